@@ -1,0 +1,92 @@
+# Build helpers shared by every module.
+#
+# Every engine module is a static library linked whole-archive, so the
+# self-registering static objects in it (start-up hooks, metaclass
+# initialisers, global list nodes) survive linking even when nothing refers
+# to them by name.
+
+set(TARN_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
+
+# Flags common to engine code, tests and tools.
+add_compile_options(-ffp-contract=off -fno-fast-math -Wall -Wextra
+  -Wno-unused-parameter -Wno-missing-field-initializers)
+if(TARN_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
+    -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(TARN_TSAN)
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
+# tarn_module(Name [DEPS mod...] [LIBS lib...])
+# Declares the module library. Sources come from the *.cmake fragments in the
+# module folder, each of which calls target_sources(Name PRIVATE ...).
+function(tarn_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
+  add_library(${name} STATIC)
+  set_property(GLOBAL APPEND PROPERTY TARN_MODULES ${name})
+  target_include_directories(${name} PUBLIC ${TARN_ROOT}/Src/Common ${TARN_ROOT}/Src/Projects)
+  target_compile_options(${name} PRIVATE -fno-exceptions)
+  # Modules do not link each other (a static library needs no link); the
+  # executables link the closure of the dependencies once, whole-archive.
+  set_property(GLOBAL PROPERTY TARN_DEPS_${name} ${ARG_DEPS})
+  if(ARG_LIBS)
+    target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  endif()
+  target_link_libraries(${name} PUBLIC Threads::Threads)
+  if(TARN_UNITY)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
+  file(GLOB fragments CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+  list(SORT fragments)
+  foreach(fragment IN LISTS fragments)
+    include(${fragment})
+  endforeach()
+endfunction()
+
+# tarn_link_modules(target mod...): links the modules and every module they
+# depend on, each once and whole-archive.
+function(tarn_link_modules target)
+  set(pending ${ARGN})
+  set(closure "")
+  while(pending)
+    list(POP_FRONT pending mod)
+    if(NOT mod IN_LIST closure)
+      list(APPEND closure ${mod})
+      get_property(deps GLOBAL PROPERTY TARN_DEPS_${mod})
+      list(APPEND pending ${deps})
+    endif()
+  endwhile()
+  foreach(mod IN LISTS closure)
+    target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${mod}>")
+  endforeach()
+endfunction()
+
+# tarn_test(Module [DEPS mod...] [LIBS lib...])
+# One test executable per module, Test<Module>, whose sources come from the
+# *.cmake fragments in the test folder (target_sources(Test<Module> PRIVATE ...)).
+function(tarn_test module)
+  cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
+  set(exe Test${module})
+  add_executable(${exe})
+  tarn_link_modules(${exe} ${module} ${ARG_DEPS})
+  target_link_libraries(${exe} PRIVATE GTest::gtest GTest::gtest_main ${ARG_LIBS})
+  target_include_directories(${exe} PRIVATE ${TARN_ROOT}/Tests)
+  target_compile_definitions(${exe} PRIVATE
+    TARN_TEST_DATA="${TARN_ROOT}/Tests/${module}/Data"
+    TARN_RESOURCES="${TARN_ROOT}/TarnResources")
+  if(TARN_UNITY)
+    set_target_properties(${exe} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+  endif()
+  file(GLOB fragments CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+  list(SORT fragments)
+  foreach(fragment IN LISTS fragments)
+    include(${fragment})
+  endforeach()
+  add_test(NAME ${module} COMMAND ${exe})
+  set_tests_properties(${module} PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1"
+    TIMEOUT 900)
+endfunction()
