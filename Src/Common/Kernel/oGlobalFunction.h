@@ -1,0 +1,97 @@
+#pragma once
+// Start-up and shut-down hooks.
+//
+// Every piece of the program that must be set up after static initialisation
+// and torn down before exit declares one static hook:
+//
+//     static void MySystemHook(bool start) { ... }
+//     static oCGlobalFunction s_oMySystemHook(MySystemHook, 3000, "MySystem");
+//
+// Kernel start-up sorts the hooks by descending priority (equal priorities in
+// registration order) and starts them all; termination stops the started ones
+// in the reverse order. A hook is called only when its state changes.
+//
+// Per-thread hooks (oCThreadFunction) run at the start and the end of every
+// engine thread that asks for them.
+
+// Marks a hook as present but inert: never called, never counted.
+void oNullGlobalFunction(bool);
+
+class oCGlobalFunction
+{
+public:
+	typedef void (*oTFunction)(bool);
+
+	oCGlobalFunction(oTFunction function, unsigned int priority, char const* name);
+	~oCGlobalFunction();
+	oCGlobalFunction(oCGlobalFunction const&) = delete;
+	oCGlobalFunction& operator=(oCGlobalFunction const&) = delete;
+
+	// False when the function is null or oNullGlobalFunction; otherwise calls
+	// it with state if the hook is not already in that state, and answers true.
+	bool Invoke(bool state);
+
+	// Starts (head to tail) or stops (tail to head) every callable hook whose
+	// priority lies in [low, high]; returns how many callable hooks are in the
+	// range, those already in the wanted state included.
+	static unsigned int InvokeAll(bool state);
+	static unsigned int InvokeAll(bool state, unsigned int low, unsigned int high);
+
+	// Orders the list by descending priority, equal priorities in
+	// registration order. Run once before the first InvokeAll(true).
+	static void Sort();
+
+	bool IsCallable() const;
+	bool IsStarted() const { return m_bStarted; }
+	unsigned int GetPriority() const { return m_uPriority; }
+	oTFunction GetFunction() const { return m_pFunction; }
+
+	// The hook list in its current order (null when there is none).
+	static oCGlobalFunction* GetFirst();
+	oCGlobalFunction* GetNext() const { return m_pNext; }
+	static unsigned int GetCount();
+
+	// True while InvokeAll walks the list.
+	static bool m_bInvokingAll;
+
+private:
+	void _LinkBefore(oCGlobalFunction* before);
+	void _Unlink();
+
+	oCGlobalFunction* m_pNext;
+	oCGlobalFunction* m_pPrevious;
+	oTFunction m_pFunction;
+	unsigned int m_uPriority;
+	bool m_bStarted;
+};
+
+// Holder of the priority levels.
+struct oSGlobalFunctionPriority
+{
+	static constexpr unsigned int GetValuesCount() { return 19; }
+};
+
+class oCThreadFunction
+{
+public:
+	typedef void (*oTFunction)(bool);
+
+	oCThreadFunction(oTFunction function, char const* name);
+	~oCThreadFunction();
+	oCThreadFunction(oCThreadFunction const&) = delete;
+	oCThreadFunction& operator=(oCThreadFunction const&) = delete;
+
+	// Calls the function when set; true when it was set.
+	bool Invoke(bool state);
+	// Calls every set function with state, most recently registered first,
+	// every time it is asked; returns how many were called.
+	static unsigned int InvokeAll(bool state);
+
+	static oCThreadFunction* GetFirst();
+	oCThreadFunction* GetNext() const { return m_pNext; }
+
+private:
+	oCThreadFunction* m_pNext;
+	oCThreadFunction* m_pPrevious;
+	oTFunction m_pFunction;
+};

@@ -1,0 +1,3 @@
+target_sources(Threading PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oThread.cpp
+)
