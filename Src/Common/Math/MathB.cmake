@@ -1,0 +1,3 @@
+target_sources(Math PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oInterval.cpp
+)

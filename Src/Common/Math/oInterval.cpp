@@ -1,0 +1,33 @@
+#include "Math/oInterval.h"
+
+#include <cstdlib>
+
+float oCFloatInterval::GetRandom() const
+{
+  float const fUnit = static_cast<float>(std::rand() % 1000) * 0.001f;
+  return m_fMin + fUnit * (m_fMax - m_fMin);
+}
+
+float oCFloatInterval::CalcClampedLerp(float x) const
+{
+  if (m_fMax == m_fMin) return x > m_fMax ? 1.0f : 0.0f;
+  float const t = (x - m_fMin) / (m_fMax - m_fMin);
+  if (t <= 0.0f) return 0.0f;
+  if (t > 1.0f) return 1.0f;
+  return t;
+}
+
+int32_t oCIntInterval::GetRandom() const
+{
+  if (m_iMax <= m_iMin) return m_iMin;
+  // The width in unsigned arithmetic, so wide ranges do not overflow.
+  uint32_t const uWidth = static_cast<uint32_t>(m_iMax) - static_cast<uint32_t>(m_iMin);
+  uint32_t const uOffset = static_cast<uint32_t>(std::rand()) % uWidth;
+  return static_cast<int32_t>(static_cast<uint32_t>(m_iMin) + uOffset);
+}
+
+uint32_t oCUIntInterval::GetRandom() const
+{
+  if (m_uMax <= m_uMin) return m_uMin;
+  return m_uMin + static_cast<uint32_t>(std::rand()) % (m_uMax - m_uMin);
+}
