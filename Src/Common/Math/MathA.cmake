@@ -1,0 +1,2 @@
+target_sources(Math PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oVec.cpp)

@@ -1,0 +1,2 @@
+target_sources(Simd PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oGenericSimd.cpp)
