@@ -1,0 +1,3 @@
+target_sources(Kernel PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oAlloc.cpp
+)

@@ -1,0 +1,231 @@
+#pragma once
+// Engine memory: the basic allocator every container, string and engine object
+// goes through, the fixed-size pools for small objects created and destroyed
+// often, the memory-manager interface and a few raw memory helpers.
+
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <utility>
+
+// Every block carries a 16-byte header in front of the returned address:
+// { requested size (64 bits); system address }. Any power-of-two alignment is
+// served. Totals of allocated and freed bytes are kept with atomic additions,
+// so the allocator may be called from any thread.
+class oCBasicAllocator
+{
+public:
+	// Returns null when the system allocator fails (or the size overflows).
+	static void* Allocate(size_t size, size_t alignment);
+	// Keeps the first min(old, new) bytes; the old block is gone on success and
+	// untouched when null is returned. A null pointer allocates.
+	static void* Reallocate(void* p, size_t newSize, size_t alignment);
+	static void* Reallocate(void* p, size_t oldSize, size_t newSize, size_t alignment);
+	// Null is ignored. Size and alignment are not needed: the header has them.
+	static void Deallocate(void* p);
+	static void Deallocate(void* p, size_t size);
+	static void Deallocate(void* p, size_t size, size_t alignment);
+
+	// Requested size recorded in the block's header.
+	static size_t GetBlockSize(void const* p);
+
+	static uint64_t GetTotalAlloc();
+	static uint64_t GetTotalDealloc();
+	static uint64_t GetBytesInUse() { return GetTotalAlloc() - GetTotalDealloc(); }
+
+	// A scoped block, allocated on construction and freed on destruction.
+	class oCGuard
+	{
+	public:
+		oCGuard(size_t size, size_t alignment) : m_pData(Allocate(size, alignment)), m_uSize(size), m_uAlign(alignment) {}
+		~oCGuard() { Deallocate(m_pData, m_uSize, m_uAlign); }
+		oCGuard(oCGuard const&) = delete;
+		oCGuard& operator=(oCGuard const&) = delete;
+		void* GetData() const { return m_pData; }
+		size_t GetSize() const { return m_uSize; }
+
+	private:
+		void* m_pData;
+		size_t m_uSize;
+		size_t m_uAlign;
+	};
+};
+
+// The realignment scheme used by oCBasicAllocator, for code that wants its own
+// totals-free aligned blocks.
+class oCRealignAllocator
+{
+public:
+	static void* Allocate(size_t size, size_t alignment);
+	static void* Reallocate(void* p, size_t newSize, size_t alignment);
+	static void Deallocate(void* p);
+	static size_t GetBlockSize(void const* p);
+};
+
+// Creates and destroys engine objects through the basic allocator.
+template <class T, class... Args>
+inline T* oNew(Args&&... args)
+{
+	void* p = oCBasicAllocator::Allocate(sizeof(T), alignof(T));
+	return p ? new (p) T(std::forward<Args>(args)...) : nullptr;
+}
+template <class T>
+inline void oDelete(T* p)
+{
+	if (p)
+	{
+		p->~T();
+		oCBasicAllocator::Deallocate(const_cast<void*>(static_cast<void const volatile*>(p)));
+	}
+}
+
+// Called by containers that cannot report an allocation failure: prints the
+// request and aborts.
+[[noreturn]] void oOutOfMemory(size_t size);
+
+// A pool of fixed-size objects. Up to c_uMaxFreeAllocators pools exist, one per
+// object size, in one table guarded by one mutex shared by all pools (never held
+// together with another lock). Objects are never returned to the basic
+// allocator one by one: blocks stay until the pool is terminated.
+class oCFreeAllocator
+{
+public:
+	static constexpr unsigned c_uMaxFreeAllocators = 32;
+
+	// The pool for that object size (sizes below 8 are raised to 8, the free
+	// link lives in the object). Null when all pools hold other sizes.
+	static oCFreeAllocator* GetOrRequest(unsigned int size);
+
+	// Null when the pool is unclaimed (object size 0) or memory runs out.
+	void* Allocate();
+	void Deallocate(void* object);
+
+	void Initialize(bool lock);
+	void Terminate();
+
+	static void InitializeAll();
+	static void TerminateAll();
+	static bool AllInitialized();
+
+	unsigned GetObjectSize() const { return m_uObjectSize; }
+	unsigned GetFreeCount() const { return m_uFreeCount; }
+	unsigned GetObjectCount() const { return m_uObjectCount; }
+	unsigned GetBlockCount() const { return m_uBlockCount; }
+	// Objects per block for an object size: 1024 / size, within [16, 256].
+	static unsigned GetObjectsPerBlock(unsigned int size);
+
+	struct oSBlock
+	{
+		oSBlock* m_pNext;
+		void* m_pFirst;
+	};
+
+private:
+	bool _CreateBlock();
+	void _FreeBlocks();
+	void* _AllocateUnlocked();
+	void _DeallocateUnlocked(void* object);
+
+	oSBlock* m_pBlocks = nullptr;
+	void* m_pFreeHead = nullptr;
+	unsigned m_uFreeCount = 0;
+	unsigned m_uObjectCount = 0;
+	unsigned m_uBlockCount = 0;
+	unsigned m_uObjectSize = 0;
+	bool m_bLock = true;
+};
+
+// A handle embedded in classes that use a pool: binds the pool of its object
+// size on the first allocation. When the pool table is full it serves its
+// objects from the basic allocator instead.
+class oCFreeAllocatorProxy
+{
+public:
+	explicit oCFreeAllocatorProxy(size_t objectSize) : m_uObjectSize(objectSize) {}
+	explicit oCFreeAllocatorProxy(oCFreeAllocator* pool) : m_pPool(pool), m_uObjectSize(pool ? pool->GetObjectSize() : 0) {}
+	oCFreeAllocatorProxy(oCFreeAllocatorProxy const& other) = default;
+	oCFreeAllocatorProxy& operator=(oCFreeAllocatorProxy const& other) = default;
+
+	void* Allocate();
+	void Deallocate(void* object);
+	void Clear()
+	{
+		m_pPool = nullptr;
+		m_bOverflow = false;
+	}
+
+	oCFreeAllocator* GetPool() const { return m_pPool; }
+	size_t GetObjectSize() const { return m_uObjectSize; }
+
+private:
+	oCFreeAllocator* m_pPool = nullptr;
+	uint64_t m_uObjectSize;
+	bool m_bOverflow = false; // objects come from the basic allocator
+};
+
+// Interface for code written against a memory manager; GetBasic() forwards to
+// oCBasicAllocator.
+class oIMemoryManager
+{
+public:
+	virtual ~oIMemoryManager() {}
+	virtual void* Allocate(size_t size, size_t alignment) = 0;
+	virtual void* Reallocate(void* p, size_t oldSize, size_t newSize, size_t alignment) = 0;
+	virtual void Deallocate(void* p) = 0;
+	virtual void Deallocate(void* p, size_t size) = 0;
+	virtual void Deallocate(void* p, size_t size, size_t alignment) = 0;
+
+	static oIMemoryManager& GetBasic();
+};
+
+class oCBasicMemoryManager : public oIMemoryManager
+{
+public:
+	void* Allocate(size_t size, size_t alignment) override;
+	void* Reallocate(void* p, size_t oldSize, size_t newSize, size_t alignment) override;
+	void Deallocate(void* p) override;
+	void Deallocate(void* p, size_t size) override;
+	void Deallocate(void* p, size_t size, size_t alignment) override;
+};
+
+// Copies bitCount bits from the start of source into destination starting at
+// bit destinationBit. Bits count from the least significant bit of each byte,
+// bytes in address order; destination bits outside the range keep their values.
+void oMemCopyBits(void* destination, unsigned int destinationBit, void const* source, unsigned int bitCount);
+// Copies bitCount bits starting at bit sourceBit of source into destination
+// from bit 0.
+void oMemCopyBits(void* destination, void const* source, unsigned int sourceBit, unsigned int bitCount);
+void oMemZero(void* p, size_t size);
+
+// The system allocator, for code that must bypass the engine allocator.
+void* _oCrtMalloc(size_t size);
+void _oCrtFree(void* p);
+
+namespace oMemory
+{
+	uint64_t GetSystemTotalMemory();
+	inline void Check() {}
+}
+
+struct oEContainer
+{
+	enum Type
+	{
+		Vector = 0,
+		Map = 1,
+		FreeList = 2,
+		String = 3,
+	};
+	static char const* GetName(unsigned int type);
+};
+
+struct oEAllocator
+{
+	enum Type
+	{
+		Allocator = 0,
+		Basic = 1,
+		Stack = 2,
+	};
+	static char const* GetName(unsigned int type);
+};

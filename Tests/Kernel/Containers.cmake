@@ -1,0 +1,4 @@
+target_sources(TestKernel PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ContainersAlloc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ContainersVector.cpp
+)

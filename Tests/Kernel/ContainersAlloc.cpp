@@ -1,0 +1,268 @@
+#include "Kernel/oAlloc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+TEST(ContainersAlloc, AlignedBlockCarriesHeaderAndCountsTotals)
+{
+	struct Case
+	{
+		size_t size, align;
+	};
+	Case const cases[] = {{24, 64}, {1, 1}, {0, 16}, {100, 4096}, {7, 3}};
+	for (Case const& c : cases)
+	{
+		uint64_t const before = oCBasicAllocator::GetTotalAlloc();
+		void* p = oCBasicAllocator::Allocate(c.size, c.align);
+		ASSERT_NE(p, nullptr);
+		size_t const align = c.align == 3 ? 4 : c.align; // non-powers are raised
+		EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % align, 0u) << c.size << "/" << c.align;
+		uint64_t header[2];
+		std::memcpy(header, static_cast<char*>(p) - 16, 16);
+		EXPECT_EQ(header[0], c.size);
+		uintptr_t const system = uintptr_t(header[1]);
+		EXPECT_GE(reinterpret_cast<uintptr_t>(p), system + 16);
+		EXPECT_LE(reinterpret_cast<uintptr_t>(p), system + align + 15);
+		EXPECT_EQ(oCBasicAllocator::GetTotalAlloc() - before, c.size);
+		uint64_t const freedBefore = oCBasicAllocator::GetTotalDealloc();
+		oCBasicAllocator::Deallocate(p, 12345, 1); // size and alignment are not used
+		EXPECT_EQ(oCBasicAllocator::GetTotalDealloc() - freedBefore, c.size);
+	}
+	oCBasicAllocator::Deallocate(nullptr);
+}
+
+TEST(ContainersAlloc, ReallocateKeepsContentsAndAlignment)
+{
+	struct Case
+	{
+		size_t from, to, align, newAlign;
+	};
+	Case const cases[] = {{100, 5000, 64, 64}, {5000, 10, 64, 64}, {64, 64, 16, 16}, {300, 200, 256, 8}, {50, 4000, 8, 512}};
+	for (Case const& c : cases)
+	{
+		unsigned char* p = static_cast<unsigned char*>(oCBasicAllocator::Allocate(c.from, c.align));
+		for (size_t i = 0; i < c.from; ++i)
+			p[i] = static_cast<unsigned char>(i * 7 + 1);
+		uint64_t const a = oCBasicAllocator::GetTotalAlloc(), d = oCBasicAllocator::GetTotalDealloc();
+		unsigned char* q = static_cast<unsigned char*>(oCBasicAllocator::Reallocate(p, c.from, c.to, c.newAlign));
+		ASSERT_NE(q, nullptr);
+		EXPECT_EQ(reinterpret_cast<uintptr_t>(q) % c.newAlign, 0u);
+		EXPECT_EQ(oCBasicAllocator::GetBlockSize(q), c.to);
+		EXPECT_EQ(oCBasicAllocator::GetTotalAlloc() - a, c.to);
+		EXPECT_EQ(oCBasicAllocator::GetTotalDealloc() - d, c.from);
+		size_t const keep = c.from < c.to ? c.from : c.to;
+		for (size_t i = 0; i < keep; ++i)
+			ASSERT_EQ(q[i], static_cast<unsigned char>(i * 7 + 1)) << i;
+		oCBasicAllocator::Deallocate(q);
+	}
+	void* fresh = oCBasicAllocator::Reallocate(nullptr, 32, 16);
+	EXPECT_NE(fresh, nullptr);
+	oCBasicAllocator::Deallocate(fresh);
+}
+
+TEST(ContainersAlloc, HugeRequestFailsWithNull)
+{
+	EXPECT_EQ(oCBasicAllocator::Allocate(SIZE_MAX - 8, 64), nullptr);
+	void* p = oCBasicAllocator::Allocate(16, 16);
+	EXPECT_EQ(oCBasicAllocator::Reallocate(p, SIZE_MAX - 4, 16), nullptr);
+	EXPECT_EQ(oCBasicAllocator::GetBlockSize(p), 16u); // the old block survives
+	oCBasicAllocator::Deallocate(p);
+}
+
+TEST(ContainersAlloc, TotalsAreExactUnderThreads)
+{
+	uint64_t const a = oCBasicAllocator::GetTotalAlloc(), d = oCBasicAllocator::GetTotalDealloc();
+	std::vector<std::thread> threads;
+	for (int t = 0; t < 8; ++t)
+		threads.emplace_back([] {
+			for (int i = 0; i < 2000; ++i)
+				oCBasicAllocator::Deallocate(oCBasicAllocator::Allocate(10, 16));
+		});
+	for (std::thread& t : threads)
+		t.join();
+	EXPECT_EQ(oCBasicAllocator::GetTotalAlloc() - a, 8u * 2000u * 10u);
+	EXPECT_EQ(oCBasicAllocator::GetTotalDealloc() - d, 8u * 2000u * 10u);
+}
+
+TEST(ContainersAlloc, GuardAndMemoryManagerForward)
+{
+	uint64_t const inUse = oCBasicAllocator::GetBytesInUse();
+	{
+		oCBasicAllocator::oCGuard guard(40, 32);
+		EXPECT_EQ(reinterpret_cast<uintptr_t>(guard.GetData()) % 32, 0u);
+		EXPECT_EQ(oCBasicAllocator::GetBytesInUse() - inUse, 40u);
+	}
+	EXPECT_EQ(oCBasicAllocator::GetBytesInUse(), inUse);
+	oIMemoryManager& m = oIMemoryManager::GetBasic();
+	void* p = m.Allocate(8, 8);
+	p = m.Reallocate(p, 8, 24, 8);
+	EXPECT_EQ(oCBasicAllocator::GetBlockSize(p), 24u);
+	m.Deallocate(p, 24, 8);
+	EXPECT_EQ(oCBasicAllocator::GetBytesInUse(), inUse);
+}
+
+// Pool tests use sizes of their own so that they do not meet pools claimed by
+// other code in the program.
+TEST(ContainersAlloc, PoolBlocksHoldAboutOneKilobyte)
+{
+	struct Case
+	{
+		unsigned size, perBlock;
+	};
+	Case const cases[] = {{24, 42}, {8, 128}, {4096, 16}, {1, 128}, {2, 128}, {1000, 16}, {64, 16}, {32, 32}};
+	for (Case const& c : cases)
+		EXPECT_EQ(oCFreeAllocator::GetObjectsPerBlock(c.size < 8 ? 8 : c.size), c.perBlock) << c.size;
+	EXPECT_EQ(oCFreeAllocator::GetObjectsPerBlock(4), 256u);
+
+	oCFreeAllocator* pool = oCFreeAllocator::GetOrRequest(1000 + 24);
+	ASSERT_NE(pool, nullptr);
+	EXPECT_EQ(pool->GetObjectSize(), 1024u);
+	void* first = pool->Allocate();
+	EXPECT_EQ(pool->GetBlockCount(), 1u);
+	EXPECT_EQ(pool->GetObjectCount(), 16u);
+	EXPECT_EQ(pool->GetFreeCount(), 15u);
+	EXPECT_EQ(reinterpret_cast<uintptr_t>(first) % 32, 0u);
+	// A new block is handed out from its last object to its first.
+	void* second = pool->Allocate();
+	EXPECT_EQ(static_cast<char*>(first) - static_cast<char*>(second), 1024);
+	pool->Deallocate(second);
+	pool->Deallocate(first);
+	pool->Terminate();
+	EXPECT_EQ(pool->GetObjectSize(), 0u);
+	EXPECT_EQ(pool->GetBlockCount(), 0u);
+	EXPECT_EQ(pool->Allocate(), nullptr); // an unclaimed pool makes no blocks
+}
+
+TEST(ContainersAlloc, PoolReturnsLastReleasedFirstAndProxiesShare)
+{
+	oCFreeAllocatorProxy a(232), b(232);
+	void* x = a.Allocate();
+	void* y = a.Allocate();
+	void* z = b.Allocate();
+	EXPECT_EQ(a.GetPool(), b.GetPool());
+	EXPECT_EQ(a.GetPool()->GetObjectSize(), 232u);
+	a.Deallocate(x);
+	a.Deallocate(z);
+	a.Deallocate(y);
+	EXPECT_EQ(b.Allocate(), y);
+	EXPECT_EQ(b.Allocate(), z);
+	EXPECT_EQ(b.Allocate(), x);
+	oCFreeAllocatorProxy c(a.GetPool());
+	EXPECT_EQ(c.GetObjectSize(), 232u);
+	oCFreeAllocatorProxy other(240);
+	void* o = other.Allocate();
+	EXPECT_NE(other.GetPool(), a.GetPool());
+	other.Deallocate(o);
+	b.Deallocate(x);
+	b.Deallocate(y);
+	b.Deallocate(z);
+	a.GetPool()->Terminate();
+	other.GetPool()->Terminate();
+}
+
+TEST(ContainersAlloc, PoolTableOverflowFallsBackToBasicAllocator)
+{
+	// Claim every free pool with sizes no other code uses, then ask for one more.
+	std::vector<oCFreeAllocator*> claimed;
+	unsigned size = 3000;
+	while (oCFreeAllocator* pool = oCFreeAllocator::GetOrRequest(size))
+	{
+		claimed.push_back(pool);
+		size += 8;
+		ASSERT_LE(claimed.size(), oCFreeAllocator::c_uMaxFreeAllocators);
+	}
+	oCFreeAllocatorProxy overflow(size);
+	uint64_t const inUse = oCBasicAllocator::GetBytesInUse();
+	void* p = overflow.Allocate();
+	ASSERT_NE(p, nullptr);
+	EXPECT_EQ(overflow.GetPool(), nullptr);
+	std::memset(p, 0xAB, size);
+	EXPECT_EQ(oCBasicAllocator::GetBytesInUse() - inUse, size);
+	overflow.Deallocate(p);
+	EXPECT_EQ(oCBasicAllocator::GetBytesInUse(), inUse);
+	for (oCFreeAllocator* pool : claimed)
+		pool->Terminate();
+}
+
+TEST(ContainersAlloc, PoolsAreSafeUnderThreads)
+{
+	oCFreeAllocator* pool = oCFreeAllocator::GetOrRequest(1112);
+	ASSERT_NE(pool, nullptr);
+	std::vector<std::thread> threads;
+	for (int t = 0; t < 8; ++t)
+		threads.emplace_back([pool, t] {
+			void* held[64];
+			for (int round = 0; round < 200; ++round)
+			{
+				for (void*& h : held)
+				{
+					h = pool->Allocate();
+					std::memset(h, t, 1112);
+				}
+				for (void* h : held)
+					for (int k = 0; k < 1112; k += 97)
+						ASSERT_EQ(static_cast<unsigned char*>(h)[k], t);
+				for (void* h : held)
+					pool->Deallocate(h);
+			}
+		});
+	for (std::thread& t : threads)
+		t.join();
+	EXPECT_EQ(pool->GetFreeCount(), pool->GetObjectCount());
+	pool->Terminate();
+}
+
+TEST(ContainersAlloc, CopyBits)
+{
+	unsigned char const ones[2] = {0xFF, 0xFF};
+	unsigned char d[2] = {0, 0};
+	oMemCopyBits(d, 3, ones, 10);
+	EXPECT_EQ(d[0], 0xF8);
+	EXPECT_EQ(d[1], 0x1F);
+
+	// Against a bit-by-bit model, both directions, with untouched bits kept.
+	unsigned char src[8];
+	for (int i = 0; i < 8; ++i)
+		src[i] = static_cast<unsigned char>(0x5A ^ (i * 37));
+	auto bit = [](unsigned char const* b, unsigned i) { return (b[i >> 3] >> (i & 7)) & 1; };
+	for (unsigned offset = 0; offset < 12; ++offset)
+		for (unsigned count = 0; count < 40; count += 3)
+		{
+			unsigned char to[8], from[8];
+			std::memset(to, 0xC3, 8);
+			std::memset(from, 0xC3, 8);
+			oMemCopyBits(to, offset, src, count);
+			oMemCopyBits(from, src, offset, count);
+			for (unsigned i = 0; i < 64; ++i)
+			{
+				int const wantTo = (i >= offset && i < offset + count) ? bit(src, i - offset) : bit((unsigned char const*)"\xC3\xC3\xC3\xC3\xC3\xC3\xC3\xC3", i);
+				ASSERT_EQ(bit(to, i), wantTo) << offset << " " << count << " " << i;
+				int const wantFrom = i < count ? bit(src, i + offset) : bit((unsigned char const*)"\xC3\xC3\xC3\xC3\xC3\xC3\xC3\xC3", i);
+				ASSERT_EQ(bit(from, i), wantFrom) << offset << " " << count << " " << i;
+			}
+		}
+}
+
+TEST(ContainersAlloc, NamesAndSystemMemory)
+{
+	struct Case
+	{
+		unsigned type;
+		char const* name;
+	};
+	Case const containers[] = {{0, "Vector"}, {1, "Map"}, {2, "Free-list"}, {3, "String"}, {7, "Vector"}};
+	for (Case const& c : containers)
+		EXPECT_STREQ(oEContainer::GetName(c.type), c.name);
+	Case const allocators[] = {{0, "Allocator"}, {1, "Basic"}, {2, "Stack"}};
+	for (Case const& c : allocators)
+		EXPECT_STREQ(oEAllocator::GetName(c.type), c.name);
+	EXPECT_GT(oMemory::GetSystemTotalMemory(), uint64_t(64) << 20);
+	unsigned char z[5] = {1, 2, 3, 4, 5};
+	oMemZero(z, 4);
+	EXPECT_EQ(z[3], 0);
+	EXPECT_EQ(z[4], 5);
+}
