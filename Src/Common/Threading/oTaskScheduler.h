@@ -1,0 +1,141 @@
+#pragma once
+// Job system: data-parallel task sets cut into sub-ranges on one shared pipe,
+// executed by a scheduler's worker threads and by the thread that waits.
+//
+//     struct oCDoubleAll : oITaskSet
+//     {
+//         oCDoubleAll(float* values, unsigned int n) : oITaskSet(n), m_pValues(values) {}
+//         void ExecuteRange(oCTaskSetPartition range, unsigned int) override
+//         {
+//             for (unsigned int i = range.m_uStart; i < range.m_uEnd; ++i) m_pValues[i] *= 2;
+//         }
+//         float* m_pValues;
+//     };
+//     oCDoubleAll set(values, n);
+//     g_oMainTaskScheduler.AddTaskSetToPipe(set);
+//     g_oMainTaskScheduler.WaitforTaskSet(set); // the caller helps meanwhile
+//
+// No priorities, no dependencies between sets. Thread index 0 is the waiting
+// thread, 1 to the worker count the workers, so a set may keep per-thread
+// scratch data without locks.
+
+#include "Kernel/oAtomic.h"
+#include "Kernel/oMutex.h"
+#include "Threading/oThread.h"
+
+#include <vector>
+
+struct oCTaskSetPartition
+{
+	unsigned int m_uStart;
+	unsigned int m_uEnd; // exclusive
+};
+
+class oITaskSet
+{
+public:
+	oITaskSet() : oITaskSet(1u) {}
+	explicit oITaskSet(unsigned int size, unsigned int second = 1)
+		: m_uSetSize(size), m_uSecond(second), m_uThird(1), m_uPending(0)
+	{
+	}
+	virtual ~oITaskSet() {}
+
+	virtual void ExecuteRange(oCTaskSetPartition range, unsigned int threadIndex) = 0;
+
+	unsigned int GetSetSize() const { return m_uSetSize; }
+	void SetSetSize(unsigned int size) { m_uSetSize = size; }
+	unsigned int GetPending() const { return oAtomic::Load(m_uPending); }
+	bool IsFinished() const { return GetPending() == 0; }
+
+	unsigned int m_uSetSize;
+	unsigned int m_uSecond; // not read by the job system
+	unsigned int m_uThird;  // not read by the job system
+	unsigned int volatile m_uPending; // sub-ranges not yet finished
+};
+
+// One queued sub-range.
+struct _oCSubTaskSet
+{
+	oITaskSet* m_pTaskSet;
+	unsigned int m_uStart;
+	unsigned int m_uEnd;
+};
+
+// Takes the first min(n, end - start) items of a sub-range and advances its start.
+oCTaskSetPartition SplitTask(_oCSubTaskSet& subTask, unsigned int n);
+
+class oCTaskScheduler;
+
+class oCTaskSchedulerThread : public oIThread
+{
+public:
+	oCTaskSchedulerThread() : m_pScheduler(nullptr), m_uThreadIndex(0xFFFFFFFFu) {}
+	void Run() override;
+
+	oCTaskScheduler* m_pScheduler;
+	unsigned int m_uThreadIndex;
+};
+
+class oCTaskScheduler
+{
+public:
+	oCTaskScheduler();
+	~oCTaskScheduler();
+	oCTaskScheduler(oCTaskScheduler const&) = delete;
+	oCTaskScheduler& operator=(oCTaskScheduler const&) = delete;
+
+	// Starts workerCount workers with a copy of the record that runs the
+	// per-thread hooks. False when the scheduler already runs.
+	bool Initialize(oCThreadStart const& record, unsigned int workerCount);
+	bool Initialize(oCThreadStart const& record);
+	bool Initialize();
+
+	// H - 1 workers for H hardware threads, but 1 below three.
+	static unsigned int GetDefaultWorkersCount();
+	static unsigned int GetDefaultWorkersCount(unsigned int hardwareThreads);
+
+	// The sub-range length and count a set of setSize items is cut into with
+	// workerCount workers: divisor 1 for one worker, W * W - 1 otherwise.
+	static unsigned int GetRangeLength(unsigned int setSize, unsigned int workerCount);
+	static unsigned int GetRangesCount(unsigned int setSize, unsigned int workerCount);
+
+	// Cuts the set into sub-ranges, queues them and wakes the workers. The set
+	// must stay alive until it has been waited for. With no worker the ranges
+	// run on the thread that waits.
+	void AddTaskSetToPipe(oITaskSet& set);
+	// Returns when every range of the set is done; meanwhile the caller
+	// executes queued ranges itself (thread index 0), of any set.
+	void WaitforTaskSet(oITaskSet const& set);
+	// Stops and joins every worker; the scheduler is empty afterwards.
+	void WaitforAllAndTerminate();
+
+	// Executes one queued range; false when the pipe was empty.
+	bool _ExecuteAvailableTask(unsigned int threadIndex);
+
+	unsigned int GetWorkersCount() const { return m_uWorkersCount; }
+	bool IsRunning() const { return m_uWorkersCount != 0; }
+	oCThreadStart const& GetStartRecord() const { return m_oStart; }
+
+private:
+	friend class oCTaskSchedulerThread;
+
+	oCTaskSchedulerThread* m_pWorkers;
+	unsigned int m_uWorkersCount;
+	oCThreadStart m_oStart; // workers read it for their whole life
+	oCSemaphore m_oSemaphore; // one count per queued range
+	oCMutex m_oMutex;         // guards the pipe
+	std::vector<_oCSubTaskSet*> m_aPipe; // a stack: the last queued range runs first
+};
+
+// Parallel work inside a frame, and background work such as rebuilds. Both
+// start at kernel start-up (hook priority 3000) and stop at termination.
+extern oCTaskScheduler g_oMainTaskScheduler;
+extern oCTaskScheduler g_oLongTermTaskScheduler;
+
+namespace oTaskScheduler
+{
+	// What the priority-3000 hook does, also usable by tools and tests.
+	void StartDefaultSchedulers();
+	void StopDefaultSchedulers();
+}

@@ -1,0 +1,295 @@
+#include "Kernel/oAtomic.h"
+#include "Kernel/oGlobalFunction.h"
+#include "Kernel/oMutex.h"
+#include "Threading/oTaskScheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <utility>
+#include <vector>
+
+namespace
+{
+	typedef std::pair<unsigned int, unsigned int> oTJobsRange;
+
+	// Records every range it is given, and which threads ran them.
+	class oCJobsRecordingSet : public oITaskSet
+	{
+	public:
+		explicit oCJobsRecordingSet(unsigned int size) : oITaskSet(size), m_aHits(size, 0) {}
+		void ExecuteRange(oCTaskSetPartition range, unsigned int threadIndex) override
+		{
+			for (unsigned int i = range.m_uStart; i < range.m_uEnd; ++i)
+				++m_aHits[i]; // ranges are disjoint
+			oCMutexLock lock(m_oMutex);
+			m_aRanges.push_back({range.m_uStart, range.m_uEnd});
+			m_uMaxThread = std::max(m_uMaxThread, threadIndex);
+		}
+		std::vector<oTJobsRange> SortedRanges()
+		{
+			std::vector<oTJobsRange> ranges = m_aRanges;
+			std::sort(ranges.begin(), ranges.end());
+			return ranges;
+		}
+		std::vector<unsigned char> m_aHits;
+		std::vector<oTJobsRange> m_aRanges;
+		unsigned int m_uMaxThread = 0;
+		oCMutex m_oMutex;
+	};
+
+	std::vector<unsigned int> JobsWorkerCounts()
+	{
+		std::vector<unsigned int> counts = {1, 2, oCTaskScheduler::GetDefaultWorkersCount()};
+		std::sort(counts.begin(), counts.end());
+		counts.erase(std::unique(counts.begin(), counts.end()), counts.end());
+		return counts;
+	}
+
+	std::atomic<unsigned int> g_uJobsThreadHookStarts{0};
+	std::atomic<unsigned int> g_uJobsThreadHookStops{0};
+	void JobsThreadHook(bool start)
+	{
+		(start ? g_uJobsThreadHookStarts : g_uJobsThreadHookStops).fetch_add(1);
+	}
+	oCThreadFunction s_oJobsThreadHook(&JobsThreadHook, "JobsThreadHook");
+}
+
+TEST(ThreadingJobs, DefaultWorkersCount)
+{
+	struct
+	{
+		unsigned int m_uHardware, m_uWorkers;
+	} const cases[] = {{1, 1}, {2, 1}, {3, 2}, {4, 3}, {8, 7}, {16, 15}};
+	for (auto const& c : cases)
+		EXPECT_EQ(oCTaskScheduler::GetDefaultWorkersCount(c.m_uHardware), c.m_uWorkers) << c.m_uHardware;
+	unsigned int const hardware = oThread::GetHardwareThreadsCount();
+	EXPECT_EQ(oCTaskScheduler::GetDefaultWorkersCount(), hardware < 3 ? 1u : hardware - 1);
+}
+
+TEST(ThreadingJobs, RangeCuttingTable)
+{
+	struct
+	{
+		unsigned int m_uWorkers, m_uSize, m_uLength, m_uCount;
+	} const cases[] = {
+		{7, 100, 2, 50},  // divisor 48
+		{7, 10, 1, 10},   // divisor above the size: ranges of one
+		{1, 100, 100, 1}, // one worker: one range
+		{3, 17, 2, 9},    // divisor 8: eight of two and [16, 17)
+		{2, 100, 33, 4},  // divisor 3: remainder makes a short fourth range
+		{4, 15, 1, 15},   // divisor 15 equal to the size
+		{4, 16, 1, 16},
+		{4, 45, 3, 15},
+		{15, 1000, 4, 250}, // divisor 224
+		{0, 5, 5, 1},     // no worker: the waiter runs one range
+	};
+	for (auto const& c : cases)
+	{
+		EXPECT_EQ(oCTaskScheduler::GetRangeLength(c.m_uSize, c.m_uWorkers), c.m_uLength) << c.m_uWorkers << "/" << c.m_uSize;
+		EXPECT_EQ(oCTaskScheduler::GetRangesCount(c.m_uSize, c.m_uWorkers), c.m_uCount) << c.m_uWorkers << "/" << c.m_uSize;
+	}
+
+	// The ranges a running scheduler actually queues.
+	for (unsigned int workers : {1u, 2u, 3u, 7u})
+	{
+		oCTaskScheduler scheduler;
+		ASSERT_TRUE(scheduler.Initialize(oCThreadStart("cut"), workers));
+		for (unsigned int size : {1u, 10u, 17u, 100u})
+		{
+			oCJobsRecordingSet set(size);
+			scheduler.AddTaskSetToPipe(set);
+			scheduler.WaitforTaskSet(set);
+			std::vector<oTJobsRange> const ranges = set.SortedRanges();
+			unsigned int const length = oCTaskScheduler::GetRangeLength(size, workers);
+			ASSERT_EQ(ranges.size(), oCTaskScheduler::GetRangesCount(size, workers)) << workers << "/" << size;
+			for (size_t i = 0; i < ranges.size(); ++i)
+			{
+				EXPECT_EQ(ranges[i].first, i * length);
+				EXPECT_EQ(ranges[i].second, std::min<unsigned int>(size, (i + 1) * length));
+			}
+			EXPECT_TRUE(std::all_of(set.m_aHits.begin(), set.m_aHits.end(), [](unsigned char h) { return h == 1; }));
+			EXPECT_LE(set.m_uMaxThread, workers);
+		}
+		scheduler.WaitforAllAndTerminate();
+	}
+}
+
+TEST(ThreadingJobs, SizeZeroQueuesNothingAndWaitReturns)
+{
+	oCTaskScheduler scheduler;
+	ASSERT_TRUE(scheduler.Initialize(oCThreadStart("zero"), 2));
+	oCJobsRecordingSet set(0);
+	scheduler.AddTaskSetToPipe(set);
+	EXPECT_EQ(set.GetPending(), 0u);
+	scheduler.WaitforTaskSet(set);
+	EXPECT_TRUE(set.m_aRanges.empty());
+	scheduler.WaitforAllAndTerminate();
+}
+
+namespace
+{
+	// Holds a worker inside its range until released.
+	class oCJobsBlockingSet : public oITaskSet
+	{
+	public:
+		explicit oCJobsBlockingSet(unsigned int size) : oITaskSet(size) {}
+		void ExecuteRange(oCTaskSetPartition, unsigned int) override
+		{
+			m_uEntered.fetch_add(1);
+			while (!m_bRelease.load())
+				oThread::LocalYield();
+		}
+		std::atomic<unsigned int> m_uEntered{0};
+		std::atomic<bool> m_bRelease{false};
+	};
+}
+
+TEST(ThreadingJobs, MostRecentlyQueuedRangeRunsFirst)
+{
+	oCTaskScheduler scheduler;
+	ASSERT_TRUE(scheduler.Initialize(oCThreadStart("lifo"), 2));
+	oCJobsBlockingSet blocker(2); // one range per worker
+	scheduler.AddTaskSetToPipe(blocker);
+	while (blocker.m_uEntered.load() < 2)
+		oThread::LocalYield();
+
+	oCJobsRecordingSet set(6); // ranges [0,2) [2,4) [4,6)
+	scheduler.AddTaskSetToPipe(set);
+	EXPECT_EQ(set.GetPending(), 3u);
+	scheduler.WaitforTaskSet(set); // only this thread is free to run them
+	ASSERT_EQ(set.m_aRanges.size(), 3u);
+	EXPECT_EQ(set.m_aRanges[0], oTJobsRange(4, 6));
+	EXPECT_EQ(set.m_aRanges[1], oTJobsRange(2, 4));
+	EXPECT_EQ(set.m_aRanges[2], oTJobsRange(0, 2));
+	EXPECT_EQ(set.m_uMaxThread, 0u);
+
+	blocker.m_bRelease.store(true);
+	scheduler.WaitforTaskSet(blocker);
+	scheduler.WaitforAllAndTerminate();
+}
+
+namespace
+{
+	class oCJobsSumSet : public oITaskSet
+	{
+	public:
+		oCJobsSumSet(std::vector<unsigned int> const& values, unsigned int threads)
+			: oITaskSet(static_cast<unsigned int>(values.size())), m_rValues(values), m_aSums(threads + 1, 0)
+		{
+		}
+		void ExecuteRange(oCTaskSetPartition range, unsigned int threadIndex) override
+		{
+			unsigned long long sum = 0;
+			for (unsigned int i = range.m_uStart; i < range.m_uEnd; ++i)
+				sum += m_rValues[i];
+			m_aSums[threadIndex] += sum; // per-thread slot, no lock
+		}
+		unsigned long long Total() const
+		{
+			unsigned long long total = 0;
+			for (unsigned long long s : m_aSums)
+				total += s;
+			return total;
+		}
+		std::vector<unsigned int> const& m_rValues;
+		std::vector<unsigned long long> m_aSums;
+	};
+}
+
+TEST(ThreadingJobs, ManySetsOnEveryWorkerCount)
+{
+	std::vector<unsigned int> values(100003);
+	unsigned long long expected = 0;
+	for (size_t i = 0; i < values.size(); ++i)
+		expected += values[i] = static_cast<unsigned int>(i * 7 % 1001);
+
+	for (unsigned int workers : JobsWorkerCounts())
+	{
+		oCTaskScheduler scheduler;
+		ASSERT_TRUE(scheduler.Initialize(oCThreadStart("sum"), workers));
+		EXPECT_FALSE(scheduler.Initialize(oCThreadStart("again"), workers));
+		for (int round = 0; round < 50; ++round)
+		{
+			// Two sets in flight: waiting for the second may run ranges of the first.
+			oCJobsSumSet first(values, workers);
+			oCJobsSumSet second(values, workers);
+			scheduler.AddTaskSetToPipe(first);
+			scheduler.AddTaskSetToPipe(second);
+			scheduler.WaitforTaskSet(second);
+			scheduler.WaitforTaskSet(first);
+			ASSERT_EQ(first.Total(), expected);
+			ASSERT_EQ(second.Total(), expected);
+		}
+		scheduler.WaitforAllAndTerminate();
+		EXPECT_EQ(scheduler.GetWorkersCount(), 0u);
+	}
+}
+
+TEST(ThreadingJobs, WorkersRunThreadHooksAndTerminateEmptiesTheScheduler)
+{
+	unsigned int const starts = g_uJobsThreadHookStarts.load();
+	unsigned int const stops = g_uJobsThreadHookStops.load();
+	oCTaskScheduler scheduler;
+	ASSERT_TRUE(scheduler.Initialize(oCThreadStart("hooks"), 3));
+	EXPECT_EQ(scheduler.GetWorkersCount(), 3u);
+	EXPECT_TRUE(scheduler.GetStartRecord().m_bCallThreadHooks);
+	scheduler.WaitforAllAndTerminate();
+	EXPECT_EQ(scheduler.GetWorkersCount(), 0u);
+	EXPECT_FALSE(scheduler.IsRunning());
+	EXPECT_EQ(g_uJobsThreadHookStarts.load() - starts, 3u);
+	EXPECT_EQ(g_uJobsThreadHookStops.load() - stops, 3u);
+
+	// Stopped and started again, the pipe and the semaphore still agree.
+	ASSERT_TRUE(scheduler.Initialize(oCThreadStart("again"), 2));
+	std::vector<unsigned int> values(1000, 1);
+	oCJobsSumSet set(values, 2);
+	scheduler.AddTaskSetToPipe(set);
+	scheduler.WaitforTaskSet(set);
+	EXPECT_EQ(set.Total(), 1000u);
+	scheduler.WaitforAllAndTerminate();
+}
+
+TEST(ThreadingJobs, WithoutWorkersTheWaiterRunsEverything)
+{
+	oCTaskScheduler scheduler;
+	oCJobsRecordingSet set(50);
+	scheduler.AddTaskSetToPipe(set);
+	scheduler.WaitforTaskSet(set);
+	ASSERT_EQ(set.m_aRanges.size(), 1u);
+	EXPECT_EQ(set.m_aRanges[0], oTJobsRange(0, 50));
+}
+
+TEST(ThreadingJobs, DefaultSchedulersStartAndStop)
+{
+	oTaskScheduler::StartDefaultSchedulers();
+	unsigned int const workers = oCTaskScheduler::GetDefaultWorkersCount();
+	EXPECT_EQ(g_oMainTaskScheduler.GetWorkersCount(), workers);
+	EXPECT_EQ(g_oLongTermTaskScheduler.GetWorkersCount(), workers);
+	EXPECT_STREQ(g_oMainTaskScheduler.GetStartRecord().m_sName, "oMainTaskScheduler");
+	EXPECT_EQ(g_oMainTaskScheduler.GetStartRecord().m_ePriority, 5);
+	EXPECT_STREQ(g_oLongTermTaskScheduler.GetStartRecord().m_sName, "oLongTermTaskScheduler");
+	EXPECT_EQ(g_oLongTermTaskScheduler.GetStartRecord().m_ePriority, 2);
+	oTaskScheduler::StopDefaultSchedulers();
+	EXPECT_FALSE(g_oMainTaskScheduler.IsRunning());
+	EXPECT_FALSE(g_oLongTermTaskScheduler.IsRunning());
+
+	// The start-up hook that does it is in the program at priority 3000.
+	bool found = false;
+	for (oCGlobalFunction* hook = oCGlobalFunction::GetFirst(); hook; hook = hook->GetNext())
+		found = found || (hook->GetPriority() == 3000 && hook->IsCallable());
+	EXPECT_TRUE(found);
+}
+
+TEST(ThreadingJobs, SplitTaskTakesTheFrontOfARange)
+{
+	_oCSubTaskSet sub = {nullptr, 10, 15};
+	oCTaskSetPartition p = SplitTask(sub, 3);
+	EXPECT_EQ(p.m_uStart, 10u);
+	EXPECT_EQ(p.m_uEnd, 13u);
+	p = SplitTask(sub, 3);
+	EXPECT_EQ(p.m_uStart, 13u);
+	EXPECT_EQ(p.m_uEnd, 15u);
+	EXPECT_EQ(sub.m_uStart, 15u);
+}
