@@ -1,0 +1,4 @@
+target_sources(Files PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oFileOpen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oIni.cpp
+)

@@ -1,0 +1,32 @@
+#pragma once
+// Line-oriented INI engine. Every call opens, scans and closes the file: no
+// state is kept and nothing is cached, so a file changed on disk reads anew.
+//
+// Syntax: "[Section]" headers, "key = value" (or "key : value") lines, ';' and
+// '#' comment lines; keys before the first header belong to the empty section.
+// Section and key names compare ignoring case. Values may be written between
+// double quotes, in which ';' and '#' stay and \" or "" stand for one quote.
+// A line holds at most c_iIniMaxLineLength characters before its line end.
+
+static constexpr int c_iIniLineBufferSize = 512;
+static constexpr int c_iIniMaxLineLength = c_iIniLineBufferSize - 2;
+
+// The value of key in section, else defaultValue, copied into buffer (at most
+// bufferSize - 1 characters, always terminated). Returns the stored length;
+// 0 with the buffer untouched when key or buffer is missing or bufferSize <= 0.
+int ini_gets(char const* section, char const* key, char const* defaultValue, char* buffer, int bufferSize, char const* fileName);
+// Decimal integer value; defaultValue when missing or empty.
+long ini_getl(char const* section, char const* key, long defaultValue, char const* fileName);
+// Name of section number index (file order); empty and 0 when there is none.
+int ini_getsection(int index, char* buffer, int bufferSize, char const* fileName);
+// Name of key number index of section; empty and 0 when there is none.
+int ini_getkey(char const* section, int index, char* buffer, int bufferSize, char const* fileName);
+// Sets a value; a null value removes the key, a null key removes the section.
+// The file is rewritten into a unique temporary file beside it, which then
+// replaces it in one rename: the old file stays whole until the new one is
+// complete. A source line too long to copy refuses the write (false).
+int ini_puts(char const* section, char const* key, char const* value, char const* fileName);
+int ini_putl(char const* section, char const* key, long value, char const* fileName);
+
+int _oReadPrivateProfileString(char const* section, char const* key, char const* defaultValue, char* buffer, int bufferSize, char const* fileName);
+bool _oWritePrivateProfileString(char const* section, char const* key, char const* value, char const* fileName);

@@ -1,0 +1,5 @@
+target_sources(TestFiles PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/FilesTestUtil.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FilesOpen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FilesIni.cpp
+)
