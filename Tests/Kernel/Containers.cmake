@@ -1,4 +1,5 @@
 target_sources(TestKernel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ContainersAlloc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ContainersVector.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ContainersSignal.cpp
 )
