@@ -1,2 +1,4 @@
 target_sources(Math PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/oVec.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/oVec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oQuaternion.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oMatrix.cpp)

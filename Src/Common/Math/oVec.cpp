@@ -1,5 +1,6 @@
 #include "Math/oVec.h"
 
+#include "Kernel/oMath.h"
 #include "Simd/oSimdCommon.h"
 
 #include <bit>
@@ -437,6 +438,32 @@ int oGetSegmentNearestPoint(oCVec3 const& a, oCVec3 const& b, oCVec3 const& p, o
     }
     out = a * (1.f - t) + b * t;
     return 2;
+}
+
+oCVec2 oSmoothTimeLerp(oCVec2 const& from, oCVec2 const& to, float speed, float dt, float threshold)
+{
+    return oCVec2(oSmoothTimeLerp(from.m_fX, to.m_fX, speed, dt, threshold),
+                  oSmoothTimeLerp(from.m_fY, to.m_fY, speed, dt, threshold));
+}
+
+oCVec2 oSmoothTimeLerp(oCVec2 const& from, oCVec2 const& to, oCVec2 const& speeds, float dt, float threshold)
+{
+    return oCVec2(oSmoothTimeLerp(from.m_fX, to.m_fX, speeds.m_fX, dt, threshold),
+                  oSmoothTimeLerp(from.m_fY, to.m_fY, speeds.m_fY, dt, threshold));
+}
+
+oCVec3 oSmoothTimeLerp(oCVec3 const& from, oCVec3 const& to, float speed, float dt, float threshold)
+{
+    return oCVec3(oSmoothTimeLerp(from.m_fX, to.m_fX, speed, dt, threshold),
+                  oSmoothTimeLerp(from.m_fY, to.m_fY, speed, dt, threshold),
+                  oSmoothTimeLerp(from.m_fZ, to.m_fZ, speed, dt, threshold));
+}
+
+oCVec3 oSmoothTimeLerp(oCVec3 const& from, oCVec3 const& to, oCVec3 const& speeds, float dt, float threshold)
+{
+    return oCVec3(oSmoothTimeLerp(from.m_fX, to.m_fX, speeds.m_fX, dt, threshold),
+                  oSmoothTimeLerp(from.m_fY, to.m_fY, speeds.m_fY, dt, threshold),
+                  oSmoothTimeLerp(from.m_fZ, to.m_fZ, speeds.m_fZ, dt, threshold));
 }
 
 // ---------------------------------------------------------------------------

@@ -1,0 +1,2 @@
+target_sources(TestMath PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/MathAVec.cpp)
