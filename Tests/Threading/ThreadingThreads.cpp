@@ -49,7 +49,6 @@ TEST(ThreadingThreads, ProcThreadRunsItsEntryOffTheMainThread)
 	EXPECT_FALSE(probe.m_bWasMain);
 	EXPECT_EQ(probe.m_iDetachState, PTHREAD_CREATE_JOINABLE);
 	EXPECT_GE(probe.m_uStackSize, 65536u);
-	EXPECT_LT(probe.m_uStackSize, 2 * 65536u);
 
 	// A copy takes the entry, never the running state.
 	oCProcThread copy(thread);

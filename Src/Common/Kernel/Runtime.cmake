@@ -1,4 +1,5 @@
 target_sources(Kernel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oGlobalFunction.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oMutex.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oScheduler.cpp
 )

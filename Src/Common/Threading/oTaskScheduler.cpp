@@ -1,8 +1,8 @@
 #include "Threading/oTaskScheduler.h"
 
+#include "Kernel/oAlloc.h"
 #include "Kernel/oGlobalFunction.h"
 
-#include <new>
 
 oCTaskScheduler g_oMainTaskScheduler;
 oCTaskScheduler g_oLongTermTaskScheduler;
@@ -27,7 +27,7 @@ void oCTaskSchedulerThread::Run()
 	}
 }
 
-oCTaskScheduler::oCTaskScheduler() : m_pWorkers(nullptr), m_uWorkersCount(0), m_oStart(), m_oSemaphore(), m_oMutex(false) {}
+oCTaskScheduler::oCTaskScheduler() : m_uWorkersCount(0), m_oStart(), m_oSemaphore(), m_oMutex(false) {}
 
 oCTaskScheduler::~oCTaskScheduler()
 {
@@ -64,17 +64,17 @@ bool oCTaskScheduler::Initialize(oCThreadStart const& record, unsigned int worke
 		return false;
 	m_oStart = record;
 	m_oStart.m_bCallThreadHooks = true;
-	m_pWorkers = new oCTaskSchedulerThread[workerCount];
+	m_aWorkers.SetLength(workerCount, true);
 	m_uWorkersCount = workerCount;
 	for (unsigned int i = 0; i < workerCount; ++i)
 	{
-		m_pWorkers[i].m_pScheduler = this;
-		m_pWorkers[i].m_uThreadIndex = i + 1;
+		m_aWorkers[i].m_pScheduler = this;
+		m_aWorkers[i].m_uThreadIndex = i + 1;
 	}
 	// Started once every worker object is complete: a worker may take a range
 	// and touch the scheduler as soon as it runs.
 	for (unsigned int i = 0; i < workerCount; ++i)
-		m_pWorkers[i].Start(m_oStart);
+		m_aWorkers[i].Start(m_oStart);
 	return true;
 }
 
@@ -101,11 +101,11 @@ void oCTaskScheduler::AddTaskSetToPipe(oITaskSet& set)
 	m_oMutex.Lock();
 	for (unsigned int start = 0; start < size; start += length)
 	{
-		_oCSubTaskSet* subTask = new _oCSubTaskSet;
+		_oCSubTaskSet* subTask = oNew<_oCSubTaskSet>();
 		subTask->m_pTaskSet = &set;
 		subTask->m_uStart = start;
 		subTask->m_uEnd = size - start > length ? start + length : size;
-		m_aPipe.push_back(subTask);
+		m_aPipe.AddCopy(subTask);
 		++queued;
 		if (size - start <= length)
 			break; // start + length would wrap for sets near 2^32 items
@@ -118,18 +118,18 @@ void oCTaskScheduler::AddTaskSetToPipe(oITaskSet& set)
 bool oCTaskScheduler::_ExecuteAvailableTask(unsigned int threadIndex)
 {
 	m_oMutex.Lock();
-	if (m_aPipe.empty())
+	if (m_aPipe.IsEmpty())
 	{
 		m_oMutex.Unlock();
 		return false;
 	}
-	_oCSubTaskSet* const subTask = m_aPipe.back();
-	m_aPipe.pop_back();
+	_oCSubTaskSet* const subTask = m_aPipe.GetLast();
+	m_aPipe.RemoveLast();
 	m_oMutex.Unlock();
 
 	oITaskSet* const set = subTask->m_pTaskSet;
 	set->ExecuteRange(oCTaskSetPartition{subTask->m_uStart, subTask->m_uEnd}, threadIndex);
-	delete subTask;
+	oDelete(subTask);
 	oAtomic::Decrement(set->m_uPending); // the last access to the set: its waiter may now destroy it
 	return true;
 }
@@ -165,14 +165,13 @@ void oCTaskScheduler::WaitforAllAndTerminate()
 	if (m_uWorkersCount == 0)
 		return;
 	for (unsigned int i = 0; i < m_uWorkersCount; ++i)
-		if (m_pWorkers[i].IsStarted())
-			m_pWorkers[i].RequireStop();
+		if (m_aWorkers[i].IsStarted())
+			m_aWorkers[i].RequireStop();
 	m_oSemaphore.Release(10 * m_uWorkersCount);
 	for (unsigned int i = 0; i < m_uWorkersCount; ++i)
-		if (m_pWorkers[i].IsStarted())
-			m_pWorkers[i].Join();
-	delete[] m_pWorkers;
-	m_pWorkers = nullptr;
+		if (m_aWorkers[i].IsStarted())
+			m_aWorkers[i].Join();
+	m_aWorkers.Clear();
 	m_uWorkersCount = 0;
 	// Ranges nobody took still owe their sets a finish; run them here. Then
 	// drop the spare wake-ups so a later start begins with a count that

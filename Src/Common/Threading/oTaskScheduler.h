@@ -20,10 +20,10 @@
 // scratch data without locks.
 
 #include "Kernel/oAtomic.h"
+#include "Kernel/oVector.h"
 #include "Kernel/oMutex.h"
 #include "Threading/oThread.h"
 
-#include <vector>
 
 struct oCTaskSetPartition
 {
@@ -120,12 +120,14 @@ public:
 private:
 	friend class oCTaskSchedulerThread;
 
-	oCTaskSchedulerThread* m_pWorkers;
+	// Sized once before any worker starts and never grown: running workers
+	// must not move.
+	oCTVector<oCTaskSchedulerThread> m_aWorkers;
 	unsigned int m_uWorkersCount;
 	oCThreadStart m_oStart; // workers read it for their whole life
 	oCSemaphore m_oSemaphore; // one count per queued range
 	oCMutex m_oMutex;         // guards the pipe
-	std::vector<_oCSubTaskSet*> m_aPipe; // a stack: the last queued range runs first
+	oCTVector<_oCSubTaskSet*> m_aPipe; // a stack: the last queued range runs first
 };
 
 // Parallel work inside a frame, and background work such as rebuilds. Both

@@ -1,0 +1,212 @@
+#include "Kernel/oScheduler.h"
+
+#include "Kernel/oGlobalFunction.h"
+
+#include <algorithm>
+
+oIScheduleStep::oIScheduleStep(int priority, oCTStr<char> const&)
+	: m_uId(0), m_pNext(nullptr), m_pPrevious(nullptr), m_pScheduler(nullptr), m_iPriority(priority),
+	  m_bDeleteOnRemove(false), m_bRunning(false)
+{
+}
+
+oIScheduleStep::oIScheduleStep(oCTStr<char> const& name) : oIScheduleStep(0, name) {}
+
+oIScheduleStep::oIScheduleStep(oIScheduleStep const& other)
+	: m_uId(other.m_uId), m_pNext(nullptr), m_pPrevious(nullptr), m_pScheduler(nullptr),
+	  m_iPriority(other.m_iPriority), m_bDeleteOnRemove(false), m_bRunning(false)
+{
+}
+
+oIScheduleStep::~oIScheduleStep()
+{
+	if (m_pScheduler)
+		m_pScheduler->RemoveStep(*this);
+}
+
+oCScheduler::~oCScheduler() {}
+
+unsigned int oCScheduler::AddStep(oIScheduleStep& step)
+{
+	if (step.m_pScheduler)
+		step.m_pScheduler->RemoveStep(step);
+	step.AddingToScheduler();
+	oIScheduleStep* before = m_pHead;
+	while (before && before->m_iPriority >= step.m_iPriority)
+		before = before->m_pNext;
+	step.m_pNext = before;
+	step.m_pPrevious = before ? before->m_pPrevious : m_pTail;
+	if (step.m_pPrevious)
+		step.m_pPrevious->m_pNext = &step;
+	else
+		m_pHead = &step;
+	if (before)
+		before->m_pPrevious = &step;
+	else
+		m_pTail = &step;
+	step.m_pScheduler = this;
+	return ++m_uLength;
+}
+
+void oCScheduler::_Unlink(oIScheduleStep& step)
+{
+	if (step.m_pPrevious)
+		step.m_pPrevious->m_pNext = step.m_pNext;
+	else
+		m_pHead = step.m_pNext;
+	if (step.m_pNext)
+		step.m_pNext->m_pPrevious = step.m_pPrevious;
+	else
+		m_pTail = step.m_pPrevious;
+	step.m_pNext = step.m_pPrevious = nullptr;
+	step.m_pScheduler = nullptr;
+	--m_uLength;
+}
+
+void oCScheduler::RemoveStep(oIScheduleStep& step)
+{
+	if (step.m_pScheduler != this)
+		return;
+	if (&step == m_pCurrentStep && step.m_bRunning)
+	{
+		// Unlinking the running step would lose the walk's place.
+		m_bRemoveAtRunEnd = true;
+		return;
+	}
+	_Unlink(step);
+	step.RemovedFromScheduler();
+}
+
+void oCScheduler::RemoveStepAtRunEnd(oIScheduleStep& step, bool deleteStep)
+{
+	if (&step != m_pCurrentStep)
+		return;
+	m_bRemoveAtRunEnd = true;
+	m_bDeleteAtRunEnd = deleteStep;
+}
+
+oIScheduleStep* oCScheduler::FindFirstStepById(unsigned int id) const
+{
+	for (oIScheduleStep* step = m_pHead; step; step = step->m_pNext)
+		if (step->m_uId == id)
+			return step;
+	return nullptr;
+}
+
+oIScheduleStep* oCScheduler::FindFirstStepByPriorityAndId(int priority, unsigned int id) const
+{
+	// The list is sorted by descending priority: stop once below it.
+	for (oIScheduleStep* step = m_pHead; step && step->m_iPriority >= priority; step = step->m_pNext)
+		if (step->m_iPriority == priority && step->m_uId == id)
+			return step;
+	return nullptr;
+}
+
+oIScheduleStep* oCScheduler::FindSingleStepByPriorityAndId(int priority, unsigned int id) const
+{
+	// At most one step has a given priority and id (the application keeps it so).
+	return FindFirstStepByPriorityAndId(priority, id);
+}
+
+void oCScheduler::DestroyStep(oIScheduleStep* step)
+{
+	if (!step)
+		return;
+	void* const block = dynamic_cast<void*>(step);
+	step->~oIScheduleStep();
+	oCBasicAllocator::Deallocate(block);
+}
+
+void oCScheduler::Run(oSTime const& time)
+{
+	oIScheduleStep* step = m_pHead;
+	while (step)
+	{
+		m_pCurrentStep = step;
+		step->m_bRunning = true;
+		step->StepRun(time);
+		step->m_bRunning = false;
+		oIScheduleStep* const next = step->m_pNext; // after the run: it may have changed
+		if (m_bRemoveAtRunEnd)
+		{
+			bool const destroy = m_bDeleteAtRunEnd;
+			m_bRemoveAtRunEnd = m_bDeleteAtRunEnd = false;
+			m_pCurrentStep = nullptr;
+			RemoveStep(*step);
+			if (destroy)
+				DestroyStep(step);
+		}
+		else if (step->CanBeRemoved())
+		{
+			m_pCurrentStep = nullptr;
+			RemoveStep(*step);
+			if (step->IsDeleteOnRemove())
+				DestroyStep(step);
+		}
+		step = next;
+	}
+	m_pCurrentStep = nullptr;
+}
+
+void _oScheduler_RemoveRecorded(oCTVector<void*>& objects, oCTVector<void*>& removed)
+{
+	if (removed.IsEmpty())
+		return;
+	std::sort(removed.begin(), removed.end());
+	oCTVector<unsigned char> used;
+	used.SetLength(removed.GetLength());
+	for (unsigned char& u : used)
+		u = 0;
+	unsigned int kept = 0;
+	for (unsigned int i = 0; i < objects.GetLength(); ++i)
+	{
+		void* const object = objects[i];
+		void** const first = std::lower_bound(removed.begin(), removed.end(), object);
+		unsigned int k = static_cast<unsigned int>(first - removed.begin());
+		while (k < removed.GetLength() && removed[k] == object && used[k])
+			++k;
+		if (k < removed.GetLength() && removed[k] == object)
+		{
+			used[k] = 1;
+			continue;
+		}
+		objects[kept++] = object;
+	}
+	objects.SetLength(kept);
+	removed.Clear();
+}
+
+namespace
+{
+	constinit oCMainScheduler g_oSchedulerMain;
+	oCSignalScheduleStep* g_pSchedulerPreModulesUpdateStep = nullptr;
+}
+
+void oScheduler_PreModulesUpdateHook(bool start)
+{
+	if (start)
+	{
+		if (g_pSchedulerPreModulesUpdateStep)
+			return;
+		g_pSchedulerPreModulesUpdateStep = oNew<oCSignalScheduleStep>(300, oCTStr<char>("Pre modules update"));
+		g_oSchedulerMain.AddStep(*g_pSchedulerPreModulesUpdateStep);
+	}
+	else if (g_pSchedulerPreModulesUpdateStep)
+	{
+		g_oSchedulerMain.RemoveStep(*g_pSchedulerPreModulesUpdateStep);
+		oCScheduler::DestroyStep(g_pSchedulerPreModulesUpdateStep);
+		g_pSchedulerPreModulesUpdateStep = nullptr;
+	}
+}
+
+static oCGlobalFunction s_oSchedulerPreModulesUpdateHook(&oScheduler_PreModulesUpdateHook, 3000, "Pre modules update");
+
+oCMainScheduler& oCMainScheduler::GetInstance()
+{
+	return g_oSchedulerMain;
+}
+
+oCSignalScheduleStep* oCMainScheduler::GrabPreModulesUpdateStep()
+{
+	return g_pSchedulerPreModulesUpdateStep;
+}
