@@ -1,0 +1,58 @@
+#pragma once
+// The application shell over SDL2 and POSIX: process entry, the event pump,
+// the three callbacks the render window installs while its window is open,
+// the pressed mouse buttons, the user folders and the default framebuffer.
+//
+// Quit requests (SDL_QUIT, a window's close button, Ctrl+Q) are never granted
+// here: they go to the shut-down callback, which asks the engine to stop, so
+// the program always leaves through RunUntilMustTerminate and Terminate.
+
+#include "Kernel/oStr.h"
+#include "Kernel/oString.h"
+
+namespace oMac
+{
+	// Video, events and game controllers.
+	void PreMain();
+	// Builds the command line, then Initialize, RunUntilMustTerminate and
+	// Terminate of the application; 0 at once when there is none.
+	int Main(int argc, char** argv);
+	void PreReturn();
+	// Finishes launching: windows created before it are shown now.
+	void PreMainLoop();
+	inline void DrainAutoreleasePool() {}
+	// Takes every pending event without waiting and dispatches it.
+	void PeekTranslateDispatchMessage();
+	// Whether launching has begun (PreMain) and the shell has not stopped.
+	bool IsRunning();
+	bool HasFinishedLaunching();
+
+	typedef bool (*oTShutDownPf)();
+	typedef void (*oTSetAppActivePf)(bool active);
+	// The event is an SDL_Event*.
+	typedef void (*oTHandleInputEventPf)(void* event);
+	void SetShutDownPf(oTShutDownPf function);
+	void SetSetAppActivePf(oTSetAppActivePf function);
+	void SetHandleInputEventPf(oTHandleInputEventPf function);
+	// The shut-down callback's answer; false (refused) without one.
+	bool ShutDown();
+	void SetAppActive(bool active);
+	void HandleInputEvent(void* event);
+
+	// Bit 0 left, bit 1 right, bit 2 middle, higher bits the other buttons.
+	unsigned int PressedMouseButtons();
+	// SDL's button mask (left 1, middle 2, right 4, X1 8, X2 16) in the
+	// engine's order.
+	unsigned int _MapMouseButtonMask(unsigned int sdlMask);
+
+	// $XDG_DATA_HOME/, else $HOME/.local/share/.
+	oCTString<char> GetCurrentUserDirectory();
+	// The folder that holds the program, with its trailing '/'.
+	void GetAppStoreResourcePath(oCTString<char>& out);
+	void GetAppStoreUserDataDirectory(oCTString<char>& out);
+
+	// The framebuffer bound when the render window's context was first made
+	// current; 0 until then.
+	int GetDefaultFbo();
+	void _SetDefaultFbo(int fbo);
+}
