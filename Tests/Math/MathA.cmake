@@ -1,2 +1,4 @@
 target_sources(TestMath PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/MathAVec.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/MathAVec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MathAMatrix.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MathAQuaternion.cpp)
