@@ -10,4 +10,7 @@ target_sources(TestKernel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/RuntimeHooks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RuntimeScheduler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RuntimeArrayStep.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RuntimeSync.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RuntimeTime.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RuntimeWaitingTicket.cpp
 )

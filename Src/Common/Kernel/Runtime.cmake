@@ -2,4 +2,6 @@ target_sources(Kernel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oGlobalFunction.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oMutex.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oScheduler.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oTime.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oWaitingTicket.cpp
 )
