@@ -1,5 +1,7 @@
 #include "Math/oInterval.h"
 
+#include "Kernel/oString.h"
+
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -95,4 +97,16 @@ TEST(MathBInterval, TriBoolStoredStateIsChecked)
   EXPECT_TRUE(o.SetFromStored(0));
   EXPECT_TRUE(o.IsFalse());
   EXPECT_TRUE(o.IsValidValue());
+}
+
+TEST(MathBInterval, Text)
+{
+  oCTString<char> s;
+  oCFloatInterval(2.0f, 4.5f).Format(s);
+  oCIntInterval(-3, 7).Format(s);
+  oCUIntInterval(1, 2).Format(s);
+  EXPECT_STREQ(s.Sz(), "[2:4.5][-3:7][1:2]");
+  oCTString<wchar_t> w;
+  oCIntInterval(-3, 7).Format(w);
+  EXPECT_TRUE(w.Equals(L"[-3|7]"));
 }

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "Kernel/oFormat.h"
+
 float oCFloatInterval::GetRandom() const
 {
   float const fUnit = static_cast<float>(std::rand() % 1000) * 0.001f;
@@ -31,3 +33,12 @@ uint32_t oCUIntInterval::GetRandom() const
   if (m_uMax <= m_uMin) return m_uMin;
   return m_uMin + static_cast<uint32_t>(std::rand()) % (m_uMax - m_uMin);
 }
+
+void oCFloatInterval::Format(oCTString<char>& out) const { oStringBlindFormat(out, "[{0}:{1}]", m_fMin, m_fMax); }
+void oCFloatInterval::Format(oCTString<wchar_t>& out) const { oStringBlindFormat(out, L"[{0}|{1}]", m_fMin, m_fMax); }
+
+void oCIntInterval::Format(oCTString<char>& out) const { oStringBlindFormat(out, "[{0}:{1}]", m_iMin, m_iMax); }
+void oCIntInterval::Format(oCTString<wchar_t>& out) const { oStringBlindFormat(out, L"[{0}|{1}]", m_iMin, m_iMax); }
+
+void oCUIntInterval::Format(oCTString<char>& out) const { oStringBlindFormat(out, "[{0}:{1}]", m_uMin, m_uMax); }
+void oCUIntInterval::Format(oCTString<wchar_t>& out) const { oStringBlindFormat(out, L"[{0}|{1}]", m_uMin, m_uMax); }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+template <class T> class oCTString;
+
 class oCFloatInterval
 {
 public:
@@ -19,6 +21,10 @@ public:
   // Where x lies between the bounds, clamped to [0, 1]. Equal bounds give 0
   // up to the bound and 1 beyond it.
   float CalcClampedLerp(float x) const;
+
+  // Appends "[min:max]" to 8-bit text and "[min|max]" to wide text.
+  void Format(oCTString<char>& out) const;
+  void Format(oCTString<wchar_t>& out) const;
 
   bool operator==(oCFloatInterval const& o) const { return m_fMin == o.m_fMin && m_fMax == o.m_fMax; }
   bool operator!=(oCFloatInterval const& o) const { return !(*this == o); }
@@ -40,6 +46,10 @@ public:
   // not exceed min the result is min.
   int32_t GetRandom() const;
 
+  // Appends "[min:max]" to 8-bit text and "[min|max]" to wide text.
+  void Format(oCTString<char>& out) const;
+  void Format(oCTString<wchar_t>& out) const;
+
   bool operator==(oCIntInterval const& o) const { return m_iMin == o.m_iMin && m_iMax == o.m_iMax; }
   bool operator!=(oCIntInterval const& o) const { return !(*this == o); }
 
@@ -58,6 +68,10 @@ public:
   bool IsNull() const { return m_uMin == 0 && m_uMax == 0; }
   // A value from min up to max - 1; when max does not exceed min, min.
   uint32_t GetRandom() const;
+
+  // Appends "[min:max]" to 8-bit text and "[min|max]" to wide text.
+  void Format(oCTString<char>& out) const;
+  void Format(oCTString<wchar_t>& out) const;
 
   bool operator==(oCUIntInterval const& o) const { return m_uMin == o.m_uMin && m_uMax == o.m_uMax; }
   bool operator!=(oCUIntInterval const& o) const { return !(*this == o); }
