@@ -1,0 +1,2 @@
+target_sources(Kernel PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oColor.cpp)
