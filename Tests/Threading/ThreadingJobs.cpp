@@ -267,9 +267,9 @@ TEST(ThreadingJobs, DefaultSchedulersStartAndStop)
 	unsigned int const workers = oCTaskScheduler::GetDefaultWorkersCount();
 	EXPECT_EQ(g_oMainTaskScheduler.GetWorkersCount(), workers);
 	EXPECT_EQ(g_oLongTermTaskScheduler.GetWorkersCount(), workers);
-	EXPECT_STREQ(g_oMainTaskScheduler.GetStartRecord().m_sName, "oMainTaskScheduler");
+	EXPECT_STREQ(g_oMainTaskScheduler.GetStartRecord().m_sName.Sz(), "oMainTaskScheduler");
 	EXPECT_EQ(g_oMainTaskScheduler.GetStartRecord().m_ePriority, 5);
-	EXPECT_STREQ(g_oLongTermTaskScheduler.GetStartRecord().m_sName, "oLongTermTaskScheduler");
+	EXPECT_STREQ(g_oLongTermTaskScheduler.GetStartRecord().m_sName.Sz(), "oLongTermTaskScheduler");
 	EXPECT_EQ(g_oLongTermTaskScheduler.GetStartRecord().m_ePriority, 2);
 	oTaskScheduler::StopDefaultSchedulers();
 	EXPECT_FALSE(g_oMainTaskScheduler.IsRunning());

@@ -115,6 +115,8 @@ public:
 	unsigned long long Stop();
 	bool IsStarted() const { return m_uStartTick != 0; }
 	oCTString<char> const& GetName() const { return m_sName; }
+	long long GetValue() const { return m_iValue; }
+	bool GetFlag() const { return m_bFlag; }
 
 private:
 	unsigned long long m_uStartTick;

@@ -18,7 +18,7 @@ namespace
 	}
 }
 
-oCThreadStart::oCThreadStart(char const* name, unsigned long stackSize, oThreadPriority::EType priority,
+oCThreadStart::oCThreadStart(oCTStr<char> const& name, unsigned long stackSize, oThreadPriority::EType priority,
 	bool secondFlag, bool joinable)
 	: m_sName(name), m_uStackSize(stackSize), m_ePriority(priority), m_bSecondFlag(secondFlag),
 	  m_bJoinable(joinable), m_bCallThreadHooks(false), m_pEntry(nullptr), m_pUserData(nullptr)

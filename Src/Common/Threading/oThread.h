@@ -3,6 +3,8 @@
 // Game logic, rendering and OpenGL stay on the main thread; worker threads
 // exist only inside the job system.
 
+#include "Kernel/oStr.h"
+
 #include <pthread.h>
 
 struct oThreadPriority
@@ -21,13 +23,13 @@ typedef pthread_t oTThreadHandle;
 class oCThreadStart
 {
 public:
-	oCThreadStart(char const* name = "oThread", unsigned long stackSize = 65536,
+	oCThreadStart(oCTStr<char> const& name = oCTStr<char>("oThread"), unsigned long stackSize = 65536,
 		oThreadPriority::EType priority = oThreadPriority::Normal, bool secondFlag = false, bool joinable = true);
 
 	// Runs the per-thread hooks around the entry function when asked to.
 	void Run() const;
 
-	char const* m_sName; // not owned: the text must outlive the record
+	oCTStr<char> m_sName; // a view: the text must outlive the record
 	unsigned long long m_uStackSize;
 	oThreadPriority::EType m_ePriority;
 	bool m_bSecondFlag; // kept for other platforms
