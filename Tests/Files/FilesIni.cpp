@@ -1,5 +1,8 @@
 #include "Files/FilesTestUtil.h"
+#include "Files/oConfigFile.h"
 #include "Files/oIni.h"
+#include "Kernel/oColor.h"
+#include "Math/oInterval.h"
 
 #include <gtest/gtest.h>
 
@@ -189,4 +192,105 @@ TEST(FilesIni, WriteCutsLongTexts)
 	// The written line still fits the reader's buffer.
 	std::string const read = oIniGet("S", "K", file, "<none>", 1024);
 	EXPECT_EQ(std::string(509 - 2, 'q'), read);
+}
+
+TEST(FilesIni, ConfigFile)
+{
+	oCFilesTempDir dir;
+	dir.Write("EngineSettings.ini",
+		"[Render]\n"
+		"MaxFps = 60\n"
+		"Size = 1280 720\n"
+		"Tint = 1 0.5 0.25 1\n"
+		"Rgb = 1 0.5 0.25\n"
+		"Range = 2.5\n"
+		"Span = 1 3\n"
+		"Vsync = true\n"
+		"Debug = 2\n"
+		"Name = \"Tarn; main\"\n"
+		"Marker = ~*NOT~FOUND*~\n"
+		"[Render_Mac]\n"
+		"Shadows = 1\n"
+		"[Audio]\n"
+		"Volume = 0.75\n");
+	oCTString<char> const path(dir.File("EngineSettings.ini").c_str());
+
+	oCConfigFile config;
+	int i = 0;
+	EXPECT_FALSE(config.ReadInt(oCTStrLiteral<char>("Render"), oCTStrLiteral<char>("MaxFps"), i)); // not open
+	EXPECT_FALSE(config.Open(oCTString<char>(dir.File("none.ini").c_str())));
+	EXPECT_FALSE(config.IsOpen());
+	ASSERT_TRUE(config.Open(path));
+	EXPECT_FALSE(config.Open(oCTString<char>(dir.File("none.ini").c_str())));
+	EXPECT_TRUE(config.GetPath().Equals(path)); // the former path stays
+
+	oCTStrLiteral<char> const render("Render");
+	EXPECT_TRUE(config.ReadInt(render, oCTStrLiteral<char>("MaxFps"), i));
+	EXPECT_EQ(60, i);
+	unsigned w = 0, h = 0, d = 0;
+	EXPECT_TRUE(config.ReadUInt(render, oCTStrLiteral<char>("Size"), w, h));
+	EXPECT_EQ(1280u, w);
+	EXPECT_EQ(720u, h);
+	EXPECT_FALSE(config.ReadUInt(render, oCTStrLiteral<char>("Size"), w, h, d));
+
+	oCColor color;
+	EXPECT_TRUE(config.ReadColor(render, oCTStrLiteral<char>("Tint"), color));
+	EXPECT_FLOAT_EQ(0.25f, color.m_fB);
+	EXPECT_FALSE(config.ReadColor(render, oCTStrLiteral<char>("Rgb"), color));
+	oCFloatInterval interval;
+	EXPECT_TRUE(config.ReadFloatInterval(render, oCTStrLiteral<char>("Range"), interval));
+	EXPECT_FLOAT_EQ(2.5f, interval.m_fMin);
+	EXPECT_FLOAT_EQ(2.5f, interval.m_fMax);
+	EXPECT_TRUE(config.ReadFloatInterval(render, oCTStrLiteral<char>("Span"), interval));
+	EXPECT_FLOAT_EQ(1.f, interval.m_fMin);
+	EXPECT_FLOAT_EQ(3.f, interval.m_fMax);
+	EXPECT_FALSE(config.ReadFloatInterval(render, oCTStrLiteral<char>("Name"), interval));
+	bool b = false;
+	EXPECT_FALSE(config.ReadBool(render, oCTStrLiteral<char>("Vsync"), b));
+	EXPECT_TRUE(config.ReadBool(render, oCTStrLiteral<char>("Debug"), b));
+	EXPECT_TRUE(b);
+
+	oCTString<char> text;
+	EXPECT_TRUE(config.ReadString(render, oCTStrLiteral<char>("Name"), text));
+	EXPECT_STREQ("Tarn; main", text.GetPtr());
+	EXPECT_FALSE(config.ReadString(render, oCTStrLiteral<char>("Marker"), text)); // the marker reads as missing
+	EXPECT_STREQ("dflt", config.ReadOrDefaultString(render, oCTStrLiteral<char>("Missing"), oCTStrLiteral<char>("dflt")).GetPtr());
+	EXPECT_FLOAT_EQ(0.75f, config.ReadOrDefaultFloat(oCTStrLiteral<char>("Audio"), oCTStrLiteral<char>("Volume"), 1.f));
+	EXPECT_FLOAT_EQ(1.f, config.ReadOrDefaultFloat(oCTStrLiteral<char>("Audio"), oCTStrLiteral<char>("Gain"), 1.f));
+
+	// Alternatives: the first that holds the key; one that exists without it is passed over.
+	EXPECT_TRUE(config.ReadInt(oCTStrLiteral<char>("Render_Mac|Render"), oCTStrLiteral<char>("MaxFps"), i));
+	EXPECT_EQ(60, i);
+	EXPECT_TRUE(config.ReadInt(oCTStrLiteral<char>("Render_Mac|Render"), oCTStrLiteral<char>("Shadows"), i));
+	EXPECT_EQ(1, i);
+	EXPECT_TRUE(config.ReadInt(oCTStrLiteral<char>("|Missing||Render|"), oCTStrLiteral<char>("Debug"), i));
+	EXPECT_FALSE(config.ReadInt(oCTStrLiteral<char>("Audio|Render_Mac"), oCTStrLiteral<char>("MaxFps"), i));
+
+	// Values that may have been cut count as missing: 125 characters for typed reads.
+	EXPECT_TRUE(config._WriteValueToIniFile(oCTStrLiteral<char>("Long"), oCTStrLiteral<char>("Typed"), oCTStr<char>(std::string(125, '1').c_str())));
+	EXPECT_TRUE(config._WriteValueToIniFile(oCTStrLiteral<char>("Long"), oCTStrLiteral<char>("Cut"), oCTStr<char>(std::string(126, '1').c_str())));
+	float f = 0.f;
+	EXPECT_TRUE(config.ReadFloat(oCTStrLiteral<char>("Long"), oCTStrLiteral<char>("Typed"), f));
+	EXPECT_FALSE(config.ReadFloat(oCTStrLiteral<char>("Long"), oCTStrLiteral<char>("Cut"), f));
+	EXPECT_TRUE(config.ReadString(oCTStrLiteral<char>("Long"), oCTStrLiteral<char>("Cut"), text));
+
+	// Changes on disk are read at once: nothing is cached.
+	EXPECT_TRUE(config._WriteValueToIniFile(render, oCTStrLiteral<char>("MaxFps"), oCTStrLiteral<char>("30")));
+	EXPECT_TRUE(config.ReadInt(render, oCTStrLiteral<char>("maxfps"), i));
+	EXPECT_EQ(30, i);
+
+	// A set asks its files in order.
+	dir.Write("Override.ini", "[Render]\nMaxFps = 144\n");
+	oCConfigFileSet set;
+	set.AddCfgFile(oCTString<char>(dir.File("none.ini").c_str()));
+	set.AddCfgFile(oCTString<char>(dir.File("Override.ini").c_str()));
+	set.AddCfgFile(path);
+	EXPECT_EQ(2u, set.GetCount());
+	EXPECT_TRUE(set.ReadInt(render, oCTStrLiteral<char>("MaxFps"), i));
+	EXPECT_EQ(144, i);
+	float volume = 0.f;
+	EXPECT_TRUE(set.ReadFloat(oCTStrLiteral<char>("Audio"), oCTStrLiteral<char>("Volume"), volume));
+	EXPECT_FALSE(set.ReadBool(render, oCTStrLiteral<char>("Vsync"), b));
+	unsigned u = 0;
+	EXPECT_TRUE(set.ReadUInt(render, oCTStrLiteral<char>("Debug"), u));
 }
