@@ -1,0 +1,73 @@
+#pragma once
+// Metaclasses of the engine's common value types (strings, hash ids, unique
+// ids, unit conversions, the easing enumeration, the math vectors). Include
+// this header wherever members of these types are reflected.
+
+#include "Kernel/oHashId.h"
+#include "Kernel/oMath.h"
+#include "Kernel/oUniqueId.h"
+#include "Kernel/oUnit.h"
+#include "Math/oVec.h"
+#include "Reflection/oMetaEnum.h"
+
+// The metaclass of the narrow or wide string; its name and label are fixed.
+class oCStringMetaClass : public oCMetaClass
+{
+public:
+	static constexpr unsigned c_uNarrowClassId = 17615498; // "oCTString<oCharA>", "ASCII string"
+	static constexpr unsigned c_uWideClassId = 17615499;   // "oCTString<oCharW>", "Wide string"
+
+	explicit oCStringMetaClass(unsigned classId);
+	void SetName(oCTStr<char> const&) override {}
+	void SetLabel(oCTStr<char> const&) override {}
+};
+
+oIMetaClass* oGetStringMetaClass();
+oIMetaClass* oGetWideStringMetaClass();
+oIMetaClass* _oInitializeStringMetaClass(bool wide);
+
+template <>
+struct oSTMetaTypeOf<oCTString<char>>
+{
+	static oIMetaType const* Get() { return oGetStringMetaClass(); }
+	static oIMetaType const* Initialize() { return _oInitializeStringMetaClass(false); }
+};
+template <>
+struct oSTMetaTypeOf<oCTString<wchar_t>>
+{
+	static oIMetaType const* Get() { return oGetWideStringMetaClass(); }
+	static oIMetaType const* Initialize() { return _oInitializeStringMetaClass(true); }
+};
+
+// A root value type declared in another module, registered here.
+#define oREFLECTED_EXTERNAL_CLASS(Type, Id, Name)           \
+	template <>                                             \
+	struct oSTClassTraits<Type>                             \
+	{                                                       \
+		static constexpr unsigned c_uClassId = Id;          \
+		typedef oCNullClass Super;                          \
+		static char const* ClassName() { return Name; }     \
+		static void StaticConstructor(oCMetaClass& meta);   \
+		static constexpr bool c_bHasStaticConstructor = true; \
+		static constexpr bool c_bKindOnly = false;          \
+		static constexpr bool c_bAbstract = false;          \
+	};
+
+oREFLECTED_EXTERNAL_CLASS(oCHashId, 272726144, "oCHashId")
+oREFLECTED_EXTERNAL_CLASS(oCUniqueId, 17615402, "oCUniqueId")
+oREFLECTED_EXTERNAL_CLASS(oCUnitConvert, 280155349, "oCUnitConvert")
+oREFLECTED_EXTERNAL_CLASS(oCVec2, 0x001CBAD2, "oCVec2")
+oREFLECTED_EXTERNAL_CLASS(oCVec3, 0x001CBAD1, "oCVec3")
+oREFLECTED_EXTERNAL_CLASS(oCVec3f, 0x001CBADB, "oCVec3f")
+oREFLECTED_EXTERNAL_CLASS(oCVec4, 0x027EFC2A, "oCVec4")
+oREFLECTED_EXTERNAL_CLASS(oCInt2, 0x001CBAD4, "oCInt2")
+oREFLECTED_EXTERNAL_CLASS(oCUInt2, 0x001CBAEA, "oCUInt2")
+
+oDECLARE_ENUM(oSEase::EType, oSEase::c_uClassId)
+
+// The attributes of the unique id, for the code that shows unique ids.
+extern oIMetaAttribute* g_pUniqueIdVal1MetaField;
+extern oIMetaAttribute* g_pUniqueIdVal2MetaField;
+extern oIMetaAttribute* g_pUniqueIdVal3MetaField;
+extern oIMetaAttribute* g_pUniqueIdVal4MetaField;
+extern oCTStr<char> const c_sUniqueIdValLabel;

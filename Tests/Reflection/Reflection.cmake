@@ -1,0 +1,6 @@
+target_sources(TestReflection PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ReflectionSamples.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReflectionRegistry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReflectionMembers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ReflectionValues.cpp
+)

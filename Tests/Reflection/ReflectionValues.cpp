@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include "Reflection/oMetaCategory.h"
+#include "Reflection/oSubject.h"
+#include "ReflectionSamples.h"
+
+static oIMetaClass const& oTestDerivedMetaClass() { return *oCTRegisterClass<oCTestDerived>::MetaClass(); }
+
+TEST(ReflectionValues, VariantCopiesReferencesAndOwnedValues)
+{
+	oIMetaType const& floatType = *oSTMetaTypeOf<float>::Get();
+	float value = 1.f;
+	oCVariant reference(&value, floatType, false);
+	oCVariant second(reference);
+	EXPECT_EQ(second.GetData(), &value);
+	second.GetRef<float>() = 4.f;
+	EXPECT_FLOAT_EQ(reference.GetRef<float>(), 4.f);
+
+	oCVariant owned;
+	ASSERT_TRUE(owned.ConstructCopy(reference));
+	EXPECT_TRUE(owned.IsOwned());
+	oCVariant copy(owned);
+	EXPECT_NE(copy.GetData(), owned.GetData());
+	owned.Destruct();
+	EXPECT_FLOAT_EQ(copy.GetRef<float>(), 4.f);
+
+	copy = oCVariant();
+	EXPECT_TRUE(copy.IsEmpty());
+	EXPECT_EQ(copy.GetType(), nullptr);
+
+	oCTString<char> text;
+	reference.FormatTo(text);
+	EXPECT_STREQ(text.Sz(), "{oFloat}");
+	text.Clear();
+	copy.FormatTo(text);
+	EXPECT_STREQ(text.Sz(), "{empty}");
+
+	// A string value owned by a variant is freed with it (checked by the leak checker).
+	oCTString<char> name("a string longer than the small buffer");
+	oCVariant s;
+	ASSERT_TRUE(s.ConstructCopy(oCVariant(&name, *oSTMetaTypeOf<oCTString<char>>::Get(), false)));
+	EXPECT_STREQ(s.GetRef<oCTString<char>>().Sz(), name.Sz());
+}
+
+TEST(ReflectionValues, RecordSubjectWriteIntoACopyLandsInItsOwner)
+{
+	oCTestDerived object;
+	oIMetaClass const& meta = oTestDerivedMetaClass();
+	oCRecSubject root(oCVariant(&object, meta, false), nullptr, 0, nullptr, 0xFFFFFFFFu);
+
+	// "Info" is a property: its value is an owned copy of the struct.
+	oCRecSubject info(oCVariant(), nullptr, 0, meta.FindField(91304, false), 0xFFFFFFFFu);
+	root.BuildFieldChild(info);
+	ASSERT_FALSE(info.GetValue().IsEmpty());
+	EXPECT_TRUE(info.GetValue().IsOwned());
+
+	oIMetaClass const& infoMeta = *oCTRegisterClass<oSTestInfo>::MetaClass();
+	oCRecSubject speed(oCVariant(), nullptr, 0, infoMeta.FindField(91101, false), 0xFFFFFFFFu);
+	info.BuildFieldChild(speed);
+	ASSERT_FALSE(speed.GetValue().IsEmpty());
+	EXPECT_FLOAT_EQ(speed.GetValue().GetRef<float>(), 1.f);
+
+	float newSpeed = 8.5f;
+	EXPECT_TRUE(speed.TrySetValue(oCVariant(&newSpeed, *oSTMetaTypeOf<float>::Get(), false)));
+	EXPECT_FLOAT_EQ(object.m_oInfo.m_fSpeed, 8.5f);
+
+	oCVariant read;
+	EXPECT_TRUE(speed.GetValue(read));
+	EXPECT_FLOAT_EQ(read.GetRef<float>(), 8.5f);
+
+	oCTString<char> text;
+	speed.FormatTo(text);
+	EXPECT_STREQ(text.Sz(), "{oCTestDerived.Info.Speed}");
+
+	// Attributes held in place are written directly.
+	oCRecSubject position(oCVariant(), nullptr, 0, meta.FindField(91301, false), 0xFFFFFFFFu);
+	root.BuildFieldChild(position);
+	EXPECT_FALSE(position.GetValue().IsOwned());
+	EXPECT_EQ(root.GetChildrenCount(), 2u);
+	EXPECT_EQ(root.GetFirstChild(), &info);
+	EXPECT_EQ(info.GetNextSibling(), &position);
+}
+
+TEST(ReflectionValues, RecordSubjectRefusesReadOnlyFieldsAndCallsMethods)
+{
+	oCUniqueId id(1, 2, 3, 4);
+	oIMetaClass const& meta = *oCTRegisterClass<oCUniqueId>::MetaClass();
+	EXPECT_STREQ(meta.GetLabel().Sz(), "Unique identifier");
+	oCRecSubject root(oCVariant(&id, meta, false), nullptr, 0, nullptr, 0xFFFFFFFFu);
+	oCRecSubject first(oCVariant(), nullptr, 0, g_pUniqueIdVal1MetaField, 0xFFFFFFFFu);
+	root.BuildFieldChild(first);
+	EXPECT_EQ(first.GetValue().GetRef<uint32_t>(), 1u);
+	uint32_t other = 9;
+	EXPECT_FALSE(first.TrySetValue(oCVariant(&other, *oSTMetaTypeOf<unsigned>::Get(), false)));
+	EXPECT_EQ(id.m_u32Val1, 1u);
+	EXPECT_STREQ(first.GetLabel().Sz(), " ");
+
+	oCTestDerived object;
+	oCRecSubject owner(oCVariant(&object, oTestDerivedMetaClass(), false), nullptr, 0, nullptr, 0xFFFFFFFFu);
+	oCRecSubject method;
+	method.SetAsMethod(*oTestDerivedMetaClass().FindMethod(91401, false));
+	owner.BuildFieldChild(method);
+	int add = 2;
+	float scale = 1.f;
+	oCVariant args[2] = {oCVariant(&add, *oSTMetaTypeOf<int>::Get(), false), oCVariant(&scale, *oSTMetaTypeOf<float>::Get(), false)};
+	EXPECT_TRUE(method.InvokeMethod(oCTBuffer<oCVariant const>(args, 2), nullptr));
+	EXPECT_EQ(object.m_iCount, 2);
+	EXPECT_FALSE(method.InvokeMethod(oCTBuffer<oCVariant const>(args, 1), nullptr));
+}
+
+TEST(ReflectionValues, HashIdNameProperty)
+{
+	oCTestDerived object;
+	oIMetaClass const& hashMeta = *oCTRegisterClass<oCHashId>::MetaClass();
+	oIMetaProperty const* name = hashMeta.FindProperty(272726271, false);
+	ASSERT_NE(name, nullptr);
+	EXPECT_STREQ(name->GetLabel().Sz(), "Name");
+	EXPECT_EQ(name->GetType(), oSTMetaTypeOf<oCTString<char>>::Get());
+	EXPECT_STREQ(name->GetType()->GetLabel().Sz(), "ASCII string");
+
+	oCTString<char> text("Hero");
+	EXPECT_TRUE(name->SetValue(&object.m_oTag, oCVariant(&text, *name->GetType(), false), 0xFFFFFFFFu, 0));
+	EXPECT_EQ(object.m_oTag.GetId(), oCHashId(oCTStr<char>("Hero")).GetId());
+	EXPECT_NE(object.m_oTag.GetId(), 0u);
+	oCVariant read;
+	EXPECT_TRUE(name->_GetValue(&object.m_oTag, read, 0xFFFFFFFFu, 0));
+	EXPECT_STREQ(read.GetRef<oCTString<char>>().Sz(), "Hero");
+	EXPECT_STREQ(oSTMetaTypeOf<oCTString<wchar_t>>::Get()->GetLabel().Sz(), "Wide string");
+}
+
+TEST(ReflectionValues, ItemTextForm)
+{
+	oIMetaClass const& meta = oTestDerivedMetaClass();
+	oCTString<char> text;
+	meta.FormatTo(text);
+	EXPECT_STREQ(text.Sz(), "oCTestDerived(91002)");
+	text.Clear();
+	oCTRegisterClass<oCTestBase>::MetaClass()->FormatTo(text);
+	EXPECT_STREQ(text.Sz(), "Test base(91001)");
+	text.Clear();
+	meta.FormatTo(text, oCTStrLiteral<char>("n-i"));
+	EXPECT_STREQ(text.Sz(), "oCTestDerived-91002");
+}
+
+TEST(ReflectionValues, CategoriesAndIcons)
+{
+	oIMetaClass& base = *oCTRegisterClass<oCTestBase>::MetaClass();
+	oIMetaClass& derived = *oCTRegisterClass<oCTestDerived>::MetaClass();
+	EXPECT_STREQ(oCMetaClassCategory::GetOrDefault(derived).GetName().Sz(), "Default");
+	EXPECT_TRUE(oCMetaClassCategory::GetOrDefault(derived).GetIcon().Equals(oIcons::Class));
+	oCMetaClassCategory::Set(base, oCMetaClassCategory(oCTStrLiteral<char>("Actors"), oIcons::Actor));
+	oCMetaClassCategory::Set(base, oCMetaClassCategory(oCTStrLiteral<char>("Later"), oIcons::Actor));
+	ASSERT_NE(oCMetaClassCategory::Get(derived), nullptr);
+	EXPECT_STREQ(oCMetaClassCategory::Get(derived)->GetName().Sz(), "Actors");
+	EXPECT_TRUE(oIcons::GetLogLevelIcon(5).Equals(oIcons::Error));
+	EXPECT_TRUE(oIcons::GetLogLevelIcon(3).Equals(oIcons::Warning));
+	EXPECT_TRUE(oIcons::GetLogLevelIcon(0).Equals(oIcons::Info));
+	base.RemoveUserDataValue(oCMetaClassCategory::c_uUserDataId);
+	base.RemoveUserDataValue(oCMetaClassCategory::c_uUserDataId);
+	EXPECT_EQ(oCMetaClassCategory::Get(derived), nullptr);
+}
+
+// An access interface attached through adapters.
+class oITestAccess
+{
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oITestAccess, 91500)
+public:
+	virtual ~oITestAccess() = default;
+	virtual int Answer() const = 0;
+};
+void oITestAccess::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oITestAccess)
+
+template <int N>
+class oCTTestAccessImpl : public oITestAccess
+{
+public:
+	int Answer() const override { return N; }
+};
+
+template <int N>
+class oCTTestAdapter : public oIMetaAdapter
+{
+public:
+	void* GetApiPtr() const override { return const_cast<oCTTestAccessImpl<N>*>(&m_oImpl); }
+	oIMetaClass const* GetApiMetaClass() const override { return oCTRegisterClass<oITestAccess>::MetaClass(); }
+
+private:
+	oCTTestAccessImpl<N> m_oImpl;
+};
+
+TEST(ReflectionValues, AdaptersOnClassesAndFields)
+{
+	oCMetaClass& base = *oCTRegisterClass<oCTestBase>::GrabMetaClass();
+	oCMetaClass& derived = *oCTRegisterClass<oCTestDerived>::GrabMetaClass();
+	oIMetaClass const& api = *oCTRegisterClass<oITestAccess>::MetaClass();
+	oIMetaAspect const* aspect = base.GetDefaultAspect();
+	ASSERT_NE(aspect, nullptr);
+	EXPECT_EQ(derived.GetDefaultAspect(), aspect);
+	EXPECT_TRUE(aspect->IsDefault());
+	EXPECT_STREQ(aspect->GetName().Sz(), "Default aspect");
+
+	base.AddMetaAdapter(*oNew<oCTTestAdapter<1>>(), nullptr, 0, c_sEmpty);
+	oCTestDerived object;
+	oCSubject subject(oCVariant(&object, derived, false), nullptr, 0);
+	ASSERT_NE(subject.FindApi(api, true), nullptr);
+	EXPECT_EQ(static_cast<oITestAccess*>(subject.FindApi(api, true))->Answer(), 1);
+	EXPECT_EQ(subject.FindApi(api, false), nullptr);
+
+	oCTTestAdapter<2>* own = oNew<oCTTestAdapter<2>>();
+	derived.AddMetaAdapter(*own, nullptr, 0, c_sEmpty);
+	EXPECT_STREQ(own->GetName().Sz(), "<unnamed meta adapter>");
+	EXPECT_EQ(static_cast<oITestAccess*>(subject.FindApi(api, true))->Answer(), 2);
+	EXPECT_EQ(static_cast<oITestAccess*>(base.FindAdaptedApi(api, *aspect, true))->Answer(), 1);
+
+	oCTVector<oIMetaAspect const*> aspects;
+	EXPECT_EQ(derived.GetAllAdaptedAspects(aspects), 1u);
+
+	// A field's own adapter is found through the field, not the class.
+	oIMetaField* clamped = const_cast<oIMetaField*>(derived.FindField(91305, false));
+	clamped->AddAdapter(*oNew<oCTTestAdapter<3>>(), nullptr);
+	ASSERT_NE(clamped->FindAdaptedApi(api.GetId()), nullptr);
+	EXPECT_EQ(static_cast<oITestAccess*>(clamped->FindAdaptedApi(api.GetId()))->Answer(), 3);
+	EXPECT_EQ(oSTMetaTypeOf<float>::Get()->FindAdaptedApi(api, *oSTMetaTypeOf<float>::Get()->GetDefaultAspect(), true), nullptr);
+
+	oCCustomMetaAspect custom;
+	custom.SetAdaptersCountGetter(&oCCustomMetaAspect::GetFourAdapters);
+	oCTVector<oCSubject> subjects;
+	custom.GetAdapters(oCVariant(&object, derived, false), subjects);
+	ASSERT_EQ(subjects.GetLength(), 4u);
+	EXPECT_EQ(subjects[3].GetAspectWord(), 3u);
+
+	oIMetaValueSupplier supplier;
+	EXPECT_FALSE(supplier.CanGetValue());
+	supplier._SetField(*clamped, 0, 0);
+	EXPECT_TRUE(supplier.CanGetValue());
+}
+
+TEST(ReflectionValues, MathVectorsAreRegistered)
+{
+	struct Row
+	{
+		unsigned id;
+		char const* name;
+		size_t size;
+	} const rows[] = {{0x001CBAD2, "oCVec2", 8}, {0x001CBAD1, "oCVec3", 12}, {0x001CBADB, "oCVec3f", 16}, {0x027EFC2A, "oCVec4", 16},
+		{0x001CBAD4, "oCInt2", 8}, {0x001CBAEA, "oCUInt2", 8}, {17615402, "oCUniqueId", 16}, {280155349, "oCUnitConvert", 16},
+		{272726144, "oCHashId", sizeof(oCHashId)}};
+	for (Row const& row : rows)
+	{
+		oIMetaClass const* meta = oCMetaClassLister::GrabInstance()->FindMetaClass(row.id);
+		ASSERT_NE(meta, nullptr) << row.name;
+		EXPECT_STREQ(meta->GetName().Sz(), row.name);
+		EXPECT_EQ(meta->GetObjectSizeAndAlign().m_uSize, row.size) << row.name;
+	}
+	oIMetaClass const* vec2 = oCTRegisterClass<oCVec2>::MetaClass();
+	EXPECT_STREQ(vec2->FindAttribute(0x0E41D3F1, false)->GetLabel().Sz(), "Y");
+	EXPECT_FALSE(vec2->FindAttribute(0x0E41D3F1, false)->HasFlags(oSMetaFlags::Saved));
+	oCVec2* created = static_cast<oCVec2*>(vec2->CreateObject());
+	ASSERT_NE(created, nullptr);
+	EXPECT_EQ(created->m_fX, 0.f);
+	vec2->DestroyObject(created);
+}
