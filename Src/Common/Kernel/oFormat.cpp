@@ -8,6 +8,7 @@
 #include <cwchar>
 
 #include "Kernel/oSz.h"
+#include "Kernel/oVector.h"
 
 // --- format parameters ---------------------------------------------------------
 
@@ -42,55 +43,20 @@ template class oCTTextTypeFormatParam<wchar_t>;
 
 // --- custom unsigned formats ------------------------------------------------------
 
-namespace oFormatCustomUInt
-{
-struct oSList
-{
-  oICustomTextTypeFormat** m_ap = nullptr;
-  uint32_t m_uCount = 0;
-  uint32_t m_uCapacity = 0;
-  ~oSList() { free(m_ap); }
-};
-static oSList& Get()
-{
-  static oSList s_oList;
-  return s_oList;
-}
-} // namespace oFormatCustomUInt
+oCTVector<oICustomTextTypeFormat*, oCBasicAllocator, 0> g_vpCustomUIntTextTypeFormats;
 
-void RegisterCustomUInt(oICustomTextTypeFormat* format)
-{
-  oFormatCustomUInt::oSList& l = oFormatCustomUInt::Get();
-  if (l.m_uCount == l.m_uCapacity)
-  {
-    uint32_t capacity = l.m_uCapacity ? l.m_uCapacity * 2 : 8;
-    l.m_ap = static_cast<oICustomTextTypeFormat**>(realloc(l.m_ap, capacity * sizeof(void*)));
-    l.m_uCapacity = capacity;
-  }
-  l.m_ap[l.m_uCount++] = format;
-}
+void RegisterCustomUInt(oICustomTextTypeFormat* format) { g_vpCustomUIntTextTypeFormats.AddCopy(format); }
 
 bool UnregisterCustomUInt(oICustomTextTypeFormat* format)
 {
-  oFormatCustomUInt::oSList& l = oFormatCustomUInt::Get();
-  for (uint32_t i = 0; i < l.m_uCount; ++i)
-    if (l.m_ap[i] == format)
-    {
-      memmove(l.m_ap + i, l.m_ap + i + 1, (l.m_uCount - i - 1) * sizeof(void*));
-      --l.m_uCount;
-      if (l.m_uCount == 0)
-      {
-        free(l.m_ap);
-        l.m_ap = nullptr;
-        l.m_uCapacity = 0;
-      }
-      return true;
-    }
-  return false;
+  unsigned i;
+  if (!g_vpCustomUIntTextTypeFormats.Find(format, &i)) return false;
+  g_vpCustomUIntTextTypeFormats.Remove(i);
+  return true;
 }
 
-uint32_t GetCustomUIntFormatsCount() { return oFormatCustomUInt::Get().m_uCount; }
-oICustomTextTypeFormat* GetCustomUIntFormat(uint32_t i) { return oFormatCustomUInt::Get().m_ap[i]; }
+uint32_t GetCustomUIntFormatsCount() { return g_vpCustomUIntTextTypeFormats.GetLength(); }
+oICustomTextTypeFormat* GetCustomUIntFormat(uint32_t i) { return g_vpCustomUIntTextTypeFormats[i]; }
 
 // --- bounded printf ------------------------------------------------------------------
 

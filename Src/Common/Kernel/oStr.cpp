@@ -5,6 +5,7 @@
 #include "Kernel/oString.h"
 #include "Kernel/oSz.h"
 #include "Kernel/oUnicode.h"
+#include "Kernel/oVector.h"
 
 int _oInitEmptyString() { return 0; }
 int g_iInitEmptyString = _oInitEmptyString();
@@ -133,6 +134,21 @@ template <class T> void oCTStr<T>::Replace(oCTStr const& from, oCTStr const& to,
       ++i;
   }
   out.AddRange(*this, run, l - run);
+}
+
+template <class T>
+void oCTStr<T>::Split(T separator, oCTVector<oCTString<T>, oCBasicAllocator, 0>& out, bool keepEmpty) const
+{
+  // Built aside: this view may point into one of the vector's strings.
+  oCTVector<oCTString<T>, oCBasicAllocator, 0> parts;
+  uint32_t n = GetLength(), cut = 0;
+  for (uint32_t i = 0; i <= n; ++i)
+  {
+    if (i < n && m_pText[i] != separator) continue;
+    if (i > cut || keepEmpty) parts.Add().AddRange(*this, cut, i - cut);
+    cut = i + 1;
+  }
+  out.TransferFrom(parts);
 }
 
 template <class T> uint32_t oCTStr<T>::ComputeCodepointsCount() const

@@ -18,6 +18,8 @@
 
 template <class T> class oCTString;
 template <class T> class oCTSz;
+class oCBasicAllocator;
+template <class T, class Alloc, unsigned Align> class oCTVector;
 
 constexpr uint32_t c_uStrLengthMask = 0x3FFFFFFFu;
 constexpr uint32_t c_uStrConstFlag = 0x40000000u;
@@ -194,8 +196,9 @@ public:
   // Appends the text with every occurrence of from replaced by to. An empty
   // from-text matches nothing: the text is appended unchanged.
   void Replace(oCTStr const& from, oCTStr const& to, oCTString<T>& out) const;
-  // Split(separator, vector of oCTString<T>, keepEmpty): defined in oString.h.
-  template <class V> void Split(T separator, V& out, bool keepEmpty = false) const;
+  // Clears the vector and fills it with the runs between separators; empty
+  // runs are kept only with keepEmpty ('a,,b' gives a, b or a, '', b).
+  void Split(T separator, oCTVector<oCTString<T>, oCBasicAllocator, 0>& out, bool keepEmpty = false) const;
 
   uint32_t ComputeCodepointsCount() const;
   uint32_t ComputeLengthForCodepointsCount(uint32_t n) const;

@@ -4,22 +4,39 @@
 #include <cstdlib>
 #include <cwctype>
 
+#include "Kernel/oAlloc.h"
 #include "Kernel/oFormat.h"
+#include "Kernel/oPath.h"
 #include "Kernel/oSz.h"
 #include "Kernel/oUnicode.h"
+#include "Kernel/oVector.h"
 
-// Buffer storage of the owning strings. Kept behind these three functions so
-// that the allocator can be swapped without touching the string code.
+// Buffers come from the engine allocator, aligned on the character size.
 namespace oStringStorage
 {
-static void* Allocate(size_t bytes) { return malloc(bytes); }
-static void* Reallocate(void* p, size_t bytes) { return realloc(p, bytes); }
-static void Free(void* p) { free(p); }
+template <class T> static T* Allocate(uint32_t capacity)
+{
+  size_t bytes = (size_t(capacity) + 1) * sizeof(T);
+  void* p = oCBasicAllocator::Allocate(bytes, alignof(T));
+  if (!p) oOutOfMemory(bytes);
+  return static_cast<T*>(p);
+}
+template <class T> static T* Reallocate(T* p, uint32_t oldCapacity, uint32_t capacity)
+{
+  size_t bytes = (size_t(capacity) + 1) * sizeof(T);
+  void* q = oCBasicAllocator::Reallocate(p, (size_t(oldCapacity) + 1) * sizeof(T), bytes, alignof(T));
+  if (!q) oOutOfMemory(bytes);
+  return static_cast<T*>(q);
+}
+template <class T> static void Free(T* p, uint32_t capacity)
+{
+  oCBasicAllocator::Deallocate(p, (size_t(capacity) + 1) * sizeof(T), alignof(T));
+}
 } // namespace oStringStorage
 
 template <class T> void oCTString<T>::_FreeBuffer()
 {
-  if (m_uCapacity != 0) oStringStorage::Free(GetBuffer());
+  if (m_uCapacity != 0) oStringStorage::Free(GetBuffer(), m_uCapacity);
 }
 
 template <class T> T* oCTString<T>::_Grow(uint32_t n)
@@ -29,7 +46,7 @@ template <class T> T* oCTString<T>::_Grow(uint32_t n)
   {
     uint32_t capacity = n > c_uMinCapacity ? n : c_uMinCapacity;
     if (capacity > c_uStrMaxLength) capacity = c_uStrMaxLength;
-    T* p = static_cast<T*>(oStringStorage::Allocate((size_t(capacity) + 1) * sizeof(T)));
+    T* p = oStringStorage::Allocate<T>(capacity);
     uint32_t keep = length < capacity ? length : capacity;
     memcpy(p, this->m_pText, keep * sizeof(T));
     p[keep] = 0;
@@ -42,7 +59,7 @@ template <class T> T* oCTString<T>::_Grow(uint32_t n)
   if (doubled < m_uCapacity) doubled = c_uStrMaxLength;
   uint32_t capacity = doubled > n ? doubled : n;
   if (capacity > c_uStrMaxLength) capacity = c_uStrMaxLength;
-  T* p = static_cast<T*>(oStringStorage::Reallocate(GetBuffer(), (size_t(capacity) + 1) * sizeof(T)));
+  T* p = oStringStorage::Reallocate(GetBuffer(), m_uCapacity, capacity);
   this->m_pText = p;
   m_uCapacity = capacity;
   return p;
@@ -66,7 +83,7 @@ template <class T> T* oCTString<T>::UnConstBuffer()
 {
   uint32_t length = this->GetLength();
   uint32_t capacity = length > c_uMinCapacity ? length : c_uMinCapacity;
-  T* p = static_cast<T*>(oStringStorage::Allocate((size_t(capacity) + 1) * sizeof(T)));
+  T* p = oStringStorage::Allocate<T>(capacity);
   memcpy(p, this->m_pText, length * sizeof(T));
   p[length] = 0;
   if (!this->IsConst()) _FreeBuffer();
@@ -267,6 +284,16 @@ template <class T> void oCTString<T>::Concat(T separator, oCTString const* strin
     out._AddStr(strings[i]);
   }
   Swap(*this, out);
+}
+
+template <class T> void oCTString<T>::Concat(T separator, oCTBuffer<oCTString const> const& strings)
+{
+  Concat(separator, strings.GetData(), strings.GetLength());
+}
+
+template <class T> void oCTString<T>::Concat(T separator, oCTBuffer<oCTString> const& strings)
+{
+  Concat(separator, strings.GetData(), strings.GetLength());
 }
 
 template <class T> uint32_t oCTString<T>::AddUtf8(oCTStr<char> const& utf8, T replacement, uint32_t* firstError)
@@ -570,6 +597,8 @@ template <class T> void oCTString<T>::ToUpper()
   T* p = UnConstBufferIfNeeded();
   for (uint32_t i = 0, n = this->GetLength(); i < n; ++i) p[i] = oChrToUpper(p[i]);
 }
+
+template <class T> bool oCTString<T>::SelfCheck() const { return oFilePath::IsSafeCharset(*this); }
 
 template class oCTString<char>;
 template class oCTString<wchar_t>;

@@ -15,6 +15,8 @@
 
 #include "Kernel/oStr.h"
 
+template <class T> class oCTBuffer;
+
 template <class T> struct oSTStrOtherChar;
 template <> struct oSTStrOtherChar<char> { typedef wchar_t Type; };
 template <> struct oSTStrOtherChar<wchar_t> { typedef char Type; };
@@ -162,6 +164,8 @@ public:
   void AddRange(Base const& v, uint32_t start, uint32_t count);
   // Replaces the text by the strings joined by the separator.
   void Concat(T separator, oCTString const* strings, uint32_t count);
+  void Concat(T separator, oCTBuffer<oCTString const> const& strings);
+  void Concat(T separator, oCTBuffer<oCTString> const& strings);
   // Decodes UTF-8 text and appends it (replacement as in oSUnicode); returns
   // the number of failures and stores the first failure's byte offset.
   uint32_t AddUtf8(oCTStr<char> const& utf8, T replacement = T('?'), uint32_t* firstError = nullptr);
@@ -207,6 +211,8 @@ public:
   oCTString SubStr(uint32_t start, uint32_t count = c_uStrMaxLength) const;
   void ToLower();
   void ToUpper();
+  // Whether the text holds only characters that file paths accept.
+  bool SelfCheck() const;
 
   static bool _MatchExact(T const* p, T const* needle, uint32_t n);
   static bool _MatchInsensitive(T const* p, T const* needle, uint32_t n);
@@ -233,22 +239,3 @@ private:
 
 typedef oCTString<char> oCString;
 typedef oCTString<wchar_t> oCStringW;
-
-// --- view operations that produce owning strings ---------------------------
-
-template <class T> template <class V> void oCTStr<T>::Split(T separator, V& out, bool keepEmpty) const
-{
-  out.Clear();
-  uint32_t n = GetLength(), cut = 0;
-  for (uint32_t i = 0; i <= n; ++i)
-  {
-    if (i < n && m_pText[i] != separator) continue;
-    if (i > cut || keepEmpty)
-    {
-      oCTString<T> s;
-      s.AddRange(*this, cut, i - cut);
-      out.PushBack(static_cast<oCTString<T>&&>(s));
-    }
-    cut = i + 1;
-  }
-}

@@ -5,6 +5,7 @@
 #include <cxxabi.h>
 
 #include "Kernel/oFormat.h"
+#include "Kernel/oGlobalFunction.h"
 #include "Kernel/oUnicode.h"
 
 // --- characters --------------------------------------------------------------
@@ -12,6 +13,9 @@
 char oChrUnicodeToAscii(uint32_t codepoint, char fallback)
 {
   if ((codepoint >= 32 && codepoint <= 126) || (codepoint >= 160 && codepoint <= 255)) return char(codepoint);
+  // Latin Extended-A: the low 8 bits mean nothing there; use the letter
+  // without its diacritics when there is one.
+  if (codepoint >= 256 && codepoint <= 383) return oChrFallBackToLatinPrintable(codepoint, fallback);
   return fallback;
 }
 
@@ -292,6 +296,12 @@ template <class T> void* oCTSz<T>::ScanPtr(bool* ok) const { return oStrToPtr(m_
 template class oCTSz<char>;
 template class oCTSz<wchar_t>;
 
+// --- string blocks ---------------------------------------------------------------------
+
+int const c_iSzzBlockEmptyStringBuffer[2] = {0, 0};
+char const* const _c_szzaEmpty = reinterpret_cast<char const*>(c_iSzzBlockEmptyStringBuffer);
+wchar_t const* const _c_szzwEmpty = reinterpret_cast<wchar_t const*>(c_iSzzBlockEmptyStringBuffer);
+
 // --- device ids -------------------------------------------------------------------
 
 template <class C> void oSTStringFormat<oCVPId, C>::Format(oCVPId const& id, oCTString<C>& out, oITypeFormatParam&)
@@ -330,3 +340,7 @@ char* oRtti::GetTypeName(std::type_info const& type)
 }
 
 void oRtti::FreeTypeName(char* name) { free(name); }
+
+// The context stack keeps nothing in this build; its hook only holds its place.
+void _oInitTermMainContextStackInfoFeed(bool) {}
+static oCGlobalFunction g_oContextStackInfoFeedHook(&_oInitTermMainContextStackInfoFeed, 3000, nullptr);

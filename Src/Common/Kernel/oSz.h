@@ -11,6 +11,7 @@
 #include <typeinfo>
 
 #include "Kernel/oStr.h"
+#include "Kernel/oVector.h"
 
 // --- characters ------------------------------------------------------------
 
@@ -23,8 +24,8 @@ inline wchar_t oChrToUpper(wchar_t c) { return (c >= L'a' && c <= L'z') ? wchar_
 inline char oChrWideToAscii(wchar_t c) { return char(c & 0xFF); }
 // The 8-bit character as a value 0-255.
 inline wchar_t oChrAsciiToWide(char c) { return wchar_t(static_cast<unsigned char>(c)); }
-// 32-126 and 160-255 map to themselves; every other code point gives the
-// fallback.
+// 32-126 and 160-255 map to themselves; 256-383 give their plain ASCII
+// letter (Ł gives L) when there is one; everything else gives the fallback.
 char oChrUnicodeToAscii(uint32_t codepoint, char fallback);
 bool oChrIsQuote(uint32_t codepoint);
 
@@ -191,6 +192,80 @@ private:
   T m_aBuffer[5];
 };
 
+// --- oCTSzzBlock: a list of terminated strings ending with one more terminator
+
+// A static run of zeros: the text of every empty block.
+extern int const c_iSzzBlockEmptyStringBuffer[2];
+
+template <class T> class oCTSzzBlock
+{
+public:
+  bool IsEmpty() const { return m_vBlock.IsEmpty(); }
+  // The block, or a static empty block.
+  T const* Szz() const
+  {
+    return m_vBlock.IsEmpty() ? reinterpret_cast<T const*>(c_iSzzBlockEmptyStringBuffer) : m_vBlock.GetData();
+  }
+  uint32_t GetLength() const { return m_vBlock.GetLength(); }
+  // Characters of a block up to and including its two final terminators
+  // (an empty block, a lone pair of terminators, gives 2).
+  static uint32_t ComputeBlockLength(T const* block)
+  {
+    uint32_t n = 0;
+    if (block[0] == 0) return 2;
+    for (;;)
+    {
+      while (block[n]) ++n;
+      ++n; // the string's terminator
+      if (block[n] == 0) return n + 1;
+    }
+  }
+  void CopyFromBlock(T const* block)
+  {
+    m_vBlock.Clear();
+    if (block[0] == 0) return;
+    uint32_t n = ComputeBlockLength(block);
+    m_vBlock.InsertCopyRange(0, block, n);
+  }
+  void InsertLastString(oCTStr<T> const& s)
+  {
+    uint32_t n = s.GetLength();
+    if (m_vBlock.IsEmpty())
+      m_vBlock.SetLength(n + 2);
+    else
+      m_vBlock.SetLength(m_vBlock.GetLength() + n + 1);
+    T* end = m_vBlock.GetData() + m_vBlock.GetLength();
+    if (n) memcpy(end - n - 2, s.GetPtr(), n * sizeof(T));
+    end[-2] = 0;
+    end[-1] = 0;
+  }
+  void InsertLastBlock(T const* block)
+  {
+    if (!m_vBlock.IsEmpty() && block >= m_vBlock.GetData() && block < m_vBlock.GetData() + m_vBlock.GetLength())
+    {
+      oCTSzzBlock copy;
+      copy.CopyFromBlock(block);
+      InsertLastBlock(copy.Szz());
+      return;
+    }
+    for (T const* p = block; *p;)
+    {
+      oCTStr<T> s(p);
+      InsertLastString(s);
+      p += s.GetLength() + 1;
+    }
+  }
+  void Clear() { m_vBlock.Clear(); }
+
+private:
+  oCTVector<T, oCBasicAllocator, 0> m_vBlock;
+};
+
+typedef oCTSzzBlock<char> oCSzzBlock;
+typedef oCTSzzBlock<wchar_t> oCSzzBlockW;
+extern char const* const _c_szzaEmpty;
+extern wchar_t const* const _c_szzwEmpty;
+
 // --- device vendor and product ids ----------------------------------------------
 
 struct oCVPId
@@ -228,6 +303,9 @@ char const* GetTypeIdentifier(std::type_info const& type);
 char* GetTypeName(std::type_info const& type);
 void FreeTypeName(char* name);
 } // namespace oRtti
+
+// Start-up hook of the context stack (priority 3000): does nothing.
+void _oInitTermMainContextStackInfoFeed(bool start);
 
 // A placeholder regular expression: it matches nothing.
 class oCRegExp

@@ -3,6 +3,7 @@
 #include <utf8cpp/utf8/unchecked.h>
 
 #include "Kernel/oSz.h"
+#include "Kernel/oVector.h"
 
 // --- UTF-8 automaton ------------------------------------------------------------
 // 256 byte classes, then 9 states by 16 classes. State 0 accepts, state 1
@@ -603,4 +604,20 @@ void oSUnicode::DecodeFromSimple16(char const* text, char* out)
     *out++ = char(((text[0] - 'a') & 15) | (((text[1] - 'a') & 15) << 4));
     text += 2;
   }
+}
+
+void oSUnicode::EncodeToSimple16(char const* text, oCTBuffer<char> const& out)
+{
+  // Writes only what the buffer holds.
+  uint32_t n = 0;
+  while (text[n] && 2 * (n + 1) <= out.GetLength()) ++n;
+  oCTString<char> part(text, n);
+  EncodeToSimple16(part.GetPtr(), out.GetData());
+}
+
+void oSUnicode::DecodeFromSimple16(char const* text, oCTBuffer<char> const& out)
+{
+  char* p = out.GetData();
+  for (uint32_t o = 0; text[0] && text[1] && o < out.GetLength(); ++o, text += 2)
+    p[o] = char(((text[0] - 'a') & 15) | (((text[1] - 'a') & 15) << 4));
 }
