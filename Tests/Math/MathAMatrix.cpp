@@ -1,5 +1,7 @@
 #include "Math/oMatrix.h"
 
+#include "Kernel/oString.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -429,4 +431,21 @@ TEST(MathAMatrix, ScreenProjection)
     zero.SetRow(0, oCVec3(0, 0, 0));
     zero.m_af[0][3] = 0.f;
     EXPECT_FALSE(sp.Set(zero, 800.f, 400.f));
+}
+
+TEST(MathAMatrix, TextForms)
+{
+    oCMatrix4 m(1, 2, 3, 99, 4, 5, 6, 99, 7, 8, 9, 99, 10, 11, 12, 99);
+    oCString s;
+    m.Format(s);
+    EXPECT_STREQ(s.Sz(), "[[1|2|3]|[4|5|6]|[7|8|9]|[10|11|12]]");
+
+    oCTransform t;
+    t.m_oPlacement.SetTranslation(oCVec3(1, 2, 3));
+    t.m_v3Vector = oCVec3(0, 0, -1);
+    oCString ts;
+    t.Format(ts);
+    EXPECT_STREQ(ts.Sz(), "[[1|2|3]|[0|0|0]|[0|0|-1]]");
+    EXPECT_EQ(t.m_qRotation, oCQuaternion::Identity);
+    EXPECT_EQ(t.m_oPlacement.GetRow(0), oCVec3(1, 0, 0));
 }

@@ -1,7 +1,9 @@
 #include "Math/oQuaternion.h"
 #include "Math/oVec.h"
 
+#include "Kernel/oFormat.h"
 #include "Kernel/oRandom.h"
+#include "Kernel/oString.h"
 
 #include <gtest/gtest.h>
 
@@ -324,4 +326,35 @@ TEST(MathAVec, AngularCoordinates)
     oCopy.GetValue();
     EXPECT_NEAR(v.GetNorm(), oCopy.GetUnit() * 5.f, 1e-5f);
     EXPECT_EQ(oRandom.GetSeed(), oCopy.GetSeed());
+}
+
+TEST(MathAVec, TextForms)
+{
+    struct SCase
+    {
+        oCString s;
+        char const* sExpected;
+    };
+    auto fText = [](auto const& v) {
+        oCString s("=");
+        v.Format(s);
+        return s;
+    };
+    SCase const aCases[] = {
+        {fText(oCVec3(1, 2.5f, -3)), "=[1|2.5|-3]"},     {fText(oCInt2(3, -4)), "=[3,-4]"},
+        {fText(oCUInt2(0xFFFFFFFFu, 7)), "=[4294967295,7]"}, {fText(oCVec2(0.25f, -1)), "=[0.25|-1]"},
+        {fText(oCVec4(1, 2, 3, 4)), "=[1|2|3|4]"},       {fText(oCVec3f(1, 2, 3, 9)), "=[1|2|3]"},
+    };
+    for (SCase const& c : aCases)
+        EXPECT_STREQ(c.s.Sz(), c.sExpected);
+
+    oCStringW w;
+    oCVec3(1, 2.5f, -3).Format(w);
+    oCInt2(3, -4).Format(w);
+    EXPECT_TRUE(w == oCStringW(L"[1|2.5|-3][3,-4]"));
+
+    // Through the typed formatter, as blind formatting reaches it.
+    oCString t;
+    oStringBlindFormat(t, "p={0} c={1}", oCVec3(0, 1, 0), oCInt2(5, 6));
+    EXPECT_STREQ(t.Sz(), "p=[0|1|0] c=[5,6]");
 }

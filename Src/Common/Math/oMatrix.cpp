@@ -1,5 +1,7 @@
 #include "Math/oMatrix.h"
 
+#include "Kernel/oString.h"
+
 #include <bit>
 #include <cstring>
 
@@ -595,3 +597,39 @@ void oCMatrix2::Inverse(oCMatrix2 const& m)
                 m.m_f01 * m.m_fTx - m.m_f00 * m.m_fTy);
     *this = r;
 }
+
+// ---------------------------------------------------------------------------
+// Text forms
+
+namespace
+{
+    template <class C>
+    void oMatFormat(oCMatrix4 const& m, oCTString<C>& s)
+    {
+        s += C('[');
+        for (int i = 0; i < 4; ++i)
+        {
+            if (i)
+                s += C('|');
+            m.GetRow(i).Format(s);
+        }
+        s += C(']');
+    }
+
+    template <class C>
+    void oMatFormatTransform(oCTransform const& t, oCTString<C>& s)
+    {
+        s += C('[');
+        t.m_oPlacement.GetTranslation().Format(s);
+        s += C('|');
+        t.m_qRotation.Format(s);
+        s += C('|');
+        t.m_v3Vector.Format(s);
+        s += C(']');
+    }
+} // namespace
+
+void oCMatrix4::Format(oCTString<char>& s) const { oMatFormat(*this, s); }
+void oCMatrix4::Format(oCTString<wchar_t>& s) const { oMatFormat(*this, s); }
+void oCTransform::Format(oCTString<char>& s) const { oMatFormatTransform(*this, s); }
+void oCTransform::Format(oCTString<wchar_t>& s) const { oMatFormatTransform(*this, s); }

@@ -199,6 +199,11 @@ public:
     // Blend of two placements: exact at t = 0 and 1, otherwise the rotations
     // slerped (scale lost) and the translations lerped.
     void Slerp(oCMatrix4 const& a, oCMatrix4 const& b, float t);
+
+    // Appends "[row0|row1|row2|row3]", each row as the "[x|y|z]" of its first
+    // three floats.
+    void Format(oCTString<char>& s) const;
+    void Format(oCTString<wchar_t>& s) const;
 };
 
 inline const oCMatrix4 oCMatrix4::Identity{};
@@ -257,6 +262,19 @@ public:
     oCMatrix4 m_oPlacement;
     oCQuaternion m_qRotation;
     oCVec3 m_v3Vector;
+
+    // Appends "[translation|rotation|vector]".
+    void Format(oCTString<char>& s) const;
+    void Format(oCTString<wchar_t>& s) const;
+};
+
+template <class C>
+struct oSTStringFormat<oCMatrix4, C> : oSTMathTextFormat<oCMatrix4>
+{
+};
+template <class C>
+struct oSTStringFormat<oCTransform, C> : oSTMathTextFormat<oCTransform>
+{
 };
 
 // The inverse of a camera's combined view and projection: maps view points

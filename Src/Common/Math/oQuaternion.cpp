@@ -1,6 +1,7 @@
 #include "Math/oQuaternion.h"
 
 #include "Kernel/oMath.h"
+#include "Kernel/oString.h"
 #include "Kernel/oRandom.h"
 #include "Math/oMatrix.h"
 
@@ -294,3 +295,6 @@ void oCVec3::RandomizeOnSphere(oCRandom& random, float radius)
     s.RandomizeOnSphere(random, radius);
     Set(s);
 }
+
+void oCQuaternion::Format(oCTString<char>& s) const { ComputeEuler().Format(s); }
+void oCQuaternion::Format(oCTString<wchar_t>& s) const { ComputeEuler().Format(s); }

@@ -90,9 +90,18 @@ public:
     float ComputeAngleWith(oCQuaternion const& other) const;
     // A random rotation; unit length only when the random vector has length 1.
     void Randomize(oCRandom& random);
+
+    // Appends the ComputeEuler angles (radians) as "[x|y|z]".
+    void Format(oCTString<char>& s) const;
+    void Format(oCTString<wchar_t>& s) const;
 };
 
 inline const oCQuaternion oCQuaternion::Identity{0.f, 0.f, 0.f, 1.f};
+
+template <class C>
+struct oSTStringFormat<oCQuaternion, C> : oSTMathTextFormat<oCQuaternion>
+{
+};
 
 // Longitude (about +Y, from +Z toward +X), latitude (elevation above XZ), radius.
 class oCSpherical

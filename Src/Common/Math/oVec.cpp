@@ -1,6 +1,9 @@
 #include "Math/oVec.h"
 
+#include "Kernel/oColor.h"
+#include "Kernel/oFormat.h"
 #include "Kernel/oMath.h"
+#include "Kernel/oString.h"
 #include "Simd/oSimdCommon.h"
 
 #include <bit>
@@ -485,3 +488,53 @@ namespace
 char const* oEGfxAlign::GetHorizontalLabel(Type value) { return c_asGfxAlignHorizontal[value]; }
 char const* oEGfxAlign::GetVerticalLabel(Type value) { return c_asGfxAlignVertical[value]; }
 float oEGfxAlign::GetNormalizedValue(Type value) { return c_afGfxAlignNormalized[value]; }
+
+// ---------------------------------------------------------------------------
+
+oCVec4::oCVec4(oCColor const& c) : m_fX(c.m_fR), m_fY(c.m_fG), m_fZ(c.m_fB), m_fW(c.m_fA) {}
+
+// ---------------------------------------------------------------------------
+// Text forms
+
+namespace
+{
+    template <class C, unsigned N>
+    void oVecFormatFloats(oCTString<C>& s, float const (&af)[N])
+    {
+        C const acOpen[2] = {C('['), 0}, acBar[2] = {C('|'), 0}, acClose[2] = {C(']'), 0};
+        s += acOpen;
+        for (unsigned i = 0; i < N; ++i)
+        {
+            if (i)
+                s += acBar;
+            oStringFormat(af[i], s);
+        }
+        s += acClose;
+    }
+
+    template <class C>
+    void oVecFormat3(oCTString<C>& s, float x, float y, float z)
+    {
+        C const acFormat[] = {'[', '{', '0', '}', '|', '{', '1', '}', '|', '{', '2', '}', ']', 0};
+        oStringBlindFormat(s, acFormat, x, y, z);
+    }
+
+    template <class C, class I>
+    void oVecFormatInt2(oCTString<C>& s, I x, I y)
+    {
+        C const acFormat[] = {'[', '{', '0', '}', ',', '{', '1', '}', ']', 0};
+        oStringBlindFormat(s, acFormat, x, y);
+    }
+} // namespace
+
+void oCVec2::Format(oCTString<char>& s) const { oVecFormatFloats(s, {m_fX, m_fY}); }
+void oCVec2::Format(oCTString<wchar_t>& s) const { oVecFormatFloats(s, {m_fX, m_fY}); }
+void oCVec3::Format(oCTString<char>& s) const { oVecFormat3(s, m_fX, m_fY, m_fZ); }
+void oCVec3::Format(oCTString<wchar_t>& s) const { oVecFormat3(s, m_fX, m_fY, m_fZ); }
+void oCVec3f::Format(oCTString<char>& s) const { oVecFormat3(s, m_fX, m_fY, m_fZ); }
+void oCVec4::Format(oCTString<char>& s) const { oVecFormatFloats(s, {m_fX, m_fY, m_fZ, m_fW}); }
+void oCVec4::Format(oCTString<wchar_t>& s) const { oVecFormatFloats(s, {m_fX, m_fY, m_fZ, m_fW}); }
+void oCInt2::Format(oCTString<char>& s) const { oVecFormatInt2(s, m_iX, m_iY); }
+void oCInt2::Format(oCTString<wchar_t>& s) const { oVecFormatInt2(s, m_iX, m_iY); }
+void oCUInt2::Format(oCTString<char>& s) const { oVecFormatInt2(s, m_uX, m_uY); }
+void oCUInt2::Format(oCTString<wchar_t>& s) const { oVecFormatInt2(s, m_uX, m_uY); }

@@ -16,6 +16,12 @@ class oCSpherical;
 class oCCylindrical;
 class oCVec3;
 
+template <class T>
+class oCTString;
+template <class T, class C>
+struct oSTStringFormat;
+class oITypeFormatParam;
+
 // Tolerance of the usual "can it be normalised" test on squared lengths.
 inline constexpr float c_fVecNormalizeSqEpsilon = 3e-6f;
 
@@ -104,6 +110,9 @@ public:
     static bool ComputeTriangleOverlap(oCVec2 const& a1, oCVec2 const& a2, oCVec2 const& a3, oCVec2 const& b1,
                                        oCVec2 const& b2, oCVec2 const& b3);
 
+    // Appends "[x|y]".
+    void Format(oCTString<char>& s) const;
+    void Format(oCTString<wchar_t>& s) const;
 };
 
 constexpr oCVec2 operator*(float f, oCVec2 const& v) { return v * f; }
@@ -266,6 +275,9 @@ public:
     bool SelfSetNoMoreDistant(oCVec3 const& centre, float maxDist);
     bool SelfSetAtLeastDistant(oCVec3 const& centre, float minDist);
 
+    // Appends "[x|y|z]".
+    void Format(oCTString<char>& s) const;
+    void Format(oCTString<wchar_t>& s) const;
 };
 
 constexpr oCVec3 operator*(float f, oCVec3 const& v) { return v * f; }
@@ -336,6 +348,8 @@ public:
     float GetNorm() const { return std::sqrt(GetSquareNorm()); }
     constexpr float GetSquareNorm() const { return m_fX * m_fX + m_fY * m_fY + m_fZ * m_fZ; }
 
+    // Appends "[x|y|z]" (w is not written).
+    void Format(oCTString<char>& s) const;
 };
 
 // ---------------------------------------------------------------------------
@@ -384,6 +398,9 @@ public:
     }
     static constexpr oCVec4 Lerp(oCVec4 const& a, oCVec4 const& b, float t) { return a * (1.f - t) + b * t; }
 
+    // Appends "[x|y|z|w]".
+    void Format(oCTString<char>& s) const;
+    void Format(oCTString<wchar_t>& s) const;
 };
 
 // ---------------------------------------------------------------------------
@@ -412,6 +429,9 @@ public:
     constexpr bool operator==(oCInt2 const& v) const { return m_iX == v.m_iX && m_iY == v.m_iY; }
     constexpr bool operator!=(oCInt2 const& v) const { return !(*this == v); }
 
+    // Appends "[x,y]".
+    void Format(oCTString<char>& s) const;
+    void Format(oCTString<wchar_t>& s) const;
 };
 
 // Two unsigned 32-bit integers: sizes such as screen resolutions.
@@ -439,6 +459,9 @@ public:
     // Per component a·(1 − t) + b·t in float, truncated as from oCVec2.
     static oCUInt2 Lerp(oCUInt2 const& a, oCUInt2 const& b, float t);
 
+    // Appends "[x,y]".
+    void Format(oCTString<char>& s) const;
+    void Format(oCTString<wchar_t>& s) const;
 };
 
 inline oCVec2::oCVec2(oCInt2 const& v) : m_fX((float)v.m_iX), m_fY((float)v.m_iY) {}
@@ -496,3 +519,38 @@ inline const oCUInt2 oCUInt2::Null{0u, 0u};
 inline const oCUInt2 oCUInt2::UnitX{1u, 0u};
 inline const oCUInt2 oCUInt2::UnitY{0u, 1u};
 inline const oCUInt2 oCUInt2::UnitAll{1u, 1u};
+
+// Text formatters: the Format text above whatever the format code.
+template <class T>
+struct oSTMathTextFormat
+{
+    template <class C>
+    static void Format(T const& v, oCTString<C>& out, oITypeFormatParam&)
+    {
+        v.Format(out);
+    }
+};
+template <class C>
+struct oSTStringFormat<oCVec2, C> : oSTMathTextFormat<oCVec2>
+{
+};
+template <class C>
+struct oSTStringFormat<oCVec3, C> : oSTMathTextFormat<oCVec3>
+{
+};
+template <class C>
+struct oSTStringFormat<oCVec3f, C> : oSTMathTextFormat<oCVec3f>
+{
+};
+template <class C>
+struct oSTStringFormat<oCVec4, C> : oSTMathTextFormat<oCVec4>
+{
+};
+template <class C>
+struct oSTStringFormat<oCInt2, C> : oSTMathTextFormat<oCInt2>
+{
+};
+template <class C>
+struct oSTStringFormat<oCUInt2, C> : oSTMathTextFormat<oCUInt2>
+{
+};
