@@ -1,0 +1,1 @@
+tarn_bench(BenchReflection SOURCES ${CMAKE_CURRENT_LIST_DIR}/ReflectionLookup.cpp MODULES Reflection)
