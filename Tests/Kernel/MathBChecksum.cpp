@@ -24,6 +24,7 @@ TEST(MathBChecksum, Crc32KnownValues)
 {
   EXPECT_EQ(oCrc32("123456789", 9, 0), 0xCBF43926u);
   EXPECT_EQ(oCrc32Bytewise("123456789", 9, 0), 0xCBF43926u);
+  EXPECT_EQ(oCrc32Sliced("123456789", 9, 0), 0xCBF43926u);
   EXPECT_EQ(oCrc32("abc", 3, 0), 0x352441C2u);
   // No bytes: previous comes back unchanged.
   EXPECT_EQ(oCrc32("", 0, 0), 0u);
@@ -40,13 +41,14 @@ TEST(MathBChecksum, Crc32MatchesZlib)
   std::vector<uint8_t> aBuffer(70000);
   for (uint8_t& b : aBuffer) b = uint8_t(oGen());
   // Lengths around the 8-byte steps and odd start offsets.
-  size_t const aLengths[] = {0, 1, 7, 8, 9, 15, 16, 17, 63, 64, 65, 1000, 4097, 65536};
+  size_t const aLengths[] = {0, 1, 7, 8, 9, 15, 16, 17, 63, 64, 65, 79, 80, 127, 128, 129, 1000, 4097, 65536};
   for (size_t uOffset : {0u, 1u, 3u, 5u})
     for (size_t uLength : aLengths)
     {
       uint8_t const* p = aBuffer.data() + uOffset;
       uint32_t const uZlib = uint32_t(crc32(0L, p, uInt(uLength)));
       EXPECT_EQ(oCrc32(p, uLength, 0), uZlib) << uOffset << " " << uLength;
+      EXPECT_EQ(oCrc32Sliced(p, uLength, 0), uZlib) << uOffset << " " << uLength;
       EXPECT_EQ(oCrc32Bytewise(p, uLength, 0), uZlib) << uOffset << " " << uLength;
       // Continuation, as zlib does it.
       EXPECT_EQ(oCrc32(p, uLength, 0xDEADBEEFu), uint32_t(crc32(0xDEADBEEFuL, p, uInt(uLength))));

@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "Kernel/oString.h"
 
 namespace
@@ -93,7 +97,102 @@ uint32_t oCrc32Bytewise(void const* bytes, size_t count, uint32_t previous)
   return ~c;
 }
 
+#if defined(__x86_64__)
+namespace
+{
+// Carry-less multiplication folding (four 128-bit lanes of 64 bytes, then one
+// lane, then a Barrett reduction) for processors with PCLMULQDQ. Takes and
+// returns the raw register (not complemented). count is at least 64 and a
+// multiple of 16.
+__attribute__((target("pclmul,sse4.1"))) uint32_t oCrc32Clmul(uint8_t const* p, size_t count, uint32_t crc)
+{
+  alignas(16) static constexpr uint64_t c_au64K1K2[2] = {0x0154442bd4ull, 0x01c6e41596ull};
+  alignas(16) static constexpr uint64_t c_au64K3K4[2] = {0x01751997d0ull, 0x00ccaa009eull};
+  alignas(16) static constexpr uint64_t c_au64K5K0[2] = {0x0163cd6124ull, 0x0000000000ull};
+  alignas(16) static constexpr uint64_t c_au64Poly[2] = {0x01db710641ull, 0x01f7011641ull};
+
+  __m128i x1 = _mm_loadu_si128(reinterpret_cast<__m128i const*>(p + 0x00));
+  __m128i x2 = _mm_loadu_si128(reinterpret_cast<__m128i const*>(p + 0x10));
+  __m128i x3 = _mm_loadu_si128(reinterpret_cast<__m128i const*>(p + 0x20));
+  __m128i x4 = _mm_loadu_si128(reinterpret_cast<__m128i const*>(p + 0x30));
+  x1 = _mm_xor_si128(x1, _mm_cvtsi32_si128(int(crc)));
+  __m128i x0 = _mm_load_si128(reinterpret_cast<__m128i const*>(c_au64K1K2));
+  p += 64;
+  count -= 64;
+  while (count >= 64)
+  {
+    __m128i const x5 = _mm_clmulepi64_si128(x1, x0, 0x00);
+    __m128i const x6 = _mm_clmulepi64_si128(x2, x0, 0x00);
+    __m128i const x7 = _mm_clmulepi64_si128(x3, x0, 0x00);
+    __m128i const x8 = _mm_clmulepi64_si128(x4, x0, 0x00);
+    x1 = _mm_clmulepi64_si128(x1, x0, 0x11);
+    x2 = _mm_clmulepi64_si128(x2, x0, 0x11);
+    x3 = _mm_clmulepi64_si128(x3, x0, 0x11);
+    x4 = _mm_clmulepi64_si128(x4, x0, 0x11);
+    x1 = _mm_xor_si128(_mm_xor_si128(x1, x5), _mm_loadu_si128(reinterpret_cast<__m128i const*>(p + 0x00)));
+    x2 = _mm_xor_si128(_mm_xor_si128(x2, x6), _mm_loadu_si128(reinterpret_cast<__m128i const*>(p + 0x10)));
+    x3 = _mm_xor_si128(_mm_xor_si128(x3, x7), _mm_loadu_si128(reinterpret_cast<__m128i const*>(p + 0x20)));
+    x4 = _mm_xor_si128(_mm_xor_si128(x4, x8), _mm_loadu_si128(reinterpret_cast<__m128i const*>(p + 0x30)));
+    p += 64;
+    count -= 64;
+  }
+  // Four lanes into one.
+  x0 = _mm_load_si128(reinterpret_cast<__m128i const*>(c_au64K3K4));
+  __m128i x5 = _mm_clmulepi64_si128(x1, x0, 0x00);
+  x1 = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x1, x0, 0x11), x2), x5);
+  x5 = _mm_clmulepi64_si128(x1, x0, 0x00);
+  x1 = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x1, x0, 0x11), x3), x5);
+  x5 = _mm_clmulepi64_si128(x1, x0, 0x00);
+  x1 = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x1, x0, 0x11), x4), x5);
+  while (count >= 16)
+  {
+    x2 = _mm_loadu_si128(reinterpret_cast<__m128i const*>(p));
+    x5 = _mm_clmulepi64_si128(x1, x0, 0x00);
+    x1 = _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x1, x0, 0x11), x2), x5);
+    p += 16;
+    count -= 16;
+  }
+  // 128 bits to 64.
+  x2 = _mm_clmulepi64_si128(x1, x0, 0x10);
+  x3 = _mm_setr_epi32(~0, 0, ~0, 0);
+  x1 = _mm_xor_si128(_mm_srli_si128(x1, 8), x2);
+  x0 = _mm_loadl_epi64(reinterpret_cast<__m128i const*>(c_au64K5K0));
+  x2 = _mm_srli_si128(x1, 4);
+  x1 = _mm_and_si128(x1, x3);
+  x1 = _mm_xor_si128(_mm_clmulepi64_si128(x1, x0, 0x00), x2);
+  // Barrett reduction to 32 bits.
+  x0 = _mm_load_si128(reinterpret_cast<__m128i const*>(c_au64Poly));
+  x2 = _mm_and_si128(x1, x3);
+  x2 = _mm_clmulepi64_si128(x2, x0, 0x10);
+  x2 = _mm_and_si128(x2, x3);
+  x2 = _mm_clmulepi64_si128(x2, x0, 0x00);
+  x1 = _mm_xor_si128(x1, x2);
+  return uint32_t(_mm_extract_epi32(x1, 1));
+}
+
+bool oCrc32HasClmul()
+{
+  static bool const s_bHas = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+  return s_bHas;
+}
+} // namespace
+#endif
+
 uint32_t oCrc32(void const* bytes, size_t count, uint32_t previous)
+{
+#if defined(__x86_64__)
+  if (count >= 64 && oCrc32HasClmul())
+  {
+    uint8_t const* p = static_cast<uint8_t const*>(bytes);
+    size_t const uFolded = count & ~size_t(15);
+    uint32_t const c = oCrc32Clmul(p, uFolded, ~previous);
+    return oCrc32Sliced(p + uFolded, count - uFolded, ~c);
+  }
+#endif
+  return oCrc32Sliced(bytes, count, previous);
+}
+
+uint32_t oCrc32Sliced(void const* bytes, size_t count, uint32_t previous)
 {
   uint8_t const* p = static_cast<uint8_t const*>(bytes);
   uint32_t c = ~previous;

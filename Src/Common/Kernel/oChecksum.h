@@ -19,6 +19,9 @@ template <class T> class oCTString;
 // gives the usual CRC-32 and passing a previous result continues a running
 // CRC over consecutive pieces. Zero bytes return previous.
 uint32_t oCrc32(void const* bytes, size_t count, uint32_t previous = 0);
+// oCrc32 uses carry-less multiplication where the processor has it and
+// otherwise this portable form, eight bytes a step through sliced tables.
+uint32_t oCrc32Sliced(void const* bytes, size_t count, uint32_t previous = 0);
 // The same, one byte at a time through a single table (reference form).
 uint32_t oCrc32Bytewise(void const* bytes, size_t count, uint32_t previous = 0);
 
