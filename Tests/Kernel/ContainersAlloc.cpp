@@ -266,3 +266,75 @@ TEST(ContainersAlloc, NamesAndSystemMemory)
 	EXPECT_EQ(z[3], 0);
 	EXPECT_EQ(z[4], 5);
 }
+
+TEST(ContainersAlloc, TerminateAllKeepsPoolsWithLiveObjects)
+{
+	oCFreeAllocatorProxy idle(1304), busy(1312);
+	idle.Deallocate(idle.Allocate());
+	void* held = busy.Allocate();
+	oCFreeAllocator* idlePool = idle.GetPool();
+	oCFreeAllocator* busyPool = busy.GetPool();
+	oCFreeAllocator::InitializeAll();
+	EXPECT_TRUE(oCFreeAllocator::AllInitialized());
+	oCFreeAllocator::TerminateAll();
+	EXPECT_FALSE(oCFreeAllocator::AllInitialized());
+	EXPECT_EQ(idlePool->GetObjectSize(), 0u);
+	EXPECT_EQ(idlePool->GetBlockCount(), 0u);
+	EXPECT_EQ(busyPool->GetObjectSize(), 1312u); // its object is still in use
+	std::memset(held, 1, 1312);
+	busy.Deallocate(held);
+	// A proxy whose pool was released binds again on its next allocation.
+	void* again = idle.Allocate();
+	ASSERT_NE(again, nullptr);
+	EXPECT_EQ(idle.GetPool()->GetObjectSize(), 1304u);
+	idle.Deallocate(again);
+	oCFreeAllocator::InitializeAll();
+	idle.GetPool()->Terminate();
+	busyPool->Terminate();
+}
+
+#include "Kernel/oMemoryStats.h"
+
+TEST(ContainersAlloc, MemoryStatsTable)
+{
+	oCBasicMemoryStats& stats = oCBasicMemoryStats::GetInstance();
+	ASSERT_TRUE(stats.IsAlive());
+	ASSERT_GE(stats.GetCount(), 1u);
+	EXPECT_TRUE(stats.GetValues()[0].m_sName == "<default>");
+	EXPECT_EQ(stats.GetValues()[0].m_uAllocSizeMax, ~uint64_t(0));
+
+	uint32_t const index = stats.RegisterId(0xC0A7A1, oCTStr<char>("Containers test"), 4096);
+	ASSERT_NE(index, oCBasicMemoryStats::c_uInvalidIndex);
+	EXPECT_EQ(stats._FindIndex(0xC0A7A1), index);
+	EXPECT_EQ(stats._FindIndex(0xDEAD), oCBasicMemoryStats::c_uInvalidIndex);
+	EXPECT_EQ(stats.RegisterId(0xC0A7A1, oCTStr<char>("again"), 1), oCBasicMemoryStats::c_uInvalidIndex);
+
+	oCBasicMemoryStatValue const& v = stats.GetValues()[index];
+	{
+		oCBasicMemoryStatsTlsGuard guard(index);
+		stats.Alloc(100);
+		stats.Alloc(50);
+		stats.Realloc(50, 20);
+		stats.Dealloc(20);
+	}
+	EXPECT_EQ(v.m_uLiveCount, 1u);
+	EXPECT_EQ(v.m_uBytes, 100u);
+	stats.Dealloc(index, 500); // more than is in use: clamps at 0
+	stats.Dealloc(index, 1);
+	EXPECT_EQ(v.m_uBytes, 0u);
+	EXPECT_EQ(v.m_uLiveCount, 0u);
+	stats.Realloc(index, 10, 4); // bytes = max(0 + 4, 10) - 10
+	EXPECT_EQ(v.m_uBytes, 0u);
+	stats.FetchRecents(2);
+	EXPECT_EQ(v.m_uAllocsPerPeriod, 1u);     // 2 allocations / 2
+	EXPECT_EQ(v.m_uReallocsPerPeriod, 1u);   // 2 / 2
+	EXPECT_EQ(v.m_uDeallocsPerPeriod, 1u);   // 3 / 2, truncated
+	EXPECT_EQ(v.m_uAllocs, 0u);
+	stats.Alloc(index, 1);
+	stats.FetchRecents(0); // no division by zero: counts as one period
+	EXPECT_EQ(v.m_uAllocsPerPeriod, 1u);
+	stats.SetAllocSizeMax(index, 8);
+	stats.SetAllocSizeMax(999, 8); // beyond the entries: ignored
+	EXPECT_EQ(v.m_uAllocSizeMax, 8u);
+	stats.SetIndexAllocValues(index, 0, 0);
+}

@@ -53,7 +53,8 @@ TEST(ContainersRefCount, OwnerIsToldOnceWhenTheLastReferenceGoes)
 		a = &r; // the only reference set again
 		EXPECT_EQ(r.GetRefCount(), 1u);
 		EXPECT_EQ(owner.m_iCalls, 0);
-		a = a;
+		oCTRefCountPointer<oCRefTestResource>& same = a;
+		a = same;
 		EXPECT_EQ(r.GetRefCount(), 1u);
 		EXPECT_EQ(a->m_iValue, 7);
 	}

@@ -341,8 +341,16 @@ void oCFreeAllocator::TerminateAll()
 {
 	oCFreeAllocatorsLock lock(true);
 	for (oCFreeAllocator& pool : g_aFreeAllocators)
-		if (pool.m_uObjectSize != 0)
-			pool._FreeBlocks();
+	{
+		if (pool.m_uObjectSize == 0)
+			continue;
+		// A pool whose objects are still alive (held by static containers that
+		// are destroyed after the hooks stop) keeps its blocks: freeing them
+		// would leave those objects in released memory.
+		if (pool.m_uFreeCount != pool.m_uObjectCount)
+			continue;
+		pool._FreeBlocks();
+	}
 	g_bFreeAllocatorsInitialized = false;
 	g_bFreeAllocatorsOverflowReported = false;
 }
@@ -355,6 +363,10 @@ bool oCFreeAllocator::AllInitialized()
 
 void* oCFreeAllocatorProxy::Allocate()
 {
+	// A pool released by TerminateAll (or reclaimed for another size) is bound
+	// again; it held none of this proxy's objects when it was released.
+	if (m_pPool && m_pPool->GetObjectSize() != (m_uObjectSize < 8 ? 8 : m_uObjectSize))
+		m_pPool = nullptr;
 	if (!m_pPool && !m_bOverflow)
 	{
 		m_pPool = oCFreeAllocator::GetOrRequest(static_cast<unsigned>(m_uObjectSize));

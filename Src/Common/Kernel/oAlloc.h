@@ -104,6 +104,8 @@ public:
 	void Terminate();
 
 	static void InitializeAll();
+	// Releases the blocks of every pool and marks it free; a pool that still
+	// has live objects keeps its blocks (and its size) so those stay valid.
 	static void TerminateAll();
 	static bool AllInitialized();
 
@@ -136,8 +138,8 @@ private:
 };
 
 // A handle embedded in classes that use a pool: binds the pool of its object
-// size on the first allocation. When the pool table is full it serves its
-// objects from the basic allocator instead.
+// size on the first allocation (and again after its pool was released). When
+// the pool table is full it serves its objects from the basic allocator.
 class oCFreeAllocatorProxy
 {
 public:
