@@ -196,7 +196,7 @@ template <class T> T oCTString<T>::_Convert(OtherChar ch)
 
 // --- appending ---------------------------------------------------------------
 
-template <class T> void oCTString<T>::_AddStr(Base const& v)
+template <class T> void oCTString<T>::_AddStrSlow(Base const& v)
 {
   uint32_t n = v.GetLength();
   if (n == 0) return;

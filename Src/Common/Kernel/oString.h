@@ -124,7 +124,21 @@ public:
   void _AssignCopy(T const* s, uint32_t length);
 
   // --- appending ----------------------------------------------------------
-  void _AddStr(Base const& v);
+  void _AddStr(Base const& v)
+  {
+    uint32_t n = v.GetLength(), length = this->GetLength();
+    // Room in an own buffer: copy at once. A view of this string's own text
+    // ends at or before the old end, so the copy cannot overlap it.
+    if (!this->IsConst() && length != 0 && n <= m_uCapacity - length)
+    {
+      T* p = GetBuffer();
+      memcpy(p + length, v.GetPtr(), n * sizeof(T));
+      p[length + n] = 0;
+      this->m_uWord += n;
+      return;
+    }
+    _AddStrSlow(v);
+  }
   void _AddStr(oCTStr<OtherChar> const& v);
   void _AddChar(T ch)
   {
@@ -220,6 +234,7 @@ public:
 private:
   static T _Convert(OtherChar ch);
   void _AddCharSlow(T ch);
+  void _AddStrSlow(Base const& v);
   void _FreeBuffer();
   void _Forget()
   {
