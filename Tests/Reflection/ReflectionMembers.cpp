@@ -24,7 +24,8 @@ TEST(ReflectionMembers, FieldsOfADerivedClassInRegistrationOrder)
 	EXPECT_EQ(oTestDerivedMeta().FindProperty(91302, false)->GetType(), oSTMetaTypeOf<float>::Get());
 	EXPECT_EQ(oTestDerivedMeta().FindAttribute(91301, false)->GetType(), oSTMetaTypeOf<oCVec3>::Get());
 	EXPECT_EQ(oTestDerivedMeta().FindAttribute(91303, false)->GetType(), oSTMetaTypeOf<oETestMode>::Get());
-	EXPECT_EQ(oTestDerivedMeta().FindAttributeByOffset(oMEMBER_OFFSET(oCTestDerived, m_fClamped), false)->GetId(), 91305u);
+	size_t const clampedOffset = oMEMBER_OFFSET(oCTestDerived, m_fClamped);
+	EXPECT_EQ(oTestDerivedMeta().FindAttributeByOffset(clampedOffset, false)->GetId(), 91305u);
 	EXPECT_STREQ(oTestDerivedMeta().FindAttribute(91301, false)->GetCategory().Sz(), "Motion");
 	EXPECT_TRUE(oTestDerivedMeta().FindAttribute(91306, false)->GetCategory().IsEmpty());
 	EXPECT_EQ(oTestDerivedMeta().GetVersion().m_uMinor, 12u);

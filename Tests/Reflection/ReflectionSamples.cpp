@@ -73,3 +73,13 @@ public:
 
 static ::testing::Environment* const g_pReflectionTestEnvironment =
 	::testing::AddGlobalTestEnvironment(new oCReflectionTestEnvironment);
+
+void oCTestContainers::StaticConstructor(oCMetaClass& meta)
+{
+	oREGISTER_ATTRIBUTE(meta, oCTestContainers, m_vfWeights, 91601);
+	oREGISTER_ATTRIBUTE(meta, oCTestContainers, m_vpItems, 91602);
+	oREGISTER_ATTRIBUTE(meta, oCTestContainers, m_vvfGrid, 91603);
+	oREGISTER_ARRAY_ATTRIBUTE(meta, oCTestContainers, m_abFlags, 91604);
+	oREGISTER_PROPERTY(meta, oCTestContainers, GetWeights, SetWeights, 91605);
+}
+oREGISTER_CLASS(oCTestContainers)

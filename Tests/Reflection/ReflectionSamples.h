@@ -1,6 +1,7 @@
 #pragma once
 // Sample classes registered through the start-up hooks for the reflection tests.
 
+#include "Reflection/oMetaCollection.h"
 #include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 
@@ -92,3 +93,16 @@ class oITestKind : public oITestAbstract
 // The start-up hooks of the reflection layer run once for the whole test
 // program, the shut-down hooks at its end.
 class oCReflectionTestEnvironment;
+
+// Containers and fixed arrays as members.
+class oCTestContainers
+{
+	oREFLECTED_CLASS(oCTestContainers, oCNullClass, 91040)
+public:
+	oCTVector<float> m_vfWeights;
+	oCTVector<oCTestBase*> m_vpItems;
+	oCTVector<oCTVector<float>> m_vvfGrid;
+	bool m_abFlags[3] = {false, true, false};
+	oCTVector<float> GetWeights() const { return m_vfWeights; }
+	void SetWeights(oCTVector<float> const& weights) { m_vfWeights = weights; }
+};

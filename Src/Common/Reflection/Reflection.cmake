@@ -10,4 +10,5 @@ target_sources(Reflection PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oVariant.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oSubject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oMetaValueTypes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oMetaCollection.cpp
 )

@@ -176,3 +176,51 @@ void oSTClassTraits<oCUInt2>::StaticConstructor(oCMetaClass& meta)
 	oMetaVectorAttribute(oREGISTER_ATTRIBUTE(meta, oCUInt2, m_uY, 0x001CBAEC), "Y");
 }
 oREGISTER_CLASS(oCUInt2)
+
+// --- variants ----------------------------------------------------------------------------------
+
+// "Value": reading gives an owned copy of the variant's value, writing
+// replaces it by an owned copy of the given one.
+class oCVariantValueMetaProperty : public oIMetaProperty
+{
+public:
+	bool HasGetter() const override { return true; }
+	bool HasSetter() const override { return true; }
+	bool _GetValue(void* object, oCVariant& value, unsigned, unsigned) const override
+	{
+		oCVariant const* variant = static_cast<oCVariant const*>(object);
+		if (!variant || variant->IsEmpty())
+			return false;
+		return value.ConstructCopy(*variant);
+	}
+	bool _SetValue(void* object, oCVariant const& value, unsigned, unsigned) const override
+	{
+		oCVariant* variant = static_cast<oCVariant*>(object);
+		if (!variant || value.IsEmpty())
+			return false;
+		oCVariant copy;
+		if (!copy.ConstructCopy(value))
+			return false;
+		*variant = static_cast<oCVariant&&>(copy);
+		return true;
+	}
+};
+
+template <>
+struct oSTClassTraits<oCVariant>
+{
+	static constexpr unsigned c_uClassId = 17615403;
+	typedef oCNullClass Super;
+	static char const* ClassName() { return "oCVariant"; }
+	static void StaticConstructor(oCMetaClass& meta)
+	{
+		meta.SetLabel(oCTStrLiteral<char>("Variant"));
+		__oRegisterProperty(0, meta, *oNew<oCVariantValueMetaProperty>(), 1810, oCTStrLiteral<char>("Value"), c_sEmpty);
+	}
+	static constexpr bool c_bHasStaticConstructor = true;
+	static constexpr bool c_bKindOnly = false;
+	static constexpr bool c_bAbstract = false;
+};
+oREGISTER_CLASS(oCVariant)
+
+oIMetaClass* oCVariant::MetaClass() { return oCTRegisterClass<oCVariant>::MetaClass(); }

@@ -24,6 +24,20 @@ public:
 		other.m_bOwned = false;
 	}
 	oCVariant& operator=(oCVariant const& other);
+	oCVariant& operator=(oCVariant&& other) noexcept
+	{
+		if (this != &other)
+		{
+			Destruct();
+			m_pType = other.m_pType;
+			m_pData = other.m_pData;
+			m_bOwned = other.m_bOwned;
+			other.m_pType = nullptr;
+			other.m_pData = nullptr;
+			other.m_bOwned = false;
+		}
+		return *this;
+	}
 	~oCVariant() { Destruct(); }
 
 	// Takes the data as it is; owned: the variant takes over an already built value.
