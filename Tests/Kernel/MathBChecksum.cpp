@@ -181,6 +181,10 @@ TEST(MathBHashId, NamesAndText)
   s.Clear();
   c_oEmptyHashId.Format(s);
   EXPECT_STREQ(s.Sz(), "<empty GfxId>");
+  s.Clear();
+  oStringFormat(oLiteral, s);
+  oStringFormat(c_oEmptyHashId, s, oCTStr<char>("x"));
+  EXPECT_STREQ(s.Sz(), "abc(851708461)<empty GfxId>");
   oCHashId oCleared("xyz");
   oCleared.Clear();
   EXPECT_EQ(oCleared.GetId(), 0u);

@@ -53,7 +53,9 @@ void oCHashId::Format(oCTString<char>& out) const
     return;
   }
   out += m_sName;
-  out.AddPrint("(%u)", m_u32Id);
+  out._AddChar('(');
+  oSTStringFormat<uint32_t, char>::Format(m_u32Id, out, oCTTextTypeFormatParam<char>::GetEmpty());
+  out._AddChar(')');
 }
 
 void oCHashId::Format(oCTString<wchar_t>& out) const
@@ -64,7 +66,9 @@ void oCHashId::Format(oCTString<wchar_t>& out) const
     return;
   }
   out += m_sName;
-  out.AddPrint(L"(%u)", m_u32Id);
+  out._AddChar(L'(');
+  oSTStringFormat<uint32_t, wchar_t>::Format(m_u32Id, out, oCTTextTypeFormatParam<wchar_t>::GetEmpty());
+  out._AddChar(L')');
 }
 
 oCHashId const c_oEmptyHashId;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Kernel/oChecksum.h"
+#include "Kernel/oFormat.h"
 #include "Kernel/oString.h"
 
 // The 256-entry standard CRC-32 table, built once on first use (without a
@@ -103,3 +104,9 @@ public:
 };
 
 extern oCHashId const c_oEmptyHashId;
+
+// Text form under any code: name(id), or "<empty GfxId>".
+template <class C> struct oSTStringFormat<oCHashId, C>
+{
+  static void Format(oCHashId const& v, oCTString<C>& out, oITypeFormatParam&) { v.Format(out); }
+};
