@@ -173,6 +173,8 @@ TEST(RuntimeHooks, ThreadHooksRunEveryTimeMostRecentFirst)
 	oCThreadFunction unset(nullptr, "unset");
 	oCThreadFunction b(&RuntimeCountingThreadHook, "b");
 	EXPECT_EQ(oCThreadFunction::GetFirst(), &b);
+	EXPECT_EQ(b.GetNext(), &unset);
+	EXPECT_EQ(unset.GetNext(), &a);
 	EXPECT_EQ(oCThreadFunction::InvokeAll(true), others + 2);
 	EXPECT_EQ(oCThreadFunction::InvokeAll(true), others + 2);
 	EXPECT_EQ(g_uRuntimeThreadHookCalls, 4u);

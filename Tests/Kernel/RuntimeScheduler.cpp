@@ -214,6 +214,7 @@ TEST(RuntimeScheduler, PreModulesUpdateHookOwnsItsStep)
 	ASSERT_NE(step, nullptr);
 	EXPECT_EQ(step->GetPriority(), 300);
 	EXPECT_EQ(step->GetScheduler(), &oCMainScheduler::GetInstance());
+	EXPECT_EQ(oCTSingleton<oCMainScheduler>::GetSingleton(), &oCMainScheduler::GetInstance());
 	oScheduler_PreModulesUpdateHook(false);
 	EXPECT_EQ(oCMainScheduler::GrabPreModulesUpdateStep(), nullptr);
 	EXPECT_EQ(oCMainScheduler::GetInstance().FindFirstStepByPriorityAndId(300, 0), nullptr);

@@ -1,82 +1,29 @@
 #include "Kernel/oGlobalFunction.h"
 
-// The lists are plain zero-initialised statics, so they exist before any
-// dynamic initialiser registers a hook, whatever the order of the files.
-namespace
-{
-	struct oSGlobalFunctionListState
-	{
-		oCGlobalFunction* m_pHead;
-		oCGlobalFunction* m_pTail;
-		unsigned int m_uLength;
-	};
-
-	struct oSThreadFunctionListState
-	{
-		oCThreadFunction* m_pHead;
-		oCThreadFunction* m_pTail;
-		unsigned int m_uLength;
-	};
-
-	constinit oSGlobalFunctionListState g_oGlobalFunctionList = {nullptr, nullptr, 0};
-	constinit oSThreadFunctionListState g_oThreadFunctionList = {nullptr, nullptr, 0};
-}
+// Both lists are global list nodes: their storage is constant-initialised, so
+// hooks may register from any file's static initialisation, in any order.
 
 bool oCGlobalFunction::m_bInvokingAll = false;
 
 void oNullGlobalFunction(bool) {}
 
 oCGlobalFunction::oCGlobalFunction(oTFunction function, unsigned int priority, char const*)
-	: m_pNext(nullptr), m_pPrevious(nullptr), m_pFunction(function), m_uPriority(priority), m_bStarted(false)
+	: m_pFunction(function), m_uPriority(priority), m_bStarted(false)
 {
-	if (m_bInvokingAll)
-	{
-		// Created by a running hook: take the sorted place at once, before the
-		// first hook of lower or equal priority.
-		oCGlobalFunction* before = g_oGlobalFunctionList.m_pHead;
-		while (before && before->m_uPriority > priority)
-			before = before->m_pNext;
-		_LinkBefore(before);
-	}
-	else
-	{
-		_LinkBefore(g_oGlobalFunctionList.m_pHead);
-	}
+	// The node put the hook at the head. One created by a running hook takes
+	// its sorted place at once instead: before the first hook of lower or
+	// equal priority.
+	if (!m_bInvokingAll)
+		return;
+	oCList& list = _GrabList();
+	list.Remove(this);
+	oCGlobalFunction* before = list.GetFirst();
+	while (before && before->m_uPriority > priority)
+		before = before->GetNext();
+	list._Insert(this, before ? before : oListEnd<oCGlobalFunction>());
 }
 
-oCGlobalFunction::~oCGlobalFunction()
-{
-	_Unlink();
-}
-
-void oCGlobalFunction::_LinkBefore(oCGlobalFunction* before)
-{
-	m_pNext = before;
-	m_pPrevious = before ? before->m_pPrevious : g_oGlobalFunctionList.m_pTail;
-	if (m_pPrevious)
-		m_pPrevious->m_pNext = this;
-	else
-		g_oGlobalFunctionList.m_pHead = this;
-	if (before)
-		before->m_pPrevious = this;
-	else
-		g_oGlobalFunctionList.m_pTail = this;
-	++g_oGlobalFunctionList.m_uLength;
-}
-
-void oCGlobalFunction::_Unlink()
-{
-	if (m_pPrevious)
-		m_pPrevious->m_pNext = m_pNext;
-	else
-		g_oGlobalFunctionList.m_pHead = m_pNext;
-	if (m_pNext)
-		m_pNext->m_pPrevious = m_pPrevious;
-	else
-		g_oGlobalFunctionList.m_pTail = m_pPrevious;
-	m_pNext = m_pPrevious = nullptr;
-	--g_oGlobalFunctionList.m_uLength;
-}
+oCGlobalFunction::~oCGlobalFunction() {}
 
 bool oCGlobalFunction::IsCallable() const
 {
@@ -104,27 +51,28 @@ unsigned int oCGlobalFunction::InvokeAll(bool state)
 
 unsigned int oCGlobalFunction::InvokeAll(bool state, unsigned int low, unsigned int high)
 {
-	if (g_oGlobalFunctionList.m_uLength == 0)
+	oCList* const list = GetGlobalList();
+	if (!list || list->IsEmpty())
 		return 0;
 	bool const wasInvoking = m_bInvokingAll;
 	m_bInvokingAll = true;
 	unsigned int count = 0;
 	if (state)
 	{
-		for (oCGlobalFunction* hook = g_oGlobalFunctionList.m_pHead; hook;)
+		for (oCGlobalFunction* hook = list->GetFirst(); hook;)
 		{
 			if (hook->m_uPriority >= low && hook->m_uPriority <= high && hook->Invoke(true))
 				++count;
-			hook = hook->m_pNext; // read after the run: hooks created meanwhile behind us run too
+			hook = hook->GetNext(); // read after the run: hooks created meanwhile behind us run too
 		}
 	}
 	else
 	{
-		for (oCGlobalFunction* hook = g_oGlobalFunctionList.m_pTail; hook;)
+		for (oCGlobalFunction* hook = list->GetLast(); hook;)
 		{
 			if (hook->m_uPriority >= low && hook->m_uPriority <= high && hook->Invoke(false))
 				++count;
-			hook = hook->m_pPrevious;
+			hook = hook->GetPrev();
 		}
 	}
 	m_bInvokingAll = wasInvoking;
@@ -133,58 +81,39 @@ unsigned int oCGlobalFunction::InvokeAll(bool state, unsigned int low, unsigned 
 
 void oCGlobalFunction::Sort()
 {
-	if (g_oGlobalFunctionList.m_uLength < 2)
+	oCList* const list = GetGlobalList();
+	if (!list || list->GetLength() < 2)
 		return;
 	// The list is in reverse registration order; inserting each hook before
 	// the first one of lower or equal priority reverses equal priorities once
 	// more, so they end in registration order.
-	oCGlobalFunction* pending = g_oGlobalFunctionList.m_pHead;
-	g_oGlobalFunctionList.m_pHead = g_oGlobalFunctionList.m_pTail = nullptr;
-	g_oGlobalFunctionList.m_uLength = 0;
-	while (pending)
+	oCList sorted;
+	while (oCGlobalFunction* hook = list->GetFirst())
 	{
-		oCGlobalFunction* hook = pending;
-		pending = pending->m_pNext;
-		oCGlobalFunction* before = g_oGlobalFunctionList.m_pHead;
+		list->Remove(hook);
+		oCGlobalFunction* before = sorted.GetFirst();
 		while (before && before->m_uPriority > hook->m_uPriority)
-			before = before->m_pNext;
-		hook->_LinkBefore(before);
+			before = before->GetNext();
+		sorted._Insert(hook, before ? before : oListEnd<oCGlobalFunction>());
 	}
+	list->Collect(sorted);
 }
 
 oCGlobalFunction* oCGlobalFunction::GetFirst()
 {
-	return g_oGlobalFunctionList.m_pHead;
+	oCList* const list = GetGlobalList();
+	return list ? list->GetFirst() : nullptr;
 }
 
 unsigned int oCGlobalFunction::GetCount()
 {
-	return g_oGlobalFunctionList.m_uLength;
+	oCList* const list = GetGlobalList();
+	return list ? list->GetLength() : 0;
 }
 
-oCThreadFunction::oCThreadFunction(oTFunction function, char const*)
-	: m_pNext(g_oThreadFunctionList.m_pHead), m_pPrevious(nullptr), m_pFunction(function)
-{
-	if (m_pNext)
-		m_pNext->m_pPrevious = this;
-	else
-		g_oThreadFunctionList.m_pTail = this;
-	g_oThreadFunctionList.m_pHead = this;
-	++g_oThreadFunctionList.m_uLength;
-}
+oCThreadFunction::oCThreadFunction(oTFunction function, char const*) : m_pFunction(function) {}
 
-oCThreadFunction::~oCThreadFunction()
-{
-	if (m_pPrevious)
-		m_pPrevious->m_pNext = m_pNext;
-	else
-		g_oThreadFunctionList.m_pHead = m_pNext;
-	if (m_pNext)
-		m_pNext->m_pPrevious = m_pPrevious;
-	else
-		g_oThreadFunctionList.m_pTail = m_pPrevious;
-	--g_oThreadFunctionList.m_uLength;
-}
+oCThreadFunction::~oCThreadFunction() {}
 
 bool oCThreadFunction::Invoke(bool state)
 {
@@ -196,8 +125,11 @@ bool oCThreadFunction::Invoke(bool state)
 
 unsigned int oCThreadFunction::InvokeAll(bool state)
 {
+	oCList* const list = GetGlobalList();
+	if (!list)
+		return 0;
 	unsigned int count = 0;
-	for (oCThreadFunction* hook = g_oThreadFunctionList.m_pHead; hook; hook = hook->m_pNext)
+	for (oCThreadFunction* hook = list->GetFirst(); hook; hook = hook->GetNext())
 		if (hook->Invoke(state))
 			++count;
 	return count;
@@ -205,5 +137,6 @@ unsigned int oCThreadFunction::InvokeAll(bool state)
 
 oCThreadFunction* oCThreadFunction::GetFirst()
 {
-	return g_oThreadFunctionList.m_pHead;
+	oCList* const list = GetGlobalList();
+	return list ? list->GetFirst() : nullptr;
 }

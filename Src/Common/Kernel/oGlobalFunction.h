@@ -14,10 +14,12 @@
 // Per-thread hooks (oCThreadFunction) run at the start and the end of every
 // engine thread that asks for them.
 
+#include "Kernel/oList.h"
+
 // Marks a hook as present but inert: never called, never counted.
 void oNullGlobalFunction(bool);
 
-class oCGlobalFunction
+class oCGlobalFunction : public oCTGlobalListNode<oCGlobalFunction>
 {
 public:
 	typedef void (*oTFunction)(bool);
@@ -46,20 +48,15 @@ public:
 	unsigned int GetPriority() const { return m_uPriority; }
 	oTFunction GetFunction() const { return m_pFunction; }
 
-	// The hook list in its current order (null when there is none).
+	// The hook list in its current order (null when there is none); walk it
+	// with GetNext().
 	static oCGlobalFunction* GetFirst();
-	oCGlobalFunction* GetNext() const { return m_pNext; }
 	static unsigned int GetCount();
 
 	// True while InvokeAll walks the list.
 	static bool m_bInvokingAll;
 
 private:
-	void _LinkBefore(oCGlobalFunction* before);
-	void _Unlink();
-
-	oCGlobalFunction* m_pNext;
-	oCGlobalFunction* m_pPrevious;
 	oTFunction m_pFunction;
 	unsigned int m_uPriority;
 	bool m_bStarted;
@@ -71,7 +68,7 @@ struct oSGlobalFunctionPriority
 	static constexpr unsigned int GetValuesCount() { return 19; }
 };
 
-class oCThreadFunction
+class oCThreadFunction : public oCTGlobalListNode<oCThreadFunction>
 {
 public:
 	typedef void (*oTFunction)(bool);
@@ -88,10 +85,7 @@ public:
 	static unsigned int InvokeAll(bool state);
 
 	static oCThreadFunction* GetFirst();
-	oCThreadFunction* GetNext() const { return m_pNext; }
 
 private:
-	oCThreadFunction* m_pNext;
-	oCThreadFunction* m_pPrevious;
 	oTFunction m_pFunction;
 };

@@ -180,6 +180,15 @@ namespace
 {
 	constinit oCMainScheduler g_oSchedulerMain;
 	oCSignalScheduleStep* g_pSchedulerPreModulesUpdateStep = nullptr;
+
+	// Fills the singleton slot the way an instance's constructor would; the
+	// scheduler itself cannot derive from the singleton and stay constant-
+	// initialised.
+	struct oSSchedulerMainSingleton
+	{
+		oSSchedulerMainSingleton() { *oCTSingleton<oCMainScheduler>::_GrabPointer() = &g_oSchedulerMain; }
+		~oSSchedulerMainSingleton() { *oCTSingleton<oCMainScheduler>::_GrabPointer() = nullptr; }
+	} g_oSchedulerMainSingleton;
 }
 
 void oScheduler_PreModulesUpdateHook(bool start)

@@ -20,6 +20,7 @@
 #include "Kernel/oCall.h"
 #include "Kernel/oMutex.h"
 #include "Kernel/oSignal.h"
+#include "Kernel/oSingleton.h"
 #include "Kernel/oStr.h"
 #include "Kernel/oVector.h"
 #include "Threading/oTaskScheduler.h"
@@ -155,6 +156,9 @@ public:
 };
 
 // The engine-wide scheduler, run once per frame by the engine application.
+// The one instance is a constant-initialised static (steps may be added from
+// any static initialiser); oCTSingleton<oCMainScheduler> points at it from
+// static initialisation to exit.
 class oCMainScheduler : public oCScheduler
 {
 public:
