@@ -262,3 +262,24 @@ TEST(ContainersVector, SortedVectorKeepsOrder)
 	EXPECT_EQ(unique.GetLength(), 5u);
 	EXPECT_TRUE(unique.IsSorted());
 }
+
+#include "Kernel/oString.h"
+
+TEST(ContainersVector, EngineStringsSurviveBytewiseRelocation)
+{
+	oCTVector<oCTString<char>> v;
+	char const* const words[] = {"alpha", "a longer text that owns its own buffer", "gamma", "delta", "epsilon", "zeta", "eta"};
+	for (char const* w : words)
+		v.AddParam(w);
+	v.InsertN(3, 5); // shifts the tail and reallocates past 8
+	ASSERT_EQ(v.GetLength(), 12u);
+	for (unsigned i = 3; i < 8; ++i)
+		EXPECT_EQ(v[i].GetLength(), 0u);
+	EXPECT_TRUE(v[1] == "a longer text that owns its own buffer");
+	EXPECT_TRUE(v[8] == "delta");
+	EXPECT_TRUE(v[11] == "eta");
+	v[9] += " grown after the move";
+	EXPECT_TRUE(v[9] == "epsilon grown after the move");
+	v.Remove(0);
+	EXPECT_TRUE(v[0] == "a longer text that owns its own buffer");
+}

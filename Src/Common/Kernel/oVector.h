@@ -264,11 +264,28 @@ public:
 	}
 
 	// Appends one default-constructed element and returns it.
-	T& Add() { return *InsertN(m_uLength, 1); }
+	T& Add()
+	{
+		if (m_uLength < m_uCapacity)
+			return *new (m_pData + m_uLength++) T();
+		return *InsertN(m_uLength, 1);
+	}
 	T& Insert(unsigned i) { return *InsertN(i, 1); }
-	T& AddCopy(T const& value) { return *InsertCopyN(m_uLength, value, 1); }
+	T& AddCopy(T const& value)
+	{
+		// With room left the block does not move, so value stays valid even
+		// when it is an element of this vector.
+		if (m_uLength < m_uCapacity)
+			return *new (m_pData + m_uLength++) T(value);
+		return *InsertCopyN(m_uLength, value, 1);
+	}
 	template <class P>
-	T& AddParam(P&& param) { return *InsertParamN(m_uLength, std::forward<P>(param), 1); }
+	T& AddParam(P&& param)
+	{
+		if (m_uLength < m_uCapacity)
+			return *new (m_pData + m_uLength++) T(std::forward<P>(param));
+		return *InsertParamN(m_uLength, std::forward<P>(param), 1);
+	}
 	// Constructs one element from the arguments at the end.
 	template <class... Args>
 	T& AddEmplace(Args&&... args)
