@@ -71,7 +71,8 @@ TEST(StringsString, CopiesOwnOrShare)
   EXPECT_EQ(assigned.GetCapacity(), 0u);
 
   StrOwnT self("self");
-  self = self;
+  StrOwnT& alias = self;
+  self = alias;
   EXPECT_STREQ(self.GetPtr(), "self");
   self += self;
   EXPECT_STREQ(self.GetPtr(), "selfself");
@@ -351,5 +352,136 @@ TEST(StringsString, CopyRangeTo)
   EXPECT_STREQ(out.GetPtr(), "cde");
   oCTStr<char>("abcdef").CopyRangeTo(4, 10, out);
   EXPECT_STREQ(out.GetPtr(), "ef");
+}
+} // namespace
+
+namespace
+{
+// Random edits checked against std::string: catches lost terminators,
+// stale shared text and buffer overruns (under the sanitizers).
+TEST(StringsString, RandomEditsMatchAModel)
+{
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t n) {
+    seed = seed * 1664525u + 1013904223u;
+    return (seed >> 8) % n;
+  };
+  oCTStrLiteral<char> const literals[] = {oCTStrLiteral<char>("ab"), oCTStrLiteral<char>(""),
+                                          oCTStrLiteral<char>("a longer literal text")};
+  char const* const pieces[] = {"a", "b", "ab", "xyz", ""};
+  StrOwnT s;
+  std::string m;
+  for (int step = 0; step < 20000; ++step)
+  {
+    uint32_t len = uint32_t(m.size());
+    switch (next(13))
+    {
+    case 0: {
+      char c = char('a' + next(3));
+      s._AddChar(c);
+      m += c;
+      break;
+    }
+    case 1: {
+      char const* p = pieces[next(5)];
+      s += p;
+      m += p;
+      break;
+    }
+    case 2: {
+      oCTStrLiteral<char> const& l = literals[next(3)];
+      s = l;
+      m.assign(l.GetPtr(), l.GetLength());
+      break;
+    }
+    case 3: // part of itself
+      if (len)
+      {
+        uint32_t start = next(len), count = next(len - start) + 1;
+        s.AddRange(s, start, count);
+        m += m.substr(start, count);
+      }
+      break;
+    case 4:
+      if (len)
+      {
+        uint32_t start = next(len), count = next(len - start + 1);
+        s.RemoveRange(start, count);
+        m.erase(start, count);
+      }
+      break;
+    case 5: {
+      char const* from = pieces[next(4)];
+      char const* to = pieces[next(5)];
+      s.Replace(oCTStr<char>(from), oCTStr<char>(to));
+      std::string r;
+      size_t fl = strlen(from);
+      for (size_t i = 0; i < m.size();)
+        if (m.compare(i, fl, from) == 0)
+        {
+          r += to;
+          i += fl;
+        }
+        else
+          r += m[i++];
+      m = r;
+      break;
+    }
+    case 6: {
+      char const* needle = pieces[next(4)];
+      s.RemoveAny(oCTStr<char>(needle));
+      std::string r;
+      size_t nl = strlen(needle);
+      for (size_t i = 0; i < m.size();)
+        if (m.compare(i, nl, needle) == 0)
+          i += nl;
+        else
+          r += m[i++];
+      m = r;
+      break;
+    }
+    case 7: {
+      uint32_t n = next(len + 2);
+      s.ReduceLength(n);
+      if (n < len) m.resize(n);
+      break;
+    }
+    case 8:
+      if (next(8) == 0)
+      {
+        s.Clear();
+        m.clear();
+      }
+      break;
+    case 9: {
+      int v = int(next(100000));
+      s.AddPrint("<%d>", v);
+      m += "<" + std::to_string(v) + ">";
+      break;
+    }
+    case 10: {
+      StrOwnT copy(s);
+      s = copy.SubStr(len / 2);
+      m = m.substr(len / 2);
+      break;
+    }
+    case 11:
+      s.TrimRight('b');
+      while (!m.empty() && m.back() == 'b') m.pop_back();
+      break;
+    case 12:
+      s += s;
+      m += m;
+      if (m.size() > 4000)
+      {
+        s.Clear();
+        m.clear();
+      }
+      break;
+    }
+    ASSERT_EQ(s.GetLength(), m.size()) << step;
+    ASSERT_EQ(std::string(s.GetPtr()), m) << step;
+    ASSERT_TRUE(s.IsConst() ? s.GetCapacity() == 0 : s.GetCapacity() >= 15 && s.GetCapacity() >= s.GetLength());
+  }
 }
 } // namespace

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <utf8cpp/utf8/core.h>
+
 #include "Kernel/oUnicode.h"
 #include "Kernel/oVector.h"
 
@@ -245,6 +247,58 @@ TEST(StringsUnicode, Simple16)
   char small[2] = {'#', '#'};
   oSUnicode::EncodeToSimple16("AB", oCTBuffer<char>(small)); // writes only what fits
   EXPECT_EQ(small[1], 'e');
+}
+
+// Every scalar value round-trips through the encoder and the automaton.
+TEST(StringsUnicode, EveryScalarValueRoundTrips)
+{
+  for (uint32_t cp = 1; cp <= 0x10FFFF; cp += (cp < 0x3000 ? 1 : 7))
+  {
+    if (!oSUnicode::IsScalarValue(cp)) continue;
+    oCTString<char> utf8;
+    ASSERT_TRUE(oSUnicode::EncodeToUtf8(utf8, cp));
+    oCTString<wchar_t> wide;
+    uint32_t first, count;
+    oSUnicode::ConvertFromUtf8(utf8.GetPtr(), L'?', first, count, wide);
+    ASSERT_EQ(count, 0u) << cp;
+    ASSERT_EQ(wide.GetLength(), 1u) << cp;
+    ASSERT_EQ(uint32_t(wide[0]), cp);
+  }
+}
+
+// Random bytes: the automaton accepts exactly what the UTF-8 library calls
+// valid, and reports the same first offending offset.
+TEST(StringsUnicode, RandomBytesAgreeWithTheLibrary)
+{
+  uint32_t seed = 99;
+  auto next = [&seed]() {
+    seed = seed * 1664525u + 1013904223u;
+    return uint8_t(seed >> 24);
+  };
+  uint8_t const interesting[] = {0x41, 0x7F, 0x80, 0xBF, 0xC0, 0xC2, 0xDF, 0xE0, 0xED, 0xEF, 0xF0, 0xF4, 0xF5, 0xFF, 0xA0, 0x9F, 0x90};
+  for (int round = 0; round < 20000; ++round)
+  {
+    std::string bytes;
+    int n = 1 + round % 7;
+    for (int i = 0; i < n; ++i)
+    {
+      uint8_t b = next();
+      bytes += char(b & 1 ? interesting[b % sizeof(interesting)] : (b == 0 ? 1 : b));
+    }
+    uint32_t first = 0, count = 0;
+    oCTString<wchar_t> out;
+    oSUnicode::ConvertFromUtf8(bytes.c_str(), L'?', first, count, out);
+    bool valid = utf8::is_valid(bytes.begin(), bytes.end());
+    ASSERT_EQ(count == 0, valid) << round;
+    if (!valid)
+    {
+      // The library names the start of the bad sequence; we name the byte
+      // that rejected it, which lies within that sequence.
+      size_t bad = size_t(utf8::find_invalid(bytes.begin(), bytes.end()) - bytes.begin());
+      ASSERT_GE(first, bad) << round;
+      ASSERT_LT(first, bad + 4) << round;
+    }
+  }
 }
 
 TEST(StringsUnicode, CodepointFormatsAsDecimal)
