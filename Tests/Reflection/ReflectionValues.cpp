@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Reflection/oMetaCategory.h"
+#include "Reflection/oReflectionFormat.h"
 #include "Reflection/oSubject.h"
 #include "ReflectionSamples.h"
 
@@ -260,4 +261,59 @@ TEST(ReflectionValues, MathVectorsAreRegistered)
 	ASSERT_NE(created, nullptr);
 	EXPECT_EQ(created->m_fX, 0.f);
 	vec2->DestroyObject(created);
+}
+
+TEST(ReflectionValues, ColorIsRegisteredAndDefaultsToWhite)
+{
+	oIMetaClass const* meta = oCMetaClassLister::GrabInstance()->FindMetaClass(17615398);
+	ASSERT_NE(meta, nullptr);
+	EXPECT_STREQ(meta->GetName().Sz(), "oCColor");
+	EXPECT_STREQ(meta->GetLabel().Sz(), "Color");
+	oCColor* color = meta->CreateObjectPtrT<oCColor>();
+	ASSERT_NE(color, nullptr);
+	EXPECT_EQ(color->m_fR, 1.f);
+	EXPECT_EQ(color->m_fA, 1.f);
+	meta->DestroyObject(color);
+	oIMetaAttribute const* alpha = meta->FindAttribute(17845, false);
+	ASSERT_NE(alpha, nullptr);
+	EXPECT_STREQ(alpha->GetName().Sz(), "m_fA");
+	EXPECT_FALSE(alpha->HasFlags(oSMetaFlags::Kind1));
+	EXPECT_STREQ(alpha->GetLabel().Sz(), "A");
+}
+
+TEST(ReflectionValues, TypedFormatting)
+{
+	oCTString<char> text;
+	oCTTextTypeFormatParam<char> defaults;
+	oSTStringFormat<oIMetaItem, char>::Format(*oCTRegisterClass<oCTestBase>::MetaClass(), text, defaults);
+	EXPECT_STREQ(text.Sz(), "Test base(91001)");
+	text.Clear();
+	oCTStr<char> const code("n");
+	oCTTextTypeFormatParam<char> name(code);
+	oSTStringFormat<oIMetaItem, char>::Format(*oCTRegisterClass<oCTestBase>::MetaClass(), text, name);
+	EXPECT_STREQ(text.Sz(), "oCTestBase");
+
+	text.Clear();
+	oCTypedPtr typed(reinterpret_cast<void*>(uintptr_t(4096)), *oCTRegisterClass<oCTestBase>::MetaClass());
+	oSTStringFormat<oCTypedPtr, char>::Format(typed, text, defaults);
+	EXPECT_STREQ(text.Sz(), "(TypePtr 4096 Type oCTypedPtr)");
+
+	oCTString<wchar_t> wide;
+	float f = 0.f;
+	oCTTextTypeFormatParam<wchar_t> wideDefaults;
+	oSTStringFormat<oCVariant, wchar_t>::Format(oCVariant(&f, *oSTMetaTypeOf<float>::Get(), false), wide, wideDefaults);
+	EXPECT_TRUE(wide.Equals(L"{oFloat}"));
+}
+
+TEST(ReflectionValues, EveryMetaTypeIsOnTheGlobalList)
+{
+	auto* list = oCTGlobalListNode<oIMetaType, 0u>::GetGlobalList();
+	ASSERT_NE(list, nullptr);
+	unsigned const before = list->GetLength();
+	{
+		oCEnumMetaClass scratch(99998);
+		EXPECT_EQ(list->GetLength(), before + 1);
+	}
+	EXPECT_EQ(list->GetLength(), before);
+	EXPECT_GE(before, oCMetaClassLister::GrabInstance()->GetMetaClasses().GetLength());
 }

@@ -23,7 +23,7 @@ void oIMetaType::CleanFinalName()
 {
 	m_sName.Clear();
 	m_sLabel.Clear();
-	_NotifyRegistryChange();
+	_NotifyRegistryChange(false);
 }
 
 oIMetaAdapter const* oIMetaType::FindAdapter(oIMetaClass const&, oIMetaAspect const&, bool) const { return nullptr; }
@@ -92,10 +92,10 @@ void* oIMetaType::FindAdaptedApi(oIMetaClass const& api, oIMetaAspect const& asp
 	return adapter ? adapter->GetApiPtr() : nullptr;
 }
 
-void oIMetaType::_NotifyRegistryChange() const
+void oIMetaType::_NotifyRegistryChange(bool idChanged) const
 {
 	if (m_bRegistered)
-		oCMetaClassLister::_OnRegisteredTypeChanged();
+		oCMetaClassLister::_OnRegisteredTypeChanged(idChanged);
 }
 
 // --- oIMetaClass ----------------------------------------------------------------
@@ -110,7 +110,7 @@ oIMetaClass::oIMetaClass(unsigned id, bool flag1, bool flag2, bool plain, bool a
 void oIMetaClass::SetName(oCTStr<char> const& name)
 {
 	oIMetaType::SetName(name);
-	_NotifyRegistryChange();
+	_NotifyRegistryChange(false);
 }
 
 void oIMetaClass::CleanFinalName() { oIMetaType::CleanFinalName(); }
@@ -118,7 +118,7 @@ void oIMetaClass::CleanFinalName() { oIMetaType::CleanFinalName(); }
 void oIMetaClass::SetId(unsigned id)
 {
 	oIMetaItem::SetId(id);
-	_NotifyRegistryChange();
+	_NotifyRegistryChange(true);
 }
 
 oIMetaAspect const* oIMetaClass::GetDefaultAspect() const
@@ -377,7 +377,7 @@ void oCKindMetaClass::_DetachChildren()
 void oCKindMetaClass::Clear()
 {
 	oIMetaItem::Clear();
-	_NotifyRegistryChange();
+	_NotifyRegistryChange(false);
 	_DetachChildren();
 }
 

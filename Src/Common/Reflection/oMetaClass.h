@@ -5,6 +5,7 @@
 //   -> oCKindMetaClass (a class in the class tree) -> oCMetaClass (a
 //   registered class with members and object functions).
 
+#include "Kernel/oList.h"
 #include "Reflection/oMetaItem.h"
 
 class oIMetaAspect;
@@ -26,7 +27,8 @@ struct oSSizeAndAlign
 	size_t m_uAlign;
 };
 
-class oIMetaType : public oIMetaItem
+// Every meta type object in existence is on one global list.
+class oIMetaType : public oIMetaItem, public oCTGlobalListNode<oIMetaType, 0u>
 {
 public:
 	oIMetaType(unsigned id, bool isConst, bool flag1, bool flag2);
@@ -72,7 +74,7 @@ public:
 	void _SetRegistered(bool registered) { m_bRegistered = registered; }
 
 protected:
-	void _NotifyRegistryChange() const;
+	void _NotifyRegistryChange(bool idChanged) const;
 
 private:
 	bool m_bRegistered = false;
@@ -353,7 +355,7 @@ public:
 	static bool GetStartUpCheckResult();
 
 	// Index bookkeeping (called by oIMetaType when a registered type changes).
-	static void _OnRegisteredTypeChanged();
+	static void _OnRegisteredTypeChanged(bool idChanged);
 };
 
 // The category given to every member registered while it is set.

@@ -133,7 +133,8 @@ struct oSMetaClassIndex
 	oCMetaClassIndexTable m_oByName;   // case-insensitive hash of the name
 	oCTVector<oCMetaTypeFullId> m_voFullIds;
 	unsigned m_uIndexed = 0;
-	bool m_bDirty = false;
+	bool m_bDirty = false;      // ids changed: every table is rebuilt
+	bool m_bNamesDirty = false; // names changed: the name table is rebuilt
 
 	void Clear()
 	{
@@ -143,6 +144,7 @@ struct oSMetaClassIndex
 		m_voFullIds.Clear();
 		m_uIndexed = 0;
 		m_bDirty = false;
+		m_bNamesDirty = false;
 	}
 	void Add(oIMetaClass const& meta, oCMetaTypeFullId const& fullId)
 	{
@@ -166,11 +168,24 @@ struct oSMetaClassIndex
 				Add(*meta, fullId);
 			}
 		}
+		else if (m_bNamesDirty)
+		{
+			m_oByName.Clear();
+			for (unsigned i = 0; i < g_pvpMetaClasses->GetLength(); ++i)
+				m_oByName.Insert(oMetaClassNameHash((*g_pvpMetaClasses)[i]->GetName().Sz()), i);
+			m_bNamesDirty = false;
+		}
 	}
 };
 static oSMetaClassIndex g_oMetaClassIndex;
 
-void oCMetaClassLister::_OnRegisteredTypeChanged() { g_oMetaClassIndex.m_bDirty = true; }
+void oCMetaClassLister::_OnRegisteredTypeChanged(bool idChanged)
+{
+	if (idChanged)
+		g_oMetaClassIndex.m_bDirty = true;
+	else
+		g_oMetaClassIndex.m_bNamesDirty = true;
+}
 
 // --- registry -----------------------------------------------------------------------
 

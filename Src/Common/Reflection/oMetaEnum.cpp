@@ -13,7 +13,7 @@ oCEnumMetaClass::~oCEnumMetaClass()
 void oCEnumMetaClass::Clear()
 {
 	oIMetaItem::Clear();
-	_NotifyRegistryChange();
+	_NotifyRegistryChange(false);
 	for (oCMetaEnumValue* value : m_vpValues)
 	{
 		value->Clear();

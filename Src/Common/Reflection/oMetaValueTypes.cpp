@@ -224,3 +224,15 @@ struct oSTClassTraits<oCVariant>
 oREGISTER_CLASS(oCVariant)
 
 oIMetaClass* oCVariant::MetaClass() { return oCTRegisterClass<oCVariant>::MetaClass(); }
+
+// --- colours -----------------------------------------------------------------------------------
+
+void oSTClassTraits<oCColor>::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetLabel(oCTStrLiteral<char>("Color"));
+	oREGISTER_ATTRIBUTE(meta, oCColor, m_fR, 17842)->RemoveFlags(oSMetaFlags::Kind1);
+	oREGISTER_ATTRIBUTE(meta, oCColor, m_fG, 17843)->RemoveFlags(oSMetaFlags::Kind1);
+	oREGISTER_ATTRIBUTE(meta, oCColor, m_fB, 17844)->RemoveFlags(oSMetaFlags::Kind1);
+	oREGISTER_ATTRIBUTE(meta, oCColor, m_fA, 17845)->RemoveFlags(oSMetaFlags::Kind1);
+}
+oREGISTER_CLASS(oCColor)

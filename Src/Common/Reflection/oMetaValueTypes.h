@@ -71,3 +71,6 @@ extern oIMetaAttribute* g_pUniqueIdVal2MetaField;
 extern oIMetaAttribute* g_pUniqueIdVal3MetaField;
 extern oIMetaAttribute* g_pUniqueIdVal4MetaField;
 extern oCTStr<char> const c_sUniqueIdValLabel;
+
+#include "Kernel/oColor.h"
+oREFLECTED_EXTERNAL_CLASS(oCColor, 17615398, "oCColor")
