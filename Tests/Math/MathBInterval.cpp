@@ -1,6 +1,8 @@
 #include "Math/oInterval.h"
 
+#include "Kernel/oRandom.h"
 #include "Kernel/oString.h"
+#include "Math/oNoise.h"
 
 #include <gtest/gtest.h>
 
@@ -109,4 +111,66 @@ TEST(MathBInterval, Text)
   oCTString<wchar_t> w;
   oCIntInterval(-3, 7).Format(w);
   EXPECT_TRUE(w.Equals(L"[-3|7]"));
+}
+
+TEST(MathBInterval, Vec3Interval)
+{
+  oCVec3Interval const oDefault;
+  EXPECT_EQ(oDefault.m_v3Min, oCVec3(0, 0, 0));
+  EXPECT_EQ(oDefault.m_v3Max, oCVec3(1, 1, 1));
+  EXPECT_FALSE(oDefault.IsNull());
+  EXPECT_TRUE(oCVec3Interval(oCVec3(0, 0, 0), oCVec3(0, 0, 0)).IsNull());
+
+  oCVec3Interval const oBox(oCVec3(-1, 2, 10), oCVec3(1, 3, 20));
+  // Successive calls move on instead of repeating one vector.
+  oCVec3 const v3First = oBox.GetRandom();
+  bool bMoved = false;
+  for (int i = 0; i < 20; ++i)
+  {
+    oCVec3 const v = oBox.GetRandom();
+    ASSERT_GE(v.m_fX, -1.0f);
+    ASSERT_LE(v.m_fX, 1.0f);
+    ASSERT_GE(v.m_fY, 2.0f);
+    ASSERT_LE(v.m_fY, 3.0f);
+    ASSERT_GE(v.m_fZ, 10.0f);
+    ASSERT_LE(v.m_fZ, 20.0f);
+    bMoved = bMoved || v != v3First;
+  }
+  EXPECT_TRUE(bMoved);
+  // With a given generator, reproducible.
+  oCRandom oA(42), oB(42);
+  EXPECT_EQ(oBox.GetRandom(oA), oBox.GetRandom(oB));
+}
+
+TEST(MathBInterval, ColorInterval)
+{
+  oCColorInterval const oDefault;
+  EXPECT_EQ(oDefault.m_oMin, oCColor(0, 0, 0, 0));
+  EXPECT_EQ(oDefault.m_oMax, oCColor(1, 1, 1, 1));
+
+  oCColor const oLow(0.1f, 0.5f, 0.2f, 0.0f), oHigh(0.3f, 0.9f, 0.8f, 1.0f);
+  oCColorInterval const oStraight(oLow, oHigh);
+  // Swapped channel by channel: the same ranges, so the same draws.
+  oCColorInterval const oSwapped(oCColor(0.3f, 0.5f, 0.8f, 0.0f), oCColor(0.1f, 0.9f, 0.2f, 1.0f));
+  for (int i = 0; i < 200; ++i)
+  {
+    std::srand(unsigned(i));
+    oCColor const a = oStraight.GetRandom();
+    std::srand(unsigned(i));
+    oCColor const b = oSwapped.GetRandom();
+    EXPECT_EQ(a, b);
+    ASSERT_GE(a.m_fR, 0.1f);
+    ASSERT_LT(a.m_fR, 0.3f);
+    ASSERT_GE(a.m_fG, 0.5f);
+    ASSERT_LT(a.m_fG, 0.9f);
+    ASSERT_GE(a.m_fA, 0.0f);
+    ASSERT_LT(a.m_fA, 1.0f);
+  }
+  for (unsigned uSeed = 0; uSeed < 20; ++uSeed)
+  {
+    std::srand(uSeed);
+    bool const bOdd = (std::rand() & 1) != 0;
+    std::srand(uSeed);
+    EXPECT_EQ(&oStraight.GetOneOrAnother(), bOdd ? &oStraight.m_oMin : &oStraight.m_oMax);
+  }
 }

@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "Kernel/oFormat.h"
+#include "Kernel/oRandom.h"
+#include "Math/oNoise.h"
 
 float oCFloatInterval::GetRandom() const
 {
@@ -42,3 +44,35 @@ void oCIntInterval::Format(oCTString<wchar_t>& out) const { oStringBlindFormat(o
 
 void oCUIntInterval::Format(oCTString<char>& out) const { oStringBlindFormat(out, "[{0}:{1}]", m_uMin, m_uMax); }
 void oCUIntInterval::Format(oCTString<wchar_t>& out) const { oStringBlindFormat(out, L"[{0}|{1}]", m_uMin, m_uMax); }
+
+oCVec3 oCVec3Interval::GetRandom(oCRandom& random) const { return oCRandVec3::GetBetween(random, m_v3Min, m_v3Max); }
+
+oCVec3 oCVec3Interval::GetRandom() const
+{
+  // Starts where a fresh generator at 1 would, then keeps going, so
+  // successive calls differ.
+  static thread_local oCRandom s_oVec3IntervalRandom(1);
+  return GetRandom(s_oVec3IntervalRandom);
+}
+
+namespace
+{
+float oColorIntervalChannel(float a, float b)
+{
+  float const fLow = a < b ? a : b;
+  float const fHigh = a < b ? b : a;
+  return fLow + (fHigh - fLow) * static_cast<float>(std::rand() % 1000) * 0.001f;
+}
+} // namespace
+
+oCColor oCColorInterval::GetRandom() const
+{
+  // One draw per channel, in this order.
+  float const fR = oColorIntervalChannel(m_oMin.m_fR, m_oMax.m_fR);
+  float const fG = oColorIntervalChannel(m_oMin.m_fG, m_oMax.m_fG);
+  float const fB = oColorIntervalChannel(m_oMin.m_fB, m_oMax.m_fB);
+  float const fA = oColorIntervalChannel(m_oMin.m_fA, m_oMax.m_fA);
+  return oCColor(fR, fG, fB, fA);
+}
+
+oCColor const& oCColorInterval::GetOneOrAnother() const { return (std::rand() & 1) ? m_oMin : m_oMax; }

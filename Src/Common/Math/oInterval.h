@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+#include "Kernel/oColor.h"
+#include "Math/oVec.h"
+
+class oCRandom;
 template <class T> class oCTString;
 
 class oCFloatInterval
@@ -78,6 +82,49 @@ public:
 
   uint32_t m_uMin;
   uint32_t m_uMax;
+};
+
+class oCVec3Interval
+{
+public:
+  static constexpr uint32_t c_uClassId = 0x10E76116u;
+
+  oCVec3Interval() : m_v3Min(0.0f, 0.0f, 0.0f), m_v3Max(1.0f, 1.0f, 1.0f) {}
+  oCVec3Interval(oCVec3 const& min, oCVec3 const& max) : m_v3Min(min), m_v3Max(max) {}
+
+  bool IsNull() const { return m_v3Min == oCVec3(0.0f, 0.0f, 0.0f) && m_v3Max == oCVec3(0.0f, 0.0f, 0.0f); }
+  // Each coordinate between the bounds' coordinates. Without a generator,
+  // one per thread that starts at state 1 and advances with every call.
+  oCVec3 GetRandom() const;
+  oCVec3 GetRandom(oCRandom& random) const;
+
+  bool operator==(oCVec3Interval const& o) const { return m_v3Min == o.m_v3Min && m_v3Max == o.m_v3Max; }
+  bool operator!=(oCVec3Interval const& o) const { return !(*this == o); }
+
+  oCVec3 m_v3Min;
+  oCVec3 m_v3Max;
+};
+
+class oCColorInterval
+{
+public:
+  static constexpr uint32_t c_uClassId = 0x10DE29FFu;
+
+  // Transparent black to opaque white.
+  oCColorInterval() : m_oMin(0.0f, 0.0f, 0.0f, 0.0f), m_oMax(1.0f, 1.0f, 1.0f, 1.0f) {}
+  oCColorInterval(oCColor const& min, oCColor const& max) : m_oMin(min), m_oMax(max) {}
+
+  // Per channel (red, green, blue, alpha, one rand() each) between the
+  // smaller and the larger of the bounds' channels.
+  oCColor GetRandom() const;
+  // The minimum when rand() is odd, the maximum when it is even.
+  oCColor const& GetOneOrAnother() const;
+
+  bool operator==(oCColorInterval const& o) const { return m_oMin == o.m_oMin && m_oMax == o.m_oMax; }
+  bool operator!=(oCColorInterval const& o) const { return !(*this == o); }
+
+  oCColor m_oMin;
+  oCColor m_oMax;
 };
 
 class oCTriBool
