@@ -421,13 +421,20 @@ bool oColorConversion::YUV422_TO_RGBA32(uint8_t* dst, uint64_t dstSize, uint8_t 
         uint8_t const* pU = planeU + uint64_t(y >> 1) * strideUV;
         uint8_t const* pV = planeV + uint64_t(y >> 1) * strideUV;
         uint8_t* pDst = dst + uint64_t(y) * dstStride;
-        for (uint32_t x = 0; x < width; x += 2)
+        uint32_t const uPairs = width >> 1;
+        for (uint32_t c = 0; c < uPairs; ++c)
         {
-            int32_t u = int32_t(pU[x >> 1]) - 128, v = int32_t(pV[x >> 1]) - 128;
+            int32_t u = int32_t(pU[c]) - 128, v = int32_t(pV[c]) - 128;
             int32_t rv = 104597 * v, guv = -25675 * u - 53279 * v, bu = 132201 * u;
-            oColorStorePixel(pDst + uint64_t(x) * 4, oColorYuvPixel(pY[x], rv, guv, bu));
-            if (x + 1 < width)
-                oColorStorePixel(pDst + uint64_t(x) * 4 + 4, oColorYuvPixel(pY[x + 1], rv, guv, bu));
+            oColorStorePixel(pDst + uint64_t(c) * 8, oColorYuvPixel(pY[2 * c], rv, guv, bu));
+            oColorStorePixel(pDst + uint64_t(c) * 8 + 4, oColorYuvPixel(pY[2 * c + 1], rv, guv, bu));
+        }
+        if (width & 1)
+        {
+            // The odd last column takes the chroma of its half block.
+            int32_t u = int32_t(pU[uPairs]) - 128, v = int32_t(pV[uPairs]) - 128;
+            oColorStorePixel(pDst + uint64_t(width - 1) * 4,
+                             oColorYuvPixel(pY[width - 1], 104597 * v, -25675 * u - 53279 * v, 132201 * u));
         }
     }
     return true;
