@@ -162,7 +162,7 @@ bool oFile::GetFilePosition(oFileHandle handle, std::uint64_t& position)
 
 bool oFile::IsFileAtEnd(oFileHandle handle)
 {
-	return std::feof(handle) != 0;
+	return feof_unlocked(handle) != 0;
 }
 
 bool oFile::SeekFileToPosition(oFileHandle handle, std::uint64_t position)
@@ -190,7 +190,7 @@ bool oFile::ReadFileTextLine(oFileHandle handle, char* buffer, unsigned size, bo
 	if (!fgets_unlocked(buffer, readSize, handle))
 	{
 		buffer[0] = 0;
-		if (std::feof(handle) && !std::ferror(handle))
+		if (feof_unlocked(handle) && !ferror_unlocked(handle))
 		{
 			if (atEnd)
 				*atEnd = true;
@@ -200,9 +200,9 @@ bool oFile::ReadFileTextLine(oFileHandle handle, char* buffer, unsigned size, bo
 	std::size_t const length = std::strlen(buffer);
 	if (length && buffer[length - 1] == '\n')
 		return true;
-	if (std::ferror(handle))
+	if (ferror_unlocked(handle))
 		return false;
-	if (std::feof(handle))
+	if (feof_unlocked(handle))
 	{
 		if (atEnd)
 			*atEnd = true;

@@ -212,11 +212,9 @@ unsigned oCFileTextStream::ReadLine(char* buffer, unsigned size)
 	bool atEnd = false;
 	if (!oFile::ReadFileTextLine(m_pFile, buffer, size, &atEnd) && !atEnd)
 		return c_uStreamReadLineError;
-	unsigned length = 0;
-	while (buffer[length] && buffer[length] != '\n' && buffer[length] != '\r')
-		++length;
+	std::size_t const length = std::strcspn(buffer, "\r\n");
 	buffer[length] = 0;
-	return length;
+	return unsigned(length);
 }
 
 bool oCFileTextStream::ReadHexValue(int& value)

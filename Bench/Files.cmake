@@ -1,0 +1,1 @@
+tarn_bench(BenchFiles SOURCES ${CMAKE_CURRENT_LIST_DIR}/BenchFiles.cpp MODULES Files)
