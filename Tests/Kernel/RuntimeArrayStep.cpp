@@ -208,17 +208,44 @@ TEST(RuntimeArrayStep, ParallelWithoutRunningSchedulerRunsOnTheMainThread)
 	ArrayStepParallelRun(0);
 }
 
-TEST(RuntimeArrayStep, RemoveRecordedKeepsOrderAndTakesOneOccurrencePerRecord)
+TEST(RuntimeArrayStep, ObjectListKeepsOrderThroughHolesAndDuplicates)
 {
 	int a, b, c, d;
-	oCTVector<void*> objects;
+	_oCScheduleObjectList list;
 	for (void* p : {(void*)&a, (void*)&b, (void*)&c, (void*)&b, (void*)&d})
-		objects.AddCopy(p);
-	oCTVector<void*> removed;
-	for (void* p : {(void*)&b, (void*)&d, (void*)&a, (void*)&c, (void*)&c})
-		removed.AddCopy(p);
-	_oScheduler_RemoveRecorded(objects, removed);
-	ASSERT_EQ(objects.GetLength(), 1u);
-	EXPECT_EQ(objects[0], (void*)&b); // the second b survives; the second c record finds nothing
-	EXPECT_TRUE(removed.IsEmpty());
+		list.Add(p);
+	EXPECT_TRUE(list.Remove(&b)); // the first b
+	EXPECT_TRUE(list.Remove(&d));
+	EXPECT_FALSE(list.Remove(&d));
+	EXPECT_EQ(list.GetLiveCount(), 3u);
+	list.Compact();
+	ASSERT_EQ(list.GetSlotsCount(), 3u);
+	EXPECT_EQ(list.GetSlot(0), (void*)&a);
+	EXPECT_EQ(list.GetSlot(1), (void*)&c);
+	EXPECT_EQ(list.GetSlot(2), (void*)&b);
+	EXPECT_TRUE(list.Remove(&b)); // found at its slot after compaction
+	list.Add(&d);
+	EXPECT_TRUE(list.Remove(&a));
+	list.Compact();
+	ASSERT_EQ(list.GetSlotsCount(), 2u);
+	EXPECT_EQ(list.GetSlot(0), (void*)&c);
+	EXPECT_EQ(list.GetSlot(1), (void*)&d);
+}
+
+TEST(RuntimeArrayStep, UnregisteringManyObjectsInAnyOrderStaysLinear)
+{
+	// 200,000 objects unregistered front first: a linear search per removal
+	// would take minutes under the sanitizers.
+	oCScheduler scheduler;
+	std::vector<oCArrayStepUnit> units(200000);
+	for (oCArrayStepUnit& unit : units)
+		oTArrayStep::RegisterToScheduler(scheduler, unit, oCTStr<char>("units"), c_iArrayStepPriority, c_uArrayStepSerialId, false);
+	for (size_t i = 0; i < units.size(); i += 2)
+		oTArrayStep::UnregisterFromScheduler(scheduler, units[i], c_iArrayStepPriority, c_uArrayStepSerialId, false);
+	ArrayStepRun(scheduler);
+	for (size_t i = 0; i < units.size(); ++i)
+		ASSERT_EQ(units[i].m_uUpdates, i % 2 == 0 ? 0u : 1u) << i;
+	for (size_t i = 1; i < units.size(); i += 2)
+		oTArrayStep::UnregisterFromScheduler(scheduler, units[i], c_iArrayStepPriority, c_uArrayStepSerialId, false);
+	EXPECT_EQ(scheduler.GetStepsCount(), 0u);
 }

@@ -2,7 +2,7 @@
 
 #include "Kernel/oGlobalFunction.h"
 
-#include <algorithm>
+#include <unordered_map>
 
 oIScheduleStep::oIScheduleStep(int priority, oCTStr<char> const&)
 	: m_uId(0), m_pNext(nullptr), m_pPrevious(nullptr), m_pScheduler(nullptr), m_iPriority(priority),
@@ -148,32 +148,78 @@ void oCScheduler::Run(oSTime const& time)
 	m_pCurrentStep = nullptr;
 }
 
-void _oScheduler_RemoveRecorded(oCTVector<void*>& objects, oCTVector<void*>& removed)
+struct _oCScheduleObjectList::_oSIndex
 {
-	if (removed.IsEmpty())
-		return;
-	std::sort(removed.begin(), removed.end());
-	oCTVector<unsigned char> used;
-	used.SetLength(removed.GetLength());
-	for (unsigned char& u : used)
-		u = 0;
-	unsigned int kept = 0;
-	for (unsigned int i = 0; i < objects.GetLength(); ++i)
+	std::unordered_map<void*, unsigned int> m_oSlots;
+};
+
+_oCScheduleObjectList::_oCScheduleObjectList() : m_pIndex(oNew<_oSIndex>()), m_uLive(0), m_uDuplicates(0) {}
+
+_oCScheduleObjectList::~_oCScheduleObjectList()
+{
+	oDelete(m_pIndex);
+}
+
+void _oCScheduleObjectList::Add(void* object)
+{
+	unsigned int const slot = m_aSlots.GetLength();
+	m_aSlots.AddCopy(object);
+	++m_uLive;
+	if (!m_pIndex->m_oSlots.emplace(object, slot).second)
+		++m_uDuplicates;
+}
+
+bool _oCScheduleObjectList::Remove(void* object)
+{
+	auto const found = m_pIndex->m_oSlots.find(object);
+	if (found == m_pIndex->m_oSlots.end())
+		return false;
+	unsigned int const slot = found->second;
+	m_aSlots[slot] = nullptr;
+	--m_uLive;
+	if (m_uDuplicates != 0)
 	{
-		void* const object = objects[i];
-		void** const first = std::lower_bound(removed.begin(), removed.end(), object);
-		unsigned int k = static_cast<unsigned int>(first - removed.begin());
-		while (k < removed.GetLength() && removed[k] == object && used[k])
-			++k;
-		if (k < removed.GetLength() && removed[k] == object)
+		// A second registration of the same object takes over.
+		for (unsigned int i = slot + 1; i < m_aSlots.GetLength(); ++i)
 		{
-			used[k] = 1;
-			continue;
+			if (m_aSlots[i] == object)
+			{
+				found->second = i;
+				--m_uDuplicates;
+				return true;
+			}
 		}
-		objects[kept++] = object;
 	}
-	objects.SetLength(kept);
-	removed.Clear();
+	m_pIndex->m_oSlots.erase(found);
+	return true;
+}
+
+void _oCScheduleObjectList::Compact()
+{
+	unsigned int const slots = m_aSlots.GetLength();
+	if (m_uLive == slots)
+		return;
+	unsigned int kept = 0;
+	for (unsigned int i = 0; i < slots; ++i)
+	{
+		void* const object = m_aSlots[i];
+		if (!object)
+			continue;
+		if (kept != i)
+		{
+			auto const found = m_pIndex->m_oSlots.find(object);
+			if (found->second == i)
+				found->second = kept;
+		}
+		m_aSlots[kept++] = object;
+	}
+	m_aSlots.SetLength(kept);
+}
+
+void _oCScheduleObjectList::CompactIfSparse()
+{
+	if (m_aSlots.GetLength() - m_uLive > m_uLive)
+		Compact();
 }
 
 namespace

@@ -172,9 +172,38 @@ public:
 // step on start and deletes it on stop.
 void oScheduler_PreModulesUpdateHook(bool start);
 
-// Removes every object recorded in removed (each record takes away one
-// occurrence, the first) from objects, keeping the order; n log n.
-void _oScheduler_RemoveRecorded(oCTVector<void*>& objects, oCTVector<void*>& removed);
+// The objects of an array step in registration order. Removal leaves a hole
+// that later compaction closes, and an index finds an object's slot, so
+// registering and unregistering cost O(1) amortised however many objects the
+// step holds.
+class _oCScheduleObjectList
+{
+public:
+	_oCScheduleObjectList();
+	~_oCScheduleObjectList();
+	_oCScheduleObjectList(_oCScheduleObjectList const&) = delete;
+	_oCScheduleObjectList& operator=(_oCScheduleObjectList const&) = delete;
+
+	void Add(void* object);
+	// Empties the first slot holding the object; false when it holds none.
+	bool Remove(void* object);
+	unsigned int GetLiveCount() const { return m_uLive; }
+	// Slots, holes (null) included.
+	unsigned int GetSlotsCount() const { return m_aSlots.GetLength(); }
+	void* const* GetSlots() const { return m_aSlots.GetData(); }
+	void* GetSlot(unsigned int i) const { return m_aSlots[i]; }
+	void Compact();
+	// Compacts once the holes outnumber the objects.
+	void CompactIfSparse();
+
+private:
+	struct _oSIndex;
+
+	oCTVector<void*> m_aSlots;
+	_oSIndex* m_pIndex; // object -> its first live slot
+	unsigned int m_uLive;
+	unsigned int m_uDuplicates; // objects registered more than once
+};
 
 template <class T, void (T::*M)(oSTime const&)>
 class oCTArrayScheduleStep : public oIScheduleStep
@@ -189,7 +218,8 @@ public:
 
 	// Finds the step of that priority and id, or allocates and adds one, and
 	// appends the object. During a parallel run of the step the object is
-	// queued and joins the list (and the updates) from the next run.
+	// queued and joins the list (and the updates) from the next run; other
+	// changes to the scheduler stay on the main thread.
 	static oCTArrayScheduleStep* RegisterToScheduler(oCScheduler& scheduler, T& object, oCTStr<char> const& name,
 		int priority, unsigned int id, bool multiThreaded)
 	{
@@ -247,28 +277,24 @@ public:
 			m_aAddedDuringRun.AddCopy(&object);
 			return;
 		}
-		m_aObjects.AddCopy(&object);
+		m_oObjects.Add(&object);
 	}
 
+	// Idle: the object leaves at once. Serial run: its slot empties, so no
+	// other object is skipped or visited twice. Parallel run: recorded under
+	// the mutex; the object leaves when the run ends (it may still be updated
+	// in this run, so it must stay alive until then).
 	void RemoveObject(T& object)
 	{
-		if (m_iCursor == -1)
-		{
-			m_aObjects.FindAndRemove(static_cast<void*>(&object));
-			return;
-		}
 		if (m_iCursor == -2)
 		{
 			oCMutexLock lock(*m_pMutex);
 			m_aRemovedDuringRun.AddCopy(&object);
 			return;
 		}
-		unsigned int index;
-		if (!m_aObjects.Find(static_cast<void*>(&object), &index))
-			return;
-		if (static_cast<int>(index) < m_iCursor)
-			--m_iCursor;
-		m_aObjects.Remove(index);
+		m_oObjects.Remove(&object);
+		if (m_iCursor == -1)
+			m_oObjects.CompactIfSparse();
 	}
 
 	bool IsEmpty() const
@@ -276,53 +302,59 @@ public:
 		if (m_iCursor == -2 && IsRunning())
 		{
 			oCMutexLock lock(*m_pMutex);
-			return m_aRemovedDuringRun.GetLength() >= m_aObjects.GetLength() + m_aAddedDuringRun.GetLength();
+			return m_aRemovedDuringRun.GetLength() >= m_oObjects.GetLiveCount() + m_aAddedDuringRun.GetLength();
 		}
-		return m_aObjects.IsEmpty();
+		return m_oObjects.GetLiveCount() == 0;
 	}
 	bool CanBeRemoved() override { return IsEmpty(); }
 
-	unsigned int GetObjectsCount() const { return m_aObjects.GetLength(); }
-	T* GetObject(unsigned int i) const { return static_cast<T*>(m_aObjects[i]); }
+	unsigned int GetObjectsCount() const { return m_oObjects.GetLiveCount(); }
 
 	void StepRun(oSTime const& time) override
 	{
 		if (!m_bMultiThreaded)
 		{
+			// Objects appended during the pass are updated in the same pass.
 			m_iCursor = 0;
-			while (static_cast<unsigned int>(m_iCursor) < m_aObjects.GetLength())
+			while (static_cast<unsigned int>(m_iCursor) < m_oObjects.GetSlotsCount())
 			{
-				T* const object = static_cast<T*>(m_aObjects[static_cast<unsigned int>(m_iCursor)]);
+				T* const object = static_cast<T*>(m_oObjects.GetSlot(static_cast<unsigned int>(m_iCursor)));
 				++m_iCursor;
-				(object->*M)(time);
+				if (object)
+					(object->*M)(time);
 			}
 			m_iCursor = -1;
+			m_oObjects.Compact();
 			return;
 		}
 		m_iCursor = -2;
 		_oCTaskSet set(*this, time);
 		g_oMainTaskScheduler.AddTaskSetToPipe(set);
 		g_oMainTaskScheduler.WaitforTaskSet(set);
-		// Every range is done: the record is ours again without the lock.
-		for (void* added : m_aAddedDuringRun)
-			m_aObjects.AddCopy(added);
-		m_aAddedDuringRun.Clear();
-		_oScheduler_RemoveRecorded(m_aObjects, m_aRemovedDuringRun);
+		// Every range is done: the records are ours again without the lock.
 		m_iCursor = -1;
+		for (void* added : m_aAddedDuringRun)
+			m_oObjects.Add(added);
+		m_aAddedDuringRun.Clear();
+		for (void* removed : m_aRemovedDuringRun)
+			m_oObjects.Remove(removed);
+		m_aRemovedDuringRun.Clear();
+		m_oObjects.Compact();
 	}
 
 	class _oCTaskSet : public oITaskSet
 	{
 	public:
 		_oCTaskSet(oCTArrayScheduleStep& step, oSTime const& time)
-			: oITaskSet(step.m_aObjects.GetLength()), m_rStep(step), m_rTime(time)
+			: oITaskSet(step.m_oObjects.GetSlotsCount()), m_rStep(step), m_rTime(time)
 		{
 		}
 		void ExecuteRange(oCTaskSetPartition range, unsigned int) override
 		{
-			void* const* objects = m_rStep.m_aObjects.GetData();
+			void* const* objects = m_rStep.m_oObjects.GetSlots();
 			for (unsigned int i = range.m_uStart; i < range.m_uEnd; ++i)
-				(static_cast<T*>(objects[i])->*M)(m_rTime);
+				if (objects[i])
+					(static_cast<T*>(objects[i])->*M)(m_rTime);
 		}
 
 	private:
@@ -331,11 +363,11 @@ public:
 	};
 
 private:
-	oCTVector<void*> m_aObjects;          // registration order
+	_oCScheduleObjectList m_oObjects;     // registration order
 	oCTVector<void*> m_aRemovedDuringRun; // removals asked during a parallel run
 	oCTVector<void*> m_aAddedDuringRun;   // registrations asked during a parallel run
 	oCMutex* m_pMutex;                    // only while multi-threaded
-	int m_iCursor; // -1 idle, -2 parallel run, else the next index of a serial run
+	int m_iCursor; // -1 idle, -2 parallel run, else the next slot of a serial run
 	bool m_bMultiThreaded;
 };
 
