@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Reflection/oMetaAdapter.h"
 #include "Reflection/oMetaCategory.h"
 #include "Reflection/oReflectionFormat.h"
 #include "Reflection/oSubject.h"
@@ -180,14 +181,13 @@ public:
 };
 
 template <int N>
-class oCTTestAdapter : public oIMetaAdapter
+using oCTTestAdapter = oCTMetaAdapterImpl<oITestAccess, oCTTestAccessImpl<N>>;
+
+// An adapter that is its own access object.
+class oCTestSelfAdapter : public oITMetaAdapterImpl<oITestAccess>
 {
 public:
-	void* GetApiPtr() const override { return const_cast<oCTTestAccessImpl<N>*>(&m_oImpl); }
-	oIMetaClass const* GetApiMetaClass() const override { return oCTRegisterClass<oITestAccess>::MetaClass(); }
-
-private:
-	oCTTestAccessImpl<N> m_oImpl;
+	int Answer() const override { return 4; }
 };
 
 TEST(ReflectionValues, AdaptersOnClassesAndFields)
@@ -216,6 +216,12 @@ TEST(ReflectionValues, AdaptersOnClassesAndFields)
 
 	oCTVector<oIMetaAspect const*> aspects;
 	EXPECT_EQ(derived.GetAllAdaptedAspects(aspects), 1u);
+
+	// The adapter added last to a class wins within that class.
+	oCTestSelfAdapter* self = oNew<oCTestSelfAdapter>();
+	derived.AddMetaAdapter(*self, nullptr, 91501, oCTStrLiteral<char>("Self"));
+	EXPECT_EQ(static_cast<oITestAccess*>(subject.FindApi(api, true))->Answer(), 4);
+	EXPECT_EQ(derived.oIMetaClass::FindAdapter(91501u, false), self);
 
 	// A field's own adapter is found through the field, not the class.
 	oIMetaField* clamped = const_cast<oIMetaField*>(derived.FindField(91305, false));
