@@ -81,7 +81,10 @@ TEST(MathBChecksum, Sha256KnownAnswers)
   {
     uint8_t au8Digest[32];
     oCrypto::Sha256(c.text.data(), c.text.size(), au8Digest);
-    if (c.digest) EXPECT_EQ(MathBHex(au8Digest, 32), c.digest) << c.text.size();
+    if (c.digest)
+    {
+      EXPECT_EQ(MathBHex(au8Digest, 32), c.digest) << c.text.size();
+    }
     // Incremental in uneven pieces gives the same digest.
     oCrypto::SHA256 oSha;
     for (size_t i = 0, k = 1; i < c.text.size(); i += k, k = k * 3 % 97 + 1)
