@@ -226,6 +226,7 @@ TEST(ContainersVector, BufferSearches)
 		EXPECT_EQ(buffer.FindSortedInsertIndexT(c.x), c.insertAt) << c.x;
 	}
 	EXPECT_EQ(oCTBuffer<int>().FindSortedInsertIndexT(3), 0u);
+	EXPECT_EQ(oCTBuffer<int>().FindDichoNearestLEq(3), 0u);
 	int one[] = {5};
 	EXPECT_EQ(oCTBuffer<int>(one).FindDichoNearestLEq(7), 0u);
 	EXPECT_EQ(oCTBuffer<int>(one).FindSortedInsertIndexT(7), 1u);

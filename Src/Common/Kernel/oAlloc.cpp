@@ -373,7 +373,7 @@ void* oCFreeAllocatorProxy::Allocate()
 		m_bOverflow = m_pPool == nullptr;
 	}
 	if (m_bOverflow)
-		return oCBasicAllocator::Allocate(m_uObjectSize < 8 ? 8 : m_uObjectSize, 16);
+		return oCBasicAllocator::Allocate(m_uObjectSize < 8 ? 8 : m_uObjectSize, 32); // as aligned as pool objects
 	return m_pPool->Allocate();
 }
 

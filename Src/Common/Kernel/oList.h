@@ -364,6 +364,9 @@ public:
 		oCElement* m_pNode = oListEnd<oCElement>();
 	};
 
+	// Pool objects are aligned to 32 bytes at most.
+	static_assert(alignof(T) <= 32, "free-list elements need at most 32-byte alignment");
+
 	oCTFreeList() : m_oProxy(sizeof(oCElement)) {}
 	oCTFreeList(oCTFreeList const& other) : m_oProxy(sizeof(oCElement)) { _AppendCopies(other); }
 	oCTFreeList& operator=(oCTFreeList const& other)

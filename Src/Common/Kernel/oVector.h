@@ -135,14 +135,14 @@ public:
 	// Exchanges two elements bytewise.
 	void SwapInstances(unsigned i, unsigned j) const { oSTTypeSwap<T>::Swap(m_pData[i], m_pData[j]); }
 
-	// On a non-empty buffer sorted ascending: index of the last element not
-	// above x; 0 when x is below the first element.
+	// On a buffer sorted ascending: index of the last element not above x; 0
+	// when x is below the first element (or the buffer is empty).
 	template <class V>
 	unsigned FindDichoNearestLEq(V const& x) const
 	{
-		unsigned lo = 0, hi = m_uLength - 1;
-		if (x < m_pData[0])
+		if (m_uLength == 0 || x < m_pData[0])
 			return 0;
+		unsigned lo = 0, hi = m_uLength - 1;
 		while (lo != hi && hi - lo != 1)
 		{
 			unsigned const mid = (lo + hi) / 2;
@@ -539,6 +539,8 @@ private:
 	T* _OpenGap(unsigned i, unsigned count)
 	{
 		unsigned const old = m_uLength;
+		if (count > 0xFFFFFFFFu - old)
+			oOutOfMemory(size_t(old) + count); // the 32-bit length would wrap
 		_Grow(old + count);
 		if (i < old)
 			std::memmove(static_cast<void*>(m_pData + i + count), static_cast<void const*>(m_pData + i), size_t(old - i) * sizeof(T));
