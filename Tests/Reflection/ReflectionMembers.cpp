@@ -207,3 +207,18 @@ TEST(ReflectionMembers, WritesApplyConstraintsAndRefuseOtherTypes)
 	EXPECT_EQ(count->GetAttributeOffset(0xFFFFFFFFu), count->GetOffset());
 	EXPECT_EQ(count->GetAttributeOffset(2), count->GetOffset() + 2 * sizeof(int));
 }
+
+TEST(ReflectionMembers, AValueThatCannotBeCopiedIsLeftIntact)
+{
+	oIMetaClass const* meta = oCTRegisterClass<oSTestNoCopy>::MetaClass();
+	oIMetaAttribute field;
+	field.SetType(meta);
+	oSTestNoCopy stored, other;
+	other.m_iValue = 9;
+	EXPECT_FALSE(field.SetValue(&stored, oCVariant(&other, *meta, false), 0xFFFFFFFFu, 0));
+	EXPECT_EQ(stored.m_iValue, 3);
+	EXPECT_EQ(meta->CopyCreateObject(&other), nullptr);
+	oCVariant copy;
+	EXPECT_FALSE(copy.ConstructCopy(oCVariant(&other, *meta, false)));
+	EXPECT_TRUE(copy.IsEmpty());
+}

@@ -83,3 +83,6 @@ void oCTestContainers::StaticConstructor(oCMetaClass& meta)
 	oREGISTER_PROPERTY(meta, oCTestContainers, GetWeights, SetWeights, 91605);
 }
 oREGISTER_CLASS(oCTestContainers)
+
+void oSTestNoCopy::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oSTestNoCopy)

@@ -106,3 +106,14 @@ public:
 	oCTVector<float> GetWeights() const { return m_vfWeights; }
 	void SetWeights(oCTVector<float> const& weights) { m_vfWeights = weights; }
 };
+
+// A value that refuses copying: its metaclass has no copy function.
+struct oSTestNoCopy
+{
+	oREFLECTED_CLASS(oSTestNoCopy, oCNullClass, 91050)
+public:
+	oSTestNoCopy() = default;
+	oSTestNoCopy(oSTestNoCopy const&) = delete;
+	oSTestNoCopy& operator=(oSTestNoCopy const&) = delete;
+	int m_iValue = 3;
+};

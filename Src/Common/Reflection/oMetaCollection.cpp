@@ -240,11 +240,7 @@ bool oIBufferObjectMetaProperty::_SetValue(void* buffer, oCVariant const& value,
 	oSBufferLayout const* layout = static_cast<oSBufferLayout const*>(buffer);
 	if (index >= layout->m_uLength)
 		return false;
-	void* element = layout->m_pData + size_t(index) * type->GetObjectSizeAndAlign().m_uSize;
-	if (element == value.GetData())
-		return true;
-	type->DestructObject(element);
-	return type->CopyConstructObject(element, value.GetData());
+	return _oReplaceObject(*type, layout->m_pData + size_t(index) * type->GetObjectSizeAndAlign().m_uSize, value.GetData());
 }
 
 // --- fixed-size arrays ----------------------------------------------------------------------

@@ -130,6 +130,22 @@ void* oIMetaField::FindAdaptedApi(unsigned apiClassId, oIMetaAspect const& aspec
 
 // --- attributes -----------------------------------------------------------------------
 
+// The value at address is destroyed in place and copy-constructed from the
+// source. The copy is made first, so a type that cannot copy leaves the
+// stored value intact instead of destroyed.
+bool _oReplaceObject(oIMetaType const& type, void* address, void const* source)
+{
+	if (address == source)
+		return true;
+	void* copy = type.CopyCreateObject(source);
+	if (!copy)
+		return false;
+	type.DestructObject(address);
+	bool const ok = type.CopyConstructObject(address, copy);
+	type.DestroyObject(copy);
+	return ok;
+}
+
 size_t oIMetaAttribute::GetAttributeOffset(unsigned index) const
 {
 	if (index == 0 || index == c_uWholeField || !GetType())
@@ -150,11 +166,7 @@ bool oIMetaAttribute::_SetValue(void* object, oCVariant const& value, unsigned i
 	oIMetaType const* type = GetType();
 	if (!object || !type || value.IsEmpty())
 		return false;
-	void* address = GetAddress(object, index);
-	if (address == value.GetData())
-		return true;
-	type->DestructObject(address);
-	return type->CopyConstructObject(address, value.GetData());
+	return _oReplaceObject(*type, GetAddress(object, index), value.GetData());
 }
 
 void oIMetaAttribute::GetChildren(void* object, oCTVector<oCRecSubject>& out) const

@@ -101,6 +101,8 @@ protected:
 	oCTVector<oIMetaConstraint*> m_vpConstraints;
 };
 
+bool _oReplaceObject(oIMetaType const& type, void* address, void const* source);
+
 class oIMetaAttribute : public oIMetaField
 {
 public:
