@@ -37,6 +37,9 @@ TEST(MathBUnit, DimensionsAndMatching)
   EXPECT_EQ(oCUnitDimension::Find("Memory size"), &g_oUnitSize);
   EXPECT_EQ(oCUnitDimension::Find("Angular speed"), &oCUnitDimension::AngleSpeed);
   EXPECT_EQ(oCUnitDimension::Find("nonsense"), nullptr);
+  unsigned uDimensions = 0;
+  for (oCUnitDimension* p = oCUnitDimension::GetFirst(); p; p = p->GetNext()) ++uDimensions;
+  EXPECT_GE(uDimensions, 18u);
   EXPECT_TRUE(oCUnit::None.GetSymbol().IsEmpty());
   EXPECT_TRUE(oCUnit::None.GetLabel() == "No unit");
   EXPECT_TRUE(oCUnit::C.GetSymbol() == "degC");

@@ -2,69 +2,34 @@
 
 #include "Kernel/oGlobalFunction.h"
 
-// Constant-initialised, so the list is valid before the first dimension.
-oCUnitDimension* oCUnitDimension::ms_pFirst = nullptr;
+oCUnitDimension::oCUnitDimension(oCTStr<char> const& name) : m_sName(name), m_pDefaultDisplay(nullptr) {}
 
-oCUnitDimension::oCUnitDimension(oCTStr<char> const& name)
-  : m_pNext(ms_pFirst), m_pPrevious(nullptr), m_sName(name), m_uUnitsCount(0), m_pFirstUnit(nullptr),
-    m_pLastUnit(nullptr), m_pDefaultDisplay(nullptr)
-{
-  if (ms_pFirst) ms_pFirst->m_pPrevious = this;
-  ms_pFirst = this;
-}
-
-oCUnitDimension::~oCUnitDimension()
-{
-  // Units outliving their dimension forget it rather than point at a dead one.
-  for (oCUnit* p = m_pFirstUnit; p; p = p->m_pNext) p->m_pListHeader = nullptr;
-  if (m_pPrevious)
-    m_pPrevious->m_pNext = m_pNext;
-  else
-    ms_pFirst = m_pNext;
-  if (m_pNext) m_pNext->m_pPrevious = m_pPrevious;
-}
+// The unit list detaches units that outlive their dimension.
+oCUnitDimension::~oCUnitDimension() {}
 
 void oCUnitDimension::AddUnit(oCUnit* unit)
 {
   unit->m_pDimension = this;
-  unit->m_pListHeader = this;
-  unit->m_pNext = nullptr;
-  unit->m_pPrevious = m_pLastUnit;
-  if (m_pLastUnit)
-    m_pLastUnit->m_pNext = unit;
-  else
-    m_pFirstUnit = unit;
-  m_pLastUnit = unit;
-  ++m_uUnitsCount;
+  m_oUnits.InsertLast(unit);
 }
 
 void oCUnitDimension::RemoveUnit(oCUnit* unit)
 {
-  if (unit->m_pListHeader != this) return;
-  if (unit->m_pPrevious)
-    unit->m_pPrevious->m_pNext = unit->m_pNext;
-  else
-    m_pFirstUnit = unit->m_pNext;
-  if (unit->m_pNext)
-    unit->m_pNext->m_pPrevious = unit->m_pPrevious;
-  else
-    m_pLastUnit = unit->m_pPrevious;
-  unit->m_pNext = unit->m_pPrevious = nullptr;
-  unit->m_pListHeader = nullptr;
-  --m_uUnitsCount;
+  if (!m_oUnits.Contains(unit)) return;
+  m_oUnits.Remove(unit);
   if (m_pDefaultDisplay == unit) m_pDefaultDisplay = nullptr;
 }
 
 oCUnitDimension* oCUnitDimension::Find(oCTStr<char> const& name)
 {
-  for (oCUnitDimension* p = ms_pFirst; p; p = p->m_pNext)
+  for (oCUnitDimension* p = GetFirst(); p; p = p->GetNext())
     if (p->m_sName.Equals(name)) return p;
   return nullptr;
 }
 
 oCUnit::oCUnit(oCUnitDimension& dimension, oCTStr<char> const& symbol, oCTStr<char> const& label, float scale,
                float offset)
-  : m_pNext(nullptr), m_pPrevious(nullptr), m_pListHeader(nullptr), m_sSymbol(symbol),
+  : m_sSymbol(symbol),
     m_sLabel(label.IsEmpty() ? symbol : label), m_pDimension(&dimension), m_fScale(scale), m_fOffset(offset)
 {
   dimension.AddUnit(this);
@@ -72,7 +37,7 @@ oCUnit::oCUnit(oCUnitDimension& dimension, oCTStr<char> const& symbol, oCTStr<ch
 
 oCUnit::~oCUnit()
 {
-  if (m_pListHeader) m_pListHeader->RemoveUnit(this);
+  if (IsInList()) m_pDimension->RemoveUnit(this);
 }
 
 void oCUnitConvert::Set(oCUnit const& unit)

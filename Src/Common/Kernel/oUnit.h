@@ -6,13 +6,14 @@
 
 #include <cstdint>
 
+#include "Kernel/oList.h"
 #include "Kernel/oStr.h"
 
 class oCUnit;
 
 // A named physical dimension with its units, in construction order; the first
 // unit is the base unit. Every dimension is on one global list.
-class oCUnitDimension
+class oCUnitDimension : public oCTGlobalListNode<oCUnitDimension, 0u>
 {
 public:
   explicit oCUnitDimension(oCTStr<char> const& name);
@@ -25,17 +26,21 @@ public:
   // Appends the unit (which records its dimension) / takes it out.
   void AddUnit(oCUnit* unit);
   void RemoveUnit(oCUnit* unit);
-  uint32_t GetUnitsCount() const { return m_uUnitsCount; }
-  oCUnit* GetFirstUnit() const { return m_pFirstUnit; }
+  uint32_t GetUnitsCount() const { return m_oUnits.GetLength(); }
+  oCUnit* GetFirstUnit() const { return m_oUnits.GetFirst(); }
   // The first unit; null for a dimension without units.
-  oCUnit* GetBaseUnit() const { return m_pFirstUnit; }
+  oCUnit* GetBaseUnit() const { return m_oUnits.GetFirst(); }
   void SetDefaultDisplay(oCUnit* unit) { m_pDefaultDisplay = unit; }
   // The default display unit, else the base unit.
   oCUnit* GetDefaultDisplay() const { return m_pDefaultDisplay ? m_pDefaultDisplay : GetBaseUnit(); }
 
-  // The global list of dimensions, most recently constructed first.
-  static oCUnitDimension* GetFirst() { return ms_pFirst; }
-  oCUnitDimension* GetNext() const { return m_pNext; }
+  // The global list of dimensions, most recently constructed first (walk it
+  // with GetNext()).
+  static oCUnitDimension* GetFirst()
+  {
+    oCList const* pList = GetGlobalList();
+    return pList ? pList->GetFirst() : nullptr;
+  }
   // Finds a dimension by name; null when there is none.
   static oCUnitDimension* Find(oCTStr<char> const& name);
 
@@ -57,14 +62,8 @@ public:
   static oCUnitDimension AreaDensity;
 
 private:
-  static oCUnitDimension* ms_pFirst;
-  oCUnitDimension* m_pNext;
-  oCUnitDimension* m_pPrevious;
-
   oCTStr<char> m_sName;
-  uint32_t m_uUnitsCount;
-  oCUnit* m_pFirstUnit;
-  oCUnit* m_pLastUnit;
+  oCTNodeList<oCUnit, 0u> m_oUnits;
   oCUnit* m_pDefaultDisplay;
 };
 
@@ -72,7 +71,7 @@ extern oCUnitDimension g_oUnitRatio; // "Ratio"
 extern oCUnitDimension g_oUnitSize;  // "Memory size"
 
 // One unit: a value v in the base unit is scale * v + offset in this unit.
-class oCUnit
+class oCUnit : public oCTNodeListNode<oCUnit, 0u>
 {
 public:
   oCUnit(oCUnitDimension& dimension, oCTStr<char> const& symbol, oCTStr<char> const& label)
@@ -90,7 +89,7 @@ public:
   oCUnitDimension* GetDimension() const { return m_pDimension; }
   float GetScale() const { return m_fScale; }
   float GetOffset() const { return m_fOffset; }
-  oCUnit* GetNextInDimension() const { return m_pNext; }
+  oCUnit* GetNextInDimension() const { return GetNext(); }
 
   oCUnit* GetBase() const { return m_pDimension->GetBaseUnit(); }
   bool IsBase() const { return GetBase() == this; }
@@ -125,10 +124,6 @@ public:
 
 private:
   friend class oCUnitDimension;
-  oCUnit* m_pNext;
-  oCUnit* m_pPrevious;
-  oCUnitDimension* m_pListHeader;
-
   oCTStr<char> m_sSymbol;
   oCTStr<char> m_sLabel;
   oCUnitDimension* m_pDimension;
