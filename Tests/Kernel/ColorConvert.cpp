@@ -1,4 +1,5 @@
 #include "Kernel/oColor.h"
+#include "Kernel/oFormat.h"
 #include "Kernel/oString.h"
 
 #include <gtest/gtest.h>
@@ -259,4 +260,10 @@ TEST(ColorConvert, Format)
     oCString s;
     oCColor(1.f, 0.5f, 0.f, 0.25f).Format(s);
     EXPECT_STREQ(s.Sz(), "[1|0.5|0|0.25]");
+    oCString t;
+    oStringBlindFormat(t, "c={0}", oColors::Red);
+    EXPECT_STREQ(t.Sz(), "c=[1|0|0|1]");
+    oCStringW w;
+    oColors::Blue.Format(w);
+    EXPECT_TRUE(w == oCStringW(L"[0|0|1|1]"));
 }

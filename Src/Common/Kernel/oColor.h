@@ -9,6 +9,9 @@
 
 template <class T>
 class oCTString;
+template <class T, class C>
+struct oSTStringFormat;
+class oITypeFormatParam;
 
 class oCColor4u;
 
@@ -127,6 +130,13 @@ public:
     // Through the 256-entry power tables; alpha copied.
     void SetFromSRGB(oCColor4u const& col);
     void SetToSRGB(oCColor4u const& col);
+};
+
+// Text formatter: "[r|g|b|a]" whatever the format code.
+template <class C>
+struct oSTStringFormat<oCColor, C>
+{
+    static void Format(oCColor const& c, oCTString<C>& out, oITypeFormatParam&) { c.Format(out); }
 };
 
 inline constexpr oCColor4u oCColor4u::Black{0, 0, 0, 255};
