@@ -5,19 +5,36 @@
 #include "Kernel/oPlatform.h"
 #include "Kernel/oRenderWindowShell.h"
 
+#include <SDL2/SDL.h>
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 // --- engine ---------------------------------------------------------------------
 
-oIEngine::oIEngine() : m_uFrameCount(0), m_bMustTerminate(false), m_bForcedShutDown(false) {}
+oIEngine::oIEngine()
+	: m_iMinFramePeriod(1000000 / 60), m_uLastFrameStart(0), m_uFrameCount(0), m_bMustTerminate(false), m_bForcedShutDown(false)
+{
+}
 
 oIEngine::~oIEngine() {}
 
 void oIEngine::MainStep()
 {
 	if (m_bMustTerminate) return;
+	if (m_iMinFramePeriod > 0)
+	{
+		unsigned long long const frequency = SDL_GetPerformanceFrequency();
+		unsigned long long const period = (unsigned long long)m_iMinFramePeriod * frequency / 1000000ull;
+		unsigned long long now = SDL_GetPerformanceCounter();
+		if (m_uLastFrameStart != 0 && now - m_uLastFrameStart < period)
+		{
+			unsigned long long const waitMs = (period - (now - m_uLastFrameStart)) * 1000ull / frequency;
+			if (waitMs > 1) SDL_Delay(Uint32(waitMs - 1));
+			while ((now = SDL_GetPerformanceCounter()) - m_uLastFrameStart < period) {}
+		}
+		m_uLastFrameStart = now;
+	}
 	if (!MainStepImplementation()) ForceShutDownOnBruteExit(false);
 	++m_uFrameCount;
 }
@@ -62,6 +79,7 @@ bool oGlEngine::InitializeModules()
 	if (!window->Create(m_uStartWidth, m_uStartHeight, m_bStartFullscreen, m_bStartSizeable))
 	{
 		delete window;
+		oPlatform::MessageBoxOk("A fatal error occurred", "Fatal error");
 		return false;
 	}
 	m_pMainWindow = window;
@@ -85,7 +103,16 @@ oIRenderWindow* oGlEngine::GetMainRenderWindow() const { return m_pMainWindow; }
 bool oGlEngine::MainStepImplementation()
 {
 	oMac::PeekTranslateDispatchMessage();
-	if (m_bMustTerminate || m_pMainWindow == nullptr) return false;
+	if (m_bMustTerminate || !DrawMainWindow()) return false;
+	oCGlRenderWindow& w = *m_pMainWindow;
+	w.Flush();
+	w.SwapBuffer();
+	return true;
+}
+
+bool oGlEngine::DrawMainWindow()
+{
+	if (m_pMainWindow == nullptr) return false;
 	oCGlRenderWindow& w = *m_pMainWindow;
 	w.SetCurrent();
 	if (!w.IsCurrent()) return false;
@@ -95,10 +122,7 @@ bool oGlEngine::MainStepImplementation()
 	glClearDepth(1.0);
 	glClearStencil(0);
 	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-	w.Render();
-	w.Flush();
-	w.SwapBuffer();
-	return true;
+	return w.Render();
 }
 
 // --- engine application ----------------------------------------------------------------

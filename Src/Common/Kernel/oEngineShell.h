@@ -37,8 +37,12 @@ public:
 	oCTStr<char> GetMainWindowTitle() const { return m_sMainWindowTitle; }
 	virtual oIRenderWindow* GetMainRenderWindow() const { return nullptr; }
 	unsigned int GetFrameCount() const { return m_uFrameCount; }
+	// The shortest frame in microseconds (0: no cap); an early frame waits.
+	void SetMinFramePeriod(long long microseconds) { m_iMinFramePeriod = microseconds; }
 
 protected:
+	long long m_iMinFramePeriod;
+	unsigned long long m_uLastFrameStart;
 	oCTString<char> m_sMainWindowTitle;
 	unsigned int m_uFrameCount;
 	bool m_bMustTerminate;
@@ -54,8 +58,11 @@ public:
 	// Opens the main window (graphics initialisation).
 	bool InitializeModules() override;
 	void ShutDownModules() override;
-	// Pumps the platform events, then clears and presents the main window.
+	// Pumps the platform events, then draws and presents the main window.
 	bool MainStepImplementation() override;
+	// Makes the main window current and clears its default framebuffer to the
+	// clear colour; false without a current main window.
+	bool DrawMainWindow();
 	oIRenderWindow* GetMainRenderWindow() const override;
 	oCGlRenderWindow* GetMainGlRenderWindow() const { return m_pMainWindow; }
 

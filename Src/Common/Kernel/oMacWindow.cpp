@@ -7,8 +7,33 @@
 #include <SDL2/SDL.h>
 #include <cstdio>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define O_MAC_WINDOW_LSAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define O_MAC_WINDOW_LSAN 1
+#endif
+#endif
+#if defined(O_MAC_WINDOW_LSAN)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace
 {
+	// The system OpenGL driver keeps (and never frees) a few blocks made while
+	// it starts; with the leak checker on they are not ours to report.
+	struct oSMacDriverAllocationScope
+	{
+		oSMacDriverAllocationScope(oSMacDriverAllocationScope const&) = delete;
+#if defined(O_MAC_WINDOW_LSAN)
+		oSMacDriverAllocationScope() { __lsan_disable(); }
+		~oSMacDriverAllocationScope() { __lsan_enable(); }
+#else
+		oSMacDriverAllocationScope() {}
+		~oSMacDriverAllocationScope() {}
+#endif
+	};
+
 	oCMacWindow* s_pMacWindowList = nullptr;
 	oCMacGlView* s_pMacGlViewList = nullptr;
 
@@ -60,6 +85,7 @@ bool oCMacWindow::Create(char const* title, unsigned int width, unsigned int hei
 	SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
 	SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, 1);
 
+	[[maybe_unused]] oSMacDriverAllocationScope driverScope;
 	uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
 	if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 	if (sizeable && !fullScreen) flags |= SDL_WINDOW_RESIZABLE;
@@ -134,6 +160,7 @@ bool oCMacGlView::CreateContext()
 	if (m_pContext != nullptr) return true;
 	SDL_Window* w = m_oWindow.GetSdlWindow();
 	if (w == nullptr) return false;
+	[[maybe_unused]] oSMacDriverAllocationScope driverScope;
 	// 3.3 core for instanced attributes; 3.2 core is the floor.
 	static int const c_aMinor[2] = {3, 2};
 	for (int minor : c_aMinor)
@@ -323,3 +350,5 @@ oCMacGlView* oCMacGlView::_FindFromWindowId(uint32_t windowId)
 		if (v->m_oWindow.GetWindowId() == windowId) return v;
 	return nullptr;
 }
+
+#undef O_MAC_WINDOW_LSAN

@@ -1,7 +1,27 @@
-// Program entry of TarnGame.
+// Program entry of TarnGame and the game's start-up objects.
+//
+// Static initialisation builds the engine, the input module and the engine
+// application with the game's resource folder; main then runs the shell:
+// PreMain, Main (initialise, frames until the engine must stop, terminate)
+// and PreReturn. Every quit request, the window's close button included,
+// goes through the engine's stop flag, so the program always leaves here.
+
+#include "Kernel/oApplication.h"
+#include "Kernel/oEngineShell.h"
+#include "Kernel/oInputShell.h"
+#include "Kernel/oMac.h"
+
+namespace
+{
+	oGlEngine g_oTarnEngine;
+	oCInputModule g_oTarnInputsModule;
+	oCEngineApplication g_oTarnApplication(g_oTarnEngine, oCTStrLiteral<char>("TarnResources/"));
+}
+
 int main(int argc, char** argv)
 {
-    (void)argc;
-    (void)argv;
-    return 0;
+	oMac::PreMain();
+	int const result = oMac::Main(argc, argv);
+	oMac::PreReturn();
+	return result;
 }
