@@ -156,6 +156,10 @@ TEST(FilesIni, WriteGolden)
 	EXPECT_EQ(1, ini_puts("", "top", "1", file.c_str()));
 	EXPECT_EQ("top=1\n\n[Audio]\nVolume=0.5\nCount=-3\n", dir.Read("w.ini"));
 	EXPECT_EQ("1", oIniGet("", "top", file));
+	// White space at the start of a value is kept by quoting it.
+	EXPECT_EQ(1, ini_puts("Audio", "Pad", "  x", file.c_str()));
+	EXPECT_EQ("top=1\n\n[Audio]\nVolume=0.5\nCount=-3\n\nPad=\"  x\"\n", dir.Read("w.ini"));
+	EXPECT_EQ("  x", oIniGet("Audio", "Pad", file));
 }
 
 TEST(FilesIni, WriteKeepsUntouchedAndCrlf)

@@ -148,6 +148,8 @@ TEST(FilesWhole, Directories)
 	EXPECT_TRUE(oGetDirectoryFiles(a, content, oCTStrLiteral<char>("*.txt"), false));
 	EXPECT_EQ((std::set<std::string>{"1.txt"}), oFilesNames(content, false));
 	EXPECT_FALSE(oGetDirectoryFiles(oCTString<char>((root + "none/").c_str()), content, oCTStrLiteral<char>("*"), false));
+	EXPECT_FALSE(oGetDirectoryFiles(oCTString<char>((root + "a/1.txt/").c_str()), content, oCTStrLiteral<char>("*"), false));
+	EXPECT_FALSE(oDeleteDirectoryContent(oCTString<char>((root + "none/").c_str())));
 
 	// Content deletion keeps the folders (and what a link points to).
 	EXPECT_TRUE(oDeleteDirectoryContent(oCTString<char>((root + "a/b/").c_str())));

@@ -307,8 +307,8 @@ static void oIniMakeHeader(char* out, char const* section)
 	out[length + 2] = 0;
 }
 
-// key=value, the value quoted when it holds a quote, a comment character or
-// ends with a blank; cut so that the line fits the line buffer.
+// key=value, the value quoted when it holds a quote or a comment character,
+// or starts or ends with white space; cut so that the line fits the buffer.
 static void oIniMakeKeyLine(char* out, char const* key, char const* value)
 {
 	int const maxKey = c_iIniLineBufferSize - 4;
@@ -318,7 +318,8 @@ static void oIniMakeKeyLine(char* out, char const* key, char const* value)
 		out[n++] = *k;
 	out[n++] = '=';
 	std::size_t const valueLength = std::strlen(value);
-	bool const quote = std::strpbrk(value, "\"#;") != nullptr || (valueLength && value[valueLength - 1] == ' ');
+	// White space at either end would be trimmed by the reader: quote it too.
+	bool const quote = std::strpbrk(value, "\"#;") != nullptr || (valueLength && (oIniIsWhite(value[0]) || oIniIsWhite(value[valueLength - 1])));
 	if (!quote)
 	{
 		for (char const* v = value; *v && n < maxLine; ++v)
