@@ -55,11 +55,12 @@ bool oCMutex::TimedLock(long long)
 	return false;
 }
 
-// Absolute CLOCK_REALTIME deadline 'microseconds' from now.
+// Absolute CLOCK_MONOTONIC deadline 'microseconds' from now: the timed waits
+// take a deadline, and a monotonic one is immune to wall-clock changes.
 static timespec oRuntime_DeadlineFromNow(long long microseconds)
 {
 	timespec now;
-	clock_gettime(CLOCK_REALTIME, &now);
+	clock_gettime(CLOCK_MONOTONIC, &now);
 	long long const maxSeconds = 0x7FFFFFFFLL * 1000; // far enough to mean "never"
 	long long seconds = microseconds / 1000000;
 	if (seconds > maxSeconds)
@@ -124,7 +125,7 @@ bool oCSemaphore::TryAcquire(unsigned int timeout)
 	}
 	timespec const deadline = oRuntime_DeadlineFromNow(timeout);
 	int result;
-	while ((result = sem_timedwait(&m_sem, &deadline)) != 0 && errno == EINTR)
+	while ((result = sem_clockwait(&m_sem, CLOCK_MONOTONIC, &deadline)) != 0 && errno == EINTR)
 	{
 	}
 	return result == 0;
@@ -167,7 +168,7 @@ bool oCEvent::Wait(long long time)
 		timespec const deadline = oRuntime_DeadlineFromNow(time < 0 ? 0 : time);
 		while (m_uGeneration == generation)
 		{
-			if (pthread_cond_timedwait(&m_cond, &m_mutex, &deadline) == ETIMEDOUT)
+			if (pthread_cond_clockwait(&m_cond, &m_mutex, CLOCK_MONOTONIC, &deadline) == ETIMEDOUT)
 			{
 				signalled = m_uGeneration != generation;
 				break;
