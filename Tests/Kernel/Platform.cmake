@@ -2,3 +2,10 @@ target_sources(TestKernel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PlatformPath.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlatformShell.cpp
 )
+# The game program itself, headless: frame loop, quit through the engine, -crash.
+if(TARGET TarnGame)
+  add_test(NAME PlatformTarnGame COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/PlatformTarnGame.sh $<TARGET_FILE:TarnGame>)
+  set_tests_properties(PlatformTarnGame PROPERTIES
+    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1"
+    TIMEOUT 120)
+endif()
