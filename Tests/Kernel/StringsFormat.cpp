@@ -62,6 +62,19 @@ TEST(StringsFormat, Numbers)
   EXPECT_EQ(StrFmt(reinterpret_cast<void*>(uintptr_t(0xABC))), "0x0000000000000abc");
 }
 
+TEST(StringsFormat, UnsafePrintfCodesFallBack)
+{
+  // A code that would read or write beyond the one value is not applied.
+  EXPECT_EQ(StrFmt(1.5, "%n"), "1.5");
+  EXPECT_EQ(StrFmt(1.5, "%s"), "1.5");
+  EXPECT_EQ(StrFmt(1.5, "%f%f"), "1.5");
+  EXPECT_EQ(StrFmt(1.5, "%*f"), "1.5");
+  EXPECT_EQ(StrFmt(1.5, "%-+10.3f"), "+1.500    ");
+  EXPECT_EQ(StrFmt(true, "%s"), "true");
+  EXPECT_EQ(StrFmt(oCTStr<char>("ab"), "%d"), "ab");
+  EXPECT_EQ(StrFmt(oCTStr<char>("ab"), "%-4s"), "ab  ");
+}
+
 TEST(StringsFormat, ByteSizes)
 {
   struct Case

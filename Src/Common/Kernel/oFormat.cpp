@@ -179,6 +179,21 @@ template <> struct oSFormatLiteral<wchar_t>
 };
 #define oFORMAT_LIT_(s) oSFormatLiteral<C>::Pick(s, L##s)
 
+// A printf code is applied only when it converts exactly one value of the
+// expected kind: "%", flags, width, precision, then one of the conversions.
+// Anything else ("%n", "*", two conversions, a letter for another type)
+// would read or write beyond the one argument, so the default form is used.
+static bool oFormatIsSafePrintfCode(oITypeFormatParam const& p, char const* conversions)
+{
+  uint32_t n = p.GetCodeLength(), i = 1;
+  if (n < 2 || n > 24 || p.GetCodeChar(0) != '%') return false;
+  while (i < n && strchr("-+ #0", p.GetCodeChar(i))) ++i;
+  while (i < n && p.GetCodeChar(i) >= '0' && p.GetCodeChar(i) <= '9') ++i;
+  if (i < n && p.GetCodeChar(i) == '.')
+    for (++i; i < n && p.GetCodeChar(i) >= '0' && p.GetCodeChar(i) <= '9';) ++i;
+  return i + 1 == n && p.GetCodeChar(i) != 0 && strchr(conversions, p.GetCodeChar(i)) != nullptr;
+}
+
 template <class C> void _oStringFormatSize(unsigned long long bytes, oCTString<C>& out)
 {
   unsigned long long whole, fraction = 0;
@@ -238,10 +253,10 @@ void _oStringFormatUnsigned(unsigned long long v, uint32_t bytes, oCTString<C>& 
 
 template <class C> void _oStringFormatFloat(double v, oCTString<C>& out, oITypeFormatParam& p)
 {
-  if (p.IsPrintfFormat())
+  if (oFormatIsSafePrintfCode(p, "fFeEgGaA"))
   {
-    C code[8];
-    p.GetCodeSz(code, 8);
+    C code[32];
+    p.GetCodeSz(code, 32);
     out.AddPrint(code, v);
   }
   else if (p.GetCodeLength() != 0 && p.GetCodeChar(0) == 'x')
@@ -252,10 +267,10 @@ template <class C> void _oStringFormatFloat(double v, oCTString<C>& out, oITypeF
 
 template <class C> void _oStringFormatBool(bool v, oCTString<C>& out, oITypeFormatParam& p)
 {
-  if (p.IsPrintfFormat())
+  if (oFormatIsSafePrintfCode(p, "diouxXc"))
   {
-    C code[8];
-    p.GetCodeSz(code, 8);
+    C code[32];
+    p.GetCodeSz(code, 32);
     out.AddPrint(code, int(v));
   }
   else if (p.GetCodeLength() == 1 && p.GetCodeChar(0) != 'l')
@@ -281,14 +296,14 @@ template <class C, class S> static void oFormatTextImpl(oCTStr<S> const* v, oCTS
     out += (lower && !upper) ? oFORMAT_LIT_("null") : oFORMAT_LIT_("NULL");
     return;
   }
-  if (p.IsPrintfFormat())
+  if (oFormatIsSafePrintfCode(p, "s"))
   {
     // The text in the output's type, terminated (a view may be part of a
     // longer text); for wide output the conversion letter takes an l.
     oCTString<C> text;
     text += *v;
-    C code[12];
-    p.GetCodeSz(code, 8);
+    C code[32];
+    p.GetCodeSz(code, 30);
     if constexpr (sizeof(C) != 1)
     {
       uint32_t n = 0;
