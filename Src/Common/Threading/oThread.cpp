@@ -160,7 +160,9 @@ void oIThread::Join()
 {
 	if (!m_bHasHandle)
 		return;
-	oThread::Join(m_hHandle);
+	// A detached thread cannot be joined; forget it instead.
+	if (m_oStart.m_bJoinable)
+		oThread::Join(m_hHandle);
 	m_hHandle = oTThreadHandle();
 	m_bHasHandle = false;
 	m_uId = 0;

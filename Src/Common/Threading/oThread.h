@@ -86,6 +86,7 @@ public:
 	bool IsStarted() const { return m_bHasHandle; }
 	void RequireStop();
 	bool IsStopRequired() const;
+	// Waits for the end of a joinable thread, then clears id and handle.
 	void Join();
 	bool TryJoin() { return false; } // not supported on this platform
 	bool IsLocal() const;
