@@ -252,7 +252,11 @@ TEST(ReflectionValues, MathVectorsAreRegistered)
 		size_t size;
 	} const rows[] = {{0x001CBAD2, "oCVec2", 8}, {0x001CBAD1, "oCVec3", 12}, {0x001CBADB, "oCVec3f", 16}, {0x027EFC2A, "oCVec4", 16},
 		{0x001CBAD4, "oCInt2", 8}, {0x001CBAEA, "oCUInt2", 8}, {17615402, "oCUniqueId", 16}, {280155349, "oCUnitConvert", 16},
-		{272726144, "oCHashId", sizeof(oCHashId)}};
+		{272726144, "oCHashId", sizeof(oCHashId)}, {0x0066E2BA, "oCMatrix4", 64}, {0x0150FB20, "oCQuaternion", 16},
+		{0x001CBADD, "oCSpherical", 12}, {0x001CBAE3, "oCCylindrical", 12}, {0x04DE8660, "oCFloatInterval", 8},
+		{0x11355E9D, "oCIntInterval", 8}, {0x114F80B2, "oCUIntInterval", 8}, {0x10E76116, "oCVec3Interval", 24},
+		{0x10DE29FF, "oCColorInterval", 32}, {0x05B17385, "oCTriBool", 4}, {0x001CBAD5, "oCIntRect", 16},
+		{0x0002E1AE, "oCUIntRect", 16}, {0x0CB975C5, "oCFloatRect", 16}};
 	for (Row const& row : rows)
 	{
 		oIMetaClass const* meta = oCMetaClassLister::GrabInstance()->FindMetaClass(row.id);
@@ -260,6 +264,29 @@ TEST(ReflectionValues, MathVectorsAreRegistered)
 		EXPECT_STREQ(meta->GetName().Sz(), row.name);
 		EXPECT_EQ(meta->GetObjectSizeAndAlign().m_uSize, row.size) << row.name;
 	}
+	oIMetaClass const* quaternion = oCTRegisterClass<oCQuaternion>::MetaClass();
+	oIMetaProperty const* angles = quaternion->FindProperty(0x0150FC03, false);
+	ASSERT_NE(angles, nullptr);
+	EXPECT_STREQ(angles->GetLabel().Sz(), "Angles");
+	EXPECT_EQ(angles->GetType(), oSTMetaTypeOf<oCVec3>::Get());
+	EXPECT_EQ(angles->GetUnit().GetComputeUnit(), &oCUnit::Rad);
+
+	// Setting a tri-state through its "True" property.
+	oCTriBool tri;
+	bool any = false;
+	oIMetaProperty const* isTrue = oCTRegisterClass<oCTriBool>::MetaClass()->FindProperty(0x05B175ED, false);
+	EXPECT_TRUE(isTrue->SetValue(&tri, oCVariant(&any, *oSTMetaTypeOf<bool>::Get(), false), 0xFFFFFFFFu, 0));
+	EXPECT_TRUE(tri.IsTrue());
+
+	// Units are found from the nearest field up the record subjects.
+	oCSpherical spherical;
+	oIMetaClass const& sphericalMeta = *oCTRegisterClass<oCSpherical>::MetaClass();
+	oCRecSubject root(oCVariant(&spherical, sphericalMeta, false), nullptr, 0, nullptr, 0xFFFFFFFFu);
+	oCRecSubject radius(oCVariant(), nullptr, 0, sphericalMeta.FindField(0x001CBAE0, false), 0xFFFFFFFFu);
+	root.BuildFieldChild(radius);
+	EXPECT_EQ(radius.FindFieldUnits().GetComputeUnit(), &oCUnit::M);
+	EXPECT_EQ(root.FindFieldUnits().GetComputeUnit(), nullptr);
+
 	oIMetaClass const* vec2 = oCTRegisterClass<oCVec2>::MetaClass();
 	EXPECT_STREQ(vec2->FindAttribute(0x0E41D3F1, false)->GetLabel().Sz(), "Y");
 	EXPECT_FALSE(vec2->FindAttribute(0x0E41D3F1, false)->HasFlags(oSMetaFlags::Saved));

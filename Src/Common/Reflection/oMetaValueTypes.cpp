@@ -236,3 +236,85 @@ void oSTClassTraits<oCColor>::StaticConstructor(oCMetaClass& meta)
 	oREGISTER_ATTRIBUTE(meta, oCColor, m_fA, 17845)->RemoveFlags(oSMetaFlags::Kind1);
 }
 oREGISTER_CLASS(oCColor)
+
+// --- matrices, rotations, angular coordinates ---------------------------------------------------
+
+void oSTClassTraits<oCMatrix4>::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCMatrix4)
+
+void oSTClassTraits<oCQuaternion>::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetLabel(oCTStrLiteral<char>("Quaternion"));
+	oIMetaProperty* angles = oREGISTER_PROPERTY(meta, oCQuaternion, Ui_ComputeEuler, SetFromEuler, 0x0150FC03);
+	angles->SetLabel(oCTStrLiteral<char>("Angles"));
+	angles->SetUnit(oCUnit::Rad);
+}
+oREGISTER_CLASS(oCQuaternion)
+
+static void oMetaUnitAttribute(oIMetaAttribute* attribute, char const* label, oCUnit const& unit)
+{
+	attribute->SetLabel(oCTStr<char>(label));
+	attribute->SetUnit(unit);
+}
+
+void oSTClassTraits<oCSpherical>::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetLabel(oCTStrLiteral<char>("Spherical"));
+	oMetaUnitAttribute(oREGISTER_ATTRIBUTE(meta, oCSpherical, m_fLongitude, 0x001CBADE), "Longitude", oCUnit::Rad);
+	oMetaUnitAttribute(oREGISTER_ATTRIBUTE(meta, oCSpherical, m_fLatitude, 0x001CBADF), "Latitude", oCUnit::Rad);
+	oMetaUnitAttribute(oREGISTER_ATTRIBUTE(meta, oCSpherical, m_fRadius, 0x001CBAE0), "Radius", oCUnit::M);
+}
+oREGISTER_CLASS(oCSpherical)
+
+void oSTClassTraits<oCCylindrical>::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetLabel(oCTStrLiteral<char>("Cylindrical"));
+	oMetaUnitAttribute(oREGISTER_ATTRIBUTE(meta, oCCylindrical, m_fLongitude, 0x001CBAE4), "Longitude", oCUnit::Rad);
+	oMetaUnitAttribute(oREGISTER_ATTRIBUTE(meta, oCCylindrical, m_fHeight, 0x001CBAE5), "Height", oCUnit::M);
+	oMetaUnitAttribute(oREGISTER_ATTRIBUTE(meta, oCCylindrical, m_fRadius, 0x001CBAE6), "Radius", oCUnit::M);
+}
+oREGISTER_CLASS(oCCylindrical)
+
+// --- intervals, tri-state bools, rectangles ------------------------------------------------------
+
+// Intervals are stored through their own Serialize: no attributes.
+void oSTClassTraits<oCFloatInterval>::StaticConstructor(oCMetaClass&) {}
+void oSTClassTraits<oCIntInterval>::StaticConstructor(oCMetaClass&) {}
+void oSTClassTraits<oCUIntInterval>::StaticConstructor(oCMetaClass&) {}
+void oSTClassTraits<oCVec3Interval>::StaticConstructor(oCMetaClass&) {}
+void oSTClassTraits<oCColorInterval>::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCFloatInterval)
+oREGISTER_CLASS(oCIntInterval)
+oREGISTER_CLASS(oCUIntInterval)
+oREGISTER_CLASS(oCVec3Interval)
+oREGISTER_CLASS(oCColorInterval)
+
+void oSTClassTraits<oCTriBool>::StaticConstructor(oCMetaClass& meta)
+{
+	oREGISTER_PROPERTY(meta, oCTriBool, UiGetIsDefault, UiSetIsDefault, 0x05B175C1)->SetLabel(oCTStrLiteral<char>("Default"));
+	oREGISTER_PROPERTY(meta, oCTriBool, UiGetIsTrue, UiSetIsTrue, 0x05B175ED)->SetLabel(oCTStrLiteral<char>("True"));
+	oREGISTER_PROPERTY(meta, oCTriBool, UiGetIsFalse, UiSetIsFalse, 0x05B175EF)->SetLabel(oCTStrLiteral<char>("False"));
+}
+oREGISTER_CLASS(oCTriBool)
+
+void oSTClassTraits<oCIntRect>::StaticConstructor(oCMetaClass& meta)
+{
+	oREGISTER_ATTRIBUTE(meta, oCIntRect, m_i2TopLeft, 0x001CBAD6)->SetLabel(oCTStrLiteral<char>("Top left"));
+	oREGISTER_ATTRIBUTE(meta, oCIntRect, m_i2Size, 0x001CBAD7)->SetLabel(oCTStrLiteral<char>("Size"));
+}
+oREGISTER_CLASS(oCIntRect)
+
+void oSTClassTraits<oCUIntRect>::StaticConstructor(oCMetaClass& meta)
+{
+	oREGISTER_ATTRIBUTE(meta, oCUIntRect, m_u2TopLeft, 0x0002E1AF)->SetLabel(oCTStrLiteral<char>("Top left"));
+	oREGISTER_ATTRIBUTE(meta, oCUIntRect, m_u2Size, 0x0002E1B0)->SetLabel(oCTStrLiteral<char>("Size"));
+}
+oREGISTER_CLASS(oCUIntRect)
+
+void oSTClassTraits<oCFloatRect>::StaticConstructor(oCMetaClass& meta)
+{
+	oREGISTER_ATTRIBUTE(meta, oCFloatRect, m_v2TopLeft, 0x0E41CF5B)->SetLabel(oCTStrLiteral<char>("Left / Top"));
+	oREGISTER_ATTRIBUTE(meta, oCFloatRect, m_v2Size, 0x0E41CF5C)->SetLabel(oCTStrLiteral<char>("Size"));
+	oREGISTER_PROPERTY(meta, oCFloatRect, GetBottomRight, Ui_SetBootomRight, 0x0E41CF5D)->SetLabel(oCTStrLiteral<char>("Right / Bottom"));
+}
+oREGISTER_CLASS(oCFloatRect)

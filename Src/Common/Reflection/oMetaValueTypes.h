@@ -73,4 +73,21 @@ extern oIMetaAttribute* g_pUniqueIdVal4MetaField;
 extern oCTStr<char> const c_sUniqueIdValLabel;
 
 #include "Kernel/oColor.h"
+#include "Math/oInterval.h"
+#include "Math/oMatrix.h"
+#include "Math/oQuaternion.h"
+#include "Math/oRect.h"
 oREFLECTED_EXTERNAL_CLASS(oCColor, 17615398, "oCColor")
+oREFLECTED_EXTERNAL_CLASS(oCMatrix4, 0x0066E2BA, "oCMatrix4")
+oREFLECTED_EXTERNAL_CLASS(oCQuaternion, 0x0150FB20, "oCQuaternion")
+oREFLECTED_EXTERNAL_CLASS(oCSpherical, 0x001CBADD, "oCSpherical")
+oREFLECTED_EXTERNAL_CLASS(oCCylindrical, 0x001CBAE3, "oCCylindrical")
+oREFLECTED_EXTERNAL_CLASS(oCFloatInterval, 0x04DE8660, "oCFloatInterval")
+oREFLECTED_EXTERNAL_CLASS(oCIntInterval, 0x11355E9D, "oCIntInterval")
+oREFLECTED_EXTERNAL_CLASS(oCUIntInterval, 0x114F80B2, "oCUIntInterval")
+oREFLECTED_EXTERNAL_CLASS(oCVec3Interval, 0x10E76116, "oCVec3Interval")
+oREFLECTED_EXTERNAL_CLASS(oCColorInterval, 0x10DE29FF, "oCColorInterval")
+oREFLECTED_EXTERNAL_CLASS(oCTriBool, 0x05B17385, "oCTriBool")
+oREFLECTED_EXTERNAL_CLASS(oCIntRect, 0x001CBAD5, "oCIntRect")
+oREFLECTED_EXTERNAL_CLASS(oCUIntRect, 0x0002E1AE, "oCUIntRect")
+oREFLECTED_EXTERNAL_CLASS(oCFloatRect, 0x0CB975C5, "oCFloatRect")
