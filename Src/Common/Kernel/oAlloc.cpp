@@ -9,8 +9,9 @@
 
 namespace
 {
-	std::atomic<uint64_t> g_sTotalAlloc{0};
-	std::atomic<uint64_t> g_sTotalDealloc{0};
+	// On cache lines of their own: every allocation on every thread adds to them.
+	alignas(64) std::atomic<uint64_t> g_sTotalAlloc{0};
+	alignas(64) std::atomic<uint64_t> g_sTotalDealloc{0};
 
 	struct oSAllocHeader
 	{
