@@ -5,6 +5,12 @@
 #include <cmath>
 #include <vector>
 
+namespace
+{
+    // Truncated and clamped to a byte.
+    uint32_t MathANoiseByte(float f) { return f <= 0.f ? 0u : (f >= 255.f ? 255u : uint32_t(f)); }
+} // namespace
+
 // Reference values computed independently in single precision.
 TEST(MathANoise, OneDimensional)
 {
@@ -94,16 +100,30 @@ TEST(MathANoise, Generate)
     // Pixel (x, y) at y·width + x, one octave at zoom 1 reads the lattice points.
     uint32_t x = 4, y = 3;
     float v = oCPerlinNoise2d::SmoothNoise(4, 3) + 1.f;
-    EXPECT_EQ(a[y * w + x] & 0xFF, uint32_t(int64_t(v * 127.5f)) & 0xFF);
+    EXPECT_EQ(a[y * w + x] & 0xFF, MathANoiseByte(v * 127.5f));
 
     // Two octaves with per-channel factors.
     oCPerlinNoise2d::Generate(a.data(), 0.5f, 2, w, h, 1.f, 0.5f, 0.f, 7, 4.f);
     float s = oCPerlinNoise2d::InterpolatedNoise(5.f / 4.f, 2.f / 4.f) +
               oCPerlinNoise2d::InterpolatedNoise(10.f / 4.f, 4.f / 4.f) * 0.5f + 1.f;
     uint32_t p = a[2 * w + 5];
-    EXPECT_EQ((p >> 16) & 0xFF, uint32_t(int64_t(s * 1.f * 127.5f)) & 0xFF);
-    EXPECT_EQ((p >> 8) & 0xFF, uint32_t(int64_t(s * 0.5f * 127.5f)) & 0xFF);
+    EXPECT_EQ((p >> 16) & 0xFF, MathANoiseByte(s * 1.f * 127.5f));
+    EXPECT_EQ((p >> 8) & 0xFF, MathANoiseByte(s * 0.5f * 127.5f));
     EXPECT_EQ(p & 0xFF, 0u);
+
+    // Channels beyond a byte saturate instead of wrapping; negative ones are 0.
+    oCPerlinNoise2d::Generate(a.data(), 0.9f, 6, w, h, 100.f, -1.f, 1.f, 7, 2.f);
+    for (uint32_t i = 0; i < w * h; ++i)
+    {
+        float fSum = 0.f;
+        float fFreq = 1.f, fAmp = 1.f;
+        for (int k = 0; k < 6; ++k, fFreq *= 2.f, fAmp *= 0.9f)
+            fSum += oCPerlinNoise2d::InterpolatedNoise(float(i % w) * fFreq / 2.f, float(i / w) * fFreq / 2.f) * fAmp;
+        fSum += 1.f;
+        EXPECT_EQ((a[i] >> 16) & 0xFF, MathANoiseByte(fSum * 100.f * 127.5f)) << i;
+        EXPECT_EQ((a[i] >> 8) & 0xFF, 0u) << i;
+        EXPECT_EQ(a[i] & 0xFF, MathANoiseByte(fSum * 127.5f)) << i;
+    }
     oCPerlinNoise2d::ms_iSeed = 0;
 }
 

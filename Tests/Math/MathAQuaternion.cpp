@@ -137,10 +137,29 @@ TEST(MathAQuaternion, RotationFromTo)
     EXPECT_EQ(q, oCQuaternion(0, 1, 0, 0));
     q.SetRotationFromTo(oCVec3(1, 0, 0), oCVec3(1, 0, 0), oCVec3::UnitY);
     EXPECT_EQ(q, oCQuaternion::Identity);
-    // Beyond a right angle the turn is π minus the true angle.
+    // Beyond a right angle the turn is the whole angle (taken from the sine
+    // alone it was π minus it, 0.0997, and from never reached to).
     q.SetRotationFromTo(oCVec3(1, 0, 0), oCVec3(-1, 0.1f, 0), oCVec3::UnitY);
-    EXPECT_NEAR(q.ComputeAngleWith(oCQuaternion::Identity), 0.0996687f, 1e-5f);
+    EXPECT_NEAR(q.ComputeAngleWith(oCQuaternion::Identity), 3.1415927f - 0.0996687f, 1e-5f);
     EXPECT_GT(q.m_fZ, 0.f);
+    oCVec3 t = q.TransformVector(oCVec3(1, 0, 0)), e = oCVec3(-1, 0.1f, 0).GetNormalized();
+    EXPECT_NEAR(t.m_fX, e.m_fX, 1e-6f);
+    EXPECT_NEAR(t.m_fY, e.m_fY, 1e-6f);
+    // Any two directions that are not parallel: from is carried onto to.
+    oCRandom oRandom(3);
+    int iBad = 0;
+    for (int i = 0; i < 500; ++i)
+    {
+        oCVec3 a(oRandom.GetFloat(-2, 2), oRandom.GetFloat(-2, 2), oRandom.GetFloat(-2, 2));
+        oCVec3 b(oRandom.GetFloat(-2, 2), oRandom.GetFloat(-2, 2), oRandom.GetFloat(-2, 2));
+        if (a.Cross(b).GetSquareNorm() < 0.01f || a.GetSquareNorm() < 0.01f || b.GetSquareNorm() < 0.01f)
+            continue;
+        oCQuaternion r;
+        r.SetRotationFromTo(a, b, oCVec3::UnitY);
+        iBad += r.TransformVector(a.GetNormalized()).GetDistance(b.GetNormalized()) > 1e-4f;
+        iBad += std::fabs(r.GetSquareNorm() - 1.f) > 1e-5f;
+    }
+    EXPECT_EQ(iBad, 0);
     // Unnormalised inputs.
     q.SetRotationFromTo(oCVec3(0, 0, 3), oCVec3(0, 5, 0), oCVec3::UnitX);
     oCVec3 v = q.TransformVector(oCVec3(0, 0, 1));

@@ -136,6 +136,16 @@ TEST(MathAVec, Bases)
     EXPECT_EQ(r, u.Cross(z));
     EXPECT_TRUE(oCVec3::IsBaseOrthonormal(r, u, z));
 
+    // A hint parallel to at still gives an orthonormal base.
+    oCVec3 const aAts[] = {z, y, -y, x, oCVec3(0.6f, 0, 0.8f)};
+    for (oCVec3 const& at : aAts)
+    {
+        oCVec3::BuildBaseFromAtBestUp(r, u, at, at * 2.f);
+        EXPECT_TRUE(oCVec3::IsBaseOrthonormal(r, u, at)) << at.m_fX << " " << at.m_fY << " " << at.m_fZ;
+        oCVec3::BuildBaseFromAtBestRight(r, u, at, -at);
+        EXPECT_TRUE(oCVec3::IsBaseOrthonormal(r, u, at)) << at.m_fX << " " << at.m_fY << " " << at.m_fZ;
+    }
+
     oCVec3 v(3, 4, 5), col, orth;
     v.ExtractOrthogonalAndColinear(y, col, orth);
     EXPECT_EQ(col, oCVec3(0, 4, 0));
@@ -235,6 +245,10 @@ TEST(MathAVec, SegmentsAndLines)
     EXPECT_FALSE(oCVec2::SegmentIntersect({0, 0}, {2, 0}, {3, -1}, {3, 1}, 0.f));
     oCVec2 out(7, 7);
     EXPECT_FALSE(oCVec2::GetLinesIntersection({0, 0}, {0, 1}, {2, 0}, {2, 1}, out));
+    EXPECT_EQ(out, oCVec2(7, 7));
+    // Parallel lines that are not vertical: no point either (it was infinite).
+    EXPECT_FALSE(oCVec2::GetLinesIntersection({0, 0}, {1, 1}, {0, 1}, {2, 3}, out));
+    EXPECT_FALSE(oCVec2::GetSegmentsIntersection({0, 0}, {1, 1}, {0, 0}, {1, 1}, out, 0.f));
     EXPECT_EQ(out, oCVec2(7, 7));
     EXPECT_TRUE(oCVec2::GetLinesIntersection({0, 0}, {2, 2}, {0, 2}, {2, 0}, out));
     EXPECT_EQ(out, oCVec2(1, 1));

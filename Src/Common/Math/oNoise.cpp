@@ -64,8 +64,14 @@ namespace
         return sum;
     }
 
-    // Truncated, low 8 bits (through 64 bits so out-of-range sums stay defined).
-    inline uint32_t oNoiseChannel(float f) { return uint32_t(int64_t(f)) & 0xFFu; }
+    // Truncated and clamped to 0..255: sums beyond the nominal range (several
+    // octaves, factors above 1) saturate instead of wrapping to dark values.
+    inline uint32_t oNoiseChannel(float f)
+    {
+        if (!(f > 0.f))
+            return 0u;
+        return f >= 255.f ? 255u : uint32_t(f);
+    }
 } // namespace
 
 // ---------------------------------------------------------------------------

@@ -40,7 +40,7 @@ public:
 
     // Fill width × height pixels 0xAARRGGBB row by row with the octave sum
     // (frequency doubling from 1, amplitude times persistence from 1); each
-    // channel is (sum + 1)·factor·127.5, truncated, low 8 bits.
+    // channel is (sum + 1)·factor·127.5, truncated and clamped to 0..255.
     static void Generate(uint32_t* pixels, float persistence, int octaves, uint32_t width, uint32_t height,
                          float red, float green, float blue, int32_t seed, float zoom);
     // The same sums spread over the full range [min(0, sums), max(0, sums)];

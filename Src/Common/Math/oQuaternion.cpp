@@ -183,8 +183,12 @@ void oCQuaternion::SetRotationFromTo(oCVec3 const& from, oCVec3 const& to, oCVec
     float fSq = c.GetSquareNorm();
     if (fSq >= 3e-6f)
     {
-        float fTheta = oASin(std::sqrt(fSq / (to.GetSquareNorm() * from.GetSquareNorm())));
-        *this = oCQuaternion(c * (std::sin(fTheta * 0.5f) / std::sqrt(fSq)), std::cos(fTheta * 0.5f));
+        // The angle from both its sine and cosine, in [0, π]: taken from the
+        // sine alone, directions more than a right angle apart were turned by π
+        // minus their angle and never reached each other.
+        float fNorm = std::sqrt(fSq);
+        float fTheta = std::atan2(fNorm, from.Dot(to));
+        *this = oCQuaternion(c * (std::sin(fTheta * 0.5f) / fNorm), std::cos(fTheta * 0.5f));
     }
     else if (from.Dot(to) < -1e-7f)
         *this = oCQuaternion(fallbackAxis, 0.f);

@@ -91,6 +91,9 @@ bool oCVec2::GetLinesIntersection(oCVec2 const& a1, oCVec2 const& a2, oCVec2 con
         if (!bBVertical)
         {
             float mb = (b2.m_fY - b1.m_fY) / (b2.m_fX - b1.m_fX);
+            // Parallel lines have no single intersection point.
+            if (ma == mb)
+                return false;
             x = (b1.m_fY - b1.m_fX * mb - ca) / (ma - mb);
         }
         else
@@ -361,6 +364,10 @@ bool oCVec3::IsBaseOrthonormal(oCVec3 const& a, oCVec3 const& b, oCVec3 const& c
 void oCVec3::BuildBaseFromAtBestUp(oCVec3& right, oCVec3& up, oCVec3 const& at, oCVec3 const& bestUp)
 {
     right = bestUp.Cross(at);
+    // A hint parallel to at gives no plane: take world Y, or world Z when at
+    // itself is near Y.
+    if (right.GetSquareNorm() <= c_fVecNormalizeSqEpsilon)
+        right = (std::fabs(at.m_fY) < 0.9f ? UnitY : UnitZ).Cross(at);
     right.Normalize();
     up = at.Cross(right);
 }
@@ -368,6 +375,9 @@ void oCVec3::BuildBaseFromAtBestUp(oCVec3& right, oCVec3& up, oCVec3 const& at, 
 void oCVec3::BuildBaseFromAtBestRight(oCVec3& right, oCVec3& up, oCVec3 const& at, oCVec3 const& bestRight)
 {
     up = at.Cross(bestRight);
+    // A hint parallel to at: take world X, or world Z when at itself is near X.
+    if (up.GetSquareNorm() <= c_fVecNormalizeSqEpsilon)
+        up = at.Cross(std::fabs(at.m_fX) < 0.9f ? UnitX : UnitZ);
     up.Normalize();
     right = up.Cross(at);
 }
