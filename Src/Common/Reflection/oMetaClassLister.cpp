@@ -202,7 +202,11 @@ oCMetaClassLister* oCMetaClassLister::GrabInstance()
 	return &g_oMetaClassLister;
 }
 
-void oCMetaClassLister::RegisterMetaClassInit(void (*init)()) { g_pvpInitMetaClasses->AddCopy(init); }
+void oCMetaClassLister::RegisterMetaClassInit(void (*init)())
+{
+	GrabInstance();
+	g_pvpInitMetaClasses->AddCopy(init);
+}
 
 static oCTStr<char> oMetaClassPrintableName(oIMetaClass const& meta)
 {
