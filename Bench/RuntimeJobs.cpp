@@ -16,6 +16,7 @@
 #include <oneapi/tbb/global_control.h>
 #include <oneapi/tbb/parallel_for.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -51,7 +52,14 @@ namespace
 	{
 	public:
 		explicit oCBenchLoopSet(std::vector<float>& values) : oITaskSet(static_cast<unsigned int>(values.size())), m_rValues(values) {}
-		void ExecuteRange(oCTaskSetPartition range, unsigned int) override { BenchRange(m_rValues, range.m_uStart, range.m_uEnd); }
+		void ExecuteRange(oCTaskSetPartition range, unsigned int threadIndex) override
+		{
+			BenchRange(m_rValues, range.m_uStart, range.m_uEnd);
+			if (threadIndex == 0)
+				m_uWaiterItems.fetch_add(range.m_uEnd - range.m_uStart, std::memory_order_relaxed);
+		}
+
+		std::atomic<unsigned int> m_uWaiterItems{0};
 
 	private:
 		std::vector<float>& m_rValues;
@@ -98,13 +106,17 @@ static void BM_JobSystem(benchmark::State& state)
 {
 	std::vector<float> values(static_cast<size_t>(state.range(0)), 1.0f);
 	oCTaskScheduler& scheduler = BenchScheduler(static_cast<unsigned int>(state.range(1)));
+	double waiterItems = 0;
 	for (auto _ : state)
 	{
 		oCBenchLoopSet set(values);
 		scheduler.AddTaskSetToPipe(set);
 		scheduler.WaitforTaskSet(set);
 		benchmark::DoNotOptimize(values.data());
+		waiterItems += set.m_uWaiterItems.load();
 	}
+	// Share of the items that the waiting thread ran itself.
+	state.counters["waiter"] = waiterItems / (double(state.iterations()) * double(values.size()));
 }
 
 static void BM_Tbb(benchmark::State& state)

@@ -7,23 +7,23 @@
 
 namespace
 {
-	std::string TimeText(oCTString<char> const& s)
+	std::string RuntimeTimeText(oCTString<char> const& s)
 	{
 		return std::string(s.GetPtr(), s.GetLength());
 	}
 
-	std::string TimeMicro(long long t, oCMicroTimeFormatStyle const* style = nullptr)
+	std::string RuntimeTimeMicro(long long t, oCMicroTimeFormatStyle const* style = nullptr)
 	{
 		oCTString<char> out;
 		oTime::FormatMicroTime(out, t, style);
-		return TimeText(out);
+		return RuntimeTimeText(out);
 	}
 
 	// Sets the local zone for one test and puts the previous one back.
-	class oCTimeZoneGuard
+	class oCRuntimeTimeZoneGuard
 	{
 	public:
-		explicit oCTimeZoneGuard(char const* zone)
+		explicit oCRuntimeTimeZoneGuard(char const* zone)
 		{
 			char const* old = getenv("TZ");
 			m_bHad = old != nullptr;
@@ -32,7 +32,7 @@ namespace
 			setenv("TZ", zone, 1);
 			tzset();
 		}
-		~oCTimeZoneGuard()
+		~oCRuntimeTimeZoneGuard()
 		{
 			if (m_bHad)
 				setenv("TZ", m_sOld.c_str(), 1);
@@ -131,7 +131,7 @@ TEST(RuntimeTime, DateFormatTable)
 	{
 		oCTString<char> out("> ");
 		date.Format(out, *c.m_pStyle);
-		EXPECT_EQ(TimeText(out), std::string("> ") + c.m_szText); // appends
+		EXPECT_EQ(RuntimeTimeText(out), std::string("> ") + c.m_szText); // appends
 
 		oCTString<wchar_t> wide;
 		date.Format(wide, *c.m_pStyle);
@@ -145,13 +145,13 @@ TEST(RuntimeTime, DateFormatTable)
 		oCTStr<char> const code(c.m_szCode);
 		oCTTextTypeFormatParam<char> param(code);
 		oSTStringFormat<oCDate, char>::Format(date, typed, param);
-		EXPECT_EQ(TimeText(typed), c.m_szText);
+		EXPECT_EQ(RuntimeTimeText(typed), c.m_szText);
 	}
 	oCTString<char> other;
 	oCTStr<char> const unknown("zz");
 	oCTTextTypeFormatParam<char> param(unknown);
 	oSTStringFormat<oCDate, char>::Format(oCDate(99, 12, 1), other, param);
-	EXPECT_EQ(TimeText(other), "0099/12/01 00h:00m:00s");
+	EXPECT_EQ(RuntimeTimeText(other), "0099/12/01 00h:00m:00s");
 }
 
 TEST(RuntimeTime, MicroTimeTable)
@@ -198,12 +198,12 @@ TEST(RuntimeTime, MicroTimeTable)
 		{-9223372036854775807LL - 1, &fixedMicro, "-9223372036854775808.00 us"},
 	};
 	for (auto const& c : cases)
-		EXPECT_EQ(TimeMicro(c.m_iTime, c.m_pStyle), c.m_szText) << c.m_iTime;
+		EXPECT_EQ(RuntimeTimeMicro(c.m_iTime, c.m_pStyle), c.m_szText) << c.m_iTime;
 }
 
 TEST(RuntimeTime, DatesFromTheClock)
 {
-	oCTimeZoneGuard zone("XYZ-3"); // three hours east of UTC, no daylight saving
+	oCRuntimeTimeZoneGuard zone("XYZ-3"); // three hours east of UTC, no daylight saving
 	oCDate date;
 	oTime::GetLocalSystemDateFromTime(date, 0);
 	EXPECT_TRUE(date == oCDate(1970, 1, 1, 3, 0, 0));
@@ -234,7 +234,7 @@ TEST(RuntimeTime, SystemTimeTextShape)
 {
 	oCTString<char> full;
 	oTime::FormatSystemTime(full);
-	std::string const text = TimeText(full);
+	std::string const text = RuntimeTimeText(full);
 	ASSERT_EQ(text.size(), 22u) << text; // 2024/03/09 07h:05m:02s
 	EXPECT_EQ(text[4], '/');
 	EXPECT_EQ(text[10], ' ');
@@ -243,7 +243,7 @@ TEST(RuntimeTime, SystemTimeTextShape)
 	// The date is always written; Hm drops only the seconds and the letters.
 	oCTString<char> hm;
 	oTime::FormatSystemTime(hm, &oCDateFormatStyle::Hm);
-	std::string const short_ = TimeText(hm);
+	std::string const short_ = RuntimeTimeText(hm);
 	ASSERT_EQ(short_.size(), 16u) << short_; // 2024/03/09 07:05
 	EXPECT_EQ(short_[13], ':');
 }
@@ -277,7 +277,7 @@ TEST(RuntimeTime, TickerConversions)
 		EXPECT_FALSE(inner.IsStarted());
 		EXPECT_EQ(inner.Stop(), 0u);
 		EXPECT_EQ(g_uTickerMeasureStackCount, depth + 1);
-		EXPECT_EQ(TimeText(outer.GetName()), "outer");
+		EXPECT_EQ(RuntimeTimeText(outer.GetName()), "outer");
 	}
 	EXPECT_EQ(g_uTickerMeasureStackCount, depth);
 }
