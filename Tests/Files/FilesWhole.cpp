@@ -170,7 +170,6 @@ TEST(FilesWhole, UnreadableDirectory)
 {
 	oCFilesTempDir dir;
 	std::string const root = dir.Path();
-	dir.Write("x/y/f.txt", "");
 	std::filesystem::create_directories(root + "x/y");
 	dir.Write("x/y/f.txt", "f");
 	dir.Write("x/g.txt", "g");
