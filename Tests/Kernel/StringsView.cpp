@@ -182,6 +182,16 @@ TEST(StringsView, CodepointCounts)
   EXPECT_EQ(wide.ComputeLengthForCodepointsCount(7), 3u);
 }
 
+TEST(StringsView, BinaryTextStartingWithZeroKeepsItsPointer)
+{
+  char const bytes[3] = {0, 'a', 'b'};
+  StrViewT v(bytes, 3u);
+  EXPECT_EQ(v.GetPtr(), bytes);
+  oCTString<char> s;
+  s.EncodeSimple16(v);
+  EXPECT_STREQ(s.GetPtr(), "aabgcg");
+}
+
 TEST(StringsView, FromStandardString)
 {
   std::string s("std");

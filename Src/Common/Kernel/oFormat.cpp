@@ -43,7 +43,8 @@ template class oCTTextTypeFormatParam<wchar_t>;
 
 // --- custom unsigned formats ------------------------------------------------------
 
-oCTVector<oICustomTextTypeFormat*, oCBasicAllocator, 0> g_vpCustomUIntTextTypeFormats;
+// Constant-initialised: registrations from other static initialisers may come first.
+constinit oCTVector<oICustomTextTypeFormat*, oCBasicAllocator, 0> g_vpCustomUIntTextTypeFormats;
 
 void RegisterCustomUInt(oICustomTextTypeFormat* format) { g_vpCustomUIntTextTypeFormats.AddCopy(format); }
 

@@ -66,8 +66,11 @@ public:
   constexpr oCTStr(T const* s) : oCTStr(s, oSTStrChar<T>::Length(s), false, true) {}
   constexpr oCTStr(T const* s, uint32_t length) : oCTStr(s, length, false, true) {}
   constexpr oCTStr(T const* s, bool isConst, bool isPure) : oCTStr(s, oSTStrChar<T>::Length(s), isConst, isPure) {}
+  // An empty text is replaced by the shared one; a text given with a length
+  // is kept even when it starts with a 0 (binary data), so no view ever
+  // claims characters beyond the one-character shared text.
   constexpr oCTStr(T const* s, uint32_t length, bool isConst, bool isPure)
-    : m_pText(s[0] == 0 ? oSTStrChar<T>::Empty() : s),
+    : m_pText(s[0] == 0 && length == 0 ? oSTStrChar<T>::Empty() : s),
       m_uWord((length & c_uStrLengthMask) | (isConst ? c_uStrConstFlag : 0u) | (isPure ? c_uStrPureFlag : 0u))
   {
   }
