@@ -57,9 +57,16 @@ oTThreadHandle oThread::Start(oCThreadStart& record, void (*entry)(void*), void*
 	pthread_attr_t attr;
 	pthread_attr_init(&attr);
 	unsigned long long stack = GetEffectiveStackSize(record);
-	// The C library refuses stacks below its own minimum; sanitizers need more too.
+	// The C library refuses stacks below its own minimum.
 	if (stack < static_cast<unsigned long long>(PTHREAD_STACK_MIN))
 		stack = PTHREAD_STACK_MIN;
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+	stack *= 4; // instrumented frames are several times larger
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+	stack *= 4;
+#endif
+#endif
 	pthread_attr_setstacksize(&attr, static_cast<size_t>(stack));
 	pthread_attr_setdetachstate(&attr, record.m_bJoinable ? PTHREAD_CREATE_JOINABLE : PTHREAD_CREATE_DETACHED);
 	pthread_t handle;
