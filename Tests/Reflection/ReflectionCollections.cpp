@@ -137,3 +137,49 @@ TEST(ReflectionCollections, VariantClassValueProperty)
 	EXPECT_EQ(held.GetRef<int>(), 6);
 	EXPECT_EQ(five, 5);
 }
+
+TEST(ReflectionCollections, PairsMapsAndFixedArrays)
+{
+	oIMetaType const* pair = oSTMetaTypeOf<oCTPair<int, float>>::Get();
+	ASSERT_NE(pair, nullptr);
+	EXPECT_STREQ(pair->GetName().Sz(), "oCTPair<oInt, oFloat>");
+	EXPECT_STREQ(pair->GetLabel().Sz(), "Pair of oInt and oFloat");
+	EXPECT_EQ(pair->GetId(), 17615399u);
+
+	oIMetaType const* map = oSTMetaTypeOf<oCTMap<int, float>>::Get();
+	ASSERT_NE(map, nullptr);
+	EXPECT_EQ(map, (oSTMetaTypeOf<oCTMap<int, float>>::Get()));
+	EXPECT_STREQ(map->GetName().Sz(), "oCTMap<oInt, oFloat>");
+	EXPECT_STREQ(map->GetLabel().Sz(), "Map of oInt to oFloat");
+	EXPECT_STREQ(static_cast<oIMetaClass const*>(map)->GetSuperClass()->GetName().Sz(), "oICollectionBase");
+	oCMetaTypeFullId id;
+	map->AppendId(id);
+	oCTString<char> text;
+	id.FormatTo(text);
+	EXPECT_STREQ(text.Sz(), "17615400 8 15");
+	EXPECT_EQ(oCMetaClassLister::GrabInstance()->TryFindMetaClassByFullId(id), map);
+
+	// A map built and destroyed through its metaclass.
+	void* object = map->CreateObject();
+	ASSERT_NE(object, nullptr);
+	static_cast<oCTMap<int, float>*>(object)->InsertLast();
+	map->DestroyObject(object);
+
+	oIMetaType const* array = oSTMetaTypeOf<float[4]>::Get();
+	ASSERT_NE(array, nullptr);
+	EXPECT_STREQ(array->GetName().Sz(), "oCTArray<oFloat, 4>");
+	EXPECT_STREQ(array->GetLabel().Sz(), "Array of 4 oFloat");
+	EXPECT_EQ(array->GetObjectSizeAndAlign().m_uSize, 16u);
+	EXPECT_NE(array, oSTMetaTypeOf<float[5]>::Get());
+
+	oICollectionMetaClass nodeList;
+	_oInitNodeListMetaClass(nodeList, *oSTMetaTypeOf<int>::Get());
+	EXPECT_STREQ(nodeList.GetName().Sz(), "oCTNodeList<>");
+	EXPECT_STREQ(nodeList.GetLabel().Sz(), "Node list");
+	EXPECT_EQ(nodeList.GetSuperClass(), oICollectionBase::MetaClass());
+	oICollectionMetaClass tiny;
+	_oInitTinyNodeListMetaClass(tiny, *oSTMetaTypeOf<int>::Get(), 2);
+	EXPECT_STREQ(tiny.GetName().Sz(), "oCTTinyNodeList<oInt, 2>");
+	EXPECT_STREQ(tiny.GetLabel().Sz(), "Tiny node list of oInt");
+	EXPECT_EQ(tiny.GetObjectSizeAndAlign().m_uSize, sizeof(void*));
+}

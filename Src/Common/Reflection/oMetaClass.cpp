@@ -358,7 +358,23 @@ void oIMetaClass::WriteMemoryLayout(oIDocWriter&) const
 
 oCKindMetaClass::oCKindMetaClass() : oIMetaClass(0, true, false, false, false) {}
 
-oCKindMetaClass::~oCKindMetaClass() { _DetachChildren(); }
+oCKindMetaClass::~oCKindMetaClass()
+{
+	_DetachChildren();
+	// Leave the super class's child list (the super class may outlive this class).
+	if (m_pOwnerList)
+	{
+		if (m_pPreviousSibling)
+			m_pPreviousSibling->m_pNextSibling = m_pNextSibling;
+		else
+			m_pOwnerList->m_pFirst = m_pNextSibling;
+		if (m_pNextSibling)
+			m_pNextSibling->m_pPreviousSibling = m_pPreviousSibling;
+		else
+			m_pOwnerList->m_pLast = m_pPreviousSibling;
+		--m_pOwnerList->m_uCount;
+	}
+}
 
 void oCKindMetaClass::_DetachChildren()
 {

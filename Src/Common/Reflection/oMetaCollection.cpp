@@ -289,3 +289,184 @@ static void _oCollectionMetaClassLateSetup(bool start)
 
 static oCGlobalFunction g_oRegisterBufferObjectPropertiesHook(&_oRegisterBufferObjectProperties, 3900, "_oRegisterBufferObjectProperties");
 static oCGlobalFunction g_oCollectionMetaClassLateSetupHook(&_oCollectionMetaClassLateSetup, 4001, "_oCollectionMetaClassLateSetup");
+
+// --- collection metaclasses with built names ---------------------------------------------------
+
+void oICollectionMetaClass::SetName(oCTStr<char> const& name)
+{
+	m_sBuiltName = name;
+	oCMetaClass::SetName(m_sBuiltName);
+}
+
+void oICollectionMetaClass::SetLabel(oCTStr<char> const& label)
+{
+	m_sBuiltLabel = label;
+	oCMetaClass::SetLabel(m_sBuiltLabel);
+}
+
+void oICollectionMetaClass::Clear()
+{
+	oCMetaClass::Clear();
+	m_sBuiltName.Clear();
+	m_sBuiltLabel.Clear();
+}
+
+void oICollectionMetaClass::_SetElement(oIMetaType const* element, oIMetaType const* second, unsigned number, bool hasNumber)
+{
+	m_pElement = element;
+	m_pSecond = second;
+	m_uNumber = number;
+	m_bHasNumber = hasNumber;
+}
+
+void oICollectionMetaClass::AppendId(oCMetaTypeFullId& fullId) const
+{
+	fullId.Append(GetId(), false);
+	if (m_bHasNumber)
+		fullId.Append(m_uNumber, false);
+	if (m_pElement)
+		_oAppendCollectionElementId(fullId, *m_pElement);
+	if (m_pSecond)
+		_oAppendCollectionElementId(fullId, *m_pSecond);
+}
+
+oIPairMetaClass::oIPairMetaClass(oIMetaType const& first, oIMetaType const& second) : m_pFirst(&first), m_pSecond(&second)
+{
+	oIMetaItem::SetId(oSCollectionIds::Pair);
+	m_sBuiltName = oCTStrLiteral<char>("oCTPair<");
+	first.AppendName(m_sBuiltName);
+	m_sBuiltName += oCTStrLiteral<char>(", ");
+	second.AppendName(m_sBuiltName);
+	m_sBuiltName += '>';
+	m_sBuiltLabel = oCTStrLiteral<char>("Pair of ");
+	first.AppendLabel(m_sBuiltLabel);
+	m_sBuiltLabel += oCTStrLiteral<char>(" and ");
+	second.AppendLabel(m_sBuiltLabel);
+	m_sName = m_sBuiltName;
+	m_sLabel = m_sBuiltLabel;
+	AddFlags(oSMetaFlags::Kind1);
+}
+
+void oIPairMetaClass::Clear()
+{
+	oCMetaClass::Clear();
+	m_sBuiltName.Clear();
+	m_sBuiltLabel.Clear();
+}
+
+void oIPairMetaClass::AppendId(oCMetaTypeFullId& fullId) const
+{
+	fullId.Append(oSCollectionIds::Pair, false);
+	_oAppendCollectionElementId(fullId, *m_pFirst);
+	_oAppendCollectionElementId(fullId, *m_pSecond);
+}
+
+void _oInitMapMetaClass(oICollectionMetaClass& meta, oIPairMetaClass const& pair)
+{
+	oIMetaType const& key = *pair.GetFirstType();
+	oIMetaType const& value = *pair.GetSecondType();
+	oCTString<char> name(oCTStrLiteral<char>("oCTMap<"));
+	key.AppendName(name);
+	name += oCTStrLiteral<char>(", ");
+	value.AppendName(name);
+	name += '>';
+	oCTString<char> label(oCTStrLiteral<char>("Map of "));
+	key.AppendLabel(label);
+	label += oCTStrLiteral<char>(" to ");
+	value.AppendLabel(label);
+	meta._SetElement(&key, &value, 0, false);
+	meta.SetName(name);
+	meta.SetLabel(label);
+	meta.oIMetaClass::SetId(oSCollectionIds::Map);
+	meta.SetSuperClass(*oGrabCollectionBaseMetaClass());
+}
+
+void _oInitNodeListMetaClass(oICollectionMetaClass& meta, oIMetaType const& element)
+{
+	meta._SetElement(&element, nullptr, 0, false);
+	meta.SetName(oCTStrLiteral<char>("oCTNodeList<>"));
+	meta.SetLabel(oCTStrLiteral<char>("Node list"));
+	meta.oIMetaClass::SetId(oSCollectionIds::NodeList);
+	meta.SetSuperClass(*oGrabCollectionBaseMetaClass());
+}
+
+void _oInitTinyNodeListMetaClass(oICollectionMetaClass& meta, oIMetaType const& element, unsigned index)
+{
+	oCTString<char> name(oCTStrLiteral<char>("oCTTinyNodeList<"));
+	element.AppendName(name);
+	name.AddPrint(", %u>", index);
+	oCTString<char> label(oCTStrLiteral<char>("Tiny node list of "));
+	element.AppendLabel(label);
+	meta._SetElement(&element, nullptr, index, true);
+	meta.SetName(name);
+	meta.SetLabel(label);
+	meta.oIMetaClass::SetId(oSCollectionIds::TinyNodeList);
+	meta.SetObjectSizeAndAlign(sizeof(void*), alignof(void*));
+}
+
+void _oInitArrayMetaClass(oICollectionMetaClass& meta, oIMetaType const& element, unsigned count, size_t size, size_t align)
+{
+	oCTString<char> name(oCTStrLiteral<char>("oCTArray<"));
+	element.AppendName(name);
+	name.AddPrint(", %u>", count);
+	oCTString<char> label;
+	label.Print("Array of %u ", count);
+	element.AppendLabel(label);
+	meta._SetElement(&element, nullptr, count, true);
+	meta.SetName(name);
+	meta.SetLabel(label);
+	meta.oIMetaClass::SetId(oSCollectionIds::Array);
+	meta.SetObjectSizeAndAlign(size, align);
+}
+
+// Registers a freshly built collection metaclass with the container's
+// object functions and initialises it.
+static oIMetaClass* oRegisterCollectionMetaClass(oCMetaClass* meta, oSCollectionObjectFunctions const& functions, size_t size, size_t align)
+{
+	meta->SetObjectSizeAndAlign(size, align);
+	meta->SetObjectFunctions(functions.m_pConstruct, functions.m_pCopy, functions.m_pDestruct);
+	if (oCMetaClassLister::GrabInstance()->RegisterMetaClass(*meta, nullptr))
+		meta->Initialize();
+	return meta;
+}
+
+static oIMetaClass* oFindCollectionMetaClass(unsigned id, oIMetaType const* first, oIMetaType const* second, unsigned number, bool hasNumber)
+{
+	oCMetaTypeFullId fullId;
+	fullId.Append(id, false);
+	if (hasNumber)
+		fullId.Append(number, false);
+	if (first)
+		_oAppendCollectionElementId(fullId, *first);
+	if (second)
+		_oAppendCollectionElementId(fullId, *second);
+	return oCMetaClassLister::GrabInstance()->TryFindMetaClassByFullId(fullId);
+}
+
+oIPairMetaClass* _oGrabPairMetaClass(oIMetaType const& first, oIMetaType const& second, oSCollectionObjectFunctions const& functions,
+	size_t size, size_t align)
+{
+	if (oIMetaClass* found = oFindCollectionMetaClass(oSCollectionIds::Pair, &first, &second, 0, false))
+		return static_cast<oIPairMetaClass*>(found);
+	return static_cast<oIPairMetaClass*>(oRegisterCollectionMetaClass(oNew<oIPairMetaClass>(first, second), functions, size, align));
+}
+
+oICollectionMetaClass* _oGrabMapMetaClass(oIPairMetaClass const& pair, oSCollectionObjectFunctions const& functions, size_t size,
+	size_t align)
+{
+	if (oIMetaClass* found = oFindCollectionMetaClass(oSCollectionIds::Map, pair.GetFirstType(), pair.GetSecondType(), 0, false))
+		return static_cast<oICollectionMetaClass*>(found);
+	oICollectionMetaClass* meta = oNew<oICollectionMetaClass>();
+	_oInitMapMetaClass(*meta, pair);
+	return static_cast<oICollectionMetaClass*>(oRegisterCollectionMetaClass(meta, functions, size, align));
+}
+
+oICollectionMetaClass* _oGrabArrayMetaClass(oIMetaType const& element, unsigned count, oSCollectionObjectFunctions const& functions,
+	size_t size, size_t align)
+{
+	if (oIMetaClass* found = oFindCollectionMetaClass(oSCollectionIds::Array, &element, nullptr, count, true))
+		return static_cast<oICollectionMetaClass*>(found);
+	oICollectionMetaClass* meta = oNew<oICollectionMetaClass>();
+	_oInitArrayMetaClass(*meta, element, count, size, align);
+	return static_cast<oICollectionMetaClass*>(oRegisterCollectionMetaClass(meta, functions, size, align));
+}

@@ -9,6 +9,7 @@
 // written as the pointer meta type's id (8185867, const flag) followed by
 // its target's full id.
 
+#include "Kernel/oMap.h"
 #include "Kernel/oVector.h"
 #include "Reflection/oRegisterMember.h"
 
@@ -22,6 +23,10 @@ struct oSCollectionIds
 		Array = 17615501,
 		BasicAllocator = 8456,
 		ObjectsProperty = 14683,
+		Pair = 17615399,
+		Map = 17615400,
+		NodeList = 17615401,
+		TinyNodeList = 17615497,
 	};
 };
 
@@ -30,6 +35,14 @@ class oICollectionBase
 {
 public:
 	static oIMetaClass* MetaClass();
+};
+
+// Builds a fixed array of N elements in place (arrays cannot be built by
+// placement new of T[N] through one pointer cast otherwise).
+template <class T, unsigned N>
+struct oCTArrayHolder
+{
+	T m_aValues[N];
 };
 
 // Appends an element type's id as container full ids write it.
@@ -146,6 +159,138 @@ struct oSTMetaTypeOf<oCTVector<T>>
 };
 
 static_assert(sizeof(oCTBuffer<int>) == 16, "a buffer is { 32-bit count; element pointer }");
+
+// A collection metaclass that keeps the name and label it was given (maps,
+// fixed arrays, node lists). Its full id is its class id followed by its
+// element ids; arrays and tiny node lists put their count or index first.
+class oICollectionMetaClass : public oCMetaClass
+{
+public:
+	void SetName(oCTStr<char> const& name) override;
+	void SetLabel(oCTStr<char> const& label) override;
+	void Clear() override;
+	void AppendId(oCMetaTypeFullId& fullId) const override;
+
+	oCTString<char> const& GetBuiltName() const { return m_sBuiltName; }
+	oCTString<char> const& GetBuiltLabel() const { return m_sBuiltLabel; }
+	oIMetaType const* GetObjectType() const { return m_pElement; }
+
+	void _SetElement(oIMetaType const* element, oIMetaType const* second, unsigned number, bool hasNumber);
+
+private:
+	oCTString<char> m_sBuiltName;
+	oCTString<char> m_sBuiltLabel;
+	oIMetaType const* m_pElement = nullptr;
+	oIMetaType const* m_pSecond = nullptr;
+	unsigned m_uNumber = 0;
+	bool m_bHasNumber = false;
+};
+
+// The metaclass of a pair: "oCTPair<A, B>", "Pair of A and B".
+class oIPairMetaClass : public oCMetaClass
+{
+public:
+	oIPairMetaClass(oIMetaType const& first, oIMetaType const& second);
+	void Clear() override;
+	void AppendId(oCMetaTypeFullId& fullId) const override;
+
+	oIMetaType const* GetFirstType() const { return m_pFirst; }
+	oIMetaType const* GetSecondType() const { return m_pSecond; }
+	oCTString<char> const& GetBuiltName() const { return m_sBuiltName; }
+	oCTString<char> const& GetBuiltLabel() const { return m_sBuiltLabel; }
+
+private:
+	oCTString<char> m_sBuiltName;
+	oCTString<char> m_sBuiltLabel;
+	oIMetaType const* m_pFirst;
+	oIMetaType const* m_pSecond;
+};
+
+// Initialisers of freshly constructed collection metaclasses: name, label,
+// class id and super class as each kind has them.
+void _oInitMapMetaClass(oICollectionMetaClass& meta, oIPairMetaClass const& pair);
+void _oInitNodeListMetaClass(oICollectionMetaClass& meta, oIMetaType const& element);
+void _oInitTinyNodeListMetaClass(oICollectionMetaClass& meta, oIMetaType const& element, unsigned index);
+void _oInitArrayMetaClass(oICollectionMetaClass& meta, oIMetaType const& element, unsigned count, size_t size, size_t align);
+
+// Find or create (and register) the pair, map or fixed-array metaclass of
+// element types, with the typed object functions of the container.
+oIPairMetaClass* _oGrabPairMetaClass(oIMetaType const& first, oIMetaType const& second, oSCollectionObjectFunctions const& functions,
+	size_t size, size_t align);
+oICollectionMetaClass* _oGrabMapMetaClass(oIPairMetaClass const& pair, oSCollectionObjectFunctions const& functions, size_t size,
+	size_t align);
+oICollectionMetaClass* _oGrabArrayMetaClass(oIMetaType const& element, unsigned count, oSCollectionObjectFunctions const& functions,
+	size_t size, size_t align);
+
+template <class C>
+oSCollectionObjectFunctions _oGetCollectionObjectFunctions()
+{
+	oSCollectionObjectFunctions functions = {&_oTDefaultConstructObject<C>, nullptr, &_oTDestructObject<C>};
+	if constexpr (std::is_copy_constructible_v<C>)
+		functions.m_pCopy = &_oTCopyConstructObject<C>;
+	return functions;
+}
+
+template <class A, class B>
+struct oSTMetaTypeOf<oCTPair<A, B>>
+{
+	static oIMetaType const* Get()
+	{
+		static oIMetaType const* s_pType = nullptr;
+		if (!s_pType)
+		{
+			oIMetaType const* first = oSTMetaTypeOf<A>::Get();
+			oIMetaType const* second = oSTMetaTypeOf<B>::Get();
+			if (first && second && first != oGetMetaClassMarker() && second != oGetMetaClassMarker())
+				s_pType = _oGrabPairMetaClass(*first, *second, _oGetCollectionObjectFunctions<oCTPair<A, B>>(), sizeof(oCTPair<A, B>),
+					alignof(oCTPair<A, B>));
+		}
+		return s_pType;
+	}
+	static oIMetaType const* Initialize()
+	{
+		oSTMetaTypeOf<A>::Initialize();
+		oSTMetaTypeOf<B>::Initialize();
+		return Get();
+	}
+};
+
+template <class K, class V>
+struct oSTMetaTypeOf<oCTMap<K, V>>
+{
+	static oIMetaType const* Get()
+	{
+		static oIMetaType const* s_pType = nullptr;
+		if (!s_pType)
+			if (oIMetaType const* pair = oSTMetaTypeOf<oCTPair<K, V>>::Get())
+				s_pType = _oGrabMapMetaClass(*static_cast<oIPairMetaClass const*>(pair), _oGetCollectionObjectFunctions<oCTMap<K, V>>(),
+					sizeof(oCTMap<K, V>), alignof(oCTMap<K, V>));
+		return s_pType;
+	}
+	static oIMetaType const* Initialize()
+	{
+		oSTMetaTypeOf<oCTPair<K, V>>::Initialize();
+		return Get();
+	}
+};
+
+template <class T, unsigned N>
+struct oSTMetaTypeOf<T[N]>
+{
+	static oIMetaType const* Get()
+	{
+		static oIMetaType const* s_pType = nullptr;
+		if (!s_pType)
+			if (oIMetaType const* element = oSTMetaTypeOf<T>::Get(); element && element != oGetMetaClassMarker())
+				s_pType = _oGrabArrayMetaClass(*element, N, _oGetCollectionObjectFunctions<oCTArrayHolder<T, N>>(), sizeof(T[N]), alignof(T[N]));
+		return s_pType;
+	}
+	static oIMetaType const* Initialize()
+	{
+		oSTMetaTypeOf<T>::Initialize();
+		return Get();
+	}
+};
 
 // A fixed-size array inside an object: its type is the element type, its
 // offset that of element 0.
