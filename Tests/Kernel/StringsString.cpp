@@ -368,7 +368,7 @@ TEST(StringsString, RandomEditsMatchAModel)
   };
   oCTStrLiteral<char> const literals[] = {oCTStrLiteral<char>("ab"), oCTStrLiteral<char>(""),
                                           oCTStrLiteral<char>("a longer literal text")};
-  char const* const pieces[] = {"a", "b", "ab", "xyz", ""};
+  char const* const fragments[] = {"a", "b", "ab", "xyz", ""};
   StrOwnT s;
   std::string m;
   for (int step = 0; step < 20000; ++step)
@@ -383,7 +383,7 @@ TEST(StringsString, RandomEditsMatchAModel)
       break;
     }
     case 1: {
-      char const* p = pieces[next(5)];
+      char const* p = fragments[next(5)];
       s += p;
       m += p;
       break;
@@ -411,8 +411,8 @@ TEST(StringsString, RandomEditsMatchAModel)
       }
       break;
     case 5: {
-      char const* from = pieces[next(4)];
-      char const* to = pieces[next(5)];
+      char const* from = fragments[next(4)];
+      char const* to = fragments[next(5)];
       s.Replace(oCTStr<char>(from), oCTStr<char>(to));
       std::string r;
       size_t fl = strlen(from);
@@ -428,7 +428,7 @@ TEST(StringsString, RandomEditsMatchAModel)
       break;
     }
     case 6: {
-      char const* needle = pieces[next(4)];
+      char const* needle = fragments[next(4)];
       s.RemoveAny(oCTStr<char>(needle));
       std::string r;
       size_t nl = strlen(needle);
