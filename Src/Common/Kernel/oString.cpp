@@ -401,7 +401,7 @@ template <class T> void oCTString<T>::EncodeSimple16(oCTStr<T> const& v)
 
 template <class T> void oCTString<T>::DecodeSimple16(oCTStr<T> const& v)
 {
-  uint32_t n = v.GetLength() / 2u;
+  uint32_t n = _Room(v.GetLength() / 2u);
   if (n == 0) return;
   uint32_t length = this->GetLength();
   T* p = Resize(length + n);
