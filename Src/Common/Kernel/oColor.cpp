@@ -6,6 +6,10 @@
 #include <cmath>
 #include <cstring>
 
+// Stored layouts: four floats r, g, b, a; four bytes r, g, b, a.
+static_assert(sizeof(oCColor) == 16 && alignof(oCColor) == 4);
+static_assert(sizeof(oCColor4u) == 4);
+
 namespace
 {
     constexpr float c_fColorInv255 = 0.003921569f;

@@ -5,6 +5,13 @@
 #include <bit>
 #include <cstring>
 
+// Stored and reflected layouts.
+static_assert(sizeof(oCMatrix4) == 64 && alignof(oCMatrix4) == 4);
+static_assert(sizeof(oCMatrix2) == 24);
+static_assert(sizeof(oCQuaternion) == 16 && alignof(oCQuaternion) == 4);
+static_assert(sizeof(oCSpherical) == 12 && sizeof(oCCylindrical) == 12);
+static_assert(sizeof(oCTransform) == 92 && alignof(oCTransform) == 4);
+
 const oCVec3 oAxis3d::c_av3Axis[6] = {{1.f, 0.f, 0.f},  {0.f, 1.f, 0.f},  {0.f, 0.f, 1.f},
                                       {-1.f, 0.f, 0.f}, {0.f, -1.f, 0.f}, {0.f, 0.f, -1.f}};
 

@@ -8,6 +8,14 @@
 
 #include <bit>
 
+// Stored and reflected layouts.
+static_assert(sizeof(oCVec2) == 8 && alignof(oCVec2) == 4);
+static_assert(sizeof(oCVec3) == 12 && alignof(oCVec3) == 4);
+static_assert(sizeof(oCVec3f) == 16 && alignof(oCVec3f) == 16);
+static_assert(sizeof(oCVec4) == 16 && alignof(oCVec4) == 4);
+static_assert(sizeof(oCInt2) == 8 && sizeof(oCUInt2) == 8);
+static_assert(sizeof(oCVec4) == sizeof(oCColor) && alignof(oCVec4) == alignof(oCColor));
+
 // The 16-byte vector's constants come from the four-lane tables.
 namespace
 {
