@@ -136,11 +136,11 @@ TEST(ReflectionRegistry, RefusesASecondClassWithATakenId)
 
 	// A fresh id is accepted and found.
 	oCMetaClass* fresh = oNew<oCMetaClass>();
-	fresh->SetName(oCTStrLiteral<char>("oCTestLate"));
+	fresh->SetName(oCTStrLiteral<char>("oCTestFresh"));
 	fresh->SetId(91900);
 	EXPECT_TRUE(oTestLister().RegisterMetaClass(*fresh, nullptr));
 	EXPECT_EQ(oTestLister().FindMetaClass(91900), fresh);
-	EXPECT_EQ(oTestLister().TryFindMetaClassByName("OCTESTLATE", false), fresh);
+	EXPECT_EQ(oTestLister().TryFindMetaClassByName("OCTESTFRESH", false), fresh);
 	// The registered list itself is still free of clashes; the refusals are reported.
 	EXPECT_FALSE(oTestLister().CheckUniqueClassIds());
 }
@@ -301,4 +301,12 @@ TEST(ReflectionRegistry, Enumerations)
 	EXPECT_EQ(ease->GetEnumValuesCount(), 31u);
 	EXPECT_EQ(ease->GetEnumValue(30)->GetId(), 263398190u);
 	EXPECT_STREQ(ease->GetEnumValue(30)->GetName().Sz(), "Linear");
+}
+
+TEST(ReflectionRegistry, AClassRegisteredDuringStaticConstructorsGetsNoStaticConstructor)
+{
+	oIMetaClass* late = oTestLister().FindMetaClass(91060);
+	ASSERT_NE(late, nullptr);
+	EXPECT_EQ(late, oCTRegisterClass<oCTestLate>::MetaClass());
+	EXPECT_FALSE(oCTestLate::ms_bStaticConstructorCalled);
 }

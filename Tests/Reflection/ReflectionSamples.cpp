@@ -47,7 +47,14 @@ void oCTestDerived::StaticConstructor(oCMetaClass& meta)
 	oREGISTER_METHOD(meta, oCTestDerived, Sc_MoveBy, 91404, oCTStrLiteral<char>("Offset"));
 }
 
-void oCTestOther::StaticConstructor(oCMetaClass&) {}
+void oCTestOther::StaticConstructor(oCMetaClass&)
+{
+	// Registered now, after the static constructors were counted.
+	oCTRegisterClass<oCTestLate>::InitializeMetaClass();
+}
+
+bool oCTestLate::ms_bStaticConstructorCalled = false;
+void oCTestLate::StaticConstructor(oCMetaClass&) { ms_bStaticConstructorCalled = true; }
 void oITestAbstract::StaticConstructor(oCMetaClass&) {}
 
 // The derived class is queued before its base: the base is then created as

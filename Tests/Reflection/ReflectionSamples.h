@@ -117,3 +117,11 @@ public:
 	oSTestNoCopy& operator=(oSTestNoCopy const&) = delete;
 	int m_iValue = 3;
 };
+
+// A class first registered while the static constructors run.
+class oCTestLate
+{
+	oREFLECTED_CLASS(oCTestLate, oCNullClass, 91060)
+public:
+	static bool ms_bStaticConstructorCalled;
+};

@@ -504,6 +504,10 @@ static void _oBuildFinalNames(bool start)
 		else
 			meta->CleanFinalName();
 	}
+	// Checked again once every class exists (containers are made while the
+	// static constructors run), with final names in the messages.
+	if (start)
+		g_bMetaClassStartUpCheck = g_oMetaClassLister.CheckUniqueClassIds() && g_bMetaClassStartUpCheck;
 }
 
 // No render side installs an icon-image provider in this program; a plain
