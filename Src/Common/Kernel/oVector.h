@@ -266,8 +266,12 @@ public:
 	// Appends one default-constructed element and returns it.
 	T& Add()
 	{
-		if (m_uLength < m_uCapacity)
-			return *new (m_pData + m_uLength++) T();
+		if (unsigned const n = m_uLength; n < m_uCapacity)
+		{
+			T* p = m_pData + n;
+			m_uLength = n + 1;
+			return *new (p) T();
+		}
 		return *InsertN(m_uLength, 1);
 	}
 	T& Insert(unsigned i) { return *InsertN(i, 1); }
@@ -275,15 +279,23 @@ public:
 	{
 		// With room left the block does not move, so value stays valid even
 		// when it is an element of this vector.
-		if (m_uLength < m_uCapacity)
-			return *new (m_pData + m_uLength++) T(value);
+		if (unsigned const n = m_uLength; n < m_uCapacity)
+		{
+			T* p = m_pData + n;
+			m_uLength = n + 1;
+			return *new (p) T(value);
+		}
 		return *InsertCopyN(m_uLength, value, 1);
 	}
 	template <class P>
 	T& AddParam(P&& param)
 	{
-		if (m_uLength < m_uCapacity)
-			return *new (m_pData + m_uLength++) T(std::forward<P>(param));
+		if (unsigned const n = m_uLength; n < m_uCapacity)
+		{
+			T* p = m_pData + n;
+			m_uLength = n + 1;
+			return *new (p) T(std::forward<P>(param));
+		}
 		return *InsertParamN(m_uLength, std::forward<P>(param), 1);
 	}
 	// Constructs one element from the arguments at the end.
