@@ -332,44 +332,53 @@ bool oCMatrix4::CanBeInverted() const
     return std::fabs(GetDeterminent()) > 1e-7f;
 }
 
+namespace
+{
+    // The adjugate from the minors, times 1/det; reads all of a before writing.
+    void oMatInvertFromMinors(float (&out)[4][4], float const (&a)[4][4], oSMatMinors const& n, float det)
+    {
+        float const* s = n.s;
+        float const* c = n.c;
+        float f = 1.f / det;
+        float b[4][4];
+        b[0][0] = (a[1][1] * c[5] - a[1][2] * c[4] + a[1][3] * c[3]) * f;
+        b[0][1] = (-a[0][1] * c[5] + a[0][2] * c[4] - a[0][3] * c[3]) * f;
+        b[0][2] = (a[3][1] * s[5] - a[3][2] * s[4] + a[3][3] * s[3]) * f;
+        b[0][3] = (-a[2][1] * s[5] + a[2][2] * s[4] - a[2][3] * s[3]) * f;
+        b[1][0] = (-a[1][0] * c[5] + a[1][2] * c[2] - a[1][3] * c[1]) * f;
+        b[1][1] = (a[0][0] * c[5] - a[0][2] * c[2] + a[0][3] * c[1]) * f;
+        b[1][2] = (-a[3][0] * s[5] + a[3][2] * s[2] - a[3][3] * s[1]) * f;
+        b[1][3] = (a[2][0] * s[5] - a[2][2] * s[2] + a[2][3] * s[1]) * f;
+        b[2][0] = (a[1][0] * c[4] - a[1][1] * c[2] + a[1][3] * c[0]) * f;
+        b[2][1] = (-a[0][0] * c[4] + a[0][1] * c[2] - a[0][3] * c[0]) * f;
+        b[2][2] = (a[3][0] * s[4] - a[3][1] * s[2] + a[3][3] * s[0]) * f;
+        b[2][3] = (-a[2][0] * s[4] + a[2][1] * s[2] - a[2][3] * s[0]) * f;
+        b[3][0] = (-a[1][0] * c[3] + a[1][1] * c[1] - a[1][2] * c[0]) * f;
+        b[3][1] = (a[0][0] * c[3] - a[0][1] * c[1] + a[0][2] * c[0]) * f;
+        b[3][2] = (-a[3][0] * s[3] + a[3][1] * s[1] - a[3][2] * s[0]) * f;
+        b[3][3] = (a[2][0] * s[3] - a[2][1] * s[1] + a[2][2] * s[0]) * f;
+        std::memcpy(out, b, sizeof(b));
+    }
+} // namespace
+
 void oCMatrix4::Invert(oCMatrix4 const& m, float det)
 {
-    float const(&a)[4][4] = m.m_af;
-    oSMatMinors n = oMatComputeMinors(a);
-    float const* s = n.s;
-    float const* c = n.c;
-    float f = 1.f / det;
-    float b[4][4];
-    b[0][0] = (a[1][1] * c[5] - a[1][2] * c[4] + a[1][3] * c[3]) * f;
-    b[0][1] = (-a[0][1] * c[5] + a[0][2] * c[4] - a[0][3] * c[3]) * f;
-    b[0][2] = (a[3][1] * s[5] - a[3][2] * s[4] + a[3][3] * s[3]) * f;
-    b[0][3] = (-a[2][1] * s[5] + a[2][2] * s[4] - a[2][3] * s[3]) * f;
-    b[1][0] = (-a[1][0] * c[5] + a[1][2] * c[2] - a[1][3] * c[1]) * f;
-    b[1][1] = (a[0][0] * c[5] - a[0][2] * c[2] + a[0][3] * c[1]) * f;
-    b[1][2] = (-a[3][0] * s[5] + a[3][2] * s[2] - a[3][3] * s[1]) * f;
-    b[1][3] = (a[2][0] * s[5] - a[2][2] * s[2] + a[2][3] * s[1]) * f;
-    b[2][0] = (a[1][0] * c[4] - a[1][1] * c[2] + a[1][3] * c[0]) * f;
-    b[2][1] = (-a[0][0] * c[4] + a[0][1] * c[2] - a[0][3] * c[0]) * f;
-    b[2][2] = (a[3][0] * s[4] - a[3][1] * s[2] + a[3][3] * s[0]) * f;
-    b[2][3] = (-a[2][0] * s[4] + a[2][1] * s[2] - a[2][3] * s[0]) * f;
-    b[3][0] = (-a[1][0] * c[3] + a[1][1] * c[1] - a[1][2] * c[0]) * f;
-    b[3][1] = (a[0][0] * c[3] - a[0][1] * c[1] + a[0][2] * c[0]) * f;
-    b[3][2] = (-a[3][0] * s[3] + a[3][1] * s[1] - a[3][2] * s[0]) * f;
-    b[3][3] = (a[2][0] * s[3] - a[2][1] * s[1] + a[2][2] * s[0]) * f;
-    std::memcpy(m_af, b, sizeof(b));
+    oMatInvertFromMinors(m_af, m.m_af, oMatComputeMinors(m.m_af), det);
 }
 
 void oCMatrix4::Invert(oCMatrix4 const& m)
 {
-    Invert(m, m.GetDeterminent());
+    oSMatMinors n = oMatComputeMinors(m.m_af);
+    oMatInvertFromMinors(m_af, m.m_af, n, oMatDeterminant(n));
 }
 
 bool oCMatrix4::TryInvert(oCMatrix4 const& m)
 {
-    float det = m.GetDeterminent();
+    oSMatMinors n = oMatComputeMinors(m.m_af);
+    float det = oMatDeterminant(n);
     if (!(std::fabs(det) > 1e-7f))
         return false;
-    Invert(m, det);
+    oMatInvertFromMinors(m_af, m.m_af, n, det);
     return true;
 }
 
