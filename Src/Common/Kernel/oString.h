@@ -143,7 +143,7 @@ public:
   void _AddChar(T ch)
   {
     uint32_t n = this->GetLength();
-    if (!this->IsConst() && n < m_uCapacity)
+    if (n < m_uCapacity) // a const string has capacity 0
     {
       T* p = GetBuffer();
       p[n] = ch;
