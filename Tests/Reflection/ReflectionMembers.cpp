@@ -28,7 +28,9 @@ TEST(ReflectionMembers, FieldsOfADerivedClassInRegistrationOrder)
 	EXPECT_EQ(oTestDerivedMeta().FindAttributeByOffset(clampedOffset, false)->GetId(), 91305u);
 	EXPECT_STREQ(oTestDerivedMeta().FindAttribute(91301, false)->GetCategory().Sz(), "Motion");
 	EXPECT_TRUE(oTestDerivedMeta().FindAttribute(91306, false)->GetCategory().IsEmpty());
-	EXPECT_EQ(oTestDerivedMeta().GetVersion().m_uMinor, 12u);
+	EXPECT_EQ(oTestDerivedMeta().GetVersion(), oCVersion(1, 12));
+	EXPECT_EQ(oCTRegisterClass<oCTestBase>::MetaClass()->GetVersion(), oCVersion(1, 0));
+	EXPECT_EQ(oVersionToWord(oVersionFromWord(0x20001u)), 0x20001u);
 
 	// Attributes are saved, properties are not.
 	EXPECT_TRUE(oTestDerivedMeta().FindAttribute(91301, false)->HasFlags(oSMetaFlags::Saved | oSMetaFlags::Kind1));

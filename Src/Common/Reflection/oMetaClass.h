@@ -239,7 +239,7 @@ public:
 	oCVersion GetVersion() const override { return m_oVersion; }
 
 	void SetVersion(oCVersion version) { m_oVersion = version; }
-	void SetVersion(uint32_t word) { m_oVersion = oCVersion(word); }
+	void SetVersion(uint32_t word) { m_oVersion = oVersionFromWord(word); }
 
 	void SetObjectFunctions(oTConstructFunc construct, oTCopyFunc copy, oTDestructFunc destruct)
 	{
@@ -267,7 +267,7 @@ protected:
 	void _UnlinkFieldChain();
 	void _DeleteMembers(bool clearFirst);
 
-	oCVersion m_oVersion;
+	oCVersion m_oVersion{1, 0};
 	oCTVector<oIMetaAttribute*> m_vpAttributes;
 	oCTVector<oIMetaProperty*> m_vpProperties;
 	oIMetaField* m_pFieldChain = nullptr;

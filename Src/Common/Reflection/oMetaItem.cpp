@@ -2,8 +2,6 @@
 
 #include <cctype>
 
-oCVersion const oCVersion::Null(0, 0);
-
 static unsigned g_uMetaItemNextDynamicId = 0xFFFFFFFFu;
 static oIIconMetaItemUserDataApi* g_pMetaItemIconApi = nullptr;
 

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "Kernel/oConsole.h"
 #include "Kernel/oString.h"
 #include "Kernel/oVector.h"
 
@@ -49,20 +50,13 @@ struct oSMetaItemType
 	};
 };
 
-// A class data version: major in the low half of the word, minor in the high half.
-struct oCVersion
+// Class data versions are oCVersion values (Kernel/oConsole.h); static
+// constructors give them as one word, major in the low half, minor in the high half.
+inline constexpr oCVersion oVersionFromWord(uint32_t word) { return oCVersion(uint16_t(word & 0xFFFF), uint16_t(word >> 16)); }
+inline constexpr uint32_t oVersionToWord(oCVersion const& version)
 {
-	uint16_t m_uMajor = 1;
-	uint16_t m_uMinor = 0;
-
-	constexpr oCVersion() = default;
-	constexpr oCVersion(uint16_t major, uint16_t minor) : m_uMajor(major), m_uMinor(minor) {}
-	constexpr explicit oCVersion(uint32_t word) : m_uMajor(uint16_t(word & 0xFFFF)), m_uMinor(uint16_t(word >> 16)) {}
-	constexpr uint32_t GetWord() const { return uint32_t(m_uMajor) | (uint32_t(m_uMinor) << 16); }
-	constexpr bool operator==(oCVersion const& o) const { return GetWord() == o.GetWord(); }
-	constexpr bool operator!=(oCVersion const& o) const { return GetWord() != o.GetWord(); }
-	static const oCVersion Null;
-};
+	return uint32_t(version.m_u16Major) | (uint32_t(version.m_u16Minor) << 16);
+}
 
 // Typed extra data attached to an item by other subsystems.
 class oIMetaItemUserData
