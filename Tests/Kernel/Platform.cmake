@@ -1,5 +1,7 @@
 target_sources(TestKernel PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/PlatformLanguage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlatformPath.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PlatformServices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlatformShell.cpp
 )
 # The game program itself, headless: frame loop, quit through the engine, -crash.

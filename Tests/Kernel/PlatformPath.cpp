@@ -8,9 +8,9 @@
 
 namespace
 {
-	std::string S(oCTStr<char> const& v) { return std::string(v.GetPtr(), v.GetLength()); }
+	std::string PlatformPathText(oCTStr<char> const& v) { return std::string(v.GetPtr(), v.GetLength()); }
 
-	struct PathCase
+	struct PlatformPathCase
 	{
 		char const* in;
 		char const* out;
@@ -20,18 +20,18 @@ namespace
 TEST(PlatformPath, SplittingTable)
 {
 	using namespace oFilePath;
-	EXPECT_EQ(S(GetFileName("dir/")), "");
-	EXPECT_EQ(S(GetFileName("name.ot")), "name.ot");
-	EXPECT_EQ(S(GetFileName("a/b/c.d")), "c.d");
-	EXPECT_EQ(S(RemoveAllExtensions("a.b/c.d.e")), "a.b/c");
-	EXPECT_EQ(S(RemoveAllExtensions("a.b/c")), "a.b/c");
-	EXPECT_EQ(S(GetAllExtensions("a.b/c.d.e")), ".d.e");
-	EXPECT_EQ(S(GetAllExtensions("a.b/c")), "");
-	EXPECT_EQ(S(GetFileNameWithoutAllExtensions("x/y.tar.gz")), "y");
+	EXPECT_EQ(PlatformPathText(GetFileName("dir/")), "");
+	EXPECT_EQ(PlatformPathText(GetFileName("name.ot")), "name.ot");
+	EXPECT_EQ(PlatformPathText(GetFileName("a/b/c.d")), "c.d");
+	EXPECT_EQ(PlatformPathText(RemoveAllExtensions("a.b/c.d.e")), "a.b/c");
+	EXPECT_EQ(PlatformPathText(RemoveAllExtensions("a.b/c")), "a.b/c");
+	EXPECT_EQ(PlatformPathText(GetAllExtensions("a.b/c.d.e")), ".d.e");
+	EXPECT_EQ(PlatformPathText(GetAllExtensions("a.b/c")), "");
+	EXPECT_EQ(PlatformPathText(GetFileNameWithoutAllExtensions("x/y.tar.gz")), "y");
 	// A dot in a directory name is no extension.
-	EXPECT_EQ(S(GetLastExtension("a.b/c")), "");
-	EXPECT_EQ(S(GetLastExtension("a.b/c.d.e")), ".e");
-	EXPECT_EQ(S(GetLastExtension("c.png")), ".png");
+	EXPECT_EQ(PlatformPathText(GetLastExtension("a.b/c")), "");
+	EXPECT_EQ(PlatformPathText(GetLastExtension("a.b/c.d.e")), ".e");
+	EXPECT_EQ(PlatformPathText(GetLastExtension("c.png")), ".png");
 	EXPECT_TRUE(IsDirectorySyntax("a/"));
 	EXPECT_FALSE(IsDirectorySyntax(""));
 	EXPECT_FALSE(IsDirectorySyntax("a"));
@@ -39,10 +39,10 @@ TEST(PlatformPath, SplittingTable)
 
 TEST(PlatformPath, DirectoryParts)
 {
-	PathCase dirs[] = {{"a/b/", "a/"}, {"a/b", "a/"}, {"", ""}, {"/", ""}, {"ab", ""}, {"/a", "/"}};
-	for (PathCase const& c : dirs) EXPECT_EQ(S(oFilePath::GetDirectory(c.in)), c.out) << c.in;
-	PathCase last[] = {{"a/bc/", "bc/"}, {"a/bc/file", "bc/"}, {"abc/", "abc/"}, {"/a/", "a/"}, {"/abc", ""}, {"abc", ""}};
-	for (PathCase const& c : last) EXPECT_EQ(S(oFilePath::GetLastDirectory(c.in)), c.out) << c.in;
+	PlatformPathCase dirs[] = {{"a/b/", "a/"}, {"a/b", "a/"}, {"", ""}, {"/", ""}, {"ab", ""}, {"/a", "/"}};
+	for (PlatformPathCase const& c : dirs) EXPECT_EQ(PlatformPathText(oFilePath::GetDirectory(c.in)), c.out) << c.in;
+	PlatformPathCase last[] = {{"a/bc/", "bc/"}, {"a/bc/file", "bc/"}, {"abc/", "abc/"}, {"/a/", "a/"}, {"/abc", ""}, {"abc", ""}};
+	for (PlatformPathCase const& c : last) EXPECT_EQ(PlatformPathText(oFilePath::GetLastDirectory(c.in)), c.out) << c.in;
 }
 
 TEST(PlatformPath, Form)
@@ -62,27 +62,27 @@ TEST(PlatformPath, Form)
 
 TEST(PlatformPath, ClearQuotesAndSeparators)
 {
-	PathCase quotes[] = {{"\"abc\"", "abc"}, {"\"abc", "abc"}, {"abc\"", "abc\""}, {"\"", ""}, {"\"\"", ""}, {"", ""}};
-	for (PathCase const& c : quotes)
+	PlatformPathCase quotes[] = {{"\"abc\"", "abc"}, {"\"abc", "abc"}, {"abc\"", "abc\""}, {"\"", ""}, {"\"\"", ""}, {"", ""}};
+	for (PlatformPathCase const& c : quotes)
 	{
 		oCTString<char> s(c.in);
 		oFilePath::ClearQuotes(s);
-		EXPECT_EQ(S(s), c.out) << c.in;
+		EXPECT_EQ(PlatformPathText(s), c.out) << c.in;
 	}
 	oCTString<char> s("a\\b\\c");
 	oFilePath::RectifySeparators(s, '\\', '/');
-	EXPECT_EQ(S(s), "a/b/c");
+	EXPECT_EQ(PlatformPathText(s), "a/b/c");
 	oFilePath::AddEndingSeparatorIfNone(s);
 	oFilePath::AddEndingSeparatorIfNone(s);
-	EXPECT_EQ(S(s), "a/b/c/");
+	EXPECT_EQ(PlatformPathText(s), "a/b/c/");
 	oCTString<char> e;
 	oFilePath::AddEndingSeparatorIfNone(e);
-	EXPECT_EQ(S(e), "/");
+	EXPECT_EQ(PlatformPathText(e), "/");
 }
 
 TEST(PlatformPath, SimplifyTable)
 {
-	PathCase cases[] = {
+	PlatformPathCase cases[] = {
 		{"a/./b/../c", "a/c"},
 		{"./a/../../b", "./../b"},
 		{"a/../../b", "../b"},
@@ -99,18 +99,18 @@ TEST(PlatformPath, SimplifyTable)
 		{"", ""},
 		{"/usr/bin/../../../../", "/"},
 	};
-	for (PathCase const& c : cases)
+	for (PlatformPathCase const& c : cases)
 	{
 		oCTString<char> s(c.in);
 		oFilePath::SimplifyPath(s, false);
-		EXPECT_EQ(S(s), c.out) << c.in;
+		EXPECT_EQ(PlatformPathText(s), c.out) << c.in;
 	}
 	oCTString<char> b("x\\\\y\\..\\z");
 	oFilePath::SimplifyPath(b, true);
-	EXPECT_EQ(S(b), "x\\z");
+	EXPECT_EQ(PlatformPathText(b), "x\\z");
 	oCTString<char> nb("x\\\\y");
 	oFilePath::SimplifyPath(nb, false);
-	EXPECT_EQ(S(nb), "x\\\\y");
+	EXPECT_EQ(PlatformPathText(nb), "x\\\\y");
 }
 
 TEST(PlatformPath, CharacterSets)
@@ -166,7 +166,7 @@ TEST(PlatformPath, TemporaryNamesAreCreated)
 	oCTString<char> b = oFilePath::GetTemporaryFileName("x");
 	ASSERT_FALSE(a.IsEmpty());
 	ASSERT_FALSE(b.IsEmpty());
-	EXPECT_NE(S(a), S(b));
+	EXPECT_NE(PlatformPathText(a), PlatformPathText(b));
 	ASSERT_EQ(stat(a.GetPtr(), &st), 0);
 	EXPECT_TRUE(S_ISREG(st.st_mode));
 	EXPECT_EQ(st.st_size, 0);

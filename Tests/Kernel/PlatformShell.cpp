@@ -21,7 +21,7 @@
 
 namespace
 {
-	struct SwitchCase
+	struct PlatformSwitchCase
 	{
 		char const* arg;
 		char const* sw;
@@ -31,13 +31,13 @@ namespace
 
 TEST(PlatformCommandLine, SwitchMatchingTable)
 {
-	SwitchCase const cases[] = {
+	PlatformSwitchCase const cases[] = {
 		{"-dev", "-dev", true},     {"-dev=1", "-dev", true},   {"-devfoo", "-dev", false}, {"-devel", "-dev", false},
 		{"-DEV", "-dev", false},    {"-de", "-dev", false},     {"-res=4", "-res=", true},  {"-res=", "-res=", true},
 		{"-res", "-res=", false},   {"-resx", "-res=", false},  {"-cmdline=1", "-cmdline", true},
 		{"prog", "prog", true}, // the program path takes part
 	};
-	for (SwitchCase const& c : cases)
+	for (PlatformSwitchCase const& c : cases)
 	{
 		char const* argv[2] = {"prog", c.arg};
 		oCCommandLine cmd(2, argv);
@@ -102,7 +102,15 @@ TEST(PlatformCommandLine, TableOfTwelveNeverOverflows)
 
 namespace
 {
-	class CountingApplication : public oIApplication
+	// Runs the body in a child process, so the start-up hooks it starts and
+	// stops are the child's and every other test keeps its hooks untouched.
+	void PlatformIsolated(void (*body)())
+	{
+		body();
+		_Exit(::testing::Test::HasFailure() ? 1 : 0);
+	}
+
+	class PlatformCountingApplication : public oIApplication
 	{
 	public:
 		bool MustTerminate() const override { return m_iRuns >= m_iRunsWanted; }
@@ -122,11 +130,11 @@ namespace
 	};
 }
 
-TEST(PlatformApplication, LaunchSwitchesAndRunLoop)
+void PlatformTestLaunchSwitchesAndRunLoop()
 {
 	oPlatform::ELaunchMode::Type const savedMode = oPlatform::GetLaunchMode();
 	{
-		CountingApplication app;
+		PlatformCountingApplication app;
 		EXPECT_EQ(std::string(app.GetName().GetPtr()), "Zentrik application");
 		char progName[] = "prog", dev[] = "-dev", demo[] = "-demo", cmdline[] = "-cmdline=1";
 		char* argv[] = {progName, demo, dev, cmdline};
@@ -150,7 +158,12 @@ TEST(PlatformApplication, LaunchSwitchesAndRunLoop)
 	oPlatform::SetLaunchMode(savedMode);
 }
 
-TEST(PlatformApplication, KernelMainRunsTheCall)
+TEST(PlatformApplication, LaunchSwitchesAndRunLoop)
+{
+	EXPECT_EXIT(PlatformIsolated(&PlatformTestLaunchSwitchesAndRunLoop), ::testing::ExitedWithCode(0), "");
+}
+
+void PlatformTestKernelMainRunsTheCall()
 {
 	struct Holder
 	{
@@ -161,6 +174,11 @@ TEST(PlatformApplication, KernelMainRunsTheCall)
 	EXPECT_EQ(oKernelMain(1, argv, oCTCall0<int>(&holder, &Holder::Value)), 7);
 	EXPECT_EQ(holder.m_iCalls, 1);
 	EXPECT_EQ(oKernelMain(1, argv, oCTCall0<int>()), 0);
+}
+
+TEST(PlatformApplication, KernelMainRunsTheCall)
+{
+	EXPECT_EXIT(PlatformIsolated(&PlatformTestKernelMainRunsTheCall), ::testing::ExitedWithCode(0), "");
 }
 
 namespace
@@ -482,7 +500,7 @@ TEST_F(PlatformWindowTest, ClosingTheWindowClearsTheCallbacks)
 	EXPECT_FALSE(m_oEngine.MustTerminate());
 }
 
-TEST(PlatformEngineApplication, QuitEndsTheRunThroughTerminate)
+void PlatformTestQuitEndsTheRunThroughTerminate()
 {
 	struct App : oCEngineApplication
 	{
@@ -520,4 +538,9 @@ TEST(PlatformEngineApplication, QuitEndsTheRunThroughTerminate)
 	EXPECT_EQ(app.m_iTerminates, 1);
 	EXPECT_TRUE(engine.MustTerminate());
 	EXPECT_EQ(engine.GetMainRenderWindow(), nullptr); // closed by the engine's stop hook
+}
+
+TEST(PlatformEngineApplication, QuitEndsTheRunThroughTerminate)
+{
+	EXPECT_EXIT(PlatformIsolated(&PlatformTestQuitEndsTheRunThroughTerminate), ::testing::ExitedWithCode(0), "");
 }

@@ -360,7 +360,6 @@ namespace oPlatform
 
 	oCustomCursor* AddCustomCursorType(oCTStr<char> const& path)
 	{
-		if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return nullptr;
 		oCTString<char> file(path);
 		file.Replace(oCTStr<char>(".cur"), oCTStr<char>(".png"));
 
@@ -382,12 +381,20 @@ namespace oPlatform
 			png_image_free(&image);
 			return nullptr;
 		}
-		SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, int(image.width), int(image.height), 32,
-		                                                          int(PNG_IMAGE_ROW_STRIDE(image)), SDL_PIXELFORMAT_RGBA32);
-		SDL_Cursor* cursor = surface != nullptr ? SDL_CreateColorCursor(surface, 0, 0) : nullptr;
-		if (surface != nullptr) SDL_FreeSurface(surface);
+		// A video driver without cursors (headless) still gets the object; it
+		// then shows nothing.
+		SDL_Cursor* cursor = nullptr;
+		if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+		{
+			SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, int(image.width), int(image.height), 32,
+			                                                          int(PNG_IMAGE_ROW_STRIDE(image)), SDL_PIXELFORMAT_RGBA32);
+			if (surface != nullptr)
+			{
+				cursor = SDL_CreateColorCursor(surface, 0, 0);
+				SDL_FreeSurface(surface);
+			}
+		}
 		free(pixels);
-		if (cursor == nullptr) return nullptr;
 		oCustomCursor* result = new oCustomCursor;
 		result->m_pCursor = cursor;
 		return result;

@@ -166,8 +166,8 @@ namespace oPlatform
 	void SetCustomCursorType(oCustomCursor* cursor);
 	oCustomCursor* GetCustomCursorType();
 	// Loads the PNG image (every ".cur" in the path read as ".png"); hot spot
-	// at the top-left corner. Null when the image cannot be loaded or there
-	// is no display.
+	// at the top-left corner. Null when the image cannot be loaded; a video
+	// driver without cursors gives a cursor that shows nothing.
 	oCustomCursor* AddCustomCursorType(oCTStr<char> const& path);
 	void RemoveCustomCursorType(oCustomCursor* cursor);
 	void* _GetCustomCursorHandle(oCustomCursor const* cursor); // the SDL_Cursor
