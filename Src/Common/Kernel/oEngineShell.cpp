@@ -184,3 +184,5 @@ namespace
 	}
 	oCGlobalFunction s_oEngineApplicationInitTermHook(oEngineApplicationInitTerm, 600, nullptr);
 }
+
+#undef GL_GLEXT_PROTOTYPES

@@ -190,3 +190,5 @@ void oCGlRenderWindow::_HandleInputEventPf(void* event)
 	// module's key states once its decoder exists.
 	(void)event;
 }
+
+#undef GL_GLEXT_PROTOTYPES
