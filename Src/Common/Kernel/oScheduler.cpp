@@ -28,6 +28,8 @@ oCScheduler::~oCScheduler() {}
 
 unsigned int oCScheduler::AddStep(oIScheduleStep& step)
 {
+	if (step.m_bRunning)
+		return m_uLength; // a running step cannot move; it stays where it is
 	if (step.m_pScheduler)
 		step.m_pScheduler->RemoveStep(step);
 	step.AddingToScheduler();
