@@ -158,6 +158,22 @@ void PlatformTestLaunchSwitchesAndRunLoop()
 	oPlatform::SetLaunchMode(savedMode);
 }
 
+TEST(PlatformApplication, MisuseOfTheLifeCycleStops)
+{
+	EXPECT_DEATH(
+		{
+			PlatformCountingApplication app;
+			app.Run();
+		},
+		"run while not initialised");
+	EXPECT_DEATH(
+		{
+			PlatformCountingApplication app;
+			app.Terminate();
+		},
+		"terminated while not initialised");
+}
+
 TEST(PlatformApplication, LaunchSwitchesAndRunLoop)
 {
 	EXPECT_EXIT(PlatformIsolated(&PlatformTestLaunchSwitchesAndRunLoop), ::testing::ExitedWithCode(0), "");

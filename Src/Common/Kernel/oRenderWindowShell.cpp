@@ -25,6 +25,8 @@ oIRenderWindow::oIRenderWindow()
 
 oIRenderWindow::~oIRenderWindow() {}
 
+void oIRenderWindow::DisplayProgress(oSNotifyProcessParam const&) { oMac::PeekTranslateDispatchMessage(); }
+
 void oIRenderWindow::_SetMousePos(int x, int y)
 {
 	if (x > int(m_uPixelWidth) && y > int(m_uPixelHeight))

@@ -9,6 +9,7 @@
 #include "Kernel/oString.h"
 
 namespace oPlatform { struct oCustomCursor; }
+struct oSNotifyProcessParam;
 
 class oIRenderWindow
 {
@@ -32,6 +33,9 @@ public:
 	virtual void* GetSystemHandle() const = 0;
 	virtual void* GetSystemContextHandle() const = 0;
 	virtual void SetDefaultCustomCursor(oPlatform::oCustomCursor*) {}
+	// While a long operation blocks the frame loop: keeps the platform
+	// events flowing (the progress drawing comes with the render module).
+	virtual void DisplayProgress(oSNotifyProcessParam const& param);
 	virtual void Invalidate() {}
 
 	// Stores the position (window pixels, y downwards); one beyond both the
