@@ -11,7 +11,16 @@ fail=0
 run_and_quit() {
   "$game" "$@" 2>"$tmp/err" &
   local pid=$!
-  sleep 2
+  # Wait until the shell has taken over SIGTERM (it turns it into a quit
+  # event), then let a few frames run.
+  local tries=0
+  while [ $tries -lt 300 ] && kill -0 "$pid" 2>/dev/null; do
+    local caught
+    caught=$(awk '/^SigCgt:/ {print $2}' "/proc/$pid/status" 2>/dev/null)
+    if [ -n "$caught" ] && [ $(( 0x$caught & 0x4000 )) -ne 0 ]; then break; fi
+    sleep 0.1; tries=$((tries + 1))
+  done
+  sleep 1
   if ! kill -0 "$pid" 2>/dev/null; then
     echo "TarnGame $* ended before the quit request"; cat "$tmp/err"; fail=1; return
   fi
