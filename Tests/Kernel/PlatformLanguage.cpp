@@ -59,8 +59,8 @@ TEST_F(PlatformLanguageTest, Table)
 	EXPECT_EQ(oSLanguage::FindLanguageFromSymbol(""), oSLanguage::None);
 	EXPECT_EQ(oSLanguage::FindLanguageFromLabel("Japanese"), oSLanguage::JP);
 	EXPECT_EQ(oSLanguage::FindLanguageFromLabel("japanese"), oSLanguage::None);
-	EXPECT_EQ(oSLanguage::FindLanguageFromSteamName("tchinese"), oSLanguage::ZH_T);
-	EXPECT_EQ(oSLanguage::FindLanguageFromSteamName(oCTStr<char>()), oSLanguage::SK);
+	EXPECT_EQ(oSLanguage::FindLanguageFromStoreLanguageName("tchinese"), oSLanguage::ZH_T);
+	EXPECT_EQ(oSLanguage::FindLanguageFromStoreLanguageName(oCTStr<char>()), oSLanguage::SK);
 	EXPECT_TRUE(oLocal::IsAmericaCountryCode("BR"));
 	EXPECT_TRUE(oLocal::IsAmericaCountryCode("VE"));
 	EXPECT_FALSE(oLocal::IsAmericaCountryCode("FR"));

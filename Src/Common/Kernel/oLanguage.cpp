@@ -30,7 +30,7 @@ oCTStr<char> const c_asLanguageLabel[oSLanguage::Count] = {
 	oCTStrLiteral<char>("Custom0"),   oCTStrLiteral<char>("Custom1"),
 };
 
-oCTStr<char> const c_asSteamLanguageNames[oSLanguage::Count] = {
+oCTStr<char> const c_asStoreLanguageNames[oSLanguage::Count] = {
 	oCTStrLiteral<char>("english"),   oCTStrLiteral<char>("french"),    oCTStrLiteral<char>("german"),
 	oCTStrLiteral<char>("spanish"),   oCTStrLiteral<char>("italian"),   oCTStrLiteral<char>("portuguese"),
 	oCTStrLiteral<char>("dutch"),     oCTStrLiteral<char>("norwegian"), oCTStrLiteral<char>("swedish"),
@@ -120,7 +120,7 @@ oCTStr<char> oSLanguage::GetSymbol(EType language) { return language < Count ? c
 oCTStr<char> oSLanguage::GetLabel(EType language) { return language < Count ? c_asLanguageLabel[language] : oCTStr<char>(); }
 oCTStr<char> oSLanguage::GetStoreLanguageName(EType language)
 {
-	return language < Count ? c_asSteamLanguageNames[language] : oCTStr<char>();
+	return language < Count ? c_asStoreLanguageNames[language] : oCTStr<char>();
 }
 
 oSLanguage::EType oSLanguage::FindLanguageFromSymbol(char const* symbol)
@@ -143,10 +143,10 @@ oSLanguage::EType oSLanguage::FindLanguageFromLabel(oCTStr<char> const& label)
 	return None;
 }
 
-oSLanguage::EType oSLanguage::FindLanguageFromSteamName(oCTStr<char> const& storeName)
+oSLanguage::EType oSLanguage::FindLanguageFromStoreLanguageName(oCTStr<char> const& storeName)
 {
 	for (unsigned int i = 0; i < Count; ++i)
-		if (c_asSteamLanguageNames[i].Equals(storeName)) return EType(i);
+		if (c_asStoreLanguageNames[i].Equals(storeName)) return EType(i);
 	return None;
 }
 

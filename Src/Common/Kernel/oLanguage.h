@@ -27,12 +27,12 @@ struct oSLanguage
 	// nothing matches (an empty store name finds Slovak, whose name is empty).
 	static EType FindLanguageFromSymbol(char const* symbol);
 	static EType FindLanguageFromLabel(oCTStr<char> const& label);
-	static EType FindLanguageFromSteamName(oCTStr<char> const& storeName);
+	static EType FindLanguageFromStoreLanguageName(oCTStr<char> const& storeName);
 };
 
 extern oCTStr<char> const c_asLanguageSymbol[oSLanguage::Count];
 extern oCTStr<char> const c_asLanguageLabel[oSLanguage::Count];
-extern oCTStr<char> const c_asSteamLanguageNames[oSLanguage::Count]; // the store's language names
+extern oCTStr<char> const c_asStoreLanguageNames[oSLanguage::Count]; // the digital store's language names
 extern oCTStr<char> const c_asAmericaCountryCodes[55];
 
 // Kind name, previous language, new language.
