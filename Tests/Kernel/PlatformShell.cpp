@@ -560,3 +560,40 @@ TEST(PlatformEngineApplication, QuitEndsTheRunThroughTerminate)
 {
 	EXPECT_EXIT(PlatformIsolated(&PlatformTestQuitEndsTheRunThroughTerminate), ::testing::ExitedWithCode(0), "");
 }
+
+TEST(PlatformFullScreen, ShortcutsAndSizes)
+{
+	oMac::PreMain();
+	SDL_DisplayMode desktop;
+	ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+	{
+		// A zero size in a window: 90 % of the desktop.
+		oCGlRenderWindow window;
+		ASSERT_TRUE(window.Create(0, 0, false, true));
+		int w = 0, h = 0;
+		window.GrabView().GetWindow().GetSize(w, h);
+		EXPECT_EQ(w, desktop.w * 90 / 100);
+		EXPECT_EQ(h, desktop.h * 90 / 100);
+	}
+	{
+		oGlEngine engine;
+		engine.SetStartOptions(0, 0, true, true);
+		engine.SetMinFramePeriod(0);
+		ASSERT_TRUE(engine.InitializeModules());
+		oCGlRenderWindow& window = *engine.GetMainGlRenderWindow();
+		EXPECT_TRUE(window.IsFullscreen());
+		EXPECT_TRUE(window.GrabView().IsFullscreen());
+		SDL_KeyboardEvent key;
+		SDL_zero(key);
+		key.type = SDL_KEYDOWN;
+		key.keysym.mod = KMOD_LCTRL;
+		key.keysym.sym = SDLK_m; // no minimising in full screen
+		EXPECT_FALSE(window.GrabView().performKeyEquivalent(key));
+		EXPECT_FALSE(window.IsMiniaturized());
+		key.keysym.sym = SDLK_q; // quitting still goes through the engine
+		EXPECT_TRUE(window.GrabView().performKeyEquivalent(key));
+		EXPECT_TRUE(engine.MustTerminate());
+		engine.ShutDownModules();
+	}
+	oMac::PreReturn();
+}
