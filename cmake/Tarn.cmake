@@ -20,6 +20,18 @@ if(TARN_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 
+# A module or test folder whose fragments list nothing yet still builds.
+function(_tarn_ensure_sources target)
+  get_target_property(srcs ${target} SOURCES)
+  if(NOT srcs)
+    set(stub ${CMAKE_CURRENT_BINARY_DIR}/${target}_empty.cpp)
+    if(NOT EXISTS ${stub})
+      file(WRITE ${stub} "// no sources yet\n")
+    endif()
+    target_sources(${target} PRIVATE ${stub})
+  endif()
+endfunction()
+
 # tarn_module(Name [DEPS mod...] [LIBS lib...])
 # Declares the module library. Sources come from the *.cmake fragments in the
 # module folder, each of which calls target_sources(Name PRIVATE ...).
@@ -44,6 +56,7 @@ function(tarn_module name)
   foreach(fragment IN LISTS fragments)
     include(${fragment})
   endforeach()
+  _tarn_ensure_sources(${name})
 endfunction()
 
 # tarn_link_modules(target mod...): links the modules and every module they
@@ -85,6 +98,7 @@ function(tarn_test module)
   foreach(fragment IN LISTS fragments)
     include(${fragment})
   endforeach()
+  _tarn_ensure_sources(${exe})
   add_test(NAME ${module} COMMAND ${exe})
   set_tests_properties(${module} PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1"
