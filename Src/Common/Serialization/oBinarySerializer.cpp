@@ -1,0 +1,613 @@
+#include "Serialization/oBinarySerializer.h"
+
+#include <cstring>
+
+#include "Files/oStream.h"
+
+namespace
+{
+constexpr uint32_t c_uBinaryNullPointer = 0xFFFFFFFFu;
+constexpr uint32_t c_uBinaryMainPointer = 0xFFFFFFFEu;
+// Strings read from streams of unknown length grow by this much at a time,
+// so a false length costs no more memory than the bytes really there.
+constexpr uint32_t c_uBinaryReadChunk = 1u << 16;
+constexpr unsigned c_uBinaryMaxFlags = 64;
+} // namespace
+
+// --- writer ------------------------------------------------------------------------------
+
+oCBinarySaver::oCBinarySaver() = default;
+
+oCBinarySaver::~oCBinarySaver()
+{
+	Close();
+}
+
+bool oCBinarySaver::Open(char const* path)
+{
+	Close();
+	m_pOwnStream = oNew<oCFileBinaryStream>();
+	if (!m_pOwnStream->OpenAsWriteCreate(oCTStr<char>(path)))
+	{
+		Close();
+		return false;
+	}
+	m_pStream = m_pOwnStream;
+	if (!_WriteHeader())
+	{
+		Close();
+		return false;
+	}
+	return true;
+}
+
+bool oCBinarySaver::Open(oIWriteBinaryStream& stream)
+{
+	m_pStream = &stream;
+	if (!_WriteHeader())
+	{
+		m_pStream = nullptr;
+		return false;
+	}
+	return true;
+}
+
+void oCBinarySaver::Close()
+{
+	if (m_pOwnStream)
+	{
+		m_pOwnStream->Close();
+		oDelete(m_pOwnStream);
+		m_pOwnStream = nullptr;
+	}
+	m_pStream = nullptr;
+}
+
+bool oCBinarySaver::_Write(void const* data, uint64_t size)
+{
+	return m_pStream && m_pStream->Write(data, size) == size;
+}
+
+bool oCBinarySaver::_WriteString(char const* text, unsigned length)
+{
+	return _WriteU32(length) && (length == 0 || _Write(text, length));
+}
+
+bool oCBinarySaver::_WriteHeader()
+{
+	if (!_WriteU32(c_u16BinaryMinorVersion))
+		return false;
+	if (!m_bCooked)
+		return _WriteU32(0);
+	return _WriteU32(1) && _WriteString("Cooked", 6) && _WriteString("1", 1);
+}
+
+unsigned oCBinarySaver::_FindClassIndex(unsigned classId) const
+{
+	unsigned index = 0;
+	if (!FindMetaClassSaveInfoFromId(classId, &index))
+		return 0xFFFFFFFFu;
+	return index;
+}
+
+bool oCBinarySaver::ProcessObjectAndPointers(oISerializable& main, char const* name)
+{
+	m_aClassTable.Clear();
+	if (!_CollectObjectsAndClasses(main))
+		return false;
+	m_aClassIndex.Clear();
+	RebuildBuildMetaClassInfoCache();
+	if (!_WriteU32(ms_uBeginBlock) || !_WriteU32(m_aClassTable.GetLength()))
+		return false;
+	for (oCMetaClassSaveInfo const& e : m_aClassTable)
+		if (!_WriteString(e.m_sName.GetPtr(), e.m_sName.GetLength()) || !_WriteU32(e.m_uClassId) || !_WriteU32(e.m_u16Major) ||
+			!_WriteU32(e.m_u16Minor) || !_WriteU32(e.m_uSuperClassId))
+			return false;
+	if (!_WriteU32(ms_uEndBlock) || !_WriteU32(ms_uBeginBlock) || !_WriteU32(m_apObjects.GetLength()))
+		return false;
+	for (oISerializable* obj : m_apObjects)
+		if (!_WriteU32(_FindClassIndex(obj->GetClassId())))
+			return false;
+	if (!_WriteU32(ms_uEndBlock))
+		return false;
+	for (unsigned i = 0; i < m_apObjects.GetLength(); ++i)
+		if (!Serialize(*m_apObjects[i], nullptr))
+			return false;
+	return Serialize(main, name);
+}
+
+bool oCBinarySaver::Serialize(oISerializable*& ptr, char const* name)
+{
+	uint32_t word = c_uBinaryNullPointer;
+	if (ptr == m_pMainObject && ptr)
+		word = c_uBinaryMainPointer;
+	else if (ptr)
+	{
+		word = _FindObjectIndex(ptr);
+		if (word == 0xFFFFFFFFu)
+			return false;
+	}
+	return _WriteU32(word);
+}
+
+bool oCBinarySaver::Serialize(oISerializable& obj, char const* name)
+{
+	unsigned const index = _FindClassIndex(obj.GetClassId());
+	if (index == 0xFFFFFFFFu)
+		return false;
+	return _WriteU32(ms_uBeginBlock) && _WriteU32(index) && obj.Serialize(*this) && _WriteU32(ms_uEndBlock);
+}
+
+bool oCBinarySaver::Serialize(int& v, char const*)
+{
+	return _Write(&v, 4);
+}
+bool oCBinarySaver::Serialize(unsigned int& v, char const*)
+{
+	return _Write(&v, 4);
+}
+bool oCBinarySaver::Serialize(long long& v, char const*)
+{
+	return _Write(&v, 8);
+}
+bool oCBinarySaver::Serialize(unsigned long long& v, char const*)
+{
+	return _Write(&v, 8);
+}
+bool oCBinarySaver::Serialize(float& v, char const*)
+{
+	return _Write(&v, 4);
+}
+bool oCBinarySaver::Serialize(bool& v, char const*)
+{
+	uint8_t const b = v ? 1 : 0;
+	return _Write(&b, 1);
+}
+bool oCBinarySaver::Serialize(unsigned char& v, char const*)
+{
+	return _Write(&v, 1);
+}
+bool oCBinarySaver::Serialize(oCTString<char>& v, char const*)
+{
+	return _WriteString(v.GetPtr(), v.GetLength());
+}
+bool oCBinarySaver::Serialize(char* buffer, unsigned length, char const*)
+{
+	return _WriteString(buffer, length);
+}
+
+bool oCBinarySaver::Serialize(oCTString<wchar_t>& v, char const*)
+{
+	// 16-bit units as the reader expects them; characters beyond U+FFFF
+	// take a surrogate pair, so the count is that of units.
+	oCTVector<uint16_t> units;
+	units.Reserve(v.GetLength());
+	for (unsigned i = 0; i < v.GetLength(); ++i)
+	{
+		uint32_t c = uint32_t(v.GetPtr()[i]);
+		if (c > 0x10FFFF)
+			c = 0xFFFD;
+		if (c >= 0x10000)
+		{
+			c -= 0x10000;
+			units.AddCopy(uint16_t(0xD800 | (c >> 10)));
+			units.AddCopy(uint16_t(0xDC00 | (c & 0x3FF)));
+		}
+		else
+			units.AddCopy(uint16_t(c));
+	}
+	return _WriteU32(units.GetLength()) && (units.IsEmpty() || _Write(units.GetData(), uint64_t(units.GetLength()) * 2));
+}
+
+bool oCBinarySaver::Serialize(void* data, unsigned size, char const*)
+{
+	return _WriteU32(size) && (size == 0 || _Write(data, size));
+}
+
+// --- reader --------------------------------------------------------------------------------
+
+oCBinaryLoader::oCBinaryLoader() = default;
+
+oCBinaryLoader::~oCBinaryLoader()
+{
+	Close();
+}
+
+bool oCBinaryLoader::Open(oCTStr<char> const& path)
+{
+	Close();
+	m_pOwnStream = oNew<oCFileBinaryStream>();
+	if (!m_pOwnStream->OpenAsRead(path))
+	{
+		Close();
+		return false;
+	}
+	m_pStream = m_pOwnStream;
+	if (!_ReadHeader())
+	{
+		Close();
+		return false;
+	}
+	return true;
+}
+
+bool oCBinaryLoader::Open(oIReadBinaryStream& stream)
+{
+	m_pStream = &stream;
+	m_pMemory = nullptr;
+	if (!_ReadHeader())
+	{
+		m_pStream = nullptr;
+		return false;
+	}
+	return true;
+}
+
+bool oCBinaryLoader::Open(oCMemoryBinaryStream& stream)
+{
+	m_pStream = &stream;
+	m_pMemory = &stream;
+	if (!_ReadHeader())
+	{
+		m_pStream = nullptr;
+		m_pMemory = nullptr;
+		return false;
+	}
+	return true;
+}
+
+void oCBinaryLoader::Close()
+{
+	if (m_pOwnStream)
+	{
+		m_pOwnStream->Close();
+		oDelete(m_pOwnStream);
+		m_pOwnStream = nullptr;
+	}
+	m_pStream = nullptr;
+	m_pMemory = nullptr;
+}
+
+oCTStr<char> oCBinaryLoader::GetDebugDataSourceName() const
+{
+	if (!m_pStream)
+		return oCTStrLiteral<char>("<Null Binary Stream>");
+	return m_pStream->GetDebugDataSourceName();
+}
+
+uint64_t oCBinaryLoader::GetBytesLeftHint() const
+{
+	if (!m_pMemory)
+		return ~uint64_t(0);
+	uint32_t const length = m_pMemory->GetLength(), position = m_pMemory->GetReadPosition();
+	return position < length ? length - position : 0;
+}
+
+bool oCBinaryLoader::_Read(void* data, uint64_t size)
+{
+	return m_pStream && size <= GetBytesLeftHint() && m_pStream->Read(data, size);
+}
+
+bool oCBinaryLoader::ReadCheckBlock(uint32_t word)
+{
+	uint32_t v = 0;
+	return _ReadU32(v) && v == word;
+}
+
+bool oCBinaryLoader::_ReadString(oCTString<char>& out)
+{
+	uint32_t count = 0;
+	if (!_ReadU32(count) || count > c_uMaxStringLength)
+		return false;
+	if (count == 0)
+	{
+		out.Clear();
+		return true;
+	}
+	if (count > GetBytesLeftHint() || m_pStream->Eof())
+		return false;
+	oCTString<char> text;
+	uint32_t done = 0;
+	while (done < count)
+	{
+		uint32_t const n = count - done < c_uBinaryReadChunk ? count - done : c_uBinaryReadChunk;
+		// Resize reserves; the length is set once the bytes are there.
+		char* p = text.Resize(done + n);
+		if (!p || !_Read(p + done, n))
+			return false;
+		done += n;
+		text._SetLength(done);
+	}
+	out = static_cast<oCTString<char>&&>(text);
+	return true;
+}
+
+bool oCBinaryLoader::_ReadHeader()
+{
+	uint32_t word = 0;
+	if (!_ReadU32(word))
+		return false;
+	if (word == ms_uBeginBlock)
+	{
+		// The old headerless layout (1.1) is recognised and not read.
+		m_oVersion = oCVersion(1, 1);
+		m_pStream->SeekToBeginning();
+		return false;
+	}
+	// Versions newer than this reader are refused, like older unreadable ones.
+	if (word > 0xFFFF || word < 2 || word > c_u16BinaryMinorVersion)
+		return false;
+	m_oVersion = oCVersion(1, uint16_t(word));
+	if (word >= 3)
+	{
+		uint32_t flags = 0;
+		if (!_ReadU32(flags) || flags > c_uBinaryMaxFlags)
+			return false;
+		for (uint32_t i = 0; i < flags; ++i)
+		{
+			oCTString<char> name, value;
+			if (!_ReadString(name) || !_ReadString(value))
+				return false;
+			ProcessFlag(name, value);
+		}
+	}
+	return true;
+}
+
+bool oCBinaryLoader::Serialize(int& v, char const*)
+{
+	return _Read(&v, 4);
+}
+bool oCBinaryLoader::Serialize(unsigned int& v, char const*)
+{
+	return _Read(&v, 4);
+}
+bool oCBinaryLoader::Serialize(long long& v, char const*)
+{
+	return _Read(&v, 8);
+}
+bool oCBinaryLoader::Serialize(unsigned long long& v, char const*)
+{
+	return _Read(&v, 8);
+}
+bool oCBinaryLoader::Serialize(float& v, char const*)
+{
+	return _Read(&v, 4);
+}
+bool oCBinaryLoader::Serialize(bool& v, char const*)
+{
+	uint8_t b = 0;
+	if (!_Read(&b, 1))
+		return false;
+	v = b != 0;
+	return true;
+}
+bool oCBinaryLoader::Serialize(unsigned char& v, char const*)
+{
+	return _Read(&v, 1);
+}
+bool oCBinaryLoader::Serialize(oCTString<char>& v, char const*)
+{
+	return _ReadString(v);
+}
+
+bool oCBinaryLoader::Serialize(oCTString<wchar_t>& v, char const*)
+{
+	uint32_t count = 0;
+	if (!_ReadU32(count) || count > c_uMaxStringLength)
+		return false;
+	if (count == 0)
+	{
+		v.Clear();
+		return true;
+	}
+	if (uint64_t(count) * 2 > GetBytesLeftHint() || m_pStream->Eof())
+		return false;
+	oCTString<wchar_t> text;
+	uint16_t units[1024];
+	uint32_t pendingHigh = 0;
+	for (uint32_t done = 0; done < count;)
+	{
+		uint32_t const n = count - done < 1024 ? count - done : 1024;
+		if (!_Read(units, uint64_t(n) * 2))
+			return false;
+		for (uint32_t i = 0; i < n; ++i)
+		{
+			uint32_t const u = units[i];
+			if (pendingHigh && u >= 0xDC00 && u <= 0xDFFF)
+			{
+				text += wchar_t(0x10000 + ((pendingHigh - 0xD800) << 10) + (u - 0xDC00));
+				pendingHigh = 0;
+				continue;
+			}
+			if (pendingHigh)
+				text += wchar_t(pendingHigh);
+			pendingHigh = 0;
+			if (u >= 0xD800 && u <= 0xDBFF)
+				pendingHigh = u;
+			else
+				text += wchar_t(u);
+		}
+		done += n;
+	}
+	if (pendingHigh)
+		text += wchar_t(pendingHigh);
+	v = static_cast<oCTString<wchar_t>&&>(text);
+	return true;
+}
+
+bool oCBinaryLoader::Serialize(char* buffer, unsigned length, char const*)
+{
+	uint32_t count = 0;
+	if (!_ReadU32(count) || count >= length)
+		return false;
+	if (count && !_Read(buffer, count))
+		return false;
+	buffer[count] = 0;
+	return true;
+}
+
+bool oCBinaryLoader::Serialize(void* data, unsigned size, char const*)
+{
+	uint32_t count = 0;
+	if (!_ReadU32(count) || count > size)
+		return false;
+	return count == 0 || _Read(data, count);
+}
+
+bool oCBinaryLoader::Serialize(oISerializable*& ptr, char const*)
+{
+	uint32_t word = 0;
+	if (!_ReadU32(word))
+		return false;
+	if (word == c_uBinaryNullPointer)
+	{
+		ptr = nullptr;
+		return true;
+	}
+	if (word == c_uBinaryMainPointer)
+	{
+		ptr = m_pMainObject;
+		return ptr != nullptr;
+	}
+	ptr = _ResolveObjectIndex(word);
+	return ptr != nullptr;
+}
+
+bool oCBinaryLoader::_ReadObjectBlock(oISerializable& obj)
+{
+	if (!ReadCheckBlock(ms_uBeginBlock) || !PushLoadInfo())
+		return false;
+	bool ok = false;
+	if (m_oVersion.m_u16Minor >= 10)
+	{
+		uint32_t index = 0;
+		if (_ReadU32(index) && index < m_aClassTable.GetLength())
+		{
+			oCClassInfoLoaderHarvester harvester(*this, obj, m_aClassTable[index].m_uClassId);
+			ok = obj.HarvestClassInfo(harvester);
+		}
+	}
+	else
+	{
+		oCBinaryLoaderHarvester harvester(*this, obj);
+		ok = obj.HarvestClassInfo(harvester);
+	}
+	ok = ok && obj.Serialize(*this);
+	PopLoadInfo();
+	if (!ok || !ReadCheckBlock(ms_uEndBlock))
+		return false;
+	RegisterPostLoad(obj);
+	return true;
+}
+
+bool oCBinaryLoader::Serialize(oISerializable& obj, char const*)
+{
+	return _ReadObjectBlock(obj);
+}
+
+bool oCBinaryLoader::ProcessObjectAndPointers(oISerializable& main, char const* name)
+{
+	m_pMainObject = &main;
+	oCMetaClassLister* registry = oCMetaClassLister::GrabInstance();
+	bool ok = true;
+	uint32_t count = 0;
+	if (m_oVersion.m_u16Minor >= 10)
+	{
+		ok = ReadCheckBlock(ms_uBeginBlock) && _ReadU32(count) && count <= c_uMaxClasses;
+		m_aClassTable.Clear();
+		for (uint32_t i = 0; ok && i < count; ++i)
+		{
+			oCMetaClassSaveInfo& e = m_aClassTable.Add();
+			uint32_t major = 0, minor = 0;
+			ok = _ReadString(e.m_sName) && _ReadU32(e.m_uClassId) && _ReadU32(major) && _ReadU32(minor) && _ReadU32(e.m_uSuperClassId);
+			e.m_u16Major = uint16_t(major & 0xFFFF);
+			e.m_u16Minor = uint16_t(minor & 0xFFFF);
+		}
+		ok = ok && ReadCheckBlock(ms_uEndBlock);
+		m_aClassIndex.Clear();
+		RebuildBuildMetaClassInfoCache();
+	}
+	if (ok && m_oVersion.m_u16Minor >= 10)
+		ok = ReadCheckBlock(ms_uBeginBlock);
+	ok = ok && _ReadU32(count) && count <= c_uMaxObjects && uint64_t(count) * 4 <= GetBytesLeftHint();
+	if (ok)
+		m_apObjects.Reserve(count < 4096 ? count : 4096);
+	for (uint32_t i = 0; ok && i < count; ++i)
+	{
+		oIMetaClass const* meta = nullptr;
+		if (m_oVersion.m_u16Minor >= 10)
+		{
+			uint32_t index = 0;
+			ok = _ReadU32(index);
+			if (ok && index < m_aClassTable.GetLength())
+				meta = registry->TryFindMetaClass(m_aClassTable[index].m_uClassId);
+		}
+		else
+		{
+			uint32_t classId = 0;
+			oCTString<char> className;
+			ok = _ReadU32(classId) && _ReadString(className);
+			if (className == "oI3dParticleRendererBillboardSettings")
+				className = "oI3dBillboardParticleRendererSettings";
+			meta = registry->TryFindMetaClass(classId);
+			if (!meta && className.IsNotEmpty())
+				meta = registry->TryFindMetaClassByName(className.Sz(), true);
+		}
+		meta = ok ? _CheckCreatableClass(meta) : nullptr;
+		oISerializable* obj = meta ? oISerializable::CreateObjectOfClass(*meta) : nullptr;
+		if (!obj)
+		{
+			ok = false;
+			break;
+		}
+		_AppendCreatedObject(obj);
+	}
+	if (ok && m_oVersion.m_u16Minor >= 10)
+		ok = ReadCheckBlock(ms_uEndBlock);
+	_BuildObjectIndex();
+	for (unsigned i = 0; ok && i < m_apObjects.GetLength(); ++i)
+		ok = _ReadObjectBlock(*m_apObjects[i]);
+	ok = ok && _ReadObjectBlock(main);
+	if (!ok)
+	{
+		_AbortLoad();
+		return false;
+	}
+	return _FinishLoad();
+}
+
+// --- the harvester of streams before 1.10 ----------------------------------------------------
+
+bool oCBinaryLoaderHarvester::OnNewClass(oCTStr<char> const& name, unsigned classId, unsigned major, unsigned minor)
+{
+	if (m_iSkip > 0)
+	{
+		--m_iSkip;
+		return true;
+	}
+	if (m_bDone)
+		return true;
+	unsigned storedId = 0, storedMajor = 0, storedMinor = 0;
+	if (!m_oSerializer.Serialize(m_sName, "ClassName"))
+		return false;
+	if (m_oSerializer.GetFileVersion().m_u16Minor >= 5 && !m_oSerializer.Serialize(storedId, nullptr))
+		return false;
+	if (!m_oSerializer.Serialize(storedMajor, nullptr) || !m_oSerializer.Serialize(storedMinor, nullptr))
+		return false;
+	oSClassInfo version(storedMajor, storedMinor);
+	if (storedId == 0 && !(m_sName == name))
+	{
+		if (oIMetaClass const* stored = oCMetaClassLister::GrabInstance()->TryFindMetaClassByName(m_sName.Sz(), true))
+			m_oSerializer.AddLoadedClassInfo(stored->GetId(), m_sName, version);
+		oCSerializationChangeInfo info(m_oSerializer, m_sName, name, 0, classId, version, m_iSkip);
+		if (!m_oObject.OnLoadingChangedClassHierarchy(info))
+			return false;
+		m_bDone = !(m_sName == name);
+	}
+	if (version.m_uMajor != major || version.m_uMinor > minor)
+		return false;
+	// Streams without stored ids record the version under the current class.
+	m_oSerializer.AddLoadedClassInfo(storedId != 0 ? storedId : classId, name, version);
+	return true;
+}

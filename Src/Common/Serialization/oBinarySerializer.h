@@ -1,0 +1,109 @@
+#pragma once
+// The binary object format (".ob"): the compact, positional form of an
+// object graph. Written at version 1.16; read from 1.2 to 1.16.
+
+#include "Serialization/oSerializer.h"
+
+class oCFileBinaryStream;
+class oCMemoryBinaryStream;
+
+class oCBinarySaver : public oISerializer
+{
+public:
+	oCBinarySaver();
+	~oCBinarySaver() override;
+
+	bool Open(char const* path);
+	bool Open(oIWriteBinaryStream& stream);
+	void Close();
+
+	bool IsSaving() const override { return true; }
+	bool ProcessObjectAndPointers(oISerializable& main, char const* name) override;
+	bool Serialize(oISerializable*& ptr, char const* name) override;
+	bool Serialize(oISerializable& obj, char const* name) override;
+	bool Serialize(int& v, char const* name) override;
+	bool Serialize(unsigned int& v, char const* name) override;
+	bool Serialize(long long& v, char const* name) override;
+	bool Serialize(unsigned long long& v, char const* name) override;
+	bool Serialize(float& v, char const* name) override;
+	bool Serialize(bool& v, char const* name) override;
+	bool Serialize(unsigned char& v, char const* name) override;
+	bool Serialize(oCTString<char>& v, char const* name) override;
+	bool Serialize(oCTString<wchar_t>& v, char const* name) override;
+	bool Serialize(char* buffer, unsigned length, char const* name) override;
+	bool Serialize(void* data, unsigned size, char const* name) override;
+	oCVersion GetFileVersion() const override { return oCVersion(1, c_u16BinaryMinorVersion); }
+	using oISerializer::Serialize;
+
+private:
+	bool _Write(void const* data, uint64_t size);
+	bool _WriteU32(uint32_t v) { return _Write(&v, 4); }
+	bool _WriteString(char const* text, unsigned length);
+	bool _WriteHeader();
+	unsigned _FindClassIndex(unsigned classId) const;
+
+	oIWriteBinaryStream* m_pStream = nullptr;
+	oCFileBinaryStream* m_pOwnStream = nullptr;
+};
+
+class oCBinaryLoader : public oISerializer
+{
+public:
+	oCBinaryLoader();
+	~oCBinaryLoader() override;
+
+	bool Open(oCTStr<char> const& path);
+	bool Open(oIReadBinaryStream& stream);
+	// A memory stream tells how many bytes are left: sizes are checked
+	// against it before anything is allocated.
+	bool Open(oCMemoryBinaryStream& stream);
+	void Close();
+
+	oCTStr<char> GetDebugDataSourceName() const override;
+	bool IsSaving() const override { return false; }
+	bool ProcessObjectAndPointers(oISerializable& main, char const* name) override;
+	bool Serialize(oISerializable*& ptr, char const* name) override;
+	bool Serialize(oISerializable& obj, char const* name) override;
+	bool Serialize(int& v, char const* name) override;
+	bool Serialize(unsigned int& v, char const* name) override;
+	bool Serialize(long long& v, char const* name) override;
+	bool Serialize(unsigned long long& v, char const* name) override;
+	bool Serialize(float& v, char const* name) override;
+	bool Serialize(bool& v, char const* name) override;
+	bool Serialize(unsigned char& v, char const* name) override;
+	bool Serialize(oCTString<char>& v, char const* name) override;
+	bool Serialize(oCTString<wchar_t>& v, char const* name) override;
+	bool Serialize(char* buffer, unsigned length, char const* name) override;
+	bool Serialize(void* data, unsigned size, char const* name) override;
+	oCVersion GetFileVersion() const override { return m_oVersion; }
+	uint64_t GetBytesLeftHint() const override;
+	using oISerializer::Serialize;
+
+	bool ReadCheckBlock(uint32_t word);
+
+private:
+	bool _Read(void* data, uint64_t size);
+	bool _ReadU32(uint32_t& v) { return _Read(&v, 4); }
+	bool _ReadString(oCTString<char>& out);
+	bool _ReadHeader();
+	bool _ReadObjectBlock(oISerializable& obj);
+
+	oIReadBinaryStream* m_pStream = nullptr;
+	oCMemoryBinaryStream* m_pMemory = nullptr;
+	oCFileBinaryStream* m_pOwnStream = nullptr;
+	oCVersion m_oVersion = oCVersion(0, 0);
+};
+
+class oCBinaryLoaderHarvester : public oIClassInfoHarvester
+{
+public:
+	oCBinaryLoaderHarvester(oISerializer& s, oISerializable& obj) : m_oSerializer(s), m_oObject(obj) {}
+	bool OnNewClass(oCTStr<char> const& name, unsigned classId, unsigned major, unsigned minor) override;
+
+private:
+	oISerializer& m_oSerializer;
+	oISerializable& m_oObject;
+	oCTString<char> m_sName;
+	bool m_bDone = false;
+	int m_iSkip = 0;
+};

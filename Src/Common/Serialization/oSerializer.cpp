@@ -1,0 +1,811 @@
+#include "Serialization/oSerializer.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "Files/oFile.h"
+#include "Files/oStream.h"
+#include "Serialization/oBinarySerializer.h"
+#include "Serialization/oTextSerializer.h"
+
+oREGISTER_CLASS(oISerializable)
+
+void oISerializable::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetLabel("Serializable");
+}
+
+oCMetaClassSaveInfo::oCMetaClassSaveInfo(oIMetaClass const& meta)
+	: m_sName(meta.GetName()), m_uClassId(meta.GetId()), m_u16Major(meta.GetVersion().m_u16Major), m_u16Minor(meta.GetVersion().m_u16Minor)
+{
+	if (oIMetaClass const* super = meta.GetSuperClass())
+		m_uSuperClassId = super->GetId();
+}
+
+// --- oISerializable -------------------------------------------------------------
+
+bool oISerializable::OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info)
+{
+	if (info.m_sLoadedName == "oIObject" && info.m_oVersion == oSClassInfo(1, 0))
+	{
+		info.m_sLoadedName = "oIApiObject";
+		return true;
+	}
+	return false;
+}
+
+void oISerializable::BuildShortName(oCTString<char>& out) const
+{
+	if (oIMetaClass const* meta = GetMetaClass())
+		out += meta->GetLabel();
+}
+
+bool oISerializable::HarvestClassInfo(oIClassInfoHarvester& harvester) const
+{
+	for (oIMetaClass const* meta = GetMetaClass(); meta; meta = meta->GetSuperClass())
+	{
+		oCVersion const v = meta->GetVersion();
+		if (!harvester.OnNewClass(meta->GetName(), meta->GetId(), v.m_u16Major, v.m_u16Minor))
+			return false;
+	}
+	return true;
+}
+
+oISerializable* oISerializable::CreateObjectOfClass(oIMetaClass const& meta)
+{
+	// Serializable classes have oISerializable as their first base, so the
+	// object's address is that of its oISerializable part.
+	return static_cast<oISerializable*>(meta.CreateObject());
+}
+
+void oISerializable::DestroyObject(oISerializable* obj)
+{
+	if (!obj)
+		return;
+	oIMetaClass const* meta = obj->GetMetaClass();
+	if (meta)
+		meta->DestroyObject(dynamic_cast<void*>(obj));
+}
+
+oIMetaAspect const* oISerializable::DefaultAspect()
+{
+	static oIMetaAspect const* s_pAspect = nullptr;
+	if (!s_pAspect && oCTRegisterClass<oISerializable>::MetaClass())
+		s_pAspect = oCTRegisterClass<oISerializable>::MetaClass()->GetDefaultAspect();
+	return s_pAspect;
+}
+
+bool oISerializable::SaveContentToBinaryStream(oISerializable& obj, oIWriteBinaryStream& stream)
+{
+	oCBinarySaver saver;
+	return saver.Open(stream) && saver.ProcessObjectAndPointers(obj, "Object");
+}
+
+bool oISerializable::SaveContentToTextStream(oISerializable& obj, oIWriteTextStream& stream)
+{
+	oCTextSaver saver;
+	return saver.Open(stream) && saver.ProcessObjectAndPointers(obj, "Object");
+}
+
+bool oISerializable::LoadContentFromBinaryStream(oISerializable& obj, oIReadBinaryStream& stream)
+{
+	oCBinaryLoader loader;
+	if (!loader.Open(stream))
+		return false;
+	return loader.ProcessObjectAndPointers(obj, "Object");
+}
+
+bool oISerializable::LoadContentFromTextStream(oISerializable& obj, oIReadTextStream& stream)
+{
+	oCTextLoader loader;
+	if (!loader.Open(stream))
+		return false;
+	return loader.ProcessObjectAndPointers(obj, "Object");
+}
+
+bool oISerializable::SaveContentToFile(oISerializable& obj, oCTStr<char> const& path, bool binary)
+{
+	if (binary)
+	{
+		oCMemoryBinaryStream memory;
+		if (!SaveContentToBinaryStream(obj, memory))
+			return false;
+		oCFileBinaryStream file;
+		return file.OpenAsWriteCreate(path) && file.WriteMemoryStreamContentToFile(memory);
+	}
+	oCFileTextStream file;
+	return file.OpenAsWriteCreate(path) && SaveContentToTextStream(obj, file);
+}
+
+bool oISerializable::LoadContentFromFile(oISerializable& obj, oCTStr<char> const& path, bool binary)
+{
+	if (binary)
+	{
+		// Read whole: the reader then knows how many bytes are left and
+		// checks every announced size against it.
+		oCMemoryBinaryStream memory;
+		oCFileBinaryStream file;
+		if (!file.OpenAsRead(path) || !file.ReadFileContentToMemoryStream(memory, true))
+			return false;
+		file.Close();
+		return LoadContentFromBinaryStream(obj, memory);
+	}
+	oCFileTextStream file;
+	return file.OpenAsRead(path) && LoadContentFromTextStream(obj, file);
+}
+
+bool oISerializable::CloneObject(oISerializable const& src, unsigned count, oISerializable** buffer)
+{
+	oCMemoryBinaryStream memory;
+	if (!SaveContentToBinaryStream(const_cast<oISerializable&>(src), memory))
+		return false;
+	oIMetaClass const* meta = src.GetMetaClass();
+	for (unsigned i = 0; i < count; ++i)
+	{
+		memory.SeekToBeginning();
+		oISerializable* copy = meta ? CreateObjectOfClass(*meta) : nullptr;
+		buffer[i] = copy;
+		if (!copy || !LoadContentFromBinaryStream(*copy, memory))
+		{
+			for (unsigned k = 0; k <= i; ++k)
+			{
+				DestroyObject(buffer[k]);
+				buffer[k] = nullptr;
+			}
+			return false;
+		}
+	}
+	return true;
+}
+
+bool oISerializable::CloneObject(oISerializable const& src, oISerializable*& out)
+{
+	oISerializable* copy = nullptr;
+	if (!CloneObject(src, 1, &copy))
+		return false;
+	out = copy;
+	return true;
+}
+
+bool oISerializable::CopyValues(oISerializable& dst, oISerializable const& src)
+{
+	oCMemoryBinaryStream memory;
+	if (!SaveContentToBinaryStream(const_cast<oISerializable&>(src), memory) || !LoadContentFromBinaryStream(dst, memory))
+		return false;
+	if (dst.GetHasPostLoad())
+	{
+		oCBinaryLoader idle;
+		dst.OnPostLoad(idle);
+	}
+	return true;
+}
+
+bool oISerializable::CopyInstanceToString(oISerializable& obj, oCTString<char>& text)
+{
+	oCMemoryTextStream memory;
+	if (!SaveContentToTextStream(obj, memory))
+		return false;
+	text = memory.GetText();
+	return true;
+}
+
+bool oISerializable::PasteInstanceFromString(oCTStr<char> const& text, oISerializable& obj)
+{
+	oCMemoryTextStream memory;
+	memory.SetText(text);
+	return LoadContentFromTextStream(obj, memory);
+}
+
+bool oISerializable::CopyInstanceToMemory(oISerializable& obj, oCTVector<uint8_t>& bytes)
+{
+	oCMemoryBinaryStream memory;
+	if (!SaveContentToBinaryStream(obj, memory))
+		return false;
+	bytes = memory.GetContent();
+	return true;
+}
+
+bool oISerializable::PasteInstanceFromMemory(oCTVector<uint8_t> const& bytes, oISerializable& obj)
+{
+	oCMemoryBinaryStream memory;
+	if (!bytes.IsEmpty())
+		memory.Write(bytes.GetData(), bytes.GetLength());
+	return LoadContentFromBinaryStream(obj, memory);
+}
+
+// --- the collection walk --------------------------------------------------------
+
+class oCSerializerCollector : public oISerializer
+{
+public:
+	explicit oCSerializerCollector(oISerializer& owner) : m_oOwner(owner) { m_bUseLoadInfo = false; }
+
+	bool IsSaving() const override { return true; }
+	bool ProcessObjectAndPointers(oISerializable& main, char const*) override
+	{
+		m_pMainObject = &main;
+		if (!_AddClassChain(m_oOwner.m_aClassTable, main.GetMetaClass()))
+			return false;
+		if (!main.Serialize(*this))
+			return false;
+		while (!m_apWork.IsEmpty())
+		{
+			oISerializable* obj = m_apWork.GetLast();
+			m_apWork.RemoveLast();
+			if (!obj->Serialize(*this))
+				return false;
+		}
+		return true;
+	}
+	bool Serialize(oISerializable*& ptr, char const*) override
+	{
+		if (!ptr)
+			return true;
+		if (!_AddClassChain(m_oOwner.m_aClassTable, ptr->GetMetaClass()))
+			return false;
+		if (ptr == m_pMainObject)
+			return true;
+		unsigned const before = m_oOwner.m_apObjects.GetLength();
+		if (m_oOwner._IndexObject(ptr, before) != before)
+			return true;
+		m_oOwner.m_apObjects.AddCopy(ptr);
+		m_apWork.AddCopy(ptr);
+		return true;
+	}
+	bool Serialize(oISerializable& obj, char const*) override
+	{
+		return _AddClassChain(m_oOwner.m_aClassTable, obj.GetMetaClass()) && obj.Serialize(*this);
+	}
+	bool Serialize(int&, char const*) override { return true; }
+	bool Serialize(unsigned int&, char const*) override { return true; }
+	bool Serialize(long long&, char const*) override { return true; }
+	bool Serialize(unsigned long long&, char const*) override { return true; }
+	bool Serialize(float&, char const*) override { return true; }
+	bool Serialize(bool&, char const*) override { return true; }
+	bool Serialize(unsigned char&, char const*) override { return true; }
+	bool Serialize(oCTString<char>&, char const*) override { return true; }
+	bool Serialize(oCTString<wchar_t>&, char const*) override { return true; }
+	bool Serialize(char*, unsigned, char const*) override { return true; }
+	bool Serialize(wchar_t*, unsigned, char const*) override { return true; }
+	bool Serialize(void*, unsigned, char const*) override { return true; }
+	// No class asks while saving; the version of the owner's format.
+	oCVersion GetFileVersion() const override { return m_oOwner.GetFileVersion(); }
+	using oISerializer::Serialize;
+
+private:
+	oISerializer& m_oOwner;
+	oCTVector<oISerializable*> m_apWork;
+};
+
+// --- oISerializer -----------------------------------------------------------------
+
+oISerializer::oISerializer() = default;
+
+oISerializer::~oISerializer()
+{
+	ProcessObjectsToDelete();
+}
+
+void oISerializer::AddObjectToDeleteAfterPostLoad(oISerializable& obj)
+{
+	m_apToDelete.AddCopy(&obj);
+}
+
+void oISerializer::RemoveObjectFromPostLoad(oISerializable& obj)
+{
+	unsigned index = 0;
+	if (m_apPostLoad.Find(&obj, index))
+		m_apPostLoad.Remove(index);
+}
+
+oCTStr<char> oISerializer::GetDebugDataSourceName() const
+{
+	return oCTStrLiteral<char>("<Unknown>");
+}
+
+bool oISerializer::Serialize(short& v, char const* name)
+{
+	int i = v;
+	if (!Serialize(i, name))
+		return false;
+	v = short(i & 0xFFFF);
+	return true;
+}
+
+bool oISerializer::Serialize(unsigned short& v, char const* name)
+{
+	unsigned u = v;
+	if (!Serialize(u, name))
+		return false;
+	v = (unsigned short)(u & 0xFFFF);
+	return true;
+}
+
+bool oISerializer::PushLoadInfo()
+{
+	if (!m_bUseLoadInfo)
+		return true;
+	// Deeper nesting than the stack holds is refused rather than written past it.
+	if (m_uLoadInfoDepth >= c_uLoadInfoLevels)
+		return false;
+	++m_uLoadInfoDepth;
+	return true;
+}
+
+void oISerializer::PopLoadInfo()
+{
+	if (!m_bUseLoadInfo || m_uLoadInfoDepth == 0)
+		return;
+	m_aaLoadInfo[m_uLoadInfoDepth - 1].Clear();
+	--m_uLoadInfoDepth;
+}
+
+void oISerializer::AddLoadedClassInfo(unsigned classId, oCTStr<char> const&, oSClassInfo const& info)
+{
+	if (!m_bUseLoadInfo || m_uLoadInfoDepth == 0)
+		return;
+	oCTVector<oSLoadInfoEntry>& level = m_aaLoadInfo[m_uLoadInfoDepth - 1];
+	for (oSLoadInfoEntry& e : level)
+		if (e.m_uClassId == classId)
+		{
+			e.m_oInfo = info;
+			return;
+		}
+	level.AddCopy(oSLoadInfoEntry{classId, info});
+}
+
+oSClassInfo oISerializer::GetLoadedClassInfo(unsigned classId) const
+{
+	// The version harvested for the object being read takes the class-hierarchy
+	// rules into account; the class table answers outside object blocks.
+	if (m_uLoadInfoDepth != 0)
+		for (oSLoadInfoEntry const& e : m_aaLoadInfo[m_uLoadInfoDepth - 1])
+			if (e.m_uClassId == classId)
+				return e.m_oInfo;
+	if (oCMetaClassSaveInfo const* entry = FastFindMetaClassSaveInfoFromId(classId))
+		return oSClassInfo(entry->m_u16Major, entry->m_u16Minor);
+	return oSClassInfo(0, 0);
+}
+
+oCMetaClassSaveInfo const* oISerializer::FindMetaClassSaveInfoFromId(unsigned classId, unsigned* outIndex) const
+{
+	for (unsigned i = 0; i < m_aClassTable.GetLength(); ++i)
+		if (m_aClassTable[i].m_uClassId == classId)
+		{
+			if (outIndex)
+				*outIndex = i;
+			return &m_aClassTable[i];
+		}
+	return nullptr;
+}
+
+oCMetaClassSaveInfo const* oISerializer::FastFindMetaClassSaveInfoFromId(unsigned classId) const
+{
+	if (m_aClassIndex.GetLength() != m_aClassTable.GetLength())
+		const_cast<oISerializer*>(this)->RebuildBuildMetaClassInfoCache();
+	unsigned lo = 0, hi = m_aClassIndex.GetLength();
+	while (lo < hi)
+	{
+		unsigned const mid = (lo + hi) / 2;
+		if (m_aClassIndex[mid].m_uClassId < classId)
+			lo = mid + 1;
+		else
+			hi = mid;
+	}
+	if (lo < m_aClassIndex.GetLength() && m_aClassIndex[lo].m_uClassId == classId)
+		return &m_aClassTable[m_aClassIndex[lo].m_uEntry];
+	return nullptr;
+}
+
+void oISerializer::RebuildBuildMetaClassInfoCache()
+{
+	if (m_aClassIndex.GetLength() == m_aClassTable.GetLength())
+		return;
+	m_aClassIndex.Clear();
+	m_aClassIndex.Reserve(m_aClassTable.GetLength());
+	for (unsigned i = 0; i < m_aClassTable.GetLength(); ++i)
+	{
+		// Insertion keeps the first entry of an id first (tables are small).
+		oSClassIndexEntry const e{m_aClassTable[i].m_uClassId, i};
+		unsigned at = m_aClassIndex.GetLength();
+		while (at > 0 && m_aClassIndex[at - 1].m_uClassId > e.m_uClassId)
+			--at;
+		m_aClassIndex.InsertCopy(at, e);
+	}
+}
+
+void oISerializer::ProcessFlag(oCTStr<char> const& name, oCTStr<char> const& value)
+{
+	if (name == c_sCookedFlagName)
+		m_bCooked = value == "1";
+}
+
+void oISerializer::RegisterPostLoad(oISerializable& obj)
+{
+	if (&obj == m_pMainObject || !obj.GetHasPostLoad())
+		return;
+	m_apPostLoad.AddCopy(&obj);
+	unsigned const index = _FindObjectIndex(&obj);
+	if (index < m_auCreated.GetLength())
+		m_auCreated[index] |= 4;
+}
+
+void oISerializer::CallPostLoads()
+{
+	if (m_pMainObject && m_pMainObject->GetHasPostLoad())
+		m_pMainObject->OnPostLoad(*this);
+	for (unsigned i = 0; i < m_apPostLoad.GetLength(); ++i)
+		m_apPostLoad[i]->OnPostLoad(*this);
+	// Objects of the list that were registered above are called once only.
+	for (unsigned i = 0; i < m_apObjects.GetLength(); ++i)
+	{
+		bool const registered = i < m_auCreated.GetLength() && (m_auCreated[i] & 4) != 0;
+		if (!registered && m_apObjects[i]->GetHasPostLoad())
+			m_apObjects[i]->OnPostLoad(*this);
+	}
+}
+
+void oISerializer::ClearPostLoads()
+{
+	m_apObjects.Clear();
+	m_apPostLoad.Clear();
+	m_auCreated.Clear();
+	m_aObjectIndex.Clear();
+	m_uObjectIndexCount = 0;
+}
+
+void oISerializer::ProcessObjectsToDelete()
+{
+	while (!m_apToDelete.IsEmpty())
+	{
+		oISerializable* obj = m_apToDelete.GetLast();
+		m_apToDelete.RemoveLast();
+		oISerializable::DestroyObject(obj);
+	}
+}
+
+bool oISerializer::_AddClassChain(oCTVector<oCMetaClassSaveInfo>& table, oIMetaClass const* meta)
+{
+	if (!meta)
+		return false;
+	for (; meta; meta = meta->GetSuperClass())
+	{
+		for (oCMetaClassSaveInfo const& e : table)
+			if (e.m_uClassId == meta->GetId())
+				return true;
+		table.AddParam(oCMetaClassSaveInfo(*meta));
+	}
+	return true;
+}
+
+bool oISerializer::_CollectObjectsAndClasses(oISerializable& main)
+{
+	m_pMainObject = &main;
+	m_apObjects.Clear();
+	m_aObjectIndex.Clear();
+	m_uObjectIndexCount = 0;
+	oCSerializerCollector walk(*this);
+	return walk.ProcessObjectAndPointers(main, nullptr);
+}
+
+static inline unsigned _oSerializerHashPointer(void const* p)
+{
+	uint64_t x = uint64_t(uintptr_t(p));
+	x ^= x >> 33;
+	x *= 0xff51afd7ed558ccdull;
+	x ^= x >> 33;
+	return unsigned(x);
+}
+
+unsigned oISerializer::_IndexObject(oISerializable const* obj, unsigned index)
+{
+	unsigned capacity = m_aObjectIndex.GetLength();
+	if ((m_uObjectIndexCount + 1) * 2 > capacity)
+	{
+		unsigned const grown = capacity ? capacity * 2 : 64;
+		oCTVector<oSObjectSlot> old;
+		old = static_cast<oCTVector<oSObjectSlot>&&>(m_aObjectIndex);
+		m_aObjectIndex.Clear();
+		m_aObjectIndex.Reserve(grown);
+		for (unsigned i = 0; i < grown; ++i)
+			m_aObjectIndex.AddCopy(oSObjectSlot{nullptr, 0});
+		capacity = grown;
+		for (oSObjectSlot const& s : old)
+			if (s.m_pObject)
+			{
+				unsigned h = _oSerializerHashPointer(s.m_pObject) & (capacity - 1);
+				while (m_aObjectIndex[h].m_pObject)
+					h = (h + 1) & (capacity - 1);
+				m_aObjectIndex[h] = s;
+			}
+	}
+	unsigned h = _oSerializerHashPointer(obj) & (capacity - 1);
+	while (m_aObjectIndex[h].m_pObject)
+	{
+		if (m_aObjectIndex[h].m_pObject == obj)
+			return m_aObjectIndex[h].m_uIndex;
+		h = (h + 1) & (capacity - 1);
+	}
+	m_aObjectIndex[h] = oSObjectSlot{obj, index};
+	++m_uObjectIndexCount;
+	return index;
+}
+
+unsigned oISerializer::_FindObjectIndex(oISerializable const* obj) const
+{
+	unsigned const capacity = m_aObjectIndex.GetLength();
+	if (capacity == 0)
+		return 0xFFFFFFFFu;
+	unsigned h = _oSerializerHashPointer(obj) & (capacity - 1);
+	while (m_aObjectIndex[h].m_pObject)
+	{
+		if (m_aObjectIndex[h].m_pObject == obj)
+			return m_aObjectIndex[h].m_uIndex;
+		h = (h + 1) & (capacity - 1);
+	}
+	return 0xFFFFFFFFu;
+}
+
+void oISerializer::_BuildObjectIndex()
+{
+	m_aObjectIndex.Clear();
+	m_uObjectIndexCount = 0;
+	for (unsigned i = 0; i < m_apObjects.GetLength(); ++i)
+		_IndexObject(m_apObjects[i], i);
+}
+
+oIMetaClass const* oISerializer::_CheckCreatableClass(oIMetaClass const* meta)
+{
+	oIMetaClass const* root = oCTRegisterClass<oISerializable>::MetaClass();
+	if (!meta || !root || !meta->IsKindOf(*root) || meta->IsAbstract())
+		return nullptr;
+	if (meta->GetObjectSizeAndAlign().m_uSize == 0)
+		return nullptr;
+	return meta;
+}
+
+void oISerializer::_AppendCreatedObject(oISerializable* obj)
+{
+	m_apObjects.AddCopy(obj);
+	m_auCreated.AddCopy(1);
+}
+
+oISerializable* oISerializer::_ResolveObjectIndex(unsigned index)
+{
+	if (index >= m_apObjects.GetLength())
+		return nullptr;
+	if (index < m_auCreated.GetLength())
+		m_auCreated[index] |= 2;
+	return m_apObjects[index];
+}
+
+// Clears every pointer field that refers to an object a failed read
+// created, walking the objects as a writer would, so that the objects can
+// then be destroyed without their owners freeing them a second time.
+class oCSerializerAbortWalk : public oISerializer
+{
+public:
+	explicit oCSerializerAbortWalk(oISerializer& reader) : m_oReader(reader) { m_bUseLoadInfo = false; }
+	bool IsSaving() const override { return true; }
+	bool ProcessObjectAndPointers(oISerializable& main, char const*) override { return main.Serialize(*this); }
+	bool Serialize(oISerializable*& ptr, char const*) override
+	{
+		if (ptr && m_oReader._IsCreatedObject(ptr))
+			ptr = nullptr;
+		return true;
+	}
+	bool Serialize(oISerializable& obj, char const*) override { return obj.Serialize(*this); }
+	bool Serialize(int&, char const*) override { return true; }
+	bool Serialize(unsigned int&, char const*) override { return true; }
+	bool Serialize(long long&, char const*) override { return true; }
+	bool Serialize(unsigned long long&, char const*) override { return true; }
+	bool Serialize(float&, char const*) override { return true; }
+	bool Serialize(bool&, char const*) override { return true; }
+	bool Serialize(unsigned char&, char const*) override { return true; }
+	bool Serialize(oCTString<char>&, char const*) override { return true; }
+	bool Serialize(oCTString<wchar_t>&, char const*) override { return true; }
+	bool Serialize(char*, unsigned, char const*) override { return true; }
+	bool Serialize(wchar_t*, unsigned, char const*) override { return true; }
+	bool Serialize(void*, unsigned, char const*) override { return true; }
+	oCVersion GetFileVersion() const override { return m_oReader.GetFileVersion(); }
+	using oISerializer::Serialize;
+
+private:
+	oISerializer& m_oReader;
+};
+
+bool oISerializer::_IsCreatedObject(oISerializable const* obj) const
+{
+	unsigned const index = _FindObjectIndex(obj);
+	return index < m_auCreated.GetLength() && (m_auCreated[index] & 1) != 0;
+}
+
+void oISerializer::_AbortLoad()
+{
+	for (unsigned i = 0; i < m_uLoadInfoDepth; ++i)
+		m_aaLoadInfo[i].Clear();
+	m_uLoadInfoDepth = 0;
+	// Nothing the read created stays referenced: pointer fields to those
+	// objects are cleared, then every one of them is destroyed.
+	_BuildObjectIndex();
+	{
+		oCSerializerAbortWalk walk(*this);
+		if (m_pMainObject)
+			m_pMainObject->Serialize(walk);
+		for (unsigned i = 0; i < m_apObjects.GetLength(); ++i)
+			if (i < m_auCreated.GetLength() && (m_auCreated[i] & 1) != 0)
+				m_apObjects[i]->Serialize(walk);
+	}
+	for (unsigned i = 0; i < m_apObjects.GetLength(); ++i)
+		if (i < m_auCreated.GetLength() && (m_auCreated[i] & 1) != 0)
+			oISerializable::DestroyObject(m_apObjects[i]);
+	ClearPostLoads();
+	ProcessObjectsToDelete();
+	// The main object goes back to its constructed state rather than stay
+	// half read.
+	if (oISerializable* main = m_pMainObject)
+	{
+		oIMetaClass const* meta = main->GetMetaClass();
+		if (meta && meta->GetObjectSizeAndAlign().m_uSize != 0)
+		{
+			void* whole = dynamic_cast<void*>(main);
+			oIMetaType const& type = *meta;
+			type.DestructObject(whole);
+			if (!type.DefaultConstructObject(whole))
+				new (whole) oISerializable();
+		}
+	}
+}
+
+bool oISerializer::_FinishLoad()
+{
+	CallPostLoads();
+	// An object of the list that no pointer field took is unreachable.
+	for (unsigned i = 0; i < m_apObjects.GetLength(); ++i)
+		if (i < m_auCreated.GetLength() && (m_auCreated[i] & 3) == 1)
+			oISerializable::DestroyObject(m_apObjects[i]);
+	ClearPostLoads();
+	ProcessObjectsToDelete();
+	return true;
+}
+
+// --- vectors and enumerations ------------------------------------------------------
+
+bool _oReadVectorLength(oISerializer& s, unsigned& count)
+{
+	// One attempt: a failed read leaves the stream where the next value starts.
+	if (!s.Serialize(count, ""))
+		return false;
+	if (count == oISerializer::ms_uBeginBlock)
+	{
+		// An older layout stored the vector as an object.
+		oCTString<char> className;
+		unsigned a = 0, b = 0;
+		if (!s.Serialize(className, "") || !s.Serialize(a, "") || !s.Serialize(b, ""))
+			return false;
+		if (!(className == "oISerializable"))
+			if (!s.Serialize(className, "") || !s.Serialize(a, "") || !s.Serialize(b, ""))
+				return false;
+		if (!s.Serialize(count, ""))
+			return false;
+		if (count > oISerializer::c_uMaxVectorLength)
+			return false;
+		// The closing word comes after the elements; callers of this layout
+		// are the object readers that no longer exist, so it is not supported.
+		return false;
+	}
+	if (count > oISerializer::c_uMaxVectorLength)
+		return false;
+	// Every element takes at least one byte in either format.
+	return uint64_t(count) <= s.GetBytesLeftHint();
+}
+
+char const* _oVectorElementName(oISerializer& s, unsigned index, char (&buffer)[24])
+{
+	snprintf(buffer, sizeof(buffer), "Vector[%u]", index);
+	return buffer;
+}
+
+bool _oSaveEnumValue(oISerializer& s, int& value, char const* name, int first, int end)
+{
+	return s.Serialize(value, name);
+}
+
+bool _oLoadEnumValue(oISerializer& s, int& value, char const* name, int first, int end)
+{
+	int v = 0;
+	if (!s.Serialize(v, name) || v < first || v >= end)
+		return false;
+	value = v;
+	return true;
+}
+
+// --- class-hierarchy changes --------------------------------------------------------
+
+bool oCSerializationChangeInfo::HandleClassNameChange(char const* oldName, char const* newName)
+{
+	if (!(m_sLoadedName == oldName) || !(m_sCurrentName == newName))
+		return false;
+	m_sLoadedName = newName;
+	if (oIMetaClass const* meta = oCMetaClassLister::GrabInstance()->TryFindMetaClassByName(newName, true))
+		m_uStoredId = meta->GetId();
+	return true;
+}
+
+bool oCSerializationChangeInfo::HandleClassIdChange(unsigned oldId, unsigned newId)
+{
+	if (m_uStoredId != oldId || m_uCurrentId != newId)
+		return false;
+	m_uStoredId = newId;
+	return true;
+}
+
+bool oCSerializationChangeInfo::HandleNewIntermediateClass(char const* baseName, char const* newName, bool keepNextLevel, unsigned major,
+	unsigned minor)
+{
+	if (!(m_sLoadedName == baseName) || !(m_sCurrentName == newName))
+		return false;
+	m_sLoadedName = newName;
+	m_oVersion = oSClassInfo(major, minor);
+	if (oIMetaClass const* meta = oCMetaClassLister::GrabInstance()->TryFindMetaClassByName(newName, true))
+		m_uStoredId = meta->GetId();
+	AddClassInfoToSerializer(baseName);
+	if (!keepNextLevel)
+		++m_iSkip;
+	return true;
+}
+
+bool oCSerializationChangeInfo::HandleRemoveIntermediateClass(char const* name)
+{
+	if (!(m_sLoadedName == name))
+		return false;
+	AddClassInfoToSerializer(name);
+	return true;
+}
+
+void oCSerializationChangeInfo::AddClassInfoToSerializer(char const* name)
+{
+	oIMetaClass const* meta = oCMetaClassLister::GrabInstance()->TryFindMetaClassByName(name, true);
+	if (!meta)
+		return;
+	if (m_oSerializer.FastFindMetaClassSaveInfoFromId(meta->GetId()))
+		return;
+	m_oSerializer.AddLoadedClassInfo(meta->GetId(), meta->GetName(), oSClassInfo(meta->GetVersion()));
+	m_oSerializer.RebuildBuildMetaClassInfoCache();
+}
+
+bool oCClassInfoLoaderHarvester::OnNewClass(oCTStr<char> const& name, unsigned classId, unsigned major, unsigned minor)
+{
+	if (m_iSkip > 0)
+	{
+		--m_iSkip;
+		return true;
+	}
+	if (m_bDone)
+		return true;
+	unsigned entryIndex = 0;
+	oCMetaClassSaveInfo const* entry = m_oSerializer.FindMetaClassSaveInfoFromId(m_uNextId, &entryIndex);
+	if (!entry)
+		return false;
+	unsigned const superId = entry->m_uSuperClassId;
+	oSClassInfo version(entry->m_u16Major, entry->m_u16Minor);
+	if (!(entry->m_uClassId == classId && entry->m_sName == name))
+	{
+		oCTString<char> loadedName(entry->m_sName);
+		bool const namesEqual = loadedName == name;
+		unsigned const storedIdBefore = entry->m_uClassId;
+		oCSerializationChangeInfo info(m_oSerializer, loadedName, name, storedIdBefore, classId, version, m_iSkip);
+		if (!m_oObject.OnLoadingChangedClassHierarchy(info))
+			return false;
+		if (namesEqual)
+			m_bDone = info.m_uStoredId != classId;
+		else
+			m_bDone = !(loadedName == name || (storedIdBefore != classId && info.m_uStoredId == classId));
+	}
+	if (version.m_uMajor != major || version.m_uMinor > minor)
+		return false;
+	m_oSerializer.AddLoadedClassInfo(classId, name, version);
+	m_oSerializer.RebuildBuildMetaClassInfoCache();
+	m_uNextId = superId;
+	return true;
+}

@@ -1,0 +1,394 @@
+#pragma once
+// Object serialization: oISerializable (every saved object), oISerializer
+// (the abstract reader or writer handed to Serialize), the class-version
+// bookkeeping shared by all readers and writers, and oSTSerialize, the typed
+// entry point that class code calls.
+//
+// A class writes one Serialize for both directions:
+//
+//     bool oCFoo::Serialize(oISerializer& s)
+//     {
+//         if (!oCBar::Serialize(s))
+//             return false;
+//         oSClassInfo const v = s.GetLoadedClassInfo(c_uClassId);
+//         if (!oSTSerialize<float>::Serialize(s, m_fSpeed, "m_fSpeed"))
+//             return false;
+//         if ((s.IsSaving() || v.GetMinorVersion() >= 1) && !s.Serialize(m_pTarget, "m_pTarget"))
+//             return false;
+//         return true;
+//     }
+
+#include <cstdint>
+
+#include "Kernel/oString.h"
+#include "Kernel/oVector.h"
+#include "Reflection/oRegisterClass.h"
+
+class oISerializer;
+class oISerializerPostLoad;
+class oIClassInfoHarvester;
+class oCSerializationChangeInfo;
+class oIWriteTextStream;
+class oIReadTextStream;
+class oIWriteBinaryStream;
+class oIReadBinaryStream;
+
+// A stored class version.
+struct oSClassInfo
+{
+	unsigned m_uMajor = 0;
+	unsigned m_uMinor = 0;
+
+	oSClassInfo() = default;
+	oSClassInfo(unsigned major, unsigned minor) : m_uMajor(major), m_uMinor(minor) {}
+	explicit oSClassInfo(oCVersion const& v) : m_uMajor(v.m_u16Major), m_uMinor(v.m_u16Minor) {}
+	unsigned GetMajorVersion() const { return m_uMajor; }
+	unsigned GetMinorVersion() const { return m_uMinor; }
+	bool operator==(oSClassInfo const& o) const { return m_uMajor == o.m_uMajor && m_uMinor == o.m_uMinor; }
+	bool operator!=(oSClassInfo const& o) const { return !(*this == o); }
+};
+
+// One class-table entry.
+struct oCMetaClassSaveInfo
+{
+	oCTString<char> m_sName;
+	unsigned m_uClassId = 0;
+	uint16_t m_u16Major = 1;
+	uint16_t m_u16Minor = 0;
+	unsigned m_uSuperClassId = 0xFFFFFFFFu;
+
+	oCMetaClassSaveInfo() = default;
+	explicit oCMetaClassSaveInfo(oIMetaClass const& meta);
+};
+
+class oIBase
+{
+public:
+	virtual ~oIBase() = default;
+};
+
+class oISerializable : public oIBase
+{
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oISerializable, 1941868)
+public:
+	oISerializable() = default;
+	oISerializable(oISerializable const&) = default;
+	oISerializable& operator=(oISerializable const&) = default;
+	~oISerializable() override = default;
+
+	virtual bool Serialize(oISerializer&) { return true; }
+	virtual bool OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info);
+	virtual void OnPostLoad(oISerializerPostLoad&) {}
+	virtual bool GetHasPostLoad() const { return false; }
+	virtual void BuildShortName(oCTString<char>& out) const;
+
+	// For this class and then each super class: the harvester's OnNewClass
+	// with the registered name, id and version; false at the first false.
+	bool HarvestClassInfo(oIClassInfoHarvester& harvester) const;
+
+	static bool SaveContentToFile(oISerializable& obj, oCTStr<char> const& path, bool binary);
+	static bool LoadContentFromFile(oISerializable& obj, oCTStr<char> const& path, bool binary);
+	static bool SaveContentToBinaryStream(oISerializable& obj, oIWriteBinaryStream& stream);
+	static bool SaveContentToTextStream(oISerializable& obj, oIWriteTextStream& stream);
+	static bool LoadContentFromBinaryStream(oISerializable& obj, oIReadBinaryStream& stream);
+	static bool LoadContentFromTextStream(oISerializable& obj, oIReadTextStream& stream);
+	static bool CloneObject(oISerializable const& src, oISerializable*& out);
+	static bool CloneObject(oISerializable const& src, unsigned count, oISerializable** buffer);
+	static bool CopyValues(oISerializable& dst, oISerializable const& src);
+	static bool CopyInstanceToString(oISerializable& obj, oCTString<char>& text);
+	static bool PasteInstanceFromString(oCTStr<char> const& text, oISerializable& obj);
+	static bool CopyInstanceToMemory(oISerializable& obj, oCTVector<uint8_t>& bytes);
+	static bool PasteInstanceFromMemory(oCTVector<uint8_t> const& bytes, oISerializable& obj);
+	static oIMetaAspect const* DefaultAspect();
+
+	// Objects are created by class id through the registry and destroyed
+	// through their metaclass (the registry's allocation).
+	static oISerializable* CreateObjectOfClass(oIMetaClass const& meta);
+	static void DestroyObject(oISerializable* obj);
+};
+
+class oISerializerPostLoad
+{
+public:
+	virtual ~oISerializerPostLoad() = default;
+	virtual void AddObjectToDeleteAfterPostLoad(oISerializable& obj) = 0;
+	virtual void RemoveObjectFromPostLoad(oISerializable& obj) = 0;
+};
+
+class oISerializer : public oISerializerPostLoad
+{
+public:
+	static constexpr uint32_t ms_uBeginBlock = 0xAABB1111u;
+	static constexpr uint32_t ms_uEndBlock = 0xAABB2222u;
+	static constexpr unsigned c_uTextMajorVersion = 1;
+	static constexpr unsigned c_uTextMinorVersion = 15;
+	static constexpr unsigned c_u16BinaryMinorVersion = 16;
+	static constexpr char const* c_sCookedFlagName = "Cooked";
+	static constexpr unsigned c_uLoadInfoLevels = 30;
+	// Bounds of what a reader accepts before it allocates anything.
+	static constexpr unsigned c_uMaxClasses = 512;
+	static constexpr unsigned c_uMaxObjects = 4u << 20;
+	static constexpr unsigned c_uMaxVectorLength = 1000000;
+	static constexpr unsigned c_uMaxStringLength = 0x4000000;
+
+	oISerializer();
+	~oISerializer() override;
+	oISerializer(oISerializer const&) = delete;
+	oISerializer& operator=(oISerializer const&) = delete;
+
+	void AddObjectToDeleteAfterPostLoad(oISerializable& obj) override;
+	void RemoveObjectFromPostLoad(oISerializable& obj) override;
+	virtual oCTStr<char> GetDebugDataSourceName() const;
+	virtual bool IsSaving() const = 0;
+	virtual bool ProcessObjectAndPointers(oISerializable& main, char const* name) = 0;
+	virtual void AddDebug(char const* text) {}
+	virtual bool Serialize(oISerializable*& ptr, char const* name) = 0;
+	virtual bool Serialize(oISerializable& obj, char const* name) = 0;
+	virtual bool Serialize(int& v, char const* name) = 0;
+	virtual bool Serialize(unsigned int& v, char const* name) = 0;
+	virtual bool Serialize(long long& v, char const* name) = 0;
+	virtual bool Serialize(unsigned long long& v, char const* name) = 0;
+	virtual bool Serialize(float& v, char const* name) = 0;
+	virtual bool Serialize(bool& v, char const* name) = 0;
+	virtual bool Serialize(unsigned char& v, char const* name) = 0;
+	virtual bool Serialize(oCTString<char>& v, char const* name) = 0;
+	virtual bool Serialize(oCTString<wchar_t>& v, char const* name) = 0;
+	virtual bool Serialize(char* buffer, unsigned length, char const* name) = 0;
+	virtual bool Serialize(wchar_t* buffer, unsigned length, char const* name) { return false; }
+	virtual bool Serialize(void* data, unsigned size, char const* name) = 0;
+	virtual oCVersion GetFileVersion() const = 0;
+	// Bytes still unread, or all ones when the reader cannot tell; readers
+	// check announced sizes against it before allocating.
+	virtual uint64_t GetBytesLeftHint() const { return ~uint64_t(0); }
+
+	bool Serialize(short& v, char const* name);
+	bool Serialize(unsigned short& v, char const* name);
+	// A pointer to an object of class T or derived: a read refuses an object
+	// of another class.
+	template <class T>
+	bool SerializePtr(T*& ptr, char const* name);
+
+	// Load-info stack: one level per object block being read.
+	bool PushLoadInfo();
+	void PopLoadInfo();
+	void AddLoadedClassInfo(unsigned classId, oCTStr<char> const& name, oSClassInfo const& info);
+	oSClassInfo GetLoadedClassInfo(unsigned classId) const;
+	unsigned GetLoadInfoDepth() const { return m_uLoadInfoDepth; }
+
+	oCMetaClassSaveInfo const* FindMetaClassSaveInfoFromId(unsigned classId, unsigned* outIndex) const;
+	oCMetaClassSaveInfo const* FastFindMetaClassSaveInfoFromId(unsigned classId) const;
+	void RebuildBuildMetaClassInfoCache();
+	void ProcessFlag(oCTStr<char> const& name, oCTStr<char> const& value);
+	void RegisterPostLoad(oISerializable& obj);
+	void CallPostLoads();
+	void ClearPostLoads();
+	void ProcessObjectsToDelete();
+
+	oCTVector<oCMetaClassSaveInfo> const& GetClassTable() const { return m_aClassTable; }
+	oCTVector<oISerializable*> const& GetObjectList() const { return m_apObjects; }
+	oISerializable* GetMainObject() const { return m_pMainObject; }
+
+	bool m_bWithLightContent = true;
+	bool m_bWithGameObjectContent = true;
+	bool m_bWithoutGameObjectText = false;
+	bool m_bCooked = false;
+
+protected:
+	// Writers: the collection walk fills the object list and class table.
+	bool _CollectObjectsAndClasses(oISerializable& main);
+	static bool _AddClassChain(oCTVector<oCMetaClassSaveInfo>& table, oIMetaClass const* meta);
+	// Index of an object of the object list (first equal entry), or all ones.
+	unsigned _FindObjectIndex(oISerializable const* obj) const;
+	// Adds obj under index unless it is indexed already; answers its index.
+	unsigned _IndexObject(oISerializable const* obj, unsigned index);
+	void _BuildObjectIndex();
+	// Readers: the class of an object-list entry must be registered,
+	// serializable and creatable.
+	static oIMetaClass const* _CheckCreatableClass(oIMetaClass const* meta);
+	// Readers: the object list entries created by this reader, destroyed on
+	// failure unless a pointer field received them (they then belong to it).
+	void _AppendCreatedObject(oISerializable* obj);
+	oISerializable* _ResolveObjectIndex(unsigned index);
+	// Destroys what a failed read created and resets the main object to its
+	// constructed state.
+	void _AbortLoad();
+	bool _IsCreatedObject(oISerializable const* obj) const;
+	bool _FinishLoad();
+
+	struct oSLoadInfoEntry
+	{
+		unsigned m_uClassId;
+		oSClassInfo m_oInfo;
+	};
+	unsigned m_uLoadInfoDepth = 0;
+	oCTVector<oSLoadInfoEntry> m_aaLoadInfo[c_uLoadInfoLevels];
+	bool m_bUseLoadInfo = true;
+	oCTVector<oCMetaClassSaveInfo> m_aClassTable;
+	struct oSClassIndexEntry
+	{
+		unsigned m_uClassId;
+		unsigned m_uEntry;
+	};
+	oCTVector<oSClassIndexEntry> m_aClassIndex;
+	oCTVector<oISerializable*> m_apObjects;
+	oISerializable* m_pMainObject = nullptr;
+	oCTVector<oISerializable*> m_apPostLoad;
+	oCTVector<oISerializable*> m_apToDelete;
+	// Reader bookkeeping: per object of the list, whether this reader made it
+	// and whether a pointer field took it.
+	oCTVector<uint8_t> m_auCreated;
+	// Writer bookkeeping: open-addressing table object -> first index.
+	struct oSObjectSlot
+	{
+		oISerializable const* m_pObject;
+		unsigned m_uIndex;
+	};
+	oCTVector<oSObjectSlot> m_aObjectIndex;
+	unsigned m_uObjectIndexCount = 0;
+
+	friend class oCSerializerCollector;
+	friend class oCSerializerAbortWalk;
+};
+
+template <class T>
+bool oISerializer::SerializePtr(T*& ptr, char const* name)
+{
+	oISerializable* p = ptr;
+	if (!Serialize(p, name))
+		return false;
+	if (!IsSaving())
+	{
+		if (p)
+		{
+			oIMetaClass const* want = oCTRegisterClass<T>::MetaClass();
+			oIMetaClass const* have = p->GetMetaClass();
+			if (!want || !have || !have->IsKindOf(*want))
+				return false;
+		}
+	}
+	// Written back in both directions: walks that clear pointers go through here too.
+	ptr = static_cast<T*>(p);
+	return true;
+}
+
+// --- typed entry points --------------------------------------------------------
+
+template <class T, class = void>
+struct oSTSerialize;
+
+// The primitive slots.
+template <class T>
+struct oSTSerialize<T, std::enable_if_t<std::is_same_v<T, int> || std::is_same_v<T, unsigned int> || std::is_same_v<T, long long> ||
+									   std::is_same_v<T, unsigned long long> || std::is_same_v<T, float> || std::is_same_v<T, bool> ||
+									   std::is_same_v<T, unsigned char> || std::is_same_v<T, short> || std::is_same_v<T, unsigned short> ||
+									   std::is_same_v<T, oCTString<char>> || std::is_same_v<T, oCTString<wchar_t>>>>
+{
+	static bool Serialize(oISerializer& s, T& v, char const* name) { return s.Serialize(v, name); }
+};
+
+// Objects held by value.
+template <class T>
+struct oSTSerialize<T, std::enable_if_t<std::is_base_of_v<oISerializable, T>>>
+{
+	static bool Serialize(oISerializer& s, T& v, char const* name) { return s.Serialize(static_cast<oISerializable&>(v), name); }
+};
+
+// Object pointers.
+template <class T>
+struct oSTSerialize<T*, std::enable_if_t<std::is_base_of_v<oISerializable, T>>>
+{
+	static bool Serialize(oISerializer& s, T*& v, char const* name) { return s.SerializePtr(v, name); }
+};
+
+// Vector form: the count named "Vector.Length", then each element named
+// "Vector[i]". Reading appends elements one by one, so nothing is allocated
+// for elements the stream does not hold.
+bool _oReadVectorLength(oISerializer& s, unsigned& count);
+char const* _oVectorElementName(oISerializer& s, unsigned index, char (&buffer)[24]);
+
+template <class T, class Alloc, unsigned Align>
+struct oSTSerialize<oCTVector<T, Alloc, Align>>
+{
+	static bool Serialize(oISerializer& s, oCTVector<T, Alloc, Align>& v, char const* name)
+	{
+		char buffer[24];
+		if (s.IsSaving())
+		{
+			unsigned count = v.GetLength();
+			if (!s.Serialize(count, "Vector.Length"))
+				return false;
+			for (unsigned i = 0; i < count; ++i)
+				if (!oSTSerialize<T>::Serialize(s, v[i], _oVectorElementName(s, i, buffer)))
+					return false;
+			return true;
+		}
+		v.Clear();
+		unsigned count = 0;
+		if (!_oReadVectorLength(s, count))
+			return false;
+		v.Reserve(count < 4096 ? count : 4096);
+		for (unsigned i = 0; i < count; ++i)
+		{
+			T& e = v.Add();
+			if (!oSTSerialize<T>::Serialize(s, e, ""))
+			{
+				v.Clear();
+				return false;
+			}
+		}
+		return true;
+	}
+};
+
+// Enumerations stored as int; a read succeeds only when first <= value < end.
+bool _oSaveEnumValue(oISerializer& s, int& value, char const* name, int first, int end);
+bool _oLoadEnumValue(oISerializer& s, int& value, char const* name, int first, int end);
+
+// --- class-hierarchy changes ----------------------------------------------------
+
+class oIClassInfoHarvester
+{
+public:
+	virtual ~oIClassInfoHarvester() = default;
+	virtual bool OnNewClass(oCTStr<char> const& name, unsigned classId, unsigned major, unsigned minor) = 0;
+};
+
+class oCSerializationChangeInfo
+{
+public:
+	oCSerializationChangeInfo(oISerializer& serializer, oCTString<char>& loadedName, oCTStr<char> const& currentName,
+		unsigned storedId, unsigned currentId, oSClassInfo& version, int& skip)
+		: m_oSerializer(serializer), m_sLoadedName(loadedName), m_sCurrentName(currentName), m_uStoredId(storedId),
+		  m_uCurrentId(currentId), m_oVersion(version), m_iSkip(skip)
+	{
+	}
+
+	bool HandleClassNameChange(char const* oldName, char const* newName);
+	bool HandleClassIdChange(unsigned oldId, unsigned newId);
+	bool HandleNewIntermediateClass(char const* baseName, char const* newName, bool keepNextLevel, unsigned major, unsigned minor);
+	bool HandleRemoveIntermediateClass(char const* name);
+	void AddClassInfoToSerializer(char const* name);
+
+	oISerializer& m_oSerializer;
+	oCTString<char>& m_sLoadedName;
+	oCTStr<char> m_sCurrentName;
+	unsigned m_uStoredId;
+	unsigned m_uCurrentId;
+	oSClassInfo& m_oVersion;
+	int& m_iSkip;
+};
+
+// Shared by both readers: the harvester over a class table.
+class oCClassInfoLoaderHarvester : public oIClassInfoHarvester
+{
+public:
+	oCClassInfoLoaderHarvester(oISerializer& s, oISerializable& obj, unsigned classId) : m_oSerializer(s), m_oObject(obj), m_uNextId(classId) {}
+	bool OnNewClass(oCTStr<char> const& name, unsigned classId, unsigned major, unsigned minor) override;
+
+private:
+	oISerializer& m_oSerializer;
+	oISerializable& m_oObject;
+	bool m_bDone = false;
+	int m_iSkip = 0;
+	unsigned m_uNextId;
+};

@@ -1,0 +1,117 @@
+#pragma once
+// The text object format (".ot"): a line-oriented, readable form of an
+// object graph. Written at version 1.15; read from 1.0 to 1.15.
+
+#include "Serialization/oSerializer.h"
+
+class oCFileTextStream;
+
+class oCTextSaver : public oISerializer
+{
+public:
+	oCTextSaver();
+	~oCTextSaver() override;
+
+	bool Open(char const* path);
+	bool Open(oIWriteTextStream& stream);
+	void Close();
+
+	bool IsSaving() const override { return true; }
+	bool ProcessObjectAndPointers(oISerializable& main, char const* name) override;
+	void AddDebug(char const* text) override;
+	bool Serialize(oISerializable*& ptr, char const* name) override;
+	bool Serialize(oISerializable& obj, char const* name) override;
+	bool Serialize(int& v, char const* name) override;
+	bool Serialize(unsigned int& v, char const* name) override;
+	bool Serialize(long long& v, char const* name) override;
+	bool Serialize(unsigned long long& v, char const* name) override;
+	bool Serialize(float& v, char const* name) override;
+	bool Serialize(bool& v, char const* name) override;
+	bool Serialize(unsigned char& v, char const* name) override;
+	bool Serialize(oCTString<char>& v, char const* name) override;
+	bool Serialize(oCTString<wchar_t>& v, char const* name) override;
+	bool Serialize(char* buffer, unsigned length, char const* name) override;
+	bool Serialize(void* data, unsigned size, char const* name) override;
+	oCVersion GetFileVersion() const override { return oCVersion(c_uTextMajorVersion, c_uTextMinorVersion); }
+	using oISerializer::Serialize;
+
+private:
+	bool _WriteHeader();
+	bool _Line(char const* format, ...) __attribute__((format(printf, 2, 3)));
+	bool _WriteString(char const* text, char const* name);
+	unsigned _FindClassIndex(unsigned classId) const;
+
+	oIWriteTextStream* m_pStream = nullptr;
+	oCFileTextStream* m_pOwnStream = nullptr;
+	unsigned m_uIndent = 0;
+};
+
+class oCTextLoader : public oISerializer
+{
+public:
+	static constexpr unsigned c_uLineBufferSize = 65000;
+
+	oCTextLoader();
+	~oCTextLoader() override;
+
+	bool Open(char const* path);
+	bool Open(oIReadTextStream& stream);
+	void Close();
+
+	oCTStr<char> GetDebugDataSourceName() const override;
+	bool IsSaving() const override { return false; }
+	bool ProcessObjectAndPointers(oISerializable& main, char const* name) override;
+	bool Serialize(oISerializable*& ptr, char const* name) override;
+	bool Serialize(oISerializable& obj, char const* name) override;
+	bool Serialize(int& v, char const* name) override;
+	bool Serialize(unsigned int& v, char const* name) override;
+	bool Serialize(long long& v, char const* name) override;
+	bool Serialize(unsigned long long& v, char const* name) override;
+	bool Serialize(float& v, char const* name) override;
+	bool Serialize(bool& v, char const* name) override;
+	bool Serialize(unsigned char& v, char const* name) override;
+	bool Serialize(oCTString<char>& v, char const* name) override;
+	bool Serialize(oCTString<wchar_t>& v, char const* name) override;
+	bool Serialize(char* buffer, unsigned length, char const* name) override;
+	bool Serialize(void* data, unsigned size, char const* name) override;
+	oCVersion GetFileVersion() const override { return m_oVersion; }
+	using oISerializer::Serialize;
+
+	// The line value of the current object block before 1.10 (read by the
+	// old-format harvester).
+	oCTStr<char> _GetBlockValue() const { return m_sBlockValue; }
+
+private:
+	bool _ReadHeader();
+	// Reads one raw line into the buffer; false at the end or on error.
+	bool _ReadRawLine(oCTStr<char>& line);
+	// The value of the next data line; empty at the end. False on a read error.
+	bool _NextValue(oCTStr<char>& value);
+	// The full next data line (tabs skipped).
+	bool _NextDataLine(oCTStr<char>& line);
+	bool _ReadObjectBlock(oISerializable& obj);
+
+	oIReadTextStream* m_pStream = nullptr;
+	oCFileTextStream* m_pOwnStream = nullptr;
+	// Each reader has its own line buffer, so a Serialize may open another
+	// reader without disturbing this one.
+	oCTVector<char> m_acLine;
+	oCVersion m_oVersion = oCVersion(0, 0);
+	oCTString<char> m_sBlockValue;
+	bool m_bReadError = false;
+};
+
+class oCTextLoaderHarvester : public oIClassInfoHarvester
+{
+public:
+	oCTextLoaderHarvester(oISerializer& s, oISerializable& obj, oCTStr<char> const& value) : m_oSerializer(s), m_oObject(obj), m_sValue(value) {}
+	bool OnNewClass(oCTStr<char> const& name, unsigned classId, unsigned major, unsigned minor) override;
+
+private:
+	oISerializer& m_oSerializer;
+	oISerializable& m_oObject;
+	oCTStr<char> m_sValue;
+	unsigned m_uPos = 0;
+	bool m_bDone = false;
+	int m_iSkip = 0;
+};

@@ -1,0 +1,4 @@
+target_sources(TestSerialization PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/SerializationSamples.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SerializationFormats.cpp
+)

@@ -1,0 +1,480 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "SerializationSamples.h"
+#include "Files/oStream.h"
+#include "Serialization/oBinarySerializer.h"
+#include "Serialization/oTextSerializer.h"
+
+namespace
+{
+std::string oSerTestReadFile(std::string const& path)
+{
+	std::string out;
+	if (FILE* f = fopen(path.c_str(), "rb"))
+	{
+		char buffer[4096];
+		size_t n;
+		while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
+			out.append(buffer, n);
+		fclose(f);
+	}
+	return out;
+}
+
+void oSerTestWriteFile(std::string const& path, std::string const& content)
+{
+	if (FILE* f = fopen(path.c_str(), "wb"))
+	{
+		fwrite(content.data(), 1, content.size(), f);
+		fclose(f);
+	}
+}
+
+// Compares with the golden file; TARN_UPDATE_GOLDEN=1 rewrites it.
+void oSerTestExpectGolden(char const* name, std::string const& content)
+{
+	std::string const path = std::string(TARN_TEST_DATA) + "/" + name;
+	if (getenv("TARN_UPDATE_GOLDEN"))
+		oSerTestWriteFile(path, content);
+	EXPECT_EQ(oSerTestReadFile(path), content) << path;
+}
+
+// Main node: children B and D (owned), B owns C (reached only through B),
+// main and D both link to B (a shared pointer), main links to itself.
+void oSerTestBuildGraph(oCSerTestNode& main)
+{
+	oCSerTestNode* b = oNew<oCSerTestNode>();
+	oCSerTestNode* c = oNew<oCSerTestNode>();
+	oCSerTestNode* d = oNew<oCSerTestNode>();
+	main.m_vpChildren.AddCopy(b);
+	main.m_vpChildren.AddCopy(d);
+	b->m_vpChildren.AddCopy(c);
+	main.m_pLink = b;
+	d->m_pLink = b;
+	main.m_pSelf = &main;
+	c->m_pSelf = &main;
+	main.m_iValue = -12;
+	main.m_nShort = -2;
+	main.m_uValue = 4000000000u;
+	main.m_llValue = -9000000000ll;
+	main.m_ullValue = 18000000000000000000ull;
+	main.m_fValue = 0.1f;
+	main.m_bFlag = true;
+	main.m_ucByte = 255;
+	main.m_sName = "back\\slash and\nline";
+	main.m_wsText = L"w\u00e9";
+	for (int i = 0; i < 5; ++i)
+		main.m_auBlob[i] = uint8_t(i * 50);
+	main.m_viNumbers.AddCopy(3);
+	main.m_viNumbers.AddCopy(-4);
+	main.m_oLeaf.m_iA = 99;
+	main.m_oLeaf.m_sB = "inside";
+	b->m_iValue = 1;
+	b->m_sName = "B";
+	c->m_iValue = 2;
+	c->m_sName = "C\rreturn";
+	d->m_iValue = 3;
+	d->m_sName = "D";
+}
+
+void oSerTestCheckGraph(oCSerTestNode const& main)
+{
+	ASSERT_EQ(main.m_vpChildren.GetLength(), 2u);
+	oCSerTestNode const* b = main.m_vpChildren[0];
+	oCSerTestNode const* d = main.m_vpChildren[1];
+	ASSERT_EQ(b->m_vpChildren.GetLength(), 1u);
+	oCSerTestNode const* c = b->m_vpChildren[0];
+	EXPECT_EQ(main.m_pLink, b);
+	EXPECT_EQ(d->m_pLink, b);
+	EXPECT_EQ(main.m_pSelf, &main);
+	EXPECT_EQ(c->m_pSelf, &main);
+	EXPECT_EQ(main.m_iValue, -12);
+	EXPECT_EQ(main.m_nShort, -2);
+	EXPECT_EQ(main.m_uValue, 4000000000u);
+	EXPECT_EQ(main.m_llValue, -9000000000ll);
+	EXPECT_EQ(main.m_ullValue, 18000000000000000000ull);
+	EXPECT_EQ(main.m_fValue, 0.1f);
+	EXPECT_TRUE(main.m_bFlag);
+	EXPECT_EQ(main.m_ucByte, 255);
+	EXPECT_TRUE(main.m_sName == "back\\slash and\nline");
+	EXPECT_TRUE(main.m_wsText == L"w\u00e9");
+	for (int i = 0; i < 5; ++i)
+		EXPECT_EQ(main.m_auBlob[i], uint8_t(i * 50));
+	ASSERT_EQ(main.m_viNumbers.GetLength(), 2u);
+	EXPECT_EQ(main.m_viNumbers[1], -4);
+	EXPECT_EQ(main.m_oLeaf.m_iA, 99);
+	EXPECT_TRUE(main.m_oLeaf.m_sB == "inside");
+	EXPECT_TRUE(c->m_sName == "C\rreturn");
+	EXPECT_TRUE(d->m_sName == "D");
+	// One post-load each, list objects included.
+	EXPECT_EQ(main.m_iPostLoads, 1);
+	EXPECT_EQ(b->m_iPostLoads, 1);
+	EXPECT_EQ(c->m_iPostLoads, 1);
+	EXPECT_EQ(d->m_iPostLoads, 1);
+}
+
+std::string oSerTestSaveText(oISerializable& obj)
+{
+	oCMemoryTextStream memory;
+	EXPECT_TRUE(oISerializable::SaveContentToTextStream(obj, memory));
+	return std::string(memory.GetText().GetPtr(), memory.GetText().GetLength());
+}
+
+std::string oSerTestSaveBinary(oISerializable& obj)
+{
+	oCMemoryBinaryStream memory;
+	EXPECT_TRUE(oISerializable::SaveContentToBinaryStream(obj, memory));
+	return std::string(reinterpret_cast<char const*>(memory.GetContent().GetData()), memory.GetLength());
+}
+
+bool oSerTestLoadText(oISerializable& obj, std::string const& text)
+{
+	oCMemoryTextStream memory;
+	memory.SetText(oCTStr<char>(text.data(), uint32_t(text.size())));
+	return oISerializable::LoadContentFromTextStream(obj, memory);
+}
+
+bool oSerTestLoadBinary(oISerializable& obj, std::string const& bytes)
+{
+	oCMemoryBinaryStream memory;
+	if (!bytes.empty())
+		memory.Write(bytes.data(), bytes.size());
+	return oISerializable::LoadContentFromBinaryStream(obj, memory);
+}
+
+// Builds binary streams by hand.
+struct oSSerTestBytes
+{
+	std::string m_s;
+	oSSerTestBytes& U32(uint32_t v)
+	{
+		m_s.append(reinterpret_cast<char const*>(&v), 4);
+		return *this;
+	}
+	oSSerTestBytes& Str(char const* text)
+	{
+		U32(uint32_t(strlen(text)));
+		m_s.append(text);
+		return *this;
+	}
+	oSSerTestBytes& U8(uint8_t v)
+	{
+		m_s.push_back(char(v));
+		return *this;
+	}
+};
+} // namespace
+
+TEST(SerializationGraph, TextRoundTripMatchesGoldenFile)
+{
+	oCSerTestNode main;
+	oSerTestBuildGraph(main);
+	std::string const text = oSerTestSaveText(main);
+	oSerTestExpectGolden("graph.ot", text);
+	EXPECT_NE(text.find("f|m_fValue=0.100000001\n"), std::string::npos);
+	EXPECT_NE(text.find("(null)=MAIN\n"), std::string::npos);
+
+	oCSerTestNode loaded;
+	ASSERT_TRUE(oSerTestLoadText(loaded, text));
+	oSerTestCheckGraph(loaded);
+	EXPECT_EQ(oSerTestSaveText(loaded), text);
+}
+
+TEST(SerializationGraph, BinaryRoundTripMatchesGoldenFile)
+{
+	oCSerTestNode main;
+	oSerTestBuildGraph(main);
+	std::string const bytes = oSerTestSaveBinary(main);
+	oSerTestExpectGolden("graph.ob", bytes);
+
+	oCSerTestNode loaded;
+	ASSERT_TRUE(oSerTestLoadBinary(loaded, bytes));
+	oSerTestCheckGraph(loaded);
+	EXPECT_EQ(oSerTestSaveBinary(loaded), bytes);
+}
+
+TEST(SerializationGraph, FilesCloneAndCopy)
+{
+	oCSerTestNode main;
+	oSerTestBuildGraph(main);
+	std::string const dir = testing::TempDir();
+	for (bool binary : {false, true})
+	{
+		std::string const path = dir + (binary ? "/graph_rt.ob" : "/graph_rt.ot");
+		ASSERT_TRUE(oISerializable::SaveContentToFile(main, oCTStr<char>(path.c_str()), binary));
+		oCSerTestNode loaded;
+		ASSERT_TRUE(oISerializable::LoadContentFromFile(loaded, oCTStr<char>(path.c_str()), binary));
+		oSerTestCheckGraph(loaded);
+	}
+	oISerializable* clone = nullptr;
+	ASSERT_TRUE(oISerializable::CloneObject(main, clone));
+	ASSERT_NE(clone, nullptr);
+	oSerTestCheckGraph(*static_cast<oCSerTestNode*>(clone));
+	oISerializable::DestroyObject(clone);
+}
+
+TEST(SerializationText, ValueForms)
+{
+	oCSerTestNode node;
+	node.m_sName = "only\rreturn";
+	std::string const text = oSerTestSaveText(node);
+	// A carriage return alone is escaped too, so that it reads back.
+	EXPECT_NE(text.find("s|m_sName=only\\rreturn\n"), std::string::npos);
+	EXPECT_NE(text.find("i|m_nShort=0\n"), std::string::npos);
+	oCSerTestNode loaded;
+	ASSERT_TRUE(oSerTestLoadText(loaded, text));
+	EXPECT_TRUE(loaded.m_sName == "only\rreturn");
+
+	// Tabs, comments and braces between fields consume no read; a bool of 2 fails.
+	std::string edited = text;
+	size_t const at = edited.find("i|m_iValue=0\n");
+	ASSERT_NE(at, std::string::npos);
+	edited.insert(at, "\t\t\n// note\n{\n");
+	oCSerTestNode again;
+	EXPECT_TRUE(oSerTestLoadText(again, edited));
+	std::string bad = text;
+	bad.replace(bad.find("b|m_bFlag=0"), 11, "b|m_bFlag=2");
+	oCSerTestNode refused;
+	EXPECT_FALSE(oSerTestLoadText(refused, bad));
+}
+
+TEST(SerializationText, BlobChunks)
+{
+	struct oCBlobHolder : oISerializable
+	{
+		uint8_t m_au[5000];
+		unsigned m_uSize = 5000;
+		bool Serialize(oISerializer& s) override { return s.Serialize(m_au, m_uSize, "blob"); }
+	};
+	oCTextSaver saver;
+	oCMemoryTextStream memory;
+	ASSERT_TRUE(saver.Open(memory));
+	oCBlobHolder blob;
+	for (unsigned i = 0; i < 5000; ++i)
+		blob.m_au[i] = uint8_t(i * 7);
+	ASSERT_TRUE(static_cast<oISerializer&>(saver).Serialize(blob.m_au, 5000, "blob"));
+	std::string const text(memory.GetText().GetPtr(), memory.GetText().GetLength());
+	EXPECT_NE(text.find("blob(bin)=LEN 5000 CHUNKS 3 CHUNKSIZE 2048\n"), std::string::npos);
+	EXPECT_NE(text.find("\nChunk2="), std::string::npos);
+
+	oCTextLoader loader;
+	oCMemoryTextStream in;
+	in.SetText(memory.GetText());
+	ASSERT_TRUE(loader.Open(in));
+	uint8_t back[5000] = {};
+	ASSERT_TRUE(static_cast<oISerializer&>(loader).Serialize(back, 5000, "blob"));
+	EXPECT_EQ(memcmp(back, blob.m_au, 5000), 0);
+}
+
+TEST(SerializationBinary, WideStringsBeyondTheBasicPlane)
+{
+	oCSerTestNode node;
+	node.m_wsText = L"a\U0001F600b";
+	std::string const bytes = oSerTestSaveBinary(node);
+	oCSerTestNode loaded;
+	ASSERT_TRUE(oSerTestLoadBinary(loaded, bytes));
+	EXPECT_TRUE(loaded.m_wsText == L"a\U0001F600b");
+	oCSerTestNode fromText;
+	ASSERT_TRUE(oSerTestLoadText(fromText, oSerTestSaveText(node)));
+	EXPECT_TRUE(fromText.m_wsText == L"a\U0001F600b");
+}
+
+TEST(SerializationBinary, CookedFlagAndEmptyObjectList)
+{
+	oCSerTestLeaf leaf;
+	oCMemoryBinaryStream memory;
+	oCBinarySaver saver;
+	saver.m_bCooked = true;
+	ASSERT_TRUE(saver.Open(memory));
+	ASSERT_TRUE(saver.ProcessObjectAndPointers(leaf, "Object"));
+	oCBinaryLoader loader;
+	memory.SeekToBeginning();
+	ASSERT_TRUE(loader.Open(memory));
+	EXPECT_TRUE(loader.m_bCooked);
+	oCSerTestLeaf loaded;
+	EXPECT_TRUE(loader.ProcessObjectAndPointers(loaded, "Object"));
+	// Empty object-list block: begin word, count 0, end word.
+	std::string const bytes(reinterpret_cast<char const*>(memory.GetContent().GetData()), memory.GetLength());
+	oSSerTestBytes expected;
+	expected.U32(oISerializer::ms_uBeginBlock).U32(0).U32(oISerializer::ms_uEndBlock);
+	EXPECT_NE(bytes.find(expected.m_s), std::string::npos);
+}
+
+TEST(SerializationReaders, NestedTextReadKeepsTheOuterReader)
+{
+	oCSerTestLeaf inner;
+	inner.m_iA = 77;
+	std::string const innerText = oSerTestSaveText(inner);
+	oCSerTestNested outer;
+	outer.m_iBefore = 1;
+	outer.m_iAfter = 2;
+	std::string const outerText = oSerTestSaveText(outer);
+	oCSerTestNested::ms_sInnerText = oCTStr<char>(innerText.data(), uint32_t(innerText.size()));
+	oCSerTestNested loaded;
+	bool const ok = oSerTestLoadText(loaded, outerText);
+	oCSerTestNested::ms_sInnerText.Clear();
+	ASSERT_TRUE(ok);
+	EXPECT_EQ(loaded.m_iBefore, 1);
+	EXPECT_EQ(loaded.m_iAfter, 2);
+	EXPECT_EQ(loaded.m_iInner, 77);
+}
+
+TEST(SerializationReaders, NestingDeeperThanTheLoadInfoStackIsRefused)
+{
+	for (int depth : {20, 40})
+	{
+		oCSerTestDeep root;
+		oCSerTestDeep* at = &root;
+		for (int i = 1; i < depth; ++i)
+		{
+			at->m_pInner = oNew<oCSerTestDeep>();
+			at = at->m_pInner;
+			at->m_iDepth = i;
+		}
+		oCSerTestDeep fromText, fromBinary;
+		EXPECT_EQ(oSerTestLoadText(fromText, oSerTestSaveText(root)), depth <= 30) << depth;
+		EXPECT_EQ(oSerTestLoadBinary(fromBinary, oSerTestSaveBinary(root)), depth <= 30) << depth;
+	}
+}
+
+TEST(SerializationReaders, ObjectClassesAreChecked)
+{
+	// An abstract class, a class that is not serializable, and a pointer
+	// to an object of another class than the field's.
+	char const* texts[] = {
+		"//KORVANIS oCTextSaver\n//V1.15\n//FLAGS=0\n*Classes=2\n*Class0=oCSerTestHolder[95009](1.0)<[1941868]\n"
+		"*Class1=oISerializable[1941868](1.0)\n*Objects=1\n*SingleObject0=[95005]\n",
+		"//KORVANIS oCTextSaver\n//V1.9\n*Objects=1\n*SingleObject0=[17615398]\nSingleObject0=oCColor(1.0)\n{\n}\n",
+		"//KORVANIS oCTextSaver\n//V1.15\n//FLAGS=0\n*Classes=3\n*Class0=oISerializable[1941868](1.0)\n"
+		"*Class1=oCSerTestLeaf[95002](1.1)<[1941868]\n*Class2=oCSerTestTyped[95007](1.0)<[1941868]\n*Objects=1\n*SingleObject0=C1\n"
+		"SingleObject0=C1\n{\ni|m_iA=1\ns|m_sB=x\n}\nObject=C2\n{\nm_pNode=&0\n}\n",
+	};
+	for (char const* text : texts)
+	{
+		oCSerTestTyped typed;
+		EXPECT_FALSE(oSerTestLoadText(typed, text)) << text;
+		EXPECT_EQ(typed.m_pNode, nullptr);
+	}
+	oSSerTestBytes abstractList;
+	abstractList.U32(16).U32(0).U32(oISerializer::ms_uBeginBlock).U32(1).Str("oCSerTestAbstract").U32(95005).U32(1).U32(0).U32(1941868);
+	abstractList.U32(oISerializer::ms_uEndBlock).U32(oISerializer::ms_uBeginBlock).U32(1).U32(0).U32(oISerializer::ms_uEndBlock);
+	oCSerTestTyped typed;
+	EXPECT_FALSE(oSerTestLoadBinary(typed, abstractList.m_s));
+}
+
+TEST(SerializationReaders, RefusedInputs)
+{
+	std::string const body = "*Classes=0\n*Objects=0\n";
+	char const* texts[] = {
+		"//KORVANIS oCTextSaver\n//V1.16\n//FLAGS=0\n",
+		"//KORVANIS oCTextSaver\n//V2.0\n//FLAGS=0\n",
+		"//KORVANIS oCTextSaver\n//V1\n//FLAGS=0\n",
+		"//KORVANIS oCTextSaver\n//V1.15\n//FLAGS=1\n//FLAGCooked=1\n",
+		"//KORVANIS oCTextSaver\n",
+		"",
+	};
+	for (char const* text : texts)
+	{
+		oCSerTestLeaf leaf;
+		EXPECT_FALSE(oSerTestLoadText(leaf, std::string(text) + body)) << text;
+	}
+	// 513 classes, a pointer index equal to the object count.
+	std::string many = "//KORVANIS oCTextSaver\n//V1.15\n//FLAGS=0\n*Classes=513\n";
+	for (int i = 0; i < 513; ++i)
+		many += "*Class" + std::to_string(i) + "=oCGone[" + std::to_string(100 + i) + "](1.0)\n";
+	oCSerTestLeaf leaf;
+	EXPECT_FALSE(oSerTestLoadText(leaf, many));
+
+	struct oSBinaryCase
+	{
+		char const* m_szWhat;
+		std::string m_sBytes;
+	};
+	oSBinaryCase const cases[] = {
+		{"old layout", oSSerTestBytes().U32(oISerializer::ms_uBeginBlock).U32(0).m_s},
+		{"version 1", oSSerTestBytes().U32(1).U32(0).m_s},
+		{"version 0x10000", oSSerTestBytes().U32(0x10000).U32(0).m_s},
+		{"version 17", oSSerTestBytes().U32(17).U32(0).m_s},
+		{"empty", std::string()},
+		{"513 classes", oSSerTestBytes().U32(16).U32(0).U32(oISerializer::ms_uBeginBlock).U32(513).m_s},
+		{"string longer than the stream", oSSerTestBytes().U32(16).U32(1).U32(1000).m_s},
+		{"string over the limit", oSSerTestBytes().U32(16).U32(1).U32(0x4000001).m_s},
+	};
+	for (oSBinaryCase const& c : cases)
+	{
+		oCSerTestLeaf binaryLeaf;
+		EXPECT_FALSE(oSerTestLoadBinary(binaryLeaf, c.m_sBytes)) << c.m_szWhat;
+	}
+}
+
+TEST(SerializationReaders, ClassCountLimitAndVectorLimit)
+{
+	for (unsigned classes : {512u, 513u})
+	{
+		oSSerTestBytes s;
+		s.U32(16).U32(0).U32(oISerializer::ms_uBeginBlock).U32(classes);
+		s.Str("oISerializable").U32(1941868).U32(1).U32(0).U32(0xFFFFFFFFu);
+		s.Str("oCSerTestLeaf").U32(95002).U32(1).U32(1).U32(1941868);
+		for (unsigned i = 2; i < classes; ++i)
+			s.Str("oCGone").U32(200000 + i).U32(1).U32(0).U32(0xFFFFFFFFu);
+		s.U32(oISerializer::ms_uEndBlock).U32(oISerializer::ms_uBeginBlock).U32(0).U32(oISerializer::ms_uEndBlock);
+		s.U32(oISerializer::ms_uBeginBlock).U32(1).U32(5).Str("five").U32(oISerializer::ms_uEndBlock);
+		oCSerTestLeaf leaf;
+		EXPECT_EQ(oSerTestLoadBinary(leaf, s.m_s), classes == 512) << classes;
+		if (classes == 512)
+			EXPECT_EQ(leaf.m_iA, 5);
+	}
+	struct oCVectorHolder : oISerializable
+	{
+		oCTVector<int> m_vi;
+		bool Serialize(oISerializer& s) override { return oSTSerialize<oCTVector<int>>::Serialize(s, m_vi, "m_vi"); }
+	};
+	for (unsigned count : {1000000u, 1000001u})
+	{
+		oCMemoryBinaryStream memory;
+		memory.Write(&count, 4);
+		for (unsigned i = 0; i < count; ++i)
+			memory.Write(&i, 4);
+		memory.SeekToBeginning();
+		oCBinaryLoader loader;
+		// A reader used for single values: no header.
+		oCVectorHolder holder;
+		oCBinarySaver unused;
+		oSSerTestBytes header;
+		header.U32(16).U32(0);
+		oCMemoryBinaryStream full;
+		full.Write(header.m_s.data(), header.m_s.size());
+		full.Write(memory.GetContent().GetData(), memory.GetLength());
+		ASSERT_TRUE(loader.Open(full));
+		EXPECT_EQ(holder.Serialize(loader), count == 1000000u) << count;
+		EXPECT_EQ(holder.m_vi.GetLength(), count == 1000000u ? count : 0u);
+	}
+}
+
+TEST(SerializationReaders, TruncatedFilesFailAtEveryOffset)
+{
+	oCSerTestNode main;
+	oSerTestBuildGraph(main);
+	std::string const text = oSerTestSaveText(main);
+	std::string const bytes = oSerTestSaveBinary(main);
+	for (size_t n = 0; n < text.size(); ++n)
+	{
+		oCSerTestNode loaded;
+		bool const ok = oSerTestLoadText(loaded, text.substr(0, n));
+		// Only the last line feed may go.
+		EXPECT_EQ(ok, n == text.size() - 1) << n;
+		EXPECT_TRUE(ok || loaded.m_vpChildren.IsEmpty());
+	}
+	for (size_t n = 0; n < bytes.size(); ++n)
+	{
+		oCSerTestNode loaded;
+		EXPECT_FALSE(oSerTestLoadBinary(loaded, bytes.substr(0, n))) << n;
+		EXPECT_TRUE(loaded.m_vpChildren.IsEmpty());
+		EXPECT_EQ(loaded.m_iValue, 0);
+	}
+}
