@@ -1,0 +1,5 @@
+target_sources(TestMath PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/GeometryBox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GeometryPlane.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GeometryIntersect.cpp
+)
