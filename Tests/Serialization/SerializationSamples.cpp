@@ -132,3 +132,6 @@ oCSerTestHolder::~oCSerTestHolder()
 	oISerializable::DestroyObject(m_pAny);
 }
 oREGISTER_CLASS(oCSerTestHolder)
+
+void oCSerTestApi::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCSerTestApi)

@@ -123,3 +123,14 @@ public:
 	oCSerTestLeaf* m_pLeaf = nullptr;
 	oISerializable* m_pAny = nullptr;
 };
+
+#include "Serialization/oSerializableBases.h"
+
+// Older data named its base "oIObject".
+class oCSerTestApi : public oIApiObject
+{
+	oREFLECTED_VIRTUAL_CLASS(oCSerTestApi, oIApiObject, 95010)
+public:
+	bool Serialize(oISerializer& s) override { return oIApiObject::Serialize(s) && s.Serialize(m_iValue, "m_iValue"); }
+	int m_iValue = 0;
+};

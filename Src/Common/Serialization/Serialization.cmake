@@ -2,4 +2,5 @@ target_sources(Serialization PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oSerializer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oTextSerializer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oBinarySerializer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oSerializableBases.cpp
 )
