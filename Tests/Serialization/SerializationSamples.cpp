@@ -1,9 +1,6 @@
 #include "SerializationSamples.h"
 
-#include <gtest/gtest.h>
-
 #include "Files/oStream.h"
-#include "Kernel/oGlobalFunction.h"
 #include "Serialization/oTextSerializer.h"
 
 void oCSerTestLeaf::StaticConstructor(oCMetaClass& meta)
@@ -111,19 +108,6 @@ oREGISTER_CLASS(oCSerTestNested)
 oREGISTER_CLASS(oCSerTestTyped)
 oREGISTER_CLASS(oCSerTestDeep)
 
-class oCSerializationTestEnvironment : public ::testing::Environment
-{
-public:
-	void SetUp() override
-	{
-		oCGlobalFunction::Sort();
-		oCGlobalFunction::InvokeAll(true, 3700, 7001);
-	}
-	void TearDown() override { oCGlobalFunction::InvokeAll(false, 3700, 7001); }
-};
-
-static ::testing::Environment* const g_pSerializationTestEnvironment =
-	::testing::AddGlobalTestEnvironment(new oCSerializationTestEnvironment);
 
 void oCSerTestHolder::StaticConstructor(oCMetaClass&) {}
 oCSerTestHolder::~oCSerTestHolder()

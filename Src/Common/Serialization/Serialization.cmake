@@ -4,3 +4,6 @@ target_sources(Serialization PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oBinarySerializer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oSerializableBases.cpp
 )
+if(TARN_FUZZ)
+  target_compile_options(Serialization PRIVATE -fsanitize=fuzzer-no-link)
+endif()
