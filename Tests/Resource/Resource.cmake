@@ -1,0 +1,4 @@
+target_sources(TestResource PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ResourceArchives.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ResourceLibraries.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ResourceSamples.cpp)

@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Reflection/oMetaClass.h"
+#include "Resource/oTextStream.h"
+#include "ResourceSamples.h"
+
+static std::string oTestLibStr(oCTStr<char> const& s) { return std::string(s.GetPtr(), s.GetLength()); }
+
+TEST(ResourceLibraries, RequestsShareResourcesAndFlushesFreeThem)
+{
+	oTestScanFixture();
+	EXPECT_EQ(oFindLibraryFromResourceClass(*oCTRegisterClass<oCTestTexture>::MetaClass()), &g_oTestTextureLibrary);
+	oCResourceRef const ref("Textures", "ui/icons/a.png");
+	unsigned const filesBefore = g_oTestTextureLibrary.GetFileResources().m_uCount;
+	oIResource* first;
+	{
+		oCTResourcePtr<oCTestTexture> a = g_oTestTextureLibrary.Request(ref, oCRscRequest::Default);
+		oCTResourcePtr<oCTestTexture> b = g_oTestTextureLibrary.Request(oCResourceRef("textures", "UI\\ICONS\\A.PNG"), oCRscRequest::Default);
+		ASSERT_TRUE(a);
+		EXPECT_EQ(a.Get(), b.Get());
+		EXPECT_EQ(a->GetRefCount(), 2u);
+		EXPECT_EQ(a->m_sContent, "cooked-a");
+		EXPECT_FALSE(a->IsDefaultLoaded());
+		EXPECT_EQ(a->GetResourceState(), oIResource::ELoadState::Loaded);
+		EXPECT_TRUE(a->IsInstalled());
+		// Another request word makes another resource.
+		oCTResourcePtr<oCTestTexture> c = g_oTestTextureLibrary.Request(ref, oCRscRequest::DefaultAsync);
+		EXPECT_NE(c.Get(), a.Get());
+		first = a.Get();
+	}
+	// Released, still cached; a request before the flush finds it again.
+	EXPECT_EQ(g_oTestTextureLibrary.GetFileResources().m_uCount, filesBefore + 2);
+	EXPECT_EQ(g_oTestTextureLibrary.Request(ref, oCRscRequest::Default).Get(), first);
+	EXPECT_EQ(g_oTestTextureLibrary.FlushFileResources(), 2u);
+	EXPECT_EQ(g_oTestTextureLibrary.GetFileResources().m_uCount, filesBefore);
+
+	// A held resource is not flushed.
+	oCTResourcePtr<oCTestTexture> held = g_oTestTextureLibrary.Request(ref, oCRscRequest::Default);
+	EXPECT_FALSE(g_oTestTextureLibrary.FlushFileResource(*held));
+	held.Clear();
+	EXPECT_GE(g_oLibraryManager.ForceFlushDynamicAndFileResources(), 1u);
+	oTestShutDownResources();
+}
+
+TEST(ResourceLibraries, DefaultResourcesForFoldersMissingArchivesAndMissingFiles)
+{
+	oTestScanFixture();
+	oCTResourcePtr<oCTestTexture> folder = g_oTestTextureLibrary.Request(oCResourceRef("Textures", "ui/"), oCRscRequest::Default);
+	EXPECT_EQ(folder.Get(), g_oTestTextureLibrary.GetDefaultResource());
+	EXPECT_TRUE(folder->IsDefaultLoaded());
+	EXPECT_EQ(oTestLibStr(folder->GetArchiveId()), ">DEFARCHIVE");
+	EXPECT_EQ(g_oTestTextureLibrary.Request(oCResourceRef("NoSuchArchive", "a.png"), oCRscRequest::Default).Get(), folder.Get());
+	EXPECT_EQ(g_oTestTextureLibrary.Request(oCResourceRef("Textures", "../Outside/secret.png"), oCRscRequest::Default).Get(), folder.Get());
+
+	// A missing path gets its own default-loaded resource and an entry.
+	oCTResourcePtr<oCTestTexture> missing = g_oTestTextureLibrary.Request(oCResourceRef("Textures", "gone.png"), oCRscRequest::Default);
+	EXPECT_NE(missing.Get(), folder.Get());
+	EXPECT_TRUE(missing->IsDefaultLoaded());
+	EXPECT_EQ(missing->GetResourceState(), oIResource::ELoadState::NotLoaded);
+	EXPECT_FALSE(missing->IsLocked());
+	EXPECT_NE(g_oArchiveManager.FindArchive(oCTStrLiteral<char>("Textures"), false)->FindEntry(oCTStrLiteral<char>("gone.png")), nullptr);
+	EXPECT_EQ(g_oTestTextureLibrary.Request(oCResourceRef("Textures", "gone.png"), oCRscRequest::Default).Get(), missing.Get());
+
+	// A source without its cooked file is a failed load: default data, not
+	// silently empty content.
+	oCTResourcePtr<oCTestTexture> uncooked = g_oTestTextureLibrary.Request(oCResourceRef("Textures", "nocook.png"), oCRscRequest::Default);
+	EXPECT_TRUE(uncooked->IsDefaultLoaded());
+	EXPECT_EQ(uncooked->m_sContent, "<default>");
+	EXPECT_EQ(uncooked->GetResourceState(), oIResource::ELoadState::Loaded);
+
+	// Bit 0x10 searches every archive by whole file name.
+	oCTResourcePtr<oCTestTexture> searched =
+		g_oTestTextureLibrary.Request(oCResourceRef("Menus", "elsewhere/a.png"), oCRscRequest(oCRscRequest::Default | oCRscRequest::SearchAllArchives));
+	EXPECT_EQ(oTestLibStr(searched->GetStreamId()), "ui/icons/a.png");
+	EXPECT_FALSE(searched->IsDefaultLoaded());
+	folder.Clear();
+	missing.Clear();
+	uncooked.Clear();
+	searched.Clear();
+	oTestShutDownResources();
+}
+
+TEST(ResourceLibraries, DynamicResourcesGoAtThePostUpdateAndShortNames)
+{
+	oTestScanFixture();
+	oCTResourcePtr<oCTestTexture> dynamic = g_oTestTextureLibrary.Request(c_rrDynamicResourceRef, oCRscRequest::Default);
+	ASSERT_TRUE(dynamic);
+	EXPECT_EQ(g_oTestTextureLibrary.GetDynamicResources().m_uCount, 1u);
+	EXPECT_TRUE(dynamic->GetArchiveId().IsEmpty());
+	EXPECT_TRUE(dynamic->GetStreamId().IsEmpty());
+	oCTString<char> name;
+	dynamic->BuildShortName(name);
+	EXPECT_EQ(oTestLibStr(name), "[dynamic Test texture]");
+	oCTVector<oCResourceRef> dependants;
+	dynamic->GetDependantResources(dependants);
+	EXPECT_EQ(dependants.GetLength(), 0u);
+	dynamic->Ui_SetLocked(false);
+	EXPECT_FALSE(dynamic->IsLocked());
+	dynamic->Ui_SetLocked(true);
+	dynamic->Ui_SetLocked(true);
+	EXPECT_TRUE(dynamic->IsLocked());
+	unsigned long ram = 5, vram = 0;
+	dynamic->EstimateMemorySize(ram, vram);
+	EXPECT_EQ(ram, 5 + sizeof(oCTestTexture));
+	dynamic.Clear();
+	EXPECT_EQ(g_oTestTextureLibrary.GetPendingResources().m_uCount, 1u);
+	g_oLibraryManager.PostGameUpdate();
+	EXPECT_EQ(g_oTestTextureLibrary.GetPendingResources().m_uCount, 0u);
+	EXPECT_EQ(g_oTestTextureLibrary.GetDynamicResources().m_uCount, 0u);
+	oTestShutDownResources();
+}
+
+TEST(ResourceLibraries, TextStreamsGiveTheScriptPath)
+{
+	oTestScanFixture();
+	oCTResourcePtr<oCTextStream> script = oCTextStream::Request(oCResourceRef("menus", "title.gm"), oCRscRequest::Default);
+	EXPECT_EQ(oTestLibStr(script->GetText()), oTestResourceRoot() + "@Menus/Title.gm");
+	oCTResourcePtr<oCTextStream> missing = oCTextStream::Request(oCResourceRef("Menus", "nothing.gm"), oCRscRequest::Default);
+	EXPECT_TRUE(missing->GetText().IsEmpty());
+	EXPECT_TRUE(missing->IsDefaultLoaded());
+	script.Clear();
+	missing.Clear();
+	oTestShutDownResources();
+}
