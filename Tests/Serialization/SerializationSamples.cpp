@@ -39,7 +39,7 @@ bool oCSerTestNode::Serialize(oISerializer& s)
 	s.AddDebug("node");
 	// Owning pointers come before the links, so that a failed read finds
 	// every object it handed out owned by someone.
-	if (!oSTSerialize<oCTVector<oCSerTestNode*>>::Serialize(s, m_vpChildren, "m_vpChildren"))
+	if (!oSerializeOwnedPtrVector(s, m_vpChildren, "m_vpChildren"))
 		return false;
 	if (!s.Serialize(m_iValue, "m_iValue") || !s.Serialize(m_nShort, "m_nShort") || !s.Serialize(m_uValue, "m_uValue") ||
 		!s.Serialize(m_llValue, "m_llValue") || !s.Serialize(m_ullValue, "m_ullValue") || !s.Serialize(m_fValue, "m_fValue"))

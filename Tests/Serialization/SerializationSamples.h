@@ -91,7 +91,7 @@ public:
 	~oCSerTestTyped() override;
 	bool Serialize(oISerializer& s) override
 	{
-		return oISerializable::Serialize(s) && s.SerializePtr(m_pNode, "m_pNode");
+		return oISerializable::Serialize(s) && s.SerializeOwnedPtr(m_pNode, "m_pNode");
 	}
 	oCSerTestNode* m_pNode = nullptr;
 };
@@ -116,8 +116,8 @@ public:
 	~oCSerTestHolder() override;
 	bool Serialize(oISerializer& s) override
 	{
-		return oISerializable::Serialize(s) && s.Serialize(m_iValue, "m_iValue") && s.SerializePtr(m_pLeaf, "m_pLeaf") &&
-			   s.Serialize(m_pAny, "m_pAny");
+		return oISerializable::Serialize(s) && s.Serialize(m_iValue, "m_iValue") && s.SerializeOwnedPtr(m_pLeaf, "m_pLeaf") &&
+			   s.SerializeOwnedPtr(m_pAny, "m_pAny");
 	}
 	int m_iValue = 0;
 	oCSerTestLeaf* m_pLeaf = nullptr;

@@ -567,7 +567,11 @@ bool oCBinaryLoader::ProcessObjectAndPointers(oISerializable& main, char const* 
 		ok = ReadCheckBlock(ms_uEndBlock);
 	_BuildObjectIndex();
 	for (unsigned i = 0; ok && i < m_apObjects.GetLength(); ++i)
+	{
+		m_iCurrentOwner = int(i);
 		ok = _ReadObjectBlock(*m_apObjects[i]);
+	}
+	m_iCurrentOwner = -2;
 	ok = ok && _ReadObjectBlock(main);
 	if (!ok)
 	{

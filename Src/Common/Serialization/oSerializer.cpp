@@ -450,6 +450,7 @@ void oISerializer::ClearPostLoads()
 	m_apObjects.Clear();
 	m_apPostLoad.Clear();
 	m_auCreated.Clear();
+	m_aiOwner.Clear();
 	m_aObjectIndex.Clear();
 	m_uObjectIndexCount = 0;
 }
@@ -590,7 +591,9 @@ public:
 	bool ProcessObjectAndPointers(oISerializable& main, char const*) override { return main.Serialize(*this); }
 	bool Serialize(oISerializable*& ptr, char const*) override
 	{
-		if (ptr && m_oReader._IsCreatedObject(ptr))
+		// The objects walked are destroyed or reset next: none keeps a
+		// pointer to what the read created, nor to the main object.
+		if (ptr && (ptr == m_oReader.GetMainObject() || m_oReader._IsCreatedObject(ptr)))
 			ptr = nullptr;
 		return true;
 	}
@@ -618,6 +621,23 @@ bool oISerializer::_IsCreatedObject(oISerializable const* obj) const
 {
 	unsigned const index = _FindObjectIndex(obj);
 	return index < m_auCreated.GetLength() && (m_auCreated[index] & 1) != 0;
+}
+
+bool oISerializer::_TakeOwnership(oISerializable const* obj)
+{
+	if (obj == m_pMainObject)
+		return false;
+	unsigned const index = _FindObjectIndex(obj);
+	if (index >= m_auCreated.GetLength() || (m_auCreated[index] & 1) == 0 || (m_auCreated[index] & 8) != 0)
+		return false;
+	while (m_aiOwner.GetLength() < m_auCreated.GetLength())
+		m_aiOwner.AddCopy(-1);
+	for (int o = m_iCurrentOwner; o >= 0; o = m_aiOwner[unsigned(o)])
+		if (unsigned(o) == index)
+			return false;
+	m_auCreated[index] |= 8;
+	m_aiOwner[index] = m_iCurrentOwner;
+	return true;
 }
 
 void oISerializer::_AbortLoad()

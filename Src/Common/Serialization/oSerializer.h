@@ -167,6 +167,12 @@ public:
 	// of another class.
 	template <class T>
 	bool SerializePtr(T*& ptr, char const* name);
+	// A pointer field that owns its object (destroys it with its owner): a
+	// read also refuses the main object, an object another owning field
+	// took already, and an owner of the object being read (a cycle), so
+	// that what a file builds can always be destroyed once.
+	template <class T>
+	bool SerializeOwnedPtr(T*& ptr, char const* name);
 
 	// Load-info stack: one level per object block being read.
 	bool PushLoadInfo();
@@ -212,6 +218,10 @@ protected:
 	// Destroys what a failed read created and resets the main object to its
 	// constructed state.
 	void _AbortLoad();
+	bool _TakeOwnership(oISerializable const* obj);
+	// The object-list index of the block being read (-2: the main object).
+	int m_iCurrentOwner = -2;
+	oCTVector<int> m_aiOwner;
 	bool _IsCreatedObject(oISerializable const* obj) const;
 	bool _FinishLoad();
 
@@ -268,6 +278,18 @@ bool oISerializer::SerializePtr(T*& ptr, char const* name)
 	}
 	// Written back in both directions: walks that clear pointers go through here too.
 	ptr = static_cast<T*>(p);
+	return true;
+}
+
+template <class T>
+bool oISerializer::SerializeOwnedPtr(T*& ptr, char const* name)
+{
+	T* p = ptr;
+	if (!SerializePtr(p, name))
+		return false;
+	if (!IsSaving() && p && !_TakeOwnership(p))
+		return false;
+	ptr = p;
 	return true;
 }
 
@@ -339,6 +361,39 @@ struct oSTSerialize<oCTVector<T, Alloc, Align>>
 		return true;
 	}
 };
+
+// A vector of owning object pointers in the vector form.
+template <class T, class Alloc, unsigned Align>
+bool oSerializeOwnedPtrVector(oISerializer& s, oCTVector<T*, Alloc, Align>& v, char const* name)
+{
+	char buffer[24];
+	if (s.IsSaving())
+	{
+		unsigned count = v.GetLength();
+		if (!s.Serialize(count, "Vector.Length"))
+			return false;
+		for (unsigned i = 0; i < count; ++i)
+			if (!s.SerializeOwnedPtr(v[i], _oVectorElementName(s, i, buffer)))
+				return false;
+		return true;
+	}
+	v.Clear();
+	unsigned count = 0;
+	if (!_oReadVectorLength(s, count))
+		return false;
+	v.Reserve(count < 4096 ? count : 4096);
+	for (unsigned i = 0; i < count; ++i)
+	{
+		T*& e = v.Add();
+		e = nullptr;
+		if (!s.SerializeOwnedPtr(e, ""))
+		{
+			v.RemoveLast();
+			return false;
+		}
+	}
+	return true;
+}
 
 // Enumerations stored as int; a read succeeds only when first <= value < end.
 bool _oSaveEnumValue(oISerializer& s, int& value, char const* name, int first, int end);

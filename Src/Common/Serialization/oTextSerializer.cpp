@@ -19,8 +19,7 @@ char const* oTextSerName(char const* name)
 }
 
 constexpr unsigned c_uTextBlobChunkSize = 2048;
-// A stream that keeps answering empty lines without ending is given up on.
-constexpr unsigned c_uTextMaxEmptyLines = 1u << 20;
+constexpr unsigned c_uTextMaxEmptyLines = 1u << 16;
 } // namespace
 
 // --- writer ---------------------------------------------------------------------------
@@ -373,12 +372,19 @@ bool oCTextLoader::_ReadRawLine(oCTStr<char>& line)
 		n = unsigned(cr - text);
 	}
 	line = oCTStr<char>(text, n);
+	// A stream that keeps answering empty lines without ending is given up on.
+	m_uEmptyLines = n == 0 ? m_uEmptyLines + 1 : 0;
+	if (m_uEmptyLines > c_uTextMaxEmptyLines)
+	{
+		m_bReadError = true;
+		return false;
+	}
 	return true;
 }
 
 bool oCTextLoader::_NextDataLine(oCTStr<char>& line)
 {
-	for (unsigned empty = 0; empty < c_uTextMaxEmptyLines;)
+	for (;;)
 	{
 		if (!_ReadRawLine(line))
 			return false;
@@ -387,17 +393,12 @@ bool oCTextLoader::_NextDataLine(oCTStr<char>& line)
 		while (n && *p == '\t')
 			++p, --n;
 		if (n == 0)
-		{
-			++empty;
 			continue;
-		}
 		if (p[0] == '/' || (n > 1 && p[1] == '/') || p[0] == '{' || p[0] == '}')
 			continue;
 		line = oCTStr<char>(p, n);
 		return true;
 	}
-	m_bReadError = true;
-	return false;
 }
 
 bool oCTextLoader::_NextValue(oCTStr<char>& value)
@@ -847,7 +848,11 @@ bool oCTextLoader::ProcessObjectAndPointers(oISerializable& main, char const* na
 		_BuildObjectIndex();
 	}
 	for (unsigned i = 0; ok && i < m_apObjects.GetLength(); ++i)
+	{
+		m_iCurrentOwner = int(i);
 		ok = _ReadObjectBlock(*m_apObjects[i]);
+	}
+	m_iCurrentOwner = -2;
 	ok = ok && _ReadObjectBlock(main);
 	if (!ok)
 	{

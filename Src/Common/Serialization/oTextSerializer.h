@@ -99,6 +99,7 @@ private:
 	oCVersion m_oVersion = oCVersion(0, 0);
 	oCTString<char> m_sBlockValue;
 	bool m_bReadError = false;
+	unsigned m_uEmptyLines = 0;
 };
 
 class oCTextLoaderHarvester : public oIClassInfoHarvester
