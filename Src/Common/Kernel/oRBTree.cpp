@@ -6,6 +6,12 @@ namespace
 
 	inline bool oRbIsBlack(oCRbNode const* n) { return n->m_uColor == oCRbNode::Black; }
 
+	typedef oCRbNode* oCRbNode::*oCRbLink;
+	inline oCRbLink oRbOtherSide(oCRbLink side)
+	{
+		return side == &oCRbNode::m_pLeft ? &oCRbNode::m_pRight : &oCRbNode::m_pLeft;
+	}
+
 	oCRbNode* oRbMinimum(oCRbNode* n)
 	{
 		while (!n->m_pLeft->IsNil())
@@ -70,37 +76,21 @@ unsigned oCTinyNodeRbTreeNodeBase::_CountNodes() const
 	return 1 + m_pLeft->_CountNodes() + m_pRight->_CountNodes();
 }
 
-void oCTinyNodeRbTreeBase::_RotateLeft(oCNode* x)
+void oCTinyNodeRbTreeBase::_Rotate(oCNode* x, oCLink down)
 {
-	oCNode* y = x->m_pRight;
-	x->m_pRight = y->m_pLeft;
-	if (!y->m_pLeft->IsNil())
-		y->m_pLeft->m_pParent = x;
+	oCLink const up = oRbOtherSide(down);
+	oCNode* y = x->*up;
+	x->*up = y->*down;
+	if (!(y->*down)->IsNil())
+		(y->*down)->m_pParent = x;
 	y->m_pParent = x->m_pParent;
 	if (x == _Root())
 		_Root() = y;
-	else if (x == x->m_pParent->m_pLeft)
-		x->m_pParent->m_pLeft = y;
+	else if (x == x->m_pParent->*down)
+		x->m_pParent->*down = y;
 	else
-		x->m_pParent->m_pRight = y;
-	y->m_pLeft = x;
-	x->m_pParent = y;
-}
-
-void oCTinyNodeRbTreeBase::_RotateRight(oCNode* x)
-{
-	oCNode* y = x->m_pLeft;
-	x->m_pLeft = y->m_pRight;
-	if (!y->m_pRight->IsNil())
-		y->m_pRight->m_pParent = x;
-	y->m_pParent = x->m_pParent;
-	if (x == _Root())
-		_Root() = y;
-	else if (x == x->m_pParent->m_pRight)
-		x->m_pParent->m_pRight = y;
-	else
-		x->m_pParent->m_pLeft = y;
-	y->m_pRight = x;
+		x->m_pParent->*up = y;
+	y->*down = x;
 	x->m_pParent = y;
 }
 
@@ -140,51 +130,28 @@ void oCTinyNodeRbTreeBase::_Insert(oCNode* z, _oCInsertionBase const& insertion)
 	{
 		oCNode* parent = z->m_pParent;
 		oCNode* grand = parent->m_pParent;
-		if (parent == grand->m_pLeft)
+		// side: where parent hangs under grand; the uncle is on the other side.
+		oCLink const side = parent == grand->m_pLeft ? &oCNode::m_pLeft : &oCNode::m_pRight;
+		oCLink const other = oRbOtherSide(side);
+		oCNode* uncle = grand->*other;
+		if (!uncle->IsNil() && uncle->m_uColor == Red)
 		{
-			oCNode* uncle = grand->m_pRight;
-			if (!uncle->IsNil() && uncle->m_uColor == Red)
-			{
-				parent->m_uColor = Black;
-				uncle->m_uColor = Black;
-				grand->m_uColor = Red;
-				z = grand;
-			}
-			else
-			{
-				if (z == parent->m_pRight)
-				{
-					z = parent;
-					_RotateLeft(z);
-					parent = z->m_pParent;
-				}
-				parent->m_uColor = Black;
-				grand->m_uColor = Red;
-				_RotateRight(grand);
-			}
+			parent->m_uColor = Black;
+			uncle->m_uColor = Black;
+			grand->m_uColor = Red;
+			z = grand;
 		}
 		else
 		{
-			oCNode* uncle = grand->m_pLeft;
-			if (!uncle->IsNil() && uncle->m_uColor == Red)
+			if (z == parent->*other)
 			{
-				parent->m_uColor = Black;
-				uncle->m_uColor = Black;
-				grand->m_uColor = Red;
-				z = grand;
+				z = parent;
+				_Rotate(z, side);
+				parent = z->m_pParent;
 			}
-			else
-			{
-				if (z == parent->m_pLeft)
-				{
-					z = parent;
-					_RotateRight(z);
-					parent = z->m_pParent;
-				}
-				parent->m_uColor = Black;
-				grand->m_uColor = Red;
-				_RotateLeft(grand);
-			}
+			parent->m_uColor = Black;
+			grand->m_uColor = Red;
+			_Rotate(grand, other);
 		}
 	}
 	_Root()->m_uColor = Black;
@@ -254,71 +221,38 @@ void oCTinyNodeRbTreeBase::_Remove(oCNode* z)
 	{
 		while (x != _Root() && (x->IsNil() || x->m_uColor == Black))
 		{
-			if (x == xParent->m_pLeft)
+			// side: where x hangs under xParent; its sibling w is on the other side.
+			oCLink const side = x == xParent->m_pLeft ? &oCNode::m_pLeft : &oCNode::m_pRight;
+			oCLink const other = oRbOtherSide(side);
+			oCNode* w = xParent->*other;
+			if (w->m_uColor == Red)
 			{
-				oCNode* w = xParent->m_pRight;
-				if (w->m_uColor == Red)
-				{
-					w->m_uColor = Black;
-					xParent->m_uColor = Red;
-					_RotateLeft(xParent);
-					w = xParent->m_pRight;
-				}
-				if (oRbIsBlack(w->m_pLeft) && oRbIsBlack(w->m_pRight))
-				{
-					w->m_uColor = Red;
-					x = xParent;
-					xParent = xParent->m_pParent;
-				}
-				else
-				{
-					if (oRbIsBlack(w->m_pRight))
-					{
-						w->m_pLeft->m_uColor = Black;
-						w->m_uColor = Red;
-						_RotateRight(w);
-						w = xParent->m_pRight;
-					}
-					w->m_uColor = xParent->m_uColor;
-					xParent->m_uColor = Black;
-					if (!w->m_pRight->IsNil())
-						w->m_pRight->m_uColor = Black;
-					_RotateLeft(xParent);
-					break;
-				}
+				w->m_uColor = Black;
+				xParent->m_uColor = Red;
+				_Rotate(xParent, side);
+				w = xParent->*other;
+			}
+			if (oRbIsBlack(w->*side) && oRbIsBlack(w->*other))
+			{
+				w->m_uColor = Red;
+				x = xParent;
+				xParent = xParent->m_pParent;
 			}
 			else
 			{
-				oCNode* w = xParent->m_pLeft;
-				if (w->m_uColor == Red)
+				if (oRbIsBlack(w->*other))
 				{
-					w->m_uColor = Black;
-					xParent->m_uColor = Red;
-					_RotateRight(xParent);
-					w = xParent->m_pLeft;
-				}
-				if (oRbIsBlack(w->m_pRight) && oRbIsBlack(w->m_pLeft))
-				{
+					(w->*side)->m_uColor = Black;
 					w->m_uColor = Red;
-					x = xParent;
-					xParent = xParent->m_pParent;
+					_Rotate(w, other);
+					w = xParent->*other;
 				}
-				else
-				{
-					if (oRbIsBlack(w->m_pLeft))
-					{
-						w->m_pRight->m_uColor = Black;
-						w->m_uColor = Red;
-						_RotateLeft(w);
-						w = xParent->m_pLeft;
-					}
-					w->m_uColor = xParent->m_uColor;
-					xParent->m_uColor = Black;
-					if (!w->m_pLeft->IsNil())
-						w->m_pLeft->m_uColor = Black;
-					_RotateRight(xParent);
-					break;
-				}
+				w->m_uColor = xParent->m_uColor;
+				xParent->m_uColor = Black;
+				if (!(w->*other)->IsNil())
+					(w->*other)->m_uColor = Black;
+				_Rotate(xParent, side);
+				break;
 			}
 		}
 		if (!x->IsNil())

@@ -112,7 +112,10 @@ public:
 	int _Verify() const;
 
 private:
-	void _RotateLeft(oCNode* x);
-	void _RotateRight(oCNode* x);
+	// One of the two child links; the rebalancing is written once for a side
+	// and run mirrored through these.
+	typedef oCNode* oCNode::*oCLink;
+	// Moves x down to its `down` side; its child on the other side takes its place.
+	void _Rotate(oCNode* x, oCLink down);
 	oCNode*& _Root() { return m_pParent; }
 };
