@@ -180,53 +180,42 @@ oIMetaField const* oIMetaClass::FindField(unsigned id, bool recursive) const
 	return FindProperty(id, recursive);
 }
 
-template <class List>
-static auto oMetaClassFindMemberById(List const& list, unsigned id) -> std::remove_cv_t<std::remove_reference_t<decltype(list[0])>>
+// The first member with that id that getList(meta) holds, in this class and,
+// when recursive, up its super classes.
+template <class GetList>
+static auto oMetaClassFindMemberById(oIMetaClass const* meta, unsigned id, bool recursive, GetList const& getList)
+	-> std::remove_cv_t<std::remove_reference_t<decltype(getList(meta)[0])>>
 {
-	for (auto member : list)
-		if (member->GetId() == id)
-			return member;
+	for (; meta; meta = recursive ? meta->GetSuperClass() : nullptr)
+		for (auto member : getList(meta))
+			if (member->GetId() == id)
+				return member;
 	return nullptr;
 }
 
 oIMetaAttribute const* oIMetaClass::FindAttribute(unsigned id, bool recursive) const
 {
-	for (oIMetaClass const* meta = this; meta; meta = recursive ? meta->GetSuperClass() : nullptr)
-		if (oIMetaAttribute const* m = oMetaClassFindMemberById(meta->GetAttributes(), id))
-			return m;
-	return nullptr;
+	return oMetaClassFindMemberById(this, id, recursive, [](oIMetaClass const* meta) -> auto const& { return meta->GetAttributes(); });
 }
 
 oIMetaProperty const* oIMetaClass::FindProperty(unsigned id, bool recursive) const
 {
-	for (oIMetaClass const* meta = this; meta; meta = recursive ? meta->GetSuperClass() : nullptr)
-		if (oIMetaProperty const* m = oMetaClassFindMemberById(meta->GetProperties(), id))
-			return m;
-	return nullptr;
+	return oMetaClassFindMemberById(this, id, recursive, [](oIMetaClass const* meta) -> auto const& { return meta->GetProperties(); });
 }
 
 oIMetaMethod const* oIMetaClass::FindMethod(unsigned id, bool recursive) const
 {
-	for (oIMetaClass const* meta = this; meta; meta = recursive ? meta->GetSuperClass() : nullptr)
-		if (oIMetaMethod const* m = oMetaClassFindMemberById(meta->GetMethods(), id))
-			return m;
-	return nullptr;
+	return oMetaClassFindMemberById(this, id, recursive, [](oIMetaClass const* meta) -> auto const& { return meta->GetMethods(); });
 }
 
 oIMetaFunction const* oIMetaClass::FindFunction(unsigned id, bool recursive) const
 {
-	for (oIMetaClass const* meta = this; meta; meta = recursive ? meta->GetSuperClass() : nullptr)
-		if (oIMetaFunction const* m = oMetaClassFindMemberById(meta->GetFunctions(), id))
-			return m;
-	return nullptr;
+	return oMetaClassFindMemberById(this, id, recursive, [](oIMetaClass const* meta) -> auto const& { return meta->GetFunctions(); });
 }
 
 oIMetaAspect const* oIMetaClass::FindAspect(unsigned id, bool recursive) const
 {
-	for (oIMetaClass const* meta = this; meta; meta = recursive ? meta->GetSuperClass() : nullptr)
-		if (oIMetaAspect const* m = oMetaClassFindMemberById(meta->GetAspects(), id))
-			return m;
-	return nullptr;
+	return oMetaClassFindMemberById(this, id, recursive, [](oIMetaClass const* meta) -> auto const& { return meta->GetAspects(); });
 }
 
 oIMetaAttribute const* oIMetaClass::FindAttributeByOffset(size_t offset, bool recursive) const
