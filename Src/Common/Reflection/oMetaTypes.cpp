@@ -39,6 +39,32 @@ bool oCPlainMetaType::Equals(oIMetaType const& other) const
 	return other.GetItemType() == oSMetaItemType::PlainType && &static_cast<oCPlainMetaType const&>(other).m_rClass == &m_rClass;
 }
 
+// --- pointer-sized slots -----------------------------------------------------------
+//
+// A pointer and a reference are both held as one pointer: their meta types
+// construct, copy and compare objects the same way.
+
+static bool oMetaTypeClearPointerSlot(void* object)
+{
+	if (!object)
+		return false;
+	*static_cast<void**>(object) = nullptr;
+	return true;
+}
+
+static bool oMetaTypeCopyPointerSlot(void* object, void const* source)
+{
+	if (!object || !source)
+		return false;
+	*static_cast<void**>(object) = *static_cast<void* const*>(source);
+	return true;
+}
+
+static bool oMetaTypePointerSlotsEqual(void const* a, void const* b)
+{
+	return a && b && *static_cast<void* const*>(a) == *static_cast<void* const*>(b);
+}
+
 // --- pointer meta type --------------------------------------------------------------
 
 oCPointerMetaType::oCPointerMetaType(oIMetaType const& target, bool isConst)
@@ -120,26 +146,9 @@ oIMetaAdapter const* oCPointerMetaType::FindAdapter(oIMetaClass const& api, oIMe
 	return voidPtr ? voidPtr->FindAdapter(api, aspect, recursive) : nullptr;
 }
 
-bool oCPointerMetaType::DefaultConstructObject(void* object) const
-{
-	if (!object)
-		return false;
-	*static_cast<void**>(object) = nullptr;
-	return true;
-}
-
-bool oCPointerMetaType::CopyConstructObject(void* object, void const* source) const
-{
-	if (!object || !source)
-		return false;
-	*static_cast<void**>(object) = *static_cast<void* const*>(source);
-	return true;
-}
-
-bool oCPointerMetaType::TestObjectsEquality(void const* a, void const* b) const
-{
-	return a && b && *static_cast<void* const*>(a) == *static_cast<void* const*>(b);
-}
+bool oCPointerMetaType::DefaultConstructObject(void* object) const { return oMetaTypeClearPointerSlot(object); }
+bool oCPointerMetaType::CopyConstructObject(void* object, void const* source) const { return oMetaTypeCopyPointerSlot(object, source); }
+bool oCPointerMetaType::TestObjectsEquality(void const* a, void const* b) const { return oMetaTypePointerSlotsEqual(a, b); }
 
 // --- reference meta type ---------------------------------------------------------------
 
@@ -178,26 +187,9 @@ bool oCReferenceMetaType::Equals(oIMetaType const& other) const
 	return other.GetItemType() == oSMetaItemType::ReferenceType && m_rTarget.Equals(static_cast<oCReferenceMetaType const&>(other).m_rTarget);
 }
 
-bool oCReferenceMetaType::DefaultConstructObject(void* object) const
-{
-	if (!object)
-		return false;
-	*static_cast<void**>(object) = nullptr;
-	return true;
-}
-
-bool oCReferenceMetaType::CopyConstructObject(void* object, void const* source) const
-{
-	if (!object || !source)
-		return false;
-	*static_cast<void**>(object) = *static_cast<void* const*>(source);
-	return true;
-}
-
-bool oCReferenceMetaType::TestObjectsEquality(void const* a, void const* b) const
-{
-	return a && b && *static_cast<void* const*>(a) == *static_cast<void* const*>(b);
-}
+bool oCReferenceMetaType::DefaultConstructObject(void* object) const { return oMetaTypeClearPointerSlot(object); }
+bool oCReferenceMetaType::CopyConstructObject(void* object, void const* source) const { return oMetaTypeCopyPointerSlot(object, source); }
+bool oCReferenceMetaType::TestObjectsEquality(void const* a, void const* b) const { return oMetaTypePointerSlotsEqual(a, b); }
 
 // --- single derived types ------------------------------------------------------------------
 //
