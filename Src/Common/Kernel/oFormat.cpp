@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <cwchar>
+#include <limits>
 
 #include "Kernel/oSz.h"
 #include "Kernel/oVector.h"
@@ -565,6 +566,23 @@ template <class C> static bool Unsigned(C const* text, int base, unsigned long l
   return ok;
 }
 
+// The value as T; 0 and *ok false when the text holds no number or T cannot hold it.
+template <class T, class C> static T SignedAs(C const* text, bool* ok)
+{
+  long long v;
+  bool good = Signed(text, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), v);
+  if (ok) *ok = good;
+  return T(v);
+}
+
+template <class T, class C> static T UnsignedAs(C const* text, int base, bool* ok)
+{
+  unsigned long long v;
+  bool good = Unsigned(text, base, std::numeric_limits<T>::max(), v);
+  if (ok) *ok = good;
+  return T(v);
+}
+
 template <class C> static float Float(C const* text, bool* ok)
 {
   C* end = nullptr;
@@ -600,41 +618,11 @@ template <class C> static void* Ptr(C const* text, bool* ok)
 } // namespace oFormatScan
 
 #define oFORMAT_SCAN_(C)                                                                                              \
-  int32_t oStrToInt(C const* text, bool* ok)                                                                          \
-  {                                                                                                                   \
-    long long v;                                                                                                      \
-    bool good = oFormatScan::Signed(text, INT32_MIN, INT32_MAX, v);                                                   \
-    if (ok) *ok = good;                                                                                               \
-    return int32_t(v);                                                                                                \
-  }                                                                                                                   \
-  int64_t oStrToInt64(C const* text, bool* ok)                                                                        \
-  {                                                                                                                   \
-    long long v;                                                                                                      \
-    bool good = oFormatScan::Signed(text, INT64_MIN, INT64_MAX, v);                                                   \
-    if (ok) *ok = good;                                                                                               \
-    return int64_t(v);                                                                                                \
-  }                                                                                                                   \
-  uint32_t oStrToUInt(C const* text, bool* ok)                                                                        \
-  {                                                                                                                   \
-    unsigned long long v;                                                                                             \
-    bool good = oFormatScan::Unsigned(text, 10, UINT32_MAX, v);                                                       \
-    if (ok) *ok = good;                                                                                               \
-    return uint32_t(v);                                                                                               \
-  }                                                                                                                   \
-  uint64_t oStrToUInt64(C const* text, bool* ok)                                                                      \
-  {                                                                                                                   \
-    unsigned long long v;                                                                                             \
-    bool good = oFormatScan::Unsigned(text, 10, UINT64_MAX, v);                                                       \
-    if (ok) *ok = good;                                                                                               \
-    return uint64_t(v);                                                                                               \
-  }                                                                                                                   \
-  uint32_t oStrHexaToUInt(C const* text, bool* ok)                                                                    \
-  {                                                                                                                   \
-    unsigned long long v;                                                                                             \
-    bool good = oFormatScan::Unsigned(text, 16, UINT32_MAX, v);                                                       \
-    if (ok) *ok = good;                                                                                               \
-    return uint32_t(v);                                                                                               \
-  }                                                                                                                   \
+  int32_t oStrToInt(C const* text, bool* ok) { return oFormatScan::SignedAs<int32_t>(text, ok); }                     \
+  int64_t oStrToInt64(C const* text, bool* ok) { return oFormatScan::SignedAs<int64_t>(text, ok); }                   \
+  uint32_t oStrToUInt(C const* text, bool* ok) { return oFormatScan::UnsignedAs<uint32_t>(text, 10, ok); }            \
+  uint64_t oStrToUInt64(C const* text, bool* ok) { return oFormatScan::UnsignedAs<uint64_t>(text, 10, ok); }          \
+  uint32_t oStrHexaToUInt(C const* text, bool* ok) { return oFormatScan::UnsignedAs<uint32_t>(text, 16, ok); }        \
   int32_t oStrHexaToInt(C const* text, bool* ok) { return int32_t(oStrHexaToUInt(text, ok)); }                        \
   float oStrToFloat(C const* text, bool* ok) { return oFormatScan::Float(text, ok); }                                 \
   void* oStrToPtr(C const* text, bool* ok) { return oFormatScan::Ptr(text, ok); }
