@@ -66,13 +66,7 @@ bool oIResource::LoadFromCooking(oCTStr<char> const& path)
 		oResourceReportError("the cooked file '%s' is missing", path.GetPtr());
 		return false;
 	}
-	// The object-format reader is given by the serialization layer.
-	if (!ms_pContentLoader)
-	{
-		oResourceReportError("no reader for the cooked file '%s'", path.GetPtr());
-		return false;
-	}
-	return ms_pContentLoader(*this, path);
+	return oISerializable::LoadContentFromFile(*this, path, true);
 }
 
 bool oIResource::InstallResource()

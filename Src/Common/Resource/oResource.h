@@ -9,6 +9,7 @@
 #include "Kernel/oString.h"
 #include "Kernel/oVector.h"
 #include "Reflection/oRegisterClass.h"
+#include "Serialization/oSerializableBases.h"
 
 class oCArchiveEntry;
 class oCResourceRef;
@@ -51,9 +52,9 @@ struct oCRscEvent
 	unsigned int m_uKind;
 };
 
-class oIResource : public oCRefCounted
+class oIResource : public oIApiObject, public oCRefCounted
 {
-	oREFLECTED_VIRTUAL_ROOT_CLASS(oIResource, 6070)
+	oREFLECTED_VIRTUAL_CLASS(oIResource, oIApiObject, 6070)
 	oREFLECTED_ABSTRACT
 public:
 	struct ELoadState
@@ -66,11 +67,11 @@ public:
 	};
 
 	oIResource() = default;
-	virtual ~oIResource();
+	~oIResource() override;
 	oIResource(oIResource const&) = delete;
 	oIResource& operator=(oIResource const&) = delete;
 
-	virtual void BuildShortName(oCTString<char>& out) const;
+	void BuildShortName(oCTString<char>& out) const override;
 	virtual void Lock() { m_bLocked = true; }
 	virtual void InvalidateAllLockFlags() {}
 	// Only classes that keep dirty flags may be asked.
@@ -150,11 +151,6 @@ public:
 	static void RegisterResourceFileEditor(oIMetaClass& resourceClass, oIResourceEditor& editor);
 	static void UnregisterResourceFileEditor(oIMetaClass& resourceClass, oIResourceEditor& editor);
 	static oIResourceEditor* TryGetResourceFileEditor(oIMetaClass const& resourceClass);
-
-	// Reads a resource's content from a file in the object formats; given by
-	// the serialization layer (no reader: every cooked load fails).
-	typedef bool (*oTContentLoader)(oIResource& resource, oCTStr<char> const& path);
-	static inline oTContentLoader ms_pContentLoader = nullptr;
 
 private:
 	void _Notify(unsigned int kind);

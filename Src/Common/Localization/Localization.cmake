@@ -1,0 +1,3 @@
+target_sources(Localization PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oLocalText.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oLocalTextCooking.cpp)

@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Files/oConfigFile.h"
+#include "Files/oFile.h"
+#include "Kernel/oApplication.h"
+#include "Kernel/oGlobalFunction.h"
+#include "Kernel/oPath.h"
+#include "Localization/oLocalText.h"
+#include "Localization/oLocalTextCooking.h"
+#include "Reflection/oMetaClass.h"
+#include "Resource/oArchive.h"
+
+static std::string oTestLocStr(oCTStr<char> const& s) { return std::string(s.GetPtr(), s.GetLength()); }
+
+class oCLocalizationTestEnvironment : public ::testing::Environment
+{
+public:
+	void SetUp() override
+	{
+		oCGlobalFunction::Sort();
+		oCGlobalFunction::InvokeAll(true, 3700, 7001);
+	}
+	void TearDown() override
+	{
+		g_oLibraryManager.ShutDown();
+		g_oArchiveManager.ShutDown();
+		oLocal::_ClearKinds();
+		oCGlobalFunction::InvokeAll(false, 3700, 7001);
+	}
+};
+
+static ::testing::Environment* const g_pLocalizationTestEnvironment = ::testing::AddGlobalTestEnvironment(new oCLocalizationTestEnvironment);
+
+// A resource root in a temporary folder, with the fixture texts cooked into it.
+class LocalizationTexts : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		m_sRoot = oTestLocStr(oFilePath::GetTemporaryDirectory());
+		ASSERT_FALSE(m_sRoot.empty());
+		oCreateDirectory(oCTStr<char>((m_sRoot + "Texts/").c_str()), oSDirectoryCreate::AcceptExisting, true);
+		for (char const* name : {"Texts/Menu~GAM.csv", "Texts/NoRaw.csv", "EngineSettings.ini"})
+			oFile::CopyFile(oCTStr<char>((std::string(TARN_TEST_DATA) + "/Root/" + name).c_str()), oCTStr<char>((m_sRoot + name).c_str()));
+		g_oArchiveManager.Init(oCTStr<char>(m_sRoot.c_str()));
+		oCLocalTextCooker cooker;
+		for (char const* path : {"Menu~GAM.csv", "NoRaw.csv"})
+		{
+			oCArchiveEntry* entry = g_oArchiveManager.FindArchiveEntry(oCResourceRef("Texts", path));
+			if (!entry)
+			{
+				oCConfigFile config(oCTStr<char>((m_sRoot + "EngineSettings.ini").c_str()));
+				g_oArchiveManager.ScanArchives(config);
+				entry = g_oArchiveManager.FindArchiveEntry(oCResourceRef("Texts", path));
+			}
+			ASSERT_NE(entry, nullptr) << path;
+			oCResourceCookingInfo info(*oCTRegisterClass<oCLocalText>::MetaClass(), *entry, c_sGenCookExtension, c_sCookingFolderName, nullptr,
+				&oCCookingPlatform::PfmEditor);
+			ASSERT_TRUE(cooker.Cook(oCCookingVariant(c_sGenCookExtension), info)) << path;
+		}
+		g_oLibraryManager.Init(g_oArchiveManager);
+	}
+	void TearDown() override
+	{
+		g_oLibraryManager.ShutDown();
+		g_oArchiveManager.ShutDown();
+		oLocal::_ClearKinds();
+		oDeleteDirectory(oCTStr<char>(m_sRoot.c_str()));
+	}
+	std::string Cooked(char const* name) const { return m_sRoot + "_Cooking/Texts/" + name; }
+
+	std::string m_sRoot;
+};
+
+TEST_F(LocalizationTexts, RowsOfTheKindsLanguageWithFallbacksAndNullCells)
+{
+	oLocal::AddKind(oCTStrLiteral<char>("GAM"), oSLanguage::EN);
+	oCTResourcePtr<oCLocalText> text = oCLocalText::Request(oCResourceRef("Texts", "Menu~GAM.csv"), oCRscRequest::Default);
+	ASSERT_TRUE(text);
+	ASSERT_FALSE(text->IsDefaultLoaded());
+	EXPECT_EQ(oTestLocStr(text->GetKind()), "GAM");
+	EXPECT_EQ(text->GetCurrentLanguage(), oSLanguage::EN);
+	ASSERT_EQ(text->GetSentencesCount(), 6u);
+	EXPECT_EQ(oTestLocStr(text->GetSentence(1)), "Tarn, the game");
+	EXPECT_EQ(oTestLocStr(text->GetSentence(2)), "Raw fallback"); // empty cell: the raw text
+	EXPECT_EQ(oTestLocStr(text->GetSentence(3)), "");             // "<null>": empty on purpose
+	EXPECT_EQ(oTestLocStr(text->GetSentence(4)), "ONLY_ID");      // neither sentence nor raw: the ID
+	EXPECT_EQ(oTestLocStr(text->GetSentence(6)), "<no sentence, invalid sentence index>");
+	EXPECT_EQ(oTestLocStr(text->GetId(9)), "<no id, invalid sentence index>");
+	EXPECT_EQ(oTestLocStr(text->GetRaw(9)), "<no raw, invalid sentence index>");
+	EXPECT_EQ(text->FindIndexFromId(oCTStrLiteral<char>("TITLE")), 1u); // the first of two
+	EXPECT_EQ(text->FindIndexFromId(oCTStrLiteral<char>("title")), oCLocalText::c_uNoRow);
+	EXPECT_EQ(text->FindFirstIndexFromIdStartingWith(oCTStrLiteral<char>("NULL")), 3u);
+	EXPECT_EQ(text->FindFirstIndexFromSentence(oCTStrLiteral<char>("<null>")), oCLocalText::c_uNoRow);
+
+	oCTString<char> versions;
+	EXPECT_EQ(oCLocalText::GetKnownFileVersions(versions, ';', '='), 1u);
+	EXPECT_EQ(oTestLocStr(versions), "Menu~GAM.csv;=v3");
+
+	// The kind's language changes: the text reloads in French.
+	oLocal::AddKindAvailableLanguage(oCTStrLiteral<char>("GAM"), oSLanguage::FR);
+	oLocal::ChangeKindCurrentLanguage(oCTStrLiteral<char>("GAM"), oSLanguage::FR);
+	EXPECT_EQ(text->GetCurrentLanguage(), oSLanguage::FR);
+	EXPECT_EQ(oTestLocStr(text->GetSentence(1)), "Tarn le jeu");
+	EXPECT_EQ(oTestLocStr(text->GetSentence(3)), "Nul");
+	text.Clear();
+}
+
+TEST_F(LocalizationTexts, MissingLanguageShowsRawAndShortRawTablesStayInRange)
+{
+	// The system kind in German: there is no German table.
+	oLocal::AddKind(oLocal::SystemKindSymbol, oSLanguage::DE);
+	oCTResourcePtr<oCLocalText> text = oCLocalText::Request(oCResourceRef("Texts", "NoRaw.csv"), oCRscRequest::Default);
+	ASSERT_FALSE(text->IsDefaultLoaded());
+	EXPECT_EQ(oTestLocStr(text->GetKind()), "SYS");
+	EXPECT_EQ(text->GetCurrentLanguage(), oSLanguage::DE);
+	ASSERT_EQ(text->GetSentencesCount(), 3u);
+	EXPECT_EQ(oTestLocStr(text->GetSentence(0)), "A");
+	EXPECT_EQ(oTestLocStr(text->GetRaw(0)), ""); // no RAW column: an empty RAW table, padded
+	text.Clear();
+	g_oLibraryManager.ForceFlushDynamicAndFileResources();
+
+	// A RAW table of one row under three sentences; an English table of five rows is cut to three.
+	oCTVector<oCTString<char>> raw, english;
+	raw.AddCopy(oCTString<char>("raw-a"));
+	for (char const* s : {"", "", "", "x", "y"})
+		english.AddCopy(oCTString<char>(s));
+	ASSERT_TRUE(oLocalTextWriteTable(oCTStr<char>(Cooked("NoRaw.csv.LocalText.gen.RAW").c_str()), raw));
+	ASSERT_TRUE(oLocalTextWriteTable(oCTStr<char>(Cooked("NoRaw.csv.LocalText.gen.EN").c_str()), english));
+	oLocal::AddKindAvailableLanguage(oLocal::SystemKindSymbol, oSLanguage::EN);
+	oLocal::SetSystemLanguage(oSLanguage::EN);
+	text = oCLocalText::Request(oCResourceRef("Texts", "NoRaw.csv"), oCRscRequest::Default);
+	ASSERT_FALSE(text->IsDefaultLoaded());
+	ASSERT_EQ(text->GetSentencesCount(), 3u);
+	EXPECT_EQ(oTestLocStr(text->GetSentence(0)), "raw-a");
+	EXPECT_EQ(oTestLocStr(text->GetSentence(2)), "C");
+	EXPECT_EQ(oTestLocStr(text->GetRaw(2)), "<no raw, invalid sentence index>");
+	text.Clear();
+	g_oLibraryManager.ForceFlushDynamicAndFileResources();
+
+	// A missing RAW file or a broken ID file fails the load: default data.
+	oFile::DeleteFile(oCTStr<char>(Cooked("NoRaw.csv.LocalText.gen.RAW").c_str()));
+	text = oCLocalText::Request(oCResourceRef("Texts", "NoRaw.csv"), oCRscRequest::Default);
+	EXPECT_TRUE(text->IsDefaultLoaded());
+	EXPECT_EQ(oTestLocStr(text->GetSentence(0)), "<default sentence>");
+	EXPECT_EQ(oTestLocStr(text->GetId(0)), "<default id>");
+	EXPECT_EQ(oTestLocStr(text->GetRaw(0)), "<default raw>");
+	text.Clear();
+	g_oLibraryManager.ForceFlushDynamicAndFileResources();
+	oWriteTextFile(oCTStr<char>(Cooked("Menu~GAM.csv.LocalText.gen").c_str()), oCTStrLiteral<char>("not a table"));
+	text = oCLocalText::Request(oCResourceRef("Texts", "Menu~GAM.csv"), oCRscRequest::Default);
+	EXPECT_TRUE(text->IsDefaultLoaded());
+	text.Clear();
+}
+
+TEST(LocalizationCsv, QuotedCellsAndUnclosedQuotes)
+{
+	oCLocalTextCsvRows rows;
+	ASSERT_TRUE(oLocalTextParseCsv(oCTStrLiteral<char>("\xEF\xBB\xBFID,EN\r\nA,\"one, \"\"two\"\"\nthree\"\n"), rows));
+	ASSERT_EQ(rows.GetLength(), 2u);
+	EXPECT_EQ(oTestLocStr(rows[0][0]), "ID");
+	EXPECT_EQ(oTestLocStr(rows[1][1]), "one, \"two\"\nthree");
+	unsigned int line = 0;
+	EXPECT_FALSE(oLocalTextParseCsv(oCTStrLiteral<char>("ID\nA\n\"open\n"), rows, &line));
+	EXPECT_EQ(line, 3u);
+}
