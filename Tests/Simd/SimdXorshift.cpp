@@ -22,22 +22,29 @@ namespace
             return w;
         }
     };
+
+    // Draws from the engine's generator in its present state and counts the
+    // lanes that differ from scalar generators started at the lanes' seeds.
+    int SimdXorshiftLanesOffScalar(uint32_t const (&auSeeds)[4], int draws)
+    {
+        SSimdScalarXorshift128 aScalar[4] = {SSimdScalarXorshift128(auSeeds[0]), SSimdScalarXorshift128(auSeeds[1]),
+                                             SSimdScalarXorshift128(auSeeds[2]), SSimdScalarXorshift128(auSeeds[3])};
+        int iBad = 0;
+        for (int i = 0; i < draws; ++i)
+        {
+            oC4UInt32 u = oSimdXorshiftRandUInt4();
+            for (int k = 0; k < 4; ++k)
+                iBad += u[k] != aScalar[k].Next();
+        }
+        return iBad;
+    }
 } // namespace
 
 // Runs first in this program: the state is still the start-up state.
 TEST(SimdXorshift, StartUpStateMatchesScalarInEveryLane)
 {
     uint32_t const auSeeds[4] = {123456789u, 362436069u, 521288629u, 88675123u};
-    SSimdScalarXorshift128 aScalar[4] = {SSimdScalarXorshift128(auSeeds[0]), SSimdScalarXorshift128(auSeeds[1]),
-                                         SSimdScalarXorshift128(auSeeds[2]), SSimdScalarXorshift128(auSeeds[3])};
-    int iBad = 0;
-    for (int i = 0; i < 1000; ++i)
-    {
-        oC4UInt32 u = oSimdXorshiftRandUInt4();
-        for (int k = 0; k < 4; ++k)
-            iBad += u[k] != aScalar[k].Next();
-    }
-    EXPECT_EQ(iBad, 0);
+    EXPECT_EQ(SimdXorshiftLanesOffScalar(auSeeds, 1000), 0);
 }
 
 TEST(SimdXorshift, SeededLanesMatchScalar)
@@ -57,16 +64,7 @@ TEST(SimdXorshift, SeededLanesMatchScalar)
 
     uint32_t const auSeeds[4] = {0xDEADBEEFu, 7u, 0x80000000u, 0xFFFFFFFFu};
     oSimdXorshiftRandSetSeed(oC4UInt32(auSeeds[0], auSeeds[1], auSeeds[2], auSeeds[3]));
-    SSimdScalarXorshift128 aScalar[4] = {SSimdScalarXorshift128(auSeeds[0]), SSimdScalarXorshift128(auSeeds[1]),
-                                         SSimdScalarXorshift128(auSeeds[2]), SSimdScalarXorshift128(auSeeds[3])};
-    int iBad = 0;
-    for (int i = 0; i < 1000; ++i)
-    {
-        oC4UInt32 u = oSimdXorshiftRandUInt4();
-        for (int k = 0; k < 4; ++k)
-            iBad += u[k] != aScalar[k].Next();
-    }
-    EXPECT_EQ(iBad, 0);
+    EXPECT_EQ(SimdXorshiftLanesOffScalar(auSeeds, 1000), 0);
 }
 
 TEST(SimdXorshift, Floats)
