@@ -6,7 +6,9 @@
 #include "Math/oRamp.h"
 #include "Math/oSmoothing.h"
 #include "Math/oVertexFormat.h"
+#include "Serialization/oMathCurvesMeta.h"
 #include "Serialization/oMathCurvesSerialize.h"
+#include "Reflection/oMetaClass.h"
 
 #include <gtest/gtest.h>
 
@@ -110,4 +112,31 @@ TEST(CurvesSerialize, CorruptBinaryIsRefused)
 		oCCurvesSerTestHolder back;
 		EXPECT_FALSE(oISerializable::LoadContentFromBinaryStream(back, part)) << cut;
 	}
+}
+
+TEST(CurvesSerialize, MetaclassesAreRegistered)
+{
+	struct
+	{
+		unsigned id;
+		char const* name;
+		char const* label;
+	} const cases[] = {
+		{0x022BBFBE, "oCFloatRamp", "Float ramp"}, {0x0FBAEC6D, "oCVec2Ramp", "Float ramp"},
+		{0x020D83B2, "oCColorRamp", "Color ramp"}, {0x1108B253, "oCControlPoint", "Control point"},
+		{0x1104589A, "oCControlPointCurve", "Control point curve"}, {0x0FA8805B, "oCBezierSpline", "Bezier spline"},
+		{0x10E8F002, "oCVec3ValueCompute", "Color input method"},
+	};
+	for (auto const& c : cases)
+	{
+		oIMetaClass const* meta = oCMetaClassLister::GrabInstance()->TryFindMetaClass(c.id);
+		ASSERT_NE(meta, nullptr) << c.name;
+		EXPECT_EQ(std::string(meta->GetName().GetPtr(), meta->GetName().GetLength()), c.name);
+		EXPECT_EQ(std::string(meta->GetLabel().GetPtr(), meta->GetLabel().GetLength()), c.label);
+	}
+	oIMetaClass const* ramp = oCTRegisterClass<oCFloatRamp>::MetaClass();
+	ASSERT_NE(ramp, nullptr);
+	oIMetaClass const* base = oCMetaClassLister::GrabInstance()->TryFindMetaClass(0x10E78DB2);
+	ASSERT_NE(base, nullptr);
+	EXPECT_TRUE(oCMetaClassLister::GrabInstance()->TryFindMetaClass(0x10E8F002)->IsKindOf(*base));
 }

@@ -7,6 +7,8 @@
 
 #include "SerializationSamples.h"
 #include "Files/oStream.h"
+#include "Kernel/oColor.h"
+#include "Reflection/oRegisterClass.h"
 #include "Serialization/oBinarySerializer.h"
 #include "Serialization/oTextSerializer.h"
 
@@ -74,6 +76,13 @@ void oSerTestBuildGraph(oCSerTestNode& main)
 	main.m_viNumbers.AddCopy(-4);
 	main.m_oLeaf.m_iA = 99;
 	main.m_oLeaf.m_sB = "inside";
+	// A colour in a variant goes through the self-describing field list.
+	oCColor* colour = oNew<oCColor>();
+	colour->m_fR = 0.25f;
+	colour->m_fG = 0.5f;
+	colour->m_fB = 0.75f;
+	colour->m_fA = 1.f;
+	main.m_oVariant.Construct(colour, *oCTRegisterClass<oCColor>::MetaClass(), true);
 	b->m_iValue = 1;
 	b->m_sName = "B";
 	c->m_iValue = 2;
@@ -109,6 +118,12 @@ void oSerTestCheckGraph(oCSerTestNode const& main)
 	EXPECT_EQ(main.m_viNumbers[1], -4);
 	EXPECT_EQ(main.m_oLeaf.m_iA, 99);
 	EXPECT_TRUE(main.m_oLeaf.m_sB == "inside");
+	oCColor const* colour = main.m_oVariant.GetPtrAs<oCColor>(oCTRegisterClass<oCColor>::MetaClass());
+	ASSERT_NE(colour, nullptr);
+	EXPECT_EQ(colour->m_fR, 0.25f);
+	EXPECT_EQ(colour->m_fB, 0.75f);
+	EXPECT_EQ(colour->m_fA, 1.f);
+	EXPECT_TRUE(b->m_oVariant.IsEmpty());
 	EXPECT_TRUE(c->m_sName == "C\rreturn");
 	EXPECT_TRUE(d->m_sName == "D");
 	// One post-load each, list objects included.

@@ -1,5 +1,7 @@
 #include "SerializationSamples.h"
 
+#include "Serialization/oReflectionSerialization.h"
+
 #include "Files/oStream.h"
 #include "Serialization/oTextSerializer.h"
 
@@ -53,7 +55,8 @@ bool oCSerTestNode::Serialize(oISerializer& s)
 		return false;
 	if (!s.Serialize(m_oLeaf, "m_oLeaf"))
 		return false;
-	return s.SerializePtr(m_pLink, "m_pLink") && s.SerializePtr(m_pSelf, nullptr);
+	return s.SerializePtr(m_pLink, "m_pLink") && s.SerializePtr(m_pSelf, nullptr) &&
+		   oSTSerialize<oCVariant>::Serialize(s, m_oVariant, "m_oVariant");
 }
 
 void oCSerTestRenamed::StaticConstructor(oCMetaClass&) {}

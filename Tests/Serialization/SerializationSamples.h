@@ -1,6 +1,7 @@
 #pragma once
 // Sample classes for the serialization tests.
 
+#include "Reflection/oVariant.h"
 #include "Serialization/oSerializer.h"
 
 // A small object held by value and used by the older-version fixtures.
@@ -46,6 +47,7 @@ public:
 	oCTVector<oCSerTestNode*> m_vpChildren;
 	oCSerTestNode* m_pLink = nullptr;
 	oCSerTestNode* m_pSelf = nullptr;
+	oCVariant m_oVariant;
 	int m_iPostLoads = 0;
 };
 

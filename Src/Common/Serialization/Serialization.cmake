@@ -3,6 +3,7 @@ target_sources(Serialization PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oTextSerializer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oBinarySerializer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oSerializableBases.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oReflectionSerialization.cpp
 )
 if(TARN_FUZZ)
   target_compile_options(Serialization PRIVATE -fsanitize=fuzzer-no-link)
