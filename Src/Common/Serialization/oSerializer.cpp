@@ -586,14 +586,14 @@ oISerializable* oISerializer::_ResolveObjectIndex(unsigned index)
 class oCSerializerAbortWalk : public oISerializer
 {
 public:
-	explicit oCSerializerAbortWalk(oISerializer& reader) : m_oReader(reader) { m_bUseLoadInfo = false; }
+	oCSerializerAbortWalk(oISerializer& reader, bool main) : m_oReader(reader), m_bMain(main) { m_bUseLoadInfo = false; }
 	bool IsSaving() const override { return true; }
 	bool ProcessObjectAndPointers(oISerializable& main, char const*) override { return main.Serialize(*this); }
 	bool Serialize(oISerializable*& ptr, char const*) override
 	{
 		// The objects walked are destroyed or reset next: none keeps a
 		// pointer to what the read created, nor to the main object.
-		if (ptr && (ptr == m_oReader.GetMainObject() || m_oReader._IsCreatedObject(ptr)))
+		if (ptr && ((m_bMain && ptr == m_oReader.GetMainObject()) || m_oReader._IsDoomedObject(ptr)))
 			ptr = nullptr;
 		return true;
 	}
@@ -615,7 +615,29 @@ public:
 
 private:
 	oISerializer& m_oReader;
+	bool m_bMain;
 };
+
+bool oISerializer::_IsDoomedObject(oISerializable const* obj) const
+{
+	unsigned const index = _FindObjectIndex(obj);
+	return index < m_auCreated.GetLength() && (m_auCreated[index] & 16) != 0;
+}
+
+void oISerializer::_DestroyDoomedObjects(bool main)
+{
+	{
+		oCSerializerAbortWalk walk(*this, main);
+		if (m_pMainObject)
+			m_pMainObject->Serialize(walk);
+		for (unsigned i = 0; i < m_apObjects.GetLength(); ++i)
+			if (i < m_auCreated.GetLength() && (m_auCreated[i] & 1) != 0)
+				m_apObjects[i]->Serialize(walk);
+	}
+	for (unsigned i = 0; i < m_apObjects.GetLength(); ++i)
+		if (i < m_auCreated.GetLength() && (m_auCreated[i] & 16) != 0)
+			oISerializable::DestroyObject(m_apObjects[i]);
+}
 
 bool oISerializer::_IsCreatedObject(oISerializable const* obj) const
 {
@@ -637,6 +659,7 @@ bool oISerializer::_TakeOwnership(oISerializable const* obj)
 			return false;
 	m_auCreated[index] |= 8;
 	m_aiOwner[index] = m_iCurrentOwner;
+	m_bOwnershipUsed = true;
 	return true;
 }
 
@@ -648,17 +671,10 @@ void oISerializer::_AbortLoad()
 	// Nothing the read created stays referenced: pointer fields to those
 	// objects are cleared, then every one of them is destroyed.
 	_BuildObjectIndex();
-	{
-		oCSerializerAbortWalk walk(*this);
-		if (m_pMainObject)
-			m_pMainObject->Serialize(walk);
-		for (unsigned i = 0; i < m_apObjects.GetLength(); ++i)
-			if (i < m_auCreated.GetLength() && (m_auCreated[i] & 1) != 0)
-				m_apObjects[i]->Serialize(walk);
-	}
-	for (unsigned i = 0; i < m_apObjects.GetLength(); ++i)
-		if (i < m_auCreated.GetLength() && (m_auCreated[i] & 1) != 0)
-			oISerializable::DestroyObject(m_apObjects[i]);
+	for (unsigned i = 0; i < m_auCreated.GetLength(); ++i)
+		if (m_auCreated[i] & 1)
+			m_auCreated[i] |= 16;
+	_DestroyDoomedObjects(true);
 	ClearPostLoads();
 	ProcessObjectsToDelete();
 	// The main object goes back to its constructed state rather than stay
@@ -680,10 +696,19 @@ void oISerializer::_AbortLoad()
 bool oISerializer::_FinishLoad()
 {
 	CallPostLoads();
-	// An object of the list that no pointer field took is unreachable.
-	for (unsigned i = 0; i < m_apObjects.GetLength(); ++i)
-		if (i < m_auCreated.GetLength() && (m_auCreated[i] & 3) == 1)
-			oISerializable::DestroyObject(m_apObjects[i]);
+	// Objects of the list that no pointer field took are unreachable; when
+	// owning fields were read, so are those that no owning field took (their
+	// links are cleared first).
+	bool doomed = false;
+	for (unsigned i = 0; i < m_auCreated.GetLength(); ++i)
+		if ((m_auCreated[i] & 1) && ((m_auCreated[i] & 2) == 0 || (m_bOwnershipUsed && (m_auCreated[i] & 8) == 0)))
+		{
+			m_auCreated[i] |= 16;
+			doomed = true;
+		}
+	if (doomed)
+		_DestroyDoomedObjects(false);
+	m_bOwnershipUsed = false;
 	ClearPostLoads();
 	ProcessObjectsToDelete();
 	return true;

@@ -223,6 +223,11 @@ protected:
 	int m_iCurrentOwner = -2;
 	oCTVector<int> m_aiOwner;
 	bool _IsCreatedObject(oISerializable const* obj) const;
+	bool _IsDoomedObject(oISerializable const* obj) const;
+	// Clears the pointers (and, with main, those to the main object) that
+	// refer to objects marked for destruction, then destroys them.
+	void _DestroyDoomedObjects(bool main);
+	bool m_bOwnershipUsed = false;
 	bool _FinishLoad();
 
 	struct oSLoadInfoEntry
