@@ -166,3 +166,31 @@ TEST(LocalizationCsv, QuotedCellsAndUnclosedQuotes)
 	EXPECT_FALSE(oLocalTextParseCsv(oCTStrLiteral<char>("ID\nA\n\"open\n"), rows, &line));
 	EXPECT_EQ(line, 3u);
 }
+
+// The game's own table, cooked by the build.
+TEST(LocalizationGameTexts, MenusTableIsCookedInEnglishAndFrench)
+{
+	oCTString<char> root(TARN_RESOURCES "/");
+	oFilePath::SimplifyPath(root);
+	g_oArchiveManager.Init(root);
+	oCTString<char> settings(root);
+	settings += "EngineSettings.ini";
+	oCConfigFile config(settings);
+	ASSERT_TRUE(g_oArchiveManager.ScanArchives(config));
+	g_oLibraryManager.Init(g_oArchiveManager);
+	oLocal::AddKind(oLocal::SystemKindSymbol, oSLanguage::EN);
+	oLocal::AddKindAvailableLanguage(oLocal::SystemKindSymbol, oSLanguage::FR);
+	{
+		oCTResourcePtr<oCLocalText> text = oCLocalText::Request(oCResourceRef("Texts", "Menus.csv"), oCRscRequest::Default);
+		ASSERT_FALSE(text->IsDefaultLoaded());
+		unsigned int const play = text->FindIndexFromId(oCTStrLiteral<char>("MENU_PLAY"));
+		ASSERT_NE(play, oCLocalText::c_uNoRow);
+		EXPECT_EQ(oTestLocStr(text->GetSentence(play)), "Play");
+		oLocal::SetSystemLanguage(oSLanguage::FR);
+		EXPECT_EQ(oTestLocStr(text->GetSentence(play)), "Jouer");
+		EXPECT_EQ(oTestLocStr(text->GetSentence(text->FindIndexFromId(oCTStrLiteral<char>("OPTIONS_FULLSCREEN")))), "Plein écran");
+	}
+	g_oLibraryManager.ShutDown();
+	g_oArchiveManager.ShutDown();
+	oLocal::_ClearKinds();
+}

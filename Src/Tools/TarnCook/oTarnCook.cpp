@@ -1,0 +1,165 @@
+// TarnCook: cooks every cookable source of a resource folder into its
+// "_Cooking/" tree, skipping cooks that are up to date, and writes the
+// resource cache when the folder's configuration reads it (or when asked).
+//
+//     TarnCook <resource folder> [--cache] [--force]
+//
+// Exit status 0 when every cook succeeded, 1 otherwise, 2 for a bad call.
+
+#include <cstdio>
+#include <cstring>
+
+#include "Files/oConfigFile.h"
+#include "Files/oFile.h"
+#include "Kernel/oGlobalFunction.h"
+#include "Kernel/oPath.h"
+#include "Localization/oLocalText.h"
+#include "Localization/oLocalTextCooking.h"
+#include "Reflection/oMetaClass.h"
+#include "Resource/oArchive.h"
+#include "Resource/oCooking.h"
+
+// The cooker of each kind of source, by file pattern.
+struct oSTarnCookRule
+{
+	char const* m_szPatterns;
+	oIResourceCooker* m_pCooker;
+};
+
+static bool oTarnCookWriteCache(oCTVector<oCTString<char>> const& records)
+{
+	oCTString<char> path;
+	g_oArchiveManager.GetResourceCacheFileName(path);
+	path += c_sResourceCachePlatformSuffix;
+	oCTString<char> text;
+	for (oCTString<char> const& line : records)
+	{
+		text += line;
+		text += '\n';
+	}
+	if (!oWriteTextFile(path, text))
+	{
+		std::fprintf(stderr, "TarnCook: cannot write %s\n", path.GetPtr());
+		return false;
+	}
+	std::printf("TarnCook: wrote %s (%u entries)\n", path.GetPtr(), records.GetLength() / 3);
+	return true;
+}
+
+static int oTarnCookRun(oCTStr<char> const& folder, bool writeCache, bool force)
+{
+	g_oArchiveManager.Init(folder);
+	oCTString<char> const root(g_oArchiveManager.GetRootDirectory());
+	if (!oDirectoryExists(root))
+	{
+		std::fprintf(stderr, "TarnCook: no resource folder %s\n", root.GetPtr());
+		return 2;
+	}
+	oCTString<char> settingsPath(root);
+	settingsPath += "EngineSettings.ini";
+	oCConfigFile settings;
+	bool useCache = true;
+	if (oFile::GetFileExists(settingsPath) && settings.Open(settingsPath))
+		settings.ReadBool(oCTStrLiteral<char>("Debug"), oCTStrLiteral<char>("UseRscCache"), useCache);
+	writeCache = writeCache || useCache;
+
+	// The sources only: every folder but the cooked tree, listed at once.
+	g_oArchiveManager.m_bLoadNotCooked = true;
+	g_oArchiveManager.m_bUseCookEntries = false;
+	g_oArchiveManager._ScanArchives(oCTStr<char>(), false);
+
+	oCLocalTextCooker textCooker;
+	oSTarnCookRule const rules[] = {{"*.csv;*.xls", &textCooker}};
+	unsigned cooked = 0, upToDate = 0, failed = 0;
+	oCTVector<oCTString<char>> cacheRecords;
+	oCTString<char> cookingRoot(root);
+	cookingRoot += c_sCookingFolderName;
+	cookingRoot += '/';
+	for (oCArchive* archive : g_oArchiveManager.GetArchivesList())
+	{
+		oCTVector<oCArchiveEntry*> const entries = archive->GrabResourcesList();
+		for (oCArchiveEntry* entry : entries)
+		{
+			// The cache names the cooked file of the entry with the type left open.
+			oCTString<char> base;
+			archive->_ComputeCookedBaseFileName(entry->GetPath(), c_sCookingFolderName, base);
+			cacheRecords.AddCopy(archive->GetArchiveId());
+			cacheRecords.AddCopy(entry->GetPath());
+			oCTString<char> relative(base + cookingRoot.GetLength());
+			relative += ".";
+			relative += c_sRscTypePlaceholder;
+			relative += c_sGenCookExtension;
+			cacheRecords.AddCopy(relative);
+
+			for (oSTarnCookRule const& rule : rules)
+			{
+				if (!oFilePath::TestFileExtensionList(entry->GetPath(), oCTStr<char>(rule.m_szPatterns), ';'))
+					continue;
+				oIResourceCooker& cooker = *rule.m_pCooker;
+				oCConfigFileSet configuration;
+				oCResourceCookingInfo::ConfigureConfigFileSet(entry->GetSourcePath(), configuration, &oCCookingPlatform::PfmEditor);
+				oCResourceRef const ref(archive->GetArchiveId(), entry->GetPath(), &cooker.GetResourceClass());
+				oCCookingVariant variant;
+				if (!cooker.GetVariantForPlatform(oCCookingPlatform::PfmEditor, ref, configuration, variant))
+				{
+					std::fprintf(stderr, "TarnCook: %s/%s: variant %s is not valid\n", archive->GetArchiveId().GetPtr(), entry->GetPath().GetPtr(),
+						variant.GetPtr());
+					++failed;
+					continue;
+				}
+				oCResourceCookingInfo info(cooker.GetResourceClass(), *entry, variant, c_sCookingFolderName, &configuration, &oCCookingPlatform::PfmEditor);
+				if (!force && cooker.IsCookUpToDate(variant, info))
+				{
+					++upToDate;
+					continue;
+				}
+				cooker.OnNotifyPreCook(oCGlobalCookingInfos());
+				bool const ok = cooker.PatchVariant(info, variant) && cooker.Cook(variant, info);
+				cooker.OnNotifyPostCook(oCGlobalCookingInfos());
+				if (ok)
+				{
+					++cooked;
+					std::printf("TarnCook: cooked %s/%s\n", archive->GetArchiveId().GetPtr(), entry->GetPath().GetPtr());
+				}
+				else
+				{
+					++failed;
+					std::fprintf(stderr, "TarnCook: cannot cook %s/%s\n", archive->GetArchiveId().GetPtr(), entry->GetPath().GetPtr());
+				}
+			}
+		}
+	}
+	std::printf("TarnCook: %u cooked, %u up to date, %u failed\n", cooked, upToDate, failed);
+	if (writeCache && !oTarnCookWriteCache(cacheRecords))
+		++failed;
+	g_oArchiveManager.ShutDown();
+	return failed ? 1 : 0;
+}
+
+int main(int argc, char** argv)
+{
+	char const* folder = nullptr;
+	bool writeCache = false, force = false;
+	for (int i = 1; i < argc; ++i)
+	{
+		if (std::strcmp(argv[i], "--cache") == 0)
+			writeCache = true;
+		else if (std::strcmp(argv[i], "--force") == 0)
+			force = true;
+		else if (!folder)
+			folder = argv[i];
+		else
+			folder = nullptr, i = argc;
+	}
+	if (!folder)
+	{
+		std::fprintf(stderr, "usage: TarnCook <resource folder> [--cache] [--force]\n");
+		return 2;
+	}
+	// The class registry: the cookers name their resource classes.
+	oCGlobalFunction::Sort();
+	oCGlobalFunction::InvokeAll(true, 3700, 7001);
+	int const result = oTarnCookRun(oCTStr<char>(folder), writeCache, force);
+	oCGlobalFunction::InvokeAll(false, 3700, 7001);
+	return result;
+}
