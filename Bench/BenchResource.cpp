@@ -1,0 +1,101 @@
+// Resource look-ups: requests served from a library holding 10,000 resident
+// resources, and the listing of an archive folder of 50,000 files.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "Files/oFile.h"
+#include "Kernel/oGlobalFunction.h"
+#include "Kernel/oPath.h"
+#include "Resource/oArchive.h"
+#include "Resource/oLibrary.h"
+
+class oCBenchResource : public oIResource
+{
+	oREFLECTED_VIRTUAL_CLASS(oCBenchResource, oIResource, 0x7E570B01)
+public:
+	bool LoadFromEntry() override { return true; }
+};
+oREGISTER_CLASS(oCBenchResource)
+void oCBenchResource::StaticConstructor(oCMetaClass&) {}
+
+static oCTLibrary<oCBenchResource> g_oBenchResourceLibrary(true);
+
+static void oBenchResourceStartRegistry()
+{
+	static bool s_bStarted = false;
+	if (s_bStarted)
+		return;
+	s_bStarted = true;
+	oCGlobalFunction::Sort();
+	oCGlobalFunction::InvokeAll(true, 3700, 7001);
+}
+
+static void BM_ResourceRequestAmongResident(benchmark::State& state)
+{
+	oBenchResourceStartRegistry();
+	unsigned const count = unsigned(state.range(0));
+	oCArchive* archive = g_oArchiveManager._CreateArchive(oCTStrLiteral<char>("Bench"), false);
+	archive->_SetMainDirectory(oCTStrLiteral<char>("/nonexistent/Bench/"));
+	std::vector<oCResourceRef> refs;
+	std::vector<oCTResourcePtr<oCBenchResource>> held;
+	char path[64];
+	for (unsigned i = 0; i < count; ++i)
+	{
+		std::snprintf(path, sizeof(path), "folder%u/Resource_%u.dat", i % 97, i);
+		archive->AddEntry(oCTStrLiteral<char>("/nonexistent/x"), oCTStr<char>(path));
+		refs.emplace_back(oCTStrLiteral<char>("Bench"), oCTStr<char>(path));
+		held.push_back(g_oBenchResourceLibrary.Request(refs.back(), oCRscRequest::Default));
+	}
+	unsigned i = 0;
+	for (auto _ : state)
+	{
+		oCTResourcePtr<oCBenchResource> ptr = g_oBenchResourceLibrary.Request(refs[i], oCRscRequest::Default);
+		benchmark::DoNotOptimize(ptr.Get());
+		i = (i + 7919) % count;
+	}
+	state.SetItemsProcessed(int64_t(state.iterations()));
+	held.clear();
+	g_oBenchResourceLibrary.Clear();
+	g_oArchiveManager._DestroyArchive(*archive);
+}
+BENCHMARK(BM_ResourceRequestAmongResident)->Arg(1000)->Arg(10000);
+
+static std::string oBenchResourceMakeTree(unsigned files)
+{
+	oCTString<char> const temp = oFilePath::GetTemporaryDirectory();
+	std::string const root(temp.GetPtr(), temp.GetLength());
+	char path[256];
+	for (unsigned i = 0; i < files; ++i)
+	{
+		std::snprintf(path, sizeof(path), "%sArchive/d%03u/", root.c_str(), i / 500);
+		if (i % 500 == 0)
+			oCreateDirectory(oCTStr<char>(path), oSDirectoryCreate::AcceptExisting, true);
+		std::snprintf(path, sizeof(path), "%sArchive/d%03u/File_%u.png", root.c_str(), i / 500, i);
+		if (std::FILE* f = std::fopen(path, "w"))
+			std::fclose(f);
+	}
+	return root;
+}
+
+static void BM_ArchiveListing(benchmark::State& state)
+{
+	unsigned const files = unsigned(state.range(0));
+	std::string const root = oBenchResourceMakeTree(files);
+	std::string const folder = root + "Archive/";
+	for (auto _ : state)
+	{
+		oCArchive archive;
+		archive._SetArchiveId(oCTStrLiteral<char>("Archive"), false);
+		archive.LoadFromDirectory(oCTStr<char>(folder.c_str()), false, false, false);
+		if (archive.GetEntriesCount() != files)
+			state.SkipWithError("entries missing");
+		benchmark::DoNotOptimize(archive.FindEntry(oCTStrLiteral<char>("d000/file_0.png")));
+	}
+	state.SetItemsProcessed(int64_t(state.iterations()) * files);
+	oDeleteDirectory(oCTStr<char>(root.c_str()));
+}
+BENCHMARK(BM_ArchiveListing)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
