@@ -5,4 +5,5 @@ target_sources(Resource PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oResource.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oResourceApplication.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oResourceRef.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oResourceRefSerialize.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oTextStream.cpp)

@@ -8,6 +8,7 @@
 #include "Kernel/oPath.h"
 #include "Reflection/oMetaClass.h"
 #include "Resource/oArchive.h"
+#include "Resource/oGlobalResourceRef.h"
 
 unsigned int oILibrary::ms_uInternalUnnamedResourceCounter = 0;
 oCLibraryManager g_oLibraryManager;
@@ -633,4 +634,44 @@ void oCLibraryManager::ShutDown()
 {
 	ClearAllLibraries();
 	m_pArchiveManager = nullptr;
+}
+
+// --- global references --------------------------------------------------------------------
+
+
+static oIGlobalResourceRef* oGlobalResourceRefFirst()
+{
+	oIGlobalResourceRef::oCList* list = oIGlobalResourceRef::GetGlobalList();
+	return list ? list->GetFirst() : nullptr;
+}
+
+void oIGlobalResourceRef::InitializeAll()
+{
+	for (oIGlobalResourceRef* ref = oGlobalResourceRefFirst(); ref; ref = ref->GetNext())
+		ref->Initialize();
+}
+
+void oIGlobalResourceRef::TerminateAll()
+{
+	for (oIGlobalResourceRef* ref = oGlobalResourceRefFirst(); ref; ref = ref->GetNext())
+		ref->Destroy();
+}
+
+void oIGlobalResourceRef::LoadAll(unsigned int group, oCRscRequest const& request)
+{
+	for (oIGlobalResourceRef* ref = oGlobalResourceRefFirst(); ref; ref = ref->GetNext())
+		if (ref->m_uGroup == group && !ref->m_oRef.IsEmpty())
+		{
+			if (ref->m_pRequest)
+				ref->Load(*ref->m_pRequest);
+			else
+				ref->Load(request);
+		}
+}
+
+void oIGlobalResourceRef::UnloadAll(unsigned int group)
+{
+	for (oIGlobalResourceRef* ref = oGlobalResourceRefFirst(); ref; ref = ref->GetNext())
+		if (ref->m_uGroup == group)
+			ref->Unload();
 }

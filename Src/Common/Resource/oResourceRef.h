@@ -10,6 +10,7 @@
 #include "Kernel/oVector.h"
 
 class oIMetaClass;
+class oISerializer;
 
 inline constexpr oCTStrLiteral<char> g_DynamicArchiveId(">DYN");
 inline constexpr oCTStrLiteral<char> g_DefaultArchiveId(">DEFARCHIVE");
@@ -74,6 +75,9 @@ public:
 	// Starts this program again, without waiting, with "-ed=<source path>"
 	// (an argument vector: no shell reads the path).
 	bool EditInNewProcess() const;
+	// Two unnamed strings, archive id then path, with back-slashes in place of
+	// '/'; the class is not stored.
+	bool Serialize(oISerializer& serializer, char const* name = nullptr);
 	bool SelfCheck() const { return m_sArchiveId.SelfCheck() && m_sPath.SelfCheck(); }
 
 	oCTString<char> m_sArchiveId;
