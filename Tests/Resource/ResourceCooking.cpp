@@ -8,6 +8,7 @@
 #include "Reflection/oMetaClass.h"
 #include "Resource/oCooking.h"
 #include "Resource/oGlobalResourceRef.h"
+#include "Resource/oResourceImporter.h"
 #include "ResourceSamples.h"
 #include "Serialization/oBinarySerializer.h"
 
@@ -91,5 +92,20 @@ TEST(ResourceCooking, GlobalReferencesLoadByGroupAndSkipEmptyOnes)
 	EXPECT_EQ(g_rrTestGlobalEmpty.Get(), nullptr);
 	oIGlobalResourceRef::TerminateAll();
 	EXPECT_EQ(g_rrTestGlobalTexture.Get(), nullptr);
+	oTestShutDownResources();
+}
+
+TEST(ResourceCooking, ImporterDispatchWithoutImporters)
+{
+	oTestScanFixture();
+	oIMetaClass const& meta = *oCTRegisterClass<oCTestTexture>::MetaClass();
+	oCTString<char> extensions("stale");
+	oIResourceImporter::RegisterClassExtensions(meta, extensions);
+	EXPECT_TRUE(extensions.IsEmpty());
+	oCTResourcePtr<oCTestTexture> texture = g_oTestTextureLibrary.Request(c_rrDynamicResourceRef, oCRscRequest::Default);
+	oCResourceImportParams params;
+	params.m_oRef.Set(oCTStrLiteral<char>("Textures"), oCTStrLiteral<char>("ba.png"));
+	EXPECT_FALSE(oIResourceImporter::_TryImport(params, meta, *texture));
+	texture.Clear();
 	oTestShutDownResources();
 }

@@ -4,6 +4,7 @@ target_sources(Resource PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oLibrary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oResource.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oResourceApplication.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oResourceImporter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oResourceRef.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oResourceRefSerialize.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oTextStream.cpp)

@@ -1,0 +1,73 @@
+#include "Resource/oResourceImporter.h"
+
+#include "Kernel/oPath.h"
+#include "Reflection/oMetaClass.h"
+#include "Resource/oResource.h"
+
+oREGISTER_CLASS(oIResourceImporter)
+oREGISTER_CLASS(oIResourceExporter)
+
+void oIResourceImporter::StaticConstructor(oCMetaClass&) {}
+void oIResourceExporter::StaticConstructor(oCMetaClass&) {}
+
+void oIResourceImporter::GetAllImplementations(oCTVector<oIMetaClass const*>& out)
+{
+	if (oIMetaClass const* base = oCTRegisterClass<oIResourceImporter>::MetaClass())
+		oCMetaClassLister::GrabInstance()->ComputeAllInheritedClasses(*base, out, false);
+}
+
+void oIResourceExporter::GetAllImplementations(oCTVector<oIMetaClass const*>& out)
+{
+	if (oIMetaClass const* base = oCTRegisterClass<oIResourceExporter>::MetaClass())
+		oCMetaClassLister::GrabInstance()->ComputeAllInheritedClasses(*base, out, false);
+}
+
+void oIResourceImporter::RegisterClassExtensions(oIMetaClass const& resourceClass, oCTString<char>& out)
+{
+	out.Clear();
+	oCTVector<oIMetaClass const*> importers;
+	GetAllImplementations(importers);
+	for (oIMetaClass const* meta : importers)
+	{
+		oIResourceImporter* importer = static_cast<oIResourceImporter*>(meta->CreateObject());
+		if (!importer)
+			continue;
+		oCTString<char> patterns;
+		importer->GetFileExtensions(resourceClass, patterns);
+		meta->DestroyObject(importer);
+		if (patterns.IsEmpty())
+			continue;
+		if (out.IsNotEmpty())
+			out += ';';
+		out += patterns;
+	}
+}
+
+bool oIResourceImporter::_TryImport(oCResourceImportParams const& params, oIMetaClass const& resourceClass, oIResource& resource)
+{
+	oCTStr<char> const path = params.m_oRef.GetPath();
+	if (path.EndsWith(oCTStrLiteral<char>(".oanm")) || path.EndsWith(oCTStrLiteral<char>(".ogeo")))
+	{
+		oCTString<char> source;
+		params.m_oRef.GetSourceFilePath(source, true);
+		return source.IsNotEmpty() && oISerializable::LoadContentFromFile(resource, source, true);
+	}
+	oCTVector<oIMetaClass const*> importers;
+	GetAllImplementations(importers);
+	for (oIMetaClass const* meta : importers)
+	{
+		oIResourceImporter* importer = static_cast<oIResourceImporter*>(meta->CreateObject());
+		if (!importer)
+			continue;
+		oCTString<char> patterns;
+		importer->GetFileExtensions(resourceClass, patterns);
+		if (oFilePath::TestFileExtensionList(path, patterns, ';') && importer->CanImport(params, resourceClass))
+		{
+			bool const result = importer->Import(params, resourceClass, resource);
+			meta->DestroyObject(importer);
+			return result;
+		}
+		meta->DestroyObject(importer);
+	}
+	return false;
+}
