@@ -60,7 +60,8 @@ bool __oReadBuildInfoFile(oCTStr<char> const& path)
 
 static void _oReadBuildInfoFile(bool start)
 {
-	if (!start)
+	// Without a resource root the name would be read from the current folder.
+	if (!start || GetArchiveManagerResourceRootDirectory().IsEmpty())
 		return;
 	oCTString<char> path(GetArchiveManagerResourceRootDirectory());
 	path += "oBuild.nfo";
