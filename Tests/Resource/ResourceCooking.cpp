@@ -7,6 +7,7 @@
 #include "Kernel/oPath.h"
 #include "Reflection/oMetaClass.h"
 #include "Resource/oCooking.h"
+#include "Resource/oCookingConfigItems.h"
 #include "Resource/oGlobalResourceRef.h"
 #include "Resource/oResourceImporter.h"
 #include "ResourceSamples.h"
@@ -108,4 +109,31 @@ TEST(ResourceCooking, ImporterDispatchWithoutImporters)
 	EXPECT_FALSE(oIResourceImporter::_TryImport(params, meta, *texture));
 	texture.Clear();
 	oTestShutDownResources();
+}
+
+TEST(ResourceCooking, ConfigurationItemsAreRegisteredAndStored)
+{
+	oIMetaClass const* item = oCTRegisterClass<oCResourceCookingConfigItem>::MetaClass();
+	oIMetaClass const* preload = oCTRegisterClass<oCPreloadCookingConfigItem>::MetaClass();
+	ASSERT_NE(item, nullptr);
+	ASSERT_NE(preload, nullptr);
+	EXPECT_EQ(item->GetSuperClass(), oCTRegisterClass<oICookingConfigItem>::MetaClass());
+	for (unsigned id : {155u, 156u, 157u, 158u, 159u, 160u})
+		EXPECT_NE(item->FindAttribute(id, true), nullptr) << id;
+	EXPECT_NE(preload->FindAttribute(161, false), nullptr);
+
+	oCPreloadCookingConfigItem written, read;
+	written.m_sSkuFilter = "Demo";
+	written.m_abPlatformsFilter[oSCookingPlatform::Linux] = true;
+	written.m_rrLevel.Set(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("world/start.level.ot"));
+	oCMemoryBinaryStream stream;
+	ASSERT_TRUE(oISerializable::SaveContentToBinaryStream(written, stream));
+	ASSERT_TRUE(oISerializable::LoadContentFromBinaryStream(read, stream));
+	EXPECT_EQ(oTestCookStr(read.m_sSkuFilter), "Demo");
+	EXPECT_TRUE(read.m_abPlatformsFilter[oSCookingPlatform::Linux]);
+	EXPECT_FALSE(read.m_abPlatformsFilter[oSCookingPlatform::Win]);
+	EXPECT_TRUE(read.m_rrLevel == written.m_rrLevel);
+	EXPECT_EQ(oTestCookStr(oSCookingPlatform::GetLabel(oSCookingPlatform::Ps4)), "Ps4");
+	EXPECT_TRUE(oSCookingPlatform::IsPc(oSCookingPlatform::Linux));
+	EXPECT_TRUE(oSCookingPlatform::IsTablet(oSCookingPlatform::Android));
 }
