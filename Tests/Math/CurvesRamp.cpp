@@ -212,4 +212,8 @@ TEST(CurvesRamp, UnsortedOrBrokenKeysFromAFile)
 	big.Put(0u), big.Put(0.f), big.Put(1.f), big.Put(0x7FFFFFFFu);
 	big.StartReading();
 	EXPECT_FALSE(r.Serialize(big));
+	oCCurvesTestSerializer oldBig;
+	oldBig.Put(5000000u);
+	oldBig.StartReading(1, 11);
+	EXPECT_FALSE(r.Serialize(oldBig));
 }

@@ -1,5 +1,29 @@
 #include "Math/oRamp.h"
 
+#include <algorithm>
+
+template <class T>
+bool oCTRamp<T>::SetLoadedKeys(oCTBuffer<oCKey const> const& keys, float min, float max)
+{
+	m_aKeys.Clear();
+	m_fValidMin = min;
+	m_fValidMax = max;
+	bool ok = true;
+	unsigned n = 0;
+	for (; n < keys.GetLength(); ++n)
+		if (std::isnan(keys[n].m_Key) || oRampHasNaN(keys[n].m_Value))
+		{
+			ok = false;
+			break;
+		}
+	m_aKeys.InsertCopyRange(0, keys.GetData(), n);
+	if (!m_aKeys.IsSorted())
+		std::stable_sort(m_aKeys.begin(), m_aKeys.end(), oSTIndexVectorPairLess<float, T>()); // equal keys keep their order
+	_ComputeEvalFunction();
+	return ok;
+}
+
+
 template class oCTRamp<float>;
 template class oCTRamp<oCVec2>;
 template class oCTRamp<oCColor>;

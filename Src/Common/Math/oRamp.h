@@ -283,33 +283,6 @@ unsigned oCTRamp<T>::_FindNearestKey(float x, float tolerance) const
 }
 
 template <class T>
-bool oCTRamp<T>::SetLoadedKeys(oCTBuffer<oCKey const> const& keys, float min, float max)
-{
-	m_aKeys.Clear();
-	m_fValidMin = min;
-	m_fValidMax = max;
-	bool ok = true;
-	unsigned n = 0;
-	for (; n < keys.GetLength(); ++n)
-		if (std::isnan(keys[n].m_Key) || oRampHasNaN(keys[n].m_Value))
-		{
-			ok = false;
-			break;
-		}
-	m_aKeys.InsertCopyRange(0, keys.GetData(), n);
-	if (!m_aKeys.IsSorted())
-	{
-		// Insertion sort keeps equal keys in stored order; stored ramps hold few keys.
-		oCKey* p = m_aKeys.GetData();
-		for (unsigned i = 1; i < n; ++i)
-			for (unsigned j = i; j > 0 && p[j].m_Key < p[j - 1].m_Key; --j)
-				oSTTypeSwap<oCKey>::Swap(p[j], p[j - 1]);
-	}
-	_ComputeEvalFunction();
-	return ok;
-}
-
-template <class T>
 template <class S>
 bool oCTRamp<T>::Serialize(S& s, char const* name)
 {
@@ -344,24 +317,22 @@ bool oCTRamp<T>::Serialize(S& s, char const* name)
 		return SetLoadedKeys(read, min, max) && ok;
 	}
 	// Before 1.12: a key map of count entries "Key" and "Value", each put at
-	// its sorted place; the valid range goes back to unbounded.
+	// its sorted place (a stable sort of the entries read gives the same
+	// order); the valid range goes back to unbounded.
 	unsigned count = 0;
-	if (!s.Serialize(count, nullptr))
+	if (!s.Serialize(count, nullptr) || count > oCurvesSer::c_uMaxVectorLength || uint64_t(count) * 4 > s.GetBytesLeftHint())
 		return false;
-	m_aKeys.Clear();
-	m_fValidMin = c_fUnboundedMin;
-	m_fValidMax = c_fUnboundedMax;
+	oCTVector<oCKey> read;
+	read.Reserve(count < 4096 ? count : 4096);
 	bool ok = true;
 	for (unsigned i = 0; i < count && ok; ++i)
 	{
-		float key = 0.f;
-		T value = oRampEmptyValue<T>();
-		ok = s.Serialize(key, "Key") && oCurvesSer::Value(s, value, "Value") && !std::isnan(key) && !oRampHasNaN(value);
+		oCKey k{0.f, oRampEmptyValue<T>()};
+		ok = s.Serialize(k.m_Key, "Key") && oCurvesSer::Value(s, k.m_Value, "Value");
 		if (ok)
-			m_aKeys.AddCopy(key, value);
+			read.AddCopy(k);
 	}
-	_ComputeEvalFunction();
-	return ok;
+	return SetLoadedKeys(read, c_fUnboundedMin, c_fUnboundedMax) && ok;
 }
 
 class oCFloatRamp : public oCTRamp<float>
