@@ -493,3 +493,28 @@ TEST(SerializationReaders, TruncatedFilesFailAtEveryOffset)
 		EXPECT_EQ(loaded.m_iValue, 0);
 	}
 }
+
+TEST(SerializationReaders, OwningFieldsRefuseMainSecondOwnersAndCycles)
+{
+	std::string const head = "//KORVANIS oCTextSaver\n//V1.15\n//FLAGS=0\n*Classes=3\n*Class0=oISerializable[1941868](1.0)\n"
+							 "*Class1=oCSerTestLeaf[95002](1.1)<[1941868]\n*Class2=oCSerTestHolder[95009](1.0)<[1941868]\n";
+	std::string const leafList = "*Objects=1\n*SingleObject0=C1\nSingleObject0=C1\n{\ni|m_iA=1\ns|m_sB=x\n}\n";
+	std::string const texts[] = {
+		head + "*Objects=0\nObject=C2\n{\ni|m_iValue=1\nm_pLeaf=NULL\nm_pAny=MAIN\n}\n",
+		head + leafList + "Object=C2\n{\ni|m_iValue=1\nm_pLeaf=&0\nm_pAny=&0\n}\n",
+		head + "*Objects=2\n*SingleObject0=C2\n*SingleObject1=C2\n"
+			   "SingleObject0=C2\n{\ni|m_iValue=1\nm_pLeaf=NULL\nm_pAny=&1\n}\n"
+			   "SingleObject1=C2\n{\ni|m_iValue=1\nm_pLeaf=NULL\nm_pAny=&0\n}\n"
+			   "Object=C2\n{\ni|m_iValue=1\nm_pLeaf=NULL\nm_pAny=&0\n}\n",
+	};
+	for (std::string const& text : texts)
+	{
+		oCSerTestHolder holder;
+		EXPECT_FALSE(oSerTestLoadText(holder, text)) << text;
+		EXPECT_EQ(holder.m_pAny, nullptr);
+		EXPECT_EQ(holder.m_pLeaf, nullptr);
+	}
+	oCSerTestHolder holder;
+	EXPECT_TRUE(oSerTestLoadText(holder, head + leafList + "Object=C2\n{\ni|m_iValue=1\nm_pLeaf=&0\nm_pAny=NULL\n}\n"));
+	ASSERT_NE(holder.m_pLeaf, nullptr);
+}
