@@ -223,3 +223,36 @@ TEST(SerializationReflected, CallSignalsFireCloneClearAndLoad)
 	ASSERT_EQ(fromOld.m_oSignal.GetCalls().GetLength(), 1u);
 	EXPECT_TRUE(fromOld.m_oSignal.GetCalls()[0]->m_bEnable);
 }
+
+#include "Files/oStream.h"
+#include "Kernel/oSharedString.h"
+
+TEST(SerializationReflected, SharedStringsReadBackWithTheFieldsAfterThem)
+{
+	struct oCSharedHolder : oISerializable
+	{
+		oCTSharedString<char> m_sShared;
+		oCTSharedString<wchar_t> m_wsShared;
+		int m_iAfter = 0;
+		bool Serialize(oISerializer& s) override
+		{
+			return oSTSerialize<oCTSharedString<char>>::Serialize(s, m_sShared, "m_sShared") &&
+				   oSTSerialize<oCTSharedString<wchar_t>>::Serialize(s, m_wsShared, "m_wsShared") && s.Serialize(m_iAfter, "m_iAfter");
+		}
+	};
+	oCSharedHolder holder;
+	holder.m_sShared = oCTSharedString<char>(oCTStr<char>("shared text"));
+	holder.m_wsShared = oCTSharedString<wchar_t>(oCTStr<wchar_t>(L"wide"));
+	holder.m_iAfter = 31;
+	oCMemoryBinaryStream binary;
+	ASSERT_TRUE(oISerializable::SaveContentToBinaryStream(holder, binary));
+	oCSharedHolder fromBinary;
+	ASSERT_TRUE(oISerializable::LoadContentFromBinaryStream(fromBinary, binary));
+	EXPECT_TRUE(fromBinary.m_sShared == "shared text");
+	EXPECT_TRUE(fromBinary.m_wsShared == L"wide");
+	EXPECT_EQ(fromBinary.m_iAfter, 31);
+	oCSharedHolder fromText;
+	ASSERT_TRUE(oSerReflLoad(fromText, oSerReflSave(holder)));
+	EXPECT_TRUE(fromText.m_sShared == "shared text");
+	EXPECT_EQ(fromText.m_iAfter, 31);
+}

@@ -6,6 +6,7 @@ target_sources(Serialization PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oReflectionSerialization.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oSynchronizable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oSerializableCall.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oSharedStringSerialize.cpp
 )
 if(TARN_FUZZ)
   target_compile_options(Serialization PRIVATE -fsanitize=fuzzer-no-link)

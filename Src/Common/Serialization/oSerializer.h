@@ -452,3 +452,17 @@ private:
 	int m_iSkip = 0;
 	unsigned m_uNextId;
 };
+
+// Shared strings: version 0, length, then (when not empty) the 64-bit key
+// of the shared text and the characters, which a reader reads back and
+// shares again. Wide texts go through the wide-string field.
+template <class T>
+class oCTSharedString;
+bool _oSerializeSharedString(oISerializer& s, oCTSharedString<char>& v, char const* name);
+bool _oSerializeSharedString(oISerializer& s, oCTSharedString<wchar_t>& v, char const* name);
+
+template <class T>
+struct oSTSerialize<oCTSharedString<T>>
+{
+	static bool Serialize(oISerializer& s, oCTSharedString<T>& v, char const* name) { return _oSerializeSharedString(s, v, name); }
+};
