@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/wait.h>
 
 #include "Files/oFile.h"
 #include "Files/oStream.h"
@@ -136,4 +137,17 @@ TEST(ResourceCooking, ConfigurationItemsAreRegisteredAndStored)
 	EXPECT_EQ(oTestCookStr(oSCookingPlatform::GetLabel(oSCookingPlatform::Ps4)), "Ps4");
 	EXPECT_TRUE(oSCookingPlatform::IsPc(oSCookingPlatform::Linux));
 	EXPECT_TRUE(oSCookingPlatform::IsTablet(oSCookingPlatform::Android));
+}
+
+TEST(ResourceCooking, EditorProcessesGetTheirArgumentsUninterpreted)
+{
+	std::string const temp = oTestCookStr(oFilePath::GetTemporaryDirectory());
+	std::string const name = temp + "a b;\"c\"$(x)";
+	char const* argv[] = {"/usr/bin/touch", name.c_str(), nullptr};
+	int pid = 0;
+	ASSERT_TRUE(oResourceSpawnDetached(argv, &pid));
+	int status = 0;
+	ASSERT_EQ(waitpid(pid_t(pid), &status, 0), pid_t(pid));
+	EXPECT_TRUE(oFile::GetFileExists(oCTStr<char>(name.c_str())));
+	oDeleteDirectory(oCTStr<char>(temp.c_str()));
 }

@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <strings.h>
 #include <sys/wait.h>
+#include <thread>
 
 #include "Files/oFile.h"
 #include "Files/oStream.h"
@@ -228,11 +229,20 @@ bool oCResourceRef::EditInNewProcess() const
 	if (exe.IsEmpty())
 		return false;
 	argument += source;
-	char* argv[] = {const_cast<char*>(exe.GetPtr()), const_cast<char*>(argument.GetPtr()), nullptr};
+	char const* argv[] = {exe.GetPtr(), argument.GetPtr(), nullptr};
+	return oResourceSpawnDetached(argv);
+}
+
+bool oResourceSpawnDetached(char const* const* argv, int* pidOut)
+{
 	pid_t pid;
-	if (posix_spawn(&pid, exe.GetPtr(), nullptr, nullptr, argv, environ) != 0)
+	if (!argv || !argv[0] || posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
 		return false;
-	waitpid(pid, nullptr, WNOHANG);
+	if (pidOut)
+		*pidOut = int(pid);
+	else
+		// Reaped by a thread of its own, so no finished editor stays a zombie.
+		std::thread([pid]() { waitpid(pid, nullptr, 0); }).detach();
 	return true;
 }
 

@@ -123,5 +123,8 @@ bool oResourceStartsWithNoCase(oCTStr<char> const& text, oCTStr<char> const& sta
 // larger than maxBytes (checked before anything is read) or holds a longer line.
 bool oResourceReadTextLines(oCTStr<char> const& path, oCTVector<oCTString<char>>& lines, uint32_t maxLineLength,
 	uint64_t maxBytes = 64u << 20);
+// Starts argv[0] with the argument vector as given (no shell reads it) and
+// does not wait. With pidOut the caller reaps the child; without, a thread does.
+bool oResourceSpawnDetached(char const* const* argv, int* pidOut = nullptr);
 // Reports an error of the resource layer on the error output.
 void oResourceReportError(char const* format, ...) __attribute__((format(printf, 1, 2)));
