@@ -1,0 +1,2 @@
+target_sources(Serialization PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oValueTypesSerialize.cpp)
