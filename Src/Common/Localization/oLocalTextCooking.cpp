@@ -1,6 +1,7 @@
 #include "Localization/oLocalTextCooking.h"
 
 #include <cstdio>
+#include <unistd.h>
 
 #include "Files/oFile.h"
 #include "Kernel/oPath.h"
@@ -76,7 +77,8 @@ bool oLocalTextWriteTable(oCTStr<char> const& path, oCTVector<oCTString<char>>& 
 {
 	oIResource::_CreateCookingFolderIfNeeded(path);
 	oCTString<char> temporary(path);
-	temporary += ".tmp";
+	// A name of this process: two builds may cook the same tree at once.
+	temporary.AddPrint(".%d.tmp", int(getpid()));
 	oCBinarySaver saver;
 	if (!saver.Open(temporary.GetPtr()))
 		return false;
