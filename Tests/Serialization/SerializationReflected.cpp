@@ -256,3 +256,74 @@ TEST(SerializationReflected, SharedStringsReadBackWithTheFieldsAfterThem)
 	EXPECT_TRUE(fromText.m_sShared == "shared text");
 	EXPECT_EQ(fromText.m_iAfter, 31);
 }
+
+#include "Kernel/oColor.h"
+#include "Kernel/oHashId.h"
+#include "Kernel/oTime.h"
+#include "Kernel/oUniqueId.h"
+#include "Math/oMatrix.h"
+#include "Math/oQuaternion.h"
+#include "Math/oVec.h"
+#include "Serialization/oValueTypeSerialize.h"
+
+TEST(SerializationReflected, ValueTypesRoundTripInBothFormats)
+{
+	struct oCValues : oISerializable
+	{
+		oCColor m_oColor;
+		oCVec3 m_v3;
+		oCVec3f m_v3f;
+		oCInt2 m_i2;
+		oCQuaternion m_q;
+		oCMatrix4 m_m;
+		oCUniqueId m_oId;
+		oCHashId m_oHash;
+		oCDate m_oDate;
+		oCVersion m_oVersion;
+		bool Serialize(oISerializer& s) override
+		{
+			return oSTSerialize<oCColor>::Serialize(s, m_oColor, "c") && oSTSerialize<oCVec3>::Serialize(s, m_v3, "v3") &&
+				   oSTSerialize<oCVec3f>::Serialize(s, m_v3f, "v3f") && oSTSerialize<oCInt2>::Serialize(s, m_i2, "i2") &&
+				   oSTSerialize<oCQuaternion>::Serialize(s, m_q, "q") && oSTSerialize<oCMatrix4>::Serialize(s, m_m, "m") &&
+				   oSTSerialize<oCUniqueId>::Serialize(s, m_oId, "id") && oSTSerialize<oCHashId>::Serialize(s, m_oHash, "h") &&
+				   oSTSerialize<oCDate>::Serialize(s, m_oDate, "d") && oSTSerialize<oCVersion>::Serialize(s, m_oVersion, "v");
+		}
+	};
+	oCValues values;
+	values.m_oColor.m_fG = 0.5f;
+	values.m_v3.m_fZ = -3.f;
+	values.m_v3f.m_fY = 2.f;
+	values.m_i2.m_iX = -7;
+	values.m_q.m_fW = 0.25f;
+	values.m_m.m_af[3][1] = 9.f;
+	values.m_oId.m_u32Val4 = 77;
+	values.m_oHash.SetName(oCTStr<char>("Tag"));
+	values.m_oDate.m_uYear = 2026;
+	values.m_oVersion = oCVersion(1, 16);
+	std::string const text = oSerReflSave(values);
+	EXPECT_NE(text.find("f|m_fY=2\n"), std::string::npos);
+	EXPECT_NE(text.find("u|m_u32Val4=77\n"), std::string::npos);
+	for (int binary = 0; binary < 2; ++binary)
+	{
+		oCValues back;
+		if (binary)
+		{
+			oCMemoryBinaryStream memory;
+			ASSERT_TRUE(oISerializable::SaveContentToBinaryStream(values, memory));
+			ASSERT_TRUE(oISerializable::LoadContentFromBinaryStream(back, memory));
+		}
+		else
+			ASSERT_TRUE(oSerReflLoad(back, text));
+		EXPECT_EQ(back.m_oColor.m_fG, 0.5f);
+		EXPECT_EQ(back.m_v3.m_fZ, -3.f);
+		EXPECT_EQ(back.m_v3f.m_fY, 2.f);
+		EXPECT_EQ(back.m_i2.m_iX, -7);
+		EXPECT_EQ(back.m_q.m_fW, 0.25f);
+		EXPECT_EQ(back.m_m.m_af[3][1], 9.f);
+		EXPECT_EQ(back.m_oId.m_u32Val4, 77u);
+		EXPECT_TRUE(back.m_oHash.GetName() == "Tag");
+		EXPECT_EQ(back.m_oHash.GetId(), values.m_oHash.GetId());
+		EXPECT_EQ(back.m_oDate.m_uYear, 2026);
+		EXPECT_TRUE(back.m_oVersion == oCVersion(1, 16));
+	}
+}

@@ -7,6 +7,7 @@ target_sources(Serialization PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oSynchronizable.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oSerializableCall.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oSharedStringSerialize.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oValueTypeSerialize.cpp
 )
 if(TARN_FUZZ)
   target_compile_options(Serialization PRIVATE -fsanitize=fuzzer-no-link)
