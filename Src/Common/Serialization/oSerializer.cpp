@@ -215,10 +215,10 @@ bool oISerializable::PasteInstanceFromMemory(oCTVector<uint8_t> const& bytes, oI
 
 // --- the collection walk --------------------------------------------------------
 
-class oCSerializerCollector : public oISerializer
+class oCDependencyParser : public oISerializer
 {
 public:
-	explicit oCSerializerCollector(oISerializer& owner) : m_oOwner(owner) { m_bUseLoadInfo = false; }
+	explicit oCDependencyParser(oISerializer& owner) : m_oOwner(owner) { m_bUseLoadInfo = false; }
 
 	bool IsSaving() const override { return true; }
 	bool ProcessObjectAndPointers(oISerializable& main, char const*) override
@@ -485,7 +485,7 @@ bool oISerializer::_CollectObjectsAndClasses(oISerializable& main)
 	m_apObjects.Clear();
 	m_aObjectIndex.Clear();
 	m_uObjectIndexCount = 0;
-	oCSerializerCollector walk(*this);
+	oCDependencyParser walk(*this);
 	return walk.ProcessObjectAndPointers(main, nullptr);
 }
 

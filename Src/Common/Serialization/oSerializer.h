@@ -261,7 +261,7 @@ protected:
 	oCTVector<oSObjectSlot> m_aObjectIndex;
 	unsigned m_uObjectIndexCount = 0;
 
-	friend class oCSerializerCollector;
+	friend class oCDependencyParser;
 	friend class oCSerializerAbortWalk;
 };
 
