@@ -442,7 +442,9 @@ TEST(SerializationReaders, ClassCountLimitAndVectorLimit)
 		oCSerTestLeaf leaf;
 		EXPECT_EQ(oSerTestLoadBinary(leaf, s.m_s), classes == 512) << classes;
 		if (classes == 512)
+		{
 			EXPECT_EQ(leaf.m_iA, 5);
+		}
 	}
 	struct oCVectorHolder : oISerializable
 	{

@@ -142,7 +142,9 @@ TEST(SerializationVersions, StoredClassVersionsAgainstTheCurrentOnes)
 		bool const ok = oSerVersionLoadText(leaf, text);
 		EXPECT_EQ(ok, minor <= 1) << minor;
 		if (ok)
+		{
 			EXPECT_EQ(leaf.m_oLoadedVersion, oSClassInfo(1, minor));
+		}
 	}
 }
 
