@@ -99,3 +99,20 @@ static void BM_ArchiveListing(benchmark::State& state)
 	oDeleteDirectory(oCTStr<char>(root.c_str()));
 }
 BENCHMARK(BM_ArchiveListing)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// The file-system listing alone, the floor of the archive listing above.
+static void BM_DirectoryListingOnly(benchmark::State& state)
+{
+	unsigned const files = unsigned(state.range(0));
+	std::string const root = oBenchResourceMakeTree(files);
+	std::string const folder = root + "Archive/";
+	for (auto _ : state)
+	{
+		oCDirectoryContent content;
+		oGetDirectoryFilesRecursive(oCTStr<char>(folder.c_str()), content, oCTStrLiteral<char>("*"), true);
+		benchmark::DoNotOptimize(content.GetLength());
+	}
+	state.SetItemsProcessed(int64_t(state.iterations()) * files);
+	oDeleteDirectory(oCTStr<char>(root.c_str()));
+}
+BENCHMARK(BM_DirectoryListingOnly)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);

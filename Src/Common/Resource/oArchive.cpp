@@ -106,27 +106,35 @@ unsigned oCArchive::_AddEntries(oCTVector<oSNewEntry>& candidates)
 	unsigned const n = candidates.GetLength();
 	if (n == 0)
 		return 0;
-	// Sort candidate positions by hash (stable: listing order within a hash),
-	// so that duplicates among the candidates are neighbours.
-	oCTVector<unsigned> order;
+	// Candidates by (hash, listing order), so that duplicates among them are
+	// neighbours; the hash is kept beside the position for a compact sort.
+	struct oSArchiveCandidateKey
+	{
+		uint32_t m_uHash;
+		unsigned m_uIndex;
+	};
+	oCTVector<oSArchiveCandidateKey> order;
 	order.SetLength(n);
 	for (unsigned i = 0; i < n; ++i)
-		order[i] = i;
-	std::stable_sort(order.begin(), order.end(), [&](unsigned a, unsigned b) { return candidates[a].m_uHash < candidates[b].m_uHash; });
+		order[i] = oSArchiveCandidateKey{candidates[i].m_uHash, i};
+	std::sort(order.begin(), order.end(), [](oSArchiveCandidateKey const& a, oSArchiveCandidateKey const& b) {
+		return a.m_uHash != b.m_uHash ? a.m_uHash < b.m_uHash : a.m_uIndex < b.m_uIndex;
+	});
 	oCTVector<bool> accepted;
 	accepted.SetLength(n);
 	for (unsigned k = 0; k < n; ++k)
 	{
-		oSNewEntry const& item = candidates[order[k]];
+		oSNewEntry const& item = candidates[order[k].m_uIndex];
 		bool take = _FindInIndex(item.m_uHash, item.m_sPath) == nullptr;
-		for (unsigned j = k; take && j > 0 && candidates[order[j - 1]].m_uHash == item.m_uHash; --j)
-			if (accepted[order[j - 1]] && oResourceEqualsNoCase(candidates[order[j - 1]].m_sPath, item.m_sPath))
+		for (unsigned j = k; take && j > 0 && order[j - 1].m_uHash == item.m_uHash; --j)
+			if (accepted[order[j - 1].m_uIndex] && oResourceEqualsNoCase(candidates[order[j - 1].m_uIndex].m_sPath, item.m_sPath))
 				take = false;
-		accepted[order[k]] = take;
+		accepted[order[k].m_uIndex] = take;
 	}
 	unsigned const oldLength = m_aIndex.GetLength();
 	unsigned added = 0;
 	m_apEntries.Reserve(m_apEntries.GetLength() + n);
+	m_aIndex.Reserve(oldLength + n);
 	for (unsigned i = 0; i < n; ++i)
 	{
 		if (!accepted[i])
