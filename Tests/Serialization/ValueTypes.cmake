@@ -1,0 +1,2 @@
+target_sources(TestSerialization PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ValueTypesRoundTrip.cpp)

@@ -1,0 +1,450 @@
+// Kernel and math value types through the real text and binary formats: each
+// held by a small reflected object, written to memory, read back, compared.
+
+#include "Files/oStream.h"
+#include "Kernel/oColor.h"
+#include "Kernel/oHashId.h"
+#include "Kernel/oTime.h"
+#include "Kernel/oUniqueId.h"
+#include "Math/oBox.h"
+#include "Math/oExtentUnion.h"
+#include "Math/oInterval.h"
+#include "Math/oLine3d.h"
+#include "Math/oMatrix.h"
+#include "Math/oQuaternion.h"
+#include "Math/oRect.h"
+#include "Math/oSolidShapes.h"
+#include "Math/oThickLine.h"
+#include "Math/oVec.h"
+#include "Serialization/oValueTypesSerialize.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+// Serializes whatever field the test points it at.
+class oCValueTypesTestHolder : public oISerializable
+{
+	oREFLECTED_VIRTUAL_CLASS(oCValueTypesTestHolder, oISerializable, 0x7C0A0201)
+public:
+	bool Serialize(oISerializer& s) override { return oISerializable::Serialize(s) && (!m_pfnField || m_pfnField(s, m_pValue)); }
+
+	bool (*m_pfnField)(oISerializer&, void*) = nullptr;
+	void* m_pValue = nullptr;
+};
+
+void oCValueTypesTestHolder::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCValueTypesTestHolder)
+
+namespace
+{
+template <class T>
+bool ValueTypesField(oISerializer& s, void* p)
+{
+	return oSTSerialize<T>::Serialize(s, *static_cast<T*>(p), "Value");
+}
+
+template <class T>
+oCValueTypesTestHolder ValueTypesHolder(T& value)
+{
+	oCValueTypesTestHolder h;
+	h.m_pfnField = &ValueTypesField<T>;
+	h.m_pValue = &value;
+	return h;
+}
+
+template <class T>
+bool ValueTypesSaveBinary(T& value, oCMemoryBinaryStream& memory)
+{
+	oCValueTypesTestHolder h = ValueTypesHolder(value);
+	return oISerializable::SaveContentToBinaryStream(h, memory);
+}
+
+template <class T>
+bool ValueTypesLoadBinary(T& value, uint8_t const* bytes, unsigned length)
+{
+	oCMemoryBinaryStream memory;
+	memory.Write(bytes, length);
+	memory.SeekToBeginning();
+	oCValueTypesTestHolder h = ValueTypesHolder(value);
+	return oISerializable::LoadContentFromBinaryStream(h, memory);
+}
+
+template <class T>
+bool ValueTypesSaveText(T& value, oCTString<char>& text)
+{
+	oCMemoryTextStream memory;
+	oCValueTypesTestHolder h = ValueTypesHolder(value);
+	if (!oISerializable::SaveContentToTextStream(h, memory))
+		return false;
+	text = memory.GetText();
+	return true;
+}
+
+template <class T>
+bool ValueTypesLoadText(T& value, oCTStr<char> const& text)
+{
+	oCMemoryTextStream in;
+	in.SetText(text);
+	oCValueTypesTestHolder h = ValueTypesHolder(value);
+	return oISerializable::LoadContentFromTextStream(h, in);
+}
+
+template <class T>
+bool ValueTypesRoundTrip(T const& value, T& out, bool binary)
+{
+	T in = value;
+	if (binary)
+	{
+		oCMemoryBinaryStream memory;
+		return ValueTypesSaveBinary(in, memory) &&
+		       ValueTypesLoadBinary(out, memory.GetContent().GetData(), unsigned(memory.GetLength()));
+	}
+	oCTString<char> text;
+	return ValueTypesSaveText(in, text) && ValueTypesLoadText(out, text);
+}
+
+// --- comparisons of the types without their own == ------------------------------
+
+template <class T>
+bool ValueTypesSame(T const& a, T const& b)
+{
+	return a == b;
+}
+bool ValueTypesSame(oCVec3f const& a, oCVec3f const& b) { return a.m_fX == b.m_fX && a.m_fY == b.m_fY && a.m_fZ == b.m_fZ; }
+bool ValueTypesSame(oCTransform const& a, oCTransform const& b)
+{
+	return a.m_oPlacement == b.m_oPlacement && a.m_qRotation == b.m_qRotation && a.m_v3Vector == b.m_v3Vector;
+}
+bool ValueTypesSame(oCSpherical const& a, oCSpherical const& b)
+{
+	return a.m_fLongitude == b.m_fLongitude && a.m_fLatitude == b.m_fLatitude && a.m_fRadius == b.m_fRadius;
+}
+bool ValueTypesSame(oCCylindrical const& a, oCCylindrical const& b)
+{
+	return a.m_fLongitude == b.m_fLongitude && a.m_fHeight == b.m_fHeight && a.m_fRadius == b.m_fRadius;
+}
+bool ValueTypesSame(oCOBox3 const& a, oCOBox3 const& b) { return a.m_m4Transform == b.m_m4Transform && a.m_b3Box == b.m_b3Box; }
+bool ValueTypesSame(oCSphere const& a, oCSphere const& b)
+{
+	return a.m_v3Center == b.m_v3Center && a.m_fRadius == b.m_fRadius && a.m_fSquareRadius == b.m_fSquareRadius;
+}
+bool ValueTypesSame(oCCylinder const& a, oCCylinder const& b)
+{
+	return a.m_v3Center == b.m_v3Center && a.m_fRadius == b.m_fRadius && a.m_fTop == b.m_fTop && a.m_fBottom == b.m_fBottom;
+}
+bool ValueTypesSame(oCCone const& a, oCCone const& b)
+{
+	return a.m_v3Apex == b.m_v3Apex && a.m_v3At == b.m_v3At && a.m_fHeight == b.m_fHeight && a.m_fHalfAngle == b.m_fHalfAngle;
+}
+bool ValueTypesSame(oCTruncatedCone const& a, oCTruncatedCone const& b)
+{
+	return ValueTypesSame(static_cast<oCCone const&>(a), static_cast<oCCone const&>(b)) && a.m_fApexRadius == b.m_fApexRadius;
+}
+// Only the sizes of the union's kind are stored.
+bool ValueTypesSame(oCExtentUnion const& a, oCExtentUnion const& b)
+{
+	if (a.m_iKind != b.m_iKind)
+		return false;
+	switch (a.m_iKind)
+	{
+	case oSExtent::Sphere: return a.m_fSphereRadius == b.m_fSphereRadius;
+	case oSExtent::Cylinder: return a.m_fCylinderRadius == b.m_fCylinderRadius && a.m_fCylinderHalfHeight == b.m_fCylinderHalfHeight;
+	case oSExtent::Cone: return a.m_fConeHalfAngle == b.m_fConeHalfAngle && a.m_fConeHalfHeight == b.m_fConeHalfHeight;
+	case oSExtent::Capsule: return a.m_fCapsuleRadius == b.m_fCapsuleRadius && a.m_fCapsuleHeight == b.m_fCapsuleHeight;
+	default: return a.m_v3BoxExtent == b.m_v3BoxExtent;
+	}
+}
+bool ValueTypesSame(oCOExtentUnion const& a, oCOExtentUnion const& b)
+{
+	return ValueTypesSame(a.m_oExtent, b.m_oExtent) && a.m_m4Matrix == b.m_m4Matrix;
+}
+bool ValueTypesSame(oCLine3d const& a, oCLine3d const& b)
+{
+	if (a.GetPointsCount() != b.GetPointsCount() || a.GetTotalLength() != b.GetTotalLength())
+		return false;
+	for (unsigned i = 0; i < a.GetPointsCount(); ++i)
+		if (!(a.GetPoints()[i] == b.GetPoints()[i]))
+			return false;
+	return true;
+}
+bool ValueTypesSame(oCThickLine3d const& a, oCThickLine3d const& b)
+{
+	if (!ValueTypesSame(static_cast<oCLine3d const&>(a), static_cast<oCLine3d const&>(b)) ||
+	    a.GetWidths().GetLength() != b.GetWidths().GetLength())
+		return false;
+	for (unsigned i = 0; i < a.GetWidths().GetLength(); ++i)
+		if (a.GetWidth(i) != b.GetWidth(i))
+			return false;
+	return true;
+}
+bool ValueTypesSame(oCHashId const& a, oCHashId const& b) { return a.GetId() == b.GetId() && a.GetName() == b.GetName(); }
+// The date's == leaves the weekday out; the stored form keeps it.
+bool ValueTypesSame(oCDate const& a, oCDate const& b) { return a == b && a.m_uWeekday == b.m_uWeekday; }
+
+template <class T>
+void ValueTypesCheckTable(std::initializer_list<T> values)
+{
+	for (bool binary : {true, false})
+	{
+		unsigned row = 0;
+		for (T const& v : values)
+		{
+			T out;
+			ASSERT_TRUE(ValueTypesRoundTrip(v, out, binary)) << (binary ? "binary" : "text") << " row " << row;
+			EXPECT_TRUE(ValueTypesSame(v, out)) << (binary ? "binary" : "text") << " row " << row;
+			++row;
+		}
+	}
+}
+
+oCMatrix4 ValueTypesMatrix(float base)
+{
+	oCMatrix4 m;
+	for (unsigned r = 0; r < 4; ++r)
+		for (unsigned c = 0; c < 4; ++c)
+			m.m_af[r][c] = base + 0.1f * float(r * 4 + c);
+	return m;
+}
+
+oCThickLine3d ValueTypesThickLine()
+{
+	oCThickLine3d t;
+	t.AddPoint(oCVec3(0.f, 0.f, 0.f));
+	t.AddPoint(oCVec3(3.f, 4.f, 0.f));
+	t.AddPoint(oCVec3(3.f, 4.f, -2.5f));
+	t.SetWidth(1, 0.25f);
+	t.SetWidth(2, 7.f);
+	return t;
+}
+} // namespace
+
+// --- one round trip per type, both formats -------------------------------------
+
+TEST(ValueTypesRoundTrip, Vectors)
+{
+	ValueTypesCheckTable<oCVec2>({oCVec2(1.5f, -2.25f), oCVec2(0.1f, 1e-30f)});
+	ValueTypesCheckTable<oCVec3>({oCVec3(1.f, 2.f, 3.f), oCVec3(-0.1f, 1e20f, -0.f)});
+	ValueTypesCheckTable<oCVec3f>({oCVec3f(1.f, 2.f, 3.f), oCVec3f(-0.3f, 7.f, 1e-7f)});
+	ValueTypesCheckTable<oCVec4>({oCVec4(1.f, 2.f, 3.f, 4.f), oCVec4(-1.f, 0.5f, 0.33333334f, 1e-3f)});
+	ValueTypesCheckTable<oCInt2>({oCInt2(-7, 12), oCInt2(INT32_MIN, INT32_MAX)});
+	ValueTypesCheckTable<oCUInt2>({oCUInt2(3u, 4u), oCUInt2(0u, UINT32_MAX)});
+}
+
+TEST(ValueTypesRoundTrip, MatricesRotationsAndColours)
+{
+	ValueTypesCheckTable<oCMatrix4>({ValueTypesMatrix(1.f), ValueTypesMatrix(-3.7f)});
+	oCTransform t;
+	t.m_oPlacement = ValueTypesMatrix(2.f);
+	t.m_qRotation = oCQuaternion(0.1f, 0.2f, 0.3f, 0.9f);
+	t.m_v3Vector = oCVec3(5.f, 6.f, 7.f);
+	ValueTypesCheckTable<oCTransform>({t});
+	ValueTypesCheckTable<oCQuaternion>({oCQuaternion(0.f, 0.f, 0.f, 1.f), oCQuaternion(0.5f, -0.5f, 0.5f, -0.5f)});
+	ValueTypesCheckTable<oCSpherical>({oCSpherical(1.f, 0.5f, 3.f), oCSpherical(-2.f, -1.f, 0.25f)});
+	ValueTypesCheckTable<oCCylindrical>({oCCylindrical(1.f, 2.f, 3.f), oCCylindrical(-0.1f, -5.f, 0.f)});
+	ValueTypesCheckTable<oCColor>({oCColor(0.1f, 0.2f, 0.3f, 0.4f), oCColor(2.f, -1.f, 0.f, 1.f)});
+	ValueTypesCheckTable<oCColor4u>({oCColor4u(uint8_t(1), uint8_t(2), uint8_t(3), uint8_t(4)), oCColor4u(0xFF808000u)});
+}
+
+TEST(ValueTypesRoundTrip, BoxesAndShapes)
+{
+	ValueTypesCheckTable<oCBox2>({oCBox2(oCVec2(-1.f, -2.f), oCVec2(3.f, 4.f))});
+	ValueTypesCheckTable<oCBox3>({oCBox3(oCVec3(-1.f, -2.f, -3.f), oCVec3(4.f, 5.f, 6.5f))});
+	oCOBox3 ob;
+	ob.m_m4Transform = ValueTypesMatrix(0.5f);
+	ob.m_b3Box = oCBox3(oCVec3(-1.f, -1.f, -1.f), oCVec3(2.f, 3.f, 4.f));
+	ValueTypesCheckTable<oCOBox3>({ob});
+	ValueTypesCheckTable<oCSphere>({oCSphere(oCVec3(1.f, 2.f, 3.f), 1.5f)});
+	ValueTypesCheckTable<oCCylinder>({oCCylinder(oCVec3(1.f, 2.f, 3.f), 0.5f, 4.f, -1.f)});
+	ValueTypesCheckTable<oCCone>({oCCone(oCVec3(1.f, 2.f, 3.f), oCVec3(0.f, -1.f, 0.f), 2.f, 0.4f)});
+	// The cone's own fields travel with the apex radius.
+	ValueTypesCheckTable<oCTruncatedCone>({oCTruncatedCone(oCVec3(1.f, 2.f, 3.f), oCVec3(0.f, 0.f, 1.f), 0.3f, 5.f, 0.7f)});
+}
+
+TEST(ValueTypesRoundTrip, ExtentUnions)
+{
+	oCExtentUnion odd;
+	odd.m_iKind = 7; // an unknown kind is kept and stored as a box
+	odd.m_v3BoxExtent = oCVec3(2.f, 3.f, 4.f);
+	ValueTypesCheckTable<oCExtentUnion>({oCExtentUnion(oCVec3(1.f, 2.f, 3.f)), oCExtentUnion(2.5f), oCExtentUnion(1.f, 3.f),
+	                                     oCExtentUnion(0.5f, 2.f, true), odd});
+	oCExtentUnion cone;
+	cone.m_iKind = oSExtent::Cone;
+	cone.m_v3BoxExtent = oCVec3::Null;
+	cone.m_fConeHalfAngle = 0.6f;
+	cone.m_fConeHalfHeight = 1.25f;
+	ValueTypesCheckTable<oCExtentUnion>({cone});
+	ValueTypesCheckTable<oCOExtentUnion>({oCOExtentUnion(oCExtentUnion(1.f, 3.f), ValueTypesMatrix(4.f))});
+}
+
+TEST(ValueTypesRoundTrip, Polylines)
+{
+	oCLine3d line;
+	line.AddPoint(oCVec3(0.f, 0.f, 0.f));
+	line.AddPoint(oCVec3(3.f, 4.f, 0.f));
+	oCLine3d back;
+	for (bool binary : {true, false})
+	{
+		ASSERT_TRUE(ValueTypesRoundTrip(line, back, binary));
+		ASSERT_EQ(back.GetPointsCount(), 2u);
+		EXPECT_EQ(back.GetPoints()[1], oCVec3(3.f, 4.f, 0.f));
+		EXPECT_FLOAT_EQ(back.GetTotalLength(), 5.f);
+	}
+	ValueTypesCheckTable<oCLine3d>({oCLine3d()});
+	ValueTypesCheckTable<oCThickLine3d>({ValueTypesThickLine(), oCThickLine3d()});
+
+	// A thick line reached through its base entry is stored whole.
+	oCThickLine3d thick = ValueTypesThickLine();
+	oCThickLine3d thickBack;
+	oCMemoryBinaryStream memory;
+	ASSERT_TRUE(ValueTypesSaveBinary<oCLine3d>(thick, memory));
+	oCLine3d& base = thickBack;
+	ASSERT_TRUE(ValueTypesLoadBinary<oCLine3d>(base, memory.GetContent().GetData(), unsigned(memory.GetLength())));
+	ASSERT_EQ(thickBack.GetWidths().GetLength(), 3u);
+	EXPECT_EQ(thickBack.GetWidth(2), 7.f);
+}
+
+TEST(ValueTypesRoundTrip, IdentifiersDatesAndVersions)
+{
+	ValueTypesCheckTable<oCHashId>({oCHashId("Hero_Spawn"), oCHashId(), oCHashId(oCTStrLiteral<char>("a b/c"))});
+	// An id built without case is rebuilt case-sensitively from its name.
+	oCHashId folded(oCTStrLiteral<char>("MixedCase"), oCHashId::c_uFlagIgnoreCase);
+	for (bool binary : {true, false})
+	{
+		oCHashId back;
+		ASSERT_TRUE(ValueTypesRoundTrip(folded, back, binary));
+		EXPECT_EQ(back.GetName(), folded.GetName());
+		EXPECT_EQ(back.GetId(), oCHashId::BuildId(oCTStrLiteral<char>("MixedCase"), 0));
+	}
+	ValueTypesCheckTable<oCUniqueId>({oCUniqueId(1u, 0x89ABCDEFu, 0u, UINT32_MAX), oCUniqueId()});
+	ValueTypesCheckTable<oCDate>({oCDate(2024, 3, 9, 7, 5, 2, 999, 7), oCDate(), oCDate(65535, 12, 31, 23, 59, 59, 0, 2)});
+	ValueTypesCheckTable<oCVersion>({oCVersion(1, 16), oCVersion(65535, 0)});
+	ValueTypesCheckTable<oCTString<char>>({oCTString<char>("plain"), oCTString<char>(), oCTString<char>("quote \" and \\ and\nline")});
+}
+
+TEST(ValueTypesRoundTrip, IntervalsTriBoolsAndRects)
+{
+	ValueTypesCheckTable<oCFloatInterval>({oCFloatInterval(-1.5f, 2.25f)});
+	ValueTypesCheckTable<oCIntInterval>({oCIntInterval(-7, 9), oCIntInterval(INT32_MIN, INT32_MAX)});
+	ValueTypesCheckTable<oCUIntInterval>({oCUIntInterval(3u, UINT32_MAX)});
+	ValueTypesCheckTable<oCVec3Interval>({oCVec3Interval(oCVec3(1.f, 2.f, 3.f), oCVec3(4.f, 5.f, 6.f))});
+	ValueTypesCheckTable<oCColorInterval>({oCColorInterval(oCColor(0.f, 0.1f, 0.2f, 0.3f), oCColor(1.f, 0.9f, 0.8f, 0.7f))});
+	ValueTypesCheckTable<oCTriBool>({oCTriBool(oCTriBool::eFalse), oCTriBool(oCTriBool::eTrue), oCTriBool(oCTriBool::eUndefined)});
+	ValueTypesCheckTable<oCIntRect>({oCIntRect(oCInt2(-3, 4), oCInt2(100, 200))});
+	ValueTypesCheckTable<oCUIntRect>({oCUIntRect(oCUInt2(3u, 4u), oCUInt2(UINT32_MAX, 0x80000000u))});
+	ValueTypesCheckTable<oCFloatRect>({oCFloatRect(oCVec2(0.5f, -0.5f), oCVec2(10.f, 20.f))});
+}
+
+// --- stored forms and refused values ---------------------------------------------
+
+TEST(ValueTypesStoredForm, UnsignedRectIsStoredAsTheSignedOne)
+{
+	oCUIntRect u(oCUInt2(0xFFFFFFFEu, 4u), oCUInt2(5u, 6u));
+	oCIntRect i(oCInt2(-2, 4), oCInt2(5, 6));
+	oCMemoryBinaryStream mu, mi;
+	ASSERT_TRUE(ValueTypesSaveBinary(u, mu));
+	ASSERT_TRUE(ValueTypesSaveBinary(i, mi));
+	// The holder's class table is the same; only the field differs in type.
+	EXPECT_EQ(mu.GetContent().GetLength(), mi.GetContent().GetLength());
+	oCIntRect asSigned;
+	ASSERT_TRUE(ValueTypesLoadBinary(asSigned, mu.GetContent().GetData(), unsigned(mu.GetLength())));
+	EXPECT_EQ(asSigned, i);
+}
+
+TEST(ValueTypesStoredForm, TriBoolRefusesStatesFromThreeUp)
+{
+	struct
+	{
+		unsigned m_uStored;
+		bool m_bAccepted;
+	} const cases[] = {{0u, true}, {2u, true}, {3u, false}, {7u, false}, {UINT32_MAX, false}};
+	for (bool binary : {true, false})
+		for (auto const& c : cases)
+		{
+			unsigned stored = c.m_uStored;
+			oCTriBool back(oCTriBool::eTrue);
+			bool ok;
+			if (binary)
+			{
+				oCMemoryBinaryStream memory;
+				ASSERT_TRUE(ValueTypesSaveBinary(stored, memory));
+				ok = ValueTypesLoadBinary(back, memory.GetContent().GetData(), unsigned(memory.GetLength()));
+			}
+			else
+			{
+				oCTString<char> text;
+				ASSERT_TRUE(ValueTypesSaveText(stored, text));
+				ok = ValueTypesLoadText(back, text);
+			}
+			EXPECT_EQ(ok, c.m_bAccepted) << c.m_uStored << (binary ? " binary" : " text");
+			if (ok)
+			{
+				EXPECT_EQ(uint32_t(back.Get()), c.m_uStored);
+			}
+		}
+	// A refused state leaves the target as it was (checked on the value
+	// directly: a failed load may reset the holding object).
+	oCTriBool direct(oCTriBool::eTrue);
+	EXPECT_FALSE(direct.SetFromStored(7u));
+	EXPECT_TRUE(direct.IsTrue());
+}
+
+namespace
+{
+// Several value types in one object, for the truncation sweeps.
+struct oSValueTypesBundle
+{
+	oCTransform m_oTransform;
+	oCOExtentUnion m_oExtent = oCOExtentUnion(oCExtentUnion(1.f, 3.f), ValueTypesMatrix(1.f));
+	oCThickLine3d m_oLine = ValueTypesThickLine();
+	oCHashId m_oHash = oCHashId("Bundle");
+	oCDate m_oDate = oCDate(2024, 3, 9, 7, 5, 2, 999, 7);
+	oCTriBool m_oTri = oCTriBool(true);
+	oCUIntRect m_oRect = oCUIntRect(oCUInt2(1u, 2u), oCUInt2(3u, 4u));
+};
+} // namespace
+
+template <>
+struct oSTSerialize<oSValueTypesBundle>
+{
+	static bool Serialize(oISerializer& s, oSValueTypesBundle& b, char const*)
+	{
+		return oSTSerialize<oCTransform>::Serialize(s, b.m_oTransform, "m_oTransform") &&
+		       oSTSerialize<oCOExtentUnion>::Serialize(s, b.m_oExtent, "m_oExtent") &&
+		       oSTSerialize<oCThickLine3d>::Serialize(s, b.m_oLine, "m_oLine") &&
+		       oSTSerialize<oCHashId>::Serialize(s, b.m_oHash, "m_oHash") && oSTSerialize<oCDate>::Serialize(s, b.m_oDate, "m_oDate") &&
+		       oSTSerialize<oCTriBool>::Serialize(s, b.m_oTri, "m_oTri") && oSTSerialize<oCUIntRect>::Serialize(s, b.m_oRect, "m_oRect");
+	}
+};
+
+TEST(ValueTypesStoredForm, TruncatedBinaryIsRefused)
+{
+	oSValueTypesBundle bundle;
+	oCMemoryBinaryStream memory;
+	ASSERT_TRUE(ValueTypesSaveBinary(bundle, memory));
+	uint8_t const* bytes = memory.GetContent().GetData();
+	unsigned const length = unsigned(memory.GetLength());
+	for (unsigned cut = 0; cut < length; ++cut)
+	{
+		oSValueTypesBundle back;
+		EXPECT_FALSE(ValueTypesLoadBinary(back, bytes, cut)) << cut << " of " << length;
+	}
+	oSValueTypesBundle back;
+	ASSERT_TRUE(ValueTypesLoadBinary(back, bytes, length));
+	EXPECT_TRUE(ValueTypesSame(back.m_oLine, bundle.m_oLine));
+	EXPECT_TRUE(ValueTypesSame(back.m_oDate, bundle.m_oDate));
+}
+
+TEST(ValueTypesStoredForm, TruncatedTextIsRefused)
+{
+	oSValueTypesBundle bundle;
+	oCTString<char> text;
+	ASSERT_TRUE(ValueTypesSaveText(bundle, text));
+	unsigned const length = text.GetLength();
+	for (unsigned cut = 0; cut + 1 < length; cut += 3)
+	{
+		oCTString<char> part(oCTStr<char>(text.GetPtr(), cut));
+		oSValueTypesBundle back;
+		EXPECT_FALSE(ValueTypesLoadText(back, part)) << cut << " of " << length;
+	}
+}
