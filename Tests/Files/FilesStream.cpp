@@ -97,6 +97,14 @@ TEST(FilesStream, MemoryTextLines)
 	EXPECT_EQ(0u, stream.ReadLine(buffer, sizeof(buffer)));
 	EXPECT_EQ(0u, stream.ReadLine(buffer, 1));
 
+	// An embedded NUL ends the text.
+	char const withNul[] = {'a', 'b', '\n', 0, 'c', '\n'};
+	stream.SetText(oCTStr<char>(withNul, unsigned(sizeof(withNul))));
+	EXPECT_EQ(2u, stream.ReadLine(buffer, sizeof(buffer)));
+	EXPECT_FALSE(stream.IsEof());
+	EXPECT_EQ(0u, stream.ReadLine(buffer, sizeof(buffer)));
+	EXPECT_TRUE(stream.IsEof());
+
 	stream.SetText(oCTStrLiteral<char>("1fzz0"));
 	int value = 0;
 	EXPECT_TRUE(stream.ReadHexValue(value));

@@ -101,6 +101,10 @@ unsigned oCMemoryTextStream::ReadLine(char* buffer, unsigned size)
 		++position;
 	}
 	buffer[copied] = 0;
+	// A NUL ends the text: without this a reader would get empty lines forever
+	// and never see the end.
+	if (position < length && text[position] == 0)
+		position = length;
 	while (position < length && (text[position] == '\r' || text[position] == '\n'))
 		++position;
 	m_iReadPosition = position;
