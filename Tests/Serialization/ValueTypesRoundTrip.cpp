@@ -16,6 +16,10 @@
 #include "Math/oSolidShapes.h"
 #include "Math/oThickLine.h"
 #include "Math/oVec.h"
+#include "Math/oBezier.h"
+#include "Math/oQuantizer.h"
+#include "Math/oRamp.h"
+#include "Serialization/oMathCurvesSerialize.h"
 #include "Serialization/oValueTypesSerialize.h"
 
 #include <gtest/gtest.h>
@@ -446,5 +450,206 @@ TEST(ValueTypesStoredForm, TruncatedTextIsRefused)
 		oCTString<char> part(oCTStr<char>(text.GetPtr(), cut));
 		oSValueTypesBundle back;
 		EXPECT_FALSE(ValueTypesLoadText(back, part)) << cut << " of " << length;
+	}
+}
+
+// --- files older than the extent's version field ---------------------------------
+
+namespace
+{
+// A reader that hands out a scripted list of numbers and reports a chosen
+// file version, for stored forms that no current writer produces.
+class oCValueTypesScriptReader : public oISerializer
+{
+public:
+	oCValueTypesScriptReader(oCVersion version, std::initializer_list<float> values) : m_oVersion(version)
+	{
+		for (float v : values)
+			m_afValues.AddCopy(v);
+	}
+	bool IsSaving() const override { return false; }
+	bool ProcessObjectAndPointers(oISerializable&, char const*) override { return false; }
+	bool Serialize(oISerializable*&, char const*) override { return false; }
+	bool Serialize(oISerializable&, char const*) override { return false; }
+	bool Serialize(int& v, char const*) override { return _Next(v); }
+	bool Serialize(unsigned int& v, char const*) override { return _Next(v); }
+	bool Serialize(long long& v, char const*) override { return _Next(v); }
+	bool Serialize(unsigned long long& v, char const*) override { return _Next(v); }
+	bool Serialize(float& v, char const*) override { return _Next(v); }
+	bool Serialize(bool& v, char const*) override { return _Next(v); }
+	bool Serialize(unsigned char& v, char const*) override { return _Next(v); }
+	bool Serialize(oCTString<char>&, char const*) override { return false; }
+	bool Serialize(oCTString<wchar_t>&, char const*) override { return false; }
+	bool Serialize(char*, unsigned, char const*) override { return false; }
+	bool Serialize(void*, unsigned, char const*) override { return false; }
+	oCVersion GetFileVersion() const override { return m_oVersion; }
+	bool IsFullyRead() const { return m_uNext == m_afValues.GetLength(); }
+
+private:
+	template <class T>
+	bool _Next(T& v)
+	{
+		if (m_uNext >= m_afValues.GetLength())
+			return false;
+		v = T(m_afValues[m_uNext++]);
+		return true;
+	}
+	oCVersion m_oVersion;
+	oCTVector<float> m_afValues;
+	unsigned m_uNext = 0;
+};
+} // namespace
+
+TEST(ValueTypesStoredForm, ExtentFromFilesWithoutVersion)
+{
+	oCVersion const old(1, 5);
+	{
+		// Version 0 sizes are made non-negative.
+		oCValueTypesScriptReader r(old, {float(oSExtent::Cylinder), -2.f, -0.5f});
+		oCExtentUnion e;
+		ASSERT_TRUE(oSTSerialize<oCExtentUnion>::Serialize(r, e, nullptr));
+		EXPECT_TRUE(r.IsFullyRead());
+		EXPECT_EQ(e.m_iKind, oSExtent::Cylinder);
+		EXPECT_EQ(e.m_fCylinderRadius, 2.f);
+		EXPECT_EQ(e.m_fCylinderHalfHeight, 0.5f);
+	}
+	{
+		// An old capsule carries no sizes; the next field stays in place.
+		oCValueTypesScriptReader r(old, {float(oSExtent::Capsule), 42.f});
+		oCExtentUnion e;
+		ASSERT_TRUE(oSTSerialize<oCExtentUnion>::Serialize(r, e, nullptr));
+		EXPECT_EQ(e.m_iKind, oSExtent::Capsule);
+		float next = 0.f;
+		ASSERT_TRUE(r.Serialize(next, nullptr));
+		EXPECT_EQ(next, 42.f);
+	}
+	{
+		// From minor 6 on, the version comes first; a version 2 capsule has sizes.
+		oCValueTypesScriptReader r(oCVersion(1, 6), {2.f, float(oSExtent::Capsule), 0.5f, 3.f});
+		oCExtentUnion e;
+		ASSERT_TRUE(oSTSerialize<oCExtentUnion>::Serialize(r, e, nullptr));
+		EXPECT_TRUE(r.IsFullyRead());
+		EXPECT_EQ(e.m_fCapsuleRadius, 0.5f);
+		EXPECT_EQ(e.m_fCapsuleHeight, 3.f);
+	}
+	{
+		// Cut short inside the sizes.
+		oCValueTypesScriptReader r(oCVersion(1, 6), {2.f, float(oSExtent::Cone), 0.5f});
+		oCExtentUnion e;
+		EXPECT_FALSE(oSTSerialize<oCExtentUnion>::Serialize(r, e, nullptr));
+	}
+}
+
+// --- quantizers and quantized point blocks ----------------------------------------
+
+namespace
+{
+struct oSValueTypesQuantBlock
+{
+	unsigned m_uBits = 16;
+	oCTVector<oCVec3> m_aPoints;
+};
+} // namespace
+
+template <>
+struct oSTSerialize<oSValueTypesQuantBlock>
+{
+	static bool Serialize(oISerializer& s, oSValueTypesQuantBlock& b, char const*)
+	{
+		unsigned count = b.m_aPoints.GetLength();
+		if (!s.Serialize(count, "Count") || count > 4096)
+			return false;
+		if (!s.IsSaving())
+			b.m_aPoints.SetLength(count);
+		oCTBuffer<oCVec3> const points(b.m_aPoints.GetData(), count);
+		switch (b.m_uBits)
+		{
+		case 8: return oMathCurvesSerialize::SerializeQuantizedAutoCalibrated8(s, points);
+		case 16: return oMathCurvesSerialize::SerializeQuantizedAutoCalibrated16(s, points);
+		default: return oMathCurvesSerialize::SerializeQuantizedAutoCalibrated32(s, points);
+		}
+	}
+};
+
+TEST(ValueTypesRoundTrip, QuantizedPointBlocks)
+{
+	struct
+	{
+		unsigned m_uBits;
+		float m_fTolerance; // half a quantum over the 10-unit range, and some
+	} const cases[] = {{8, 0.021f}, {16, 1e-4f}, {32, 2e-6f}};
+	for (bool binary : {true, false})
+		for (auto const& c : cases)
+		{
+			oSValueTypesQuantBlock in;
+			in.m_uBits = c.m_uBits;
+			for (int i = 0; i < 11; ++i)
+				in.m_aPoints.AddCopy(oCVec3(float(i) - 5.f, 0.37f * float(i), 1.f + 0.5f * float(i % 3)));
+			oSValueTypesQuantBlock out;
+			out.m_uBits = c.m_uBits;
+			ASSERT_TRUE(ValueTypesRoundTrip(in, out, binary)) << c.m_uBits;
+			ASSERT_EQ(out.m_aPoints.GetLength(), in.m_aPoints.GetLength());
+			for (unsigned i = 0; i < in.m_aPoints.GetLength(); ++i)
+			{
+				EXPECT_NEAR(out.m_aPoints[i].m_fX, in.m_aPoints[i].m_fX, c.m_fTolerance) << c.m_uBits << " " << i;
+				EXPECT_NEAR(out.m_aPoints[i].m_fY, in.m_aPoints[i].m_fY, c.m_fTolerance) << c.m_uBits << " " << i;
+				EXPECT_NEAR(out.m_aPoints[i].m_fZ, in.m_aPoints[i].m_fZ, c.m_fTolerance) << c.m_uBits << " " << i;
+			}
+		}
+}
+
+TEST(ValueTypesRoundTrip, Quantizers)
+{
+	oCFloatQuantizer const fq(oCFloatQuantizerCalibration(-2.f, 6.f), 1000);
+	oCVec3LinearQuantizer vq;
+	oCVec3LinearQuantizer::oCCalibration cal;
+	cal.Set(oCVec3(-1.f, 0.f, 2.f), oCVec3(1.f, 10.f, 3.f));
+	vq.Set(cal, 255);
+	oCA16B15NormalQuantizer nq;
+	nq.Set(2, 0);
+	for (bool binary : {true, false})
+	{
+		oCFloatQuantizer fqBack;
+		ASSERT_TRUE(ValueTypesRoundTrip(fq, fqBack, binary));
+		EXPECT_EQ(fqBack.GetRangeMin(), -2.f);
+		EXPECT_EQ(fqBack.GetRangeMax(), 6.f);
+		EXPECT_EQ(fqBack.GetHighestQuantum(), fq.GetHighestQuantum());
+		EXPECT_EQ(fqBack.GetStep(), fq.GetStep()); // recomputed on reading
+		EXPECT_EQ(fqBack.Quantize(1.234f), fq.Quantize(1.234f));
+		oCVec3LinearQuantizer vqBack;
+		ASSERT_TRUE(ValueTypesRoundTrip(vq, vqBack, binary));
+		for (unsigned k = 0; k < 3; ++k)
+		{
+			EXPECT_EQ(vqBack.GetAxis(k).GetRangeMin(), vq.GetAxis(k).GetRangeMin()) << k;
+			EXPECT_EQ(vqBack.GetAxis(k).GetHighestQuantum(), vq.GetAxis(k).GetHighestQuantum()) << k;
+		}
+		oCA16B15NormalQuantizer nqBack;
+		ASSERT_TRUE(ValueTypesRoundTrip(nq, nqBack, binary));
+		EXPECT_EQ(nqBack.m_uA, 2u);
+		EXPECT_EQ(nqBack.m_uB, 0u);
+		EXPECT_EQ(nqBack.m_uC, nq.m_uC);
+	}
+}
+
+TEST(ValueTypesRoundTrip, Vec2RampsAndTimeCurves)
+{
+	oCVec2Ramp ramp;
+	ramp.SetOrInsertAt(0.f, oCVec2(1.f, 2.f));
+	ramp.SetOrInsertAt(1.f, oCVec2(3.f, -4.f));
+	oCTimeCurve curve;
+	curve.AddKey(0.f, oCVec3(1.f, 2.f, 3.f));
+	curve.AddKey(2.5f, oCVec3(-1.f, 0.f, 7.f));
+	for (bool binary : {true, false})
+	{
+		oCVec2Ramp rampBack;
+		ASSERT_TRUE(ValueTypesRoundTrip(ramp, rampBack, binary));
+		EXPECT_EQ(rampBack.EvalAt(0.5f), ramp.EvalAt(0.5f));
+		EXPECT_EQ(rampBack.EvalAt(1.f), oCVec2(3.f, -4.f));
+		oCTimeCurve curveBack;
+		ASSERT_TRUE(ValueTypesRoundTrip(curve, curveBack, binary));
+		ASSERT_EQ(curveBack.GetKeys().GetLength(), 2u);
+		EXPECT_EQ(curveBack.GetKeys()[1].m_fTime, 2.5f);
+		EXPECT_EQ(curveBack.GetKeys()[1].m_v3Position, oCVec3(-1.f, 0.f, 7.f));
+		EXPECT_EQ(curveBack.GetWorldBBox(), curve.GetWorldBBox());
 	}
 }
