@@ -211,6 +211,22 @@ oCMatrix4 ValueTypesMatrix(float base)
 	return m;
 }
 
+oCBox2 ValueTypesBox2(oCVec2 const& min, oCVec2 const& max)
+{
+	oCBox2 b;
+	b.m_v2Min = min;
+	b.m_v2Max = max;
+	return b;
+}
+
+oCBox3 ValueTypesBox3(oCVec3 const& min, oCVec3 const& max)
+{
+	oCBox3 b;
+	b.m_v3Min = min;
+	b.m_v3Max = max;
+	return b;
+}
+
 oCThickLine3d ValueTypesThickLine()
 {
 	oCThickLine3d t;
@@ -252,11 +268,11 @@ TEST(ValueTypesRoundTrip, MatricesRotationsAndColours)
 
 TEST(ValueTypesRoundTrip, BoxesAndShapes)
 {
-	ValueTypesCheckTable<oCBox2>({oCBox2(oCVec2(-1.f, -2.f), oCVec2(3.f, 4.f))});
-	ValueTypesCheckTable<oCBox3>({oCBox3(oCVec3(-1.f, -2.f, -3.f), oCVec3(4.f, 5.f, 6.5f))});
+	ValueTypesCheckTable<oCBox2>({ValueTypesBox2(oCVec2(-1.f, -2.f), oCVec2(3.f, 4.f))});
+	ValueTypesCheckTable<oCBox3>({ValueTypesBox3(oCVec3(-1.f, -2.f, -3.f), oCVec3(4.f, 5.f, 6.5f))});
 	oCOBox3 ob;
 	ob.m_m4Transform = ValueTypesMatrix(0.5f);
-	ob.m_b3Box = oCBox3(oCVec3(-1.f, -1.f, -1.f), oCVec3(2.f, 3.f, 4.f));
+	ob.m_b3Box = ValueTypesBox3(oCVec3(-1.f, -1.f, -1.f), oCVec3(2.f, 3.f, 4.f));
 	ValueTypesCheckTable<oCOBox3>({ob});
 	ValueTypesCheckTable<oCSphere>({oCSphere(oCVec3(1.f, 2.f, 3.f), 1.5f)});
 	ValueTypesCheckTable<oCCylinder>({oCCylinder(oCVec3(1.f, 2.f, 3.f), 0.5f, 4.f, -1.f)});
