@@ -80,14 +80,16 @@ private:
 };
 
 // Application kinds: 0 oIApplication, 1 resource application, 2 engine
-// application.
+// application. This shell is not a resource application (it does not derive
+// from oCResourceApplication), so it must not answer kind 1: code that checks
+// the kind casts to that class.
 class oCEngineApplication : public oIApplication
 {
 public:
 	oCEngineApplication(oIEngine& engine, oCTStr<char> const& resourceFolder);
 	~oCEngineApplication() override;
 
-	bool IsKind(unsigned int kind) const override { return kind == 2 || kind == 1 || oIApplication::IsKind(kind); }
+	bool IsKind(unsigned int kind) const override { return kind == 2 || oIApplication::IsKind(kind); }
 	void SetName(oCTStr<char> const& name) override;
 	void Initialize() override;
 	void Run() override;
