@@ -229,3 +229,11 @@ bool oCConfigFileSet::ReadUInt(oCTStr<char> const& section, oCTStr<char> const& 
 			return true;
 	return false;
 }
+
+bool oCConfigFileSet::ReadString(oCTStr<char> const& section, oCTStr<char> const& key, oCTString<char>& text) const
+{
+	for (oCConfigFile const& file : m_aFiles)
+		if (file.ReadString(section, key, text))
+			return true;
+	return false;
+}

@@ -73,6 +73,8 @@ public:
 	bool ReadBool(oCTStr<char> const& section, oCTStr<char> const& key, bool& value) const;
 	bool ReadInt(oCTStr<char> const& section, oCTStr<char> const& key, int& value) const;
 	bool ReadUInt(oCTStr<char> const& section, oCTStr<char> const& key, unsigned& value) const;
+	// The raw text; text is left alone when no file has the key.
+	bool ReadString(oCTStr<char> const& section, oCTStr<char> const& key, oCTString<char>& text) const;
 
 private:
 	oCTVector<oCConfigFile> m_aFiles;

@@ -1,0 +1,1 @@
+target_sources(TestFiles PRIVATE ${CMAKE_CURRENT_LIST_DIR}/FilesConfigSetText.cpp)
