@@ -107,37 +107,43 @@ void oCResourceCookingInfo::AddExtraResourceToCook(oCResourceRef const& ref, oIM
 	}
 }
 
-bool oIResourceCooker::GetVariantForPlatform(oCCookingPlatform const& platform, oCResourceRef const& ref, oCConfigFileSet const&,
+bool oIResourceCooker::GetVariantForPlatform(oCCookingPlatform const& platform, oCResourceRef const& ref, oCConfigFileSet const& configuration,
 	oCCookingVariant& variant)
 {
 	variant = c_sGenCookExtension;
-	// The per-file configuration keys come first; the set offers no text
-	// reads yet, so only "oCookingPlatforms.ini" decides here.
-	oCTString<char> path;
-	g_oArchiveManager.GetCookingPlatformsFileName(path);
-	oCConfigFile platforms;
-	if (!oFile::GetFileExists(path) || !platforms.Open(path))
-		return true;
 	oCTStr<char> const className = GetResourceClass().GetName();
-	oCTString<char> key(className), list;
-	key += "_gen";
-	if (platforms.ReadString(platform.GetName(), key, list))
-	{
-		oCTString<char> wanted(ref.GetArchiveId());
-		wanted += '\\';
-		wanted += ref.GetPath();
-		oCTVector<oCTString<char>> items;
-		list.Split(',', items);
-		for (oCTString<char> const& item : items)
-			if (item.Equals(wanted))
-			{
-				variant = c_sGenCookExtension;
-				return true;
-			}
-	}
+	oCTStrLiteral<char> const defaultSection("Default");
+	// The files that apply to this resource come first: any of them naming the
+	// class for the platform, then any of them naming it by default.
 	oCTString<char> value;
-	if (platforms.ReadString(platform.GetName(), className, value) || platforms.ReadString(oCTStrLiteral<char>("Default"), className, value))
+	if (configuration.ReadString(platform.GetName(), className, value) || configuration.ReadString(defaultSection, className, value))
 		variant = value;
+	else
+	{
+		oCTString<char> path;
+		g_oArchiveManager.GetCookingPlatformsFileName(path);
+		oCConfigFile platforms;
+		if (!oFile::GetFileExists(path) || !platforms.Open(path))
+			return true;
+		oCTString<char> key(className), list;
+		key += "_gen";
+		if (platforms.ReadString(platform.GetName(), key, list))
+		{
+			oCTString<char> wanted(ref.GetArchiveId());
+			wanted += '\\';
+			wanted += ref.GetPath();
+			oCTVector<oCTString<char>> items;
+			list.Split(',', items);
+			for (oCTString<char> const& item : items)
+				if (item.Equals(wanted))
+				{
+					variant = c_sGenCookExtension;
+					return true;
+				}
+		}
+		if (platforms.ReadString(platform.GetName(), className, value) || platforms.ReadString(defaultSection, className, value))
+			variant = value;
+	}
 	if (!variant.Contains('.'))
 		return false;
 	return IsVariantValid(variant);

@@ -1,0 +1,2 @@
+target_sources(TestResource PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ResourceVariants.cpp)
