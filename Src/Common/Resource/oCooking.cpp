@@ -13,6 +13,19 @@ oCTStr<char> oSCookingPlatform::GetLabel(EType value)
 	return value < Count ? oCTStr<char>(s_aszLabels[value]) : oCTStr<char>();
 }
 
+void oEnumStaticConstructor(oCEnumMetaClass& meta, oSCookingPlatform::EType*)
+{
+	static char const* const s_aszCookingPlatformNames[oSCookingPlatform::Count] = {"oSCookingPlatform::Win", "oSCookingPlatform::Mac",
+		"oSCookingPlatform::Linux", "oSCookingPlatform::XOne", "oSCookingPlatform::Ps4", "oSCookingPlatform::Switch", "oSCookingPlatform::Ios",
+		"oSCookingPlatform::Android"};
+	meta.SetName(oCTStrLiteral<char>("oSCookingPlatform::EType"));
+	meta.SetLabel(oCTStrLiteral<char>("Cooking platform"));
+	for (unsigned v = 0; v < oSCookingPlatform::Count; ++v)
+		meta.AddEnumValue(oSCookingPlatform::c_uFirstValueId + v, int(v), oCTStr<char>(s_aszCookingPlatformNames[v]),
+			oSCookingPlatform::GetLabel(oSCookingPlatform::EType(v)));
+}
+oREGISTER_ENUM(oSCookingPlatform::EType)
+
 oCResourceCookingInfo::oCResourceCookingInfo(oIMetaClass const& resourceClass, oCArchiveEntry const& entry, oCTStr<char> const& variant,
 	oCTStr<char> const& cookingFolder, oCConfigFileSet* configuration, oCCookingPlatform const* platform)
 	: m_pEntry(&entry), m_pConfiguration(configuration), m_pPlatform(platform)

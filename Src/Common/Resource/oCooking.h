@@ -7,6 +7,7 @@
 #include "Files/oConfigFile.h"
 #include "Kernel/oString.h"
 #include "Kernel/oVector.h"
+#include "Reflection/oMetaEnum.h"
 #include "Resource/oResourceRef.h"
 
 class oCArchiveEntry;
@@ -14,6 +15,9 @@ class oIMetaClass;
 
 struct oSCookingPlatform
 {
+	// The enumeration's class id; its values have the ids c_uFirstValueId + value.
+	static constexpr unsigned c_uClassId = 0x0C00C100;
+	static constexpr unsigned c_uFirstValueId = 0x0C00C101;
 	enum EType : unsigned int
 	{
 		Win = 0,
@@ -30,6 +34,7 @@ struct oSCookingPlatform
 	static bool IsPc(EType value) { return value < XOne; }
 	static bool IsTablet(EType value) { return value == Ios || value == Android; }
 };
+oDECLARE_ENUM(oSCookingPlatform::EType, oSCookingPlatform::c_uClassId)
 
 class oCCookingPlatform
 {

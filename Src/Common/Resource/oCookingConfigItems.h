@@ -8,6 +8,22 @@
 
 oREFLECTED_EXTERNAL_CLASS(oCResourceRef, oCResourceRef::c_uClassId, "oCResourceRef")
 
+// A platform is stored as an int; reading refuses values outside the enumeration.
+template <>
+struct oSTSerialize<oSCookingPlatform::EType>
+{
+	static bool Serialize(oISerializer& s, oSCookingPlatform::EType& value, char const* name)
+	{
+		int i = int(value);
+		if (s.IsSaving())
+			return _oSaveEnumValue(s, i, name, 0, oSCookingPlatform::Count);
+		if (!_oLoadEnumValue(s, i, name, 0, oSCookingPlatform::Count))
+			return false;
+		value = oSCookingPlatform::EType(i);
+		return true;
+	}
+};
+
 class oICookingConfigItem : public oISerializable
 {
 	oREFLECTED_VIRTUAL_CLASS(oICookingConfigItem, oISerializable, 153)
