@@ -4,6 +4,8 @@
 
 #include "Files/oStream.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oMetaMember.h"
+#include "Reflection/oVariant.h"
 #include "Resource/oCooking.h"
 #include "Resource/oCookingConfigItems.h"
 #include "ResourceSamples.h"
@@ -59,4 +61,50 @@ TEST(ResourceReflection, CookingPlatformsAreStoredAsValuesInRange)
 	EXPECT_EQ(oSCookingPlatform::Android, value);
 	EXPECT_FALSE(oSTSerialize<oSCookingPlatform::EType>::Serialize(loader, value, "Platform"));
 	EXPECT_EQ(oSCookingPlatform::Android, value);
+}
+
+TEST(ResourceReflection, ResourcesShowTheirNameAndLockToTools)
+{
+	oIMetaClass const& meta = *oCTRegisterClass<oCTestTexture>::MetaClass();
+	oIMetaProperty const* name = meta.FindPropertyByName("Ui_GetName", true);
+	oIMetaProperty const* lock = meta.FindPropertyByName("Ui_GetLocked/Ui_SetLocked", true);
+	ASSERT_NE(name, nullptr);
+	ASSERT_NE(lock, nullptr);
+	EXPECT_EQ(meta.FindPropertyByName("Ui_GetName", false), nullptr); // registered once, on the base
+	EXPECT_EQ("Resource name", oReflTestStr(name->GetLabel()));
+	EXPECT_EQ("Lock", oReflTestStr(lock->GetLabel()));
+	EXPECT_TRUE(name->HasGetter());
+	EXPECT_FALSE(name->HasSetter());
+	EXPECT_TRUE(lock->HasSetter());
+	EXPECT_EQ(oSTMetaTypeOf<oCTString<char>>::Get(), name->GetType());
+	EXPECT_EQ(oSTMetaTypeOf<bool>::Get(), lock->GetType());
+
+	oTestScanFixture();
+	{
+		oCTResourcePtr<oCTestTexture> file = g_oTestTextureLibrary.Request(oCResourceRef("Textures", "ui/icons/a.png"), oCRscRequest::Default);
+		oCTResourcePtr<oCTestTexture> dynamic = g_oTestTextureLibrary.Request(c_rrDynamicResourceRef, oCRscRequest::Default);
+		ASSERT_TRUE(file.Get() && dynamic.Get());
+		oIResource* fileBase = file.Get();
+		oIResource* dynamicBase = dynamic.Get();
+		oCVariant value;
+		ASSERT_TRUE(name->_GetValue(fileBase, value, 0, 0));
+		EXPECT_EQ("ui/icons/a.png", oReflTestStr(*static_cast<oCTString<char> const*>(value.GetData())));
+		oCVariant empty;
+		ASSERT_TRUE(name->_GetValue(dynamicBase, empty, 0, 0));
+		EXPECT_TRUE(static_cast<oCTString<char> const*>(empty.GetData())->IsEmpty());
+
+		// Writing the lock through the property locks and unlocks; writing the same state does nothing.
+		bool on = true, off = false;
+		EXPECT_FALSE(dynamicBase->IsLocked());
+		EXPECT_TRUE(lock->SetValue(dynamicBase, oCVariant(&on, *oSTMetaTypeOf<bool>::Get(), false), 0, 0));
+		EXPECT_TRUE(dynamicBase->IsLocked());
+		EXPECT_TRUE(lock->SetValue(dynamicBase, oCVariant(&on, *oSTMetaTypeOf<bool>::Get(), false), 0, 0));
+		EXPECT_TRUE(dynamicBase->IsLocked());
+		oCVariant locked;
+		ASSERT_TRUE(lock->_GetValue(dynamicBase, locked, 0, 0));
+		EXPECT_TRUE(*static_cast<bool const*>(locked.GetData()));
+		EXPECT_TRUE(lock->SetValue(dynamicBase, oCVariant(&off, *oSTMetaTypeOf<bool>::Get(), false), 0, 0));
+		EXPECT_FALSE(dynamicBase->IsLocked());
+	}
+	oTestShutDownResources();
 }

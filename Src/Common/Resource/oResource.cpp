@@ -6,6 +6,7 @@
 #include "Kernel/oPath.h"
 #include "Kernel/oPlatform.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oRegisterMember.h"
 #include "Resource/oArchive.h"
 #include "Resource/oCooking.h"
 #include "Resource/oLibrary.h"
@@ -20,6 +21,8 @@ void oIResource::StaticConstructor(oCMetaClass& meta)
 	meta.SetLabel(oCTStrLiteral<char>("Resource"));
 	meta.SetVersion(oCVersion(1, 1));
 	RegisterResourceFileExtensions(meta, oCTStrLiteral<char>("*.*"));
+	oREGISTER_READ_ONLY_PROPERTY(meta, oIResource, Ui_GetName, oIMetaItem::GetNewDynamicId())->SetLabel(oCTStrLiteral<char>("Resource name"));
+	oREGISTER_PROPERTY(meta, oIResource, Ui_GetLocked, Ui_SetLocked, oIMetaItem::GetNewDynamicId())->SetLabel(oCTStrLiteral<char>("Lock"));
 }
 
 oIResource::~oIResource() { m_oEvents.Clear(); }

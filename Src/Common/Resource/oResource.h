@@ -109,6 +109,8 @@ public:
 	oCTStr<char> GetArchiveId() const;
 	oCTStr<char> GetStreamId() const;
 	oCResourceRef ComputeResourceRef() const;
+	// The entry's path, empty for a dynamic resource (the editor's "Resource name").
+	oCTString<char> Ui_GetName() const { return oCTString<char>(GetStreamId()); }
 	bool Ui_GetLocked() const { return m_bLocked; }
 	void Ui_SetLocked(bool locked);
 	bool ForceDiskReload();
