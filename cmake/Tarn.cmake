@@ -87,6 +87,11 @@ function(tarn_test module)
   tarn_link_modules(${exe} ${module} ${ARG_DEPS})
   target_link_libraries(${exe} PRIVATE GTest::gtest GTest::gtest_main ${ARG_LIBS})
   target_include_directories(${exe} PRIVATE ${TARN_ROOT}/Tests)
+  # In a unity build g++ sees each test source as a header and warns about
+  # fixtures in anonymous namespaces; they are file-local on purpose.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${exe} PRIVATE -Wno-subobject-linkage)
+  endif()
   target_compile_definitions(${exe} PRIVATE
     TARN_TEST_DATA="${TARN_ROOT}/Tests/${module}/Data"
     TARN_RESOURCES="${TARN_ROOT}/TarnResources")

@@ -251,7 +251,10 @@ TEST(PlatformServices, CustomCursorFromPng)
 	oPlatform::oCustomCursor* cursor = oPlatform::AddCustomCursorType(oCTStr<char>(cur.c_str()));
 	ASSERT_NE(cursor, nullptr);
 	char const* driver = SDL_GetCurrentVideoDriver();
-	if (driver != nullptr && strcmp(driver, "offscreen") != 0) EXPECT_NE(oPlatform::_GetCustomCursorHandle(cursor), nullptr);
+	if (driver != nullptr && strcmp(driver, "offscreen") != 0)
+	{
+		EXPECT_NE(oPlatform::_GetCustomCursorHandle(cursor), nullptr);
+	}
 	oPlatform::SetCustomCursorType(cursor);
 	EXPECT_EQ(oPlatform::GetCustomCursorType(), cursor);
 	oPlatform::SetCursorType(oPlatform::oCursor::Hand); // ignored while a custom cursor is set

@@ -273,49 +273,46 @@ TEST(PlatformShell, QuitWithoutRenderWindowIsRefused)
 	EXPECT_FALSE(oMac::ShutDown());
 }
 
-namespace
+// Headless shell with the least engine and its main window.
+class PlatformWindowTest : public ::testing::Test
 {
-	// Headless shell with the least engine and its main window.
-	class PlatformWindowTest : public ::testing::Test
+protected:
+	void SetUp() override
 	{
-	protected:
-		void SetUp() override
-		{
-			oMac::PreMain();
-			ASSERT_TRUE(oMac::IsRunning());
-			oMac::PreMainLoop();
-			m_oEngine.SetStartOptions(320, 200, false, true);
-			m_oEngine.SetMinFramePeriod(0);
-			ASSERT_TRUE(m_oEngine.InitializeModules()) << SDL_GetError();
-			m_pWindow = m_oEngine.GetMainGlRenderWindow();
-			ASSERT_NE(m_pWindow, nullptr);
-			m_uWindowId = m_pWindow->GrabView().GetWindow().GetWindowId();
-			SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-		}
-		void TearDown() override
-		{
-			m_oEngine.ShutDownModules();
-			oMac::PreReturn();
-		}
+		oMac::PreMain();
+		ASSERT_TRUE(oMac::IsRunning());
+		oMac::PreMainLoop();
+		m_oEngine.SetStartOptions(320, 200, false, true);
+		m_oEngine.SetMinFramePeriod(0);
+		ASSERT_TRUE(m_oEngine.InitializeModules()) << SDL_GetError();
+		m_pWindow = m_oEngine.GetMainGlRenderWindow();
+		ASSERT_NE(m_pWindow, nullptr);
+		m_uWindowId = m_pWindow->GrabView().GetWindow().GetWindowId();
+		SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+	}
+	void TearDown() override
+	{
+		m_oEngine.ShutDownModules();
+		oMac::PreReturn();
+	}
 
-		void PushWindowEvent(Uint8 kind)
-		{
-			SDL_Event e;
-			SDL_zero(e);
-			e.type = SDL_WINDOWEVENT;
-			e.window.event = kind;
-			e.window.windowID = m_uWindowId;
-			ASSERT_EQ(SDL_PushEvent(&e), 1);
-		}
+	void PushWindowEvent(Uint8 kind)
+	{
+		SDL_Event e;
+		SDL_zero(e);
+		e.type = SDL_WINDOWEVENT;
+		e.window.event = kind;
+		e.window.windowID = m_uWindowId;
+		ASSERT_EQ(SDL_PushEvent(&e), 1);
+	}
 
-		oGlEngine m_oEngine;
-		oCGlRenderWindow* m_pWindow = nullptr;
-		uint32_t m_uWindowId = 0;
-	};
+	oGlEngine m_oEngine;
+	oCGlRenderWindow* m_pWindow = nullptr;
+	uint32_t m_uWindowId = 0;
+};
 
 	std::vector<uint32_t> g_vPlatformTestInputEvents;
 	void PlatformTestInputEvent(void* event) { g_vPlatformTestInputEvents.push_back(static_cast<SDL_Event*>(event)->type); }
-}
 
 TEST_F(PlatformWindowTest, RealCoreContextAndDefaultFramebuffer)
 {

@@ -128,7 +128,9 @@ namespace
 	void ArrayStepParallelRun(unsigned int workers)
 	{
 		if (workers)
+		{
 			ASSERT_TRUE(g_oMainTaskScheduler.Initialize(oCThreadStart("oMainTaskScheduler", 65536, oThreadPriority::High), workers));
+		}
 		oCScheduler scheduler;
 		unsigned int const count = 10000;
 		std::vector<oCArrayStepUnit> units(count);
