@@ -310,3 +310,15 @@ TEST(ReflectionRegistry, AClassRegisteredDuringStaticConstructorsGetsNoStaticCon
 	EXPECT_EQ(late, oCTRegisterClass<oCTestLate>::MetaClass());
 	EXPECT_FALSE(oCTestLate::ms_bStaticConstructorCalled);
 }
+
+// The placeholder before start-up is an aligned, stable address that is never ready.
+TEST(ReflectionRegistry, MetaClassMarkerIsAnAlignedSentinel)
+{
+	oIMetaClass* marker = oGetMetaClassMarker();
+	EXPECT_EQ(marker, oGetMetaClassMarker());
+	EXPECT_EQ(reinterpret_cast<uintptr_t>(marker) % alignof(oIMetaClass), 0u);
+	EXPECT_FALSE(oIsMetaClassReady(marker));
+	EXPECT_FALSE(oIsMetaClassReady(nullptr));
+	oIMetaType const* asType = marker;
+	EXPECT_EQ(static_cast<void const*>(asType), static_cast<void const*>(marker));
+}

@@ -361,8 +361,18 @@ public:
 // The category given to every member registered while it is set.
 extern oCTStr<char> g_sCurrentCategory;
 
-// The placeholder metaclass pointer between static initialisation and hook 7000.
-inline oIMetaClass* oGetMetaClassMarker() { return reinterpret_cast<oIMetaClass*>(~uintptr_t(0)); }
+// The placeholder metaclass pointer between static initialisation and hook 7000:
+// the address of a static block sized and aligned as a metaclass, so that
+// converting it to a base pointer is well defined. It is never dereferenced.
+struct alignas(oIMetaClass) oSMetaClassMarkerBlock
+{
+	unsigned char m_aBytes[sizeof(oIMetaClass)];
+};
+inline oIMetaClass* oGetMetaClassMarker()
+{
+	static oSMetaClassMarkerBlock s_oMarker;
+	return reinterpret_cast<oIMetaClass*>(&s_oMarker);
+}
 inline bool oIsMetaClassReady(oIMetaClass const* meta) { return meta && meta != oGetMetaClassMarker(); }
 
 // --- templates ---------------------------------------------------------------
