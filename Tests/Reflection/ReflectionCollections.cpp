@@ -183,3 +183,69 @@ TEST(ReflectionCollections, PairsMapsAndFixedArrays)
 	EXPECT_STREQ(tiny.GetLabel().Sz(), "Tiny node list of oInt");
 	EXPECT_EQ(tiny.GetObjectSizeAndAlign().m_uSize, sizeof(void*));
 }
+
+// A reflected class that is a member of two node lists and one tiny node list.
+class oCTestListed : public oCTNodeListNode<oCTestListed>, public oCTNodeListNode<oCTestListed, 1>, public oCTTinyNode<oCTestListed, 3>
+{
+	oREFLECTED_CLASS(oCTestListed, oCNullClass, 91070)
+public:
+	int m_iValue = 0;
+};
+void oCTestListed::StaticConstructor(oCMetaClass& meta) { meta.SetLabel("Listed"); }
+oREGISTER_CLASS(oCTestListed)
+
+TEST(ReflectionCollections, TypedNodeListMetaClasses)
+{
+	oIMetaType const* list = oSTMetaTypeOf<oCTNodeList<oCTestListed>>::Get();
+	oIMetaType const* second = oSTMetaTypeOf<oCTNodeList<oCTestListed, 1>>::Get();
+	ASSERT_NE(list, nullptr);
+	ASSERT_NE(second, nullptr);
+	EXPECT_EQ(list, oSTMetaTypeOf<oCTNodeList<oCTestListed>>::Get());
+	// Lists through another node base are other types: their members unlink differently.
+	EXPECT_NE(list, second);
+	for (oIMetaType const* meta : {list, second})
+	{
+		EXPECT_STREQ(meta->GetName().Sz(), "oCTNodeList<>");
+		EXPECT_STREQ(meta->GetLabel().Sz(), "Node list");
+		EXPECT_EQ(meta->GetId(), 17615401u);
+		EXPECT_EQ(static_cast<oIMetaClass const*>(meta)->GetSuperClass(), oICollectionBase::MetaClass());
+		EXPECT_EQ(static_cast<oICollectionMetaClass const*>(meta)->GetObjectType(), oCTRegisterClass<oCTestListed>::MetaClass());
+	}
+	oCMetaTypeFullId id;
+	list->AppendId(id);
+	oCTString<char> text;
+	id.FormatTo(text);
+	EXPECT_STREQ(text.Sz(), "17615401 91070");
+	EXPECT_EQ(oCMetaClassLister::GrabInstance()->TryFindMetaClassByFullId(id), list);
+
+	// Created and destroyed through the metaclass; a destroyed list lets its members go.
+	void* object = list->CreateObject();
+	ASSERT_NE(object, nullptr);
+	oCTestListed a, b;
+	static_cast<oCTNodeList<oCTestListed>*>(object)->InsertLast(&a);
+	static_cast<oCTNodeList<oCTestListed>*>(object)->InsertLast(&b);
+	list->DestroyObject(object);
+	EXPECT_FALSE(static_cast<oCTNodeListNode<oCTestListed>&>(a).IsInList());
+	EXPECT_FALSE(static_cast<oCTNodeListNode<oCTestListed>&>(b).IsInList());
+
+	oIMetaType const* tiny = oSTMetaTypeOf<oCTTinyNodeList<oCTestListed, 3>>::Get();
+	ASSERT_NE(tiny, nullptr);
+	EXPECT_EQ(tiny, (oSTMetaTypeOf<oCTTinyNodeList<oCTestListed, 3>>::Get()));
+	EXPECT_NE(tiny, (oSTMetaTypeOf<oCTTinyNodeList<oCTestListed, 4>>::Get()));
+	EXPECT_STREQ(tiny->GetName().Sz(), "oCTTinyNodeList<oCTestListed, 3>");
+	EXPECT_STREQ(tiny->GetLabel().Sz(), "Tiny node list of Listed");
+	EXPECT_EQ(tiny->GetId(), 17615497u);
+	EXPECT_EQ(tiny->GetObjectSizeAndAlign().m_uSize, sizeof(void*));
+	oCMetaTypeFullId tinyId;
+	tiny->AppendId(tinyId);
+	text.Clear();
+	tinyId.FormatTo(text);
+	EXPECT_STREQ(text.Sz(), "17615497 3 91070");
+
+	oCTTinyNodeList<oCTestListed, 3> objects;
+	objects.PushFirstObject(&a);
+	objects.PushFirstObject(&b);
+	EXPECT_EQ(objects.GetFirstObject(), &b);
+	EXPECT_EQ((oCTTinyNodeList<oCTestListed, 3>::GetNextObject(&b)), &a);
+	EXPECT_EQ((oCTTinyNodeList<oCTestListed, 3>::GetNextObject(&a)), nullptr);
+}

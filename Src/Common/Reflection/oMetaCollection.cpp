@@ -287,6 +287,11 @@ static void _oCollectionMetaClassLateSetup(bool start)
 		oGrabCollectionBaseMetaClass()->SetIcon(oIcons::Collection);
 }
 
+// Collections attach no text-serialization adapter; the hook keeps its place
+// in the start-up order.
+static void oRegisterCollectionTvAdapter(bool) {}
+
+static oCGlobalFunction g_oRegisterCollectionTvAdapterHook(&oRegisterCollectionTvAdapter, 3900, "oRegisterCollectionTvAdapter");
 static oCGlobalFunction g_oRegisterBufferObjectPropertiesHook(&_oRegisterBufferObjectProperties, 3900, "_oRegisterBufferObjectProperties");
 static oCGlobalFunction g_oCollectionMetaClassLateSetupHook(&_oCollectionMetaClassLateSetup, 4001, "_oCollectionMetaClassLateSetup");
 
@@ -469,4 +474,25 @@ oICollectionMetaClass* _oGrabArrayMetaClass(oIMetaType const& element, unsigned 
 	oICollectionMetaClass* meta = oNew<oICollectionMetaClass>();
 	_oInitArrayMetaClass(*meta, element, count, size, align);
 	return static_cast<oICollectionMetaClass*>(oRegisterCollectionMetaClass(meta, functions, size, align));
+}
+
+oICollectionMetaClass* _oGrabNodeListMetaClass(oIMetaType const& element, unsigned listIndex, oSCollectionObjectFunctions const& functions,
+	size_t size, size_t align)
+{
+	if (oIMetaClass* found = oFindCollectionMetaClass(oSCollectionIds::NodeList, &element, nullptr, listIndex, listIndex != 0))
+		return static_cast<oICollectionMetaClass*>(found);
+	oICollectionMetaClass* meta = oNew<oICollectionMetaClass>();
+	_oInitNodeListMetaClass(*meta, element);
+	if (listIndex != 0)
+		meta->_SetElement(&element, nullptr, listIndex, true);
+	return static_cast<oICollectionMetaClass*>(oRegisterCollectionMetaClass(meta, functions, size, align));
+}
+
+oICollectionMetaClass* _oGrabTinyNodeListMetaClass(oIMetaType const& element, unsigned index, oSCollectionObjectFunctions const& functions)
+{
+	if (oIMetaClass* found = oFindCollectionMetaClass(oSCollectionIds::TinyNodeList, &element, nullptr, index, true))
+		return static_cast<oICollectionMetaClass*>(found);
+	oICollectionMetaClass* meta = oNew<oICollectionMetaClass>();
+	_oInitTinyNodeListMetaClass(*meta, element, index);
+	return static_cast<oICollectionMetaClass*>(oRegisterCollectionMetaClass(meta, functions, sizeof(void*), alignof(void*)));
 }

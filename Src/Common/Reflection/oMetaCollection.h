@@ -222,6 +222,10 @@ oICollectionMetaClass* _oGrabMapMetaClass(oIPairMetaClass const& pair, oSCollect
 oICollectionMetaClass* _oGrabArrayMetaClass(oIMetaType const& element, unsigned count, oSCollectionObjectFunctions const& functions,
 	size_t size, size_t align);
 
+oICollectionMetaClass* _oGrabNodeListMetaClass(oIMetaType const& element, unsigned listIndex, oSCollectionObjectFunctions const& functions,
+	size_t size, size_t align);
+oICollectionMetaClass* _oGrabTinyNodeListMetaClass(oIMetaType const& element, unsigned index, oSCollectionObjectFunctions const& functions);
+
 template <class C>
 oSCollectionObjectFunctions _oGetCollectionObjectFunctions()
 {
@@ -283,6 +287,62 @@ struct oSTMetaTypeOf<T[N]>
 		if (!s_pType)
 			if (oIMetaType const* element = oSTMetaTypeOf<T>::Get(); element && element != oGetMetaClassMarker())
 				s_pType = _oGrabArrayMetaClass(*element, N, _oGetCollectionObjectFunctions<oCTArrayHolder<T, N>>(), sizeof(T[N]), alignof(T[N]));
+		return s_pType;
+	}
+	static oIMetaType const* Initialize()
+	{
+		oSTMetaTypeOf<T>::Initialize();
+		return Get();
+	}
+};
+
+// Node lists link their members in place, so their metaclasses create and
+// destroy lists but never copy one. A node list of list index N other than 0
+// carries N in its full id (its members unlink through the N-th node).
+template <class T, unsigned N>
+struct oSTMetaTypeOf<oCTNodeList<T, N>>
+{
+	static oIMetaType const* Get()
+	{
+		static oIMetaType const* s_pType = nullptr;
+		if (!s_pType)
+			if (oIMetaType const* element = oSTMetaTypeOf<T>::Get(); element && element != oGetMetaClassMarker())
+				s_pType = _oGrabNodeListMetaClass(*element, N,
+					{&_oTDefaultConstructObject<oCTNodeList<T, N>>, nullptr, &_oTDestructObject<oCTNodeList<T, N>>},
+					sizeof(oCTNodeList<T, N>), alignof(oCTNodeList<T, N>));
+		return s_pType;
+	}
+	static oIMetaType const* Initialize()
+	{
+		oSTMetaTypeOf<T>::Initialize();
+		return Get();
+	}
+};
+
+// A singly linked list of T through its oCTTinyNode<T, K> base: one head pointer.
+template <class T, unsigned K = 0>
+class oCTTinyNodeList : public oCTinyNodeListBase
+{
+public:
+	typedef oCTTinyNode<T, K> oCNode;
+
+	T* GetFirstObject() const { return oCNode::FromNode(m_pHead); }
+	static T* GetNextObject(T const* object) { return static_cast<oCNode const*>(object)->GetNextObject(); }
+	void PushFirstObject(T* object) { PushFirst(static_cast<oCNode*>(object)); }
+	void RemoveObject(T* object) { Remove(static_cast<oCNode*>(object)); }
+};
+static_assert(sizeof(oCTTinyNodeList<int>) == sizeof(void*), "a tiny node list is its head pointer");
+
+template <class T, unsigned K>
+struct oSTMetaTypeOf<oCTTinyNodeList<T, K>>
+{
+	static oIMetaType const* Get()
+	{
+		static oIMetaType const* s_pType = nullptr;
+		if (!s_pType)
+			if (oIMetaType const* element = oSTMetaTypeOf<T>::Get(); element && element != oGetMetaClassMarker())
+				s_pType = _oGrabTinyNodeListMetaClass(*element, K,
+					{&_oTDefaultConstructObject<oCTTinyNodeList<T, K>>, nullptr, &_oTDestructObject<oCTTinyNodeList<T, K>>});
 		return s_pType;
 	}
 	static oIMetaType const* Initialize()
