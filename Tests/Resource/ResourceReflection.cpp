@@ -8,6 +8,7 @@
 #include "Reflection/oVariant.h"
 #include "Resource/oCooking.h"
 #include "Resource/oCookingConfigItems.h"
+#include "Resource/oTextStream.h"
 #include "ResourceSamples.h"
 #include "Serialization/oBinarySerializer.h"
 
@@ -107,4 +108,74 @@ TEST(ResourceReflection, ResourcesShowTheirNameAndLockToTools)
 		EXPECT_FALSE(dynamicBase->IsLocked());
 	}
 	oTestShutDownResources();
+}
+
+// Held by the program, so its metaclass is queued with the others at start-up.
+static oCTResourceRef<oCTextStream> g_rrReflTestScript(oCTStrLiteral<char>("Menus"), oCTStrLiteral<char>("Title.gm"));
+
+TEST(ResourceReflection, TypedReferencesHaveMetaclassesOfTheirOwn)
+{
+	oIMetaClass const* base = oCTRegisterClass<oCResourceRef>::MetaClass();
+	oIMetaClass const* textureClass = oCTRegisterClass<oCTestTexture>::MetaClass();
+	ASSERT_TRUE(oIsMetaClassReady(base));
+	EXPECT_EQ("Resource", oReflTestStr(base->GetLabel()));
+
+	// One registered at start-up and one made on demand read the same way.
+	oIMetaClass const* queued = oCTRegisterResourceRefClass<oCTextStream>::MetaClass();
+	ASSERT_TRUE(oIsMetaClassReady(queued));
+	EXPECT_EQ(oSTMetaTypeOf<oCTResourceRef<oCTextStream>>::Get(), queued);
+	oIMetaType const* type = oSTMetaTypeOf<oCTResourceRef<oCTestTexture>>::Get();
+	ASSERT_NE(type, nullptr);
+	EXPECT_EQ(type, oSTMetaTypeOf<oCTResourceRef<oCTestTexture>>::Get());
+	oIResourceRefMetaClass const& texture = static_cast<oIResourceRefMetaClass const&>(*type);
+	oIResourceRefMetaClass const& script = static_cast<oIResourceRefMetaClass const&>(*queued);
+	EXPECT_EQ("oCTResourceRef<oCTextStream>", oReflTestStr(script.GetName()));
+	EXPECT_EQ("oCTResourceRef<oCTestTexture>", oReflTestStr(texture.GetName()));
+	EXPECT_EQ("Reference to " + oReflTestStr(textureClass->GetLabel()), oReflTestStr(texture.GetLabel()));
+
+	struct SCase
+	{
+		oIResourceRefMetaClass const* m_pMeta;
+		oIMetaClass const* m_pResourceClass;
+	} const aCases[] = {{&texture, textureClass}, {&script, oCTRegisterClass<oCTextStream>::MetaClass()}};
+	oCMetaClassLister const& lister = *oCMetaClassLister::GrabInstance();
+	for (SCase const& c : aCases)
+	{
+		oIResourceRefMetaClass const& meta = *c.m_pMeta;
+		EXPECT_EQ(17615505u, meta.GetId());
+		EXPECT_EQ(c.m_pResourceClass, meta.GetResourceClass());
+		EXPECT_EQ(c.m_pResourceClass->GetId(), meta.GetResourceClassId());
+		oCMetaTypeFullId id;
+		meta.AppendId(id);
+		ASSERT_EQ(2u, id.GetCount());
+		EXPECT_EQ(17615505u, id.GetId(0));
+		EXPECT_EQ(c.m_pResourceClass->GetId(), id.GetId(1));
+		EXPECT_EQ(lister.TryFindMetaClassByFullId(id), &meta); // registered, not refused for sharing its class id
+		EXPECT_EQ(lister.TryFindMetaClassByName(meta.GetName().Sz(), true), &meta);
+		EXPECT_EQ(base, meta.GetSuperClass());
+		EXPECT_TRUE(meta.IsKindOf(meta));
+		EXPECT_TRUE(meta.IsKindOf(*base));
+		EXPECT_FALSE(meta.IsKindOf(*c.m_pResourceClass));
+		EXPECT_EQ(base->GetDefaultAspect(), meta.GetDefaultAspect());
+	}
+	EXPECT_FALSE(texture.IsKindOf(script));
+	EXPECT_TRUE(lister.CheckUniqueClassIds());
+
+	// Objects made through the metaclass are typed references.
+	void* made = texture.CreateObject();
+	ASSERT_NE(made, nullptr);
+	oCTResourceRef<oCTestTexture>& ref = *static_cast<oCTResourceRef<oCTestTexture>*>(made);
+	EXPECT_TRUE(ref.IsEmpty());
+	EXPECT_EQ(textureClass, ref.GetResourceClass());
+	ref.Set(oCTStrLiteral<char>("Textures"), oCTStrLiteral<char>("ui/a.png"));
+	oCTResourceRef<oCTestTexture> same(oCTStrLiteral<char>("Textures"), oCTStrLiteral<char>("ui/a.png"));
+	EXPECT_TRUE(texture.TestObjectsEquality(&ref, &same));
+	void* copy = texture.CopyCreateObject(&ref);
+	ASSERT_NE(copy, nullptr);
+	EXPECT_TRUE(texture.TestObjectsEquality(copy, &same));
+	same.Set(oCTStrLiteral<char>("Textures"), oCTStrLiteral<char>("ui/b.png"));
+	EXPECT_FALSE(texture.TestObjectsEquality(copy, &same));
+	texture.DestroyObject(copy);
+	texture.DestroyObject(made);
+	EXPECT_FALSE(g_rrReflTestScript.IsEmpty());
 }

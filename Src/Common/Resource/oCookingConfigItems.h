@@ -4,9 +4,9 @@
 
 #include "Reflection/oMetaValueTypes.h"
 #include "Resource/oCooking.h"
+#include "Resource/oResourceRefMetaClass.h"
 #include "Serialization/oSerializer.h"
 
-oREFLECTED_EXTERNAL_CLASS(oCResourceRef, oCResourceRef::c_uClassId, "oCResourceRef")
 
 // A platform is stored as an int; reading refuses values outside the enumeration.
 template <>

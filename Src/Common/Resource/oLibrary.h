@@ -11,6 +11,7 @@
 #include "Kernel/oSingleton.h"
 #include "Resource/oResource.h"
 #include "Resource/oResourceRef.h"
+#include "Resource/oResourceRefMetaClass.h"
 
 class oCArchive;
 class oCArchiveManager;
@@ -140,13 +141,17 @@ public:
 	}
 };
 
-// A reference whose class is always T, with the resource it loaded.
+// A reference whose class is always T, with the resource it loaded. Every
+// typed reference the program holds has its metaclass queued at start-up.
 template <class T>
 class oCTResourceRef : public oCResourceRef
 {
 public:
-	oCTResourceRef() : oCResourceRef(oCTRegisterClass<T>::MetaClass()) {}
-	oCTResourceRef(oCTStr<char> const& archiveId, oCTStr<char> const& path) : oCResourceRef(archiveId, path, oCTRegisterClass<T>::MetaClass()) {}
+	oCTResourceRef() : oCResourceRef(oCTRegisterClass<T>::MetaClass()) { (void)ms_bMetaClassQueued; }
+	oCTResourceRef(oCTStr<char> const& archiveId, oCTStr<char> const& path) : oCResourceRef(archiveId, path, oCTRegisterClass<T>::MetaClass())
+	{
+		(void)ms_bMetaClassQueued;
+	}
 	oCTResourceRef& operator=(oCResourceRef const& ref)
 	{
 		m_pResource.Clear();
@@ -160,6 +165,9 @@ public:
 	T* Get() const { return m_pResource.Get(); }
 
 	oCTResourcePtr<T> m_pResource;
+
+private:
+	static inline bool const ms_bMetaClassQueued = oCTRegisterResourceRefClass<T>::Register();
 };
 
 oILibrary* oFindLibraryFromResourceClass(oIMetaClass const& resourceClass);

@@ -6,6 +6,7 @@
 #include "Kernel/oPath.h"
 #include "Kernel/oPlatform.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Resource/oArchive.h"
 #include "Resource/oCooking.h"

@@ -1,0 +1,1 @@
+target_sources(Resource PRIVATE ${CMAKE_CURRENT_LIST_DIR}/oResourceRefMetaClass.cpp)
