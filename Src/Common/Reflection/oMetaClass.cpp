@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "Kernel/oDocWriter.h"
 #include "Reflection/oMetaMember.h"
+
+#include <algorithm>
 
 // --- oIMetaType ---------------------------------------------------------------
 
@@ -337,10 +340,89 @@ void oIMetaClass::ComputeInheritedClasses(oCTVector<oIMetaClass const*>& out, bo
 
 bool oIMetaClass::IsNullMetaClass() const { return this == oCMetaClassLister::_GrabNullMetaClass(); }
 
-void oIMetaClass::WriteMemoryLayout(oIDocWriter&) const
+// One byte of the layout report: which class level owns it and what lies there.
+struct oSMemoryLayoutByte
 {
-	// The document writer belongs to the tools layer; without one there is
-	// nothing to write to.
+	oIMetaClass const* m_pClass = nullptr;
+	oIMetaAttribute const* m_pAttribute = nullptr;
+	bool m_bVirtualTable = false;
+};
+
+void oIMetaClass::WriteMemoryLayout(oIDocWriter& writer) const
+{
+	oSSizeAndAlign const layout = GetObjectSizeAndAlign();
+	size_t const size = layout.m_uSize;
+	oCTVector<oSMemoryLayoutByte> bytes;
+	bytes.SetLength(unsigned(size));
+
+	// From this class up to the root: each level owns the bytes its super
+	// class does not have, and its attributes mark the bytes they cover.
+	// Nothing outside the object is marked, whatever an offset says.
+	for (oIMetaClass const* level = this; level; level = level->GetSuperClass())
+	{
+		oIMetaClass const* super = level->GetSuperClass();
+		size_t const levelSize = std::min(level->GetObjectSizeAndAlign().m_uSize, size);
+		size_t const superSize = super ? std::min(super->GetObjectSizeAndAlign().m_uSize, levelSize) : 0;
+		if (!super && !HasFlags(oSMetaFlags::Plain))
+			for (size_t i = 0; i < std::min<size_t>(8, size); ++i)
+				bytes[unsigned(i)].m_bVirtualTable = true;
+		for (size_t i = superSize; i < levelSize; ++i)
+			bytes[unsigned(i)].m_pClass = level;
+		for (oIMetaAttribute const* attribute : level->GetAttributes())
+		{
+			oIMetaType const* type = attribute->GetType();
+			if (!type)
+				continue;
+			size_t const offset = attribute->GetOffset();
+			size_t const end = std::min(offset + type->GetObjectSizeAndAlign().m_uSize, size);
+			for (size_t i = offset; i < end; ++i)
+			{
+				bytes[unsigned(i)].m_pAttribute = attribute;
+				bytes[unsigned(i)].m_bVirtualTable = false;
+			}
+		}
+	}
+
+	unsigned padding = 0;
+	for (oSMemoryLayoutByte const& byte : bytes)
+		if (!byte.m_pAttribute && !byte.m_bVirtualTable)
+			++padding;
+
+	oCTString<char> text;
+	writer.H2(GetName());
+	text.Print("Size : %d", int(size));
+	writer.Line(text, nullptr);
+	text.Print("Align : %d", int(layout.m_uAlign));
+	writer.Line(text, nullptr);
+	text.Print("Padding : %d", int(padding));
+	writer.Line(text, nullptr);
+	writer.ArrayBegin(oCTStrLiteral<char>("Address"), oCTStrLiteral<char>("Class"), oCTStrLiteral<char>("Attribute"),
+		oCTStrLiteral<char>("Type"), oCTStrLiteral<char>("Id"), c_sEmpty, c_sEmpty, c_sEmpty);
+	oCTString<char> address, owner, field, typeName, id;
+	for (unsigned i = 0; i < bytes.GetLength(); ++i)
+	{
+		oSMemoryLayoutByte const& byte = bytes[i];
+		address.Print("%03d", int(i));
+		owner.Clear();
+		if (byte.m_pClass)
+			owner = byte.m_pClass->GetName();
+		field.Clear();
+		typeName.Clear();
+		id.Clear();
+		if (oIMetaAttribute const* attribute = byte.m_pAttribute)
+		{
+			field = attribute->GetName();
+			field += oCTStrLiteral<char>(" : ");
+			attribute->GetType()->AppendName(field);
+			attribute->GetType()->AppendName(typeName);
+			if (attribute->GetId())
+				id.Print("%u", attribute->GetId());
+		}
+		else
+			field = byte.m_bVirtualTable ? oCTStrLiteral<char>("vftp") : oCTStrLiteral<char>("--padding--");
+		writer.ArrayLine(address, owner, field, typeName, id, c_sEmpty, c_sEmpty, c_sEmpty);
+	}
+	writer.ArrayEnd();
 }
 
 // --- oCKindMetaClass ----------------------------------------------------------------
