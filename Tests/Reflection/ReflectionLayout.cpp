@@ -88,7 +88,7 @@ TEST(ReflectionLayout, DerivedClassReport)
 	std::string const text = report.Sz();
 	size_t const size = sizeof(oCLayoutDerived);
 	ASSERT_EQ(size, 32u);
-	ASSERT_EQ(oMEMBER_OFFSET(oCLayoutDerived, m_fB), 12u);
+	ASSERT_EQ(oCTRegisterClass<oCLayoutDerived>::MetaClass()->FindAttribute(91086, false)->GetOffset(), 12u);
 	EXPECT_EQ(text.rfind("==== oCLayoutDerived ====\nSize : 32\nAlign : 8\nPadding : 12\n"
 						 "^ Address ^ Class ^ Attribute ^ Type ^ Id ^\n"
 						 "| 000 | oCLayoutBase | vftp |\n",
