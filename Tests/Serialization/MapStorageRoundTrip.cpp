@@ -250,3 +250,30 @@ TEST(MapStorage, TruncatedStreamsAreRefused)
 		}
 	}
 }
+
+// A map storage answers its base's metaclass, so a failed read must not
+// rebuild it in place through that metaclass (the object is larger).
+TEST(MapStorage, FailedLoadAsMainObjectLeavesItIntact)
+{
+	for (bool binary : {false, true})
+	{
+		oCTMapStorage<int, int> in;
+		in.AddOrSet(1, 10);
+		in.AddOrSet(2, 20);
+		oCTString<char> text;
+		oCMemoryBinaryStream full;
+		ASSERT_TRUE(MapStorageSave(in, binary, text, full));
+		unsigned const length = binary ? unsigned(full.GetLength()) : text.GetLength();
+		oCMemoryBinaryStream part;
+		oCTString<char> partText;
+		if (binary)
+			part.Write(full.GetContent().GetData(), length - 1);
+		else
+			partText = oCTString<char>(std::string(text.GetPtr(), length / 2).c_str());
+		oCTMapStorage<int, int> out;
+		out.AddOrSet(7, 70);
+		EXPECT_FALSE(MapStorageLoad(out, binary, partText, part)) << binary;
+		out.AddOrSet(3, 30); // still a usable map
+		EXPECT_TRUE(out.Find(3) != nullptr) << binary;
+	}
+}

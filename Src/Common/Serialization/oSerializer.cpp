@@ -1,6 +1,7 @@
 #include "Serialization/oSerializer.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "Files/oFile.h"
@@ -680,17 +681,42 @@ void oISerializer::_AbortLoad()
 	// The main object goes back to its constructed state rather than stay
 	// half read.
 	if (oISerializable* main = m_pMainObject)
+		_ResetMainObject(*main);
+}
+
+// Rebuilding in place through the metaclass is only sound when the metaclass
+// describes the whole object: a class that answers its base's metaclass (an
+// unregistered subclass, a template over a registered base) is larger than
+// that. Both objects are of dynamic classes, whose first word is the virtual
+// table of their most derived class, so a fresh object of the metaclass with
+// the same first word is of the same type. Otherwise the object is left as
+// the failed read left it; the load still reports the failure.
+void oISerializer::_ResetMainObject(oISerializable& main)
+{
+	oIMetaClass const* meta = main.GetMetaClass();
+	if (!meta)
+		return;
+	oIMetaType const& type = *meta;
+	auto const sizeAndAlign = meta->GetObjectSizeAndAlign();
+	std::size_t const align = sizeAndAlign.m_uAlign < alignof(void*) ? alignof(void*) : sizeAndAlign.m_uAlign;
+	std::size_t const size = (std::size_t(sizeAndAlign.m_uSize) + align - 1) / align * align;
+	if (sizeAndAlign.m_uSize < sizeof(void*))
+		return;
+	void* fresh = std::aligned_alloc(align, size);
+	if (!fresh)
+		return;
+	bool sameType = false;
+	void* whole = dynamic_cast<void*>(&main);
+	if (type.DefaultConstructObject(fresh))
 	{
-		oIMetaClass const* meta = main->GetMetaClass();
-		if (meta && meta->GetObjectSizeAndAlign().m_uSize != 0)
-		{
-			void* whole = dynamic_cast<void*>(main);
-			oIMetaType const& type = *meta;
-			type.DestructObject(whole);
-			if (!type.DefaultConstructObject(whole))
-				new (whole) oISerializable();
-		}
+		sameType = std::memcmp(fresh, whole, sizeof(void*)) == 0;
+		type.DestructObject(fresh);
 	}
+	std::free(fresh);
+	if (!sameType)
+		return;
+	type.DestructObject(whole);
+	type.DefaultConstructObject(whole);
 }
 
 bool oISerializer::_FinishLoad()

@@ -218,6 +218,7 @@ protected:
 	// Destroys what a failed read created and resets the main object to its
 	// constructed state.
 	void _AbortLoad();
+	static void _ResetMainObject(oISerializable& main);
 	bool _TakeOwnership(oISerializable const* obj);
 	// The object-list index of the block being read (-2: the main object).
 	int m_iCurrentOwner = -2;
