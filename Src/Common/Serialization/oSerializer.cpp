@@ -216,12 +216,33 @@ bool oISerializable::PasteInstanceFromMemory(oCTVector<uint8_t> const& bytes, oI
 
 // --- the collection walk --------------------------------------------------------
 
-class oCDependencyParser : public oISerializer
+// Walks objects as a writer would but stores nothing: every value is
+// skipped, so only the object and pointer overloads do any work.
+class oCSerializerObjectWalk : public oISerializer
 {
 public:
-	explicit oCDependencyParser(oISerializer& owner) : m_oOwner(owner) { m_bUseLoadInfo = false; }
-
+	oCSerializerObjectWalk() { m_bUseLoadInfo = false; }
 	bool IsSaving() const override { return true; }
+	bool Serialize(int&, char const*) override { return true; }
+	bool Serialize(unsigned int&, char const*) override { return true; }
+	bool Serialize(long long&, char const*) override { return true; }
+	bool Serialize(unsigned long long&, char const*) override { return true; }
+	bool Serialize(float&, char const*) override { return true; }
+	bool Serialize(bool&, char const*) override { return true; }
+	bool Serialize(unsigned char&, char const*) override { return true; }
+	bool Serialize(oCTString<char>&, char const*) override { return true; }
+	bool Serialize(oCTString<wchar_t>&, char const*) override { return true; }
+	bool Serialize(char*, unsigned, char const*) override { return true; }
+	bool Serialize(wchar_t*, unsigned, char const*) override { return true; }
+	bool Serialize(void*, unsigned, char const*) override { return true; }
+	using oISerializer::Serialize;
+};
+
+class oCDependencyParser : public oCSerializerObjectWalk
+{
+public:
+	explicit oCDependencyParser(oISerializer& owner) : m_oOwner(owner) {}
+
 	bool ProcessObjectAndPointers(oISerializable& main, char const*) override
 	{
 		m_pMainObject = &main;
@@ -257,18 +278,6 @@ public:
 	{
 		return _AddClassChain(m_oOwner.m_aClassTable, obj.GetMetaClass()) && obj.Serialize(*this);
 	}
-	bool Serialize(int&, char const*) override { return true; }
-	bool Serialize(unsigned int&, char const*) override { return true; }
-	bool Serialize(long long&, char const*) override { return true; }
-	bool Serialize(unsigned long long&, char const*) override { return true; }
-	bool Serialize(float&, char const*) override { return true; }
-	bool Serialize(bool&, char const*) override { return true; }
-	bool Serialize(unsigned char&, char const*) override { return true; }
-	bool Serialize(oCTString<char>&, char const*) override { return true; }
-	bool Serialize(oCTString<wchar_t>&, char const*) override { return true; }
-	bool Serialize(char*, unsigned, char const*) override { return true; }
-	bool Serialize(wchar_t*, unsigned, char const*) override { return true; }
-	bool Serialize(void*, unsigned, char const*) override { return true; }
 	// No class asks while saving; the version of the owner's format.
 	oCVersion GetFileVersion() const override { return m_oOwner.GetFileVersion(); }
 	using oISerializer::Serialize;
@@ -584,11 +593,10 @@ oISerializable* oISerializer::_ResolveObjectIndex(unsigned index)
 // Clears every pointer field that refers to an object a failed read
 // created, walking the objects as a writer would, so that the objects can
 // then be destroyed without their owners freeing them a second time.
-class oCSerializerAbortWalk : public oISerializer
+class oCSerializerAbortWalk : public oCSerializerObjectWalk
 {
 public:
-	oCSerializerAbortWalk(oISerializer& reader, bool main) : m_oReader(reader), m_bMain(main) { m_bUseLoadInfo = false; }
-	bool IsSaving() const override { return true; }
+	oCSerializerAbortWalk(oISerializer& reader, bool main) : m_oReader(reader), m_bMain(main) {}
 	bool ProcessObjectAndPointers(oISerializable& main, char const*) override { return main.Serialize(*this); }
 	bool Serialize(oISerializable*& ptr, char const*) override
 	{
@@ -599,18 +607,6 @@ public:
 		return true;
 	}
 	bool Serialize(oISerializable& obj, char const*) override { return obj.Serialize(*this); }
-	bool Serialize(int&, char const*) override { return true; }
-	bool Serialize(unsigned int&, char const*) override { return true; }
-	bool Serialize(long long&, char const*) override { return true; }
-	bool Serialize(unsigned long long&, char const*) override { return true; }
-	bool Serialize(float&, char const*) override { return true; }
-	bool Serialize(bool&, char const*) override { return true; }
-	bool Serialize(unsigned char&, char const*) override { return true; }
-	bool Serialize(oCTString<char>&, char const*) override { return true; }
-	bool Serialize(oCTString<wchar_t>&, char const*) override { return true; }
-	bool Serialize(char*, unsigned, char const*) override { return true; }
-	bool Serialize(wchar_t*, unsigned, char const*) override { return true; }
-	bool Serialize(void*, unsigned, char const*) override { return true; }
 	oCVersion GetFileVersion() const override { return m_oReader.GetFileVersion(); }
 	using oISerializer::Serialize;
 
