@@ -41,6 +41,23 @@ inline T* oListOwnerOf(Base* base)
 	return reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(base) - (at - probe));
 }
 
+// Takes a node out of an intrusive doubly linked list whose ends are null
+// links, given the list's ends and the node's link members; the node's own
+// links are cleared.
+template <class T>
+inline void oListUnlink(T& node, T*& head, T*& tail, T* T::*previous, T* T::*next)
+{
+	if (node.*previous)
+		(node.*previous)->*next = node.*next;
+	else
+		head = node.*next;
+	if (node.*next)
+		(node.*next)->*previous = node.*previous;
+	else
+		tail = node.*previous;
+	node.*next = node.*previous = nullptr;
+}
+
 template <class T, unsigned N>
 class oCTNodeList;
 

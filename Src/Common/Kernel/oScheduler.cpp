@@ -1,6 +1,7 @@
 #include "Kernel/oScheduler.h"
 
 #include "Kernel/oGlobalFunction.h"
+#include "Kernel/oList.h"
 
 #include <unordered_map>
 
@@ -52,15 +53,7 @@ unsigned int oCScheduler::AddStep(oIScheduleStep& step)
 
 void oCScheduler::_Unlink(oIScheduleStep& step)
 {
-	if (step.m_pPrevious)
-		step.m_pPrevious->m_pNext = step.m_pNext;
-	else
-		m_pHead = step.m_pNext;
-	if (step.m_pNext)
-		step.m_pNext->m_pPrevious = step.m_pPrevious;
-	else
-		m_pTail = step.m_pPrevious;
-	step.m_pNext = step.m_pPrevious = nullptr;
+	oListUnlink(step, m_pHead, m_pTail, &oIScheduleStep::m_pPrevious, &oIScheduleStep::m_pNext);
 	step.m_pScheduler = nullptr;
 	--m_uLength;
 }

@@ -1,5 +1,7 @@
 #include "Kernel/oWaitingTicket.h"
 
+#include "Kernel/oList.h"
+
 oCWaitingTicket::oCWaitingTicket()
 	: m_pNext(nullptr), m_pPrevious(nullptr), m_uConsecutiveGrants(0), m_pWaitingList(nullptr), m_bGranted(false),
 	  m_bAsked(false), m_bInList(false)
@@ -57,15 +59,7 @@ void oCWaitingList::_Append(oCWaitingTicket& ticket)
 
 void oCWaitingList::_Unlink(oCWaitingTicket& ticket)
 {
-	if (ticket.m_pPrevious)
-		ticket.m_pPrevious->m_pNext = ticket.m_pNext;
-	else
-		m_pHead = ticket.m_pNext;
-	if (ticket.m_pNext)
-		ticket.m_pNext->m_pPrevious = ticket.m_pPrevious;
-	else
-		m_pTail = ticket.m_pPrevious;
-	ticket.m_pNext = ticket.m_pPrevious = nullptr;
+	oListUnlink(ticket, m_pHead, m_pTail, &oCWaitingTicket::m_pPrevious, &oCWaitingTicket::m_pNext);
 	--m_uLength;
 }
 

@@ -1,5 +1,6 @@
 #include "Reflection/oSubject.h"
 
+#include "Kernel/oList.h"
 #include "Kernel/oUnit.h"
 #include "Reflection/oMetaCategory.h"
 #include "Reflection/oMetaMember.h"
@@ -141,15 +142,8 @@ void oCRecSubject::RemoveChild(oCRecSubject& child)
 {
 	if (child.m_pParent != this)
 		return;
-	if (child.m_pPreviousSibling)
-		child.m_pPreviousSibling->m_pNextSibling = child.m_pNextSibling;
-	else
-		m_pFirstChild = child.m_pNextSibling;
-	if (child.m_pNextSibling)
-		child.m_pNextSibling->m_pPreviousSibling = child.m_pPreviousSibling;
-	else
-		m_pLastChild = child.m_pPreviousSibling;
-	child.m_pParent = child.m_pPreviousSibling = child.m_pNextSibling = nullptr;
+	oListUnlink(child, m_pFirstChild, m_pLastChild, &oCRecSubject::m_pPreviousSibling, &oCRecSubject::m_pNextSibling);
+	child.m_pParent = nullptr;
 	--m_uChildrenCount;
 }
 

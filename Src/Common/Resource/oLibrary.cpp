@@ -5,6 +5,7 @@
 
 #include "Kernel/oAlloc.h"
 #include "Kernel/oHashId.h"
+#include "Kernel/oList.h"
 #include "Kernel/oPath.h"
 #include "Reflection/oMetaClass.h"
 #include "Resource/oArchive.h"
@@ -46,15 +47,7 @@ void oSResourceList::Remove(oIResource& resource)
 {
 	if (resource.m_pList != this)
 		return;
-	if (resource.m_pPrevious)
-		resource.m_pPrevious->m_pNext = resource.m_pNext;
-	else
-		m_pHead = resource.m_pNext;
-	if (resource.m_pNext)
-		resource.m_pNext->m_pPrevious = resource.m_pPrevious;
-	else
-		m_pTail = resource.m_pPrevious;
-	resource.m_pNext = resource.m_pPrevious = nullptr;
+	oListUnlink(resource, m_pHead, m_pTail, &oIResource::m_pPrevious, &oIResource::m_pNext);
 	resource.m_pList = nullptr;
 	--m_uCount;
 }
