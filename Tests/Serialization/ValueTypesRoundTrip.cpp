@@ -20,7 +20,7 @@
 #include "Math/oQuantizer.h"
 #include "Math/oRamp.h"
 #include "Serialization/oMathCurvesSerialize.h"
-#include "Serialization/oValueTypesSerialize.h"
+#include "Serialization/oValueTypeSerialize.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,20 @@
 #include "Serialization/oValueTypeSerialize.h"
 
+#include <cstdio>
+
 #include "Kernel/oColor.h"
 #include "Kernel/oHashId.h"
 #include "Kernel/oTime.h"
 #include "Kernel/oUniqueId.h"
+#include "Math/oBox.h"
+#include "Math/oExtentUnion.h"
+#include "Math/oInterval.h"
+#include "Math/oLine3d.h"
 #include "Math/oMatrix.h"
 #include "Math/oQuaternion.h"
+#include "Math/oRect.h"
+#include "Math/oSolidShapes.h"
+#include "Math/oThickLine.h"
 #include "Math/oVec.h"
 
 bool oSTSerialize<oCColor>::Serialize(oISerializer& s, oCColor& v, char const*)
@@ -101,4 +110,201 @@ bool oSTSerialize<oCDate>::Serialize(oISerializer& s, oCDate& v, char const*)
 bool oSTSerialize<oCVersion>::Serialize(oISerializer& s, oCVersion& v, char const*)
 {
 	return s.Serialize(v.m_u16Major, "m_u16Major") && s.Serialize(v.m_u16Minor, "m_u16Minor");
+}
+
+namespace
+{
+// The field interface that the geometry's SerializeFields templates expect,
+// over an oISerializer.
+class oCValueTypesFieldAdapter
+{
+public:
+	explicit oCValueTypesFieldAdapter(oISerializer& s) : m_oSerializer(s) {}
+
+	bool IsLoading() const { return !m_oSerializer.IsSaving(); }
+	uint32_t GetFileMinorVersion() const { return m_oSerializer.GetFileVersion().m_u16Minor; }
+	bool Field(uint32_t& v) { return m_oSerializer.Serialize(v, nullptr); }
+	bool Field(int32_t& v) { return m_oSerializer.Serialize(v, nullptr); }
+	bool Field(float& v, char const* name) { return m_oSerializer.Serialize(v, name); }
+	bool Field(oCVec3& v, char const* name) { return oSTSerialize<oCVec3>::Serialize(m_oSerializer, v, name); }
+	bool Field(oCMatrix4& v) { return oSTSerialize<oCMatrix4>::Serialize(m_oSerializer, v, nullptr); }
+	bool Field(oCTVector<oCVec3>& v) { return oSTSerialize<oCTVector<oCVec3>>::Serialize(m_oSerializer, v, nullptr); }
+	bool Field(oCTVector<float>& v) { return oSTSerialize<oCTVector<float>>::Serialize(m_oSerializer, v, nullptr); }
+
+private:
+	oISerializer& m_oSerializer;
+};
+
+bool oValueTypesRectNote(oISerializer& s, char const* type, char const* name)
+{
+	char note[128];
+	if (name && *name)
+		std::snprintf(note, sizeof(note), "typeof(%s) %s", type, name);
+	else
+		std::snprintf(note, sizeof(note), "typeof(%s)", type);
+	s.AddDebug(note);
+	return true;
+}
+} // namespace
+
+// --- transforms, coordinates, packed colours ------------------------------------
+
+bool oSTSerialize<oCTransform>::Serialize(oISerializer& s, oCTransform& v, char const*)
+{
+	unsigned version = 0;
+	return s.Serialize(version, nullptr) && oSTSerialize<oCMatrix4>::Serialize(s, v.m_oPlacement, nullptr) &&
+	       oSTSerialize<oCQuaternion>::Serialize(s, v.m_qRotation, nullptr) &&
+	       oSTSerialize<oCVec3>::Serialize(s, v.m_v3Vector, nullptr);
+}
+
+bool oSTSerialize<oCSpherical>::Serialize(oISerializer& s, oCSpherical& v, char const*)
+{
+	return s.Serialize(v.m_fLongitude, nullptr) && s.Serialize(v.m_fLatitude, nullptr) && s.Serialize(v.m_fRadius, nullptr);
+}
+
+bool oSTSerialize<oCCylindrical>::Serialize(oISerializer& s, oCCylindrical& v, char const*)
+{
+	return s.Serialize(v.m_fLongitude, nullptr) && s.Serialize(v.m_fHeight, nullptr) && s.Serialize(v.m_fRadius, nullptr);
+}
+
+bool oSTSerialize<oCColor4u>::Serialize(oISerializer& s, oCColor4u& v, char const*)
+{
+	return s.Serialize(v.m_uR, nullptr) && s.Serialize(v.m_uG, nullptr) && s.Serialize(v.m_uB, nullptr) &&
+	       s.Serialize(v.m_uA, nullptr);
+}
+
+// --- boxes and solid shapes ----------------------------------------------------
+
+bool oSTSerialize<oCBox2>::Serialize(oISerializer& s, oCBox2& v, char const*)
+{
+	return oSTSerialize<oCVec2>::Serialize(s, v.m_v2Min, nullptr) && oSTSerialize<oCVec2>::Serialize(s, v.m_v2Max, nullptr);
+}
+
+bool oSTSerialize<oCBox3>::Serialize(oISerializer& s, oCBox3& v, char const*)
+{
+	return oSTSerialize<oCVec3>::Serialize(s, v.m_v3Min, nullptr) && oSTSerialize<oCVec3>::Serialize(s, v.m_v3Max, nullptr);
+}
+
+bool oSTSerialize<oCOBox3>::Serialize(oISerializer& s, oCOBox3& v, char const*)
+{
+	return oSTSerialize<oCMatrix4>::Serialize(s, v.m_m4Transform, nullptr) && oSTSerialize<oCBox3>::Serialize(s, v.m_b3Box, nullptr);
+}
+
+bool oSTSerialize<oCSphere>::Serialize(oISerializer& s, oCSphere& v, char const*)
+{
+	return oSTSerialize<oCVec3>::Serialize(s, v.m_v3Center, nullptr) && s.Serialize(v.m_fRadius, nullptr) &&
+	       s.Serialize(v.m_fSquareRadius, nullptr);
+}
+
+bool oSTSerialize<oCCylinder>::Serialize(oISerializer& s, oCCylinder& v, char const*)
+{
+	return oSTSerialize<oCVec3>::Serialize(s, v.m_v3Center, nullptr) && s.Serialize(v.m_fRadius, nullptr) &&
+	       s.Serialize(v.m_fTop, nullptr) && s.Serialize(v.m_fBottom, nullptr);
+}
+
+bool oSTSerialize<oCCone>::Serialize(oISerializer& s, oCCone& v, char const*)
+{
+	return oSTSerialize<oCVec3>::Serialize(s, v.m_v3Apex, nullptr) && oSTSerialize<oCVec3>::Serialize(s, v.m_v3At, nullptr) &&
+	       s.Serialize(v.m_fHeight, nullptr) && s.Serialize(v.m_fHalfAngle, nullptr);
+}
+
+// The cone's own part comes first so that a truncated cone held by value is
+// stored whole, not as its apex radius alone.
+bool oSTSerialize<oCTruncatedCone>::Serialize(oISerializer& s, oCTruncatedCone& v, char const*)
+{
+	return oSTSerialize<oCCone>::Serialize(s, v, nullptr) && s.Serialize(v.m_fApexRadius, nullptr);
+}
+
+// --- extents and polylines -----------------------------------------------------
+
+bool oSTSerialize<oCExtentUnion>::Serialize(oISerializer& s, oCExtentUnion& v, char const*)
+{
+	oCValueTypesFieldAdapter fields(s);
+	return v.SerializeFields(fields);
+}
+
+bool oSTSerialize<oCOExtentUnion>::Serialize(oISerializer& s, oCOExtentUnion& v, char const*)
+{
+	oCValueTypesFieldAdapter fields(s);
+	return v.SerializeFields(fields);
+}
+
+bool oSTSerialize<oCLine3d>::Serialize(oISerializer& s, oCLine3d& v, char const* name)
+{
+	if (v.GetClassId() == oCThickLine3d::c_uClassId)
+		return oSTSerialize<oCThickLine3d>::Serialize(s, static_cast<oCThickLine3d&>(v), name);
+	oCValueTypesFieldAdapter fields(s);
+	return v.SerializeFields(fields);
+}
+
+bool oSTSerialize<oCThickLine3d>::Serialize(oISerializer& s, oCThickLine3d& v, char const*)
+{
+	oCValueTypesFieldAdapter fields(s);
+	return v.SerializeFields(fields);
+}
+
+// --- intervals and the tri-state bool ------------------------------------------
+
+bool oSTSerialize<oCFloatInterval>::Serialize(oISerializer& s, oCFloatInterval& v, char const*)
+{
+	return s.Serialize(v.m_fMin, nullptr) && s.Serialize(v.m_fMax, nullptr);
+}
+
+bool oSTSerialize<oCIntInterval>::Serialize(oISerializer& s, oCIntInterval& v, char const*)
+{
+	return s.Serialize(v.m_iMin, nullptr) && s.Serialize(v.m_iMax, nullptr);
+}
+
+bool oSTSerialize<oCUIntInterval>::Serialize(oISerializer& s, oCUIntInterval& v, char const*)
+{
+	return s.Serialize(v.m_uMin, nullptr) && s.Serialize(v.m_uMax, nullptr);
+}
+
+bool oSTSerialize<oCVec3Interval>::Serialize(oISerializer& s, oCVec3Interval& v, char const*)
+{
+	return oSTSerialize<oCVec3>::Serialize(s, v.m_v3Min, nullptr) && oSTSerialize<oCVec3>::Serialize(s, v.m_v3Max, nullptr);
+}
+
+bool oSTSerialize<oCColorInterval>::Serialize(oISerializer& s, oCColorInterval& v, char const*)
+{
+	return oSTSerialize<oCColor>::Serialize(s, v.m_oMin, nullptr) && oSTSerialize<oCColor>::Serialize(s, v.m_oMax, nullptr);
+}
+
+bool oSTSerialize<oCTriBool>::Serialize(oISerializer& s, oCTriBool& v, char const* name)
+{
+	uint32_t state = static_cast<uint32_t>(v.Get());
+	if (!s.Serialize(state, name))
+		return false;
+	return s.IsSaving() || v.SetFromStored(state);
+}
+
+// --- rectangles ------------------------------------------------------------------
+
+bool oSTSerialize<oCIntRect>::Serialize(oISerializer& s, oCIntRect& v, char const* name)
+{
+	return oValueTypesRectNote(s, "oCIntRect", name) && oSTSerialize<oCInt2>::Serialize(s, v.m_i2TopLeft, "TopLeft") &&
+	       oSTSerialize<oCInt2>::Serialize(s, v.m_i2Size, "Size");
+}
+
+bool oSTSerialize<oCUIntRect>::Serialize(oISerializer& s, oCUIntRect& v, char const* name)
+{
+	oCInt2 topLeft(int32_t(v.m_u2TopLeft.m_uX), int32_t(v.m_u2TopLeft.m_uY));
+	oCInt2 size(int32_t(v.m_u2Size.m_uX), int32_t(v.m_u2Size.m_uY));
+	if (!oValueTypesRectNote(s, "oCUIntRect", name) || !oSTSerialize<oCInt2>::Serialize(s, topLeft, "TopLeft"))
+		return false;
+	bool const ok = oSTSerialize<oCInt2>::Serialize(s, size, "Size");
+	if (!s.IsSaving())
+	{
+		// What was read is kept, as the signed pairs would keep it.
+		v.m_u2TopLeft = oCUInt2(uint32_t(topLeft.m_iX), uint32_t(topLeft.m_iY));
+		if (ok)
+			v.m_u2Size = oCUInt2(uint32_t(size.m_iX), uint32_t(size.m_iY));
+	}
+	return ok;
+}
+
+bool oSTSerialize<oCFloatRect>::Serialize(oISerializer& s, oCFloatRect& v, char const* name)
+{
+	return oValueTypesRectNote(s, "oCFloatRect", name) && oSTSerialize<oCVec2>::Serialize(s, v.m_v2TopLeft, "TopLeft") &&
+	       oSTSerialize<oCVec2>::Serialize(s, v.m_v2Size, "Size");
 }

@@ -1,2 +1,0 @@
-target_sources(Serialization PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/oValueTypesSerialize.cpp)
