@@ -18,128 +18,128 @@
 // lie in view, so most tests end at an early plane.
 static oCFrustum const& GeometryBenchFrustum()
 {
-    static oCFrustum s_oFrustum = [] {
-        oCMatrix4 proj;
-        proj.PerspectiveRH(c_fPi / 3.f, 16.f / 9.f, 0.5f, 200.f, false);
-        oCFrustum f;
-        f.ComputePlanesFromMatrix(proj);
-        return f;
-    }();
-    return s_oFrustum;
+	static oCFrustum s_oFrustum = [] {
+		oCMatrix4 proj;
+		proj.PerspectiveRH(c_fPi / 3.f, 16.f / 9.f, 0.5f, 200.f, false);
+		oCFrustum f;
+		f.ComputePlanesFromMatrix(proj);
+		return f;
+	}();
+	return s_oFrustum;
 }
 
 static std::vector<oCBox3> const& GeometryBenchBoxes()
 {
-    static std::vector<oCBox3> s_aBoxes = [] {
-        std::vector<oCBox3> a(1 << 14);
-        oCRandom r(2024);
-        for (oCBox3& b : a)
-        {
-            oCVec3 const c(r.GetFloatAroundZero(150.f), r.GetFloatAroundZero(30.f), r.GetFloatAroundZero(150.f));
-            oCVec3 const h(r.GetFloat(0.2f, 3.f), r.GetFloat(0.2f, 3.f), r.GetFloat(0.2f, 3.f));
-            b = oCBox3{c - h, c + h};
-        }
-        return a;
-    }();
-    return s_aBoxes;
+	static std::vector<oCBox3> s_aBoxes = [] {
+		std::vector<oCBox3> a(1 << 14);
+		oCRandom r(2024);
+		for (oCBox3& b : a)
+		{
+			oCVec3 const c(r.GetFloatAroundZero(150.f), r.GetFloatAroundZero(30.f), r.GetFloatAroundZero(150.f));
+			oCVec3 const h(r.GetFloat(0.2f, 3.f), r.GetFloat(0.2f, 3.f), r.GetFloat(0.2f, 3.f));
+			b = oCBox3{c - h, c + h};
+		}
+		return a;
+	}();
+	return s_aBoxes;
 }
 
 // Outside one plane when all eight corners lie beyond it (with the same
 // 0.001 margin as the engine's test, so both cull the same boxes).
 static bool GeometryBenchEightCornersOutside(oCPlaneSet const& set, oCBox3 const& box)
 {
-    oCVec3 c[8];
-    box.GetCorners(c);
-    for (uint32_t i = 0; i < set.m_uCount; ++i)
-    {
-        oCPlane const& p = set.m_aPlanes[i];
-        bool bAll = true;
-        for (oCVec3 const& v : c)
-            bAll &= p.m_v3Normal.Dot(v) > p.m_fDistance + 0.001f;
-        if (bAll)
-            return true;
-    }
-    return false;
+	oCVec3 c[8];
+	box.GetCorners(c);
+	for (uint32_t i = 0; i < set.m_uCount; ++i)
+	{
+		oCPlane const& p = set.m_aPlanes[i];
+		bool bAll = true;
+		for (oCVec3 const& v : c)
+			bAll &= p.m_v3Normal.Dot(v) > p.m_fDistance + 0.001f;
+		if (bAll)
+			return true;
+	}
+	return false;
 }
 
 static void GeometryBenchCheckAgreement()
 {
-    static bool s_bChecked = false;
-    if (s_bChecked)
-        return;
-    s_bChecked = true;
-    size_t uCulled = 0, uDiffer = 0;
-    for (oCBox3 const& b : GeometryBenchBoxes())
-    {
-        bool const bA = GeometryBenchFrustum().IsBoxOutside(b);
-        uCulled += bA;
-        uDiffer += bA != GeometryBenchEightCornersOutside(GeometryBenchFrustum(), b);
-    }
-    std::fprintf(stderr, "%zu of %zu boxes culled; the two tests differ on %zu\n", uCulled,
-                 GeometryBenchBoxes().size(), uDiffer);
-    if (uDiffer)
-        std::abort();
+	static bool s_bChecked = false;
+	if (s_bChecked)
+		return;
+	s_bChecked = true;
+	size_t uCulled = 0, uDiffer = 0;
+	for (oCBox3 const& b : GeometryBenchBoxes())
+	{
+		bool const bA = GeometryBenchFrustum().IsBoxOutside(b);
+		uCulled += bA;
+		uDiffer += bA != GeometryBenchEightCornersOutside(GeometryBenchFrustum(), b);
+	}
+	std::fprintf(stderr, "%zu of %zu boxes culled; the two tests differ on %zu\n", uCulled,
+		GeometryBenchBoxes().size(), uDiffer);
+	if (uDiffer)
+		std::abort();
 }
 
 static void BM_PlaneSetBoxOutside(benchmark::State& state)
 {
-    GeometryBenchCheckAgreement();
-    oCFrustum const& f = GeometryBenchFrustum();
-    std::vector<oCBox3> const& a = GeometryBenchBoxes();
-    for (auto _ : state)
-    {
-        unsigned n = 0;
-        for (oCBox3 const& b : a)
-            n += f.IsBoxOutside(b);
-        benchmark::DoNotOptimize(n);
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(a.size()));
+	GeometryBenchCheckAgreement();
+	oCFrustum const& f = GeometryBenchFrustum();
+	std::vector<oCBox3> const& a = GeometryBenchBoxes();
+	for (auto _ : state)
+	{
+		unsigned n = 0;
+		for (oCBox3 const& b : a)
+			n += f.IsBoxOutside(b);
+		benchmark::DoNotOptimize(n);
+	}
+	state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(a.size()));
 }
 
 static void BM_EightCornerBoxOutside(benchmark::State& state)
 {
-    GeometryBenchCheckAgreement();
-    oCFrustum const& f = GeometryBenchFrustum();
-    std::vector<oCBox3> const& a = GeometryBenchBoxes();
-    for (auto _ : state)
-    {
-        unsigned n = 0;
-        for (oCBox3 const& b : a)
-            n += GeometryBenchEightCornersOutside(f, b);
-        benchmark::DoNotOptimize(n);
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(a.size()));
+	GeometryBenchCheckAgreement();
+	oCFrustum const& f = GeometryBenchFrustum();
+	std::vector<oCBox3> const& a = GeometryBenchBoxes();
+	for (auto _ : state)
+	{
+		unsigned n = 0;
+		for (oCBox3 const& b : a)
+			n += GeometryBenchEightCornersOutside(f, b);
+		benchmark::DoNotOptimize(n);
+	}
+	state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(a.size()));
 }
 
 // The same boxes placed by a matrix (world bounds first, then one corner per plane).
 static void BM_PlaneSetPlacedBoxOutside(benchmark::State& state)
 {
-    oCFrustum const& f = GeometryBenchFrustum();
-    std::vector<oCBox3> const& a = GeometryBenchBoxes();
-    oCMatrix4 m;
-    m.SetRotation(oCVec3(0.1f, 0.7f, 0.f));
-    for (auto _ : state)
-    {
-        unsigned n = 0;
-        for (oCBox3 const& b : a)
-            n += f.IsBoxOutside(b, m);
-        benchmark::DoNotOptimize(n);
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(a.size()));
+	oCFrustum const& f = GeometryBenchFrustum();
+	std::vector<oCBox3> const& a = GeometryBenchBoxes();
+	oCMatrix4 m;
+	m.SetRotation(oCVec3(0.1f, 0.7f, 0.f));
+	for (auto _ : state)
+	{
+		unsigned n = 0;
+		for (oCBox3 const& b : a)
+			n += f.IsBoxOutside(b, m);
+		benchmark::DoNotOptimize(n);
+	}
+	state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(a.size()));
 }
 
 static void BM_PlaneSetSphereOutside(benchmark::State& state)
 {
-    oCFrustum const& f = GeometryBenchFrustum();
-    std::vector<oCBox3> const& a = GeometryBenchBoxes();
-    for (auto _ : state)
-    {
-        unsigned n = 0;
-        for (oCBox3 const& b : a)
-            n += f.IsSphereOutside(b.GetCenter(), b.GetRadius());
-        benchmark::DoNotOptimize(n);
-    }
-    state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(a.size()));
+	oCFrustum const& f = GeometryBenchFrustum();
+	std::vector<oCBox3> const& a = GeometryBenchBoxes();
+	for (auto _ : state)
+	{
+		unsigned n = 0;
+		for (oCBox3 const& b : a)
+			n += f.IsSphereOutside(b.GetCenter(), b.GetRadius());
+		benchmark::DoNotOptimize(n);
+	}
+	state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(a.size()));
 }
 
 BENCHMARK(BM_PlaneSetBoxOutside);

@@ -10,9 +10,7 @@
 
 class oCBenchLevelObject : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCBenchLevelObject, oISerializable, 97001)
-public:
-	bool Serialize(oISerializer& s) override
+	oREFLECTED_VIRTUAL_CLASS(oCBenchLevelObject, oISerializable, 97001) public : bool Serialize(oISerializer& s) override
 	{
 		return oISerializable::Serialize(s) && s.Serialize(m_sName, "m_sName") && s.Serialize(m_iId, "m_iId") &&
 			   s.Serialize(m_fX, "m_fX") && s.Serialize(m_fY, "m_fY") && s.Serialize(m_bActive, "m_bActive") &&
@@ -29,9 +27,7 @@ public:
 
 class oCBenchLevel : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCBenchLevel, oISerializable, 97002)
-public:
-	~oCBenchLevel() override
+	oREFLECTED_VIRTUAL_CLASS(oCBenchLevel, oISerializable, 97002) public : ~oCBenchLevel() override
 	{
 		for (oCBenchLevelObject* o : m_vpObjects)
 			oISerializable::DestroyObject(o);
@@ -46,114 +42,114 @@ public:
 void oCBenchLevelObject::StaticConstructor(oCMetaClass&) {}
 void oCBenchLevel::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCBenchLevelObject)
-oREGISTER_CLASS(oCBenchLevel)
+	oREGISTER_CLASS(oCBenchLevel)
 
-namespace
+		namespace
 {
-constexpr unsigned c_uBenchObjects = 10000;
+	constexpr unsigned c_uBenchObjects = 10000;
 
-void oBenchStart()
-{
-	static bool s_bStarted = false;
-	if (!s_bStarted)
+	void oBenchStart()
 	{
-		s_bStarted = true;
-		oCGlobalFunction::Sort();
-		oCGlobalFunction::InvokeAll(true, 3700, 7001);
+		static bool s_bStarted = false;
+		if (!s_bStarted)
+		{
+			s_bStarted = true;
+			oCGlobalFunction::Sort();
+			oCGlobalFunction::InvokeAll(true, 3700, 7001);
+		}
 	}
-}
 
-void oBenchBuildLevel(oCBenchLevel& level, unsigned count)
-{
-	oIMetaClass const* meta = oCTRegisterClass<oCBenchLevelObject>::MetaClass();
-	for (unsigned i = 0; i < count; ++i)
+	void oBenchBuildLevel(oCBenchLevel & level, unsigned count)
 	{
-		oCBenchLevelObject* o = static_cast<oCBenchLevelObject*>(oISerializable::CreateObjectOfClass(*meta));
-		o->m_iId = int(i);
-		o->m_fX = float(i) * 0.5f;
-		o->m_fY = float(i) * -0.25f;
-		o->m_sName.Print("Object_%u", i);
-		level.m_vpObjects.AddCopy(o);
+		oIMetaClass const* meta = oCTRegisterClass<oCBenchLevelObject>::MetaClass();
+		for (unsigned i = 0; i < count; ++i)
+		{
+			oCBenchLevelObject* o = static_cast<oCBenchLevelObject*>(oISerializable::CreateObjectOfClass(*meta));
+			o->m_iId = int(i);
+			o->m_fX = float(i) * 0.5f;
+			o->m_fY = float(i) * -0.25f;
+			o->m_sName.Print("Object_%u", i);
+			level.m_vpObjects.AddCopy(o);
+		}
+		uint32_t seed = 12345;
+		for (unsigned i = 0; i < count; ++i)
+		{
+			seed = seed * 1664525u + 1013904223u;
+			level.m_vpObjects[i]->m_pTarget = level.m_vpObjects[seed % count];
+			level.m_vpObjects[i]->m_pParent = level.m_vpObjects[i / 2];
+		}
 	}
-	uint32_t seed = 12345;
-	for (unsigned i = 0; i < count; ++i)
+
+	void oBenchCounters(benchmark::State & state, size_t bytes, unsigned objects)
 	{
-		seed = seed * 1664525u + 1013904223u;
-		level.m_vpObjects[i]->m_pTarget = level.m_vpObjects[seed % count];
-		level.m_vpObjects[i]->m_pParent = level.m_vpObjects[i / 2];
+		state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
+		state.counters["objects/s"] = benchmark::Counter(double(state.iterations()) * objects, benchmark::Counter::kIsRate);
 	}
-}
 
-void oBenchCounters(benchmark::State& state, size_t bytes, unsigned objects)
-{
-	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
-	state.counters["objects/s"] = benchmark::Counter(double(state.iterations()) * objects, benchmark::Counter::kIsRate);
-}
-
-void BM_SerializationSaveText(benchmark::State& state)
-{
-	oBenchStart();
-	oCBenchLevel level;
-	oBenchBuildLevel(level, unsigned(state.range(0)));
-	size_t bytes = 0;
-	for (auto _ : state)
+	void BM_SerializationSaveText(benchmark::State & state)
 	{
+		oBenchStart();
+		oCBenchLevel level;
+		oBenchBuildLevel(level, unsigned(state.range(0)));
+		size_t bytes = 0;
+		for (auto _ : state)
+		{
+			oCMemoryTextStream memory;
+			oISerializable::SaveContentToTextStream(level, memory);
+			bytes = memory.GetText().GetLength();
+		}
+		oBenchCounters(state, bytes, unsigned(state.range(0)));
+	}
+
+	void BM_SerializationLoadText(benchmark::State & state)
+	{
+		oBenchStart();
+		oCBenchLevel level;
+		oBenchBuildLevel(level, unsigned(state.range(0)));
 		oCMemoryTextStream memory;
 		oISerializable::SaveContentToTextStream(level, memory);
-		bytes = memory.GetText().GetLength();
+		for (auto _ : state)
+		{
+			oCBenchLevel loaded;
+			memory.SetReadPosition(0);
+			if (!oISerializable::LoadContentFromTextStream(loaded, memory))
+				state.SkipWithError("load failed");
+		}
+		oBenchCounters(state, memory.GetText().GetLength(), unsigned(state.range(0)));
 	}
-	oBenchCounters(state, bytes, unsigned(state.range(0)));
-}
 
-void BM_SerializationLoadText(benchmark::State& state)
-{
-	oBenchStart();
-	oCBenchLevel level;
-	oBenchBuildLevel(level, unsigned(state.range(0)));
-	oCMemoryTextStream memory;
-	oISerializable::SaveContentToTextStream(level, memory);
-	for (auto _ : state)
+	void BM_SerializationSaveBinary(benchmark::State & state)
 	{
-		oCBenchLevel loaded;
-		memory.SetReadPosition(0);
-		if (!oISerializable::LoadContentFromTextStream(loaded, memory))
-			state.SkipWithError("load failed");
+		oBenchStart();
+		oCBenchLevel level;
+		oBenchBuildLevel(level, unsigned(state.range(0)));
+		size_t bytes = 0;
+		for (auto _ : state)
+		{
+			oCMemoryBinaryStream memory;
+			oISerializable::SaveContentToBinaryStream(level, memory);
+			bytes = memory.GetLength();
+		}
+		oBenchCounters(state, bytes, unsigned(state.range(0)));
 	}
-	oBenchCounters(state, memory.GetText().GetLength(), unsigned(state.range(0)));
-}
 
-void BM_SerializationSaveBinary(benchmark::State& state)
-{
-	oBenchStart();
-	oCBenchLevel level;
-	oBenchBuildLevel(level, unsigned(state.range(0)));
-	size_t bytes = 0;
-	for (auto _ : state)
+	void BM_SerializationLoadBinary(benchmark::State & state)
 	{
+		oBenchStart();
+		oCBenchLevel level;
+		oBenchBuildLevel(level, unsigned(state.range(0)));
 		oCMemoryBinaryStream memory;
 		oISerializable::SaveContentToBinaryStream(level, memory);
-		bytes = memory.GetLength();
+		for (auto _ : state)
+		{
+			oCBenchLevel loaded;
+			memory.SeekToBeginning();
+			oCBinaryLoader loader;
+			if (!loader.Open(memory) || !loader.ProcessObjectAndPointers(loaded, "Object"))
+				state.SkipWithError("load failed");
+		}
+		oBenchCounters(state, memory.GetLength(), unsigned(state.range(0)));
 	}
-	oBenchCounters(state, bytes, unsigned(state.range(0)));
-}
-
-void BM_SerializationLoadBinary(benchmark::State& state)
-{
-	oBenchStart();
-	oCBenchLevel level;
-	oBenchBuildLevel(level, unsigned(state.range(0)));
-	oCMemoryBinaryStream memory;
-	oISerializable::SaveContentToBinaryStream(level, memory);
-	for (auto _ : state)
-	{
-		oCBenchLevel loaded;
-		memory.SeekToBeginning();
-		oCBinaryLoader loader;
-		if (!loader.Open(memory) || !loader.ProcessObjectAndPointers(loaded, "Object"))
-			state.SkipWithError("load failed");
-	}
-	oBenchCounters(state, memory.GetLength(), unsigned(state.range(0)));
-}
 } // namespace
 
 BENCHMARK(BM_SerializationSaveText)->Arg(1000)->Arg(c_uBenchObjects)->Unit(benchmark::kMillisecond);

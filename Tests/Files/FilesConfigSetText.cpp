@@ -25,11 +25,11 @@ TEST(FilesConfigSet, TextReadsAskTheFilesInOrder)
 		bool m_bFound;
 		char const* m_szText;
 	} const aCases[] = {
-		{"Editor", "oCTexture", true, ".dxt"},         // the first file wins, its comment dropped
-		{"Editor", "OnlyHere", true, "quoted; text"},  // found in a later file, quotes removed
+		{"Editor", "oCTexture", true, ".dxt"},        // the first file wins, its comment dropped
+		{"Editor", "OnlyHere", true, "quoted; text"}, // found in a later file, quotes removed
 		{"Default", "oCMesh", true, ".msh"},
-		{"Default", "Empty", true, ""},                // an empty value is a value
-		{"Editor|Default", "oCMesh", true, ".msh"},    // alternatives apply per file
+		{"Default", "Empty", true, ""},             // an empty value is a value
+		{"Editor|Default", "oCMesh", true, ".msh"}, // alternatives apply per file
 		{"Default", "oCTexture", false, "untouched"},
 		{"Linux", "oCTexture", false, "untouched"},
 	};

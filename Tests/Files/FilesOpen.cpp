@@ -25,15 +25,24 @@ namespace
 
 	// Existing|Write|Begin writes into the existing file from its start.
 	oSModeCase const c_aModeCases[] = {
-		{T::New, R::Read, P::Begin, "", ""},          {T::New, R::Read, P::End, "", ""},
-		{T::New, R::Write, P::Begin, "wb", "wt"},     {T::New, R::Write, P::End, "ab", "at"},
-		{T::New, R::Both, P::Begin, "wb+", "wt+"},    {T::New, R::Both, P::End, "wb+", "wt+"},
-		{T::Existing, R::Read, P::Begin, "rb", "rt"}, {T::Existing, R::Read, P::End, "", ""},
-		{T::Existing, R::Write, P::Begin, "rb+", "rt+"}, {T::Existing, R::Write, P::End, "ab", "at"},
-		{T::Existing, R::Both, P::Begin, "rb+", "rt+"}, {T::Existing, R::Both, P::End, "", ""},
-		{T::Any, R::Read, P::Begin, "", ""},          {T::Any, R::Read, P::End, "", ""},
-		{T::Any, R::Write, P::Begin, "wb", "wt"},     {T::Any, R::Write, P::End, "ab", "at"},
-		{T::Any, R::Both, P::Begin, "wb+", "wt+"},    {T::Any, R::Both, P::End, "ab+", "at+"},
+		{T::New, R::Read, P::Begin, "", ""},
+		{T::New, R::Read, P::End, "", ""},
+		{T::New, R::Write, P::Begin, "wb", "wt"},
+		{T::New, R::Write, P::End, "ab", "at"},
+		{T::New, R::Both, P::Begin, "wb+", "wt+"},
+		{T::New, R::Both, P::End, "wb+", "wt+"},
+		{T::Existing, R::Read, P::Begin, "rb", "rt"},
+		{T::Existing, R::Read, P::End, "", ""},
+		{T::Existing, R::Write, P::Begin, "rb+", "rt+"},
+		{T::Existing, R::Write, P::End, "ab", "at"},
+		{T::Existing, R::Both, P::Begin, "rb+", "rt+"},
+		{T::Existing, R::Both, P::End, "", ""},
+		{T::Any, R::Read, P::Begin, "", ""},
+		{T::Any, R::Read, P::End, "", ""},
+		{T::Any, R::Write, P::Begin, "wb", "wt"},
+		{T::Any, R::Write, P::End, "ab", "at"},
+		{T::Any, R::Both, P::Begin, "wb+", "wt+"},
+		{T::Any, R::Both, P::End, "ab+", "at+"},
 	};
 } // namespace
 

@@ -326,9 +326,9 @@ TEST(ContainersAlloc, MemoryStatsTable)
 	stats.Realloc(index, 10, 4); // bytes = max(0 + 4, 10) - 10
 	EXPECT_EQ(v.m_uBytes, 0u);
 	stats.FetchRecents(2);
-	EXPECT_EQ(v.m_uAllocsPerPeriod, 1u);     // 2 allocations / 2
-	EXPECT_EQ(v.m_uReallocsPerPeriod, 1u);   // 2 / 2
-	EXPECT_EQ(v.m_uDeallocsPerPeriod, 1u);   // 3 / 2, truncated
+	EXPECT_EQ(v.m_uAllocsPerPeriod, 1u);   // 2 allocations / 2
+	EXPECT_EQ(v.m_uReallocsPerPeriod, 1u); // 2 / 2
+	EXPECT_EQ(v.m_uDeallocsPerPeriod, 1u); // 3 / 2, truncated
 	EXPECT_EQ(v.m_uAllocs, 0u);
 	stats.Alloc(index, 1);
 	stats.FetchRecents(0); // no division by zero: counts as one period

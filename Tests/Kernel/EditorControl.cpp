@@ -19,55 +19,55 @@ public:
 
 // Records what reaches the editor side.
 class CEditorTestBehaviour : public oIEditorControlBehaviour
-	{
-	public:
-		std::vector<std::string> m_aCalls;
-		std::map<std::string, std::string> m_aPrefs;
-		bool m_bRefreshSeenInProgress = false;
+{
+public:
+	std::vector<std::string> m_aCalls;
+	std::map<std::string, std::string> m_aPrefs;
+	bool m_bRefreshSeenInProgress = false;
 
-		void SetSubjectDirty(oCSubject const&) override { m_aCalls.push_back("SetSubjectDirty"); }
-		void PopupMenu(oCUIMenu&) override { m_aCalls.push_back("PopupMenu"); }
-		void PopupSubClassMenu(oIMetaClass const&, oCEditorClassChosenCall const&) override {}
-		void RefreshPropGrid(bool relatives) override
-		{
-			m_bRefreshSeenInProgress = m_bRefreshInProgress;
-			m_aCalls.push_back(relatives ? "RefreshPropGrid(true)" : "RefreshPropGrid(false)");
-		}
-		void RefreshSceneTreeView() override { m_aCalls.push_back("RefreshSceneTreeView"); }
-		void UpdateSceneTreeViewAllVisibilityIcons() override {}
-		void RefreshManipulator() override { m_aCalls.push_back("RefreshManipulator"); }
-		void SetCustomDirty(oCTStr<char> const&, bool) override {}
-		void PopupResourceSelector(oIMetaClass const*, oCEditorResourceChosenCall const&) override {}
-		void SelectObject(oISerializable&) override { m_aCalls.push_back("SelectObject"); }
-		void SelectObjects(oCTVector<oISerializable*> const& objects) override
-		{
-			m_aCalls.push_back("SelectObjects " + std::to_string(objects.GetLength()));
-		}
-		bool IsObjectSelected(oISerializable const&) override { return true; }
-		bool IsObjectValidAndSelectable(oISerializable const* object) override { return object && object->m_bSelectable; }
-		void CenterOnObjects(bool, oCTVector<oCSubject> const&) override {}
-		void SetPrefValue(oCTStr<char> const& name, oCTStr<char> const& value) override
-		{
-			m_aPrefs[std::string(name.GetPtr(), name.GetLength())] = std::string(value.GetPtr(), value.GetLength());
-		}
-		bool GetPrefValue(oCTStr<char> const& name, oCTString<char>& value) override
-		{
-			auto it = m_aPrefs.find(std::string(name.GetPtr(), name.GetLength()));
-			if (it == m_aPrefs.end())
-				return false;
-			value = it->second.c_str();
-			return true;
-		}
-		void ResetObjectToInitPos() override {}
-		void SetExternalEditableSubjects(oCTVector<oCSubject> const&, oCEditorSubjectsChangedCall const&) override {}
-		void ClearExternalEditableSubjects() override {}
-		void ClearSelection() override { m_aCalls.push_back("ClearSelection"); }
-		void Focus3dWindow() override {}
-		void SetPickSelectionActive(bool) override {}
-		bool ValidateRenameGo(oCGameObject&, oCTStr<char> const& name) override { return !name.IsEmpty(); }
-		bool ValidateDeleteGo(oCGameObject&) override { return false; }
-		void PausePlayTestInEditor() override {}
-		void SetEntitySubjectListDirty() override {}
+	void SetSubjectDirty(oCSubject const&) override { m_aCalls.push_back("SetSubjectDirty"); }
+	void PopupMenu(oCUIMenu&) override { m_aCalls.push_back("PopupMenu"); }
+	void PopupSubClassMenu(oIMetaClass const&, oCEditorClassChosenCall const&) override {}
+	void RefreshPropGrid(bool relatives) override
+	{
+		m_bRefreshSeenInProgress = m_bRefreshInProgress;
+		m_aCalls.push_back(relatives ? "RefreshPropGrid(true)" : "RefreshPropGrid(false)");
+	}
+	void RefreshSceneTreeView() override { m_aCalls.push_back("RefreshSceneTreeView"); }
+	void UpdateSceneTreeViewAllVisibilityIcons() override {}
+	void RefreshManipulator() override { m_aCalls.push_back("RefreshManipulator"); }
+	void SetCustomDirty(oCTStr<char> const&, bool) override {}
+	void PopupResourceSelector(oIMetaClass const*, oCEditorResourceChosenCall const&) override {}
+	void SelectObject(oISerializable&) override { m_aCalls.push_back("SelectObject"); }
+	void SelectObjects(oCTVector<oISerializable*> const& objects) override
+	{
+		m_aCalls.push_back("SelectObjects " + std::to_string(objects.GetLength()));
+	}
+	bool IsObjectSelected(oISerializable const&) override { return true; }
+	bool IsObjectValidAndSelectable(oISerializable const* object) override { return object && object->m_bSelectable; }
+	void CenterOnObjects(bool, oCTVector<oCSubject> const&) override {}
+	void SetPrefValue(oCTStr<char> const& name, oCTStr<char> const& value) override
+	{
+		m_aPrefs[std::string(name.GetPtr(), name.GetLength())] = std::string(value.GetPtr(), value.GetLength());
+	}
+	bool GetPrefValue(oCTStr<char> const& name, oCTString<char>& value) override
+	{
+		auto it = m_aPrefs.find(std::string(name.GetPtr(), name.GetLength()));
+		if (it == m_aPrefs.end())
+			return false;
+		value = it->second.c_str();
+		return true;
+	}
+	void ResetObjectToInitPos() override {}
+	void SetExternalEditableSubjects(oCTVector<oCSubject> const&, oCEditorSubjectsChangedCall const&) override {}
+	void ClearExternalEditableSubjects() override {}
+	void ClearSelection() override { m_aCalls.push_back("ClearSelection"); }
+	void Focus3dWindow() override {}
+	void SetPickSelectionActive(bool) override {}
+	bool ValidateRenameGo(oCGameObject&, oCTStr<char> const& name) override { return !name.IsEmpty(); }
+	bool ValidateDeleteGo(oCGameObject&) override { return false; }
+	void PausePlayTestInEditor() override {}
+	void SetEntitySubjectListDirty() override {}
 };
 
 // Attaches a behaviour to the global control for one test.

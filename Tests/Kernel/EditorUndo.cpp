@@ -116,8 +116,8 @@ TEST(EditorUndo, Scenarios)
 {
 	struct SStep
 	{
-		char op;        // 'x' Execute, 'n' ExecuteNoStopPoint, 'f' failing Execute, 'm' merging ExecuteNoStopPoint,
-		                // 's' AddStopPoint, 'u' Undo
+		char op; // 'x' Execute, 'n' ExecuteNoStopPoint, 'f' failing Execute, 'm' merging ExecuteNoStopPoint,
+				 // 's' AddStopPoint, 'u' Undo
 		char const* name;
 		bool result;
 	};
@@ -210,11 +210,29 @@ TEST(EditorUndo, ListenersSeeEveryChange)
 	EXPECT_TRUE(p.ExecuteNoStopPoint(new CUndoAddAction(log, "c", 1, true, true)));
 	EXPECT_TRUE(p.Undo());
 	std::vector<std::string> const aExpected = {
-		"added a", "do a", "done a", "added oCStopPointUndoAction", "done oCStopPointUndoAction",
-		"added f", "do f", "done f", "removing f", "delete f",
-		"added b", "do b", "done b",
-		"added c", "do c", "done c", "removing b", "delete b", "modified c",
-		"undo c", "undone c", "removing c", "delete c",
+		"added a",
+		"do a",
+		"done a",
+		"added oCStopPointUndoAction",
+		"done oCStopPointUndoAction",
+		"added f",
+		"do f",
+		"done f",
+		"removing f",
+		"delete f",
+		"added b",
+		"do b",
+		"done b",
+		"added c",
+		"do c",
+		"done c",
+		"removing b",
+		"delete b",
+		"modified c",
+		"undo c",
+		"undone c",
+		"removing c",
+		"delete c",
 	};
 	EXPECT_EQ(log.m_aEvents, aExpected);
 	log.m_aEvents.clear();

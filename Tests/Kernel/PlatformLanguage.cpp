@@ -104,10 +104,10 @@ TEST_F(PlatformLanguageTest, LocSwitchThenProviderThenPlatform)
 		oSLanguage::EType expected;
 	};
 	Case const cases[] = {
-		{"-loc=fr", oSLanguage::DE, oSLanguage::FR},   // symbols ignore case
+		{"-loc=fr", oSLanguage::DE, oSLanguage::FR},     // symbols ignore case
 		{"-loc:ZH-T", oSLanguage::DE, oSLanguage::ZH_T}, // any one separator
-		{"-loc=XX", oSLanguage::DE, oSLanguage::DE},   // unknown: falls through to the provider
-		{"-loc", oSLanguage::IT, oSLanguage::IT},      // empty value
+		{"-loc=XX", oSLanguage::DE, oSLanguage::DE},     // unknown: falls through to the provider
+		{"-loc", oSLanguage::IT, oSLanguage::IT},        // empty value
 		{"-other", oSLanguage::PL, oSLanguage::PL},
 	};
 	for (Case const& c : cases)
@@ -193,7 +193,7 @@ TEST_F(PlatformLanguageTest, KindFromFileName)
 		char const* kind;
 	};
 	Case const cases[] = {{"Menus/Title~VO.bankset", "VO"}, {"a/b~FR.txt", "FR"}, {"b~FR.txt", ""}, {"a/b.txt", ""},
-	                      {"a~X/b~Y.z.w", "Y"},              {"a/b~FR", ""},       {"a/~.x", ""}};
+		{"a~X/b~Y.z.w", "Y"}, {"a/b~FR", ""}, {"a/~.x", ""}};
 	for (Case const& c : cases)
 	{
 		oCTString<char> kind("stale");

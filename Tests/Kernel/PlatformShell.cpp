@@ -32,9 +32,9 @@ namespace
 TEST(PlatformCommandLine, SwitchMatchingTable)
 {
 	PlatformSwitchCase const cases[] = {
-		{"-dev", "-dev", true},     {"-dev=1", "-dev", true},   {"-devfoo", "-dev", false}, {"-devel", "-dev", false},
-		{"-DEV", "-dev", false},    {"-de", "-dev", false},     {"-res=4", "-res=", true},  {"-res=", "-res=", true},
-		{"-res", "-res=", false},   {"-resx", "-res=", false},  {"-cmdline=1", "-cmdline", true},
+		{"-dev", "-dev", true}, {"-dev=1", "-dev", true}, {"-devfoo", "-dev", false}, {"-devel", "-dev", false},
+		{"-DEV", "-dev", false}, {"-de", "-dev", false}, {"-res=4", "-res=", true}, {"-res=", "-res=", true},
+		{"-res", "-res=", false}, {"-resx", "-res=", false}, {"-cmdline=1", "-cmdline", true},
 		{"prog", "prog", true}, // the program path takes part
 	};
 	for (PlatformSwitchCase const& c : cases)
@@ -67,7 +67,7 @@ TEST(PlatformCommandLine, Values)
 		bool result;
 	};
 	YesNo const table[] = {{"-x", false, true}, {"-x=No", false, false}, {"-x=N", true, false}, {"-x=", false, true},
-	                       {"-x=yes", false, true}, {"-x=0", false, true}, {"-xy", false, false}, {"-xy", true, true}};
+		{"-x=yes", false, true}, {"-x=0", false, true}, {"-xy", false, false}, {"-xy", true, true}};
 	for (YesNo const& y : table)
 	{
 		char const* a[2] = {"prog", y.arg};
@@ -311,8 +311,8 @@ protected:
 	uint32_t m_uWindowId = 0;
 };
 
-	std::vector<uint32_t> g_vPlatformTestInputEvents;
-	void PlatformTestInputEvent(void* event) { g_vPlatformTestInputEvents.push_back(static_cast<SDL_Event*>(event)->type); }
+std::vector<uint32_t> g_vPlatformTestInputEvents;
+void PlatformTestInputEvent(void* event) { g_vPlatformTestInputEvents.push_back(static_cast<SDL_Event*>(event)->type); }
 
 TEST_F(PlatformWindowTest, RealCoreContextAndDefaultFramebuffer)
 {
@@ -359,7 +359,7 @@ TEST_F(PlatformWindowTest, QuitEventLeavesThroughTheStopFlag)
 	m_oEngine.MainStep();
 	EXPECT_TRUE(m_oEngine.MustTerminate());
 	EXPECT_FALSE(m_oEngine.IsForcedToShutDown()); // not the brute path
-	EXPECT_TRUE(m_pWindow->IsCreated());         // nothing was closed behind the engine's back
+	EXPECT_TRUE(m_pWindow->IsCreated());          // nothing was closed behind the engine's back
 }
 
 TEST_F(PlatformWindowTest, WindowCloseLeavesThroughTheStopFlag)
@@ -393,7 +393,7 @@ TEST_F(PlatformWindowTest, InputEventsReachTheCallbackBeforeDispatch)
 	SDL_EventState(SDL_TEXTINPUT, SDL_ENABLE);
 	SDL_Event e;
 	uint32_t const types[] = {SDL_MOUSEBUTTONDOWN, SDL_MOUSEMOTION, SDL_KEYDOWN, SDL_MOUSEWHEEL, SDL_TEXTINPUT, SDL_KEYUP,
-	                          SDL_MOUSEBUTTONUP};
+		SDL_MOUSEBUTTONUP};
 	for (uint32_t t : types)
 	{
 		SDL_zero(e);
@@ -437,7 +437,7 @@ TEST_F(PlatformWindowTest, WheelBecomesOneStep)
 		int expected;
 	};
 	Wheel const table[] = {
-		{0, 3, SDL_MOUSEWHEEL_NORMAL, 1},   {0, -2, SDL_MOUSEWHEEL_NORMAL, -1}, {0, 1, SDL_MOUSEWHEEL_FLIPPED, -1},
+		{0, 3, SDL_MOUSEWHEEL_NORMAL, 1}, {0, -2, SDL_MOUSEWHEEL_NORMAL, -1}, {0, 1, SDL_MOUSEWHEEL_FLIPPED, -1},
 		{0, -1, SDL_MOUSEWHEEL_FLIPPED, 1}, {4, 0, SDL_MOUSEWHEEL_NORMAL, 7}, // horizontal only: unchanged
 	};
 	for (Wheel const& w : table)

@@ -22,8 +22,8 @@ namespace
 		unsigned int m_uUpdates = 0;
 		std::atomic<bool> m_bRemoved{false};
 		oCScheduler* m_pScheduler = nullptr;
-		oCArrayStepUnit* m_pVictim = nullptr;   // removed by this unit's first update
-		oCArrayStepUnit* m_pSpawn = nullptr;    // registered by this unit's first update
+		oCArrayStepUnit* m_pVictim = nullptr; // removed by this unit's first update
+		oCArrayStepUnit* m_pSpawn = nullptr;  // registered by this unit's first update
 		bool m_bRemoveSelf = false;
 		bool m_bParallel = false;
 	};
@@ -83,9 +83,9 @@ TEST(RuntimeArrayStep, SerialRemovalOfAnEarlierObjectSkipsNoneAndRepeatsNone)
 	EXPECT_EQ(scheduler.GetStepsCount(), 1u);
 	oCArrayStepUnit spawned;
 	spawned.m_pScheduler = &scheduler;
-	units[3].m_pVictim = &units[0];  // before the cursor
-	units[3].m_pSpawn = &spawned;    // appended: updated in the same pass
-	units[4].m_bRemoveSelf = true;   // the one being updated
+	units[3].m_pVictim = &units[0]; // before the cursor
+	units[3].m_pSpawn = &spawned;   // appended: updated in the same pass
+	units[4].m_bRemoveSelf = true;  // the one being updated
 	ArrayStepRun(scheduler);
 	for (int i = 0; i < 6; ++i)
 		EXPECT_EQ(units[i].m_uUpdates, 1u) << i;

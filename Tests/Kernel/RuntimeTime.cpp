@@ -207,7 +207,7 @@ TEST(RuntimeTime, DatesFromTheClock)
 	oCDate date;
 	oTime::GetLocalSystemDateFromTime(date, 0);
 	EXPECT_TRUE(date == oCDate(1970, 1, 1, 3, 0, 0));
-	EXPECT_EQ(date.m_uWeekday, 5); // a Thursday
+	EXPECT_EQ(date.m_uWeekday, 5);                              // a Thursday
 	oTime::GetLocalSystemDateFromTime(date, 951782400 + 86399); // 2000-02-29 23:59:59 UTC
 	EXPECT_TRUE(date == oCDate(2000, 3, 1, 2, 59, 59));
 

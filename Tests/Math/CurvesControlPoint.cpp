@@ -211,13 +211,13 @@ TEST(CurvesControlPoint, Discretisations)
 
 namespace
 {
-void CurvesWritePoint(oCCurvesTestSerializer& s, float x, float y, int mode)
-{
-	for (float f : {x, y, x - 0.1f, y, x + 0.1f, y})
-		s.Put(f);
-	s.Put(uint8_t(1));
-	s.Put(mode);
-}
+	void CurvesWritePoint(oCCurvesTestSerializer& s, float x, float y, int mode)
+	{
+		for (float f : {x, y, x - 0.1f, y, x + 0.1f, y})
+			s.Put(f);
+		s.Put(uint8_t(1));
+		s.Put(mode);
+	}
 } // namespace
 
 TEST(CurvesControlPoint, StoredVersions)

@@ -8,13 +8,13 @@
 
 namespace
 {
-oCFloatRamp CurvesRampOf(std::initializer_list<std::pair<float, float>> keys)
-{
-	oCFloatRamp r;
-	for (auto const& k : keys)
-		r.SetOrInsertAt(k.first, k.second);
-	return r;
-}
+	oCFloatRamp CurvesRampOf(std::initializer_list<std::pair<float, float>> keys)
+	{
+		oCFloatRamp r;
+		for (auto const& k : keys)
+			r.SetOrInsertAt(k.first, k.second);
+		return r;
+	}
 } // namespace
 
 TEST(CurvesRamp, EmptyAndConstantRamps)
@@ -47,12 +47,29 @@ TEST(CurvesRamp, EvaluationByKeyCountAndCover)
 		oCFloatRamp const* ramp;
 		float x, y;
 	} const cases[] = {
-		{&two, -1.f, 2.f}, {&two, 0.25f, 2.5f}, {&two, 3.f, 4.f},
-		{&twoCov, 0.5f, 3.f}, {&twoCov, 2.f, 6.f}, {&twoCov, -1.f, 0.f},
-		{&three, 1.f, 10.f}, {&three, 1.5f, 5.f}, {&three, 3.f, 0.f}, {&three, -1.f, 0.f}, {&three, 0.5f, 5.f},
-		{&threeCov, 1.f, 10.f}, {&threeCov, 3.f, -10.f}, {&threeCov, 0.25f, 2.5f},
-		{&five, 2.f, 4.f}, {&five, 2.5f, 6.5f}, {&five, 5.f, 16.f}, {&five, -1.f, 0.f}, {&five, 4.f, 16.f},
-		{&fiveCov, 2.f, 4.f}, {&fiveCov, 5.f, 23.f}, {&fiveCov, -1.f, -1.f}, {&fiveCov, 3.5f, 12.5f},
+		{&two, -1.f, 2.f},
+		{&two, 0.25f, 2.5f},
+		{&two, 3.f, 4.f},
+		{&twoCov, 0.5f, 3.f},
+		{&twoCov, 2.f, 6.f},
+		{&twoCov, -1.f, 0.f},
+		{&three, 1.f, 10.f},
+		{&three, 1.5f, 5.f},
+		{&three, 3.f, 0.f},
+		{&three, -1.f, 0.f},
+		{&three, 0.5f, 5.f},
+		{&threeCov, 1.f, 10.f},
+		{&threeCov, 3.f, -10.f},
+		{&threeCov, 0.25f, 2.5f},
+		{&five, 2.f, 4.f},
+		{&five, 2.5f, 6.5f},
+		{&five, 5.f, 16.f},
+		{&five, -1.f, 0.f},
+		{&five, 4.f, 16.f},
+		{&fiveCov, 2.f, 4.f},
+		{&fiveCov, 5.f, 23.f},
+		{&fiveCov, -1.f, -1.f},
+		{&fiveCov, 3.5f, 12.5f},
 	};
 	for (auto const& c : cases)
 		EXPECT_FLOAT_EQ(c.ramp->EvalAt(c.x), c.y) << "keys " << c.ramp->GetKeysCount() << " x " << c.x;

@@ -49,21 +49,21 @@ TEST(CurvesVertex, Equality)
 
 namespace
 {
-oCTVector<oSVertex> CurvesTwoVertices()
-{
-	oCTVector<oSVertex> v;
-	oSVertex& a = v.Add();
-	a.m_v3Position = oCVec3(-1.f, 2.f, 3.f);
-	a.m_v3Normal = oCVec3(0.f, 0.f, 1.f);
-	a.m_v2TexCoord = oCVec2(0.f, 1.f);
-	a.m_oColor = oCColor(1.f, 0.5f, 0.f, 1.f);
-	oSVertex& b = v.Add();
-	b.m_v3Position = oCVec3(4.f, -2.f, 0.f);
-	b.m_v3Normal = oCVec3(0.f, 1.f, 0.f);
-	b.m_v2TexCoord = oCVec2(1.f, 0.f);
-	b.m_oColor = oCColor(0.f, 0.f, 1.f, 0.5f);
-	return v;
-}
+	oCTVector<oSVertex> CurvesTwoVertices()
+	{
+		oCTVector<oSVertex> v;
+		oSVertex& a = v.Add();
+		a.m_v3Position = oCVec3(-1.f, 2.f, 3.f);
+		a.m_v3Normal = oCVec3(0.f, 0.f, 1.f);
+		a.m_v2TexCoord = oCVec2(0.f, 1.f);
+		a.m_oColor = oCColor(1.f, 0.5f, 0.f, 1.f);
+		oSVertex& b = v.Add();
+		b.m_v3Position = oCVec3(4.f, -2.f, 0.f);
+		b.m_v3Normal = oCVec3(0.f, 1.f, 0.f);
+		b.m_v2TexCoord = oCVec2(1.f, 0.f);
+		b.m_oColor = oCColor(0.f, 0.f, 1.f, 0.5f);
+		return v;
+	}
 } // namespace
 
 TEST(CurvesVertex, PackedN3F16)
@@ -85,7 +85,7 @@ TEST(CurvesVertex, PackedN3F16)
 	EXPECT_EQ(word(10), 32767u);
 	EXPECT_EQ(word(12), 32767u);
 	EXPECT_EQ(word(14), 65534u);
-	EXPECT_EQ(word(4), 0u);      // x at the minimum
+	EXPECT_EQ(word(4), 0u);          // x at the minimum
 	EXPECT_EQ(word(20 + 4), 65534u); // second vertex x at the maximum
 
 	oCTVector<oSVertex> back;

@@ -10,109 +10,109 @@
 
 struct SGeometryDrawCall
 {
-    std::string m_sName;
-    std::vector<oCVec3> m_aPoints;
-    std::vector<float> m_aValues;
-    oCMatrix4 m_m4Matrix;
-    oCColor m_oColor;
+	std::string m_sName;
+	std::vector<oCVec3> m_aPoints;
+	std::vector<float> m_aValues;
+	oCMatrix4 m_m4Matrix;
+	oCColor m_oColor;
 };
 
 class CGeometryRecorder : public oCImRenderer
 {
 public:
-    mutable std::vector<SGeometryDrawCall> m_aCalls;
+	mutable std::vector<SGeometryDrawCall> m_aCalls;
 
-    using oCImRenderer::DrawAABox;
-    using oCImRenderer::DrawAABoxCorners;
-    using oCImRenderer::DrawCircle;
-    using oCImRenderer::DrawCylinder;
-    using oCImRenderer::DrawLine;
-    using oCImRenderer::DrawOBox;
-    using oCImRenderer::DrawSemicircle;
-    using oCImRenderer::DrawSphere;
+	using oCImRenderer::DrawAABox;
+	using oCImRenderer::DrawAABoxCorners;
+	using oCImRenderer::DrawCircle;
+	using oCImRenderer::DrawCylinder;
+	using oCImRenderer::DrawLine;
+	using oCImRenderer::DrawOBox;
+	using oCImRenderer::DrawSemicircle;
+	using oCImRenderer::DrawSphere;
 
-    std::vector<SGeometryDrawCall> Named(char const* name) const
-    {
-        std::vector<SGeometryDrawCall> a;
-        for (SGeometryDrawCall const& c : m_aCalls)
-            if (c.m_sName == name)
-                a.push_back(c);
-        return a;
-    }
+	std::vector<SGeometryDrawCall> Named(char const* name) const
+	{
+		std::vector<SGeometryDrawCall> a;
+		for (SGeometryDrawCall const& c : m_aCalls)
+			if (c.m_sName == name)
+				a.push_back(c);
+		return a;
+	}
 
-    void DrawSphere(float r, oCImDrawOpt const& o) const override { Add("SphereAtOptions", {}, {r}, o.m_m4Matrix, o); }
-    void DrawSphere(oCMatrix4 const& m, float r, oCImDrawOpt const& o) const override { Add("Sphere", {}, {r}, m, o); }
-    void DrawCircle(oCVec3 const& c, float r, oCVec3 const& a, oCVec3 const& b, oCImDrawOpt const& o) const override
-    {
-        Add("Circle", {c, a, b}, {r}, o.m_m4Matrix, o);
-    }
-    void DrawSemicircle(oCVec3 const& c, float r, oCVec3 const& a, oCVec3 const& b,
-                        oCImDrawOpt const& o) const override
-    {
-        Add("Semicircle", {c, a, b}, {r}, o.m_m4Matrix, o);
-    }
-    void DrawArc(oSImDrawArc const& a) const override { Add("Arc", {}, {a.m_oArc.m_fRadius}, {}, *a.m_pOptions); }
-    void DrawPie(oSImDrawArc const& a) const override { Add("Pie", {}, {a.m_oArc.m_fRadius}, {}, *a.m_pOptions); }
-    void DrawCylinder(oCCylinder const& c, oCImDrawOpt const& o) const override
-    {
-        Add("Cylinder", {c.m_v3Center}, {c.m_fRadius, c.m_fTop, c.m_fBottom}, o.m_m4Matrix, o);
-    }
-    void DrawCylinder(oCCylinder const& c, oCMatrix4 const& m, oCImDrawOpt const& o) const override
-    {
-        Add("CylinderPlaced", {c.m_v3Center}, {c.m_fRadius, c.m_fTop, c.m_fBottom}, m, o);
-    }
-    void DrawQuad(oCImVx const& a, oCImVx const& b, oCImVx const& c, oCImVx const& d,
-                  oCImDrawOpt const& o) const override
-    {
-        Add("Quad", {a.m_v3Position, b.m_v3Position, c.m_v3Position, d.m_v3Position}, {}, o.m_m4Matrix, o);
-    }
-    void DrawTriangle(oCImVx const& a, oCImVx const& b, oCImVx const& c, oCImDrawOpt const& o) const override
-    {
-        Add("Triangle", {a.m_v3Position, b.m_v3Position, c.m_v3Position}, {}, o.m_m4Matrix, o);
-    }
-    void DrawPolygon(oCTBuffer<oCVec3> const& p, oCImDrawOpt const& o) const override
-    {
-        Add("Polygon", std::vector<oCVec3>(p.begin(), p.end()), {}, o.m_m4Matrix, o);
-    }
-    void DrawLine(oCVec3 const& a, oCVec3 const& b, float w, oCColor const& c, oCImDrawOpt const& o) const override
-    {
-        Add("Line", {a, b}, {w}, o.m_m4Matrix, o);
-        m_aCalls.back().m_oColor = c;
-    }
-    void DrawLine(oCVec3 const& a, oCVec3 const& b, oCImDrawOpt const& o) const override
-    {
-        Add("LineOptions", {a, b}, {o.m_fLineWidth}, o.m_m4Matrix, o);
-    }
-    void DrawPoints(oCTBuffer<oCVec3> const& p, oCImDrawOpt const& o) const override
-    {
-        Add("Points", std::vector<oCVec3>(p.begin(), p.end()), {}, o.m_m4Matrix, o);
-    }
-    void DrawOBox(oCVec3 const& a, oCVec3 const& b, oCMatrix4 const& m, oCImDrawOpt const& o) const override
-    {
-        Add("OBox", {a, b}, {}, m, o);
-    }
-    void DrawAABox(oCVec3 const& a, oCVec3 const& b, oCImDrawOpt const& o) const override
-    {
-        Add("AABox", {a, b}, {}, o.m_m4Matrix, o);
-    }
-    void DrawAABoxCorners(oCVec3 const& a, oCVec3 const& b, float l, oCImDrawOpt const& o) const override
-    {
-        Add("AABoxCorners", {a, b}, {l}, o.m_m4Matrix, o);
-    }
+	void DrawSphere(float r, oCImDrawOpt const& o) const override { Add("SphereAtOptions", {}, {r}, o.m_m4Matrix, o); }
+	void DrawSphere(oCMatrix4 const& m, float r, oCImDrawOpt const& o) const override { Add("Sphere", {}, {r}, m, o); }
+	void DrawCircle(oCVec3 const& c, float r, oCVec3 const& a, oCVec3 const& b, oCImDrawOpt const& o) const override
+	{
+		Add("Circle", {c, a, b}, {r}, o.m_m4Matrix, o);
+	}
+	void DrawSemicircle(oCVec3 const& c, float r, oCVec3 const& a, oCVec3 const& b,
+		oCImDrawOpt const& o) const override
+	{
+		Add("Semicircle", {c, a, b}, {r}, o.m_m4Matrix, o);
+	}
+	void DrawArc(oSImDrawArc const& a) const override { Add("Arc", {}, {a.m_oArc.m_fRadius}, {}, *a.m_pOptions); }
+	void DrawPie(oSImDrawArc const& a) const override { Add("Pie", {}, {a.m_oArc.m_fRadius}, {}, *a.m_pOptions); }
+	void DrawCylinder(oCCylinder const& c, oCImDrawOpt const& o) const override
+	{
+		Add("Cylinder", {c.m_v3Center}, {c.m_fRadius, c.m_fTop, c.m_fBottom}, o.m_m4Matrix, o);
+	}
+	void DrawCylinder(oCCylinder const& c, oCMatrix4 const& m, oCImDrawOpt const& o) const override
+	{
+		Add("CylinderPlaced", {c.m_v3Center}, {c.m_fRadius, c.m_fTop, c.m_fBottom}, m, o);
+	}
+	void DrawQuad(oCImVx const& a, oCImVx const& b, oCImVx const& c, oCImVx const& d,
+		oCImDrawOpt const& o) const override
+	{
+		Add("Quad", {a.m_v3Position, b.m_v3Position, c.m_v3Position, d.m_v3Position}, {}, o.m_m4Matrix, o);
+	}
+	void DrawTriangle(oCImVx const& a, oCImVx const& b, oCImVx const& c, oCImDrawOpt const& o) const override
+	{
+		Add("Triangle", {a.m_v3Position, b.m_v3Position, c.m_v3Position}, {}, o.m_m4Matrix, o);
+	}
+	void DrawPolygon(oCTBuffer<oCVec3> const& p, oCImDrawOpt const& o) const override
+	{
+		Add("Polygon", std::vector<oCVec3>(p.begin(), p.end()), {}, o.m_m4Matrix, o);
+	}
+	void DrawLine(oCVec3 const& a, oCVec3 const& b, float w, oCColor const& c, oCImDrawOpt const& o) const override
+	{
+		Add("Line", {a, b}, {w}, o.m_m4Matrix, o);
+		m_aCalls.back().m_oColor = c;
+	}
+	void DrawLine(oCVec3 const& a, oCVec3 const& b, oCImDrawOpt const& o) const override
+	{
+		Add("LineOptions", {a, b}, {o.m_fLineWidth}, o.m_m4Matrix, o);
+	}
+	void DrawPoints(oCTBuffer<oCVec3> const& p, oCImDrawOpt const& o) const override
+	{
+		Add("Points", std::vector<oCVec3>(p.begin(), p.end()), {}, o.m_m4Matrix, o);
+	}
+	void DrawOBox(oCVec3 const& a, oCVec3 const& b, oCMatrix4 const& m, oCImDrawOpt const& o) const override
+	{
+		Add("OBox", {a, b}, {}, m, o);
+	}
+	void DrawAABox(oCVec3 const& a, oCVec3 const& b, oCImDrawOpt const& o) const override
+	{
+		Add("AABox", {a, b}, {}, o.m_m4Matrix, o);
+	}
+	void DrawAABoxCorners(oCVec3 const& a, oCVec3 const& b, float l, oCImDrawOpt const& o) const override
+	{
+		Add("AABoxCorners", {a, b}, {l}, o.m_m4Matrix, o);
+	}
 
 private:
-    void Add(char const* name, std::vector<oCVec3> points, std::vector<float> values, oCMatrix4 const& m,
-             oCImDrawOpt const& o) const
-    {
-        m_aCalls.push_back(SGeometryDrawCall{name, std::move(points), std::move(values), m, o.m_oColor});
-    }
+	void Add(char const* name, std::vector<oCVec3> points, std::vector<float> values, oCMatrix4 const& m,
+		oCImDrawOpt const& o) const
+	{
+		m_aCalls.push_back(SGeometryDrawCall{name, std::move(points), std::move(values), m, o.m_oColor});
+	}
 };
 
 // One saved field: its name (empty when unnamed) and its floats.
 struct SGeometryField
 {
-    std::string m_sName;
-    std::vector<float> m_aValues;
+	std::string m_sName;
+	std::vector<float> m_aValues;
 };
 
 // Saves fields into a list, or loads them back in order. A load past the end
@@ -122,81 +122,86 @@ struct SGeometryField
 class CGeometryFieldStream
 {
 public:
-    bool m_bLoading = false;
-    uint32_t m_uFileMinorVersion = 6;
-    std::vector<SGeometryField> m_aFields;
-    int m_iFailAt = -1;
+	bool m_bLoading = false;
+	uint32_t m_uFileMinorVersion = 6;
+	std::vector<SGeometryField> m_aFields;
+	int m_iFailAt = -1;
 
-    bool IsLoading() const { return m_bLoading; }
-    uint32_t GetFileMinorVersion() const { return m_uFileMinorVersion; }
+	bool IsLoading() const { return m_bLoading; }
+	uint32_t GetFileMinorVersion() const { return m_uFileMinorVersion; }
 
-    bool Field(uint32_t& v)
-    {
-        float f = float(v);
-        bool const b = Io("", &f, 1);
-        v = uint32_t(f);
-        return b;
-    }
-    bool Field(int32_t& v)
-    {
-        float f = float(v);
-        bool const b = Io("", &f, 1);
-        v = int32_t(f);
-        return b;
-    }
-    bool Field(float& v, char const* name) { return Io(name, &v, 1); }
-    bool Field(oCVec3& v, char const* name) { return Io(name, &v.m_fX, 3); }
-    bool Field(oCMatrix4& m) { return Io("", &m.m_af[0][0], 16); }
-    bool Field(oCTVector<float>& v) { return IoVector(v.GetLength(), [&](unsigned n) { v.SetLength(n); return v.GetData(); }, 1); }
-    bool Field(oCTVector<oCVec3>& v)
-    {
-        return IoVector(v.GetLength(), [&](unsigned n) { v.SetLength(n); return &v.GetData()->m_fX; }, 3);
-    }
+	bool Field(uint32_t& v)
+	{
+		float f = float(v);
+		bool const b = Io("", &f, 1);
+		v = uint32_t(f);
+		return b;
+	}
+	bool Field(int32_t& v)
+	{
+		float f = float(v);
+		bool const b = Io("", &f, 1);
+		v = int32_t(f);
+		return b;
+	}
+	bool Field(float& v, char const* name) { return Io(name, &v, 1); }
+	bool Field(oCVec3& v, char const* name) { return Io(name, &v.m_fX, 3); }
+	bool Field(oCMatrix4& m) { return Io("", &m.m_af[0][0], 16); }
+	bool Field(oCTVector<float>& v)
+	{
+		return IoVector(
+			v.GetLength(), [&](unsigned n) { v.SetLength(n); return v.GetData(); }, 1);
+	}
+	bool Field(oCTVector<oCVec3>& v)
+	{
+		return IoVector(
+			v.GetLength(), [&](unsigned n) { v.SetLength(n); return &v.GetData()->m_fX; }, 3);
+	}
 
-    void Rewind()
-    {
-        m_bLoading = true;
-        m_uNext = 0;
-    }
+	void Rewind()
+	{
+		m_bLoading = true;
+		m_uNext = 0;
+	}
 
 private:
-    unsigned m_uNext = 0;
+	unsigned m_uNext = 0;
 
-    bool Io(char const* name, float* p, unsigned n)
-    {
-        if (int(m_uNext) == m_iFailAt)
-            return false;
-        if (!m_bLoading)
-        {
-            m_aFields.push_back(SGeometryField{name, std::vector<float>(p, p + n)});
-            ++m_uNext;
-            return true;
-        }
-        if (m_uNext >= m_aFields.size())
-            return true;
-        SGeometryField const& f = m_aFields[m_uNext++];
-        if (f.m_sName != name || f.m_aValues.size() != n)
-            return false;
-        std::copy(f.m_aValues.begin(), f.m_aValues.end(), p);
-        return true;
-    }
-    template <class F>
-    bool IoVector(unsigned count, F resize, unsigned width)
-    {
-        if (int(m_uNext) == m_iFailAt)
-            return false;
-        if (!m_bLoading)
-        {
-            float* p = resize(count);
-            m_aFields.push_back(SGeometryField{"", std::vector<float>(p, p + count * width)});
-            ++m_uNext;
-            return true;
-        }
-        if (m_uNext >= m_aFields.size())
-            return true;
-        SGeometryField const& f = m_aFields[m_uNext++];
-        float* p = resize(unsigned(f.m_aValues.size() / width));
-        std::copy(f.m_aValues.begin(), f.m_aValues.end(), p);
-        return true;
-    }
+	bool Io(char const* name, float* p, unsigned n)
+	{
+		if (int(m_uNext) == m_iFailAt)
+			return false;
+		if (!m_bLoading)
+		{
+			m_aFields.push_back(SGeometryField{name, std::vector<float>(p, p + n)});
+			++m_uNext;
+			return true;
+		}
+		if (m_uNext >= m_aFields.size())
+			return true;
+		SGeometryField const& f = m_aFields[m_uNext++];
+		if (f.m_sName != name || f.m_aValues.size() != n)
+			return false;
+		std::copy(f.m_aValues.begin(), f.m_aValues.end(), p);
+		return true;
+	}
+	template <class F>
+	bool IoVector(unsigned count, F resize, unsigned width)
+	{
+		if (int(m_uNext) == m_iFailAt)
+			return false;
+		if (!m_bLoading)
+		{
+			float* p = resize(count);
+			m_aFields.push_back(SGeometryField{"", std::vector<float>(p, p + count * width)});
+			++m_uNext;
+			return true;
+		}
+		if (m_uNext >= m_aFields.size())
+			return true;
+		SGeometryField const& f = m_aFields[m_uNext++];
+		float* p = resize(unsigned(f.m_aValues.size() / width));
+		std::copy(f.m_aValues.begin(), f.m_aValues.end(), p);
+		return true;
+	}
 };

@@ -10,9 +10,7 @@
 // A resource that uses cooking: its cooked file's text becomes its content.
 class oCTestTexture : public oIResource
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTestTexture, oIResource, 0x7E570001)
-public:
-	bool UsesCooking() const override { return true; }
+	oREFLECTED_VIRTUAL_CLASS(oCTestTexture, oIResource, 0x7E570001) public : bool UsesCooking() const override { return true; }
 	bool LoadFromCooking(oCTStr<char> const& path) override;
 	void LoadDefault() override
 	{
@@ -30,7 +28,7 @@ public:
 
 extern oCTLibrary<oCTestTexture> g_oTestTextureLibrary;
 
-std::string oTestResourceRoot(); // the fixture root, ending with '/'
+std::string oTestResourceRoot();               // the fixture root, ending with '/'
 std::string oTestDataFolder(char const* name); // a simplified path under the test data
 // Init and folder scan of the fixture root with cook entries; returns the scan's result.
 bool oTestScanFixture(char const* const* extraArguments = nullptr, unsigned count = 0);

@@ -12,9 +12,7 @@
 // A key that logs its loads and unloads, to check when the track calls them.
 class CEventTrackTestKey : public oIEventTrackKey
 {
-	oREFLECTED_VIRTUAL_CLASS(CEventTrackTestKey, oIEventTrackKey, 0x7E570E01)
-public:
-	CEventTrackTestKey() = default;
+	oREFLECTED_VIRTUAL_CLASS(CEventTrackTestKey, oIEventTrackKey, 0x7E570E01) public : CEventTrackTestKey() = default;
 	CEventTrackTestKey(CEventTrackTestKey const&) = default;
 	~CEventTrackTestKey() override { Log("destroy"); }
 	void Load() override { Log("load"); }
@@ -35,7 +33,7 @@ void CEventTrackTestKey::StaticConstructor(oCMetaClass& meta)
 
 oREGISTER_CLASS(CEventTrackTestKey)
 
-namespace
+	namespace
 {
 	CEventTrackTestKey* EventTrackTestKey(int tag, float time)
 	{
@@ -159,10 +157,23 @@ TEST(EventTrack, KeysLoadWhenAddedAndUnloadBeforeDestruction)
 		EXPECT_TRUE(track.RemoveKey(track.GetKey(2)));
 	}
 	std::vector<std::string> const aExpected = {
-		"load 1", "load 2", "load 3", "unload 2", "destroy 2", "unload 1", "unload 3", "load 1", "load 3",
-		"load 4", "unload 4", "destroy 4",
+		"load 1",
+		"load 2",
+		"load 3",
+		"unload 2",
+		"destroy 2",
+		"unload 1",
+		"unload 3",
+		"load 1",
+		"load 3",
+		"load 4",
+		"unload 4",
+		"destroy 4",
 		// Clearing on destruction: unload then destroy each key, in order.
-		"unload 1", "destroy 1", "unload 3", "destroy 3",
+		"unload 1",
+		"destroy 1",
+		"unload 3",
+		"destroy 3",
 	};
 	EXPECT_EQ(CEventTrackTestKey::ms_aLog, aExpected);
 }
@@ -239,9 +250,9 @@ TEST(EventTrack, CreatingKeysFromTheEditor)
 
 	oCEventTrack track;
 	EXPECT_EQ(track.Ui_GetKeyBaseClassId(), 0x06819E60u);
-	track.Ui_CreateKey(oCEventTrack::c_uClassId); // not a key class
+	track.Ui_CreateKey(oCEventTrack::c_uClassId);    // not a key class
 	track.Ui_CreateKey(oIEventTrackKey::c_uClassId); // abstract
-	track.Ui_CreateKey(0x12345678u); // no such class
+	track.Ui_CreateKey(0x12345678u);                 // no such class
 	EXPECT_EQ(track.GetKeyCount(), 0u);
 	EXPECT_EQ(behaviour.m_iRefreshes, 0);
 

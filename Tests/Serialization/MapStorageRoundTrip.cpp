@@ -13,12 +13,10 @@
 // that reads too much or too little shows.
 class oCMapStorageTestHolder : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCMapStorageTestHolder, oISerializable, 0x7C0A0301)
-public:
-	bool Serialize(oISerializer& s) override
+	oREFLECTED_VIRTUAL_CLASS(oCMapStorageTestHolder, oISerializable, 0x7C0A0301) public : bool Serialize(oISerializer& s) override
 	{
 		return oISerializable::Serialize(s) && s.Serialize(m_oByName, "m_oByName") && s.Serialize(m_oById, "m_oById") &&
-		       s.Serialize(m_iAfter, "m_iAfter");
+			   s.Serialize(m_iAfter, "m_iAfter");
 	}
 
 	oCTMapStorage<oCTString<char>, float> m_oByName;
@@ -29,39 +27,39 @@ public:
 void oCMapStorageTestHolder::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCMapStorageTestHolder)
 
-namespace
+	namespace
 {
-bool MapStorageSave(oISerializable& obj, bool binary, oCTString<char>& text, oCMemoryBinaryStream& memory)
-{
-	if (binary)
-		return oISerializable::SaveContentToBinaryStream(obj, memory);
-	oCMemoryTextStream out;
-	if (!oISerializable::SaveContentToTextStream(obj, out))
-		return false;
-	text = out.GetText();
-	return true;
-}
-
-bool MapStorageLoad(oISerializable& obj, bool binary, oCTStr<char> const& text, oCMemoryBinaryStream& memory)
-{
-	if (binary)
+	bool MapStorageSave(oISerializable & obj, bool binary, oCTString<char>& text, oCMemoryBinaryStream& memory)
 	{
-		memory.SeekToBeginning();
-		return oISerializable::LoadContentFromBinaryStream(obj, memory);
+		if (binary)
+			return oISerializable::SaveContentToBinaryStream(obj, memory);
+		oCMemoryTextStream out;
+		if (!oISerializable::SaveContentToTextStream(obj, out))
+			return false;
+		text = out.GetText();
+		return true;
 	}
-	oCMemoryTextStream in;
-	in.SetText(text);
-	return oISerializable::LoadContentFromTextStream(obj, in);
-}
 
-template <class K, class V>
-std::vector<std::pair<K, V>> MapStorageEntries(oCTMap<K, V> const& map)
-{
-	std::vector<std::pair<K, V>> out;
-	for (auto it = map.begin(); !it.IsEnd(); ++it)
-		out.emplace_back(it->first, it->second);
-	return out;
-}
+	bool MapStorageLoad(oISerializable & obj, bool binary, oCTStr<char> const& text, oCMemoryBinaryStream& memory)
+	{
+		if (binary)
+		{
+			memory.SeekToBeginning();
+			return oISerializable::LoadContentFromBinaryStream(obj, memory);
+		}
+		oCMemoryTextStream in;
+		in.SetText(text);
+		return oISerializable::LoadContentFromTextStream(obj, in);
+	}
+
+	template <class K, class V>
+	std::vector<std::pair<K, V>> MapStorageEntries(oCTMap<K, V> const& map)
+	{
+		std::vector<std::pair<K, V>> out;
+		for (auto it = map.begin(); !it.IsEnd(); ++it)
+			out.emplace_back(it->first, it->second);
+		return out;
+	}
 } // namespace
 
 TEST(MapStorage, MetaClass)

@@ -10,33 +10,33 @@
 
 namespace
 {
-std::vector<std::string> oSerCorpusFiles(char const* folder)
-{
-	std::vector<std::string> out;
-	std::string const dir = std::string(TARN_TEST_DATA) + "/../Fuzz/" + folder;
-	if (DIR* d = opendir(dir.c_str()))
+	std::vector<std::string> oSerCorpusFiles(char const* folder)
 	{
-		while (dirent* e = readdir(d))
-			if (e->d_name[0] != '.')
-				out.push_back(dir + "/" + e->d_name);
-		closedir(d);
+		std::vector<std::string> out;
+		std::string const dir = std::string(TARN_TEST_DATA) + "/../Fuzz/" + folder;
+		if (DIR* d = opendir(dir.c_str()))
+		{
+			while (dirent* e = readdir(d))
+				if (e->d_name[0] != '.')
+					out.push_back(dir + "/" + e->d_name);
+			closedir(d);
+		}
+		return out;
 	}
-	return out;
-}
 
-std::string oSerCorpusRead(std::string const& path)
-{
-	std::string out;
-	if (FILE* f = fopen(path.c_str(), "rb"))
+	std::string oSerCorpusRead(std::string const& path)
 	{
-		char buffer[4096];
-		size_t n;
-		while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
-			out.append(buffer, n);
-		fclose(f);
+		std::string out;
+		if (FILE* f = fopen(path.c_str(), "rb"))
+		{
+			char buffer[4096];
+			size_t n;
+			while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
+				out.append(buffer, n);
+			fclose(f);
+		}
+		return out;
 	}
-	return out;
-}
 } // namespace
 
 // Replays the fuzz corpus (seeds and the inputs that once failed) once.

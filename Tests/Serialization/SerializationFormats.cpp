@@ -14,175 +14,175 @@
 
 namespace
 {
-std::string oSerTestReadFile(std::string const& path)
-{
-	std::string out;
-	if (FILE* f = fopen(path.c_str(), "rb"))
+	std::string oSerTestReadFile(std::string const& path)
 	{
-		char buffer[4096];
-		size_t n;
-		while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
-			out.append(buffer, n);
-		fclose(f);
+		std::string out;
+		if (FILE* f = fopen(path.c_str(), "rb"))
+		{
+			char buffer[4096];
+			size_t n;
+			while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
+				out.append(buffer, n);
+			fclose(f);
+		}
+		return out;
 	}
-	return out;
-}
 
-void oSerTestWriteFile(std::string const& path, std::string const& content)
-{
-	if (FILE* f = fopen(path.c_str(), "wb"))
+	void oSerTestWriteFile(std::string const& path, std::string const& content)
 	{
-		fwrite(content.data(), 1, content.size(), f);
-		fclose(f);
+		if (FILE* f = fopen(path.c_str(), "wb"))
+		{
+			fwrite(content.data(), 1, content.size(), f);
+			fclose(f);
+		}
 	}
-}
 
-// Compares with the golden file; TARN_UPDATE_GOLDEN=1 rewrites it.
-void oSerTestExpectGolden(char const* name, std::string const& content)
-{
-	std::string const path = std::string(TARN_TEST_DATA) + "/" + name;
-	if (getenv("TARN_UPDATE_GOLDEN"))
-		oSerTestWriteFile(path, content);
-	EXPECT_EQ(oSerTestReadFile(path), content) << path;
-}
-
-// Main node: children B and D (owned), B owns C (reached only through B),
-// main and D both link to B (a shared pointer), main links to itself.
-void oSerTestBuildGraph(oCSerTestNode& main)
-{
-	oCSerTestNode* b = oNew<oCSerTestNode>();
-	oCSerTestNode* c = oNew<oCSerTestNode>();
-	oCSerTestNode* d = oNew<oCSerTestNode>();
-	main.m_vpChildren.AddCopy(b);
-	main.m_vpChildren.AddCopy(d);
-	b->m_vpChildren.AddCopy(c);
-	main.m_pLink = b;
-	d->m_pLink = b;
-	main.m_pSelf = &main;
-	c->m_pSelf = &main;
-	main.m_iValue = -12;
-	main.m_nShort = -2;
-	main.m_uValue = 4000000000u;
-	main.m_llValue = -9000000000ll;
-	main.m_ullValue = 18000000000000000000ull;
-	main.m_fValue = 0.1f;
-	main.m_bFlag = true;
-	main.m_ucByte = 255;
-	main.m_sName = "back\\slash and\nline";
-	main.m_wsText = L"w\u00e9";
-	for (int i = 0; i < 5; ++i)
-		main.m_auBlob[i] = uint8_t(i * 50);
-	main.m_viNumbers.AddCopy(3);
-	main.m_viNumbers.AddCopy(-4);
-	main.m_oLeaf.m_iA = 99;
-	main.m_oLeaf.m_sB = "inside";
-	// A colour in a variant goes through the self-describing field list.
-	oCColor* colour = oNew<oCColor>();
-	colour->m_fR = 0.25f;
-	colour->m_fG = 0.5f;
-	colour->m_fB = 0.75f;
-	colour->m_fA = 1.f;
-	main.m_oVariant.Construct(colour, *oCTRegisterClass<oCColor>::MetaClass(), true);
-	b->m_iValue = 1;
-	b->m_sName = "B";
-	c->m_iValue = 2;
-	c->m_sName = "C\rreturn";
-	d->m_iValue = 3;
-	d->m_sName = "D";
-}
-
-void oSerTestCheckGraph(oCSerTestNode const& main)
-{
-	ASSERT_EQ(main.m_vpChildren.GetLength(), 2u);
-	oCSerTestNode const* b = main.m_vpChildren[0];
-	oCSerTestNode const* d = main.m_vpChildren[1];
-	ASSERT_EQ(b->m_vpChildren.GetLength(), 1u);
-	oCSerTestNode const* c = b->m_vpChildren[0];
-	EXPECT_EQ(main.m_pLink, b);
-	EXPECT_EQ(d->m_pLink, b);
-	EXPECT_EQ(main.m_pSelf, &main);
-	EXPECT_EQ(c->m_pSelf, &main);
-	EXPECT_EQ(main.m_iValue, -12);
-	EXPECT_EQ(main.m_nShort, -2);
-	EXPECT_EQ(main.m_uValue, 4000000000u);
-	EXPECT_EQ(main.m_llValue, -9000000000ll);
-	EXPECT_EQ(main.m_ullValue, 18000000000000000000ull);
-	EXPECT_EQ(main.m_fValue, 0.1f);
-	EXPECT_TRUE(main.m_bFlag);
-	EXPECT_EQ(main.m_ucByte, 255);
-	EXPECT_TRUE(main.m_sName == "back\\slash and\nline");
-	EXPECT_TRUE(main.m_wsText == L"w\u00e9");
-	for (int i = 0; i < 5; ++i)
-		EXPECT_EQ(main.m_auBlob[i], uint8_t(i * 50));
-	ASSERT_EQ(main.m_viNumbers.GetLength(), 2u);
-	EXPECT_EQ(main.m_viNumbers[1], -4);
-	EXPECT_EQ(main.m_oLeaf.m_iA, 99);
-	EXPECT_TRUE(main.m_oLeaf.m_sB == "inside");
-	oCColor const* colour = main.m_oVariant.GetPtrAs<oCColor>(oCTRegisterClass<oCColor>::MetaClass());
-	ASSERT_NE(colour, nullptr);
-	EXPECT_EQ(colour->m_fR, 0.25f);
-	EXPECT_EQ(colour->m_fB, 0.75f);
-	EXPECT_EQ(colour->m_fA, 1.f);
-	EXPECT_TRUE(b->m_oVariant.IsEmpty());
-	EXPECT_TRUE(c->m_sName == "C\rreturn");
-	EXPECT_TRUE(d->m_sName == "D");
-	// One post-load each, list objects included.
-	EXPECT_EQ(main.m_iPostLoads, 1);
-	EXPECT_EQ(b->m_iPostLoads, 1);
-	EXPECT_EQ(c->m_iPostLoads, 1);
-	EXPECT_EQ(d->m_iPostLoads, 1);
-}
-
-std::string oSerTestSaveText(oISerializable& obj)
-{
-	oCMemoryTextStream memory;
-	EXPECT_TRUE(oISerializable::SaveContentToTextStream(obj, memory));
-	return std::string(memory.GetText().GetPtr(), memory.GetText().GetLength());
-}
-
-std::string oSerTestSaveBinary(oISerializable& obj)
-{
-	oCMemoryBinaryStream memory;
-	EXPECT_TRUE(oISerializable::SaveContentToBinaryStream(obj, memory));
-	return std::string(reinterpret_cast<char const*>(memory.GetContent().GetData()), memory.GetLength());
-}
-
-bool oSerTestLoadText(oISerializable& obj, std::string const& text)
-{
-	oCMemoryTextStream memory;
-	memory.SetText(oCTStr<char>(text.data(), uint32_t(text.size())));
-	return oISerializable::LoadContentFromTextStream(obj, memory);
-}
-
-bool oSerTestLoadBinary(oISerializable& obj, std::string const& bytes)
-{
-	oCMemoryBinaryStream memory;
-	if (!bytes.empty())
-		memory.Write(bytes.data(), bytes.size());
-	return oISerializable::LoadContentFromBinaryStream(obj, memory);
-}
-
-// Builds binary streams by hand.
-struct oSSerTestBytes
-{
-	std::string m_s;
-	oSSerTestBytes& U32(uint32_t v)
+	// Compares with the golden file; TARN_UPDATE_GOLDEN=1 rewrites it.
+	void oSerTestExpectGolden(char const* name, std::string const& content)
 	{
-		m_s.append(reinterpret_cast<char const*>(&v), 4);
-		return *this;
+		std::string const path = std::string(TARN_TEST_DATA) + "/" + name;
+		if (getenv("TARN_UPDATE_GOLDEN"))
+			oSerTestWriteFile(path, content);
+		EXPECT_EQ(oSerTestReadFile(path), content) << path;
 	}
-	oSSerTestBytes& Str(char const* text)
+
+	// Main node: children B and D (owned), B owns C (reached only through B),
+	// main and D both link to B (a shared pointer), main links to itself.
+	void oSerTestBuildGraph(oCSerTestNode& main)
 	{
-		U32(uint32_t(strlen(text)));
-		m_s.append(text);
-		return *this;
+		oCSerTestNode* b = oNew<oCSerTestNode>();
+		oCSerTestNode* c = oNew<oCSerTestNode>();
+		oCSerTestNode* d = oNew<oCSerTestNode>();
+		main.m_vpChildren.AddCopy(b);
+		main.m_vpChildren.AddCopy(d);
+		b->m_vpChildren.AddCopy(c);
+		main.m_pLink = b;
+		d->m_pLink = b;
+		main.m_pSelf = &main;
+		c->m_pSelf = &main;
+		main.m_iValue = -12;
+		main.m_nShort = -2;
+		main.m_uValue = 4000000000u;
+		main.m_llValue = -9000000000ll;
+		main.m_ullValue = 18000000000000000000ull;
+		main.m_fValue = 0.1f;
+		main.m_bFlag = true;
+		main.m_ucByte = 255;
+		main.m_sName = "back\\slash and\nline";
+		main.m_wsText = L"w\u00e9";
+		for (int i = 0; i < 5; ++i)
+			main.m_auBlob[i] = uint8_t(i * 50);
+		main.m_viNumbers.AddCopy(3);
+		main.m_viNumbers.AddCopy(-4);
+		main.m_oLeaf.m_iA = 99;
+		main.m_oLeaf.m_sB = "inside";
+		// A colour in a variant goes through the self-describing field list.
+		oCColor* colour = oNew<oCColor>();
+		colour->m_fR = 0.25f;
+		colour->m_fG = 0.5f;
+		colour->m_fB = 0.75f;
+		colour->m_fA = 1.f;
+		main.m_oVariant.Construct(colour, *oCTRegisterClass<oCColor>::MetaClass(), true);
+		b->m_iValue = 1;
+		b->m_sName = "B";
+		c->m_iValue = 2;
+		c->m_sName = "C\rreturn";
+		d->m_iValue = 3;
+		d->m_sName = "D";
 	}
-	oSSerTestBytes& U8(uint8_t v)
+
+	void oSerTestCheckGraph(oCSerTestNode const& main)
 	{
-		m_s.push_back(char(v));
-		return *this;
+		ASSERT_EQ(main.m_vpChildren.GetLength(), 2u);
+		oCSerTestNode const* b = main.m_vpChildren[0];
+		oCSerTestNode const* d = main.m_vpChildren[1];
+		ASSERT_EQ(b->m_vpChildren.GetLength(), 1u);
+		oCSerTestNode const* c = b->m_vpChildren[0];
+		EXPECT_EQ(main.m_pLink, b);
+		EXPECT_EQ(d->m_pLink, b);
+		EXPECT_EQ(main.m_pSelf, &main);
+		EXPECT_EQ(c->m_pSelf, &main);
+		EXPECT_EQ(main.m_iValue, -12);
+		EXPECT_EQ(main.m_nShort, -2);
+		EXPECT_EQ(main.m_uValue, 4000000000u);
+		EXPECT_EQ(main.m_llValue, -9000000000ll);
+		EXPECT_EQ(main.m_ullValue, 18000000000000000000ull);
+		EXPECT_EQ(main.m_fValue, 0.1f);
+		EXPECT_TRUE(main.m_bFlag);
+		EXPECT_EQ(main.m_ucByte, 255);
+		EXPECT_TRUE(main.m_sName == "back\\slash and\nline");
+		EXPECT_TRUE(main.m_wsText == L"w\u00e9");
+		for (int i = 0; i < 5; ++i)
+			EXPECT_EQ(main.m_auBlob[i], uint8_t(i * 50));
+		ASSERT_EQ(main.m_viNumbers.GetLength(), 2u);
+		EXPECT_EQ(main.m_viNumbers[1], -4);
+		EXPECT_EQ(main.m_oLeaf.m_iA, 99);
+		EXPECT_TRUE(main.m_oLeaf.m_sB == "inside");
+		oCColor const* colour = main.m_oVariant.GetPtrAs<oCColor>(oCTRegisterClass<oCColor>::MetaClass());
+		ASSERT_NE(colour, nullptr);
+		EXPECT_EQ(colour->m_fR, 0.25f);
+		EXPECT_EQ(colour->m_fB, 0.75f);
+		EXPECT_EQ(colour->m_fA, 1.f);
+		EXPECT_TRUE(b->m_oVariant.IsEmpty());
+		EXPECT_TRUE(c->m_sName == "C\rreturn");
+		EXPECT_TRUE(d->m_sName == "D");
+		// One post-load each, list objects included.
+		EXPECT_EQ(main.m_iPostLoads, 1);
+		EXPECT_EQ(b->m_iPostLoads, 1);
+		EXPECT_EQ(c->m_iPostLoads, 1);
+		EXPECT_EQ(d->m_iPostLoads, 1);
 	}
-};
+
+	std::string oSerTestSaveText(oISerializable& obj)
+	{
+		oCMemoryTextStream memory;
+		EXPECT_TRUE(oISerializable::SaveContentToTextStream(obj, memory));
+		return std::string(memory.GetText().GetPtr(), memory.GetText().GetLength());
+	}
+
+	std::string oSerTestSaveBinary(oISerializable& obj)
+	{
+		oCMemoryBinaryStream memory;
+		EXPECT_TRUE(oISerializable::SaveContentToBinaryStream(obj, memory));
+		return std::string(reinterpret_cast<char const*>(memory.GetContent().GetData()), memory.GetLength());
+	}
+
+	bool oSerTestLoadText(oISerializable& obj, std::string const& text)
+	{
+		oCMemoryTextStream memory;
+		memory.SetText(oCTStr<char>(text.data(), uint32_t(text.size())));
+		return oISerializable::LoadContentFromTextStream(obj, memory);
+	}
+
+	bool oSerTestLoadBinary(oISerializable& obj, std::string const& bytes)
+	{
+		oCMemoryBinaryStream memory;
+		if (!bytes.empty())
+			memory.Write(bytes.data(), bytes.size());
+		return oISerializable::LoadContentFromBinaryStream(obj, memory);
+	}
+
+	// Builds binary streams by hand.
+	struct oSSerTestBytes
+	{
+		std::string m_s;
+		oSSerTestBytes& U32(uint32_t v)
+		{
+			m_s.append(reinterpret_cast<char const*>(&v), 4);
+			return *this;
+		}
+		oSSerTestBytes& Str(char const* text)
+		{
+			U32(uint32_t(strlen(text)));
+			m_s.append(text);
+			return *this;
+		}
+		oSSerTestBytes& U8(uint8_t v)
+		{
+			m_s.push_back(char(v));
+			return *this;
+		}
+	};
 } // namespace
 
 TEST(SerializationGraph, TextRoundTripMatchesGoldenFile)

@@ -104,15 +104,16 @@ bool oCSerTestDeep::Serialize(oISerializer& s)
 }
 
 oREGISTER_CLASS(oCSerTestLeaf)
-oREGISTER_CLASS(oCSerTestNode)
-oREGISTER_CLASS(oCSerTestRenamed)
-oREGISTER_CLASS(oCSerTestAbstract)
-oREGISTER_CLASS(oCSerTestNested)
-oREGISTER_CLASS(oCSerTestTyped)
-oREGISTER_CLASS(oCSerTestDeep)
+	oREGISTER_CLASS(oCSerTestNode)
+		oREGISTER_CLASS(oCSerTestRenamed)
+			oREGISTER_CLASS(oCSerTestAbstract)
+				oREGISTER_CLASS(oCSerTestNested)
+					oREGISTER_CLASS(oCSerTestTyped)
+						oREGISTER_CLASS(oCSerTestDeep)
 
 
-void oCSerTestHolder::StaticConstructor(oCMetaClass&) {}
+							void oCSerTestHolder::StaticConstructor(oCMetaClass&)
+{}
 oCSerTestHolder::~oCSerTestHolder()
 {
 	oISerializable::DestroyObject(m_pLeaf);
@@ -120,5 +121,6 @@ oCSerTestHolder::~oCSerTestHolder()
 }
 oREGISTER_CLASS(oCSerTestHolder)
 
-void oCSerTestApi::StaticConstructor(oCMetaClass&) {}
+	void oCSerTestApi::StaticConstructor(oCMetaClass&)
+{}
 oREGISTER_CLASS(oCSerTestApi)

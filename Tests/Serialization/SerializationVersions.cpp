@@ -10,52 +10,52 @@
 
 namespace
 {
-struct oSSerVersionBytes
-{
-	std::string m_s;
-	oSSerVersionBytes& U32(uint32_t v)
+	struct oSSerVersionBytes
 	{
-		m_s.append(reinterpret_cast<char const*>(&v), 4);
-		return *this;
-	}
-	oSSerVersionBytes& Str(char const* text)
+		std::string m_s;
+		oSSerVersionBytes& U32(uint32_t v)
+		{
+			m_s.append(reinterpret_cast<char const*>(&v), 4);
+			return *this;
+		}
+		oSSerVersionBytes& Str(char const* text)
+		{
+			U32(uint32_t(strlen(text)));
+			m_s.append(text);
+			return *this;
+		}
+		oSSerVersionBytes& Begin() { return U32(oISerializer::ms_uBeginBlock); }
+		oSSerVersionBytes& End() { return U32(oISerializer::ms_uEndBlock); }
+	};
+
+	bool oSerVersionLoadBinary(oISerializable& obj, std::string const& bytes, bool* cooked = nullptr)
 	{
-		U32(uint32_t(strlen(text)));
-		m_s.append(text);
-		return *this;
+		oCMemoryBinaryStream memory;
+		memory.Write(bytes.data(), bytes.size());
+		oCBinaryLoader loader;
+		if (!loader.Open(memory))
+			return false;
+		if (cooked)
+			*cooked = loader.m_bCooked;
+		return loader.ProcessObjectAndPointers(obj, "Object");
 	}
-	oSSerVersionBytes& Begin() { return U32(oISerializer::ms_uBeginBlock); }
-	oSSerVersionBytes& End() { return U32(oISerializer::ms_uEndBlock); }
-};
 
-bool oSerVersionLoadBinary(oISerializable& obj, std::string const& bytes, bool* cooked = nullptr)
-{
-	oCMemoryBinaryStream memory;
-	memory.Write(bytes.data(), bytes.size());
-	oCBinaryLoader loader;
-	if (!loader.Open(memory))
-		return false;
-	if (cooked)
-		*cooked = loader.m_bCooked;
-	return loader.ProcessObjectAndPointers(obj, "Object");
-}
+	bool oSerVersionLoadText(oISerializable& obj, std::string const& text, bool* cooked = nullptr)
+	{
+		oCMemoryTextStream memory;
+		memory.SetText(oCTStr<char>(text.data(), uint32_t(text.size())));
+		oCTextLoader loader;
+		if (!loader.Open(memory))
+			return false;
+		if (cooked)
+			*cooked = loader.m_bCooked;
+		return loader.ProcessObjectAndPointers(obj, "Object");
+	}
 
-bool oSerVersionLoadText(oISerializable& obj, std::string const& text, bool* cooked = nullptr)
-{
-	oCMemoryTextStream memory;
-	memory.SetText(oCTStr<char>(text.data(), uint32_t(text.size())));
-	oCTextLoader loader;
-	if (!loader.Open(memory))
-		return false;
-	if (cooked)
-		*cooked = loader.m_bCooked;
-	return loader.ProcessObjectAndPointers(obj, "Object");
-}
-
-std::string oSerVersionData(char const* name)
-{
-	return std::string(TARN_TEST_DATA) + "/" + name;
-}
+	std::string oSerVersionData(char const* name)
+	{
+		return std::string(TARN_TEST_DATA) + "/" + name;
+	}
 } // namespace
 
 TEST(SerializationVersions, TextOneZeroHasOnlyTheMainBlock)

@@ -29,9 +29,7 @@
 // Serializes whatever field the test points it at.
 class oCValueTypesTestHolder : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCValueTypesTestHolder, oISerializable, 0x7C0A0201)
-public:
-	bool Serialize(oISerializer& s) override { return oISerializable::Serialize(s) && (!m_pfnField || m_pfnField(s, m_pValue)); }
+	oREFLECTED_VIRTUAL_CLASS(oCValueTypesTestHolder, oISerializable, 0x7C0A0201) public : bool Serialize(oISerializer& s) override { return oISerializable::Serialize(s) && (!m_pfnField || m_pfnField(s, m_pValue)); }
 
 	bool (*m_pfnField)(oISerializer&, void*) = nullptr;
 	void* m_pValue = nullptr;
@@ -40,203 +38,203 @@ public:
 void oCValueTypesTestHolder::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCValueTypesTestHolder)
 
-namespace
+	namespace
 {
-template <class T>
-bool ValueTypesField(oISerializer& s, void* p)
-{
-	return oSTSerialize<T>::Serialize(s, *static_cast<T*>(p), "Value");
-}
+	template <class T>
+	bool ValueTypesField(oISerializer & s, void* p)
+	{
+		return oSTSerialize<T>::Serialize(s, *static_cast<T*>(p), "Value");
+	}
 
-template <class T>
-oCValueTypesTestHolder ValueTypesHolder(T& value)
-{
-	oCValueTypesTestHolder h;
-	h.m_pfnField = &ValueTypesField<T>;
-	h.m_pValue = &value;
-	return h;
-}
+	template <class T>
+	oCValueTypesTestHolder ValueTypesHolder(T & value)
+	{
+		oCValueTypesTestHolder h;
+		h.m_pfnField = &ValueTypesField<T>;
+		h.m_pValue = &value;
+		return h;
+	}
 
-template <class T>
-bool ValueTypesSaveBinary(T& value, oCMemoryBinaryStream& memory)
-{
-	oCValueTypesTestHolder h = ValueTypesHolder(value);
-	return oISerializable::SaveContentToBinaryStream(h, memory);
-}
+	template <class T>
+	bool ValueTypesSaveBinary(T & value, oCMemoryBinaryStream & memory)
+	{
+		oCValueTypesTestHolder h = ValueTypesHolder(value);
+		return oISerializable::SaveContentToBinaryStream(h, memory);
+	}
 
-template <class T>
-bool ValueTypesLoadBinary(T& value, uint8_t const* bytes, unsigned length)
-{
-	oCMemoryBinaryStream memory;
-	memory.Write(bytes, length);
-	memory.SeekToBeginning();
-	oCValueTypesTestHolder h = ValueTypesHolder(value);
-	return oISerializable::LoadContentFromBinaryStream(h, memory);
-}
-
-template <class T>
-bool ValueTypesSaveText(T& value, oCTString<char>& text)
-{
-	oCMemoryTextStream memory;
-	oCValueTypesTestHolder h = ValueTypesHolder(value);
-	if (!oISerializable::SaveContentToTextStream(h, memory))
-		return false;
-	text = memory.GetText();
-	return true;
-}
-
-template <class T>
-bool ValueTypesLoadText(T& value, oCTStr<char> const& text)
-{
-	oCMemoryTextStream in;
-	in.SetText(text);
-	oCValueTypesTestHolder h = ValueTypesHolder(value);
-	return oISerializable::LoadContentFromTextStream(h, in);
-}
-
-template <class T>
-bool ValueTypesRoundTrip(T const& value, T& out, bool binary)
-{
-	T in = value;
-	if (binary)
+	template <class T>
+	bool ValueTypesLoadBinary(T & value, uint8_t const* bytes, unsigned length)
 	{
 		oCMemoryBinaryStream memory;
-		return ValueTypesSaveBinary(in, memory) &&
-		       ValueTypesLoadBinary(out, memory.GetContent().GetData(), unsigned(memory.GetLength()));
+		memory.Write(bytes, length);
+		memory.SeekToBeginning();
+		oCValueTypesTestHolder h = ValueTypesHolder(value);
+		return oISerializable::LoadContentFromBinaryStream(h, memory);
 	}
-	oCTString<char> text;
-	return ValueTypesSaveText(in, text) && ValueTypesLoadText(out, text);
-}
 
-// --- comparisons of the types without their own == ------------------------------
-
-template <class T>
-bool ValueTypesSame(T const& a, T const& b)
-{
-	return a == b;
-}
-bool ValueTypesSame(oCVec3f const& a, oCVec3f const& b) { return a.m_fX == b.m_fX && a.m_fY == b.m_fY && a.m_fZ == b.m_fZ; }
-bool ValueTypesSame(oCTransform const& a, oCTransform const& b)
-{
-	return a.m_oPlacement == b.m_oPlacement && a.m_qRotation == b.m_qRotation && a.m_v3Vector == b.m_v3Vector;
-}
-bool ValueTypesSame(oCSpherical const& a, oCSpherical const& b)
-{
-	return a.m_fLongitude == b.m_fLongitude && a.m_fLatitude == b.m_fLatitude && a.m_fRadius == b.m_fRadius;
-}
-bool ValueTypesSame(oCCylindrical const& a, oCCylindrical const& b)
-{
-	return a.m_fLongitude == b.m_fLongitude && a.m_fHeight == b.m_fHeight && a.m_fRadius == b.m_fRadius;
-}
-bool ValueTypesSame(oCOBox3 const& a, oCOBox3 const& b) { return a.m_m4Transform == b.m_m4Transform && a.m_b3Box == b.m_b3Box; }
-bool ValueTypesSame(oCSphere const& a, oCSphere const& b)
-{
-	return a.m_v3Center == b.m_v3Center && a.m_fRadius == b.m_fRadius && a.m_fSquareRadius == b.m_fSquareRadius;
-}
-bool ValueTypesSame(oCCylinder const& a, oCCylinder const& b)
-{
-	return a.m_v3Center == b.m_v3Center && a.m_fRadius == b.m_fRadius && a.m_fTop == b.m_fTop && a.m_fBottom == b.m_fBottom;
-}
-bool ValueTypesSame(oCCone const& a, oCCone const& b)
-{
-	return a.m_v3Apex == b.m_v3Apex && a.m_v3At == b.m_v3At && a.m_fHeight == b.m_fHeight && a.m_fHalfAngle == b.m_fHalfAngle;
-}
-bool ValueTypesSame(oCTruncatedCone const& a, oCTruncatedCone const& b)
-{
-	return ValueTypesSame(static_cast<oCCone const&>(a), static_cast<oCCone const&>(b)) && a.m_fApexRadius == b.m_fApexRadius;
-}
-// Only the sizes of the union's kind are stored.
-bool ValueTypesSame(oCExtentUnion const& a, oCExtentUnion const& b)
-{
-	if (a.m_iKind != b.m_iKind)
-		return false;
-	switch (a.m_iKind)
+	template <class T>
+	bool ValueTypesSaveText(T & value, oCTString<char> & text)
 	{
-	case oSExtent::Sphere: return a.m_fSphereRadius == b.m_fSphereRadius;
-	case oSExtent::Cylinder: return a.m_fCylinderRadius == b.m_fCylinderRadius && a.m_fCylinderHalfHeight == b.m_fCylinderHalfHeight;
-	case oSExtent::Cone: return a.m_fConeHalfAngle == b.m_fConeHalfAngle && a.m_fConeHalfHeight == b.m_fConeHalfHeight;
-	case oSExtent::Capsule: return a.m_fCapsuleRadius == b.m_fCapsuleRadius && a.m_fCapsuleHeight == b.m_fCapsuleHeight;
-	default: return a.m_v3BoxExtent == b.m_v3BoxExtent;
+		oCMemoryTextStream memory;
+		oCValueTypesTestHolder h = ValueTypesHolder(value);
+		if (!oISerializable::SaveContentToTextStream(h, memory))
+			return false;
+		text = memory.GetText();
+		return true;
 	}
-}
-bool ValueTypesSame(oCOExtentUnion const& a, oCOExtentUnion const& b)
-{
-	return ValueTypesSame(a.m_oExtent, b.m_oExtent) && a.m_m4Matrix == b.m_m4Matrix;
-}
-bool ValueTypesSame(oCLine3d const& a, oCLine3d const& b)
-{
-	if (a.GetPointsCount() != b.GetPointsCount() || a.GetTotalLength() != b.GetTotalLength())
-		return false;
-	for (unsigned i = 0; i < a.GetPointsCount(); ++i)
-		if (!(a.GetPoints()[i] == b.GetPoints()[i]))
-			return false;
-	return true;
-}
-bool ValueTypesSame(oCThickLine3d const& a, oCThickLine3d const& b)
-{
-	if (!ValueTypesSame(static_cast<oCLine3d const&>(a), static_cast<oCLine3d const&>(b)) ||
-	    a.GetWidths().GetLength() != b.GetWidths().GetLength())
-		return false;
-	for (unsigned i = 0; i < a.GetWidths().GetLength(); ++i)
-		if (a.GetWidth(i) != b.GetWidth(i))
-			return false;
-	return true;
-}
-bool ValueTypesSame(oCHashId const& a, oCHashId const& b) { return a.GetId() == b.GetId() && a.GetName() == b.GetName(); }
-// The date's == leaves the weekday out; the stored form keeps it.
-bool ValueTypesSame(oCDate const& a, oCDate const& b) { return a == b && a.m_uWeekday == b.m_uWeekday; }
 
-template <class T>
-void ValueTypesCheckTable(std::initializer_list<T> values)
-{
-	for (bool binary : {true, false})
+	template <class T>
+	bool ValueTypesLoadText(T & value, oCTStr<char> const& text)
 	{
-		unsigned row = 0;
-		for (T const& v : values)
+		oCMemoryTextStream in;
+		in.SetText(text);
+		oCValueTypesTestHolder h = ValueTypesHolder(value);
+		return oISerializable::LoadContentFromTextStream(h, in);
+	}
+
+	template <class T>
+	bool ValueTypesRoundTrip(T const& value, T& out, bool binary)
+	{
+		T in = value;
+		if (binary)
 		{
-			T out;
-			ASSERT_TRUE(ValueTypesRoundTrip(v, out, binary)) << (binary ? "binary" : "text") << " row " << row;
-			EXPECT_TRUE(ValueTypesSame(v, out)) << (binary ? "binary" : "text") << " row " << row;
-			++row;
+			oCMemoryBinaryStream memory;
+			return ValueTypesSaveBinary(in, memory) &&
+				   ValueTypesLoadBinary(out, memory.GetContent().GetData(), unsigned(memory.GetLength()));
+		}
+		oCTString<char> text;
+		return ValueTypesSaveText(in, text) && ValueTypesLoadText(out, text);
+	}
+
+	// --- comparisons of the types without their own == ------------------------------
+
+	template <class T>
+	bool ValueTypesSame(T const& a, T const& b)
+	{
+		return a == b;
+	}
+	bool ValueTypesSame(oCVec3f const& a, oCVec3f const& b) { return a.m_fX == b.m_fX && a.m_fY == b.m_fY && a.m_fZ == b.m_fZ; }
+	bool ValueTypesSame(oCTransform const& a, oCTransform const& b)
+	{
+		return a.m_oPlacement == b.m_oPlacement && a.m_qRotation == b.m_qRotation && a.m_v3Vector == b.m_v3Vector;
+	}
+	bool ValueTypesSame(oCSpherical const& a, oCSpherical const& b)
+	{
+		return a.m_fLongitude == b.m_fLongitude && a.m_fLatitude == b.m_fLatitude && a.m_fRadius == b.m_fRadius;
+	}
+	bool ValueTypesSame(oCCylindrical const& a, oCCylindrical const& b)
+	{
+		return a.m_fLongitude == b.m_fLongitude && a.m_fHeight == b.m_fHeight && a.m_fRadius == b.m_fRadius;
+	}
+	bool ValueTypesSame(oCOBox3 const& a, oCOBox3 const& b) { return a.m_m4Transform == b.m_m4Transform && a.m_b3Box == b.m_b3Box; }
+	bool ValueTypesSame(oCSphere const& a, oCSphere const& b)
+	{
+		return a.m_v3Center == b.m_v3Center && a.m_fRadius == b.m_fRadius && a.m_fSquareRadius == b.m_fSquareRadius;
+	}
+	bool ValueTypesSame(oCCylinder const& a, oCCylinder const& b)
+	{
+		return a.m_v3Center == b.m_v3Center && a.m_fRadius == b.m_fRadius && a.m_fTop == b.m_fTop && a.m_fBottom == b.m_fBottom;
+	}
+	bool ValueTypesSame(oCCone const& a, oCCone const& b)
+	{
+		return a.m_v3Apex == b.m_v3Apex && a.m_v3At == b.m_v3At && a.m_fHeight == b.m_fHeight && a.m_fHalfAngle == b.m_fHalfAngle;
+	}
+	bool ValueTypesSame(oCTruncatedCone const& a, oCTruncatedCone const& b)
+	{
+		return ValueTypesSame(static_cast<oCCone const&>(a), static_cast<oCCone const&>(b)) && a.m_fApexRadius == b.m_fApexRadius;
+	}
+	// Only the sizes of the union's kind are stored.
+	bool ValueTypesSame(oCExtentUnion const& a, oCExtentUnion const& b)
+	{
+		if (a.m_iKind != b.m_iKind)
+			return false;
+		switch (a.m_iKind)
+		{
+		case oSExtent::Sphere: return a.m_fSphereRadius == b.m_fSphereRadius;
+		case oSExtent::Cylinder: return a.m_fCylinderRadius == b.m_fCylinderRadius && a.m_fCylinderHalfHeight == b.m_fCylinderHalfHeight;
+		case oSExtent::Cone: return a.m_fConeHalfAngle == b.m_fConeHalfAngle && a.m_fConeHalfHeight == b.m_fConeHalfHeight;
+		case oSExtent::Capsule: return a.m_fCapsuleRadius == b.m_fCapsuleRadius && a.m_fCapsuleHeight == b.m_fCapsuleHeight;
+		default: return a.m_v3BoxExtent == b.m_v3BoxExtent;
 		}
 	}
-}
+	bool ValueTypesSame(oCOExtentUnion const& a, oCOExtentUnion const& b)
+	{
+		return ValueTypesSame(a.m_oExtent, b.m_oExtent) && a.m_m4Matrix == b.m_m4Matrix;
+	}
+	bool ValueTypesSame(oCLine3d const& a, oCLine3d const& b)
+	{
+		if (a.GetPointsCount() != b.GetPointsCount() || a.GetTotalLength() != b.GetTotalLength())
+			return false;
+		for (unsigned i = 0; i < a.GetPointsCount(); ++i)
+			if (!(a.GetPoints()[i] == b.GetPoints()[i]))
+				return false;
+		return true;
+	}
+	bool ValueTypesSame(oCThickLine3d const& a, oCThickLine3d const& b)
+	{
+		if (!ValueTypesSame(static_cast<oCLine3d const&>(a), static_cast<oCLine3d const&>(b)) ||
+			a.GetWidths().GetLength() != b.GetWidths().GetLength())
+			return false;
+		for (unsigned i = 0; i < a.GetWidths().GetLength(); ++i)
+			if (a.GetWidth(i) != b.GetWidth(i))
+				return false;
+		return true;
+	}
+	bool ValueTypesSame(oCHashId const& a, oCHashId const& b) { return a.GetId() == b.GetId() && a.GetName() == b.GetName(); }
+	// The date's == leaves the weekday out; the stored form keeps it.
+	bool ValueTypesSame(oCDate const& a, oCDate const& b) { return a == b && a.m_uWeekday == b.m_uWeekday; }
 
-oCMatrix4 ValueTypesMatrix(float base)
-{
-	oCMatrix4 m;
-	for (unsigned r = 0; r < 4; ++r)
-		for (unsigned c = 0; c < 4; ++c)
-			m.m_af[r][c] = base + 0.1f * float(r * 4 + c);
-	return m;
-}
+	template <class T>
+	void ValueTypesCheckTable(std::initializer_list<T> values)
+	{
+		for (bool binary : {true, false})
+		{
+			unsigned row = 0;
+			for (T const& v : values)
+			{
+				T out;
+				ASSERT_TRUE(ValueTypesRoundTrip(v, out, binary)) << (binary ? "binary" : "text") << " row " << row;
+				EXPECT_TRUE(ValueTypesSame(v, out)) << (binary ? "binary" : "text") << " row " << row;
+				++row;
+			}
+		}
+	}
 
-oCBox2 ValueTypesBox2(oCVec2 const& min, oCVec2 const& max)
-{
-	oCBox2 b;
-	b.m_v2Min = min;
-	b.m_v2Max = max;
-	return b;
-}
+	oCMatrix4 ValueTypesMatrix(float base)
+	{
+		oCMatrix4 m;
+		for (unsigned r = 0; r < 4; ++r)
+			for (unsigned c = 0; c < 4; ++c)
+				m.m_af[r][c] = base + 0.1f * float(r * 4 + c);
+		return m;
+	}
 
-oCBox3 ValueTypesBox3(oCVec3 const& min, oCVec3 const& max)
-{
-	oCBox3 b;
-	b.m_v3Min = min;
-	b.m_v3Max = max;
-	return b;
-}
+	oCBox2 ValueTypesBox2(oCVec2 const& min, oCVec2 const& max)
+	{
+		oCBox2 b;
+		b.m_v2Min = min;
+		b.m_v2Max = max;
+		return b;
+	}
 
-oCThickLine3d ValueTypesThickLine()
-{
-	oCThickLine3d t;
-	t.AddPoint(oCVec3(0.f, 0.f, 0.f));
-	t.AddPoint(oCVec3(3.f, 4.f, 0.f));
-	t.AddPoint(oCVec3(3.f, 4.f, -2.5f));
-	t.SetWidth(1, 0.25f);
-	t.SetWidth(2, 7.f);
-	return t;
-}
+	oCBox3 ValueTypesBox3(oCVec3 const& min, oCVec3 const& max)
+	{
+		oCBox3 b;
+		b.m_v3Min = min;
+		b.m_v3Max = max;
+		return b;
+	}
+
+	oCThickLine3d ValueTypesThickLine()
+	{
+		oCThickLine3d t;
+		t.AddPoint(oCVec3(0.f, 0.f, 0.f));
+		t.AddPoint(oCVec3(3.f, 4.f, 0.f));
+		t.AddPoint(oCVec3(3.f, 4.f, -2.5f));
+		t.SetWidth(1, 0.25f);
+		t.SetWidth(2, 7.f);
+		return t;
+	}
 } // namespace
 
 // --- one round trip per type, both formats -------------------------------------
@@ -287,7 +285,7 @@ TEST(ValueTypesRoundTrip, ExtentUnions)
 	odd.m_iKind = 7; // an unknown kind is kept and stored as a box
 	odd.m_v3BoxExtent = oCVec3(2.f, 3.f, 4.f);
 	ValueTypesCheckTable<oCExtentUnion>({oCExtentUnion(oCVec3(1.f, 2.f, 3.f)), oCExtentUnion(2.5f), oCExtentUnion(1.f, 3.f),
-	                                     oCExtentUnion(0.5f, 2.f, true), odd});
+		oCExtentUnion(0.5f, 2.f, true), odd});
 	oCExtentUnion cone;
 	cone.m_iKind = oSExtent::Cone;
 	cone.m_v3BoxExtent = oCVec3::Null;
@@ -411,17 +409,17 @@ TEST(ValueTypesStoredForm, TriBoolRefusesStatesFromThreeUp)
 
 namespace
 {
-// Several value types in one object, for the truncation sweeps.
-struct oSValueTypesBundle
-{
-	oCTransform m_oTransform;
-	oCOExtentUnion m_oExtent = oCOExtentUnion(oCExtentUnion(1.f, 3.f), ValueTypesMatrix(1.f));
-	oCThickLine3d m_oLine = ValueTypesThickLine();
-	oCHashId m_oHash = oCHashId("Bundle");
-	oCDate m_oDate = oCDate(2024, 3, 9, 7, 5, 2, 999, 7);
-	oCTriBool m_oTri = oCTriBool(true);
-	oCUIntRect m_oRect = oCUIntRect(oCUInt2(1u, 2u), oCUInt2(3u, 4u));
-};
+	// Several value types in one object, for the truncation sweeps.
+	struct oSValueTypesBundle
+	{
+		oCTransform m_oTransform;
+		oCOExtentUnion m_oExtent = oCOExtentUnion(oCExtentUnion(1.f, 3.f), ValueTypesMatrix(1.f));
+		oCThickLine3d m_oLine = ValueTypesThickLine();
+		oCHashId m_oHash = oCHashId("Bundle");
+		oCDate m_oDate = oCDate(2024, 3, 9, 7, 5, 2, 999, 7);
+		oCTriBool m_oTri = oCTriBool(true);
+		oCUIntRect m_oRect = oCUIntRect(oCUInt2(1u, 2u), oCUInt2(3u, 4u));
+	};
 } // namespace
 
 template <>
@@ -430,10 +428,10 @@ struct oSTSerialize<oSValueTypesBundle>
 	static bool Serialize(oISerializer& s, oSValueTypesBundle& b, char const*)
 	{
 		return oSTSerialize<oCTransform>::Serialize(s, b.m_oTransform, "m_oTransform") &&
-		       oSTSerialize<oCOExtentUnion>::Serialize(s, b.m_oExtent, "m_oExtent") &&
-		       oSTSerialize<oCThickLine3d>::Serialize(s, b.m_oLine, "m_oLine") &&
-		       oSTSerialize<oCHashId>::Serialize(s, b.m_oHash, "m_oHash") && oSTSerialize<oCDate>::Serialize(s, b.m_oDate, "m_oDate") &&
-		       oSTSerialize<oCTriBool>::Serialize(s, b.m_oTri, "m_oTri") && oSTSerialize<oCUIntRect>::Serialize(s, b.m_oRect, "m_oRect");
+			   oSTSerialize<oCOExtentUnion>::Serialize(s, b.m_oExtent, "m_oExtent") &&
+			   oSTSerialize<oCThickLine3d>::Serialize(s, b.m_oLine, "m_oLine") &&
+			   oSTSerialize<oCHashId>::Serialize(s, b.m_oHash, "m_oHash") && oSTSerialize<oCDate>::Serialize(s, b.m_oDate, "m_oDate") &&
+			   oSTSerialize<oCTriBool>::Serialize(s, b.m_oTri, "m_oTri") && oSTSerialize<oCUIntRect>::Serialize(s, b.m_oRect, "m_oRect");
 	}
 };
 
@@ -473,47 +471,47 @@ TEST(ValueTypesStoredForm, TruncatedTextIsRefused)
 
 namespace
 {
-// A reader that hands out a scripted list of numbers and reports a chosen
-// file version, for stored forms that no current writer produces.
-class oCValueTypesScriptReader : public oISerializer
-{
-public:
-	oCValueTypesScriptReader(oCVersion version, std::initializer_list<float> values) : m_oVersion(version)
+	// A reader that hands out a scripted list of numbers and reports a chosen
+	// file version, for stored forms that no current writer produces.
+	class oCValueTypesScriptReader : public oISerializer
 	{
-		for (float v : values)
-			m_afValues.AddCopy(v);
-	}
-	bool IsSaving() const override { return false; }
-	bool ProcessObjectAndPointers(oISerializable&, char const*) override { return false; }
-	bool Serialize(oISerializable*&, char const*) override { return false; }
-	bool Serialize(oISerializable&, char const*) override { return false; }
-	bool Serialize(int& v, char const*) override { return _Next(v); }
-	bool Serialize(unsigned int& v, char const*) override { return _Next(v); }
-	bool Serialize(long long& v, char const*) override { return _Next(v); }
-	bool Serialize(unsigned long long& v, char const*) override { return _Next(v); }
-	bool Serialize(float& v, char const*) override { return _Next(v); }
-	bool Serialize(bool& v, char const*) override { return _Next(v); }
-	bool Serialize(unsigned char& v, char const*) override { return _Next(v); }
-	bool Serialize(oCTString<char>&, char const*) override { return false; }
-	bool Serialize(oCTString<wchar_t>&, char const*) override { return false; }
-	bool Serialize(char*, unsigned, char const*) override { return false; }
-	bool Serialize(void*, unsigned, char const*) override { return false; }
-	oCVersion GetFileVersion() const override { return m_oVersion; }
-	bool IsFullyRead() const { return m_uNext == m_afValues.GetLength(); }
+	public:
+		oCValueTypesScriptReader(oCVersion version, std::initializer_list<float> values) : m_oVersion(version)
+		{
+			for (float v : values)
+				m_afValues.AddCopy(v);
+		}
+		bool IsSaving() const override { return false; }
+		bool ProcessObjectAndPointers(oISerializable&, char const*) override { return false; }
+		bool Serialize(oISerializable*&, char const*) override { return false; }
+		bool Serialize(oISerializable&, char const*) override { return false; }
+		bool Serialize(int& v, char const*) override { return _Next(v); }
+		bool Serialize(unsigned int& v, char const*) override { return _Next(v); }
+		bool Serialize(long long& v, char const*) override { return _Next(v); }
+		bool Serialize(unsigned long long& v, char const*) override { return _Next(v); }
+		bool Serialize(float& v, char const*) override { return _Next(v); }
+		bool Serialize(bool& v, char const*) override { return _Next(v); }
+		bool Serialize(unsigned char& v, char const*) override { return _Next(v); }
+		bool Serialize(oCTString<char>&, char const*) override { return false; }
+		bool Serialize(oCTString<wchar_t>&, char const*) override { return false; }
+		bool Serialize(char*, unsigned, char const*) override { return false; }
+		bool Serialize(void*, unsigned, char const*) override { return false; }
+		oCVersion GetFileVersion() const override { return m_oVersion; }
+		bool IsFullyRead() const { return m_uNext == m_afValues.GetLength(); }
 
-private:
-	template <class T>
-	bool _Next(T& v)
-	{
-		if (m_uNext >= m_afValues.GetLength())
-			return false;
-		v = T(m_afValues[m_uNext++]);
-		return true;
-	}
-	oCVersion m_oVersion;
-	oCTVector<float> m_afValues;
-	unsigned m_uNext = 0;
-};
+	private:
+		template <class T>
+		bool _Next(T& v)
+		{
+			if (m_uNext >= m_afValues.GetLength())
+				return false;
+			v = T(m_afValues[m_uNext++]);
+			return true;
+		}
+		oCVersion m_oVersion;
+		oCTVector<float> m_afValues;
+		unsigned m_uNext = 0;
+	};
 } // namespace
 
 TEST(ValueTypesStoredForm, ExtentFromFilesWithoutVersion)
@@ -560,11 +558,11 @@ TEST(ValueTypesStoredForm, ExtentFromFilesWithoutVersion)
 
 namespace
 {
-struct oSValueTypesQuantBlock
-{
-	unsigned m_uBits = 16;
-	oCTVector<oCVec3> m_aPoints;
-};
+	struct oSValueTypesQuantBlock
+	{
+		unsigned m_uBits = 16;
+		oCTVector<oCVec3> m_aPoints;
+	};
 } // namespace
 
 template <>

@@ -83,7 +83,7 @@ TEST(ThreadingJobs, RangeCuttingTable)
 		{4, 16, 1, 16},
 		{4, 45, 3, 15},
 		{15, 1000, 4, 250}, // divisor 224
-		{0, 5, 5, 1},     // no worker: the waiter runs one range
+		{0, 5, 5, 1},       // no worker: the waiter runs one range
 	};
 	for (auto const& c : cases)
 	{

@@ -381,7 +381,8 @@ static bool oFileListDirectory(oCTStr<char> const& path, oCDirectoryContent& con
 			struct stat st;
 			if (lstat(full.GetPtr(), &st) != 0)
 				continue;
-			type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_LNK;
+			type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG
+																	  : DT_LNK;
 		}
 		// Links and special files are never listed, so no walk leaves the tree.
 		if (type != (kind == oEFileListKind::Directories ? DT_DIR : DT_REG))

@@ -10,13 +10,23 @@ using oFileHandle = std::FILE*;
 
 struct oSFileOpenTarget
 {
-	enum EType : std::int32_t { New, Existing, Any };
+	enum EType : std::int32_t
+	{
+		New,
+		Existing,
+		Any
+	};
 	static char const* GetLabel(EType type);
 };
 
 struct oSFileOpenRights
 {
-	enum EType : std::int32_t { Read, Write, Both };
+	enum EType : std::int32_t
+	{
+		Read,
+		Write,
+		Both
+	};
 	static char const* GetLabel(EType type);
 	static bool HasRead(EType rights) { return rights != Write; }
 	static bool HasWrite(EType rights) { return rights != Read; }
@@ -24,13 +34,21 @@ struct oSFileOpenRights
 
 struct oSFileOpenPosition
 {
-	enum EType : std::int32_t { Begin, End };
+	enum EType : std::int32_t
+	{
+		Begin,
+		End
+	};
 	static char const* GetLabel(EType type);
 };
 
 struct oSFileCreateMode
 {
-	enum EType : std::int32_t { Always, New };
+	enum EType : std::int32_t
+	{
+		Always,
+		New
+	};
 	static char const* GetLabel(EType type);
 };
 

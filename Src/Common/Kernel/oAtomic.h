@@ -9,8 +9,8 @@
 namespace oAtomic
 {
 	template <class T>
-	inline constexpr bool c_bIsAtomicValue = std::is_integral_v<T> && std::is_unsigned_v<T> &&
-		(sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8);
+	inline constexpr bool c_bIsAtomicValue = std::is_integral_v<T>&& std::is_unsigned_v<T> &&
+											 (sizeof(T) == 2 || sizeof(T) == 4 || sizeof(T) == 8);
 
 	// Stores exchange when value equals comparand; returns the value found before.
 	template <class T>

@@ -41,34 +41,34 @@ void oDecryptXor8(void* bytes, size_t count, uint32_t seed);
 
 namespace oCrypto
 {
-// The standard CRC-32 table and the reflected CRC-64 table.
-extern uint32_t const c_au32CrcTable[256];
-extern uint64_t const c_au64CrcTable[256];
+	// The standard CRC-32 table and the reflected CRC-64 table.
+	extern uint32_t const c_au32CrcTable[256];
+	extern uint64_t const c_au64CrcTable[256];
 
-// SHA-256 (FIPS 180-4) of the bytes into digest.
-void Sha256(void const* bytes, size_t count, uint8_t digest[32]);
-// MD5 (RFC 1321) of the bytes into digest. Not for security (see above).
-void Md5(void const* bytes, size_t count, uint8_t digest[16]);
+	// SHA-256 (FIPS 180-4) of the bytes into digest.
+	void Sha256(void const* bytes, size_t count, uint8_t digest[32]);
+	// MD5 (RFC 1321) of the bytes into digest. Not for security (see above).
+	void Md5(void const* bytes, size_t count, uint8_t digest[16]);
 
-// Incremental SHA-256: init, any number of update calls, final.
-class SHA256
-{
-public:
-  static uint32_t const sha256_k[64];
-  static constexpr unsigned c_uBlockSize = 64;
-  static constexpr unsigned c_uDigestSize = 32;
+	// Incremental SHA-256: init, any number of update calls, final.
+	class SHA256
+	{
+	public:
+		static uint32_t const sha256_k[64];
+		static constexpr unsigned c_uBlockSize = 64;
+		static constexpr unsigned c_uDigestSize = 32;
 
-  SHA256() { init(); }
-  void init();
-  void update(void const* bytes, size_t count);
-  void final(uint8_t digest[32]);
+		SHA256() { init(); }
+		void init();
+		void update(void const* bytes, size_t count);
+		void final(uint8_t digest[32]);
 
-private:
-  void transform(uint8_t const* blocks, size_t blockCount);
+	private:
+		void transform(uint8_t const* blocks, size_t blockCount);
 
-  uint8_t m_au8Block[2 * c_uBlockSize];
-  size_t m_uBlockLength;
-  uint64_t m_u64TotalLength;
-  uint32_t m_au32H[8];
-};
+		uint8_t m_au8Block[2 * c_uBlockSize];
+		size_t m_uBlockLength;
+		uint64_t m_u64TotalLength;
+		uint32_t m_au32H[8];
+	};
 } // namespace oCrypto

@@ -95,8 +95,14 @@ oCTStr<char> oConsole::GetAnsiEscapeSequence(oCColor const& color)
 		char const* m_szEscape;
 	};
 	static oSConsoleEscape const s_aEscapes[] = {
-		{&oColors::Black, "\x1b[30m"}, {&oColors::Red, "\x1b[31m"},    {&oColors::Green, "\x1b[32m"}, {&oColors::Yellow, "\x1b[33m"},
-		{&oColors::Blue, "\x1b[34m"},  {&oColors::Purple, "\x1b[35m"}, {&oColors::Cyan, "\x1b[36m"},  {&oColors::White, "\x1b[37m"},
+		{&oColors::Black, "\x1b[30m"},
+		{&oColors::Red, "\x1b[31m"},
+		{&oColors::Green, "\x1b[32m"},
+		{&oColors::Yellow, "\x1b[33m"},
+		{&oColors::Blue, "\x1b[34m"},
+		{&oColors::Purple, "\x1b[35m"},
+		{&oColors::Cyan, "\x1b[36m"},
+		{&oColors::White, "\x1b[37m"},
 	};
 	for (oSConsoleEscape const& e : s_aEscapes)
 		if (oConsoleSameColor(color, *e.m_pColor))
@@ -248,19 +254,47 @@ bool oCNamedErrno::StartError(oCTBuffer<oCNamedErrno const> const& table, std::i
 }
 
 // The names the engine knows, with this system's numbers.
-#define oCONSOLE_ERRNO(name) {name, #name}
+#define oCONSOLE_ERRNO(name) \
+	{ \
+		name, #name \
+	}
 static struct
 {
 	int m_iCode;
 	char const* m_szName;
 } const s_aoConsoleErrnoNames[] = {
-	oCONSOLE_ERRNO(EPERM),       oCONSOLE_ERRNO(ENOENT),       oCONSOLE_ERRNO(ESRCH),   oCONSOLE_ERRNO(EINTR),     oCONSOLE_ERRNO(EIO),
-	oCONSOLE_ERRNO(E2BIG),       oCONSOLE_ERRNO(ENOEXEC),      oCONSOLE_ERRNO(EBADF),   oCONSOLE_ERRNO(ENOMEM),    oCONSOLE_ERRNO(EACCES),
-	oCONSOLE_ERRNO(EFAULT),      oCONSOLE_ERRNO(EBUSY),        oCONSOLE_ERRNO(EEXIST),  oCONSOLE_ERRNO(ENODEV),    oCONSOLE_ERRNO(ENOTDIR),
-	oCONSOLE_ERRNO(EISDIR),      oCONSOLE_ERRNO(EINVAL),       oCONSOLE_ERRNO(EMFILE),  oCONSOLE_ERRNO(EFBIG),     oCONSOLE_ERRNO(ENOSPC),
-	oCONSOLE_ERRNO(ESPIPE),      oCONSOLE_ERRNO(EDOM),         oCONSOLE_ERRNO(ERANGE),  oCONSOLE_ERRNO(EAGAIN),    oCONSOLE_ERRNO(EADDRNOTAVAIL),
-	oCONSOLE_ERRNO(EISCONN),     oCONSOLE_ERRNO(ENOTCONN),     oCONSOLE_ERRNO(ETIMEDOUT), oCONSOLE_ERRNO(ENAMETOOLONG), oCONSOLE_ERRNO(ENOTEMPTY),
-	oCONSOLE_ERRNO(EOVERFLOW),   oCONSOLE_ERRNO(EILSEQ),
+	oCONSOLE_ERRNO(EPERM),
+	oCONSOLE_ERRNO(ENOENT),
+	oCONSOLE_ERRNO(ESRCH),
+	oCONSOLE_ERRNO(EINTR),
+	oCONSOLE_ERRNO(EIO),
+	oCONSOLE_ERRNO(E2BIG),
+	oCONSOLE_ERRNO(ENOEXEC),
+	oCONSOLE_ERRNO(EBADF),
+	oCONSOLE_ERRNO(ENOMEM),
+	oCONSOLE_ERRNO(EACCES),
+	oCONSOLE_ERRNO(EFAULT),
+	oCONSOLE_ERRNO(EBUSY),
+	oCONSOLE_ERRNO(EEXIST),
+	oCONSOLE_ERRNO(ENODEV),
+	oCONSOLE_ERRNO(ENOTDIR),
+	oCONSOLE_ERRNO(EISDIR),
+	oCONSOLE_ERRNO(EINVAL),
+	oCONSOLE_ERRNO(EMFILE),
+	oCONSOLE_ERRNO(EFBIG),
+	oCONSOLE_ERRNO(ENOSPC),
+	oCONSOLE_ERRNO(ESPIPE),
+	oCONSOLE_ERRNO(EDOM),
+	oCONSOLE_ERRNO(ERANGE),
+	oCONSOLE_ERRNO(EAGAIN),
+	oCONSOLE_ERRNO(EADDRNOTAVAIL),
+	oCONSOLE_ERRNO(EISCONN),
+	oCONSOLE_ERRNO(ENOTCONN),
+	oCONSOLE_ERRNO(ETIMEDOUT),
+	oCONSOLE_ERRNO(ENAMETOOLONG),
+	oCONSOLE_ERRNO(ENOTEMPTY),
+	oCONSOLE_ERRNO(EOVERFLOW),
+	oCONSOLE_ERRNO(EILSEQ),
 };
 #undef oCONSOLE_ERRNO
 

@@ -26,10 +26,14 @@ namespace
 	{
 		oSMacDriverAllocationScope(oSMacDriverAllocationScope const&) = delete;
 #if defined(O_MAC_WINDOW_LSAN)
-		oSMacDriverAllocationScope() { __lsan_disable(); }
+		oSMacDriverAllocationScope()
+		{
+			__lsan_disable();
+		}
 		~oSMacDriverAllocationScope() { __lsan_enable(); }
 #else
-		oSMacDriverAllocationScope() {}
+		oSMacDriverAllocationScope()
+		{}
 		~oSMacDriverAllocationScope() {}
 #endif
 	};
@@ -90,7 +94,7 @@ bool oCMacWindow::Create(char const* title, unsigned int width, unsigned int hei
 	if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 	if (sizeable && !fullScreen) flags |= SDL_WINDOW_RESIZABLE;
 	m_pWindow = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(width),
-	                             int(height), flags);
+		int(height), flags);
 	if (m_pWindow == nullptr)
 	{
 		fprintf(stderr, "The window cannot be opened: %s\n", SDL_GetError());
@@ -304,7 +308,7 @@ bool oCMacGlView::performKeyEquivalent(SDL_KeyboardEvent const& key)
 }
 
 bool oCMacGlView::_MapMousePos(int windowX, int windowY, unsigned int pixelWidth, unsigned int pixelHeight, int windowWidth,
-                               int windowHeight, int& x, int& y)
+	int windowHeight, int& x, int& y)
 {
 	float const sx = windowWidth > 0 ? float(pixelWidth) / float(windowWidth) : 1.0f;
 	float const sy = windowHeight > 0 ? float(pixelHeight) / float(windowHeight) : 1.0f;

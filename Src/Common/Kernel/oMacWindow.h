@@ -11,7 +11,10 @@ struct SDL_Window;
 union SDL_Event;
 struct SDL_KeyboardEvent;
 struct SDL_MouseWheelEvent;
-namespace oPlatform { struct oCustomCursor; }
+namespace oPlatform
+{
+	struct oCustomCursor;
+}
 
 // What the view asks of the render window attached to it.
 class oIMacGlViewOwner
@@ -115,7 +118,7 @@ public:
 	// The mouse mapping: window coordinates scaled by pixel size over window
 	// size (scale in single precision, product in double). Answers inside.
 	static bool _MapMousePos(int windowX, int windowY, unsigned int pixelWidth, unsigned int pixelHeight, int windowWidth,
-	                         int windowHeight, int& x, int& y);
+		int windowHeight, int& x, int& y);
 
 	static oCMacGlView* _FindFromWindowId(uint32_t windowId);
 

@@ -28,7 +28,7 @@ public:
 
 	void Lock();
 	void Unlock();
-	bool TryLock(); // true when acquired without waiting
+	bool TryLock();                         // true when acquired without waiting
 	bool TimedLock(long long microseconds); // not supported: false, nothing locked
 
 private:

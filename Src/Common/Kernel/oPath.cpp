@@ -89,7 +89,13 @@ namespace
 		if (c < 32 || c > 126) return true;
 		switch (c)
 		{
-		case '"': case '%': case '*': case '<': case '>': case '?': case '|': return true;
+		case '"':
+		case '%':
+		case '*':
+		case '<':
+		case '>':
+		case '?':
+		case '|': return true;
 		default: return false;
 		}
 	}
@@ -172,7 +178,7 @@ namespace oFilePath
 	bool IsRelative(oCTStr<char> const& path)
 	{
 		return path.StartsWith(oCTStr<char>("./")) || path.StartsWith(oCTStr<char>("../")) || path.Equals(oCTStr<char>(".")) ||
-		       path.Equals(oCTStr<char>(".."));
+			   path.Equals(oCTStr<char>(".."));
 	}
 
 	bool IsAbsolute(oCTStr<char> const& path) { return (path.GetLength() != 0 && path[0] == '/') || path.Contains(':'); }
@@ -243,7 +249,13 @@ namespace oFilePath
 		if (c < 32 || c > 126) return false;
 		switch (c)
 		{
-		case '"': case '*': case ':': case '<': case '>': case '?': case '|': return false;
+		case '"':
+		case '*':
+		case ':':
+		case '<':
+		case '>':
+		case '?':
+		case '|': return false;
 		default: return true;
 		}
 	}

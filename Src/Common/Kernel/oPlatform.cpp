@@ -125,7 +125,7 @@ namespace
 	{
 		static SDL_Cursor* s_apCursors[5] = {};
 		static SDL_SystemCursor const c_aIds[5] = {SDL_SYSTEM_CURSOR_ARROW, SDL_SYSTEM_CURSOR_HAND, SDL_SYSTEM_CURSOR_SIZEALL,
-		                                           SDL_SYSTEM_CURSOR_SIZEWE, SDL_SYSTEM_CURSOR_SIZENS};
+			SDL_SYSTEM_CURSOR_SIZEWE, SDL_SYSTEM_CURSOR_SIZENS};
 		unsigned int i = unsigned(type) < 5 ? unsigned(type) : 0;
 		if (s_apCursors[i] == nullptr) s_apCursors[i] = SDL_CreateSystemCursor(c_aIds[i]);
 		return s_apCursors[i];
@@ -171,7 +171,7 @@ oCTStr<char> oSPlatform::GetLabel(unsigned int index)
 bool oSPlatform::ContainsPcLabel(oCTStr<char> const& text)
 {
 	oCTStr<char> const c_asPc[4] = {oCTStrLiteral<char>("Windows"), oCTStrLiteral<char>("Mac"), oCTStrLiteral<char>("Linux"),
-	                                oCTStrLiteral<char>("Pc")};
+		oCTStrLiteral<char>("Pc")};
 	for (oCTStr<char> const& pc : c_asPc)
 		if (text.FindFirstIndex(pc) != c_uStrNotFound) return true;
 	return false;
@@ -179,9 +179,9 @@ bool oSPlatform::ContainsPcLabel(oCTStr<char> const& text)
 
 oCTStr<char> oSPlatformProfile::GetLabel(unsigned int index)
 {
-	static oCTStrLiteral<char> const c_asLabels[10] = {"PC Low",       "PC Medium",    "PC High",         "PC Custom",
-	                                                   "PS4 Classic",  "PS4 Pro",      "XOne Classic",    "XOne Scorpio",
-	                                                   "Switch Handheld", "Switch Docked"};
+	static oCTStrLiteral<char> const c_asLabels[10] = {"PC Low", "PC Medium", "PC High", "PC Custom",
+		"PS4 Classic", "PS4 Pro", "XOne Classic", "XOne Scorpio",
+		"Switch Handheld", "Switch Docked"};
 	if (index < 10) return c_asLabels[index];
 	if (index < Count) return oCTStrLiteral<char>(" - ");
 	return oCTStr<char>();
@@ -293,8 +293,8 @@ namespace oPlatform
 	void MessageBoxOk(char const* message, char const* title, char const*, oSMessageBoxIcon::EType)
 	{
 		if (oPlatformState().m_bCommandLineMode || !oPlatformHasDisplay() ||
-		    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title != nullptr ? title : "", message != nullptr ? message : "",
-		                             nullptr) != 0)
+			SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title != nullptr ? title : "", message != nullptr ? message : "",
+				nullptr) != 0)
 			oPlatformPrintMessage("message", message, title);
 	}
 
@@ -312,7 +312,7 @@ namespace oPlatform
 				{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
 			};
 			SDL_MessageBoxData const data = {SDL_MESSAGEBOX_INFORMATION, nullptr, title != nullptr ? title : "",
-			                                 message != nullptr ? message : "", 2, buttons, nullptr};
+				message != nullptr ? message : "", 2, buttons, nullptr};
 			int answer = -1;
 			if (SDL_ShowMessageBox(&data, &answer) == 0) return answer == 1;
 		}
@@ -387,7 +387,7 @@ namespace oPlatform
 		if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
 		{
 			SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(pixels, int(image.width), int(image.height), 32,
-			                                                          int(PNG_IMAGE_ROW_STRIDE(image)), SDL_PIXELFORMAT_RGBA32);
+				int(PNG_IMAGE_ROW_STRIDE(image)), SDL_PIXELFORMAT_RGBA32);
 			if (surface != nullptr)
 			{
 				cursor = SDL_CreateColorCursor(surface, 0, 0);

@@ -8,7 +8,10 @@
 #include "Kernel/oStr.h"
 #include "Kernel/oString.h"
 
-namespace oPlatform { struct oCustomCursor; }
+namespace oPlatform
+{
+	struct oCustomCursor;
+}
 struct oSNotifyProcessParam;
 
 class oIRenderWindow

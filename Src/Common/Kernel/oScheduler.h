@@ -367,7 +367,7 @@ private:
 	oCTVector<void*> m_aRemovedDuringRun; // removals asked during a parallel run
 	oCTVector<void*> m_aAddedDuringRun;   // registrations asked during a parallel run
 	oCMutex* m_pMutex;                    // only while multi-threaded
-	int m_iCursor; // -1 idle, -2 parallel run, else the next slot of a serial run
+	int m_iCursor;                        // -1 idle, -2 parallel run, else the next slot of a serial run
 	bool m_bMultiThreaded;
 };
 

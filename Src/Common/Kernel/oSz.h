@@ -76,74 +76,74 @@ bool oBase64Decode(char const* text, uint32_t n, void* buffer, uint32_t& outLeng
 template <class T> class oCTSz
 {
 public:
-  oCTSz() : m_psz(oSTStrChar<T>::Empty()) {}
-  oCTSz(T const* s) : m_psz(s && s[0] ? s : oSTStrChar<T>::Empty()) {}
-  oCTSz(T const* s, T const* /*ignored*/) : m_psz(s) {}
-  oCTSz& operator=(T const* s)
-  {
-    m_psz = s;
-    return *this;
-  }
+	oCTSz() : m_psz(oSTStrChar<T>::Empty()) {}
+	oCTSz(T const* s) : m_psz(s && s[0] ? s : oSTStrChar<T>::Empty()) {}
+	oCTSz(T const* s, T const* /*ignored*/) : m_psz(s) {}
+	oCTSz& operator=(T const* s)
+	{
+		m_psz = s;
+		return *this;
+	}
 
-  T const* Sz() const { return m_psz; }
-  operator T const*() const { return m_psz; }
-  T operator[](uint32_t i) const { return m_psz[i]; }
-  oCTSz operator+(uint32_t n) const { return oCTSz(m_psz + n); }
-  bool IsEmpty() const { return m_psz[0] == 0; }
-  bool IsNotEmpty() const { return m_psz[0] != 0; }
-  uint32_t GetLength() const { return oSTStrChar<T>::Length(m_psz); }
+	T const* Sz() const { return m_psz; }
+	operator T const*() const { return m_psz; }
+	T operator[](uint32_t i) const { return m_psz[i]; }
+	oCTSz operator+(uint32_t n) const { return oCTSz(m_psz + n); }
+	bool IsEmpty() const { return m_psz[0] == 0; }
+	bool IsNotEmpty() const { return m_psz[0] != 0; }
+	uint32_t GetLength() const { return oSTStrChar<T>::Length(m_psz); }
 
-  bool Equals(T const* s) const { return oSTStrChar<T>::Compare(m_psz, s) == 0; }
-  bool Equals(oCTSz const& s) const { return Equals(s.m_psz); }
-  bool operator==(T const* s) const { return Equals(s); }
-  bool operator!=(T const* s) const { return !Equals(s); }
-  bool operator==(oCTSz const& s) const { return Equals(s.m_psz); }
-  bool operator!=(oCTSz const& s) const { return !Equals(s.m_psz); }
-  bool IsIdentical(T const* s) const { return Equals(s); }
-  bool EqualsN(T const* s, uint32_t n) const;
-  bool EqualsInsensitive(T const* s) const { return CompareInsensitive(s) == 0; }
-  bool IsIdenticalInsensitive(T const* s) const { return CompareInsensitive(s) == 0; }
-  int Compare(T const* s) const { return oSTStrChar<T>::Compare(m_psz, s); }
-  int CompareInsensitive(T const* s) const;
-  bool IsLess(oCTSz const& o) const { return Compare(o.m_psz) < 0; }
+	bool Equals(T const* s) const { return oSTStrChar<T>::Compare(m_psz, s) == 0; }
+	bool Equals(oCTSz const& s) const { return Equals(s.m_psz); }
+	bool operator==(T const* s) const { return Equals(s); }
+	bool operator!=(T const* s) const { return !Equals(s); }
+	bool operator==(oCTSz const& s) const { return Equals(s.m_psz); }
+	bool operator!=(oCTSz const& s) const { return !Equals(s.m_psz); }
+	bool IsIdentical(T const* s) const { return Equals(s); }
+	bool EqualsN(T const* s, uint32_t n) const;
+	bool EqualsInsensitive(T const* s) const { return CompareInsensitive(s) == 0; }
+	bool IsIdenticalInsensitive(T const* s) const { return CompareInsensitive(s) == 0; }
+	int Compare(T const* s) const { return oSTStrChar<T>::Compare(m_psz, s); }
+	int CompareInsensitive(T const* s) const;
+	bool IsLess(oCTSz const& o) const { return Compare(o.m_psz) < 0; }
 
-  oCTSz FindFirst(T ch) const;
-  bool StartsWith(T ch) const { return m_psz[0] == ch; }
-  bool StartsWith(T const* s) const;
-  bool StartsWith(oCTSz const& s) const { return StartsWith(s.m_psz); }
-  bool StartsWith(oCTStr<T> const& v) const;
-  bool Contains(T ch) const;
-  bool Contains(T const* s) const { return oSTStrChar<T>::Search(m_psz, s) != nullptr; }
-  bool ContainsInsensitive(T ch) const { return ch != 0 && oStrIChr(m_psz, ch) != nullptr; }
-  bool ContainsInsensitive(T const* s) const { return oStrIStr(m_psz, s) != nullptr; }
-  bool ContainsOnly(T ch) const;
-  // Every blank-separated word of the request occurs in the text, ignoring
-  // case; a request without words matches.
-  bool MatchesRequestString(T const* request) const;
-  // The text from the first separator-delimited field equal to value, or the
-  // empty text.
-  oCTSz FindFirstSplitEqual(T const* value, T separator) const;
-  bool IsLatinPrintable() const;
-  uint32_t GetFirstNonLatinPrintableCharacterIndex() const;
+	oCTSz FindFirst(T ch) const;
+	bool StartsWith(T ch) const { return m_psz[0] == ch; }
+	bool StartsWith(T const* s) const;
+	bool StartsWith(oCTSz const& s) const { return StartsWith(s.m_psz); }
+	bool StartsWith(oCTStr<T> const& v) const;
+	bool Contains(T ch) const;
+	bool Contains(T const* s) const { return oSTStrChar<T>::Search(m_psz, s) != nullptr; }
+	bool ContainsInsensitive(T ch) const { return ch != 0 && oStrIChr(m_psz, ch) != nullptr; }
+	bool ContainsInsensitive(T const* s) const { return oStrIStr(m_psz, s) != nullptr; }
+	bool ContainsOnly(T ch) const;
+	// Every blank-separated word of the request occurs in the text, ignoring
+	// case; a request without words matches.
+	bool MatchesRequestString(T const* request) const;
+	// The text from the first separator-delimited field equal to value, or the
+	// empty text.
+	oCTSz FindFirstSplitEqual(T const* value, T separator) const;
+	bool IsLatinPrintable() const;
+	uint32_t GetFirstNonLatinPrintableCharacterIndex() const;
 
-  // Number scanning (see oFormat.h for the rules).
-  int Scan(T const* format, ...) const;
-  int ScanInt(bool* ok = nullptr) const;
-  unsigned ScanUInt(bool* ok = nullptr) const;
-  float ScanFloat(bool* ok = nullptr) const;
-  int ScanHexaInt(bool* ok = nullptr) const;
-  unsigned ScanHexaUInt(bool* ok = nullptr) const;
-  void* ScanPtr(bool* ok = nullptr) const;
+	// Number scanning (see oFormat.h for the rules).
+	int Scan(T const* format, ...) const;
+	int ScanInt(bool* ok = nullptr) const;
+	unsigned ScanUInt(bool* ok = nullptr) const;
+	float ScanFloat(bool* ok = nullptr) const;
+	int ScanHexaInt(bool* ok = nullptr) const;
+	unsigned ScanHexaUInt(bool* ok = nullptr) const;
+	void* ScanPtr(bool* ok = nullptr) const;
 
-  static void Swap(oCTSz& a, oCTSz& b)
-  {
-    T const* p = a.m_psz;
-    a.m_psz = b.m_psz;
-    b.m_psz = p;
-  }
+	static void Swap(oCTSz& a, oCTSz& b)
+	{
+		T const* p = a.m_psz;
+		a.m_psz = b.m_psz;
+		b.m_psz = p;
+	}
 
 private:
-  T const* m_psz;
+	T const* m_psz;
 };
 
 typedef oCTSz<char> oCSz;
@@ -159,37 +159,53 @@ template <class T> inline bool oCTStr<T>::Equals(oCTSz<T> const& s) const { retu
 template <class T> class oCTStrChars : public oCTStr<T>
 {
 public:
-  oCTStrChars() : oCTStr<T>(m_aBuffer, m_aBuffer, 0, false, true), m_aBuffer{} {}
-  explicit oCTStrChars(T a) : oCTStrChars() { Set(a); }
-  oCTStrChars(T a, T b) : oCTStrChars() { Set(a, b); }
-  oCTStrChars(T a, T b, T c) : oCTStrChars() { Set(a, b, c); }
-  oCTStrChars(T a, T b, T c, T d) : oCTStrChars() { Set(a, b, c, d); }
-  oCTStrChars(oCTStrChars const& o) : oCTStrChars() { _Set(o.m_aBuffer, o.GetLength()); }
-  oCTStrChars& operator=(oCTStrChars const& o)
-  {
-    _Set(o.m_aBuffer, o.GetLength());
-    return *this;
-  }
+	oCTStrChars() : oCTStr<T>(m_aBuffer, m_aBuffer, 0, false, true), m_aBuffer{} {}
+	explicit oCTStrChars(T a) : oCTStrChars() { Set(a); }
+	oCTStrChars(T a, T b) : oCTStrChars() { Set(a, b); }
+	oCTStrChars(T a, T b, T c) : oCTStrChars() { Set(a, b, c); }
+	oCTStrChars(T a, T b, T c, T d) : oCTStrChars() { Set(a, b, c, d); }
+	oCTStrChars(oCTStrChars const& o) : oCTStrChars() { _Set(o.m_aBuffer, o.GetLength()); }
+	oCTStrChars& operator=(oCTStrChars const& o)
+	{
+		_Set(o.m_aBuffer, o.GetLength());
+		return *this;
+	}
 
-  void Set(T a) { T s[1] = {a}; _Set(s, 1); }
-  void Set(T a, T b) { T s[2] = {a, b}; _Set(s, 2); }
-  void Set(T a, T b, T c) { T s[3] = {a, b, c}; _Set(s, 3); }
-  void Set(T a, T b, T c, T d) { T s[4] = {a, b, c, d}; _Set(s, 4); }
-  void Clear()
-  {
-    for (T& c : m_aBuffer) c = 0;
-    this->m_pText = m_aBuffer;
-    this->m_uWord &= ~c_uStrLengthMask;
-  }
+	void Set(T a)
+	{
+		T s[1] = {a};
+		_Set(s, 1);
+	}
+	void Set(T a, T b)
+	{
+		T s[2] = {a, b};
+		_Set(s, 2);
+	}
+	void Set(T a, T b, T c)
+	{
+		T s[3] = {a, b, c};
+		_Set(s, 3);
+	}
+	void Set(T a, T b, T c, T d)
+	{
+		T s[4] = {a, b, c, d};
+		_Set(s, 4);
+	}
+	void Clear()
+	{
+		for (T& c : m_aBuffer) c = 0;
+		this->m_pText = m_aBuffer;
+		this->m_uWord &= ~c_uStrLengthMask;
+	}
 
 private:
-  void _Set(T const* s, uint32_t n)
-  {
-    for (uint32_t i = 0; i < 5; ++i) m_aBuffer[i] = i < n ? s[i] : T(0);
-    this->m_pText = m_aBuffer;
-    this->m_uWord = (this->m_uWord & ~c_uStrLengthMask) | n;
-  }
-  T m_aBuffer[5];
+	void _Set(T const* s, uint32_t n)
+	{
+		for (uint32_t i = 0; i < 5; ++i) m_aBuffer[i] = i < n ? s[i] : T(0);
+		this->m_pText = m_aBuffer;
+		this->m_uWord = (this->m_uWord & ~c_uStrLengthMask) | n;
+	}
+	T m_aBuffer[5];
 };
 
 // --- oCTSzzBlock: a list of terminated strings ending with one more terminator
@@ -200,65 +216,65 @@ extern int const c_iSzzBlockEmptyStringBuffer[2];
 template <class T> class oCTSzzBlock
 {
 public:
-  bool IsEmpty() const { return m_vBlock.IsEmpty(); }
-  // The block, or a static empty block.
-  T const* Szz() const
-  {
-    return m_vBlock.IsEmpty() ? reinterpret_cast<T const*>(c_iSzzBlockEmptyStringBuffer) : m_vBlock.GetData();
-  }
-  uint32_t GetLength() const { return m_vBlock.GetLength(); }
-  // Characters of a block up to and including its two final terminators
-  // (an empty block, a lone pair of terminators, gives 2).
-  static uint32_t ComputeBlockLength(T const* block)
-  {
-    uint32_t n = 0;
-    if (block[0] == 0) return 2;
-    for (;;)
-    {
-      while (block[n]) ++n;
-      ++n; // the string's terminator
-      if (block[n] == 0) return n + 1;
-    }
-  }
-  void CopyFromBlock(T const* block)
-  {
-    m_vBlock.Clear();
-    if (block[0] == 0) return;
-    uint32_t n = ComputeBlockLength(block);
-    m_vBlock.InsertCopyRange(0, block, n);
-  }
-  void InsertLastString(oCTStr<T> const& s)
-  {
-    uint32_t n = s.GetLength();
-    if (m_vBlock.IsEmpty())
-      m_vBlock.SetLength(n + 2);
-    else
-      m_vBlock.SetLength(m_vBlock.GetLength() + n + 1);
-    T* end = m_vBlock.GetData() + m_vBlock.GetLength();
-    if (n) memcpy(end - n - 2, s.GetPtr(), n * sizeof(T));
-    end[-2] = 0;
-    end[-1] = 0;
-  }
-  void InsertLastBlock(T const* block)
-  {
-    if (!m_vBlock.IsEmpty() && block >= m_vBlock.GetData() && block < m_vBlock.GetData() + m_vBlock.GetLength())
-    {
-      oCTSzzBlock copy;
-      copy.CopyFromBlock(block);
-      InsertLastBlock(copy.Szz());
-      return;
-    }
-    for (T const* p = block; *p;)
-    {
-      oCTStr<T> s(p);
-      InsertLastString(s);
-      p += s.GetLength() + 1;
-    }
-  }
-  void Clear() { m_vBlock.Clear(); }
+	bool IsEmpty() const { return m_vBlock.IsEmpty(); }
+	// The block, or a static empty block.
+	T const* Szz() const
+	{
+		return m_vBlock.IsEmpty() ? reinterpret_cast<T const*>(c_iSzzBlockEmptyStringBuffer) : m_vBlock.GetData();
+	}
+	uint32_t GetLength() const { return m_vBlock.GetLength(); }
+	// Characters of a block up to and including its two final terminators
+	// (an empty block, a lone pair of terminators, gives 2).
+	static uint32_t ComputeBlockLength(T const* block)
+	{
+		uint32_t n = 0;
+		if (block[0] == 0) return 2;
+		for (;;)
+		{
+			while (block[n]) ++n;
+			++n; // the string's terminator
+			if (block[n] == 0) return n + 1;
+		}
+	}
+	void CopyFromBlock(T const* block)
+	{
+		m_vBlock.Clear();
+		if (block[0] == 0) return;
+		uint32_t n = ComputeBlockLength(block);
+		m_vBlock.InsertCopyRange(0, block, n);
+	}
+	void InsertLastString(oCTStr<T> const& s)
+	{
+		uint32_t n = s.GetLength();
+		if (m_vBlock.IsEmpty())
+			m_vBlock.SetLength(n + 2);
+		else
+			m_vBlock.SetLength(m_vBlock.GetLength() + n + 1);
+		T* end = m_vBlock.GetData() + m_vBlock.GetLength();
+		if (n) memcpy(end - n - 2, s.GetPtr(), n * sizeof(T));
+		end[-2] = 0;
+		end[-1] = 0;
+	}
+	void InsertLastBlock(T const* block)
+	{
+		if (!m_vBlock.IsEmpty() && block >= m_vBlock.GetData() && block < m_vBlock.GetData() + m_vBlock.GetLength())
+		{
+			oCTSzzBlock copy;
+			copy.CopyFromBlock(block);
+			InsertLastBlock(copy.Szz());
+			return;
+		}
+		for (T const* p = block; *p;)
+		{
+			oCTStr<T> s(p);
+			InsertLastString(s);
+			p += s.GetLength() + 1;
+		}
+	}
+	void Clear() { m_vBlock.Clear(); }
 
 private:
-  oCTVector<T, oCBasicAllocator, 0> m_vBlock;
+	oCTVector<T, oCBasicAllocator, 0> m_vBlock;
 };
 
 typedef oCTSzzBlock<char> oCSzzBlock;
@@ -270,8 +286,8 @@ extern wchar_t const* const _c_szzwEmpty;
 
 struct oCVPId
 {
-  uint16_t m_u16VendorId = 0;
-  uint16_t m_u16ProductId = 0;
+	uint16_t m_u16VendorId = 0;
+	uint16_t m_u16ProductId = 0;
 };
 
 template <class T, class C> struct oSTStringFormat;
@@ -279,7 +295,7 @@ class oITypeFormatParam;
 // "[vvvv|pppp]" in lower-case hexadecimal.
 template <class C> struct oSTStringFormat<oCVPId, C>
 {
-  static void Format(oCVPId const& id, oCTString<C>& out, oITypeFormatParam& param);
+	static void Format(oCVPId const& id, oCTString<C>& out, oITypeFormatParam& param);
 };
 
 // --- debugging and safety ----------------------------------------------------
@@ -298,10 +314,10 @@ void* _oForceUse(void const* p);
 
 namespace oRtti
 {
-char const* GetTypeIdentifier(std::type_info const& type);
-// Allocated by the demangler; release with FreeTypeName.
-char* GetTypeName(std::type_info const& type);
-void FreeTypeName(char* name);
+	char const* GetTypeIdentifier(std::type_info const& type);
+	// Allocated by the demangler; release with FreeTypeName.
+	char* GetTypeName(std::type_info const& type);
+	void FreeTypeName(char* name);
 } // namespace oRtti
 
 // Start-up hook of the context stack (priority 3000): does nothing.
@@ -311,10 +327,10 @@ void _oInitTermMainContextStackInfoFeed(bool start);
 class oCRegExp
 {
 public:
-  oCRegExp() {}
-  explicit oCRegExp(oCTStr<char> const&) {}
-  void Clear() {}
-  bool IsValid() const { return false; }
-  bool Match(oCTStr<char> const&) const { return false; }
-  bool Match(oCTStr<char> const&, uint32_t&, uint32_t&) const { return false; }
+	oCRegExp() {}
+	explicit oCRegExp(oCTStr<char> const&) {}
+	void Clear() {}
+	bool IsValid() const { return false; }
+	bool Match(oCTStr<char> const&) const { return false; }
+	bool Match(oCTStr<char> const&, uint32_t&, uint32_t&) const { return false; }
 };

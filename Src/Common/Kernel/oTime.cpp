@@ -99,8 +99,8 @@ bool oCDate::IsNextDay(oCDate const& other) const
 bool oCDate::operator==(oCDate const& other) const
 {
 	return m_uYear == other.m_uYear && m_uMonth == other.m_uMonth && m_uDay == other.m_uDay &&
-		m_uHour == other.m_uHour && m_uMinute == other.m_uMinute && m_uSecond == other.m_uSecond &&
-		m_uMillisecond == other.m_uMillisecond;
+		   m_uHour == other.m_uHour && m_uMinute == other.m_uMinute && m_uSecond == other.m_uSecond &&
+		   m_uMillisecond == other.m_uMillisecond;
 }
 
 bool oCDate::operator>(oCDate const& other) const
@@ -235,7 +235,7 @@ void oTime::FormatMicroTime(oCTString<char>& out, long long t, oCMicroTimeFormat
 		// remainder < unit, so remainder * scale stays far below 2^64 for any
 		// divisor up to a day in microseconds; wider ones go through division.
 		unsigned long long const fraction = unit <= 100000000000ull ? remainder * scale / unit
-			: static_cast<unsigned long long>(static_cast<long double>(remainder) * scale / unit);
+																	: static_cast<unsigned long long>(static_cast<long double>(remainder) * scale / unit);
 		out += '.';
 		oTime_AddNumber(out, fraction, digits);
 	}
@@ -243,7 +243,8 @@ void oTime::FormatMicroTime(oCTString<char>& out, long long t, oCMicroTimeFormat
 	{
 		if (s.m_cSeparator != 0)
 			out += s.m_cSeparator;
-		out += unit == 1000 ? "ms" : unit == 1000000 ? "s" : "us";
+		out += unit == 1000 ? "ms" : unit == 1000000 ? "s"
+													 : "us";
 	}
 }
 

@@ -65,9 +65,9 @@ struct oSTStringFormat<oCDate, C>
 
 namespace oTime
 {
-	time_t GetSystemTimeT(); // seconds since 1970-01-01 UTC
+	time_t GetSystemTimeT();   // seconds since 1970-01-01 UTC
 	long long GetSystemTime(); // microseconds since 1970-01-01 UTC
-	long long GetUpTime(); // microseconds of the monotonic clock
+	long long GetUpTime();     // microseconds of the monotonic clock
 	void GetLocalSystemDate(oCDate& date);
 	void GetUtcSystemDate(oCDate& date);
 	void GetLocalSystemDateFromTime(oCDate& date, time_t time);

@@ -9,56 +9,56 @@ oCUnitDimension::~oCUnitDimension() {}
 
 void oCUnitDimension::AddUnit(oCUnit* unit)
 {
-  unit->m_pDimension = this;
-  m_oUnits.InsertLast(unit);
+	unit->m_pDimension = this;
+	m_oUnits.InsertLast(unit);
 }
 
 void oCUnitDimension::RemoveUnit(oCUnit* unit)
 {
-  if (!m_oUnits.Contains(unit)) return;
-  m_oUnits.Remove(unit);
-  if (m_pDefaultDisplay == unit) m_pDefaultDisplay = nullptr;
+	if (!m_oUnits.Contains(unit)) return;
+	m_oUnits.Remove(unit);
+	if (m_pDefaultDisplay == unit) m_pDefaultDisplay = nullptr;
 }
 
 oCUnitDimension* oCUnitDimension::Find(oCTStr<char> const& name)
 {
-  for (oCUnitDimension* p = GetFirst(); p; p = p->GetNext())
-    if (p->m_sName.Equals(name)) return p;
-  return nullptr;
+	for (oCUnitDimension* p = GetFirst(); p; p = p->GetNext())
+		if (p->m_sName.Equals(name)) return p;
+	return nullptr;
 }
 
 oCUnit::oCUnit(oCUnitDimension& dimension, oCTStr<char> const& symbol, oCTStr<char> const& label, float scale,
-               float offset)
-  : m_sSymbol(symbol),
-    m_sLabel(label.IsEmpty() ? symbol : label), m_pDimension(&dimension), m_fScale(scale), m_fOffset(offset)
+	float offset)
+	: m_sSymbol(symbol),
+	  m_sLabel(label.IsEmpty() ? symbol : label), m_pDimension(&dimension), m_fScale(scale), m_fOffset(offset)
 {
-  dimension.AddUnit(this);
+	dimension.AddUnit(this);
 }
 
 oCUnit::~oCUnit()
 {
-  if (IsInList()) m_pDimension->RemoveUnit(this);
+	if (IsInList()) m_pDimension->RemoveUnit(this);
 }
 
 void oCUnitConvert::Set(oCUnit const& unit)
 {
-  m_pCompute = &unit;
-  oCUnit const* pDisplay = unit.GetDimension()->GetDefaultDisplay();
-  if (pDisplay != &unit) m_pDisplay = pDisplay;
+	m_pCompute = &unit;
+	oCUnit const* pDisplay = unit.GetDimension()->GetDefaultDisplay();
+	if (pDisplay != &unit) m_pDisplay = pDisplay;
 }
 
 oCTStr<char> oCUnitConvert::GetLabel() const
 {
-  if (m_pDisplay) return m_pDisplay->GetLabel();
-  if (m_pCompute) return m_pCompute->GetLabel();
-  return oCTStr<char>();
+	if (m_pDisplay) return m_pDisplay->GetLabel();
+	if (m_pCompute) return m_pCompute->GetLabel();
+	return oCTStr<char>();
 }
 
 oCTStr<char> oCUnitConvert::GetSymbol() const
 {
-  if (m_pDisplay) return m_pDisplay->GetSymbol();
-  if (m_pCompute) return m_pCompute->GetSymbol();
-  return oCTStr<char>();
+	if (m_pDisplay) return m_pDisplay->GetSymbol();
+	if (m_pCompute) return m_pCompute->GetSymbol();
+	return oCTStr<char>();
 }
 
 // Dimensions and their units, in this order: construction within one file
@@ -125,16 +125,16 @@ oCUnit oCUnit::Unit_M2(oCUnitDimension::AreaDensity, oCTStr<char>(), oUNIT_TEXT(
 
 void _oInitTermUnits(bool start)
 {
-  if (!start) return;
-  oCUnitDimension::Duration.SetDefaultDisplay(&oCUnit::S);
-  oCUnitDimension::Distance.SetDefaultDisplay(&oCUnit::M);
-  oCUnitDimension::Speed.SetDefaultDisplay(&oCUnit::KM_H);
-  oCUnitDimension::Angle.SetDefaultDisplay(&oCUnit::Deg);
-  oCUnitDimension::AngleSpeed.SetDefaultDisplay(&oCUnit::R_S);
-  oCUnitDimension::AngleAcceleration.SetDefaultDisplay(&oCUnit::R_S2);
-  g_oUnitRatio.SetDefaultDisplay(&oCUnit::Percent);
-  oCUnitDimension::RatioSpeed.SetDefaultDisplay(&oCUnit::Percent_S);
-  g_oUnitSize.SetDefaultDisplay(&oCUnit::Mb);
+	if (!start) return;
+	oCUnitDimension::Duration.SetDefaultDisplay(&oCUnit::S);
+	oCUnitDimension::Distance.SetDefaultDisplay(&oCUnit::M);
+	oCUnitDimension::Speed.SetDefaultDisplay(&oCUnit::KM_H);
+	oCUnitDimension::Angle.SetDefaultDisplay(&oCUnit::Deg);
+	oCUnitDimension::AngleSpeed.SetDefaultDisplay(&oCUnit::R_S);
+	oCUnitDimension::AngleAcceleration.SetDefaultDisplay(&oCUnit::R_S2);
+	g_oUnitRatio.SetDefaultDisplay(&oCUnit::Percent);
+	oCUnitDimension::RatioSpeed.SetDefaultDisplay(&oCUnit::Percent_S);
+	g_oUnitSize.SetDefaultDisplay(&oCUnit::Mb);
 }
 
 static oCGlobalFunction s_oUnitsInitTermHook(&_oInitTermUnits, 4001, nullptr);

@@ -530,7 +530,7 @@ public:
 		}
 		size_t const bytes = size_t(n) * sizeof(T);
 		void* p = m_pData ? Alloc::Reallocate(m_pData, size_t(m_uCapacity) * sizeof(T), bytes, c_uAlign)
-		                  : Alloc::Allocate(bytes, c_uAlign);
+						  : Alloc::Allocate(bytes, c_uAlign);
 		if (!p)
 			oOutOfMemory(bytes);
 		m_pData = static_cast<T*>(p);

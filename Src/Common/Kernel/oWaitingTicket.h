@@ -21,7 +21,7 @@ public:
 	// False when not granted; otherwise counts the call, marks the ticket
 	// asked and answers true. Ask right before the operation, perform it on true.
 	bool AskForCall();
-	void Reset();          // back of the queue, without a grant
+	void Reset(); // back of the queue, without a grant
 	void RemoveFromList();
 
 	bool IsGranted() const { return m_bGranted; }
@@ -67,8 +67,8 @@ public:
 	oCWaitingTicket* GetFirst() const { return m_pHead; }
 	unsigned int GetCallsThisUpdate() const { return m_uCallsThisUpdate; }
 
-	unsigned int m_uGrantsPerUpdate;        // 0: every ticket
-	unsigned int m_uMaxConsecutiveGrants;   // 1000
+	unsigned int m_uGrantsPerUpdate;      // 0: every ticket
+	unsigned int m_uMaxConsecutiveGrants; // 1000
 
 private:
 	friend class oCWaitingTicket;

@@ -4,19 +4,19 @@
 
 namespace
 {
-template <class V>
-V oSplineBernstein(V const& p0, V const& p1, V const& p2, V const& p3, float t)
-{
-	float const u = 1.f - t;
-	return p0 * powf(u, 3.f) + p1 * (3.f * u * u * t) + p2 * (3.f * u * t * t) + p3 * powf(t, 3.f);
-}
-template <class V>
-V oSplineDerivative(V const& p0, V const& p1, V const& p2, V const& p3, float t)
-{
-	float const u = 1.f - t;
-	return (p1 - p0) * (3.f * u * u) + (p2 - p1) * (6.f * u * t) + (p3 - p2) * (3.f * t * t);
-}
-inline float oSplineClamp01(float t) { return t < 0.f ? 0.f : (t > 1.f ? 1.f : t); }
+	template <class V>
+	V oSplineBernstein(V const& p0, V const& p1, V const& p2, V const& p3, float t)
+	{
+		float const u = 1.f - t;
+		return p0 * powf(u, 3.f) + p1 * (3.f * u * u * t) + p2 * (3.f * u * t * t) + p3 * powf(t, 3.f);
+	}
+	template <class V>
+	V oSplineDerivative(V const& p0, V const& p1, V const& p2, V const& p3, float t)
+	{
+		float const u = 1.f - t;
+		return (p1 - p0) * (3.f * u * u) + (p2 - p1) * (6.f * u * t) + (p3 - p2) * (3.f * t * t);
+	}
+	inline float oSplineClamp01(float t) { return t < 0.f ? 0.f : (t > 1.f ? 1.f : t); }
 } // namespace
 
 oCVec3 oSpline::GetSplinePos(oCVec3 const& p0, oCVec3 const& p1, oCVec3 const& p2, oCVec3 const& p3, float t)

@@ -12,12 +12,12 @@
 
 namespace oSpline
 {
-// (1-t)^3 p0 + 3 (1-t)^2 t p1 + 3 (1-t) t^2 p2 + t^3 p3; t is not clamped.
-oCVec3 GetSplinePos(oCVec3 const& p0, oCVec3 const& p1, oCVec3 const& p2, oCVec3 const& p3, float t);
-oCVec2 Get2DSplinePos(oCVec2 const& p0, oCVec2 const& p1, oCVec2 const& p2, oCVec2 const& p3, float t);
-// The derivative of the above.
-oCVec3 GetSplineTan(oCVec3 const& p0, oCVec3 const& p1, oCVec3 const& p2, oCVec3 const& p3, float t);
-oCVec2 Get2DSplineTan(oCVec2 const& p0, oCVec2 const& p1, oCVec2 const& p2, oCVec2 const& p3, float t);
+	// (1-t)^3 p0 + 3 (1-t)^2 t p1 + 3 (1-t) t^2 p2 + t^3 p3; t is not clamped.
+	oCVec3 GetSplinePos(oCVec3 const& p0, oCVec3 const& p1, oCVec3 const& p2, oCVec3 const& p3, float t);
+	oCVec2 Get2DSplinePos(oCVec2 const& p0, oCVec2 const& p1, oCVec2 const& p2, oCVec2 const& p3, float t);
+	// The derivative of the above.
+	oCVec3 GetSplineTan(oCVec3 const& p0, oCVec3 const& p1, oCVec3 const& p2, oCVec3 const& p3, float t);
+	oCVec2 Get2DSplineTan(oCVec2 const& p0, oCVec2 const& p1, oCVec2 const& p2, oCVec2 const& p3, float t);
 } // namespace oSpline
 
 class oCBezierSpline

@@ -23,95 +23,95 @@ class oCBox2;
 class oCBox3
 {
 public:
-    static constexpr uint32_t c_uClassId = 0x028498F2u;
+	static constexpr uint32_t c_uClassId = 0x028498F2u;
 
-    oCVec3 m_v3Min;
-    oCVec3 m_v3Max;
+	oCVec3 m_v3Min;
+	oCVec3 m_v3Max;
 
-    static oCBox3 const Empty;
+	static oCBox3 const Empty;
 
-    oCVec3 GetCenter() const { return (m_v3Min + m_v3Max) * 0.5f; }
-    float GetCenterX() const { return (m_v3Min.m_fX + m_v3Max.m_fX) * 0.5f; }
-    float GetCenterY() const { return (m_v3Min.m_fY + m_v3Max.m_fY) * 0.5f; }
-    float GetCenterZ() const { return (m_v3Min.m_fZ + m_v3Max.m_fZ) * 0.5f; }
-    void SetCenter(oCVec3 const& centre);
-    void SetCenterX(float v) { _SetCenterAxis(0, v); }
-    void SetCenterY(float v) { _SetCenterAxis(1, v); }
-    void SetCenterZ(float v) { _SetCenterAxis(2, v); }
-    oCVec3 GetExtent() const { return m_v3Max - m_v3Min; }
-    float GetExtentX() const { return m_v3Max.m_fX - m_v3Min.m_fX; }
-    float GetExtentY() const { return m_v3Max.m_fY - m_v3Min.m_fY; }
-    float GetExtentZ() const { return m_v3Max.m_fZ - m_v3Min.m_fZ; }
-    // Keeps the centre.
-    void SetExtent(oCVec3 const& extent);
-    void SetExtentX(float v) { _SetExtentAxis(0, v); }
-    void SetExtentY(float v) { _SetExtentAxis(1, v); }
-    void SetExtentZ(float v) { _SetExtentAxis(2, v); }
+	oCVec3 GetCenter() const { return (m_v3Min + m_v3Max) * 0.5f; }
+	float GetCenterX() const { return (m_v3Min.m_fX + m_v3Max.m_fX) * 0.5f; }
+	float GetCenterY() const { return (m_v3Min.m_fY + m_v3Max.m_fY) * 0.5f; }
+	float GetCenterZ() const { return (m_v3Min.m_fZ + m_v3Max.m_fZ) * 0.5f; }
+	void SetCenter(oCVec3 const& centre);
+	void SetCenterX(float v) { _SetCenterAxis(0, v); }
+	void SetCenterY(float v) { _SetCenterAxis(1, v); }
+	void SetCenterZ(float v) { _SetCenterAxis(2, v); }
+	oCVec3 GetExtent() const { return m_v3Max - m_v3Min; }
+	float GetExtentX() const { return m_v3Max.m_fX - m_v3Min.m_fX; }
+	float GetExtentY() const { return m_v3Max.m_fY - m_v3Min.m_fY; }
+	float GetExtentZ() const { return m_v3Max.m_fZ - m_v3Min.m_fZ; }
+	// Keeps the centre.
+	void SetExtent(oCVec3 const& extent);
+	void SetExtentX(float v) { _SetExtentAxis(0, v); }
+	void SetExtentY(float v) { _SetExtentAxis(1, v); }
+	void SetExtentZ(float v) { _SetExtentAxis(2, v); }
 
-    // Building.
-    void SetEmpty() { *this = Empty; }
-    // The empty box for count 0.
-    void Set(oCVec3 const* points, unsigned count);
-    void Extend(oCVec3 const& point)
-    {
-        m_v3Min = oCVec3::Min(m_v3Min, point);
-        m_v3Max = oCVec3::Max(m_v3Max, point);
-    }
-    void Extend(oCVec3 const& a, oCVec3 const& b)
-    {
-        m_v3Min = oCVec3::Min(m_v3Min, oCVec3::Min(a, b));
-        m_v3Max = oCVec3::Max(m_v3Max, oCVec3::Max(a, b));
-    }
-    void Extend(oCBox3 const& box)
-    {
-        m_v3Min = oCVec3::Min(m_v3Min, box.m_v3Min);
-        m_v3Max = oCVec3::Max(m_v3Max, box.m_v3Max);
-    }
-    // The world axis-aligned bounds of the local box under the matrix (exact
-    // bounds of the eight transformed corners).
-    void Transform(oCMatrix4 const& matrix, oCVec3 const& localMin, oCVec3 const& localMax);
-    void Extend(oCMatrix4 const& matrix, oCVec3 const& localMin, oCVec3 const& localMax);
-    void Extend(oCMatrix4 const& matrix, oCBox3 const& localBox) { Extend(matrix, localBox.m_v3Min, localBox.m_v3Max); }
-    void ScaleFromCenter(oCVec3 const& factor);
-    void ScaleFromCenter(float factor) { ScaleFromCenter(oCVec3(factor)); }
-    // Keeps the minimum corner.
-    void Scale(oCVec3 const& factor);
-    void FixInverted();
+	// Building.
+	void SetEmpty() { *this = Empty; }
+	// The empty box for count 0.
+	void Set(oCVec3 const* points, unsigned count);
+	void Extend(oCVec3 const& point)
+	{
+		m_v3Min = oCVec3::Min(m_v3Min, point);
+		m_v3Max = oCVec3::Max(m_v3Max, point);
+	}
+	void Extend(oCVec3 const& a, oCVec3 const& b)
+	{
+		m_v3Min = oCVec3::Min(m_v3Min, oCVec3::Min(a, b));
+		m_v3Max = oCVec3::Max(m_v3Max, oCVec3::Max(a, b));
+	}
+	void Extend(oCBox3 const& box)
+	{
+		m_v3Min = oCVec3::Min(m_v3Min, box.m_v3Min);
+		m_v3Max = oCVec3::Max(m_v3Max, box.m_v3Max);
+	}
+	// The world axis-aligned bounds of the local box under the matrix (exact
+	// bounds of the eight transformed corners).
+	void Transform(oCMatrix4 const& matrix, oCVec3 const& localMin, oCVec3 const& localMax);
+	void Extend(oCMatrix4 const& matrix, oCVec3 const& localMin, oCVec3 const& localMax);
+	void Extend(oCMatrix4 const& matrix, oCBox3 const& localBox) { Extend(matrix, localBox.m_v3Min, localBox.m_v3Max); }
+	void ScaleFromCenter(oCVec3 const& factor);
+	void ScaleFromCenter(float factor) { ScaleFromCenter(oCVec3(factor)); }
+	// Keeps the minimum corner.
+	void Scale(oCVec3 const& factor);
+	void FixInverted();
 
-    // Queries.
-    // Corner k: x from max when bit 2 is set, y when bit 1, z when bit 0.
-    void GetCorners(oCVec3 out[8]) const;
-    // Corner k: x from max when bit 2 is set, z when bit 1, y when bit 0.
-    void GetVertices(oCVec3 out[8]) const;
-    // −X, +X, −Y, +Y, −Z, +Z.
-    void GetFaceCenters(oCVec3 out[6]) const;
-    // Half the diagonal.
-    float GetRadius() const { return (m_v3Max - m_v3Min).GetNorm() * 0.5f; }
-    void GetXZ(oCBox2& out) const;
-    bool operator==(oCBox3 const& o) const { return m_v3Min == o.m_v3Min && m_v3Max == o.m_v3Max; }
-    bool operator!=(oCBox3 const& o) const { return !(*this == o); }
-    // Strict overlap: boxes that only touch do not intersect, and out is then
-    // left unchanged.
-    bool ComputeBoxIntersect(oCBox3 const& other, oCBox3& out) const;
-    bool IntersectsSegment(oCVec3 const& a, oCVec3 const& b, float* fraction = nullptr) const;
-    bool IntersectsSegment(oCVec3 const& a, oCVec3 const& b, float& fraction) const
-    {
-        return IntersectsSegment(a, b, &fraction);
-    }
-    // Part of the box lies in the plane's negative half-space.
-    bool IntersectsHalfSpace(oCPlane const& plane) const;
-    bool IntersectsHalfSpace(oCVec3 const& p0, oCVec3 const& p1, oCVec3 const& p2) const;
-    // Conservative: the cone's enclosing sphere against the box.
-    bool IntersectsCone(oCVec3 const& apex, oCVec3 const& direction, float length, float halfAngle) const;
+	// Queries.
+	// Corner k: x from max when bit 2 is set, y when bit 1, z when bit 0.
+	void GetCorners(oCVec3 out[8]) const;
+	// Corner k: x from max when bit 2 is set, z when bit 1, y when bit 0.
+	void GetVertices(oCVec3 out[8]) const;
+	// −X, +X, −Y, +Y, −Z, +Z.
+	void GetFaceCenters(oCVec3 out[6]) const;
+	// Half the diagonal.
+	float GetRadius() const { return (m_v3Max - m_v3Min).GetNorm() * 0.5f; }
+	void GetXZ(oCBox2& out) const;
+	bool operator==(oCBox3 const& o) const { return m_v3Min == o.m_v3Min && m_v3Max == o.m_v3Max; }
+	bool operator!=(oCBox3 const& o) const { return !(*this == o); }
+	// Strict overlap: boxes that only touch do not intersect, and out is then
+	// left unchanged.
+	bool ComputeBoxIntersect(oCBox3 const& other, oCBox3& out) const;
+	bool IntersectsSegment(oCVec3 const& a, oCVec3 const& b, float* fraction = nullptr) const;
+	bool IntersectsSegment(oCVec3 const& a, oCVec3 const& b, float& fraction) const
+	{
+		return IntersectsSegment(a, b, &fraction);
+	}
+	// Part of the box lies in the plane's negative half-space.
+	bool IntersectsHalfSpace(oCPlane const& plane) const;
+	bool IntersectsHalfSpace(oCVec3 const& p0, oCVec3 const& p1, oCVec3 const& p2) const;
+	// Conservative: the cone's enclosing sphere against the box.
+	bool IntersectsCone(oCVec3 const& apex, oCVec3 const& direction, float length, float halfAngle) const;
 
-    // "Min{0}  Max{1}".
-    void Format(oCTString<char>& s) const;
-    void Format(oCTString<wchar_t>& s) const;
-    void ImDraw(oCMatrix4 const& matrix, oCImRenderer const& renderer, oCImDrawOpt const& options) const;
+	// "Min{0}  Max{1}".
+	void Format(oCTString<char>& s) const;
+	void Format(oCTString<wchar_t>& s) const;
+	void ImDraw(oCMatrix4 const& matrix, oCImRenderer const& renderer, oCImDrawOpt const& options) const;
 
 private:
-    void _SetCenterAxis(int i, float v);
-    void _SetExtentAxis(int i, float v);
+	void _SetCenterAxis(int i, float v);
+	void _SetExtentAxis(int i, float v);
 };
 
 inline constexpr float c_fBoxEmptyMax = 3.4028235e38f;
@@ -120,32 +120,32 @@ inline oCBox3 const oCBox3::Empty{oCVec3(c_fBoxEmptyMax), oCVec3(-c_fBoxEmptyMax
 class oCBox2
 {
 public:
-    static constexpr uint32_t c_uClassId = 0x10877B89u;
+	static constexpr uint32_t c_uClassId = 0x10877B89u;
 
-    oCVec2 m_v2Min;
-    oCVec2 m_v2Max;
+	oCVec2 m_v2Min;
+	oCVec2 m_v2Max;
 
-    oCVec2 GetCenter() const { return (m_v2Min + m_v2Max) * 0.5f; }
-    float GetCenterX() const { return (m_v2Min.m_fX + m_v2Max.m_fX) * 0.5f; }
-    float GetCenterY() const { return (m_v2Min.m_fY + m_v2Max.m_fY) * 0.5f; }
-    void SetCenter(oCVec2 const& centre);
-    void SetCenterX(float v);
-    void SetCenterY(float v);
-    oCVec2 GetExtent() const { return m_v2Max - m_v2Min; }
-    float GetExtentX() const { return m_v2Max.m_fX - m_v2Min.m_fX; }
-    float GetExtentY() const { return m_v2Max.m_fY - m_v2Min.m_fY; }
-    void SetExtent(oCVec2 const& extent);
-    void SetExtentX(float v);
-    void SetExtentY(float v);
+	oCVec2 GetCenter() const { return (m_v2Min + m_v2Max) * 0.5f; }
+	float GetCenterX() const { return (m_v2Min.m_fX + m_v2Max.m_fX) * 0.5f; }
+	float GetCenterY() const { return (m_v2Min.m_fY + m_v2Max.m_fY) * 0.5f; }
+	void SetCenter(oCVec2 const& centre);
+	void SetCenterX(float v);
+	void SetCenterY(float v);
+	oCVec2 GetExtent() const { return m_v2Max - m_v2Min; }
+	float GetExtentX() const { return m_v2Max.m_fX - m_v2Min.m_fX; }
+	float GetExtentY() const { return m_v2Max.m_fY - m_v2Min.m_fY; }
+	void SetExtent(oCVec2 const& extent);
+	void SetExtentX(float v);
+	void SetExtentY(float v);
 
-    void SetFromXZ(oCBox3 const& box);
-    bool EqualsXZ(oCBox3 const& box) const;
-    // A box of exactly four zeros counts as unset and is replaced; otherwise
-    // the bounds only move outward.
-    void SetOrExtend(oCVec3 const& point, float radius);
-    bool LineIntersects(oCVec2 const& a, oCVec2 const& b) const;
-    bool TriangleIntersects(oCVec2 const& a, oCVec2 const& b, oCVec2 const& c) const;
-    bool operator==(oCBox2 const& o) const { return m_v2Min == o.m_v2Min && m_v2Max == o.m_v2Max; }
+	void SetFromXZ(oCBox3 const& box);
+	bool EqualsXZ(oCBox3 const& box) const;
+	// A box of exactly four zeros counts as unset and is replaced; otherwise
+	// the bounds only move outward.
+	void SetOrExtend(oCVec3 const& point, float radius);
+	bool LineIntersects(oCVec2 const& a, oCVec2 const& b) const;
+	bool TriangleIntersects(oCVec2 const& a, oCVec2 const& b, oCVec2 const& c) const;
+	bool operator==(oCBox2 const& o) const { return m_v2Min == o.m_v2Min && m_v2Max == o.m_v2Max; }
 };
 
 // Outcode of a point against the box: 1 left, 2 right, 8 below, 4 above.
@@ -157,32 +157,32 @@ bool _TriangleIntersects(oCVec2 const& a, oCVec2 const& b, oCVec2 const& c, oCVe
 class oCOBox3
 {
 public:
-    static constexpr uint32_t c_uClassId = 0x0820AE2Fu;
+	static constexpr uint32_t c_uClassId = 0x0820AE2Fu;
 
-    oCMatrix4 m_m4Transform;
-    oCBox3 m_b3Box;
+	oCMatrix4 m_m4Transform;
+	oCBox3 m_b3Box;
 
-    void ComputeWorldBox(oCBox3& out) const { out.Transform(m_m4Transform, m_b3Box.m_v3Min, m_b3Box.m_v3Max); }
-    oCVec3 ComputeWorldCenter() const { return m_m4Transform.TransformPoint(m_b3Box.GetCenter()); }
-    void GetWorldCorners(oCVec3 out[8]) const;
-    void GetWorldFaceCenters(oCVec3 out[6]) const;
-    void GetWorldXZ(oCBox2& out) const;
-    oCVec3 GetWorldExtent() const;
-    void ComputeNearestPoint(oCVec3 const& point, oCVec3& out) const;
-    // Bounds included.
-    bool ContainsPoint(oCVec3 const& point) const;
-    // A uniform scale is assumed (the radius is divided by the length of the
-    // third axis).
-    bool ContainsSphere(oCVec3 const& centre, float radius) const;
-    // The sphere touches the box.
-    bool GetProximity(oCVec3 const& centre, float radius) const;
-    // The fraction is valid for the world segment as well.
-    bool IntersectsSegment(oCVec3 const& a, oCVec3 const& b, float* fraction = nullptr) const;
-    // World bounds against the box, bounds included.
-    bool Intersects(oCBox3 const& box) const;
-    bool Intersects(oCOBox3 const& obox) const;
-    // Grows the local box by a world-space margin.
-    void InflateWorld(float amount);
-    void Offset(oCVec3 const& v) { m_m4Transform.SetTranslation(m_m4Transform.GetTranslation() + v); }
-    void FixInverted() { m_b3Box.FixInverted(); }
+	void ComputeWorldBox(oCBox3& out) const { out.Transform(m_m4Transform, m_b3Box.m_v3Min, m_b3Box.m_v3Max); }
+	oCVec3 ComputeWorldCenter() const { return m_m4Transform.TransformPoint(m_b3Box.GetCenter()); }
+	void GetWorldCorners(oCVec3 out[8]) const;
+	void GetWorldFaceCenters(oCVec3 out[6]) const;
+	void GetWorldXZ(oCBox2& out) const;
+	oCVec3 GetWorldExtent() const;
+	void ComputeNearestPoint(oCVec3 const& point, oCVec3& out) const;
+	// Bounds included.
+	bool ContainsPoint(oCVec3 const& point) const;
+	// A uniform scale is assumed (the radius is divided by the length of the
+	// third axis).
+	bool ContainsSphere(oCVec3 const& centre, float radius) const;
+	// The sphere touches the box.
+	bool GetProximity(oCVec3 const& centre, float radius) const;
+	// The fraction is valid for the world segment as well.
+	bool IntersectsSegment(oCVec3 const& a, oCVec3 const& b, float* fraction = nullptr) const;
+	// World bounds against the box, bounds included.
+	bool Intersects(oCBox3 const& box) const;
+	bool Intersects(oCOBox3 const& obox) const;
+	// Grows the local box by a world-space margin.
+	void InflateWorld(float amount);
+	void Offset(oCVec3 const& v) { m_m4Transform.SetTranslation(m_m4Transform.GetTranslation() + v); }
+	void FixInverted() { m_b3Box.FixInverted(); }
 };

@@ -363,16 +363,16 @@ void oCControlPointCurve::_Preset(oCControlPoint const& a, oCControlPoint const&
 
 namespace
 {
-oCControlPoint oCpPreset(float x, float y, oSControlPointControl::EType mode)
-{
-	return oCControlPoint(oCVec2(x, y), mode);
-}
-oCControlPoint oCpPresetHandle(float x, float y, float hx, float hy, bool in)
-{
-	oCControlPoint p(oCVec2(x, y), oSControlPointControl::Manual);
-	p.SetControl(oCVec2(hx, hy), in);
-	return p;
-}
+	oCControlPoint oCpPreset(float x, float y, oSControlPointControl::EType mode)
+	{
+		return oCControlPoint(oCVec2(x, y), mode);
+	}
+	oCControlPoint oCpPresetHandle(float x, float y, float hx, float hy, bool in)
+	{
+		oCControlPoint p(oCVec2(x, y), oSControlPointControl::Manual);
+		p.SetControl(oCVec2(hx, hy), in);
+		return p;
+	}
 } // namespace
 
 void oCControlPointCurve::LinearTop() { _Preset(oCpPreset(0, 1, oSControlPointControl::Linear), oCpPreset(1, 1, oSControlPointControl::Linear)); }
@@ -468,22 +468,22 @@ void oCControlPointCurve::DiscretiseCurveGraphic()
 
 namespace
 {
-// Subdivision depth bound: a segment with non-finite or enormous handles
-// would otherwise never satisfy the stop test.
-constexpr unsigned c_uCpBezierMaxDepth = 16;
+	// Subdivision depth bound: a segment with non-finite or enormous handles
+	// would otherwise never satisfy the stop test.
+	constexpr unsigned c_uCpBezierMaxDepth = 16;
 
-void oCpBezierRecursif(oCVec2 const* points, oCTVector<oCVec2>& out, unsigned depth)
-{
-	if (depth >= c_uCpBezierMaxDepth || oCControlPointCurve::testRecursiveStop(points))
+	void oCpBezierRecursif(oCVec2 const* points, oCTVector<oCVec2>& out, unsigned depth)
 	{
-		out.AddCopy(points[0]);
-		return;
+		if (depth >= c_uCpBezierMaxDepth || oCControlPointCurve::testRecursiveStop(points))
+		{
+			out.AddCopy(points[0]);
+			return;
+		}
+		oCVec2 left[4], right[4];
+		oCControlPointCurve::DivideBezier(points, left, right);
+		oCpBezierRecursif(left, out, depth + 1);
+		oCpBezierRecursif(right, out, depth + 1);
 	}
-	oCVec2 left[4], right[4];
-	oCControlPointCurve::DivideBezier(points, left, right);
-	oCpBezierRecursif(left, out, depth + 1);
-	oCpBezierRecursif(right, out, depth + 1);
-}
 } // namespace
 
 void oCControlPointCurve::BezierRecursif(oCVec2 const* points, oCTVector<oCVec2>& out)

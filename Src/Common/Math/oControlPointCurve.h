@@ -69,7 +69,7 @@ public:
 	bool Serialize(S& s, char const* name = nullptr)
 	{
 		if (!oCurvesSer::Vec2(s, m_v2Center) || !oCurvesSer::Vec2(s, m_v2In) || !oCurvesSer::Vec2(s, m_v2Out) ||
-		    !s.Serialize(m_bSymmetric, nullptr))
+			!s.Serialize(m_bSymmetric, nullptr))
 			return false;
 		int mode = m_eMode;
 		if (!s.Serialize(mode, nullptr))

@@ -2,19 +2,46 @@
 
 namespace
 {
-constexpr float c_fIcoA = 0.5257311f;
-constexpr float c_fIcoB = 0.8506508f;
+	constexpr float c_fIcoA = 0.5257311f;
+	constexpr float c_fIcoB = 0.8506508f;
 } // namespace
 
 oCVec3 const c_aIsocahedronVertices[12] = {
-	{-c_fIcoA, c_fIcoB, 0.f}, {c_fIcoA, c_fIcoB, 0.f}, {-c_fIcoA, -c_fIcoB, 0.f}, {c_fIcoA, -c_fIcoB, 0.f},
-	{0.f, -c_fIcoA, c_fIcoB}, {0.f, c_fIcoA, c_fIcoB}, {0.f, -c_fIcoA, -c_fIcoB}, {0.f, c_fIcoA, -c_fIcoB},
-	{c_fIcoB, 0.f, -c_fIcoA}, {c_fIcoB, 0.f, c_fIcoA}, {-c_fIcoB, 0.f, -c_fIcoA}, {-c_fIcoB, 0.f, c_fIcoA},
+	{-c_fIcoA, c_fIcoB, 0.f},
+	{c_fIcoA, c_fIcoB, 0.f},
+	{-c_fIcoA, -c_fIcoB, 0.f},
+	{c_fIcoA, -c_fIcoB, 0.f},
+	{0.f, -c_fIcoA, c_fIcoB},
+	{0.f, c_fIcoA, c_fIcoB},
+	{0.f, -c_fIcoA, -c_fIcoB},
+	{0.f, c_fIcoA, -c_fIcoB},
+	{c_fIcoB, 0.f, -c_fIcoA},
+	{c_fIcoB, 0.f, c_fIcoA},
+	{-c_fIcoB, 0.f, -c_fIcoA},
+	{-c_fIcoB, 0.f, c_fIcoA},
 };
 
 oSTriangle const c_aIsocahedronTriangles[20] = {
-	{0, 11, 5}, {0, 5, 1}, {0, 1, 7}, {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
-	{3, 9, 4}, {3, 4, 2}, {3, 2, 6}, {3, 6, 8}, {3, 8, 9}, {4, 9, 5}, {2, 4, 11}, {6, 2, 10}, {8, 6, 7}, {9, 8, 1},
+	{0, 11, 5},
+	{0, 5, 1},
+	{0, 1, 7},
+	{0, 7, 10},
+	{0, 10, 11},
+	{1, 5, 9},
+	{5, 11, 4},
+	{11, 10, 2},
+	{10, 7, 6},
+	{7, 1, 8},
+	{3, 9, 4},
+	{3, 4, 2},
+	{3, 2, 6},
+	{3, 6, 8},
+	{3, 8, 9},
+	{4, 9, 5},
+	{2, 4, 11},
+	{6, 2, 10},
+	{8, 6, 7},
+	{9, 8, 1},
 };
 
 oCTBuffer<oCVec3 const> const oIcosahedron::c_aVertices(c_aIsocahedronVertices, 12);
@@ -23,17 +50,22 @@ oCTBuffer<oSTriangle const> const oIcosahedron::c_aTriangles(c_aIsocahedronTrian
 oCVec3 const _c_v3HexGridX(1.f, 0.f, 0.f);
 oCVec3 const _c_v3HexGridY(0.f, 0.f, 0.8660254f);
 oCVec3 const _c_av3HexGridPoint[7] = {
-	{-1.f, 0.f, 0.f}, {-0.5f, 0.f, 0.8660254f}, {0.5f, 0.f, 0.8660254f}, {1.f, 0.f, 0.f},
-	{0.5f, 0.f, -0.8660254f}, {-0.5f, 0.f, -0.8660254f}, {-1.f, 0.f, 0.f},
+	{-1.f, 0.f, 0.f},
+	{-0.5f, 0.f, 0.8660254f},
+	{0.5f, 0.f, 0.8660254f},
+	{1.f, 0.f, 0.f},
+	{0.5f, 0.f, -0.8660254f},
+	{-0.5f, 0.f, -0.8660254f},
+	{-1.f, 0.f, 0.f},
 };
 
 namespace
 {
-inline unsigned oIcoHashKey(uint64_t key, unsigned mask)
-{
-	key *= 0x9E3779B97F4A7C15ull;
-	return unsigned(key >> 32) & mask;
-}
+	inline unsigned oIcoHashKey(uint64_t key, unsigned mask)
+	{
+		key *= 0x9E3779B97F4A7C15ull;
+		return unsigned(key >> 32) & mask;
+	}
 } // namespace
 
 void oIcosahedron::_oCVertexIndexCache::_Grow()

@@ -19,8 +19,16 @@ public:
 	oCFloatQuantizerCalibration() { Reset(); }
 	oCFloatQuantizerCalibration(float min, float max) : m_fMin(min), m_fMax(max) {}
 
-	void Reset() { m_fMin = 3.4028235e38f; m_fMax = -3.4028235e38f; }
-	void Set(float min, float max) { m_fMin = min; m_fMax = max; }
+	void Reset()
+	{
+		m_fMin = 3.4028235e38f;
+		m_fMax = -3.4028235e38f;
+	}
+	void Set(float min, float max)
+	{
+		m_fMin = min;
+		m_fMax = max;
+	}
 	void Add(float v)
 	{
 		if (v < m_fMin) m_fMin = v;
@@ -86,7 +94,7 @@ public:
 	{
 		unsigned char version = 0;
 		if (!s.Serialize(version, nullptr) || !s.Serialize(m_fRangeMin, nullptr) || !s.Serialize(m_fRangeMax, nullptr) ||
-		    !s.Serialize(m_uHighestQuantum, nullptr))
+			!s.Serialize(m_uHighestQuantum, nullptr))
 			return false;
 		if (!s.IsSaving())
 			_ComputeStepAndScale();
@@ -137,7 +145,8 @@ public:
 
 template <class T>
 inline constexpr unsigned c_uAutoQuantaOf = unsigned(std::numeric_limits<T>::max()) < 0xFFFFFFFFu
-	? unsigned(std::numeric_limits<T>::max()) : 0xFFFFFFFFu;
+												? unsigned(std::numeric_limits<T>::max())
+												: 0xFFFFFFFFu;
 
 template <class V, unsigned N>
 class oCTLinearQuantizer

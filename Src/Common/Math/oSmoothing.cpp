@@ -4,8 +4,8 @@
 
 namespace
 {
-constexpr float c_fSmoothPi = 3.1415927f;
-constexpr float c_fSmoothTwoPi = 6.2831855f;
+	constexpr float c_fSmoothPi = 3.1415927f;
+	constexpr float c_fSmoothTwoPi = 6.2831855f;
 } // namespace
 
 char const* oSAxisValueComputeMode::GetLabel(unsigned index)

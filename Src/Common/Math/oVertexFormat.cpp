@@ -23,53 +23,53 @@ int oSSkinningWeights::DetectForm(unsigned& count) const
 
 namespace
 {
-void oVtxFmtPut16(uint8_t* p, unsigned v)
-{
-	p[0] = uint8_t(v);
-	p[1] = uint8_t(v >> 8);
-}
-unsigned oVtxFmtGet16(uint8_t const* p) { return unsigned(p[0]) | unsigned(p[1]) << 8; }
-
-void oVtxFmtPutColor(uint8_t* p, oCColor const& c)
-{
-	oCColor4u const b(c);
-	p[0] = b.m_uR;
-	p[1] = b.m_uG;
-	p[2] = b.m_uB;
-	p[3] = b.m_uA;
-}
-
-void oVtxFmtPutPosUv(uint8_t* p, uint8_t* t, oSVertex const& v, oCVec3LinearQuantizer const& pos, oCVec2LinearQuantizer const& uv)
-{
-	uint16_t q[3];
-	pos.Quantize(v.m_v3Position, q);
-	for (unsigned k = 0; k < 3; ++k)
-		oVtxFmtPut16(p + 2 * k, q[k]);
-	uv.Quantize(v.m_v2TexCoord, q);
-	oVtxFmtPut16(t, q[0]);
-	oVtxFmtPut16(t + 2, q[1]);
-}
-
-void oVtxFmtGetPosUv(uint8_t const* p, uint8_t const* t, oSVertex& v, oCVec3LinearQuantizer const& pos, oCVec2LinearQuantizer const& uv)
-{
-	uint16_t const q[3] = {uint16_t(oVtxFmtGet16(p)), uint16_t(oVtxFmtGet16(p + 2)), uint16_t(oVtxFmtGet16(p + 4))};
-	pos.Dequantize(q, v.m_v3Position);
-	uint16_t const u[2] = {uint16_t(oVtxFmtGet16(t)), uint16_t(oVtxFmtGet16(t + 2))};
-	uv.Dequantize(u, v.m_v2TexCoord);
-}
-
-void oVtxFmtCalibrate(oSVertex const* v, unsigned count, oCVec3LinearQuantizer& pos, oCVec2LinearQuantizer& uv)
-{
-	oCVec3LinearQuantizerCalibration pc;
-	oCVec2LinearQuantizerCalibration uc;
-	for (unsigned i = 0; i < count; ++i)
+	void oVtxFmtPut16(uint8_t* p, unsigned v)
 	{
-		pc.Add(v[i].m_v3Position);
-		uc.Add(v[i].m_v2TexCoord);
+		p[0] = uint8_t(v);
+		p[1] = uint8_t(v >> 8);
 	}
-	pos.Set(pc, 0xFFFFu);
-	uv.Set(uc, 0xFFFFu);
-}
+	unsigned oVtxFmtGet16(uint8_t const* p) { return unsigned(p[0]) | unsigned(p[1]) << 8; }
+
+	void oVtxFmtPutColor(uint8_t* p, oCColor const& c)
+	{
+		oCColor4u const b(c);
+		p[0] = b.m_uR;
+		p[1] = b.m_uG;
+		p[2] = b.m_uB;
+		p[3] = b.m_uA;
+	}
+
+	void oVtxFmtPutPosUv(uint8_t* p, uint8_t* t, oSVertex const& v, oCVec3LinearQuantizer const& pos, oCVec2LinearQuantizer const& uv)
+	{
+		uint16_t q[3];
+		pos.Quantize(v.m_v3Position, q);
+		for (unsigned k = 0; k < 3; ++k)
+			oVtxFmtPut16(p + 2 * k, q[k]);
+		uv.Quantize(v.m_v2TexCoord, q);
+		oVtxFmtPut16(t, q[0]);
+		oVtxFmtPut16(t + 2, q[1]);
+	}
+
+	void oVtxFmtGetPosUv(uint8_t const* p, uint8_t const* t, oSVertex& v, oCVec3LinearQuantizer const& pos, oCVec2LinearQuantizer const& uv)
+	{
+		uint16_t const q[3] = {uint16_t(oVtxFmtGet16(p)), uint16_t(oVtxFmtGet16(p + 2)), uint16_t(oVtxFmtGet16(p + 4))};
+		pos.Dequantize(q, v.m_v3Position);
+		uint16_t const u[2] = {uint16_t(oVtxFmtGet16(t)), uint16_t(oVtxFmtGet16(t + 2))};
+		uv.Dequantize(u, v.m_v2TexCoord);
+	}
+
+	void oVtxFmtCalibrate(oSVertex const* v, unsigned count, oCVec3LinearQuantizer& pos, oCVec2LinearQuantizer& uv)
+	{
+		oCVec3LinearQuantizerCalibration pc;
+		oCVec2LinearQuantizerCalibration uc;
+		for (unsigned i = 0; i < count; ++i)
+		{
+			pc.Add(v[i].m_v3Position);
+			uc.Add(v[i].m_v2TexCoord);
+		}
+		pos.Set(pc, 0xFFFFu);
+		uv.Set(uc, 0xFFFFu);
+	}
 } // namespace
 
 void oSVertex_P3F16_N3F16_T2F16_C4U8::Calibrate(oSVertex const* v, unsigned count, oCVec3LinearQuantizer& pos, oCVec2LinearQuantizer& uv)

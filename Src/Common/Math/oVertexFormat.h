@@ -23,7 +23,7 @@ struct oSVertex
 	bool operator==(oSVertex const& o) const
 	{
 		return m_v3Position == o.m_v3Position && m_v3Normal == o.m_v3Normal && m_v2TexCoord == o.m_v2TexCoord &&
-		       m_oColor == o.m_oColor;
+			   m_oColor == o.m_oColor;
 	}
 	bool operator!=(oSVertex const& o) const { return !(*this == o); }
 
@@ -31,7 +31,7 @@ struct oSVertex
 	bool Serialize(S& s, char const* name = nullptr)
 	{
 		return oCurvesSer::Vec3(s, m_v3Position) && oCurvesSer::Vec3(s, m_v3Normal) && oCurvesSer::Vec2(s, m_v2TexCoord) &&
-		       oCurvesSer::Color(s, m_oColor);
+			   oCurvesSer::Color(s, m_oColor);
 	}
 };
 static_assert(sizeof(oSVertex) == 48 && alignof(oSVertex) == 4, "stored vertex layout");
@@ -42,7 +42,12 @@ struct oSTriangle
 
 	oSTriangle() {} // indices left unset
 	constexpr oSTriangle(unsigned a, unsigned b, unsigned c) : m_auIndex{a, b, c} {}
-	void Set(unsigned a, unsigned b, unsigned c) { m_auIndex[0] = a; m_auIndex[1] = b; m_auIndex[2] = c; }
+	void Set(unsigned a, unsigned b, unsigned c)
+	{
+		m_auIndex[0] = a;
+		m_auIndex[1] = b;
+		m_auIndex[2] = c;
+	}
 	void Set(unsigned const* three) { Set(three[0], three[1], three[2]); }
 	bool operator==(oSTriangle const& o) const
 	{
@@ -94,8 +99,8 @@ struct oSVertex_V0
 	bool Serialize(S& s, char const* name = nullptr)
 	{
 		return oCurvesSer::Vec3(s, m_v3Position) && oCurvesSer::Vec3(s, m_v3Normal) && oCurvesSer::Vec2(s, m_v2TexCoord) &&
-		       m_oSkin.Serialize(s) && oCurvesSer::Vec3(s, m_av3Unused[0]) && oCurvesSer::Vec3(s, m_av3Unused[1]) &&
-		       oCurvesSer::Color(s, m_oColor);
+			   m_oSkin.Serialize(s) && oCurvesSer::Vec3(s, m_av3Unused[0]) && oCurvesSer::Vec3(s, m_av3Unused[1]) &&
+			   oCurvesSer::Color(s, m_oColor);
 	}
 	oSVertex ToVertex() const { return oSVertex{m_v3Position, m_v3Normal, m_v2TexCoord, m_oColor}; }
 };
@@ -157,7 +162,7 @@ struct oSVertex_P3F16_NA16B15_T2F16_C4U8
 		if (s.IsSaving())
 			Calibrate(vertices.GetData(), count, pos, normal, uv);
 		if (!pos.Serialize(s) || !normal.Serialize(s) || !uv.Serialize(s) ||
-		    !oCurvesSer::RawBlockFits(s, count, c_uRecordSize, bytes))
+			!oCurvesSer::RawBlockFits(s, count, c_uRecordSize, bytes))
 			return false;
 		oCTVector<uint8_t> block;
 		block.SetLength(bytes);

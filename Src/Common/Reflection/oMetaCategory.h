@@ -31,13 +31,13 @@ private:
 // Paths of the editor icon images.
 namespace oIcons
 {
-extern oCTStr<char> const Class;
-extern oCTStr<char> const Field;
-extern oCTStr<char> const Actor;
-extern oCTStr<char> const Info;
-extern oCTStr<char> const Warning;
-extern oCTStr<char> const Error;
-extern oCTStr<char> const Collection;
-// Error for levels 4 and 5, Warning for 3, Info otherwise.
-oCTStr<char> GetLogLevelIcon(unsigned level);
+	extern oCTStr<char> const Class;
+	extern oCTStr<char> const Field;
+	extern oCTStr<char> const Actor;
+	extern oCTStr<char> const Info;
+	extern oCTStr<char> const Warning;
+	extern oCTStr<char> const Error;
+	extern oCTStr<char> const Collection;
+	// Error for levels 4 and 5, Warning for 3, Info otherwise.
+	oCTStr<char> GetLogLevelIcon(unsigned level);
 } // namespace oIcons

@@ -198,27 +198,32 @@ static auto oMetaClassFindMemberById(oIMetaClass const* meta, unsigned id, bool 
 
 oIMetaAttribute const* oIMetaClass::FindAttribute(unsigned id, bool recursive) const
 {
-	return oMetaClassFindMemberById(this, id, recursive, [](oIMetaClass const* meta) -> auto const& { return meta->GetAttributes(); });
+	return oMetaClassFindMemberById(
+		this, id, recursive, [](oIMetaClass const* meta) -> auto const& { return meta->GetAttributes(); });
 }
 
 oIMetaProperty const* oIMetaClass::FindProperty(unsigned id, bool recursive) const
 {
-	return oMetaClassFindMemberById(this, id, recursive, [](oIMetaClass const* meta) -> auto const& { return meta->GetProperties(); });
+	return oMetaClassFindMemberById(
+		this, id, recursive, [](oIMetaClass const* meta) -> auto const& { return meta->GetProperties(); });
 }
 
 oIMetaMethod const* oIMetaClass::FindMethod(unsigned id, bool recursive) const
 {
-	return oMetaClassFindMemberById(this, id, recursive, [](oIMetaClass const* meta) -> auto const& { return meta->GetMethods(); });
+	return oMetaClassFindMemberById(
+		this, id, recursive, [](oIMetaClass const* meta) -> auto const& { return meta->GetMethods(); });
 }
 
 oIMetaFunction const* oIMetaClass::FindFunction(unsigned id, bool recursive) const
 {
-	return oMetaClassFindMemberById(this, id, recursive, [](oIMetaClass const* meta) -> auto const& { return meta->GetFunctions(); });
+	return oMetaClassFindMemberById(
+		this, id, recursive, [](oIMetaClass const* meta) -> auto const& { return meta->GetFunctions(); });
 }
 
 oIMetaAspect const* oIMetaClass::FindAspect(unsigned id, bool recursive) const
 {
-	return oMetaClassFindMemberById(this, id, recursive, [](oIMetaClass const* meta) -> auto const& { return meta->GetAspects(); });
+	return oMetaClassFindMemberById(
+		this, id, recursive, [](oIMetaClass const* meta) -> auto const& { return meta->GetAspects(); });
 }
 
 oIMetaAttribute const* oIMetaClass::FindAttributeByOffset(size_t offset, bool recursive) const

@@ -19,7 +19,7 @@ struct oSTClassTraits<oICollectionBase>
 };
 oREGISTER_CLASS(oICollectionBase)
 
-static oIMetaClass* oGrabCollectionBaseMetaClass()
+	static oIMetaClass* oGrabCollectionBaseMetaClass()
 {
 	oIMetaClass* meta = oCTRegisterClass<oICollectionBase>::MetaClass();
 	if (!oIsMetaClassReady(meta))

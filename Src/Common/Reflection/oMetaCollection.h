@@ -395,6 +395,6 @@ oIMetaAttribute* oRegisterNativeArrayAttributeT(oCMetaClass& meta, unsigned id, 
 	return attribute;
 }
 
-#define oREGISTER_ARRAY_ATTRIBUTE(meta, Class, member, id)                                        \
-	oRegisterNativeArrayAttributeT(meta, id, #member, oMEMBER_OFFSET(Class, member),               \
+#define oREGISTER_ARRAY_ATTRIBUTE(meta, Class, member, id) \
+	oRegisterNativeArrayAttributeT(meta, id, #member, oMEMBER_OFFSET(Class, member), \
 		static_cast<std::remove_reference_t<decltype(std::declval<Class&>().member)>*>(nullptr))

@@ -60,7 +60,7 @@ private:
 class oIEnumSuperType
 {
 	oREFLECTED_CLASS(oIEnumSuperType, oCNullClass, 1754)
-	oREFLECTED_ABSTRACT
+		oREFLECTED_ABSTRACT
 };
 
 oIMetaClass* _oInitializeEnumClass(oIMetaClass*& meta, unsigned classId, size_t size, size_t align,
@@ -92,14 +92,14 @@ struct oSTMetaTypeOf<E, std::enable_if_t<std::is_enum_v<E>>>
 };
 
 // Ties an enumeration to its class id (at namespace scope, in a header).
-#define oDECLARE_ENUM(Enum, Id)                                                  \
-	template <>                                                                  \
-	struct oSTEnumClassId<Enum>                                                  \
-	{                                                                            \
-		static constexpr unsigned c_uId = Id;                                    \
-	};                                                                           \
+#define oDECLARE_ENUM(Enum, Id) \
+	template <> \
+	struct oSTEnumClassId<Enum> \
+	{ \
+		static constexpr unsigned c_uId = Id; \
+	}; \
 	void oEnumStaticConstructor(oCEnumMetaClass& meta, Enum*);
 
-#define oREGISTER_ENUM(Enum)                                                                     \
-	[[maybe_unused]] static bool const oREFLECTION_CONCAT_(g_bRegisteredEnum_, __COUNTER__) =     \
+#define oREGISTER_ENUM(Enum) \
+	[[maybe_unused]] static bool const oREFLECTION_CONCAT_(g_bRegisteredEnum_, __COUNTER__) = \
 		oCTRegisterEnumClass<Enum, oSTEnumClassId<Enum>::c_uId>::Register();

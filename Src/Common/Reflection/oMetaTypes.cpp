@@ -252,4 +252,7 @@ struct oSTClassTraits<oCTypedPtr>
 };
 oREGISTER_CLASS(oCTypedPtr)
 
-oIMetaClass* oCTypedPtr::MetaClass() { return oCTRegisterClass<oCTypedPtr>::MetaClass(); }
+	oIMetaClass* oCTypedPtr::MetaClass()
+{
+	return oCTRegisterClass<oCTypedPtr>::MetaClass();
+}

@@ -29,8 +29,8 @@ public:
 	void AppendId(oCMetaTypeFullId& fullId) const override;
 	void AppendName(oCTString<char>& out) const override;
 	void AppendLabel(oCTString<char>& out) const override;
-	using oIMetaType::AppendName;
 	using oIMetaType::AppendLabel;
+	using oIMetaType::AppendName;
 	bool IsKindOf(oIMetaType const& other) const override;
 	bool Equals(oIMetaType const& other) const override;
 	oSSizeAndAlign GetObjectSizeAndAlign() const override { return m_rClass.GetObjectSizeAndAlign(); }
@@ -68,8 +68,8 @@ public:
 	void AppendId(oCMetaTypeFullId& fullId) const override;
 	void AppendName(oCTString<char>& out) const override;
 	void AppendLabel(oCTString<char>& out) const override;
-	using oIMetaType::AppendName;
 	using oIMetaType::AppendLabel;
+	using oIMetaType::AppendName;
 	void BuildFinalName() override;
 	bool IsKindOf(oIMetaType const& other) const override;
 	bool Equals(oIMetaType const& other) const override;
@@ -97,8 +97,8 @@ public:
 	void AppendId(oCMetaTypeFullId& fullId) const override;
 	void AppendName(oCTString<char>& out) const override;
 	void AppendLabel(oCTString<char>& out) const override;
-	using oIMetaType::AppendName;
 	using oIMetaType::AppendLabel;
+	using oIMetaType::AppendName;
 	bool IsKindOf(oIMetaType const& other) const override;
 	bool Equals(oIMetaType const& other) const override;
 	oSSizeAndAlign GetObjectSizeAndAlign() const override { return {sizeof(void*), alignof(void*)}; }

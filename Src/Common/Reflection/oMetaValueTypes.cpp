@@ -75,7 +75,7 @@ void oSTClassTraits<oCHashId>::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCHashId)
 
-oIMetaAttribute* g_pUniqueIdVal1MetaField = nullptr;
+	oIMetaAttribute* g_pUniqueIdVal1MetaField = nullptr;
 oIMetaAttribute* g_pUniqueIdVal2MetaField = nullptr;
 oIMetaAttribute* g_pUniqueIdVal3MetaField = nullptr;
 oIMetaAttribute* g_pUniqueIdVal4MetaField = nullptr;
@@ -97,12 +97,15 @@ void oSTClassTraits<oCUniqueId>::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCUniqueId)
 
-void oSTClassTraits<oCUnitConvert>::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Unit")); }
+	void oSTClassTraits<oCUnitConvert>::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetLabel(oCTStrLiteral<char>("Unit"));
+}
 oREGISTER_CLASS(oCUnitConvert)
 
-// --- easing ----------------------------------------------------------------------------------
+	// --- easing ----------------------------------------------------------------------------------
 
-void oEnumStaticConstructor(oCEnumMetaClass& meta, oSEase::EType*)
+	void oEnumStaticConstructor(oCEnumMetaClass& meta, oSEase::EType*)
 {
 	static char const* const s_aszEaseNames[] = {"InSine", "OutSine", "InOutSine", "InQuad", "OutQuad", "InOutQuad", "InCubic",
 		"OutCubic", "InOutCubic", "InQuart", "OutQuart", "InOutQuart", "InQuint", "OutQuint", "InOutQuint", "InExpo", "OutExpo",
@@ -115,10 +118,10 @@ void oEnumStaticConstructor(oCEnumMetaClass& meta, oSEase::EType*)
 }
 oREGISTER_ENUM(oSEase::EType)
 
-// --- vectors ---------------------------------------------------------------------------------
+	// --- vectors ---------------------------------------------------------------------------------
 
-// Vector members are not saved field by field: they keep flag 0x10 clear.
-static void oMetaVectorAttribute(oIMetaAttribute* attribute, char const* label)
+	// Vector members are not saved field by field: they keep flag 0x10 clear.
+	static void oMetaVectorAttribute(oIMetaAttribute* attribute, char const* label)
 {
 	attribute->RemoveFlags(oSMetaFlags::Saved);
 	attribute->SetLabel(oCTStr<char>(label));
@@ -131,7 +134,7 @@ void oSTClassTraits<oCVec2>::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCVec2)
 
-void oSTClassTraits<oCVec3>::StaticConstructor(oCMetaClass& meta)
+	void oSTClassTraits<oCVec3>::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("3D vector"));
 	meta.AddFlags(oSMetaFlags::Kind2);
@@ -145,7 +148,7 @@ void oSTClassTraits<oCVec3>::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCVec3)
 
-void oSTClassTraits<oCVec3f>::StaticConstructor(oCMetaClass& meta)
+	void oSTClassTraits<oCVec3f>::StaticConstructor(oCMetaClass& meta)
 {
 	oREGISTER_PROPERTY(meta, oCVec3f, _GetX, _SetX, 0x00641528)->SetLabel(oCTStrLiteral<char>("X"));
 	oREGISTER_PROPERTY(meta, oCVec3f, _GetY, _SetY, 0x00641529)->SetLabel(oCTStrLiteral<char>("Y"));
@@ -153,7 +156,7 @@ void oSTClassTraits<oCVec3f>::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCVec3f)
 
-void oSTClassTraits<oCVec4>::StaticConstructor(oCMetaClass& meta)
+	void oSTClassTraits<oCVec4>::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Vec4"));
 	oREGISTER_ATTRIBUTE(meta, oCVec4, m_fX, 0x027EFC52)->SetLabel(oCTStrLiteral<char>("X"));
@@ -163,25 +166,25 @@ void oSTClassTraits<oCVec4>::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCVec4)
 
-void oSTClassTraits<oCInt2>::StaticConstructor(oCMetaClass& meta)
+	void oSTClassTraits<oCInt2>::StaticConstructor(oCMetaClass& meta)
 {
 	oMetaVectorAttribute(oREGISTER_ATTRIBUTE(meta, oCInt2, m_iX, 0x006414C8), "X");
 	oMetaVectorAttribute(oREGISTER_ATTRIBUTE(meta, oCInt2, m_iY, 0x006414C9), "Y");
 }
 oREGISTER_CLASS(oCInt2)
 
-void oSTClassTraits<oCUInt2>::StaticConstructor(oCMetaClass& meta)
+	void oSTClassTraits<oCUInt2>::StaticConstructor(oCMetaClass& meta)
 {
 	oMetaVectorAttribute(oREGISTER_ATTRIBUTE(meta, oCUInt2, m_uX, 0x001CBAEB), "X");
 	oMetaVectorAttribute(oREGISTER_ATTRIBUTE(meta, oCUInt2, m_uY, 0x001CBAEC), "Y");
 }
 oREGISTER_CLASS(oCUInt2)
 
-// --- variants ----------------------------------------------------------------------------------
+	// --- variants ----------------------------------------------------------------------------------
 
-// "Value": reading gives an owned copy of the variant's value, writing
-// replaces it by an owned copy of the given one.
-class oCVariantValueMetaProperty : public oIMetaProperty
+	// "Value": reading gives an owned copy of the variant's value, writing
+	// replaces it by an owned copy of the given one.
+	class oCVariantValueMetaProperty : public oIMetaProperty
 {
 public:
 	bool HasGetter() const override { return true; }
@@ -223,7 +226,10 @@ struct oSTClassTraits<oCVariant>
 };
 oREGISTER_CLASS(oCVariant)
 
-oIMetaClass* oCVariant::MetaClass() { return oCTRegisterClass<oCVariant>::MetaClass(); }
+	oIMetaClass* oCVariant::MetaClass()
+{
+	return oCTRegisterClass<oCVariant>::MetaClass();
+}
 
 // --- colours -----------------------------------------------------------------------------------
 
@@ -237,12 +243,13 @@ void oSTClassTraits<oCColor>::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCColor)
 
-// --- matrices, rotations, angular coordinates ---------------------------------------------------
+	// --- matrices, rotations, angular coordinates ---------------------------------------------------
 
-void oSTClassTraits<oCMatrix4>::StaticConstructor(oCMetaClass&) {}
+	void oSTClassTraits<oCMatrix4>::StaticConstructor(oCMetaClass&)
+{}
 oREGISTER_CLASS(oCMatrix4)
 
-void oSTClassTraits<oCQuaternion>::StaticConstructor(oCMetaClass& meta)
+	void oSTClassTraits<oCQuaternion>::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Quaternion"));
 	oIMetaProperty* angles = oREGISTER_PROPERTY(meta, oCQuaternion, Ui_ComputeEuler, SetFromEuler, 0x0150FC03);
@@ -251,7 +258,7 @@ void oSTClassTraits<oCQuaternion>::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCQuaternion)
 
-static void oMetaUnitAttribute(oIMetaAttribute* attribute, char const* label, oCUnit const& unit)
+	static void oMetaUnitAttribute(oIMetaAttribute* attribute, char const* label, oCUnit const& unit)
 {
 	attribute->SetLabel(oCTStr<char>(label));
 	attribute->SetUnit(unit);
@@ -266,7 +273,7 @@ void oSTClassTraits<oCSpherical>::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCSpherical)
 
-void oSTClassTraits<oCCylindrical>::StaticConstructor(oCMetaClass& meta)
+	void oSTClassTraits<oCCylindrical>::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Cylindrical"));
 	oMetaUnitAttribute(oREGISTER_ATTRIBUTE(meta, oCCylindrical, m_fLongitude, 0x001CBAE4), "Longitude", oCUnit::Rad);
@@ -275,21 +282,22 @@ void oSTClassTraits<oCCylindrical>::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCCylindrical)
 
-// --- intervals, tri-state bools, rectangles ------------------------------------------------------
+	// --- intervals, tri-state bools, rectangles ------------------------------------------------------
 
-// Intervals are stored through their own Serialize: no attributes.
-void oSTClassTraits<oCFloatInterval>::StaticConstructor(oCMetaClass&) {}
+	// Intervals are stored through their own Serialize: no attributes.
+	void oSTClassTraits<oCFloatInterval>::StaticConstructor(oCMetaClass&)
+{}
 void oSTClassTraits<oCIntInterval>::StaticConstructor(oCMetaClass&) {}
 void oSTClassTraits<oCUIntInterval>::StaticConstructor(oCMetaClass&) {}
 void oSTClassTraits<oCVec3Interval>::StaticConstructor(oCMetaClass&) {}
 void oSTClassTraits<oCColorInterval>::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCFloatInterval)
-oREGISTER_CLASS(oCIntInterval)
-oREGISTER_CLASS(oCUIntInterval)
-oREGISTER_CLASS(oCVec3Interval)
-oREGISTER_CLASS(oCColorInterval)
+	oREGISTER_CLASS(oCIntInterval)
+		oREGISTER_CLASS(oCUIntInterval)
+			oREGISTER_CLASS(oCVec3Interval)
+				oREGISTER_CLASS(oCColorInterval)
 
-void oSTClassTraits<oCTriBool>::StaticConstructor(oCMetaClass& meta)
+					void oSTClassTraits<oCTriBool>::StaticConstructor(oCMetaClass& meta)
 {
 	oREGISTER_PROPERTY(meta, oCTriBool, UiGetIsDefault, UiSetIsDefault, 0x05B175C1)->SetLabel(oCTStrLiteral<char>("Default"));
 	oREGISTER_PROPERTY(meta, oCTriBool, UiGetIsTrue, UiSetIsTrue, 0x05B175ED)->SetLabel(oCTStrLiteral<char>("True"));
@@ -297,21 +305,21 @@ void oSTClassTraits<oCTriBool>::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCTriBool)
 
-void oSTClassTraits<oCIntRect>::StaticConstructor(oCMetaClass& meta)
+	void oSTClassTraits<oCIntRect>::StaticConstructor(oCMetaClass& meta)
 {
 	oREGISTER_ATTRIBUTE(meta, oCIntRect, m_i2TopLeft, 0x001CBAD6)->SetLabel(oCTStrLiteral<char>("Top left"));
 	oREGISTER_ATTRIBUTE(meta, oCIntRect, m_i2Size, 0x001CBAD7)->SetLabel(oCTStrLiteral<char>("Size"));
 }
 oREGISTER_CLASS(oCIntRect)
 
-void oSTClassTraits<oCUIntRect>::StaticConstructor(oCMetaClass& meta)
+	void oSTClassTraits<oCUIntRect>::StaticConstructor(oCMetaClass& meta)
 {
 	oREGISTER_ATTRIBUTE(meta, oCUIntRect, m_u2TopLeft, 0x0002E1AF)->SetLabel(oCTStrLiteral<char>("Top left"));
 	oREGISTER_ATTRIBUTE(meta, oCUIntRect, m_u2Size, 0x0002E1B0)->SetLabel(oCTStrLiteral<char>("Size"));
 }
 oREGISTER_CLASS(oCUIntRect)
 
-void oSTClassTraits<oCFloatRect>::StaticConstructor(oCMetaClass& meta)
+	void oSTClassTraits<oCFloatRect>::StaticConstructor(oCMetaClass& meta)
 {
 	oREGISTER_ATTRIBUTE(meta, oCFloatRect, m_v2TopLeft, 0x0E41CF5B)->SetLabel(oCTStrLiteral<char>("Left / Top"));
 	oREGISTER_ATTRIBUTE(meta, oCFloatRect, m_v2Size, 0x0E41CF5C)->SetLabel(oCTStrLiteral<char>("Size"));

@@ -226,31 +226,37 @@ private:
 };
 
 // The native types and their class ids.
-template <class T> struct oSTNativeClassId { static constexpr unsigned c_uId = 0; };
+template <class T> struct oSTNativeClassId
+{
+	static constexpr unsigned c_uId = 0;
+};
 #define oNATIVE_CLASS_ID(Type, Id) \
-	template <> struct oSTNativeClassId<Type> { static constexpr unsigned c_uId = Id; };
+	template <> struct oSTNativeClassId<Type> \
+	{ \
+		static constexpr unsigned c_uId = Id; \
+	};
 oNATIVE_CLASS_ID(oCNullClass, 1)
-oNATIVE_CLASS_ID(unsigned char, 3)
-oNATIVE_CLASS_ID(signed char, 4)
-oNATIVE_CLASS_ID(unsigned short, 5)
-oNATIVE_CLASS_ID(short, 6)
-oNATIVE_CLASS_ID(unsigned int, 7)
-oNATIVE_CLASS_ID(int, 8)
-oNATIVE_CLASS_ID(bool, 9)
-oNATIVE_CLASS_ID(char, 10)
-oNATIVE_CLASS_ID(char const*, 11)
-oNATIVE_CLASS_ID(wchar_t const*, 12)
-oNATIVE_CLASS_ID(float, 15)
-oNATIVE_CLASS_ID(double, 16)
-oNATIVE_CLASS_ID(wchar_t, 21)
-oNATIVE_CLASS_ID(unsigned long, 22)
-oNATIVE_CLASS_ID(unsigned long long, 22)
-oNATIVE_CLASS_ID(long, 23)
-oNATIVE_CLASS_ID(long long, 23)
+	oNATIVE_CLASS_ID(unsigned char, 3)
+		oNATIVE_CLASS_ID(signed char, 4)
+			oNATIVE_CLASS_ID(unsigned short, 5)
+				oNATIVE_CLASS_ID(short, 6)
+					oNATIVE_CLASS_ID(unsigned int, 7)
+						oNATIVE_CLASS_ID(int, 8)
+							oNATIVE_CLASS_ID(bool, 9)
+								oNATIVE_CLASS_ID(char, 10)
+									oNATIVE_CLASS_ID(char const*, 11)
+										oNATIVE_CLASS_ID(wchar_t const*, 12)
+											oNATIVE_CLASS_ID(float, 15)
+												oNATIVE_CLASS_ID(double, 16)
+													oNATIVE_CLASS_ID(wchar_t, 21)
+														oNATIVE_CLASS_ID(unsigned long, 22)
+															oNATIVE_CLASS_ID(unsigned long long, 22)
+																oNATIVE_CLASS_ID(long, 23)
+																	oNATIVE_CLASS_ID(long long, 23)
 #undef oNATIVE_CLASS_ID
 
-template <class T>
-inline constexpr bool oIsNativeClass = oSTNativeClassId<T>::c_uId != 0;
+																		template <class T>
+																		inline constexpr bool oIsNativeClass = oSTNativeClassId<T>::c_uId != 0;
 
 // The untyped-pointer native class (id 13) and void (id 2) are reached by id.
 oIMetaClass* oGetNativeMetaClass(unsigned classId);
@@ -344,60 +350,57 @@ oIMetaType const* oGetMetaType()
 
 // --- declaration macros -----------------------------------------------------------
 
-#define oREFLECTED_CLASS_COMMON_(Class, Id)          \
-public:                                              \
-	static constexpr unsigned c_uClassId = Id;       \
+#define oREFLECTED_CLASS_COMMON_(Class, Id) \
+public: \
+	static constexpr unsigned c_uClassId = Id; \
 	static char const* ClassName() { return #Class; } \
 	static void StaticConstructor(oCMetaClass& meta);
 
 // A class without virtual table (or whose metaclass is not asked of its objects).
 #define oREFLECTED_CLASS(Class, Super, Id) \
-	oREFLECTED_CLASS_COMMON_(Class, Id)    \
-	typedef Super oTSuperClass;            \
-                                           \
+	oREFLECTED_CLASS_COMMON_(Class, Id) typedef Super oTSuperClass; \
+\
 private:
 
 // The root of a polymorphic tree: objects answer their own metaclass.
-#define oREFLECTED_VIRTUAL_ROOT_CLASS(Class, Id)                                                     \
-	oREFLECTED_CLASS_COMMON_(Class, Id)                                                              \
-	typedef oCNullClass oTSuperClass;                                                                \
+#define oREFLECTED_VIRTUAL_ROOT_CLASS(Class, Id) \
+	oREFLECTED_CLASS_COMMON_(Class, Id) typedef oCNullClass oTSuperClass; \
 	virtual oIMetaClass const* GetMetaClass() const { return oCTRegisterClass<Class>::MetaClass(); } \
-	virtual unsigned GetClassId() const { return Id; }                                               \
-                                                                                                     \
+	virtual unsigned GetClassId() const { return Id; } \
+\
 private:
 
 // A class below a polymorphic root.
-#define oREFLECTED_VIRTUAL_CLASS(Class, Super, Id)                                                   \
-	oREFLECTED_CLASS_COMMON_(Class, Id)                                                              \
-	typedef Super oTSuperClass;                                                                      \
+#define oREFLECTED_VIRTUAL_CLASS(Class, Super, Id) \
+	oREFLECTED_CLASS_COMMON_(Class, Id) typedef Super oTSuperClass; \
 	oIMetaClass const* GetMetaClass() const override { return oCTRegisterClass<Class>::MetaClass(); } \
-	unsigned GetClassId() const override { return Id; }                                              \
-                                                                                                     \
+	unsigned GetClassId() const override { return Id; } \
+\
 private:
 
 // Marks a class abstract without a pure virtual function.
 #define oREFLECTED_ABSTRACT \
-public:                     \
+public: \
 	static constexpr bool c_bAbstractClass = true;
 
 // An interface registered as a kind only: no members, size or object functions.
 #define oREFLECTED_KIND_ONLY \
-public:                      \
+public: \
 	static constexpr bool c_bKindOnlyClass = true;
 
 #define oREFLECTION_CONCAT2_(a, b) a##b
 #define oREFLECTION_CONCAT_(a, b) oREFLECTION_CONCAT2_(a, b)
 
 // Queues the registration of a class (in one source file; more are harmless).
-#define oREGISTER_CLASS(...)                                                                  \
+#define oREGISTER_CLASS(...) \
 	[[maybe_unused]] static bool const oREFLECTION_CONCAT_(g_bRegisteredClass_, __COUNTER__) = \
 		oCTRegisterClass<__VA_ARGS__>::Register();
 
 // A byte offset of a member for attribute registration (also of members of
 // classes that are not standard-layout).
-#define oMEMBER_OFFSET(Class, member)                                                                            \
-	([]() constexpr {                                                                                            \
+#define oMEMBER_OFFSET(Class, member) \
+	([]() constexpr { \
 		_Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Winvalid-offsetof\"") return offsetof( \
-			Class, member);                                                                                      \
-		_Pragma("GCC diagnostic pop")                                                                            \
+			Class, member); \
+		_Pragma("GCC diagnostic pop") \
 	}())

@@ -52,7 +52,11 @@ public:
 	oCRecSubject(oCRecSubject const& other);
 	oCRecSubject(oCSubject const& subject, oIMetaField const* field, unsigned index);
 	oCRecSubject(oCVariant const& value, oIMetaAspect const* aspect, unsigned aspectWord, oIMetaField const* field, unsigned index);
-	oCRecSubject& operator=(oCRecSubject const& other) { Copy(other); return *this; }
+	oCRecSubject& operator=(oCRecSubject const& other)
+	{
+		Copy(other);
+		return *this;
+	}
 	~oCRecSubject() override;
 
 	void Set(void* data, oIMetaType const& type, oIMetaAspect const* aspect, unsigned aspectWord, oIMetaField const* field, unsigned index);

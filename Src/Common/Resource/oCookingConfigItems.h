@@ -27,9 +27,8 @@ struct oSTSerialize<oSCookingPlatform::EType>
 class oICookingConfigItem : public oISerializable
 {
 	oREFLECTED_VIRTUAL_CLASS(oICookingConfigItem, oISerializable, 153)
-	oREFLECTED_ABSTRACT
-public:
-	bool Serialize(oISerializer& serializer) override;
+		oREFLECTED_ABSTRACT
+		public : bool Serialize(oISerializer& serializer) override;
 
 	oCTString<char> m_sSkuFilter;
 	bool m_abPlatformsFilter[oSCookingPlatform::Count] = {};
@@ -37,9 +36,7 @@ public:
 
 class oCResourceCookingConfigItem : public oICookingConfigItem
 {
-	oREFLECTED_VIRTUAL_CLASS(oCResourceCookingConfigItem, oICookingConfigItem, 159)
-public:
-	bool Serialize(oISerializer& serializer) override;
+	oREFLECTED_VIRTUAL_CLASS(oCResourceCookingConfigItem, oICookingConfigItem, 159) public : bool Serialize(oISerializer& serializer) override;
 
 	oCTString<char> m_sFileFilter;
 	oCTString<char> m_sResourceTypeFilter;
@@ -49,9 +46,7 @@ public:
 
 class oCPreloadCookingConfigItem : public oICookingConfigItem
 {
-	oREFLECTED_VIRTUAL_CLASS(oCPreloadCookingConfigItem, oICookingConfigItem, 160)
-public:
-	bool Serialize(oISerializer& serializer) override;
+	oREFLECTED_VIRTUAL_CLASS(oCPreloadCookingConfigItem, oICookingConfigItem, 160) public : bool Serialize(oISerializer& serializer) override;
 
 	oCResourceRef m_rrLevel;
 };

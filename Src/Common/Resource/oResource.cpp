@@ -15,7 +15,7 @@
 
 oREGISTER_CLASS(oIResource)
 
-static oCArchiveEntry g_oDynamicEntry;
+	static oCArchiveEntry g_oDynamicEntry;
 
 void oIResource::StaticConstructor(oCMetaClass& meta)
 {

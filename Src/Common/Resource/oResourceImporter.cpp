@@ -5,9 +5,10 @@
 #include "Resource/oResource.h"
 
 oREGISTER_CLASS(oIResourceImporter)
-oREGISTER_CLASS(oIResourceExporter)
+	oREGISTER_CLASS(oIResourceExporter)
 
-void oIResourceImporter::StaticConstructor(oCMetaClass&) {}
+		void oIResourceImporter::StaticConstructor(oCMetaClass&)
+{}
 void oIResourceExporter::StaticConstructor(oCMetaClass&) {}
 
 void oIResourceImporter::GetAllImplementations(oCTVector<oIMetaClass const*>& out)

@@ -19,9 +19,8 @@ struct oCResourceImportParams
 class oIResourceImporter
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oIResourceImporter, 31877127)
-	oREFLECTED_ABSTRACT
-public:
-	virtual ~oIResourceImporter() = default;
+		oREFLECTED_ABSTRACT
+		public : virtual ~oIResourceImporter() = default;
 	virtual bool CanImport(oCResourceImportParams const& params, oIMetaClass const& resourceClass) = 0;
 	virtual bool Import(oCResourceImportParams const& params, oIMetaClass const& resourceClass, oIResource& resource) = 0;
 	// The ";"-separated patterns accepted for the class, or nothing.
@@ -37,8 +36,7 @@ public:
 class oIResourceExporter
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oIResourceExporter, 31877128)
-	oREFLECTED_ABSTRACT
-public:
-	virtual ~oIResourceExporter() = default;
+		oREFLECTED_ABSTRACT
+		public : virtual ~oIResourceExporter() = default;
 	static void GetAllImplementations(oCTVector<oIMetaClass const*>& out);
 };

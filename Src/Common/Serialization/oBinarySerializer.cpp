@@ -6,12 +6,12 @@
 
 namespace
 {
-constexpr uint32_t c_uBinaryNullPointer = 0xFFFFFFFFu;
-constexpr uint32_t c_uBinaryMainPointer = 0xFFFFFFFEu;
-// Strings read from streams of unknown length grow by this much at a time,
-// so a false length costs no more memory than the bytes really there.
-constexpr uint32_t c_uBinaryReadChunk = 1u << 16;
-constexpr unsigned c_uBinaryMaxFlags = 64;
+	constexpr uint32_t c_uBinaryNullPointer = 0xFFFFFFFFu;
+	constexpr uint32_t c_uBinaryMainPointer = 0xFFFFFFFEu;
+	// Strings read from streams of unknown length grow by this much at a time,
+	// so a false length costs no more memory than the bytes really there.
+	constexpr uint32_t c_uBinaryReadChunk = 1u << 16;
+	constexpr unsigned c_uBinaryMaxFlags = 64;
 } // namespace
 
 // --- writer ------------------------------------------------------------------------------

@@ -249,5 +249,5 @@ void oCEventTrack::Ui_CloneIndexedKey(oCRecSubject const& subject, unsigned inde
 }
 
 oREGISTER_CLASS(oIEventTrackKey)
-oREGISTER_CLASS(oCEventTrackKeyString)
-oREGISTER_CLASS(oCEventTrack)
+	oREGISTER_CLASS(oCEventTrackKeyString)
+		oREGISTER_CLASS(oCEventTrack)

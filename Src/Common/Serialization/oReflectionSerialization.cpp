@@ -9,9 +9,9 @@
 void oITextSerializationAccess::StaticConstructor(oCMetaClass&) {}
 void oIBinarySerializationAccess::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oITextSerializationAccess)
-oREGISTER_CLASS(oIBinarySerializationAccess)
+	oREGISTER_CLASS(oIBinarySerializationAccess)
 
-oITextSerializationAccess const* oFindTextSerializationAccess(oIMetaType const& type)
+		oITextSerializationAccess const* oFindTextSerializationAccess(oIMetaType const& type)
 {
 	oIMetaClass const* api = oCTRegisterClass<oITextSerializationAccess>::MetaClass();
 	if (!api || type.GetItemType() != oSMetaItemType::Class)
@@ -78,11 +78,11 @@ static oCGlobalFunction g_oCreateNativeTextSerializationAccesses(&_oCreateNative
 
 namespace
 {
-bool oReflSerIsClass(oCSubject const& subject)
-{
-	oIMetaType const* type = subject.GetValue().GetType();
-	return type && !subject.GetValue().IsEmpty() && type->GetItemType() == oSMetaItemType::Class;
-}
+	bool oReflSerIsClass(oCSubject const& subject)
+	{
+		oIMetaType const* type = subject.GetValue().GetType();
+		return type && !subject.GetValue().IsEmpty() && type->GetItemType() == oSMetaItemType::Class;
+	}
 } // namespace
 
 bool oReflectionSerialization::SerializeFields(oISerializer& s, oCSubject const& subject)

@@ -14,9 +14,8 @@ class oIMetaAttribute;
 class oITextSerializationAccess
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oITextSerializationAccess, 1856090)
-	oREFLECTED_KIND_ONLY
-public:
-	virtual ~oITextSerializationAccess() = default;
+		oREFLECTED_KIND_ONLY
+		public : virtual ~oITextSerializationAccess() = default;
 	// Writes the subject's value, or fills it when reading.
 	virtual bool Serialize(oISerializer& s, oCSubject const& subject, char const* name) const = 0;
 };
@@ -25,9 +24,8 @@ public:
 class oIBinarySerializationAccess
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oIBinarySerializationAccess, 1856091)
-	oREFLECTED_KIND_ONLY
-public:
-	virtual ~oIBinarySerializationAccess() = default;
+		oREFLECTED_KIND_ONLY
+		public : virtual ~oIBinarySerializationAccess() = default;
 };
 
 // The text-serialization access of a type (adapters of the type and its
@@ -36,13 +34,13 @@ oITextSerializationAccess const* oFindTextSerializationAccess(oIMetaType const& 
 
 namespace oReflectionSerialization
 {
-bool SerializeFields(oISerializer& s, oCSubject const& subject);
-bool SaveFields(oISerializer& s, oCSubject const& subject);
-bool SaveField(oISerializer& s, oCSubject const& subject, oIMetaField const& field);
-bool LoadFields(oISerializer& s, oCSubject const& subject);
-bool LoadField(oISerializer& s, oCSubject const& subject);
-bool LoadAttributeValues(oISerializer& s, oIMetaAttribute const& attribute, void* object, unsigned storedCount);
-bool LoadDummyValues(oISerializer& s, oIMetaType const& type, unsigned count);
+	bool SerializeFields(oISerializer& s, oCSubject const& subject);
+	bool SaveFields(oISerializer& s, oCSubject const& subject);
+	bool SaveField(oISerializer& s, oCSubject const& subject, oIMetaField const& field);
+	bool LoadFields(oISerializer& s, oCSubject const& subject);
+	bool LoadField(oISerializer& s, oCSubject const& subject);
+	bool LoadAttributeValues(oISerializer& s, oIMetaAttribute const& attribute, void* object, unsigned storedCount);
+	bool LoadDummyValues(oISerializer& s, oIMetaType const& type, unsigned count);
 } // namespace oReflectionSerialization
 
 template <>

@@ -19,4 +19,4 @@ bool oICollection::OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& inf
 }
 
 oREGISTER_CLASS(oIApiObject)
-oREGISTER_CLASS(oICollection)
+	oREGISTER_CLASS(oICollection)

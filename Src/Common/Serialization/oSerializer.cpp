@@ -11,7 +11,7 @@
 
 oREGISTER_CLASS(oISerializable)
 
-void oISerializable::StaticConstructor(oCMetaClass& meta)
+	void oISerializable::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel("Serializable");
 }

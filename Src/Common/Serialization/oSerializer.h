@@ -69,9 +69,7 @@ public:
 
 class oISerializable : public oIBase
 {
-	oREFLECTED_VIRTUAL_ROOT_CLASS(oISerializable, 1941868)
-public:
-	oISerializable() = default;
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oISerializable, 1941868) public : oISerializable() = default;
 	oISerializable(oISerializable const&) = default;
 	oISerializable& operator=(oISerializable const&) = default;
 	~oISerializable() override = default;
@@ -307,9 +305,9 @@ struct oSTSerialize;
 // The primitive slots.
 template <class T>
 struct oSTSerialize<T, std::enable_if_t<std::is_same_v<T, int> || std::is_same_v<T, unsigned int> || std::is_same_v<T, long long> ||
-									   std::is_same_v<T, unsigned long long> || std::is_same_v<T, float> || std::is_same_v<T, bool> ||
-									   std::is_same_v<T, unsigned char> || std::is_same_v<T, short> || std::is_same_v<T, unsigned short> ||
-									   std::is_same_v<T, oCTString<char>> || std::is_same_v<T, oCTString<wchar_t>>>>
+										std::is_same_v<T, unsigned long long> || std::is_same_v<T, float> || std::is_same_v<T, bool> ||
+										std::is_same_v<T, unsigned char> || std::is_same_v<T, short> || std::is_same_v<T, unsigned short> ||
+										std::is_same_v<T, oCTString<char>> || std::is_same_v<T, oCTString<wchar_t>>>>
 {
 	static bool Serialize(oISerializer& s, T& v, char const* name) { return s.Serialize(v, name); }
 };

@@ -5,7 +5,7 @@
 
 namespace
 {
-char const* const c_asSyncModeLabels[] = {"Desync", "Sync", "Disabled"};
+	char const* const c_asSyncModeLabels[] = {"Desync", "Sync", "Disabled"};
 }
 
 oCTStr<char> oSSyncMode::GetLabel(unsigned index)
@@ -22,7 +22,7 @@ void oEnumStaticConstructor(oCEnumMetaClass& meta, oSSyncMode::EType*)
 }
 oREGISTER_ENUM(oSSyncMode::EType)
 
-void oSetSyncMode(oIMetaItem& item, unsigned mode)
+	void oSetSyncMode(oIMetaItem& item, unsigned mode)
 {
 	item.RemoveUserDataValue(c_uSyncModeUserDataId);
 	item.AddUserData(*oNew<oCTMetaItemUserData<unsigned>>(c_uSyncModeUserDataId, mode));
@@ -70,7 +70,7 @@ void oISynchronizable::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oISynchronizable)
 
-oISynchronizable::oISynchronizable(oISynchronizable const& other)
+	oISynchronizable::oISynchronizable(oISynchronizable const& other)
 	: oISerializable(other), oCTNodeListNode<oISynchronizable, 0>(), m_aoSyncFieldInfos(other.m_aoSyncFieldInfos),
 	  m_bSyncAllowed(other.m_bSyncAllowed), m_bModesRefreshed(other.m_bModesRefreshed), m_uDefaultSyncMode(other.m_uDefaultSyncMode)
 {

@@ -13,13 +13,13 @@
 
 namespace
 {
-char const* oTextSerName(char const* name)
-{
-	return name ? name : "(null)";
-}
+	char const* oTextSerName(char const* name)
+	{
+		return name ? name : "(null)";
+	}
 
-constexpr unsigned c_uTextBlobChunkSize = 2048;
-constexpr unsigned c_uTextMaxEmptyLines = 1u << 16;
+	constexpr unsigned c_uTextBlobChunkSize = 2048;
+	constexpr unsigned c_uTextMaxEmptyLines = 1u << 16;
 } // namespace
 
 // --- writer ---------------------------------------------------------------------------

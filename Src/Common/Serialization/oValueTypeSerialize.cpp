@@ -114,37 +114,37 @@ bool oSTSerialize<oCVersion>::Serialize(oISerializer& s, oCVersion& v, char cons
 
 namespace
 {
-// The field interface that the geometry's SerializeFields templates expect,
-// over an oISerializer.
-class oCValueTypesFieldAdapter
-{
-public:
-	explicit oCValueTypesFieldAdapter(oISerializer& s) : m_oSerializer(s) {}
+	// The field interface that the geometry's SerializeFields templates expect,
+	// over an oISerializer.
+	class oCValueTypesFieldAdapter
+	{
+	public:
+		explicit oCValueTypesFieldAdapter(oISerializer& s) : m_oSerializer(s) {}
 
-	bool IsLoading() const { return !m_oSerializer.IsSaving(); }
-	uint32_t GetFileMinorVersion() const { return m_oSerializer.GetFileVersion().m_u16Minor; }
-	bool Field(uint32_t& v) { return m_oSerializer.Serialize(v, nullptr); }
-	bool Field(int32_t& v) { return m_oSerializer.Serialize(v, nullptr); }
-	bool Field(float& v, char const* name) { return m_oSerializer.Serialize(v, name); }
-	bool Field(oCVec3& v, char const* name) { return oSTSerialize<oCVec3>::Serialize(m_oSerializer, v, name); }
-	bool Field(oCMatrix4& v) { return oSTSerialize<oCMatrix4>::Serialize(m_oSerializer, v, nullptr); }
-	bool Field(oCTVector<oCVec3>& v) { return oSTSerialize<oCTVector<oCVec3>>::Serialize(m_oSerializer, v, nullptr); }
-	bool Field(oCTVector<float>& v) { return oSTSerialize<oCTVector<float>>::Serialize(m_oSerializer, v, nullptr); }
+		bool IsLoading() const { return !m_oSerializer.IsSaving(); }
+		uint32_t GetFileMinorVersion() const { return m_oSerializer.GetFileVersion().m_u16Minor; }
+		bool Field(uint32_t& v) { return m_oSerializer.Serialize(v, nullptr); }
+		bool Field(int32_t& v) { return m_oSerializer.Serialize(v, nullptr); }
+		bool Field(float& v, char const* name) { return m_oSerializer.Serialize(v, name); }
+		bool Field(oCVec3& v, char const* name) { return oSTSerialize<oCVec3>::Serialize(m_oSerializer, v, name); }
+		bool Field(oCMatrix4& v) { return oSTSerialize<oCMatrix4>::Serialize(m_oSerializer, v, nullptr); }
+		bool Field(oCTVector<oCVec3>& v) { return oSTSerialize<oCTVector<oCVec3>>::Serialize(m_oSerializer, v, nullptr); }
+		bool Field(oCTVector<float>& v) { return oSTSerialize<oCTVector<float>>::Serialize(m_oSerializer, v, nullptr); }
 
-private:
-	oISerializer& m_oSerializer;
-};
+	private:
+		oISerializer& m_oSerializer;
+	};
 
-bool oValueTypesRectNote(oISerializer& s, char const* type, char const* name)
-{
-	char note[128];
-	if (name && *name)
-		std::snprintf(note, sizeof(note), "typeof(%s) %s", type, name);
-	else
-		std::snprintf(note, sizeof(note), "typeof(%s)", type);
-	s.AddDebug(note);
-	return true;
-}
+	bool oValueTypesRectNote(oISerializer& s, char const* type, char const* name)
+	{
+		char note[128];
+		if (name && *name)
+			std::snprintf(note, sizeof(note), "typeof(%s) %s", type, name);
+		else
+			std::snprintf(note, sizeof(note), "typeof(%s)", type);
+		s.AddDebug(note);
+		return true;
+	}
 } // namespace
 
 // --- transforms, coordinates, packed colours ------------------------------------
@@ -153,8 +153,8 @@ bool oSTSerialize<oCTransform>::Serialize(oISerializer& s, oCTransform& v, char 
 {
 	unsigned version = 0;
 	return s.Serialize(version, nullptr) && oSTSerialize<oCMatrix4>::Serialize(s, v.m_oPlacement, nullptr) &&
-	       oSTSerialize<oCQuaternion>::Serialize(s, v.m_qRotation, nullptr) &&
-	       oSTSerialize<oCVec3>::Serialize(s, v.m_v3Vector, nullptr);
+		   oSTSerialize<oCQuaternion>::Serialize(s, v.m_qRotation, nullptr) &&
+		   oSTSerialize<oCVec3>::Serialize(s, v.m_v3Vector, nullptr);
 }
 
 bool oSTSerialize<oCSpherical>::Serialize(oISerializer& s, oCSpherical& v, char const*)
@@ -170,7 +170,7 @@ bool oSTSerialize<oCCylindrical>::Serialize(oISerializer& s, oCCylindrical& v, c
 bool oSTSerialize<oCColor4u>::Serialize(oISerializer& s, oCColor4u& v, char const*)
 {
 	return s.Serialize(v.m_uR, nullptr) && s.Serialize(v.m_uG, nullptr) && s.Serialize(v.m_uB, nullptr) &&
-	       s.Serialize(v.m_uA, nullptr);
+		   s.Serialize(v.m_uA, nullptr);
 }
 
 // --- boxes and solid shapes ----------------------------------------------------
@@ -193,19 +193,19 @@ bool oSTSerialize<oCOBox3>::Serialize(oISerializer& s, oCOBox3& v, char const*)
 bool oSTSerialize<oCSphere>::Serialize(oISerializer& s, oCSphere& v, char const*)
 {
 	return oSTSerialize<oCVec3>::Serialize(s, v.m_v3Center, nullptr) && s.Serialize(v.m_fRadius, nullptr) &&
-	       s.Serialize(v.m_fSquareRadius, nullptr);
+		   s.Serialize(v.m_fSquareRadius, nullptr);
 }
 
 bool oSTSerialize<oCCylinder>::Serialize(oISerializer& s, oCCylinder& v, char const*)
 {
 	return oSTSerialize<oCVec3>::Serialize(s, v.m_v3Center, nullptr) && s.Serialize(v.m_fRadius, nullptr) &&
-	       s.Serialize(v.m_fTop, nullptr) && s.Serialize(v.m_fBottom, nullptr);
+		   s.Serialize(v.m_fTop, nullptr) && s.Serialize(v.m_fBottom, nullptr);
 }
 
 bool oSTSerialize<oCCone>::Serialize(oISerializer& s, oCCone& v, char const*)
 {
 	return oSTSerialize<oCVec3>::Serialize(s, v.m_v3Apex, nullptr) && oSTSerialize<oCVec3>::Serialize(s, v.m_v3At, nullptr) &&
-	       s.Serialize(v.m_fHeight, nullptr) && s.Serialize(v.m_fHalfAngle, nullptr);
+		   s.Serialize(v.m_fHeight, nullptr) && s.Serialize(v.m_fHalfAngle, nullptr);
 }
 
 // The cone's own part comes first so that a truncated cone held by value is
@@ -283,7 +283,7 @@ bool oSTSerialize<oCTriBool>::Serialize(oISerializer& s, oCTriBool& v, char cons
 bool oSTSerialize<oCIntRect>::Serialize(oISerializer& s, oCIntRect& v, char const* name)
 {
 	return oValueTypesRectNote(s, "oCIntRect", name) && oSTSerialize<oCInt2>::Serialize(s, v.m_i2TopLeft, "TopLeft") &&
-	       oSTSerialize<oCInt2>::Serialize(s, v.m_i2Size, "Size");
+		   oSTSerialize<oCInt2>::Serialize(s, v.m_i2Size, "Size");
 }
 
 bool oSTSerialize<oCUIntRect>::Serialize(oISerializer& s, oCUIntRect& v, char const* name)
@@ -306,5 +306,5 @@ bool oSTSerialize<oCUIntRect>::Serialize(oISerializer& s, oCUIntRect& v, char co
 bool oSTSerialize<oCFloatRect>::Serialize(oISerializer& s, oCFloatRect& v, char const* name)
 {
 	return oValueTypesRectNote(s, "oCFloatRect", name) && oSTSerialize<oCVec2>::Serialize(s, v.m_v2TopLeft, "TopLeft") &&
-	       oSTSerialize<oCVec2>::Serialize(s, v.m_v2Size, "Size");
+		   oSTSerialize<oCVec2>::Serialize(s, v.m_v2Size, "Size");
 }

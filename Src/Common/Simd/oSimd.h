@@ -11,19 +11,19 @@ using oC4UInt32 = oSoftSimd::oC4UInt32;
 // The same 16 bytes viewed as floats, integers or booleans.
 union oUSimdReinterpret
 {
-    float m_af[4];
-    int32_t m_ai32[4];
-    uint32_t m_au32[4];
-    int16_t m_ai16[8];
-    uint16_t m_au16[8];
-    int8_t m_ai8[16];
-    uint8_t m_au8[16];
-    bool m_ab[16];
+	float m_af[4];
+	int32_t m_ai32[4];
+	uint32_t m_au32[4];
+	int16_t m_ai16[8];
+	uint16_t m_au16[8];
+	int8_t m_ai8[16];
+	uint8_t m_au8[16];
+	bool m_ab[16];
 
-    constexpr oUSimdReinterpret() : m_au32{0, 0, 0, 0} {}
-    constexpr oUSimdReinterpret(uint32_t a, uint32_t b, uint32_t c, uint32_t d) : m_au32{a, b, c, d} {}
-    // The four bools go to the first four bytes in order; the rest is zero.
-    constexpr oUSimdReinterpret(bool b0, bool b1, bool b2, bool b3) : m_ab{b0, b1, b2, b3} {}
+	constexpr oUSimdReinterpret() : m_au32{0, 0, 0, 0} {}
+	constexpr oUSimdReinterpret(uint32_t a, uint32_t b, uint32_t c, uint32_t d) : m_au32{a, b, c, d} {}
+	// The four bools go to the first four bytes in order; the rest is zero.
+	constexpr oUSimdReinterpret(bool b0, bool b1, bool b2, bool b3) : m_ab{b0, b1, b2, b3} {}
 };
 
 // Shared constant vectors: every lane holds the value.
@@ -34,8 +34,8 @@ inline constexpr oC4Float c_Simdf4FloatHalf = oC4Float::FromBits(0x3F000000u);
 inline constexpr oC4Float c_Simdf4FloatTwo = oC4Float::FromBits(0x40000000u);
 inline constexpr oC4Float c_Simdf4FloatThree = oC4Float::FromBits(0x40400000u);
 inline constexpr oC4Float c_Simdf4FloatFour = oC4Float::FromBits(0x40800000u);
-inline constexpr oC4Float c_Simdf4FloatInvEpsilon = oC4Float::FromBits(0x33D6BF95u);     // 1e-7
-inline constexpr oC4Float c_Simdf4Normalized3fEpsilon = oC4Float::FromBits(0x3A83126Fu); // 0.001
+inline constexpr oC4Float c_Simdf4FloatInvEpsilon = oC4Float::FromBits(0x33D6BF95u);          // 1e-7
+inline constexpr oC4Float c_Simdf4Normalized3fEpsilon = oC4Float::FromBits(0x3A83126Fu);      // 0.001
 inline constexpr oC4Float c_Simdf4NormalizableFloatEpsilon = oC4Float::FromBits(0x358637BDu); // 1e-6
 inline constexpr oC4Float c_Simdf4SignMask = oC4Float::FromBits(0x80000000u);
 inline constexpr oC4Float c_Simdf4InvSignMask = oC4Float::FromBits(0x7FFFFFFFu);

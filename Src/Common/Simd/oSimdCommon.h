@@ -5,23 +5,23 @@
 
 namespace oSimdCommonDetail
 {
-    constexpr oC4Float MaskEntry(unsigned uIndex, uint32_t uOn)
-    {
-        return oC4Float::FromBits((uIndex & 1) ? uOn : 0u, (uIndex & 2) ? uOn : 0u, (uIndex & 4) ? uOn : 0u,
-                                  (uIndex & 8) ? uOn : 0u);
-    }
-    struct STable
-    {
-        oC4Float m_a[16];
-        constexpr oC4Float const& operator[](unsigned i) const { return m_a[i]; }
-    };
-    constexpr STable MakeTable(uint32_t uOn)
-    {
-        STable t{};
-        for (unsigned i = 0; i < 16; ++i)
-            t.m_a[i] = MaskEntry(i, uOn);
-        return t;
-    }
+	constexpr oC4Float MaskEntry(unsigned uIndex, uint32_t uOn)
+	{
+		return oC4Float::FromBits((uIndex & 1) ? uOn : 0u, (uIndex & 2) ? uOn : 0u, (uIndex & 4) ? uOn : 0u,
+			(uIndex & 8) ? uOn : 0u);
+	}
+	struct STable
+	{
+		oC4Float m_a[16];
+		constexpr oC4Float const& operator[](unsigned i) const { return m_a[i]; }
+	};
+	constexpr STable MakeTable(uint32_t uOn)
+	{
+		STable t{};
+		for (unsigned i = 0; i < 16; ++i)
+			t.m_a[i] = MaskEntry(i, uOn);
+		return t;
+	}
 } // namespace oSimdCommonDetail
 
 // Entry i: lane k all bits set when bit k of i is set, else 0.

@@ -49,8 +49,8 @@ public:
 	bool IsFinished() const { return GetPending() == 0; }
 
 	unsigned int m_uSetSize;
-	unsigned int m_uSecond; // not read by the job system
-	unsigned int m_uThird;  // not read by the job system
+	unsigned int m_uSecond;           // not read by the job system
+	unsigned int m_uThird;            // not read by the job system
 	unsigned int volatile m_uPending; // sub-ranges not yet finished
 };
 
@@ -124,9 +124,9 @@ private:
 	// must not move.
 	oCTVector<oCTaskSchedulerThread> m_aWorkers;
 	unsigned int m_uWorkersCount;
-	oCThreadStart m_oStart; // workers read it for their whole life
-	oCSemaphore m_oSemaphore; // one count per queued range
-	oCMutex m_oMutex;         // guards the pipe
+	oCThreadStart m_oStart;            // workers read it for their whole life
+	oCSemaphore m_oSemaphore;          // one count per queued range
+	oCMutex m_oMutex;                  // guards the pipe
 	oCTVector<_oCSubTaskSet*> m_aPipe; // a stack: the last queued range runs first
 };
 
