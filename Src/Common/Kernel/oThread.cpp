@@ -1,4 +1,4 @@
-#include "Threading/oThread.h"
+#include "Kernel/oThread.h"
 
 #include "Kernel/oAtomic.h"
 #include "Kernel/oGlobalFunction.h"

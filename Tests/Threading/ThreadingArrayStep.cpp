@@ -1,4 +1,4 @@
-#include "Kernel/oScheduler.h"
+#include "Threading/oScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,7 @@ namespace
 	}
 }
 
-TEST(RuntimeArrayStep, SerialRemovalOfAnEarlierObjectSkipsNoneAndRepeatsNone)
+TEST(ThreadingArrayStep, SerialRemovalOfAnEarlierObjectSkipsNoneAndRepeatsNone)
 {
 	oCScheduler scheduler;
 	std::vector<oCArrayStepUnit> units(6);
@@ -105,7 +105,7 @@ TEST(RuntimeArrayStep, SerialRemovalOfAnEarlierObjectSkipsNoneAndRepeatsNone)
 	EXPECT_EQ(scheduler.GetStepsCount(), 0u);
 }
 
-TEST(RuntimeArrayStep, OnlyObjectUnregisteringItselfTakesTheStepAway)
+TEST(ThreadingArrayStep, OnlyObjectUnregisteringItselfTakesTheStepAway)
 {
 	for (bool parallel : {false, true})
 	{
@@ -190,27 +190,27 @@ namespace
 	}
 }
 
-TEST(RuntimeArrayStep, ParallelUpdatesEveryLiveObjectOnceOnOneWorker)
+TEST(ThreadingArrayStep, ParallelUpdatesEveryLiveObjectOnceOnOneWorker)
 {
 	ArrayStepParallelRun(1);
 }
 
-TEST(RuntimeArrayStep, ParallelUpdatesEveryLiveObjectOnceOnTwoWorkers)
+TEST(ThreadingArrayStep, ParallelUpdatesEveryLiveObjectOnceOnTwoWorkers)
 {
 	ArrayStepParallelRun(2);
 }
 
-TEST(RuntimeArrayStep, ParallelUpdatesEveryLiveObjectOnceOnAllWorkers)
+TEST(ThreadingArrayStep, ParallelUpdatesEveryLiveObjectOnceOnAllWorkers)
 {
 	ArrayStepParallelRun(oCTaskScheduler::GetDefaultWorkersCount());
 }
 
-TEST(RuntimeArrayStep, ParallelWithoutRunningSchedulerRunsOnTheMainThread)
+TEST(ThreadingArrayStep, ParallelWithoutRunningSchedulerRunsOnTheMainThread)
 {
 	ArrayStepParallelRun(0);
 }
 
-TEST(RuntimeArrayStep, ObjectListKeepsOrderThroughHolesAndDuplicates)
+TEST(ThreadingArrayStep, ObjectListKeepsOrderThroughHolesAndDuplicates)
 {
 	int a, b, c, d;
 	_oCScheduleObjectList list;
@@ -234,7 +234,7 @@ TEST(RuntimeArrayStep, ObjectListKeepsOrderThroughHolesAndDuplicates)
 	EXPECT_EQ(list.GetSlot(1), (void*)&d);
 }
 
-TEST(RuntimeArrayStep, UnregisteringManyObjectsInAnyOrderStaysLinear)
+TEST(ThreadingArrayStep, UnregisteringManyObjectsInAnyOrderStaysLinear)
 {
 	// 200,000 objects unregistered front first: a linear search per removal
 	// would take minutes under the sanitizers.

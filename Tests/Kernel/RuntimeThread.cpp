@@ -1,5 +1,5 @@
 #include "Kernel/oAtomic.h"
-#include "Threading/oThread.h"
+#include "Kernel/oThread.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ namespace
 	}
 }
 
-TEST(ThreadingThreads, ProcThreadRunsItsEntryOffTheMainThread)
+TEST(RuntimeThread, ProcThreadRunsItsEntryOffTheMainThread)
 {
 	EXPECT_TRUE(oThread::IsMain());
 	oSThreadingProbe probe;
@@ -55,7 +55,7 @@ TEST(ThreadingThreads, ProcThreadRunsItsEntryOffTheMainThread)
 	EXPECT_FALSE(copy.IsStarted());
 }
 
-TEST(ThreadingThreads, StackNeverBelow8192AndDetachedWhenNotJoinable)
+TEST(RuntimeThread, StackNeverBelow8192AndDetachedWhenNotJoinable)
 {
 	EXPECT_EQ(oThread::GetEffectiveStackSize(oCThreadStart("s", 4096)), 8192u);
 	EXPECT_EQ(oThread::GetEffectiveStackSize(oCThreadStart("s", 65536)), 65536u);
@@ -74,7 +74,7 @@ TEST(ThreadingThreads, StackNeverBelow8192AndDetachedWhenNotJoinable)
 	EXPECT_GE(probe.m_uStackSize, 8192u);
 }
 
-TEST(ThreadingThreads, HardwareThreadsFromOnlineProcessors)
+TEST(RuntimeThread, HardwareThreadsFromOnlineProcessors)
 {
 	EXPECT_EQ(oThread::GetHardwareThreadsCount(), static_cast<unsigned int>(sysconf(_SC_NPROCESSORS_ONLN)));
 	EXPECT_EQ(oThread::GetMainId(), oThread::GetLocalId());

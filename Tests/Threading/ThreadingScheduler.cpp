@@ -1,4 +1,4 @@
-#include "Kernel/oScheduler.h"
+#include "Threading/oScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ namespace
 	}
 }
 
-TEST(RuntimeScheduler, TimeSetCurrentAndIncrement)
+TEST(ThreadingScheduler, TimeSetCurrentAndIncrement)
 {
 	oSTime time;
 	time.SetCurrent(2.0f);
@@ -65,7 +65,7 @@ TEST(RuntimeScheduler, TimeSetCurrentAndIncrement)
 	EXPECT_FLOAT_EQ(time.m_fDelta, 0.25f);
 }
 
-TEST(RuntimeScheduler, HigherPriorityFirstEqualInInsertionOrder)
+TEST(ThreadingScheduler, HigherPriorityFirstEqualInInsertionOrder)
 {
 	oCScheduler scheduler;
 	EXPECT_EQ(scheduler.AddStep(*SchedulerNewStep(10, 'A')), 1u);
@@ -80,7 +80,7 @@ TEST(RuntimeScheduler, HigherPriorityFirstEqualInInsertionOrder)
 	SchedulerClear(scheduler);
 }
 
-TEST(RuntimeScheduler, FindStepsByIdAndPriority)
+TEST(ThreadingScheduler, FindStepsByIdAndPriority)
 {
 	oCScheduler scheduler;
 	struct oCIdStep : oCSchedulerLogStep
@@ -102,7 +102,7 @@ TEST(RuntimeScheduler, FindStepsByIdAndPriority)
 	EXPECT_EQ(scheduler.GetStepsCount(), 0u);
 }
 
-TEST(RuntimeScheduler, StepsAddedDuringARunRunByTheirPlace)
+TEST(ThreadingScheduler, StepsAddedDuringARunRunByTheirPlace)
 {
 	oCScheduler scheduler;
 	oCSchedulerLogStep* spawner = SchedulerNewStep(50, 'S');
@@ -123,7 +123,7 @@ TEST(RuntimeScheduler, StepsAddedDuringARunRunByTheirPlace)
 	SchedulerClear(scheduler);
 }
 
-TEST(RuntimeScheduler, RemovedAndDeletedStepsLeaveAfterTheirRun)
+TEST(ThreadingScheduler, RemovedAndDeletedStepsLeaveAfterTheirRun)
 {
 	oCScheduler scheduler;
 	unsigned int const destroyed = oCSchedulerLogStep::ms_uDestroyed;
@@ -174,7 +174,7 @@ TEST(RuntimeScheduler, RemovedAndDeletedStepsLeaveAfterTheirRun)
 	SchedulerClear(scheduler); // the remover, the last step allocated here
 }
 
-TEST(RuntimeScheduler, SignalStepCallsConnectedDuringARunWaitForTheNextFrame)
+TEST(ThreadingScheduler, SignalStepCallsConnectedDuringARunWaitForTheNextFrame)
 {
 	struct oCListener
 	{
@@ -206,7 +206,7 @@ TEST(RuntimeScheduler, SignalStepCallsConnectedDuringARunWaitForTheNextFrame)
 	scheduler.RemoveStep(step);
 }
 
-TEST(RuntimeScheduler, PreModulesUpdateHookOwnsItsStep)
+TEST(ThreadingScheduler, PreModulesUpdateHookOwnsItsStep)
 {
 	EXPECT_EQ(oCMainScheduler::GrabPreModulesUpdateStep(), nullptr);
 	oScheduler_PreModulesUpdateHook(true);

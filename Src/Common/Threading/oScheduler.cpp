@@ -1,4 +1,4 @@
-#include "Kernel/oScheduler.h"
+#include "Threading/oScheduler.h"
 
 #include "Kernel/oGlobalFunction.h"
 #include "Kernel/oList.h"
