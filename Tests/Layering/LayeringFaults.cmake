@@ -17,11 +17,12 @@ set(expected
   "Src/Common/High/CMakeLists.txt: module High depends on Missing, which is not a module"
   "Src/Common/Folder/CMakeLists.txt: module Renamed lives in folder Folder"
   "module cycle: CycA -> CycB -> CycC -> CycA (declared in "
+  "module cycle: Self -> Self (declared in Src/Common/Self/CMakeLists.txt)"
   # A test folder is held to what its test links.
   "Tests/Mid/MidTest.cpp:2: includes \"High/oHigh.h\", but TestMid links only: Low Mid. Add High to DEPS of tarn_test(Mid ...) in Tests/Mid/CMakeLists.txt."
   "Src/Tools/Tool/oTool.cpp:2: includes \"High/oHigh.h\", but Tool links only: Low. Add High to the modules Tool is linked with in Src/Tools/Tool/CMakeLists.txt."
   "Src/Tools/Tool/CMakeLists.txt: Tool is linked with Hihg, which is not a module"
-  "8 layering fault(s)"
+  "9 layering fault(s)"
 )
 set(missing "")
 foreach(text IN LISTS expected)

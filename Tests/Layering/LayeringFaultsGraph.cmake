@@ -3,7 +3,7 @@
 set(TARN_LAYERING_ROOT "${CMAKE_CURRENT_LIST_DIR}/Tree")
 set(r "${TARN_LAYERING_ROOT}")
 set(TARN_LAYERING_PROJECTS "Game")
-set(TARN_LAYERING_MODULES "Low;Mid;High;Renamed;CycA;CycB;CycC")
+set(TARN_LAYERING_MODULES "Low;Mid;High;Renamed;CycA;CycB;CycC;Self")
 # Low includes Mid, which it does not depend on.
 set(TARN_LAYERING_MODULE_Low_DEPS "")
 set(TARN_LAYERING_MODULE_Low_DIR "${r}/Src/Common/Low")
@@ -29,6 +29,10 @@ set(TARN_LAYERING_MODULE_CycB_DECL "${r}/Src/Common/CycB/CMakeLists.txt")
 set(TARN_LAYERING_MODULE_CycC_DEPS "CycA")
 set(TARN_LAYERING_MODULE_CycC_DIR "${r}/Src/Common/CycC")
 set(TARN_LAYERING_MODULE_CycC_DECL "${r}/Src/Common/CycC/CMakeLists.txt")
+# A module naming itself.
+set(TARN_LAYERING_MODULE_Self_DEPS "Self")
+set(TARN_LAYERING_MODULE_Self_DIR "${r}/Src/Common/Self")
+set(TARN_LAYERING_MODULE_Self_DECL "${r}/Src/Common/Self/CMakeLists.txt")
 set(TARN_LAYERING_TARGETS "TestMid;Tool")
 # The test folder of Mid includes High.
 set(TARN_LAYERING_TARGET_TestMid_ROOTS "Mid")
