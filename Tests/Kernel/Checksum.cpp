@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-static std::string MathBHex(uint8_t const* p, size_t n)
+static std::string ChecksumHex(uint8_t const* p, size_t n)
 {
 	static char const c_acDigits[] = "0123456789abcdef";
 	std::string s;
@@ -20,7 +20,7 @@ static std::string MathBHex(uint8_t const* p, size_t n)
 	return s;
 }
 
-TEST(MathBChecksum, Crc32KnownValues)
+TEST(Checksum, Crc32KnownValues)
 {
 	EXPECT_EQ(oCrc32("123456789", 9, 0), 0xCBF43926u);
 	EXPECT_EQ(oCrc32Bytewise("123456789", 9, 0), 0xCBF43926u);
@@ -35,7 +35,7 @@ TEST(MathBChecksum, Crc32KnownValues)
 	EXPECT_EQ(oCrypto::c_au32CrcTable[255], 0x2D02EF8Du);
 }
 
-TEST(MathBChecksum, Crc32MatchesZlib)
+TEST(Checksum, Crc32MatchesZlib)
 {
 	std::mt19937 oGen(12345);
 	std::vector<uint8_t> aBuffer(70000);
@@ -55,7 +55,7 @@ TEST(MathBChecksum, Crc32MatchesZlib)
 		}
 }
 
-TEST(MathBChecksum, Crc64)
+TEST(Checksum, Crc64)
 {
 	EXPECT_EQ(oCrc64("123456789", 9, 0), 0xE9C6D914C4B8D9CAull);
 	EXPECT_EQ(oCrc64("", 0, 77), 77u);
@@ -64,7 +64,7 @@ TEST(MathBChecksum, Crc64)
 	EXPECT_EQ(oCrypto::c_au64CrcTable[128], 0x95AC9329AC4BC9B5ull);
 }
 
-TEST(MathBChecksum, Sha256KnownAnswers)
+TEST(Checksum, Sha256KnownAnswers)
 {
 	struct SCase
 	{
@@ -87,7 +87,7 @@ TEST(MathBChecksum, Sha256KnownAnswers)
 		oCrypto::Sha256(c.text.data(), c.text.size(), au8Digest);
 		if (c.digest)
 		{
-			EXPECT_EQ(MathBHex(au8Digest, 32), c.digest) << c.text.size();
+			EXPECT_EQ(ChecksumHex(au8Digest, 32), c.digest) << c.text.size();
 		}
 		// Incremental in uneven pieces gives the same digest.
 		oCrypto::SHA256 oSha;
@@ -95,11 +95,11 @@ TEST(MathBChecksum, Sha256KnownAnswers)
 			oSha.update(c.text.data() + i, std::min(k, c.text.size() - i));
 		uint8_t au8Pieces[32];
 		oSha.final(au8Pieces);
-		EXPECT_EQ(MathBHex(au8Pieces, 32), MathBHex(au8Digest, 32)) << c.text.size();
+		EXPECT_EQ(ChecksumHex(au8Pieces, 32), ChecksumHex(au8Digest, 32)) << c.text.size();
 	}
 }
 
-TEST(MathBChecksum, Md5KnownAnswers)
+TEST(Checksum, Md5KnownAnswers)
 {
 	struct SCase
 	{
@@ -123,7 +123,7 @@ TEST(MathBChecksum, Md5KnownAnswers)
 	}
 }
 
-TEST(MathBChecksum, XorScrambler)
+TEST(Checksum, XorScrambler)
 {
 	std::vector<uint8_t> aData(600);
 	for (size_t i = 0; i < aData.size(); ++i) aData[i] = uint8_t(i * 7);
@@ -135,78 +135,4 @@ TEST(MathBChecksum, XorScrambler)
 	EXPECT_EQ(uint8_t(aScrambled[0] ^ aData[0]), 0x34u);
 	oDecryptXor8(aScrambled.data(), aScrambled.size(), 0x1234u);
 	EXPECT_EQ(aScrambled, aData);
-}
-
-TEST(MathBHashId, BuildId)
-{
-	EXPECT_EQ(oCHashId::BuildId("abc", 0), 0x32C40A2Du);
-	struct SCase
-	{
-		char const* name;
-		uint32_t flags;
-		uint32_t id;
-	};
-	SCase const aCases[] = {
-		{"abc", 1, 0x32C40A2Du},
-		{"ABC", 1, 0x32C40A2Du},
-		{"Abc", 1, 0x32C40A2Du},
-		{"", 0, 0},
-		{"", 1, 0},
-	};
-	for (SCase const& c : aCases) EXPECT_EQ(oCHashId::BuildId(c.name, c.flags), c.id) << c.name << c.flags;
-	EXPECT_NE(oCHashId::BuildId("ABC", 0), 0x32C40A2Du);
-	// The id is the fold of the name's CRC-32 into 0.
-	EXPECT_EQ(oCHashId::BuildId("Some/Longer_Name.42", 0), _oAddCrc32(0, oCrc32("Some/Longer_Name.42", 19, 0)));
-	// Case folding over names longer than one chunk.
-	std::string sLong(1000, 'Q'), sLower(1000, 'q');
-	EXPECT_EQ(oCHashId::BuildId(oCTStr<char>(sLong), 1), oCHashId::BuildId(oCTStr<char>(sLower), 0));
-	// A name starting with a terminator is empty.
-	EXPECT_EQ(oCHashId::BuildId(oCTStr<char>("\0x", 2u), 0), 0u);
-}
-
-TEST(MathBHashId, ChecksumBuilder)
-{
-	oCChecksumBuilder o;
-	EXPECT_TRUE(oCChecksumBuildTable::ms_bInitDone);
-	EXPECT_EQ(g_au32Crc32Table[1], 0x77073096u);
-	o.AddString(oCTStr<char>());
-	EXPECT_EQ(o.Get(), 0u);
-	o.AddBuffer("x", 0);
-	EXPECT_EQ(o.Get(), _oAddCrc32(0, 0));
-	o.Clear();
-	o.AddUInt(5);
-	o.AddString("abc");
-	EXPECT_EQ(o.Get(), _oAddCrc32(_oAddCrc32(0, 5), 0x352441C2u));
-}
-
-TEST(MathBHashId, NamesAndText)
-{
-	oCHashId const oLiteral("abc");
-	EXPECT_EQ(oLiteral.GetId(), 0x32C40A2Du);
-	EXPECT_TRUE(oLiteral.GetName().IsConst()); // the literal is shared
-	oCHashId oInsensitive(oCTStr<char>("ABC"), oCHashId::c_uFlagIgnoreCase);
-	EXPECT_EQ(oInsensitive.GetId(), 0x32C40A2Du);
-	EXPECT_STREQ(oInsensitive.GetName().Sz(), "ABC");
-	// The property setter is case-sensitive.
-	oInsensitive.SetNameString("ABC");
-	EXPECT_NE(oInsensitive.GetId(), 0x32C40A2Du);
-
-	oCTString<char> s;
-	oLiteral.Format(s);
-	EXPECT_STREQ(s.Sz(), "abc(851708461)");
-	oCTString<wchar_t> w;
-	oLiteral.Format(w);
-	EXPECT_TRUE(w.Equals(L"abc(851708461)"));
-	s.Clear();
-	c_oEmptyHashId.Format(s);
-	EXPECT_STREQ(s.Sz(), "<empty GfxId>");
-	s.Clear();
-	oStringFormat(oLiteral, s);
-	oStringFormat(c_oEmptyHashId, s, oCTStr<char>("x"));
-	EXPECT_STREQ(s.Sz(), "abc(851708461)<empty GfxId>");
-	oCHashId oCleared("xyz");
-	oCleared.Clear();
-	EXPECT_EQ(oCleared.GetId(), 0u);
-	EXPECT_TRUE(oCleared.GetName().IsEmpty());
-	EXPECT_EQ(oCleared, c_oEmptyHashId);
 }

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(MathBSharedString, EmptyAndKeys)
+TEST(SharedString, EmptyAndKeys)
 {
 	oCSharedString const oEmpty(oCTStr<char>{});
 	EXPECT_EQ(oEmpty._GetData(), nullptr);
@@ -18,7 +18,7 @@ TEST(MathBSharedString, EmptyAndKeys)
 	EXPECT_EQ(&oCSharedString::GetStringManager(), &g_oSharedStringManager);
 }
 
-TEST(MathBSharedString, StaticTextIsNotCopied)
+TEST(SharedString, StaticTextIsNotCopied)
 {
 	oCSharedString const oLiteral(oCTStrLiteral<char>("hello"));
 	oCSharedStringData const* p = oLiteral._GetData();
@@ -42,7 +42,7 @@ TEST(MathBSharedString, StaticTextIsNotCopied)
 	EXPECT_TRUE(oWide.Equals(L"wide"));
 }
 
-TEST(MathBSharedString, CopiesShareOneRecordFreedOnce)
+TEST(SharedString, CopiesShareOneRecordFreedOnce)
 {
 	uint64_t const u64Before = oCBasicAllocator::GetBytesInUse();
 	{

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-TEST(MathBUnit, Conversions)
+TEST(Unit, Conversions)
 {
 	EXPECT_FLOAT_EQ(oCUnit::KM_H.ToBase(36.0f), 10.0f);
 	EXPECT_FLOAT_EQ(oCUnit::KM_H.FromBase(10.0f), 36.0f);
@@ -24,7 +24,7 @@ TEST(MathBUnit, Conversions)
 	EXPECT_EQ(oCUnit::Mb.GetScale(), 1.0f / 1048576.0f);
 }
 
-TEST(MathBUnit, DimensionsAndMatching)
+TEST(Unit, DimensionsAndMatching)
 {
 	EXPECT_EQ(oCUnit::KM.Match(oCUnit::M), 1u);
 	EXPECT_EQ(oCUnit::KM.Match(oCUnit::S), 2u);
@@ -56,7 +56,7 @@ TEST(MathBUnit, DimensionsAndMatching)
 	EXPECT_TRUE(oCUnitConvert().GetLabel().IsEmpty());
 }
 
-TEST(MathBUnit, DefaultDisplayAndConvert)
+TEST(Unit, DefaultDisplayAndConvert)
 {
 	_oInitTermUnits(true);
 	EXPECT_EQ(g_oUnitSize.GetDefaultDisplay(), &oCUnit::Mb);
@@ -82,7 +82,7 @@ TEST(MathBUnit, DefaultDisplayAndConvert)
 	EXPECT_EQ(oSpeed, oCUnitConvert(oCUnit::M_S));
 }
 
-TEST(MathBUnit, UnitsJoinAndLeaveTheirDimension)
+TEST(Unit, UnitsJoinAndLeaveTheirDimension)
 {
 	oCUnitDimension oDimension("Test dimension");
 	EXPECT_EQ(oDimension.GetBaseUnit(), nullptr);

@@ -9,23 +9,23 @@
 
 namespace
 {
-	constexpr float c_fMathAPi = 3.1415927f;
+	constexpr float c_fMatrixPi = 3.1415927f;
 
-	void MathAExpectVecNear(oCVec3 const& a, oCVec3 const& b, float tol = 1e-5f)
+	void MatrixExpectVecNear(oCVec3 const& a, oCVec3 const& b, float tol = 1e-5f)
 	{
 		EXPECT_NEAR(a.m_fX, b.m_fX, tol);
 		EXPECT_NEAR(a.m_fY, b.m_fY, tol);
 		EXPECT_NEAR(a.m_fZ, b.m_fZ, tol);
 	}
 
-	void MathAExpectMatNear(oCMatrix4 const& a, oCMatrix4 const& b, float tol = 1e-5f)
+	void MatrixExpectMatNear(oCMatrix4 const& a, oCMatrix4 const& b, float tol = 1e-5f)
 	{
 		for (int r = 0; r < 4; ++r)
 			for (int c = 0; c < 4; ++c)
 				EXPECT_NEAR(a.m_af[r][c], b.m_af[r][c], tol) << r << "," << c;
 	}
 
-	oCMatrix4 MathATranslation(oCVec3 const& t)
+	oCMatrix4 MatrixTranslation(oCVec3 const& t)
 	{
 		oCMatrix4 m;
 		m.SetTranslation(t);
@@ -33,7 +33,7 @@ namespace
 	}
 
 	// A general placement with scale for the inverse tests.
-	oCMatrix4 MathAPlacement()
+	oCMatrix4 MatrixPlacement()
 	{
 		oCMatrix4 m;
 		oCQuaternion q;
@@ -44,15 +44,15 @@ namespace
 	}
 } // namespace
 
-TEST(MathAMatrix, MulAppliesSecondOperandFirst)
+TEST(Matrix, MulAppliesSecondOperandFirst)
 {
-	oCMatrix4 a = MathATranslation(oCVec3(1, 0, 0));
+	oCMatrix4 a = MatrixTranslation(oCVec3(1, 0, 0));
 	oCMatrix4 b;
-	b.SetRotation(oCVec3(0, c_fMathAPi / 2, 0));
-	MathAExpectVecNear(b.TransformPoint(oCVec3(1, 0, 0)), oCVec3(0, 0, -1));
+	b.SetRotation(oCVec3(0, c_fMatrixPi / 2, 0));
+	MatrixExpectVecNear(b.TransformPoint(oCVec3(1, 0, 0)), oCVec3(0, 0, -1));
 	oCMatrix4 ab;
 	ab.Mul(a, b);
-	MathAExpectVecNear(ab.TransformPoint(oCVec3(1, 0, 0)), oCVec3(1, 0, -1));
+	MatrixExpectVecNear(ab.TransformPoint(oCVec3(1, 0, 0)), oCVec3(1, 0, -1));
 	// The result may be an operand.
 	oCMatrix4 x = a;
 	x.Mul(x, b);
@@ -62,25 +62,25 @@ TEST(MathAMatrix, MulAppliesSecondOperandFirst)
 	EXPECT_EQ(x, ab);
 
 	// Three and four operands: p·D·C·B·A.
-	oCMatrix4 c = MathATranslation(oCVec3(0, 2, 0)), d;
-	d.SetRotation(oCVec3(0, 0, c_fMathAPi / 2));
+	oCMatrix4 c = MatrixTranslation(oCVec3(0, 2, 0)), d;
+	d.SetRotation(oCVec3(0, 0, c_fMatrixPi / 2));
 	oCMatrix4 abc, abcd;
 	abc.Mul(a, b, c);
 	abcd.Mul(a, b, c, d);
 	oCVec3 p(1, 0, 0);
-	MathAExpectVecNear(abc.TransformPoint(p), a.TransformPoint(b.TransformPoint(c.TransformPoint(p))));
-	MathAExpectVecNear(abcd.TransformPoint(p),
+	MatrixExpectVecNear(abc.TransformPoint(p), a.TransformPoint(b.TransformPoint(c.TransformPoint(p))));
+	MatrixExpectVecNear(abcd.TransformPoint(p),
 		a.TransformPoint(b.TransformPoint(c.TransformPoint(d.TransformPoint(p)))));
 }
 
-TEST(MathAMatrix, Orientations)
+TEST(Matrix, Orientations)
 {
 	oCMatrix4 r;
-	r.SetRotation(oCVec3(0, 0, c_fMathAPi / 2));
-	MathAExpectVecNear(r.TransformVector(oCVec3(1, 0, 0)), oCVec3(0, 1, 0));
+	r.SetRotation(oCVec3(0, 0, c_fMatrixPi / 2));
+	MatrixExpectVecNear(r.TransformVector(oCVec3(1, 0, 0)), oCVec3(0, 1, 0));
 	oCMatrix4 z;
 	z.SetOrientation(oAxis3d::PosZ);
-	MathAExpectMatNear(r, z);
+	MatrixExpectMatNear(r, z);
 
 	// Rotate(axis) on the identity gives the SetOrientation(axis) table.
 	for (int a = 0; a < 6; ++a)
@@ -91,10 +91,10 @@ TEST(MathAMatrix, Orientations)
 		EXPECT_EQ(m, t) << a;
 		// Each is a +90 degree turn about its axis (right-hand rule).
 		oCQuaternion q;
-		q.SetFromAxisAngle(oAxis3d::c_av3Axis[a], c_fMathAPi / 2);
+		q.SetFromAxisAngle(oAxis3d::c_av3Axis[a], c_fMatrixPi / 2);
 		oCMatrix4 qm;
 		qm.SetOrientation(q);
-		MathAExpectMatNear(m, qm);
+		MatrixExpectMatNear(m, qm);
 	}
 	oCMatrix4 m;
 	m.Rotate(oAxis3d::PosY);
@@ -115,22 +115,22 @@ TEST(MathAMatrix, Orientations)
 	oCMatrix4 e, fq;
 	e.SetRotation(angles);
 	fq.SetOrientation(q);
-	MathAExpectMatNear(e, fq);
+	MatrixExpectMatNear(e, fq);
 	oCMatrix4 inv;
 	inv.SetInverseRotation(angles);
 	oCMatrix4 prod;
 	prod.Mul(e, inv);
-	MathAExpectMatNear(prod, oCMatrix4::Identity);
+	MatrixExpectMatNear(prod, oCMatrix4::Identity);
 
 	// About a pivot: the pivot stays.
 	oCMatrix4 pv;
 	pv.SetRotation(angles, oCVec3(1, 2, 3));
-	MathAExpectVecNear(pv.TransformPoint(oCVec3(1, 2, 3)), oCVec3(1, 2, 3));
+	MatrixExpectVecNear(pv.TransformPoint(oCVec3(1, 2, 3)), oCVec3(1, 2, 3));
 }
 
-TEST(MathAMatrix, QuaternionRoundTrip)
+TEST(Matrix, QuaternionRoundTrip)
 {
-	oCVec3 const aAngles[] = {{0.3f, 0.2f, 0.1f}, {-2.f, 1.f, 3.f}, {0, c_fMathAPi, 0}, {c_fMathAPi, 0, 0}};
+	oCVec3 const aAngles[] = {{0.3f, 0.2f, 0.1f}, {-2.f, 1.f, 3.f}, {0, c_fMatrixPi, 0}, {c_fMatrixPi, 0, 0}};
 	for (oCVec3 const& a : aAngles)
 	{
 		oCQuaternion q, back;
@@ -146,12 +146,12 @@ TEST(MathAMatrix, QuaternionRoundTrip)
 	}
 }
 
-TEST(MathAMatrix, RotateAboutPivotAndLocalMoves)
+TEST(Matrix, RotateAboutPivotAndLocalMoves)
 {
-	oCMatrix4 m = MathATranslation(oCVec3(2, 0, 0));
-	m.Rotate(oCVec3(1, 0, 0), oCVec3(0, 1, 0), c_fMathAPi / 2);
-	MathAExpectVecNear(m.GetTranslation(), oCVec3(1, 0, -1));
-	MathAExpectVecNear(m.GetRow(0), oCVec3(0, 0, -1));
+	oCMatrix4 m = MatrixTranslation(oCVec3(2, 0, 0));
+	m.Rotate(oCVec3(1, 0, 0), oCVec3(0, 1, 0), c_fMatrixPi / 2);
+	MatrixExpectVecNear(m.GetTranslation(), oCVec3(1, 0, -1));
+	MatrixExpectVecNear(m.GetRow(0), oCVec3(0, 0, -1));
 
 	oCMatrix4 l;
 	l.SetOrientation(oAxis3d::PosY); // right = -Z
@@ -169,9 +169,9 @@ TEST(MathAMatrix, RotateAboutPivotAndLocalMoves)
 	EXPECT_EQ(t, oCMatrix4(1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15, 4, 8, 12, 16));
 }
 
-TEST(MathAMatrix, InverseAndTryInvertFailure)
+TEST(Matrix, InverseAndTryInvertFailure)
 {
-	oCMatrix4 m = MathAPlacement();
+	oCMatrix4 m = MatrixPlacement();
 	// A projection as well: the inverse is the full 4x4 one.
 	oCMatrix4 p;
 	p.PerspectiveRH(1.f, 1.5f, 0.5f, 50.f, true);
@@ -182,12 +182,12 @@ TEST(MathAMatrix, InverseAndTryInvertFailure)
 		ASSERT_TRUE(c.CanBeInverted());
 		ASSERT_TRUE(inv.TryInvert(c));
 		prod.Mul(c, inv);
-		MathAExpectMatNear(prod, oCMatrix4::Identity, 1e-5f);
+		MatrixExpectMatNear(prod, oCMatrix4::Identity, 1e-5f);
 		prod.Mul(inv, c);
-		MathAExpectMatNear(prod, oCMatrix4::Identity, 1e-5f);
+		MatrixExpectMatNear(prod, oCMatrix4::Identity, 1e-5f);
 		oCMatrix4 self = c;
 		self.Invert(self);
-		MathAExpectMatNear(self, inv, 0.f);
+		MatrixExpectMatNear(self, inv, 0.f);
 	}
 	EXPECT_NEAR(m.GetDeterminent(), 3.f, 1e-5f);
 	EXPECT_NEAR(m.GetDeterminent3x3(), 3.f, 1e-5f);
@@ -196,7 +196,7 @@ TEST(MathAMatrix, InverseAndTryInvertFailure)
 	oCMatrix4 singular = m;
 	singular.SetRow(1, oCVec3(0, 0, 0));
 	singular.m_af[1][3] = 0.f;
-	oCMatrix4 dst = MathATranslation(oCVec3(9, 9, 9));
+	oCMatrix4 dst = MatrixTranslation(oCVec3(9, 9, 9));
 	oCMatrix4 const before = dst;
 	EXPECT_FALSE(singular.CanBeInverted());
 	EXPECT_FALSE(dst.TryInvert(singular));
@@ -213,9 +213,9 @@ TEST(MathAMatrix, InverseAndTryInvertFailure)
 	EXPECT_EQ(dst, before);
 }
 
-TEST(MathAMatrix, InvertTranspose3x3)
+TEST(Matrix, InvertTranspose3x3)
 {
-	oCMatrix4 m = MathAPlacement();
+	oCMatrix4 m = MatrixPlacement();
 	oCMatrix4 it, inv;
 	it.InvertTranspose3x3(m);
 	inv.TryInvert(m);
@@ -231,24 +231,24 @@ TEST(MathAMatrix, InvertTranspose3x3)
 	EXPECT_EQ(out, oCMatrix4(1, 2, 3, 0, 2, 4, 6, 0, 0, 0, 1, 0, 0, 0, 0, 1));
 }
 
-TEST(MathAMatrix, InverseTransforms)
+TEST(Matrix, InverseTransforms)
 {
-	oCMatrix4 m = MathAPlacement();
+	oCMatrix4 m = MatrixPlacement();
 	oCVec3 p(0.5f, 7, -2);
 	oCVec3 w = m.TransformPoint(p);
-	MathAExpectVecNear(m.OrthoInvTransformPoint(w), p, 1e-4f);
-	MathAExpectVecNear(m.InvTransformPointT<oSBaseProperty::Orthogonal>(w), p, 1e-4f);
+	MatrixExpectVecNear(m.OrthoInvTransformPoint(w), p, 1e-4f);
+	MatrixExpectVecNear(m.InvTransformPointT<oSBaseProperty::Orthogonal>(w), p, 1e-4f);
 
 	oCMatrix4 r;
 	r.SetRotation(oCVec3(1, 2, 3));
 	r.SetTranslation(oCVec3(-1, 0, 2));
-	MathAExpectVecNear(r.OrthoNormInvTransformPoint(r.TransformPoint(p)), p, 1e-5f);
-	MathAExpectVecNear(r.InvTransformPointT<oSBaseProperty::Orthonormal>(r.TransformPoint(p)), p, 1e-5f);
+	MatrixExpectVecNear(r.OrthoNormInvTransformPoint(r.TransformPoint(p)), p, 1e-5f);
+	MatrixExpectVecNear(r.InvTransformPointT<oSBaseProperty::Orthonormal>(r.TransformPoint(p)), p, 1e-5f);
 	oCVec3 arr[2] = {p, oCVec3(1, 1, 1)}, out[2];
 	r.TransformPoints(arr, out, 2);
 	r.OrthoNormInvTransformPoints(out, out, 2);
-	MathAExpectVecNear(out[0], arr[0]);
-	MathAExpectVecNear(out[1], arr[1]);
+	MatrixExpectVecNear(out[0], arr[0]);
+	MatrixExpectVecNear(out[1], arr[1]);
 
 	oCQuaternion q;
 	q.SetFromEuler(oCVec3(0.2f, 0.4f, -0.3f));
@@ -260,20 +260,20 @@ TEST(MathAMatrix, InverseTransforms)
 	oCQuaternion back = r.OrthoNormInvTransformRotation(carried);
 	EXPECT_NEAR(std::fabs(back.Dot(q)), 1.f, 1e-5f);
 
-	MathAExpectVecNear(oInvTransformPoint(qr.TransformVector(p) + oCVec3(1, 2, 3), oCVec3(1, 2, 3), qr), p);
+	MatrixExpectVecNear(oInvTransformPoint(qr.TransformVector(p) + oCVec3(1, 2, 3), oCVec3(1, 2, 3), qr), p);
 
 	oCMatrix4 placed;
 	r.TransformMatrix(m, placed);
-	MathAExpectVecNear(placed.TransformPoint(p), r.TransformPoint(m.TransformPoint(p)), 1e-4f);
+	MatrixExpectVecNear(placed.TransformPoint(p), r.TransformPoint(m.TransformPoint(p)), 1e-4f);
 	EXPECT_EQ(placed.m_af[0][3], 0.f);
 	EXPECT_EQ(placed.m_af[3][3], 1.f);
 }
 
-TEST(MathAMatrix, PerspectiveDepthRange)
+TEST(Matrix, PerspectiveDepthRange)
 {
 	oCMatrix4 p01, p11;
-	p01.PerspectiveRH(c_fMathAPi / 2, 1.f, 1.f, 100.f, true);
-	p11.PerspectiveRH(c_fMathAPi / 2, 1.f, 1.f, 100.f, false);
+	p01.PerspectiveRH(c_fMatrixPi / 2, 1.f, 1.f, 100.f, true);
+	p11.PerspectiveRH(c_fMatrixPi / 2, 1.f, 1.f, 100.f, false);
 	struct SCase
 	{
 		float z, depth01, depth11;
@@ -292,24 +292,24 @@ TEST(MathAMatrix, PerspectiveDepthRange)
 
 	oCMatrix4 o;
 	o.OrthographicRH(4.f, 2.f, 1.f, 11.f);
-	MathAExpectVecNear(o.TransformPointH(oCVec3(2, 1, -1)), oCVec3(1, 1, 0));
-	MathAExpectVecNear(o.TransformPointH(oCVec3(-2, -1, -11)), oCVec3(-1, -1, 1));
+	MatrixExpectVecNear(o.TransformPointH(oCVec3(2, 1, -1)), oCVec3(1, 1, 0));
+	MatrixExpectVecNear(o.TransformPointH(oCVec3(-2, -1, -11)), oCVec3(-1, -1, 1));
 	oCMatrix4 o2;
 	o2.OrthographicRH(0.f, 10.f, 20.f, 0.f, 1.f, 11.f);
-	MathAExpectVecNear(o2.TransformPointH(oCVec3(0, 10, -1)), oCVec3(-1, 1, -1));
-	MathAExpectVecNear(o2.TransformPointH(oCVec3(20, 0, -11)), oCVec3(1, -1, 1));
+	MatrixExpectVecNear(o2.TransformPointH(oCVec3(0, 10, -1)), oCVec3(-1, 1, -1));
+	MatrixExpectVecNear(o2.TransformPointH(oCVec3(20, 0, -11)), oCVec3(1, -1, 1));
 }
 
-TEST(MathAMatrix, LookAtRH)
+TEST(Matrix, LookAtRH)
 {
 	oCMatrix4 v;
 	v.LookAtRH(oCVec3(0, 0, 5), oCVec3(0, 0, 0), oCVec3(0, 1, 0));
-	MathAExpectVecNear(v.TransformPoint(oCVec3(0, 0, 0)), oCVec3(0, 0, -5));
-	MathAExpectVecNear(v.TransformPoint(oCVec3(1, 2, 5)), oCVec3(1, 2, 0));
+	MatrixExpectVecNear(v.TransformPoint(oCVec3(0, 0, 0)), oCVec3(0, 0, -5));
+	MatrixExpectVecNear(v.TransformPoint(oCVec3(1, 2, 5)), oCVec3(1, 2, 0));
 
 	v.LookAtRH(oCVec3(3, 0, 0), oCVec3(0, 0, 0), oCVec3(0, 1, 0)); // looking along -X
-	MathAExpectVecNear(v.TransformPoint(oCVec3(0, 0, 0)), oCVec3(0, 0, -3));
-	MathAExpectVecNear(v.TransformPoint(oCVec3(3, 0, -1)), oCVec3(1, 0, 0)); // -Z world is the view's right
+	MatrixExpectVecNear(v.TransformPoint(oCVec3(0, 0, 0)), oCVec3(0, 0, -3));
+	MatrixExpectVecNear(v.TransformPoint(oCVec3(3, 0, -1)), oCVec3(1, 0, 0)); // -Z world is the view's right
 
 	// eye == target: z falls back to +Z.
 	v.LookAtRH(oCVec3(1, 1, 1), oCVec3(1, 1, 1), oCVec3(0, 1, 0));
@@ -324,9 +324,9 @@ TEST(MathAMatrix, LookAtRH)
 	EXPECT_EQ(v.m_af[3][3], 1.f);
 }
 
-TEST(MathAMatrix, Slerp)
+TEST(Matrix, Slerp)
 {
-	oCMatrix4 a = MathAPlacement(), b;
+	oCMatrix4 a = MatrixPlacement(), b;
 	b.SetRotation(oCVec3(0, 1, 0));
 	b.SetTranslation(oCVec3(10, 0, 0));
 	oCMatrix4 s;
@@ -336,16 +336,16 @@ TEST(MathAMatrix, Slerp)
 	EXPECT_EQ(s, b);
 	s.Slerp(a, b, 0.5f);
 	EXPECT_NEAR(s.GetRow(0).GetNorm(), 1.f, 1e-5f); // scale dropped
-	MathAExpectVecNear(s.GetTranslation(), oCVec3(7, -2.5f, 3));
+	MatrixExpectVecNear(s.GetTranslation(), oCVec3(7, -2.5f, 3));
 	EXPECT_EQ(s.m_af[0][3], 0.f);
 	EXPECT_EQ(s.m_af[3][3], 1.f);
 }
 
-TEST(MathAMatrix, Queries)
+TEST(Matrix, Queries)
 {
 	oCMatrix4 scale(2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 1, 1, 1, 1);
 	EXPECT_TRUE(scale.IsRotationIdentity());
-	EXPECT_FALSE(MathAPlacement().IsRotationIdentity());
+	EXPECT_FALSE(MatrixPlacement().IsRotationIdentity());
 
 	oCMatrix4 m;
 	m.m_af[2][3] = std::numeric_limits<float>::quiet_NaN();
@@ -362,7 +362,7 @@ TEST(MathAMatrix, Queries)
 	EXPECT_EQ(f, oCMatrix4(0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 3, 4, 0, 1));
 }
 
-TEST(MathAMatrix, Axis3d)
+TEST(Matrix, Axis3d)
 {
 	struct SCase
 	{
@@ -391,7 +391,7 @@ TEST(MathAMatrix, Axis3d)
 	EXPECT_EQ(oAxis3d::GetAbsMaxAlongAxis(1, x, oCVec3(0, 2, 0), oCVec3(0, -3, 0), oCVec3(0, 3, 0)), 1);
 }
 
-TEST(MathAMatrix, Matrix2)
+TEST(Matrix, Matrix2)
 {
 	oCMatrix2 t(1, 0, 0, 1, 5, 0);  // translation
 	oCMatrix2 r(0, 1, -1, 0, 0, 0); // quarter turn
@@ -409,21 +409,21 @@ TEST(MathAMatrix, Matrix2)
 	EXPECT_EQ(id, oCMatrix2::Identity);
 }
 
-TEST(MathAMatrix, ScreenProjection)
+TEST(Matrix, ScreenProjection)
 {
 	oCMatrix4 view, proj, vp;
 	view.LookAtRH(oCVec3(0, 0, 10), oCVec3(0, 0, 0), oCVec3(0, 1, 0));
-	proj.PerspectiveRH(c_fMathAPi / 2, 2.f, 1.f, 100.f, true);
+	proj.PerspectiveRH(c_fMatrixPi / 2, 2.f, 1.f, 100.f, true);
 	vp.Mul(proj, view);
 	oCScreenProjection sp;
 	ASSERT_TRUE(sp.Set(vp, 800.f, 400.f));
 	oCVec3 n, f;
 	sp.ComputeRayFromScreenPoint(oCVec2(400, 200), n, f);
-	MathAExpectVecNear(n, oCVec3(0, 0, 9), 1e-4f);
-	MathAExpectVecNear(f, oCVec3(0, 0, -90), 1e-2f);
+	MatrixExpectVecNear(n, oCVec3(0, 0, 9), 1e-4f);
+	MatrixExpectVecNear(f, oCVec3(0, 0, -90), 1e-2f);
 	// The top-left pixel is view (-1, 1).
 	oCVec3 tl = sp.ProjectScreenPoint(oCInt2(0, 0), 0.f);
-	MathAExpectVecNear(tl, sp.ProjectViewPoint(oCVec2(-1, 1), 0.f));
+	MatrixExpectVecNear(tl, sp.ProjectViewPoint(oCVec2(-1, 1), 0.f));
 	EXPECT_NEAR(tl.m_fX, -2.f, 1e-4f);
 	EXPECT_NEAR(tl.m_fY, 1.f, 1e-4f);
 
@@ -433,7 +433,7 @@ TEST(MathAMatrix, ScreenProjection)
 	EXPECT_FALSE(sp.Set(zero, 800.f, 400.f));
 }
 
-TEST(MathAMatrix, TextForms)
+TEST(Matrix, TextForms)
 {
 	oCMatrix4 m(1, 2, 3, 99, 4, 5, 6, 99, 7, 8, 9, 99, 10, 11, 12, 99);
 	oCString s;

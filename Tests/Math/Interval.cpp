@@ -9,7 +9,7 @@
 #include <climits>
 #include <cstdlib>
 
-TEST(MathBInterval, FloatInterval)
+TEST(Interval, FloatInterval)
 {
 	oCFloatInterval const oInterval(2.0f, 4.0f);
 	EXPECT_FALSE(oInterval.IsNull());
@@ -37,7 +37,7 @@ TEST(MathBInterval, FloatInterval)
 	EXPECT_FLOAT_EQ(fMax, 3.998f);
 }
 
-TEST(MathBInterval, IntegerIntervals)
+TEST(Interval, IntegerIntervals)
 {
 	std::srand(2);
 	for (int i = 0; i < 1000; ++i)
@@ -63,7 +63,7 @@ TEST(MathBInterval, IntegerIntervals)
 	EXPECT_FALSE(oCUIntInterval(0, 1).IsNull());
 }
 
-TEST(MathBInterval, TriBool)
+TEST(Interval, TriBool)
 {
 	oCTriBool const oUndefined, oTrue(true), oFalse(false);
 	EXPECT_EQ(oUndefined.m_eState, oCTriBool::eUndefined);
@@ -101,7 +101,7 @@ TEST(MathBInterval, TriBool)
 	EXPECT_TRUE(o.UiGetIsDefault());
 }
 
-TEST(MathBInterval, TriBoolStoredStateIsChecked)
+TEST(Interval, TriBoolStoredStateIsChecked)
 {
 	for (uint32_t u : {0u, 1u, 2u}) EXPECT_TRUE(oCTriBool::IsValidValue(u));
 	for (uint32_t u : {3u, 7u, 0xFFFFFFFFu}) EXPECT_FALSE(oCTriBool::IsValidValue(u));
@@ -113,7 +113,7 @@ TEST(MathBInterval, TriBoolStoredStateIsChecked)
 	EXPECT_TRUE(o.IsValidValue());
 }
 
-TEST(MathBInterval, Text)
+TEST(Interval, Text)
 {
 	oCTString<char> s;
 	oCFloatInterval(2.0f, 4.5f).Format(s);
@@ -125,7 +125,7 @@ TEST(MathBInterval, Text)
 	EXPECT_TRUE(w.Equals(L"[-3|7]"));
 }
 
-TEST(MathBInterval, Vec3Interval)
+TEST(Interval, Vec3Interval)
 {
 	oCVec3Interval const oDefault;
 	EXPECT_EQ(oDefault.m_v3Min, oCVec3(0, 0, 0));
@@ -154,7 +154,7 @@ TEST(MathBInterval, Vec3Interval)
 	EXPECT_EQ(oBox.GetRandom(oA), oBox.GetRandom(oB));
 }
 
-TEST(MathBInterval, ColorInterval)
+TEST(Interval, ColorInterval)
 {
 	oCColorInterval const oDefault;
 	EXPECT_EQ(oDefault.m_oMin, oCColor(0, 0, 0, 0));

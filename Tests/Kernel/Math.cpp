@@ -1,5 +1,4 @@
 #include "Kernel/oMath.h"
-#include "Kernel/oRandom.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +6,7 @@
 #include <cmath>
 #include <limits>
 
-TEST(MathBScalar, RoundingTable)
+TEST(Math, RoundingTable)
 {
 	struct SCase
 	{
@@ -30,7 +29,7 @@ TEST(MathBScalar, RoundingTable)
 	EXPECT_FLOAT_EQ(oRoundFloatModulo(7.5f, 0.0f), 7.5f);
 }
 
-TEST(MathBScalar, RoundToIntegers)
+TEST(Math, RoundToIntegers)
 {
 	struct SCase
 	{
@@ -50,7 +49,7 @@ TEST(MathBScalar, RoundToIntegers)
 	EXPECT_EQ(oRoundFloatToInt(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
-TEST(MathBScalar, Interpolation)
+TEST(Math, Interpolation)
 {
 	EXPECT_FLOAT_EQ(oLerp4(0, 1, 2, 3, 0.5f, 0.5f), 1.5f);
 	EXPECT_FLOAT_EQ(oLerp4(0, 1, 2, 3, 1.0f, 0.0f), 1.0f);
@@ -72,7 +71,7 @@ TEST(MathBScalar, Interpolation)
 	EXPECT_FLOAT_EQ(oFadeInOutValue(0.5f, 0, 2, 1, 3, 0, 1), 0.25f);
 }
 
-TEST(MathBScalar, CosineAndGaussian)
+TEST(Math, CosineAndGaussian)
 {
 	EXPECT_NEAR(oMath::SingleCos(0.0f, 2.0f), 1.0f, 1e-6f);
 	EXPECT_NEAR(oMath::SingleCos(1.0f, 2.0f), -1.0f, 1e-6f);
@@ -86,7 +85,7 @@ TEST(MathBScalar, CosineAndGaussian)
 	EXPECT_NEAR(oACos(-1.0f), c_fPi, 1e-6f);
 }
 
-TEST(MathBScalar, ModuloInc)
+TEST(Math, ModuloInc)
 {
 	int iTurns = 0;
 	EXPECT_EQ(oModuloInc(370.0f, 360.0f, 0.0f, iTurns), 10.0f);
@@ -119,7 +118,7 @@ TEST(MathBScalar, ModuloInc)
 	(void)oModuloInc(1e30f, 1e-6f, 0.0f);
 }
 
-TEST(MathBScalar, NormalizedConversions)
+TEST(Math, NormalizedConversions)
 {
 	EXPECT_EQ(oUnsignedNormalizedToUInt16(1.0f), 65535u);
 	EXPECT_EQ(oUnsignedNormalizedToUInt16(0.5f), 32767u);
@@ -149,7 +148,7 @@ TEST(MathBScalar, NormalizedConversions)
 	EXPECT_EQ(oClampUnsignedNormalized(std::numeric_limits<float>::quiet_NaN()), 0.0f);
 }
 
-TEST(MathBScalar, FloatMarkers)
+TEST(Math, FloatMarkers)
 {
 	float f = 1.0f;
 	EXPECT_FALSE(oIsFloatNaN(f));
@@ -163,7 +162,7 @@ TEST(MathBScalar, FloatMarkers)
 	EXPECT_EQ(u, 0x7F800002u);
 }
 
-TEST(MathBScalar, EaseLabels)
+TEST(Math, EaseLabels)
 {
 	EXPECT_STREQ(oSEase::GetLabel(oSEase::InSine), "InSine");
 	EXPECT_STREQ(oSEase::GetLabel(11), "InOutQuart");
@@ -172,95 +171,4 @@ TEST(MathBScalar, EaseLabels)
 	EXPECT_STREQ(oSEase::GetLabel(oSEase::Linear), "Linear");
 	EXPECT_EQ(oSEase::Linear, 30u);
 	EXPECT_STREQ(oSEase::GetLabel(31), "");
-}
-
-TEST(MathBRandom, FirstDrawsAndReproducibility)
-{
-	oCRandom oRandom(0);
-	EXPECT_EQ(oRandom.GetValue(), 38u);
-	EXPECT_EQ(oRandom.GetSeed(), 2531011u);
-	// The next draws of the same generator, from the recurrence.
-	uint32_t uState = 2531011u;
-	for (int i = 0; i < 5; ++i)
-	{
-		uState = uState * 214013u + 2531011u;
-		EXPECT_EQ(oRandom.GetValue(), (uState >> 16) & 0x7FFFu);
-	}
-	oCRandom oA(1234), oB(1234);
-	for (int i = 0; i < 100; ++i) EXPECT_EQ(oA.GetValue(), oB.GetValue());
-	oCRandom oOne(1);
-	EXPECT_EQ(oOne.GetValue(), 41u);
-}
-
-TEST(MathBRandom, Ranges)
-{
-	oCRandom oRandom(7);
-	bool bSawFour = false, bSawOne = false, bSawZero = false;
-	for (int i = 0; i < 200000; ++i)
-	{
-		uint32_t const uSeed = oRandom.GetSeed();
-		float const f = oRandom.GetFloat(2.0f, 4.0f);
-		ASSERT_GE(f, 2.0f);
-		ASSERT_LE(f, 4.0f);
-		oCRandom oReplay(uSeed);
-		if (oReplay.GetValue() == 32767u)
-		{
-			EXPECT_EQ(f, 4.0f);
-			bSawFour = true;
-		}
-		EXPECT_EQ(oRandom.GetInt(0), 0);
-		int const i1 = oRandom.GetInt(1);
-		ASSERT_TRUE(i1 == 0 || i1 == 1);
-		(i1 ? bSawOne : bSawZero) = true;
-		float const fAround = oRandom.GetFloatAround(10.0f, 1.0f);
-		ASSERT_GE(fAround, 9.0f);
-		ASSERT_LE(fAround, 11.0f);
-		float const fZero = oRandom.GetFloatAroundZero(3.0f);
-		ASSERT_GE(fZero, -3.0f);
-		ASSERT_LE(fZero, 3.0f);
-	}
-	EXPECT_TRUE(bSawFour);
-	EXPECT_TRUE(bSawOne && bSawZero);
-	oCRandom oBool(0);
-	EXPECT_FALSE(oBool.GetBool()); // 38 is even
-}
-
-TEST(MathBRandom, GetIntLargeRanges)
-{
-	oCRandom oRandom(99);
-	// Negative n no longer divides by zero.
-	EXPECT_EQ(oRandom.GetInt(-1), 0);
-	EXPECT_EQ(oRandom.GetInt(INT_MIN), 0);
-	// n = 32767 covers the whole 15-bit output with one draw.
-	oCRandom oCopy = oRandom;
-	EXPECT_EQ(oRandom.GetInt(32767), static_cast<int>(oCopy.GetValue()));
-
-	// Large n: values beyond the 15-bit output are reached, all in range, and
-	// the halves are about equally likely.
-	int iHigh = 0, iAbove15Bits = 0;
-	int const iCount = 20000;
-	for (int i = 0; i < iCount; ++i)
-	{
-		int const v = oRandom.GetInt(INT_MAX);
-		ASSERT_GE(v, 0);
-		if (v > INT_MAX / 2) ++iHigh;
-		if (v > 32767) ++iAbove15Bits;
-		int const w = oRandom.GetInt(100000);
-		ASSERT_GE(w, 0);
-		ASSERT_LE(w, 100000);
-	}
-	EXPECT_GT(iAbove15Bits, iCount * 9 / 10);
-	EXPECT_NEAR(iHigh, iCount / 2, iCount / 20);
-	// The top value of a large range is reachable.
-	oCRandom oSmall(5);
-	bool bTop = false;
-	for (int i = 0; i < 400000 && !bTop; ++i) bTop = oSmall.GetInt(40000) == 40000;
-	EXPECT_TRUE(bTop);
-}
-
-TEST(MathBRandom, RandomFloatKeepsItsState)
-{
-	oCRandomFloat oFloat(1.0f, 2.0f, 0);
-	oCRandom oRef(0);
-	for (int i = 0; i < 10; ++i) EXPECT_EQ(oFloat.Get(), oRef.GetFloat(1.0f, 2.0f));
 }

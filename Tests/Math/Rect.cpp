@@ -5,27 +5,27 @@
 #include <gtest/gtest.h>
 
 // Every case runs through the three forms, which share these rules.
-struct SMathBRectCase
+struct SRectCase
 {
 	int a[4], b[4];
 	bool bResult;
 	int expected[4];
 };
 
-template <class R> static R MathBMakeRect(int const (&v)[4]);
-template <> oCIntRect MathBMakeRect<oCIntRect>(int const (&v)[4]) { return oCIntRect(v[0], v[1], v[2], v[3]); }
-template <> oCUIntRect MathBMakeRect<oCUIntRect>(int const (&v)[4])
+template <class R> static R RectMakeRect(int const (&v)[4]);
+template <> oCIntRect RectMakeRect<oCIntRect>(int const (&v)[4]) { return oCIntRect(v[0], v[1], v[2], v[3]); }
+template <> oCUIntRect RectMakeRect<oCUIntRect>(int const (&v)[4])
 {
 	return oCUIntRect(uint32_t(v[0]), uint32_t(v[1]), uint32_t(v[2]), uint32_t(v[3]));
 }
-template <> oCFloatRect MathBMakeRect<oCFloatRect>(int const (&v)[4])
+template <> oCFloatRect RectMakeRect<oCFloatRect>(int const (&v)[4])
 {
 	return oCFloatRect(float(v[0]), float(v[1]), float(v[2]), float(v[3]));
 }
 
-template <class R> static void MathBCheckIntersections()
+template <class R> static void RectCheckIntersections()
 {
-	SMathBRectCase const aCases[] = {
+	SRectCase const aCases[] = {
 		{{0, 0, 10, 10}, {10, 0, 5, 5}, true, {10, 0, 0, 5}}, // touching: zero width
 		{{0, 0, 10, 10}, {2, 3, 4, 20}, true, {2, 3, 4, 7}},
 		{{0, 0, 10, 10}, {20, 20, 5, 5}, false, {0, 0, 0, 0}}, // apart: all zeros
@@ -33,49 +33,49 @@ template <class R> static void MathBCheckIntersections()
 		{{0, 0, 0, 0}, {0, 0, 10, 10}, false, {9, 9, 9, 9}},
 		{{0, 0, 10, 0}, {5, 0, 10, 0}, true, {5, 0, 5, 0}}, // one zero size is not empty
 	};
-	for (SMathBRectCase const& c : aCases)
+	for (SRectCase const& c : aCases)
 	{
-		R r = MathBMakeRect<R>({9, 9, 9, 9});
-		EXPECT_EQ(r.ComputeIntersection(MathBMakeRect<R>(c.a), MathBMakeRect<R>(c.b)), c.bResult) << c.a[0] << c.b[0];
-		EXPECT_TRUE(r == MathBMakeRect<R>(c.expected)) << c.a[0] << " " << c.b[0];
+		R r = RectMakeRect<R>({9, 9, 9, 9});
+		EXPECT_EQ(r.ComputeIntersection(RectMakeRect<R>(c.a), RectMakeRect<R>(c.b)), c.bResult) << c.a[0] << c.b[0];
+		EXPECT_TRUE(r == RectMakeRect<R>(c.expected)) << c.a[0] << " " << c.b[0];
 	}
 }
 
-template <class R> static void MathBCheckUnionExpandLerp()
+template <class R> static void RectCheckUnionExpandLerp()
 {
 	R r;
-	r.ComputeUnion(MathBMakeRect<R>({0, 0, 0, 0}), MathBMakeRect<R>({5, 5, 2, 2}));
-	EXPECT_TRUE(r == MathBMakeRect<R>({5, 5, 2, 2}));
-	r.ComputeUnion(MathBMakeRect<R>({5, 5, 2, 2}), MathBMakeRect<R>({0, 0, 0, 0}));
-	EXPECT_TRUE(r == MathBMakeRect<R>({5, 5, 2, 2}));
-	r.ComputeUnion(MathBMakeRect<R>({0, 0, 2, 2}), MathBMakeRect<R>({5, 5, 2, 2}));
-	EXPECT_TRUE(r == MathBMakeRect<R>({0, 0, 7, 7}));
+	r.ComputeUnion(RectMakeRect<R>({0, 0, 0, 0}), RectMakeRect<R>({5, 5, 2, 2}));
+	EXPECT_TRUE(r == RectMakeRect<R>({5, 5, 2, 2}));
+	r.ComputeUnion(RectMakeRect<R>({5, 5, 2, 2}), RectMakeRect<R>({0, 0, 0, 0}));
+	EXPECT_TRUE(r == RectMakeRect<R>({5, 5, 2, 2}));
+	r.ComputeUnion(RectMakeRect<R>({0, 0, 2, 2}), RectMakeRect<R>({5, 5, 2, 2}));
+	EXPECT_TRUE(r == RectMakeRect<R>({0, 0, 7, 7}));
 
-	r = MathBMakeRect<R>({5, 5, 2, 2});
+	r = RectMakeRect<R>({5, 5, 2, 2});
 	r.Expand(1);
-	EXPECT_TRUE(r == MathBMakeRect<R>({4, 4, 4, 4}));
+	EXPECT_TRUE(r == RectMakeRect<R>({4, 4, 4, 4}));
 	r.Expand(1, 2);
-	EXPECT_TRUE(r == MathBMakeRect<R>({3, 2, 6, 8}));
+	EXPECT_TRUE(r == RectMakeRect<R>({3, 2, 6, 8}));
 
-	r.Lerp(MathBMakeRect<R>({0, 0, 10, 10}), MathBMakeRect<R>({10, 10, 20, 20}), 0.5f);
-	EXPECT_TRUE(r == MathBMakeRect<R>({5, 5, 15, 15}));
+	r.Lerp(RectMakeRect<R>({0, 0, 10, 10}), RectMakeRect<R>({10, 10, 20, 20}), 0.5f);
+	EXPECT_TRUE(r == RectMakeRect<R>({5, 5, 15, 15}));
 }
 
-TEST(MathBRect, IntersectionInAllForms)
+TEST(Rect, IntersectionInAllForms)
 {
-	MathBCheckIntersections<oCIntRect>();
-	MathBCheckIntersections<oCUIntRect>();
-	MathBCheckIntersections<oCFloatRect>();
+	RectCheckIntersections<oCIntRect>();
+	RectCheckIntersections<oCUIntRect>();
+	RectCheckIntersections<oCFloatRect>();
 }
 
-TEST(MathBRect, UnionExpandLerpInAllForms)
+TEST(Rect, UnionExpandLerpInAllForms)
 {
-	MathBCheckUnionExpandLerp<oCIntRect>();
-	MathBCheckUnionExpandLerp<oCUIntRect>();
-	MathBCheckUnionExpandLerp<oCFloatRect>();
+	RectCheckUnionExpandLerp<oCIntRect>();
+	RectCheckUnionExpandLerp<oCUIntRect>();
+	RectCheckUnionExpandLerp<oCFloatRect>();
 }
 
-TEST(MathBRect, IntegerForms)
+TEST(Rect, IntegerForms)
 {
 	oCIntRect oInt(5, 5, 2, 2);
 	oInt.Extend(oCInt2(1, 9));
@@ -106,7 +106,7 @@ TEST(MathBRect, IntegerForms)
 	EXPECT_TRUE(oCUIntRect::Null.IsEmpty());
 }
 
-TEST(MathBRect, FloatForm)
+TEST(Rect, FloatForm)
 {
 	EXPECT_EQ(oCFloatRect::Unit, oCFloatRect(0, 0, 1, 1));
 	EXPECT_TRUE(oCFloatRect::Null.IsEmpty());

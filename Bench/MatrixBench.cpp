@@ -10,12 +10,12 @@
 
 namespace
 {
-	constexpr int c_iMathABenchCount = 1024;
+	constexpr int c_iMatrixBenchCount = 1024;
 
-	std::vector<oCMatrix4> MathABenchMatrices()
+	std::vector<oCMatrix4> MatrixBenchMatrices()
 	{
-		std::vector<oCMatrix4> a(c_iMathABenchCount);
-		for (int i = 0; i < c_iMathABenchCount; ++i)
+		std::vector<oCMatrix4> a(c_iMatrixBenchCount);
+		for (int i = 0; i < c_iMatrixBenchCount; ++i)
 		{
 			a[i].SetRotation(oCVec3(i * 0.01f, i * 0.02f, i * 0.03f));
 			a[i].SetTranslation(oCVec3(float(i), 1.f, -float(i)));
@@ -23,9 +23,9 @@ namespace
 		return a;
 	}
 
-	std::vector<glm::mat4> MathABenchGlmMatrices()
+	std::vector<glm::mat4> MatrixBenchGlmMatrices()
 	{
-		std::vector<oCMatrix4> a = MathABenchMatrices();
+		std::vector<oCMatrix4> a = MatrixBenchMatrices();
 		std::vector<glm::mat4> g(a.size());
 		for (size_t i = 0; i < a.size(); ++i)
 			for (int r = 0; r < 4; ++r)
@@ -37,90 +37,90 @@ namespace
 
 static void BM_MatrixMul_Tarn(benchmark::State& state)
 {
-	std::vector<oCMatrix4> a = MathABenchMatrices(), out(a.size());
+	std::vector<oCMatrix4> a = MatrixBenchMatrices(), out(a.size());
 	for (auto _ : state)
 	{
-		for (int i = 0; i < c_iMathABenchCount; ++i)
-			out[i].Mul(a[i], a[(i + 1) & (c_iMathABenchCount - 1)]);
+		for (int i = 0; i < c_iMatrixBenchCount; ++i)
+			out[i].Mul(a[i], a[(i + 1) & (c_iMatrixBenchCount - 1)]);
 		benchmark::DoNotOptimize(out.data());
 		benchmark::ClobberMemory();
 	}
-	state.SetItemsProcessed(state.iterations() * c_iMathABenchCount);
+	state.SetItemsProcessed(state.iterations() * c_iMatrixBenchCount);
 }
 BENCHMARK(BM_MatrixMul_Tarn);
 
 static void BM_MatrixMul_Glm(benchmark::State& state)
 {
-	std::vector<glm::mat4> a = MathABenchGlmMatrices(), out(a.size());
+	std::vector<glm::mat4> a = MatrixBenchGlmMatrices(), out(a.size());
 	for (auto _ : state)
 	{
-		for (int i = 0; i < c_iMathABenchCount; ++i)
-			out[i] = a[(i + 1) & (c_iMathABenchCount - 1)] * a[i];
+		for (int i = 0; i < c_iMatrixBenchCount; ++i)
+			out[i] = a[(i + 1) & (c_iMatrixBenchCount - 1)] * a[i];
 		benchmark::DoNotOptimize(out.data());
 		benchmark::ClobberMemory();
 	}
-	state.SetItemsProcessed(state.iterations() * c_iMathABenchCount);
+	state.SetItemsProcessed(state.iterations() * c_iMatrixBenchCount);
 }
 BENCHMARK(BM_MatrixMul_Glm);
 
 static void BM_MatrixInverse_Tarn(benchmark::State& state)
 {
-	std::vector<oCMatrix4> a = MathABenchMatrices(), out(a.size());
+	std::vector<oCMatrix4> a = MatrixBenchMatrices(), out(a.size());
 	for (auto _ : state)
 	{
-		for (int i = 0; i < c_iMathABenchCount; ++i)
+		for (int i = 0; i < c_iMatrixBenchCount; ++i)
 			out[i].TryInvert(a[i]);
 		benchmark::DoNotOptimize(out.data());
 		benchmark::ClobberMemory();
 	}
-	state.SetItemsProcessed(state.iterations() * c_iMathABenchCount);
+	state.SetItemsProcessed(state.iterations() * c_iMatrixBenchCount);
 }
 BENCHMARK(BM_MatrixInverse_Tarn);
 
 static void BM_MatrixInverse_Glm(benchmark::State& state)
 {
-	std::vector<glm::mat4> a = MathABenchGlmMatrices(), out(a.size());
+	std::vector<glm::mat4> a = MatrixBenchGlmMatrices(), out(a.size());
 	for (auto _ : state)
 	{
-		for (int i = 0; i < c_iMathABenchCount; ++i)
+		for (int i = 0; i < c_iMatrixBenchCount; ++i)
 			out[i] = glm::inverse(a[i]);
 		benchmark::DoNotOptimize(out.data());
 		benchmark::ClobberMemory();
 	}
-	state.SetItemsProcessed(state.iterations() * c_iMathABenchCount);
+	state.SetItemsProcessed(state.iterations() * c_iMatrixBenchCount);
 }
 BENCHMARK(BM_MatrixInverse_Glm);
 
 static void BM_TransformPoints_Tarn(benchmark::State& state)
 {
-	oCMatrix4 m = MathABenchMatrices()[7];
-	std::vector<oCVec3> in(c_iMathABenchCount), out(in.size());
-	for (int i = 0; i < c_iMathABenchCount; ++i)
+	oCMatrix4 m = MatrixBenchMatrices()[7];
+	std::vector<oCVec3> in(c_iMatrixBenchCount), out(in.size());
+	for (int i = 0; i < c_iMatrixBenchCount; ++i)
 		in[i] = oCVec3(float(i), float(i) * 0.5f, -float(i));
 	for (auto _ : state)
 	{
-		m.TransformPoints(in.data(), out.data(), c_iMathABenchCount);
+		m.TransformPoints(in.data(), out.data(), c_iMatrixBenchCount);
 		benchmark::DoNotOptimize(out.data());
 		benchmark::ClobberMemory();
 	}
-	state.SetItemsProcessed(state.iterations() * c_iMathABenchCount);
+	state.SetItemsProcessed(state.iterations() * c_iMatrixBenchCount);
 }
 BENCHMARK(BM_TransformPoints_Tarn);
 
 static void BM_TransformPoints_Glm(benchmark::State& state)
 {
-	glm::mat4 m = MathABenchGlmMatrices()[7];
-	std::vector<glm::vec3> in(c_iMathABenchCount), out(in.size());
-	for (int i = 0; i < c_iMathABenchCount; ++i)
+	glm::mat4 m = MatrixBenchGlmMatrices()[7];
+	std::vector<glm::vec3> in(c_iMatrixBenchCount), out(in.size());
+	for (int i = 0; i < c_iMatrixBenchCount; ++i)
 		in[i] = glm::vec3(float(i), float(i) * 0.5f, -float(i));
 	for (auto _ : state)
 	{
-		for (int i = 0; i < c_iMathABenchCount; ++i)
+		for (int i = 0; i < c_iMatrixBenchCount; ++i)
 			out[i] = glm::vec3(m * glm::vec4(in[i], 1.f));
 		benchmark::DoNotOptimize(out.data());
 		benchmark::ClobberMemory();
 	}
-	state.SetItemsProcessed(state.iterations() * c_iMathABenchCount);
+	state.SetItemsProcessed(state.iterations() * c_iMatrixBenchCount);
 }
 BENCHMARK(BM_TransformPoints_Glm);
 

@@ -9,9 +9,9 @@
 
 namespace
 {
-	constexpr float c_fMathAQPi = 3.1415927f;
+	constexpr float c_fQuaternionPi = 3.1415927f;
 
-	void MathAExpectQuatNear(oCQuaternion const& a, oCQuaternion const& b, float tol = 1e-6f)
+	void QuaternionExpectNear(oCQuaternion const& a, oCQuaternion const& b, float tol = 1e-6f)
 	{
 		EXPECT_NEAR(a.m_fX, b.m_fX, tol);
 		EXPECT_NEAR(a.m_fY, b.m_fY, tol);
@@ -20,11 +20,11 @@ namespace
 	}
 } // namespace
 
-TEST(MathAQuaternion, EulerRoundTrips)
+TEST(Quaternion, EulerRoundTrips)
 {
 	oCQuaternion q;
-	q.SetFromEuler(oCVec3(0, 0, c_fMathAQPi / 2));
-	MathAExpectQuatNear(q, oCQuaternion(0, 0, 0.7071068f, 0.7071068f));
+	q.SetFromEuler(oCVec3(0, 0, c_fQuaternionPi / 2));
+	QuaternionExpectNear(q, oCQuaternion(0, 0, 0.7071068f, 0.7071068f));
 	oCVec3 v = q.TransformVector(oCVec3(1, 0, 0));
 	EXPECT_NEAR(v.m_fX, 0.f, 1e-6f);
 	EXPECT_NEAR(v.m_fY, 1.f, 1e-6f);
@@ -50,15 +50,15 @@ TEST(MathAQuaternion, EulerRoundTrips)
 
 	// A half turn about Z is shown as -π, not π.
 	oCQuaternion half;
-	half.SetFromEuler(oCVec3(0, 0, c_fMathAQPi));
-	EXPECT_NEAR(half.Ui_ComputeEuler().m_fZ, -c_fMathAQPi, 1e-6f);
-	EXPECT_LT(half.Ui_ComputeEuler().m_fZ, c_fMathAQPi);
+	half.SetFromEuler(oCVec3(0, 0, c_fQuaternionPi));
+	EXPECT_NEAR(half.Ui_ComputeEuler().m_fZ, -c_fQuaternionPi, 1e-6f);
+	EXPECT_LT(half.Ui_ComputeEuler().m_fZ, c_fQuaternionPi);
 	oCQuaternion exact(0, 0, 1, 0);
-	EXPECT_EQ(exact.ComputeEuler().m_fZ, c_fMathAQPi);
-	EXPECT_EQ(exact.Ui_ComputeEuler().m_fZ, c_fMathAQPi - 6.2831855f);
+	EXPECT_EQ(exact.ComputeEuler().m_fZ, c_fQuaternionPi);
+	EXPECT_EQ(exact.Ui_ComputeEuler().m_fZ, c_fQuaternionPi - 6.2831855f);
 }
 
-TEST(MathAQuaternion, FromBaseBranches)
+TEST(Quaternion, FromBaseBranches)
 {
 	oCQuaternion q(5, 5, 5, 5);
 	q.SetFromMatrix(oCMatrix4::Identity);
@@ -68,7 +68,7 @@ TEST(MathAQuaternion, FromBaseBranches)
 	for (oCVec3 const& axis : aAxes)
 	{
 		oCQuaternion h;
-		h.SetFromAxisAngle(axis, c_fMathAQPi);
+		h.SetFromAxisAngle(axis, c_fQuaternionPi);
 		oCMatrix4 m;
 		m.SetOrientation(h);
 		oCQuaternion back;
@@ -82,11 +82,11 @@ TEST(MathAQuaternion, FromBaseBranches)
 	EXPECT_EQ(y, oCQuaternion(0, 1, 0, 0));
 }
 
-TEST(MathAQuaternion, FromAtAndUpFallBacks)
+TEST(Quaternion, FromAtAndUpFallBacks)
 {
 	// All fall-backs: the identity.
 	oCQuaternion q = oCQuaternion::FromAtAndUp(oCVec3(0, 0, 0), oCVec3(0, 0, 0));
-	MathAExpectQuatNear(q, oCQuaternion::Identity, 0.f);
+	QuaternionExpectNear(q, oCQuaternion::Identity, 0.f);
 	// up parallel to at: right falls back to +X.
 	q = oCQuaternion::FromAtAndUp(oCVec3(0, 3, 0), oCVec3(0, 1, 0));
 	oCVec3 r = q.ComputeRight(), a = q.ComputeAt();
@@ -102,13 +102,13 @@ TEST(MathAQuaternion, FromAtAndUpFallBacks)
 	EXPECT_NEAR(q.GetSquareNorm(), 1.f, 1e-6f);
 }
 
-TEST(MathAQuaternion, Slerp)
+TEST(Quaternion, Slerp)
 {
 	oCQuaternion q;
 	q.SetFromEuler(oCVec3(0.3f, 0.5f, -0.2f));
 	// The first one is flipped: q and -q blend to -q.
 	oCQuaternion s = oCQuaternion::Slerp(q, -q, 0.5f);
-	MathAExpectQuatNear(s, -q);
+	QuaternionExpectNear(s, -q);
 
 	// Close rotations blend linearly, then normalise.
 	oCQuaternion q1(0, 0, 0, 1), q2;
@@ -117,22 +117,22 @@ TEST(MathAQuaternion, Slerp)
 	s = oCQuaternion::Slerp(q1, q2, 0.5f);
 	oCQuaternion lin = q1 * 0.5f + q2 * 0.5f;
 	lin = lin * (1.f / std::sqrt(lin.GetSquareNorm()));
-	MathAExpectQuatNear(s, lin);
+	QuaternionExpectNear(s, lin);
 
 	// Far rotations follow the arc: half way is half the angle.
 	oCQuaternion far;
 	far.SetFromAxisAngle(oCVec3::UnitY, 2.f);
 	s = oCQuaternion::Slerp(q1, far, 0.25f);
 	EXPECT_NEAR(s.ComputeAngleWith(q1), 0.5f, 1e-5f);
-	MathAExpectQuatNear(oCQuaternion::Slerp(q1, far, 0.f), q1);
-	MathAExpectQuatNear(oCQuaternion::Slerp(q1, far, 1.f), far);
+	QuaternionExpectNear(oCQuaternion::Slerp(q1, far, 0.f), q1);
+	QuaternionExpectNear(oCQuaternion::Slerp(q1, far, 1.f), far);
 }
 
-TEST(MathAQuaternion, RotationFromTo)
+TEST(Quaternion, RotationFromTo)
 {
 	oCQuaternion q;
 	q.SetRotationFromTo(oCVec3(1, 0, 0), oCVec3(0, 1, 0), oCVec3::UnitY);
-	MathAExpectQuatNear(q, oCQuaternion(0, 0, 0.7071068f, 0.7071068f));
+	QuaternionExpectNear(q, oCQuaternion(0, 0, 0.7071068f, 0.7071068f));
 	q.SetRotationFromTo(oCVec3(1, 0, 0), oCVec3(-1, 0, 0), oCVec3(0, 1, 0));
 	EXPECT_EQ(q, oCQuaternion(0, 1, 0, 0));
 	q.SetRotationFromTo(oCVec3(1, 0, 0), oCVec3(1, 0, 0), oCVec3::UnitY);
@@ -166,18 +166,18 @@ TEST(MathAQuaternion, RotationFromTo)
 	EXPECT_NEAR(v.m_fY, 1.f, 1e-6f);
 }
 
-TEST(MathAQuaternion, Angles)
+TEST(Quaternion, Angles)
 {
 	oCQuaternion q;
 	q.SetFromEuler(oCVec3(0.1f, 0.2f, 0.3f));
-	EXPECT_NEAR(q.ComputeAngleWith(-q), 2.f * c_fMathAQPi, 1e-3f);
+	EXPECT_NEAR(q.ComputeAngleWith(-q), 2.f * c_fQuaternionPi, 1e-3f);
 	EXPECT_NEAR(q.ComputeAngleWith(q), 0.f, 1e-3f);
 
 	struct SCase
 	{
 		float fYaw, fExpected;
 	};
-	SCase const aCases[] = {{0.f, 0.f}, {1.f, 1.f}, {-2.f, -2.f}, {c_fMathAQPi / 2, c_fMathAQPi / 2}};
+	SCase const aCases[] = {{0.f, 0.f}, {1.f, 1.f}, {-2.f, -2.f}, {c_fQuaternionPi / 2, c_fQuaternionPi / 2}};
 	for (SCase const& c : aCases)
 	{
 		oCQuaternion y;
@@ -185,11 +185,11 @@ TEST(MathAQuaternion, Angles)
 		EXPECT_NEAR(y.ComputeAtXZAngle(), c.fExpected, 1e-5f) << c.fYaw;
 	}
 	oCQuaternion l;
-	l.SetFromAxisAngle(oCVec3::UnitY, -c_fMathAQPi / 2);
+	l.SetFromAxisAngle(oCVec3::UnitY, -c_fQuaternionPi / 2);
 	EXPECT_EQ(l.ComputeAtXZAngle(), -1.5707964f);
 }
 
-TEST(MathAQuaternion, Randomize)
+TEST(Quaternion, Randomize)
 {
 	oCRandom oRandom(5), oCopy(5);
 	oCQuaternion q;
@@ -201,7 +201,7 @@ TEST(MathAQuaternion, Randomize)
 	EXPECT_LE(q.GetSquareNorm(), 1.f + 1e-5f);
 }
 
-TEST(MathAQuaternion, SphericalAndCylindrical)
+TEST(Quaternion, SphericalAndCylindrical)
 {
 	oCSpherical s(7.f, 2.f, 5.f);
 	EXPECT_NEAR(s.m_fLongitude, 0.7168147f, 1e-6f);

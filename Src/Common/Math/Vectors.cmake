@@ -1,3 +1,4 @@
+# Vectors, quaternions, matrices and noise.
 target_sources(Math PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oVec.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oQuaternion.cpp

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-TEST(MathBUniqueId, NullAndText)
+TEST(UniqueId, NullAndText)
 {
 	oCUniqueId oNull;
 	EXPECT_TRUE(oNull.IsNull());
@@ -34,7 +34,7 @@ TEST(MathBUniqueId, NullAndText)
 						 "{01234567-cdef-89ab-0011-223344556677}");
 }
 
-TEST(MathBUniqueId, ScanRoundTrips)
+TEST(UniqueId, ScanRoundTrips)
 {
 	for (int i = 0; i < 50; ++i)
 	{
@@ -80,7 +80,7 @@ TEST(MathBUniqueId, ScanRoundTrips)
 	EXPECT_FALSE(o.Scan(nullptr));
 }
 
-TEST(MathBUniqueId, GenerateGivesVersion4Ids)
+TEST(UniqueId, GenerateGivesVersion4Ids)
 {
 	oCUniqueId oA, oB;
 	oA.Generate();

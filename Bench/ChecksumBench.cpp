@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-static std::vector<uint8_t> const& MathBBenchBuffer()
+static std::vector<uint8_t> const& ChecksumBenchBuffer()
 {
 	static std::vector<uint8_t> s_aBuffer = [] {
 		std::vector<uint8_t> a(1 << 24);
@@ -20,49 +20,49 @@ static std::vector<uint8_t> const& MathBBenchBuffer()
 	return s_aBuffer;
 }
 
-static void MathBBenchSetBytes(benchmark::State& state)
+static void ChecksumBenchSetBytes(benchmark::State& state)
 {
 	state.SetBytesProcessed(int64_t(state.iterations()) * state.range(0));
 }
 
 static void BM_Crc32(benchmark::State& state)
 {
-	uint8_t const* p = MathBBenchBuffer().data();
+	uint8_t const* p = ChecksumBenchBuffer().data();
 	size_t const n = size_t(state.range(0));
 	for (auto _ : state) benchmark::DoNotOptimize(oCrc32(p, n, 0));
-	MathBBenchSetBytes(state);
+	ChecksumBenchSetBytes(state);
 }
 
 static void BM_Crc32Sliced8(benchmark::State& state)
 {
-	uint8_t const* p = MathBBenchBuffer().data();
+	uint8_t const* p = ChecksumBenchBuffer().data();
 	size_t const n = size_t(state.range(0));
 	for (auto _ : state) benchmark::DoNotOptimize(oCrc32Sliced(p, n, 0));
-	MathBBenchSetBytes(state);
+	ChecksumBenchSetBytes(state);
 }
 
 static void BM_Crc32Bytewise(benchmark::State& state)
 {
-	uint8_t const* p = MathBBenchBuffer().data();
+	uint8_t const* p = ChecksumBenchBuffer().data();
 	size_t const n = size_t(state.range(0));
 	for (auto _ : state) benchmark::DoNotOptimize(oCrc32Bytewise(p, n, 0));
-	MathBBenchSetBytes(state);
+	ChecksumBenchSetBytes(state);
 }
 
 static void BM_Crc32Zlib(benchmark::State& state)
 {
-	uint8_t const* p = MathBBenchBuffer().data();
+	uint8_t const* p = ChecksumBenchBuffer().data();
 	size_t const n = size_t(state.range(0));
 	for (auto _ : state) benchmark::DoNotOptimize(crc32(0L, p, uInt(n)));
-	MathBBenchSetBytes(state);
+	ChecksumBenchSetBytes(state);
 }
 
 static void BM_Crc64(benchmark::State& state)
 {
-	uint8_t const* p = MathBBenchBuffer().data();
+	uint8_t const* p = ChecksumBenchBuffer().data();
 	size_t const n = size_t(state.range(0));
 	for (auto _ : state) benchmark::DoNotOptimize(oCrc64(p, n, 0));
-	MathBBenchSetBytes(state);
+	ChecksumBenchSetBytes(state);
 }
 
 BENCHMARK(BM_Crc32)->Arg(64)->Arg(4096)->Arg(1 << 20)->Arg(1 << 24);

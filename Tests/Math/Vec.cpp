@@ -10,7 +10,7 @@
 #include <bit>
 #include <cmath>
 
-TEST(MathAVec, ConstructionAndConversions)
+TEST(Vec, ConstructionAndConversions)
 {
 	EXPECT_EQ(oCVec3(oCVec2(1, 2)), oCVec3(1, 2, 0));
 	oCVec2 v2;
@@ -44,7 +44,7 @@ TEST(MathAVec, ConstructionAndConversions)
 	EXPECT_EQ(oCVec2::NegUnitAll, oCVec2(-1, -1));
 }
 
-TEST(MathAVec, SetXZOnBothThreeComponentForms)
+TEST(Vec, SetXZOnBothThreeComponentForms)
 {
 	oCVec3 v(1, 2, 3);
 	v.SetXZ(oCVec2(7, 8));
@@ -58,7 +58,7 @@ TEST(MathAVec, SetXZOnBothThreeComponentForms)
 	EXPECT_EQ(f.m_fW, 4.f);
 }
 
-TEST(MathAVec, Queries)
+TEST(Vec, Queries)
 {
 	struct SCase
 	{
@@ -87,7 +87,7 @@ TEST(MathAVec, Queries)
 	EXPECT_EQ(c, oCVec3(-5, 6, -7));
 }
 
-TEST(MathAVec, AutomaticTolerance)
+TEST(Vec, AutomaticTolerance)
 {
 	EXPECT_TRUE(oCVec3(0, 5, 0).IsCollinearToY());
 	EXPECT_TRUE(oCVec3(0.01f, 1, 0).IsCollinearToY());  // gap 0.00005 < 2^-14
@@ -114,7 +114,7 @@ TEST(MathAVec, AutomaticTolerance)
 	EXPECT_TRUE(oCVec3(0, 3, 0.1f).IsCollinearToOneAxis(0.01f));
 }
 
-TEST(MathAVec, Bases)
+TEST(Vec, Bases)
 {
 	oCVec3 x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
 	EXPECT_TRUE(oCVec3::IsBaseOrthonormal(x, y, z));
@@ -152,7 +152,7 @@ TEST(MathAVec, Bases)
 	EXPECT_EQ(orth, oCVec3(3, 0, 5));
 }
 
-TEST(MathAVec, Moves)
+TEST(Vec, Moves)
 {
 	oCVec3 v;
 	oCVec3 a(1, 2, 3);
@@ -187,7 +187,7 @@ TEST(MathAVec, Moves)
 	EXPECT_EQ(p, oCVec3(3, 1, 1));
 }
 
-TEST(MathAVec, SegmentNearestPoint)
+TEST(Vec, SegmentNearestPoint)
 {
 	oCVec3 a(0, 0, 0), b(2, 0, 0), out;
 	EXPECT_EQ(oGetSegmentNearestPoint(a, b, oCVec3(5, 1, 0), out), 1);
@@ -201,7 +201,7 @@ TEST(MathAVec, SegmentNearestPoint)
 	EXPECT_EQ(oGetSegmentNearestPointLerp(a, b, oCVec3(1.5f, 7, 0)), 0.75f);
 }
 
-TEST(MathAVec, SmoothTimeLerpPerComponent)
+TEST(Vec, SmoothTimeLerpPerComponent)
 {
 	oCVec3 v = oSmoothTimeLerp(oCVec3(0, 9.995f, 4), oCVec3(10, 10, 4), 2.f, 0.1f, 0.01f);
 	EXPECT_FLOAT_EQ(v.m_fX, 2.f);
@@ -212,7 +212,7 @@ TEST(MathAVec, SmoothTimeLerpPerComponent)
 	EXPECT_EQ(w.m_fY, 10.f); // rate 0 takes the target
 }
 
-TEST(MathAVec, TwoDimensionalHelpers)
+TEST(Vec, TwoDimensionalHelpers)
 {
 	oCVec2 r = oCVec2::Rescale(oCVec2(5, 0), oCVec2(0, 0), oCVec2(10, 1), oCVec2(100, 1), oCVec2(200, 2));
 	EXPECT_EQ(r, oCVec2(150, 1));
@@ -227,7 +227,7 @@ TEST(MathAVec, TwoDimensionalHelpers)
 	EXPECT_EQ(oEGfxAlign::GetNormalizedValue(oEGfxAlign::Center), 0.5f);
 }
 
-TEST(MathAVec, PointInTriangle)
+TEST(Vec, PointInTriangle)
 {
 	oCVec2 a(0, 0), b(4, 0), c(0, 4); // counter-clockwise
 	oCVec2 centroid(4.f / 3, 4.f / 3);
@@ -239,7 +239,7 @@ TEST(MathAVec, PointInTriangle)
 	EXPECT_FALSE(oCVec2::IsPointInTriangle(oCVec2(5, 5), a, b, c));
 }
 
-TEST(MathAVec, SegmentsAndLines)
+TEST(Vec, SegmentsAndLines)
 {
 	EXPECT_TRUE(oCVec2::SegmentIntersect({0, 0}, {2, 0}, {1, -1}, {1, 1}, 0.f));
 	EXPECT_FALSE(oCVec2::SegmentIntersect({0, 0}, {2, 0}, {3, -1}, {3, 1}, 0.f));
@@ -265,7 +265,7 @@ namespace
 {
 	// Reference overlap test for triangles in general position: separating axes
 	// along the six edge normals.
-	bool MathATriOverlapReference(oCVec2 const* a, oCVec2 const* b)
+	bool TriOverlapReference(oCVec2 const* a, oCVec2 const* b)
 	{
 		oCVec2 const* tris[2] = {a, b};
 		for (int t = 0; t < 2; ++t)
@@ -287,7 +287,7 @@ namespace
 	}
 } // namespace
 
-TEST(MathAVec, TriangleOverlap)
+TEST(Vec, TriangleOverlap)
 {
 	// Sharing one edge, sharing one vertex, disjoint, one inside the other.
 	EXPECT_TRUE(oCVec2::ComputeTriangleOverlap({0, 0}, {1, 0}, {0, 1}, {1, 0}, {0, 1}, {1, 1}));
@@ -307,7 +307,7 @@ TEST(MathAVec, TriangleOverlap)
 			a[k] = oCVec2(oRandom.GetFloat(0, 10), oRandom.GetFloat(0, 10));
 			b[k] = oCVec2(oRandom.GetFloat(0, 10), oRandom.GetFloat(0, 10));
 		}
-		bool bRef = MathATriOverlapReference(a, b);
+		bool bRef = TriOverlapReference(a, b);
 		iOverlaps += bRef;
 		iMismatch += oCVec2::ComputeTriangleOverlap(a[0], a[1], a[2], b[0], b[1], b[2]) != bRef;
 		iMismatch += oCVec2::ComputeTriangleOverlap(b[0], b[2], b[1], a[2], a[1], a[0]) != bRef;
@@ -317,7 +317,7 @@ TEST(MathAVec, TriangleOverlap)
 	EXPECT_LT(iOverlaps, 3500);
 }
 
-TEST(MathAVec, AngularCoordinates)
+TEST(Vec, AngularCoordinates)
 {
 	oCVec3 v;
 	v.Set(oCCylindrical(1.5707964f, 2.f, 3.f));
@@ -342,7 +342,7 @@ TEST(MathAVec, AngularCoordinates)
 	EXPECT_EQ(oRandom.GetSeed(), oCopy.GetSeed());
 }
 
-TEST(MathAVec, TextForms)
+TEST(Vec, TextForms)
 {
 	struct SCase
 	{

@@ -8,11 +8,11 @@
 namespace
 {
 	// Truncated and clamped to a byte.
-	uint32_t MathANoiseByte(float f) { return f <= 0.f ? 0u : (f >= 255.f ? 255u : uint32_t(f)); }
+	uint32_t NoiseByte(float f) { return f <= 0.f ? 0u : (f >= 255.f ? 255u : uint32_t(f)); }
 } // namespace
 
 // Reference values computed independently in single precision.
-TEST(MathANoise, OneDimensional)
+TEST(Noise, OneDimensional)
 {
 	ASSERT_EQ(oCPerlinNoise1d::ms_iSeed, 0);
 	EXPECT_EQ(oCPerlinNoise1d::Noise(0), float(1.0 - 1376312589.0 / 1073741824.0));
@@ -62,7 +62,7 @@ TEST(MathANoise, OneDimensional)
 	EXPECT_GT(fMax, 0.7f);
 }
 
-TEST(MathANoise, TwoDimensional)
+TEST(Noise, TwoDimensional)
 {
 	oCPerlinNoise2d::ms_iSeed = 0;
 	EXPECT_EQ(oCPerlinNoise2d::Noise(3, 0), oCPerlinNoise1d::Noise(3));
@@ -84,7 +84,7 @@ TEST(MathANoise, TwoDimensional)
 	oCPerlinNoise2d::ms_iSeed = 0;
 }
 
-TEST(MathANoise, Generate)
+TEST(Noise, Generate)
 {
 	uint32_t const w = 9, h = 7;
 	std::vector<uint32_t> a(w * h);
@@ -100,15 +100,15 @@ TEST(MathANoise, Generate)
 	// Pixel (x, y) at y·width + x, one octave at zoom 1 reads the lattice points.
 	uint32_t x = 4, y = 3;
 	float v = oCPerlinNoise2d::SmoothNoise(4, 3) + 1.f;
-	EXPECT_EQ(a[y * w + x] & 0xFF, MathANoiseByte(v * 127.5f));
+	EXPECT_EQ(a[y * w + x] & 0xFF, NoiseByte(v * 127.5f));
 
 	// Two octaves with per-channel factors.
 	oCPerlinNoise2d::Generate(a.data(), 0.5f, 2, w, h, 1.f, 0.5f, 0.f, 7, 4.f);
 	float s = oCPerlinNoise2d::InterpolatedNoise(5.f / 4.f, 2.f / 4.f) +
 			  oCPerlinNoise2d::InterpolatedNoise(10.f / 4.f, 4.f / 4.f) * 0.5f + 1.f;
 	uint32_t p = a[2 * w + 5];
-	EXPECT_EQ((p >> 16) & 0xFF, MathANoiseByte(s * 1.f * 127.5f));
-	EXPECT_EQ((p >> 8) & 0xFF, MathANoiseByte(s * 0.5f * 127.5f));
+	EXPECT_EQ((p >> 16) & 0xFF, NoiseByte(s * 1.f * 127.5f));
+	EXPECT_EQ((p >> 8) & 0xFF, NoiseByte(s * 0.5f * 127.5f));
 	EXPECT_EQ(p & 0xFF, 0u);
 
 	// Channels beyond a byte saturate instead of wrapping; negative ones are 0.
@@ -120,14 +120,14 @@ TEST(MathANoise, Generate)
 		for (int k = 0; k < 6; ++k, fFreq *= 2.f, fAmp *= 0.9f)
 			fSum += oCPerlinNoise2d::InterpolatedNoise(float(i % w) * fFreq / 2.f, float(i / w) * fFreq / 2.f) * fAmp;
 		fSum += 1.f;
-		EXPECT_EQ((a[i] >> 16) & 0xFF, MathANoiseByte(fSum * 100.f * 127.5f)) << i;
+		EXPECT_EQ((a[i] >> 16) & 0xFF, NoiseByte(fSum * 100.f * 127.5f)) << i;
 		EXPECT_EQ((a[i] >> 8) & 0xFF, 0u) << i;
-		EXPECT_EQ(a[i] & 0xFF, MathANoiseByte(fSum * 127.5f)) << i;
+		EXPECT_EQ(a[i] & 0xFF, NoiseByte(fSum * 127.5f)) << i;
 	}
 	oCPerlinNoise2d::ms_iSeed = 0;
 }
 
-TEST(MathANoise, GenerateNormalized)
+TEST(Noise, GenerateNormalized)
 {
 	uint32_t const w = 16, h = 16;
 	std::vector<uint32_t> a(w * h);
@@ -153,7 +153,7 @@ TEST(MathANoise, GenerateNormalized)
 	oCPerlinNoise2d::ms_iSeed = 0;
 }
 
-TEST(MathANoise, Simplex)
+TEST(Noise, Simplex)
 {
 	EXPECT_EQ(oCPerlinNoise3d::Noise(0, 0, 0), 0.f);
 	struct SCase
@@ -187,7 +187,7 @@ TEST(MathANoise, Simplex)
 	EXPECT_GT(fMax, 0.5f);
 }
 
-TEST(MathANoise, RandomVectors)
+TEST(Noise, RandomVectors)
 {
 	oCRandVec3 a(99), b(99);
 	for (int i = 0; i < 100; ++i)
