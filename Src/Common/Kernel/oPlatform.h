@@ -278,6 +278,10 @@ namespace oPlatform
 	inline bool WaitForAsynchronousProcessEnd(void*, int&) { return false; }
 	inline bool TerminateAsynchronousProcess(void*) { return false; }
 	inline bool RunSynchronousProcess(oCAsyncProcessArg const&, int&) { return false; }
+	// Starts argv[0] with the argument vector as given (no shell reads it) and
+	// does not wait. With pidOut the caller reaps the child; without, a thread
+	// of its own does, so no finished child stays a zombie.
+	bool SpawnDetached(char const* const* argv, int* pidOut = nullptr);
 }
 
 // Build identity, set at start-up by the build-information reader.
