@@ -2,8 +2,8 @@
 // oPlatform: the engine's door to operating-system services that fit nowhere
 // else (application name, folders beside the executable, message boxes,
 // cursors, focus query, dynamic libraries, progress notifications, launch
-// mode, display-sleep guard, PC profile, OS name), the platform and profile
-// label tables, and the build identity.
+// mode, display-sleep guard, PC profile, OS name, detached processes), the
+// platform and profile label tables, and the build identity.
 
 #include "Kernel/oStr.h"
 #include "Kernel/oString.h"
