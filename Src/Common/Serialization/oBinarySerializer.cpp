@@ -16,7 +16,6 @@ namespace
 
 // --- writer ------------------------------------------------------------------------------
 
-// The stream holder closes an owned file when the writer goes.
 oCBinarySaver::oCBinarySaver() = default;
 oCBinarySaver::~oCBinarySaver() = default;
 
@@ -269,14 +268,14 @@ bool oCBinaryLoader::_ReadHeader()
 	if (word == ms_uBeginBlock)
 	{
 		// The old headerless layout (1.1) is recognised and not read.
-		m_oVersion = oCVersion(1, 1);
+		m_oReadVersion = oCVersion(1, 1);
 		m_oStream->SeekToBeginning();
 		return false;
 	}
 	// Versions newer than this reader are refused, like older unreadable ones.
 	if (word > 0xFFFF || word < 2 || word > c_u16BinaryMinorVersion)
 		return false;
-	m_oVersion = oCVersion(1, uint16_t(word));
+	m_oReadVersion = oCVersion(1, uint16_t(word));
 	if (word >= c_uFlagsMinorVersion)
 	{
 		uint32_t flags = 0;

@@ -75,7 +75,7 @@ public:
 	bool Serialize(oCTString<wchar_t>& v, char const* name) override;
 	bool Serialize(char* buffer, unsigned length, char const* name) override;
 	bool Serialize(void* data, unsigned size, char const* name) override;
-	oCVersion GetFileVersion() const override { return m_oVersion; }
+	oCVersion GetFileVersion() const override { return m_oReadVersion; }
 	uint64_t GetBytesLeftHint() const override;
 	using oISerializer::Serialize;
 
@@ -102,7 +102,6 @@ private:
 
 	oCTSerializerStream<oIReadBinaryStream, oCFileBinaryStream> m_oStream;
 	oCMemoryBinaryStream* m_pMemory = nullptr;
-	oCVersion m_oVersion = oCVersion(0, 0);
 };
 
 class oCBinaryLoaderHarvester : public oIClassInfoHarvester

@@ -773,7 +773,7 @@ bool oISerializer::_ReadGraph(oISerializable& main)
 		m_aClassIndex.Clear();
 		RebuildBuildMetaClassInfoCache();
 	}
-	if (ok && GetFileVersion().m_u16Minor >= c_uObjectListMinorVersion)
+	if (ok && m_oReadVersion.m_u16Minor >= c_uObjectListMinorVersion)
 	{
 		ok = _ReadSectionBegin(count) && count <= c_uMaxObjects && uint64_t(count) * c_uMinObjectListEntryBytes <= GetBytesLeftHint();
 		if (ok)

@@ -250,7 +250,9 @@ protected:
 	// One object block: its class (a class-table index from 1.10, the
 	// format's own class chain before), the fields, the end of the block.
 	bool _ReadObjectBlock(oISerializable& obj);
-	bool _HasClassTable() const { return GetFileVersion().m_u16Minor >= c_uClassTableMinorVersion; }
+	// Readers: the version of the stream read, set when its header is read.
+	oCVersion m_oReadVersion = oCVersion(0, 0);
+	bool _HasClassTable() const { return m_oReadVersion.m_u16Minor >= c_uClassTableMinorVersion; }
 	// The class of a stored name; one class was renamed before ids were
 	// stored, and files of that time name it the old way.
 	static oIMetaClass const* _FindClassByStoredName(oCMetaClassLister const& registry, oCTString<char>& name);

@@ -384,7 +384,7 @@ bool oCTextLoader::_ReadHeader()
 			ProcessFlag(flagName, flagValue);
 		}
 	}
-	m_oVersion = oCVersion(uint16_t(major), uint16_t(minor));
+	m_oReadVersion = oCVersion(uint16_t(major), uint16_t(minor));
 	return true;
 }
 
@@ -576,7 +576,7 @@ bool oCTextLoader::Serialize(oCTString<wchar_t>& v, char const* name)
 bool oCTextLoader::Serialize(void* data, unsigned size, char const* name)
 {
 	oCTStr<char> value;
-	if (m_oVersion.m_u16Minor >= 13)
+	if (m_oReadVersion.m_u16Minor >= 13)
 	{
 		if (!_NextValue(value))
 			return false;
@@ -627,7 +627,7 @@ bool oCTextLoader::Serialize(void* data, unsigned size, char const* name)
 			return false;
 		static_cast<uint8_t*>(data)[bytes++] = uint8_t(lo | (hi << 4));
 	}
-	if (m_oVersion.m_u16Minor >= 2)
+	if (m_oReadVersion.m_u16Minor >= 2)
 		return i < n && p[i] == 'z';
 	return i == n;
 }

@@ -74,7 +74,7 @@ public:
 	bool Serialize(oCTString<wchar_t>& v, char const* name) override;
 	bool Serialize(char* buffer, unsigned length, char const* name) override;
 	bool Serialize(void* data, unsigned size, char const* name) override;
-	oCVersion GetFileVersion() const override { return m_oVersion; }
+	oCVersion GetFileVersion() const override { return m_oReadVersion; }
 	using oISerializer::Serialize;
 
 private:
@@ -105,7 +105,6 @@ private:
 	// Each reader has its own line buffer, so a Serialize may open another
 	// reader without disturbing this one.
 	oCTVector<char> m_acLine;
-	oCVersion m_oVersion = oCVersion(0, 0);
 	// The line value that began the object block being read (a view of the
 	// line buffer).
 	oCTStr<char> m_sBlockValue;
