@@ -76,7 +76,8 @@ public:
 	bool Serialize(char* buffer, unsigned length, char const* name) override;
 	bool Serialize(void* data, unsigned size, char const* name) override;
 	oCVersion GetFileVersion() const override { return m_oReadVersion; }
-	uint64_t GetBytesLeftHint() const override;
+	// Final: the reads of this loader call it without a virtual call.
+	uint64_t GetBytesLeftHint() const final;
 	using oISerializer::Serialize;
 
 	bool ReadCheckBlock(uint32_t word);
