@@ -12,6 +12,8 @@ namespace
 	// so a false length costs no more memory than the bytes really there.
 	constexpr uint32_t c_uBinaryReadChunk = 1u << 16;
 	constexpr unsigned c_uBinaryMaxFlags = 64;
+	// Class chains of blocks store class ids from this minor version on.
+	constexpr unsigned c_uBinaryStoredIdMinorVersion = 5;
 } // namespace
 
 // --- writer ------------------------------------------------------------------------------
@@ -495,7 +497,7 @@ bool oCBinaryLoaderHarvester::OnNewClass(oCTStr<char> const& name, unsigned clas
 	unsigned storedId = 0, storedMajor = 0, storedMinor = 0;
 	if (!m_oSerializer.Serialize(m_sName, "ClassName"))
 		return false;
-	if (m_oSerializer.GetFileVersion().m_u16Minor >= 5 && !m_oSerializer.Serialize(storedId, nullptr))
+	if (m_oSerializer.GetFileVersion().m_u16Minor >= c_uBinaryStoredIdMinorVersion && !m_oSerializer.Serialize(storedId, nullptr))
 		return false;
 	if (!m_oSerializer.Serialize(storedMajor, nullptr) || !m_oSerializer.Serialize(storedMinor, nullptr))
 		return false;

@@ -20,6 +20,10 @@ namespace
 
 	constexpr unsigned c_uTextBlobChunkSize = 2048;
 	constexpr unsigned c_uTextMaxEmptyLines = 1u << 16;
+	// Raw blocks are base64 chunks from 1.13 on; before, letter pairs, which
+	// end with 'z' from 1.2 on.
+	constexpr unsigned c_uTextBlobChunksMinorVersion = 13;
+	constexpr unsigned c_uTextBlobEndMarkMinorVersion = 2;
 } // namespace
 
 // --- writer ---------------------------------------------------------------------------
@@ -576,7 +580,7 @@ bool oCTextLoader::Serialize(oCTString<wchar_t>& v, char const* name)
 bool oCTextLoader::Serialize(void* data, unsigned size, char const* name)
 {
 	oCTStr<char> value;
-	if (m_oReadVersion.m_u16Minor >= 13)
+	if (m_oReadVersion.m_u16Minor >= c_uTextBlobChunksMinorVersion)
 	{
 		if (!_NextValue(value))
 			return false;
@@ -627,7 +631,7 @@ bool oCTextLoader::Serialize(void* data, unsigned size, char const* name)
 			return false;
 		static_cast<uint8_t*>(data)[bytes++] = uint8_t(lo | (hi << 4));
 	}
-	if (m_oReadVersion.m_u16Minor >= 2)
+	if (m_oReadVersion.m_u16Minor >= c_uTextBlobEndMarkMinorVersion)
 		return i < n && p[i] == 'z';
 	return i == n;
 }
