@@ -105,7 +105,13 @@ bool oCDebugDrawFlagsMgr::Serialize(oISerializer& s)
 			ids.GetLength(), flags.GetLength());
 		return false;
 	}
-	for (unsigned i = 0; i < ids.GetLength(); ++i)
+	_Merge(ids, flags);
+	return true;
+}
+
+void oCDebugDrawFlagsMgr::_Merge(oCTVector<int> const& ids, oCTVector<oCDebugDrawFlag> const& flags)
+{
+	for (unsigned i = 0; i < ids.GetLength() && i < flags.GetLength(); ++i)
 	{
 		if (oCDebugDrawFlag* flag = _FindFlag(ids[i]))
 			flag->m_bActive = flags[i].m_bActive;
@@ -115,6 +121,20 @@ bool oCDebugDrawFlagsMgr::Serialize(oISerializer& s)
 			m_vFlags.Add().m_bActive = flags[i].m_bActive;
 		}
 	}
+}
+
+bool oCDebugDrawFlagsMgr::LoadFlagsFromFile(oCTStr<char> const& path, bool binary)
+{
+	oCDebugDrawFlagsMgr* const current = GetSingleton();
+	oCDebugDrawFlagsMgr stored; // a scratch registry: the current one stays current
+	*_GrabPointer() = current;
+	if (!LoadContentFromFile(stored, path, binary))
+	{
+		*_GrabPointer() = current;
+		return false;
+	}
+	*_GrabPointer() = current;
+	_Merge(stored.m_viIds, stored.m_vFlags);
 	return true;
 }
 

@@ -53,8 +53,12 @@ class oCDebugDrawFlagsMgr : public oISerializable, public oCTSingleton<oCDebugDr
 	void ClearAllRegisteredFlags();
 
 	// ids then flags. A read whose two vectors differ in length, or that
-	// fails part-way, changes nothing and fails.
+	// fails part-way, merges nothing and fails (the reader then resets the
+	// object it failed to load, as it does every main object).
 	bool Serialize(oISerializer& s) override;
+	// Reads a stored registry aside and merges it only when the whole read
+	// succeeds, so a bad file leaves the registrations as they were.
+	bool LoadFlagsFromFile(oCTStr<char> const& path, bool binary);
 
 	void SetModificationCallback(oTModifiedCall const& call) { m_oModified = call; }
 	// Forwards to the current registry's modification callback, when set.
@@ -64,6 +68,8 @@ class oCDebugDrawFlagsMgr : public oISerializable, public oCTSingleton<oCDebugDr
 	oCTVector<oCDebugDrawFlag> const& GetFlags() const { return m_vFlags; }
 
 private:
+	void _Merge(oCTVector<int> const& ids, oCTVector<oCDebugDrawFlag> const& flags);
+
 	oCTVector<int> m_viIds;
 	oCTVector<oCDebugDrawFlag> m_vFlags;
 	oTModifiedCall m_oModified;
