@@ -21,7 +21,7 @@
 // atom is only started while registered.
 
 #include "Kernel/oList.h"
-#include "Kernel/oScheduler.h"
+#include "Threading/oScheduler.h"
 #include "Kernel/oSignal.h"
 #include "Math/oQuaternion.h"
 #include "Math/oVec.h"

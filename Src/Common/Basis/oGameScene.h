@@ -16,7 +16,7 @@
 // Scene lists and contexts are used on the main thread only.
 
 #include "Kernel/oList.h"
-#include "Kernel/oScheduler.h"
+#include "Threading/oScheduler.h"
 #include "Kernel/oTester.h"
 #include "Basis/oGameAtom.h"
 

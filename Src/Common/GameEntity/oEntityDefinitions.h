@@ -6,11 +6,11 @@
 // view-relative stick direction of the pad controllers. No state of their own.
 
 #include "Kernel/oHashId.h"
-#include "Kernel/oScheduler.h"
 #include "Math/oVec.h"
 #include "Reflection/oMetaCategory.h"
 
 class oIAnimNode;
+struct oSTime;
 
 extern oCTStr<char> const c_sNone;                    // "(None)"; the empty hash id is c_oEmptyHashId (Kernel)
 extern oCTString<char> const c_sEntityCpntNoneString; // the label of an empty choice

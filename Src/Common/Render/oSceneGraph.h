@@ -16,7 +16,7 @@
 // attachment signal.
 
 #include "Kernel/oMutex.h"
-#include "Kernel/oScheduler.h"
+#include "Threading/oScheduler.h"
 #include "Kernel/oSignal.h"
 #include "Kernel/oVector.h"
 #include "Render/o3dGraphNode.h"
