@@ -53,7 +53,9 @@ oREGISTER_CLASS(oCBasisFlagsHolder)
 		SCOPED_TRACE(c.m_szReason);
 		EXPECT_EQ(unsigned(oSGameReportLevel::GetLevel(oCTStr<char>(c.m_szLabel))), c.m_uLevel);
 		if (c.m_uLevel < oSGameReportLevel::Count)
+		{
 			EXPECT_TRUE(oSGameReportLevel::GetLabel(c.m_uLevel).Equals(oCTStr<char>(c.m_szLabel)));
+		}
 	}
 	EXPECT_TRUE(oSGameReportLevel::GetLabel(3).IsEmpty());
 	EXPECT_TRUE(oSGameReportLevel::GetIcon(1).Equals(oCTStr<char>("Editor/Icon/icon_warn_32.png")));
@@ -141,6 +143,8 @@ TEST(BasisVocabulary, FlagsWordStoredForms)
 		loaded.m_uFlags = 77;
 		EXPECT_EQ(oISerializable::LoadContentFromTextStream(loaded, memory), c.m_bLoads);
 		if (c.m_bLoads)
+		{
 			EXPECT_EQ(loaded.m_uFlags, c.m_uFlags);
+		}
 	}
 }
