@@ -190,7 +190,21 @@ TEST(SceneGraphNodes, NullSlotsAreSkipped)
 	EXPECT_EQ(second->m_iComputed, 0);
 	EXPECT_EQ(first->GetWorldTransform().GetTranslation().m_fX, 3.f);
 	EXPECT_FALSE(graph.SetElementToNull(0)); // the list is empty again
-	oDelete(second);
+
+	// A queued primary moved below another leaves the list; the new
+	// primary's entry computes it.
+	second->SetTranslation(oCVec3(0.f, 0.f, 7.f));
+	graph.AttachToRootNode(*second);
+	second->SetTranslation(oCVec3(0.f, 0.f, 8.f));
+	first->SetTranslation(oCVec3(3.f, 1.f, 0.f));
+	ASSERT_TRUE(second->IsQueued());
+	first->ReattachChild(*second);
+	EXPECT_FALSE(second->IsQueued());
+	EXPECT_EQ(second->GetGraphLevel(), 2);
+	EXPECT_EQ(graph.GetDirtyNodes()[unsigned(first->GetUpdateIndex())], first);
+	graph._UpdateSceneGraph();
+	EXPECT_EQ(second->GetWorldTransform().GetTranslation().m_fZ, 8.f);
+	EXPECT_EQ(second->GetWorldTransform().GetTranslation().m_fX, 3.f);
 }
 
 TEST(SceneGraphNodes, VisibilityAndRenderability)

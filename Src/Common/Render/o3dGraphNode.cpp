@@ -104,6 +104,13 @@ bool oI3dGraphNode::ReattachChild(oI3dGraphNode& child)
 		child._AttachSubtreeToGraph(*m_pSceneGraph);
 	if (m_pSceneGraph)
 		child._ComputeLevelsFromParent();
+	// A queued primary that moved deeper leaves the update list: its new
+	// primary's entry covers it, and two entries must never share a subtree.
+	if (child.IsQueued() && child.m_iGraphLevel != c_iPrimaryLevel)
+	{
+		m_pSceneGraph->SetElementToNull(unsigned(child.m_iUpdateIndex));
+		child._ClearQueued();
+	}
 	_SetWorldTransformDirty();
 	return true;
 }
