@@ -5,7 +5,8 @@
 //                         over an array in parent-before-child order
 //   BM_GraphSerial        the graph's update with no worker (the waiting
 //                         thread runs the four ranges)
-//   BM_GraphThreaded/W    the graph's update on W workers plus the waiter
+//   BM_GraphThreaded/W    the graph's update on W workers plus the waiter (3:
+//                         four hardware threads)
 //
 // The serial runs come first: the main job scheduler is started for the
 // threaded ones only.
@@ -135,8 +136,11 @@ namespace
 
 	void BM_GraphThreaded(benchmark::State& state)
 	{
-		if (!g_oMainTaskScheduler.IsRunning())
+		if (g_oMainTaskScheduler.GetWorkersCount() != unsigned(state.range(0)))
+		{
+			g_oMainTaskScheduler.WaitforAllAndTerminate();
 			g_oMainTaskScheduler.Initialize(oCThreadStart("bench", 65536, oThreadPriority::High), unsigned(state.range(0)));
+		}
 		oSBenchForest forest;
 		float t = 0.f;
 		for (auto _ : state)
@@ -147,4 +151,4 @@ namespace
 
 BENCHMARK(BM_FlatArray)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphSerial)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GraphThreaded)->Arg(3)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_GraphThreaded)->Arg(3)->Arg(7)->Unit(benchmark::kMicrosecond)->UseRealTime();
