@@ -1,6 +1,7 @@
 target_sources(TestBasis PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BasisEnvironment.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/BasisAtoms.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/BasisVocabulary.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/BasisDebugDrawFlags.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameAtom.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameReportVocabulary.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameFlagsMgr.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DebugDrawFlagsMgr.cpp
 )

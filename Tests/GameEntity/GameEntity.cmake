@@ -1,3 +1,3 @@
 target_sources(TestGameEntity PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/GameEntityDefinitions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EntityDefinitions.cpp
 )

@@ -3,7 +3,7 @@
 #include "GameEntity/oEntityDefinitions.h"
 #include "GameEntity/oEntityIcons.h"
 
-TEST(GameEntityDefinitions, CategoriesAreBuiltOnce)
+TEST(EntityDefinitions, CategoriesAreBuiltOnce)
 {
 	using namespace oEntityCpntSettingsMetaClassCategory;
 	struct oSCase
@@ -42,7 +42,7 @@ TEST(GameEntityDefinitions, CategoriesAreBuiltOnce)
 	EXPECT_TRUE(oGetGameEntityCategory().GetIcon() == "Editor/Icon/icon_entity_16.png");
 }
 
-TEST(GameEntityDefinitions, NamesAndIds)
+TEST(EntityDefinitions, NamesAndIds)
 {
 	EXPECT_TRUE(c_sNone.Equals(oCTStr<char>("(None)")));
 	EXPECT_TRUE(c_sEntityCpntNoneString == "(None)");
@@ -56,7 +56,7 @@ TEST(GameEntityDefinitions, NamesAndIds)
 	EXPECT_TRUE(oIcons::CpntValueAnim.Equals(oCTStr<char>("Editor/Icon/16-sinus.png")));
 }
 
-TEST(GameEntityDefinitions, DirectionFromStick)
+TEST(EntityDefinitions, DirectionFromStick)
 {
 	// A camera looking down +z with its left along -x, and a turned one.
 	oCVec3 const left(-1.f, 0.f, 0.f), forward(0.f, 0.f, 1.f);

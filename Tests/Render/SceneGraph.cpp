@@ -51,7 +51,7 @@ namespace
 	};
 } // namespace
 
-TEST(SceneGraphUpdate, QueuedCountsAndRanges)
+TEST(SceneGraph, QueuedCountsAndRanges)
 {
 	struct oSCase
 	{
@@ -85,7 +85,7 @@ TEST(SceneGraphUpdate, QueuedCountsAndRanges)
 
 // The parallel update gives the same bits as the serial one: every subtree is
 // computed by the same operations, whichever thread runs it.
-TEST(SceneGraphUpdate, ParallelMatchesSerialBitForBit)
+TEST(SceneGraph, ParallelMatchesSerialBitForBit)
 {
 	ASSERT_TRUE(g_oMainTaskScheduler.IsRunning() || oCTaskScheduler::GetDefaultWorkersCount() == 0);
 	unsigned const primaries = 64, descendants = 15;

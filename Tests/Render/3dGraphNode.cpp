@@ -22,7 +22,7 @@ namespace
 	}
 } // namespace
 
-TEST(SceneGraphNodes, WorldMatrices)
+TEST(GraphNode, WorldMatrices)
 {
 	oCSceneGraph graph;
 	oCQuaternion const quarterY(0.f, std::sin(0.7853982f), 0.f, std::cos(0.7853982f)); // 90 degrees about y
@@ -73,7 +73,7 @@ TEST(SceneGraphNodes, WorldMatrices)
 	oExpectNear(follower->GetWorldTransform().GetUp(), oCVec3(0.f, 1.f, 0.f));
 }
 
-TEST(SceneGraphNodes, LevelsAndQueueing)
+TEST(GraphNode, LevelsAndQueueing)
 {
 	oCSceneGraph graph;
 	oCTestNode* primary = oNewNode();
@@ -165,7 +165,7 @@ TEST(SceneGraphNodes, LevelsAndQueueing)
 	oDelete(free);
 }
 
-TEST(SceneGraphNodes, NullSlotsAreSkipped)
+TEST(GraphNode, NullSlotsAreSkipped)
 {
 	oCSceneGraph graph;
 	oCTestNode* first = oNewNode();
@@ -207,7 +207,7 @@ TEST(SceneGraphNodes, NullSlotsAreSkipped)
 	EXPECT_EQ(second->GetWorldTransform().GetTranslation().m_fX, 3.f);
 }
 
-TEST(SceneGraphNodes, VisibilityAndRenderability)
+TEST(GraphNode, VisibilityAndRenderability)
 {
 	oCSceneGraph graph;
 	oCRecordingGraphListener listener;
@@ -273,7 +273,7 @@ TEST(SceneGraphNodes, VisibilityAndRenderability)
 	oDelete(child);
 }
 
-TEST(SceneGraphNodes, ForcedUpdate)
+TEST(GraphNode, ForcedUpdate)
 {
 	oCSceneGraph graph;
 	oCTestNode* primary = oNewNode(oCVec3(1.f, 0.f, 0.f));
@@ -298,7 +298,7 @@ TEST(SceneGraphNodes, ForcedUpdate)
 	EXPECT_FALSE(child->IsWorldTransformDirty());
 }
 
-TEST(SceneGraphNodes, Destruction)
+TEST(GraphNode, Destruction)
 {
 	int nodes = 0, objects = 0;
 	{
@@ -339,7 +339,7 @@ TEST(SceneGraphNodes, Destruction)
 	EXPECT_EQ(objects, 3);
 }
 
-TEST(SceneGraphNodes, Registrations)
+TEST(GraphNode, Registrations)
 {
 	struct oSCase
 	{

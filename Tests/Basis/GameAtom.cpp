@@ -4,10 +4,11 @@
 #include <functional>
 #include <string>
 
-#include "Basis/BasisRecorders.h"
+#include "Basis/GameAtomRecorders.h"
 #include "Basis/oDebugDrawFlagsMgr.h"
 #include "Kernel/oFormat.h"
 #include "Files/oStream.h"
+#include "Support/TestFiles.h"
 #include "Serialization/oBinarySerializer.h"
 #include "Serialization/oTextSerializer.h"
 
@@ -73,7 +74,7 @@ namespace
 void oCBasisTestAtom::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCBasisTestAtom)
 
-	TEST(BasisAtoms, EdgeCases)
+	TEST(GameAtom, EdgeCases)
 {
 	struct oSCase
 	{
@@ -140,7 +141,7 @@ oREGISTER_CLASS(oCBasisTestAtom)
 	}
 }
 
-TEST(BasisAtoms, FlagsFollowTheLifeCycleHooks)
+TEST(GameAtom, FlagsFollowTheLifeCycleHooks)
 {
 	oCBasisTrace trace;
 	oCRecordingAtom atom("a", trace);
@@ -158,7 +159,7 @@ TEST(BasisAtoms, FlagsFollowTheLifeCycleHooks)
 	EXPECT_FALSE(std::is_copy_constructible_v<oIGameSceneContext>);
 }
 
-TEST(BasisAtoms, SceneContextsAreFoundNewestFirstAndLeaveWithTheirScene)
+TEST(GameAtom, SceneContextsAreFoundNewestFirstAndLeaveWithTheirScene)
 {
 	oCBasisTrace trace;
 	oCRecordingSceneContext kept("kept", trace);
@@ -183,7 +184,7 @@ TEST(BasisAtoms, SceneContextsAreFoundNewestFirstAndLeaveWithTheirScene)
 	EXPECT_TRUE(text == "Pre-start");
 }
 
-TEST(BasisAtoms, StoredFormsOfOlderAtoms)
+TEST(GameAtom, StoredFormsOfOlderAtoms)
 {
 	// A file from before the synchronizable class existed under the atom.
 	{
@@ -202,13 +203,14 @@ TEST(BasisAtoms, StoredFormsOfOlderAtoms)
 		EXPECT_EQ(atom.m_iValue, 17);
 	}
 	// Today's form round-trips with its synchronisation part.
+	oCTestTempDir dir;
 	for (bool binary : {false, true})
 	{
 		SCOPED_TRACE(binary ? "binary" : "text");
 		oCBasisTestAtom atom;
 		atom.m_iValue = 5;
 		atom.SetSyncAllowed(true);
-		std::string const path = ::testing::TempDir() + (binary ? "atom.ob" : "atom.ot");
+		std::string const path = dir.File(binary ? "atom.ob" : "atom.ot");
 		ASSERT_TRUE(oISerializable::SaveContentToFile(atom, oCTStr<char>(path.c_str()), binary));
 		oCBasisTestAtom back;
 		ASSERT_TRUE(oISerializable::LoadContentFromFile(back, oCTStr<char>(path.c_str()), binary));
@@ -217,7 +219,7 @@ TEST(BasisAtoms, StoredFormsOfOlderAtoms)
 	}
 }
 
-TEST(BasisAtoms, TruncatedAtomFailsCleanly)
+TEST(GameAtom, TruncatedAtomFailsCleanly)
 {
 	std::string path = oBasisData("atom_1_0.ob");
 	oCMemoryBinaryStream whole;
@@ -232,7 +234,7 @@ TEST(BasisAtoms, TruncatedAtomFailsCleanly)
 	}
 }
 
-TEST(BasisAtoms, Registrations)
+TEST(GameAtom, Registrations)
 {
 	struct oSCase
 	{

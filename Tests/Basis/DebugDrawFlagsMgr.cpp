@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <string>
 
 #include "Basis/oDebugDrawFlagsMgr.h"
 #include "Files/oStream.h"
+#include "Support/TestFiles.h"
 #include "Math/oImRenderer.h"
 
 namespace
 {
 	// A registry of its own for the test; the process-wide one is current
 	// again afterwards.
-	class oCBasisFlagsRegistry : public ::testing::Test
+	class DebugDrawFlagsMgr : public ::testing::Test
 	{
 	protected:
 		void SetUp() override
@@ -56,7 +56,7 @@ namespace
 	}
 } // namespace
 
-TEST_F(oCBasisFlagsRegistry, EdgeCases)
+TEST_F(DebugDrawFlagsMgr, EdgeCases)
 {
 	oCDebugDrawFlagsMgr& mgr = *m_pMgr;
 	ASSERT_EQ(oCDebugDrawFlagsMgr::GetSingleton(), &mgr);
@@ -95,15 +95,16 @@ TEST_F(oCBasisFlagsRegistry, EdgeCases)
 	EXPECT_EQ(mgr.GetIds().GetLength(), 3u);
 }
 
-TEST_F(oCBasisFlagsRegistry, LoadsMergeIntoTheRegistration)
+TEST_F(DebugDrawFlagsMgr, LoadsMergeIntoTheRegistration)
 {
+	oCTestTempDir dir;
 	for (bool binary : {false, true})
 	{
 		SCOPED_TRACE(binary ? "binary" : "text");
 		oCDebugDrawFlagsMgr saved; // current while it lives
 		saved.RegisterFlag(1, oBasisText("One"), oBasisText(""))->m_bActive = true;
 		saved.RegisterFlag(5, oBasisText("Five"), oBasisText(""));
-		std::string const path = ::testing::TempDir() + (binary ? "flags.ob" : "flags.ot");
+		std::string const path = dir.File(binary ? "flags.ob" : "flags.ot");
 		ASSERT_TRUE(oISerializable::SaveContentToFile(saved, oCTStr<char>(path.c_str()), binary));
 
 		oCDebugDrawFlagsMgr registry;
@@ -123,7 +124,7 @@ TEST_F(oCBasisFlagsRegistry, LoadsMergeIntoTheRegistration)
 	*oCDebugDrawFlagsMgr::_GrabPointer() = m_pMgr;
 }
 
-TEST_F(oCBasisFlagsRegistry, BadDataChangesNothing)
+TEST_F(DebugDrawFlagsMgr, BadDataChangesNothing)
 {
 	m_pMgr->RegisterFlag(3, oBasisText("Three"), oBasisText(""))->m_bActive = true;
 	struct oSCase
@@ -141,8 +142,9 @@ TEST_F(oCBasisFlagsRegistry, BadDataChangesNothing)
 	for (oSCase const& c : cases)
 	{
 		SCOPED_TRACE(c.m_szReason);
-		std::string const path = ::testing::TempDir() + "bad_flags.ot";
-		std::ofstream(path, std::ios::binary) << c.m_sText;
+		oCTestTempDir dir;
+		ASSERT_TRUE(dir.Write("bad_flags.ot", c.m_sText));
+		std::string const path = dir.File("bad_flags.ot");
 		EXPECT_FALSE(m_pMgr->LoadFlagsFromFile(oCTStr<char>(path.c_str()), false));
 		EXPECT_EQ(oCDebugDrawFlagsMgr::GetSingleton(), m_pMgr);
 		ASSERT_EQ(m_pMgr->GetIds().GetLength(), 1u);
@@ -151,7 +153,7 @@ TEST_F(oCBasisFlagsRegistry, BadDataChangesNothing)
 	}
 }
 
-TEST_F(oCBasisFlagsRegistry, EngineCategoriesComeAndGoWithTheHook)
+TEST_F(DebugDrawFlagsMgr, EngineCategoriesComeAndGoWithTheHook)
 {
 	_oInitTermDebugDrawFlagsMgr(true);
 	int const ids[] = {264442687, 264442688, 264442689, 264442690, 278977177, 278977178, 302440769, 302440770, 302440771, 302440772};
