@@ -9,6 +9,7 @@
 #include "Kernel/oFormat.h"
 #include "Files/oStream.h"
 #include "Support/TestFiles.h"
+#include "Support/TestReflection.h"
 #include "Serialization/oBinarySerializer.h"
 #include "Serialization/oTextSerializer.h"
 
@@ -236,41 +237,16 @@ TEST(GameAtom, TruncatedAtomFailsCleanly)
 
 TEST(GameAtom, Registrations)
 {
-	struct oSCase
-	{
-		char const* m_szName;
-		unsigned m_uId;
-		char const* m_szSuper; // null: none
-		unsigned m_uMinor;
-		bool m_bAbstract;
+	oSTestClassRegistration const rows[] = {
+		{"oIGameAtom", 45428, "oISynchronizable", 1, 1, true},
+		{"oIGameLeaf", 45438, "oIGameAtom", 1, 0, true},
+		{"oIGameScene", 21429585, nullptr, 1, 0, false},
+		{"oIGameSceneContext", 56891785, nullptr, 1, 0, true},
+		{"oCDebugDrawFlagsMgr", 264420752, "oISerializable", 1, 0, false},
+		{"oCDebugDrawFlag", 264420754, "oISerializable", 1, 0, false},
 	};
-	oSCase const cases[] = {
-		{"oIGameAtom", 45428, "oISynchronizable", 1, true},
-		{"oIGameLeaf", 45438, "oIGameAtom", 0, true},
-		{"oIGameScene", 21429585, nullptr, 0, false},
-		{"oIGameSceneContext", 56891785, nullptr, 0, true},
-		{"oCDebugDrawFlagsMgr", 264420752, "oISerializable", 0, false},
-		{"oCDebugDrawFlag", 264420754, "oISerializable", 0, false},
-	};
-	for (oSCase const& c : cases)
-	{
-		SCOPED_TRACE(c.m_szName);
-		oIMetaClass const* meta = oCMetaClassLister::GrabInstance()->TryFindMetaClassByName(c.m_szName, true);
-		ASSERT_NE(meta, nullptr);
-		EXPECT_EQ(meta->GetId(), c.m_uId);
-		EXPECT_EQ(meta->IsAbstract(), c.m_bAbstract);
-		EXPECT_EQ(meta->GetVersion().m_u16Major, 1);
-		EXPECT_EQ(meta->GetVersion().m_u16Minor, c.m_uMinor);
-		if (c.m_szSuper)
-		{
-			ASSERT_NE(meta->GetSuperClass(), nullptr);
-			EXPECT_TRUE(meta->GetSuperClass()->GetName() == c.m_szSuper);
-		}
-		else
-		{
-			EXPECT_EQ(meta->GetSuperClass(), nullptr);
-		}
-	}
+	for (oSTestClassRegistration const& row : rows)
+		oExpectClassRegistration(row);
 	oIMetaClass const* scene = oCTRegisterClass<oIGameScene>::MetaClass();
 	EXPECT_TRUE(scene->GetLabel() == "Game scene");
 	EXPECT_NE(oCTRegisterClass<oCDebugDrawFlagsMgr>::MetaClass()->FindField(264504211, true), nullptr);

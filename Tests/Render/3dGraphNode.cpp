@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "Render/SceneGraphTestSupport.h"
+#include "Support/TestReflection.h"
 
 namespace
 {
@@ -341,37 +342,15 @@ TEST(GraphNode, Destruction)
 
 TEST(GraphNode, Registrations)
 {
-	struct oSCase
-	{
-		char const* m_szName;
-		unsigned m_uId;
-		char const* m_szSuper; // null: none
-		bool m_bAbstract;
+	oSTestClassRegistration const rows[] = {
+		{"oI3dGraphNode", 6055, nullptr, 1, 0, true},
+		{"oCBasic3dGraphNode", 5882, "oI3dGraphNode", 1, 0, false},
+		{"oC3dRootNode", 5881, "oI3dGraphNode", 1, 0, false},
+		{"oCLocalRotation3dGraphNode", 286811054, "oCBasic3dGraphNode", 1, 0, false},
+		{"oCMatrix3dGraphNode", 5883, "oI3dGraphNode", 1, 0, false},
+		{"oI3dObject", 5884, nullptr, 1, 0, true},
 	};
-	oSCase const cases[] = {
-		{"oI3dGraphNode", 6055, nullptr, true},
-		{"oCBasic3dGraphNode", 5882, "oI3dGraphNode", false},
-		{"oC3dRootNode", 5881, "oI3dGraphNode", false},
-		{"oCLocalRotation3dGraphNode", 286811054, "oCBasic3dGraphNode", false},
-		{"oCMatrix3dGraphNode", 5883, "oI3dGraphNode", false},
-		{"oI3dObject", 5884, nullptr, true},
-	};
-	for (oSCase const& c : cases)
-	{
-		SCOPED_TRACE(c.m_szName);
-		oIMetaClass const* meta = oCMetaClassLister::GrabInstance()->TryFindMetaClassByName(c.m_szName, true);
-		ASSERT_NE(meta, nullptr);
-		EXPECT_EQ(meta->GetId(), c.m_uId);
-		EXPECT_EQ(meta->IsAbstract(), c.m_bAbstract);
-		if (c.m_szSuper)
-		{
-			ASSERT_NE(meta->GetSuperClass(), nullptr);
-			EXPECT_TRUE(meta->GetSuperClass()->GetName() == c.m_szSuper);
-		}
-		else
-		{
-			EXPECT_EQ(meta->GetSuperClass(), nullptr);
-		}
-	}
+	for (oSTestClassRegistration const& row : rows)
+		oExpectClassRegistration(row);
 	EXPECT_TRUE(oCTRegisterClass<oI3dGraphNode>::MetaClass()->GetLabel() == "3d Graph Node");
 }
