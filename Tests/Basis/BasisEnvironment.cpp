@@ -1,17 +1,4 @@
-#include <gtest/gtest.h>
-
-#include "Kernel/oGlobalFunction.h"
+#include "Support/TestHooks.h"
 
 // Metaclasses and their static constructors, as at program start.
-class oCBasisTestEnvironment : public ::testing::Environment
-{
-public:
-	void SetUp() override
-	{
-		oCGlobalFunction::Sort();
-		oCGlobalFunction::InvokeAll(true, 3700, 7001);
-	}
-	void TearDown() override { oCGlobalFunction::InvokeAll(false, 3700, 7001); }
-};
-
-static ::testing::Environment* const g_pBasisTestEnvironment = ::testing::AddGlobalTestEnvironment(new oCBasisTestEnvironment);
+static ::testing::Environment* const g_pBasisTestEnvironment = ::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(3700, 7001));
