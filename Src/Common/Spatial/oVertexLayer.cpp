@@ -198,7 +198,13 @@ bool oCSkinningVertexLayer::Serialize(oISerializer& s)
 {
 	if (!oIVertexLayer::Serialize(s))
 		return false;
-	if (!oIsLayerMinorZero<oSSkinningWeights>(s, c_uClassId))
+	// Minor 0 stored the plain weights twice.
+	if (oIsLayerMinorZero<oSSkinningWeights>(s, c_uClassId))
+	{
+		if (!oSerializeLayerPlain(s, *this))
+			return false;
+	}
+	else
 	{
 		uint8_t format = m_eFormat;
 		if (!s.Serialize(format, nullptr))

@@ -27,10 +27,9 @@
 
 class oIVertexLayer : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oIVertexLayer, oISerializable, 222192790)
-		oREFLECTED_ABSTRACT
-
-		public :
+	// Abstract by its pure operations (a static abstract flag would be
+	// inherited by the concrete layers).
+	oREFLECTED_VIRTUAL_CLASS(oIVertexLayer, oISerializable, 222192790) public :
 		// Well-known names; meshes find layers by exact, case-sensitive name.
 		static oCTStr<char> const c_sNameUV1;
 	static oCTStr<char> const c_sNameUV2;
