@@ -134,7 +134,7 @@ TEST(MeshesBuilders, CountsAndIndices)
 					path.AddPoint(oCVec3(0.f, 0.f, z));
 				m.CreateExtrusion(profile, path, oSTriangleMesh::Extrude_Translate, oCVec3::Null);
 			},
-			12, 16, [](oSTriangleMesh const& m) { EXPECT_EQ(m.m_aTriangles[15], oSTriangle(4, 11, 8)); // column 0 closes the ring }},
+			12, 16, [](oSTriangleMesh const& m) { EXPECT_EQ(m.m_aTriangles[15], oSTriangle(4, 11, 8)); }},
 	};
 	for (auto const& c : cases)
 	{
