@@ -52,7 +52,8 @@ namespace
 
 void oQuadricSimplify::SetFromMesh(oSTriangleMesh const& mesh)
 {
-	vertices.SetLength(mesh.GetNbVertices());
+	// One zeroing pass over storage that is kept from run to run.
+	vertices._Grow(mesh.GetNbVertices());
 	std::memset(static_cast<void*>(vertices.GetData()), 0, size_t(vertices.GetLength()) * sizeof(Vertex));
 	for (unsigned i = 0; i < mesh.GetNbVertices(); ++i)
 	{
@@ -61,7 +62,7 @@ void oQuadricSimplify::SetFromMesh(oSTriangleMesh const& mesh)
 		vertices[i].p[1] = p.m_fY;
 		vertices[i].p[2] = p.m_fZ;
 	}
-	triangles.SetLength(mesh.GetNbTriangles());
+	triangles._Grow(mesh.GetNbTriangles());
 	std::memset(static_cast<void*>(triangles.GetData()), 0, size_t(triangles.GetLength()) * sizeof(Triangle));
 	for (unsigned i = 0; i < mesh.GetNbTriangles(); ++i)
 	{
@@ -210,7 +211,7 @@ void oQuadricSimplify::update_mesh(int iteration)
 		for (unsigned i = 0; i < triangles.GetLength(); ++i)
 			if (!triangles[i].deleted)
 				triangles[dst++] = triangles[i];
-		triangles.SetLength(dst);
+		triangles._Grow(dst);
 	}
 	if (iteration == 0)
 	{
@@ -253,7 +254,10 @@ void oQuadricSimplify::update_mesh(int iteration)
 		start += v.tcount;
 		v.tcount = 0;
 	}
-	refs.SetLength(triangles.GetLength() * 3);
+	// Sized without value-initialising or giving back storage: every entry is
+	// written below, and the collapses of the pass append to it again.
+	refs.Reserve(triangles.GetLength() * 6);
+	refs._Grow(triangles.GetLength() * 3);
 	for (unsigned i = 0; i < triangles.GetLength(); ++i)
 		for (int k = 0; k < 3; ++k)
 		{
@@ -271,8 +275,9 @@ void oQuadricSimplify::update_mesh(int iteration)
 		for (unsigned i = 0; i < vertices.GetLength(); ++i)
 		{
 			Vertex const& v = vertices[i];
-			vcount.SetLength(0);
-			vids.SetLength(0);
+			// Length 0 keeping the storage: no allocation per vertex.
+			vcount._Grow(0);
+			vids._Grow(0);
 			for (uint64_t j = 0; j < v.tcount; ++j)
 			{
 				Triangle const& t = triangles[unsigned(refs[unsigned(v.tstart + j)].tid)];
@@ -310,7 +315,8 @@ void oQuadricSimplify::compact_mesh()
 			for (int k = 0; k < 3; ++k)
 				vertices[unsigned(triangles[i].v[k])].tcount = 1;
 		}
-	triangles.SetLength(dst);
+	// The storage stays for the next run.
+	triangles._Grow(dst);
 	dst = 0;
 	for (unsigned i = 0; i < vertices.GetLength(); ++i)
 		if (vertices[i].tcount)
@@ -322,7 +328,7 @@ void oQuadricSimplify::compact_mesh()
 	for (Triangle& t : triangles)
 		for (int k = 0; k < 3; ++k)
 			t.v[k] = int(vertices[unsigned(t.v[k])].tstart);
-	vertices.SetLength(dst);
+	vertices._Grow(dst);
 }
 
 void oQuadricSimplify::SimplifyMeshLossless(int maxIterations, double thresholdStep, bool verbose)
@@ -358,8 +364,10 @@ void oQuadricSimplify::SimplifyMeshLossless(int maxIterations, double thresholdS
 					continue;
 				double p[3];
 				calculate_error(i0, i1, p);
-				deleted0.SetLength(unsigned(v0.tcount));
-				deleted1.SetLength(unsigned(v1.tcount));
+				// Scratch flags: sized without shrinking (every live entry is
+				// written by flipped before it is read).
+				deleted0._Grow(unsigned(v0.tcount));
+				deleted1._Grow(unsigned(v1.tcount));
 				if (flipped(p, i0, i1, v0, deleted0) || flipped(p, i1, i0, v1, deleted1))
 					continue;
 				if (triangles[i].attr & TEXCOORD)

@@ -18,36 +18,48 @@ namespace
 	oCRandom g_oMeshRandom;
 
 	// One triangle against start + t (end - start): t when the hit counts.
-	// Triangles are skipped when degenerate, parallel to the ray, behind the
-	// start, beyond maxFraction or (front only) seen from their back.
+	// Triangles are skipped when degenerate (|n|² <= 9e-12 for the face
+	// normal n = (B - A) x (C - A)), parallel to the ray (|n . dir| < 1e-8),
+	// seen from their back (front only: n . dir must be negative), behind the
+	// start or beyond maxFraction; the hit counts when its coordinates (u, v)
+	// along B - A and C - A satisfy u >= -0.01, u <= 1.01, v >= -0.01 and
+	// u + v <= 1.01. The coordinates come from edge vectors and one
+	// determinant (the determinant is -n . dir), the cheap rejections first.
 	inline bool oMeshRayTriangle(oCVec3 const& start, oCVec3 const& dir, oCVec3 const& A, oCVec3 const& B, oCVec3 const& C,
 		bool frontOnly, float maxFraction, float& t)
 	{
 		oCVec3 const e1 = B - A, e2 = C - A;
-		oCVec3 const n = e1.Cross(e2);
-		float const nn = n.GetSquareNorm();
-		if (nn <= 9e-12f)
+		oCVec3 const p = dir.Cross(e2);
+		float const det = e1.Dot(p);
+		if (std::fabs(det) < 1e-8f || (frontOnly && !(det > 0.f)))
 			return false;
-		float const den = n.Dot(dir);
-		if (std::fabs(den) < 1e-8f || (frontOnly && !(den < 0.f)))
+		float const inv = 1.f / det;
+		oCVec3 const s = start - A;
+		float const u = s.Dot(p) * inv;
+		if (!(u >= -0.01f && u <= 1.01f))
 			return false;
-		oCVec3 const toStart = start - A;
-		float const tt = -n.Dot(toStart) / den;
+		oCVec3 const q = s.Cross(e1);
+		float const v = dir.Dot(q) * inv;
+		if (!(v >= -0.01f && u + v <= 1.01f))
+			return false;
+		float const tt = e2.Dot(q) * inv;
 		if (!(tt >= 0.f) || !(tt <= maxFraction))
 			return false;
-		oCVec3 const p = toStart + dir * tt;
-		float const d00 = e1.Dot(e1), d01 = e1.Dot(e2), d11 = e2.Dot(e2);
-		float const d20 = p.Dot(e1), d21 = p.Dot(e2);
-		float const denom = d00 * d11 - d01 * d01;
-		if (denom == 0.f)
-			return false;
-		float const inv = 1.f / denom;
-		float const u = (d11 * d20 - d01 * d21) * inv;
-		float const v = (d00 * d21 - d01 * d20) * inv;
-		if (!(u >= -0.01f && u <= 1.01f && v >= -0.01f && u + v <= 1.01f))
+		if (e1.Cross(e2).GetSquareNorm() <= 9e-12f)
 			return false;
 		t = tt;
 		return true;
+	}
+
+	inline float oMeshMin3(float a, float b, float c)
+	{
+		float const m = a < b ? a : b;
+		return m < c ? m : c;
+	}
+	inline float oMeshMax3(float a, float b, float c)
+	{
+		float const m = a > b ? a : b;
+		return m > c ? m : c;
 	}
 
 	struct oSMeshCast
@@ -415,11 +427,29 @@ bool oSTriangleMesh::RayCastY(oCVec2 const& xz, oCMatrix4 const& matrix, bool ke
 {
 	oCVec3 best(xz.m_fX, -c_fMaxFloat, xz.m_fY);
 	bool any = false;
+	bool const identity = std::memcmp(&matrix, &oCMatrix4::Identity, sizeof(oCMatrix4)) == 0;
+	oSVertex const* vertices = m_aVertices.GetData();
 	for (oSTriangle const& t : m_aTriangles)
 	{
-		oCVec3 const p0 = matrix.TransformPoint(m_aVertices[t.m_auIndex[0]].m_v3Position);
-		oCVec3 const p1 = matrix.TransformPoint(m_aVertices[t.m_auIndex[1]].m_v3Position);
-		oCVec3 const p2 = matrix.TransformPoint(m_aVertices[t.m_auIndex[2]].m_v3Position);
+		oCVec3 p0 = vertices[t.m_auIndex[0]].m_v3Position;
+		oCVec3 p1 = vertices[t.m_auIndex[1]].m_v3Position;
+		oCVec3 p2 = vertices[t.m_auIndex[2]].m_v3Position;
+		if (!identity)
+		{
+			p0 = matrix.TransformPoint(p0);
+			p1 = matrix.TransformPoint(p1);
+			p2 = matrix.TransformPoint(p2);
+		}
+		// A hit lies within 1 % of the edges outside the triangle, so a point
+		// beyond 3 % of its extent in X or Z cannot hit it.
+		float const minX = oMeshMin3(p0.m_fX, p1.m_fX, p2.m_fX), maxX = oMeshMax3(p0.m_fX, p1.m_fX, p2.m_fX);
+		float const marginX = (maxX - minX) * 0.03f + 1e-6f;
+		if (xz.m_fX < minX - marginX || xz.m_fX > maxX + marginX)
+			continue;
+		float const minZ = oMeshMin3(p0.m_fZ, p1.m_fZ, p2.m_fZ), maxZ = oMeshMax3(p0.m_fZ, p1.m_fZ, p2.m_fZ);
+		float const marginZ = (maxZ - minZ) * 0.03f + 1e-6f;
+		if (xz.m_fY < minZ - marginZ || xz.m_fY > maxZ + marginZ)
+			continue;
 		oCVec3 const n = (p1 - p0).Cross(p2 - p0);
 		if (n.IsNull())
 			continue;
@@ -429,8 +459,8 @@ bool oSTriangleMesh::RayCastY(oCVec2 const& xz, oCMatrix4 const& matrix, bool ke
 			continue;
 		if (!oCVec2::IsPointInTriangle(xz, p0.GetXZ(), p1.GetXZ(), p2.GetXZ()))
 			continue;
-		float const top = std::fmax(p0.m_fY, std::fmax(p1.m_fY, p2.m_fY)) + 1.f;
-		float const bottom = std::fmin(p0.m_fY, std::fmin(p1.m_fY, p2.m_fY)) - 1.f;
+		float const top = oMeshMax3(p0.m_fY, p1.m_fY, p2.m_fY) + 1.f;
+		float const bottom = oMeshMin3(p0.m_fY, p1.m_fY, p2.m_fY) - 1.f;
 		oCVec3 const start(xz.m_fX, top, xz.m_fY), end(xz.m_fX, bottom, xz.m_fY);
 		float f;
 		if (!oMeshRayTriangle(start, end - start, p0, p1, p2, false, c_fMaxFloat, f))
