@@ -359,7 +359,11 @@ namespace
 void BenchHolder::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(BenchHolder)
 
-	BENCHMARK(Simplify_Quadric)->Arg(65)->Arg(257)->Arg(513)->Unit(benchmark::kMillisecond);
+	BENCHMARK(Simplify_Quadric)
+		->Arg(65)
+		->Arg(257)
+		->Arg(513)
+		->Unit(benchmark::kMillisecond);
 BENCHMARK(Simplify_Meshopt)->Arg(65)->Arg(257)->Arg(513)->Unit(benchmark::kMillisecond);
 BENCHMARK(RayCastClosest_Mesh)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RayCastClosest_PlainLoop)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);

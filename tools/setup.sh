@@ -7,7 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libgl1-mesa-dri libegl-mesa0 libegl1 libgl-dev libpng-dev
   libbullet-dev librecast-dev libogg-dev libtheora-dev libvorbis-dev
-  libutfcpp-dev zlib1g-dev libglm-dev libtbb-dev
+  libutfcpp-dev zlib1g-dev libglm-dev libtbb-dev libmeshoptimizer-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -15,10 +15,3 @@ public:
 };
 
 static ::testing::Environment* const g_pMeshesTestEnvironment = ::testing::AddGlobalTestEnvironment(new oCMeshesTestEnvironment);
-
-#include "MeshesTestSupport.h"
-
-void oCMeshesTestHolder::StaticConstructor(oCMetaClass&) {}
-void oCMeshesTestSetHolder::StaticConstructor(oCMetaClass&) {}
-oREGISTER_CLASS(oCMeshesTestHolder)
-	oREGISTER_CLASS(oCMeshesTestSetHolder)

@@ -252,8 +252,8 @@ TEST(MeshesStoredForms, SkinningSmallestForms)
 		unsigned m_uForm;
 		char const* m_sWritten; // a name only that form writes
 	} const cases[] = {
-		{{0, 0, 0, 0}, {1.f, 0.f, 0.f, 0.f}, 0, nullptr},              // bone 0 alone: nothing per element
-		{{3, 0, 0, 0}, {1.f, 0.f, 0.f, 0.f}, 1, "u8BoneIndex0"},       // one other bone
+		{{0, 0, 0, 0}, {1.f, 0.f, 0.f, 0.f}, 0, nullptr},             // bone 0 alone: nothing per element
+		{{3, 0, 0, 0}, {1.f, 0.f, 0.f, 0.f}, 1, "u8BoneIndex0"},      // one other bone
 		{{1, 2, 0, 0}, {0.5f, 0.5f, 0.f, 0.f}, 2, "u16Weight=32767"}, // two influences, one stored weight
 	};
 	for (auto const& c : cases)
@@ -507,7 +507,8 @@ TEST(MeshesStoredForms, CorruptCompactFormsAreRefused)
 		ASSERT_TRUE(MeshesSave(in, false, stored));
 		std::string text = MeshesText(stored);
 		size_t const at = text.find(c.m_sFind);
-		ASSERT_NE(at, std::string::npos) << c.m_sWhy << "\n" << text;
+		ASSERT_NE(at, std::string::npos) << c.m_sWhy << "\n"
+										 << text;
 		text.replace(at, std::strlen(c.m_sFind), c.m_sReplace);
 		oCMeshesTestHolder h;
 		EXPECT_FALSE(MeshesLoadText(h, text)) << c.m_sWhy;

@@ -120,7 +120,8 @@ double oQuadricSimplify::calculate_error(int a, int b, double* p) const
 	double const e2 = vertex_error(q, p2[0], p2[1], p2[2]);
 	double const e3 = vertex_error(q, p3[0], p3[1], p3[2]);
 	double const error = std::fmin(e1, std::fmin(e2, e3));
-	double const* best = error == e3 ? p3 : error == e2 ? p2 : p1;
+	double const* best = error == e3 ? p3 : error == e2 ? p2
+														: p1;
 	p[0] = best[0];
 	p[1] = best[1];
 	p[2] = best[2];

@@ -637,7 +637,8 @@ void oSTriangleMesh::SoftSkin(oCTBuffer<oCVec3 const> const& bones, float power,
 	if (!skin)
 		return;
 	unsigned const nb = bones.GetLength();
-	unsigned const slots = influences < 1 ? 1u : influences > 4 ? 4u : unsigned(influences);
+	unsigned const slots = influences < 1 ? 1u : influences > 4 ? 4u
+																: unsigned(influences);
 	unsigned const used = slots < nb ? slots : nb;
 	for (unsigned i = 0; i < GetNbVertices(); ++i)
 	{

@@ -242,7 +242,8 @@ bool oCSkinningVertexLayer::Serialize(oISerializer& s)
 				{
 					unsigned trailing = 0;
 					int const own = w.DetectForm(trailing);
-					n = uint8_t(own == 1 ? 1 : own == 2 ? 4 - trailing : 0);
+					n = uint8_t(own == 1 ? 1 : own == 2 ? 4 - trailing
+														: 0);
 				}
 				if (!s.Serialize(n, nullptr))
 					return false;
