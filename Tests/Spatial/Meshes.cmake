@@ -1,11 +1,11 @@
 target_sources(TestSpatial PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MeshesEnvironment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MeshesTestSupport.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MeshesStoredForms.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MeshesBuilders.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MeshesProcessing.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MeshesInstances.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/MeshesSimplify.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TriangleMesh.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TriangleMeshBuild.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TriangleMeshProcess.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TriangleMeshInstances.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/QuadricSimplify.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MeshesCorpus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Fuzz/MeshesFuzzEntry.cpp
 )
