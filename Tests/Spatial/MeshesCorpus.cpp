@@ -7,9 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -27,29 +28,16 @@ namespace
 	std::vector<std::string> MeshesCorpusFiles(char const* kind)
 	{
 		std::vector<std::string> out;
-		std::string const dir = MeshesCorpusFolder(kind);
-		if (DIR* d = opendir(dir.c_str()))
-		{
-			while (dirent* e = readdir(d))
-				if (e->d_name[0] != '.')
-					out.push_back(dir + "/" + e->d_name);
-			closedir(d);
-		}
+		std::error_code error;
+		for (auto const& entry : std::filesystem::directory_iterator(MeshesCorpusFolder(kind), error))
+			out.push_back(entry.path().string());
 		return out;
 	}
 
 	std::string MeshesCorpusRead(std::string const& path)
 	{
-		std::string out;
-		if (FILE* f = std::fopen(path.c_str(), "rb"))
-		{
-			char buffer[4096];
-			size_t n;
-			while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0)
-				out.append(buffer, n);
-			std::fclose(f);
-		}
-		return out;
+		std::ifstream in(path, std::ios::binary);
+		return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 	}
 
 	// A small mesh with bone names and layers, every form set as given.

@@ -1,16 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "Kernel/oGlobalFunction.h"
+#include "MeshesTestSupport.h"
 
-// Layers are created through the class registry.
 class oCMeshesTestEnvironment : public ::testing::Environment
 {
 public:
-	void SetUp() override
-	{
-		oCGlobalFunction::Sort();
-		oCGlobalFunction::InvokeAll(true, 3700, 7001);
-	}
+	void SetUp() override { MeshesStartRegistry(); }
 	void TearDown() override { oCGlobalFunction::InvokeAll(false, 3700, 7001); }
 };
 

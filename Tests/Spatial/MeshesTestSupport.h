@@ -3,9 +3,21 @@
 // tests, and round trips through the text and binary object formats.
 
 #include "Files/oStream.h"
+#include "Kernel/oGlobalFunction.h"
 #include "Serialization/oSerializer.h"
 #include "Spatial/oTriangleMesh.h"
 #include "Spatial/oTriangleMeshInstances.h"
+
+// Layers are created through the class registry: starts it once.
+inline void MeshesStartRegistry()
+{
+	static bool s_bStarted = false;
+	if (s_bStarted)
+		return;
+	s_bStarted = true;
+	oCGlobalFunction::Sort();
+	oCGlobalFunction::InvokeAll(true, 3700, 7001);
+}
 
 class oCMeshesTestHolder : public oISerializable
 {

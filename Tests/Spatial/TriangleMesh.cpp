@@ -485,6 +485,8 @@ TEST(MeshesStoredForms, CorruptCompactFormsAreRefused)
 	skin->m_aData[0].m_auBone[1] = 2;
 	skin->m_aData[0].m_afWeight[0] = skin->m_aData[0].m_afWeight[1] = 0.5f;
 	skin->SetSerializationFormat(oSSkinningVertexLayerSerializationFormat::Smallest);
+	for (char const* name : {"root", "arm", "hand"})
+		skinned.m_asBoneNames.AddCopy(oCTString<char>(name));
 	struct
 	{
 		oSTriangleMesh* m_pMesh;
@@ -495,6 +497,7 @@ TEST(MeshesStoredForms, CorruptCompactFormsAreRefused)
 		{&bits, "BitsCount=6", "BitsCount=7", "a bit count that is no whole number of triangles"},
 		{&skinned, "uc|(null)=2\nuc|(null)=2", "uc|(null)=3\nuc|(null)=2", "an unknown skinning form"},
 		{&skinned, "uc|(null)=2\nuc|u8BoneIndex", "uc|(null)=5\nuc|u8BoneIndex", "more influences than slots"},
+		{&skinned, "uc|(null)=2\nf|", "uc|(null)=3\nf|", "a weighted bone beyond the three names"},
 	};
 	for (auto const& c : cases)
 	{

@@ -298,6 +298,14 @@ bool oSTriangleMesh::IsConsistent() const
 	for (oIVertexLayer const* layer : m_apVertexLayers)
 		if (!layer || layer->GetDataCount() != n)
 			return false;
+	// With bone names, a weighted slot names one of them.
+	oCSkinningVertexLayer const* skin = FindVertexLayerT<oCSkinningVertexLayer>(oIVertexLayer::c_sNameSkinning);
+	unsigned const bones = m_asBoneNames.GetLength();
+	if (skin && bones)
+		for (oSSkinningWeights const& w : skin->m_aData)
+			for (unsigned k = 0; k < 4; ++k)
+				if (w.m_afWeight[k] > 0.f && w.m_auBone[k] >= bones)
+					return false;
 	return true;
 }
 

@@ -172,8 +172,9 @@ struct oSTriangleMesh
 	oSTriangleMeshTriangleSerializationFormat::EType GetTrianglesSerializationFormat() const { return m_eTriangleFormat; }
 	oSTriangleMeshVertexSerializationFormat::EType GetVertexSerializationFormat() const { return m_eVertexFormat; }
 	bool Serialize(oISerializer& s);
-	// Whether every index is below the vertex count and every layer holds
-	// one element per vertex.
+	// Whether every index is below the vertex count, every layer holds one
+	// element per vertex and, with bone names, every weighted skinning slot
+	// names one of them.
 	bool IsConsistent() const;
 	// Drops the layer pointers without destroying the layers: for an owner
 	// whose read failed, as the reader destroys what it created.

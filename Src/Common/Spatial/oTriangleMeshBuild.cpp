@@ -32,34 +32,41 @@ unsigned oSTriangleMesh::AddFan(unsigned n)
 	return a;
 }
 
+namespace
+{
+	// Two triangles per quad of four new vertices, front or back facing.
+	unsigned oMeshAddQuads(oSTriangleMesh& m, unsigned n, bool back)
+	{
+		unsigned const base = m.GetNbVertices();
+		m.AddVertices(4 * n);
+		unsigned const t = m.GetNbTriangles();
+		m.SetTriangleCount(t + 2 * n);
+		for (unsigned q = 0; q < n; ++q)
+		{
+			unsigned const a = base + 4 * q;
+			if (back)
+			{
+				m.m_aTriangles[t + 2 * q].Set(a, a + 2, a + 1);
+				m.m_aTriangles[t + 2 * q + 1].Set(a + 2, a, a + 3);
+			}
+			else
+			{
+				m.m_aTriangles[t + 2 * q].Set(a, a + 1, a + 2);
+				m.m_aTriangles[t + 2 * q + 1].Set(a + 2, a + 3, a);
+			}
+		}
+		return base;
+	}
+} // namespace
+
 unsigned oSTriangleMesh::AddQuads(unsigned n)
 {
-	unsigned const base = GetNbVertices();
-	AddVertices(4 * n);
-	unsigned const t = GetNbTriangles();
-	SetTriangleCount(t + 2 * n);
-	for (unsigned q = 0; q < n; ++q)
-	{
-		unsigned const a = base + 4 * q;
-		m_aTriangles[t + 2 * q].Set(a, a + 1, a + 2);
-		m_aTriangles[t + 2 * q + 1].Set(a + 2, a + 3, a);
-	}
-	return base;
+	return oMeshAddQuads(*this, n, false);
 }
 
 unsigned oSTriangleMesh::AddBackfaceQuads(unsigned n)
 {
-	unsigned const base = GetNbVertices();
-	AddVertices(4 * n);
-	unsigned const t = GetNbTriangles();
-	SetTriangleCount(t + 2 * n);
-	for (unsigned q = 0; q < n; ++q)
-	{
-		unsigned const a = base + 4 * q;
-		m_aTriangles[t + 2 * q].Set(a, a + 2, a + 1);
-		m_aTriangles[t + 2 * q + 1].Set(a + 2, a, a + 3);
-	}
-	return base;
+	return oMeshAddQuads(*this, n, true);
 }
 
 void oSTriangleMesh::_FillStripTriangles(oSTriangle* out, unsigned base, unsigned n, bool doubleSided)

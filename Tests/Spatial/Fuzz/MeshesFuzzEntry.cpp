@@ -1,24 +1,13 @@
 #include "Fuzz/MeshesFuzzEntry.h"
 
-#include "Kernel/oGlobalFunction.h"
 #include "MeshesTestSupport.h"
 
 namespace
 {
-	void MeshesFuzzStartRegistry()
-	{
-		static bool s_bStarted = false;
-		if (s_bStarted)
-			return;
-		s_bStarted = true;
-		oCGlobalFunction::Sort();
-		oCGlobalFunction::InvokeAll(true, 3700, 7001);
-	}
-
 	template <class F>
 	void MeshesFuzzEachMain(F&& load)
 	{
-		MeshesFuzzStartRegistry();
+		MeshesStartRegistry();
 		{
 			oCMeshesTestHolder mesh;
 			if (load(mesh))
