@@ -276,7 +276,9 @@ TEST(MeshesStoredForms, SkinningSmallestForms)
 		MeshesExpectSameLayers(copy, out.m_oMesh);
 		std::string const text = MeshesText(stored);
 		if (c.m_sWritten)
+		{
 			EXPECT_NE(text.find(c.m_sWritten), std::string::npos) << c.m_uForm;
+		}
 		EXPECT_EQ(text.find("u8BoneIndex") != std::string::npos, c.m_uForm != 0) << c.m_uForm;
 	}
 }

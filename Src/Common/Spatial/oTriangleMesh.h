@@ -273,6 +273,9 @@ struct oSTriangleMesh
 	oSTriangleMeshVertexSerializationFormat::EType m_eVertexFormat = oSTriangleMeshVertexSerializationFormat::Plain;
 
 private:
+	// Shrinks to the first kept vertices (already moved into place) and
+	// renumbers the triangles through remap.
+	void _KeepRemappedVertices(oCTVector<unsigned> const& remap, unsigned kept);
 	bool _Serialize(oISerializer& s);
 	bool _SerializeTriangles(oISerializer& s, unsigned version, unsigned& vertexCount, bool& hasVertexCount);
 	bool _SerializeVertices(oISerializer& s, unsigned version, unsigned vertexCount, bool hasVertexCount, oCTVector<oSVertex_V0>& legacy);

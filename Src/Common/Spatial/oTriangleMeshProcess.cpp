@@ -264,11 +264,16 @@ unsigned oSTriangleMesh::WeldCoincident()
 			table[slot] = kept;
 		remap[j] = kept++;
 	}
+	_KeepRemappedVertices(remap, kept);
+	return n - kept;
+}
+
+void oSTriangleMesh::_KeepRemappedVertices(oCTVector<unsigned> const& remap, unsigned kept)
+{
 	SetVertexCount(kept);
 	for (oSTriangle& t : m_aTriangles)
 		for (unsigned k = 0; k < 3; ++k)
 			t.m_auIndex[k] = remap[t.m_auIndex[k]];
-	return n - kept;
 }
 
 unsigned oSTriangleMesh::RemoveUnusedVertices()
@@ -288,10 +293,7 @@ unsigned oSTriangleMesh::RemoveUnusedVertices()
 				CopyVertexByIndex(used, i);
 			remap[i] = used++;
 		}
-	SetVertexCount(used);
-	for (oSTriangle& t : m_aTriangles)
-		for (unsigned k = 0; k < 3; ++k)
-			t.m_auIndex[k] = remap[t.m_auIndex[k]];
+	_KeepRemappedVertices(remap, used);
 	return n - used;
 }
 

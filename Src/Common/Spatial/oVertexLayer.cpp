@@ -45,12 +45,34 @@ namespace
 		return oSTSerialize<oCTVector<T>>::Serialize(s, layer.m_aData, nullptr);
 	}
 
-	// True (and the layer read in the generic vector form) when the stream
-	// stores this class at minor version 0, which has no format byte.
-	template <class T>
-	bool oIsLayerMinorZero(oISerializer& s, unsigned classId)
+	// The base part, then the format byte, which streams of minor version 0
+	// do not have: they store the elements in the generic vector form, read
+	// here (done is then true).
+	template <class T, class E>
+	bool oSerializeLayerFormat(oISerializer& s, oCTVertexLayer<T>& layer, unsigned classId, E& format, bool& done)
 	{
-		return !s.IsSaving() && s.GetLoadedClassInfo(classId).GetMinorVersion() == 0;
+		done = false;
+		if (!layer.oIVertexLayer::Serialize(s))
+			return false;
+		if (!s.IsSaving() && s.GetLoadedClassInfo(classId).GetMinorVersion() == 0)
+		{
+			done = true;
+			return oSerializeLayerPlain(s, layer);
+		}
+		uint8_t stored = format;
+		if (!s.Serialize(stored, nullptr))
+			return false;
+		format = E(stored);
+		return true;
+	}
+
+	// "L16": the count, then a quantizer calibrated on the elements and 16
+	// bits per component.
+	template <class T>
+	bool oSerializeLayerL16(oISerializer& s, oCTVertexLayer<T>& layer, unsigned bytesPerElement)
+	{
+		return oSerializeLayerCount(s, layer, bytesPerElement) &&
+			   oMathCurvesSerialize::SerializeQuantizedAutoCalibrated16(s, oCTBuffer<T>(layer.m_aData.GetData(), layer.m_aData.GetLength()));
 	}
 } // namespace
 
@@ -98,18 +120,14 @@ void oCVec2VertexLayer::StaticConstructor(oCMetaClass& meta)
 
 bool oCVec2VertexLayer::Serialize(oISerializer& s)
 {
-	if (!oIVertexLayer::Serialize(s))
+	bool done = false;
+	if (!oSerializeLayerFormat(s, *this, c_uClassId, m_eFormat, done))
 		return false;
-	if (oIsLayerMinorZero<oCVec2>(s, c_uClassId))
+	if (done)
+		return true;
+	if (m_eFormat == oSVec2VertexLayerSerializationFormat::Plain)
 		return oSerializeLayerPlain(s, *this);
-	uint8_t format = m_eFormat;
-	if (!s.Serialize(format, nullptr))
-		return false;
-	m_eFormat = oSVec2VertexLayerSerializationFormat::EType(format);
-	if (format == oSVec2VertexLayerSerializationFormat::Plain)
-		return oSerializeLayerPlain(s, *this);
-	return oSerializeLayerCount(s, *this, 4) &&
-		   oMathCurvesSerialize::SerializeQuantizedAutoCalibrated16(s, oCTBuffer<oCVec2>(m_aData.GetData(), m_aData.GetLength()));
+	return oSerializeLayerL16(s, *this, 4);
 }
 
 void oCVec3VertexLayer::StaticConstructor(oCMetaClass& meta)
@@ -119,18 +137,14 @@ void oCVec3VertexLayer::StaticConstructor(oCMetaClass& meta)
 
 bool oCVec3VertexLayer::Serialize(oISerializer& s)
 {
-	if (!oIVertexLayer::Serialize(s))
+	bool done = false;
+	if (!oSerializeLayerFormat(s, *this, c_uClassId, m_eFormat, done))
 		return false;
-	if (oIsLayerMinorZero<oCVec3>(s, c_uClassId))
-		return oSerializeLayerPlain(s, *this);
-	uint8_t format = m_eFormat;
-	if (!s.Serialize(format, nullptr))
-		return false;
-	m_eFormat = oSVec3VertexLayerSerializationFormat::EType(format);
-	if (format == oSVec3VertexLayerSerializationFormat::L16)
-		return oSerializeLayerCount(s, *this, 6) &&
-			   oMathCurvesSerialize::SerializeQuantizedAutoCalibrated16(s, oCTBuffer<oCVec3>(m_aData.GetData(), m_aData.GetLength()));
-	if (format != oSVec3VertexLayerSerializationFormat::A16B15)
+	if (done)
+		return true;
+	if (m_eFormat == oSVec3VertexLayerSerializationFormat::L16)
+		return oSerializeLayerL16(s, *this, 6);
+	if (m_eFormat != oSVec3VertexLayerSerializationFormat::A16B15)
 		return oSerializeLayerPlain(s, *this);
 	// Unit vectors as packed normals: a quantizer calibrated on the elements,
 	// then one raw block "Buff" of one 32-bit word per element.
@@ -196,21 +210,13 @@ unsigned oCSkinningVertexLayer::ComputeSmallestForm() const
 
 bool oCSkinningVertexLayer::Serialize(oISerializer& s)
 {
-	if (!oIVertexLayer::Serialize(s))
+	// Minor 0 stored the plain weights twice: the first copy is read here.
+	bool minorZero = false;
+	if (!oSerializeLayerFormat(s, *this, c_uClassId, m_eFormat, minorZero))
 		return false;
-	// Minor 0 stored the plain weights twice.
-	if (oIsLayerMinorZero<oSSkinningWeights>(s, c_uClassId))
+	if (!minorZero)
 	{
-		if (!oSerializeLayerPlain(s, *this))
-			return false;
-	}
-	else
-	{
-		uint8_t format = m_eFormat;
-		if (!s.Serialize(format, nullptr))
-			return false;
-		m_eFormat = oSSkinningVertexLayerSerializationFormat::EType(format);
-		if (format != oSSkinningVertexLayerSerializationFormat::Plain)
+		if (m_eFormat != oSSkinningVertexLayerSerializationFormat::Plain)
 		{
 			if (!oSerializeLayerCount(s, *this, 0))
 				return false;
