@@ -5,6 +5,8 @@
 #include "Math/oBox.h"
 #include "Math/oLine3d.h"
 #include "Math/oSolidShapes.h"
+#include "Reflection/oMetaMember.h"
+#include "Reflection/oVariant.h"
 #include "Spatial/oTriangleMesh.h"
 
 #include <gtest/gtest.h>
@@ -192,4 +194,30 @@ TEST(MeshesBuilders, CopyFromAndTransferFrom)
 	EXPECT_EQ(moved.GetNbVertexLayers(), 2u);
 	EXPECT_EQ(moved.m_asBoneNames.GetLength(), 1u);
 	EXPECT_EQ(copy.GetNbVertices() + copy.GetNbTriangles() + copy.m_asBoneNames.GetLength() + copy.GetNbVertexLayers(), 0u);
+}
+
+// The editor reads the counts through two read-only properties.
+TEST(MeshesBuilders, ReflectedCounts)
+{
+	oIMetaClass const* meta = oCTRegisterClass<oSTriangleMesh>::MetaClass();
+	ASSERT_TRUE(meta);
+	EXPECT_EQ(meta->GetVersion(), oCVersion(1, 1));
+	oSTriangleMesh mesh;
+	mesh.AddSphere(oCVec3::Null, 1.f, 8, 3);
+	EXPECT_EQ(mesh.GetMetaClass(), meta);
+	EXPECT_EQ(mesh.GetClassId(), 1941987u);
+	struct
+	{
+		unsigned m_uId;
+		unsigned m_uValue;
+	} const cases[] = {{23033764, 26}, {23033789, 48}};
+	for (auto const& c : cases)
+	{
+		oIMetaProperty const* property = meta->FindProperty(c.m_uId, false);
+		ASSERT_TRUE(property) << c.m_uId;
+		EXPECT_FALSE(property->HasSetter());
+		oCVariant value;
+		ASSERT_TRUE(property->_GetValue(&mesh, value, 0, 0));
+		EXPECT_EQ(value.GetRef<unsigned>(), c.m_uValue);
+	}
 }
