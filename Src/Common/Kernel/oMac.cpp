@@ -21,6 +21,7 @@ namespace
 		oMac::oTShutDownPf m_pShutDown = nullptr;
 		oMac::oTSetAppActivePf m_pSetAppActive = nullptr;
 		oMac::oTHandleInputEventPf m_pHandleInputEvent = nullptr;
+		oMac::oTAudioDeviceEventPf m_pAudioDeviceEvent = nullptr;
 		int m_iDefaultFbo = 0;
 	};
 
@@ -122,6 +123,7 @@ namespace oMac
 		while (SDL_PollEvent(&e) != 0)
 		{
 			if (oMacIsInputEvent(e.type)) HandleInputEvent(&e);
+			if (e.type == SDL_AUDIODEVICEADDED || e.type == SDL_AUDIODEVICEREMOVED) HandleAudioDeviceEvent(&e);
 			if (e.type == SDL_QUIT)
 			{
 				oMacApplicationShouldTerminate();
@@ -139,6 +141,13 @@ namespace oMac
 	void SetShutDownPf(oTShutDownPf function) { oMacShell().m_pShutDown = function; }
 	void SetSetAppActivePf(oTSetAppActivePf function) { oMacShell().m_pSetAppActive = function; }
 	void SetHandleInputEventPf(oTHandleInputEventPf function) { oMacShell().m_pHandleInputEvent = function; }
+
+	void SetAudioDeviceEventPf(oTAudioDeviceEventPf function) { oMacShell().m_pAudioDeviceEvent = function; }
+
+	void HandleAudioDeviceEvent(void* event)
+	{
+		if (oMacShell().m_pAudioDeviceEvent != nullptr) oMacShell().m_pAudioDeviceEvent(event);
+	}
 
 	bool ShutDown() { return oMacShell().m_pShutDown != nullptr && oMacShell().m_pShutDown(); }
 
