@@ -224,7 +224,8 @@ public:
 	oEAudioResult Stop();
 	// Moves the child under this group (a group cannot go under itself or its subtree).
 	oEAudioResult AddGroup(oCAudioChannelGroup* child);
-	// At the head of the chain: it processes the group's sum last.
+	// At the head of the chain: it processes the group's sum last. A group
+	// holds four at most (InvalidArgument beyond).
 	oEAudioResult AddDsp(oCAudioDsp* dsp);
 	oEAudioResult RemoveDsp(oCAudioDsp* dsp);
 	// Its channels and children move to its parent; the master group is
@@ -310,7 +311,9 @@ public:
 	oEAudioResult SetSoftwareFormat(int rate, int speakers);
 	int GetMixRate() const;
 
+	// NoDriver without device; FormatRefused when the device refuses the format.
 	oEAudioResult Init(int channels, uint32_t flags);
+	// Ends every channel; their end notices are dropped.
 	oEAudioResult Close();
 	bool IsInitialized() const;
 
@@ -326,6 +329,8 @@ public:
 	// Buffer output: mixes frames of interleaved stereo float.
 	oEAudioResult Render(float* out, uint32_t frames);
 
+	// Blocking: Ok with a ready sound, or the reason and no sound. Non-blocking:
+	// Ok with a loading sound that becomes ready or ends in the error state.
 	oEAudioResult CreateSound(char const* path, uint32_t mode, oCAudioSound*& out);
 	// 16-bit interleaved PCM, copied.
 	oEAudioResult CreateSoundFromPcm16(int16_t const* data, uint32_t bytes, int channels, int rate, uint32_t mode, oCAudioSound*& out);

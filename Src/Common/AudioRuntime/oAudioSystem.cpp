@@ -37,8 +37,8 @@ namespace
 		to[sizeof to - 1] = '\0';
 	}
 
-	// Decodes or opens a sound; sets its state last.
-	void OpenSound(oSAudioSoundData& s)
+	// Decodes or opens a sound; sets its state last. The result says why it failed.
+	oEAudioResult OpenSound(oSAudioSoundData& s)
 	{
 		oEAudioResult result = oEAudioResult::Ok;
 		std::string error;
@@ -49,7 +49,10 @@ namespace
 		{
 			oCTVector<uint8_t> bytes;
 			if (!oGetBinaryFileContent(oCTStr<char>(s.m_sPath.c_str()), bytes))
+			{
 				error = "cannot read " + s.m_sPath;
+				result = oEAudioResult::FileNotFound;
+			}
 			else
 				decoder = oAudioOpenDecoder(std::vector<uint8_t>(bytes.GetData(), bytes.GetData() + bytes.GetLength()), result, error);
 		}
@@ -71,8 +74,10 @@ namespace
 			else
 				oAudioDecodeAll(*decoder, s.m_aPcm, s.m_uFrames, error);
 		}
+		if (!error.empty() && result == oEAudioResult::Ok) result = oEAudioResult::BadData;
 		s.m_sMessage = error;
 		s.m_iState.store(int(error.empty() ? oEAudioOpenState::Ready : oEAudioOpenState::Error), std::memory_order_release);
+		return result;
 	}
 
 }
@@ -387,15 +392,11 @@ oEAudioResult oCAudioSystem::CreateSound(char const* path, uint32_t mode, oCAudi
 		out = s;
 		return oEAudioResult::Ok;
 	}
-	OpenSound(*s->m_pData);
-	if (s->m_pData->m_iState.load() == int(oEAudioOpenState::Error))
+	oEAudioResult result = OpenSound(*s->m_pData);
+	if (result != oEAudioResult::Ok)
 	{
-		std::string message = s->m_pData->m_sMessage;
-		bool missing = s->m_pData->IsStream() && message.rfind("cannot open", 0) == 0;
-		bool notAudio = message.rfind("not an audio file", 0) == 0;
 		s->Release();
-		return missing ? oEAudioResult::FileNotFound : notAudio ? oEAudioResult::NotAudio
-																: oEAudioResult::BadData;
+		return result;
 	}
 	if (s->m_pData->IsStream())
 	{
