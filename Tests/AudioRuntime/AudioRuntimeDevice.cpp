@@ -1,4 +1,7 @@
 #include "AudioRuntime/AudioRuntimeTestUtil.h"
+#include "Kernel/oMac.h"
+
+#include <SDL.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -65,6 +68,24 @@ TEST_F(AudioRuntimeDevice, DummyDriverOpensAndPlays)
 	EXPECT_GT(ms, 0u) << "the device's thread mixes";
 	float out[16];
 	EXPECT_EQ(m_pSys->Render(out, 8), oEAudioResult::WrongOutput);
+
+	// The shell hands on the removal of the open device: lost, once, in Update.
+	std::vector<oEAudioNotice> kinds;
+	m_pSys->SetNoticeCallback([](oSAudioNoticeData const& n, void* c) { static_cast<std::vector<oEAudioNotice>*>(c)->push_back(n.m_eKind); }, &kinds);
+	m_pSys->Update();
+	kinds.clear();
+	SDL_Event e = {};
+	e.type = SDL_AUDIODEVICEREMOVED;
+	e.adevice.which = m_pSys->_GetDeviceId() + 1;
+	oMac::HandleAudioDeviceEvent(&e);
+	m_pSys->Update();
+	EXPECT_EQ(kinds, std::vector<oEAudioNotice>{oEAudioNotice::DriverListChanged}) << "another device";
+	e.adevice.which = m_pSys->_GetDeviceId();
+	oMac::HandleAudioDeviceEvent(&e);
+	EXPECT_EQ(kinds.size(), 1u);
+	m_pSys->Update();
+	m_pSys->Update();
+	EXPECT_EQ(kinds, (std::vector<oEAudioNotice>{oEAudioNotice::DriverListChanged, oEAudioNotice::DriverListChanged, oEAudioNotice::DeviceLost}));
 }
 
 // The disk driver's file holds what the buffer output renders for the same script.
@@ -112,6 +133,18 @@ TEST_F(AudioRuntimeDevice, DiskDriverMatchesTheBufferOutput)
 	double worst = 0.0;
 	for (size_t i = 0; i < count; ++i) worst = std::fmax(worst, std::fabs(disk[first + i] - expected[start + i]));
 	EXPECT_LT(worst, 1e-6);
+}
+
+// Whatever the machine has (CI: ALSA without a device, zero drivers).
+TEST_F(AudioRuntimeDevice, DefaultDriverAnswersAtOnce)
+{
+	unsetenv("SDL_AUDIODRIVER");
+	m_pSys = oCAudioSystem::Create();
+	auto start = std::chrono::steady_clock::now();
+	int count = m_pSys->GetDriverCount();
+	EXPECT_GE(count, 0);
+	EXPECT_EQ(m_pSys->SetDriver(count), oEAudioResult::InvalidArgument);
+	EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 }
 
 TEST_F(AudioRuntimeDevice, MissingDriverMeansZeroDrivers)

@@ -105,6 +105,8 @@ void oAudioDevice::Unregister(oSAudioSystemData* sys)
 	if (g_aSystems.empty()) oMac::SetAudioDeviceEventPf(nullptr);
 }
 
+uint32_t oCAudioSystem::_GetDeviceId() const { return m_pData->m_uDevice; }
+
 void oCAudioSystem::_OnDeviceEvent(void* event)
 {
 	SDL_Event const& e = *static_cast<SDL_Event const*>(event);

@@ -365,6 +365,8 @@ public:
 
 	// Test switch: a held loader takes no job until let go.
 	void _HoldLoader(bool hold);
+	// The open SDL device (0 without); tests.
+	uint32_t _GetDeviceId() const;
 	// The shell's audio-device event (an SDL_Event*), also called by tests.
 	static void _OnDeviceEvent(void* event);
 

@@ -3,12 +3,19 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
 namespace
 {
 	typedef std::lock_guard<std::mutex> oTLock;
+
+	template <class T> void EraseOne(std::vector<T*>& list, T* item)
+	{
+		auto it = std::find(list.begin(), list.end(), item);
+		if (it != list.end()) list.erase(it);
+	}
 
 	uint32_t const c_uIndexBits = 12;
 	uint32_t const c_uGenerationMask = 0xFFFFFu;
@@ -479,30 +486,15 @@ void oCAudioSound::Release()
 	oSAudioSystemData& sys = *d->m_pSystem->_Data();
 	{
 		std::unique_lock<std::mutex> lock(sys.m_oJobLock);
-		for (size_t i = 0; i < sys.m_aJobs.size(); ++i)
-			if (sys.m_aJobs[i] == d)
-			{
-				sys.m_aJobs.erase(sys.m_aJobs.begin() + long(i));
-				break;
-			}
+		EraseOne(sys.m_aJobs, d);
 		sys.m_oJobDone.wait(lock, [&] { return sys.m_pCurrentJob != d; });
-		for (size_t i = 0; i < sys.m_aStreams.size(); ++i)
-			if (sys.m_aStreams[i] == d)
-			{
-				sys.m_aStreams.erase(sys.m_aStreams.begin() + long(i));
-				break;
-			}
+		EraseOne(sys.m_aStreams, d);
 	}
 	{
 		oTLock lock(sys.m_oLock);
 		for (oSAudioVoice& v : sys.m_aVoices)
 			if (v.m_bActive && v.m_pSound == d) oSAudioMixer::EndVoice(sys, v, false);
-		for (size_t i = 0; i < sys.m_aSounds.size(); ++i)
-			if (sys.m_aSounds[i] == d)
-			{
-				sys.m_aSounds.erase(sys.m_aSounds.begin() + long(i));
-				break;
-			}
+		EraseOne(sys.m_aSounds, d);
 	}
 	delete d;
 	delete this;
@@ -566,12 +558,7 @@ void oCAudioSoundGroup::Release()
 		oTLock lock(sys.m_oLock);
 		for (oSAudioSoundData* s : sys.m_aSounds)
 			if (s->m_pGroup == this) s->m_pGroup = nullptr;
-		for (size_t i = 0; i < sys.m_aSoundGroups.size(); ++i)
-			if (sys.m_aSoundGroups[i] == this)
-			{
-				sys.m_aSoundGroups.erase(sys.m_aSoundGroups.begin() + long(i));
-				break;
-			}
+		EraseOne(sys.m_aSoundGroups, this);
 	}
 	delete this;
 }
@@ -737,12 +724,7 @@ void oCAudioDsp::Release()
 	if (m_pGroup != nullptr) m_pGroup->RemoveDsp(this);
 	{
 		oTLock lock(sys.m_oLock);
-		for (size_t i = 0; i < sys.m_aDsps.size(); ++i)
-			if (sys.m_aDsps[i] == this)
-			{
-				sys.m_aDsps.erase(sys.m_aDsps.begin() + long(i));
-				break;
-			}
+		EraseOne(sys.m_aDsps, this);
 	}
 	delete[] m_pHistory;
 	delete this;
