@@ -200,3 +200,25 @@ TEST_F(AudioRuntimeDecode, StreamPositionFollowsRenderedFrames)
 		EXPECT_NEAR(double(ms), 20.0, 1.0) << name << " again";
 	}
 }
+
+// A looping stream decodes its passes ahead: loop count 1 plays it twice,
+// the position wrapping at its length.
+TEST_F(AudioRuntimeDecode, LoopingStreamRepeats)
+{
+	oCAudioSound* s = nullptr;
+	ASSERT_EQ(Open(Data("tone_16k_mono.ogg"), s, oAudioMode::c_uStream | oAudioMode::c_uLoop), oEAudioResult::Ok);
+	ASSERT_EQ(s->SetLoopCount(1), oEAudioResult::Ok);
+	oTAudioChannel ch = Play(s);
+	std::vector<float> out;
+	for (int i = 0; i < 30; ++i)
+	{
+		std::vector<float> part = Render(0.01);
+		out.insert(out.end(), part.begin(), part.end());
+	}
+	uint32_t ms = 0;
+	ASSERT_EQ(m_pSys->GetPosition(ch, ms), oEAudioResult::Ok);
+	EXPECT_NEAR(double(ms), 50.0, 1.0) << "300 ms into a 250 ms sound";
+	EXPECT_GT(Rms(out, 0, 12000, 14400), 0.2) << "the second pass sounds";
+	Render(0.3);
+	EXPECT_FALSE(m_pSys->IsPlaying(ch)) << "two passes, then the end";
+}

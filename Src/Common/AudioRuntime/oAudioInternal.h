@@ -41,6 +41,7 @@ struct oSAudioSoundData
 	std::atomic<bool> m_bStreamFailed{false};
 	bool m_bStreamBusy = false; // a channel plays it (mixer lock)
 	bool m_bPlayed = false;     // the ring no longer holds the start
+	int m_iFilledLoops = 0;     // the loop count the ring was filled with
 
 	bool IsStream() const { return (m_uMode & oAudioMode::c_uStream) != 0; }
 	bool IsReady() const { return m_iState.load(std::memory_order_acquire) == int(oEAudioOpenState::Ready); }

@@ -74,7 +74,8 @@ namespace
 				s.m_uRingFrames = uint32_t(s.m_iRate / 2 > 4096 ? s.m_iRate / 2 : 4096);
 				s.m_aRing.assign(size_t(s.m_uRingFrames) * s.m_iChannels, 0.0f);
 				s.m_pDecoder = std::move(decoder);
-				s.m_iPassesLeft.store((s.m_uMode & oAudioMode::c_uLoop) != 0 ? s.m_iLoopCount : 0);
+				s.m_iFilledLoops = (s.m_uMode & oAudioMode::c_uLoop) != 0 ? s.m_iLoopCount : 0;
+				s.m_iPassesLeft.store(s.m_iFilledLoops);
 				oSAudioMixer::FillStream(s);
 				if (s.m_bStreamFailed.load()) error = s.m_sMessage.empty() ? "stream failed" : s.m_sMessage;
 			}
@@ -749,13 +750,15 @@ oEAudioResult oCAudioSystem::Play(oCAudioSound* sound, oCAudioChannelGroup* grou
 				if (v.m_bActive && v.m_pSound == &s) oSAudioMixer::EndVoice(sys, v, false);
 		}
 		std::lock_guard<std::mutex> jobs(sys.m_oJobLock);
-		if (s.m_bPlayed)
+		int loops = (s.m_uMode & oAudioMode::c_uLoop) != 0 ? s.m_iLoopCount : 0;
+		if (s.m_bPlayed || loops != s.m_iFilledLoops)
 		{
 			s.m_pDecoder->Rewind();
 			s.m_uWritten.store(0);
 			s.m_uRead.store(0);
 			s.m_uEnd.store(~0ull);
-			s.m_iPassesLeft.store((s.m_uMode & oAudioMode::c_uLoop) != 0 ? s.m_iLoopCount : 0);
+			s.m_iFilledLoops = loops;
+			s.m_iPassesLeft.store(loops);
 			oSAudioMixer::FillStream(s);
 		}
 		s.m_bPlayed = true;
