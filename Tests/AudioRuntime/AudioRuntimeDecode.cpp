@@ -219,6 +219,13 @@ TEST_F(AudioRuntimeDecode, LoopingStreamRepeats)
 	ASSERT_EQ(m_pSys->GetPosition(ch, ms), oEAudioResult::Ok);
 	EXPECT_NEAR(double(ms), 50.0, 1.0) << "300 ms into a 250 ms sound";
 	EXPECT_GT(Rms(out, 0, 12000, 14400), 0.2) << "the second pass sounds";
-	Render(0.3);
+	// The ring holds 0.5 s: past it, the loader must catch up, as it does
+	// when a device mixes in real time.
+	for (int i = 0; i < 100 && m_pSys->IsPlaying(ch); ++i)
+	{
+		Render(0.01);
+		std::this_thread::sleep_for(std::chrono::milliseconds(2));
+	}
 	EXPECT_FALSE(m_pSys->IsPlaying(ch)) << "two passes, then the end";
+	ASSERT_EQ(m_pSys->GetPosition(ch, ms), oEAudioResult::InvalidHandle);
 }
