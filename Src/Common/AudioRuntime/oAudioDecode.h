@@ -38,8 +38,8 @@ protected:
 	std::string m_sError;
 };
 
-// The bytes stay owned by the caller while the decoder lives (or, when
-// owned is given, move into it).
+// Decodes bytes of a whole file, which move into the decoder; null with the
+// result and a message when the file is no audio or damaged.
 std::unique_ptr<oIAudioDecoder> oAudioOpenDecoder(std::vector<uint8_t>&& bytes, oEAudioResult& result, std::string& error);
 // Reads the file as it plays.
 std::unique_ptr<oIAudioDecoder> oAudioOpenFileDecoder(char const* path, oEAudioResult& result, std::string& error);

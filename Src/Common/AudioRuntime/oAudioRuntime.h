@@ -8,9 +8,9 @@
 //
 // Threads: every call below is made from one thread (the main thread). The
 // mixer runs on SDL's audio thread (or on the caller's thread for the buffer
-// output) and reaches the state through short locked sections; it never
-// allocates, never waits for the main thread and calls nothing outside the
-// runtime. Non-blocking opens decode on the runtime's loader thread; streams
+// output) and shares the state with the calls through one lock that each
+// call holds only for a few field writes (never across decoding or file
+// work); the mixer never allocates and calls nothing outside the runtime. Non-blocking opens decode on the runtime's loader thread; streams
 // decode ahead into ring buffers on the same thread. Notices (a channel's
 // end, the driver list changed, the device was lost) are queued and handed
 // to the notice callback only inside Update(), on the calling thread.
@@ -27,8 +27,8 @@
 //     sys->CreateSoundFromPcm16(samples, bytes, 1, 44100, oAudioMode::c_uLoop, tone);
 //     oTAudioChannel ch = 0;
 //     sys->Play(tone, nullptr, true, ch);      // starts paused
-//     sys->SetChannelVolume(ch, 0.5f);
-//     sys->SetChannelPaused(ch, false);
+//     sys->SetVolume(ch, 0.5f);
+//     sys->SetPaused(ch, false);
 //     sys->Render(block, 480);                 // 10 ms of 48 kHz stereo float
 //     sys->Update();                           // notices arrive here
 //     tone->Release();
