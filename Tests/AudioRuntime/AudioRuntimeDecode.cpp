@@ -159,6 +159,9 @@ TEST_F(AudioRuntimeDecode, NonBlockingOpenOnTheLoader)
 	std::vector<char> whole = Bytes(Data("tone_16k_mono.ogg"));
 	whole.resize(whole.size() / 2);
 	ASSERT_EQ(Open(Write("half.ogg", whole), bad, oAudioMode::c_uNonBlocking), oEAudioResult::Ok);
+	oCAudioSound* dropped = nullptr;
+	ASSERT_EQ(m_pSys->CreateSound(Data("tone_16k_mono.mp3").c_str(), oAudioMode::c_uNonBlocking, dropped), oEAudioResult::Ok);
+	dropped->Release(); // still queued: its job goes with it, nothing waits
 	std::this_thread::sleep_for(std::chrono::milliseconds(30));
 	EXPECT_EQ(good->GetOpenState(), oEAudioOpenState::Loading);
 	oTAudioChannel ch = 0;
