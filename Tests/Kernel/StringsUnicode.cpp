@@ -76,7 +76,7 @@ namespace
 			uint32_t firstError, errorCount;
 		} const cases[] = {
 			{"a\xC3\xA9", {'a', 0xE9}, 0xFFFFFFFF, 0},
-			{"a\xE2\x82", {'a'}, 1, 1}, // truncated: reported, and counted
+			{"a\xE2\x82", {'a'}, 3, 1}, // truncated: reported at the byte length, and counted
 			{"\xC0\x80", {}, 0, 1},
 			{"", {}, 0xFFFFFFFF, 0},
 		};

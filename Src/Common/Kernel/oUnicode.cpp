@@ -52,9 +52,10 @@ static inline uint32_t oUtf8Step(uint32_t& state, uint32_t& cp, uint8_t byte)
 // Walks UTF-8 text: sink(cp, offsetOfLastByte) for each complete code point
 // (returning false stops the walk). A rejected sequence reports the
 // offset of the rejecting byte, a sequence cut by the end of the text the
-// offset of its first byte; both count one failure and end the walk.
+// offset of its first byte (or, for cutAtLength, the byte length of the
+// text); both count one failure and end the walk.
 template <class F>
-static void oUtf8Walk(char const* text, uint32_t& firstError, uint32_t& errorCount, F&& sink)
+static void oUtf8Walk(char const* text, uint32_t& firstError, uint32_t& errorCount, F&& sink, bool cutAtLength = false)
 {
 	uint32_t state = c_uUtf8Accept, cp = 0, start = 0, i = 0;
 	for (; text[i]; ++i)
@@ -74,7 +75,7 @@ static void oUtf8Walk(char const* text, uint32_t& firstError, uint32_t& errorCou
 	}
 	if (state != c_uUtf8Accept)
 	{
-		if (firstError == oSUnicode::c_uNoError) firstError = start;
+		if (firstError == oSUnicode::c_uNoError) firstError = cutAtLength ? i : start;
 		++errorCount;
 	}
 }
@@ -247,10 +248,13 @@ uint32_t oSUnicode::DecodeFromUtf8(char const* text, DecodeFunc function, void* 
 {
 	firstError = c_uNoError;
 	errorCount = 0;
-	oUtf8Walk(text, firstError, errorCount, [&](uint32_t cp, uint32_t) {
-		function(cp, context);
-		return true;
-	});
+	oUtf8Walk(
+		text, firstError, errorCount,
+		[&](uint32_t cp, uint32_t) {
+			function(cp, context);
+			return true;
+		},
+		true);
 	return errorCount;
 }
 
