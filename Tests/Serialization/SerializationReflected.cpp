@@ -4,6 +4,7 @@
 
 #include "SerializationSamples.h"
 #include "Files/oStream.h"
+#include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Reflection/oSubject.h"
 #include "Serialization/oReflectionSerialization.h"

@@ -88,10 +88,18 @@ void StaticConstructor(oIMetaClass&);
 template <class T, class = void>
 struct oSTMetaTypeOf;
 
-// Default traits: read from the class's own declarations (oREFLECTED_* macros).
-// Types that cannot carry them (value types of other modules) specialise this.
+// What registration reads of a class. A type without traits cannot be
+// reflected: the primary template is left undefined, so a value type whose
+// registration header (Reflection/oMetaValueTypes.h, say) is not included
+// fails to compile instead of quietly getting a second, never-set metaclass.
 template <class T>
-struct oSTClassTraits
+struct oSTClassTraits;
+
+// A class that declares itself (oREFLECTED_* macros) carries its own traits.
+// Types that cannot (value types of other modules) specialise oSTClassTraits.
+template <class T>
+requires requires { T::c_uClassId; }
+struct oSTClassTraits<T>
 {
 	static constexpr unsigned c_uClassId = T::c_uClassId;
 	typedef typename T::oTSuperClass Super;
@@ -272,6 +280,10 @@ template <class T, class>
 struct oSTMetaTypeOf
 {
 	static_assert(!std::is_enum_v<T>, "declare the enumeration with oDECLARE_ENUM (Reflection/oMetaEnum.h)");
+	static_assert(
+		std::is_enum_v<T> || requires { sizeof(oSTClassTraits<T>); },
+		"the type has no registration here: declare it with oREFLECTED_* or include its registration header "
+		"(Reflection/oMetaValueTypes.h for the kernel and math value types, Reflection/oMetaCollection.h for containers)");
 	static oIMetaType const* Get() { return oCTRegisterClass<T>::MetaClass(); }
 	static oIMetaType const* Initialize() { return oCTRegisterClass<T>::InitializeMetaClass(); }
 };

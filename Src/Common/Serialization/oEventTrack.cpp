@@ -4,6 +4,7 @@
 #include "Kernel/oFormat.h"
 #include "Kernel/oUnit.h"
 #include "Reflection/oMetaCollection.h"
+#include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Reflection/oSubject.h"
 
