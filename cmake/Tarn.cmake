@@ -10,6 +10,11 @@ set(TARN_ROOT ${CMAKE_CURRENT_LIST_DIR}/..)
 # Flags common to engine code, tests and tools.
 add_compile_options(-ffp-contract=off -fno-fast-math -Wall -Wextra
   -Wno-unused-parameter -Wno-missing-field-initializers)
+# Development assertions (oASSERT, Kernel/oAssert.h) are on wherever NDEBUG
+# is not defined and in the sanitizer builds; Release keeps none.
+if(TARN_SANITIZE OR TARN_TSAN)
+  add_compile_definitions(TARN_DEV_ASSERTS)
+endif()
 if(TARN_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer
     -fno-sanitize-recover=undefined)
@@ -118,6 +123,13 @@ function(tarn_test module)
   set_tests_properties(${module} PROPERTIES
     ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1"
     TIMEOUT 900)
+  # The unity build hides a missing include: compile the module's and its
+  # tests' reflecting sources alone (syntax only; see CompileAlone.cmake).
+  if(TARN_UNITY)
+    add_test(NAME CompileAlone.${module} COMMAND ${CMAKE_COMMAND}
+      -DCOMMANDS=${CMAKE_BINARY_DIR}/compile_commands.json "-DTARGETS=${module}|${exe}"
+      -P ${TARN_ROOT}/cmake/CompileAlone.cmake)
+  endif()
 endfunction()
 
 # The declared module graph for the layering check (cmake/TarnLayering.cmake),

@@ -2,6 +2,7 @@
 #include "Kernel/oColor.h"
 #include "Kernel/oConsole.h"
 #include "Kernel/oPlatform.h"
+#include "Kernel/oStr.h"
 
 #include <gtest/gtest.h>
 

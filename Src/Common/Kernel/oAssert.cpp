@@ -5,8 +5,16 @@
 #include "Kernel/oPlatform.h"
 #include "Kernel/oString.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+void _oDevAssertFailed(char const* condition, char const* file, int line)
+{
+	std::fprintf(stderr, "%s:%d: assertion failed: %s\n", file, line, condition);
+	std::fflush(stderr);
+	std::abort();
+}
 
 char const* const oAssertion::c_asAssertionTypeLabel[2] = {"Assertion", "Warning"};
 

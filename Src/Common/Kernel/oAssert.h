@@ -4,11 +4,32 @@
 // assertion shows "A fatal error occurred" (titled "Fatal error") through the
 // failure function, and its trigger then ends the process with status 1000.
 
-#include "Kernel/oStr.h"
-
 #include <cstdint>
 
+template <class T> class oCTStr;
 class oCAssertParam;
+
+// --- development assertions ---------------------------------------------------------
+//
+// oASSERT(condition) checks an invariant of the engine's own making (an index
+// within its vector, a node taken out of the list it is in, a task set's
+// pending count). It is on in Debug and sanitizer builds (TARN_DEV_ASSERTS)
+// and compiled out of Release, where the condition is not even evaluated, so
+// the shipped program keeps none. Outside input (files, saves, settings,
+// user text) is never checked this way: it gets a false result in every build.
+//
+// A failure prints the condition and its place to standard error and aborts
+// at once, without the failure machinery below: the broken invariant may be
+// in the very containers and strings that machinery uses.
+#if !defined(NDEBUG) || defined(TARN_DEV_ASSERTS)
+#define oDEV_ASSERTS 1
+#define oASSERT(condition) ((condition) ? void(0) : _oDevAssertFailed(#condition, __FILE__, __LINE__))
+#else
+#define oDEV_ASSERTS 0
+#define oASSERT(condition) ((void)sizeof(!(condition)))
+#endif
+
+[[noreturn]] void _oDevAssertFailed(char const* condition, char const* file, int line);
 
 namespace oAssertion
 {

@@ -19,6 +19,7 @@
 // relocated, but ListOf then answers its old place.
 
 #include "Kernel/oAlloc.h"
+#include "Kernel/oAssert.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +48,8 @@ inline T* oListOwnerOf(Base* base)
 template <class T>
 inline void oListUnlink(T& node, T*& head, T*& tail, T* T::*previous, T* T::*next)
 {
+	oASSERT((node.*previous ? (node.*previous)->*next : head) == &node);
+	oASSERT((node.*next ? (node.*next)->*previous : tail) == &node);
 	if (node.*previous)
 		(node.*previous)->*next = node.*next;
 	else
@@ -109,6 +112,8 @@ public:
 	unsigned _Insert(T* object, T* before = oListEnd<T>())
 	{
 		oCNode& node = _Node(object);
+		oASSERT(!node.m_pList);
+		oASSERT(before == oListEnd<T>() || before == nullptr || _Node(before).m_pList == this);
 		if (before == oListEnd<T>() || before == nullptr)
 		{
 			node.m_pNext = oListEnd<T>();
@@ -140,6 +145,7 @@ public:
 	unsigned Remove(T* object)
 	{
 		oCNode& node = _Node(object);
+		oASSERT(node.m_pList == this);
 		if (node.m_pPrev)
 			_Node(node.m_pPrev).m_pNext = node.m_pNext;
 		else
@@ -198,6 +204,7 @@ public:
 	// The i-th object from the front; i must be below the length.
 	T* GetIndexedObject(unsigned i) const
 	{
+		oASSERT(i < m_uLength);
 		T* p = m_pFirst;
 		while (i--)
 			p = _Node(p).m_pNext;
@@ -313,6 +320,7 @@ public:
 
 	void PushFirst(oCTinyNodeBase* node)
 	{
+		oASSERT(!node->IsLinked());
 		node->m_pNext = m_pHead;
 		m_pHead = node;
 	}
@@ -492,6 +500,7 @@ private:
 
 	void _Destroy(oCElement* node)
 	{
+		oASSERT(m_uLength != 0 && node != oListEnd<oCElement>());
 		if (node->m_pPrev)
 			node->m_pPrev->m_pNext = node->m_pNext;
 		else

@@ -16,6 +16,8 @@
 #include <cwchar>
 #include <type_traits>
 
+#include "Kernel/oAssert.h"
+
 template <class T> class oCTString;
 template <class T> class oCTSz;
 class oCBasicAllocator;
@@ -106,9 +108,13 @@ public:
 	constexpr T const* GetPtr() const { return m_pText; }
 	constexpr T const* Sz() const { return m_pText; }
 	constexpr T GetFirst() const { return m_pText[0]; }
-	constexpr T GetLast() const { return m_pText[GetLength() - 1]; }
-	constexpr T GetAt(uint32_t i) const { return m_pText[i]; }
-	constexpr T operator[](uint32_t i) const { return m_pText[i]; }
+	constexpr T GetLast() const { return (*this)[GetLength() - 1]; }
+	constexpr T GetAt(uint32_t i) const { return (*this)[i]; }
+	constexpr T operator[](uint32_t i) const
+	{
+		oASSERT(i < GetLength());
+		return m_pText[i];
+	}
 	constexpr T const* begin() const { return m_pText; }
 	constexpr T const* end() const { return m_pText + GetLength(); }
 	constexpr bool IsConst() const { return (m_uWord & c_uStrConstFlag) != 0; }

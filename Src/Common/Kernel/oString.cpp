@@ -246,6 +246,7 @@ template <class T> void oCTString<T>::_AddCharSlow(T ch)
 template <class T> void oCTString<T>::AddRange(Base const& v, uint32_t start, uint32_t count)
 {
 	if (count == 0) return;
+	oASSERT(start <= v.GetLength() && count <= v.GetLength() - start);
 	count = _Room(count);
 	if (count == 0) return;
 	T const* src = v.GetPtr() + start;
@@ -428,6 +429,7 @@ template <class T> void oCTString<T>::RemoveRange(uint32_t start, uint32_t count
 		Clear();
 		return;
 	}
+	oASSERT(start <= length - count);
 	T* p = UnConstBufferIfNeeded();
 	memmove(p + start, p + start + count, (length - start - count) * sizeof(T));
 	_SetLength(length - count);

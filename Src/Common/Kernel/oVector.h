@@ -13,6 +13,7 @@
 // such objects by pointer).
 
 #include "Kernel/oAlloc.h"
+#include "Kernel/oAssert.h"
 
 #include <cstring>
 #include <new>
@@ -115,7 +116,11 @@ public:
 	unsigned GetLength() const { return m_uLength; }
 	bool IsEmpty() const { return m_uLength == 0; }
 	T* GetData() const { return m_pData; }
-	T& operator[](unsigned i) const { return m_pData[i]; }
+	T& operator[](unsigned i) const
+	{
+		oASSERT(i < m_uLength);
+		return m_pData[i];
+	}
 	T* begin() const { return m_pData; }
 	T* end() const { return m_pData + m_uLength; }
 
@@ -185,7 +190,8 @@ private:
 // The growable array. Align 0 is the element type's natural alignment, any
 // other value the alignment of the element block. Capacity is at least 8 once
 // allocated and doubles; the block is reallocated on shrinking only when the
-// new capacity is at most half the old one. Indexes and counts are unchecked.
+// new capacity is at most half the old one. Indexes and counts are checked by
+// development asserts only.
 // See the note at the top of this file on bytewise relocation.
 template <class T, class Alloc = oCBasicAllocator, unsigned Align = 0>
 class oCTVector
@@ -227,12 +233,20 @@ public:
 	bool IsEmpty() const { return m_uLength == 0; }
 	T* GetData() { return m_pData; }
 	T const* GetData() const { return m_pData; }
-	T& operator[](unsigned i) { return m_pData[i]; }
-	T const& operator[](unsigned i) const { return m_pData[i]; }
-	T& GetFirst() { return m_pData[0]; }
-	T const& GetFirst() const { return m_pData[0]; }
-	T& GetLast() { return m_pData[m_uLength - 1]; }
-	T const& GetLast() const { return m_pData[m_uLength - 1]; }
+	T& operator[](unsigned i)
+	{
+		oASSERT(i < m_uLength);
+		return m_pData[i];
+	}
+	T const& operator[](unsigned i) const
+	{
+		oASSERT(i < m_uLength);
+		return m_pData[i];
+	}
+	T& GetFirst() { return (*this)[0]; }
+	T const& GetFirst() const { return (*this)[0]; }
+	T& GetLast() { return (*this)[m_uLength - 1]; }
+	T const& GetLast() const { return (*this)[m_uLength - 1]; }
 	T* begin() { return m_pData; }
 	T* end() { return m_pData + m_uLength; }
 	T const* begin() const { return m_pData; }
@@ -429,6 +443,7 @@ public:
 	{
 		if (count == 0)
 			return;
+		oASSERT(i <= m_uLength && count <= m_uLength - i);
 		_Destroy(i, count);
 		unsigned const tail = m_uLength - i - count;
 		if (tail)
@@ -554,6 +569,7 @@ private:
 	T* _OpenGap(unsigned i, unsigned count)
 	{
 		unsigned const old = m_uLength;
+		oASSERT(i <= old);
 		if (count > 0xFFFFFFFFu - old)
 			oOutOfMemory(size_t(old) + count); // the 32-bit length would wrap
 		_Grow(old + count);

@@ -1,6 +1,7 @@
 #include "Threading/oTaskScheduler.h"
 
 #include "Kernel/oAlloc.h"
+#include "Kernel/oAssert.h"
 #include "Kernel/oGlobalFunction.h"
 
 
@@ -90,6 +91,7 @@ bool oCTaskScheduler::Initialize()
 
 void oCTaskScheduler::AddTaskSetToPipe(oITaskSet& set)
 {
+	oASSERT(set.IsFinished()); // a set still in flight would have its count overwritten
 	unsigned int const size = set.m_uSetSize;
 	if (size == 0)
 	{
@@ -130,7 +132,9 @@ bool oCTaskScheduler::_ExecuteAvailableTask(unsigned int threadIndex)
 	oITaskSet* const set = subTask->m_pTaskSet;
 	set->ExecuteRange(oCTaskSetPartition{subTask->m_uStart, subTask->m_uEnd}, threadIndex);
 	oDelete(subTask);
-	oAtomic::Decrement(set->m_uPending); // the last access to the set: its waiter may now destroy it
+	// The last access to the set: its waiter may now destroy it.
+	unsigned int const left = oAtomic::Decrement(set->m_uPending);
+	oASSERT(left != ~0u); // more sub-ranges finished than were queued
 	return true;
 }
 
