@@ -2,7 +2,9 @@
 #include "Kernel/oColor.h"
 #include "Kernel/oConsole.h"
 #include "Kernel/oPlatform.h"
+#include "Kernel/oList.h"
 #include "Kernel/oStr.h"
+#include "Kernel/oVector.h"
 
 #include <gtest/gtest.h>
 
@@ -271,3 +273,40 @@ TEST(ConsoleAssert, HandlerOrder)
 	b.Unregister();
 	EXPECT_EQ(nullptr, g_lAssertionHandlers.GetFirst());
 }
+
+#if oDEV_ASSERTS
+// Development asserts stop the process at a broken invariant, naming it.
+TEST(ConsoleAssert, DevelopmentAssertsStopAtBrokenInvariants)
+{
+	struct oSListed : oCTNodeListNode<oSListed>
+	{
+	};
+	struct Case
+	{
+		void (*m_pBreak)();
+		char const* m_szCondition;
+	} const cases[] = {
+		{[] {
+			 oCTVector<int> v;
+			 v.Add();
+			 (void)v[1]; // one past the end
+		 },
+			"i < m_uLength"},
+		{[] {
+			 oCTVector<int> v;
+			 v.RemoveLast(); // nothing to remove
+		 },
+			"i <= m_uLength"},
+		{[] { (void)oCTStrLiteral<char>("ab")[2]; }, "i < GetLength"}, // the terminator is not part of a view
+		{[] {
+			 oCTNodeList<oSListed> list, other;
+			 oSListed node;
+			 other.InsertLast(&node);
+			 list.Remove(&node); // not this list's
+		 },
+			"node.m_pList == this"},
+	};
+	for (Case const& c : cases)
+		EXPECT_DEATH(c.m_pBreak(), c.m_szCondition);
+}
+#endif
