@@ -5,6 +5,7 @@
 #include "Basis/oGameIcons.h"
 #include "Kernel/oGlobalFunction.h"
 #include "Math/oImRenderer.h"
+#include "Reflection/oMetaCollection.h"
 #include "Reflection/oRegisterMember.h"
 
 // --- oCDebugDrawFlag ------------------------------------------------------------------
