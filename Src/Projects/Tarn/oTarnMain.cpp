@@ -8,7 +8,7 @@
 
 #include "Kernel/oApplication.h"
 #include "Kernel/oEngineShell.h"
-#include "Kernel/oInputShell.h"
+#include "Input/oInputModule.h"
 #include "Kernel/oMac.h"
 
 namespace
