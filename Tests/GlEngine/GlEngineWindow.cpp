@@ -4,7 +4,6 @@
 #include "GlEngine/oGlEngine.h"
 #include "GlEngine/oGlRenderWindow.h"
 #include "Kernel/oApplication.h"
-#include "Kernel/oInputShell.h"
 #include "Kernel/oMac.h"
 #include "Kernel/oMacWindow.h"
 #include "Kernel/oPlatform.h"
@@ -180,9 +179,13 @@ TEST_F(PlatformWindowTest, MotionReachesTheRenderWindowInPixels)
 	EXPECT_EQ(m_pWindow->GetMouseX(), 5000);
 }
 
+int g_iPlatformTestWheel = 0;
+void PlatformTestWheel(int step) { g_iPlatformTestWheel = step; }
+
 TEST_F(PlatformWindowTest, WheelBecomesOneStep)
 {
-	oCInputModule input;
+	oMac::oTMouseWheelPf const previous = oMac::GetMouseWheelPf();
+	oMac::SetMouseWheelPf(&PlatformTestWheel);
 	struct Wheel
 	{
 		int x, y;
@@ -191,11 +194,11 @@ TEST_F(PlatformWindowTest, WheelBecomesOneStep)
 	};
 	Wheel const table[] = {
 		{0, 3, SDL_MOUSEWHEEL_NORMAL, 1}, {0, -2, SDL_MOUSEWHEEL_NORMAL, -1}, {0, 1, SDL_MOUSEWHEEL_FLIPPED, -1},
-		{0, -1, SDL_MOUSEWHEEL_FLIPPED, 1}, {4, 0, SDL_MOUSEWHEEL_NORMAL, 7}, // horizontal only: unchanged
+		{0, -1, SDL_MOUSEWHEEL_FLIPPED, 1}, {4, 0, SDL_MOUSEWHEEL_NORMAL, 7}, // horizontal only: no step
 	};
 	for (Wheel const& w : table)
 	{
-		input._SetMouseWheel(7);
+		g_iPlatformTestWheel = 7;
 		SDL_Event e;
 		SDL_zero(e);
 		e.type = SDL_MOUSEWHEEL;
@@ -205,8 +208,9 @@ TEST_F(PlatformWindowTest, WheelBecomesOneStep)
 		e.wheel.direction = w.direction;
 		ASSERT_EQ(SDL_PushEvent(&e), 1);
 		oMac::PeekTranslateDispatchMessage();
-		EXPECT_EQ(input.GetMouseWheel(), w.expected) << w.x << "," << w.y;
+		EXPECT_EQ(g_iPlatformTestWheel, w.expected) << w.x << "," << w.y;
 	}
+	oMac::SetMouseWheelPf(previous);
 }
 
 TEST_F(PlatformWindowTest, FocusResizeAndMinimise)

@@ -1,0 +1,4 @@
+target_sources(TestInput PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/InputModule.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/InputKeyActions.cpp
+)
