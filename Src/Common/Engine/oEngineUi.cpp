@@ -186,7 +186,7 @@ void oIGame::PostModuleInitialization()
 	oCUIDesktop* desktop = GetDesktop();
 	if (desktop == nullptr)
 		return;
-	m_pGameUiDesktop = new oCGameUiDesktop;
+	m_pGameUiDesktop = oNew<oCGameUiDesktop>();
 	desktop->AddChild(*m_pGameUiDesktop);
 	m_pGameUiDesktop->FitToParent(true, 0);
 }
