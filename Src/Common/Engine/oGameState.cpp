@@ -11,6 +11,9 @@ oREGISTER_CLASS(oIGameState)
 	void oIGameState::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetIcon(oCTStrLiteral<char>("Editor/Icon/state.png"));
+	// Abstract on the metaclass only: the class marker would make every state
+	// class abstract with it.
+	meta.AddFlags(oSMetaFlags::Abstract);
 }
 
 namespace

@@ -35,7 +35,6 @@ struct oSTime;
 class oIGameState
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oIGameState, 0x0000169E)
-		oREFLECTED_ABSTRACT
 
 		public : oIGameState() = default;
 	virtual ~oIGameState();
