@@ -113,6 +113,7 @@ std::string oTestEngineFolder(char const* name)
 
 void oTestEngineWriteFile(std::string const& path, std::string const& text)
 {
+	std::filesystem::create_directories(std::filesystem::path(path).parent_path());
 	std::ofstream file(path, std::ios::binary | std::ios::trunc);
 	file << text;
 }
