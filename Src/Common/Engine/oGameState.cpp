@@ -36,6 +36,15 @@ oIGameState::~oIGameState()
 	// that it never reaches a dead list.
 	while (oCGameStateInputKeyAction* action = m_oKeyActions.GetFirst())
 		m_oKeyActions.Remove(action);
+	if (m_pPendingChild)
+		oDestroyGameState(*m_pPendingChild);
+}
+
+void oIGameState::AskPushChildState(oIGameState& state)
+{
+	if (m_pPendingChild && m_pPendingChild != &state)
+		oDestroyGameState(*m_pPendingChild);
+	m_pPendingChild = &state;
 }
 
 void oIGameState::OnEnter(oSTime const&) { _AddKeyActions(); }
