@@ -1,53 +1,14 @@
 #pragma once
-// The least of the engine and the engine application: the engine's stop flag
-// and main step, an OpenGL engine that opens the main render window and
-// clears it every frame, and the application that binds one engine. The
-// engine module's oIEngine / oCEngineApplication and the GL back end's
-// oGlEngine grow from here.
+// oGlEngine: the concrete engine over OpenGL. It opens the main render
+// window when graphics start (from the engine's start options, with the main
+// window title), initialises the modules that wait for graphics, and each
+// frame pumps the platform events, applies "VSync", makes the main window
+// current, runs the engine's frame work and then draws and presents the main
+// window (for now: cleared to the clear colour).
 
-#include "Kernel/oApplication.h"
-#include "Kernel/oSingleton.h"
-#include "Kernel/oStr.h"
-#include "Kernel/oString.h"
+#include "Engine/oIEngine.h"
 
-class oIRenderWindow;
 class oCGlRenderWindow;
-
-class oIEngine : public oCTSingleton<oIEngine>
-{
-public:
-	oIEngine();
-	virtual ~oIEngine();
-	oIEngine(oIEngine const&) = delete;
-	oIEngine& operator=(oIEngine const&) = delete;
-
-	// Engine start and stop, run by the application's hook.
-	virtual bool InitializeModules() { return true; }
-	virtual void ShutDownModules() {}
-	// One frame; a false answer of the implementation stops the engine.
-	void MainStep();
-	virtual bool MainStepImplementation() = 0;
-
-	// Raises the stop flag: MustTerminate answers true from the next check.
-	virtual void ForceShutDownOnBruteExit(bool brute);
-	bool MustTerminate() const { return m_bMustTerminate; }
-	bool IsForcedToShutDown() const { return m_bForcedShutDown; }
-
-	void SetMainWindowTitle(oCTStr<char> const& title) { m_sMainWindowTitle = title; }
-	oCTStr<char> GetMainWindowTitle() const { return m_sMainWindowTitle; }
-	virtual oIRenderWindow* GetMainRenderWindow() const { return nullptr; }
-	unsigned int GetFrameCount() const { return m_uFrameCount; }
-	// The shortest frame in microseconds (0: no cap); an early frame waits.
-	void SetMinFramePeriod(long long microseconds) { m_iMinFramePeriod = microseconds; }
-
-protected:
-	long long m_iMinFramePeriod;
-	unsigned long long m_uLastFrameStart;
-	oCTString<char> m_sMainWindowTitle;
-	unsigned int m_uFrameCount;
-	bool m_bMustTerminate;
-	bool m_bForcedShutDown;
-};
 
 class oGlEngine : public oIEngine
 {
@@ -55,55 +16,31 @@ public:
 	oGlEngine();
 	~oGlEngine() override;
 
-	// Opens the main window (graphics initialisation).
-	bool InitializeModules() override;
-	void ShutDownModules() override;
-	// Pumps the platform events, then draws and presents the main window.
-	bool MainStepImplementation() override;
+	oIRenderWindow* AddRenderWindow(oCUIWindowMgr& uiManager, oCUInt2 const& size, bool fullScreen, oCTStr<char> const& title,
+		bool sizeable, bool visible) override;
+	void _RemoveRenderWindow(oIRenderWindow& window) override;
+
+	// Subscribes the engine's configuration handler and installs the
+	// window-focus query.
+	void OnInitializeMain() override;
+	void OnShutDownMain() override;
+	// The main window, then every module waiting for graphics. A window that
+	// cannot be opened stops the run with a message.
+	void OnInitializeGraphics() override;
+	// False when the engine must stop or the registered game stopped running.
+	bool MainStepImplementation(oSTime const& time) override;
+
 	// Makes the main window current and clears its default framebuffer to the
 	// clear colour; false without a current main window.
 	bool DrawMainWindow();
-	oIRenderWindow* GetMainRenderWindow() const override;
-	oCGlRenderWindow* GetMainGlRenderWindow() const { return m_pMainWindow; }
-
-	// Start options of the main window.
-	void SetStartOptions(unsigned int width, unsigned int height, bool fullScreen, bool sizeable);
+	oCGlRenderWindow* GetMainGlRenderWindow() const;
 	void SetClearColor(float r, float g, float b, float a);
+	// Opens a window (the main one when it is the first), appended to the list.
+	oCGlRenderWindow* _CreateRenderWindow(oCUInt2 const& size, bool fullScreen, oCTStr<char> const& title, bool sizeable);
 
 private:
-	oCGlRenderWindow* m_pMainWindow;
-	unsigned int m_uStartWidth;
-	unsigned int m_uStartHeight;
-	bool m_bStartFullscreen;
-	bool m_bStartSizeable;
+	void _OnGlConfigFileModified(oCConfigFile const& file);
+
 	float m_afClearColor[4];
-};
-
-// Application kinds: 0 oIApplication, 1 resource application, 2 engine
-// application. This shell is not a resource application (it does not derive
-// from oCResourceApplication), so it must not answer kind 1: code that checks
-// the kind casts to that class.
-class oCEngineApplication : public oIApplication
-{
-public:
-	oCEngineApplication(oIEngine& engine, oCTStr<char> const& resourceFolder);
-	~oCEngineApplication() override;
-
-	bool IsKind(unsigned int kind) const override { return kind == 2 || oIApplication::IsKind(kind); }
-	void SetName(oCTStr<char> const& name) override;
-	void Initialize() override;
-	void Run() override;
-	bool MustTerminate() const override;
-	void Terminate() override;
-
-	oIEngine& GrabEngine() { return m_oEngine; }
-	oCTStr<char> GetResourceFolder() const { return m_sResourceFolder; }
-
-	// Run by the application's start-up hook (priority 600).
-	void _Init();
-	void _Term();
-
-private:
-	oIEngine& m_oEngine;
-	oCTString<char> m_sResourceFolder;
+	unsigned int m_uAppliedVSync;
 };

@@ -1,18 +1,22 @@
 #pragma once
-// The least of the OpenGL render window: one application window with its
-// OpenGL view and context, the three shell callbacks it installs while the
-// window is open, its pixel size, mouse position and focus. The render module's
-// oIRenderWindow and the GL back end's oCGlRenderWindow grow from here.
+// oIRenderWindow: one window the engine renders into, seen without its
+// graphics API: pixel size, mouse position (this frame, the previous one and
+// the delta between them), focus, mouse capture, title and the UI desktop
+// drawn over it. oIRenderWindowMgr: the window list the engine keeps (the
+// first window is the main one). The OpenGL window (oCGlRenderWindow) derives
+// from oIRenderWindow in the GL back end.
 
-#include "Kernel/oMacWindow.h"
 #include "Kernel/oStr.h"
 #include "Kernel/oString.h"
+#include "Math/oVec.h"
 
 namespace oPlatform
 {
 	struct oCustomCursor;
 }
 struct oSNotifyProcessParam;
+class oCUIDesktop;
+class oCUIWindowMgr;
 
 class oIRenderWindow
 {
@@ -41,16 +45,27 @@ public:
 	virtual void DisplayProgress(oSNotifyProcessParam const& param);
 	virtual void Invalidate() {}
 
+	// The UI desktop drawn over the window (not owned; null when none).
+	oCUIDesktop* GetDesktop() const { return m_pDesktop; }
+	void _SetDesktop(oCUIDesktop* desktop) { m_pDesktop = desktop; }
+	void _ClearDesktop() { m_pDesktop = nullptr; }
+
 	// Stores the position (window pixels, y downwards); one beyond both the
 	// right and the bottom edge becomes the bottom-right corner.
 	void _SetMousePos(int x, int y);
+	void _SetMousePos(oCInt2 const& position) { _SetMousePos(position.m_iX, position.m_iY); }
 	int GetMouseX() const { return m_iMouseX; }
 	int GetMouseY() const { return m_iMouseY; }
+	oCInt2 GetMousePos() const { return oCInt2(m_iMouseX, m_iMouseY); }
+	oCInt2 const& GetMouseDelta() const { return m_oMouseDelta; }
+	// Once a frame: delta = position - previous position, previous = position.
+	void _UpdateMouseDelta();
 	void _GainFocus() { m_bFocused = true; }
 	void _LooseFocus() { m_bFocused = false; }
 	bool HasFocusFlag() const { return m_bFocused; }
 	unsigned int GetPixelWidth() const { return m_uPixelWidth; }
 	unsigned int GetPixelHeight() const { return m_uPixelHeight; }
+	oCUInt2 GetPixelSize() const { return oCUInt2(m_uPixelWidth, m_uPixelHeight); }
 	oCTStr<char> GetTitle() const { return m_sTitle; }
 	bool IsPresentable() const { return m_bPresentable; }
 	void SetPresentable(bool on) { m_bPresentable = on; }
@@ -61,70 +76,28 @@ protected:
 	unsigned int m_uPixelHeight;
 	int m_iMouseX;
 	int m_iMouseY;
+	oCInt2 m_oPrevMousePos;
+	oCInt2 m_oMouseDelta;
+	oCUIDesktop* m_pDesktop;
 	bool m_bPresentable;
 	bool m_bFocused;
 	bool m_bCaptureMouse;
 };
 
-class oCGlRenderWindow : public oIRenderWindow, public oIMacGlViewOwner
+// The window list of the engine: its slots come first in the engine's table.
+class oIRenderWindowMgr
 {
 public:
-	oCGlRenderWindow();
-	~oCGlRenderWindow() override;
+	virtual ~oIRenderWindowMgr() = default;
 
-	// Opens the window (a zero size becomes 90 % of the desktop, or all of it
-	// in full screen), its OpenGL context and the shell callbacks. False when
-	// no window or no OpenGL 3.2 core context can be had.
-	bool Create(unsigned int width, unsigned int height, bool fullScreen, bool sizeable);
-	void Close();
-	bool IsCreated() const { return m_oWindow.IsCreated(); }
-
-	// --- oIRenderWindow ------------------------------------------------------
-	void SetFocus() override {}
-	bool IsFocused() const override { return IsActive(); }
-	void SetTitle(oCTStr<char> const& title) override;
-	bool Render() override { return IsCurrent(); }
-	// Both do nothing once the engine is stopping or the window is not
-	// presentable, so a quit never swaps a half-destroyed frame.
-	void Flush() override;
-	void SwapBuffer() override;
-	void SetCurrent() override;
-	bool IsCurrent() const override;
-	void* GetSystemHandle() const override { return m_oWindow.GetSdlWindow(); }
-	void* GetSystemContextHandle() const override { return m_oView.GetContext(); }
-	void SetDefaultCustomCursor(oPlatform::oCustomCursor* cursor) override { m_oView.SetDefaultCustomCursor(cursor); }
-	void Invalidate() override {}
-
-	// --- what the view asks of it --------------------------------------------
-	void OnResize(unsigned int width, unsigned int height) override;
-	void WillMiniaturize() override { m_bMiniaturized = true; }
-	void DidDeminiaturize() override { m_bMiniaturized = false; }
-	void DoMiniaturize() override;
-	bool IsFullscreen() const override { return m_bFullscreen; }
-	unsigned int GetPixelWidth() const override { return m_uPixelWidth; }
-	unsigned int GetPixelHeight() const override { return m_uPixelHeight; }
-	void _SetMousePos(int x, int y) override { oIRenderWindow::_SetMousePos(x, y); }
-
-	void SetVSync(unsigned int interval) { m_oView.SetVSync(int(interval)); }
-	// The application's activation: stores it and gains or loses focus.
-	void SetAppActive(bool active);
-	bool IsActive() const { return m_bAppActive && !m_bMiniaturized; }
-	bool IsMiniaturized() const { return m_bMiniaturized; }
-	oCMacGlView& GrabView() { return m_oView; }
-
-	static oCGlRenderWindow* GetCurrent() { return ms_pCurrent; }
-
-private:
-	static bool _ShutDownPf();
-	static void _SetAppActivePf(bool active);
-	static void _HandleInputEventPf(void* event);
-
-	oCMacWindow m_oWindow;
-	oCMacGlView m_oView;
-	bool m_bFullscreen;
-	bool m_bMiniaturized;
-	bool m_bAppActive;
-	bool m_bContextInitialized;
-
-	static oCGlRenderWindow* ms_pCurrent;
+	// Creates a window (size, full screen, title, sizeable, visible) with the
+	// given UI manager's desktop and appends it to the list; null on failure.
+	virtual oIRenderWindow* AddRenderWindow(oCUIWindowMgr& uiManager, oCUInt2 const& size, bool fullScreen, oCTStr<char> const& title,
+		bool sizeable, bool visible) = 0;
+	virtual void RemoveRenderWindow(oIRenderWindow& window) = 0;
+	// Always deferred to the end of the frame's UI injection.
+	virtual void AsyncRemoveRenderWindow(oIRenderWindow& window) = 0;
+	virtual unsigned int GetRenderWindowCount() const = 0;
+	virtual oIRenderWindow* GetFirstRenderWindow() const = 0;
+	virtual oIRenderWindow* FindRenderWindowFromDesktop(oCUIDesktop& desktop) const = 0;
 };

@@ -6,8 +6,9 @@
 // and PreReturn. Every quit request, the window's close button included,
 // goes through the engine's stop flag, so the program always leaves here.
 
+#include "Engine/oEngineApplication.h"
+#include "GlEngine/oGlEngine.h"
 #include "Kernel/oApplication.h"
-#include "Kernel/oEngineShell.h"
 #include "Input/oInputModule.h"
 #include "Kernel/oMac.h"
 
@@ -15,7 +16,9 @@ namespace
 {
 	oGlEngine g_oTarnEngine;
 	oCInputModule g_oTarnInputsModule;
-	oCEngineApplication g_oTarnApplication(g_oTarnEngine, oCTStrLiteral<char>("TarnResources/"));
+	// No game class exists yet: ids 0 and 0 find none, and the engine runs
+	// without a game.
+	oCEngineApplication g_oTarnApplication(g_oTarnEngine, 0, 0, oCTStrLiteral<char>("TarnResources/"));
 }
 
 int main(int argc, char** argv)
