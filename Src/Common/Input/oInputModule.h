@@ -228,6 +228,9 @@ private:
 
 	bool _AnyPressed(unsigned first, unsigned last) const;
 	void _UpdateKeys(oSTime const& time, bool focus);
+	// Whether the key's events since the last step make it down; keeps only
+	// the held bit.
+	bool _TakeKeyEvents(unsigned key);
 	void _ApplyMasking(oCInputKeyAction& action);
 	void _UndoMasking(oCInputKeyAction& action);
 	static void _ShellMouseWheel(int step);
