@@ -3,6 +3,7 @@
 # state stack.
 target_sources(Engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oEngineApplication.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEngineMain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEngineUi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGameState.cpp

@@ -124,3 +124,8 @@ void oIGame::OnIncomingMessage(oIIncomingNetworkMessage& message)
 	if (oIGameState* top = m_oStateStack.GetTop())
 		top->OnIncomingMessage(message);
 }
+
+void oIGame::LoadConfigAndRpcIdentify(oCCommandLine const&, bool)
+{
+	// The default profile comes with the local game info manager.
+}

@@ -27,7 +27,13 @@ namespace
 
 // --- state ---------------------------------------------------------------------------
 
-oIGameState::~oIGameState() {}
+oIGameState::~oIGameState()
+{
+	// Actions normally go before their state; one left behind is unlinked so
+	// that it never reaches a dead list.
+	while (oCGameStateInputKeyAction* action = m_oKeyActions.GetFirst())
+		m_oKeyActions.Remove(action);
+}
 
 void oIGameState::OnEnter(oSTime const&) { _AddKeyActions(); }
 

@@ -20,6 +20,7 @@
 //
 // Everything runs on the main thread.
 
+#include "Engine/oGameStateInputKeyAction.h"
 #include "Kernel/oList.h"
 #include "Math/oInterval.h"
 #include "Reflection/oRegisterClass.h"
@@ -28,7 +29,6 @@ class oIGame;
 class oCGameStateStack;
 class oCUIWindowMgr;
 class oCUIDesktop;
-class oCGameStateInputKeyAction;
 class oIIncomingNetworkMessage;
 struct oSTime;
 
@@ -96,6 +96,9 @@ class oIGameState
 	void SetCursorWish(oCTriBool wish) { m_oCursorWish = wish; }
 	oCTriBool GetCursorWish() const { return m_oCursorWish; }
 
+	// The state's own key actions (each links itself in while it exists).
+	oCGameStateInputKeyAction::oCList& GrabKeyActions() { return m_oKeyActions; }
+
 	// Used by the stack.
 	void SetChildState(oIGameState* child) { m_pChild = child; }
 	void _SetParentState(oIGameState* parent) { m_pParent = parent; }
@@ -120,6 +123,7 @@ private:
 	bool m_bHasFocus = false;
 	int m_iSavedCursorMode = 1;
 	oCTriBool m_oCursorWish;
+	oCGameStateInputKeyAction::oCList m_oKeyActions;
 };
 
 class oCGameStateStack

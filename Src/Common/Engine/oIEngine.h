@@ -26,18 +26,18 @@
 // Everything runs on the main thread.
 
 #include "EngineModule/oIEngineModule.h"
+#include "Input/oInputKeyAction.h"
 #include "Kernel/oSingleton.h"
 #include "Kernel/oStr.h"
 #include "Kernel/oString.h"
 #include "Kernel/oVector.h"
 #include "Reflection/oRegisterClass.h"
 #include "Render/oRenderWindow.h"
+#include "Ui/o2dWatermark.h"
 
 class oIGame;
 class oCUIWindowMgr;
 class oCUIDesktop;
-class oCInputKeyAction;
-class oC2dWatermark;
 struct oSTime;
 
 // Where the engine reads the time and waits.
@@ -145,6 +145,8 @@ class oIEngine : public oIRenderWindowMgr, public oCTSingleton<oIEngine>
 	static void ShutDown();
 	oCConfigFileSignal& GrabConfigChangedSignal() { return m_oConfigChanged; }
 	oCUIWindowMgr* GetUIWindowMgr() const { return m_pUIWindowMgr; }
+	oC2dWatermark const& GetWatermark(unsigned int index) const { return m_aWatermarks[index]; }
+	oCInputKeyAction& GrabScreenShotKeyAction() { return m_oScreenShotKeyAction; }
 	// The UI window manager holds a modal window.
 	bool HasTopModalWindow() const;
 
@@ -219,10 +221,8 @@ protected:
 	bool m_bScreenShotAndUploadRequest = false;
 	oCConfigFileSignal m_oConfigChanged;
 	oCTString<char> m_sMainWindowTitle;
-	// Built with the input and UI modules (held by pointer so that this
-	// header needs neither).
-	oCInputKeyAction* m_pScreenShotKeyAction = nullptr;
-	oC2dWatermark* m_apWatermarks[2] = {nullptr, nullptr};
+	oCInputKeyAction m_oScreenShotKeyAction;
+	oC2dWatermark m_aWatermarks[2];
 	oIEngineClock* m_pClock;
 	oTStepObserver m_pStepObserver = nullptr;
 	void* m_pStepObserverData = nullptr;

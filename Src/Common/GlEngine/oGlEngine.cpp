@@ -5,6 +5,7 @@
 #include "Kernel/oMac.h"
 #include "Kernel/oPlatform.h"
 #include "Render/oRenderSettings.h"
+#include "Ui/oUIWindowMgr.h"
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
@@ -43,13 +44,22 @@ oCGlRenderWindow* oGlEngine::_CreateRenderWindow(oCUInt2 const& size, bool fullS
 	return window;
 }
 
-oIRenderWindow* oGlEngine::AddRenderWindow(oCUIWindowMgr&, oCUInt2 const& size, bool fullScreen, oCTStr<char> const& title,
+oIRenderWindow* oGlEngine::AddRenderWindow(oCUIWindowMgr& uiManager, oCUInt2 const& size, bool fullScreen, oCTStr<char> const& title,
 	bool sizeable, bool)
 {
-	return _CreateRenderWindow(size, fullScreen, title, sizeable);
+	oCGlRenderWindow* window = _CreateRenderWindow(size, fullScreen, title, sizeable);
+	if (window)
+		window->_SetDesktop(uiManager._AddDesktop(window, title));
+	return window;
 }
 
-void oGlEngine::_RemoveRenderWindow(oIRenderWindow& window) { delete static_cast<oCGlRenderWindow*>(&window); }
+void oGlEngine::_RemoveRenderWindow(oIRenderWindow& window)
+{
+	if (window.GetDesktop() && m_pUIWindowMgr)
+		m_pUIWindowMgr->_RemoveDesktop(*window.GetDesktop());
+	window._ClearDesktop();
+	delete static_cast<oCGlRenderWindow*>(&window);
+}
 
 void oGlEngine::OnInitializeMain()
 {
@@ -75,7 +85,11 @@ void oGlEngine::_OnGlConfigFileModified(oCConfigFile const&)
 
 void oGlEngine::OnInitializeGraphics()
 {
-	if (m_pMainRenderWindow == nullptr && !_CreateRenderWindow(m_oStartSize, m_bStartFullScreen, m_sMainWindowTitle, true))
+	if (m_pMainRenderWindow == nullptr && m_pUIWindowMgr)
+		AddRenderWindow(*m_pUIWindowMgr, m_oStartSize, m_bStartFullScreen, m_sMainWindowTitle, true, true);
+	else if (m_pMainRenderWindow == nullptr)
+		_CreateRenderWindow(m_oStartSize, m_bStartFullScreen, m_sMainWindowTitle, true);
+	if (m_pMainRenderWindow == nullptr)
 	{
 		oPlatform::MessageBoxOk("A fatal error occurred", "Fatal error");
 		ForceShutDownOnBruteExit(false);

@@ -8,8 +8,8 @@
 
 #include "Engine/oEngineApplication.h"
 #include "GlEngine/oGlEngine.h"
-#include "Kernel/oApplication.h"
 #include "Input/oInputModule.h"
+#include "Kernel/oApplication.h"
 #include "Kernel/oMac.h"
 
 namespace
