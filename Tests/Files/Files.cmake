@@ -1,5 +1,4 @@
 target_sources(TestFiles PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/FilesTestUtil.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FilesOpen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FilesWhole.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FilesStream.cpp

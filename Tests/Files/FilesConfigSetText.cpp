@@ -1,15 +1,14 @@
-#include "Files/FilesTestUtil.h"
+#include "Support/TestFiles.h"
 #include "Files/oConfigFile.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-static std::string oConfigSetTestStr(oCTStr<char> const& s) { return std::string(s.GetPtr(), s.GetLength()); }
 
 TEST(FilesConfigSet, TextReadsAskTheFilesInOrder)
 {
-	oCFilesTempDir dir;
+	oCTestTempDir dir;
 	dir.Write("File.ini", "[Editor]\noCTexture = .dxt  ; own choice\n[Default]\nEmpty =\n");
 	dir.Write("Folder.ini", "[editor]\nOCTEXTURE = .bc7\nOnlyHere = \"quoted; text\"\n[Default]\noCMesh = .msh\n");
 	oCConfigFileSet set;
@@ -37,11 +36,11 @@ TEST(FilesConfigSet, TextReadsAskTheFilesInOrder)
 	{
 		oCTString<char> text("untouched");
 		EXPECT_EQ(c.m_bFound, set.ReadString(oCTStr<char>(c.m_szSection), oCTStr<char>(c.m_szKey), text)) << c.m_szSection << "/" << c.m_szKey;
-		EXPECT_EQ(c.m_szText, oConfigSetTestStr(text)) << c.m_szSection << "/" << c.m_szKey;
+		EXPECT_EQ(c.m_szText, oTestStr(text)) << c.m_szSection << "/" << c.m_szKey;
 	}
 
 	oCConfigFileSet none;
 	oCTString<char> text("untouched");
 	EXPECT_FALSE(none.ReadString(oCTStrLiteral<char>("Editor"), oCTStrLiteral<char>("oCTexture"), text));
-	EXPECT_EQ("untouched", oConfigSetTestStr(text));
+	EXPECT_EQ("untouched", oTestStr(text));
 }

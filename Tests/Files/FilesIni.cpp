@@ -1,4 +1,4 @@
-#include "Files/FilesTestUtil.h"
+#include "Support/TestFiles.h"
 #include "Files/oConfigFile.h"
 #include "Files/oIni.h"
 #include "Kernel/oColor.h"
@@ -43,7 +43,7 @@ namespace
 
 TEST(FilesIni, ReadSyntax)
 {
-	oCFilesTempDir dir;
+	oCTestTempDir dir;
 	std::string const file = dir.File("Engine.ini");
 	dir.Write("Engine.ini", c_szIniSample);
 
@@ -107,7 +107,7 @@ TEST(FilesIni, ReadSyntax)
 
 TEST(FilesIni, LineLengthLimit)
 {
-	oCFilesTempDir dir;
+	oCTestTempDir dir;
 	std::string const file = dir.File("long.ini");
 	std::string const fits(510 - 2, 'v'), tooLong(511 - 2, 'w');
 	dir.Write("long.ini", "[S]\nA=" + fits + "\nB=" + tooLong + "\nC=after\n");
@@ -124,7 +124,7 @@ TEST(FilesIni, LineLengthLimit)
 
 TEST(FilesIni, WriteGolden)
 {
-	oCFilesTempDir dir;
+	oCTestTempDir dir;
 	std::string const file = dir.File("w.ini");
 
 	// A new file: header and key line.
@@ -164,7 +164,7 @@ TEST(FilesIni, WriteGolden)
 
 TEST(FilesIni, WriteKeepsUntouchedAndCrlf)
 {
-	oCFilesTempDir dir;
+	oCTestTempDir dir;
 	std::string const file = dir.File("c.ini");
 	std::string const original = "  ; keep me\r\n[A]\r\n   x = 1\r\n\r\n\r\n[B]\r\ny=2\r\n";
 	dir.Write("c.ini", original);
@@ -189,7 +189,7 @@ TEST(FilesIni, WriteKeepsUntouchedAndCrlf)
 
 TEST(FilesIni, WriteCutsLongTexts)
 {
-	oCFilesTempDir dir;
+	oCTestTempDir dir;
 	std::string const file = dir.File("cut.ini");
 	std::string const value(600, 'q');
 	EXPECT_EQ(1, ini_puts("S", "K", value.c_str(), file.c_str()));
@@ -200,7 +200,7 @@ TEST(FilesIni, WriteCutsLongTexts)
 
 TEST(FilesIni, ConfigFile)
 {
-	oCFilesTempDir dir;
+	oCTestTempDir dir;
 	dir.Write("EngineSettings.ini",
 		"[Render]\n"
 		"MaxFps = 60\n"

@@ -1,4 +1,4 @@
-#include "Files/FilesTestUtil.h"
+#include "Support/TestFiles.h"
 #include "Files/oFileOpen.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +64,7 @@ TEST(FilesOpen, ModeTable)
 
 TEST(FilesOpen, OpenBehaviour)
 {
-	oCFilesTempDir dir;
+	oCTestTempDir dir;
 	std::string const path = dir.File("data.bin");
 	oFileHandle handle = nullptr;
 
@@ -117,7 +117,7 @@ TEST(FilesOpen, OpenBehaviour)
 
 TEST(FilesOpen, PathQueries)
 {
-	oCFilesTempDir dir;
+	oCTestTempDir dir;
 	std::string const path = dir.File("f.txt");
 	std::uint64_t size = 0;
 	std::int64_t time = 0;
@@ -143,7 +143,7 @@ TEST(FilesOpen, PathQueries)
 
 TEST(FilesOpen, CopyKeepsMetadata)
 {
-	oCFilesTempDir dir;
+	oCTestTempDir dir;
 	std::string const from = dir.File("from.bin"), to = dir.File("to.bin");
 	std::string data(300000, 'x');
 	data[12345] = 'y';
@@ -173,7 +173,7 @@ TEST(FilesOpen, CopyKeepsMetadata)
 
 TEST(FilesOpen, ReadTextLine)
 {
-	oCFilesTempDir dir;
+	oCTestTempDir dir;
 	std::string const path = dir.File("lines.txt");
 	dir.Write("lines.txt", "123456\n1234567\nab\r\n\nlast");
 	oFileHandle handle = nullptr;
@@ -218,7 +218,7 @@ TEST(FilesOpen, ReadTextLine)
 
 TEST(FilesOpen, ReplaceFileKeepsOldOnFailure)
 {
-	oCFilesTempDir dir;
+	oCTestTempDir dir;
 	std::string const path = dir.File("cfg.txt");
 	dir.Write("cfg.txt", "old");
 	chmod(path.c_str(), 0604);

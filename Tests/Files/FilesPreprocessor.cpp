@@ -1,4 +1,4 @@
-#include "Files/FilesTestUtil.h"
+#include "Support/TestFiles.h"
 #include "Files/oSourcePreprocessor.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // give false results or error lines, never a crash, and a successful INI
 // write must read back.
 
-#include "Files/FilesTestUtil.h"
+#include "Support/TestFiles.h"
 #include "Files/oIni.h"
 #include "Files/oSourcePreprocessor.h"
 
@@ -35,7 +35,7 @@ TEST(FilesRobust, RandomIniText)
 {
 	static char const* const tokens[] = {"[", "]", "Sec", "Key", "=", ":", ";", "#", "\"", "\\", " ", "\t", "\r", "\n", "\n", "\n", "a", "1", "\x01", "\xC3\xA9"};
 	static char const* const valueTokens[] = {"v", " ", "\"", ";", "#", "\\", "x", "=", ":"};
-	oCFilesTempDir dir;
+	oCTestTempDir dir;
 	std::string const file = dir.File("random.ini");
 	oSRobustRandom random{7};
 	for (int round = 0; round < 120; ++round)
@@ -64,7 +64,7 @@ TEST(FilesRobust, RandomShaderSources)
 {
 	static char const* const tokens[] = {"#", "if ", "ifdef ", "ifndef ", "elif ", "else", "endif", "define ", "undef ", "include \"", "\"",
 		"A", "B", "1", "==", "!=", ">=", "<", "||", "&&", "+", "-", "(", ")", "//", " ", "\t", "\n", "\n", "\r\n", "x;"};
-	oCFilesTempDir dir;
+	oCTestTempDir dir;
 	oSRobustRandom random{11};
 	oCTVector<oCTString<char>> directories;
 	directories.Add() = dir.Path().c_str();

@@ -1,4 +1,4 @@
-#include "Files/FilesTestUtil.h"
+#include "Support/TestFiles.h"
 #include "Files/oStream.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,7 @@
 
 TEST(FilesStream, FileTextLines)
 {
-	oCFilesTempDir dir;
+	oCTestTempDir dir;
 	dir.Write("t.txt", "ab\r\ncd\n\n" + std::string(20, 'x') + "\nlast");
 	oCFileTextStream stream;
 	EXPECT_FALSE(stream.OpenAsRead(oCTString<char>(dir.File("none").c_str())));
@@ -38,7 +38,7 @@ TEST(FilesStream, FileTextLines)
 
 TEST(FilesStream, FileTextWriteAndCopy)
 {
-	oCFilesTempDir dir;
+	oCTestTempDir dir;
 	oCTString<char> const path(dir.File("w.txt").c_str());
 	{
 		oCFileTextStream stream;
@@ -176,7 +176,7 @@ TEST(FilesStream, MemoryBinary)
 
 TEST(FilesStream, FileBinary)
 {
-	oCFilesTempDir dir;
+	oCTestTempDir dir;
 	oCTString<char> const path(dir.File("b.bin").c_str());
 	oCFileBinaryStream file;
 	EXPECT_EQ(~std::uint64_t(0), file.GetFileSize());

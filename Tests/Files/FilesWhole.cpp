@@ -1,4 +1,4 @@
-#include "Files/FilesTestUtil.h"
+#include "Support/TestFiles.h"
 #include "Files/oFile.h"
 #include "Files/oStream.h"
 
@@ -23,7 +23,7 @@ namespace
 
 TEST(FilesWhole, ReadAndWrite)
 {
-	oCFilesTempDir dir;
+	oCTestTempDir dir;
 	oCTString<char> const path(dir.File("a.txt").c_str());
 	oCTString<char> text("stale");
 	EXPECT_FALSE(oGetTextFileContent(path, text));
@@ -76,7 +76,7 @@ TEST(FilesWhole, ReadAndWrite)
 
 TEST(FilesWhole, InsertTextSection)
 {
-	oCFilesTempDir dir;
+	oCTestTempDir dir;
 	oCTString<char> const path(dir.File("doc.txt").c_str());
 	oCTStrLiteral<char> const begin("<<"), end(">>"), none("");
 
@@ -109,7 +109,7 @@ TEST(FilesWhole, InsertTextSection)
 
 TEST(FilesWhole, Directories)
 {
-	oCFilesTempDir dir;
+	oCTestTempDir dir;
 	std::string const root = dir.Path();
 	oCTString<char> const abc((root + "a/b/c/").c_str());
 	EXPECT_FALSE(oDirectoryExists(abc));
@@ -168,7 +168,7 @@ TEST(FilesWhole, Directories)
 
 TEST(FilesWhole, UnreadableDirectory)
 {
-	oCFilesTempDir dir;
+	oCTestTempDir dir;
 	std::string const root = dir.Path();
 	std::filesystem::create_directories(root + "x/y");
 	dir.Write("x/y/f.txt", "f");
@@ -186,7 +186,7 @@ TEST(FilesWhole, UnreadableDirectory)
 
 TEST(FilesWhole, DateChecker)
 {
-	oCFilesTempDir dir;
+	oCTestTempDir dir;
 	oCTString<char> const path(dir.File("watched.ini").c_str());
 	dir.Write("watched.ini", "1");
 	ASSERT_TRUE(oFile::SetFileLastModifTime(path, 5000));
@@ -249,4 +249,44 @@ TEST(FilesWhole, CsvAndOutputFiles)
 	oFile::SetCurrentUserSaveGameDirectoryProvider([] { return oCTString<char>("/saves/"); });
 	EXPECT_STREQ("/saves/", oFile::GetCurrentUserSaveGameDirectory().GetPtr());
 	oFile::SetCurrentUserSaveGameDirectoryProvider(nullptr);
+}
+
+TEST(FilesWhole, TextLinesWithTheirBounds)
+{
+	oCTestTempDir dir;
+	struct
+	{
+		char const* m_szText;
+		std::uint32_t m_uMaxLine;
+		std::uint64_t m_u64MaxBytes;
+		bool m_bResult;
+		char const* m_szLines; // the lines joined with '|'
+		char const* m_szProblem;
+		char const* m_szWhy;
+	} const cases[] = {
+		{"a\nbc\r\n\nd", 8, 64, true, "a|bc||d", "", "both line ends cut, an empty line kept, a last line without end"},
+		{"", 8, 64, true, "", "", "an empty file has no line"},
+		{"abc\n", 3, 4, true, "abc", "", "exactly at both bounds"},
+		{"abcd\n", 3, 64, false, "", "a line is longer than 3 characters", "a long line refuses the file"},
+		{"abc\r\n", 3, 4, false, "", "is larger than 4 bytes", "the size is checked before the lines"},
+	};
+	for (auto const& c : cases)
+	{
+		dir.Write("lines.txt", c.m_szText);
+		oCTVector<oCTString<char>> lines;
+		lines.Add() = "stale";
+		oCTString<char> problem("stale");
+		EXPECT_EQ(oGetTextFileLines(oCTStr<char>(dir.File("lines.txt").c_str()), lines, c.m_uMaxLine, c.m_u64MaxBytes, &problem), c.m_bResult)
+			<< c.m_szWhy;
+		std::string joined;
+		for (unsigned i = 0; i < lines.GetLength(); ++i)
+			joined += (i ? "|" : "") + oTestStr(lines[i]);
+		EXPECT_EQ(joined, c.m_szLines) << c.m_szWhy;
+		EXPECT_NE(oTestStr(problem).find(c.m_szProblem), std::string::npos) << oTestStr(problem) << ": " << c.m_szWhy;
+		EXPECT_EQ(problem.IsEmpty(), *c.m_szProblem == 0) << c.m_szWhy;
+	}
+	oCTVector<oCTString<char>> lines;
+	oCTString<char> problem;
+	EXPECT_FALSE(oGetTextFileLines(oCTStr<char>(dir.File("missing.txt").c_str()), lines, 8, 64, &problem));
+	EXPECT_TRUE(problem.IsEmpty()); // a file that cannot be read has no bound to name
 }

@@ -12,6 +12,7 @@
 #include <dlfcn.h>
 #include <png.h>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace
@@ -344,4 +345,22 @@ TEST(PlatformServices, BuildIdentity)
 	oBuild::SetCodeVersion(0);
 	oBuild::SetJobName(oCTStr<char>());
 	oBuild::SetJobNumber(0);
+}
+
+TEST(PlatformServices, SpawnedProcessesGetTheirArgumentsUninterpreted)
+{
+	oCTString<char> dir = oFilePath::GetTemporaryDirectory();
+	ASSERT_TRUE(dir.IsNotEmpty());
+	std::string const name = std::string(dir.GetPtr()) + "a b;\"c\"$(x)";
+	char const* argv[] = {"/usr/bin/touch", name.c_str(), nullptr};
+	int pid = 0;
+	EXPECT_TRUE(oPlatform::SpawnDetached(argv, &pid));
+	int status = 0;
+	EXPECT_EQ(waitpid(pid_t(pid), &status, 0), pid_t(pid));
+	EXPECT_EQ(access(name.c_str(), F_OK), 0); // one file of that very name: no shell split or expanded it
+	unlink(name.c_str());
+	rmdir(dir.GetPtr());
+	char const* missing[] = {"/nonexistent/program", nullptr};
+	EXPECT_FALSE(oPlatform::SpawnDetached(missing));
+	EXPECT_FALSE(oPlatform::SpawnDetached(nullptr));
 }

@@ -8,9 +8,8 @@ target_link_libraries(TestKernel PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,RuntimeTe
 
 target_sources(TestKernel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/RuntimeHooks.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RuntimeScheduler.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RuntimeArrayStep.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RuntimeSync.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RuntimeThread.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RuntimeTime.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RuntimeWaitingTicket.cpp
 )

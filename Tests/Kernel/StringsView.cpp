@@ -108,6 +108,32 @@ namespace
 		EXPECT_TRUE(StrViewT("ba").EndsWith('a'));
 	}
 
+	TEST(StringsView, ComparisonsWithoutCase)
+	{
+		struct
+		{
+			char const* m_szText;
+			char const* m_szOther;
+			bool m_bEquals, m_bStarts, m_bEnds;
+			char const* m_szWhy;
+		} const cases[] = {
+			{"Textures", "textures", true, true, true, "ASCII letters fold"},
+			{"ui/Icons/A.png", "UI/icons", false, true, false, "a start"},
+			{"ui/Icons/A.png", "a.PNG", false, false, true, "an end"},
+			{"abc", "abcd", false, false, false, "a longer text is never part of a shorter one"},
+			{"", "", true, true, true, "empty texts"},
+			{"\xC3\xA9", "\xC3\x89", false, false, false, "only ASCII letters fold, not UTF-8 ones"},
+			{"a[", "A{", false, false, false, "'[' and '{' are 32 apart but are no letters"},
+		};
+		for (auto const& c : cases)
+		{
+			StrViewT const text(c.m_szText), other(c.m_szOther);
+			EXPECT_EQ(text.EqualsInsensitive(other), c.m_bEquals) << c.m_szWhy;
+			EXPECT_EQ(text.StartsWithInsensitive(other), c.m_bStarts) << c.m_szWhy;
+			EXPECT_EQ(text.EndsWithInsensitive(other), c.m_bEnds) << c.m_szWhy;
+		}
+	}
+
 	TEST(StringsView, CopyTo)
 	{
 		char buffer[4] = {'x', 'x', 'x', 'x'};

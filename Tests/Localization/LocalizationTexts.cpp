@@ -11,8 +11,8 @@
 #include "Localization/oLocalTextCooking.h"
 #include "Reflection/oMetaClass.h"
 #include "Resource/oArchive.h"
+#include "Support/TestFiles.h"
 
-static std::string oTestLocStr(oCTStr<char> const& s) { return std::string(s.GetPtr(), s.GetLength()); }
 
 class oCLocalizationTestEnvironment : public ::testing::Environment
 {
@@ -39,7 +39,7 @@ class LocalizationTexts : public ::testing::Test
 protected:
 	void SetUp() override
 	{
-		m_sRoot = oTestLocStr(oFilePath::GetTemporaryDirectory());
+		m_sRoot = m_oDir.Path();
 		ASSERT_FALSE(m_sRoot.empty());
 		oCreateDirectory(oCTStr<char>((m_sRoot + "Texts/").c_str()), oSDirectoryCreate::AcceptExisting, true);
 		for (char const* name : {"Texts/Menu~GAM.csv", "Texts/NoRaw.csv", "EngineSettings.ini"})
@@ -67,10 +67,10 @@ protected:
 		g_oLibraryManager.ShutDown();
 		g_oArchiveManager.ShutDown();
 		oLocal::_ClearKinds();
-		oDeleteDirectory(oCTStr<char>(m_sRoot.c_str()));
 	}
 	std::string Cooked(char const* name) const { return m_sRoot + "_Cooking/Texts/" + name; }
 
+	oCTestTempDir m_oDir;
 	std::string m_sRoot;
 };
 
@@ -80,16 +80,16 @@ TEST_F(LocalizationTexts, RowsOfTheKindsLanguageWithFallbacksAndNullCells)
 	oCTResourcePtr<oCLocalText> text = oCLocalText::Request(oCResourceRef("Texts", "Menu~GAM.csv"), oCRscRequest::Default);
 	ASSERT_TRUE(text);
 	ASSERT_FALSE(text->IsDefaultLoaded());
-	EXPECT_EQ(oTestLocStr(text->GetKind()), "GAM");
+	EXPECT_EQ(oTestStr(text->GetKind()), "GAM");
 	EXPECT_EQ(text->GetCurrentLanguage(), oSLanguage::EN);
 	ASSERT_EQ(text->GetSentencesCount(), 6u);
-	EXPECT_EQ(oTestLocStr(text->GetSentence(1)), "Tarn, the game");
-	EXPECT_EQ(oTestLocStr(text->GetSentence(2)), "Raw fallback"); // empty cell: the raw text
-	EXPECT_EQ(oTestLocStr(text->GetSentence(3)), "");             // "<null>": empty on purpose
-	EXPECT_EQ(oTestLocStr(text->GetSentence(4)), "ONLY_ID");      // neither sentence nor raw: the ID
-	EXPECT_EQ(oTestLocStr(text->GetSentence(6)), "<no sentence, invalid sentence index>");
-	EXPECT_EQ(oTestLocStr(text->GetId(9)), "<no id, invalid sentence index>");
-	EXPECT_EQ(oTestLocStr(text->GetRaw(9)), "<no raw, invalid sentence index>");
+	EXPECT_EQ(oTestStr(text->GetSentence(1)), "Tarn, the game");
+	EXPECT_EQ(oTestStr(text->GetSentence(2)), "Raw fallback"); // empty cell: the raw text
+	EXPECT_EQ(oTestStr(text->GetSentence(3)), "");             // "<null>": empty on purpose
+	EXPECT_EQ(oTestStr(text->GetSentence(4)), "ONLY_ID");      // neither sentence nor raw: the ID
+	EXPECT_EQ(oTestStr(text->GetSentence(6)), "<no sentence, invalid sentence index>");
+	EXPECT_EQ(oTestStr(text->GetId(9)), "<no id, invalid sentence index>");
+	EXPECT_EQ(oTestStr(text->GetRaw(9)), "<no raw, invalid sentence index>");
 	EXPECT_EQ(text->FindIndexFromId(oCTStrLiteral<char>("TITLE")), 1u); // the first of two
 	EXPECT_EQ(text->FindIndexFromId(oCTStrLiteral<char>("title")), oCLocalText::c_uNoRow);
 	EXPECT_EQ(text->FindFirstIndexFromIdStartingWith(oCTStrLiteral<char>("NULL")), 3u);
@@ -97,14 +97,14 @@ TEST_F(LocalizationTexts, RowsOfTheKindsLanguageWithFallbacksAndNullCells)
 
 	oCTString<char> versions;
 	EXPECT_EQ(oCLocalText::GetKnownFileVersions(versions, ';', '='), 1u);
-	EXPECT_EQ(oTestLocStr(versions), "Menu~GAM.csv;=v3");
+	EXPECT_EQ(oTestStr(versions), "Menu~GAM.csv;=v3");
 
 	// The kind's language changes: the text reloads in French.
 	oLocal::AddKindAvailableLanguage(oCTStrLiteral<char>("GAM"), oSLanguage::FR);
 	oLocal::ChangeKindCurrentLanguage(oCTStrLiteral<char>("GAM"), oSLanguage::FR);
 	EXPECT_EQ(text->GetCurrentLanguage(), oSLanguage::FR);
-	EXPECT_EQ(oTestLocStr(text->GetSentence(1)), "Tarn le jeu");
-	EXPECT_EQ(oTestLocStr(text->GetSentence(3)), "Nul");
+	EXPECT_EQ(oTestStr(text->GetSentence(1)), "Tarn le jeu");
+	EXPECT_EQ(oTestStr(text->GetSentence(3)), "Nul");
 	text.Clear();
 }
 
@@ -114,11 +114,11 @@ TEST_F(LocalizationTexts, MissingLanguageShowsRawAndShortRawTablesStayInRange)
 	oLocal::AddKind(oLocal::SystemKindSymbol, oSLanguage::DE);
 	oCTResourcePtr<oCLocalText> text = oCLocalText::Request(oCResourceRef("Texts", "NoRaw.csv"), oCRscRequest::Default);
 	ASSERT_FALSE(text->IsDefaultLoaded());
-	EXPECT_EQ(oTestLocStr(text->GetKind()), "SYS");
+	EXPECT_EQ(oTestStr(text->GetKind()), "SYS");
 	EXPECT_EQ(text->GetCurrentLanguage(), oSLanguage::DE);
 	ASSERT_EQ(text->GetSentencesCount(), 3u);
-	EXPECT_EQ(oTestLocStr(text->GetSentence(0)), "A");
-	EXPECT_EQ(oTestLocStr(text->GetRaw(0)), ""); // no RAW column: an empty RAW table, padded
+	EXPECT_EQ(oTestStr(text->GetSentence(0)), "A");
+	EXPECT_EQ(oTestStr(text->GetRaw(0)), ""); // no RAW column: an empty RAW table, padded
 	text.Clear();
 	g_oLibraryManager.ForceFlushDynamicAndFileResources();
 
@@ -134,9 +134,9 @@ TEST_F(LocalizationTexts, MissingLanguageShowsRawAndShortRawTablesStayInRange)
 	text = oCLocalText::Request(oCResourceRef("Texts", "NoRaw.csv"), oCRscRequest::Default);
 	ASSERT_FALSE(text->IsDefaultLoaded());
 	ASSERT_EQ(text->GetSentencesCount(), 3u);
-	EXPECT_EQ(oTestLocStr(text->GetSentence(0)), "raw-a");
-	EXPECT_EQ(oTestLocStr(text->GetSentence(2)), "C");
-	EXPECT_EQ(oTestLocStr(text->GetRaw(2)), "<no raw, invalid sentence index>");
+	EXPECT_EQ(oTestStr(text->GetSentence(0)), "raw-a");
+	EXPECT_EQ(oTestStr(text->GetSentence(2)), "C");
+	EXPECT_EQ(oTestStr(text->GetRaw(2)), "<no raw, invalid sentence index>");
 	text.Clear();
 	g_oLibraryManager.ForceFlushDynamicAndFileResources();
 
@@ -144,9 +144,9 @@ TEST_F(LocalizationTexts, MissingLanguageShowsRawAndShortRawTablesStayInRange)
 	oFile::DeleteFile(oCTStr<char>(Cooked("NoRaw.csv.LocalText.gen.RAW").c_str()));
 	text = oCLocalText::Request(oCResourceRef("Texts", "NoRaw.csv"), oCRscRequest::Default);
 	EXPECT_TRUE(text->IsDefaultLoaded());
-	EXPECT_EQ(oTestLocStr(text->GetSentence(0)), "<default sentence>");
-	EXPECT_EQ(oTestLocStr(text->GetId(0)), "<default id>");
-	EXPECT_EQ(oTestLocStr(text->GetRaw(0)), "<default raw>");
+	EXPECT_EQ(oTestStr(text->GetSentence(0)), "<default sentence>");
+	EXPECT_EQ(oTestStr(text->GetId(0)), "<default id>");
+	EXPECT_EQ(oTestStr(text->GetRaw(0)), "<default raw>");
 	text.Clear();
 	g_oLibraryManager.ForceFlushDynamicAndFileResources();
 	oWriteTextFile(oCTStr<char>(Cooked("Menu~GAM.csv.LocalText.gen").c_str()), oCTStrLiteral<char>("not a table"));
@@ -160,15 +160,26 @@ TEST(LocalizationCsv, QuotedCellsAndUnclosedQuotes)
 	oCLocalTextCsvRows rows;
 	ASSERT_TRUE(oLocalTextParseCsv(oCTStrLiteral<char>("\xEF\xBB\xBFID,EN\r\nA,\"one, \"\"two\"\"\nthree\"\n"), rows));
 	ASSERT_EQ(rows.GetLength(), 2u);
-	EXPECT_EQ(oTestLocStr(rows[0][0]), "ID");
-	EXPECT_EQ(oTestLocStr(rows[1][1]), "one, \"two\"\nthree");
+	EXPECT_EQ(oTestStr(rows[0][0]), "ID");
+	EXPECT_EQ(oTestStr(rows[1][1]), "one, \"two\"\nthree");
 	unsigned int line = 0;
 	EXPECT_FALSE(oLocalTextParseCsv(oCTStrLiteral<char>("ID\nA\n\"open\n"), rows, &line));
 	EXPECT_EQ(line, 3u);
 }
 
 // The game's own table, cooked by the build.
-TEST(LocalizationGameTexts, MenusTableIsCookedInEnglishAndFrench)
+class LocalizationGameTexts : public ::testing::Test
+{
+protected:
+	void TearDown() override
+	{
+		g_oLibraryManager.ShutDown();
+		g_oArchiveManager.ShutDown();
+		oLocal::_ClearKinds();
+	}
+};
+
+TEST_F(LocalizationGameTexts, MenusTableIsCookedInEnglishAndFrench)
 {
 	oCTString<char> root(TARN_RESOURCES "/");
 	oFilePath::SimplifyPath(root);
@@ -185,12 +196,9 @@ TEST(LocalizationGameTexts, MenusTableIsCookedInEnglishAndFrench)
 		ASSERT_FALSE(text->IsDefaultLoaded());
 		unsigned int const play = text->FindIndexFromId(oCTStrLiteral<char>("MENU_PLAY"));
 		ASSERT_NE(play, oCLocalText::c_uNoRow);
-		EXPECT_EQ(oTestLocStr(text->GetSentence(play)), "Play");
+		EXPECT_EQ(oTestStr(text->GetSentence(play)), "Play");
 		oLocal::SetSystemLanguage(oSLanguage::FR);
-		EXPECT_EQ(oTestLocStr(text->GetSentence(play)), "Jouer");
-		EXPECT_EQ(oTestLocStr(text->GetSentence(text->FindIndexFromId(oCTStrLiteral<char>("OPTIONS_FULLSCREEN")))), "Plein écran");
+		EXPECT_EQ(oTestStr(text->GetSentence(play)), "Jouer");
+		EXPECT_EQ(oTestStr(text->GetSentence(text->FindIndexFromId(oCTStrLiteral<char>("OPTIONS_FULLSCREEN")))), "Plein écran");
 	}
-	g_oLibraryManager.ShutDown();
-	g_oArchiveManager.ShutDown();
-	oLocal::_ClearKinds();
 }

@@ -12,9 +12,12 @@
 #include "Resource/oResourceApplication.h"
 #include "ResourceSamples.h"
 
-static std::string oTestStr(oCTStr<char> const& s) { return std::string(s.GetPtr(), s.GetLength()); }
 
-TEST(ResourceArchives, FolderScanFindsArchivesHiddenFoldersIncludesAndCookedEntries)
+class ResourceArchives : public oCResourceTest
+{
+};
+
+TEST_F(ResourceArchives, FolderScanFindsArchivesHiddenFoldersIncludesAndCookedEntries)
 {
 	EXPECT_TRUE(oTestScanFixture());
 	oCArchive* textures = g_oArchiveManager.FindArchive(oCTStrLiteral<char>("textures"), true);
@@ -54,10 +57,9 @@ TEST(ResourceArchives, FolderScanFindsArchivesHiddenFoldersIncludesAndCookedEntr
 	ASSERT_NE(byName, nullptr);
 	EXPECT_EQ(oTestStr(byName->GetPath()), "ui/icons/a.png");
 	EXPECT_EQ(g_oArchiveManager.FindArchiveEntryFromFileName(oCTStrLiteral<char>("a.pn")), nullptr);
-	oTestShutDownResources();
 }
 
-TEST(ResourceArchives, OverrideServesFromTheOverridingArchiveWithFallback)
+TEST_F(ResourceArchives, OverrideServesFromTheOverridingArchiveWithFallback)
 {
 	char const* arguments[] = {"-override@Mod@Textures", "-override@@x", "-override@Bad"};
 	EXPECT_TRUE(oTestScanFixture(arguments, 3));
@@ -75,10 +77,9 @@ TEST(ResourceArchives, OverrideServesFromTheOverridingArchiveWithFallback)
 	EXPECT_EQ(g_oTestTextureLibrary.Request(oCResourceRef("Textures", "ui/icons/a.png"), oCRscRequest::Default).Get(), fallback.Get());
 	own.Clear();
 	fallback.Clear();
-	oTestShutDownResources();
 }
 
-TEST(ResourceArchives, CookedNamesFollowTheSeparatorAndHashRules)
+TEST_F(ResourceArchives, CookedNamesFollowTheSeparatorAndHashRules)
 {
 	oTestScanFixture();
 	oIMetaClass const& meta = *oCTRegisterClass<oCTestTexture>::MetaClass();
@@ -113,10 +114,9 @@ TEST(ResourceArchives, CookedNamesFollowTheSeparatorAndHashRules)
 	EXPECT_EQ(oTestStr(info.GetCookedPath()), oTestResourceRoot() + "_Cooking/Textures/ui/icons!a.png.TestTexture.gen");
 	EXPECT_EQ(oTestStr(info.GetTmpFolder()), oTestResourceRoot() + "_Temp/_Cooking/");
 	oDeleteDirectory(oCTStr<char>((oTestResourceRoot() + "_Temp/").c_str()));
-	oTestShutDownResources();
 }
 
-TEST(ResourceArchives, CacheScanGivesCookedNamesAndAMissingCacheIsAFailure)
+TEST_F(ResourceArchives, CacheScanGivesCookedNamesAndAMissingCacheIsAFailure)
 {
 	std::string const root = oTestDataFolder("CacheRoot/");
 	g_oArchiveManager.Init(oCTStr<char>(root.c_str()));
@@ -146,7 +146,8 @@ TEST(ResourceArchives, CacheScanGivesCookedNamesAndAMissingCacheIsAFailure)
 
 	// The cache is required but missing or cut: reported, the folders are
 	// scanned instead and the scan answers false.
-	std::string const temp = oTestStr(oFilePath::GetTemporaryDirectory());
+	oCTestTempDir dir;
+	std::string const& temp = dir.Path();
 	ASSERT_FALSE(temp.empty());
 	oCreateDirectory(oCTStr<char>((temp + "Textures/").c_str()), oSDirectoryCreate::AcceptExisting, true);
 	oWriteTextFile(oCTStr<char>((temp + "Textures/b.png").c_str()), oCTStrLiteral<char>("b"));
@@ -160,17 +161,17 @@ TEST(ResourceArchives, CacheScanGivesCookedNamesAndAMissingCacheIsAFailure)
 	oWriteTextFile(oCTStr<char>((temp + "UsedRscCache.ot.LINUX").c_str()), oCTStrLiteral<char>("Textures\nb.png\nTextures/b.[RSCTYPE].gen\nTextures\nc.png\n"));
 	g_oArchiveManager.Init(oCTStr<char>(temp.c_str()));
 	EXPECT_FALSE(g_oArchiveManager.ScanArchives(tempConfig));
-	oTestShutDownResources();
-	oDeleteDirectory(oCTStr<char>(temp.c_str()));
 }
 
-TEST(ResourceArchives, PathsSharingOneHashStayTwoEntries)
+TEST_F(ResourceArchives, PathsSharingOneHashStayTwoEntries)
 {
 	// Two names with one 32-bit path hash (found once by a birthday search).
 	std::string const first = "f2088306.png", second = "f4040000.png";
 	ASSERT_EQ(oCHashId::BuildId(oCTStr<char>(first.c_str()), oCHashId::c_uFlagIgnoreCase),
 		oCHashId::BuildId(oCTStr<char>(second.c_str()), oCHashId::c_uFlagIgnoreCase));
-	std::string const temp = oTestStr(oFilePath::GetTemporaryDirectory());
+	oCTestTempDir dir;
+	std::string const& temp = dir.Path();
+	ASSERT_FALSE(temp.empty());
 	oCreateDirectory(oCTStr<char>((temp + "Pair/").c_str()), oSDirectoryCreate::AcceptExisting, true);
 	oWriteTextFile(oCTStr<char>((temp + "Pair/" + first).c_str()), oCTStrLiteral<char>("1"));
 	oWriteTextFile(oCTStr<char>((temp + "Pair/" + second).c_str()), oCTStrLiteral<char>("2"));
@@ -185,10 +186,9 @@ TEST(ResourceArchives, PathsSharingOneHashStayTwoEntries)
 	EXPECT_EQ(oTestStr(a->GetPath()), first);
 	EXPECT_EQ(oTestStr(b->GetPath()), second);
 	archive.Destroy();
-	oDeleteDirectory(oCTStr<char>(temp.c_str()));
 }
 
-TEST(ResourceArchives, ReferencesFromFilePathsAndPathsLeavingTheRoot)
+TEST_F(ResourceArchives, ReferencesFromFilePathsAndPathsLeavingTheRoot)
 {
 	oTestScanFixture();
 	std::string const root = oTestResourceRoot();
@@ -237,10 +237,9 @@ TEST(ResourceArchives, ReferencesFromFilePathsAndPathsLeavingTheRoot)
 	oCTString<char> message;
 	EXPECT_FALSE(oCResourceRef("Textures", "gone.png", oCTRegisterClass<oCTestTexture>::MetaClass()).GameCheck(message));
 	EXPECT_EQ(oTestStr(message), "oCTestTextureRef 'gone.png' not found");
-	oTestShutDownResources();
 }
 
-TEST(ResourceArchives, BuildInformationFile)
+TEST_F(ResourceArchives, BuildInformationFile)
 {
 	oBuild::SetJobNumber(0);
 	EXPECT_TRUE(__oReadBuildInfoFile(oCTStr<char>((oTestResourceRoot() + "oBuild.nfo").c_str())));
@@ -252,7 +251,7 @@ TEST(ResourceArchives, BuildInformationFile)
 	EXPECT_EQ(oBuild::GetJobNumber(), 42u);
 }
 
-TEST(ResourceArchives, ResourceApplicationReadsTheFolderSwitchOnce)
+TEST_F(ResourceArchives, ResourceApplicationReadsTheFolderSwitchOnce)
 {
 	class oCTestResourceApplication : public oCResourceApplication
 	{

@@ -6,9 +6,12 @@
 #include "Resource/oTextStream.h"
 #include "ResourceSamples.h"
 
-static std::string oTestLibStr(oCTStr<char> const& s) { return std::string(s.GetPtr(), s.GetLength()); }
 
-TEST(ResourceLibraries, RequestsShareResourcesAndFlushesFreeThem)
+class ResourceLibraries : public oCResourceTest
+{
+};
+
+TEST_F(ResourceLibraries, RequestsShareResourcesAndFlushesFreeThem)
 {
 	oTestScanFixture();
 	EXPECT_EQ(oFindLibraryFromResourceClass(*oCTRegisterClass<oCTestTexture>::MetaClass()), &g_oTestTextureLibrary);
@@ -41,16 +44,15 @@ TEST(ResourceLibraries, RequestsShareResourcesAndFlushesFreeThem)
 	EXPECT_FALSE(g_oTestTextureLibrary.FlushFileResource(*held));
 	held.Clear();
 	EXPECT_GE(g_oLibraryManager.ForceFlushDynamicAndFileResources(), 1u);
-	oTestShutDownResources();
 }
 
-TEST(ResourceLibraries, DefaultResourcesForFoldersMissingArchivesAndMissingFiles)
+TEST_F(ResourceLibraries, DefaultResourcesForFoldersMissingArchivesAndMissingFiles)
 {
 	oTestScanFixture();
 	oCTResourcePtr<oCTestTexture> folder = g_oTestTextureLibrary.Request(oCResourceRef("Textures", "ui/"), oCRscRequest::Default);
 	EXPECT_EQ(folder.Get(), g_oTestTextureLibrary.GetDefaultResource());
 	EXPECT_TRUE(folder->IsDefaultLoaded());
-	EXPECT_EQ(oTestLibStr(folder->GetArchiveId()), ">DEFARCHIVE");
+	EXPECT_EQ(oTestStr(folder->GetArchiveId()), ">DEFARCHIVE");
 	EXPECT_EQ(g_oTestTextureLibrary.Request(oCResourceRef("NoSuchArchive", "a.png"), oCRscRequest::Default).Get(), folder.Get());
 	EXPECT_EQ(g_oTestTextureLibrary.Request(oCResourceRef("Textures", "../Outside/secret.png"), oCRscRequest::Default).Get(), folder.Get());
 
@@ -73,16 +75,15 @@ TEST(ResourceLibraries, DefaultResourcesForFoldersMissingArchivesAndMissingFiles
 	// Bit 0x10 searches every archive by whole file name.
 	oCTResourcePtr<oCTestTexture> searched =
 		g_oTestTextureLibrary.Request(oCResourceRef("Menus", "elsewhere/a.png"), oCRscRequest(oCRscRequest::Default | oCRscRequest::SearchAllArchives));
-	EXPECT_EQ(oTestLibStr(searched->GetStreamId()), "ui/icons/a.png");
+	EXPECT_EQ(oTestStr(searched->GetStreamId()), "ui/icons/a.png");
 	EXPECT_FALSE(searched->IsDefaultLoaded());
 	folder.Clear();
 	missing.Clear();
 	uncooked.Clear();
 	searched.Clear();
-	oTestShutDownResources();
 }
 
-TEST(ResourceLibraries, DynamicResourcesGoAtThePostUpdateAndShortNames)
+TEST_F(ResourceLibraries, DynamicResourcesGoAtThePostUpdateAndShortNames)
 {
 	oTestScanFixture();
 	oCTResourcePtr<oCTestTexture> dynamic = g_oTestTextureLibrary.Request(c_rrDynamicResourceRef, oCRscRequest::Default);
@@ -92,7 +93,7 @@ TEST(ResourceLibraries, DynamicResourcesGoAtThePostUpdateAndShortNames)
 	EXPECT_TRUE(dynamic->GetStreamId().IsEmpty());
 	oCTString<char> name;
 	dynamic->BuildShortName(name);
-	EXPECT_EQ(oTestLibStr(name), "[dynamic Test texture]");
+	EXPECT_EQ(oTestStr(name), "[dynamic Test texture]");
 	oCTVector<oCResourceRef> dependants;
 	dynamic->GetDependantResources(dependants);
 	EXPECT_EQ(dependants.GetLength(), 0u);
@@ -109,18 +110,16 @@ TEST(ResourceLibraries, DynamicResourcesGoAtThePostUpdateAndShortNames)
 	g_oLibraryManager.PostGameUpdate();
 	EXPECT_EQ(g_oTestTextureLibrary.GetPendingResources().m_uCount, 0u);
 	EXPECT_EQ(g_oTestTextureLibrary.GetDynamicResources().m_uCount, 0u);
-	oTestShutDownResources();
 }
 
-TEST(ResourceLibraries, TextStreamsGiveTheScriptPath)
+TEST_F(ResourceLibraries, TextStreamsGiveTheScriptPath)
 {
 	oTestScanFixture();
 	oCTResourcePtr<oCTextStream> script = oCTextStream::Request(oCResourceRef("menus", "title.gm"), oCRscRequest::Default);
-	EXPECT_EQ(oTestLibStr(script->GetText()), oTestResourceRoot() + "@Menus/Title.gm");
+	EXPECT_EQ(oTestStr(script->GetText()), oTestResourceRoot() + "@Menus/Title.gm");
 	oCTResourcePtr<oCTextStream> missing = oCTextStream::Request(oCResourceRef("Menus", "nothing.gm"), oCRscRequest::Default);
 	EXPECT_TRUE(missing->GetText().IsEmpty());
 	EXPECT_TRUE(missing->IsDefaultLoaded());
 	script.Clear();
 	missing.Clear();
-	oTestShutDownResources();
 }

@@ -12,15 +12,18 @@
 #include "ResourceSamples.h"
 #include "Serialization/oBinarySerializer.h"
 
-static std::string oReflTestStr(oCTStr<char> const& s) { return std::string(s.GetPtr(), s.GetLength()); }
 
-TEST(ResourceReflection, CookingPlatformEnumerationIsRegistered)
+class ResourceReflection : public oCResourceTest
+{
+};
+
+TEST_F(ResourceReflection, CookingPlatformEnumerationIsRegistered)
 {
 	oIMetaClass const* found = oCMetaClassLister::GrabInstance()->TryFindMetaClass(oSCookingPlatform::c_uClassId);
 	ASSERT_NE(found, nullptr);
 	EXPECT_EQ(found, oSTMetaTypeOf<oSCookingPlatform::EType>::Get());
 	oCEnumMetaClass const& meta = static_cast<oCEnumMetaClass const&>(*found);
-	EXPECT_EQ("oSCookingPlatform::EType", oReflTestStr(meta.GetName()));
+	EXPECT_EQ("oSCookingPlatform::EType", oTestStr(meta.GetName()));
 	EXPECT_EQ(4u, meta.GetObjectSizeAndAlign().m_uSize);
 	EXPECT_EQ(oCTRegisterClass<oIEnumSuperType>::MetaClass(), meta.GetSuperClass());
 	ASSERT_EQ(unsigned(oSCookingPlatform::Count), meta.GetEnumValuesCount());
@@ -29,14 +32,14 @@ TEST(ResourceReflection, CookingPlatformEnumerationIsRegistered)
 	{
 		oCMetaEnumValue const* value = meta.FindEnumValue(int(v));
 		ASSERT_NE(value, nullptr);
-		EXPECT_EQ(aszLabels[v], oReflTestStr(value->GetLabel()));
-		EXPECT_EQ(std::string("oSCookingPlatform::") + aszLabels[v], oReflTestStr(value->GetName()));
+		EXPECT_EQ(aszLabels[v], oTestStr(value->GetLabel()));
+		EXPECT_EQ(std::string("oSCookingPlatform::") + aszLabels[v], oTestStr(value->GetName()));
 		EXPECT_EQ(oSCookingPlatform::c_uFirstValueId + v, value->GetId());
 	}
 	EXPECT_EQ(meta.FindEnumValue(oSCookingPlatform::Count), nullptr);
 }
 
-TEST(ResourceReflection, CookingPlatformsAreStoredAsValuesInRange)
+TEST_F(ResourceReflection, CookingPlatformsAreStoredAsValuesInRange)
 {
 	oCMemoryBinaryStream stream;
 	{
@@ -64,7 +67,7 @@ TEST(ResourceReflection, CookingPlatformsAreStoredAsValuesInRange)
 	EXPECT_EQ(oSCookingPlatform::Android, value);
 }
 
-TEST(ResourceReflection, ResourcesShowTheirNameAndLockToTools)
+TEST_F(ResourceReflection, ResourcesShowTheirNameAndLockToTools)
 {
 	oIMetaClass const& meta = *oCTRegisterClass<oCTestTexture>::MetaClass();
 	oIMetaProperty const* name = meta.FindPropertyByName("Ui_GetName", true);
@@ -72,8 +75,8 @@ TEST(ResourceReflection, ResourcesShowTheirNameAndLockToTools)
 	ASSERT_NE(name, nullptr);
 	ASSERT_NE(lock, nullptr);
 	EXPECT_EQ(meta.FindPropertyByName("Ui_GetName", false), nullptr); // registered once, on the base
-	EXPECT_EQ("Resource name", oReflTestStr(name->GetLabel()));
-	EXPECT_EQ("Lock", oReflTestStr(lock->GetLabel()));
+	EXPECT_EQ("Resource name", oTestStr(name->GetLabel()));
+	EXPECT_EQ("Lock", oTestStr(lock->GetLabel()));
 	EXPECT_TRUE(name->HasGetter());
 	EXPECT_FALSE(name->HasSetter());
 	EXPECT_TRUE(lock->HasSetter());
@@ -89,7 +92,7 @@ TEST(ResourceReflection, ResourcesShowTheirNameAndLockToTools)
 		oIResource* dynamicBase = dynamic.Get();
 		oCVariant value;
 		ASSERT_TRUE(name->_GetValue(fileBase, value, 0, 0));
-		EXPECT_EQ("ui/icons/a.png", oReflTestStr(*static_cast<oCTString<char> const*>(value.GetData())));
+		EXPECT_EQ("ui/icons/a.png", oTestStr(*static_cast<oCTString<char> const*>(value.GetData())));
 		oCVariant empty;
 		ASSERT_TRUE(name->_GetValue(dynamicBase, empty, 0, 0));
 		EXPECT_TRUE(static_cast<oCTString<char> const*>(empty.GetData())->IsEmpty());
@@ -107,18 +110,17 @@ TEST(ResourceReflection, ResourcesShowTheirNameAndLockToTools)
 		EXPECT_TRUE(lock->SetValue(dynamicBase, oCVariant(&off, *oSTMetaTypeOf<bool>::Get(), false), 0, 0));
 		EXPECT_FALSE(dynamicBase->IsLocked());
 	}
-	oTestShutDownResources();
 }
 
 // Held by the program, so its metaclass is queued with the others at start-up.
 static oCTResourceRef<oCTextStream> g_rrReflTestScript(oCTStrLiteral<char>("Menus"), oCTStrLiteral<char>("Title.gm"));
 
-TEST(ResourceReflection, TypedReferencesHaveMetaclassesOfTheirOwn)
+TEST_F(ResourceReflection, TypedReferencesHaveMetaclassesOfTheirOwn)
 {
 	oIMetaClass const* base = oCTRegisterClass<oCResourceRef>::MetaClass();
 	oIMetaClass const* textureClass = oCTRegisterClass<oCTestTexture>::MetaClass();
 	ASSERT_TRUE(oIsMetaClassReady(base));
-	EXPECT_EQ("Resource", oReflTestStr(base->GetLabel()));
+	EXPECT_EQ("Resource", oTestStr(base->GetLabel()));
 
 	// One registered at start-up and one made on demand read the same way.
 	oIMetaClass const* queued = oCTRegisterResourceRefClass<oCTextStream>::MetaClass();
@@ -129,9 +131,9 @@ TEST(ResourceReflection, TypedReferencesHaveMetaclassesOfTheirOwn)
 	EXPECT_EQ(type, oSTMetaTypeOf<oCTResourceRef<oCTestTexture>>::Get());
 	oIResourceRefMetaClass const& texture = static_cast<oIResourceRefMetaClass const&>(*type);
 	oIResourceRefMetaClass const& script = static_cast<oIResourceRefMetaClass const&>(*queued);
-	EXPECT_EQ("oCTResourceRef<oCTextStream>", oReflTestStr(script.GetName()));
-	EXPECT_EQ("oCTResourceRef<oCTestTexture>", oReflTestStr(texture.GetName()));
-	EXPECT_EQ("Reference to " + oReflTestStr(textureClass->GetLabel()), oReflTestStr(texture.GetLabel()));
+	EXPECT_EQ("oCTResourceRef<oCTextStream>", oTestStr(script.GetName()));
+	EXPECT_EQ("oCTResourceRef<oCTestTexture>", oTestStr(texture.GetName()));
+	EXPECT_EQ("Reference to " + oTestStr(textureClass->GetLabel()), oTestStr(texture.GetLabel()));
 
 	struct SCase
 	{

@@ -1,8 +1,13 @@
 #pragma once
 // Shared pieces of the resource tests: a cooked test resource class with its
-// library, and the fixture resource root.
+// library, the fixture resource root and the test fixture that shuts the
+// archive and library managers down.
+
+#include <gtest/gtest.h>
 
 #include <string>
+
+#include "Support/TestFiles.h"
 
 #include "Resource/oArchive.h"
 #include "Resource/oLibrary.h"
@@ -33,3 +38,11 @@ std::string oTestDataFolder(char const* name); // a simplified path under the te
 // Init and folder scan of the fixture root with cook entries; returns the scan's result.
 bool oTestScanFixture(char const* const* extraArguments = nullptr, unsigned count = 0);
 void oTestShutDownResources();
+
+// Every resource test leaves the archive and library managers shut down, also
+// when one of its ASSERTs failed, so no scan reaches the next test.
+class oCResourceTest : public ::testing::Test
+{
+protected:
+	void TearDown() override { oTestShutDownResources(); }
+};

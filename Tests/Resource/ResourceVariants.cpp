@@ -20,7 +20,11 @@ namespace
 	};
 }
 
-TEST(ResourceVariants, PerFileConfigurationComesBeforeThePlatformsFile)
+class ResourceVariants : public oCResourceTest
+{
+};
+
+TEST_F(ResourceVariants, PerFileConfigurationComesBeforeThePlatformsFile)
 {
 	std::string const root = oTestDataFolder("CookRoot") + "/";
 	g_oArchiveManager.Init(oCTStr<char>(root.c_str()));
@@ -71,5 +75,4 @@ TEST(ResourceVariants, PerFileConfigurationComesBeforeThePlatformsFile)
 	oCCookingVariant variant;
 	EXPECT_FALSE(plain.GetVariantForPlatform(oCCookingPlatform::PfmEditor, oCResourceRef("Textures", "ui/a.png"), set, variant));
 	EXPECT_EQ(".dxt", std::string(variant.GetPtr(), variant.GetLength()));
-	g_oArchiveManager.ShutDown();
 }

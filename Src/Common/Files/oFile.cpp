@@ -202,6 +202,47 @@ bool oGetTextFileContent(oCTStr<char> const& path, oCTString<char>& text)
 	return ok;
 }
 
+bool oGetTextFileLines(oCTStr<char> const& path, oCTVector<oCTString<char>>& lines, std::uint32_t maxLineLength, std::uint64_t maxBytes,
+	oCTString<char>* problem)
+{
+	lines.Clear();
+	if (problem)
+		problem->Clear();
+	std::uint64_t size = 0;
+	if (!oFile::GetFileSize(path, size))
+		return false;
+	if (size > maxBytes)
+	{
+		if (problem)
+			problem->Print("'%s' is larger than %llu bytes", path.GetPtr(), (unsigned long long)maxBytes);
+		return false;
+	}
+	oCTString<char> text;
+	if (!oGetTextFileContent(path, text))
+		return false;
+	std::uint32_t start = 0;
+	std::uint32_t const n = text.GetLength();
+	while (start < n)
+	{
+		std::uint32_t end = start;
+		while (end < n && text[end] != '\n')
+			++end;
+		std::uint32_t length = end - start;
+		if (length && text[start + length - 1] == '\r')
+			--length;
+		if (length > maxLineLength)
+		{
+			if (problem)
+				problem->Print("'%s': a line is longer than %u characters", path.GetPtr(), maxLineLength);
+			lines.Clear();
+			return false;
+		}
+		lines.Add() = oCTString<char>(text.GetPtr() + start, length);
+		start = end + 1;
+	}
+	return true;
+}
+
 bool oGetBinaryFileContent(oCTStr<char> const& path, oCTVector<std::uint8_t>& bytes)
 {
 	oFileHandle handle = nullptr;

@@ -55,6 +55,12 @@ namespace oFile
 
 // The bytes of the file; false when it cannot be opened or sized.
 bool oGetTextFileContent(oCTStr<char> const& path, oCTString<char>& text);
+// The lines of a text file, each without its "\n" or "\r\n" end. False when
+// the file cannot be read, is larger than maxBytes (checked before anything is
+// read) or holds a line longer than maxLineLength; then problem, when given,
+// says which of the last two it was (empty otherwise).
+bool oGetTextFileLines(oCTStr<char> const& path, oCTVector<oCTString<char>>& lines, std::uint32_t maxLineLength, std::uint64_t maxBytes,
+	oCTString<char>* problem = nullptr);
 // An empty file is true with bytes untouched; a failed read frees bytes.
 bool oGetBinaryFileContent(oCTStr<char> const& path, oCTVector<std::uint8_t>& bytes);
 // The whole-file writes replace the file in one rename once everything is

@@ -3,4 +3,5 @@
 target_sources(Input PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oInputModule.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oInputKeyAction.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oInputPlatform.cpp
 )

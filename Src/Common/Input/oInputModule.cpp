@@ -154,13 +154,7 @@ void oCInputModule::_UpdateKeys(oSTime const& time, bool focus)
 		if (code == oSInputKey::c_uNoCode)
 			down = false;
 		else if (code == oSInputKey::c_uEventCode || g_pInputKeyPoll == nullptr)
-		{
-			uint8_t const b = m_auEvents[key];
-			bool const held = (b & (c_uEventDown | c_uEventHeld)) != 0 && (b & c_uEventUp) == 0;
-			// Pressed and released within one frame: down for exactly this one.
-			down = ((b & c_uEventDown) != 0 && (b & c_uEventUp) != 0) || held;
-			m_auEvents[key] = held ? c_uEventHeld : 0;
-		}
+			down = _TakeKeyEvents(key);
 		else
 			down = g_pInputKeyPoll(code);
 		m_aKeyStates[key].Update(time, eaten, down);
@@ -170,10 +164,8 @@ void oCInputModule::_UpdateKeys(oSTime const& time, bool focus)
 	{
 		// The shell's button mask, or button events where the window layer
 		// reports them.
-		uint8_t const b = m_auEvents[key];
-		bool const held = (b & (c_uEventDown | c_uEventHeld)) != 0 && (b & c_uEventUp) == 0;
-		bool const down = (buttons & (1u << (key == 90 ? 3 : 4))) != 0 || ((b & c_uEventDown) != 0 && (b & c_uEventUp) != 0) || held;
-		m_auEvents[key] = held ? c_uEventHeld : 0;
+		bool const fromEvents = _TakeKeyEvents(key);
+		bool const down = (buttons & (1u << (key == 90 ? 3 : 4))) != 0 || fromEvents;
 		m_aKeyStates[key].Update(time, eaten, down);
 	}
 	bool doubleLeft = false, doubleRight = false;
@@ -192,6 +184,15 @@ void oCInputModule::_UpdateKeys(oSTime const& time, bool focus)
 		m_aKeyStates[oSInputKey::FirstPadButton0 + i].Update(time, eaten, false);
 		m_aKeyStates[oSInputKey::UnionPadButton0 + i].Update(time, eaten, false);
 	}
+}
+
+bool oCInputModule::_TakeKeyEvents(unsigned key)
+{
+	uint8_t const b = m_auEvents[key];
+	bool const held = (b & (c_uEventDown | c_uEventHeld)) != 0 && (b & c_uEventUp) == 0;
+	m_auEvents[key] = held ? c_uEventHeld : 0;
+	// Pressed and released within one frame: down for exactly this one.
+	return ((b & c_uEventDown) != 0 && (b & c_uEventUp) != 0) || held;
 }
 
 void oCInputModule::StepRun(oSTime const& time)

@@ -5,7 +5,8 @@
 // polls that table: key actions are evaluated in the same step, the window UI
 // is fed from it by the engine's UI update.
 //
-// The window layer feeds it between two steps through setters:
+// The window layer feeds it between two steps, with its platform events
+// (_HandlePlatformEvent) or through setters:
 //
 //     oCInputModule& input = *oCInputModule::GetSingleton();
 //     input._SetKeyDown(oSInputKey::MouseButtonLeft);  // a button event
@@ -151,6 +152,10 @@ public:
 	static void SetKeyPollFunction(oTKeyPollPf function);
 	void _SetAxisState(unsigned axis, float value);
 	static uint32_t ConvertOInputToPlaform(oSInputKey::EType key) { return oSInputKey::ToMac(key); }
+	// One platform event (an SDL_Event*) from the window layer: button and key
+	// events (auto-repeats dropped) and typed text. False when it meant
+	// nothing to the input module.
+	bool _HandlePlatformEvent(void const* event);
 
 	// --- key states -------------------------------------------------------------------
 	oCInputKeyState const& GetKeyState(oSInputKey::EType key) const { return m_aKeyStates[key < c_uKeyCount ? unsigned(key) : 0u]; }
@@ -228,6 +233,9 @@ private:
 
 	bool _AnyPressed(unsigned first, unsigned last) const;
 	void _UpdateKeys(oSTime const& time, bool focus);
+	// Whether the key's events since the last step make it down; keeps only
+	// the held bit.
+	bool _TakeKeyEvents(unsigned key);
 	void _ApplyMasking(oCInputKeyAction& action);
 	void _UndoMasking(oCInputKeyAction& action);
 	static void _ShellMouseWheel(int step);

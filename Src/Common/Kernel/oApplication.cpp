@@ -3,8 +3,8 @@
 #include "Kernel/oGlobalFunction.h"
 #include "Kernel/oMac.h"
 #include "Kernel/oPlatform.h"
+#include "Kernel/oThread.h"
 #include "Kernel/oVector.h"
-#include "Threading/oThread.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,6 +4,7 @@
 #include "Kernel/oGlobalFunction.h"
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstring>
 
 // --- colour stacks ---------------------------------------------------------------------
@@ -334,3 +335,13 @@ static void _oInitTermStatusMainThread(bool) {}
 static oCGlobalFunction s_oInitTermStatusMainThread(&_oInitTermStatusMainThread, 9999, nullptr);
 static void _oInitTermStatusThread(bool) {}
 static oCThreadFunction s_oInitTermStatusThread(&_oInitTermStatusThread, nullptr);
+
+void oReportError(char const* layer, char const* format, ...)
+{
+	va_list args;
+	va_start(args, format);
+	std::fprintf(stderr, "%s error: ", layer);
+	std::vfprintf(stderr, format, args);
+	std::fputc('\n', stderr);
+	va_end(args);
+}

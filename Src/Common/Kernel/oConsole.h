@@ -106,6 +106,12 @@ void oAddPrintErrno(oCTString<char>& out, int code);
 void oAddPrintLastErrno(oCTString<char>& out);
 oCTString<char> oGetLastErrnoText();
 
+// --- error reports -----------------------------------------------------------------
+
+// "<layer> error: <text>" and a line end on the error output, for failures of
+// outside input that a caller answers with false.
+void oReportError(char const* layer, char const* format, ...) __attribute__((format(printf, 2, 3)));
+
 // --- version -------------------------------------------------------------------------
 
 class oCVersion

@@ -10,7 +10,12 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+
+extern char** environ;
 
 struct oPlatform::oCustomCursor
 {
@@ -691,3 +696,15 @@ oCBuildInfoManager::~oCBuildInfoManager()
 	if (s_pBuildInfoManager == this) s_pBuildInfoManager = nullptr;
 }
 oCBuildInfoManager* oCBuildInfoManager::GetInstance() { return s_pBuildInfoManager; }
+
+bool oPlatform::SpawnDetached(char const* const* argv, int* pidOut)
+{
+	pid_t pid;
+	if (!argv || !argv[0] || posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
+		return false;
+	if (pidOut)
+		*pidOut = int(pid);
+	else
+		std::thread([pid]() { waitpid(pid, nullptr, 0); }).detach();
+	return true;
+}

@@ -2,8 +2,8 @@
 // oPlatform: the engine's door to operating-system services that fit nowhere
 // else (application name, folders beside the executable, message boxes,
 // cursors, focus query, dynamic libraries, progress notifications, launch
-// mode, display-sleep guard, PC profile, OS name), the platform and profile
-// label tables, and the build identity.
+// mode, display-sleep guard, PC profile, OS name, detached processes), the
+// platform and profile label tables, and the build identity.
 
 #include "Kernel/oStr.h"
 #include "Kernel/oString.h"
@@ -282,6 +282,10 @@ namespace oPlatform
 	inline bool WaitForAsynchronousProcessEnd(void*, int&) { return false; }
 	inline bool TerminateAsynchronousProcess(void*) { return false; }
 	inline bool RunSynchronousProcess(oCAsyncProcessArg const&, int&) { return false; }
+	// Starts argv[0] with the argument vector as given (no shell reads it) and
+	// does not wait. With pidOut the caller reaps the child; without, a thread
+	// of its own does, so no finished child stays a zombie.
+	bool SpawnDetached(char const* const* argv, int* pidOut = nullptr);
 }
 
 // Build identity, set at start-up by the build-information reader.

@@ -67,13 +67,28 @@ template <class T> uint32_t oCTStr<T>::FindFirstIndexInsensitive(T ch) const
 	return p ? uint32_t(p - m_pText) : c_uStrNotFound;
 }
 
+template <class T> static bool oStrSameInsensitive(T const* a, T const* b, uint32_t n)
+{
+	for (uint32_t i = 0; i < n; ++i)
+		if (oChrToLower(a[i]) != oChrToLower(b[i])) return false;
+	return true;
+}
+
+template <class T> bool oCTStr<T>::EqualsInsensitive(oCTStr const& o) const
+{
+	return GetLength() == o.GetLength() && oStrSameInsensitive(m_pText, o.m_pText, GetLength());
+}
+
+template <class T> bool oCTStr<T>::StartsWithInsensitive(oCTStr const& start) const
+{
+	uint32_t n = start.GetLength();
+	return n <= GetLength() && oStrSameInsensitive(m_pText, start.m_pText, n);
+}
+
 template <class T> bool oCTStr<T>::EndsWithInsensitive(oCTStr const& end) const
 {
 	uint32_t n = end.GetLength(), l = GetLength();
-	if (n > l) return false;
-	for (uint32_t i = 0; i < n; ++i)
-		if (oChrToLower(m_pText[l - n + i]) != oChrToLower(end.m_pText[i])) return false;
-	return true;
+	return n <= l && oStrSameInsensitive(m_pText + l - n, end.m_pText, n);
 }
 
 template <class T> bool oCTStr<T>::CopyTo(T* buffer, uint32_t size) const

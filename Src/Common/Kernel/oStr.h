@@ -189,6 +189,9 @@ public:
 		return n <= l && (n == 0 || memcmp(m_pText + l - n, end.m_pText, n * sizeof(T)) == 0);
 	}
 	bool EndsWith(T ch) const { return GetLength() != 0 && GetLast() == ch; }
+	// ASCII letters compare without regard to case.
+	bool EqualsInsensitive(oCTStr const& o) const;
+	bool StartsWithInsensitive(oCTStr const& start) const;
 	bool EndsWithInsensitive(oCTStr const& end) const;
 
 	// --- copies and transformations ----------------------------------------

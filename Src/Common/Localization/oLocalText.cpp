@@ -1,5 +1,6 @@
 #include "Localization/oLocalText.h"
 
+#include "Kernel/oConsole.h"
 #include "Files/oFile.h"
 #include "Files/oStream.h"
 #include "Reflection/oMetaClass.h"
@@ -81,7 +82,7 @@ static bool oLocalTextReadTable(oCTStr<char> const& path, oCTVector<oCTString<ch
 		return false;
 	if (size > c_uLocalTextMaxFileSize)
 	{
-		oResourceReportError("the text table '%s' is too large", path.GetPtr());
+		oReportError("Resource", "the text table '%s' is too large", path.GetPtr());
 		return false;
 	}
 	oCMemoryBinaryStream stream;
@@ -90,13 +91,13 @@ static bool oLocalTextReadTable(oCTStr<char> const& path, oCTVector<oCTString<ch
 	oCBinaryLoader loader;
 	if (!loader.Open(stream))
 	{
-		oResourceReportError("the text table '%s' has no valid header", path.GetPtr());
+		oReportError("Resource", "the text table '%s' has no valid header", path.GetPtr());
 		return false;
 	}
 	bool const ok = oCLocalText::SerializeSentences(table, loader);
 	loader.Close();
 	if (!ok)
-		oResourceReportError("the text table '%s' cannot be read", path.GetPtr());
+		oReportError("Resource", "the text table '%s' cannot be read", path.GetPtr());
 	return ok;
 }
 
@@ -140,7 +141,7 @@ bool oCLocalText::_LoadFromCooking(oCTStr<char> const& path)
 	m_eCurrentLanguage = _oLocalTextGetLanguageToLoad(m_sKind);
 	if (!oFile::GetFileExists(path))
 	{
-		oResourceReportError("the text table '%s' is missing", path.GetPtr());
+		oReportError("Resource", "the text table '%s' is missing", path.GetPtr());
 		return false;
 	}
 	if (!oLocalTextReadTable(path, m_asIds))
@@ -272,8 +273,8 @@ void oLocalTextExtractLangToString(oSLanguage::EType language, oCTString<wchar_t
 		oCTVector<oCArchiveEntry*> const entries = archive->GrabResourcesList();
 		for (oCArchiveEntry* entry : entries)
 		{
-			if (!oResourceEndsWithNoCase(entry->GetPath(), oCTStrLiteral<char>(".xls")) &&
-				!oResourceEndsWithNoCase(entry->GetPath(), oCTStrLiteral<char>(".csv")))
+			if (!entry->GetPath().EndsWithInsensitive(oCTStrLiteral<char>(".xls")) &&
+				!entry->GetPath().EndsWithInsensitive(oCTStrLiteral<char>(".csv")))
 				continue;
 			oCTResourcePtr<oCLocalText> text = oCLocalText::Request(oCResourceRef(archive->GetArchiveId(), entry->GetPath()), oCRscRequest::Default);
 			for (unsigned int i = 0; i < text->GetSentencesCount(); ++i)

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <unistd.h>
 
+#include "Kernel/oConsole.h"
 #include "Files/oFile.h"
 #include "Kernel/oPath.h"
 #include "Localization/oLocalText.h"
@@ -98,7 +99,7 @@ bool oLocalTextCookCsv(oCTStr<char> const& source, oCTStr<char> const& cookedPat
 	std::uint64_t size = 0;
 	if (!oFile::GetFileSize(source, size) || size > (64u << 20))
 	{
-		oResourceReportError("the text table '%s' cannot be read", source.GetPtr());
+		oReportError("Resource", "the text table '%s' cannot be read", source.GetPtr());
 		return false;
 	}
 	oCTString<char> text;
@@ -108,12 +109,12 @@ bool oLocalTextCookCsv(oCTStr<char> const& source, oCTStr<char> const& cookedPat
 	unsigned int errorLine = 0;
 	if (!oLocalTextParseCsv(text, rows, &errorLine))
 	{
-		oResourceReportError("'%s': a quoted cell opened on line %u is not closed", source.GetPtr(), errorLine);
+		oReportError("Resource", "'%s': a quoted cell opened on line %u is not closed", source.GetPtr(), errorLine);
 		return false;
 	}
 	if (rows.IsEmpty())
 	{
-		oResourceReportError("'%s' has no header row", source.GetPtr());
+		oReportError("Resource", "'%s' has no header row", source.GetPtr());
 		return false;
 	}
 	// Columns: table type of each header cell (ID, RAW or a language symbol).
@@ -132,7 +133,7 @@ bool oLocalTextCookCsv(oCTStr<char> const& source, oCTStr<char> const& cookedPat
 			type = oSLanguage::FindLanguageFromSymbol(header[c].GetPtr());
 			if (type == oSLanguage::None)
 			{
-				oResourceReportError("'%s': the column '%s' is no language", source.GetPtr(), header[c].GetPtr());
+				oReportError("Resource", "'%s': the column '%s' is no language", source.GetPtr(), header[c].GetPtr());
 				return false;
 			}
 		}
@@ -140,7 +141,7 @@ bool oLocalTextCookCsv(oCTStr<char> const& source, oCTStr<char> const& cookedPat
 	}
 	if (idColumn == ~0u)
 	{
-		oResourceReportError("'%s' has no ID column", source.GetPtr());
+		oReportError("Resource", "'%s' has no ID column", source.GetPtr());
 		return false;
 	}
 	bool ok = true;

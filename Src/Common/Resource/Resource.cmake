@@ -7,5 +7,6 @@ target_sources(Resource PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oResourceApplication.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oResourceImporter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oResourceRef.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oResourceRefMetaClass.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oResourceRefSerialize.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oTextStream.cpp)

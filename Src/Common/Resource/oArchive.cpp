@@ -1,14 +1,15 @@
 #include "Resource/oArchive.h"
 
 #include <algorithm>
-#include <strings.h>
 
+#include "Kernel/oConsole.h"
 #include "Files/oConfigFile.h"
 #include "Files/oFile.h"
 #include "Kernel/oApplication.h"
 #include "Kernel/oPath.h"
 #include "Kernel/oPlatform.h"
 #include "Reflection/oMetaClass.h"
+#include "Resource/oCooking.h"
 #include "Resource/oResourceRef.h"
 
 oCTString<char> g_sArchiveManagerResourceRootDirectory;
@@ -127,7 +128,7 @@ unsigned oCArchive::_AddEntries(oCTVector<oSNewEntry>& candidates)
 		oSNewEntry const& item = candidates[order[k].m_uIndex];
 		bool take = _FindInIndex(item.m_uHash, item.m_sPath) == nullptr;
 		for (unsigned j = k; take && j > 0 && order[j - 1].m_uHash == item.m_uHash; --j)
-			if (accepted[order[j - 1].m_uIndex] && oResourceEqualsNoCase(candidates[order[j - 1].m_uIndex].m_sPath, item.m_sPath))
+			if (accepted[order[j - 1].m_uIndex] && candidates[order[j - 1].m_uIndex].m_sPath.EqualsInsensitive(item.m_sPath))
 				take = false;
 		accepted[order[k].m_uIndex] = take;
 	}
@@ -173,7 +174,7 @@ oCArchiveEntry* oCArchive::_FindInIndex(uint32_t hash, oCTStr<char> const& path)
 	}
 	// Equal hashes do not mean equal paths: compare each.
 	for (unsigned i = lo; i < m_aIndex.GetLength() && m_aIndex[i].m_uHash == hash; ++i)
-		if (oResourceEqualsNoCase(m_aIndex[i].m_pEntry->GetPath(), path))
+		if (m_aIndex[i].m_pEntry->GetPath().EqualsInsensitive(path))
 			return m_aIndex[i].m_pEntry;
 	return nullptr;
 }
@@ -184,7 +185,7 @@ oCArchiveEntry* oCArchive::FindEntry(oCTStr<char> const& path)
 	if (path.Contains('\\'))
 	{
 		oCTString<char> slashed(path);
-		slashed.Replace('\\', '/');
+		oFilePath::RectifySeparators(slashed);
 		return _FindInIndex(oArchivePathHash(slashed), slashed);
 	}
 	return _FindInIndex(oArchivePathHash(path), path);
@@ -213,7 +214,7 @@ static bool oArchivePathHoldsName(oCTStr<char> const& path, oCTStr<char> const& 
 	if (n == 0 || n > l)
 		return false;
 	for (uint32_t i = 0; i + n <= l; ++i)
-		if ((i == 0 || path[i - 1] == '/' || path[i - 1] == '\\') && strncasecmp(path.GetPtr() + i, name.GetPtr(), n) == 0)
+		if ((i == 0 || path[i - 1] == '/' || path[i - 1] == '\\') && (path + i).StartsWithInsensitive(name))
 			return true;
 	return false;
 }
@@ -233,7 +234,7 @@ oCArchiveEntry* oCArchive::FindEntryFromFileName(oCTStr<char> const& name, bool 
 oCArchiveEntry* oCArchive::_FindEntryWithoutIndex(oCTStr<char> const& path)
 {
 	for (oCArchiveEntry* entry : m_apEntries)
-		if (oResourceEqualsNoCase(entry->GetPath(), path))
+		if (entry->GetPath().EqualsInsensitive(path))
 			return entry;
 	return nullptr;
 }
@@ -247,7 +248,7 @@ void oCArchive::_SetArchiveId(oCTStr<char> const& id, bool hidden)
 void oCArchive::_SetMainDirectory(oCTStr<char> const& folder)
 {
 	m_sMainFolder = folder;
-	m_sMainFolder.Replace('\\', '/');
+	oFilePath::RectifySeparators(m_sMainFolder);
 	oFilePath::AddEndingSeparatorIfNone(m_sMainFolder);
 	m_sFolderName = oFilePath::GetLastDirectory(m_sMainFolder);
 	m_sCookedFolder = GetArchiveManagerResourceRootDirectory();
@@ -288,6 +289,18 @@ void oCArchive::_ComputeCookedBaseFileName(oCTStr<char> const& path, oCTStr<char
 		out += tail;
 	}
 	out.Replace('#', '_');
+}
+
+void oCArchiveEntry::BuildResourceCacheCookedName(oCTString<char>& out) const
+{
+	oCTString<char> base;
+	m_pArchive->_ComputeCookedBaseFileName(GetPath(), c_sCookingFolderName, base);
+	// Cut the root and the cooking folder with its '/'.
+	uint32_t const prefix = GetArchiveManagerResourceRootDirectory().GetLength() + c_sCookingFolderName.GetLength() + 1;
+	out = oCTString<char>(base + prefix);
+	out += '.';
+	out += c_sRscTypePlaceholder;
+	out += c_sGenCookExtension;
 }
 
 void oCArchive::_ComputeBaseFileName(oCTStr<char> const& text, oCTString<char>& out)
@@ -433,15 +446,26 @@ bool oCArchiveManager::ScanArchives(oCConfigFile const& config)
 	return _ScanArchives(oCTStr<char>(), false);
 }
 
+bool oCArchiveManager::ScanSources()
+{
+	m_bLoadNotCooked = true;
+	m_bUseCookEntries = false;
+	m_bUseResourceCache = false;
+	return _ScanArchives(oCTStr<char>(), false);
+}
+
 bool oCArchiveManager::_ScanFromCache(bool& broken)
 {
 	oCTString<char> path;
 	GetResourceCacheFileName(path);
 	path += c_sResourceCachePlatformSuffix;
 	oCTVector<oCTString<char>> lines;
-	if (!oResourceReadTextLines(path, lines, 1024))
+	oCTString<char> problem;
+	if (!oGetTextFileLines(path, lines, 1024, c_u64ResourceTextFileMaxBytes, &problem))
 	{
-		oResourceReportError("the resource cache '%s' cannot be read", path.GetPtr());
+		if (problem.IsNotEmpty())
+			oReportError("Resource", "%s", problem.GetPtr());
+		oReportError("Resource", "the resource cache '%s' cannot be read", path.GetPtr());
 		broken = true;
 		return false;
 	}
@@ -449,19 +473,19 @@ bool oCArchiveManager::_ScanFromCache(bool& broken)
 	unsigned const records = lines.GetLength() / 3;
 	if (lines.GetLength() % 3 != 0)
 	{
-		oResourceReportError("the resource cache '%s' ends inside a record", path.GetPtr());
+		oReportError("Resource", "the resource cache '%s' ends inside a record", path.GetPtr());
 		broken = true;
 	}
 	for (unsigned r = 0; r < records; ++r)
 	{
 		oCTString<char> const& id = lines[r * 3];
 		oCTString<char> entryPath(lines[r * 3 + 1]), cooked(lines[r * 3 + 2]);
-		entryPath.Replace('\\', '/');
-		cooked.Replace('\\', '/');
+		oFilePath::RectifySeparators(entryPath);
+		oFilePath::RectifySeparators(cooked);
 		if (id.IsEmpty() || id.Contains('/') || id.Contains('\\') || !oResourceIsSafeRelativePath(id) || entryPath.IsEmpty() ||
 			!oResourceIsSafeRelativePath(entryPath) || !oResourceIsSafeRelativePath(cooked))
 		{
-			oResourceReportError("the resource cache '%s' has an unusable record %u", path.GetPtr(), r + 1);
+			oReportError("Resource", "the resource cache '%s' has an unusable record %u", path.GetPtr(), r + 1);
 			continue;
 		}
 		oCArchive* archive = FindArchive(id, false);
@@ -508,12 +532,12 @@ oCArchive* oCArchiveManager::_FindOrCreateForFolder(oCTStr<char> const& name, bo
 	{
 		for (_oSEngineArchiveAlias& alias : m_aAliases)
 		{
-			if (oResourceEqualsNoCase(alias.m_sOverriddenId, id))
+			if (alias.m_sOverriddenId.EqualsInsensitive(id))
 			{
 				alias.m_pOverridden = archive;
 				break;
 			}
-			if (oResourceEqualsNoCase(alias.m_sOverridingId, id))
+			if (alias.m_sOverridingId.EqualsInsensitive(id))
 			{
 				alias.m_pOverriding = archive;
 				break;
@@ -572,10 +596,10 @@ bool oCArchiveManager::_ScanArchives(oCTStr<char> const& folder, bool reloading)
 					key.Print("Include%u", n);
 					if (!ini.ReadString(oCTStrLiteral<char>("Include"), key, value))
 						break;
-					value.Replace('\\', '/');
+					oFilePath::RectifySeparators(value);
 					if (!oResourceIsSafeRelativePath(value))
 					{
-						oResourceReportError("'%s': %s leaves the resource root and is not included", iniPath.GetPtr(), key.GetPtr());
+						oReportError("Resource", "'%s': %s leaves the resource root and is not included", iniPath.GetPtr(), key.GetPtr());
 						continue;
 					}
 					oCTString<char> included(GetRootDirectory());
@@ -648,7 +672,7 @@ oCArchive* oCArchiveManager::FindArchive(oCTStr<char> const& id, bool followOver
 	for (unsigned i = m_apArchives.GetLength(); i > 0; --i)
 	{
 		oCArchive* archive = m_apArchives[i - 1];
-		if (!oResourceEqualsNoCase(archive->GetArchiveId(), id))
+		if (!archive->GetArchiveId().EqualsInsensitive(id))
 			continue;
 		if (followOverrides)
 			for (unsigned guard = 0; archive->m_pOverriddenBy && guard < 64; ++guard)
@@ -668,7 +692,7 @@ oCArchiveEntry* oCArchiveManager::FindArchiveEntryFromFilePath(oCTStr<char> cons
 {
 	for (oCArchive* archive : m_apArchives)
 		for (oCArchiveEntry* entry : archive->GrabResourcesList())
-			if (oResourceEqualsNoCase(entry->GetSourcePath(), path))
+			if (entry->GetSourcePath().EqualsInsensitive(path))
 				return entry;
 	return nullptr;
 }
@@ -683,7 +707,7 @@ oCArchiveEntry* oCArchiveManager::FindArchiveEntryFromFileName(oCTStr<char> cons
 		for (unsigned i = entries.GetLength(); i > 0; --i)
 		{
 			oCTStr<char> const path = entries[i - 1]->GetPath();
-			if (!oResourceEndsWithNoCase(path, name))
+			if (!path.EndsWithInsensitive(name))
 				continue;
 			// The name must be a whole element: "a.png" does not find "ba.png".
 			uint32_t const before = path.GetLength() - name.GetLength();

@@ -46,6 +46,9 @@ public:
 		oCTString<char>& out) const;
 	// Empty when no cooked name came from the cache.
 	void BuildCookedFileNameUsingCache(oIMetaClass const& resourceClass, oCTString<char>& out) const;
+	// The cooked name a resource cache records for the entry: relative to the
+	// cooking folder, with the type left open ("Textures/ui/icons!a.png.[RSCTYPE].gen").
+	void BuildResourceCacheCookedName(oCTString<char>& out) const;
 	bool GetSourceFileExists() const;
 
 	oCArchive* m_pArchive = nullptr;
@@ -181,6 +184,10 @@ public:
 	// False when a required resource cache is missing or broken (the folders
 	// are scanned instead) or when no archive was found.
 	bool ScanArchives(oCConfigFile const& config);
+	// The sources only, as a cooking tool reads them: every folder of the root
+	// but the cooked tree, without cook entries and without the resource
+	// cache. False when no archive was found.
+	bool ScanSources();
 	bool _ScanArchives(oCTStr<char> const& folder, bool reloading);
 	bool ImportEntriesFromCookingDir();
 

@@ -169,3 +169,23 @@ bool oIResourceCooker::IsCookUpToDate(oCCookingVariant const&, oCResourceCooking
 		return false;
 	return oGetFileLastModifTime(info.GetCookedPath()) >= oGetFileLastModifTime(source);
 }
+
+oSCookResult::EType oCookArchiveEntry(oIResourceCooker& cooker, oCArchiveEntry const& entry, oCCookingPlatform const& platform, bool force,
+	oCCookingVariant& variant)
+{
+	oCArchive const* archive = entry.GetArchive();
+	if (!archive)
+		return oSCookResult::Failed;
+	oCConfigFileSet configuration;
+	oCResourceCookingInfo::ConfigureConfigFileSet(entry.GetSourcePath(), configuration, &platform);
+	oCResourceRef const ref(archive->GetArchiveId(), entry.GetPath(), &cooker.GetResourceClass());
+	if (!cooker.GetVariantForPlatform(platform, ref, configuration, variant))
+		return oSCookResult::InvalidVariant;
+	oCResourceCookingInfo info(cooker.GetResourceClass(), entry, variant, c_sCookingFolderName, &configuration, &platform);
+	if (!force && cooker.IsCookUpToDate(variant, info))
+		return oSCookResult::UpToDate;
+	cooker.OnNotifyPreCook(oCGlobalCookingInfos());
+	bool const ok = cooker.PatchVariant(info, variant) && cooker.Cook(variant, info);
+	cooker.OnNotifyPostCook(oCGlobalCookingInfos());
+	return ok ? oSCookResult::Cooked : oSCookResult::Failed;
+}

@@ -117,3 +117,23 @@ public:
 	bool IsCookUpToDate(oCCookingVariant const&, oCResourceCookingInfo&) override { return true; }
 	bool Cook(oCCookingVariant const&, oCResourceCookingInfo&) override { return true; }
 };
+
+// --- cooking one entry -------------------------------------------------------------
+
+struct oSCookResult
+{
+	enum EType : unsigned int
+	{
+		Cooked = 0,
+		UpToDate,
+		InvalidVariant, // the configuration chose a variant the cooker refuses
+		Failed,
+	};
+};
+
+// Cooks one archive entry into the cooking folder for the platform: the
+// variant comes from the entry's configuration files and the platforms file
+// (given back in variant, also when refused), and a cook that is up to date is
+// skipped unless forced. The cooker is told before and after the cook.
+oSCookResult::EType oCookArchiveEntry(oIResourceCooker& cooker, oCArchiveEntry const& entry, oCCookingPlatform const& platform, bool force,
+	oCCookingVariant& variant);

@@ -110,13 +110,15 @@ void oILibrary::_RequestResource(oCResourceRef const& ref, oCRscRequest const& r
 		ptr = resource;
 		return;
 	}
-	oCTStr<char> const path = ref.GetPath();
-	if (oFilePath::IsDirectorySyntax(path) || path.EndsWith('\\'))
+	// The path with '/' separators, made once for every look-up below.
+	oCTString<char> path(ref.GetPath());
+	oFilePath::RectifySeparators(path);
+	if (oFilePath::IsDirectorySyntax(path))
 	{
 		ptr = LoadAndReturnDefaultRessource();
 		return;
 	}
-	if (oIResource* found = FindResource(ref, request))
+	if (oIResource* found = _FindResource(ref.GetArchiveId(), path, request))
 	{
 		ptr = found;
 		return;
@@ -127,14 +129,12 @@ void oILibrary::_RequestResource(oCResourceRef const& ref, oCRscRequest const& r
 		ptr = LoadAndReturnDefaultRessource();
 		return;
 	}
-	_ArchiveRequest(*archive, ref, request, ptr);
+	_ArchiveRequest(*archive, path, request, ptr);
 }
 
-void oILibrary::_ArchiveRequest(oCArchive& startArchive, oCResourceRef const& ref, oCRscRequest const& request, oCTResourcePtr<oIResource>& ptr)
+void oILibrary::_ArchiveRequest(oCArchive& startArchive, oCTString<char>& path, oCRscRequest const& request, oCTResourcePtr<oIResource>& ptr)
 {
 	oCArchive* archive = &startArchive;
-	oCTString<char> path(ref.GetPath());
-	path.Replace('\\', '/');
 	oCArchiveEntry* entry = nullptr;
 	bool found = false;
 	for (unsigned guard = 0; guard < 64; ++guard)
@@ -213,13 +213,17 @@ void oILibrary::_ArchiveRequest(oCArchive& startArchive, oCResourceRef const& re
 oIResource* oILibrary::FindResource(oCResourceRef const& ref, oCRscRequest const& request) const
 {
 	oCTString<char> path(ref.GetPath());
-	path.Replace('\\', '/');
-	auto range = m_pIndex->m_oMap.equal_range(oLibraryKey(ref.GetArchiveId(), path));
+	oFilePath::RectifySeparators(path);
+	return _FindResource(ref.GetArchiveId(), path, request);
+}
+
+oIResource* oILibrary::_FindResource(oCTStr<char> const& archiveId, oCTStr<char> const& path, oCRscRequest const& request) const
+{
+	auto range = m_pIndex->m_oMap.equal_range(oLibraryKey(archiveId, path));
 	for (auto it = range.first; it != range.second; ++it)
 	{
 		oIResource* resource = it->second;
-		if (resource->GetRequest() == request && oResourceEqualsNoCase(resource->GetStreamId(), path) &&
-			oResourceEqualsNoCase(resource->GetArchiveId(), ref.GetArchiveId()))
+		if (resource->GetRequest() == request && resource->GetStreamId().EqualsInsensitive(path) && resource->GetArchiveId().EqualsInsensitive(archiveId))
 			return resource;
 	}
 	return nullptr;
@@ -335,7 +339,7 @@ void oILibrary::Clear()
 void oILibrary::ReloadResource(oCResourceRef const& ref)
 {
 	for (oIResource* resource = m_oFileResources.m_pHead; resource; resource = resource->m_pNext)
-		if (oResourceEqualsNoCase(resource->GetStreamId(), ref.GetPath()) && oResourceEqualsNoCase(resource->GetArchiveId(), ref.GetArchiveId()))
+		if (resource->GetStreamId().EqualsInsensitive(ref.GetPath()) && resource->GetArchiveId().EqualsInsensitive(ref.GetArchiveId()))
 		{
 			ReloadResource(*resource);
 			return;

@@ -92,7 +92,9 @@ public:
 
 private:
 	struct oSIndex;
-	void _ArchiveRequest(oCArchive& archive, oCResourceRef const& ref, oCRscRequest const& request, oCTResourcePtr<oIResource>& ptr);
+	// path has '/' separators; a file-name search may replace it.
+	void _ArchiveRequest(oCArchive& archive, oCTString<char>& path, oCRscRequest const& request, oCTResourcePtr<oIResource>& ptr);
+	oIResource* _FindResource(oCTStr<char> const& archiveId, oCTStr<char> const& path, oCRscRequest const& request) const;
 	void _DestroyNow(oIResource& resource);
 	bool _UseCooking(oIResource const& resource) const;
 	void _IndexAdd(oIResource& resource);

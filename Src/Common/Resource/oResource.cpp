@@ -1,5 +1,6 @@
 #include "Resource/oResource.h"
 
+#include "Kernel/oConsole.h"
 #include "Files/oConfigFile.h"
 #include "Kernel/oAlloc.h"
 #include "Files/oFile.h"
@@ -67,7 +68,7 @@ bool oIResource::LoadFromCooking(oCTStr<char> const& path)
 {
 	if (!oFile::GetFileExists(path))
 	{
-		oResourceReportError("the cooked file '%s' is missing", path.GetPtr());
+		oReportError("Resource", "the cooked file '%s' is missing", path.GetPtr());
 		return false;
 	}
 	return oISerializable::LoadContentFromFile(*this, path, true);
@@ -101,7 +102,7 @@ bool oIResource::LoadResource(bool useCooking)
 		entry.BuildCookedFileNameUsingCache(*meta, cooked);
 		if (cooked.IsEmpty())
 		{
-			oResourceReportError("'%s' has no cooked file in the resource cache", entry.GetPath().GetPtr());
+			oReportError("Resource", "'%s' has no cooked file in the resource cache", entry.GetPath().GetPtr());
 			return false;
 		}
 		if (LoadFromCooking(cooked))
@@ -121,7 +122,7 @@ bool oIResource::LoadResource(bool useCooking)
 		oCResourceCookingInfo info(*meta, entry, c_sGenCookExtension, c_sCookingFolderName, &configuration, &oCCookingPlatform::PfmEditor);
 		loaded = LoadFromCooking(info.GetCookedPath());
 		if (!loaded)
-			oResourceReportError("'%s' could not be loaded from its cooked file '%s'", entry.GetPath().GetPtr(), info.GetCookedPath().GetPtr());
+			oReportError("Resource", "'%s' could not be loaded from its cooked file '%s'", entry.GetPath().GetPtr(), info.GetCookedPath().GetPtr());
 	}
 	else
 		loaded = LoadFromEntry();

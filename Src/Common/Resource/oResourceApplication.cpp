@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Files/oFile.h"
+#include "Kernel/oConsole.h"
 #include "Kernel/oGlobalFunction.h"
 #include "Kernel/oPath.h"
 #include "Kernel/oPlatform.h"
@@ -40,8 +41,13 @@ static void _oResourceApplicationSetupRscDir(bool start)
 bool __oReadBuildInfoFile(oCTStr<char> const& path)
 {
 	oCTVector<oCTString<char>> lines;
-	if (!oResourceReadTextLines(path, lines, 256, 1u << 20))
+	oCTString<char> problem;
+	if (!oGetTextFileLines(path, lines, 256, 1u << 20, &problem))
+	{
+		if (problem.IsNotEmpty())
+			oReportError("Resource", "%s", problem.GetPtr());
 		return false;
+	}
 	oCTStrLiteral<char> const label("O_BUILD_LABEL "), jobName("O_BUILD_JOB_NAME ");
 	for (oCTString<char> const& line : lines)
 	{

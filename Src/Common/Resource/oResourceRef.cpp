@@ -1,20 +1,12 @@
 #include "Resource/oResourceRef.h"
 
-#include <cstdarg>
-#include <cstdio>
-#include <spawn.h>
-#include <strings.h>
-#include <sys/wait.h>
-#include <thread>
-
+#include "Kernel/oConsole.h"
 #include "Files/oFile.h"
 #include "Files/oStream.h"
 #include "Kernel/oPath.h"
 #include "Kernel/oPlatform.h"
 #include "Reflection/oMetaClass.h"
 #include "Resource/oArchive.h"
-
-extern char** environ;
 
 oCResourceRef const oCResourceRef::Empty;
 oCResourceRef const c_rrDynamicResourceRef(g_DynamicArchiveId, c_sEmpty, nullptr);
@@ -40,34 +32,6 @@ bool oResourceIsSafeRelativePath(oCTStr<char> const& path)
 		}
 	}
 	return true;
-}
-
-bool oResourceEqualsNoCase(oCTStr<char> const& a, oCTStr<char> const& b)
-{
-	uint32_t const n = a.GetLength();
-	return n == b.GetLength() && (n == 0 || strncasecmp(a.GetPtr(), b.GetPtr(), n) == 0);
-}
-
-bool oResourceEndsWithNoCase(oCTStr<char> const& text, oCTStr<char> const& end)
-{
-	uint32_t const n = end.GetLength(), l = text.GetLength();
-	return n <= l && (n == 0 || strncasecmp(text.GetPtr() + l - n, end.GetPtr(), n) == 0);
-}
-
-bool oResourceStartsWithNoCase(oCTStr<char> const& text, oCTStr<char> const& start)
-{
-	uint32_t const n = start.GetLength();
-	return n <= text.GetLength() && (n == 0 || strncasecmp(text.GetPtr(), start.GetPtr(), n) == 0);
-}
-
-void oResourceReportError(char const* format, ...)
-{
-	va_list args;
-	va_start(args, format);
-	std::fputs("Resource error: ", stderr);
-	std::vfprintf(stderr, format, args);
-	std::fputc('\n', stderr);
-	va_end(args);
 }
 
 // --- oCResourceRef -------------------------------------------------------------
@@ -230,20 +194,7 @@ bool oCResourceRef::EditInNewProcess() const
 		return false;
 	argument += source;
 	char const* argv[] = {exe.GetPtr(), argument.GetPtr(), nullptr};
-	return oResourceSpawnDetached(argv);
-}
-
-bool oResourceSpawnDetached(char const* const* argv, int* pidOut)
-{
-	pid_t pid;
-	if (!argv || !argv[0] || posix_spawn(&pid, argv[0], nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
-		return false;
-	if (pidOut)
-		*pidOut = int(pid);
-	else
-		// Reaped by a thread of its own, so no finished editor stays a zombie.
-		std::thread([pid]() { waitpid(pid, nullptr, 0); }).detach();
-	return true;
+	return oPlatform::SpawnDetached(argv);
 }
 
 // --- oCResourceRefClassList ------------------------------------------------------
@@ -290,8 +241,13 @@ bool oCResourceRefClassList::ReadFromCache(oCTStr<char> const& path)
 {
 	Clear();
 	oCTVector<oCTString<char>> lines;
-	if (!oResourceReadTextLines(path, lines, 1024))
+	oCTString<char> problem;
+	if (!oGetTextFileLines(path, lines, 1024, c_u64ResourceTextFileMaxBytes, &problem))
+	{
+		if (problem.IsNotEmpty())
+			oReportError("Resource", "%s", problem.GetPtr());
 		return false;
+	}
 	for (oCTString<char> const& text : lines)
 	{
 		uint32_t const a = text.FindFirstIndex('|');
@@ -306,41 +262,6 @@ bool oCResourceRefClassList::ReadFromCache(oCTStr<char> const& path)
 		oCTString<char> const className(rest + (b + 1));
 		if (!className.Equals("NONE"))
 			item.m_pClass = oCMetaClassLister::GrabInstance()->TryFindMetaClassByName(className.GetPtr(), true);
-	}
-	return true;
-}
-
-bool oResourceReadTextLines(oCTStr<char> const& path, oCTVector<oCTString<char>>& lines, uint32_t maxLineLength, uint64_t maxBytes)
-{
-	lines.Clear();
-	std::uint64_t size = 0;
-	if (!oFile::GetFileSize(path, size))
-		return false;
-	if (size > maxBytes)
-	{
-		oResourceReportError("'%s' is larger than %llu bytes", path.GetPtr(), (unsigned long long)maxBytes);
-		return false;
-	}
-	oCTString<char> text;
-	if (!oGetTextFileContent(path, text))
-		return false;
-	uint32_t start = 0;
-	uint32_t const n = text.GetLength();
-	while (start < n)
-	{
-		uint32_t end = start;
-		while (end < n && text[end] != '\n')
-			++end;
-		uint32_t length = end - start;
-		if (length && text[start + length - 1] == '\r')
-			--length;
-		if (length > maxLineLength)
-		{
-			oResourceReportError("'%s': a line is longer than %u characters", path.GetPtr(), maxLineLength);
-			return false;
-		}
-		lines.Add() = oCTString<char>(text.GetPtr() + start, length);
-		start = end + 1;
 	}
 	return true;
 }

@@ -115,16 +115,5 @@ public:
 // absolute (no leading separator, no drive colon) and none of its components,
 // split at '/' or back-slash, is "..".
 bool oResourceIsSafeRelativePath(oCTStr<char> const& path);
-// ASCII case-insensitive comparisons.
-bool oResourceEqualsNoCase(oCTStr<char> const& a, oCTStr<char> const& b);
-bool oResourceEndsWithNoCase(oCTStr<char> const& text, oCTStr<char> const& end);
-bool oResourceStartsWithNoCase(oCTStr<char> const& text, oCTStr<char> const& start);
-// The lines of a text file (line ends cut); false when it cannot be read, is
-// larger than maxBytes (checked before anything is read) or holds a longer line.
-bool oResourceReadTextLines(oCTStr<char> const& path, oCTVector<oCTString<char>>& lines, uint32_t maxLineLength,
-	uint64_t maxBytes = 64u << 20);
-// Starts argv[0] with the argument vector as given (no shell reads it) and
-// does not wait. With pidOut the caller reaps the child; without, a thread does.
-bool oResourceSpawnDetached(char const* const* argv, int* pidOut = nullptr);
-// Reports an error of the resource layer on the error output.
-void oResourceReportError(char const* format, ...) __attribute__((format(printf, 1, 2)));
+// The largest text file (resource cache, reference cache) the layer reads.
+inline constexpr uint64_t c_u64ResourceTextFileMaxBytes = 64u << 20;

@@ -1,5 +1,6 @@
 #include "Resource/oResourceRef.h"
 
+#include "Kernel/oPath.h"
 #include "Serialization/oSerializer.h"
 
 bool oCResourceRef::Serialize(oISerializer& serializer, char const*)
@@ -7,14 +8,14 @@ bool oCResourceRef::Serialize(oISerializer& serializer, char const*)
 	if (serializer.IsSaving())
 	{
 		oCTString<char> archiveId(m_sArchiveId), path(m_sPath);
-		archiveId.Replace('/', '\\');
-		path.Replace('/', '\\');
+		oFilePath::RectifySeparators(archiveId, '/', '\\');
+		oFilePath::RectifySeparators(path, '/', '\\');
 		return serializer.Serialize(archiveId, nullptr) && serializer.Serialize(path, nullptr);
 	}
 	if (!serializer.Serialize(m_sArchiveId, nullptr) || !serializer.Serialize(m_sPath, nullptr))
 		return false;
-	m_sArchiveId.Replace('\\', '/');
-	m_sPath.Replace('\\', '/');
+	oFilePath::RectifySeparators(m_sArchiveId);
+	oFilePath::RectifySeparators(m_sPath);
 	_ComputeEmptyFlag();
 	return true;
 }

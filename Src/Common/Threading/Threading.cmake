@@ -1,4 +1,4 @@
 target_sources(Threading PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/oThread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oScheduler.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oTaskScheduler.cpp
 )

@@ -22,7 +22,7 @@
 #include "Kernel/oAtomic.h"
 #include "Kernel/oVector.h"
 #include "Kernel/oMutex.h"
-#include "Threading/oThread.h"
+#include "Kernel/oThread.h"
 
 
 struct oCTaskSetPartition

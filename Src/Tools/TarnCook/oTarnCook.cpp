@@ -63,68 +63,44 @@ static int oTarnCookRun(oCTStr<char> const& folder, bool writeCache, bool force)
 		settings.ReadBool(oCTStrLiteral<char>("Debug"), oCTStrLiteral<char>("UseRscCache"), useCache);
 	writeCache = writeCache || useCache;
 
-	// The sources only: every folder but the cooked tree, listed at once.
-	g_oArchiveManager.m_bLoadNotCooked = true;
-	g_oArchiveManager.m_bUseCookEntries = false;
-	g_oArchiveManager._ScanArchives(oCTStr<char>(), false);
+	g_oArchiveManager.ScanSources();
 
 	oCLocalTextCooker textCooker;
 	oSTarnCookRule const rules[] = {{"*.csv;*.xls", &textCooker}};
 	unsigned cooked = 0, upToDate = 0, failed = 0;
 	oCTVector<oCTString<char>> cacheRecords;
-	oCTString<char> cookingRoot(root);
-	cookingRoot += c_sCookingFolderName;
-	cookingRoot += '/';
 	for (oCArchive* archive : g_oArchiveManager.GetArchivesList())
 	{
 		oCTVector<oCArchiveEntry*> const entries = archive->GrabResourcesList();
 		for (oCArchiveEntry* entry : entries)
 		{
-			// The cache names the cooked file of the entry with the type left open.
-			oCTString<char> base;
-			archive->_ComputeCookedBaseFileName(entry->GetPath(), c_sCookingFolderName, base);
 			cacheRecords.AddCopy(archive->GetArchiveId());
 			cacheRecords.AddCopy(entry->GetPath());
-			oCTString<char> relative(base + cookingRoot.GetLength());
-			relative += ".";
-			relative += c_sRscTypePlaceholder;
-			relative += c_sGenCookExtension;
-			cacheRecords.AddCopy(relative);
+			entry->BuildResourceCacheCookedName(cacheRecords.Add());
 
 			for (oSTarnCookRule const& rule : rules)
 			{
 				if (!oFilePath::TestFileExtensionList(entry->GetPath(), oCTStr<char>(rule.m_szPatterns), ';'))
 					continue;
-				oIResourceCooker& cooker = *rule.m_pCooker;
-				oCConfigFileSet configuration;
-				oCResourceCookingInfo::ConfigureConfigFileSet(entry->GetSourcePath(), configuration, &oCCookingPlatform::PfmEditor);
-				oCResourceRef const ref(archive->GetArchiveId(), entry->GetPath(), &cooker.GetResourceClass());
 				oCCookingVariant variant;
-				if (!cooker.GetVariantForPlatform(oCCookingPlatform::PfmEditor, ref, configuration, variant))
+				switch (oCookArchiveEntry(*rule.m_pCooker, *entry, oCCookingPlatform::PfmEditor, force, variant))
 				{
-					std::fprintf(stderr, "TarnCook: %s/%s: variant %s is not valid\n", archive->GetArchiveId().GetPtr(), entry->GetPath().GetPtr(),
-						variant.GetPtr());
-					++failed;
-					continue;
-				}
-				oCResourceCookingInfo info(cooker.GetResourceClass(), *entry, variant, c_sCookingFolderName, &configuration, &oCCookingPlatform::PfmEditor);
-				if (!force && cooker.IsCookUpToDate(variant, info))
-				{
-					++upToDate;
-					continue;
-				}
-				cooker.OnNotifyPreCook(oCGlobalCookingInfos());
-				bool const ok = cooker.PatchVariant(info, variant) && cooker.Cook(variant, info);
-				cooker.OnNotifyPostCook(oCGlobalCookingInfos());
-				if (ok)
-				{
+				case oSCookResult::Cooked:
 					++cooked;
 					std::printf("TarnCook: cooked %s/%s\n", archive->GetArchiveId().GetPtr(), entry->GetPath().GetPtr());
-				}
-				else
-				{
+					break;
+				case oSCookResult::UpToDate:
+					++upToDate;
+					break;
+				case oSCookResult::InvalidVariant:
+					++failed;
+					std::fprintf(stderr, "TarnCook: %s/%s: variant %s is not valid\n", archive->GetArchiveId().GetPtr(), entry->GetPath().GetPtr(),
+						variant.GetPtr());
+					break;
+				case oSCookResult::Failed:
 					++failed;
 					std::fprintf(stderr, "TarnCook: cannot cook %s/%s\n", archive->GetArchiveId().GetPtr(), entry->GetPath().GetPtr());
+					break;
 				}
 			}
 		}

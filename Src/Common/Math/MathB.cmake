@@ -1,4 +1,0 @@
-target_sources(Math PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/oInterval.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/oRect.cpp
-)

@@ -1,0 +1,5 @@
+target_sources(TestKernel PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Math.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Random.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Unit.cpp
+)

@@ -1,0 +1,3 @@
+#include "Low/oLow.h"
+
+#include "Mid/oMid.h"

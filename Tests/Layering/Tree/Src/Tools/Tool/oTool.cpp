@@ -1,0 +1,2 @@
+#include "Low/oLow.h"
+#include "High/oHigh.h"

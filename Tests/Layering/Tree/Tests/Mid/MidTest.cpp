@@ -1,0 +1,2 @@
+#include "Mid/oMid.h"
+#include "High/oHigh.h"
