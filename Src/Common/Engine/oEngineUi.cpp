@@ -7,6 +7,7 @@
 #include "Engine/oGameStateInputKeyAction.h"
 #include "Engine/oGameUiDesktop.h"
 #include "Engine/oIEngine.h"
+#include "Engine/oLocalGameInfo.h"
 #include "Input/oInputModule.h"
 #include "Kernel/oPlatform.h"
 #include "Ui/oUIWindowMgr.h"
@@ -183,6 +184,7 @@ void oIGame::PostModuleInitialization()
 {
 	oIEngine* engine = oIEngine::GetSingleton();
 	m_pUIWindowMgr = engine ? engine->GetUIWindowMgr() : nullptr;
+	m_pLocalGameInfoManager = oCLocalGameInfoManager::GetSingleton();
 	oCUIDesktop* desktop = GetDesktop();
 	if (desktop == nullptr)
 		return;

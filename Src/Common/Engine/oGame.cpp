@@ -1,6 +1,7 @@
 #include "Engine/oGame.h"
 
 #include "Engine/oIEngine.h"
+#include "Engine/oLocalGameInfo.h"
 #include "Kernel/oPlatform.h"
 #include "Reflection/oMetaCategory.h"
 
@@ -129,5 +130,6 @@ void oIGame::OnIncomingMessage(oIIncomingNetworkMessage& message)
 
 void oIGame::LoadConfigAndRpcIdentify(oCCommandLine const&, bool)
 {
-	// The default profile comes with the local game info manager.
+	if (m_pLocalGameInfoManager)
+		m_pLocalGameInfoManager->CreateDefaultProfile();
 }
