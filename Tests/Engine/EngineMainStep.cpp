@@ -28,10 +28,11 @@ namespace
 			oTestEngineResetSettings();
 		}
 
-		// One frame arriving that long after the previous frame started.
+		// One frame arriving that long after the point its period counts from
+		// (the previous frame's start, or its deadline when it was on time).
 		void StepAt(long long sinceLastFrame)
 		{
-			m_oClock.m_iNow = m_oEngine.GetLastFrameStart() + sinceLastFrame;
+			m_oClock.m_iNow = m_oEngine.GetFrameAnchor() + sinceLastFrame;
 			m_oClock.m_uReads = 0;
 			m_oClock.m_aiSleeps.clear();
 			m_oEngine.MainStep();
@@ -133,6 +134,25 @@ TEST_F(EngineMainStepTest, FramesPerSecondOnlyAfterMoreThanOneSecond)
 	EXPECT_EQ(m_oEngine.GetFps(), first) << "exactly one second later: not yet";
 	StepAt(62500);
 	EXPECT_FLOAT_EQ(m_oEngine.GetFps(), 16.0f) << "17 frames in 17/16 s";
+}
+
+TEST_F(EngineMainStepTest, LatenessDoesNotAddUp)
+{
+	oCRenderSettings::Grab().m_uMaxFps = 100; // 10,000 us
+	long long const start = m_oEngine.GetFrameAnchor();
+	// Each wake-up is 300 us late: the deadlines stay on the 10 ms grid.
+	m_oClock.m_iReadCost = 0;
+	for (int i = 1; i <= 5; ++i)
+	{
+		m_oClock.m_iNow = start + i * 10000 + 300;
+		m_oEngine.MainStep();
+		EXPECT_EQ(m_oEngine.GetFrameAnchor(), start + i * 10000) << i;
+	}
+	EXPECT_FLOAT_EQ(m_oEngine.GetLastFrameDelta(), 0.01f) << "the frame time is still start to start";
+	// A frame late by more than a period counts again from its start.
+	m_oClock.m_iNow = start + 80000;
+	m_oEngine.MainStep();
+	EXPECT_EQ(m_oEngine.GetFrameAnchor(), start + 80000);
 }
 
 TEST_F(EngineMainStepTest, WithoutGameTheFrameWorkContinues)

@@ -112,6 +112,7 @@ public:
 	using oIEngine::_OnConfigFileModified;
 	void SetSimulateLowFps(bool on) { m_bSimulateLowFps = on; }
 	long long GetLastFrameStart() const { return m_iLastFrameStart; }
+	long long GetFrameAnchor() const { return m_iFrameAnchor; }
 	void SetUIWindowMgr(oCUIWindowMgr* manager) { m_pUIWindowMgr = manager; }
 
 	bool m_bStubModules = false;

@@ -195,7 +195,7 @@ void oIEngine::Initialize()
 {
 	oPlatform::SetNotifyProcessFunction(&dOzidov_NotifyProcess);
 	oPlatform::NotifyProcessBegin(-3.4028235e38f);
-	m_iLastFrameStart = m_iEngineClock = m_pClock->GetUpTime();
+	m_iLastFrameStart = m_iFrameAnchor = m_iEngineClock = m_pClock->GetUpTime();
 }
 
 long long oIEngine::_ComputeFramePeriod() const
@@ -223,7 +223,8 @@ long long oIEngine::_ComputeFramePeriod() const
 
 void oIEngine::MainStep()
 {
-	long long const deadline = m_iLastFrameStart + _ComputeFramePeriod();
+	long long const period = _ComputeFramePeriod();
+	long long const deadline = m_iFrameAnchor + period;
 	long long now = m_pClock->GetUpTime();
 	if (now < deadline)
 	{
@@ -239,6 +240,10 @@ void oIEngine::MainStep()
 	if (elapsed > c_iMaxFrameMicroseconds)
 		elapsed = c_iMaxFrameMicroseconds;
 	m_iLastFrameStart = now;
+	// The next deadline counts from this one while the frame was on time, so
+	// the lateness of each wake-up does not add up and the cap keeps its rate;
+	// a frame later than a whole period starts the count again from now.
+	m_iFrameAnchor = period > 0 && now - deadline < period ? deadline : now;
 	m_iEngineClock += elapsed;
 	oSTime time;
 	time.m_fDelta = float(double(elapsed) * 1e-6);

@@ -6,8 +6,10 @@
 // - MainStep: one paced frame. The period is 1,000,000 / MaxFps microseconds
 //   (no cap for 0); without focus and with RunIfNoFocus off the rate is
 //   FpsIfNoFocus, otherwise SimulateLowFps forces LowFPS. An early frame
-//   sleeps until 1 ms before its deadline and spins for the rest. The frame
-//   time is divided by SlowMode in slow mode and clamped to 0.1 s.
+//   sleeps until 1 ms before its deadline and spins for the rest. A frame on
+//   time puts the next deadline one period after its own, so wake-up
+//   lateness does not slow the rate down. The frame time (since the previous
+//   frame's start) is divided by SlowMode in slow mode and clamped to 0.1 s.
 // - _MainStep: frame rate, main scheduler, library pre-update, the concrete
 //   engine's MainStepImplementation (false forces a stop), archive and
 //   library post-updates, selection-colour pulse.
@@ -211,6 +213,8 @@ protected:
 	float m_fLastDelta = 0.0f;
 	float m_fEngineTime = 0.0f;
 	long long m_iLastFrameStart = 0;
+	// Where the next frame's period counts from (see MainStep).
+	long long m_iFrameAnchor = 0;
 	long long m_iEngineClock = 0;
 	bool m_bUIInjectionRunning = false;
 	oCTVector<oIRenderWindow*> m_apRenderWindows;
