@@ -1,0 +1,13 @@
+target_sources(Basis PRIVATE
+				   ${CMAKE_CURRENT_LIST_DIR} /
+			   oGameAtom.cpp
+				   ${CMAKE_CURRENT_LIST_DIR} /
+			   oGameScene.cpp
+				   ${CMAKE_CURRENT_LIST_DIR} /
+			   oGameIcons.cpp
+				   ${CMAKE_CURRENT_LIST_DIR} /
+			   oGameReportVocabulary.cpp
+				   ${CMAKE_CURRENT_LIST_DIR} /
+			   oGameFlagsMgr.cpp
+				   ${CMAKE_CURRENT_LIST_DIR} /
+			   oDebugDrawFlagsMgr.cpp)

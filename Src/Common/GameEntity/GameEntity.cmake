@@ -1,0 +1,5 @@
+target_sources(GameEntity PRIVATE
+				   ${CMAKE_CURRENT_LIST_DIR} /
+			   oEntityIcons.cpp
+				   ${CMAKE_CURRENT_LIST_DIR} /
+			   oEntityDefinitions.cpp)

@@ -1,0 +1,63 @@
+#pragma once
+// oI3dObject: the base of everything that hangs from a scene-graph node and
+// may be drawn (meshes, particle holders, trails). An object knows its node
+// and graph, keeps local and world bounds and whether it is renderable: local
+// bounds not empty, in a graph, and its node visible in the graph.
+//
+// The node calls AttachedToNode / AttachedToGraph when the object joins and
+// DetachingFromGraph / DetachingFromNode when it leaves; the world bounds
+// follow the node's world transform in the scene graph's node update.
+
+#include "Kernel/oList.h"
+#include "Math/oBox.h"
+#include "Reflection/oRegisterClass.h"
+
+class oI3dGraphNode;
+class oCSceneGraph;
+
+class oI3dObject : public oCTNodeListNode<oI3dObject>
+{
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oI3dObject, 5884)
+		oREFLECTED_ABSTRACT
+		public : oI3dObject(oI3dObject const&) = delete;
+	oI3dObject& operator=(oI3dObject const&) = delete;
+	// An object still on a node leaves it first.
+	virtual ~oI3dObject();
+
+	virtual void AttachedToNode(oI3dGraphNode& node);
+	virtual void DetachingFromNode();
+	virtual void AttachedToGraph(oCSceneGraph& graph);
+	virtual void DetachingFromGraph();
+
+	// Local bounds not empty, in a graph, node visible in the graph.
+	bool ComputeRenderable() const;
+	// When forced or dirty: the local box under the node's world transform,
+	// the empty box for empty local bounds.
+	void UpdateWorldBounds(bool force);
+	// Stores the box; the object turns renderable or not with its emptiness
+	// and the node is marked for a new world transform.
+	void SetLocalBounds(oCBox3 const& box);
+
+	oI3dGraphNode* GetNode() const { return m_pNode; }
+	oCSceneGraph* GetSceneGraph() const { return m_pSceneGraph; }
+	oCBox3 const& GetLocalBounds() const { return m_b3Local; }
+	oCBox3 const& GetWorldBounds() const { return m_b3World; }
+	bool IsLocalBoundsEmpty() const { return m_bLocalEmpty; }
+	bool IsWorldBoundsDirty() const { return m_bWorldDirty; }
+	bool IsRenderable() const { return m_bRenderable; }
+	void _SetRenderable(bool renderable) { m_bRenderable = renderable; }
+
+	static bool IsBoxEmpty(oCBox3 const& box);
+
+protected:
+	oI3dObject() = default;
+
+private:
+	oCSceneGraph* m_pSceneGraph = nullptr;
+	oI3dGraphNode* m_pNode = nullptr;
+	oCBox3 m_b3Local = oCBox3::Empty;
+	oCBox3 m_b3World = oCBox3::Empty;
+	bool m_bLocalEmpty = true;
+	bool m_bWorldDirty = false;
+	bool m_bRenderable = false;
+};

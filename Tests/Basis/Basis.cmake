@@ -1,0 +1,7 @@
+target_sources(TestBasis PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/BasisEnvironment.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameAtom.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameReportVocabulary.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameFlagsMgr.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DebugDrawFlagsMgr.cpp
+)

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "Render/SceneGraphTestSupport.h"
+#include "Threading/oTaskScheduler.h"
+
+namespace
+{
+	// A forest of primaries with a chain and a fan of descendants each, with
+	// an object on every node; the same transforms for the same seed.
+	struct oSTestForest
+	{
+		oCSceneGraph m_oGraph;
+		std::vector<oCBasic3dGraphNode*> m_apPrimaries;
+		std::vector<oCBasic3dGraphNode*> m_apAll;
+
+		oSTestForest(unsigned primaries, unsigned descendants)
+		{
+			for (unsigned p = 0; p < primaries; ++p)
+			{
+				oCBasic3dGraphNode* primary = _Make(p, 0);
+				m_apPrimaries.push_back(primary);
+				oCBasic3dGraphNode* chain = primary;
+				for (unsigned d = 1; d <= descendants; ++d)
+				{
+					oCBasic3dGraphNode* node = _Make(p, d);
+					(d % 3 ? chain : primary)->AttachChild(*node);
+					if (d % 3)
+						chain = node;
+				}
+				m_oGraph.AttachToRootNode(*primary);
+			}
+		}
+
+		oCBasic3dGraphNode* _Make(unsigned p, unsigned d)
+		{
+			oCBasic3dGraphNode* node = oNew<oCBasic3dGraphNode>();
+			float const a = 0.1f * float(p) + 0.37f * float(d);
+			node->SetTranslation(oCVec3(std::sin(a), 0.5f * float(d), std::cos(a) * float(p)));
+			node->SetRotation(oCQuaternion(0.f, std::sin(a * 0.5f), 0.f, std::cos(a * 0.5f)));
+			node->SetScale(oCVec3(1.f + 0.01f * float(d), 1.f, 1.f));
+			oCTestObject* object = oNew<oCTestObject>();
+			object->SetLocalBounds(oTestUnitBox());
+			node->AttachObject(*object);
+			m_apAll.push_back(node);
+			return node;
+		}
+	};
+} // namespace
+
+TEST(SceneGraph, QueuedCountsAndRanges)
+{
+	struct oSCase
+	{
+		unsigned m_uPrimaries;
+		char const* m_szReason;
+	};
+	oSCase const cases[] = {
+		{3, "below four entries: the calling thread"},
+		{4, "four entries: one per range"},
+		{10, "ten entries: ranges of 3, 3, 2 and 2"},
+		{1, "a single entry"},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szReason);
+		oSTestForest forest(c.m_uPrimaries, 4);
+		for (oCBasic3dGraphNode* p : forest.m_apPrimaries)
+			p->SetTranslation(p->GetTranslation() + oCVec3(1.f, 0.f, 0.f));
+		EXPECT_EQ(forest.m_oGraph.GetDirtyNodes().GetLength(), c.m_uPrimaries);
+		forest.m_oGraph._UpdateSceneGraph();
+		EXPECT_EQ(forest.m_oGraph.GetDirtyNodes().GetLength(), 0u);
+		for (oCBasic3dGraphNode* n : forest.m_apAll)
+		{
+			EXPECT_FALSE(n->IsWorldTransformDirty());
+			EXPECT_FALSE(n->IsQueued());
+			oI3dObject const* object = n->GetObjects().GetFirst();
+			EXPECT_FALSE(oI3dObject::IsBoxEmpty(object->GetWorldBounds()));
+		}
+	}
+}
+
+// The parallel update gives the same bits as the serial one: every subtree is
+// computed by the same operations, whichever thread runs it.
+TEST(SceneGraph, ParallelMatchesSerialBitForBit)
+{
+	ASSERT_TRUE(g_oMainTaskScheduler.IsRunning() || oCTaskScheduler::GetDefaultWorkersCount() == 0);
+	unsigned const primaries = 64, descendants = 15;
+	oSTestForest parallel(primaries, descendants);
+	oSTestForest serial(primaries, descendants);
+	for (int frame = 0; frame < 3; ++frame)
+	{
+		for (unsigned p = 0; p < primaries; ++p)
+		{
+			oCVec3 const move(0.25f * float(frame + 1), 0.f, 0.125f * float(p));
+			parallel.m_apPrimaries[p]->SetTranslation(parallel.m_apPrimaries[p]->GetTranslation() + move);
+			serial.m_apPrimaries[p]->SetTranslation(serial.m_apPrimaries[p]->GetTranslation() + move);
+			// One entry at a time keeps the serial graph on the calling thread.
+			serial.m_oGraph._UpdateSceneGraph();
+		}
+		ASSERT_EQ(parallel.m_oGraph.GetDirtyNodes().GetLength(), primaries);
+		parallel.m_oGraph._UpdateSceneGraph();
+		for (size_t i = 0; i < parallel.m_apAll.size(); ++i)
+		{
+			ASSERT_EQ(std::memcmp(&parallel.m_apAll[i]->GetWorldTransform(), &serial.m_apAll[i]->GetWorldTransform(), sizeof(oCMatrix4)), 0) << "node " << i;
+			oCBox3 const& a = parallel.m_apAll[i]->GetObjects().GetFirst()->GetWorldBounds();
+			oCBox3 const& b = serial.m_apAll[i]->GetObjects().GetFirst()->GetWorldBounds();
+			ASSERT_EQ(std::memcmp(&a, &b, sizeof(oCBox3)), 0) << "bounds of node " << i;
+		}
+	}
+}
