@@ -6,8 +6,8 @@ packages=(
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libgl1-mesa-dri libegl-mesa0 libegl1 libgl-dev libpng-dev
-  libbullet-dev librecast-dev libogg-dev libtheora-dev libvorbis-dev
-  libutfcpp-dev zlib1g-dev libglm-dev libtbb-dev
+  libbullet-dev librecast-dev libogg-dev libtheora-dev libvorbis-dev libmpg123-dev
+  libutfcpp-dev zlib1g-dev libglm-dev libtbb-dev libmeshoptimizer-dev
 )
 missing=()
 for p in "${packages[@]}"; do

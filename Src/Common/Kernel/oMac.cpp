@@ -22,6 +22,7 @@ namespace
 		oMac::oTSetAppActivePf m_pSetAppActive = nullptr;
 		oMac::oTHandleInputEventPf m_pHandleInputEvent = nullptr;
 		oMac::oTMouseWheelPf m_pMouseWheel = nullptr;
+		oMac::oTAudioDeviceEventPf m_pAudioDeviceEvent = nullptr;
 		int m_iDefaultFbo = 0;
 	};
 
@@ -123,6 +124,7 @@ namespace oMac
 		while (SDL_PollEvent(&e) != 0)
 		{
 			if (oMacIsInputEvent(e.type)) HandleInputEvent(&e);
+			if (e.type == SDL_AUDIODEVICEADDED || e.type == SDL_AUDIODEVICEREMOVED) HandleAudioDeviceEvent(&e);
 			if (e.type == SDL_QUIT)
 			{
 				oMacApplicationShouldTerminate();
@@ -142,6 +144,13 @@ namespace oMac
 	void SetHandleInputEventPf(oTHandleInputEventPf function) { oMacShell().m_pHandleInputEvent = function; }
 	void SetMouseWheelPf(oTMouseWheelPf function) { oMacShell().m_pMouseWheel = function; }
 	oTMouseWheelPf GetMouseWheelPf() { return oMacShell().m_pMouseWheel; }
+
+	void SetAudioDeviceEventPf(oTAudioDeviceEventPf function) { oMacShell().m_pAudioDeviceEvent = function; }
+
+	void HandleAudioDeviceEvent(void* event)
+	{
+		if (oMacShell().m_pAudioDeviceEvent != nullptr) oMacShell().m_pAudioDeviceEvent(event);
+	}
 
 	bool ShutDown() { return oMacShell().m_pShutDown != nullptr && oMacShell().m_pShutDown(); }
 

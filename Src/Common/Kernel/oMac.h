@@ -44,6 +44,11 @@ namespace oMac
 	void SetAppActive(bool active);
 	void HandleInputEvent(void* event);
 	void MouseWheel(int step);
+	// Audio-device arrivals and removals (SDL_AUDIODEVICEADDED/REMOVED) go to
+	// the hook the audio runtime registers; the event is an SDL_Event*.
+	typedef void (*oTAudioDeviceEventPf)(void* event);
+	void SetAudioDeviceEventPf(oTAudioDeviceEventPf function);
+	void HandleAudioDeviceEvent(void* event);
 
 	// Bit 0 left, bit 1 right, bit 2 middle, higher bits the other buttons.
 	unsigned int PressedMouseButtons();

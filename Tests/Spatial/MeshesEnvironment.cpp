@@ -1,0 +1,13 @@
+#include <gtest/gtest.h>
+
+#include "Kernel/oGlobalFunction.h"
+#include "MeshesTestSupport.h"
+
+class oCMeshesTestEnvironment : public ::testing::Environment
+{
+public:
+	void SetUp() override { MeshesStartRegistry(); }
+	void TearDown() override { oCGlobalFunction::InvokeAll(false, 3700, 7001); }
+};
+
+static ::testing::Environment* const g_pMeshesTestEnvironment = ::testing::AddGlobalTestEnvironment(new oCMeshesTestEnvironment);
