@@ -21,6 +21,7 @@ namespace
 		oMac::oTShutDownPf m_pShutDown = nullptr;
 		oMac::oTSetAppActivePf m_pSetAppActive = nullptr;
 		oMac::oTHandleInputEventPf m_pHandleInputEvent = nullptr;
+		oMac::oTMouseWheelPf m_pMouseWheel = nullptr;
 		oMac::oTAudioDeviceEventPf m_pAudioDeviceEvent = nullptr;
 		int m_iDefaultFbo = 0;
 	};
@@ -141,6 +142,8 @@ namespace oMac
 	void SetShutDownPf(oTShutDownPf function) { oMacShell().m_pShutDown = function; }
 	void SetSetAppActivePf(oTSetAppActivePf function) { oMacShell().m_pSetAppActive = function; }
 	void SetHandleInputEventPf(oTHandleInputEventPf function) { oMacShell().m_pHandleInputEvent = function; }
+	void SetMouseWheelPf(oTMouseWheelPf function) { oMacShell().m_pMouseWheel = function; }
+	oTMouseWheelPf GetMouseWheelPf() { return oMacShell().m_pMouseWheel; }
 
 	void SetAudioDeviceEventPf(oTAudioDeviceEventPf function) { oMacShell().m_pAudioDeviceEvent = function; }
 
@@ -159,6 +162,11 @@ namespace oMac
 	void HandleInputEvent(void* event)
 	{
 		if (oMacShell().m_pHandleInputEvent != nullptr) oMacShell().m_pHandleInputEvent(event);
+	}
+
+	void MouseWheel(int step)
+	{
+		if (oMacShell().m_pMouseWheel != nullptr) oMacShell().m_pMouseWheel(step);
 	}
 
 	unsigned int _MapMouseButtonMask(unsigned int sdl)

@@ -31,13 +31,19 @@ namespace oMac
 	typedef void (*oTSetAppActivePf)(bool active);
 	// The event is an SDL_Event*.
 	typedef void (*oTHandleInputEventPf)(void* event);
+	// One wheel step of a vertical scroll: +1 up, -1 down.
+	typedef void (*oTMouseWheelPf)(int step);
 	void SetShutDownPf(oTShutDownPf function);
 	void SetSetAppActivePf(oTSetAppActivePf function);
 	void SetHandleInputEventPf(oTHandleInputEventPf function);
+	// The input layer hears the wheel here; the shell includes nothing of it.
+	void SetMouseWheelPf(oTMouseWheelPf function);
+	oTMouseWheelPf GetMouseWheelPf();
 	// The shut-down callback's answer; false (refused) without one.
 	bool ShutDown();
 	void SetAppActive(bool active);
 	void HandleInputEvent(void* event);
+	void MouseWheel(int step);
 	// Audio-device arrivals and removals (SDL_AUDIODEVICEADDED/REMOVED) go to
 	// the hook the audio runtime registers; the event is an SDL_Event*.
 	typedef void (*oTAudioDeviceEventPf)(void* event);

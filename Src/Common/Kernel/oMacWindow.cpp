@@ -1,6 +1,5 @@
 #include "Kernel/oMacWindow.h"
 
-#include "Kernel/oInputShell.h"
 #include "Kernel/oMac.h"
 #include "Kernel/oPlatform.h"
 
@@ -339,7 +338,7 @@ void oCMacGlView::scrollWheel(SDL_MouseWheelEvent const& wheel)
 	int dy = wheel.y;
 	if (wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dy = -dy;
 	if (dy == 0) return;
-	if (oCInputModule* input = *oCInputModule::_GrabPointer()) input->_SetMouseWheel(dy > 0 ? 1 : -1);
+	oMac::MouseWheel(dy > 0 ? 1 : -1);
 }
 
 bool oCMacGlView::windowShouldClose()

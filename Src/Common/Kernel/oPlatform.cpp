@@ -571,6 +571,21 @@ namespace oPlatform
 
 	bool GetOsSupportsFullscreen() { return true; }
 
+	unsigned int GetScreenCount()
+	{
+		int const count = SDL_WasInit(SDL_INIT_VIDEO) != 0 ? SDL_GetNumVideoDisplays() : 0;
+		return count > 0 ? unsigned(count) : 0u;
+	}
+
+	bool GetScreenName(unsigned int index, oCTString<char>& out)
+	{
+		if (index >= GetScreenCount())
+			return false;
+		char const* name = SDL_GetDisplayName(int(index));
+		out = name ? name : "";
+		return true;
+	}
+
 	void _MakeWebPageUrl(oCTStr<char> const& url, oCTString<char>& out)
 	{
 		out.Clear();

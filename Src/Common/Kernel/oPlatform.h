@@ -220,6 +220,10 @@ namespace oPlatform
 	bool GetOsGreaterOrEqualTo_10_7();
 	// Desktop full screen is always available here.
 	bool GetOsSupportsFullscreen();
+	// The screens (displays) of the machine: 0 without video.
+	unsigned int GetScreenCount();
+	// The name of a screen; false for an index beyond the list.
+	bool GetScreenName(unsigned int index, oCTString<char>& out);
 	// Compares dotted version numbers field by field (so "10.10" > "10.7").
 	int _CompareVersions(oCTStr<char> const& a, oCTStr<char> const& b);
 	// Opens the page in the user's browser; a URL without "http://" gets it.

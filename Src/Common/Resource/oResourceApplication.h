@@ -23,6 +23,15 @@ public:
 	oCTStr<char> GetRscDir() const;
 	oCTString<char> const& GetResourceFolder() const { return m_sResourceFolder; }
 
+protected:
+	// Forgets the folder (at engine stop).
+	void _ClearResourceFolder()
+	{
+		m_sResourceFolder.Clear();
+		m_sRscDir.Clear();
+		m_bRscDirRead = false;
+	}
+
 private:
 	oCTString<char> m_sResourceFolder;
 	mutable oCTString<char> m_sRscDir;

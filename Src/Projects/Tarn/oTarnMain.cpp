@@ -6,16 +6,19 @@
 // and PreReturn. Every quit request, the window's close button included,
 // goes through the engine's stop flag, so the program always leaves here.
 
+#include "Engine/oEngineApplication.h"
+#include "GlEngine/oGlEngine.h"
+#include "Input/oInputModule.h"
 #include "Kernel/oApplication.h"
-#include "Kernel/oEngineShell.h"
-#include "Kernel/oInputShell.h"
 #include "Kernel/oMac.h"
 
 namespace
 {
 	oGlEngine g_oTarnEngine;
 	oCInputModule g_oTarnInputsModule;
-	oCEngineApplication g_oTarnApplication(g_oTarnEngine, oCTStrLiteral<char>("TarnResources/"));
+	// No game class exists yet: ids 0 and 0 find none, and the engine runs
+	// without a game.
+	oCEngineApplication g_oTarnApplication(g_oTarnEngine, 0, 0, oCTStrLiteral<char>("TarnResources/"));
 }
 
 int main(int argc, char** argv)

@@ -1,70 +1,12 @@
 #pragma once
-// The least of the OpenGL render window: one application window with its
-// OpenGL view and context, the three shell callbacks it installs while the
-// window is open, its pixel size, mouse position and focus. The render module's
-// oIRenderWindow and the GL back end's oCGlRenderWindow grow from here.
+// oCGlRenderWindow: the OpenGL render window, one application window of the
+// platform shell with its OpenGL view and context. While it is open it
+// installs the three shell callbacks (quit, activation, input events) that
+// reach the engine; it measures the drawable in pixels and follows focus and
+// minimisation.
 
 #include "Kernel/oMacWindow.h"
-#include "Kernel/oStr.h"
-#include "Kernel/oString.h"
-
-namespace oPlatform
-{
-	struct oCustomCursor;
-}
-struct oSNotifyProcessParam;
-
-class oIRenderWindow
-{
-public:
-	oIRenderWindow();
-	virtual ~oIRenderWindow();
-	oIRenderWindow(oIRenderWindow const&) = delete;
-	oIRenderWindow& operator=(oIRenderWindow const&) = delete;
-
-	virtual void SetFocus() = 0;
-	virtual bool IsFocused() const = 0;
-	virtual void SetCaptureMouse(bool on) { m_bCaptureMouse = on; }
-	virtual bool GetCaptureMouse() const { return m_bCaptureMouse; }
-	virtual void SetTitle(oCTStr<char> const& title) { m_sTitle = title; }
-	virtual bool Render() = 0;
-	virtual void Flush() = 0;
-	virtual void PrepareBuffer() {}
-	virtual void SwapBuffer() = 0;
-	virtual void SetCurrent() = 0;
-	virtual bool IsCurrent() const = 0;
-	virtual void* GetSystemHandle() const = 0;
-	virtual void* GetSystemContextHandle() const = 0;
-	virtual void SetDefaultCustomCursor(oPlatform::oCustomCursor*) {}
-	// While a long operation blocks the frame loop: keeps the platform
-	// events flowing (the progress drawing comes with the render module).
-	virtual void DisplayProgress(oSNotifyProcessParam const& param);
-	virtual void Invalidate() {}
-
-	// Stores the position (window pixels, y downwards); one beyond both the
-	// right and the bottom edge becomes the bottom-right corner.
-	void _SetMousePos(int x, int y);
-	int GetMouseX() const { return m_iMouseX; }
-	int GetMouseY() const { return m_iMouseY; }
-	void _GainFocus() { m_bFocused = true; }
-	void _LooseFocus() { m_bFocused = false; }
-	bool HasFocusFlag() const { return m_bFocused; }
-	unsigned int GetPixelWidth() const { return m_uPixelWidth; }
-	unsigned int GetPixelHeight() const { return m_uPixelHeight; }
-	oCTStr<char> GetTitle() const { return m_sTitle; }
-	bool IsPresentable() const { return m_bPresentable; }
-	void SetPresentable(bool on) { m_bPresentable = on; }
-
-protected:
-	oCTString<char> m_sTitle;
-	unsigned int m_uPixelWidth;
-	unsigned int m_uPixelHeight;
-	int m_iMouseX;
-	int m_iMouseY;
-	bool m_bPresentable;
-	bool m_bFocused;
-	bool m_bCaptureMouse;
-};
+#include "Render/oRenderWindow.h"
 
 class oCGlRenderWindow : public oIRenderWindow, public oIMacGlViewOwner
 {
@@ -84,7 +26,7 @@ public:
 	bool IsFocused() const override { return IsActive(); }
 	void SetTitle(oCTStr<char> const& title) override;
 	bool Render() override { return IsCurrent(); }
-	// Both do nothing once the engine is stopping or the window is not
+	// Both do nothing once the engine must stop or the window is not
 	// presentable, so a quit never swaps a half-destroyed frame.
 	void Flush() override;
 	void SwapBuffer() override;

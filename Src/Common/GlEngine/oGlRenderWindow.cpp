@@ -1,6 +1,6 @@
-#include "Kernel/oRenderWindowShell.h"
+#include "GlEngine/oGlRenderWindow.h"
 
-#include "Kernel/oEngineShell.h"
+#include "Engine/oIEngine.h"
 #include "Kernel/oMac.h"
 
 #include <SDL2/SDL.h>
@@ -14,28 +14,6 @@ namespace
 {
 	// The window whose callbacks are installed in the shell.
 	oCGlRenderWindow* s_pGlRenderWindowWithCallbacks = nullptr;
-}
-
-// --- render window base -------------------------------------------------------------
-
-oIRenderWindow::oIRenderWindow()
-	: m_uPixelWidth(0), m_uPixelHeight(0), m_iMouseX(0), m_iMouseY(0), m_bPresentable(true), m_bFocused(false), m_bCaptureMouse(false)
-{
-}
-
-oIRenderWindow::~oIRenderWindow() {}
-
-void oIRenderWindow::DisplayProgress(oSNotifyProcessParam const&) { oMac::PeekTranslateDispatchMessage(); }
-
-void oIRenderWindow::_SetMousePos(int x, int y)
-{
-	if (x > int(m_uPixelWidth) && y > int(m_uPixelHeight))
-	{
-		x = int(m_uPixelWidth);
-		y = int(m_uPixelHeight);
-	}
-	m_iMouseX = x;
-	m_iMouseY = y;
 }
 
 // --- OpenGL render window --------------------------------------------------------------
@@ -132,7 +110,7 @@ namespace
 	bool oGlRenderWindowMayPresent(oCGlRenderWindow const& w)
 	{
 		oIEngine const* engine = oIEngine::GetSingleton();
-		return w.IsPresentable() && w.IsCreated() && (engine == nullptr || !engine->IsForcedToShutDown());
+		return w.IsPresentable() && w.IsCreated() && (engine == nullptr || !engine->MustTerminate());
 	}
 }
 

@@ -1,0 +1,1 @@
+tarn_bench(BenchEnginePacing SOURCES ${CMAKE_CURRENT_LIST_DIR}/EnginePacing.cpp MODULES Engine)

@@ -1,0 +1,11 @@
+# The engine singleton (frame pacing, main step, module start and stop, the
+# engine configuration file), the engine application, the game and its
+# state stack.
+target_sources(Engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oEngineApplication.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEngineMain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEngineUi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGameState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oIEngine.cpp
+)

@@ -1,0 +1,5 @@
+# The OpenGL engine and its render window.
+target_sources(GlEngine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oGlEngine.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGlRenderWindow.cpp
+)

@@ -1,0 +1,7 @@
+# The input module: key states refreshed once per frame, mouse, typed text,
+# and the key actions evaluated against them.
+target_sources(Input PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oInputModule.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oInputKeyAction.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oInputPlatform.cpp
+)

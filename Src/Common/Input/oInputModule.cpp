@@ -1,0 +1,443 @@
+#include "Input/oInputModule.h"
+
+#include "Kernel/oMac.h"
+#include "Kernel/oPlatform.h"
+
+namespace
+{
+	oCInputModule::oTKeyPollPf g_pInputKeyPoll = nullptr;
+
+	oCTStrLiteral<char> const c_sInputsSection("Inputs");
+	oCTStrLiteral<char> const c_sIgnoreJoysticks("IgnoreJoysticks");
+} // namespace
+
+// --- key state ----------------------------------------------------------------------
+
+void oCInputKeyState::Strike(float time)
+{
+	m_uFlags |= c_uPressed | c_uJustStroke;
+	m_fHeldTime = 0.0f;
+	m_fStrikeTime = time;
+}
+
+void oCInputKeyState::Release()
+{
+	m_uFlags = uint8_t((m_uFlags & ~c_uPressed) | c_uJustReleased);
+}
+
+void oCInputKeyState::Update(oSTime const& time, bool allEaten)
+{
+	m_uFlags &= uint8_t(~(c_uEaten | c_uJustStroke | c_uJustReleased));
+	if (allEaten)
+		m_uFlags |= c_uEaten;
+	if (IsPressed())
+		m_fHeldTime += time.m_fDelta;
+}
+
+void oCInputKeyState::Update(oSTime const& time, bool allEaten, bool down)
+{
+	Update(time, allEaten);
+	if (down == IsPressed())
+		return;
+	if (down)
+		Strike(time.m_fCurrent);
+	else
+		Release();
+}
+
+bool oCInputKeyState::GetEvent(oSInputKeyEventKind::EType kind) const
+{
+	switch (kind)
+	{
+	case oSInputKeyEventKind::JustStroke: return IsJustStroke() && !IsEaten();
+	case oSInputKeyEventKind::JustReleased: return IsJustReleased() && !IsEaten();
+	case oSInputKeyEventKind::Pressed: return IsPressed();
+	}
+	return false;
+}
+
+void oCInputKeyState::CopyStatusFrom(oCInputKeyState const& other)
+{
+	m_uFlags = uint8_t((m_uFlags & c_uEnabled) | (other.m_uFlags & ~c_uEnabled));
+	m_fHeldTime = other.m_fHeldTime;
+	m_fStrikeTime = other.m_fStrikeTime;
+}
+
+// --- module life cycle -------------------------------------------------------------------
+
+oCInputModule::oCInputModule() : oIScheduleStep(c_iStepPriority, oCTStrLiteral<char>("Input module"))
+{
+	oMac::SetMouseWheelPf(&_ShellMouseWheel);
+}
+
+oCInputModule::~oCInputModule()
+{
+	while (oCInputKeyAction* action = m_lKeyActions.GetFirst())
+		RemoveKeyAction(*action);
+	if (GetScheduler() != nullptr)
+		GetScheduler()->RemoveStep(*this);
+	m_aKeyBindingCbs.Clear();
+	m_auTypedCodepoints.Clear();
+	m_sTypedText.Clear();
+	// Another module may have taken the shell's wheel since.
+	if (GetSingleton() == this)
+		oMac::SetMouseWheelPf(nullptr);
+}
+
+void oCInputModule::_ShellMouseWheel(int step)
+{
+	if (oCInputModule* input = GetSingleton())
+		input->_SetMouseWheel(step);
+}
+
+void oCInputModule::InitializeModule()
+{
+	m_uActiveFlags = 0xFFFFFFFFu;
+	m_fLastStepTime = 0.0f;
+	m_fLastMouseMoveTime = 0.0f;
+	m_fTimeSinceMouseMove = 0.0f;
+	unsigned ignore = 0;
+	if (GetConfigFile() != nullptr && GetConfigFile()->ReadUInt(c_sInputsSection, c_sIgnoreJoysticks, ignore))
+		m_bIgnoreJoysticks = ignore != 0;
+	else
+		m_bIgnoreJoysticks = false;
+	for (float& axis : m_afAxes)
+		axis = 0.0f;
+	ReconfigureKeysActivation();
+	SetPriority(c_iStepPriority);
+	if (GetScheduler() == nullptr)
+		oCMainScheduler::GetInstance().AddStep(*this);
+}
+
+void oCInputModule::ConfigFileModified()
+{
+	bool ignore = false;
+	if (GetConfigFile() == nullptr || !GetConfigFile()->ReadBool(c_sInputsSection, c_sIgnoreJoysticks, ignore))
+		ignore = false;
+	if (ignore == m_bIgnoreJoysticks)
+		return;
+	m_bIgnoreJoysticks = ignore;
+	RefreshPadDriver();
+	ReconfigureKeysActivation();
+}
+
+void oCInputModule::TerminateModule()
+{
+	m_aEvents.Clear();
+	if (GetScheduler() != nullptr)
+		GetScheduler()->RemoveStep(*this);
+	m_pPadDriver = nullptr;
+	m_aPadChangeCbs.Clear();
+}
+
+// --- the frame's refresh -------------------------------------------------------------------
+
+void oCInputModule::_UpdateKeys(oSTime const& time, bool focus)
+{
+	bool const eaten = m_bAllKeysEaten;
+	if (!focus)
+	{
+		// Nothing may stay pressed without the focus: every key is released,
+		// each updated once.
+		for (unsigned key = 0; key < c_uKeyCount; ++key)
+			if (m_aKeyStates[key].IsEnabled() || (key >= 94 && key <= 261))
+				m_aKeyStates[key].Update(time, eaten, false);
+		return;
+	}
+	m_fTimeSinceMouseMove += time.m_fDelta;
+	for (unsigned key = 1; key <= 89; ++key)
+	{
+		if (key == 87 || key == 88)
+			continue;
+		uint32_t const code = oSInputKey::ToMac(oSInputKey::EType(key));
+		bool down = false;
+		if (code == oSInputKey::c_uNoCode)
+			down = false;
+		else if (code == oSInputKey::c_uEventCode || g_pInputKeyPoll == nullptr)
+			down = _TakeKeyEvents(key);
+		else
+			down = g_pInputKeyPoll(code);
+		m_aKeyStates[key].Update(time, eaten, down);
+	}
+	unsigned const buttons = oMac::PressedMouseButtons();
+	for (unsigned key = 90; key <= 91; ++key)
+	{
+		// The shell's button mask, or button events where the window layer
+		// reports them.
+		bool const fromEvents = _TakeKeyEvents(key);
+		bool const down = (buttons & (1u << (key == 90 ? 3 : 4))) != 0 || fromEvents;
+		m_aKeyStates[key].Update(time, eaten, down);
+	}
+	bool doubleLeft = false, doubleRight = false;
+	for (oCInputEvent const& e : m_aEvents)
+	{
+		doubleLeft = doubleLeft || e.m_eKind == oCInputEvent::LeftDoubleClick;
+		doubleRight = doubleRight || e.m_eKind == oCInputEvent::RightDoubleClick;
+	}
+	m_aKeyStates[87].Update(time, eaten, doubleLeft);
+	m_aKeyStates[88].Update(time, eaten, doubleRight);
+	m_aKeyStates[92].Update(time, eaten, m_iMouseWheel > 0);
+	m_aKeyStates[93].Update(time, eaten, m_iMouseWheel < 0);
+	// No pad driver: the first pad and the union pad read all buttons up.
+	for (unsigned i = 0; i < oSInputKey::c_uPadBlockSize; ++i)
+	{
+		m_aKeyStates[oSInputKey::FirstPadButton0 + i].Update(time, eaten, false);
+		m_aKeyStates[oSInputKey::UnionPadButton0 + i].Update(time, eaten, false);
+	}
+}
+
+bool oCInputModule::_TakeKeyEvents(unsigned key)
+{
+	uint8_t const b = m_auEvents[key];
+	bool const held = (b & (c_uEventDown | c_uEventHeld)) != 0 && (b & c_uEventUp) == 0;
+	m_auEvents[key] = held ? c_uEventHeld : 0;
+	// Pressed and released within one frame: down for exactly this one.
+	return ((b & c_uEventDown) != 0 && (b & c_uEventUp) != 0) || held;
+}
+
+void oCInputModule::StepRun(oSTime const& time)
+{
+	m_fLastStepTime = time.m_fCurrent;
+	_UpdateKeys(time, oPlatform::HasFocus());
+	m_oModifiers = oCInputKeyModifierFlags(m_aKeyStates[oSInputKey::Shift].IsPressed(), m_aKeyStates[oSInputKey::Ctrl].IsPressed(),
+		m_aKeyStates[oSInputKey::Alt].IsPressed());
+	// An action may take itself or another out of the module from its callback.
+	for (oCInputKeyAction* action = m_lKeyActions.GetFirst(); action != nullptr;)
+	{
+		oCInputKeyAction* const next = action->GetNext();
+		action->Update(time, *this);
+		action = next != nullptr && next->GetList() == &m_lKeyActions ? next : nullptr;
+	}
+	m_iMouseWheel = 0;
+	m_aEvents.Clear();
+	m_bAllKeysEaten = false;
+}
+
+void oCInputModule::ReconfigureKeysActivation()
+{
+	bool const pad = HasPad();
+	for (unsigned key = 0; key < c_uKeyCount; ++key)
+	{
+		oSInputKey::EType const k = oSInputKey::EType(key);
+		bool enabled = false;
+		if (oSInputKey::ToMac(k) != oSInputKey::c_uNoCode)
+			enabled = true;
+		else if (oSInputKey::IsPadButton(k))
+			enabled = pad;
+		else
+			enabled = oSInputKey::IsMouseWheel(k) || (oSInputKey::IsPadAxis(k) && pad) || key == 85 || key == 86 || key == 89 || key == 90 ||
+					  key == 91;
+		m_aKeyStates[key].SetEnabled(enabled);
+	}
+}
+
+// --- fed from outside --------------------------------------------------------------------------
+
+void oCInputModule::_SetKeyDown(oSInputKey::EType key)
+{
+	if (key < c_uKeyCount)
+		m_auEvents[key] |= c_uEventDown;
+}
+
+void oCInputModule::_SetKeyUp(oSInputKey::EType key)
+{
+	if (key < c_uKeyCount)
+		m_auEvents[key] |= c_uEventUp;
+}
+
+void oCInputModule::_AddTypedCodepoint(unsigned codepoint)
+{
+	m_sTypedText += char(codepoint & 0xFF);
+	m_auTypedCodepoints.AddCopy(codepoint);
+}
+
+void oCInputModule::AddEvent(oCInputEvent::EType kind)
+{
+	m_aEvents.Add().m_eKind = kind;
+}
+
+void oCInputModule::SetKeyPollFunction(oTKeyPollPf function)
+{
+	g_pInputKeyPoll = function;
+}
+
+void oCInputModule::_SetAxisState(unsigned axis, float value)
+{
+	if (axis < oSInputPadAxis::Count)
+		m_afAxes[axis] = value;
+}
+
+void oCInputModule::_UpdateMousePosState(oCVec2 const& position, oCVec2 const& windowSize)
+{
+	if (m_bFixMousePosition && oPlatform::HasFocus())
+		m_oMousePos.m_v2Position = oCVec2(0.0f, 0.0f);
+	m_oMousePos.m_v2WindowSize = windowSize;
+	bool const moved = position.m_fX != m_oMousePos.m_v2Position.m_fX || position.m_fY != m_oMousePos.m_v2Position.m_fY;
+	if (moved)
+	{
+		m_oMousePos.m_v2Delta =
+			oCVec2(position.m_fX - m_oMousePos.m_v2Position.m_fX, position.m_fY - m_oMousePos.m_v2Position.m_fY);
+		m_oMousePos.m_v2Position = position;
+	}
+	else
+		m_oMousePos.m_v2Delta = oCVec2(0.0f, 0.0f);
+	// A zero size gives no relative position rather than infinities.
+	float const w = windowSize.m_fX, h = windowSize.m_fY;
+	m_oMousePos.m_v2RelPosition = oCVec2(w != 0.0f ? m_oMousePos.m_v2Position.m_fX / w : 0.0f, h != 0.0f ? m_oMousePos.m_v2Position.m_fY / h : 0.0f);
+	m_oMousePos.m_v2RelDelta = oCVec2(w != 0.0f ? m_oMousePos.m_v2Delta.m_fX / w : 0.0f, h != 0.0f ? m_oMousePos.m_v2Delta.m_fY / h : 0.0f);
+	if (moved)
+	{
+		m_fLastMouseMoveTime = m_fLastStepTime;
+		m_fTimeSinceMouseMove = 0.0f;
+	}
+}
+
+void oCInputModule::SetFixMousePosition(bool fix)
+{
+	if (fix == m_bFixMousePosition)
+		return;
+	m_bFixMousePosition = fix;
+	oPlatform::SetCursorVisibilityMode(oPlatform::oCursorVisibilityMode::EType(fix ? 1 : 0));
+}
+
+// --- queries -------------------------------------------------------------------------------------
+
+void oCInputModule::SetKeyStateEatenThisFrame(oSInputKey::EType key)
+{
+	if (key < c_uKeyCount)
+		m_aKeyStates[key].SetEaten();
+}
+
+bool oCInputModule::_AnyPressed(unsigned first, unsigned last) const
+{
+	for (unsigned key = first; key <= last; ++key)
+		if (m_aKeyStates[key].IsEnabled() && m_aKeyStates[key].IsPressed())
+			return true;
+	return false;
+}
+
+void oCInputModule::SetPadsDisabledByExternal(bool disabled)
+{
+	if (disabled == m_bPadsDisabledByExternal)
+		return;
+	m_bPadsDisabledByExternal = disabled;
+	RefreshPadDriver();
+}
+
+void oCInputModule::RemovePadChangeCb(oTPadChangeCb const& call)
+{
+	unsigned index = 0;
+	if (m_aPadChangeCbs.Find(call, &index))
+		m_aPadChangeCbs.Remove(index);
+}
+
+void oCInputModule::UnregisterKeyBindingModifiedNotification(oTKeyBindingCb const& call)
+{
+	unsigned index = 0;
+	if (m_aKeyBindingCbs.Find(call, &index))
+		m_aKeyBindingCbs.Remove(index);
+}
+
+void oCInputModule::NotifyKeyBindingModified(oSInputKey::EType* keys)
+{
+	for (unsigned i = 0; i < m_aKeyBindingCbs.GetLength(); ++i)
+		m_aKeyBindingCbs[i].Call(keys);
+}
+
+// --- key actions ---------------------------------------------------------------------------------
+
+void oCInputModule::AddKeyAction(oCInputKeyAction& action)
+{
+	if (action.IsInList())
+		return;
+	if (action.m_uPriority > m_uHighestPriority)
+		m_uHighestPriority = action.m_uPriority;
+	m_lKeyActions.InsertFirst(&action);
+	action.Start(*this);
+	for (oCInputKeyAction* q : m_lKeyActions)
+	{
+		if (q->ShouldDisable(action))
+			action.m_bDisabledByPriority = true;
+		else if (action.ShouldDisable(*q))
+			q->m_bDisabledByPriority = true;
+	}
+	action.m_bInactiveByFlags = (action.m_uFlags & m_uActiveFlags) == 0;
+}
+
+void oCInputModule::RemoveKeyAction(oCInputKeyAction& action)
+{
+	if (action.GetList() != &m_lKeyActions)
+		return;
+	if (action.m_bDisableLowerPriorities)
+		_UndoMasking(action);
+	action.m_bDisabledByPriority = false;
+	action.Stop();
+	m_lKeyActions.Remove(&action);
+	if (action.m_uPriority == m_uHighestPriority)
+	{
+		m_uHighestPriority = 0;
+		for (oCInputKeyAction* q : m_lKeyActions)
+			if (q->m_uPriority > m_uHighestPriority)
+				m_uHighestPriority = q->m_uPriority;
+	}
+}
+
+void oCInputModule::_ApplyMasking(oCInputKeyAction& action)
+{
+	for (oCInputKeyAction* q : m_lKeyActions)
+		if (q != &action && q->m_uPriority < action.m_uPriority && action.HasCommonValue(*q))
+			q->m_bDisabledByPriority = true;
+}
+
+void oCInputModule::_UndoMasking(oCInputKeyAction& action)
+{
+	// A mark another higher action also justifies goes all the same; it comes
+	// back when that action is next registered or re-prioritised.
+	for (oCInputKeyAction* q : m_lKeyActions)
+		if (q != &action && q->m_bDisabledByPriority && action.ShouldDisable(*q))
+			q->m_bDisabledByPriority = false;
+}
+
+void oCInputModule::SetKeyActionActiveFlags(unsigned flags)
+{
+	if (flags == m_uActiveFlags)
+		return;
+	m_uActiveFlags = flags;
+	for (oCInputKeyAction* q : m_lKeyActions)
+		q->m_bInactiveByFlags = (q->m_uFlags & flags) == 0;
+}
+
+void oCInputModule::SetKeyActionSingleActiveFlag(unsigned flag, bool on)
+{
+	SetKeyActionActiveFlags(on ? (m_uActiveFlags | flag) : (m_uActiveFlags & ~flag));
+}
+
+void oCInputModule::SetKeyActionEatenThisFrame(oCInputKeyAction& action)
+{
+	action.m_bEatenThisFrame = true;
+	for (unsigned i = 0; i < oCInputKeyAction::c_uValueCount; ++i)
+	{
+		oSInputKey::EType const key = action.m_aValues[i].GetKey();
+		if (key == oSInputKey::None)
+			continue;
+		for (oCInputKeyAction* q : m_lKeyActions)
+			if (q != &action && q->UsesKey(key))
+				q->m_bEatenThisFrame = true;
+	}
+}
+
+// --- cheats ----------------------------------------------------------------------------------------
+
+void oCInputModule::_SetCheatsActive(bool active)
+{
+	if (active == m_bCheatsActive)
+		return;
+	m_bCheatsActive = active;
+	m_oCheatsSignal.Call(*this);
+}
+
+void _oInputSetCheatsactive(bool active)
+{
+	if (oCInputModule* input = oCInputModule::GetSingleton())
+		input->_SetCheatsActive(active);
+}

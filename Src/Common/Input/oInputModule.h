@@ -1,0 +1,272 @@
+#pragma once
+// oCInputModule: the engine module that turns keyboard, mouse and pad input
+// into one table of 263 key states (indexed by oSInputKey::EType), refreshed
+// once per frame by its main-scheduler step (priority 200). Everything above
+// polls that table: key actions are evaluated in the same step, the window UI
+// is fed from it by the engine's UI update.
+//
+// The window layer feeds it between two steps, with its platform events
+// (_HandlePlatformEvent) or through setters:
+//
+//     oCInputModule& input = *oCInputModule::GetSingleton();
+//     input._SetKeyDown(oSInputKey::MouseButtonLeft);  // a button event
+//     input._AddTypedCodepoint('a');                    // typed text
+//     input._SetMouseWheel(1);                          // a scroll up
+//     ...
+//     input.StepRun(time);   // states, modifiers, key actions; wheel cleared
+//     if (input.GetKeyState(oSInputKey::MouseButtonLeft).IsJustStroke()) ...
+//
+// A key pressed and released between two steps is down for exactly one step.
+// Without the application's focus every enabled key is released. No pad
+// driver exists yet: pad keys stay disabled and up. Main thread only.
+
+#include <cstdint>
+
+#include "EngineModule/oIEngineModule.h"
+#include "Input/oInputKey.h"
+#include "Input/oInputKeyAction.h"
+#include "Kernel/oCall.h"
+#include "Threading/oScheduler.h"
+#include "Kernel/oSignal.h"
+#include "Kernel/oSingleton.h"
+#include "Kernel/oString.h"
+#include "Kernel/oVector.h"
+#include "Math/oVec.h"
+
+class oCInputKeyState
+{
+public:
+	static constexpr uint8_t c_uEaten = 0x01;
+	static constexpr uint8_t c_uEnabled = 0x02;
+	static constexpr uint8_t c_uPressed = 0x04;
+	static constexpr uint8_t c_uJustStroke = 0x08;
+	static constexpr uint8_t c_uJustReleased = 0x10;
+
+	uint8_t GetFlags() const { return m_uFlags; }
+	bool IsEaten() const { return (m_uFlags & c_uEaten) != 0; }
+	bool IsEnabled() const { return (m_uFlags & c_uEnabled) != 0; }
+	bool IsPressed() const { return (m_uFlags & c_uPressed) != 0; }
+	bool IsJustStroke() const { return (m_uFlags & c_uJustStroke) != 0; }
+	bool IsJustReleased() const { return (m_uFlags & c_uJustReleased) != 0; }
+	float GetHeldTime() const { return m_fHeldTime; }
+	float GetStrikeTime() const { return m_fStrikeTime; }
+
+	void SetEnabled(bool enabled) { _Set(c_uEnabled, enabled); }
+	void SetEaten() { m_uFlags |= c_uEaten; }
+	void Strike(float time);
+	void Release();
+	// Clears the frame's events (eaten only when allEaten), then counts the
+	// held time.
+	void Update(oSTime const& time, bool allEaten);
+	void Update(oSTime const& time, bool allEaten, bool down);
+	// Stroke and release read false while eaten; pressed does not look at it.
+	bool GetEvent(oSInputKeyEventKind::EType kind) const;
+	// Everything but the enabled bit.
+	void CopyStatusFrom(oCInputKeyState const& other);
+
+private:
+	void _Set(uint8_t bit, bool on) { m_uFlags = uint8_t(on ? (m_uFlags | bit) : (m_uFlags & ~bit)); }
+
+	uint8_t m_uFlags = c_uEnabled;
+	float m_fHeldTime = -1.0f;
+	float m_fStrikeTime = -1.0f;
+};
+
+// Window pixels: position, its change at the last update, both divided by the
+// window size, and the size.
+struct oCInputMousePosState
+{
+	oCVec2 m_v2Position;
+	oCVec2 m_v2Delta;
+	oCVec2 m_v2RelPosition;
+	oCVec2 m_v2RelDelta;
+	oCVec2 m_v2WindowSize;
+};
+
+class oCInputEvent
+{
+public:
+	enum EType : uint32_t
+	{
+		LeftDoubleClick = 0,
+		RightDoubleClick = 1,
+	};
+	EType m_eKind = LeftDoubleClick;
+};
+
+struct oSInputPadAxis
+{
+	enum EType : uint32_t
+	{
+		Count = 10, // also "no axis"
+	};
+};
+
+class oIInputPadDriver;
+struct oSInputPadChange
+{
+	oIInputPadDriver* m_pOld = nullptr;
+	oIInputPadDriver* m_pNew = nullptr;
+	int m_iPad = -1; // -1: the first pad
+};
+
+class oCInputModule : public oIEngineModule, public oIScheduleStep, public oCTSingleton<oCInputModule>
+{
+public:
+	static constexpr unsigned int c_uClassId = 0x014D7CC0;
+	static constexpr int c_iStepPriority = 200;
+	static constexpr unsigned c_uKeyCount = oSInputKey::Count;
+	// Event bytes of event-driven keys.
+	static constexpr uint8_t c_uEventDown = 0x01;
+	static constexpr uint8_t c_uEventHeld = 0x02;
+	static constexpr uint8_t c_uEventUp = 0x04;
+	typedef oCTCall1<oSInputPadChange const&> oTPadChangeCb;
+	typedef oCTCall1<oSInputKey::EType*> oTKeyBindingCb;
+	// Answers whether a polled key (its platform code) is down.
+	typedef bool (*oTKeyPollPf)(uint32_t code);
+
+	oCInputModule();
+	~oCInputModule() override;
+
+	// --- engine module ------------------------------------------------------------
+	oCTStr<char> GetName() const override { return oCTStrLiteral<char>("Input module"); }
+	void InitializeModule() override;
+	void ConfigFileModified() override;
+	void TerminateModule() override;
+	// The frame's refresh: key states, modifiers, key actions.
+	void StepRun(oSTime const& time) override;
+
+	// --- fed by the window layer and the engine -------------------------------------
+	void _SetKeyDown(oSInputKey::EType key);
+	void _SetKeyUp(oSInputKey::EType key);
+	// The low 8 bits go to the typed text, the full value to the code points.
+	void _AddTypedCodepoint(unsigned codepoint);
+	// +1 up, -1 down, 0 none for the current frame.
+	void _SetMouseWheel(int step) { m_iMouseWheel = step; }
+	int GetMouseWheel() const { return m_iMouseWheel; }
+	void _UpdateMousePosState(oCVec2 const& position, oCVec2 const& windowSize);
+	void AddEvent(oCInputEvent::EType kind);
+	oCTVector<oCInputEvent> const& GetInputEvents() const { return m_aEvents; }
+	// Polls the keys that have a platform code and are not event-driven; keys
+	// without a poll function follow their events like the others.
+	static void SetKeyPollFunction(oTKeyPollPf function);
+	void _SetAxisState(unsigned axis, float value);
+	static uint32_t ConvertOInputToPlaform(oSInputKey::EType key) { return oSInputKey::ToMac(key); }
+	// One platform event (an SDL_Event*) from the window layer: button and key
+	// events (auto-repeats dropped) and typed text. False when it meant
+	// nothing to the input module.
+	bool _HandlePlatformEvent(void const* event);
+
+	// --- key states -------------------------------------------------------------------
+	oCInputKeyState const& GetKeyState(oSInputKey::EType key) const { return m_aKeyStates[key < c_uKeyCount ? unsigned(key) : 0u]; }
+	oSInputKey::EType GetKey(oCInputKeyState const& state) const { return oSInputKey::EType(&state - m_aKeyStates); }
+	oCInputKeyModifierFlags GetCurrentKeyModifier() const { return m_oModifiers; }
+	void SetKeyStateEatenThisFrame(oSInputKey::EType key);
+	// Sets the enabled bit of every key from the pad situation.
+	void ReconfigureKeysActivation();
+	// Some key of the range is enabled and pressed (the flags have no effect).
+	bool HasAnyKeyboardKeyPressed(bool = false) const { return _AnyPressed(1, 84); }
+	bool HasAnyMouseButtonPressed(bool = false) const { return _AnyPressed(85, 93); }
+	bool HasAnyFirstPadButtonPressed(bool narrow) const { return _AnyPressed(94, narrow ? 103 : 117); }
+	bool HasAnyUnionPadButtonPressed(bool narrow) const { return _AnyPressed(142, narrow ? 151 : 165); }
+	bool HasAnyKeyPressed(bool narrow, bool = false) const
+	{
+		return HasAnyKeyboardKeyPressed() || HasAnyMouseButtonPressed() || HasAnyUnionPadButtonPressed(narrow);
+	}
+
+	// --- typed text ---------------------------------------------------------------------
+	bool HasCharactersPressed() const { return m_sTypedText.IsNotEmpty(); }
+	void GetCharactersPressed(oCTString<char>& out) const { out = m_sTypedText; }
+	// Empties the typed text; the code points stay.
+	void ClearCharactersPressed() { m_sTypedText.Clear(); }
+	oCTVector<unsigned> const& GetTypedCodepoints() const { return m_auTypedCodepoints; }
+	void ClearTypedCodepoints() { m_auTypedCodepoints.Clear(); }
+	bool HasKeyboard() const { return true; }
+	bool IsAzertyKeyboard() const { return false; }
+
+	// --- mouse --------------------------------------------------------------------------
+	oCInputMousePosState const& GetMousePosState() const { return m_oMousePos; }
+	// Holds the mouse at (0, 0); the cursor mode is 1 while held, 0 otherwise.
+	void SetFixMousePosition(bool fix);
+	bool GetFixMousePosition() const { return m_bFixMousePosition; }
+	float GetTimeSinceLastMouseMove() const { return m_fTimeSinceMouseMove; }
+
+	// --- pads ---------------------------------------------------------------------------
+	bool HasPad() const { return m_pPadDriver != nullptr; }
+	oIInputPadDriver* GetPadDriver() const { return m_pPadDriver; }
+	void RefreshPadDriver() {}
+	bool GetPadsDisabled() const { return m_bIgnoreJoysticks || m_bPadsDisabledByExternal; }
+	void SetPadsDisabledByExternal(bool disabled);
+	bool GetPadVibrationEnabled() const { return m_bPadVibration; }
+	void SetPadVibrationEnabled(bool enabled) { m_bPadVibration = enabled; }
+	bool GetPadsButtonsEnabled() const { return m_bPadButtonsEnabled; }
+	void SetPadsButtonsEnabled(bool enabled) { m_bPadButtonsEnabled = enabled; }
+	float GetAxisState(unsigned axis) const { return axis < oSInputPadAxis::Count ? m_afAxes[axis] : 0.0f; }
+	void AddPadChangeCb(oTPadChangeCb const& call) { m_aPadChangeCbs.AddCopy(call); }
+	// Takes out the first equal call; the others keep their order.
+	void RemovePadChangeCb(oTPadChangeCb const& call);
+
+	// --- key bindings -------------------------------------------------------------------
+	void RegisterKeyBindingModifiedNotification(oTKeyBindingCb const& call) { m_aKeyBindingCbs.AddCopy(call); }
+	void UnregisterKeyBindingModifiedNotification(oTKeyBindingCb const& call);
+	void NotifyKeyBindingModified(oSInputKey::EType* keys);
+
+	// --- key actions --------------------------------------------------------------------
+	void AddKeyAction(oCInputKeyAction& action);
+	void RemoveKeyAction(oCInputKeyAction& action);
+	void SetKeyActionActiveFlags(unsigned flags);
+	// Sets or clears the group flag (a mask) among the active flags.
+	void SetKeyActionSingleActiveFlag(unsigned flag, bool on);
+	unsigned GetKeyActionActiveFlags() const { return m_uActiveFlags; }
+	void SetKeyActionEatenThisFrame(oCInputKeyAction& action);
+	unsigned GetKeyActionHighestPriority() const { return m_uHighestPriority; }
+	oCInputKeyActionList const& GetKeyActions() const { return m_lKeyActions; }
+	void LogAllKeyActions() const {}
+
+	// --- cheats -------------------------------------------------------------------------
+	bool GetCheatsActive() const { return m_bCheatsActive; }
+	oCTCallSignal1<oCInputModule&>& GrabCheatsSignal() { return m_oCheatsSignal; }
+	void _SetCheatsActive(bool active);
+
+private:
+	friend class oCInputKeyAction;
+
+	bool _AnyPressed(unsigned first, unsigned last) const;
+	void _UpdateKeys(oSTime const& time, bool focus);
+	// Whether the key's events since the last step make it down; keeps only
+	// the held bit.
+	bool _TakeKeyEvents(unsigned key);
+	void _ApplyMasking(oCInputKeyAction& action);
+	void _UndoMasking(oCInputKeyAction& action);
+	static void _ShellMouseWheel(int step);
+
+	oCInputKeyState m_aKeyStates[c_uKeyCount];
+	uint8_t m_auEvents[c_uKeyCount] = {};
+	oCInputKeyModifierFlags m_oModifiers;
+	oCInputMousePosState m_oMousePos;
+	oCTCallSignal1<oCInputModule&> m_oCheatsSignal;
+	unsigned m_uActiveFlags = 0;
+	float m_fLastStepTime = 0.0f;
+	bool m_bAllKeysEaten = false;
+	float m_fLastMouseMoveTime = 0.0f;
+	float m_fTimeSinceMouseMove = 0.0f;
+	float m_afAxes[oSInputPadAxis::Count] = {};
+	oCTVector<unsigned> m_auTypedCodepoints;
+	oCTString<char> m_sTypedText;
+	int m_iMouseWheel = 0;
+	bool m_bIgnoreJoysticks = false;
+	bool m_bPadsDisabledByExternal = false;
+	bool m_bPadVibration = true;
+	bool m_bFixMousePosition = false;
+	bool m_bPadButtonsEnabled = true;
+	bool m_bCheatsActive = false;
+	oCTVector<oCInputEvent> m_aEvents;
+	oCTVector<oTKeyBindingCb> m_aKeyBindingCbs;
+	oCTVector<oTPadChangeCb> m_aPadChangeCbs;
+	oIInputPadDriver* m_pPadDriver = nullptr;
+	oCInputKeyActionList m_lKeyActions;
+	unsigned m_uHighestPriority = 0;
+};
+
+// Stores the flag and tells the cheats signal when it changed.
+void _oInputSetCheatsactive(bool active);

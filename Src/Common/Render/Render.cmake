@@ -1,0 +1,7 @@
+# Render windows seen without a graphics API, the shared render settings and
+# the per-frame side of the debug renderer.
+target_sources(Render PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oImRenderModule.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oRenderSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oRenderWindow.cpp
+)

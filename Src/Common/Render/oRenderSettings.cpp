@@ -1,0 +1,7 @@
+#include "Render/oRenderSettings.h"
+
+oCRenderSettings& oCRenderSettings::_Grab()
+{
+	static oCRenderSettings settings;
+	return settings;
+}

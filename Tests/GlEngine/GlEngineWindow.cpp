@@ -1,0 +1,358 @@
+#include <gtest/gtest.h>
+
+#include "Engine/oEngineApplication.h"
+#include "GlEngine/oGlEngine.h"
+#include "GlEngine/oGlRenderWindow.h"
+#include "Kernel/oApplication.h"
+#include "Kernel/oMac.h"
+#include "Kernel/oMacWindow.h"
+#include "Kernel/oPlatform.h"
+
+#include <SDL2/SDL.h>
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <vector>
+
+namespace
+{
+	// Runs the body in a child process, so the start-up hooks it starts and
+	// stops are the child's and every other test keeps its hooks untouched.
+	void GlEngineIsolated(void (*body)())
+	{
+		body();
+		_Exit(::testing::Test::HasFailure() ? 1 : 0);
+	}
+}
+
+// Headless shell with the OpenGL engine and its main window.
+class PlatformWindowTest : public ::testing::Test
+{
+protected:
+	void SetUp() override
+	{
+		oMac::PreMain();
+		ASSERT_TRUE(oMac::IsRunning());
+		oMac::PreMainLoop();
+		m_oEngine.OnInitializeMain();
+		m_pWindow = m_oEngine._CreateRenderWindow(oCUInt2(320, 200), false, oCTStrLiteral<char>("Test"), true);
+		ASSERT_NE(m_pWindow, nullptr) << SDL_GetError();
+		ASSERT_EQ(m_oEngine.GetMainGlRenderWindow(), m_pWindow);
+		m_uWindowId = m_pWindow->GrabView().GetWindow().GetWindowId();
+		SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+	}
+	void TearDown() override
+	{
+		m_oEngine.OnShutDownMain();
+		if (m_oEngine.GetMainRenderWindow())
+			m_oEngine.RemoveRenderWindow(*m_oEngine.GetMainRenderWindow());
+		oMac::PreReturn();
+	}
+
+	void PushWindowEvent(Uint8 kind)
+	{
+		SDL_Event e;
+		SDL_zero(e);
+		e.type = SDL_WINDOWEVENT;
+		e.window.event = kind;
+		e.window.windowID = m_uWindowId;
+		ASSERT_EQ(SDL_PushEvent(&e), 1);
+	}
+
+	oGlEngine m_oEngine;
+	oCGlRenderWindow* m_pWindow = nullptr;
+	uint32_t m_uWindowId = 0;
+};
+
+std::vector<uint32_t> g_vPlatformTestInputEvents;
+void PlatformTestInputEvent(void* event) { g_vPlatformTestInputEvents.push_back(static_cast<SDL_Event*>(event)->type); }
+
+TEST_F(PlatformWindowTest, RealCoreContextAndDefaultFramebuffer)
+{
+	GLint major = 0, minor = 0, profile = 0;
+	glGetIntegerv(GL_MAJOR_VERSION, &major);
+	glGetIntegerv(GL_MINOR_VERSION, &minor);
+	glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+	EXPECT_GE(major * 10 + minor, 32);
+	EXPECT_NE(profile & GL_CONTEXT_CORE_PROFILE_BIT, 0);
+	GLint bound = -1;
+	glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &bound);
+	EXPECT_EQ(oMac::GetDefaultFbo(), bound);
+	EXPECT_EQ(m_pWindow->GetPixelWidth(), 320u);
+	EXPECT_EQ(m_pWindow->GetPixelHeight(), 200u);
+}
+
+TEST_F(PlatformWindowTest, ScreenshotHasTheClearColour)
+{
+	m_oEngine.SetClearColor(0.25f, 0.5f, 0.75f, 1.0f);
+	ASSERT_TRUE(m_oEngine.DrawMainWindow());
+	unsigned char corner[4] = {}, centre[4] = {};
+	glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner);
+	glReadPixels(160, 100, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, centre);
+	EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+	unsigned char const expected[4] = {64, 128, 191, 255};
+	for (int i = 0; i < 4; ++i)
+	{
+		EXPECT_NEAR(corner[i], expected[i], 1) << i;
+		EXPECT_NEAR(centre[i], expected[i], 1) << i;
+	}
+	// A whole frame presents without error.
+	m_oEngine.MainStep();
+	EXPECT_FALSE(m_oEngine.MustTerminate());
+}
+
+TEST_F(PlatformWindowTest, QuitEventLeavesThroughTheStopFlag)
+{
+	SDL_Event e;
+	SDL_zero(e);
+	e.type = SDL_QUIT;
+	ASSERT_EQ(SDL_PushEvent(&e), 1);
+	EXPECT_FALSE(m_oEngine.MustTerminate());
+	m_oEngine.MainStep();
+	EXPECT_TRUE(m_oEngine.MustTerminate());
+	EXPECT_TRUE(m_pWindow->IsCreated()); // the main window stays until the modules stop
+}
+
+TEST_F(PlatformWindowTest, WindowCloseLeavesThroughTheStopFlag)
+{
+	PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+	m_oEngine.MainStep();
+	EXPECT_TRUE(m_oEngine.MustTerminate());
+	EXPECT_TRUE(m_pWindow->IsCreated());
+}
+
+TEST_F(PlatformWindowTest, CtrlQQuitsAndPlainQDoesNot)
+{
+	SDL_Event e;
+	SDL_zero(e);
+	e.type = SDL_KEYDOWN;
+	e.key.windowID = m_uWindowId;
+	e.key.keysym.sym = SDLK_q;
+	ASSERT_EQ(SDL_PushEvent(&e), 1);
+	m_oEngine.MainStep();
+	EXPECT_FALSE(m_oEngine.MustTerminate());
+	e.key.keysym.mod = KMOD_LCTRL;
+	ASSERT_EQ(SDL_PushEvent(&e), 1);
+	m_oEngine.MainStep();
+	EXPECT_TRUE(m_oEngine.MustTerminate());
+}
+
+TEST_F(PlatformWindowTest, InputEventsReachTheCallbackBeforeDispatch)
+{
+	g_vPlatformTestInputEvents.clear();
+	oMac::SetHandleInputEventPf(&PlatformTestInputEvent);
+	SDL_EventState(SDL_TEXTINPUT, SDL_ENABLE);
+	SDL_Event e;
+	uint32_t const types[] = {SDL_MOUSEBUTTONDOWN, SDL_MOUSEMOTION, SDL_KEYDOWN, SDL_MOUSEWHEEL, SDL_TEXTINPUT, SDL_KEYUP,
+		SDL_MOUSEBUTTONUP};
+	for (uint32_t t : types)
+	{
+		SDL_zero(e);
+		e.type = t;
+		e.motion.windowID = m_uWindowId; // windowID sits at the same place in each of these events
+		ASSERT_EQ(SDL_PushEvent(&e), 1);
+	}
+	oMac::PeekTranslateDispatchMessage();
+	std::vector<uint32_t> const expected = {SDL_MOUSEBUTTONDOWN, SDL_KEYDOWN, SDL_TEXTINPUT, SDL_KEYUP, SDL_MOUSEBUTTONUP};
+	EXPECT_EQ(g_vPlatformTestInputEvents, expected);
+	EXPECT_EQ(SDL_PollEvent(nullptr), 0); // every pending event was taken
+}
+
+TEST_F(PlatformWindowTest, MotionReachesTheRenderWindowInPixels)
+{
+	SDL_Event e;
+	SDL_zero(e);
+	e.type = SDL_MOUSEMOTION;
+	e.motion.windowID = m_uWindowId;
+	e.motion.x = 17;
+	e.motion.y = 42;
+	ASSERT_EQ(SDL_PushEvent(&e), 1);
+	oMac::PeekTranslateDispatchMessage();
+	EXPECT_EQ(m_pWindow->GetMouseX(), 17);
+	EXPECT_EQ(m_pWindow->GetMouseY(), 42);
+	// Beyond both edges: parked on the bottom-right corner.
+	m_pWindow->_SetMousePos(0x7FFFFFFF, 0x7FFFFFFF);
+	EXPECT_EQ(m_pWindow->GetMouseX(), 320);
+	EXPECT_EQ(m_pWindow->GetMouseY(), 200);
+	m_pWindow->_SetMousePos(5000, 10);
+	EXPECT_EQ(m_pWindow->GetMouseX(), 5000);
+}
+
+int g_iPlatformTestWheel = 0;
+void PlatformTestWheel(int step) { g_iPlatformTestWheel = step; }
+
+TEST_F(PlatformWindowTest, WheelBecomesOneStep)
+{
+	oMac::oTMouseWheelPf const previous = oMac::GetMouseWheelPf();
+	oMac::SetMouseWheelPf(&PlatformTestWheel);
+	struct Wheel
+	{
+		int x, y;
+		Uint32 direction;
+		int expected;
+	};
+	Wheel const table[] = {
+		{0, 3, SDL_MOUSEWHEEL_NORMAL, 1}, {0, -2, SDL_MOUSEWHEEL_NORMAL, -1}, {0, 1, SDL_MOUSEWHEEL_FLIPPED, -1},
+		{0, -1, SDL_MOUSEWHEEL_FLIPPED, 1}, {4, 0, SDL_MOUSEWHEEL_NORMAL, 7}, // horizontal only: no step
+	};
+	for (Wheel const& w : table)
+	{
+		g_iPlatformTestWheel = 7;
+		SDL_Event e;
+		SDL_zero(e);
+		e.type = SDL_MOUSEWHEEL;
+		e.wheel.windowID = m_uWindowId;
+		e.wheel.x = w.x;
+		e.wheel.y = w.y;
+		e.wheel.direction = w.direction;
+		ASSERT_EQ(SDL_PushEvent(&e), 1);
+		oMac::PeekTranslateDispatchMessage();
+		EXPECT_EQ(g_iPlatformTestWheel, w.expected) << w.x << "," << w.y;
+	}
+	oMac::SetMouseWheelPf(previous);
+}
+
+TEST_F(PlatformWindowTest, FocusResizeAndMinimise)
+{
+	PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+	oMac::PeekTranslateDispatchMessage();
+	EXPECT_TRUE(m_pWindow->HasFocusFlag());
+	EXPECT_TRUE(oPlatform::HasFocus());
+	PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+	oMac::PeekTranslateDispatchMessage();
+	EXPECT_FALSE(m_pWindow->HasFocusFlag());
+	EXPECT_FALSE(oPlatform::HasFocus());
+	PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+	oMac::PeekTranslateDispatchMessage();
+
+	SDL_SetWindowSize(m_pWindow->GrabView().GetWindow().GetSdlWindow(), 400, 300);
+	PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED);
+	oMac::PeekTranslateDispatchMessage();
+	EXPECT_EQ(m_pWindow->GetPixelWidth(), 400u);
+	EXPECT_EQ(m_pWindow->GetPixelHeight(), 300u);
+
+	PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+	oMac::PeekTranslateDispatchMessage();
+	EXPECT_TRUE(m_pWindow->IsMiniaturized());
+	EXPECT_FALSE(m_pWindow->IsActive());
+	PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+	oMac::PeekTranslateDispatchMessage();
+	EXPECT_FALSE(m_pWindow->IsMiniaturized());
+	EXPECT_TRUE(m_pWindow->IsActive());
+}
+
+TEST_F(PlatformWindowTest, CtrlMMinimisesOnlyInAWindow)
+{
+	oCMacGlView& view = m_pWindow->GrabView();
+	SDL_KeyboardEvent key;
+	SDL_zero(key);
+	key.type = SDL_KEYDOWN;
+	key.keysym.sym = SDLK_m;
+	key.keysym.mod = KMOD_RCTRL;
+	EXPECT_TRUE(view.performKeyEquivalent(key));
+	key.keysym.sym = SDLK_h;
+	EXPECT_FALSE(view.performKeyEquivalent(key));
+	key.keysym.sym = SDLK_m;
+	key.keysym.mod = KMOD_NONE;
+	EXPECT_FALSE(view.performKeyEquivalent(key));
+}
+
+TEST_F(PlatformWindowTest, ClosingTheWindowClearsTheCallbacks)
+{
+	m_oEngine.RemoveRenderWindow(*m_pWindow);
+	m_pWindow = nullptr;
+	EXPECT_FALSE(oMac::ShutDown()); // no callback: refused
+	SDL_Event e;
+	SDL_zero(e);
+	e.type = SDL_QUIT;
+	ASSERT_EQ(SDL_PushEvent(&e), 1);
+	oMac::PeekTranslateDispatchMessage();
+	EXPECT_FALSE(m_oEngine.MustTerminate());
+}
+
+void PlatformTestQuitEndsTheRunThroughTerminate()
+{
+	struct App : oCEngineApplication
+	{
+		App(oIEngine& e) : oCEngineApplication(e, 0, 0, oCTStrLiteral<char>("TarnResources/")) {}
+		void Run() override
+		{
+			// The quit arrives in the first frame (the start-up progress
+			// display already pumps the events).
+			if (++m_iRuns == 1)
+			{
+				SDL_Event e;
+				SDL_zero(e);
+				e.type = SDL_QUIT;
+				SDL_PushEvent(&e);
+			}
+			oCEngineApplication::Run();
+		}
+		void Terminate() override
+		{
+			++m_iTerminates;
+			oCEngineApplication::Terminate();
+		}
+		int m_iRuns = 0;
+		int m_iTerminates = 0;
+	};
+	oGlEngine engine;
+	engine.SetStartOptions(oCUInt2(64, 48), false, oCTStr<char>(), true);
+	App app(engine);
+	EXPECT_TRUE(app.IsKind(2));
+	EXPECT_TRUE(app.IsKind(1));
+	EXPECT_TRUE(app.IsKind(0));
+	EXPECT_FALSE(app.IsKind(3));
+	oMac::PreMain();
+	char progName[] = "TarnGame";
+	char* argv[] = {progName};
+	EXPECT_EQ(oMac::Main(1, argv), 0);
+	oMac::PreReturn();
+	EXPECT_EQ(app.m_iRuns, 1);
+	EXPECT_EQ(app.m_iTerminates, 1);
+	EXPECT_TRUE(engine.MustTerminate());
+	EXPECT_EQ(engine.GetMainRenderWindow(), nullptr); // closed by the engine's stop hook
+}
+
+TEST(PlatformEngineApplication, QuitEndsTheRunThroughTerminate)
+{
+	EXPECT_EXIT(GlEngineIsolated(&PlatformTestQuitEndsTheRunThroughTerminate), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(PlatformFullScreen, ShortcutsAndSizes)
+{
+	oMac::PreMain();
+	SDL_DisplayMode desktop;
+	ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &desktop), 0) << SDL_GetError();
+	{
+		// A zero size in a window: 90 % of the desktop.
+		oCGlRenderWindow window;
+		ASSERT_TRUE(window.Create(0, 0, false, true));
+		int w = 0, h = 0;
+		window.GrabView().GetWindow().GetSize(w, h);
+		EXPECT_EQ(w, desktop.w * 90 / 100);
+		EXPECT_EQ(h, desktop.h * 90 / 100);
+	}
+	{
+		oGlEngine engine;
+		engine.SetStartOptions(oCUInt2(0, 0), true, oCTStr<char>(), false);
+		engine.OnInitializeGraphics();
+		ASSERT_NE(engine.GetMainGlRenderWindow(), nullptr);
+		oCGlRenderWindow& window = *engine.GetMainGlRenderWindow();
+		EXPECT_TRUE(window.IsFullscreen());
+		EXPECT_TRUE(window.GrabView().IsFullscreen());
+		SDL_KeyboardEvent key;
+		SDL_zero(key);
+		key.type = SDL_KEYDOWN;
+		key.keysym.mod = KMOD_LCTRL;
+		key.keysym.sym = SDLK_m; // no minimising in full screen
+		EXPECT_FALSE(window.GrabView().performKeyEquivalent(key));
+		EXPECT_FALSE(window.IsMiniaturized());
+		key.keysym.sym = SDLK_q; // quitting still goes through the engine
+		EXPECT_TRUE(window.GrabView().performKeyEquivalent(key));
+		EXPECT_TRUE(engine.MustTerminate());
+		engine.RemoveRenderWindow(window);
+	}
+	oMac::PreReturn();
+}

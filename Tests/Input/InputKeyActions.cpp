@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include "Input/oInputModule.h"
+#include "Kernel/oPlatform.h"
+
+namespace
+{
+	// Keys are fed as events and held until released; every Step is one
+	// 1/60 s frame of the module.
+	class InputKeyActionsTest : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			oPlatform::SetHasFocusFunction(nullptr);
+			m_oInput.InitializeModule();
+		}
+		void TearDown() override { m_oInput.TerminateModule(); }
+		void Step(float dt = 1.0f / 60.0f)
+		{
+			m_oTime.Increment(dt);
+			m_oInput.StepRun(m_oTime);
+		}
+		void Down(oSInputKey::EType key) { m_oInput._SetKeyDown(key); }
+		void Up(oSInputKey::EType key) { m_oInput._SetKeyUp(key); }
+
+		oCInputModule m_oInput;
+		oSTime m_oTime;
+	};
+
+	oSInputKey::EType const c_eKeyB = oSInputKey::EType(2);
+
+	TEST_F(InputKeyActionsTest, AboveHighestPriorityMakesTheNewestWin)
+	{
+		oCInputKeyAction low(oSInputKey::A, oSInputKeyModifier::None), high(oSInputKey::A, oSInputKeyModifier::None);
+		low.AddToModule(4);
+		high.SetDisableLowerPriorities(true);
+		high.AddToModule(oCInputKeyAction::c_uAboveHighestPriority);
+		EXPECT_EQ(high.GetPriority(), 5u);
+		EXPECT_EQ(m_oInput.GetKeyActionHighestPriority(), 5u);
+		EXPECT_TRUE(low.IsDisabledByPriority());
+		Down(oSInputKey::A);
+		Step();
+		EXPECT_TRUE(high.GetJustStroke());
+		EXPECT_FALSE(low.GetJustStroke());
+		EXPECT_FALSE(low.GetPressed());
+		// Removing the higher one restores the lower one from its next evaluation.
+		high.RemoveFromModule();
+		EXPECT_FALSE(low.IsDisabledByPriority());
+		EXPECT_EQ(m_oInput.GetKeyActionHighestPriority(), 4u);
+		Step();
+		EXPECT_TRUE(low.GetPressed());
+		low.RemoveFromModule();
+		EXPECT_EQ(m_oInput.GetKeyActionHighestPriority(), 0u);
+	}
+
+	TEST_F(InputKeyActionsTest, PrioritySilencesCallbacksOfTheLowerAction)
+	{
+		struct Counter
+		{
+			int m_iStrokes = 0;
+			void OnStroke(oCInputKeyAction&) { ++m_iStrokes; }
+		} lowCount, highCount;
+		oCInputKeyAction low(oSInputKey::Space, oSInputKeyModifier::None), high(oSInputKey::Space, oSInputKeyModifier::None);
+		low.m_oStrokeCallback = oCInputKeyAction::oTCallback(&lowCount, &Counter::OnStroke);
+		high.m_oStrokeCallback = oCInputKeyAction::oTCallback(&highCount, &Counter::OnStroke);
+		low.AddToModule(0);
+		high.AddToModule(1);
+		high.SetDisableLowerPriorities(true);
+		Down(oSInputKey::Space);
+		Step();
+		EXPECT_EQ(highCount.m_iStrokes, 1);
+		EXPECT_EQ(lowCount.m_iStrokes, 0);
+	}
+
+	TEST_F(InputKeyActionsTest, EatingSilencesEveryActionOnTheKeysForOneFrame)
+	{
+		oCInputKeyAction first(oSInputKey::A, oSInputKeyModifier::None), second(oSInputKey::A, oSInputKeyModifier::Shift);
+		first.AddToModule(0);
+		second.SetKeys(c_eKeyB, oSInputKey::A);
+		second.AddToModule(0);
+		Down(oSInputKey::A);
+		Step();
+		ASSERT_TRUE(first.GetJustStroke());
+		ASSERT_TRUE(second.GetJustStroke());
+		EXPECT_TRUE(first._GetAndEat(first.GetJustStroke()));
+		EXPECT_FALSE(first.GetPressed());
+		EXPECT_FALSE(second.GetPressed()) << "uses the key under other modifiers";
+		Step();
+		EXPECT_TRUE(first.GetPressed());
+		EXPECT_TRUE(second.GetPressed());
+	}
+
+	TEST_F(InputKeyActionsTest, KeyHeldAtRegistrationDoesNotStrike)
+	{
+		Down(oSInputKey::A);
+		Step();
+		oCInputKeyAction action(oSInputKey::A, oSInputKeyModifier::None);
+		action.AddToModule(0);
+		Step();
+		EXPECT_FALSE(action.GetJustStroke());
+		EXPECT_TRUE(action.GetPressed());
+		Up(oSInputKey::A);
+		Step();
+		EXPECT_TRUE(action.GetJustReleased());
+		Down(oSInputKey::A);
+		Step();
+		EXPECT_TRUE(action.GetJustStroke());
+	}
+
+	TEST_F(InputKeyActionsTest, ModifiersMustMatchExactly)
+	{
+		struct Row
+		{
+			bool shift, ctrl;
+			bool pressed;
+			char const* why;
+		};
+		Row const rows[] = {
+			{false, false, true, "no modifier held"},
+			{true, false, false, "Shift held"},
+			{false, true, false, "Ctrl held"},
+		};
+		oCInputKeyAction action(oSInputKey::MouseButtonLeft, oSInputKeyModifier::None);
+		action.AddToModule(0);
+		for (Row const& r : rows)
+		{
+			if (r.shift)
+				Down(oSInputKey::Shift);
+			if (r.ctrl)
+				Down(oSInputKey::Ctrl);
+			Down(oSInputKey::MouseButtonLeft);
+			Step();
+			EXPECT_EQ(action.GetPressed(), r.pressed) << r.why;
+			Up(oSInputKey::Shift);
+			Up(oSInputKey::Ctrl);
+			Up(oSInputKey::MouseButtonLeft);
+			Step();
+		}
+	}
+
+	TEST_F(InputKeyActionsTest, CombineNeedsEveryKey)
+	{
+		oCInputKeyAction action;
+		action.SetKeys(oSInputKey::A, c_eKeyB);
+		action.SetCombine(true);
+		action.AddToModule(0);
+		Down(oSInputKey::A);
+		Step();
+		EXPECT_FALSE(action.GetPressed());
+		Down(c_eKeyB);
+		Step();
+		EXPECT_TRUE(action.GetJustStroke());
+		oCTString<char> text;
+		action.AddFormat(text);
+		EXPECT_EQ(text, "A + B");
+		// With Shift held the modifiers no longer match.
+		Down(oSInputKey::Shift);
+		Step();
+		EXPECT_FALSE(action.GetPressed());
+	}
+
+	TEST_F(InputKeyActionsTest, AutoRestrikeEveryHalfSecond)
+	{
+		oCInputKeyAction action(oSInputKey::Down, oSInputKeyModifier::None);
+		action.SetAutoRestrikeDelay(0.5f);
+		action.AddToModule(0);
+		std::vector<float> strokes;
+		int releases = 0;
+		Down(oSInputKey::Down);
+		// 1.2 s held at 0.1 s frames, then released.
+		for (int frame = 0; frame < 14; ++frame)
+		{
+			if (frame == 12)
+				Up(oSInputKey::Down);
+			Step(0.1f);
+			if (action.GetJustStroke())
+				strokes.push_back(m_oTime.m_fCurrent);
+			releases += action.GetJustReleased() && !action.GetJustStroke();
+		}
+		ASSERT_EQ(strokes.size(), 3u);
+		EXPECT_NEAR(strokes[1] - strokes[0], 0.5f, 1e-4f);
+		EXPECT_NEAR(strokes[2] - strokes[0], 1.0f, 1e-4f);
+		EXPECT_EQ(releases, 1);
+	}
+
+	TEST_F(InputKeyActionsTest, ClearedGroupFlagMakesActionsInactive)
+	{
+		struct Counter
+		{
+			int m_iCalls = 0;
+			void OnPressed(oCInputKeyAction&) { ++m_iCalls; }
+		} count;
+		oCInputKeyAction action(oSInputKey::Escape, oSInputKeyModifier::None);
+		action.SetFlags(2);
+		action.m_oPressedCallback = oCInputKeyAction::oTCallback(&count, &Counter::OnPressed);
+		action.AddToModule(0);
+		m_oInput.SetKeyActionSingleActiveFlag(2, false);
+		EXPECT_TRUE(action.IsInactiveByFlags());
+		Down(oSInputKey::Escape);
+		Step();
+		EXPECT_FALSE(action.GetPressed());
+		EXPECT_EQ(count.m_iCalls, 0);
+		// Still evaluated meanwhile: a key held when the bit returns does not strike.
+		m_oInput.SetKeyActionSingleActiveFlag(2, true);
+		Step();
+		EXPECT_TRUE(action.GetPressed());
+		EXPECT_FALSE(action.GetJustStroke());
+		EXPECT_EQ(count.m_iCalls, 1);
+	}
+
+	TEST_F(InputKeyActionsTest, DestroyedActionLeavesTheModule)
+	{
+		{
+			oCInputKeyAction action(oSInputKey::A, oSInputKeyModifier::None);
+			action.AddToModule(7);
+			EXPECT_EQ(m_oInput.GetKeyActions().GetLength(), 1u);
+		}
+		EXPECT_EQ(m_oInput.GetKeyActions().GetLength(), 0u);
+		EXPECT_EQ(m_oInput.GetKeyActionHighestPriority(), 0u);
+		Step();
+	}
+
+	TEST_F(InputKeyActionsTest, CopyKeepsTheBindingOnly)
+	{
+		oCInputKeyAction action(oSInputKey::A, oSInputKeyModifier::Ctrl);
+		action.SetPriority(3);
+		action.AddToModule(3);
+		oCInputKeyAction const copy(action);
+		EXPECT_FALSE(copy.IsAddedToModule());
+		EXPECT_EQ(copy.GetValue(0), action.GetValue(0));
+		EXPECT_EQ(copy.GetPriority(), 3u);
+	}
+} // namespace

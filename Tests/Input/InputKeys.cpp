@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "Input/oInputKey.h"
+
+namespace
+{
+	TEST(InputKeys, LabelLookUpIgnoresCaseAndStopsAtTheTableEnd)
+	{
+		struct Row
+		{
+			char const* label;
+			unsigned expected;
+			char const* why;
+		};
+		Row const rows[] = {
+			{"mouse wheel up", 92, "case is ignored"},
+			{"MOUSE LEFT BUTTON", 85, "case is ignored"},
+			{"", 0, "an empty label matches no key"},
+			{"---", 0, "the count's label is past the search"},
+			{"Up", 59, "a named key"},
+			{"Mouse", 0, "a prefix is not a label"},
+			{"First pad button 0 QuadDown", 94, "a composed pad label"},
+			{"First pad button 9 Start", 103, "a composed pad label"},
+			{"Union Pad left stick up", 158, "a stick direction"},
+			{"Indexed pad 2 button 9 Start", 223, "indexed pads too"},
+			{"Numpad 7", 44, "keypad digits"},
+			{"F12", 58, "function keys"},
+			{"Phone button back", 262, "the last key"},
+		};
+		for (Row const& r : rows)
+			EXPECT_EQ(unsigned(oSInputKey::FindFromLabel(oCTStr<char>(r.label))), r.expected) << r.label << ": " << r.why;
+	}
+
+	TEST(InputKeys, TablesFollowTheirRules)
+	{
+		EXPECT_EQ(oSInputKey::GetId(oSInputKey::EType(1)), "KEY_A");
+		EXPECT_EQ(oSInputKey::GetId(oSInputKey::EType(27)), "KEY_N0");
+		EXPECT_EQ(oSInputKey::GetShortLabel(oSInputKey::EType(37)), "N0");
+		EXPECT_EQ(oSInputKey::GetId(oSInputKey::EType(46)), "KEY_Numpad9");
+		EXPECT_EQ(oSInputKey::GetShortLabel(oSInputKey::EType(212)), "Ip1RtStLt");
+		EXPECT_EQ(oSInputKey::GetShortLabel(oSInputKey::EType(94 + 24 + 9)), "TpBt9");
+		EXPECT_EQ(oSInputKey::GetId(oSInputKey::EType(94 + 16)), "KEY_FirstPadButton16");
+		EXPECT_EQ(oSInputKey::GetShortLabel(oSInputKey::None), "");
+		EXPECT_EQ(oSInputKey::GetLabel(oSInputKey::Count), "---");
+		EXPECT_EQ(oSInputKey::GetLabel(oSInputKey::EType(84)), "\xC2\xB2");
+		EXPECT_EQ(oSInputKey::GetPadButton(1, 0), 190u);
+		EXPECT_TRUE(oSInputKey::IsPadButton(oSInputKey::EType(94 + 11)));
+		EXPECT_TRUE(oSInputKey::IsPadAxis(oSInputKey::EType(94 + 12)));
+		EXPECT_FALSE(oSInputKey::IsPadButton(oSInputKey::PhoneBack));
+		EXPECT_TRUE(oSInputKey::IsMouseWheel(oSInputKey::MouseWheelDown));
+	}
+
+	TEST(InputKeys, PlatformCodes)
+	{
+		struct Row
+		{
+			unsigned key;
+			uint32_t code;
+			char const* why;
+		};
+		Row const rows[] = {
+			{1, oSInputKey::c_uEventCode, "letters come from key events"},
+			{46, oSInputKey::c_uEventCode, "so do keypad digits"},
+			{47, 0x7A, "F1"},
+			{58, 0x6F, "F12"},
+			{73, 0x35, "Escape"},
+			{67, oSInputKey::c_uNoCode, "Insert has no code"},
+			{85, oSInputKey::c_uEventCode, "mouse buttons come from events"},
+			{92, oSInputKey::c_uNoCode, "the wheel has no code"},
+			{94, oSInputKey::c_uNoCode, "pad keys have none"},
+			{0, oSInputKey::c_uNoCode, "None"},
+		};
+		for (Row const& r : rows)
+			EXPECT_EQ(oSInputKey::ToMac(oSInputKey::EType(r.key)), r.code) << r.key << ": " << r.why;
+	}
+
+	TEST(InputKeys, FormatSkipsEmptyAndRepeatedKeys)
+	{
+		oCTString<char> text;
+		oSInputKey::AddFormat(text, oSInputKey::None, oSInputKey::Count, oSInputKey::EType(5), oSInputKey::EType(5));
+		EXPECT_EQ(text, "E");
+		text.Clear();
+		oSInputKey::AddFormat(text, oSInputKey::A, oCInputKeyModifierFlags(oCInputKeyModifierFlags::CtrlShift));
+		EXPECT_EQ(text, "Ctrl+Shift+A");
+		text.Clear();
+		// The Shift key bound with its own flag reads Shift once.
+		oSInputKey::AddFormat(text, oSInputKey::Shift, oCInputKeyModifierFlags(oCInputKeyModifierFlags::Shift));
+		EXPECT_EQ(text, "Shift");
+		oCTString<wchar_t> wide;
+		oSInputKey::AddFormat(wide, oSInputKey::Escape, oCInputKeyModifierFlags(oCInputKeyModifierFlags::Alt));
+		EXPECT_EQ(wide, oCTString<wchar_t>(oCTStr<char>("Alt+Escape")));
+	}
+
+	TEST(InputKeys, ModifierFlagsKeepTheirUpperBits)
+	{
+		oCInputKeyModifierFlags flags(uint8_t(0xFF));
+		EXPECT_EQ(flags.GetValue(), 7);
+		flags.SetValue(oCInputKeyModifierFlags::Ctrl);
+		EXPECT_EQ(flags, oCInputKeyModifierFlags(false, true, false));
+		EXPECT_NE(flags, oCInputKeyModifierFlags(oCInputKeyModifierFlags::CtrlAlt));
+		EXPECT_EQ(oSInputKeyEventKind::GetLabel(oSInputKeyEventKind::JustReleased), "Just released");
+	}
+} // namespace

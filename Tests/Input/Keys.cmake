@@ -1,0 +1,1 @@
+target_sources(TestInput PRIVATE ${CMAKE_CURRENT_LIST_DIR}/InputKeys.cpp)

@@ -1,0 +1,4 @@
+target_sources(TestUi PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/UiWindows.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UiInjection.cpp
+)
