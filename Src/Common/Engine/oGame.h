@@ -14,7 +14,7 @@
 
 #include "Engine/oCamera.h"
 #include "Engine/oGameState.h"
-#include "Kernel/oScheduler.h"
+#include "Threading/oScheduler.h"
 #include "Kernel/oString.h"
 #include "Serialization/oSerializer.h"
 

@@ -7,7 +7,7 @@
 #include "Kernel/oColor.h"
 #include "Kernel/oPath.h"
 #include "Kernel/oPlatform.h"
-#include "Kernel/oScheduler.h"
+#include "Threading/oScheduler.h"
 #include "Kernel/oTime.h"
 #include "Reflection/oRegisterClass.h"
 #include "Render/oImRenderModule.h"
@@ -15,7 +15,7 @@
 #include "Resource/oArchive.h"
 #include "Resource/oGlobalResourceRef.h"
 #include "Resource/oLibrary.h"
-#include "Threading/oThread.h"
+#include "Kernel/oThread.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -26,7 +26,7 @@
 #include "Input/oInputKey.h"
 #include "Input/oInputKeyAction.h"
 #include "Kernel/oCall.h"
-#include "Kernel/oScheduler.h"
+#include "Threading/oScheduler.h"
 #include "Kernel/oSignal.h"
 #include "Kernel/oSingleton.h"
 #include "Kernel/oString.h"

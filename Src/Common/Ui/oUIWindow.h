@@ -23,7 +23,7 @@
 #include "Input/oInputModule.h"
 #include "Kernel/oCall.h"
 #include "Kernel/oList.h"
-#include "Kernel/oScheduler.h"
+#include "Threading/oScheduler.h"
 #include "Kernel/oSignal.h"
 #include "Kernel/oString.h"
 #include "Math/oRect.h"

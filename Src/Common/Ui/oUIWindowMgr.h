@@ -18,7 +18,7 @@
 
 #include "Input/oInputKey.h"
 #include "Input/oInputModule.h"
-#include "Kernel/oScheduler.h"
+#include "Threading/oScheduler.h"
 #include "Kernel/oSingleton.h"
 #include "Kernel/oStr.h"
 #include "Kernel/oVector.h"
