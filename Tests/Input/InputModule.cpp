@@ -151,6 +151,9 @@ namespace
 		EXPECT_TRUE(Key(78).IsJustReleased());
 		EXPECT_TRUE(Key(85).IsJustReleased());
 		EXPECT_FALSE(m_oInput.HasAnyKeyPressed(false));
+		g_bInputTestFocus = true;
+		Step();
+		EXPECT_FALSE(Key(78).IsPressed()) << "the focus comes back without the old press";
 	}
 
 	TEST_F(InputModuleTest, EatenKeyHidesItsEventsForTheFrame)

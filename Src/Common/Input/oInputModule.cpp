@@ -140,8 +140,12 @@ void oCInputModule::_UpdateKeys(oSTime const& time, bool focus)
 		// Nothing may stay pressed without the focus: every key is released,
 		// each updated once.
 		for (unsigned key = 0; key < c_uKeyCount; ++key)
+		{
 			if (m_aKeyStates[key].IsEnabled() || (key >= 94 && key <= 261))
 				m_aKeyStates[key].Update(time, eaten, false);
+			// A key held when the focus went must not come back pressed with it.
+			m_auEvents[key] = 0;
+		}
 		return;
 	}
 	m_fTimeSinceMouseMove += time.m_fDelta;
