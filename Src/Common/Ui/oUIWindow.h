@@ -14,9 +14,11 @@
 //     ...
 //     desktop.FindChildByIdentifierRec("PANEL")->DestroyAndDelete();
 //
-// A window owns its children; destroying one destroys and frees its subtree
-// and lets the window manager forget it. Windows are never copied. Main
-// thread only.
+// A window owns its children (made with oNew); destroying one destroys and
+// frees its subtree and lets the window manager forget it. A handler that
+// removes windows while the mouse or a key walks the tree queues them with
+// oCUIWindowMgr::DelayDeleteWindow, which frees them at the next window
+// update. Windows are never copied. Main thread only.
 
 #include <cstdint>
 
