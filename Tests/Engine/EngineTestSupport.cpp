@@ -5,6 +5,7 @@
 #include "Ui/oUIWindowMgr.h"
 
 #include <cstdio>
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -91,7 +92,14 @@ void oCTestEngine::OnInitializeGraphics()
 void oTestEngineIsolated(void (*body)())
 {
 	body();
-	fflush(stdout);
+	// The child ends before its results are printed: its failures go to
+	// standard error, which the parent shows.
+	if (::testing::TestInfo const* info = ::testing::UnitTest::GetInstance()->current_test_info())
+		for (int i = 0; i < info->result()->total_part_count(); ++i)
+			if (info->result()->GetTestPartResult(i).failed())
+				fprintf(stderr, "%s:%d: %s\n", info->result()->GetTestPartResult(i).file_name(), info->result()->GetTestPartResult(i).line_number(),
+					info->result()->GetTestPartResult(i).message());
+	fflush(stderr);
 	_Exit(::testing::Test::HasFailure() ? 1 : 0);
 }
 
@@ -105,6 +113,7 @@ std::string oTestEngineFolder(char const* name)
 
 void oTestEngineWriteFile(std::string const& path, std::string const& text)
 {
+	std::filesystem::create_directories(std::filesystem::path(path).parent_path());
 	std::ofstream file(path, std::ios::binary | std::ios::trunc);
 	file << text;
 }

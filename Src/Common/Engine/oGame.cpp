@@ -9,7 +9,9 @@ oREGISTER_CLASS(oIGame)
 	void oIGame::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Game"));
-	meta.AddFlags(0x04);
+	// Abstract on the metaclass only: the class marker would make every game
+	// class abstract with it.
+	meta.AddFlags(0x04 | oSMetaFlags::Abstract);
 }
 
 oCVec3 g_v3GameCamPos(10.0f, 10.0f, 10.0f);

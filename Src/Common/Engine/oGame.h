@@ -32,7 +32,6 @@ extern oCVec3 g_v3GameCamTargetSmooth;
 class oIGame : public oISerializable
 {
 	oREFLECTED_VIRTUAL_CLASS(oIGame, oISerializable, 0x0000169D)
-		oREFLECTED_ABSTRACT
 
 		public :
 		// The game class picked when none is named, never this one.

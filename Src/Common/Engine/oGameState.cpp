@@ -11,6 +11,9 @@ oREGISTER_CLASS(oIGameState)
 	void oIGameState::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetIcon(oCTStrLiteral<char>("Editor/Icon/state.png"));
+	// Abstract on the metaclass only: the class marker would make every state
+	// class abstract with it.
+	meta.AddFlags(oSMetaFlags::Abstract);
 }
 
 namespace
@@ -33,6 +36,15 @@ oIGameState::~oIGameState()
 	// that it never reaches a dead list.
 	while (oCGameStateInputKeyAction* action = m_oKeyActions.GetFirst())
 		m_oKeyActions.Remove(action);
+	if (m_pPendingChild)
+		oDestroyGameState(*m_pPendingChild);
+}
+
+void oIGameState::AskPushChildState(oIGameState& state)
+{
+	if (m_pPendingChild && m_pPendingChild != &state)
+		oDestroyGameState(*m_pPendingChild);
+	m_pPendingChild = &state;
 }
 
 void oIGameState::OnEnter(oSTime const&) { _AddKeyActions(); }

@@ -35,7 +35,6 @@ struct oSTime;
 class oIGameState
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oIGameState, 0x0000169E)
-		oREFLECTED_ABSTRACT
 
 		public : oIGameState() = default;
 	virtual ~oIGameState();
@@ -64,8 +63,9 @@ class oIGameState
 	// One frame of this state and, through it, of every state above.
 	void DoUpdate(oSTime const& time);
 
-	// Records the child to push (a later request replaces an earlier one).
-	void AskPushChildState(oIGameState& state) { m_pPendingChild = &state; }
+	// Records the child to push. A later request replaces an earlier one not
+	// yet pushed, which is destroyed (nobody else owns it).
+	void AskPushChildState(oIGameState& state);
 	oIGameState* GetPendingChildState() const { return m_pPendingChild; }
 	// At once, with the game's stored time; false when the stack refused it.
 	bool PushChildState(oIGameState& state);
