@@ -1,5 +1,6 @@
 #include "Input/oInputModule.h"
 
+#include "Kernel/oDocWriter.h"
 #include "Kernel/oMac.h"
 #include "Kernel/oPlatform.h"
 
@@ -427,6 +428,36 @@ void oCInputModule::SetKeyActionEatenThisFrame(oCInputKeyAction& action)
 		for (oCInputKeyAction* q : m_lKeyActions)
 			if (q != &action && q->UsesKey(key))
 				q->m_bEatenThisFrame = true;
+	}
+}
+
+void oCInputModule::BuildAllKeyActionsHelp(oIDocWriter& writer) const
+{
+	oCTVector<oCTString<char>> categories;
+	for (oCInputKeyAction const* action : m_lKeyActions)
+	{
+		bool known = false;
+		for (oCTString<char> const& c : categories)
+			known = known || c == action->GetCategory();
+		if (!known)
+			categories.AddCopy(action->GetCategory());
+	}
+	for (oCTString<char> const& category : categories)
+	{
+		if (category == "GameObject specific")
+			continue;
+		writer.H1(category.IsEmpty() ? oCTStr<char>("Others") : oCTStr<char>(category));
+		writer.ArrayBegin(oCTStrLiteral<char>("Action"), oCTStrLiteral<char>("Keys"));
+		for (oCInputKeyAction const* action : m_lKeyActions)
+		{
+			if (action->GetCategory() != category)
+				continue;
+			oCTString<char> keys;
+			if (action->GetValue(0).HasValidKey())
+				action->GetValue(0).AddFormat(keys);
+			writer.ArrayLine(action->GetName(), keys);
+		}
+		writer.ArrayEnd();
 	}
 }
 

@@ -102,6 +102,7 @@ struct oSInputPadAxis
 	};
 };
 
+class oIDocWriter;
 class oIInputPadDriver;
 struct oSInputPadChange
 {
@@ -222,6 +223,10 @@ public:
 	unsigned GetKeyActionHighestPriority() const { return m_uHighestPriority; }
 	oCInputKeyActionList const& GetKeyActions() const { return m_lKeyActions; }
 	void LogAllKeyActions() const {}
+	// Per category of the registered actions (first seen first; "Others" for
+	// the empty one, "GameObject specific" left out): a heading and a table of
+	// each action's name and first key.
+	void BuildAllKeyActionsHelp(oIDocWriter& writer) const;
 
 	// --- cheats -------------------------------------------------------------------------
 	bool GetCheatsActive() const { return m_bCheatsActive; }
