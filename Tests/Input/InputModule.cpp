@@ -156,6 +156,18 @@ namespace
 		EXPECT_FALSE(Key(78).IsPressed()) << "the focus comes back without the old press";
 	}
 
+	TEST_F(InputModuleTest, ArrowKeysDriveTheVirtualStick)
+	{
+		EXPECT_EQ(m_oInput.GetDefaultVirtualStickPosition().m_fX, 0.0f);
+		m_oInput._SetKeyDown(oSInputKey::Left);
+		m_oInput._SetKeyDown(oSInputKey::Right);
+		m_oInput._SetKeyDown(oSInputKey::Down);
+		Step();
+		oCVec2 const stick = m_oInput.GetDefaultVirtualStickPosition();
+		EXPECT_EQ(stick.m_fX, -1.0f) << "left wins over right";
+		EXPECT_EQ(stick.m_fY, 1.0f);
+	}
+
 	TEST_F(InputModuleTest, EatenKeyHidesItsEventsForTheFrame)
 	{
 		m_oInput._SetKeyDown(oSInputKey::Return);

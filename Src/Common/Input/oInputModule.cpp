@@ -329,6 +329,23 @@ void oCInputModule::SetPadsDisabledByExternal(bool disabled)
 	RefreshPadDriver();
 }
 
+oCVec2 oCInputModule::GetDefaultVirtualStickPosition() const
+{
+	auto const held = [this](unsigned padButton, oSInputKey::EType key) {
+		return m_aKeyStates[oSInputKey::FirstPadButton0 + padButton].IsPressed() || m_aKeyStates[key].IsPressed();
+	};
+	oCVec2 stick;
+	if (held(14, oSInputKey::Left))
+		stick.m_fX = -1.0f;
+	else if (held(15, oSInputKey::Right))
+		stick.m_fX = 1.0f;
+	if (held(12, oSInputKey::Up))
+		stick.m_fY = -1.0f;
+	else if (held(13, oSInputKey::Down))
+		stick.m_fY = 1.0f;
+	return stick;
+}
+
 void oCInputModule::RemovePadChangeCb(oTPadChangeCb const& call)
 {
 	unsigned index = 0;
