@@ -124,6 +124,12 @@ namespace
 		ASSERT_TRUE(loaded.LoadFromDisk());
 		EXPECT_EQ(loaded.GetProfilesCount(), 0u);
 		EXPECT_EQ(loaded.GetCurrentProfile(), nullptr);
+		// A current profile would point into the list that the file replaced.
+		oCLocalGameInfoManager withProfile;
+		withProfile.CreateDefaultProfile();
+		ASSERT_TRUE(withProfile.LoadFromDisk());
+		EXPECT_EQ(withProfile.GetProfilesCount(), 0u);
+		EXPECT_EQ(withProfile.GetCurrentProfile(), nullptr);
 	}
 
 	TEST_F(EngineProfilesTest, BadFilesLoadAsFalseAndChangeNothing)
