@@ -233,6 +233,47 @@ TEST(SerializationGraph, FilesCloneAndCopy)
 	oISerializable::DestroyObject(clone);
 }
 
+// Readers and writers opened by path own their file stream: it is written
+// whole by Close, and a failed Open (no file, a refused header) leaves the
+// reader closed and ready for the next Open.
+template <class TSaver, class TLoader>
+void oSerTestOpenByPath(std::string const& dir, char const* ext, std::string const& expected, char const* closedName)
+{
+	oCSerTestNode main;
+	oSerTestBuildGraph(main);
+	std::string const path = dir + "/by_path" + ext, bad = dir + "/bad_header" + ext;
+	TSaver saver;
+	ASSERT_TRUE(saver.Open(path.c_str()));
+	ASSERT_TRUE(saver.ProcessObjectAndPointers(main, "Object"));
+	saver.Close();
+	EXPECT_EQ(oSerTestReadFile(path), expected) << ext;
+	oSerTestWriteFile(bad, "not a header\n");
+
+	TLoader loader;
+	EXPECT_STREQ(loader.GetDebugDataSourceName().GetPtr(), closedName);
+	for (std::string const& refused : {dir + "/missing" + ext, bad})
+	{
+		EXPECT_FALSE(loader.Open(refused.c_str())) << refused;
+		EXPECT_STREQ(loader.GetDebugDataSourceName().GetPtr(), closedName) << refused;
+	}
+	ASSERT_TRUE(loader.Open(path.c_str()));
+	EXPECT_STRNE(loader.GetDebugDataSourceName().GetPtr(), closedName);
+	oCSerTestNode loaded;
+	ASSERT_TRUE(loader.ProcessObjectAndPointers(loaded, "Object"));
+	oSerTestCheckGraph(loaded);
+	loader.Close();
+	EXPECT_STREQ(loader.GetDebugDataSourceName().GetPtr(), closedName);
+}
+
+TEST(SerializationReaders, OpenByPathOwnsTheFile)
+{
+	oCSerTestNode main;
+	oSerTestBuildGraph(main);
+	std::string const dir = testing::TempDir();
+	oSerTestOpenByPath<oCTextSaver, oCTextLoader>(dir, ".ot", oSerTestSaveText(main), "<Null Text Stream>");
+	oSerTestOpenByPath<oCBinarySaver, oCBinaryLoader>(dir, ".ob", oSerTestSaveBinary(main), "<Null Binary Stream>");
+}
+
 TEST(SerializationText, ValueForms)
 {
 	oCSerTestNode node;

@@ -43,11 +43,14 @@ struct oSTLess
 	bool operator()(T const& a, T const& b) const { return a < b; }
 };
 
+// The index the searches answer when no element matches.
+inline constexpr unsigned c_uVectorNotFound = 0xFFFFFFFFu;
+
 // Binary searches over [lo, hi] of elements sorted by less.
 template <class T, class Less = oSTLess<T>>
 struct oSTDichotomicSearch
 {
-	// Index of an element equal to item (neither before the other), or 0xFFFFFFFF.
+	// Index of an element equal to item (neither before the other), or c_uVectorNotFound.
 	static unsigned FindEq(T const& item, T const* elements, unsigned lo, unsigned hi)
 	{
 		Less less;
@@ -65,7 +68,7 @@ struct oSTDichotomicSearch
 			else
 				return mid;
 		}
-		return 0xFFFFFFFFu;
+		return c_uVectorNotFound;
 	}
 	// Index of the last element not after item; the element at lo must not be
 	// after item.
@@ -572,13 +575,13 @@ class oCTSortedVector : public oCTVector<T, Alloc, Align>
 	typedef oCTVector<T, Alloc, Align> oCBase;
 
 public:
-	// Index of an element equal to item, or 0xFFFFFFFF.
+	// Index of an element equal to item, or c_uVectorNotFound.
 	unsigned FindIndex(T const& item) const
 	{
 		unsigned const n = this->GetLength();
-		return n ? oSTDichotomicSearch<T, Less>::FindEq(item, this->GetData(), 0, n - 1) : 0xFFFFFFFFu;
+		return n ? oSTDichotomicSearch<T, Less>::FindEq(item, this->GetData(), 0, n - 1) : c_uVectorNotFound;
 	}
-	bool Contains(T const& item) const { return FindIndex(item) != 0xFFFFFFFFu; }
+	bool Contains(T const& item) const { return FindIndex(item) != c_uVectorNotFound; }
 
 	// Inserts after every element that is not after item; returns the index.
 	unsigned InsertSorted(T const& item)
@@ -586,7 +589,7 @@ public:
 		if constexpr (bUnique)
 		{
 			unsigned const i = FindIndex(item);
-			if (i != 0xFFFFFFFFu)
+			if (i != c_uVectorNotFound)
 				return i;
 		}
 		unsigned const i = this->GetBuffer().template FindSortedInsertIndexT<Less>(item);
@@ -598,7 +601,7 @@ public:
 	bool RemoveSorted(T const& item)
 	{
 		unsigned const i = FindIndex(item);
-		if (i == 0xFFFFFFFFu)
+		if (i == c_uVectorNotFound)
 			return false;
 		this->Remove(i);
 		return true;

@@ -233,7 +233,7 @@ bool oCControlPointCurve::Serialize(S& s, char const* name)
 	else
 	{
 		m_aoPoints.Clear();
-		m_aoPoints.Reserve(count < 4096 ? count : 4096);
+		m_aoPoints.Reserve(oReadReserveCount(count));
 		for (unsigned i = 0; i < count; ++i)
 		{
 			oCControlPoint p;

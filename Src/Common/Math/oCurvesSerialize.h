@@ -7,6 +7,7 @@
 // serialization module instantiates them with oISerializer.
 
 #include "Kernel/oColor.h"
+#include "Kernel/oReadLimits.h"
 #include "Math/oInterval.h"
 #include "Math/oVec.h"
 
@@ -16,7 +17,7 @@ namespace oCurvesSer
 {
 	// Largest element count a stored vector may announce (the generic vector
 	// form refuses more).
-	inline constexpr unsigned c_uMaxVectorLength = 1000000;
+	inline constexpr unsigned c_uMaxVectorLength = c_uReadMaxVectorLength;
 
 	template <class S>
 	bool Vec2(S& s, oCVec2& v)

@@ -43,7 +43,7 @@ public:
 		oCPair probe;
 		probe.m_Key = key;
 		unsigned const i = oSTDichotomicSearch<oCPair, oSTIndexVectorPairLess<K, V>>::FindEq(probe, this->GetData(), 0, n - 1);
-		return i == 0xFFFFFFFFu ? nullptr : &(*this)[i].m_Value;
+		return i == c_uVectorNotFound ? nullptr : &(*this)[i].m_Value;
 	}
 	V& AddCopy(K const& key, V const& value)
 	{
@@ -135,7 +135,7 @@ public:
 	bool FindNearestKey(float x, float tolerance, float* key = nullptr) const
 	{
 		unsigned const i = _FindNearestKey(x, tolerance);
-		if (i == 0xFFFFFFFFu)
+		if (i == c_uVectorNotFound)
 			return false;
 		if (key)
 			*key = m_aKeys[i].m_Key;
@@ -260,17 +260,17 @@ unsigned oCTRamp<T>::_FindNearestKey(float x, float tolerance) const
 {
 	unsigned const n = m_aKeys.GetLength();
 	if (n == 0)
-		return 0xFFFFFFFFu;
+		return c_uVectorNotFound;
 	oCKey const* k = m_aKeys.GetData();
 	if (n == 1)
-		return (k[0].m_Key - tolerance <= x && x <= k[0].m_Key + tolerance) ? 0 : 0xFFFFFFFFu;
+		return (k[0].m_Key - tolerance <= x && x <= k[0].m_Key + tolerance) ? 0 : c_uVectorNotFound;
 	float const lo = x - tolerance, hi = x + tolerance;
 	if (k[0].m_Key > hi)
-		return 0xFFFFFFFFu;
+		return c_uVectorNotFound;
 	if (k[0].m_Key >= x)
 		return 0;
 	if (lo > k[n - 1].m_Key)
-		return 0xFFFFFFFFu;
+		return c_uVectorNotFound;
 	unsigned i = 1;
 	while (i < n && k[i].m_Key < x)
 		++i;
@@ -278,8 +278,8 @@ unsigned oCTRamp<T>::_FindNearestKey(float x, float tolerance) const
 		return n - 1;
 	float const m = (k[i - 1].m_Key + k[i].m_Key) * 0.5f;
 	if (x <= m)
-		return k[i - 1].m_Key >= lo ? i - 1 : 0xFFFFFFFFu;
-	return k[i].m_Key <= hi ? i : 0xFFFFFFFFu;
+		return k[i - 1].m_Key >= lo ? i - 1 : c_uVectorNotFound;
+	return k[i].m_Key <= hi ? i : c_uVectorNotFound;
 }
 
 template <class T>
@@ -305,7 +305,7 @@ bool oCTRamp<T>::Serialize(S& s, char const* name)
 			return true;
 		}
 		oCTVector<oCKey> read;
-		read.Reserve(count < 4096 ? count : 4096);
+		read.Reserve(oReadReserveCount(count));
 		bool ok = true;
 		for (unsigned i = 0; i < count && ok; ++i)
 		{
@@ -323,7 +323,7 @@ bool oCTRamp<T>::Serialize(S& s, char const* name)
 	if (!s.Serialize(count, nullptr) || count > oCurvesSer::c_uMaxVectorLength || uint64_t(count) * 4 > s.GetBytesLeftHint())
 		return false;
 	oCTVector<oCKey> read;
-	read.Reserve(count < 4096 ? count : 4096);
+	read.Reserve(oReadReserveCount(count));
 	bool ok = true;
 	for (unsigned i = 0; i < count && ok; ++i)
 	{

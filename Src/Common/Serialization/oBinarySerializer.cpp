@@ -12,60 +12,33 @@ namespace
 	// so a false length costs no more memory than the bytes really there.
 	constexpr uint32_t c_uBinaryReadChunk = 1u << 16;
 	constexpr unsigned c_uBinaryMaxFlags = 64;
+	// Class chains of blocks store class ids from this minor version on.
+	constexpr unsigned c_uBinaryStoredIdMinorVersion = 5;
 } // namespace
 
 // --- writer ------------------------------------------------------------------------------
 
 oCBinarySaver::oCBinarySaver() = default;
-
-oCBinarySaver::~oCBinarySaver()
-{
-	Close();
-}
+oCBinarySaver::~oCBinarySaver() = default;
 
 bool oCBinarySaver::Open(char const* path)
 {
-	Close();
-	m_pOwnStream = oNew<oCFileBinaryStream>();
-	if (!m_pOwnStream->OpenAsWriteCreate(oCTStr<char>(path)))
-	{
-		Close();
-		return false;
-	}
-	m_pStream = m_pOwnStream;
-	if (!_WriteHeader())
-	{
-		Close();
-		return false;
-	}
-	return true;
+	return m_oStream.Open(oCTStr<char>(path), &oCFileBinaryStream::OpenAsWriteCreate, [this] { return _WriteHeader(); });
 }
 
 bool oCBinarySaver::Open(oIWriteBinaryStream& stream)
 {
-	m_pStream = &stream;
-	if (!_WriteHeader())
-	{
-		m_pStream = nullptr;
-		return false;
-	}
-	return true;
+	return m_oStream.Open(stream, [this] { return _WriteHeader(); });
 }
 
 void oCBinarySaver::Close()
 {
-	if (m_pOwnStream)
-	{
-		m_pOwnStream->Close();
-		oDelete(m_pOwnStream);
-		m_pOwnStream = nullptr;
-	}
-	m_pStream = nullptr;
+	m_oStream.Close();
 }
 
 bool oCBinarySaver::_Write(void const* data, uint64_t size)
 {
-	return m_pStream && m_pStream->Write(data, size) == size;
+	return m_oStream && m_oStream->Write(data, size) == size;
 }
 
 bool oCBinarySaver::_WriteString(char const* text, unsigned length)
@@ -79,14 +52,14 @@ bool oCBinarySaver::_WriteHeader()
 		return false;
 	if (!m_bCooked)
 		return _WriteU32(0);
-	return _WriteU32(1) && _WriteString("Cooked", 6) && _WriteString("1", 1);
+	return _WriteU32(1) && _WriteString(c_sCookedFlagName, unsigned(strlen(c_sCookedFlagName))) && _WriteString("1", 1);
 }
 
 unsigned oCBinarySaver::_FindClassIndex(unsigned classId) const
 {
 	unsigned index = 0;
 	if (!FindMetaClassSaveInfoFromId(classId, &index))
-		return 0xFFFFFFFFu;
+		return c_uVectorNotFound;
 	return index;
 }
 
@@ -124,7 +97,7 @@ bool oCBinarySaver::Serialize(oISerializable*& ptr, char const* name)
 	else if (ptr)
 	{
 		word = _FindObjectIndex(ptr);
-		if (word == 0xFFFFFFFFu)
+		if (word == c_uVectorNotFound)
 			return false;
 	}
 	return _WriteU32(word);
@@ -133,7 +106,7 @@ bool oCBinarySaver::Serialize(oISerializable*& ptr, char const* name)
 bool oCBinarySaver::Serialize(oISerializable& obj, char const* name)
 {
 	unsigned const index = _FindClassIndex(obj.GetClassId());
-	if (index == 0xFFFFFFFFu)
+	if (index == c_uVectorNotFound)
 		return false;
 	return _WriteU32(ms_uBeginBlock) && _WriteU32(index) && obj.Serialize(*this) && _WriteU32(ms_uEndBlock);
 }
@@ -207,72 +180,39 @@ bool oCBinarySaver::Serialize(void* data, unsigned size, char const*)
 // --- reader --------------------------------------------------------------------------------
 
 oCBinaryLoader::oCBinaryLoader() = default;
-
-oCBinaryLoader::~oCBinaryLoader()
-{
-	Close();
-}
+oCBinaryLoader::~oCBinaryLoader() = default;
 
 bool oCBinaryLoader::Open(oCTStr<char> const& path)
 {
-	Close();
-	m_pOwnStream = oNew<oCFileBinaryStream>();
-	if (!m_pOwnStream->OpenAsRead(path))
-	{
-		Close();
-		return false;
-	}
-	m_pStream = m_pOwnStream;
-	if (!_ReadHeader())
-	{
-		Close();
-		return false;
-	}
-	return true;
+	m_pMemory = nullptr;
+	return m_oStream.Open(path, &oCFileBinaryStream::OpenAsRead, [this] { return _ReadHeader(); });
 }
 
 bool oCBinaryLoader::Open(oIReadBinaryStream& stream)
 {
-	m_pStream = &stream;
 	m_pMemory = nullptr;
-	if (!_ReadHeader())
-	{
-		m_pStream = nullptr;
-		return false;
-	}
-	return true;
+	return m_oStream.Open(stream, [this] { return _ReadHeader(); });
 }
 
 bool oCBinaryLoader::Open(oCMemoryBinaryStream& stream)
 {
-	m_pStream = &stream;
+	// Set before the header is read: its sizes are checked against the bytes left too.
 	m_pMemory = &stream;
-	if (!_ReadHeader())
-	{
-		m_pStream = nullptr;
-		m_pMemory = nullptr;
-		return false;
-	}
-	return true;
+	if (m_oStream.Open(stream, [this] { return _ReadHeader(); }))
+		return true;
+	m_pMemory = nullptr;
+	return false;
 }
 
 void oCBinaryLoader::Close()
 {
-	if (m_pOwnStream)
-	{
-		m_pOwnStream->Close();
-		oDelete(m_pOwnStream);
-		m_pOwnStream = nullptr;
-	}
-	m_pStream = nullptr;
+	m_oStream.Close();
 	m_pMemory = nullptr;
 }
 
 oCTStr<char> oCBinaryLoader::GetDebugDataSourceName() const
 {
-	if (!m_pStream)
-		return oCTStrLiteral<char>("<Null Binary Stream>");
-	return m_pStream->GetDebugDataSourceName();
+	return m_oStream.GetDebugDataSourceName(oCTStrLiteral<char>("<Null Binary Stream>"));
 }
 
 uint64_t oCBinaryLoader::GetBytesLeftHint() const
@@ -285,7 +225,7 @@ uint64_t oCBinaryLoader::GetBytesLeftHint() const
 
 bool oCBinaryLoader::_Read(void* data, uint64_t size)
 {
-	return m_pStream && size <= GetBytesLeftHint() && m_pStream->Read(data, size);
+	return m_oStream && size <= GetBytesLeftHint() && m_oStream->Read(data, size);
 }
 
 bool oCBinaryLoader::ReadCheckBlock(uint32_t word)
@@ -304,7 +244,7 @@ bool oCBinaryLoader::_ReadString(oCTString<char>& out)
 		out.Clear();
 		return true;
 	}
-	if (count > GetBytesLeftHint() || m_pStream->Eof())
+	if (count > GetBytesLeftHint() || m_oStream->Eof())
 		return false;
 	oCTString<char> text;
 	uint32_t done = 0;
@@ -330,15 +270,15 @@ bool oCBinaryLoader::_ReadHeader()
 	if (word == ms_uBeginBlock)
 	{
 		// The old headerless layout (1.1) is recognised and not read.
-		m_oVersion = oCVersion(1, 1);
-		m_pStream->SeekToBeginning();
+		m_oReadVersion = oCVersion(1, 1);
+		m_oStream->SeekToBeginning();
 		return false;
 	}
 	// Versions newer than this reader are refused, like older unreadable ones.
 	if (word > 0xFFFF || word < 2 || word > c_u16BinaryMinorVersion)
 		return false;
-	m_oVersion = oCVersion(1, uint16_t(word));
-	if (word >= 3)
+	m_oReadVersion = oCVersion(1, uint16_t(word));
+	if (word >= c_uFlagsMinorVersion)
 	{
 		uint32_t flags = 0;
 		if (!_ReadU32(flags) || flags > c_uBinaryMaxFlags)
@@ -401,7 +341,7 @@ bool oCBinaryLoader::Serialize(oCTString<wchar_t>& v, char const*)
 		v.Clear();
 		return true;
 	}
-	if (uint64_t(count) * 2 > GetBytesLeftHint() || m_pStream->Eof())
+	if (uint64_t(count) * 2 > GetBytesLeftHint() || m_oStream->Eof())
 		return false;
 	oCTString<wchar_t> text;
 	uint16_t units[1024];
@@ -474,111 +414,73 @@ bool oCBinaryLoader::Serialize(oISerializable*& ptr, char const*)
 	return ptr != nullptr;
 }
 
-bool oCBinaryLoader::_ReadObjectBlock(oISerializable& obj)
-{
-	if (!ReadCheckBlock(ms_uBeginBlock) || !PushLoadInfo())
-		return false;
-	bool ok = false;
-	if (m_oVersion.m_u16Minor >= 10)
-	{
-		uint32_t index = 0;
-		if (_ReadU32(index) && index < m_aClassTable.GetLength())
-		{
-			oCClassInfoLoaderHarvester harvester(*this, obj, m_aClassTable[index].m_uClassId);
-			ok = obj.HarvestClassInfo(harvester);
-		}
-	}
-	else
-	{
-		oCBinaryLoaderHarvester harvester(*this, obj);
-		ok = obj.HarvestClassInfo(harvester);
-	}
-	ok = ok && obj.Serialize(*this);
-	PopLoadInfo();
-	if (!ok || !ReadCheckBlock(ms_uEndBlock))
-		return false;
-	RegisterPostLoad(obj);
-	return true;
-}
-
 bool oCBinaryLoader::Serialize(oISerializable& obj, char const*)
 {
 	return _ReadObjectBlock(obj);
 }
 
-bool oCBinaryLoader::ProcessObjectAndPointers(oISerializable& main, char const* name)
+bool oCBinaryLoader::ProcessObjectAndPointers(oISerializable& main, char const*)
 {
-	m_pMainObject = &main;
-	oCMetaClassLister* registry = oCMetaClassLister::GrabInstance();
-	bool ok = true;
-	uint32_t count = 0;
-	if (m_oVersion.m_u16Minor >= 10)
+	return _ReadGraph(main);
+}
+
+// --- the steps of a graph read ---------------------------------------------------------
+
+// Sections are marked from 1.10 on, when the class table came.
+bool oCBinaryLoader::_ReadSectionBegin(unsigned& count)
+{
+	return (!_HasClassTable() || ReadCheckBlock(ms_uBeginBlock)) && _ReadU32(count);
+}
+
+bool oCBinaryLoader::_ReadSectionEnd()
+{
+	return !_HasClassTable() || ReadCheckBlock(ms_uEndBlock);
+}
+
+bool oCBinaryLoader::_ReadClassEntry(oCMetaClassSaveInfo& e)
+{
+	uint32_t major = 0, minor = 0;
+	bool const ok = _ReadString(e.m_sName) && _ReadU32(e.m_uClassId) && _ReadU32(major) && _ReadU32(minor) && _ReadU32(e.m_uSuperClassId);
+	e.m_u16Major = uint16_t(major & 0xFFFF);
+	e.m_u16Minor = uint16_t(minor & 0xFFFF);
+	return ok;
+}
+
+bool oCBinaryLoader::_ReadListedClass(oCMetaClassLister const& registry, oIMetaClass const*& meta)
+{
+	if (_HasClassTable())
 	{
-		ok = ReadCheckBlock(ms_uBeginBlock) && _ReadU32(count) && count <= c_uMaxClasses;
-		m_aClassTable.Clear();
-		for (uint32_t i = 0; ok && i < count; ++i)
-		{
-			oCMetaClassSaveInfo& e = m_aClassTable.Add();
-			uint32_t major = 0, minor = 0;
-			ok = _ReadString(e.m_sName) && _ReadU32(e.m_uClassId) && _ReadU32(major) && _ReadU32(minor) && _ReadU32(e.m_uSuperClassId);
-			e.m_u16Major = uint16_t(major & 0xFFFF);
-			e.m_u16Minor = uint16_t(minor & 0xFFFF);
-		}
-		ok = ok && ReadCheckBlock(ms_uEndBlock);
-		m_aClassIndex.Clear();
-		RebuildBuildMetaClassInfoCache();
+		uint32_t index = 0;
+		if (!_ReadU32(index))
+			return false;
+		if (index < m_aClassTable.GetLength())
+			meta = registry.TryFindMetaClass(m_aClassTable[index].m_uClassId);
+		return true;
 	}
-	if (ok && m_oVersion.m_u16Minor >= 10)
-		ok = ReadCheckBlock(ms_uBeginBlock);
-	ok = ok && _ReadU32(count) && count <= c_uMaxObjects && uint64_t(count) * 4 <= GetBytesLeftHint();
-	if (ok)
-		m_apObjects.Reserve(count < 4096 ? count : 4096);
-	for (uint32_t i = 0; ok && i < count; ++i)
-	{
-		oIMetaClass const* meta = nullptr;
-		if (m_oVersion.m_u16Minor >= 10)
-		{
-			uint32_t index = 0;
-			ok = _ReadU32(index);
-			if (ok && index < m_aClassTable.GetLength())
-				meta = registry->TryFindMetaClass(m_aClassTable[index].m_uClassId);
-		}
-		else
-		{
-			uint32_t classId = 0;
-			oCTString<char> className;
-			ok = _ReadU32(classId) && _ReadString(className);
-			if (className == "oI3dParticleRendererBillboardSettings")
-				className = "oI3dBillboardParticleRendererSettings";
-			meta = registry->TryFindMetaClass(classId);
-			if (!meta && className.IsNotEmpty())
-				meta = registry->TryFindMetaClassByName(className.Sz(), true);
-		}
-		meta = ok ? _CheckCreatableClass(meta) : nullptr;
-		oISerializable* obj = meta ? oISerializable::CreateObjectOfClass(*meta) : nullptr;
-		if (!obj)
-		{
-			ok = false;
-			break;
-		}
-		_AppendCreatedObject(obj);
-	}
-	if (ok && m_oVersion.m_u16Minor >= 10)
-		ok = ReadCheckBlock(ms_uEndBlock);
-	_BuildObjectIndex();
-	for (unsigned i = 0; ok && i < m_apObjects.GetLength(); ++i)
-	{
-		m_iCurrentOwner = int(i);
-		ok = _ReadObjectBlock(*m_apObjects[i]);
-	}
-	m_iCurrentOwner = -2;
-	ok = ok && _ReadObjectBlock(main);
-	if (!ok)
-	{
-		_AbortLoad();
+	uint32_t classId = 0;
+	oCTString<char> className;
+	if (!_ReadU32(classId) || !_ReadString(className))
 		return false;
-	}
-	return _FinishLoad();
+	meta = registry.TryFindMetaClass(classId);
+	if (!meta && className.IsNotEmpty())
+		meta = _FindClassByStoredName(registry, className);
+	return true;
+}
+
+bool oCBinaryLoader::_ReadBlockBegin(unsigned& index)
+{
+	return ReadCheckBlock(ms_uBeginBlock) && (!_HasClassTable() || _ReadU32(index));
+}
+
+bool oCBinaryLoader::_HarvestOldBlockClasses(oISerializable& obj)
+{
+	oCBinaryLoaderHarvester harvester(*this, obj);
+	return obj.HarvestClassInfo(harvester);
+}
+
+bool oCBinaryLoader::_ReadBlockEnd()
+{
+	return ReadCheckBlock(ms_uEndBlock);
 }
 
 // --- the harvester of streams before 1.10 ----------------------------------------------------
@@ -595,7 +497,7 @@ bool oCBinaryLoaderHarvester::OnNewClass(oCTStr<char> const& name, unsigned clas
 	unsigned storedId = 0, storedMajor = 0, storedMinor = 0;
 	if (!m_oSerializer.Serialize(m_sName, "ClassName"))
 		return false;
-	if (m_oSerializer.GetFileVersion().m_u16Minor >= 5 && !m_oSerializer.Serialize(storedId, nullptr))
+	if (m_oSerializer.GetFileVersion().m_u16Minor >= c_uBinaryStoredIdMinorVersion && !m_oSerializer.Serialize(storedId, nullptr))
 		return false;
 	if (!m_oSerializer.Serialize(storedMajor, nullptr) || !m_oSerializer.Serialize(storedMinor, nullptr))
 		return false;

@@ -3,6 +3,7 @@
 // object graph. Written at version 1.16; read from 1.2 to 1.16.
 
 #include "Serialization/oSerializer.h"
+#include "Serialization/oSerializerStream.h"
 
 class oCFileBinaryStream;
 class oCMemoryBinaryStream;
@@ -42,8 +43,7 @@ private:
 	bool _WriteHeader();
 	unsigned _FindClassIndex(unsigned classId) const;
 
-	oIWriteBinaryStream* m_pStream = nullptr;
-	oCFileBinaryStream* m_pOwnStream = nullptr;
+	oCTSerializerStream<oIWriteBinaryStream, oCFileBinaryStream> m_oStream;
 };
 
 class oCBinaryLoader : public oISerializer
@@ -75,8 +75,9 @@ public:
 	bool Serialize(oCTString<wchar_t>& v, char const* name) override;
 	bool Serialize(char* buffer, unsigned length, char const* name) override;
 	bool Serialize(void* data, unsigned size, char const* name) override;
-	oCVersion GetFileVersion() const override { return m_oVersion; }
-	uint64_t GetBytesLeftHint() const override;
+	oCVersion GetFileVersion() const override { return m_oReadVersion; }
+	// Final: the reads of this loader call it without a virtual call.
+	uint64_t GetBytesLeftHint() const final;
 	using oISerializer::Serialize;
 
 	bool ReadCheckBlock(uint32_t word);
@@ -86,12 +87,22 @@ private:
 	bool _ReadU32(uint32_t& v) { return _Read(&v, 4); }
 	bool _ReadString(oCTString<char>& out);
 	bool _ReadHeader();
-	bool _ReadObjectBlock(oISerializable& obj);
+	// The graph read in this format: sections (from 1.10) and blocks open
+	// with the word ms_uBeginBlock and close with ms_uEndBlock; counts and
+	// table indexes are 32-bit; a class entry is its name, id, major, minor
+	// and super-class id; before 1.10 a list entry is a class id and name,
+	// and a block starts with the name, id (from 1.5), major and minor of
+	// each class of its chain.
+	bool _ReadSectionBegin(unsigned& count) override;
+	bool _ReadSectionEnd() override;
+	bool _ReadClassEntry(oCMetaClassSaveInfo& entry) override;
+	bool _ReadListedClass(oCMetaClassLister const& registry, oIMetaClass const*& meta) override;
+	bool _ReadBlockBegin(unsigned& index) override;
+	bool _HarvestOldBlockClasses(oISerializable& obj) override;
+	bool _ReadBlockEnd() override;
 
-	oIReadBinaryStream* m_pStream = nullptr;
+	oCTSerializerStream<oIReadBinaryStream, oCFileBinaryStream> m_oStream;
 	oCMemoryBinaryStream* m_pMemory = nullptr;
-	oCFileBinaryStream* m_pOwnStream = nullptr;
-	oCVersion m_oVersion = oCVersion(0, 0);
 };
 
 class oCBinaryLoaderHarvester : public oIClassInfoHarvester

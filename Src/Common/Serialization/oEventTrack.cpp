@@ -189,7 +189,7 @@ bool oCEventTrack::Serialize(oISerializer& s)
 	unsigned count = 0;
 	if (!_oReadVectorLength(s, count))
 		return false;
-	m_vpKeys.Reserve(count < 4096 ? count : 4096);
+	m_vpKeys.Reserve(oReadReserveCount(count));
 	for (unsigned i = 0; i < count; ++i)
 	{
 		oIEventTrackKey* key = nullptr;

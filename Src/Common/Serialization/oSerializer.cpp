@@ -546,7 +546,7 @@ unsigned oISerializer::_FindObjectIndex(oISerializable const* obj) const
 {
 	unsigned const capacity = m_aObjectIndex.GetLength();
 	if (capacity == 0)
-		return 0xFFFFFFFFu;
+		return c_uVectorNotFound;
 	unsigned h = _oSerializerHashPointer(obj) & (capacity - 1);
 	while (m_aObjectIndex[h].m_pObject)
 	{
@@ -554,7 +554,7 @@ unsigned oISerializer::_FindObjectIndex(oISerializable const* obj) const
 			return m_aObjectIndex[h].m_uIndex;
 		h = (h + 1) & (capacity - 1);
 	}
-	return 0xFFFFFFFFu;
+	return c_uVectorNotFound;
 }
 
 void oISerializer::_BuildObjectIndex()
@@ -650,7 +650,7 @@ bool oISerializer::_TakeOwnership(oISerializable const* obj)
 	if (index >= m_auCreated.GetLength() || (m_auCreated[index] & 1) == 0 || (m_auCreated[index] & 8) != 0)
 		return false;
 	while (m_aiOwner.GetLength() < m_auCreated.GetLength())
-		m_aiOwner.AddCopy(-1);
+		m_aiOwner.AddCopy(c_iNoOwner);
 	for (int o = m_iCurrentOwner; o >= 0; o = m_aiOwner[unsigned(o)])
 		if (unsigned(o) == index)
 			return false;
@@ -734,6 +734,99 @@ bool oISerializer::_FinishLoad()
 	ClearPostLoads();
 	ProcessObjectsToDelete();
 	return true;
+}
+
+// --- the graph read -----------------------------------------------------------------
+
+namespace
+{
+	// Every entry of the object list takes at least this many stored bytes.
+	constexpr unsigned c_uMinObjectListEntryBytes = 4;
+	constexpr char const* c_sRenamedClassOldName = "oI3dParticleRendererBillboardSettings";
+	constexpr char const* c_sRenamedClassNewName = "oI3dBillboardParticleRendererSettings";
+} // namespace
+
+oIMetaClass const* oISerializer::_FindClassByStoredName(oCMetaClassLister const& registry, oCTString<char>& name)
+{
+	if (name == c_sRenamedClassOldName)
+		name = c_sRenamedClassNewName;
+	return registry.TryFindMetaClassByName(name.Sz(), true);
+}
+
+bool oISerializer::_ReadGraph(oISerializable& main)
+{
+	m_pMainObject = &main;
+	oCMetaClassLister const& registry = *oCMetaClassLister::GrabInstance();
+	bool ok = true;
+	unsigned count = 0;
+	if (_HasClassTable())
+	{
+		ok = _ReadSectionBegin(count) && count <= c_uMaxClasses;
+		m_aClassTable.Clear();
+		for (unsigned i = 0; ok && i < count; ++i)
+		{
+			ok = _ReadClassEntry(m_aClassTable.Add());
+			if (!ok)
+				m_aClassTable.RemoveLast();
+		}
+		ok = ok && _ReadSectionEnd();
+		m_aClassIndex.Clear();
+		RebuildBuildMetaClassInfoCache();
+	}
+	if (ok && m_oReadVersion.m_u16Minor >= c_uObjectListMinorVersion)
+	{
+		ok = _ReadSectionBegin(count) && count <= c_uMaxObjects && uint64_t(count) * c_uMinObjectListEntryBytes <= GetBytesLeftHint();
+		if (ok)
+			m_apObjects.Reserve(oReadReserveCount(count));
+		for (unsigned i = 0; ok && i < count; ++i)
+		{
+			oIMetaClass const* meta = nullptr;
+			ok = _ReadListedClass(registry, meta);
+			meta = ok ? _CheckCreatableClass(meta) : nullptr;
+			oISerializable* obj = meta ? oISerializable::CreateObjectOfClass(*meta) : nullptr;
+			if (!obj)
+			{
+				ok = false;
+				break;
+			}
+			_AppendCreatedObject(obj);
+		}
+		ok = ok && _ReadSectionEnd();
+	}
+	_BuildObjectIndex();
+	for (unsigned i = 0; ok && i < m_apObjects.GetLength(); ++i)
+	{
+		m_iCurrentOwner = int(i);
+		ok = _ReadObjectBlock(*m_apObjects[i]);
+	}
+	m_iCurrentOwner = c_iMainObjectOwner;
+	ok = ok && _ReadObjectBlock(main);
+	if (!ok)
+	{
+		_AbortLoad();
+		return false;
+	}
+	return _FinishLoad();
+}
+
+bool oISerializer::_ReadObjectBlock(oISerializable& obj)
+{
+	unsigned index = 0;
+	if (!_ReadBlockBegin(index) || !PushLoadInfo())
+		return false;
+	bool ok = false;
+	if (!_HasClassTable())
+		ok = _HarvestOldBlockClasses(obj);
+	else if (index < m_aClassTable.GetLength())
+	{
+		oCClassInfoLoaderHarvester harvester(*this, obj, m_aClassTable[index].m_uClassId);
+		ok = obj.HarvestClassInfo(harvester);
+	}
+	ok = ok && obj.Serialize(*this) && _ReadBlockEnd();
+	PopLoadInfo();
+	if (ok)
+		RegisterPostLoad(obj);
+	return ok;
 }
 
 // --- vectors and enumerations ------------------------------------------------------

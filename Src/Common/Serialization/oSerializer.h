@@ -20,6 +20,7 @@
 
 #include <cstdint>
 
+#include "Kernel/oReadLimits.h"
 #include "Kernel/oString.h"
 #include "Kernel/oVector.h"
 #include "Reflection/oRegisterClass.h"
@@ -51,11 +52,14 @@ struct oSClassInfo
 // One class-table entry.
 struct oCMetaClassSaveInfo
 {
+	// The super-class id of a root class.
+	static constexpr unsigned c_uNoSuperClassId = 0xFFFFFFFFu;
+
 	oCTString<char> m_sName;
 	unsigned m_uClassId = 0;
 	uint16_t m_u16Major = 1;
 	uint16_t m_u16Minor = 0;
-	unsigned m_uSuperClassId = 0xFFFFFFFFu;
+	unsigned m_uSuperClassId = c_uNoSuperClassId;
 
 	oCMetaClassSaveInfo() = default;
 	explicit oCMetaClassSaveInfo(oIMetaClass const& meta);
@@ -121,12 +125,18 @@ public:
 	static constexpr unsigned c_uTextMajorVersion = 1;
 	static constexpr unsigned c_uTextMinorVersion = 15;
 	static constexpr unsigned c_u16BinaryMinorVersion = 16;
+	// The first minor versions, in both formats, with an object list, with
+	// header flags, and with a class table (object blocks and list entries
+	// then name their class by its table index).
+	static constexpr unsigned c_uObjectListMinorVersion = 1;
+	static constexpr unsigned c_uFlagsMinorVersion = 3;
+	static constexpr unsigned c_uClassTableMinorVersion = 10;
 	static constexpr char const* c_sCookedFlagName = "Cooked";
 	static constexpr unsigned c_uLoadInfoLevels = 30;
 	// Bounds of what a reader accepts before it allocates anything.
 	static constexpr unsigned c_uMaxClasses = 512;
 	static constexpr unsigned c_uMaxObjects = 4u << 20;
-	static constexpr unsigned c_uMaxVectorLength = 1000000;
+	static constexpr unsigned c_uMaxVectorLength = c_uReadMaxVectorLength;
 	static constexpr unsigned c_uMaxStringLength = 0x4000000;
 
 	oISerializer();
@@ -218,8 +228,11 @@ protected:
 	void _AbortLoad();
 	static void _ResetMainObject(oISerializable& main);
 	bool _TakeOwnership(oISerializable const* obj);
-	// The object-list index of the block being read (-2: the main object).
-	int m_iCurrentOwner = -2;
+	// Owners: the object-list index of the block being read, or the main
+	// object's block; an object no owning field took has no owner.
+	static constexpr int c_iMainObjectOwner = -2;
+	static constexpr int c_iNoOwner = -1;
+	int m_iCurrentOwner = c_iMainObjectOwner;
 	oCTVector<int> m_aiOwner;
 	bool _IsCreatedObject(oISerializable const* obj) const;
 	bool _IsDoomedObject(oISerializable const* obj) const;
@@ -228,6 +241,37 @@ protected:
 	void _DestroyDoomedObjects(bool main);
 	bool m_bOwnershipUsed = false;
 	bool _FinishLoad();
+
+	// Readers: a graph read, in the order both formats store it: from 1.10 the
+	// class table, then the object list (each listed object created by its
+	// class), each listed object's block, and last the main object's block.
+	// A failure destroys what the read created; success runs the post-loads.
+	bool _ReadGraph(oISerializable& main);
+	// One object block: its class (a class-table index from 1.10, the
+	// format's own class chain before), the fields, the end of the block.
+	bool _ReadObjectBlock(oISerializable& obj);
+	// Readers: the version of the stream read, set when its header is read.
+	oCVersion m_oReadVersion = oCVersion(0, 0);
+	bool _HasClassTable() const { return m_oReadVersion.m_u16Minor >= c_uClassTableMinorVersion; }
+	// The class of a stored name; one class was renamed before ids were
+	// stored, and files of that time name it the old way.
+	static oIMetaClass const* _FindClassByStoredName(oCMetaClassLister const& registry, oCTString<char>& name);
+
+	// The format's steps of a read. The defaults refuse: only the readers
+	// read graphs.
+	// The start of the class table or of the object list, with its count.
+	virtual bool _ReadSectionBegin(unsigned& count) { return false; }
+	virtual bool _ReadSectionEnd() { return false; }
+	virtual bool _ReadClassEntry(oCMetaClassSaveInfo& entry) { return false; }
+	// An object-list entry: false when the stream fails, a null class when
+	// the entry names none that is registered.
+	virtual bool _ReadListedClass(oCMetaClassLister const& registry, oIMetaClass const*& meta) { return false; }
+	// The start of an object block and, from 1.10, its class-table index.
+	virtual bool _ReadBlockBegin(unsigned& index) { return false; }
+	// Before 1.10: the class chain stored at the start of the block, through
+	// the format's harvester.
+	virtual bool _HarvestOldBlockClasses(oISerializable& obj) { return false; }
+	virtual bool _ReadBlockEnd() { return false; }
 
 	struct oSLoadInfoEntry
 	{
@@ -352,7 +396,7 @@ struct oSTSerialize<oCTVector<T, Alloc, Align>>
 		unsigned count = 0;
 		if (!_oReadVectorLength(s, count))
 			return false;
-		v.Reserve(count < 4096 ? count : 4096);
+		v.Reserve(oReadReserveCount(count));
 		for (unsigned i = 0; i < count; ++i)
 		{
 			T& e = v.Add();
@@ -385,7 +429,7 @@ bool oSerializeOwnedPtrVector(oISerializer& s, oCTVector<T*, Alloc, Align>& v, c
 	unsigned count = 0;
 	if (!_oReadVectorLength(s, count))
 		return false;
-	v.Reserve(count < 4096 ? count : 4096);
+	v.Reserve(oReadReserveCount(count));
 	for (unsigned i = 0; i < count; ++i)
 	{
 		T*& e = v.Add();

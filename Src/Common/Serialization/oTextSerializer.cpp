@@ -20,60 +20,35 @@ namespace
 
 	constexpr unsigned c_uTextBlobChunkSize = 2048;
 	constexpr unsigned c_uTextMaxEmptyLines = 1u << 16;
+	// Raw blocks are base64 chunks from 1.13 on; before, letter pairs, which
+	// end with 'z' from 1.2 on.
+	constexpr unsigned c_uTextBlobChunksMinorVersion = 13;
+	constexpr unsigned c_uTextBlobEndMarkMinorVersion = 2;
 } // namespace
 
 // --- writer ---------------------------------------------------------------------------
 
 oCTextSaver::oCTextSaver() = default;
-
-oCTextSaver::~oCTextSaver()
-{
-	Close();
-}
+oCTextSaver::~oCTextSaver() = default;
 
 bool oCTextSaver::Open(char const* path)
 {
-	Close();
-	m_pOwnStream = oNew<oCFileTextStream>();
-	if (!m_pOwnStream->OpenAsWriteCreate(oCTStr<char>(path)))
-	{
-		Close();
-		return false;
-	}
-	m_pStream = m_pOwnStream;
-	if (!_WriteHeader())
-	{
-		Close();
-		return false;
-	}
-	return true;
+	return m_oStream.Open(oCTStr<char>(path), &oCFileTextStream::OpenAsWriteCreate, [this] { return _WriteHeader(); });
 }
 
 bool oCTextSaver::Open(oIWriteTextStream& stream)
 {
-	m_pStream = &stream;
-	if (!_WriteHeader())
-	{
-		m_pStream = nullptr;
-		return false;
-	}
-	return true;
+	return m_oStream.Open(stream, [this] { return _WriteHeader(); });
 }
 
 void oCTextSaver::Close()
 {
-	if (m_pOwnStream)
-	{
-		m_pOwnStream->Close();
-		oDelete(m_pOwnStream);
-		m_pOwnStream = nullptr;
-	}
-	m_pStream = nullptr;
+	m_oStream.Close();
 }
 
 bool oCTextSaver::_Line(char const* format, ...)
 {
-	if (!m_pStream)
+	if (!m_oStream)
 		return false;
 	oCTString<char> line;
 	for (unsigned i = 0; i < m_uIndent; ++i)
@@ -82,20 +57,20 @@ bool oCTextSaver::_Line(char const* format, ...)
 	va_start(args, format);
 	line.AddPrintArgs(format, args);
 	va_end(args);
-	return m_pStream->WriteLine(line);
+	return m_oStream->WriteLine(line);
 }
 
 bool oCTextSaver::_WriteHeader()
 {
-	if (!m_pStream || !m_pStream->WriteLine(oCTStrLiteral<char>("//KORVANIS oCTextSaver")))
+	if (!m_oStream || !m_oStream->WriteLine(oCTStrLiteral<char>("//KORVANIS oCTextSaver")))
 		return false;
 	oCTString<char> line;
 	line.Print("//V%d.%d", int(c_uTextMajorVersion), int(c_uTextMinorVersion));
-	if (!m_pStream->WriteLine(line))
+	if (!m_oStream->WriteLine(line))
 		return false;
 	if (!m_bCooked)
-		return m_pStream->WriteLine(oCTStrLiteral<char>("//FLAGS=0"));
-	return m_pStream->WriteLine(oCTStrLiteral<char>("//FLAGS=1")) && m_pStream->WriteLine(oCTStrLiteral<char>("//FLAG:Cooked=1"));
+		return m_oStream->WriteLine(oCTStrLiteral<char>("//FLAGS=0"));
+	return m_oStream->WriteLine(oCTStrLiteral<char>("//FLAGS=1")) && m_oStream->WriteLine(oCTStrLiteral<char>("//FLAG:Cooked=1"));
 }
 
 unsigned oCTextSaver::_FindClassIndex(unsigned classId) const
@@ -112,7 +87,7 @@ unsigned oCTextSaver::_FindClassIndex(unsigned classId) const
 	}
 	if (lo < m_aClassTable.GetLength() && m_aClassTable[lo].m_uClassId == classId)
 		return lo;
-	return 0xFFFFFFFFu;
+	return c_uVectorNotFound;
 }
 
 bool oCTextSaver::ProcessObjectAndPointers(oISerializable& main, char const* name)
@@ -133,7 +108,7 @@ bool oCTextSaver::ProcessObjectAndPointers(oISerializable& main, char const* nam
 	for (unsigned i = 0; i < m_aClassTable.GetLength(); ++i)
 	{
 		oCMetaClassSaveInfo const& e = m_aClassTable[i];
-		bool ok = e.m_uSuperClassId == 0xFFFFFFFFu
+		bool ok = e.m_uSuperClassId == oCMetaClassSaveInfo::c_uNoSuperClassId
 					  ? _Line("*Class%d=%s[%i](%d.%d)", int(i), e.m_sName.Sz(), int(e.m_uClassId), int(e.m_u16Major), int(e.m_u16Minor))
 					  : _Line("*Class%d=%s[%i](%d.%d)<[%i]", int(i), e.m_sName.Sz(), int(e.m_uClassId), int(e.m_u16Major), int(e.m_u16Minor),
 							int(e.m_uSuperClassId));
@@ -176,7 +151,7 @@ bool oCTextSaver::Serialize(oISerializable*& ptr, char const* name)
 	if (ptr == m_pMainObject)
 		return _Line("%s=MAIN", oTextSerName(name));
 	unsigned const index = _FindObjectIndex(ptr);
-	if (index == 0xFFFFFFFFu)
+	if (index == c_uVectorNotFound)
 		return false;
 	return _Line("%s=&%d", oTextSerName(name), int(index));
 }
@@ -184,7 +159,7 @@ bool oCTextSaver::Serialize(oISerializable*& ptr, char const* name)
 bool oCTextSaver::Serialize(oISerializable& obj, char const* name)
 {
 	unsigned const index = _FindClassIndex(obj.GetClassId());
-	if (index == 0xFFFFFFFFu)
+	if (index == c_uVectorNotFound)
 		return false;
 	return _Line("%s=C%i", oTextSerName(name), int(index)) && _Line("{") && obj.Serialize(*this) && _Line("}");
 }
@@ -252,11 +227,11 @@ bool oCTextSaver::Serialize(char* buffer, unsigned length, char const* name)
 
 bool oCTextSaver::Serialize(oCTString<wchar_t>& v, char const* name)
 {
-	if (!m_pStream)
+	if (!m_oStream)
 		return false;
 	oCTString<char> line;
 	line.Print("oCStringW|%s", oTextSerName(name));
-	if (!m_pStream->WriteLine(line) || !m_pStream->WriteLine(oCTStrLiteral<char>("ver=0")))
+	if (!m_oStream->WriteLine(line) || !m_oStream->WriteLine(oCTStrLiteral<char>("ver=0")))
 		return false;
 	unsigned length = v.GetLength();
 	if (!Serialize(length, "length"))
@@ -286,7 +261,7 @@ bool oCTextSaver::Serialize(void* data, unsigned size, char const* name)
 		encoded[length] = 0;
 		oCTString<char> line;
 		line.Print("Chunk%d=%s", int(k), encoded.GetData());
-		if (!m_pStream || !m_pStream->WriteLine(line))
+		if (!m_oStream || !m_oStream->WriteLine(line))
 			return false;
 	}
 	return true;
@@ -299,65 +274,35 @@ oCTextLoader::oCTextLoader()
 	m_acLine.SetLength(c_uLineBufferSize);
 }
 
-oCTextLoader::~oCTextLoader()
-{
-	Close();
-}
+oCTextLoader::~oCTextLoader() = default;
 
 bool oCTextLoader::Open(char const* path)
 {
-	Close();
-	m_pOwnStream = oNew<oCFileTextStream>();
-	if (!m_pOwnStream->OpenAsRead(oCTStr<char>(path)))
-	{
-		Close();
-		return false;
-	}
-	m_pStream = m_pOwnStream;
-	if (!_ReadHeader())
-	{
-		Close();
-		return false;
-	}
-	return true;
+	return m_oStream.Open(oCTStr<char>(path), &oCFileTextStream::OpenAsRead, [this] { return _ReadHeader(); });
 }
 
 bool oCTextLoader::Open(oIReadTextStream& stream)
 {
-	m_pStream = &stream;
-	if (!_ReadHeader())
-	{
-		m_pStream = nullptr;
-		return false;
-	}
-	return true;
+	return m_oStream.Open(stream, [this] { return _ReadHeader(); });
 }
 
 void oCTextLoader::Close()
 {
-	if (m_pOwnStream)
-	{
-		m_pOwnStream->Close();
-		oDelete(m_pOwnStream);
-		m_pOwnStream = nullptr;
-	}
-	m_pStream = nullptr;
+	m_oStream.Close();
 }
 
 oCTStr<char> oCTextLoader::GetDebugDataSourceName() const
 {
-	if (!m_pStream)
-		return oCTStrLiteral<char>("<Null Text Stream>");
-	return m_pStream->GetDebugDataSourceName();
+	return m_oStream.GetDebugDataSourceName(oCTStrLiteral<char>("<Null Text Stream>"));
 }
 
 bool oCTextLoader::_ReadRawLine(oCTStr<char>& line)
 {
 	line = oCTStr<char>();
-	if (!m_pStream || m_bReadError || m_pStream->IsEof())
+	if (!m_oStream || m_bReadError || m_oStream->IsEof())
 		return false;
 	unsigned const size = m_acLine.GetLength();
-	unsigned n = m_pStream->ReadLine(m_acLine.GetData(), size);
+	unsigned n = m_oStream->ReadLine(m_acLine.GetData(), size);
 	// A line that fills the buffer did not fit.
 	if (n == c_uStreamReadLineError || n + 1 >= size)
 	{
@@ -425,7 +370,7 @@ bool oCTextLoader::_ReadHeader()
 		return false;
 	if (major != int(c_uTextMajorVersion) || minor < 0 || minor > int(c_uTextMinorVersion))
 		return false;
-	if (minor >= 3)
+	if (minor >= int(c_uFlagsMinorVersion))
 	{
 		int flags = 0;
 		if (!_ReadRawLine(line) || sscanf(line.GetPtr(), "//FLAGS=%d", &flags) != 1 || flags < 0)
@@ -443,7 +388,7 @@ bool oCTextLoader::_ReadHeader()
 			ProcessFlag(flagName, flagValue);
 		}
 	}
-	m_oVersion = oCVersion(uint16_t(major), uint16_t(minor));
+	m_oReadVersion = oCVersion(uint16_t(major), uint16_t(minor));
 	return true;
 }
 
@@ -635,7 +580,7 @@ bool oCTextLoader::Serialize(oCTString<wchar_t>& v, char const* name)
 bool oCTextLoader::Serialize(void* data, unsigned size, char const* name)
 {
 	oCTStr<char> value;
-	if (m_oVersion.m_u16Minor >= 13)
+	if (m_oReadVersion.m_u16Minor >= c_uTextBlobChunksMinorVersion)
 	{
 		if (!_NextValue(value))
 			return false;
@@ -686,7 +631,7 @@ bool oCTextLoader::Serialize(void* data, unsigned size, char const* name)
 			return false;
 		static_cast<uint8_t*>(data)[bytes++] = uint8_t(lo | (hi << 4));
 	}
-	if (m_oVersion.m_u16Minor >= 2)
+	if (m_oReadVersion.m_u16Minor >= c_uTextBlobEndMarkMinorVersion)
 		return i < n && p[i] == 'z';
 	return i == n;
 }
@@ -715,151 +660,113 @@ bool oCTextLoader::Serialize(oISerializable*& ptr, char const* name)
 	return ptr != nullptr;
 }
 
-bool oCTextLoader::_ReadObjectBlock(oISerializable& obj)
-{
-	oCTStr<char> value;
-	if (!_NextValue(value))
-		return false;
-	if (!PushLoadInfo())
-		return false;
-	bool ok = false;
-	if (m_oVersion.m_u16Minor >= 10)
-	{
-		unsigned long index = 0;
-		if (value.GetLength() >= 2 && value[0] == 'C' && _oTextParseUnsigned(value.GetPtr() + 1, index) && index < m_aClassTable.GetLength())
-		{
-			oCClassInfoLoaderHarvester harvester(*this, obj, m_aClassTable[unsigned(index)].m_uClassId);
-			ok = obj.HarvestClassInfo(harvester);
-		}
-	}
-	else
-	{
-		oCTString<char> blockValue(value);
-		oCTextLoaderHarvester harvester(*this, obj, blockValue);
-		ok = obj.HarvestClassInfo(harvester);
-	}
-	ok = ok && obj.Serialize(*this);
-	// The block must end with its closing brace: a file cut inside a block is refused.
-	if (ok)
-	{
-		oCTStr<char> line;
-		ok = false;
-		while (_ReadRawLine(line))
-		{
-			char const* p = line.GetPtr();
-			unsigned n = line.GetLength();
-			while (n && *p == '\t')
-				++p, --n;
-			if (n == 0 || p[0] == '/' || (n > 1 && p[1] == '/'))
-				continue;
-			ok = p[0] == '}';
-			break;
-		}
-	}
-	if (ok)
-		RegisterPostLoad(obj);
-	PopLoadInfo();
-	return ok;
-}
-
 bool oCTextLoader::Serialize(oISerializable& obj, char const* name)
 {
 	return _ReadObjectBlock(obj);
 }
 
-static unsigned _oTextParseCount(oCTStr<char> const& value, bool& ok)
-{
-	int n = -1;
-	ok = sscanf(value.GetPtr(), "%d", &n) == 1 && n >= 0;
-	return ok ? unsigned(n) : 0;
-}
-
 bool oCTextLoader::ProcessObjectAndPointers(oISerializable& main, char const* name)
 {
-	m_pMainObject = &main;
-	bool ok = true;
-	oCTStr<char> value;
-	oCMetaClassLister* registry = oCMetaClassLister::GrabInstance();
-	if (m_oVersion.m_u16Minor >= 10)
-	{
-		unsigned const count = _NextValue(value) ? _oTextParseCount(value, ok) : (ok = false, 0u);
-		ok = ok && count <= c_uMaxClasses;
-		m_aClassTable.Clear();
-		for (unsigned i = 0; ok && i < count; ++i)
-		{
-			ok = _NextValue(value) && value.IsNotEmpty();
-			if (!ok)
-				break;
-			char const* text = value.GetPtr();
-			char const* open = strchr(text, '[');
-			char const* paren = open ? strchr(open, '(') : nullptr;
-			char const* dot = paren ? strchr(paren, '.') : nullptr;
-			if (!dot)
-			{
-				ok = false;
-				break;
-			}
-			oCMetaClassSaveInfo& e = m_aClassTable.Add();
-			e.m_sName = oCTStr<char>(text, uint32_t(open - text));
-			e.m_uClassId = unsigned(strtoul(open + 1, nullptr, 10));
-			e.m_u16Major = uint16_t(strtoul(paren + 1, nullptr, 10));
-			e.m_u16Minor = uint16_t(strtoul(dot + 1, nullptr, 10));
-			char const* super = strchr(dot, '[');
-			e.m_uSuperClassId = super ? unsigned(strtoul(super + 1, nullptr, 10)) : 0xFFFFFFFFu;
-		}
-		m_aClassIndex.Clear();
-		RebuildBuildMetaClassInfoCache();
-	}
-	if (ok && m_oVersion.m_u16Minor >= 1)
-	{
-		unsigned const count = _NextValue(value) ? _oTextParseCount(value, ok) : (ok = false, 0u);
-		ok = ok && count <= c_uMaxObjects;
-		m_apObjects.Reserve(count < 4096 ? count : 4096);
-		for (unsigned i = 0; ok && i < count; ++i)
-		{
-			oIMetaClass const* meta = nullptr;
-			ok = _NextValue(value);
-			if (!ok)
-				break;
-			if (m_oVersion.m_u16Minor >= 10)
-			{
-				unsigned long index = 0;
-				if (value.GetLength() >= 2 && value[0] == 'C' && _oTextParseUnsigned(value.GetPtr() + 1, index) && index < m_aClassTable.GetLength())
-					meta = registry->TryFindMetaClass(m_aClassTable[unsigned(index)].m_uClassId);
-			}
-			else if (char const* open = strchr(value.GetPtr(), '['))
-				meta = registry->TryFindMetaClass(unsigned(strtoul(open + 1, nullptr, 10)));
-			else
-			{
-				oCTString<char> className(value);
-				if (className == "oI3dParticleRendererBillboardSettings")
-					className = "oI3dBillboardParticleRendererSettings";
-				meta = registry->TryFindMetaClassByName(className.Sz(), true);
-			}
-			meta = _CheckCreatableClass(meta);
-			oISerializable* obj = meta ? oISerializable::CreateObjectOfClass(*meta) : nullptr;
-			if (!obj)
-			{
-				ok = false;
-				break;
-			}
-			_AppendCreatedObject(obj);
-		}
-		_BuildObjectIndex();
-	}
-	for (unsigned i = 0; ok && i < m_apObjects.GetLength(); ++i)
-	{
-		m_iCurrentOwner = int(i);
-		ok = _ReadObjectBlock(*m_apObjects[i]);
-	}
-	m_iCurrentOwner = -2;
-	ok = ok && _ReadObjectBlock(main);
-	if (!ok)
-	{
-		_AbortLoad();
+	return _ReadGraph(main);
+}
+
+// --- the steps of a graph read ---------------------------------------------------------
+
+bool oCTextLoader::_ParseClassIndex(oCTStr<char> const& value, unsigned& index) const
+{
+	unsigned long i = 0;
+	if (value.GetLength() < 2 || value[0] != 'C' || !_oTextParseUnsigned(value.GetPtr() + 1, i) || i >= m_aClassTable.GetLength())
 		return false;
+	index = unsigned(i);
+	return true;
+}
+
+bool oCTextLoader::_ReadSectionBegin(unsigned& count)
+{
+	oCTStr<char> value;
+	int n = -1;
+	if (!_NextValue(value) || sscanf(value.GetPtr(), "%d", &n) != 1 || n < 0)
+		return false;
+	count = unsigned(n);
+	return true;
+}
+
+bool oCTextLoader::_ReadSectionEnd()
+{
+	// Sections end where the next begins.
+	return true;
+}
+
+bool oCTextLoader::_ReadClassEntry(oCMetaClassSaveInfo& e)
+{
+	oCTStr<char> value;
+	if (!_NextValue(value) || value.IsEmpty())
+		return false;
+	char const* text = value.GetPtr();
+	char const* open = strchr(text, '[');
+	char const* paren = open ? strchr(open, '(') : nullptr;
+	char const* dot = paren ? strchr(paren, '.') : nullptr;
+	if (!dot)
+		return false;
+	e.m_sName = oCTStr<char>(text, uint32_t(open - text));
+	e.m_uClassId = unsigned(strtoul(open + 1, nullptr, 10));
+	e.m_u16Major = uint16_t(strtoul(paren + 1, nullptr, 10));
+	e.m_u16Minor = uint16_t(strtoul(dot + 1, nullptr, 10));
+	char const* super = strchr(dot, '[');
+	e.m_uSuperClassId = super ? unsigned(strtoul(super + 1, nullptr, 10)) : oCMetaClassSaveInfo::c_uNoSuperClassId;
+	return true;
+}
+
+bool oCTextLoader::_ReadListedClass(oCMetaClassLister const& registry, oIMetaClass const*& meta)
+{
+	oCTStr<char> value;
+	if (!_NextValue(value))
+		return false;
+	unsigned index = 0;
+	if (_HasClassTable())
+	{
+		if (_ParseClassIndex(value, index))
+			meta = registry.TryFindMetaClass(m_aClassTable[index].m_uClassId);
 	}
-	return _FinishLoad();
+	else if (char const* open = strchr(value.GetPtr(), '['))
+		meta = registry.TryFindMetaClass(unsigned(strtoul(open + 1, nullptr, 10)));
+	else
+	{
+		oCTString<char> className(value);
+		meta = _FindClassByStoredName(registry, className);
+	}
+	return true;
+}
+
+bool oCTextLoader::_ReadBlockBegin(unsigned& index)
+{
+	return _NextValue(m_sBlockValue) && (!_HasClassTable() || _ParseClassIndex(m_sBlockValue, index));
+}
+
+bool oCTextLoader::_HarvestOldBlockClasses(oISerializable& obj)
+{
+	// Copied: the value is a view of the line buffer, which class code run by
+	// the harvester may read into again.
+	oCTString<char> blockValue(m_sBlockValue);
+	oCTextLoaderHarvester harvester(*this, obj, blockValue);
+	return obj.HarvestClassInfo(harvester);
+}
+
+bool oCTextLoader::_ReadBlockEnd()
+{
+	// The block must end with its closing brace: a file cut inside a block is refused.
+	oCTStr<char> line;
+	while (_ReadRawLine(line))
+	{
+		char const* p = line.GetPtr();
+		unsigned n = line.GetLength();
+		while (n && *p == '\t')
+			++p, --n;
+		if (n == 0 || p[0] == '/' || (n > 1 && p[1] == '/'))
+			continue;
+		return p[0] == '}';
+	}
+	return false;
 }
 
 // --- the harvester of files before 1.10 -------------------------------------------------------

@@ -3,6 +3,7 @@
 // object graph. Written at version 1.15; read from 1.0 to 1.15.
 
 #include "Serialization/oSerializer.h"
+#include "Serialization/oSerializerStream.h"
 
 class oCFileTextStream;
 
@@ -41,8 +42,7 @@ private:
 	bool _WriteString(char const* text, char const* name);
 	unsigned _FindClassIndex(unsigned classId) const;
 
-	oIWriteTextStream* m_pStream = nullptr;
-	oCFileTextStream* m_pOwnStream = nullptr;
+	oCTSerializerStream<oIWriteTextStream, oCFileTextStream> m_oStream;
 	unsigned m_uIndent = 0;
 };
 
@@ -74,12 +74,8 @@ public:
 	bool Serialize(oCTString<wchar_t>& v, char const* name) override;
 	bool Serialize(char* buffer, unsigned length, char const* name) override;
 	bool Serialize(void* data, unsigned size, char const* name) override;
-	oCVersion GetFileVersion() const override { return m_oVersion; }
+	oCVersion GetFileVersion() const override { return m_oReadVersion; }
 	using oISerializer::Serialize;
-
-	// The line value of the current object block before 1.10 (read by the
-	// old-format harvester).
-	oCTStr<char> _GetBlockValue() const { return m_sBlockValue; }
 
 private:
 	bool _ReadHeader();
@@ -89,15 +85,29 @@ private:
 	bool _NextValue(oCTStr<char>& value);
 	// The full next data line (tabs skipped).
 	bool _NextDataLine(oCTStr<char>& line);
-	bool _ReadObjectBlock(oISerializable& obj);
+	// A class-table index "C<n>" of the table read.
+	bool _ParseClassIndex(oCTStr<char> const& value, unsigned& index) const;
+	// The graph read in this format: a section is the line "*Classes=N" or
+	// "*Objects=N" and its entries, "*ClassI=Name[id](major.minor)" (then
+	// "<[superId]" for a derived class) and "*SingleObjectI=CK" (table entry
+	// K; before 1.10 "Name[id]..." or a bare name); a block is the line
+	// "name=CK" (before 1.10 the class chain "Name[id](major.minor)..."),
+	// then its fields between "{" and "}".
+	bool _ReadSectionBegin(unsigned& count) override;
+	bool _ReadSectionEnd() override;
+	bool _ReadClassEntry(oCMetaClassSaveInfo& entry) override;
+	bool _ReadListedClass(oCMetaClassLister const& registry, oIMetaClass const*& meta) override;
+	bool _ReadBlockBegin(unsigned& index) override;
+	bool _HarvestOldBlockClasses(oISerializable& obj) override;
+	bool _ReadBlockEnd() override;
 
-	oIReadTextStream* m_pStream = nullptr;
-	oCFileTextStream* m_pOwnStream = nullptr;
+	oCTSerializerStream<oIReadTextStream, oCFileTextStream> m_oStream;
 	// Each reader has its own line buffer, so a Serialize may open another
 	// reader without disturbing this one.
 	oCTVector<char> m_acLine;
-	oCVersion m_oVersion = oCVersion(0, 0);
-	oCTString<char> m_sBlockValue;
+	// The line value that began the object block being read (a view of the
+	// line buffer).
+	oCTStr<char> m_sBlockValue;
 	bool m_bReadError = false;
 	unsigned m_uEmptyLines = 0;
 };
