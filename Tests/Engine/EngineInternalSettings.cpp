@@ -4,8 +4,8 @@
 #include <string>
 
 #include "Engine/oInternalEngineSettings.h"
-#include "Files/oFile.h"
 #include "Resource/oArchive.h"
+#include "Support/TestFiles.h"
 
 namespace
 {
@@ -15,23 +15,14 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			char pattern[] = "/tmp/tarn_internal_XXXXXX";
-			ASSERT_NE(mkdtemp(pattern), nullptr);
-			m_sRoot = std::string(pattern) + "/";
+			ASSERT_FALSE(m_oRoot.Path().empty());
 			m_sPreviousRoot = g_sArchiveManagerResourceRootDirectory;
-			g_sArchiveManagerResourceRootDirectory = m_sRoot.c_str();
+			g_sArchiveManagerResourceRootDirectory = m_oRoot.c_str();
 		}
-		void TearDown() override
-		{
-			g_sArchiveManagerResourceRootDirectory = m_sPreviousRoot;
-			oDeleteDirectory(oCTStr<char>(m_sRoot.c_str()));
-		}
-		void Write(char const* text) const
-		{
-			ASSERT_TRUE(oWriteTextFile(oCTStr<char>((m_sRoot + "EngineSettingsInternal.ini").c_str()), oCTStr<char>(text)));
-		}
+		void TearDown() override { g_sArchiveManagerResourceRootDirectory = m_sPreviousRoot; }
+		void Write(char const* text) const { ASSERT_TRUE(m_oRoot.Write("EngineSettingsInternal.ini", text)); }
 
-		std::string m_sRoot;
+		oCTestTempDir m_oRoot;
 		oCTString<char> m_sPreviousRoot;
 	};
 

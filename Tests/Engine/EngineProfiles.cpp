@@ -4,12 +4,12 @@
 #include <string>
 #include <csignal>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Engine/oLocalGameInfo.h"
 #include "Files/oFile.h"
 #include "Kernel/oGlobalFunction.h"
+#include "Support/TestFiles.h"
 
 namespace
 {
@@ -27,14 +27,12 @@ namespace
 
 		void SetUp() override
 		{
-			char pattern[] = "/tmp/tarn_profiles_XXXXXX";
-			ASSERT_NE(mkdtemp(pattern), nullptr);
-			m_sRoot = pattern;
+			ASSERT_FALSE(m_oRoot.Path().empty());
 			char const* previous = std::getenv("XDG_DATA_HOME");
 			m_bHadPrevious = previous != nullptr;
 			if (previous)
 				m_sPrevious = previous;
-			setenv("XDG_DATA_HOME", m_sRoot.c_str(), 1);
+			setenv("XDG_DATA_HOME", m_oRoot.c_str(), 1);
 			m_sPath = oCLocalGameInfoManager::GetProfilesPath().GetPtr();
 		}
 		void TearDown() override
@@ -43,7 +41,6 @@ namespace
 				setenv("XDG_DATA_HOME", m_sPrevious.c_str(), 1);
 			else
 				unsetenv("XDG_DATA_HOME");
-			oDeleteDirectory(oCTStr<char>(m_sRoot.c_str()));
 		}
 		std::string ReadFile() const
 		{
@@ -53,13 +50,14 @@ namespace
 		}
 		void WriteFile(std::string const& bytes) const { oWriteBinaryFile(oCTStr<char>(m_sPath.c_str()), bytes.data(), bytes.size()); }
 
-		std::string m_sRoot, m_sPath, m_sPrevious;
+		oCTestTempDir m_oRoot;
+		std::string m_sPath, m_sPrevious;
 		bool m_bHadPrevious = false;
 	};
 
 	TEST_F(EngineProfilesTest, FileLiesInTheUserDataFolder)
 	{
-		EXPECT_EQ(m_sPath, m_sRoot + "/Korvanis/UserProfiles.ob");
+		EXPECT_EQ(m_sPath, m_oRoot.File("Korvanis/UserProfiles.ob"));
 		EXPECT_EQ(oCLocalGameInfoManager::GetSingleton(), &g_oCLocalGameInfoManager);
 	}
 
@@ -126,6 +124,12 @@ namespace
 		ASSERT_TRUE(loaded.LoadFromDisk());
 		EXPECT_EQ(loaded.GetProfilesCount(), 0u);
 		EXPECT_EQ(loaded.GetCurrentProfile(), nullptr);
+		// A current profile would point into the list that the file replaced.
+		oCLocalGameInfoManager withProfile;
+		withProfile.CreateDefaultProfile();
+		ASSERT_TRUE(withProfile.LoadFromDisk());
+		EXPECT_EQ(withProfile.GetProfilesCount(), 0u);
+		EXPECT_EQ(withProfile.GetCurrentProfile(), nullptr);
 	}
 
 	TEST_F(EngineProfilesTest, BadFilesLoadAsFalseAndChangeNothing)

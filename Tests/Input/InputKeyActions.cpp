@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "Input/oInputModule.h"
+#include "Kernel/oDocWriter.h"
 #include "Kernel/oPlatform.h"
 
 namespace
@@ -219,6 +222,29 @@ namespace
 		EXPECT_EQ(m_oInput.GetKeyActions().GetLength(), 0u);
 		EXPECT_EQ(m_oInput.GetKeyActionHighestPriority(), 0u);
 		Step();
+	}
+
+	TEST_F(InputKeyActionsTest, HelpListsActionsByCategory)
+	{
+		oCInputKeyAction pause(oCTStrLiteral<char>("Pause"), oCInputKeyAction::GamePlayCategory);
+		pause.GrabValue(0).Set(oSInputKey::Escape, oCInputKeyModifierFlags(oCInputKeyModifierFlags::Ctrl));
+		oCInputKeyAction shot(oCTStrLiteral<char>("Screen shot"), oCInputKeyAction::DefaultCategory);
+		shot.SetKeys(oSInputKey::EType(58));
+		oCInputKeyAction hidden(oCTStrLiteral<char>("Lever pull"), oCTStrLiteral<char>("GameObject specific"));
+		hidden.SetKeys(oSInputKey::Space);
+		for (oCInputKeyAction* a : {&pause, &shot, &hidden})
+			a->AddToModule(0);
+		oCTString<char> text;
+		oCWikiDocWriter writer(text);
+		m_oInput.BuildAllKeyActionsHelp(writer);
+		std::string const help(text.GetPtr(), text.GetLength());
+		EXPECT_NE(help.find("Game play"), std::string::npos);
+		EXPECT_NE(help.find("Ctrl+Escape"), std::string::npos);
+		EXPECT_NE(help.find("Others"), std::string::npos) << "the empty category";
+		EXPECT_NE(help.find("F12"), std::string::npos);
+		EXPECT_EQ(help.find("Lever pull"), std::string::npos) << "object-specific actions are left out";
+		// Most recently added first: the empty category comes before "Game play".
+		EXPECT_LT(help.find("Others"), help.find("Game play"));
 	}
 
 	TEST_F(InputKeyActionsTest, CopyKeepsTheBindingOnly)

@@ -151,6 +151,21 @@ namespace
 		EXPECT_TRUE(Key(78).IsJustReleased());
 		EXPECT_TRUE(Key(85).IsJustReleased());
 		EXPECT_FALSE(m_oInput.HasAnyKeyPressed(false));
+		g_bInputTestFocus = true;
+		Step();
+		EXPECT_FALSE(Key(78).IsPressed()) << "the focus comes back without the old press";
+	}
+
+	TEST_F(InputModuleTest, ArrowKeysDriveTheVirtualStick)
+	{
+		EXPECT_EQ(m_oInput.GetDefaultVirtualStickPosition().m_fX, 0.0f);
+		m_oInput._SetKeyDown(oSInputKey::Left);
+		m_oInput._SetKeyDown(oSInputKey::Right);
+		m_oInput._SetKeyDown(oSInputKey::Down);
+		Step();
+		oCVec2 const stick = m_oInput.GetDefaultVirtualStickPosition();
+		EXPECT_EQ(stick.m_fX, -1.0f) << "left wins over right";
+		EXPECT_EQ(stick.m_fY, 1.0f);
 	}
 
 	TEST_F(InputModuleTest, EatenKeyHidesItsEventsForTheFrame)

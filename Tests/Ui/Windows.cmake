@@ -1,4 +1,5 @@
 target_sources(TestUi PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/UiWindows.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UiInjection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UiMouse.cpp
 )

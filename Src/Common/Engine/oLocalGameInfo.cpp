@@ -95,11 +95,9 @@ bool oCLocalGameInfoManager::LoadFromFile(oCTStr<char> const& path)
 	if (!loader.Open(memory) || !loader.ProcessObjectAndPointers(loaded, ""))
 		return false;
 	m_aProfiles = static_cast<oCTVector<oCUserProfile>&&>(loaded._GrabProfiles());
-	if (!m_aProfiles.IsEmpty())
-		m_uCurrent = m_aProfiles.GetLength() - 1;
-	else if (m_uCurrent != c_uNoProfile)
-		// The current profile was in the list that went; none is left.
-		m_uCurrent = c_uNoProfile;
+	// An empty file leaves no profile to point at: the current one was in the
+	// list that went.
+	m_uCurrent = m_aProfiles.IsEmpty() ? c_uNoProfile : m_aProfiles.GetLength() - 1;
 	return true;
 }
 

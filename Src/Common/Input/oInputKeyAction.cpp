@@ -126,7 +126,9 @@ void oCInputKeyAction::AddToModule(unsigned priority)
 	oCInputModule* const input = oCInputModule::GetSingleton();
 	if (input == nullptr || IsInList())
 		return;
-	m_uPriority = priority == c_uAboveHighestPriority ? input->GetKeyActionHighestPriority() + 1 : priority;
+	unsigned const highest = input->GetKeyActionHighestPriority();
+	// At the very top already, the newest action shares the top priority.
+	m_uPriority = priority != c_uAboveHighestPriority ? priority : (highest < c_uAboveHighestPriority ? highest + 1 : highest);
 	input->AddKeyAction(*this);
 }
 

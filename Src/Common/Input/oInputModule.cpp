@@ -1,5 +1,6 @@
 #include "Input/oInputModule.h"
 
+#include "Kernel/oDocWriter.h"
 #include "Kernel/oMac.h"
 #include "Kernel/oPlatform.h"
 
@@ -140,8 +141,12 @@ void oCInputModule::_UpdateKeys(oSTime const& time, bool focus)
 		// Nothing may stay pressed without the focus: every key is released,
 		// each updated once.
 		for (unsigned key = 0; key < c_uKeyCount; ++key)
+		{
 			if (m_aKeyStates[key].IsEnabled() || (key >= 94 && key <= 261))
 				m_aKeyStates[key].Update(time, eaten, false);
+			// A key held when the focus went must not come back pressed with it.
+			m_auEvents[key] = 0;
+		}
 		return;
 	}
 	m_fTimeSinceMouseMove += time.m_fDelta;
@@ -324,6 +329,23 @@ void oCInputModule::SetPadsDisabledByExternal(bool disabled)
 	RefreshPadDriver();
 }
 
+oCVec2 oCInputModule::GetDefaultVirtualStickPosition() const
+{
+	auto const held = [this](unsigned padButton, oSInputKey::EType key) {
+		return m_aKeyStates[oSInputKey::FirstPadButton0 + padButton].IsPressed() || m_aKeyStates[key].IsPressed();
+	};
+	oCVec2 stick;
+	if (held(14, oSInputKey::Left))
+		stick.m_fX = -1.0f;
+	else if (held(15, oSInputKey::Right))
+		stick.m_fX = 1.0f;
+	if (held(12, oSInputKey::Up))
+		stick.m_fY = -1.0f;
+	else if (held(13, oSInputKey::Down))
+		stick.m_fY = 1.0f;
+	return stick;
+}
+
 void oCInputModule::RemovePadChangeCb(oTPadChangeCb const& call)
 {
 	unsigned index = 0;
@@ -423,6 +445,36 @@ void oCInputModule::SetKeyActionEatenThisFrame(oCInputKeyAction& action)
 		for (oCInputKeyAction* q : m_lKeyActions)
 			if (q != &action && q->UsesKey(key))
 				q->m_bEatenThisFrame = true;
+	}
+}
+
+void oCInputModule::BuildAllKeyActionsHelp(oIDocWriter& writer) const
+{
+	oCTVector<oCTString<char>> categories;
+	for (oCInputKeyAction const* action : m_lKeyActions)
+	{
+		bool known = false;
+		for (oCTString<char> const& c : categories)
+			known = known || c == action->GetCategory();
+		if (!known)
+			categories.AddCopy(action->GetCategory());
+	}
+	for (oCTString<char> const& category : categories)
+	{
+		if (category == "GameObject specific")
+			continue;
+		writer.H1(category.IsEmpty() ? oCTStr<char>("Others") : oCTStr<char>(category));
+		writer.ArrayBegin(oCTStrLiteral<char>("Action"), oCTStrLiteral<char>("Keys"));
+		for (oCInputKeyAction const* action : m_lKeyActions)
+		{
+			if (action->GetCategory() != category)
+				continue;
+			oCTString<char> keys;
+			if (action->GetValue(0).HasValidKey())
+				action->GetValue(0).AddFormat(keys);
+			writer.ArrayLine(action->GetName(), keys);
+		}
+		writer.ArrayEnd();
 	}
 }
 

@@ -102,6 +102,7 @@ struct oSInputPadAxis
 	};
 };
 
+class oIDocWriter;
 class oIInputPadDriver;
 struct oSInputPadChange
 {
@@ -202,6 +203,9 @@ public:
 	bool GetPadsButtonsEnabled() const { return m_bPadButtonsEnabled; }
 	void SetPadsButtonsEnabled(bool enabled) { m_bPadButtonsEnabled = enabled; }
 	float GetAxisState(unsigned axis) const { return axis < oSInputPadAxis::Count ? m_afAxes[axis] : 0.0f; }
+	// The first pad's left stick (at rest without a pad), each axis replaced
+	// by -1 or +1 while a D-pad direction or an arrow key is held.
+	oCVec2 GetDefaultVirtualStickPosition() const;
 	void AddPadChangeCb(oTPadChangeCb const& call) { m_aPadChangeCbs.AddCopy(call); }
 	// Takes out the first equal call; the others keep their order.
 	void RemovePadChangeCb(oTPadChangeCb const& call);
@@ -222,6 +226,10 @@ public:
 	unsigned GetKeyActionHighestPriority() const { return m_uHighestPriority; }
 	oCInputKeyActionList const& GetKeyActions() const { return m_lKeyActions; }
 	void LogAllKeyActions() const {}
+	// Per category of the registered actions (first seen first; "Others" for
+	// the empty one, "GameObject specific" left out): a heading and a table of
+	// each action's name and first key.
+	void BuildAllKeyActionsHelp(oIDocWriter& writer) const;
 
 	// --- cheats -------------------------------------------------------------------------
 	bool GetCheatsActive() const { return m_bCheatsActive; }

@@ -295,6 +295,64 @@ void oCUIWindow::_UnregisterUpdate()
 	m_bUpdateRegistered = false;
 }
 
+// --- mouse -----------------------------------------------------------------------------------------
+
+bool oCUIWindow::HitTest(oCInt2 const& point) const
+{
+	return point.m_iX > 0 && point.m_iX <= GetWidth() && point.m_iY > 0 && point.m_iY <= GetHeight();
+}
+
+void oCUIWindow::OnMouseOver(oCInt2 const& position, oCUIMouseBtnStatus const& status)
+{
+	if (!IsVisible())
+		return;
+	oCUIEvent event(this, position, status);
+	if (m_oMouseHandler.IsValid())
+		m_oMouseHandler.Call(event);
+	OnMouseEvent(event);
+	bool caught = false;
+	// Topmost first. A handler may change the children: the previous sibling
+	// is read before each visit.
+	for (oCUIWindow* child = m_lChildren.GetLast(); child != nullptr;)
+	{
+		oCUIWindow* const below = child->GetPrev();
+		if (child->IsVisible() && !child->m_bModalDisabled)
+		{
+			oCInt2 const local = position - child->m_oRect.m_i2TopLeft;
+			if (!caught && child->HitTest(local))
+			{
+				caught = child->IsMouseTarget();
+				child->OnMouseOver(local - oCInt2(child->m_oClientMargin.m_iLeft, child->m_oClientMargin.m_iTop), status);
+			}
+			else if (child->IsMouseOver())
+				child->OnMouseQuit();
+		}
+		else if (child->IsMouseOver())
+			child->OnMouseQuit();
+		child = below;
+	}
+	if (oCUIWindowMgr* const mgr = oUIMgr(); mgr != nullptr && IsMouseTarget())
+	{
+		if (mgr->_GetMouseOverWindow() == nullptr || mgr->_GetMouseOverWindow() == this)
+			mgr->_SetMouseOverWindow(this);
+		bool const clicked = status.m_oLeft.m_bPressed || status.m_oRight.m_bPressed || status.m_oMiddle.m_bPressed;
+		if (clicked && mgr->GetWindowFocusThisFrame() == nullptr && (m_uState & c_uFocusOnClick) != 0)
+		{
+			mgr->SetFocus(this);
+			mgr->_SetWindowFocusThisFrame(this);
+		}
+	}
+	_SetState(c_uMouseOver, true);
+}
+
+void oCUIWindow::OnMouseQuit()
+{
+	_SetState(c_uMouseOver, false);
+	for (oCUIWindow* child : m_lChildren)
+		if (child->IsMouseOver())
+			child->OnMouseQuit();
+}
+
 // --- text --------------------------------------------------------------------------------------
 
 void oCUIWindow::SetTitle(oCTStr<char> const& title)

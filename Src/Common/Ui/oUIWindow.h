@@ -14,9 +14,11 @@
 //     ...
 //     desktop.FindChildByIdentifierRec("PANEL")->DestroyAndDelete();
 //
-// A window owns its children; destroying one destroys and frees its subtree
-// and lets the window manager forget it. Windows are never copied. Main
-// thread only.
+// A window owns its children (made with oNew); destroying one destroys and
+// frees its subtree and lets the window manager forget it. A handler that
+// removes windows while the mouse or a key walks the tree queues them with
+// oCUIWindowMgr::DelayDeleteWindow, which frees them at the next window
+// update. Windows are never copied. Main thread only.
 
 #include <cstdint>
 
@@ -134,6 +136,22 @@ class oCUIWindow : public oCTNodeListNode<oCUIWindow>
 	oCTString<char> const& GetTitle() const { return m_sTitle; }
 	void SetIdentifier(oCTStr<char> const& id) { m_sIdentifier = id; }
 	oCTString<char> const& GetIdentifier() const { return m_sIdentifier; }
+
+	// --- mouse ------------------------------------------------------------------------------
+	// The mouse is over the window (client coordinates): the mouse handler,
+	// OnMouseEvent, then the children from the topmost down; a mouse-target
+	// child catches the mouse for those below it. The deepest mouse target
+	// becomes the frame's mouse-over window and takes the focus on a click.
+	virtual void OnMouseOver(oCInt2 const& position, oCUIMouseBtnStatus const& status);
+	virtual void OnMouseQuit();
+	// Does nothing in the base.
+	virtual void OnMouseEvent(oCUIEvent&) {}
+	// Relative to the window's top-left corner: 0 < x <= width, 0 < y <= height.
+	virtual bool HitTest(oCInt2 const& point) const;
+	bool IsMouseTarget() const { return (m_uState & c_uMouseTarget) != 0; }
+	bool IsMouseOver() const { return (m_uState & c_uMouseOver) != 0; }
+	void SetMouseTarget(bool target) { _SetState(c_uMouseTarget, target); }
+	oTEventHandler m_oMouseHandler;
 
 	// --- focus and events -----------------------------------------------------------------
 	void SetFocus();

@@ -155,6 +155,10 @@ void oCUIWindowMgr::OnWindowDestroyed(oCUIWindow& window)
 		m_pFocus = nullptr;
 	if (m_pKeyEventTarget == &window)
 		m_pKeyEventTarget = nullptr;
+	if (m_pMouseOverThisFrame == &window)
+		m_pMouseOverThisFrame = nullptr;
+	if (m_pFocusByClickThisFrame == &window)
+		m_pFocusByClickThisFrame = nullptr;
 	if (window.IsModal())
 		HideModalWindow(window);
 }
@@ -187,6 +191,9 @@ void oCUIWindowMgr::_InjectMouseInformation(oCUIDesktop& desktop, oCInt2 const& 
 	desktop._UpdateMousePosState(position);
 	if (m_pListener != nullptr)
 		m_pListener->OnInjectMouseInformation(desktop, position, status);
+	m_pMouseOverThisFrame = nullptr;
+	m_pFocusByClickThisFrame = nullptr;
+	desktop.OnMouseOver(position, status);
 	m_bInjecting = false;
 }
 

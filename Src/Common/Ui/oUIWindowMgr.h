@@ -11,6 +11,7 @@
 //     mgr.InjectCharPress(c); mgr.InjectTypedCodepoint(u);
 //     mgr.InjectKeyDown(key); mgr.InjectKeyUp(key);
 //
+// Mouse information goes down the desktop's tree (oCUIWindow::OnMouseOver).
 // Key and character events go to the focused window and bubble up through
 // its parents (pre-handler, OnKeyEvent, post-handler at each window). A
 // listener installed with SetInjectListener hears every injection first
@@ -97,6 +98,13 @@ public:
 	void InjectKeyDown(oSInputKey::EType key) { _InjectKeyEvent(key, false); }
 	void InjectKeyUp(oSInputKey::EType key) { _InjectKeyEvent(key, true); }
 	bool IsInjecting() const { return m_bInjecting; }
+	// The deepest mouse target under the mouse in this frame's injection.
+	oCUIWindow* MouseIsOverWindowThisFrame() const { return m_pMouseOverThisFrame; }
+	// The window that took the focus by a click in this frame.
+	oCUIWindow* GetWindowFocusThisFrame() const { return m_pFocusByClickThisFrame; }
+	oCUIWindow* _GetMouseOverWindow() const { return m_pMouseOverThisFrame; }
+	void _SetMouseOverWindow(oCUIWindow* window) { m_pMouseOverThisFrame = window; }
+	void _SetWindowFocusThisFrame(oCUIWindow* window) { m_pFocusByClickThisFrame = window; }
 	void SetInjectListener(oIUIInjectListener* listener) { m_pListener = listener; }
 
 private:
@@ -110,6 +118,8 @@ private:
 	oCTVector<oCUIDesktop*> m_apDesktops;
 	oCUIWindow* m_pFocus = nullptr;
 	oCTVector<oCUIWindow*> m_apToDelete;
+	oCUIWindow* m_pMouseOverThisFrame = nullptr;
+	oCUIWindow* m_pFocusByClickThisFrame = nullptr;
 	oCUIWindow* m_pKeyEventTarget = nullptr;
 	oSTime m_oLastUpdate;
 	oIUIInjectListener* m_pListener = nullptr;
