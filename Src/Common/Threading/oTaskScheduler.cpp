@@ -158,12 +158,12 @@ void oCTaskScheduler::AddTaskSetToPipe(oITaskSet& set)
 				return;
 		}
 	}
-	// The fields change only after the generation did (at the record's last
-	// claim): a claimer that reads a new field fails its exchange.
-	std::atomic_thread_fence(std::memory_order_release);
-	record->m_pSet.store(&set, std::memory_order_relaxed);
-	record->m_uSize.store(size, std::memory_order_relaxed);
-	record->m_uLength.store(length, std::memory_order_relaxed);
+	// The fields change only after the generation did (when the record left
+	// the pipe): a claimer that reads a new field with acquire sees the new
+	// generation too and fails its exchange.
+	record->m_pSet.store(&set, std::memory_order_release);
+	record->m_uSize.store(size, std::memory_order_release);
+	record->m_uLength.store(length, std::memory_order_release);
 	unsigned long long const generation = record->m_uState.load(std::memory_order_relaxed) & ~c_uTaskUnclaimedMask;
 	record->m_uState.store(generation | count, std::memory_order_release);
 	m_aPipe.AddCopy(record);
@@ -226,12 +226,11 @@ bool oCTaskScheduler::_Claim(_oCSubTaskSet& range, bool worker)
 			_PopExhausted(); // its last claimer is about to; make sure
 			continue;
 		}
-		oITaskSet* const set = record->m_pSet.load(std::memory_order_relaxed);
-		unsigned int const size = record->m_uSize.load(std::memory_order_relaxed);
-		unsigned int const length = record->m_uLength.load(std::memory_order_relaxed);
-		// The fields above were read before the exchange below checks that the
-		// generation they belong to is still the record's.
-		std::atomic_thread_fence(std::memory_order_acquire);
+		// Read before the exchange below checks that the generation they
+		// belong to is still the record's.
+		oITaskSet* const set = record->m_pSet.load(std::memory_order_acquire);
+		unsigned int const size = record->m_uSize.load(std::memory_order_acquire);
+		unsigned int const length = record->m_uLength.load(std::memory_order_acquire);
 		if (!record->m_uState.compare_exchange_weak(state, state - 1, std::memory_order_acq_rel, std::memory_order_relaxed))
 			continue;
 		unsigned int const index = unclaimed - 1; // the last range first
