@@ -318,24 +318,25 @@ void oOutOfMemory(size_t size)
 
 // --- Fixed-size pools -------------------------------------------------------
 
+namespace
+{
+	// bytes / size objects, within [least, most]; the most for size 0.
+	inline unsigned oPoolObjectsWithin(unsigned bytes, unsigned size, unsigned least, unsigned most)
+	{
+		unsigned const n = size ? bytes / size : most;
+		return n > most ? most : n < least ? least
+										   : n;
+	}
+}
+
 unsigned oCFreeAllocator::GetObjectsPerBlock(unsigned int size)
 {
-	unsigned n = size ? 1024u / size : 256u;
-	if (n > 256)
-		n = 256;
-	if (n < 16)
-		n = 16;
-	return n;
+	return oPoolObjectsWithin(1024u, size, 16u, 256u);
 }
 
 unsigned oCFreeAllocator::GetCacheBatch(unsigned int size)
 {
-	unsigned n = size ? 2048u / size : 32u;
-	if (n > 32)
-		n = 32;
-	if (n < 2)
-		n = 2;
-	return n;
+	return oPoolObjectsWithin(2048u, size, 2u, 32u);
 }
 
 oCFreeAllocator* oCFreeAllocator::GetOrRequest(unsigned int size)
