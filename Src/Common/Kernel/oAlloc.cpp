@@ -1,6 +1,7 @@
 #include "Kernel/oAlloc.h"
 
 #include <atomic>
+#include <cstddef>
 #include <type_traits>
 #include <cstdio>
 #include <cstdlib>
@@ -52,7 +53,7 @@ namespace
 		pthread_key_create(&g_oThreadMemoryKey, &oThreadMemoryEnd);
 	}
 
-	oSThreadMemory* oThreadMemoryList(oSThreadMemory* m)
+	__attribute__((noinline)) oSThreadMemory* oThreadMemoryList(oSThreadMemory* m)
 	{
 		if (m->m_uState == 2)
 			return nullptr;
@@ -120,6 +121,8 @@ namespace
 		// Alignment is a power of two; anything else is raised to the next one.
 		if (alignment <= 1)
 			return 1;
+		if ((alignment & (alignment - 1)) == 0)
+			return alignment;
 		size_t a = 1;
 		while (a < alignment && a != 0)
 			a <<= 1;
@@ -201,20 +204,46 @@ namespace
 
 // --- Realigned blocks -------------------------------------------------------
 
+namespace
+{
+	// Inlined into the basic allocator: its calls are the engine's most frequent.
+	__attribute__((always_inline)) inline void* oAllocRealigned(size_t size, size_t alignment)
+	{
+		alignment = oAllocFixAlign(alignment);
+		if (alignment <= alignof(std::max_align_t) && size <= SIZE_MAX - sizeof(oSAllocHeader))
+		{
+			// The system block is aligned for any small alignment already: the
+			// header alone goes in front, where the general placement puts it too.
+			void* system = std::malloc(size + sizeof(oSAllocHeader));
+			if (!system)
+				return nullptr;
+			char* p = static_cast<char*>(system) + sizeof(oSAllocHeader);
+			if (reinterpret_cast<uintptr_t>(p) % alignment == 0)
+			{
+				oSAllocHeader* header = oAllocHeaderOf(p);
+				header->m_uSize = size;
+				header->m_pSystem = system;
+				return p;
+			}
+			std::free(system);
+		}
+		size_t systemSize;
+		if (!oAllocSystemSize(size, alignment, systemSize))
+			return nullptr;
+		void* system = std::malloc(systemSize);
+		if (!system)
+			return nullptr;
+		char* p = oAllocPlace(system, alignment);
+		oSAllocHeader* header = oAllocHeaderOf(p);
+		header->m_uSize = size;
+		header->m_pSystem = system;
+		return p;
+	}
+}
+
 void* oCRealignAllocator::Allocate(size_t size, size_t alignment)
 {
-	alignment = oAllocFixAlign(alignment);
-	size_t systemSize;
-	if (!oAllocSystemSize(size, alignment, systemSize))
-		return nullptr;
-	void* system = std::malloc(systemSize);
-	if (!system)
-		return nullptr;
-	char* p = oAllocPlace(system, alignment);
-	oSAllocHeader* header = oAllocHeaderOf(p);
-	header->m_uSize = size;
-	header->m_pSystem = system;
-	return p;
+	return oAllocRealigned(size, alignment);
 }
 
 void* oCRealignAllocator::Reallocate(void* p, size_t newSize, size_t alignment)
@@ -271,7 +300,7 @@ size_t oCRealignAllocator::GetBlockSize(void const* p)
 
 void* oCBasicAllocator::Allocate(size_t size, size_t alignment)
 {
-	void* p = oCRealignAllocator::Allocate(size, alignment);
+	void* p = oAllocRealigned(size, alignment);
 	if (p)
 		oThreadCount(&oSThreadMemory::m_uAlloc, g_sTotalAlloc, size);
 	return p;
@@ -298,8 +327,9 @@ void oCBasicAllocator::Deallocate(void* p)
 {
 	if (!p)
 		return;
-	oThreadCount(&oSThreadMemory::m_uDealloc, g_sTotalDealloc, oAllocHeaderOf(p)->m_uSize);
-	oCRealignAllocator::Deallocate(p);
+	oSAllocHeader const* const header = oAllocHeaderOf(p);
+	oThreadCount(&oSThreadMemory::m_uDealloc, g_sTotalDealloc, header->m_uSize);
+	std::free(header->m_pSystem);
 }
 
 void oCBasicAllocator::Deallocate(void* p, size_t) { Deallocate(p); }
