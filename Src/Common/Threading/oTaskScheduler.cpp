@@ -39,9 +39,10 @@ namespace
 	constexpr unsigned long long c_uTaskUnclaimedMask = c_uTaskGenerationOne - 1;
 
 	// How long an idle worker keeps looking for work before it sleeps: long
-	// enough to bridge the gaps between the task sets of one frame, short
-	// enough that an idle program sleeps.
-	constexpr auto c_oTaskWorkerPoll = std::chrono::microseconds(50);
+	// enough to bridge the gaps between the task sets of one frame (and the
+	// tail of a set, while others finish their last ranges), short enough
+	// that an idle program sleeps.
+	constexpr auto c_oTaskWorkerPoll = std::chrono::microseconds(250);
 
 	inline unsigned int oTaskUnclaimed(unsigned long long state)
 	{
