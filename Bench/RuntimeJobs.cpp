@@ -2,12 +2,16 @@
 // serial loop and oneTBB's parallel_for on the same work.
 //
 //   BM_TaskSetOverhead/W     one set of W*W-1 empty items added and waited for
+//   BM_TbbEmpty/T            tbb::parallel_for over as many empty items, T threads
 //   BM_Serial/N              the loop on one thread
 //   BM_JobSystem/N/W         the loop as one task set on W workers (+ the waiter)
 //   BM_Tbb/N/T               tbb::parallel_for limited to T threads
 //
-// Each item costs roughly 75 ns (256 dependent multiply-adds), so N = 6000 is
-// about half a millisecond of serial work.
+// Each item costs roughly 75 ns (256 dependent multiply-adds), so N = 600 is
+// about 0.05 ms and N = 6000 about half a millisecond of serial work. Worker
+// counts are 1, 2, 4 and 7 whatever the machine, so that a run pinned to two
+// processors (taskset -c 0,1) shows oversubscription too; oneTBB is given
+// W + 1 threads (it never exceeds the processors of the affinity mask).
 
 #include "Threading/oTaskScheduler.h"
 
@@ -72,10 +76,7 @@ namespace
 		void ExecuteRange(oCTaskSetPartition, unsigned int) override {}
 	};
 
-	unsigned int BenchMaxWorkers()
-	{
-		return oCTaskScheduler::GetDefaultWorkersCount();
-	}
+	int const c_aBenchWorkers[] = {1, 2, 4, 7};
 }
 
 static void BM_TaskSetOverhead(benchmark::State& state)
@@ -90,6 +91,17 @@ static void BM_TaskSetOverhead(benchmark::State& state)
 		scheduler.WaitforTaskSet(set);
 	}
 	state.counters["ranges"] = oCTaskScheduler::GetRangesCount(items, workers);
+}
+
+static void BM_TbbEmpty(benchmark::State& state)
+{
+	unsigned int const workers = static_cast<unsigned int>(state.range(0)) - 1;
+	unsigned int const items = workers <= 1 ? 1 : workers * workers - 1;
+	tbb::global_control limit(tbb::global_control::max_allowed_parallelism, static_cast<size_t>(state.range(0)));
+	for (auto _ : state)
+		tbb::parallel_for(tbb::blocked_range<unsigned int>(0, items), [](tbb::blocked_range<unsigned int> const& r) {
+			benchmark::DoNotOptimize(r.begin());
+		});
 }
 
 static void BM_Serial(benchmark::State& state)
@@ -133,26 +145,33 @@ static void BM_Tbb(benchmark::State& state)
 
 static void BenchWorkerArgs(benchmark::internal::Benchmark* b)
 {
-	for (int workers = 1; workers <= static_cast<int>(BenchMaxWorkers()); ++workers)
+	for (int workers : c_aBenchWorkers)
 		b->Arg(workers);
+}
+
+static void BenchTbbEmptyArgs(benchmark::internal::Benchmark* b)
+{
+	for (int workers : c_aBenchWorkers)
+		b->Arg(workers + 1);
 }
 
 static void BenchLoopArgs(benchmark::internal::Benchmark* b)
 {
-	for (int items : {600, 6000, 60000, 600000})
-		for (int workers = 1; workers <= static_cast<int>(BenchMaxWorkers()); ++workers)
+	for (int items : {600, 6000, 60000})
+		for (int workers : c_aBenchWorkers)
 			b->Args({items, workers});
 }
 
 static void BenchTbbArgs(benchmark::internal::Benchmark* b)
 {
 	// Threads = workers + the waiting thread, to match the job system.
-	for (int items : {600, 6000, 60000, 600000})
-		for (int workers = 1; workers <= static_cast<int>(BenchMaxWorkers()); ++workers)
+	for (int items : {600, 6000, 60000})
+		for (int workers : c_aBenchWorkers)
 			b->Args({items, workers + 1});
 }
 
 BENCHMARK(BM_TaskSetOverhead)->Apply(BenchWorkerArgs)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Serial)->Arg(600)->Arg(6000)->Arg(60000)->Arg(600000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TbbEmpty)->Apply(BenchTbbEmptyArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Serial)->Arg(600)->Arg(6000)->Arg(60000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JobSystem)->Apply(BenchLoopArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Tbb)->Apply(BenchTbbArgs)->Unit(benchmark::kMicrosecond);

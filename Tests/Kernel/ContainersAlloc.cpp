@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <condition_variable>
 #include <cstring>
+#include <functional>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -214,6 +217,100 @@ TEST(ContainersAlloc, PoolsAreSafeUnderThreads)
 		t.join();
 	EXPECT_EQ(pool->GetFreeCount(), pool->GetObjectCount());
 	pool->Terminate();
+}
+
+namespace
+{
+	// A thread that runs steps handed to it and stays alive between them, so
+	// that what it keeps per thread (counts, cached pool objects) is seen
+	// from outside while it lives.
+	class oCAllocLiveThread
+	{
+	public:
+		oCAllocLiveThread() : m_oThread([this] { _Loop(); }) {}
+		~oCAllocLiveThread()
+		{
+			Run(nullptr);
+			m_oThread.join();
+		}
+		void Run(std::function<void()> step)
+		{
+			std::unique_lock<std::mutex> lock(m_oMutex);
+			m_oStep = step ? std::move(step) : std::function<void()>([this] { m_bQuit = true; });
+			m_bHasStep = true;
+			m_oCondition.notify_all();
+			m_oCondition.wait(lock, [this] { return !m_bHasStep; });
+		}
+
+	private:
+		void _Loop()
+		{
+			std::unique_lock<std::mutex> lock(m_oMutex);
+			while (!m_bQuit)
+			{
+				m_oCondition.wait(lock, [this] { return m_bHasStep; });
+				m_oStep();
+				m_bHasStep = false;
+				m_oCondition.notify_all();
+			}
+		}
+		std::mutex m_oMutex;
+		std::condition_variable m_oCondition;
+		std::function<void()> m_oStep;
+		bool m_bHasStep = false;
+		bool m_bQuit = false;
+		std::thread m_oThread;
+	};
+}
+
+TEST(ContainersAlloc, CountsAreExactWhileThreadsHoldTheirShare)
+{
+	uint64_t const alloc = oCBasicAllocator::GetTotalAlloc(), dealloc = oCBasicAllocator::GetTotalDealloc();
+	oCFreeAllocator* pool = oCFreeAllocator::GetOrRequest(1208);
+	ASSERT_NE(pool, nullptr);
+	void* kept = nullptr;
+	{
+		oCAllocLiveThread thread;
+		thread.Run([&] {
+			kept = oCBasicAllocator::Allocate(100, 8);
+			oCBasicAllocator::Deallocate(oCBasicAllocator::Allocate(30, 8));
+			void* objects[5];
+			for (void*& o : objects)
+				o = pool->Allocate();
+			for (void* o : objects)
+				pool->Deallocate(o); // into that thread's cache
+		});
+		// The living thread's counts and cached objects are in the figures.
+		EXPECT_EQ(oCBasicAllocator::GetTotalAlloc() - alloc, 130u + 1208u * 16u + 56u);
+		EXPECT_EQ(oCBasicAllocator::GetTotalDealloc() - dealloc, 30u);
+		EXPECT_EQ(pool->GetObjectCount(), 16u);
+		EXPECT_EQ(pool->GetFreeCount(), 16u);
+
+		// Objects released on one thread are taken on another.
+		void* here = pool->Allocate();
+		EXPECT_EQ(pool->GetFreeCount(), 15u);
+		thread.Run([&] { pool->Deallocate(here); });
+		EXPECT_EQ(pool->GetFreeCount(), 16u);
+
+		// Terminating the pool drops the thread's cached objects with their
+		// block: claimed again, the pool hands out memory of a new block.
+		pool->Terminate();
+		EXPECT_EQ(pool->GetFreeCount(), 0u);
+		ASSERT_EQ(oCFreeAllocator::GetOrRequest(1208), pool);
+		thread.Run([&] {
+			void* fresh = pool->Allocate();
+			ASSERT_NE(fresh, nullptr);
+			std::memset(fresh, 0x5A, 1208); // released memory would fail under the sanitizer
+			pool->Deallocate(fresh);
+		});
+		EXPECT_EQ(pool->GetBlockCount(), 1u);
+		EXPECT_EQ(pool->GetFreeCount(), pool->GetObjectCount());
+	}
+	// Ended, the thread handed its share back.
+	EXPECT_EQ(pool->GetFreeCount(), pool->GetObjectCount());
+	oCBasicAllocator::Deallocate(kept);
+	pool->Terminate();
+	EXPECT_EQ(oCBasicAllocator::GetTotalAlloc() - oCBasicAllocator::GetTotalDealloc(), alloc - dealloc);
 }
 
 TEST(ContainersAlloc, CopyBits)

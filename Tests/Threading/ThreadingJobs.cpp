@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sched.h>
+#include <time.h>
+
 #include <algorithm>
 #include <atomic>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -64,8 +68,32 @@ TEST(ThreadingJobs, DefaultWorkersCount)
 	} const cases[] = {{1, 1}, {2, 1}, {3, 2}, {4, 3}, {8, 7}, {16, 15}};
 	for (auto const& c : cases)
 		EXPECT_EQ(oCTaskScheduler::GetDefaultWorkersCount(c.m_uHardware), c.m_uWorkers) << c.m_uHardware;
-	unsigned int const hardware = oThread::GetHardwareThreadsCount();
-	EXPECT_EQ(oCTaskScheduler::GetDefaultWorkersCount(), hardware < 3 ? 1u : hardware - 1);
+	unsigned int const available = oThread::GetAvailableThreadsCount();
+	EXPECT_EQ(oCTaskScheduler::GetDefaultWorkersCount(), available < 3 ? 1u : available - 1);
+
+	// The count follows the affinity mask, as under taskset -c 0,1.
+	cpu_set_t all;
+	ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+	if (CPU_COUNT(&all) < 2)
+		return;
+	unsigned int narrowed = 0, workers = 0;
+	std::thread probe([&] {
+		cpu_set_t two;
+		CPU_ZERO(&two);
+		for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
+			if (CPU_ISSET(cpu, &all))
+			{
+				CPU_SET(cpu, &two);
+				++taken;
+			}
+		if (sched_setaffinity(0, sizeof(two), &two) != 0)
+			return;
+		narrowed = oThread::GetAvailableThreadsCount();
+		workers = oCTaskScheduler::GetDefaultWorkersCount();
+	});
+	probe.join();
+	EXPECT_EQ(narrowed, 2u);
+	EXPECT_EQ(workers, 1u);
 }
 
 TEST(ThreadingJobs, RangeCuttingTable)
@@ -74,12 +102,13 @@ TEST(ThreadingJobs, RangeCuttingTable)
 	{
 		unsigned int m_uWorkers, m_uSize, m_uLength, m_uCount;
 	} const cases[] = {
-		{7, 100, 2, 50},  // divisor 48
-		{7, 10, 1, 10},   // divisor above the size: ranges of one
-		{1, 100, 100, 1}, // one worker: one range
-		{3, 17, 2, 9},    // divisor 8: eight of two and [16, 17)
-		{2, 100, 33, 4},  // divisor 3: remainder makes a short fourth range
-		{4, 15, 1, 15},   // divisor 15 equal to the size
+		{7, 100, 2, 50}, // divisor 48
+		{7, 10, 1, 10},  // divisor above the size: ranges of one
+		{1, 100, 25, 4}, // one worker: four ranges, two for it and two for the waiter
+		{1, 3, 1, 3},
+		{3, 17, 2, 9},   // divisor 8: eight of two and [16, 17)
+		{2, 100, 33, 4}, // divisor 3: remainder makes a short fourth range
+		{4, 15, 1, 15},  // divisor 15 equal to the size
 		{4, 16, 1, 16},
 		{4, 45, 3, 15},
 		{15, 1000, 4, 250}, // divisor 224
@@ -168,6 +197,71 @@ TEST(ThreadingJobs, MostRecentlyQueuedRangeRunsFirst)
 	blocker.m_bRelease.store(true);
 	scheduler.WaitforTaskSet(blocker);
 	scheduler.WaitforAllAndTerminate();
+}
+
+namespace
+{
+	double JobsProcessCpuMilliseconds()
+	{
+		timespec t;
+		clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+		return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+	}
+
+	// Waits at most a few seconds for a condition, so that a lost wake-up
+	// fails the test instead of hanging it.
+	template <class F>
+	bool JobsEventually(F condition)
+	{
+		for (int i = 0; i < 5000 && !condition(); ++i)
+			oThread::LocalSleep(1000);
+		return condition();
+	}
+}
+
+TEST(ThreadingJobs, IdleWorkersSleepAndSleepersAllWake)
+{
+	oCTaskScheduler scheduler;
+	ASSERT_TRUE(scheduler.Initialize(oCThreadStart("idle"), 3));
+	for (int round = 0; round < 3; ++round)
+	{
+		// Idle workers poll briefly, then sleep: they burn no processor.
+		oThread::LocalSleep(20000);
+		double const before = JobsProcessCpuMilliseconds();
+		oThread::LocalSleep(100000);
+		EXPECT_LT(JobsProcessCpuMilliseconds() - before, 30.0) << "an idle worker kept spinning";
+
+		// A set of one range per worker, not helped by this thread: the
+		// sleepers must all be woken, one waking the next.
+		oCJobsBlockingSet blocker(3);
+		scheduler.AddTaskSetToPipe(blocker);
+		EXPECT_TRUE(JobsEventually([&] { return blocker.m_uEntered.load() == 3; })) << blocker.m_uEntered.load();
+		blocker.m_bRelease.store(true);
+		scheduler.WaitforTaskSet(blocker);
+	}
+	scheduler.WaitforAllAndTerminate();
+}
+
+TEST(ThreadingJobs, TerminateRunsQueuedSetsAndNeverHangs)
+{
+	oCTaskScheduler scheduler;
+	ASSERT_TRUE(scheduler.Initialize(oCThreadStart("stop"), 2));
+	oCJobsBlockingSet blocker(2); // holds both workers
+	scheduler.AddTaskSetToPipe(blocker);
+	ASSERT_TRUE(JobsEventually([&] { return blocker.m_uEntered.load() == 2; }));
+	oCJobsRecordingSet queued(100);
+	scheduler.AddTaskSetToPipe(queued); // nobody is free to take it
+	std::thread release([&] {
+		oThread::LocalSleep(20000);
+		blocker.m_bRelease.store(true);
+	});
+	scheduler.WaitforAllAndTerminate(); // the workers stop; this thread runs what is left
+	release.join();
+	EXPECT_FALSE(scheduler.IsRunning());
+	EXPECT_EQ(blocker.GetPending(), 0u);
+	EXPECT_EQ(queued.GetPending(), 0u);
+	EXPECT_TRUE(std::all_of(queued.m_aHits.begin(), queued.m_aHits.end(), [](unsigned char h) { return h == 1; }));
+	EXPECT_EQ(queued.m_aRanges.size(), oCTaskScheduler::GetRangesCount(100, 2));
 }
 
 namespace

@@ -1,6 +1,8 @@
 #include "Kernel/oAlloc.h"
 
 #include <atomic>
+#include <cstddef>
+#include <type_traits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,9 +11,98 @@
 
 namespace
 {
-	// On cache lines of their own: every allocation on every thread adds to them.
-	alignas(64) std::atomic<uint64_t> g_sTotalAlloc{0};
-	alignas(64) std::atomic<uint64_t> g_sTotalDealloc{0};
+	// A thread's cache of free objects of one pool: a list, newest first.
+	struct oSPoolCache
+	{
+		void* m_pHead = nullptr;
+		void* m_pTail = nullptr;
+		std::atomic<unsigned> m_uCount{0}; // read by exact counts on other threads
+		std::atomic<unsigned> m_uEpoch{0}; // the pool generation the objects belong to
+	};
+
+	// What a thread keeps of the allocator: its share of the totals, which
+	// only it writes (no cache line shared between threads per call), and its
+	// pool caches. Constant-initialised and trivially destructible, so it
+	// stays usable during static destruction; when the thread ends, its
+	// counts and cached objects go back to the shared totals and the pools.
+	struct oSThreadMemory
+	{
+		std::atomic<uint64_t> m_uAlloc{0};
+		std::atomic<uint64_t> m_uDealloc{0};
+		oSPoolCache m_aCaches[oCFreeAllocator::c_uMaxFreeAllocators];
+		oSThreadMemory* m_pNext = nullptr;
+		oSThreadMemory* m_pPrev = nullptr;
+		unsigned char m_uState = 0; // 0 not yet listed, 1 listed, 2 ended
+	};
+	static_assert(std::is_trivially_destructible_v<oSThreadMemory>);
+	thread_local oSThreadMemory t_oThreadMemory;
+
+	// The listed threads, and what ended threads counted (also what a thread
+	// counts after its own state was handed back, in its last destructors).
+	pthread_mutex_t g_oThreadsLock = PTHREAD_MUTEX_INITIALIZER;
+	oSThreadMemory* g_pThreads = nullptr;
+	std::atomic<uint64_t> g_sTotalAlloc{0};
+	std::atomic<uint64_t> g_sTotalDealloc{0};
+	pthread_key_t g_oThreadMemoryKey;
+	pthread_once_t g_oThreadMemoryKeyOnce = PTHREAD_ONCE_INIT;
+
+	void oThreadMemoryEnd(void* memory);
+
+	void oThreadMemoryMakeKey()
+	{
+		pthread_key_create(&g_oThreadMemoryKey, &oThreadMemoryEnd);
+	}
+
+	__attribute__((noinline)) oSThreadMemory* oThreadMemoryList(oSThreadMemory* m)
+	{
+		if (m->m_uState == 2)
+			return nullptr;
+		pthread_once(&g_oThreadMemoryKeyOnce, &oThreadMemoryMakeKey);
+		pthread_mutex_lock(&g_oThreadsLock);
+		m->m_pPrev = nullptr;
+		m->m_pNext = g_pThreads;
+		if (g_pThreads)
+			g_pThreads->m_pPrev = m;
+		g_pThreads = m;
+		m->m_uState = 1;
+		pthread_mutex_unlock(&g_oThreadsLock);
+		// The key's destructor hands the state back when the thread ends;
+		// without it the state must not stay listed.
+		if (pthread_setspecific(g_oThreadMemoryKey, m) != 0)
+		{
+			oThreadMemoryEnd(m);
+			return nullptr;
+		}
+		return m;
+	}
+
+	// The calling thread's state; null once the thread has ended.
+	inline oSThreadMemory* oThreadMemory()
+	{
+		oSThreadMemory* const m = &t_oThreadMemory;
+		return __builtin_expect(m->m_uState == 1, 1) ? m : oThreadMemoryList(m);
+	}
+
+	inline void oThreadCount(std::atomic<uint64_t> oSThreadMemory::*counter, std::atomic<uint64_t>& shared, uint64_t bytes)
+	{
+		if (oSThreadMemory* const m = oThreadMemory())
+		{
+			std::atomic<uint64_t>& c = m->*counter;
+			c.store(c.load(std::memory_order_relaxed) + bytes, std::memory_order_relaxed); // only this thread writes it
+		}
+		else
+			shared.fetch_add(bytes, std::memory_order_relaxed);
+	}
+
+	uint64_t oThreadSum(std::atomic<uint64_t> oSThreadMemory::*counter, std::atomic<uint64_t> const& shared)
+	{
+		pthread_mutex_lock(&g_oThreadsLock);
+		uint64_t total = shared.load(std::memory_order_relaxed);
+		for (oSThreadMemory const* m = g_pThreads; m; m = m->m_pNext)
+			total += (m->*counter).load(std::memory_order_relaxed);
+		pthread_mutex_unlock(&g_oThreadsLock);
+		return total;
+	}
 
 	struct oSAllocHeader
 	{
@@ -30,6 +121,8 @@ namespace
 		// Alignment is a power of two; anything else is raised to the next one.
 		if (alignment <= 1)
 			return 1;
+		if ((alignment & (alignment - 1)) == 0)
+			return alignment;
 		size_t a = 1;
 		while (a < alignment && a != 0)
 			a <<= 1;
@@ -51,26 +144,50 @@ namespace
 		return reinterpret_cast<char*>((base + alignment + 15) & ~static_cast<uintptr_t>(alignment - 1));
 	}
 
-	// The one mutex shared by every pool, usable during static initialisation.
+	// The table's mutex: claiming and releasing pools. Each pool has a lock
+	// of its own for its list, and a generation that grows whenever its blocks
+	// are freed, so that objects left in a thread's cache from before are
+	// dropped, never handed out. Usable during static initialisation.
 	pthread_mutex_t g_oFreeAllocatorsProtect = PTHREAD_MUTEX_INITIALIZER;
 	oCFreeAllocator g_aFreeAllocators[oCFreeAllocator::c_uMaxFreeAllocators];
 	bool g_bFreeAllocatorsInitialized = false;
 	bool g_bFreeAllocatorsOverflowReported = false;
 
-	struct oCFreeAllocatorsLock
+	struct alignas(64) oSPoolShared
 	{
-		explicit oCFreeAllocatorsLock(bool lock) : m_bLock(lock)
-		{
-			if (m_bLock)
-				pthread_mutex_lock(&g_oFreeAllocatorsProtect);
-		}
-		~oCFreeAllocatorsLock()
-		{
-			if (m_bLock)
-				pthread_mutex_unlock(&g_oFreeAllocatorsProtect);
-		}
-		bool m_bLock;
+		pthread_mutex_t m_oLock = PTHREAD_MUTEX_INITIALIZER;
+		std::atomic<unsigned> m_uEpoch{0};
+		std::atomic<unsigned> m_uBatch{1}; // GetCacheBatch of the object size
 	};
+	oSPoolShared g_aPoolShared[oCFreeAllocator::c_uMaxFreeAllocators];
+
+	class oCPoolLock
+	{
+	public:
+		explicit oCPoolLock(pthread_mutex_t& mutex) : m_rMutex(mutex) { pthread_mutex_lock(&m_rMutex); }
+		~oCPoolLock() { pthread_mutex_unlock(&m_rMutex); }
+		oCPoolLock(oCPoolLock const&) = delete;
+		oCPoolLock& operator=(oCPoolLock const&) = delete;
+
+	private:
+		pthread_mutex_t& m_rMutex;
+	};
+
+	// The pool's place in the table; -1 for a pool made outside it, which
+	// goes without caches under the table's mutex.
+	inline int oPoolIndex(oCFreeAllocator const* pool)
+	{
+		uintptr_t const p = reinterpret_cast<uintptr_t>(pool);
+		uintptr_t const table = reinterpret_cast<uintptr_t>(g_aFreeAllocators);
+		if (p < table || p >= table + sizeof(g_aFreeAllocators))
+			return -1;
+		return static_cast<int>((p - table) / sizeof(oCFreeAllocator));
+	}
+
+	inline pthread_mutex_t& oPoolMutex(int index)
+	{
+		return index < 0 ? g_oFreeAllocatorsProtect : g_aPoolShared[index].m_oLock;
+	}
 
 	constexpr size_t c_uFreeAllocatorBlockExtra = 56;
 
@@ -87,20 +204,46 @@ namespace
 
 // --- Realigned blocks -------------------------------------------------------
 
+namespace
+{
+	// Inlined into the basic allocator: its calls are the engine's most frequent.
+	__attribute__((always_inline)) inline void* oAllocRealigned(size_t size, size_t alignment)
+	{
+		alignment = oAllocFixAlign(alignment);
+		if (alignment <= alignof(std::max_align_t) && size <= SIZE_MAX - sizeof(oSAllocHeader))
+		{
+			// The system block is aligned for any small alignment already: the
+			// header alone goes in front, where the general placement puts it too.
+			void* system = std::malloc(size + sizeof(oSAllocHeader));
+			if (!system)
+				return nullptr;
+			char* p = static_cast<char*>(system) + sizeof(oSAllocHeader);
+			if (reinterpret_cast<uintptr_t>(p) % alignment == 0)
+			{
+				oSAllocHeader* header = oAllocHeaderOf(p);
+				header->m_uSize = size;
+				header->m_pSystem = system;
+				return p;
+			}
+			std::free(system);
+		}
+		size_t systemSize;
+		if (!oAllocSystemSize(size, alignment, systemSize))
+			return nullptr;
+		void* system = std::malloc(systemSize);
+		if (!system)
+			return nullptr;
+		char* p = oAllocPlace(system, alignment);
+		oSAllocHeader* header = oAllocHeaderOf(p);
+		header->m_uSize = size;
+		header->m_pSystem = system;
+		return p;
+	}
+}
+
 void* oCRealignAllocator::Allocate(size_t size, size_t alignment)
 {
-	alignment = oAllocFixAlign(alignment);
-	size_t systemSize;
-	if (!oAllocSystemSize(size, alignment, systemSize))
-		return nullptr;
-	void* system = std::malloc(systemSize);
-	if (!system)
-		return nullptr;
-	char* p = oAllocPlace(system, alignment);
-	oSAllocHeader* header = oAllocHeaderOf(p);
-	header->m_uSize = size;
-	header->m_pSystem = system;
-	return p;
+	return oAllocRealigned(size, alignment);
 }
 
 void* oCRealignAllocator::Reallocate(void* p, size_t newSize, size_t alignment)
@@ -157,9 +300,9 @@ size_t oCRealignAllocator::GetBlockSize(void const* p)
 
 void* oCBasicAllocator::Allocate(size_t size, size_t alignment)
 {
-	void* p = oCRealignAllocator::Allocate(size, alignment);
+	void* p = oAllocRealigned(size, alignment);
 	if (p)
-		g_sTotalAlloc.fetch_add(size, std::memory_order_relaxed);
+		oThreadCount(&oSThreadMemory::m_uAlloc, g_sTotalAlloc, size);
 	return p;
 }
 
@@ -169,8 +312,8 @@ void* oCBasicAllocator::Reallocate(void* p, size_t newSize, size_t alignment)
 	void* q = oCRealignAllocator::Reallocate(p, newSize, alignment);
 	if (q)
 	{
-		g_sTotalDealloc.fetch_add(oldSize, std::memory_order_relaxed);
-		g_sTotalAlloc.fetch_add(newSize, std::memory_order_relaxed);
+		oThreadCount(&oSThreadMemory::m_uDealloc, g_sTotalDealloc, oldSize);
+		oThreadCount(&oSThreadMemory::m_uAlloc, g_sTotalAlloc, newSize);
 	}
 	return q;
 }
@@ -184,16 +327,17 @@ void oCBasicAllocator::Deallocate(void* p)
 {
 	if (!p)
 		return;
-	g_sTotalDealloc.fetch_add(oAllocHeaderOf(p)->m_uSize, std::memory_order_relaxed);
-	oCRealignAllocator::Deallocate(p);
+	oSAllocHeader const* const header = oAllocHeaderOf(p);
+	oThreadCount(&oSThreadMemory::m_uDealloc, g_sTotalDealloc, header->m_uSize);
+	std::free(header->m_pSystem);
 }
 
 void oCBasicAllocator::Deallocate(void* p, size_t) { Deallocate(p); }
 void oCBasicAllocator::Deallocate(void* p, size_t, size_t) { Deallocate(p); }
 
 size_t oCBasicAllocator::GetBlockSize(void const* p) { return oCRealignAllocator::GetBlockSize(p); }
-uint64_t oCBasicAllocator::GetTotalAlloc() { return g_sTotalAlloc.load(std::memory_order_relaxed); }
-uint64_t oCBasicAllocator::GetTotalDealloc() { return g_sTotalDealloc.load(std::memory_order_relaxed); }
+uint64_t oCBasicAllocator::GetTotalAlloc() { return oThreadSum(&oSThreadMemory::m_uAlloc, g_sTotalAlloc); }
+uint64_t oCBasicAllocator::GetTotalDealloc() { return oThreadSum(&oSThreadMemory::m_uDealloc, g_sTotalDealloc); }
 
 void oOutOfMemory(size_t size)
 {
@@ -204,21 +348,32 @@ void oOutOfMemory(size_t size)
 
 // --- Fixed-size pools -------------------------------------------------------
 
+namespace
+{
+	// bytes / size objects, within [least, most]; the most for size 0.
+	inline unsigned oPoolObjectsWithin(unsigned bytes, unsigned size, unsigned least, unsigned most)
+	{
+		unsigned const n = size ? bytes / size : most;
+		return n > most ? most : n < least ? least
+										   : n;
+	}
+}
+
 unsigned oCFreeAllocator::GetObjectsPerBlock(unsigned int size)
 {
-	unsigned n = size ? 1024u / size : 256u;
-	if (n > 256)
-		n = 256;
-	if (n < 16)
-		n = 16;
-	return n;
+	return oPoolObjectsWithin(1024u, size, 16u, 256u);
+}
+
+unsigned oCFreeAllocator::GetCacheBatch(unsigned int size)
+{
+	return oPoolObjectsWithin(2048u, size, 2u, 32u);
 }
 
 oCFreeAllocator* oCFreeAllocator::GetOrRequest(unsigned int size)
 {
 	if (size < sizeof(void*))
 		size = sizeof(void*);
-	oCFreeAllocatorsLock lock(true);
+	oCPoolLock lock(g_oFreeAllocatorsProtect);
 	oCFreeAllocator* freePool = nullptr;
 	for (oCFreeAllocator& pool : g_aFreeAllocators)
 	{
@@ -229,6 +384,7 @@ oCFreeAllocator* oCFreeAllocator::GetOrRequest(unsigned int size)
 	}
 	if (freePool)
 	{
+		g_aPoolShared[oPoolIndex(freePool)].m_uBatch.store(GetCacheBatch(size), std::memory_order_relaxed);
 		freePool->m_uObjectSize = size;
 		return freePool;
 	}
@@ -308,31 +464,220 @@ void oCFreeAllocator::_DeallocateUnlocked(void* object)
 	++m_uFreeCount;
 }
 
+// The thread caches, for the pools of the table. A cache is touched only by
+// its thread; its count and generation are atomics so that exact counts can
+// add them up from another thread. Lock order: the table's mutex, the thread
+// list, a pool's lock.
+struct oSFreeAllocatorAccess
+{
+	static void DropIfStale(oSPoolCache& cache, unsigned epoch)
+	{
+		if (cache.m_uEpoch.load(std::memory_order_relaxed) == epoch)
+			return;
+		// Its blocks were freed: the objects are gone with them.
+		cache.m_pHead = cache.m_pTail = nullptr;
+		cache.m_uCount.store(0, std::memory_order_relaxed);
+		cache.m_uEpoch.store(epoch, std::memory_order_relaxed);
+	}
+
+	// Takes a batch from the pool's list (making a block when it is empty),
+	// hands out its first object and caches the rest, in list order.
+	static void* Refill(oCFreeAllocator& pool, int index, oSPoolCache& cache)
+	{
+		oCPoolLock lock(g_aPoolShared[index].m_oLock);
+		DropIfStale(cache, g_aPoolShared[index].m_uEpoch.load(std::memory_order_relaxed));
+		if (!pool.m_pFreeHead && !pool._CreateBlock())
+			return nullptr;
+		unsigned const batch = g_aPoolShared[index].m_uBatch.load(std::memory_order_relaxed);
+		void* const first = pool.m_pFreeHead;
+		void* last = first;
+		unsigned taken = 1;
+		for (void* next; taken < batch && (next = oFreeLinkGet(last)); ++taken)
+			last = next;
+		pool.m_pFreeHead = oFreeLinkGet(last);
+		oFreeLinkSet(last, nullptr);
+		pool.m_uFreeCount -= taken;
+		cache.m_pHead = oFreeLinkGet(first);
+		cache.m_pTail = cache.m_pHead ? last : nullptr;
+		cache.m_uCount.store(taken - 1, std::memory_order_relaxed);
+		return first;
+	}
+
+	// Keeps the newest batch and gives the older objects back, so that the
+	// cache and the list below it still hand out the last released first.
+	static void Spill(oCFreeAllocator& pool, int index, oSPoolCache& cache, unsigned count, unsigned keep)
+	{
+		void* last = cache.m_pHead;
+		for (unsigned i = 1; i < keep; ++i)
+			last = oFreeLinkGet(last);
+		void* const older = oFreeLinkGet(last);
+		oFreeLinkSet(last, nullptr);
+		oCPoolLock lock(g_aPoolShared[index].m_oLock);
+		oFreeLinkSet(cache.m_pTail, pool.m_pFreeHead);
+		pool.m_pFreeHead = older;
+		pool.m_uFreeCount += count - keep;
+		cache.m_pTail = last;
+		cache.m_uCount.store(keep, std::memory_order_relaxed);
+	}
+
+	// Gives every cached object of the pool back (a thread that ends).
+	static void Flush(int index, oSPoolCache& cache)
+	{
+		if (cache.m_uCount.load(std::memory_order_relaxed) == 0)
+			return;
+		oCFreeAllocator& pool = g_aFreeAllocators[index];
+		oCPoolLock lock(g_aPoolShared[index].m_oLock);
+		if (cache.m_uEpoch.load(std::memory_order_relaxed) == g_aPoolShared[index].m_uEpoch.load(std::memory_order_relaxed))
+		{
+			oFreeLinkSet(cache.m_pTail, pool.m_pFreeHead);
+			pool.m_pFreeHead = cache.m_pHead;
+			pool.m_uFreeCount += cache.m_uCount.load(std::memory_order_relaxed);
+		}
+		cache.m_pHead = cache.m_pTail = nullptr;
+		cache.m_uCount.store(0, std::memory_order_relaxed);
+	}
+
+	// Free objects of the pool in every thread's cache; with the thread list
+	// and the pool's lock held.
+	static unsigned Cached(int index)
+	{
+		unsigned const epoch = g_aPoolShared[index].m_uEpoch.load(std::memory_order_relaxed);
+		unsigned cached = 0;
+		for (oSThreadMemory const* m = g_pThreads; m; m = m->m_pNext)
+			if (m->m_aCaches[index].m_uEpoch.load(std::memory_order_relaxed) == epoch)
+				cached += m->m_aCaches[index].m_uCount.load(std::memory_order_relaxed);
+		return cached;
+	}
+
+	// Frees the pool's blocks; objects cached from them are dropped when
+	// their thread next looks. With the pool's lock held.
+	static void FreeBlocks(oCFreeAllocator& pool, int index)
+	{
+		pool._FreeBlocks();
+		if (index >= 0)
+			g_aPoolShared[index].m_uEpoch.fetch_add(1, std::memory_order_release);
+	}
+};
+
+namespace
+{
+	void oThreadMemoryEnd(void* memory)
+	{
+		oSThreadMemory* const m = static_cast<oSThreadMemory*>(memory);
+		pthread_mutex_lock(&g_oThreadsLock);
+		for (unsigned i = 0; i < oCFreeAllocator::c_uMaxFreeAllocators; ++i)
+			oSFreeAllocatorAccess::Flush(static_cast<int>(i), m->m_aCaches[i]);
+		g_sTotalAlloc.fetch_add(m->m_uAlloc.exchange(0, std::memory_order_relaxed), std::memory_order_relaxed);
+		g_sTotalDealloc.fetch_add(m->m_uDealloc.exchange(0, std::memory_order_relaxed), std::memory_order_relaxed);
+		if (m->m_uState == 1)
+		{
+			(m->m_pPrev ? m->m_pPrev->m_pNext : g_pThreads) = m->m_pNext;
+			if (m->m_pNext)
+				m->m_pNext->m_pPrev = m->m_pPrev;
+		}
+		m->m_uState = 2;
+		pthread_mutex_unlock(&g_oThreadsLock);
+	}
+}
+
 void* oCFreeAllocator::Allocate()
 {
-	oCFreeAllocatorsLock lock(m_bLock);
-	return _AllocateUnlocked();
+	if (!m_bLock)
+		return _AllocateUnlocked();
+	int const index = oPoolIndex(this);
+	oSThreadMemory* const m = index < 0 ? nullptr : oThreadMemory();
+	if (!m)
+	{
+		oCPoolLock lock(oPoolMutex(index));
+		return _AllocateUnlocked();
+	}
+	oSPoolCache& cache = m->m_aCaches[index];
+	unsigned const count = cache.m_uCount.load(std::memory_order_relaxed);
+	if (count != 0 && cache.m_uEpoch.load(std::memory_order_relaxed) == g_aPoolShared[index].m_uEpoch.load(std::memory_order_acquire))
+	{
+		void* const object = cache.m_pHead;
+		cache.m_pHead = oFreeLinkGet(object);
+		if (!cache.m_pHead)
+			cache.m_pTail = nullptr;
+		cache.m_uCount.store(count - 1, std::memory_order_relaxed);
+		return object;
+	}
+	return oSFreeAllocatorAccess::Refill(*this, index, cache);
 }
 
 void oCFreeAllocator::Deallocate(void* object)
 {
 	if (!object)
 		return;
-	oCFreeAllocatorsLock lock(m_bLock);
-	_DeallocateUnlocked(object);
+	if (!m_bLock)
+	{
+		_DeallocateUnlocked(object);
+		return;
+	}
+	int const index = oPoolIndex(this);
+	oSThreadMemory* const m = index < 0 ? nullptr : oThreadMemory();
+	if (!m)
+	{
+		oCPoolLock lock(oPoolMutex(index));
+		_DeallocateUnlocked(object);
+		return;
+	}
+	oSPoolCache& cache = m->m_aCaches[index];
+	oSFreeAllocatorAccess::DropIfStale(cache, g_aPoolShared[index].m_uEpoch.load(std::memory_order_acquire));
+	oFreeLinkSet(object, cache.m_pHead);
+	if (!cache.m_pHead)
+		cache.m_pTail = object;
+	cache.m_pHead = object;
+	unsigned const count = cache.m_uCount.load(std::memory_order_relaxed) + 1;
+	cache.m_uCount.store(count, std::memory_order_relaxed);
+	unsigned const batch = g_aPoolShared[index].m_uBatch.load(std::memory_order_relaxed);
+	if (count > 2 * batch)
+		oSFreeAllocatorAccess::Spill(*this, index, cache, count, batch);
+}
+
+unsigned oCFreeAllocator::GetFreeCount() const
+{
+	int const index = oPoolIndex(this);
+	if (index < 0)
+	{
+		oCPoolLock lock(g_oFreeAllocatorsProtect);
+		return m_uFreeCount;
+	}
+	oCPoolLock threads(g_oThreadsLock);
+	oCPoolLock lock(g_aPoolShared[index].m_oLock);
+	return m_uFreeCount + oSFreeAllocatorAccess::Cached(index);
+}
+
+unsigned oCFreeAllocator::GetObjectCount() const
+{
+	oCPoolLock lock(oPoolMutex(oPoolIndex(this)));
+	return m_uObjectCount;
+}
+
+unsigned oCFreeAllocator::GetBlockCount() const
+{
+	oCPoolLock lock(oPoolMutex(oPoolIndex(this)));
+	return m_uBlockCount;
 }
 
 void oCFreeAllocator::Initialize(bool lock) { m_bLock = lock; }
 
 void oCFreeAllocator::Terminate()
 {
-	oCFreeAllocatorsLock lock(m_bLock);
-	_FreeBlocks();
+	int const index = oPoolIndex(this);
+	oCPoolLock table(g_oFreeAllocatorsProtect); // the size changes
+	if (index < 0)
+	{
+		_FreeBlocks();
+		return;
+	}
+	oCPoolLock lock(g_aPoolShared[index].m_oLock);
+	oSFreeAllocatorAccess::FreeBlocks(*this, index);
 }
 
 void oCFreeAllocator::InitializeAll()
 {
-	oCFreeAllocatorsLock lock(true);
+	oCPoolLock lock(g_oFreeAllocatorsProtect);
 	for (oCFreeAllocator& pool : g_aFreeAllocators)
 		pool.m_bLock = true;
 	g_bFreeAllocatorsInitialized = true;
@@ -340,17 +685,20 @@ void oCFreeAllocator::InitializeAll()
 
 void oCFreeAllocator::TerminateAll()
 {
-	oCFreeAllocatorsLock lock(true);
-	for (oCFreeAllocator& pool : g_aFreeAllocators)
+	oCPoolLock table(g_oFreeAllocatorsProtect);
+	oCPoolLock threads(g_oThreadsLock);
+	for (unsigned i = 0; i < c_uMaxFreeAllocators; ++i)
 	{
+		oCFreeAllocator& pool = g_aFreeAllocators[i];
 		if (pool.m_uObjectSize == 0)
 			continue;
+		oCPoolLock lock(g_aPoolShared[i].m_oLock);
 		// A pool whose objects are still alive (held by static containers that
 		// are destroyed after the hooks stop) keeps its blocks: freeing them
 		// would leave those objects in released memory.
-		if (pool.m_uFreeCount != pool.m_uObjectCount)
+		if (pool.m_uFreeCount + oSFreeAllocatorAccess::Cached(static_cast<int>(i)) != pool.m_uObjectCount)
 			continue;
-		pool._FreeBlocks();
+		oSFreeAllocatorAccess::FreeBlocks(pool, static_cast<int>(i));
 	}
 	g_bFreeAllocatorsInitialized = false;
 	g_bFreeAllocatorsOverflowReported = false;
@@ -358,7 +706,7 @@ void oCFreeAllocator::TerminateAll()
 
 bool oCFreeAllocator::AllInitialized()
 {
-	oCFreeAllocatorsLock lock(true);
+	oCPoolLock lock(g_oFreeAllocatorsProtect);
 	return g_bFreeAllocatorsInitialized;
 }
 

@@ -10,8 +10,8 @@
 
 // Every block carries a 16-byte header in front of the returned address:
 // { requested size (64 bits); system address }. Any power-of-two alignment is
-// served. Totals of allocated and freed bytes are kept with atomic additions,
-// so the allocator may be called from any thread.
+// served. The allocator may be called from any thread: each thread counts its
+// own allocated and freed bytes, and the totals add them up when read.
 class oCBasicAllocator
 {
 public:
@@ -84,9 +84,11 @@ inline void oDelete(T* p)
 [[noreturn]] void oOutOfMemory(size_t size);
 
 // A pool of fixed-size objects. Up to c_uMaxFreeAllocators pools exist, one per
-// object size, in one table guarded by one mutex shared by all pools (never held
-// together with another lock). Objects are never returned to the basic
-// allocator one by one: blocks stay until the pool is terminated.
+// object size, in one table. Each pool has a lock of its own, taken only when a
+// thread's small cache of free objects of that pool runs empty or full: objects
+// released on a thread come back on that thread, last released first. Objects
+// are never returned to the basic allocator one by one: blocks stay until the
+// pool is terminated.
 class oCFreeAllocator
 {
 public:
@@ -100,6 +102,7 @@ public:
 	void* Allocate();
 	void Deallocate(void* object);
 
+	// Without locking the pool serves one thread only, with no cache.
 	void Initialize(bool lock);
 	void Terminate();
 
@@ -110,11 +113,16 @@ public:
 	static bool AllInitialized();
 
 	unsigned GetObjectSize() const { return m_uObjectSize; }
-	unsigned GetFreeCount() const { return m_uFreeCount; }
-	unsigned GetObjectCount() const { return m_uObjectCount; }
-	unsigned GetBlockCount() const { return m_uBlockCount; }
+	// Exact counts when read: free objects include those in threads' caches.
+	unsigned GetFreeCount() const;
+	unsigned GetObjectCount() const;
+	unsigned GetBlockCount() const;
 	// Objects per block for an object size: 1024 / size, within [16, 256].
 	static unsigned GetObjectsPerBlock(unsigned int size);
+	// Objects a thread moves between its cache and the pool at once for an
+	// object size (about 2 KiB of them, 2 to 32); a cache holds at most twice
+	// as many.
+	static unsigned GetCacheBatch(unsigned int size);
 
 	struct oSBlock
 	{
@@ -123,6 +131,8 @@ public:
 	};
 
 private:
+	friend struct oSFreeAllocatorAccess;
+
 	bool _CreateBlock();
 	void _FreeBlocks();
 	void* _AllocateUnlocked();
@@ -130,7 +140,7 @@ private:
 
 	oSBlock* m_pBlocks = nullptr;
 	void* m_pFreeHead = nullptr;
-	unsigned m_uFreeCount = 0;
+	unsigned m_uFreeCount = 0; // on the pool's own list, not in caches
 	unsigned m_uObjectCount = 0;
 	unsigned m_uBlockCount = 0;
 	unsigned m_uObjectSize = 0;

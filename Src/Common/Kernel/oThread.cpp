@@ -135,6 +135,19 @@ unsigned int oThread::GetHardwareThreadsCount()
 	return count < 1 ? 1u : static_cast<unsigned int>(count);
 }
 
+unsigned int oThread::GetAvailableThreadsCount()
+{
+	cpu_set_t set;
+	CPU_ZERO(&set);
+	if (sched_getaffinity(0, sizeof(set), &set) == 0)
+	{
+		int const count = CPU_COUNT(&set);
+		if (count > 0)
+			return static_cast<unsigned int>(count);
+	}
+	return GetHardwareThreadsCount(); // more processors than the set holds, say
+}
+
 oIThread::oIThread() : m_uId(0), m_hHandle(), m_bHasHandle(false), m_bStopRequired(false), m_oStart() {}
 
 oIThread::~oIThread() {}

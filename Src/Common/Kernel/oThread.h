@@ -66,6 +66,10 @@ namespace oThread
 	bool IsMain();
 
 	unsigned int GetHardwareThreadsCount();
+	// The processors the calling thread may run on (its affinity mask, which
+	// a process started under taskset or a container quota narrows); the
+	// hardware count when the mask cannot be read.
+	unsigned int GetAvailableThreadsCount();
 
 	// Stack size a thread started with this record asked for (for checks).
 	unsigned long long GetEffectiveStackSize(oCThreadStart const& record);

@@ -4,6 +4,8 @@
 #include "Kernel/oAssert.h"
 #include "Kernel/oGlobalFunction.h"
 
+#include <chrono>
+
 
 oCTaskScheduler g_oMainTaskScheduler;
 oCTaskScheduler g_oLongTermTaskScheduler;
@@ -17,22 +19,60 @@ oCTaskSetPartition SplitTask(_oCSubTaskSet& subTask, unsigned int n)
 	return partition;
 }
 
-void oCTaskSchedulerThread::Run()
+// One queued set. The state word holds a generation in its high half and
+// the number of ranges not yet claimed in its low half; a claim is one
+// compare-and-swap that takes the last of them. A record whose last range is
+// claimed leaves the pipe for the spares with a new generation, so a thread
+// that still holds it from before fails its claim instead of mixing the old
+// set's fields with the new one's. Records are freed only once no worker runs.
+struct alignas(64) oCTaskScheduler::oSRecord
 {
-	while (!IsStopRequired())
+	std::atomic<unsigned long long> m_uState{0};
+	std::atomic<oITaskSet*> m_pSet{nullptr};
+	std::atomic<unsigned int> m_uSize{0};
+	std::atomic<unsigned int> m_uLength{0};
+	oSRecord* m_pNextSpare = nullptr; // under the scheduler's mutex
+};
+
+namespace
+{
+	constexpr unsigned long long c_uTaskGenerationOne = 1ull << 32;
+	constexpr unsigned long long c_uTaskUnclaimedMask = c_uTaskGenerationOne - 1;
+
+	// How long an idle worker keeps looking for work before it sleeps: long
+	// enough to bridge the gaps between the task sets of one frame (and the
+	// tail of a set, while others finish their last ranges), short enough
+	// that an idle program sleeps.
+	constexpr auto c_oTaskWorkerPoll = std::chrono::microseconds(250);
+
+	inline unsigned int oTaskUnclaimed(unsigned long long state)
 	{
-		m_pScheduler->m_oSemaphore.Acquire();
-		if (IsStopRequired())
-			break;
-		m_pScheduler->_ExecuteAvailableTask(m_uThreadIndex);
+		return static_cast<unsigned int>(state & c_uTaskUnclaimedMask);
+	}
+
+	inline void oTaskPause()
+	{
+#if defined(__x86_64__) || defined(__i386__)
+		__builtin_ia32_pause();
+#endif
 	}
 }
 
-oCTaskScheduler::oCTaskScheduler() : m_uWorkersCount(0), m_oStart(), m_oSemaphore(), m_oMutex(false) {}
+void oCTaskSchedulerThread::Run()
+{
+	m_pScheduler->_WorkerLoop(*this);
+}
+
+oCTaskScheduler::oCTaskScheduler()
+	: m_uWorkersCount(0), m_oStart(), m_oSemaphore(), m_oMutex(false), m_pSpareRecords(nullptr), m_pTop(nullptr),
+	  m_uSleeping(0), m_uPolling(0)
+{
+}
 
 oCTaskScheduler::~oCTaskScheduler()
 {
 	WaitforAllAndTerminate();
+	_FreeRecords();
 }
 
 unsigned int oCTaskScheduler::GetDefaultWorkersCount(unsigned int hardwareThreads)
@@ -42,14 +82,17 @@ unsigned int oCTaskScheduler::GetDefaultWorkersCount(unsigned int hardwareThread
 
 unsigned int oCTaskScheduler::GetDefaultWorkersCount()
 {
-	return GetDefaultWorkersCount(oThread::GetHardwareThreadsCount());
+	return GetDefaultWorkersCount(oThread::GetAvailableThreadsCount());
 }
 
 unsigned int oCTaskScheduler::GetRangeLength(unsigned int setSize, unsigned int workerCount)
 {
-	// Cut finer than one range per thread so that uneven items even out;
-	// with no worker the waiting thread takes everything in one range.
-	unsigned int const divisor = workerCount <= 1 ? 1u : workerCount * workerCount - 1;
+	// Cut finer than one range per thread so that uneven items even out.
+	// One worker and the waiter take two ranges each: one range for the pair
+	// would leave one of them idle. With no worker the waiting thread takes
+	// everything in one range.
+	unsigned int const divisor = workerCount == 0 ? 1u : workerCount == 1 ? 4u
+																		  : workerCount * workerCount - 1;
 	return divisor > setSize ? 1u : setSize / divisor;
 }
 
@@ -99,43 +142,169 @@ void oCTaskScheduler::AddTaskSetToPipe(oITaskSet& set)
 		return;
 	}
 	unsigned int const length = GetRangeLength(size, m_uWorkersCount);
-	unsigned int queued = 0;
+	unsigned int const count = size / length + (size % length != 0 ? 1u : 0u);
+	oAtomic::Store(set.m_uPending, count);
 	m_oMutex.Lock();
-	for (unsigned int start = 0; start < size; start += length)
+	oSRecord* record = m_pSpareRecords;
+	if (record)
+		m_pSpareRecords = record->m_pNextSpare;
+	else if (!(record = oNew<oSRecord>()))
 	{
-		_oCSubTaskSet* subTask = oNew<_oCSubTaskSet>();
-		subTask->m_pTaskSet = &set;
-		subTask->m_uStart = start;
-		subTask->m_uEnd = size - start > length ? start + length : size;
-		m_aPipe.AddCopy(subTask);
-		++queued;
-		if (size - start <= length)
-			break; // start + length would wrap for sets near 2^32 items
+		// No memory for a record: the adding thread runs the set itself.
+		m_oMutex.Unlock();
+		for (unsigned int start = 0;; start += length)
+		{
+			unsigned int const end = size - start > length ? start + length : size;
+			set.ExecuteRange(oCTaskSetPartition{start, end}, 0);
+			oAtomic::Decrement(set.m_uPending);
+			if (end == size)
+				return;
+		}
 	}
-	oAtomic::Store(set.m_uPending, queued);
+	// The fields change only after the generation did (when the record left
+	// the pipe): a claimer that reads a new field with acquire sees the new
+	// generation too and fails its exchange.
+	record->m_pSet.store(&set, std::memory_order_release);
+	record->m_uSize.store(size, std::memory_order_release);
+	record->m_uLength.store(length, std::memory_order_release);
+	unsigned long long const generation = record->m_uState.load(std::memory_order_relaxed) & ~c_uTaskUnclaimedMask;
+	record->m_uState.store(generation | count, std::memory_order_release);
+	m_aPipe.AddCopy(record);
+	m_pTop.store(record);
 	m_oMutex.Unlock();
-	m_oSemaphore.Release(queued);
+	// A worker that is awake takes the first range and wakes the next helper
+	// if more remain; only when none is awake does the adder post, once.
+	if (m_uWorkersCount != 0)
+		_WakeSleepers(1);
+}
+
+bool oCTaskScheduler::_HasWork() const
+{
+	oSRecord const* const record = m_pTop.load();
+	return record && oTaskUnclaimed(record->m_uState.load()) != 0;
+}
+
+void oCTaskScheduler::_WakeSleepers(unsigned int wanted)
+{
+	if (wanted == 0 || m_uPolling.load() != 0)
+		return; // an awake worker will take the next range
+	unsigned int sleeping = m_uSleeping.load();
+	while (sleeping != 0)
+	{
+		// Counted out here, so that a sleeper that changes its mind knows a
+		// post is on its way.
+		if (m_uSleeping.compare_exchange_weak(sleeping, sleeping - 1))
+		{
+			m_oSemaphore.Release(1);
+			return;
+		}
+	}
+}
+
+void oCTaskScheduler::_PopExhausted()
+{
+	oCMutexLock lock(m_oMutex);
+	while (!m_aPipe.IsEmpty() && oTaskUnclaimed(m_aPipe.GetLast()->m_uState.load()) == 0)
+	{
+		oSRecord* const record = m_aPipe.GetLast();
+		m_aPipe.RemoveLast();
+		record->m_uState.fetch_add(c_uTaskGenerationOne, std::memory_order_relaxed);
+		record->m_pNextSpare = m_pSpareRecords;
+		m_pSpareRecords = record;
+	}
+	m_pTop.store(m_aPipe.IsEmpty() ? nullptr : m_aPipe.GetLast());
+}
+
+bool oCTaskScheduler::_Claim(_oCSubTaskSet& range, bool worker)
+{
+	for (;;)
+	{
+		oSRecord* const record = m_pTop.load(std::memory_order_acquire);
+		if (!record)
+			return false;
+		unsigned long long state = record->m_uState.load(std::memory_order_acquire);
+		unsigned int const unclaimed = oTaskUnclaimed(state);
+		if (unclaimed == 0)
+		{
+			_PopExhausted(); // its last claimer is about to; make sure
+			continue;
+		}
+		// Read before the exchange below checks that the generation they
+		// belong to is still the record's.
+		oITaskSet* const set = record->m_pSet.load(std::memory_order_acquire);
+		unsigned int const size = record->m_uSize.load(std::memory_order_acquire);
+		unsigned int const length = record->m_uLength.load(std::memory_order_acquire);
+		if (!record->m_uState.compare_exchange_weak(state, state - 1, std::memory_order_acq_rel, std::memory_order_relaxed))
+			continue;
+		unsigned int const index = unclaimed - 1; // the last range first
+		range.m_pTaskSet = set;
+		range.m_uStart = index * length;
+		range.m_uEnd = size - range.m_uStart > length ? range.m_uStart + length : size;
+		if (index == 0)
+			_PopExhausted();
+		else if (worker)
+			_WakeSleepers(index);
+		return true;
+	}
 }
 
 bool oCTaskScheduler::_ExecuteAvailableTask(unsigned int threadIndex)
 {
-	m_oMutex.Lock();
-	if (m_aPipe.IsEmpty())
-	{
-		m_oMutex.Unlock();
+	_oCSubTaskSet range;
+	if (!_Claim(range, threadIndex != 0))
 		return false;
-	}
-	_oCSubTaskSet* const subTask = m_aPipe.GetLast();
-	m_aPipe.RemoveLast();
-	m_oMutex.Unlock();
-
-	oITaskSet* const set = subTask->m_pTaskSet;
-	set->ExecuteRange(oCTaskSetPartition{subTask->m_uStart, subTask->m_uEnd}, threadIndex);
-	oDelete(subTask);
+	oITaskSet* const set = range.m_pTaskSet;
+	set->ExecuteRange(oCTaskSetPartition{range.m_uStart, range.m_uEnd}, threadIndex);
 	// The last access to the set: its waiter may now destroy it.
 	unsigned int const left = oAtomic::Decrement(set->m_uPending);
 	oASSERT(left != ~0u); // more sub-ranges finished than were queued
 	return true;
+}
+
+void oCTaskScheduler::_WorkerLoop(oCTaskSchedulerThread& worker)
+{
+	unsigned int const index = worker.m_uThreadIndex;
+	while (!worker.IsStopRequired())
+	{
+		if (_ExecuteAvailableTask(index))
+			continue;
+
+		// Idle: poll a while, yielding now and then so that a thread sharing
+		// this processor gets on, then sleep.
+		m_uPolling.fetch_add(1);
+		bool found = false;
+		auto const deadline = std::chrono::steady_clock::now() + c_oTaskWorkerPoll;
+		for (unsigned int spin = 1; !worker.IsStopRequired(); ++spin)
+		{
+			if ((found = _HasWork()))
+				break;
+			if (spin % 64 != 0)
+				oTaskPause();
+			else if (std::chrono::steady_clock::now() < deadline)
+				oThread::LocalYield();
+			else
+				break;
+		}
+		m_uPolling.fetch_sub(1);
+		if (found || worker.IsStopRequired())
+			continue;
+
+		// Counted as a sleeper before the last look: an add that comes after
+		// it sees the count and posts; one that came before is seen here.
+		m_uSleeping.fetch_add(1);
+		if (_HasWork())
+		{
+			unsigned int sleeping = m_uSleeping.load();
+			bool counted = false;
+			while (sleeping != 0 && !(counted = m_uSleeping.compare_exchange_weak(sleeping, sleeping - 1)))
+			{
+			}
+			if (counted)
+				continue;
+			// A waker took this sleeper's count: its post is on the way.
+		}
+		m_oSemaphore.Acquire();
+	}
 }
 
 void oCTaskScheduler::WaitforTaskSet(oITaskSet const& set)
@@ -146,21 +315,12 @@ void oCTaskScheduler::WaitforTaskSet(oITaskSet const& set)
 	unsigned int idleSpins = 0;
 	while (set.GetPending() != 0)
 	{
-		if (m_oSemaphore.TryAcquire(0))
-		{
-			_ExecuteAvailableTask(0);
+		if (_ExecuteAvailableTask(0))
 			idleSpins = 0;
-		}
 		else if (++idleSpins < 64)
-		{
-#if defined(__x86_64__) || defined(__i386__)
-			__builtin_ia32_pause();
-#endif
-		}
+			oTaskPause();
 		else
-		{
 			oThread::LocalYield();
-		}
 	}
 }
 
@@ -178,13 +338,26 @@ void oCTaskScheduler::WaitforAllAndTerminate()
 	m_aWorkers.Clear();
 	m_uWorkersCount = 0;
 	// Ranges nobody took still owe their sets a finish; run them here. Then
-	// drop the spare wake-ups so a later start begins with a count that
-	// matches the pipe.
+	// drop the spare wake-ups so a later start begins with no sleeper owed.
 	while (_ExecuteAvailableTask(0))
 	{
 	}
 	while (m_oSemaphore.TryAcquire(0))
 	{
+	}
+	m_uSleeping.store(0);
+	m_uPolling.store(0);
+	_FreeRecords();
+}
+
+void oCTaskScheduler::_FreeRecords()
+{
+	// Only when no worker runs: a worker may hold a record it read before.
+	oCMutexLock lock(m_oMutex);
+	while (oSRecord* const record = m_pSpareRecords)
+	{
+		m_pSpareRecords = record->m_pNextSpare;
+		oDelete(record);
 	}
 }
 

@@ -18,11 +18,19 @@
 // No priorities, no dependencies between sets. Thread index 0 is the waiting
 // thread, 1 to the worker count the workers, so a set may keep per-thread
 // scratch data without locks.
+//
+// A queued set is one record on the pipe, not one per range: threads claim
+// its ranges, last first, with one compare-and-swap each. Idle workers poll
+// for a short while before they sleep, and an add wakes a sleeper only when
+// no worker is awake to take the work; a worker that finds more ranges than
+// takers wakes the next one, so the adding thread posts at most once.
 
 #include "Kernel/oAtomic.h"
 #include "Kernel/oVector.h"
 #include "Kernel/oMutex.h"
 #include "Kernel/oThread.h"
+
+#include <atomic>
 
 
 struct oCTaskSetPartition
@@ -91,12 +99,14 @@ public:
 	bool Initialize(oCThreadStart const& record);
 	bool Initialize();
 
-	// H - 1 workers for H hardware threads, but 1 below three.
+	// H - 1 workers for H hardware threads, but 1 below three. H is the
+	// number of processors the process may run on (its affinity mask).
 	static unsigned int GetDefaultWorkersCount();
 	static unsigned int GetDefaultWorkersCount(unsigned int hardwareThreads);
 
 	// The sub-range length and count a set of setSize items is cut into with
-	// workerCount workers: divisor 1 for one worker, W * W - 1 otherwise.
+	// workerCount workers: divisor W * W - 1, but 4 for one worker (it and
+	// the waiter take two ranges each) and 1 without workers.
 	static unsigned int GetRangeLength(unsigned int setSize, unsigned int workerCount);
 	static unsigned int GetRangesCount(unsigned int setSize, unsigned int workerCount);
 
@@ -119,15 +129,27 @@ public:
 
 private:
 	friend class oCTaskSchedulerThread;
+	struct oSRecord; // one queued set: its ranges not yet claimed
+
+	bool _Claim(_oCSubTaskSet& range, bool worker);
+	void _PopExhausted();
+	bool _HasWork() const;
+	void _WakeSleepers(unsigned int wanted);
+	void _WorkerLoop(oCTaskSchedulerThread& worker);
+	void _FreeRecords();
 
 	// Sized once before any worker starts and never grown: running workers
 	// must not move.
 	oCTVector<oCTaskSchedulerThread> m_aWorkers;
 	unsigned int m_uWorkersCount;
-	oCThreadStart m_oStart;            // workers read it for their whole life
-	oCSemaphore m_oSemaphore;          // one count per queued range
-	oCMutex m_oMutex;                  // guards the pipe
-	oCTVector<_oCSubTaskSet*> m_aPipe; // a stack: the last queued range runs first
+	oCThreadStart m_oStart;                // workers read it for their whole life
+	oCSemaphore m_oSemaphore;              // sleeping workers wait on it
+	oCMutex m_oMutex;                      // guards the pipe and the spare records
+	oCTVector<oSRecord*> m_aPipe;          // a stack: the last queued set runs first
+	oSRecord* m_pSpareRecords;             // records are reused, never freed while running
+	std::atomic<oSRecord*> m_pTop;         // the pipe's last record, read without the lock
+	std::atomic<unsigned int> m_uSleeping; // workers asleep or about to be, not yet woken
+	std::atomic<unsigned int> m_uPolling;  // idle workers awake and looking for work
 };
 
 // Parallel work inside a frame, and background work such as rebuilds. Both
