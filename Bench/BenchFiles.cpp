@@ -1,5 +1,6 @@
-// Text-line reading against the library's getline, and INI key reads per
-// second against file size. The 50 MB text file is made once in /tmp.
+// Text-line reading against the library's getline, INI key reads per second
+// against file size, and every key of a file read one by one against one
+// parse and look-ups. The 50 MB text file is made once in /tmp.
 
 #include "Files/oFileOpen.h"
 #include "Files/oIni.h"
@@ -7,10 +8,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 
 namespace
@@ -203,3 +210,94 @@ static void BM_IniKeyRead(benchmark::State& state)
 	std::remove(path.c_str());
 }
 BENCHMARK(BM_IniKeyRead)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+namespace
+{
+	// Twenty keys a section, like the engine's settings files.
+	std::string oBenchWriteIni(int keys)
+	{
+		std::string const path = "/tmp/tarn-bench-every-" + std::to_string(keys) + ".ini";
+		std::FILE* f = std::fopen(path.c_str(), "wb");
+		for (int i = 0; f && i < keys; ++i)
+		{
+			if (i % 20 == 0)
+				std::fprintf(f, "\n[Section%d]\n", i / 20);
+			std::fprintf(f, "Key%d = %d ; comment\n", i, i * 7);
+		}
+		if (f)
+			std::fclose(f);
+		return path;
+	}
+
+	std::string oBenchLower(std::string text)
+	{
+		for (char& c : text)
+			c = char(std::tolower(static_cast<unsigned char>(c)));
+		return text;
+	}
+} // namespace
+
+// Every key of a 1,000-key file, each through its own read.
+static void BM_IniEveryKey(benchmark::State& state)
+{
+	int const keys = int(state.range(0));
+	std::string const path = oBenchWriteIni(keys);
+	std::vector<std::pair<std::string, std::string>> names;
+	for (int i = 0; i < keys; ++i)
+		names.emplace_back("Section" + std::to_string(i / 20), "Key" + std::to_string(i));
+	char buffer[128];
+	for (auto _ : state)
+		for (auto const& [section, key] : names)
+			benchmark::DoNotOptimize(ini_gets(section.c_str(), key.c_str(), "", buffer, sizeof(buffer), path.c_str()));
+	std::remove(path.c_str());
+}
+BENCHMARK(BM_IniEveryKey)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The reference: one read and parse of the file into a map, then the same
+// look-ups.
+static void BM_IniParseOnceLookUps(benchmark::State& state)
+{
+	int const keys = int(state.range(0));
+	std::string const path = oBenchWriteIni(keys);
+	std::vector<std::string> names;
+	for (int i = 0; i < keys; ++i)
+		names.push_back(oBenchLower("Section" + std::to_string(i / 20) + "\n" + "Key" + std::to_string(i)));
+	for (auto _ : state)
+	{
+		std::unordered_map<std::string, std::string> values;
+		std::ifstream in(path, std::ios::binary);
+		std::string line, section;
+		while (std::getline(in, line))
+		{
+			std::size_t const start = line.find_first_not_of(" \t\r");
+			if (start == std::string::npos || line[start] == ';' || line[start] == '#')
+				continue;
+			if (line[start] == '[')
+			{
+				section = oBenchLower(line.substr(start + 1, line.find(']') - start - 1));
+				continue;
+			}
+			std::size_t const eq = line.find('=');
+			if (eq == std::string::npos)
+				continue;
+			std::size_t const keyEnd = line.find_last_not_of(" \t", eq - 1);
+			std::size_t const valueStart = line.find_first_not_of(" \t", eq + 1);
+			std::size_t valueEnd = line.find_first_of(";#\r", valueStart);
+			valueEnd = line.find_last_not_of(" \t", valueEnd == std::string::npos ? line.size() - 1 : valueEnd - 1);
+			values.emplace(section + "\n" + oBenchLower(line.substr(start, keyEnd + 1 - start)),
+				valueStart == std::string::npos ? std::string() : line.substr(valueStart, valueEnd + 1 - valueStart));
+		}
+		char buffer[128];
+		for (auto const& name : names)
+		{
+			auto const it = values.find(name);
+			std::size_t const length = it == values.end() ? 0 : std::min(it->second.size(), sizeof(buffer) - 1);
+			if (it != values.end())
+				std::memcpy(buffer, it->second.data(), length);
+			buffer[length] = 0;
+			benchmark::DoNotOptimize(buffer);
+		}
+	}
+	std::remove(path.c_str());
+}
+BENCHMARK(BM_IniParseOnceLookUps)->Arg(1000)->Unit(benchmark::kMicrosecond);

@@ -1,10 +1,13 @@
 // Resource look-ups: requests served from a library holding 10,000 resident
-// resources, and the listing of an archive folder of 50,000 files.
+// resources, the listing of an archive folder of 50,000 files, and entries
+// added one at a time.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Files/oFile.h"
@@ -113,3 +116,47 @@ static void BM_DirectoryListingOnly(benchmark::State& state)
 	oDeleteDirectory(oCTStr<char>(root.c_str()));
 }
 BENCHMARK(BM_DirectoryListingOnly)->Arg(5000)->Arg(50000)->Unit(benchmark::kMillisecond);
+
+// Entries added one at a time, each after a look-up that misses (as for a
+// request of a file the archive does not know yet): the time per entry must
+// stay flat as the archive grows.
+static void BM_ArchiveAddEntryOneByOne(benchmark::State& state)
+{
+	unsigned const count = unsigned(state.range(0));
+	std::vector<std::string> paths;
+	for (unsigned i = 0; i < count; ++i)
+		paths.push_back("folder" + std::to_string(i % 97) + "/Resource_" + std::to_string(i) + ".dat");
+	for (auto _ : state)
+	{
+		oCArchive archive;
+		archive._SetArchiveId(oCTStrLiteral<char>("Adding"), false);
+		for (std::string const& path : paths)
+		{
+			oCTStr<char> const name(path.c_str());
+			if (!archive.FindEntry(name))
+				archive.AddEntry(oCTStrLiteral<char>("/nonexistent/x"), name);
+		}
+		benchmark::DoNotOptimize(archive.GetEntriesCount());
+	}
+	state.SetItemsProcessed(int64_t(state.iterations()) * count);
+}
+BENCHMARK(BM_ArchiveAddEntryOneByOne)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The reference: the same paths into a standard hash map of owned strings.
+static void BM_StdHashMapAddOneByOne(benchmark::State& state)
+{
+	unsigned const count = unsigned(state.range(0));
+	std::vector<std::string> paths;
+	for (unsigned i = 0; i < count; ++i)
+		paths.push_back("folder" + std::to_string(i % 97) + "/Resource_" + std::to_string(i) + ".dat");
+	for (auto _ : state)
+	{
+		std::unordered_map<std::string, std::unique_ptr<std::string>> map;
+		for (std::string const& path : paths)
+			if (map.find(path) == map.end())
+				map.emplace(path, std::make_unique<std::string>("/nonexistent/x"));
+		benchmark::DoNotOptimize(map.size());
+	}
+	state.SetItemsProcessed(int64_t(state.iterations()) * count);
+}
+BENCHMARK(BM_StdHashMapAddOneByOne)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

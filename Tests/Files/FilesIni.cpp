@@ -6,8 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 
 namespace
 {
@@ -297,4 +303,81 @@ TEST(FilesIni, ConfigFile)
 	EXPECT_FALSE(set.ReadBool(render, oCTStrLiteral<char>("Vsync"), b));
 	unsigned u = 0;
 	EXPECT_TRUE(set.ReadUInt(render, oCTStrLiteral<char>("Debug"), u));
+}
+
+// Reads answer from a kept parse: every kind of change on disk between two
+// reads must show at the next read, however close in time and size.
+TEST(FilesIni, ChangesOnDiskAreSeenAtTheNextRead)
+{
+	oCTestTempDir dir;
+	std::string const file = dir.File("live.ini");
+	std::string const other = dir.File("other.ini");
+	// Same size in place (same inode, same second, often the same clock tick).
+	auto const rewriteInPlace = [&](std::string const& text) {
+		std::FILE* f = std::fopen(file.c_str(), "r+b");
+		ASSERT_NE(nullptr, f);
+		std::fwrite(text.data(), 1, text.size(), f);
+		std::fclose(f);
+	};
+	auto const keepDates = [&](std::string const& path, auto&& change) {
+		struct stat before;
+		ASSERT_EQ(0, stat(path.c_str(), &before));
+		change();
+		timespec const dates[2] = {before.st_atim, before.st_mtim};
+		ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), dates, 0));
+	};
+	struct
+	{
+		char const* m_szWhy;
+		bool m_bSettle; // let the parse age before the change, so only the stamp is looked at
+		std::function<void()> m_Change;
+		char const* m_szExpected;
+	} const cases[] = {
+		{"same size, in place, at once", false, [&] { rewriteInPlace("[S]\nK=2\n"); }, "2"},
+		{"same size, in place, after the parse aged", true, [&] { rewriteInPlace("[S]\nK=3\n"); }, "3"},
+		{"same size, dates put back", true, [&] { keepDates(file, [&] { rewriteInPlace("[S]\nK=4\n"); }); }, "4"},
+		{"same size, dates put back, at once", false, [&] { keepDates(file, [&] { rewriteInPlace("[S]\nK=5\n"); }); }, "5"},
+		{"another file moved over it", true, [&] {
+			 dir.Write("other.ini", "[S]\nK=6\n");
+			 keepDates(other, [] {});
+			 std::rename(other.c_str(), file.c_str());
+		 },
+			"6"},
+		{"deleted", true, [&] { std::remove(file.c_str()); }, "<none>"},
+		{"back again", false, [&] { dir.Write("live.ini", "[S]\nK=7\n"); }, "7"},
+		{"moved away", false, [&] { std::rename(file.c_str(), other.c_str()); }, "<none>"},
+		{"moved back", false, [&] { std::rename(other.c_str(), file.c_str()); }, "7"},
+		{"grown", false, [&] { dir.Write("live.ini", "[S]\nK=8\n[T]\nL=9\n"); }, "8"},
+	};
+	// As the dates come, and as a file system keeping whole seconds has them:
+	// then every change here falls into the same second and only the bytes
+	// can tell.
+	for (long const granularity : {0L, 1'000'000'000L})
+	{
+		SCOPED_TRACE(granularity);
+		_oIniSetStampGranularity(granularity);
+		dir.Write("live.ini", "[S]\nK=1\n");
+		EXPECT_EQ("1", oIniGet("S", "K", file));
+		for (auto const& c : cases)
+		{
+			if (c.m_bSettle)
+			{
+				std::this_thread::sleep_for(std::chrono::milliseconds(120));
+				oIniGet("S", "K", file); // the read that finds the parse aged
+			}
+			c.m_Change();
+			EXPECT_EQ(c.m_szExpected, oIniGet("S", "K", file)) << c.m_szWhy;
+		}
+		char name[16];
+		EXPECT_EQ(1, ini_getsection(1, name, sizeof(name), file.c_str()));
+		EXPECT_STREQ("T", name);
+
+		// Many quick same-size rewrites, each read back at once.
+		for (int round = 0; round < 50; ++round)
+		{
+			rewriteInPlace("[S]\nK=" + std::to_string(round % 10) + "\n");
+			ASSERT_EQ(std::to_string(round % 10), oIniGet("S", "K", file)) << round;
+		}
+	}
+	_oIniSetStampGranularity(0);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Files/oConfigFile.h"
 #include "Files/oFile.h"
@@ -268,4 +269,34 @@ TEST_F(ResourceArchives, ResourceApplicationReadsTheFolderSwitchOnce)
 	EXPECT_EQ(oTestStr(application.GetRscDir()), "Other/");
 	application.GrabCommandLine().Build(1, argv);
 	EXPECT_EQ(oTestStr(application.GetRscDir()), "Other/");
+}
+
+// Entries added one at a time through many growths of the index: every path
+// is found again (in any case), a path added twice answers its first entry,
+// and the listing keeps creation order.
+TEST_F(ResourceArchives, EntriesAddedOneByOneStayFoundAndListedInOrder)
+{
+	oCArchive archive;
+	archive._SetArchiveId(oCTStrLiteral<char>("Many"), false);
+	constexpr unsigned c_uCount = 5000;
+	std::vector<oCArchiveEntry*> added;
+	char path[64];
+	for (unsigned i = 0; i < c_uCount; ++i)
+	{
+		std::snprintf(path, sizeof(path), "d%u/File_%u.png", i % 13, i);
+		EXPECT_EQ(nullptr, archive.FindEntry(oCTStr<char>(path))) << path;
+		added.push_back(archive.AddEntry(oCTStr<char>(), oCTStr<char>(path)));
+	}
+	// The same path again, in another case: a second entry, never answered.
+	oCArchiveEntry* twice = archive.AddEntry(oCTStr<char>(), oCTStrLiteral<char>("D7/FILE_7.PNG"));
+	EXPECT_NE(twice, added[7]);
+	ASSERT_EQ(c_uCount + 1, archive.GetEntriesCount());
+	for (unsigned i = 0; i < c_uCount; ++i)
+	{
+		std::snprintf(path, sizeof(path), "D%u\\file_%u.PNG", i % 13, i);
+		ASSERT_EQ(added[i], archive.FindEntry(oCTStr<char>(path))) << path;
+		ASSERT_EQ(added[i], archive.GetResourcesList()[i]);
+	}
+	EXPECT_EQ(twice, archive.GetResourcesList()[c_uCount]);
+	EXPECT_EQ(nullptr, archive.FindEntry(oCTStrLiteral<char>("d0/File_5000.png")));
 }

@@ -299,6 +299,28 @@ TEST(SerializationText, ValueForms)
 	EXPECT_FALSE(oSerTestLoadText(refused, bad));
 }
 
+// Numbers are written without the format parser: each must come out as
+// "%.9g" and "%d" write it, the bytes of existing files unchanged.
+TEST(SerializationText, NumbersAsThePrintfFormsWriteThem)
+{
+	float const floats[] = {0.f, -0.f, 0.1f, -2.5f, 1e-5f, 123456789.f, 1e30f, -1.17549435e-38f, 1.4e-45f, 3.40282347e38f, 16777216.f,
+		1.f / 3.f, 1e9f, 1e-4f, 100000.f};
+	int const ints[] = {0, -1, 7, 2147483647, -2147483647 - 1};
+	for (float const f : floats)
+		for (int const i : ints)
+		{
+			oCSerTestNode node;
+			node.m_fValue = f;
+			node.m_iValue = i;
+			std::string const text = oSerTestSaveText(node);
+			char expected[96];
+			std::snprintf(expected, sizeof(expected), "f|m_fValue=%.9g\n", double(f));
+			EXPECT_NE(text.find(expected), std::string::npos) << expected;
+			std::snprintf(expected, sizeof(expected), "i|m_iValue=%d\n", i);
+			EXPECT_NE(text.find(expected), std::string::npos) << expected;
+		}
+}
+
 TEST(SerializationText, BlobChunks)
 {
 	struct oCBlobHolder : oISerializable

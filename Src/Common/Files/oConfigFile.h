@@ -1,7 +1,7 @@
 #pragma once
 // oCConfigFile: one INI configuration file by path, with typed reads. The
-// file is not held open: every read scans it anew, so changes on disk are
-// seen at once. A section argument may list alternatives separated by '|';
+// file is not held open: every read sees the file as it is on disk, so
+// changes are seen at once. A section argument may list alternatives separated by '|';
 // for each key they are tried in order and the first one holding the key
 // gives the value (an alternative that exists but lacks the key is passed
 // over). oCConfigFileSet asks several files in turn.

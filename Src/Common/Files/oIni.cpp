@@ -2,9 +2,16 @@
 
 #include "Files/oFileOpen.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <mutex>
+#include <string>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unordered_map>
+#include <vector>
 
 // ---------------------------------------------------------------------------
 // Glue: the engine's only file access goes through the oFile functions.
@@ -184,19 +191,307 @@ static char* oIniFindValue(oFileHandle handle, char const* section, char const* 
 }
 
 // ---------------------------------------------------------------------------
+// The parse cache
+//
+// A file is parsed once into its sections and keys, with the same line
+// reader and syntax helpers as above, so every answer is the one a scan of
+// the file would give. Each read looks at the file's identity and dates
+// first (one stat): a rename, a deletion or any write changes the inode, the
+// size or the change time, and the parse is made anew.
+//
+// The change time alone cannot tell two writes within one clock tick apart
+// (the kernel stamps files with a coarse clock, some file systems to the
+// second). A parse is trusted on its stamp only once the change time lay
+// clearly before the moment its bytes were read: any later write is then
+// stamped later. Until then each read compares the file's bytes with the
+// ones parsed, which keeps a same-size rewrite in the same second visible.
+
+namespace
+{
+	struct oSIniStamp
+	{
+		dev_t m_Device = 0;
+		ino_t m_Inode = 0;
+		off_t m_Size = 0;
+		timespec m_Modified = {};
+		timespec m_Changed = {};
+
+		bool operator==(oSIniStamp const& o) const
+		{
+			return m_Device == o.m_Device && m_Inode == o.m_Inode && m_Size == o.m_Size && m_Modified.tv_sec == o.m_Modified.tv_sec &&
+				   m_Modified.tv_nsec == o.m_Modified.tv_nsec && m_Changed.tv_sec == o.m_Changed.tv_sec && m_Changed.tv_nsec == o.m_Changed.tv_nsec;
+		}
+	};
+
+	std::atomic<long> g_iIniStampGranularityNs{0};
+
+	timespec oIniCoarsen(timespec t)
+	{
+		long const granularity = g_iIniStampGranularityNs.load(std::memory_order_relaxed);
+		if (granularity > 1)
+			t.tv_nsec -= t.tv_nsec % granularity;
+		return t;
+	}
+
+	oSIniStamp oIniMakeStamp(struct stat const& st)
+	{
+		oSIniStamp stamp;
+		stamp.m_Device = st.st_dev;
+		stamp.m_Inode = st.st_ino;
+		stamp.m_Size = st.st_size;
+		stamp.m_Modified = oIniCoarsen(st.st_mtim);
+		stamp.m_Changed = oIniCoarsen(st.st_ctim);
+		return stamp;
+	}
+
+	// How long after its change time a file's stamp is trusted: a few clock
+	// ticks, or two seconds where the file system keeps whole seconds only.
+	constexpr long long c_iIniSettleNs = 50'000'000;
+	constexpr long long c_iIniSettleCoarseNs = 2'050'000'000;
+
+	long long oIniNs(timespec const& t)
+	{
+		return (long long)t.tv_sec * 1'000'000'000 + t.tv_nsec;
+	}
+
+	bool oIniStampSettled(oSIniStamp const& stamp, timespec const& readStart)
+	{
+		bool const coarse = stamp.m_Changed.tv_nsec == 0 && stamp.m_Modified.tv_nsec == 0;
+		return oIniNs(stamp.m_Changed) + (coarse ? c_iIniSettleCoarseNs : c_iIniSettleNs) < oIniNs(readStart);
+	}
+
+	struct oSIniKey
+	{
+		std::string m_sName;  // as written
+		std::string m_sValue; // cleaned
+	};
+
+	struct oSIniSection
+	{
+		std::string m_sName;
+		std::vector<oSIniKey> m_Keys;
+		std::unordered_map<std::string, std::size_t> m_FirstKey; // folded name -> first key of that name
+	};
+
+	struct oSIniParse
+	{
+		oSIniSection m_Top;                   // the keys before the first header
+		std::vector<oSIniSection> m_Sections; // in file order
+		std::unordered_map<std::string, std::size_t> m_FirstSection;
+	};
+
+	std::string oIniFold(char const* name, std::size_t length)
+	{
+		std::string folded(name, length);
+		for (char& c : folded)
+			if (c >= 'A' && c <= 'Z')
+				c = char(c - 'A' + 'a');
+		return folded;
+	}
+
+	struct oSIniCacheEntry
+	{
+		std::string m_sPath;
+		oSIniStamp m_Stamp;
+		bool m_bSettled = false;
+		std::string m_sBytes; // kept until the stamp is settled
+		oSIniParse m_Parse;
+		unsigned long long m_uLastUse = 0;
+	};
+
+	constexpr std::size_t c_uIniCacheFiles = 16;
+
+	struct oSIniCache
+	{
+		std::mutex m_Mutex;
+		std::vector<oSIniCacheEntry> m_Entries;
+		unsigned long long m_uUseClock = 0;
+	};
+
+	oSIniCache& oIniGetCache()
+	{
+		static oSIniCache s_Cache;
+		return s_Cache;
+	}
+
+	// The whole file and its stamp, taken from the open file so that both
+	// belong to the same inode; readStart is taken before the first byte.
+	bool oIniReadBytes(char const* fileName, std::string& bytes, oSIniStamp& stamp, timespec& readStart)
+	{
+		oFileHandle handle = nullptr;
+		if (!oIniOpenRead(handle, fileName))
+			return false;
+		clock_gettime(CLOCK_REALTIME_COARSE, &readStart);
+		struct stat st;
+		bool ok = fstat(fileno(handle), &st) == 0;
+		if (ok)
+		{
+			stamp = oIniMakeStamp(st);
+			bytes.clear();
+			char chunk[16384];
+			std::uint64_t count = 0;
+			while (ok && oFile::ReadFileAvailable(handle, chunk, sizeof(chunk), count) && count > 0)
+				bytes.append(chunk, std::size_t(count));
+			ok = !std::ferror(handle);
+		}
+		oIniClose(handle);
+		return ok;
+	}
+
+	void oIniParseBytes(std::string const& bytes, oSIniParse& parse)
+	{
+		parse = oSIniParse();
+		if (bytes.empty())
+			return;
+		std::FILE* memory = fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "r");
+		if (!memory)
+			return;
+		char line[c_iIniLineBufferSize];
+		oSIniSection* current = &parse.m_Top;
+		while (oIniReadLine(memory, line, sizeof(line)) > 0)
+		{
+			char* text = oIniSkipLeading(line);
+			if (*text == '[')
+			{
+				char* nameEnd = nullptr;
+				char* name = oIniHeaderName(line, nameEnd);
+				if (!name)
+				{
+					current = nullptr; // a broken header still ends the section
+					continue;
+				}
+				parse.m_Sections.emplace_back();
+				oSIniSection& section = parse.m_Sections.back();
+				section.m_sName.assign(name, std::size_t(nameEnd - name));
+				parse.m_FirstSection.emplace(oIniFold(name, std::size_t(nameEnd - name)), parse.m_Sections.size() - 1);
+				current = &section;
+				continue;
+			}
+			if (!current)
+				continue;
+			char* keyEnd = nullptr;
+			char* separator = nullptr;
+			char* name = oIniKeyName(line, keyEnd, separator);
+			if (!name)
+				continue;
+			std::size_t const length = std::size_t(keyEnd - name);
+			oSIniKey key;
+			key.m_sName.assign(name, length);
+			char const* value = oIniCleanValue(separator + 1);
+			key.m_sValue.assign(value);
+			current->m_FirstKey.emplace(oIniFold(name, length), current->m_Keys.size());
+			current->m_Keys.push_back(std::move(key));
+		}
+		std::fclose(memory);
+	}
+
+	// The entry for fileName, up to date with the file; null when the file
+	// cannot be read. Called with the cache locked.
+	oSIniCacheEntry* oIniLookUp(oSIniCache& cache, char const* fileName)
+	{
+		oSIniCacheEntry* entry = nullptr;
+		for (oSIniCacheEntry& e : cache.m_Entries)
+			if (e.m_sPath == fileName)
+			{
+				entry = &e;
+				break;
+			}
+		auto drop = [&] {
+			if (entry)
+			{
+				if (entry != &cache.m_Entries.back())
+					*entry = std::move(cache.m_Entries.back());
+				cache.m_Entries.pop_back();
+			}
+			return nullptr;
+		};
+		struct stat st;
+		if (stat(fileName, &st) != 0)
+			return drop();
+		if (entry && entry->m_bSettled && entry->m_Stamp == oIniMakeStamp(st))
+		{
+			entry->m_uLastUse = ++cache.m_uUseClock;
+			return entry;
+		}
+
+		std::string bytes;
+		oSIniStamp stamp;
+		timespec readStart;
+		if (!oIniReadBytes(fileName, bytes, stamp, readStart))
+			return drop();
+		bool const fresh = entry == nullptr;
+		if (fresh)
+		{
+			if (cache.m_Entries.size() >= c_uIniCacheFiles)
+			{
+				auto oldest = cache.m_Entries.begin();
+				for (auto it = cache.m_Entries.begin(); it != cache.m_Entries.end(); ++it)
+					if (it->m_uLastUse < oldest->m_uLastUse)
+						oldest = it;
+				cache.m_Entries.erase(oldest);
+			}
+			cache.m_Entries.emplace_back();
+			entry = &cache.m_Entries.back();
+			entry->m_sPath = fileName;
+		}
+		// An unsettled parse whose bytes are still the file's stands.
+		bool const sameBytes = !fresh && !entry->m_bSettled && entry->m_sBytes == bytes;
+		if (!sameBytes)
+			oIniParseBytes(bytes, entry->m_Parse);
+		entry->m_Stamp = stamp;
+		entry->m_bSettled = oIniStampSettled(stamp, readStart);
+		if (entry->m_bSettled)
+			std::string().swap(entry->m_sBytes);
+		else
+			entry->m_sBytes = std::move(bytes);
+		entry->m_uLastUse = ++cache.m_uUseClock;
+		return entry;
+	}
+
+	void oIniForget(char const* fileName)
+	{
+		oSIniCache& cache = oIniGetCache();
+		std::lock_guard<std::mutex> lock(cache.m_Mutex);
+		for (std::size_t i = 0; i < cache.m_Entries.size(); ++i)
+			if (cache.m_Entries[i].m_sPath == fileName)
+			{
+				cache.m_Entries.erase(cache.m_Entries.begin() + std::ptrdiff_t(i));
+				return;
+			}
+	}
+
+	// The section's parse: the top keys for the empty section, else the first
+	// header of that name; null when there is none.
+	oSIniSection const* oIniFindParsedSection(oSIniParse const& parse, char const* section)
+	{
+		if (!section || !*section)
+			return &parse.m_Top;
+		auto const it = parse.m_FirstSection.find(oIniFold(section, std::strlen(section)));
+		return it == parse.m_FirstSection.end() ? nullptr : &parse.m_Sections[it->second];
+	}
+} // namespace
+
+// ---------------------------------------------------------------------------
 // Reading
 
 int ini_gets(char const* section, char const* key, char const* defaultValue, char* buffer, int bufferSize, char const* fileName)
 {
 	if (!key || !buffer || bufferSize <= 0)
 		return 0;
-	char line[c_iIniLineBufferSize];
 	char const* value = nullptr;
-	oFileHandle handle = nullptr;
-	if (fileName && oIniOpenRead(handle, fileName))
+	oSIniCache& cache = oIniGetCache();
+	std::lock_guard<std::mutex> lock(cache.m_Mutex);
+	if (fileName)
 	{
-		value = oIniFindValue(handle, section, key, line, sizeof(line));
-		oIniClose(handle);
+		if (oSIniCacheEntry const* entry = oIniLookUp(cache, fileName))
+		{
+			if (oSIniSection const* parsed = oIniFindParsedSection(entry->m_Parse, section))
+			{
+				auto const it = parsed->m_FirstKey.find(oIniFold(key, std::strlen(key)));
+				if (it != parsed->m_FirstKey.end())
+					value = parsed->m_Keys[it->second].m_sValue.c_str();
+			}
+		}
 	}
 	if (!value)
 		value = defaultValue ? defaultValue : "";
@@ -216,21 +511,16 @@ int ini_getsection(int index, char* buffer, int bufferSize, char const* fileName
 	if (!buffer || bufferSize <= 0)
 		return 0;
 	buffer[0] = 0;
-	oFileHandle handle = nullptr;
-	if (index < 0 || !fileName || !oIniOpenRead(handle, fileName))
+	if (index < 0 || !fileName)
 		return 0;
-	char line[c_iIniLineBufferSize];
-	while (oIniReadLine(handle, line, sizeof(line)) > 0)
+	oSIniCache& cache = oIniGetCache();
+	std::lock_guard<std::mutex> lock(cache.m_Mutex);
+	oSIniCacheEntry const* entry = oIniLookUp(cache, fileName);
+	if (entry && std::size_t(index) < entry->m_Parse.m_Sections.size())
 	{
-		char* nameEnd = nullptr;
-		char* name = oIniHeaderName(line, nameEnd);
-		if (name && index-- == 0)
-		{
-			oIniCopy(buffer, bufferSize, name, std::size_t(nameEnd - name));
-			break;
-		}
+		std::string const& name = entry->m_Parse.m_Sections[std::size_t(index)].m_sName;
+		oIniCopy(buffer, bufferSize, name.c_str(), std::strlen(name.c_str()));
 	}
-	oIniClose(handle);
 	return int(std::strlen(buffer));
 }
 
@@ -239,28 +529,23 @@ int ini_getkey(char const* section, int index, char* buffer, int bufferSize, cha
 	if (!buffer || bufferSize <= 0)
 		return 0;
 	buffer[0] = 0;
-	oFileHandle handle = nullptr;
-	if (index < 0 || !fileName || !oIniOpenRead(handle, fileName))
+	if (index < 0 || !fileName)
 		return 0;
-	char line[c_iIniLineBufferSize];
-	if (oIniFindSection(handle, section, line, sizeof(line)))
+	oSIniCache& cache = oIniGetCache();
+	std::lock_guard<std::mutex> lock(cache.m_Mutex);
+	oSIniCacheEntry const* entry = oIniLookUp(cache, fileName);
+	oSIniSection const* parsed = entry ? oIniFindParsedSection(entry->m_Parse, section) : nullptr;
+	if (parsed && std::size_t(index) < parsed->m_Keys.size())
 	{
-		while (oIniReadLine(handle, line, sizeof(line)) > 0)
-		{
-			if (*oIniSkipLeading(line) == '[')
-				break;
-			char* keyEnd = nullptr;
-			char* separator = nullptr;
-			char* name = oIniKeyName(line, keyEnd, separator);
-			if (name && index-- == 0)
-			{
-				oIniCopy(buffer, bufferSize, name, std::size_t(keyEnd - name));
-				break;
-			}
-		}
+		std::string const& name = parsed->m_Keys[std::size_t(index)].m_sName;
+		oIniCopy(buffer, bufferSize, name.c_str(), std::strlen(name.c_str()));
 	}
-	oIniClose(handle);
 	return int(std::strlen(buffer));
+}
+
+void _oIniSetStampGranularity(long nanoseconds)
+{
+	g_iIniStampGranularityNs.store(nanoseconds, std::memory_order_relaxed);
 }
 
 int _oReadPrivateProfileString(char const* section, char const* key, char const* defaultValue, char* buffer, int bufferSize, char const* fileName)
@@ -342,10 +627,8 @@ static void oIniMakeKeyLine(char* out, char const* key, char const* value)
 	out[n] = 0;
 }
 
-int ini_puts(char const* section, char const* key, char const* value, char const* fileName)
+static int oIniPutsUncached(char const* section, char const* key, char const* value, char const* fileName)
 {
-	if (!fileName || !*fileName)
-		return 0;
 	if (!section)
 		section = "";
 	bool const hasKeyValue = key && value;
@@ -491,6 +774,16 @@ int ini_puts(char const* section, char const* key, char const* value, char const
 	// copy short: keep the old file as it is.
 	bool const ok = status == 0 && !writer.m_bFailed;
 	return oFile::EndReplaceFile(writer.m_pFile, tempPath, fileName, ok) ? 1 : 0;
+}
+
+int ini_puts(char const* section, char const* key, char const* value, char const* fileName)
+{
+	if (!fileName || !*fileName)
+		return 0;
+	int const result = oIniPutsUncached(section, key, value, fileName);
+	// The rename gives the file a new identity anyway; the old parse is no use.
+	oIniForget(fileName);
+	return result;
 }
 
 int ini_putl(char const* section, char const* key, long value, char const* fileName)

@@ -1,6 +1,9 @@
 #pragma once
-// Line-oriented INI engine. Every call opens, scans and closes the file: no
-// state is kept and nothing is cached, so a file changed on disk reads anew.
+// Line-oriented INI engine. Reads answer from a parse of the file that is
+// kept per path (a few files) and made anew whenever the file changed on disk
+// (written, replaced, moved or deleted): every read sees the file as it is
+// now, also after a rewrite of the same size within the same second. The
+// functions may be called from any thread.
 //
 // Syntax: "[Section]" headers, "key = value" (or "key : value") lines, ';' and
 // '#' comment lines; keys before the first header belong to the empty section.
@@ -27,6 +30,10 @@ int ini_getkey(char const* section, int index, char* buffer, int bufferSize, cha
 // complete. A source line too long to copy refuses the write (false).
 int ini_puts(char const* section, char const* key, char const* value, char const* fileName);
 int ini_putl(char const* section, char const* key, long value, char const* fileName);
+
+// For tests: file dates are taken as a file system keeping them to this many
+// nanoseconds would store them (1000000000: whole seconds; 0: as they are).
+void _oIniSetStampGranularity(long nanoseconds);
 
 int _oReadPrivateProfileString(char const* section, char const* key, char const* defaultValue, char* buffer, int bufferSize, char const* fileName);
 bool _oWritePrivateProfileString(char const* section, char const* key, char const* value, char const* fileName);

@@ -233,30 +233,6 @@ bool oCFileTextStream::ReadHexValue(int& value)
 // ---------------------------------------------------------------------------
 // Memory binary
 
-std::uint64_t oCMemoryBinaryStream::Write(void const* data, std::uint64_t size)
-{
-	if (size == 0)
-		return 0;
-	std::uint64_t const end = std::uint64_t(m_uWritePosition) + size;
-	if (end > 0xFFFFFFFFu)
-		return c_uStreamWriteError;
-	if (end > m_aContent.GetLength())
-		m_aContent.SetLength(unsigned(end));
-	std::memcpy(m_aContent.GetData() + m_uWritePosition, data, size_t(size));
-	m_uWritePosition = std::uint32_t(end);
-	return size;
-}
-
-bool oCMemoryBinaryStream::Read(void* buffer, std::uint64_t size)
-{
-	std::uint32_t const length = m_aContent.GetLength();
-	if (m_uReadPosition >= length || std::uint64_t(length - m_uReadPosition) < size)
-		return false;
-	std::memcpy(buffer, m_aContent.GetData() + m_uReadPosition, size_t(size));
-	m_uReadPosition += std::uint32_t(size);
-	return true;
-}
-
 bool oCMemoryBinaryStream::Seek(std::int64_t delta)
 {
 	std::uint32_t const length = m_aContent.GetLength();

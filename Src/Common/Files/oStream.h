@@ -12,6 +12,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <cstring>
 
 class oIReadTextStream;
 
@@ -138,9 +139,34 @@ class oCMemoryBinaryStream : public oIWriteBinaryStream, public oIReadBinaryStre
 {
 public:
 	// Grows the content when the block passes its end; overwrites inside it.
-	std::uint64_t Write(void const* data, std::uint64_t size) override;
+	std::uint64_t Write(void const* data, std::uint64_t size) override { return WriteDirect(data, size); }
 	// False at or past the end (also for size 0) or when fewer bytes remain.
-	bool Read(void* buffer, std::uint64_t size) override;
+	bool Read(void* buffer, std::uint64_t size) override { return ReadDirect(buffer, size); }
+	// The same as Write and Read, inline, for the object formats' readers and
+	// writers that hold the stream by its class (no virtual call per field).
+	std::uint64_t WriteDirect(void const* data, std::uint64_t size)
+	{
+		if (size == 0)
+			return 0;
+		std::uint64_t const end = std::uint64_t(m_uWritePosition) + size;
+		if (end > 0xFFFFFFFFu)
+			return c_uStreamWriteError;
+		// Bytes are trivial: the new ones are written at once, not zeroed first.
+		if (end > m_aContent.GetLength())
+			m_aContent._Grow(unsigned(end));
+		std::memcpy(m_aContent.GetData() + m_uWritePosition, data, std::size_t(size));
+		m_uWritePosition = std::uint32_t(end);
+		return size;
+	}
+	bool ReadDirect(void* buffer, std::uint64_t size)
+	{
+		std::uint32_t const length = m_aContent.GetLength();
+		if (m_uReadPosition >= length || std::uint64_t(length - m_uReadPosition) < size)
+			return false;
+		std::memcpy(buffer, m_aContent.GetData() + m_uReadPosition, std::size_t(size));
+		m_uReadPosition += std::uint32_t(size);
+		return true;
+	}
 	bool Eof() const override { return m_uReadPosition >= m_aContent.GetLength(); }
 	void SeekToBeginning() override { m_uReadPosition = 0; }
 	void SeekReadPosition(std::uint32_t position) { m_uReadPosition = position; }

@@ -104,49 +104,19 @@ void oCArchive::_ListFolder(oCTStr<char> const& folder)
 
 unsigned oCArchive::_AddEntries(oCTVector<oSNewEntry>& candidates)
 {
+	// In listing order: a candidate whose path is an entry already, or an
+	// earlier candidate's, is passed over.
 	unsigned const n = candidates.GetLength();
-	if (n == 0)
-		return 0;
-	// Candidates by (hash, listing order), so that duplicates among them are
-	// neighbours; the hash is kept beside the position for a compact sort.
-	struct oSArchiveCandidateKey
-	{
-		uint32_t m_uHash;
-		unsigned m_uIndex;
-	};
-	oCTVector<oSArchiveCandidateKey> order;
-	order.SetLength(n);
-	for (unsigned i = 0; i < n; ++i)
-		order[i] = oSArchiveCandidateKey{candidates[i].m_uHash, i};
-	std::sort(order.begin(), order.end(), [](oSArchiveCandidateKey const& a, oSArchiveCandidateKey const& b) {
-		return a.m_uHash != b.m_uHash ? a.m_uHash < b.m_uHash : a.m_uIndex < b.m_uIndex;
-	});
-	oCTVector<bool> accepted;
-	accepted.SetLength(n);
-	for (unsigned k = 0; k < n; ++k)
-	{
-		oSNewEntry const& item = candidates[order[k].m_uIndex];
-		bool take = _FindInIndex(item.m_uHash, item.m_sPath) == nullptr;
-		for (unsigned j = k; take && j > 0 && order[j - 1].m_uHash == item.m_uHash; --j)
-			if (accepted[order[j - 1].m_uIndex] && candidates[order[j - 1].m_uIndex].m_sPath.EqualsInsensitive(item.m_sPath))
-				take = false;
-		accepted[order[k].m_uIndex] = take;
-	}
-	unsigned const oldLength = m_aIndex.GetLength();
 	unsigned added = 0;
 	m_apEntries.Reserve(m_apEntries.GetLength() + n);
-	m_aIndex.Reserve(oldLength + n);
 	for (unsigned i = 0; i < n; ++i)
 	{
-		if (!accepted[i])
+		oSNewEntry const& item = candidates[i];
+		if (_FindInIndex(item.m_uHash, item.m_sPath))
 			continue;
-		oCArchiveEntry* entry = _NewEntry(candidates[i].m_sSourcePath, candidates[i].m_sPath, candidates[i].m_uHash);
-		m_aIndex.AddCopy(oSIndexItem{candidates[i].m_uHash, entry});
+		_IndexInsert(_NewEntry(item.m_sSourcePath, item.m_sPath, item.m_uHash));
 		++added;
 	}
-	auto const byHash = [](oSIndexItem const& a, oSIndexItem const& b) { return a.m_uHash < b.m_uHash; };
-	std::stable_sort(m_aIndex.begin() + oldLength, m_aIndex.end(), byHash);
-	std::inplace_merge(m_aIndex.begin(), m_aIndex.begin() + oldLength, m_aIndex.end(), byHash);
 	return added;
 }
 
@@ -161,21 +131,59 @@ oCArchiveEntry* oCArchive::_NewEntry(oCTStr<char> const& sourcePath, oCTStr<char
 	return entry;
 }
 
+// The index is an open-addressing table over the path hash: a power-of-two
+// number of slots, at most half of them used, linear probing. Entries leave
+// it only all together (Destroy), so the entries of one hash lie along its
+// probe run in creation order and the first equal path found is the oldest
+// entry of that path.
+static unsigned oArchiveHomeSlot(uint32_t hash, unsigned mask)
+{
+	// The path hash mixed once more, so that its low bits alone spread well.
+	hash ^= hash >> 16;
+	hash *= 0x85EBCA6Bu;
+	hash ^= hash >> 13;
+	return hash & mask;
+}
+
+void oCArchive::_IndexPlace(oCArchiveEntry* entry)
+{
+	unsigned const mask = m_aIndex.GetLength() - 1;
+	unsigned slot = oArchiveHomeSlot(entry->m_oId.m_u32Id, mask);
+	while (m_aIndex[slot].m_pEntry)
+		slot = (slot + 1) & mask;
+	m_aIndex[slot] = oSIndexItem{entry->m_oId.m_u32Id, entry};
+}
+
+void oCArchive::_IndexInsert(oCArchiveEntry* entry)
+{
+	// m_apEntries holds entry already: every entry is in the index.
+	unsigned const used = m_apEntries.GetLength();
+	if (used * 2 > m_aIndex.GetLength())
+	{
+		unsigned capacity = m_aIndex.GetLength() ? m_aIndex.GetLength() : c_uIndexMinSlots;
+		while (used * 2 > capacity)
+			capacity *= 2;
+		m_aIndex.Clear();
+		m_aIndex.SetLength(capacity);
+		for (unsigned i = 0; i < capacity; ++i)
+			m_aIndex[i] = oSIndexItem{0, nullptr};
+		// In creation order, which keeps the oldest first along each run.
+		for (oCArchiveEntry* each : m_apEntries)
+			_IndexPlace(each);
+		return;
+	}
+	_IndexPlace(entry);
+}
+
 oCArchiveEntry* oCArchive::_FindInIndex(uint32_t hash, oCTStr<char> const& path) const
 {
-	unsigned lo = 0, hi = m_aIndex.GetLength();
-	while (lo < hi)
-	{
-		unsigned const mid = lo + (hi - lo) / 2;
-		if (m_aIndex[mid].m_uHash < hash)
-			lo = mid + 1;
-		else
-			hi = mid;
-	}
+	unsigned const capacity = m_aIndex.GetLength();
+	if (capacity == 0)
+		return nullptr;
 	// Equal hashes do not mean equal paths: compare each.
-	for (unsigned i = lo; i < m_aIndex.GetLength() && m_aIndex[i].m_uHash == hash; ++i)
-		if (m_aIndex[i].m_pEntry->GetPath().EqualsInsensitive(path))
-			return m_aIndex[i].m_pEntry;
+	for (unsigned slot = oArchiveHomeSlot(hash, capacity - 1); m_aIndex[slot].m_pEntry; slot = (slot + 1) & (capacity - 1))
+		if (m_aIndex[slot].m_uHash == hash && m_aIndex[slot].m_pEntry->GetPath().EqualsInsensitive(path))
+			return m_aIndex[slot].m_pEntry;
 	return nullptr;
 }
 
@@ -193,18 +201,8 @@ oCArchiveEntry* oCArchive::FindEntry(oCTStr<char> const& path)
 
 oCArchiveEntry* oCArchive::AddEntry(oCTStr<char> const& sourcePath, oCTStr<char> const& path)
 {
-	uint32_t const hash = oArchivePathHash(path);
-	oCArchiveEntry* entry = _NewEntry(sourcePath, path, hash);
-	unsigned lo = 0, hi = m_aIndex.GetLength();
-	while (lo < hi)
-	{
-		unsigned const mid = lo + (hi - lo) / 2;
-		if (m_aIndex[mid].m_uHash <= hash)
-			lo = mid + 1;
-		else
-			hi = mid;
-	}
-	m_aIndex.InsertCopy(lo, oSIndexItem{hash, entry});
+	oCArchiveEntry* entry = _NewEntry(sourcePath, path, oArchivePathHash(path));
+	_IndexInsert(entry);
 	return entry;
 }
 

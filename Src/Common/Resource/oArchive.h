@@ -144,13 +144,16 @@ private:
 	};
 	oCArchiveEntry* _NewEntry(oCTStr<char> const& sourcePath, oCTStr<char> const& path, uint32_t hash);
 	oCArchiveEntry* _FindInIndex(uint32_t hash, oCTStr<char> const& path) const;
+	void _IndexInsert(oCArchiveEntry* entry);
+	void _IndexPlace(oCArchiveEntry* entry);
+	static constexpr unsigned c_uIndexMinSlots = 16;
 	void _ListFolder(oCTStr<char> const& folder);
 	// Adds every candidate whose path is not an entry yet (nor an earlier
-	// candidate), in one sort and merge of the index; returns how many.
+	// candidate); returns how many.
 	unsigned _AddEntries(oCTVector<oSNewEntry>& candidates);
 
 	oCTVector<oCArchiveEntry*> m_apEntries;
-	oCTVector<oSIndexItem> m_aIndex; // by hash, then by creation
+	oCTVector<oSIndexItem> m_aIndex; // hash table of every entry (see _IndexInsert)
 	oCTString<char> m_sArchiveId;
 	oCTVector<oCTString<char>> m_asFolders;
 	oCTString<char> m_sMainFolder;

@@ -23,23 +23,26 @@ oCBinarySaver::~oCBinarySaver() = default;
 
 bool oCBinarySaver::Open(char const* path)
 {
+	m_pMemory = nullptr;
 	return m_oStream.Open(oCTStr<char>(path), &oCFileBinaryStream::OpenAsWriteCreate, [this] { return _WriteHeader(); });
 }
 
 bool oCBinarySaver::Open(oIWriteBinaryStream& stream)
 {
-	return m_oStream.Open(stream, [this] { return _WriteHeader(); });
+	// A memory stream is written through its class, without a virtual call.
+	m_pMemory = dynamic_cast<oCMemoryBinaryStream*>(&stream);
+	if (m_oStream.Open(stream, [this] { return _WriteHeader(); }))
+		return true;
+	m_pMemory = nullptr;
+	return false;
 }
 
 void oCBinarySaver::Close()
 {
 	m_oStream.Close();
+	m_pMemory = nullptr;
 }
 
-bool oCBinarySaver::_Write(void const* data, uint64_t size)
-{
-	return m_oStream && m_oStream->Write(data, size) == size;
-}
 
 bool oCBinarySaver::_WriteString(char const* text, unsigned length)
 {
@@ -223,10 +226,6 @@ uint64_t oCBinaryLoader::GetBytesLeftHint() const
 	return position < length ? length - position : 0;
 }
 
-bool oCBinaryLoader::_Read(void* data, uint64_t size)
-{
-	return m_oStream && size <= GetBytesLeftHint() && m_oStream->Read(data, size);
-}
 
 bool oCBinaryLoader::ReadCheckBlock(uint32_t word)
 {

@@ -5,8 +5,9 @@
 #include "Serialization/oSerializer.h"
 #include "Serialization/oSerializerStream.h"
 
+#include "Files/oStream.h"
+
 class oCFileBinaryStream;
-class oCMemoryBinaryStream;
 
 class oCBinarySaver : public oISerializer
 {
@@ -37,13 +38,20 @@ public:
 	using oISerializer::Serialize;
 
 private:
-	bool _Write(void const* data, uint64_t size);
+	// Every field passes here: a memory stream is written without a virtual call.
+	bool _Write(void const* data, uint64_t size)
+	{
+		if (m_pMemory)
+			return m_oStream && m_pMemory->WriteDirect(data, size) == size;
+		return m_oStream && m_oStream->Write(data, size) == size;
+	}
 	bool _WriteU32(uint32_t v) { return _Write(&v, 4); }
 	bool _WriteString(char const* text, unsigned length);
 	bool _WriteHeader();
 	unsigned _FindClassIndex(unsigned classId) const;
 
 	oCTSerializerStream<oIWriteBinaryStream, oCFileBinaryStream> m_oStream;
+	oCMemoryBinaryStream* m_pMemory = nullptr;
 };
 
 class oCBinaryLoader : public oISerializer
@@ -83,7 +91,14 @@ public:
 	bool ReadCheckBlock(uint32_t word);
 
 private:
-	bool _Read(void* data, uint64_t size);
+	// Every field passes here: a memory stream is read without a virtual call,
+	// its own bounds check standing for the bytes-left check.
+	bool _Read(void* data, uint64_t size)
+	{
+		if (m_pMemory)
+			return m_oStream && m_pMemory->ReadDirect(data, size);
+		return m_oStream && size <= GetBytesLeftHint() && m_oStream->Read(data, size);
+	}
 	bool _ReadU32(uint32_t& v) { return _Read(&v, 4); }
 	bool _ReadString(oCTString<char>& out);
 	bool _ReadHeader();

@@ -1,5 +1,6 @@
 #include "Serialization/oSerializer.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -862,7 +863,11 @@ bool _oReadVectorLength(oISerializer& s, unsigned& count)
 
 char const* _oVectorElementName(oISerializer& s, unsigned index, char (&buffer)[24])
 {
-	snprintf(buffer, sizeof(buffer), "Vector[%u]", index);
+	// Called for every element of every saved vector: no format parser.
+	std::memcpy(buffer, "Vector[", 7);
+	char* const end = std::to_chars(buffer + 7, buffer + sizeof(buffer) - 2, index).ptr;
+	end[0] = ']';
+	end[1] = 0;
 	return buffer;
 }
 

@@ -1,6 +1,7 @@
 #include "Serialization/oTextSerializer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -50,14 +51,46 @@ bool oCTextSaver::_Line(char const* format, ...)
 {
 	if (!m_oStream)
 		return false;
-	oCTString<char> line;
-	for (unsigned i = 0; i < m_uIndent; ++i)
-		line += '\t';
+	_Begin();
 	va_list args;
 	va_start(args, format);
-	line.AddPrintArgs(format, args);
+	m_sLine.AddPrintArgs(format, args);
 	va_end(args);
-	return m_oStream->WriteLine(line);
+	return m_oStream->WriteLine(m_sLine);
+}
+
+void oCTextSaver::_Begin()
+{
+	// Emptied without giving its buffer back.
+	if (m_sLine.GetCapacity() != 0)
+		m_sLine._SetLength(0);
+	for (unsigned i = 0; i < m_uIndent; ++i)
+		m_sLine += '\t';
+}
+
+void oCTextSaver::_AddName(char const* prefix, char const* name)
+{
+	m_sLine += prefix;
+	m_sLine += oTextSerName(name);
+}
+
+void oCTextSaver::_AddNumber(long long v)
+{
+	char digits[24];
+	char* const end = std::to_chars(digits, digits + sizeof(digits), v).ptr;
+	m_sLine += oCTStr<char>(digits, unsigned(end - digits));
+}
+
+void oCTextSaver::_AddNumber(unsigned long long v)
+{
+	char digits[24];
+	char* const end = std::to_chars(digits, digits + sizeof(digits), v).ptr;
+	m_sLine += oCTStr<char>(digits, unsigned(end - digits));
+}
+
+bool oCTextSaver::_End()
+{
+	return m_oStream && m_oStream->WriteLine(m_sLine);
 }
 
 bool oCTextSaver::_WriteHeader()
@@ -147,13 +180,27 @@ void oCTextSaver::AddDebug(char const* text)
 bool oCTextSaver::Serialize(oISerializable*& ptr, char const* name)
 {
 	if (!ptr)
-		return _Line("%s=NULL", oTextSerName(name));
+	{
+		_Begin();
+		_AddName("", name);
+		_Add("=NULL");
+		return _End();
+	}
 	if (ptr == m_pMainObject)
-		return _Line("%s=MAIN", oTextSerName(name));
+	{
+		_Begin();
+		_AddName("", name);
+		_Add("=MAIN");
+		return _End();
+	}
 	unsigned const index = _FindObjectIndex(ptr);
 	if (index == c_uVectorNotFound)
 		return false;
-	return _Line("%s=&%d", oTextSerName(name), int(index));
+	_Begin();
+	_AddName("", name);
+	_Add("=&");
+	_AddNumber((long long)int(index));
+	return _End();
 }
 
 bool oCTextSaver::Serialize(oISerializable& obj, char const* name)
@@ -161,36 +208,81 @@ bool oCTextSaver::Serialize(oISerializable& obj, char const* name)
 	unsigned const index = _FindClassIndex(obj.GetClassId());
 	if (index == c_uVectorNotFound)
 		return false;
-	return _Line("%s=C%i", oTextSerName(name), int(index)) && _Line("{") && obj.Serialize(*this) && _Line("}");
+	_Begin();
+	_AddName("", name);
+	_Add("=C");
+	_AddNumber((long long)int(index));
+	if (!_End())
+		return false;
+	_Begin();
+	_Add('{');
+	if (!_End() || !obj.Serialize(*this))
+		return false;
+	_Begin();
+	_Add('}');
+	return _End();
 }
 
 bool oCTextSaver::Serialize(int& v, char const* name)
 {
-	return _Line("i|%s=%d", oTextSerName(name), v);
+	_Begin();
+	_AddName("i|", name);
+	_Add('=');
+	_AddNumber((long long)v);
+	return _End();
 }
 bool oCTextSaver::Serialize(unsigned int& v, char const* name)
 {
-	return _Line("u|%s=%u", oTextSerName(name), v);
+	_Begin();
+	_AddName("u|", name);
+	_Add('=');
+	_AddNumber((unsigned long long)v);
+	return _End();
 }
 bool oCTextSaver::Serialize(long long& v, char const* name)
 {
-	return _Line("i|%s=%lld", oTextSerName(name), v);
+	_Begin();
+	_AddName("i|", name);
+	_Add('=');
+	_AddNumber(v);
+	return _End();
 }
 bool oCTextSaver::Serialize(unsigned long long& v, char const* name)
 {
-	return _Line("u|%s=%llu", oTextSerName(name), v);
+	_Begin();
+	_AddName("u|", name);
+	_Add('=');
+	_AddNumber(v);
+	return _End();
 }
 bool oCTextSaver::Serialize(float& v, char const* name)
 {
-	return _Line("f|%s=%.9g", oTextSerName(name), double(v));
+	// Nine significant digits as "%.9g" writes them (the shortest form that
+	// reads back the same float), without the format parser.
+	if (!std::isfinite(v))
+		return _Line("f|%s=%.9g", oTextSerName(name), double(v));
+	char digits[32];
+	char* const end = std::to_chars(digits, digits + sizeof(digits), double(v), std::chars_format::general, 9).ptr;
+	_Begin();
+	_AddName("f|", name);
+	_Add('=');
+	m_sLine += oCTStr<char>(digits, unsigned(end - digits));
+	return _End();
 }
 bool oCTextSaver::Serialize(bool& v, char const* name)
 {
-	return _Line("b|%s=%s", oTextSerName(name), v ? "1" : "0");
+	_Begin();
+	_AddName("b|", name);
+	_Add(v ? "=1" : "=0");
+	return _End();
 }
 bool oCTextSaver::Serialize(unsigned char& v, char const* name)
 {
-	return _Line("uc|%s=%d", oTextSerName(name), int(v));
+	_Begin();
+	_AddName("uc|", name);
+	_Add('=');
+	_AddNumber((long long)int(v));
+	return _End();
 }
 
 bool oCTextSaver::_WriteString(char const* text, char const* name)
@@ -198,21 +290,24 @@ bool oCTextSaver::_WriteString(char const* text, char const* name)
 	// Escaped when the text holds a line end or a backslash: backslashes
 	// doubled, line feeds as \n and carriage returns as \r, so that every
 	// text reads back whole.
+	_Begin();
+	_AddName("s|", name);
+	_Add('=');
 	if (!strpbrk(text, "\n\r\\"))
-		return _Line("s|%s=%s", oTextSerName(name), text);
-	oCTString<char> escaped;
-	for (char const* p = text; *p; ++p)
-	{
-		if (*p == '\\')
-			escaped += "\\\\";
-		else if (*p == '\n')
-			escaped += "\\n";
-		else if (*p == '\r')
-			escaped += "\\r";
-		else
-			escaped += *p;
-	}
-	return _Line("s|%s=%s", oTextSerName(name), escaped.Sz());
+		_Add(text);
+	else
+		for (char const* p = text; *p; ++p)
+		{
+			if (*p == '\\')
+				_Add("\\\\");
+			else if (*p == '\n')
+				_Add("\\n");
+			else if (*p == '\r')
+				_Add("\\r");
+			else
+				_Add(*p);
+		}
+	return _End();
 }
 
 bool oCTextSaver::Serialize(oCTString<char>& v, char const* name)

@@ -39,10 +39,20 @@ public:
 private:
 	bool _WriteHeader();
 	bool _Line(char const* format, ...) __attribute__((format(printf, 2, 3)));
+	// Lines of the objects are built in one kept buffer without a format
+	// parser: _Begin, then _Add..., then _End writes the line.
+	void _Begin();
+	void _Add(char const* text) { m_sLine += text; }
+	void _Add(char c) { m_sLine += c; }
+	void _AddName(char const* prefix, char const* name);
+	void _AddNumber(long long v);
+	void _AddNumber(unsigned long long v);
+	bool _End();
 	bool _WriteString(char const* text, char const* name);
 	unsigned _FindClassIndex(unsigned classId) const;
 
 	oCTSerializerStream<oIWriteTextStream, oCFileTextStream> m_oStream;
+	oCTString<char> m_sLine;
 	unsigned m_uIndent = 0;
 };
 
