@@ -227,7 +227,8 @@ TEST(RuntimeTime, DatesFromTheClock)
 
 	long long const system = oTime::GetSystemTime();
 	EXPECT_GE(system / 1000000, static_cast<long long>(before));
-	EXPECT_LE(system / 1000000, static_cast<long long>(oTime::GetSystemTimeT()));
+	// time() reads a coarse clock that may lag the precise one by a tick.
+	EXPECT_LE(system / 1000000, static_cast<long long>(oTime::GetSystemTimeT()) + 1);
 }
 
 TEST(RuntimeTime, SystemTimeTextShape)
