@@ -24,19 +24,10 @@ oREGISTER_CLASS(oCBenchResource) void oCBenchResource::StaticConstructor(oCMetaC
 
 static oCTLibrary<oCBenchResource> g_oBenchResourceLibrary(true);
 
-static void oBenchResourceStartRegistry()
-{
-	static bool s_bStarted = false;
-	if (s_bStarted)
-		return;
-	s_bStarted = true;
-	oCGlobalFunction::Sort();
-	oCGlobalFunction::InvokeAll(true, 3700, 7001);
-}
 
 static void BM_ResourceRequestAmongResident(benchmark::State& state)
 {
-	oBenchResourceStartRegistry();
+	oCGlobalFunction::StartOnce(3700, 7001);
 	unsigned const count = unsigned(state.range(0));
 	oCArchive* archive = g_oArchiveManager._CreateArchive(oCTStrLiteral<char>("Bench"), false);
 	archive->_SetMainDirectory(oCTStrLiteral<char>("/nonexistent/Bench/"));

@@ -57,16 +57,6 @@ oREGISTER_CLASS(oCBenchLevelObject)
 {
 	constexpr unsigned c_uBenchObjects = 10000;
 
-	void oBenchStart()
-	{
-		static bool s_bStarted = false;
-		if (!s_bStarted)
-		{
-			s_bStarted = true;
-			oCGlobalFunction::Sort();
-			oCGlobalFunction::InvokeAll(true, 3700, 7001);
-		}
-	}
 
 	void oBenchBuildLevel(oCBenchLevel & level, unsigned count)
 	{
@@ -97,7 +87,7 @@ oREGISTER_CLASS(oCBenchLevelObject)
 
 	void BM_SerializationSaveText(benchmark::State & state)
 	{
-		oBenchStart();
+		oCGlobalFunction::StartOnce(3700, 7001);
 		oCBenchLevel level;
 		oBenchBuildLevel(level, unsigned(state.range(0)));
 		size_t bytes = 0;
@@ -112,7 +102,7 @@ oREGISTER_CLASS(oCBenchLevelObject)
 
 	void BM_SerializationLoadText(benchmark::State & state)
 	{
-		oBenchStart();
+		oCGlobalFunction::StartOnce(3700, 7001);
 		oCBenchLevel level;
 		oBenchBuildLevel(level, unsigned(state.range(0)));
 		oCMemoryTextStream memory;
@@ -129,7 +119,7 @@ oREGISTER_CLASS(oCBenchLevelObject)
 
 	void BM_SerializationSaveBinary(benchmark::State & state)
 	{
-		oBenchStart();
+		oCGlobalFunction::StartOnce(3700, 7001);
 		oCBenchLevel level;
 		oBenchBuildLevel(level, unsigned(state.range(0)));
 		size_t bytes = 0;
@@ -144,7 +134,7 @@ oREGISTER_CLASS(oCBenchLevelObject)
 
 	void BM_SerializationLoadBinary(benchmark::State & state)
 	{
-		oBenchStart();
+		oCGlobalFunction::StartOnce(3700, 7001);
 		oCBenchLevel level;
 		oBenchBuildLevel(level, unsigned(state.range(0)));
 		oCMemoryBinaryStream memory;
@@ -176,7 +166,7 @@ oREGISTER_CLASS(oCBenchLevelObject)
 
 	void BM_ReferenceSaveJson(benchmark::State & state)
 	{
-		oBenchStart();
+		oCGlobalFunction::StartOnce(3700, 7001);
 		oCBenchLevel level;
 		oBenchBuildLevel(level, unsigned(state.range(0)));
 		size_t bytes = 0;
@@ -241,7 +231,7 @@ oREGISTER_CLASS(oCBenchLevelObject)
 
 	void BM_ReferenceSaveBinary(benchmark::State & state)
 	{
-		oBenchStart();
+		oCGlobalFunction::StartOnce(3700, 7001);
 		oCBenchLevel level;
 		oBenchBuildLevel(level, unsigned(state.range(0)));
 		std::vector<unsigned char> out;
@@ -257,7 +247,7 @@ oREGISTER_CLASS(oCBenchLevelObject)
 
 	void BM_ReferenceLoadBinary(benchmark::State & state)
 	{
-		oBenchStart();
+		oCGlobalFunction::StartOnce(3700, 7001);
 		oCBenchLevel level;
 		oBenchBuildLevel(level, unsigned(state.range(0)));
 		std::vector<unsigned char> bytes;

@@ -24,15 +24,6 @@
 
 namespace
 {
-	void BenchStartRegistry()
-	{
-		static bool s_bStarted = false;
-		if (s_bStarted)
-			return;
-		s_bStarted = true;
-		oCGlobalFunction::Sort();
-		oCGlobalFunction::InvokeAll(true, 3700, 7001);
-	}
 
 	// Terraced ground: flat shelves joined by even slopes, what the terrain
 	// generators feed the simplifier.
@@ -320,7 +311,7 @@ namespace
 
 	void Read_Form(benchmark::State& state)
 	{
-		BenchStartRegistry();
+		oCGlobalFunction::StartOnce(3700, 7001);
 		unsigned const triangleForm = unsigned(state.range(0)), vertexForm = unsigned(state.range(1));
 		BenchHolder in;
 		BenchGrid(in.m_oMesh, 257);

@@ -6,7 +6,7 @@
 class oCMeshesTestEnvironment : public ::testing::Environment
 {
 public:
-	void SetUp() override { MeshesStartRegistry(); }
+	void SetUp() override { oCGlobalFunction::StartOnce(3700, 7001); }
 	void TearDown() override { oCGlobalFunction::InvokeAll(false, 3700, 7001); }
 };
 

@@ -9,15 +9,6 @@
 #include "Spatial/oTriangleMeshInstances.h"
 
 // Layers are created through the class registry: starts it once.
-inline void MeshesStartRegistry()
-{
-	static bool s_bStarted = false;
-	if (s_bStarted)
-		return;
-	s_bStarted = true;
-	oCGlobalFunction::Sort();
-	oCGlobalFunction::InvokeAll(true, 3700, 7001);
-}
 
 class oCMeshesTestHolder : public oISerializable
 {

@@ -79,6 +79,18 @@ unsigned int oCGlobalFunction::InvokeAll(bool state, unsigned int low, unsigned 
 	return count;
 }
 
+void oCGlobalFunction::StartOnce(unsigned int low, unsigned int high)
+{
+	// Sort reverses equal priorities when run on a sorted list: once only.
+	static bool s_bSorted = false;
+	if (!s_bSorted)
+	{
+		s_bSorted = true;
+		Sort();
+	}
+	InvokeAll(true, low, high);
+}
+
 void oCGlobalFunction::Sort()
 {
 	oCList* const list = GetGlobalList();

@@ -43,6 +43,13 @@ public:
 	// registration order. Run once before the first InvokeAll(true).
 	static void Sort();
 
+	// Sorts the list on the first call of the process, then starts the hooks
+	// of [low, high] (those already started are not called again): part of
+	// the start-up for programs without the application shell, such as
+	// tools, fuzzers, benchmarks and test helpers (the class registry is
+	// 3700 to 7001).
+	static void StartOnce(unsigned int low, unsigned int high);
+
 	bool IsCallable() const;
 	bool IsStarted() const { return m_bStarted; }
 	unsigned int GetPriority() const { return m_uPriority; }

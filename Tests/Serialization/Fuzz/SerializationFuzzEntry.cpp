@@ -6,15 +6,6 @@
 #include "Serialization/oBinarySerializer.h"
 #include "Serialization/oTextSerializer.h"
 
-void oSerFuzzStartRegistry()
-{
-	static bool s_bStarted = false;
-	if (s_bStarted)
-		return;
-	s_bStarted = true;
-	oCGlobalFunction::Sort();
-	oCGlobalFunction::InvokeAll(true, 3700, 7001);
-}
 
 // Every sample main class is tried: each reads the input its own way.
 template <class F>
@@ -36,7 +27,7 @@ static void oSerFuzzEachMain(F&& load)
 
 int oSerFuzzTextReader(uint8_t const* data, size_t size)
 {
-	oSerFuzzStartRegistry();
+	oCGlobalFunction::StartOnce(3700, 7001);
 	oCTStr<char> const text(reinterpret_cast<char const*>(size ? data : reinterpret_cast<uint8_t const*>("")), uint32_t(size));
 	oSerFuzzEachMain([&](oISerializable& main) {
 		oCMemoryTextStream memory;
@@ -48,7 +39,7 @@ int oSerFuzzTextReader(uint8_t const* data, size_t size)
 
 int oSerFuzzBinaryReader(uint8_t const* data, size_t size)
 {
-	oSerFuzzStartRegistry();
+	oCGlobalFunction::StartOnce(3700, 7001);
 	oSerFuzzEachMain([&](oISerializable& main) {
 		oCMemoryBinaryStream memory;
 		if (size)

@@ -5,6 +5,5 @@
 #include <cstddef>
 #include <cstdint>
 
-void oSerFuzzStartRegistry();
 int oSerFuzzTextReader(uint8_t const* data, size_t size);
 int oSerFuzzBinaryReader(uint8_t const* data, size_t size);

@@ -7,7 +7,7 @@ namespace
 	template <class F>
 	void MeshesFuzzEachMain(F&& load)
 	{
-		MeshesStartRegistry();
+		oCGlobalFunction::StartOnce(3700, 7001);
 		{
 			oCMeshesTestHolder mesh;
 			if (load(mesh))
