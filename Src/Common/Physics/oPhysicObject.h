@@ -64,12 +64,13 @@ struct oSBulletCollisionObjectParam
 
 class oIPhysicObject
 {
-	oREFLECTED_VIRTUAL_ROOT_CLASS(oIPhysicObject, 21165692) oREFLECTED_ABSTRACT
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oIPhysicObject, 21165692)
 
 		public : oIPhysicObject() = default;
 	oIPhysicObject(oIPhysicObject const&) = delete;
 	oIPhysicObject& operator=(oIPhysicObject const&) = delete;
-	virtual ~oIPhysicObject();
+	// Pure: only the kinds are made.
+	virtual ~oIPhysicObject() = 0;
 
 	virtual void DebugDraw(oCImRenderer const&, oCImDrawOpt const&) const {}
 	virtual int _GetKind() const { return oSPhysicObjectKind::Count; }
@@ -95,6 +96,9 @@ class oIPhysicObject
 	oIPhysicWorld* GetWorld() const { return m_pWorld; }
 	oCPhysicFilter const& GetFilter() const { return m_oFilter; }
 
+	// The world takes a leftover out of the simulation as it goes.
+	void _ForgetActive() { m_bActive = false; }
+
 	oCTypedPtr m_oUserData;
 
 protected:
@@ -107,7 +111,7 @@ protected:
 
 class oIRigidObject : public oIPhysicObject
 {
-	oREFLECTED_VIRTUAL_CLASS(oIRigidObject, oIPhysicObject, 21165693) oREFLECTED_ABSTRACT
+	oREFLECTED_VIRTUAL_CLASS(oIRigidObject, oIPhysicObject, 21165693)
 
 		public : virtual void SetPosition(oCVec3 const& position) = 0;
 	virtual void SetTransform(oCMatrix4 const& m) = 0;
@@ -129,7 +133,7 @@ protected:
 // Simulated bodies.
 class oIDynamicBody : public oIRigidObject
 {
-	oREFLECTED_VIRTUAL_CLASS(oIDynamicBody, oIRigidObject, 21165694) oREFLECTED_ABSTRACT public : virtual float GetMass() const = 0;
+	oREFLECTED_VIRTUAL_CLASS(oIDynamicBody, oIRigidObject, 21165694) public : virtual float GetMass() const = 0;
 	virtual float GetInvMass() const = 0;
 	// FLT_MAX or 0 make the body static; a NaN or negative mass is refused.
 	virtual bool SetMass(float mass) = 0;
@@ -139,7 +143,7 @@ class oIDynamicBody : public oIRigidObject
 #define oPHYSIC_KIND_INTERFACE_(Name, Super, Id, Kind) \
 	class Name : public Super \
 	{ \
-		oREFLECTED_VIRTUAL_CLASS(Name, Super, Id) oREFLECTED_ABSTRACT public : int _GetKind() const override { return Kind; } \
+		oREFLECTED_VIRTUAL_CLASS(Name, Super, Id) public : int _GetKind() const override { return Kind; } \
 	};
 
 oPHYSIC_KIND_INTERFACE_(oIDynamicBox, oIDynamicBody, 21165695, oSPhysicObjectKind::DynamicBox)

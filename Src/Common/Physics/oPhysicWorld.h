@@ -30,7 +30,7 @@ struct oCBulletCollisionGroup
 
 class oIPhysicWorld : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oIPhysicWorld, oISerializable, 21165608) oREFLECTED_ABSTRACT
+	oREFLECTED_VIRTUAL_CLASS(oIPhysicWorld, oISerializable, 21165608)
 
 		public : static constexpr unsigned c_uMaxCollisionGroups = 16;
 
