@@ -149,7 +149,9 @@ TEST(BulletWorld, ObjectsGroupsAndKinds)
 	// A destroy of the wrong kind reports and destroys nothing.
 	world.DestroyDynamicExtent(*ball); // a sphere is a dynamic extent kind
 	oIDynamicBox* other = world.CreateDynamicBox(oCPhysicFilter::DefaultDynamic, 1.f, oCVec3(1.f));
-	world.DestroyDynamicSphere(*reinterpret_cast<oIDynamicSphere*>(static_cast<oIPhysicObject*>(other)));
+	world.DestroyStaticExtent(*other); // a dynamic box is no static extent
+	oCBulletWorld elsewhere;
+	elsewhere.DestroyDynamicBox(*other); // nor of that world
 	EXPECT_EQ(other->GetWorld(), &world);
 	world.DestroyStaticExtent(*coneObject);
 	world.DestroyDynamicCapsule(*static_cast<oIDynamicCapsule*>(capsule));
