@@ -1,0 +1,8 @@
+# The physics interfaces over the Bullet library: conversions and hooks,
+# triangle-mesh shapes and the shape cache, objects and the world.
+target_sources(Bullet PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oBulletCommon.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oBulletShapes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oBulletObjects.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oBulletWorld.cpp
+)

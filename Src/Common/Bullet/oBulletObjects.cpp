@@ -1,0 +1,129 @@
+#include "Bullet/oBulletObjects.h"
+
+#include <cmath>
+
+#include "Bullet/oBulletWorld.h"
+#include "Kernel/oConsole.h"
+#include "Spatial/oTriangleMesh.h"
+
+oSBulletCollisionObjectParam const& oBtDefaultObjectParam()
+{
+	static oSBulletCollisionObjectParam const s_oParam;
+	return s_oParam;
+}
+
+oSTriangleMesh const& oBtEmptyMesh()
+{
+	static oSTriangleMesh const s_oMesh;
+	return s_oMesh;
+}
+
+bool oBtCheckMass(float mass)
+{
+	if (mass == FLT_MAX || (std::isfinite(mass) && mass >= 0.f))
+		return true;
+	oReportError("Bullet", "mass %g refused: a body needs a finite mass of 0 or more", double(mass));
+	return false;
+}
+
+bool oBtCheckSize(float size)
+{
+	if (std::isfinite(size) && size >= 0.f)
+		return true;
+	oReportError("Bullet", "size %g refused: shapes need finite sizes of 0 or more", double(size));
+	return false;
+}
+
+// --- oCBulletCollisionObject -------------------------------------------------------
+
+oCBulletCollisionObject::oCBulletCollisionObject(
+	oIPhysicObject& owner, btCollisionObject& object, btCollisionShape& shape, oSBulletCollisionObjectParam const& param)
+	: m_pObject(&object)
+{
+	object.setCollisionShape(&shape);
+	object.setUserPointer(&owner);
+	object.setCollisionFlags(param.m_bKinematic ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT);
+}
+
+void oCBulletCollisionObject::Activate(oIPhysicWorld& world, oCPhysicFilter const& filter, bool on)
+{
+	btDiscreteDynamicsWorld& dynamics = static_cast<oCBulletWorld&>(world).GetDynamicsWorld();
+	if (on)
+		dynamics.addCollisionObject(m_pObject, int(int16_t(filter.GetGroup())), int(int16_t(filter.GetMask())));
+	else
+		dynamics.removeCollisionObject(m_pObject);
+}
+
+void oCBulletCollisionObject::Translate(oCVec3 const& delta)
+{
+	btVector3& origin = m_pObject->getWorldTransform().getOrigin();
+	origin += oBtVector(delta);
+}
+
+// --- oCBulletRigidBody -------------------------------------------------------------
+
+oCBulletRigidBody::oCBulletRigidBody(oIPhysicObject& owner, btCollisionShape& shape, float mass)
+	: m_oMotionState(), m_oBody(0.f, &m_oMotionState, &shape, btVector3(0, 0, 0))
+{
+	if (!SetMass(shape, mass))
+		SetMass(shape, 0.f);
+	m_oBody.setUserPointer(&owner);
+}
+
+float oCBulletRigidBody::GetMass() const
+{
+	float const inv = float(m_oBody.getInvMass());
+	return inv == 0.f ? FLT_MAX : 1.f / inv;
+}
+
+bool oCBulletRigidBody::SetMass(btCollisionShape& shape, float mass)
+{
+	if (!oBtCheckMass(mass))
+		return false;
+	btVector3 inertia(0, 0, 0);
+	if (mass == FLT_MAX)
+		mass = 0.f; // static for Bullet, as the constructor makes it
+	else if (mass > 0.f)
+		shape.calculateLocalInertia(mass, inertia);
+	m_oBody.setMassProps(mass, inertia);
+	m_oBody.updateInertiaTensor();
+	return true;
+}
+
+void oCBulletRigidBody::Activate(oIPhysicWorld& world, oCPhysicFilter const& filter, bool on)
+{
+	btDiscreteDynamicsWorld& dynamics = static_cast<oCBulletWorld&>(world).GetDynamicsWorld();
+	if (on)
+		dynamics.addRigidBody(&m_oBody, int(int16_t(filter.GetGroup())), int(int16_t(filter.GetMask())));
+	else
+		dynamics.removeRigidBody(&m_oBody);
+}
+
+// --- concrete classes --------------------------------------------------------------
+
+oCBulletStaticTriangleMesh::oCBulletStaticTriangleMesh(oSTriangleMesh const& mesh, oSBulletCollisionObjectParam const& param)
+	: oCTBulletCollisionObjectOwner<oIStaticTriangleMesh, oCBulletTriangleMeshShape, oSTriangleMesh>(mesh, param)
+{
+	if (m_oShape.IsEmpty())
+		m_oObject.setCollisionShape(&m_oEmptyShape);
+}
+
+#define oBULLET_REGISTER_(Class, Label) \
+	void Class::StaticConstructor(oCMetaClass& meta) \
+	{ \
+		if (Label[0]) \
+			meta.SetLabel(oCTStrLiteral<char>(Label)); \
+	} \
+	oREGISTER_CLASS(Class)
+
+oBULLET_REGISTER_(oCBulletDynamicBox, "Bullet dynamic box")
+	oBULLET_REGISTER_(oCBulletDynamicSphere, "Bullet dynamic sphere")
+		oBULLET_REGISTER_(oCBulletDynamicCapsule, "Bullet dynamic capsule")
+			oBULLET_REGISTER_(oCBulletDynamicCylinder, "Bullet dynamic cylinder")
+				oBULLET_REGISTER_(oCBulletDynamicConvex, "Bullet dynamic convex")
+					oBULLET_REGISTER_(oCBulletStaticBox, "Bullet static box")
+						oBULLET_REGISTER_(oCBulletStaticSphere, "")
+							oBULLET_REGISTER_(oCBulletStaticCylinder, "")
+								oBULLET_REGISTER_(oCBulletStaticCapsule, "")
+									oBULLET_REGISTER_(oCBulletStaticConvex, "")
+										oBULLET_REGISTER_(oCBulletStaticTriangleMesh, "")

@@ -1,0 +1,102 @@
+#pragma once
+// oCBulletWorld: the physics world on a Bullet discrete dynamics world.
+//
+//     oCBulletWorld world(1.f / 60.f, 3);  // fixed step, at most three steps a frame
+//     world.SetAdaptiveStep(true);         // a longer frame: three equal steps
+//     world.Update(time);                  // stepSimulation(dt, 3, step)
+//
+// With sub-steps 0 a frame is one step of its own length. A destroy operation
+// handed an object of another kind or world reports an error and destroys
+// nothing. A world destroyed with objects still in Bullet takes each out and
+// reports it. Main thread only.
+
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+
+#include "Bullet/oBulletShapes.h"
+#include "Physics/oPhysicWorld.h"
+
+#include <initializer_list>
+
+class oCBulletWorld : public oIPhysicWorld
+{
+	oREFLECTED_VIRTUAL_CLASS(oCBulletWorld, oIPhysicWorld, 21165609) public : oCBulletWorld() : oCBulletWorld(1.f / 60.f, 0) {}
+	oCBulletWorld(float fixedStep, int maxSubSteps);
+	~oCBulletWorld() override;
+
+	void DebugDraw(oCImRenderer const& renderer, oCImDrawOpt const& options) override;
+	void SetShowDebugDraw(bool show) override { m_bShowDebugDraw = show; }
+	void SetShowDebugDrawNormals(bool show) override { m_bDrawNormals = show; }
+	void Update(oSTime const& time) override;
+	void SetGravity(oCVec3 const& gravity) override;
+	oCVec3 GetGravity() const override;
+
+	oIStaticBox* CreateStaticBox(oCPhysicFilter const& filter, oCVec3 const& halfExtents, oSBulletCollisionObjectParam const& param) override;
+	void DestroyStaticBox(oIStaticBox& object) override;
+	oIStaticSphere* CreateStaticSphere(oCPhysicFilter const& filter, float radius, oSBulletCollisionObjectParam const& param) override;
+	void DestroyStaticSphere(oIStaticSphere& object) override;
+	oIStaticCylinder* CreateStaticCylinder(
+		oCPhysicFilter const& filter, float radius, float halfHeight, oSBulletCollisionObjectParam const& param) override;
+	void DestroyStaticCylinder(oIStaticCylinder& object) override;
+	oIStaticCapsule* CreateStaticCapsule(oCPhysicFilter const& filter, float radius, float height, oSBulletCollisionObjectParam const& param) override;
+	void DestroyStaticCapsule(oIStaticCapsule& object) override;
+	oIRigidObject* CreateStaticExtent(oCPhysicFilter const& filter, oCExtentUnion const& extent, oSBulletCollisionObjectParam const& param) override;
+	void DestroyStaticExtent(oIRigidObject& object) override;
+	oIStaticConvex* CreateStaticConvex(oCPhysicFilter const& filter, oSTriangleMesh const& mesh, oSBulletCollisionObjectParam const& param) override;
+	void DestroyStaticConvex(oIStaticConvex& object) override;
+	oIStaticTriangleMesh* CreateStaticTriangleMesh(
+		oCPhysicFilter const& filter, oSTriangleMesh const& mesh, oSBulletCollisionObjectParam const& param) override;
+	void DestroyStaticTriangleMesh(oIStaticTriangleMesh& object) override;
+
+	oIDynamicBox* CreateDynamicBox(oCPhysicFilter const& filter, float mass, oCVec3 const& halfExtents) override;
+	void DestroyDynamicBox(oIDynamicBox& object) override;
+	oIDynamicSphere* CreateDynamicSphere(oCPhysicFilter const& filter, float mass, float radius) override;
+	void DestroyDynamicSphere(oIDynamicSphere& object) override;
+	oIDynamicCylinder* CreateDynamicCylinder(oCPhysicFilter const& filter, float mass, float radius, float halfHeight) override;
+	void DestroyDynamicCylinder(oIDynamicCylinder& object) override;
+	oIDynamicCapsule* CreateDynamicCapsule(oCPhysicFilter const& filter, float mass, float radius, float height) override;
+	void DestroyDynamicCapsule(oIDynamicCapsule& object) override;
+	oIDynamicConvex* CreateDynamicConvex(oCPhysicFilter const& filter, float mass, oSTriangleMesh const& mesh) override;
+	void DestroyDynamicConvex(oIDynamicConvex& object) override;
+	oIDynamicBody* CreateDynamicExtent(oCPhysicFilter const& filter, float mass, oCExtentUnion const& extent) override;
+	void DestroyDynamicExtent(oIDynamicBody& object) override;
+
+	void Add(oIPhysicObject& object) override { _AddObject(object, object.GetFilter()); }
+	void Remove(oIPhysicObject& object) override { _RemoveObject(object); }
+	oCBulletCollisionGroup* CreateCollisionGroup() override;
+
+	void SetFixedStep(float step) { m_fFixedStep = step; }
+	void SetMaxSubSteps(int n) { m_iMaxSubSteps = n; }
+	void SetAdaptiveStep(bool on) { m_bAdaptiveStep = on; }
+	void SetForceUpdateAllAabbs(bool on);
+	float GetFixedStep() const { return m_fFixedStep; }
+	int GetMaxSubSteps() const { return m_iMaxSubSteps; }
+	bool GetAdaptiveStep() const { return m_bAdaptiveStep; }
+	bool GetShowDebugDraw() const { return m_bShowDebugDraw; }
+
+	btDiscreteDynamicsWorld& GetDynamicsWorld() { return m_oDynamicsWorld; }
+	oCBulletShapeCache& GetShapeCache() { return m_oShapeCache; }
+
+private:
+	template <class T, class... Args>
+	T* _Create(oCPhysicFilter const& filter, Args&&... args);
+	// Destroys the object when its class is one of ids and it is in this world.
+	void _DestroyObject(oIPhysicObject& object, std::initializer_list<unsigned> ids, char const* operation);
+
+	btDefaultCollisionConfiguration m_oConfiguration;
+	btCollisionDispatcher m_oDispatcher;
+	btGhostPairCallback m_oGhostPairCallback;
+	btDbvtBroadphase m_oBroadphase;
+	btSequentialImpulseConstraintSolver m_oSolver;
+	btDiscreteDynamicsWorld m_oDynamicsWorld;
+	float m_fFixedStep;
+	int m_iMaxSubSteps;
+	bool m_bAdaptiveStep = false;
+	bool m_bForceUpdateAllAabbs = true;
+	oCBulletShapeCache m_oShapeCache;
+	oCTVector<oCBulletCollisionGroup*> m_vCollisionGroups;
+	bool m_bShowDebugDraw = false;
+	bool m_bDrawNormals = false;
+	bool m_bDrawFrames = false;
+	bool m_bDrawAabbs = false;
+};

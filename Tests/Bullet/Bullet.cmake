@@ -1,0 +1,6 @@
+target_sources(TestBullet PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/BulletEnvironment.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BulletShapes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BulletWorld.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BulletObjects.cpp
+)
