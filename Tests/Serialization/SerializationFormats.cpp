@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "SerializationBytes.h"
 #include "SerializationSamples.h"
 #include "Files/oStream.h"
 #include "Kernel/oColor.h"
@@ -161,28 +162,6 @@ namespace
 			memory.Write(bytes.data(), bytes.size());
 		return oISerializable::LoadContentFromBinaryStream(obj, memory);
 	}
-
-	// Builds binary streams by hand.
-	struct oSSerTestBytes
-	{
-		std::string m_s;
-		oSSerTestBytes& U32(uint32_t v)
-		{
-			m_s.append(reinterpret_cast<char const*>(&v), 4);
-			return *this;
-		}
-		oSSerTestBytes& Str(char const* text)
-		{
-			U32(uint32_t(strlen(text)));
-			m_s.append(text);
-			return *this;
-		}
-		oSSerTestBytes& U8(uint8_t v)
-		{
-			m_s.push_back(char(v));
-			return *this;
-		}
-	};
 } // namespace
 
 TEST(SerializationGraph, TextRoundTripMatchesGoldenFile)
