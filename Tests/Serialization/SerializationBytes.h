@@ -18,6 +18,9 @@ struct oSSerTestBytes
 		return *this;
 	}
 	oSSerTestBytes& I32(int32_t v) { return U32(uint32_t(v)); }
+	oSSerTestBytes& U64(uint64_t v) { return U32(uint32_t(v)).U32(uint32_t(v >> 32)); }
+	oSSerTestBytes& I64(int64_t v) { return U64(uint64_t(v)); }
+	oSSerTestBytes& U16(uint16_t v) { return U8(uint8_t(v & 0xFF)).U8(uint8_t(v >> 8)); }
 	oSSerTestBytes& F32(float v)
 	{
 		uint32_t bits = 0;
