@@ -11,6 +11,9 @@
 #include "Resource/oCooking.h"
 #include "Resource/oResourceApplication.h"
 #include "ResourceSamples.h"
+#include "Files/oStream.h"
+#include "Resource/oArchive.h"
+#include "Support/TestReflection.h"
 
 
 class ResourceArchives : public oCResourceTest
@@ -268,4 +271,16 @@ TEST_F(ResourceArchives, ResourceApplicationReadsTheFolderSwitchOnce)
 	EXPECT_EQ(oTestStr(application.GetRscDir()), "Other/");
 	application.GrabCommandLine().Build(1, argv);
 	EXPECT_EQ(oTestStr(application.GetRscDir()), "Other/");
+}
+
+// An archive is a registered class that stores nothing.
+TEST(ResourceArchives, ArchiveIsARegisteredClassStoringNothing)
+{
+	oExpectClassRegistration({"oCArchive", 5904, "oISerializable", 0, 1, false});
+	oCArchive archive;
+	oCMemoryBinaryStream memory;
+	ASSERT_TRUE(oISerializable::SaveContentToBinaryStream(archive, memory));
+	memory.SeekToBeginning();
+	oCArchive back;
+	EXPECT_TRUE(oISerializable::LoadContentFromBinaryStream(back, memory));
 }

@@ -214,7 +214,9 @@ TEST(SerializationOwnership, FieldsOwnWhatTheyReceive)
 			EXPECT_EQ(loaded.m_iValue, c.m_bLoads ? 5 : 0);
 			// Nothing was dropped: the loaded graph writes what was read.
 			if (c.m_bLoads)
+			{
 				EXPECT_EQ(oSerOwnSave(loaded, binary), data);
+			}
 			c.m_pCheck(loaded);
 			loaded.ReleasePlain();
 		}

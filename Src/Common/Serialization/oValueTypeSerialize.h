@@ -5,7 +5,10 @@
 // returns false; the geometry forms (from oCTransform on) name no components
 // unless noted.
 
+#include "Kernel/oMath.h"
 #include "Serialization/oSerializer.h"
+
+class oCBitsVector;
 
 class oCColor;
 class oCVec2;
@@ -101,3 +104,31 @@ oDECLARE_VALUE_SERIALIZE_(oCColor)
 			oDECLARE_VALUE_SERIALIZE_(oCFloatRect)
 
 #undef oDECLARE_VALUE_SERIALIZE_
+
+	// A debug note "oCBitsVector", "BitsCount" and, when there are bits, "Bytes":
+	// a blob of (bits + 7) / 8 bytes. A read of no bits leaves the vector as it is.
+	bool _oSerializeBitsVector(oISerializer& s, oCBitsVector& v, char const* name);
+
+template <>
+struct oSTSerialize<oCBitsVector>
+{
+	static bool Serialize(oISerializer& s, oCBitsVector& v, char const* name) { return _oSerializeBitsVector(s, v, name); }
+};
+
+// An easing as an int; a read refuses values outside 0..30 and then leaves
+// the field unchanged.
+template <>
+struct oSTSerialize<oSEase::EType>
+{
+	static constexpr int c_iEnd = 31;
+	static bool Serialize(oISerializer& s, oSEase::EType& value, char const* name)
+	{
+		int i = int(value);
+		if (s.IsSaving())
+			return _oSaveEnumValue(s, i, name, 0, c_iEnd);
+		if (!_oLoadEnumValue(s, i, name, 0, c_iEnd))
+			return false;
+		value = oSEase::EType(i);
+		return true;
+	}
+};
