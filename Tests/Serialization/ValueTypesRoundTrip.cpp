@@ -24,6 +24,7 @@
 #include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oVariant.h"
 #include "Serialization/oReflectionSerialization.h"
+#include "Serialization/oEaseSerialize.h"
 #include "Serialization/oSerializableBases.h"
 #include "Serialization/oValueTypeSerialize.h"
 

@@ -5,7 +5,6 @@
 // returns false; the geometry forms (from oCTransform on) name no components
 // unless noted.
 
-#include "Kernel/oMath.h"
 #include "Serialization/oSerializer.h"
 
 class oCBitsVector;
@@ -113,22 +112,4 @@ template <>
 struct oSTSerialize<oCBitsVector>
 {
 	static bool Serialize(oISerializer& s, oCBitsVector& v, char const* name) { return _oSerializeBitsVector(s, v, name); }
-};
-
-// An easing as an int; a read refuses values outside 0..30 and then leaves
-// the field unchanged.
-template <>
-struct oSTSerialize<oSEase::EType>
-{
-	static constexpr int c_iEnd = 31;
-	static bool Serialize(oISerializer& s, oSEase::EType& value, char const* name)
-	{
-		int i = int(value);
-		if (s.IsSaving())
-			return _oSaveEnumValue(s, i, name, 0, c_iEnd);
-		if (!_oLoadEnumValue(s, i, name, 0, c_iEnd))
-			return false;
-		value = oSEase::EType(i);
-		return true;
-	}
 };
