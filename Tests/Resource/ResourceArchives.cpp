@@ -274,7 +274,7 @@ TEST_F(ResourceArchives, ResourceApplicationReadsTheFolderSwitchOnce)
 }
 
 // An archive is a registered class that stores nothing.
-TEST(ResourceArchives, ArchiveIsARegisteredClassStoringNothing)
+TEST_F(ResourceArchives, ArchiveIsARegisteredClassStoringNothing)
 {
 	oExpectClassRegistration({"oCArchive", 5904, "oISerializable", 0, 1, false});
 	oCArchive archive;

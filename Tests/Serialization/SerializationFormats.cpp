@@ -6,6 +6,7 @@
 #include <string>
 #include <type_traits>
 
+#include "Support/TestFiles.h"
 #include "SerializationBytes.h"
 #include "SerializationSamples.h"
 #include "Files/oStream.h"
@@ -16,20 +17,6 @@
 
 namespace
 {
-	std::string oSerTestReadFile(std::string const& path)
-	{
-		std::string out;
-		if (FILE* f = fopen(path.c_str(), "rb"))
-		{
-			char buffer[4096];
-			size_t n;
-			while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
-				out.append(buffer, n);
-			fclose(f);
-		}
-		return out;
-	}
-
 	void oSerTestWriteFile(std::string const& path, std::string const& content)
 	{
 		if (FILE* f = fopen(path.c_str(), "wb"))
@@ -45,7 +32,7 @@ namespace
 		std::string const path = std::string(TARN_TEST_DATA) + "/" + name;
 		if (getenv("TARN_UPDATE_GOLDEN"))
 			oSerTestWriteFile(path, content);
-		EXPECT_EQ(oSerTestReadFile(path), content) << path;
+		EXPECT_EQ(oTestReadFile(path), content) << path;
 	}
 
 	// Main node: children B and D (owned), B owns C (reached only through B),
@@ -227,7 +214,7 @@ void oSerTestOpenByPath(std::string const& dir, char const* ext, std::string con
 	ASSERT_TRUE(saver.Open(path.c_str()));
 	ASSERT_TRUE(saver.ProcessObjectAndPointers(main, "Object"));
 	saver.Close();
-	EXPECT_EQ(oSerTestReadFile(path), expected) << ext;
+	EXPECT_EQ(oTestReadFile(path), expected) << ext;
 	oSerTestWriteFile(bad, "not a header\n");
 
 	TLoader loader;

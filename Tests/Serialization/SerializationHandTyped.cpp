@@ -4,6 +4,7 @@
 #include <string>
 
 #include "SerializationBytes.h"
+#include "Support/TestFiles.h"
 #include "SerializationSamples.h"
 #include "Files/oStream.h"
 #include "Serialization/oBinarySerializer.h"
@@ -16,20 +17,7 @@
 
 namespace
 {
-	std::string oSerHandRead(char const* name)
-	{
-		std::string out;
-		std::string const path = std::string(TARN_TEST_DATA) + "/" + name;
-		if (FILE* f = fopen(path.c_str(), "rb"))
-		{
-			char buffer[4096];
-			size_t n;
-			while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
-				out.append(buffer, n);
-			fclose(f);
-		}
-		return out;
-	}
+	std::string oSerHandRead(char const* name) { return oTestReadFile(std::string(TARN_TEST_DATA) + "/" + name); }
 
 	// The binary stream of handtyped.ot, item by item. The class table and
 	// the object list are in the order the writer discovers them: the
