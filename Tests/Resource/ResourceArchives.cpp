@@ -12,6 +12,9 @@
 #include "Resource/oCooking.h"
 #include "Resource/oResourceApplication.h"
 #include "ResourceSamples.h"
+#include "Files/oStream.h"
+#include "Resource/oArchive.h"
+#include "Support/TestReflection.h"
 
 
 class ResourceArchives : public oCResourceTest
@@ -299,4 +302,16 @@ TEST_F(ResourceArchives, EntriesAddedOneByOneStayFoundAndListedInOrder)
 	}
 	EXPECT_EQ(twice, archive.GetResourcesList()[c_uCount]);
 	EXPECT_EQ(nullptr, archive.FindEntry(oCTStrLiteral<char>("d0/File_5000.png")));
+}
+
+// An archive is a registered class that stores nothing.
+TEST_F(ResourceArchives, ArchiveIsARegisteredClassStoringNothing)
+{
+	oExpectClassRegistration({"oCArchive", 5904, "oISerializable", 0, 1, false});
+	oCArchive archive;
+	oCMemoryBinaryStream memory;
+	ASSERT_TRUE(oISerializable::SaveContentToBinaryStream(archive, memory));
+	memory.SeekToBeginning();
+	oCArchive back;
+	EXPECT_TRUE(oISerializable::LoadContentFromBinaryStream(back, memory));
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "Support/TestFiles.h"
 #include "Fuzz/SerializationFuzzEntry.h"
 
 namespace
@@ -24,19 +25,6 @@ namespace
 		return out;
 	}
 
-	std::string oSerCorpusRead(std::string const& path)
-	{
-		std::string out;
-		if (FILE* f = fopen(path.c_str(), "rb"))
-		{
-			char buffer[4096];
-			size_t n;
-			while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0)
-				out.append(buffer, n);
-			fclose(f);
-		}
-		return out;
-	}
 } // namespace
 
 // Replays the fuzz corpus (seeds and the inputs that once failed) once.
@@ -48,12 +36,12 @@ TEST(SerializationCorpus, ReadersSurviveEveryCorpusInput)
 	EXPECT_FALSE(binary.empty());
 	for (std::string const& path : text)
 	{
-		std::string const data = oSerCorpusRead(path);
+		std::string const data = oTestReadFile(path);
 		EXPECT_EQ(oSerFuzzTextReader(reinterpret_cast<uint8_t const*>(data.data()), data.size()), 0) << path;
 	}
 	for (std::string const& path : binary)
 	{
-		std::string const data = oSerCorpusRead(path);
+		std::string const data = oTestReadFile(path);
 		EXPECT_EQ(oSerFuzzBinaryReader(reinterpret_cast<uint8_t const*>(data.data()), data.size()), 0) << path;
 	}
 }

@@ -55,7 +55,7 @@ bool oCSerTestNode::Serialize(oISerializer& s)
 		return false;
 	if (!s.Serialize(m_oLeaf, "m_oLeaf"))
 		return false;
-	return s.SerializePtr(m_pLink, "m_pLink") && s.SerializePtr(m_pSelf, nullptr) &&
+	return s.SerializeLink(m_pLink, "m_pLink") && s.SerializeLink(m_pSelf, nullptr) &&
 		   oSTSerialize<oCVariant>::Serialize(s, m_oVariant, "m_oVariant");
 }
 
@@ -124,3 +124,20 @@ oREGISTER_CLASS(oCSerTestHolder)
 	void oCSerTestApi::StaticConstructor(oCMetaClass&)
 {}
 oREGISTER_CLASS(oCSerTestApi)
+
+	void oCSerTestKinds::StaticConstructor(oCMetaClass&)
+{}
+oCSerTestKinds::~oCSerTestKinds()
+{
+	oISerializable::DestroyObject(m_pOwned);
+}
+
+void oCSerTestKinds::ReleasePlain()
+{
+	if (m_pFirst != m_pOwned)
+		oISerializable::DestroyObject(m_pFirst);
+	if (m_pSecond != m_pOwned && m_pSecond != m_pFirst)
+		oISerializable::DestroyObject(m_pSecond);
+	m_pFirst = m_pSecond = nullptr;
+}
+oREGISTER_CLASS(oCSerTestKinds)

@@ -120,3 +120,23 @@ class oCSerTestApi : public oIApiObject
 	oREFLECTED_VIRTUAL_CLASS(oCSerTestApi, oIApiObject, 95010) public : bool Serialize(oISerializer& s) override { return oIApiObject::Serialize(s) && s.Serialize(m_iValue, "m_iValue"); }
 	int m_iValue = 0;
 };
+
+// Holds objects through each kind of pointer field: an owning one, two
+// plain ones and a link. What the plain fields receive from a reader
+// belongs to them, and so to whoever holds this object: ReleasePlain
+// destroys it (once, whichever fields share it).
+class oCSerTestKinds : public oISerializable
+{
+	oREFLECTED_VIRTUAL_CLASS(oCSerTestKinds, oISerializable, 95050) public : ~oCSerTestKinds() override;
+	bool Serialize(oISerializer& s) override
+	{
+		return oISerializable::Serialize(s) && s.Serialize(m_iValue, "m_iValue") && s.SerializeOwnedPtr(m_pOwned, "m_pOwned") &&
+			   s.SerializePtr(m_pFirst, "m_pFirst") && s.SerializePtr(m_pSecond, "m_pSecond") && s.SerializeLink(m_pLink, "m_pLink");
+	}
+	void ReleasePlain();
+	int m_iValue = 0;
+	oISerializable* m_pOwned = nullptr;
+	oISerializable* m_pFirst = nullptr;
+	oISerializable* m_pSecond = nullptr;
+	oISerializable* m_pLink = nullptr;
+};

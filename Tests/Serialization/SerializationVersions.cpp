@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "SerializationBytes.h"
 #include "SerializationSamples.h"
 #include "Files/oStream.h"
 #include "Serialization/oBinarySerializer.h"
@@ -10,24 +11,6 @@
 
 namespace
 {
-	struct oSSerVersionBytes
-	{
-		std::string m_s;
-		oSSerVersionBytes& U32(uint32_t v)
-		{
-			m_s.append(reinterpret_cast<char const*>(&v), 4);
-			return *this;
-		}
-		oSSerVersionBytes& Str(char const* text)
-		{
-			U32(uint32_t(strlen(text)));
-			m_s.append(text);
-			return *this;
-		}
-		oSSerVersionBytes& Begin() { return U32(oISerializer::ms_uBeginBlock); }
-		oSSerVersionBytes& End() { return U32(oISerializer::ms_uEndBlock); }
-	};
-
 	bool oSerVersionLoadBinary(oISerializable& obj, std::string const& bytes, bool* cooked = nullptr)
 	{
 		oCMemoryBinaryStream memory;
@@ -150,7 +133,7 @@ TEST(SerializationVersions, StoredClassVersionsAgainstTheCurrentOnes)
 
 TEST(SerializationVersions, BinaryOneTwoWithoutFlagsOrClassIds)
 {
-	oSSerVersionBytes s;
+	oSSerTestBytes s;
 	s.U32(2);
 	s.U32(2).U32(95002).Str("oCSerTestLeaf").U32(95003).Str("oCSerTestOldName");
 	s.Begin().Str("oCSerTestLeaf").U32(1).U32(1).Str("oISerializable").U32(1).U32(0).U32(5).Str("five").End();
@@ -170,7 +153,7 @@ TEST(SerializationVersions, BinaryOneFiveAndOneNineWithClassIds)
 {
 	for (unsigned version : {5u, 9u})
 	{
-		oSSerVersionBytes s;
+		oSSerTestBytes s;
 		s.U32(version);
 		if (version == 9)
 			s.U32(1).Str("Cooked").Str("1");

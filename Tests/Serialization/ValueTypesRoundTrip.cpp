@@ -2,6 +2,7 @@
 // held by a small reflected object, written to memory, read back, compared.
 
 #include "Files/oStream.h"
+#include "Kernel/oBitVector.h"
 #include "Kernel/oColor.h"
 #include "Kernel/oHashId.h"
 #include "Kernel/oTime.h"
@@ -20,11 +21,17 @@
 #include "Math/oQuantizer.h"
 #include "Math/oRamp.h"
 #include "Serialization/oMathCurvesSerialize.h"
+#include "Reflection/oMetaValueTypes.h"
+#include "Reflection/oVariant.h"
+#include "Serialization/oReflectionSerialization.h"
+#include "Serialization/oEaseSerialize.h"
+#include "Serialization/oSerializableBases.h"
 #include "Serialization/oValueTypeSerialize.h"
 
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 
 // Serializes whatever field the test points it at.
 class oCValueTypesTestHolder : public oISerializable
@@ -666,4 +673,105 @@ TEST(ValueTypesRoundTrip, Vec2RampsAndTimeCurves)
 		EXPECT_EQ(curveBack.GetKeys()[1].m_v3Position, oCVec3(-1.f, 0.f, 7.f));
 		EXPECT_EQ(curveBack.GetWorldBBox(), curve.GetWorldBBox());
 	}
+}
+
+TEST(ValueTypesRoundTrip, BitVectorsEasingsAndStringPointers)
+{
+	// 9 bits take 2 bytes; no bits write the count alone and leave the target as it is.
+	oCBitsVector bits;
+	for (bool b : {true, false, true, true, false, false, false, false, true})
+		bits.AddBit(b);
+	for (bool binary : {false, true})
+	{
+		oCBitsVector back;
+		ASSERT_TRUE(ValueTypesRoundTrip(bits, back, binary)) << binary;
+		EXPECT_TRUE(back == bits) << binary;
+		oCBitsVector empty, kept;
+		kept.AddBit(true);
+		ASSERT_TRUE(ValueTypesRoundTrip(empty, kept, binary)) << binary;
+		EXPECT_EQ(kept.GetLength(), 1u) << binary;
+	}
+	oCTString<char> text;
+	ASSERT_TRUE(ValueTypesSaveText(bits, text));
+	EXPECT_NE(std::string(text.GetPtr(), text.GetLength()).find("// oCBitsVector\nu|BitsCount=9\nBytes(bin)=LEN 2 "), std::string::npos);
+
+	// Easings 0..30 are read; 31 fails and leaves the field unchanged.
+	for (int stored : {30, 31})
+	{
+		int value = stored;
+		oCTString<char> easeText;
+		ASSERT_TRUE(ValueTypesSaveText(value, easeText));
+		oSEase::EType ease = oSEase::InSine;
+		EXPECT_EQ(ValueTypesLoadText(ease, easeText), stored == 30) << stored;
+		EXPECT_EQ(int(ease), stored == 30 ? 30 : 0) << stored;
+	}
+
+	// A string pointer: version 1 and the name; pointers compare by name.
+	oIStringPtr ptr, back;
+	ptr.SetName(oCTStrLiteral<char>("Door"));
+	for (bool binary : {false, true})
+	{
+		oCValueTypesTestHolder out, in;
+		auto field = [](oISerializer& s, void* p) { return static_cast<oIStringPtr*>(p)->Serialize(s, "Ptr"); };
+		out.m_pfnField = field;
+		out.m_pValue = &ptr;
+		in.m_pfnField = field;
+		in.m_pValue = &back;
+		if (binary)
+		{
+			oCMemoryBinaryStream memory;
+			ASSERT_TRUE(oISerializable::SaveContentToBinaryStream(out, memory));
+			memory.SeekToBeginning();
+			ASSERT_TRUE(oISerializable::LoadContentFromBinaryStream(in, memory));
+		}
+		else
+		{
+			oCMemoryTextStream memory;
+			ASSERT_TRUE(oISerializable::SaveContentToTextStream(out, memory));
+			std::string const written(memory.GetText().GetPtr(), memory.GetText().GetLength());
+			EXPECT_NE(written.find("i|(null)=1\ns|(null)=Door\n"), std::string::npos);
+			oCMemoryTextStream again;
+			again.SetText(memory.GetText());
+			ASSERT_TRUE(oISerializable::LoadContentFromTextStream(in, again));
+		}
+		EXPECT_TRUE(back == ptr) << binary;
+		back.SetName(oCTStrLiteral<char>(""));
+		EXPECT_TRUE(back != ptr);
+	}
+}
+
+namespace
+{
+	// An owned copy of value in a variant, written and read back in both formats.
+	template <class T>
+	void ValueTypesVariantRoundTrip(T const& value, oIMetaType const* type)
+	{
+		ASSERT_NE(type, nullptr);
+		oCVariant source;
+		source.ConstructCopy(oCVariant(const_cast<T*>(&value), *type, false));
+		for (bool binary : {false, true})
+		{
+			oCVariant back;
+			ASSERT_TRUE(ValueTypesRoundTrip(source, back, binary)) << type->GetName().Sz() << binary;
+			T const* got = back.GetPtrAs<T>(type);
+			ASSERT_NE(got, nullptr) << type->GetName().Sz() << binary;
+			EXPECT_TRUE(*got == value) << type->GetName().Sz() << binary;
+		}
+	}
+} // namespace
+
+// The value types that delegate arguments and field lists hold.
+TEST(ValueTypesRoundTrip, VariantsOfSmallIntegersAndVectors)
+{
+	ValueTypesVariantRoundTrip<unsigned char>(200, oSTMetaTypeOf<unsigned char>::Get());
+	ValueTypesVariantRoundTrip<unsigned short>(60000, oSTMetaTypeOf<unsigned short>::Get());
+	ValueTypesVariantRoundTrip<short>(-30000, oSTMetaTypeOf<short>::Get());
+	ValueTypesVariantRoundTrip(oCVec2(1.5f, -2.f), oCTRegisterClass<oCVec2>::MetaClass());
+	ValueTypesVariantRoundTrip(oCVec3(1.f, 2.f, -3.25f), oCTRegisterClass<oCVec3>::MetaClass());
+	// An empty variant copies into nothing and leaves the target empty.
+	int three = 3;
+	oCVariant target;
+	ASSERT_TRUE(target.ConstructCopy(oCVariant(&three, *oSTMetaTypeOf<int>::Get(), false)));
+	EXPECT_FALSE(target.ConstructCopy(oCVariant()));
+	EXPECT_TRUE(target.IsEmpty());
 }

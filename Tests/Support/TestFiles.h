@@ -13,6 +13,15 @@
 
 inline std::string oTestStr(oCTStr<char> const& s) { return std::string(s.GetPtr(), s.GetLength()); }
 
+// The whole file, empty when it cannot be read.
+inline std::string oTestReadFile(std::string const& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	std::ostringstream text;
+	text << in.rdbuf();
+	return text.str();
+}
+
 class oCTestTempDir
 {
 public:
@@ -47,13 +56,7 @@ public:
 		out << content;
 		return bool(out.flush());
 	}
-	std::string Read(std::string const& name) const
-	{
-		std::ifstream in(File(name), std::ios::binary);
-		std::ostringstream text;
-		text << in.rdbuf();
-		return text.str();
-	}
+	std::string Read(std::string const& name) const { return oTestReadFile(File(name)); }
 	bool Exists(std::string const& name) const { return std::filesystem::exists(File(name)); }
 	bool MakeFolder(std::string const& name) const
 	{

@@ -767,3 +767,9 @@ void oCArchiveManager::ShutDown()
 }
 
 void oCArchiveManager::SetMacResourcePathStart(oCTStr<char> const& path) { g_sMacResourcePathStart = path; }
+
+void oCArchive::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetVersion(oCVersion(0, 1));
+}
+oREGISTER_CLASS(oCArchive)

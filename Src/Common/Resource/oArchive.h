@@ -13,6 +13,7 @@
 #include "Kernel/oSingleton.h"
 #include "Kernel/oString.h"
 #include "Kernel/oVector.h"
+#include "Serialization/oSerializer.h"
 
 class oCArchive;
 class oCResourceRef;
@@ -57,15 +58,14 @@ public:
 	oCTString<char> m_sCookedFileName;
 };
 
-class oCArchive
+// A registered class (version 0.1) whose stored form is empty.
+class oCArchive : public oISerializable
 {
-	friend class oCArchiveManager;
+	oREFLECTED_VIRTUAL_CLASS(oCArchive, oISerializable, 5904) friend class oCArchiveManager;
 
 public:
-	static constexpr unsigned c_uClassId = 5904;
-
 	oCArchive() = default;
-	~oCArchive() { Destroy(); }
+	~oCArchive() override { Destroy(); }
 	oCArchive(oCArchive const&) = delete;
 	oCArchive& operator=(oCArchive const&) = delete;
 

@@ -174,7 +174,8 @@ bool oCEventTrack::Serialize(oISerializer& s)
 		return false;
 	// The stored form of a vector of object pointers ("Vector.Length", then
 	// each key with its class), read here key by key so that a failed read
-	// keeps what it has read in the track, which owns it.
+	// keeps what it has read in the track, which owns it (a key another
+	// owner took already is refused).
 	char buffer[24];
 	if (s.IsSaving())
 	{
@@ -194,7 +195,7 @@ bool oCEventTrack::Serialize(oISerializer& s)
 	for (unsigned i = 0; i < count; ++i)
 	{
 		oIEventTrackKey* key = nullptr;
-		if (!s.SerializePtr(key, ""))
+		if (!s.SerializeOwnedPtr(key, ""))
 			return false;
 		m_vpKeys.AddCopy(key);
 	}

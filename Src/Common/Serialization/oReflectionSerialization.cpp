@@ -5,6 +5,7 @@
 #include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oSubject.h"
 #include "Reflection/oVariant.h"
+#include "Serialization/oValueTypeSerialize.h"
 
 void oITextSerializationAccess::StaticConstructor(oCMetaClass&) {}
 void oIBinarySerializationAccess::StaticConstructor(oCMetaClass&) {}
@@ -68,6 +69,11 @@ static void _oCreateNativeTextSerializationAccesses(bool starting)
 	_oAddTextSerializationAccess<oCTProcessTextSerializationAccess<float>>(oSTMetaTypeOf<float>::Get());
 	_oAddTextSerializationAccess<oCTProcessTextSerializationAccess<oCTString<char>>>(oSTMetaTypeOf<oCTString<char>>::Get());
 	_oAddTextSerializationAccess<oCTProcessTextSerializationAccess<oCTString<wchar_t>>>(oSTMetaTypeOf<oCTString<wchar_t>>::Get());
+	_oAddTextSerializationAccess<oCTProcessTextSerializationAccess<unsigned char>>(oSTMetaTypeOf<unsigned char>::Get());
+	_oAddTextSerializationAccess<oCTProcessTextSerializationAccess<unsigned short>>(oSTMetaTypeOf<unsigned short>::Get());
+	_oAddTextSerializationAccess<oCTProcessTextSerializationAccess<short>>(oSTMetaTypeOf<short>::Get());
+	_oAddTextSerializationAccess<oCTProcessTextSerializationAccess<oCVec2>>(oCTRegisterClass<oCVec2>::MetaClass());
+	_oAddTextSerializationAccess<oCTProcessTextSerializationAccess<oCVec3>>(oCTRegisterClass<oCVec3>::MetaClass());
 	_oAddTextSerializationAccess<oCMetaFieldsTextSerializationAccess>(oCTRegisterClass<oCColor>::MetaClass());
 }
 

@@ -18,5 +18,11 @@ bool oICollection::OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& inf
 	return false;
 }
 
+bool oIStringPtr::Serialize(oISerializer& s, char const*)
+{
+	int version = 1;
+	return s.Serialize(version, nullptr) && s.Serialize(m_sName, nullptr);
+}
+
 oREGISTER_CLASS(oIApiObject)
 	oREGISTER_CLASS(oICollection)

@@ -24,3 +24,30 @@ class oICollection : public oISerializable
 	// Data stored before the collection base existed names oISerializable 1.0 here.
 	bool OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info) override;
 };
+
+// Resolves string pointers by name; what it offers is up to the owner.
+class oIStringPtrOwner
+{
+public:
+	virtual ~oIStringPtrOwner() = default;
+};
+
+// A reference to a named object, resolved through an owner. Stored as the
+// version 1 (read and not used) and the name, both unnamed.
+class oIStringPtr
+{
+public:
+	void Initialize(oIStringPtrOwner& owner) { m_pOwner = &owner; }
+	oIStringPtrOwner* GetOwner() const { return m_pOwner; }
+	oCTString<char> const& GetName() const { return m_sName; }
+	void SetName(oCTStr<char> const& name) { m_sName = name; }
+	bool operator==(oIStringPtr const& o) const { return m_sName == o.m_sName; }
+	bool operator!=(oIStringPtr const& o) const { return !(*this == o); }
+	bool Serialize(oISerializer& s, char const* name);
+
+private:
+	oIStringPtrOwner* m_pOwner = nullptr;
+	void* m_pResolved = nullptr;
+	oCTString<char> m_sName;
+	bool m_bFlag = false;
+};

@@ -438,7 +438,7 @@ void oISerializer::RegisterPostLoad(oISerializable& obj)
 	m_apPostLoad.AddCopy(&obj);
 	unsigned const index = _FindObjectIndex(&obj);
 	if (index < m_auCreated.GetLength())
-		m_auCreated[index] |= 4;
+		m_auCreated[index] |= c_uCreatedPostLoadRegistered;
 }
 
 void oISerializer::CallPostLoads()
@@ -450,7 +450,7 @@ void oISerializer::CallPostLoads()
 	// Objects of the list that were registered above are called once only.
 	for (unsigned i = 0; i < m_apObjects.GetLength(); ++i)
 	{
-		bool const registered = i < m_auCreated.GetLength() && (m_auCreated[i] & 4) != 0;
+		bool const registered = i < m_auCreated.GetLength() && (m_auCreated[i] & c_uCreatedPostLoadRegistered) != 0;
 		if (!registered && m_apObjects[i]->GetHasPostLoad())
 			m_apObjects[i]->OnPostLoad(*this);
 	}
@@ -462,6 +462,7 @@ void oISerializer::ClearPostLoads()
 	m_apPostLoad.Clear();
 	m_auCreated.Clear();
 	m_aiOwner.Clear();
+	m_aReceived.Clear();
 	m_aObjectIndex.Clear();
 	m_uObjectIndexCount = 0;
 }
@@ -579,15 +580,15 @@ oIMetaClass const* oISerializer::_CheckCreatableClass(oIMetaClass const* meta)
 void oISerializer::_AppendCreatedObject(oISerializable* obj)
 {
 	m_apObjects.AddCopy(obj);
-	m_auCreated.AddCopy(1);
+	m_auCreated.AddCopy(c_uCreatedByReader);
 }
 
 oISerializable* oISerializer::_ResolveObjectIndex(unsigned index)
 {
 	if (index >= m_apObjects.GetLength())
 		return nullptr;
-	if (index < m_auCreated.GetLength())
-		m_auCreated[index] |= 2;
+	if (index < m_auCreated.GetLength() && (m_auCreated[index] & c_uCreatedByReader))
+		m_aReceived.AddCopy(oSReceivedEdge{m_iCurrentOwner, index, m_bReadingLink});
 	return m_apObjects[index];
 }
 
@@ -597,13 +598,13 @@ oISerializable* oISerializer::_ResolveObjectIndex(unsigned index)
 class oCSerializerAbortWalk : public oCSerializerObjectWalk
 {
 public:
-	oCSerializerAbortWalk(oISerializer& reader, bool main) : m_oReader(reader), m_bMain(main) {}
+	explicit oCSerializerAbortWalk(oISerializer& reader) : m_oReader(reader) {}
 	bool ProcessObjectAndPointers(oISerializable& main, char const*) override { return main.Serialize(*this); }
 	bool Serialize(oISerializable*& ptr, char const*) override
 	{
 		// The objects walked are destroyed or reset next: none keeps a
 		// pointer to what the read created, nor to the main object.
-		if (ptr && ((m_bMain && ptr == m_oReader.GetMainObject()) || m_oReader._IsDoomedObject(ptr)))
+		if (ptr && (ptr == m_oReader.GetMainObject() || m_oReader._IsDoomedObject(ptr)))
 			ptr = nullptr;
 		return true;
 	}
@@ -613,34 +614,27 @@ public:
 
 private:
 	oISerializer& m_oReader;
-	bool m_bMain;
 };
 
 bool oISerializer::_IsDoomedObject(oISerializable const* obj) const
 {
 	unsigned const index = _FindObjectIndex(obj);
-	return index < m_auCreated.GetLength() && (m_auCreated[index] & 16) != 0;
+	return index < m_auCreated.GetLength() && (m_auCreated[index] & c_uCreatedDoomed) != 0;
 }
 
-void oISerializer::_DestroyDoomedObjects(bool main)
+void oISerializer::_DestroyDoomedObjects()
 {
 	{
-		oCSerializerAbortWalk walk(*this, main);
+		oCSerializerAbortWalk walk(*this);
 		if (m_pMainObject)
 			m_pMainObject->Serialize(walk);
 		for (unsigned i = 0; i < m_apObjects.GetLength(); ++i)
-			if (i < m_auCreated.GetLength() && (m_auCreated[i] & 1) != 0)
+			if (i < m_auCreated.GetLength() && (m_auCreated[i] & c_uCreatedByReader) != 0)
 				m_apObjects[i]->Serialize(walk);
 	}
 	for (unsigned i = 0; i < m_apObjects.GetLength(); ++i)
-		if (i < m_auCreated.GetLength() && (m_auCreated[i] & 16) != 0)
+		if (i < m_auCreated.GetLength() && (m_auCreated[i] & c_uCreatedDoomed) != 0)
 			oISerializable::DestroyObject(m_apObjects[i]);
-}
-
-bool oISerializer::_IsCreatedObject(oISerializable const* obj) const
-{
-	unsigned const index = _FindObjectIndex(obj);
-	return index < m_auCreated.GetLength() && (m_auCreated[index] & 1) != 0;
 }
 
 bool oISerializer::_TakeOwnership(oISerializable const* obj)
@@ -648,17 +642,86 @@ bool oISerializer::_TakeOwnership(oISerializable const* obj)
 	if (obj == m_pMainObject)
 		return false;
 	unsigned const index = _FindObjectIndex(obj);
-	if (index >= m_auCreated.GetLength() || (m_auCreated[index] & 1) == 0 || (m_auCreated[index] & 8) != 0)
+	if (index >= m_auCreated.GetLength() || (m_auCreated[index] & c_uCreatedByReader) == 0 || (m_auCreated[index] & c_uCreatedOwned) != 0)
 		return false;
 	while (m_aiOwner.GetLength() < m_auCreated.GetLength())
 		m_aiOwner.AddCopy(c_iNoOwner);
 	for (int o = m_iCurrentOwner; o >= 0; o = m_aiOwner[unsigned(o)])
 		if (unsigned(o) == index)
 			return false;
-	m_auCreated[index] |= 8;
+	m_auCreated[index] |= c_uCreatedOwned;
 	m_aiOwner[index] = m_iCurrentOwner;
-	m_bOwnershipUsed = true;
 	return true;
+}
+
+bool oISerializer::_CheckCreatedObjectsHeld()
+{
+	unsigned const count = m_apObjects.GetLength();
+	if (m_aReceived.IsEmpty() && count == 0)
+		return true;
+	// Objects held through owning or plain fields, from the main object on:
+	// the pointer reads grouped by the block that read them (the main
+	// object's block last), then walked breadth first.
+	auto holderSlot = [count](int holder) { return holder >= 0 ? unsigned(holder) : count; };
+	oCTVector<unsigned> first;
+	first.Reserve(count + 2);
+	for (unsigned i = 0; i < count + 2; ++i)
+		first.AddCopy(0);
+	for (oSReceivedEdge const& e : m_aReceived)
+		if (!e.m_bLink)
+			++first[holderSlot(e.m_iHolder) + 1];
+	for (unsigned i = 1; i < count + 2; ++i)
+		first[i] += first[i - 1];
+	oCTVector<unsigned> targets, fill;
+	targets.Reserve(first[count + 1]);
+	for (unsigned i = 0; i < first[count + 1]; ++i)
+		targets.AddCopy(0);
+	fill.Reserve(count + 1);
+	for (unsigned i = 0; i < count + 1; ++i)
+		fill.AddCopy(first[i]);
+	oCTVector<uint8_t> pointedAt;
+	pointedAt.Reserve(count);
+	for (unsigned i = 0; i < count; ++i)
+		pointedAt.AddCopy(0);
+	for (oSReceivedEdge const& e : m_aReceived)
+	{
+		pointedAt[e.m_uTarget] = 1;
+		if (!e.m_bLink)
+			targets[fill[holderSlot(e.m_iHolder)]++] = e.m_uTarget;
+	}
+	oCTVector<uint8_t> held;
+	oCTVector<unsigned> queue;
+	held.Reserve(count);
+	for (unsigned i = 0; i < count; ++i)
+		held.AddCopy(0);
+	queue.Reserve(count + 1);
+	queue.AddCopy(count);
+	for (unsigned q = 0; q < queue.GetLength(); ++q)
+	{
+		unsigned const from = queue[q];
+		for (unsigned k = first[from]; k < first[from + 1]; ++k)
+			if (!held[targets[k]])
+			{
+				held[targets[k]] = 1;
+				queue.AddCopy(targets[k]);
+			}
+	}
+	bool ok = true;
+	for (unsigned i = 0; i < count; ++i)
+	{
+		if (held[i] || i >= m_auCreated.GetLength() || (m_auCreated[i] & c_uCreatedByReader) == 0)
+			continue;
+		oIMetaClass const* meta = m_apObjects[i]->GetMetaClass();
+		oCTString<char> line;
+		line.Print("object %u of class %s (%u) is %s", i, meta ? meta->GetName().Sz() : "?", meta ? meta->GetId() : 0u,
+			pointedAt[i] ? "held by no field that owns it (only by links or by objects that are not held)" : "received by no field");
+		oCTStr<char> const source = GetDebugDataSourceName();
+		fprintf(stderr, "Serialization: %.*s: %s; the load fails\n", source.IsEmpty() ? 9 : int(source.GetLength()),
+			source.IsEmpty() ? "<no name>" : source.GetPtr(), line.Sz());
+		m_asLoadReport.AddParam(static_cast<oCTString<char>&&>(line));
+		ok = false;
+	}
+	return ok;
 }
 
 void oISerializer::_AbortLoad()
@@ -670,9 +733,9 @@ void oISerializer::_AbortLoad()
 	// objects are cleared, then every one of them is destroyed.
 	_BuildObjectIndex();
 	for (unsigned i = 0; i < m_auCreated.GetLength(); ++i)
-		if (m_auCreated[i] & 1)
-			m_auCreated[i] |= 16;
-	_DestroyDoomedObjects(true);
+		if (m_auCreated[i] & c_uCreatedByReader)
+			m_auCreated[i] |= c_uCreatedDoomed;
+	_DestroyDoomedObjects();
 	ClearPostLoads();
 	ProcessObjectsToDelete();
 	// The main object goes back to its constructed state rather than stay
@@ -718,20 +781,9 @@ void oISerializer::_ResetMainObject(oISerializable& main)
 
 bool oISerializer::_FinishLoad()
 {
+	// Every object the read created belongs to a field that received it;
+	// nothing is destroyed and no pointer cleared on success.
 	CallPostLoads();
-	// Objects of the list that no pointer field took are unreachable; when
-	// owning fields were read, so are those that no owning field took (their
-	// links are cleared first).
-	bool doomed = false;
-	for (unsigned i = 0; i < m_auCreated.GetLength(); ++i)
-		if ((m_auCreated[i] & 1) && ((m_auCreated[i] & 2) == 0 || (m_bOwnershipUsed && (m_auCreated[i] & 8) == 0)))
-		{
-			m_auCreated[i] |= 16;
-			doomed = true;
-		}
-	if (doomed)
-		_DestroyDoomedObjects(false);
-	m_bOwnershipUsed = false;
 	ClearPostLoads();
 	ProcessObjectsToDelete();
 	return true;
@@ -757,6 +809,7 @@ oIMetaClass const* oISerializer::_FindClassByStoredName(oCMetaClassLister const&
 bool oISerializer::_ReadGraph(oISerializable& main)
 {
 	m_pMainObject = &main;
+	m_asLoadReport.Clear();
 	oCMetaClassLister const& registry = *oCMetaClassLister::GrabInstance();
 	bool ok = true;
 	unsigned count = 0;
@@ -802,6 +855,7 @@ bool oISerializer::_ReadGraph(oISerializable& main)
 	}
 	m_iCurrentOwner = c_iMainObjectOwner;
 	ok = ok && _ReadObjectBlock(main);
+	ok = ok && _CheckCreatedObjectsHeld();
 	if (!ok)
 	{
 		_AbortLoad();

@@ -171,6 +171,13 @@ public:
 
 	bool Serialize(short& v, char const* name);
 	bool Serialize(unsigned short& v, char const* name);
+	// Object pointer fields come in three kinds, each fixed by the field:
+	// plain (this one and slot 8), owning and link. An object a reader
+	// creates belongs to the plain and owning fields that receive it, from
+	// the main object on (through objects so held); the reader never
+	// destroys it after a successful read, nor clears a pointer to it. A
+	// class that destroys what its pointer holds declares it owning, so that
+	// no file can make two owners of one object.
 	// A pointer to an object of class T or derived: a read refuses an object
 	// of another class.
 	template <class T>
@@ -181,6 +188,11 @@ public:
 	// that what a file builds can always be destroyed once.
 	template <class T>
 	bool SerializeOwnedPtr(T*& ptr, char const* name);
+	// A pointer field that only refers to an object owned elsewhere. A read
+	// that leaves an object it created held by links alone fails: nothing
+	// would destroy it.
+	template <class T>
+	bool SerializeLink(T*& ptr, char const* name);
 
 	// Load-info stack: one level per object block being read.
 	bool PushLoadInfo();
@@ -197,6 +209,11 @@ public:
 	void CallPostLoads();
 	void ClearPostLoads();
 	void ProcessObjectsToDelete();
+
+	// What the last graph read found wrong with the ownership of the objects
+	// it created, one line per object (its index and class); the read failed
+	// when this is not empty.
+	oCTVector<oCTString<char>> const& GetLoadReport() const { return m_asLoadReport; }
 
 	oCTVector<oCMetaClassSaveInfo> const& GetClassTable() const { return m_aClassTable; }
 	oCTVector<oISerializable*> const& GetObjectList() const { return m_apObjects; }
@@ -219,8 +236,10 @@ protected:
 	// Readers: the class of an object-list entry must be registered,
 	// serializable and creatable.
 	static oIMetaClass const* _CheckCreatableClass(oIMetaClass const* meta);
-	// Readers: the object list entries created by this reader, destroyed on
-	// failure unless a pointer field received them (they then belong to it).
+	// Readers: the object list entries created by this reader. The fields
+	// that receive them own them (a plain pointer field as much as an owning
+	// one); a read fails, destroying all of them, when one is held by no
+	// field, by links alone, or only by objects that are themselves not held.
 	void _AppendCreatedObject(oISerializable* obj);
 	oISerializable* _ResolveObjectIndex(unsigned index);
 	// Destroys what a failed read created and resets the main object to its
@@ -234,12 +253,24 @@ protected:
 	static constexpr int c_iNoOwner = -1;
 	int m_iCurrentOwner = c_iMainObjectOwner;
 	oCTVector<int> m_aiOwner;
-	bool _IsCreatedObject(oISerializable const* obj) const;
+	// Every pointer read that received a created object: the block that
+	// read it, the object, and whether the field was a link.
+	struct oSReceivedEdge
+	{
+		int m_iHolder;
+		unsigned m_uTarget;
+		bool m_bLink;
+	};
+	oCTVector<oSReceivedEdge> m_aReceived;
+	bool m_bReadingLink = false;
+	oCTVector<oCTString<char>> m_asLoadReport;
+	// Reports, in the load report, every created object that no field of
+	// the graph holds; true when there is none.
+	bool _CheckCreatedObjectsHeld();
 	bool _IsDoomedObject(oISerializable const* obj) const;
-	// Clears the pointers (and, with main, those to the main object) that
-	// refer to objects marked for destruction, then destroys them.
-	void _DestroyDoomedObjects(bool main);
-	bool m_bOwnershipUsed = false;
+	// Clears the pointers that refer to the main object or to objects
+	// marked for destruction, then destroys those objects.
+	void _DestroyDoomedObjects();
 	bool _FinishLoad();
 
 	// Readers: a graph read, in the order both formats store it: from 1.10 the
@@ -292,8 +323,11 @@ protected:
 	oISerializable* m_pMainObject = nullptr;
 	oCTVector<oISerializable*> m_apPostLoad;
 	oCTVector<oISerializable*> m_apToDelete;
-	// Reader bookkeeping: per object of the list, whether this reader made it
-	// and whether a pointer field took it.
+	// Reader bookkeeping: per object of the list, the c_uCreated... bits.
+	static constexpr uint8_t c_uCreatedByReader = 1;
+	static constexpr uint8_t c_uCreatedPostLoadRegistered = 4;
+	static constexpr uint8_t c_uCreatedOwned = 8;
+	static constexpr uint8_t c_uCreatedDoomed = 16;
 	oCTVector<uint8_t> m_auCreated;
 	// Writer bookkeeping: open-addressing table object -> first index.
 	struct oSObjectSlot
@@ -339,6 +373,16 @@ bool oISerializer::SerializeOwnedPtr(T*& ptr, char const* name)
 		return false;
 	ptr = p;
 	return true;
+}
+
+template <class T>
+bool oISerializer::SerializeLink(T*& ptr, char const* name)
+{
+	bool const before = m_bReadingLink;
+	m_bReadingLink = true;
+	bool const ok = SerializePtr(ptr, name);
+	m_bReadingLink = before;
+	return ok;
 }
 
 // --- typed entry points --------------------------------------------------------

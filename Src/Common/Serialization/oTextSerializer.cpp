@@ -288,8 +288,10 @@ bool oCTextSaver::Serialize(unsigned char& v, char const* name)
 bool oCTextSaver::_WriteString(char const* text, char const* name)
 {
 	// Escaped when the text holds a line end or a backslash: backslashes
-	// doubled, line feeds as \n and carriage returns as \r, so that every
-	// text reads back whole.
+	// doubled, line feeds as \n, carriage returns dropped. A reader takes a
+	// backslash before any other character as it stands (hand-written paths
+	// such as Textures\rocks.png), and a carriage return would end the value
+	// early, so a text holding one loses it rather than the rest of the line.
 	_Begin();
 	_AddName("s|", name);
 	_Add('=');
@@ -302,9 +304,7 @@ bool oCTextSaver::_WriteString(char const* text, char const* name)
 				_Add("\\\\");
 			else if (*p == '\n')
 				_Add("\\n");
-			else if (*p == '\r')
-				_Add("\\r");
-			else
+			else if (*p != '\r')
 				_Add(*p);
 		}
 	return _End();
@@ -608,8 +608,6 @@ static void _oTextUnescape(oCTStr<char> const& value, oCTString<char>& out)
 		char const next = p[i + 1];
 		if (next == 'n')
 			out += '\n';
-		else if (next == 'r')
-			out += '\r';
 		else if (next == '\\')
 			out += '\\';
 		else

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "Kernel/oBitVector.h"
 #include "Kernel/oColor.h"
 #include "Kernel/oHashId.h"
 #include "Kernel/oTime.h"
@@ -307,4 +308,22 @@ bool oSTSerialize<oCFloatRect>::Serialize(oISerializer& s, oCFloatRect& v, char 
 {
 	return oValueTypesRectNote(s, "oCFloatRect", name) && oSTSerialize<oCVec2>::Serialize(s, v.m_v2TopLeft, "TopLeft") &&
 		   oSTSerialize<oCVec2>::Serialize(s, v.m_v2Size, "Size");
+}
+
+bool _oSerializeBitsVector(oISerializer& s, oCBitsVector& v, char const* name)
+{
+	s.AddDebug("oCBitsVector");
+	unsigned bits = v.GetLength();
+	if (!s.Serialize(bits, "BitsCount"))
+		return false;
+	if (bits == 0)
+		return true;
+	unsigned const bytes = unsigned((uint64_t(bits) + 7) / 8);
+	if (s.IsSaving())
+		return s.Serialize(v.GetData(), bytes, "Bytes");
+	// The bytes must be there before the vector grows to hold them.
+	if (bytes > oISerializer::c_uMaxStringLength || bytes > s.GetBytesLeftHint())
+		return false;
+	v.SetLength(bits);
+	return s.Serialize(v.GetData(), bytes, "Bytes");
 }

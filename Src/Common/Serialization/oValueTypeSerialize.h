@@ -7,6 +7,8 @@
 
 #include "Serialization/oSerializer.h"
 
+class oCBitsVector;
+
 class oCColor;
 class oCVec2;
 class oCVec3;
@@ -101,3 +103,13 @@ oDECLARE_VALUE_SERIALIZE_(oCColor)
 			oDECLARE_VALUE_SERIALIZE_(oCFloatRect)
 
 #undef oDECLARE_VALUE_SERIALIZE_
+
+	// A debug note "oCBitsVector", "BitsCount" and, when there are bits, "Bytes":
+	// a blob of (bits + 7) / 8 bytes. A read of no bits leaves the vector as it is.
+	bool _oSerializeBitsVector(oISerializer& s, oCBitsVector& v, char const* name);
+
+template <>
+struct oSTSerialize<oCBitsVector>
+{
+	static bool Serialize(oISerializer& s, oCBitsVector& v, char const* name) { return _oSerializeBitsVector(s, v, name); }
+};
