@@ -11,4 +11,8 @@ target_sources(Reflection PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oSubject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oMetaValueTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oMetaCollection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oAccess.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oCollectionAccess.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oStringFormatAccess.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oReflectionClipboard.cpp
 )
