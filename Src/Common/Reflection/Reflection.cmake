@@ -15,4 +15,5 @@ target_sources(Reflection PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oCollectionAccess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oStringFormatAccess.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oReflectionClipboard.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oValueSupplier.cpp
 )
