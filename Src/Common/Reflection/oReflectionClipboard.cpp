@@ -1,5 +1,6 @@
 #include "Reflection/oReflectionClipboard.h"
 
+#include "Reflection/oMetaMember.h"
 #include "Reflection/oRegisterClass.h"
 
 void oCReflectionClipboard::Clear()
