@@ -8,6 +8,7 @@ target_sources(Reflection PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oMetaEnum.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oMetaCategory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oIcons.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oMetaGeometryTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oVariant.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oSubject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oMetaValueTypes.cpp
