@@ -93,6 +93,19 @@ bool oCExternalValue::Serialize(oISerializer& s)
 
 // --- sets -------------------------------------------------------------------------------
 
+// Takes the first occurrence of item out of list; false when absent.
+template <class T>
+static bool oRemoveFirst(oCTVector<T*>& list, T const* item)
+{
+	for (unsigned i = 0; i < list.GetLength(); ++i)
+		if (list[i] == item)
+		{
+			list.Remove(i);
+			return true;
+		}
+	return false;
+}
+
 bool oCExternalValueSet::Serialize(oISerializer& s)
 {
 	if (!oISerializable::Serialize(s))
@@ -118,16 +131,7 @@ bool oCExternalValueSet::CanApplyToMetaClass(oIMetaClass const& meta) const
 	return false;
 }
 
-bool oCExternalValueSet::RemoveParent(oCExternalValueSet& parent)
-{
-	for (unsigned i = 0; i < m_vpParents.GetLength(); ++i)
-		if (m_vpParents[i] == &parent)
-		{
-			m_vpParents.Remove(i);
-			return true;
-		}
-	return false;
-}
+bool oCExternalValueSet::RemoveParent(oCExternalValueSet& parent) { return oRemoveFirst(m_vpParents, &parent); }
 
 bool oCExternalValueSet::HasParent(oCExternalValueSet const& parent) const
 {
@@ -178,16 +182,7 @@ oCExternalValue* oCExternalValueSet::CreateParentValueOverride(unsigned fieldId)
 	return own;
 }
 
-bool oCExternalValueSet::_RemoveValue(oCExternalValue& value)
-{
-	for (unsigned i = 0; i < m_vpValues.GetLength(); ++i)
-		if (m_vpValues[i] == &value)
-		{
-			m_vpValues.Remove(i);
-			return true;
-		}
-	return false;
-}
+bool oCExternalValueSet::_RemoveValue(oCExternalValue& value) { return oRemoveFirst(m_vpValues, &value); }
 
 void oCExternalValueSet::_DeleteAllValues()
 {
