@@ -2,6 +2,7 @@
 
 #include "Kernel/oAlloc.h"
 #include "Reflection/oMetaCollection.h"
+#include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Serialization/oReflectionSerialization.h"
 
