@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Kernel/oAlloc.h"
+#include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Serialization/oExternalValue.h"
 
