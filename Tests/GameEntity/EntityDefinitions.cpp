@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "GameEntity/oEntityDefinitions.h"
-#include "GameEntity/oEntityIcons.h"
+#include "Reflection/oIcons.h"
 
 TEST(EntityDefinitions, CategoriesAreBuiltOnce)
 {

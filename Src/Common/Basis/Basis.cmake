@@ -4,8 +4,6 @@ target_sources(Basis PRIVATE
 				   ${CMAKE_CURRENT_LIST_DIR} /
 			   oGameScene.cpp
 				   ${CMAKE_CURRENT_LIST_DIR} /
-			   oGameIcons.cpp
-				   ${CMAKE_CURRENT_LIST_DIR} /
 			   oGameReportVocabulary.cpp
 				   ${CMAKE_CURRENT_LIST_DIR} /
 			   oGameFlagsMgr.cpp

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Basis/oGameIcons.h"
+#include "Reflection/oIcons.h"
 #include "Kernel/oGlobalFunction.h"
 #include "Math/oImRenderer.h"
 #include "Reflection/oMetaCollection.h"

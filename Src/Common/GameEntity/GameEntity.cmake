@@ -1,5 +1,3 @@
 target_sources(GameEntity PRIVATE
 				   ${CMAKE_CURRENT_LIST_DIR} /
-			   oEntityIcons.cpp
-				   ${CMAKE_CURRENT_LIST_DIR} /
 			   oEntityDefinitions.cpp)

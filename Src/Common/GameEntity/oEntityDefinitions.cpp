@@ -1,7 +1,6 @@
 #include "GameEntity/oEntityDefinitions.h"
 
-#include "Basis/oGameIcons.h"
-#include "GameEntity/oEntityIcons.h"
+#include "Reflection/oIcons.h"
 
 oCTStr<char> const c_sNone("(None)", true, true);
 oCTString<char> const c_sEntityCpntNoneString(c_sNone);

@@ -24,23 +24,3 @@ void oCMetaClassCategory::Set(oIMetaClass& meta, oCMetaClassCategory const& cate
 {
 	meta.AddUserData(*_oNewParam<oCMetaClassCategoryUserData>(c_uUserDataId, category));
 }
-
-namespace oIcons
-{
-	oCTStr<char> const Class("Editor/Icon/16-file-archive.png", true, true);
-	oCTStr<char> const Field("Editor/Icon/uiDefaultIcon.png", true, true);
-	oCTStr<char> const Actor("Editor/Icon/16-character.png", true, true);
-	oCTStr<char> const Info("Editor/Icon/icon_info_32.png", true, true);
-	oCTStr<char> const Warning("Editor/Icon/icon_warn_32.png", true, true);
-	oCTStr<char> const Error("Editor/Icon/icon_error_32.png", true, true);
-	oCTStr<char> const Collection("Editor/Icon/16-collection.png", true, true);
-
-	oCTStr<char> GetLogLevelIcon(unsigned level)
-	{
-		if (level == 4 || level == 5)
-			return Error;
-		if (level == 3)
-			return Warning;
-		return Info;
-	}
-} // namespace oIcons

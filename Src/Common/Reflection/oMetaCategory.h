@@ -1,6 +1,7 @@
 #pragma once
 // Editor categories of classes (kept as user data) and the names of editor icons.
 
+#include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
 
 class oCMetaClassCategory
@@ -27,17 +28,3 @@ private:
 	oCTString<char> m_sName;
 	oCTString<char> m_sIcon;
 };
-
-// Paths of the editor icon images.
-namespace oIcons
-{
-	extern oCTStr<char> const Class;
-	extern oCTStr<char> const Field;
-	extern oCTStr<char> const Actor;
-	extern oCTStr<char> const Info;
-	extern oCTStr<char> const Warning;
-	extern oCTStr<char> const Error;
-	extern oCTStr<char> const Collection;
-	// Error for levels 4 and 5, Warning for 3, Info otherwise.
-	oCTStr<char> GetLogLevelIcon(unsigned level);
-} // namespace oIcons

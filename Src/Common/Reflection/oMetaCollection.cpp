@@ -1,6 +1,7 @@
 #include "Reflection/oMetaCollection.h"
 
 #include "Kernel/oGlobalFunction.h"
+#include "Reflection/oCollectionAccess.h"
 #include "Reflection/oMetaCategory.h"
 #include "Reflection/oSubject.h"
 
@@ -68,6 +69,7 @@ void oIBufferMetaClass::Initialize()
 	if (!GetSuperClass())
 		SetSuperClass(*oGrabCollectionBaseMetaClass());
 	oCMetaClass::Initialize();
+	_oAddCollectionAccess(*this, *m_pElement, false);
 }
 
 void oIBufferMetaClass::BuildFinalName()
@@ -133,6 +135,7 @@ void oIVectorMetaClass::Initialize()
 	if (!GetSuperClass())
 		SetSuperClass(m_rBuffer);
 	oCMetaClass::Initialize();
+	_oAddCollectionAccess(*this, *m_rBuffer.GetObjectType(), true);
 }
 
 void oIVectorMetaClass::BuildFinalName()

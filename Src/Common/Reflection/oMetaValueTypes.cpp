@@ -209,21 +209,11 @@ public:
 	}
 };
 
-template <>
-struct oSTClassTraits<oCVariant>
+void oSTClassTraits<oCVariant>::StaticConstructor(oCMetaClass& meta)
 {
-	static constexpr unsigned c_uClassId = 17615403;
-	typedef oCNullClass Super;
-	static char const* ClassName() { return "oCVariant"; }
-	static void StaticConstructor(oCMetaClass& meta)
-	{
-		meta.SetLabel(oCTStrLiteral<char>("Variant"));
-		__oRegisterProperty(0, meta, *oNew<oCVariantValueMetaProperty>(), 1810, oCTStrLiteral<char>("Value"), c_sEmpty);
-	}
-	static constexpr bool c_bHasStaticConstructor = true;
-	static constexpr bool c_bKindOnly = false;
-	static constexpr bool c_bAbstract = false;
-};
+	meta.SetLabel(oCTStrLiteral<char>("Variant"));
+	__oRegisterProperty(0, meta, *oNew<oCVariantValueMetaProperty>(), 1810, oCTStrLiteral<char>("Value"), c_sEmpty);
+}
 oREGISTER_CLASS(oCVariant)
 
 	oIMetaClass* oCVariant::MetaClass()

@@ -9,6 +9,7 @@
 #include "Kernel/oUnit.h"
 #include "Math/oVec.h"
 #include "Reflection/oMetaEnum.h"
+#include "Reflection/oVariant.h"
 
 // The metaclass of the narrow or wide string; its name and label are fixed.
 class oCStringMetaClass : public oCMetaClass
@@ -53,17 +54,18 @@ struct oSTMetaTypeOf<oCTString<wchar_t>>
 		static constexpr bool c_bAbstract = false; \
 	};
 
-oREFLECTED_EXTERNAL_CLASS(oCHashId, 272726144, "oCHashId")
-	oREFLECTED_EXTERNAL_CLASS(oCUniqueId, 17615402, "oCUniqueId")
-		oREFLECTED_EXTERNAL_CLASS(oCUnitConvert, 280155349, "oCUnitConvert")
-			oREFLECTED_EXTERNAL_CLASS(oCVec2, 0x001CBAD2, "oCVec2")
-				oREFLECTED_EXTERNAL_CLASS(oCVec3, 0x001CBAD1, "oCVec3")
-					oREFLECTED_EXTERNAL_CLASS(oCVec3f, 0x001CBADB, "oCVec3f")
-						oREFLECTED_EXTERNAL_CLASS(oCVec4, 0x027EFC2A, "oCVec4")
-							oREFLECTED_EXTERNAL_CLASS(oCInt2, 0x001CBAD4, "oCInt2")
-								oREFLECTED_EXTERNAL_CLASS(oCUInt2, 0x001CBAEA, "oCUInt2")
+oREFLECTED_EXTERNAL_CLASS(oCVariant, 17615403, "oCVariant")
+	oREFLECTED_EXTERNAL_CLASS(oCHashId, 272726144, "oCHashId")
+		oREFLECTED_EXTERNAL_CLASS(oCUniqueId, 17615402, "oCUniqueId")
+			oREFLECTED_EXTERNAL_CLASS(oCUnitConvert, 280155349, "oCUnitConvert")
+				oREFLECTED_EXTERNAL_CLASS(oCVec2, 0x001CBAD2, "oCVec2")
+					oREFLECTED_EXTERNAL_CLASS(oCVec3, 0x001CBAD1, "oCVec3")
+						oREFLECTED_EXTERNAL_CLASS(oCVec3f, 0x001CBADB, "oCVec3f")
+							oREFLECTED_EXTERNAL_CLASS(oCVec4, 0x027EFC2A, "oCVec4")
+								oREFLECTED_EXTERNAL_CLASS(oCInt2, 0x001CBAD4, "oCInt2")
+									oREFLECTED_EXTERNAL_CLASS(oCUInt2, 0x001CBAEA, "oCUInt2")
 
-									oDECLARE_ENUM(oSEase::EType, oSEase::c_uClassId)
+										oDECLARE_ENUM(oSEase::EType, oSEase::c_uClassId)
 
 	// The attributes of the unique id, for the code that shows unique ids.
 	extern oIMetaAttribute* g_pUniqueIdVal1MetaField;

@@ -1,0 +1,34 @@
+#pragma once
+// Reflection of the geometry values of the math library, so that reflected
+// classes hold them as attributes (a detector's extent, a path, a spawn box).
+
+#include "Math/oBox.h"
+#include "Math/oExtentUnion.h"
+#include "Math/oLine3d.h"
+#include "Math/oMatrix.h"
+#include "Math/oSolidShapes.h"
+#include "Math/oThickLine.h"
+#include "Reflection/oMetaValueTypes.h"
+
+oREFLECTED_EXTERNAL_CLASS(oCTransform, 0x0066E2BB, "oCTransform")
+	oREFLECTED_EXTERNAL_CLASS(oCBox3, 0x028498F2, "oCBox3")
+		oREFLECTED_EXTERNAL_CLASS(oCBox2, 0x10877B89, "oCBox2")
+			oREFLECTED_EXTERNAL_CLASS(oCOBox3, 0x0820AE2F, "oCOBox3")
+				oREFLECTED_EXTERNAL_CLASS(oCSphere, 0x001CBACE, "oCSphere")
+					oREFLECTED_EXTERNAL_CLASS(oCCylinder, 0x00000377, "oCCylinder")
+						oREFLECTED_EXTERNAL_CLASS(oCCone, 0x000003A3, "oCCone")
+							oREFLECTED_EXTERNAL_CLASS(oCExtentUnion, 0x0000208A, "oCExtentUnion")
+								oREFLECTED_EXTERNAL_CLASS(oCOExtentUnion, 0x000020EE, "oCOExtentUnion")
+									oREFLECTED_EXTERNAL_CLASS(oCLine3d, 0x002442C7, "oCLine3d")
+
+										template <>
+										struct oSTClassTraits<oCThickLine3d>
+{
+	static constexpr unsigned c_uClassId = 0x01CCE393;
+	typedef oCLine3d Super;
+	static char const* ClassName() { return "oCThickLine3d"; }
+	static void StaticConstructor(oCMetaClass& meta);
+	static constexpr bool c_bHasStaticConstructor = true;
+	static constexpr bool c_bKindOnly = false;
+	static constexpr bool c_bAbstract = false;
+};

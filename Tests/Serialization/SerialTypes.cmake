@@ -1,0 +1,1 @@
+target_sources(TestSerialization PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SerialTypes.cpp)
