@@ -32,6 +32,22 @@
 //              u32 data offset and u32 data size in the data section.
 //     data     the tracks' WAV or Ogg files, as they are.
 //
+// Bank source (text, one statement a line, '#' starts a comment, words
+// split by blanks; sound files are relative to the source's folder):
+//
+//     bus <path> [<parent path>]            the master "bus:/" has no parent
+//     vca <path> <bus path>...
+//     event <path>                          the lines below belong to it
+//     id <32 hex digits>                    else derived from the path
+//     bus <path>  3d  distance <min> <max>  length <ms>  volume <v>  fadeout <ms>
+//     param <name> <min> <max> <default>
+//     track <file.wav|file.ogg> [loop] [stream] [volume <v>]
+//           [gate <param> <min> <max>] [fade <ms>]
+//
+// An event's id, when the source gives none, is two 64-bit FNV-1a hashes of
+// its path (the second over the path with "#" appended), low byte first: it
+// stays the same across cooks. The cook writes every section in source order.
+//
 // A bank is refused (false, a message, nothing changed) when a size, count,
 // offset or string leaves its section, a section has bytes left over, a
 // range is inverted or not finite, a track's data is no audio, an id or path
@@ -185,6 +201,12 @@ public:
 	void Unload();
 	oSAudioBankData* m_pData = nullptr;
 };
+
+// Cooks a bank source into bank bytes; false with "<file>:<line>: <reason>"
+// for a missing sound file, a bad number or range, an unknown word.
+bool oAudioCookBank(char const* sourcePath, std::string& bytes, std::string& error);
+// The id a path is given when its source names none.
+oSAudioId oAudioIdFromPath(char const* path);
 
 class oCAudioEventSystem
 {
