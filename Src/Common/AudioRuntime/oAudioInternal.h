@@ -111,6 +111,7 @@ struct oSAudioSystemData
 	std::vector<oSAudioVoice> m_aVoices;
 	int m_iActive = 0;
 	uint64_t m_uPlayOrder = 0;
+	std::atomic<uint64_t> m_uMixedFrames{0};         // every frame mixed since Init: the event level's clock
 	std::vector<oCAudioChannelGroup*> m_aGroupOrder; // parents before children
 	std::vector<float> m_aScratch;                   // one block of source frames
 	float m_fDoppler = 1.0f, m_fDistanceFactor = 1.0f, m_fRolloff = 1.0f;

@@ -207,6 +207,7 @@ void oSAudioMixer::Mix(oSAudioSystemData& sys, float* out, uint32_t frames)
 {
 	uint32_t const block = oCAudioSystem::c_uMixBlock;
 	float* src = sys.m_aScratch.data();
+	sys.m_uMixedFrames.fetch_add(frames, std::memory_order_relaxed);
 	while (frames > 0)
 	{
 		uint32_t n = frames < block ? frames : block;

@@ -54,6 +54,7 @@ enum class oEAudioResult : int
 	ChannelLimit,
 	AudibleLimit,
 	WrongOutput,
+	NotFound, // no such path, GUID or parameter
 };
 
 // A short English text for logs.
@@ -328,10 +329,15 @@ public:
 
 	// Buffer output: mixes frames of interleaved stereo float.
 	oEAudioResult Render(float* out, uint32_t frames);
+	// Frames mixed since Init (any output): a clock that follows the mix.
+	uint64_t GetMixedFrames() const;
 
 	// Blocking: Ok with a ready sound, or the reason and no sound. Non-blocking:
 	// Ok with a loading sound that becomes ready or ends in the error state.
 	oEAudioResult CreateSound(char const* path, uint32_t mode, oCAudioSound*& out);
+	// A whole WAV, Ogg or MP3 file in memory, decoded at once into a sample
+	// sound (the stream and non-blocking modes are ignored); the bytes are copied.
+	oEAudioResult CreateSoundFromMemory(void const* data, uint32_t bytes, uint32_t mode, oCAudioSound*& out);
 	// 16-bit interleaved PCM, copied.
 	oEAudioResult CreateSoundFromPcm16(int16_t const* data, uint32_t bytes, int channels, int rate, uint32_t mode, oCAudioSound*& out);
 	oEAudioResult CreateSoundGroup(char const* name, oCAudioSoundGroup*& out);

@@ -142,6 +142,7 @@ char const* oAudioResultText(oEAudioResult result)
 	case oEAudioResult::ChannelLimit: return "every channel is busy with a play that matters as much";
 	case oEAudioResult::AudibleLimit: return "the sound group's audible limit is reached";
 	case oEAudioResult::WrongOutput: return "not available for this output";
+	case oEAudioResult::NotFound: return "not found";
 	}
 	return "unknown result";
 }
@@ -414,6 +415,31 @@ oEAudioResult oCAudioSystem::CreateSound(char const* path, uint32_t mode, oCAudi
 	out = s;
 	return oEAudioResult::Ok;
 }
+
+oEAudioResult oCAudioSystem::CreateSoundFromMemory(void const* data, uint32_t bytes, uint32_t mode, oCAudioSound*& out)
+{
+	out = nullptr;
+	if (data == nullptr || bytes == 0) return oEAudioResult::InvalidArgument;
+	oEAudioResult result = oEAudioResult::Ok;
+	std::string error;
+	uint8_t const* p = static_cast<uint8_t const*>(data);
+	std::unique_ptr<oIAudioDecoder> decoder = oAudioOpenDecoder(std::vector<uint8_t>(p, p + bytes), result, error);
+	if (decoder == nullptr) return result != oEAudioResult::Ok ? result : oEAudioResult::BadData;
+	std::vector<float> pcm;
+	uint32_t frames = 0;
+	if (!oAudioDecodeAll(*decoder, pcm, frames, error) || frames == 0) return oEAudioResult::BadData;
+	oCAudioSound* s = NewSound(*m_pData, mode & ~(oAudioMode::c_uNonBlocking | oAudioMode::c_uStream));
+	oSAudioSoundData& d = *s->m_pData;
+	d.m_iChannels = decoder->Channels();
+	d.m_iRate = decoder->Rate();
+	d.m_uFrames = frames;
+	d.m_aPcm = std::move(pcm);
+	d.m_iState.store(int(oEAudioOpenState::Ready), std::memory_order_release);
+	out = s;
+	return oEAudioResult::Ok;
+}
+
+uint64_t oCAudioSystem::GetMixedFrames() const { return m_pData->m_uMixedFrames.load(std::memory_order_relaxed); }
 
 oEAudioResult oCAudioSystem::CreateSoundFromPcm16(int16_t const* data, uint32_t bytes, int channels, int rate, uint32_t mode, oCAudioSound*& out)
 {
