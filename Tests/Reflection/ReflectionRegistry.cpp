@@ -112,6 +112,18 @@ TEST(ReflectionRegistry, CreationFailsCleanlyForAbstractAndKindOnlyClasses)
 	EXPECT_EQ(kind->CreateObject(), nullptr);
 	EXPECT_EQ(oTestLister().FindMetaClass(2)->CreateObject(), nullptr); // void
 	EXPECT_EQ(oCMetaClassLister::_GrabNullMetaClass()->CreateObject(), nullptr);
+
+	// The abstract marker holds for the class that wrote it, not its subclasses.
+	oIMetaClass* marked = oTestLister().FindMetaClass(91032);
+	oIMetaClass* child = oTestLister().FindMetaClass(91033);
+	ASSERT_NE(marked, nullptr);
+	ASSERT_NE(child, nullptr);
+	EXPECT_TRUE(marked->IsAbstract());
+	EXPECT_EQ(marked->CreateObject(), nullptr);
+	EXPECT_FALSE(child->IsAbstract());
+	oCTestMarkedChild* made = child->CreateObjectPtrT<oCTestMarkedChild>();
+	ASSERT_NE(made, nullptr);
+	child->DestroyObject(made);
 }
 
 TEST(ReflectionRegistry, RefusesASecondClassWithATakenId)

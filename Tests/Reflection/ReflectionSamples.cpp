@@ -56,6 +56,8 @@ void oCTestOther::StaticConstructor(oCMetaClass&)
 bool oCTestLate::ms_bStaticConstructorCalled = false;
 void oCTestLate::StaticConstructor(oCMetaClass&) { ms_bStaticConstructorCalled = true; }
 void oITestAbstract::StaticConstructor(oCMetaClass&) {}
+void oITestMarked::StaticConstructor(oCMetaClass&) {}
+void oCTestMarkedChild::StaticConstructor(oCMetaClass&) {}
 
 // The derived class is queued before its base: the base is then created as
 // the derived class's super class and found, not created, by its own initialiser.
@@ -66,8 +68,10 @@ oREGISTER_CLASS(oCTestDerived)
 				oREGISTER_CLASS(oCTTestHolder<oCTestBase*>)
 					oREGISTER_CLASS(oITestAbstract)
 						oREGISTER_CLASS(oITestKind)
+							oREGISTER_CLASS(oITestMarked)
+								oREGISTER_CLASS(oCTestMarkedChild)
 
-							class oCReflectionTestEnvironment : public ::testing::Environment
+									class oCReflectionTestEnvironment : public ::testing::Environment
 {
 public:
 	void SetUp() override

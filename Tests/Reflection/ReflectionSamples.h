@@ -82,6 +82,20 @@ class oITestKind : public oITestAbstract
 		oREFLECTED_KIND_ONLY
 };
 
+// Abstract by its marker alone; the marker does not pass to a subclass.
+class oITestMarked
+{
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oITestMarked, 91032)
+		oREFLECTED_ABSTRACT
+
+		public : virtual ~oITestMarked() = default;
+};
+
+class oCTestMarkedChild : public oITestMarked
+{
+	oREFLECTED_VIRTUAL_CLASS(oCTestMarkedChild, oITestMarked, 91033)
+};
+
 // The start-up hooks of the reflection layer run once for the whole test
 // program, the shut-down hooks at its end.
 class oCReflectionTestEnvironment;

@@ -10,8 +10,7 @@ oREGISTER_CLASS(oIGame)
 	void oIGame::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Game"));
-	// Abstract on the metaclass only: the class marker would make every game
-	// class abstract with it.
+	// Abstract: only the concrete game classes below it are made.
 	meta.AddFlags(0x04 | oSMetaFlags::Abstract);
 }
 

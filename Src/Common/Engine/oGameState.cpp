@@ -11,8 +11,7 @@ oREGISTER_CLASS(oIGameState)
 	void oIGameState::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetIcon(oCTStrLiteral<char>("Editor/Icon/state.png"));
-	// Abstract on the metaclass only: the class marker would make every state
-	// class abstract with it.
+	// Abstract: only the concrete state classes below it are made.
 	meta.AddFlags(oSMetaFlags::Abstract);
 }
 

@@ -106,8 +106,21 @@ struct oSTClassTraits<T>
 	static char const* ClassName() { return T::ClassName(); }
 	static void StaticConstructor(oCMetaClass& meta) { T::StaticConstructor(meta); }
 	static constexpr bool c_bHasStaticConstructor = true;
-	static constexpr bool c_bKindOnly = requires { T::c_bKindOnlyClass; };
-	static constexpr bool c_bAbstract = std::is_abstract_v<T> || requires { T::c_bAbstractClass; };
+	// The markers are inherited like any member: they count only on the class
+	// that wrote them, so a concrete subclass of a marked base stays concrete.
+	static constexpr bool _Marked(unsigned markedId) { return markedId == T::c_uClassId; }
+	static constexpr bool c_bKindOnly = [] {
+		if constexpr (requires { T::c_uKindOnlyClassId; })
+			return _Marked(T::c_uKindOnlyClassId);
+		else
+			return false;
+	}();
+	static constexpr bool c_bAbstract = std::is_abstract_v<T> || [] {
+		if constexpr (requires { T::c_uAbstractClassId; })
+			return _Marked(T::c_uAbstractClassId);
+		else
+			return false;
+	}();
 };
 
 template <class T>
@@ -390,15 +403,16 @@ private:
 \
 private:
 
-// Marks a class abstract without a pure virtual function.
+// Marks a class abstract without a pure virtual function (after its
+// oREFLECTED_* line; subclasses are not marked by it).
 #define oREFLECTED_ABSTRACT \
 public: \
-	static constexpr bool c_bAbstractClass = true;
+	static constexpr unsigned c_uAbstractClassId = c_uClassId;
 
 // An interface registered as a kind only: no members, size or object functions.
 #define oREFLECTED_KIND_ONLY \
 public: \
-	static constexpr bool c_bKindOnlyClass = true;
+	static constexpr unsigned c_uKindOnlyClassId = c_uClassId;
 
 #define oREFLECTION_CONCAT2_(a, b) a##b
 #define oREFLECTION_CONCAT_(a, b) oREFLECTION_CONCAT2_(a, b)
