@@ -3,6 +3,7 @@
 #include "Engine/oEngineApplication.h"
 #include "GlEngine/oGlEngine.h"
 #include "GlEngine/oGlRenderWindow.h"
+#include "Input/oInputModule.h"
 #include "Kernel/oApplication.h"
 #include "Kernel/oMac.h"
 #include "Kernel/oMacWindow.h"
@@ -157,6 +158,23 @@ TEST_F(PlatformWindowTest, InputEventsReachTheCallbackBeforeDispatch)
 	std::vector<uint32_t> const expected = {SDL_MOUSEBUTTONDOWN, SDL_KEYDOWN, SDL_TEXTINPUT, SDL_KEYUP, SDL_MOUSEBUTTONUP};
 	EXPECT_EQ(g_vPlatformTestInputEvents, expected);
 	EXPECT_EQ(SDL_PollEvent(nullptr), 0); // every pending event was taken
+}
+
+TEST_F(PlatformWindowTest, InputEventsReachTheInputModule)
+{
+	// The render window installed its callback when it was made: keys, buttons
+	// and typed text go on to the input module.
+	oCInputModule input;
+	SDL_EventState(SDL_TEXTINPUT, SDL_ENABLE);
+	SDL_Event e;
+	SDL_zero(e);
+	e.type = SDL_TEXTINPUT;
+	e.text.windowID = m_uWindowId;
+	SDL_strlcpy(e.text.text, "z", sizeof(e.text.text));
+	ASSERT_EQ(SDL_PushEvent(&e), 1);
+	oMac::PeekTranslateDispatchMessage();
+	ASSERT_EQ(input.GetTypedCodepoints().GetLength(), 1u);
+	EXPECT_EQ(input.GetTypedCodepoints()[0], unsigned('z'));
 }
 
 TEST_F(PlatformWindowTest, MotionReachesTheRenderWindowInPixels)

@@ -1,6 +1,7 @@
 #include "GlEngine/oGlRenderWindow.h"
 
 #include "Engine/oIEngine.h"
+#include "Input/oInputModule.h"
 #include "Kernel/oMac.h"
 
 #include <SDL2/SDL.h>
@@ -167,8 +168,9 @@ void oCGlRenderWindow::_SetAppActivePf(bool active)
 void oCGlRenderWindow::_HandleInputEventPf(void* event)
 {
 	// Mouse buttons, keys and typed text (SDL_Event*) become the input
-	// module's key states once its decoder exists.
-	(void)event;
+	// module's key states.
+	if (oCInputModule* input = oCInputModule::GetSingleton())
+		input->_HandlePlatformEvent(event);
 }
 
 #undef GL_GLEXT_PROTOTYPES
