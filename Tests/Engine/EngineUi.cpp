@@ -58,14 +58,15 @@ namespace
 			}
 			m_oEngine.SetUIWindowMgr(nullptr);
 		}
-		// One frame: the input module's step, then the engine's UI update.
+		// One frame as the engine runs it: the platform's events, the input
+		// module's step, then the engine's UI update.
 		std::vector<std::string> Frame()
 		{
 			m_oTime.Increment(0.016f);
-			m_oInput.StepRun(m_oTime);
 			for (oCInputEvent::EType kind : m_aeEvents)
 				m_oInput.AddEvent(kind);
 			m_aeEvents.clear();
+			m_oInput.StepRun(m_oTime);
 			oTestEngineTrace().clear();
 			m_oEngine.UpdateUI(m_oTime);
 			std::vector<std::string> trace;
@@ -168,7 +169,8 @@ TEST_F(EngineUiTest, AWindowRemovedFromAHandlerClosesAfterAllInput)
 	m_oInput._SetKeyDown(oSInputKey::Space);
 	m_aeEvents = {oCInputEvent::LeftDoubleClick};
 	std::vector<std::string> const trace = Frame();
-	std::vector<std::string> const expected = {"mouse", "event 0", "down " + std::to_string(oSInputKey::Space), "_RemoveRenderWindow"};
+	// The step saw the double click too: it is also down as its own key (87).
+	std::vector<std::string> const expected = {"mouse", "event 0", "down " + std::to_string(oSInputKey::Space), "down 87", "_RemoveRenderWindow"};
 	EXPECT_EQ(trace, expected);
 	EXPECT_EQ(m_oEngine.GetRenderWindowCount(), 1u);
 	// Outside the injection a removal is at once.

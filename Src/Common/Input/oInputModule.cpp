@@ -125,6 +125,7 @@ void oCInputModule::ConfigFileModified()
 void oCInputModule::TerminateModule()
 {
 	m_aEvents.Clear();
+	m_uStepEvents = 0;
 	if (GetScheduler() != nullptr)
 		GetScheduler()->RemoveStep(*this);
 	m_pPadDriver = nullptr;
@@ -202,6 +203,9 @@ bool oCInputModule::_TakeKeyEvents(unsigned key)
 
 void oCInputModule::StepRun(oSTime const& time)
 {
+	// The events the last step saw were read by the rest of that frame (the
+	// UI runs after this step); those that came in since belong to this one.
+	m_aEvents.RemoveN(0, m_uStepEvents < m_aEvents.GetLength() ? m_uStepEvents : m_aEvents.GetLength());
 	m_fLastStepTime = time.m_fCurrent;
 	_UpdateKeys(time, oPlatform::HasFocus());
 	m_oModifiers = oCInputKeyModifierFlags(m_aKeyStates[oSInputKey::Shift].IsPressed(), m_aKeyStates[oSInputKey::Ctrl].IsPressed(),
@@ -214,7 +218,7 @@ void oCInputModule::StepRun(oSTime const& time)
 		action = next != nullptr && next->GetList() == &m_lKeyActions ? next : nullptr;
 	}
 	m_iMouseWheel = 0;
-	m_aEvents.Clear();
+	m_uStepEvents = m_aEvents.GetLength();
 	m_bAllKeysEaten = false;
 }
 

@@ -269,6 +269,7 @@ private:
 	bool m_bPadButtonsEnabled = true;
 	bool m_bCheatsActive = false;
 	oCTVector<oCInputEvent> m_aEvents;
+	unsigned m_uStepEvents = 0; // how many of m_aEvents the last step saw
 	oCTVector<oTKeyBindingCb> m_aKeyBindingCbs;
 	oCTVector<oTPadChangeCb> m_aPadChangeCbs;
 	oIInputPadDriver* m_pPadDriver = nullptr;
