@@ -91,29 +91,29 @@ namespace
 			SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
 			SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
 			SDL_RWops* rw = SDL_RWFromConstMem(data->data(), int(data->size()));
-			SDL_AudioSpec spec;
+			SDL_AudioSpec wavFormat;
 			Uint8* buffer = nullptr;
 			Uint32 length = 0;
-			if (rw == nullptr || SDL_LoadWAV_RW(rw, 1, &spec, &buffer, &length) == nullptr)
+			if (rw == nullptr || SDL_LoadWAV_RW(rw, 1, &wavFormat, &buffer, &length) == nullptr)
 			{
 				error = std::string("bad WAV file: ") + SDL_GetError();
 				return false;
 			}
-			if (!oAudioFormatValid(spec.channels, spec.freq, error))
+			if (!oAudioFormatValid(wavFormat.channels, wavFormat.freq, error))
 			{
 				SDL_FreeWAV(buffer);
 				return false;
 			}
-			m_iChannels = spec.channels;
-			m_iRate = spec.freq;
-			int bytesPerSample = SDL_AUDIO_BITSIZE(spec.format) / 8;
+			m_iChannels = wavFormat.channels;
+			m_iRate = wavFormat.freq;
+			int bytesPerSample = SDL_AUDIO_BITSIZE(wavFormat.format) / 8;
 			uint64_t frames = length / uint64_t(bytesPerSample * m_iChannels);
 			m_aSamples.resize(size_t(frames * m_iChannels));
 			for (size_t i = 0; i < m_aSamples.size(); ++i)
 			{
 				Uint8 const* p = buffer + i * bytesPerSample;
 				float v = 0.0f;
-				switch (spec.format)
+				switch (wavFormat.format)
 				{
 				case AUDIO_U8: v = (float(*p) - 128.0f) / 128.0f; break;
 				case AUDIO_S8: v = float(int8_t(*p)) / 128.0f; break;
