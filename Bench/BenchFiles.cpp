@@ -17,6 +17,7 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <unistd.h>
 #include <vector>
 #include <sys/stat.h>
 
@@ -301,3 +302,14 @@ static void BM_IniParseOnceLookUps(benchmark::State& state)
 	std::remove(path.c_str());
 }
 BENCHMARK(BM_IniParseOnceLookUps)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The floor of any read that asks the kernel whether the file changed: as
+// many bare system calls as BM_IniEveryKey makes reads.
+static void BM_IniBareSystemCalls(benchmark::State& state)
+{
+	int const calls = int(state.range(0));
+	for (auto _ : state)
+		for (int i = 0; i < calls; ++i)
+			benchmark::DoNotOptimize(getppid());
+}
+BENCHMARK(BM_IniBareSystemCalls)->Arg(1000)->Unit(benchmark::kMicrosecond);

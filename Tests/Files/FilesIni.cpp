@@ -14,6 +14,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -380,4 +381,37 @@ TEST(FilesIni, ChangesOnDiskAreSeenAtTheNextRead)
 		}
 	}
 	_oIniSetStampGranularity(0);
+}
+
+// The path, not only the file: a folder on it renamed, replaced or reached
+// through a link that now points elsewhere opens another file.
+TEST(FilesIni, ChangesOnThePathAreSeenAtTheNextRead)
+{
+	oCTestTempDir dir;
+	ASSERT_TRUE(dir.MakeFolder("a/b") && dir.MakeFolder("x") && dir.MakeFolder("y"));
+	ASSERT_TRUE(dir.Write("a/b/s.ini", "[S]\nK=1\n"));
+	ASSERT_TRUE(dir.Write("x/s.ini", "[S]\nK=3\n"));
+	ASSERT_TRUE(dir.Write("y/s.ini", "[S]\nK=4\n"));
+	std::string const deep = dir.File("a/b/s.ini");
+	EXPECT_EQ("1", oIniGet("S", "K", deep));
+	// The grandparent moves away and a new tree takes its name.
+	ASSERT_EQ(0, std::rename(dir.File("a").c_str(), dir.File("old").c_str()));
+	ASSERT_TRUE(dir.MakeFolder("a/b"));
+	ASSERT_TRUE(dir.Write("a/b/s.ini", "[S]\nK=2\n"));
+	EXPECT_EQ("2", oIniGet("S", "K", deep)) << "grandparent replaced";
+	ASSERT_EQ(0, std::rename(dir.File("a/b").c_str(), dir.File("a/c").c_str()));
+	EXPECT_EQ("<none>", oIniGet("S", "K", deep)) << "parent moved away";
+
+	// A link on the path is pointed elsewhere.
+	ASSERT_EQ(0, symlink(dir.File("x").c_str(), dir.File("link").c_str()));
+	std::string const linked = dir.File("link/s.ini");
+	EXPECT_EQ("3", oIniGet("S", "K", linked));
+	ASSERT_EQ(0, std::remove(dir.File("link").c_str()));
+	ASSERT_EQ(0, symlink(dir.File("y").c_str(), dir.File("link").c_str()));
+	EXPECT_EQ("4", oIniGet("S", "K", linked)) << "link retargeted";
+	// A relative path or one with ".." is read the plain way and still right.
+	ASSERT_TRUE(dir.Write("y/s.ini", "[S]\nK=5\n"));
+	EXPECT_EQ("5", oIniGet("S", "K", dir.File("x/../y/s.ini")));
+	ASSERT_TRUE(dir.Write("y/s.ini", "[S]\nK=6\n"));
+	EXPECT_EQ("6", oIniGet("S", "K", dir.File("x/../y/s.ini")));
 }

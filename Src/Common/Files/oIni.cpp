@@ -2,14 +2,19 @@
 
 #include "Files/oFileOpen.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <mutex>
 #include <string>
 #include <strings.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
+#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
@@ -289,6 +294,15 @@ namespace
 		return folded;
 	}
 
+	// One watch of an entry: the file itself, or a folder on its path that
+	// holds the next component (a rename, deletion or creation of that name
+	// changes what the path opens).
+	struct oSIniWatch
+	{
+		int m_iWd = -1;
+		std::string m_sChild; // empty for the file's own watch
+	};
+
 	struct oSIniCacheEntry
 	{
 		std::string m_sPath;
@@ -297,6 +311,10 @@ namespace
 		std::string m_sBytes; // kept until the stamp is settled
 		oSIniParse m_Parse;
 		unsigned long long m_uLastUse = 0;
+		// Armed watches with no event since the entry was checked: the parse
+		// is the file's and the next read needs no look at the disk.
+		std::vector<oSIniWatch> m_Watches;
+		bool m_bWatchedClean = false;
 	};
 
 	constexpr std::size_t c_uIniCacheFiles = 16;
@@ -306,6 +324,13 @@ namespace
 		std::mutex m_Mutex;
 		std::vector<oSIniCacheEntry> m_Entries;
 		unsigned long long m_uUseClock = 0;
+		int m_iNotify = -2; // -2: not made yet, -1: not available
+
+		~oSIniCache()
+		{
+			if (m_iNotify >= 0)
+				close(m_iNotify);
+		}
 	};
 
 	oSIniCache& oIniGetCache()
@@ -385,6 +410,149 @@ namespace
 		std::fclose(memory);
 	}
 
+	// Change notices
+	//
+	// A stat per read costs more than the look-up itself. Where the kernel
+	// tells of changes (inotify, on local file systems), an entry watches its
+	// file and every folder on its absolute path for the name that follows;
+	// a read then only drains the notice queue (one non-blocking read) and,
+	// when nothing touched the entry, answers from the parse. The watches are
+	// armed before the file is checked, so a write after the check is always
+	// noticed. Anything else (no inotify, a relative path or one with "." or
+	// "..", a network or unknown file system, a full queue) falls back to
+	// the stat and the stamp rules above.
+
+	int oIniNotifyFd(oSIniCache& cache)
+	{
+		if (cache.m_iNotify == -2)
+		{
+			cache.m_iNotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+			if (cache.m_iNotify < 0)
+				cache.m_iNotify = -1;
+		}
+		return cache.m_iNotify;
+	}
+
+	// File systems whose changes all pass through this kernel's notices.
+	bool oIniLocalFileSystem(char const* path)
+	{
+		struct statfs fs;
+		if (statfs(path, &fs) != 0)
+			return false;
+		switch (static_cast<unsigned long>(fs.f_type))
+		{
+		case 0xEF53UL:     // ext2, ext3, ext4
+		case 0x58465342UL: // xfs
+		case 0x9123683EUL: // btrfs
+		case 0x01021994UL: // tmpfs
+		case 0xF2F52010UL: // f2fs
+		case 0x794C7630UL: // overlayfs
+			return true;
+		default:
+			return false;
+		}
+	}
+
+	void oIniDropWatches(oSIniCache& cache, oSIniCacheEntry& entry)
+	{
+		for (oSIniWatch const& watch : entry.m_Watches)
+		{
+			bool shared = false;
+			for (oSIniCacheEntry const& other : cache.m_Entries)
+				if (&other != &entry)
+					for (oSIniWatch const& w : other.m_Watches)
+						shared = shared || w.m_iWd == watch.m_iWd;
+			if (!shared && cache.m_iNotify >= 0)
+				inotify_rm_watch(cache.m_iNotify, watch.m_iWd);
+		}
+		entry.m_Watches.clear();
+		entry.m_bWatchedClean = false;
+	}
+
+	// Marks the entries the queued notices touch; a queue that cannot be read
+	// leaves no entry trusted.
+	void oIniDrainNotices(oSIniCache& cache)
+	{
+		alignas(inotify_event) char buffer[4096];
+		for (;;)
+		{
+			ssize_t const size = read(cache.m_iNotify, buffer, sizeof(buffer));
+			if (size <= 0)
+			{
+				if (size < 0 && errno != EAGAIN && errno != EINTR)
+					for (oSIniCacheEntry& entry : cache.m_Entries)
+						entry.m_bWatchedClean = false;
+				if (size < 0 && errno == EINTR)
+					continue;
+				return;
+			}
+			for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= size;)
+			{
+				inotify_event const* event = reinterpret_cast<inotify_event const*>(buffer + at);
+				at += ssize_t(sizeof(inotify_event) + event->len);
+				bool const all = (event->mask & IN_Q_OVERFLOW) != 0;
+				char const* name = event->len ? event->name : "";
+				for (oSIniCacheEntry& entry : cache.m_Entries)
+					for (oSIniWatch& watch : entry.m_Watches)
+					{
+						if (!all && watch.m_iWd != event->wd)
+							continue;
+						// A folder's notice counts for the name on the path, or
+						// when it is about the folder itself.
+						if (all || watch.m_sChild.empty() || !*name || watch.m_sChild == name)
+							entry.m_bWatchedClean = false;
+						if (event->mask & IN_IGNORED)
+							watch.m_iWd = -1; // the kernel dropped it: arm anew
+					}
+			}
+		}
+	}
+
+	// Watches the file and the folders of its path; false (and no watch)
+	// where notices cannot stand for a look at the disk.
+	bool oIniArmWatches(oSIniCache& cache, oSIniCacheEntry& entry)
+	{
+		oIniDropWatches(cache, entry);
+		std::string const& path = entry.m_sPath;
+		if (path.size() < 2 || path[0] != '/' || path.back() == '/' || oIniNotifyFd(cache) < 0)
+			return false;
+		uint32_t const folderMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_MASK_ADD;
+		uint32_t const fileMask = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_DELETE_SELF | IN_MOVE_SELF | IN_MASK_ADD;
+		std::size_t start = 1;
+		std::string folder = "/";
+		while (start <= path.size())
+		{
+			std::size_t const end = std::min(path.find('/', start), path.size());
+			std::string const name = path.substr(start, end - start);
+			if (name.empty() || name == "." || name == "..")
+			{
+				oIniDropWatches(cache, entry);
+				return false;
+			}
+			int const wd = inotify_add_watch(cache.m_iNotify, folder.c_str(), folderMask);
+			if (wd < 0)
+			{
+				oIniDropWatches(cache, entry);
+				return false;
+			}
+			entry.m_Watches.push_back({wd, name});
+			if (folder.size() > 1)
+				folder += '/';
+			folder += name;
+			start = end + 1;
+		}
+		int const wd = inotify_add_watch(cache.m_iNotify, path.c_str(), fileMask);
+		if (wd < 0 || !oIniLocalFileSystem(path.c_str()))
+		{
+			if (wd >= 0)
+				entry.m_Watches.push_back({wd, std::string()});
+			oIniDropWatches(cache, entry);
+			return false;
+		}
+		entry.m_Watches.push_back({wd, std::string()});
+		return true;
+	}
+
 	// The entry for fileName, up to date with the file; null when the file
 	// cannot be read. Called with the cache locked.
 	oSIniCacheEntry* oIniLookUp(oSIniCache& cache, char const* fileName)
@@ -396,22 +564,55 @@ namespace
 				entry = &e;
 				break;
 			}
-		auto drop = [&] {
-			if (entry)
-			{
-				if (entry != &cache.m_Entries.back())
-					*entry = std::move(cache.m_Entries.back());
-				cache.m_Entries.pop_back();
-			}
-			return nullptr;
-		};
-		struct stat st;
-		if (stat(fileName, &st) != 0)
-			return drop();
-		if (entry && entry->m_bSettled && entry->m_Stamp == oIniMakeStamp(st))
+		if (cache.m_iNotify >= 0)
+			oIniDrainNotices(cache);
+		if (entry && entry->m_bWatchedClean)
 		{
 			entry->m_uLastUse = ++cache.m_uUseClock;
 			return entry;
+		}
+		struct stat st;
+		bool const fresh = entry == nullptr;
+		if (fresh)
+		{
+			// A missing file costs one stat, as it always did.
+			if (stat(fileName, &st) != 0)
+				return nullptr;
+			if (cache.m_Entries.size() >= c_uIniCacheFiles)
+			{
+				auto oldest = cache.m_Entries.begin();
+				for (auto it = cache.m_Entries.begin(); it != cache.m_Entries.end(); ++it)
+					if (it->m_uLastUse < oldest->m_uLastUse)
+						oldest = it;
+				oIniDropWatches(cache, *oldest);
+				cache.m_Entries.erase(oldest);
+			}
+			cache.m_Entries.emplace_back();
+			entry = &cache.m_Entries.back();
+			entry->m_sPath = fileName;
+		}
+		auto drop = [&] {
+			oIniDropWatches(cache, *entry);
+			if (entry != &cache.m_Entries.back())
+				*entry = std::move(cache.m_Entries.back());
+			cache.m_Entries.pop_back();
+			return nullptr;
+		};
+		// Armed before the file is looked at: whatever changes after the look
+		// leaves a notice.
+		bool const armed = oIniArmWatches(cache, *entry);
+		if (armed)
+			oIniDrainNotices(cache);
+		if (!fresh)
+		{
+			if (stat(fileName, &st) != 0)
+				return drop();
+			if (entry->m_bSettled && entry->m_Stamp == oIniMakeStamp(st))
+			{
+				entry->m_bWatchedClean = armed;
+				entry->m_uLastUse = ++cache.m_uUseClock;
+				return entry;
+			}
 		}
 
 		std::string bytes;
@@ -419,26 +620,12 @@ namespace
 		timespec readStart;
 		if (!oIniReadBytes(fileName, bytes, stamp, readStart))
 			return drop();
-		bool const fresh = entry == nullptr;
-		if (fresh)
-		{
-			if (cache.m_Entries.size() >= c_uIniCacheFiles)
-			{
-				auto oldest = cache.m_Entries.begin();
-				for (auto it = cache.m_Entries.begin(); it != cache.m_Entries.end(); ++it)
-					if (it->m_uLastUse < oldest->m_uLastUse)
-						oldest = it;
-				cache.m_Entries.erase(oldest);
-			}
-			cache.m_Entries.emplace_back();
-			entry = &cache.m_Entries.back();
-			entry->m_sPath = fileName;
-		}
 		// An unsettled parse whose bytes are still the file's stands.
 		bool const sameBytes = !fresh && !entry->m_bSettled && entry->m_sBytes == bytes;
 		if (!sameBytes)
 			oIniParseBytes(bytes, entry->m_Parse);
 		entry->m_Stamp = stamp;
+		entry->m_bWatchedClean = armed;
 		entry->m_bSettled = oIniStampSettled(stamp, readStart);
 		if (entry->m_bSettled)
 			std::string().swap(entry->m_sBytes);
@@ -455,6 +642,7 @@ namespace
 		for (std::size_t i = 0; i < cache.m_Entries.size(); ++i)
 			if (cache.m_Entries[i].m_sPath == fileName)
 			{
+				oIniDropWatches(cache, cache.m_Entries[i]);
 				cache.m_Entries.erase(cache.m_Entries.begin() + std::ptrdiff_t(i));
 				return;
 			}
