@@ -347,7 +347,8 @@ void oISerializer::PopLoadInfo()
 {
 	if (!m_bUseLoadInfo || m_uLoadInfoDepth == 0)
 		return;
-	m_aaLoadInfo[m_uLoadInfoDepth - 1].Clear();
+	// The level's block stays for the next object: one is read per block.
+	m_aaLoadInfo[m_uLoadInfoDepth - 1].SetLength(0, false);
 	--m_uLoadInfoDepth;
 }
 
@@ -436,7 +437,8 @@ void oISerializer::RegisterPostLoad(oISerializable& obj)
 	if (&obj == m_pMainObject || !obj.GetHasPostLoad())
 		return;
 	m_apPostLoad.AddCopy(&obj);
-	unsigned const index = _FindObjectIndex(&obj);
+	bool const current = m_iCurrentOwner >= 0 && unsigned(m_iCurrentOwner) < m_apObjects.GetLength() && m_apObjects[unsigned(m_iCurrentOwner)] == &obj;
+	unsigned const index = current ? unsigned(m_iCurrentOwner) : _FindReadObjectIndex(&obj);
 	if (index < m_auCreated.GetLength())
 		m_auCreated[index] |= c_uCreatedPostLoadRegistered;
 }
@@ -465,6 +467,10 @@ void oISerializer::ClearPostLoads()
 	m_aReceived.Clear();
 	m_aObjectIndex.Clear();
 	m_uObjectIndexCount = 0;
+	m_bReadIndexStale = false;
+	m_pLastResolved = nullptr;
+	m_aHarvestCache.Clear();
+	m_aHarvestCacheInfos.Clear();
 }
 
 void oISerializer::ProcessObjectsToDelete()
@@ -519,9 +525,7 @@ unsigned oISerializer::_IndexObject(oISerializable const* obj, unsigned index)
 		oCTVector<oSObjectSlot> old;
 		old = static_cast<oCTVector<oSObjectSlot>&&>(m_aObjectIndex);
 		m_aObjectIndex.Clear();
-		m_aObjectIndex.Reserve(grown);
-		for (unsigned i = 0; i < grown; ++i)
-			m_aObjectIndex.AddCopy(oSObjectSlot{nullptr, 0});
+		m_aObjectIndex.SetLength(grown, true);
 		capacity = grown;
 		for (oSObjectSlot const& s : old)
 			if (s.m_pObject)
@@ -559,10 +563,25 @@ unsigned oISerializer::_FindObjectIndex(oISerializable const* obj) const
 	return c_uVectorNotFound;
 }
 
+unsigned oISerializer::_FindReadObjectIndex(oISerializable const* obj)
+{
+	if (m_bReadIndexStale)
+	{
+		_BuildObjectIndex();
+		m_bReadIndexStale = false;
+	}
+	return _FindObjectIndex(obj);
+}
+
 void oISerializer::_BuildObjectIndex()
 {
 	m_aObjectIndex.Clear();
 	m_uObjectIndexCount = 0;
+	// Sized once: at most half full.
+	unsigned capacity = 64;
+	while (capacity < m_apObjects.GetLength() * 2 + 2)
+		capacity *= 2;
+	m_aObjectIndex.SetLength(capacity, true);
 	for (unsigned i = 0; i < m_apObjects.GetLength(); ++i)
 		_IndexObject(m_apObjects[i], i);
 }
@@ -589,6 +608,8 @@ oISerializable* oISerializer::_ResolveObjectIndex(unsigned index)
 		return nullptr;
 	if (index < m_auCreated.GetLength() && (m_auCreated[index] & c_uCreatedByReader))
 		m_aReceived.AddCopy(oSReceivedEdge{m_iCurrentOwner, index, m_bReadingLink});
+	m_pLastResolved = m_apObjects[index];
+	m_uLastResolvedIndex = index;
 	return m_apObjects[index];
 }
 
@@ -641,7 +662,7 @@ bool oISerializer::_TakeOwnership(oISerializable const* obj)
 {
 	if (obj == m_pMainObject)
 		return false;
-	unsigned const index = _FindObjectIndex(obj);
+	unsigned const index = obj == m_pLastResolved ? m_uLastResolvedIndex : _FindReadObjectIndex(obj);
 	if (index >= m_auCreated.GetLength() || (m_auCreated[index] & c_uCreatedByReader) == 0 || (m_auCreated[index] & c_uCreatedOwned) != 0)
 		return false;
 	while (m_aiOwner.GetLength() < m_auCreated.GetLength())
@@ -847,7 +868,12 @@ bool oISerializer::_ReadGraph(oISerializable& main)
 		}
 		ok = ok && _ReadSectionEnd();
 	}
-	_BuildObjectIndex();
+	m_aObjectIndex.Clear();
+	m_uObjectIndexCount = 0;
+	m_bReadIndexStale = true;
+	m_pLastResolved = nullptr;
+	m_aHarvestCache.Clear();
+	m_aHarvestCacheInfos.Clear();
 	for (unsigned i = 0; ok && i < m_apObjects.GetLength(); ++i)
 	{
 		m_iCurrentOwner = int(i);
@@ -873,14 +899,49 @@ bool oISerializer::_ReadObjectBlock(oISerializable& obj)
 	if (!_HasClassTable())
 		ok = _HarvestOldBlockClasses(obj);
 	else if (index < m_aClassTable.GetLength())
-	{
-		oCClassInfoLoaderHarvester harvester(*this, obj, m_aClassTable[index].m_uClassId);
-		ok = obj.HarvestClassInfo(harvester);
-	}
+		ok = _HarvestBlockClasses(obj, index);
 	ok = ok && obj.Serialize(*this) && _ReadBlockEnd();
 	PopLoadInfo();
 	if (ok)
 		RegisterPostLoad(obj);
+	return ok;
+}
+
+bool oISerializer::_HarvestBlockClasses(oISerializable& obj, unsigned tableIndex)
+{
+	oIMetaClass const* meta = obj.GetMetaClass();
+	bool const cacheable = m_bUseLoadInfo && m_uLoadInfoDepth != 0 && meta;
+	oCTVector<oSLoadInfoEntry>* const levelPtr = cacheable ? &m_aaLoadInfo[m_uLoadInfoDepth - 1] : nullptr;
+	if (cacheable && levelPtr->IsEmpty() && tableIndex < m_aHarvestCache.GetLength())
+	{
+		oCTVector<oSLoadInfoEntry>& level = *levelPtr;
+		oSHarvestCacheEntry const& cached = m_aHarvestCache[tableIndex];
+		if (cached.m_bValid && cached.m_pMeta == meta)
+		{
+			level.CopyFrom(m_aHarvestCacheInfos.GetData() + cached.m_uFirst, cached.m_uCount);
+			return true;
+		}
+	}
+	oCClassInfoLoaderHarvester harvester(*this, obj, m_aClassTable[tableIndex].m_uClassId);
+	bool const ok = obj.HarvestClassInfo(harvester);
+	// Only a harvest of the class alone stands for the next block; the
+	// first class met keeps its entry.
+	if (ok && !harvester.AskedObject() && cacheable)
+	{
+		oCTVector<oSLoadInfoEntry> const& level = *levelPtr;
+		if (m_aHarvestCache.GetLength() <= tableIndex)
+			m_aHarvestCache.SetLength(m_aClassTable.GetLength() > tableIndex ? m_aClassTable.GetLength() : tableIndex + 1);
+		oSHarvestCacheEntry& entry = m_aHarvestCache[tableIndex];
+		if (!entry.m_bValid)
+		{
+			entry.m_pMeta = meta;
+			entry.m_uFirst = m_aHarvestCacheInfos.GetLength();
+			entry.m_uCount = level.GetLength();
+			entry.m_bValid = true;
+			for (oSLoadInfoEntry const& e : level)
+				m_aHarvestCacheInfos.AddCopy(e);
+		}
+	}
 	return ok;
 }
 
@@ -1014,6 +1075,7 @@ bool oCClassInfoLoaderHarvester::OnNewClass(oCTStr<char> const& name, unsigned c
 		bool const namesEqual = loadedName == name;
 		unsigned const storedIdBefore = entry->m_uClassId;
 		oCSerializationChangeInfo info(m_oSerializer, loadedName, name, storedIdBefore, classId, version, m_iSkip);
+		m_bAskedObject = true;
 		if (!m_oObject.OnLoadingChangedClassHierarchy(info))
 			return false;
 		if (namesEqual)

@@ -337,6 +337,26 @@ protected:
 	};
 	oCTVector<oSObjectSlot> m_aObjectIndex;
 	unsigned m_uObjectIndexCount = 0;
+	// Readers: the object list is indexed by pointer only when a look-up
+	// needs it; the pointer just read and the block being read give their
+	// indices directly.
+	bool m_bReadIndexStale = false;
+	oISerializable const* m_pLastResolved = nullptr;
+	unsigned m_uLastResolvedIndex = 0;
+	unsigned _FindReadObjectIndex(oISerializable const* obj);
+	// Readers: the class versions harvested for a block of a class-table
+	// entry and an object class, reused for the next block of both while no
+	// object's hook took part in the harvest.
+	struct oSHarvestCacheEntry
+	{
+		oIMetaClass const* m_pMeta = nullptr;
+		unsigned m_uFirst = 0;
+		unsigned m_uCount = 0;
+		bool m_bValid = false;
+	};
+	oCTVector<oSHarvestCacheEntry> m_aHarvestCache;
+	oCTVector<oSLoadInfoEntry> m_aHarvestCacheInfos;
+	bool _HarvestBlockClasses(oISerializable& obj, unsigned tableIndex);
 
 	friend class oCDependencyParser;
 	friend class oCSerializerAbortWalk;
@@ -354,7 +374,7 @@ bool oISerializer::SerializePtr(T*& ptr, char const* name)
 		{
 			oIMetaClass const* want = oCTRegisterClass<T>::MetaClass();
 			oIMetaClass const* have = p->GetMetaClass();
-			if (!want || !have || !have->IsKindOf(*want))
+			if (!want || !have || (have != want && !have->IsKindOf(*want)))
 				return false;
 		}
 	}
@@ -531,8 +551,12 @@ class oCClassInfoLoaderHarvester : public oIClassInfoHarvester
 public:
 	oCClassInfoLoaderHarvester(oISerializer& s, oISerializable& obj, unsigned classId) : m_oSerializer(s), m_oObject(obj), m_uNextId(classId) {}
 	bool OnNewClass(oCTStr<char> const& name, unsigned classId, unsigned major, unsigned minor) override;
+	// True once the object's hierarchy-change hook was asked: the harvest
+	// then depends on the object, not on its class alone.
+	bool AskedObject() const { return m_bAskedObject; }
 
 private:
+	bool m_bAskedObject = false;
 	oISerializer& m_oSerializer;
 	oISerializable& m_oObject;
 	bool m_bDone = false;
