@@ -19,6 +19,7 @@
 #include "Threading/oScheduler.h"
 #include "Kernel/oTester.h"
 #include "Basis/oGameAtom.h"
+#include "Basis/oMessenger.h"
 
 class oCImRenderer;
 class oCDebugDrawInfo;
@@ -81,9 +82,12 @@ class oIGameScene
 
 	oCScheduler& GrabScheduler() { return m_oScheduler; }
 	oCScheduler& GrabPreUpdateScheduler() { return m_oPreUpdateScheduler; }
+	// The scene's deferred calls; the scene clears it when it stops.
+	oCMessenger& GrabMessenger() { return m_oMessenger; }
 
 private:
 	oCTNodeList<oIGameSceneContext> m_oContexts;
 	oCScheduler m_oScheduler;
 	oCScheduler m_oPreUpdateScheduler;
+	oCMessenger m_oMessenger;
 };
