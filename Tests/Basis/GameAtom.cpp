@@ -244,6 +244,7 @@ TEST(GameAtom, Registrations)
 		{"oIGameSceneContext", 56891785, nullptr, 1, 0, true},
 		{"oCDebugDrawFlagsMgr", 264420752, "oISerializable", 1, 0, false},
 		{"oCDebugDrawFlag", 264420754, "oISerializable", 1, 0, false},
+		{"oCFlagSet", 0x110C833F, nullptr, 1, 0, false},
 	};
 	for (oSTestClassRegistration const& row : rows)
 		oExpectClassRegistration(row);

@@ -13,6 +13,7 @@
 // is appended with an empty label (so it counts as unregistered but keeps its
 // state for when it registers). Used on the main thread.
 
+#include "Basis/oFlagsMgr.h"
 #include "Kernel/oCall.h"
 #include "Kernel/oSingleton.h"
 #include "Serialization/oSerializer.h"
@@ -31,7 +32,8 @@ class oCDebugDrawFlag : public oISerializable
 	oCTString<char> m_sIcon;
 };
 
-class oCDebugDrawFlagsMgr : public oISerializable, public oCTSingleton<oCDebugDrawFlagsMgr>
+// On the list of flags managers; the latest built is the process-wide one.
+class oCDebugDrawFlagsMgr : public oISerializable, public oCTSingleton<oCDebugDrawFlagsMgr>, public oIFlagsMgr
 {
 	oREFLECTED_VIRTUAL_CLASS(oCDebugDrawFlagsMgr, oISerializable, 264420752) public : static constexpr unsigned c_uFlagsAttributeId = 264504211;
 	typedef oCTCall3<oCRecSubject const&, oCRecSubject const&, unsigned, void> oTModifiedCall;

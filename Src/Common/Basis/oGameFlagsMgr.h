@@ -10,20 +10,24 @@
 //
 // The current manager is set and read on the main thread.
 
+#include "Basis/oFlagsMgr.h"
 #include "Kernel/oSingleton.h"
 
 class oISerializer;
 class oIGameObject;
 
-class oCGameFlagsMgr
+// On the list of flags managers like every other.
+class oCGameFlagsMgr : public oIFlagsMgr
 {
 public:
+	using oIFlagsMgr::SerializeFlags;
+
 	oCGameFlagsMgr();
 	oCGameFlagsMgr(oCGameFlagsMgr const&) = delete;
 	oCGameFlagsMgr& operator=(oCGameFlagsMgr const&) = delete;
 	// The current manager becomes null when it is this one.
 	virtual ~oCGameFlagsMgr();
-	virtual void Shutdown() {}
+	void Shutdown() override {}
 	// Manager version (unsigned 32-bit, written 0, read and ignored), then
 	// the flags (unsigned 32-bit). False at the first value that fails; a
 	// failed read leaves the flags unchanged.
