@@ -40,16 +40,27 @@ class oCStackTestGs : public oIGameState
 		_Trace("lose");
 		oIGameState::OnLooseFocus(time);
 	}
+	// The parent hooks, when asked: they would crowd the other traces.
+	void OnChildPushing(oSTime const&) override { _TraceChild("child pushing"); }
+	void OnChildPushed(oSTime const&) override { _TraceChild("child pushed"); }
+	void OnChildPoping(oSTime const&) override { _TraceChild("child poping"); }
+	void OnChildPoped(oSTime const&) override { _TraceChild(GetChildState() ? "child poped (child still linked)" : "child poped"); }
 	void PreUpdate(oSTime const&) override { _Trace("pre"); }
 	void PostUpdate(oSTime const&) override { _Trace("post"); }
 	void OnGameStopping() override { _Trace("stopping"); }
 
 	std::string m_sName = "?";
 	bool m_bPopInEnter = false;
+	bool m_bTraceChildHooks = false;
 	oCGameStateInputKeyAction m_oBack{*this, oSInputKey::Escape, oSInputKeyModifier::None};
 
 private:
 	void _Trace(char const* what) { oTestEngineTraceAdd(m_sName + " " + what); }
+	void _TraceChild(char const* what)
+	{
+		if (m_bTraceChildHooks)
+			_Trace(what);
+	}
 };
 
 oREGISTER_CLASS(oCStackTestGs) void oCStackTestGs::StaticConstructor(oCMetaClass&) {}
@@ -245,4 +256,155 @@ TEST_F(EngineGameStateTest, FindingStates)
 	EXPECT_EQ(Stack().FindTopMost(stackClass), &c);
 	EXPECT_EQ(Stack().FindTopMostOfKind(baseClass), &c);
 	EXPECT_EQ(Stack().FindTopMost(baseClass), nullptr) << "exactly the class";
+}
+
+TEST_F(EngineGameStateTest, PushAndPopHookOrder)
+{
+	typedef std::vector<std::string> oTLines;
+	struct Case
+	{
+		char const* why;
+		bool onEmpty;
+		bool popInEnter;
+		bool mustTerminate;
+		oTLines expected;
+	};
+	// The must-exit flag cannot be cleared: its case comes last.
+	Case const cases[] = {
+		{"on an empty stack: no parent hooks; entered, focused", true, false, false, {"B enter", "B gain"}},
+		{"on a state: the parent loses the focus between its two hooks",
+			false,
+			false,
+			false,
+			{"A child pushing", "A lose", "A child pushed", "B enter", "B gain"}},
+		{"asking to pop in OnEnter: gone within the push; the parent regains the focus before its child-popped hook",
+			false,
+			true,
+			false,
+			{"A child pushing", "A lose", "A child pushed", "B enter", "A child poping", "B exit", "B destroyed", "A gain", "A child poped"}},
+		{"alone and asking to pop in OnEnter: no parent hooks, the stack empty again", true, true, false, {"B enter", "B exit", "B destroyed"}},
+		{"under must-exit every push pops again at once and nobody regains the focus",
+			false,
+			false,
+			true,
+			{"A child pushing", "A lose", "A child pushed", "B enter", "A child poping", "B exit", "B destroyed", "A child poped"}},
+	};
+	for (Case const& c : cases)
+	{
+		if (!c.onEmpty)
+		{
+			oCStackTestGs& a = Make("A");
+			a.m_bTraceChildHooks = true;
+			ASSERT_TRUE(Stack().Push(m_oTime, a));
+		}
+		if (c.mustTerminate)
+			m_oEngine.ForceShutDownOnBruteExit(false);
+		oCStackTestGs& b = Make("B");
+		b.m_bPopInEnter = c.popInEnter;
+		TakeTrace();
+		EXPECT_TRUE(Stack().Push(m_oTime, b)) << c.why;
+		EXPECT_EQ(TakeTrace(), c.expected) << c.why;
+		unsigned const left = c.onEmpty ? 0u : 1u;
+		EXPECT_EQ(Stack().GetCount(), left + ((c.popInEnter || c.mustTerminate) ? 0u : 1u)) << c.why;
+		Stack().PopAll();
+		TakeTrace();
+	}
+}
+
+TEST_F(EngineGameStateTest, PopHookOrderAndLinks)
+{
+	oCStackTestGs& a = Make("A");
+	a.m_bTraceChildHooks = true;
+	Stack().Push(m_oTime, a);
+	oCStackTestGs& b = Make("B");
+	Stack().Push(m_oTime, b);
+	EXPECT_EQ(b.GetParentState(), &a);
+	EXPECT_EQ(a.GetChildState(), &b);
+	EXPECT_EQ(b.GetStack(), &Stack());
+	EXPECT_EQ(b.GetGame(), &m_oGame);
+	TakeTrace();
+	ASSERT_TRUE(Stack().Pop(m_oTime));
+	EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"A child poping", "B lose", "B exit", "B destroyed", "A gain", "A child poped"}))
+		<< "the parent regains the focus first, and its child link is empty by its child-popped hook";
+
+	ASSERT_TRUE(Stack().Pop());
+	EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"A lose", "A exit", "A destroyed"})) << "the only state: no parent hooks";
+	EXPECT_FALSE(m_oGame.Update(m_oTime)) << "the next game update reports the empty stack";
+}
+
+TEST_F(EngineGameStateTest, RefusedChangesLeaveTheStackAsItWas)
+{
+	oCStackTestGs& a = Make("A");
+	oCStackTestGs& b = Make("B");
+	Stack().Push(m_oTime, a);
+	Stack().Push(m_oTime, b);
+	TakeTrace();
+	struct Case
+	{
+		char const* why;
+		oIGameState* push;
+	};
+	Case const cases[] = {
+		{"the top pushed again", &b},
+		{"a state below the top pushed again", &a},
+	};
+	for (Case const& c : cases)
+	{
+		EXPECT_FALSE(Stack().Push(m_oTime, *c.push)) << c.why;
+		EXPECT_TRUE(TakeTrace().empty()) << c.why << ": no hook, nothing destroyed";
+		EXPECT_EQ(Stack().GetCount(), 2u) << c.why;
+		EXPECT_EQ(Stack().GetTop(), &b) << c.why;
+		EXPECT_EQ(a.GetChildState(), &b) << c.why;
+		EXPECT_EQ(b.GetChildState(), nullptr) << c.why;
+		EXPECT_TRUE(b.HasFocus(false)) << c.why;
+	}
+	Stack().PopAll();
+	TakeTrace();
+	EXPECT_FALSE(Stack().Pop(m_oTime)) << "a pop of an empty stack";
+	EXPECT_TRUE(Stack().IsEmpty());
+	EXPECT_TRUE(TakeTrace().empty());
+}
+
+TEST_F(EngineGameStateTest, AskPopThisStateRecEmptiesTheStackTopFirstInOneFrame)
+{
+	oCStackTestGs& a = Make("A");
+	Stack().Push(m_oTime, a);
+	a.PushChildState(Make("B"));
+	Stack().GetTop()->PushChildState(Make("C"));
+	a.AskPopThisStateRec();
+	TakeTrace();
+	EXPECT_FALSE(m_oGame.Update(m_oTime)) << "all three go in this frame";
+	EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"A pre", "B pre", "C lose", "C exit", "C destroyed", "B gain", "B post", "B lose", "B exit",
+							   "B destroyed", "A gain", "A post", "A lose", "A exit", "A destroyed"}))
+		<< "each parent pops itself after its PostUpdate, once it has the focus back";
+}
+
+TEST_F(EngineGameStateTest, AStatePushedBelowTheTopBecomesTheTopsChild)
+{
+	oCStackTestGs& a = Make("A");
+	oCStackTestGs& b = Make("B");
+	Stack().Push(m_oTime, a);
+	Stack().Push(m_oTime, b);
+	oCStackTestGs& c = Make("C");
+	ASSERT_TRUE(a.PushChildState(c));
+	EXPECT_EQ(c.GetParentState(), &b);
+	EXPECT_EQ(b.GetChildState(), &c);
+	EXPECT_EQ(a.GetChildState(), &b) << "A keeps its own child";
+	EXPECT_EQ(Stack().GetTop(), &c);
+}
+
+TEST_F(EngineGameStateTest, StoppingVisitsBottomFirstAndFindingPrefersTheUpperState)
+{
+	oCStackTestGs& a = Make("A");
+	Stack().Push(m_oTime, a);
+	a.PushChildState(Make("B"));
+	oCStackTestGs& c = Make("C");
+	Stack().GetTop()->PushChildState(c);
+	TakeTrace();
+	m_oGame.Stopping();
+	EXPECT_EQ(TakeTrace(), (std::vector<std::string>{"A stopping", "B stopping", "C stopping"}));
+	EXPECT_EQ(Stack().FindTopMost(*oCTRegisterClass<oCStackTestGs>::MetaClass()), &c) << "three of the class: the upper one";
+	Stack().PopAll();
+	EXPECT_EQ(Stack().FindTopMost(*oCTRegisterClass<oCStackTestGs>::MetaClass()), nullptr) << "an empty stack finds nothing";
+	EXPECT_EQ(Stack().FindTopMostOfKind(*oCTRegisterClass<oIGameState>::MetaClass()), nullptr);
 }

@@ -165,6 +165,13 @@ bool oCGameStateStack::Push(oIGameState& state) { return Push(m_pGame->GetTime()
 
 bool oCGameStateStack::Push(oSTime const& time, oIGameState& state)
 {
+	// A state is on the stack once: pushing it again would link it as its
+	// own descendant and destroy it twice. It stays where it is.
+	if (state.m_pStack == this && _Contains(state))
+	{
+		fprintf(stderr, "Game-state stack: a push of a state already on the stack was refused\n");
+		return false;
+	}
 	if (m_uCount >= c_uMaxStates)
 	{
 		fprintf(stderr, "Game-state stack: a push beyond %u states was refused\n", c_uMaxStates);
@@ -189,10 +196,23 @@ bool oCGameStateStack::Push(oSTime const& time, oIGameState& state)
 	return true;
 }
 
-void oCGameStateStack::Pop(oSTime const& time)
+bool oCGameStateStack::_Contains(oIGameState const& state) const
+{
+	for (unsigned int i = 0; i < m_uCount; ++i)
+		if (m_apStates[i] == &state)
+			return true;
+	return false;
+}
+
+bool oCGameStateStack::Pop() { return Pop(m_pGame->GetTime()); }
+
+bool oCGameStateStack::Pop(oSTime const& time)
 {
 	if (m_uCount == 0)
-		return;
+	{
+		fprintf(stderr, "Game-state stack: a pop of an empty stack was refused\n");
+		return false;
+	}
 	oIGameState* const top = m_apStates[m_uCount - 1];
 	oIGameState* const below = m_uCount > 1 ? m_apStates[m_uCount - 2] : nullptr;
 	if (below)
@@ -200,6 +220,8 @@ void oCGameStateStack::Pop(oSTime const& time)
 	top->SetFocus(false, time);
 	top->OnExit(time);
 	m_apStates[--m_uCount] = nullptr;
+	top->_SetParentState(nullptr);
+	top->_SetStack(nullptr, nullptr);
 	oDestroyGameState(*top);
 	if (below)
 	{
@@ -208,7 +230,10 @@ void oCGameStateStack::Pop(oSTime const& time)
 		below->SetChildState(nullptr);
 		below->OnChildPoped(time);
 	}
+	return true;
 }
+
+void oCGameStateStack::PopAll() { PopAll(m_pGame->GetTime()); }
 
 void oCGameStateStack::PopAll(oSTime const& time)
 {

@@ -10,8 +10,9 @@
 // so every PreUpdate runs bottom to top and every PostUpdate top to bottom.
 // A state acts (pushes its pending child, is popped) only while it holds
 // the focus or the UI window manager has a modal window; a state asked to
-// pop stays until it can act. A push beyond 64 states is refused: the state
-// is destroyed unentered and the push answers false.
+// pop stays until it can act. A push beyond 64 states is refused (the state
+// is destroyed unentered), so is a push of a state already on the stack (it
+// stays where it is) and a pop of an empty stack: each answers false.
 //
 //     class oCMyMenuGs : public oIGameState { ... OnEnter ... PreUpdate ... };
 //     game.GetStateStack().Push(time, *new oCMyMenuGs);
@@ -109,6 +110,7 @@ class oIGameState
 	}
 
 private:
+	friend class oCGameStateStack;
 	// Whether the state may act: focus, or a modal window.
 	bool _CanAct() const { return HasFocus(true); }
 	void _AddKeyActions();
@@ -138,14 +140,18 @@ public:
 	oCGameStateStack(oCGameStateStack const&) = delete;
 	oCGameStateStack& operator=(oCGameStateStack const&) = delete;
 
-	// Enters the state on top; false (the state destroyed, unentered) when
-	// the stack is full.
+	// Enters the state on top. Refused with false and an error, the stack
+	// unchanged: a state already on the stack (it stays there, untouched),
+	// and a push beyond 64 states (the state destroyed, unentered).
 	bool Push(oSTime const& time, oIGameState& state);
 	// With the game's stored time.
 	bool Push(oIGameState& state);
-	// Exits and destroys the top state; nothing when empty.
-	void Pop(oSTime const& time);
+	// Exits and destroys the top state; false (with an error) when empty.
+	bool Pop(oSTime const& time);
+	bool Pop();
+	// Top first, until empty.
 	void PopAll(oSTime const& time);
+	void PopAll();
 	void StoppingGame();
 	void Update(oSTime const& time);
 
@@ -160,6 +166,8 @@ public:
 	oIGame& GrabGame() const { return *m_pGame; }
 
 private:
+	bool _Contains(oIGameState const& state) const;
+
 	unsigned int m_uCount = 0;
 	oIGameState* m_apStates[c_uMaxStates] = {};
 	oIGame* m_pGame;
