@@ -1,0 +1,1 @@
+tarn_bench(BenchMessenger SOURCES ${CMAKE_CURRENT_LIST_DIR}/MessengerBench.cpp MODULES Basis)
