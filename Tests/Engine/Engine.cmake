@@ -7,4 +7,5 @@ target_sources(TestEngine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/EngineTestGame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EngineTestSupport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EngineUi.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GoCategory.cpp
 )

@@ -7,5 +7,6 @@ target_sources(Engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oEngineUi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGameState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGoCategory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oIEngine.cpp
 )

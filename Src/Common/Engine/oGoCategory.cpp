@@ -1,0 +1,138 @@
+#include "Engine/oGoCategory.h"
+
+#include "Kernel/oGlobalFunction.h"
+#include "Kernel/oPlatform.h"
+#include "Reflection/oIcons.h"
+
+typedef oCTMetaItemUserData<oCGameObjectEdition> oCGameObjectEditionUserData;
+
+namespace oGameObjectMetaClassCategory
+{
+	oCMetaClassCategory const& Default()
+	{
+		static oCMetaClassCategory const s_o(oCTStrLiteral<char>("Default"), oIcons::Actor);
+		return s_o;
+	}
+	oCMetaClassCategory const& Sample()
+	{
+		static oCMetaClassCategory const s_o(oCTStrLiteral<char>("Sample"), oIcons::Help);
+		return s_o;
+	}
+	oCMetaClassCategory const& Test()
+	{
+		static oCMetaClassCategory const s_o(oCTStrLiteral<char>("Test"), oIcons::Test);
+		return s_o;
+	}
+	oCMetaClassCategory const& Build()
+	{
+		static oCMetaClassCategory const s_o(oCTStrLiteral<char>("Level building"), oIcons::Level);
+		return s_o;
+	}
+	oCMetaClassCategory const& Code()
+	{
+		static oCMetaClassCategory const s_o(oCTStrLiteral<char>("Script & structure"), oIcons::Script);
+		return s_o;
+	}
+	oCMetaClassCategory const& Render()
+	{
+		static oCMetaClassCategory const s_o(oCTStrLiteral<char>("Render"), oIcons::Actor);
+		return s_o;
+	}
+	oCMetaClassCategory const& Audio()
+	{
+		static oCMetaClassCategory const s_o(oCTStrLiteral<char>("Audio"), oIcons::Sound);
+		return s_o;
+	}
+	oCMetaClassCategory const& Ui()
+	{
+		static oCMetaClassCategory const s_o(oCTStrLiteral<char>("Ui"), oCTStrLiteral<char>("Editor/Icon/2dDesc.png"));
+		return s_o;
+	}
+} // namespace oGameObjectMetaClassCategory
+
+bool oCGameObjectEdition::CanBeCreated(oCTString<char>* reason) const
+{
+	if (reason)
+		*reason = m_sName;
+	return m_sName.IsEmpty();
+}
+
+oCGameObjectEdition const& oCGameObjectEdition::Default()
+{
+	static oCGameObjectEdition const s_o;
+	return s_o;
+}
+
+oCGameObjectEdition const& oCGameObjectEdition::Internal()
+{
+	static oCGameObjectEdition const s_o(oPlatform::GetLaunchMode() == oPlatform::ELaunchMode::Development ? oCTStr<char>()
+																										   : oCTStrLiteral<char>("Internal"));
+	return s_o;
+}
+
+oCGameObjectEdition const& oCGameObjectEdition::WorkInProgress()
+{
+	static oCGameObjectEdition const s_o(oCTStrLiteral<char>("Work in progress"));
+	return s_o;
+}
+
+oCMetaClassCategory const& oSGameObjectClass::GetMetaClassCategory(oIMetaClass const& meta)
+{
+	oCMetaClassCategory const* category = oCMetaClassCategory::Get(meta);
+	return category ? *category : oGameObjectMetaClassCategory::Default();
+}
+
+void oSGameObjectClass::SetMetaClassCategory(oIMetaClass& meta, oCMetaClassCategory const& category) { oCMetaClassCategory::Set(meta, category); }
+
+oCGameObjectEdition const& oSGameObjectClass::GetMetaClassEdition(oIMetaClass const& meta)
+{
+	oIMetaItemUserData const* data = meta.FindUserDataRec(oCGameObjectEdition::c_uUserDataId);
+	return data ? static_cast<oCGameObjectEditionUserData const*>(data)->GetValue() : oCGameObjectEdition::Default();
+}
+
+void oSGameObjectClass::SetMetaClassEdition(oIMetaClass const& meta, oCGameObjectEdition const& edition)
+{
+	// Editions are filed on the registry's own metaclasses, which the class
+	// registration hands out as const once they are built.
+	const_cast<oIMetaClass&>(meta).AddUserData(*_oNewParam<oCGameObjectEditionUserData>(oCGameObjectEdition::c_uUserDataId, edition));
+}
+
+bool oSGameObjectClass::CanMetaClassBeCreated(oIMetaClass const& meta, oCTString<char>* reason)
+{
+	if (meta.HasFlags(oSMetaFlags::Abstract))
+	{
+		if (reason)
+			*reason = oCTStrLiteral<char>("Abstract");
+		return false;
+	}
+	if (meta.HasFlags(oSMetaFlags::Obsolete))
+	{
+		if (reason)
+			*reason = oCTStrLiteral<char>("Obsolete");
+		return false;
+	}
+	return GetMetaClassEdition(meta).CanBeCreated(reason);
+}
+
+void oSGameObjectClass::IterateCreatableClasses(oIMetaClass const& base, oCTCall1<oIMetaClass const&, oIteration::EType> const& call)
+{
+	base.IterateInheritedClasses(
+		[&call](oIMetaClass const& meta) -> int {
+			if (!CanMetaClassBeCreated(meta, nullptr))
+				return oIteration::Continue;
+			return call.Call(meta);
+		},
+		true);
+}
+
+oREGISTER_CLASS(oIUniqueNameAccess)
+
+	void oIUniqueNameAccess::StaticConstructor(oCMetaClass&)
+{
+}
+
+// They hold the place of editor menus (popup adapters, transform copy) that
+// this system does not build.
+static oCGlobalFunction s_oCreateGameCompositeUiHandlersHook(&oNullGlobalFunction, 3900, "_oCreateGameCompositeUiHandlers");
+static oCGlobalFunction s_oSerializablePopupMenuAdapterHook(&oNullGlobalFunction, 3900, "_oSerializablePopupMenuAdapter");
+static oCGlobalFunction s_oInitTermGameObjectTransformCopyHook(&oNullGlobalFunction, 1250, "_oInitTermGameObjectTransformCopy");
