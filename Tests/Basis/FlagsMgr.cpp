@@ -116,7 +116,7 @@ TEST(FlagsMgr, FlagSetStoredForms)
 	Case const cases[] = {
 		{"the form as written", "u|(null)=0\nu|(null)=2147483650\n// typeof(_oCTBitField)\nu|=0\nu|(null)=0\n", true, 0x80000002u},
 		{"the extra values are read and dropped, whatever they hold", "u|(null)=9\nu|(null)=5\nu|=8\nu|(null)=7\n", true, 5u},
-		{"a truncated set fails and keeps the flags", "u|(null)=0\nu|(null)=5\n", false, 0x77u},
+		{"a truncated set fails the load", "u|(null)=0\nu|(null)=5\n", false, 0},
 	};
 	for (Case const& c : cases)
 	{
@@ -126,8 +126,10 @@ TEST(FlagsMgr, FlagSetStoredForms)
 		oCFlagSetHolder loaded;
 		loaded.m_oSet.SetValue(0x77u);
 		EXPECT_EQ(oISerializable::LoadContentFromTextStream(loaded, memory), c.loads) << c.why;
-		if (c.loads)
+		if (c.loads) // a failed load resets the whole object: nothing of it to look at
+		{
 			EXPECT_EQ(loaded.m_oSet.GetValue(), c.flags) << c.why;
+		}
 	}
 }
 

@@ -67,6 +67,41 @@ oREGISTER_CLASS(oCStackTestGs) void oCStackTestGs::StaticConstructor(oCMetaClass
 
 namespace
 {
+	// A modal window open on a UI window manager of the engine's, for as long
+	// as the object lives or until Close.
+	class oCOpenModalWindow
+	{
+	public:
+		explicit oCOpenModalWindow(oCTestEngine& engine) : m_oEngine(engine)
+		{
+			m_oEngine.SetUIWindowMgr(&m_oUi);
+			m_pWindow = &m_oEngine.AddTestWindow(100, 100);
+			oCUIDesktop* desktop = m_oUi._AddDesktop(m_pWindow, oCTStrLiteral<char>("test"));
+			m_pModal = oNew<oCUIWindow>();
+			m_oUi._ShowModalWindow(*m_pModal, false, false, desktop);
+		}
+		~oCOpenModalWindow()
+		{
+			Close();
+			m_oEngine.RemoveRenderWindow(*m_pWindow);
+			m_oEngine.SetUIWindowMgr(nullptr);
+		}
+		void Close()
+		{
+			if (m_pModal == nullptr)
+				return;
+			m_oUi.HideModalWindow(*m_pModal);
+			oDelete(m_pModal);
+			m_pModal = nullptr;
+		}
+
+	private:
+		oCTestEngine& m_oEngine;
+		oCUIWindowMgr m_oUi;
+		oCTestRenderWindow* m_pWindow = nullptr;
+		oCUIWindow* m_pModal = nullptr;
+	};
+
 	class EngineGameStateTest : public ::testing::Test
 	{
 	protected:
@@ -145,12 +180,7 @@ TEST_F(EngineGameStateTest, APopBelowTheTopWaitsForFocusOrAModalWindow)
 	m_oGame.Update(m_oTime);
 	EXPECT_EQ(Stack().GetCount(), 2u) << "A cannot act without focus";
 
-	oCUIWindowMgr ui;
-	m_oEngine.SetUIWindowMgr(&ui);
-	oCTestRenderWindow& window = m_oEngine.AddTestWindow(100, 100);
-	oCUIDesktop* desktop = ui._AddDesktop(&window, oCTStrLiteral<char>("test"));
-	oCUIWindow* modal = oNew<oCUIWindow>();
-	ui._ShowModalWindow(*modal, false, false, desktop);
+	oCOpenModalWindow modal(m_oEngine);
 	ASSERT_TRUE(a.HasFocus(true));
 	EXPECT_FALSE(a.HasFocus(false));
 	TakeTrace();
@@ -159,11 +189,9 @@ TEST_F(EngineGameStateTest, APopBelowTheTopWaitsForFocusOrAModalWindow)
 	EXPECT_EQ(Stack().GetTop(), &a) << "the modal rule pops the top state, not the one that asked";
 	std::vector<std::string> const trace = TakeTrace();
 	EXPECT_NE(std::find(trace.begin(), trace.end(), "B destroyed"), trace.end());
-	ui.HideModalWindow(*modal);
-	oDelete(modal);
+	modal.Close();
 	m_oGame.Update(m_oTime);
 	EXPECT_TRUE(Stack().IsEmpty()) << "with the focus back, A goes";
-	m_oEngine.RemoveRenderWindow(window);
 }
 
 TEST_F(EngineGameStateTest, APendingChildWaitsAndTheLaterRequestWins)
@@ -407,4 +435,22 @@ TEST_F(EngineGameStateTest, StoppingVisitsBottomFirstAndFindingPrefersTheUpperSt
 	Stack().PopAll();
 	EXPECT_EQ(Stack().FindTopMost(*oCTRegisterClass<oCStackTestGs>::MetaClass()), nullptr) << "an empty stack finds nothing";
 	EXPECT_EQ(Stack().FindTopMostOfKind(*oCTRegisterClass<oIGameState>::MetaClass()), nullptr);
+}
+
+TEST_F(EngineGameStateTest, APendingChildOfACoveredStateIsPushedUnderAModalWindow)
+{
+	oIGameState& a = Make("A");
+	Stack().Push(m_oTime, a);
+	oCStackTestGs& b = Make("B");
+	a.PushChildState(b);
+	oCStackTestGs& pending = Make("pending");
+	a.AskPushChildState(pending);
+	m_oGame.Update(m_oTime);
+	ASSERT_EQ(a.GetPendingChildState(), &pending) << "A is covered: the child waits";
+
+	oCOpenModalWindow modal(m_oEngine);
+	m_oGame.Update(m_oTime);
+	EXPECT_EQ(a.GetPendingChildState(), nullptr) << "a modal window lets the covered state act";
+	EXPECT_EQ(Stack().GetTop(), &pending);
+	EXPECT_EQ(pending.GetParentState(), &b) << "pushed on top of the stack, whoever asked";
 }

@@ -6,48 +6,35 @@
 
 typedef oCTMetaItemUserData<oCGameObjectEdition> oCGameObjectEditionUserData;
 
+namespace
+{
+	// The fixed categories, built together on the first use of any.
+	oCMetaClassCategory const& oFixedCategory(unsigned index)
+	{
+		static oCMetaClassCategory const s_aCategories[] = {
+			{oCTStrLiteral<char>("Default"), oIcons::Actor},
+			{oCTStrLiteral<char>("Sample"), oIcons::Help},
+			{oCTStrLiteral<char>("Test"), oIcons::Test},
+			{oCTStrLiteral<char>("Level building"), oIcons::Level},
+			{oCTStrLiteral<char>("Script & structure"), oIcons::Script},
+			{oCTStrLiteral<char>("Render"), oIcons::Actor},
+			{oCTStrLiteral<char>("Audio"), oIcons::Sound},
+			{oCTStrLiteral<char>("Ui"), oCTStrLiteral<char>("Editor/Icon/2dDesc.png")},
+		};
+		return s_aCategories[index];
+	}
+} // namespace
+
 namespace oGameObjectMetaClassCategory
 {
-	oCMetaClassCategory const& Default()
-	{
-		static oCMetaClassCategory const s_o(oCTStrLiteral<char>("Default"), oIcons::Actor);
-		return s_o;
-	}
-	oCMetaClassCategory const& Sample()
-	{
-		static oCMetaClassCategory const s_o(oCTStrLiteral<char>("Sample"), oIcons::Help);
-		return s_o;
-	}
-	oCMetaClassCategory const& Test()
-	{
-		static oCMetaClassCategory const s_o(oCTStrLiteral<char>("Test"), oIcons::Test);
-		return s_o;
-	}
-	oCMetaClassCategory const& Build()
-	{
-		static oCMetaClassCategory const s_o(oCTStrLiteral<char>("Level building"), oIcons::Level);
-		return s_o;
-	}
-	oCMetaClassCategory const& Code()
-	{
-		static oCMetaClassCategory const s_o(oCTStrLiteral<char>("Script & structure"), oIcons::Script);
-		return s_o;
-	}
-	oCMetaClassCategory const& Render()
-	{
-		static oCMetaClassCategory const s_o(oCTStrLiteral<char>("Render"), oIcons::Actor);
-		return s_o;
-	}
-	oCMetaClassCategory const& Audio()
-	{
-		static oCMetaClassCategory const s_o(oCTStrLiteral<char>("Audio"), oIcons::Sound);
-		return s_o;
-	}
-	oCMetaClassCategory const& Ui()
-	{
-		static oCMetaClassCategory const s_o(oCTStrLiteral<char>("Ui"), oCTStrLiteral<char>("Editor/Icon/2dDesc.png"));
-		return s_o;
-	}
+	oCMetaClassCategory const& Default() { return oFixedCategory(0); }
+	oCMetaClassCategory const& Sample() { return oFixedCategory(1); }
+	oCMetaClassCategory const& Test() { return oFixedCategory(2); }
+	oCMetaClassCategory const& Build() { return oFixedCategory(3); }
+	oCMetaClassCategory const& Code() { return oFixedCategory(4); }
+	oCMetaClassCategory const& Render() { return oFixedCategory(5); }
+	oCMetaClassCategory const& Audio() { return oFixedCategory(6); }
+	oCMetaClassCategory const& Ui() { return oFixedCategory(7); }
 } // namespace oGameObjectMetaClassCategory
 
 bool oCGameObjectEdition::CanBeCreated(oCTString<char>* reason) const

@@ -20,7 +20,7 @@
 #include "Reflection/oAccess.h"
 #include "Reflection/oMetaCategory.h"
 
-// The fixed categories, each built on first use.
+// The fixed categories, built on first use.
 namespace oGameObjectMetaClassCategory
 {
 	oCMetaClassCategory const& Default(); // "Default"
