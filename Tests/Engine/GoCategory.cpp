@@ -142,6 +142,19 @@ TEST(GoCategory, IteratingCreatableClasses)
 	oSGameObjectClass::IterateCreatableClasses(*oCTRegisterClass<oCCatTestRoot>::MetaClass(),
 		oCTCall1<oIMetaClass const&, oIteration::EType>(&first, &oSCatTestCollector::Visit));
 	EXPECT_EQ(first.m_asNames.size(), 1u) << "a call answering Stop ends the walk";
+
+	// The designer's list starts at the game-object interface: classes of
+	// another tree never show, whatever game-object classes this program has.
+	oSCatTestCollector designer;
+	oSGameObjectClass::IterateCreatableClasses(oCTCall1<oIMetaClass const&, oIteration::EType>(&designer, &oSCatTestCollector::Visit));
+	for (std::string const& name : designer.m_asNames)
+	{
+		oIMetaClass const* meta = oCMetaClassLister::GrabInstance()->TryFindMetaClassByName(name.c_str(), true);
+		ASSERT_NE(meta, nullptr) << name;
+		EXPECT_TRUE(meta->IsKindOf(*oCMetaClassLister::GrabInstance()->TryFindMetaClass(oSGameObjectClass::c_uGameObjectClassId))) << name;
+		EXPECT_TRUE(oSGameObjectClass::CanMetaClassBeCreated(*meta, nullptr)) << name;
+	}
+	EXPECT_EQ(std::find(designer.m_asNames.begin(), designer.m_asNames.end(), "oCCatTestPlain"), designer.m_asNames.end());
 }
 
 TEST(GoCategory, FixedCategoriesAndTheAccessClass)

@@ -101,6 +101,12 @@ bool oSGameObjectClass::CanMetaClassBeCreated(oIMetaClass const& meta, oCTString
 	return GetMetaClassEdition(meta).CanBeCreated(reason);
 }
 
+void oSGameObjectClass::IterateCreatableClasses(oCTCall1<oIMetaClass const&, oIteration::EType> const& call)
+{
+	if (oIMetaClass const* base = oCMetaClassLister::GrabInstance()->TryFindMetaClass(c_uGameObjectClassId))
+		IterateCreatableClasses(*base, call);
+}
+
 void oSGameObjectClass::IterateCreatableClasses(oIMetaClass const& base, oCTCall1<oIMetaClass const&, oIteration::EType> const& call)
 {
 	base.IterateInheritedClasses(

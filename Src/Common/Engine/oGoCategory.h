@@ -74,8 +74,15 @@ struct oSGameObjectClass
 	// False with "Abstract", else "Obsolete", else the edition's answer and
 	// name. The reason is written only when given.
 	static bool CanMetaClassBeCreated(oIMetaClass const& meta, oCTString<char>* reason);
-	// Calls the call for every creatable class below base (indirect heirs
-	// included) until it answers other than Continue.
+	// The class id of the game-object interface, the root of the classes a
+	// designer creates.
+	static constexpr unsigned c_uGameObjectClassId = 6033;
+
+	// Calls the call for every creatable class below the game-object
+	// interface (indirect heirs included) until it answers other than
+	// Continue; nothing while that class is not registered.
+	static void IterateCreatableClasses(oCTCall1<oIMetaClass const&, oIteration::EType> const& call);
+	// The same below another base class.
 	static void IterateCreatableClasses(oIMetaClass const& base, oCTCall1<oIMetaClass const&, oIteration::EType> const& call);
 };
 
