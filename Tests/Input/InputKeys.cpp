@@ -2,6 +2,8 @@
 
 #include "Input/oInputKey.h"
 
+#include <SDL2/SDL_scancode.h>
+
 namespace
 {
 	TEST(InputKeys, LabelLookUpIgnoresCaseAndStopsAtTheTableEnd)
@@ -61,9 +63,11 @@ namespace
 		Row const rows[] = {
 			{1, oSInputKey::c_uEventCode, "letters come from key events"},
 			{46, oSInputKey::c_uEventCode, "so do keypad digits"},
-			{47, 0x7A, "F1"},
-			{58, 0x6F, "F12"},
-			{73, 0x35, "Escape"},
+			{47, SDL_SCANCODE_F1, "F1 is polled by its scancode"},
+			{58, SDL_SCANCODE_F12, "F12"},
+			{73, SDL_SCANCODE_ESCAPE, "Escape"},
+			{75, SDL_SCANCODE_LSHIFT, "Shift names the left key; the module reads either side"},
+			{84, SDL_SCANCODE_GRAVE, "the key left of 1"},
 			{67, oSInputKey::c_uNoCode, "Insert has no code"},
 			{85, oSInputKey::c_uEventCode, "mouse buttons come from events"},
 			{92, oSInputKey::c_uNoCode, "the wheel has no code"},

@@ -183,17 +183,17 @@ namespace
 	{
 		m_oInput._AddTypedCodepoint('h');
 		m_oInput._AddTypedCodepoint(0x20AC);
+		m_oInput._AddTypedCodepoint(0xD800); // no scalar value: no text, but kept as typed
 		EXPECT_TRUE(m_oInput.HasCharactersPressed());
 		oCTString<char> text;
 		m_oInput.GetCharactersPressed(text);
-		ASSERT_EQ(text.GetLength(), 2u);
-		EXPECT_EQ(text[0], 'h');
-		EXPECT_EQ(static_cast<unsigned char>(text[1]), 0xACu) << "the low 8 bits";
-		ASSERT_EQ(m_oInput.GetTypedCodepoints().GetLength(), 2u);
+		// UTF-8, not the low 8 bits (which gave 0xAC, a broken sequence).
+		EXPECT_EQ(text, "h\xE2\x82\xAC");
+		ASSERT_EQ(m_oInput.GetTypedCodepoints().GetLength(), 3u);
 		EXPECT_EQ(m_oInput.GetTypedCodepoints()[1], 0x20ACu);
 		m_oInput.ClearCharactersPressed();
 		EXPECT_FALSE(m_oInput.HasCharactersPressed());
-		EXPECT_EQ(m_oInput.GetTypedCodepoints().GetLength(), 2u) << "code points stay";
+		EXPECT_EQ(m_oInput.GetTypedCodepoints().GetLength(), 3u) << "code points stay";
 	}
 
 	TEST_F(InputModuleTest, MousePositionDeltaAndFixedMouse)

@@ -1,5 +1,5 @@
 # The input module: key states refreshed once per frame, mouse, typed text,
-# and the key actions evaluated against them.
+# the first pad, and the key and axis actions evaluated against them.
 target_sources(Input PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oInputModule.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oInputKeyAction.cpp

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include <SDL2/SDL_scancode.h>
+
 namespace
 {
 	struct oSNamedKey
@@ -16,35 +18,37 @@ namespace
 	constexpr uint32_t c_uNone = oSInputKey::c_uNoCode;
 	constexpr uint32_t c_uEvent = oSInputKey::c_uEventCode;
 
-	// The keys that follow no rule, with their macOS virtual key codes.
+	// The keys that follow no rule, with their platform codes: the SDL
+	// scancode of a polled key (Shift, Ctrl and Alt name the left one; the
+	// module reads either side).
 	oSNamedKey const c_aNamedKeys[] = {
 		{0, "None", "", "KEY_None", c_uNone},
-		{59, "Up", "Up", "KEY_Up", 0x7E},
-		{60, "Down", "Do", "KEY_Down", 0x7D},
-		{61, "Left", "Le", "KEY_Left", 0x7B},
-		{62, "Right", "Ri", "KEY_Right", 0x7C},
+		{59, "Up", "Up", "KEY_Up", SDL_SCANCODE_UP},
+		{60, "Down", "Do", "KEY_Down", SDL_SCANCODE_DOWN},
+		{61, "Left", "Le", "KEY_Left", SDL_SCANCODE_LEFT},
+		{62, "Right", "Ri", "KEY_Right", SDL_SCANCODE_RIGHT},
 		{63, "+", "+", "KEY_+", c_uEvent},
 		{64, "-", "-", "KEY_-", c_uEvent},
 		{65, "*", "*", "KEY_*", c_uEvent},
 		{66, "/", "/", "KEY_/", c_uEvent},
 		{67, "Insert", "Ins", "KEY_Insert", c_uNone},
-		{68, "Delete", "Del", "KEY_Delete", 0x75},
-		{69, "Page up", "PUp", "KEY_PageUp", 0x74},
-		{70, "Page down", "PDo", "KEY_PageDown", 0x79},
-		{71, "Begin", "Beg", "KEY_Begin", 0x73},
-		{72, "End", "End", "KEY_End", 0x77},
-		{73, "Escape", "Esc", "KEY_Esc", 0x35},
-		{74, "Return", "Ret", "KEY_Return", 0x24},
-		{75, "Shift", "Sht", "KEY_Shift", 0x38},
-		{76, "Ctrl", "Ctr", "KEY_Ctrl", 0x3B},
-		{77, "Alt", "Alt", "KEY_Alt", 0x3A},
-		{78, "Space", "Spc", "KEY_Space", 0x31},
-		{79, "Tab", "Tab", "KEY_Tab", 0x30},
-		{80, "Caps lock", "Caps", "KEY_CapsLock", 0x39},
-		{81, "Backspace", "Bac", "KEY_Backspace", 0x33},
+		{68, "Delete", "Del", "KEY_Delete", SDL_SCANCODE_DELETE},
+		{69, "Page up", "PUp", "KEY_PageUp", SDL_SCANCODE_PAGEUP},
+		{70, "Page down", "PDo", "KEY_PageDown", SDL_SCANCODE_PAGEDOWN},
+		{71, "Begin", "Beg", "KEY_Begin", SDL_SCANCODE_HOME},
+		{72, "End", "End", "KEY_End", SDL_SCANCODE_END},
+		{73, "Escape", "Esc", "KEY_Esc", SDL_SCANCODE_ESCAPE},
+		{74, "Return", "Ret", "KEY_Return", SDL_SCANCODE_RETURN},
+		{75, "Shift", "Sht", "KEY_Shift", SDL_SCANCODE_LSHIFT},
+		{76, "Ctrl", "Ctr", "KEY_Ctrl", SDL_SCANCODE_LCTRL},
+		{77, "Alt", "Alt", "KEY_Alt", SDL_SCANCODE_LALT},
+		{78, "Space", "Spc", "KEY_Space", SDL_SCANCODE_SPACE},
+		{79, "Tab", "Tab", "KEY_Tab", SDL_SCANCODE_TAB},
+		{80, "Caps lock", "Caps", "KEY_CapsLock", SDL_SCANCODE_CAPSLOCK},
+		{81, "Backspace", "Bac", "KEY_Backspace", SDL_SCANCODE_BACKSPACE},
 		{82, "PrintScreen", "PrtSc", "KEY_PrintScreen", c_uNone},
 		{83, "Pause", "Pause", "KEY_Pause", c_uNone},
-		{84, "\xC2\xB2", "DbQu", "KEY_QuoteDbl", 0x27},
+		{84, "\xC2\xB2", "DbQu", "KEY_QuoteDbl", SDL_SCANCODE_GRAVE},
 		{85, "Mouse left button", "MsLt", "KEY_MouseButtonLeft", c_uEvent},
 		{86, "Mouse right button", "MsRt", "KEY_MouseButtonRight", c_uEvent},
 		{87, "Mouse left button double", "MsDbLt", "KEY_MouseButtonDoubleLeft", c_uNone},
@@ -56,8 +60,6 @@ namespace
 		{93, "Mouse wheel down", "MsWhDn", "KEY_MouseWheelDown", c_uNone},
 		{262, "Phone button back", "Back", "KEY_PhoneBack", c_uNone},
 	};
-
-	uint32_t const c_auFunctionKeyCodes[12] = {0x7A, 0x78, 0x63, 0x76, 0x60, 0x61, 0x62, 0x64, 0x65, 0x6D, 0x67, 0x6F};
 
 	char const* const c_aszPadInputNames[oSInputKey::c_uPadBlockSize] = {
 		"QuadDown",
@@ -149,7 +151,7 @@ namespace
 				m_asShort[47 + i] = buffer;
 				std::snprintf(buffer, sizeof(buffer), "KEY_F%u", i + 1);
 				m_asIds[47 + i] = buffer;
-				m_auCodes[47 + i] = c_auFunctionKeyCodes[i];
+				m_auCodes[47 + i] = uint32_t(SDL_SCANCODE_F1 + i);
 			}
 			for (oSNamedKey const& k : c_aNamedKeys)
 			{

@@ -3,7 +3,8 @@
 // of 24 game-pad inputs and the phone's back button. oSInputKey::EType
 // indexes the input module's key states and the keys of key actions; each key
 // has a display label, a short label (drawn on key icons), an identifier and
-// a platform key code.
+// a platform key code: the SDL scancode the module polls, c_uEventCode for a
+// key that follows its key events, or c_uNoCode.
 //
 //     oSInputKey::EType key = oSInputKey::FindFromLabel("mouse wheel up"); // 92
 //     oCTString<char> text;
@@ -152,7 +153,8 @@ struct oSInputKey
 	static bool IsMouseWheel(EType key) { return key == MouseWheelUp || key == MouseWheelDown; }
 	static bool IsPadButton(EType key) { return key >= FirstPadButton0 && key < PhoneBack && (key - FirstPadButton0) % c_uPadBlockSize < 12; }
 	static bool IsPadAxis(EType key) { return key >= FirstPadButton0 && key < PhoneBack && (key - FirstPadButton0) % c_uPadBlockSize >= 12; }
-	// The platform key code of keys 1-89, c_uNoCode for the others.
+	// The platform key code (an SDL scancode, c_uEventCode or c_uNoCode) of
+	// keys 1-89, c_uNoCode for the others.
 	static uint32_t ToMac(EType key);
 
 	// Appends the labels of up to four keys joined by "+", skipping None,

@@ -324,3 +324,9 @@ void oCInputKeyAction::Stop()
 	m_bJustReleased = false;
 	m_bEatenThisFrame = false;
 }
+
+void oCInputAxisAction::Update(oSTime const&, oCInputModule const& module)
+{
+	if (m_uAxis < c_uNoAxis)
+		m_fValue = module.GetAxisState(m_uAxis);
+}

@@ -168,3 +168,21 @@ private:
 };
 
 typedef oCTNodeList<oCInputKeyAction> oCInputKeyActionList;
+
+// One analog axis of the first pad, read every focused frame by the module
+// (in the array given to oCInputModule::SetAxisActions).
+class oCInputAxisAction
+{
+public:
+	static constexpr uint32_t c_uNoAxis = 10;
+
+	explicit oCInputAxisAction(uint32_t axis = c_uNoAxis) : m_uAxis(axis) {}
+	void Start(oSTime const&) { m_fValue = 0.0f; }
+	void Stop(oSTime const&) { m_fValue = 0.0f; }
+	// The first pad's axis state; an axis outside 0-9 leaves the value.
+	void Update(oSTime const& time, oCInputModule const& module);
+	float GetValue() const { return m_fValue; }
+
+	uint32_t m_uAxis = c_uNoAxis;
+	float m_fValue = 0.0f;
+};

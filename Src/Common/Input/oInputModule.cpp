@@ -3,13 +3,36 @@
 #include "Kernel/oDocWriter.h"
 #include "Kernel/oMac.h"
 #include "Kernel/oPlatform.h"
+#include "Kernel/oUnicode.h"
 
 namespace
 {
-	oCInputModule::oTKeyPollPf g_pInputKeyPoll = nullptr;
-
 	oCTStrLiteral<char> const c_sInputsSection("Inputs");
 	oCTStrLiteral<char> const c_sIgnoreJoysticks("IgnoreJoysticks");
+
+	// "IgnoreJoysticks" as an unsigned number; missing, empty or anything
+	// but digits (around blanks) reads as false.
+	bool oReadIgnoreJoysticks(oCConfigFile const* file)
+	{
+		oCTString<char> text;
+		if (file == nullptr || !file->ReadString(c_sInputsSection, c_sIgnoreJoysticks, text))
+			return false;
+		unsigned i = 0, n = text.GetLength();
+		while (i < n && (text[i] == ' ' || text[i] == '\t'))
+			++i;
+		while (n > i && (text[n - 1] == ' ' || text[n - 1] == '\t' || text[n - 1] == '\r'))
+			--n;
+		if (i == n)
+			return false;
+		bool nonZero = false;
+		for (; i < n; ++i)
+		{
+			if (text[i] < '0' || text[i] > '9')
+				return false;
+			nonZero = nonZero || text[i] != '0';
+		}
+		return nonZero;
+	}
 } // namespace
 
 // --- key state ----------------------------------------------------------------------
@@ -69,6 +92,9 @@ void oCInputKeyState::CopyStatusFrom(oCInputKeyState const& other)
 oCInputModule::oCInputModule() : oIScheduleStep(c_iStepPriority, oCTStrLiteral<char>("Input module"))
 {
 	oMac::SetMouseWheelPf(&_ShellMouseWheel);
+	oMac::SetPadDeviceEventPf(&_ShellPadDeviceEvent);
+	m_aEvents.Reserve(8);
+	m_auTypedCodepoints.Reserve(16);
 }
 
 oCInputModule::~oCInputModule()
@@ -80,9 +106,14 @@ oCInputModule::~oCInputModule()
 	m_aKeyBindingCbs.Clear();
 	m_auTypedCodepoints.Clear();
 	m_sTypedText.Clear();
-	// Another module may have taken the shell's wheel since.
+	delete m_pPadDriver;
+	m_pPadDriver = nullptr;
+	// Another module may have taken the shell's hooks since.
 	if (GetSingleton() == this)
+	{
 		oMac::SetMouseWheelPf(nullptr);
+		oMac::SetPadDeviceEventPf(nullptr);
+	}
 }
 
 void oCInputModule::_ShellMouseWheel(int step)
@@ -91,20 +122,23 @@ void oCInputModule::_ShellMouseWheel(int step)
 		input->_SetMouseWheel(step);
 }
 
+void oCInputModule::_ShellPadDeviceEvent(void* event)
+{
+	if (oCInputModule* input = GetSingleton())
+		input->_HandlePadDeviceEvent(event);
+}
+
 void oCInputModule::InitializeModule()
 {
 	m_uActiveFlags = 0xFFFFFFFFu;
 	m_fLastStepTime = 0.0f;
 	m_fLastMouseMoveTime = 0.0f;
 	m_fTimeSinceMouseMove = 0.0f;
-	unsigned ignore = 0;
-	if (GetConfigFile() != nullptr && GetConfigFile()->ReadUInt(c_sInputsSection, c_sIgnoreJoysticks, ignore))
-		m_bIgnoreJoysticks = ignore != 0;
-	else
-		m_bIgnoreJoysticks = false;
-	for (float& axis : m_afAxes)
-		axis = 0.0f;
+	m_bIgnoreJoysticks = oReadIgnoreJoysticks(GetConfigFile());
+	m_oFirstPadState.Reset();
 	ReconfigureKeysActivation();
+	// A pad connected before the module started is picked up now.
+	RefreshPadDriver();
 	SetPriority(c_iStepPriority);
 	if (GetScheduler() == nullptr)
 		oCMainScheduler::GetInstance().AddStep(*this);
@@ -112,9 +146,7 @@ void oCInputModule::InitializeModule()
 
 void oCInputModule::ConfigFileModified()
 {
-	bool ignore = false;
-	if (GetConfigFile() == nullptr || !GetConfigFile()->ReadBool(c_sInputsSection, c_sIgnoreJoysticks, ignore))
-		ignore = false;
+	bool const ignore = oReadIgnoreJoysticks(GetConfigFile());
 	if (ignore == m_bIgnoreJoysticks)
 		return;
 	m_bIgnoreJoysticks = ignore;
@@ -128,7 +160,12 @@ void oCInputModule::TerminateModule()
 	m_uStepEvents = 0;
 	if (GetScheduler() != nullptr)
 		GetScheduler()->RemoveStep(*this);
+	// Destroyed without telling anyone: the module is going away.
+	if (m_pPadDriver != nullptr)
+		m_pPadDriver->Terminate();
+	delete m_pPadDriver;
 	m_pPadDriver = nullptr;
+	m_oFirstPadState.Reset();
 	m_aPadChangeCbs.Clear();
 }
 
@@ -159,17 +196,21 @@ void oCInputModule::_UpdateKeys(oSTime const& time, bool focus)
 		bool down = false;
 		if (code == oSInputKey::c_uNoCode)
 			down = false;
-		else if (code == oSInputKey::c_uEventCode || g_pInputKeyPoll == nullptr)
+		else if (code == oSInputKey::c_uEventCode)
 			down = _TakeKeyEvents(key);
 		else
-			down = g_pInputKeyPoll(code);
+		{
+			// The shell's key-down table; key events given to the module by
+			// other callers count as well.
+			bool const fromEvents = _TakeKeyEvents(key);
+			down = _IsScancodeDown(code) || fromEvents;
+		}
 		m_aKeyStates[key].Update(time, eaten, down);
 	}
 	unsigned const buttons = oMac::PressedMouseButtons();
 	for (unsigned key = 90; key <= 91; ++key)
 	{
-		// The shell's button mask, or button events where the window layer
-		// reports them.
+		// The shell's button mask, or button events where a caller reports them.
 		bool const fromEvents = _TakeKeyEvents(key);
 		bool const down = (buttons & (1u << (key == 90 ? 3 : 4))) != 0 || fromEvents;
 		m_aKeyStates[key].Update(time, eaten, down);
@@ -184,12 +225,87 @@ void oCInputModule::_UpdateKeys(oSTime const& time, bool focus)
 	m_aKeyStates[88].Update(time, eaten, doubleRight);
 	m_aKeyStates[92].Update(time, eaten, m_iMouseWheel > 0);
 	m_aKeyStates[93].Update(time, eaten, m_iMouseWheel < 0);
-	// No pad driver: the first pad and the union pad read all buttons up.
-	for (unsigned i = 0; i < oSInputKey::c_uPadBlockSize; ++i)
+	if (m_pPadDriver != nullptr)
+		_UpdatePadState(m_oFirstPadState, m_bPadVibration);
+	else
+		m_oFirstPadState.Reset();
+	m_oUnionPadState.Reset();
+	m_oUnionPadState.MergeWith(m_oFirstPadState);
+	m_oFirstPadState.UpdateKeys(&m_aKeyStates[oSInputKey::FirstPadButton0], time, eaten);
+	m_oUnionPadState.UpdateKeys(&m_aKeyStates[oSInputKey::UnionPadButton0], time, eaten);
+	for (unsigned i = 0; i < m_uAxisActionCount; ++i)
+		m_pAxisActions[i].Update(time, *this);
+}
+
+void oCInputModule::_UpdatePadState(oCInputPadState& state, bool vibration)
+{
+	// Without vibration the driver never sees a request, while the game
+	// still reads its own.
+	oCInputVibrationState saved[2];
+	if (!vibration)
+		for (unsigned i = 0; i < 2; ++i)
+		{
+			saved[i].Copy(state.m_aVibrations[i]);
+			state.m_aVibrations[i].Clear();
+		}
+	bool const ok = m_pPadDriver->UpdateState(state);
+	if (!vibration)
+		for (unsigned i = 0; i < 2; ++i)
+			state.m_aVibrations[i].Copy(saved[i]);
+	if (ok)
 	{
-		m_aKeyStates[oSInputKey::FirstPadButton0 + i].Update(time, eaten, false);
-		m_aKeyStates[oSInputKey::UnionPadButton0 + i].Update(time, eaten, false);
+		state.m_pDriver = m_pPadDriver;
+		return;
 	}
+	// The pad is gone: another one takes its place within this step, or none.
+	state.m_pDriver = nullptr;
+	oIInputPadDriver const* const exclusions[1] = {m_pPadDriver};
+	oIInputPadDriver* next = GetPadsDisabled() ? nullptr : oIInputPadDriver::CreatePadDriver(exclusions, 1);
+	if (next != nullptr && next->UpdateState(state))
+	{
+		state.m_pDriver = next;
+		_ChangePadDriver(next);
+		return;
+	}
+	delete next;
+	state.Reset();
+	_ChangePadDriver(nullptr);
+}
+
+void oCInputModule::RefreshPadDriver()
+{
+	if (GetPadsDisabled())
+	{
+		if (m_pPadDriver != nullptr)
+			_ChangePadDriver(nullptr);
+		return;
+	}
+	if (m_pPadDriver == nullptr)
+		if (oIInputPadDriver* driver = oIInputPadDriver::CreatePadDriver(nullptr, 0))
+			_ChangePadDriver(driver);
+}
+
+void oCInputModule::_ChangePadDriver(oIInputPadDriver* driver)
+{
+	oIInputPadDriver* const previous = m_pPadDriver;
+	if (driver == previous)
+		return;
+	m_pPadDriver = driver;
+	if (driver == nullptr)
+		m_oFirstPadState.Reset();
+	ReconfigureKeysActivation();
+	oSInputPadChange const change{previous, driver, -1};
+	// A callback may take itself out while it runs.
+	for (unsigned i = 0; i < m_aPadChangeCbs.GetLength(); ++i)
+	{
+		oTPadChangeCb const call = m_aPadChangeCbs[i];
+		call.Call(change);
+		if (i < m_aPadChangeCbs.GetLength() && m_aPadChangeCbs[i] != call)
+			--i;
+	}
+	if (previous != nullptr)
+		previous->Terminate();
+	delete previous;
 }
 
 bool oCInputModule::_TakeKeyEvents(unsigned key)
@@ -256,24 +372,15 @@ void oCInputModule::_SetKeyUp(oSInputKey::EType key)
 
 void oCInputModule::_AddTypedCodepoint(unsigned codepoint)
 {
-	m_sTypedText += char(codepoint & 0xFF);
+	// UTF-8 rather than the low byte, which turned 'é' and '€' into other
+	// characters or half sequences.
+	(void)oSUnicode::EncodeToUtf8(m_sTypedText, codepoint);
 	m_auTypedCodepoints.AddCopy(codepoint);
 }
 
 void oCInputModule::AddEvent(oCInputEvent::EType kind)
 {
 	m_aEvents.Add().m_eKind = kind;
-}
-
-void oCInputModule::SetKeyPollFunction(oTKeyPollPf function)
-{
-	g_pInputKeyPoll = function;
-}
-
-void oCInputModule::_SetAxisState(unsigned axis, float value)
-{
-	if (axis < oSInputPadAxis::Count)
-		m_afAxes[axis] = value;
 }
 
 void oCInputModule::_UpdateMousePosState(oCVec2 const& position, oCVec2 const& windowSize)
@@ -417,11 +524,17 @@ void oCInputModule::_ApplyMasking(oCInputKeyAction& action)
 
 void oCInputModule::_UndoMasking(oCInputKeyAction& action)
 {
-	// A mark another higher action also justifies goes all the same; it comes
-	// back when that action is next registered or re-prioritised.
+	// A mark that another registered action still justifies stays: clearing
+	// it would let a masked action fire under a higher one that still holds.
 	for (oCInputKeyAction* q : m_lKeyActions)
-		if (q != &action && q->m_bDisabledByPriority && action.ShouldDisable(*q))
-			q->m_bDisabledByPriority = false;
+	{
+		if (q == &action || !q->m_bDisabledByPriority || !action.ShouldDisable(*q))
+			continue;
+		bool stillMasked = false;
+		for (oCInputKeyAction const* r : m_lKeyActions)
+			stillMasked = stillMasked || (r != &action && r != q && r->ShouldDisable(*q));
+		q->m_bDisabledByPriority = stillMasked;
+	}
 }
 
 void oCInputModule::SetKeyActionActiveFlags(unsigned flags)

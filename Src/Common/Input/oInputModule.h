@@ -17,14 +17,19 @@
 //     if (input.GetKeyState(oSInputKey::MouseButtonLeft).IsJustStroke()) ...
 //
 // A key pressed and released between two steps is down for exactly one step.
-// Without the application's focus every enabled key is released. No pad
-// driver exists yet: pad keys stay disabled and up. Main thread only.
+// Keys with a platform scancode are polled from the shell's key-down table
+// (oMac::IsScancodeDown); mouse buttons 4 and 5 from oMac::PressedMouseButtons.
+// Without the application's focus every enabled key is released. The first
+// pad comes from the installed pad driver (one at a time; the shell's pump
+// hands controller arrivals and removals to _HandlePadDeviceEvent); without
+// one the pad keys are disabled and up. Main thread only.
 
 #include <cstdint>
 
 #include "EngineModule/oIEngineModule.h"
 #include "Input/oInputKey.h"
 #include "Input/oInputKeyAction.h"
+#include "Input/oInputPad.h"
 #include "Kernel/oCall.h"
 #include "Threading/oScheduler.h"
 #include "Kernel/oSignal.h"
@@ -94,16 +99,7 @@ public:
 	EType m_eKind = LeftDoubleClick;
 };
 
-struct oSInputPadAxis
-{
-	enum EType : uint32_t
-	{
-		Count = 10, // also "no axis"
-	};
-};
-
 class oIDocWriter;
-class oIInputPadDriver;
 struct oSInputPadChange
 {
 	oIInputPadDriver* m_pOld = nullptr;
@@ -123,8 +119,6 @@ public:
 	static constexpr uint8_t c_uEventUp = 0x04;
 	typedef oCTCall1<oSInputPadChange const&> oTPadChangeCb;
 	typedef oCTCall1<oSInputKey::EType*> oTKeyBindingCb;
-	// Answers whether a polled key (its platform code) is down.
-	typedef bool (*oTKeyPollPf)(uint32_t code);
 
 	oCInputModule();
 	~oCInputModule() override;
@@ -140,7 +134,8 @@ public:
 	// --- fed by the window layer and the engine -------------------------------------
 	void _SetKeyDown(oSInputKey::EType key);
 	void _SetKeyUp(oSInputKey::EType key);
-	// The low 8 bits go to the typed text, the full value to the code points.
+	// The code point goes to the typed text as UTF-8 (nothing for one that is
+	// no Unicode scalar value) and to the code points as it is.
 	void _AddTypedCodepoint(unsigned codepoint);
 	// +1 up, -1 down, 0 none for the current frame.
 	void _SetMouseWheel(int step) { m_iMouseWheel = step; }
@@ -148,17 +143,19 @@ public:
 	void _UpdateMousePosState(oCVec2 const& position, oCVec2 const& windowSize);
 	void AddEvent(oCInputEvent::EType kind);
 	oCTVector<oCInputEvent> const& GetInputEvents() const { return m_aEvents; }
-	// Polls the keys that have a platform code and are not event-driven; keys
-	// without a poll function follow their events like the others.
-	static void SetKeyPollFunction(oTKeyPollPf function);
-	void _SetAxisState(unsigned axis, float value);
+	// The key's SDL scancode, or c_uEventCode / c_uNoCode.
 	static uint32_t ConvertOInputToPlaform(oSInputKey::EType key) { return oSInputKey::ToMac(key); }
 	// One platform event (an SDL_Event*) from the window layer: button and key
-	// events (auto-repeats dropped) and typed text. False when it meant
-	// nothing to the input module.
+	// events (auto-repeats dropped), double clicks (AddEvent) and typed text.
+	// False when it meant nothing to the input module.
 	bool _HandlePlatformEvent(void const* event);
+	// A controller arrival or removal (an SDL_Event*) from the shell's pump:
+	// an arrival is installed when no pad is; the installed pad's removal
+	// looks for another connected one.
+	void _HandlePadDeviceEvent(void const* event);
 
 	// --- key states -------------------------------------------------------------------
+	// A key outside the table reads as None.
 	oCInputKeyState const& GetKeyState(oSInputKey::EType key) const { return m_aKeyStates[key < c_uKeyCount ? unsigned(key) : 0u]; }
 	oSInputKey::EType GetKey(oCInputKeyState const& state) const { return oSInputKey::EType(&state - m_aKeyStates); }
 	oCInputKeyModifierFlags GetCurrentKeyModifier() const { return m_oModifiers; }
@@ -195,14 +192,28 @@ public:
 	// --- pads ---------------------------------------------------------------------------
 	bool HasPad() const { return m_pPadDriver != nullptr; }
 	oIInputPadDriver* GetPadDriver() const { return m_pPadDriver; }
-	void RefreshPadDriver() {}
+	// Disabled: no driver; enabled without one: asks the creators.
+	void RefreshPadDriver();
+	// Installs the driver (owned from now on; null for none), recomputes key
+	// activation, tells the pad-change callbacks, then destroys the old one.
+	void _ChangePadDriver(oIInputPadDriver* driver);
 	bool GetPadsDisabled() const { return m_bIgnoreJoysticks || m_bPadsDisabledByExternal; }
 	void SetPadsDisabledByExternal(bool disabled);
 	bool GetPadVibrationEnabled() const { return m_bPadVibration; }
 	void SetPadVibrationEnabled(bool enabled) { m_bPadVibration = enabled; }
 	bool GetPadsButtonsEnabled() const { return m_bPadButtonsEnabled; }
 	void SetPadsButtonsEnabled(bool enabled) { m_bPadButtonsEnabled = enabled; }
-	float GetAxisState(unsigned axis) const { return axis < oSInputPadAxis::Count ? m_afAxes[axis] : 0.0f; }
+	oCInputPadState const& GetFirstPadState() const { return m_oFirstPadState; }
+	// For vibration requests.
+	oCInputPadState& GrabFirstPadState() { return m_oFirstPadState; }
+	float GetAxisState(unsigned axis) const { return axis < oSInputPadAxis::Count ? m_oFirstPadState.m_aAxes[axis].GetValue() : 0.0f; }
+	// Caller-owned, updated in array order every focused step.
+	void SetAxisActions(oCInputAxisAction* actions, unsigned count)
+	{
+		m_pAxisActions = actions;
+		m_uAxisActionCount = actions != nullptr ? count : 0;
+	}
+	oCInputAxisAction* GetAxisAction(unsigned i) const { return i < m_uAxisActionCount ? &m_pAxisActions[i] : nullptr; }
 	// The first pad's left stick (at rest without a pad), each axis replaced
 	// by -1 or +1 while a D-pad direction or an arrow key is held.
 	oCVec2 GetDefaultVirtualStickPosition() const;
@@ -244,9 +255,13 @@ private:
 	// Whether the key's events since the last step make it down; keeps only
 	// the held bit.
 	bool _TakeKeyEvents(unsigned key);
+	// The polled key's scancode (and its other-side twin) in the shell's table.
+	static bool _IsScancodeDown(uint32_t code);
+	void _UpdatePadState(oCInputPadState& state, bool vibration);
 	void _ApplyMasking(oCInputKeyAction& action);
 	void _UndoMasking(oCInputKeyAction& action);
 	static void _ShellMouseWheel(int step);
+	static void _ShellPadDeviceEvent(void* event);
 
 	oCInputKeyState m_aKeyStates[c_uKeyCount];
 	uint8_t m_auEvents[c_uKeyCount] = {};
@@ -258,7 +273,8 @@ private:
 	bool m_bAllKeysEaten = false;
 	float m_fLastMouseMoveTime = 0.0f;
 	float m_fTimeSinceMouseMove = 0.0f;
-	float m_afAxes[oSInputPadAxis::Count] = {};
+	oCInputAxisAction* m_pAxisActions = nullptr;
+	unsigned m_uAxisActionCount = 0;
 	oCTVector<unsigned> m_auTypedCodepoints;
 	oCTString<char> m_sTypedText;
 	int m_iMouseWheel = 0;
@@ -273,6 +289,8 @@ private:
 	oCTVector<oTKeyBindingCb> m_aKeyBindingCbs;
 	oCTVector<oTPadChangeCb> m_aPadChangeCbs;
 	oIInputPadDriver* m_pPadDriver = nullptr;
+	oCInputPadState m_oFirstPadState;
+	oCInputPadState m_oUnionPadState;
 	oCInputKeyActionList m_lKeyActions;
 	unsigned m_uHighestPriority = 0;
 };

@@ -1,7 +1,10 @@
 // The platform side of the input module: SDL2 events from the window layer
-// become key events, button events and typed code points.
+// become key events, button events, double clicks and typed code points;
+// polled keys are read from the shell's key-down table; controller arrivals
+// and removals from the shell's pump install and remove the pad driver.
 
 #include "Input/oInputModule.h"
+#include "Kernel/oMac.h"
 #include "Kernel/oUnicode.h"
 
 #include <SDL2/SDL.h>
@@ -107,6 +110,9 @@ bool oCInputModule::_HandlePlatformEvent(void const* event)
 			_SetKeyDown(key);
 		else
 			_SetKeyUp(key);
+		// The UI hears double clicks as events; keys 87 and 88 stay off.
+		if (e.type == SDL_MOUSEBUTTONDOWN && e.button.clicks == 2 && (key == oSInputKey::MouseButtonLeft || key == oSInputKey::MouseButtonRight))
+			AddEvent(key == oSInputKey::MouseButtonLeft ? oCInputEvent::LeftDoubleClick : oCInputEvent::RightDoubleClick);
 		return true;
 	case SDL_KEYDOWN:
 	case SDL_KEYUP:
@@ -132,5 +138,43 @@ bool oCInputModule::_HandlePlatformEvent(void const* event)
 		return true;
 	}
 	default: return false;
+	}
+}
+
+bool oCInputModule::_IsScancodeDown(uint32_t code)
+{
+	if (oMac::IsScancodeDown(code))
+		return true;
+	// Shift, Ctrl and Alt take either side; Return the keypad's Enter too.
+	switch (code)
+	{
+	case SDL_SCANCODE_LSHIFT: return oMac::IsScancodeDown(SDL_SCANCODE_RSHIFT);
+	case SDL_SCANCODE_LCTRL: return oMac::IsScancodeDown(SDL_SCANCODE_RCTRL);
+	case SDL_SCANCODE_LALT: return oMac::IsScancodeDown(SDL_SCANCODE_RALT);
+	case SDL_SCANCODE_RETURN: return oMac::IsScancodeDown(SDL_SCANCODE_KP_ENTER);
+	default: return false;
+	}
+}
+
+void oCInputModule::_HandlePadDeviceEvent(void const* event)
+{
+	if (event == nullptr)
+		return;
+	SDL_Event const& e = *static_cast<SDL_Event const*>(event);
+	if (e.type == SDL_CONTROLLERDEVICEADDED)
+	{
+		// One pad at a time: a second one waits until the first goes.
+		if (HasPad() || GetPadsDisabled())
+			return;
+		if (oIInputPadDriver* driver = oCreateSdlPadDriver(e.cdevice.which))
+			_ChangePadDriver(driver);
+	}
+	else if (e.type == SDL_CONTROLLERDEVICEREMOVED)
+	{
+		if (!HasPad() || oGetSdlPadInstanceId(m_pPadDriver) != e.cdevice.which)
+			return;
+		// Another connected pad takes its place, in one change.
+		oIInputPadDriver const* const exclusions[1] = {m_pPadDriver};
+		_ChangePadDriver(GetPadsDisabled() ? nullptr : oIInputPadDriver::CreatePadDriver(exclusions, 1));
 	}
 }

@@ -23,6 +23,9 @@ namespace
 		oMac::oTHandleInputEventPf m_pHandleInputEvent = nullptr;
 		oMac::oTMouseWheelPf m_pMouseWheel = nullptr;
 		oMac::oTAudioDeviceEventPf m_pAudioDeviceEvent = nullptr;
+		oMac::oTPadDeviceEventPf m_pPadDeviceEvent = nullptr;
+		bool m_abScancodeDown[SDL_NUM_SCANCODES] = {};
+		unsigned int m_uEventButtons = 0; // bits 3 and 4: X1 and X2
 		int m_iDefaultFbo = 0;
 	};
 
@@ -45,6 +48,30 @@ namespace
 			return true;
 		default:
 			return false;
+		}
+	}
+
+	// Keeps the polled keyboard and the side buttons from the events.
+	void oMacKeepHeldInput(SDL_Event const& e)
+	{
+		switch (e.type)
+		{
+		case SDL_KEYDOWN:
+		case SDL_KEYUP: oMac::_SetScancodeDown(unsigned(e.key.keysym.scancode), e.type == SDL_KEYDOWN); break;
+		case SDL_MOUSEBUTTONDOWN:
+		case SDL_MOUSEBUTTONUP:
+		{
+			unsigned int const bit = e.button.button == SDL_BUTTON_X1 ? 8u : (e.button.button == SDL_BUTTON_X2 ? 16u : 0u);
+			unsigned int& mask = oMacShell().m_uEventButtons;
+			mask = e.type == SDL_MOUSEBUTTONDOWN ? (mask | bit) : (mask & ~bit);
+			break;
+		}
+		case SDL_WINDOWEVENT:
+			// Keys released while another window has the focus never come
+			// back up here.
+			if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) oMac::_ClearHeldInput();
+			break;
+		default: break;
 		}
 	}
 
@@ -123,8 +150,10 @@ namespace oMac
 		SDL_Event e;
 		while (SDL_PollEvent(&e) != 0)
 		{
+			oMacKeepHeldInput(e);
 			if (oMacIsInputEvent(e.type)) HandleInputEvent(&e);
 			if (e.type == SDL_AUDIODEVICEADDED || e.type == SDL_AUDIODEVICEREMOVED) HandleAudioDeviceEvent(&e);
+			if (e.type == SDL_CONTROLLERDEVICEADDED || e.type == SDL_CONTROLLERDEVICEREMOVED) HandlePadDeviceEvent(&e);
 			if (e.type == SDL_QUIT)
 			{
 				oMacApplicationShouldTerminate();
@@ -150,6 +179,28 @@ namespace oMac
 	void HandleAudioDeviceEvent(void* event)
 	{
 		if (oMacShell().m_pAudioDeviceEvent != nullptr) oMacShell().m_pAudioDeviceEvent(event);
+	}
+
+	void SetPadDeviceEventPf(oTPadDeviceEventPf function) { oMacShell().m_pPadDeviceEvent = function; }
+	oTPadDeviceEventPf GetPadDeviceEventPf() { return oMacShell().m_pPadDeviceEvent; }
+
+	void HandlePadDeviceEvent(void* event)
+	{
+		if (oMacShell().m_pPadDeviceEvent != nullptr) oMacShell().m_pPadDeviceEvent(event);
+	}
+
+	bool IsScancodeDown(unsigned int scancode) { return scancode < SDL_NUM_SCANCODES && oMacShell().m_abScancodeDown[scancode]; }
+
+	void _SetScancodeDown(unsigned int scancode, bool down)
+	{
+		if (scancode < SDL_NUM_SCANCODES) oMacShell().m_abScancodeDown[scancode] = down;
+	}
+
+	void _ClearHeldInput()
+	{
+		oSMacShellState& st = oMacShell();
+		for (bool& down : st.m_abScancodeDown) down = false;
+		st.m_uEventButtons = 0;
 	}
 
 	bool ShutDown() { return oMacShell().m_pShutDown != nullptr && oMacShell().m_pShutDown(); }
@@ -182,8 +233,9 @@ namespace oMac
 
 	unsigned int PressedMouseButtons()
 	{
-		if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return 0;
-		return _MapMouseButtonMask(SDL_GetMouseState(nullptr, nullptr));
+		unsigned int const kept = oMacShell().m_uEventButtons;
+		if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return kept;
+		return (_MapMouseButtonMask(SDL_GetMouseState(nullptr, nullptr)) & 7u) | kept;
 	}
 
 	oCTString<char> GetCurrentUserDirectory()

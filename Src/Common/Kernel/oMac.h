@@ -49,8 +49,25 @@ namespace oMac
 	typedef void (*oTAudioDeviceEventPf)(void* event);
 	void SetAudioDeviceEventPf(oTAudioDeviceEventPf function);
 	void HandleAudioDeviceEvent(void* event);
+	// Game-controller arrivals and removals (SDL_CONTROLLERDEVICEADDED/
+	// REMOVED) go to the hook the input layer registers, on the main thread.
+	typedef void (*oTPadDeviceEventPf)(void* event);
+	void SetPadDeviceEventPf(oTPadDeviceEventPf function);
+	oTPadDeviceEventPf GetPadDeviceEventPf();
+	void HandlePadDeviceEvent(void* event);
+
+	// The keyboard as the pump saw it: a key-down table per SDL scancode, set
+	// by SDL_KEYDOWN and cleared by SDL_KEYUP, wholly cleared when a window
+	// loses the focus. Events pushed by a program reach it like real ones
+	// (they never reach SDL_GetKeyboardState). Out-of-range codes read up.
+	bool IsScancodeDown(unsigned int scancode);
+	void _SetScancodeDown(unsigned int scancode, bool down);
+	// Forgets every held key and the buttons kept from events.
+	void _ClearHeldInput();
 
 	// Bit 0 left, bit 1 right, bit 2 middle, higher bits the other buttons.
+	// Buttons 4 and 5 (bits 3 and 4, SDL's X1 and X2) come from the button
+	// events the pump saw, so pushed events count.
 	unsigned int PressedMouseButtons();
 	// SDL's button mask (left 1, middle 2, right 4, X1 8, X2 16) in the
 	// engine's order.
