@@ -445,7 +445,7 @@ oCVec2 oCInputModule::GetDefaultVirtualStickPosition() const
 	auto const held = [this](unsigned padButton, oSInputKey::EType key) {
 		return m_aKeyStates[oSInputKey::FirstPadButton0 + padButton].IsPressed() || m_aKeyStates[key].IsPressed();
 	};
-	oCVec2 stick;
+	oCVec2 stick = m_oFirstPadState.m_oLeftStick.GetPosition();
 	if (held(14, oSInputKey::Left))
 		stick.m_fX = -1.0f;
 	else if (held(15, oSInputKey::Right))
