@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "Input/oInputModule.h"
 #include "Kernel/oDocWriter.h"
@@ -256,5 +258,182 @@ namespace
 		EXPECT_FALSE(copy.IsAddedToModule());
 		EXPECT_EQ(copy.GetValue(0), action.GetValue(0));
 		EXPECT_EQ(copy.GetPriority(), 3u);
+	}
+
+	// Scripted frames over A: each frame may act before the step (press,
+	// release, register, re-prioritise); the trace records every callback
+	// in the order it came ("name:S" stroke, ":P" pressed, ":R" release).
+	struct Recorder
+	{
+		char const* m_szName = "";
+		std::string* m_pTrace = nullptr;
+		void Add(char kind) { *m_pTrace += std::string(" ") + m_szName + ":" + kind; }
+		void OnStroke(oCInputKeyAction&) { Add('S'); }
+		void OnPressed(oCInputKeyAction&) { Add('P'); }
+		void OnRelease(oCInputKeyAction&) { Add('R'); }
+	};
+
+	TEST_F(InputKeyActionsTest, ScriptedFramesTraceCallbacks)
+	{
+		struct Actions
+		{
+			oCInputKeyAction low{oSInputKey::A, oSInputKeyModifier::None};
+			oCInputKeyAction mid{oSInputKey::A, oSInputKeyModifier::None};
+			oCInputKeyAction high{oSInputKey::A, oSInputKeyModifier::None};
+		};
+		struct Row
+		{
+			char const* why;
+			int frames;
+			// Called before the step of frame f (0: once, before the first).
+			std::function<void(oCInputModule&, Actions&, int)> script;
+			char const* trace;
+		};
+		Row const rows[] = {
+			{"newest action first; per action stroke, pressed, release", 3,
+				[](oCInputModule& in, Actions& a, int f) {
+					if (f == 0)
+					{
+						a.low.AddToModule(0);
+						a.high.AddToModule(0);
+					}
+					if (f == 1)
+						in._SetKeyDown(oSInputKey::A);
+					if (f == 3)
+						in._SetKeyUp(oSInputKey::A);
+				},
+				"1 high:S high:P low:S low:P|2 high:P low:P|3 high:R low:R|"},
+			{"undoing one masking keeps a mark a higher action still justifies", 3,
+				[](oCInputModule& in, Actions& a, int f) {
+					if (f == 0)
+					{
+						a.low.AddToModule(0);
+						a.mid.SetDisableLowerPriorities(true);
+						a.mid.AddToModule(1);
+						a.high.SetDisableLowerPriorities(true);
+						a.high.AddToModule(2);
+						in._SetKeyDown(oSInputKey::A);
+					}
+					if (f == 2)
+						a.mid.RemoveFromModule();
+					if (f == 3)
+						a.high.RemoveFromModule();
+				},
+				"1 high:S high:P|2 high:P|3 low:P|"},
+			{"lowering the masking action's priority lifts its mask, raising it masks again", 3,
+				[](oCInputModule& in, Actions& a, int f) {
+					if (f == 0)
+					{
+						a.low.AddToModule(1);
+						a.high.SetDisableLowerPriorities(true);
+						a.high.AddToModule(2);
+						in._SetKeyDown(oSInputKey::A);
+					}
+					if (f == 2)
+						a.high.SetPriority(0);
+					if (f == 3)
+						a.high.SetPriority(5);
+				},
+				"1 high:S high:P|2 high:P low:P|3 high:P|"},
+			{"switching the masking off while registered lifts it", 2,
+				[](oCInputModule& in, Actions& a, int f) {
+					if (f == 0)
+					{
+						a.low.AddToModule(0);
+						a.high.AddToModule(1);
+						a.high.SetDisableLowerPriorities(true);
+						in._SetKeyDown(oSInputKey::A);
+					}
+					if (f == 2)
+						a.high.SetDisableLowerPriorities(false);
+				},
+				"1 high:S high:P|2 high:P low:P|"},
+			{"a forced press strikes once without its key", 2,
+				[](oCInputModule&, Actions& a, int f) {
+					if (f == 0)
+						a.low.AddToModule(0);
+					if (f == 1)
+						a.low.ForcePress();
+				},
+				"1 low:S low:P|2 low:R|"},
+		};
+		for (Row const& r : rows)
+		{
+			std::string trace;
+			Actions a;
+			Recorder rec[3] = {{"low", &trace}, {"mid", &trace}, {"high", &trace}};
+			oCInputKeyAction* const all[3] = {&a.low, &a.mid, &a.high};
+			for (unsigned i = 0; i < 3; ++i)
+			{
+				all[i]->m_oStrokeCallback = oCInputKeyAction::oTCallback(&rec[i], &Recorder::OnStroke);
+				all[i]->m_oPressedCallback = oCInputKeyAction::oTCallback(&rec[i], &Recorder::OnPressed);
+				all[i]->m_oReleaseCallback = oCInputKeyAction::oTCallback(&rec[i], &Recorder::OnRelease);
+			}
+			r.script(m_oInput, a, 0);
+			for (int f = 1; f <= r.frames; ++f)
+			{
+				r.script(m_oInput, a, f);
+				trace += std::to_string(f);
+				Step();
+				trace += "|";
+			}
+			EXPECT_EQ(trace, r.trace) << r.why;
+			for (oCInputKeyAction* action : all)
+				action->RemoveFromModule();
+			Up(oSInputKey::A);
+			Step();
+			Step();
+		}
+	}
+
+	TEST_F(InputKeyActionsTest, AxisActionsFollowTheFirstPad)
+	{
+		oCInputAxisAction actions[3] = {
+			oCInputAxisAction(oSInputPadAxis::LeftTrigger), oCInputAxisAction(oSInputPadAxis::LeftStickLeft), oCInputAxisAction()};
+		actions[2].m_fValue = 0.25f;
+		m_oInput.SetAxisActions(actions, 3);
+		EXPECT_EQ(m_oInput.GetAxisAction(2), &actions[2]);
+		EXPECT_EQ(m_oInput.GetAxisAction(3), nullptr) << "past the array";
+		Step();
+		EXPECT_EQ(actions[0].GetValue(), 0.0f) << "no pad: the axes rest";
+		EXPECT_EQ(actions[2].GetValue(), 0.25f) << "no axis: the value stays";
+		actions[0].Start(m_oTime);
+		actions[2].Stop(m_oTime);
+		EXPECT_EQ(actions[2].GetValue(), 0.0f);
+		m_oInput.SetAxisActions(nullptr, 0);
+	}
+
+	TEST_F(InputKeyActionsTest, HelpDocument)
+	{
+		// Categories in first-seen order (the list runs newest first); in each,
+		// the actions of that category in list order with their first key.
+		oCInputKeyAction jump(oCTStrLiteral<char>("Jump"), oCInputKeyAction::GamePlayCategory);
+		jump.SetKeys(oSInputKey::Space, oSInputKey::EType(94));
+		oCInputKeyAction pause(oCTStrLiteral<char>("Pause"), oCInputKeyAction::GamePlayCategory);
+		pause.GrabValue(0).Set(oSInputKey::Escape, oCInputKeyModifierFlags(oCInputKeyModifierFlags::CtrlShift));
+		oCInputKeyAction shot(oCTStrLiteral<char>("Screen shot"), oCInputKeyAction::DefaultCategory);
+		shot.SetKeys(oSInputKey::EType(58));
+		oCInputKeyAction lever(oCTStrLiteral<char>("Lever pull"), oCTStrLiteral<char>("GameObject specific"));
+		lever.SetKeys(oSInputKey::Return);
+		oCInputKeyAction unbound(oCTStrLiteral<char>("Console"), oCInputKeyAction::EngineCategory);
+		oCInputKeyAction shift(oCTStrLiteral<char>("Run"), oCInputKeyAction::GamePlayCategory);
+		shift.SetKeys(oSInputKey::Shift);
+		for (oCInputKeyAction* a : {&shift, &unbound, &lever, &shot, &pause, &jump})
+			a->AddToModule(0);
+		oCTString<char> text;
+		oCWikiDocWriter writer(text);
+		m_oInput.BuildAllKeyActionsHelp(writer);
+		char const* const golden = "===== Game play =====\n"
+								   "^ Action ^ Keys ^\n"
+								   "| Jump | Space |\n"
+								   "| Pause | Ctrl+Shift+Escape |\n"
+								   "| Run | Shift |\n"
+								   "===== Others =====\n"
+								   "^ Action ^ Keys ^\n"
+								   "| Screen shot | F12 |\n"
+								   "===== Engine =====\n"
+								   "^ Action ^ Keys ^\n"
+								   "| Console |  |\n";
+		EXPECT_EQ(std::string(text.GetPtr(), text.GetLength()), golden);
 	}
 } // namespace

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "Input/oInputKey.h"
+#include "Input/oInputKeyReflection.h"
+#include "Kernel/oGlobalFunction.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include <SDL2/SDL_scancode.h>
 
@@ -103,5 +110,75 @@ namespace
 		EXPECT_EQ(flags, oCInputKeyModifierFlags(false, true, false));
 		EXPECT_NE(flags, oCInputKeyModifierFlags(oCInputKeyModifierFlags::CtrlAlt));
 		EXPECT_EQ(oSInputKeyEventKind::GetLabel(oSInputKeyEventKind::JustReleased), "Just released");
+	}
+
+	// Every row's label, short label and identifier, the generated pad rows
+	// included, against Tests/Input/Data/KeyTable.txt (typed from the rules of
+	// the table). To rewrite the file on purpose after a deliberate change:
+	//     TARN_UPDATE_GOLDENS=1 build/test/Tests/Input/TestInput --gtest_filter=InputKeys.GoldenList
+	TEST(InputKeys, GoldenList)
+	{
+		std::string actual = "# key\tlabel\tshort label\tidentifier\n";
+		for (unsigned key = 0; key < oSInputKey::Count; ++key)
+		{
+			oSInputKey::EType const k = oSInputKey::EType(key);
+			auto const text = [](oCTStr<char> const& s) { return std::string(s.GetPtr(), s.GetLength()); };
+			actual += std::to_string(key) + "\t" + text(oSInputKey::GetLabel(k)) + "\t" + text(oSInputKey::GetShortLabel(k)) + "\t" +
+					  text(oSInputKey::GetId(k)) + "\n";
+		}
+		std::string const path = std::string(TARN_TEST_DATA) + "/KeyTable.txt";
+		if (std::getenv("TARN_UPDATE_GOLDENS") != nullptr)
+			std::ofstream(path, std::ios::binary) << actual;
+		std::ifstream file(path, std::ios::binary);
+		ASSERT_TRUE(file.good()) << path;
+		std::stringstream golden;
+		golden << file.rdbuf();
+		EXPECT_EQ(actual, golden.str());
+		EXPECT_EQ(oSInputKey::GetId(oSInputKey::Count), "") << "identifiers have 263 entries";
+	}
+
+	TEST(InputKeys, EventKindIsAReflectedEnumeration)
+	{
+		oCGlobalFunction::StartOnce(3700, 7001);
+		oCEnumMetaClass const* meta = static_cast<oCEnumMetaClass const*>(oSTMetaTypeOf<oSInputKeyEventKind::EType>::Get());
+		ASSERT_NE(meta, nullptr);
+		EXPECT_STREQ(meta->GetName().Sz(), "oSInputKeyEventKind::EType");
+		EXPECT_EQ(meta->GetLabel(), "Input Event Kind");
+		struct Row
+		{
+			unsigned id;
+			int value;
+			char const* name;
+			char const* label;
+		};
+		Row const rows[] = {
+			{8319, 2, "oSInputKeyEventKind::Pressed", "Pressed"},
+			{8320, 0, "oSInputKeyEventKind::JustStroke", "Just stroke"},
+			{8321, 1, "oSInputKeyEventKind::JustReleased", "Just released"},
+		};
+		ASSERT_EQ(meta->GetEnumValuesCount(), 3u);
+		for (unsigned i = 0; i < 3; ++i)
+		{
+			oCMetaEnumValue const* v = meta->GetEnumValue(i);
+			EXPECT_EQ(v->GetId(), rows[i].id) << "registered in this order";
+			EXPECT_EQ(v->GetValue(), rows[i].value);
+			EXPECT_STREQ(v->GetName().Sz(), rows[i].name);
+			EXPECT_EQ(v->GetLabel(), rows[i].label);
+		}
+	}
+
+	TEST(InputKeys, KeysOutsideTheTable)
+	{
+		// A key from a caller or stored data past the table never indexes it.
+		oSInputKey::EType const bad = oSInputKey::EType(5000);
+		EXPECT_EQ(oSInputKey::GetLabel(bad), "---");
+		EXPECT_EQ(oSInputKey::GetShortLabel(bad), "---");
+		EXPECT_EQ(oSInputKey::GetId(bad), "");
+		EXPECT_EQ(oSInputKey::ToMac(bad), oSInputKey::c_uNoCode);
+		EXPECT_FALSE(oSInputKey::IsPadButton(bad));
+		EXPECT_FALSE(oSInputKey::IsPadAxis(bad));
+		oCTString<char> text;
+		oSInputKey::AddFormat(text, bad, oSInputKey::A, oSInputKey::None, oSInputKey::A);
+		EXPECT_EQ(text, "A");
 	}
 } // namespace

@@ -1,4 +1,5 @@
 #include "Input/oInputKey.h"
+#include "Input/oInputKeyReflection.h"
 
 #include <cstdio>
 
@@ -301,3 +302,24 @@ void oSInputKey::AddFormat(oCTString<wchar_t>& out, EType key, oCInputKeyModifie
 {
 	oAddModifiedKeyFormat(out, key, modifiers);
 }
+
+void oEnumStaticConstructor(oCEnumMetaClass& meta, oSInputKeyEventKind::EType*)
+{
+	meta.SetName(oCTStrLiteral<char>("oSInputKeyEventKind::EType"));
+	meta.SetLabel(oCTStrLiteral<char>("Input Event Kind"));
+	// Registered in this order with these ids: stored data names them.
+	struct oSKind
+	{
+		unsigned m_uId;
+		oSInputKeyEventKind::EType m_eKind;
+		char const* m_szName;
+	};
+	oSKind const kinds[] = {
+		{8319, oSInputKeyEventKind::Pressed, "oSInputKeyEventKind::Pressed"},
+		{8320, oSInputKeyEventKind::JustStroke, "oSInputKeyEventKind::JustStroke"},
+		{8321, oSInputKeyEventKind::JustReleased, "oSInputKeyEventKind::JustReleased"},
+	};
+	for (oSKind const& k : kinds)
+		meta.AddEnumValue(k.m_uId, int(k.m_eKind), oCTStr<char>(k.m_szName), oSInputKeyEventKind::GetLabel(k.m_eKind));
+}
+oREGISTER_ENUM(oSInputKeyEventKind::EType)

@@ -69,6 +69,8 @@ struct oSInputKeyModifier
 
 struct oSInputKeyEventKind
 {
+	// Reflected in Input/oInputKeyReflection.h.
+	static constexpr unsigned c_uClassId = 8318;
 	enum EType : uint32_t
 	{
 		JustStroke = 0,
