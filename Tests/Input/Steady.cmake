@@ -1,0 +1,3 @@
+target_sources(TestInput PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/InputSteadyFrames.cpp
+)
