@@ -436,4 +436,22 @@ namespace
 								   "| Console |  |\n";
 		EXPECT_EQ(std::string(text.GetPtr(), text.GetLength()), golden);
 	}
+
+	TEST_F(InputKeyActionsTest, KeysOutsideTheTableReadAsNone)
+	{
+		oSInputKey::EType const bad = oSInputKey::EType(300);
+		m_oInput._SetKeyDown(bad);
+		m_oInput.SetKeyStateEatenThisFrame(bad);
+		oCInputKeyAction action;
+		action.GrabValue(0).Set(bad, oCInputKeyModifierFlags());
+		EXPECT_FALSE(action.HasAnyValidKey());
+		action.AddToModule(0);
+		Step();
+		EXPECT_FALSE(action.GetPressed());
+		EXPECT_FALSE(m_oInput.GetKeyState(bad).IsPressed()) << "reads as None";
+		EXPECT_EQ(&m_oInput.GetKeyState(bad), &m_oInput.GetKeyState(oSInputKey::None));
+		oCTString<char> text;
+		action.AddFormat(text);
+		EXPECT_EQ(text, "");
+	}
 } // namespace

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "Files/oConfigFile.h"
+#include "Files/oStream.h"
+#include "Serialization/oTextSerializer.h"
 #include "Input/oInputPad.h"
 #include "InputSdlFixture.h"
 
@@ -485,8 +487,8 @@ namespace
 		// The fake driver rewrites only the buttons: the sticks are the test's.
 		struct Row
 		{
-			float x, y;      // the left stick before the call
-			float ex, ey;    // the strike direction
+			float x, y;   // the left stick before the call
+			float ex, ey; // the strike direction
 			char const* why;
 		};
 		Row const rows[] = {
@@ -529,5 +531,39 @@ namespace
 		noPad.m_bForced = true;
 		noPad.m_v2ForcedPosition = oCVec2(0.25f, 0.5f);
 		EXPECT_EQ(noPad.GetPosition().m_fY, 0.5f);
+	}
+
+	TEST(InputVirtualStick, SavedAndLoaded)
+	{
+		oCInputVirtualStickState stick(false, 0);
+		stick.SetKeys(oCInputVirtualStickState::Up, oSInputKey::EType(23), oSInputKey::Up); // W, then the arrow
+		stick.SetKeys(oCInputVirtualStickState::Right, oSInputKey::EType(4), 0);            // D
+		oCTextSaver saver;
+		oCMemoryTextStream memory;
+		ASSERT_TRUE(saver.Open(memory));
+		ASSERT_TRUE(stick.Serialize(saver));
+
+		oCInputVirtualStickState loaded;
+		oCTextLoader loader;
+		oCMemoryTextStream in;
+		in.SetText(memory.GetText());
+		ASSERT_TRUE(loader.Open(in));
+		ASSERT_TRUE(loaded.Serialize(loader));
+		EXPECT_EQ(loaded.GetKey(oCInputVirtualStickState::Up, 0), 23u);
+		EXPECT_EQ(loaded.GetKey(oCInputVirtualStickState::Up, 1), 59u);
+		EXPECT_EQ(loaded.GetKey(oCInputVirtualStickState::Right, 0), 4u);
+		EXPECT_EQ(loaded.GetKey(oCInputVirtualStickState::Down, 0), 60u) << "the default stays as saved";
+		EXPECT_EQ(loaded.GetPadIndex(), oCInputVirtualStickState::c_uLoadedPad);
+
+		// Cut after the first key: the load says so.
+		std::string const text(memory.GetText().GetPtr(), memory.GetText().GetLength());
+		std::size_t const cut = text.find("m_eDownKey");
+		ASSERT_NE(cut, std::string::npos);
+		oCTextLoader shortLoader;
+		oCMemoryTextStream shortIn;
+		shortIn.SetText(oCTStr<char>(text.c_str(), unsigned(cut)));
+		ASSERT_TRUE(shortLoader.Open(shortIn));
+		oCInputVirtualStickState truncated;
+		EXPECT_FALSE(truncated.Serialize(shortLoader));
 	}
 } // namespace

@@ -39,8 +39,7 @@ namespace
 				Frame();
 				out += std::to_string(f);
 				for (unsigned key : keys)
-					out += " " + std::string(oSInputKey::GetShortLabel(oSInputKey::EType(key)).GetPtr(),
-											 oSInputKey::GetShortLabel(oSInputKey::EType(key)).GetLength()) +
+					out += " " + std::string(oSInputKey::GetShortLabel(oSInputKey::EType(key)).GetPtr(), oSInputKey::GetShortLabel(oSInputKey::EType(key)).GetLength()) +
 						   "=" + Flags(key);
 				if (extra)
 					out += extra();

@@ -1,6 +1,13 @@
 #include "Input/oInputKeyAction.h"
 
 #include "Input/oInputModule.h"
+#include "Kernel/oGlobalFunction.h"
+
+namespace
+{
+	// Shortcut declarations have no signal on this platform: the priority stays reserved.
+	oCGlobalFunction s_oClearShortcutDeclareSignal(&oNullGlobalFunction, 3000, "oClearShortcutDeclareSignal");
+} // namespace
 
 oCTStr<char> const oCInputKeyAction::EngineCategory = oCTStrLiteral<char>("Engine");
 oCTStr<char> const oCInputKeyAction::GamePlayCategory = oCTStrLiteral<char>("Game play");

@@ -106,6 +106,7 @@ oCInputModule::~oCInputModule()
 	m_aKeyBindingCbs.Clear();
 	m_auTypedCodepoints.Clear();
 	m_sTypedText.Clear();
+	m_aTouchStatuses.Clear();
 	delete m_pPadDriver;
 	m_pPadDriver = nullptr;
 	// Another module may have taken the shell's hooks since.
@@ -406,6 +407,14 @@ void oCInputModule::_UpdateMousePosState(oCVec2 const& position, oCVec2 const& w
 		m_fLastMouseMoveTime = m_fLastStepTime;
 		m_fTimeSinceMouseMove = 0.0f;
 	}
+}
+
+oSInputTouchStatus const* oCInputModule::FindTouchStatusById(uint32_t id) const
+{
+	for (oSInputTouchStatus const& t : m_aTouchStatuses)
+		if (t.m_uId == id)
+			return &t;
+	return nullptr;
 }
 
 void oCInputModule::SetFixMousePosition(bool fix)

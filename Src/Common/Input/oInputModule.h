@@ -100,6 +100,12 @@ public:
 };
 
 class oIDocWriter;
+
+// One touch of a touch screen; nothing fills them on this platform.
+struct oSInputTouchStatus
+{
+	uint32_t m_uId = 0;
+};
 struct oSInputPadChange
 {
 	oIInputPadDriver* m_pOld = nullptr;
@@ -184,6 +190,7 @@ public:
 
 	// --- mouse --------------------------------------------------------------------------
 	oCInputMousePosState const& GetMousePosState() const { return m_oMousePos; }
+	oSInputTouchStatus const* FindTouchStatusById(uint32_t id) const;
 	// Holds the mouse at (0, 0); the cursor mode is 1 while held, 0 otherwise.
 	void SetFixMousePosition(bool fix);
 	bool GetFixMousePosition() const { return m_bFixMousePosition; }
@@ -268,6 +275,7 @@ private:
 	oCInputKeyModifierFlags m_oModifiers;
 	oCInputMousePosState m_oMousePos;
 	oCTCallSignal1<oCInputModule&> m_oCheatsSignal;
+	oCTVector<oSInputTouchStatus> m_aTouchStatuses;
 	unsigned m_uActiveFlags = 0;
 	float m_fLastStepTime = 0.0f;
 	bool m_bAllKeysEaten = false;

@@ -1,6 +1,7 @@
 #include "Input/oInputPad.h"
 
 #include "Input/oInputModule.h"
+#include "Serialization/oSerializer.h"
 
 #include <cmath>
 #include <cstdio>
@@ -302,25 +303,13 @@ oIInputPadDriver* oIInputPadDriver::CreatePadDriver(oIInputPadDriver const* cons
 
 // --- virtual stick -----------------------------------------------------------------------------
 
-bool oCInputVirtualStickState::_IsHeld(EDirection direction) const
+bool oCInputVirtualStickState::_AnyKey(EDirection direction, oSInputKeyEventKind::EType kind) const
 {
 	oCInputModule const* input = oCInputModule::GetSingleton();
 	if (input == nullptr)
 		return false;
 	for (uint32_t key : m_aauKeys[direction])
-		if (key != oSInputKey::None && key < oSInputKey::Count && input->GetKeyState(oSInputKey::EType(key)).IsPressed())
-			return true;
-	return false;
-}
-
-bool oCInputVirtualStickState::_HasStruck(EDirection direction) const
-{
-	oCInputModule const* input = oCInputModule::GetSingleton();
-	if (input == nullptr)
-		return false;
-	for (uint32_t key : m_aauKeys[direction])
-		if (key != oSInputKey::None && key < oSInputKey::Count &&
-			input->GetKeyState(oSInputKey::EType(key)).GetEvent(oSInputKeyEventKind::JustStroke))
+		if (key != oSInputKey::None && key < oSInputKey::Count && input->GetKeyState(oSInputKey::EType(key)).GetEvent(kind))
 			return true;
 	return false;
 }
@@ -338,7 +327,7 @@ oCVec2 oCInputVirtualStickState::GetPosition() const
 {
 	if (m_bForced)
 		return m_v2ForcedPosition;
-	bool const up = _IsHeld(Up), down = _IsHeld(Down), left = _IsHeld(Left), right = _IsHeld(Right);
+	bool const up = _AnyKey(Up, c_eHeld), down = _AnyKey(Down, c_eHeld), left = _AnyKey(Left, c_eHeld), right = _AnyKey(Right, c_eHeld);
 	if (up || down || left || right)
 	{
 		float const x = left && !right ? -1.0f : (right && !left ? 1.0f : 0.0f);
@@ -355,7 +344,7 @@ oCVec2 oCInputVirtualStickState::ComputeStrikeDirection()
 {
 	oCVec2 const c_av2Directions[DirectionCount] = {oCVec2(0.0f, -1.0f), oCVec2(0.0f, 1.0f), oCVec2(-1.0f, 0.0f), oCVec2(1.0f, 0.0f)};
 	for (unsigned d = 0; d < DirectionCount; ++d)
-		if (_HasStruck(EDirection(d)))
+		if (_AnyKey(EDirection(d), oSInputKeyEventKind::JustStroke))
 			return c_av2Directions[d];
 	oCVec2 const stick = _GetPadStickPos();
 	float const sq = stick.m_fX * stick.m_fX + stick.m_fY * stick.m_fY;
@@ -372,4 +361,22 @@ oCVec2 oCInputVirtualStickState::ComputeStrikeDirection()
 		return oCVec2(stick.m_fX / length, stick.m_fY / length);
 	}
 	return oCVec2(0.0f, 0.0f);
+}
+
+bool oCInputVirtualStickState::Serialize(oISerializer& s)
+{
+	static char const* const c_aaszNames[2][DirectionCount] = {
+		{"m_eUpKey", "m_eDownKey", "m_eLeftKey", "m_eRightKey"},
+		{"m_eUpKey2", "m_eDownKey2", "m_eLeftKey2", "m_eRightKey2"},
+	};
+	if (!oSTSerialize<bool>::Serialize(s, m_bUseLeftStick, "m_bUseLeftStick"))
+		return false;
+	for (unsigned slot = 0; slot < 2; ++slot)
+		for (unsigned d = 0; d < DirectionCount; ++d)
+			if (!oSTSerialize<unsigned int>::Serialize(s, m_aauKeys[d][slot], c_aaszNames[slot][d]))
+				return false;
+	// Stored keys are not trusted: they are checked against the table when read.
+	if (!s.IsSaving())
+		m_uPadIndex = c_uLoadedPad;
+	return true;
 }

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 
+#include "Input/oInputKey.h"
 #include "Kernel/oString.h"
 #include "Math/oVec.h"
 
@@ -83,6 +84,7 @@ public:
 };
 
 class oCInputKeyState;
+class oISerializer;
 struct oSTime;
 class oIInputPadDriver;
 
@@ -238,13 +240,19 @@ public:
 	// A one-shot direction: a direction key that struck this frame, else a
 	// stick flick past 0.6 that must return below 0.2 to strike again.
 	oCVec2 ComputeStrikeDirection();
+	// Use left stick, the four primary keys (up, down, left, right), then the
+	// four secondary ones; loading sets the pad index to c_uLoadedPad.
+	bool Serialize(oISerializer& s);
+	unsigned GetPadIndex() const { return m_uPadIndex; }
+	uint32_t GetKey(EDirection direction, unsigned slot) const { return m_aauKeys[direction][slot & 1]; }
 
 	bool m_bForced = false;
 	oCVec2 m_v2ForcedPosition;
 
 private:
-	bool _IsHeld(EDirection direction) const;
-	bool _HasStruck(EDirection direction) const;
+	// Held: the pressed bit alone; struck: just stroke and not eaten.
+	static constexpr oSInputKeyEventKind::EType c_eHeld = oSInputKeyEventKind::Pressed;
+	bool _AnyKey(EDirection direction, oSInputKeyEventKind::EType kind) const;
 	oCVec2 _GetPadStickPos() const;
 
 	// Primary and secondary key per direction; stored values are checked

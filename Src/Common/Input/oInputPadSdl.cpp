@@ -78,7 +78,12 @@ namespace
 			m_sModelId = model->m_szId;
 			m_sModelLabel = model->m_szLabel;
 		}
-		~oCSdlInputPadDriver() override { SDL_GameControllerClose(m_pController); }
+		~oCSdlInputPadDriver() override
+		{
+			// After SDL_Quit the controller is already gone with SDL.
+			if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0)
+				SDL_GameControllerClose(m_pController);
+		}
 
 		bool UpdateState(oCInputPadState& state) override
 		{
