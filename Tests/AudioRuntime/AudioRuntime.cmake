@@ -10,6 +10,7 @@ target_sources(TestAudioRuntime PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/AudioRuntimeMixer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AudioRuntimeNotices.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AudioRuntimeRealTime.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AudioRuntimeShippedBanks.cpp
 )
 # Replaces the global allocation operators: kept out of the unity batches.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/AudioRuntimeRealTime.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

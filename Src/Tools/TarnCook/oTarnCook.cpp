@@ -18,6 +18,7 @@
 #include "Reflection/oMetaClass.h"
 #include "Resource/oArchive.h"
 #include "Resource/oCooking.h"
+#include "oAudioBankCooker.h"
 
 // The cooker of each kind of source, by file pattern.
 struct oSTarnCookRule
@@ -66,7 +67,11 @@ static int oTarnCookRun(oCTStr<char> const& folder, bool writeCache, bool force)
 	g_oArchiveManager.ScanSources();
 
 	oCLocalTextCooker textCooker;
-	oSTarnCookRule const rules[] = {{"*.csv;*.xls", &textCooker}};
+	oCAudioBankCooker bankCooker;
+	oSTarnCookRule const rules[] = {
+		{"*.csv;*.xls", &textCooker},
+		{"*.banksrc", &bankCooker},
+	};
 	unsigned cooked = 0, upToDate = 0, failed = 0;
 	oCTVector<oCTString<char>> cacheRecords;
 	for (oCArchive* archive : g_oArchiveManager.GetArchivesList())

@@ -1,0 +1,38 @@
+#!/usr/bin/env python3
+"""Writes the small sound files the shipped banks embed: 8 kHz 16-bit mono
+WAVs of sines and a noise burst, a quarter of a second each, peak 0.4.
+Deterministic (fixed seed), so rerunning it rewrites the same bytes:
+
+    python3 TarnResources/Sounds/make_sounds.py
+"""
+import math, os, random, struct
+
+RATE = 8000
+FRAMES = RATE // 4
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def write(name, samples):
+    data = b"".join(struct.pack("<h", max(-32767, min(32767, int(round(s * 32767))))) for s in samples)
+    header = b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVE"
+    header += b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, RATE, RATE * 2, 2, 16)
+    header += b"data" + struct.pack("<I", len(data))
+    with open(os.path.join(HERE, name), "wb") as f:
+        f.write(header + data)
+
+
+def tone(hz):
+    # A whole number of periods, so a looping track has no click.
+    return [0.4 * math.sin(2 * math.pi * hz * i / RATE) for i in range(FRAMES)]
+
+
+TONES = {
+    "menu_a.wav": 250, "menu_b.wav": 500, "menu_c.wav": 1000,   # the three sections
+    "layer_credits.wav": 1500, "layer_loading.wav": 2000,        # the gated layers
+    "credits.wav": 750, "loading.wav": 375,
+    "voice_en.wav": 300, "voice_fr.wav": 600,
+}
+for name, hz in TONES.items():
+    write(name, tone(hz))
+rng = random.Random(7)
+write("impact.wav", [0.4 * rng.uniform(-1, 1) * (1 - i / FRAMES) for i in range(FRAMES)])
