@@ -97,3 +97,21 @@ TEST_F(AudioBankCook, ABadSourceFailsWithItsFileLineAndReason)
 	std::string bytes, error;
 	EXPECT_FALSE(oAudioCookBank((dir + "none.banksrc").c_str(), bytes, error));
 }
+
+TEST_F(AudioBankCook, EventsWithoutTracksLoadAtTheSmallestSize)
+{
+	// The smallest event record is 56 bytes; a bank of nothing else used to be
+	// refused as too short for its own count.
+	std::string dir = Folder();
+	Write(dir + "Master.banksrc", c_szMaster);
+	Write(dir + "Silent.banksrc", "event event:/silent/a\n  bus bus:/sfx\nevent event:/silent/b\n  bus bus:/sfx\n");
+	std::string master, silent, error;
+	ASSERT_TRUE(oAudioCookBank((dir + "Master.banksrc").c_str(), master, error)) << error;
+	ASSERT_TRUE(oAudioCookBank((dir + "Silent.banksrc").c_str(), silent, error)) << error;
+	oCAudioBank* bank = nullptr;
+	ASSERT_EQ(m_pEs->LoadBankMemory(master.data(), uint32_t(master.size()), "Master", bank), oEAudioResult::Ok) << m_pEs->GetLastError();
+	ASSERT_EQ(m_pEs->LoadBankMemory(silent.data(), uint32_t(silent.size()), "Silent", bank), oEAudioResult::Ok) << m_pEs->GetLastError();
+	EXPECT_EQ(bank->GetEventCount(), 2);
+	oCAudioEventDesc* b = nullptr;
+	EXPECT_EQ(m_pEs->GetEvent("event:/silent/b", b), oEAudioResult::Ok);
+}

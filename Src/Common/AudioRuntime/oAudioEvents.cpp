@@ -393,7 +393,8 @@ oEAudioResult oCAudioEventSystem::LoadBankMemory(void const* data, uint32_t byte
 	bank->m_sPath = bankName;
 	bank->m_oPublic.m_pData = bank.get();
 	r = oSReader{p + at[3], sizes[3]};
-	n = r.Count(60);
+	// An event without parameters or tracks is 56 bytes: id, eight words, two counts.
+	n = r.Count(56);
 	for (uint32_t i = 0; i < n && r.m_bOk && ld.m_sError.empty(); ++i)
 	{
 		std::unique_ptr<oSAudioEventData> ev(new oSAudioEventData());
