@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -124,7 +125,13 @@ struct oSAudioEventsData
 	std::vector<std::unique_ptr<oSAudioBankData>> m_aBanks;
 	std::unordered_map<std::string, std::unique_ptr<oSAudioBusData>> m_oBuses;
 	std::unordered_map<std::string, oSAudioVcaData*> m_oVcas;
-	std::unordered_map<std::string, oSAudioEventData*> m_oByPath;
+	// Looked up by the caller's text as it is: no string is made per look-up.
+	struct oSPathHash
+	{
+		using is_transparent = void;
+		size_t operator()(std::string_view path) const { return std::hash<std::string_view>()(path); }
+	};
+	std::unordered_map<std::string, oSAudioEventData*, oSPathHash, std::equal_to<>> m_oByPath;
 	std::unordered_map<oSAudioId, oSAudioEventData*, oSAudioIdHash> m_oById;
 	std::vector<std::unique_ptr<oSAudioInstanceData>> m_aInstances;
 	std::vector<oSAudioInstanceData*> m_aDue; // scratch of Update, kept to allocate nothing
@@ -692,7 +699,7 @@ oEAudioResult oCAudioEventSystem::GetEvent(char const* path, oCAudioEventDesc*& 
 {
 	out = nullptr;
 	if (path == nullptr) return oEAudioResult::InvalidArgument;
-	auto it = m_pData->m_oByPath.find(path);
+	auto it = m_pData->m_oByPath.find(std::string_view(path));
 	if (it == m_pData->m_oByPath.end()) return oEAudioResult::NotFound;
 	out = &it->second->m_oPublic;
 	return oEAudioResult::Ok;
