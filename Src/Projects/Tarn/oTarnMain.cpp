@@ -6,10 +6,12 @@
 // and PreReturn. Every quit request, the window's close button included,
 // goes through the engine's stop flag, so the program always leaves here.
 
+#include "AudioFMod/oFModModule.h"
 #include "Engine/oEngineApplication.h"
 #include "GlEngine/oGlEngine.h"
 #include "Input/oInputModule.h"
 #include "Kernel/oApplication.h"
+#include "Kernel/oGlobalFunction.h"
 #include "Kernel/oMac.h"
 
 namespace
@@ -19,6 +21,19 @@ namespace
 	// No game class exists yet: ids 0 and 0 find none, and the engine runs
 	// without a game.
 	oCEngineApplication g_oTarnApplication(g_oTarnEngine, 0, 0, oCTStrLiteral<char>("TarnResources/"));
+}
+
+// The audio module, with the event system that bank sets load into.
+oCFModModule g_oFModAudioModule;
+
+namespace
+{
+	void oTarnRequireAudioEvents(bool start)
+	{
+		if (start)
+			g_oFModAudioModule.SetRequiresEvents();
+	}
+	oCGlobalFunction g_oTarnAudioEventsHook(&oTarnRequireAudioEvents, 3000, "Audio events");
 }
 
 int main(int argc, char** argv)

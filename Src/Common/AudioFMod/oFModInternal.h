@@ -1,0 +1,44 @@
+#pragma once
+// The module's own lists, shared by its start-up and playback sources.
+
+#include "AudioFMod/oFModModule.h"
+#include "AudioRuntime/oAudioEvents.h"
+
+#include <unordered_map>
+#include <vector>
+
+class oCSound;
+class oCMusic;
+
+// A music's stream record, made on its first need.
+struct oSFModMusicRecord
+{
+	oCAudioSound* m_pStream = nullptr;
+	oCAudioSoundGroup* m_pGroup = nullptr;
+	oCAudioChannelGroup* m_pChannelGroup = nullptr;
+	oTAudioChannel m_uChannel = 0;
+};
+
+// Who a channel plays for: told at its end. Looked up by channel, so an owner
+// that went away is never reached through a stale pointer.
+struct oSFModChannelOwner
+{
+	oCSoundInstance* m_pInstance = nullptr;
+	oCMusic* m_pMusic = nullptr;
+};
+
+struct oSFModModuleData
+{
+	std::vector<oCAudioSoundGroup*> m_apGroups;
+	std::vector<oCAudioChannelGroup*> m_apChannelGroups;
+	struct oSPending
+	{
+		oCSound* m_pSound;
+		oCAudioSoundGroup* m_pGroup;
+	};
+	std::vector<oSPending> m_aPending;
+	std::unordered_map<oTAudioChannel, oSFModChannelOwner> m_oOwners;
+};
+
+inline oTAudioChannel oFModChannel(void* channel) { return oTAudioChannel(uintptr_t(channel)); }
+inline void* oFModChannelPtr(oTAudioChannel channel) { return reinterpret_cast<void*>(uintptr_t(channel)); }
