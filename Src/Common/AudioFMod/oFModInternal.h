@@ -31,9 +31,12 @@ struct oSFModModuleData
 {
 	std::vector<oCAudioSoundGroup*> m_apGroups;
 	std::vector<oCAudioChannelGroup*> m_apChannelGroups;
+	// The runtime's sound is kept beside its resource: an unload removes the
+	// entry, so the step asks the runtime without reaching the resource.
 	struct oSPending
 	{
 		oCSound* m_pSound;
+		oCAudioSound* m_pRuntimeSound;
 		oCAudioSoundGroup* m_pGroup;
 	};
 	std::vector<oSPending> m_aPending;

@@ -291,16 +291,17 @@ void oCFModModule::StepRun(oSTime const& time)
 		m_pEvents->Update();
 	else
 		m_pLow->Update();
-	m_oUpdateSignal.Call(time);
+	if (!m_oUpdateSignal.IsEmpty())
+		m_oUpdateSignal.Call(time);
 	// Sounds that finished opening get their group; gone ones are dropped.
 	std::vector<oSFModModuleData::oSPending>& pending = m_pData->m_aPending;
+	size_t const count = pending.size();
 	size_t kept = 0;
-	for (size_t i = 0; i < pending.size(); ++i)
+	for (size_t i = 0; i < count; ++i)
 	{
 		oSFModModuleData::oSPending const entry = pending[i];
-		if (!m_apLoadedSounds.Find(entry.m_pSound) || !entry.m_pSound->m_pDevice)
-			continue;
-		oCAudioSound* sound = static_cast<oCAudioSound*>(entry.m_pSound->m_pDevice);
+		// An unloaded sound took its entries with it (no search of the loaded list here).
+		oCAudioSound* sound = entry.m_pRuntimeSound;
 		oEAudioOpenState const state = sound->GetOpenState();
 		if (state == oEAudioOpenState::Ready)
 		{
@@ -309,9 +310,12 @@ void oCFModModule::StepRun(oSTime const& time)
 		}
 		if (state == oEAudioOpenState::Error)
 			continue;
-		pending[kept++] = entry;
+		if (kept != i)
+			pending[kept] = entry;
+		++kept;
 	}
-	pending.resize(kept);
+	if (kept != count)
+		pending.resize(kept);
 }
 
 unsigned int oCFModModule::_GetPendingGroupSoundsCount() const { return unsigned(m_pData->m_aPending.size()); }

@@ -62,7 +62,7 @@ void oCFModModule::SetSoundGroup(oCSound& sound, oCAudioSoundGroup* group)
 	if (!IsUsable() || !group || !s)
 		return;
 	if (s->GetOpenState() == oEAudioOpenState::Loading)
-		m_pData->m_aPending.push_back({&sound, group});
+		m_pData->m_aPending.push_back({&sound, s, group});
 	else
 		s->SetSoundGroup(group);
 }
@@ -161,7 +161,7 @@ bool oCFModModule::_LoadSound(oCSound& sound, oCTStr<char> const& path)
 		oReportError("Audio", "cannot load the sound %s: %s", oCTString<char>(path).GetPtr(), oAudioResultText(result));
 		return false;
 	}
-	m_pData->m_aPending.push_back({&sound, m_pSoundGroup});
+	m_pData->m_aPending.push_back({&sound, s, m_pSoundGroup});
 	sound.m_pDevice = s;
 	m_apLoadedSounds.AddCopy(&sound);
 	return true;
@@ -187,6 +187,9 @@ void oCFModModule::_UnloadSound(oCSound& sound)
 	if (!IsUsable())
 		return;
 	m_apLoadedSounds.FindAndRemove(&sound);
+	std::vector<oSFModModuleData::oSPending>& pending = m_pData->m_aPending;
+	pending.erase(std::remove_if(pending.begin(), pending.end(), [&](oSFModModuleData::oSPending const& p) { return p.m_pSound == &sound; }),
+		pending.end());
 	if (oCAudioSound* s = oFModSound(sound))
 		s->Release();
 	sound.m_pDevice = nullptr;
