@@ -35,7 +35,8 @@ protected:
 		args.insert(args.begin(), "TarnGame");
 		m_pCommandLine.reset(new oCCommandLine(int(args.size()), args.data()));
 		std::string const ini = m_oDir.Path() + "Engine.ini";
-		std::ofstream(ini) << "[Debug]\n" << (debug ? debug : "") << "\n";
+		std::ofstream(ini) << "[Debug]\n"
+						   << (debug ? debug : "") << "\n";
 		ASSERT_TRUE(m_oConfig.Open(oCTStr<char>(ini.c_str())));
 		m_oModule.PreInitialize(m_oConfig, m_oSignal);
 		m_oModule.InitializeModule();

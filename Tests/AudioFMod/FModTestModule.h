@@ -71,7 +71,8 @@ namespace oFModTest
 		void Start(char const* audio = "", bool events = false)
 		{
 			std::string const ini = m_sRoot + "Engine.ini";
-			std::ofstream(ini) << "[Audio]\n" << audio << "\n";
+			std::ofstream(ini) << "[Audio]\n"
+							   << audio << "\n";
 			ASSERT_TRUE(m_oConfig.Open(oCTStr<char>(ini.c_str())));
 			m_oModule.PreInitialize(m_oConfig, m_oSignal);
 			m_oModule._SetRuntimeSeam(&m_oSeam);
@@ -107,7 +108,7 @@ namespace oFModTest
 			if (!m_oModule._LoadSound(sound, oCTStr<char>(path.c_str())))
 				return false;
 			for (int i = 0; i < 500 && sound.m_pDevice &&
-				 static_cast<oCAudioSound*>(sound.m_pDevice)->GetOpenState() == oEAudioOpenState::Loading;
+							static_cast<oCAudioSound*>(sound.m_pDevice)->GetOpenState() == oEAudioOpenState::Loading;
 				 ++i)
 				usleep(2000);
 			return true;
