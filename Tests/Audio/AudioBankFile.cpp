@@ -3,33 +3,20 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "Audio/oAudioBankFile.h"
 #include "Files/oConfigFile.h"
-#include "Kernel/oGlobalFunction.h"
 #include "Resource/oArchive.h"
+#include "Support/TestFiles.h"
+#include "Support/TestHooks.h"
 
-namespace
-{
-	std::string ReadFile(std::string const& path)
-	{
-		std::ifstream in(path, std::ios::binary);
-		return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-	}
-}
+// The class registry: the bank resource names its cooked files.
+static ::testing::Environment* const g_pAudioBankFileHooks = ::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(3700, 7001));
 
 class AudioBankFile : public ::testing::Test
 {
 protected:
-	static void SetUpTestSuite()
-	{
-		oCGlobalFunction::Sort();
-		oCGlobalFunction::InvokeAll(true, 3700, 7001);
-	}
-	static void TearDownTestSuite() { oCGlobalFunction::InvokeAll(false, 3700, 7001); }
 	void SetUp() override
 	{
 		g_oArchiveManager.Init(oCTStr<char>(m_sRoot.c_str()));
@@ -48,9 +35,9 @@ TEST_F(AudioBankFile, BankNamesFindTheCookedBanksOfTheirSources)
 		oCTString<char> cooked;
 		ASSERT_TRUE(oCAudioBankFile::FindCooked(oCTStr<char>((root + "Sounds/" + name + ".bank").c_str()), cooked)) << name;
 		EXPECT_NE(std::string(cooked.GetPtr()).find("/_Cooking/"), std::string::npos) << cooked.GetPtr();
-		std::string const golden = ReadFile(std::string(TARN_RESOURCES) + "/../Tests/AudioRuntime/Data/Banks/" + name + ".bank");
+		std::string const golden = oTestReadFile(std::string(TARN_RESOURCES) + "/../Tests/AudioRuntime/Data/Banks/" + name + ".bank");
 		EXPECT_FALSE(golden.empty());
-		EXPECT_TRUE(ReadFile(cooked.GetPtr()) == golden) << name << ": the build's cook is the golden bank";
+		EXPECT_TRUE(oTestReadFile(cooked.GetPtr()) == golden) << name << ": the build's cook is the golden bank";
 	}
 	struct oSCase
 	{

@@ -9,7 +9,8 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
+
+#include "Support/TestFiles.h"
 
 using namespace oAudioTest;
 
@@ -18,12 +19,6 @@ namespace
 	std::string const c_sSounds = std::string(TARN_RESOURCES) + "/Sounds/";
 	std::string const c_sGolden = std::string(TARN_TEST_DATA) + "/Banks/";
 	char const* const c_aszBanks[] = {"Master", "Game", "Voices_EN", "Voices_FR"};
-
-	std::string ReadFile(std::string const& path)
-	{
-		std::ifstream in(path, std::ios::binary);
-		return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-	}
 
 	size_t ShippedFrames(double seconds) { return size_t(seconds * 48000 + 0.5); }
 }
@@ -62,7 +57,7 @@ TEST_F(AudioShippedBanks, CookToTheGoldenBytes)
 			std::ofstream(path, std::ios::binary) << m_aBytes[i];
 			continue;
 		}
-		std::string const golden = ReadFile(path);
+		std::string const golden = oTestReadFile(path);
 		ASSERT_FALSE(golden.empty()) << "missing golden file " << path;
 		EXPECT_TRUE(m_aBytes[i] == golden) << c_aszBanks[i] << " cooks to other bytes than its golden file";
 	}

@@ -83,12 +83,20 @@ void oCFModModule::_Stop(char const* why)
 	// but never be updated.
 	_Trace(why);
 	oReportError("Audio", "FMOD audio module stays silent: %s", why);
+	_ReleaseSystems();
+}
+
+void oCFModModule::_ReleaseSystems()
+{
+	// The event system owns its low-level system.
 	if (m_pEvents)
 		m_pEvents->Release();
 	else if (m_pLow)
 		m_pLow->Release();
 	m_pEvents = nullptr;
 	m_pLow = nullptr;
+	m_pSoundGroup = m_pMusicGroup = nullptr;
+	m_pCompressor = m_pAnalyser = nullptr;
 }
 
 void oCFModModule::InitializeModule()
@@ -271,14 +279,7 @@ void oCFModModule::TerminateModule()
 		music->m_pDevice = nullptr;
 	}
 	m_apOpenMusic.Clear();
-	if (m_pEvents)
-		m_pEvents->Release();
-	else if (m_pLow)
-		m_pLow->Release();
-	m_pEvents = nullptr;
-	m_pLow = nullptr;
-	m_pSoundGroup = m_pMusicGroup = nullptr;
-	m_pCompressor = m_pAnalyser = nullptr;
+	_ReleaseSystems();
 	oIAudioModule::TerminateModule();
 }
 

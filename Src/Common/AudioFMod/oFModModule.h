@@ -171,6 +171,7 @@ public:
 
 private:
 	void _Stop(char const* why);
+	void _ReleaseSystems();
 	oTAudioChannel _PlaySound(oCSoundInstance& instance, oCSoundHandle* handle);
 	bool _OpenMusicFile(oCMusic& music);
 	void _CloseMusicFile(oCMusic& music);
