@@ -1,5 +1,6 @@
 # The OpenGL engine and its render window.
 target_sources(GlEngine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oGlEngine.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGlFunctions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlRenderWindow.cpp
 )

@@ -1,15 +1,13 @@
 #include "GlEngine/oGlEngine.h"
 
 #include "Engine/oGame.h"
+#include "GlEngine/oGlFunctions.h"
 #include "GlEngine/oGlRenderWindow.h"
 #include "Kernel/oMac.h"
 #include "Kernel/oPlatform.h"
 #include "Render/oRenderSettings.h"
 #include "Ui/oUIWindowMgr.h"
 
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
 
 oGlEngine::oGlEngine() : m_afClearColor{0.0f, 0.0f, 0.0f, 1.0f}, m_uAppliedVSync(~0u) {}
 
@@ -134,13 +132,11 @@ bool oGlEngine::DrawMainWindow()
 	w.SetCurrent();
 	if (!w.IsCurrent())
 		return false;
-	glBindFramebuffer(GL_FRAMEBUFFER, GLuint(oMac::GetDefaultFbo()));
-	glViewport(0, 0, GLsizei(w.GetPixelWidth()), GLsizei(w.GetPixelHeight()));
-	glClearColor(m_afClearColor[0], m_afClearColor[1], m_afClearColor[2], m_afClearColor[3]);
-	glClearDepth(1.0);
-	glClearStencil(0);
-	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+	g_oGl.BindFramebuffer(GL_FRAMEBUFFER, GLuint(oMac::GetDefaultFbo()));
+	g_oGl.Viewport(0, 0, GLsizei(w.GetPixelWidth()), GLsizei(w.GetPixelHeight()));
+	g_oGl.ClearColor(m_afClearColor[0], m_afClearColor[1], m_afClearColor[2], m_afClearColor[3]);
+	g_oGl.ClearDepth(1.0);
+	g_oGl.ClearStencil(0);
+	g_oGl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 	return w.Render();
 }
-
-#undef GL_GLEXT_PROTOTYPES

@@ -1,13 +1,11 @@
 #include "GlEngine/oGlRenderWindow.h"
 
 #include "Engine/oIEngine.h"
+#include "GlEngine/oGlFunctions.h"
 #include "Input/oInputModule.h"
 #include "Kernel/oMac.h"
 
 #include <SDL2/SDL.h>
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
 
 oCGlRenderWindow* oCGlRenderWindow::ms_pCurrent = nullptr;
 
@@ -50,6 +48,14 @@ bool oCGlRenderWindow::Create(unsigned int width, unsigned int height, bool full
 		m_oWindow.Close();
 		return false;
 	}
+	// Every GL call goes through the one table, loaded with the first context.
+	if (!m_oView.MakeCurrentContext() || !oGlLoadFunctions())
+	{
+		SDL_SetError("%s", oGlGetLoadError());
+		m_oView.DestroyContext();
+		m_oWindow.Close();
+		return false;
+	}
 	m_bFullscreen = fullScreen;
 	m_bMiniaturized = false;
 	m_bAppActive = true;
@@ -60,7 +66,7 @@ bool oCGlRenderWindow::Create(unsigned int width, unsigned int height, bool full
 	{
 		// The framebuffer bound at the first make-current is the window's own.
 		GLint fbo = 0;
-		glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fbo);
+		g_oGl.GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fbo);
 		oMac::_SetDefaultFbo(int(fbo));
 		m_bContextInitialized = true;
 	}
@@ -117,7 +123,7 @@ namespace
 
 void oCGlRenderWindow::Flush()
 {
-	if (oGlRenderWindowMayPresent(*this) && IsCurrent()) glFlush();
+	if (oGlRenderWindowMayPresent(*this) && IsCurrent()) g_oGl.Flush();
 }
 
 void oCGlRenderWindow::SwapBuffer()
@@ -172,5 +178,3 @@ void oCGlRenderWindow::_HandleInputEventPf(void* event)
 	if (oCInputModule* input = oCInputModule::GetSingleton())
 		input->_HandlePlatformEvent(event);
 }
-
-#undef GL_GLEXT_PROTOTYPES

@@ -1,7 +1,9 @@
-# Render windows seen without a graphics API, the shared render settings and
+# The render-module chain, render windows seen without a graphics API, the shared render settings and
 # the per-frame side of the debug renderer.
 target_sources(Render PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/o3dRenderModule.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oImRenderModule.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oRenderModule.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oRenderSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oRenderWindow.cpp
 )

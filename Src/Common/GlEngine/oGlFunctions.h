@@ -1,0 +1,86 @@
+#pragma once
+// oCGlFunctions: the one table of OpenGL entry points. The engine reaches GL
+// only through g_oGl; the table is loaded once, after the first context is
+// made, from SDL_GL_GetProcAddress. A required entry point that cannot be
+// found makes the load fail with a text naming it; an optional one (per-buffer
+// blending, debug output, program binaries) is left null and asked with Has().
+//
+//     if (!oGlLoadFunctions()) { report(oGlGetLoadError()); return false; }
+//     g_oGl.Enable(GL_BLEND);
+//     if (g_oGl.Has(oCGlFunctions::eBlendFunci)) g_oGl.BlendFunci(1, GL_ONE, GL_ONE);
+//
+// Every call through the table is counted per entry point, so a test or a
+// benchmark can see what one frame sends to GL (ResetCounts, then
+// GetCount / GetKindCount). Main thread only, like every GL call.
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstdint>
+
+class oCGlFunctions
+{
+public:
+	enum EIndex : unsigned
+	{
+#define oGL_REQUIRED(R, Name, Params, Args) e##Name,
+#define oGL_OPTIONAL(R, Name, Params, Args) e##Name,
+#include "GlEngine/oGlFunctionList.inl"
+#undef oGL_REQUIRED
+#undef oGL_OPTIONAL
+		eCount
+	};
+
+	// What an entry point does, read from its name: glGet*/glIs*/
+	// glCheck* read state back, glGen*/glCreate* make GL objects.
+	enum EKind : unsigned
+	{
+		eKindOther,
+		eKindQuery,
+		eKindCreate,
+	};
+
+	typedef void* (*oTGetProc)(char const* name);
+
+	// Fills the table from getProc ("gl" + name for each entry). False,
+	// with the table left as it was, when a required entry point is missing.
+	bool Load(oTGetProc getProc);
+	bool IsLoaded() const { return m_bLoaded; }
+	// The text of the last failed Load ("" after a good one).
+	char const* GetLoadError() const { return m_szError; }
+	bool Has(EIndex i) const { return m_apProcs[i] != nullptr; }
+
+	static char const* GetName(EIndex i);
+	static bool IsOptional(EIndex i);
+	static EKind GetKind(EIndex i);
+
+	void ResetCounts();
+	uint64_t GetCount(EIndex i) const { return m_auCounts[i]; }
+	uint64_t GetKindCount(EKind kind) const;
+	uint64_t GetTotalCount() const;
+
+#define oGL_REQUIRED(R, Name, Params, Args) \
+	R Name Params \
+	{ \
+		++m_auCounts[e##Name]; \
+		return reinterpret_cast<R(GLAPIENTRY*) Params>(m_apProcs[e##Name]) Args; \
+	}
+#define oGL_OPTIONAL oGL_REQUIRED
+#include "GlEngine/oGlFunctionList.inl"
+#undef oGL_REQUIRED
+#undef oGL_OPTIONAL
+
+private:
+	void* m_apProcs[eCount] = {};
+	uint64_t m_auCounts[eCount] = {};
+	char m_szError[160] = {};
+	bool m_bLoaded = false;
+};
+
+// The engine's table.
+extern oCGlFunctions g_oGl;
+
+// Loads g_oGl from SDL_GL_GetProcAddress once (a context must be current the
+// first time); true when it is loaded.
+bool oGlLoadFunctions();
+char const* oGlGetLoadError();

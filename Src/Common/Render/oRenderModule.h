@@ -1,0 +1,277 @@
+#pragma once
+// oIRenderModule: the abstract render module, the one engine module that
+// owns every GPU object and through which all drawing goes. It is an engine
+// module, an information feed and a main-scheduler step; exactly one instance
+// exists, reached through oCTSingleton<oIRenderModule>. The back end
+// (oIGlRenderModule) overrides most operations; the base answers as a
+// back end with nothing to do would: installs succeed without touching
+// anything, queries are ready, drawing draws nothing.
+//
+//     oIRenderModule* render = oIRenderModule::GetSingleton();
+//     render->BeginRenderingOnView(view);   // counts the view
+//     render->Clear(clearColor, true, true, false);
+//     ...
+//     render->EndRenderingOnView(view);
+//
+// Besides the virtual interface the base holds what needs no GPU: the view
+// counter, the current model-view and projection matrices, the depth decoding,
+// the render-quality labels and the particle index and texture-coordinate
+// routines. Everything runs on the main thread.
+
+#include "EngineModule/oIEngineModule.h"
+#include "Kernel/oInfoFeed.h"
+#include "Kernel/oSingleton.h"
+#include "Kernel/oString.h"
+#include "Math/oMatrix.h"
+#include "Math/oVec.h"
+#include "Reflection/oRegisterClass.h"
+#include "Threading/oScheduler.h"
+
+class oCColor;
+class oCTexture;
+class oCCubeMapTexture;
+class oCParticleTank;
+class oCTrailTank;
+class oCMeshBuffer;
+class oCMaterial;
+class oCRenderTarget;
+class oCShader;
+class oCShaderVariant;
+class oCMesh;
+class oCGeometry;
+class oCGfxView;
+class oCRenderState;
+class oCRenderStates;
+class oCRenderQueryParams;
+class oCGpuTimer;
+class oCShaderParamSet;
+class oCShaderParamApplyHint;
+class oCTriangleMesh;
+class oCSkeleton;
+class oCDrawPrimitive;
+class oCDrawPrimitiveEx;
+class oCRenderContext;
+class oCRenderEffect;
+class oIRenderLayer;
+class oC2dUvRect;
+class oCImRenderer;
+struct oSCompileShaderParams;
+
+// What a back end reports of itself (FillCaps), nine 32-bit fields in order.
+struct oSRenderModuleCaps
+{
+	bool m_bFlag = false;                         // reported unchanged; its consumers give it meaning
+	float m_fFactor = 1.0f;                       // reported unchanged
+	unsigned m_uMaxTextureSize = 8192;            // texels; larger textures are refused
+	int m_iMaxTextureCoords = -1;                 // -1: not reported
+	int m_iMaxFragmentShaderTexturesSamples = -1; // -1: not reported
+	int m_iMaxFragmentShaderUniforms = -1;        // -1: not reported
+	int m_iMaxVertexShaderUniforms = -1;          // -1: not reported
+	unsigned m_uTotalVideoMemory = 0;             // bytes, 0 when unknown
+	unsigned m_uFreeVideoMemory = 0;              // bytes, 0 when unknown
+};
+
+class oIRenderModule : public oIEngineModule, public oIInfoFeed, public oIScheduleStep, public oCTSingleton<oIRenderModule>
+{
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oIRenderModule, 27170017)
+		oREFLECTED_ABSTRACT
+
+		public : oIRenderModule();
+	~oIRenderModule() override;
+
+	// --- engine module --------------------------------------------------------------------
+	// The resources that need a GPU (default textures, materials, quads) come
+	// with the resource system; the base loads and frees nothing yet.
+	void InitializeModule() override {}
+	void TerminateModule() override {}
+
+	// --- device ---------------------------------------------------------------------------
+	virtual void HardwareContextLost() {}
+	virtual void HardwareContextRestored() {}
+	virtual void InstallRenderState(oCRenderState const&) {}
+	// No offline compiler: 0.
+	virtual unsigned CompileShader(oCTStr<char> const& name, oCTStr<char> const& source, oSCompileShaderParams const& params);
+
+	// --- resources: each answers true when the resource is ready on the GPU --------------
+	virtual bool InstallTexture(oCTexture&) { return true; }
+	virtual bool UninstallTexture(oCTexture&) { return true; }
+	virtual bool InstallCubeMapTexture(oCCubeMapTexture&) { return true; }
+	virtual bool UninstallCubeMapTexture(oCCubeMapTexture&) { return true; }
+	virtual bool InstallParticleTank(oCParticleTank&) { return true; }
+	virtual bool UninstallParticleTank(oCParticleTank&) { return true; }
+	virtual bool InstallTrailTank(oCTrailTank&) { return true; }
+	virtual bool UninstallTrailTank(oCTrailTank&) { return true; }
+	virtual bool InstallMeshBuffer(oCMeshBuffer&) { return true; }
+	virtual bool UninstallMeshBuffer(oCMeshBuffer&) { return true; }
+	virtual bool InstallMaterial(oCMaterial&) { return true; }
+	virtual bool UninstallMaterial(oCMaterial&) { return true; }
+	virtual bool InstallRenderTarget(oCRenderTarget&) { return true; }
+	virtual bool UninstallRenderTarget(oCRenderTarget&) { return true; }
+	virtual bool DecompressDepth(oCTexture&) { return true; }
+	virtual bool InstallShader(oCShader&) { return true; }
+	virtual bool UninstallShader(oCShader&) { return true; }
+	virtual bool InstallShaderVariant(oCShaderVariant&) { return true; }
+	virtual bool UninstallShaderVariant(oCShaderVariant&) { return true; }
+	virtual bool InstallMesh(oCMesh&) { return true; }
+	virtual bool UninstallMesh(oCMesh&) { return true; }
+	virtual bool InstallGeometry(oCGeometry&) { return true; }
+	virtual bool UninstallGeometry(oCGeometry&) { return true; }
+	virtual bool InstallGfxView(oCGfxView&) { return true; }
+	virtual bool UninstallGfxView(oCGfxView&) { return true; }
+
+	// --- views ----------------------------------------------------------------------------
+	// Counts the view (GetViewCounter).
+	virtual void BeginRenderingOnView(oCGfxView const&) { ++m_uViewCounter; }
+	virtual void EndRenderingOnView(oCGfxView const&) {}
+	virtual void BeginRenderingUiOnView(oCUInt2 const&) {}
+	// Flushes the 2D module's pending quads once it exists.
+	virtual void EndRenderingUiOnView() {}
+
+	// --- queries and timers ---------------------------------------------------------------
+	// Remembers the query being recorded until EndQuery.
+	virtual void BeginQuery(oCRenderQueryParams& query, bool) { m_pCurrentQuery = &query; }
+	virtual void EndQuery(oCRenderQueryParams&) { m_pCurrentQuery = nullptr; }
+	virtual bool IsQueryReady(oCRenderQueryParams&) { return true; }
+	virtual void GetQueryValue(oCRenderQueryParams&) {}
+	virtual void CancelQuery(oCRenderQueryParams&) {}
+	virtual void StartGpuTimer(oCGpuTimer&) {}
+	virtual void StopGpuTimer(oCGpuTimer&) {}
+	virtual void GetGpuTimerResults(oCGpuTimer&) {}
+	virtual void FlushCommandBuffer() {}
+
+	// --- drawing --------------------------------------------------------------------------
+	virtual void ApplyParamsToShaderVariant(oCShaderVariant&, oCShaderParamSet const&, oCShaderParamApplyHint const&) {}
+	virtual void InternalDrawTriangleMesh(oCTriangleMesh const&, float, unsigned const*, oCSkeleton const*, oCMatrix4 const*,
+		oCMeshBuffer*, oCColor const&)
+	{
+	}
+	virtual void DrawPrimitive(oCDrawPrimitiveEx const&, oCRenderContext*, oCRenderEffect*) {}
+	// Null is the window's framebuffer.
+	virtual void SetRenderTarget(oCRenderTarget*) {}
+	virtual void ApplyMaterial(oCMaterial const&, oCRenderEffect&) {}
+	virtual void UnApplyMaterial(oCMaterial const&) {}
+	virtual void ApplyPrimitiveParams(oCMaterial const&, oCDrawPrimitiveEx const&, oCRenderContext&, oCRenderEffect&) {}
+	virtual void UnApplyPrimitiveParams(oCMaterial const&, oCDrawPrimitiveEx const&) {}
+	virtual void ApplyRenderStates(oCRenderStates const&) {}
+	virtual void SetModelView(oCMatrix4 const& m) { m_mModelView = m; }
+	virtual void SetProjection(oCMatrix4 const& m) { m_mProjection = m; }
+	virtual void PolygonOffsetFill(float, float) {}
+	// Leaves depth unchanged in the base.
+	virtual void ReadRenderTargetDepth(oCRenderTarget&, oCUInt2 const&, float&) {}
+	// The raw depth z of the pixel as a linear distance:
+	// 2 near far / (near + far - (far - near)(2z - 1)).
+	virtual float ReadAndDecodeRenderTargetDepth(oCRenderTarget& target, oCUInt2 const& pixel, float nearDistance, float farDistance);
+	virtual void Clear(oCColor const&, bool colour, bool depth, bool stencil) {}
+	virtual void PrepareRender(oIRenderLayer&, oCGfxView const&) {}
+	virtual void PrepareRender(oIRenderLayer&, oCUInt2 const&) {}
+	virtual void EndRender(oIRenderLayer&, oCGfxView const&) {}
+	virtual void BindShaderVariant(oCShaderVariant&) {}
+	virtual void UnBindShaderVariant(oCShaderVariant&) {}
+	virtual void FillCaps(oSRenderModuleCaps&) {}
+	// file = name + ".px.ot".
+	virtual void RequestShaderFile(oCTStr<char> const& name, oCTString<char>& file) const;
+	virtual oCTStr<char> GetShaderExtension() const;
+
+	// --- information feed ------------------------------------------------------------------
+	// The module's name.
+	oCTStr<char> GetFeedName() const override { return GetName(); }
+	void AppendFeed(oIInfoFeedParam&) const override {}
+
+	virtual void Draw2DTexuresIn3d(oCTexture&, oC2dUvRect const*, unsigned, oCMaterial&) {}
+	// The back end's immediate renderer (the caller owns it); null here.
+	virtual oCImRenderer* CreateNewRenderer() { return nullptr; }
+	// Both read back into a buffer from the engine allocator; false here:
+	// the base has no frame buffer to read.
+	virtual bool GetTextureBufferFromVideoMemory(oCTexture&, unsigned char*, oCUInt2 const&) { return false; }
+	virtual bool TakeScreenShotToMemory(unsigned char*& pixels, oCUInt2& size)
+	{
+		pixels = nullptr;
+		size = oCUInt2(0, 0);
+		return false;
+	}
+	virtual void RenderFullScreenQuad(float) {}
+	virtual bool EdTryCompileShader(oCTStr<char> const&, oCTStr<char> const&, oCTStr<char> const&, bool) { return false; }
+	virtual void _CreateQuadMeshBuffer() {}
+
+	// --- schedule step ----------------------------------------------------------------------
+	// Writes the frame's time into the global "time" parameter once it exists.
+	void StepRun(oSTime const& time) override { m_fTime = time.m_fCurrent; }
+
+	// --- what needs no GPU ---------------------------------------------------------------------
+	// Rendered views since start, from 1.
+	unsigned GetViewCounter() const { return m_uViewCounter; }
+	oCMatrix4 const& GetModelView() const { return m_mModelView; }
+	oCMatrix4 const& GetProjection() const { return m_mProjection; }
+	oCRenderQueryParams* GetCurrentQuery() const { return m_pCurrentQuery; }
+	float GetTime() const { return m_fTime; }
+	void SetDefaultShadowMapSize(unsigned size) { m_uDefaultShadowMapSize = size; }
+	unsigned GetDefaultShadowMapSize() const { return m_uDefaultShadowMapSize; }
+	// Renderer, vendor and version as the back end reads them at start.
+	oCTString<char> const& GetRendererString() const { return m_sRenderer; }
+	oCTString<char> const& GetVendorString() const { return m_sVendor; }
+	oCTString<char> const& GetVersionString() const { return m_sVersion; }
+
+	// Both texture-coordinate heights of a particle quad: 1.
+	static void GetParticleUvHeight(oCDrawPrimitive const&, float* u, float* v);
+	// With quads: six indices 4q, 4q+1, 4q+2, 4q, 4q+2, 4q+3 per quad q of
+	// count; without: i, i+1, i+2, i+3 for each i of count.
+	template <class T>
+	static void FillParticleIndexBufferT(T* out, bool quads, unsigned count)
+	{
+		for (unsigned i = 0; i < count; ++i)
+		{
+			if (quads)
+			{
+				T const b = T(4 * i);
+				*out++ = b;
+				*out++ = T(b + 1);
+				*out++ = T(b + 2);
+				*out++ = b;
+				*out++ = T(b + 2);
+				*out++ = T(b + 3);
+			}
+			else
+			{
+				for (unsigned k = 0; k < 4; ++k) *out++ = T(i + k);
+			}
+		}
+	}
+
+	// Sectorization figures the entity scene writes; the module only holds them.
+	struct oSSectorStats
+	{
+		bool m_bOn = false;
+		unsigned m_uEnabledSectors = 0;
+		unsigned m_uRegisteredSectors = 0;
+		unsigned m_uEnabledSpawners = 0;
+		unsigned m_uAllSpawners = 0;
+	} m_oSectorStats;
+
+protected:
+	oCTString<char> m_sRenderer;
+	oCTString<char> m_sVendor;
+	oCTString<char> m_sVersion;
+	oCMatrix4 m_mModelView;
+	oCMatrix4 m_mProjection;
+	oCRenderQueryParams* m_pCurrentQuery = nullptr;
+	unsigned m_uViewCounter = 1;
+	unsigned m_uDefaultShadowMapSize = 0;
+	float m_fTime = 0.0f;
+};
+
+// The eight corner texture coordinates of particle quads: (1,0), (0,0),
+// (0,1), (1,1), then (0,0), (1,0), (1,1), (0,1).
+extern oCVec2 const c_av2ParticleUvs[8];
+
+// Render quality levels and their labels: 0 "Fastest", 1 "Fast", 2 "Good",
+// 3 "Beautiful", 4 "Ultra" (filled by a start-up hook, priority 3000).
+namespace oRenderQuality
+{
+	// Empty text for an unknown level.
+	oCTStr<char> GetLabel(unsigned level);
+	unsigned GetCount();
+	// Appends the label; its index.
+	unsigned RegisterNewQuality(oCTStr<char> const& label);
+	unsigned GetCurrent();
+	void SetCurrent(unsigned level);
+}
