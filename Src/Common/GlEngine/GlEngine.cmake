@@ -2,5 +2,6 @@
 target_sources(GlEngine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oGlEngine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlFunctions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGlStates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlRenderWindow.cpp
 )

@@ -62,6 +62,8 @@ bool oCGlRenderWindow::Create(unsigned int width, unsigned int height, bool full
 
 	oCGlRenderWindow* previous = ms_pCurrent;
 	SetCurrent();
+	m_oGlStates.ResetInternalStates();
+	m_oGlStates.Init();
 	if (!m_bContextInitialized)
 	{
 		// The framebuffer bound at the first make-current is the window's own.
@@ -101,6 +103,7 @@ void oCGlRenderWindow::Close()
 		oCMacGlView::ClearCurrentContext();
 		ms_pCurrent = nullptr;
 	}
+	if (g_pCurrentGlStates == &m_oGlStates) g_pCurrentGlStates = nullptr;
 	m_oView.DestroyContext();
 	m_oWindow.Close();
 	m_bContextInitialized = false;
@@ -134,7 +137,9 @@ void oCGlRenderWindow::SwapBuffer()
 void oCGlRenderWindow::SetCurrent()
 {
 	if (ms_pCurrent == this) return;
-	if (m_oView.MakeCurrentContext()) ms_pCurrent = this;
+	if (!m_oView.MakeCurrentContext()) return;
+	ms_pCurrent = this;
+	g_pCurrentGlStates = &m_oGlStates;
 }
 
 bool oCGlRenderWindow::IsCurrent() const { return ms_pCurrent == this; }

@@ -5,6 +5,7 @@
 // reach the engine; it measures the drawable in pixels and follows focus and
 // minimisation.
 
+#include "GlEngine/oGlStates.h"
 #include "Kernel/oMacWindow.h"
 #include "Render/oRenderWindow.h"
 
@@ -53,6 +54,8 @@ public:
 	bool IsActive() const { return m_bAppActive && !m_bMiniaturized; }
 	bool IsMiniaturized() const { return m_bMiniaturized; }
 	oCMacGlView& GrabView() { return m_oView; }
+	// The state record of this window's context (current while it is).
+	oCGlStates& GrabGlStates() { return m_oGlStates; }
 
 	static oCGlRenderWindow* GetCurrent() { return ms_pCurrent; }
 
@@ -63,6 +66,7 @@ private:
 
 	oCMacWindow m_oWindow;
 	oCMacGlView m_oView;
+	oCGlStates m_oGlStates;
 	bool m_bFullscreen;
 	bool m_bMiniaturized;
 	bool m_bAppActive;

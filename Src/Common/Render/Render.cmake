@@ -5,5 +5,6 @@ target_sources(Render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oImRenderModule.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oRenderModule.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oRenderSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oRenderStates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oRenderWindow.cpp
 )
