@@ -1,0 +1,208 @@
+#include "GlEngine/oGlBuffer.h"
+
+#include <cstring>
+
+void oCGlVxBuffer::Init() { g_oGl.GenBuffers(1, &m_uName); }
+
+void oCGlVxBuffer::Bind()
+{
+	g_oGl.BindBuffer(m_eTarget, m_uName);
+	m_bBound = true;
+}
+
+void oCGlVxBuffer::FillVRamRaw(void const* data, unsigned bytes)
+{
+	if (m_bInstanced)
+		FillVRamInstanced(data, bytes);
+	else
+		FillVRamStatic(data, bytes);
+}
+
+void oCGlVxBuffer::FillVRamStatic(void const* data, unsigned bytes)
+{
+	bool const reuse = HasStore() && (bytes == m_uAllocated || (!m_bExactSize && bytes < m_uAllocated));
+	if (reuse)
+	{
+		g_oGl.BindBuffer(m_eTarget, m_uName);
+		g_oGl.BufferSubData(m_eTarget, 0, GLsizeiptr(bytes), data);
+	}
+	else
+	{
+		if (HasStore()) g_oGl.DeleteBuffers(1, &m_uName);
+		g_oGl.GenBuffers(1, &m_uName);
+		g_oGl.BindBuffer(m_eTarget, m_uName);
+		g_oGl.BufferData(m_eTarget, GLsizeiptr(bytes), data, m_bDynamic ? GL_DYNAMIC_DRAW : GL_STATIC_DRAW);
+		m_uAllocated = bytes;
+	}
+	g_oGl.BindBuffer(m_eTarget, 0);
+	m_uFilled = bytes;
+}
+
+void oCGlVxBuffer::FillVRamInstanced(void const* data, unsigned bytes)
+{
+	OrphanBuffer(bytes);
+	g_oGl.BufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
+	m_uFilled = bytes;
+}
+
+void oCGlVxBuffer::OrphanBuffer(unsigned bytes) { g_oGl.BufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), nullptr, GL_STREAM_DRAW); }
+
+void oCGlVxBuffer::SetDataType(GLenum type)
+{
+	m_eComponentType = type;
+	switch (type)
+	{
+	case GL_BYTE:
+	case GL_UNSIGNED_BYTE: m_uComponentBytes = 1; break;
+	case GL_SHORT:
+	case GL_UNSIGNED_SHORT: m_uComponentBytes = 2; break;
+	case GL_FLOAT: m_uComponentBytes = 4; break;
+	default: break;
+	}
+}
+
+void oCGlVxBuffer::BindAndAttribFloatPointer(unsigned components, unsigned offset)
+{
+	g_oGl.VertexAttribPointer(GLuint(m_iLocation), GLint(components), m_eComponentType, m_bNormalized ? GL_TRUE : GL_FALSE,
+		GLsizei(m_uStride), reinterpret_cast<void const*>(uintptr_t(offset)));
+	g_oGl.EnableVertexAttribArray(GLuint(m_iLocation));
+}
+
+void oCGlVxBuffer::BindAndAttribPointer()
+{
+	unsigned const components = (m_uSlotBytes + m_uComponentBytes - 1) / m_uComponentBytes;
+	for (unsigned s = 0; s < m_uSlotCount; ++s)
+	{
+		GLuint const index = GLuint(m_iLocation) + s;
+		g_oGl.VertexAttribPointer(index, GLint(components), m_eComponentType, m_bNormalized ? GL_TRUE : GL_FALSE,
+			GLsizei(m_uSlotCount * m_uSlotBytes), reinterpret_cast<void const*>(uintptr_t(s * m_uSlotBytes)));
+		if (m_bInstanced) g_oGl.VertexAttribDivisor(index, 1);
+		g_oGl.EnableVertexAttribArray(index);
+	}
+}
+
+void oCGlVxBuffer::UnbindBuffer()
+{
+	m_bBound = false;
+	if (m_iLocation >= 0)
+		for (unsigned s = 0; s < m_uSlotCount; ++s)
+		{
+			GLuint const index = GLuint(m_iLocation) + s;
+			g_oGl.DisableVertexAttribArray(index);
+			if (m_bInstanced) g_oGl.VertexAttribDivisor(index, 0);
+		}
+	g_oGl.BindBuffer(m_eTarget, 0);
+	m_iLocation = -1;
+}
+
+void oCGlVxBuffer::UnbindFloatBuffer()
+{
+	m_bBound = false;
+	if (m_iLocation < 0) return;
+	g_oGl.DisableVertexAttribArray(GLuint(m_iLocation));
+	if (m_bInstanced) g_oGl.VertexAttribDivisor(GLuint(m_iLocation), 0);
+}
+
+bool oCGlVxBuffer::SetTemporary(bool on)
+{
+	bool const previous = m_bDynamic;
+	if (on != m_bDynamic)
+	{
+		m_bDynamic = on;
+		FreeVRam();
+	}
+	return previous;
+}
+
+void oCGlVxBuffer::FreeVRam()
+{
+	if (HasStore()) g_oGl.DeleteBuffers(1, &m_uName);
+	m_uName = c_uNoName;
+	m_uAllocated = 0;
+}
+
+// --- tank -------------------------------------------------------------------------------------
+
+oCGlTank::oCGlTank()
+	: m_aoVertices{oCGlVxBuffer(true), oCGlVxBuffer(true)},
+	  m_aoIndices16{oCTGlVxBuffer<unsigned short>(true, GL_ELEMENT_ARRAY_BUFFER),
+		  oCTGlVxBuffer<unsigned short>(true, GL_ELEMENT_ARRAY_BUFFER)},
+	  m_aoIndices32{
+		  oCTGlVxBuffer<unsigned int>(true, GL_ELEMENT_ARRAY_BUFFER), oCTGlVxBuffer<unsigned int>(true, GL_ELEMENT_ARRAY_BUFFER)}
+{
+	for (unsigned k = 0; k < 2; ++k)
+	{
+		// The stores only grow: a smaller particle count reuses them.
+		m_aoVertices[k].SetStride(c_uVertexBytes);
+		m_aoVertices[k].SetExactSize(false);
+		m_aoIndices16[k].SetExactSize(false);
+		m_aoIndices32[k].SetExactSize(false);
+	}
+}
+
+oCGlTank::~oCGlTank()
+{
+	for (unsigned k = 0; k < 2; ++k)
+	{
+		m_aoVertices[k].FreeVRam();
+		m_aoIndices16[k].FreeVRam();
+		m_aoIndices32[k].FreeVRam();
+	}
+}
+
+bool oCGlTank::SetTemporaryMode(bool on)
+{
+	if (on == m_bTemporary) return false;
+	m_bTemporary = on;
+	for (unsigned k = 0; k < 2; ++k)
+	{
+		m_aoVertices[k].SetTemporary(on);
+		m_aoIndices16[k].SetTemporary(on);
+		m_aoIndices32[k].SetTemporary(on);
+	}
+	return true;
+}
+
+void oCGlTank::HardwareContextLost()
+{
+	for (unsigned k = 0; k < 2; ++k)
+	{
+		m_aoVertices[k].HardwareContextLost();
+		m_aoIndices16[k].HardwareContextLost();
+		m_aoIndices32[k].HardwareContextLost();
+	}
+}
+
+// --- textures ---------------------------------------------------------------------------------
+
+void oCGlTexture::Set(GLuint name, unsigned width, unsigned height, unsigned)
+{
+	m_uName = name;
+	m_uWidth = width;
+	m_uHeight = height;
+}
+
+void oCGlTexture::BindAndSet(unsigned unit, GLint location) const
+{
+	g_oGl.ActiveTexture(GL_TEXTURE0 + unit);
+	Bind();
+	g_oGl.Uniform1i(location, GLint(unit));
+}
+
+bool oGlHasExtension(char const* name)
+{
+	GLint count = 0;
+	g_oGl.GetIntegerv(GL_NUM_EXTENSIONS, &count);
+	for (GLint i = 0; i < count; ++i)
+	{
+		char const* e = reinterpret_cast<char const*>(g_oGl.GetStringi(GL_EXTENSIONS, GLuint(i)));
+		if (e != nullptr && std::strcmp(e, name) == 0) return true;
+	}
+	return false;
+}
+
+bool glHasAnisotropic()
+{
+	static bool const s_bHas = oGlHasExtension("GL_EXT_texture_filter_anisotropic");
+	return s_bHas;
+}

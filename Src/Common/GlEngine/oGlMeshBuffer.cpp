@@ -1,0 +1,72 @@
+#include "GlEngine/oGlMeshBuffer.h"
+
+static_assert(sizeof(oCGlMeshBuffer::VertexBase) == 80, "the vertex layout is shared with the shaders");
+static_assert(sizeof(oCGlMeshBuffer::VertexSkin) == 32, "the vertex layout is shared with the shaders");
+
+oCGlMeshBuffer::oCGlMeshBuffer() : m_oIndices16(false, GL_ELEMENT_ARRAY_BUFFER), m_oIndices32(false, GL_ELEMENT_ARRAY_BUFFER)
+{
+	m_oBase.SetSlots(5, 16);
+	m_oSkin.SetSlots(2, 16);
+	m_oIndices16.SetSlots(1, 2);
+	m_oIndices32.SetSlots(1, 4);
+	m_oExtra.SetStride(16);
+	m_oExtra.SetSlots(1, 16);
+}
+
+oCGlMeshBuffer::~oCGlMeshBuffer() { FreeVRam(); }
+
+bool oCGlMeshBuffer::GetOrCreateVaoAndBind(unsigned programSerial, bool instanced)
+{
+	unsigned const key = programSerial * 2 + (instanced ? 1 : 0);
+	unsigned lo = 0, hi = m_vVaos.GetLength();
+	while (lo < hi)
+	{
+		unsigned const mid = (lo + hi) / 2;
+		if (m_vVaos[mid].m_uKey < key)
+			lo = mid + 1;
+		else
+			hi = mid;
+	}
+	if (lo < m_vVaos.GetLength() && m_vVaos[lo].m_uKey == key)
+	{
+		g_oGl.BindVertexArray(m_vVaos[lo].m_uName);
+		return true;
+	}
+	oSVao vao{key, 0};
+	g_oGl.GenVertexArrays(1, &vao.m_uName);
+	m_vVaos.InsertCopy(lo, vao);
+	g_oGl.BindVertexArray(vao.m_uName);
+	return false;
+}
+
+void oCGlMeshBuffer::_DeleteVaos()
+{
+	for (oSVao const& vao : m_vVaos) g_oGl.DeleteVertexArrays(1, &vao.m_uName);
+	m_vVaos.Clear();
+}
+
+void oCGlMeshBuffer::FreeVRam()
+{
+	_DeleteVaos();
+	m_oBase.FreeVRam();
+	m_oSkin.FreeVRam();
+	m_oIndices16.FreeVRam();
+	m_oIndices32.FreeVRam();
+	m_oExtra.FreeVRam();
+}
+
+void oCGlMeshBuffer::HardwareContextLost()
+{
+	m_vVaos.Clear();
+	m_oBase.HardwareContextLost();
+	m_oSkin.HardwareContextLost();
+	m_oIndices16.HardwareContextLost();
+	m_oIndices32.HardwareContextLost();
+	m_oExtra.HardwareContextLost();
+}
+
+unsigned oGlNewProgramSerial()
+{
+	static unsigned s_uSerial = 0;
+	return ++s_uSerial;
+}
