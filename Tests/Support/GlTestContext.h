@@ -20,6 +20,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 class GlContextTest : public ::testing::Test
 {
 protected:
@@ -42,6 +46,7 @@ protected:
 			g_oGl.Enable(GL_DEBUG_OUTPUT_SYNCHRONOUS);
 			g_oGl.DebugMessageCallback(&_OnGlDebugMessage, nullptr);
 		}
+		_WarmUpDriver();
 		DrainGlErrors();
 	}
 
@@ -86,6 +91,26 @@ protected:
 	std::vector<std::string> m_vErrors;
 
 private:
+	// llvmpipe keeps a few bytes per context from its first draw-path
+	// operation (a scissored clear, a blit) and never frees them. That first
+	// operation runs here, unseen by the leak checker, so a leak the checker
+	// reports afterwards is the engine's own.
+	void _WarmUpDriver()
+	{
+#if defined(__SANITIZE_ADDRESS__)
+		__lsan_disable();
+#endif
+		g_oGl.Enable(GL_SCISSOR_TEST);
+		g_oGl.Scissor(0, 0, 1, 1);
+		g_oGl.Clear(GL_COLOR_BUFFER_BIT);
+		g_oGl.Disable(GL_SCISSOR_TEST);
+		g_oGl.Finish();
+#if defined(__SANITIZE_ADDRESS__)
+		__lsan_enable();
+#endif
+		States().Init();
+	}
+
 	static void GLAPIENTRY _OnGlDebugMessage(GLenum, GLenum type, GLuint, GLenum severity, GLsizei, GLchar const* message, void const*)
 	{
 		if (ms_pErrors != nullptr && (type == GL_DEBUG_TYPE_ERROR || severity == GL_DEBUG_SEVERITY_HIGH))

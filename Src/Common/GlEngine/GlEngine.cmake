@@ -4,6 +4,7 @@ target_sources(GlEngine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oGlEngine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlFunctions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlMeshBuffer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGlRenderModule.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlStates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlRenderWindow.cpp
 )

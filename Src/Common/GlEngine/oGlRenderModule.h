@@ -1,0 +1,96 @@
+#pragma once
+// oIGlRenderModule: the OpenGL back end of the render module. This layer
+// covers start-up and capabilities (strings, texture limit, video memory and
+// the low-memory flag, the information feed), the pass states (clears,
+// polygon offset, render states, the UI pass) and the screenshot read-back.
+// The shader programs and draw calls come with the GLSL module built on it.
+//
+// Every operation runs on the main thread with the current render window's
+// context current; all fixed-function state goes through that window's
+// oCGlStates record (g_pCurrentGlStates), which must be set.
+//
+//     module.InitializeModule();            // context current
+//     module.Clear(oCColor(0, 0, 0, 1), true, true, false);
+//     unsigned char* rgb = nullptr; oCUInt2 size;
+//     if (module.TakeScreenShotToMemory(rgb, size)) { ...; oCBasicAllocator::Deallocate(rgb); }
+
+#include "Render/o3dRenderModule.h"
+
+#include <cstdint>
+
+// True when the measured video memory is below 384 MiB: texture uploads then
+// skip mip levels and anisotropy. Unknown memory is not low.
+extern bool g_bLowMemoryGPU;
+
+class oIGlRenderModule : public oI3dRenderModule
+{
+	oREFLECTED_VIRTUAL_CLASS(oIGlRenderModule, oI3dRenderModule, 27180112)
+		oREFLECTED_ABSTRACT
+
+		public : static constexpr uint64_t c_uLowMemoryBytes = 402653184ull; // 384 MiB
+
+	// Where the start-up video memory comes from: true with the bytes when
+	// it could be measured. Tests replace it.
+	typedef bool (*oTVideoMemoryProbe)(uint64_t& bytes);
+
+	oIGlRenderModule();
+	~oIGlRenderModule() override;
+
+	oCTStr<char> GetName() const override;
+	// Waits for the graphics context.
+	bool _HackLoadAfter() const override { return true; }
+	// Strings, "-gputiming", the texture limit, the "Render" keys, video
+	// memory and the low-memory flag; the read buffer ends at GL_NONE.
+	void InitializeModule() override;
+	// "QueryMaxWaitMicroSec" and "EnableGpuTiming" of "Render", each kept
+	// when missing.
+	void ConfigFileModified() override;
+
+	// Kilobytes. GL_NVX_gpu_memory_info: total and free, true;
+	// GL_ATI_meminfo: free only (total as the caller set it), true; neither:
+	// free 0 and false.
+	bool GetVideoMemoryStats(unsigned& totalKb, unsigned& freeKb) const;
+	// The capability record with total and free video memory in bytes (0
+	// when unknown; saturated at 4 GiB - 1 where 32 bits cannot hold them).
+	void FillCaps(oSRenderModuleCaps& caps) override;
+	void AppendFeed(oIInfoFeedParam& receiver) const override;
+
+	// --- passes ------------------------------------------------------------------------------
+	void SetRenderTarget(oCRenderTarget* target) override { m_pRenderTarget = target; }
+	void PrepareRender(oIRenderLayer& layer, oCUInt2 const& size) override;
+	void ApplyRenderStates(oCRenderStates const& states) override;
+	void PolygonOffsetFill(float factor, float units) override;
+	// Default render states with depth writes on, then glClear of the asked
+	// buffers (none: no glClear). Stencil is not cleared.
+	void Clear(oCColor const& colour, bool colourFlag, bool depthFlag, bool stencilFlag) override;
+	void UnApplyMaterial(oCMaterial const&) override { _UnApplyMaterialStates(); }
+	void BeginRenderingUiOnView(oCUInt2 const& size) override;
+	void EndRenderingUiOnView() override;
+
+	// RGB rows of the back buffer over the current viewport, top row first,
+	// in a buffer from oCBasicAllocator (width * 3 * height bytes; the caller
+	// frees it). False, null and 0 x 0 on an empty viewport or no memory.
+	bool TakeScreenShotToMemory(unsigned char*& pixels, oCUInt2& size) override;
+
+	// --- what start-up read ------------------------------------------------------------------
+	unsigned GetMaxTextureSize() const { return m_uMaxTextureSize; }
+	unsigned GetQueryMaxWaitMicroSec() const { return m_uQueryMaxWait; }
+	bool IsGpuTimingOn() const { return m_bGpuTiming; }
+	oSRenderModuleCaps const& GetCaps() const { return m_oCaps; }
+
+	static void _SetVideoMemoryProbe(oTVideoMemoryProbe probe);
+	// The probe used when none is set: the dedicated memory of
+	// GL_NVX_gpu_memory_info, else the free memory of GL_ATI_meminfo.
+	static bool _ProbeVideoMemoryFromGl(uint64_t& bytes);
+
+protected:
+	void _ReadRenderKeys(bool withGpuTiming);
+	void _UnApplyMaterialStates();
+
+	oSRenderModuleCaps m_oCaps;
+	unsigned m_uMaxTextureSize = 0;
+	unsigned m_uCurrentGlQuery = 0;
+	unsigned m_uQueryMaxWait = 10000; // microseconds
+	bool m_bGpuTiming = false;
+	oCRenderTarget* m_pRenderTarget = nullptr;
+};
