@@ -18,23 +18,15 @@ oCGlMeshBuffer::~oCGlMeshBuffer() { FreeVRam(); }
 bool oCGlMeshBuffer::GetOrCreateVaoAndBind(unsigned programSerial, bool instanced)
 {
 	unsigned const key = programSerial * 2 + (instanced ? 1 : 0);
-	unsigned lo = 0, hi = m_vVaos.GetLength();
-	while (lo < hi)
+	oSVao vao{key, 0};
+	unsigned const i = m_vVaos.GetBuffer().FindSortedInsertIndexT<oSVaoLess>(vao);
+	if (i > 0 && m_vVaos[i - 1].m_uKey == key)
 	{
-		unsigned const mid = (lo + hi) / 2;
-		if (m_vVaos[mid].m_uKey < key)
-			lo = mid + 1;
-		else
-			hi = mid;
-	}
-	if (lo < m_vVaos.GetLength() && m_vVaos[lo].m_uKey == key)
-	{
-		g_oGl.BindVertexArray(m_vVaos[lo].m_uName);
+		g_oGl.BindVertexArray(m_vVaos[i - 1].m_uName);
 		return true;
 	}
-	oSVao vao{key, 0};
 	g_oGl.GenVertexArrays(1, &vao.m_uName);
-	m_vVaos.InsertCopy(lo, vao);
+	m_vVaos.InsertCopy(i, vao);
 	g_oGl.BindVertexArray(vao.m_uName);
 	return false;
 }

@@ -65,6 +65,10 @@ private:
 		unsigned m_uKey; // serial * 2 + instanced
 		GLuint m_uName;
 	};
+	struct oSVaoLess
+	{
+		bool operator()(oSVao const& a, oSVao const& b) const { return a.m_uKey < b.m_uKey; }
+	};
 	void _DeleteVaos();
 
 	oCTVector<oSVao> m_vVaos; // sorted by key

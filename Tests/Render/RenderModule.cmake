@@ -1,0 +1,4 @@
+# The render-module base and the render-state blocks.
+target_sources(TestRender PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/RenderModule.cpp
+)
