@@ -1,7 +1,19 @@
 #pragma once
-// oCCamera: the camera model shared by the engine (position and the point
-// looked at); the projection, frustum and picking grow here.
+// oCCamera: the camera model shared by the engine: a position, the point
+// looked at, the required up, a vertical field of view (degrees), near and far
+// planes, fog limits and an orthographic mode, or else a forced view matrix.
+// It gives the view, projection and view-projection matrices for a viewport
+// size and the picking rays through a pixel or a view point:
+//
+//     oCCamera camera;                        // from (10, 10, 10) at the origin
+//     oCVec3 start, end;
+//     camera.ComputeRayFromScreenCoordinates(oCVec2(640, 360), oCUInt2(1280, 720), start, end);
+//
+// The camera looks along -Z of its own frame (right-handed, +Y up); rows 0-2
+// of the camera-to-world matrix are its axes, row 3 its position.
 
+#include "Kernel/oColor.h"
+#include "Math/oMatrix.h"
 #include "Math/oVec.h"
 
 class oCCamera
@@ -9,12 +21,87 @@ class oCCamera
 public:
 	static constexpr unsigned int c_uClassId = 0x0000168F;
 
-	void SetPosition(oCVec3 const& position) { m_oPosition = position; }
-	void SetTarget(oCVec3 const& target) { m_oTarget = target; }
+	// Setters that place the camera leave the forced-matrix mode.
+	void SetPos(oCVec3 const& position)
+	{
+		m_oPosition = position;
+		m_bForced = false;
+	}
+	// With updateFocus the focus distance becomes |position - look-at| (at least 1e-7).
+	void SetLookAt(oCVec3 const& target, bool updateFocus = false);
+	void SetRequiredUp(oCVec3 const& up)
+	{
+		m_oRequiredUp = up;
+		m_bForced = false;
+	}
+	void SetForcedMatrix(oCMatrix4 const& view)
+	{
+		m_oForcedMatrix = view;
+		m_bForced = true;
+	}
+	void SetNear(float nearZ) { m_fNear = nearZ; }
+	void SetFar(float farZ) { m_fFar = farZ; }
+	void SetHeightFovInDegree(float degrees) { m_fFovY = degrees; }
+	// Height: world units of the view's full height.
+	void SetOrthographic(bool on, float height = 50.0f)
+	{
+		m_bOrthographic = on;
+		m_fOrthoHeight = height;
+	}
+	// 0: width / height of each viewport.
+	void SetAspectRatio(float aspect) { m_fAspect = aspect; }
+	void SetFog(bool on, float start, float end)
+	{
+		m_bFog = on;
+		m_fFogStart = start;
+		m_fFogEnd = end;
+	}
+	void SetPosition(oCVec3 const& position) { SetPos(position); }
+	void SetTarget(oCVec3 const& target) { SetLookAt(target); }
+
 	oCVec3 const& GetPosition() const { return m_oPosition; }
-	oCVec3 const& GetTarget() const { return m_oTarget; }
+	oCVec3 const& GetTarget() const { return m_oLookAt; }
+	oCVec3 const& GetRequiredUp() const { return m_oRequiredUp; }
+	float GetNear() const { return m_fNear; }
+	float GetFar() const { return m_fFar; }
+	float GetHeightFovInDegree() const { return m_fFovY; }
+	float GetFocusDistance() const { return m_fFocus; }
+	bool IsOrthographic() const { return m_bOrthographic; }
+	bool IsForced() const { return m_bForced; }
+	float GetBestFarUsingFog() const { return m_bFog && m_fFogEnd < m_fFar ? m_fFogEnd : m_fFar; }
+
+	// The camera-to-world matrix; also records the last up axis.
+	void ComputeInvertedViewMatrix(oCMatrix4& out) const;
+	// The forced matrix, else the inverse of the camera-to-world matrix
+	// (identity when it cannot be inverted).
+	void ComputeViewMatrix(oCMatrix4& out) const;
+	void ComputeProjectionMatrix(oCUInt2 const& viewport, oCMatrix4& out, bool useFogFar, bool) const;
+	// Projection after view; the flags have no effect.
+	void ComputeViewProjectionMatrix(oCUInt2 const& viewport, oCMatrix4& out, bool, bool) const;
+	// False when the view-projection matrix cannot be inverted.
+	bool ComputeViewProjection(oCViewProjection& out, oCUInt2 const& viewport, bool) const;
+	bool ComputeScreenProjection(oCScreenProjection& out, oCUInt2 const& viewport, bool) const;
+	bool ComputeRayFromViewCoordinates(oCVec2 const& view, oCUInt2 const& viewport, oCVec3& from, oCVec3& to) const;
+	// Orthographic: the camera's own axis from near to far, whatever the pixel.
+	bool ComputeRayFromScreenCoordinates(oCVec2 const& pixel, oCUInt2 const& viewport, oCVec3& from, oCVec3& to) const;
 
 private:
-	oCVec3 m_oPosition;
-	oCVec3 m_oTarget;
+	oCVec3 m_oLookAt{0.0f, 0.0f, 0.0f};
+	oCVec3 m_oPosition{10.0f, 10.0f, 10.0f};
+	oCVec3 m_oRequiredUp{0.0f, 1.0f, 0.0f};
+	mutable oCVec3 m_oLastUp{0.0f, 0.0f, 0.0f};
+	float m_fFocus = 1.0f;
+	float m_fFovY = 70.0f;
+	float m_fNear = 0.1f;
+	float m_fFar = 5000.0f;
+	oCColor m_cFogColor;
+	float m_fFogStart = 200.0f;
+	float m_fFogEnd = 400.0f;
+	bool m_bFog = false;
+	float m_afReserved[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+	oCMatrix4 m_oForcedMatrix;
+	bool m_bForced = false;
+	bool m_bOrthographic = false;
+	float m_fOrthoHeight = 50.0f;
+	float m_fAspect = 0.0f;
 };

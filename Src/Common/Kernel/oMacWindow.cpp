@@ -4,39 +4,9 @@
 #include "Kernel/oPlatform.h"
 
 #include <SDL2/SDL.h>
-#include <cstdio>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define O_MAC_WINDOW_LSAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define O_MAC_WINDOW_LSAN 1
-#endif
-#endif
-#if defined(O_MAC_WINDOW_LSAN)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace
 {
-	// The system OpenGL driver keeps (and never frees) a few blocks made while
-	// it starts; with the leak checker on they are not ours to report.
-	struct oSMacDriverAllocationScope
-	{
-		oSMacDriverAllocationScope(oSMacDriverAllocationScope const&) = delete;
-#if defined(O_MAC_WINDOW_LSAN)
-		oSMacDriverAllocationScope()
-		{
-			__lsan_disable();
-		}
-		~oSMacDriverAllocationScope() { __lsan_enable(); }
-#else
-		oSMacDriverAllocationScope()
-		{}
-		~oSMacDriverAllocationScope() {}
-#endif
-	};
-
 	oCMacWindow* s_pMacWindowList = nullptr;
 	oCMacGlView* s_pMacGlViewList = nullptr;
 
@@ -69,40 +39,13 @@ oCMacWindow::~oCMacWindow()
 		}
 }
 
-bool oCMacWindow::Create(char const* title, unsigned int width, unsigned int height, bool fullScreen, bool sizeable)
+void oCMacWindow::_Attach(SDL_Window* window)
 {
-	if (m_pWindow != nullptr) return true;
-	if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
-	{
-		fprintf(stderr, "No video device: the window cannot be opened\n");
-		return false;
-	}
-	// The pixel format: RGBA 8888, depth, stencil, double buffer.
-	SDL_GL_ResetAttributes();
-	SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-	SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-	SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-	SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
-	SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-	SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
-	SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-	SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, 1);
-
-	[[maybe_unused]] oSMacDriverAllocationScope driverScope;
-	uint32_t flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-	if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-	if (sizeable && !fullScreen) flags |= SDL_WINDOW_RESIZABLE;
-	m_pWindow = SDL_CreateWindow(title != nullptr ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, int(width),
-		int(height), flags);
-	if (m_pWindow == nullptr)
-	{
-		fprintf(stderr, "The window cannot be opened: %s\n", SDL_GetError());
-		return false;
-	}
-	m_uWindowId = SDL_GetWindowID(m_pWindow);
+	Close();
+	m_pWindow = window;
+	m_uWindowId = window != nullptr ? SDL_GetWindowID(window) : 0;
 	m_bShown = false;
-	if (oMac::HasFinishedLaunching()) DoShow();
-	return true;
+	if (m_pWindow != nullptr && oMac::HasFinishedLaunching()) DoShow();
 }
 
 void oCMacWindow::Close()
@@ -158,30 +101,11 @@ oCMacGlView::~oCMacGlView()
 	oMacListRemove(s_pMacGlViewList, this, &oCMacGlView::m_pNextView);
 }
 
-bool oCMacGlView::CreateContext()
+void oCMacGlView::_SetContext(void* context)
 {
-	if (m_pContext != nullptr) return true;
-	SDL_Window* w = m_oWindow.GetSdlWindow();
-	if (w == nullptr) return false;
-	[[maybe_unused]] oSMacDriverAllocationScope driverScope;
-	// 3.3 core for instanced attributes; 3.2 core is the floor.
-	static int const c_aMinor[2] = {3, 2};
-	for (int minor : c_aMinor)
-	{
-		SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-		SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, minor);
-		SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-		SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, SDL_GL_CONTEXT_FORWARD_COMPATIBLE_FLAG);
-		m_pContext = SDL_GL_CreateContext(w);
-		if (m_pContext != nullptr) break;
-	}
-	if (m_pContext == nullptr)
-	{
-		fprintf(stderr, "No OpenGL 3.2 core context: %s\n", SDL_GetError());
-		return false;
-	}
-	m_iSwap = SDL_GL_GetSwapInterval();
-	return true;
+	DestroyContext();
+	m_pContext = context;
+	m_iSwap = context != nullptr ? SDL_GL_GetSwapInterval() : -1000;
 }
 
 void oCMacGlView::DestroyContext()

@@ -44,9 +44,9 @@ public:
 	oCMacWindow(oCMacWindow const&) = delete;
 	oCMacWindow& operator=(oCMacWindow const&) = delete;
 
-	// An OpenGL, high-density-aware window; fullScreen uses the desktop
-	// resolution. False (and an error text on stderr) when SDL refuses.
-	bool Create(char const* title, unsigned int width, unsigned int height, bool fullScreen, bool sizeable);
+	// Takes the system window the render window created (hidden); it shows
+	// itself now when launching has finished, else when it does.
+	void _Attach(SDL_Window* window);
 	void Close();
 	void DoShow();
 	void SetTitle(char const* title);
@@ -74,9 +74,8 @@ public:
 	oCMacGlView(oCMacGlView const&) = delete;
 	oCMacGlView& operator=(oCMacGlView const&) = delete;
 
-	// An OpenGL 3.3 core, forward-compatible, double-buffered context with a
-	// 24-bit depth and 8-bit stencil buffer. False when it cannot be made.
-	bool CreateContext();
+	// Takes the OpenGL context the render window made for this view's window.
+	void _SetContext(void* context);
 	void DestroyContext();
 	bool MakeCurrentContext();
 	static void ClearCurrentContext();

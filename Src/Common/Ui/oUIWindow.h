@@ -226,10 +226,16 @@ class oCUIDesktop : public oCUIWindow
 	void _SetRenderWindow(oIRenderWindow* window) { m_pRenderWindow = window; }
 	float GetAspectRatio() const { return m_fAspectRatio; }
 	void OnSizeChanged(oCIntRect const& previous) override;
+	// Flag byte; the engine sets c_uRenderWindowDesktop on the desktop of
+	// every render window it opens.
+	static constexpr uint8_t c_uRenderWindowDesktop = 0x10;
+	uint8_t GetDesktopFlags() const { return m_uDesktopFlags; }
+	void SetDesktopFlags(uint8_t flags) { m_uDesktopFlags = flags; }
 
 private:
 	oCTCallSafeSignal1<oSTime const&> m_oUpdateSignal;
 	oCInputMousePosState m_oMousePos;
 	oIRenderWindow* m_pRenderWindow = nullptr;
 	float m_fAspectRatio = 1.0f;
+	uint8_t m_uDesktopFlags = 0;
 };

@@ -1,0 +1,13 @@
+#include "Render/oRenderPipeline.h"
+
+#include "Render/oGfxView.h"
+#include "Render/oRenderModule.h"
+
+void oCRenderPipeline::Render(oCGfxView& view)
+{
+	oIRenderModule* module = oIRenderModule::GetSingleton();
+	if (module == nullptr)
+		return;
+	module->BeginRenderingOnView(view);
+	module->EndRenderingOnView(view);
+}

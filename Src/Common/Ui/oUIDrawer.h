@@ -1,0 +1,36 @@
+#pragma once
+// oCUiDrawer: draws the window tree of a desktop into a view, with the 2D
+// drawer's scale and offset. A window is drawn before its children and a
+// hidden window hides its whole subtree. The windows' own drawing comes with
+// the 2D render module; until then a drawn window only counts:
+//
+//     oCUiDrawer drawer;
+//     drawer.RenderDesktopToView(desktop, view, window, nullptr, false);
+//     drawer.GetDrawnWindowCount(); // the visible windows, desktop included
+//
+// Main thread only.
+
+#include "Render/o2dDrawer.h"
+
+class oCUIDesktop;
+class oCUIWindow;
+class oCGfxView;
+class oIRenderWindow;
+class oIMetaClass;
+
+class oCUiDrawer : public oC2dDrawer
+{
+public:
+	// The class filters which level objects the tree may show (unused here).
+	virtual void RenderDesktopToView(oCUIDesktop& desktop, oCGfxView& view, oIRenderWindow& window,
+		oIMetaClass const* objectClass, bool);
+	unsigned int GetDrawnWindowCount() const { return m_uDrawn; }
+
+protected:
+	virtual void DrawWindow(oCUIWindow&) {}
+
+private:
+	void _DrawTree(oCUIWindow& window);
+
+	unsigned int m_uDrawn = 0;
+};
