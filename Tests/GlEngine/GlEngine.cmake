@@ -2,3 +2,6 @@
 target_sources(TestGlEngine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GlEngineWindow.cpp
 )
+target_sources(TestGlEngine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/GlEngineFrame.cpp
+)
