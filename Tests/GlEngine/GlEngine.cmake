@@ -4,4 +4,5 @@ target_sources(TestGlEngine PRIVATE
 )
 target_sources(TestGlEngine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GlEngineFrame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScreenDevices.cpp
 )

@@ -163,6 +163,8 @@ oSGlDisplayChoice oCGlRenderWindow::FindDisplayModes(oCUInt2 const& size, oCTStr
 		}
 		fprintf(stderr, "The display cannot show %ux%u: the window opens windowed\n", choice.m_oSize.m_uX, choice.m_oSize.m_uY);
 	}
+	else if (devices.IsEmpty())
+		fprintf(stderr, "No display is known: the window opens windowed\n");
 	else
 		fprintf(stderr, "No display \"%.*s\" for full screen: the window opens windowed\n", int(displayName.GetLength()),
 			displayName.GetPtr());
