@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Engine/oCamera.h"
 #include "Engine/oEngineApplication.h"
 #include "GlEngine/oGlEngine.h"
 #include "GlEngine/oGlRenderWindow.h"
@@ -373,4 +374,117 @@ TEST(PlatformFullScreen, ShortcutsAndSizes)
 		engine.RemoveRenderWindow(window);
 	}
 	oMac::PreReturn();
+}
+
+TEST_F(PlatformWindowTest, PushedKeysButtonsAndTextReachTheInputModule)
+{
+	oCInputModule input;
+	input.InitializeModule();
+	oSTime time;
+	SDL_EventState(SDL_TEXTINPUT, SDL_ENABLE);
+	struct Row
+	{
+		Uint32 type; // key or button event
+		SDL_Keycode sym;
+		SDL_Scancode code;
+		Uint8 button;
+		unsigned key;
+		char const* why;
+	};
+	Row const rows[] = {
+		{SDL_MOUSEBUTTONDOWN, 0, SDL_SCANCODE_UNKNOWN, SDL_BUTTON_LEFT, 85, "left button"},
+		{SDL_MOUSEBUTTONDOWN, 0, SDL_SCANCODE_UNKNOWN, SDL_BUTTON_RIGHT, 86, "right button"},
+		{SDL_MOUSEBUTTONDOWN, 0, SDL_SCANCODE_UNKNOWN, SDL_BUTTON_MIDDLE, 89, "middle button"},
+		{SDL_KEYDOWN, SDLK_q, SDL_SCANCODE_A, 0, 17, "a letter by the layout's character, not its place"},
+		{SDL_KEYDOWN, SDLK_z, SDL_SCANCODE_Z, 0, 26, "the last letter"},
+		{SDL_KEYDOWN, SDLK_AMPERSAND, SDL_SCANCODE_1, 0, 28, "\"1\" where the key types '&'"},
+		{SDL_KEYDOWN, SDLK_0, SDL_SCANCODE_0, 0, 27, "\"0\""},
+		{SDL_KEYDOWN, SDLK_KP_0, SDL_SCANCODE_KP_0, 0, 37, "keypad 0"},
+		{SDL_KEYDOWN, SDLK_KP_9, SDL_SCANCODE_KP_9, 0, 46, "keypad 9"},
+		{SDL_KEYDOWN, SDLK_KP_PLUS, SDL_SCANCODE_KP_PLUS, 0, 63, "keypad +"},
+		{SDL_KEYDOWN, SDLK_KP_MINUS, SDL_SCANCODE_KP_MINUS, 0, 64, "keypad -"},
+		{SDL_KEYDOWN, SDLK_KP_MULTIPLY, SDL_SCANCODE_KP_MULTIPLY, 0, 65, "keypad *"},
+		{SDL_KEYDOWN, SDLK_KP_DIVIDE, SDL_SCANCODE_KP_DIVIDE, 0, 66, "keypad /"},
+	};
+	for (Row const& r : rows)
+	{
+		SDL_Event e;
+		SDL_zero(e);
+		e.type = r.type;
+		if (r.type == SDL_KEYDOWN)
+		{
+			e.key.windowID = m_uWindowId;
+			e.key.keysym.sym = r.sym;
+			e.key.keysym.scancode = r.code;
+		}
+		else
+		{
+			e.button.windowID = m_uWindowId;
+			e.button.button = r.button;
+		}
+		ASSERT_EQ(SDL_PushEvent(&e), 1);
+		oMac::PeekTranslateDispatchMessage();
+		time.Increment(1.0f / 60.0f);
+		input.StepRun(time);
+		EXPECT_TRUE(input.GetKeyState(oSInputKey::EType(r.key)).IsPressed()) << r.why;
+		e.type = r.type == SDL_KEYDOWN ? SDL_KEYUP : SDL_MOUSEBUTTONUP;
+		ASSERT_EQ(SDL_PushEvent(&e), 1);
+		oMac::PeekTranslateDispatchMessage();
+		input.StepRun(time);
+		EXPECT_FALSE(input.GetKeyState(oSInputKey::EType(r.key)).IsPressed()) << r.why;
+	}
+
+	// Typed text arrives as code points, whole characters.
+	input.ClearTypedCodepoints();
+	for (char const* text : {"&", "\xC3\xA9"})
+	{
+		SDL_Event e;
+		SDL_zero(e);
+		e.type = SDL_TEXTINPUT;
+		e.text.windowID = m_uWindowId;
+		SDL_strlcpy(e.text.text, text, sizeof(e.text.text));
+		ASSERT_EQ(SDL_PushEvent(&e), 1);
+	}
+	oMac::PeekTranslateDispatchMessage();
+	ASSERT_EQ(input.GetTypedCodepoints().GetLength(), 2u);
+	EXPECT_EQ(input.GetTypedCodepoints()[0], unsigned('&'));
+	EXPECT_EQ(input.GetTypedCodepoints()[1], 0xE9u); // 'é' as U+00E9, not its first byte
+	input.TerminateModule();
+}
+
+TEST_F(PlatformWindowTest, PickingRaysFollowTheCameraForTheWindowSize)
+{
+	oCCamera camera; // from (10, 10, 10) at the origin
+	oCVec3 start, end;
+	// The centre pixel looks along the camera's axis, out to the far plane.
+	ASSERT_TRUE(m_pWindow->GetRayFromScreenCoordinates(camera, oCVec2(160, 100), start, end));
+	oCVec3 const axis = (camera.GetTarget() - camera.GetPosition()).GetNormalized();
+	EXPECT_NEAR((start - camera.GetPosition()).GetNormalized().Dot(axis), 1.0f, 1e-4f);
+	// Single-precision inversion with near 0.1 and far 5000: within 1 %.
+	EXPECT_NEAR((end - camera.GetPosition()).Dot(axis), camera.GetFar(), camera.GetFar() * 1e-2f);
+	// The view point (0, 0) is the same ray.
+	oCVec3 viewStart, viewEnd;
+	ASSERT_TRUE(m_pWindow->GetRayFromViewCoordinates(camera, oCVec2(0, 0), viewStart, viewEnd));
+	EXPECT_NEAR(viewStart.GetDistance(start), 0.0f, 1e-3f);
+	// The top-left pixel leans up and left of the axis.
+	ASSERT_TRUE(m_pWindow->GetRayFromScreenCoordinates(camera, oCVec2(0, 0), start, end));
+	oCMatrix4 world;
+	camera.ComputeInvertedViewMatrix(world);
+	oCVec3 const dir = (end - start).GetNormalized();
+	EXPECT_GT(dir.Dot(world.GetRow(1)), 0.0f);
+	EXPECT_LT(dir.Dot(world.GetRow(0)), 0.0f);
+
+	// Orthographic: every pixel gives the axis from near to far.
+	camera.SetOrthographic(true);
+	ASSERT_TRUE(m_pWindow->GetRayFromScreenCoordinates(camera, oCVec2(3, 7), start, end));
+	EXPECT_NEAR(start.GetDistance(camera.GetPosition() + axis * camera.GetNear()), 0.0f, 1e-4f);
+	EXPECT_NEAR(end.GetDistance(camera.GetPosition() + axis * camera.GetFar()), 0.0f, 1e-2f);
+
+	// A view matrix that cannot be inverted gives no ray.
+	camera.SetOrthographic(false);
+	oCMatrix4 singular;
+	singular.m_af[0][0] = singular.m_af[1][1] = singular.m_af[2][2] = 0.0f;
+	camera.SetForcedMatrix(singular);
+	EXPECT_FALSE(m_pWindow->GetRayFromScreenCoordinates(camera, oCVec2(160, 100), start, end));
+	EXPECT_FALSE(m_pWindow->GetRayFromViewCoordinates(camera, oCVec2(0, 0), start, end));
 }
