@@ -332,7 +332,9 @@ TEST_F(ScreenDevicesTest, MaxScreenFrequencyText)
 		unsigned hz = 0;
 		EXPECT_EQ(oCGlRenderWindow::ParseMaxScreenFrequency(oCTStr<char>(r.text), hz), r.ok) << r.why;
 		if (r.ok)
+		{
 			EXPECT_EQ(hz, r.hz) << r.why;
+		}
 	}
 }
 

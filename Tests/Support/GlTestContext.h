@@ -35,7 +35,7 @@ protected:
 		oMac::PreMain();
 		ASSERT_TRUE(oMac::IsRunning());
 		m_pWindow = new oCGlRenderWindow();
-		ASSERT_TRUE(m_pWindow->Create(c_uWidth, c_uHeight, false, false)) << SDL_GetError();
+		ASSERT_TRUE(m_pWindow->Create(nullptr, oCUInt2(c_uWidth, c_uHeight), false, oCTStr<char>(), false, false)) << SDL_GetError();
 		m_pWindow->SetCurrent();
 		ASSERT_TRUE(m_pWindow->IsCurrent());
 		ASSERT_EQ(g_pCurrentGlStates, &m_pWindow->GrabGlStates());
