@@ -88,10 +88,10 @@ namespace
 	{
 	public:
 		explicit oCFrameTraceDrawer(oTFrameTrace& trace) : m_rTrace(trace) {}
-		void RenderDesktopToView(oCUIDesktop& desktop, oCGfxView& view, oIRenderWindow& window, oIMetaClass const* c,
+		void RenderDesktopToView(oCUIDesktop& desktop, oCGfxView& view, oIRenderWindow* window, oIMetaClass const* c,
 			bool b) override
 		{
-			m_rTrace.push_back("ui " + static_cast<oCFrameTraceWindow&>(window).GetName() + " in " + FrameCurrentName());
+			m_rTrace.push_back("ui " + static_cast<oCFrameTraceWindow*>(window)->GetName() + " in " + FrameCurrentName());
 			oCUiDrawer::RenderDesktopToView(desktop, view, window, c, b);
 		}
 

@@ -1,15 +1,18 @@
 #include "GlEngine/oGlEngine.h"
 
 #include "Engine/oGame.h"
-#include "GlEngine/oGlFunctions.h"
 #include "GlEngine/oGlRenderWindow.h"
 #include "Kernel/oMac.h"
 #include "Kernel/oPlatform.h"
+#include "Render/oGfxView.h"
+#include "Render/oRenderModule.h"
+#include "Render/oRenderPipeline.h"
 #include "Render/oRenderSettings.h"
+#include "Ui/oUIDrawer.h"
+#include "Ui/oUIWindow.h"
 #include "Ui/oUIWindowMgr.h"
 
-
-oGlEngine::oGlEngine() : m_afClearColor{0.0f, 0.0f, 0.0f, 1.0f}, m_uAppliedVSync(~0u) {}
+oGlEngine::oGlEngine() : m_pOwnUiDrawer(new oCUiDrawer), m_pUiDrawer(m_pOwnUiDrawer) {}
 
 oGlEngine::~oGlEngine()
 {
@@ -17,76 +20,97 @@ oGlEngine::~oGlEngine()
 	oCTVector<oIRenderWindow*> const windows(m_apRenderWindows);
 	for (oIRenderWindow* window : windows)
 		RemoveRenderWindow(*window);
+	delete m_pOwnUiDrawer;
 }
+
+void oGlEngine::SetUiDrawer(oCUiDrawer* drawer) { m_pUiDrawer = drawer ? drawer : m_pOwnUiDrawer; }
 
 void oGlEngine::SetClearColor(float r, float g, float b, float a)
 {
-	m_afClearColor[0] = r;
-	m_afClearColor[1] = g;
-	m_afClearColor[2] = b;
-	m_afClearColor[3] = a;
+	if (m_pMainRenderWindow != nullptr)
+		if (oCGfxView* view = m_pMainRenderWindow->GetGfxView())
+			view->SetClearColor(oCColor(r, g, b, a));
 }
 
 oCGlRenderWindow* oGlEngine::GetMainGlRenderWindow() const { return static_cast<oCGlRenderWindow*>(m_pMainRenderWindow); }
 
-oCGlRenderWindow* oGlEngine::_CreateRenderWindow(oCUInt2 const& size, bool fullScreen, oCTStr<char> const& title, bool sizeable)
+void* oGlEngine::GetGameWindowHandle() const { return m_pMainRenderWindow ? m_pMainRenderWindow->GetSystemHandle() : nullptr; }
+
+void oGlEngine::SetDebugImRenderActive(bool on)
 {
-	oCGlRenderWindow* window = new oCGlRenderWindow;
-	window->SetTitle(title);
-	if (!window->Create(size.m_uX, size.m_uY, fullScreen, sizeable))
+	m_bImRender = on;
+	UpdateDbgCheckboxes();
+}
+
+oCGlRenderWindow* oGlEngine::_NewGlRenderWindow() { return new oCGlRenderWindow; }
+
+oCGlRenderWindow* oGlEngine::_OpenRenderWindow(oCUIWindowMgr* uiManager, oCUInt2 const& size, bool fullScreen,
+	oCTStr<char> const& displayName, bool sizeable)
+{
+	oCGlRenderWindow* window = _NewGlRenderWindow();
+	if (!window->Create(uiManager, size, fullScreen, displayName, sizeable, false))
 	{
 		delete window;
 		return nullptr;
 	}
+	if (oCUIDesktop* desktop = window->GetDesktop())
+		desktop->SetDesktopFlags(uint8_t(desktop->GetDesktopFlags() | oCUIDesktop::c_uRenderWindowDesktop));
 	_AddRenderWindowToList(*window);
 	return window;
 }
 
-oIRenderWindow* oGlEngine::AddRenderWindow(oCUIWindowMgr& uiManager, oCUInt2 const& size, bool fullScreen, oCTStr<char> const& title,
-	bool sizeable, bool)
+oCGlRenderWindow* oGlEngine::_CreateRenderWindow(oCUInt2 const& size, bool fullScreen, oCTStr<char> const& displayName, bool sizeable)
 {
-	oCGlRenderWindow* window = _CreateRenderWindow(size, fullScreen, title, sizeable);
-	if (window)
-		window->_SetDesktop(uiManager._AddDesktop(window, title));
-	return window;
+	return _OpenRenderWindow(nullptr, size, fullScreen, displayName, sizeable);
+}
+
+oIRenderWindow* oGlEngine::AddRenderWindow(oCUIWindowMgr& uiManager, oCUInt2 const& size, bool fullScreen,
+	oCTStr<char> const& displayName, bool sizeable, bool)
+{
+	return _OpenRenderWindow(&uiManager, size, fullScreen, displayName, sizeable);
 }
 
 void oGlEngine::_RemoveRenderWindow(oIRenderWindow& window)
 {
-	if (window.GetDesktop() && m_pUIWindowMgr)
-		m_pUIWindowMgr->_RemoveDesktop(*window.GetDesktop());
-	window._ClearDesktop();
-	delete static_cast<oCGlRenderWindow*>(&window);
+	oCGlRenderWindow* w = static_cast<oCGlRenderWindow*>(&window);
+	if (m_pMainView != nullptr && w->GetGfxView() == m_pMainView)
+		m_pMainView = nullptr;
+	w->Close();
+	delete w;
+}
+
+void oGlEngine::Tmp_InvalidateAllWnd(oIRenderWindow&)
+{
+	for (oIRenderWindow* window : m_apRenderWindows)
+		window->Invalidate();
 }
 
 void oGlEngine::OnInitializeMain()
 {
 	m_oConfigChanged.Add(this, &oGlEngine::_OnGlConfigFileModified);
+	GrabEngineConfigFile();
 	oPlatform::SetHasFocusFunction([]() {
 		oIEngine const* engine = oIEngine::GetSingleton();
-		oIRenderWindow const* main = engine ? engine->GetMainRenderWindow() : nullptr;
-		return main != nullptr && main->IsFocused();
+		if (engine == nullptr)
+			return false;
+		for (oIRenderWindow const* window : engine->GetRenderWindows())
+			if (window->IsFocused())
+				return true;
+		return false;
 	});
 }
 
 void oGlEngine::OnShutDownMain()
 {
+	m_pMainView = nullptr;
 	m_oConfigChanged.Remove(this, &oGlEngine::_OnGlConfigFileModified);
 	oPlatform::SetHasFocusFunction(nullptr);
 }
 
-void oGlEngine::_OnGlConfigFileModified(oCConfigFile const&)
-{
-	// The next frame applies the setting again.
-	m_uAppliedVSync = ~0u;
-}
-
 void oGlEngine::OnInitializeGraphics()
 {
-	if (m_pMainRenderWindow == nullptr && m_pUIWindowMgr)
-		AddRenderWindow(*m_pUIWindowMgr, m_oStartSize, m_bStartFullScreen, m_sMainWindowTitle, true, true);
-	else if (m_pMainRenderWindow == nullptr)
-		_CreateRenderWindow(m_oStartSize, m_bStartFullScreen, m_sMainWindowTitle, true);
+	if (m_pMainRenderWindow == nullptr)
+		_OpenRenderWindow(m_pUIWindowMgr, m_oStartSize, m_bStartFullScreen, m_sStartScreen, m_bStartWindowed);
 	if (m_pMainRenderWindow == nullptr)
 	{
 		oPlatform::MessageBoxOk("A fatal error occurred", "Fatal error");
@@ -97,9 +121,25 @@ void oGlEngine::OnInitializeGraphics()
 	for (oIEngineModule* module : m_apModules)
 		if (module->_HackLoadAfter())
 			module->InitializeModule();
+	oCGfxView* view = m_pMainRenderWindow->GetGfxView();
+	if (view == nullptr)
+		return;
+	if (m_pGame != nullptr)
+		m_pGame->SetupRenderPipeline(*view, 0);
+	view->GrabPipeline()._ComputeLayersOrdering();
+	// The main view renders straight into the window's own framebuffer.
+	m_pMainView = view;
+	m_pMainView->SetFrameBufferId(0);
 }
 
 bool oGlEngine::MainStepImplementation(oSTime const& time)
+{
+	bool const result = _Update(time);
+	_Render();
+	return result;
+}
+
+bool oGlEngine::_Update(oSTime const& time)
 {
 	oMac::PeekTranslateDispatchMessage();
 	if (m_bMustTerminate || (m_pGame && !m_pGame->IsRunning()))
@@ -107,20 +147,42 @@ bool oGlEngine::MainStepImplementation(oSTime const& time)
 	oCGlRenderWindow* main = GetMainGlRenderWindow();
 	if (main == nullptr)
 		return false;
-	unsigned int const vsync = oCRenderSettings::Get().m_bVSync ? 1u : 0u;
-	if (vsync != m_uAppliedVSync)
-	{
-		main->SetVSync(vsync);
-		m_uAppliedVSync = vsync;
-	}
+	main->SetVSync(oCRenderSettings::Get().m_bVSync);
 	main->SetCurrent();
-	if (!oIEngine::MainStepImplementation(time))
-		return false;
-	if (m_bMustTerminate || !DrawMainWindow())
-		return false;
-	main->Flush();
-	main->SwapBuffer();
-	return true;
+	return oIEngine::MainStepImplementation(time);
+}
+
+void oGlEngine::_Render()
+{
+	unsigned int const count = m_apRenderWindows.GetLength();
+	for (unsigned int i = 0; i < count && i < m_apRenderWindows.GetLength(); ++i)
+	{
+		oIRenderWindow& window = *m_apRenderWindows[i];
+		window.SetCurrent();
+		Draw(window);
+		window.Flush();
+		window.SwapBuffer();
+	}
+	if (m_pMainRenderWindow != nullptr)
+		m_pMainRenderWindow->SetCurrent();
+}
+
+void oGlEngine::Draw(oIRenderWindow& window)
+{
+	oCUIDesktop* desktop = window.GetDesktop();
+	oCGfxView* view = window.GetGfxView();
+	oIRenderModule* module = oIRenderModule::GetSingleton();
+	if (view == nullptr)
+		return;
+	if (&window == m_pMainRenderWindow)
+		view->GrabPipeline().Render(*view);
+	if (m_pUIWindowMgr == nullptr || !m_pUIWindowMgr->IsReady() || desktop == nullptr || !(desktop->GetAlpha() > 0.0f))
+		return;
+	if (module != nullptr)
+		module->BeginRenderingUiOnView(view->GetSize());
+	m_pUiDrawer->RenderDesktopToView(*desktop, *view, &window, nullptr, false);
+	if (module != nullptr)
+		module->EndRenderingUiOnView();
 }
 
 bool oGlEngine::DrawMainWindow()
@@ -128,15 +190,9 @@ bool oGlEngine::DrawMainWindow()
 	oCGlRenderWindow* main = GetMainGlRenderWindow();
 	if (main == nullptr)
 		return false;
-	oCGlRenderWindow& w = *main;
-	w.SetCurrent();
-	if (!w.IsCurrent())
+	main->SetCurrent();
+	if (!main->IsCurrent())
 		return false;
-	g_oGl.BindFramebuffer(GL_FRAMEBUFFER, GLuint(oMac::GetDefaultFbo()));
-	g_oGl.Viewport(0, 0, GLsizei(w.GetPixelWidth()), GLsizei(w.GetPixelHeight()));
-	g_oGl.ClearColor(m_afClearColor[0], m_afClearColor[1], m_afClearColor[2], m_afClearColor[3]);
-	g_oGl.ClearDepth(1.0);
-	g_oGl.ClearStencil(0);
-	g_oGl.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-	return w.Render();
+	Draw(*main);
+	return main->Render();
 }

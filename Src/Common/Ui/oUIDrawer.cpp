@@ -2,7 +2,7 @@
 
 #include "Ui/oUIWindow.h"
 
-void oCUiDrawer::RenderDesktopToView(oCUIDesktop& desktop, oCGfxView&, oIRenderWindow&, oIMetaClass const*, bool)
+void oCUiDrawer::RenderDesktopToView(oCUIDesktop& desktop, oCGfxView&, oIRenderWindow*, oIMetaClass const*, bool)
 {
 	m_uDrawn = 0;
 	_DrawTree(desktop);

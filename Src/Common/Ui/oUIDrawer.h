@@ -22,7 +22,7 @@ class oCUiDrawer : public oC2dDrawer
 {
 public:
 	// The class filters which level objects the tree may show (unused here).
-	virtual void RenderDesktopToView(oCUIDesktop& desktop, oCGfxView& view, oIRenderWindow& window,
+	virtual void RenderDesktopToView(oCUIDesktop& desktop, oCGfxView& view, oIRenderWindow* window,
 		oIMetaClass const* objectClass, bool);
 	unsigned int GetDrawnWindowCount() const { return m_uDrawn; }
 

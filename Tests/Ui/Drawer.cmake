@@ -1,0 +1,1 @@
+target_sources(TestUi PRIVATE ${CMAKE_CURRENT_LIST_DIR}/UiDrawer.cpp)
