@@ -6,7 +6,7 @@
 
 #include "Engine/oIEngine.h"
 #include "Files/oConfigFile.h"
-#include "Render/oRenderWindow.h"
+#include "Support/TestRenderWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -56,28 +56,6 @@ public:
 private:
 	std::string m_sName;
 	bool m_bWaits;
-};
-
-// A render window that only holds its state; focused unless told otherwise.
-class oCTestRenderWindow : public oIRenderWindow
-{
-public:
-	oCTestRenderWindow(unsigned width, unsigned height)
-	{
-		m_uPixelWidth = width;
-		m_uPixelHeight = height;
-	}
-	void SetFocus() override {}
-	bool IsFocused() const override { return m_bTestFocused; }
-	bool Render() override { return true; }
-	void Flush() override {}
-	void SwapBuffer() override {}
-	void SetCurrent() override {}
-	bool IsCurrent() const override { return true; }
-	void* GetSystemHandle() const override { return nullptr; }
-	void* GetSystemContextHandle() const override { return nullptr; }
-
-	bool m_bTestFocused = true;
 };
 
 // The engine without graphics. With m_bStubModules set, it builds the five

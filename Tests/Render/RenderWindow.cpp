@@ -9,43 +9,13 @@
 #include "Render/o3dRenderModule.h"
 #include "Render/oRenderSettings.h"
 #include "Render/oRenderWindow.h"
+#include "Support/TestRenderWindow.h"
 
 #include <string>
 #include <vector>
 
 namespace
 {
-	// A window that only counts what it is asked to present.
-	class oCTestRenderWindow : public oIRenderWindow
-	{
-	public:
-		oCTestRenderWindow(unsigned w, unsigned h)
-		{
-			m_uPixelWidth = w;
-			m_uPixelHeight = h;
-		}
-		void SetFocus() override {}
-		bool IsFocused() const override { return m_bFocused; }
-		oCGfxView* GetGfxView() const override { return nullptr; }
-		oCInt2 GetOuterScreenPos() const override { return oCInt2(); }
-		void SetOuterScreenPos(oCInt2 const&) override {}
-		void BringToFront() override {}
-		void SetPixelSize(oCUInt2 const&) override {}
-		oCUInt2 GetOuterSize() const override { return GetPixelSize(); }
-		void GetOuterMargins(oCUInt2&, oCUInt2&) const override {}
-		bool Render() override { return true; }
-		void Flush() override { ++m_iFlushes; }
-		void SwapBuffer() override { ++m_iSwaps; }
-		void SetCurrent() override { m_bCurrent = true; }
-		bool IsCurrent() const override { return m_bCurrent; }
-		void* GetSystemHandle() const override { return nullptr; }
-		void* GetSystemContextHandle() const override { return nullptr; }
-
-		bool m_bCurrent = true;
-		int m_iFlushes = 0;
-		int m_iSwaps = 0;
-	};
-
 	class oCProgressModule : public oI3dRenderModule
 	{
 	public:

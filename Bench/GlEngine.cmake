@@ -1,0 +1,1 @@
+tarn_bench(BenchGlEngineFrame SOURCES ${CMAKE_CURRENT_LIST_DIR}/GlEngineFrame.cpp MODULES GlEngine)
