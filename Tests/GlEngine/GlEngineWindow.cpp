@@ -37,6 +37,7 @@ protected:
 		oMac::PreMain();
 		ASSERT_TRUE(oMac::IsRunning());
 		oMac::PreMainLoop();
+		m_oEngine.RegisterPlatformSpecificModules(); // the GL render module draws the frame
 		m_oEngine.OnInitializeMain();
 		m_pWindow = m_oEngine._CreateRenderWindow(oCUInt2(320, 200), false, oCTStrLiteral<char>("Test"), true);
 		ASSERT_NE(m_pWindow, nullptr) << SDL_GetError();
@@ -49,6 +50,7 @@ protected:
 		m_oEngine.OnShutDownMain();
 		if (m_oEngine.GetMainRenderWindow())
 			m_oEngine.RemoveRenderWindow(*m_oEngine.GetMainRenderWindow());
+		m_oEngine.UnregisterPlatformSpecificModules();
 		oMac::PreReturn();
 	}
 

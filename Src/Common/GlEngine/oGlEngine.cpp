@@ -1,6 +1,7 @@
 #include "GlEngine/oGlEngine.h"
 
 #include "Engine/oGame.h"
+#include "GlEngine/oGlRenderModule.h"
 #include "GlEngine/oGlRenderWindow.h"
 #include "Kernel/oMac.h"
 #include "Kernel/oPlatform.h"
@@ -21,6 +22,19 @@ oGlEngine::~oGlEngine()
 	for (oIRenderWindow* window : windows)
 		RemoveRenderWindow(*window);
 	delete m_pOwnUiDrawer;
+	UnregisterPlatformSpecificModules();
+}
+
+void oGlEngine::RegisterPlatformSpecificModules()
+{
+	if (m_pRenderModule == nullptr)
+		m_pRenderModule = new oIGlRenderModule;
+}
+
+void oGlEngine::UnregisterPlatformSpecificModules()
+{
+	delete m_pRenderModule;
+	m_pRenderModule = nullptr;
 }
 
 void oGlEngine::SetUiDrawer(oCUiDrawer* drawer) { m_pUiDrawer = drawer ? drawer : m_pOwnUiDrawer; }
