@@ -3,6 +3,7 @@
 #include "Engine/oCamera.h"
 #include "Engine/oEngineApplication.h"
 #include "GlEngine/oGlEngine.h"
+#include "GlEngine/oGlFunctions.h"
 #include "GlEngine/oGlRenderWindow.h"
 #include "Input/oInputModule.h"
 #include "Kernel/oApplication.h"
@@ -489,4 +490,21 @@ TEST_F(PlatformWindowTest, PickingRaysFollowTheCameraForTheWindowSize)
 	camera.SetForcedMatrix(singular);
 	EXPECT_FALSE(m_pWindow->GetRayFromScreenCoordinates(camera, oCVec2(160, 100), start, end));
 	EXPECT_FALSE(m_pWindow->GetRayFromViewCoordinates(camera, oCVec2(0, 0), start, end));
+}
+
+TEST_F(PlatformWindowTest, ASteadyFrameSendsOnlyWhatChanges)
+{
+	// Two frames settle the state record; the third is counted.
+	oSTime time{0.016f, 0.0f};
+	m_oEngine.MainStepImplementation(time);
+	m_oEngine.MainStepImplementation(time);
+	g_oGl.ResetCounts();
+	m_oEngine.MainStepImplementation(time);
+	EXPECT_EQ(g_oGl.GetKindCount(oCGlFunctions::eKindQuery), 0u) << "no glGet* in a steady frame";
+	EXPECT_EQ(g_oGl.GetKindCount(oCGlFunctions::eKindCreate), 0u) << "no GL object made in a steady frame";
+	EXPECT_EQ(g_oGl.GetCount(oCGlFunctions::eClearColor), 0u) << "the clear colour the record holds is not sent again";
+	EXPECT_EQ(g_oGl.GetCount(oCGlFunctions::eClear), 1u);
+	EXPECT_EQ(g_oGl.GetCount(oCGlFunctions::eFlush), 1u);
+	RecordProperty("GlCallsPerFrame", int(g_oGl.GetTotalCount()));
+	EXPECT_EQ(g_oGl.GetError(), GLenum(GL_NO_ERROR));
 }
