@@ -2,6 +2,7 @@
 
 #include "Engine/oIEngine.h"
 #include "Files/oConfigFile.h"
+#include "GlEngine/oGlFunctions.h"
 #include "Input/oInputModule.h"
 #include "Kernel/oMac.h"
 #include "Render/oGfxView.h"
@@ -10,9 +11,6 @@
 
 #include <SDL2/SDL.h>
 #include <cstdio>
-#define GL_GLEXT_PROTOTYPES 1
-#include <GL/gl.h>
-#include <GL/glext.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define O_GL_WINDOW_LSAN 1
@@ -38,10 +36,14 @@ namespace
 	{
 		oSGlDriverAllocationScope(oSGlDriverAllocationScope const&) = delete;
 #if defined(O_GL_WINDOW_LSAN)
-		oSGlDriverAllocationScope() { __lsan_disable(); }
+		oSGlDriverAllocationScope()
+		{
+			__lsan_disable();
+		}
 		~oSGlDriverAllocationScope() { __lsan_enable(); }
 #else
-		oSGlDriverAllocationScope() {}
+		oSGlDriverAllocationScope()
+		{}
 		~oSGlDriverAllocationScope() {}
 #endif
 	};
@@ -297,10 +299,20 @@ oCUInt2 oCGlRenderWindow::CreateAndShowOpenGLWindow(oCTStr<char> const& title, i
 	}
 	m_oWindow._Attach(window);
 	m_oView._SetContext(context);
-
-	// The current context is made again below through the window's own path.
+	// Every GL call goes through the one table, loaded with the first context.
+	if (!m_oView.MakeCurrentContext() || !oGlLoadFunctions())
+	{
+		fprintf(stderr, "The window cannot draw: %s\n", oGlGetLoadError());
+		m_oView.DestroyContext();
+		m_oWindow.Close();
+		return oCUInt2(0, 0);
+	}
+	// SDL made the new context current: the current window is this one now.
 	ms_pCurrent = nullptr;
 	SetCurrent();
+	m_oGlStates.m_sName = m_sTitle;
+	m_oGlStates.ResetInternalStates();
+	m_oGlStates.Init();
 	oMac::SetShutDownPf(&_ShutDownPf);
 	oMac::SetSetAppActivePf(&_SetAppActivePf);
 	oMac::SetHandleInputEventPf(&_HandleInputEventPf);
@@ -318,7 +330,7 @@ oCUInt2 oCGlRenderWindow::CreateAndShowOpenGLWindow(oCTStr<char> const& title, i
 	m_oView.SetGlRenderWindow(this);
 	// The framebuffer bound right after the context is made is the window's own.
 	GLint fbo = 0;
-	glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fbo);
+	g_oGl.GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &fbo);
 	oMac::_SetDefaultFbo(int(fbo));
 	if (fullScreen)
 	{
@@ -372,6 +384,8 @@ void oCGlRenderWindow::Close()
 		oCMacGlView::ClearCurrentContext();
 		ms_pCurrent = nullptr;
 	}
+	if (g_pCurrentGlStates == &m_oGlStates)
+		g_pCurrentGlStates = nullptr;
 	_CloseOpenGLWindow();
 	_ClearDesktop();
 }
@@ -406,6 +420,7 @@ void oCGlRenderWindow::_ClearDesktop()
 void oCGlRenderWindow::SetTitle(oCTStr<char> const& title)
 {
 	oIRenderWindow::SetTitle(title);
+	m_oGlStates.m_sName = m_sTitle;
 	m_oWindow.SetTitle(m_sTitle.GetPtr());
 }
 
@@ -427,7 +442,7 @@ namespace
 void oCGlRenderWindow::Flush()
 {
 	if (oGlRenderWindowMayPresent(*this) && IsCurrent())
-		glFlush();
+		g_oGl.Flush();
 }
 
 void oCGlRenderWindow::SwapBuffer()
@@ -440,8 +455,10 @@ void oCGlRenderWindow::SetCurrent()
 {
 	if (ms_pCurrent == this)
 		return;
-	if (m_oView.MakeCurrentContext())
-		ms_pCurrent = this;
+	if (!m_oView.MakeCurrentContext())
+		return;
+	ms_pCurrent = this;
+	g_pCurrentGlStates = &m_oGlStates;
 }
 
 bool oCGlRenderWindow::IsCurrent() const { return ms_pCurrent == this; }
@@ -505,5 +522,3 @@ void oCGlRenderWindow::_HandleInputEventPf(void* event)
 	if (oCInputModule* input = oCInputModule::GetSingleton())
 		input->_HandlePlatformEvent(event);
 }
-
-#undef GL_GLEXT_PROTOTYPES

@@ -26,11 +26,11 @@
 // object (a null mode has m_bValid false).
 struct oSScreenMode
 {
-	uint32_t m_uFormat = 0;        // the system's pixel format
-	uint32_t m_uBitsPerPixel = 0;  // of that format, as the system counts
-	uint32_t m_uWidth = 0;         // pixels
-	uint32_t m_uHeight = 0;        // pixels
-	uint32_t m_uRefreshRate = 0;   // Hz, 0 when unknown
+	uint32_t m_uFormat = 0;       // the system's pixel format
+	uint32_t m_uBitsPerPixel = 0; // of that format, as the system counts
+	uint32_t m_uWidth = 0;        // pixels
+	uint32_t m_uHeight = 0;       // pixels
+	uint32_t m_uRefreshRate = 0;  // Hz, 0 when unknown
 	bool m_bValid = false;
 };
 
