@@ -387,3 +387,18 @@ TEST(ScreenDevicesReal, FullScreenAtTheCurrentMode)
 	}
 	oMac::PreReturn();
 }
+
+// Before the shell has started video there is no display and no window: a
+// clear error and false, never a crash.
+TEST(ScreenDevicesReal, NoVideoDeviceNoWindow)
+{
+	if (SDL_WasInit(SDL_INIT_VIDEO) != 0)
+		GTEST_SKIP() << "video is already started in this process";
+	oCTVector<oCScreenDevice> devices;
+	oCScreenDevice::Enum(devices, false);
+	EXPECT_TRUE(devices.IsEmpty());
+	oCGlRenderWindow window;
+	EXPECT_FALSE(window.Create(nullptr, oCUInt2(0, 0), true, oCTStr<char>(), true, false));
+	EXPECT_FALSE(window.IsCreated());
+	EXPECT_EQ(window.GetGfxView(), nullptr);
+}
