@@ -350,7 +350,7 @@ TEST(PlatformFullScreen, ShortcutsAndSizes)
 	{
 		// A zero size in a window: 90 % of the desktop.
 		oCGlRenderWindow window;
-		ASSERT_TRUE(window.Create(0, 0, false, true));
+		ASSERT_TRUE(window.Create(nullptr, oCUInt2(0, 0), false, oCTStr<char>(), true, false));
 		int w = 0, h = 0;
 		window.GrabView().GetWindow().GetSize(w, h);
 		EXPECT_EQ(w, desktop.w * 90 / 100);

@@ -29,6 +29,7 @@ extern oCVec3 g_v3GameCamTarget;
 extern oCVec3 g_v3GameCamPosSmooth;
 extern oCVec3 g_v3GameCamTargetSmooth;
 
+class oCGfxView;
 class oIGame : public oISerializable
 {
 	oREFLECTED_VIRTUAL_CLASS(oIGame, oISerializable, 0x0000169D)
@@ -54,6 +55,9 @@ class oIGame : public oISerializable
 	// Remembers the UI window manager and the local game info manager,
 	// creates the game UI desktop under desktop 0 and fits it to it.
 	virtual void PostModuleInitialization();
+	// Builds the render pipeline of a view (mode 0: the game's full one); the
+	// base keeps the view's own.
+	virtual void SetupRenderPipeline(oCGfxView&, unsigned int) {}
 	virtual oIMetaClass const* GetFirstGameStateMetaClass() const;
 	virtual oCTStr<char> GetAcronym() const { return oCTStr<char>(); }
 	virtual oCTStr<char> GetShortName() const { return oCTStrLiteral<char>("IGame"); }

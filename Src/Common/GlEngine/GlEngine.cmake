@@ -7,4 +7,5 @@ target_sources(GlEngine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oGlRenderModule.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlStates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlRenderWindow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oScreenDevice.cpp
 )

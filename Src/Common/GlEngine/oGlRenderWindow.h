@@ -13,6 +13,7 @@
 // without such a mode, or without the named display, the window opens
 // windowed at the main display's size. Main thread only.
 
+#include "GlEngine/oGlStates.h"
 #include "GlEngine/oScreenDevice.h"
 #include "Kernel/oMacWindow.h"
 #include "Render/oRenderWindow.h"
@@ -103,6 +104,8 @@ public:
 	bool IsActive() const { return m_bAppActive && !m_bMiniaturized; }
 	bool IsMiniaturized() const { return m_bMiniaturized; }
 	oCMacGlView& GrabView() { return m_oView; }
+	// The state record of this window's context (current while it is).
+	oCGlStates& GrabGlStates() { return m_oGlStates; }
 
 	static oCGlRenderWindow* GetCurrent() { return ms_pCurrent; }
 
@@ -116,6 +119,7 @@ private:
 	oCUIWindowMgr* m_pUIWindowMgr;
 	oCMacWindow m_oWindow;
 	oCMacGlView m_oView;
+	oCGlStates m_oGlStates;
 	bool m_bFullscreen;
 	oCUInt2 m_oBackingSize;
 	oCUInt2 m_oOuterSize;

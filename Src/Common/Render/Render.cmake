@@ -2,8 +2,10 @@
 # the per-frame side of the debug renderer.
 target_sources(Render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/o3dRenderModule.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGfxView.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oImRenderModule.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oRenderModule.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oRenderPipeline.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oRenderSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oRenderStates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oRenderWindow.cpp

@@ -9,5 +9,6 @@ void oCRenderPipeline::Render(oCGfxView& view)
 	if (module == nullptr)
 		return;
 	module->BeginRenderingOnView(view);
+	module->Clear(view.GetClearColor(), true, true, true);
 	module->EndRenderingOnView(view);
 }
