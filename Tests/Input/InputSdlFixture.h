@@ -38,7 +38,11 @@ protected:
 		oPlatform::SetHasFocusFunction(&HasFocus);
 		oMac::SetSetAppActivePf(&SetAppActive);
 		oMac::SetHandleInputEventPf(&HandleInputEvent);
-		ASSERT_TRUE(m_oWindow.Create("Input", 64, 64, false, false));
+		// A plain system window for the shell to dispatch to (the render
+		// window makes its own, with a context).
+		SDL_Window* window = SDL_CreateWindow("Input", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 64, 64, SDL_WINDOW_HIDDEN);
+		ASSERT_NE(window, nullptr) << SDL_GetError();
+		m_oWindow._Attach(window);
 		m_pView = new oCMacGlView(m_oWindow);
 		Drain();
 		oMac::_ClearHeldInput();
