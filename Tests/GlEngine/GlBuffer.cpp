@@ -155,7 +155,10 @@ TEST(GlBufferRam, AllocRamKeepsOrRenews)
 		EXPECT_EQ(second == first, c.m_bSameArray) << c.m_szWhy;
 		EXPECT_EQ(b.GetCount(), c.m_uSecond) << c.m_szWhy;
 		EXPECT_EQ(b.GetCapacity(), c.m_bSameArray ? 16u : c.m_uSecond) << c.m_szWhy;
-		if (!c.m_bSameArray) EXPECT_EQ(second[0].m_fA, 1.0f) << "new colours are white";
+		if (!c.m_bSameArray)
+		{
+			EXPECT_EQ(second[0].m_fA, 1.0f) << "new colours are white";
+		}
 	}
 }
 

@@ -58,7 +58,10 @@ TEST_F(GlStatesTest, DepthTestModes)
 	{
 		States().SetZTest(c.m_uMode);
 		EXPECT_EQ(IsOn(GL_DEPTH_TEST), c.m_bOn) << c.m_szWhy;
-		if (c.m_bOn) EXPECT_EQ(GetInt(GL_DEPTH_FUNC), GLint(c.m_eFunc)) << c.m_szWhy;
+		if (c.m_bOn)
+		{
+			EXPECT_EQ(GetInt(GL_DEPTH_FUNC), GLint(c.m_eFunc)) << c.m_szWhy;
+		}
 		EXPECT_EQ(States().GetZTest(), c.m_uMode) << c.m_szWhy;
 	}
 }

@@ -2,8 +2,9 @@
 //     oGL_REQUIRED(result, Name, (parameters), (arguments))  must load
 //     oGL_OPTIONAL(result, Name, (parameters), (arguments))  may be missing
 // Name is the GL name without its "gl" prefix. Included by oGlFunctions.h
-// and oGlFunctions.cpp only.
+// and oGlFunctions.cpp only. One entry a line, as written: not reflowed.
 
+// clang-format off
 // --- state -------------------------------------------------------------------------------
 oGL_REQUIRED(void, Enable, (GLenum cap), (cap))
 oGL_REQUIRED(void, Disable, (GLenum cap), (cap))
@@ -163,3 +164,4 @@ oGL_REQUIRED(void, EndQuery, (GLenum target), (target))
 oGL_REQUIRED(void, GetQueryObjectuiv, (GLuint name, GLenum param, GLuint* data), (name, param, data))
 oGL_REQUIRED(void, GetQueryObjectui64v, (GLuint name, GLenum param, GLuint64* data), (name, param, data))
 oGL_REQUIRED(void, QueryCounter, (GLuint name, GLenum target), (name, target))
+	// clang-format on
