@@ -149,34 +149,28 @@ void oCGlStates::SetBlendEquation(unsigned equation, unsigned i)
 	m_auBlendEquation[i] = equation;
 }
 
+void oCGlStates::_SetCapAndFunc(
+	unsigned cap, bool on, bool& capRecord, unsigned func, unsigned& funcRecord, void (oCGlFunctions::*send)(GLenum))
+{
+	_SetCap(cap, on, capRecord);
+	// Off keeps the function GL holds: it is sent only when it changes.
+	if (!on || (_Skip() && funcRecord == func)) return;
+	(g_oGl.*send)(func);
+	funcRecord = func;
+}
+
 void oCGlStates::SetFaceCulling(unsigned mode)
 {
 	m_uFaceCulling = mode;
-	if (mode == oSFaceCulling::None)
-	{
-		_SetCap(GL_CULL_FACE, false, m_bCullCap);
-		return;
-	}
-	_SetCap(GL_CULL_FACE, true, m_bCullCap);
-	GLenum const face = mode == oSFaceCulling::Front ? GL_FRONT : GL_BACK;
-	if (_Skip() && m_uCullFace == face) return;
-	g_oGl.CullFace(face);
-	m_uCullFace = face;
+	_SetCapAndFunc(GL_CULL_FACE, mode != oSFaceCulling::None, m_bCullCap, mode == oSFaceCulling::Front ? GL_FRONT : GL_BACK,
+		m_uCullFace, &oCGlFunctions::CullFace);
 }
 
 void oCGlStates::SetZTest(unsigned mode)
 {
 	m_uZTest = mode;
-	if (mode == oSZTestMode::None)
-	{
-		_SetCap(GL_DEPTH_TEST, false, m_bDepthTestCap);
-		return;
-	}
-	_SetCap(GL_DEPTH_TEST, true, m_bDepthTestCap);
-	GLenum const func = oGlDepthFunc(mode);
-	if (_Skip() && m_uDepthFunc == func) return;
-	g_oGl.DepthFunc(func);
-	m_uDepthFunc = func;
+	_SetCapAndFunc(GL_DEPTH_TEST, mode != oSZTestMode::None, m_bDepthTestCap, oGlDepthFunc(mode), m_uDepthFunc,
+		&oCGlFunctions::DepthFunc);
 }
 
 void oCGlStates::SetDepthWrite(bool on)

@@ -20,6 +20,7 @@
 #include "Kernel/oColor.h"
 #include "Kernel/oString.h"
 
+class oCGlFunctions;
 class oCIntRect;
 
 class oCGlStates
@@ -107,6 +108,9 @@ private:
 	};
 	void _SetBlendFunc(unsigned i, EBlendFunc func);
 	void _SetCap(unsigned cap, bool on, bool& recorded);
+	// A capability with the function it selects (culling face, depth function).
+	void _SetCapAndFunc(
+		unsigned cap, bool on, bool& capRecord, unsigned func, unsigned& funcRecord, void (oCGlFunctions::*send)(unsigned));
 	bool _Skip() const { return m_uInitialised != 0; }
 
 	unsigned m_uInitialised;
