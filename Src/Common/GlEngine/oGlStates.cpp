@@ -191,15 +191,20 @@ void oCGlStates::EnableScisors(oCIntRect const& rect)
 void oCGlStates::EnableScisors(int x, int y, int width, int height)
 {
 	_SetCap(GL_SCISSOR_TEST, true, m_bScissor);
+	_SetBox(m_aiScissor, x, y, width, height, &oCGlFunctions::Scissor);
+}
+
+void oCGlStates::_SetBox(int (&record)[4], int x, int y, int width, int height, void (oCGlFunctions::*send)(GLint, GLint, GLsizei, GLsizei))
+{
 	// GL refuses a negative size; the record keeps what GL was given.
 	if (width < 0) width = 0;
 	if (height < 0) height = 0;
-	if (_Skip() && m_aiScissor[0] == x && m_aiScissor[1] == y && m_aiScissor[2] == width && m_aiScissor[3] == height) return;
-	g_oGl.Scissor(x, y, width, height);
-	m_aiScissor[0] = x;
-	m_aiScissor[1] = y;
-	m_aiScissor[2] = width;
-	m_aiScissor[3] = height;
+	if (_Skip() && record[0] == x && record[1] == y && record[2] == width && record[3] == height) return;
+	(g_oGl.*send)(x, y, width, height);
+	record[0] = x;
+	record[1] = y;
+	record[2] = width;
+	record[3] = height;
 }
 
 void oCGlStates::DisableScisors() { _SetCap(GL_SCISSOR_TEST, false, m_bScissor); }
@@ -253,12 +258,5 @@ void oCGlStates::SetClearColor(oCColor const& c)
 
 void oCGlStates::SetViewport(int x, int y, int width, int height)
 {
-	if (width < 0) width = 0;
-	if (height < 0) height = 0;
-	if (_Skip() && m_aiViewport[0] == x && m_aiViewport[1] == y && m_aiViewport[2] == width && m_aiViewport[3] == height) return;
-	g_oGl.Viewport(x, y, width, height);
-	m_aiViewport[0] = x;
-	m_aiViewport[1] = y;
-	m_aiViewport[2] = width;
-	m_aiViewport[3] = height;
+	_SetBox(m_aiViewport, x, y, width, height, &oCGlFunctions::Viewport);
 }

@@ -108,6 +108,8 @@ private:
 	};
 	void _SetBlendFunc(unsigned i, EBlendFunc func);
 	void _SetCap(unsigned cap, bool on, bool& recorded);
+	// Scissor or viewport box (x, y, width, height).
+	void _SetBox(int (&record)[4], int x, int y, int width, int height, void (oCGlFunctions::*send)(int, int, int, int));
 	// A capability with the function it selects (culling face, depth function).
 	void _SetCapAndFunc(
 		unsigned cap, bool on, bool& capRecord, unsigned func, unsigned& funcRecord, void (oCGlFunctions::*send)(unsigned));
