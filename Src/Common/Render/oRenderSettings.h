@@ -20,6 +20,8 @@ public:
 	unsigned int m_uMaxFps = 0;
 	bool m_bLastFrameLensFlareQuery = true;
 	unsigned int m_uShadowMapSize = 512;
+	// 0 to 3; the shadow quality a new permutation word carries.
+	unsigned int m_uShadowQuality = 1;
 
 private:
 	static oCRenderSettings& _Grab();
