@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "Files/oFile.h"
+#include "Render/oRenderModule.h"
 #include "Render/oShader.h"
 #include "Resource/oArchive.h"
 #include "Support/TestFiles.h"
@@ -13,9 +15,13 @@ namespace
 
 	// Builds every variant whose shadow quality is at most m_uMaxQuality (or
 	// none when m_bFailAll), recording the words it was asked for.
-	class oCFakeShaderBackEnd : public oIShaderBackEnd
+	class oCFakeRenderModule : public oIRenderModule
 	{
 	public:
+		oCTStr<char> GetName() const override { return oCTStrLiteral<char>("FakeRenderModule"); }
+		oCTStr<char> GetFeedName() const override { return GetName(); }
+		void AppendFeed(oIInfoFeedParam&) const override {}
+		void StepRun(oSTime const&) override {}
 		bool InstallShaderVariant(oCShaderVariant& variant) override
 		{
 			m_aWords.push_back(variant.m_oWord.m_u64Word);
@@ -45,7 +51,7 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			oIShaderBackEnd::Set(&m_oBackEnd);
+			m_pModule = std::make_unique<oCFakeRenderModule>();
 			ASSERT_FALSE(m_oDir.Path().empty());
 			ASSERT_TRUE(m_oDir.MakeFolder("shaders"));
 			for (char const* name : {"plain.px.ot", "plain_binary_shadow.px.ot", "solo.px.ot", "Water_GS.px.ot", "effect.shader.ot"})
@@ -64,7 +70,7 @@ namespace
 			g_oShaderVariantLibrary.Clear();
 			g_oShaderLibrary.Clear();
 			m_oArchive.Destroy();
-			oIShaderBackEnd::Set(nullptr);
+			m_pModule.reset();
 		}
 		// A shader standing for the archive entry of that name (dynamic when null).
 		oCShader& MakeShader(char const* entry)
@@ -81,7 +87,7 @@ namespace
 			return *shader;
 		}
 
-		oCFakeShaderBackEnd m_oBackEnd;
+		std::unique_ptr<oCFakeRenderModule> m_pModule;
 		oCTestTempDir m_oDir;
 		oCArchive m_oArchive;
 		std::vector<oCTResourcePtr<oCShader>> m_aShaders;
@@ -164,9 +170,9 @@ TEST_F(Shader, ShadowQualityFallback)
 	};
 	for (auto const& c : cases)
 	{
-		m_oBackEnd.m_aWords.clear();
-		m_oBackEnd.m_uMaxQuality = c.m_uMaxQuality;
-		m_oBackEnd.m_bFailAll = c.m_bFailAll;
+		m_pModule->m_aWords.clear();
+		m_pModule->m_uMaxQuality = c.m_uMaxQuality;
+		m_pModule->m_bFailAll = c.m_bFailAll;
 		oCShader& shader = MakeShader("plain.px.ot");
 		P word(0);
 		word.Set(P::ShadowQuality, 3);
@@ -175,7 +181,7 @@ TEST_F(Shader, ShadowQualityFallback)
 		word.Set(P::Shadow0, c.m_bShadow ? 1u : 0u);
 		oCTResourcePtr<oCShaderVariant> const& variant = shader.GetVariant(word);
 		ASSERT_NE(variant.Get(), nullptr);
-		EXPECT_EQ(m_oBackEnd.Qualities(), c.m_aTried) << c.m_szWhy;
+		EXPECT_EQ(m_pModule->Qualities(), c.m_aTried) << c.m_szWhy;
 		EXPECT_EQ(variant->IsInstalled(), c.m_bInstalled) << c.m_szWhy;
 		EXPECT_EQ(variant->IsDefaultLoaded(), !c.m_bInstalled) << c.m_szWhy;
 		// Left unlocked either way: a failed variant binds nothing, cleanly.
@@ -184,16 +190,17 @@ TEST_F(Shader, ShadowQualityFallback)
 	}
 }
 
-TEST_F(Shader, VariantWithoutShaderOrBackEnd)
+TEST_F(Shader, VariantWithoutShaderOrRenderModule)
 {
 	oCShader& shader = MakeShader("plain.px.ot");
-	oIShaderBackEnd::Set(nullptr);
+	m_pModule.reset();
+	ASSERT_EQ(oIRenderModule::GetSingleton(), nullptr);
 	oCShaderVariant* variant = shader.GetVariant(P(0)).Get();
 	ASSERT_NE(variant, nullptr);
 	EXPECT_FALSE(variant->IsInstalled()) << "nothing can build it";
-	oIShaderBackEnd::Set(&m_oBackEnd);
 	shader.ClearAllVariants();
+	m_pModule = std::make_unique<oCFakeRenderModule>();
 	oCTResourcePtr<oCShaderVariant> alone = g_oShaderVariantLibrary.Request(c_rrDynamicResourceRef, oCRscRequest::Default);
 	EXPECT_TRUE(alone->IsInstalled()) << "a variant without a shader installs as a no-op";
-	EXPECT_TRUE(m_oBackEnd.m_aWords.empty());
+	EXPECT_TRUE(m_pModule->m_aWords.empty());
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Kernel/oPath.h"
+#include "Render/oRenderModule.h"
 #include "Render/oRenderSettings.h"
 #include "Resource/oArchive.h"
 
@@ -76,15 +77,15 @@ bool oCShader::Install()
 		if (found && (found == m_pEntry || found->GetSourceFileExists()))
 			m_sBinaryShadowShaderName = oFilePath::GetFileNameWithoutAllExtensions(found->GetPath());
 	}
-	oIShaderBackEnd* backEnd = oIShaderBackEnd::Get();
-	return backEnd ? backEnd->InstallShader(*this) : true;
+	oIRenderModule* module = oIRenderModule::GetSingleton();
+	return module ? module->InstallShader(*this) : true;
 }
 
 bool oCShader::Uninstall()
 {
 	ClearAllVariants();
-	oIShaderBackEnd* backEnd = oIShaderBackEnd::Get();
-	return backEnd ? backEnd->UninstallShader(*this) : true;
+	oIRenderModule* module = oIRenderModule::GetSingleton();
+	return module ? module->UninstallShader(*this) : true;
 }
 
 void oCShader::Unlock()
@@ -114,16 +115,16 @@ bool oCShaderVariant::Install()
 {
 	if (!m_pShader)
 		return true;
-	oIShaderBackEnd* backEnd = oIShaderBackEnd::Get();
-	return backEnd && backEnd->InstallShaderVariant(*this);
+	oIRenderModule* module = oIRenderModule::GetSingleton();
+	return module && module->InstallShaderVariant(*this);
 }
 
 bool oCShaderVariant::Uninstall()
 {
 	if (!m_pShader)
 		return true;
-	oIShaderBackEnd* backEnd = oIShaderBackEnd::Get();
-	return !backEnd || backEnd->UninstallShaderVariant(*this);
+	oIRenderModule* module = oIRenderModule::GetSingleton();
+	return !module || module->UninstallShaderVariant(*this);
 }
 
 bool oCShaderVariant::ReinstallAfterHardwareContextRestored()

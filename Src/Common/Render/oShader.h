@@ -15,7 +15,9 @@
 //
 // A variant that fails to build with shadows on is tried again at each lower
 // shadow quality down to 0; one that fails them all is default-loaded and not
-// installed (binding it fails cleanly). Main thread only.
+// installed (binding it fails cleanly). The render module (oIRenderModule)
+// builds variants; without one, a variant of a shader does not install.
+// Main thread only.
 
 #include <cstdint>
 
@@ -28,27 +30,6 @@
 
 class oCShader;
 class oCShaderVariant;
-
-// What the render module does for shaders: the GLSL module compiles, links
-// and reads back a variant's program. Installed once by the module.
-class oIShaderBackEnd
-{
-public:
-	virtual ~oIShaderBackEnd() = default;
-	virtual bool InstallShader(oCShader&) { return true; }
-	virtual bool UninstallShader(oCShader&) { return true; }
-	// True when the variant now has a linked program (its object slot set).
-	virtual bool InstallShaderVariant(oCShaderVariant& variant) = 0;
-	virtual bool UninstallShaderVariant(oCShaderVariant& variant) = 0;
-
-	// Null until a render module installs itself; without one a variant of a
-	// shader does not install.
-	static oIShaderBackEnd* Get() { return ms_pBackEnd; }
-	static void Set(oIShaderBackEnd* backEnd) { ms_pBackEnd = backEnd; }
-
-private:
-	static inline oIShaderBackEnd* ms_pBackEnd = nullptr;
-};
 
 class oCShaderVariant : public oIResource
 {
