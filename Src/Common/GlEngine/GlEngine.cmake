@@ -1,11 +1,13 @@
 # The OpenGL engine and its render window.
 target_sources(GlEngine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oGlBuffer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGlBuiltinPrograms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlEngine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlFunctions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlMeshBuffer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlRenderModule.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlStates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGlsl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlRenderWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oScreenDevice.cpp
 )

@@ -4,6 +4,7 @@ target_sources(Render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oGraphicsId.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oShader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oShaderCompileParams.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oShaderCooking.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oShaderParam.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oShaderParamSet.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oTexture.cpp

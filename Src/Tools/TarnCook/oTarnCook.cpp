@@ -15,6 +15,7 @@
 #include "Kernel/oPath.h"
 #include "Localization/oLocalText.h"
 #include "Localization/oLocalTextCooking.h"
+#include "Render/oShaderCooking.h"
 #include "Reflection/oMetaClass.h"
 #include "Resource/oArchive.h"
 #include "Resource/oCooking.h"
@@ -110,6 +111,12 @@ static int oTarnCookRun(oCTStr<char> const& folder, bool writeCache, bool force)
 			}
 		}
 	}
+	// The shaders' whole-shader pairs, which installs with cooked variants read.
+	unsigned shaderFiles = 0;
+	if (!oCookShaderArchive(shaderFiles))
+		++failed;
+	else if (shaderFiles)
+		std::printf("TarnCook: wrote %u cooked shader sources\n", shaderFiles);
 	std::printf("TarnCook: %u cooked, %u up to date, %u failed\n", cooked, upToDate, failed);
 	if (writeCache && !oTarnCookWriteCache(cacheRecords))
 		++failed;

@@ -1,0 +1,82 @@
+#include "Render/oShaderCooking.h"
+
+#include "Files/oFile.h"
+#include "Files/oSourcePreprocessor.h"
+#include "Kernel/oConsole.h"
+#include "Kernel/oPath.h"
+#include "Resource/oArchive.h"
+
+namespace
+{
+	// The source with its includes inlined, conditionals kept.
+	bool InlineIncludes(oCTStr<char> const& path, oCTVector<oCTString<char>> const& includes, oCTString<char>& out)
+	{
+		oCTVector<oCTString<char>> folders;
+		folders.AddCopy(oFilePath::GetDirectory(path));
+		for (oCTString<char> const& folder : includes)
+			folders.AddCopy(folder);
+		char const* const noDefines[1] = {nullptr};
+		oCSourcePreprocessor preprocessor;
+		if (preprocessor.OpenShaderFile(oFilePath::GetFileName(path), out, folders, noDefines, false))
+			return true;
+		oReportError("ShaderCook", "'%s' cannot be cooked: %s", oCTString<char>(path).GetPtr(), preprocessor.GetErrors().GetPtr());
+		return false;
+	}
+
+	bool WriteIfChanged(oCTStr<char> const& path, oCTStr<char> const& text, unsigned& written)
+	{
+		oCTString<char> old;
+		if (oFile::GetFileExists(path) && oGetTextFileContent(path, old) && old == text)
+			return true;
+		if (!oWriteTextFile(path, text))
+		{
+			oReportError("ShaderCook", "cannot write '%s'", oCTString<char>(path).GetPtr());
+			return false;
+		}
+		++written;
+		return true;
+	}
+} // namespace
+
+bool oCookWholeShaderPair(oCTStr<char> const& descriptionPath, oCTStr<char> const& defaultVertexPath,
+	oCTVector<oCTString<char>> const& includes, oCTStr<char> const& cookedFolder, unsigned& written)
+{
+	oCTString<char> base;
+	descriptionPath.Replace(oCTStrLiteral<char>(".px.ot"), oCTStrLiteral<char>(".gl"), base);
+	oCTString<char> pixel(base), vertex(base);
+	pixel += ".px";
+	vertex += ".vx";
+	if (!oFile::GetFileExists(vertex))
+		vertex = defaultVertexPath;
+	oCTString<char> pixelText, vertexText;
+	if (!InlineIncludes(pixel, includes, pixelText) || !InlineIncludes(vertex, includes, vertexText))
+		return false;
+	if (!oCreateDirectory(cookedFolder, oSDirectoryCreate::AcceptExisting, true))
+		return false;
+	oCTString<char> const name = oFilePath::GetFileNameWithoutAllExtensions(descriptionPath);
+	oCTString<char> pixelOut(cookedFolder), vertexOut(cookedFolder);
+	oFilePath::AddEndingSeparatorIfNone(pixelOut);
+	oFilePath::AddEndingSeparatorIfNone(vertexOut);
+	pixelOut += name;
+	pixelOut += ".px.ot.Shader.gls";
+	vertexOut += name;
+	vertexOut += ".vx.ot.Shader.gls";
+	return WriteIfChanged(pixelOut, pixelText, written) && WriteIfChanged(vertexOut, vertexText, written);
+}
+
+bool oCookShaderArchive(unsigned& written)
+{
+	oCArchive* archive = g_oArchiveManager.FindArchive(oCTStrLiteral<char>("shaders"), true);
+	if (!archive)
+		return true;
+	oCTString<char> cooked(g_oArchiveManager.GetRootDirectory());
+	cooked += "_Cooking/@shaders/";
+	oCTString<char> defaultVertex(archive->GetMainDirectory());
+	defaultVertex += "_default_vx.gl.vx";
+	bool ok = true;
+	oCTVector<oCArchiveEntry*> const entries = archive->GrabResourcesList();
+	for (oCArchiveEntry const* entry : entries)
+		if (entry->GetPath().EndsWith(oCTStrLiteral<char>(".px.ot")) && entry->GetSourcePath().IsNotEmpty())
+			ok = oCookWholeShaderPair(entry->GetSourcePath(), defaultVertex, archive->GetDirectories(), cooked, written) && ok;
+	return ok;
+}

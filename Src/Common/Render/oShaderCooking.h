@@ -1,0 +1,23 @@
+#pragma once
+// The cooked whole-shader pair: for each shader description "<name>.px.ot" of
+// the "shaders" archive, "_Cooking/@shaders/<name>.px.ot.Shader.gls" and
+// ".vx.ot.Shader.gls", each its GLSL source ("<name>.gl.px", "<name>.gl.vx"
+// or the default vertex stage "_default_vx.gl.vx") with every include
+// inlined and every conditional kept, so that the install still chooses the
+// variant's lines. Installs with cooked variants on read these pairs.
+//
+//     unsigned written = 0;
+//     if (!oCookShaderArchive(written)) ... // a source is missing or an include fails
+
+#include "Kernel/oString.h"
+#include "Kernel/oVector.h"
+
+// One description. A pair that is already as it would be written is left
+// alone (written unchanged); false with a line on the error channel when a
+// source cannot be read or an include fails, and nothing is written then.
+bool oCookWholeShaderPair(oCTStr<char> const& descriptionPath, oCTStr<char> const& defaultVertexPath,
+	oCTVector<oCTString<char>> const& includes, oCTStr<char> const& cookedFolder, unsigned& written);
+
+// Every description of the "shaders" archive of the archive manager, into the
+// resource root's "_Cooking/@shaders/". True when there is no such archive.
+bool oCookShaderArchive(unsigned& written);
