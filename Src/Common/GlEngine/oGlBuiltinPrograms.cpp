@@ -24,17 +24,8 @@ namespace
 
 	void oGlInternalShaderCleanup(bool start)
 	{
-		if (start)
-			return;
-		if (g_oGl.IsLoaded())
-		{
-			if (s_uInternalVertexArray)
-				g_oGl.DeleteVertexArrays(1, &s_uInternalVertexArray);
-			if (g_oInternal2dVertexBuffer.HasStore())
-				g_oInternal2dVertexBuffer.FreeVRam();
-		}
-		s_uInternalVertexArray = 0;
-		g_oInternal2dVertexBuffer.FreeRam();
+		if (!start)
+			oCGlInternalShader::FreeShared();
 	}
 	oCGlobalFunction s_oGlInternalShaderCleanup(&oGlInternalShaderCleanup, 600, "_oGlInternalShaderCleanup");
 } // namespace
@@ -141,6 +132,19 @@ void oCGlInternalShader::HardwareContextLostShared()
 {
 	s_uInternalVertexArray = 0;
 	g_oInternal2dVertexBuffer.HardwareContextLost();
+}
+
+void oCGlInternalShader::FreeShared()
+{
+	if (g_oGl.IsLoaded())
+	{
+		if (s_uInternalVertexArray)
+			g_oGl.DeleteVertexArrays(1, &s_uInternalVertexArray);
+		if (g_oInternal2dVertexBuffer.HasStore())
+			g_oInternal2dVertexBuffer.FreeVRam();
+	}
+	s_uInternalVertexArray = 0;
+	g_oInternal2dVertexBuffer.FreeRam();
 }
 
 void oCGlInternalShader::ReadProgramParams()

@@ -64,6 +64,8 @@ public:
 	// After a lost context: forget the names without a GL call.
 	void HardwareContextLost();
 	static void HardwareContextLostShared();
+	// Deletes the shared buffer's store and vertex array (context current).
+	static void FreeShared();
 
 	bool IsLoaded() const { return m_bLoaded; }
 	bool IsAdopted() const { return m_bAdopted; }

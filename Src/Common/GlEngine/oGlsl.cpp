@@ -227,7 +227,11 @@ void oCGlslShaderBuilder::InitializeCache(bool useLocalBinaryCache)
 			full += name;
 			struct stat link;
 			if (lstat(full.GetPtr(), &link) == 0 && S_ISDIR(link.st_mode))
-				oDeleteDirectory(full);
+			{
+				full += '/';
+				if (!oDeleteDirectory(full))
+					oReportError("Glsl", "the old program cache '%s' cannot be removed", full.GetPtr());
+			}
 		}
 	}
 	m_sCacheFolder = base;

@@ -1,0 +1,149 @@
+// GLSL variants on Mesa llvmpipe (SDL's offscreen driver): a compile and link
+// per variant against a load from the program-binary cache, and a built-in
+// 2D draw, with the GL objects it makes per draw as a counter (expected 0).
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "GlEngine/oGlBuiltinPrograms.h"
+#include "GlEngine/oGlFunctions.h"
+#include "GlEngine/oGlRenderWindow.h"
+#include "GlEngine/oGlsl.h"
+#include "Kernel/oGlobalFunction.h"
+#include "Kernel/oMac.h"
+#include "Render/oRenderSettings.h"
+#include "Render/oShader.h"
+#include "Resource/oArchive.h"
+
+namespace
+{
+	// One headless context and a resource root with the game's shaders, for
+	// the whole run.
+	struct oSGlslBenchWorld
+	{
+		oSGlslBenchWorld()
+		{
+			setenv("SDL_VIDEODRIVER", "offscreen", 0);
+			oCGlobalFunction::Sort();
+			oCGlobalFunction::InvokeAll(true, 3700, 7001);
+			oMac::PreMain();
+			m_pWindow = new oCGlRenderWindow();
+			m_bReady = m_pWindow->Create(64, 32, false, false);
+			if (!m_bReady)
+				return;
+			m_pWindow->SetCurrent();
+			char pattern[] = "/tmp/tarn-bench-XXXXXX";
+			m_sRoot = std::string(mkdtemp(pattern)) + "/";
+			std::filesystem::create_directories(m_sRoot + "@shaders");
+			for (auto const& entry : std::filesystem::directory_iterator(std::string(TARN_RESOURCES) + "/@shaders"))
+				std::filesystem::copy_file(entry.path(), m_sRoot + "@shaders/" + entry.path().filename().string());
+			oCRenderSettings::Grab().m_bCookedVariants = false;
+			g_oArchiveManager.Init(oCTStr<char>(m_sRoot.c_str()));
+			g_oArchiveManager.ScanSources();
+			m_pShader = oCShader::Request(c_rrDynamicResourceRef, oCRscRequest(0));
+			m_pShader->m_pEntry = g_oArchiveManager.FindArchiveEntry(oCResourceRef("shaders", "u_Diffuse.px.ot"));
+			m_pVariant = g_oShaderVariantLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
+			m_pVariant->m_oWord = oCShaderCompileParam(0);
+			m_pVariant->m_pShader = m_pShader.Get();
+		}
+		~oSGlslBenchWorld()
+		{
+			if (m_bReady)
+			{
+				m_oBuilder.UninstallShaderVariant(*m_pVariant);
+				m_pShader->m_pEntry = nullptr;
+				m_pVariant.Clear();
+				m_pShader.Clear();
+				g_oShaderVariantLibrary.Clear();
+				g_oShaderLibrary.Clear();
+				g_oArchiveManager.ShutDown();
+				std::error_code error;
+				std::filesystem::remove_all(m_sRoot, error);
+			}
+			delete m_pWindow;
+			oMac::PreReturn();
+		}
+		oCGlRenderWindow* m_pWindow = nullptr;
+		bool m_bReady = false;
+		std::string m_sRoot;
+		oCGlslShaderBuilder m_oBuilder;
+		oCTResourcePtr<oCShader> m_pShader;
+		oCTResourcePtr<oCShaderVariant> m_pVariant;
+	};
+
+	oSGlslBenchWorld& World()
+	{
+		static oSGlslBenchWorld s_oWorld;
+		return s_oWorld;
+	}
+} // namespace
+
+static void BM_GlslCompileAndLink(benchmark::State& state)
+{
+	oSGlslBenchWorld& world = World();
+	if (!world.m_bReady)
+		return state.SkipWithError("no GL context");
+	world.m_oBuilder.InitializeCache(false);
+	for (auto _ : state)
+	{
+		if (!world.m_oBuilder.InstallShaderVariant(*world.m_pVariant))
+			return state.SkipWithError("the variant does not build");
+		world.m_oBuilder.UninstallShaderVariant(*world.m_pVariant);
+	}
+}
+BENCHMARK(BM_GlslCompileAndLink)->Unit(benchmark::kMillisecond);
+
+static void BM_GlslCacheHit(benchmark::State& state)
+{
+	oSGlslBenchWorld& world = World();
+	if (!world.m_bReady)
+		return state.SkipWithError("no GL context");
+	world.m_oBuilder.InitializeCache(true);
+	if (world.m_oBuilder.GetBinaryFormats().IsEmpty())
+		return state.SkipWithError("no program-binary format");
+	world.m_oBuilder.InstallShaderVariant(*world.m_pVariant); // writes the cache file
+	world.m_oBuilder.UninstallShaderVariant(*world.m_pVariant);
+	g_oGl.ResetCounts();
+	for (auto _ : state)
+	{
+		if (!world.m_oBuilder.InstallShaderVariant(*world.m_pVariant))
+			return state.SkipWithError("the cached variant does not load");
+		world.m_oBuilder.UninstallShaderVariant(*world.m_pVariant);
+	}
+	state.counters["compiles"] = double(g_oGl.GetCount(oCGlFunctions::eCompileShader));
+}
+BENCHMARK(BM_GlslCacheHit)->Unit(benchmark::kMillisecond);
+
+static void BM_BuiltinDraw2dLines(benchmark::State& state)
+{
+	oSGlslBenchWorld& world = World();
+	if (!world.m_bReady)
+		return state.SkipWithError("no GL context");
+	static char const* const vertex =
+		"#version 330 core\nin vec2 vPosition;\nin vec4 vColor;\nuniform mat4 m4transform;\nout vec4 c;\n"
+		"void main() { c = vColor; gl_Position = vec4(vPosition, 0.0, 1.0) * m4transform; }\n";
+	static char const* const fragment = "#version 330 core\nin vec4 c;\nout vec4 o;\nvoid main() { o = c; }\n";
+	oCGlInternalShader shader;
+	if (!shader.Load(vertex, fragment))
+		return state.SkipWithError("the built-in program does not build");
+	shader.Bind();
+	float positions[64 * 4];
+	float colors[64 * 8];
+	for (unsigned i = 0; i < 64 * 4; ++i)
+		positions[i] = float(i % 7) / 7.f - 0.5f;
+	for (float& c : colors)
+		c = 1.f;
+	shader.Draw2dUnindexedLines(64, positions, colors, nullptr);
+	g_oGl.Finish();
+	g_oGl.ResetCounts();
+	for (auto _ : state)
+		shader.Draw2dUnindexedLines(64, positions, colors, nullptr);
+	g_oGl.Finish();
+	state.counters["glObjectsPerDraw"] = double(g_oGl.GetKindCount(oCGlFunctions::eKindCreate)) / double(state.iterations());
+	state.counters["glCallsPerDraw"] = double(g_oGl.GetTotalCount()) / double(state.iterations());
+	shader.Unload();
+	oCGlInternalShader::FreeShared();
+}
+BENCHMARK(BM_BuiltinDraw2dLines);

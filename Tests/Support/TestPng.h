@@ -1,0 +1,73 @@
+#pragma once
+// Golden images for the rendering tests: RGBA8 frames read back from GL are
+// compared with PNG files of the test data folder, channel by channel within
+// a stated tolerance. Goldens are written only on purpose, when the test runs
+// with TARN_REGENERATE_GOLDENS=1 (see each test's regeneration line).
+//
+//     std::vector<uint8_t> rgba = ReadBackRgba(width, height);   // bottom row first, as GL gives it
+//     EXPECT_TRUE(oTestMatchGoldenPng(TARN_TEST_DATA "/Triangle.png", rgba, width, height, 2)) ;
+//
+// Tests that use it link libpng (target_link_libraries(... png)).
+
+#include <png.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+inline bool oTestRegeneratingGoldens()
+{
+	char const* flag = std::getenv("TARN_REGENERATE_GOLDENS");
+	return flag && flag[0] == '1';
+}
+
+// Top row first in the file; rgba is given bottom row first (GL order).
+inline bool oTestWritePng(std::string const& path, std::vector<uint8_t> const& rgba, unsigned width, unsigned height)
+{
+	png_image image = {};
+	image.version = PNG_IMAGE_VERSION;
+	image.width = width;
+	image.height = height;
+	image.format = PNG_FORMAT_RGBA;
+	// A negative stride: the buffer holds the rows bottom-up.
+	return png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), -int(width * 4), nullptr) != 0;
+}
+
+// Bottom row first, like the GL read-back; false when the file cannot be read.
+inline bool oTestReadPng(std::string const& path, std::vector<uint8_t>& rgba, unsigned& width, unsigned& height)
+{
+	png_image image = {};
+	image.version = PNG_IMAGE_VERSION;
+	if (!png_image_begin_read_from_file(&image, path.c_str()))
+		return false;
+	image.format = PNG_FORMAT_RGBA;
+	width = image.width;
+	height = image.height;
+	rgba.assign(size_t(width) * height * 4, 0);
+	return png_image_finish_read(&image, nullptr, rgba.data(), -int(width * 4), nullptr) != 0;
+}
+
+// Regenerates the golden when asked; then every channel of every pixel must
+// be within tolerance of the golden's. The message names the first mismatch.
+inline ::testing::AssertionResult oTestMatchGoldenPng(std::string const& path, std::vector<uint8_t> const& rgba, unsigned width,
+	unsigned height, int tolerance)
+{
+	if (oTestRegeneratingGoldens() && !oTestWritePng(path, rgba, width, height))
+		return ::testing::AssertionFailure() << "cannot write " << path;
+	std::vector<uint8_t> golden;
+	unsigned w = 0, h = 0;
+	if (!oTestReadPng(path, golden, w, h))
+		return ::testing::AssertionFailure() << "no golden " << path;
+	if (w != width || h != height)
+		return ::testing::AssertionFailure() << "golden " << w << "x" << h << ", frame " << width << "x" << height;
+	for (size_t i = 0; i < golden.size(); ++i)
+	{
+		int const d = int(golden[i]) - int(rgba[i]);
+		if (d > tolerance || d < -tolerance)
+			return ::testing::AssertionFailure() << "pixel (" << (i / 4) % width << ", " << (i / 4) / width << ") channel " << i % 4
+												 << ": " << int(rgba[i]) << " against " << int(golden[i]) << " (tolerance " << tolerance << ")";
+	}
+	return ::testing::AssertionSuccess();
+}
