@@ -3,6 +3,8 @@
 // 2D draw, with the GL objects it makes per draw as a counter (expected 0).
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -26,6 +28,16 @@ namespace
 		oSGlslBenchWorld()
 		{
 			setenv("SDL_VIDEODRIVER", "offscreen", 0);
+			// The driver allocates and frees large blocks per program; the heap
+			// keeps them instead of returning them to the system each time, which
+			// on virtual machines costs more than the work measured.
+			mallopt(M_TRIM_THRESHOLD, 1 << 30);
+			mallopt(M_TOP_PAD, 256 << 20);
+			mallopt(M_MMAP_THRESHOLD, 1 << 30);
+			// Mesa's own shader cache starts empty, so that a build compiles.
+			char mesaPattern[] = "/tmp/tarn-bench-mesa-XXXXXX";
+			m_sMesaCache = mkdtemp(mesaPattern);
+			setenv("MESA_SHADER_CACHE_DIR", m_sMesaCache.c_str(), 1);
 			oCGlobalFunction::Sort();
 			oCGlobalFunction::InvokeAll(true, 3700, 7001);
 			oMac::PreMain();
@@ -61,6 +73,7 @@ namespace
 				g_oArchiveManager.ShutDown();
 				std::error_code error;
 				std::filesystem::remove_all(m_sRoot, error);
+				std::filesystem::remove_all(m_sMesaCache, error);
 			}
 			delete m_pWindow;
 			oMac::PreReturn();
@@ -68,6 +81,7 @@ namespace
 		oCGlRenderWindow* m_pWindow = nullptr;
 		bool m_bReady = false;
 		std::string m_sRoot;
+		std::string m_sMesaCache;
 		oCGlslShaderBuilder m_oBuilder;
 		oCTResourcePtr<oCShader> m_pShader;
 		oCTResourcePtr<oCShaderVariant> m_pVariant;
@@ -86,8 +100,21 @@ static void BM_GlslCompileAndLink(benchmark::State& state)
 	if (!world.m_bReady)
 		return state.SkipWithError("no GL context");
 	world.m_oBuilder.InitializeCache(false);
+	// Each build another word (another define block), so no cache of the
+	// driver's serves it: 4096 distinct valid words.
+	oCShaderCompileParam::EField const flags[] = {oCShaderCompileParam::UserFlags0, oCShaderCompileParam::UserFlags1,
+		oCShaderCompileParam::UserFlags2, oCShaderCompileParam::UserFlags3, oCShaderCompileParam::NormalMap,
+		oCShaderCompileParam::OffsetMapping, oCShaderCompileParam::CustomizeOutColor, oCShaderCompileParam::FixedPipelineInputs,
+		oCShaderCompileParam::LinearFog, oCShaderCompileParam::AdditiveFog, oCShaderCompileParam::BinaryDiscard,
+		oCShaderCompileParam::Skinning};
+	unsigned serial = 0;
 	for (auto _ : state)
 	{
+		oCShaderCompileParam word(0);
+		for (unsigned b = 0; b < 12; ++b)
+			word.Set(flags[b], (serial >> b) & 1u);
+		serial = (serial + 1) & 4095u;
+		world.m_pVariant->m_oWord = word;
 		if (!world.m_oBuilder.InstallShaderVariant(*world.m_pVariant))
 			return state.SkipWithError("the variant does not build");
 		world.m_oBuilder.UninstallShaderVariant(*world.m_pVariant);
@@ -101,6 +128,7 @@ static void BM_GlslCacheHit(benchmark::State& state)
 	if (!world.m_bReady)
 		return state.SkipWithError("no GL context");
 	world.m_oBuilder.InitializeCache(true);
+	world.m_pVariant->m_oWord = oCShaderCompileParam(0);
 	if (world.m_oBuilder.GetBinaryFormats().IsEmpty())
 		return state.SkipWithError("no program-binary format");
 	world.m_oBuilder.InstallShaderVariant(*world.m_pVariant); // writes the cache file

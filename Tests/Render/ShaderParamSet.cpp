@@ -13,6 +13,10 @@ TEST(ShaderParamSet, LookupAndSetters)
 	oCFloatShaderParam* gloss = set.AddParamFloat(oCGfxId("u_gloss"));
 	EXPECT_EQ(set._FindParam(oCGfxId("u_gloss")), gloss);
 	EXPECT_EQ(set._FindParamDirect(oCGfxId("u_gloss")), gloss);
+	// Adding does not refuse a second parameter of an id: the first answers.
+	oCFloatShaderParam* twin = set.AddParamFloat(oCGfxId("u_gloss"));
+	EXPECT_EQ(set._FindParam(oCGfxId("u_gloss")), gloss);
+	set.DestroyParam(*twin);
 
 	EXPECT_FALSE(set.SetParamFloat(oCGfxId("absent"), 1.f));
 	EXPECT_FALSE(gloss->IsModified());

@@ -208,6 +208,14 @@ uint32_t oCrc32Sliced(void const* bytes, size_t count, uint32_t previous)
 		p += 8;
 		count -= 8;
 	}
+	// A 4-byte step for the rest (hash-id names are often that short).
+	if (count >= 4)
+	{
+		uint32_t const u = oChecksumLoad32LE(p) ^ c;
+		c = t[3][u & 0xFFu] ^ t[2][(u >> 8) & 0xFFu] ^ t[1][(u >> 16) & 0xFFu] ^ t[0][u >> 24];
+		p += 4;
+		count -= 4;
+	}
 	while (count--) c = t[0][(c ^ *p++) & 0xFFu] ^ (c >> 8);
 	return ~c;
 }

@@ -106,18 +106,31 @@ void oCShaderParamSet::_RebuildIndex() const
 		m_aIndex.AddCopy(oSIndexEntry{param->m_oId.GetId(), param});
 	// Stable: parameters of equal ids keep their list order.
 	std::stable_sort(m_aIndex.begin(), m_aIndex.end(), [](oSIndexEntry const& a, oSIndexEntry const& b) { return a.m_uId < b.m_uId; });
+	m_auSlots.Clear();
+	m_uSlotShift = 32;
+	unsigned const count = m_aIndex.GetLength();
+	if (count)
+	{
+		unsigned size = 4;
+		while (size < 2 * count)
+			size *= 2;
+		for (unsigned s = size; s > 1; s >>= 1)
+			--m_uSlotShift;
+		m_auSlots.SetLength(size);
+		for (unsigned& slot : m_auSlots)
+			slot = c_uNoSlot;
+		for (unsigned i = 0; i < count; ++i)
+		{
+			uint32_t const id = m_aIndex[i].m_uId;
+			if (i && m_aIndex[i - 1].m_uId == id)
+				continue; // equal ids: the first in list order answers
+			unsigned slot = (id * 0x9E3779B1u) >> m_uSlotShift;
+			while (m_auSlots[slot] != c_uNoSlot)
+				slot = (slot + 1) & (size - 1);
+			m_auSlots[slot] = i;
+		}
+	}
 	m_bIndexValid = true;
-}
-
-oIShaderParam* oCShaderParamSet::FindParamById(uint32_t id) const
-{
-	if (!m_bIndexValid)
-		_RebuildIndex();
-	oSIndexEntry const* begin = m_aIndex.GetData();
-	oSIndexEntry const* end = begin + m_aIndex.GetLength();
-	oSIndexEntry const* it =
-		std::lower_bound(begin, end, id, [](oSIndexEntry const& e, uint32_t key) { return e.m_uId < key; });
-	return it != end && it->m_uId == id ? it->m_pParam : nullptr;
 }
 
 oIShaderParam* oCShaderParamSet::_FindParamDirect(oCGfxId const& id) const
@@ -218,6 +231,7 @@ void oCShaderParamSet::Clear()
 		oISerializable::DestroyObject(param);
 	m_apParams.Clear();
 	m_aIndex.Clear();
+	m_auSlots.Clear();
 	m_bIndexValid = false;
 }
 

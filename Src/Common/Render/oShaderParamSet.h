@@ -58,9 +58,26 @@ class oCShaderParamSet : public oISerializable
 	oIShaderParam* AddCloneParameter(oIShaderParam const& param);
 	void CloneAllParametersFrom(oCShaderParamSet const& other);
 
-	// By id through the sorted index (the first in list order of equal ids).
+	// By id through the index (the first in list order of equal ids).
 	oIShaderParam* _FindParam(oCGfxId const& id) const { return FindParamById(id.GetId()); }
-	oIShaderParam* FindParamById(uint32_t id) const;
+	oIShaderParam* FindParamById(uint32_t id) const
+	{
+		if (!m_bIndexValid)
+			_RebuildIndex();
+		// Open addressing over the sorted pairs: one probe or two for the
+		// sets a material or a variant holds. Each id keeps its first pair.
+		if (m_auSlots.IsEmpty())
+			return nullptr;
+		unsigned const mask = m_auSlots.GetLength() - 1;
+		for (unsigned slot = (id * 0x9E3779B1u) >> m_uSlotShift;; slot = (slot + 1) & mask)
+		{
+			unsigned const entry = m_auSlots[slot];
+			if (entry == c_uNoSlot)
+				return nullptr;
+			if (m_aIndex[entry].m_uId == id)
+				return m_aIndex[entry].m_pParam;
+		}
+	}
 	// Linear search, first match in list order.
 	oIShaderParam* _FindParamDirect(oCGfxId const& id) const;
 
@@ -114,6 +131,11 @@ private:
 		oIShaderParam* m_pParam;
 	};
 	mutable oCTVector<oSIndexEntry> m_aIndex;
+	// Hash slots of the index (a power of two, at least twice its length):
+	// the position of each id's first pair, or c_uNoSlot.
+	static constexpr unsigned c_uNoSlot = 0xFFFFFFFFu;
+	mutable oCTVector<unsigned> m_auSlots;
+	mutable unsigned m_uSlotShift = 32;
 	mutable bool m_bIndexValid = false;
 	oCTVector<oIShaderParam*> m_apParams;
 };
