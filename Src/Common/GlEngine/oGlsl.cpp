@@ -368,32 +368,20 @@ bool oCGlslShaderBuilder::_CreateShaderProgram(oCShaderVariant& variant, oCTStr<
 	oCTString<char> geometryPath;
 	pixelPath.Replace(oCTStrLiteral<char>(".px"), oCTStrLiteral<char>(".gs"), geometryPath);
 	oGlslShaderInfo building;
-	building.m_uVertexShader = g_oGl.CreateShader(GL_VERTEX_SHADER);
-	if (!_CompileShader(building.m_uVertexShader, vertexPath, includes, defines, preprocess))
+	auto compileStage = [&](GLuint& shader, GLenum type, oCTStr<char> const& path) {
+		shader = g_oGl.CreateShader(type);
+		return _CompileShader(shader, path, includes, defines, preprocess);
+	};
+	bool const geometry = variant.GetShader() && variant.GetShader()->UseGeometryShader();
+	if (geometry && !FileExists(geometryPath))
+		oReportError("Glsl", "the geometry stage '%s' is missing", geometryPath.GetPtr());
+	// Stages made so far are deleted at the first that fails.
+	if (!compileStage(building.m_uVertexShader, GL_VERTEX_SHADER, vertexPath) ||
+		!compileStage(building.m_uFragmentShader, GL_FRAGMENT_SHADER, pixelPath) ||
+		(geometry && (!FileExists(geometryPath) || !compileStage(building.m_uGeometryShader, GL_GEOMETRY_SHADER, geometryPath))))
 	{
 		DeleteInfoObjects(building);
 		return false;
-	}
-	building.m_uFragmentShader = g_oGl.CreateShader(GL_FRAGMENT_SHADER);
-	if (!_CompileShader(building.m_uFragmentShader, pixelPath, includes, defines, preprocess))
-	{
-		DeleteInfoObjects(building);
-		return false;
-	}
-	if (variant.GetShader() && variant.GetShader()->UseGeometryShader())
-	{
-		if (!FileExists(geometryPath))
-		{
-			oReportError("Glsl", "the geometry stage '%s' is missing", geometryPath.GetPtr());
-			DeleteInfoObjects(building);
-			return false;
-		}
-		building.m_uGeometryShader = g_oGl.CreateShader(GL_GEOMETRY_SHADER);
-		if (!_CompileShader(building.m_uGeometryShader, geometryPath, includes, defines, preprocess))
-		{
-			DeleteInfoObjects(building);
-			return false;
-		}
 	}
 	oGlslShaderInfo* info = new oGlslShaderInfo(building);
 	variant.m_pApiData = info;
