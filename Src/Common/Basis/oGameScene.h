@@ -24,6 +24,8 @@
 class oCImRenderer;
 class oCDebugDrawInfo;
 class oIGameScene;
+class oIPhysicSceneContext;
+class oIPhysicWorld;
 
 class oIGameSceneContext : public oCTNodeListNode<oIGameSceneContext>
 {
@@ -80,6 +82,15 @@ class oIGameScene
 	oCTNodeList<oIGameSceneContext> const& GetSceneContexts() const { return m_oContexts; }
 	unsigned GetSceneContextCount() const { return m_oContexts.GetLength(); }
 
+	// Filled by the physics context while it is in the scene, null otherwise.
+	oIPhysicSceneContext* GetPhysicContext() const { return m_pPhysicContext; }
+	oIPhysicWorld* GetPhysicWorld() const { return m_pPhysicWorld; }
+	void _SetPhysicContext(oIPhysicSceneContext* context, oIPhysicWorld* world)
+	{
+		m_pPhysicContext = context;
+		m_pPhysicWorld = world;
+	}
+
 	oCScheduler& GrabScheduler() { return m_oScheduler; }
 	oCScheduler& GrabPreUpdateScheduler() { return m_oPreUpdateScheduler; }
 	// The scene's deferred calls; the scene clears it when it stops.
@@ -90,4 +101,6 @@ private:
 	oCScheduler m_oScheduler;
 	oCScheduler m_oPreUpdateScheduler;
 	oCMessenger m_oMessenger;
+	oIPhysicSceneContext* m_pPhysicContext = nullptr;
+	oIPhysicWorld* m_pPhysicWorld = nullptr;
 };

@@ -9,4 +9,6 @@ target_sources(Engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oGameState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGoCategory.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oIEngine.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oDelayedGameCall.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGameCall.cpp
 )

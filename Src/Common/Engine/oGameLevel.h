@@ -1,0 +1,150 @@
+#pragma once
+// oCGameLevel: one loaded level, the game objects read from one level file,
+// the level's extra serialized objects and its object graph. The level owns
+// all three; a streamed level of the streamer or a prefab object owns the
+// level.
+//
+//     oCGameLevel level;
+//     if (!level.LoadFromTextFile("Levels/Crypt.level.ot"))
+//         return false;                 // the level is as it was
+//     scene.AddLevel(level, true);      // registered, started with the scene
+//     ...
+//     scene.UnloadLevel(game, level);   // removed from the scene, then cleared
+//
+// A level file is a container: a version word, three presence bools
+// (identifier, links, level) and the present object graphs, so a reader can
+// take the identifier or the links without building the level. Files of
+// format minor 3 and older hold the level alone.
+//
+// Main thread only.
+
+#include "Basis/oGameAtom.h"
+#include "Kernel/oList.h"
+#include "Kernel/oSignal.h"
+#include "Kernel/oString.h"
+#include "Serialization/oSerializer.h"
+
+class oIGame;
+class oCGameScene;
+class oCGameObject;
+class oCGameLevel;
+class oCGoGraph;
+class oIReadBinaryStream;
+class oIWriteBinaryStream;
+
+struct oSGameLevelChange
+{
+	enum EType : uint32_t
+	{
+		PostLoad = 0,
+		Cleared = 1,
+		ObjectAdded = 4,
+		ObjectsRemoved = 5,
+		ObjectRenamed = 6,
+	};
+};
+
+struct oCLevelModifEvent
+{
+	oCGameLevel* m_pLevel = nullptr;
+	oSGameLevelChange::EType m_eType = oSGameLevelChange::PostLoad;
+};
+
+class oCGameLevel : public oISerializable, public oCTNodeListNode<oCGameLevel>
+{
+	oREFLECTED_VIRTUAL_CLASS(oCGameLevel, oISerializable, 0x00001690) public :
+		// The extension a level's text file carries (cut off in level names).
+		static constexpr char const* c_sTextFileExtension = ".level.ot";
+	static constexpr unsigned c_uContainerVersion = 1;
+	static constexpr unsigned c_uScFindGoMethodId = 0x00171124;
+
+	oCGameLevel();
+	oCGameLevel(oCGameLevel const&) = delete;
+	oCGameLevel& operator=(oCGameLevel const&) = delete;
+	// Drops the modification listeners (no "cleared" is heard), clears the
+	// level, destroys the graph.
+	~oCGameLevel() override;
+
+	// --- loading and saving: true on success; a failed load leaves the level
+	// as it was and destroys whatever the reader had created. The identifier
+	// and links are asked for by passing an object to fill.
+	bool LoadFromTextFile(oCTStr<char> const& path, oISerializable* identifier = nullptr, oISerializable* links = nullptr);
+	bool LoadFromBinaryStream(oIReadBinaryStream& stream, oISerializable* identifier = nullptr, oISerializable* links = nullptr);
+	bool SaveToBinaryStream(oIWriteBinaryStream& stream, bool option, oISerializable* identifier = nullptr, oISerializable* links = nullptr);
+	bool SaveToBinaryFile(oCTStr<char> const& path, bool option, oISerializable* identifier = nullptr, oISerializable* links = nullptr);
+	bool SaveToTextFile(oCTStr<char> const& path, bool option, oISerializable* identifier = nullptr, oISerializable* links = nullptr);
+	// Reads or writes the container; any of the three may be absent.
+	static bool _ProcessSerializer(oISerializer& s, oCGameLevel* level, oISerializable* identifier, oISerializable* links);
+
+	bool Serialize(oISerializer& s) override;
+	bool OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info) override { return false; }
+	// Every object gets this level; then "post-load" is sent.
+	void OnPostLoad(oISerializerPostLoad& postLoad) override;
+	bool GetHasPostLoad() const override { return true; }
+	virtual void GameCheck(oSGameCheck::EType type, oCGameReport& report) const;
+
+	// --- objects ------------------------------------------------------------------
+	// Links the object to the level (and its game and scene), appends it.
+	void AddGameObject(oCGameObject& object);
+	// The caller owns the object afterwards.
+	void RemoveGameObject(oCGameObject& object);
+	// In buffer order, one "removed" after the whole batch; one pass over the
+	// level, order of the others kept.
+	void RemoveGameObjects(oCTBuffer<oCGameObject* const> const& objects);
+	// Removes and destroys every object excluded from prefabs.
+	void RemoveGameObjectsExcludedFromPrefab();
+	// Null for an empty name; else the first object of that exact name.
+	oCGameObject* FindGameObjectByName(oCTStr<char> const& name) const;
+	oCGameObject* _ResolveLevelGo(oCTStr<char> const& name) const { return FindGameObjectByName(name); }
+	oCGameObject* FindGameObjectByType(unsigned classId) const;
+	oCGameObject* Sc_FindGo(oCTStr<char> const& name) const { return FindGameObjectByName(name); }
+	// Gives the object newName, or (makeUnique) the first free "base_n".
+	// False only when the name is taken and makeUnique is false.
+	bool DoGameObjectNameChange(oCGameObject& object, oCTStr<char> const& newName, bool makeUnique);
+
+	oCTVector<oCGameObject*> const& GetGameObjects() const { return m_vpGameObjects; }
+
+	// --- extra objects (owned) ------------------------------------------------------
+	void AddExtraObject(oISerializable& object);
+	// The caller owns it afterwards.
+	void RemoveExtraObject(oISerializable& object);
+	oISerializable* FindExtraObjectByMetaClass(oIMetaClass const& meta) const;
+	oCTVector<oISerializable*> const& GetExtraObjects() const { return m_vpExtraObjects; }
+
+	// --- links ---------------------------------------------------------------------
+	void _SetGame(oIGame& game);
+	oIGame* GetGame() const { return m_pGame; }
+	oCGameScene* GetScene() const { return m_pScene; }
+	void _SetScene(oCGameScene* scene) { m_pScene = scene; }
+	oCGameObject* GetParentGo() const { return m_pParentGo; }
+	void SetParentGo(oCGameObject* parent) { m_pParentGo = parent; }
+	bool IsVisibleFromParentGo() const;
+	void SetMaster(bool master);
+	bool IsMaster() const { return m_bMaster; }
+	oCGoGraph* GetGraph() const { return m_pGraph; }
+
+	// The file name the scene's streamer knows the level by, or empty.
+	oCTString<char> FindNameFromSceneStreamer() const;
+	// That name without ".level.ot"; nothing outside a scene.
+	void AppendNameFromSceneStreamer(oCTString<char>& out) const;
+
+	// Destroys every object, extra object and graph node; sends "cleared".
+	void Clear();
+
+	oCTCallSignal1<oCLevelModifEvent const&> m_oModifSignal;
+	oCTCallSignal1<bool> m_oMasterSignal;
+
+private:
+	void _NotifyChange(oSGameLevelChange::EType type);
+	// Unlinks one object without a notice.
+	void _DetachGameObject(oCGameObject& object);
+	bool _IsNameTaken(oCTStr<char> const& name) const;
+
+	oCGoGraph* m_pGraph = nullptr;
+	oCTVector<oISerializable*> m_vpExtraObjects;
+	oIGame* m_pGame = nullptr;
+	oCGameObject* m_pParentGo = nullptr;
+	oCGameScene* m_pScene = nullptr;
+	bool m_bMaster = false;
+	oCTVector<oCGameObject*> m_vpGameObjects;
+};

@@ -1,0 +1,218 @@
+#pragma once
+// oCGameScene: the running world. It links the levels that are loaded (each
+// owned by a streamed level or a prefab object), keeps the list of every game
+// object of those levels, owns the streamer, the scene graph and the
+// delayed-call step, and once per frame turns the raw frame time into its own
+// scaled, pausable time and runs its schedulers with it.
+//
+//     oCGameScene scene;
+//     scene._SetGame(game);
+//     scene.LoadLevel(game, level, "Levels/Crypt.level.ot", true); // read, added
+//     scene.GameStart();          // contexts newest first, levels newest first
+//     for (;;)
+//         scene._GameUpdate(frameTime, oSUpdateOptions());
+//     scene.GameStop();
+//     scene.RemoveLevel(level);   // before the scene goes away
+//
+// The scene itself adds four steps to its scheduler: game-object updates
+// (5000), message dispatch (4000), delayed game calls (-2000) and the scene
+// graph (-20000). Every other step is added by a scene context or a class of
+// level objects.
+//
+// Orders the scene guarantees, whatever the link order:
+// - a batch of objects is registered prefab objects (class id 5720) first,
+//   then the others, each in level order; post-registration follows the
+//   whole batch;
+// - levels and contexts are visited newest first; all levels are reinitialised
+//   before any starts;
+// - look-ups are in order of addition and the first match wins.
+//
+// Main thread only.
+
+#include "Basis/oGameScene.h"
+#include "Engine/oDelayedGameCall.h"
+#include "Engine/oGameStreamer.h"
+#include "Input/oInputKeyAction.h"
+#include "Render/oSceneGraph.h"
+
+class oIGame;
+class oCGameObject;
+class oCGameLevel;
+class oCMultiStateStoreGo;
+class oCMonoStateStoreGo;
+class oIGoPtrOwnerContextLister;
+class oCCinematic;
+class oCTypedPtr;
+
+struct oCGameSceneOptions
+{
+	unsigned m_uMode = 0; // 2 and more: level objects draw more debug
+};
+
+// What the root state asks of one scene frame.
+struct oSUpdateOptions
+{
+	bool m_bStepMode = false;   // run as if debug-paused
+	bool m_bSingleStep = false; // step 1/60 s this frame when paused
+};
+
+class oCGameScene : public oIGameScene
+{
+	oREFLECTED_VIRTUAL_CLASS(oCGameScene, oIGameScene, 0x01563F91) public :
+		// The class id of prefab objects, registered before the others.
+		static constexpr unsigned c_uPrefabClassId = 0x00001658;
+	static constexpr int c_iGoUpdatePriority = 5000;
+	static constexpr int c_iDispatchPriority = 4000;
+	static constexpr int c_iGameCallPriority = -2000;
+	static constexpr float c_fSingleStep = 1.0f / 60.0f;
+
+	explicit oCGameScene(oCGameSceneOptions const& options = oCGameSceneOptions());
+	oCGameScene(oCGameScene const&) = delete;
+	oCGameScene& operator=(oCGameScene const&) = delete;
+	// Levels and stores must be removed by their owners first.
+	~oCGameScene() override;
+
+	// --- game ----------------------------------------------------------------------
+	void _SetGame(oIGame& game);
+	void _ClearGame();
+	oIGame* GetGame() const { return m_pGame; }
+	virtual void GameAssigned() {}
+	virtual void GameClearing() {}
+
+	// --- frame -----------------------------------------------------------------------
+	// The root state's entry, every frame, with the raw frame time.
+	void _GameUpdate(oSTime const& raw, oSUpdateOptions const& options);
+	// Applies a pending master-level change; unless paused advances the own
+	// time and runs the scheduler.
+	virtual void GameUpdate(oSTime const& scaled);
+	virtual void GamePause(bool paused);
+	void LostFocusPause(bool paused) { m_bLostFocusPaused = paused; }
+	bool IsPaused() const { return m_bPaused; }
+	bool IsLostFocusPaused() const { return m_bLostFocusPaused; }
+	bool IsDebugPaused() const { return m_bDebugPaused; }
+	void SetDebugPaused(bool paused) { m_bDebugPaused = paused; }
+	float GetTimeScale() const { return m_fTimeScale; }
+	void SetTimeScale(float scale) { m_fTimeScale = scale; }
+	oSTime const& GetTime() const { return m_oTime; }
+	oCInputKeyAction& GrabDebugPauseKey() { return m_oDebugPauseKey; }
+	oCInputKeyAction& GrabDebugStepKey() { return m_oDebugStepKey; }
+
+	// --- life cycle -------------------------------------------------------------------
+	virtual void GameStart();
+	virtual void GameStop();
+	bool IsStarted() const { return m_bStarted; }
+	virtual void GameCheck(oSGameCheck::EType type, oCGameReport& report);
+	void SetIsInCinematic(bool in) { m_iCinematicCount += in ? 1 : -1; }
+	int GetCinematicCount() const { return m_iCinematicCount; }
+	virtual bool CanPlayCinematic(oCCinematic const&) const { return true; }
+	virtual void SaveLoaded() {}
+	bool IsEditMode() const { return m_bEditMode; }
+
+	// --- levels --------------------------------------------------------------------------
+	void AddLevel(oCGameLevel& level, bool postRegisterAll);
+	void RemoveLevel(oCGameLevel& level);
+	void UnloadLevel(oIGame& game, oCGameLevel& level);
+	// Binary unless the path ends with ".ot". False (scene unchanged) when the
+	// file does not open or does not read.
+	bool LoadLevel(oIGame& game, oCGameLevel& level, oCTStr<char> const& path, bool postRegisterAll,
+		oISerializable* identifier = nullptr, oISerializable* links = nullptr);
+	bool LoadLevel(oIGame& game, oCGameLevel& level, oIReadBinaryStream& stream, bool postRegisterAll,
+		oISerializable* identifier = nullptr, oISerializable* links = nullptr);
+	// Newest first.
+	oCTNodeList<oCGameLevel> const& GetLevels() const { return m_oLevels; }
+
+	// --- game objects -------------------------------------------------------------------
+	// One object joining or leaving a level already in the scene.
+	void AddGameObject(oCGameObject& object);
+	void RemoveGameObject(oCGameObject& object);
+	void _PostRegisterAllGo();
+	void _GameRegisterGoBuffer(oCTBuffer<oCGameObject* const> const& objects);
+	void _GameUnregisterGoBuffer(oCTBuffer<oCGameObject* const> const& objects);
+	virtual void _GameStartGoBuffer(oCTBuffer<oCGameObject* const> const& objects);
+	virtual void _GameStopGoBuffer(oCTBuffer<oCGameObject* const> const& objects);
+	virtual void _GameReinitGoBuffer(oCTBuffer<oCGameObject* const> const& objects);
+	oCTVector<oCGameObject*> const& GetGameObjects() const { return m_vpGameObjects; }
+	oCTVector<oCGameObject*> const& GetUpdatableGameObjects() const { return m_vpUpdatable; }
+	virtual oCTVector<oCGameObject*> const& GetGameObjectsForGoPtr() const { return m_vpGameObjects; }
+
+	oCGameObject* FindGameObject(oITTester<oCGameObject> const& tester) const;
+	oCGameObject* FindGameObjectByName(oCTStr<char> const& name) const;
+	oCGameObject* FindGameObjectByType(unsigned classId) const;
+	oCGameObject* FindGameObjectByNameAndType(oCTStr<char> const& name, unsigned classId) const;
+
+	// --- game-object pointer contexts ---------------------------------------------------
+	// "scene": the first object of the whole scene with that name.
+	virtual oCGameObject* _ResolveSceneGo(oCTStr<char> const& name) const { return FindGameObjectByName(name); }
+	// Another context: the streamed level of that short name.
+	oCGameObject* _ResolveOtherCtxGo(oCTStr<char> const& context, oCTStr<char> const& name) const;
+	oCTBuffer<oCGameObject* const> GetOtherCtxGameObjects(oCTStr<char> const& context) const;
+	void _GetAvaliableContexts(oIGoPtrOwnerContextLister& lister) const;
+	// The scene resolves no sibling context.
+	oCGameObject* _ResolveSiblingGo(oCGameLevel const& level, oCTStr<char> const& name) const { return nullptr; }
+	oCTBuffer<oCGameObject* const> GetSiblingGameObjects(oCGameLevel const& level) const { return {}; }
+
+	// --- master level ----------------------------------------------------------------------
+	// Applied at the start of the next scene step with positive time.
+	void AsyncChangeMasterLevel(oCResourceRef const& ref);
+	void AsyncChangeMasterLevel(oCGameLevel const& level);
+	void _CallAsyncMasterLevelChangingSignal(oCResourceRef const& ref) { m_oMasterLevelChanging.Call(ref); }
+	oCResourceRef const& GetPendingMasterLevel() const { return m_oPendingMasterLevel; }
+	oCTCallSafeSignal1<oCResourceRef const&> m_oMasterLevelChanging;
+	oCTCallSafeSignal1<oCResourceRef const&> m_oMasterLevelChanged;
+	oCTCallSafeSignal1<bool> m_oPauseSignal;
+
+	// --- state stores (front of the list first) -----------------------------------------
+	void RegisterStore(oCMultiStateStoreGo& store);
+	void UnregisterStore(oCMultiStateStoreGo& store);
+	void RegisterStore(oCMonoStateStoreGo& store);
+	void UnregisterStore(oCMonoStateStoreGo& store);
+	oCTVector<oCMultiStateStoreGo*> const& GetMultiStateStores() const { return m_vpMultiStores; }
+	oCTVector<oCMonoStateStoreGo*> const& GetMonoStateStores() const { return m_vpMonoStores; }
+
+	// --- script objects ---------------------------------------------------------------------
+	void AddExtScriptObject(oCTStr<char> const& name, oCTypedPtr const& object);
+	void RemoveExtScriptObject(oCTypedPtr const& object);
+	oCTypedPtr FindExtScriptObjectByName(oCTStr<char> const& name) const;
+
+	// --- parts --------------------------------------------------------------------------------
+	oCGameStreamer& GrabStreamer() { return m_oStreamer; }
+	oCGameStreamer const& GetStreamer() const { return m_oStreamer; }
+	oCSceneGraph& GrabSceneGraph() { return m_oSceneGraph; }
+	oCGameCallScheduleStep& GrabGameCallStep() { return m_oGameCallStep; }
+	oCGameSceneOptions const& GetOptions() const { return m_oOptions; }
+
+private:
+	void _UpdateGameObjects(oSTime const& time);
+	void _DispatchMessages(oSTime const& time);
+	void _ApplyPendingMasterLevel();
+	// Out of the messenger, the update list, the object list; scene cleared.
+	void _DetachGameObject(oCGameObject& object);
+	bool _LoadLevel(oIGame& game, oCGameLevel& level, oISerializer& s, bool postRegisterAll, oISerializable* identifier,
+		oISerializable* links);
+
+	oCSceneGraph m_oSceneGraph;
+	oIGame* m_pGame = nullptr;
+	oCTVector<oCMultiStateStoreGo*> m_vpMultiStores; // newest first
+	oCTVector<oCMonoStateStoreGo*> m_vpMonoStores;   // newest first
+	oCGameStreamer m_oStreamer;
+	oCResourceRef m_oPendingMasterLevel;
+	oCGameCallScheduleStep m_oGameCallStep;
+	oCCallScheduleStep m_oGoUpdateStep;
+	oCCallScheduleStep m_oDispatchStep;
+	oCTVector<oCGameObject*> m_vpGameObjects; // order of addition
+	oCTVector<oCGameObject*> m_vpUpdatable;   // order of start
+	oCTNodeList<oCGameLevel> m_oLevels;       // newest first
+	oCGameSceneOptions m_oOptions;
+	bool m_bEditMode = false;
+	bool m_bStarted = false;
+	bool m_bPaused = false;
+	bool m_bLostFocusPaused = false;
+	oSTime m_oTime;
+	float m_fTimeScale = 1.0f;
+	oCTVector<oCTString<char>> m_asScriptNames;
+	oCTVector<oCTypedPtr> m_aScriptObjects;
+	oCInputKeyAction m_oDebugPauseKey;
+	oCInputKeyAction m_oDebugStepKey;
+	bool m_bDebugPaused = false;
+	int m_iCinematicCount = 0;
+};
