@@ -1,0 +1,12 @@
+# Game objects, their components and the game-object pointers.
+target_sources(Engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oGameObject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGameObjectDraw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGameObjectScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGameObjectScript.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGoComponent.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGoPtr.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oImmaterialGo.cpp
+)
+# The immediate renderer's header and the resource headers do not mix.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/oGameObjectDraw.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -1,0 +1,307 @@
+#pragma once
+// Game objects: everything a level places in the world derives from
+// oCGameObject (or oIImmaterialGo for objects without a body).
+//
+//     oIGameAtom      registered and started flags, sync base
+//       oIGameComposite    forwards the life-cycle hooks to sub-atoms
+//         oIGameObject     links to the game, scene and level; pointer owner
+//           oCGameObject   name, components, visibility, game flags, sync
+//                          parent, transform hooks and signals
+//
+// The level owns its objects and sets their game and level links; the scene
+// sets the scene link and drives the life cycle:
+//
+//     level.AddGameObject(object)   game and level links
+//     _GameRegister()               components get their links, the sync
+//                                   parent pointer resolves in the level
+//     _PostGameRegister()           pointers of other contexts look again
+//     _GameStart()                  visible as "visible on start" says
+//     GameUpdate(time)              updatable components, newest first
+//     _GameStop()                   back to the edition visibility
+//     _GameUnregister()             components lose their links
+//
+// The base stores no transform: classes with a body override the initial
+// (saved in the level) and current (moving in game) position and rotation.
+// Objects are never copied.
+
+#include "Basis/oGameAtom.h"
+#include "Engine/oGoComponent.h"
+#include "Engine/oGoPtr.h"
+#include "Kernel/oRefCount.h"
+
+class oIGame;
+class oCGameScene;
+class oCGameLevel;
+class oCGameNamedEvent;
+class oCOBox3;
+class oCMonoStateStoreGo;
+class oCGameFlagsMgr;
+class oIGoState;
+class oCRecSubject;
+class oCUIMenu;
+class oCTypedPtr;
+class oCTexture;
+// An icon reference (the resource pointer of the libraries).
+typedef oCTRefCountPointer<oCTexture, oCRefCounted> oCGoIconPtr;
+class oCColor;
+
+// Game atom that forwards its life-cycle hooks to a list of sub-atoms (not
+// owned). New sub-atoms go to the front; the hooks visit front first.
+class oIGameComposite : public oIGameAtom
+{
+	oREFLECTED_VIRTUAL_CLASS(oIGameComposite, oIGameAtom, 45427)
+		oREFLECTED_ABSTRACT
+		public : oIGameComposite() = default;
+	~oIGameComposite() override;
+
+	void AddSubAtom(oIGameAtom& atom);
+	void RemoveSubAtom(oIGameAtom& atom);
+	void RemoveAllSubAtoms();
+	oIGameAtom* GetFirstSubAtom() const { return m_pFirstSubAtom == oListEnd<oIGameAtom>() ? nullptr : m_pFirstSubAtom; }
+
+	// Own part first, then the sub-atoms.
+	void OnGameRegister() override;
+	void OnPostGameRegister() override;
+	void GameStart() override;
+	// Sub-atoms first, then the own part.
+	void OnGameUnregister() override;
+	void GameStop() override;
+	void GameReinit() override;
+
+private:
+	oIGameAtom* m_pFirstSubAtom = oListEnd<oIGameAtom>();
+};
+
+class oIGameNamedEventReceiver
+{
+public:
+	virtual ~oIGameNamedEventReceiver() = default;
+	virtual void OnGameNamedEvent(oCGameNamedEvent const& event) {}
+};
+
+class oIGameObject : public oIGameComposite, public oIGoPtrOwner, public oIGameNamedEventReceiver
+{
+	oREFLECTED_VIRTUAL_CLASS(oIGameObject, oIGameComposite, 6033)
+		oREFLECTED_ABSTRACT
+		public : oIGameObject() = default;
+	oIGameObject(oIGameObject const&) = delete;
+	oIGameObject& operator=(oIGameObject const&) = delete;
+	~oIGameObject() override = default;
+
+	bool OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info) override;
+
+	virtual void SetVisible(bool visible) = 0;
+	virtual bool IsVisible() const = 0;
+	virtual void SetPickAllowed(bool allowed) = 0;
+	virtual bool IsPickAllowed() const = 0;
+	virtual void SetImRVisible(bool visible) = 0;
+	virtual bool IsImRVisible() const = 0;
+	virtual bool IsImRVisibleWhenHidden() const { return false; }
+	virtual void SetExcludedFromPrefab(bool excluded) = 0;
+	virtual void DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const = 0;
+	virtual void Draw3dAdapter(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const = 0;
+	virtual void GetWorldOBox(oCOBox3& box) const = 0;
+
+	// Life-cycle entry points of the scene.
+	void _GameRegister() { OnGameRegister(); }
+	void _PostGameRegister() { OnPostGameRegister(); }
+	void _GameUnregister() { OnGameUnregister(); }
+	void _GameStart() { GameStart(); }
+	void _GameStop() { GameStop(); }
+
+	oIGame* GetGame() const { return m_pGame; }
+	oCGameScene* GetScene() const { return m_pScene; }
+	oCGameLevel* GetLevel() const { return m_pLevel; }
+	// Set by the level (game, level) and by the scene (scene).
+	void _SetGame(oIGame* game) { m_pGame = game; }
+	void _SetScene(oCGameScene* scene) { m_pScene = scene; }
+	void _SetLevel(oCGameLevel* level) { m_pLevel = level; }
+
+private:
+	oIGame* m_pGame = nullptr;
+	oCGameScene* m_pScene = nullptr;
+	oCGameLevel* m_pLevel = nullptr;
+};
+
+class oCGameObject : public oIGameObject, public oIGameTransformable
+{
+	oREFLECTED_VIRTUAL_CLASS(oCGameObject, oIGameObject, 6034)
+		oREFLECTED_ABSTRACT
+		public : static constexpr unsigned c_uTransformPos = oIGameTransformable::c_uPos; // 7
+	static constexpr unsigned c_uTransformRot = oIGameTransformable::c_uRot;              // 56
+	static constexpr unsigned c_uTransformAll = oIGameTransformable::c_uAll;              // 63
+
+	static char const* const mc_sMoveFieldCategory;   // "Transform"
+	static char const* const mc_sSoundFieldCategory;  // "Sound"
+	static char const* const mc_sAnimFieldCategory;   // "Animation"
+	static char const* const mc_sScriptFieldCategory; // "Scripting"
+	static char const* const mc_sDebugFieldCategory;  // "Debug"
+	// Label of every script "Target" argument.
+	static char const* const c_sVec3TargetScriptArg;
+
+	oCGameObject();
+	// Destroys the owned components; the sync-parent pointer tells this
+	// object it unresolves.
+	~oCGameObject() override;
+
+	// --- atom and serialization -------------------------------------------------
+	// Fields by the minor version stored for this class (1.12 written).
+	bool Serialize(oISerializer& s) override;
+	bool OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info) override;
+	void BuildShortName(oCTString<char>& out) const override;
+	void OnGameRegister() override;
+	void OnPostGameRegister() override;
+	void OnGameUnregister() override;
+	void GameCheck(oSGameCheck::EType type, oCGameReport& report) const override;
+	void GameStart() override;
+	void GameStop() override;
+	void GameReinit() override;
+	void GameUpdate(oSTime const& time) override;
+	bool IsGameUpdatable() const override { return m_bGameUpdatable; }
+
+	// --- visibility and editor flags --------------------------------------------
+	void SetVisible(bool visible) override { m_bVisible = visible; }
+	bool IsVisible() const override { return m_bVisible; }
+	void SetPickAllowed(bool allowed) override { m_bPickAllowed = allowed; }
+	bool IsPickAllowed() const override { return m_bPickAllowed; }
+	void SetImRVisible(bool visible) override { m_bImRVisible = visible; }
+	bool IsImRVisible() const override { return m_bImRVisible; }
+	void SetExcludedFromPrefab(bool excluded) override { m_bExcludedFromPrefab = excluded; }
+	bool IsExcludedFromPrefab() const { return m_bExcludedFromPrefab; }
+	void DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const override;
+	void Draw3dAdapter(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const override;
+	// A 1 m cube around the initial position (extents only).
+	void GetWorldOBox(oCOBox3& box) const override;
+	virtual void CopyParameters(oCGameObject const& source);
+	virtual void SetVisibleOnStart(bool visible) { m_bVisibleOnStart = visible; }
+	bool IsVisibleOnStart() const { return m_bVisibleOnStart; }
+	virtual void SetVisibleInEdition(bool visible) { m_bVisibleInEdition = visible; }
+	bool IsVisibleInEdition() const { return m_bVisibleInEdition; }
+	virtual oCTString<char> const& GetTvFolderName(oCGoIconPtr& icon) const { return m_sTvFolder; }
+	virtual void GetTvName(oCTString<char>& out) const;
+	virtual void UiResetObjectToInitState();
+	virtual void UiDefaultObjectSetup() {}
+	virtual void UiFillMenu(oCRecSubject const& subject, oCUIMenu& menu) const {}
+
+	// --- transform (slots of the mix-in) ----------------------------------------
+	virtual void InitTransformChanged(unsigned mask) { OnInitialTransformChanged(mask); }
+	virtual void CurTransformChanged(unsigned mask) { OnCurrentTransformChanged(mask); }
+	virtual void OffsetEnginePos(oCVec3 const& offset, bool unused);
+
+	// --- owner face -------------------------------------------------------------
+	oCGameObjectBuffer const& GetSelectableGoList(oCTStr<char> const& context) const override;
+	oCGameObject* ResolveGo(oCTStr<char> const& name, oCTStr<char> const& context) const override;
+	void GetAvaliableContexts(oIGoPtrOwnerContextLister& lister) const override;
+
+	// --- saved state --------------------------------------------------------------
+	// The void metaclass: no saved state.
+	virtual oIMetaType const* GetGoStateType() const;
+	virtual void SaveGoState(oIGoState& state) const {}
+	virtual void LoadGoState(oIGoState const& state) {}
+	virtual bool UiIsRegisteredForSave() const { return TryGetStateStore() != nullptr; }
+	virtual void GetAutoIcon(oCGoIconPtr& icon, oCColor& color) const;
+	virtual void GetSubOjectsIds(oCTVector<int>& out) const {}
+	virtual oISerializable* GetSubOjectFromId(int id) { return nullptr; }
+	virtual void GetSubObjectName(int id, oCTStr<char>& out) {}
+
+	// --- names --------------------------------------------------------------------
+	oCTString<char> const& GetGoName() const { return m_sName; }
+	// Only stores; the level's renaming keeps names unique.
+	void SetGoName(oCTStr<char> const& name) { m_sName = name; }
+	void ClearGoName() { m_sName.Clear(); }
+	oCTString<char> const& GetTvFolderName() const { return m_sTvFolder; }
+	void SetTvFolderName(oCTStr<char> const& folder) { m_sTvFolder = folder; }
+	// The level's name as the streamer knows it and ":"; nothing outside a scene.
+	void BuildLevelName(oCTString<char>& out) const;
+	void GetIcon(oCGoIconPtr& icon, oCColor& color) const { GetAutoIcon(icon, color); }
+	// False for immaterial objects.
+	bool GetVisibleInEditionVisible() const;
+
+	// --- components ---------------------------------------------------------------
+	// Names and attaches; registers it at once in a registered object.
+	void AddExistingComponent(oCGoComponent& component, oCTStr<char> const& name);
+	// Unregisters a registered one; destroys an owned one.
+	void RemoveComponent(oCGoComponent& component);
+	// Exact class id; any name when name is empty.
+	oCGoComponent* TryFindFirstComponentOfClass(unsigned classId, oCTStr<char> const& name) const;
+	oCTVector<oCGoComponent*> const& GetComponents() const { return m_apComponents; }
+	// A component the object allocated: destroyed with it.
+	void _AddOwnedComponent(oCGoComponent& component, oCTStr<char> const& name);
+	oCGoComponent* GetFirstUpdatableComponent() const;
+
+	// --- synchronisation parent -----------------------------------------------------
+	void SetSyncEnabled(bool enabled);
+	bool IsSyncEnabled() const { return m_bSyncEnabled; }
+	oCTGoPtr<oCGameObject>& GrabSyncParentPtr() { return m_pSyncParent; }
+	oCTGoPtr<oCGameObject> const& GetSyncParentPtr() const { return m_pSyncParent; }
+	void SyncParentGoResolved();
+	void SyncParentGoUnresolved();
+	// A member component: stored inside the object.
+	bool GetSyncComponentPossible(oCGoComponent const& component) const;
+
+	// --- transform helpers ------------------------------------------------------------
+	void SetInitPos(oCVec3 const& pos);
+	void SetInitRot(oCQuaternion const& rot);
+	void SetCurPos(oCVec3 const& pos);
+	void SetCurRot(oCQuaternion const& rot);
+	oCVec3 ComputeInitLocalPosition(oCVec3 const& world) const;
+	oCVec3 ComputeInitWorldPosition(oCVec3 const& local) const;
+	oCVec3 ComputeCurLocalPosition(oCVec3 const& world) const;
+	oCVec3 ComputeCurWorldPosition(oCVec3 const& local) const;
+	void RegisterTransformChangedCallbacks(oCTCall1<unsigned int> const& onInit, oCTCall1<unsigned int> const& onCur, bool add);
+
+	// --- other --------------------------------------------------------------------------
+	void SetGameUpdatable(bool updatable) { m_bGameUpdatable = updatable; }
+	unsigned GetGameFlags() const { return m_uGameFlags; }
+	void SetGameFlags(unsigned flags) { m_uGameFlags = flags; }
+	// The first of the scene's mono-state stores holding this object.
+	oCMonoStateStoreGo* TryGetStateStore() const;
+	oCGameFlagsMgr* GetFlagsMgr() const;
+	// A vector or an object's position (and rotation); false otherwise.
+	static bool FindScriptPosFromParameter(oCTypedPtr const& target, oCVec3& pos);
+	static bool FindScriptPosRotFromParameter(oCTypedPtr const& target, oCVec3& pos, oCQuaternion& rot);
+
+	// --- script methods ---------------------------------------------------------------------
+	oCTString<char> Sc_GetGoName() const { return m_sName; }
+	float Sc_GetDistanceTo(oCTypedPtr const& target) const;
+	bool Sc_GetProximity(oCTypedPtr const& target, float distance) const;
+	void Sc_LookTowards(oCTypedPtr const& target);
+	void Sc_MoveTowards(oCTypedPtr const& target, float speed);
+	void Sc_ForcePosition(oCTypedPtr const& target);
+	void Sc_TranslatePosition(oCTypedPtr const& direction, float speed);
+	void Sc_SetOrientation(oCVec3 const& direction);
+	oCTypedPtr Sc_GetLevel() const;
+	// Used by level-object classes that register them.
+	bool Sc_IsVisible() const { return IsVisible(); }
+	void Sc_SetVisible(bool visible) { SetVisible(visible); }
+	void Sc_ToggleVisibility() { SetVisible(!IsVisible()); }
+	void Sc_Hide() { SetVisible(false); }
+	void Sc_Show() { SetVisible(true); }
+
+	// The moves of the script methods with an explicit frame delta.
+	static oCVec3 MoveTowards(oCVec3 const& from, oCVec3 const& to, float maxStep);
+	// False when the direction is too short to give a rotation.
+	static bool TryLookRotation(oCVec3 const& direction, oCQuaternion& out);
+
+private:
+	void _UnlinkUpdatable(oCGoComponent& component);
+	float _GetSceneDelta() const;
+
+	oCTGoPtr<oCGameObject> m_pSyncParent;
+	oCTVector<oCGoComponent*> m_apComponents;
+	oCTVector<oCGoComponent*> m_apOwnedComponents;
+	oCGoComponent* m_pFirstUpdatable = oListEnd<oCGoComponent>();
+	oCTString<char> m_sName;
+	oCTString<char> m_sTvFolder;
+	bool m_bGameUpdatable = false;
+	bool m_bExcludedFromPrefab = false;
+	bool m_bVisible = true;
+	bool m_bUnused = true;
+	bool m_bVisibleOnStart = true;
+	bool m_bVisibleInEdition = true;
+	bool m_bEditionVisibilityBackup = true;
+	bool m_bPickAllowed = true;
+	bool m_bImRVisible = true;
+	bool m_bSyncEnabled = false;
+	unsigned m_uGameFlags = 0;
+};

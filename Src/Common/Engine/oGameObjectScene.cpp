@@ -1,0 +1,133 @@
+// What a game object asks of its level and scene: pointer look-ups, its
+// level's visibility and name, the scene's time and state stores.
+#include "Engine/oGameLevel.h"
+#include "Engine/oGameObject.h"
+#include "Engine/oGameScene.h"
+#include "Engine/oGameStreamer.h"
+#include "Kernel/oEditorControl.h"
+#include "Reflection/oMetaTypes.h"
+
+bool _oIsVisibleFromParentGo(oCGameObject const& object)
+{
+	oCGameLevel const* level = object.GetLevel();
+	return !level || level->IsVisibleFromParentGo();
+}
+
+void _oRefreshEditorIfSelected(oCGameObject const& object)
+{
+	oCUiEditorControl* editor = oCUiEditorControl::Get();
+	if (editor && editor->IsObjectSelected(object))
+		editor->RefreshPropGrid(false);
+}
+
+oCGameObjectBuffer const& oCGameObject::GetSelectableGoList(oCTStr<char> const& context) const
+{
+	oCGameScene const* scene = GetScene();
+	oCGameLevel const* level = GetLevel();
+	if (context == oIGoPtrOwner::ContextLevel)
+		return level ? level->GetGameObjects() : c_vpEmptyGameObjectBuffer;
+	if (!scene)
+		return c_vpEmptyGameObjectBuffer;
+	// The scene offers no sibling list.
+	if (context == oIGoPtrOwner::ContextSibling)
+		return c_vpEmptyGameObjectBuffer;
+	if (context == oIGoPtrOwner::ContextScene)
+		return scene->GetGameObjectsForGoPtr();
+	if (oCGameStreamedLevel const* streamed = scene->GetStreamer().FindLevelFromShortName(context))
+		return streamed->GetLevel().GetGameObjects();
+	return c_vpEmptyGameObjectBuffer;
+}
+
+oCGameObject* oCGameObject::ResolveGo(oCTStr<char> const& name, oCTStr<char> const& context) const
+{
+	oCGameScene const* scene = GetScene();
+	oCGameLevel const* level = GetLevel();
+	// Resolution needs both links.
+	if (!scene || !level)
+		return nullptr;
+	if (context == oIGoPtrOwner::ContextLevel)
+		return level->_ResolveLevelGo(name);
+	if (context == oIGoPtrOwner::ContextSibling)
+		return scene->_ResolveSiblingGo(*level, name);
+	if (context == oIGoPtrOwner::ContextScene)
+		return scene->_ResolveSceneGo(name);
+	return scene->_ResolveOtherCtxGo(context, name);
+}
+
+void oCGameObject::GetAvaliableContexts(oIGoPtrOwnerContextLister& lister) const
+{
+	if (oCGameScene const* scene = GetScene())
+		scene->_GetAvaliableContexts(lister);
+}
+
+void oCGameObject::BuildLevelName(oCTString<char>& out) const
+{
+	oCGameScene const* scene = GetScene();
+	oCGameLevel const* level = GetLevel();
+	if (!scene || !level)
+		return;
+	oCTString<char> name;
+	scene->GetStreamer().TryGetNameFromLevel(*level, name);
+	out += name;
+	out += ":";
+}
+
+oCMonoStateStoreGo* oCGameObject::TryGetStateStore() const
+{
+	// The stores answer whether they hold an object once they exist; until
+	// then no scene lists any.
+	return nullptr;
+}
+
+float oCGameObject::_GetSceneDelta() const
+{
+	oCGameScene const* scene = GetScene();
+	return scene ? scene->GetTime().m_fDelta : 0.f;
+}
+
+oCTypedPtr oCGameObject::Sc_GetLevel() const
+{
+	oCGameLevel* level = GetLevel();
+	return level ? oCTypedPtr(level, *oCTRegisterClass<oCGameLevel>::MetaClass()) : oCTypedPtr();
+}
+
+void oIGoPtr::SetTargetName(oCGameObject const& object, oSGoPtrContext::EType context)
+{
+	ClearTargetName();
+	oCTString<char> name;
+	switch (context)
+	{
+	case oSGoPtrContext::Level:
+		name = oIGoPtrOwner::ContextLevelColon;
+		break;
+	case oSGoPtrContext::Sibling:
+		name = oIGoPtrOwner::ContextSiblingColon;
+		break;
+	case oSGoPtrContext::Default:
+		name = g_sGoPtrDefaultContextColon;
+		break;
+	case oSGoPtrContext::TargetLevel:
+	{
+		oCGameScene const* scene = object.GetScene();
+		oCGameLevel const* level = object.GetLevel();
+		if (scene && level && scene->GetStreamer().TryGetShortNameFromLevel(*level, name) && name.IsNotEmpty())
+			name += ":";
+		else
+			name = g_sGoPtrDefaultContextColon;
+		break;
+	}
+	default:
+		name = oIGoPtrOwner::ContextSceneColon;
+		break;
+	}
+	name += object.GetGoName();
+	m_sTargetName = name;
+}
+
+void oCGameObject::GameCheck(oSGameCheck::EType type, oCGameReport& report) const
+{
+	for (oCGoComponent* component : m_apComponents)
+		component->GameCheck(type, report);
+}
+
+void oIGoPtr::GameCheck(int type, oCGameReport& report, oIGameAtom const* atom, unsigned long data) const {}
