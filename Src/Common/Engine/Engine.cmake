@@ -11,4 +11,7 @@ target_sources(Engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oIEngine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oDelayedGameCall.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGameCall.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGameLevel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGameScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGameStreamer.cpp
 )

@@ -70,6 +70,10 @@ class oCGameLevel : public oISerializable, public oCTNodeListNode<oCGameLevel>
 	// and links are asked for by passing an object to fill.
 	bool LoadFromTextFile(oCTStr<char> const& path, oISerializable* identifier = nullptr, oISerializable* links = nullptr);
 	bool LoadFromBinaryStream(oIReadBinaryStream& stream, oISerializable* identifier = nullptr, oISerializable* links = nullptr);
+	bool LoadFromBinaryFile(oCTStr<char> const& path, oISerializable* identifier = nullptr, oISerializable* links = nullptr);
+	// Reads the container from an open reader into a fresh level and, on
+	// success only, makes its content this level's.
+	bool _ReadFrom(oISerializer& s, oISerializable* identifier, oISerializable* links);
 	bool SaveToBinaryStream(oIWriteBinaryStream& stream, bool option, oISerializable* identifier = nullptr, oISerializable* links = nullptr);
 	bool SaveToBinaryFile(oCTStr<char> const& path, bool option, oISerializable* identifier = nullptr, oISerializable* links = nullptr);
 	bool SaveToTextFile(oCTStr<char> const& path, bool option, oISerializable* identifier = nullptr, oISerializable* links = nullptr);
@@ -121,7 +125,7 @@ class oCGameLevel : public oISerializable, public oCTNodeListNode<oCGameLevel>
 	bool IsVisibleFromParentGo() const;
 	void SetMaster(bool master);
 	bool IsMaster() const { return m_bMaster; }
-	oCGoGraph* GetGraph() const { return m_pGraph; }
+	oISerializable* GetGraph() const { return m_pGraph; }
 
 	// The file name the scene's streamer knows the level by, or empty.
 	oCTString<char> FindNameFromSceneStreamer() const;
@@ -135,12 +139,22 @@ class oCGameLevel : public oISerializable, public oCTNodeListNode<oCGameLevel>
 	oCTCallSignal1<bool> m_oMasterSignal;
 
 private:
+	struct _oSNameIndex;
+
 	void _NotifyChange(oSGameLevelChange::EType type);
-	// Unlinks one object without a notice.
+	// Out of the scene, links cleared; still in the list.
 	void _DetachGameObject(oCGameObject& object);
 	bool _IsNameTaken(oCTStr<char> const& name) const;
+	_oSNameIndex& _GrabNames() const;
+	void _ForgetNames();
+	void _DestroyGraph();
+	void _TakeContentOf(oCGameLevel& from);
+	// A container part that may not be asked for: read into target, or into
+	// a stand-in of the class that is then dropped.
+	static bool _ReadDiscardable(oISerializer& s, oISerializable* target, char const* className);
 
-	oCGoGraph* m_pGraph = nullptr;
+	oISerializable* m_pGraph = nullptr;
+	mutable _oSNameIndex* m_pNameIndex = nullptr; // built on the first renaming
 	oCTVector<oISerializable*> m_vpExtraObjects;
 	oIGame* m_pGame = nullptr;
 	oCGameObject* m_pParentGo = nullptr;

@@ -1,0 +1,547 @@
+#include "Engine/oGameLevel.h"
+
+#include <string>
+#include <unordered_map>
+
+#include "Engine/oGameObject.h"
+#include "Engine/oGameScene.h"
+#include "Files/oStream.h"
+#include "Kernel/oConsole.h"
+#include "Kernel/oPlatform.h"
+#include "Serialization/oBinarySerializer.h"
+#include "Serialization/oTextSerializer.h"
+#include "Resource/oResourceRef.h"
+
+// The names of the level's objects as the level last set or saw them, and
+// for each renaming family the highest number known taken from its start.
+// Renaming thousands of objects to one name so costs about one look-up each.
+// An entry is trusted only while its object still bears the name: an
+// object renamed behind the level's back (SetGoName alone) is found by the
+// check, never duplicated by the index.
+struct oCGameLevel::_oSNameIndex
+{
+	std::unordered_multimap<std::string, oCGameObject*> m_oByName;
+	std::unordered_map<std::string, unsigned long long> m_oTakenUpTo;
+};
+
+namespace
+{
+	std::string oKey(oCTStr<char> const& s)
+	{
+		return std::string(s.GetPtr(), s.GetLength());
+	}
+} // namespace
+
+void oCGameLevel::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetVersion(oCVersion(1, 6));
+	meta.SetLabel("Game level");
+}
+oREGISTER_CLASS(oCGameLevel)
+
+	oCGameLevel::oCGameLevel() = default;
+
+oCGameLevel::~oCGameLevel()
+{
+	m_oModifSignal.Clear();
+	Clear();
+	_DestroyGraph();
+	delete m_pNameIndex;
+}
+
+// --- container ------------------------------------------------------------------
+
+bool oCGameLevel::_ProcessSerializer(oISerializer& s, oCGameLevel* level, oISerializable* identifier, oISerializable* links)
+{
+	if (s.IsSaving())
+	{
+		unsigned version = c_uContainerVersion;
+		bool hasId = identifier != nullptr, hasLinks = links != nullptr, hasLevel = level != nullptr;
+		if (!s.Serialize(version, nullptr) || !s.Serialize(hasId, nullptr) || !s.Serialize(hasLinks, nullptr) || !s.Serialize(hasLevel, nullptr))
+			return false;
+		if (identifier && !s.ProcessObjectAndPointers(*identifier, "*a_pLvlId"))
+			return false;
+		if (links && !s.ProcessObjectAndPointers(*links, "*a_pLinks"))
+			return false;
+		return !level || s.ProcessObjectAndPointers(*level, "*a_pLevel");
+	}
+	if (s.GetFileVersion().m_u16Minor <= 3)
+		return !level || s.ProcessObjectAndPointers(*level, "*a_pLevel");
+	unsigned version = 0;
+	bool hasId = false, hasLinks = false, hasLevel = false;
+	if (!s.Serialize(version, nullptr) || !s.Serialize(hasId, nullptr) || !s.Serialize(hasLinks, nullptr) || !s.Serialize(hasLevel, nullptr))
+		return false;
+	if (hasId && !_ReadDiscardable(s, identifier, "oCGameLevelIdentifier"))
+		return false;
+	if (!hasId && identifier)
+		return false;
+	if (!level && !links)
+		return true;
+	if (hasLinks && !_ReadDiscardable(s, links, "oCGameLevelLinks"))
+		return false;
+	if (!hasLinks && links)
+		return false;
+	if (!level)
+		return true;
+	return hasLevel && s.ProcessObjectAndPointers(*level, "*a_pLevel");
+}
+
+bool oCGameLevel::_ReadDiscardable(oISerializer& s, oISerializable* target, char const* className)
+{
+	if (target)
+		return s.ProcessObjectAndPointers(*target, "");
+	// Not asked for: read into a stand-in of the stored class, then dropped.
+	oIMetaClass const* meta = oCMetaClassLister::GrabInstance()->TryFindMetaClassByName(className, true);
+	oISerializable* dummy = meta ? oISerializable::CreateObjectOfClass(*meta) : nullptr;
+	if (!dummy)
+	{
+		oReportError("Level", "'%s' is not a known class: the level file cannot be read past it", className);
+		return false;
+	}
+	bool const ok = s.ProcessObjectAndPointers(*dummy, "");
+	oISerializable::DestroyObject(dummy);
+	return ok;
+}
+
+// --- loading and saving -----------------------------------------------------------
+
+bool oCGameLevel::_ReadFrom(oISerializer& s, oISerializable* identifier, oISerializable* links)
+{
+	// Read into a fresh level: a failed read then leaves this level as it
+	// was, whatever the reader destroyed or reset.
+	oCGameLevel read;
+	if (!_ProcessSerializer(s, &read, identifier, links))
+		return false;
+	_TakeContentOf(read);
+	return true;
+}
+
+void oCGameLevel::_TakeContentOf(oCGameLevel& from)
+{
+	if (!m_vpGameObjects.IsEmpty() || !m_vpExtraObjects.IsEmpty())
+		Clear();
+	_DestroyGraph();
+	m_vpGameObjects = static_cast<oCTVector<oCGameObject*>&&>(from.m_vpGameObjects);
+	m_vpExtraObjects = static_cast<oCTVector<oISerializable*>&&>(from.m_vpExtraObjects);
+	m_pGraph = from.m_pGraph;
+	from.m_pGraph = nullptr;
+	_ForgetNames();
+	for (oCGameObject* object : m_vpGameObjects)
+	{
+		object->_SetLevel(this);
+		if (m_pGame)
+			object->_SetGame(m_pGame);
+	}
+	_NotifyChange(oSGameLevelChange::PostLoad);
+}
+
+bool oCGameLevel::LoadFromTextFile(oCTStr<char> const& path, oISerializable* identifier, oISerializable* links)
+{
+	oPlatform::NotifyProcessUpdate(1.0f);
+	oCFileTextStream file;
+	oCTextLoader loader;
+	if (!file.OpenAsRead(path) || !loader.Open(file))
+		return false;
+	return _ReadFrom(loader, identifier, links);
+}
+
+bool oCGameLevel::LoadFromBinaryStream(oIReadBinaryStream& stream, oISerializable* identifier, oISerializable* links)
+{
+	oPlatform::NotifyProcessUpdate(1.0f);
+	stream.SeekToBeginning();
+	oCBinaryLoader loader;
+	if (!loader.Open(stream))
+		return false;
+	return _ReadFrom(loader, identifier, links);
+}
+
+bool oCGameLevel::LoadFromBinaryFile(oCTStr<char> const& path, oISerializable* identifier, oISerializable* links)
+{
+	oPlatform::NotifyProcessUpdate(1.0f);
+	// Read whole, so the reader checks every announced size against what is left.
+	oCMemoryBinaryStream memory;
+	oCFileBinaryStream file;
+	if (!file.OpenAsRead(path) || !file.ReadFileContentToMemoryStream(memory, true))
+		return false;
+	file.Close();
+	oCBinaryLoader loader;
+	if (!loader.Open(memory))
+		return false;
+	return _ReadFrom(loader, identifier, links);
+}
+
+bool oCGameLevel::SaveToBinaryStream(oIWriteBinaryStream& stream, bool option, oISerializable* identifier, oISerializable* links)
+{
+	oCBinarySaver saver;
+	bool const ok = saver.Open(stream) && _ProcessSerializer(saver, this, identifier, links);
+	saver.ProcessObjectsToDelete();
+	return ok;
+}
+
+bool oCGameLevel::SaveToBinaryFile(oCTStr<char> const& path, bool option, oISerializable* identifier, oISerializable* links)
+{
+	// Written whole or not at all: no half-written level on disk.
+	oCMemoryBinaryStream memory;
+	if (!SaveToBinaryStream(memory, option, identifier, links))
+		return false;
+	oCFileBinaryStream file;
+	return file.OpenAsWriteCreate(path) && file.WriteMemoryStreamContentToFile(memory);
+}
+
+bool oCGameLevel::SaveToTextFile(oCTStr<char> const& path, bool option, oISerializable* identifier, oISerializable* links)
+{
+	oCMemoryTextStream memory;
+	oCTextSaver saver;
+	if (!saver.Open(memory) || !_ProcessSerializer(saver, this, identifier, links))
+	{
+		saver.ProcessObjectsToDelete();
+		return false;
+	}
+	saver.Close();
+	// Written whole or not at all: no half-written level on disk.
+	oCFileTextStream file;
+	return file.OpenAsWriteCreate(path) && file.ReadFromStream(memory);
+}
+
+// --- the level object -----------------------------------------------------------------
+
+bool oCGameLevel::Serialize(oISerializer& s)
+{
+	if (!oISerializable::Serialize(s))
+		return false;
+	unsigned const minor = s.IsSaving() ? 6 : s.GetLoadedClassInfo(c_uClassId).GetMinorVersion();
+	if (!s.IsSaving())
+	{
+		// The file brings its own graph, or none.
+		_DestroyGraph();
+	}
+	if (!oSerializeOwnedPtrVector(s, m_vpGameObjects, "m_vpGameObjects"))
+		return false;
+	if (!s.IsSaving())
+		for (oCGameObject const* object : m_vpGameObjects)
+			if (!object)
+			{
+				oReportError("Level", "a level's object list holds an empty entry");
+				return false;
+			}
+	if ((s.IsSaving() || minor >= 2) && !s.SerializeOwnedPtr(m_pGraph, "m_pGraph"))
+		return false;
+	if ((s.IsSaving() || minor >= 4) && !oSerializeOwnedPtrVector(s, m_vpExtraObjects, "m_vpExtraObjects"))
+		return false;
+	if (!s.IsSaving())
+		for (oISerializable const* extra : m_vpExtraObjects)
+			if (!extra)
+			{
+				oReportError("Level", "a level's extra-object list holds an empty entry");
+				return false;
+			}
+	if (!s.IsSaving() && minor == 5)
+	{
+		// Resource references of an old layout, no longer used.
+		unsigned count = 0;
+		if (!_oReadVectorLength(s, count))
+			return false;
+		for (unsigned i = 0; i < count; ++i)
+		{
+			oCResourceRef dropped;
+			if (!dropped.Serialize(s, ""))
+				return false;
+		}
+	}
+	return true;
+}
+
+void oCGameLevel::OnPostLoad(oISerializerPostLoad&)
+{
+	for (oCGameObject* object : m_vpGameObjects)
+		object->_SetLevel(this);
+	_ForgetNames();
+	_NotifyChange(oSGameLevelChange::PostLoad);
+}
+
+void oCGameLevel::GameCheck(oSGameCheck::EType type, oCGameReport& report) const
+{
+	for (oCGameObject const* object : m_vpGameObjects)
+		object->GameCheck(type, report);
+}
+
+// --- objects -----------------------------------------------------------------------------
+
+void oCGameLevel::AddGameObject(oCGameObject& object)
+{
+	if (m_pGame)
+		object._SetGame(m_pGame);
+	object._SetLevel(this);
+	m_vpGameObjects.AddCopy(&object);
+	if (m_pNameIndex && object.GetGoName().IsNotEmpty())
+		m_pNameIndex->m_oByName.emplace(oKey(object.GetGoName()), &object);
+	if (m_pScene)
+		m_pScene->AddGameObject(object);
+	_NotifyChange(oSGameLevelChange::ObjectAdded);
+}
+
+void oCGameLevel::_DetachGameObject(oCGameObject& object)
+{
+	if (m_pScene)
+		m_pScene->RemoveGameObject(object);
+	object._SetLevel(nullptr);
+	object._SetGame(nullptr);
+	// Names freed: the renaming families start again from their first number.
+	_ForgetNames();
+}
+
+void oCGameLevel::RemoveGameObject(oCGameObject& object)
+{
+	unsigned index = 0;
+	if (!m_vpGameObjects.Find(&object, index))
+		return;
+	_DetachGameObject(object);
+	m_vpGameObjects.Remove(index);
+	_NotifyChange(oSGameLevelChange::ObjectsRemoved);
+}
+
+static void oRemoveMarked(oCTVector<oCGameObject*>& objects, std::unordered_multimap<oCGameObject const*, unsigned>& marked, bool destroy)
+{
+	// One pass: each marked object leaves once per time it was asked for,
+	// first occurrences first, the others keep their order.
+	unsigned kept = 0;
+	for (unsigned i = 0; i < objects.GetLength(); ++i)
+	{
+		oCGameObject* object = objects[i];
+		auto const found = marked.find(object);
+		if (found == marked.end())
+		{
+			objects[kept++] = object;
+			continue;
+		}
+		marked.erase(found);
+		if (destroy)
+			oISerializable::DestroyObject(object);
+	}
+	objects.SetLength(kept);
+}
+
+void oCGameLevel::RemoveGameObjects(oCTBuffer<oCGameObject* const> const& objects)
+{
+	std::unordered_multimap<oCGameObject const*, unsigned> marked;
+	for (oCGameObject* object : objects)
+		if (object && object->GetLevel() == this)
+		{
+			_DetachGameObject(*object);
+			marked.emplace(object, 0u);
+		}
+	oRemoveMarked(m_vpGameObjects, marked, false);
+	_NotifyChange(oSGameLevelChange::ObjectsRemoved);
+}
+
+void oCGameLevel::RemoveGameObjectsExcludedFromPrefab()
+{
+	std::unordered_multimap<oCGameObject const*, unsigned> marked;
+	for (oCGameObject* object : m_vpGameObjects)
+		if (object->IsExcludedFromPrefab())
+		{
+			_DetachGameObject(*object);
+			marked.emplace(object, 0u);
+			_NotifyChange(oSGameLevelChange::ObjectsRemoved);
+		}
+	oRemoveMarked(m_vpGameObjects, marked, true);
+}
+
+oCGameObject* oCGameLevel::FindGameObjectByName(oCTStr<char> const& name) const
+{
+	if (name.IsEmpty())
+		return nullptr;
+	for (oCGameObject* object : m_vpGameObjects)
+		if (object->GetGoName().Equals(name))
+			return object;
+	return nullptr;
+}
+
+oCGameObject* oCGameLevel::FindGameObjectByType(unsigned classId) const
+{
+	for (oCGameObject* object : m_vpGameObjects)
+		if (object->GetClassId() == classId)
+			return object;
+	return nullptr;
+}
+
+// --- unique names ----------------------------------------------------------------------------
+
+void oCGameLevel::_ForgetNames()
+{
+	delete m_pNameIndex;
+	m_pNameIndex = nullptr;
+}
+
+oCGameLevel::_oSNameIndex& oCGameLevel::_GrabNames() const
+{
+	if (!m_pNameIndex)
+	{
+		m_pNameIndex = new _oSNameIndex;
+		m_pNameIndex->m_oByName.reserve(m_vpGameObjects.GetLength());
+		for (oCGameObject* object : m_vpGameObjects)
+			if (object->GetGoName().IsNotEmpty())
+				m_pNameIndex->m_oByName.emplace(oKey(object->GetGoName()), object);
+	}
+	return *m_pNameIndex;
+}
+
+bool oCGameLevel::_IsNameTaken(oCTStr<char> const& name) const
+{
+	if (name.IsEmpty())
+		return false;
+	_oSNameIndex& names = _GrabNames();
+	auto range = names.m_oByName.equal_range(oKey(name));
+	for (auto it = range.first; it != range.second;)
+	{
+		// Trusted only while the object still bears the name.
+		if (it->second->GetLevel() == this && it->second->GetGoName().Equals(name))
+			return true;
+		it = names.m_oByName.erase(it);
+	}
+	return false;
+}
+
+bool oCGameLevel::DoGameObjectNameChange(oCGameObject& object, oCTStr<char> const& newName, bool makeUnique)
+{
+	if (object.GetGoName().Equals(newName))
+		return true;
+	oCTString<char> chosen;
+	if (!_IsNameTaken(newName))
+		chosen = newName;
+	else
+	{
+		if (!makeUnique)
+			return false;
+		// Digits off the end make the suffix; the rest is the base.
+		uint32_t baseLength = newName.GetLength();
+		while (baseLength > 0 && newName[baseLength - 1] >= '0' && newName[baseLength - 1] <= '9')
+			--baseLength;
+		uint32_t const width = newName.GetLength() - baseLength;
+		unsigned long long n = 0;
+		for (uint32_t i = baseLength; i < newName.GetLength(); ++i)
+			n = n > (~0ull - 9) / 10 ? ~0ull : n * 10 + unsigned(newName[i] - '0');
+		oCTStr<char> const base(newName.GetPtr(), baseLength);
+		bool const noSeparator = width != 0 || baseLength == 0 || base.EndsWith('_');
+		oCTString<char> prefix(base);
+		if (!noSeparator)
+			prefix += '_';
+		// Numbers up to the family's mark are known taken.
+		std::string family = oKey(prefix);
+		family += '\0';
+		family += std::to_string(width);
+		family += '\0';
+		family += std::to_string(n);
+		_oSNameIndex& names = _GrabNames();
+		auto mark = names.m_oTakenUpTo.find(family);
+		if (mark != names.m_oTakenUpTo.end() && mark->second > n)
+			n = mark->second;
+		char digits[32];
+		for (;;)
+		{
+			if (n == ~0ull)
+				return false; // no number left for this family
+			++n;
+			int const length = snprintf(digits, sizeof(digits), "%0*llu", int(width), n);
+			chosen = prefix;
+			chosen += oCTStr<char>(digits, uint32_t(length));
+			if (!_IsNameTaken(chosen))
+				break;
+		}
+		names.m_oTakenUpTo[family] = n;
+	}
+	object.SetGoName(chosen);
+	if (object.GetLevel() == this)
+		_GrabNames().m_oByName.emplace(oKey(chosen), &object);
+	_NotifyChange(oSGameLevelChange::ObjectRenamed);
+	return true;
+}
+
+// --- extra objects -------------------------------------------------------------------------
+
+void oCGameLevel::AddExtraObject(oISerializable& object)
+{
+	m_vpExtraObjects.AddCopy(&object);
+}
+
+void oCGameLevel::RemoveExtraObject(oISerializable& object)
+{
+	m_vpExtraObjects.FindAndRemove(&object);
+}
+
+oISerializable* oCGameLevel::FindExtraObjectByMetaClass(oIMetaClass const& meta) const
+{
+	for (oISerializable* extra : m_vpExtraObjects)
+		if (oIMetaClass const* have = extra->GetMetaClass(); have && have->IsKindOf(meta))
+			return extra;
+	return nullptr;
+}
+
+// --- links ------------------------------------------------------------------------------------
+
+void oCGameLevel::_SetGame(oIGame& game)
+{
+	m_pGame = &game;
+	for (oCGameObject* object : m_vpGameObjects)
+		object->_SetGame(&game);
+}
+
+void oCGameLevel::SetMaster(bool master)
+{
+	m_bMaster = master;
+	m_oMasterSignal.Call(master);
+}
+
+bool oCGameLevel::IsVisibleFromParentGo() const
+{
+	return !m_pParentGo || m_pParentGo->IsVisible();
+}
+
+oCTString<char> oCGameLevel::FindNameFromSceneStreamer() const
+{
+	oCTString<char> name;
+	if (m_pScene)
+		m_pScene->GetStreamer().TryGetNameFromLevel(*this, name);
+	return name;
+}
+
+void oCGameLevel::AppendNameFromSceneStreamer(oCTString<char>& out) const
+{
+	oCTString<char> const name = FindNameFromSceneStreamer();
+	uint32_t const cut = uint32_t(strlen(c_sTextFileExtension));
+	if (name.GetLength() > cut)
+		out += oCTStr<char>(name.GetPtr(), name.GetLength() - cut);
+}
+
+// --- life cycle -------------------------------------------------------------------------------
+
+void oCGameLevel::_NotifyChange(oSGameLevelChange::EType type)
+{
+	oCLevelModifEvent event;
+	event.m_pLevel = this;
+	event.m_eType = type;
+	m_oModifSignal.Call(event);
+}
+
+void oCGameLevel::_DestroyGraph()
+{
+	if (m_pGraph)
+		oISerializable::DestroyObject(m_pGraph);
+	m_pGraph = nullptr;
+}
+
+void oCGameLevel::Clear()
+{
+	oASSERT(!IsInList());
+	m_pScene = nullptr;
+	for (oCGameObject* object : m_vpGameObjects)
+		if (object)
+			oISerializable::DestroyObject(object);
+	for (oISerializable* extra : m_vpExtraObjects)
+		if (extra)
+			oISerializable::DestroyObject(extra);
+	m_vpGameObjects.Clear();
+	m_vpExtraObjects.Clear();
+	_ForgetNames();
+	_NotifyChange(oSGameLevelChange::Cleared);
+}

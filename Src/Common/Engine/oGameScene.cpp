@@ -1,0 +1,577 @@
+#include "Engine/oGameScene.h"
+
+#include <unordered_map>
+
+#include "Engine/oGameLevel.h"
+#include "Engine/oGameObject.h"
+#include "Engine/oGoPtr.h"
+#include "Files/oStream.h"
+#include "Kernel/oConsole.h"
+#include "Kernel/oPlatform.h"
+#include "Serialization/oBinarySerializer.h"
+#include "Serialization/oTextSerializer.h"
+
+// How many times each object is to leave a list.
+struct oCGameScene::_oSObjectCounts : std::unordered_map<oCGameObject const*, unsigned>
+{
+};
+typedef oCGameScene::_oSObjectCounts oTObjectCounts;
+
+namespace
+{
+	oTObjectCounts oCountObjects(oCTBuffer<oCGameObject* const> const& objects)
+	{
+		oTObjectCounts counts;
+		counts.reserve(objects.GetLength());
+		for (oCGameObject* object : objects)
+			++counts[object];
+		return counts;
+	}
+
+	// Takes out of list, in one pass, as many occurrences of each counted
+	// object as it was counted, first occurrences first (or last ones when
+	// fromBack); the others keep their order. Null slots are dropped too.
+	void oRemoveCounted(oCTVector<oCGameObject*>& list, oTObjectCounts& counts, bool fromBack)
+	{
+		unsigned const length = list.GetLength();
+		for (unsigned k = 0; k < length; ++k)
+		{
+			unsigned const i = fromBack ? length - 1 - k : k;
+			auto const found = counts.find(list[i]);
+			if (found != counts.end() && found->second > 0)
+			{
+				--found->second;
+				list[i] = nullptr;
+			}
+		}
+		unsigned kept = 0;
+		for (unsigned i = 0; i < length; ++i)
+			if (list[i])
+				list[kept++] = list[i];
+		list.SetLength(kept);
+	}
+
+	oCTBuffer<oCGameObject* const> oBufferOf(oCGameLevel const& level)
+	{
+		oCTVector<oCGameObject*> const& objects = level.GetGameObjects();
+		return oCTBuffer<oCGameObject* const>(objects.GetData(), objects.GetLength());
+	}
+
+	bool oSameRef(oCResourceRef const& a, oCResourceRef const& b)
+	{
+		return a.IsEmpty() == b.IsEmpty() && a == b;
+	}
+} // namespace
+
+void oCGameScene::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetLabel(oCTStrLiteral<char>("Game scene"));
+}
+oREGISTER_CLASS(oCGameScene)
+
+	oCGameScene::oCGameScene(oCGameSceneOptions const& options)
+	: m_oGoUpdateStep(c_iGoUpdatePriority, oCTStrLiteral<char>("Call schedule step")),
+	  m_oDispatchStep(c_iDispatchPriority, oCTStrLiteral<char>("Call schedule step")), m_oOptions(options),
+	  m_oDebugPauseKey(oSInputKey::EType(16), oSInputKeyModifier::ShiftAlt),
+	  m_oDebugStepKey(oSInputKey::EType(16), oSInputKeyModifier::CtrlShift)
+{
+	m_oStreamer.SetScene(this);
+	m_oGameCallStep.SetPriority(c_iGameCallPriority);
+	m_oGoUpdateStep.m_oCall = oCTCall1<oSTime const&>(this, &oCGameScene::_UpdateGameObjects);
+	m_oDispatchStep.m_oCall = oCTCall1<oSTime const&>(this, &oCGameScene::_DispatchMessages);
+	oCScheduler& scheduler = GrabScheduler();
+	scheduler.AddStep(m_oSceneGraph);
+	scheduler.AddStep(m_oGameCallStep);
+	scheduler.AddStep(m_oGoUpdateStep);
+	scheduler.AddStep(m_oDispatchStep);
+}
+
+oCGameScene::~oCGameScene()
+{
+	// Owners remove their levels first; one left behind is taken out rather
+	// than left pointing at a dead scene.
+	oASSERT(m_oLevels.IsEmpty() && m_vpMultiStores.IsEmpty() && m_vpMonoStores.IsEmpty());
+	while (oCGameLevel* level = m_oLevels.GetFirst())
+		RemoveLevel(*level);
+	m_oGameCallStep.ClearAllCallOccurences();
+	oCScheduler& scheduler = GrabScheduler();
+	scheduler.RemoveStep(m_oGameCallStep);
+	scheduler.RemoveStep(m_oSceneGraph);
+	scheduler.RemoveStep(m_oGoUpdateStep);
+	scheduler.RemoveStep(m_oDispatchStep);
+	m_oDebugPauseKey.RemoveFromModule();
+	m_oDebugStepKey.RemoveFromModule();
+}
+
+// --- game ---------------------------------------------------------------------------
+
+void oCGameScene::_SetGame(oIGame& game)
+{
+	m_pGame = &game;
+	GameAssigned();
+}
+
+void oCGameScene::_ClearGame()
+{
+	GameClearing();
+	m_pGame = nullptr;
+}
+
+// --- frame ----------------------------------------------------------------------------
+
+void oCGameScene::_GameUpdate(oSTime const& raw, oSUpdateOptions const& options)
+{
+	float d = raw.m_fDelta;
+	if (m_oDebugPauseKey.IsAddedToModule() && m_oDebugPauseKey.GetJustStroke())
+		m_bDebugPaused = !m_bDebugPaused;
+	if (m_bDebugPaused || options.m_bStepMode)
+	{
+		bool const step = (m_oDebugStepKey.IsAddedToModule() && m_oDebugStepKey.GetJustStroke()) || options.m_bSingleStep;
+		d = step ? c_fSingleStep : 0.0f;
+	}
+	// Read before the pre-update: a scale set there counts from the next frame.
+	d *= m_fTimeScale;
+	GrabPreUpdateScheduler().Run(raw);
+	if (d > 0.0f)
+	{
+		oSTime scaled;
+		scaled.m_fDelta = d;
+		scaled.m_fCurrent = raw.m_fCurrent;
+		GameUpdate(scaled);
+	}
+}
+
+void oCGameScene::GameUpdate(oSTime const& scaled)
+{
+	if (!m_oPendingMasterLevel.IsEmpty())
+		_ApplyPendingMasterLevel();
+	if (m_bPaused || m_bLostFocusPaused)
+		return;
+	m_oTime.Increment(scaled.m_fDelta);
+	GrabScheduler().Run(m_oTime);
+}
+
+void oCGameScene::_ApplyPendingMasterLevel()
+{
+	oCResourceRef const pending = m_oPendingMasterLevel;
+	m_oPendingMasterLevel.Clear();
+	oCTVector<oCResourceRef> masters = m_oStreamer.GetMasterLevels();
+	// Nothing to replace without a master level: the request is dropped.
+	if (masters.IsEmpty())
+		return;
+	if (!oSameRef(masters[masters.GetLength() - 1], pending))
+	{
+		masters[masters.GetLength() - 1] = pending;
+		m_oStreamer.ReplaceMasterLevels(oCTBuffer<oCResourceRef const>(masters.GetData(), masters.GetLength()));
+	}
+	m_oMasterLevelChanged.Call(pending);
+}
+
+void oCGameScene::GamePause(bool paused)
+{
+	m_bPaused = paused;
+	m_oPauseSignal.Call(paused);
+}
+
+void oCGameScene::_UpdateGameObjects(oSTime const& time)
+{
+	// Objects started during the pass wait for the next frame; one stopped
+	// during it leaves a hole, so it is not updated afterwards and no other
+	// object is skipped.
+	m_bUpdatingObjects = true;
+	unsigned const count = m_vpUpdatable.GetLength();
+	for (unsigned i = 0; i < count; ++i)
+		if (oCGameObject* object = m_vpUpdatable[i])
+			object->GameUpdate(time);
+	m_bUpdatingObjects = false;
+	if (m_bUpdatableHasHoles)
+	{
+		oTObjectCounts none;
+		oRemoveCounted(m_vpUpdatable, none, false);
+		m_bUpdatableHasHoles = false;
+	}
+}
+
+void oCGameScene::_DispatchMessages(oSTime const& time) {}
+
+// --- life cycle --------------------------------------------------------------------------
+
+void oCGameScene::GameStart()
+{
+	m_bStarted = true;
+	m_fTimeScale = 1.0f;
+	m_oTime = oSTime();
+	m_oDebugPauseKey.AddToModule(oCInputKeyAction::c_uAboveHighestPriority);
+	m_oDebugStepKey.AddToModule(oCInputKeyAction::c_uAboveHighestPriority);
+	for (oIGameSceneContext* ctx = GetSceneContexts().GetLast(); ctx; ctx = ctx->GetPrev())
+		ctx->PreGameStart();
+	for (oCGameLevel* level = m_oLevels.GetFirst(); level; level = level->GetNext())
+		_GameReinitGoBuffer(oBufferOf(*level));
+	for (oCGameLevel* level = m_oLevels.GetFirst(); level; level = level->GetNext())
+		_GameStartGoBuffer(oBufferOf(*level));
+	for (oIGameSceneContext* ctx = GetSceneContexts().GetLast(); ctx; ctx = ctx->GetPrev())
+		ctx->PostGameStart();
+}
+
+void oCGameScene::GameStop()
+{
+	if (m_bPaused)
+		GamePause(false);
+	m_bDebugPaused = false;
+	for (oIGameSceneContext* ctx = GetSceneContexts().GetLast(); ctx; ctx = ctx->GetPrev())
+		ctx->PreGameStop();
+	m_bStarted = false;
+	for (oCGameLevel* level = m_oLevels.GetFirst(); level; level = level->GetNext())
+		_GameStopGoBuffer(oBufferOf(*level));
+	m_oGameCallStep.ClearAllCallOccurences();
+	for (oCGameLevel* level = m_oLevels.GetFirst(); level; level = level->GetNext())
+		_GameReinitGoBuffer(oBufferOf(*level));
+	for (oIGameSceneContext* ctx = GetSceneContexts().GetLast(); ctx; ctx = ctx->GetPrev())
+		ctx->PostGameStop();
+	m_oDebugPauseKey.RemoveFromModule();
+	m_oDebugStepKey.RemoveFromModule();
+}
+
+void oCGameScene::GameCheck(oSGameCheck::EType type, oCGameReport& report)
+{
+	for (oCGameLevel* level = m_oLevels.GetFirst(); level; level = level->GetNext())
+		level->GameCheck(type, report);
+	for (oIGameSceneContext* ctx = GetSceneContexts().GetLast(); ctx; ctx = ctx->GetPrev())
+		ctx->GameCheck(type, report);
+}
+
+// --- levels -------------------------------------------------------------------------------
+
+void oCGameScene::AddLevel(oCGameLevel& level, bool postRegisterAll)
+{
+	if (level.IsInList())
+		return; // in a scene already: a second link would corrupt both lists
+	m_oLevels.InsertFirst(&level);
+	level._SetScene(this);
+	oCTVector<oCGameObject*> const& objects = level.GetGameObjects();
+	m_vpGameObjects.Reserve(m_vpGameObjects.GetLength() + objects.GetLength());
+	for (oCGameObject* object : objects)
+	{
+		m_vpGameObjects.AddCopy(object);
+		object->_SetScene(this);
+	}
+	if (m_pGame)
+		level._SetGame(*m_pGame);
+	_GameRegisterGoBuffer(oBufferOf(level));
+	if (postRegisterAll)
+		_PostRegisterAllGo();
+	if (m_bStarted)
+		_GameStartGoBuffer(oBufferOf(level));
+	m_oSceneGraph.ForceUpdateAllNodes();
+}
+
+void oCGameScene::RemoveLevel(oCGameLevel& level)
+{
+	if (level.GetList() != &m_oLevels)
+		return;
+	m_oLevels.Remove(&level);
+	oCTBuffer<oCGameObject* const> const objects = oBufferOf(level);
+	if (m_bStarted)
+		_GameStopGoBuffer(objects);
+	_GameUnregisterGoBuffer(objects);
+	// The whole level leaves in one pass over each list, order kept.
+	for (oCGameObject* object : objects)
+		_ForgetMessagesTo(*object);
+	oTObjectCounts counts = oCountObjects(objects);
+	oTObjectCounts updatable;
+	for (oCGameObject* object : objects)
+		if (object->IsGameStarted() && object->IsGameUpdatable())
+			++updatable[object];
+	if (!updatable.empty())
+		_RemoveUpdatable(updatable, false);
+	oRemoveCounted(m_vpGameObjects, counts, false);
+	for (oCGameObject* object : objects)
+		object->_SetScene(nullptr);
+	level._SetScene(nullptr);
+	m_oSceneGraph.ForceUpdateAllNodes();
+}
+
+void oCGameScene::UnloadLevel(oIGame& game, oCGameLevel& level)
+{
+	RemoveLevel(level);
+	level.Clear();
+}
+
+bool oCGameScene::LoadLevel(oIGame& game, oCGameLevel& level, oCTStr<char> const& path, bool postRegisterAll,
+	oISerializable* identifier, oISerializable* links)
+{
+	if (level.IsInList())
+	{
+		oReportError("Level", "'%.*s' not loaded: the level is in a scene already", int(path.GetLength()), path.GetPtr());
+		return false;
+	}
+	oPlatform::NotifyProcessBegin(-3.4028235e38f);
+	bool ok = false;
+	if (path.EndsWith(oCTStrLiteral<char>(".ot")))
+	{
+		oCFileTextStream file;
+		oCTextLoader loader;
+		ok = file.OpenAsRead(path) && loader.Open(file) && _LoadLevel(game, level, loader, postRegisterAll, identifier, links);
+	}
+	else
+	{
+		// Read whole: the reader checks every announced size against what is left.
+		oCMemoryBinaryStream memory;
+		oCFileBinaryStream file;
+		if (file.OpenAsRead(path) && file.ReadFileContentToMemoryStream(memory, true))
+		{
+			file.Close();
+			oCBinaryLoader loader;
+			ok = loader.Open(memory) && _LoadLevel(game, level, loader, postRegisterAll, identifier, links);
+		}
+	}
+	oPlatform::NotifyProcessEnd();
+	return ok;
+}
+
+bool oCGameScene::LoadLevel(oIGame& game, oCGameLevel& level, oIReadBinaryStream& stream, bool postRegisterAll,
+	oISerializable* identifier, oISerializable* links)
+{
+	if (level.IsInList())
+		return false;
+	stream.SeekToBeginning();
+	oCBinaryLoader loader;
+	return loader.Open(stream) && _LoadLevel(game, level, loader, postRegisterAll, identifier, links);
+}
+
+bool oCGameScene::_LoadLevel(oIGame& game, oCGameLevel& level, oISerializer& s, bool postRegisterAll,
+	oISerializable* identifier, oISerializable* links)
+{
+	if (s.IsSaving() || !level._ReadFrom(s, identifier, links))
+		return false;
+	level._SetGame(game);
+	AddLevel(level, postRegisterAll);
+	return true;
+}
+
+// --- game objects ------------------------------------------------------------------------------
+
+void oCGameScene::AddGameObject(oCGameObject& object)
+{
+	m_vpGameObjects.AddCopy(&object);
+	object._SetScene(this);
+	if (object.GetLevel() && object.GetLevel()->GetScene())
+		object._GameRegister();
+	if (m_bStarted)
+	{
+		oCGameObject* const one[1] = {&object};
+		_GameStartGoBuffer(oCTBuffer<oCGameObject* const>(one, 1));
+	}
+}
+
+void oCGameScene::RemoveGameObject(oCGameObject& object)
+{
+	if (m_bStarted)
+	{
+		oCGameObject* const one[1] = {&object};
+		_GameStopGoBuffer(oCTBuffer<oCGameObject* const>(one, 1));
+		object.GameReinit();
+	}
+	if (object.GetLevel() && object.GetLevel()->GetScene())
+		object._GameUnregister();
+	_ForgetMessagesTo(object);
+	if (object.IsGameStarted() && object.IsGameUpdatable())
+	{
+		oTObjectCounts one;
+		one[&object] = 1;
+		_RemoveUpdatable(one, false);
+	}
+	m_vpGameObjects.FindAndRemove(&object);
+	object._SetScene(nullptr);
+}
+
+void oCGameScene::_ForgetMessagesTo(oCGameObject& object) {}
+
+void oCGameScene::_RemoveUpdatable(oTObjectCounts& counts, bool fromBack)
+{
+	if (!m_bUpdatingObjects)
+	{
+		oRemoveCounted(m_vpUpdatable, counts, fromBack);
+		return;
+	}
+	// During the update pass: holes, closed once the pass is over.
+	unsigned const length = m_vpUpdatable.GetLength();
+	for (unsigned k = 0; k < length; ++k)
+	{
+		unsigned const i = fromBack ? length - 1 - k : k;
+		auto const found = counts.find(m_vpUpdatable[i]);
+		if (found != counts.end() && found->second > 0)
+		{
+			--found->second;
+			m_vpUpdatable[i] = nullptr;
+			m_bUpdatableHasHoles = true;
+		}
+	}
+}
+
+void oCGameScene::_PostRegisterAllGo()
+{
+	for (oCGameLevel* level = m_oLevels.GetFirst(); level; level = level->GetNext())
+		for (oCGameObject* object : level->GetGameObjects())
+			if (object->IsGameRegistered())
+				object->_PostGameRegister();
+}
+
+void oCGameScene::_GameRegisterGoBuffer(oCTBuffer<oCGameObject* const> const& objects)
+{
+	for (oCGameObject* object : objects)
+		if (object->GetClassId() == c_uPrefabClassId)
+			object->_GameRegister();
+	for (oCGameObject* object : objects)
+		if (object->GetClassId() != c_uPrefabClassId)
+			object->_GameRegister();
+}
+
+void oCGameScene::_GameUnregisterGoBuffer(oCTBuffer<oCGameObject* const> const& objects)
+{
+	for (oCGameObject* object : objects)
+		object->_GameUnregister();
+}
+
+void oCGameScene::_GameStartGoBuffer(oCTBuffer<oCGameObject* const> const& objects)
+{
+	for (oCGameObject* object : objects)
+		object->_GameStart();
+	for (oCGameObject* object : objects)
+		if (object->IsGameUpdatable())
+			m_vpUpdatable.AddCopy(object);
+}
+
+void oCGameScene::_GameStopGoBuffer(oCTBuffer<oCGameObject* const> const& objects)
+{
+	oTObjectCounts counts;
+	for (oCGameObject* object : objects)
+		++counts[object];
+	_RemoveUpdatable(counts, true);
+	for (oCGameObject* object : objects)
+		object->_GameStop();
+}
+
+void oCGameScene::_GameReinitGoBuffer(oCTBuffer<oCGameObject* const> const& objects)
+{
+	for (oCGameObject* object : objects)
+		object->GameReinit();
+}
+
+oCGameObject* oCGameScene::FindGameObject(oITTester<oCGameObject> const& tester) const
+{
+	for (oCGameObject* object : m_vpGameObjects)
+		if (tester.Test(*object))
+			return object;
+	return nullptr;
+}
+
+oCGameObject* oCGameScene::FindGameObjectByName(oCTStr<char> const& name) const
+{
+	for (oCGameObject* object : m_vpGameObjects)
+		if (object->GetGoName().Equals(name))
+			return object;
+	return nullptr;
+}
+
+oCGameObject* oCGameScene::FindGameObjectByType(unsigned classId) const
+{
+	for (oCGameObject* object : m_vpGameObjects)
+		if (object->GetClassId() == classId)
+			return object;
+	return nullptr;
+}
+
+oCGameObject* oCGameScene::FindGameObjectByNameAndType(oCTStr<char> const& name, unsigned classId) const
+{
+	for (oCGameObject* object : m_vpGameObjects)
+		if (object->GetClassId() == classId && object->GetGoName().Equals(name))
+			return object;
+	return nullptr;
+}
+
+// --- pointer contexts ---------------------------------------------------------------------------
+
+oCGameObject* oCGameScene::_ResolveOtherCtxGo(oCTStr<char> const& context, oCTStr<char> const& name) const
+{
+	oCGameStreamedLevel const* streamed = m_oStreamer.FindLevelFromShortName(context);
+	return streamed ? streamed->GetLevel().FindGameObjectByName(name) : nullptr;
+}
+
+oCTBuffer<oCGameObject* const> oCGameScene::GetOtherCtxGameObjects(oCTStr<char> const& context) const
+{
+	oCGameStreamedLevel const* streamed = m_oStreamer.FindLevelFromShortName(context);
+	return streamed ? oBufferOf(streamed->GetLevel()) : oCTBuffer<oCGameObject* const>();
+}
+
+void oCGameScene::_GetAvaliableContexts(oIGoPtrOwnerContextLister& lister) const
+{
+	for (oCGameStreamedLevel const* streamed : m_oStreamer.GetStreamedLevels())
+		if (streamed->GetShortName().IsNotEmpty())
+			lister.AddContext(streamed->GetShortName());
+}
+
+// --- master level -----------------------------------------------------------------------------------
+
+void oCGameScene::AsyncChangeMasterLevel(oCResourceRef const& ref)
+{
+	if (oSameRef(ref, m_oPendingMasterLevel))
+		return;
+	m_oPendingMasterLevel = ref;
+	m_oMasterLevelChanging.Call(ref);
+}
+
+void oCGameScene::AsyncChangeMasterLevel(oCGameLevel const& level)
+{
+	if (oCGameStreamedLevel const* streamed = m_oStreamer.FindLevel(level))
+		AsyncChangeMasterLevel(streamed->GetResourceRef());
+}
+
+// --- stores ---------------------------------------------------------------------------------------------
+
+void oCGameScene::RegisterStore(oCMultiStateStoreGo& store)
+{
+	m_vpMultiStores.InsertCopy(0, &store);
+}
+
+void oCGameScene::UnregisterStore(oCMultiStateStoreGo& store)
+{
+	m_vpMultiStores.FindAndRemove(&store);
+}
+
+void oCGameScene::RegisterStore(oCMonoStateStoreGo& store)
+{
+	m_vpMonoStores.InsertCopy(0, &store);
+}
+
+void oCGameScene::UnregisterStore(oCMonoStateStoreGo& store)
+{
+	m_vpMonoStores.FindAndRemove(&store);
+}
+
+// --- script objects ------------------------------------------------------------------------------------
+
+void oCGameScene::AddExtScriptObject(oCTStr<char> const& name, oCTypedPtr const& object)
+{
+	m_asScriptNames.AddCopy(oCTString<char>(name));
+	m_aScriptObjects.AddCopy(object);
+}
+
+void oCGameScene::RemoveExtScriptObject(oCTypedPtr const& object)
+{
+	for (unsigned i = 0; i < m_aScriptObjects.GetLength(); ++i)
+		if (m_aScriptObjects[i].GetTarget() == object.GetTarget())
+		{
+			m_aScriptObjects.Remove(i);
+			m_asScriptNames.Remove(i);
+			return;
+		}
+}
+
+oCTypedPtr oCGameScene::FindExtScriptObjectByName(oCTStr<char> const& name) const
+{
+	for (unsigned i = 0; i < m_asScriptNames.GetLength(); ++i)
+		if (m_asScriptNames[i].Equals(name))
+			return m_aScriptObjects[i];
+	return oCTypedPtr();
+}
