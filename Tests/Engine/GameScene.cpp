@@ -1,0 +1,329 @@
+// The scene's orders (registration, start, contexts, levels, steps), its
+// time (pause, single step, scale) and master-level requests, on levels
+// built in code.
+#include <gtest/gtest.h>
+
+#include "GameSceneTestObjects.h"
+#include "Support/SceneRunner.h"
+#include "Support/TestFiles.h"
+
+namespace
+{
+	oCSceneTestGo& oAddGo(oCGameLevel& level, char const* name, bool updatable = false, oCSceneTestGo* go = nullptr)
+	{
+		if (!go)
+			go = oNew<oCSceneTestGo>();
+		go->SetGoName(oCTStr<char>(name));
+		go->SetGameUpdatable(updatable);
+		level.AddGameObject(*go);
+		return *go;
+	}
+
+	struct GameScene : ::testing::Test
+	{
+		void SetUp() override { oCSceneTrace::Clear(); }
+		void TearDown() override { oCSceneTrace::Clear(); }
+	};
+} // namespace
+
+TEST_F(GameScene, RegistersPrefabObjectsFirstThenPostRegistersTheBatch)
+{
+	oCGameLevel level;
+	oCSceneRunner run;
+	oAddGo(level, "A");
+	oAddGo(level, "P", false, oNew<oCSceneTestPrefabGo>());
+	oAddGo(level, "B");
+	run.AddLevel(level);
+	EXPECT_EQ(run.Trace("register "), "register P\nregister P.sub\nregister P.member\nregister P.allocated\n"
+									  "register A\nregister A.sub\nregister A.member\nregister A.allocated\n"
+									  "register B\nregister B.sub\nregister B.member\nregister B.allocated\n");
+	// Post-registration only once the whole batch is registered.
+	std::string const trace = run.Trace();
+	EXPECT_LT(trace.rfind("register B.allocated"), trace.find("post P"));
+	// Post-registration in level order.
+	EXPECT_EQ(run.Trace("post "), "post A\npost P\npost B\n");
+}
+
+TEST_F(GameScene, StartsNewestLevelFirstAfterReinitialisingAll)
+{
+	oCGameLevel l1, l2;
+	oCSceneRunner run;
+	oAddGo(l1, "L1a");
+	oAddGo(l2, "L2a");
+	run.AddLevel(l1);
+	run.AddLevel(l2);
+	oCSceneTestContext a("A", 12000, 6000), b("B", 7000, -3000);
+	run.GrabScene().AddSceneContext(a);
+	run.GrabScene().AddSceneContext(b);
+	oCSceneTrace::Clear();
+	run.Start();
+	EXPECT_EQ(run.Trace(), "pre-start B\npre-start A\n"
+						   "reinit L2a\nreinit L1a\n"
+						   "start L2a\nstart L2a.sub\nstart L1a\nstart L1a.sub\n"
+						   "post-start B\npost-start A\n");
+	oCSceneTrace::Clear();
+	run.Stop();
+	EXPECT_EQ(run.Trace(), "pre-stop B\npre-stop A\nstop L2a\nstop L1a\nreinit L2a\nreinit L1a\npost-stop B\npost-stop A\n");
+	run.GrabScene().RemoveSceneContext(a);
+	run.GrabScene().RemoveSceneContext(b);
+}
+
+TEST_F(GameScene, RunsEveryStepOfTheFrameByPriority)
+{
+	oCGameLevel level;
+	oCSceneRunner run;
+	oAddGo(level, "Mover", true);
+	oAddGo(level, "Still");
+	run.AddLevel(level);
+	oCSceneTestContext a("A", 12000, 6000), b("B", 7000, -3000);
+	run.GrabScene().AddSceneContext(a);
+	run.GrabScene().AddSceneContext(b);
+	run.Start();
+	// Contexts' steps, the scene's 5000 and 4000, the class step (40), the
+	// scene's -2000, -3000 and the scene graph last.
+	EXPECT_EQ(run.Schedule(), "12000\n7000\n6000\n5000\n4000\n40\n-2000\n-3000\n-20000\n");
+	oCSceneTrace::Clear();
+	run.Step(1.0f / 30.0f);
+	EXPECT_EQ(run.Trace(), "frame 1\nstep 12000 A\nstep 7000 B\nstep 6000 A\n"
+						   "update Mover\nupdate Mover.member\n"
+						   "class-step 40 Mover\nclass-step 40 Still\nstep -3000 B\n");
+	run.Stop();
+	run.GrabScene().RemoveSceneContext(a);
+	run.GrabScene().RemoveSceneContext(b);
+}
+
+TEST_F(GameScene, AddingALevelWhileStartedStartsItsObjectsInLevelOrder)
+{
+	oCGameLevel level;
+	oCSceneRunner run;
+	run.Start();
+	oAddGo(level, "A", true);
+	oAddGo(level, "P", false, oNew<oCSceneTestPrefabGo>());
+	oAddGo(level, "B");
+	oCSceneTrace::Clear();
+	run.AddLevel(level);
+	EXPECT_EQ(run.Trace("start "), "start A\nstart A.sub\nstart P\nstart P.sub\nstart B\nstart B.sub\n");
+	ASSERT_EQ(run.GrabScene().GetUpdatableGameObjects().GetLength(), 1u);
+	EXPECT_EQ(run.GrabScene().GetUpdatableGameObjects()[0], level.GetGameObjects()[0]);
+}
+
+// An object stopped by another during the update pass is not updated after
+// it and no other object is skipped; one started there waits a frame.
+TEST_F(GameScene, UpdatePassSurvivesStopsAndStartsFromInside)
+{
+	oCGameLevel level;
+	oCSceneRunner run;
+	oCSceneTestGo& first = oAddGo(level, "First", true);
+	oCSceneTestGo& victim = oAddGo(level, "Victim", true);
+	oAddGo(level, "Last", true);
+	oCSceneTestGo& late = oAddGo(level, "Late", false);
+	run.AddLevel(level);
+	run.Start();
+	late.SetGameUpdatable(true);
+	first.m_pStopOnUpdate = &victim;
+	first.m_pStartOnUpdate = &late;
+	oCSceneTrace::Clear();
+	run.Step(0.1f);
+	EXPECT_EQ(run.Trace("update "), "update First\nupdate First.member\nupdate Last\nupdate Last.member\n");
+	oCSceneTrace::Clear();
+	run.Step(0.1f);
+	EXPECT_EQ(run.Trace("update "), "update First\nupdate First.member\nupdate Last\nupdate Last.member\nupdate Late\nupdate Late.member\n");
+}
+
+// Removing a level takes its objects out of the scene's lists in one pass;
+// the other levels' objects keep their order.
+TEST_F(GameScene, RemovingALevelKeepsTheOthersInOrder)
+{
+	oCGameLevel l1, l2, l3;
+	oCSceneRunner run;
+	oAddGo(l1, "a1", true);
+	oAddGo(l2, "b1", true);
+	oAddGo(l1, "a2", true);
+	oAddGo(l3, "c1", true);
+	oAddGo(l2, "b2", true);
+	run.AddLevel(l1);
+	run.AddLevel(l2);
+	run.AddLevel(l3);
+	run.Start();
+	run.RemoveLevel(l2);
+	std::string names;
+	for (oCGameObject* go : run.GrabScene().GetGameObjects())
+		names += oTestStr(go->GetGoName()) + " ";
+	EXPECT_EQ(names, "a1 a2 c1 ");
+	names.clear();
+	for (oCGameObject* go : run.GrabScene().GetUpdatableGameObjects())
+		names += oTestStr(go->GetGoName()) + " ";
+	EXPECT_EQ(names, "c1 a1 a2 ");
+	for (oCGameObject* go : l2.GetGameObjects())
+	{
+		EXPECT_EQ(go->GetScene(), nullptr);
+		EXPECT_FALSE(go->IsGameRegistered());
+		EXPECT_FALSE(go->IsGameStarted());
+	}
+}
+
+// The scene's time: debug pause runs frames with no time unless a single
+// step is asked (exactly 1/60 s times the scale); a scale of 0 runs only
+// the pre-update scheduler.
+TEST_F(GameScene, PauseSingleStepAndTimeScale)
+{
+	struct oSCase
+	{
+		char const* reason;
+		bool debugPaused;
+		bool singleStep;
+		float scale;
+		float expectedDelta; // the scene's own delta after the frame; -1: the main scheduler does not run
+	};
+	oSCase const cases[] = {
+		{"running: the raw delta times the scale", false, false, 0.5f, 0.05f},
+		{"debug-paused: no time, no main step", true, false, 1.0f, -1.0f},
+		{"debug-paused single step: 1/60 s", true, true, 1.0f, 1.0f / 60.0f},
+		{"debug-paused single step at half speed", true, true, 0.5f, 0.5f / 60.0f},
+		{"scale 0: only the pre-update scheduler", false, false, 0.0f, -1.0f},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.reason);
+		oCSceneRunner run;
+		run.Start();
+		oCSignalScheduleStep pre(0, oCTStrLiteral<char>("pre"));
+		int preRuns = 0;
+		struct oCCounter
+		{
+			int* m_pCount;
+			void Count(oSTime const&) { ++*m_pCount; }
+		} counter{&preRuns};
+		pre.m_oSignal.Add(&counter, &oCCounter::Count);
+		run.GrabScene().GrabPreUpdateScheduler().AddStep(pre);
+		run.GrabScene().SetDebugPaused(c.debugPaused);
+		run.GrabScene().SetTimeScale(c.scale);
+		oSUpdateOptions options;
+		options.m_bSingleStep = c.singleStep;
+		run.Step(0.1f, options);
+		EXPECT_EQ(preRuns, 1);
+		if (c.expectedDelta < 0.0f)
+			EXPECT_EQ(run.GrabScene().GetTime().m_fCurrent, 0.0f);
+		else
+		{
+			EXPECT_FLOAT_EQ(run.GrabScene().GetTime().m_fDelta, c.expectedDelta);
+			EXPECT_FLOAT_EQ(run.GrabScene().GetTime().m_fCurrent, c.expectedDelta);
+		}
+		run.GrabScene().GrabPreUpdateScheduler().RemoveStep(pre);
+	}
+}
+
+TEST_F(GameScene, PauseStopsTheOwnClockAndSignals)
+{
+	oCSceneRunner run;
+	run.Start();
+	run.GrabScene().GamePause(true);
+	run.Step(0.1f);
+	EXPECT_EQ(run.GrabScene().GetTime().m_fCurrent, 0.0f);
+	run.GrabScene().GamePause(false);
+	run.GrabScene().LostFocusPause(true);
+	run.Step(0.1f);
+	EXPECT_EQ(run.GrabScene().GetTime().m_fCurrent, 0.0f);
+	run.GrabScene().LostFocusPause(false);
+	run.Step(0.1f);
+	EXPECT_FLOAT_EQ(run.GrabScene().GetTime().m_fCurrent, 0.1f);
+}
+
+TEST_F(GameScene, MasterLevelRequests)
+{
+	oCSceneRunner run;
+	oCGameScene& scene = run.GrabScene();
+	std::vector<std::string> heard;
+	struct oCListener
+	{
+		std::vector<std::string>* m_pHeard;
+		void Changing(oCResourceRef const& ref) { m_pHeard->push_back("changing " + oTestStr(ref.GetPath())); }
+		void Changed(oCResourceRef const& ref) { m_pHeard->push_back("changed " + oTestStr(ref.GetPath())); }
+	} listener{&heard};
+	scene.m_oMasterLevelChanging.Add(&listener, &oCListener::Changing);
+	scene.m_oMasterLevelChanged.Add(&listener, &oCListener::Changed);
+	oCResourceRef const crypt(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Crypt.level.ot"));
+	oCResourceRef const town(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Town.level.ot"));
+	run.Start();
+
+	// Without any master level the request is dropped.
+	scene.AsyncChangeMasterLevel(crypt);
+	scene.AsyncChangeMasterLevel(crypt); // the same again while pending: ignored
+	run.Step(0.1f);
+	EXPECT_EQ(heard, (std::vector<std::string>{"changing Crypt.level.ot"}));
+	EXPECT_TRUE(scene.GetPendingMasterLevel().IsEmpty());
+
+	// To the current master: both signals, nothing replaced.
+	heard.clear();
+	oCResourceRef const masters[1] = {crypt};
+	scene.GrabStreamer().SetMasterLevels(oCTBuffer<oCResourceRef const>(masters, 1));
+	scene.AsyncChangeMasterLevel(crypt);
+	run.Step(0.1f);
+	EXPECT_EQ(heard, (std::vector<std::string>{"changing Crypt.level.ot", "changed Crypt.level.ot"}));
+	ASSERT_EQ(scene.GetStreamer().GetMasterLevels().GetLength(), 1u);
+	EXPECT_TRUE(scene.GetStreamer().GetMasterLevels()[0] == crypt);
+
+	// A pending change waits for a frame with time.
+	heard.clear();
+	scene.AsyncChangeMasterLevel(town);
+	scene.SetTimeScale(0.0f);
+	run.Step(0.1f);
+	EXPECT_EQ(heard, (std::vector<std::string>{"changing Town.level.ot"}));
+	scene.SetTimeScale(1.0f);
+	run.Step(0.1f);
+	EXPECT_EQ(heard, (std::vector<std::string>{"changing Town.level.ot", "changed Town.level.ot"}));
+	scene.m_oMasterLevelChanging.Clear();
+	scene.m_oMasterLevelChanged.Clear();
+}
+
+TEST_F(GameScene, StreamedLevelContextsAndLookUps)
+{
+	oCGameLevel alone;
+	oCSceneRunner run;
+	oCGameScene& scene = run.GrabScene();
+	oCGameStreamedLevel& town = scene.GrabStreamer().AddStreamedLevel(oCTStrLiteral<char>("Town"), oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Town.level.ot")));
+	oCGameStreamedLevel& unnamed = scene.GrabStreamer().AddStreamedLevel(oCTStr<char>(), oCResourceRef());
+	oCSceneTestGo& door = oAddGo(town.GrabLevel(), "Door");
+	oAddGo(unnamed.GrabLevel(), "Door");
+	run.AddLevel(town.GrabLevel());
+	run.AddLevel(unnamed.GrabLevel());
+	EXPECT_EQ(scene._ResolveOtherCtxGo(oCTStrLiteral<char>("Town"), oCTStrLiteral<char>("Door")), &door);
+	EXPECT_EQ(scene._ResolveOtherCtxGo(oCTStrLiteral<char>("Nowhere"), oCTStrLiteral<char>("Door")), nullptr);
+	EXPECT_EQ(scene.GetOtherCtxGameObjects(oCTStrLiteral<char>("Town")).GetLength(), 1u);
+	EXPECT_EQ(scene.FindGameObjectByName(oCTStrLiteral<char>("Door")), &door); // first added wins
+	oCTString<char> name;
+	EXPECT_TRUE(scene.GetStreamer().TryGetNameFromLevel(town.GetLevel(), name));
+	EXPECT_EQ(oTestStr(name), "Town.level.ot");
+	name.Clear();
+	town.GetLevel().AppendNameFromSceneStreamer(name);
+	EXPECT_EQ(oTestStr(name), "Town");
+	EXPECT_FALSE(scene.GetStreamer().TryGetShortNameFromLevel(unnamed.GetLevel(), name));
+	struct oCLister : oIGoPtrOwnerContextLister
+	{
+		std::string m_sContexts;
+		void AddContext(oCTStr<char> const& context) override { m_sContexts += oTestStr(context) + " "; }
+	} lister;
+	scene._GetAvaliableContexts(lister);
+	EXPECT_EQ(lister.m_sContexts, "Town ");
+	// An object's level name outside any scene is empty.
+	name.Clear();
+	alone.AppendNameFromSceneStreamer(name);
+	EXPECT_TRUE(name.IsEmpty());
+	run.RemoveLevel(town.GrabLevel());
+	run.RemoveLevel(unnamed.GrabLevel());
+}
+
+TEST_F(GameScene, ScriptObjectsByName)
+{
+	oCSceneRunner run;
+	oCGameScene& scene = run.GrabScene();
+	int a = 1, b = 2;
+	oIMetaClass const& meta = *oCTypedPtr::MetaClass();
+	scene.AddExtScriptObject(oCTStrLiteral<char>("Gate"), oCTypedPtr(&a, meta));
+	scene.AddExtScriptObject(oCTStrLiteral<char>("Gate"), oCTypedPtr(&b, meta));
+	EXPECT_EQ(scene.FindExtScriptObjectByName(oCTStrLiteral<char>("Gate")).GetTarget(), &a);
+	scene.RemoveExtScriptObject(oCTypedPtr(&a, meta));
+	EXPECT_EQ(scene.FindExtScriptObjectByName(oCTStrLiteral<char>("Gate")).GetTarget(), &b);
+	EXPECT_TRUE(scene.FindExtScriptObjectByName(oCTStrLiteral<char>("Wall")).IsNull());
+	scene.RemoveExtScriptObject(oCTypedPtr(&b, meta));
+}
