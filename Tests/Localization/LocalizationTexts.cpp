@@ -82,15 +82,17 @@ TEST_F(LocalizationTexts, RowsOfTheKindsLanguageWithFallbacksAndNullCells)
 	ASSERT_FALSE(text->IsDefaultLoaded());
 	EXPECT_EQ(oTestStr(text->GetKind()), "GAM");
 	EXPECT_EQ(text->GetCurrentLanguage(), oSLanguage::EN);
-	ASSERT_EQ(text->GetSentencesCount(), 6u);
+	// The later row of the ID "TITLE" was dropped when the table was cooked.
+	ASSERT_EQ(text->GetSentencesCount(), 5u);
 	EXPECT_EQ(oTestStr(text->GetSentence(1)), "Tarn, the game");
 	EXPECT_EQ(oTestStr(text->GetSentence(2)), "Raw fallback"); // empty cell: the raw text
 	EXPECT_EQ(oTestStr(text->GetSentence(3)), "");             // "<null>": empty on purpose
 	EXPECT_EQ(oTestStr(text->GetSentence(4)), "ONLY_ID");      // neither sentence nor raw: the ID
-	EXPECT_EQ(oTestStr(text->GetSentence(6)), "<no sentence, invalid sentence index>");
+	EXPECT_EQ(oTestStr(text->GetSentence(5)), "<no sentence, invalid sentence index>");
 	EXPECT_EQ(oTestStr(text->GetId(9)), "<no id, invalid sentence index>");
 	EXPECT_EQ(oTestStr(text->GetRaw(9)), "<no raw, invalid sentence index>");
 	EXPECT_EQ(text->FindIndexFromId(oCTStrLiteral<char>("TITLE")), 1u); // the first of two
+	EXPECT_EQ(text->FindFirstIndexFromSentence(oCTStrLiteral<char>("second")), oCLocalText::c_uNoRow);
 	EXPECT_EQ(text->FindIndexFromId(oCTStrLiteral<char>("title")), oCLocalText::c_uNoRow);
 	EXPECT_EQ(text->FindFirstIndexFromIdStartingWith(oCTStrLiteral<char>("NULL")), 3u);
 	EXPECT_EQ(text->FindFirstIndexFromSentence(oCTStrLiteral<char>("<null>")), oCLocalText::c_uNoRow);

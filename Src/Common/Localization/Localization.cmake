@@ -1,3 +1,4 @@
 target_sources(Localization PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oLocalText.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/oLocalTextCooking.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/oLocalTextCooking.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oLocalTextCookingContent.cpp)

@@ -6,7 +6,9 @@
 #include "Kernel/oConsole.h"
 #include "Files/oFile.h"
 #include "Kernel/oPath.h"
+#include "Kernel/oUnicode.h"
 #include "Localization/oLocalText.h"
+#include "Localization/oLocalTextCookingContent.h"
 #include "Reflection/oMetaClass.h"
 #include "Resource/oResource.h"
 #include "Serialization/oBinarySerializer.h"
@@ -117,62 +119,64 @@ bool oLocalTextCookCsv(oCTStr<char> const& source, oCTStr<char> const& cookedPat
 		oReportError("Resource", "'%s' has no header row", source.GetPtr());
 		return false;
 	}
-	// Columns: table type of each header cell (ID, RAW or a language symbol).
+	// The rows go through the cooking content: each header names its column
+	// (a header of no known type is kept aside and not written), the content
+	// is cleaned, and every column it still holds is written.
 	oCTVector<oCTString<char>> const& header = rows[0];
 	oCTVector<unsigned int> types;
-	unsigned int idColumn = ~0u;
+	bool hasId = false;
 	for (unsigned int c = 0; c < header.GetLength(); ++c)
 	{
-		unsigned int type = oSLocalTextTable::None;
-		if (header[c].Equals(c_sLocalTextId))
-			type = oSLocalTextTable::Id, idColumn = c;
-		else if (header[c].Equals(c_sLocalTextRaw))
-			type = oSLocalTextTable::Raw;
-		else if (header[c].IsNotEmpty())
-		{
-			type = oSLanguage::FindLanguageFromSymbol(header[c].GetPtr());
-			if (type == oSLanguage::None)
-			{
-				oReportError("Resource", "'%s': the column '%s' is no language", source.GetPtr(), header[c].GetPtr());
-				return false;
-			}
-		}
+		unsigned int const type = _oLocalTextGetColumnType(header[c]);
+		hasId = hasId || type == oSLocalTextTable::Id;
 		types.AddCopy(type);
 	}
-	if (idColumn == ~0u)
+	if (!hasId)
 	{
 		oReportError("Resource", "'%s' has no ID column", source.GetPtr());
 		return false;
 	}
-	bool ok = true;
-	for (unsigned int c = 0; c < types.GetLength() && ok; ++c)
+	oCLocalTextCookingContent content;
+	for (unsigned int r = 1; r < rows.GetLength(); ++r)
 	{
-		if (types[c] == oSLocalTextTable::None)
+		// An empty line ends nothing: it is not a row.
+		if (rows[r].GetLength() == 1 && rows[r][0].IsEmpty())
+			continue;
+		unsigned int const row = content.GetRowsCount();
+		content.AddRows(1);
+		for (unsigned int c = 0; c < types.GetLength() && c < rows[r].GetLength(); ++c)
+		{
+			oCTString<wchar_t> text;
+			oSUnicode::ConvertFromUtf8(rows[r][c].GetPtr(), text);
+			// A CSV cell is a whole cell: only a second column of one type
+			// adds a piece to it.
+			oCTString<wchar_t>& cell = content.GrabSentence(types[c], row);
+			if (cell.IsEmpty())
+				cell = text;
+			else
+				oCLocalTextCookingContent::AddToSentence(cell, types[c], text);
+		}
+	}
+	content.Clean(source, true);
+	bool ok = true;
+	for (unsigned int type = 0; type < oCLocalTextCookingContent::c_uColumns && ok; ++type)
+	{
+		oCLocalTextCookingContent::oTColumn const& column = content.GetContent(type);
+		// The loader needs ID and RAW tables even when they hold no row.
+		bool const always = type == oSLocalTextTable::Id || type == oSLocalTextTable::Raw;
+		if (type == oSLocalTextTable::None || (column.IsEmpty() && !always))
 			continue;
 		oCTVector<oCTString<char>> table;
-		for (unsigned int r = 1; r < rows.GetLength(); ++r)
-		{
-			// An empty line ends nothing: it is not a row.
-			if (rows[r].GetLength() == 1 && rows[r][0].IsEmpty())
-				continue;
-			table.AddCopy(c < rows[r].GetLength() ? rows[r][c] : oCTString<char>());
-		}
+		table.Reserve(column.GetLength());
+		for (oCTString<wchar_t> const& cell : column)
+			oSUnicode::EncodeToUtf8(table.Add(), cell);
 		oCTString<char> path(cookedPath);
-		if (types[c] != oSLocalTextTable::Id)
+		if (type != oSLocalTextTable::Id)
 		{
 			path += '.';
-			path += _oLocalTextGetLangFileNameFlag(types[c]);
+			path += _oLocalTextGetLangFileNameFlag(type);
 		}
 		ok = oLocalTextWriteTable(path, table);
-	}
-	// The loader needs a RAW table: without a RAW column it holds no row.
-	if (ok && !types.Find(unsigned(oSLocalTextTable::Raw)))
-	{
-		oCTVector<oCTString<char>> empty;
-		oCTString<char> path(cookedPath);
-		path += '.';
-		path += c_sLocalTextRaw;
-		ok = oLocalTextWriteTable(path, empty);
 	}
 	return ok;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // Cooking of text tables: a table authored as CSV (a header row naming the
 // columns "ID", "RAW" and language symbols, then one row per sentence) is
-// written as the cooked ID, RAW and per-language tables of a localized text.
+// filled into the cooking content (Localization/oLocalTextCookingContent.h),
+// cleaned there, and written as the cooked ID, RAW and per-language tables of
+// a localized text. A header of no known type is kept aside and not written.
 
 #include "Kernel/oString.h"
 #include "Kernel/oVector.h"

@@ -1,0 +1,1 @@
+target_sources(TestLocalization PRIVATE ${CMAKE_CURRENT_LIST_DIR}/LocalizationCookingContent.cpp)
