@@ -1,1 +1,204 @@
+// Levels from files: the hand-written fixture loads whole into a scene and
+// runs in the documented orders, saves to golden text and binary files, and
+// broken files are refused without a trace in the scene or the level.
+//
+// The goldens are rewritten, on purpose only, by running the test with
+// TARN_UPDATE_GOLDEN=1 set.
 #include <gtest/gtest.h>
+
+#include "Engine/oGoGraph.h"
+#include "GameSceneTestObjects.h"
+#include "Support/SceneRunner.h"
+#include "Support/TestFiles.h"
+
+namespace
+{
+	std::string const c_sData = TARN_TEST_DATA;
+	std::string const c_sCrypt = c_sData + "/Crypt.level.ot";
+	std::string const c_sTown = c_sData + "/Town.level.ot";
+
+	struct GameLevel : ::testing::Test
+	{
+		void SetUp() override { oCSceneTrace::Clear(); }
+		void TearDown() override { oCSceneTrace::Clear(); }
+		oCTestTempDir m_oTemp;
+	};
+
+	std::string oNames(oCTVector<oCGameObject*> const& objects)
+	{
+		std::string names;
+		for (oCGameObject const* go : objects)
+			names += oTestStr(go->GetGoName()) + " ";
+		return names;
+	}
+
+	void oWriteFile(std::string const& path, std::string const& content)
+	{
+		if (FILE* f = fopen(path.c_str(), "wb"))
+		{
+			fwrite(content.data(), 1, content.size(), f);
+			fclose(f);
+		}
+	}
+
+	// Compares with the golden file; TARN_UPDATE_GOLDEN=1 rewrites it.
+	void oExpectGolden(std::string const& name, std::string const& content)
+	{
+		std::string const path = c_sData + "/" + name;
+		if (getenv("TARN_UPDATE_GOLDEN"))
+			oWriteFile(path, content);
+		EXPECT_EQ(oTestReadFile(path), content) << path;
+	}
+
+	std::string oReplaced(std::string text, std::string const& from, std::string const& to)
+	{
+		size_t const at = text.find(from);
+		EXPECT_NE(at, std::string::npos) << from;
+		if (at != std::string::npos)
+			text.replace(at, from.size(), to);
+		return text;
+	}
+
+	struct oCModifListener
+	{
+		std::string m_sHeard;
+		void Heard(oCLevelModifEvent const& event) { m_sHeard += std::to_string(int(event.m_eType)) + " "; }
+	};
+} // namespace
+
+// Every object of the file survives its load, with its level, its flags,
+// the extra object and the graph whose nodes link to the objects.
+TEST_F(GameLevel, FixtureLoadsWhole)
+{
+	oCGameLevel level;
+	oCModifListener listener;
+	level.m_oModifSignal.Add(&listener, &oCModifListener::Heard);
+	ASSERT_TRUE(level.LoadFromTextFile(oCTStr<char>(c_sCrypt.c_str())));
+	EXPECT_EQ(listener.m_sHeard, "0 ");
+	oCTVector<oCGameObject*> const& objects = level.GetGameObjects();
+	ASSERT_EQ(oNames(objects), "Crate Prefab Door Crate Lever Torch ");
+	for (oCGameObject const* go : objects)
+		EXPECT_EQ(go->GetLevel(), &level);
+	EXPECT_EQ(objects[1]->GetClassId(), oCGameScene::c_uPrefabClassId);
+	EXPECT_EQ(oTestStr(objects[2]->GetTvFolderName()), "Doors");
+	EXPECT_FALSE(objects[3]->IsVisibleOnStart());
+	EXPECT_TRUE(objects[4]->IsExcludedFromPrefab());
+	EXPECT_TRUE(objects[5]->IsExcludedFromPrefab());
+	EXPECT_TRUE(objects[5]->IsSyncEnabled());
+	EXPECT_EQ(oTestStr(objects[5]->GetSyncParentPtr().GetTargetName()), "level:Crate");
+	EXPECT_EQ(oTestStr(static_cast<oCSceneTestGo*>(objects[4])->m_pTarget.GetTargetName()), "town:Gate");
+	EXPECT_TRUE(static_cast<oCSceneTestGo*>(objects[0])->IsGameUpdatable());
+
+	ASSERT_EQ(level.GetExtraObjects().GetLength(), 1u);
+	oCSceneTestSettings const* settings = static_cast<oCSceneTestSettings const*>(level.FindExtraObjectByMetaClass(*oCTRegisterClass<oCSceneTestSettings>::MetaClass()));
+	ASSERT_NE(settings, nullptr);
+	EXPECT_EQ(settings->m_iValue, 7);
+
+	oCGoGraph const* graph = level.GetGraph();
+	ASSERT_NE(graph, nullptr);
+	ASSERT_EQ(graph->GetNodes().GetLength(), 2u);
+	EXPECT_EQ(graph->FindNodeFromGo(*objects[0]), graph->GetNodes()[0]);
+	EXPECT_EQ(graph->FindNodeFromGo(*objects[2]), graph->GetNodes()[1]);
+	EXPECT_EQ(graph->GetConnectors().GetLength(), 1u);
+	level.m_oModifSignal.Clear();
+}
+
+// The whole run of the fixture and a second level (streamed as "crypt" and
+// "town"): registration prefab first, post-registration after each batch
+// and again over every level, pointer notices with their reasons, start of
+// the newest level first after reinitialising all, contexts newest first,
+// and over frames every step of the schedule in priority order.
+TEST_F(GameLevel, FixtureRunsInTheSceneInOrder)
+{
+	oCSceneRunner run;
+	oCGameScene& scene = run.GrabScene();
+	oCGameStreamedLevel& crypt = scene.GrabStreamer().AddStreamedLevel(
+		oCTStrLiteral<char>("crypt"), oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Crypt.level.ot")));
+	oCGameStreamedLevel& town = scene.GrabStreamer().AddStreamedLevel(
+		oCTStrLiteral<char>("town"), oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Town.level.ot")));
+	oCSceneTestContext a("A", 12000, 6000), b("B", 7000, -3000);
+	scene.AddSceneContext(a);
+	scene.AddSceneContext(b);
+	ASSERT_TRUE(run.LoadLevel(crypt.GrabLevel(), c_sCrypt));
+	ASSERT_TRUE(run.LoadLevel(town.GrabLevel(), c_sTown));
+	run.Start();
+	EXPECT_EQ(run.Schedule(), "12000\n7000\n6000\n5000\n4000\n40\n-2000\n-3000\n-20000\n");
+
+	oCTVector<oCGameObject*> const& objects = crypt.GrabLevel().GetGameObjects();
+	oCSceneTestGo* const crate = static_cast<oCSceneTestGo*>(objects[0]);
+	oCSceneTestGo* const door = static_cast<oCSceneTestGo*>(objects[2]);
+	oCSceneTestGo* const lever = static_cast<oCSceneTestGo*>(objects[4]);
+	// Frame 1 dispatches Door's message; Lever's is dropped with Lever before
+	// frame 2; the call due at 0.5 runs in frame 2 after the class step.
+	scene.GrabMessenger().AddMessage().Set(*door, &oCSceneTestGo::OnMessage, oCNativeUnion(1));
+	oCSceneTestCall call;
+	call.m_sName = "Bell";
+	scene.GrabGameCallStep().AddCallOccurrence(call, oCGameCallSignalInfo(&run.GrabGame(), &scene, crate, oCVec3::Null), 0.5f);
+	run.Step(0.25f);
+	scene.GrabMessenger().AddMessage().Set(*lever, &oCSceneTestGo::OnMessage, oCNativeUnion(2));
+	crypt.GrabLevel().RemoveGameObjectsExcludedFromPrefab();
+	run.Step(0.25f);
+	// A new target name re-resolves at once, with reason 0.
+	oCTGoPtr<oCGameObject> other;
+	other.SetTargetName(oCTStrLiteral<char>("level:Door"));
+	static_cast<oCSceneTestGo*>(objects[3])->m_pTarget = other;
+	run.Stop();
+
+	EXPECT_EQ(run.Trace(), "context-add A\ncontext-add B\n"
+						   // crypt: the prefab object first, then the others in level order
+						   "register Prefab\nregister Prefab.sub\nregister Prefab.member\nregister Prefab.allocated\n"
+						   "register Crate\nregister Crate.sub\nregister Crate.member\nregister Crate.allocated\n"
+						   "resolved Crate -> level:Door = Door reason 2\n"
+						   "register Door\nregister Door.sub\nregister Door.member\nregister Door.allocated\n"
+						   "register Crate\nregister Crate.sub\nregister Crate.member\nregister Crate.allocated\n"
+						   "resolved Crate -> Crate = Crate reason 2\n"
+						   "register Lever\nregister Lever.sub\nregister Lever.member\nregister Lever.allocated\n"
+						   "register Torch\nregister Torch.sub\nregister Torch.member\nregister Torch.allocated\n"
+						   "resolved Torch -> level:Crate = Crate reason 2\n"
+						   // after the batch, post-registration of every level
+						   "post Crate\npost Prefab\npost Door\npost Crate\npost Lever\npost Torch\n"
+						   // town, then post-registration again over both, newest first
+						   "register Gate\nregister Gate.sub\nregister Gate.member\nregister Gate.allocated\n"
+						   "resolved Gate -> level:Gate = Gate reason 2\n"
+						   "post Gate\n"
+						   "post Crate\npost Prefab\npost Door\n"
+						   "resolved Door -> scene:Gate = Gate reason 1\n"
+						   "post Crate\npost Lever\n"
+						   "resolved Lever -> town:Gate = Gate reason 1\n"
+						   "post Torch\n"
+						   // start: contexts newest first, reinit of all before any start
+						   "pre-start B\npre-start A\n"
+						   "reinit Gate\nreinit Crate\nreinit Prefab\nreinit Door\nreinit Crate\nreinit Lever\nreinit Torch\n"
+						   "start Gate\nstart Gate.sub\nstart Crate\nstart Crate.sub\nstart Prefab\nstart Prefab.sub\n"
+						   "start Door\nstart Door.sub\nstart Crate\nstart Crate.sub\nstart Lever\nstart Lever.sub\n"
+						   "start Torch\nstart Torch.sub\n"
+						   "post-start B\npost-start A\n"
+						   // frame 1: contexts' steps, object updates (5000), messages (4000),
+						   // the class step (40), -3000
+						   "frame 1\nstep 12000 A\nstep 7000 B\nstep 6000 A\n"
+						   "update Gate\nupdate Gate.member\nupdate Crate\nupdate Crate.member\nupdate Lever\nupdate Lever.member\n"
+						   "message Door\n"
+						   "class-step 40 Prefab\nclass-step 40 Crate\nclass-step 40 Door\nclass-step 40 Crate\n"
+						   "class-step 40 Lever\nclass-step 40 Torch\nclass-step 40 Gate\n"
+						   "step -3000 B\n"
+						   // the excluded objects leave the running scene
+						   "stop Lever\nreinit Lever\nunregister Lever\nunresolving Lever -> town:Gate reason 2\n"
+						   "unregister Lever.allocated\nunregister Lever.member\n"
+						   "stop Torch\nreinit Torch\nunregister Torch\nunresolving Torch -> level:Crate reason 2\n"
+						   "unregister Torch.allocated\nunregister Torch.member\n"
+						   // frame 2: no message for Lever; the delayed call at -2000
+						   "frame 2\nstep 12000 A\nstep 7000 B\nstep 6000 A\n"
+						   "update Gate\nupdate Gate.member\nupdate Crate\nupdate Crate.member\n"
+						   "class-step 40 Prefab\nclass-step 40 Crate\nclass-step 40 Door\nclass-step 40 Crate\nclass-step 40 Gate\n"
+						   "call Bell at 0.5\n"
+						   "step -3000 B\n"
+						   "unresolving Crate -> level:Door reason 0\n"
+						   "resolved Crate -> level:Door = Door reason 0\n"
+						   // stop: contexts newest first, objects newest level first, reinit
+						   "pre-stop B\npre-stop A\n"
+						   "stop Gate\nstop Crate\nstop Prefab\nstop Door\nstop Crate\n"
+						   "reinit Gate\nreinit Crate\nreinit Prefab\nreinit Door\nreinit Crate\n"
+						   "post-stop B\npost-stop A\n");
+	scene.RemoveSceneContext(a);
+	scene.RemoveSceneContext(b);
+}

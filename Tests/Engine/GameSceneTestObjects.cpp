@@ -172,6 +172,11 @@ void oCSceneTestGo::ClassStep(oSTime const& time)
 	oCSceneTrace::Add("class-step " + std::to_string(c_iClassStepPriority) + " " + Name());
 }
 
+void oCSceneTestGo::OnMessage(oCNativeUnion const& argument)
+{
+	oCSceneTrace::Add("message " + Name());
+}
+
 void oCSceneTestPrefabGo::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCSceneTestPrefabGo)
 

@@ -7,6 +7,7 @@
 //     start Crate / stop Crate / reinit Crate / update Crate / unregister Crate
 //     resolved Crate -> Door reason 2 / unresolving Crate -> Door reason 2
 //     class-step 40 Crate     the per-class step of oCSceneTestGo
+//     message Crate           a messenger message sent to it
 //
 // oCSceneTestPrefabGo stands for the prefab object: it takes the prefab's
 // class id, registered in this test executable only.
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "Basis/oGameScene.h"
+#include "Kernel/oNativeUnion.h"
 #include "Engine/oGameCall.h"
 #include "Engine/oGameObject.h"
 #include "Engine/oGoComponent.h"
@@ -55,6 +57,8 @@ class oCSceneTestGo : public oCGameObject
 	void GoPtrResolved(oSGoPtrResolvingChangeReason::EType reason, oIGoPtr const& ptr) override;
 	void GoPtrUnresolving(oSGoPtrResolvingChangeReason::EType reason, oIGoPtr const& ptr) override;
 	void ClassStep(oSTime const& time);
+	// A messenger target: traces "message <name>".
+	void OnMessage(oCNativeUnion const& argument);
 
 	std::string Name() const { return std::string(GetGoName().GetPtr(), GetGoName().GetLength()); }
 

@@ -5,6 +5,7 @@
 
 #include "Engine/oGameObject.h"
 #include "Engine/oGameScene.h"
+#include "Engine/oGoGraph.h"
 #include "Files/oStream.h"
 #include "Kernel/oConsole.h"
 #include "Kernel/oPlatform.h"
@@ -39,7 +40,11 @@ void oCGameLevel::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGameLevel)
 
-	oCGameLevel::oCGameLevel() = default;
+	oCGameLevel::oCGameLevel()
+{
+	if (oIMetaClass const* meta = oCTRegisterClass<oCGoGraph>::MetaClass())
+		m_pGraph = static_cast<oCGoGraph*>(oISerializable::CreateObjectOfClass(*meta));
+}
 
 oCGameLevel::~oCGameLevel()
 {
@@ -57,7 +62,7 @@ bool oCGameLevel::_ProcessSerializer(oISerializer& s, oCGameLevel* level, oISeri
 	{
 		unsigned version = c_uContainerVersion;
 		bool hasId = identifier != nullptr, hasLinks = links != nullptr, hasLevel = level != nullptr;
-		if (!s.Serialize(version, nullptr) || !s.Serialize(hasId, nullptr) || !s.Serialize(hasLinks, nullptr) || !s.Serialize(hasLevel, nullptr))
+		if (!s.Serialize(version, "") || !s.Serialize(hasId, "") || !s.Serialize(hasLinks, "") || !s.Serialize(hasLevel, ""))
 			return false;
 		if (identifier && !s.ProcessObjectAndPointers(*identifier, "*a_pLvlId"))
 			return false;
@@ -69,7 +74,7 @@ bool oCGameLevel::_ProcessSerializer(oISerializer& s, oCGameLevel* level, oISeri
 		return !level || s.ProcessObjectAndPointers(*level, "*a_pLevel");
 	unsigned version = 0;
 	bool hasId = false, hasLinks = false, hasLevel = false;
-	if (!s.Serialize(version, nullptr) || !s.Serialize(hasId, nullptr) || !s.Serialize(hasLinks, nullptr) || !s.Serialize(hasLevel, nullptr))
+	if (!s.Serialize(version, "") || !s.Serialize(hasId, "") || !s.Serialize(hasLinks, "") || !s.Serialize(hasLevel, ""))
 		return false;
 	if (hasId && !_ReadDiscardable(s, identifier, "oCGameLevelIdentifier"))
 		return false;
@@ -300,7 +305,7 @@ void oCGameLevel::RemoveGameObject(oCGameObject& object)
 	_NotifyChange(oSGameLevelChange::ObjectsRemoved);
 }
 
-static void oRemoveMarked(oCTVector<oCGameObject*>& objects, std::unordered_multimap<oCGameObject const*, unsigned>& marked, bool destroy)
+static void oRemoveMarked(oCTVector<oCGameObject*>& objects, std::unordered_multimap<oCGameObject const*, unsigned>& marked, bool destroy, oCGoGraph* graph)
 {
 	// One pass: each marked object leaves once per time it was asked for,
 	// first occurrences first, the others keep their order.
@@ -316,7 +321,11 @@ static void oRemoveMarked(oCTVector<oCGameObject*>& objects, std::unordered_mult
 		}
 		marked.erase(found);
 		if (destroy)
+		{
+			if (graph)
+				graph->OnGoDeleting(*object);
 			oISerializable::DestroyObject(object);
+		}
 	}
 	objects.SetLength(kept);
 }
@@ -330,7 +339,7 @@ void oCGameLevel::RemoveGameObjects(oCTBuffer<oCGameObject* const> const& object
 			_DetachGameObject(*object);
 			marked.emplace(object, 0u);
 		}
-	oRemoveMarked(m_vpGameObjects, marked, false);
+	oRemoveMarked(m_vpGameObjects, marked, false, m_pGraph);
 	_NotifyChange(oSGameLevelChange::ObjectsRemoved);
 }
 
@@ -344,7 +353,7 @@ void oCGameLevel::RemoveGameObjectsExcludedFromPrefab()
 			marked.emplace(object, 0u);
 			_NotifyChange(oSGameLevelChange::ObjectsRemoved);
 		}
-	oRemoveMarked(m_vpGameObjects, marked, true);
+	oRemoveMarked(m_vpGameObjects, marked, true, m_pGraph);
 }
 
 oCGameObject* oCGameLevel::FindGameObjectByName(oCTStr<char> const& name) const
@@ -534,6 +543,9 @@ void oCGameLevel::Clear()
 {
 	oASSERT(!IsInList());
 	m_pScene = nullptr;
+	// Nodes hold their objects: they go first.
+	if (m_pGraph)
+		m_pGraph->ClearNodes();
 	for (oCGameObject* object : m_vpGameObjects)
 		if (object)
 			oISerializable::DestroyObject(object);

@@ -125,14 +125,15 @@ class oCGameLevel : public oISerializable, public oCTNodeListNode<oCGameLevel>
 	bool IsVisibleFromParentGo() const;
 	void SetMaster(bool master);
 	bool IsMaster() const { return m_bMaster; }
-	oISerializable* GetGraph() const { return m_pGraph; }
+	oCGoGraph* GetGraph() const { return m_pGraph; }
 
 	// The file name the scene's streamer knows the level by, or empty.
 	oCTString<char> FindNameFromSceneStreamer() const;
 	// That name without ".level.ot"; nothing outside a scene.
 	void AppendNameFromSceneStreamer(oCTString<char>& out) const;
 
-	// Destroys every object, extra object and graph node; sends "cleared".
+	// Removes every graph node, destroys every object and extra object;
+	// sends "cleared".
 	void Clear();
 
 	oCTCallSignal1<oCLevelModifEvent const&> m_oModifSignal;
@@ -153,7 +154,7 @@ private:
 	// a stand-in of the class that is then dropped.
 	static bool _ReadDiscardable(oISerializer& s, oISerializable* target, char const* className);
 
-	oISerializable* m_pGraph = nullptr;
+	oCGoGraph* m_pGraph = nullptr;
 	mutable _oSNameIndex* m_pNameIndex = nullptr; // built on the first renaming
 	oCTVector<oISerializable*> m_vpExtraObjects;
 	oIGame* m_pGame = nullptr;

@@ -192,7 +192,10 @@ void oCGameScene::_UpdateGameObjects(oSTime const& time)
 	}
 }
 
-void oCGameScene::_DispatchMessages(oSTime const& time) {}
+void oCGameScene::_DispatchMessages(oSTime const& time)
+{
+	GrabMessenger().Dispatch();
+}
 
 // --- life cycle --------------------------------------------------------------------------
 
@@ -218,6 +221,8 @@ void oCGameScene::GameStop()
 	if (m_bPaused)
 		GamePause(false);
 	m_bDebugPaused = false;
+	// Pending messages are dropped, not sent.
+	GrabMessenger().Clear();
 	for (oIGameSceneContext* ctx = GetSceneContexts().GetLast(); ctx; ctx = ctx->GetPrev())
 		ctx->PreGameStop();
 	m_bStarted = false;
@@ -385,7 +390,10 @@ void oCGameScene::RemoveGameObject(oCGameObject& object)
 	object._SetScene(nullptr);
 }
 
-void oCGameScene::_ForgetMessagesTo(oCGameObject& object) {}
+void oCGameScene::_ForgetMessagesTo(oCGameObject& object)
+{
+	GrabMessenger().RemoveAllMessagesTo(object);
+}
 
 void oCGameScene::_RemoveUpdatable(oTObjectCounts& counts, bool fromBack)
 {
