@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "Engine/oGoGraph.h"
+#include "Files/oStream.h"
+#include "Serialization/oTextSerializer.h"
 #include "GameSceneTestObjects.h"
 #include "Support/SceneRunner.h"
 #include "Support/TestFiles.h"
@@ -201,4 +203,192 @@ TEST_F(GameLevel, FixtureRunsInTheSceneInOrder)
 						   "post-stop B\npost-stop A\n");
 	scene.RemoveSceneContext(a);
 	scene.RemoveSceneContext(b);
+}
+
+// The level saved to text and binary equals the goldens byte for byte, and
+// the binary read back saves the same text.
+TEST_F(GameLevel, SavesToGoldenTextAndBinary)
+{
+	oCGameLevel level;
+	ASSERT_TRUE(level.LoadFromTextFile(oCTStr<char>(c_sCrypt.c_str())));
+	std::string const ot = m_oTemp.Path() + "crypt.level.ot";
+	std::string const ob = m_oTemp.Path() + "crypt.level.ob";
+	ASSERT_TRUE(level.SaveToTextFile(oCTStr<char>(ot.c_str()), false));
+	ASSERT_TRUE(level.SaveToBinaryFile(oCTStr<char>(ob.c_str()), false));
+	oExpectGolden("CryptSaved.level.ot", oTestReadFile(ot));
+	oExpectGolden("CryptSaved.level.ob", oTestReadFile(ob));
+
+	oCGameLevel back;
+	ASSERT_TRUE(back.LoadFromBinaryFile(oCTStr<char>(ob.c_str())));
+	EXPECT_EQ(oNames(back.GetGameObjects()), "Crate Prefab Door Crate Lever Torch ");
+	std::string const again = m_oTemp.Path() + "again.level.ot";
+	ASSERT_TRUE(back.SaveToTextFile(oCTStr<char>(again.c_str()), false));
+	EXPECT_EQ(oTestReadFile(again), oTestReadFile(ot));
+}
+
+// Broken files: the load answers false, and neither the level nor the scene
+// keeps anything of them (the sanitizer's leak check sees what the reader
+// would have left behind).
+TEST_F(GameLevel, BrokenFilesAreRefused)
+{
+	std::string const text = oTestReadFile(c_sCrypt);
+	ASSERT_FALSE(text.empty());
+	struct oSCase
+	{
+		char const* reason;
+		std::string content;
+	};
+	std::vector<oSCase> const cases = {
+		{"cut inside the container's presence bools", text.substr(0, text.find("b|HasLevel"))},
+		{"cut inside the class table", text.substr(0, text.find("*Class9"))},
+		{"cut inside an object block", text.substr(0, text.find("s|Name=Door"))},
+		{"cut inside the level's object list", text.substr(0, text.find("Vector[3]=&6"))},
+		{"cut before the extra objects", text.substr(0, text.find("u|ExtraObjects"))},
+		{"a settings object in the game-object list", oReplaced(oReplaced(text, "Vector[5]=&8\n", "Vector[5]=&9\n"), "u|ExtraObjects=1\nVector[0]=&9", "u|ExtraObjects=1\nVector[0]=&8")},
+		{"a game object of a future minor version", oReplaced(text, "oCGameObject[6034](1.12)", "oCGameObject[6034](1.13)")},
+		{"an object of an abstract class", oReplaced(oReplaced(text, "*SingleObject3=C6", "*SingleObject3=C5"), "SingleObject3=C6", "SingleObject3=C5")},
+		{"a connector to a missing plug", oReplaced(text, "Target=&11", "Target=NULL")},
+		{"an object count beyond the readers' limit", oReplaced(text, "u|GameObjects=6", "u|GameObjects=4000000000")},
+		{"an object list with an empty entry", oReplaced(text, "Vector[5]=&8\n", "Vector[5]=NULL\n")},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.reason);
+		std::string const path = m_oTemp.Path() + "broken.level.ot";
+		oWriteFile(path, c.content);
+		oCGameLevel level;
+		oCModifListener listener;
+		level.m_oModifSignal.Add(&listener, &oCModifListener::Heard);
+		EXPECT_FALSE(level.LoadFromTextFile(oCTStr<char>(path.c_str())));
+		EXPECT_TRUE(level.GetGameObjects().IsEmpty());
+		EXPECT_TRUE(level.GetExtraObjects().IsEmpty());
+		ASSERT_NE(level.GetGraph(), nullptr);
+		EXPECT_TRUE(level.GetGraph()->GetNodes().IsEmpty());
+		EXPECT_EQ(listener.m_sHeard, "");
+		level.m_oModifSignal.Clear();
+
+		oCSceneRunner run;
+		oCGameLevel other;
+		ASSERT_TRUE(run.LoadLevel(other, c_sTown));
+		oCGameLevel into;
+		EXPECT_FALSE(run.LoadLevel(into, path));
+		EXPECT_TRUE(into.GetGameObjects().IsEmpty());
+		EXPECT_EQ(into.GetScene(), nullptr);
+		EXPECT_EQ(run.GrabScene().GetLevels().GetLength(), 1u);
+		EXPECT_EQ(oNames(run.GrabScene().GetGameObjects()), "Gate ");
+		run.RemoveLevel(other);
+	}
+}
+
+TEST_F(GameLevel, TruncatedBinaryFilesAreRefused)
+{
+	oCGameLevel level;
+	ASSERT_TRUE(level.LoadFromTextFile(oCTStr<char>(c_sCrypt.c_str())));
+	std::string const ob = m_oTemp.Path() + "crypt.level.ob";
+	ASSERT_TRUE(level.SaveToBinaryFile(oCTStr<char>(ob.c_str()), false));
+	std::string const bytes = oTestReadFile(ob);
+	ASSERT_GT(bytes.size(), 64u);
+	// After the header, in the class table, in the objects, one byte short.
+	for (size_t length : {size_t(10), bytes.size() / 4, bytes.size() / 2, bytes.size() * 3 / 4, bytes.size() - 1})
+	{
+		SCOPED_TRACE(length);
+		std::string const path = m_oTemp.Path() + "cut.level.ob";
+		oWriteFile(path, bytes.substr(0, length));
+		oCGameLevel cut;
+		EXPECT_FALSE(cut.LoadFromBinaryFile(oCTStr<char>(path.c_str())));
+		EXPECT_TRUE(cut.GetGameObjects().IsEmpty());
+	}
+}
+
+// A failed load into a level that holds objects leaves them; a good one
+// replaces them.
+TEST_F(GameLevel, LoadReplacesOnlyOnSuccess)
+{
+	oCGameLevel level;
+	ASSERT_TRUE(level.LoadFromTextFile(oCTStr<char>(c_sTown.c_str())));
+	std::string const path = m_oTemp.Path() + "cut.level.ot";
+	std::string const text = oTestReadFile(c_sCrypt);
+	oWriteFile(path, text.substr(0, text.size() / 2));
+	EXPECT_FALSE(level.LoadFromTextFile(oCTStr<char>(path.c_str())));
+	EXPECT_EQ(oNames(level.GetGameObjects()), "Gate ");
+	EXPECT_FALSE(level.LoadFromTextFile(oCTStr<char>((m_oTemp.Path() + "missing.level.ot").c_str())));
+	EXPECT_EQ(oNames(level.GetGameObjects()), "Gate ");
+	ASSERT_TRUE(level.LoadFromTextFile(oCTStr<char>(c_sCrypt.c_str())));
+	EXPECT_EQ(oNames(level.GetGameObjects()), "Crate Prefab Door Crate Lever Torch ");
+}
+
+// The container: parts asked for but absent fail; nothing asked reads nothing.
+TEST_F(GameLevel, ContainerPartsAskedFor)
+{
+	struct oSCase
+	{
+		char const* reason;
+		bool level, identifier, links;
+		bool expected;
+	};
+	oSCase const cases[] = {
+		{"the level alone", true, false, false, true},
+		{"an identifier the file does not hold", true, true, false, false},
+		{"links the file does not hold", true, false, true, false},
+		{"only links, which the file does not hold", false, false, true, false},
+		{"nothing asked: true without reading", false, false, false, true},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.reason);
+		oCFileTextStream file;
+		oCTextLoader loader;
+		ASSERT_TRUE(file.OpenAsRead(oCTStr<char>(c_sCrypt.c_str())) && loader.Open(file));
+		oCGameLevel level;
+		oCSceneTestSettings identifier, links;
+		EXPECT_EQ(oCGameLevel::_ProcessSerializer(loader, c.level ? &level : nullptr, c.identifier ? &identifier : nullptr, c.links ? &links : nullptr), c.expected);
+	}
+}
+
+TEST_F(GameLevel, ExcludedFromPrefabObjectsAreRemovedOneNoticeEach)
+{
+	oCGameLevel level;
+	oCModifListener listener;
+	for (char const* name : {"A", "B", "C"})
+	{
+		oCSceneTestGo* go = oNew<oCSceneTestGo>();
+		go->SetGoName(oCTStr<char>(name));
+		go->SetExcludedFromPrefab(true);
+		level.AddGameObject(*go);
+		level.GetGraph()->AddNode(*oNew<oCGoGraphNodeObject>(), oCTStr<char>()).SetObject(*go);
+	}
+	level.m_oModifSignal.Add(&listener, &oCModifListener::Heard);
+	level.RemoveGameObjectsExcludedFromPrefab();
+	EXPECT_EQ(listener.m_sHeard, "5 5 5 ");
+	EXPECT_TRUE(level.GetGameObjects().IsEmpty());
+	EXPECT_TRUE(level.GetGraph()->GetNodes().IsEmpty());
+	level.m_oModifSignal.Clear();
+}
+
+// Numbers freed by a renaming or a removal are found again, and a name
+// given up behind the level's back (SetGoName alone) is free again.
+TEST_F(GameLevel, RenamingFindsFreedNames)
+{
+	oCGameLevel level;
+	oCSceneTestGo* objects[4];
+	for (oCSceneTestGo*& go : objects)
+	{
+		go = oNew<oCSceneTestGo>();
+		level.AddGameObject(*go);
+	}
+	oCTStr<char> const crate = oCTStrLiteral<char>("Crate");
+	for (oCSceneTestGo* go : objects)
+		ASSERT_TRUE(level.DoGameObjectNameChange(*go, crate, true));
+	EXPECT_EQ(oNames(level.GetGameObjects()), "Crate Crate_1 Crate_2 Crate_3 ");
+	ASSERT_TRUE(level.DoGameObjectNameChange(*objects[1], oCTStrLiteral<char>("Box"), false));
+	ASSERT_TRUE(level.DoGameObjectNameChange(*objects[1], crate, true));
+	EXPECT_EQ(oTestStr(objects[1]->GetGoName()), "Crate_1");
+	level.RemoveGameObject(*objects[2]);
+	oISerializable::DestroyObject(objects[2]);
+	ASSERT_TRUE(level.DoGameObjectNameChange(*objects[3], crate, true));
+	EXPECT_EQ(oTestStr(objects[3]->GetGoName()), "Crate_2");
+	EXPECT_FALSE(level.DoGameObjectNameChange(*objects[3], crate, false));
+	objects[0]->SetGoName(oCTStrLiteral<char>("Lid"));
+	EXPECT_TRUE(level.DoGameObjectNameChange(*objects[3], crate, false));
+	EXPECT_EQ(oNames(level.GetGameObjects()), "Lid Crate_1 Crate ");
 }

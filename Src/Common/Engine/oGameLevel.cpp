@@ -1,5 +1,6 @@
 #include "Engine/oGameLevel.h"
 
+#include <map>
 #include <string>
 #include <unordered_map>
 
@@ -16,13 +17,16 @@
 // The names of the level's objects as the level last set or saw them, and
 // for each renaming family the highest number known taken from its start.
 // Renaming thousands of objects to one name so costs about one look-up each.
-// An entry is trusted only while its object still bears the name: an
-// object renamed behind the level's back (SetGoName alone) is found by the
-// check, never duplicated by the index.
+// An entry is trusted only while its object is in the level and still bears
+// the name, so a name given up behind the level's back (SetGoName alone) is
+// free again. A name taken, or a number freed, behind its back is seen once
+// the index is rebuilt (after a load or a removal): names are unique when the
+// level set them, and a renaming may then pick a higher free number.
 struct oCGameLevel::_oSNameIndex
 {
 	std::unordered_multimap<std::string, oCGameObject*> m_oByName;
-	std::unordered_map<std::string, unsigned long long> m_oTakenUpTo;
+	// By prefix (the name before its number), then by number width and start.
+	std::unordered_map<std::string, std::map<std::pair<uint32_t, unsigned long long>, unsigned long long>> m_oTakenUpTo;
 };
 
 namespace
@@ -436,15 +440,10 @@ bool oCGameLevel::DoGameObjectNameChange(oCGameObject& object, oCTStr<char> cons
 		if (!noSeparator)
 			prefix += '_';
 		// Numbers up to the family's mark are known taken.
-		std::string family = oKey(prefix);
-		family += '\0';
-		family += std::to_string(width);
-		family += '\0';
-		family += std::to_string(n);
 		_oSNameIndex& names = _GrabNames();
-		auto mark = names.m_oTakenUpTo.find(family);
-		if (mark != names.m_oTakenUpTo.end() && mark->second > n)
-			n = mark->second;
+		unsigned long long& mark = names.m_oTakenUpTo[oKey(prefix)][std::make_pair(width, n)];
+		if (mark > n)
+			n = mark;
 		char digits[32];
 		for (;;)
 		{
@@ -457,7 +456,17 @@ bool oCGameLevel::DoGameObjectNameChange(oCGameObject& object, oCTStr<char> cons
 			if (!_IsNameTaken(chosen))
 				break;
 		}
-		names.m_oTakenUpTo[family] = n;
+		mark = n;
+	}
+	// The old name is free now: the marks of its prefix (the name without
+	// its last digits) may pass over it.
+	if (m_pNameIndex && object.GetGoName().IsNotEmpty())
+	{
+		oCTString<char> const& old = object.GetGoName();
+		uint32_t end = old.GetLength();
+		while (end > 0 && old[end - 1] >= '0' && old[end - 1] <= '9')
+			--end;
+		m_pNameIndex->m_oTakenUpTo.erase(std::string(old.GetPtr(), end));
 	}
 	object.SetGoName(chosen);
 	if (object.GetLevel() == this)
