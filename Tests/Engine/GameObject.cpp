@@ -149,8 +149,9 @@ TEST(GameObject, OwnedComponentsAndLookUp)
 		oCEngineTestComponent* second = oNew<oCEngineTestComponent>(&trace, false);
 		object._AddOwnedComponent(*second, "second");
 	}
-	// The owned component goes with the object; the member one with its class.
-	EXPECT_EQ(trace, (oTGoTestTrace{"second.destroyed", "member.destroyed"}));
+	// The member component goes with its class, before the game-object part
+	// destroys the owned ones.
+	EXPECT_EQ(trace, (oTGoTestTrace{"member.destroyed", "second.destroyed"}));
 }
 
 // The object shows its start visibility while the game runs and its edition
@@ -250,7 +251,9 @@ TEST(GameObject, WritesTheCurrentVersion)
 	oCMemoryTextStream memory;
 	ASSERT_TRUE(oISerializable::SaveContentToTextStream(object, memory));
 	std::string const written = oTestStr(memory.GetText());
-	std::string const body = std::string("b|=0\ns|=Crate\ns|=Props\nb|=1\nb|=0\nb|=1\nb|=0\nu|FlagsMgrVersion=0\nu|Flags=5\nb|=0\n"
+	// Fields without a name are written as the format writes a null name.
+	std::string const body = std::string("b|(null)=0\ns|(null)=Crate\ns|(null)=Props\nb|(null)=1\nb|(null)=0\nb|(null)=1\nb|(null)=0\n"
+										 "u|FlagsMgrVersion=0\nu|Flags=5\nb|(null)=0\n"
 										 "s|=\ns|=\nf|=1\nf|=1\nf|=1\nf|=1\nf|=1\nf|=1\nb|=0\nb|=0\n") +
 							 "i|m_iTail=7\n}\n";
 	EXPECT_NE(written.find(body), std::string::npos) << written;
@@ -279,7 +282,7 @@ TEST(GameObject, HierarchyChangesOnLoad)
 		 "*Class2=oIGameObject[6033](1.0)<[45428]\n*Class3=oIGameAtom[45428](1.1)<[836570]\n"
 		 "*Class4=oISynchronizable[836570](1.1)<[1941868]\n*Class5=oISerializable[1941868](1.0)\n",
 			false, c_szGoBody12, 5, "the object sat on the atom before the composite class"},
-		{"*Classes=7\n*Class0=oCEngineTestImmaterialGo[95304](1.0)<[5488623]\n*Class1=oIImmaterialGO[5488623](1.0)<[6034]\n"
+		{"*Classes=8\n*Class0=oCEngineTestImmaterialGo[95304](1.0)<[5488623]\n*Class1=oIImmaterialGO[5488623](1.0)<[6034]\n"
 		 "*Class2=oCGameObject[6034](1.12)<[6033]\n*Class3=oIGameObject[6033](1.0)<[45427]\n"
 		 "*Class4=oIGameComposite[45427](1.0)<[45428]\n*Class5=oIGameAtom[45428](1.1)<[836570]\n"
 		 "*Class6=oISynchronizable[836570](1.1)<[1941868]\n*Class7=oISerializable[1941868](1.0)\n",

@@ -138,8 +138,8 @@ oCGameObject::~oCGameObject()
 	for (oCGoComponent* component : m_apOwnedComponents)
 		oDelete(component);
 	m_apOwnedComponents.Clear();
-	for (oCGoComponent* component : m_apComponents)
-		component->m_pNextUpdatable = oListEnd<oCGoComponent>();
+	// Member components may be gone already (they are destroyed before this
+	// part): the lists are dropped without touching them.
 	m_apComponents.Clear();
 	m_pFirstUpdatable = oListEnd<oCGoComponent>();
 	m_oInitialTransformChanged.Clear();
