@@ -93,3 +93,20 @@ class oCEngineTestComposedGo : public oCEngineTestGo
 	oCEngineTestComponent m_oMember;
 	oCEngineTestComponent* m_pAllocated = nullptr;
 };
+
+// An object holding one pointer through the usual life: resolved at
+// registration, looked at again at post-registration, unresolved at
+// unregistration. Notices go to the trace as "<name> resolved <reason> <target>".
+class oCEngineTestPointerGo : public oCEngineTestGo
+{
+	oREFLECTED_VIRTUAL_CLASS(oCEngineTestPointerGo, oCEngineTestGo, 95307) public : oCEngineTestPointerGo() = default;
+
+	void OnGameRegister() override;
+	void OnPostGameRegister() override;
+	void OnGameUnregister() override;
+	void GoPtrResolved(oSGoPtrResolvingChangeReason::EType reason, oIGoPtr const& ptr) override;
+	void GoPtrUnresolving(oSGoPtrResolvingChangeReason::EType reason, oIGoPtr const& ptr) override;
+
+	oCTGoPtr<oCGameObject> m_pTarget{*this, static_cast<oCGameObject*>(nullptr), oSGoPtrContext::Level};
+	oTGoTestTrace* m_pTrace = nullptr;
+};

@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Engine/GameObjectTestTypes.h"
+#include "Engine/oGameLevel.h"
+#include "Engine/oGameScene.h"
+#include "Kernel/oAlloc.h"
+#include "Reflection/oMetaTypes.h"
+#include "Reflection/oMetaValueTypes.h"
+#include "Support/TestFiles.h"
+
+namespace
+{
+	// A scene with two streamed levels, "Town" (T) and "Keep" (K), filled by
+	// the test and added to the scene by it; both leave the scene at the end.
+	struct oSGoSceneFixture
+	{
+		oCGameScene m_oScene;
+		oCGameLevel* m_pTown;
+		oCGameLevel* m_pKeep;
+		oTGoTestTrace m_oTrace;
+
+		oSGoSceneFixture()
+		{
+			m_pTown = &m_oScene.GrabStreamer().AddStreamedLevel("Town", oCResourceRef("Game", "Levels/Town.level.ot")).GrabLevel();
+			m_pKeep = &m_oScene.GrabStreamer().AddStreamedLevel("Keep", oCResourceRef("Game", "Levels/Keep.level.ot")).GrabLevel();
+		}
+		~oSGoSceneFixture()
+		{
+			m_oScene.RemoveLevel(*m_pKeep);
+			m_oScene.RemoveLevel(*m_pTown);
+		}
+
+		template <class T = oCEngineTestGo>
+		T& Add(oCGameLevel& level, char const* name)
+		{
+			T* object = oNew<T>();
+			object->SetGoName(name);
+			level.AddGameObject(*object);
+			return *object;
+		}
+		oCEngineTestPointerGo& AddHolder(oCGameLevel& level, char const* target)
+		{
+			oCEngineTestPointerGo& holder = Add<oCEngineTestPointerGo>(level, "Holder");
+			holder.m_pTarget.SetTargetName(target);
+			holder.m_pTrace = &m_oTrace;
+			return holder;
+		}
+	};
+} // namespace
+
+// Levels join Town then Keep; a pointer of a Town object looks at
+// registration and again once the batch with Keep is in.
+TEST(GameObjectInScene, PointerContexts)
+{
+	enum EWhere
+	{
+		None,
+		TownDoor,
+		KeepDoor,
+		KeepGate,
+	};
+	struct oSCase
+	{
+		char const* m_szTarget;
+		EWhere m_eAfterTown, m_eAfterKeep;
+		oTGoTestTrace m_oNotices;
+		char const* m_szReason;
+	};
+	oSCase const cases[] = {
+		{"level:Door", TownDoor, TownDoor, {"Holder resolved 2 Door"}, "the owner's own level"},
+		{"scene:Door", TownDoor, TownDoor, {"Holder resolved 2 Door"}, "two of one name: the first added wins"},
+		{"Door", TownDoor, TownDoor, {"Holder resolved 2 Door"}, "a bare name searches the scene"},
+		{"Keep:Gate", KeepGate, KeepGate, {"Holder resolved 2 Gate"}, "a streamed level is found through the streamer"},
+		{"Keep:Door", KeepDoor, KeepDoor, {"Holder resolved 2 Door"}, "the streamed level's own object, not the first of the scene"},
+		{"scene:Gate", None, KeepGate, {"Holder resolved 1 Gate"}, "the scene context sees later levels"},
+		{"level:Gate", None, None, {}, "a level pointer never looks into other levels"},
+		{"sib:Door", None, None, {}, "nothing resolves sibling levels"},
+		{"Attic:Door", None, None, {}, "no streamed level of that short name"},
+		{"level:", None, None, {}, "an empty pointer"},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szReason);
+		oSGoSceneFixture f;
+		oCGameObject* where[] = {nullptr, &f.Add(*f.m_pTown, "Door"), nullptr, nullptr};
+		oCEngineTestPointerGo& holder = f.AddHolder(*f.m_pTown, c.m_szTarget);
+		where[KeepDoor] = &f.Add(*f.m_pKeep, "Door");
+		where[KeepGate] = &f.Add(*f.m_pKeep, "Gate");
+
+		f.m_oScene.AddLevel(*f.m_pTown, true);
+		EXPECT_EQ(holder.m_pTarget.GetResolved(), where[c.m_eAfterTown]);
+		f.m_oScene.AddLevel(*f.m_pKeep, true);
+		EXPECT_EQ(holder.m_pTarget.GetResolved(), where[c.m_eAfterKeep]);
+		EXPECT_EQ(f.m_oTrace, c.m_oNotices);
+	}
+}
+
+TEST(GameObjectInScene, LeavingLevelsAndUnregistration)
+{
+	oSGoSceneFixture f;
+	f.Add(*f.m_pTown, "Door");
+	oCEngineTestPointerGo& scenePtr = f.AddHolder(*f.m_pTown, "scene:Gate");
+	f.Add(*f.m_pKeep, "Gate");
+	f.m_oScene.AddLevel(*f.m_pTown, true);
+	f.m_oScene.AddLevel(*f.m_pKeep, true);
+	ASSERT_TRUE(scenePtr.m_pTarget.IsResolved());
+	f.m_oTrace.clear();
+	// Keep leaves: nothing tells the pointer, but a later scene change finds
+	// its object gone; unregistration unresolves with reason 2.
+	f.m_oScene.RemoveLevel(*f.m_pKeep);
+	EXPECT_TRUE(scenePtr.m_pTarget.SceneChanged());
+	EXPECT_EQ(f.m_oTrace, (oTGoTestTrace{"Holder unresolving 1 Gate"}));
+	f.m_oScene.AddLevel(*f.m_pKeep, true);
+	f.m_oTrace.clear();
+	f.m_oScene.RemoveLevel(*f.m_pTown);
+	EXPECT_EQ(f.m_oTrace, (oTGoTestTrace{"Holder unresolving 2 Gate"}));
+	EXPECT_FALSE(scenePtr.m_pTarget.IsResolutionWanted());
+	f.m_oScene.AddLevel(*f.m_pTown, true);
+}
+
+TEST(GameObjectInScene, NamesFromObjects)
+{
+	oSGoSceneFixture f;
+	oCEngineTestGo& gate = f.Add(*f.m_pKeep, "Gate");
+	oCEngineTestGo outside;
+	outside.SetGoName("Gate");
+	f.m_oScene.AddLevel(*f.m_pTown, true);
+	f.m_oScene.AddLevel(*f.m_pKeep, true);
+	struct oSCase
+	{
+		oSGoPtrContext::EType m_eContext;
+		oCGameObject const* m_pObject;
+		char const* m_szName;
+		char const* m_szReason;
+	};
+	oSCase const cases[] = {
+		{oSGoPtrContext::Scene, &gate, "scene:Gate", "scene prefix"},
+		{oSGoPtrContext::Level, &gate, "level:Gate", "level prefix"},
+		{oSGoPtrContext::Sibling, &gate, "sib:Gate", "sibling prefix"},
+		{oSGoPtrContext::Default, &gate, "level:Gate", "the default context"},
+		{oSGoPtrContext::TargetLevel, &gate, "Keep:Gate", "the short name of the object's streamed level"},
+		{oSGoPtrContext::TargetLevel, &outside, "level:Gate", "outside a scene: the default context"},
+		{oSGoPtrContext::EType(7), &gate, "scene:Gate", "an unknown context is the scene"},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szReason);
+		oCTGoPtr<oCGameObject> ptr;
+		ptr.SetTargetName(*c.m_pObject, c.m_eContext);
+		EXPECT_EQ(oTestStr(ptr.GetTargetName()), c.m_szName);
+	}
+	oCTString<char> levelName;
+	gate.BuildLevelName(levelName);
+	EXPECT_EQ(oTestStr(levelName), "Keep.level.ot:");
+	oCTString<char> outsideName;
+	outside.BuildLevelName(outsideName);
+	EXPECT_TRUE(outsideName.IsEmpty());
+	oCTypedPtr const level = gate.Sc_GetLevel();
+	EXPECT_EQ(level.GetTarget(), f.m_pKeep);
+	EXPECT_TRUE(outside.Sc_GetLevel().IsNull());
+}
+
+// Objects of a hidden parent object start hidden.
+TEST(GameObjectInScene, VisibilityFollowsTheParentObject)
+{
+	struct oSCase
+	{
+		bool m_bParentVisible;
+		bool m_bOnStart;
+		bool m_bRunning, m_bStopped;
+		char const* m_szReason;
+	};
+	oSCase const cases[] = {
+		{false, true, false, false, "a hidden parent hides its level's objects, running or not"},
+		{true, true, true, true, "a visible parent changes nothing"},
+		{true, false, false, true, "hidden on start, back after stop"},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szReason);
+		oSGoSceneFixture f;
+		oCEngineTestGo parent;
+		parent.SetVisible(c.m_bParentVisible);
+		f.m_pTown->SetParentGo(&parent);
+		oCEngineTestGo& object = f.Add(*f.m_pTown, "Lamp");
+		object.SetVisibleOnStart(c.m_bOnStart);
+		f.m_oScene.AddLevel(*f.m_pTown, true);
+		f.m_oScene.GameStart();
+		EXPECT_EQ(object.IsVisible(), c.m_bRunning);
+		f.m_oScene.GameStop();
+		EXPECT_EQ(object.IsVisible(), c.m_bStopped);
+		f.m_pTown->SetParentGo(nullptr);
+	}
+}
+
+// The sync parent names an object of the same class only.
+TEST(GameObjectInScene, SyncParentOfTheSameClassOnly)
+{
+	oSGoSceneFixture f;
+	f.Add<oCEngineTestOtherGo>(*f.m_pTown, "Other");
+	oCEngineTestGo& same = f.Add(*f.m_pTown, "Same");
+	oCEngineTestGo& toOther = f.Add(*f.m_pTown, "ToOther");
+	oCEngineTestGo& toSame = f.Add(*f.m_pTown, "ToSame");
+	toOther.SetSyncEnabled(true);
+	toOther.GrabSyncParentPtr().SetTargetName("level:Other");
+	toSame.SetSyncEnabled(true);
+	toSame.GrabSyncParentPtr().SetTargetName("level:Same");
+	f.m_oScene.AddLevel(*f.m_pTown, true);
+	EXPECT_EQ(toOther.GetSyncParent(), nullptr);
+	EXPECT_FALSE(toOther.GetSyncParentPtr().IsResolved());
+	EXPECT_EQ(toSame.GetSyncParent(), &same);
+	f.m_oScene.RemoveLevel(*f.m_pTown);
+	EXPECT_EQ(toSame.GetSyncParent(), nullptr);
+	// Disabling empties the pointer.
+	toSame.SetSyncEnabled(false);
+	EXPECT_TRUE(toSame.GetSyncParentPtr().IsEmpty());
+	f.m_oScene.AddLevel(*f.m_pTown, true);
+}
+
+TEST(GameObjectInScene, MoveTowardsUsesTheSceneDelta)
+{
+	struct oSCase
+	{
+		float m_fSpeed;
+		oCVec3 m_v3Target;
+		oCVec3 m_v3Expected;
+		char const* m_szReason;
+	};
+	oSCase const cases[] = {
+		{2.f, {10.f, 0.f, 0.f}, {1.f, 0.f, 0.f}, "speed x delta along the way"},
+		{2.f, {0.5f, 0.f, 0.f}, {0.5f, 0.f, 0.f}, "a target closer than speed x delta is reached exactly"},
+		{0.f, {10.f, 0.f, 0.f}, {0.f, 0.f, 0.f}, "speed 0 does not move"},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szReason);
+		oSGoSceneFixture f;
+		oCEngineTestGo& mover = f.Add(*f.m_pTown, "Mover");
+		f.m_oScene.AddLevel(*f.m_pTown, true);
+		oSTime frame;
+		frame.Increment(0.5f);
+		f.m_oScene._GameUpdate(frame, oSUpdateOptions());
+		oCVec3 target = c.m_v3Target;
+		mover.Sc_MoveTowards(oCTypedPtr(&target, *oCTRegisterClass<oCVec3>::MetaClass()), c.m_fSpeed);
+		EXPECT_EQ(mover.GetPos(), c.m_v3Expected);
+	}
+}
+
+// The level's renaming keeps names unique within the level.
+TEST(GameObjectInScene, Renames)
+{
+	struct oSCase
+	{
+		std::vector<char const*> m_aTaken;
+		char const* m_szWanted;
+		std::vector<char const*> m_aResults; // one rename per entry, each keeps its name
+		char const* m_szReason;
+	};
+	oSCase const cases[] = {
+		{{"Crate"}, "Crate", {"Crate_1", "Crate_2"}, "a base without digits gets _1, then _2"},
+		{{"Crate07"}, "Crate07", {"Crate08"}, "digits count up, keeping their width"},
+		{{"Door_"}, "Door_", {"Door_1"}, "a trailing underscore is the separator"},
+		{{"12"}, "12", {"13"}, "a name of digits only counts up"},
+		{{"B", "B_1"}, "B", {"B_2"}, "taken numbers are skipped"},
+		{{"B9"}, "B9", {"B10"}, "the number grows past its width"},
+		{{"B009"}, "B009", {"B010"}, "zero padding keeps the suffix width"},
+		{{}, "Free", {"Free"}, "a free name is taken as it is"},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szReason);
+		oSGoSceneFixture f;
+		for (char const* name : c.m_aTaken)
+			f.Add(*f.m_pTown, name);
+		for (char const* expected : c.m_aResults)
+		{
+			oCEngineTestGo& object = f.Add(*f.m_pTown, "");
+			EXPECT_TRUE(f.m_pTown->DoGameObjectNameChange(object, c.m_szWanted, true));
+			EXPECT_EQ(oTestStr(object.GetGoName()), expected);
+		}
+	}
+	// A number freed by a rename away is found again; a taken name without
+	// making it unique is refused.
+	oSGoSceneFixture f;
+	oCEngineTestGo& first = f.Add(*f.m_pTown, "Crate");
+	oCEngineTestGo& second = f.Add(*f.m_pTown, "");
+	oCEngineTestGo& third = f.Add(*f.m_pTown, "");
+	ASSERT_TRUE(f.m_pTown->DoGameObjectNameChange(second, "Crate", true));
+	ASSERT_TRUE(f.m_pTown->DoGameObjectNameChange(third, "Crate", true));
+	EXPECT_EQ(oTestStr(third.GetGoName()), "Crate_2");
+	ASSERT_TRUE(f.m_pTown->DoGameObjectNameChange(second, "Barrel", false));
+	oCEngineTestGo& fourth = f.Add(*f.m_pTown, "");
+	ASSERT_TRUE(f.m_pTown->DoGameObjectNameChange(fourth, "Crate", true));
+	EXPECT_EQ(oTestStr(fourth.GetGoName()), "Crate_1");
+	EXPECT_FALSE(f.m_pTown->DoGameObjectNameChange(first, "Barrel", false));
+	EXPECT_EQ(oTestStr(first.GetGoName()), "Crate");
+}
