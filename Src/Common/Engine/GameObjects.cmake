@@ -6,6 +6,8 @@ target_sources(Engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oGameObjectScript.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGoComponent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGoPtr.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGoPtrList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGoPtrMetaClass.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oImmaterialGo.cpp
 )
 # The immediate renderer's header and the resource headers do not mix.
