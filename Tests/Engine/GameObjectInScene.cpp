@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "Basis/oGameReport.h"
 #include "Engine/GameObjectTestTypes.h"
+#include "Engine/oGoPtrList.h"
+#include "Engine/oGoPtrMetaClass.h"
 #include "Engine/oGameLevel.h"
 #include "Engine/oGameScene.h"
 #include "Kernel/oAlloc.h"
@@ -296,4 +299,119 @@ TEST(GameObjectInScene, Renames)
 	EXPECT_EQ(oTestStr(fourth.GetGoName()), "Crate_1");
 	EXPECT_FALSE(f.m_pTown->DoGameObjectNameChange(first, "Barrel", false));
 	EXPECT_EQ(oTestStr(first.GetGoName()), "Crate");
+}
+
+// Pre-start checks of the sync parent: its own scene-context warning, then,
+// with sync on, the empty-or-not-found check.
+TEST(GameObjectInScene, SyncParentChecks)
+{
+	struct oSCase
+	{
+		bool m_bSync;
+		char const* m_szTarget;
+		oTGoTestTrace m_oEntries;
+		char const* m_szReason;
+	};
+	oSCase const cases[] = {
+		{true, "", {"Warn Invalid synchronization parent: Pointer (oCEngineTestGo):  is empty"}, "sync on and no parent"},
+		{true, "level:Missing", {"Warn Invalid synchronization parent: Pointer (oCEngineTestGo): level:Missing not found"},
+			"sync on and a parent that is not there"},
+		{true, "scene:Same",
+			{"Warn : Pointer (oCEngineTestGo): scene:Same is defined in the Scene context",
+				"Info Invalid synchronization parent: Pointer (oCEngineTestGo): scene:Same is using scene instead of level"},
+			"a scene name for an object of the own level"},
+		{true, "level:Same", {}, "a parent found in the level"},
+		{true, "sib:Same", {}, "a sibling context is never reported missing"},
+		{true, "Attic:Same", {}, "a context that is not loaded is not reported"},
+		{true, "Same", {}, "a bare name resolves in the scene"},
+		{true, "Gone", {"Warn Invalid synchronization parent: Pointer (oCEngineTestGo): Gone not found"},
+			"a bare name counts as the level context, so a missing one is reported"},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szReason);
+		oSGoSceneFixture f;
+		f.Add(*f.m_pTown, "Same");
+		oCEngineTestGo& object = f.Add(*f.m_pTown, "Checked");
+		f.m_oScene.AddLevel(*f.m_pTown, true);
+		object.SetSyncEnabled(c.m_bSync);
+		object.GrabSyncParentPtr().SetTargetName(c.m_szTarget);
+		oCGameReport report;
+		object.GameCheck(oSGameCheck::PreStart, report);
+		object.GameCheck(oSGameCheck::PostStart, report);
+		oTGoTestTrace entries;
+		for (oCGameReportEntry const* entry : report.GetEntries())
+		{
+			EXPECT_EQ(entry->GetObject(), &object);
+			entries.push_back(std::string(entry->GetLevel() == oSGameReportLevel::Warn ? "Warn " : "Info ") + oTestStr(entry->GetText()));
+		}
+		EXPECT_EQ(entries, c.m_oEntries);
+	}
+}
+
+TEST(GameObjectInScene, PointerLists)
+{
+	oSGoSceneFixture f;
+	oCEngineTestGo& door = f.Add(*f.m_pTown, "Door");
+	oCEngineTestGo& holder = f.Add(*f.m_pTown, "Holder");
+	oCGoPtrList list;
+	list.AddTargetName("level:Door");
+	list.AddTargetName("Keep:Gate");
+	list.AddTargetName("level:");
+	list.Initialize(holder);
+	EXPECT_EQ(list[0].GetOwner(), &holder);
+	EXPECT_EQ(oTestStr(list[1].GetTargetName()), "Keep:Gate");
+	f.m_oScene.AddLevel(*f.m_pTown, true);
+	list.ResolveAllGo();
+	EXPECT_TRUE(list.IsResolved());
+	EXPECT_EQ(list[0].GetResolved(), &door);
+	EXPECT_FALSE(list[1].IsResolved());
+	oCEngineTestGo& gate = f.Add(*f.m_pKeep, "Gate");
+	f.m_oScene.AddLevel(*f.m_pKeep, true);
+	list.SceneChange();
+	EXPECT_EQ(list[1].GetResolved(), &gate);
+
+	oCGameReport report;
+	list.GameCheck(oSGameCheck::PreStart, report, "Targets", &holder);
+	ASSERT_EQ(report.GetEntries().GetLength(), 1u);
+	EXPECT_EQ(oTestStr(report.GetEntries()[0]->GetText()), "Targets: Pointer (Game object): level: is empty");
+
+	list.SwapTargetNames(0, 1);
+	EXPECT_EQ(oTestStr(list[0].GetTargetName()), "Keep:Gate");
+	EXPECT_FALSE(list[0].IsResolved());
+	EXPECT_FALSE(list[1].IsResolved());
+	list.UnresolveAllGo();
+	EXPECT_FALSE(list.IsResolved());
+}
+
+TEST(GameObjectInScene, TypedPointerMetaClass)
+{
+	oIMetaClass const* meta = dynamic_cast<oIMetaClass const*>(oSTMetaTypeOf<oCTGoPtrImpl<oCEngineTestGo>>::Get());
+	ASSERT_NE(meta, nullptr);
+	EXPECT_EQ(oTestStr(meta->GetName()), "oCTGoPtr<oCEngineTestGo>");
+	EXPECT_EQ(oTestStr(meta->GetLabel()), "Pointer to oCEngineTestGo");
+	EXPECT_TRUE(meta->IsKindOf(*oCTRegisterClass<oIGoPtr>::MetaClass()));
+	EXPECT_EQ(meta->GetSuperClass(), oCTRegisterClass<oIGoPtr>::MetaClass());
+	oCMetaTypeFullId id;
+	meta->AppendId(id);
+	oCMetaTypeFullId expected(17615506, false);
+	expected.Append(oCEngineTestGo::c_uClassId, false);
+	EXPECT_TRUE(id == expected);
+	// The same class for the same target.
+	EXPECT_EQ(oSTMetaTypeOf<oCTGoPtrImpl<oCEngineTestGo>>::Get(), meta);
+
+	oSGoSceneFixture f;
+	oCEngineTestGo& door = f.Add(*f.m_pTown, "Door");
+	f.m_oScene.AddLevel(*f.m_pTown, true);
+	oCTGoPtrImpl<oCEngineTestGo> source(door, oSGoPtrContext::Level);
+	source.SetTargetName("level:Door");
+	ASSERT_EQ(source._TryToResolve(oSGoPtrResolvingChangeReason::OwnerRegistration), &door);
+	void* copy = meta->CopyCreateObject(&source);
+	ASSERT_NE(copy, nullptr);
+	auto* copied = static_cast<oCTGoPtrImpl<oCEngineTestGo>*>(copy);
+	EXPECT_EQ(oTestStr(copied->GetTargetName()), "level:Door");
+	EXPECT_EQ(copied->GetOwner(), &door);
+	EXPECT_FALSE(copied->IsResolved());
+	EXPECT_EQ(copied->GetTargetType(), source.GetTargetType());
+	meta->DestroyObject(copy);
 }

@@ -6,6 +6,7 @@ target_sources(Engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oGameObjectScript.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGoComponent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGoPtr.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGoPtrChecks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGoPtrList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGoPtrMetaClass.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oImmaterialGo.cpp

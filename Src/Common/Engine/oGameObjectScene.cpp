@@ -124,10 +124,3 @@ void oIGoPtr::SetTargetName(oCGameObject const& object, oSGoPtrContext::EType co
 	m_sTargetName = name;
 }
 
-void oCGameObject::GameCheck(oSGameCheck::EType type, oCGameReport& report) const
-{
-	for (oCGoComponent* component : m_apComponents)
-		component->GameCheck(type, report);
-}
-
-void oIGoPtr::GameCheck(int type, oCGameReport& report, oIGameAtom const* atom, unsigned long data) const {}

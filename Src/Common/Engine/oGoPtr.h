@@ -215,6 +215,22 @@ protected:
 	bool m_bResolutionWanted = false;
 };
 
+// --- checks of pointers (messages name the label, the target type's label and
+// the target name) -------------------------------------------------------------
+// Empty; or in the scene context or a context not loaded now (never "level");
+// or it resolves now; or a global name.
+bool oGoPtrIsValid(oIGoPtr const& ptr);
+// A scene-context name that the owner's level also holds.
+bool oGoPtrUsingSceneInsteadOfLevel(oIGoPtr const& ptr);
+// Whether an extender knows the name as a global object; its class in cls.
+bool oGoPtrIsGlobal(oIGoPtr const& ptr, oIMetaClass const** cls);
+// Info "... is using scene instead of level" for a valid one, Warn "... not
+// found" for an invalid one.
+void oWarnIfGoPtrNotFound(oCGameReport& report, oIGoPtr const& ptr, oCTStr<char> const& label, unsigned long data, oIGameAtom const* atom);
+// Warn "... is empty" for an empty one, else oWarnIfGoPtrNotFound.
+void oWarnIfGoPtrEmptyOrNotFound(
+	oCGameReport& report, oIGoPtr const& ptr, oCTStr<char> const& label, unsigned long data, oIGameAtom const* atom);
+
 // A member pointer of target type T.
 template <class T>
 class oCTGoPtr : public oIGoPtr
