@@ -23,7 +23,8 @@ namespace
 			oCGlobalFunction::Sort();
 			oCGlobalFunction::InvokeAll(true, 3700, 7001);
 		}
-		static void TearDownTestSuite() { oCGlobalFunction::InvokeAll(false, 3700, 7001); }
+		// Not stopped here: the test environment keeps them up for the whole
+		// run, and suites that run later rely on them.
 
 		void SetUp() override
 		{

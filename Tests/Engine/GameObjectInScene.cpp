@@ -415,3 +415,36 @@ TEST(GameObjectInScene, TypedPointerMetaClass)
 	EXPECT_EQ(copied->GetTargetType(), source.GetTargetType());
 	meta->DestroyObject(copy);
 }
+
+// The scene finds the first object of a name in order of addition, however
+// objects were renamed, added or removed since.
+TEST(GameObjectInScene, FirstOfANameAfterChanges)
+{
+	oSGoSceneFixture f;
+	oCEngineTestGo& first = f.Add(*f.m_pTown, "A");
+	oCEngineTestGo& second = f.Add(*f.m_pTown, "B");
+	oCEngineTestGo& keepDoor = f.Add(*f.m_pKeep, "Door");
+	f.m_oScene.AddLevel(*f.m_pTown, true);
+	f.m_oScene.AddLevel(*f.m_pKeep, true);
+	EXPECT_EQ(f.m_oScene.FindGameObjectByName("Door"), &keepDoor);
+	second.SetGoName("Door");
+	EXPECT_EQ(f.m_oScene.FindGameObjectByName("Door"), &second) << "the older object comes first";
+	EXPECT_EQ(f.m_oScene.FindGameObjectByName("B"), nullptr);
+	first.SetGoName("Door");
+	EXPECT_EQ(f.m_oScene.FindGameObjectByName("Door"), &first);
+	first.ClearGoName();
+	EXPECT_EQ(f.m_oScene.FindGameObjectByName("Door"), &second);
+	// A level pointer of Keep finds Keep's own object.
+	oCTGoPtr<oCGameObject> inKeep(keepDoor, oSGoPtrContext::Level);
+	inKeep.SetTargetName("level:Door");
+	EXPECT_EQ(inKeep.TestResolve(), &keepDoor);
+	f.m_oScene.RemoveLevel(*f.m_pTown);
+	EXPECT_EQ(f.m_oScene.FindGameObjectByName("Door"), &keepDoor);
+	oCEngineTestGo& late = f.Add(*f.m_pKeep, "Late");
+	EXPECT_EQ(f.m_oScene.FindGameObjectByName("Late"), &late);
+	f.m_pKeep->RemoveGameObject(late);
+	EXPECT_EQ(f.m_oScene.FindGameObjectByName("Late"), nullptr);
+	oDelete(&late);
+	f.m_oScene.AddLevel(*f.m_pTown, true);
+	EXPECT_EQ(f.m_oScene.FindGameObjectByName("Door"), &keepDoor) << "a level added again comes after";
+}

@@ -37,7 +37,7 @@ oREGISTER_CLASS(oCEngineTestComponent)
 void oCEngineTestComposedGo::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCEngineTestComposedGo)
 
-void oCEngineTestPointerGo::OnGameRegister()
+	void oCEngineTestPointerGo::OnGameRegister()
 {
 	oCEngineTestGo::OnGameRegister();
 	m_pTarget._TryToResolve(oSGoPtrResolvingChangeReason::OwnerRegistration);

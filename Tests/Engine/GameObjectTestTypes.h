@@ -33,7 +33,7 @@ class oCEngineTestGo : public oCGameObject
 
 class oCEngineTestOtherGo : public oCGameObject
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEngineTestOtherGo, oCGameObject, 95302) public :
+	oREFLECTED_VIRTUAL_CLASS(oCEngineTestOtherGo, oCGameObject, 95302) public:
 };
 
 class oCEngineTestImmaterialGo : public oIImmaterialGo

@@ -2,6 +2,7 @@
 target_sources(Engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oGameObject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGameObjectDraw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGameObjectNameIndex.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGameObjectScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGameObjectScript.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGoComponent.cpp

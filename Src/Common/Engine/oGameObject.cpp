@@ -356,7 +356,7 @@ void oCGameObject::GetWorldOBox(oCOBox3& box) const
 
 void oCGameObject::CopyParameters(oCGameObject const& source)
 {
-	m_sName = source.m_sName;
+	SetGoName(source.m_sName);
 	SetPickAllowed(source.IsPickAllowed());
 	SetExcludedFromPrefab(source.m_bExcludedFromPrefab);
 	m_bVisibleInEdition = source.m_bVisibleInEdition;

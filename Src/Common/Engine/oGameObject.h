@@ -114,7 +114,8 @@ class oIGameObject : public oIGameComposite, public oIGoPtrOwner, public oIGameN
 	oCGameLevel* GetLevel() const { return m_pLevel; }
 	// Set by the level (game, level) and by the scene (scene).
 	void _SetGame(oIGame* game) { m_pGame = game; }
-	void _SetScene(oCGameScene* scene) { m_pScene = scene; }
+	// Joins the scene's name index (and leaves the former scene's).
+	void _SetScene(oCGameScene* scene);
 	void _SetLevel(oCGameLevel* level) { m_pLevel = level; }
 
 private:
@@ -206,9 +207,10 @@ class oCGameObject : public oIGameObject, public oIGameTransformable
 
 	// --- names --------------------------------------------------------------------
 	oCTString<char> const& GetGoName() const { return m_sName; }
-	// Only stores; the level's renaming keeps names unique.
-	void SetGoName(oCTStr<char> const& name) { m_sName = name; }
-	void ClearGoName() { m_sName.Clear(); }
+	// Stores (the scene's name index follows); the level's renaming keeps
+	// names unique.
+	void SetGoName(oCTStr<char> const& name);
+	void ClearGoName() { SetGoName(oCTStr<char>()); }
 	oCTString<char> const& GetTvFolderName() const { return m_sTvFolder; }
 	void SetTvFolderName(oCTStr<char> const& folder) { m_sTvFolder = folder; }
 	// The level's name as the streamer knows it and ":"; nothing outside a scene.

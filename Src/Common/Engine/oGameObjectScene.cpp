@@ -20,6 +20,38 @@ void _oRefreshEditorIfSelected(oCGameObject const& object)
 		editor->RefreshPropGrid(false);
 }
 
+void oIGameObject::_SetScene(oCGameScene* scene)
+{
+	if (scene == m_pScene)
+		return;
+	// Every game object is an oCGameObject: the index holds them as such.
+	oCGameObject& self = static_cast<oCGameObject&>(*this);
+	if (m_pScene)
+		m_pScene->_GrabNameIndex().Remove(self);
+	m_pScene = scene;
+	if (scene)
+		scene->_GrabNameIndex().Add(self);
+}
+
+void oCGameObject::SetGoName(oCTStr<char> const& name)
+{
+	if (oCGameScene* scene = GetScene())
+		scene->_GrabNameIndex().Renaming(*this, name);
+	m_sName = name;
+}
+
+namespace
+{
+	// The first object of that name in that level: through the scene's index
+	// while the level is in the scene, else by the level's own walk.
+	oCGameObject* _FindInLevel(oCGameScene const& scene, oCGameLevel const& level, oCTStr<char> const& name)
+	{
+		if (level.GetScene() != &scene)
+			return level._ResolveLevelGo(name);
+		return scene.GetNameIndex().FindIf(name, [&level](oCGameObject const& object) { return object.GetLevel() == &level; });
+	}
+} // namespace
+
 oCGameObjectBuffer const& oCGameObject::GetSelectableGoList(oCTStr<char> const& context) const
 {
 	oCGameScene const* scene = GetScene();
@@ -46,12 +78,14 @@ oCGameObject* oCGameObject::ResolveGo(oCTStr<char> const& name, oCTStr<char> con
 	if (!scene || !level)
 		return nullptr;
 	if (context == oIGoPtrOwner::ContextLevel)
-		return level->_ResolveLevelGo(name);
+		return _FindInLevel(*scene, *level, name);
 	if (context == oIGoPtrOwner::ContextSibling)
 		return scene->_ResolveSiblingGo(*level, name);
 	if (context == oIGoPtrOwner::ContextScene)
 		return scene->_ResolveSceneGo(name);
-	return scene->_ResolveOtherCtxGo(context, name);
+	// Another context: the streamed level of that short name.
+	oCGameStreamedLevel const* streamed = scene->GetStreamer().FindLevelFromShortName(context);
+	return streamed ? _FindInLevel(*scene, streamed->GetLevel(), name) : nullptr;
 }
 
 void oCGameObject::GetAvaliableContexts(oIGoPtrOwnerContextLister& lister) const
@@ -123,4 +157,3 @@ void oIGoPtr::SetTargetName(oCGameObject const& object, oSGoPtrContext::EType co
 	name += object.GetGoName();
 	m_sTargetName = name;
 }
-

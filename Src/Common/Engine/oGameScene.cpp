@@ -476,6 +476,8 @@ oCGameObject* oCGameScene::FindGameObject(oITTester<oCGameObject> const& tester)
 
 oCGameObject* oCGameScene::FindGameObjectByName(oCTStr<char> const& name) const
 {
+	if (name.IsNotEmpty())
+		return m_oNameIndex.Find(name);
 	for (oCGameObject* object : m_vpGameObjects)
 		if (object->GetGoName().Equals(name))
 			return object;

@@ -31,6 +31,7 @@
 
 #include "Basis/oGameScene.h"
 #include "Engine/oDelayedGameCall.h"
+#include "Engine/oGameObjectNameIndex.h"
 #include "Engine/oGameStreamer.h"
 #include "Input/oInputKeyAction.h"
 #include "Render/oSceneGraph.h"
@@ -134,6 +135,10 @@ class oCGameScene : public oIGameScene
 	oCTVector<oCGameObject*> const& GetGameObjects() const { return m_vpGameObjects; }
 	oCTVector<oCGameObject*> const& GetUpdatableGameObjects() const { return m_vpUpdatable; }
 	virtual oCTVector<oCGameObject*> const& GetGameObjectsForGoPtr() const { return m_vpGameObjects; }
+	// The objects by name in order of addition, kept by the objects as they
+	// join, leave and are renamed.
+	oCGoNameIndex const& GetNameIndex() const { return m_oNameIndex; }
+	oCGoNameIndex& _GrabNameIndex() { return m_oNameIndex; }
 
 	oCGameObject* FindGameObject(oITTester<oCGameObject> const& tester) const;
 	oCGameObject* FindGameObjectByName(oCTStr<char> const& name) const;
@@ -206,6 +211,7 @@ private:
 	oCCallScheduleStep m_oGoUpdateStep;
 	oCCallScheduleStep m_oDispatchStep;
 	oCTVector<oCGameObject*> m_vpGameObjects; // order of addition
+	oCGoNameIndex m_oNameIndex;
 	oCTVector<oCGameObject*> m_vpUpdatable;   // order of start
 	oCTNodeList<oCGameLevel> m_oLevels;       // newest first
 	oCGameSceneOptions m_oOptions;

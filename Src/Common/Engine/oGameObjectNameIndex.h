@@ -1,0 +1,52 @@
+#pragma once
+// Objects by name, in order of addition: the first object of a name is found
+// without walking the whole list, and the answer is the one a walk from the
+// oldest object would give. The index does not own its objects; whoever adds
+// an object tells it when the object leaves or is renamed (before the name
+// changes).
+//
+//     index.Add(object);                    // appended to the order
+//     index.Renaming(object, "Crate_1");    // before SetGoName stores it
+//     oCGameObject* first = index.Find("Crate_1");
+//     index.Remove(object);
+
+#include "Kernel/oStr.h"
+
+class oCGameObject;
+
+class oCGoNameIndex
+{
+public:
+	oCGoNameIndex();
+	oCGoNameIndex(oCGoNameIndex const&) = delete;
+	oCGoNameIndex& operator=(oCGoNameIndex const&) = delete;
+	~oCGoNameIndex();
+
+	void Add(oCGameObject& object);
+	// Nothing for an object that is not in the index.
+	void Remove(oCGameObject& object);
+	// Moves the object under its new name, keeping its place in the order.
+	void Renaming(oCGameObject& object, oCTStr<char> const& newName);
+	void Clear();
+	bool Contains(oCGameObject const& object) const;
+
+	// The oldest object of that name; null for an empty name or none.
+	oCGameObject* Find(oCTStr<char> const& name) const;
+	// The oldest object of that name that the filter accepts.
+	template <class F>
+	oCGameObject* FindIf(oCTStr<char> const& name, F const& accept) const
+	{
+		unsigned count = 0;
+		oCGameObject* const* objects = _Bucket(name, count);
+		for (unsigned i = 0; i < count; ++i)
+			if (accept(*objects[i]))
+				return objects[i];
+		return nullptr;
+	}
+
+private:
+	oCGameObject* const* _Bucket(oCTStr<char> const& name, unsigned& count) const;
+
+	struct oSImpl;
+	oSImpl* m_pImpl;
+};
