@@ -3,11 +3,17 @@
 #include "Kernel/oPath.h"
 #include "Reflection/oMetaClass.h"
 #include "Resource/oResource.h"
+#include "Serialization/oSerializer.h"
 
 oREGISTER_CLASS(oIResourceImporter)
 	oREGISTER_CLASS(oIResourceExporter)
+		oREGISTER_CLASS(oIResourceAccess)
 
-		void oIResourceImporter::StaticConstructor(oCMetaClass&)
+			void oIResourceAccess::StaticConstructor(oCMetaClass&)
+{
+}
+
+void oIResourceImporter::StaticConstructor(oCMetaClass&)
 {}
 void oIResourceExporter::StaticConstructor(oCMetaClass&) {}
 
@@ -62,7 +68,7 @@ bool oIResourceImporter::_TryImport(oCResourceImportParams const& params, oIMeta
 			continue;
 		oCTString<char> patterns;
 		importer->GetFileExtensions(resourceClass, patterns);
-		if (oFilePath::TestFileExtensionList(path, patterns, ';') && importer->CanImport(params, resourceClass))
+		if (patterns.IsNotEmpty() && oFilePath::TestFileExtensionList(path, patterns, ';') && importer->CanImport(params, resourceClass))
 		{
 			bool const result = importer->Import(params, resourceClass, resource);
 			meta->DestroyObject(importer);
@@ -71,4 +77,26 @@ bool oIResourceImporter::_TryImport(oCResourceImportParams const& params, oIMeta
 		meta->DestroyObject(importer);
 	}
 	return false;
+}
+
+bool oIResourceExporter::ExportAll(oCTBuffer<oSResourceExportNode> const& nodes, oCTStr<char> const& path)
+{
+	bool exported = false;
+	oCTVector<oIMetaClass const*> exporters;
+	GetAllImplementations(exporters);
+	for (oIMetaClass const* meta : exporters)
+	{
+		oIResourceExporter* exporter = static_cast<oIResourceExporter*>(meta->CreateObject());
+		if (!exporter)
+			continue;
+		exported = exporter->Export(oCTBuffer<oSResourceExportNode const>(nodes.GetData(), nodes.GetLength()), path);
+		meta->DestroyObject(exporter);
+		break;
+	}
+	for (oSResourceExportNode& node : nodes)
+	{
+		oISerializable::DestroyObject(node.m_pObject);
+		node.m_pObject = nullptr;
+	}
+	return exported;
 }

@@ -1,14 +1,26 @@
 #pragma once
 // Extension points for foreign source files: importers turn such a file into
-// a resource's data, exporters write resources out. Implementations are the
+// a resource's data, exporters write resources out, and a resource access
+// gives editor code its buttons for a resource. Implementations are the
 // registered classes that inherit from these interfaces; none is built in.
+//
+//     class oCObjImporter : public oIResourceImporter   // registered, concrete
+//     {
+//         void GetFileExtensions(oIMetaClass const& c, oCTString<char>& out) override { if (&c == geometry) out = "*.obj"; }
+//         bool CanImport(...) override { return true; }
+//         bool Import(oCResourceImportParams const& p, oIMetaClass const&, oIResource& r) override;
+//     };
+//     oIResourceImporter::_TryImport(params, geometryClass, geometry);   // finds it by "*.obj"
 
 #include <cstdint>
 
+#include "Kernel/oVector.h"
+#include "Reflection/oAccess.h"
 #include "Reflection/oRegisterClass.h"
 #include "Resource/oResourceRef.h"
 
 class oIResource;
+class oISerializable;
 
 struct oCResourceImportParams
 {
@@ -33,10 +45,46 @@ class oIResourceImporter
 	static bool _TryImport(oCResourceImportParams const& params, oIMetaClass const& resourceClass, oIResource& resource);
 };
 
+// One object handed to ExportAll, which destroys it.
+struct oSResourceExportNode
+{
+	oISerializable* m_pObject = nullptr;
+};
+
 class oIResourceExporter
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oIResourceExporter, 31877128)
 		oREFLECTED_ABSTRACT
 		public : virtual ~oIResourceExporter() = default;
+	virtual bool Export(oCTBuffer<oSResourceExportNode const> const& nodes, oCTStr<char> const& path) = 0;
+
 	static void GetAllImplementations(oCTVector<oIMetaClass const*>& out);
+	// The first exporter class writes the nodes to path (false when there is
+	// none, or it fails); every node's object is destroyed in any case.
+	static bool ExportAll(oCTBuffer<oSResourceExportNode> const& nodes, oCTStr<char> const& path);
+};
+
+// A button that editor code shows for a resource: three texts.
+struct oSResourceAccessButton
+{
+	oCTString<char> m_sName;
+	oCTString<char> m_sLabel;
+	oCTString<char> m_sIcon;
+
+	void Set(oCTStr<char> const& name, oCTStr<char> const& label, oCTStr<char> const& icon)
+	{
+		m_sName = name;
+		m_sLabel = label;
+		m_sIcon = icon;
+	}
+};
+
+// Editor access to a resource class; editor code outside the engine
+// implements both operations.
+class oIResourceAccess : public oIAccess
+{
+	oREFLECTED_VIRTUAL_CLASS(oIResourceAccess, oIAccess, 9053)
+		oREFLECTED_ABSTRACT
+		public : virtual void GetButtons(oCRecSubject const& subject, oCTVector<oSResourceAccessButton>& out) const = 0;
+	virtual void OnButton(oCRecSubject const& subject, oCTStr<char> const& name) const = 0;
 };
