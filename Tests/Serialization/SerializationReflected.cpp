@@ -161,6 +161,46 @@ TEST(SerializationReflected, SyncModesParentsAndSources)
 	child.ClearSyncParent();
 }
 
+TEST(SerializationReflected, SyncFieldInfosShowTheirFieldAndMode)
+{
+	oIMetaClass const* meta = oCTRegisterClass<oSSyncFieldInfo>::MetaClass();
+	ASSERT_NE(meta, nullptr);
+	EXPECT_EQ(meta->GetId(), 218558769u);
+	EXPECT_TRUE(meta->GetName() == "oSSyncFieldInfo");
+	EXPECT_TRUE(meta->GetLabel() == "Synchronization field info");
+	EXPECT_EQ(meta->GetSuperClass(), nullptr);
+
+	oCSerTestSync object;
+	object.SetSyncAllowed(true);
+	ASSERT_EQ(object.GetSyncFieldInfos().GetLength(), 2u);
+	oSSyncFieldInfo info = object.GetSyncFieldInfos()[0];
+	info.m_uMode = oSSyncMode::Desync;
+	struct oSCase
+	{
+		unsigned m_uId;
+		char const* m_szName;
+		char const* m_szLabel;
+	};
+	oSCase const cases[] = {{218558844, "Ui_GetFieldLabel", "Field"}, {218558845, "GetMode", "Mode"}};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szName);
+		oIMetaProperty const* property = meta->FindProperty(c.m_uId, false);
+		ASSERT_NE(property, nullptr);
+		EXPECT_TRUE(property->GetName() == c.m_szName);
+		EXPECT_TRUE(property->GetLabel() == c.m_szLabel);
+		EXPECT_FALSE(property->HasSetter()) << "read-only";
+	}
+	oCVariant label, mode;
+	ASSERT_TRUE(meta->FindProperty(218558844, false)->_GetValue(&info, label, 0, 0));
+	EXPECT_TRUE(*static_cast<oCTString<char> const*>(label.GetData()) == info.GetField()->GetLabel());
+	ASSERT_TRUE(meta->FindProperty(218558845, false)->_GetValue(&info, mode, 0, 0));
+	// The mode is shown as the enumeration, not as a number.
+	EXPECT_EQ(mode.GetType(), oGetMetaType<oSSyncMode::EType>());
+	EXPECT_EQ(*static_cast<oSSyncMode::EType const*>(mode.GetData()), oSSyncMode::Desync);
+	EXPECT_TRUE(oSSyncFieldInfo().Ui_GetFieldLabel().IsEmpty()) << "no field";
+}
+
 TEST(SerializationReflected, SyncInfosAreSavedAndUnknownFieldsDropped)
 {
 	oCSerTestSync sync;

@@ -1,6 +1,7 @@
 #include "Serialization/oSynchronizable.h"
 
 #include "Reflection/oMetaMember.h"
+#include "Reflection/oRegisterMember.h"
 #include "Reflection/oVariant.h"
 
 namespace
@@ -63,7 +64,20 @@ unsigned oSSyncFieldInfo::GetFieldId() const
 	return m_pField ? m_pField->GetId() : 0;
 }
 
-void oISynchronizable::StaticConstructor(oCMetaClass& meta)
+oCTString<char> oSSyncFieldInfo::Ui_GetFieldLabel() const
+{
+	return m_pField ? oCTString<char>(m_pField->GetLabel()) : oCTString<char>();
+}
+
+void oSSyncFieldInfo::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetLabel(oCTStrLiteral<char>("Synchronization field info"));
+	oREGISTER_READ_ONLY_PROPERTY(meta, oSSyncFieldInfo, Ui_GetFieldLabel, c_uFieldLabelPropertyId)->SetLabel("Field");
+	oREGISTER_READ_ONLY_PROPERTY(meta, oSSyncFieldInfo, GetMode, c_uModePropertyId)->SetLabel("Mode");
+}
+oREGISTER_CLASS(oSSyncFieldInfo)
+
+	void oISynchronizable::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Synchronized"));
 	meta.SetVersion(oCVersion(1, 1));

@@ -30,6 +30,8 @@ unsigned oGetSyncMode(oIMetaItem const& item);
 unsigned oGetMetaClassSyncMode(oIMetaClass const& meta);
 unsigned oGetMetaFieldSyncMode(oIMetaField const& field);
 
+// One field of a synchronizable object and its mode; reflected for the
+// editor with the read-only properties "Field" (the field's label) and "Mode".
 struct oSSyncFieldInfo
 {
 	oIMetaField const* m_pField = nullptr;
@@ -37,7 +39,12 @@ struct oSSyncFieldInfo
 
 	oIMetaField const* GetField() const { return m_pField; }
 	unsigned GetFieldId() const;
-	unsigned GetMode() const { return m_uMode; }
+	oSSyncMode::EType GetMode() const { return oSSyncMode::EType(m_uMode); }
+	oCTString<char> Ui_GetFieldLabel() const;
+
+	static constexpr unsigned c_uFieldLabelPropertyId = 218558844;
+	static constexpr unsigned c_uModePropertyId = 218558845;
+	oREFLECTED_CLASS(oSSyncFieldInfo, oCNullClass, 218558769)
 };
 
 class oISynchronizable : public oISerializable, public oCTNodeListNode<oISynchronizable, 0>
