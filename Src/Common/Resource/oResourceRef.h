@@ -11,6 +11,9 @@
 
 class oIMetaClass;
 class oISerializer;
+class oITypeFormatParam;
+template <class T, class C>
+struct oSTStringFormat;
 
 inline constexpr oCTStrLiteral<char> g_DynamicArchiveId(">DYN");
 inline constexpr oCTStrLiteral<char> g_DefaultArchiveId(">DEFARCHIVE");
@@ -117,3 +120,10 @@ public:
 bool oResourceIsSafeRelativePath(oCTStr<char> const& path);
 // The largest text file (resource cache, reference cache) the layer reads.
 inline constexpr uint64_t c_u64ResourceTextFileMaxBytes = 64u << 20;
+
+// Text form: "[archive id/path]" whatever the format code.
+template <class C>
+struct oSTStringFormat<oCResourceRef, C>
+{
+	static void Format(oCResourceRef const& ref, oCTString<C>& out, oITypeFormatParam&) { ref.Format(out); }
+};

@@ -1,4 +1,4 @@
-#include "Resource/oResourceRef.h"
+#include "Resource/oResourceRefSerialize.h"
 
 #include "Kernel/oPath.h"
 #include "Serialization/oSerializer.h"
@@ -18,4 +18,14 @@ bool oCResourceRef::Serialize(oISerializer& serializer, char const*)
 	oFilePath::RectifySeparators(m_sPath);
 	_ComputeEmptyFlag();
 	return true;
+}
+
+bool _oSerializeArrayLength(oISerializer& s, unsigned capacity, unsigned& count)
+{
+	if (s.IsSaving())
+	{
+		count = capacity;
+		return s.Serialize(count, "Array.Length");
+	}
+	return s.Serialize(count, "Array.Length") && count <= capacity;
 }

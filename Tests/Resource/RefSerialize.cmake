@@ -1,0 +1,1 @@
+target_sources(TestResource PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ResourceRefSerialize.cpp)
