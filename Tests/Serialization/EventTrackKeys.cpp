@@ -123,6 +123,14 @@ TEST(EventTrack, Registration)
 	for (unsigned part : {0x010CCA8Cu, 0x2108u, 0x007CE80Bu, 0x06819E60u})
 		id.Append(part, false);
 	EXPECT_EQ(lister->TryFindMetaClassByFullId(id), keys->GetType());
+
+	// The editor's track access: an interface the registry cannot create.
+	oIMetaClass* access = lister->TryFindMetaClass(0x06BC0A2E);
+	ASSERT_NE(access, nullptr);
+	EXPECT_EQ(EventTrackStd(access->GetName()), "oITrackEditionAccess");
+	EXPECT_EQ(access->GetSuperClass(), oCTRegisterClass<oIAccess>::MetaClass());
+	EXPECT_TRUE(access->IsAbstract());
+	EXPECT_EQ(access->CreateObject(), nullptr);
 }
 
 TEST(EventTrack, ShortNames)

@@ -3,6 +3,7 @@
 #include "Kernel/oEditorControl.h"
 #include "Kernel/oFormat.h"
 #include "Kernel/oUnit.h"
+#include "Reflection/oIcons.h"
 #include "Reflection/oMetaCollection.h"
 #include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
@@ -52,7 +53,9 @@ void oCEventTrack::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel("Event track");
 	oREGISTER_ATTRIBUTE(meta, oCEventTrack, m_vpKeys, 0x0681A060)->SetLabel("Keys");
-	oREGISTER_PROPERTY(meta, oCEventTrack, Ui_GetKeyBaseClassId, Ui_CreateKey, c_uAddNewPropertyId)->SetLabel("Add new");
+	oIMetaProperty* addNew = oREGISTER_PROPERTY(meta, oCEventTrack, Ui_GetKeyBaseClassId, Ui_CreateKey, c_uAddNewPropertyId);
+	addNew->SetLabel("Add new");
+	addNew->SetIcon(oIcons::UiAdd);
 }
 
 oCEventTrack::oCEventTrack(oCEventTrack const& other) : oISerializable(other)
@@ -253,3 +256,8 @@ void oCEventTrack::Ui_CloneIndexedKey(oCRecSubject const& subject, unsigned inde
 oREGISTER_CLASS(oIEventTrackKey)
 	oREGISTER_CLASS(oCEventTrackKeyString)
 		oREGISTER_CLASS(oCEventTrack)
+			oREGISTER_CLASS(oITrackEditionAccess)
+
+				void oITrackEditionAccess::StaticConstructor(oCMetaClass&)
+{
+}

@@ -11,6 +11,7 @@
 
 #include "Kernel/oString.h"
 #include "Kernel/oVector.h"
+#include "Reflection/oAccess.h"
 #include "Serialization/oSerializer.h"
 
 class oCRecSubject;
@@ -103,4 +104,11 @@ class oCEventTrack : public oISerializable
 private:
 	void _CopyKeysFrom(oCEventTrack const& other);
 	static oCEventTrack* _TrackOfSubject(oCRecSubject const& subject);
+};
+
+// The editor's access to tracks; editor code implements it.
+class oITrackEditionAccess : public oIAccess
+{
+	oREFLECTED_VIRTUAL_CLASS(oITrackEditionAccess, oIAccess, 0x06BC0A2E)
+		oREFLECTED_ABSTRACT
 };
