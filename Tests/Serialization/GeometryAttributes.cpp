@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "Files/oStream.h"
+
 #include "Reflection/oMetaGeometryTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Reflection/oSubject.h"
@@ -126,5 +128,50 @@ TEST(GeometryAttributes, RoundTripThroughBothFormats)
 		EXPECT_TRUE(back.m_oPath.GetPoint(2) == oCVec3(3.f, 0.f, 0.f));
 		ASSERT_EQ(back.m_oWidePath.GetPointsCount(), 3u);
 		EXPECT_FLOAT_EQ(back.m_oWidePath.GetWidth(1), 4.f);
+	}
+}
+
+// A polyline stores itself through its own Serialize: a thick line held
+// through a base pointer keeps its widths.
+class oCGeoLineHolder : public oISerializable
+{
+	oREFLECTED_VIRTUAL_CLASS(oCGeoLineHolder, oISerializable, 95802) public : bool Serialize(oISerializer& s) override
+	{
+		return oISerializable::Serialize(s) && m_pLine->Serialize(s);
+	}
+	oCThickLine3d m_oWide;
+	oCLine3d* m_pLine = &m_oWide;
+};
+void oCGeoLineHolder::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCGeoLineHolder)
+
+	TEST(GeometryAttributes, PolylinesSerializeThemselves)
+{
+	oCGeoLineHolder written;
+	written.m_oWide.AddPoint(oCVec3(0.f, 0.f, 0.f));
+	written.m_oWide.AddPoint(oCVec3(3.f, 4.f, 0.f));
+	written.m_oWide.SetWidth(1, 2.5f);
+	for (bool binary : {false, true})
+	{
+		SCOPED_TRACE(binary ? "binary" : "text");
+		oCGeoLineHolder read;
+		if (binary)
+		{
+			oCMemoryBinaryStream memory;
+			ASSERT_TRUE(oISerializable::SaveContentToBinaryStream(written, memory));
+			memory.SeekToBeginning();
+			ASSERT_TRUE(oISerializable::LoadContentFromBinaryStream(read, memory));
+		}
+		else
+		{
+			oCMemoryTextStream memory;
+			ASSERT_TRUE(oISerializable::SaveContentToTextStream(written, memory));
+			oCMemoryTextStream in;
+			in.SetText(memory.GetText());
+			ASSERT_TRUE(oISerializable::LoadContentFromTextStream(read, in));
+		}
+		ASSERT_EQ(read.m_oWide.GetPointsCount(), 2u);
+		EXPECT_FLOAT_EQ(read.m_oWide.GetWidth(1), 2.5f);
+		EXPECT_FLOAT_EQ(read.m_oWide.GetTotalLength(), 5.f) << "the cached length is recomputed";
 	}
 }

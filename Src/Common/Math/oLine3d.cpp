@@ -21,6 +21,16 @@ void oCLine3d::_RecomputeTotalLength()
 	m_fTotalLength = f;
 }
 
+oIMetaClass const* oCLine3d::GetMetaClass() const
+{
+	return ms_pMetaClassHook ? ms_pMetaClassHook(*this) : nullptr;
+}
+
+bool oCLine3d::Serialize(oISerializer& serializer)
+{
+	return ms_pSerializeHook && ms_pSerializeHook(*this, serializer);
+}
+
 void oCLine3d::Clear()
 {
 	m_aPoints.Clear();

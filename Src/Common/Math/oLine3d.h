@@ -13,6 +13,9 @@
 
 class oCBox3;
 class oCMatrix4;
+class oCVariant;
+class oIMetaClass;
+class oISerializer;
 class oCQuaternion;
 
 // A place on a polyline: a segment and the ratio along it.
@@ -76,7 +79,17 @@ public:
 	oCLine3d& operator=(oCLine3d const&) = default;
 	virtual ~oCLine3d() = default;
 
+	// The polyline's metaclass and stored form live in the reflection and
+	// serialization modules, which install them at start-up (before that,
+	// null and false). A thick line answers its own metaclass and is stored
+	// whole.
+	virtual oIMetaClass const* GetMetaClass() const;
 	virtual uint32_t GetClassId() const { return c_uClassId; }
+	virtual bool Serialize(oISerializer& serializer);
+	typedef oIMetaClass const* (*oTMetaClassHook)(oCLine3d const& line);
+	typedef bool (*oTSerializeHook)(oCLine3d& line, oISerializer& serializer);
+	static inline oTMetaClassHook ms_pMetaClassHook = nullptr;
+	static inline oTSerializeHook ms_pSerializeHook = nullptr;
 
 	// Editing ---------------------------------------------------------------
 
@@ -110,6 +123,11 @@ public:
 	void SetAsCircle(float radius, unsigned count, oCVec3 const& centre, oCVec3 const& normal, bool closed);
 
 	// Queries ---------------------------------------------------------------
+
+	// Reflection accessors of the editor (the reflection module defines
+	// them): counts of the polyline a variant holds, 0 for anything else.
+	static unsigned PointsCount(oCVariant const& value);
+	static unsigned SegmentsCount(oCVariant const& value);
 
 	oCTVector<oCVec3> const& GetPoints() const { return m_aPoints; }
 	unsigned GetPointsCount() const { return m_aPoints.GetLength(); }

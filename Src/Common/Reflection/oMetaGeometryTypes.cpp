@@ -1,6 +1,7 @@
 #include "Reflection/oMetaGeometryTypes.h"
 
 #include "Reflection/oRegisterMember.h"
+#include "Reflection/oVariant.h"
 
 void oSTClassTraits<oCTransform>::StaticConstructor(oCMetaClass&) {}
 
@@ -54,14 +55,50 @@ void oSTClassTraits<oCOBox3>::StaticConstructor(oCMetaClass& meta)
 	oREGISTER_ATTRIBUTE(meta, oCOBox3, m_m4Transform, 0x0820AC05)->SetLabel(oCTStrLiteral<char>("Orientation"));
 }
 
-void oSTClassTraits<oCSphere>::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Sphere")); }
-void oSTClassTraits<oCCylinder>::StaticConstructor(oCMetaClass&) {}
-void oSTClassTraits<oCCone>::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Cone")); }
+void oSTClassTraits<oCSphere>::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetLabel(oCTStrLiteral<char>("Sphere"));
+	oREGISTER_ATTRIBUTE(meta, oCSphere, m_v3Center, 0x001CBACF)->SetLabel(oCTStrLiteral<char>("Center"));
+	oREGISTER_PROPERTY(meta, oCSphere, GetRadius, SetRadius, 0x001CBAD0)->SetLabel(oCTStrLiteral<char>("Radius"));
+}
+
+void oSTClassTraits<oCCylinder>::StaticConstructor(oCMetaClass& meta)
+{
+	oREGISTER_ATTRIBUTE(meta, oCCylinder, m_v3Center, 0x0284991D);
+	oREGISTER_ATTRIBUTE(meta, oCCylinder, m_fRadius, 0x0284991E);
+	oREGISTER_ATTRIBUTE(meta, oCCylinder, m_fTop, 0x0284991F);
+	oREGISTER_ATTRIBUTE(meta, oCCylinder, m_fBottom, 0x02849920);
+}
+
+// The widest half angle keeps a tenth of a radian short of a flat cone.
+static constexpr float c_fConeMaxHalfAngle = 1.4707963f;
+
+void oSTClassTraits<oCCone>::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetLabel(oCTStrLiteral<char>("Cone"));
+	oREGISTER_ATTRIBUTE(meta, oCCone, m_v3Apex, 0x000003A4)->SetLabel(oCTStrLiteral<char>("Apex"));
+	oREGISTER_PROPERTY(meta, oCCone, Ui_GetAt, Ui_SetAt, 0x000003A5)->SetLabel(oCTStrLiteral<char>("At"));
+	oIMetaAttribute* height = oREGISTER_ATTRIBUTE(meta, oCCone, m_fHeight, 0x000003A6);
+	height->SetLabel(oCTStrLiteral<char>("Height"));
+	height->AddConstraint(*oNew<oCTMinMetaConstraint<float>>(0.f));
+	oIMetaAttribute* halfAngle = oREGISTER_ATTRIBUTE(meta, oCCone, m_fHalfAngle, 0x000003A7);
+	halfAngle->SetLabel(oCTStrLiteral<char>("Half angle"));
+	halfAngle->AddConstraint(*oNew<oCTClampMetaConstraint<float>>(0.f, c_fConeMaxHalfAngle));
+}
+
+void oSTClassTraits<oCTruncatedCone>::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("TruncatedCone")); }
 // Stored only through their own forms: no members, no label.
 void oSTClassTraits<oCExtentUnion>::StaticConstructor(oCMetaClass&) {}
 void oSTClassTraits<oCOExtentUnion>::StaticConstructor(oCMetaClass&) {}
 
 void oSTClassTraits<oCLine3d>::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Line 3D")); }
+
+// Polylines answer their metaclass through the hook of the math library.
+static oIMetaClass const* oLine3dMetaClass(oCLine3d const& line)
+{
+	return line.GetClassId() == oCThickLine3d::c_uClassId ? oCTRegisterClass<oCThickLine3d>::MetaClass() : oCTRegisterClass<oCLine3d>::MetaClass();
+}
+[[maybe_unused]] static bool const g_bLine3dMetaClassHook = (oCLine3d::ms_pMetaClassHook = &oLine3dMetaClass, true);
 void oSTClassTraits<oCThickLine3d>::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Soldiers path")); }
 
 oREGISTER_CLASS(oCTransform)
@@ -75,3 +112,66 @@ oREGISTER_CLASS(oCTransform)
 								oREGISTER_CLASS(oCOExtentUnion)
 									oREGISTER_CLASS(oCLine3d)
 										oREGISTER_CLASS(oCThickLine3d)
+											oREGISTER_CLASS(oCTruncatedCone)
+
+	// --- polyline accessors -------------------------------------------------------
+
+	namespace
+{
+	oCLine3d const* oLineOfVariant(oCVariant const& value)
+	{
+		oIMetaType const* type = value.GetType();
+		oIMetaClass const* line = oCTRegisterClass<oCLine3d>::MetaClass();
+		return value.GetData() && type && line && type->IsKindOf(*line) ? static_cast<oCLine3d const*>(value.GetData()) : nullptr;
+	}
+} // namespace
+
+unsigned oCLine3d::PointsCount(oCVariant const& value)
+{
+	oCLine3d const* line = oLineOfVariant(value);
+	return line ? line->GetPointsCount() : 0;
+}
+
+unsigned oCLine3d::SegmentsCount(oCVariant const& value)
+{
+	oCLine3d const* line = oLineOfVariant(value);
+	return line ? line->GetSegmentsCount() : 0;
+}
+
+bool _oCLine3d_GetPtPos(oCVariant const& line, unsigned index, oCVec3& out)
+{
+	oCLine3d const* l = oLineOfVariant(line);
+	if (!l || index >= l->GetPointsCount())
+		return false;
+	out = l->GetPoint(index);
+	return true;
+}
+
+bool _oCLine3d_SetPtPos(oCVariant const& line, unsigned index, oCVec3 const& point)
+{
+	oCLine3d* l = const_cast<oCLine3d*>(oLineOfVariant(line));
+	if (!l || index >= l->GetPointsCount())
+		return false;
+	l->SetPoint(index, point);
+	return true;
+}
+
+// --- enumerations -------------------------------------------------------------------
+
+void oEnumStaticConstructor(oCEnumMetaClass& meta, oEGfxAlign::Type*)
+{
+	meta.SetName(oCTStrLiteral<char>("oEGfxAlign"));
+	meta.AddEnumValue(118751314, oEGfxAlign::Left, oCTStrLiteral<char>("oEGfxAlign::Left"), oCTStrLiteral<char>("Left/Top"));
+	meta.AddEnumValue(118751315, oEGfxAlign::Center, oCTStrLiteral<char>("oEGfxAlign::Center"), oCTStrLiteral<char>("Center"));
+	meta.AddEnumValue(118751318, oEGfxAlign::Right, oCTStrLiteral<char>("oEGfxAlign::Right"), oCTStrLiteral<char>("Right/Bottom"));
+}
+oREGISTER_ENUM(oEGfxAlign::Type)
+
+	void oEnumStaticConstructor(oCEnumMetaClass& meta, oSAxisValueComputeMode::EType*)
+{
+	meta.SetName(oCTStrLiteral<char>("oEInputMethod"));
+	meta.SetLabel(oCTStrLiteral<char>("Axis value compute enum"));
+	for (unsigned i = 0; i < oSAxisValueComputeMode::Count; ++i)
+		meta.AddEnumValue(283610548 + i, int(i), oCTStr<char>(oSAxisValueComputeMode::GetLabel(i)), oCTStr<char>(oSAxisValueComputeMode::GetLabel(i)));
+}
+oREGISTER_ENUM(oSAxisValueComputeMode::EType)

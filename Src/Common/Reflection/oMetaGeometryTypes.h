@@ -7,7 +7,9 @@
 #include "Math/oLine3d.h"
 #include "Math/oMatrix.h"
 #include "Math/oSolidShapes.h"
+#include "Math/oSmoothing.h"
 #include "Math/oThickLine.h"
+#include "Reflection/oMetaEnum.h"
 #include "Reflection/oMetaValueTypes.h"
 
 oREFLECTED_EXTERNAL_CLASS(oCTransform, 0x0066E2BB, "oCTransform")
@@ -32,3 +34,27 @@ oREFLECTED_EXTERNAL_CLASS(oCTransform, 0x0066E2BB, "oCTransform")
 	static constexpr bool c_bKindOnly = false;
 	static constexpr bool c_bAbstract = false;
 };
+
+// Abstract: the registry neither creates nor copies it; code constructs it.
+template <>
+struct oSTClassTraits<oCTruncatedCone>
+{
+	static constexpr unsigned c_uClassId = 0x10DFBB1D;
+	typedef oCCone Super;
+	static char const* ClassName() { return "oCTruncatedCone"; }
+	static void StaticConstructor(oCMetaClass& meta);
+	static constexpr bool c_bHasStaticConstructor = true;
+	static constexpr bool c_bKindOnly = false;
+	static constexpr bool c_bAbstract = true;
+};
+
+// Point k of the polyline a variant holds, for the editor's indexed point
+// property; false for another value or an index past the last point.
+bool _oCLine3d_GetPtPos(oCVariant const& line, unsigned index, oCVec3& out);
+bool _oCLine3d_SetPtPos(oCVariant const& line, unsigned index, oCVec3 const& point);
+
+// Alignment enumerators "Left/Top", "Center", "Right/Bottom".
+oDECLARE_ENUM(oEGfxAlign::Type, 118751313)
+	// Registered under the name "oEInputMethod", which another value-compute
+	// mode also carries: look it up by its class id.
+	oDECLARE_ENUM(oSAxisValueComputeMode::EType, 283610547)

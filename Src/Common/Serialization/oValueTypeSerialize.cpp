@@ -244,6 +244,13 @@ bool oSTSerialize<oCThickLine3d>::Serialize(oISerializer& s, oCThickLine3d& v, c
 	return v.SerializeFields(fields);
 }
 
+// The polyline's own Serialize goes through the same form.
+static bool oLine3dSerialize(oCLine3d& line, oISerializer& s)
+{
+	return oSTSerialize<oCLine3d>::Serialize(s, line, nullptr);
+}
+[[maybe_unused]] static bool const g_bLine3dSerializeHook = (oCLine3d::ms_pSerializeHook = &oLine3dSerialize, true);
+
 // --- intervals and the tri-state bool ------------------------------------------
 
 bool oSTSerialize<oCFloatInterval>::Serialize(oISerializer& s, oCFloatInterval& v, char const*)
