@@ -23,6 +23,8 @@ class oCGeoTestHolder : public oISerializable
 	oCSphere m_oSphere;
 	oCLine3d m_oPath;
 	oCThickLine3d m_oWidePath;
+	oCCone m_oViewCone;
+	oCCylinder m_oColumn;
 };
 
 void oCGeoTestHolder::StaticConstructor(oCMetaClass& meta)
@@ -34,6 +36,8 @@ void oCGeoTestHolder::StaticConstructor(oCMetaClass& meta)
 	oREGISTER_ATTRIBUTE(meta, oCGeoTestHolder, m_oSphere, 95815);
 	oREGISTER_ATTRIBUTE(meta, oCGeoTestHolder, m_oPath, 95816);
 	oREGISTER_ATTRIBUTE(meta, oCGeoTestHolder, m_oWidePath, 95817);
+	oREGISTER_ATTRIBUTE(meta, oCGeoTestHolder, m_oViewCone, 95818);
+	oREGISTER_ATTRIBUTE(meta, oCGeoTestHolder, m_oColumn, 95819);
 }
 oREGISTER_CLASS(oCGeoTestHolder)
 
@@ -107,6 +111,8 @@ TEST(GeometryAttributes, RoundTripThroughBothFormats)
 		holder.m_oWidePath.AddPoint(oCVec3(0.f, x, 0.f));
 	}
 	holder.m_oWidePath.SetWidth(1, 4.f);
+	holder.m_oViewCone = oCCone(oCVec3(1.f, 2.f, 3.f), oCVec3(0.f, 0.f, 1.f), 10.f, 0.5f);
+	holder.m_oColumn = oCCylinder(oCVec3(4.f, 0.f, 4.f), 1.5f, 3.f, -1.f);
 
 	oCTString<char> text;
 	oCTVector<uint8_t> bytes;
@@ -128,6 +134,14 @@ TEST(GeometryAttributes, RoundTripThroughBothFormats)
 		EXPECT_TRUE(back.m_oPath.GetPoint(2) == oCVec3(3.f, 0.f, 0.f));
 		ASSERT_EQ(back.m_oWidePath.GetPointsCount(), 3u);
 		EXPECT_FLOAT_EQ(back.m_oWidePath.GetWidth(1), 4.f);
+		EXPECT_TRUE(back.m_oViewCone.m_v3Apex == holder.m_oViewCone.m_v3Apex);
+		EXPECT_TRUE(back.m_oViewCone.Ui_GetAt() == holder.m_oViewCone.Ui_GetAt());
+		EXPECT_FLOAT_EQ(back.m_oViewCone.m_fHeight, 10.f);
+		EXPECT_FLOAT_EQ(back.m_oViewCone.m_fHalfAngle, 0.5f);
+		EXPECT_TRUE(back.m_oColumn.m_v3Center == holder.m_oColumn.m_v3Center);
+		EXPECT_FLOAT_EQ(back.m_oColumn.m_fRadius, 1.5f);
+		EXPECT_FLOAT_EQ(back.m_oColumn.m_fTop, 3.f);
+		EXPECT_FLOAT_EQ(back.m_oColumn.m_fBottom, -1.f);
 	}
 }
 
