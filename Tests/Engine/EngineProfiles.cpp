@@ -188,9 +188,11 @@ namespace
 		// The new file cannot be written whole: files are capped at 4 KiB (for
 		// root too) and the new list is far larger.
 		saved.CreateDefaultProfile().m_sText1 = std::string(64 * 1024, 'n').c_str();
-		struct rlimit const cap = {4096, 4096};
 		struct rlimit previous;
 		ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+		// The soft limit only: a lowered hard limit may not be raised again
+		// without privileges, and later tests write larger files.
+		struct rlimit const cap = {4096, previous.rlim_max};
 		void (*const handler)(int) = signal(SIGXFSZ, SIG_IGN);
 		ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &cap), 0);
 		bool const written = saved.SaveToDisk();
