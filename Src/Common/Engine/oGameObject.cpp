@@ -3,6 +3,7 @@
 #include "Basis/oGameFlagsMgr.h"
 #include "Engine/oImmaterialGo.h"
 #include "Kernel/oAlloc.h"
+#include "Kernel/oColor.h"
 #include "Math/oBox.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oMetaTypes.h"

@@ -5,11 +5,8 @@
 #include "Engine/oGameLevel.h"
 #include "Engine/oGameObject.h"
 #include "Engine/oGoPtr.h"
-#include "Files/oStream.h"
 #include "Kernel/oConsole.h"
 #include "Kernel/oPlatform.h"
-#include "Serialization/oBinarySerializer.h"
-#include "Serialization/oTextSerializer.h"
 
 // How many times each object is to leave a list.
 struct oCGameScene::_oSObjectCounts : std::unordered_map<oCGameObject const*, unsigned>
@@ -311,24 +308,12 @@ bool oCGameScene::LoadLevel(oIGame& game, oCGameLevel& level, oCTStr<char> const
 		return false;
 	}
 	oPlatform::NotifyProcessBegin(-3.4028235e38f);
-	bool ok = false;
-	if (path.EndsWith(oCTStrLiteral<char>(".ot")))
+	bool const text = path.EndsWith(oCTStrLiteral<char>(".ot"));
+	bool const ok = text ? level.LoadFromTextFile(path, identifier, links) : level.LoadFromBinaryFile(path, identifier, links);
+	if (ok)
 	{
-		oCFileTextStream file;
-		oCTextLoader loader;
-		ok = file.OpenAsRead(path) && loader.Open(file) && _LoadLevel(game, level, loader, postRegisterAll, identifier, links);
-	}
-	else
-	{
-		// Read whole: the reader checks every announced size against what is left.
-		oCMemoryBinaryStream memory;
-		oCFileBinaryStream file;
-		if (file.OpenAsRead(path) && file.ReadFileContentToMemoryStream(memory, true))
-		{
-			file.Close();
-			oCBinaryLoader loader;
-			ok = loader.Open(memory) && _LoadLevel(game, level, loader, postRegisterAll, identifier, links);
-		}
+		level._SetGame(game);
+		AddLevel(level, postRegisterAll);
 	}
 	oPlatform::NotifyProcessEnd();
 	return ok;
@@ -337,17 +322,7 @@ bool oCGameScene::LoadLevel(oIGame& game, oCGameLevel& level, oCTStr<char> const
 bool oCGameScene::LoadLevel(oIGame& game, oCGameLevel& level, oIReadBinaryStream& stream, bool postRegisterAll,
 	oISerializable* identifier, oISerializable* links)
 {
-	if (level.IsInList())
-		return false;
-	stream.SeekToBeginning();
-	oCBinaryLoader loader;
-	return loader.Open(stream) && _LoadLevel(game, level, loader, postRegisterAll, identifier, links);
-}
-
-bool oCGameScene::_LoadLevel(oIGame& game, oCGameLevel& level, oISerializer& s, bool postRegisterAll,
-	oISerializable* identifier, oISerializable* links)
-{
-	if (s.IsSaving() || !level._ReadFrom(s, identifier, links))
+	if (level.IsInList() || !level.LoadFromBinaryStream(stream, identifier, links))
 		return false;
 	level._SetGame(game);
 	AddLevel(level, postRegisterAll);

@@ -198,8 +198,6 @@ private:
 	void _ApplyPendingMasterLevel();
 	// Out of the messenger, the update list, the object list; scene cleared.
 	void _DetachGameObject(oCGameObject& object);
-	bool _LoadLevel(oIGame& game, oCGameLevel& level, oISerializer& s, bool postRegisterAll, oISerializable* identifier,
-		oISerializable* links);
 
 	oCSceneGraph m_oSceneGraph;
 	oIGame* m_pGame = nullptr;
@@ -212,8 +210,8 @@ private:
 	oCCallScheduleStep m_oDispatchStep;
 	oCTVector<oCGameObject*> m_vpGameObjects; // order of addition
 	oCGoNameIndex m_oNameIndex;
-	oCTVector<oCGameObject*> m_vpUpdatable;   // order of start
-	oCTNodeList<oCGameLevel> m_oLevels;       // newest first
+	oCTVector<oCGameObject*> m_vpUpdatable; // order of start
+	oCTNodeList<oCGameLevel> m_oLevels;     // newest first
 	oCGameSceneOptions m_oOptions;
 	bool m_bEditMode = false;
 	bool m_bStarted = false;
