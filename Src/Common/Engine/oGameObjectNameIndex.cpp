@@ -36,8 +36,12 @@ struct oCGoNameIndex::oSImpl
 	std::unordered_map<oCGameObject const*, uint64_t> m_oOrder;
 	uint64_t m_uNext = 0;
 
+	// Empty names are not kept: no look-up finds them, and a level of
+	// unnamed objects would make one bucket that every removal searches.
 	void Insert(oCGameObject& object, std::string_view name, uint64_t order)
 	{
+		if (name.empty())
+			return;
 		auto it = m_oByName.find(name);
 		if (it == m_oByName.end())
 			it = m_oByName.emplace(std::string(name), oSBucket()).first;
@@ -49,6 +53,8 @@ struct oCGoNameIndex::oSImpl
 	}
 	void Erase(oCGameObject& object, std::string_view name)
 	{
+		if (name.empty())
+			return;
 		auto it = m_oByName.find(name);
 		if (it == m_oByName.end())
 			return;

@@ -1,6 +1,7 @@
 #include "Serialization/oSynchronizable.h"
 
 #include "Reflection/oMetaMember.h"
+#include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Reflection/oVariant.h"
 
