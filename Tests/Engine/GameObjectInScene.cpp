@@ -448,3 +448,44 @@ TEST(GameObjectInScene, FirstOfANameAfterChanges)
 	f.m_oScene.AddLevel(*f.m_pTown, true);
 	EXPECT_EQ(f.m_oScene.FindGameObjectByName("Door"), &keepDoor) << "a level added again comes after";
 }
+
+TEST(GameObjectInScene, FindNearestGoContaining)
+{
+	oSGoSceneFixture f;
+	f.Add(*f.m_pTown, "CrateA").SetPos(oCVec3(1.f, 0.f, 0.f));
+	f.Add(*f.m_pTown, "Barrel").SetPos(oCVec3(0.1f, 0.f, 0.f));
+	f.Add(*f.m_pTown, "CrateB").SetPos(oCVec3(-1.f, 0.f, 0.f));
+	f.Add(*f.m_pTown, "CrateC").SetPos(oCVec3(0.f, 3.f, 0.f));
+	f.m_oScene.AddLevel(*f.m_pTown, true);
+	oCVec3 origin;
+	oCTypedPtr const at(&origin, *oCTRegisterClass<oCVec3>::MetaClass());
+	struct oSCase
+	{
+		char const* m_szPart;
+		oCTypedPtr m_oPosition;
+		float m_fRadius;
+		char const* m_szNearest; // "" for none
+		char const* m_szReason;
+	};
+	oSCase const cases[] = {
+		{"Crate", at, 5.f, "CrateB", "equal distances: the later in scene order"},
+		{"Crate", at, 1.f, "CrateB", "exactly at the radius is found"},
+		{"Crate", at, 0.5f, "", "nothing within the radius"},
+		{"Crate", oCTypedPtr(), 5.f, "", "a position that gives no place"},
+		{"Wall", at, 5.f, "", "no name contains the part"},
+		{"", at, 5.f, "Barrel", "an empty part is in every name"},
+		{"teB", at, 5.f, "CrateB", "the part may be anywhere in the name"},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szReason);
+		oCGameObject* nearest = f.m_oScene.Sc_FindNearestGoContaining(c.m_szPart, c.m_oPosition, c.m_fRadius);
+		EXPECT_EQ(nearest ? oTestStr(nearest->GetGoName()) : std::string(), c.m_szNearest);
+	}
+	oCTVector<oCGameObject*> const all = f.m_oScene.Sc_FindAllGoContaining("Crate", at, 1.f);
+	ASSERT_EQ(all.GetLength(), 2u);
+	EXPECT_EQ(oTestStr(all[0]->GetGoName()), "CrateA");
+	EXPECT_EQ(oTestStr(all[1]->GetGoName()), "CrateB");
+	EXPECT_TRUE(f.m_oScene.Sc_FindAllGoContaining("Crate", oCTypedPtr(), 9.f).IsEmpty());
+	EXPECT_NE(oCTRegisterClass<oCGameScene>::MetaClass()->FindMethod(0x025B6A69, false), nullptr);
+}

@@ -5,6 +5,7 @@ target_sources(Engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oGameObjectNameIndex.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGameObjectScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGameObjectScript.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGameObjectSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGoComponent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGoPtr.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGoPtrChecks.cpp

@@ -280,6 +280,14 @@ class oCGameObject : public oIGameObject, public oIGameTransformable
 	void Sc_Hide() { SetVisible(false); }
 	void Sc_Show() { SetVisible(true); }
 
+	// The nearest object whose name contains part, no farther than maxRadius
+	// from the position (an object's or a vector); the later of equal ones.
+	static oCGameObject* FindNearestContaining(
+		oCTBuffer<oCGameObject* const> const& objects, oCTStr<char> const& part, oCTypedPtr const& position, float maxRadius);
+	// Every such object within maxRadius, in list order.
+	static void FindAllContaining(oCTBuffer<oCGameObject* const> const& objects, oCTStr<char> const& part, oCTypedPtr const& position,
+		float maxRadius, oCTVector<oCGameObject*>& out);
+
 	// The moves of the script methods with an explicit frame delta.
 	static oCVec3 MoveTowards(oCVec3 const& from, oCVec3 const& to, float maxStep);
 	// False when the direction is too short to give a rotation.

@@ -8,13 +8,6 @@
 #include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 
-// Script arguments and results that carry an object or a vector.
-template <>
-struct oSTMetaTypeOf<oCTypedPtr>
-{
-	static oIMetaType const* Get() { return oCTypedPtr::MetaClass(); }
-	static oIMetaType const* Initialize() { return oCTypedPtr::MetaClass(); }
-};
 
 namespace
 {

@@ -60,9 +60,12 @@ namespace
 	}
 } // namespace
 
+void _oRegisterSceneSearchMethods(oCMetaClass& meta);
+
 void oCGameScene::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Game scene"));
+	_oRegisterSceneSearchMethods(meta);
 }
 oREGISTER_CLASS(oCGameScene)
 

@@ -144,6 +144,11 @@ class oCGameScene : public oIGameScene
 	oCGameObject* FindGameObjectByName(oCTStr<char> const& name) const;
 	oCGameObject* FindGameObjectByType(unsigned classId) const;
 	oCGameObject* FindGameObjectByNameAndType(oCTStr<char> const& name, unsigned classId) const;
+	// Objects whose name contains part around a position (an object or a
+	// vector): the nearest (the later of equal distances, the radius
+	// included), or all within the radius in scene order.
+	oCGameObject* Sc_FindNearestGoContaining(oCTString<char> const& part, oCTypedPtr const& position, float maxRadius) const;
+	oCTVector<oCGameObject*> Sc_FindAllGoContaining(oCTString<char> const& part, oCTypedPtr const& position, float maxRadius) const;
 
 	// --- game-object pointer contexts ---------------------------------------------------
 	// "scene": the first object of the whole scene with that name.

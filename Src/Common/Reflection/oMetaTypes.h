@@ -139,3 +139,14 @@ private:
 	void* m_pTarget = nullptr;
 	oIMetaClass const* m_pMetaClass = nullptr;
 };
+
+// Typed pointers as method arguments and results (their registration is in
+// the source file).
+template <class T, class>
+struct oSTMetaTypeOf;
+template <>
+struct oSTMetaTypeOf<oCTypedPtr, void>
+{
+	static oIMetaType const* Get() { return oCTypedPtr::MetaClass(); }
+	static oIMetaType const* Initialize() { return oCTypedPtr::MetaClass(); }
+};
