@@ -33,13 +33,14 @@ namespace
 		return "Object_" + std::to_string(i * 7919u % 100003u);
 	}
 
-	// One level of named objects in a scene; the pointers are owned by the
-	// first object and name every object once.
+	// One level of named objects in a scene; the pointers, in one list like
+	// a pointer list's, are owned by the first object and name every object
+	// once.
 	struct oSBenchScene
 	{
 		oCGameScene m_oScene;
 		oCGameLevel m_oLevel;
-		std::vector<oCTGoPtr<oCGameObject>*> m_apPointers;
+		oCTVector<oCTGoPtr<oCGameObject>> m_aPointers;
 
 		explicit oSBenchScene(char const* prefix)
 		{
@@ -51,17 +52,16 @@ namespace
 			}
 			m_oScene.AddLevel(m_oLevel, true);
 			oCGameObject& owner = *m_oLevel.GetGameObjects()[0];
+			m_aPointers.Reserve(c_uObjects);
 			for (unsigned i = 0; i < c_uObjects; ++i)
 			{
-				auto* ptr = oNew<oCTGoPtr<oCGameObject>>(owner, oSGoPtrContext::Level);
-				ptr->SetTargetName((prefix + _Name(c_uObjects - 1 - i)).c_str());
-				m_apPointers.push_back(ptr);
+				oCTGoPtr<oCGameObject>& ptr = m_aPointers.AddEmplace(owner, oSGoPtrContext::Level);
+				ptr.SetTargetName((prefix + _Name(c_uObjects - 1 - i)).c_str());
 			}
 		}
 		~oSBenchScene()
 		{
-			for (auto* ptr : m_apPointers)
-				oDelete(ptr);
+			m_aPointers.Clear();
 			m_oScene.RemoveLevel(m_oLevel);
 		}
 	};
@@ -72,10 +72,10 @@ namespace
 		oSBenchScene bench(prefix);
 		for (auto _ : state)
 		{
-			for (auto* ptr : bench.m_apPointers)
+			for (oCTGoPtr<oCGameObject>& ptr : bench.m_aPointers)
 			{
-				ptr->Unresolve();
-				benchmark::DoNotOptimize(ptr->_TryToResolve(oSGoPtrResolvingChangeReason::OwnerRegistration));
+				ptr.Unresolve();
+				benchmark::DoNotOptimize(ptr._TryToResolve(oSGoPtrResolvingChangeReason::OwnerRegistration));
 			}
 		}
 		state.SetItemsProcessed(state.iterations() * c_uObjects);

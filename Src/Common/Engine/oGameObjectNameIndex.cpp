@@ -4,6 +4,7 @@
 #include "Kernel/oAlloc.h"
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,13 +25,29 @@ namespace
 	};
 } // namespace
 
-// A bucket keeps its objects in order of addition.
+// A bucket keeps its objects in order of addition. Most names have one
+// object: it sits in the bucket itself (with its level, so a level look-up
+// needs no visit to the object); lists are made for a second one.
 struct oCGoNameIndex::oSImpl
 {
-	struct oSBucket
+	struct oSMore
 	{
 		std::vector<uint64_t> m_auOrder;
 		std::vector<oCGameObject*> m_apObjects;
+	};
+	struct oSBucket
+	{
+		oCGameObject* m_pFirst = nullptr;
+		oCGameLevel const* m_pFirstLevel = nullptr;
+		uint64_t m_uFirstOrder = 0;
+		std::unique_ptr<oSMore> m_pMore;
+
+		void SetFirst(oCGameObject* object, uint64_t order)
+		{
+			m_pFirst = object;
+			m_uFirstOrder = order;
+			m_pFirstLevel = object->GetLevel();
+		}
 	};
 	std::unordered_map<std::string, oSBucket, oSNameHash, std::equal_to<>> m_oByName;
 	std::unordered_map<oCGameObject const*, uint64_t> m_oOrder;
@@ -46,10 +63,20 @@ struct oCGoNameIndex::oSImpl
 		if (it == m_oByName.end())
 			it = m_oByName.emplace(std::string(name), oSBucket()).first;
 		oSBucket& bucket = it->second;
-		auto const at = std::upper_bound(bucket.m_auOrder.begin(), bucket.m_auOrder.end(), order);
-		size_t const i = size_t(at - bucket.m_auOrder.begin());
-		bucket.m_auOrder.insert(at, order);
-		bucket.m_apObjects.insert(bucket.m_apObjects.begin() + ptrdiff_t(i), &object);
+		if (!bucket.m_pFirst)
+			return bucket.SetFirst(&object, order);
+		if (!bucket.m_pMore)
+		{
+			bucket.m_pMore = std::make_unique<oSMore>();
+			bucket.m_pMore->m_auOrder.push_back(bucket.m_uFirstOrder);
+			bucket.m_pMore->m_apObjects.push_back(bucket.m_pFirst);
+		}
+		oSMore& more = *bucket.m_pMore;
+		auto const at = std::upper_bound(more.m_auOrder.begin(), more.m_auOrder.end(), order);
+		size_t const i = size_t(at - more.m_auOrder.begin());
+		more.m_auOrder.insert(at, order);
+		more.m_apObjects.insert(more.m_apObjects.begin() + ptrdiff_t(i), &object);
+		bucket.SetFirst(more.m_apObjects.front(), more.m_auOrder.front());
 	}
 	void Erase(oCGameObject& object, std::string_view name)
 	{
@@ -59,14 +86,22 @@ struct oCGoNameIndex::oSImpl
 		if (it == m_oByName.end())
 			return;
 		oSBucket& bucket = it->second;
-		auto const at = std::find(bucket.m_apObjects.begin(), bucket.m_apObjects.end(), &object);
-		if (at == bucket.m_apObjects.end())
+		if (!bucket.m_pMore)
+		{
+			if (bucket.m_pFirst == &object)
+				m_oByName.erase(it);
 			return;
-		size_t const i = size_t(at - bucket.m_apObjects.begin());
-		bucket.m_apObjects.erase(at);
-		bucket.m_auOrder.erase(bucket.m_auOrder.begin() + ptrdiff_t(i));
-		if (bucket.m_apObjects.empty())
-			m_oByName.erase(it);
+		}
+		oSMore& more = *bucket.m_pMore;
+		auto const at = std::find(more.m_apObjects.begin(), more.m_apObjects.end(), &object);
+		if (at == more.m_apObjects.end())
+			return;
+		size_t const i = size_t(at - more.m_apObjects.begin());
+		more.m_apObjects.erase(at);
+		more.m_auOrder.erase(more.m_auOrder.begin() + ptrdiff_t(i));
+		bucket.SetFirst(more.m_apObjects.front(), more.m_auOrder.front());
+		if (more.m_apObjects.size() == 1)
+			bucket.m_pMore.reset();
 	}
 };
 
@@ -115,21 +150,47 @@ bool oCGoNameIndex::Contains(oCGameObject const& object) const
 	return m_pImpl->m_oOrder.count(&object) != 0;
 }
 
-oCGameObject* const* oCGoNameIndex::_Bucket(oCTStr<char> const& name, unsigned& count) const
+oCGameObject* const* oCGoNameIndex::_Bucket(oCTStr<char> const& name, unsigned& count, oCGameObject*& first) const
 {
 	count = 0;
+	first = nullptr;
 	if (name.IsEmpty())
 		return nullptr;
 	auto it = m_pImpl->m_oByName.find(_View(name));
 	if (it == m_pImpl->m_oByName.end())
 		return nullptr;
-	count = unsigned(it->second.m_apObjects.size());
-	return it->second.m_apObjects.data();
+	oSImpl::oSBucket const& bucket = it->second;
+	first = bucket.m_pFirst;
+	if (!bucket.m_pMore)
+	{
+		count = 1;
+		return &bucket.m_pFirst;
+	}
+	count = unsigned(bucket.m_pMore->m_apObjects.size());
+	return bucket.m_pMore->m_apObjects.data();
+}
+
+oCGameObject* oCGoNameIndex::FindInLevel(oCTStr<char> const& name, oCGameLevel const& level) const
+{
+	if (name.IsEmpty())
+		return nullptr;
+	auto it = m_pImpl->m_oByName.find(_View(name));
+	if (it == m_pImpl->m_oByName.end())
+		return nullptr;
+	oSImpl::oSBucket const& bucket = it->second;
+	if (bucket.m_pFirstLevel == &level)
+		return bucket.m_pFirst;
+	if (bucket.m_pMore)
+		for (oCGameObject* object : bucket.m_pMore->m_apObjects)
+			if (object->GetLevel() == &level)
+				return object;
+	return nullptr;
 }
 
 oCGameObject* oCGoNameIndex::Find(oCTStr<char> const& name) const
 {
 	unsigned count = 0;
-	oCGameObject* const* objects = _Bucket(name, count);
-	return count ? objects[0] : nullptr;
+	oCGameObject* first = nullptr;
+	_Bucket(name, count, first);
+	return first;
 }

@@ -13,6 +13,7 @@
 #include "Kernel/oStr.h"
 
 class oCGameObject;
+class oCGameLevel;
 
 class oCGoNameIndex
 {
@@ -32,20 +33,26 @@ public:
 
 	// The oldest object of that name; null for an empty name or none.
 	oCGameObject* Find(oCTStr<char> const& name) const;
+	// The oldest object of that name in that level (objects keep their level
+	// while in the index).
+	oCGameObject* FindInLevel(oCTStr<char> const& name, oCGameLevel const& level) const;
 	// The oldest object of that name that the filter accepts.
 	template <class F>
 	oCGameObject* FindIf(oCTStr<char> const& name, F const& accept) const
 	{
 		unsigned count = 0;
-		oCGameObject* const* objects = _Bucket(name, count);
-		for (unsigned i = 0; i < count; ++i)
+		oCGameObject* first = nullptr;
+		oCGameObject* const* objects = _Bucket(name, count, first);
+		if (first && accept(*first))
+			return first;
+		for (unsigned i = 1; i < count; ++i)
 			if (accept(*objects[i]))
 				return objects[i];
 		return nullptr;
 	}
 
 private:
-	oCGameObject* const* _Bucket(oCTStr<char> const& name, unsigned& count) const;
+	oCGameObject* const* _Bucket(oCTStr<char> const& name, unsigned& count, oCGameObject*& first) const;
 
 	struct oSImpl;
 	oSImpl* m_pImpl;

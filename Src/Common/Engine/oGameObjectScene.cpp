@@ -48,7 +48,7 @@ namespace
 	{
 		if (level.GetScene() != &scene)
 			return level._ResolveLevelGo(name);
-		return scene.GetNameIndex().FindIf(name, [&level](oCGameObject const& object) { return object.GetLevel() == &level; });
+		return scene.GetNameIndex().FindInLevel(name, level);
 	}
 } // namespace
 

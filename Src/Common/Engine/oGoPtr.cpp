@@ -293,7 +293,10 @@ bool oIGoPtr::_FillResolvedPtr(oCGameObject*& out, oCTStr<char> const& name) con
 		return false;
 	oCGameObject* found = m_pOwner->ResolveGo(object, context);
 	// An object of another class is not the target: typed access relies on it.
-	if (!found || (m_pTargetType && !found->GetMetaClass()->IsKindOf(*m_pTargetType)))
+	if (!found)
+		return false;
+	// Every object is a game object: only a narrower type needs the test.
+	if (m_pTargetType && m_pTargetType != oCTRegisterClass<oCGameObject>::MetaClass() && !found->GetMetaClass()->IsKindOf(*m_pTargetType))
 		return false;
 	out = found;
 	return true;
