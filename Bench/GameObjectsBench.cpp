@@ -20,7 +20,7 @@ namespace
 
 	class oCBenchGo : public oCGameObject
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCBenchGo, oCGameObject, 95401) public :
+		oREFLECTED_VIRTUAL_CLASS(oCBenchGo, oCGameObject, 95401) public:
 	};
 
 	void _Start()

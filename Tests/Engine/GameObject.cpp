@@ -233,7 +233,9 @@ TEST(GameObject, StoredVersions)
 		// Reading narrows the sync-parent type to the object's own class.
 		EXPECT_EQ(object.GetSyncParentPtr().GetTargetType(), object.GetMetaClass());
 		if (c.m_bSync)
+		{
 			EXPECT_EQ(oTestStr(object.GetSyncParentPtr().GetTargetName()), "level:Parent");
+		}
 	}
 }
 

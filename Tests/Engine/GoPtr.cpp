@@ -326,6 +326,8 @@ TEST(GoPtr, StoredForm)
 		holder.m_pPtr.SetTargetName("level:Before");
 		EXPECT_EQ(oISerializable::LoadContentFromTextStream(holder, memory), c.m_bLoads);
 		if (c.m_bLoads)
+		{
 			EXPECT_EQ(oTestStr(holder.m_pPtr.GetTargetName()), c.m_szName);
+		}
 	}
 }

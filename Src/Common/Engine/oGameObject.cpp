@@ -363,10 +363,8 @@ void oCGameObject::CopyParameters(oCGameObject const& source)
 	m_bVisibleInEdition = source.m_bVisibleInEdition;
 	SetVisibleOnStart(source.m_bVisibleOnStart);
 	m_uGameFlags = source.m_uGameFlags;
-	SetInitialPos(source.GetInitialPos());
-	InitTransformChanged(c_uTransformPos);
-	SetInitialRot(source.GetInitialRot());
-	InitTransformChanged(c_uTransformRot);
+	SetInitPos(source.GetInitialPos());
+	SetInitRot(source.GetInitialRot());
 }
 
 void oCGameObject::GetTvName(oCTString<char>& out) const
@@ -529,18 +527,6 @@ bool oCGameObject::GetSyncComponentPossible(oCGoComponent const& component) cons
 }
 
 // --- transform helpers ----------------------------------------------------------------------
-
-void oCGameObject::SetInitPos(oCVec3 const& pos)
-{
-	SetInitialPos(pos);
-	InitTransformChanged(c_uTransformPos);
-}
-
-void oCGameObject::SetInitRot(oCQuaternion const& rot)
-{
-	SetInitialRot(rot);
-	InitTransformChanged(c_uTransformRot);
-}
 
 void oCGameObject::SetCurPos(oCVec3 const& pos)
 {

@@ -185,8 +185,10 @@ class oCGameObject : public oIGameObject, public oIGameTransformable
 	virtual void UiFillMenu(oCRecSubject const& subject, oCUIMenu& menu) const {}
 
 	// --- transform (slots of the mix-in) ----------------------------------------
-	virtual void InitTransformChanged(unsigned mask) { OnInitialTransformChanged(mask); }
-	virtual void CurTransformChanged(unsigned mask) { OnCurrentTransformChanged(mask); }
+	// The mix-in's change hooks (OnInitialTransformChanged and
+	// OnCurrentTransformChanged) are the ones to override.
+	void InitTransformChanged(unsigned mask) const { OnInitialTransformChanged(mask); }
+	void CurTransformChanged(unsigned mask) const { OnCurrentTransformChanged(mask); }
 	virtual void OffsetEnginePos(oCVec3 const& offset, bool unused);
 
 	// --- owner face -------------------------------------------------------------
@@ -242,8 +244,8 @@ class oCGameObject : public oIGameObject, public oIGameTransformable
 	bool GetSyncComponentPossible(oCGoComponent const& component) const;
 
 	// --- transform helpers ------------------------------------------------------------
-	void SetInitPos(oCVec3 const& pos);
-	void SetInitRot(oCQuaternion const& rot);
+	void SetInitPos(oCVec3 const& pos) { SetInitialPosition(pos); }
+	void SetInitRot(oCQuaternion const& rot) { SetInitialRotation(rot); }
 	void SetCurPos(oCVec3 const& pos);
 	void SetCurRot(oCQuaternion const& rot);
 	oCVec3 ComputeInitLocalPosition(oCVec3 const& world) const;

@@ -17,12 +17,6 @@ namespace
 		return std::string_view(name.GetPtr(), name.GetLength());
 	}
 
-	// Look-ups by view, without building a key.
-	struct oSNameHash
-	{
-		using is_transparent = void;
-		size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
-	};
 } // namespace
 
 // A bucket keeps its objects in order of addition. Most names have one
@@ -30,6 +24,12 @@ namespace
 // needs no visit to the object); lists are made for a second one.
 struct oCGoNameIndex::oSImpl
 {
+	// Look-ups by view, without building a key.
+	struct oSNameHash
+	{
+		using is_transparent = void;
+		size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
+	};
 	struct oSMore
 	{
 		std::vector<uint64_t> m_auOrder;
@@ -150,7 +150,7 @@ bool oCGoNameIndex::Contains(oCGameObject const& object) const
 	return m_pImpl->m_oOrder.count(&object) != 0;
 }
 
-oCGameObject* const* oCGoNameIndex::_Bucket(oCTStr<char> const& name, unsigned& count, oCGameObject*& first) const
+oCGameObject* const* oCGoNameIndex::_Bucket(oCTStr<char> const& name, unsigned& count, oCGameObject*& first, oCGameLevel const** firstLevel) const
 {
 	count = 0;
 	first = nullptr;
@@ -161,6 +161,8 @@ oCGameObject* const* oCGoNameIndex::_Bucket(oCTStr<char> const& name, unsigned& 
 		return nullptr;
 	oSImpl::oSBucket const& bucket = it->second;
 	first = bucket.m_pFirst;
+	if (firstLevel)
+		*firstLevel = bucket.m_pFirstLevel;
 	if (!bucket.m_pMore)
 	{
 		count = 1;
@@ -172,18 +174,15 @@ oCGameObject* const* oCGoNameIndex::_Bucket(oCTStr<char> const& name, unsigned& 
 
 oCGameObject* oCGoNameIndex::FindInLevel(oCTStr<char> const& name, oCGameLevel const& level) const
 {
-	if (name.IsEmpty())
-		return nullptr;
-	auto it = m_pImpl->m_oByName.find(_View(name));
-	if (it == m_pImpl->m_oByName.end())
-		return nullptr;
-	oSImpl::oSBucket const& bucket = it->second;
-	if (bucket.m_pFirstLevel == &level)
-		return bucket.m_pFirst;
-	if (bucket.m_pMore)
-		for (oCGameObject* object : bucket.m_pMore->m_apObjects)
-			if (object->GetLevel() == &level)
-				return object;
+	unsigned count = 0;
+	oCGameObject* first = nullptr;
+	oCGameLevel const* firstLevel = nullptr;
+	oCGameObject* const* objects = _Bucket(name, count, first, &firstLevel);
+	if (first && firstLevel == &level)
+		return first;
+	for (unsigned i = 1; i < count; ++i)
+		if (objects[i]->GetLevel() == &level)
+			return objects[i];
 	return nullptr;
 }
 

@@ -52,7 +52,8 @@ public:
 	}
 
 private:
-	oCGameObject* const* _Bucket(oCTStr<char> const& name, unsigned& count, oCGameObject*& first) const;
+	// The objects of a name, oldest first, with the oldest and its level.
+	oCGameObject* const* _Bucket(oCTStr<char> const& name, unsigned& count, oCGameObject*& first, oCGameLevel const** firstLevel = nullptr) const;
 
 	struct oSImpl;
 	oSImpl* m_pImpl;

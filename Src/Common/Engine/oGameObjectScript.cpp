@@ -11,46 +11,39 @@
 
 namespace
 {
-	void _SetLabels(oIMetaMethod* method, char const* label, char const* help)
+	// A label or a help text; every "Target" argument says what it takes.
+	void _Describe(oIMetaMethod* method, char const* label, char const* help)
 	{
 		if (label)
 			method->SetLabel(label);
 		method->SetHelp(help ? help : "");
-	}
-	void _SetTargetLabels(oIMetaMethod* method)
-	{
 		for (oCMetaArgument& argument : method->GrabArguments())
 			if (argument.GetName() == "Target")
 				argument.SetLabel(oCGameObject::c_sVec3TargetScriptArg);
 	}
-}
+} // namespace
 
 void _oRegisterGameObjectScriptMethods(oCMetaClass& meta)
 {
-	_SetLabels(oREGISTER_METHOD(meta, oCGameObject, Sc_GetGoName, 1273886), "Get object name", nullptr);
-	_SetLabels(oRegisterMethodT(meta, 42559152, "GetPos", &oCGameObject::GetPos), "Get object position", nullptr);
-	oIMetaMethod* method = oREGISTER_METHOD(meta, oCGameObject, Sc_GetDistanceTo, 22442414, "Target");
-	_SetLabels(method, nullptr, "Get distance between this game object and Target");
-	_SetTargetLabels(method);
-	method = oREGISTER_METHOD(meta, oCGameObject, Sc_GetProximity, 22442413, "Target", "Distance");
-	_SetLabels(method, nullptr, "Get whether this game object is within Distance from Target");
-	_SetTargetLabels(method);
-	method = oREGISTER_METHOD(meta, oCGameObject, Sc_LookTowards, 43612168, "Target");
-	_SetLabels(method, nullptr, "Orient this game object so that it looks towards Target");
-	_SetTargetLabels(method);
-	method = oREGISTER_METHOD(meta, oCGameObject, Sc_MoveTowards, 43612169, "Target", "Speed");
-	_SetLabels(method, nullptr, "Move this game object towards Target at Speed");
-	_SetTargetLabels(method);
-	method = oREGISTER_METHOD(meta, oCGameObject, Sc_ForcePosition, 52164311, "Target");
-	_SetLabels(method, nullptr, "Teleport instantly this game object at Target");
-	_SetTargetLabels(method);
-	method = oREGISTER_METHOD(meta, oCGameObject, Sc_TranslatePosition, 43612956, "Direction", "Speed");
-	_SetLabels(method, nullptr, "Translate this game object in the given direction at given speed");
+	_Describe(oREGISTER_METHOD(meta, oCGameObject, Sc_GetGoName, 1273886), "Get object name", nullptr);
+	_Describe(oRegisterMethodT(meta, 42559152, "GetPos", &oCGameObject::GetPos), "Get object position", nullptr);
+	_Describe(oREGISTER_METHOD(meta, oCGameObject, Sc_GetDistanceTo, 22442414, "Target"), nullptr,
+		"Get distance between this game object and Target");
+	_Describe(oREGISTER_METHOD(meta, oCGameObject, Sc_GetProximity, 22442413, "Target", "Distance"), nullptr,
+		"Get whether this game object is within Distance from Target");
+	_Describe(oREGISTER_METHOD(meta, oCGameObject, Sc_LookTowards, 43612168, "Target"), nullptr,
+		"Orient this game object so that it looks towards Target");
+	_Describe(oREGISTER_METHOD(meta, oCGameObject, Sc_MoveTowards, 43612169, "Target", "Speed"), nullptr,
+		"Move this game object towards Target at Speed");
+	_Describe(oREGISTER_METHOD(meta, oCGameObject, Sc_ForcePosition, 52164311, "Target"), nullptr,
+		"Teleport instantly this game object at Target");
+	oIMetaMethod* method = oREGISTER_METHOD(meta, oCGameObject, Sc_TranslatePosition, 43612956, "Direction", "Speed");
+	_Describe(method, nullptr, "Translate this game object in the given direction at given speed");
 	method->GrabArguments()[0].SetLabel("Movement direction, not a position");
-	method = oREGISTER_METHOD(meta, oCGameObject, Sc_SetOrientation, 43613592, "Direction vector");
-	_SetLabels(method, nullptr, "Orient this game object in the specified direction");
+	_Describe(oREGISTER_METHOD(meta, oCGameObject, Sc_SetOrientation, 43613592, "Direction vector"), nullptr,
+		"Orient this game object in the specified direction");
 	method = oREGISTER_METHOD(meta, oCGameObject, Sc_GetLevel, 43626549);
-	_SetLabels(method, nullptr, "Get the level where the game object is registered");
+	_Describe(method, nullptr, "Get the level where the game object is registered");
 	method->GrabReturnValue().SetLabel("An instance of oCGameLevel");
 }
 
