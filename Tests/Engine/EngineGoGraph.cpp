@@ -9,6 +9,7 @@
 #include "Reflection/oMetaCollection.h"
 #include "Reflection/oRegisterMember.h"
 #include "Support/TestFiles.h"
+#include "Support/TestSerialization.h"
 #include "Support/TestReflection.h"
 
 // The game-object graph: nodes that stand for the objects of a level, found
@@ -63,32 +64,6 @@ oREGISTER_CLASS(CGoGraphTestGo)
 		return node;
 	}
 
-	std::string GoGraphSave(oISerializable & obj, bool binary)
-	{
-		if (binary)
-		{
-			oCMemoryBinaryStream memory;
-			EXPECT_TRUE(oISerializable::SaveContentToBinaryStream(obj, memory));
-			return std::string(reinterpret_cast<char const*>(memory.GetContent().GetData()), memory.GetLength());
-		}
-		oCMemoryTextStream memory;
-		EXPECT_TRUE(oISerializable::SaveContentToTextStream(obj, memory));
-		return oTestStr(memory.GetText());
-	}
-
-	bool GoGraphLoad(oISerializable & obj, std::string const& data, bool binary)
-	{
-		if (binary)
-		{
-			oCMemoryBinaryStream memory;
-			memory.Write(data.data(), data.size());
-			memory.SeekToBeginning();
-			return oISerializable::LoadContentFromBinaryStream(obj, memory);
-		}
-		oCMemoryTextStream memory;
-		memory.SetText(oCTStr<char>(data.data(), uint32_t(data.size())));
-		return oISerializable::LoadContentFromTextStream(obj, memory);
-	}
 } // namespace
 
 TEST(EngineGoGraph, ClassesRegisterAndTheGraphIsNamed)
@@ -143,10 +118,10 @@ TEST(EngineGoGraph, NodesLinkToTheObjectsOfTheirFile)
 		GoGraphNode(*level.m_pGraph, door);
 		GoGraphNode(*level.m_pGraph, crate);
 		level.m_pGraph->AddNode(*oNew<oCGoGraphNodeObject>(), "Unbound");
-		std::string const saved = GoGraphSave(level, binary);
+		std::string const saved = oTestSaveObject(level, binary);
 
 		CGoGraphTestHolder loaded;
-		ASSERT_TRUE(GoGraphLoad(loaded, saved, binary));
+		ASSERT_TRUE(oTestLoadObject(loaded, saved, binary));
 		ASSERT_EQ(loaded.m_vpObjects.GetLength(), 2u);
 		ASSERT_NE(loaded.m_pGraph, nullptr);
 		EXPECT_EQ(oTestStr(loaded.m_pGraph->GetName()), "GoGraph");
@@ -156,7 +131,7 @@ TEST(EngineGoGraph, NodesLinkToTheObjectsOfTheirFile)
 		EXPECT_EQ(static_cast<oCGoGraphNodeObject*>(nodes[1])->GetObject(), loaded.m_vpObjects[0]);
 		EXPECT_EQ(static_cast<oCGoGraphNodeObject*>(nodes[2])->GetObject(), nullptr);
 		EXPECT_EQ(loaded.m_pGraph->FindNodeFromGo(*loaded.m_vpObjects[0]), nodes[1]);
-		EXPECT_EQ(GoGraphSave(loaded, binary), saved);
+		EXPECT_EQ(oTestSaveObject(loaded, binary), saved);
 	}
 }
 
@@ -165,9 +140,9 @@ TEST(EngineGoGraph, AnEmptyGraphLoadsEmpty)
 	CGoGraphTestHolder level;
 	level.Add("Crate");
 	level.m_pGraph = oNew<oCGoGraph>();
-	std::string const saved = GoGraphSave(level, false);
+	std::string const saved = oTestSaveObject(level, false);
 	CGoGraphTestHolder loaded;
-	ASSERT_TRUE(GoGraphLoad(loaded, saved, false));
+	ASSERT_TRUE(oTestLoadObject(loaded, saved, false));
 	ASSERT_NE(loaded.m_pGraph, nullptr);
 	EXPECT_TRUE(loaded.m_pGraph->GetNodes().IsEmpty());
 	EXPECT_TRUE(loaded.m_pGraph->GetConnectors().IsEmpty());
@@ -181,13 +156,13 @@ TEST(EngineGoGraph, ANodeLinkingAnObjectNothingOwnsFailsTheLoad)
 	CGoGraphTestGo& crate = level.Add("Crate");
 	level.m_pGraph = oNew<oCGoGraph>();
 	GoGraphNode(*level.m_pGraph, crate);
-	std::string text = GoGraphSave(level, false);
+	std::string text = oTestSaveObject(level, false);
 	std::string const held = "u|Vector.Length=1\nVector[0]=&2\nGraph=&0";
 	size_t const at = text.rfind(held);
 	ASSERT_NE(at, std::string::npos) << text;
 	text.replace(at, held.size(), "u|Vector.Length=0\nGraph=&0");
 	CGoGraphTestHolder loaded;
-	EXPECT_FALSE(GoGraphLoad(loaded, text, false));
+	EXPECT_FALSE(oTestLoadObject(loaded, text, false));
 	EXPECT_EQ(loaded.m_pGraph, nullptr);
 	EXPECT_TRUE(loaded.m_vpObjects.IsEmpty());
 }

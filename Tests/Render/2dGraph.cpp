@@ -8,6 +8,7 @@
 #include "Reflection/oMetaClass.h"
 #include "Render/o2dGraph.h"
 #include "Support/TestFiles.h"
+#include "Support/TestSerialization.h"
 #include "Support/TestReflection.h"
 
 // The node-graph model: plugs, nodes, connectors and graphs; their layout,
@@ -45,33 +46,6 @@ oREGISTER_CLASS(CGraphTestNode)
 		CGraphTestNode& node = graph.AddNode(*oNew<CGraphTestNode>(), name);
 		node.SetPosition(position);
 		return node;
-	}
-
-	std::string GraphSave(oISerializable & obj, bool binary)
-	{
-		if (binary)
-		{
-			oCMemoryBinaryStream memory;
-			EXPECT_TRUE(oISerializable::SaveContentToBinaryStream(obj, memory));
-			return std::string(reinterpret_cast<char const*>(memory.GetContent().GetData()), memory.GetLength());
-		}
-		oCMemoryTextStream memory;
-		EXPECT_TRUE(oISerializable::SaveContentToTextStream(obj, memory));
-		return oTestStr(memory.GetText());
-	}
-
-	bool GraphLoad(oISerializable & obj, std::string const& data, bool binary)
-	{
-		if (binary)
-		{
-			oCMemoryBinaryStream memory;
-			memory.Write(data.data(), data.size());
-			memory.SeekToBeginning();
-			return oISerializable::LoadContentFromBinaryStream(obj, memory);
-		}
-		oCMemoryTextStream memory;
-		memory.SetText(oCTStr<char>(data.data(), uint32_t(data.size())));
-		return oISerializable::LoadContentFromTextStream(obj, memory);
 	}
 
 	void ExpectVec(oCVec2 const& v, float x, float y)
@@ -362,13 +336,13 @@ TEST(Render2dGraph, RoundTripThroughBothFormats)
 	for (bool binary : {false, true})
 	{
 		SCOPED_TRACE(binary ? "binary" : "text");
-		std::string const saved = GraphSave(fixture.m_oGraph, binary);
+		std::string const saved = oTestSaveObject(fixture.m_oGraph, binary);
 		oC2dGraph loaded;
 		// Whatever the loaded graph held before is replaced, not leaked.
 		GraphNode(loaded, "Old", oCVec2());
-		ASSERT_TRUE(GraphLoad(loaded, saved, binary));
+		ASSERT_TRUE(oTestLoadObject(loaded, saved, binary));
 		EXPECT_EQ(GraphDescribe(loaded), described);
-		EXPECT_EQ(GraphSave(loaded, binary), saved);
+		EXPECT_EQ(oTestSaveObject(loaded, binary), saved);
 		// Connectors name the loaded plugs, not the saved ones.
 		ASSERT_EQ(loaded.GetConnectors().GetLength(), 3u);
 		EXPECT_EQ(loaded.GetConnectors()[0].m_pSource, loaded.GetPlugsIn()[0]);
@@ -446,7 +420,7 @@ u|Vector.Length=0
 }
 )";
 	oC2dGraph graph;
-	ASSERT_TRUE(GraphLoad(graph, c_szOld, false));
+	ASSERT_TRUE(oTestLoadObject(graph, c_szOld, false));
 	std::vector<std::string> const expected = {
 		"G count 0",
 		"  In float 0.250000 owner ok ''",
@@ -454,17 +428,17 @@ u|Vector.Length=0
 	};
 	EXPECT_EQ(GraphDescribe(graph), expected);
 	// Saved again, it is of the current versions and reads back the same.
-	std::string const saved = GraphSave(graph, false);
+	std::string const saved = oTestSaveObject(graph, false);
 	EXPECT_NE(saved.find("*Class5=oI2dShaderGraphNode[103222704](1.0)<[6046]"), std::string::npos) << saved;
 	oC2dGraph again;
-	ASSERT_TRUE(GraphLoad(again, saved, false));
+	ASSERT_TRUE(oTestLoadObject(again, saved, false));
 	EXPECT_EQ(GraphDescribe(again), expected);
 }
 
 TEST(Render2dGraph, BrokenFilesAreRefused)
 {
 	oSGraphFixture fixture;
-	std::string const saved = GraphSave(fixture.m_oGraph, false);
+	std::string const saved = oTestSaveObject(fixture.m_oGraph, false);
 	auto replaced = [&saved](char const* from, char const* to) {
 		std::string text = saved;
 		size_t const at = text.find(from);
@@ -491,19 +465,19 @@ TEST(Render2dGraph, BrokenFilesAreRefused)
 	{
 		SCOPED_TRACE(c.m_szWhy);
 		oC2dGraph graph;
-		EXPECT_FALSE(GraphLoad(graph, c.m_sText, false));
+		EXPECT_FALSE(oTestLoadObject(graph, c.m_sText, false));
 		// Nothing half read stays (and nothing leaks, under the sanitizer).
 		EXPECT_TRUE(graph.GetNodes().IsEmpty());
 		EXPECT_TRUE(graph.GetConnectors().IsEmpty());
 		EXPECT_TRUE(graph.GetPlugsIn().IsEmpty());
 	}
 	// The binary form cut at several offsets.
-	std::string const bytes = GraphSave(fixture.m_oGraph, true);
+	std::string const bytes = oTestSaveObject(fixture.m_oGraph, true);
 	for (size_t cut : {size_t(8), bytes.size() / 3, bytes.size() / 2, bytes.size() - 5})
 	{
 		SCOPED_TRACE(cut);
 		oC2dGraph graph;
-		EXPECT_FALSE(GraphLoad(graph, bytes.substr(0, cut), true));
+		EXPECT_FALSE(oTestLoadObject(graph, bytes.substr(0, cut), true));
 		EXPECT_TRUE(graph.GetNodes().IsEmpty());
 	}
 }

@@ -6,6 +6,7 @@
 #include "Files/oStream.h"
 #include "Kernel/oFormat.h"
 #include "Resource/oResourceRefSerialize.h"
+#include "Support/TestSerialization.h"
 
 // References held by objects, stored through their typed forms: alone, in
 // vectors and in fixed arrays; and their text form.
@@ -28,33 +29,6 @@ namespace
 		oCTVector<oCTResourceRef<oCTestTexture>> m_voList;
 	};
 
-	std::string RefSave(oISerializable& obj, bool binary)
-	{
-		if (binary)
-		{
-			oCMemoryBinaryStream memory;
-			EXPECT_TRUE(oISerializable::SaveContentToBinaryStream(obj, memory));
-			return std::string(reinterpret_cast<char const*>(memory.GetContent().GetData()), memory.GetLength());
-		}
-		oCMemoryTextStream memory;
-		EXPECT_TRUE(oISerializable::SaveContentToTextStream(obj, memory));
-		return oTestStr(memory.GetText());
-	}
-
-	bool RefLoad(oISerializable& obj, std::string const& data, bool binary)
-	{
-		if (binary)
-		{
-			oCMemoryBinaryStream memory;
-			memory.Write(data.data(), data.size());
-			memory.SeekToBeginning();
-			return oISerializable::LoadContentFromBinaryStream(obj, memory);
-		}
-		oCMemoryTextStream memory;
-		memory.SetText(oCTStr<char>(data.data(), uint32_t(data.size())));
-		return oISerializable::LoadContentFromTextStream(obj, memory);
-	}
-
 	void RefFill(CRefTestHolder& h)
 	{
 		h.m_oPlain.Set("Textures", "ui/icons/a.png");
@@ -76,7 +50,7 @@ oREGISTER_CLASS(CRefTestHolder)
 	for (bool binary : {false, true})
 	{
 		SCOPED_TRACE(binary ? "binary" : "text");
-		std::string const saved = RefSave(written, binary);
+		std::string const saved = oTestSaveObject(written, binary);
 		if (!binary)
 		{
 			// Back-slashes in the file (escaped by the text form), the
@@ -87,7 +61,7 @@ oREGISTER_CLASS(CRefTestHolder)
 		}
 		CRefTestHolder read;
 		read.m_aoSlots[1].Set("Stale", "x.png");
-		ASSERT_TRUE(RefLoad(read, saved, binary));
+		ASSERT_TRUE(oTestLoadObject(read, saved, binary));
 		EXPECT_TRUE(read.m_oPlain == written.m_oPlain);
 		EXPECT_EQ(oTestStr(read.m_oPlain.GetPath()), "ui/icons/a.png") << "'/' in memory";
 		EXPECT_TRUE(read.m_oTyped == written.m_oTyped);
@@ -96,7 +70,7 @@ oREGISTER_CLASS(CRefTestHolder)
 			EXPECT_TRUE(read.m_aoSlots[i] == written.m_aoSlots[i]) << i;
 		ASSERT_EQ(read.m_voList.GetLength(), 2u);
 		EXPECT_TRUE(read.m_voList[1] == written.m_voList[1]);
-		EXPECT_EQ(RefSave(read, binary), saved);
+		EXPECT_EQ(oTestSaveObject(read, binary), saved);
 	}
 }
 
@@ -104,7 +78,7 @@ TEST(ResourceRefSerialize, StoredArrayLengths)
 {
 	CRefTestHolder written;
 	RefFill(written);
-	std::string const saved = RefSave(written, false);
+	std::string const saved = oTestSaveObject(written, false);
 	struct oSCase
 	{
 		char const* m_szLength;
@@ -125,13 +99,13 @@ TEST(ResourceRefSerialize, StoredArrayLengths)
 		ASSERT_NE(at, std::string::npos);
 		text.replace(at, 14, c.m_szLength);
 		CRefTestHolder read;
-		EXPECT_EQ(RefLoad(read, text, false), c.m_bLoads);
+		EXPECT_EQ(oTestLoadObject(read, text, false), c.m_bLoads);
 	}
 
 	// An array stored with fewer slots (all of them present) leaves the rest empty.
 	CRefTestHolder shortWriter;
 	shortWriter.m_aoSlots[0].Set("Textures", "first.png");
-	std::string text = RefSave(shortWriter, false);
+	std::string text = oTestSaveObject(shortWriter, false);
 	size_t const at = text.find("Array.Length=3");
 	ASSERT_NE(at, std::string::npos);
 	// Drop the last two (empty) slots: four empty strings.
@@ -144,7 +118,7 @@ TEST(ResourceRefSerialize, StoredArrayLengths)
 	text.replace(at, 14, "Array.Length=1");
 	CRefTestHolder read;
 	read.m_aoSlots[2].Set("Stale", "x.png");
-	ASSERT_TRUE(RefLoad(read, text, false)) << text;
+	ASSERT_TRUE(oTestLoadObject(read, text, false)) << text;
 	EXPECT_EQ(oTestStr(read.m_aoSlots[0].GetPath()), "first.png");
 	EXPECT_TRUE(read.m_aoSlots[2].IsEmpty());
 }

@@ -1,0 +1,38 @@
+#pragma once
+// Saving an object to a standard string and loading it back, in the text
+// or the binary object format, for tests that round-trip or damage files.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Files/oStream.h"
+#include "Serialization/oSerializer.h"
+
+// The whole file; an empty string (and a test failure) when the save fails.
+inline std::string oTestSaveObject(oISerializable& obj, bool binary)
+{
+	if (binary)
+	{
+		oCMemoryBinaryStream memory;
+		EXPECT_TRUE(oISerializable::SaveContentToBinaryStream(obj, memory));
+		return std::string(reinterpret_cast<char const*>(memory.GetContent().GetData()), memory.GetLength());
+	}
+	oCMemoryTextStream memory;
+	EXPECT_TRUE(oISerializable::SaveContentToTextStream(obj, memory));
+	return std::string(memory.GetText().GetPtr(), memory.GetText().GetLength());
+}
+
+inline bool oTestLoadObject(oISerializable& obj, std::string const& data, bool binary)
+{
+	if (binary)
+	{
+		oCMemoryBinaryStream memory;
+		memory.Write(data.data(), data.size());
+		memory.SeekToBeginning();
+		return oISerializable::LoadContentFromBinaryStream(obj, memory);
+	}
+	oCMemoryTextStream memory;
+	memory.SetText(oCTStr<char>(data.data(), uint32_t(data.size())));
+	return oISerializable::LoadContentFromTextStream(obj, memory);
+}
