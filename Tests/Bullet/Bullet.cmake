@@ -3,4 +3,5 @@ target_sources(TestBullet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BulletShapes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BulletWorld.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BulletObjects.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BulletQueries.cpp
 )

@@ -5,4 +5,6 @@ target_sources(Bullet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oBulletShapes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oBulletObjects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oBulletWorld.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oBulletQueries.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oBulletDebugDrawer.cpp
 )

@@ -99,7 +99,59 @@ void oCBulletRigidBody::Activate(oIPhysicWorld& world, oCPhysicFilter const& fil
 		dynamics.removeRigidBody(&m_oBody);
 }
 
+void oBtRefreshAabb(oIPhysicObject const& owner, btCollisionObject& object)
+{
+	if (owner.IsActive() && owner.GetWorld())
+		static_cast<oCBulletWorld*>(owner.GetWorld())->GetDynamicsWorld().updateSingleAabb(&object);
+}
+
 // --- concrete classes --------------------------------------------------------------
+
+void oCBulletDynamicBox::SetEnableCCD(bool on)
+{
+	btVector3 const h = m_oShape.getHalfExtentsWithMargin();
+	float const largest = float(h[h.maxAxis()]);
+	// Off clears both: a zero threshold switches continuous collision off.
+	m_oBody.m_oBody.setCcdMotionThreshold(on ? 0.2f * largest : 0.f);
+	m_oBody.m_oBody.setCcdSweptSphereRadius(on ? 1.732f * largest : 0.f);
+}
+
+void oCBulletStaticBox::SetHalfExtent(btVector3 const& halfExtents)
+{
+	m_oShape = btBoxShape(halfExtents);
+	m_oShape.setLocalScaling(oBtVector(m_v3LocalScaling));
+	oBtRefreshAabb(*this, m_oObject);
+}
+
+void oCBulletStaticTriangleMesh::DebugDraw(oCImRenderer const& renderer, oCImDrawOpt const& options) const
+{
+	if (!GetWorld())
+		return;
+	oCBulletWorld& world = *static_cast<oCBulletWorld*>(GetWorld());
+	oCColor const& c = options.m_oColor;
+	world.SetupDebugDraw(renderer, options);
+	world.GetDynamicsWorld().debugDrawObject(m_oObject.getWorldTransform(), m_oObject.getCollisionShape(), btVector3(c.m_fR, c.m_fG, c.m_fB));
+	world.TearDownDebugDraw();
+}
+
+template <class T>
+static btConvexShape* oBtShapeIf(oIRigidObject& object)
+{
+	return object.GetClassId() == T::c_uClassId ? &static_cast<T&>(object).m_oShape : nullptr;
+}
+
+btConvexShape* oBtGetSweepShape(oIRigidObject& object)
+{
+	btConvexShape* shapes[] = {oBtShapeIf<oCBulletDynamicBox>(object), oBtShapeIf<oCBulletDynamicSphere>(object),
+		oBtShapeIf<oCBulletDynamicCapsule>(object), oBtShapeIf<oCBulletDynamicCylinder>(object), oBtShapeIf<oCBulletDynamicConvex>(object),
+		oBtShapeIf<oCBulletStaticBox>(object), oBtShapeIf<oCBulletStaticSphere>(object), oBtShapeIf<oCBulletStaticCylinder>(object),
+		oBtShapeIf<oCBulletStaticCapsule>(object), oBtShapeIf<oCBulletStaticConvex>(object), oBtShapeIf<oCBulletGhostBox>(object),
+		oBtShapeIf<oCBulletGhostSphere>(object), oBtShapeIf<oCBulletGhostCylinder>(object), oBtShapeIf<oCBulletGhostCapsule>(object)};
+	for (btConvexShape* shape : shapes)
+		if (shape)
+			return shape;
+	return nullptr;
+}
 
 oCBulletStaticTriangleMesh::oCBulletStaticTriangleMesh(oSTriangleMesh const& mesh, oSBulletCollisionObjectParam const& param)
 	: oCTBulletCollisionObjectOwner<oIStaticTriangleMesh, oCBulletTriangleMeshShape, oSTriangleMesh>(mesh, param)
@@ -127,3 +179,7 @@ oBULLET_REGISTER_(oCBulletDynamicBox, "Bullet dynamic box")
 								oBULLET_REGISTER_(oCBulletStaticCapsule, "")
 									oBULLET_REGISTER_(oCBulletStaticConvex, "")
 										oBULLET_REGISTER_(oCBulletStaticTriangleMesh, "")
+											oBULLET_REGISTER_(oCBulletGhostBox, "")
+												oBULLET_REGISTER_(oCBulletGhostSphere, "")
+													oBULLET_REGISTER_(oCBulletGhostCylinder, "")
+														oBULLET_REGISTER_(oCBulletGhostCapsule, "")

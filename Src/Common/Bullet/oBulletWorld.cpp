@@ -46,11 +46,33 @@ oCBulletWorld::~oCBulletWorld()
 	_oBulletCleanProfiler(false);
 }
 
-void oCBulletWorld::DebugDraw(oCImRenderer const&, oCImDrawOpt const&)
+void oCBulletWorld::DebugDraw(oCImRenderer const& renderer, oCImDrawOpt const& options)
 {
 	if (!m_bShowDebugDraw)
 		return;
-	// The drawer that renders the Bullet world is not built yet: nothing to do.
+	SetupDebugDraw(renderer, options);
+	m_oDynamicsWorld.debugDrawWorld();
+	TearDownDebugDraw();
+}
+
+void oCBulletWorld::SetupDebugDraw(oCImRenderer const& renderer, oCImDrawOpt const& options)
+{
+	_RefreshDebugDrawFlags();
+	m_oDebugDrawer.Initialize(renderer, options);
+	m_oDynamicsWorld.m_pDrawer = &m_oDebugDrawer;
+	m_oDynamicsWorld.setDebugDrawer(&m_oDebugDrawer);
+}
+
+void oCBulletWorld::TearDownDebugDraw()
+{
+	m_oDynamicsWorld.setDebugDrawer(nullptr);
+	m_oDynamicsWorld.m_pDrawer = nullptr;
+	m_oDebugDrawer.Terminate();
+}
+
+void oCBulletWorld::_RefreshDebugDrawFlags()
+{
+	m_oDebugDrawer.SetFlags(m_bDrawNormals, m_bDrawFrames, m_bDrawAabbs);
 }
 
 void oCBulletWorld::Update(oSTime const& time)
@@ -293,4 +315,62 @@ void oCBulletWorld::DestroyDynamicExtent(oIDynamicBody& o)
 		{oCBulletDynamicBox::c_uClassId, oCBulletDynamicSphere::c_uClassId, oCBulletDynamicCylinder::c_uClassId,
 			oCBulletDynamicCapsule::c_uClassId},
 		"DestroyDynamicExtent");
+}
+
+// --- ghost objects -----------------------------------------------------------------
+
+oIGhostBox* oCBulletWorld::CreateGhostBox(oCPhysicFilter const& filter, oCVec3 const& h, oSBulletCollisionObjectParam const& param)
+{
+	if (!oBtCheckSizes({h.m_fX, h.m_fY, h.m_fZ}))
+		return nullptr;
+	return _Create<oCBulletGhostBox>(filter, oBtVector(h), param);
+}
+
+oIGhostSphere* oCBulletWorld::CreateGhostSphere(oCPhysicFilter const& filter, float radius, oSBulletCollisionObjectParam const& param)
+{
+	if (!oBtCheckSizes({radius}))
+		return nullptr;
+	return _Create<oCBulletGhostSphere>(filter, radius, param);
+}
+
+oIGhostCylinder* oCBulletWorld::CreateGhostCylinder(
+	oCPhysicFilter const& filter, float radius, float halfHeight, oSBulletCollisionObjectParam const& param)
+{
+	if (!oBtCheckSizes({radius, halfHeight}))
+		return nullptr;
+	return _Create<oCBulletGhostCylinder>(filter, oTBtShapePair(radius, halfHeight), param);
+}
+
+oIGhostCapsule* oCBulletWorld::CreateGhostCapsule(oCPhysicFilter const& filter, float radius, float height, oSBulletCollisionObjectParam const& param)
+{
+	if (!oBtCheckSizes({radius, height}))
+		return nullptr;
+	return _Create<oCBulletGhostCapsule>(filter, oTBtShapePair(radius, height), param);
+}
+
+oIRigidObject* oCBulletWorld::CreateGhostExtent(oCPhysicFilter const& filter, oCExtentUnion const& e, oSBulletCollisionObjectParam const& param)
+{
+	switch (e.GetKind())
+	{
+	case oSExtent::Sphere:
+		return CreateGhostSphere(filter, e.m_fSphereRadius, param);
+	case oSExtent::Cylinder:
+		return CreateGhostCylinder(filter, e.m_fCylinderRadius, e.m_fCylinderHalfHeight, param);
+	case oSExtent::Capsule:
+		return CreateGhostCapsule(filter, e.m_fCapsuleRadius, e.m_fCapsuleHeight, param);
+	default: // the box and every other kind, the cone included
+		return CreateGhostBox(filter, e.m_v3BoxExtent, param);
+	}
+}
+
+void oCBulletWorld::DestroyGhostObject(oIRigidObject& o)
+{
+	DestroyGhostExtent(o);
+}
+
+void oCBulletWorld::DestroyGhostExtent(oIRigidObject& o)
+{
+	_DestroyObject(o,
+		{oCBulletGhostBox::c_uClassId, oCBulletGhostSphere::c_uClassId, oCBulletGhostCylinder::c_uClassId, oCBulletGhostCapsule::c_uClassId},
+		"DestroyGhostObject");
 }

@@ -13,6 +13,7 @@
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 
+#include "Bullet/oBulletDebugDrawer.h"
 #include "Bullet/oBulletShapes.h"
 #include "Physics/oPhysicWorld.h"
 
@@ -27,6 +28,35 @@ class oCBulletWorld : public oIPhysicWorld
 	void DebugDraw(oCImRenderer const& renderer, oCImDrawOpt const& options) override;
 	void SetShowDebugDraw(bool show) override { m_bShowDebugDraw = show; }
 	void SetShowDebugDrawNormals(bool show) override { m_bDrawNormals = show; }
+	void SetShowDebugDrawFrames(bool show) { m_bDrawFrames = show; }
+	void SetShowDebugDrawAabbs(bool show) { m_bDrawAabbs = show; }
+	// Attaches the drawer with the switches, the renderer and the options;
+	// TearDownDebugDraw detaches it.
+	void SetupDebugDraw(oCImRenderer const& renderer, oCImDrawOpt const& options);
+	void TearDownDebugDraw();
+	void _RefreshDebugDrawFlags();
+	void _UiSetShowDebugDrawShape(bool show, unsigned shapeType) { m_oDebugDrawer.SetShapeTypeHidden(shapeType, !show); }
+	bool _UiGetShowDebugDrawShape(unsigned shapeType) const { return !m_oDebugDrawer.IsShapeTypeHidden(shapeType); }
+
+	void RawRayCast(oCPhysicFilter const&, oCVec3 const& from, oCVec3 const& to, oTPhysicRayHitFunc, void* userData, bool filterBackFaces,
+		oEPhysicHits = oEPhysicHits::All) override;
+	void RawRayCastRequest(oCPhysicRaycastFilter const&, oCVec3 const& from, oCVec3 const& to, oTPhysicRayHitFunc, void* userData,
+		bool filterBackFaces, oEPhysicHits = oEPhysicHits::All) override;
+	void RawBoxCast(oCPhysicFilter const&, oCVec3 const& halfExtents, oCMatrix4 const& from, oCMatrix4 const& to, oTPhysicRayHitFunc,
+		void* userData) override;
+	void AabbTest(oCPhysicFilter const&, oCBox3 const& box, oTPhysicOverlapFunc, void* userData) override;
+	void RawConvexSweepTest(oCPhysicFilter const&, oIRigidObject& object, oCMatrix4 const& from, oCMatrix4 const& to, oTPhysicSweepHitFunc,
+		void* userData, oEPhysicHits = oEPhysicHits::All) override;
+	void GetContacts(oCPhysicFilter const&, oIRigidObject& object, oTPhysicContactFunc, void* userData) override;
+
+	// Ghost volumes: created inactive, like every object.
+	oIGhostBox* CreateGhostBox(oCPhysicFilter const& filter, oCVec3 const& halfExtents, oSBulletCollisionObjectParam const& param);
+	oIGhostSphere* CreateGhostSphere(oCPhysicFilter const& filter, float radius, oSBulletCollisionObjectParam const& param);
+	oIGhostCylinder* CreateGhostCylinder(oCPhysicFilter const& filter, float radius, float halfHeight, oSBulletCollisionObjectParam const& param);
+	oIGhostCapsule* CreateGhostCapsule(oCPhysicFilter const& filter, float radius, float height, oSBulletCollisionObjectParam const& param);
+	oIRigidObject* CreateGhostExtent(oCPhysicFilter const& filter, oCExtentUnion const& extent, oSBulletCollisionObjectParam const& param);
+	void DestroyGhostObject(oIRigidObject& object);
+	void DestroyGhostExtent(oIRigidObject& object);
 	void Update(oSTime const& time) override;
 	void SetGravity(oCVec3 const& gravity) override;
 	oCVec3 GetGravity() const override;
@@ -76,6 +106,8 @@ class oCBulletWorld : public oIPhysicWorld
 
 	btDiscreteDynamicsWorld& GetDynamicsWorld() { return m_oDynamicsWorld; }
 	oCBulletShapeCache& GetShapeCache() { return m_oShapeCache; }
+	// Reused by the ghost queries, so that gathering allocates only while it grows.
+	btManifoldArray& GetManifoldScratch() { return m_aManifoldScratch; }
 
 private:
 	template <class T, class... Args>
@@ -88,7 +120,7 @@ private:
 	btGhostPairCallback m_oGhostPairCallback;
 	btDbvtBroadphase m_oBroadphase;
 	btSequentialImpulseConstraintSolver m_oSolver;
-	btDiscreteDynamicsWorld m_oDynamicsWorld;
+	oCBulletDynamicsWorld m_oDynamicsWorld;
 	float m_fFixedStep;
 	int m_iMaxSubSteps;
 	bool m_bAdaptiveStep = false;
@@ -99,4 +131,13 @@ private:
 	bool m_bDrawNormals = false;
 	bool m_bDrawFrames = false;
 	bool m_bDrawAabbs = false;
+	btManifoldArray m_aManifoldScratch;
+	oCBulletDebugDrawer m_oDebugDrawer; // last: gone before the Bullet world
 };
+
+class btPairCachingGhostObject;
+// Appends one record per penetrating contact point of the ghost, after
+// bringing the contact points of its pairs up to date.
+void oBtGetGhostCollisionPoints(oCBulletWorld& world, btPairCachingGhostObject& ghost, oCTVector<oCGhostCollisionData>& out);
+// Appends one record per overlapping pair of the ghost, touching or not.
+void oBtGetGhostIntersectObject(oCBulletWorld& world, btPairCachingGhostObject& ghost, oCTVector<oCGhostIntersectData>& out);

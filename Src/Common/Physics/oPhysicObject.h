@@ -130,7 +130,9 @@ protected:
 	oCVec3 m_v3LocalScaling = oCVec3(1.f, 1.f, 1.f);
 };
 
-// Simulated bodies.
+// Simulated bodies. The operations that push a body (speed, forces,
+// impulses) wake it first, so they take effect in the next step; a body whose
+// sleeping is switched off or whose simulation is disabled keeps that state.
 class oIDynamicBody : public oIRigidObject
 {
 	oREFLECTED_VIRTUAL_CLASS(oIDynamicBody, oIRigidObject, 21165694) public : virtual float GetMass() const = 0;
@@ -138,35 +140,83 @@ class oIDynamicBody : public oIRigidObject
 	// FLT_MAX or 0 make the body static; a NaN or negative mass is refused.
 	virtual bool SetMass(float mass) = 0;
 	virtual oCVec3 GetPosition() const = 0;
+	virtual oCVec3 GetSpeed() const = 0;
+	virtual void SetSpeed(oCVec3 const& speed) = 0;
+	virtual void ApplyCentralForce(oCVec3 const& force) = 0;
+	// The position is relative to the centre of mass.
+	virtual void ApplyForce(oCVec3 const& force, oCVec3 const& relativePosition) = 0;
+	virtual void ApplyCentralImpulse(oCVec3 const& impulse) = 0;
+	virtual void ApplyImpulse(oCVec3 const& impulse, oCVec3 const& relativePosition) = 0;
+	// Both clamped to [0, 1].
+	virtual void SetDamping(float linear, float angular) = 0;
+	// True leaves the world axis free, false locks it.
+	virtual void SetTranslationConstraint(bool x, bool y, bool z) = 0;
+	virtual void SetRotationConstraint(bool x, bool y, bool z) = 0;
+	// Asks to sleep; the simulation decides when.
+	virtual void SetAsleep() = 0;
+	virtual void SetAwake() = 0;
 };
 
-#define oPHYSIC_KIND_INTERFACE_(Name, Super, Id, Kind) \
+// Every kind reports the size it collides with, margin included.
+#define oPHYSIC_KIND_INTERFACE_(Name, Super, Id, Kind, ...) \
 	class Name : public Super \
 	{ \
 		oREFLECTED_VIRTUAL_CLASS(Name, Super, Id) public : int _GetKind() const override { return Kind; } \
+		__VA_ARGS__ \
 	};
+#define oPHYSIC_BOX_SIZES_ \
+	virtual oCVec3 GetExtent() const = 0; \
+	virtual oCVec3 GetHalfExtent() const = 0;
+#define oPHYSIC_RADIUS_ virtual float GetRadius() const = 0;
+#define oPHYSIC_HALF_HEIGHT_ virtual float GetHalfHeight() const = 0;
+// The distance between the cap centres.
+#define oPHYSIC_HEIGHT_ virtual float GetHeight() const = 0;
 
-oPHYSIC_KIND_INTERFACE_(oIDynamicBox, oIDynamicBody, 21165695, oSPhysicObjectKind::DynamicBox)
-	oPHYSIC_KIND_INTERFACE_(oIDynamicSphere, oIDynamicBody, 21165696, oSPhysicObjectKind::DynamicSphere)
-		oPHYSIC_KIND_INTERFACE_(oIDynamicCapsule, oIDynamicBody, 22161686, oSPhysicObjectKind::DynamicCapsule)
-			oPHYSIC_KIND_INTERFACE_(oIDynamicCylinder, oIDynamicBody, 288535377, oSPhysicObjectKind::DynamicCylinder)
-				oPHYSIC_KIND_INTERFACE_(oIDynamicConvex, oIDynamicBody, 23407329, oSPhysicObjectKind::Count)
-					oPHYSIC_KIND_INTERFACE_(oIStaticBox, oIRigidObject, 21165699, oSPhysicObjectKind::StaticBox)
-						oPHYSIC_KIND_INTERFACE_(oIStaticSphere, oIRigidObject, 21165698, oSPhysicObjectKind::StaticSphere)
-							oPHYSIC_KIND_INTERFACE_(oIStaticCylinder, oIRigidObject, 21165707, oSPhysicObjectKind::StaticCylinder)
-								oPHYSIC_KIND_INTERFACE_(oIStaticCapsule, oIRigidObject, 21165708, oSPhysicObjectKind::StaticCapsule)
-									oPHYSIC_KIND_INTERFACE_(oIStaticConvex, oIRigidObject, 21165700, oSPhysicObjectKind::Count)
-										oPHYSIC_KIND_INTERFACE_(oIStaticTriangleMesh, oIRigidObject, 21165704, oSPhysicObjectKind::Count)
-											oPHYSIC_KIND_INTERFACE_(oIStaticShapeList, oIRigidObject, 21165702, oSPhysicObjectKind::StaticShapeList)
-												oPHYSIC_KIND_INTERFACE_(
-													oIStaticSharedShapeList, oIRigidObject, 21165703, oSPhysicObjectKind::StaticShapeList)
-													oPHYSIC_KIND_INTERFACE_(oIGhostBox, oIRigidObject, 263660639, oSPhysicObjectKind::GhostBox)
-														oPHYSIC_KIND_INTERFACE_(oIGhostSphere, oIRigidObject, 263660708, oSPhysicObjectKind::GhostSphere)
-															oPHYSIC_KIND_INTERFACE_(
-																oIGhostCylinder, oIRigidObject, 263660729, oSPhysicObjectKind::GhostCylinder)
-																oPHYSIC_KIND_INTERFACE_(
-																	oIGhostCapsule, oIRigidObject, 283279779, oSPhysicObjectKind::GhostCapsule)
-																	oPHYSIC_KIND_INTERFACE_(
-																		oIGhostShapeList, oIRigidObject, 277822181, oSPhysicObjectKind::GhostShapeList)
+oPHYSIC_KIND_INTERFACE_(oIDynamicBox, oIDynamicBody, 21165695, oSPhysicObjectKind::DynamicBox, oPHYSIC_BOX_SIZES_
+	// On: CCD threshold 0.2 h and swept radius 1.732 h, h the largest half
+	// extent; off: both 0, no continuous collision.
+	virtual void SetEnableCCD(bool on) = 0;
+	// This body's own gravity (0, -g, 0) until it joins the world again.
+	virtual void SetGravity(float g) = 0;)
+oPHYSIC_KIND_INTERFACE_(oIDynamicSphere, oIDynamicBody, 21165696, oSPhysicObjectKind::DynamicSphere, oPHYSIC_RADIUS_)
+oPHYSIC_KIND_INTERFACE_(oIDynamicCapsule, oIDynamicBody, 22161686, oSPhysicObjectKind::DynamicCapsule, oPHYSIC_RADIUS_ oPHYSIC_HEIGHT_)
+oPHYSIC_KIND_INTERFACE_(oIDynamicCylinder, oIDynamicBody, 288535377, oSPhysicObjectKind::DynamicCylinder, oPHYSIC_RADIUS_ oPHYSIC_HALF_HEIGHT_)
+oPHYSIC_KIND_INTERFACE_(oIDynamicConvex, oIDynamicBody, 23407329, oSPhysicObjectKind::Count)
+oPHYSIC_KIND_INTERFACE_(oIStaticBox, oIRigidObject, 21165699, oSPhysicObjectKind::StaticBox, oPHYSIC_BOX_SIZES_)
+oPHYSIC_KIND_INTERFACE_(oIStaticSphere, oIRigidObject, 21165698, oSPhysicObjectKind::StaticSphere, oPHYSIC_RADIUS_)
+oPHYSIC_KIND_INTERFACE_(oIStaticCylinder, oIRigidObject, 21165707, oSPhysicObjectKind::StaticCylinder, oPHYSIC_RADIUS_ oPHYSIC_HALF_HEIGHT_)
+oPHYSIC_KIND_INTERFACE_(oIStaticCapsule, oIRigidObject, 21165708, oSPhysicObjectKind::StaticCapsule, oPHYSIC_RADIUS_ oPHYSIC_HALF_HEIGHT_)
+oPHYSIC_KIND_INTERFACE_(oIStaticConvex, oIRigidObject, 21165700, oSPhysicObjectKind::Count)
+oPHYSIC_KIND_INTERFACE_(oIStaticTriangleMesh, oIRigidObject, 21165704, oSPhysicObjectKind::Count)
+oPHYSIC_KIND_INTERFACE_(oIStaticShapeList, oIRigidObject, 21165702, oSPhysicObjectKind::StaticShapeList)
+oPHYSIC_KIND_INTERFACE_(oIStaticSharedShapeList, oIRigidObject, 21165703, oSPhysicObjectKind::StaticShapeList)
+oPHYSIC_KIND_INTERFACE_(oIGhostBox, oIRigidObject, 263660639, oSPhysicObjectKind::GhostBox, oPHYSIC_BOX_SIZES_)
+oPHYSIC_KIND_INTERFACE_(oIGhostSphere, oIRigidObject, 263660708, oSPhysicObjectKind::GhostSphere, oPHYSIC_RADIUS_)
+oPHYSIC_KIND_INTERFACE_(oIGhostCylinder, oIRigidObject, 263660729, oSPhysicObjectKind::GhostCylinder, oPHYSIC_RADIUS_ oPHYSIC_HALF_HEIGHT_)
+oPHYSIC_KIND_INTERFACE_(oIGhostCapsule, oIRigidObject, 283279779, oSPhysicObjectKind::GhostCapsule, oPHYSIC_RADIUS_ oPHYSIC_HEIGHT_ oPHYSIC_HALF_HEIGHT_)
+oPHYSIC_KIND_INTERFACE_(oIGhostShapeList, oIRigidObject, 277822181, oSPhysicObjectKind::GhostShapeList)
 
 #undef oPHYSIC_KIND_INTERFACE_
+#undef oPHYSIC_BOX_SIZES_
+#undef oPHYSIC_RADIUS_
+#undef oPHYSIC_HALF_HEIGHT_
+#undef oPHYSIC_HEIGHT_
+
+// One penetrating contact point between a ghost volume and another object.
+struct oCGhostCollisionData
+{
+	oIPhysicObject* m_pOther = nullptr;
+	oCTypedPtr m_oOtherUserData; // a copy of the other object's user data
+	oCVec3 m_v3Point;            // on the ghost's side, world space
+	oCVec3 m_v3Normal;           // unit, from the ghost toward the other object
+	oCVec3 m_v3Penetration;      // other's point minus the ghost's: against the normal
+	uint16_t m_u16OtherGroup = 0; // the group the other object joined the world with
+};
+
+// One object whose bounding box overlaps a ghost's; only the object is filled.
+struct oCGhostIntersectData
+{
+	uint16_t m_u16Group = 0;
+	oIPhysicObject* m_pOther = nullptr;
+	oCTypedPtr m_oOtherUserData;
+};

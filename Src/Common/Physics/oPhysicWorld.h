@@ -18,8 +18,28 @@
 #include "Physics/oPhysicObject.h"
 #include "Serialization/oSerializer.h"
 
+class oCBox3;
 class oCExtentUnion;
 struct oSTime;
+template <class T>
+class oCTBuffer;
+
+// Hit functions of the raw queries. Normals and points are in world space;
+// fractions run from 0 at the start of the segment or sweep to 1 at its end.
+typedef void (*oTPhysicRayHitFunc)(oIPhysicObject& object, oCVec3 const& normal, float fraction, void* userData);
+typedef void (*oTPhysicSweepHitFunc)(oIPhysicObject& object, oCVec3 const& normal, float fraction, oCVec3 const& point, void* userData);
+// The point lies on the pair's first body, the normal is on its second.
+typedef void (*oTPhysicContactFunc)(oIPhysicObject& object, oCVec3 const& point, oCVec3 const& normal, void* userData);
+typedef void (*oTPhysicOverlapFunc)(oIPhysicObject& object, void* userData);
+
+// Which hits a raw ray or sweep streams: every accepted hit along the whole
+// segment, in the order found, or (for nearest-hit searches) only those
+// nearer than the best so far, which lets the search stop early.
+enum class oEPhysicHits
+{
+	All,
+	Nearer
+};
 
 // A collision group made by the world: its index and its bit.
 struct oCBulletCollisionGroup
@@ -87,6 +107,36 @@ class oIPhysicWorld : public oISerializable
 	// The next of at most 16 groups; beyond them null and an error.
 	virtual oCBulletCollisionGroup* CreateCollisionGroup() = 0;
 
+	// Raw queries: every hit that passes the filter goes to the function, on
+	// the stack, without allocating. NaN or infinite input, a zero-length
+	// segment and a sweep that does not move report nothing.
+	virtual void RawRayCast(oCPhysicFilter const&, oCVec3 const& from, oCVec3 const& to, oTPhysicRayHitFunc, void* userData,
+		bool filterBackFaces, oEPhysicHits = oEPhysicHits::All);
+	virtual void RawRayCastRequest(oCPhysicRaycastFilter const&, oCVec3 const& from, oCVec3 const& to, oTPhysicRayHitFunc, void* userData,
+		bool filterBackFaces, oEPhysicHits = oEPhysicHits::All);
+	virtual void RawBoxCast(oCPhysicFilter const&, oCVec3 const& halfExtents, oCMatrix4 const& from, oCMatrix4 const& to, oTPhysicRayHitFunc,
+		void* userData);
+	// Bounding boxes only: no exact shape test.
+	virtual void AabbTest(oCPhysicFilter const&, oCBox3 const& box, oTPhysicOverlapFunc, void* userData);
+	// Only objects whose own shape is convex sweep; any other reports nothing.
+	virtual void RawConvexSweepTest(oCPhysicFilter const&, oIRigidObject& object, oCMatrix4 const& from, oCMatrix4 const& to,
+		oTPhysicSweepHitFunc, void* userData, oEPhysicHits = oEPhysicHits::All);
+	virtual void GetContacts(oCPhysicFilter const&, oIRigidObject& object, oTPhysicContactFunc, void* userData);
+
+	// Nearest-hit queries: true on a hit, and only then the outputs that are
+	// not null are written; equal fractions keep the hit found first. Normals
+	// are in world space. Hits on objects in ignore are skipped.
+	bool RayCast(oCPhysicFilter const& filter, oCVec3 const& from, oCVec3 const& to, oCVec3* hitPoint, oCVec3* hitNormal,
+		oIPhysicObject** hitObject, bool filterBackFaces = false);
+	bool RayCast(oCPhysicFilter const& filter, oCVec3 const& from, oCVec3 const& to, oCTBuffer<oIPhysicObject*> const& ignore,
+		oCVec3* hitPoint, oCVec3* hitNormal, oIPhysicObject** hitObject, bool filterBackFaces = false);
+	bool RayCastRequest(oCPhysicRaycastFilter const& filter, oCVec3 const& from, oCVec3 const& to, oCVec3* hitPoint, oCVec3* hitNormal,
+		oIPhysicObject** hitObject, bool filterBackFaces = false);
+	bool RayCastRequest(oCPhysicRaycastFilter const& filter, oCVec3 const& from, oCVec3 const& to, oCTBuffer<oIPhysicObject*> const& ignore,
+		oCVec3* hitPoint, oCVec3* hitNormal, oIPhysicObject** hitObject, bool filterBackFaces = false);
+	bool ConvexSweepTest(oCPhysicFilter const& filter, oIRigidObject& object, oCMatrix4 const& from, oCMatrix4 const& to, float* hitFraction,
+		oCVec3* hitNormal, oIPhysicObject** hitObject, oCVec3* hitPoint);
+
 	// While false, Update does not step the simulation.
 	bool m_bUpdateEnabled = true;
 
@@ -94,4 +144,20 @@ protected:
 	// Records this world, the object's kind and the filter in the object.
 	void _AddObject(oIPhysicObject& object, oCPhysicFilter const& filter);
 	void _RemoveObject(oIPhysicObject& object);
+};
+
+// A reusable nearest-hit ray cast bound to one world; the normal it returns is
+// the world-space normal of the hit, as every ray form gives it.
+class oCPhysicRayCast
+{
+public:
+	explicit oCPhysicRayCast(oIPhysicWorld* world) : m_pWorld(world) {}
+
+	bool RayCastNearest(oCPhysicFilter const& filter, oCVec3 const& from, oCVec3 const& to, float* hitFraction, oCVec3* hitNormal,
+		oIPhysicObject** hitObject);
+
+	oIPhysicWorld* m_pWorld;
+	float m_fNearestFraction = 0.f;
+	oIPhysicObject* m_pNearestObject = nullptr;
+	oCVec3 m_v3NearestNormal;
 };
