@@ -6,4 +6,5 @@ target_sources(TestBullet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BulletQueries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BulletBodies.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BulletDebugDrawer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BulletQueryAllocations.cpp
 )
