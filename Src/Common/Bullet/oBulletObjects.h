@@ -254,31 +254,31 @@ class oCBulletDynamicBox : public oCTBulletRigidBodyOwner<oIDynamicBox, btBoxSha
 	{
 	}
 	oCBulletDynamicBox(float mass, btVector3 const& halfExtents) : oCTBulletRigidBodyOwner<oIDynamicBox, btBoxShape, btVector3>(halfExtents, mass) {}
-	oBULLET_BOX_SIZES_
-	void SetEnableCCD(bool on) override;
+	oBULLET_BOX_SIZES_ void SetEnableCCD(bool on) override;
 	void SetGravity(float g) override { m_oBody.m_oBody.setGravity(btVector3(0.f, -g, 0.f)); }
 };
 
 oBULLET_RIGID_CLASS_(oCBulletDynamicSphere, oIDynamicSphere, btSphereShape, float, 21545614, 1.f, 1.f, oBULLET_SPHERE_SIZES_)
-oBULLET_RIGID_CLASS_(oCBulletDynamicCapsule, oIDynamicCapsule, oBtCapsuleShape, oTBtShapePair, 21644624, oTBtShapePair(0.5f, 1.f), 1.f,
-	oBULLET_CAPSULE_SIZES_ oBULLET_CAPSULE_HEIGHT_)
-oBULLET_RIGID_CLASS_(oCBulletDynamicCylinder, oIDynamicCylinder, oBtCylinderShape, oTBtShapePair, 288535257, oTBtShapePair(1.f, 1.f), 1.f,
-	oBULLET_CYLINDER_SIZES_)
-oBULLET_STATIC_CLASS_(oCBulletStaticSphere, oIStaticSphere, btSphereShape, float, 21545616, 1.f, oBULLET_SPHERE_SIZES_)
-oBULLET_STATIC_CLASS_(oCBulletStaticCylinder, oIStaticCylinder, oBtCylinderShape, oTBtShapePair, 21545517, oTBtShapePair(1.f, 1.f),
-	oBULLET_CYLINDER_SIZES_)
-oBULLET_STATIC_CLASS_(oCBulletStaticCapsule, oIStaticCapsule, oBtCapsuleShape, oTBtShapePair, 21545518, oTBtShapePair(1.f, 1.f),
-	oBULLET_CAPSULE_SIZES_ oBULLET_CAPSULE_HALF_HEIGHT_)
-oBULLET_STATIC_CLASS_(oCBulletStaticConvex, oIStaticConvex, oCBulletConvexHullShape, oSTriangleMesh, 21545618, oBtEmptyMesh(),
-	void SetLocalScaling(oCVec3 const& s) override { this->_Scale(s, s); })
-oBULLET_GHOST_CLASS_(oCBulletGhostBox, oIGhostBox, btBoxShape, btVector3, 219685404, btVector3(1, 1, 1), oBULLET_BOX_SIZES_)
-oBULLET_GHOST_CLASS_(oCBulletGhostSphere, oIGhostSphere, btSphereShape, float, 219676518, 1.f, oBULLET_SPHERE_SIZES_)
-oBULLET_GHOST_CLASS_(oCBulletGhostCylinder, oIGhostCylinder, oBtCylinderShape, oTBtShapePair, 219686377, oTBtShapePair(1.f, 1.f),
-	oBULLET_CYLINDER_SIZES_)
-oBULLET_GHOST_CLASS_(oCBulletGhostCapsule, oIGhostCapsule, oBtCapsuleShape, oTBtShapePair, 283279796, oTBtShapePair(0.5f, 1.f),
-	oBULLET_CAPSULE_SIZES_ oBULLET_CAPSULE_HEIGHT_ oBULLET_CAPSULE_HALF_HEIGHT_)
+	oBULLET_RIGID_CLASS_(oCBulletDynamicCapsule, oIDynamicCapsule, oBtCapsuleShape, oTBtShapePair, 21644624, oTBtShapePair(0.5f, 1.f), 1.f,
+		oBULLET_CAPSULE_SIZES_ oBULLET_CAPSULE_HEIGHT_)
+		oBULLET_RIGID_CLASS_(oCBulletDynamicCylinder, oIDynamicCylinder, oBtCylinderShape, oTBtShapePair, 288535257, oTBtShapePair(1.f, 1.f), 1.f,
+			oBULLET_CYLINDER_SIZES_)
+			oBULLET_STATIC_CLASS_(oCBulletStaticSphere, oIStaticSphere, btSphereShape, float, 21545616, 1.f, oBULLET_SPHERE_SIZES_)
+				oBULLET_STATIC_CLASS_(oCBulletStaticCylinder, oIStaticCylinder, oBtCylinderShape, oTBtShapePair, 21545517, oTBtShapePair(1.f, 1.f),
+					oBULLET_CYLINDER_SIZES_)
+					oBULLET_STATIC_CLASS_(oCBulletStaticCapsule, oIStaticCapsule, oBtCapsuleShape, oTBtShapePair, 21545518, oTBtShapePair(1.f, 1.f),
+						oBULLET_CAPSULE_SIZES_ oBULLET_CAPSULE_HALF_HEIGHT_)
+						oBULLET_STATIC_CLASS_(
+							oCBulletStaticConvex, oIStaticConvex, oCBulletConvexHullShape, oSTriangleMesh, 21545618, oBtEmptyMesh(),
+							void SetLocalScaling(oCVec3 const& s) override { this->_Scale(s, s); })
+							oBULLET_GHOST_CLASS_(oCBulletGhostBox, oIGhostBox, btBoxShape, btVector3, 219685404, btVector3(1, 1, 1), oBULLET_BOX_SIZES_)
+								oBULLET_GHOST_CLASS_(oCBulletGhostSphere, oIGhostSphere, btSphereShape, float, 219676518, 1.f, oBULLET_SPHERE_SIZES_)
+									oBULLET_GHOST_CLASS_(oCBulletGhostCylinder, oIGhostCylinder, oBtCylinderShape, oTBtShapePair, 219686377, oTBtShapePair(1.f, 1.f),
+										oBULLET_CYLINDER_SIZES_)
+										oBULLET_GHOST_CLASS_(oCBulletGhostCapsule, oIGhostCapsule, oBtCapsuleShape, oTBtShapePair, 283279796, oTBtShapePair(0.5f, 1.f),
+											oBULLET_CAPSULE_SIZES_ oBULLET_CAPSULE_HEIGHT_ oBULLET_CAPSULE_HALF_HEIGHT_)
 
-class oCBulletStaticBox : public oCTBulletCollisionObjectOwner<oIStaticBox, btBoxShape, btVector3>
+											class oCBulletStaticBox : public oCTBulletCollisionObjectOwner<oIStaticBox, btBoxShape, btVector3>
 {
 	oREFLECTED_VIRTUAL_CLASS(oCBulletStaticBox, oIStaticBox, 21545617) public : oCBulletStaticBox()
 		: oCBulletStaticBox(btVector3(1, 1, 1), oBtDefaultObjectParam())
@@ -289,9 +289,10 @@ class oCBulletStaticBox : public oCTBulletCollisionObjectOwner<oIStaticBox, btBo
 	{
 	}
 	oBULLET_BOX_SIZES_
-	// A new shape of these half extents under the object's stored scaling,
-	// with the bounding box refreshed in the world.
-	void SetHalfExtent(btVector3 const& halfExtents);
+		// A new shape of these half extents under the object's stored scaling,
+		// with the bounding box refreshed in the world.
+		void
+		SetHalfExtent(btVector3 const& halfExtents);
 };
 
 // A mesh without triangles collides as an empty shape: Bullet has no tree for it.

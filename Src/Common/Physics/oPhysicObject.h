@@ -172,44 +172,47 @@ class oIDynamicBody : public oIRigidObject
 // The distance between the cap centres.
 #define oPHYSIC_HEIGHT_ virtual float GetHeight() const = 0;
 
-oPHYSIC_KIND_INTERFACE_(oIDynamicBox, oIDynamicBody, 21165695, oSPhysicObjectKind::DynamicBox, oPHYSIC_BOX_SIZES_
-	// On: CCD threshold 0.2 h and swept radius 1.732 h, h the largest half
-	// extent; off: both 0, no continuous collision.
-	virtual void SetEnableCCD(bool on) = 0;
-	// This body's own gravity (0, -g, 0) until it joins the world again.
-	virtual void SetGravity(float g) = 0;)
-oPHYSIC_KIND_INTERFACE_(oIDynamicSphere, oIDynamicBody, 21165696, oSPhysicObjectKind::DynamicSphere, oPHYSIC_RADIUS_)
-oPHYSIC_KIND_INTERFACE_(oIDynamicCapsule, oIDynamicBody, 22161686, oSPhysicObjectKind::DynamicCapsule, oPHYSIC_RADIUS_ oPHYSIC_HEIGHT_)
-oPHYSIC_KIND_INTERFACE_(oIDynamicCylinder, oIDynamicBody, 288535377, oSPhysicObjectKind::DynamicCylinder, oPHYSIC_RADIUS_ oPHYSIC_HALF_HEIGHT_)
-oPHYSIC_KIND_INTERFACE_(oIDynamicConvex, oIDynamicBody, 23407329, oSPhysicObjectKind::Count)
-oPHYSIC_KIND_INTERFACE_(oIStaticBox, oIRigidObject, 21165699, oSPhysicObjectKind::StaticBox, oPHYSIC_BOX_SIZES_)
-oPHYSIC_KIND_INTERFACE_(oIStaticSphere, oIRigidObject, 21165698, oSPhysicObjectKind::StaticSphere, oPHYSIC_RADIUS_)
-oPHYSIC_KIND_INTERFACE_(oIStaticCylinder, oIRigidObject, 21165707, oSPhysicObjectKind::StaticCylinder, oPHYSIC_RADIUS_ oPHYSIC_HALF_HEIGHT_)
-oPHYSIC_KIND_INTERFACE_(oIStaticCapsule, oIRigidObject, 21165708, oSPhysicObjectKind::StaticCapsule, oPHYSIC_RADIUS_ oPHYSIC_HALF_HEIGHT_)
-oPHYSIC_KIND_INTERFACE_(oIStaticConvex, oIRigidObject, 21165700, oSPhysicObjectKind::Count)
-oPHYSIC_KIND_INTERFACE_(oIStaticTriangleMesh, oIRigidObject, 21165704, oSPhysicObjectKind::Count)
-oPHYSIC_KIND_INTERFACE_(oIStaticShapeList, oIRigidObject, 21165702, oSPhysicObjectKind::StaticShapeList)
-oPHYSIC_KIND_INTERFACE_(oIStaticSharedShapeList, oIRigidObject, 21165703, oSPhysicObjectKind::StaticShapeList)
-oPHYSIC_KIND_INTERFACE_(oIGhostBox, oIRigidObject, 263660639, oSPhysicObjectKind::GhostBox, oPHYSIC_BOX_SIZES_)
-oPHYSIC_KIND_INTERFACE_(oIGhostSphere, oIRigidObject, 263660708, oSPhysicObjectKind::GhostSphere, oPHYSIC_RADIUS_)
-oPHYSIC_KIND_INTERFACE_(oIGhostCylinder, oIRigidObject, 263660729, oSPhysicObjectKind::GhostCylinder, oPHYSIC_RADIUS_ oPHYSIC_HALF_HEIGHT_)
-oPHYSIC_KIND_INTERFACE_(oIGhostCapsule, oIRigidObject, 283279779, oSPhysicObjectKind::GhostCapsule, oPHYSIC_RADIUS_ oPHYSIC_HEIGHT_ oPHYSIC_HALF_HEIGHT_)
-oPHYSIC_KIND_INTERFACE_(oIGhostShapeList, oIRigidObject, 277822181, oSPhysicObjectKind::GhostShapeList)
+// SetEnableCCD on: CCD threshold 0.2 h and swept radius 1.732 h, h the
+// largest half extent; off: both 0, no continuous collision. SetGravity(g):
+// this body's own gravity (0, -g, 0) until it joins the world again.
+#define oPHYSIC_DYNAMIC_BOX_OPS_ \
+	virtual void SetEnableCCD(bool on) = 0; \
+	virtual void SetGravity(float g) = 0;
+
+oPHYSIC_KIND_INTERFACE_(oIDynamicBox, oIDynamicBody, 21165695, oSPhysicObjectKind::DynamicBox, oPHYSIC_BOX_SIZES_ oPHYSIC_DYNAMIC_BOX_OPS_)
+	oPHYSIC_KIND_INTERFACE_(oIDynamicSphere, oIDynamicBody, 21165696, oSPhysicObjectKind::DynamicSphere, oPHYSIC_RADIUS_)
+		oPHYSIC_KIND_INTERFACE_(oIDynamicCapsule, oIDynamicBody, 22161686, oSPhysicObjectKind::DynamicCapsule, oPHYSIC_RADIUS_ oPHYSIC_HEIGHT_)
+			oPHYSIC_KIND_INTERFACE_(oIDynamicCylinder, oIDynamicBody, 288535377, oSPhysicObjectKind::DynamicCylinder, oPHYSIC_RADIUS_ oPHYSIC_HALF_HEIGHT_)
+				oPHYSIC_KIND_INTERFACE_(oIDynamicConvex, oIDynamicBody, 23407329, oSPhysicObjectKind::Count)
+					oPHYSIC_KIND_INTERFACE_(oIStaticBox, oIRigidObject, 21165699, oSPhysicObjectKind::StaticBox, oPHYSIC_BOX_SIZES_)
+						oPHYSIC_KIND_INTERFACE_(oIStaticSphere, oIRigidObject, 21165698, oSPhysicObjectKind::StaticSphere, oPHYSIC_RADIUS_)
+							oPHYSIC_KIND_INTERFACE_(oIStaticCylinder, oIRigidObject, 21165707, oSPhysicObjectKind::StaticCylinder, oPHYSIC_RADIUS_ oPHYSIC_HALF_HEIGHT_)
+								oPHYSIC_KIND_INTERFACE_(oIStaticCapsule, oIRigidObject, 21165708, oSPhysicObjectKind::StaticCapsule, oPHYSIC_RADIUS_ oPHYSIC_HALF_HEIGHT_)
+									oPHYSIC_KIND_INTERFACE_(oIStaticConvex, oIRigidObject, 21165700, oSPhysicObjectKind::Count)
+										oPHYSIC_KIND_INTERFACE_(oIStaticTriangleMesh, oIRigidObject, 21165704, oSPhysicObjectKind::Count)
+											oPHYSIC_KIND_INTERFACE_(oIStaticShapeList, oIRigidObject, 21165702, oSPhysicObjectKind::StaticShapeList)
+												oPHYSIC_KIND_INTERFACE_(oIStaticSharedShapeList, oIRigidObject, 21165703, oSPhysicObjectKind::StaticShapeList)
+													oPHYSIC_KIND_INTERFACE_(oIGhostBox, oIRigidObject, 263660639, oSPhysicObjectKind::GhostBox, oPHYSIC_BOX_SIZES_)
+														oPHYSIC_KIND_INTERFACE_(oIGhostSphere, oIRigidObject, 263660708, oSPhysicObjectKind::GhostSphere, oPHYSIC_RADIUS_)
+															oPHYSIC_KIND_INTERFACE_(oIGhostCylinder, oIRigidObject, 263660729, oSPhysicObjectKind::GhostCylinder, oPHYSIC_RADIUS_ oPHYSIC_HALF_HEIGHT_)
+																oPHYSIC_KIND_INTERFACE_(oIGhostCapsule, oIRigidObject, 283279779, oSPhysicObjectKind::GhostCapsule, oPHYSIC_RADIUS_ oPHYSIC_HEIGHT_ oPHYSIC_HALF_HEIGHT_)
+																	oPHYSIC_KIND_INTERFACE_(oIGhostShapeList, oIRigidObject, 277822181, oSPhysicObjectKind::GhostShapeList)
 
 #undef oPHYSIC_KIND_INTERFACE_
 #undef oPHYSIC_BOX_SIZES_
 #undef oPHYSIC_RADIUS_
 #undef oPHYSIC_HALF_HEIGHT_
 #undef oPHYSIC_HEIGHT_
+#undef oPHYSIC_DYNAMIC_BOX_OPS_
 
-// One penetrating contact point between a ghost volume and another object.
-struct oCGhostCollisionData
+	// One penetrating contact point between a ghost volume and another object.
+	struct oCGhostCollisionData
 {
 	oIPhysicObject* m_pOther = nullptr;
-	oCTypedPtr m_oOtherUserData; // a copy of the other object's user data
-	oCVec3 m_v3Point;            // on the ghost's side, world space
-	oCVec3 m_v3Normal;           // unit, from the ghost toward the other object
-	oCVec3 m_v3Penetration;      // other's point minus the ghost's: against the normal
+	oCTypedPtr m_oOtherUserData;  // a copy of the other object's user data
+	oCVec3 m_v3Point;             // on the ghost's side, world space
+	oCVec3 m_v3Normal;            // unit, from the ghost toward the other object
+	oCVec3 m_v3Penetration;       // other's point minus the ghost's: against the normal
 	uint16_t m_u16OtherGroup = 0; // the group the other object joined the world with
 };
 
