@@ -2,33 +2,7 @@
 // mixes on this thread is counted.
 #include "AudioRuntime/AudioRuntimeTestUtil.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// The replacements pair malloc with free themselves; g++ cannot see that.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace
-{
-	thread_local bool t_bCounting = false;
-	std::atomic<unsigned> g_uMixerAllocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-	if (t_bCounting) g_uMixerAllocations.fetch_add(1);
-	void* p = std::malloc(size != 0 ? size : 1);
-	if (p == nullptr) throw std::bad_alloc();
-	return p;
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "Support/CountingNew.h"
 
 using namespace oAudioTest;
 
@@ -43,6 +17,7 @@ namespace
 // groups, 2D and 3D, through the compressor and the spectrum analyser.
 TEST_F(AudioRuntimeRealTime, MixingAllocatesNothing)
 {
+	unsigned mixerAllocations = 0;
 	oCAudioChannelGroup* groups[3] = {};
 	for (oCAudioChannelGroup*& g : groups) ASSERT_EQ(m_pSys->CreateChannelGroup("g", g), oEAudioResult::Ok);
 	groups[0]->AddGroup(groups[1]);
@@ -68,13 +43,13 @@ TEST_F(AudioRuntimeRealTime, MixingAllocatesNothing)
 				m_pSys->SetLoopCount(ch, 1);
 			}
 		}
-		t_bCounting = true;
+		oTestCountingNew::Start();
 		m_pSys->Render(block.data(), oCAudioSystem::c_uMixBlock);
-		t_bCounting = false;
+		mixerAllocations += oTestCountingNew::Stop();
 		if (i % 50 == 0) m_pSys->Update();
 	}
 	m_pSys->Update();
-	EXPECT_EQ(g_uMixerAllocations.load(), 0u);
+	EXPECT_EQ(mixerAllocations, 0u);
 	EXPECT_GT(started, 300u);
 	EXPECT_GT(m_aNotices.size(), 250u) << "voices ended on the mixer's side";
 }

@@ -14,25 +14,13 @@
 #include "Math/oBox.h"
 #include "Physics/oPhysicFilter.h"
 #include "Spatial/oTriangleMesh.h"
+#include "Support/CountingNew.h"
 
 namespace
 {
-	bool g_bCountAllocations = false;
-	unsigned g_uAllocations = 0;
-
-	void* oCountedMalloc(std::size_t size)
-	{
-		if (g_bCountAllocations)
-			++g_uAllocations;
-		void* p = std::malloc(size != 0 ? size : 1);
-		if (p == nullptr)
-			std::abort();
-		return p;
-	}
-
 	void* oCountedBtAlloc(size_t size)
 	{
-		return oCountedMalloc(size);
+		return oTestCountingNew::Allocate(size);
 	}
 	void oBtFree(void* p)
 	{
@@ -43,7 +31,7 @@ namespace
 	// these are freed alike.
 	void* oCountedBtAlignedAlloc(size_t size, int alignment)
 	{
-		char* real = static_cast<char*>(oCountedMalloc(size + sizeof(void*) + size_t(alignment - 1)));
+		char* real = static_cast<char*>(oTestCountingNew::Allocate(size + sizeof(void*) + size_t(alignment - 1)));
 		uintptr_t const start = reinterpret_cast<uintptr_t>(real + sizeof(void*));
 		char* aligned = reinterpret_cast<char*>((start + uintptr_t(alignment - 1)) & ~uintptr_t(alignment - 1));
 		reinterpret_cast<void**>(aligned)[-1] = real;
@@ -69,16 +57,6 @@ namespace
 	}
 } // namespace
 
-void* operator new(std::size_t size) { return oCountedMalloc(size); }
-void* operator new[](std::size_t size) { return oCountedMalloc(size); }
-void* operator new(std::size_t size, std::nothrow_t const&) noexcept { return oCountedMalloc(size); }
-void* operator new[](std::size_t size, std::nothrow_t const&) noexcept { return oCountedMalloc(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::nothrow_t const&) noexcept { std::free(p); }
-void operator delete[](void* p, std::nothrow_t const&) noexcept { std::free(p); }
 
 TEST(BulletQueryAllocations, ThousandQueriesAllocateNothing)
 {
@@ -115,12 +93,10 @@ TEST(BulletQueryAllocations, ThousandQueriesAllocateNothing)
 			world.GetContacts(all, *body, &oNoContact, &hits);
 		};
 		run(); // first use sizes Bullet's traversal stacks and pools
-		g_uAllocations = 0;
-		g_bCountAllocations = true;
+		oTestCountingNew::Start();
 		for (int i = 0; i < 1000; ++i)
 			run();
-		g_bCountAllocations = false;
-		EXPECT_EQ(g_uAllocations, 0u);
+		EXPECT_EQ(oTestCountingNew::Stop(), 0u);
 		EXPECT_GT(hits, 5000) << "every query found something";
 
 		world.DestroyDynamicBox(*body);

@@ -1,37 +1,8 @@
 // After warm-up, a frame of the shell's pump and the input step allocates
 // nothing: operator new is counted while the test asks for it.
 
-#include <cstdlib>
-#include <new>
-
 #include "InputSdlFixture.h"
-
-namespace
-{
-	bool g_bCountNew = false;
-	unsigned g_uNewCount = 0;
-
-	void* oCountedNew(std::size_t size)
-	{
-		if (g_bCountNew)
-			++g_uNewCount;
-		void* p = std::malloc(size != 0 ? size : 1);
-		if (p == nullptr)
-			std::abort();
-		return p;
-	}
-} // namespace
-
-void* operator new(std::size_t size) { return oCountedNew(size); }
-void* operator new[](std::size_t size) { return oCountedNew(size); }
-void* operator new(std::size_t size, std::nothrow_t const&) noexcept { return oCountedNew(size); }
-void* operator new[](std::size_t size, std::nothrow_t const&) noexcept { return oCountedNew(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::nothrow_t const&) noexcept { std::free(p); }
-void operator delete[](void* p, std::nothrow_t const&) noexcept { std::free(p); }
+#include "Support/CountingNew.h"
 
 namespace
 {
@@ -73,12 +44,10 @@ namespace
 		for (int f = 0; f < 20; ++f)
 			Busy(f);
 		ASSERT_TRUE(m_oInput.HasPad());
-		g_uNewCount = 0;
-		g_bCountNew = true;
+		oTestCountingNew::Start();
 		for (int f = 20; f < 120; ++f)
 			Busy(f);
-		g_bCountNew = false;
-		EXPECT_EQ(g_uNewCount, 0u);
+		EXPECT_EQ(oTestCountingNew::Stop(), 0u);
 		EXPECT_GT(counter.m_iCalls, 0) << "the frames did something";
 		EXPECT_GT(axis.GetValue(), 0.0f);
 		m_oInput.SetAxisActions(nullptr, 0);
