@@ -159,7 +159,9 @@ TEST(BulletObjects, Masses)
 		{
 			oCBulletDynamicBox box(viaSetMass ? 3.f : row.m_fMass, btVector3(0.5f, 0.5f, 0.5f));
 			if (viaSetMass)
+			{
 				EXPECT_TRUE(box.SetMass(row.m_fMass));
+			}
 			EXPECT_NEAR(box.GetMass(), row.m_fMassBack, row.m_fMassBack * 1e-5f);
 			EXPECT_EQ(box.GetInvMass() == 0.f, row.m_bStatic);
 			EXPECT_EQ(box.m_oBody.m_oBody.isStaticObject(), row.m_bStatic);

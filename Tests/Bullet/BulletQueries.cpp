@@ -23,10 +23,6 @@ namespace
 	{
 		static_cast<std::vector<oSHit>*>(u)->push_back({&o, n, f, {}});
 	}
-	void oCollectSweep(oIPhysicObject& o, oCVec3 const& n, float f, oCVec3 const& p, void* u)
-	{
-		static_cast<std::vector<oSHit>*>(u)->push_back({&o, n, f, p});
-	}
 	void oCollectContact(oIPhysicObject& o, oCVec3 const& p, oCVec3 const& n, void* u)
 	{
 		static_cast<std::vector<oSHit>*>(u)->push_back({&o, n, 0.f, p});

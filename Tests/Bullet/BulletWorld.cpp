@@ -113,7 +113,9 @@ TEST(BulletWorld, RestFallAndPause)
 		world.m_bUpdateEnabled = true;
 		world.Update(oFrame(1.f / 60.f));
 		if (!row.m_bRests)
+		{
 			EXPECT_LT(box->GetPosition().m_fY, y);
+		}
 		world.DestroyDynamicBox(*box);
 		world.DestroyStaticBox(*floor);
 		EXPECT_EQ(world.GetDynamicsWorld().getNumCollisionObjects(), 0);

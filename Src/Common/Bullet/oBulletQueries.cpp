@@ -73,7 +73,7 @@ namespace
 		{
 			m_collisionFilterGroup = group;
 			m_collisionFilterMask = mask;
-			m_flags = filterBackFaces ? btTriangleRaycastCallback::kF_FilterBackfaces : 0;
+			m_flags = filterBackFaces ? unsigned(btTriangleRaycastCallback::kF_FilterBackfaces) : 0u;
 		}
 
 		btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
