@@ -234,7 +234,9 @@ TEST_F(Glsl, DefinesAndFailures)
 		DrainGlErrors(); // the compiler's report of an expected failure
 		EXPECT_EQ(oGlslShaderInfo::Of(variant) != nullptr, c.m_bBuilds) << c.m_szWhy << ": nothing half-made";
 		if (!c.m_bBuilds)
+		{
 			EXPECT_EQ(variant.UiGetParams().GetParamCount(), 0u) << c.m_szWhy;
+		}
 	}
 	// Cooked variants on without cooked files: false, nothing made.
 	oCRenderSettings::Grab().m_bCookedVariants = true;

@@ -63,7 +63,9 @@ TEST(ReflectionGeometryMembers, SolidShapesShowTheirMembers)
 		ASSERT_NE(field, nullptr);
 		EXPECT_EQ(GeoStr(field->GetName()), c.m_szName);
 		if (c.m_szLabel)
+		{
 			EXPECT_EQ(GeoStr(field->GetLabel()), c.m_szLabel);
+		}
 	}
 	oIMetaClass const* truncated = oCTRegisterClass<oCTruncatedCone>::MetaClass();
 	ASSERT_NE(truncated, nullptr);

@@ -198,8 +198,10 @@ TEST_F(ResourceCooking, SourcesAreScannedWithoutTheCookedTreeAndCookedOneEntryAt
 	for (auto const& step : steps)
 	{
 		if (step.m_bAgeCooked)
+		{
 			ASSERT_TRUE(oFile::SetFileLastModifTime(oCTStr<char>(dir.File(cooked).c_str()),
 				oGetFileLastModifTime(entry->GetSourcePath()) - 10));
+		}
 		oCCookingVariant variant;
 		EXPECT_EQ(oCookArchiveEntry(cooker, *entry, oCCookingPlatform::PfmEditor, step.m_bForce, variant), step.m_eResult) << step.m_szWhy;
 		EXPECT_EQ(oTestStr(variant), ".gen") << step.m_szWhy;

@@ -67,7 +67,9 @@ oREGISTER_CLASS(oCGeoTestHolder)
 		ASSERT_NE(meta, nullptr);
 		EXPECT_EQ(meta->GetId(), row.m_uId);
 		if (row.m_szLabel)
+		{
 			EXPECT_STREQ(meta->GetLabel().Sz(), row.m_szLabel);
+		}
 	}
 	EXPECT_EQ(oCTRegisterClass<oCThickLine3d>::MetaClass()->GetSuperClass(), oCTRegisterClass<oCLine3d>::MetaClass());
 }
