@@ -6,6 +6,7 @@
 #include "Bullet/oBulletWorld.h"
 #include "Threading/oScheduler.h"
 #include "Physics/oPhysicFilter.h"
+#include "Spatial/oTriangleMesh.h"
 
 namespace
 {
@@ -22,6 +23,21 @@ namespace
 		EXPECT_NEAR(a.m_fX, b.m_fX, 1e-4f) << why;
 		EXPECT_NEAR(a.m_fY, b.m_fY, 1e-4f) << why;
 		EXPECT_NEAR(a.m_fZ, b.m_fZ, 1e-4f) << why;
+	}
+
+	// A unit quad at height 1, facing up, from (0, 1, 0) to (1, 1, 1).
+	void oBuildRaisedQuad(oSTriangleMesh& mesh)
+	{
+		mesh.AddTriangleAndVertices(oCVec3(0, 1, 0), oCVec3(0, 1, 1), oCVec3(1, 1, 0));
+		mesh.AddTriangleAndVertices(oCVec3(1, 1, 0), oCVec3(0, 1, 1), oCVec3(1, 1, 1));
+	}
+
+	// The top corner of the shape the object collides with, at its own origin.
+	oCVec3 oCollisionShapeTop(oIRigidObject& o)
+	{
+		btVector3 lo, hi;
+		static_cast<btCollisionObject*>(o._GetApiCollisionObject())->getCollisionShape()->getAabb(btTransform::getIdentity(), lo, hi);
+		return oBtVec3(hi);
 	}
 } // namespace
 
@@ -185,6 +201,37 @@ TEST(BulletBodies, SizesOfEveryKind)
 		EXPECT_NEAR(row.m_pfGet(*row.m_pObject), row.m_fExpected, 1e-4f) << row.m_szWhy;
 		oExpectVec(row.m_pObject->GetLocalScaling(), row.m_v3Kept, row.m_szWhy);
 	}
+
+	// Meshes report no sizes: the shape they collide with shows the scaling.
+	oSTriangleMesh quad;
+	oBuildRaisedQuad(quad);
+	struct MeshRow
+	{
+		char const* m_szWhy;
+		oIStaticTriangleMesh* m_pObject;
+		oCVec3 m_v3Scaling;
+		oCVec3 m_v3Kept;
+		oCVec3 m_v3Top;
+	} const meshes[] = {
+		{"the full vector reaches the mesh", world.CreateStaticTriangleMesh(f, quad, {}), oCVec3(2, 3, 4), oCVec3(2, 3, 4), oCVec3(2, 3, 4)},
+		{"a scale within 0.0001 of (1, 1, 1) collides unscaled", world.CreateStaticTriangleMesh(f, quad, {}), oCVec3(1, 1, 1.00005f),
+			oCVec3(1, 1, 1.00005f), oCVec3(1, 1, 1)},
+		{"a NaN component is refused, the scaling kept", world.CreateStaticTriangleMesh(f, quad, {}), oCVec3(2, NAN, 2), oCVec3(1, 1, 1),
+			oCVec3(1, 1, 1)},
+		{"a mesh without triangles keeps the scaling and stays empty", world.CreateStaticTriangleMesh(f, oSTriangleMesh(), {}),
+			oCVec3(2, 2, 2), oCVec3(2, 2, 2), oCVec3(0, 0, 0)},
+	};
+	for (MeshRow const& row : meshes)
+	{
+		row.m_pObject->SetLocalScaling(row.m_v3Scaling);
+		oExpectVec(row.m_pObject->GetLocalScaling(), row.m_v3Kept, row.m_szWhy);
+		oExpectVec(oCollisionShapeTop(*row.m_pObject), row.m_v3Top, row.m_szWhy);
+	}
+	for (MeshRow const& row : meshes)
+		world.DestroyStaticTriangleMesh(*row.m_pObject);
+	EXPECT_EQ(world.GetShapeCache().GetEntries().GetLength(), 1u) << "one scaled copy was made";
+	EXPECT_EQ(world.GetShapeCache().GetEntries()[0].m_iReferences, 0) << "and handed back on destruction";
+
 	for (Row const& row : rows)
 	{
 		if (row.m_pObject->GetClassId() == oCBulletStaticSphere::c_uClassId || row.m_pObject->GetClassId() == oCBulletStaticCylinder::c_uClassId ||
@@ -222,4 +269,72 @@ TEST(BulletBodies, KinematicStaticBoxStaysKinematic)
 	EXPECT_TRUE(world.RayCast(oCPhysicFilter(0xFFFF, 0xFFFF), oCVec3(5.9f, 5, 0), oCVec3(5.9f, -5, 0), nullptr, nullptr, &hit));
 	EXPECT_EQ(hit, platform) << "found where it was last put";
 	world.DestroyStaticBox(*platform);
+}
+
+TEST(BulletBodies, ScaledStaticMeshCollidesThroughTheCache)
+{
+	oCBulletWorld world(1.f / 60.f, 0);
+	oCBulletShapeCache const& cache = world.GetShapeCache();
+	oSTriangleMesh quad;
+	oBuildRaisedQuad(quad);
+	oIStaticTriangleMesh* mesh = world.CreateStaticTriangleMesh(oCPhysicFilter::DefaultStatic, quad, {});
+	oIStaticTriangleMesh* other = world.CreateStaticTriangleMesh(oCPhysicFilter::DefaultStatic, quad, {});
+	mesh->Activate(true);
+	oCPhysicFilter const all(0xFFFF, 0xFFFF);
+	auto const heightAt = [&](float x, float z) {
+		oCVec3 point(0.f);
+		oIPhysicObject* hit = nullptr;
+		if (!world.RayCast(all, oCVec3(x, 10, z), oCVec3(x, -10, z), &point, nullptr, &hit) || hit != mesh)
+			return -1.f;
+		return point.m_fY;
+	};
+
+	struct Row
+	{
+		char const* m_szWhy;
+		oCVec3 m_v3Scaling;
+		float m_fInsideX;  // a column over the scaled quad
+		float m_fHeight;   // where the ray meets it
+		float m_fOutsideX; // a column past its far edge
+		unsigned m_uEntries;
+		int m_iRefsA; // the copy at (3, 2, 3)
+		int m_iRefsB; // the copy at (2, 4, 2)
+	} const rows[] = {
+		{"scaled up: hit where the scaled surface is", oCVec3(3, 2, 3), 2.5f, 2.f, 3.5f, 1, 1, 0},
+		{"a second scale: a second copy, the first kept at no reference", oCVec3(2, 4, 2), 1.5f, 4.f, 2.5f, 2, 0, 1},
+		{"back to the first scale: its copy comes back", oCVec3(3, 2, 3), 2.5f, 2.f, 3.5f, 2, 1, 0},
+		{"within 0.0001 of the scale held: no second reference", oCVec3(3, 2, 3.00005f), 2.5f, 2.f, 3.5f, 2, 1, 0},
+		{"unscaled: the object's own mesh, every copy released", oCVec3(1, 1, 1), 0.5f, 1.f, 1.5f, 2, 0, 0},
+	};
+	for (Row const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		mesh->SetLocalScaling(row.m_v3Scaling);
+		EXPECT_NEAR(heightAt(row.m_fInsideX, row.m_fInsideX), row.m_fHeight, 1e-3f);
+		EXPECT_EQ(heightAt(row.m_fOutsideX, 0.5f), -1.f);
+		ASSERT_EQ(cache.GetEntries().GetLength(), row.m_uEntries);
+		EXPECT_EQ(cache.GetEntries()[0].m_iReferences, row.m_iRefsA);
+		if (row.m_uEntries > 1)
+		{
+			EXPECT_EQ(cache.GetEntries()[1].m_iReferences, row.m_iRefsB);
+		}
+	}
+
+	// Another object's mesh is another source: its own copy, even at the same scale.
+	other->SetLocalScaling(oCVec3(3, 2, 3));
+	ASSERT_EQ(cache.GetEntries().GetLength(), 3u);
+	EXPECT_EQ(cache.GetEntries()[2].m_iReferences, 1);
+	EXPECT_EQ(cache.GetEntries()[0].m_iReferences, 0);
+
+	// Scaled while inactive, then activated: the bounding box is the scaled one.
+	mesh->Activate(false);
+	mesh->SetLocalScaling(oCVec3(2, 4, 2));
+	EXPECT_EQ(cache.GetEntries()[1].m_iReferences, 1);
+	mesh->Activate(true);
+	EXPECT_NEAR(heightAt(1.5f, 1.5f), 4.f, 1e-3f);
+
+	world.DestroyStaticTriangleMesh(*mesh);
+	world.DestroyStaticTriangleMesh(*other);
+	for (oBulletShapeEntry const& e : cache.GetEntries())
+		EXPECT_EQ(e.m_iReferences, 0) << "destruction hands every copy back";
 }

@@ -160,6 +160,62 @@ oCBulletStaticTriangleMesh::oCBulletStaticTriangleMesh(oSTriangleMesh const& mes
 		m_oObject.setCollisionShape(&m_oEmptyShape);
 }
 
+void oCBulletStaticTriangleMesh::SetLocalScaling(oCVec3 const& s)
+{
+	if (!std::isfinite(s.m_fX) || !std::isfinite(s.m_fY) || !std::isfinite(s.m_fZ))
+	{
+		oReportError("Bullet", "static mesh scaling (%g, %g, %g) refused: it needs finite components", double(s.m_fX), double(s.m_fY),
+			double(s.m_fZ));
+		return;
+	}
+	m_v3LocalScaling = s;
+	_ApplyScaling();
+}
+
+void oCBulletStaticTriangleMesh::_AddedToWorld(oIPhysicWorld& world)
+{
+	oCTBulletCollisionObjectOwner::_AddedToWorld(world);
+	_ApplyScaling();
+}
+
+void oCBulletStaticTriangleMesh::_RemovingFromWorld()
+{
+	_ReleaseScaledShape();
+	if (!m_oShape.IsEmpty())
+		m_oObject.setCollisionShape(&m_oShape);
+	oCTBulletCollisionObjectOwner::_RemovingFromWorld();
+}
+
+void oCBulletStaticTriangleMesh::_ReleaseScaledShape()
+{
+	if (!m_pScaledShape)
+		return;
+	static_cast<oCBulletWorld*>(GetWorld())->GetShapeCache().Release(m_oShape, m_v3ScaledShapeScale);
+	m_pScaledShape = nullptr;
+}
+
+void oCBulletStaticTriangleMesh::_ApplyScaling()
+{
+	// An empty mesh has nothing to scale; the cache needs the world.
+	if (m_oShape.IsEmpty() || !GetWorld())
+		return;
+	oCBulletWorld& world = *static_cast<oCBulletWorld*>(GetWorld());
+	bool const unscaled = oCBulletShapeCache::ScalesMatch(m_v3LocalScaling, oCVec3(1.f, 1.f, 1.f));
+	if (m_pScaledShape ? oCBulletShapeCache::ScalesMatch(m_v3LocalScaling, m_v3ScaledShapeScale) : unscaled)
+		return; // already colliding at this scale
+	// Requested before the old copy is released, so a shared copy is not
+	// left at no reference in between.
+	oCBulletTriangleMeshShape* scaled = unscaled ? nullptr : world.GetShapeCache().Request(m_oShape, m_v3LocalScaling);
+	_ReleaseScaledShape();
+	m_pScaledShape = scaled;
+	m_v3ScaledShapeScale = m_v3LocalScaling;
+	m_oObject.setCollisionShape(scaled ? static_cast<btCollisionShape*>(scaled) : &m_oShape);
+	// Pairs cached against the old shape are dropped; the box follows the new one.
+	if (btBroadphaseProxy* proxy = m_oObject.getBroadphaseHandle())
+		world.GetDynamicsWorld().getBroadphase()->getOverlappingPairCache()->cleanProxyFromPairs(proxy, world.GetDynamicsWorld().getDispatcher());
+	oBtRefreshAabb(*this, m_oObject);
+}
+
 #define oBULLET_REGISTER_(Class, Label) \
 	void Class::StaticConstructor(oCMetaClass& meta) \
 	{ \

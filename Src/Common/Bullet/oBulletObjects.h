@@ -305,8 +305,24 @@ class oCBulletStaticTriangleMesh : public oCTBulletCollisionObjectOwner<oIStatic
 	oCBulletStaticTriangleMesh(oSTriangleMesh const& mesh, oSBulletCollisionObjectParam const& param);
 	// Draws its shape at its transform in the options' colour.
 	void DebugDraw(oCImRenderer const& renderer, oCImDrawOpt const& options) const override;
+	// Keeps (x, y, z) and collides through the world cache's copy of the mesh
+	// at that scale; (1, 1, 1) collides with the unscaled mesh again. A scale
+	// with a non-finite component is refused. Without a world the scaling is
+	// only kept, and applied when the object joins one.
+	void SetLocalScaling(oCVec3 const& s) override;
+	void _AddedToWorld(oIPhysicWorld& world) override;
+	// Hands the scaled copy back to the cache.
+	void _RemovingFromWorld() override;
 
 	btEmptyShape m_oEmptyShape;
+	// The cache's copy in use and the scale it was requested at; null while
+	// unscaled.
+	oCBulletTriangleMeshShape* m_pScaledShape = nullptr;
+	oCVec3 m_v3ScaledShapeScale = oCVec3(1.f, 1.f, 1.f);
+
+private:
+	void _ApplyScaling();
+	void _ReleaseScaledShape();
 };
 
 // No default construction: it needs a mesh. Scaling is ignored.

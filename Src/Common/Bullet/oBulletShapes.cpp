@@ -83,7 +83,7 @@ oCBulletConvexHullShape::oCBulletConvexHullShape(oSTriangleMesh const& mesh) : b
 
 // --- cache -------------------------------------------------------------------------
 
-static bool oBtScaleMatches(oCVec3 const& a, oCVec3 const& b)
+bool oCBulletShapeCache::ScalesMatch(oCVec3 const& a, oCVec3 const& b)
 {
 	float const dx = a.m_fX - b.m_fX, dy = a.m_fY - b.m_fY, dz = a.m_fZ - b.m_fZ;
 	return dx * dx + dy * dy + dz * dz <= oCBulletShapeCache::c_fScaleTolerance * oCBulletShapeCache::c_fScaleTolerance;
@@ -103,7 +103,7 @@ oCBulletShapeCache::~oCBulletShapeCache()
 oBulletShapeEntry* oCBulletShapeCache::FindEntry(oCBulletTriangleMeshShape const& source, oCVec3 const& scale)
 {
 	for (oBulletShapeEntry& e : m_vEntries)
-		if (e.m_pSource == &source && oBtScaleMatches(e.m_v3Scale, scale))
+		if (e.m_pSource == &source && ScalesMatch(e.m_v3Scale, scale))
 			return &e;
 	return nullptr;
 }

@@ -11,7 +11,8 @@
 // vertices but no triangles gives an empty description and an empty tree. A
 // release of a pair never requested, or one more than was requested, is
 // reported and ignored. A cache destroyed with referenced copies reports each
-// and frees it. Main thread only.
+// and frees it. Clear() and SetActive(false) free referenced copies too: call
+// them only when no static mesh of the world is scaled. Main thread only.
 
 #include <BulletCollision/CollisionShapes/btBvhTriangleMeshShape.h>
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
@@ -109,6 +110,8 @@ class oCBulletShapeCache
 {
 public:
 	static constexpr float c_fScaleTolerance = 0.0001f;
+	// True when a and b lie within c_fScaleTolerance of each other.
+	static bool ScalesMatch(oCVec3 const& a, oCVec3 const& b);
 
 	oCBulletShapeCache() = default;
 	oCBulletShapeCache(oCBulletShapeCache const&) = delete;
