@@ -1,7 +1,9 @@
 // The audio module's step with 224 plain sounds asked to play (the gate lets
 // 223 through), 32 music streams playing and 200 sounds still opening,
 // beside the bare runtime update plus one loop over the same pending sounds
-// (goal: within 1.1x).
+// (goal: within 1.1x). The loop reads each pending sound's open state through
+// the runtime sound the module keeps for it, not through its resource: the
+// reference walks the list the way the module would, with no extra hop.
 //
 //     cmake --build build/bench --target BenchAudioFMod && build/bench/Bench/BenchAudioFMod
 
@@ -37,6 +39,7 @@ namespace
 		oCConfigFileSignal m_oSignal;
 		oCFModModule m_oModule;
 		std::vector<std::unique_ptr<oCSound>> m_apSounds, m_apPending;
+		std::vector<oCAudioSound*> m_apPendingRuntime; // the pending sounds' runtime sounds, in order
 		std::vector<std::unique_ptr<oCSoundInstance>> m_apInstances;
 		std::vector<std::unique_ptr<oCMusic>> m_apMusic;
 
@@ -80,6 +83,7 @@ namespace
 				m_apPending.emplace_back(new oCSound);
 				m_apPending.back()->m_oRequest = oCRscRequest(0x21);
 				m_oModule._LoadSound(*m_apPending.back(), oCTStr<char>(tone.c_str()));
+				m_apPendingRuntime.push_back(static_cast<oCAudioSound*>(m_apPending.back()->m_pDevice));
 			}
 		}
 		~oSScene()
@@ -115,8 +119,8 @@ namespace
 		{
 			low->Update();
 			int loading = 0;
-			for (auto& s : scene.m_apPending)
-				loading += static_cast<oCAudioSound*>(s->m_pDevice)->GetOpenState() == oEAudioOpenState::Loading;
+			for (oCAudioSound* s : scene.m_apPendingRuntime)
+				loading += s->GetOpenState() == oEAudioOpenState::Loading;
 			benchmark::DoNotOptimize(loading);
 		}
 	}

@@ -124,6 +124,48 @@ TEST_F(FModPlayback, ASlowOpenGetsItsGroupAtTheFirstStepAfterItIsReady)
 	EXPECT_EQ(s->GetSoundGroup(), m_oModule.GetDefaultSoundGroup());
 }
 
+// The step walks its pending sounds only when the runtime said one opened:
+// a group set while opening still wins, a failed open is dropped, and a sound
+// still opening is kept until its own open ends.
+TEST_F(FModPlayback, OpensEndingInDifferentStepsEachSettleTheirOwnEntries)
+{
+	std::string const path = Tone("slow.wav", 440.0, 0.1);
+	std::ofstream(m_sRoot + "cut.wav") << "RIFF\x10\0\0\0WAVEfmt ";
+	oCAudioSoundGroup* other = m_oModule.CreateGroup(oCTStrLiteral<char>("other"));
+	ASSERT_NE(other, nullptr);
+	oCAudioSystem* low = m_oModule.GetLowLevel();
+	low->_HoldLoader(true);
+	oCSound first, broken;
+	first.m_oRequest = broken.m_oRequest = oCRscRequest(0x21);
+	ASSERT_TRUE(m_oModule._LoadSound(first, oCTStr<char>(path.c_str())));
+	m_oModule.SetSoundGroup(first, other);
+	ASSERT_TRUE(m_oModule._LoadSound(broken, oCTStr<char>((m_sRoot + "cut.wav").c_str())));
+	EXPECT_EQ(m_oModule._GetPendingGroupSoundsCount(), 3u);
+	auto wait = [](oCSound& sound) {
+		oCAudioSound* s = static_cast<oCAudioSound*>(sound.m_pDevice);
+		for (int i = 0; i < 500 && s->GetOpenState() == oEAudioOpenState::Loading; ++i)
+			usleep(2000);
+		return s->GetOpenState();
+	};
+	low->_HoldLoader(false);
+	ASSERT_EQ(wait(first), oEAudioOpenState::Ready);
+	ASSERT_EQ(wait(broken), oEAudioOpenState::Error);
+	low->_HoldLoader(true);
+	oCSound later;
+	later.m_oRequest = oCRscRequest(0x21);
+	ASSERT_TRUE(m_oModule._LoadSound(later, oCTStr<char>(path.c_str())));
+	Run(0.01);
+	EXPECT_EQ(m_oModule._GetPendingGroupSoundsCount(), 1u) << "only the held open stays";
+	EXPECT_EQ(static_cast<oCAudioSound*>(first.m_pDevice)->GetSoundGroup(), other) << "the group set while opening wins";
+	Run(0.03);
+	EXPECT_EQ(m_oModule._GetPendingGroupSoundsCount(), 1u) << "steps with no open leave it waiting";
+	low->_HoldLoader(false);
+	ASSERT_EQ(wait(later), oEAudioOpenState::Ready);
+	Run(0.01);
+	EXPECT_EQ(m_oModule._GetPendingGroupSoundsCount(), 0u);
+	EXPECT_EQ(static_cast<oCAudioSound*>(later.m_pDevice)->GetSoundGroup(), m_oModule.GetDefaultSoundGroup());
+}
+
 TEST_F(FModPlayback, BadSoundFilesLoadNothingPlayable)
 {
 	std::ofstream(m_sRoot + "cut.wav") << "RIFF\x10\0\0\0WAVEfmt ";

@@ -178,6 +178,40 @@ TEST_F(AudioRuntimeDecode, NonBlockingOpenOnTheLoader)
 	EXPECT_EQ(m_pSys->Play(good, nullptr, false, ch), oEAudioResult::Ok);
 }
 
+// Each non-blocking sound that leaves Loading is told once, in the first
+// update after its state changed, ready or in error; a sound released before
+// that update is never told (its pointer would dangle), nor is a blocking open.
+TEST_F(AudioRuntimeDecode, OpenNoticesComeOnceForNonBlockingOpens)
+{
+	auto opened = [&] {
+		std::vector<oCAudioSound*> sounds;
+		for (oSAudioNoticeData const& n : m_aNotices)
+			if (n.m_eKind == oEAudioNotice::SoundOpened)
+				sounds.push_back(n.m_pSound);
+		m_aNotices.clear();
+		return sounds;
+	};
+	m_pSys->_HoldLoader(true);
+	oCAudioSound *good = nullptr, *bad = nullptr, *blocking = nullptr, *gone = nullptr;
+	ASSERT_EQ(Open(Data("tone_16k_mono.ogg"), good, oAudioMode::c_uNonBlocking), oEAudioResult::Ok);
+	std::vector<char> whole = Bytes(Data("tone_16k_mono.ogg"));
+	whole.resize(whole.size() / 2);
+	ASSERT_EQ(Open(Write("half_notice.ogg", whole), bad, oAudioMode::c_uNonBlocking), oEAudioResult::Ok);
+	ASSERT_EQ(m_pSys->CreateSound(Data("tone_16k_mono.mp3").c_str(), oAudioMode::c_uNonBlocking, gone), oEAudioResult::Ok);
+	ASSERT_EQ(Open(Data("tone_s16_mono.wav"), blocking), oEAudioResult::Ok);
+	m_pSys->Update();
+	EXPECT_TRUE(opened().empty()) << "still loading; a blocking open is not told";
+	m_pSys->_HoldLoader(false);
+	ASSERT_TRUE(WaitLoaded(good));
+	ASSERT_TRUE(WaitLoaded(bad));
+	ASSERT_TRUE(WaitLoaded(gone));
+	gone->Release();
+	m_pSys->Update();
+	EXPECT_EQ(opened(), (std::vector<oCAudioSound*>{good, bad})) << "in the update right after, in open order";
+	m_pSys->Update();
+	EXPECT_TRUE(opened().empty()) << "once";
+}
+
 // A stream plays from its ring; its position follows the rendered frames,
 // and a play again starts over.
 TEST_F(AudioRuntimeDecode, StreamPositionFollowsRenderedFrames)

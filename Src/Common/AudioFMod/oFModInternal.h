@@ -40,6 +40,8 @@ struct oSFModModuleData
 		oCAudioSoundGroup* m_pGroup;
 	};
 	std::vector<oSPending> m_aPending;
+	// A sound left Loading since the last step (told by the runtime's update).
+	bool m_bSoundOpened = false;
 	std::unordered_map<oTAudioChannel, oSFModChannelOwner> m_oOwners;
 };
 

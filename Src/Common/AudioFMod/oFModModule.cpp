@@ -268,6 +268,7 @@ void oCFModModule::TerminateModule()
 	m_pData->m_apGroups.clear();
 	m_pData->m_apChannelGroups.clear();
 	m_pData->m_aPending.clear();
+	m_pData->m_bSoundOpened = false;
 	m_pData->m_oOwners.clear();
 	// Sounds and streams go with their system: their resources forget them.
 	for (oCSound* sound : m_apLoadedSounds)
@@ -294,7 +295,12 @@ void oCFModModule::StepRun(oSTime const& time)
 		m_pLow->Update();
 	if (!m_oUpdateSignal.IsEmpty())
 		m_oUpdateSignal.Call(time);
-	// Sounds that finished opening get their group; gone ones are dropped.
+	// Sounds that finished opening get their group; gone ones are dropped. The
+	// runtime told us during its update whether any left Loading: until one
+	// does, every entry is still loading and the list is not walked.
+	if (!m_pData->m_bSoundOpened)
+		return;
+	m_pData->m_bSoundOpened = false;
 	std::vector<oSFModModuleData::oSPending>& pending = m_pData->m_aPending;
 	size_t const count = pending.size();
 	size_t kept = 0;
@@ -324,6 +330,11 @@ unsigned int oCFModModule::_GetPendingGroupSoundsCount() const { return unsigned
 void oCFModModule::_OnNotice(oSAudioNoticeData const& notice, void* context)
 {
 	oCFModModule& self = *static_cast<oCFModModule*>(context);
+	if (notice.m_eKind == oEAudioNotice::SoundOpened)
+	{
+		self.m_pData->m_bSoundOpened = true;
+		return;
+	}
 	if (notice.m_eKind != oEAudioNotice::ChannelEnd)
 	{
 		if (g_oFModDriversListChanged.IsValid())

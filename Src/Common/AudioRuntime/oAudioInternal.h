@@ -117,6 +117,9 @@ struct oSAudioSystemData
 	float m_fDoppler = 1.0f, m_fDistanceFactor = 1.0f, m_fRolloff = 1.0f;
 	oSAudioVec m_oListenerPos, m_oListenerVel, m_oListenerForward{0.0f, 0.0f, 1.0f}, m_oListenerUp{0.0f, 1.0f, 0.0f};
 	std::vector<oSAudioNoticeData> m_aNotices; // capacity >= pending + active voices
+	// Non-blocking sounds that left Loading since the last update, and the
+	// list being delivered (a sound released meanwhile is nulled there).
+	std::vector<oCAudioSound*> m_apOpened, m_apOpenedOut;
 	oSAudioReverb m_oReverb;
 
 	oCAudioChannelGroup* m_pMaster = nullptr;

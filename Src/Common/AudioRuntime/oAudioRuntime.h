@@ -12,8 +12,9 @@
 // call holds only for a few field writes (never across decoding or file
 // work); the mixer never allocates and calls nothing outside the runtime. Non-blocking opens decode on the runtime's loader thread; streams
 // decode ahead into ring buffers on the same thread. Notices (a channel's
-// end, the driver list changed, the device was lost) are queued and handed
-// to the notice callback only inside Update(), on the calling thread.
+// end, the driver list changed, the device was lost, a non-blocking sound
+// left Loading) are queued and handed to the notice callback only inside
+// Update(), on the calling thread; a sound released first is never named.
 //
 // Channels are small handles (oTAudioChannel, 0 is none): a handle whose play
 // ended or was stolen answers InvalidHandle, even when its slot plays again.
@@ -79,6 +80,7 @@ enum class oEAudioNotice : int
 	ChannelEnd,
 	DriverListChanged,
 	DeviceLost,
+	SoundOpened, // a non-blocking sound left Loading (ready or in error)
 };
 
 namespace oAudioMode
@@ -108,12 +110,15 @@ struct oSAudioDriverInfo
 	int m_iSpeakers = 2;
 };
 
+class oCAudioSound;
+
 struct oSAudioNoticeData
 {
 	oEAudioNotice m_eKind = oEAudioNotice::ChannelEnd;
-	oTAudioChannel m_uChannel = 0; // channel end only
-	void* m_pUserData = nullptr;   // the channel's user data at its end
-	bool m_bStolen = false;        // ended because a more important play took the channel
+	oTAudioChannel m_uChannel = 0;    // channel end only
+	void* m_pUserData = nullptr;      // the channel's user data at its end
+	bool m_bStolen = false;           // ended because a more important play took the channel
+	oCAudioSound* m_pSound = nullptr; // sound opened only
 };
 typedef void (*oTAudioNoticePf)(oSAudioNoticeData const& notice, void* context);
 

@@ -84,7 +84,18 @@ namespace
 		}
 		if (!error.empty() && result == oEAudioResult::Ok) result = oEAudioResult::BadData;
 		s.m_sMessage = error;
-		s.m_iState.store(int(error.empty() ? oEAudioOpenState::Ready : oEAudioOpenState::Error), std::memory_order_release);
+		oEAudioOpenState const state = error.empty() ? oEAudioOpenState::Ready : oEAudioOpenState::Error;
+		if ((s.m_uMode & oAudioMode::c_uNonBlocking) == 0)
+		{
+			s.m_iState.store(int(state), std::memory_order_release);
+			return result;
+		}
+		// Queued with the state change under one lock: an update that follows
+		// a caller seeing the new state always delivers the notice.
+		oSAudioSystemData& sys = *s.m_pSystem->_Data();
+		oTLock lock(sys.m_oLock);
+		sys.m_apOpened.push_back(s.m_pSelf);
+		s.m_iState.store(int(state), std::memory_order_release);
 		return result;
 	}
 
@@ -281,6 +292,7 @@ oEAudioResult oCAudioSystem::Close()
 	oTLock lock(sys.m_oLock);
 	for (oSAudioVoice& v : sys.m_aVoices) oSAudioMixer::EndVoice(sys, v, false);
 	sys.m_aNotices.clear();
+	sys.m_apOpened.clear();
 	sys.m_bInitialized = false;
 	return oEAudioResult::Ok;
 }
@@ -327,11 +339,16 @@ oEAudioResult oCAudioSystem::Update()
 		oTLock lock(sys.m_oLock);
 		notices.assign(sys.m_aNotices.begin(), sys.m_aNotices.end());
 		sys.m_aNotices.clear();
+		sys.m_apOpenedOut.swap(sys.m_apOpened);
 	}
 	bool changed = sys.m_bDriversChanged.exchange(false);
 	bool lost = sys.m_bDeviceLost.exchange(false);
 	if (changed) oAudioDevice::EnsureDrivers(sys);
-	if (sys.m_pNotice == nullptr) return oEAudioResult::Ok;
+	if (sys.m_pNotice == nullptr)
+	{
+		sys.m_apOpenedOut.clear();
+		return oEAudioResult::Ok;
+	}
 	oSAudioNoticeData n;
 	if (changed)
 	{
@@ -344,6 +361,15 @@ oEAudioResult oCAudioSystem::Update()
 		sys.m_pNotice(n, sys.m_pNoticeContext);
 	}
 	for (oSAudioNoticeData const& e : notices) sys.m_pNotice(e, sys.m_pNoticeContext);
+	oSAudioNoticeData opened;
+	opened.m_eKind = oEAudioNotice::SoundOpened;
+	for (size_t i = 0; i < sys.m_apOpenedOut.size(); ++i)
+	{
+		// Re-read each time: a callback may release a sound still listed.
+		opened.m_pSound = sys.m_apOpenedOut[i];
+		if (opened.m_pSound != nullptr) sys.m_pNotice(opened, sys.m_pNoticeContext);
+	}
+	sys.m_apOpenedOut.clear();
 	return oEAudioResult::Ok;
 }
 
@@ -522,6 +548,8 @@ void oCAudioSound::Release()
 		for (oSAudioVoice& v : sys.m_aVoices)
 			if (v.m_bActive && v.m_pSound == d) oSAudioMixer::EndVoice(sys, v, false);
 		EraseOne(sys.m_aSounds, d);
+		EraseOne(sys.m_apOpened, this);
+		std::replace(sys.m_apOpenedOut.begin(), sys.m_apOpenedOut.end(), this, static_cast<oCAudioSound*>(nullptr));
 	}
 	delete d;
 	delete this;
