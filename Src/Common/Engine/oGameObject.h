@@ -117,11 +117,30 @@ class oIGameObject : public oIGameComposite, public oIGoPtrOwner, public oIGameN
 	// Joins the scene's name index (and leaves the former scene's).
 	void _SetScene(oCGameScene* scene);
 	void _SetLevel(oCGameLevel* level) { m_pLevel = level; }
+	// How many of the object's occurrences the scene is taking out of its
+	// update list and of its object list; zero between its calls.
+	unsigned& _GrabLeavingUpdate() { return m_oSceneMarks.m_uLeavingUpdate; }
+	unsigned& _GrabLeavingScene() { return m_oSceneMarks.m_uLeavingScene; }
 
 private:
+	friend class oCGoNameIndex;
+	// Bookkeeping of the scene, kept in the object so that taking a level of
+	// any size out builds no table; a copy is in no index and leaves nothing.
+	struct oSSceneMarks
+	{
+		oSSceneMarks() = default;
+		oSSceneMarks(oSSceneMarks const&) {}
+		oSSceneMarks& operator=(oSSceneMarks const&) { return *this; }
+		void const* m_pNameIndex = nullptr; // the name index holding the object
+		uint64_t m_uNameOrder = 0;          // its place in that index's order
+		unsigned m_uLeavingUpdate = 0;
+		unsigned m_uLeavingScene = 0;
+	};
+
 	oIGame* m_pGame = nullptr;
 	oCGameScene* m_pScene = nullptr;
 	oCGameLevel* m_pLevel = nullptr;
+	oSSceneMarks m_oSceneMarks;
 };
 
 class oCGameObject : public oIGameObject, public oIGameTransformable

@@ -7,7 +7,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace
@@ -21,15 +20,12 @@ namespace
 
 // A bucket keeps its objects in order of addition. Most names have one
 // object: it sits in the bucket itself (with its level, so a level look-up
-// needs no visit to the object); lists are made for a second one.
+// needs no visit to the object); lists are made for a second one. Buckets
+// live in one open-addressed table (linear probing, the full hash kept
+// beside each name), so a look-up hashes once and lands on the name it
+// compares; an object's place in the order is kept in the object.
 struct oCGoNameIndex::oSImpl
 {
-	// Look-ups by view, without building a key.
-	struct oSNameHash
-	{
-		using is_transparent = void;
-		size_t operator()(std::string_view name) const { return std::hash<std::string_view>()(name); }
-	};
 	struct oSMore
 	{
 		std::vector<uint64_t> m_auOrder;
@@ -37,7 +33,9 @@ struct oCGoNameIndex::oSImpl
 	};
 	struct oSBucket
 	{
-		oCGameObject* m_pFirst = nullptr;
+		size_t m_uHash = 0;
+		std::string m_sName;
+		oCGameObject* m_pFirst = nullptr; // null: a free slot
 		oCGameLevel const* m_pFirstLevel = nullptr;
 		uint64_t m_uFirstOrder = 0;
 		std::unique_ptr<oSMore> m_pMore;
@@ -49,9 +47,59 @@ struct oCGoNameIndex::oSImpl
 			m_pFirstLevel = object->GetLevel();
 		}
 	};
-	std::unordered_map<std::string, oSBucket, oSNameHash, std::equal_to<>> m_oByName;
-	std::unordered_map<oCGameObject const*, uint64_t> m_oOrder;
+	std::vector<oSBucket> m_aSlots; // a power of two long, at most half full
+	size_t m_uUsed = 0;
 	uint64_t m_uNext = 0;
+	// Orders below this were given before the last Clear: stale.
+	uint64_t m_uClearedAt = 0;
+
+	static size_t Hash(std::string_view name) { return std::hash<std::string_view>()(name); }
+
+	// The slot of that name, or the free slot where it would go.
+	size_t Probe(std::string_view name, size_t hash) const
+	{
+		size_t const mask = m_aSlots.size() - 1;
+		for (size_t i = hash & mask;; i = (i + 1) & mask)
+		{
+			oSBucket const& slot = m_aSlots[i];
+			if (!slot.m_pFirst || (slot.m_uHash == hash && slot.m_sName == name))
+				return i;
+		}
+	}
+	oSBucket const* Find(std::string_view name) const
+	{
+		if (m_uUsed == 0)
+			return nullptr;
+		oSBucket const& slot = m_aSlots[Probe(name, Hash(name))];
+		return slot.m_pFirst ? &slot : nullptr;
+	}
+	void Grow()
+	{
+		std::vector<oSBucket> old(std::max<size_t>(16, m_aSlots.size() * 2));
+		old.swap(m_aSlots);
+		for (oSBucket& bucket : old)
+			if (bucket.m_pFirst)
+				m_aSlots[Probe(bucket.m_sName, bucket.m_uHash)] = std::move(bucket);
+	}
+	// Backward-shift deletion: later slots of the run move up so that no
+	// probe stops early at the hole.
+	void FreeSlot(size_t hole)
+	{
+		size_t const mask = m_aSlots.size() - 1;
+		m_aSlots[hole] = oSBucket();
+		--m_uUsed;
+		for (size_t i = (hole + 1) & mask; m_aSlots[i].m_pFirst; i = (i + 1) & mask)
+		{
+			size_t const home = m_aSlots[i].m_uHash & mask;
+			// The entry may fill the hole if its home is not in (hole, i].
+			if (((i - home) & mask) >= ((i - hole) & mask))
+			{
+				m_aSlots[hole] = std::move(m_aSlots[i]);
+				m_aSlots[i] = oSBucket();
+				hole = i;
+			}
+		}
+	}
 
 	// Empty names are not kept: no look-up finds them, and a level of
 	// unnamed objects would make one bucket that every removal searches.
@@ -59,12 +107,17 @@ struct oCGoNameIndex::oSImpl
 	{
 		if (name.empty())
 			return;
-		auto it = m_oByName.find(name);
-		if (it == m_oByName.end())
-			it = m_oByName.emplace(std::string(name), oSBucket()).first;
-		oSBucket& bucket = it->second;
+		if ((m_uUsed + 1) * 2 > m_aSlots.size())
+			Grow();
+		size_t const hash = Hash(name);
+		oSBucket& bucket = m_aSlots[Probe(name, hash)];
 		if (!bucket.m_pFirst)
+		{
+			bucket.m_uHash = hash;
+			bucket.m_sName.assign(name);
+			++m_uUsed;
 			return bucket.SetFirst(&object, order);
+		}
 		if (!bucket.m_pMore)
 		{
 			bucket.m_pMore = std::make_unique<oSMore>();
@@ -80,16 +133,16 @@ struct oCGoNameIndex::oSImpl
 	}
 	void Erase(oCGameObject& object, std::string_view name)
 	{
-		if (name.empty())
+		if (name.empty() || m_uUsed == 0)
 			return;
-		auto it = m_oByName.find(name);
-		if (it == m_oByName.end())
+		size_t const slot = Probe(name, Hash(name));
+		oSBucket& bucket = m_aSlots[slot];
+		if (!bucket.m_pFirst)
 			return;
-		oSBucket& bucket = it->second;
 		if (!bucket.m_pMore)
 		{
 			if (bucket.m_pFirst == &object)
-				m_oByName.erase(it);
+				FreeSlot(slot);
 			return;
 		}
 		oSMore& more = *bucket.m_pMore;
@@ -114,40 +167,41 @@ oCGoNameIndex::~oCGoNameIndex()
 
 void oCGoNameIndex::Add(oCGameObject& object)
 {
-	auto const [it, added] = m_pImpl->m_oOrder.emplace(&object, m_pImpl->m_uNext);
-	if (!added)
+	if (Contains(object))
 		return;
-	++m_pImpl->m_uNext;
-	m_pImpl->Insert(object, _View(object.GetGoName()), it->second);
+	oIGameObject::oSSceneMarks& marks = object.m_oSceneMarks;
+	marks.m_pNameIndex = this;
+	marks.m_uNameOrder = m_pImpl->m_uNext++;
+	m_pImpl->Insert(object, _View(object.GetGoName()), marks.m_uNameOrder);
 }
 
 void oCGoNameIndex::Remove(oCGameObject& object)
 {
-	auto it = m_pImpl->m_oOrder.find(&object);
-	if (it == m_pImpl->m_oOrder.end())
+	if (!Contains(object))
 		return;
 	m_pImpl->Erase(object, _View(object.GetGoName()));
-	m_pImpl->m_oOrder.erase(it);
+	object.m_oSceneMarks.m_pNameIndex = nullptr;
 }
 
 void oCGoNameIndex::Renaming(oCGameObject& object, oCTStr<char> const& newName)
 {
-	auto it = m_pImpl->m_oOrder.find(&object);
-	if (it == m_pImpl->m_oOrder.end())
+	if (!Contains(object))
 		return;
 	m_pImpl->Erase(object, _View(object.GetGoName()));
-	m_pImpl->Insert(object, _View(newName), it->second);
+	m_pImpl->Insert(object, _View(newName), object.m_oSceneMarks.m_uNameOrder);
 }
 
 void oCGoNameIndex::Clear()
 {
-	m_pImpl->m_oByName.clear();
-	m_pImpl->m_oOrder.clear();
+	m_pImpl->m_aSlots.clear();
+	m_pImpl->m_uUsed = 0;
+	m_pImpl->m_uClearedAt = m_pImpl->m_uNext;
 }
 
 bool oCGoNameIndex::Contains(oCGameObject const& object) const
 {
-	return m_pImpl->m_oOrder.count(&object) != 0;
+	oIGameObject::oSSceneMarks const& marks = object.m_oSceneMarks;
+	return marks.m_pNameIndex == this && marks.m_uNameOrder >= m_pImpl->m_uClearedAt;
 }
 
 oCGameObject* const* oCGoNameIndex::_Bucket(oCTStr<char> const& name, unsigned& count, oCGameObject*& first, oCGameLevel const** firstLevel) const
@@ -156,10 +210,10 @@ oCGameObject* const* oCGoNameIndex::_Bucket(oCTStr<char> const& name, unsigned& 
 	first = nullptr;
 	if (name.IsEmpty())
 		return nullptr;
-	auto it = m_pImpl->m_oByName.find(_View(name));
-	if (it == m_pImpl->m_oByName.end())
+	oSImpl::oSBucket const* found = m_pImpl->Find(_View(name));
+	if (!found)
 		return nullptr;
-	oSImpl::oSBucket const& bucket = it->second;
+	oSImpl::oSBucket const& bucket = *found;
 	first = bucket.m_pFirst;
 	if (firstLevel)
 		*firstLevel = bucket.m_pFirstLevel;
@@ -171,7 +225,6 @@ oCGameObject* const* oCGoNameIndex::_Bucket(oCTStr<char> const& name, unsigned& 
 	count = unsigned(bucket.m_pMore->m_apObjects.size());
 	return bucket.m_pMore->m_apObjects.data();
 }
-
 oCGameObject* oCGoNameIndex::FindInLevel(oCTStr<char> const& name, oCGameLevel const& level) const
 {
 	unsigned count = 0;

@@ -1,43 +1,31 @@
 #include "Engine/oGameScene.h"
 
-#include <unordered_map>
-
 #include "Engine/oGameLevel.h"
 #include "Engine/oGameObject.h"
 #include "Engine/oGoPtr.h"
 #include "Kernel/oConsole.h"
 #include "Kernel/oPlatform.h"
 
-// How many times each object is to leave a list.
-struct oCGameScene::_oSObjectCounts : std::unordered_map<oCGameObject const*, unsigned>
-{
-};
-typedef oCGameScene::_oSObjectCounts oTObjectCounts;
-
 namespace
 {
-	oTObjectCounts oCountObjects(oCTBuffer<oCGameObject* const> const& objects)
-	{
-		oTObjectCounts counts;
-		counts.reserve(objects.GetLength());
-		for (oCGameObject* object : objects)
-			++counts[object];
-		return counts;
-	}
+	// Which of an object's leaving counts a list uses.
+	using oTLeavingCount = unsigned& (oIGameObject::*)();
+	constexpr oTLeavingCount c_pLeavingUpdate = &oIGameObject::_GrabLeavingUpdate;
+	constexpr oTLeavingCount c_pLeavingScene = &oIGameObject::_GrabLeavingScene;
 
-	// Takes out of list, in one pass, as many occurrences of each counted
-	// object as it was counted, first occurrences first (or last ones when
+	// Takes out of list, in one pass, as many occurrences of each marked
+	// object as its count says, first occurrences first (or last ones when
 	// fromBack); the others keep their order. Null slots are dropped too.
-	void oRemoveCounted(oCTVector<oCGameObject*>& list, oTObjectCounts& counts, bool fromBack)
+	// Counts left over are the caller's to clear.
+	void oRemoveMarked(oCTVector<oCGameObject*>& list, oTLeavingCount count, bool fromBack)
 	{
 		unsigned const length = list.GetLength();
 		for (unsigned k = 0; k < length; ++k)
 		{
 			unsigned const i = fromBack ? length - 1 - k : k;
-			auto const found = counts.find(list[i]);
-			if (found != counts.end() && found->second > 0)
+			if (list[i] && (list[i]->*count)() > 0)
 			{
-				--found->second;
+				--(list[i]->*count)();
 				list[i] = nullptr;
 			}
 		}
@@ -45,7 +33,9 @@ namespace
 		for (unsigned i = 0; i < length; ++i)
 			if (list[i])
 				list[kept++] = list[i];
-		list.SetLength(kept);
+		// The scene's lists shrink and regrow by whole levels: their blocks
+		// stay.
+		list.Truncate(kept);
 	}
 
 	oCTBuffer<oCGameObject* const> oBufferOf(oCGameLevel const& level)
@@ -186,8 +176,8 @@ void oCGameScene::_UpdateGameObjects(oSTime const& time)
 	m_bUpdatingObjects = false;
 	if (m_bUpdatableHasHoles)
 	{
-		oTObjectCounts none;
-		oRemoveCounted(m_vpUpdatable, none, false);
+		// No object is marked between calls: only the holes go.
+		oRemoveMarked(m_vpUpdatable, c_pLeavingUpdate, false);
 		m_bUpdatableHasHoles = false;
 	}
 }
@@ -279,19 +269,28 @@ void oCGameScene::RemoveLevel(oCGameLevel& level)
 	if (m_bStarted)
 		_GameStopGoBuffer(objects);
 	_GameUnregisterGoBuffer(objects);
-	// The whole level leaves in one pass over each list, order kept.
+	// The whole level leaves in one pass over each list, order kept; the
+	// objects themselves are visited twice (a level may not fit in cache).
+	bool anyUpdatable = false;
 	for (oCGameObject* object : objects)
+	{
 		_ForgetMessagesTo(*object);
-	oTObjectCounts counts = oCountObjects(objects);
-	oTObjectCounts updatable;
-	for (oCGameObject* object : objects)
+		++object->_GrabLeavingScene();
 		if (object->IsGameStarted() && object->IsGameUpdatable())
-			++updatable[object];
-	if (!updatable.empty())
-		_RemoveUpdatable(updatable, false);
-	oRemoveCounted(m_vpGameObjects, counts, false);
+		{
+			++object->_GrabLeavingUpdate();
+			anyUpdatable = true;
+		}
+	}
+	if (anyUpdatable)
+		_RemoveMarkedUpdatable(false);
+	oRemoveMarked(m_vpGameObjects, c_pLeavingScene, false);
 	for (oCGameObject* object : objects)
+	{
+		object->_GrabLeavingUpdate() = 0;
+		object->_GrabLeavingScene() = 0;
 		object->_SetScene(nullptr);
+	}
 	level._SetScene(nullptr);
 	m_oSceneGraph.ForceUpdateAllNodes();
 }
@@ -360,9 +359,9 @@ void oCGameScene::RemoveGameObject(oCGameObject& object)
 	_ForgetMessagesTo(object);
 	if (object.IsGameStarted() && object.IsGameUpdatable())
 	{
-		oTObjectCounts one;
-		one[&object] = 1;
-		_RemoveUpdatable(one, false);
+		object._GrabLeavingUpdate() = 1;
+		_RemoveMarkedUpdatable(false);
+		object._GrabLeavingUpdate() = 0;
 	}
 	m_vpGameObjects.FindAndRemove(&object);
 	object._SetScene(nullptr);
@@ -373,11 +372,11 @@ void oCGameScene::_ForgetMessagesTo(oCGameObject& object)
 	GrabMessenger().RemoveAllMessagesTo(object);
 }
 
-void oCGameScene::_RemoveUpdatable(oTObjectCounts& counts, bool fromBack)
+void oCGameScene::_RemoveMarkedUpdatable(bool fromBack)
 {
 	if (!m_bUpdatingObjects)
 	{
-		oRemoveCounted(m_vpUpdatable, counts, fromBack);
+		oRemoveMarked(m_vpUpdatable, c_pLeavingUpdate, fromBack);
 		return;
 	}
 	// During the update pass: holes, closed once the pass is over.
@@ -385,10 +384,10 @@ void oCGameScene::_RemoveUpdatable(oTObjectCounts& counts, bool fromBack)
 	for (unsigned k = 0; k < length; ++k)
 	{
 		unsigned const i = fromBack ? length - 1 - k : k;
-		auto const found = counts.find(m_vpUpdatable[i]);
-		if (found != counts.end() && found->second > 0)
+		oCGameObject* const object = m_vpUpdatable[i];
+		if (object && object->_GrabLeavingUpdate() > 0)
 		{
-			--found->second;
+			--object->_GrabLeavingUpdate();
 			m_vpUpdatable[i] = nullptr;
 			m_bUpdatableHasHoles = true;
 		}
@@ -430,10 +429,11 @@ void oCGameScene::_GameStartGoBuffer(oCTBuffer<oCGameObject* const> const& objec
 
 void oCGameScene::_GameStopGoBuffer(oCTBuffer<oCGameObject* const> const& objects)
 {
-	oTObjectCounts counts;
 	for (oCGameObject* object : objects)
-		++counts[object];
-	_RemoveUpdatable(counts, true);
+		++object->_GrabLeavingUpdate();
+	_RemoveMarkedUpdatable(true);
+	for (oCGameObject* object : objects)
+		object->_GrabLeavingUpdate() = 0;
 	for (oCGameObject* object : objects)
 		object->_GameStop();
 }

@@ -191,14 +191,14 @@ class oCGameScene : public oIGameScene
 	oCGameCallScheduleStep& GrabGameCallStep() { return m_oGameCallStep; }
 	oCGameSceneOptions const& GetOptions() const { return m_oOptions; }
 
-	struct _oSObjectCounts;
 
 private:
 	void _UpdateGameObjects(oSTime const& time);
 	void _ForgetMessagesTo(oCGameObject& object);
-	// Takes the counted occurrences out of the update list (last ones when
-	// fromBack); during the update pass they leave holes instead.
-	void _RemoveUpdatable(_oSObjectCounts& counts, bool fromBack);
+	// Takes the occurrences marked on the objects (their leaving counts) out
+	// of the update list (last ones when fromBack); during the update pass
+	// they leave holes instead.
+	void _RemoveMarkedUpdatable(bool fromBack);
 	void _DispatchMessages(oSTime const& time);
 	void _ApplyPendingMasterLevel();
 	// Out of the messenger, the update list, the object list; scene cleared.

@@ -437,6 +437,17 @@ public:
 		}
 	}
 
+	// Destroys the elements from n on and keeps the block, for a list that
+	// refills soon (shrinking and regrowing a large block costs more than
+	// the elements).
+	void Truncate(unsigned n)
+	{
+		if (n >= m_uLength)
+			return;
+		_Destroy(n, m_uLength - n);
+		m_uLength = n;
+	}
+
 	// Destroys element i, shifts the tail down and shrinks.
 	void Remove(unsigned i) { RemoveN(i, 1); }
 	void RemoveN(unsigned i, unsigned count)
