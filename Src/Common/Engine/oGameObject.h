@@ -131,16 +131,19 @@ private:
 		oSSceneMarks() = default;
 		oSSceneMarks(oSSceneMarks const&) {}
 		oSSceneMarks& operator=(oSSceneMarks const&) { return *this; }
-		void const* m_pNameIndex = nullptr; // the name index holding the object
-		uint64_t m_uNameOrder = 0;          // its place in that index's order
+		// The counts first: they sit beside the atom's started flag, which
+		// the same passes read.
 		unsigned m_uLeavingUpdate = 0;
 		unsigned m_uLeavingScene = 0;
+		void const* m_pNameIndex = nullptr; // the name index holding the object
+		uint64_t m_uNameOrder = 0;          // its place in that index's order
+		bool m_bNamed = false;              // filed under a name (not empty)
 	};
 
+	oSSceneMarks m_oSceneMarks;
 	oIGame* m_pGame = nullptr;
 	oCGameScene* m_pScene = nullptr;
 	oCGameLevel* m_pLevel = nullptr;
-	oSSceneMarks m_oSceneMarks;
 };
 
 class oCGameObject : public oIGameObject, public oIGameTransformable

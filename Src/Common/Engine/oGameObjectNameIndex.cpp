@@ -103,10 +103,11 @@ struct oCGoNameIndex::oSImpl
 
 	// Empty names are not kept: no look-up finds them, and a level of
 	// unnamed objects would make one bucket that every removal searches.
-	void Insert(oCGameObject& object, std::string_view name, uint64_t order)
+	// Answers whether the object was filed.
+	bool Insert(oCGameObject& object, std::string_view name, uint64_t order)
 	{
 		if (name.empty())
-			return;
+			return false;
 		if ((m_uUsed + 1) * 2 > m_aSlots.size())
 			Grow();
 		size_t const hash = Hash(name);
@@ -116,7 +117,8 @@ struct oCGoNameIndex::oSImpl
 			bucket.m_uHash = hash;
 			bucket.m_sName.assign(name);
 			++m_uUsed;
-			return bucket.SetFirst(&object, order);
+			bucket.SetFirst(&object, order);
+			return true;
 		}
 		if (!bucket.m_pMore)
 		{
@@ -130,6 +132,7 @@ struct oCGoNameIndex::oSImpl
 		more.m_auOrder.insert(at, order);
 		more.m_apObjects.insert(more.m_apObjects.begin() + ptrdiff_t(i), &object);
 		bucket.SetFirst(more.m_apObjects.front(), more.m_auOrder.front());
+		return true;
 	}
 	void Erase(oCGameObject& object, std::string_view name)
 	{
@@ -172,23 +175,30 @@ void oCGoNameIndex::Add(oCGameObject& object)
 	oIGameObject::oSSceneMarks& marks = object.m_oSceneMarks;
 	marks.m_pNameIndex = this;
 	marks.m_uNameOrder = m_pImpl->m_uNext++;
-	m_pImpl->Insert(object, _View(object.GetGoName()), marks.m_uNameOrder);
+	marks.m_bNamed = m_pImpl->Insert(object, _View(object.GetGoName()), marks.m_uNameOrder);
 }
 
+// An unnamed object leaves without its name being read: a level of them
+// leaves touching less of each object.
 void oCGoNameIndex::Remove(oCGameObject& object)
 {
 	if (!Contains(object))
 		return;
-	m_pImpl->Erase(object, _View(object.GetGoName()));
-	object.m_oSceneMarks.m_pNameIndex = nullptr;
+	oIGameObject::oSSceneMarks& marks = object.m_oSceneMarks;
+	if (marks.m_bNamed)
+		m_pImpl->Erase(object, _View(object.GetGoName()));
+	marks.m_pNameIndex = nullptr;
+	marks.m_bNamed = false;
 }
 
 void oCGoNameIndex::Renaming(oCGameObject& object, oCTStr<char> const& newName)
 {
 	if (!Contains(object))
 		return;
-	m_pImpl->Erase(object, _View(object.GetGoName()));
-	m_pImpl->Insert(object, _View(newName), object.m_oSceneMarks.m_uNameOrder);
+	oIGameObject::oSSceneMarks& marks = object.m_oSceneMarks;
+	if (marks.m_bNamed)
+		m_pImpl->Erase(object, _View(object.GetGoName()));
+	marks.m_bNamed = m_pImpl->Insert(object, _View(newName), marks.m_uNameOrder);
 }
 
 void oCGoNameIndex::Clear()

@@ -245,14 +245,16 @@ void oCGameScene::AddLevel(oCGameLevel& level, bool postRegisterAll)
 	level._SetScene(this);
 	oCTVector<oCGameObject*> const& objects = level.GetGameObjects();
 	m_vpGameObjects.Reserve(m_vpGameObjects.GetLength() + objects.GetLength());
+	bool anyPrefab = false;
 	for (oCGameObject* object : objects)
 	{
 		m_vpGameObjects.AddCopy(object);
 		object->_SetScene(this);
+		anyPrefab = anyPrefab || object->GetClassId() == c_uPrefabClassId;
 	}
 	if (m_pGame)
 		level._SetGame(*m_pGame);
-	_GameRegisterGoBuffer(oBufferOf(level));
+	_GameRegisterGoBuffer(oBufferOf(level), anyPrefab);
 	if (postRegisterAll)
 		_PostRegisterAllGo();
 	if (m_bStarted)
@@ -402,8 +404,14 @@ void oCGameScene::_PostRegisterAllGo()
 				object->_PostGameRegister();
 }
 
-void oCGameScene::_GameRegisterGoBuffer(oCTBuffer<oCGameObject* const> const& objects)
+void oCGameScene::_GameRegisterGoBuffer(oCTBuffer<oCGameObject* const> const& objects, bool anyPrefab)
 {
+	if (!anyPrefab)
+	{
+		for (oCGameObject* object : objects)
+			object->_GameRegister();
+		return;
+	}
 	for (oCGameObject* object : objects)
 		if (object->GetClassId() == c_uPrefabClassId)
 			object->_GameRegister();

@@ -127,7 +127,9 @@ class oCGameScene : public oIGameScene
 	void AddGameObject(oCGameObject& object);
 	void RemoveGameObject(oCGameObject& object);
 	void _PostRegisterAllGo();
-	void _GameRegisterGoBuffer(oCTBuffer<oCGameObject* const> const& objects);
+	// Prefab objects first; anyPrefab false (none among them) saves the
+	// second pass.
+	void _GameRegisterGoBuffer(oCTBuffer<oCGameObject* const> const& objects, bool anyPrefab = true);
 	void _GameUnregisterGoBuffer(oCTBuffer<oCGameObject* const> const& objects);
 	virtual void _GameStartGoBuffer(oCTBuffer<oCGameObject* const> const& objects);
 	virtual void _GameStopGoBuffer(oCTBuffer<oCGameObject* const> const& objects);
