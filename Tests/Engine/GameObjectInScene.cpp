@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "Basis/oGameReport.h"
 #include "Engine/GameObjectTestTypes.h"
@@ -447,6 +448,46 @@ TEST(GameObjectInScene, FirstOfANameAfterChanges)
 	oDelete(&late);
 	f.m_oScene.AddLevel(*f.m_pTown, true);
 	EXPECT_EQ(f.m_oScene.FindGameObjectByName("Door"), &keepDoor) << "a level added again comes after";
+}
+
+// The name index against a walk of the scene's objects, oldest first: many
+// names (the table grows several times and names collide), shared names,
+// unnamed objects, renames to and from the empty name and removals, which
+// must leave every other name reachable.
+TEST(GameObjectInScene, NameIndexAgreesWithAWalk)
+{
+	oSGoSceneFixture f;
+	std::vector<oCEngineTestGo*> objects;
+	for (unsigned i = 0; i < 600; ++i)
+		objects.push_back(&f.Add(*f.m_pTown, i % 7 == 0 ? "" : ("N" + std::to_string(i % 211)).c_str()));
+	f.m_oScene.AddLevel(*f.m_pTown, true);
+	auto const walk = [&](std::string const& name) -> oCGameObject* {
+		for (oCGameObject* object : f.m_oScene.GetGameObjects())
+			if (name == std::string(object->GetGoName().GetPtr(), object->GetGoName().GetLength()))
+				return object;
+		return nullptr;
+	};
+	auto const check = [&](char const* step) {
+		for (unsigned n = 0; n < 260; ++n)
+		{
+			std::string const name = (n < 230 ? "N" : "R") + std::to_string(n);
+			ASSERT_EQ(f.m_oScene.FindGameObjectByName(name.c_str()), walk(name)) << step << ": " << name;
+		}
+	};
+	check("added");
+	for (unsigned i = 0; i < objects.size(); i += 3)
+		objects[i]->SetGoName(i % 2 ? "" : ("R" + std::to_string(230 + i % 30)).c_str());
+	check("renamed");
+	for (unsigned i = 1; i < objects.size(); i += 5)
+	{
+		f.m_pTown->RemoveGameObject(*objects[i]);
+		oDelete(objects[i]);
+	}
+	check("removed");
+	f.m_oScene.RemoveLevel(*f.m_pTown);
+	EXPECT_EQ(f.m_oScene.FindGameObjectByName("N1"), nullptr) << "a level out of the scene leaves the index";
+	f.m_oScene.AddLevel(*f.m_pTown, true);
+	check("added again");
 }
 
 TEST(GameObjectInScene, FindNearestGoContaining)
