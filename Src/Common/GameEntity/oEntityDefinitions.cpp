@@ -16,25 +16,28 @@ oCHashId const c_oManualNameId("(Manual Name)");
 		return s_oCategory; \
 	}
 
+// One category a line; the macro ends in a brace, so the formatter is kept off.
+// clang-format off
 namespace oEntityCpntSettingsMetaClassCategory
 {
 	oENTITY_CATEGORY(Basic, "Basic", oIcons::EntityCpnt)
-		oENTITY_CATEGORY(Random, "Random", oIcons::EntityCpntRandom)
-			oENTITY_CATEGORY(Graphic, "Graphic", oIcons::Locator)
-				oENTITY_CATEGORY(Anim, "Animation", oIcons::Animation)
-					oENTITY_CATEGORY(Gpn, "GPN", oIcons::EntityCpntGpn)
-						oENTITY_CATEGORY(LineOfSight, "Line of sight", oIcons::Eye)
-							oENTITY_CATEGORY(GameUi, "Game UI", oCTStr<char>("Editor/Icon/2dDesc.png", true, true))
-								oENTITY_CATEGORY(Camera, "Camera", oIcons::Camera)
-									oENTITY_CATEGORY(Physic, "Physic", oIcons::ColMesh)
-										oENTITY_CATEGORY(PathFinding, "Path finding", oIcons::PathFinding)
-											oENTITY_CATEGORY(Move, "Move", oIcons::Animation)
-												oENTITY_CATEGORY(Attack, "Attack", oIcons::EntityCpntDamage)
-													oENTITY_CATEGORY(Quest, "Quest", oCTStr<char>("Editor/Icon/icon_question_32.png", true, true))
-														oENTITY_CATEGORY(IA, "IA", oIcons::Character)
-															oENTITY_CATEGORY(Scripting, "Scripting", oIcons::Script)
-																oENTITY_CATEGORY(Value, "Value", oIcons::Gear)
+	oENTITY_CATEGORY(Random, "Random", oIcons::EntityCpntRandom)
+	oENTITY_CATEGORY(Graphic, "Graphic", oIcons::Locator)
+	oENTITY_CATEGORY(Anim, "Animation", oIcons::Animation)
+	oENTITY_CATEGORY(Gpn, "GPN", oIcons::EntityCpntGpn)
+	oENTITY_CATEGORY(LineOfSight, "Line of sight", oIcons::Eye)
+	oENTITY_CATEGORY(GameUi, "Game UI", oCTStr<char>("Editor/Icon/2dDesc.png", true, true))
+	oENTITY_CATEGORY(Camera, "Camera", oIcons::Camera)
+	oENTITY_CATEGORY(Physic, "Physic", oIcons::ColMesh)
+	oENTITY_CATEGORY(PathFinding, "Path finding", oIcons::PathFinding)
+	oENTITY_CATEGORY(Move, "Move", oIcons::Animation)
+	oENTITY_CATEGORY(Attack, "Attack", oIcons::EntityCpntDamage)
+	oENTITY_CATEGORY(Quest, "Quest", oCTStr<char>("Editor/Icon/icon_question_32.png", true, true))
+	oENTITY_CATEGORY(IA, "IA", oIcons::Character)
+	oENTITY_CATEGORY(Scripting, "Scripting", oIcons::Script)
+	oENTITY_CATEGORY(Value, "Value", oIcons::Gear)
 } // namespace oEntityCpntSettingsMetaClassCategory
+// clang-format on
 
 oENTITY_CATEGORY(oGetGameEntityCategory, "Game Entity", oIcons::Entity)
 
