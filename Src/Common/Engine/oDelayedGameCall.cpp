@@ -14,6 +14,22 @@ namespace
 			return a.m_uSequence < b.m_uSequence;
 		}
 	};
+
+	// One pass keeping the others, then one heap rebuild: linear however
+	// many occurrences go.
+	template <class F>
+	void oRemoveRecordsIf(oCTVector<oCGameCallRecord>& heap, F const& removed)
+	{
+		unsigned kept = 0;
+		for (unsigned i = 0; i < heap.GetLength(); ++i)
+			if (!removed(heap[i]))
+				heap[kept++] = heap[i];
+		if (kept == heap.GetLength())
+			return;
+		while (heap.GetLength() > kept)
+			heap.RemoveLast();
+		std::make_heap(heap.begin(), heap.end(), oSRunsLater());
+	}
 } // namespace
 
 void oCGameCallRecord::Call() const
@@ -41,17 +57,12 @@ void oCGameCallScheduleStep::AddCallOccurrence(oIGameCall& call, oCGameCallSigna
 
 void oCGameCallScheduleStep::RemoveAnyCallOccurence(oIGameCall& call)
 {
-	// One pass keeping the others, then one heap rebuild: linear however
-	// many occurrences the call had.
-	unsigned kept = 0;
-	for (unsigned i = 0; i < m_aHeap.GetLength(); ++i)
-		if (m_aHeap[i].m_pCall != &call)
-			m_aHeap[kept++] = m_aHeap[i];
-	if (kept == m_aHeap.GetLength())
-		return;
-	while (m_aHeap.GetLength() > kept)
-		m_aHeap.RemoveLast();
-	std::make_heap(m_aHeap.begin(), m_aHeap.end(), oSRunsLater());
+	oRemoveRecordsIf(m_aHeap, [&call](oCGameCallRecord const& record) { return record.m_pCall == &call; });
+}
+
+void oCGameCallScheduleStep::RemoveSignalOccurrences(oCGameCallSignal const& signal)
+{
+	oRemoveRecordsIf(m_aHeap, [&signal](oCGameCallRecord const& record) { return record.m_pCall->GetSignal() == &signal; });
 }
 
 void oCGameCallScheduleStep::ClearAllCallOccurences()

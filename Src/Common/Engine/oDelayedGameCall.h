@@ -40,6 +40,8 @@ public:
 	void AddCallOccurrence(oIGameCall& call, oCGameCallSignalInfo const& info, float time);
 	// Every pending occurrence of the call; a call without any changes nothing.
 	void RemoveAnyCallOccurence(oIGameCall& call);
+	// Every pending occurrence of the calls of one signal, in one pass.
+	void RemoveSignalOccurrences(oCGameCallSignal const& signal);
 	void ClearAllCallOccurences();
 	// Runs and frees, in order, every occurrence due at time.current; calls
 	// that fire occurrences due by then see them run in this same run.

@@ -25,7 +25,8 @@ oREGISTER_CLASS(oISerializableCall0)
 		void oCSerializableCallSignal0::Call()
 {
 	for (unsigned i = 0; i < m_vpCalls.GetLength(); ++i)
-		m_vpCalls[i]->Call();
+		if (m_vpCalls[i])
+			m_vpCalls[i]->Call();
 }
 
 oISerializableCall0* oCSerializableCallSignal0::CreateCall(oIMetaClass const& meta)
@@ -65,8 +66,12 @@ oISerializableCall0* oCSerializableCallSignal0::_RemoveCall(unsigned index)
 	if (index >= m_vpCalls.GetLength())
 		return nullptr;
 	oISerializableCall0* call = m_vpCalls[index];
-	RemovingCall(*call);
-	call->_RemovingFromSignal(*this);
+	// An aborted read clears the entries of the calls it destroyed.
+	if (call)
+	{
+		RemovingCall(*call);
+		call->_RemovingFromSignal(*this);
+	}
 	m_vpCalls.Remove(index);
 	return call;
 }
@@ -85,10 +90,11 @@ void oCSerializableCallSignal0::Clear()
 void oCSerializableCallSignal0::PostLoad()
 {
 	for (unsigned i = 0; i < m_vpCalls.GetLength(); ++i)
-	{
-		m_vpCalls[i]->_AddedToSignal(*this);
-		AddedCall(*m_vpCalls[i], false);
-	}
+		if (m_vpCalls[i])
+		{
+			m_vpCalls[i]->_AddedToSignal(*this);
+			AddedCall(*m_vpCalls[i], false);
+		}
 }
 
 bool oCSerializableCallSignal0::Serialize(oISerializer& s, char const*)

@@ -1,0 +1,5 @@
+# Game-call signals and the basic calls, with their test objects.
+target_sources(TestEngine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/GameCallSignal.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameCallTestObjects.cpp
+)
