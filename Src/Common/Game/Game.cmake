@@ -1,0 +1,12 @@
+# The level-object library: placed objects, the spawner base, the controller
+# priority list and the library's common definitions.
+target_sources(Game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oControlPart.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGameLibDefinitions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oMatrixGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oPlacedGoDraw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oPosRotGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oSpawner.cpp
+)
+# The immediate renderer's header and the resource headers do not mix.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/oPlacedGoDraw.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
