@@ -210,16 +210,18 @@ TEST(MatrixGo, ExtentDrawsItsShape)
 }
 
 // A shape kind outside box to capsule is refused: the queries trust it.
+// Unknown kinds read the box's sizes, so only the kind check stops them.
 TEST(MatrixGo, ExtentOfUnknownKindIsRefused)
 {
 	oCTestExtentGo source;
-	source.GrabExtent().SetSphere(2.f);
+	source.GrabExtent().SetBox(oCVec3(1.f, 2.f, 3.f));
 	std::string const text = oTestSaveObject(source, false);
-	size_t const radius = text.find("f|Sphere radius=");
-	ASSERT_NE(radius, std::string::npos);
-	size_t const kind = text.rfind("i|", radius);
+	// The kind is the object's only signed integer.
+	size_t const kind = text.rfind("\ni|");
 	ASSERT_NE(kind, std::string::npos);
-	std::string const kindLine = text.substr(kind, radius - kind);
+	size_t const end = text.find('\n', kind + 1);
+	std::string const kindLine = text.substr(kind, end - kind);
+	ASSERT_EQ(kindLine.substr(kindLine.size() - 2), "=0");
 	struct oSCase
 	{
 		char const* m_szKind;
@@ -227,7 +229,7 @@ TEST(MatrixGo, ExtentOfUnknownKindIsRefused)
 		char const* m_szWhy;
 	};
 	oSCase const cases[] = {
-		{"1", true, "the sphere as written"},
+		{"0", true, "the box as written"},
 		{"5", false, "one past the capsule"},
 		{"-1", false, "negative"},
 		{"2147483647", false, "the largest integer"},
@@ -236,7 +238,7 @@ TEST(MatrixGo, ExtentOfUnknownKindIsRefused)
 	{
 		SCOPED_TRACE(c.m_szWhy);
 		std::string broken = text;
-		broken.replace(kind, kindLine.size(), kindLine.substr(0, kindLine.find('=') + 1) + c.m_szKind + "\n");
+		broken.replace(kind, kindLine.size(), kindLine.substr(0, kindLine.size() - 1) + c.m_szKind);
 		oCTestExtentGo target;
 		EXPECT_EQ(oTestLoadObject(target, broken, false), c.m_bLoads);
 	}
