@@ -38,6 +38,7 @@ namespace
 	};
 } // namespace
 
+// clang-format off
 void oCSampleCrateGo::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCSampleCrateGo)
 void oCTestCrateGo::StaticConstructor(oCMetaClass&) {}
@@ -45,14 +46,18 @@ oREGISTER_CLASS(oCTestCrateGo)
 void oCSampleTestCrateGo::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCSampleTestCrateGo)
 // Filed by its own static constructor before the rule is applied.
-void oCSampleBuiltGo::StaticConstructor(oCMetaClass& meta) { oSGameObjectClass::SetMetaClassCategory(meta, oGameObjectMetaClassCategory::Build()); }
+void oCSampleBuiltGo::StaticConstructor(oCMetaClass& meta)
+{
+	oSGameObjectClass::SetMetaClassCategory(meta, oGameObjectMetaClassCategory::Build());
+}
 oREGISTER_CLASS(oCSampleBuiltGo)
 void oCPlainCrateGo::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCPlainCrateGo)
 void oCsampletestCrateGo::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCsampletestCrateGo)
+	// clang-format on
 
-TEST(GameLibDefinitions, SampleAndTestClassesAreFiled)
+	TEST(GameLibDefinitions, SampleAndTestClassesAreFiled)
 {
 	struct oSCase
 	{

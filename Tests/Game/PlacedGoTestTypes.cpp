@@ -2,6 +2,7 @@
 
 #include "Reflection/oMetaClass.h"
 
+// clang-format off
 void oCTestPosRotGo::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCTestPosRotGo)
 void oCTestDynPosRotGo::StaticConstructor(oCMetaClass&) {}
@@ -12,8 +13,9 @@ void oCTestDynMatrixGo::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCTestDynMatrixGo)
 void oCTestExtentGo::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCTestExtentGo)
+	// clang-format on
 
-std::string oTestGoFileHead(std::initializer_list<char const*> rows)
+	std::string oTestGoFileHead(std::initializer_list<char const*> rows)
 {
 	static char const* const c_aBase[] = {
 		"oCGameObject[6034](1.12)<[6033]",

@@ -103,10 +103,10 @@ private:
 	friend class oCSpawner;
 	static constexpr unsigned c_uNoRequest = ~0u;
 
-	void* m_pSpawnContext = nullptr;              // not owned
-	oCSpawner* m_pSpawner = nullptr;              // not owned
-	oCSpawnableSettings const* m_pSettings;       // not owned
-	unsigned m_uDespawnRequest = c_uNoRequest;    // place in the spawner's requests
+	void* m_pSpawnContext = nullptr;           // not owned
+	oCSpawner* m_pSpawner = nullptr;           // not owned
+	oCSpawnableSettings const* m_pSettings;    // not owned
+	unsigned m_uDespawnRequest = c_uNoRequest; // place in the spawner's requests
 };
 
 // The owner of the objects it spawned. Can itself sit in a node list.
