@@ -143,7 +143,9 @@ TEST(PosRotGo, EveryKindRoundTrips)
 			EXPECT_EQ(oTestVec(target->GetInitialPos()), oTestVec(c_v3Initial));
 			EXPECT_EQ(oTestQuat(target->GetInitialRot()), oTestQuat(c_qTurn));
 			if (matrix)
+			{
 				EXPECT_TRUE(dynamic_cast<oCMatrixGo*>(target.get())->GetInitialMatrix() == scaled);
+			}
 			if (oCExtentGo* extent = dynamic_cast<oCExtentGo*>(target.get()))
 			{
 				EXPECT_EQ(extent->GetExtent().GetKind(), oSExtent::Cylinder);
