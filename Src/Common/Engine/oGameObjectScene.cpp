@@ -4,6 +4,7 @@
 #include "Engine/oGameObject.h"
 #include "Engine/oGameScene.h"
 #include "Engine/oGameStreamer.h"
+#include "Engine/oStateStores.h"
 #include "Kernel/oEditorControl.h"
 #include "Reflection/oMetaTypes.h"
 
@@ -108,8 +109,10 @@ void oCGameObject::BuildLevelName(oCTString<char>& out) const
 
 oCMonoStateStoreGo* oCGameObject::TryGetStateStore() const
 {
-	// The stores answer whether they hold an object once they exist; until
-	// then no scene lists any.
+	if (oCGameScene const* scene = GetScene())
+		for (oCMonoStateStoreGo* store : scene->GetMonoStateStores())
+			if (store->ContainsGo(*this))
+				return store;
 	return nullptr;
 }
 

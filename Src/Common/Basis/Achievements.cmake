@@ -1,0 +1,6 @@
+# Game variables, achievements and achieved values.
+target_sources(Basis PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oAchievedValue.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oAchievement.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGameVariables.cpp
+)

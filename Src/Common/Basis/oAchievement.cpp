@@ -1,0 +1,169 @@
+#include "Basis/oAchievement.h"
+
+#include "Kernel/oGlobalFunction.h"
+
+// --- achievement -------------------------------------------------------------------
+
+oCAchievement::oCAchievement(oCAchievement const& other)
+	: m_pManager(other.m_pManager), m_eState(other.m_eState), m_bCompletedLocally(other.m_bCompletedLocally), m_sName(other.m_sName)
+{
+}
+
+oCAchievement::~oCAchievement()
+{
+	Unregister();
+}
+
+void oCAchievement::Register()
+{
+	if (m_pList)
+		return;
+	if (oIAchievementsManager* manager = oIAchievementsManager::GetGlobal())
+		manager->RegisterAchievement(*this);
+}
+
+void oCAchievement::Unregister()
+{
+	if (m_pList)
+		m_pList->UnregisterAchievement(*this);
+}
+
+oCAchievement::EState oCAchievement::IsCompletedInMgr()
+{
+	if (m_eState == Unknown && m_pManager)
+	{
+		bool completed = false;
+		m_pManager->IsAchievementCompleted(*this, completed);
+	}
+	return m_eState;
+}
+
+bool oCAchievement::TryComplete()
+{
+	m_bCompletedLocally = true;
+	if (m_eState == Completed)
+		return true;
+	return m_pManager && m_pManager->CompleteAchievement(*this);
+}
+
+void oCAchievement::Clear()
+{
+	m_eState = Unknown;
+	m_bCompletedLocally = false;
+}
+
+// --- managers --------------------------------------------------------------------------
+
+oIAchievementsManager::oIAchievementsManager(bool makeGlobal)
+{
+	if (makeGlobal)
+		SetGlobal(this);
+}
+
+oIAchievementsManager::~oIAchievementsManager()
+{
+	// Achievements outliving their manager would keep calling it.
+	while (oCAchievement* first = GetFirst())
+	{
+		oCAchievement& a = *first;
+		m_pFirst = a.m_pNext;
+		a.m_pNext = a.m_pPrevious = nullptr;
+		a.m_pList = nullptr;
+		a.m_pManager = nullptr;
+	}
+	m_pLast = nullptr;
+	m_uCount = 0;
+	if (GetGlobal() == this)
+		SetGlobal(nullptr);
+}
+
+oIAchievementsManager* oIAchievementsManager::GetGlobal()
+{
+	return *oTGlobal::_GrabPointer();
+}
+
+void oIAchievementsManager::SetGlobal(oIAchievementsManager* manager)
+{
+	*oTGlobal::_GrabPointer() = manager;
+}
+
+void oIAchievementsManager::RegisterAchievement(oCAchievement& a)
+{
+	if (a.m_pList)
+		a.m_pList->UnregisterAchievement(a);
+	a.m_pManager = this;
+	a.m_pList = this;
+	a.m_pPrevious = nullptr;
+	a.m_pNext = m_pFirst;
+	if (m_pFirst != _End())
+		m_pFirst->m_pPrevious = &a;
+	else
+		m_pLast = &a;
+	m_pFirst = &a;
+	++m_uCount;
+}
+
+void oIAchievementsManager::UnregisterAchievement(oCAchievement& a)
+{
+	if (a.m_pList != this)
+		return;
+	if (a.m_pPrevious)
+		a.m_pPrevious->m_pNext = a.m_pNext;
+	else
+		m_pFirst = a.m_pNext;
+	if (a.m_pNext != _End())
+		a.m_pNext->m_pPrevious = a.m_pPrevious;
+	else
+		m_pLast = a.m_pPrevious;
+	a.m_pNext = a.m_pPrevious = nullptr;
+	a.m_pList = nullptr;
+	a.m_pManager = nullptr;
+	--m_uCount;
+}
+
+bool oIAchievementsManager::IsAchievementCompleted(oCAchievement& a, bool& completed)
+{
+	if (!_IsAchievementCompleted(a, completed))
+		return false;
+	a.m_eState = completed ? oCAchievement::Completed : oCAchievement::NotCompleted;
+	return true;
+}
+
+bool oIAchievementsManager::CompleteAchievement(oCAchievement& a)
+{
+	if (!_CompleteAchievement(a))
+		return false;
+	a.m_eState = oCAchievement::Completed;
+	return true;
+}
+
+bool oIAchievementsManager::CompleteAchievementByName(oCTStr<char> const& name)
+{
+	oCAchievement* a = FindAchievementByName(name);
+	return a && CompleteAchievement(*a);
+}
+
+oCAchievement* oIAchievementsManager::FindAchievementByName(oCTStr<char> const& name) const
+{
+	for (oCAchievement* a = GetFirst(); a; a = GetNext(*a))
+		if (a->m_sName == name)
+			return a;
+	return nullptr;
+}
+
+oCNullAchievementsManager& oCNullAchievementsManager::GetInstance()
+{
+	static oCNullAchievementsManager s_oInstance;
+	return s_oInstance;
+}
+
+void _oInitTermNullAchievementsManager(bool start)
+{
+	if (start && !oIAchievementsManager::GetGlobal())
+		oCNullAchievementsManager::GetInstance().SetAsSingleAchievementManager();
+}
+
+namespace
+{
+	oCGlobalFunction g_oInitTermNullAchievementsManager(&_oInitTermNullAchievementsManager, 2999, "");
+} // namespace

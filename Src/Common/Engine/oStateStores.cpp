@@ -1,0 +1,245 @@
+#include "Engine/oStateStores.h"
+
+#include "Basis/oGameReport.h"
+#include "Engine/oGameScene.h"
+#include "Engine/oGameStreamer.h"
+#include "Engine/oGoCategory.h"
+#include "Engine/oMultiStateApply.h"
+#include "Reflection/oMetaClass.h"
+
+// --- mono store entry ---------------------------------------------------------------------------
+
+void oCMonoStateStoreGoEntry::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetLabel(oCTStrLiteral<char>("Mono state store entry"));
+}
+oREGISTER_CLASS(oCMonoStateStoreGoEntry)
+
+	oCMonoStateStoreGoEntry::oCMonoStateStoreGoEntry()
+	: m_pTarget(*this, oSGoPtrContext::Level)
+{
+}
+
+void oCMonoStateStoreGoEntry::_SetStore(oCMonoStateStoreGo& store)
+{
+	m_pStore = &store;
+	SetActualOwner(&store);
+}
+
+oCGameObject* oCMonoStateStoreGoEntry::GetTarget() const
+{
+	return m_pTarget.TestResolve();
+}
+
+bool oCMonoStateStoreGoEntry::SetTargetGo(oCGameObject const& object)
+{
+	oCGameScene const* scene = object.GetScene();
+	oCGameLevel const* level = object.GetLevel();
+	oCTString<char> shortName;
+	if (!scene || !level || !scene->GetStreamer().TryGetShortNameFromLevel(*level, shortName))
+	{
+		m_pTarget.ClearTargetName();
+		return false;
+	}
+	shortName += ":";
+	shortName += object.GetGoName();
+	m_pTarget.SetTargetName(shortName);
+	return true;
+}
+
+bool oCMonoStateStoreGoEntry::Serialize(oISerializer& s)
+{
+	return oISerializable::Serialize(s) && m_pTarget.Serialize(s, "m_pTarget");
+}
+
+// --- mono store ----------------------------------------------------------------------------------
+
+void oCMonoStateStoreGo::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetLabel(oCTStrLiteral<char>("Mono state store"));
+	meta.SetIcon(oCTStrLiteral<char>("Editor/Icon/icon_progressstore.png"));
+	meta.SetVersion(oCVersion(1, 1));
+	oSGameObjectClass::SetMetaClassCategory(meta, oGameObjectMetaClassCategory::Code());
+}
+oREGISTER_CLASS(oCMonoStateStoreGo)
+
+	bool oCMonoStateStoreGo::AddGo(oCGameObject const& object)
+{
+	if (m_sRestrictToLevel.IsNotEmpty() && object.GetLevel() && object.GetScene())
+	{
+		oCTString<char> shortName;
+		if (object.GetScene()->GetStreamer().TryGetShortNameFromLevel(*object.GetLevel(), shortName) && shortName != m_sRestrictToLevel)
+			return false;
+	}
+	oCMonoStateStoreGoEntry* entry =
+		static_cast<oCMonoStateStoreGoEntry*>(oISerializable::CreateObjectOfClass(*oCTRegisterClass<oCMonoStateStoreGoEntry>::MetaClass()));
+	if (!entry)
+		return false;
+	entry->_SetStore(*this);
+	if (!entry->SetTargetGo(object))
+	{
+		oISerializable::DestroyObject(entry);
+		return false;
+	}
+	m_vpEntries.AddCopy(entry);
+	return true;
+}
+
+void oCMonoStateStoreGo::RemoveGo(oCGameObject const& object)
+{
+	for (unsigned i = 0; i < m_vpEntries.GetLength(); ++i)
+		if (m_vpEntries[i]->GetTarget() == &object)
+		{
+			oISerializable::DestroyObject(m_vpEntries[i]);
+			m_vpEntries.Remove(i);
+			return;
+		}
+}
+
+bool oCMonoStateStoreGo::ContainsGo(oCGameObject const& object) const
+{
+	for (oCMonoStateStoreGoEntry const* entry : m_vpEntries)
+		if (entry->GetTargetPtr().GetGoNameOnly() == object.GetGoName() && entry->GetTarget() == &object)
+			return true;
+	return false;
+}
+
+void oCMonoStateStoreGo::ClearEntries()
+{
+	for (oCMonoStateStoreGoEntry* entry : m_vpEntries)
+		oISerializable::DestroyObject(entry);
+	m_vpEntries.Clear();
+}
+
+void oCMonoStateStoreGo::OnGameRegister()
+{
+	oIImmaterialGo::OnGameRegister();
+	if (oCGameScene* scene = GetScene())
+		scene->RegisterStore(*this);
+}
+
+void oCMonoStateStoreGo::OnGameUnregister()
+{
+	if (oCGameScene* scene = GetScene())
+		scene->UnregisterStore(*this);
+	oIImmaterialGo::OnGameUnregister();
+}
+
+void oCMonoStateStoreGo::GameCheck(oSGameCheck::EType type, oCGameReport& report) const
+{
+	oIImmaterialGo::GameCheck(type, report);
+	if (type != oSGameCheck::SaveGame || m_sRestrictToLevel.IsEmpty())
+		return;
+	for (oCMonoStateStoreGoEntry const* entry : m_vpEntries)
+		if (!entry->GetTargetPtr().IsContextEqualTo(m_sRestrictToLevel))
+		{
+			oCTString<char> text = oCTStrLiteral<char>("Save entry '");
+			text += entry->GetTargetPtr().GetTargetName();
+			text += "' do not match filter '";
+			text += m_sRestrictToLevel;
+			text += "'";
+			report.AddEntry(oSGameReportLevel::Error, text, 0, this);
+		}
+}
+
+bool oCMonoStateStoreGo::Serialize(oISerializer& s)
+{
+	if (!s.IsSaving())
+		ClearEntries();
+	if (!oIImmaterialGo::Serialize(s) || !oSerializeOwnedPtrVector(s, m_vpEntries, "m_vpEntries"))
+		return false;
+	if (s.IsSaving() || s.GetLoadedClassInfo(c_uClassId).GetMinorVersion() >= 1)
+		return s.Serialize(m_sRestrictToLevel, "m_sRestrictToLevel");
+	return true;
+}
+
+void oCMonoStateStoreGo::OnPostLoad(oISerializerPostLoad& postLoad)
+{
+	oIImmaterialGo::OnPostLoad(postLoad);
+	for (oCMonoStateStoreGoEntry* entry : m_vpEntries)
+		if (entry)
+			entry->_SetStore(*this);
+}
+
+// --- multi store ---------------------------------------------------------------------------------
+
+void oCMultiStateStoreGo::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetLabel(oCTStrLiteral<char>("Multi State Store"));
+	meta.SetIcon(oCTStrLiteral<char>("Editor/Icon/icon_progressstore.png"));
+	oSGameObjectClass::SetMetaClassCategory(meta, oGameObjectMetaClassCategory::Code());
+}
+oREGISTER_CLASS(oCMultiStateStoreGo)
+
+	oCMultiStateStoreGo::oCMultiStateStoreGo()
+	: m_sStateName0(oCTStrLiteral<char>("Off")), m_sStateName1(oCTStrLiteral<char>("On"))
+{
+}
+
+oCMultiStateStoreGo::~oCMultiStateStoreGo()
+{
+	while (m_pFirstApply)
+		Unregister(*m_pFirstApply);
+}
+
+void oCMultiStateStoreGo::SetCurrentState(unsigned index, bool apply)
+{
+	m_uCurrentState = index;
+	if (apply)
+		LoadState(index);
+}
+
+void oCMultiStateStoreGo::LoadState(unsigned index) const
+{
+	for (oCMultiStateApplyGo const* apply = m_pFirstApply; apply; apply = apply->m_pNextInStore)
+		apply->LoadStateByIndex(index);
+}
+
+void oCMultiStateStoreGo::Register(oCMultiStateApplyGo& apply)
+{
+	if (apply.m_pStoreList == this)
+		return;
+	if (apply.m_pStoreList)
+		apply.m_pStoreList->Unregister(apply);
+	apply.m_pStoreList = this;
+	apply.m_pPreviousInStore = nullptr;
+	apply.m_pNextInStore = m_pFirstApply;
+	if (m_pFirstApply)
+		m_pFirstApply->m_pPreviousInStore = &apply;
+	m_pFirstApply = &apply;
+	++m_uApplyCount;
+}
+
+void oCMultiStateStoreGo::Unregister(oCMultiStateApplyGo& apply)
+{
+	if (apply.m_pStoreList != this)
+		return;
+	if (apply.m_pPreviousInStore)
+		apply.m_pPreviousInStore->m_pNextInStore = apply.m_pNextInStore;
+	else
+		m_pFirstApply = apply.m_pNextInStore;
+	if (apply.m_pNextInStore)
+		apply.m_pNextInStore->m_pPreviousInStore = apply.m_pPreviousInStore;
+	apply.m_pNextInStore = apply.m_pPreviousInStore = nullptr;
+	apply.m_pStoreList = nullptr;
+	--m_uApplyCount;
+}
+
+void oCMultiStateStoreGo::OnGameRegister()
+{
+	oIImmaterialGo::OnGameRegister();
+	if (oCGameScene* scene = GetScene())
+		scene->RegisterStore(*this);
+}
+
+void oCMultiStateStoreGo::OnGameUnregister()
+{
+	oIImmaterialGo::OnGameUnregister();
+	if (oCGameScene* scene = GetScene())
+		scene->UnregisterStore(*this);
+}
+
+bool oCMultiStateStoreGo::Serialize(oISerializer& s)
+{
+	return oIImmaterialGo::Serialize(s) && s.Serialize(m_sStateName0, "m_sStateName0") && s.Serialize(m_sStateName1, "m_sStateName1");
+}
