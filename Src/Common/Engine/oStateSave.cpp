@@ -293,12 +293,14 @@ bool oCStateSave::Serialize(oISerializer& s)
 	if (!oISerializable::Serialize(s) || !oSerializeOwnedPtrVector(s, m_vpMultiEntries, "m_vpMultiEntries") ||
 		!oSerializeOwnedPtrVector(s, m_vpMonoEntries, "m_vpMonoEntries"))
 		return false;
-	if (!s.IsSaving() && s.GetLoadedClassInfo(c_uClassId).GetMinorVersion() < 2)
-		_RemoveDuplicateMonoEntries();
+	// Old saves could hold several entries of one store; they are dropped
+	// once the whole graph is read (the reader still walks them until then).
+	if (!s.IsSaving())
+		m_bDropDuplicates = s.GetLoadedClassInfo(c_uClassId).GetMinorVersion() < 2;
 	return true;
 }
 
-void oCStateSave::_RemoveDuplicateMonoEntries()
+void oCStateSave::_RemoveDuplicateMonoEntries(oISerializerPostLoad& postLoad)
 {
 	// From the last entry back: a name already seen after it is a duplicate.
 	unsigned const count = m_vpMonoEntries.GetLength();
@@ -317,13 +319,16 @@ void oCStateSave::_RemoveDuplicateMonoEntries()
 		if (keep[i])
 			m_vpMonoEntries[kept++] = m_vpMonoEntries[i];
 		else
-			oISerializable::DestroyObject(m_vpMonoEntries[i]);
+			postLoad.AddObjectToDeleteAfterPostLoad(*m_vpMonoEntries[i]);
 	}
 	m_vpMonoEntries.SetLength(kept);
 }
 
-void oCStateSave::OnPostLoad(oISerializerPostLoad&)
+void oCStateSave::OnPostLoad(oISerializerPostLoad& postLoad)
 {
+	if (m_bDropDuplicates)
+		_RemoveDuplicateMonoEntries(postLoad);
+	m_bDropDuplicates = false;
 	for (oCMultiStateSaveEntry* entry : m_vpMultiEntries)
 		if (entry)
 			entry->_SetParent(*this);

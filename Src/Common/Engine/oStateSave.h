@@ -153,10 +153,11 @@ class oCStateSave : public oISerializable, public oIGoPtrOwner
 
 private:
 	void _OnSceneChanged(oCResourceRef const& ref);
-	void _RemoveDuplicateMonoEntries();
+	void _RemoveDuplicateMonoEntries(oISerializerPostLoad& postLoad);
 
 	oCTVector<oCMultiStateSaveEntry*> m_vpMultiEntries;
 	oCTVector<oCMonoStateSaveEntry*> m_vpMonoEntries;
 	oCGameScene* m_pScene = nullptr;
 	bool m_bSceneChanged = false;
+	bool m_bDropDuplicates = false; // read from a save of minor 0 or 1
 };
