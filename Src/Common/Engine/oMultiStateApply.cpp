@@ -2,6 +2,7 @@
 
 #include "Engine/oGoCategory.h"
 #include "Engine/oStateStores.h"
+#include "Kernel/oAlloc.h"
 #include "Reflection/oMetaClass.h"
 
 // --- target ------------------------------------------------------------------------------------
@@ -115,14 +116,7 @@ void oCMultiStateApplyGo::SynchronizeStatesWithStore()
 		m_vpStates.RemoveLast();
 	}
 	while (m_vpStates.GetLength() < 2)
-	{
-		oCStateApplyState* state =
-			static_cast<oCStateApplyState*>(oISerializable::CreateObjectOfClass(*oCTRegisterClass<oCStateApplyState>::MetaClass()));
-		if (!state)
-			return;
-		state->_SetOwner(this);
-		m_vpStates.AddCopy(state);
-	}
+		AddState();
 	oCTVector<oCGameObject*> objects;
 	FillPointers(objects);
 	for (oCStateApplyState* state : m_vpStates)
@@ -131,12 +125,19 @@ void oCMultiStateApplyGo::SynchronizeStatesWithStore()
 
 oCStateApplyTarget& oCMultiStateApplyGo::AddTarget(oCTStr<char> const& targetName)
 {
-	oCStateApplyTarget* target =
-		static_cast<oCStateApplyTarget*>(oISerializable::CreateObjectOfClass(*oCTRegisterClass<oCStateApplyTarget>::MetaClass()));
+	oCStateApplyTarget* target = oNew<oCStateApplyTarget>();
 	target->_SetOwner(this);
 	target->GrabObjectPtr().SetTargetName(targetName);
 	m_vpTargets.AddCopy(target);
 	return *target;
+}
+
+oCStateApplyState& oCMultiStateApplyGo::AddState()
+{
+	oCStateApplyState* state = oNew<oCStateApplyState>();
+	state->_SetOwner(this);
+	m_vpStates.AddCopy(state);
+	return *state;
 }
 
 void oCMultiStateApplyGo::BuildShortName(oCTString<char>& out) const

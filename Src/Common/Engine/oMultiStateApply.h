@@ -89,8 +89,9 @@ class oCMultiStateApplyGo : public oIImmaterialGo
 	oCTVector<oCStateApplyTarget*> const& GetTargets() const { return m_vpTargets; }
 	oCTVector<oCStateApplyState*> const& GetStates() const { return m_vpStates; }
 	oCStateApplyState* GrabState(unsigned index) const { return index < m_vpStates.GetLength() ? m_vpStates[index] : nullptr; }
-	// A new target naming that object (owned).
+	// A new target naming that object, and a new empty state (both owned).
 	oCStateApplyTarget& AddTarget(oCTStr<char> const& targetName);
+	oCStateApplyState& AddState();
 
 	void BuildShortName(oCTString<char>& out) const override;
 	void OnGameUnregister() override;
