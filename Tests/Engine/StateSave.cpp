@@ -465,3 +465,24 @@ TEST(StateSave, BrokenSavesLoadNothing)
 		save.ClearScene();
 	}
 }
+
+// The items of one level that the store no longer lists are dropped; the
+// items of other levels stay.
+TEST(StateSave, UnlistedItemsOfOneLevelAreDropped)
+{
+	oCStateTestWorld world;
+	oCStateSave save;
+	save.SetScene(world.Scene());
+	save.SynchroEntriesWithScene();
+	save.SynchroValuesFromScene(oCTStr<char>());
+	oCMonoStateSaveEntry& town = *save.GetMonoEntries()[1];
+	oCMonoStateStoreGo& store = world.Mono("TownStore");
+	// An item of another level, left alone by a pass over Town.
+	town.GetItems()[2]->GrabObjectPtr().SetTargetName(oCTStrLiteral<char>("Keep:Lamp"));
+	store.RemoveGo(world.Go("Crate"));
+	store.RemoveGo(world.Go("Barrel"));
+	town._RemoveUnusedEntriesFromSave(store, oCTStrLiteral<char>("Town"));
+	ASSERT_EQ(town.GetItems().GetLength(), 1u);
+	EXPECT_EQ(oShortName(*town.GetItems()[0]), "Keep:Lamp");
+	save.ClearScene();
+}

@@ -1,6 +1,8 @@
 #include "Engine/oMonoStateSave.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -131,24 +133,39 @@ void oCMonoStateSaveEntry::SaveState(oCTStr<char> const& levelShortName)
 		anyInLevel = store->GetEntries()[i]->GetTargetPtr().IsContextEqualTo(levelShortName);
 	if (anyInLevel)
 	{
-		// The first item of each bound object, so that each listed object
-		// finds its item in constant time.
-		std::unordered_map<oCGameObject const*, oCMonoStateSaveEntryItem*> byObject;
-		byObject.reserve(m_vpItems.GetLength());
-		for (oCMonoStateSaveEntryItem* item : m_vpItems)
-			if (oCGameObject const* object = item->GetObjectPtr().GetResolved())
-				byObject.emplace(object, item);
-		for (oCMonoStateStoreGoEntry const* storeEntry : store->GetEntries())
+		// The first item of each bound object, found by a binary search of
+		// one sorted table (items created now go to a small map), so that no
+		// listed object walks the items.
+		struct oSBound
+		{
+			oCGameObject const* m_pObject;
+			unsigned m_uIndex;
+			bool operator<(oSBound const& o) const { return m_pObject != o.m_pObject ? m_pObject < o.m_pObject : m_uIndex < o.m_uIndex; }
+		};
+		std::vector<oSBound> bound;
+		bound.reserve(m_vpItems.GetLength());
+		for (unsigned i = 0; i < m_vpItems.GetLength(); ++i)
+			if (oCGameObject const* object = m_vpItems[i]->GetObjectPtr().GetResolved())
+				bound.push_back({object, i});
+		std::sort(bound.begin(), bound.end());
+		std::unordered_map<oCGameObject const*, oCMonoStateSaveEntryItem*> created;
+		auto const findItem = [&](oCGameObject const* object) -> oCMonoStateSaveEntryItem* {
+			auto const at = std::lower_bound(bound.begin(), bound.end(), oSBound{object, 0});
+			if (at != bound.end() && at->m_pObject == object)
+				return m_vpItems[at->m_uIndex];
+			auto const found = created.find(object);
+			return found != created.end() ? found->second : nullptr;
+		};
+		oCTVector<oCMonoStateStoreGoEntry*> const& storeEntries = store->GetEntries();
+		for (oCMonoStateStoreGoEntry const* storeEntry : storeEntries)
 		{
 			if (filtered && !storeEntry->GetTargetPtr().IsContextEqualTo(levelShortName))
 				continue;
 			oCGameObject const* object = storeEntry->GetTarget();
 			if (!object)
 				continue;
-			oCMonoStateSaveEntryItem* item = nullptr;
-			if (auto found = byObject.find(object); found != byObject.end())
-				item = found->second;
-			else
+			oCMonoStateSaveEntryItem* item = findItem(object);
+			if (!item)
 			{
 				item = static_cast<oCMonoStateSaveEntryItem*>(
 					oISerializable::CreateObjectOfClass(*oCTRegisterClass<oCMonoStateSaveEntryItem>::MetaClass()));
@@ -157,8 +174,8 @@ void oCMonoStateSaveEntry::SaveState(oCTStr<char> const& levelShortName)
 				item->_SetParent(*this);
 				m_vpItems.AddCopy(item);
 				item->GrabObjectPtr().SetTargetName(storeEntry->GetTargetPtr().GetTargetName());
-				if (oCGameObject const* bound = item->GrabObjectPtr()._TryToResolve(oSGoPtrResolvingChangeReason::OwnerRegistration))
-					byObject.emplace(bound, item);
+				if (oCGameObject const* now = item->GrabObjectPtr()._TryToResolve(oSGoPtrResolvingChangeReason::OwnerRegistration))
+					created.emplace(now, item);
 			}
 			if (item->GetObjectPtr().IsResolved())
 				item->SaveState();

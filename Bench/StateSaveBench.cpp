@@ -1,0 +1,170 @@
+// The state save's capture and apply of 1,000 and 10,000 stored objects in
+// 100 mono-state stores, beside a loop that calls SaveGoState and then
+// LoadGoState on the same objects with records held in an array (the work
+// the objects themselves do). The 10,000 case must stay near ten times the
+// 1,000 case: entries and items are found through indices, not searches.
+#include "Engine/oGameLevel.h"
+#include "Engine/oGameObject.h"
+#include "Engine/oGameScene.h"
+#include "Engine/oGameStreamer.h"
+#include "Engine/oMonoStateSave.h"
+#include "Engine/oStateSave.h"
+#include "Engine/oStateStores.h"
+#include "Kernel/oAlloc.h"
+#include "Kernel/oGlobalFunction.h"
+#include "Reflection/oMetaClass.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+	constexpr unsigned c_uStores = 100;
+
+	class oCBenchState : public oIGoState
+	{
+		oREFLECTED_VIRTUAL_CLASS(oCBenchState, oIGoState, 95411) public : int m_iValue = 0;
+		float m_fTime = 0.0f;
+		bool m_bOpen = false;
+	};
+
+	class oCBenchStateGo : public oCGameObject
+	{
+		oREFLECTED_VIRTUAL_CLASS(oCBenchStateGo, oCGameObject, 95410) public : oIMetaType const* GetGoStateType() const override
+		{
+			return oCTRegisterClass<oCBenchState>::MetaClass();
+		}
+		void SaveGoState(oIGoState& state) const override
+		{
+			oCBenchState& s = static_cast<oCBenchState&>(state);
+			s.m_iValue = m_iValue;
+			s.m_fTime = m_fTime;
+			s.m_bOpen = m_bOpen;
+		}
+		void LoadGoState(oIGoState const& state) override
+		{
+			oCBenchState const& s = static_cast<oCBenchState const&>(state);
+			m_iValue = s.m_iValue;
+			m_fTime = s.m_fTime;
+			m_bOpen = s.m_bOpen;
+		}
+		int m_iValue = 0;
+		float m_fTime = 0.0f;
+		bool m_bOpen = false;
+	};
+
+	void _Start()
+	{
+		oCGlobalFunction::StartOnce(3700, 7001);
+	}
+
+	// One streamed level "Town" of count objects and 100 stores, each
+	// listing count / 100 of them; the save holds an entry per store.
+	struct oSBenchWorld
+	{
+		oCGameScene m_oScene;
+		oCGameLevel* m_pLevel;
+		oCStateSave m_oSave;
+		std::vector<oCBenchStateGo*> m_apObjects;
+
+		explicit oSBenchWorld(unsigned count)
+		{
+			m_pLevel = &m_oScene.GrabStreamer().AddStreamedLevel("Town", oCResourceRef()).GrabLevel();
+			std::vector<oCMonoStateStoreGo*> stores;
+			for (unsigned s = 0; s < c_uStores; ++s)
+			{
+				oCMonoStateStoreGo* store = oNew<oCMonoStateStoreGo>();
+				store->SetGoName(("Store_" + std::to_string(s)).c_str());
+				m_pLevel->AddGameObject(*store);
+				stores.push_back(store);
+			}
+			for (unsigned i = 0; i < count; ++i)
+			{
+				oCBenchStateGo* object = oNew<oCBenchStateGo>();
+				object->SetGoName(("Object_" + std::to_string(i * 7919u % 100003u)).c_str());
+				object->m_iValue = int(i);
+				m_pLevel->AddGameObject(*object);
+				m_apObjects.push_back(object);
+			}
+			m_oScene.AddLevel(*m_pLevel, true);
+			for (unsigned i = 0; i < count; ++i)
+				stores[i % c_uStores]->AddGo(*m_apObjects[i]);
+			m_oSave.SetScene(m_oScene);
+			m_oSave.SynchroEntriesWithScene();
+			m_oSave.SynchroValuesFromScene(oCTStr<char>());
+		}
+		~oSBenchWorld()
+		{
+			m_oSave.ClearScene();
+			m_oScene.RemoveLevel(*m_pLevel);
+		}
+	};
+
+	void BM_StateSave_CaptureAndApply(benchmark::State& state)
+	{
+		_Start();
+		oSBenchWorld world(unsigned(state.range(0)));
+		for (auto _ : state)
+		{
+			world.m_oSave.SynchroValuesFromScene(oCTStr<char>());
+			world.m_oSave.ApplyToScene(oCTStr<char>());
+		}
+		state.SetItemsProcessed(state.iterations() * state.range(0));
+	}
+
+	void BM_StateSave_Capture(benchmark::State& state)
+	{
+		_Start();
+		oSBenchWorld world(unsigned(state.range(0)));
+		for (auto _ : state)
+			world.m_oSave.SynchroValuesFromScene(oCTStr<char>());
+		state.SetItemsProcessed(state.iterations() * state.range(0));
+	}
+
+	void BM_StateSave_Apply(benchmark::State& state)
+	{
+		_Start();
+		oSBenchWorld world(unsigned(state.range(0)));
+		for (auto _ : state)
+			world.m_oSave.ApplyToScene(oCTStr<char>());
+		state.SetItemsProcessed(state.iterations() * state.range(0));
+	}
+
+	// The reference: the objects' own saving and loading, records at hand.
+	void BM_Reference_SaveAndLoadGoState(benchmark::State& state)
+	{
+		_Start();
+		oSBenchWorld world(unsigned(state.range(0)));
+		std::vector<oIGoState*> records;
+		for (oCBenchStateGo* object : world.m_apObjects)
+			records.push_back(oIGoState::Create(*object->GetGoStateType()));
+		for (auto _ : state)
+		{
+			for (size_t i = 0; i < records.size(); ++i)
+				world.m_apObjects[i]->SaveGoState(*records[i]);
+			for (size_t i = 0; i < records.size(); ++i)
+				world.m_apObjects[i]->LoadGoState(*records[i]);
+			benchmark::ClobberMemory();
+		}
+		for (oIGoState* record : records)
+			oIGoState::Destroy(record);
+		state.SetItemsProcessed(state.iterations() * state.range(0));
+	}
+} // namespace
+
+void oCBenchState::StaticConstructor(oCMetaClass& meta) {}
+oREGISTER_CLASS(oCBenchState)
+	void oCBenchStateGo::StaticConstructor(oCMetaClass& meta)
+{
+}
+oREGISTER_CLASS(oCBenchStateGo)
+
+	BENCHMARK(BM_Reference_SaveAndLoadGoState)
+	->Arg(1000)
+	->Arg(10000)
+	->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StateSave_CaptureAndApply)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StateSave_Capture)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StateSave_Apply)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
