@@ -155,16 +155,15 @@ namespace
 } // namespace
 
 void oCBenchState::StaticConstructor(oCMetaClass& meta) {}
-oREGISTER_CLASS(oCBenchState)
-	void oCBenchStateGo::StaticConstructor(oCMetaClass& meta)
+oREGISTER_CLASS(oCBenchState) void oCBenchStateGo::StaticConstructor(oCMetaClass& meta)
 {
 }
 oREGISTER_CLASS(oCBenchStateGo)
 
 	BENCHMARK(BM_Reference_SaveAndLoadGoState)
-	->Arg(1000)
-	->Arg(10000)
-	->Unit(benchmark::kMicrosecond);
+		->Arg(1000)
+		->Arg(10000)
+		->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StateSave_CaptureAndApply)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StateSave_Capture)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StateSave_Apply)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -19,9 +19,9 @@ namespace
 	public:
 		oCRecordingAchievementsManager() : oIAchievementsManager(true) {}
 		std::vector<std::string> m_aCalls;
-		bool m_bAnswers = true;   // _IsAchievementCompleted has an answer
+		bool m_bAnswers = true;    // _IsAchievementCompleted has an answer
 		bool m_bCompleted = false; // ... and it is this
-		bool m_bAccepts = true;   // _CompleteAchievement accepts
+		bool m_bAccepts = true;    // _CompleteAchievement accepts
 
 	protected:
 		bool _IsAchievementCompleted(oCAchievement const& a, bool& completed) override

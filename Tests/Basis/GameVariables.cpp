@@ -24,10 +24,10 @@ namespace
 			ForceStart,
 		} m_eOp;
 		float m_fTime;
-		float m_fExtra;  // Postpone only
-		bool m_bResult;  // TryStart only
-		float m_fNext;   // n afterwards (FLT_MAX: stopped)
-		float m_fDelay;  // d afterwards
+		float m_fExtra; // Postpone only
+		bool m_bResult; // TryStart only
+		float m_fNext;  // n afterwards (FLT_MAX: stopped)
+		float m_fDelay; // d afterwards
 		char const* m_sReason;
 	};
 
@@ -89,26 +89,26 @@ TEST(GameVariables, DelayCoolDownTable)
 {
 	oCDelayGameVar var(2.0f);
 	oRunDelaySteps(var, {
-		{oSDelayStep::TryStart, 10, 0, true, 12, 2, "ready: starts, next ready at t + d"},
-		{oSDelayStep::TryStart, 11, 0, false, 12, 2, "still waiting: refused, nothing changes"},
-		{oSDelayStep::TryStart, 12, 0, true, 14, 2, "t equal to n counts as ready"},
-	});
+							{oSDelayStep::TryStart, 10, 0, true, 12, 2, "ready: starts, next ready at t + d"},
+							{oSDelayStep::TryStart, 11, 0, false, 12, 2, "still waiting: refused, nothing changes"},
+							{oSDelayStep::TryStart, 12, 0, true, 14, 2, "t equal to n counts as ready"},
+						});
 	EXPECT_EQ(var.GetTimeLeftToNextReady(13.0f), 1.0f);
 	EXPECT_TRUE(var.IsStarted(13.0f));
 	EXPECT_TRUE(var.IsStopped(14.0f));
 
 	oCDelayGameVar postponed(2.0f);
 	oRunDelaySteps(postponed, {
-		{oSDelayStep::TryStart, 10, 0, true, 12, 2, "started at 10"},
-		{oSDelayStep::Postpone, 11, 3, false, 15, 5, "running: the wait and the delay both grow"},
-		{oSDelayStep::TryStart, 15, 0, true, 20, 5, "later waits keep the longer delay"},
-		{oSDelayStep::Reset, 0, 0, false, FLT_MAX, 2, "reset: initial delay, stopped"},
-		{oSDelayStep::Postpone, 0, 3, false, FLT_MAX, 2, "stopped: postponing does nothing"},
-		{oSDelayStep::ForceStart, 1, 0, false, 3, 2, "forced whatever the state"},
-		{oSDelayStep::ForceStart, 2, 0, false, 4, 2, "forced again while running"},
-		{oSDelayStep::Postpone, 4, 1, false, 4, 2, "t at n is not running: nothing"},
-		{oSDelayStep::Stop, 0, 0, false, FLT_MAX, 2, "stop keeps the delay"},
-	});
+								  {oSDelayStep::TryStart, 10, 0, true, 12, 2, "started at 10"},
+								  {oSDelayStep::Postpone, 11, 3, false, 15, 5, "running: the wait and the delay both grow"},
+								  {oSDelayStep::TryStart, 15, 0, true, 20, 5, "later waits keep the longer delay"},
+								  {oSDelayStep::Reset, 0, 0, false, FLT_MAX, 2, "reset: initial delay, stopped"},
+								  {oSDelayStep::Postpone, 0, 3, false, FLT_MAX, 2, "stopped: postponing does nothing"},
+								  {oSDelayStep::ForceStart, 1, 0, false, 3, 2, "forced whatever the state"},
+								  {oSDelayStep::ForceStart, 2, 0, false, 4, 2, "forced again while running"},
+								  {oSDelayStep::Postpone, 4, 1, false, 4, 2, "t at n is not running: nothing"},
+								  {oSDelayStep::Stop, 0, 0, false, FLT_MAX, 2, "stop keeps the delay"},
+							  });
 	oCDelayGameVar waiting(2.0f);
 	ASSERT_TRUE(waiting.TryStart(10.0f));
 	EXPECT_EQ(waiting.GetTimeLeftToNextReady(11.0f), 1.0f);

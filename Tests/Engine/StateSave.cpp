@@ -7,8 +7,8 @@
 // running the test with TARN_UPDATE_GOLDEN=1 set.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "Basis/oGameReport.h"
 #include "Engine/oMonoStateSave.h"
@@ -21,24 +21,6 @@
 namespace
 {
 	std::string const c_sData = TARN_TEST_DATA;
-
-	void oWriteFile(std::string const& path, std::string const& content)
-	{
-		if (FILE* f = fopen(path.c_str(), "wb"))
-		{
-			fwrite(content.data(), 1, content.size(), f);
-			fclose(f);
-		}
-	}
-
-	// Compares with the golden file; TARN_UPDATE_GOLDEN=1 rewrites it.
-	void oExpectGolden(std::string const& name, std::string const& content)
-	{
-		std::string const path = c_sData + "/" + name;
-		if (getenv("TARN_UPDATE_GOLDEN"))
-			oWriteFile(path, content);
-		EXPECT_EQ(oTestReadFile(path), content) << path;
-	}
 
 	std::string oShortName(oISerializable const& object)
 	{
@@ -75,20 +57,25 @@ namespace
 		world.Multi("Bridge").SetCurrentState(1, true);
 	}
 
+	// Bound to the world's scene, an entry per named store, every level captured.
+	void oBindAndCapture(oCStateSave& save, oCStateTestWorld& world)
+	{
+		save.SetScene(world.Scene());
+		save.SynchroEntriesWithScene();
+		save.SynchroValuesFromScene(oCTStr<char>());
+	}
+
 	// A save captured from a played world, in the binary form.
 	std::string oPlayedSave(bool binary)
 	{
 		oCStateTestWorld world;
 		oPlay(world);
 		oCStateSave save;
-		save.SetScene(world.Scene());
-		save.SynchroEntriesWithScene();
-		save.SynchroValuesFromScene(oCTStr<char>());
+		oBindAndCapture(save, world);
 		save.ClearScene();
 		return oTestSaveObject(save, binary);
 	}
 
-	char const* const c_aAll[] = {"Crate", "Barrel", "Chest", "Torch", "Plank1", "Plank2"};
 	std::string oAllValues(oCStateTestWorld const& world)
 	{
 		return world.Values({"Crate", "Barrel", "Chest", "Torch", "Plank1", "Plank2"});
@@ -98,7 +85,7 @@ namespace
 // The fixture levels load into a scene, stores registered newest first.
 TEST(StateSave, FixtureLevels)
 {
-	if (getenv("TARN_UPDATE_GOLDEN"))
+	if (oTestUpdatingGoldens())
 		oCStateTestWorld::WriteFixtures(c_sData + "/StateSaveTown.level.ot", c_sData + "/StateSaveKeep.level.ot");
 	oCStateTestWorld world;
 	ASSERT_TRUE(world.IsLoaded());
@@ -125,9 +112,7 @@ TEST(StateSave, CaptureWriteReadApply)
 		world.Scene().GameStart();
 		oPlay(world);
 		oCStateSave save;
-		save.SetScene(world.Scene());
-		save.SynchroEntriesWithScene();
-		save.SynchroValuesFromScene(oCTStr<char>());
+		oBindAndCapture(save, world);
 		EXPECT_EQ(oEntryNames(save), "scene:Gate=0 scene:Bridge=1 scene:KeepStore: 2/2 entries saved | scene:TownStore: 2/3 entries saved | ");
 		// Capturing again finds every entry and item through its bound object.
 		save.SynchroEntriesWithScene();
@@ -138,6 +123,12 @@ TEST(StateSave, CaptureWriteReadApply)
 		EXPECT_EQ(world.Go("Lamp").m_uSaves, 0u) << "an object without state gets an item but no record";
 		data = oTestSaveObject(save, true);
 		save.ClearScene();
+		// Unbound: a store of the next scene at the same address is not
+		// taken for this one.
+		for (oCMultiStateSaveEntry const* entry : save.GetMultiEntries())
+			EXPECT_FALSE(entry->GetStorePtr().IsResolved());
+		for (oCMonoStateSaveEntry const* entry : save.GetMonoEntries())
+			EXPECT_FALSE(entry->GetStorePtr().IsResolved());
 	}
 	oCStateTestWorld fresh;
 	fresh.Scene().GameStart();
@@ -166,7 +157,7 @@ TEST(StateSave, GoldenFiles)
 	{
 		std::string const name = binary ? "StateSave.ob" : "StateSave.ot";
 		std::string const data = oPlayedSave(binary);
-		oExpectGolden(name, data);
+		EXPECT_TRUE(oTestMatchesGolden(c_sData + "/" + name, data)) << name;
 		oCStateSave read;
 		ASSERT_TRUE(oTestLoadObject(read, oTestReadFile(c_sData + "/" + name), binary)) << name;
 		EXPECT_EQ(oTestSaveObject(read, binary), data) << name;
@@ -257,9 +248,7 @@ TEST(StateSave, OneLevelByShortName)
 {
 	oCStateTestWorld world;
 	oCStateSave save;
-	save.SetScene(world.Scene());
-	save.SynchroEntriesWithScene();
-	save.SynchroValuesFromScene(oCTStr<char>());
+	oBindAndCapture(save, world);
 	oPlay(world);
 	world.Multi("Gate").SetCurrentState(1, false);
 
@@ -386,9 +375,7 @@ TEST(StateSave, EntryTextsAndChecks)
 {
 	oCStateTestWorld world;
 	oCStateSave save;
-	save.SetScene(world.Scene());
-	save.SynchroEntriesWithScene();
-	save.SynchroValuesFromScene(oCTStr<char>());
+	oBindAndCapture(save, world);
 	oCMonoStateSaveEntry* town = save.GetMonoEntries()[1];
 	EXPECT_EQ(oShortName(*town), "scene:TownStore: 2/3 entries saved");
 	EXPECT_EQ(oShortName(*town->GetItems()[0]), "Town:Crate");
@@ -428,12 +415,13 @@ TEST(StateSave, BrokenSavesLoadNothing)
 			damaged.replace(at, from.size(), to);
 		return damaged;
 	};
-	struct
+	struct oSBroken
 	{
 		std::string m_sData;
 		bool m_bBinary;
-		char const* m_sReason;
-	} cases[] = {
+		std::string m_sReason;
+	};
+	std::vector<oSBroken> cases = {
 		{replaced("*Class6=oCStateTestGoState[2119639042](1.0)<[112028224]", "*Class6=oCStateTestNotAState[2119639044](1.0)<[1941868]"),
 			false, "a record class that is not a state record"},
 		{replaced("Object=C2\n{\nu|Vector.Length=2\nVector[0]=&0", "Object=C2\n{\nu|Vector.Length=2\nVector[0]=&2"), false,
@@ -442,21 +430,18 @@ TEST(StateSave, BrokenSavesLoadNothing)
 		{replaced("u|Vector.Length=3", "u|Vector.Length=2000000"), false, "a vector longer than the file"},
 		{text.substr(0, text.size() / 2), false, "text cut in the middle"},
 	};
-	std::vector<std::pair<std::string, std::string>> all;
-	for (auto const& c : cases)
-		all.push_back({c.m_bBinary ? "b" : "t", c.m_sData});
 	for (size_t cut = 1; cut < binary.size(); cut += 23)
-		all.push_back({"b", binary.substr(0, cut)});
-	for (size_t i = 0; i < all.size(); ++i)
+		cases.push_back({binary.substr(0, cut), true, "binary cut at " + std::to_string(cut)});
+	for (oSBroken const& c : cases)
 	{
-		SCOPED_TRACE(i < std::size(cases) ? cases[i].m_sReason : "binary cut at " + std::to_string(all[i].second.size()));
+		SCOPED_TRACE(c.m_sReason);
 		oCStateTestWorld world;
 		oCStateSave save;
 		save.SetScene(world.Scene());
 		save.SynchroEntriesWithScene();
 		// As the game save does: cleared, then read.
 		save.Clear();
-		EXPECT_FALSE(oTestLoadObject(save, all[i].second, all[i].first == "b"));
+		EXPECT_FALSE(oTestLoadObject(save, c.m_sData, c.m_bBinary));
 		EXPECT_TRUE(save.GetMultiEntries().IsEmpty());
 		EXPECT_TRUE(save.GetMonoEntries().IsEmpty());
 		save.ApplyToScene(oCTStr<char>());
@@ -472,9 +457,7 @@ TEST(StateSave, UnlistedItemsOfOneLevelAreDropped)
 {
 	oCStateTestWorld world;
 	oCStateSave save;
-	save.SetScene(world.Scene());
-	save.SynchroEntriesWithScene();
-	save.SynchroValuesFromScene(oCTStr<char>());
+	oBindAndCapture(save, world);
 	oCMonoStateSaveEntry& town = *save.GetMonoEntries()[1];
 	oCMonoStateStoreGo& store = world.Mono("TownStore");
 	// An item of another level, left alone by a pass over Town.

@@ -46,8 +46,7 @@ class oCStateTestNotAState : public oISerializable
 
 class oCStateTestGo : public oCGameObject
 {
-	oREFLECTED_VIRTUAL_CLASS(oCStateTestGo, oCGameObject, 0x7E572001) public : enum EKind
-	{
+	oREFLECTED_VIRTUAL_CLASS(oCStateTestGo, oCGameObject, 0x7E572001) public : enum EKind {
 		OwnState = 0,
 		NoState = 1,
 		OtherState = 2,

@@ -22,6 +22,18 @@ inline std::string oTestReadFile(std::string const& path)
 	return text.str();
 }
 
+// Whether the goldens are being rewritten (on purpose: TARN_UPDATE_GOLDEN=1).
+inline bool oTestUpdatingGoldens() { return std::getenv("TARN_UPDATE_GOLDEN") != nullptr; }
+
+// The golden file's content equals content; while goldens are rewritten it
+// is written first. Returns whether they are equal (the caller expects it).
+inline bool oTestMatchesGolden(std::string const& path, std::string const& content)
+{
+	if (oTestUpdatingGoldens())
+		std::ofstream(path, std::ios::binary) << content;
+	return oTestReadFile(path) == content;
+}
+
 class oCTestTempDir
 {
 public:

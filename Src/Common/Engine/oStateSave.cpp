@@ -177,6 +177,11 @@ void oCStateSave::ClearScene()
 	if (!m_pScene)
 		return;
 	m_pScene->m_oMasterLevelChanging.Remove(this, &oCStateSave::_OnSceneChanged);
+	// Stores bound in that scene must not be taken for stores of the next.
+	for (oCMultiStateSaveEntry* entry : m_vpMultiEntries)
+		entry->GrabStorePtr().Unresolve();
+	for (oCMonoStateSaveEntry* entry : m_vpMonoEntries)
+		entry->GrabStorePtr().Unresolve();
 	m_pScene = nullptr;
 }
 

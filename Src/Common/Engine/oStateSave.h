@@ -118,6 +118,7 @@ class oCStateSave : public oISerializable, public oIGoPtrOwner
 	// Binds to the scene and hears its master-level changes (which make the
 	// next synchronization look the bound entries up again).
 	void SetScene(oCGameScene& scene);
+	// Stops hearing the scene and unbinds the entries' store pointers.
 	void ClearScene();
 	oCGameScene* GetScene() const { return m_pScene; }
 	// Destroys every entry.
