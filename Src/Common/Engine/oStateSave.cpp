@@ -178,10 +178,13 @@ void oCStateSave::ClearScene()
 		return;
 	m_pScene->m_oMasterLevelChanging.Remove(this, &oCStateSave::_OnSceneChanged);
 	// Stores bound in that scene must not be taken for stores of the next.
+	// A failed read may have left empty slots before the save is reset.
 	for (oCMultiStateSaveEntry* entry : m_vpMultiEntries)
-		entry->GrabStorePtr().Unresolve();
+		if (entry)
+			entry->GrabStorePtr().Unresolve();
 	for (oCMonoStateSaveEntry* entry : m_vpMonoEntries)
-		entry->GrabStorePtr().Unresolve();
+		if (entry)
+			entry->GrabStorePtr().Unresolve();
 	m_pScene = nullptr;
 }
 
