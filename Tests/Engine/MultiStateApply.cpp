@@ -9,10 +9,13 @@
 #include "Basis/oGameReport.h"
 #include "Engine/oGameStreamer.h"
 #include "Engine/oMultiStateApply.h"
+#include "Engine/oMultiStateCall.h"
+#include "GameCallTestObjects.h"
 #include "Engine/oStateStores.h"
 #include "Kernel/oAlloc.h"
 #include "StateSaveTestObjects.h"
 #include "Support/TestFiles.h"
+#include "Support/TestSerialization.h"
 
 namespace
 {
@@ -112,6 +115,74 @@ TEST(MultiStateApply, IndexSetLoadedAndApplied)
 	}
 	EXPECT_EQ(oTestStr(world.m_oStore.GetStateLabel(0)), "Off");
 	EXPECT_EQ(oTestStr(world.m_oStore.GetStateLabel(5)), "On");
+}
+
+// A progress call fired from a lever: with apply-now every apply object of
+// the store loads the state at once; without it only the index changes, and
+// the state shows when the store is next applied.
+TEST(MultiStateApply, ProgressCall)
+{
+	struct
+	{
+		bool m_bApplyNow;
+		char const* m_sAfterCall;
+		char const* m_sAfterRestart;
+		char const* m_sReason;
+	} const cases[] = {
+		{true, "11/21", "11/21", "apply-now: at once"},
+		{false, "10/20", "11/21", "the index only; the apply objects load it at their next start"},
+	};
+	for (auto const& c : cases)
+	{
+		oSApplyWorld world;
+		oCCallTestTriggerGo& lever = oSApplyWorld::Add<oCCallTestTriggerGo>(world.m_oTown, "Lever");
+		oCMultiStateCall* call = oNew<oCMultiStateCall>();
+		call->GrabStorePtr().SetTargetName(oCTStrLiteral<char>("scene:Lift"));
+		call->m_uStateIndex = 1;
+		call->m_bApplyNow = c.m_bApplyNow;
+		lever.m_oSignal.AddCall(*call, true);
+		EXPECT_EQ(call->GetStore(), &world.m_oStore) << "the store resolves through the lever";
+		world.m_oScene.GameStart();
+		oSTime time;
+		time.Increment(0.1f);
+		world.m_oScene._GameUpdate(time, oSUpdateOptions());
+		lever.Fire();
+		time.Increment(0.1f);
+		world.m_oScene._GameUpdate(time, oSUpdateOptions());
+		EXPECT_EQ(world.m_oStore.GetCurrentState(), 1u) << c.m_sReason;
+		EXPECT_EQ(world.Values(), c.m_sAfterCall) << c.m_sReason;
+		world.m_oScene.GameStop();
+		world.m_oScene.GameStart();
+		EXPECT_EQ(world.Values(), c.m_sAfterRestart) << c.m_sReason;
+	}
+
+	// A store that is not found: the call does nothing.
+	oSApplyWorld world;
+	oCMultiStateCall call;
+	call.GrabStorePtr().SetTargetName(oCTStrLiteral<char>("scene:Lift"));
+	call.m_uStateIndex = 1;
+	call.m_bApplyNow = true;
+	call._Call(oCGameCallSignalInfo());
+	EXPECT_EQ(world.m_oStore.GetCurrentState(), 0u) << "a call in no signal resolves nothing";
+}
+
+// The call's stored form: the game-call part, the store, the index, the flag.
+TEST(MultiStateApply, ProgressCallRoundTrip)
+{
+	oCMultiStateCall call;
+	call.GrabStorePtr().SetTargetName(oCTStrLiteral<char>("scene:Lift"));
+	call.m_uStateIndex = 1;
+	call.m_bApplyNow = true;
+	call.m_fDelay = 0.5f;
+	for (bool binary : {false, true})
+	{
+		oCMultiStateCall read;
+		ASSERT_TRUE(oTestLoadObject(read, oTestSaveObject(call, binary), binary));
+		EXPECT_EQ(oTestStr(read.GrabStorePtr().GetTargetName()), "scene:Lift");
+		EXPECT_EQ(read.m_uStateIndex, 1u);
+		EXPECT_TRUE(read.m_bApplyNow);
+		EXPECT_EQ(read.m_fDelay, 0.5f);
+	}
 }
 
 // Never captured: it starts and registers, and loads nothing into its target.

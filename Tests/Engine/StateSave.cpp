@@ -20,7 +20,7 @@
 
 namespace
 {
-	std::string const c_sData = TARN_TEST_DATA;
+	std::string const c_sStateSaveData = TARN_TEST_DATA;
 
 	std::string oShortName(oISerializable const& object)
 	{
@@ -86,7 +86,7 @@ namespace
 TEST(StateSave, FixtureLevels)
 {
 	if (oTestUpdatingGoldens())
-		oCStateTestWorld::WriteFixtures(c_sData + "/StateSaveTown.level.ot", c_sData + "/StateSaveKeep.level.ot");
+		oCStateTestWorld::WriteFixtures(c_sStateSaveData + "/StateSaveTown.level.ot", c_sStateSaveData + "/StateSaveKeep.level.ot");
 	oCStateTestWorld world;
 	ASSERT_TRUE(world.IsLoaded());
 	ASSERT_EQ(world.Scene().GetMultiStateStores().GetLength(), 2u);
@@ -157,9 +157,9 @@ TEST(StateSave, GoldenFiles)
 	{
 		std::string const name = binary ? "StateSave.ob" : "StateSave.ot";
 		std::string const data = oPlayedSave(binary);
-		EXPECT_TRUE(oTestMatchesGolden(c_sData + "/" + name, data)) << name;
+		EXPECT_TRUE(oTestMatchesGolden(c_sStateSaveData + "/" + name, data)) << name;
 		oCStateSave read;
-		ASSERT_TRUE(oTestLoadObject(read, oTestReadFile(c_sData + "/" + name), binary)) << name;
+		ASSERT_TRUE(oTestLoadObject(read, oTestReadFile(c_sStateSaveData + "/" + name), binary)) << name;
 		EXPECT_EQ(oTestSaveObject(read, binary), data) << name;
 	}
 }
