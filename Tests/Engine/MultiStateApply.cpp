@@ -86,7 +86,7 @@ TEST(MultiStateApply, IndexSetLoadedAndApplied)
 	oSApplyWorld world;
 	world.m_oScene.GameStart();
 	EXPECT_EQ(world.Values(), "10/20") << "each apply object loads the store's state at its start";
-	EXPECT_EQ(world.m_oStore.GetApplyCount(), 2u);
+	EXPECT_EQ(world.m_oStore.GetApplies().GetLength(), 2u);
 	struct
 	{
 		char const* m_sCall;
@@ -203,11 +203,11 @@ TEST(MultiStateApply, RegisteredOnceAcrossStops)
 	for (int run = 0; run < 3; ++run)
 	{
 		world.m_oScene.GameStart();
-		EXPECT_EQ(world.m_oStore.GetApplyCount(), 2u) << run;
+		EXPECT_EQ(world.m_oStore.GetApplies().GetLength(), 2u) << run;
 		world.m_oScene.GameStop();
 	}
 	world.m_oScene.RemoveLevel(world.m_oTown);
-	EXPECT_EQ(world.m_oStore.GetApplyCount(), 0u) << "unregistered from the game: out of the store";
+	EXPECT_EQ(world.m_oStore.GetApplies().GetLength(), 0u) << "unregistered from the game: out of the store";
 	EXPECT_EQ(world.m_oApply.GetRegisteredStore(), nullptr);
 	world.m_oScene.AddLevel(world.m_oTown, true);
 }
@@ -222,10 +222,10 @@ TEST(MultiStateApply, DestroyedStoreUnlinksItsApplyObjects)
 	oCMultiStateStoreGo* store = oNew<oCMultiStateStoreGo>();
 	store->Register(world.m_oApply);
 	store->Register(world.m_oBare);
-	EXPECT_EQ(store->GetFirstApply(), &world.m_oBare) << "newest first";
+	EXPECT_EQ(store->GetApplies().GetFirst(), &world.m_oBare) << "newest first";
 	oISerializable::DestroyObject(store);
 	EXPECT_EQ(world.m_oApply.GetRegisteredStore(), nullptr);
-	EXPECT_EQ(world.m_oBare.m_pNextInStore, nullptr);
+	EXPECT_FALSE(world.m_oBare.GetStoreLink().IsInList());
 	world.m_oApply.UnregisterStore();
 	world.m_oScene.AddLevel(world.m_oTown, true);
 }

@@ -16,7 +16,7 @@ oCAchievement::~oCAchievement()
 
 void oCAchievement::Register()
 {
-	if (m_pList)
+	if (IsInList())
 		return;
 	if (oIAchievementsManager* manager = oIAchievementsManager::GetGlobal())
 		manager->RegisterAchievement(*this);
@@ -24,8 +24,8 @@ void oCAchievement::Register()
 
 void oCAchievement::Unregister()
 {
-	if (m_pList)
-		m_pList->UnregisterAchievement(*this);
+	if (IsInList() && m_pManager)
+		m_pManager->UnregisterAchievement(*this);
 }
 
 oCAchievement::EState oCAchievement::IsCompletedInMgr()
@@ -63,16 +63,11 @@ oIAchievementsManager::oIAchievementsManager(bool makeGlobal)
 oIAchievementsManager::~oIAchievementsManager()
 {
 	// Achievements outliving their manager would keep calling it.
-	while (oCAchievement* first = GetFirst())
+	while (oCAchievement* first = m_oAchievements.GetFirst())
 	{
-		oCAchievement& a = *first;
-		m_pFirst = a.m_pNext;
-		a.m_pNext = a.m_pPrevious = nullptr;
-		a.m_pList = nullptr;
-		a.m_pManager = nullptr;
+		m_oAchievements.Remove(first);
+		first->m_pManager = nullptr;
 	}
-	m_pLast = nullptr;
-	m_uCount = 0;
 	if (GetGlobal() == this)
 		SetGlobal(nullptr);
 }
@@ -89,36 +84,18 @@ void oIAchievementsManager::SetGlobal(oIAchievementsManager* manager)
 
 void oIAchievementsManager::RegisterAchievement(oCAchievement& a)
 {
-	if (a.m_pList)
-		a.m_pList->UnregisterAchievement(a);
+	if (a.IsInList() && a.m_pManager)
+		a.m_pManager->UnregisterAchievement(a);
 	a.m_pManager = this;
-	a.m_pList = this;
-	a.m_pPrevious = nullptr;
-	a.m_pNext = m_pFirst;
-	if (m_pFirst != _End())
-		m_pFirst->m_pPrevious = &a;
-	else
-		m_pLast = &a;
-	m_pFirst = &a;
-	++m_uCount;
+	m_oAchievements.InsertFirst(&a);
 }
 
 void oIAchievementsManager::UnregisterAchievement(oCAchievement& a)
 {
-	if (a.m_pList != this)
+	if (a.GetList() != &m_oAchievements)
 		return;
-	if (a.m_pPrevious)
-		a.m_pPrevious->m_pNext = a.m_pNext;
-	else
-		m_pFirst = a.m_pNext;
-	if (a.m_pNext != _End())
-		a.m_pNext->m_pPrevious = a.m_pPrevious;
-	else
-		m_pLast = a.m_pPrevious;
-	a.m_pNext = a.m_pPrevious = nullptr;
-	a.m_pList = nullptr;
+	m_oAchievements.Remove(&a);
 	a.m_pManager = nullptr;
-	--m_uCount;
 }
 
 bool oIAchievementsManager::IsAchievementCompleted(oCAchievement& a, bool& completed)
@@ -145,7 +122,7 @@ bool oIAchievementsManager::CompleteAchievementByName(oCTStr<char> const& name)
 
 oCAchievement* oIAchievementsManager::FindAchievementByName(oCTStr<char> const& name) const
 {
-	for (oCAchievement* a = GetFirst(); a; a = GetNext(*a))
+	for (oCAchievement* a = GetFirst(); a; a = a->GetNext())
 		if (a->m_sName == name)
 			return a;
 	return nullptr;

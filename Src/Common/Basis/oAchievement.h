@@ -15,12 +15,13 @@
 // start-up hook at 2999 installs the null manager, which accepts every
 // completion and reports every achievement as not completed. Main thread only.
 
+#include "Kernel/oList.h"
 #include "Kernel/oSingleton.h"
 #include "Kernel/oString.h"
 
 class oIAchievementsManager;
 
-class oCAchievement
+class oCAchievement : public oCTNodeListNode<oCAchievement>
 {
 public:
 	enum EState : unsigned char
@@ -59,9 +60,6 @@ public:
 
 private:
 	friend class oIAchievementsManager;
-	oCAchievement* m_pNext = nullptr;
-	oCAchievement* m_pPrevious = nullptr;
-	oIAchievementsManager* m_pList = nullptr;
 	oIAchievementsManager* m_pManager = nullptr;
 	EState m_eState = Unknown;
 	bool m_bCompletedLocally = false;
@@ -101,21 +99,18 @@ public:
 	oCAchievement* FindAchievementByName(oCTStr<char> const& name) const;
 	virtual void UserContextChanged() {}
 
-	unsigned GetCount() const { return m_uCount; }
-	oCAchievement* GetFirst() const { return m_pFirst == _End() ? nullptr : m_pFirst; }
-	oCAchievement* GetLast() const { return m_pLast; }
+	unsigned GetCount() const { return m_oAchievements.GetLength(); }
+	oCAchievement* GetFirst() const { return m_oAchievements.GetFirst(); }
+	oCAchievement* GetLast() const { return m_oAchievements.GetLast(); }
 	// The one after a in the list, or null.
-	static oCAchievement* GetNext(oCAchievement const& a) { return a.m_pNext == _End() ? nullptr : a.m_pNext; }
+	static oCAchievement* GetNext(oCAchievement const& a) { return a.GetNext(); }
 
 protected:
 	virtual bool _IsAchievementCompleted(oCAchievement const& achievement, bool& completed) = 0;
 	virtual bool _CompleteAchievement(oCAchievement const& achievement) = 0;
 
 private:
-	static oCAchievement* _End() { return reinterpret_cast<oCAchievement*>(~uintptr_t(0)); }
-	unsigned m_uCount = 0;
-	oCAchievement* m_pFirst = _End();
-	oCAchievement* m_pLast = nullptr;
+	oCTNodeList<oCAchievement> m_oAchievements; // newest first
 };
 
 class oCNullAchievementsManager : public oIAchievementsManager

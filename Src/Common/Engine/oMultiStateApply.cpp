@@ -86,8 +86,8 @@ void oCMultiStateApplyGo::RegisterStore()
 
 void oCMultiStateApplyGo::UnregisterStore()
 {
-	if (m_pStoreList)
-		m_pStoreList->Unregister(*this);
+	if (m_pRegisteredStore)
+		m_pRegisteredStore->Unregister(*this);
 }
 
 void oCMultiStateApplyGo::LoadStateByIndex(unsigned index) const
@@ -157,10 +157,10 @@ void oCMultiStateApplyGo::OnGameUnregister()
 void oCMultiStateApplyGo::GameStart()
 {
 	oIImmaterialGo::GameStart();
-	if (!m_pStoreList)
+	if (!m_pRegisteredStore)
 		RegisterStore();
-	if (m_pStoreList)
-		LoadStateByIndex(m_pStoreList->GetCurrentState());
+	if (m_pRegisteredStore)
+		LoadStateByIndex(m_pRegisteredStore->GetCurrentState());
 }
 
 bool oCMultiStateApplyGo::Serialize(oISerializer& s)

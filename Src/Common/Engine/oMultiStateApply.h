@@ -66,7 +66,7 @@ private:
 	oCMultiStateApplyGo* m_pOwner = nullptr;
 };
 
-class oCMultiStateApplyGo : public oIImmaterialGo
+class oCMultiStateApplyGo : public oIImmaterialGo, public oCTNodeListNode<oCMultiStateApplyGo>
 {
 	oREFLECTED_VIRTUAL_CLASS(oCMultiStateApplyGo, oIImmaterialGo, 112028825) public : oCMultiStateApplyGo();
 	// Leaves its store; destroys its targets and states.
@@ -76,7 +76,12 @@ class oCMultiStateApplyGo : public oIImmaterialGo
 	void RegisterStore();
 	void UnregisterStore();
 	// The store whose list holds this object (cleared by a store destroyed first).
-	oCMultiStateStoreGo* GetRegisteredStore() const { return m_pStoreList; }
+	oCMultiStateStoreGo* GetRegisteredStore() const { return m_pRegisteredStore; }
+	// The links of the registered store's list.
+	typedef oCTNodeListNode<oCMultiStateApplyGo> oTStoreLink;
+	oTStoreLink const& GetStoreLink() const { return *this; }
+	// The store's side of Register and Unregister.
+	void _SetRegisteredStore(oCMultiStateStoreGo* store) { m_pRegisteredStore = store; }
 	// Loads state index into the targets; nothing for an index without state.
 	void LoadStateByIndex(unsigned index) const;
 	// One slot per target: its object, looked up without binding (or null).
@@ -101,13 +106,9 @@ class oCMultiStateApplyGo : public oIImmaterialGo
 	void OnPostLoad(oISerializerPostLoad& postLoad) override;
 	bool GetHasPostLoad() const override { return true; }
 
-	// Links of the registered store's list (kept by the store).
-	oCMultiStateApplyGo* m_pNextInStore = nullptr;
-	oCMultiStateApplyGo* m_pPreviousInStore = nullptr;
-	oCMultiStateStoreGo* m_pStoreList = nullptr;
-
 private:
 	oCTGoPtr<oCMultiStateStoreGo> m_pStore;
+	oCMultiStateStoreGo* m_pRegisteredStore = nullptr;
 	oCTVector<oCStateApplyTarget*> m_vpTargets;
 	oCTVector<oCStateApplyState*> m_vpStates;
 };

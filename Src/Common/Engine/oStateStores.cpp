@@ -178,8 +178,8 @@ oREGISTER_CLASS(oCMultiStateStoreGo)
 
 oCMultiStateStoreGo::~oCMultiStateStoreGo()
 {
-	while (m_pFirstApply)
-		Unregister(*m_pFirstApply);
+	while (oCMultiStateApplyGo* apply = m_oApplies.GetFirst())
+		Unregister(*apply);
 }
 
 void oCMultiStateStoreGo::SetCurrentState(unsigned index, bool apply)
@@ -191,38 +191,26 @@ void oCMultiStateStoreGo::SetCurrentState(unsigned index, bool apply)
 
 void oCMultiStateStoreGo::LoadState(unsigned index) const
 {
-	for (oCMultiStateApplyGo const* apply = m_pFirstApply; apply; apply = apply->m_pNextInStore)
+	for (oCMultiStateApplyGo* apply = m_oApplies.GetFirst(); apply; apply = apply->GetStoreLink().GetNext())
 		apply->LoadStateByIndex(index);
 }
 
 void oCMultiStateStoreGo::Register(oCMultiStateApplyGo& apply)
 {
-	if (apply.m_pStoreList == this)
+	if (apply.GetRegisteredStore() == this)
 		return;
-	if (apply.m_pStoreList)
-		apply.m_pStoreList->Unregister(apply);
-	apply.m_pStoreList = this;
-	apply.m_pPreviousInStore = nullptr;
-	apply.m_pNextInStore = m_pFirstApply;
-	if (m_pFirstApply)
-		m_pFirstApply->m_pPreviousInStore = &apply;
-	m_pFirstApply = &apply;
-	++m_uApplyCount;
+	if (oCMultiStateStoreGo* former = apply.GetRegisteredStore())
+		former->Unregister(apply);
+	m_oApplies.InsertFirst(&apply);
+	apply._SetRegisteredStore(this);
 }
 
 void oCMultiStateStoreGo::Unregister(oCMultiStateApplyGo& apply)
 {
-	if (apply.m_pStoreList != this)
+	if (apply.GetStoreLink().GetList() != &m_oApplies)
 		return;
-	if (apply.m_pPreviousInStore)
-		apply.m_pPreviousInStore->m_pNextInStore = apply.m_pNextInStore;
-	else
-		m_pFirstApply = apply.m_pNextInStore;
-	if (apply.m_pNextInStore)
-		apply.m_pNextInStore->m_pPreviousInStore = apply.m_pPreviousInStore;
-	apply.m_pNextInStore = apply.m_pPreviousInStore = nullptr;
-	apply.m_pStoreList = nullptr;
-	--m_uApplyCount;
+	m_oApplies.Remove(&apply);
+	apply._SetRegisteredStore(nullptr);
 }
 
 void oCMultiStateStoreGo::OnGameRegister()

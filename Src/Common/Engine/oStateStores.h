@@ -13,6 +13,7 @@
 // Stores own their entries and are never copied. Main thread only.
 
 #include "Engine/oImmaterialGo.h"
+#include "Kernel/oList.h"
 
 class oCMonoStateStoreGo;
 class oCMultiStateApplyGo;
@@ -92,8 +93,7 @@ class oCMultiStateStoreGo : public oIImmaterialGo
 	// Newest first; an apply object is in one store's list at most.
 	void Register(oCMultiStateApplyGo& apply);
 	void Unregister(oCMultiStateApplyGo& apply);
-	oCMultiStateApplyGo* GetFirstApply() const { return m_pFirstApply; }
-	unsigned GetApplyCount() const { return m_uApplyCount; }
+	oCTNodeList<oCMultiStateApplyGo> const& GetApplies() const { return m_oApplies; }
 
 	void OnGameRegister() override;
 	void OnGameUnregister() override;
@@ -105,6 +105,5 @@ class oCMultiStateStoreGo : public oIImmaterialGo
 
 private:
 	unsigned m_uCurrentState = 0;
-	oCMultiStateApplyGo* m_pFirstApply = nullptr;
-	unsigned m_uApplyCount = 0;
+	oCTNodeList<oCMultiStateApplyGo> m_oApplies; // newest first
 };
