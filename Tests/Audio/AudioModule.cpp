@@ -134,3 +134,35 @@ TEST_F(AudioModule, StoppingAHandleTellsDetachesAndDestroysItsAnimations)
 	EXPECT_EQ(handle.m_pFirstAnim, nullptr);
 	EXPECT_EQ(m_oModule.m_asCalls, std::vector<std::string>{"stop channel"});
 }
+
+TEST(AudioModuleClasses, TheNullModuleIsMadeByClassIdAndStaysSilent)
+{
+	oCMetaClassLister& lister = *oCMetaClassLister::GrabInstance();
+	oIMetaClass const* base = lister.FindMetaClass(5661);
+	oIMetaClass const* null = lister.FindMetaClass(5653);
+	ASSERT_NE(base, nullptr);
+	ASSERT_NE(null, nullptr);
+	EXPECT_EQ(base, oCTRegisterClass<oIAudioModule>::MetaClass());
+	EXPECT_TRUE(base->IsAbstract()) << "the interface is never made";
+	EXPECT_EQ(base->GetSuperClass(), nullptr) << "the engine-module base is not reflected";
+	EXPECT_EQ(null->GetSuperClass(), base);
+	EXPECT_TRUE(null->IsCreatable());
+
+	// Made by class id, the module answers its class and becomes the audio
+	// singleton while it lives; the one before is put back afterwards.
+	oIAudioModule* const before = oCTSingleton<oIAudioModule>::GetSingleton();
+	auto* module = static_cast<oCNullAudioModule*>(null->CreateObject());
+	ASSERT_NE(module, nullptr);
+	EXPECT_EQ(module->GetClassId(), 5653u);
+	EXPECT_EQ(module->GetMetaClass(), null);
+	EXPECT_EQ(oCTSingleton<oIAudioModule>::GetSingleton(), module);
+	EXPECT_EQ(std::string(module->GetName().GetPtr(), module->GetName().GetLength()), "oCNullAudioModule");
+	oCSound sound;
+	EXPECT_TRUE(module->_LoadSound(sound, oCTStrLiteral<char>("Door.wav"))) << "loads succeed";
+	module->SetGlobalSoundVolume(0.25f);
+	EXPECT_EQ(module->GetGlobalSoundVolume(), 1.0f) << "volumes are not even stored";
+	null->DestroyObject(module);
+	EXPECT_EQ(oCTSingleton<oIAudioModule>::GetSingleton(), nullptr);
+	if (before)
+		*oCTSingleton<oIAudioModule>::_GrabPointer() = before;
+}

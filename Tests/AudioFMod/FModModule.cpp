@@ -5,8 +5,16 @@
 
 #include "AudioRuntime/oAudioEvents.h"
 #include "Kernel/oApplication.h"
+#include "Kernel/oMac.h"
+
+#include "Support/TestHooks.h"
+
+#include <SDL.h>
 
 using namespace oFModTest;
+
+// The class registry, for the module's own class.
+static ::testing::Environment* const g_pFModModuleHooks = ::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(3700, 7001));
 
 class FModModule : public oCFModFixture
 {
@@ -285,4 +293,37 @@ TEST_F(FModModule, ALanguageChangeUnloadsEveryBankAndCallsTheReloads)
 	EXPECT_EQ(reload.m_iCalls, 1) << "also when the language is not a voice language";
 	EXPECT_EQ(m_oModule.GetEventSystem()->GetBankCount(), 0);
 	EXPECT_EQ(m_oModule.GetMasterEventCategory(), nullptr);
+}
+
+namespace
+{
+	struct oSDriverNoticeRecorder
+	{
+		void Heard(oSFModSystemCallbackArgs const& args) { m_aArgs.push_back(args); }
+		std::vector<oSFModSystemCallbackArgs> m_aArgs;
+	};
+}
+
+TEST_F(FModModule, DriverNoticesReachTheCallWithTheWholeCallback)
+{
+	Start();
+	ASSERT_TRUE(m_oModule.IsUsable());
+	oSDriverNoticeRecorder heard;
+	*m_oModule.GrabDriversListChangedCb() = oCFModDriversListChangedCall(&heard, &oSDriverNoticeRecorder::Heard);
+	SDL_Event e = {};
+	e.type = SDL_AUDIODEVICEADDED;
+	oMac::HandleAudioDeviceEvent(&e);
+	Run(0.01);
+	ASSERT_EQ(heard.m_aArgs.size(), 1u) << "one notice, at the step";
+	EXPECT_EQ(heard.m_aArgs[0].m_uKind, 1u) << "the driver list changed";
+	EXPECT_EQ(heard.m_aArgs[0].m_pSystem, m_oModule.GetLowLevel());
+	EXPECT_EQ(heard.m_aArgs[0].m_pUserData, &m_oModule);
+	EXPECT_EQ(heard.m_aArgs[0].m_pCommandData1, nullptr);
+	EXPECT_EQ(heard.m_aArgs[0].m_pCommandData2, nullptr);
+	m_oModule.GrabDriversListChangedCb()->Clear();
+
+	// The module is reflected under the audio interface.
+	EXPECT_EQ(m_oModule.GetClassId(), 5663u);
+	ASSERT_NE(m_oModule.GetMetaClass(), nullptr);
+	EXPECT_EQ(m_oModule.GetMetaClass()->GetSuperClass(), oCTRegisterClass<oIAudioModule>::MetaClass());
 }

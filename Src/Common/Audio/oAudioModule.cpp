@@ -2,6 +2,16 @@
 
 #include "Audio/oSound.h"
 #include "Kernel/oApplication.h"
+#include "Kernel/oGlobalFunction.h"
+
+void oIAudioModule::StaticConstructor(oCMetaClass&) {}
+void oCNullAudioModule::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oIAudioModule)
+	oREGISTER_CLASS(oCNullAudioModule)
+
+	// Start-up places of a default module loader; the module is linked in, so
+	// there is nothing to load.
+	static oCGlobalFunction s_oLoadDefaultAudioModuleHook(&oNullGlobalFunction, 8000, "_oLoadDefaultAudioModule");
 
 void oCAudioModuleParamSet::SetParam(oCTStr<char> const& name, float value)
 {

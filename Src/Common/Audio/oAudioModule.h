@@ -25,6 +25,7 @@
 #include "Kernel/oString.h"
 #include "Kernel/oVector.h"
 #include "Math/oVec.h"
+#include "Reflection/oRegisterClass.h"
 
 class oCSound;
 class oCMusic;
@@ -68,10 +69,12 @@ public:
 	oISoundAnim* m_pLastAnim = nullptr;
 };
 
+// Reflected from here down: the engine-module base stays out of the class
+// registry, so the audio module is the root of its own tree.
 class oIAudioModule : public oIEngineModule, public oCTSingleton<oIAudioModule, 0u>
 {
-public:
-	oIAudioModule() = default;
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oIAudioModule, 5661)
+		oREFLECTED_ABSTRACT public : oIAudioModule() = default;
 	~oIAudioModule() override = default;
 
 	// Language, "-nosound" and "Debug"/"EnableSound"; the concrete module calls it first.
@@ -153,10 +156,10 @@ public:
 };
 
 // Silent: loads succeed, nothing plays, the listener and volumes are not stored.
+// Created by class id only: constructing one makes it the audio singleton.
 class oCNullAudioModule : public oIAudioModule
 {
-public:
-	oCTStr<char> GetName() const override { return oCTStrLiteral<char>("oCNullAudioModule"); }
+	oREFLECTED_VIRTUAL_CLASS(oCNullAudioModule, oIAudioModule, 5653) public : oCTStr<char> GetName() const override { return oCTStrLiteral<char>("oCNullAudioModule"); }
 	void SetGlobalSoundVolume(float) override {}
 	void SetGlobalMusicVolume(float) override {}
 	void Set3dListenner(oCVec3 const&, oCVec3 const&, oCVec3 const&, oCVec3 const&) override {}

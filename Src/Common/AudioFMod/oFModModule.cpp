@@ -9,6 +9,7 @@
 #include "Files/oConfigFile.h"
 #include "Files/oFile.h"
 #include "Kernel/oConsole.h"
+#include "Kernel/oGlobalFunction.h"
 #include "Resource/oArchive.h"
 
 // The engine's audio words and what the own runtime uses for each. The engine
@@ -59,6 +60,14 @@ bool oFMod::ToStatus(oEAudioResult result)
 	oReportError("Audio", "FMOD error : (%d) %s\n", int(result), oAudioResultText(result));
 	return false;
 }
+
+void oCFModModule::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCFModModule)
+
+	// Start-up places of the build information and of the event projects' extra
+	// resource dependencies: neither has anything to add here.
+	static oCGlobalFunction s_oAudioFModBuildInfosHook(&oNullGlobalFunction, 3000, "_oAudioFModBuildInfos");
+static oCGlobalFunction s_oFModEventProjectAdditionnalRscDependenciesHook(&oNullGlobalFunction, 1500, "_oFModEventProjectAdditionnalRscDependencies");
 
 oCFModModule::oCFModModule() : oIScheduleStep(200, oCTStrLiteral<char>("FMOD audio module")), m_pData(new oSFModModuleData) {}
 
@@ -338,7 +347,13 @@ void oCFModModule::_OnNotice(oSAudioNoticeData const& notice, void* context)
 	if (notice.m_eKind != oEAudioNotice::ChannelEnd)
 	{
 		if (g_oFModDriversListChanged.IsValid())
-			g_oFModDriversListChanged.Call(notice.m_eKind == oEAudioNotice::DriverListChanged ? 1 : 2);
+		{
+			oSFModSystemCallbackArgs args;
+			args.m_pSystem = self.m_pLow;
+			args.m_uKind = notice.m_eKind == oEAudioNotice::DriverListChanged ? 1u : 2u;
+			args.m_pUserData = &self;
+			g_oFModDriversListChanged.Call(args);
+		}
 		return;
 	}
 	auto it = self.m_pData->m_oOwners.find(notice.m_uChannel);

@@ -55,12 +55,23 @@ struct oCFModDriverInfo
 	unsigned int m_uNameLength = 0;
 };
 
-typedef oCTCall1<int> oCFModDriversListChangedCall; // the notice kind
+// What the runtime's system callback hands on for a driver notice: the
+// system, the kind (1 the driver list changed, 2 the device in use was
+// lost), the two command data words (none for these kinds) and the user
+// data (the module).
+struct oSFModSystemCallbackArgs
+{
+	oCAudioSystem* m_pSystem = nullptr;
+	unsigned int m_uKind = 0;
+	void* m_pCommandData1 = nullptr;
+	void* m_pCommandData2 = nullptr;
+	void* m_pUserData = nullptr;
+};
+typedef oCTCall1<oSFModSystemCallbackArgs const&> oCFModDriversListChangedCall;
 
 class oCFModModule : public oIAudioModule, public oIScheduleStep
 {
-public:
-	static constexpr uint32_t c_uMinVersion = 0x00010200;
+	oREFLECTED_VIRTUAL_CLASS(oCFModModule, oIAudioModule, 5663) public : static constexpr uint32_t c_uMinVersion = 0x00010200;
 
 	oCFModModule();
 	~oCFModModule() override;
