@@ -1,3 +1,4 @@
+#include "Engine/oGameObject.h"
 #include "Engine/oGoCategory.h"
 #include "Kernel/oPlatform.h"
 #include "Reflection/oRegisterClass.h"
@@ -184,4 +185,30 @@ TEST(GoCategory, FixedCategoriesAndTheAccessClass)
 	EXPECT_TRUE(access->IsAbstract());
 	ASSERT_NE(access->GetSuperClass(), nullptr);
 	EXPECT_EQ(access->GetSuperClass(), oCTRegisterClass<oIAccess>::MetaClass());
+}
+
+TEST(GoCategory, GameObjectsOfferTheClassOperations)
+{
+	// Level-object classes file themselves through the object type; what
+	// they store must be what the class operations read back.
+	oIMetaClass const& plain = *oCTRegisterClass<oCCatTestPlain>::MetaClass();
+	oIMetaClass const& wip = *oCTRegisterClass<oCCatTestWipChild>::MetaClass();
+	EXPECT_TRUE(&oIGameObject::GetMetaClassCategory(plain) == &oSGameObjectClass::GetMetaClassCategory(plain));
+	EXPECT_EQ(oText(oIGameObject::GetMetaClassCategory(wip).GetName()), "Level building");
+	EXPECT_EQ(oText(oIGameObject::GetMetaClassEdition(wip).GetName()), "Work in progress");
+	oCTString<char> reason;
+	EXPECT_FALSE(oIGameObject::CanMetaClassBeCreated(wip, &reason));
+	EXPECT_EQ(oText(reason), "Work in progress");
+
+	// The game-object interface and the object base are abstract: never in
+	// the designer's list.
+	for (oIMetaClass const* meta : {oCTRegisterClass<oIGameObject>::MetaClass(), oCTRegisterClass<oCGameObject>::MetaClass()})
+	{
+		EXPECT_FALSE(oIGameObject::CanMetaClassBeCreated(*meta, &reason));
+		EXPECT_EQ(oText(reason), "Abstract");
+	}
+	oSCatTestCollector designer;
+	oIGameObject::IterateCreatableClasses(oCTCall1<oIMetaClass const&, oIteration::EType>(&designer, &oSCatTestCollector::Visit));
+	for (char const* name : {"oIGameObject", "oCGameObject", "oCCatTestPlain"})
+		EXPECT_EQ(std::find(designer.m_asNames.begin(), designer.m_asNames.end(), name), designer.m_asNames.end()) << name;
 }

@@ -25,6 +25,7 @@
 // Objects are never copied.
 
 #include "Basis/oGameAtom.h"
+#include "Engine/oGoCategory.h"
 #include "Engine/oGoComponent.h"
 #include "Engine/oGoPtr.h"
 #include "Kernel/oRefCount.h"
@@ -101,6 +102,16 @@ class oIGameObject : public oIGameComposite, public oIGoPtrOwner, public oIGameN
 	virtual void DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const = 0;
 	virtual void Draw3dAdapter(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const = 0;
 	virtual void GetWorldOBox(oCOBox3& box) const = 0;
+
+	// The class operations of game objects (categories, editions, what a
+	// designer may create), reached from the object type itself; each
+	// takes the metaclass of a game-object class.
+	static oCMetaClassCategory const& GetMetaClassCategory(oIMetaClass const& meta) { return oSGameObjectClass::GetMetaClassCategory(meta); }
+	static void SetMetaClassCategory(oIMetaClass& meta, oCMetaClassCategory const& category) { oSGameObjectClass::SetMetaClassCategory(meta, category); }
+	static oCGameObjectEdition const& GetMetaClassEdition(oIMetaClass const& meta) { return oSGameObjectClass::GetMetaClassEdition(meta); }
+	static void SetMetaClassEdition(oIMetaClass const& meta, oCGameObjectEdition const& edition) { oSGameObjectClass::SetMetaClassEdition(meta, edition); }
+	static bool CanMetaClassBeCreated(oIMetaClass const& meta, oCTString<char>* reason) { return oSGameObjectClass::CanMetaClassBeCreated(meta, reason); }
+	static void IterateCreatableClasses(oCTCall1<oIMetaClass const&, oIteration::EType> const& call) { oSGameObjectClass::IterateCreatableClasses(call); }
 
 	// Life-cycle entry points of the scene.
 	void _GameRegister() { OnGameRegister(); }
