@@ -1,1 +1,2 @@
-target_sources(TestLocalization PRIVATE ${CMAKE_CURRENT_LIST_DIR}/LocalizationTexts.cpp)
+target_sources(TestLocalization PRIVATE ${CMAKE_CURRENT_LIST_DIR}/LocalizationTexts.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LocalizationSentences.cpp)

@@ -12,6 +12,7 @@ target_sources(Engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oGoPtrList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGoPtrMetaClass.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oImmaterialGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oLocalSentenceGoCpt.cpp
 )
 # The immediate renderer's header and the resource headers do not mix.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/oGameObjectDraw.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
