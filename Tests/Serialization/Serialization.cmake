@@ -5,6 +5,7 @@ target_sources(TestSerialization PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SerializationVersions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SerializationCorpus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SerializationOwnership.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SerializationObjectLists.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SerializationHandTyped.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SerializationReflected.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Fuzz/SerializationFuzzEntry.cpp

@@ -1,5 +1,6 @@
 #include "Serialization/oSerializer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -7,6 +8,7 @@
 
 #include "Files/oFile.h"
 #include "Files/oStream.h"
+#include "Kernel/oConsole.h"
 #include "Serialization/oBinarySerializer.h"
 #include "Serialization/oTextSerializer.h"
 
@@ -180,6 +182,96 @@ bool oISerializable::CopyValues(oISerializable& dst, oISerializable const& src)
 		dst.OnPostLoad(idle);
 	}
 	return true;
+}
+
+// --- object lists as text ----------------------------------------------------------
+
+void oCGameObjectVectorSerializable::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCGameObjectVectorSerializable)
+
+	bool oCGameObjectVectorSerializable::Serialize(oISerializer& s)
+{
+	return oISerializable::Serialize(s) && oSTSerialize<oCTVector<oISerializable*>>::Serialize(s, m_apObjects, nullptr);
+}
+
+namespace
+{
+	constexpr char const* c_sObjectVectorName = "Object Vector";
+}
+
+bool oISerializable::CopyToString(oCTVector<oISerializable*> const& objects, oCTString<char>& text)
+{
+	oCGameObjectVectorSerializable list;
+	list.m_apObjects = objects;
+	oCMemoryTextStream memory;
+	oCTextSaver saver;
+	if (!saver.Open(memory) || !saver.ProcessObjectAndPointers(list, c_sObjectVectorName))
+		return false;
+	saver.Close();
+	text = memory.GetText();
+	return true;
+}
+
+bool oISerializable::CopyToString(oISerializable& obj, oCTString<char>& text)
+{
+	oCTVector<oISerializable*> one;
+	one.AddCopy(&obj);
+	return CopyToString(one, text);
+}
+
+bool oISerializable::PasteFromString(oCTStr<char> const& text, oCTVector<oISerializable*>& objects)
+{
+	oCGameObjectVectorSerializable list;
+	oCMemoryTextStream memory;
+	memory.SetText(text);
+	oCTextLoader loader;
+	if (!loader.Open(memory) || !loader.ProcessObjectAndPointers(list, c_sObjectVectorName))
+	{
+		oReportError("Serialization", "The pasted text is not a list of objects\n");
+		return false;
+	}
+	for (oISerializable* obj : list.m_apObjects)
+		if (obj)
+			objects.AddCopy(obj);
+	return true;
+}
+
+bool oISerializable::PasteFromString(oCTStr<char> const& text, oISerializable*& out)
+{
+	oCTVector<oISerializable*> objects;
+	if (!PasteFromString(text, objects))
+		return false;
+	if (objects.GetLength() == 1)
+	{
+		out = objects[0];
+		return true;
+	}
+	oReportError("Serialization", "The pasted text holds %u objects, not one\n", objects.GetLength());
+	// An object may be listed twice: destroy each one once.
+	oISerializable** const begin = objects.GetData();
+	oISerializable** const end = begin + objects.GetLength();
+	std::sort(begin, end);
+	oISerializable** const last = std::unique(begin, end);
+	for (oISerializable** it = begin; it != last; ++it)
+		DestroyObject(*it);
+	return false;
+}
+
+void _oStringFormatSerializable(oISerializable const* obj, oCTString<char>& out)
+{
+	if (!obj)
+		out += oCTStrLiteral<char>("Null");
+	else
+		obj->BuildShortName(out);
+}
+
+void _oStringFormatSerializable(oISerializable const* obj, oCTString<wchar_t>& out)
+{
+	oCTString<char> text;
+	_oStringFormatSerializable(obj, text);
+	oCTString<wchar_t> wide;
+	wide = oCTStr<char>(text);
+	out += wide;
 }
 
 bool oISerializable::CopyInstanceToString(oISerializable& obj, oCTString<char>& text)

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 
+#include "Kernel/oFormat.h"
 #include "Kernel/oReadLimits.h"
 #include "Kernel/oString.h"
 #include "Kernel/oVector.h"
@@ -97,6 +98,18 @@ class oISerializable : public oIBase
 	static bool CloneObject(oISerializable const& src, oISerializable*& out);
 	static bool CloneObject(oISerializable const& src, unsigned count, oISerializable** buffer);
 	static bool CopyValues(oISerializable& dst, oISerializable const& src);
+	// The text of a list of objects, for the clipboard: the objects are put
+	// in an oCGameObjectVectorSerializable written as main object "Object
+	// Vector". The objects stay the caller's.
+	static bool CopyToString(oISerializable& obj, oCTString<char>& text);
+	static bool CopyToString(oCTVector<oISerializable*> const& objects, oCTString<char>& text);
+	// Reads such a text and appends its objects to objects: the caller owns
+	// them. False, nothing appended and nothing left allocated, when the
+	// text is not an object list.
+	static bool PasteFromString(oCTStr<char> const& text, oCTVector<oISerializable*>& objects);
+	// The same for exactly one object; any other count destroys all that
+	// came back and answers false.
+	static bool PasteFromString(oCTStr<char> const& text, oISerializable*& out);
 	static bool CopyInstanceToString(oISerializable& obj, oCTString<char>& text);
 	static bool PasteInstanceFromString(oCTStr<char> const& text, oISerializable& obj);
 	static bool CopyInstanceToMemory(oISerializable& obj, oCTVector<uint8_t>& bytes);
@@ -107,6 +120,24 @@ class oISerializable : public oIBase
 	// through their metaclass (the registry's allocation).
 	static oISerializable* CreateObjectOfClass(oIMetaClass const& meta);
 	static void DestroyObject(oISerializable* obj);
+};
+
+// A list of objects it does not own (the clipboard's copy and paste): stored
+// in the vector form of object pointers; destroying it frees the list only.
+class oCGameObjectVectorSerializable : public oISerializable
+{
+	oREFLECTED_VIRTUAL_CLASS(oCGameObjectVectorSerializable, oISerializable, 1941870) public : bool Serialize(oISerializer& s) override;
+
+	oCTVector<oISerializable*> m_apObjects;
+};
+
+// The editor's text of an object pointer: "Null", or the object's short name.
+void _oStringFormatSerializable(oISerializable const* obj, oCTString<char>& out);
+void _oStringFormatSerializable(oISerializable const* obj, oCTString<wchar_t>& out);
+template <class C>
+struct oSTStringFormat<oISerializable*, C>
+{
+	static void Format(oISerializable* obj, oCTString<C>& out, oITypeFormatParam&) { _oStringFormatSerializable(obj, out); }
 };
 
 class oISerializerPostLoad
