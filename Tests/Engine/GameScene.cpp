@@ -162,6 +162,33 @@ TEST_F(GameScene, RemovingALevelKeepsTheOthersInOrder)
 	}
 }
 
+// A level that holds an object twice (nothing forbids adding it again)
+// leaves nothing of itself in the scene's lists when it is removed.
+TEST_F(GameScene, RemovingALevelHoldingAnObjectTwiceLeavesNothingOfIt)
+{
+	oCGameLevel l1, l2;
+	oCSceneRunner run;
+	oAddGo(l1, "a1", true);
+	oCSceneTestGo& twice = oAddGo(l2, "b1", true);
+	l2.AddGameObject(twice);
+	oAddGo(l1, "a2", true);
+	run.AddLevel(l1);
+	run.AddLevel(l2);
+	run.Start();
+	ASSERT_EQ(run.GrabScene().GetUpdatableGameObjects().GetLength(), 4u);
+	run.RemoveLevel(l2);
+	for (oCTVector<oCGameObject*> const* list : {&run.GrabScene().GetGameObjects(), &run.GrabScene().GetUpdatableGameObjects()})
+	{
+		std::string names;
+		for (oCGameObject* go : *list)
+			names += oTestStr(go->GetGoName()) + " ";
+		EXPECT_EQ(names, "a1 a2 ");
+	}
+	EXPECT_EQ(twice.GetScene(), nullptr);
+	EXPECT_FALSE(twice.IsGameStarted());
+	l2.RemoveGameObject(twice); // the level destroys it once
+}
+
 // The scene's time: debug pause runs frames with no time unless a single
 // step is asked (exactly 1/60 s times the scale); a scale of 0 runs only
 // the pre-update scheduler.

@@ -263,7 +263,8 @@ void oCGameObject::OnGameRegister()
 		if (component->IsSyncAllowed() != wanted)
 			component->SetSyncAllowed(wanted);
 	}
-	if (m_pSyncParent.GetTargetType() == oCTRegisterClass<oCGameObject>::MetaClass())
+	oIMetaClass const* const baseType = oCTRegisterClass<oCGameObject>::MetaClass();
+	if (m_pSyncParent.GetTargetType() == baseType && GetMetaClass() != baseType)
 	{
 		// Narrowing empties the name; the stored one stays.
 		oCTString<char> const name(m_pSyncParent.GetTargetName());

@@ -332,12 +332,9 @@ private:
 	void _UnlinkUpdatable(oCGoComponent& component);
 	float _GetSceneDelta() const;
 
-	oCTGoPtr<oCGameObject> m_pSyncParent;
-	oCTVector<oCGoComponent*> m_apComponents;
-	oCTVector<oCGoComponent*> m_apOwnedComponents;
-	oCGoComponent* m_pFirstUpdatable = oListEnd<oCGoComponent>();
-	oCTString<char> m_sName;
-	oCTString<char> m_sTvFolder;
+	// What the scene's passes over a whole level read and write comes first,
+	// in as few cache lines as it takes: a level of 100,000 objects does
+	// not fit in any cache, and each pass pays for every line it touches.
 	bool m_bGameUpdatable = false;
 	bool m_bExcludedFromPrefab = false;
 	bool m_bVisible = true;
@@ -349,4 +346,10 @@ private:
 	bool m_bImRVisible = true;
 	bool m_bSyncEnabled = false;
 	unsigned m_uGameFlags = 0;
+	oCGoComponent* m_pFirstUpdatable = oListEnd<oCGoComponent>();
+	oCTVector<oCGoComponent*> m_apComponents;
+	oCTString<char> m_sName; // the scene's name index reads it as the object joins
+	oCTGoPtr<oCGameObject> m_pSyncParent;
+	oCTVector<oCGoComponent*> m_apOwnedComponents;
+	oCTString<char> m_sTvFolder;
 };

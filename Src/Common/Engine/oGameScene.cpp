@@ -38,6 +38,51 @@ namespace
 		list.Truncate(kept);
 	}
 
+	// Closes the null slots of a list, order kept; its block stays.
+	void oCloseHoles(oCTVector<oCGameObject*>& list)
+	{
+		unsigned kept = 0;
+		for (unsigned i = 0; i < list.GetLength(); ++i)
+			if (list[i])
+				list[kept++] = list[i];
+		list.Truncate(kept);
+	}
+
+	// A whole level leaves a list in one pass over the list alone, without
+	// marking its objects first (a level of 100,000 objects fits in no
+	// cache: each pass over them costs its memory traffic). An entry leaves
+	// when its object belongs to the level and take answers true (the
+	// object has not left yet); its slot becomes null. Answers how many
+	// left.
+	template <class F>
+	unsigned oTakeLevelEntries(oCTVector<oCGameObject*>& list, oCGameLevel const& level, bool fromBack, F&& take)
+	{
+		unsigned const length = list.GetLength();
+		unsigned taken = 0;
+		for (unsigned k = 0; k < length; ++k)
+		{
+			unsigned const i = fromBack ? length - 1 - k : k;
+			oCGameObject* const object = list[i];
+			if (object && object->GetLevel() == &level && take(*object))
+			{
+				list[i] = nullptr;
+				++taken;
+			}
+		}
+		return taken;
+	}
+
+	// The level whose whole object list the buffer is, or null.
+	oCGameLevel const* oWholeLevelOf(oCTBuffer<oCGameObject* const> const& objects)
+	{
+		if (objects.GetLength() == 0 || !objects[0])
+			return nullptr;
+		oCGameLevel const* const level = objects[0]->GetLevel();
+		if (!level || level->GetGameObjects().GetData() != objects.GetData() || level->GetGameObjects().GetLength() != objects.GetLength())
+			return nullptr;
+		return level;
+	}
+
 	oCTBuffer<oCGameObject* const> oBufferOf(oCGameLevel const& level)
 	{
 		oCTVector<oCGameObject*> const& objects = level.GetGameObjects();
@@ -271,13 +316,13 @@ void oCGameScene::RemoveLevel(oCGameLevel& level)
 	if (m_bStarted)
 		_GameStopGoBuffer(objects);
 	_GameUnregisterGoBuffer(objects);
-	// The whole level leaves in one pass over each list, order kept; the
-	// objects themselves are visited twice (a level may not fit in cache).
+	// The whole level leaves in one pass over each list, order kept. The
+	// objects themselves are visited once more (a level may not fit in
+	// cache: every pass over them costs its memory traffic).
 	bool anyUpdatable = false;
 	for (oCGameObject* object : objects)
 	{
 		_ForgetMessagesTo(*object);
-		++object->_GrabLeavingScene();
 		if (object->IsGameStarted() && object->IsGameUpdatable())
 		{
 			++object->_GrabLeavingUpdate();
@@ -285,13 +330,35 @@ void oCGameScene::RemoveLevel(oCGameLevel& level)
 		}
 	}
 	if (anyUpdatable)
-		_RemoveMarkedUpdatable(false);
-	oRemoveMarked(m_vpGameObjects, c_pLeavingScene, false);
-	for (oCGameObject* object : objects)
 	{
-		object->_GrabLeavingUpdate() = 0;
-		object->_GrabLeavingScene() = 0;
-		object->_SetScene(nullptr);
+		_RemoveMarkedUpdatable(false);
+		for (oCGameObject* object : objects)
+			object->_GrabLeavingUpdate() = 0;
+	}
+	// The first occurrence of each object leaves the object list and, at
+	// once, the scene (so a later occurrence is told from it).
+	unsigned const taken = oTakeLevelEntries(m_vpGameObjects, level, false, [this](oCGameObject& object) {
+		if (object.GetScene() != this)
+			return false;
+		object._SetScene(nullptr);
+		return true;
+	});
+	oCloseHoles(m_vpGameObjects);
+	if (taken != objects.GetLength())
+	{
+		// A level holding an object twice, or an object the list lacked:
+		// nothing of the level may stay in either list.
+		for (oCGameObject* object : objects)
+			object->_SetScene(nullptr);
+		oTakeLevelEntries(m_vpGameObjects, level, false, [](oCGameObject&) { return true; });
+		oCloseHoles(m_vpGameObjects);
+		if (oTakeLevelEntries(m_vpUpdatable, level, false, [](oCGameObject&) { return true; }) != 0)
+		{
+			if (m_bUpdatingObjects)
+				m_bUpdatableHasHoles = true;
+			else
+				oCloseHoles(m_vpUpdatable);
+		}
 	}
 	level._SetScene(nullptr);
 	m_oSceneGraph.ForceUpdateAllNodes();
@@ -428,15 +495,45 @@ void oCGameScene::_GameUnregisterGoBuffer(oCTBuffer<oCGameObject* const> const& 
 
 void oCGameScene::_GameStartGoBuffer(oCTBuffer<oCGameObject* const> const& objects)
 {
+	// Each object joins the update list right after its own start, in
+	// buffer order, while its memory is at hand; one that a later start
+	// stops leaves the list again instead of joining it stopped.
 	for (oCGameObject* object : objects)
+	{
 		object->_GameStart();
-	for (oCGameObject* object : objects)
 		if (object->IsGameUpdatable())
 			m_vpUpdatable.AddCopy(object);
+	}
 }
 
 void oCGameScene::_GameStopGoBuffer(oCTBuffer<oCGameObject* const> const& objects)
 {
+	if (oCGameLevel const* const level = oWholeLevelOf(objects))
+	{
+		// A whole level: the last occurrence of each of its objects leaves
+		// the update list, as marking every object once would take out,
+		// without a pass over the objects to mark them. The mark of a
+		// taken object goes just before its stop.
+		unsigned const count = oTakeLevelEntries(m_vpUpdatable, *level, true, [](oCGameObject& object) {
+			if (object._GrabLeavingUpdate() != 0)
+				return false;
+			object._GrabLeavingUpdate() = 1;
+			return true;
+		});
+		if (count != 0)
+		{
+			if (m_bUpdatingObjects)
+				m_bUpdatableHasHoles = true;
+			else
+				oCloseHoles(m_vpUpdatable);
+		}
+		for (oCGameObject* object : objects)
+		{
+			object->_GrabLeavingUpdate() = 0;
+			object->_GameStop();
+		}
+		return;
+	}
 	for (oCGameObject* object : objects)
 		++object->_GrabLeavingUpdate();
 	_RemoveMarkedUpdatable(true);
