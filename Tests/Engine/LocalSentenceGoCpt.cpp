@@ -6,6 +6,7 @@
 #include "Basis/oGameReportVocabulary.h"
 #include "Engine/oLocalSentenceGoCpt.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oMetaMember.h"
 #include "Serialization/oSerializer.h"
 
 #include <gtest/gtest.h>

@@ -35,6 +35,16 @@ namespace
 		unsigned m_uWriteIndex = c_uNo;
 	};
 
+	// Holds one sentence set in its stored form.
+	class oCSentencesSetHolder : public oISerializable
+	{
+		oREFLECTED_VIRTUAL_CLASS(oCSentencesSetHolder, oISerializable, 0x7E5A0122) public : bool Serialize(oISerializer& s) override
+		{
+			return oSTSerialize<oCLocalSentencesSet>::Serialize(s, m_oSet, nullptr);
+		}
+		oCLocalSentencesSet m_oSet;
+	};
+
 	std::string oStr(oCTStr<char> const& text) { return std::string(text.GetPtr(), text.GetLength()); }
 
 	// Writes from (cooked or not) and reads the text into to.
@@ -53,9 +63,11 @@ namespace
 } // namespace
 
 void oCSentenceHolder::StaticConstructor(oCMetaClass&) {}
+void oCSentencesSetHolder::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCSentenceHolder)
+	oREGISTER_CLASS(oCSentencesSetHolder)
 
-	class LocalizationSentences : public LocalizationTexts
+		class LocalizationSentences : public LocalizationTexts
 {
 protected:
 	void SetUp() override
@@ -286,4 +298,17 @@ TEST_F(LocalizationSentences, SetsPickAmongTheirIds)
 
 	set.OnGameUnregister();
 	EXPECT_EQ(oStr(set.GetSentence(0)), "<local sentence text not loaded>");
+
+	// Stored and read back: the items, their rows, and their new owner.
+	oCSentencesSetHolder from, to;
+	from.m_oSet = set;
+	oCTString<char> text;
+	ASSERT_TRUE(oISerializable::CopyInstanceToString(from, text));
+	ASSERT_TRUE(oISerializable::PasteInstanceFromString(text, to)) << text.GetPtr();
+	EXPECT_EQ(oStr(to.m_oSet.m_oText.GetPath()), "Menu~GAM.csv");
+	ASSERT_EQ(to.m_oSet.GetCount(), 3u);
+	EXPECT_EQ(oStr(to.m_oSet.m_aItems[1].m_sId), "ONLY_ID");
+	EXPECT_EQ(to.m_oSet.m_aItems[1].m_uIndex, 4u);
+	for (oCLocalSentencesSetItem const& item : to.m_oSet.m_aItems)
+		EXPECT_EQ(item.m_pOwner, &to.m_oSet);
 }

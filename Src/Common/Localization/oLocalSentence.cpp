@@ -304,11 +304,6 @@ void oCLocalSentence::_OnTextReloaded(oCRscEvent& event)
 
 // --- sentence sets ------------------------------------------------------------------
 
-template <>
-struct oSTSerialize<oCLocalSentencesSetItem>
-{
-	static bool Serialize(oISerializer& s, oCLocalSentencesSetItem& v, char const* name) { return v.Serialize(s, name); }
-};
 
 bool oCLocalSentencesSetItem::Serialize(oISerializer& s, char const*)
 {

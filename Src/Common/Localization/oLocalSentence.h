@@ -18,8 +18,7 @@
 #include "Kernel/oRandom.h"
 #include "Localization/oLocalText.h"
 #include "Resource/oLibrary.h"
-
-class oISerializer;
+#include "Serialization/oSerializer.h"
 
 inline constexpr oCTStrLiteral<char> c_sLocalSentenceInvalid("<local sentence index invalid>");
 inline constexpr oCTStrLiteral<char> c_sLocalSentenceNotLoaded("<local sentence text not loaded>");
@@ -134,3 +133,20 @@ private:
 
 // The generator of every sentence set; its state starts at 1.
 extern oCRandom g_oLocalSentencesSetRandom;
+
+// Stored forms for the classes that hold them, alone or in vectors.
+template <>
+struct oSTSerialize<oCLocalSentence>
+{
+	static bool Serialize(oISerializer& s, oCLocalSentence& v, char const* name) { return v.Serialize(s, name); }
+};
+template <>
+struct oSTSerialize<oCLocalSentencesSetItem>
+{
+	static bool Serialize(oISerializer& s, oCLocalSentencesSetItem& v, char const* name) { return v.Serialize(s, name); }
+};
+template <>
+struct oSTSerialize<oCLocalSentencesSet>
+{
+	static bool Serialize(oISerializer& s, oCLocalSentencesSet& v, char const* name) { return v.Serialize(s, name); }
+};
