@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Engine/oCamera.h"
+#include "Basis/oCamera.h"
 #include "Engine/oEngineApplication.h"
 #include "GlEngine/oGlEngine.h"
 #include "GlEngine/oGlFunctions.h"

@@ -12,7 +12,7 @@
 // run when it does not. The concrete game class derives from it and is
 // created by class id through its metaclass.
 
-#include "Engine/oCamera.h"
+#include "Basis/oCamera.h"
 #include "Engine/oGameState.h"
 #include "Threading/oScheduler.h"
 #include "Kernel/oString.h"

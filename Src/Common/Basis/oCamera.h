@@ -20,6 +20,7 @@ class oCCamera
 {
 public:
 	static constexpr unsigned int c_uClassId = 0x0000168F;
+	unsigned GetClassId() const { return c_uClassId; }
 
 	// Setters that place the camera leave the forced-matrix mode.
 	void SetPos(oCVec3 const& position)
@@ -69,6 +70,11 @@ public:
 	bool IsOrthographic() const { return m_bOrthographic; }
 	bool IsForced() const { return m_bForced; }
 	float GetBestFarUsingFog() const { return m_bFog && m_fFogEnd < m_fFar ? m_fFogEnd : m_fFar; }
+	// normalise(required up × view direction); when the two are collinear the
+	// last up of the camera-to-world matrix stands in for the required up,
+	// and (1, 0, 0) when that is collinear too. A view direction of zero
+	// length counts as (0, 0, 1).
+	oCVec3 GetLeftDir() const;
 
 	// The camera-to-world matrix; also records the last up axis.
 	void ComputeInvertedViewMatrix(oCMatrix4& out) const;

@@ -1,4 +1,4 @@
-#include "Engine/oCamera.h"
+#include "Basis/oCamera.h"
 
 namespace
 {
@@ -120,4 +120,15 @@ bool oCCamera::ComputeRayFromScreenCoordinates(oCVec2 const& pixel, oCUInt2 cons
 		return false;
 	projection.ComputeRayFromScreenPoint(pixel, from, to);
 	return true;
+}
+
+oCVec3 oCCamera::GetLeftDir() const
+{
+	oCVec3 f = m_oLookAt - m_oPosition;
+	f = f.GetSquareNorm() < c_fCameraDirEpsilon ? oCVec3(0.0f, 0.0f, 1.0f) : f.GetNormalized();
+	if (!f.IsCollinear(m_oRequiredUp))
+		return m_oRequiredUp.Cross(f).GetNormalized();
+	if (f.IsCollinear(m_oLastUp))
+		return oCVec3(1.0f, 0.0f, 0.0f);
+	return m_oLastUp.Cross(f).GetNormalized();
 }
