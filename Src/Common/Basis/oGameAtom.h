@@ -23,6 +23,7 @@
 #include "Kernel/oList.h"
 #include "Threading/oScheduler.h"
 #include "Kernel/oSignal.h"
+#include "Math/oAxisFreedom.h"
 #include "Math/oQuaternion.h"
 #include "Math/oVec.h"
 #include "Serialization/oSynchronizable.h"
@@ -48,21 +49,6 @@ struct oSTStringFormat<oSGameCheck::EType, C>
 {
 	static void Format(oSGameCheck::EType type, oCTString<C>& out, oITypeFormatParam&) { out += oSGameCheck::GetLabel(type); }
 };
-
-// Which axes an editor may move.
-class oCAxisFreedom
-{
-public:
-	constexpr oCAxisFreedom(bool x, bool y, bool z) : m_bX(x), m_bY(y), m_bZ(z) {}
-	constexpr bool operator==(oCAxisFreedom const& o) const { return m_bX == o.m_bX && m_bY == o.m_bY && m_bZ == o.m_bZ; }
-
-	static oCAxisFreedom const All;
-	static oCAxisFreedom const None;
-
-	bool m_bX, m_bY, m_bZ;
-};
-inline constexpr oCAxisFreedom oCAxisFreedom::All{true, true, true};
-inline constexpr oCAxisFreedom oCAxisFreedom::None{false, false, false};
 
 class oIGameAtom : public oISynchronizable
 {
