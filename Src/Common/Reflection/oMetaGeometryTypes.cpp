@@ -126,6 +126,8 @@ oREGISTER_CLASS(oCTransform)
 	}
 } // namespace
 
+oCLine3d* _oCLine3d_FromVariant(oCVariant const& value) { return const_cast<oCLine3d*>(oLineOfVariant(value)); }
+
 unsigned oCLine3d::PointsCount(oCVariant const& value)
 {
 	oCLine3d const* line = oLineOfVariant(value);

@@ -48,6 +48,8 @@ struct oSTClassTraits<oCTruncatedCone>
 	static constexpr bool c_bAbstract = true;
 };
 
+// The polyline (or thick line) a variant holds; null for any other value.
+oCLine3d* _oCLine3d_FromVariant(oCVariant const& value);
 // Point k of the polyline a variant holds, for the editor's indexed point
 // property; false for another value or an index past the last point.
 bool _oCLine3d_GetPtPos(oCVariant const& line, unsigned index, oCVec3& out);

@@ -1,6 +1,7 @@
 // Builders of oSTriangleMesh: index patterns, primitives, extrusion and
 // merging of other meshes.
 
+#include "Kernel/oMath.h"
 #include "Math/oBox.h"
 #include "Math/oLine3d.h"
 #include "Math/oPrimitiveMesh.h"
@@ -11,7 +12,6 @@
 
 namespace
 {
-	constexpr float c_fDegToRad = 0.017453292f;
 	constexpr float c_fTwoPi = 6.2831855f;
 
 } // namespace
