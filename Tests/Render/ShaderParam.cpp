@@ -37,8 +37,12 @@ TEST(ShaderParam, ClassesKeepTheirIdsAndBase)
 		ASSERT_NE(c.m_pMeta, nullptr) << std::hex << c.m_uId;
 		EXPECT_EQ(c.m_pMeta->GetId(), c.m_uId);
 		EXPECT_TRUE(c.m_pMeta->IsKindOf(*base)) << std::hex << c.m_uId;
-		// No plug classes are registered by the parameters themselves.
-		EXPECT_EQ(oIShaderParam::Get2dGraphPlugType(*c.m_pMeta), nullptr);
+		// No plug classes are registered by the parameters themselves, but
+		// for the single matrix (MatrixShaderParam.cpp).
+		if (c.m_uId != 0x263B91B)
+		{
+			EXPECT_EQ(oIShaderParam::Get2dGraphPlugType(*c.m_pMeta), nullptr);
+		}
 	}
 	oIShaderParam::Set2dGraphPlugType(*oCTRegisterClass<oCFloatShaderParam>::GrabMetaClass(), base);
 	EXPECT_EQ(oIShaderParam::Get2dGraphPlugType(*cases[0].m_pMeta), base);

@@ -3,6 +3,7 @@
 #include "Kernel/oFormat.h"
 #include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
+#include "Render/o2dGraph.h"
 #include "Resource/oResourceRef.h"
 #include "Serialization/oValueTypeSerialize.h"
 
@@ -218,7 +219,17 @@ namespace
 {
 	// Editor attribute ids of "m_tValue", one per class that shows it.
 	constexpr unsigned c_uValueAttributeId = 0x1DA1E0;
+	constexpr unsigned c_uMatrix4ValueAttributeId = 0x027EFB0F;
 } // namespace
+
+// The matrix value has an attribute id of its own, and a plug type in the
+// node-graph shader generator.
+void oCMatrix4ShaderParam::StaticConstructor(oCMetaClass& meta)
+{
+	oREGISTER_ATTRIBUTE(meta, oCMatrix4ShaderParam, m_tValue, c_uMatrix4ValueAttributeId)->SetLabel(oCTStrLiteral<char>("Value"));
+	Set2dGraphPlugType(meta, oCTRegisterClass<oC2dGraphPlugMatrix4>::MetaClass());
+}
+oREGISTER_CLASS(oCMatrix4ShaderParam)
 
 #define oSHADER_PARAM_VALUE_CLASS_(Class) \
 	void Class::StaticConstructor(oCMetaClass& meta) \
@@ -237,7 +248,6 @@ oREGISTER_CLASS(oIShaderParam)
 				oSHADER_PARAM_VALUE_CLASS_(oCVec2ShaderParam)
 					oSHADER_PARAM_VALUE_CLASS_(oCVec3ShaderParam)
 						oSHADER_PARAM_PLAIN_CLASS_(oCVec4ShaderParam)
-							oSHADER_PARAM_PLAIN_CLASS_(oCMatrix4ShaderParam)
 								oSHADER_PARAM_PLAIN_CLASS_(oCTextureShaderParam)
 									oSHADER_PARAM_PLAIN_CLASS_(oCCubeMapTextureShaderParam)
 										oSHADER_PARAM_PLAIN_CLASS_(oCFloatArrayShaderParam)

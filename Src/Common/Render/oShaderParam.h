@@ -128,7 +128,6 @@ oSHADER_PARAM_CLASS_(oCFloatShaderParam, oCTShaderParam<float>, 0x16BB)
 									oSHADER_PARAM_CLASS_(oCIntArrayShaderParam, oCTShaderParamArray<int>, 0x27EFA6F)
 										oSHADER_PARAM_CLASS_(oCVec2ArrayShaderParam, oCTShaderParamArray<oCVec2>, 0x27EFA91)
 											oSHADER_PARAM_CLASS_(oCVec3ArrayShaderParam, oCTShaderParamArray<oCVec3>, 0x27EFAA8)
-												oSHADER_PARAM_CLASS_(oCMatrix4ArrayShaderParam, oCTShaderParamArray<oCMatrix4>, 0x27EFAFB)
 													oSHADER_PARAM_CLASS_(oCTextureArrayShaderParam, oCTShaderParamArray<oTTexturePtr>, 0x27EFB2B)
 #undef oSHADER_PARAM_CLASS_
 
@@ -147,6 +146,14 @@ class oCVec4ArrayShaderParam : public oCTShaderParamArray<oCVec4>
 		bool SetValueColor(unsigned index, oCColor const& color);
 	bool SetValueColor(oCTBuffer<oCColor const> const& colors);
 	oCColor GetValueColor(unsigned index) const;
+};
+
+// An array of matrices, such as the bone palette of a skinned mesh.
+class oCMatrix4ArrayShaderParam : public oCTShaderParamArray<oCMatrix4>
+{
+	oREFLECTED_VIRTUAL_CLASS(oCMatrix4ArrayShaderParam, oIShaderParam, 0x27EFAFB) public : oCMatrix4ArrayShaderParam() = default;
+	// count identity matrices, none of them in use.
+	explicit oCMatrix4ArrayShaderParam(unsigned count) { SetCapacity(count); }
 };
 
 // Creates a parameter of class T through the registry (null before the
