@@ -3,6 +3,7 @@
 #include "Kernel/oAlloc.h"
 #include "Math/oBox.h"
 #include "Math/oPlane.h"
+#include "Math/oQuaternion.h"
 #include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Spatial/oMove3dAccess.h"
@@ -48,7 +49,7 @@ oREGISTER_CLASS(oSTestPickable)
 			namespace
 {
 	template <class T>
-	oCSubject oSubjectOf(T& object)
+	oCSubject oSubjectOf(T & object)
 	{
 		oIMetaClass const& meta = *oCTRegisterClass<T>::MetaClass();
 		return oCSubject(oCVariant(&object, meta, false), meta.GetDefaultAspect(), 0);
@@ -85,12 +86,39 @@ TEST(Editor3dAccess, InterfacesAreRegistered)
 		{"oCFuncPick3dAccess", 2060451, "oIPick3dAccess", 1, 0, false},
 		{"oITransform3dAccess", 30584693, "oIAccess", 1, 0, false},
 		{"oIMove3dAccess", 1856086, "oITransform3dAccess", 1, 0, true},
+		{"oIRotate3dAccess", 1856084, "oITransform3dAccess", 1, 0, true},
+		{"oIScale3dAccess", 1856085, "oITransform3dAccess", 1, 0, true},
 		{"oCFuncMove3dAccess", 3931745, "oIMove3dAccess", 1, 0, false},
 		{"oCFieldMove3dAccess", 43686560, "oIMove3dAccess", 1, 0, true},
 	};
 	for (auto const& row : rows)
 		oExpectClassRegistration(row);
 	EXPECT_TRUE(oCTRegisterClass<oIMove3dAccess>::MetaClass()->GetLabel() == oCTStrLiteral<char>("Move"));
+	EXPECT_TRUE(oCTRegisterClass<oIRotate3dAccess>::MetaClass()->GetLabel() == oCTStrLiteral<char>("Rotate"));
+	EXPECT_TRUE(oCTRegisterClass<oIScale3dAccess>::MetaClass()->GetLabel() == oCTStrLiteral<char>("Scale"));
+}
+
+TEST(Editor3dAccess, RotateAndScaleDefaults)
+{
+	struct oCTestRotate : oIRotate3dAccess
+	{
+		void Rotate(oCSubject const&, oCVec3 const&, oCVec3 const&, float) const override {}
+	} const rotate;
+	struct oCTestScale : oIScale3dAccess
+	{
+		void Scale(oCSubject const&, oCVec3 const&) const override {}
+	} const scale;
+	oCSubject const subject;
+	oCVec3 first(5, 5, 5), second(5, 5, 5);
+	EXPECT_FALSE(rotate.GetBestStandardAxis(subject, first, second));
+	EXPECT_EQ(first, oCVec3::UnitX);
+	EXPECT_EQ(second, oCVec3::UnitY);
+	oCQuaternion q(0.6f, 0, 0, 0.8f);
+	rotate.GetOrientation(subject, q);
+	EXPECT_TRUE(q == oCQuaternion::Identity);
+	EXPECT_TRUE(rotate.GetFreedom(subject) == oCAxisFreedom::All);
+	EXPECT_FALSE(scale.CanScaleWithPivot(subject));
+	EXPECT_TRUE(scale.GetFreedom(subject) == oCAxisFreedom::All);
 }
 
 TEST(Editor3dAccess, RayAndFrustumTestTheSubjectsBox)

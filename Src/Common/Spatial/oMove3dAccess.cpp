@@ -1,5 +1,6 @@
 #include "Spatial/oMove3dAccess.h"
 
+#include "Math/oQuaternion.h"
 #include "Math/oVec.h"
 #include "Reflection/oMetaValueTypes.h"
 
@@ -9,15 +10,27 @@ void oIMove3dAccess::StaticConstructor(oCMetaClass& meta)
 	meta.SetLabel(oCTStrLiteral<char>("Move"));
 	meta.SetIcon(oCTStrLiteral<char>("Editor/Icon/icon_tool_move_64.png"));
 }
+void oIRotate3dAccess::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetLabel(oCTStrLiteral<char>("Rotate"));
+	meta.SetIcon(oCTStrLiteral<char>("Editor/Icon/icon_tool_rotate_64.png"));
+}
+void oIScale3dAccess::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetLabel(oCTStrLiteral<char>("Scale"));
+	meta.SetIcon(oCTStrLiteral<char>("Editor/Icon/icon_tool_scale_64.png"));
+}
 void oCFuncMove3dAccess::StaticConstructor(oCMetaClass&) {}
 void oCFieldMove3dAccess::StaticConstructor(oCMetaClass&) {}
 
 oREGISTER_CLASS(oITransform3dAccess)
 	oREGISTER_CLASS(oIMove3dAccess)
-		oREGISTER_CLASS(oCFuncMove3dAccess)
-			oREGISTER_CLASS(oCFieldMove3dAccess)
+		oREGISTER_CLASS(oIRotate3dAccess)
+			oREGISTER_CLASS(oIScale3dAccess)
+				oREGISTER_CLASS(oCFuncMove3dAccess)
+					oREGISTER_CLASS(oCFieldMove3dAccess)
 
-				oIMove3dAccess const* oIMove3dAccess::Find(oCSubject const& subject)
+						oIMove3dAccess const* oIMove3dAccess::Find(oCSubject const& subject)
 {
 	oIMetaClass const* api = oCTRegisterClass<oIMove3dAccess>::MetaClass();
 	return api ? static_cast<oIMove3dAccess const*>(subject.FindApi(*api, true)) : nullptr;
@@ -38,4 +51,13 @@ void oCFieldMove3dAccess::Move(oCSubject const& subject, oCVec3 const& delta) co
 		return;
 	oCVec3 moved = *position + delta;
 	field->SetValue(object, oCVariant(&moved, *vec3, false), oIMetaField::c_uWholeField, 0);
+}
+
+void oIRotate3dAccess::GetOrientation(oCSubject const&, oCQuaternion& out) const { out = oCQuaternion::Identity; }
+
+bool oIRotate3dAccess::GetBestStandardAxis(oCSubject const&, oCVec3& first, oCVec3& second) const
+{
+	first = oCVec3::UnitX;
+	second = oCVec3::UnitY;
+	return false;
 }

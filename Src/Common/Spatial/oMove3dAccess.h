@@ -1,5 +1,5 @@
 #pragma once
-// Moving editor subjects with the 3D gizmo. A class gives its subjects an
+// Moving, turning and scaling editor subjects with the 3D gizmo. A class gives its subjects an
 // oIMove3dAccess adapter; the gizmo asks along which axes it may act
 // (GetFreedom) and hands over each change as a world offset:
 //
@@ -15,6 +15,7 @@
 #include "Math/oAxisFreedom.h"
 #include "Reflection/oAccess.h"
 
+class oCQuaternion;
 class oCVec3;
 
 // The common base of the move, rotate and scale accesses.
@@ -60,5 +61,30 @@ class oCFieldMove3dAccess : public oIMove3dAccess
 
 // The base of a class's move adapter: the adapter is the access itself.
 class oIMove3dAdapterImpl : public oITMetaAdapterImpl<oIMove3dAccess>
+{
+};
+
+// Turning editor subjects: the gizmo hands over an angle in radians about an
+// axis through a point.
+class oIRotate3dAccess : public oITransform3dAccess
+{
+	oREFLECTED_VIRTUAL_CLASS(oIRotate3dAccess, oITransform3dAccess, 1856084) public : virtual void Rotate(oCSubject const& subject, oCVec3 const& point, oCVec3 const& axis, float angle) const = 0;
+	virtual void SetOrientation(oCSubject const&, oCQuaternion const&) const {}
+	// The identity unless overridden.
+	virtual void GetOrientation(oCSubject const& subject, oCQuaternion& out) const;
+	// The two axes the gizmo aligns to: X and Y, and false, unless overridden.
+	virtual bool GetBestStandardAxis(oCSubject const& subject, oCVec3& first, oCVec3& second) const;
+};
+
+// Scaling editor subjects. The scale operation itself is left to each class.
+class oIScale3dAccess : public oITransform3dAccess
+{
+	oREFLECTED_VIRTUAL_CLASS(oIScale3dAccess, oITransform3dAccess, 1856085) public : virtual void Scale(oCSubject const& subject, oCVec3 const& factors) const = 0;
+	virtual bool CanScaleWithPivot(oCSubject const&) const { return false; }
+	// Called only when CanScaleWithPivot answers true.
+	virtual void ScaleWithPivot(oCSubject const&, oCVec3 const& pivot, oCVec3 const& factors) const {}
+};
+
+class oIRotate3dAdapterImpl : public oITMetaAdapterImpl<oIRotate3dAccess>
 {
 };
