@@ -11,7 +11,8 @@ namespace
 	constexpr float c_fModifierAxisEpsilon = 3e-6f;
 	constexpr float c_fModifierPi = 3.14159265f;
 
-	float oClampUnit(float v) { return v < 0.f ? 0.f : v > 1.f ? 1.f : v; }
+	float oClampUnit(float v) { return v < 0.f ? 0.f : v > 1.f ? 1.f
+															   : v; }
 
 	// The view direction, (0, 0, 1) when the camera looks at its own position.
 	oCVec3 oViewDirection(oCCamera const& camera)
@@ -95,9 +96,15 @@ void oCCameraModifier::_UpdateTransition(float delta)
 	switch (m_eTransitionMode)
 	{
 	case oECameraTransitionMode::Linear: m_fWeight = oClampUnit(t); break;
-	case oECameraTransitionMode::EaseIn: m_fWeight = t <= 0.f ? 0.f : t >= 1.f ? 1.f : oClampUnit(1.f - std::cos(c_fModifierPi * t * 0.5f)); break;
-	case oECameraTransitionMode::EaseOut: m_fWeight = t <= 0.f ? 0.f : t >= 1.f ? 1.f : oClampUnit(std::sin(c_fModifierPi * t * 0.5f)); break;
-	case oECameraTransitionMode::EaseInOut: m_fWeight = t <= 0.f ? 0.f : t >= 1.f ? 1.f : oClampUnit((1.f - std::cos(c_fModifierPi * t)) * 0.5f); break;
+	case oECameraTransitionMode::EaseIn: m_fWeight = t <= 0.f ? 0.f : t >= 1.f ? 1.f
+																			   : oClampUnit(1.f - std::cos(c_fModifierPi * t * 0.5f));
+		break;
+	case oECameraTransitionMode::EaseOut: m_fWeight = t <= 0.f ? 0.f : t >= 1.f ? 1.f
+																				: oClampUnit(std::sin(c_fModifierPi * t * 0.5f));
+		break;
+	case oECameraTransitionMode::EaseInOut: m_fWeight = t <= 0.f ? 0.f : t >= 1.f ? 1.f
+																				  : oClampUnit((1.f - std::cos(c_fModifierPi * t)) * 0.5f);
+		break;
 	default: break;
 	}
 }

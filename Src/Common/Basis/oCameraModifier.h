@@ -62,7 +62,7 @@ class oCCameraModifier
 	bool m_bActive = true;
 	float m_fWeight = 1.f;
 	bool m_bRemoveWhenFadedOut = true;
-	float m_fElapsed = 0.f;  // seconds into the transition
+	float m_fElapsed = 0.f; // seconds into the transition
 	oECameraTransitionMode::EType m_eTransitionMode = oECameraTransitionMode::None;
 	float m_fDuration = 1.f; // seconds; 1e-7 or less: no transition
 	oCTVector<oCCameraModifier*> m_apChildren;
@@ -86,9 +86,9 @@ class oCTransformCameraModifier : public oCCameraModifier
 		// 4. The field of view widens by the offset.
 		void Apply(oSTime const& time, oCCamera& camera, float weight) override;
 
-	oCVec3 m_v3Move;           // in the camera's frame
-	float m_fTurnX = 0.f;      // radians about world X
-	float m_fTurnY = 0.f;      // radians about world Y
-	float m_fRoll = 0.f;       // radians about the view direction
-	float m_fFovOffset = 0.f;  // degrees added to the height field of view
+	oCVec3 m_v3Move;          // in the camera's frame
+	float m_fTurnX = 0.f;     // radians about world X
+	float m_fTurnY = 0.f;     // radians about world Y
+	float m_fRoll = 0.f;      // radians about the view direction
+	float m_fFovOffset = 0.f; // degrees added to the height field of view
 };

@@ -34,7 +34,7 @@ class oCFrustumTestGo : public oIImmaterialGo
 	oCVec3 m_v3EyePos{1.f, 1.f, 1.f};
 	oCVec3 m_v3QuadPos;
 	oCQuaternion m_qQuadRot = oCQuaternion::Identity; // the rectangle lies in its local XY plane
-	oCVec2 m_v2QuadSize{1.f, 1.f};                  // half-extents along local X and Y
+	oCVec2 m_v2QuadSize{1.f, 1.f};                    // half-extents along local X and Y
 	oCVec3 m_v3InsideTestedPoint{-1.f, -1.f, -1.f};
 	oCBox3 m_b3InsideTestedBox{oCVec3(-1.f), oCVec3(1.f)};
 };

@@ -128,7 +128,7 @@ oSHADER_PARAM_CLASS_(oCFloatShaderParam, oCTShaderParam<float>, 0x16BB)
 									oSHADER_PARAM_CLASS_(oCIntArrayShaderParam, oCTShaderParamArray<int>, 0x27EFA6F)
 										oSHADER_PARAM_CLASS_(oCVec2ArrayShaderParam, oCTShaderParamArray<oCVec2>, 0x27EFA91)
 											oSHADER_PARAM_CLASS_(oCVec3ArrayShaderParam, oCTShaderParamArray<oCVec3>, 0x27EFAA8)
-													oSHADER_PARAM_CLASS_(oCTextureArrayShaderParam, oCTShaderParamArray<oTTexturePtr>, 0x27EFB2B)
+												oSHADER_PARAM_CLASS_(oCTextureArrayShaderParam, oCTShaderParamArray<oTTexturePtr>, 0x27EFB2B)
 #undef oSHADER_PARAM_CLASS_
 
 	// Red, green, blue, alpha as x, y, z, w.

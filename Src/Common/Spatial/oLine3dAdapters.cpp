@@ -148,7 +148,7 @@ void oCLine3dPtDraw3dAdapter::Draw(oCSubject const& subject, oCImRenderer const&
 	if (!line || !oDrawGate(info, true) || !line->IsVisible())
 		return;
 	oCColor const& colour = info.m_bPreSelected ? oColors::PreSelect : info.m_bSelected ? oColors::Select
-																						 : info.m_oColor;
+																						: info.m_oColor;
 	oCImDrawOpt const options(info.m_oOptions, colour);
 	oCVec3 const& p = line->GetPoint(oIndexOf(subject));
 	oCVec3 const half(c_fLinePointBoxHalf);

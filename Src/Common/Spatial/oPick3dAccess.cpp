@@ -17,7 +17,7 @@ oREGISTER_CLASS(oIPick3dAccess)
 			   box.m_v3Min.m_fZ > box.m_v3Max.m_fZ;
 	}
 	bool oIsPickBoxZero(oCBox3 const& box) { return box.m_v3Min == oCVec3::Null && box.m_v3Max == oCVec3::Null; }
-	void oResetPickBox(oCOBox3& box)
+	void oResetPickBox(oCOBox3 & box)
 	{
 		box.m_m4Transform = oCMatrix4::Identity;
 		box.m_b3Box = oCBox3{oCVec3::Null, oCVec3::Null};

@@ -21,8 +21,7 @@ class oCVec3;
 
 class oIPick3dAccess : public oIAccess
 {
-	oREFLECTED_VIRTUAL_CLASS(oIPick3dAccess, oIAccess, 2060450)
-		public :
+	oREFLECTED_VIRTUAL_CLASS(oIPick3dAccess, oIAccess, 2060450) public :
 		// Results of the ray and frustum tests.
 		enum EResult : int {
 			Hit = 0,
