@@ -26,7 +26,7 @@ public:
 };
 
 // Draws the line when the subject is selected or pre-selected, or when the
-// polyline debug-draw flag is on.
+// debug-draw flag "3d Lines" is on.
 class oCLine3dDraw3dAdapter : public oITMetaAdapterImpl<oIDraw3dAccess>
 {
 public:
