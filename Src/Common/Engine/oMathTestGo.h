@@ -1,5 +1,5 @@
 #pragma once
-// Level objects that developers place in a test level to check math pieces
+// Level objects that developers place in a test level to check the math library
 // by eye; none of them updates or reacts at run time.
 //
 // oCFrustumTestGo builds the frustum that an eye sees through a rectangle and
