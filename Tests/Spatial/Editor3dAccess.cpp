@@ -7,6 +7,7 @@
 #include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Spatial/oMove3dAccess.h"
+#include "Spatial/oPaint3dAccess.h"
 #include "Spatial/oPick3dAccess.h"
 #include "Support/TestReflection.h"
 
@@ -90,6 +91,7 @@ TEST(Editor3dAccess, InterfacesAreRegistered)
 		{"oIScale3dAccess", 1856085, "oITransform3dAccess", 1, 0, true},
 		{"oCFuncMove3dAccess", 3931745, "oIMove3dAccess", 1, 0, false},
 		{"oCFieldMove3dAccess", 43686560, "oIMove3dAccess", 1, 0, true},
+		{"oI3dPaintAccess", 275919510, "oIAccess", 1, 0, false},
 	};
 	for (auto const& row : rows)
 		oExpectClassRegistration(row);
@@ -118,6 +120,14 @@ TEST(Editor3dAccess, RotateAndScaleDefaults)
 	EXPECT_TRUE(q == oCQuaternion::Identity);
 	EXPECT_TRUE(rotate.GetFreedom(subject) == oCAxisFreedom::All);
 	EXPECT_FALSE(scale.CanScaleWithPivot(subject));
+	// Painting answers undefined, no size and no saved pass unless a class paints.
+	oI3dPaintAccess const paint;
+	oCVec3 point;
+	oCBox3 box;
+	EXPECT_TRUE(paint.FindTerrainIntersection(subject, 0, oCVec3::Null, oCVec3::UnitY, point, box).IsUndefined());
+	oCInt2 size(3, 3);
+	EXPECT_FALSE(paint.FindTexturePixelSize(subject, 0, size));
+	EXPECT_TRUE(paint.SaveDrawPass(subject, 0).IsEmpty());
 	EXPECT_TRUE(scale.GetFreedom(subject) == oCAxisFreedom::All);
 }
 

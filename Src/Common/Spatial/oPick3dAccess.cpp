@@ -1,15 +1,18 @@
 #include "Spatial/oPick3dAccess.h"
+#include "Spatial/oPaint3dAccess.h"
 
 #include "Math/oBox.h"
 #include "Math/oPlane.h"
 
 void oIPick3dAccess::StaticConstructor(oCMetaClass&) {}
 void oCFuncPick3dAccess::StaticConstructor(oCMetaClass&) {}
+void oI3dPaintAccess::StaticConstructor(oCMetaClass&) {}
 
 oREGISTER_CLASS(oIPick3dAccess)
 	oREGISTER_CLASS(oCFuncPick3dAccess)
+		oREGISTER_CLASS(oI3dPaintAccess)
 
-		namespace
+			namespace
 {
 	bool oIsPickBoxInverted(oCBox3 const& box)
 	{
