@@ -170,3 +170,34 @@ TEST(CameraModifier, TreeWeightsAndRemoval)
 	EXPECT_STREQ(oECameraTransitionMode::GetLabel(4), "EaseInOut");
 	EXPECT_STREQ(oECameraTransitionMode::GetLabel(5), "");
 }
+
+TEST(CameraModifier, TransitionCurves)
+{
+	struct
+	{
+		oECameraTransitionMode::EType m_eMode;
+		float m_fDuration;
+		float m_fHalfway; // weight after half the duration from 0
+		char const* m_szWhy;
+	} const rows[] = {
+		{oECameraTransitionMode::None, 1.f, 0.f, "no transition: the weight stays"},
+		{oECameraTransitionMode::Linear, 1.f, 0.5f, "linear"},
+		{oECameraTransitionMode::EaseIn, 1.f, 0.29289322f, "1 - cos(pi t / 2)"},
+		{oECameraTransitionMode::EaseOut, 1.f, 0.70710678f, "sin(pi t / 2)"},
+		{oECameraTransitionMode::EaseInOut, 1.f, 0.5f, "(1 - cos(pi t)) / 2"},
+		{oECameraTransitionMode::Linear, 1e-7f, 0.f, "a duration of 1e-7 s counts as none"},
+	};
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oCCamera camera = oForwardCamera();
+		oCTestCountingModifier root, modifier;
+		modifier.m_eTransitionMode = row.m_eMode;
+		modifier.m_fDuration = row.m_fDuration;
+		modifier.m_fWeight = 0.f;
+		modifier.Start(root, false);
+		root.Update(oFrame(0.5f), camera, 1.f);
+		EXPECT_NEAR(modifier.m_fWeight, row.m_fHalfway, 1e-6f);
+		EXPECT_EQ(modifier.m_iApplied, row.m_fHalfway > 0.f ? 1 : 0) << "a weight of 0 applies nothing";
+	}
+}
