@@ -1,0 +1,6 @@
+# Materials and their overrides, skeletons and poses, mesh buffers, meshes
+# and geometries with their locators, and the lightmap settings record.
+target_sources(Render PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oAnimKey.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oSkeleton.cpp
+)
