@@ -1,6 +1,7 @@
 #include "Render/oRenderPipeline.h"
 
 #include "Render/oGfxView.h"
+#include "Render/oMaterial.h"
 #include "Render/oRenderModule.h"
 
 void oCRenderPipeline::Render(oCGfxView& view)
@@ -12,3 +13,5 @@ void oCRenderPipeline::Render(oCGfxView& view)
 	module->Clear(view.GetClearColor(), true, true, true);
 	module->EndRenderingOnView(view);
 }
+
+oCRenderPipeline::~oCRenderPipeline() { oCMaterial::_ForgetRenderPipeline(*this); }

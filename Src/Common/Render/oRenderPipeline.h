@@ -5,12 +5,16 @@
 // A game sets up its own kind on the main view. Main thread only.
 
 class oCGfxView;
+class oCRenderPass;
+template <class T>
+class oCTStr;
 
 class oCRenderPipeline
 {
 public:
 	oCRenderPipeline() = default;
-	virtual ~oCRenderPipeline() = default;
+	// Materials forget the passes they found in this pipeline.
+	virtual ~oCRenderPipeline();
 	oCRenderPipeline(oCRenderPipeline const&) = delete;
 	oCRenderPipeline& operator=(oCRenderPipeline const&) = delete;
 
@@ -19,4 +23,6 @@ public:
 	virtual void ClearLayers() {}
 	// Orders the layers by their input dependencies (none yet).
 	void _ComputeLayersOrdering() {}
+	// The pass of that name, null when there is none (no passes yet).
+	virtual oCRenderPass* FindRenderPassByName(oCTStr<char> const&) const { return nullptr; }
 };

@@ -22,6 +22,8 @@ public:
 	unsigned int m_uShadowMapSize = 512;
 	// 0 to 3; the shadow quality a new permutation word carries.
 	unsigned int m_uShadowQuality = 1;
+	// Mesh buffers keep their RAM copy after upload (no configuration key).
+	bool m_bKeepMeshData = true;
 
 private:
 	static oCRenderSettings& _Grab();
