@@ -144,6 +144,28 @@ bool oCGeometry::LoadFromEntry()
 	return meta && oIResourceImporter::_TryImport(params, *meta, *this);
 }
 
+bool oCGeometry::LoadFromCooking(oCTStr<char> const& path)
+{
+	oCGeometry read;
+	if (!oISerializable::LoadContentFromFile(read, path, true))
+	{
+		oReportError("Geometry", "'%s' could not be read", path.GetPtr());
+		return false;
+	}
+	_TakeContentFrom(read);
+	return true;
+}
+
+void oCGeometry::_TakeContentFrom(oCGeometry& other)
+{
+	_Release();
+	m_b3Box = other.m_b3Box;
+	m_pSkeleton = other.m_pSkeleton;
+	oSTTypeSwap<decltype(m_apMeshes)>::Swap(m_apMeshes, other.m_apMeshes);
+	oSTTypeSwap<decltype(m_aLocators)>::Swap(m_aLocators, other.m_aLocators);
+	other._Release();
+}
+
 void oCGeometry::LoadDefault()
 {
 	oIResource::LoadDefault();

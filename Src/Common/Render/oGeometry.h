@@ -53,6 +53,9 @@ class oCGeometry : public oIResource
 	oCBox3 const& GetBBox() const { return m_b3Box; }
 
 	bool UsesCooking() const override { return true; }
+	// Read into a stand-alone geometry first: a failed read resets the object
+	// it reads into, which a library's resource must never be.
+	bool LoadFromCooking(oCTStr<char> const& path) override;
 	bool Install() override;
 	bool Uninstall() override;
 	bool LoadFromEntry() override;
@@ -68,6 +71,7 @@ class oCGeometry : public oIResource
 
 private:
 	void _Release();
+	void _TakeContentFrom(oCGeometry& other);
 
 	oCBox3 m_b3Box = {oCVec3(0.f, 0.f, 0.f), oCVec3(0.f, 0.f, 0.f)};
 	oCTResourcePtr<oCSkeleton> m_pSkeleton;

@@ -337,14 +337,55 @@ bool oCMaterial::LoadFromEntry()
 		oReportError("Material", "'%s' cannot be opened", GetArchiveEntry().GetPath().GetPtr());
 		return false;
 	}
-	bool const ok = loader.ProcessObjectAndPointers(*this, "Material");
+	oCMaterial read;
+	bool const ok = loader.ProcessObjectAndPointers(read, "Material");
 	loader.Close();
 	if (!ok)
 	{
 		oReportError("Material", "'%s' holds no readable material", GetArchiveEntry().GetPath().GetPtr());
-		Clear();
+		return false;
 	}
-	return ok;
+	_TakeContentFrom(read);
+	return true;
+}
+
+bool oCMaterial::LoadFromCooking(oCTStr<char> const& path)
+{
+	oCMaterial read;
+	if (!oISerializable::LoadContentFromFile(read, path, true))
+	{
+		oReportError("Material", "'%s' could not be read", path.GetPtr());
+		return false;
+	}
+	_TakeContentFrom(read);
+	return true;
+}
+
+void oCMaterial::_TakeContentFrom(oCMaterial& other)
+{
+	Clear();
+	m_fSpecExponentMul = other.m_fSpecExponentMul;
+	m_fSpecIntensityMul = other.m_fSpecIntensityMul;
+	m_u2Counts = other.m_u2Counts;
+	m_uFaceCulling = other.m_uFaceCulling;
+	m_uAlphaMode = other.m_uAlphaMode;
+	for (unsigned i = 0; i < c_uTexCoordChannels; ++i)
+		m_auTexCoordModes[i] = other.m_auTexCoordModes[i];
+	m_rShader = other.m_rShader;
+	m_pShader = other.m_pShader;
+	oSTTypeSwap<oCShaderParamSet>::Swap(m_oParams, other.m_oParams);
+	m_oUnlit = other.m_oUnlit;
+	m_bWireframe = other.m_bWireframe;
+	m_bFog = other.m_bFog;
+	m_bLate = other.m_bLate;
+	m_bUsesTbnInput = other.m_bUsesTbnInput;
+	m_bUsesVertexColor = other.m_bUsesVertexColor;
+	m_oCastsShadows = other.m_oCastsShadows;
+	m_oReceivesShadow = other.m_oReceivesShadow;
+	m_uShadowAlphaMode = other.m_uShadowAlphaMode;
+	m_sForcedPassName = other.m_sForcedPassName;
+	_ForgetForcedPasses();
+	other.Clear();
 }
 
 void oCMaterial::LoadDefault()

@@ -153,7 +153,10 @@ class oCMaterial : public oIResource
 	// Releases the shader reference and clears the parameters.
 	void Clear();
 	void Unload() override;
+	// Both read into a stand-alone material first: a failed read resets the
+	// object it reads into, which a library's resource must never be.
 	bool LoadFromEntry() override;
+	bool LoadFromCooking(oCTStr<char> const& path) override;
 	bool UsesCooking() const override { return true; }
 	// Shader "u_EmissiveColor", "u_color" magenta, no shadows cast or received.
 	void LoadDefault() override;
@@ -190,6 +193,7 @@ class oCMaterial : public oIResource
 
 private:
 	void _LoadShader();
+	void _TakeContentFrom(oCMaterial& other);
 	void _ForgetForcedPasses() { m_aForcedPasses.Clear(); }
 	bool _SerializeLegacy(oISerializer& s, unsigned minor, oCTString<char>& legacyShaderName);
 

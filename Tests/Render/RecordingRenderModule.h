@@ -1,0 +1,78 @@
+#pragma once
+// A render module for the resource tests: it records every install and
+// uninstall of materials, mesh buffers, meshes and geometries in order, and
+// refuses the kinds a test asks it to. Construct one per test (it is the
+// render-module singleton while it lives).
+//
+//     oCRecordingRenderModule module;
+//     buffer->InstallResource();
+//     EXPECT_EQ(module.Count("InstallMeshBuffer"), 1);
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Render/oGeometry.h"
+#include "Render/oMaterial.h"
+#include "Render/oMesh.h"
+#include "Render/oMeshBuffer.h"
+#include "Render/oRenderModule.h"
+#include "Render/oShader.h"
+#include "Render/oSkeleton.h"
+
+class oCRecordingRenderModule : public oIRenderModule
+{
+public:
+	oCTStr<char> GetName() const override { return oCTStrLiteral<char>("RecordingRenderModule"); }
+	void StepRun(oSTime const&) override {}
+
+	bool InstallMeshBuffer(oCMeshBuffer&) override { return _Record("InstallMeshBuffer"); }
+	bool UninstallMeshBuffer(oCMeshBuffer&) override { return _Record("UninstallMeshBuffer"); }
+	bool InstallMaterial(oCMaterial&) override { return _Record("InstallMaterial"); }
+	bool UninstallMaterial(oCMaterial&) override { return _Record("UninstallMaterial"); }
+	bool InstallMesh(oCMesh&) override { return _Record("InstallMesh"); }
+	bool UninstallMesh(oCMesh&) override { return _Record("UninstallMesh"); }
+	bool InstallGeometry(oCGeometry&) override { return _Record("InstallGeometry"); }
+	bool UninstallGeometry(oCGeometry&) override { return _Record("UninstallGeometry"); }
+
+	int Count(std::string const& call) const
+	{
+		int n = 0;
+		for (std::string const& c : m_asCalls)
+			n += c == call ? 1 : 0;
+		return n;
+	}
+
+	std::vector<std::string> m_asCalls;
+	// Calls answered false (still recorded).
+	std::vector<std::string> m_asRefused;
+
+private:
+	bool _Record(char const* call)
+	{
+		m_asCalls.emplace_back(call);
+		for (std::string const& r : m_asRefused)
+			if (r == call)
+				return false;
+		return true;
+	}
+};
+
+// Empties the graphic-resource libraries after each test, while the class
+// registry that destroys parameters still lives (the libraries' default
+// resources would otherwise outlive it).
+class oCGraphicResourceTest : public ::testing::Test
+{
+protected:
+	void TearDown() override
+	{
+		g_oGeometryLibrary.Clear();
+		g_oMeshLibrary.Clear();
+		g_oMaterialLibrary.Clear();
+		g_oMeshBufferLibrary.Clear();
+		g_oSkeletonLibrary.Clear();
+		g_oShaderVariantLibrary.Clear();
+		g_oShaderLibrary.Clear();
+	}
+};
