@@ -416,12 +416,16 @@ void oCMaterial::GetDependantResources(oCTVector<oCResourceRef>& out)
 
 bool oCMaterial::Install()
 {
-	if (m_uShadowAlphaMode == ShadowAlphaMode::Binary && m_pShader.Get() && !m_pShader->GetBinaryShadowShaderName().IsEmpty())
+	// A companion makes none of its own: its shader may name itself as the
+	// binary-shadow shader, and every install would clone again.
+	if (!m_bShadowCompanion && m_uShadowAlphaMode == ShadowAlphaMode::Binary && m_pShader.Get() &&
+		!m_pShader->GetBinaryShadowShaderName().IsEmpty())
 	{
 		oCTResourcePtr<oCMaterial> self(this);
 		m_pShadowCompanion = RequestClone(self, oCRscRequest(oCRscRequest::DefaultMaterial));
 		if (oCMaterial* companion = m_pShadowCompanion.Get())
 		{
+			companion->m_bShadowCompanion = true;
 			companion->Lock();
 			companion->SetShaderName(m_pShader->GetBinaryShadowShaderName());
 			companion->Unlock();

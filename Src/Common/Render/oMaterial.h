@@ -190,6 +190,7 @@ class oCMaterial : public oIResource
 	unsigned m_uShadowAlphaMode = ShadowAlphaMode::Opaque;
 	oCTString<char> m_sForcedPassName;
 	oCTResourcePtr<oCMaterial> m_pShadowCompanion;
+	bool m_bShadowCompanion = false; // this material is another's companion
 
 private:
 	void _LoadShader();
