@@ -5,4 +5,5 @@ target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MeshBuffer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Geometry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Material.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LmSettings.cpp
 )
