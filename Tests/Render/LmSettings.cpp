@@ -24,7 +24,7 @@ namespace
 void oCLmSettingsTestHolder::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCLmSettingsTestHolder)
 
-TEST(LmSettings, RoundTripsItsNineAttributesInBothFormats)
+	TEST(LmSettings, RoundTripsItsNineAttributesInBothFormats)
 {
 	oCLmSettingsTestHolder source;
 	oCLmSettings& s = source.m_oSettings;

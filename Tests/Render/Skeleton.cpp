@@ -267,8 +267,8 @@ TEST(Skeleton, WeightedLerpScalesRootMotionByTheBoneWeightAlone)
 	out.m_aKeys.SetLength(2);
 	float const weights[2] = {1.f, 0.5f};
 	out.Lerp(a, b, 0.5f, oCTBuffer<float const>(weights, 2));
-	EXPECT_FLOAT_EQ(out.m_aKeys[0].m_v3Translation.m_fX, 2.f); // 1 × 0.5
-	EXPECT_FLOAT_EQ(out.m_aKeys[1].m_v3Translation.m_fX, 1.f); // 0.5 × 0.5
+	EXPECT_FLOAT_EQ(out.m_aKeys[0].m_v3Translation.m_fX, 2.f);         // 1 × 0.5
+	EXPECT_FLOAT_EQ(out.m_aKeys[1].m_v3Translation.m_fX, 1.f);         // 0.5 × 0.5
 	EXPECT_FLOAT_EQ(out.m_oRootMotionDelta.m_v3Translation.m_fY, 2.f); // weights[1], t not applied
 
 	b.m_uRootMotionBone = 0;

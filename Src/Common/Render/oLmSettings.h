@@ -30,7 +30,7 @@ class oCLmSettings
 	float m_fGiDistanceMax = 15.f;     // metres; farther patches exchange no light
 	float m_fLumelRatio = 1.f;         // stored and edited only
 	unsigned m_uGiPassCount = 30;
-	float m_fAoDistanceMax = 3.f;      // metres; occluder distance scale
+	float m_fAoDistanceMax = 3.f; // metres; occluder distance scale
 	float m_fAoContrast = 10.f;
-	unsigned m_uAoRaysCount = 1000;    // rays per patch
+	unsigned m_uAoRaysCount = 1000; // rays per patch
 };

@@ -263,7 +263,7 @@ void oCMaterial::UiAutoAssignMap()
 	if (m_pEntry && GetStreamId().IsNotEmpty())
 		base.Set(GetArchiveId(), GetStreamId());
 	if (oIShaderParam* diffuse = m_oParams._FindParam(s_oDiffuse); diffuse && diffuse->IsModified() &&
-		diffuse->GetClassId() == oCTextureShaderParam::c_uClassId)
+																   diffuse->GetClassId() == oCTextureShaderParam::c_uClassId)
 	{
 		oCTexture* texture = static_cast<oCTextureShaderParam*>(diffuse)->m_tValue.Get();
 		if (texture && texture->GetArchiveEntryPtr() && texture->GetStreamId().IsNotEmpty())
@@ -294,6 +294,8 @@ void oCMaterial::UiAutoAssignMap()
 	if (!tryAssign("u_specmap", "_Specmap"))
 		tryAssign("u_specmap", "_Roughness");
 }
+
+void oCMaterial::_ReInstantiateAllMaterials() { g_oMaterialLibrary.ReloadAll(); }
 
 // --- resource ----------------------------------------------------------------------------------------
 
@@ -609,4 +611,4 @@ void oCMaterialOverride::StaticConstructor(oCMetaClass& meta)
 }
 
 oREGISTER_CLASS(oCMaterial)
-oREGISTER_CLASS(oCMaterialOverride)
+	oREGISTER_CLASS(oCMaterialOverride)

@@ -145,6 +145,8 @@ class oCMaterial : public oIResource
 	// Editor: fills the empty "u_diffuse", "u_normal" and "u_specmap" textures
 	// from PNG files beside the material (or its diffuse texture).
 	void UiAutoAssignMap();
+	// Makes the material library load every material again.
+	static void _ReInstantiateAllMaterials();
 
 	// --- resource ---------------------------------------------------------------
 	void Lock() override;
@@ -179,14 +181,14 @@ class oCMaterial : public oIResource
 	oCTResourceRef<oCShader> m_rShader;
 	oCTResourcePtr<oCShader> m_pShader;
 	oCShaderParamSet m_oParams;
-	oCTriBool m_oUnlit;            // only False gets forward lights
+	oCTriBool m_oUnlit; // only False gets forward lights
 	bool m_bWireframe = false;
 	bool m_bFog = true;
-	bool m_bLate = true;           // stored and mirrored to the definition only
+	bool m_bLate = true; // stored and mirrored to the definition only
 	bool m_bUsesTbnInput = false;
 	bool m_bUsesVertexColor = true;
-	oCTriBool m_oCastsShadows;     // Default: only when opaque
-	oCTriBool m_oReceivesShadow;   // Default: true
+	oCTriBool m_oCastsShadows;   // Default: only when opaque
+	oCTriBool m_oReceivesShadow; // Default: true
 	unsigned m_uShadowAlphaMode = ShadowAlphaMode::Opaque;
 	oCTString<char> m_sForcedPassName;
 	oCTResourcePtr<oCMaterial> m_pShadowCompanion;
@@ -223,10 +225,10 @@ class oCMaterialOverride
 	bool IsNotEmpty() const { return !IsEmpty(); }
 
 	unsigned m_uReserved = 0;
-	unsigned m_uUserFlag = 0;               // non-zero: the draw sets UserFlags0
-	oCRenderPass* m_pForcedPass = nullptr;  // not owned
-	oCShaderParamSet m_oVxParams;           // applied with stage 1
-	oCShaderParamSet m_oPxParams;           // applied with stage 0 when the pixel stage is on
+	unsigned m_uUserFlag = 0;              // non-zero: the draw sets UserFlags0
+	oCRenderPass* m_pForcedPass = nullptr; // not owned
+	oCShaderParamSet m_oVxParams;          // applied with stage 1
+	oCShaderParamSet m_oPxParams;          // applied with stage 0 when the pixel stage is on
 	oCTResourcePtr<oCMaterial> m_pReplacementMaterial;
 	oCRenderLightConfig* m_pLightConfig = nullptr; // not owned
 };

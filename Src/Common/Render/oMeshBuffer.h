@@ -71,7 +71,7 @@ class oCMeshBuffer : public oIResource
 	// float (v2 only), the bone-to-vertex distance (v3).
 	bool Serialize(oISerializer& s) override;
 
-	unsigned char m_u8SkipUpload = 0;   // the back end installs without GPU data
+	unsigned char m_u8SkipUpload = 0;      // the back end installs without GPU data
 	unsigned m_uChannelMask = 0xFFFFFFFFu; // streams the back end uploads
 
 private:

@@ -165,7 +165,7 @@ public:
 class oCSkeleton : public oIResource
 {
 	oREFLECTED_VIRTUAL_CLASS(oCSkeleton, oIResource, 5655) public : static oCTResourcePtr<oCSkeleton> Request(oCResourceRef const& ref,
-		oCRscRequest const& request);
+																		oCRscRequest const& request);
 
 	oCSkeleton() = default;
 
