@@ -402,3 +402,28 @@ TEST(Skeleton, TwoSegmentIkEdgeCases)
 	EXPECT_GT(knee.m_fX, 0.f);
 	EXPECT_NEAR(knee.m_fZ, 0.f, c_fTolerance);
 }
+
+// Minor 0 stores no bounds: they come from the bind pose after the read.
+TEST(Skeleton, MinorZeroRecomputesTheBindPoseBounds)
+{
+	oCSkeleton source;
+	Build(source, {c_uNoBone, 0});
+	oCMatrix4 m;
+	m.SetTranslation(oCVec3(1.f, 3.f, -2.f));
+	source.GrabBone(1)._SetWorldBindPoseMatrix(m);
+	std::string text = oTestSaveObject(source, false); // bounds still (0, 0, 0): not recomputed
+	size_t const version = text.find("oCSkeleton[5655](1.1)");
+	ASSERT_NE(version, std::string::npos);
+	text.replace(version, 21, "oCSkeleton[5655](1.0)");
+	// Drop the six bound floats before the main object's closing brace.
+	size_t end = text.rfind("}\n");
+	ASSERT_NE(end, std::string::npos);
+	size_t start = end;
+	for (int i = 0; i < 6; ++i)
+		start = text.rfind("f|", start - 1);
+	text.erase(start, end - start);
+	oCSkeleton loaded;
+	ASSERT_TRUE(oTestLoadObject(loaded, text, false));
+	ExpectVec(loaded.GetBindPoseBounds().m_v3Min, 0.f, 0.f, -2.f);
+	ExpectVec(loaded.GetBindPoseBounds().m_v3Max, 1.f, 3.f, 0.f);
+}
