@@ -89,7 +89,9 @@ uint64_t oSTexturePixelFormat::GetLevelByteSize(unsigned type, unsigned width, u
 		return 0;
 	uint64_t const columns = (uint64_t(width) + block.m_uX - 1) / block.m_uX;
 	uint64_t const rows = (uint64_t(height) + block.m_uY - 1) / block.m_uY;
-	return columns * rows * (GetBitsPerBlock(type) / 8);
+	uint64_t const blocks = columns * rows; // below 2^64: both are at most 2^32 - 1
+	uint64_t const bytes = GetBitsPerBlock(type) / 8;
+	return bytes && blocks > UINT64_MAX / bytes ? UINT64_MAX : blocks * bytes;
 }
 
 bool oSTexturePixelFormat::IsDepth(unsigned type) { return type == DepthFloat32 || type == Depth || type == Depth16; }

@@ -66,7 +66,8 @@ struct oSTexturePixelFormat
 	// arithmetic; 0 for a format without a block layout.
 	static unsigned GetBufferSize(unsigned type, unsigned pixelCount);
 	// Whole blocks covering width × height: ⌈w / bw⌉ · ⌈h / bh⌉ · bytes per
-	// block, in 64 bits; what an upload of the level reads.
+	// block, in 64 bits (all ones when that does not fit); what an upload of
+	// the level reads.
 	static uint64_t GetLevelByteSize(unsigned type, unsigned width, unsigned height);
 	static bool IsDepth(unsigned type);
 	static unsigned GetGlNoSrgbInternalFormat(unsigned type);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "Files/oConfigFile.h"
 #include "Kernel/oAlloc.h"
@@ -45,16 +46,20 @@ namespace
 	oCGlobalFunction g_oInitTermTextureRscDependencies(&_oInitTermTextureAdditionnalRscDependencies, 1500,
 		"_oInitTermTextureAdditionnalRscDependencies");
 
+	// Blocks come from the general allocator: the libraries free their
+	// textures at static destruction, after the engine's managers are gone.
+	// One alignment serves every request (4 is the least asked).
+	constexpr std::align_val_t c_eTextureBlockAlign = std::align_val_t(16);
 	void* oTextureAllocate(uint64_t size, unsigned alignment)
 	{
-		if (!size || size > uint64_t(SIZE_MAX))
+		if (!size || size > uint64_t(SIZE_MAX) || alignment > 16)
 			return nullptr;
-		return oIMemoryManager::GetBasic().Allocate(size_t(size), std::max(alignment, 4u));
+		return ::operator new(size_t(size), c_eTextureBlockAlign, std::nothrow);
 	}
-	void oTextureFree(void* block, uint64_t size)
+	void oTextureFree(void* block, uint64_t)
 	{
 		if (block)
-			oIMemoryManager::GetBasic().Deallocate(block, size_t(size));
+			::operator delete(block, c_eTextureBlockAlign);
 	}
 
 	// A stored block must fit in what the file still holds before it is allocated.
