@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "Files/oConfigFile.h"
+#include "Files/oFile.h"
 #include "Kernel/oAlloc.h"
 #include "Kernel/oConsole.h"
 #include "Kernel/oGlobalFunction.h"
@@ -130,9 +132,9 @@ bool oCTextureMip::Serialize(oISerializer& s)
 	if (!s.IsSaving())
 	{
 		Free();
-		if (!oTextureBlockFits(s, size))
+		if (size > m_uReadLimit || !oTextureBlockFits(s, size))
 		{
-			oReportError("Texture", "a mip level of %u bytes is larger than its file", size);
+			oReportError("Texture", "a mip level of %u bytes is larger than its level or its file", size);
 			return false;
 		}
 		m_pData = oTextureAllocate(size, 4);
@@ -471,6 +473,57 @@ oCTString<char> oCTexture::DumpInfo() const
 	return out;
 }
 
+uint64_t oCTexture::_GetLevelReadLimit(unsigned level) const
+{
+	// Whole blocks of the level, with room for a block format's mip header.
+	uint64_t const need = oSTexturePixelFormat::GetLevelByteSize(m_ePixelFormat, oTextureLevelSide(m_uWidth, level), oTextureLevelSide(m_uHeight, level));
+	return need > UINT64_MAX - c_uAstcMipHeaderSize ? UINT64_MAX : need + c_uAstcMipHeaderSize;
+}
+
+void oCTexture::_SwapContent(oCTexture& o)
+{
+	std::swap(m_uKind, o.m_uKind);
+	oSTTypeSwap<oCTVector<oCTextureMip>>::Swap(m_aMips, o.m_aMips);
+	std::swap(m_pLockedPixels, o.m_pLockedPixels);
+	std::swap(m_u64LockedSize, o.m_u64LockedSize);
+	std::swap(m_eAlphaBlendMode, o.m_eAlphaBlendMode);
+	std::swap(m_ePixelFormat, o.m_ePixelFormat);
+	std::swap(m_eMinFilter, o.m_eMinFilter);
+	std::swap(m_eMagFilter, o.m_eMagFilter);
+	std::swap(m_uReserved, o.m_uReserved);
+	std::swap(m_uWidth, o.m_uWidth);
+	std::swap(m_uHeight, o.m_uHeight);
+	std::swap(m_afSize, o.m_afSize);
+	std::swap(m_eUvClampMode, o.m_eUvClampMode);
+	std::swap(m_fLodMin, o.m_fLodMin);
+	std::swap(m_fLodMax, o.m_fLodMax);
+	std::swap(m_fLodBias, o.m_fLodBias);
+	std::swap(m_bGenerateMips, o.m_bGenerateMips);
+	std::swap(m_bMipsInstantiated, o.m_bMipsInstantiated);
+	std::swap(m_bSRGB, o.m_bSRGB);
+	std::swap(m_bOwnsPixels, o.m_bOwnsPixels);
+	std::swap(m_bNoMips, o.m_bNoMips);
+	std::swap(m_bForceClamp, o.m_bForceClamp);
+	std::swap(m_fAppliedAnisotropy, o.m_fAppliedAnisotropy);
+}
+
+bool oCTexture::LoadFromCooking(oCTStr<char> const& path)
+{
+	if (!oFile::GetFileExists(path))
+	{
+		oReportError("Texture", "the cooked file '%s' is missing", path.GetPtr());
+		return false;
+	}
+	oCTexture read;
+	if (!oISerializable::LoadContentFromFile(read, path, true))
+	{
+		oReportError("Texture", "'%s' is not a readable texture", path.GetPtr());
+		return false;
+	}
+	_SwapContent(read); // read frees what this held
+	return true;
+}
+
 bool oCTexture::_ReadChecks() const
 {
 	if (m_ePixelFormat >= oSTexturePixelFormat::Count)
@@ -564,9 +617,9 @@ bool oCTexture::Serialize(oISerializer& s)
 			return false;
 		if (!saving && locked)
 		{
-			if (!oTextureBlockFits(s, locked))
+			if (locked > _GetLevelReadLimit(0) || !oTextureBlockFits(s, locked))
 			{
-				oReportError("Texture", "%u bytes of pixels are larger than their file", locked);
+				oReportError("Texture", "%u bytes of pixels are larger than their level or their file", locked);
 				return false;
 			}
 			m_pLockedPixels = oTextureAllocate(locked, 4);
@@ -591,8 +644,34 @@ bool oCTexture::Serialize(oISerializer& s)
 	}
 	if (v >= 7 && !s.Serialize(m_bNoMips, ""))
 		return false;
-	if (v >= 9 && !oSTSerialize<oCTVector<oCTextureMip>>::Serialize(s, m_aMips, ""))
-		return false;
+	if (v >= 9)
+	{
+		if (saving)
+		{
+			if (!oSTSerialize<oCTVector<oCTextureMip>>::Serialize(s, m_aMips, ""))
+				return false;
+		}
+		else
+		{
+			// The vector form, each mip told the most its level can hold
+			// before it allocates.
+			m_aMips.Clear();
+			unsigned count = 0;
+			if (!_oReadVectorLength(s, count))
+				return false;
+			for (unsigned i = 0; i < count; ++i)
+			{
+				oCTextureMip& mip = m_aMips.Add();
+				uint64_t const limit = _GetLevelReadLimit(i + 1);
+				mip.m_uReadLimit = limit > 0xFFFFFFFFu ? 0xFFFFFFFFu : uint32_t(limit);
+				if (!s.Serialize(static_cast<oISerializable&>(mip), ""))
+				{
+					m_aMips.Clear();
+					return false;
+				}
+			}
+		}
+	}
 	if (v >= 10 && (!s.Serialize(m_fLodMin, "") || !s.Serialize(m_fLodMax, "") || !s.Serialize(m_fLodBias, "")))
 		return false;
 	if (v >= 11 && !s.Serialize(m_bForceClamp, ""))

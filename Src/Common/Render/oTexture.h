@@ -101,6 +101,9 @@ class oCTextureMip : public oISerializable
 
 	void* m_pData = nullptr;
 	uint32_t m_uSize = 0;
+	// The most a read accepts (the texture sets it from the level's size);
+	// not stored.
+	uint32_t m_uReadLimit = 0xFFFFFFFFu;
 };
 
 class oCTexture : public oIResource
@@ -226,6 +229,9 @@ class oCTexture : public oIResource
 	bool ReinstallAfterHardwareContextRestored() override;
 	bool LoadFromEntry() override { return false; }
 	bool UsesCooking() const override { return true; }
+	// Reads into a texture of its own and takes its content on success: a
+	// failed read leaves this texture (and its library's hold on it) as it was.
+	bool LoadFromCooking(oCTStr<char> const& path) override;
 	void FreeRamData() override;
 	void LoadDefault() override;
 	void Unload() override;
@@ -235,6 +241,8 @@ class oCTexture : public oIResource
 
 private:
 	void _SetSizeFields(uint32_t width, uint32_t height);
+	void _SwapContent(oCTexture& other);
+	uint64_t _GetLevelReadLimit(unsigned level) const;
 	bool _ReadChecks() const;
 	template <class F>
 	void _ForEachHeldPixel(F&& f);

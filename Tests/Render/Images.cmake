@@ -1,0 +1,23 @@
+# Pixel formats, images and their gamma readers, textures and cube maps, and
+# the replay of the image-reader fuzz corpus.
+target_sources(TestRender PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ImageTestSupport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PixelFormat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Image.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ImageFileInfo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Texture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CubeMap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ImageCorpus.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Fuzz/ImageFuzzEntry.cpp
+)
+
+# libFuzzer target of the three gamma readers (clang): -DTARN_FUZZ=ON.
+if(TARN_FUZZ)
+  add_executable(FuzzImageReaders
+    ${CMAKE_CURRENT_LIST_DIR}/Fuzz/ImageFuzzReaders.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Fuzz/ImageFuzzEntry.cpp)
+  target_include_directories(FuzzImageReaders PRIVATE ${CMAKE_CURRENT_LIST_DIR} ${TARN_ROOT}/Tests)
+  target_compile_options(FuzzImageReaders PRIVATE -fsanitize=fuzzer)
+  target_link_options(FuzzImageReaders PRIVATE -fsanitize=fuzzer)
+  tarn_link_modules(FuzzImageReaders Render)
+endif()
