@@ -12,9 +12,9 @@ namespace
 
 	enum EOutcome
 	{
-		Fails,       // false
-		NoGamma,     // true, nothing written
-		Gamma,       // true, gamma and sRGB written
+		Fails,   // false
+		NoGamma, // true, nothing written
+		Gamma,   // true, gamma and sRGB written
 	};
 
 	struct oSReaderCase

@@ -30,17 +30,17 @@ namespace
 oTImageBytes ImageTestBmp(uint32_t dibSize, uint32_t gammaR, uint32_t gammaG, uint32_t gammaB)
 {
 	oTImageBytes b = {'B', 'M'};
-	ImagePut32(b, 0);                // file size, set below
-	ImagePut32(b, 0);                // reserved
-	ImagePut32(b, 14 + dibSize);     // pixel offset
-	ImagePut32(b, dibSize);          // DIB offset 0
-	ImagePut32(b, 1);                // width
-	ImagePut32(b, 1);                // height
-	ImagePut16(b, 1);                // planes
-	ImagePut16(b, 32);               // bits per pixel
+	ImagePut32(b, 0);                    // file size, set below
+	ImagePut32(b, 0);                    // reserved
+	ImagePut32(b, 14 + dibSize);         // pixel offset
+	ImagePut32(b, dibSize);              // DIB offset 0
+	ImagePut32(b, 1);                    // width
+	ImagePut32(b, 1);                    // height
+	ImagePut16(b, 1);                    // planes
+	ImagePut16(b, 32);                   // bits per pixel
 	ImagePut32(b, dibSize > 40 ? 3 : 0); // compression: bit fields
-	ImagePut32(b, 4);                // image size
-	ImagePut32(b, 2835);             // 72 dpi
+	ImagePut32(b, 4);                    // image size
+	ImagePut32(b, 2835);                 // 72 dpi
 	ImagePut32(b, 2835);
 	ImagePut32(b, 0);
 	ImagePut32(b, 0); // DIB offset 40 next
@@ -50,7 +50,7 @@ oTImageBytes ImageTestBmp(uint32_t dibSize, uint32_t gammaR, uint32_t gammaG, ui
 			ImagePut32(b, mask);
 		ImagePut32(b, 0); // colour space: calibrated RGB, offset 56
 		for (int i = 0; i < 9; ++i)
-			ImagePut32(b, 0); // end points, offsets 60-95
+			ImagePut32(b, 0);  // end points, offsets 60-95
 		ImagePut32(b, gammaR); // 96
 		ImagePut32(b, gammaG); // 100
 		ImagePut32(b, gammaB); // 104
@@ -75,8 +75,8 @@ oTImageBytes ImageTestPng(std::vector<std::pair<std::string, oTImageBytes>> cons
 {
 	oTImageBytes png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
 	oTImageBytes header;
-	ImagePutBe32(header, 1); // width
-	ImagePutBe32(header, 1); // height
+	ImagePutBe32(header, 1);          // width
+	ImagePutBe32(header, 1);          // height
 	for (uint8_t v : {8, 6, 0, 0, 0}) // 8 bits, RGBA, deflate, filter 0, no interlace
 		header.push_back(v);
 	ImageTestPngChunk(png, "IHDR", header);

@@ -107,8 +107,8 @@ TEST_F(Texture, ACookedTextureWithMipsRoundTripsThroughBothFormats)
 	t.SetFilterMode(oSTextureFilterMode::Trilinear, oSTextureFilterMode::Nearest);
 	t.SetSRGB(true);
 	t.SetForceClamp(true);
-	t.GrabMips().Add() = oCTextureMip(8);  // 2 x 1
-	t.GrabMips().Add() = oCTextureMip(4);  // 1 x 0, stored anyway
+	t.GrabMips().Add() = oCTextureMip(8); // 2 x 1
+	t.GrabMips().Add() = oCTextureMip(4); // 1 x 0, stored anyway
 	std::memset(t.GrabMips()[0].m_pData, 0x11, 8);
 	std::memset(t.GrabMips()[1].m_pData, 0x22, 4);
 	for (bool binary : {false, true})
