@@ -10,6 +10,10 @@ target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ImageCorpus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Fuzz/ImageFuzzEntry.cpp
 )
+# A texture test reads the cooked resources.
+if(TARGET TarnCookResources)
+  add_dependencies(TestRender TarnCookResources)
+endif()
 
 # libFuzzer target of the three gamma readers (clang): -DTARN_FUZZ=ON.
 if(TARN_FUZZ)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Kernel/oColor.h"
+#include "Render/oImage.h"
 #include "Render/oRenderModule.h"
 #include "Render/oTexture.h"
 #include "ShaderTestSupport.h"
@@ -482,4 +483,32 @@ TEST_F(Texture, AFailedCookedReadLeavesTheLibraryTextureAsItWas)
 	ASSERT_TRUE(t.LoadFromCooking(oCTStr<char>(dir.File("good.ob").c_str())));
 	EXPECT_EQ(t.GetSize(), oCUInt2(2, 2));
 	EXPECT_EQ(std::memcmp(t.GetRawPixels(), source.GetRawPixels(), 16), 0);
+}
+
+TEST_F(Texture, TheCookedCheckerHoldsItsPixelsAndHalvedMips)
+{
+	// TarnResources/Textures/Checker.png, cooked by the build: pixel (x, y) =
+	// (32x, 64y, 255 - 32x, 255 when x + y is even else 128), gamma 2.2.
+	oCTexture t;
+	ASSERT_TRUE(t.LoadFromCooking(oCTStrLiteral<char>(TARN_RESOURCES "/_Cooking/Textures/Checker.png.Texture.gen")));
+	ASSERT_EQ(t.GetSize(), oCUInt2(8, 4));
+	EXPECT_EQ(t.GetPixelFormat(), F::RGBA8);
+	EXPECT_TRUE(t.IsSRGB()) << "its gAMA chunk says 2.2";
+	oCImage level;
+	level.SetSize(oCUInt2(8, 4));
+	for (uint32_t y = 0; y < 4; ++y)
+		for (uint32_t x = 0; x < 8; ++x)
+		{
+			level.At(x, y) = oCColor4u(uint8_t(32 * x), uint8_t(64 * y), uint8_t(255 - 32 * x), (x + y) % 2 ? 128 : 255);
+			EXPECT_EQ(Pixel(t, x, y), level.At(x, y)) << x << "," << y;
+		}
+	ASSERT_EQ(t.GetMips().GetLength(), 2u) << "4 x 2 and 2 x 1; 1 x 0 is not made";
+	for (oCTextureMip const& mip : t.GetMips())
+	{
+		oCImage half;
+		half.ResizeFrom(level, oCUInt2(level.GetWidth() / 2, level.GetHeight() / 2));
+		ASSERT_EQ(mip.m_uSize, half.GetWidth() * half.GetHeight() * 4);
+		EXPECT_EQ(std::memcmp(mip.m_pData, half.GetData(), mip.m_uSize), 0);
+		level.CopyFrom(half);
+	}
 }

@@ -113,6 +113,17 @@ oCTextureMip& oCTextureMip::operator=(oCTextureMip const& other)
 	return *this;
 }
 
+oCTextureMip& oCTextureMip::operator=(oCTextureMip&& other) noexcept
+{
+	if (this != &other)
+	{
+		Free();
+		std::swap(m_pData, other.m_pData);
+		std::swap(m_uSize, other.m_uSize);
+	}
+	return *this;
+}
+
 oCTextureMip::~oCTextureMip() { Free(); }
 
 void oCTextureMip::Free()

@@ -92,6 +92,11 @@ class oCTextureMip : public oISerializable
 	oCTextureMip(void* data, uint32_t size) : m_pData(data), m_uSize(size) {}
 	oCTextureMip(oCTextureMip const& other);
 	oCTextureMip& operator=(oCTextureMip const& other);
+	oCTextureMip(oCTextureMip&& other) noexcept : oISerializable(other), m_pData(other.m_pData), m_uSize(other.m_uSize)
+	{
+		other.m_pData = nullptr, other.m_uSize = 0;
+	}
+	oCTextureMip& operator=(oCTextureMip&& other) noexcept;
 	~oCTextureMip() override;
 
 	// u32 size, then the bytes as "LockedData"; a size beyond what the file

@@ -20,6 +20,7 @@
 #include "Resource/oArchive.h"
 #include "Resource/oCooking.h"
 #include "oAudioBankCooker.h"
+#include "oTextureCooker.h"
 
 // The cooker of each kind of source, by file pattern.
 struct oSTarnCookRule
@@ -69,9 +70,11 @@ static int oTarnCookRun(oCTStr<char> const& folder, bool writeCache, bool force)
 
 	oCLocalTextCooker textCooker;
 	oCAudioBankCooker bankCooker;
+	oCTextureCooker textureCooker;
 	oSTarnCookRule const rules[] = {
 		{"*.csv;*.xls", &textCooker},
 		{"*.banksrc", &bankCooker},
+		{"*.png", &textureCooker},
 	};
 	unsigned cooked = 0, upToDate = 0, failed = 0;
 	oCTVector<oCTString<char>> cacheRecords;
