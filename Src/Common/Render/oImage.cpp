@@ -453,11 +453,15 @@ namespace oImage
 		{
 			for (uint32_t y = 0; y < h; ++y)
 			{
-				oCColor4u const* r0 = src + uint64_t(2 * y) * W;
-				oCColor4u const* r1 = r0 + W;
-				oCColor4u* out = &destination.At(0, y);
-				for (uint32_t x = 0; x < w; ++x)
-					out[x] = oImgMean4(r0[2 * x], r0[2 * x + 1], r1[2 * x], r1[2 * x + 1]);
+				// Channel by channel over the bytes, which the compiler vectorises.
+				uint8_t const* r0 = reinterpret_cast<uint8_t const*>(src + uint64_t(2 * y) * W);
+				uint8_t const* r1 = r0 + uint64_t(W) * 4;
+				uint8_t* out = reinterpret_cast<uint8_t*>(&destination.At(0, y));
+				for (uint32_t i = 0, n = w * 4; i < n; ++i)
+				{
+					uint32_t const p = (i >> 2) * 8 + (i & 3);
+					out[i] = oImgMean4(r0[p], r0[p + 4], r1[p], r1[p + 4]);
+				}
 			}
 		}
 		else

@@ -1,0 +1,3 @@
+# Reading a cooked 2048² texture with its mips against one read of its bytes,
+# and halving a 2048² image against a plain integer 2×2 average.
+tarn_bench(BenchTextures SOURCES ${CMAKE_CURRENT_LIST_DIR}/TexturesBench.cpp MODULES Render)
