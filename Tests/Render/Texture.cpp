@@ -8,6 +8,7 @@
 #include "Render/oImage.h"
 #include "Render/oRenderModule.h"
 #include "Render/oTexture.h"
+#include "Resource/oArchive.h"
 #include "ShaderTestSupport.h"
 #include "Support/TestFiles.h"
 
@@ -511,4 +512,30 @@ TEST_F(Texture, TheCookedCheckerHoldsItsPixelsAndHalvedMips)
 		EXPECT_EQ(std::memcmp(mip.m_pData, half.GetData(), mip.m_uSize), 0);
 		level.CopyFrom(half);
 	}
+}
+
+TEST_F(Texture, ACorruptCookedTextureGivesTheDefaultContent)
+{
+	oCTestTempDir dir;
+	ASSERT_FALSE(dir.Path().empty());
+	ASSERT_TRUE(dir.MakeFolder("Tex") && dir.MakeFolder("_Cooking/Tex"));
+	ASSERT_TRUE(dir.Write("Tex/good.png", "png") && dir.Write("Tex/bad.png", "png"));
+	std::string good;
+	ASSERT_TRUE(ShaderTestSave(MakeFilled(2, 2), true, good));
+	ASSERT_TRUE(dir.Write("_Cooking/Tex/good.png.Texture.gen", good));
+	ASSERT_TRUE(dir.Write("_Cooking/Tex/bad.png.Texture.gen", good.substr(0, good.size() / 2)));
+	g_oArchiveManager.Init(oCTStr<char>(dir.Path().c_str()));
+	ASSERT_TRUE(g_oArchiveManager.ScanSources());
+	{
+		oCTResourcePtr<oCTexture> ok = oCTexture::Request(oCResourceRef(oCTStrLiteral<char>("Tex"), oCTStrLiteral<char>("good.png")), oCRscRequest(1));
+		oCTResourcePtr<oCTexture> bad = oCTexture::Request(oCResourceRef(oCTStrLiteral<char>("Tex"), oCTStrLiteral<char>("bad.png")), oCRscRequest(1));
+		ASSERT_TRUE(ok.Get() && bad.Get());
+		EXPECT_FALSE(ok->IsDefaultLoaded());
+		EXPECT_EQ(ok->GetSize(), oCUInt2(2, 2));
+		EXPECT_TRUE(bad->IsDefaultLoaded()) << "the cut file stands for the pink and grey check";
+		EXPECT_EQ(oTestStr(bad->DumpInfo()), "2x2 RGBA8 MIP=0");
+	}
+	m_aTextures.clear();
+	g_oTextureLibrary.Clear();
+	g_oArchiveManager.ShutDown();
 }

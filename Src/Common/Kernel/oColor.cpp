@@ -12,18 +12,6 @@ static_assert(sizeof(oCColor4u) == 4);
 
 namespace
 {
-	constexpr float c_fColorInv255 = 0.003921569f;
-
-	// Float to byte: clamped to [0, 1] (NaN gives 0), times 255, truncated.
-	inline uint8_t oColorFloatToByte(float f)
-	{
-		if (!(f > 0.f))
-			return 0;
-		if (f >= 1.f)
-			return 255;
-		return uint8_t(f * 255.f);
-	}
-
 	inline float oColorClamp01(float f)
 	{
 		if (!(f > 0.f))

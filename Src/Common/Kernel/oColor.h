@@ -15,6 +15,18 @@ class oITypeFormatParam;
 
 class oCColor4u;
 
+// Byte to float and back, as the colour conversions do them: a byte times
+// c_fColorInv255; a float clamped to [0, 1] (NaN gives 0), times 255, truncated.
+inline constexpr float c_fColorInv255 = 0.003921569f;
+inline uint8_t oColorFloatToByte(float f)
+{
+	if (!(f > 0.f))
+		return 0;
+	if (f >= 1.f)
+		return 255;
+	return uint8_t(f * 255.f);
+}
+
 class oCColor
 {
 public:

@@ -52,20 +52,11 @@ namespace
 
 	// oCColor4u::Lerp4 with weights (0.5, 0.5), channel by channel, done with
 	// the same float operations so that the result is identical.
-	constexpr float c_fImgInv255 = 0.003921569f;
-	inline uint8_t oImgByte(float f)
-	{
-		if (!(f > 0.f))
-			return 0;
-		if (f >= 1.f)
-			return 255;
-		return uint8_t(f * 255.f);
-	}
 	inline uint8_t oImgMean4(uint8_t a, uint8_t b, uint8_t c, uint8_t d)
 	{
-		float const fa = float(a) * c_fImgInv255, fb = float(b) * c_fImgInv255;
-		float const fc = float(c) * c_fImgInv255, fd = float(d) * c_fImgInv255;
-		return oImgByte((fa * 0.5f + fb * 0.5f) * 0.5f + (fc * 0.5f + fd * 0.5f) * 0.5f);
+		float const fa = float(a) * c_fColorInv255, fb = float(b) * c_fColorInv255;
+		float const fc = float(c) * c_fColorInv255, fd = float(d) * c_fColorInv255;
+		return oColorFloatToByte((fa * 0.5f + fb * 0.5f) * 0.5f + (fc * 0.5f + fd * 0.5f) * 0.5f);
 	}
 	inline oCColor4u oImgMean4(oCColor4u const& a, oCColor4u const& b, oCColor4u const& c, oCColor4u const& d)
 	{
