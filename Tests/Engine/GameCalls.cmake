@@ -2,4 +2,5 @@
 target_sources(TestEngine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GameCallSignal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameCallTestObjects.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TeleportCall.cpp
 )
