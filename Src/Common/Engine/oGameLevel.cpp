@@ -6,6 +6,7 @@
 
 #include "Engine/oGameObject.h"
 #include "Engine/oGameScene.h"
+#include "Engine/oGameStream.h"
 #include "Engine/oGoGraph.h"
 #include "Files/oStream.h"
 #include "Kernel/oConsole.h"
@@ -177,6 +178,33 @@ bool oCGameLevel::LoadFromBinaryFile(oCTStr<char> const& path, oISerializable* i
 	if (!loader.Open(memory))
 		return false;
 	return _ReadFrom(loader, identifier, links);
+}
+
+bool oCGameLevel::LoadFromGameStream(oCGameStream& stream, oISerializable* identifier, oISerializable* links)
+{
+	if (stream.HasConvertedLevel())
+		return LoadFromBinaryStream(stream.GrabConvertedLevel(), identifier, links);
+	if (stream.GetPath().IsEmpty())
+	{
+		oCTString<char> const name(stream.GetStreamId());
+		oReportError("Level", "the level '%s' has no data (its file is missing or did not cook): it is not loaded", name.GetPtr());
+		return false;
+	}
+	oCGameStream::_CountTextParse();
+	return LoadFromTextFile(stream.GetPath(), identifier, links);
+}
+
+bool oCGameLevel::LoadFromGameStream(oCTResourcePtr<oCGameStream> const& stream, oISerializable* identifier, oISerializable* links)
+{
+	if (!stream)
+		return false;
+	if (stream->GetResourceState() != oIResource::ELoadState::Loaded)
+	{
+		oCTString<char> const name(stream->GetStreamId());
+		oReportError("Level", "the level '%s' is not loaded (its file was not found)", name.GetPtr());
+		return false;
+	}
+	return LoadFromGameStream(*stream, identifier, links);
 }
 
 bool oCGameLevel::SaveToBinaryStream(oIWriteBinaryStream& stream, bool option, oISerializable* identifier, oISerializable* links)

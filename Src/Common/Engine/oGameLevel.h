@@ -31,6 +31,10 @@ class oCGameLevel;
 class oCGoGraph;
 class oIReadBinaryStream;
 class oIWriteBinaryStream;
+class oCGameStream;
+class oCRefCounted;
+template <class T, class Owner>
+class oCTRefCountPointer;
 
 struct oSGameLevelChange
 {
@@ -71,6 +75,13 @@ class oCGameLevel : public oISerializable, public oCTNodeListNode<oCGameLevel>
 	bool LoadFromTextFile(oCTStr<char> const& path, oISerializable* identifier = nullptr, oISerializable* links = nullptr);
 	bool LoadFromBinaryStream(oIReadBinaryStream& stream, oISerializable* identifier = nullptr, oISerializable* links = nullptr);
 	bool LoadFromBinaryFile(oCTStr<char> const& path, oISerializable* identifier = nullptr, oISerializable* links = nullptr);
+	// The stream's converted bytes, else the text file at its path. A stream
+	// without either (default-loaded: its file is missing or did not cook)
+	// fails with an error naming the level, not as an empty level.
+	bool LoadFromGameStream(oCGameStream& stream, oISerializable* identifier = nullptr, oISerializable* links = nullptr);
+	// False unless the resource is there and loaded.
+	bool LoadFromGameStream(
+		oCTRefCountPointer<oCGameStream, oCRefCounted> const& stream, oISerializable* identifier = nullptr, oISerializable* links = nullptr);
 	// Reads the container from an open reader into a fresh level and, on
 	// success only, makes its content this level's.
 	bool _ReadFrom(oISerializer& s, oISerializable* identifier, oISerializable* links);

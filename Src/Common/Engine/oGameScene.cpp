@@ -1,5 +1,7 @@
 #include "Engine/oGameScene.h"
 
+#include "Engine/oGameStream.h"
+
 #include "Engine/oGameLevel.h"
 #include "Engine/oGameObject.h"
 #include "Engine/oGoPtr.h"
@@ -398,6 +400,14 @@ bool oCGameScene::LoadLevel(oIGame& game, oCGameLevel& level, oIReadBinaryStream
 	level._SetGame(game);
 	AddLevel(level, postRegisterAll);
 	return true;
+}
+
+bool oCGameScene::LoadLevel(oIGame& game, oCGameLevel& level, oCTResourcePtr<oCGameStream> const& stream, bool postRegisterAll,
+	oISerializable* identifier, oISerializable* links)
+{
+	if (!stream || stream->GetResourceState() != oIResource::ELoadState::Loaded || !stream->HasConvertedLevel())
+		return false;
+	return LoadLevel(game, level, stream->GrabConvertedLevel(), postRegisterAll, identifier, links);
 }
 
 // --- game objects ------------------------------------------------------------------------------

@@ -44,6 +44,10 @@ class oCMonoStateStoreGo;
 class oIGoPtrOwnerContextLister;
 class oCCinematic;
 class oCTypedPtr;
+class oCGameStream;
+class oCRefCounted;
+template <class T, class Owner>
+class oCTRefCountPointer;
 
 struct oCGameSceneOptions
 {
@@ -118,6 +122,10 @@ class oCGameScene : public oIGameScene
 	bool LoadLevel(oIGame& game, oCGameLevel& level, oCTStr<char> const& path, bool postRegisterAll,
 		oISerializable* identifier = nullptr, oISerializable* links = nullptr);
 	bool LoadLevel(oIGame& game, oCGameLevel& level, oIReadBinaryStream& stream, bool postRegisterAll,
+		oISerializable* identifier = nullptr, oISerializable* links = nullptr);
+	// The converted bytes of a loaded game stream; false (no text fall-back)
+	// for a null or unloaded stream or one without converted bytes.
+	bool LoadLevel(oIGame& game, oCGameLevel& level, oCTRefCountPointer<oCGameStream, oCRefCounted> const& stream, bool postRegisterAll,
 		oISerializable* identifier = nullptr, oISerializable* links = nullptr);
 	// Newest first.
 	oCTNodeList<oCGameLevel> const& GetLevels() const { return m_oLevels; }

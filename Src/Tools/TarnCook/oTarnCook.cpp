@@ -20,6 +20,7 @@
 #include "Resource/oArchive.h"
 #include "Resource/oCooking.h"
 #include "oAudioBankCooker.h"
+#include "oGameStreamCooker.h"
 #include "oTextureCooker.h"
 
 // The cooker of each kind of source, by file pattern.
@@ -71,10 +72,12 @@ static int oTarnCookRun(oCTStr<char> const& folder, bool writeCache, bool force)
 	oCLocalTextCooker textCooker;
 	oCAudioBankCooker bankCooker;
 	oCTextureCooker textureCooker;
+	oCGameStreamCooker streamCooker;
 	oSTarnCookRule const rules[] = {
 		{"*.csv;*.xls", &textCooker},
 		{"*.banksrc", &bankCooker},
 		{"*.png", &textureCooker},
+		{"*.level.ot", &streamCooker},
 	};
 	unsigned cooked = 0, upToDate = 0, failed = 0;
 	oCTVector<oCTString<char>> cacheRecords;
