@@ -9,11 +9,9 @@
 #include "Engine/oGameScene.h"
 #include "Engine/oGameStream.h"
 #include "Engine/oLevelId.h"
-#include "Files/oConfigFile.h"
 #include "Files/oStream.h"
 #include "GameSceneTestObjects.h"
-#include "Kernel/oPath.h"
-#include "Resource/oArchive.h"
+#include "StreamFixtureRoot.h"
 #include "Support/SceneRunner.h"
 #include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"
@@ -36,20 +34,12 @@ namespace
 		void SetUp() override
 		{
 			oCSceneTrace::Clear();
-			oCTString<char> root(TARN_TEST_DATA "/Streams/");
-			oFilePath::SimplifyPath(root);
-			g_oArchiveManager.Init(root);
-			oCTString<char> settings(root);
-			settings += "EngineSettings.ini";
-			oCConfigFile config(settings);
-			ASSERT_TRUE(g_oArchiveManager.ScanArchives(config));
-			g_oLibraryManager.Init(g_oArchiveManager);
+			oCStreamFixtureRoot::Open();
 			m_uParses = oCGameStream::GetTextParseCount();
 		}
 		void TearDown() override
 		{
-			g_oLibraryManager.ShutDown();
-			g_oArchiveManager.ShutDown();
+			oCStreamFixtureRoot::Close();
 			oCSceneTrace::Clear();
 		}
 		// Text parses since the last call.
