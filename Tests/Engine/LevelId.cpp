@@ -172,7 +172,9 @@ TEST_F(LevelId, PartsAskedForFromEachMix)
 				EXPECT_EQ(oLinkPaths(links.m_aDependencies), "Levels/Sky.level.ot ");
 			}
 			if (c.askLevel)
+			{
 				EXPECT_EQ(level.GetGameObjects().GetLength(), 1u);
+			}
 		}
 }
 

@@ -71,25 +71,7 @@ void oIGameCall::_Call(oCGameCallSignalInfo const& info)
 		signal->_SetRunningInfo(signalOuter);
 }
 
-oIGoPtrOwner const* oIGameCall::_GetSignalOwner() const
+oIGoPtrOwner* oIGameCall::GetActualOwner() const
 {
 	return m_pSignal ? m_pSignal->GetOwner() : nullptr;
-}
-
-oCGameObjectBuffer const& oIGameCall::GetSelectableGoList(oCTStr<char> const& context) const
-{
-	oIGoPtrOwner const* owner = _GetSignalOwner();
-	return owner ? owner->GetSelectableGoList(context) : c_vpEmptyGameObjectBuffer;
-}
-
-oCGameObject* oIGameCall::ResolveGo(oCTStr<char> const& name, oCTStr<char> const& context) const
-{
-	oIGoPtrOwner const* owner = _GetSignalOwner();
-	return owner ? owner->ResolveGo(name, context) : nullptr;
-}
-
-void oIGameCall::GetAvaliableContexts(oIGoPtrOwnerContextLister& lister) const
-{
-	if (oIGoPtrOwner const* owner = _GetSignalOwner())
-		owner->GetAvaliableContexts(lister);
 }

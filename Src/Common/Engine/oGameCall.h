@@ -50,7 +50,7 @@ struct oCGameCallSignalInfo
 	oCVec3 m_vPosition = oCVec3::Null;
 };
 
-class oIGameCall : public oISerializableCall0, public oIGoPtrOwner, public oCTNodeListNode<oIGameCall>
+class oIGameCall : public oISerializableCall0, public oIGoPtrOwnerRelay, public oCTNodeListNode<oIGameCall>
 {
 	oREFLECTED_VIRTUAL_CLASS(oIGameCall, oISerializableCall0, 8235)
 		oREFLECTED_ABSTRACT
@@ -77,10 +77,9 @@ class oIGameCall : public oISerializableCall0, public oIGoPtrOwner, public oCTNo
 	// Reports on the atom given (the signal's owner when null).
 	virtual void GameCheck(oSGameCheck::EType type, oCGameReport& report, oIGameAtom const* atom) const {}
 
-	// --- owner face: the owner of the call's signal ------------------------------
-	oCGameObjectBuffer const& GetSelectableGoList(oCTStr<char> const& context) const override;
-	oCGameObject* ResolveGo(oCTStr<char> const& name, oCTStr<char> const& context) const override;
-	void GetAvaliableContexts(oIGoPtrOwnerContextLister& lister) const override;
+	// --- owner face: look-ups go to the owner of the call's signal (none
+	// without a game signal).
+	oIGoPtrOwner* GetActualOwner() const override;
 
 	virtual void OnGameRegister() {}
 	virtual void OnGameUnregister() {}
@@ -99,8 +98,6 @@ class oIGameCall : public oISerializableCall0, public oIGoPtrOwner, public oCTNo
 	float m_fDelay = 0.0f;
 
 private:
-	oIGoPtrOwner const* _GetSignalOwner() const;
-
 	oCGameCallSignalInfo const* m_pRunningInfo = nullptr;
 	oCGameCallSignal* m_pSignal = nullptr;
 };
