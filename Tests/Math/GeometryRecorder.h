@@ -1,6 +1,9 @@
 #pragma once
 // A debug renderer that records the primitives it is asked to draw, and a
-// field stream standing in for a serializer, for the geometry tests.
+// field stream standing in for a serializer, for the geometry tests and the
+// debug-drawing tests of later modules. Each call keeps its name, points,
+// values, matrix, colour, the options it was given and, for meshes, icons
+// and text, the object it names.
 
 #include "Math/oImRenderer.h"
 #include "Math/oSolidShapes.h"
@@ -15,6 +18,8 @@ struct SGeometryDrawCall
 	std::vector<float> m_aValues;
 	oCMatrix4 m_m4Matrix;
 	oCColor m_oColor;
+	oCImDrawOpt m_oOptions;
+	void const* m_pObject = nullptr;
 };
 
 class CGeometryRecorder : public oCImRenderer
@@ -26,10 +31,16 @@ public:
 	using oCImRenderer::DrawAABoxCorners;
 	using oCImRenderer::DrawCircle;
 	using oCImRenderer::DrawCylinder;
+	using oCImRenderer::DrawFacing3dText;
+	using oCImRenderer::DrawIcon;
 	using oCImRenderer::DrawLine;
+	using oCImRenderer::DrawMeshBuffer;
 	using oCImRenderer::DrawOBox;
+	using oCImRenderer::DrawQuad;
 	using oCImRenderer::DrawSemicircle;
 	using oCImRenderer::DrawSphere;
+	using oCImRenderer::DrawTriangle;
+	using oCImRenderer::DrawTriangleMesh;
 
 	std::vector<SGeometryDrawCall> Named(char const* name) const
 	{
@@ -42,6 +53,16 @@ public:
 
 	void DrawSphere(float r, oCImDrawOpt const& o) const override { Add("SphereAtOptions", {}, {r}, o.m_m4Matrix, o); }
 	void DrawSphere(oCMatrix4 const& m, float r, oCImDrawOpt const& o) const override { Add("Sphere", {}, {r}, m, o); }
+	void DrawTriangleMesh(oSTriangleMesh const& mesh, oCMatrix4 const& m, oCImDrawOpt const& o) const override
+	{
+		Add("TriangleMesh", {}, {}, m, o);
+		m_aCalls.back().m_pObject = &mesh;
+	}
+	void DrawMeshBuffer(oCTResourcePtr<oCMeshBuffer> const& mesh, oCMatrix4 const& m, oCImDrawOpt const& o) const override
+	{
+		Add("MeshBuffer", {}, {}, m, o);
+		m_aCalls.back().m_pObject = &mesh;
+	}
 	void DrawCircle(oCVec3 const& c, float r, oCVec3 const& a, oCVec3 const& b, oCImDrawOpt const& o) const override
 	{
 		Add("Circle", {c, a, b}, {r}, o.m_m4Matrix, o);
@@ -64,7 +85,11 @@ public:
 	void DrawQuad(oCImVx const& a, oCImVx const& b, oCImVx const& c, oCImVx const& d,
 		oCImDrawOpt const& o) const override
 	{
-		Add("Quad", {a.m_v3Position, b.m_v3Position, c.m_v3Position, d.m_v3Position}, {}, o.m_m4Matrix, o);
+		// The values are the texture coordinates, corner after corner.
+		Add("Quad", {a.m_v3Position, b.m_v3Position, c.m_v3Position, d.m_v3Position},
+			{a.m_v2TexCoord.m_fX, a.m_v2TexCoord.m_fY, b.m_v2TexCoord.m_fX, b.m_v2TexCoord.m_fY, c.m_v2TexCoord.m_fX,
+				c.m_v2TexCoord.m_fY, d.m_v2TexCoord.m_fX, d.m_v2TexCoord.m_fY},
+			o.m_m4Matrix, o);
 	}
 	void DrawTriangle(oCImVx const& a, oCImVx const& b, oCImVx const& c, oCImDrawOpt const& o) const override
 	{
@@ -73,6 +98,41 @@ public:
 	void DrawPolygon(oCTBuffer<oCVec3> const& p, oCImDrawOpt const& o) const override
 	{
 		Add("Polygon", std::vector<oCVec3>(p.begin(), p.end()), {}, o.m_m4Matrix, o);
+	}
+	void DrawIcon(oIMetaItem const& item, oCVec3 const& p, float size, oEMetaIconType::Type type,
+		bool fixed) const override
+	{
+		Add("IconItem", {p}, {size, float(type), fixed ? 1.f : 0.f}, {}, oCImDrawOpt::DefaultValues);
+		m_aCalls.back().m_pObject = &item;
+	}
+	void DrawIcon(oCTStr<char> const& path, oCVec3 const& p, float size, oCColor const& c, bool fixed) const override
+	{
+		Add("IconPath", {p}, {size, fixed ? 1.f : 0.f}, {}, oCImDrawOpt(c));
+		m_aCalls.back().m_pObject = &path;
+	}
+	void DrawFacing3dText(oCTStr<char> const& text, oCTResourcePtr<oCFont> const&, oCVec3 const& p, float size,
+		oCColor const& c) const override
+	{
+		Add("FacingText", {p}, {size}, {}, oCImDrawOpt(c));
+		m_aCalls.back().m_pObject = &text;
+	}
+	void DrawFacing3dText(oCTStr<char> const& text, oCFont const&, oCVec3 const& p, float size,
+		oCColor const& c) const override
+	{
+		Add("FacingText", {p}, {size}, {}, oCImDrawOpt(c));
+		m_aCalls.back().m_pObject = &text;
+	}
+	void Draw3dTextInBox(oCTStr<char> const& text, oCVec3 const& a, oCVec3 const& b, oEGfxAlign::Type h,
+		oEGfxAlign::Type v, bool, oCTResourcePtr<oCFont> const&, float size, bool, oCImDrawOpt const& o) const override
+	{
+		Add("TextInBox", {a, b}, {float(h), float(v), size}, o.m_m4Matrix, o);
+		m_aCalls.back().m_pObject = &text;
+	}
+	void Draw3dTextInBox(oCTStr<char> const& text, oCVec3 const& a, oCVec3 const& b, oEGfxAlign::Type h,
+		oEGfxAlign::Type v, bool, oCFont const&, float size, bool, oCImDrawOpt const& o) const override
+	{
+		Add("TextInBox", {a, b}, {float(h), float(v), size}, o.m_m4Matrix, o);
+		m_aCalls.back().m_pObject = &text;
 	}
 	void DrawLine(oCVec3 const& a, oCVec3 const& b, float w, oCColor const& c, oCImDrawOpt const& o) const override
 	{
@@ -104,7 +164,7 @@ private:
 	void Add(char const* name, std::vector<oCVec3> points, std::vector<float> values, oCMatrix4 const& m,
 		oCImDrawOpt const& o) const
 	{
-		m_aCalls.push_back(SGeometryDrawCall{name, std::move(points), std::move(values), m, o.m_oColor});
+		m_aCalls.push_back(SGeometryDrawCall{name, std::move(points), std::move(values), m, o.m_oColor, o});
 	}
 };
 
