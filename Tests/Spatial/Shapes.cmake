@@ -1,0 +1,3 @@
+target_sources(TestSpatial PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ShapeList.cpp
+)
