@@ -26,6 +26,10 @@ class CGeometryRecorder : public oCImRenderer
 {
 public:
 	mutable std::vector<SGeometryDrawCall> m_aCalls;
+	// Records polylines ("Line3d") and segment lists ("Segments", the width
+	// as value) as one call each, as a back end with its own forms sees them,
+	// instead of the single lines the base draws them with.
+	bool m_bKeepPolylines = false;
 
 	using oCImRenderer::DrawAABox;
 	using oCImRenderer::DrawAABoxCorners;
@@ -34,6 +38,7 @@ public:
 	using oCImRenderer::DrawFacing3dText;
 	using oCImRenderer::DrawIcon;
 	using oCImRenderer::DrawLine;
+	using oCImRenderer::DrawLine3d;
 	using oCImRenderer::DrawMeshBuffer;
 	using oCImRenderer::DrawOBox;
 	using oCImRenderer::DrawQuad;
@@ -142,6 +147,19 @@ public:
 	void DrawLine(oCVec3 const& a, oCVec3 const& b, oCImDrawOpt const& o) const override
 	{
 		Add("LineOptions", {a, b}, {o.m_fLineWidth}, o.m_m4Matrix, o);
+	}
+	void DrawLine3d(oCTBuffer<oCVec3 const> const& p, oCImDrawOpt const& o) const override
+	{
+		if (!m_bKeepPolylines)
+			return oCImRenderer::DrawLine3d(p, o);
+		Add("Line3d", std::vector<oCVec3>(p.begin(), p.end()), {o.m_fLineWidth}, o.m_m4Matrix, o);
+	}
+	void DrawSegments(oCTBuffer<oCVec3 const> const& p, float w, oCColor const& c, oCImDrawOpt const& o) const override
+	{
+		if (!m_bKeepPolylines)
+			return oCImRenderer::DrawSegments(p, w, c, o);
+		Add("Segments", std::vector<oCVec3>(p.begin(), p.end()), {w}, o.m_m4Matrix, o);
+		m_aCalls.back().m_oColor = c;
 	}
 	void DrawPoints(oCTBuffer<oCVec3> const& p, oCImDrawOpt const& o) const override
 	{

@@ -1,0 +1,3 @@
+target_sources(TestMath PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ImRenderer.cpp
+)
