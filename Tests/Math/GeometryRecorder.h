@@ -63,7 +63,7 @@ public:
 		Add("TriangleMesh", {}, {}, m, o);
 		m_aCalls.back().m_pObject = &mesh;
 	}
-	void DrawMeshBuffer(oCTResourcePtr<oCMeshBuffer> const& mesh, oCMatrix4 const& m, oCImDrawOpt const& o) const override
+	void DrawMeshBuffer(oTImResourcePtr<oCMeshBuffer> const& mesh, oCMatrix4 const& m, oCImDrawOpt const& o) const override
 	{
 		Add("MeshBuffer", {}, {}, m, o);
 		m_aCalls.back().m_pObject = &mesh;
@@ -115,7 +115,7 @@ public:
 		Add("IconPath", {p}, {size, fixed ? 1.f : 0.f}, {}, oCImDrawOpt(c));
 		m_aCalls.back().m_pObject = &path;
 	}
-	void DrawFacing3dText(oCTStr<char> const& text, oCTResourcePtr<oCFont> const&, oCVec3 const& p, float size,
+	void DrawFacing3dText(oCTStr<char> const& text, oTImResourcePtr<oCFont> const&, oCVec3 const& p, float size,
 		oCColor const& c) const override
 	{
 		Add("FacingText", {p}, {size}, {}, oCImDrawOpt(c));
@@ -128,7 +128,7 @@ public:
 		m_aCalls.back().m_pObject = &text;
 	}
 	void Draw3dTextInBox(oCTStr<char> const& text, oCVec3 const& a, oCVec3 const& b, oEGfxAlign::Type h,
-		oEGfxAlign::Type v, bool, oCTResourcePtr<oCFont> const&, float size, bool, oCImDrawOpt const& o) const override
+		oEGfxAlign::Type v, bool, oTImResourcePtr<oCFont> const&, float size, bool, oCImDrawOpt const& o) const override
 	{
 		Add("TextInBox", {a, b}, {float(h), float(v), size}, o.m_m4Matrix, o);
 		m_aCalls.back().m_pObject = &text;
@@ -177,6 +177,8 @@ public:
 	{
 		Add("AABoxCorners", {a, b}, {l}, o.m_m4Matrix, o);
 	}
+
+	void Fetch() const override { Add("Fetch", {}, {}, {}, oCImDrawOpt::DefaultValues); }
 
 private:
 	void Add(char const* name, std::vector<oCVec3> points, std::vector<float> values, oCMatrix4 const& m,

@@ -38,13 +38,13 @@ namespace
 
 	// Only its address is taken: the renderer hands it on to the back end.
 	alignas(16) unsigned char g_auTexture[64];
-	oCTResourcePtr<oCTexture> const& ImTexture() { return *reinterpret_cast<oCTResourcePtr<oCTexture> const*>(g_auTexture); }
+	oTImResourcePtr<oCTexture> const& ImTexture() { return *reinterpret_cast<oTImResourcePtr<oCTexture> const*>(g_auTexture); }
 
 	// The texture form picked by its type: the type is incomplete here, so an
 	// overload set that includes the path form could not be resolved.
 	void ImDrawIcon(oCImRenderer const& r, oCVec3 const& position, float size, oCColor const& colour, bool fixed)
 	{
-		void (oCImRenderer::*const draw)(oCTResourcePtr<oCTexture> const&, oCVec3 const&, float, oCColor const&, bool)
+		void (oCImRenderer::*const draw)(oTImResourcePtr<oCTexture> const&, oCVec3 const&, float, oCColor const&, bool)
 			const = &oCImRenderer::DrawIcon;
 		(r.*draw)(ImTexture(), position, size, colour, fixed);
 	}

@@ -431,7 +431,7 @@ void oCImRenderer::DrawIcosahedron(oCImDrawOpt const& options) const
 
 // --- meshes, quads, triangles, icons and text ------------------------------------------
 
-void oCImRenderer::DrawMeshBuffer(oCTResourcePtr<oCMeshBuffer> const& mesh, oCImDrawOpt const& options) const
+void oCImRenderer::DrawMeshBuffer(oTImResourcePtr<oCMeshBuffer> const& mesh, oCImDrawOpt const& options) const
 {
 	DrawMeshBuffer(mesh, oCMatrix4::Identity, options);
 }
@@ -459,7 +459,7 @@ void oCImRenderer::DrawTriangle(oCVec3 const& a, oCVec3 const& b, oCVec3 const& 
 	DrawTriangle(oCImVx{a, oCVec2::Null}, oCImVx{b, oCVec2::Null}, oCImVx{c, oCVec2::Null}, options);
 }
 
-void oCImRenderer::DrawIcon(oCTResourcePtr<oCTexture> const& texture, oCVec3 const& position, float size,
+void oCImRenderer::DrawIcon(oTImResourcePtr<oCTexture> const& texture, oCVec3 const& position, float size,
 	oCColor const& colour, bool fixedSize) const
 {
 	float const s = size == 0.f ? 1.f : size;
@@ -476,7 +476,7 @@ void oCImRenderer::DrawIcon(oCTResourcePtr<oCTexture> const& texture, oCVec3 con
 	DrawQuad(position - r + u, position + r + u, position + r - u, position - r - u, options);
 }
 
-void oCImRenderer::DrawFacing3dText(oCTStr<char> const&, oCTResourcePtr<oCFont> const&, oCVec3 const&, float,
+void oCImRenderer::DrawFacing3dText(oCTStr<char> const&, oTImResourcePtr<oCFont> const&, oCVec3 const&, float,
 	oCImDrawOpt const&) const
 {
 }
@@ -488,7 +488,7 @@ void oCImRenderer::DrawFacing3dText(oCTStr<char> const&, oCFont const&, oCVec3 c
 
 // --- 2D overlay shapes -----------------------------------------------------------------
 
-static oCImDrawOpt oImRendererPictureOptions(oCImDrawOpt const& options, oCTResourcePtr<oCTexture> const& texture)
+static oCImDrawOpt oImRendererPictureOptions(oCImDrawOpt const& options, oTImResourcePtr<oCTexture> const& texture)
 {
 	oCImDrawOpt picture(options);
 	picture.m_pTexture = &texture;
@@ -500,14 +500,14 @@ static oCImDrawOpt oImRendererPictureOptions(oCImDrawOpt const& options, oCTReso
 	return picture;
 }
 
-void oCImRenderer::Draw2dPicture(oCVec2 const& min, oCVec2 const& max, oCTResourcePtr<oCTexture> const& texture,
+void oCImRenderer::Draw2dPicture(oCVec2 const& min, oCVec2 const& max, oTImResourcePtr<oCTexture> const& texture,
 	oCImDrawOpt const& options) const
 {
 	DrawQuad(oCVec3(min.m_fX, min.m_fY, 0.f), oCVec3(max.m_fX, min.m_fY, 0.f), oCVec3(max.m_fX, max.m_fY, 0.f),
 		oCVec3(min.m_fX, max.m_fY, 0.f), oImRendererPictureOptions(options, texture));
 }
 
-void oCImRenderer::Draw2dPicture(oCVec2 const& min, oCVec2 const& max, oCTResourcePtr<oCTexture> const& texture,
+void oCImRenderer::Draw2dPicture(oCVec2 const& min, oCVec2 const& max, oTImResourcePtr<oCTexture> const& texture,
 	oCVec2 const* texCoords, oCImDrawOpt const& options) const
 {
 	DrawQuad(oCImVx{oCVec3(min.m_fX, max.m_fY, 0.f), texCoords[0]}, oCImVx{oCVec3(max.m_fX, max.m_fY, 0.f), texCoords[1]},

@@ -42,8 +42,13 @@ class oCFont;
 class oCFrustum;
 class oIMetaItem;
 struct oSTriangleMesh;
+class oCRefCounted;
+template <class T, class Base>
+class oCTRefCountPointer;
+// The resource library's reference (oCTResourcePtr), spelled out so that
+// this header needs no resource header.
 template <class T>
-class oCTResourcePtr;
+using oTImResourcePtr = oCTRefCountPointer<T, oCRefCounted>;
 template <class T>
 class oCTStr;
 
@@ -64,9 +69,9 @@ class oCImDrawOpt
 {
 public:
 	// Null selects the render module's default material.
-	oCTResourcePtr<oCMaterial> const* m_pMaterial = nullptr;
+	oTImResourcePtr<oCMaterial> const* m_pMaterial = nullptr;
 	// Bound while drawing, once installed.
-	oCTResourcePtr<oCTexture> const* m_pTexture = nullptr;
+	oTImResourcePtr<oCTexture> const* m_pTexture = nullptr;
 	// Faces to cull (0: none).
 	uint32_t m_uFaceCulling = 0;
 	bool m_bDepthWrite = true;
@@ -228,7 +233,7 @@ public:
 	virtual void DrawTriangleMesh(oSTriangleMesh const& mesh, oCMatrix4 const& matrix,
 		oCImDrawOpt const& options) const = 0;
 	// With the options' material (the render module's default when none) and colour.
-	virtual void DrawMeshBuffer(oCTResourcePtr<oCMeshBuffer> const& mesh, oCMatrix4 const& matrix,
+	virtual void DrawMeshBuffer(oTImResourcePtr<oCMeshBuffer> const& mesh, oCMatrix4 const& matrix,
 		oCImDrawOpt const& options) const = 0;
 	// In the plane of the two axes (each normalised first); nothing for a
 	// radius of 0 or less. An outline when wireframe, else a disc.
@@ -257,7 +262,7 @@ public:
 	// A camera-facing quad of the texture: size 0 reads as 1; fixed size
 	// gives half the size in world units, else a constant size on screen.
 	// Nothing behind the camera plane.
-	virtual void DrawIcon(oCTResourcePtr<oCTexture> const& texture, oCVec3 const& position, float size,
+	virtual void DrawIcon(oTImResourcePtr<oCTexture> const& texture, oCVec3 const& position, float size,
 		oCColor const& colour, bool fixedSize) const;
 	virtual void DrawLine(oCVec3 const& from, oCVec3 const& to, float width, oCColor const& colour,
 		oCImDrawOpt const& options) const = 0;
@@ -272,18 +277,18 @@ public:
 	virtual void DrawAABoxCorners(oCVec3 const& min, oCVec3 const& max, float length,
 		oCImDrawOpt const& options) const = 0;
 	// Camera-facing text at a position with a size.
-	virtual void DrawFacing3dText(oCTStr<char> const& text, oCTResourcePtr<oCFont> const& font,
+	virtual void DrawFacing3dText(oCTStr<char> const& text, oTImResourcePtr<oCFont> const& font,
 		oCVec3 const& position, float size, oCColor const& colour) const = 0;
 	virtual void DrawFacing3dText(oCTStr<char> const& text, oCFont const& font, oCVec3 const& position, float size,
 		oCColor const& colour) const = 0;
 	// Nothing here; back ends that can, override.
-	virtual void DrawFacing3dText(oCTStr<char> const& text, oCTResourcePtr<oCFont> const& font,
+	virtual void DrawFacing3dText(oCTStr<char> const& text, oTImResourcePtr<oCFont> const& font,
 		oCVec3 const& position, float size, oCImDrawOpt const& options) const;
 	virtual void DrawFacing3dText(oCTStr<char> const& text, oCFont const& font, oCVec3 const& position, float size,
 		oCImDrawOpt const& options) const;
 	// Text laid out between two corners; the flags and the size pass through.
 	virtual void Draw3dTextInBox(oCTStr<char> const& text, oCVec3 const& min, oCVec3 const& max,
-		oEGfxAlign::Type horizontal, oEGfxAlign::Type vertical, bool flag1, oCTResourcePtr<oCFont> const& font,
+		oEGfxAlign::Type horizontal, oEGfxAlign::Type vertical, bool flag1, oTImResourcePtr<oCFont> const& font,
 		float size, bool flag2, oCImDrawOpt const& options) const = 0;
 	virtual void Draw3dTextInBox(oCTStr<char> const& text, oCVec3 const& min, oCVec3 const& max,
 		oEGfxAlign::Type horizontal, oEGfxAlign::Type vertical, bool flag1, oCFont const& font, float size,
@@ -296,7 +301,7 @@ public:
 	// its diagonals, as one 22-point polyline. Nothing for a zero length or a
 	// tip within 0.1 of the camera; the shaft alone when the head vanishes.
 	virtual void DrawArrow(oCVec3 const& from, oCVec3 const& to, float headScale, oCImDrawOpt const& options) const;
-	virtual void DrawMeshBuffer(oCTResourcePtr<oCMeshBuffer> const& mesh, oCImDrawOpt const& options) const;
+	virtual void DrawMeshBuffer(oTImResourcePtr<oCMeshBuffer> const& mesh, oCImDrawOpt const& options) const;
 	virtual void DrawTriangleMesh(oSTriangleMesh const& mesh, oCImDrawOpt const& options) const;
 	// Axes u = normal × (1, 1, 1), v = u × normal.
 	virtual void DrawCircle(oCVec3 const& centre, float radius, oCVec3 const& normal, oCImDrawOpt const& options) const;
@@ -338,11 +343,11 @@ public:
 	// Upright, centred, placed by the options' matrix.
 	virtual void DrawCapsule(float radius, float height, oCImDrawOpt const& options) const;
 	// A textured screen quad: alpha blended, no depth, filled.
-	virtual void Draw2dPicture(oCVec2 const& min, oCVec2 const& max, oCTResourcePtr<oCTexture> const& texture,
+	virtual void Draw2dPicture(oCVec2 const& min, oCVec2 const& max, oTImResourcePtr<oCTexture> const& texture,
 		oCImDrawOpt const& options) const;
 	// texCoords: four, for the corners (min.x, max.y), (max.x, max.y),
 	// (max.x, min.y), (min.x, min.y).
-	virtual void Draw2dPicture(oCVec2 const& min, oCVec2 const& max, oCTResourcePtr<oCTexture> const& texture,
+	virtual void Draw2dPicture(oCVec2 const& min, oCVec2 const& max, oTImResourcePtr<oCTexture> const& texture,
 		oCVec2 const* texCoords, oCImDrawOpt const& options) const;
 	virtual void Draw2dLineRect(oCVec2 const& min, oCVec2 const& max, float width, oCImDrawOpt const& options) const;
 	// The width has no effect: the options' width applies.
@@ -413,7 +418,7 @@ public:
 	void DrawSphere(float, oCImDrawOpt const&) const override {}
 	void DrawSphere(oCMatrix4 const&, float, oCImDrawOpt const&) const override {}
 	void DrawTriangleMesh(oSTriangleMesh const&, oCMatrix4 const&, oCImDrawOpt const&) const override {}
-	void DrawMeshBuffer(oCTResourcePtr<oCMeshBuffer> const&, oCMatrix4 const&, oCImDrawOpt const&) const override {}
+	void DrawMeshBuffer(oTImResourcePtr<oCMeshBuffer> const&, oCMatrix4 const&, oCImDrawOpt const&) const override {}
 	void DrawCircle(oCVec3 const&, float, oCVec3 const&, oCVec3 const&, oCImDrawOpt const&) const override {}
 	void DrawSemicircle(oCVec3 const&, float, oCVec3 const&, oCVec3 const&, oCImDrawOpt const&) const override {}
 	void DrawArc(oSImDrawArc const&) const override {}
@@ -431,13 +436,13 @@ public:
 	void DrawOBox(oCVec3 const&, oCVec3 const&, oCMatrix4 const&, oCImDrawOpt const&) const override {}
 	void DrawAABox(oCVec3 const&, oCVec3 const&, oCImDrawOpt const&) const override {}
 	void DrawAABoxCorners(oCVec3 const&, oCVec3 const&, float, oCImDrawOpt const&) const override {}
-	void DrawFacing3dText(oCTStr<char> const&, oCTResourcePtr<oCFont> const&, oCVec3 const&, float,
+	void DrawFacing3dText(oCTStr<char> const&, oTImResourcePtr<oCFont> const&, oCVec3 const&, float,
 		oCColor const&) const override
 	{
 	}
 	void DrawFacing3dText(oCTStr<char> const&, oCFont const&, oCVec3 const&, float, oCColor const&) const override {}
 	void Draw3dTextInBox(oCTStr<char> const&, oCVec3 const&, oCVec3 const&, oEGfxAlign::Type, oEGfxAlign::Type, bool,
-		oCTResourcePtr<oCFont> const&, float, bool, oCImDrawOpt const&) const override
+		oTImResourcePtr<oCFont> const&, float, bool, oCImDrawOpt const&) const override
 	{
 	}
 	void Draw3dTextInBox(oCTStr<char> const&, oCVec3 const&, oCVec3 const&, oEGfxAlign::Type, oEGfxAlign::Type, bool,
