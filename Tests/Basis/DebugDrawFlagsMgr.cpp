@@ -120,6 +120,12 @@ TEST_F(DebugDrawFlagsMgr, LoadsMergeIntoTheRegistration)
 		EXPECT_TRUE(registry.IsFlagActive(9));                     // not in the data: kept
 		EXPECT_TRUE(registry.IsFlagActive(1));                     // appended with its stored state
 		EXPECT_FALSE(registry.IsFlagRegistered(1));
+		EXPECT_FALSE(registry._FindFlag(1)->Ui_GetVisibleCb()); // hidden from the editor's list
+		EXPECT_TRUE(registry._FindFlag(5)->Ui_GetVisibleCb());
+		// Registered later with a label: shown, with the state it was saved with.
+		oCDebugDrawFlag const* one = registry.RegisterFlag(1, oBasisText("One"), oBasisText("one.png"));
+		EXPECT_TRUE(one->Ui_GetVisibleCb() && one->m_bActive);
+		EXPECT_TRUE(one->Ui_GetLabelCb() == "One" && one->Ui_GetIconCb() == "one.png");
 	}
 	*oCDebugDrawFlagsMgr::_GrabPointer() = m_pMgr;
 }
@@ -168,6 +174,12 @@ TEST_F(DebugDrawFlagsMgr, EngineCategoriesComeAndGoWithTheHook)
 	}
 	EXPECT_TRUE(m_pMgr->GetFlags()[0].m_sIcon.IsEmpty());
 	EXPECT_TRUE(m_pMgr->GetFlags()[9].m_sIcon == "Editor/Icon/icon_dummy.png");
+	// Every icon path as the editor's menu shows it.
+	char const* const icons[] = {"", "Editor/Icon/icon_geometry.png", "Editor/Icon/icon_omnilight.png", "Editor/Icon/speaker-yellow.png",
+		"Editor/Icon/icon_vfx.png", "Editor/Icon/cine-go.png", "Editor/Icon/icon_line3dgo_64.png", "Editor/Icon/icon_entity_spawner_16.png",
+		"Editor/Icon/camera-go.png", "Editor/Icon/icon_dummy.png"};
+	for (unsigned i = 0; i < 10; ++i)
+		EXPECT_TRUE(m_pMgr->GetFlags()[i].m_sIcon == icons[i]) << labels[i];
 	_oInitTermDebugDrawFlagsMgr(false);
 	EXPECT_TRUE(m_pMgr->GetIds().IsEmpty());
 }

@@ -178,7 +178,7 @@ void _oInitTermDebugDrawFlagsMgr(bool start)
 	mgr->RegisterFlag(c_iCinematic, oCTStrLiteral<char>("Cinematic"), oIcons::Cinematic);
 	mgr->RegisterFlag(c_i3dLines, oCTStrLiteral<char>("3d Lines"), oCTStrLiteral<char>("Editor/Icon/icon_line3dgo_64.png"));
 	mgr->RegisterFlag(c_iEntitySpawner, oCTStrLiteral<char>("Entity Spawner"), oCTStrLiteral<char>("Editor/Icon/icon_entity_spawner_16.png"));
-	mgr->RegisterFlag(c_iCamera, oCTStrLiteral<char>("Camera"), oIcons::Camera);
+	mgr->RegisterFlag(c_iCamera, oCTStrLiteral<char>("Camera"), oCTStrLiteral<char>("Editor/Icon/camera-go.png"));
 	mgr->RegisterFlag(c_iDummy, oCTStrLiteral<char>("Dummy"), oCTStrLiteral<char>("Editor/Icon/icon_dummy.png"));
 }
 static oCGlobalFunction s_oDebugDrawFlagsMgrHook(&_oInitTermDebugDrawFlagsMgr, 1750, nullptr);

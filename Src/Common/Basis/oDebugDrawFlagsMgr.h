@@ -27,6 +27,12 @@ class oCDebugDrawFlag : public oISerializable
 
 	bool Serialize(oISerializer& s) override;
 
+	// The editor's flag list: a flag shows with its label and icon only once
+	// registered, so one loaded from a saved list but unknown stays hidden.
+	oCTStr<char> const& Ui_GetLabelCb() const { return m_sLabel; }
+	oCTStr<char> const& Ui_GetIconCb() const { return m_sIcon; }
+	bool Ui_GetVisibleCb() const { return m_sLabel.IsNotEmpty(); }
+
 	bool m_bActive = false;
 	oCTString<char> m_sLabel;
 	oCTString<char> m_sIcon;
