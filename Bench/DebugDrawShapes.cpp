@@ -8,36 +8,15 @@
 #include "Kernel/oAlloc.h"
 #include "Kernel/oRandom.h"
 #include "Math/oSolidShapes.h"
+#include "Support/CountingNew.h"
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <vector>
-
-// The replacements pair malloc with free themselves; g++ cannot see that.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-
-namespace
-{
-	std::atomic<uint64_t> g_uDebugDrawNews{0};
-}
-
-void* operator new(size_t size)
-{
-	g_uDebugDrawNews.fetch_add(1, std::memory_order_relaxed);
-	if (void* p = std::malloc(size ? size : 1))
-		return p;
-	std::abort();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace
 {
@@ -325,33 +304,25 @@ namespace
 		CheckAgreement(s);
 		unsigned const kinds = unsigned(state.range(0));
 		TDraw(s, kinds); // warm-up
-		uint64_t const news = g_uDebugDrawNews.load();
 		uint64_t const bytes = oCBasicAllocator::GetTotalAlloc();
+		oTestCountingNew::Start();
 		for (auto _ : state)
 		{
 			TDraw(s, kinds);
 			benchmark::DoNotOptimize(s.m_oRenderer.m_dSum);
 		}
-		state.counters["allocs"] = double(g_uDebugDrawNews.load() - news) / double(state.iterations());
+		state.counters["allocs"] = double(oTestCountingNew::Stop()) / double(state.iterations());
 		state.counters["allocBytes"] = double(oCBasicAllocator::GetTotalAlloc() - bytes) / double(state.iterations());
 		state.SetItemsProcessed(int64_t(state.iterations()) * std::popcount(kinds) * c_uShapes);
 	}
 } // namespace
 
 // 10k of each of the four shapes a frame (15), then each kind alone.
-BENCHMARK(BenchDebugDrawFrame<DrawThroughComposites>)
-	->Name("DebugDraw/Composites")
-	->Arg(15)
-	->Arg(1)
-	->Arg(2)
-	->Arg(4)
-	->Arg(8)
-	->Unit(benchmark::kMicrosecond);
-BENCHMARK(BenchDebugDrawFrame<DrawByHand>)
-	->Name("DebugDraw/HandWrittenReference")
-	->Arg(15)
-	->Arg(1)
-	->Arg(2)
-	->Arg(4)
-	->Arg(8)
-	->Unit(benchmark::kMicrosecond);
+static void DebugDrawArgs(benchmark::internal::Benchmark* b)
+{
+	for (int kinds : {15, 1, 2, 4, 8})
+		b->Arg(kinds);
+	b->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BenchDebugDrawFrame<DrawThroughComposites>)->Name("DebugDraw/Composites")->Apply(DebugDrawArgs);
+BENCHMARK(BenchDebugDrawFrame<DrawByHand>)->Name("DebugDraw/HandWrittenReference")->Apply(DebugDrawArgs);

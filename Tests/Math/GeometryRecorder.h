@@ -11,6 +11,16 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+// Each component within the tolerance.
+inline void GeometryRecorderNear(oCVec3 const& a, oCVec3 const& b, float tol = 1e-5f)
+{
+	EXPECT_NEAR(a.m_fX, b.m_fX, tol);
+	EXPECT_NEAR(a.m_fY, b.m_fY, tol);
+	EXPECT_NEAR(a.m_fZ, b.m_fZ, tol);
+}
+
 struct SGeometryDrawCall
 {
 	std::string m_sName;

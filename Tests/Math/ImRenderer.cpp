@@ -17,13 +17,6 @@
 
 namespace
 {
-	void ImNear(oCVec3 const& a, oCVec3 const& b, float tol = 1e-4f)
-	{
-		EXPECT_NEAR(a.m_fX, b.m_fX, tol);
-		EXPECT_NEAR(a.m_fY, b.m_fY, tol);
-		EXPECT_NEAR(a.m_fZ, b.m_fZ, tol);
-	}
-
 	// A recorder that keeps polylines whole, the camera far away on +Y.
 	struct CImRecorder : CGeometryRecorder
 	{
@@ -65,7 +58,7 @@ TEST(ImRenderer, ArrowHeadKeepsItsSizeOnScreen)
 	for (int i = 0; i < 22; ++i)
 	{
 		SCOPED_TRACE(i);
-		ImNear(p[i], expected[i], 1e-6f);
+		GeometryRecorderNear(p[i], expected[i], 1e-6f);
 	}
 	EXPECT_TRUE(r.m_aCalls[0].m_oColor == oColors::Red);
 
@@ -122,8 +115,8 @@ TEST(ImRenderer, MatrixAxesAndLightStar)
 		SCOPED_TRACE(i);
 		EXPECT_EQ(r.m_aCalls[i].m_aPoints.size(), 22u);
 		EXPECT_TRUE(r.m_aCalls[i].m_oColor == colours[i]);
-		ImNear(r.m_aCalls[i].m_aPoints[0], oCVec3(1.f, 2.f, 3.f));
-		ImNear(r.m_aCalls[i].m_aPoints[1], oCVec3(1.f, 2.f, 3.f) + m.GetRow(i).GetNormalized() * 5.f);
+		GeometryRecorderNear(r.m_aCalls[i].m_aPoints[0], oCVec3(1.f, 2.f, 3.f), 1e-4f);
+		GeometryRecorderNear(r.m_aCalls[i].m_aPoints[1], oCVec3(1.f, 2.f, 3.f) + m.GetRow(i).GetNormalized() * 5.f, 1e-4f);
 	}
 
 	r.m_aCalls.clear();
@@ -172,9 +165,9 @@ TEST(ImRenderer, PyramidFrustumFromApexToTarget)
 		ASSERT_EQ(r.m_aCalls.size(), 8u);
 		for (int i = 0; i < 4; ++i)
 			EXPECT_EQ(r.m_aCalls[i].m_aPoints[0], oCVec3::Null); // apex to each corner
-		ImNear(r.m_aCalls[0].m_aPoints[1], c.m_v3Corner0);
-		ImNear(r.m_aCalls[4].m_aPoints[0], c.m_v3Corner0); // then the rim
-		ImNear(r.m_aCalls[7].m_aPoints[1], c.m_v3Corner0);
+		GeometryRecorderNear(r.m_aCalls[0].m_aPoints[1], c.m_v3Corner0, 1e-4f);
+		GeometryRecorderNear(r.m_aCalls[4].m_aPoints[0], c.m_v3Corner0, 1e-4f); // then the rim
+		GeometryRecorderNear(r.m_aCalls[7].m_aPoints[1], c.m_v3Corner0, 1e-4f);
 		EXPECT_EQ(r.m_aCalls[0].m_sName, "LineOptions");
 	}
 }
@@ -199,7 +192,7 @@ TEST(ImRenderer, ViewFrustumCornersAndDrawing)
 	for (int i = 0; i < 8; ++i)
 	{
 		SCOPED_TRACE(i);
-		ImNear(fromPlanes.m_av3Points[i], byPlanes[i], 1e-3f);
+		GeometryRecorderNear(fromPlanes.m_av3Points[i], byPlanes[i], 1e-3f);
 	}
 
 	// The same volume from a placement: looking down −Z the right axis
@@ -212,20 +205,20 @@ TEST(ImRenderer, ViewFrustumCornersAndDrawing)
 	for (int i = 0; i < 8; ++i)
 	{
 		SCOPED_TRACE(i);
-		ImNear(placed.m_av3Points[i], byPlanes[swapped[i]], 1e-4f);
+		GeometryRecorderNear(placed.m_av3Points[i], byPlanes[swapped[i]], 1e-4f);
 	}
 
 	// A quarter roll turns right into up and up into −right.
 	oSImDrawFrustum rolled(oCVec3::Null, oCVec3(0.f, 0.f, -1.f), c_fHalfPi, c_fHalfPi, 1.f, 10.f);
 	rolled.m_fAspect = 2.f;
 	ASSERT_TRUE(rolled.ComputePoints(placed));
-	ImNear(placed.m_av3Points[0], oCVec3(1.f, 2.f, -1.f)); // up·H + right·W with up X, right Y
+	GeometryRecorderNear(placed.m_av3Points[0], oCVec3(1.f, 2.f, -1.f), 1e-4f); // up·H + right·W with up X, right Y
 
 	// Looking straight down: right X, up forward × right.
 	oSImDrawFrustum const down(oCVec3(0.f, 5.f, 0.f), oCVec3(0.f, -2.f, 0.f), 1.f, 0.f);
-	ImNear(down.m_m4Matrix.GetAt(), oCVec3(0.f, -1.f, 0.f));
-	ImNear(down.m_m4Matrix.GetRight(), oCVec3::UnitX);
-	ImNear(down.m_m4Matrix.GetUp(), oCVec3(0.f, 0.f, 1.f));
+	GeometryRecorderNear(down.m_m4Matrix.GetAt(), oCVec3(0.f, -1.f, 0.f), 1e-4f);
+	GeometryRecorderNear(down.m_m4Matrix.GetRight(), oCVec3::UnitX, 1e-4f);
+	GeometryRecorderNear(down.m_m4Matrix.GetUp(), oCVec3(0.f, 0.f, 1.f), 1e-4f);
 
 	// Drawn as one 16-point polyline: both rectangles and the side edges.
 	CImRecorder r;
@@ -253,9 +246,9 @@ TEST(ImRenderer, ConesAndCapsules)
 		oCVec3 const expected[9] = {a, b + s, x, b - s, a, b + t, x, b - t, a};
 		ASSERT_EQ(r.m_aCalls[0].m_aPoints.size(), 9u);
 		for (int i = 0; i < 9; ++i)
-			ImNear(r.m_aCalls[0].m_aPoints[i], expected[i]);
+			GeometryRecorderNear(r.m_aCalls[0].m_aPoints[i], expected[i], 1e-4f);
 		EXPECT_EQ(r.m_aCalls[1].m_sName, "Circle");
-		ImNear(r.m_aCalls[1].m_aPoints[0], b);
+		GeometryRecorderNear(r.m_aCalls[1].m_aPoints[0], b, 1e-4f);
 		EXPECT_NEAR(r.m_aCalls[1].m_aValues[0], 2.f, 1e-5f);
 	}
 
@@ -266,8 +259,8 @@ TEST(ImRenderer, ConesAndCapsules)
 	ASSERT_EQ(r.m_aCalls.size(), 6u);
 	for (int i = 0; i < 4; ++i)
 		EXPECT_EQ(r.m_aCalls[i].m_aPoints.size(), 2u);
-	ImNear(r.m_aCalls[0].m_aPoints[0], oCVec3(0.f, 0.f, -0.5f)); // axis Y: reference X, u = Y × X = −Z
-	ImNear(r.m_aCalls[0].m_aPoints[1], oCVec3(0.f, 2.f, -2.f));
+	GeometryRecorderNear(r.m_aCalls[0].m_aPoints[0], oCVec3(0.f, 0.f, -0.5f), 1e-4f); // axis Y: reference X, u = Y × X = −Z
+	GeometryRecorderNear(r.m_aCalls[0].m_aPoints[1], oCVec3(0.f, 2.f, -2.f), 1e-4f);
 	EXPECT_NEAR(r.m_aCalls[4].m_aValues[0], 2.f, 1e-5f);
 	EXPECT_EQ(r.m_aCalls[5].m_aValues[0], 0.5f);
 
@@ -375,10 +368,10 @@ TEST(ImRenderer, IconsFaceTheCamera)
 		SGeometryDrawCall const& q = r.m_aCalls[0];
 		oCVec3 const u(0.f, c.m_fHalf, 0.f), rt(c.m_fHalf, 0.f, 0.f); // right = up × back
 		oCVec3 const& p = c.m_v3Position;
-		ImNear(q.m_aPoints[0], p - rt + u);
-		ImNear(q.m_aPoints[1], p + rt + u);
-		ImNear(q.m_aPoints[2], p + rt - u);
-		ImNear(q.m_aPoints[3], p - rt - u);
+		GeometryRecorderNear(q.m_aPoints[0], p - rt + u, 1e-4f);
+		GeometryRecorderNear(q.m_aPoints[1], p + rt + u, 1e-4f);
+		GeometryRecorderNear(q.m_aPoints[2], p + rt - u, 1e-4f);
+		GeometryRecorderNear(q.m_aPoints[3], p - rt - u, 1e-4f);
 		EXPECT_EQ(q.m_aValues, (std::vector<float>{0.f, 0.f, 1.f, 0.f, 1.f, 1.f, 0.f, 1.f}));
 		EXPECT_EQ(q.m_oOptions.m_pTexture, &ImTexture());
 		EXPECT_TRUE(q.m_oOptions.m_bAlphaTest && !q.m_oOptions.m_bWireframe && q.m_oOptions.m_fLineWidth == 1.f);
@@ -465,8 +458,8 @@ TEST(ImRenderer, FlatMarkersAndGauges)
 	oCVec3 const apex(0.f, 1.f, 0.f);
 	r.DrawFlatYCone(apex, oCVec3::UnitZ, oColors::Yellow, 2.f, c_fHalfPi);
 	ASSERT_EQ(r.m_aCalls.size(), 18u);
-	ImNear(r.m_aCalls[0].m_aPoints[1], apex + oCVec3(-std::sqrt(2.f), 0.f, std::sqrt(2.f)));
-	ImNear(r.m_aCalls[16].m_aPoints[1], apex + oCVec3(std::sqrt(2.f), 0.f, std::sqrt(2.f)));
+	GeometryRecorderNear(r.m_aCalls[0].m_aPoints[1], apex + oCVec3(-std::sqrt(2.f), 0.f, std::sqrt(2.f)), 1e-4f);
+	GeometryRecorderNear(r.m_aCalls[16].m_aPoints[1], apex + oCVec3(std::sqrt(2.f), 0.f, std::sqrt(2.f)), 1e-4f);
 	EXPECT_EQ(r.m_aCalls[17].m_aPoints[1], apex);
 	for (SGeometryDrawCall const& c : r.m_aCalls)
 	{
@@ -476,7 +469,7 @@ TEST(ImRenderer, FlatMarkersAndGauges)
 	// Headings toward −X are negated.
 	r.m_aCalls.clear();
 	r.DrawFlatYCone(oCVec3::Null, oCVec3(-1.f, 0.f, 0.f), oColors::Yellow, 1.f, 0.f);
-	ImNear(r.m_aCalls[0].m_aPoints[1], oCVec3(-1.f, 0.f, 0.f));
+	GeometryRecorderNear(r.m_aCalls[0].m_aPoints[1], oCVec3(-1.f, 0.f, 0.f), 1e-4f);
 
 	// The gauge: colour 2 up to value / maximum, colour 1 beyond, width 0.1.
 	r.m_aCalls.clear();

@@ -14,13 +14,6 @@ namespace
 		return m;
 	}
 
-	void ShapeListNear(oCVec3 const& a, oCVec3 const& b)
-	{
-		EXPECT_NEAR(a.m_fX, b.m_fX, 1e-5f);
-		EXPECT_NEAR(a.m_fY, b.m_fY, 1e-5f);
-		EXPECT_NEAR(a.m_fZ, b.m_fZ, 1e-5f);
-	}
-
 	// A tetrahedron-like mesh of four vertices.
 	void ShapeListMesh(oSTriangleMesh& mesh)
 	{
@@ -88,8 +81,8 @@ TEST(ShapeList, BoundsOfEachKind)
 		c.m_pfFill(list);
 		oCBox3 box = oCBox3::Empty;
 		list.ExtendBoundingBox(box);
-		ShapeListNear(box.m_v3Min, c.m_oBox.m_v3Min);
-		ShapeListNear(box.m_v3Max, c.m_oBox.m_v3Max);
+		GeometryRecorderNear(box.m_v3Min, c.m_oBox.m_v3Min);
+		GeometryRecorderNear(box.m_v3Max, c.m_oBox.m_v3Max);
 	}
 }
 
@@ -110,8 +103,8 @@ TEST(ShapeList, CylinderBoundsAndExtendingGivenBounds)
 	// The given box is extended, not reset.
 	oCBox3 box{oCVec3(-10.f), oCVec3(-9.f)};
 	list.ExtendBoundingBox(box);
-	ShapeListNear(box.m_v3Min, oCVec3(-10.f));
-	ShapeListNear(box.m_v3Max, oCVec3(4.f, 1.f, 1.f));
+	GeometryRecorderNear(box.m_v3Min, oCVec3(-10.f));
+	GeometryRecorderNear(box.m_v3Max, oCVec3(4.f, 1.f, 1.f));
 }
 
 TEST(ShapeList, LatestShapeFirstAndCopiesLeaveTheList)
@@ -189,8 +182,8 @@ TEST(ShapeList, DrawsUnderParentTimesMatrix)
 		SCOPED_TRACE(names[i]);
 		SGeometryDrawCall const& call = recorder.m_aCalls[i];
 		EXPECT_EQ(call.m_sName, names[i]);
-		ShapeListNear(call.m_m4Matrix.GetTranslation(), origin);
-		ShapeListNear(call.m_m4Matrix.GetRight(), parent.GetRight());
+		GeometryRecorderNear(call.m_m4Matrix.GetTranslation(), origin);
+		GeometryRecorderNear(call.m_m4Matrix.GetRight(), parent.GetRight());
 		EXPECT_TRUE(call.m_oColor == oColors::Green);
 	}
 	EXPECT_EQ(recorder.m_aCalls[3].m_pObject, &meshShape->m_oMesh);
