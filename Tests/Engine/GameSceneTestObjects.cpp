@@ -3,16 +3,13 @@
 #include "Engine/oDelayedGameCall.h"
 #include "Engine/oGameScene.h"
 #include "Support/SceneRunner.h"
+#include "Support/TestStrings.h"
 
 namespace
 {
 	typedef oCTGameAtomArrayScheduleStep<oCSceneTestGo, &oCSceneTestGo::ClassStep, oCSceneTestGo::c_iClassStepPriority, 0x7E5710FFu, false>
 		oTSceneTestClassStep;
 
-	std::string oStr(oCTStr<char> const& s)
-	{
-		return std::string(s.GetPtr(), s.GetLength());
-	}
 	std::string oOwnerName(oCGoComponent const& cpt)
 	{
 		return cpt.GetOwnerGo() ? oStr(cpt.GetOwnerGo()->GetGoName()) : std::string("?");

@@ -12,11 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
-
-namespace
-{
-	std::string oStr(oCTStr<char> const& text) { return std::string(text.GetPtr(), text.GetLength()); }
-}
+#include "Support/TestStrings.h"
 
 TEST(LocalSentenceGoCpt, ClassStoredFormAndLifeCycle)
 {

@@ -11,6 +11,7 @@
 #include "Localization/oLocalSentence.h"
 #include "Serialization/oSerializer.h"
 #include "Serialization/oTextSerializer.h"
+#include "Support/TestStrings.h"
 
 namespace
 {
@@ -45,7 +46,6 @@ namespace
 		oCLocalSentencesSet m_oSet;
 	};
 
-	std::string oStr(oCTStr<char> const& text) { return std::string(text.GetPtr(), text.GetLength()); }
 
 	// Writes from (cooked or not) and reads the text into to.
 	bool oRoundTrip(oCSentenceHolder& from, oCSentenceHolder& to, bool cooked, std::string* text = nullptr)

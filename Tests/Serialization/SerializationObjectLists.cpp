@@ -4,6 +4,7 @@
 
 #include "SerializationSamples.h"
 #include "Serialization/oSerializer.h"
+#include "Support/TestStrings.h"
 
 // Lists of objects as text, the clipboard's form: copied as the main
 // object "Object Vector", pasted into objects the caller owns; and the
@@ -11,7 +12,6 @@
 
 namespace
 {
-	std::string oStr(oCTStr<char> const& text) { return std::string(text.GetPtr(), text.GetLength()); }
 }
 
 TEST(SerializationObjectLists, CopiedObjectsComeBackAsTheCallersOwn)

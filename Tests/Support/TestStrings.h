@@ -1,0 +1,10 @@
+#pragma once
+// Engine strings as std::string, so tests compare and print them with gtest.
+#include <string>
+
+#include "Kernel/oStr.h"
+
+inline std::string oStr(oCTStr<char> const& text)
+{
+	return std::string(text.GetPtr(), text.GetLength());
+}
