@@ -1,7 +1,9 @@
 // Program entry of TarnGame and the game's start-up objects.
 //
 // Static initialisation builds the engine, the input module and the engine
-// application with the game's resource folder; main then runs the shell:
+// application with the game's resource folder (the physics module,
+// g_oBulletPhysicModule, is the Bullet unit's own global and joins the
+// module list there); main then runs the shell:
 // PreMain, Main (initialise, frames until the engine must stop, terminate)
 // and PreReturn. Every quit request, the window's close button included,
 // goes through the engine's stop flag, so the program always leaves here.
