@@ -196,6 +196,48 @@ TEST_F(Material, UnlockReinstallsAnInstalledMaterial)
 	EXPECT_EQ(m->GetSpecExponentMul(), 3.f);
 }
 
+// Only textures that clamp otherwise change, each under its own lock: an
+// installed one uploads again, one already at the edge is left alone.
+TEST_F(Material, SetAllTextureClampModeEdgeSwitchesTheOtherModes)
+{
+	oCRecordingRenderModule module;
+	struct
+	{
+		oSTextureUvClampMode::Type m_eMode;
+		char const* m_szWhy;
+	} const rows[] = {
+		{oSTextureUvClampMode::Repeat, "the default repeats"},
+		{oSTextureUvClampMode::ClampToEdge, "already at the edge: untouched"},
+		{oSTextureUvClampMode::ClampToTransparentBorder, "a border mode"},
+	};
+	oCTResourcePtr<oCMaterial> m = NewMaterial();
+	std::vector<oCTResourcePtr<oCTexture>> textures;
+	for (auto const& row : rows)
+	{
+		textures.push_back(oCTexture::RequestEmpty(oCUInt2(1, 1), oCRscRequest(oCTexture::c_uRqKeepRamCopy)));
+		textures.back()->SetUvClampMode(row.m_eMode);
+		ASSERT_TRUE(textures.back()->InstallResource());
+		std::string const name = "u_tex" + std::to_string(textures.size());
+		m->GrabParams().AddParamTexture(oCGfxId(oCTStr<char>(name.c_str())));
+		m->GrabParams().SetParamTexture(oCGfxId(oCTStr<char>(name.c_str())), textures.back().Get());
+	}
+	m->GrabParams().AddParamTexture(oCGfxId(oCTStrLiteral<char>("u_none")));
+	m->GrabParams().AddParamFloat(oCGfxId(oCTStrLiteral<char>("u_fade")));
+	int const installs = module.Count("InstallTexture");
+
+	m->SetAllTextureClampModeEdge();
+	for (size_t i = 0; i < textures.size(); ++i)
+	{
+		SCOPED_TRACE(rows[i].m_szWhy);
+		EXPECT_EQ(textures[i]->GetUvClampMode(), oSTextureUvClampMode::ClampToEdge);
+		EXPECT_FALSE(textures[i]->IsLocked()) << "unlocked again";
+	}
+	EXPECT_EQ(module.Count("InstallTexture"), installs + 2) << "the two changed textures upload again";
+	m->Clear();
+	textures.clear();
+	g_oTextureLibrary.Clear();
+}
+
 TEST_F(Material, RequestCloneCopiesEveryValueIntoANewMaterial)
 {
 	EXPECT_EQ(oCMaterial::RequestClone(oCResourceRef(), oCRscRequest(0)).Get(), nullptr);

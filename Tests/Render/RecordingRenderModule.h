@@ -1,6 +1,6 @@
 #pragma once
 // A render module for the resource tests: it records every install and
-// uninstall of materials, mesh buffers, meshes and geometries in order, and
+// uninstall of textures, materials, mesh buffers, meshes and geometries in order, and
 // refuses the kinds a test asks it to. Construct one per test (it is the
 // render-module singleton while it lives).
 //
@@ -20,6 +20,7 @@
 #include "Render/oRenderModule.h"
 #include "Render/oShader.h"
 #include "Render/oSkeleton.h"
+#include "Render/oTexture.h"
 
 class oCRecordingRenderModule : public oIRenderModule
 {
@@ -27,6 +28,8 @@ public:
 	oCTStr<char> GetName() const override { return oCTStrLiteral<char>("RecordingRenderModule"); }
 	void StepRun(oSTime const&) override {}
 
+	bool InstallTexture(oCTexture&) override { return _Record("InstallTexture"); }
+	bool UninstallTexture(oCTexture&) override { return _Record("UninstallTexture"); }
 	bool InstallMeshBuffer(oCMeshBuffer&) override { return _Record("InstallMeshBuffer"); }
 	bool UninstallMeshBuffer(oCMeshBuffer&) override { return _Record("UninstallMeshBuffer"); }
 	bool InstallMaterial(oCMaterial&) override { return _Record("InstallMaterial"); }

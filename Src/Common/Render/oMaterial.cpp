@@ -416,6 +416,22 @@ void oCMaterial::GetDependantResources(oCTVector<oCResourceRef>& out)
 	}
 }
 
+void oCMaterial::SetAllTextureClampModeEdge() const
+{
+	for (unsigned i = 0; i < m_oParams.GetParamCount(); ++i)
+	{
+		oIShaderParam const* param = m_oParams.GetParam(i);
+		if (param->GetClassId() != oCTextureShaderParam::c_uClassId)
+			continue;
+		oCTexture* texture = static_cast<oCTextureShaderParam const*>(param)->m_tValue.Get();
+		if (!texture || texture->GetUvClampMode() == oSTextureUvClampMode::ClampToEdge)
+			continue;
+		texture->Lock();
+		texture->SetUvClampMode(oSTextureUvClampMode::ClampToEdge);
+		texture->Unlock();
+	}
+}
+
 bool oCMaterial::Install()
 {
 	// A companion makes none of its own: its shader may name itself as the

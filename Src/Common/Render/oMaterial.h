@@ -137,6 +137,9 @@ class oCMaterial : public oIResource
 	// --- parameters and texts -----------------------------------------------------
 	oCShaderParamSet& GrabParams() { return m_oParams; }
 	oCShaderParamSet const& GetParams() const { return m_oParams; }
+	// Every texture this material binds that does not clamp to its edge is
+	// switched to it, locked around the change so an installed one uploads again.
+	void SetAllTextureClampModeEdge() const;
 	static oCTStr<char> GetAlphaModeLabel(unsigned mode);
 	static oCTStr<char> GetAlphaModeHelp(unsigned mode);
 	static oCTStr<char> GetShadowAlphaModeLabel(unsigned mode);
