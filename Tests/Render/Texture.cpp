@@ -369,6 +369,33 @@ TEST_F(Texture, SizesRatiosAndVideoMemory)
 	EXPECT_TRUE(oSTexturePbrUsage::GetLabel(7).IsEmpty());
 }
 
+// Render targets' textures have no file: their kind names them.
+TEST_F(Texture, AReferenceAsTextNamesItsKindOrItsPath)
+{
+	struct
+	{
+		int m_iKind; // -1: no texture
+		char const* m_szText;
+		char const* m_szWhy;
+	} const rows[] = {
+		{-1, "<null rsc ptr>", "a null reference"},
+		{oCTexture::KindRtColor, "RT color", "a render target's colour"},
+		{oCTexture::KindRtDepth, "RT depth", "a render target's depth"},
+		{oCTexture::KindTexture, "", "made in code: the dynamic entry's empty path"},
+	};
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oCTResourcePtr<oCTexture> t;
+		if (row.m_iKind >= 0)
+		{
+			t = oCTexture::Request(c_rrDynamicResourceRef, oCRscRequest(0));
+			t->SetKind(oCTexture::EKind(row.m_iKind));
+		}
+		EXPECT_EQ(oTestStr(oCTexture::FormatRef(t)), row.m_szText);
+	}
+}
+
 TEST_F(Texture, AHeldSmallerBlockIsReplacedByOneOfTheAskedSize)
 {
 	oCTexture& t = Make();
@@ -534,6 +561,7 @@ TEST_F(Texture, ACorruptCookedTextureGivesTheDefaultContent)
 		EXPECT_EQ(ok->GetSize(), oCUInt2(2, 2));
 		EXPECT_TRUE(bad->IsDefaultLoaded()) << "the cut file stands for the pink and grey check";
 		EXPECT_EQ(oTestStr(bad->DumpInfo()), "2x2 RGBA8 MIP=0");
+		EXPECT_EQ(oTestStr(oCTexture::FormatRef(ok)), "good.png") << "a file texture is named by its path id";
 	}
 	m_aTextures.clear();
 	g_oTextureLibrary.Clear();

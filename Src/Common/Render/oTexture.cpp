@@ -196,6 +196,18 @@ oCTResourcePtr<oCTexture> oCTexture::RequestFromFilePath(oCTStr<char> const& pat
 	return Request(ref, request);
 }
 
+oCTString<char> oCTexture::FormatRef(oCTResourcePtr<oCTexture> const& texture)
+{
+	oCTexture const* t = texture.Get();
+	if (!t)
+		return oCTString<char>("<null rsc ptr>");
+	if (t->GetKind() == KindRtColor)
+		return oCTString<char>("RT color");
+	if (t->GetKind() == KindRtDepth)
+		return oCTString<char>("RT depth");
+	return oCTString<char>(t->GetStreamId());
+}
+
 void oCTexture::_SetSizeFields(uint32_t width, uint32_t height)
 {
 	m_uWidth = width;

@@ -152,6 +152,9 @@ class oCTexture : public oIResource
 	static oCTResourcePtr<oCTexture> RequestEmpty(oCUInt2 const& size, oCRscRequest const& request);
 	// Empty when the path names no resource.
 	static oCTResourcePtr<oCTexture> RequestFromFilePath(oCTStr<char> const& path, oCRscRequest const& request);
+	// A reference as text: "RT color" or "RT depth" for a render target's
+	// textures, else the texture's path id; "<null rsc ptr>" for none.
+	static oCTString<char> FormatRef(oCTResourcePtr<oCTexture> const& texture);
 
 	uint32_t GetWidth() const { return m_uWidth; }
 	uint32_t GetHeight() const { return m_uHeight; }
