@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Math/GeometryRecorder.h"
 #include "RecordingRenderModule.h"
 #include "Render/oGeometry.h"
 #include "Render/oMaterial.h"
@@ -255,4 +256,35 @@ TEST_F(Geometry, AnnouncedMeshCountIsCheckedAgainstTheBytesLeft)
 			EXPECT_EQ(g_oMeshLibrary.GetDynamicResources().m_uCount, before) << cut;
 		}
 	}
+}
+
+// A geometry hands each mesh's buffer to the debug renderer with the
+// caller's placement and options; a mesh without a buffer draws nothing.
+TEST_F(Geometry, DebugDrawHandsEveryHeldBufferToTheRenderer)
+{
+	oCTResourcePtr<oCGeometry> g = NewGeometry();
+	g->_AddMesh(NewMesh(0.f, 0.f, "a"));
+	oCTResourcePtr<oCMesh> bare = g_oMeshLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
+	g->_AddMesh(bare);
+	g->_AddMesh(NewMesh(5.f, 0.f, "b"));
+	oCMatrix4 placed;
+	placed.m_af[3][0] = 7.f;
+	oCImDrawOpt const options(oColors::Yellow);
+
+	CGeometryRecorder r;
+	g->DebugDrawAt(placed, r, options);
+	ASSERT_EQ(r.m_aCalls.size(), 2u) << "the bare mesh is skipped";
+	unsigned const drawn[] = {0, 2};
+	for (unsigned i = 0; i < 2; ++i)
+	{
+		SCOPED_TRACE(i);
+		SGeometryDrawCall const& c = r.m_aCalls[i];
+		EXPECT_EQ(c.m_sName, "MeshBuffer");
+		EXPECT_EQ(c.m_pObject, &g->GetMeshes()[drawn[i]]->GetMeshBuffer());
+		EXPECT_EQ(c.m_m4Matrix.GetTranslation(), oCVec3(7.f, 0.f, 0.f));
+		EXPECT_EQ(c.m_oColor, oColors::Yellow);
+	}
+	r.m_aCalls.clear();
+	bare->DebugDrawAt(placed, r, options);
+	EXPECT_TRUE(r.m_aCalls.empty());
 }

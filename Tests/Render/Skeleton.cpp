@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "Math/GeometryRecorder.h"
 #include "Render/oSkeleton.h"
 #include "Spatial/oTriangleMesh.h"
 #include "Spatial/oVertexLayer.h"
+#include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"
 
 namespace
@@ -426,4 +428,144 @@ TEST(Skeleton, MinorZeroRecomputesTheBindPoseBounds)
 	ASSERT_TRUE(oTestLoadObject(loaded, text, false));
 	ExpectVec(loaded.GetBindPoseBounds().m_v3Min, 0.f, 0.f, -2.f);
 	ExpectVec(loaded.GetBindPoseBounds().m_v3Max, 1.f, 3.f, 0.f);
+}
+
+namespace
+{
+	// A recorder far up +Z (arrows near the camera vanish) that keeps
+	// polylines whole: an arrow or an axis is one "Line3d".
+	struct CSkeletonRecorder : CGeometryRecorder
+	{
+		CSkeletonRecorder()
+		{
+			m_bKeepPolylines = true;
+			m_v3CameraPosition = oCVec3(0.f, 0.f, 100.f);
+		}
+		std::vector<std::string> Names() const
+		{
+			std::vector<std::string> names;
+			for (SGeometryDrawCall const& c : m_aCalls)
+				names.push_back(c.m_sName);
+			return names;
+		}
+		std::vector<std::string> Texts() const
+		{
+			std::vector<std::string> texts;
+			for (SGeometryDrawCall const& c : Named("FacingText"))
+				texts.push_back(oTestStr(*static_cast<oCTStr<char> const*>(c.m_pObject)));
+			return texts;
+		}
+	};
+
+	oCMatrix4 Translation(float x, float y, float z)
+	{
+		oCMatrix4 m;
+		m.m_af[3][0] = x, m.m_af[3][1] = y, m.m_af[3][2] = z;
+		return m;
+	}
+
+	// A chain: B0 at (1, 0, 0); B1 at (1, 2, 0) turned so its X axis is +Y;
+	// B2 at (1, 2, 3).
+	void BuildChain(oCSkeleton& s)
+	{
+		Build(s, {c_uNoBone, 0, 1});
+		s.GrabBone(0)._SetWorldBindPoseMatrix(Translation(1.f, 0.f, 0.f));
+		oCMatrix4 turned = Translation(1.f, 2.f, 0.f);
+		turned.m_af[0][0] = 0.f, turned.m_af[0][1] = 1.f;
+		turned.m_af[1][0] = -1.f, turned.m_af[1][1] = 0.f;
+		s.GrabBone(1)._SetWorldBindPoseMatrix(turned);
+		s.GrabBone(2)._SetWorldBindPoseMatrix(Translation(1.f, 2.f, 3.f));
+	}
+}
+
+// Placed by a world matrix moving along X: B1's turn would carry that move
+// to +Y if the world were applied first, so the positions show the order.
+TEST(Skeleton, BindPoseDrawsALineAxesAndTheNamePerBone)
+{
+	oCSkeleton s;
+	BuildChain(s);
+	CSkeletonRecorder r;
+	s.ImRDrawBindPose(r, Translation(10.f, 0.f, 0.f), oColors::Yellow);
+
+	std::vector<std::string> const perBone = {"LineOptions", "Line3d", "Line3d", "Line3d", "FacingText"};
+	std::vector<std::string> expected;
+	for (int i = 0; i < 3; ++i)
+		expected.insert(expected.end(), perBone.begin(), perBone.end());
+	ASSERT_EQ(r.Names(), expected);
+	EXPECT_EQ(r.Texts(), (std::vector<std::string>{"B0", "B1", "B2"}));
+
+	struct
+	{
+		oCVec3 m_v3From, m_v3To, m_v3FirstAxisTip;
+		char const* m_szWhy;
+	} const rows[] = {
+		{{10.f, 0.f, 0.f}, {11.f, 0.f, 0.f}, {11.1f, 0.f, 0.f}, "a root starts at the placed object origin"},
+		{{11.f, 0.f, 0.f}, {11.f, 2.f, 0.f}, {11.f, 2.1f, 0.f}, "turned: its X axis points along +Y"},
+		{{11.f, 2.f, 0.f}, {11.f, 2.f, 3.f}, {11.1f, 2.f, 3.f}, "from its parent's position"},
+	};
+	for (unsigned i = 0; i < 3; ++i)
+	{
+		SCOPED_TRACE(rows[i].m_szWhy);
+		SGeometryDrawCall const& line = r.m_aCalls[5 * i];
+		GeometryRecorderNear(line.m_aPoints[0], rows[i].m_v3From);
+		GeometryRecorderNear(line.m_aPoints[1], rows[i].m_v3To);
+		EXPECT_EQ(line.m_oColor, oColors::Yellow);
+		SGeometryDrawCall const& axis = r.m_aCalls[5 * i + 1];
+		GeometryRecorderNear(axis.m_aPoints[0], rows[i].m_v3To);
+		GeometryRecorderNear(axis.m_aPoints[1], rows[i].m_v3FirstAxisTip);
+		EXPECT_EQ(axis.m_oColor, oColors::Red);
+		SGeometryDrawCall const& text = r.m_aCalls[5 * i + 4];
+		GeometryRecorderNear(text.m_aPoints[0], (rows[i].m_v3From + rows[i].m_v3To) * 0.5f);
+		EXPECT_EQ(text.m_aValues[0], 0.5f);
+		EXPECT_EQ(text.m_oColor, oColors::Yellow);
+	}
+
+	CSkeletonRecorder plain;
+	s.DebugDraw(plain, oCDebugDrawInfo());
+	ASSERT_EQ(plain.m_aCalls.size(), 15u);
+	GeometryRecorderNear(plain.m_aCalls[0].m_aPoints[0], oCVec3(0.f, 0.f, 0.f));
+	GeometryRecorderNear(plain.m_aCalls[0].m_aPoints[1], oCVec3(1.f, 0.f, 0.f));
+	EXPECT_EQ(plain.m_aCalls[0].m_oColor, oColors::White) << "unplaced, in white";
+}
+
+// A pose's matrices draw arrows, over the bones that have a matrix, and stop
+// at a bone whose parent has none.
+TEST(Skeleton, PoseMatricesDrawArrowsOverTheBonesTheyCover)
+{
+	struct
+	{
+		std::vector<unsigned> m_auParents;
+		unsigned m_uMatrices;
+		std::vector<std::string> m_asDrawn;
+		char const* m_szWhy;
+	} const rows[] = {
+		{{c_uNoBone, 0, 1}, 3, {"B0", "B1", "B2"}, "a matrix per bone"},
+		{{c_uNoBone, 0, 1}, 2, {"B0", "B1"}, "fewer matrices than bones"},
+		{{c_uNoBone, 0, 1}, 5, {"B0", "B1", "B2"}, "more matrices than bones"},
+		{{c_uNoBone, 2, 0}, 2, {"B0"}, "B1's parent B2 has no matrix: drawing stops"},
+		{{c_uNoBone, c_uNoBone}, 2, {"B0", "B1"}, "every root starts at the origin"},
+		{{c_uNoBone, 0}, 0, {}, "no matrices"},
+	};
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oCSkeleton s;
+		Build(s, row.m_auParents);
+		std::vector<oCMatrix4> matrices;
+		for (unsigned i = 0; i < row.m_uMatrices; ++i)
+			matrices.push_back(Translation(float(i + 1), 1.f, 0.f));
+		CSkeletonRecorder r;
+		s.ImRDrawMatrices(r, oCTBuffer<oCMatrix4 const>(matrices.data(), unsigned(matrices.size())),
+			Translation(0.f, 0.f, 5.f), oColors::Cyan);
+		EXPECT_EQ(r.Texts(), row.m_asDrawn);
+		EXPECT_TRUE(r.Named("LineOptions").empty()) << "arrows, not lines";
+		if (row.m_asDrawn.size() < 2)
+			continue;
+		SGeometryDrawCall const& arrow = r.m_aCalls[5];
+		ASSERT_EQ(arrow.m_aPoints.size(), 22u) << "B1's arrow: shaft and head";
+		unsigned const parent = row.m_auParents[1];
+		GeometryRecorderNear(arrow.m_aPoints[0], parent == c_uNoBone ? oCVec3(0.f, 0.f, 5.f) : oCVec3(1.f, 1.f, 5.f));
+		GeometryRecorderNear(arrow.m_aPoints[1], oCVec3(2.f, 1.f, 5.f));
+		EXPECT_EQ(arrow.m_oColor, oColors::Cyan);
+	}
 }

@@ -1,5 +1,6 @@
 #include "Render/oMesh.h"
 
+#include "Math/oImRenderer.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaValueTypes.h"
 #include "Render/oMaterial.h"
@@ -79,9 +80,10 @@ void oCMesh::EstimateMemorySize(unsigned long& ram, unsigned long& vram) const
 		m_pMeshBuffer->EstimateMemorySize(ram, vram);
 }
 
-void oCMesh::DebugDrawAt(oCMatrix4 const&, oCImRenderer&, oCImDrawOpt const&) const
+void oCMesh::DebugDrawAt(oCMatrix4 const& matrix, oCImRenderer& renderer, oCImDrawOpt const& options) const
 {
-	// The immediate renderer has no mesh-buffer drawing yet: nothing to hand it.
+	if (m_pMeshBuffer.Get())
+		renderer.DrawMeshBuffer(m_pMeshBuffer, matrix, options);
 }
 
 bool oCMesh::Serialize(oISerializer& s)

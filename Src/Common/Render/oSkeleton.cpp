@@ -1,7 +1,9 @@
 #include "Render/oSkeleton.h"
 
 #include <cmath>
+#include <new>
 
+#include "Math/oImRenderer.h"
 #include "Reflection/oMetaValueTypes.h"
 #include "Serialization/oValueTypeSerialize.h"
 #include "Spatial/oTriangleMesh.h"
@@ -432,6 +434,65 @@ void oCSkeleton::GetHierarchySortedBones(oCTVector<oCTString<char>>& names, oCTS
 					stack.AddCopy(oSItem{c - 1, item.m_uDepth + 1});
 		}
 	}
+}
+
+namespace
+{
+	// The null font reference (the render module's default font), never
+	// destroyed: releasing a reference needs the font's type, which lives in
+	// a higher module.
+	union UNoFont
+	{
+		oTImResourcePtr<oCFont> m_p;
+		UNoFont() { new (&m_p) oTImResourcePtr<oCFont>(); }
+		~UNoFont() {}
+	};
+	UNoFont const s_oNoFont;
+
+	// Bones 0..count-1 with matrixOf(i) as bone i's object-space matrix.
+	template <class F>
+	void DrawBones(oCSkeleton const& skeleton, unsigned count, F const& matrixOf, oCImRenderer const& renderer,
+		oCMatrix4 const& world, oCColor const& colour, bool arrows)
+	{
+		oCImDrawOpt const options(colour);
+		for (unsigned i = 0; i < count; ++i)
+		{
+			oCBone const& bone = skeleton.GetBone(i);
+			unsigned const parent = bone.GetParentId();
+			if (parent != c_uNoBone && parent >= count)
+				return;
+			oCVec3 const from = world.TransformPoint(parent == c_uNoBone ? oCVec3(0.f, 0.f, 0.f) : matrixOf(parent).GetTranslation());
+			oCMatrix4 placed;
+			placed.Mul(world, matrixOf(i));
+			oCVec3 const to = placed.GetTranslation();
+			if (arrows)
+				renderer.DrawArrow(from, to, 0.01f, options);
+			else
+				renderer.DrawLine(from, to, options);
+			renderer.DrawMatrix(placed, 0.1f, 0.01f, options);
+			renderer.DrawFacing3dText(bone.GetName(), s_oNoFont.m_p, (from + to) * 0.5f, 0.5f, colour);
+		}
+	}
+} // namespace
+
+void oCSkeleton::ImRDrawBindPose(oCImRenderer const& renderer, oCMatrix4 const& world, oCColor const& colour) const
+{
+	DrawBones(
+		*this, GetBoneCount(), [this](unsigned i) -> oCMatrix4 const& { return m_aBones[i].m_mWorldBindPose; }, renderer,
+		world, colour, false);
+}
+
+void oCSkeleton::ImRDrawMatrices(oCImRenderer const& renderer, oCTBuffer<oCMatrix4 const> const& matrices,
+	oCMatrix4 const& world, oCColor const& colour) const
+{
+	unsigned const count = GetBoneCount() < matrices.GetLength() ? GetBoneCount() : unsigned(matrices.GetLength());
+	DrawBones(
+		*this, count, [&matrices](unsigned i) -> oCMatrix4 const& { return matrices[i]; }, renderer, world, colour, true);
+}
+
+void oCSkeleton::DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const&) const
+{
+	ImRDrawBindPose(renderer, oCMatrix4(), oColors::White);
 }
 
 void oCSkeleton::SoftSkinMesh(oSTriangleMesh const& source, oSTriangleMesh& destination, oCTBuffer<oCMatrix4 const> const& matrices,

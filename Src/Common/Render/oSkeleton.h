@@ -34,6 +34,9 @@
 
 class oCSkeleton;
 struct oSTriangleMesh;
+class oCImRenderer;
+class oCDebugDrawInfo;
+class oCColor;
 
 static constexpr unsigned c_uNoBone = 0xFFFFFFFFu;
 
@@ -208,6 +211,18 @@ class oCSkeleton : public oIResource
 	// destination vertices past its count are not written.
 	void SoftSkinMesh(oSTriangleMesh const& source, oSTriangleMesh& destination, oCTBuffer<oCMatrix4 const> const& matrices,
 		oCMeshToSkeletonMapping const& mapping) const;
+
+	// --- debug drawing ----------------------------------------------------------
+	// Per bone, placed by world: a line from the parent's bind-pose position
+	// (the object origin for a root) to its own, the bone's axes (0.1 long)
+	// and its name as camera-facing text at the line's middle.
+	void ImRDrawBindPose(oCImRenderer const& renderer, oCMatrix4 const& world, oCColor const& colour) const;
+	// The same for a pose's matrices, with arrows instead of lines, over the
+	// bones that have a matrix. Stops at the first bone whose parent has none.
+	void ImRDrawMatrices(oCImRenderer const& renderer, oCTBuffer<oCMatrix4 const> const& matrices,
+		oCMatrix4 const& world, oCColor const& colour) const;
+	// The bind pose in white, unplaced.
+	void DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const;
 
 	// --- resource ---------------------------------------------------------------
 	// The bones, then the bounds (read from minor 1; recomputed for minor 0).
