@@ -2,7 +2,10 @@
 // 100 mono-state stores, beside a loop that calls SaveGoState and then
 // LoadGoState on the same objects with records held in an array (the work
 // the objects themselves do). The 10,000 case must stay near ten times the
-// 1,000 case: entries and items are found through indices, not searches.
+// 1,000 case: entries and items are found through indices, not searches, and
+// a capture or apply after the first looks nothing up. A second reference
+// visits the objects in the order the stores list them (every hundredth
+// object, as the state save must), which shows what that order costs alone.
 #include "Engine/oGameLevel.h"
 #include "Engine/oGameObject.h"
 #include "Engine/oGameScene.h"
@@ -152,6 +155,31 @@ namespace
 			oIGoState::Destroy(record);
 		state.SetItemsProcessed(state.iterations() * state.range(0));
 	}
+
+	// The same in store order: store s lists objects s, s + 100, ...
+	void BM_Reference_StoreOrder(benchmark::State& state)
+	{
+		_Start();
+		oSBenchWorld world(unsigned(state.range(0)));
+		std::vector<oCBenchStateGo*> objects;
+		for (unsigned s = 0; s < c_uStores; ++s)
+			for (size_t i = s; i < world.m_apObjects.size(); i += c_uStores)
+				objects.push_back(world.m_apObjects[i]);
+		std::vector<oIGoState*> records;
+		for (oCBenchStateGo* object : objects)
+			records.push_back(oIGoState::Create(*object->GetGoStateType()));
+		for (auto _ : state)
+		{
+			for (size_t i = 0; i < records.size(); ++i)
+				objects[i]->SaveGoState(*records[i]);
+			for (size_t i = 0; i < records.size(); ++i)
+				objects[i]->LoadGoState(*records[i]);
+			benchmark::ClobberMemory();
+		}
+		for (oIGoState* record : records)
+			oIGoState::Destroy(record);
+		state.SetItemsProcessed(state.iterations() * state.range(0));
+	}
 } // namespace
 
 void oCBenchState::StaticConstructor(oCMetaClass& meta) {}
@@ -164,6 +192,7 @@ oREGISTER_CLASS(oCBenchStateGo)
 		->Arg(1000)
 		->Arg(10000)
 		->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Reference_StoreOrder)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StateSave_CaptureAndApply)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StateSave_Capture)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StateSave_Apply)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -7,10 +7,12 @@
 // running the test with TARN_UPDATE_GOLDEN=1 set.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "Basis/oGameReport.h"
+#include "Engine/oGameStreamer.h"
 #include "Engine/oMonoStateSave.h"
 #include "Engine/oMultiStateApply.h"
 #include "Engine/oStateStores.h"
@@ -468,4 +470,80 @@ TEST(StateSave, UnlistedItemsOfOneLevelAreDropped)
 	ASSERT_EQ(town.GetItems().GetLength(), 1u);
 	EXPECT_EQ(oShortName(*town.GetItems()[0]), "Keep:Lamp");
 	save.ClearScene();
+}
+
+// After the first capture the entries look nothing up until something they
+// depend on changes; each change below must be seen by the next capture and
+// apply. A stale object would be saved, or touched after it is gone (ASan
+// reports that).
+TEST(StateSave, LaterCapturesSeeEveryChange)
+{
+	using oFChange = std::function<void(oCStateTestWorld&, oCStateSave&)>;
+	auto const level = [](oCStateTestWorld& world, char const* shortName) -> oCGameLevel& {
+		return world.Scene().GetStreamer().FindLevelFromShortName(oCTStr<char>(shortName))->GrabLevel();
+	};
+	auto const destroy = [](oCGameLevel& level, char const* name) {
+		oCGameObject* object = level.FindGameObjectByName(oCTStr<char>(name));
+		ASSERT_NE(object, nullptr) << name;
+		level.RemoveGameObject(*object);
+		oISerializable::DestroyObject(object);
+	};
+	struct
+	{
+		oFChange m_fChange;
+		char const* m_sGone;
+		char const* m_sSaved;
+		char const* m_sReason;
+	} const cases[] = {
+		{[](oCStateTestWorld&, oCStateSave&) {}, "", "Crate Barrel Chest Torch", "nothing changed"},
+		{[&](oCStateTestWorld& world, oCStateSave&) { destroy(level(world, "Town"), "Barrel"); }, "Barrel", "Crate Chest Torch",
+			"a listed object left the scene and is gone"},
+		{[](oCStateTestWorld& world, oCStateSave&) { world.Go("Crate").SetGoName(oCTStrLiteral<char>("Box")); }, "", "Barrel Chest Torch",
+			"a listed object was renamed"},
+		{[](oCStateTestWorld& world, oCStateSave&) { world.Mono("TownStore").AddGo(world.Go("Plank1")); }, "",
+			"Crate Barrel Chest Torch Plank1", "the store lists one more object"},
+		{[](oCStateTestWorld&, oCStateSave& save) {
+			 save.GetMonoEntries()[1]->GetItems()[0]->GrabObjectPtr().SetTargetName(oCTStrLiteral<char>("Town:Plank2"));
+		 },
+			"", "Crate Barrel Chest Torch", "an item renamed: its object gets a new item"},
+		{[&](oCStateTestWorld& world, oCStateSave& save) {
+			 // Out of the scene, Keep's names are found in its own list,
+			 // which tells nobody when it changes.
+			 world.Scene().RemoveLevel(level(world, "Keep"));
+			 save.SynchroValuesFromScene(oCTStr<char>());
+			 save.ApplyToScene(oCTStr<char>());
+			 destroy(level(world, "Keep"), "Chest");
+		 },
+			"Chest", "Crate Barrel", "an object gone from a streamed level out of the scene"},
+	};
+	for (auto const& c : cases)
+	{
+		SCOPED_TRACE(c.m_sReason);
+		oCStateTestWorld world;
+		std::vector<std::string> names;
+		std::vector<oCStateTestGo*> alive;
+		for (char const* name : {"Crate", "Barrel", "Chest", "Torch", "Plank1", "Plank2"})
+			if (std::string(name) != c.m_sGone)
+			{
+				names.push_back(name);
+				alive.push_back(&world.Go(name));
+			}
+		oCStateSave save;
+		oBindAndCapture(save, world);
+		save.ApplyToScene(oCTStr<char>());
+		c.m_fChange(world, save);
+		std::vector<unsigned> saves;
+		for (oCStateTestGo const* object : alive)
+			saves.push_back(object->m_uSaves);
+		save.SynchroValuesFromScene(oCTStr<char>());
+		save.ApplyToScene(oCTStr<char>());
+		std::string saved;
+		for (size_t i = 0; i < alive.size(); ++i)
+			if (alive[i]->m_uSaves > saves[i])
+				saved += (saved.empty() ? "" : " ") + names[i];
+		EXPECT_EQ(saved, c.m_sSaved);
+		save.ClearScene();
+		if (!level(world, "Keep").GetScene())
+			world.Scene().AddLevel(level(world, "Keep"), true);
+	}
 }

@@ -16,6 +16,9 @@ namespace
 		return std::string_view(name.GetPtr(), name.GetLength());
 	}
 
+	// Shared by every index: a stamp is never reused by another one.
+	uint64_t s_uLastStamp = 0;
+
 } // namespace
 
 // A bucket keeps its objects in order of addition. Most names have one
@@ -161,7 +164,12 @@ struct oCGoNameIndex::oSImpl
 	}
 };
 
-oCGoNameIndex::oCGoNameIndex() : m_pImpl(oNew<oSImpl>()) {}
+oCGoNameIndex::oCGoNameIndex() : m_pImpl(oNew<oSImpl>()), m_uStamp(++s_uLastStamp) {}
+
+void oCGoNameIndex::_Touch()
+{
+	m_uStamp = ++s_uLastStamp;
+}
 
 oCGoNameIndex::~oCGoNameIndex()
 {
@@ -173,6 +181,7 @@ void oCGoNameIndex::Add(oCGameObject& object)
 	if (Contains(object))
 		return;
 	oIGameObject::oSSceneMarks& marks = object.m_oSceneMarks;
+	_Touch();
 	marks.m_pNameIndex = this;
 	marks.m_uNameOrder = m_pImpl->m_uNext++;
 	marks.m_bNamed = m_pImpl->Insert(object, _View(object.GetGoName()), marks.m_uNameOrder);
@@ -184,6 +193,7 @@ void oCGoNameIndex::Remove(oCGameObject& object)
 {
 	if (!Contains(object))
 		return;
+	_Touch();
 	oIGameObject::oSSceneMarks& marks = object.m_oSceneMarks;
 	if (marks.m_bNamed)
 		m_pImpl->Erase(object, _View(object.GetGoName()));
@@ -195,6 +205,7 @@ void oCGoNameIndex::Renaming(oCGameObject& object, oCTStr<char> const& newName)
 {
 	if (!Contains(object))
 		return;
+	_Touch();
 	oIGameObject::oSSceneMarks& marks = object.m_oSceneMarks;
 	if (marks.m_bNamed)
 		m_pImpl->Erase(object, _View(object.GetGoName()));
@@ -206,6 +217,7 @@ void oCGoNameIndex::Clear()
 	m_pImpl->m_aSlots.clear();
 	m_pImpl->m_uUsed = 0;
 	m_pImpl->m_uClearedAt = m_pImpl->m_uNext;
+	_Touch();
 }
 
 bool oCGoNameIndex::Contains(oCGameObject const& object) const

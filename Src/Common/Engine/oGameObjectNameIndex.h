@@ -30,6 +30,10 @@ public:
 	void Renaming(oCGameObject& object, oCTStr<char> const& newName);
 	void Clear();
 	bool Contains(oCGameObject const& object) const;
+	// Changes whenever a look-up may answer differently (an object added,
+	// removed or renamed, the index cleared) and never takes a value twice in
+	// the process, so an answer kept with it stays tied to this index state.
+	uint64_t GetStamp() const { return m_uStamp; }
 
 	// The oldest object of that name; null for an empty name or none.
 	oCGameObject* Find(oCTStr<char> const& name) const;
@@ -55,6 +59,9 @@ private:
 	// The objects of a name, oldest first, with the oldest and its level.
 	oCGameObject* const* _Bucket(oCTStr<char> const& name, unsigned& count, oCGameObject*& first, oCGameLevel const** firstLevel = nullptr) const;
 
+	void _Touch();
+
 	struct oSImpl;
 	oSImpl* m_pImpl;
+	uint64_t m_uStamp = 0;
 };

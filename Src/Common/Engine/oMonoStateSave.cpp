@@ -1,6 +1,7 @@
 #include "Engine/oMonoStateSave.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <vector>
 #include <unordered_map>
@@ -8,6 +9,7 @@
 
 #include "Basis/oGameReport.h"
 #include "Engine/oGameObject.h"
+#include "Engine/oGameScene.h"
 #include "Engine/oStateSave.h"
 #include "Engine/oStateStores.h"
 #include "Kernel/oFormat.h"
@@ -19,7 +21,42 @@ namespace
 	{
 		return std::string_view(s.GetPtr(), s.GetLength());
 	}
+
+	uint64_t s_uListsStamp = 1;
+
+	// How many objects ahead a pass asks for memory.
+	constexpr unsigned c_uPrefetch = 8;
+	void _oPrefetch(void const* at)
+	{
+		__builtin_prefetch(at);
+	}
+
+	// The context a name is looked up in: "scene" for a bare name.
+	oCTStr<char> _oContextOf(oCTStr<char> const& name)
+	{
+		uint32_t const colon = name.FindFirstIndex(':');
+		return colon == c_uStrNotFound ? oIGoPtrOwner::ContextScene : oCTStr<char>(name.GetPtr(), colon);
+	}
+
+	void _oAddContext(oCTVector<oCTString<char>>& contexts, oCTStr<char> const& name)
+	{
+		oCTStr<char> const context = _oContextOf(name);
+		for (oCTString<char> const& known : contexts)
+			if (known == context)
+				return;
+		contexts.AddCopy(oCTString<char>(context));
+	}
 } // namespace
+
+void oCMonoStateSaveEntry::_ListsChanged()
+{
+	++s_uListsStamp;
+}
+
+uint64_t oCMonoStateSaveEntry::_GetListsStamp()
+{
+	return s_uListsStamp;
+}
 
 // --- item ------------------------------------------------------------------------------------
 
@@ -33,7 +70,14 @@ oREGISTER_CLASS(oCMonoStateSaveEntryItem)
 
 oCMonoStateSaveEntryItem::~oCMonoStateSaveEntryItem()
 {
+	oCMonoStateSaveEntry::_ListsChanged();
 	oIGoState::Destroy(m_pState);
+}
+
+oCTGoPtr<oCGameObject>& oCMonoStateSaveEntryItem::GrabObjectPtr()
+{
+	oCMonoStateSaveEntry::_ListsChanged();
+	return m_pObject;
 }
 
 void oCMonoStateSaveEntryItem::_SetParent(oCMonoStateSaveEntry& parent)
@@ -44,8 +88,13 @@ void oCMonoStateSaveEntryItem::_SetParent(oCMonoStateSaveEntry& parent)
 
 void oCMonoStateSaveEntryItem::SaveState()
 {
-	oCGameObject const* object = m_pObject.Get();
-	oIMetaType const* type = object ? oIGoState::StateTypeOf(*object) : nullptr;
+	if (oCGameObject const* object = m_pObject.Get())
+		_SaveStateOf(*object);
+}
+
+void oCMonoStateSaveEntryItem::_SaveStateOf(oCGameObject const& object)
+{
+	oIMetaType const* type = oIGoState::StateTypeOf(object);
 	// An object that keeps no state leaves the item as it was.
 	if (!type)
 		return;
@@ -55,7 +104,7 @@ void oCMonoStateSaveEntryItem::SaveState()
 		m_pState = oIGoState::Create(*type);
 	}
 	if (m_pState)
-		object->SaveGoState(*m_pState);
+		object.SaveGoState(*m_pState);
 }
 
 void oCMonoStateSaveEntryItem::LoadState() const
@@ -74,6 +123,7 @@ bool oCMonoStateSaveEntryItem::Serialize(oISerializer& s)
 {
 	if (!s.IsSaving())
 	{
+		oCMonoStateSaveEntry::_ListsChanged();
 		oIGoState::Destroy(m_pState);
 		m_pState = nullptr;
 	}
@@ -101,6 +151,7 @@ oCMonoStateSaveEntry::~oCMonoStateSaveEntry()
 
 void oCMonoStateSaveEntry::_DestroyItems()
 {
+	_ListsChanged();
 	for (oCMonoStateSaveEntryItem* item : m_vpItems)
 		oISerializable::DestroyObject(item);
 	m_vpItems.Clear();
@@ -108,6 +159,7 @@ void oCMonoStateSaveEntry::_DestroyItems()
 
 void oCMonoStateSaveEntry::_SetParent(oCStateSave& parent)
 {
+	_ListsChanged();
 	m_pParent = &parent;
 	SetActualOwner(&parent);
 }
@@ -117,84 +169,179 @@ oCMonoStateStoreGo* oCMonoStateSaveEntry::GetStore() const
 	return static_cast<oCMonoStateStoreGo*>(m_pStore.TestResolve());
 }
 
+oCTGoPtr<oCMonoStateStoreGo>& oCMonoStateSaveEntry::GrabStorePtr()
+{
+	_ListsChanged();
+	return m_pStore;
+}
+
+// A name of a streamed level that is out of the scene is looked up in that
+// level's own list, which tells nobody when it changes.
+bool oCMonoStateSaveEntry::_AreContextsInScene(oCGameScene const& scene) const
+{
+	for (oCGameStreamedLevel const* streamed : scene.GetStreamer().GetStreamedLevels())
+	{
+		if (streamed->GetLevel().GetScene() == &scene)
+			continue;
+		for (oCTString<char> const& context : m_asContexts)
+			if (context == streamed->GetShortName())
+				return false;
+	}
+	return true;
+}
+
+bool oCMonoStateSaveEntry::_IsFoundValid() const
+{
+	return m_bFound && m_pParent && m_pParent->GetScene() == m_pFoundScene && m_pFoundScene->GetNameIndex().GetStamp() == m_uFoundIndexStamp &&
+		   s_uListsStamp == m_uFoundListsStamp && _AreContextsInScene(*m_pFoundScene);
+}
+
+void oCMonoStateSaveEntry::_Find()
+{
+	m_bFound = false;
+	m_aSlots.Clear();
+	m_aListed.Clear();
+	m_asContexts.Clear();
+	m_pFoundScene = m_pParent ? m_pParent->GetScene() : nullptr;
+	m_pFoundStore = GetStore();
+	_oAddContext(m_asContexts, m_pStore.GetTargetName());
+	std::unordered_map<oCGameObject const*, unsigned> firstItem;
+	firstItem.reserve(m_vpItems.GetLength());
+	m_aSlots.SetLength(m_vpItems.GetLength());
+	for (unsigned i = 0; i < m_vpItems.GetLength(); ++i)
+	{
+		oCTGoPtr<oCGameObject>& ptr = m_vpItems[i]->m_pObject;
+		ptr.Unresolve();
+		oCGameObject* object = ptr.TestResolve();
+		oIGoState* state = m_vpItems[i]->m_pState;
+		m_aSlots[i] = {object, state, state ? state->GetMetaClass() : nullptr};
+		_oAddContext(m_asContexts, ptr.GetTargetName());
+		if (object)
+			firstItem.emplace(object, i);
+	}
+	if (m_pFoundStore)
+	{
+		oCTVector<oCMonoStateStoreGoEntry*> const& storeEntries = m_pFoundStore->GetEntries();
+		for (unsigned j = 0; j < storeEntries.GetLength(); ++j)
+		{
+			_oAddContext(m_asContexts, storeEntries[j]->GetTargetPtr().GetTargetName());
+			if (oCGameObject* object = storeEntries[j]->GetTarget())
+			{
+				auto const found = firstItem.find(object);
+				m_aListed.AddCopy({object, j, found != firstItem.end() ? found->second : c_uNoItem});
+			}
+		}
+	}
+	// Kept only while every object found is in the scene's name index.
+	if (!m_pFoundScene || (m_pFoundStore && m_pFoundStore->GetScene() != m_pFoundScene) || !_AreContextsInScene(*m_pFoundScene))
+		return;
+	m_uFoundIndexStamp = m_pFoundScene->GetNameIndex().GetStamp();
+	m_uFoundListsStamp = s_uListsStamp;
+	m_bFound = true;
+}
+
 void oCMonoStateSaveEntry::SaveState(oCTStr<char> const& levelShortName)
 {
-	oCMonoStateStoreGo const* store = GetStore();
+	if (!_IsFoundValid())
+		_Find();
+	oCMonoStateStoreGo const* store = m_pFoundStore;
 	if (!store)
 		return;
 	bool const filtered = levelShortName.IsNotEmpty();
 	if (filtered && store->GetRestrictToLevel().IsNotEmpty() && store->GetRestrictToLevel() != levelShortName)
 		return;
-	for (oCMonoStateSaveEntryItem* item : m_vpItems)
-		item->GrabObjectPtr()._TryToResolve(oSGoPtrResolvingChangeReason::OwnerRegistration);
-
-	bool anyInLevel = !filtered;
-	for (unsigned i = 0; !anyInLevel && i < store->GetEntries().GetLength(); ++i)
-		anyInLevel = store->GetEntries()[i]->GetTargetPtr().IsContextEqualTo(levelShortName);
-	if (anyInLevel)
+	oCTVector<oCMonoStateStoreGoEntry*> const& storeEntries = store->GetEntries();
+	// Items made now, by the object their pointer finds (made only then).
+	std::optional<std::unordered_map<oCGameObject const*, unsigned>> created;
+	oSListed* const listedAll = m_aListed.begin();
+	unsigned const listedCount = m_aListed.GetLength();
+	for (unsigned l = 0; l < listedCount; ++l)
 	{
-		// The first item of each bound object, found by a binary search of
-		// one sorted table (items created now go to a small map), so that no
-		// listed object walks the items.
-		struct oSBound
+		oSListed& listed = listedAll[l];
+		// The listed objects lie apart in memory: ask for the next ones early.
+		if (l + c_uPrefetch < listedCount)
 		{
-			oCGameObject const* m_pObject;
-			unsigned m_uIndex;
-			bool operator<(oSBound const& o) const { return m_pObject != o.m_pObject ? m_pObject < o.m_pObject : m_uIndex < o.m_uIndex; }
-		};
-		std::vector<oSBound> bound;
-		bound.reserve(m_vpItems.GetLength());
-		for (unsigned i = 0; i < m_vpItems.GetLength(); ++i)
-			if (oCGameObject const* object = m_vpItems[i]->GetObjectPtr().GetResolved())
-				bound.push_back({object, i});
-		std::sort(bound.begin(), bound.end());
-		std::unordered_map<oCGameObject const*, oCMonoStateSaveEntryItem*> created;
-		auto const findItem = [&](oCGameObject const* object) -> oCMonoStateSaveEntryItem* {
-			auto const at = std::lower_bound(bound.begin(), bound.end(), oSBound{object, 0});
-			if (at != bound.end() && at->m_pObject == object)
-				return m_vpItems[at->m_uIndex];
-			auto const found = created.find(object);
-			return found != created.end() ? found->second : nullptr;
-		};
-		oCTVector<oCMonoStateStoreGoEntry*> const& storeEntries = store->GetEntries();
-		for (oCMonoStateStoreGoEntry const* storeEntry : storeEntries)
+			oSListed const& ahead = listedAll[l + c_uPrefetch];
+			_oPrefetch(ahead.m_pObject);
+			if (ahead.m_uItem != c_uNoItem)
+				_oPrefetch(m_aSlots[ahead.m_uItem].m_pState);
+		}
+		oCMonoStateStoreGoEntry const* storeEntry = storeEntries[listed.m_uEntry];
+		if (filtered && !storeEntry->GetTargetPtr().IsContextEqualTo(levelShortName))
+			continue;
+		unsigned index = listed.m_uItem;
+		if (index == c_uNoItem)
 		{
-			if (filtered && !storeEntry->GetTargetPtr().IsContextEqualTo(levelShortName))
-				continue;
-			oCGameObject const* object = storeEntry->GetTarget();
-			if (!object)
-				continue;
-			oCMonoStateSaveEntryItem* item = findItem(object);
-			if (!item)
+			if (!created)
+				created.emplace();
+			auto const found = created->find(listed.m_pObject);
+			if (found != created->end())
+				index = found->second;
+			else
 			{
-				item = static_cast<oCMonoStateSaveEntryItem*>(
+				oCMonoStateSaveEntryItem* item = static_cast<oCMonoStateSaveEntryItem*>(
 					oISerializable::CreateObjectOfClass(*oCTRegisterClass<oCMonoStateSaveEntryItem>::MetaClass()));
 				if (!item)
 					continue;
 				item->_SetParent(*this);
+				item->m_pObject.SetTargetName(storeEntry->GetTargetPtr().GetTargetName());
+				index = m_vpItems.GetLength();
 				m_vpItems.AddCopy(item);
-				item->GrabObjectPtr().SetTargetName(storeEntry->GetTargetPtr().GetTargetName());
-				if (oCGameObject const* now = item->GrabObjectPtr()._TryToResolve(oSGoPtrResolvingChangeReason::OwnerRegistration))
-					created.emplace(now, item);
+				// Found in its own context, which may not find the listed object.
+				oCGameObject* now = item->m_pObject.TestResolve();
+				m_aSlots.AddCopy({now, nullptr, nullptr});
+				if (now)
+					created->emplace(now, index);
 			}
-			if (item->GetObjectPtr().IsResolved())
-				item->SaveState();
+		}
+		oSSlot& slot = m_aSlots[index];
+		if (!slot.m_pObject)
+			continue;
+		oIMetaType const* type = slot.m_pObject->GetGoStateType();
+		if (type && type == slot.m_pStateType)
+			slot.m_pObject->SaveGoState(*slot.m_pState);
+		else
+		{
+			oCMonoStateSaveEntryItem* item = m_vpItems[index];
+			item->_SaveStateOf(*slot.m_pObject);
+			slot.m_pState = item->m_pState;
+			slot.m_pStateType = item->m_pState ? item->m_pState->GetMetaClass() : nullptr;
 		}
 	}
-	for (oCMonoStateSaveEntryItem* item : m_vpItems)
-		item->GrabObjectPtr().Unresolve();
+	// Later captures find the items made now.
+	if (created)
+		for (oSListed& listed : m_aListed)
+			if (listed.m_uItem == c_uNoItem)
+				if (auto const found = created->find(listed.m_pObject); found != created->end())
+					listed.m_uItem = found->second;
 }
 
 void oCMonoStateSaveEntry::LoadState(oCTStr<char> const& levelShortName)
 {
+	if (!_IsFoundValid())
+		_Find();
 	bool const filtered = levelShortName.IsNotEmpty();
-	for (oCMonoStateSaveEntryItem* item : m_vpItems)
+	uint64_t stamp = m_pFoundScene ? m_pFoundScene->GetNameIndex().GetStamp() : 0;
+	for (unsigned i = 0; i < m_aSlots.GetLength(); ++i)
 	{
-		oCTGoPtr<oCGameObject>& ptr = item->GrabObjectPtr();
-		ptr._TryToResolve(oSGoPtrResolvingChangeReason::OwnerRegistration);
-		if (ptr.IsResolved() && (!filtered || ptr.IsContextEqualTo(levelShortName)))
-			item->LoadState();
-		ptr.Unresolve();
+		if (i + c_uPrefetch < m_aSlots.GetLength())
+		{
+			_oPrefetch(m_aSlots[i + c_uPrefetch].m_pObject);
+			_oPrefetch(m_aSlots[i + c_uPrefetch].m_pState);
+		}
+		// An object that changed the scene while loading: look again.
+		if (m_pFoundScene && m_pFoundScene->GetNameIndex().GetStamp() != stamp)
+		{
+			_Find();
+			stamp = m_pFoundScene ? m_pFoundScene->GetNameIndex().GetStamp() : 0;
+		}
+		oSSlot const& slot = m_aSlots[i];
+		if (!slot.m_pObject || !slot.m_pState)
+			continue;
+		if (filtered && !m_vpItems[i]->GetObjectPtr().IsContextEqualTo(levelShortName))
+			continue;
+		if (slot.m_pStateType == slot.m_pObject->GetGoStateType())
+			slot.m_pObject->LoadGoState(*slot.m_pState);
 	}
 }
 
@@ -204,6 +351,7 @@ void oCMonoStateSaveEntry::_RemoveUnusedEntriesFromSave(oCMonoStateStoreGo& stor
 	for (oCMonoStateStoreGoEntry const* storeEntry : store.GetEntries())
 		if (storeEntry->GetTargetPtr().IsContextEqualTo(levelShortName))
 			listed.insert(_oView(storeEntry->GetTargetPtr().GetTargetName()));
+	_ListsChanged();
 	unsigned kept = 0;
 	for (unsigned i = 0; i < m_vpItems.GetLength(); ++i)
 	{
@@ -266,6 +414,7 @@ bool oCMonoStateSaveEntry::Serialize(oISerializer& s)
 
 void oCMonoStateSaveEntry::OnPostLoad(oISerializerPostLoad&)
 {
+	_ListsChanged();
 	for (oCMonoStateSaveEntryItem* item : m_vpItems)
 		if (item)
 			item->_SetParent(*this);

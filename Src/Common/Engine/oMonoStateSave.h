@@ -9,15 +9,19 @@
 //     entry.SaveState("Town");     // only the objects of Town
 //     entry.LoadState("");         // every item whose object is found
 //
-// Item pointers are bound only during one capture or apply. An object that
-// cannot be found keeps its earlier record; a record whose class is no longer
-// its object's state type is not applied and is replaced at the next capture.
+// Item pointers are never left bound: an entry looks its items' objects and
+// its store's listed objects up once and keeps what it found until the
+// scene's name index, the lists or their names change, or a streamed level a
+// name reaches is out of the scene. An object that cannot be found keeps its
+// earlier record; a record whose class is no longer its object's state type
+// is not applied and is replaced at the next capture.
 // Entries and items own what they hold: never copied. Main thread only.
 
 #include "Engine/oGoPtr.h"
 #include "Serialization/oSerializer.h"
 
 class oCGameObject;
+class oCGameScene;
 class oCGameReport;
 class oCMonoStateStoreGo;
 class oCStateSave;
@@ -39,7 +43,8 @@ class oCMonoStateSaveEntryItem : public oISerializable, public oCGoPtrOwnerRelay
 	void SaveState();
 	void LoadState() const;
 
-	oCTGoPtr<oCGameObject>& GrabObjectPtr() { return m_pObject; }
+	// Renaming through it makes the entries look their objects up again.
+	oCTGoPtr<oCGameObject>& GrabObjectPtr();
 	oCTGoPtr<oCGameObject> const& GetObjectPtr() const { return m_pObject; }
 	oIGoState const* GetState() const { return m_pState; }
 
@@ -48,6 +53,9 @@ class oCMonoStateSaveEntryItem : public oISerializable, public oCGoPtrOwnerRelay
 	bool Serialize(oISerializer& s) override;
 
 private:
+	friend class oCMonoStateSaveEntry;
+	void _SaveStateOf(oCGameObject const& object);
+
 	oCTGoPtr<oCGameObject> m_pObject;
 	oIGoState* m_pState = nullptr;
 	oCMonoStateSaveEntry* m_pParent = nullptr;
@@ -65,7 +73,10 @@ class oCMonoStateSaveEntry : public oISerializable, public oCGoPtrOwnerRelay
 	oCStateSave* GetParent() const { return m_pParent; }
 	// Looked up without binding; null when not found.
 	oCMonoStateStoreGo* GetStore() const;
-	oCTGoPtr<oCMonoStateStoreGo>& GrabStorePtr() { return m_pStore; }
+	// Renaming through it makes the entries look their objects up again.
+	oCTGoPtr<oCMonoStateStoreGo>& GrabStorePtr();
+	// For binding only: the name must not change through it.
+	oIGoPtr& _GrabStoreBinding() { return m_pStore; }
 	oCTGoPtr<oCMonoStateStoreGo> const& GetStorePtr() const { return m_pStore; }
 	oCTVector<oCMonoStateSaveEntryItem*> const& GetItems() const { return m_vpItems; }
 
@@ -90,10 +101,46 @@ class oCMonoStateSaveEntry : public oISerializable, public oCGoPtrOwnerRelay
 	void OnPostLoad(oISerializerPostLoad& postLoad) override;
 	bool GetHasPostLoad() const override { return true; }
 
+	// Any change to what entries look up (a store's entries, the items, their
+	// names and owners) bumps it: every entry then looks its objects up again.
+	static void _ListsChanged();
+	static uint64_t _GetListsStamp();
+
 private:
+	// One per item, in item order: its object as found, its record and the
+	// record's class.
+	struct oSSlot
+	{
+		oCGameObject* m_pObject;
+		oIGoState* m_pState;
+		oIMetaType const* m_pStateType;
+	};
+	// One per store entry whose object was found, in the store's order, with
+	// the first item of that object (c_uNoItem: none yet).
+	struct oSListed
+	{
+		oCGameObject* m_pObject;
+		unsigned m_uEntry;
+		unsigned m_uItem;
+	};
+	static constexpr unsigned c_uNoItem = ~0u;
+
 	void _DestroyItems();
+	bool _IsFoundValid() const;
+	// Looks the store, the items' objects and the listed objects up once.
+	void _Find();
+	bool _AreContextsInScene(oCGameScene const& scene) const;
 
 	oCTGoPtr<oCMonoStateStoreGo> m_pStore;
 	oCTVector<oCMonoStateSaveEntryItem*> m_vpItems;
 	oCStateSave* m_pParent = nullptr;
+	// What _Find found, kept while valid.
+	oCTVector<oSSlot> m_aSlots;
+	oCTVector<oSListed> m_aListed;
+	oCTVector<oCTString<char>> m_asContexts; // of every name looked up
+	oCMonoStateStoreGo* m_pFoundStore = nullptr;
+	oCGameScene const* m_pFoundScene = nullptr;
+	uint64_t m_uFoundIndexStamp = 0;
+	uint64_t m_uFoundListsStamp = 0;
+	bool m_bFound = false;
 };

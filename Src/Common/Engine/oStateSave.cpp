@@ -184,7 +184,7 @@ void oCStateSave::ClearScene()
 			entry->GrabStorePtr().Unresolve();
 	for (oCMonoStateSaveEntry* entry : m_vpMonoEntries)
 		if (entry)
-			entry->GrabStorePtr().Unresolve();
+			entry->_GrabStoreBinding().Unresolve();
 	m_pScene = nullptr;
 }
 
@@ -255,7 +255,7 @@ void oCStateSave::SynchroEntriesWithScene()
 		_oRefreshBinding(entry->GrabStorePtr(), m_bSceneChanged);
 	_oAddMissingEntries(*this, m_vpMultiEntries, m_pScene->GetMultiStateStores());
 	for (oCMonoStateSaveEntry* entry : m_vpMonoEntries)
-		_oRefreshBinding(entry->GrabStorePtr(), m_bSceneChanged);
+		_oRefreshBinding(entry->_GrabStoreBinding(), m_bSceneChanged);
 	m_bSceneChanged = false;
 	_oAddMissingEntries(*this, m_vpMonoEntries, m_pScene->GetMonoStateStores());
 }

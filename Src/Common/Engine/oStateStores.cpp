@@ -4,6 +4,7 @@
 #include "Engine/oGameScene.h"
 #include "Engine/oGameStreamer.h"
 #include "Engine/oGoCategory.h"
+#include "Engine/oMonoStateSave.h"
 #include "Engine/oMultiStateApply.h"
 #include "Reflection/oMetaClass.h"
 
@@ -20,8 +21,12 @@ oREGISTER_CLASS(oCMonoStateStoreGoEntry)
 {
 }
 
+// What the state save's entries find hangs on these lists and names: each
+// change to them is told.
+
 void oCMonoStateStoreGoEntry::_SetStore(oCMonoStateStoreGo& store)
 {
+	oCMonoStateSaveEntry::_ListsChanged();
 	m_pStore = &store;
 	SetActualOwner(&store);
 }
@@ -31,8 +36,15 @@ oCGameObject* oCMonoStateStoreGoEntry::GetTarget() const
 	return m_pTarget.TestResolve();
 }
 
+oCTGoPtr<oCGameObject>& oCMonoStateStoreGoEntry::GrabTargetPtr()
+{
+	oCMonoStateSaveEntry::_ListsChanged();
+	return m_pTarget;
+}
+
 bool oCMonoStateStoreGoEntry::SetTargetGo(oCGameObject const& object)
 {
+	oCMonoStateSaveEntry::_ListsChanged();
 	oCGameScene const* scene = object.GetScene();
 	oCGameLevel const* level = object.GetLevel();
 	oCTString<char> shortName;
@@ -49,6 +61,8 @@ bool oCMonoStateStoreGoEntry::SetTargetGo(oCGameObject const& object)
 
 bool oCMonoStateStoreGoEntry::Serialize(oISerializer& s)
 {
+	if (!s.IsSaving())
+		oCMonoStateSaveEntry::_ListsChanged();
 	return oISerializable::Serialize(s) && m_pTarget.Serialize(s, "m_pTarget");
 }
 
@@ -82,6 +96,7 @@ oREGISTER_CLASS(oCMonoStateStoreGo)
 		return false;
 	}
 	m_vpEntries.AddCopy(entry);
+	oCMonoStateSaveEntry::_ListsChanged();
 	return true;
 }
 
@@ -92,6 +107,7 @@ void oCMonoStateStoreGo::RemoveGo(oCGameObject const& object)
 		{
 			oISerializable::DestroyObject(m_vpEntries[i]);
 			m_vpEntries.Remove(i);
+			oCMonoStateSaveEntry::_ListsChanged();
 			return;
 		}
 }
@@ -106,6 +122,7 @@ bool oCMonoStateStoreGo::ContainsGo(oCGameObject const& object) const
 
 void oCMonoStateStoreGo::ClearEntries()
 {
+	oCMonoStateSaveEntry::_ListsChanged();
 	for (oCMonoStateStoreGoEntry* entry : m_vpEntries)
 		oISerializable::DestroyObject(entry);
 	m_vpEntries.Clear();
@@ -156,6 +173,7 @@ bool oCMonoStateStoreGo::Serialize(oISerializer& s)
 void oCMonoStateStoreGo::OnPostLoad(oISerializerPostLoad& postLoad)
 {
 	oIImmaterialGo::OnPostLoad(postLoad);
+	oCMonoStateSaveEntry::_ListsChanged();
 	for (oCMonoStateStoreGoEntry* entry : m_vpEntries)
 		if (entry)
 			entry->_SetStore(*this);

@@ -32,7 +32,9 @@ class oCMonoStateStoreGoEntry : public oISerializable, public oCGoPtrOwnerRelay
 	// "<short name of the object's level>:<name>"; false (name cleared)
 	// when the level has no short name.
 	bool SetTargetGo(oCGameObject const& object);
-	oCTGoPtr<oCGameObject>& GrabTargetPtr() { return m_pTarget; }
+	// Renaming through it makes the state save's entries look their objects
+	// up again.
+	oCTGoPtr<oCGameObject>& GrabTargetPtr();
 	oCTGoPtr<oCGameObject> const& GetTargetPtr() const { return m_pTarget; }
 
 	void BuildShortName(oCTString<char>& out) const override { out += m_pTarget.GetTargetName(); }
