@@ -136,35 +136,9 @@ namespace
 	}
 
 	// The reference: the objects' own saving and loading, records at hand.
-	void BM_Reference_SaveAndLoadGoState(benchmark::State& state)
+	// Saves then loads every object with records at hand, in the given order.
+	void _RunReference(benchmark::State& state, std::vector<oCBenchStateGo*> const& objects)
 	{
-		_Start();
-		oSBenchWorld world(unsigned(state.range(0)));
-		std::vector<oIGoState*> records;
-		for (oCBenchStateGo* object : world.m_apObjects)
-			records.push_back(oIGoState::Create(*object->GetGoStateType()));
-		for (auto _ : state)
-		{
-			for (size_t i = 0; i < records.size(); ++i)
-				world.m_apObjects[i]->SaveGoState(*records[i]);
-			for (size_t i = 0; i < records.size(); ++i)
-				world.m_apObjects[i]->LoadGoState(*records[i]);
-			benchmark::ClobberMemory();
-		}
-		for (oIGoState* record : records)
-			oIGoState::Destroy(record);
-		state.SetItemsProcessed(state.iterations() * state.range(0));
-	}
-
-	// The same in store order: store s lists objects s, s + 100, ...
-	void BM_Reference_StoreOrder(benchmark::State& state)
-	{
-		_Start();
-		oSBenchWorld world(unsigned(state.range(0)));
-		std::vector<oCBenchStateGo*> objects;
-		for (unsigned s = 0; s < c_uStores; ++s)
-			for (size_t i = s; i < world.m_apObjects.size(); i += c_uStores)
-				objects.push_back(world.m_apObjects[i]);
 		std::vector<oIGoState*> records;
 		for (oCBenchStateGo* object : objects)
 			records.push_back(oIGoState::Create(*object->GetGoStateType()));
@@ -179,6 +153,25 @@ namespace
 		for (oIGoState* record : records)
 			oIGoState::Destroy(record);
 		state.SetItemsProcessed(state.iterations() * state.range(0));
+	}
+
+	void BM_Reference_SaveAndLoadGoState(benchmark::State& state)
+	{
+		_Start();
+		oSBenchWorld world(unsigned(state.range(0)));
+		_RunReference(state, world.m_apObjects);
+	}
+
+	// The same in store order: store s lists objects s, s + 100, ...
+	void BM_Reference_StoreOrder(benchmark::State& state)
+	{
+		_Start();
+		oSBenchWorld world(unsigned(state.range(0)));
+		std::vector<oCBenchStateGo*> objects;
+		for (unsigned s = 0; s < c_uStores; ++s)
+			for (size_t i = s; i < world.m_apObjects.size(); i += c_uStores)
+				objects.push_back(world.m_apObjects[i]);
+		_RunReference(state, objects);
 	}
 } // namespace
 
