@@ -62,10 +62,7 @@ namespace
 		void TearDown() override
 		{
 			for (oCShader* shader : m_apShaders)
-			{
-				shader->ClearAllVariants();
 				shader->m_pEntry = nullptr;
-			}
 			m_aShaders.clear();
 			g_oShaderVariantLibrary.Clear();
 			g_oShaderLibrary.Clear();

@@ -5,6 +5,31 @@
 #include "Reflection/oMetaClass.h"
 #include "Resource/oTextStream.h"
 #include "ResourceSamples.h"
+#include "Serialization/oSerializer.h"
+
+// A resource read through the object formats that may hold another resource,
+// as a material holds its companion or a shader its variants.
+class oCTestHolderRsc : public oIResource
+{
+	oREFLECTED_VIRTUAL_CLASS(oCTestHolderRsc, oIResource, 0x7E570101) public : bool Serialize(oISerializer& s) override
+	{
+		return oIResource::Serialize(s) && s.Serialize(m_iValue, "Value") && s.Serialize(m_iOther, "Other");
+	}
+	void Unload() override
+	{
+		m_iValue = m_iOther = 0;
+		m_pHeld.Clear();
+		m_pHeldTexture.Clear();
+		oIResource::Unload();
+	}
+	int m_iValue = 0;
+	int m_iOther = 0;
+	oCTResourcePtr<oCTestHolderRsc> m_pHeld;
+	oCTResourcePtr<oCTestTexture> m_pHeldTexture;
+};
+
+oREGISTER_CLASS(oCTestHolderRsc) static oCTLibrary<oCTestHolderRsc> g_oTestHolderLibrary;
+void oCTestHolderRsc::StaticConstructor(oCMetaClass&) {}
 
 
 class ResourceLibraries : public oCResourceTest
@@ -122,4 +147,78 @@ TEST_F(ResourceLibraries, TextStreamsGiveTheScriptPath)
 	EXPECT_TRUE(missing->IsDefaultLoaded());
 	script.Clear();
 	missing.Clear();
+}
+
+TEST_F(ResourceLibraries, AFailedReadLeavesAHeldResourceInItsLibrary)
+{
+	oCTestTempDir dir;
+	ASSERT_FALSE(dir.Path().empty());
+	oCTestHolderRsc stored;
+	stored.m_iValue = 7;
+	stored.m_iOther = 9;
+	std::string const good = dir.File("good.bin");
+	ASSERT_TRUE(oISerializable::SaveContentToFile(stored, oCTStr<char>(good.c_str()), true));
+	// Cut inside the object block: the header reads, the object does not.
+	std::string const bytes = dir.Read("good.bin");
+	ASSERT_GT(bytes.size(), 8u);
+	ASSERT_TRUE(dir.Write("cut.bin", bytes.substr(0, bytes.size() - 6)));
+	std::string const cut = dir.File("cut.bin");
+
+	oCTResourcePtr<oCTestHolderRsc> resource = g_oTestHolderLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
+	oCTResourcePtr<oCTestHolderRsc> again = resource;
+	oCTResourcePtr<oCTestHolderRsc> newer = g_oTestHolderLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
+	ASSERT_TRUE(resource->LoadFromCooking(oCTStr<char>(good.c_str())));
+	EXPECT_EQ(resource->m_iValue, 7);
+
+	EXPECT_FALSE(resource->LoadFromCooking(oCTStr<char>(cut.c_str())));
+	// Still linked, counted and owned by its library; what it read is gone.
+	EXPECT_EQ(resource->GetRefCount(), 2u);
+	EXPECT_EQ(resource->GetLibrary(), &g_oTestHolderLibrary);
+	EXPECT_EQ(resource->GetRefCountOwner(), &g_oTestHolderLibrary);
+	EXPECT_EQ(resource->m_pList, &g_oTestHolderLibrary.GetDynamicResources());
+	EXPECT_EQ(newer->m_pNext, resource.Get());
+	EXPECT_EQ(resource->GetResourceState(), oIResource::ELoadState::NotLoaded);
+	EXPECT_EQ(resource->m_iValue, 0);
+	EXPECT_EQ(resource->m_iOther, 0);
+	resource->LoadDefault();
+	EXPECT_TRUE(resource->IsDefaultLoaded());
+
+	// The library still frees it once nothing holds it.
+	resource.Clear();
+	again.Clear();
+	newer.Clear();
+	EXPECT_EQ(g_oTestHolderLibrary.GetDynamicResources().m_uCount, 0u);
+	EXPECT_EQ(g_oTestHolderLibrary.FlushPendingResources(), 2u);
+}
+
+TEST_F(ResourceLibraries, ClearDestroysAResourceOnlyOnceNothingHoldsIt)
+{
+	// A holder made before what it holds: the held one is nearer the head of
+	// the list, so a clear in list order reaches it first.
+	oCTResourcePtr<oCTestHolderRsc> holder = g_oTestHolderLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
+	holder->m_pHeld = g_oTestHolderLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
+	// A holder of a resource of another library, cleared before the holder's.
+	holder->m_pHeldTexture = g_oTestTextureLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
+	// One the caller still holds across the clear of its library.
+	oCTResourcePtr<oCTestHolderRsc> kept = g_oTestHolderLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
+	holder.Clear();
+
+	g_oTestTextureLibrary.Clear();
+	EXPECT_EQ(g_oTestTextureLibrary.GetDynamicResources().m_uCount, 0u);
+	EXPECT_EQ(g_oTestTextureLibrary.GetPendingResources().m_uCount, 1u) << "held by the holder";
+
+	g_oTestHolderLibrary.Clear();
+	EXPECT_EQ(g_oTestHolderLibrary.GetDynamicResources().m_uCount, 0u);
+	EXPECT_EQ(g_oTestHolderLibrary.GetPendingResources().m_uCount, 1u) << "only the one the caller keeps";
+	EXPECT_EQ(kept->GetLibrary(), &g_oTestHolderLibrary);
+	// The holder's destruction released the texture; a flush frees it.
+	EXPECT_EQ(g_oTestTextureLibrary.FlushPendingResources(), 1u);
+
+	// The library serves again; the kept one waits for its release.
+	oCTResourcePtr<oCTestHolderRsc> fresh = g_oTestHolderLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
+	EXPECT_EQ(g_oTestHolderLibrary.GetDynamicResources().m_uCount, 1u);
+	EXPECT_EQ(g_oTestHolderLibrary.FlushPendingResources(), 0u);
+	kept.Clear();
+	fresh.Clear();
+	EXPECT_EQ(g_oTestHolderLibrary.FlushPendingResources(), 2u);
 }

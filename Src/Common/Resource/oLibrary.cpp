@@ -56,7 +56,19 @@ void oSResourceList::Remove(oIResource& resource)
 
 oILibrary::oILibrary() : m_pIndex(new oSIndex()) {}
 
-oILibrary::~oILibrary() { delete m_pIndex; }
+oILibrary::~oILibrary()
+{
+	// What is still held outside outlives its library: it no longer reports
+	// to it (and is no longer destroyed by it).
+	for (oSResourceList* list : {&m_oFileResources, &m_oDynamicResources, &m_oPendingResources})
+		while (oIResource* resource = list->m_pHead)
+		{
+			list->Remove(*resource);
+			resource->SetRefCountOwner(nullptr);
+			resource->m_pLibrary = nullptr;
+		}
+	delete m_pIndex;
+}
 
 void oILibrary::_IndexAdd(oIResource& resource)
 {
@@ -87,6 +99,11 @@ void oILibrary::ObjectRefCountReachedZero(oCRefCountObject& counter)
 		m_oFileResources.Remove(resource);
 		_IndexRemove(resource);
 		m_oPendingResources.PushFront(resource);
+	}
+	else if (resource.m_pList == &m_oPendingResources && m_pReleasedWhileClearing)
+	{
+		m_oPendingResources.Remove(resource);
+		m_pReleasedWhileClearing->PushFront(resource);
 	}
 	// A file resource otherwise stays cached, unreferenced, until a flush.
 }
@@ -310,30 +327,58 @@ unsigned int oILibrary::FlushFileResources()
 unsigned int oILibrary::FlushPendingResources()
 {
 	unsigned int count = 0;
-	while (oIResource* resource = m_oPendingResources.m_pHead)
+	for (oIResource* resource = m_oPendingResources.m_pHead; resource;)
 	{
-		m_oPendingResources.Remove(*resource);
-		_DestroyNow(*resource);
-		++count;
+		// Destroying one may release another pending one, never unlink it.
+		oIResource* next = resource->m_pNext;
+		if (resource->GetRefCount() == 0)
+		{
+			m_oPendingResources.Remove(*resource);
+			_DestroyNow(*resource);
+			++count;
+		}
+		resource = next;
 	}
 	return count;
 }
 
 void oILibrary::Clear()
 {
-	while (oIResource* resource = m_oFileResources.m_pHead)
-	{
-		m_oFileResources.Remove(*resource);
-		_DestroyNow(*resource);
-	}
+	// Every resource becomes pending, so that no request finds one again and
+	// a release no longer moves it between lists: file resources first, then
+	// dynamic ones, then those pending already.
+	for (oSResourceList* list : {&m_oDynamicResources, &m_oFileResources})
+		while (oIResource* resource = list->m_pTail)
+		{
+			list->Remove(*resource);
+			m_oPendingResources.PushFront(*resource);
+		}
 	m_pIndex->m_oMap.clear();
-	while (oIResource* resource = m_oDynamicResources.m_pHead)
-	{
-		m_oDynamicResources.Remove(*resource);
-		_DestroyNow(*resource);
-	}
-	FlushPendingResources();
 	m_pDefaultResource = nullptr;
+	// The unheld ones go first; each destruction that lets go of the last
+	// hold on another pending resource queues it here, so every resource is
+	// visited a bounded number of times whatever order the holds run in.
+	oSResourceList released;
+	m_pReleasedWhileClearing = &released;
+	for (oIResource* resource = m_oPendingResources.m_pTail; resource;)
+	{
+		oIResource* previous = resource->m_pPrevious;
+		if (resource->GetRefCount() == 0)
+		{
+			m_oPendingResources.Remove(*resource);
+			released.PushFront(*resource);
+		}
+		resource = previous;
+	}
+	while (oIResource* resource = released.m_pHead)
+	{
+		released.Remove(*resource);
+		if (resource->GetRefCount() == 0)
+			_DestroyNow(*resource);
+		else
+			m_oPendingResources.PushFront(*resource);
+	}
+	m_pReleasedWhileClearing = nullptr;
 }
 
 void oILibrary::ReloadResource(oCResourceRef const& ref)

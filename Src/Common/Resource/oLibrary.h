@@ -63,7 +63,13 @@ public:
 	bool FlushFileResource(oIResource& resource);
 	bool FlushDynamicResource(oIResource& resource);
 	unsigned int FlushFileResources();
+	// Destroys every pending resource nothing holds; a held one stays pending.
 	unsigned int FlushPendingResources();
+	// Empties the file and dynamic lists. A resource is destroyed only once
+	// nothing holds it: destroying one lets go of those it held (a companion
+	// in this library, a variant in another), which then go too. One still
+	// held stays pending, out of reach of requests, until a later flush finds
+	// it released.
 	void Clear();
 	void ReloadResource(oCResourceRef const& ref);
 	void ReloadResource(oIResource& resource);
@@ -106,6 +112,9 @@ private:
 	oSResourceList m_oDynamicResources;
 	oSResourceList m_oPendingResources;
 	oSIndex* m_pIndex = nullptr; // file resources by path hash
+	// While Clear runs: pending resources whose last holder let go, to be
+	// destroyed by that Clear.
+	oSResourceList* m_pReleasedWhileClearing = nullptr;
 };
 
 template <class T>

@@ -71,7 +71,19 @@ bool oIResource::LoadFromCooking(oCTStr<char> const& path)
 		oReportError("Resource", "the cooked file '%s' is missing", path.GetPtr());
 		return false;
 	}
-	return oISerializable::LoadContentFromFile(*this, path, true);
+	return ReadContentFromFile(path);
+}
+
+bool oIResource::ReadContentFromFile(oCTStr<char> const& path, bool binary)
+{
+	// Rebuilding this object after a failed read would unlink it from its
+	// library and zero its count while others hold it.
+	if (oISerializable::LoadContentFromFile(*this, path, binary, oEFailedRead::KeepMainObject))
+		return true;
+	// Render-side objects may still use an installed resource's content.
+	if (!IsInstalled())
+		Unload();
+	return false;
 }
 
 bool oIResource::InstallResource()

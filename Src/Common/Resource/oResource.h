@@ -94,6 +94,11 @@ class oIResource : public oIApiObject, public oCRefCounted
 	virtual bool UsesCooking() const { return false; }
 	// Reads the content from the cooked file; false when it cannot be read.
 	virtual bool LoadFromCooking(oCTStr<char> const& path);
+	// Reads this resource's content from an object file in place. A failed
+	// read keeps the resource in its library, with its count and links, and
+	// drops what it read (through Unload, unless it is installed); the caller
+	// gives it default content.
+	bool ReadContentFromFile(oCTStr<char> const& path, bool binary = true);
 
 	bool InstallResource();
 	bool UninstallResource(bool contextLost);

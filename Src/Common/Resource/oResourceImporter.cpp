@@ -57,7 +57,7 @@ bool oIResourceImporter::_TryImport(oCResourceImportParams const& params, oIMeta
 	{
 		oCTString<char> source;
 		params.m_oRef.GetSourceFilePath(source, true);
-		return source.IsNotEmpty() && oISerializable::LoadContentFromFile(resource, source, true);
+		return source.IsNotEmpty() && resource.ReadContentFromFile(source);
 	}
 	oCTVector<oIMetaClass const*> importers;
 	GetAllImplementations(importers);

@@ -91,17 +91,19 @@ bool oISerializable::SaveContentToTextStream(oISerializable& obj, oIWriteTextStr
 	return saver.Open(stream) && saver.ProcessObjectAndPointers(obj, "Object");
 }
 
-bool oISerializable::LoadContentFromBinaryStream(oISerializable& obj, oIReadBinaryStream& stream)
+bool oISerializable::LoadContentFromBinaryStream(oISerializable& obj, oIReadBinaryStream& stream, oEFailedRead onFailure)
 {
 	oCBinaryLoader loader;
+	loader.m_eFailedRead = onFailure;
 	if (!loader.Open(stream))
 		return false;
 	return loader.ProcessObjectAndPointers(obj, "Object");
 }
 
-bool oISerializable::LoadContentFromTextStream(oISerializable& obj, oIReadTextStream& stream)
+bool oISerializable::LoadContentFromTextStream(oISerializable& obj, oIReadTextStream& stream, oEFailedRead onFailure)
 {
 	oCTextLoader loader;
+	loader.m_eFailedRead = onFailure;
 	if (!loader.Open(stream))
 		return false;
 	return loader.ProcessObjectAndPointers(obj, "Object");
@@ -121,7 +123,7 @@ bool oISerializable::SaveContentToFile(oISerializable& obj, oCTStr<char> const& 
 	return file.OpenAsWriteCreate(path) && SaveContentToTextStream(obj, file);
 }
 
-bool oISerializable::LoadContentFromFile(oISerializable& obj, oCTStr<char> const& path, bool binary)
+bool oISerializable::LoadContentFromFile(oISerializable& obj, oCTStr<char> const& path, bool binary, oEFailedRead onFailure)
 {
 	if (binary)
 	{
@@ -132,10 +134,10 @@ bool oISerializable::LoadContentFromFile(oISerializable& obj, oCTStr<char> const
 		if (!file.OpenAsRead(path) || !file.ReadFileContentToMemoryStream(memory, true))
 			return false;
 		file.Close();
-		return LoadContentFromBinaryStream(obj, memory);
+		return LoadContentFromBinaryStream(obj, memory, onFailure);
 	}
 	oCFileTextStream file;
-	return file.OpenAsRead(path) && LoadContentFromTextStream(obj, file);
+	return file.OpenAsRead(path) && LoadContentFromTextStream(obj, file, onFailure);
 }
 
 bool oISerializable::CloneObject(oISerializable const& src, unsigned count, oISerializable** buffer)
@@ -852,8 +854,9 @@ void oISerializer::_AbortLoad()
 	ClearPostLoads();
 	ProcessObjectsToDelete();
 	// The main object goes back to its constructed state rather than stay
-	// half read.
-	if (oISerializable* main = m_pMainObject)
+	// half read, unless rebuilding it would wipe state it keeps outside its
+	// content.
+	if (oISerializable* main = m_pMainObject; main && m_eFailedRead == oEFailedRead::ResetMainObject)
 		_ResetMainObject(*main);
 }
 
