@@ -70,22 +70,12 @@ class oCGraphicResourceTest : public ::testing::Test
 protected:
 	void TearDown() override
 	{
-		// Companions are materials of the same library: let them go first.
-		std::vector<oCTResourcePtr<oCMaterial>> held;
-		for (oSResourceList const* list :
-			{&g_oMaterialLibrary.GetFileResources(), &g_oMaterialLibrary.GetDynamicResources(), &g_oMaterialLibrary.GetPendingResources()})
-			for (oIResource* r = list->m_pHead; r; r = r->m_pNext)
-				held.emplace_back(static_cast<oCMaterial*>(r));
-		for (oCTResourcePtr<oCMaterial>& m : held)
-			m->m_pShadowCompanion.Clear();
-		held.clear();
-		g_oMaterialLibrary.FlushPendingResources();
 		g_oGeometryLibrary.Clear();
 		g_oMeshLibrary.Clear();
 		g_oMaterialLibrary.Clear();
 		g_oMeshBufferLibrary.Clear();
 		g_oSkeletonLibrary.Clear();
-		g_oShaderLibrary.Clear(); // releases its variants first
+		g_oShaderLibrary.Clear();
 		g_oShaderVariantLibrary.Clear();
 	}
 };

@@ -76,9 +76,9 @@ bool oIResource::LoadFromCooking(oCTStr<char> const& path)
 
 bool oIResource::ReadContentFromFile(oCTStr<char> const& path, bool binary)
 {
-	// Rebuilding this object after a failed read would unlink it from its
-	// library and zero its count while others hold it.
-	if (oISerializable::LoadContentFromFile(*this, path, binary, oEFailedRead::KeepMainObject))
+	// A failed read leaves this object in place (the serializer rebuilds no
+	// counted, owned object), partly read.
+	if (oISerializable::LoadContentFromFile(*this, path, binary))
 		return true;
 	// Render-side objects may still use an installed resource's content.
 	if (!IsInstalled())

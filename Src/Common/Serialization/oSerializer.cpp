@@ -9,6 +9,7 @@
 #include "Files/oFile.h"
 #include "Files/oStream.h"
 #include "Kernel/oConsole.h"
+#include "Kernel/oRefCount.h"
 #include "Serialization/oBinarySerializer.h"
 #include "Serialization/oTextSerializer.h"
 
@@ -91,19 +92,17 @@ bool oISerializable::SaveContentToTextStream(oISerializable& obj, oIWriteTextStr
 	return saver.Open(stream) && saver.ProcessObjectAndPointers(obj, "Object");
 }
 
-bool oISerializable::LoadContentFromBinaryStream(oISerializable& obj, oIReadBinaryStream& stream, oEFailedRead onFailure)
+bool oISerializable::LoadContentFromBinaryStream(oISerializable& obj, oIReadBinaryStream& stream)
 {
 	oCBinaryLoader loader;
-	loader.m_eFailedRead = onFailure;
 	if (!loader.Open(stream))
 		return false;
 	return loader.ProcessObjectAndPointers(obj, "Object");
 }
 
-bool oISerializable::LoadContentFromTextStream(oISerializable& obj, oIReadTextStream& stream, oEFailedRead onFailure)
+bool oISerializable::LoadContentFromTextStream(oISerializable& obj, oIReadTextStream& stream)
 {
 	oCTextLoader loader;
-	loader.m_eFailedRead = onFailure;
 	if (!loader.Open(stream))
 		return false;
 	return loader.ProcessObjectAndPointers(obj, "Object");
@@ -123,7 +122,7 @@ bool oISerializable::SaveContentToFile(oISerializable& obj, oCTStr<char> const& 
 	return file.OpenAsWriteCreate(path) && SaveContentToTextStream(obj, file);
 }
 
-bool oISerializable::LoadContentFromFile(oISerializable& obj, oCTStr<char> const& path, bool binary, oEFailedRead onFailure)
+bool oISerializable::LoadContentFromFile(oISerializable& obj, oCTStr<char> const& path, bool binary)
 {
 	if (binary)
 	{
@@ -134,10 +133,10 @@ bool oISerializable::LoadContentFromFile(oISerializable& obj, oCTStr<char> const
 		if (!file.OpenAsRead(path) || !file.ReadFileContentToMemoryStream(memory, true))
 			return false;
 		file.Close();
-		return LoadContentFromBinaryStream(obj, memory, onFailure);
+		return LoadContentFromBinaryStream(obj, memory);
 	}
 	oCFileTextStream file;
-	return file.OpenAsRead(path) && LoadContentFromTextStream(obj, file, onFailure);
+	return file.OpenAsRead(path) && LoadContentFromTextStream(obj, file);
 }
 
 bool oISerializable::CloneObject(oISerializable const& src, unsigned count, oISerializable** buffer)
@@ -854,9 +853,12 @@ void oISerializer::_AbortLoad()
 	ClearPostLoads();
 	ProcessObjectsToDelete();
 	// The main object goes back to its constructed state rather than stay
-	// half read, unless rebuilding it would wipe state it keeps outside its
-	// content.
-	if (oISerializable* main = m_pMainObject; main && m_eFailedRead == oEFailedRead::ResetMainObject)
+	// half read; a counted object that others hold or own (a resource in its
+	// library) keeps its identity, since rebuilding it would zero its count
+	// and cut its owner's links.
+	oISerializable* main = m_pMainObject;
+	oCRefCounted const* counted = main ? dynamic_cast<oCRefCounted const*>(main) : nullptr;
+	if (main && (!counted || (counted->GetRefCount() == 0 && !counted->GetRefCountOwner())))
 		_ResetMainObject(*main);
 }
 

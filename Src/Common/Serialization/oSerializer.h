@@ -72,16 +72,6 @@ public:
 	virtual ~oIBase() = default;
 };
 
-// What a failed read leaves of the object it read into. A plain object goes
-// back to its constructed state; an object whose identity outlives its
-// content (a resource that its library links and counts) is kept as it is,
-// and drops what it read itself.
-enum class oEFailedRead : uint8_t
-{
-	ResetMainObject,
-	KeepMainObject,
-};
-
 class oISerializable : public oIBase
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oISerializable, 1941868) public : oISerializable() = default;
@@ -100,14 +90,11 @@ class oISerializable : public oIBase
 	bool HarvestClassInfo(oIClassInfoHarvester& harvester) const;
 
 	static bool SaveContentToFile(oISerializable& obj, oCTStr<char> const& path, bool binary);
-	static bool LoadContentFromFile(oISerializable& obj, oCTStr<char> const& path, bool binary,
-		oEFailedRead onFailure = oEFailedRead::ResetMainObject);
+	static bool LoadContentFromFile(oISerializable& obj, oCTStr<char> const& path, bool binary);
 	static bool SaveContentToBinaryStream(oISerializable& obj, oIWriteBinaryStream& stream);
 	static bool SaveContentToTextStream(oISerializable& obj, oIWriteTextStream& stream);
-	static bool LoadContentFromBinaryStream(oISerializable& obj, oIReadBinaryStream& stream,
-		oEFailedRead onFailure = oEFailedRead::ResetMainObject);
-	static bool LoadContentFromTextStream(oISerializable& obj, oIReadTextStream& stream,
-		oEFailedRead onFailure = oEFailedRead::ResetMainObject);
+	static bool LoadContentFromBinaryStream(oISerializable& obj, oIReadBinaryStream& stream);
+	static bool LoadContentFromTextStream(oISerializable& obj, oIReadTextStream& stream);
 	static bool CloneObject(oISerializable const& src, oISerializable*& out);
 	static bool CloneObject(oISerializable const& src, unsigned count, oISerializable** buffer);
 	static bool CopyValues(oISerializable& dst, oISerializable const& src);
@@ -267,8 +254,6 @@ public:
 	bool m_bWithGameObjectContent = true;
 	bool m_bWithoutGameObjectText = false;
 	bool m_bCooked = false;
-	// Readers: what a failed read does to the main object.
-	oEFailedRead m_eFailedRead = oEFailedRead::ResetMainObject;
 
 protected:
 	// Writers: the collection walk fills the object list and class table.
@@ -288,8 +273,8 @@ protected:
 	// field, by links alone, or only by objects that are themselves not held.
 	void _AppendCreatedObject(oISerializable* obj);
 	oISerializable* _ResolveObjectIndex(unsigned index);
-	// Destroys what a failed read created and, unless m_eFailedRead keeps it,
-	// resets the main object to its constructed state.
+	// Destroys what a failed read created and resets the main object to its
+	// constructed state, unless others count or own it.
 	void _AbortLoad();
 	static void _ResetMainObject(oISerializable& main);
 	bool _TakeOwnership(oISerializable const* obj);
