@@ -36,6 +36,17 @@ namespace
 	{
 		return std::string(s.GetPtr(), s.GetLength());
 	}
+
+	// Held by its class, the reader checks sizes against the bytes left and
+	// reads each field without a virtual call.
+	bool oReadFromMemory(oCGameLevel& level, oCMemoryBinaryStream& memory, oISerializable* identifier, oISerializable* links)
+	{
+		memory.SeekToBeginning();
+		oCBinaryLoader loader;
+		if (!loader.Open(memory))
+			return false;
+		return level._ReadFrom(loader, identifier, links);
+	}
 } // namespace
 
 void oCGameLevel::StaticConstructor(oCMetaClass& meta)
@@ -174,16 +185,16 @@ bool oCGameLevel::LoadFromBinaryFile(oCTStr<char> const& path, oISerializable* i
 	if (!file.OpenAsRead(path) || !file.ReadFileContentToMemoryStream(memory, true))
 		return false;
 	file.Close();
-	oCBinaryLoader loader;
-	if (!loader.Open(memory))
-		return false;
-	return _ReadFrom(loader, identifier, links);
+	return oReadFromMemory(*this, memory, identifier, links);
 }
 
 bool oCGameLevel::LoadFromGameStream(oCGameStream& stream, oISerializable* identifier, oISerializable* links)
 {
 	if (stream.HasConvertedLevel())
-		return LoadFromBinaryStream(stream.GrabConvertedLevel(), identifier, links);
+	{
+		oPlatform::NotifyProcessUpdate(1.0f);
+		return oReadFromMemory(*this, stream.GrabConvertedLevel(), identifier, links);
+	}
 	if (stream.GetPath().IsEmpty())
 	{
 		oCTString<char> const name(stream.GetStreamId());

@@ -245,6 +245,16 @@ bool oCBinaryLoader::_ReadString(oCTString<char>& out)
 	}
 	if (count > GetBytesLeftHint() || m_oStream->Eof())
 		return false;
+	if (m_pMemory)
+	{
+		// The bytes are known to be there: read in place, reusing the
+		// string's own block.
+		char* p = out.Resize(count);
+		if (!p || !m_pMemory->ReadDirect(p, count))
+			return false;
+		out._SetLength(count);
+		return true;
+	}
 	oCTString<char> text;
 	uint32_t done = 0;
 	while (done < count)

@@ -441,7 +441,7 @@ void oISerializer::PopLoadInfo()
 	if (!m_bUseLoadInfo || m_uLoadInfoDepth == 0)
 		return;
 	// The level's block stays for the next object: one is read per block.
-	m_aaLoadInfo[m_uLoadInfoDepth - 1].SetLength(0, false);
+	m_aaLoadInfo[m_uLoadInfoDepth - 1].Truncate(0);
 	--m_uLoadInfoDepth;
 }
 
@@ -949,12 +949,23 @@ bool oISerializer::_ReadGraph(oISerializable& main)
 	{
 		ok = _ReadSectionBegin(count) && count <= c_uMaxObjects && uint64_t(count) * c_uMinObjectListEntryBytes <= GetBytesLeftHint();
 		if (ok)
+		{
 			m_apObjects.Reserve(oReadReserveCount(count));
+			m_auCreated.Reserve(oReadReserveCount(count));
+		}
+		// Lists run in long stretches of one class: its check is made once a stretch.
+		oIMetaClass const* checkedMeta = nullptr;
+		oIMetaClass const* creatableMeta = nullptr;
 		for (unsigned i = 0; ok && i < count; ++i)
 		{
 			oIMetaClass const* meta = nullptr;
 			ok = _ReadListedClass(registry, meta);
-			meta = ok ? _CheckCreatableClass(meta) : nullptr;
+			if (ok && meta != checkedMeta)
+			{
+				checkedMeta = meta;
+				creatableMeta = _CheckCreatableClass(meta);
+			}
+			meta = ok ? creatableMeta : nullptr;
 			oISerializable* obj = meta ? oISerializable::CreateObjectOfClass(*meta) : nullptr;
 			if (!obj)
 			{
