@@ -777,26 +777,19 @@ bool oISerializer::_CheckCreatedObjectsHeld()
 	// the pointer reads grouped by the block that read them (the main
 	// object's block last), then walked breadth first.
 	auto holderSlot = [count](int holder) { return holder >= 0 ? unsigned(holder) : count; };
+	// Sized once, zeroed by their value construction.
 	oCTVector<unsigned> first;
-	first.Reserve(count + 2);
-	for (unsigned i = 0; i < count + 2; ++i)
-		first.AddCopy(0);
+	first.SetLength(count + 2, true);
 	for (oSReceivedEdge const& e : m_aReceived)
 		if (!e.m_bLink)
 			++first[holderSlot(e.m_iHolder) + 1];
 	for (unsigned i = 1; i < count + 2; ++i)
 		first[i] += first[i - 1];
 	oCTVector<unsigned> targets, fill;
-	targets.Reserve(first[count + 1]);
-	for (unsigned i = 0; i < first[count + 1]; ++i)
-		targets.AddCopy(0);
-	fill.Reserve(count + 1);
-	for (unsigned i = 0; i < count + 1; ++i)
-		fill.AddCopy(first[i]);
+	targets.SetLength(first[count + 1], true);
+	fill.CopyFrom(first.GetData(), count + 1);
 	oCTVector<uint8_t> pointedAt;
-	pointedAt.Reserve(count);
-	for (unsigned i = 0; i < count; ++i)
-		pointedAt.AddCopy(0);
+	pointedAt.SetLength(count, true);
 	for (oSReceivedEdge const& e : m_aReceived)
 	{
 		pointedAt[e.m_uTarget] = 1;
@@ -805,9 +798,7 @@ bool oISerializer::_CheckCreatedObjectsHeld()
 	}
 	oCTVector<uint8_t> held;
 	oCTVector<unsigned> queue;
-	held.Reserve(count);
-	for (unsigned i = 0; i < count; ++i)
-		held.AddCopy(0);
+	held.SetLength(count, true);
 	queue.Reserve(count + 1);
 	queue.AddCopy(count);
 	for (unsigned q = 0; q < queue.GetLength(); ++q)
