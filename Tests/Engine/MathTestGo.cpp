@@ -12,17 +12,6 @@
 
 namespace
 {
-	// Records each polyline as one call.
-	class CTestObjectRecorder : public CGeometryRecorder
-	{
-	public:
-		using CGeometryRecorder::DrawLine3d;
-		void DrawLine3d(oCTBuffer<oCVec3 const> const& points, oCImDrawOpt const& o) const override
-		{
-			m_aCalls.push_back(SGeometryDrawCall{"Polyline", std::vector<oCVec3>(points.begin(), points.end()), {}, o.m_m4Matrix, o.m_oColor});
-		}
-	};
-
 	// Eye at (0, 0, 5), the rectangle at the origin unrotated, 4 by 2.
 	oCFrustumTestGo* oNewLookingDown()
 	{
@@ -74,11 +63,12 @@ TEST(MathTestGo, Registered)
 TEST(MathTestGo, FrustumOutline)
 {
 	oCFrustumTestGo* go = oNewLookingDown();
-	CTestObjectRecorder recorder;
+	CGeometryRecorder recorder;
+	recorder.m_bKeepPolylines = true; // each polyline as one call
 	oCDebugDrawInfo info;
 	info.m_oOptions.m_oColor = oColors::Cyan;
 	go->DebugDraw(recorder, info);
-	std::vector<SGeometryDrawCall> const lines = recorder.Named("Polyline");
+	std::vector<SGeometryDrawCall> const lines = recorder.Named("Line3d");
 	ASSERT_EQ(lines.size(), 1u);
 	std::vector<oCVec3> const& outline = lines[0].m_aPoints;
 	ASSERT_EQ(outline.size(), 21u);
@@ -101,7 +91,8 @@ TEST(MathTestGo, FrustumOutline)
 	// No rectangle, or one of no height: no frustum, nothing drawn.
 	for (oCVec2 size : {oCVec2(0, 0), oCVec2(2, 0)})
 	{
-		CTestObjectRecorder none;
+		CGeometryRecorder none;
+		none.m_bKeepPolylines = true; // each polyline as one call
 		go->m_v2QuadSize = size;
 		go->DebugDraw(none, info);
 		EXPECT_TRUE(none.m_aCalls.empty());
@@ -109,7 +100,8 @@ TEST(MathTestGo, FrustumOutline)
 	// An eye on the line of an edge: that side plane cannot be built.
 	go->m_v2QuadSize = oCVec2(2, 1);
 	go->m_v3EyePos = oCVec3(5, 1, 0);
-	CTestObjectRecorder flat;
+	CGeometryRecorder flat;
+	flat.m_bKeepPolylines = true; // each polyline as one call
 	go->DebugDraw(flat, info);
 	EXPECT_TRUE(flat.m_aCalls.empty());
 	oDelete(go);
@@ -136,7 +128,8 @@ TEST(MathTestGo, PointAndBoxColours)
 		oCFrustumTestGo* go = oNewLookingDown();
 		go->m_v3InsideTestedPoint = row.m_v3Point;
 		go->m_b3InsideTestedBox = row.m_b3Box;
-		CTestObjectRecorder recorder;
+		CGeometryRecorder recorder;
+		recorder.m_bKeepPolylines = true; // each polyline as one call
 		oCDebugDrawInfo info;
 		go->DebugDraw(recorder, info);
 		std::vector<SGeometryDrawCall> const spheres = recorder.Named("Sphere");

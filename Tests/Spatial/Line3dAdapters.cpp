@@ -31,17 +31,6 @@ namespace
 		return line;
 	}
 
-	// Records the polylines as one call each, whatever the base makes of them.
-	class CLineRecorder : public CGeometryRecorder
-	{
-	public:
-		using CGeometryRecorder::DrawLine3d;
-		void DrawLine3d(oCTBuffer<oCVec3 const> const& points, oCImDrawOpt const& o) const override
-		{
-			m_aCalls.push_back(SGeometryDrawCall{"Polyline", std::vector<oCVec3>(points.begin(), points.end()), {}, o.m_m4Matrix, o.m_oColor});
-		}
-	};
-
 	oCVec3 const c_av3Zigzag[] = {oCVec3(0, 0, 0), oCVec3(4, 0, 0), oCVec3(4, 0, 4), oCVec3(8, 0, 4)};
 	std::vector<oCVec3> const c_aZigzag(c_av3Zigzag, c_av3Zigzag + 4);
 } // namespace
@@ -141,9 +130,9 @@ TEST(Line3dAdapters, DrawGates)
 		oCColor m_oPointColour;
 	} const rows[] = {
 		{"neither selected nor flagged", false, false, false, &line, "", "", "", oColors::White},
-		{"the flag alone draws line and point, not the segment", false, false, true, &line, "Polyline", "AABox Circle", "", oColors::Blue},
-		{"selected", false, true, false, &line, "Polyline", "AABox Circle", "Line", oColors::Red},
-		{"pre-selection wins the colour", true, true, false, &line, "Polyline", "AABox Circle", "Line", oColors::Yellow},
+		{"the flag alone draws line and point, not the segment", false, false, true, &line, "Line3d", "AABox Circle", "", oColors::Blue},
+		{"selected", false, true, false, &line, "Line3d", "AABox Circle", "Line", oColors::Red},
+		{"pre-selection wins the colour", true, true, false, &line, "Line3d", "AABox Circle", "Line", oColors::Yellow},
 		{"hidden", true, true, true, &hidden, "", "", "", oColors::White},
 	};
 	for (auto const& row : rows)
@@ -155,13 +144,15 @@ TEST(Line3dAdapters, DrawGates)
 		info.m_bSelected = row.m_bSelected;
 		info.m_oColor = oColors::Blue;
 		info.m_oOptions.m_oColor = oColors::Green;
-		auto names = [](CLineRecorder const& r) {
+		auto names = [](CGeometryRecorder const& r) {
 			std::string s;
 			for (SGeometryDrawCall const& c : r.m_aCalls)
 				s += (s.empty() ? "" : " ") + c.m_sName;
 			return s;
 		};
-		CLineRecorder l, p, s;
+		// Polylines as one call each, whatever the base makes of them.
+		CGeometryRecorder l, p, s;
+		l.m_bKeepPolylines = p.m_bKeepPolylines = s.m_bKeepPolylines = true;
 		oCLine3dDraw3dAdapter().Draw(oSubjectOf(*row.m_pLine, 0), l, info);
 		oCLine3dPtDraw3dAdapter().Draw(oSubjectOf(*row.m_pLine, 1), p, info);
 		oCLine3dSegmentDraw3dAdapter().Draw(oSubjectOf(*row.m_pLine, 2), s, info);
@@ -190,7 +181,8 @@ TEST(Line3dAdapters, DrawGates)
 	// Past the end and no polyline: nothing drawn.
 	oCDebugDrawInfo selected;
 	selected.m_bSelected = true;
-	CLineRecorder none;
+	CGeometryRecorder none;
+	none.m_bKeepPolylines = true;
 	oCLine3dPtDraw3dAdapter().Draw(oSubjectOf(line, 4), none, selected);
 	oCLine3dSegmentDraw3dAdapter().Draw(oSubjectOf(line, 3), none, selected);
 	oCLine3dDraw3dAdapter().Draw(oCSubject(), none, selected);
