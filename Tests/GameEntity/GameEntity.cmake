@@ -1,3 +1,9 @@
 target_sources(TestGameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Entity.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EntityCpnt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EntityDefinitions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EntityModifiers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EntityTestTypes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EntityValues.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameEnvironment.cpp
 )

@@ -1,3 +1,9 @@
 target_sources(GameEntity PRIVATE
-				   ${CMAKE_CURRENT_LIST_DIR} /
-			   oEntityDefinitions.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpnt.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntPicker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityDefinitions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEntity.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityModifiers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEntitySceneContext.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityValueUnion.cpp
+)
