@@ -3,6 +3,7 @@ target_sources(TestGameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/EntityCpnt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EntityDefinitions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EntityModifiers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/EntityStoredForms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EntityTestTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/EntityValues.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameEnvironment.cpp
