@@ -3,6 +3,7 @@
 // signals, hits, velocity and the scene-graph node.
 #include <gtest/gtest.h>
 
+#include "Basis/oGameReport.h"
 #include "EntityTestTypes.h"
 #include "Render/oSceneGraph.h"
 #include "Support/TestReflection.h"
@@ -286,4 +287,30 @@ TEST(Entity, NodeAndSpawnTransform)
 	oCTString<char> name;
 	t.m_oSettings.BuildShortName(name);
 	EXPECT_TRUE(name == "NoModel");
+}
+
+// The template check: entries of one name (from files), a disabled entry, an
+// unresolved one, each reported once per side.
+TEST(Entity, TemplateCheck)
+{
+	oSTestTemplate t;
+	t.Add("Door");
+	oCTestCpntSettings& twin = t.Add("Twin");
+	const_cast<oCHashId&>(twin.GetCpntId()).SetName(oCTStrLiteral<char>("Door")); // as a file may hold it
+	t.Add("Off").SetEnabled(false);
+	t.Add("Slow").m_bResolved = false;
+	oCGameReport report;
+	t.Register().GameCheck(oSGameCheck::PreStart, report);
+	std::vector<std::string> texts;
+	for (oCGameReportEntry const* e : report.GetEntries())
+		texts.push_back(std::string(e->GetText().GetPtr(), e->GetText().GetLength()));
+	std::vector<std::string> const expected = {
+		"Another component found with the same name : Door",
+		"Another component found with the same name : Door",
+		"Off is disabled",
+		"Slow is not resolved!",
+	};
+	EXPECT_EQ(texts, expected);
+	EXPECT_EQ(report.GetEntryCount(oSGameReportLevel::Error), 3u);
+	EXPECT_EQ(report.GetEntryCount(oSGameReportLevel::Info), 1u);
 }

@@ -8,6 +8,7 @@
 #include "Kernel/oFormat.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oRegisterMember.h"
 #include "Render/oSceneGraph.h"
 #include "Serialization/oValueTypeSerialize.h"
 
