@@ -40,7 +40,6 @@ namespace
 		c_ePost,
 		c_ePostParallel,
 	};
-	uintptr_t g_uStackTop = 0;
 	uintptr_t g_uStackLowest = 0;
 } // namespace
 

@@ -678,6 +678,13 @@ void oCEntity::SetScale(oCVec3 const& scale)
 	m_oScaleSignal.Call(m_v3Scale);
 }
 
+void oCEntity::SetTimeScale(float scale)
+{
+	m_fTimeScale = scale;
+	for (oIEntityCpnt* cpnt : m_apCpnts)
+		cpnt->_SetTimeScale(scale);
+}
+
 void oCEntity::MoveTo(oCVec3 const& target)
 {
 	if (oSame(target, m_v3Position))

@@ -235,7 +235,8 @@ class oCEntity : public oCSpawnable
 	bool IsRestoredFromSave() const { return m_bRestoredFromSave; }
 	void SetRestoredFromSave(bool on) { m_bRestoredFromSave = on; }
 	float GetTimeScale() const { return m_fTimeScale; }
-	void SetTimeScale(float scale) { m_fTimeScale = scale; }
+	// Also handed to every component.
+	void SetTimeScale(float scale);
 	oCEntityModifiersHolder& GrabVelocityModifiers() { return m_oVelocity; }
 	bool IsInVelocityStep() const { return m_bVelocityStep; }
 	oCVec3 ComputeCurVelocity() const;
@@ -272,6 +273,7 @@ private:
 	void _OnDestructionMessage(oCNativeUnion const&);
 	void _AttachNode();
 
+	float m_fTimeScale = 1.f; // read by every component update: kept near the start
 	oTState m_pState = nullptr;
 	oCTVector<oIEntityCpnt*> m_apCpnts; // owned, in the order of the all list
 	oCEntitySpawnData::oTRecordProvider m_oRecordProvider;
@@ -285,7 +287,6 @@ private:
 	oCQuaternion m_qOrientation = oCQuaternion::Identity;
 	oCVec3 m_v3Scale = oCVec3(0.f, 0.f, 0.f);
 	oCBasic3dGraphNode m_oNode;
-	float m_fTimeScale = 1.f;
 	oCEntityModifiersHolder m_oVelocity;
 	oCMessageRelay m_oRelay;
 };

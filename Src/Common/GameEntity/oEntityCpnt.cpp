@@ -275,21 +275,29 @@ oREGISTER_CLASS(oIEntityCpnt)
 #define oASSERT_NOT_PARALLEL() ((void)0)
 #endif
 
-	oSTime oScaled(oSTime const& time, oCEntity const* entity)
-	{
-		oSTime scaled = time;
-		if (entity)
-			scaled.m_fDelta *= entity->GetTimeScale();
-		return scaled;
-	}
+	// The entity's time scale on the delta. Unscaled entities, the usual
+	// case, pass the step's own time on: no copy in the hot loop.
+#define oCALL_SCALED(Update, time, scale) \
+	do \
+	{ \
+		if ((scale) == 1.f) \
+			Update(time); \
+		else \
+		{ \
+			oSTime scaled = (time); \
+			scaled.m_fDelta *= (scale); \
+			Update(scaled); \
+		} \
+	} while (false)
 } // namespace
 
-oIEntityCpnt::~oIEntityCpnt()
+oIEntityCpnt::~oIEntityCpnt() { _LeavePhases(); }
+
+void oIEntityCpnt::_LeavePhases()
 {
-	// Components leave their phases when they deactivate; one deleted while
-	// still in a step must not be called again.
+	bool const joined[4] = {m_bPre, m_bStep, m_bPost, m_bLast};
 	for (unsigned phase = 0; phase < 4; ++phase)
-		if ((phase == c_uPre && m_bPre) || (phase == c_uStep && m_bStep) || (phase == c_uPost && m_bPost) || (phase == c_uLast && m_bLast))
+		if (joined[phase])
 			_Disconnect(phase, m_aiPriorities[phase]);
 }
 
@@ -311,6 +319,7 @@ void oIEntityCpnt::_PublishState(bool active)
 void oIEntityCpnt::Init(oCEntity& entity)
 {
 	m_pEntity = &entity;
+	m_fTimeScale = entity.GetTimeScale();
 	m_bInitialized = true;
 	m_pRecord = entity.FindEntityCpntPersistentData(*this);
 	_PublishState(false);
@@ -319,9 +328,7 @@ void oIEntityCpnt::Init(oCEntity& entity)
 void oIEntityCpnt::Destroy()
 {
 	// A component torn down while still in a phase must not be called again.
-	for (unsigned phase = 0; phase < 4; ++phase)
-		if ((phase == c_uPre && m_bPre) || (phase == c_uStep && m_bStep) || (phase == c_uPost && m_bPost) || (phase == c_uLast && m_bLast))
-			_Disconnect(phase, m_aiPriorities[phase]);
+	_LeavePhases();
 	m_pRecord = nullptr;
 	m_bInitialized = false;
 	m_pEntity = nullptr;
@@ -463,13 +470,13 @@ void oIEntityCpnt::_Deactivate()
 void oIEntityCpnt::_PreUpdateStep(oSTime const& time)
 {
 	m_oLastTime = time;
-	PreUpdate(oScaled(time, m_pEntity));
+	oCALL_SCALED(PreUpdate, time, m_fTimeScale);
 }
 
 void oIEntityCpnt::_StepUpdateStep(oSTime const& time)
 {
 	m_oLastTime = time;
-	StepUpdate(oScaled(time, m_pEntity));
+	oCALL_SCALED(StepUpdate, time, m_fTimeScale);
 }
 
 void oIEntityCpnt::_PostUpdateStep(oSTime const& time)
@@ -481,10 +488,10 @@ void oIEntityCpnt::_PostUpdateStep(oSTime const& time)
 	bool const parallel = running && running->GetId() == c_uClassId && static_cast<oTPostStep*>(running)->IsMultiThreaded();
 	bool const before = t_bInParallelUpdate;
 	t_bInParallelUpdate = parallel;
-	PostUpdate(oScaled(time, m_pEntity));
+	oCALL_SCALED(PostUpdate, time, m_fTimeScale);
 	t_bInParallelUpdate = before;
 #else
-	PostUpdate(oScaled(time, m_pEntity));
+	oCALL_SCALED(PostUpdate, time, m_fTimeScale);
 #endif
 }
 

@@ -218,7 +218,15 @@ class oIEntityCpnt
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oIEntityCpnt, 207651628)
 		oREFLECTED_ABSTRACT
-		public : static constexpr int c_iActivatedSignalId = 265454378;
+		private :
+		// What every update reads comes first, on the object's first cache line
+		// with its virtual table.
+		oCEntity* m_pEntity = nullptr; // not owned
+	oSTime m_oLastTime;
+	float m_fTimeScale = 1.f; // the entity's, pushed by it so updates need not read it
+
+public:
+	static constexpr int c_iActivatedSignalId = 265454378;
 	static constexpr int c_iDeactivatedSignalId = 265454396;
 	// Nested transitions of one component past which a chain is cut.
 	static constexpr unsigned c_uMaxTransitionNesting = 64;
@@ -313,6 +321,8 @@ class oIEntityCpnt
 	void _GameUiUpdate(oSTime const&) {}
 	void _GetSchedulerName(oCTString<char>&) const {}
 
+	// The entity hands its time scale to each of its components.
+	void _SetTimeScale(float scale) { m_fTimeScale = scale; }
 	// The phase trampolines the shared steps call.
 	void _PreUpdateStep(oSTime const& time);
 	void _StepUpdateStep(oSTime const& time);
@@ -343,9 +353,9 @@ private:
 	oCScheduler* _GrabPhase(unsigned phase) const;
 	void _Connect(unsigned phase, int priority, bool multiThreaded);
 	void _Disconnect(unsigned phase, int priority);
+	void _LeavePhases();
 
 	oCTString<char> m_sFullName;
-	oCEntity* m_pEntity = nullptr;                     // not owned
 	oIEntityCpntSettings const* m_pSettings = nullptr; // not owned
 	oCEntityCpntPersistentData* m_pRecord = nullptr;   // the spawner's
 	oIEntityCpnt* m_pActivationTarget = nullptr;       // siblings
@@ -363,5 +373,4 @@ private:
 	bool m_bInitialized = false;
 	bool m_bPre = false, m_bStep = false, m_bPost = false, m_bLast = false;
 	int m_aiPriorities[4] = {}; // of each joined phase, to leave it on destruction
-	oSTime m_oLastTime;
 };
