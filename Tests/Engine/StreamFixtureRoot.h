@@ -5,23 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include "Files/oConfigFile.h"
-#include "Kernel/oPath.h"
-#include "Resource/oArchive.h"
-#include "Resource/oLibrary.h"
+#include "Support/TestResourceRoot.h"
 
 struct oCStreamFixtureRoot
 {
 	static void Open()
 	{
-		oCTString<char> root(TARN_TEST_DATA "/Streams/");
-		oFilePath::SimplifyPath(root);
-		g_oArchiveManager.Init(root);
-		oCTString<char> settings(root);
-		settings += "EngineSettings.ini";
-		oCConfigFile config(settings);
-		ASSERT_TRUE(g_oArchiveManager.ScanArchives(config));
-		g_oLibraryManager.Init(g_oArchiveManager);
+		ASSERT_TRUE(oOpenResourceRoot(TARN_TEST_DATA "/Streams/"));
 	}
 	static void Close()
 	{

@@ -12,6 +12,7 @@
 #include "Reflection/oMetaClass.h"
 #include "Resource/oArchive.h"
 #include "Support/TestFiles.h"
+#include "Support/TestResourceRoot.h"
 #include "LocalizationTextsFixture.h"
 
 
@@ -143,14 +144,7 @@ protected:
 
 TEST_F(LocalizationGameTexts, MenusTableIsCookedInEnglishAndFrench)
 {
-	oCTString<char> root(TARN_RESOURCES "/");
-	oFilePath::SimplifyPath(root);
-	g_oArchiveManager.Init(root);
-	oCTString<char> settings(root);
-	settings += "EngineSettings.ini";
-	oCConfigFile config(settings);
-	ASSERT_TRUE(g_oArchiveManager.ScanArchives(config));
-	g_oLibraryManager.Init(g_oArchiveManager);
+	ASSERT_TRUE(oOpenResourceRoot(TARN_RESOURCES "/"));
 	oLocal::AddKind(oLocal::SystemKindSymbol, oSLanguage::EN);
 	oLocal::AddKindAvailableLanguage(oLocal::SystemKindSymbol, oSLanguage::FR);
 	{
