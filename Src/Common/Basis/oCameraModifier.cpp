@@ -96,14 +96,17 @@ void oCCameraModifier::_UpdateTransition(float delta)
 	switch (m_eTransitionMode)
 	{
 	case oECameraTransitionMode::Linear: m_fWeight = oClampUnit(t); break;
-	case oECameraTransitionMode::EaseIn: m_fWeight = t <= 0.f ? 0.f : t >= 1.f ? 1.f
-																			   : oClampUnit(1.f - std::cos(c_fModifierPi * t * 0.5f));
+	case oECameraTransitionMode::EaseIn:
+		m_fWeight = t <= 0.f ? 0.f : t >= 1.f ? 1.f
+											  : oClampUnit(1.f - std::cos(c_fModifierPi * t * 0.5f));
 		break;
-	case oECameraTransitionMode::EaseOut: m_fWeight = t <= 0.f ? 0.f : t >= 1.f ? 1.f
-																				: oClampUnit(std::sin(c_fModifierPi * t * 0.5f));
+	case oECameraTransitionMode::EaseOut:
+		m_fWeight = t <= 0.f ? 0.f : t >= 1.f ? 1.f
+											  : oClampUnit(std::sin(c_fModifierPi * t * 0.5f));
 		break;
-	case oECameraTransitionMode::EaseInOut: m_fWeight = t <= 0.f ? 0.f : t >= 1.f ? 1.f
-																				  : oClampUnit((1.f - std::cos(c_fModifierPi * t)) * 0.5f);
+	case oECameraTransitionMode::EaseInOut:
+		m_fWeight = t <= 0.f ? 0.f : t >= 1.f ? 1.f
+											  : oClampUnit((1.f - std::cos(c_fModifierPi * t)) * 0.5f);
 		break;
 	default: break;
 	}
