@@ -157,7 +157,7 @@ TEST(GameObjectInScene, NamesFromObjects)
 	}
 	oCTString<char> levelName;
 	gate.BuildLevelName(levelName);
-	EXPECT_EQ(oTestStr(levelName), "Keep.level.ot:");
+	EXPECT_EQ(oTestStr(levelName), "Levels/Keep:") << "the file's path up to its first dot";
 	oCTString<char> outsideName;
 	outside.BuildLevelName(outsideName);
 	EXPECT_TRUE(outsideName.IsEmpty());

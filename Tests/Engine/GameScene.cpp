@@ -320,7 +320,7 @@ TEST_F(GameScene, StreamedLevelContextsAndLookUps)
 	EXPECT_EQ(scene.FindGameObjectByName(oCTStrLiteral<char>("Door")), &door); // first added wins
 	oCTString<char> name;
 	EXPECT_TRUE(scene.GetStreamer().TryGetNameFromLevel(town.GetLevel(), name));
-	EXPECT_EQ(oTestStr(name), "Town.level.ot");
+	EXPECT_EQ(oTestStr(name), "Town") << "the path up to its first dot";
 	name.Clear();
 	town.GetLevel().AppendNameFromSceneStreamer(name);
 	EXPECT_EQ(oTestStr(name), "Town");

@@ -21,7 +21,7 @@
 #include "Engine/oGameScene.h"
 #include "Engine/oStateSave.h"
 
-class oCGameStreamedLevel;
+class oCStreamedGameLevel;
 class oCMonoStateStoreGo;
 class oCMultiStateStoreGo;
 class oCMultiStateApplyGo;
@@ -90,7 +90,7 @@ private:
 	oCGameObject* _Find(char const* name) const;
 
 	oCGameScene m_oScene;
-	oCGameStreamedLevel* m_pTown = nullptr;
-	oCGameStreamedLevel* m_pKeep = nullptr;
+	oCStreamedGameLevel* m_pTown = nullptr;
+	oCStreamedGameLevel* m_pKeep = nullptr;
 	bool m_bLoaded = false;
 };

@@ -558,7 +558,8 @@ oCTString<char> oCGameLevel::FindNameFromSceneStreamer() const
 {
 	oCTString<char> name;
 	if (m_pScene)
-		m_pScene->GetStreamer().TryGetNameFromLevel(*this, name);
+		if (oCGameStreamedLevel const* streamed = m_pScene->GetStreamer().FindLevel(*this))
+			name = streamed->GetResourceRef().GetFileName();
 	return name;
 }
 

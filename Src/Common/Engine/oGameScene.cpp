@@ -607,6 +607,23 @@ oCTBuffer<oCGameObject* const> oCGameScene::GetOtherCtxGameObjects(oCTStr<char> 
 	return streamed ? oBufferOf(streamed->GetLevel()) : oCTBuffer<oCGameObject* const>();
 }
 
+oCGameObject* oCGameScene::_ResolveSiblingGo(oCGameLevel const& level, oCTStr<char> const& name) const
+{
+	oCGameStreamedLevel const* streamed = m_oStreamer.FindLevel(level);
+	if (!streamed)
+		return nullptr;
+	for (oCResourceUniqueId const& link : streamed->GetLinks().m_aSiblings)
+		if (oCGameStreamedLevel const* sibling = m_oStreamer.FindLevel(link.m_oRef))
+		{
+			oCGameLevel const& siblingLevel = sibling->GetLevel();
+			oCGameObject* object = siblingLevel.GetScene() == this ? m_oNameIndex.FindInLevel(name, siblingLevel)
+																   : siblingLevel.FindGameObjectByName(name);
+			if (object)
+				return object;
+		}
+	return nullptr;
+}
+
 void oCGameScene::_GetAvaliableContexts(oIGoPtrOwnerContextLister& lister) const
 {
 	for (oCGameStreamedLevel const* streamed : m_oStreamer.GetStreamedLevels())

@@ -167,8 +167,9 @@ class oCGameScene : public oIGameScene
 	oCGameObject* _ResolveOtherCtxGo(oCTStr<char> const& context, oCTStr<char> const& name) const;
 	oCTBuffer<oCGameObject* const> GetOtherCtxGameObjects(oCTStr<char> const& context) const;
 	void _GetAvaliableContexts(oIGoPtrOwnerContextLister& lister) const;
-	// The scene resolves no sibling context.
-	oCGameObject* _ResolveSiblingGo(oCGameLevel const& level, oCTStr<char> const& name) const { return nullptr; }
+	// "sib": the first object of that name among the levels the streamed
+	// level of `level` lists as its siblings, in list order.
+	oCGameObject* _ResolveSiblingGo(oCGameLevel const& level, oCTStr<char> const& name) const;
 	oCTBuffer<oCGameObject* const> GetSiblingGameObjects(oCGameLevel const& level) const { return {}; }
 
 	// --- master level ----------------------------------------------------------------------

@@ -6,7 +6,7 @@
 // Target-name grammar (byte-wise, case-sensitive):
 //     "level:Door"     the owner's own level
 //     "scene:Door"     the first "Door" of the whole scene, in order of addition
-//     "sib:Door"       a sibling level (nothing resolves it in this engine)
+//     "sib:Door"       a sibling level of the owner's streamed level
 //     "Town:Door"      the streamed level whose short name is "Town"
 //     "Door"           no context: resolved in the scene, reported as "level"
 //     "level:", ""     empty: names nothing
