@@ -2,6 +2,7 @@
 # at build time like the game-stream fixture (GameStreams.cmake).
 target_sources(TestEngine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GameStreamer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StateStores.cpp
 )
 if(tarn_cook_tool_sources)
   tarn_cook_folder(TestEngineCookStreamer TarnCookEngineTests ${CMAKE_CURRENT_LIST_DIR}/Data/Streamer/Resources)

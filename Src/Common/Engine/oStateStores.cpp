@@ -59,6 +59,14 @@ bool oCMonoStateStoreGoEntry::SetTargetGo(oCGameObject const& object)
 	return true;
 }
 
+void oCMonoStateStoreGoEntry::TryConvertScenePtrToLevelPtr()
+{
+	if (!m_pTarget.IsContextScene() || m_pTarget.IsEmpty())
+		return;
+	if (oCGameObject const* object = m_pTarget.TestResolve())
+		SetTargetGo(*object);
+}
+
 bool oCMonoStateStoreGoEntry::Serialize(oISerializer& s)
 {
 	if (!s.IsSaving())
@@ -167,6 +175,8 @@ bool oCMonoStateStoreGo::Serialize(oISerializer& s)
 		return false;
 	if (s.IsSaving() || s.GetLoadedClassInfo(c_uClassId).GetMinorVersion() >= 1)
 		return s.Serialize(m_sRestrictToLevel, "m_sRestrictToLevel");
+	// Stored before the restriction existed: every level is allowed.
+	m_sRestrictToLevel.Clear();
 	return true;
 }
 

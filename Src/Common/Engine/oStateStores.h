@@ -32,6 +32,9 @@ class oCMonoStateStoreGoEntry : public oISerializable, public oCGoPtrOwnerRelay
 	// "<short name of the object's level>:<name>"; false (name cleared)
 	// when the level has no short name.
 	bool SetTargetGo(oCGameObject const& object);
+	// A "scene:" target that names an object and resolves now is set again
+	// from that object, in the level form.
+	void TryConvertScenePtrToLevelPtr();
 	// Renaming through it makes the state save's entries look their objects
 	// up again.
 	oCTGoPtr<oCGameObject>& GrabTargetPtr();
