@@ -11,6 +11,9 @@
 //   CycleA -> CycleB           CycleA depends on CycleB, which lists CycleA as
 //                              a sibling: a cycle among fresh levels
 //   Broken                     depends on Shared and on a missing file
+//   Hub -> Loop -> LoopTail    Hub lists Loop as a sibling, Loop lists
+//                              LoopTail, which depends on Loop: a cycle cut
+//                              at Loop once Loop is streamed
 // Regenerate the golden on purpose with
 //   TARN_UPDATE_GOLDEN=1 build/test/Tests/Engine/TestEngine --gtest_filter='GameStreamer.*'
 #include <gtest/gtest.h>
@@ -166,6 +169,16 @@ TEST_F(GameStreamer, OperationsAgainstGolden)
 		Streamer().RemoveManualLevel(*manual);
 		return true;
 	});
+	Run("AddMasterLevel Hub: Loop as its sibling, without LoopTail", [&] { return AddMaster("Hub"); });
+	Run("AddMasterLevel Loop: LoopTail's dependency on Loop is a cut cycle", [&] { return AddMaster("Loop"); });
+	Run("RemoveMasterLevel Loop: LoopTail gives Loop back once, Loop stays for Hub", [&] {
+		Streamer().RemoveMasterLevel(oLvl("Loop"));
+		return true;
+	});
+	Run("RemoveMasterLevel Hub", [&] {
+		Streamer().RemoveMasterLevel(oLvl("Hub"));
+		return true;
+	});
 	Run("AddMasterLevel CycleA: the cycle fails, nothing left", [&] { return AddMaster("CycleA"); });
 	Run("AddMasterLevel Broken: a missing dependency fails, Shared given back", [&] { return AddMaster("Broken"); });
 	Run("AddMasterLevel Missing", [&] { return AddMaster("Missing"); });
@@ -259,4 +272,29 @@ TEST_F(GameStreamer, RefusedReleasesKeepTheCounts)
 		oCGameStreamerAppendLvl(out, &ref);
 		EXPECT_EQ(oTestStr(out), n.m_sName) << n.m_sReason;
 	}
+}
+
+// The editor's operations on levels already streamed: dependencies join the
+// scene first and are counted, a dependency cycle is walked once, and the
+// removal takes out a dependency whose count reaches 0 without master.
+TEST_F(GameStreamer, EditorAddsAndRemovesWithDependencies)
+{
+	oCGameScene& scene = m_pRun->GrabScene();
+	oCStreamedGameLevel& map = Streamer().AddStreamedLevel(oCTStrLiteral<char>("Map"), oLvl("Map"));
+	oCStreamedGameLevel& props = Streamer().AddStreamedLevel(oCTStrLiteral<char>("Props"), oLvl("Props"));
+	oCUniqueId const id;
+	map.GrabLinks().m_aDependencies.AddCopy(oCResourceUniqueId(oLvl("Props"), id));
+	props.GrabLinks().m_aDependencies.AddCopy(oCResourceUniqueId(oLvl("Map"), id)); // a cycle back
+	Streamer().AddToGameSceneWithDependencies(map, scene, true);
+	EXPECT_EQ(props.GetLevel().GetScene(), &scene);
+	EXPECT_EQ(map.GetLevel().GetScene(), &scene);
+	oCTString<char> text;
+	Streamer().BuildText(text);
+	EXPECT_EQ(oTestStr(text), "'Map',M1/S0/D0\n'Props',M0/S0/D1\n") << "the cycle back to Map is not counted";
+	Streamer().RemoveFromGameSceneWithDependencies(map, scene);
+	EXPECT_EQ(props.GetLevel().GetScene(), nullptr);
+	EXPECT_EQ(map.GetLevel().GetScene(), &scene) << "a master stays";
+	scene.RemoveLevel(map.GrabLevel());
+	Streamer().DestroyStreamedLevel(map);
+	Streamer().DestroyStreamedLevel(props);
 }

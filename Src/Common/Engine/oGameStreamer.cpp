@@ -665,12 +665,21 @@ void oCGameStreamer::RemoveManualLevel(oCStreamedGameLevel& level, bool)
 
 void oCGameStreamer::AddToGameSceneWithDependencies(oCStreamedGameLevel& level, oCGameScene& scene, bool asMaster)
 {
+	oCTVector<oCStreamedGameLevel*> path;
+	_AddToSceneWithDependencies(level, scene, asMaster, path);
+}
+
+void oCGameStreamer::_AddToSceneWithDependencies(
+	oCStreamedGameLevel& level, oCGameScene& scene, bool asMaster, oCTVector<oCStreamedGameLevel*>& path)
+{
+	path.AddCopy(&level);
 	for (oCResourceUniqueId const& link : level.m_oLinks.m_aDependencies)
-		if (oCStreamedGameLevel* dependency = _FindStreamed(link.m_oRef); dependency && dependency != &level)
+		if (oCStreamedGameLevel* dependency = _FindStreamed(link.m_oRef); dependency && !oContains(path, dependency))
 		{
 			++dependency->m_uDependencyCount;
-			AddToGameSceneWithDependencies(*dependency, scene, false);
+			_AddToSceneWithDependencies(*dependency, scene, false, path);
 		}
+	path.RemoveLast();
 	if (!level.m_oLevel.GetScene())
 		scene.AddLevel(level.m_oLevel, false);
 	if (asMaster)
@@ -682,11 +691,19 @@ void oCGameStreamer::AddToGameSceneWithDependencies(oCStreamedGameLevel& level, 
 
 void oCGameStreamer::RemoveFromGameSceneWithDependencies(oCStreamedGameLevel& level, oCGameScene& scene)
 {
+	oCTVector<oCStreamedGameLevel*> path;
+	_RemoveFromSceneWithDependencies(level, scene, path);
+}
+
+void oCGameStreamer::_RemoveFromSceneWithDependencies(oCStreamedGameLevel& level, oCGameScene& scene, oCTVector<oCStreamedGameLevel*>& path)
+{
 	if (level.m_uDependencyCount > 0 && --level.m_uDependencyCount == 0 && level.m_uMasterCount == 0)
 		scene.RemoveLevel(level.m_oLevel);
+	path.AddCopy(&level);
 	for (oCResourceUniqueId const& link : level.m_oLinks.m_aDependencies)
-		if (oCStreamedGameLevel* dependency = _FindStreamed(link.m_oRef); dependency && dependency != &level)
-			RemoveFromGameSceneWithDependencies(*dependency, scene);
+		if (oCStreamedGameLevel* dependency = _FindStreamed(link.m_oRef); dependency && !oContains(path, dependency))
+			_RemoveFromSceneWithDependencies(*dependency, scene, path);
+	path.RemoveLast();
 }
 
 // --- text -----------------------------------------------------------------------------------

@@ -216,6 +216,9 @@ private:
 	// What holding level took on its links.
 	void _GiveBackLinks(oCStreamedGameLevel& level, bool withSiblings, oCStreamerLoadContext& context);
 	void _RemoveInternalLevel(oCStreamedGameLevel& level);
+	// The editor operations, a level met again on the way (a cycle) skipped.
+	void _AddToSceneWithDependencies(oCStreamedGameLevel& level, oCGameScene& scene, bool asMaster, oCTVector<oCStreamedGameLevel*>& path);
+	void _RemoveFromSceneWithDependencies(oCStreamedGameLevel& level, oCGameScene& scene, oCTVector<oCStreamedGameLevel*>& path);
 	void _RemoveAndDelete(oCStreamedGameLevel& level, oCStreamerLoadContext& context);
 	void _ProcessPendingActions(oCStreamerLoadContext& context);
 	// A failed attempt: levels taken out are destroyed, none reaches the scene.
