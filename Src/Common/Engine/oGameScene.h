@@ -111,6 +111,8 @@ class oCGameScene : public oIGameScene
 	int GetCinematicCount() const { return m_iCinematicCount; }
 	virtual bool CanPlayCinematic(oCCinematic const&) const { return true; }
 	virtual void SaveLoaded() {}
+	// A game save of the scene as it stands, written to path (oCGameSave).
+	bool SaveCurrentState(oCTStr<char> const& path);
 	bool IsEditMode() const { return m_bEditMode; }
 
 	// --- levels --------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -366,6 +367,21 @@ bool oFile::EndReplaceFile(oFileHandle& handle, char const* tempPath, char const
 		ok = std::rename(tempPath, path) == 0;
 	if (!ok)
 		unlink(tempPath);
+	return ok;
+}
+
+bool oFile::SyncFolderOf(char const* path)
+{
+	if (!path || !*path)
+		return false;
+	char const* slash = std::strrchr(path, '/');
+	std::string const folder = !slash ? std::string(".") : slash == path ? std::string("/")
+																		 : std::string(path, slash);
+	int const fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+	if (fd < 0)
+		return false;
+	bool const ok = fsync(fd) == 0;
+	close(fd);
 	return ok;
 }
 

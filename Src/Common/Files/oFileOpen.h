@@ -130,4 +130,7 @@ namespace oFile
 	// path is left as it was. A read-only target is refused.
 	bool BeginReplaceFile(char const* path, oFileHandle& handle, char* tempPath, unsigned tempPathSize);
 	bool EndReplaceFile(oFileHandle& handle, char const* tempPath, char const* path, bool commit);
+	// Flushes the folder that holds path ("." for a bare name) to disk, so that
+	// a file just renamed into it keeps its new name through a power cut.
+	bool SyncFolderOf(char const* path);
 } // namespace oFile
