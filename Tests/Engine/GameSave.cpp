@@ -38,15 +38,6 @@ namespace
 		return oCResourceRef(oCTStrLiteral<char>("Levels"), oCTString<char>(std::string(name).append(".level.ot").c_str()));
 	}
 
-	template <class T>
-	T& oAddGameSaveGo(oCGameLevel& level, char const* name)
-	{
-		T* object = oNew<T>();
-		object->SetGoName(oCTStr<char>(name));
-		level.AddGameObject(*object);
-		return *object;
-	}
-
 	struct oSFixtureLevel
 	{
 		char const* m_szName;
@@ -69,13 +60,13 @@ namespace
 			oCGameScene scene;
 			oCStreamedGameLevel& streamed = scene.GrabStreamer().AddStreamedLevel(oCTStr<char>(f.m_szName), oLevel(f.m_szName));
 			oCGameLevel& level = streamed.GrabLevel();
-			oAddGameSaveGo<oCMultiStateStoreGo>(level, f.m_szMulti);
-			oCMonoStateStoreGo& store = oAddGameSaveGo<oCMonoStateStoreGo>(level, (std::string(f.m_szName) + "Store").c_str());
+			oTestAddGo<oCMultiStateStoreGo>(level, f.m_szMulti);
+			oCMonoStateStoreGo& store = oTestAddGo<oCMonoStateStoreGo>(level, (std::string(f.m_szName) + "Store").c_str());
 			store.SetRestrictToLevel(oCTStr<char>(f.m_szRestrict));
 			std::vector<oCStateTestGo*> listed;
 			for (auto const& [name, value] : f.m_aListed)
 			{
-				oCStateTestGo& go = oAddGameSaveGo<oCStateTestGo>(level, name);
+				oCStateTestGo& go = oTestAddGo<oCStateTestGo>(level, name);
 				go.m_iValue = value;
 				listed.push_back(&go);
 			}

@@ -77,18 +77,9 @@ namespace
 	std::string const c_sTownFixture = std::string(TARN_TEST_DATA) + "/StateSaveTown.level.ot";
 	std::string const c_sKeepFixture = std::string(TARN_TEST_DATA) + "/StateSaveKeep.level.ot";
 
-	template <class T>
-	T& oAddGo(oCGameLevel& level, char const* name)
-	{
-		T* object = oNew<T>();
-		object->SetGoName(oCTStr<char>(name));
-		level.AddGameObject(*object);
-		return *object;
-	}
-
 	oCStateTestGo& oAddStateGo(oCGameLevel& level, char const* name, int value, int kind = oCStateTestGo::OwnState)
 	{
-		oCStateTestGo& go = oAddGo<oCStateTestGo>(level, name);
+		oCStateTestGo& go = oTestAddGo<oCStateTestGo>(level, name);
 		go.m_iValue = value;
 		go.m_iKind = kind;
 		return go;
@@ -126,16 +117,16 @@ void oCStateTestWorld::WriteFixtures(std::string const& townPath, std::string co
 	oCGameLevel& town = scene.GrabStreamer().AddStreamedLevel(oCTStrLiteral<char>("Town"), oLevelRef("Levels/Town.level.ot")).GrabLevel();
 	oCGameLevel& keep = scene.GrabStreamer().AddStreamedLevel(oCTStrLiteral<char>("Keep"), oLevelRef("Levels/Keep.level.ot")).GrabLevel();
 
-	oAddGo<oCMultiStateStoreGo>(town, "Bridge");
-	oCMultiStateApplyGo& apply = oAddGo<oCMultiStateApplyGo>(town, "BridgeApply");
-	oCMonoStateStoreGo& townStore = oAddGo<oCMonoStateStoreGo>(town, "TownStore");
+	oTestAddGo<oCMultiStateStoreGo>(town, "Bridge");
+	oCMultiStateApplyGo& apply = oTestAddGo<oCMultiStateApplyGo>(town, "BridgeApply");
+	oCMonoStateStoreGo& townStore = oTestAddGo<oCMonoStateStoreGo>(town, "TownStore");
 	oCStateTestGo* listedInTown[] = {&oAddStateGo(town, "Crate", 1), &oAddStateGo(town, "Barrel", 2),
 		&oAddStateGo(town, "Lamp", 0, oCStateTestGo::NoState)};
 	oCStateTestGo& plank1 = oAddStateGo(town, "Plank1", 0);
 	oCStateTestGo& plank2 = oAddStateGo(town, "Plank2", 0);
 
-	oAddGo<oCMultiStateStoreGo>(keep, "Gate");
-	oCMonoStateStoreGo& keepStore = oAddGo<oCMonoStateStoreGo>(keep, "KeepStore");
+	oTestAddGo<oCMultiStateStoreGo>(keep, "Gate");
+	oCMonoStateStoreGo& keepStore = oTestAddGo<oCMonoStateStoreGo>(keep, "KeepStore");
 	keepStore.SetRestrictToLevel(oCTStrLiteral<char>("Keep"));
 	oCStateTestGo* listedInKeep[] = {&oAddStateGo(keep, "Chest", 3), &oAddStateGo(keep, "Torch", 4)};
 

@@ -20,11 +20,22 @@
 #include "Engine/oGameObject.h"
 #include "Engine/oGameScene.h"
 #include "Engine/oStateSave.h"
+#include "Kernel/oAlloc.h"
 
 class oCStreamedGameLevel;
 class oCMonoStateStoreGo;
 class oCMultiStateStoreGo;
 class oCMultiStateApplyGo;
+
+// A new object of class T with that name, added to (and owned by) the level.
+template <class T>
+T& oTestAddGo(oCGameLevel& level, char const* name)
+{
+	T* object = oNew<T>();
+	object->SetGoName(oCTStr<char>(name));
+	level.AddGameObject(*object);
+	return *object;
+}
 
 class oCStateTestGoState : public oIGoState
 {
