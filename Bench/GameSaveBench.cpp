@@ -6,7 +6,8 @@
 // and folder flushed to disk) costs beyond the bytes.
 //
 // The file goes to $TMPDIR (else /tmp); on a RAM file system the flushes
-// cost nothing, so run it on a disk-backed folder to see them.
+// cost nothing, so run it on a disk-backed folder to see them. Rates are
+// of real time: the flushes wait for the disk without using the CPU.
 #include "Engine/oGameLevel.h"
 #include "Engine/oGameObject.h"
 #include "Engine/oGameSave.h"
@@ -189,9 +190,10 @@ oREGISTER_CLASS(oCSaveBenchState) void oCSaveBenchGo::StaticConstructor(oCMetaCl
 oREGISTER_CLASS(oCSaveBenchGo)
 
 	BENCHMARK(BM_Reference_WriteBytes)
-		->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameSave_Write)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Reference_SerializeInMemory)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Reference_ReadBytes)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameSave_Read)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Reference_DeserializeFromMemory)->Unit(benchmark::kMicrosecond);
+		->Unit(benchmark::kMicrosecond)
+		->UseRealTime();
+BENCHMARK(BM_GameSave_Write)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Reference_SerializeInMemory)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Reference_ReadBytes)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_GameSave_Read)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Reference_DeserializeFromMemory)->Unit(benchmark::kMicrosecond)->UseRealTime();
