@@ -5,5 +5,6 @@ target_sources(GameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oEntity.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityModifiers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntitySceneContext.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEntitySpawnerGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityValueUnion.cpp
 )

@@ -1,17 +1,32 @@
 #include "GameEntity/oEntitySceneContext.h"
 
+#include "Basis/oDebugDrawFlagsMgr.h"
 #include "Engine/oGameScene.h"
 #include "GameEntity/oEntity.h"
 #include "Kernel/oAlloc.h"
+#include "Kernel/oAssert.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
 
 void oCEntitySceneContext::StaticConstructor(oCMetaClass& meta) { meta.SetIcon(oIcons::Entity); }
 oREGISTER_CLASS(oCEntitySceneContext)
 
-	oCEntitySceneContext::oCEntitySceneContext()
+	namespace
+{
+	typedef oCTArrayScheduleStep<oCEntitySceneContext, &oCEntitySceneContext::_TimeScaleUpdate> oTTimeScaleStep;
+} // namespace
+
+oCEntitySceneContext::oCEntitySceneContext()
+	: m_aSteps{{c_aiPhasePriorities[PreUpdate], oCTStrLiteral<char>("Entity Pre Update")},
+		  {c_aiPhasePriorities[StepUpdate], oCTStrLiteral<char>("Entity Step Update")},
+		  {c_aiPhasePriorities[PostUpdate], oCTStrLiteral<char>("Entity Post Update")},
+		  {c_aiPhasePriorities[LastUpdate], oCTStrLiteral<char>("Entity Last Update")}}
 {
 	m_oOwnSpawner.SetSpawnContext(this);
+	m_aSteps[PreUpdate].m_oCall = oCTCall1<oSTime const&>(this, &oCEntitySceneContext::_OnPreUpdateStep);
+	m_aSteps[StepUpdate].m_oCall = oCTCall1<oSTime const&>(this, &oCEntitySceneContext::_OnStepUpdateStep);
+	m_aSteps[PostUpdate].m_oCall = oCTCall1<oSTime const&>(this, &oCEntitySceneContext::_OnPostUpdateStep);
+	m_aSteps[LastUpdate].m_oCall = oCTCall1<oSTime const&>(this, &oCEntitySceneContext::_OnLastUpdateStep);
 }
 
 oCEntitySceneContext::~oCEntitySceneContext()
@@ -19,25 +34,96 @@ oCEntitySceneContext::~oCEntitySceneContext()
 	if (GetScene())
 		GetScene()->RemoveSceneContext(*this);
 	m_oOwnSpawner.DespawnAll();
+	if (m_oOwnSpawner.IsInList())
+		m_oSpawners.Remove(&m_oOwnSpawner);
+	// Spawners unregister themselves: one left here would point at a freed list.
+	oASSERT(m_oSpawners.IsEmpty());
+	m_oSpawners.RemoveAll();
 }
 
 void oCEntitySceneContext::AddToScene(oIGameScene& scene)
 {
 	oIGameSceneContext::AddToScene(scene);
 	m_pMessenger = &scene.GrabMessenger();
-	oCGameScene* game = dynamic_cast<oCGameScene*>(&scene);
-	m_pSceneGraph = game ? &game->GrabSceneGraph() : nullptr;
+	m_pGameScene = dynamic_cast<oCGameScene*>(&scene);
+	m_pSceneGraph = m_pGameScene ? &m_pGameScene->GrabSceneGraph() : nullptr;
+	m_oWaitingList.m_uGrantsPerUpdate = c_uWaitingTurnsPerUpdate;
+	m_oWaitingList.m_uMaxConsecutiveGrants = c_uWaitingMaxUpdatesPerTurn;
+	m_oTimeScale.Initialize(scene.GrabPreUpdateScheduler(), oCTStrLiteral<char>("TimeScaleModifier"), c_iTimeScaleTempModPriority);
+	m_oTimeScale.m_oChangedSignal.Add(this, &oCEntitySceneContext::_OnTimeScaleChanged);
+	if (oCDebugDrawFlagsMgr* flags = oCDebugDrawFlagsMgr::GetSingleton())
+		if (!flags->_FindFlag(c_iSectorDebugFlag))
+			flags->RegisterFlag(c_iSectorDebugFlag, oCTStrLiteral<char>("Entity Sector"), oIcons::Component);
+	for (oCCallScheduleStep& step : m_aSteps)
+		scene.GrabScheduler().AddStep(step);
 }
 
 void oCEntitySceneContext::RemoveFromScene(oIGameScene& scene)
 {
+	for (oCCallScheduleStep& step : m_aSteps)
+		if (step.GetScheduler())
+			scene.GrabScheduler().RemoveStep(step);
+	m_oTimeScale.m_oChangedSignal.Remove(this, &oCEntitySceneContext::_OnTimeScaleChanged);
+	m_oTimeScale.Terminate();
+	if (m_bTimeScaleStep)
+	{
+		oTTimeScaleStep::UnregisterFromScheduler(scene.GrabPreUpdateScheduler(), *this, c_iTimeScaleStepPriority, c_uClassId);
+		m_bTimeScaleStep = false;
+	}
+	m_oWaitingList.ClearTickets();
 	m_oOwnSpawner.DespawnAll();
 	m_pMessenger = nullptr;
 	m_pSceneGraph = nullptr;
+	m_pGameScene = nullptr;
 	oIGameSceneContext::RemoveFromScene(scene);
 }
 
+void oCEntitySceneContext::PreGameStart() { RegisterSpawner(m_oOwnSpawner); }
+
+void oCEntitySceneContext::PostGameStop()
+{
+	m_oOwnSpawner.DespawnAll();
+	UnregisterSpawner(m_oOwnSpawner);
+}
+
+void oCEntitySceneContext::DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const
+{
+	for (oCSpawnable* object = m_oOwnSpawner.GetSpawnedObjects().GetFirst(); object; object = object->GetNext())
+		object->DebugDraw(renderer, info);
+}
+
 oCEntity* oCEntitySceneContext::CreateNewEntity(oCEntitySettings const& settings) const { return oNew<oCEntity>(settings); }
+
+void oCEntitySceneContext::RegisterSpawner(oCSpawner& spawner)
+{
+	if (!spawner.IsInList())
+		m_oSpawners.InsertFirst(&spawner);
+}
+
+void oCEntitySceneContext::UnregisterSpawner(oCSpawner& spawner)
+{
+	if (spawner.GetList() != &m_oSpawners)
+		return;
+	// Its destroyed entities would otherwise wait for a pass that never
+	// comes for it.
+	spawner.ProcessDespawnRequest();
+	m_oSpawners.Remove(&spawner);
+}
+
+void oCEntitySceneContext::ProcessDespawnRequest()
+{
+	// A spawner's despawns may make another spawner leave: take the next
+	// one before processing the current.
+	for (oCSpawner* spawner = m_oSpawners.GetFirst(); spawner;)
+	{
+		oCSpawner* const next = spawner->GetNext();
+		spawner->ProcessDespawnRequest();
+		spawner = next;
+	}
+	// Entities handed to the own spawner before the game started.
+	if (!m_oOwnSpawner.IsInList())
+		m_oOwnSpawner.ProcessDespawnRequest();
+}
 
 void oCEntitySceneContext::DispatchMessages()
 {
@@ -48,14 +134,70 @@ void oCEntitySceneContext::DispatchMessages()
 void oCEntitySceneContext::_RunPhase(EPhase phase, oSTime const& time)
 {
 	m_aPhases[phase].Run(time);
+	_Pass(PassPhase, time);
 	DispatchMessages();
+	_Pass(PassDispatch, time);
+}
+
+void oCEntitySceneContext::RunStepUpdate(oSTime const& time)
+{
+	oSTime sub;
+	sub.m_fDelta = c_fMaxSubStep;
+	sub.m_fCurrent = time.m_fCurrent;
+	float remaining = time.m_fDelta;
+	while (remaining > c_fMaxSubStep)
+	{
+		_RunPhase(StepUpdate, sub);
+		sub.m_fCurrent += c_fMaxSubStep;
+		remaining -= c_fMaxSubStep;
+	}
+	sub.m_fDelta = remaining;
+	_RunPhase(StepUpdate, sub);
 }
 
 void oCEntitySceneContext::RunLastUpdate(oSTime const& time)
 {
 	_RunPhase(LastUpdate, time);
-	m_oOwnSpawner.ProcessDespawnRequest();
+	ProcessDespawnRequest();
+	_Pass(PassDespawn, time);
+	m_oWaitingList.UpdateTickets();
+	_Pass(PassWaitingList, time);
 }
+
+float oCEntitySceneContext::ComputeTimeScale() const
+{
+	oCEntityModifierFloatMulComputer product;
+	m_oTimeScale.ComputeModValue(product);
+	return product.m_fResult;
+}
+
+void oCEntitySceneContext::_ApplyTimeScale(float scale)
+{
+	if (m_pGameScene)
+		m_pGameScene->SetTimeScale(scale);
+}
+
+void oCEntitySceneContext::_OnTimeScaleChanged(oCEntityModifiersHolder const& holder)
+{
+	oIGameScene* scene = GetScene();
+	if (holder.HasAnyMod())
+	{
+		if (!m_bTimeScaleStep && scene)
+		{
+			oTTimeScaleStep::RegisterToScheduler(scene->GrabPreUpdateScheduler(), *this,
+				oCTStrLiteral<char>("Entity Scene Context Time Scale Update"), c_iTimeScaleStepPriority, c_uClassId, false);
+			m_bTimeScaleStep = true;
+		}
+		_ApplyTimeScale(ComputeTimeScale());
+		return;
+	}
+	if (m_bTimeScaleStep && scene)
+		oTTimeScaleStep::UnregisterFromScheduler(scene->GrabPreUpdateScheduler(), *this, c_iTimeScaleStepPriority, c_uClassId);
+	m_bTimeScaleStep = false;
+	_ApplyTimeScale(1.0f);
+}
+
+void oCEntitySceneContext::_TimeScaleUpdate(oSTime const&) { _ApplyTimeScale(ComputeTimeScale()); }
 
 oCEntitySceneContext* oGetEntityContext(oIGameScene const& scene)
 {

@@ -1,28 +1,48 @@
 #pragma once
 // The entity service of one scene: the four update phases in which
-// components and entities run, entity creation, and the spawner of entities
-// that no level object owns.
+// components and entities run, entity creation, the registry of spawners
+// and their despawn pass, the spawner of entities that no level object owns,
+// the scene-wide time-scale modifiers, the scene-wide named events and a
+// waiting list that spreads costly work over frames.
 //
 //     oCEntitySceneContext context;
-//     scene.AddSceneContext(context);           // phases join the scene
+//     scene.AddSceneContext(context);           // the phases join the scene
+//     scene.GameStart();                        // the own spawner registers
 //     oCEntity* e = context.CreateNewEntity(settings);
 //     oCEntitySpawnData data;
 //     context.GrabOwnSpawner().AddSpawnableObject(*e, data);
-//     context.RunPreUpdate(time);               // each phase: its sub-scheduler,
-//     context.RunStepUpdate(time);              // then the scene's messages
-//     context.RunPostUpdate(time);
-//     context.RunLastUpdate(time);              // ... and the despawn pass
+//     scene._GameUpdate(frame, options);        // the scene runs the phases
 //
-// Every spawner of entities hands the context to its objects as their spawn
-// context. Only what entities and components need is here so far: the phase
-// steps in the scene's scheduler, sub-steps and time-scale modifiers come
-// with the scene's own entity pass. Main thread only.
+// One frame, in the scene's scheduler (higher priority first):
+//    7000  pre-update sub-scheduler, then the scene's messages
+//    6000  step sub-scheduler once per sub-step of at most 0.04 s (the last
+//          one takes the remainder, even a tiny one; a zero frame runs once
+//          with 0), the messages after each sub-step
+//   -3000  post-update sub-scheduler, then the messages
+//   -9000  last-update sub-scheduler, the messages, the despawn pass (every
+//          registered spawner from the newest), the waiting list's turns
+// Tests and tools may run a phase by hand (RunPreUpdate...) and listen to
+// m_oPassSignal, which names every pass as it ends.
+//
+// Time scale: the scene's time scale is the product of the time-scale
+// modifiers' float values, recomputed at every change and, while there is a
+// modifier, every frame in the scene's pre-update scheduler (priority 500);
+// with none left it is exactly 1.0.
+//
+// A spawner that unregisters with despawns still queued has them processed
+// then, so no destroyed entity outlives its spawner's registration. Every
+// spawner must have unregistered before the context is destroyed. Sectors
+// are stored by spawners but not yet bound by the context. Main thread only.
 
 #include "Basis/oGameScene.h"
 #include "Game/oSpawner.h"
+#include "GameEntity/oEntityModifiers.h"
+#include "Kernel/oWaitingTicket.h"
 
 class oCEntity;
 class oCEntitySettings;
+class oCGameNamedEvent;
+class oCGameScene;
 class oCMessenger;
 class oCSceneGraph;
 
@@ -35,26 +55,61 @@ class oCEntitySceneContext : public oIGameSceneContext
 		LastUpdate = 3,
 		PhaseCount = 4,
 	};
+	// What m_oPassSignal names, once each pass has run.
+	enum EPass : unsigned
+	{
+		PassPhase = 0,    // a phase's sub-scheduler (one sub-step of the step phase)
+		PassDispatch = 1, // the scene's messages
+		PassDespawn = 2,  // the despawn pass
+		PassWaitingList = 3,
+	};
+
+	static constexpr int c_aiPhasePriorities[PhaseCount] = {7000, 6000, -3000, -9000};
+	static constexpr float c_fMaxSubStep = 0.04f;
+	static constexpr int c_iTimeScaleStepPriority = 500;
+	static constexpr int c_iTimeScaleTempModPriority = 400;
+	static constexpr unsigned c_uWaitingTurnsPerUpdate = 16;
+	static constexpr unsigned c_uWaitingMaxUpdatesPerTurn = 3;
+	static constexpr int c_iSectorDebugFlag = 263644522;
 
 	oCEntitySceneContext();
 	oCEntitySceneContext(oCEntitySceneContext const&) = delete;
 	oCEntitySceneContext& operator=(oCEntitySceneContext const&) = delete;
-	// Despawns what the own spawner still holds.
+	// Leaves its scene; despawns what the own spawner still holds.
 	~oCEntitySceneContext() override;
 
-	// Takes the scene's messenger and hands itself to the own spawner.
+	// Messenger, own spawner, waiting list, time-scale holder, the "Entity
+	// Sector" debug-draw flag, then the four phase steps.
 	void AddToScene(oIGameScene& scene) override;
-	// Despawns the own spawner's entities, forgets the messenger.
+	// The reverse; the own spawner's entities are despawned.
 	void RemoveFromScene(oIGameScene& scene) override;
-	void PostGameStop() override { m_oOwnSpawner.DespawnAll(); }
+	// Registers the own spawner.
+	void PreGameStart() override;
+	// Despawns the own spawner's entities and unregisters it.
+	void PostGameStop() override;
+	// Every entity of the own spawner.
+	void DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const override;
 
-	// A new entity of the template, in no spawner yet.
+	// A new entity of the template, in no spawner yet: the caller hands it
+	// to a spawner, which initialises it.
 	oCEntity* CreateNewEntity(oCEntitySettings const& settings) const;
 
-	// One run of a phase's sub-scheduler, then the messages; the last update
-	// also runs the despawn pass of the own spawner.
+	// --- spawners ----------------------------------------------------------------------
+	// At the head of the list; a spawner already listed is left in place.
+	void RegisterSpawner(oCSpawner& spawner);
+	// Processes its queued despawns, then takes it out; one of no list or
+	// another context's is left alone.
+	void UnregisterSpawner(oCSpawner& spawner);
+	// The queued despawns of every registered spawner, newest first (and of
+	// the own spawner while the game has not started it).
+	void ProcessDespawnRequest();
+	oCTNodeList<oCSpawner> const& GetSpawners() const { return m_oSpawners; }
+	oCSpawner& GrabOwnSpawner() { return m_oOwnSpawner; }
+
+	// --- phases ------------------------------------------------------------------------
+	// One phase as the scene runs it (see above).
 	void RunPreUpdate(oSTime const& time) { _RunPhase(PreUpdate, time); }
-	void RunStepUpdate(oSTime const& time) { _RunPhase(StepUpdate, time); }
+	void RunStepUpdate(oSTime const& time);
 	void RunPostUpdate(oSTime const& time) { _RunPhase(PostUpdate, time); }
 	void RunLastUpdate(oSTime const& time);
 	void DispatchMessages();
@@ -65,17 +120,51 @@ class oCEntitySceneContext : public oIGameSceneContext
 	oCScheduler& GrabPostUpdateScheduler() { return m_aPhases[PostUpdate]; }
 	oCScheduler& GrabLastUpdateScheduler() { return m_aPhases[LastUpdate]; }
 	oCMessenger* GetMessenger() const { return m_pMessenger; }
-	oCSpawner& GrabOwnSpawner() { return m_oOwnSpawner; }
 	// The scene's graph when the scene is a game scene, else null.
 	oCSceneGraph* GetSceneGraph() const { return m_pSceneGraph; }
+	oCWaitingList& GrabWaitingList() { return m_oWaitingList; }
+
+	// --- time scale --------------------------------------------------------------------
+	// Float modifiers whose product scales the scene's frame time.
+	oCEntityModifiersHolder& GrabTimeScaleModifiers() { return m_oTimeScale; }
+	bool IsInTimeScaleStep() const { return m_bTimeScaleStep; }
+	// The product of the holder's float modifiers, from 1.0.
+	float ComputeTimeScale() const;
+
+	// --- named events ------------------------------------------------------------------
+	// Calls the scene-wide named-event signal.
+	void TriggerEvent(oCGameNamedEvent const& event) { m_oNamedEventSignal.Call(event); }
+	oCTCallSafeSignal1<oCGameNamedEvent const&> m_oNamedEventSignal;
+
+	// Each pass once it has run: what ran, with the time it ran with.
+	oCTCallSignal2<EPass, oSTime const&> m_oPassSignal;
+
+	void _TimeScaleUpdate(oSTime const& time);
+	void _OnPreUpdateStep(oSTime const& time) { RunPreUpdate(time); }
+	void _OnStepUpdateStep(oSTime const& time) { RunStepUpdate(time); }
+	void _OnPostUpdateStep(oSTime const& time) { RunPostUpdate(time); }
+	void _OnLastUpdateStep(oSTime const& time) { RunLastUpdate(time); }
 
 private:
 	void _RunPhase(EPhase phase, oSTime const& time);
+	void _Pass(EPass pass, oSTime const& time)
+	{
+		if (!m_oPassSignal.IsEmpty())
+			m_oPassSignal.Call(pass, time);
+	}
+	void _OnTimeScaleChanged(oCEntityModifiersHolder const& holder);
+	void _ApplyTimeScale(float scale);
 
-	oCMessenger* m_pMessenger = nullptr;   // the scene's
+	oCMessenger* m_pMessenger = nullptr;  // the scene's
 	oCSceneGraph* m_pSceneGraph = nullptr; // the scene's
+	oCGameScene* m_pGameScene = nullptr;   // the scene when it is a game scene
+	oCEntityModifiersHolder m_oTimeScale;
+	bool m_bTimeScaleStep = false;
 	oCSpawner m_oOwnSpawner;
+	oCTNodeList<oCSpawner> m_oSpawners; // newest first
+	oCCallScheduleStep m_aSteps[PhaseCount];
 	oCScheduler m_aPhases[PhaseCount];
+	oCWaitingList m_oWaitingList;
 };
 
 // The entity context of a scene, null before one was added.
