@@ -423,11 +423,12 @@ oREGISTER_CLASS(oCEntitySpawnData)
 	{
 		// Records lived here once; the spawner keeps them now.
 		oCTVector<oCEntityCpntPersistentData*> records;
-		bool const ok = oSerializeOwnedPtrVector(s, records, nullptr);
-		for (oCEntityCpntPersistentData* record : records)
-			oISerializable::DestroyObject(record);
-		if (!ok)
+		// A failed read is aborted: the reader destroys what it created.
+		if (!oSerializeOwnedPtrVector(s, records, nullptr))
 			return false;
+		for (oCEntityCpntPersistentData* record : records)
+			if (record)
+				oISerializable::DestroyObject(record);
 	}
 	if (minor >= 4)
 		return oSTSerialize<oCVec3>::Serialize(s, m_v3Scale, "m_v3Scale");

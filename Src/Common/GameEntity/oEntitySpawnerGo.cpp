@@ -28,18 +28,19 @@ namespace
 		records.Clear();
 	}
 
-	// A read of owned records that keeps none when it fails or holds a null
-	// one: every user walks the list without checks.
+	// A read of owned records that fails on a null one: every user walks
+	// the list without checks. A failed read keeps none; the reader destroys
+	// what it created.
 	bool oSerializeRecords(oISerializer& s, oCTVector<oCEntityCpntPersistentData*>& records, char const* name)
 	{
-		if (!s.IsSaving())
-			oDestroyRecords(records);
+		if (s.IsSaving())
+			return oSerializeOwnedPtrVector(s, records, name);
+		oDestroyRecords(records);
 		bool ok = oSerializeOwnedPtrVector(s, records, name);
-		if (!s.IsSaving())
-			for (oCEntityCpntPersistentData const* record : records)
-				ok = ok && record;
-		if (!ok && !s.IsSaving())
-			oDestroyRecords(records);
+		for (oCEntityCpntPersistentData const* record : records)
+			ok = ok && record;
+		if (!ok)
+			records.Clear();
 		return ok;
 	}
 } // namespace
