@@ -554,13 +554,6 @@ void oCEntitySpawnerGo::OnGameNamedEvent(oCGameNamedEvent const& event)
 		m_pEntity->TriggerEvent(event);
 }
 
-void oCEntitySpawnerGo::DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const
-{
-	oCPosRotGo::DebugDraw(renderer, info);
-	for (oCSpawnable* object = m_oSpawner.GetSpawnedObjects().GetFirst(); object; object = object->GetNext())
-		object->DebugDraw(renderer, info);
-}
-
 void oCEntitySpawnerGo::SetInitialScale(oCVec3 const& v)
 {
 	m_v3InitialScale = m_bUniformScale ? oCVec3(v.m_fX, v.m_fX, v.m_fX) : v;

@@ -42,6 +42,8 @@ class oCEntitySpawnerGo : public oCPosRotGo, public oCTNodeListNode<oCEntitySpaw
 	static constexpr int c_iSpawnMethodId = 8106;
 	static constexpr int c_iDespawnMethodId = 8107;
 	static constexpr int c_iIsSpawnedMethodId = 8108;
+	// The "Entity Spawner" debug-draw category.
+	static constexpr int c_iDebugDrawFlag = 302440770;
 
 	oCEntitySpawnerGo();
 	oCEntitySpawnerGo(oCEntitySpawnerGo const&) = delete;
