@@ -194,7 +194,7 @@ TEST(EntitySpawnerGo, SpawnDespawnAndStates)
 		{"saved records that do not match are ignored one by one", true, false,
 			[](oSSpawnerScene&, oCEntitySpawnerGo& s) {
 				oCEntitySpawnerGoState state;
-				state.m_vpPersistentDatas.AddCopy(oNewRecord("B", true)); // found by name for B
+				state.m_vpPersistentDatas.AddCopy(oNewRecord("B", true));  // found by name for B
 				state.m_vpPersistentDatas.AddCopy(oNewRecord("X", false)); // matches nothing: A stays
 				s.LoadGoState(state);
 			},

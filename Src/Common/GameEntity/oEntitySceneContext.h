@@ -155,7 +155,7 @@ private:
 	void _OnTimeScaleChanged(oCEntityModifiersHolder const& holder);
 	void _ApplyTimeScale(float scale);
 
-	oCMessenger* m_pMessenger = nullptr;  // the scene's
+	oCMessenger* m_pMessenger = nullptr;   // the scene's
 	oCSceneGraph* m_pSceneGraph = nullptr; // the scene's
 	oCGameScene* m_pGameScene = nullptr;   // the scene when it is a game scene
 	oCEntityModifiersHolder m_oTimeScale;

@@ -566,7 +566,8 @@ void oCEntitySpawnerGo::ApplyInitialScale(oCVec3 const& v)
 		m_v3InitialScale = oCVec3(m_v3InitialScale.m_fX * v.m_fX, m_v3InitialScale.m_fY * v.m_fY, m_v3InitialScale.m_fZ * v.m_fZ);
 		return;
 	}
-	float const factor = v.m_fX != 1.f ? v.m_fX : v.m_fY != 1.f ? v.m_fY : v.m_fZ;
+	float const factor = v.m_fX != 1.f ? v.m_fX : v.m_fY != 1.f ? v.m_fY
+																: v.m_fZ;
 	m_v3InitialScale = oCVec3(m_v3InitialScale.m_fX * factor, m_v3InitialScale.m_fY * factor, m_v3InitialScale.m_fZ * factor);
 }
 

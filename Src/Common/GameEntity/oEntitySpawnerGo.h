@@ -169,7 +169,7 @@ private:
 	bool m_bBuildPersistentDatasOnReady = false;
 	bool m_bStateLoaded = false;
 	oCTVector<oCEntityCpntPersistentData*> m_vpPersistentDatas; // owned, the current entity's
-	oCEntitySpawnerGoState* m_pPendingState = nullptr;           // owned: loaded before the records existed
+	oCEntitySpawnerGoState* m_pPendingState = nullptr;          // owned: loaded before the records existed
 };
 
 // What the save system stores for a spawner. Owns its records.
