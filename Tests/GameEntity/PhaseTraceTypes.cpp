@@ -46,35 +46,25 @@ void oCTracePhaseCpnt::Destroy()
 	oIEntityCpnt::Destroy();
 }
 
-void oCTracePhaseCpnt::InternActivate()
+void oCTracePhaseCpnt::_Join(bool join)
 {
-	int const p = _Settings().m_iPriority;
-	unsigned const phases = _Settings().m_uPhases;
-	if (phases & 1u)
-		ConnectToPreUpdate(p);
-	if (phases & 2u)
-		ConnectToStepUpdate(p);
-	if (phases & 4u)
-		ConnectToPostUpdate(p);
-	if (phases & 8u)
-		ConnectToLastUpdate(p);
-	if (_Settings().m_bVelocity)
+	typedef void (oCTracePhaseCpnt::*oTLink)(int);
+	static oTLink const s_aJoin[] = {&oCTracePhaseCpnt::ConnectToPreUpdate, &oCTracePhaseCpnt::ConnectToStepUpdate,
+		&oCTracePhaseCpnt::_ConnectToPost, &oCTracePhaseCpnt::ConnectToLastUpdate};
+	static oTLink const s_aLeave[] = {&oCTracePhaseCpnt::DisconnectToPreUpdate, &oCTracePhaseCpnt::DisconnectToStepUpdate,
+		&oCTracePhaseCpnt::DisconnectToPostUpdate, &oCTracePhaseCpnt::DisconnectToLastUpdate};
+	oTLink const* const links = join ? s_aJoin : s_aLeave;
+	for (unsigned phase = 0; phase < 4; ++phase)
+		if (_Settings().m_uPhases & (1u << phase))
+		{
+			oTLink const link = links[phase];
+			(this->*link)(_Settings().m_iPriority);
+		}
+	if (!_Settings().m_bVelocity)
+		return;
+	if (join)
 		GrabEntity().GrabVelocityModifiers().AddMod(m_oPush);
-}
-
-void oCTracePhaseCpnt::InternDeactivate()
-{
-	int const p = _Settings().m_iPriority;
-	unsigned const phases = _Settings().m_uPhases;
-	if (phases & 1u)
-		DisconnectToPreUpdate(p);
-	if (phases & 2u)
-		DisconnectToStepUpdate(p);
-	if (phases & 4u)
-		DisconnectToPostUpdate(p);
-	if (phases & 8u)
-		DisconnectToLastUpdate(p);
-	if (_Settings().m_bVelocity)
+	else
 		GrabEntity().GrabVelocityModifiers().RemoveMod(m_oPush);
 }
 

@@ -41,13 +41,16 @@ class oCTracePhaseCpnt : public oIEntityCpnt
 	void LastUpdate(oSTime const& time) override { _Line("last", time); }
 
 protected:
-	void InternActivate() override;
-	void InternDeactivate() override;
+	void InternActivate() override { _Join(true); }
+	void InternDeactivate() override { _Join(false); }
 
 private:
 	oCTracePhaseCpntSettings const& _Settings() const { return GetSettingsAs<oCTracePhaseCpntSettings>(); }
 	std::string _Name() const;
 	void _Line(char const* phase, oSTime const& time) const;
+	// Joins (leaves) the phases of the settings and pushes (stops pushing).
+	void _Join(bool join);
+	void _ConnectToPost(int priority) { ConnectToPostUpdate(priority); }
 
 	oCEntityVec3Modifier m_oPush{oCVec3(1.f, 0.f, 0.f)};
 	int m_iSteps = 0;
