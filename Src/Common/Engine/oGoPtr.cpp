@@ -308,7 +308,9 @@ oIMetaClass const* oIGoPtr::GetTargetBestMetaClass() const
 		return m_pResolved->GetMetaClass();
 	if (oCGameObject const* found = TestResolve())
 		return found->GetMetaClass();
-	// No global-name extender exists in this engine; the target type stands.
+	oIMetaClass const* global = nullptr;
+	if (oGoPtrIsGlobal(*this, &global) && global)
+		return global;
 	return dynamic_cast<oIMetaClass const*>(m_pTargetType);
 }
 

@@ -115,6 +115,31 @@ private:
 	oIGoPtrOwner* m_pActualOwner = nullptr;
 };
 
+// An object that lives outside every level under a name a pointer may use.
+struct oSGoPtrGlobalGo
+{
+	oCTString<char> m_sName;
+	oIMetaClass const* m_pClass = nullptr;
+};
+
+// Editor extenders that know objects outside any level: each lists, for a
+// pointer context name, the names (with classes) it provides. An extender
+// is on the global list from construction to destruction; a pointer naming
+// a listed object is global and counts as valid. Main thread only.
+class oIGoPtrUiExtender
+{
+public:
+	oIGoPtrUiExtender();
+	oIGoPtrUiExtender(oIGoPtrUiExtender const&) = delete;
+	oIGoPtrUiExtender& operator=(oIGoPtrUiExtender const&) = delete;
+	virtual ~oIGoPtrUiExtender();
+	// Appends the objects of that context.
+	virtual void GetGlobalGoList(oCTStr<char> const& context, oCTVector<oSGoPtrGlobalGo>& out) const = 0;
+
+	// In order of construction.
+	static oCTVector<oIGoPtrUiExtender*> const& GetExtenders();
+};
+
 // The empty list answered by look-ups that find no level or context.
 extern oCGameObjectBuffer const c_vpEmptyGameObjectBuffer;
 

@@ -30,9 +30,47 @@ void oIGoPtr::GameCheck(int type, oCGameReport& report, oIGameAtom const* atom, 
 	report.AddEntry(oSGameReportLevel::Warn, text, data, atom);
 }
 
+namespace
+{
+	oCTVector<oIGoPtrUiExtender*>& _Extenders()
+	{
+		static oCTVector<oIGoPtrUiExtender*> s_apExtenders;
+		return s_apExtenders;
+	}
+} // namespace
+
+oIGoPtrUiExtender::oIGoPtrUiExtender() { _Extenders().AddCopy(this); }
+
+oIGoPtrUiExtender::~oIGoPtrUiExtender()
+{
+	oCTVector<oIGoPtrUiExtender*>& extenders = _Extenders();
+	unsigned index = 0;
+	if (extenders.Find(this, &index))
+		extenders.Remove(index);
+}
+
+oCTVector<oIGoPtrUiExtender*> const& oIGoPtrUiExtender::GetExtenders() { return _Extenders(); }
+
 bool oGoPtrIsGlobal(oIGoPtr const& ptr, oIMetaClass const** cls)
 {
-	// No extender of global names exists in this engine.
+	if (_Extenders().IsEmpty() || ptr.IsEmpty())
+		return false;
+	oCTString<char> context;
+	ptr.GetContextName(context);
+	oCTStr<char> const name = ptr.GetGoNameOnly();
+	oCTVector<oSGoPtrGlobalGo> entries;
+	for (oIGoPtrUiExtender const* extender : _Extenders())
+	{
+		entries.Clear();
+		extender->GetGlobalGoList(context, entries);
+		for (oSGoPtrGlobalGo const& entry : entries)
+			if (entry.m_sName == name)
+			{
+				if (cls)
+					*cls = entry.m_pClass;
+				return true;
+			}
+	}
 	return false;
 }
 

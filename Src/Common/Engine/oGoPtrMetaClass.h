@@ -23,6 +23,7 @@ public:
 	bool IsKindOf(oIMetaType const& other) const override;
 
 	oIMetaClass const* GetTargetClass() const { return m_pTargetClass; }
+	oIMetaClass const* GetPointedGoClass() const { return m_pTargetClass; }
 	unsigned GetTargetClassId() const { return m_uTargetClassId; }
 
 private:
