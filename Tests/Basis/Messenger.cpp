@@ -161,3 +161,44 @@ TEST(Messenger, EachSceneOwnsOne)
 	} // a scene that goes with messages queued drops them unsent
 	EXPECT_EQ(lines, (oTLines{"T:1"}));
 }
+
+namespace
+{
+	// Queues a message to itself for every message it gets.
+	class oCEchoTarget : public oIBase
+	{
+	public:
+		void OnMessage(oCNativeUnion const& argument)
+		{
+			int value = 0;
+			argument.Get(value);
+			m_aiSeen.push_back(value);
+			m_pMessenger->AddMessage().Set(*this, &oCEchoTarget::OnMessage, oCNativeUnion(value + 1));
+		}
+		oCMessenger* m_pMessenger = nullptr;
+		std::vector<int> m_aiSeen;
+	};
+} // namespace
+
+// A target that answers every message with a new one would never let a
+// dispatch end: the dispatch stops past its bound and the rest waits.
+TEST(Messenger, ADispatchStopsPastItsBoundAndKeepsTheRest)
+{
+	oTLines lines;
+	oCMessenger messenger;
+	messenger.SetMaxQueuedWhileDispatching(3);
+	oCEchoTarget echo;
+	echo.m_pMessenger = &messenger;
+	oCMessageTarget other("B", lines);
+	messenger.AddMessage().Set(echo, &oCEchoTarget::OnMessage, oCNativeUnion(0));
+	oAdd(messenger, other, 7);
+	messenger.Dispatch();
+	EXPECT_EQ(echo.m_aiSeen, (std::vector<int>{0, 1, 2, 3})) << "what was queued before, then three queued meanwhile";
+	EXPECT_EQ(lines, (oTLines{"B:7"}));
+	EXPECT_EQ(messenger.GetOverflowCount(), 1u);
+	ASSERT_EQ(messenger.GetCount(), 1u) << "the next echo waits";
+	messenger.Dispatch();
+	EXPECT_EQ(echo.m_aiSeen, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+	EXPECT_EQ(messenger.GetOverflowCount(), 2u);
+	messenger.Clear();
+}

@@ -139,10 +139,21 @@ public:
 	// A blank message at the end of the queue, to fill with one of the Set
 	// forms before the next dispatch.
 	oCMessage& AddMessage() { return m_oMessages.InsertLast(); }
+	// Messages queued while a dispatch runs that the same dispatch still
+	// sends; past them the dispatch stops (see Dispatch).
+	static constexpr unsigned c_uDefaultMaxQueuedWhileDispatching = 65536;
+
 	// Sends the first message, then drops it, until the queue is empty:
 	// messages queued meanwhile go after those already there and are sent by
-	// the same dispatch.
+	// the same dispatch. A target that queues a message each time it gets
+	// one would keep a dispatch going for ever: once the messages queued
+	// during this dispatch exceed the bound, the overflow is reported and
+	// the rest stays queued, in order, for the next dispatch.
 	void Dispatch();
+	void SetMaxQueuedWhileDispatching(unsigned count) { m_uMaxQueuedWhileDispatching = count; }
+	unsigned GetMaxQueuedWhileDispatching() const { return m_uMaxQueuedWhileDispatching; }
+	// Dispatches that stopped at the bound.
+	unsigned GetOverflowCount() const { return m_uOverflows; }
 	// Drops unsent, in one pass, every queued message whose object is the
 	// target; the others keep their order. The message being sent stays
 	// until it returns, and then goes as usual.
@@ -159,4 +170,6 @@ private:
 	oCTFreeList<oCMessage> m_oMessages;
 	// The message Dispatch is sending, which removals leave in place.
 	oCMessage const* m_pSending = nullptr;
+	unsigned m_uMaxQueuedWhileDispatching = c_uDefaultMaxQueuedWhileDispatching;
+	unsigned m_uOverflows = 0;
 };
