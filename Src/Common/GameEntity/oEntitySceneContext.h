@@ -37,6 +37,7 @@
 #include "Basis/oGameScene.h"
 #include "Game/oSpawner.h"
 #include "GameEntity/oEntityModifiers.h"
+#include "Kernel/oSignal.h"
 #include "Kernel/oWaitingTicket.h"
 
 class oCEntity;

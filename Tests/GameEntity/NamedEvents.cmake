@@ -1,0 +1,3 @@
+target_sources(TestGameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/NamedEvents.cpp
+)
