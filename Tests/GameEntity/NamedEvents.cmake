@@ -1,3 +1,4 @@
 target_sources(TestGameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/EntityDelegates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NamedEvents.cpp
 )
