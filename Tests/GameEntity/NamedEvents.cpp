@@ -9,6 +9,7 @@
 #include "Basis/oGameReport.h"
 #include "EntityTestTypes.h"
 #include "GameEntity/oEntityNamedEvent.h"
+#include "Support/CountingNew.h"
 #include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
@@ -296,4 +297,32 @@ TEST(NamedEvents, StoredForms)
 			EXPECT_FALSE(oTestLoadObject(damaged, saved.substr(0, cut), binary)) << cut;
 		}
 	}
+}
+
+// Raising, queuing and dispatching reuse what the first events allocated.
+TEST(NamedEvents, NoAllocationPerEventAfterWarmUp)
+{
+	oSEventTemplate t;
+	t.m_oT.m_bPulse = true;
+	oCEntitySettings& settings = t.m_oTemplate.Register();
+	oSEntityWorld world;
+	oCEntity& e = world.Spawn(settings);
+	oCGameNamedEvent const attack(c_sEventAttack);
+	auto const round = [&] {
+		for (int i = 0; i < 100; ++i)
+		{
+			e.TriggerEvent(attack);
+			world.m_oContext.TriggerEvent(attack);
+		}
+		world.m_oContext.DispatchMessages();
+	};
+	round();
+	oSEntityTrace::Clear();
+	oSEntityTrace::Lines().reserve(4096);
+	oTestCountingNew::Start();
+	round();
+	round();
+	unsigned const allocations = oTestCountingNew::Stop();
+	EXPECT_EQ(allocations, 0u);
+	EXPECT_EQ(oEventRuns("T"), 200) << "every event reached its listener";
 }

@@ -8,6 +8,7 @@
 #include "Kernel/oHashId.h"
 #include "Math/oVec.h"
 #include "Reflection/oMetaCategory.h"
+#include "Reflection/oMetaEnum.h"
 
 class oIAnimNode;
 struct oSTime;
@@ -54,9 +55,12 @@ struct oSEntityEventScope
 		Count = 2,
 	};
 	static constexpr unsigned c_uFirstValueId = 278940795;
+	// Registered as "oSEntityEventScope", labelled "Entity Event Scope".
+	static constexpr unsigned c_uClassId = c_uFirstValueId - 1;
 	// "Entity", "Entity Scene Context"; empty out of range.
 	static oCTStr<char> GetLabel(unsigned scope);
 };
+oDECLARE_ENUM(oSEntityEventScope::EType, oSEntityEventScope::c_uClassId)
 
 // Anything an animation player can blend to.
 class oIEntityCpntBlendable

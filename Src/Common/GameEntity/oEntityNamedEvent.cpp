@@ -56,7 +56,17 @@ namespace
 	}
 } // namespace
 
-// --- sender -------------------------------------------------------------------------------
+void oEnumStaticConstructor(oCEnumMetaClass& meta, oSEntityEventScope::EType*)
+{
+	meta.SetName(oCTStrLiteral<char>("oSEntityEventScope"));
+	meta.SetLabel(oCTStrLiteral<char>("Entity Event Scope"));
+	for (unsigned scope = 0; scope < oSEntityEventScope::Count; ++scope)
+		meta.AddEnumValue(oSEntityEventScope::c_uFirstValueId + scope, int(scope), oSEntityEventScope::GetLabel(scope),
+			oSEntityEventScope::GetLabel(scope));
+}
+oREGISTER_ENUM(oSEntityEventScope::EType)
+
+	// --- sender -------------------------------------------------------------------------------
 
 char const* const oCEntityCpntNamedEventSenderSettings::c_szOldClassName = "oCEntityCpntNamedEventSettings";
 

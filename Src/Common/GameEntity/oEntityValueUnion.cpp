@@ -222,3 +222,25 @@ void oCEntityValueUnion::FormatValue(oCTString<char>& out) const
 		return;
 	}
 }
+
+// --- enumerations -------------------------------------------------------------------------
+
+void oEnumStaticConstructor(oCEnumMetaClass& meta, oCEntityValueUnion::EType*)
+{
+	meta.SetName(oCTStrLiteral<char>("oCEntityValueUnion"));
+	meta.SetLabel(oCTStrLiteral<char>("Value Union type"));
+	for (int kind = 0; kind < oCEntityValueUnion::Count; ++kind)
+		meta.AddEnumValue(oCEntityValueUnion::c_uFirstValueId + unsigned(kind), kind, oCEntityValueUnion::GetLabel(kind),
+			oCEntityValueUnion::GetLabel(kind));
+}
+oREGISTER_ENUM(oCEntityValueUnion::EType)
+
+	void oEnumStaticConstructor(oCEnumMetaClass& meta, oEEntityValueUnionDataUnit::EType*)
+{
+	meta.SetName(oCTStrLiteral<char>("oEEntityValueUnionDataUnit"));
+	meta.SetLabel(oCTStrLiteral<char>("Value Union Data Unit"));
+	for (int unit = 0; unit < oEEntityValueUnionDataUnit::Count; ++unit)
+		meta.AddEnumValue(oEEntityValueUnionDataUnit::c_uFirstValueId + unsigned(unit), unit, oEEntityValueUnionDataUnit::GetLabel(unit),
+			oEEntityValueUnionDataUnit::GetLabel(unit));
+}
+oREGISTER_ENUM(oEEntityValueUnionDataUnit::EType)

@@ -19,6 +19,7 @@
 #include "Kernel/oSignal.h"
 #include "Kernel/oString.h"
 #include "Math/oVec.h"
+#include "Reflection/oMetaEnum.h"
 #include "Reflection/oMetaTypes.h"
 #include "Resource/oResourceRef.h"
 #include "Serialization/oSerializer.h"
@@ -36,9 +37,12 @@ struct oEEntityValueUnionDataUnit
 		Count = 3,
 	};
 	static constexpr unsigned c_uFirstValueId = 280161055;
+	// Registered as "oEEntityValueUnionDataUnit", labelled "Value Union Data Unit".
+	static constexpr unsigned c_uClassId = c_uFirstValueId - 1;
 	// "Default", "Angle", "Ratio"; empty out of range.
 	static oCTStr<char> GetLabel(int unit);
 };
+oDECLARE_ENUM(oEEntityValueUnionDataUnit::EType, oEEntityValueUnionDataUnit::c_uClassId)
 
 class oCEntityValueUnion : public oISerializable
 {
@@ -54,6 +58,9 @@ class oCEntityValueUnion : public oISerializable
 		Count = 8,
 	};
 	static constexpr unsigned c_uFirstValueId = 265469255;
+	// The kinds are registered as the enumeration "oCEntityValueUnion",
+	// labelled "Value Union type".
+	static constexpr unsigned c_uKindClassId = c_uFirstValueId - 1;
 	// "Float", "Int", "Bool", "Vec3", "Color", "String", "Texture", "Ptr";
 	// empty out of range.
 	static oCTStr<char> GetLabel(int kind);
@@ -125,3 +132,5 @@ private:
 
 // The signal a publishing component calls with its value.
 typedef oCTCallSignal1<oCEntityValueUnion const&> oTEntityValueSignal;
+
+oDECLARE_ENUM(oCEntityValueUnion::EType, oCEntityValueUnion::c_uKindClassId)
