@@ -142,6 +142,21 @@ oREGISTER_CLASS(oCDelegateTestHolder)
 	for (auto const& row : rows)
 		oExpectClassRegistration(row);
 	EXPECT_EQ(oTestStr(oCTRegisterClass<oCGoDelegate>::MetaClass()->GetLabel()), "Method");
+
+	// A target name set before Initialize survives the re-binding;
+	// Terminate releases everything.
+	oCEngineTestGo owner;
+	oCGoDelegate d;
+	d.GrabTarget().SetTargetName("level:Door");
+	d.Initialize(owner);
+	EXPECT_EQ(d.GetOwner(), &owner);
+	EXPECT_EQ(d.GetTarget().GetOwner(), &d);
+	EXPECT_EQ(oTestStr(d.GetTarget().GetTargetName()), "level:Door");
+	d.Terminate();
+	EXPECT_EQ(d.GetOwner(), nullptr);
+	EXPECT_EQ(d.GetTarget().GetOwner(), nullptr);
+	EXPECT_EQ(d.GetTarget().GetTargetType(), nullptr);
+	EXPECT_TRUE(d.GetTarget().GetTargetName().IsEmpty());
 }
 
 // Hand-written holders of each delegate version, then written and read back
