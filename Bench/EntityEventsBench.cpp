@@ -113,7 +113,7 @@ oREGISTER_CLASS(oCBenchDelegateGo)
 
 	namespace
 {
-	void BM_NamedEvents_Listener(benchmark::State& state)
+	void BM_NamedEvents_Listener(benchmark::State & state)
 	{
 		oBenchStart();
 		oCGameScene scene;
@@ -157,7 +157,7 @@ oREGISTER_CLASS(oCBenchDelegateGo)
 	}
 	BENCHMARK(BM_NamedEvents_Listener)->Unit(benchmark::kMicrosecond);
 
-	void BM_NamedEvents_Reference(benchmark::State& state)
+	void BM_NamedEvents_Reference(benchmark::State & state)
 	{
 		oCTString<char> const wanted(c_sEventAttack);
 		oCTString<char> const raised(c_sEventAttack);
@@ -207,7 +207,7 @@ oREGISTER_CLASS(oCBenchDelegateGo)
 		}
 	};
 
-	void BM_Delegate_TryInvoke(benchmark::State& state)
+	void BM_Delegate_TryInvoke(benchmark::State & state)
 	{
 		oSBenchDelegateWorld world;
 		int value = 1;
@@ -221,7 +221,7 @@ oREGISTER_CLASS(oCBenchDelegateGo)
 	}
 	BENCHMARK(BM_Delegate_TryInvoke);
 
-	void BM_Delegate_DirectCall(benchmark::State& state)
+	void BM_Delegate_DirectCall(benchmark::State & state)
 	{
 		oSBenchDelegateWorld world;
 		int value = 1;

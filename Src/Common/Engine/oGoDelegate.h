@@ -54,7 +54,7 @@ class oCGoDelegateArgument
 	bool Serialize(oISerializer& s, char const* fieldName = nullptr);
 
 private:
-	oCGoDelegate* m_pDelegate = nullptr;          // not owned
+	oCGoDelegate* m_pDelegate = nullptr;         // not owned
 	oCMetaArgument const* m_pArgument = nullptr; // not owned
 	oCVariant m_oValue;
 };

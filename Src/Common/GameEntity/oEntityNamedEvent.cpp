@@ -68,7 +68,7 @@ oREGISTER_ENUM(oSEntityEventScope::EType)
 
 	// --- sender -------------------------------------------------------------------------------
 
-char const* const oCEntityCpntNamedEventSenderSettings::c_szOldClassName = "oCEntityCpntNamedEventSettings";
+	char const* const oCEntityCpntNamedEventSenderSettings::c_szOldClassName = "oCEntityCpntNamedEventSettings";
 
 void oCEntityCpntNamedEventSenderSettings::StaticConstructor(oCMetaClass& meta)
 {

@@ -165,6 +165,6 @@ private:
 	void _OnEventReceivedMsg(oCNativeUnion const&);
 
 	oCMessageRelay m_oRelay;
-	oIEntityCpnt* m_pTarget = nullptr;                               // a sibling
+	oIEntityCpnt* m_pTarget = nullptr;                                 // a sibling
 	oCTCallSafeSignal1<oCGameNamedEvent const&>* m_pChannel = nullptr; // while subscribed
 };
