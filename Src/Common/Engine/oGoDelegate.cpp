@@ -72,22 +72,6 @@ oCGoDelegate::~oCGoDelegate()
 	m_pTarget._Terminate();
 }
 
-oCGameObjectBuffer const& oCGoDelegate::GetSelectableGoList(oCTStr<char> const& context) const
-{
-	return m_pOwner ? m_pOwner->GetSelectableGoList(context) : c_vpEmptyGameObjectBuffer;
-}
-
-oCGameObject* oCGoDelegate::ResolveGo(oCTStr<char> const& name, oCTStr<char> const& context) const
-{
-	return m_pOwner ? m_pOwner->ResolveGo(name, context) : nullptr;
-}
-
-void oCGoDelegate::GetAvaliableContexts(oIGoPtrOwnerContextLister& lister) const
-{
-	if (m_pOwner)
-		m_pOwner->GetAvaliableContexts(lister);
-}
-
 void oCGoDelegate::Initialize(oIGoPtrOwner& owner)
 {
 	m_pOwner = &owner;

@@ -59,7 +59,7 @@ private:
 	oCVariant m_oValue;
 };
 
-class oCGoDelegate : public oIGoPtrOwner
+class oCGoDelegate : public oIGoPtrOwnerRelay
 {
 	oREFLECTED_CLASS(oCGoDelegate, oCNullClass, 8331) public : static constexpr unsigned c_uVersion = 3;
 	// Object files of this format minor and older store no version word.
@@ -70,10 +70,8 @@ class oCGoDelegate : public oIGoPtrOwner
 	oCGoDelegate& operator=(oCGoDelegate const&) = delete;
 	~oCGoDelegate() override;
 
-	// --- owner face (forwarded to the delegate's owner) ---------------------------
-	oCGameObjectBuffer const& GetSelectableGoList(oCTStr<char> const& context) const override;
-	oCGameObject* ResolveGo(oCTStr<char> const& name, oCTStr<char> const& context) const override;
-	void GetAvaliableContexts(oIGoPtrOwnerContextLister& lister) const override;
+	// --- owner face: look-ups go to the delegate's owner --------------------------
+	oIGoPtrOwner* GetActualOwner() const override { return m_pOwner; }
 	void GoPtrResolved(oSGoPtrResolvingChangeReason::EType, oIGoPtr const&) override { _DropCache(); }
 	void GoPtrUnresolving(oSGoPtrResolvingChangeReason::EType, oIGoPtr const&) override { _DropCache(); }
 
