@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -79,6 +80,26 @@ TEST(Messenger, RemovingMessagesToATargetKeepsTheOthersInOrder)
 	messenger.Clear();
 	messenger.Dispatch();
 	EXPECT_EQ(lines.size(), 2u) << "cleared messages are never sent";
+}
+
+TEST(Messenger, RemovingMessagesToManyTargetsAtOnceKeepsTheOthersInOrder)
+{
+	// A level leaving takes out the messages of all its objects in one pass.
+	oTLines lines;
+	oCMessenger messenger;
+	oCMessageTarget w("W", lines), x("X", lines), y("Y", lines), z("Z", lines);
+	oAdd(messenger, x, 1);
+	oAdd(messenger, y, 2);
+	oAdd(messenger, z, 3);
+	oAdd(messenger, w, 4);
+	oAdd(messenger, x, 5);
+	oAdd(messenger, y, 6);
+	std::vector<oIBase const*> targets = {&z, &x};
+	std::sort(targets.begin(), targets.end());
+	messenger.RemoveAllMessagesToAny(oCTBuffer<oIBase const* const>(targets.data(), unsigned(targets.size())));
+	messenger.RemoveAllMessagesToAny(oCTBuffer<oIBase const* const>());
+	messenger.Dispatch();
+	EXPECT_EQ(lines, (oTLines{"Y:2", "W:4", "Y:6"})) << "no target given removes nothing";
 }
 
 TEST(Messenger, ATargetRemovingItsOwnMessagesWhileSentLosesNoOtherMessage)

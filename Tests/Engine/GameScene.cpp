@@ -145,8 +145,18 @@ TEST_F(GameScene, RemovingALevelKeepsTheOthersInOrder)
 	run.AddLevel(l2);
 	run.AddLevel(l3);
 	run.Start();
+	// The leaving objects' queued messages go with them; the others stay.
+	oCMessenger& messenger = run.GrabScene().GrabMessenger();
+	oCTVector<oCGameObject*> const& all = run.GrabScene().GetGameObjects();
+	for (oCGameObject* go : all)
+		messenger.AddMessage().Set(static_cast<oCSceneTestGo&>(*go), &oCSceneTestGo::OnMessage, oCNativeUnion(1));
 	run.RemoveLevel(l2);
 	std::string names;
+	for (oCMessage const& message : messenger.GetMessages())
+		names += oTestStr(static_cast<oCGameObject const*>(message.GetObject())->GetGoName()) + " ";
+	EXPECT_EQ(names, "a1 a2 c1 ");
+	messenger.Clear();
+	names.clear();
 	for (oCGameObject* go : run.GrabScene().GetGameObjects())
 		names += oTestStr(go->GetGoName()) + " ";
 	EXPECT_EQ(names, "a1 a2 c1 ");

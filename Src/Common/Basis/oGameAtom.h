@@ -83,14 +83,17 @@ class oIGameAtom : public oISynchronizable
 	bool IsGameRegistered() const { return m_bRegistered; }
 	bool IsGameStarted() const { return m_bStarted; }
 
+private:
+	// First, right after the synchronisation fields that the life-cycle
+	// passes read too: one cache line holds both for most objects.
+	bool m_bRegistered = false;
+	bool m_bStarted = false;
+
+public:
 	// The link by which a composite atom lists this atom among its sub-atoms;
 	// the end marker (all bits set) while in no list.
 	oIGameAtom* m_pNextSubAtom = oListEnd<oIGameAtom>();
 	bool IsInSubAtomList() const { return m_pNextSubAtom != oListEnd<oIGameAtom>(); }
-
-private:
-	bool m_bRegistered = false;
-	bool m_bStarted = false;
 };
 
 // An atom with a parent (not owned).

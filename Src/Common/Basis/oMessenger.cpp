@@ -1,6 +1,7 @@
 #include "Basis/oMessenger.h"
 
 #include "Kernel/oConsole.h"
+#include <algorithm>
 
 // A queue node and its message fill one block of the 64-byte pool.
 static_assert(sizeof(void*) != 8 || sizeof(oCTFreeList<oCMessage>::oCElement) == 64, "a message node is one 64-byte block");
@@ -33,6 +34,20 @@ void oCMessenger::RemoveAllMessagesTo(oIBase const& target)
 	while (!it.IsEnd())
 	{
 		if (it->GetObject() == &target && &*it != m_pSending)
+			m_oMessages.Remove(it);
+		else
+			++it;
+	}
+}
+
+void oCMessenger::RemoveAllMessagesToAny(oCTBuffer<oIBase const* const> const& sortedTargets)
+{
+	oIBase const* const* const first = sortedTargets.GetData();
+	oIBase const* const* const last = first + sortedTargets.GetLength();
+	oCTFreeList<oCMessage>::oCTIterator it = m_oMessages.begin();
+	while (!it.IsEnd())
+	{
+		if (&*it != m_pSending && std::binary_search(first, last, static_cast<oIBase const*>(it->GetObject())))
 			m_oMessages.Remove(it);
 		else
 			++it;

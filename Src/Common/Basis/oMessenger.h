@@ -158,6 +158,9 @@ public:
 	// target; the others keep their order. The message being sent stays
 	// until it returns, and then goes as usual.
 	void RemoveAllMessagesTo(oIBase const& target);
+	// The same for many targets at once, given sorted by address: one pass
+	// over the queue, whatever the number of targets.
+	void RemoveAllMessagesToAny(oCTBuffer<oIBase const* const> const& sortedTargets);
 	// Drops every queued message unsent (the message being sent excepted,
 	// as above).
 	void Clear();

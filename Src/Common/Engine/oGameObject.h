@@ -142,8 +142,8 @@ private:
 		oSSceneMarks() = default;
 		oSSceneMarks(oSSceneMarks const&) {}
 		oSSceneMarks& operator=(oSSceneMarks const&) { return *this; }
-		// The counts first: they sit beside the atom's started flag, which
-		// the same passes read.
+		// The counts first: they sit beside the level and the atom's started
+		// flag, which the same passes read.
 		unsigned m_uLeavingUpdate = 0;
 		unsigned m_uLeavingScene = 0;
 		void const* m_pNameIndex = nullptr; // the name index holding the object
@@ -151,10 +151,12 @@ private:
 		bool m_bNamed = false;              // filed under a name (not empty)
 	};
 
-	oSSceneMarks m_oSceneMarks;
-	oIGame* m_pGame = nullptr;
-	oCGameScene* m_pScene = nullptr;
+	// The level first, beside the atom's flags above and the leaving counts
+	// below: starting and stopping a level's objects read all three.
 	oCGameLevel* m_pLevel = nullptr;
+	oSSceneMarks m_oSceneMarks;
+	oCGameScene* m_pScene = nullptr;
+	oIGame* m_pGame = nullptr;
 };
 
 class oCGameObject : public oIGameObject, public oIGameTransformable
@@ -348,8 +350,9 @@ private:
 	unsigned m_uGameFlags = 0;
 	oCGoComponent* m_pFirstUpdatable = oListEnd<oCGoComponent>();
 	oCTVector<oCGoComponent*> m_apComponents;
-	oCTString<char> m_sName; // the scene's name index reads it as the object joins
+	// Registration reads the components and the sync-parent pointer together.
 	oCTGoPtr<oCGameObject> m_pSyncParent;
+	oCTString<char> m_sName; // the scene's name index reads it as the object joins
 	oCTVector<oCGoComponent*> m_apOwnedComponents;
 	oCTString<char> m_sTvFolder;
 };

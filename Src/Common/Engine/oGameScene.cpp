@@ -8,6 +8,9 @@
 #include "Kernel/oConsole.h"
 #include "Kernel/oPlatform.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 	// Which of an object's leaving counts a list uses.
@@ -317,20 +320,23 @@ void oCGameScene::RemoveLevel(oCGameLevel& level)
 	oCTBuffer<oCGameObject* const> const objects = oBufferOf(level);
 	if (m_bStarted)
 		_GameStopGoBuffer(objects);
-	_GameUnregisterGoBuffer(objects);
-	// The whole level leaves in one pass over each list, order kept. The
-	// objects themselves are visited once more (a level may not fit in
-	// cache: every pass over them costs its memory traffic).
+	// The whole level leaves in one pass over each list, order kept, and the
+	// objects are visited by as few passes as the order of the hooks allows
+	// (a level may not fit in cache: every pass over its objects costs its
+	// memory traffic). An object still started after its unregistration is
+	// marked then, while its memory is at hand, to leave the update list.
 	bool anyUpdatable = false;
 	for (oCGameObject* object : objects)
 	{
-		_ForgetMessagesTo(*object);
+		object->_GameUnregister();
 		if (object->IsGameStarted() && object->IsGameUpdatable())
 		{
 			++object->_GrabLeavingUpdate();
 			anyUpdatable = true;
 		}
 	}
+	// After every unregistration, which may queue messages too.
+	_ForgetMessagesTo(objects);
 	if (anyUpdatable)
 	{
 		_RemoveMarkedUpdatable(false);
@@ -449,6 +455,21 @@ void oCGameScene::RemoveGameObject(oCGameObject& object)
 void oCGameScene::_ForgetMessagesTo(oCGameObject& object)
 {
 	GrabMessenger().RemoveAllMessagesTo(object);
+}
+
+void oCGameScene::_ForgetMessagesTo(oCTBuffer<oCGameObject* const> const& objects)
+{
+	oCMessenger& messenger = GrabMessenger();
+	if (messenger.IsEmpty() || objects.GetLength() == 0)
+		return;
+	// One pass over the queue for the whole buffer (a pass per object would
+	// cost objects times messages); the targets are sorted addresses, no
+	// object is read.
+	std::vector<oIBase const*> targets(objects.GetLength());
+	for (unsigned i = 0; i < objects.GetLength(); ++i)
+		targets[i] = objects[i];
+	std::sort(targets.begin(), targets.end());
+	messenger.RemoveAllMessagesToAny(oCTBuffer<oIBase const* const>(targets.data(), unsigned(targets.size())));
 }
 
 void oCGameScene::_RemoveMarkedUpdatable(bool fromBack)

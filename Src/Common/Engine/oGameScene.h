@@ -208,6 +208,7 @@ class oCGameScene : public oIGameScene
 private:
 	void _UpdateGameObjects(oSTime const& time);
 	void _ForgetMessagesTo(oCGameObject& object);
+	void _ForgetMessagesTo(oCTBuffer<oCGameObject* const> const& objects);
 	// Takes the occurrences marked on the objects (their leaving counts) out
 	// of the update list (last ones when fromBack); during the update pass
 	// they leave holes instead.

@@ -83,10 +83,13 @@ private:
 	oSSyncFieldInfo const* _FindInfo(unsigned fieldId) const;
 	void* _Object() const { return dynamic_cast<void*>(const_cast<oISynchronizable*>(this)); }
 
-	oISynchronizable* m_pSyncParent = nullptr;
+	// What registration and unregistration read comes last, beside the
+	// flags of the classes above (game atoms), so that a pass over many
+	// objects pays for as few cache lines as it can.
 	oCTVector<oSSyncFieldInfo> m_aoSyncFieldInfos;
+	mutable oCTNodeList<oISynchronizable, 0> m_oSyncChildren;
+	oISynchronizable* m_pSyncParent = nullptr;
 	bool m_bSyncAllowed = false;
 	bool m_bModesRefreshed = false;
 	unsigned m_uDefaultSyncMode = oSSyncMode::Sync;
-	mutable oCTNodeList<oISynchronizable, 0> m_oSyncChildren;
 };
