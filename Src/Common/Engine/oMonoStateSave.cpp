@@ -199,6 +199,7 @@ bool oCMonoStateSaveEntry::_IsFoundValid() const
 void oCMonoStateSaveEntry::_Find()
 {
 	m_bFound = false;
+	m_bListedHaveItems = false;
 	m_aSlots.Clear();
 	m_aListed.Clear();
 	m_asContexts.Clear();
@@ -238,6 +239,7 @@ void oCMonoStateSaveEntry::_Find()
 	m_uFoundIndexStamp = m_pFoundScene->GetNameIndex().GetStamp();
 	m_uFoundListsStamp = s_uListsStamp;
 	m_bFound = true;
+	_NoteListedItems();
 }
 
 void oCMonoStateSaveEntry::SaveState(oCTStr<char> const& levelShortName)
@@ -250,6 +252,37 @@ void oCMonoStateSaveEntry::SaveState(oCTStr<char> const& levelShortName)
 	bool const filtered = levelShortName.IsNotEmpty();
 	if (filtered && store->GetRestrictToLevel().IsNotEmpty() && store->GetRestrictToLevel() != levelShortName)
 		return;
+	if (!filtered && m_bListedHaveItems)
+	{
+		// Every capture after the first: each listed object has its item, so
+		// the pass only saves, in the store's order.
+		oSListed const* const listed = m_aListed.begin();
+		unsigned const count = m_aListed.GetLength();
+		unsigned const ahead = count > c_uPrefetch ? count - c_uPrefetch : 0;
+		// The slots stay where they are: saving adds none.
+		oSSlot* const slots = m_aSlots.begin();
+		auto const save = [this, slots](unsigned index) {
+			oSSlot const& slot = slots[index];
+			oCGameObject const* const object = slot.m_pObject;
+			if (!object)
+				return;
+			oIMetaType const* const type = object->GetGoStateType();
+			if (type && type == slot.m_pStateType)
+				object->SaveGoState(*slot.m_pState);
+			else
+				_SaveSlot(index);
+		};
+		unsigned l = 0;
+		for (; l < ahead; ++l)
+		{
+			_oPrefetch(listed[l + c_uPrefetch].m_pObject);
+			_oPrefetch(slots[listed[l + c_uPrefetch].m_uItem].m_pState);
+			save(listed[l].m_uItem);
+		}
+		for (; l < count; ++l)
+			save(listed[l].m_uItem);
+		return;
+	}
 	oCTVector<oCMonoStateStoreGoEntry*> const& storeEntries = store->GetEntries();
 	// Items made now, by the object their pointer finds (made only then).
 	std::optional<std::unordered_map<oCGameObject const*, unsigned>> created;
@@ -294,19 +327,7 @@ void oCMonoStateSaveEntry::SaveState(oCTStr<char> const& levelShortName)
 					created->emplace(now, index);
 			}
 		}
-		oSSlot& slot = m_aSlots[index];
-		if (!slot.m_pObject)
-			continue;
-		oIMetaType const* type = slot.m_pObject->GetGoStateType();
-		if (type && type == slot.m_pStateType)
-			slot.m_pObject->SaveGoState(*slot.m_pState);
-		else
-		{
-			oCMonoStateSaveEntryItem* item = m_vpItems[index];
-			item->_SaveStateOf(*slot.m_pObject);
-			slot.m_pState = item->m_pState;
-			slot.m_pStateType = item->m_pState ? item->m_pState->GetMetaClass() : nullptr;
-		}
+		_SaveSlot(index);
 	}
 	// Later captures find the items made now.
 	if (created)
@@ -314,6 +335,36 @@ void oCMonoStateSaveEntry::SaveState(oCTStr<char> const& levelShortName)
 			if (listed.m_uItem == c_uNoItem)
 				if (auto const found = created->find(listed.m_pObject); found != created->end())
 					listed.m_uItem = found->second;
+	_NoteListedItems();
+}
+
+void oCMonoStateSaveEntry::_SaveSlot(unsigned index)
+{
+	oSSlot& slot = m_aSlots[index];
+	oCGameObject const* const object = slot.m_pObject;
+	if (!object)
+		return;
+	oIMetaType const* const type = object->GetGoStateType();
+	if (type && type == slot.m_pStateType)
+	{
+		object->SaveGoState(*slot.m_pState);
+		return;
+	}
+	oCMonoStateSaveEntryItem* item = m_vpItems[index];
+	item->_SaveStateOf(*object);
+	slot.m_pState = item->m_pState;
+	slot.m_pStateType = item->m_pState ? item->m_pState->GetMetaClass() : nullptr;
+}
+
+void oCMonoStateSaveEntry::_NoteListedItems()
+{
+	m_bListedHaveItems = true;
+	for (oSListed const& listed : m_aListed)
+		if (listed.m_uItem == c_uNoItem)
+		{
+			m_bListedHaveItems = false;
+			return;
+		}
 }
 
 void oCMonoStateSaveEntry::LoadState(oCTStr<char> const& levelShortName)
@@ -321,28 +372,38 @@ void oCMonoStateSaveEntry::LoadState(oCTStr<char> const& levelShortName)
 	if (!_IsFoundValid())
 		_Find();
 	bool const filtered = levelShortName.IsNotEmpty();
-	uint64_t stamp = m_pFoundScene ? m_pFoundScene->GetNameIndex().GetStamp() : 0;
-	for (unsigned i = 0; i < m_aSlots.GetLength(); ++i)
-	{
-		if (i + c_uPrefetch < m_aSlots.GetLength())
-		{
-			_oPrefetch(m_aSlots[i + c_uPrefetch].m_pObject);
-			_oPrefetch(m_aSlots[i + c_uPrefetch].m_pState);
-		}
-		// An object that changed the scene while loading: look again.
-		if (m_pFoundScene && m_pFoundScene->GetNameIndex().GetStamp() != stamp)
-		{
-			_Find();
-			stamp = m_pFoundScene ? m_pFoundScene->GetNameIndex().GetStamp() : 0;
-		}
-		oSSlot const& slot = m_aSlots[i];
-		if (!slot.m_pObject || !slot.m_pState)
-			continue;
+	oCGoNameIndex const* index = m_pFoundScene ? &m_pFoundScene->GetNameIndex() : nullptr;
+	uint64_t stamp = index ? index->GetStamp() : 0;
+	oSSlot const* slots = m_aSlots.begin();
+	unsigned count = m_aSlots.GetLength();
+	// Applies slot i; answers false when the slots had to be looked up again
+	// (an object changed the scene while loading).
+	auto const load = [&](unsigned i) {
+		oSSlot const& slot = slots[i];
+		oCGameObject* const object = slot.m_pObject;
+		if (!object || !slot.m_pState || slot.m_pStateType != object->GetGoStateType())
+			return true;
 		if (filtered && !m_vpItems[i]->GetObjectPtr().IsContextEqualTo(levelShortName))
-			continue;
-		if (slot.m_pStateType == slot.m_pObject->GetGoStateType())
-			slot.m_pObject->LoadGoState(*slot.m_pState);
+			return true;
+		object->LoadGoState(*slot.m_pState);
+		if (!index || index->GetStamp() == stamp)
+			return true;
+		_Find();
+		index = m_pFoundScene ? &m_pFoundScene->GetNameIndex() : nullptr;
+		stamp = index ? index->GetStamp() : 0;
+		slots = m_aSlots.begin();
+		count = m_aSlots.GetLength();
+		return false;
+	};
+	unsigned i = 0;
+	while (i + c_uPrefetch < count)
+	{
+		_oPrefetch(slots[i + c_uPrefetch].m_pObject);
+		_oPrefetch(slots[i + c_uPrefetch].m_pState);
+		load(i++);
 	}
+	for (; i < count; ++i)
+		load(i);
 }
 
 void oCMonoStateSaveEntry::_RemoveUnusedEntriesFromSave(oCMonoStateStoreGo& store, oCTStr<char> const& levelShortName)

@@ -126,6 +126,11 @@ private:
 	static constexpr unsigned c_uNoItem = ~0u;
 
 	void _DestroyItems();
+	// Saves the object of that slot into its record (replaced when its class
+	// is not the object's state type).
+	void _SaveSlot(unsigned index);
+	// Whether every listed object has its item now.
+	void _NoteListedItems();
 	bool _IsFoundValid() const;
 	// Looks the store, the items' objects and the listed objects up once.
 	void _Find();
@@ -143,4 +148,5 @@ private:
 	uint64_t m_uFoundIndexStamp = 0;
 	uint64_t m_uFoundListsStamp = 0;
 	bool m_bFound = false;
+	bool m_bListedHaveItems = false; // a capture then only saves
 };
