@@ -315,7 +315,9 @@ void _oRefreshEditorIfSelected(oCGameObject const& object);
 void oCGameObject::GameStart()
 {
 	oIGameObject::GameStart();
-	m_bEditionVisibilityBackup = m_bVisibleInEdition;
+	// Written only when it changes: a line left clean is not written back.
+	if (m_bEditionVisibilityBackup != m_bVisibleInEdition)
+		m_bEditionVisibilityBackup = m_bVisibleInEdition;
 	bool const wanted = m_bVisibleOnStart && _oIsVisibleFromParentGo(*this);
 	if (IsVisible() != wanted)
 		SetVisible(wanted);

@@ -560,7 +560,9 @@ void oCGameScene::_GameStopGoBuffer(oCTBuffer<oCGameObject* const> const& object
 		}
 		for (oCGameObject* object : objects)
 		{
-			object->_GrabLeavingUpdate() = 0;
+			// Cleared only when set: a line left clean is not written back.
+			if (unsigned& mark = object->_GrabLeavingUpdate())
+				mark = 0;
 			object->_GameStop();
 		}
 		return;

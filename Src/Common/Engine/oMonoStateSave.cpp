@@ -242,6 +242,20 @@ void oCMonoStateSaveEntry::_Find()
 	_NoteListedItems();
 }
 
+inline void oCMonoStateSaveEntry::_SaveSlot(unsigned index)
+{
+	// Indices come from the lists themselves: no checked access per object.
+	oSSlot const& slot = m_aSlots.begin()[index];
+	oCGameObject const* const object = slot.m_pObject;
+	if (!object)
+		return;
+	oIMetaType const* const type = object->GetGoStateType();
+	if (type && type == slot.m_pStateType)
+		object->SaveGoState(*slot.m_pState);
+	else
+		_ReplaceRecord(index);
+}
+
 void oCMonoStateSaveEntry::SaveState(oCTStr<char> const& levelShortName)
 {
 	if (!_IsFoundValid())
@@ -259,28 +273,15 @@ void oCMonoStateSaveEntry::SaveState(oCTStr<char> const& levelShortName)
 		oSListed const* const listed = m_aListed.begin();
 		unsigned const count = m_aListed.GetLength();
 		unsigned const ahead = count > c_uPrefetch ? count - c_uPrefetch : 0;
-		// The slots stay where they are: saving adds none.
-		oSSlot* const slots = m_aSlots.begin();
-		auto const save = [this, slots](unsigned index) {
-			oSSlot const& slot = slots[index];
-			oCGameObject const* const object = slot.m_pObject;
-			if (!object)
-				return;
-			oIMetaType const* const type = object->GetGoStateType();
-			if (type && type == slot.m_pStateType)
-				object->SaveGoState(*slot.m_pState);
-			else
-				_SaveSlot(index);
-		};
 		unsigned l = 0;
 		for (; l < ahead; ++l)
 		{
 			_oPrefetch(listed[l + c_uPrefetch].m_pObject);
-			_oPrefetch(slots[listed[l + c_uPrefetch].m_uItem].m_pState);
-			save(listed[l].m_uItem);
+			_oPrefetch(m_aSlots.begin()[listed[l + c_uPrefetch].m_uItem].m_pState);
+			_SaveSlot(listed[l].m_uItem);
 		}
 		for (; l < count; ++l)
-			save(listed[l].m_uItem);
+			_SaveSlot(listed[l].m_uItem);
 		return;
 	}
 	oCTVector<oCMonoStateStoreGoEntry*> const& storeEntries = store->GetEntries();
@@ -338,20 +339,11 @@ void oCMonoStateSaveEntry::SaveState(oCTStr<char> const& levelShortName)
 	_NoteListedItems();
 }
 
-void oCMonoStateSaveEntry::_SaveSlot(unsigned index)
+void oCMonoStateSaveEntry::_ReplaceRecord(unsigned index)
 {
 	oSSlot& slot = m_aSlots[index];
-	oCGameObject const* const object = slot.m_pObject;
-	if (!object)
-		return;
-	oIMetaType const* const type = object->GetGoStateType();
-	if (type && type == slot.m_pStateType)
-	{
-		object->SaveGoState(*slot.m_pState);
-		return;
-	}
 	oCMonoStateSaveEntryItem* item = m_vpItems[index];
-	item->_SaveStateOf(*object);
+	item->_SaveStateOf(*slot.m_pObject);
 	slot.m_pState = item->m_pState;
 	slot.m_pStateType = item->m_pState ? item->m_pState->GetMetaClass() : nullptr;
 }

@@ -129,6 +129,7 @@ private:
 	// Saves the object of that slot into its record (replaced when its class
 	// is not the object's state type).
 	void _SaveSlot(unsigned index);
+	void _ReplaceRecord(unsigned index);
 	// Whether every listed object has its item now.
 	void _NoteListedItems();
 	bool _IsFoundValid() const;
