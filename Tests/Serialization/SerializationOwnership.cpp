@@ -169,6 +169,24 @@ TEST(SerializationOwnership, FieldsOwnWhatTheyReceive)
 				EXPECT_EQ(oSerOwnLeafValue(inner->m_pFirst), 11);
 				inner->ReleasePlain();
 			}},
+		// The blocks come in the chain's order and the main object's last:
+		// the end of the chain is known held only by walking the chain.
+		{"a chain of owned objects three deep",
+			[](oCSerTestKinds& m, oTMade&) {
+				oCSerTestKinds* a = oNew<oCSerTestKinds>();
+				oCSerTestKinds* b = oNew<oCSerTestKinds>();
+				b->m_pOwned = oSerOwnLeaf(33);
+				a->m_pOwned = b;
+				m.m_pOwned = a;
+			},
+			false, true, {},
+			[](oCSerTestKinds& l) {
+				oCSerTestKinds const* a = static_cast<oCSerTestKinds const*>(l.m_pOwned);
+				ASSERT_NE(a, nullptr);
+				oCSerTestKinds const* b = static_cast<oCSerTestKinds const*>(a->m_pOwned);
+				ASSERT_NE(b, nullptr);
+				EXPECT_EQ(oSerOwnLeafValue(b->m_pOwned), 33);
+			}},
 		{"an object no field receives", [](oCSerTestKinds& m, oTMade& made) { m.m_pFirst = outside(made); }, true, false,
 			{"object 0 of class oCSerTestLeaf (95002) is received by no field"},
 			[](oCSerTestKinds& l) { EXPECT_EQ(l.m_pFirst, nullptr); }},

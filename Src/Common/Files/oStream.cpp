@@ -233,6 +233,11 @@ bool oCFileTextStream::ReadHexValue(int& value)
 // ---------------------------------------------------------------------------
 // Memory binary
 
+void oCMemoryBinaryStream::_GrowContent(std::uint32_t end)
+{
+	m_aContent._Grow(end);
+}
+
 bool oCMemoryBinaryStream::Seek(std::int64_t delta)
 {
 	std::uint32_t const length = m_aContent.GetLength();

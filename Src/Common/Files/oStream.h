@@ -167,6 +167,35 @@ public:
 		m_uReadPosition += std::uint32_t(size);
 		return true;
 	}
+	// Fields of fixed size: the copy is of that size and growing the block
+	// stays out of the way.
+	template <unsigned N>
+	[[gnu::always_inline]] bool WriteFixed(void const* data)
+	{
+		std::uint32_t const at = m_uWritePosition;
+		if (at > 0xFFFFFFFFu - N)
+			return false;
+		if (at + N <= m_aContent.GetCapacity())
+		{
+			if (at + N > m_aContent.GetLength())
+				m_aContent._SetLengthInCapacity(at + N);
+		}
+		else
+			_GrowContent(at + N);
+		std::memcpy(m_aContent.GetData() + at, data, N);
+		m_uWritePosition = at + N;
+		return true;
+	}
+	template <unsigned N>
+	[[gnu::always_inline]] bool ReadFixed(void* buffer)
+	{
+		std::uint32_t const at = m_uReadPosition;
+		if (at >= m_aContent.GetLength() || m_aContent.GetLength() - at < N)
+			return false;
+		std::memcpy(buffer, m_aContent.GetData() + at, N);
+		m_uReadPosition = at + N;
+		return true;
+	}
 	bool Eof() const override { return m_uReadPosition >= m_aContent.GetLength(); }
 	void SeekToBeginning() override { m_uReadPosition = 0; }
 	void SeekReadPosition(std::uint32_t position) { m_uReadPosition = position; }
@@ -187,6 +216,9 @@ public:
 	std::uint32_t GetWritePosition() const { return m_uWritePosition; }
 
 private:
+	// The content grown to end bytes (its new bytes not zeroed).
+	[[gnu::noinline]] void _GrowContent(std::uint32_t end);
+
 	oCTVector<std::uint8_t> m_aContent;
 	std::uint32_t m_uReadPosition = 0;
 	std::uint32_t m_uWritePosition = 0;

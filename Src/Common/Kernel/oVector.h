@@ -522,6 +522,13 @@ public:
 	}
 	bool operator!=(oCTVector const& other) const { return !(*this == other); }
 
+	// The length becomes n, at most the capacity; elements are neither
+	// constructed nor destroyed (the inline step of _Grow).
+	void _SetLengthInCapacity(unsigned n)
+	{
+		oASSERT(n <= m_uCapacity);
+		m_uLength = n;
+	}
 	// Capacity rules; the length becomes n, elements are neither constructed nor
 	// destroyed here.
 	void _Grow(unsigned n)

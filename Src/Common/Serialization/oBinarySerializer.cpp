@@ -58,17 +58,23 @@ bool oCBinarySaver::_WriteHeader()
 	return _WriteU32(1) && _WriteString(c_sCookedFlagName, unsigned(strlen(c_sCookedFlagName))) && _WriteString("1", 1);
 }
 
-unsigned oCBinarySaver::_FindClassIndex(unsigned classId) const
+unsigned oCBinarySaver::_FindClassIndex(unsigned classId)
 {
+	if (classId == m_uFoundClassId && m_uFoundClassIndex < m_aClassTable.GetLength() &&
+		m_aClassTable[m_uFoundClassIndex].m_uClassId == classId)
+		return m_uFoundClassIndex;
 	unsigned index = 0;
 	if (!FindMetaClassSaveInfoFromId(classId, &index))
 		return c_uVectorNotFound;
+	m_uFoundClassId = classId;
+	m_uFoundClassIndex = index;
 	return index;
 }
 
 bool oCBinarySaver::ProcessObjectAndPointers(oISerializable& main, char const* name)
 {
 	m_aClassTable.Clear();
+	m_uFoundClassIndex = ~0u;
 	if (!_CollectObjectsAndClasses(main))
 		return false;
 	m_aClassIndex.Clear();
@@ -116,32 +122,32 @@ bool oCBinarySaver::Serialize(oISerializable& obj, char const* name)
 
 bool oCBinarySaver::Serialize(int& v, char const*)
 {
-	return _Write(&v, 4);
+	return _WriteFixed<4>(&v);
 }
 bool oCBinarySaver::Serialize(unsigned int& v, char const*)
 {
-	return _Write(&v, 4);
+	return _WriteFixed<4>(&v);
 }
 bool oCBinarySaver::Serialize(long long& v, char const*)
 {
-	return _Write(&v, 8);
+	return _WriteFixed<8>(&v);
 }
 bool oCBinarySaver::Serialize(unsigned long long& v, char const*)
 {
-	return _Write(&v, 8);
+	return _WriteFixed<8>(&v);
 }
 bool oCBinarySaver::Serialize(float& v, char const*)
 {
-	return _Write(&v, 4);
+	return _WriteFixed<4>(&v);
 }
 bool oCBinarySaver::Serialize(bool& v, char const*)
 {
 	uint8_t const b = v ? 1 : 0;
-	return _Write(&b, 1);
+	return _WriteFixed<1>(&b);
 }
 bool oCBinarySaver::Serialize(unsigned char& v, char const*)
 {
-	return _Write(&v, 1);
+	return _WriteFixed<1>(&v);
 }
 bool oCBinarySaver::Serialize(oCTString<char>& v, char const*)
 {
@@ -229,8 +235,7 @@ uint64_t oCBinaryLoader::GetBytesLeftHint() const
 
 bool oCBinaryLoader::ReadCheckBlock(uint32_t word)
 {
-	uint32_t v = 0;
-	return _ReadU32(v) && v == word;
+	return _ReadMark(word);
 }
 
 bool oCBinaryLoader::_ReadString(oCTString<char>& out)
@@ -243,18 +248,20 @@ bool oCBinaryLoader::_ReadString(oCTString<char>& out)
 		out.Clear();
 		return true;
 	}
-	if (count > GetBytesLeftHint() || m_oStream->Eof())
-		return false;
 	if (m_pMemory)
 	{
-		// The bytes are known to be there: read in place, reusing the
-		// string's own block.
+		// Bytes known to be there are read in place, into the string's own
+		// block; a false length allocates nothing.
+		if (count > GetBytesLeftHint())
+			return false;
 		char* p = out.Resize(count);
 		if (!p || !m_pMemory->ReadDirect(p, count))
 			return false;
 		out._SetLength(count);
 		return true;
 	}
+	if (m_oStream->Eof())
+		return false;
 	oCTString<char> text;
 	uint32_t done = 0;
 	while (done < count)
@@ -305,35 +312,35 @@ bool oCBinaryLoader::_ReadHeader()
 
 bool oCBinaryLoader::Serialize(int& v, char const*)
 {
-	return _Read(&v, 4);
+	return _ReadFixed<4>(&v);
 }
 bool oCBinaryLoader::Serialize(unsigned int& v, char const*)
 {
-	return _Read(&v, 4);
+	return _ReadFixed<4>(&v);
 }
 bool oCBinaryLoader::Serialize(long long& v, char const*)
 {
-	return _Read(&v, 8);
+	return _ReadFixed<8>(&v);
 }
 bool oCBinaryLoader::Serialize(unsigned long long& v, char const*)
 {
-	return _Read(&v, 8);
+	return _ReadFixed<8>(&v);
 }
 bool oCBinaryLoader::Serialize(float& v, char const*)
 {
-	return _Read(&v, 4);
+	return _ReadFixed<4>(&v);
 }
 bool oCBinaryLoader::Serialize(bool& v, char const*)
 {
 	uint8_t b = 0;
-	if (!_Read(&b, 1))
+	if (!_ReadFixed<1>(&b))
 		return false;
 	v = b != 0;
 	return true;
 }
 bool oCBinaryLoader::Serialize(unsigned char& v, char const*)
 {
-	return _Read(&v, 1);
+	return _ReadFixed<1>(&v);
 }
 bool oCBinaryLoader::Serialize(oCTString<char>& v, char const*)
 {
@@ -430,6 +437,8 @@ bool oCBinaryLoader::Serialize(oISerializable& obj, char const*)
 
 bool oCBinaryLoader::ProcessObjectAndPointers(oISerializable& main, char const*)
 {
+	m_uListedIndex = ~0u;
+	m_pListedMeta = nullptr;
 	return _ReadGraph(main);
 }
 
@@ -438,12 +447,12 @@ bool oCBinaryLoader::ProcessObjectAndPointers(oISerializable& main, char const*)
 // Sections are marked from 1.10 on, when the class table came.
 bool oCBinaryLoader::_ReadSectionBegin(unsigned& count)
 {
-	return (!_HasClassTable() || ReadCheckBlock(ms_uBeginBlock)) && _ReadU32(count);
+	return (!_HasClassTable() || _ReadMark(ms_uBeginBlock)) && _ReadU32(count);
 }
 
 bool oCBinaryLoader::_ReadSectionEnd()
 {
-	return !_HasClassTable() || ReadCheckBlock(ms_uEndBlock);
+	return !_HasClassTable() || _ReadMark(ms_uEndBlock);
 }
 
 bool oCBinaryLoader::_ReadClassEntry(oCMetaClassSaveInfo& e)
@@ -462,8 +471,13 @@ bool oCBinaryLoader::_ReadListedClass(oCMetaClassLister const& registry, oIMetaC
 		uint32_t index = 0;
 		if (!_ReadU32(index))
 			return false;
-		if (index < m_aClassTable.GetLength())
-			meta = registry.TryFindMetaClass(m_aClassTable[index].m_uClassId);
+		if (index != m_uListedIndex && index < m_aClassTable.GetLength())
+		{
+			m_uListedIndex = index;
+			m_pListedMeta = registry.TryFindMetaClass(m_aClassTable[index].m_uClassId);
+		}
+		if (index == m_uListedIndex)
+			meta = m_pListedMeta;
 		return true;
 	}
 	uint32_t classId = 0;
@@ -478,7 +492,7 @@ bool oCBinaryLoader::_ReadListedClass(oCMetaClassLister const& registry, oIMetaC
 
 bool oCBinaryLoader::_ReadBlockBegin(unsigned& index)
 {
-	return ReadCheckBlock(ms_uBeginBlock) && (!_HasClassTable() || _ReadU32(index));
+	return _ReadMark(ms_uBeginBlock) && (!_HasClassTable() || _ReadU32(index));
 }
 
 bool oCBinaryLoader::_HarvestOldBlockClasses(oISerializable& obj)
@@ -489,7 +503,7 @@ bool oCBinaryLoader::_HarvestOldBlockClasses(oISerializable& obj)
 
 bool oCBinaryLoader::_ReadBlockEnd()
 {
-	return ReadCheckBlock(ms_uEndBlock);
+	return _ReadMark(ms_uEndBlock);
 }
 
 // --- the harvester of streams before 1.10 ----------------------------------------------------

@@ -35,23 +35,37 @@ public:
 	bool Serialize(char* buffer, unsigned length, char const* name) override;
 	bool Serialize(void* data, unsigned size, char const* name) override;
 	oCVersion GetFileVersion() const override { return oCVersion(1, c_u16BinaryMinorVersion); }
+	bool UsesFieldNames() const override { return false; }
 	using oISerializer::Serialize;
 
 private:
-	// Every field passes here: a memory stream is written without a virtual call.
+	// Every field passes here: a memory stream is written without a virtual
+	// call (it is set only while the holder is open), a field of fixed size
+	// with a copy of that size.
 	bool _Write(void const* data, uint64_t size)
 	{
 		if (m_pMemory)
-			return m_oStream && m_pMemory->WriteDirect(data, size) == size;
+			return m_pMemory->WriteDirect(data, size) == size;
 		return m_oStream && m_oStream->Write(data, size) == size;
 	}
-	bool _WriteU32(uint32_t v) { return _Write(&v, 4); }
+	template <unsigned N>
+	[[gnu::always_inline]] bool _WriteFixed(void const* data)
+	{
+		if (m_pMemory)
+			return m_pMemory->WriteFixed<N>(data);
+		return m_oStream && m_oStream->Write(data, N) == N;
+	}
+	[[gnu::always_inline]] bool _WriteU32(uint32_t v) { return _WriteFixed<4>(&v); }
 	bool _WriteString(char const* text, unsigned length);
 	bool _WriteHeader();
-	unsigned _FindClassIndex(unsigned classId) const;
+	// The class-table index of a class id; the last one found is kept, as
+	// objects come in long stretches of one class.
+	unsigned _FindClassIndex(unsigned classId);
 
 	oCTSerializerStream<oIWriteBinaryStream, oCFileBinaryStream> m_oStream;
 	oCMemoryBinaryStream* m_pMemory = nullptr;
+	unsigned m_uFoundClassId = 0;
+	unsigned m_uFoundClassIndex = ~0u;
 };
 
 class oCBinaryLoader : public oISerializer
@@ -86,6 +100,7 @@ public:
 	oCVersion GetFileVersion() const override { return m_oReadVersion; }
 	// Final: the reads of this loader call it without a virtual call.
 	uint64_t GetBytesLeftHint() const final;
+	bool UsesFieldNames() const override { return false; }
 	using oISerializer::Serialize;
 
 	bool ReadCheckBlock(uint32_t word);
@@ -93,13 +108,27 @@ public:
 private:
 	// Every field passes here: a memory stream is read without a virtual call,
 	// its own bounds check standing for the bytes-left check.
+	// A memory stream is set only while the holder is open.
 	bool _Read(void* data, uint64_t size)
 	{
 		if (m_pMemory)
-			return m_oStream && m_pMemory->ReadDirect(data, size);
+			return m_pMemory->ReadDirect(data, size);
 		return m_oStream && size <= GetBytesLeftHint() && m_oStream->Read(data, size);
 	}
-	bool _ReadU32(uint32_t& v) { return _Read(&v, 4); }
+	template <unsigned N>
+	[[gnu::always_inline]] bool _ReadFixed(void* data)
+	{
+		if (m_pMemory)
+			return m_pMemory->ReadFixed<N>(data);
+		return m_oStream && N <= GetBytesLeftHint() && m_oStream->Read(data, N);
+	}
+	[[gnu::always_inline]] bool _ReadU32(uint32_t& v) { return _ReadFixed<4>(&v); }
+	// Reads a block mark; false at the end of the stream or on another word.
+	[[gnu::always_inline]] bool _ReadMark(uint32_t word)
+	{
+		uint32_t v = 0;
+		return _ReadU32(v) && v == word;
+	}
 	bool _ReadString(oCTString<char>& out);
 	bool _ReadHeader();
 	// The graph read in this format: sections (from 1.10) and blocks open
@@ -118,6 +147,10 @@ private:
 
 	oCTSerializerStream<oIReadBinaryStream, oCFileBinaryStream> m_oStream;
 	oCMemoryBinaryStream* m_pMemory = nullptr;
+	// The class of the last object-list entry's table index: lists run in
+	// long stretches of one class, each looked up once in the registry.
+	unsigned m_uListedIndex = ~0u;
+	oIMetaClass const* m_pListedMeta = nullptr;
 };
 
 class oCBinaryLoaderHarvester : public oIClassInfoHarvester

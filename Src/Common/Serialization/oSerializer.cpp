@@ -340,7 +340,7 @@ public:
 	bool ProcessObjectAndPointers(oISerializable& main, char const*) override
 	{
 		m_pMainObject = &main;
-		if (!_AddClassChain(m_oOwner.m_aClassTable, main.GetMetaClass()))
+		if (!_Chain(main.GetMetaClass()))
 			return false;
 		if (!main.Serialize(*this))
 			return false;
@@ -357,7 +357,7 @@ public:
 	{
 		if (!ptr)
 			return true;
-		if (!_AddClassChain(m_oOwner.m_aClassTable, ptr->GetMetaClass()))
+		if (!_Chain(ptr->GetMetaClass()))
 			return false;
 		if (ptr == m_pMainObject)
 			return true;
@@ -368,17 +368,27 @@ public:
 		m_apWork.AddCopy(ptr);
 		return true;
 	}
-	bool Serialize(oISerializable& obj, char const*) override
-	{
-		return _AddClassChain(m_oOwner.m_aClassTable, obj.GetMetaClass()) && obj.Serialize(*this);
-	}
+	bool Serialize(oISerializable& obj, char const*) override { return _Chain(obj.GetMetaClass()) && obj.Serialize(*this); }
 	// No class asks while saving; the version of the owner's format.
 	oCVersion GetFileVersion() const override { return m_oOwner.GetFileVersion(); }
+	bool UsesFieldNames() const override { return false; }
 	using oISerializer::Serialize;
 
 private:
+	// A chain once in the table stays there: the class met last is not
+	// looked for again (pointers run in long stretches of one class).
+	bool _Chain(oIMetaClass const* meta)
+	{
+		if (meta && meta == m_pChained)
+			return true;
+		if (!_AddClassChain(m_oOwner.m_aClassTable, meta))
+			return false;
+		m_pChained = meta;
+		return true;
+	}
 	oISerializer& m_oOwner;
 	oCTVector<oISerializable*> m_apWork;
+	oIMetaClass const* m_pChained = nullptr;
 };
 
 // --- oISerializer -----------------------------------------------------------------
@@ -609,34 +619,39 @@ static inline unsigned _oSerializerHashPointer(void const* p)
 	return unsigned(x);
 }
 
+void oISerializer::_GrowObjectIndex()
+{
+	unsigned const capacity = m_aObjectIndex.GetLength();
+	unsigned const grown = capacity ? capacity * 2 : 64;
+	oCTVector<oSObjectSlot> old;
+	old = static_cast<oCTVector<oSObjectSlot>&&>(m_aObjectIndex);
+	m_aObjectIndex.Clear();
+	m_aObjectIndex.SetLength(grown, true);
+	for (oSObjectSlot const& s : old)
+		if (s.m_pObject)
+		{
+			unsigned h = _oSerializerHashPointer(s.m_pObject) & (grown - 1);
+			while (m_aObjectIndex[h].m_pObject)
+				h = (h + 1) & (grown - 1);
+			m_aObjectIndex[h] = s;
+		}
+}
+
 unsigned oISerializer::_IndexObject(oISerializable const* obj, unsigned index)
 {
-	unsigned capacity = m_aObjectIndex.GetLength();
-	if ((m_uObjectIndexCount + 1) * 2 > capacity)
+	// At most half full; growing is out of the way of the look-up.
+	if ((m_uObjectIndexCount + 1) * 2 > m_aObjectIndex.GetLength())
+		_GrowObjectIndex();
+	unsigned const mask = m_aObjectIndex.GetLength() - 1;
+	oSObjectSlot* const slots = m_aObjectIndex.GetData();
+	unsigned h = _oSerializerHashPointer(obj) & mask;
+	while (slots[h].m_pObject)
 	{
-		unsigned const grown = capacity ? capacity * 2 : 64;
-		oCTVector<oSObjectSlot> old;
-		old = static_cast<oCTVector<oSObjectSlot>&&>(m_aObjectIndex);
-		m_aObjectIndex.Clear();
-		m_aObjectIndex.SetLength(grown, true);
-		capacity = grown;
-		for (oSObjectSlot const& s : old)
-			if (s.m_pObject)
-			{
-				unsigned h = _oSerializerHashPointer(s.m_pObject) & (capacity - 1);
-				while (m_aObjectIndex[h].m_pObject)
-					h = (h + 1) & (capacity - 1);
-				m_aObjectIndex[h] = s;
-			}
+		if (slots[h].m_pObject == obj)
+			return slots[h].m_uIndex;
+		h = (h + 1) & mask;
 	}
-	unsigned h = _oSerializerHashPointer(obj) & (capacity - 1);
-	while (m_aObjectIndex[h].m_pObject)
-	{
-		if (m_aObjectIndex[h].m_pObject == obj)
-			return m_aObjectIndex[h].m_uIndex;
-		h = (h + 1) & (capacity - 1);
-	}
-	m_aObjectIndex[h] = oSObjectSlot{obj, index};
+	slots[h] = oSObjectSlot{obj, index};
 	++m_uObjectIndexCount;
 	return index;
 }
@@ -695,15 +710,9 @@ void oISerializer::_AppendCreatedObject(oISerializable* obj)
 	m_auCreated.AddCopy(c_uCreatedByReader);
 }
 
-oISerializable* oISerializer::_ResolveObjectIndex(unsigned index)
+void oISerializer::_GrowReceived()
 {
-	if (index >= m_apObjects.GetLength())
-		return nullptr;
-	if (index < m_auCreated.GetLength() && (m_auCreated[index] & c_uCreatedByReader))
-		m_aReceived.AddCopy(oSReceivedEdge{m_iCurrentOwner, index, m_bReadingLink});
-	m_pLastResolved = m_apObjects[index];
-	m_uLastResolvedIndex = index;
-	return m_apObjects[index];
+	m_aReceived.Reserve(m_aReceived.GetCapacity() < 32 ? 64 : m_aReceived.GetCapacity() * 2);
 }
 
 // Clears every pointer field that refers to an object a failed read
@@ -777,6 +786,26 @@ bool oISerializer::_CheckCreatedObjectsHeld()
 	// the pointer reads grouped by the block that read them (the main
 	// object's block last), then walked breadth first.
 	auto holderSlot = [count](int holder) { return holder >= 0 ? unsigned(holder) : count; };
+	// First one pass from the last pointer read back to the first: the main
+	// object's block comes last, so what it holds is marked first, then what
+	// those hold when their blocks came earlier. Only held objects are
+	// marked: when every created one is, the walk below is not needed.
+	{
+		oCTVector<uint8_t> held;
+		held.SetLength(count + 1, true);
+		held[count] = 1;
+		for (unsigned k = m_aReceived.GetLength(); k-- > 0;)
+		{
+			oSReceivedEdge const& e = m_aReceived[k];
+			if (!e.m_bLink && held[holderSlot(e.m_iHolder)])
+				held[e.m_uTarget] = 1;
+		}
+		unsigned i = 0;
+		while (i < count && (held[i] || i >= m_auCreated.GetLength() || (m_auCreated[i] & c_uCreatedByReader) == 0))
+			++i;
+		if (i == count)
+			return true;
+	}
 	// Sized once, zeroed by their value construction.
 	oCTVector<unsigned> first;
 	first.SetLength(count + 2, true);
@@ -941,8 +970,13 @@ bool oISerializer::_ReadGraph(oISerializable& main)
 		ok = _ReadSectionBegin(count) && count <= c_uMaxObjects && uint64_t(count) * c_uMinObjectListEntryBytes <= GetBytesLeftHint();
 		if (ok)
 		{
-			m_apObjects.Reserve(oReadReserveCount(count));
-			m_auCreated.Reserve(oReadReserveCount(count));
+			// A count checked against the bytes really there is reserved
+			// whole, and as many pointer reads: every created object must be
+			// received by one.
+			unsigned const reserve = GetBytesLeftHint() != ~uint64_t(0) ? count : oReadReserveCount(count);
+			m_apObjects.Reserve(reserve);
+			m_auCreated.Reserve(reserve);
+			m_aReceived.Reserve(reserve);
 		}
 		// Lists run in long stretches of one class: its check is made once a stretch.
 		oIMetaClass const* checkedMeta = nullptr;
@@ -1017,15 +1051,27 @@ bool oISerializer::_HarvestBlockClasses(oISerializable& obj, unsigned tableIndex
 		oSHarvestCacheEntry const& cached = m_aHarvestCache[tableIndex];
 		if (cached.m_bValid && cached.m_pMeta == meta)
 		{
-			level.CopyFrom(m_aHarvestCacheInfos.GetData() + cached.m_uFirst, cached.m_uCount);
+			// The level is empty and its entries trivial (a class chain: a
+			// few of them), copied one by one.
+			level._Grow(cached.m_uCount);
+			oSLoadInfoEntry const* from = m_aHarvestCacheInfos.GetData() + cached.m_uFirst;
+			oSLoadInfoEntry* to = level.GetData();
+			for (unsigned k = 0; k < cached.m_uCount; ++k)
+				to[k] = from[k];
 			return true;
 		}
 	}
+	return _HarvestBlockClassesAnew(obj, tableIndex, meta, levelPtr);
+}
+
+bool oISerializer::_HarvestBlockClassesAnew(oISerializable& obj, unsigned tableIndex, oIMetaClass const* meta,
+	oCTVector<oSLoadInfoEntry>* levelPtr)
+{
 	oCClassInfoLoaderHarvester harvester(*this, obj, m_aClassTable[tableIndex].m_uClassId);
 	bool const ok = obj.HarvestClassInfo(harvester);
 	// Only a harvest of the class alone stands for the next block; the
 	// first class met keeps its entry.
-	if (ok && !harvester.AskedObject() && cacheable)
+	if (ok && !harvester.AskedObject() && levelPtr)
 	{
 		oCTVector<oSLoadInfoEntry> const& level = *levelPtr;
 		if (m_aHarvestCache.GetLength() <= tableIndex)
@@ -1077,7 +1123,13 @@ bool _oReadVectorLength(oISerializer& s, unsigned& count)
 
 char const* _oVectorElementName(oISerializer& s, unsigned index, char (&buffer)[24])
 {
-	// Called for every element of every saved vector: no format parser.
+	// Called for every element of every saved vector: no format parser, and
+	// no text at all for a writer that stores no names.
+	if (!s.UsesFieldNames())
+	{
+		buffer[0] = 0;
+		return buffer;
+	}
 	std::memcpy(buffer, "Vector[", 7);
 	char* const end = std::to_chars(buffer + 7, buffer + sizeof(buffer) - 2, index).ptr;
 	end[0] = ']';

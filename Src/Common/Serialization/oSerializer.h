@@ -199,6 +199,9 @@ public:
 	// Bytes still unread, or all ones when the reader cannot tell; readers
 	// check announced sizes against it before allocating.
 	virtual uint64_t GetBytesLeftHint() const { return ~uint64_t(0); }
+	// False for a reader or writer that ignores the names handed to its
+	// fields: callers may then pass empty ones instead of building them.
+	virtual bool UsesFieldNames() const { return true; }
 
 	bool Serialize(short& v, char const* name);
 	bool Serialize(unsigned short& v, char const* name);
@@ -263,6 +266,7 @@ protected:
 	unsigned _FindObjectIndex(oISerializable const* obj) const;
 	// Adds obj under index unless it is indexed already; answers its index.
 	unsigned _IndexObject(oISerializable const* obj, unsigned index);
+	[[gnu::noinline]] void _GrowObjectIndex();
 	void _BuildObjectIndex();
 	// Readers: the class of an object-list entry must be registered,
 	// serializable and creatable.
@@ -272,7 +276,9 @@ protected:
 	// one); a read fails, destroying all of them, when one is held by no
 	// field, by links alone, or only by objects that are themselves not held.
 	void _AppendCreatedObject(oISerializable* obj);
+	// Inline below: every pointer read passes here.
 	oISerializable* _ResolveObjectIndex(unsigned index);
+	[[gnu::noinline]] void _GrowReceived();
 	// Destroys what a failed read created and resets the main object to its
 	// constructed state, unless others count or own it.
 	void _AbortLoad();
@@ -388,10 +394,34 @@ protected:
 	oCTVector<oSHarvestCacheEntry> m_aHarvestCache;
 	oCTVector<oSLoadInfoEntry> m_aHarvestCacheInfos;
 	bool _HarvestBlockClasses(oISerializable& obj, unsigned tableIndex);
+	// The harvest itself, when no cached one stands for the block.
+	[[gnu::noinline]] bool _HarvestBlockClassesAnew(oISerializable& obj, unsigned tableIndex, oIMetaClass const* meta,
+		oCTVector<oSLoadInfoEntry>* level);
 
 	friend class oCDependencyParser;
 	friend class oCSerializerAbortWalk;
 };
+
+inline oISerializable* oISerializer::_ResolveObjectIndex(unsigned index)
+{
+	if (index >= m_apObjects.GetLength())
+		return nullptr;
+	if (index < m_auCreated.GetLength() && (m_auCreated[index] & c_uCreatedByReader))
+	{
+		unsigned const n = m_aReceived.GetLength();
+		if (n == m_aReceived.GetCapacity())
+			_GrowReceived();
+		// Filled in place: a temporary copied in would cost a stall per pointer.
+		m_aReceived._SetLengthInCapacity(n + 1);
+		oSReceivedEdge& e = m_aReceived[n];
+		e.m_iHolder = m_iCurrentOwner;
+		e.m_uTarget = index;
+		e.m_bLink = m_bReadingLink;
+	}
+	m_pLastResolved = m_apObjects[index];
+	m_uLastResolvedIndex = index;
+	return m_apObjects[index];
+}
 
 template <class T>
 bool oISerializer::SerializePtr(T*& ptr, char const* name)
