@@ -68,24 +68,42 @@ void oCTextSaver::_Begin()
 		m_sLine += '\t';
 }
 
+void oCTextSaver::_Add(char const* text, unsigned length)
+{
+	unsigned const at = m_sLine.GetLength();
+	// A string with a capacity owns its block (it holds one more character).
+	if (m_sLine.GetCapacity() != 0 && length <= m_sLine.GetCapacity() - at)
+	{
+		std::memcpy(m_sLine.GetBuffer() + at, text, length);
+		m_sLine._SetLength(at + length);
+		return;
+	}
+	m_sLine += oCTStr<char>(text, length);
+}
+
+void oCTextSaver::_Add(char const* text)
+{
+	_Add(text, unsigned(strlen(text)));
+}
+
 void oCTextSaver::_AddName(char const* prefix, char const* name)
 {
-	m_sLine += prefix;
-	m_sLine += oTextSerName(name);
+	_Add(prefix);
+	_Add(oTextSerName(name));
 }
 
 void oCTextSaver::_AddNumber(long long v)
 {
 	char digits[24];
 	char* const end = std::to_chars(digits, digits + sizeof(digits), v).ptr;
-	m_sLine += oCTStr<char>(digits, unsigned(end - digits));
+	_Add(digits, unsigned(end - digits));
 }
 
 void oCTextSaver::_AddNumber(unsigned long long v)
 {
 	char digits[24];
 	char* const end = std::to_chars(digits, digits + sizeof(digits), v).ptr;
-	m_sLine += oCTStr<char>(digits, unsigned(end - digits));
+	_Add(digits, unsigned(end - digits));
 }
 
 bool oCTextSaver::_End()
@@ -130,8 +148,26 @@ bool oCTextSaver::ProcessObjectAndPointers(oISerializable& main, char const* nam
 		return false;
 	std::stable_sort(m_aClassTable.begin(), m_aClassTable.end(),
 		[](oCMetaClassSaveInfo const& a, oCMetaClassSaveInfo const& b) { return a.m_uClassId < b.m_uClassId; });
-	std::stable_sort(m_apObjects.begin(), m_apObjects.end(),
-		[](oISerializable const* a, oISerializable const* b) { return a->GetClassId() < b->GetClassId(); });
+	{
+		// Each object's class id asked once, not at every comparison; the
+		// order is that of a stable sort by class id.
+		struct oSKeyed
+		{
+			unsigned m_uClassId;
+			oISerializable* m_pObject;
+		};
+		oCTVector<oSKeyed> keyed;
+		keyed.Reserve(m_apObjects.GetLength());
+		for (oISerializable* obj : m_apObjects)
+			keyed.AddCopy(oSKeyed{obj->GetClassId(), obj});
+		auto const less = [](oSKeyed const& a, oSKeyed const& b) { return a.m_uClassId < b.m_uClassId; };
+		if (!std::is_sorted(keyed.begin(), keyed.end(), less))
+		{
+			std::stable_sort(keyed.begin(), keyed.end(), less);
+			for (unsigned i = 0; i < keyed.GetLength(); ++i)
+				m_apObjects[i] = keyed[i].m_pObject;
+		}
+	}
 	m_aClassIndex.Clear();
 	RebuildBuildMetaClassInfoCache();
 	_BuildObjectIndex();
@@ -150,13 +186,22 @@ bool oCTextSaver::ProcessObjectAndPointers(oISerializable& main, char const* nam
 	}
 	if (!_Line("*Objects=%d", int(m_apObjects.GetLength())))
 		return false;
-	for (unsigned i = 0; i < m_apObjects.GetLength(); ++i)
-		if (!_Line("*SingleObject%d=C%d", int(i), int(_FindClassIndex(m_apObjects[i]->GetClassId()))))
-			return false;
-	char blockName[32];
+	// One line per object: no format parser.
 	for (unsigned i = 0; i < m_apObjects.GetLength(); ++i)
 	{
-		snprintf(blockName, sizeof(blockName), "SingleObject%d", int(i));
+		_Begin();
+		_Add("*SingleObject");
+		_AddNumber((long long)int(i));
+		_Add("=C");
+		_AddNumber((long long)int(_FindClassIndex(m_apObjects[i]->GetClassId())));
+		if (!_End())
+			return false;
+	}
+	char blockName[32] = "SingleObject";
+	constexpr unsigned c_uBlockNamePrefix = 12;
+	for (unsigned i = 0; i < m_apObjects.GetLength(); ++i)
+	{
+		*std::to_chars(blockName + c_uBlockNamePrefix, blockName + sizeof(blockName) - 1, int(i)).ptr = 0;
 		if (!Serialize(*m_apObjects[i], blockName))
 			return false;
 	}
@@ -266,7 +311,7 @@ bool oCTextSaver::Serialize(float& v, char const* name)
 	_Begin();
 	_AddName("f|", name);
 	_Add('=');
-	m_sLine += oCTStr<char>(digits, unsigned(end - digits));
+	_Add(digits, unsigned(end - digits));
 	return _End();
 }
 bool oCTextSaver::Serialize(bool& v, char const* name)

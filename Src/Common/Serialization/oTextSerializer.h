@@ -42,8 +42,10 @@ private:
 	// Lines of the objects are built in one kept buffer without a format
 	// parser: _Begin, then _Add..., then _End writes the line.
 	void _Begin();
-	void _Add(char const* text) { m_sLine += text; }
+	void _Add(char const* text);
 	void _Add(char c) { m_sLine += c; }
+	// Appended in the line's own block while it has room, an empty line's too.
+	void _Add(char const* text, unsigned length);
 	void _AddName(char const* prefix, char const* name);
 	void _AddNumber(long long v);
 	void _AddNumber(unsigned long long v);
