@@ -2,7 +2,9 @@
 
 #include "Kernel/oGlobalFunction.h"
 #include "Kernel/oVector.h"
+#include "Render/oMaterial.h"
 #include "Render/oRenderModule.h"
+#include "Render/oShader.h"
 
 namespace
 {
@@ -51,4 +53,40 @@ void oCRenderStates::Reset()
 	m_fPolygonOffsetFactor = 0.0f;
 	m_fPolygonOffsetUnits = 0.0f;
 	m_uRenderStateId = oCRenderState::RegisterOrGetRenderStateId(oCRenderState());
+}
+
+// --- render effect ------------------------------------------------------------------------
+
+void oCRenderEffect::SetVariant(oCMaterial const& material, oCShaderCompileParam const& word)
+{
+	if (oCShader* shader = material.UiGetShader())
+		SetVariant(*shader, word);
+}
+
+void oCRenderEffect::SetVariant(oCShader& shader, oCShaderCompileParam const& word) { m_pVariant = shader.GetVariant(word).Get(); }
+
+bool oCRenderEffect::Bind()
+{
+	oIRenderModule* render = oIRenderModule::GetSingleton();
+	if (m_pVariant && m_pVariant->m_pApiData && render)
+	{
+		render->BindShaderVariant(*m_pVariant);
+		m_bBound = true;
+	}
+	return m_bBound;
+}
+
+void oCRenderEffect::Unbind()
+{
+	oIRenderModule* render = oIRenderModule::GetSingleton();
+	if (m_pVariant && render)
+		render->UnBindShaderVariant(*m_pVariant);
+	m_bBound = false;
+}
+
+void oCRenderEffect::ApplyParams(oCShaderParamSet const& set, oCRenderEffectApplyHint const& hint)
+{
+	oIRenderModule* render = oIRenderModule::GetSingleton();
+	if (set.GetParamCount() != 0 && m_pVariant && render)
+		render->ApplyParamsToShaderVariant(*m_pVariant, set, hint);
 }
