@@ -8,6 +8,7 @@ target_sources(GlEngine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oGlRenderModule.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlStates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlsl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGlVertexBind.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlRenderWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oScreenDevice.cpp
 )

@@ -9,6 +9,7 @@
 #include "Files/oFile.h"
 #include "Files/oSourcePreprocessor.h"
 #include "GlEngine/oGlMeshBuffer.h"
+#include "GlEngine/oGlVertexBind.h"
 #include "Kernel/oConsole.h"
 #include "Kernel/oPath.h"
 #include "Kernel/oPlatform.h"
@@ -17,8 +18,12 @@
 #include "Resource/oArchive.h"
 #include "Resource/oResourceRef.h"
 
-char const* const c_aszGlslAttributeNames[c_uGlslAttributeCount] = {"position", "normal", "inUVs", "inUV2s", "inTangent",
-	"inBinormal", "inColor", "inSkinWeights", "inSkinIndices", "inBlind0", "world", "instColor", "instAnimUv"};
+// The bind tables in their order: the static attributes, then the instanced.
+char const* const c_aszGlslAttributeNames[c_uGlslAttributeCount] = {c_aGlStaticBindParams[0].m_szName,
+	c_aGlStaticBindParams[1].m_szName, c_aGlStaticBindParams[2].m_szName, c_aGlStaticBindParams[3].m_szName,
+	c_aGlStaticBindParams[4].m_szName, c_aGlStaticBindParams[5].m_szName, c_aGlStaticBindParams[6].m_szName,
+	c_aGlStaticBindParams[7].m_szName, c_aGlStaticBindParams[8].m_szName, c_aGlStaticBindParams[9].m_szName,
+	c_aGlInstancedBindParams[0].m_szName, c_aGlInstancedBindParams[1].m_szName, c_aGlInstancedBindParams[2].m_szName};
 
 namespace
 {
