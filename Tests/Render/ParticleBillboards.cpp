@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "Render/oParticleBillboards.h"
+#include "Render/oRenderModule.h"
+
+namespace
+{
+	// The camera's world matrix: identity axes (right x, up y, back z) at a position.
+	oCMatrix4 CameraAt(oCVec3 const& position)
+	{
+		oCMatrix4 m;
+		m.SetRow(3, position);
+		return m;
+	}
+
+	// One expected vertex, typed as the 19 floats of the layout.
+	struct oSVx
+	{
+		float m_afColor[4];
+		float m_afNormal[3];
+		float m_afUv[2];
+		float m_afPosition[3];
+		float m_afTangent[3];
+	};
+
+	oCParticlesInterlacedVertex Pack(oSVx const& e, float extra)
+	{
+		oCParticlesInterlacedVertex v;
+		std::memcpy(v.m_afColor, e.m_afColor, sizeof v.m_afColor);
+		std::memcpy(v.m_afNormal, e.m_afNormal, sizeof v.m_afNormal);
+		std::memcpy(v.m_afUv, e.m_afUv, sizeof v.m_afUv);
+		v.m_fPad0 = 0.f;
+		std::memcpy(v.m_afPosition, e.m_afPosition, sizeof v.m_afPosition);
+		v.m_afUv2[0] = extra;
+		v.m_afUv2[1] = 0.f;
+		v.m_fPad1 = 0.f;
+		std::memcpy(v.m_afTangent, e.m_afTangent, sizeof v.m_afTangent);
+		return v;
+	}
+
+	// A particle at the origin, of half extents 1 x 1, whose axes would turn a
+	// face-camera quad if it read them.
+	oSParticle Particle()
+	{
+		oSParticle p;
+		p.m_oColor = oCColor(0.5f, 0.25f, 1.f, 0.75f);
+		p.m_v3Axis0 = oCVec3(0.f, 1.f, 0.f);
+		p.m_v3Axis1 = oCVec3(1.f, 0.f, 0.f);
+		p.m_fExtra = 7.f;
+		return p;
+	}
+
+	struct oSBillboards
+	{
+		oCParticleTank m_oTank;
+		oI3dBillboardParticleRendererSettings m_oSettings;
+		oSParticleDrawData m_oData;
+		oCParticleBillboardBuilder m_oBuilder;
+		std::vector<oCParticlesInterlacedVertex> m_aVertices;
+
+		oSBillboards()
+		{
+			m_oData.m_pTank = &m_oTank;
+			m_oData.m_pSettings = &m_oSettings;
+		}
+		void Add(oSParticle const& p)
+		{
+			m_oTank.m_aSlots.AddCopy(p);
+			m_oTank.m_uLiveCount = m_oTank.m_aSlots.GetLength();
+		}
+		unsigned Build(oCMatrix4 const& camera)
+		{
+			m_aVertices.assign(4 * m_oTank.m_aSlots.GetLength() + 4, oCParticlesInterlacedVertex());
+			std::memset(m_aVertices.data(), 0xCD, m_aVertices.size() * sizeof(oCParticlesInterlacedVertex));
+			return m_oBuilder.Rebuild(m_oData, m_aVertices.data(), nullptr, 2, camera, true);
+		}
+	};
+
+	constexpr float c = 0.5f, g = 0.25f, b = 1.f, a = 0.75f;
+}
+
+TEST(ParticleBillboards, VertexBytesPerOrientationAndParticleSetting)
+{
+	struct
+	{
+		unsigned m_uType;
+		oCVec3 m_v3Camera;
+		void (*m_pSetup)(oSParticle&, oI3dBillboardParticleRendererSettings&);
+		oSVx m_aExpected[4];
+		bool m_bTrig; // cos and sin leave float noise: compared within 1e-6
+		char const* m_szWhy;
+	} const rows[] = {
+		{0, oCVec3(0, 0, 10), [](oSParticle& p, oI3dBillboardParticleRendererSettings&) { p.m_v2Size = oCVec2(2.f, 1.f); },
+			{{{c, g, b, a}, {0, 0, 1}, {1, 0}, {2, 1, 0}, {2, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {0, 0}, {-2, 1, 0}, {2, 0, 0}},
+				{{c, g, b, a}, {0, 0, 1}, {0, 1}, {-2, -1, 0}, {2, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {1, 1}, {2, -1, 0}, {2, 0, 0}}},
+			false, "type 0: the camera's right and up scaled by the size; the particle's axes are not read"},
+		{7, oCVec3(0, 0, 10), [](oSParticle& p, oI3dBillboardParticleRendererSettings&) { p.m_v2Size = oCVec2(2.f, 1.f); },
+			{{{c, g, b, a}, {0, 0, 1}, {1, 0}, {2, 1, 0}, {2, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {0, 0}, {-2, 1, 0}, {2, 0, 0}},
+				{{c, g, b, a}, {0, 0, 1}, {0, 1}, {-2, -1, 0}, {2, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {1, 1}, {2, -1, 0}, {2, 0, 0}}},
+			false, "a type above 4 faces the camera like type 0"},
+		{1, oCVec3(0, 0, 10), [](oSParticle&, oI3dBillboardParticleRendererSettings&) {},
+			{{{c, g, b, a}, {0, 0, 1}, {1, 0}, {-1, 1, 0}, {0, 1, 0}}, {{c, g, b, a}, {0, 0, 1}, {0, 0}, {-1, -1, 0}, {0, 1, 0}},
+				{{c, g, b, a}, {0, 0, 1}, {0, 1}, {1, -1, 0}, {0, 1, 0}}, {{c, g, b, a}, {0, 0, 1}, {1, 1}, {1, 1, 0}, {0, 1, 0}}},
+			false, "type 1: right is the first axis, up is the eye direction cross it"},
+		{2, oCVec3(0, 0, 10), [](oSParticle&, oI3dBillboardParticleRendererSettings&) {},
+			{{{c, g, b, a}, {0, 0, 1}, {1, 0}, {1, -1, 0}, {0, -1, 0}}, {{c, g, b, a}, {0, 0, 1}, {0, 0}, {1, 1, 0}, {0, -1, 0}},
+				{{c, g, b, a}, {0, 0, 1}, {0, 1}, {-1, 1, 0}, {0, -1, 0}}, {{c, g, b, a}, {0, 0, 1}, {1, 1}, {-1, -1, 0}, {0, -1, 0}}},
+			false, "type 2: up is the second axis, right is it cross the eye direction"},
+		{3, oCVec3(0, 0, 10),
+			[](oSParticle& p, oI3dBillboardParticleRendererSettings&) {
+				p.m_v3Axis0 = oCVec3(2.f, 0.f, 0.f);
+				p.m_v3Axis1 = oCVec3(0.f, 0.f, 1.f);
+			},
+			{{{c, g, b, a}, {0, -2, 0}, {1, 0}, {2, 0, 1}, {2, 0, 0}}, {{c, g, b, a}, {0, -2, 0}, {0, 0}, {-2, 0, 1}, {2, 0, 0}},
+				{{c, g, b, a}, {0, -2, 0}, {0, 1}, {-2, 0, -1}, {2, 0, 0}}, {{c, g, b, a}, {0, -2, 0}, {1, 1}, {2, 0, -1}, {2, 0, 0}}},
+			false, "type 3: both axes as stored, not normalised, the normal their cross product"},
+		{4, oCVec3(10, 0, 0), [](oSParticle& p, oI3dBillboardParticleRendererSettings&) { p.m_v3Axis1 = oCVec3(0.f, 3.f, 0.f); },
+			{{{c, g, b, a}, {0, 0, 1}, {1, 0}, {0, 1, -1}, {0, 0, -1}}, {{c, g, b, a}, {0, 0, 1}, {0, 0}, {0, 1, 1}, {0, 0, -1}},
+				{{c, g, b, a}, {0, 0, 1}, {0, 1}, {0, -1, 1}, {0, 0, -1}}, {{c, g, b, a}, {0, 0, 1}, {1, 1}, {0, -1, -1}, {0, 0, -1}}},
+			false, "type 4: turns around the second axis to the eye, both axes normalised"},
+		{4, oCVec3(0, 0, 0), [](oSParticle& p, oI3dBillboardParticleRendererSettings&) { p.m_v3Axis1 = oCVec3(0.f, 1.f, 0.f); },
+			{{{c, g, b, a}, {0, 0, 1}, {1, 0}, {1, 1, 0}, {1, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {0, 0}, {-1, 1, 0}, {1, 0, 0}},
+				{{c, g, b, a}, {0, 0, 1}, {0, 1}, {-1, -1, 0}, {1, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {1, 1}, {1, -1, 0}, {1, 0, 0}}},
+			false, "the camera at the particle: the eye direction is (0, 0, 1), not a zero vector"},
+		{0, oCVec3(0, 0, 10), [](oSParticle& p, oI3dBillboardParticleRendererSettings&) { p.m_v2Pivot = oCVec2(0.5f, 0.f); },
+			{{{c, g, b, a}, {0, 0, 1}, {1, 0}, {2, 1, 0}, {1, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {0, 0}, {0, 1, 0}, {1, 0, 0}},
+				{{c, g, b, a}, {0, 0, 1}, {0, 1}, {0, -1, 0}, {1, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {1, 1}, {2, -1, 0}, {1, 0, 0}}},
+			false, "pivot 0.5 moves the centre by one right half extent"},
+		{0, oCVec3(0, 0, 10), [](oSParticle& p, oI3dBillboardParticleRendererSettings&) { p.m_fAngle = 1.5707964f; },
+			{{{c, g, b, a}, {0, 0, 1}, {1, 0}, {1, -1, 0}, {0, -1, 0}}, {{c, g, b, a}, {0, 0, 1}, {0, 0}, {1, 1, 0}, {0, -1, 0}},
+				{{c, g, b, a}, {0, 0, 1}, {0, 1}, {-1, 1, 0}, {0, -1, 0}}, {{c, g, b, a}, {0, 0, 1}, {1, 1}, {-1, -1, 0}, {0, -1, 0}}},
+			true, "a quarter turn: right becomes -up, up becomes right; the tangent turns with it"},
+		{0, oCVec3(0, 0, 10),
+			[](oSParticle& p, oI3dBillboardParticleRendererSettings& s) {
+				s.m_uSheetColumns = 4;
+				s.m_uSheetRows = 2;
+				p.m_fFrame = 5.7f;
+			},
+			{{{c, g, b, a}, {0, 0, 1}, {0.5f, 0.5f}, {1, 1, 0}, {1, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {0.25f, 0.5f}, {-1, 1, 0}, {1, 0, 0}},
+				{{c, g, b, a}, {0, 0, 1}, {0.25f, 1}, {-1, -1, 0}, {1, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {0.5f, 1}, {1, -1, 0}, {1, 0, 0}}},
+			false, "frame 5.7 of a 4 x 2 sheet is column 1, row 1"},
+		{0, oCVec3(0, 0, 10), [](oSParticle& p, oI3dBillboardParticleRendererSettings&) { p.m_v2TexOffset = oCVec2(0.5f, 0.25f); },
+			{{{c, g, b, a}, {0, 0, 1}, {1.5f, 0.25f}, {1, 1, 0}, {1, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {0.5f, 0.25f}, {-1, 1, 0}, {1, 0, 0}},
+				{{c, g, b, a}, {0, 0, 1}, {0.5f, 1.25f}, {-1, -1, 0}, {1, 0, 0}},
+				{{c, g, b, a}, {0, 0, 1}, {1.5f, 1.25f}, {1, -1, 0}, {1, 0, 0}}},
+			false, "the texture offset adds to every corner; no frame: no sheet"},
+		{0, oCVec3(0, 0, 10),
+			[](oSParticle& p, oI3dBillboardParticleRendererSettings& s) {
+				s.m_uSheetColumns = 0;
+				s.m_uSheetRows = 2;
+				p.m_fFrame = 5.f;
+			},
+			{{{c, g, b, a}, {0, 0, 1}, {1, 0}, {1, 1, 0}, {1, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {0, 0}, {-1, 1, 0}, {1, 0, 0}},
+				{{c, g, b, a}, {0, 0, 1}, {0, 1}, {-1, -1, 0}, {1, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {1, 1}, {1, -1, 0}, {1, 0, 0}}},
+			false, "a sheet of 0 columns is no sheet (no division by zero)"},
+		{0, oCVec3(0, 0, 10),
+			[](oSParticle& p, oI3dBillboardParticleRendererSettings& s) {
+				s.m_uSheetColumns = 4;
+				s.m_uSheetRows = 2;
+				p.m_fFrame = std::numeric_limits<float>::quiet_NaN();
+			},
+			{{{c, g, b, a}, {0, 0, 1}, {1, 0}, {1, 1, 0}, {1, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {0, 0}, {-1, 1, 0}, {1, 0, 0}},
+				{{c, g, b, a}, {0, 0, 1}, {0, 1}, {-1, -1, 0}, {1, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {1, 1}, {1, -1, 0}, {1, 0, 0}}},
+			false, "a NaN frame index leaves the coordinates as they are"},
+	};
+	for (auto const& r : rows)
+	{
+		SCOPED_TRACE(r.m_szWhy);
+		oSBillboards billboards;
+		oSParticle p = Particle();
+		r.m_pSetup(p, billboards.m_oSettings);
+		billboards.Add(p);
+		billboards.m_oData.m_uOrientType = r.m_uType;
+		ASSERT_EQ(billboards.Build(CameraAt(r.m_v3Camera)), 1u);
+		for (unsigned k = 0; k < 4; ++k)
+		{
+			oCParticlesInterlacedVertex const expected = Pack(r.m_aExpected[k], 7.f);
+			oCParticlesInterlacedVertex const& got = billboards.m_aVertices[k];
+			if (!r.m_bTrig)
+			{
+				EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << "corner " << k;
+				continue;
+			}
+			float const* e = reinterpret_cast<float const*>(&expected);
+			float const* o = reinterpret_cast<float const*>(&got);
+			for (unsigned f = 0; f < sizeof got / sizeof(float); ++f)
+				EXPECT_NEAR(o[f], e[f], 1e-6f) << "corner " << k << ", float " << f;
+		}
+		unsigned char sentinel[sizeof(oCParticlesInterlacedVertex)];
+		std::memset(sentinel, 0xCD, sizeof sentinel);
+		EXPECT_EQ(std::memcmp(&billboards.m_aVertices[4], sentinel, sizeof sentinel), 0) << "nothing past the particle's quad";
+	}
+}
+
+TEST(ParticleBillboards, IndexBytesInBothWidths)
+{
+	oSBillboards billboards;
+	billboards.Add(Particle());
+	billboards.Add(Particle());
+	std::vector<oCParticlesInterlacedVertex> vertices(8);
+	unsigned char const expected16[] = {0, 0, 1, 0, 2, 0, 0, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 4, 0, 6, 0, 7, 0};
+	std::vector<unsigned char> indices16(sizeof expected16 + 2, 0xEE);
+	ASSERT_EQ(billboards.m_oBuilder.Rebuild(billboards.m_oData, vertices.data(), indices16.data(), 2, CameraAt(oCVec3(0, 0, 10)), true), 2u);
+	EXPECT_EQ(std::memcmp(indices16.data(), expected16, sizeof expected16), 0);
+	EXPECT_EQ(indices16[sizeof expected16], 0xEE) << "twelve 16-bit indices, no more";
+
+	std::vector<uint32_t> indices32(13, 0xEEEEEEEEu);
+	ASSERT_EQ(billboards.m_oBuilder.Rebuild(billboards.m_oData, vertices.data(), indices32.data(), 4, CameraAt(oCVec3(0, 0, 10)), true), 2u);
+	EXPECT_EQ(indices32, (std::vector<uint32_t>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7, 0xEEEEEEEEu}));
+
+	// The module's entry points forward to one builder with the index width.
+	class oCModule : public oIRenderModule
+	{
+	public:
+		oCTStr<char> GetName() const override { return oCTStrLiteral<char>("Particles"); }
+	} module;
+	std::vector<unsigned short> short16(12, 0xFFFF);
+	EXPECT_EQ(module.RebuildParticleBuffer16(billboards.m_oData, vertices.data(), short16.data(), CameraAt(oCVec3(0, 0, 10)), true), 2u);
+	EXPECT_EQ(short16, (std::vector<unsigned short>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}));
+	std::vector<unsigned> long32(12, 0xFFFFFFFFu);
+	EXPECT_EQ(module.RebuildParticleBuffer32(billboards.m_oData, vertices.data(), long32.data(), CameraAt(oCVec3(0, 0, 10)), true), 2u);
+	EXPECT_EQ(long32, (std::vector<unsigned>{0, 1, 2, 0, 2, 3, 4, 5, 6, 4, 6, 7}));
+}
+
+TEST(ParticleBillboards, WhichParticlesAreWrittenAndInWhatOrder)
+{
+	auto at = [](float z, float life = 1.f) {
+		oSParticle p = Particle();
+		p.m_v3Position = oCVec3(0.f, 0.f, z);
+		p.m_fLife = life;
+		return p;
+	};
+	auto centreZ = [](oSBillboards const& s, unsigned particle) {
+		return (s.m_aVertices[4 * particle].m_afPosition[2] + s.m_aVertices[4 * particle + 2].m_afPosition[2]) / 2.f;
+	};
+	oCMatrix4 const camera = CameraAt(oCVec3(0, 0, 10));
+	{
+		oSBillboards empty;
+		EXPECT_EQ(empty.Build(camera), 0u);
+		std::vector<uint16_t> indices(6, 0xBEEF);
+		EXPECT_EQ(empty.m_oBuilder.Rebuild(empty.m_oData, empty.m_aVertices.data(), indices.data(), 2, camera, true), 0u);
+		EXPECT_EQ(indices, std::vector<uint16_t>(6, 0xBEEF)) << "an empty tank writes no index";
+		unsigned char sentinel[sizeof(oCParticlesInterlacedVertex)];
+		std::memset(sentinel, 0xCD, sizeof sentinel);
+		EXPECT_EQ(std::memcmp(empty.m_aVertices.data(), sentinel, sizeof sentinel), 0) << "and no vertex";
+	}
+	{
+		oSBillboards sorted;
+		sorted.m_oSettings.m_uSortMode = 2;
+		for (float z : {5.f, 1.f, 3.f, 9.f})
+			sorted.Add(at(z));
+		ASSERT_EQ(sorted.Build(camera), 4u);
+		EXPECT_EQ((std::vector<float>{centreZ(sorted, 0), centreZ(sorted, 1), centreZ(sorted, 2), centreZ(sorted, 3)}),
+			(std::vector<float>{1.f, 3.f, 5.f, 9.f}))
+			<< "sort mode 2: farthest from the camera first";
+		sorted.m_oSettings.m_uSortMode = 0;
+		ASSERT_EQ(sorted.Build(camera), 4u);
+		EXPECT_EQ(centreZ(sorted, 0), 5.f) << "other modes keep storage order";
+	}
+	{
+		oSBillboards withNaN;
+		withNaN.m_oSettings.m_uSortMode = 2;
+		for (float z : {5.f, std::numeric_limits<float>::quiet_NaN(), 1.f})
+			withNaN.Add(at(z));
+		ASSERT_EQ(withNaN.Build(camera), 3u);
+		EXPECT_EQ(centreZ(withNaN, 0), 1.f);
+		EXPECT_EQ(centreZ(withNaN, 1), 5.f);
+		EXPECT_TRUE(std::isnan(centreZ(withNaN, 2))) << "a particle at NaN sorts last instead of breaking the sort";
+	}
+	{
+		oSBillboards loose;
+		loose.m_oTank.m_bPacked = false;
+		for (oSParticle const& p : {at(1.f, 0.f), at(2.f), at(3.f, -1.f), at(4.f), at(5.f)})
+			loose.Add(p);
+		loose.m_oTank.m_uLiveCount = 2;
+		ASSERT_EQ(loose.Build(camera), 2u) << "slots of no life are skipped; the live count bounds what is written";
+		EXPECT_EQ(centreZ(loose, 0), 2.f);
+		EXPECT_EQ(centreZ(loose, 1), 4.f);
+	}
+	{
+		oSBillboards over;
+		over.Add(at(1.f));
+		over.Add(at(2.f));
+		over.m_oTank.m_uLiveCount = 1000;
+		EXPECT_EQ(over.Build(camera), 2u) << "a live count above the slots reads as the slot count";
+		over.m_oSettings.m_uSortMode = 2;
+		EXPECT_EQ(over.Build(camera), 2u);
+		EXPECT_GE(over.m_oBuilder.GetSortCapacity(), 2u);
+	}
+}
+
+TEST(ParticleBillboards, RebuildPolicy)
+{
+	oCMatrix4 const camera = CameraAt(oCVec3(0, 0, 10));
+	float const nan = std::numeric_limits<float>::quiet_NaN();
+	struct
+	{
+		unsigned m_uPolicy;
+		float m_fThreshold;
+		bool m_bCounterMoved;
+		oCVec3 m_v3Back; // the new camera's row 2
+		oCVec3 m_v3Up;   // row 1
+		oCVec3 m_v3Position;
+		bool m_bRebuild;
+		char const* m_szWhy;
+	} const rows[] = {
+		{1, 0.f, false, oCVec3(0, 0, 1), oCVec3(0, 1, 0), oCVec3(0, 0, 10), false, "policy 1, nothing moved"},
+		{1, 0.f, true, oCVec3(0, 0, 1), oCVec3(0, 1, 0), oCVec3(0, 0, 10), true, "policy 1, the tank changed"},
+		{1, 0.f, false, oCVec3(1, 0, 0), oCVec3(0, 1, 0), oCVec3(0, 0, 10), false, "policy 1 ignores the camera"},
+		{2, 0.f, false, oCVec3(0, 0, 1), oCVec3(0, 1, 0), oCVec3(0, 0, 10), false, "policy 2, t = 0, nothing moved"},
+		{2, 0.f, false, oCVec3(0, 0.001f, 1), oCVec3(0, 1, 0), oCVec3(0, 0, 10), true, "policy 2, t = 0: any turn rebuilds"},
+		{2, 0.f, false, oCVec3(0, 0, 1), oCVec3(0, 1, 0), oCVec3(4, 5, 6), false, "policy 2: a camera moving without turning does not"},
+		{2, 0.f, false, oCVec3(0, 0, 1), oCVec3(0, nan, 0), oCVec3(0, 0, 10), true, "policy 2, t = 0: a NaN counts as a change"},
+		{2, 0.f, true, oCVec3(0, 0, 1), oCVec3(0, 1, 0), oCVec3(0, 0, 10), true, "policy 2, the tank changed"},
+		{2, 0.5f, false, oCVec3(0, 0.1f, 1), oCVec3(0, 1, -0.1f), oCVec3(0, 0, 10), false, "policy 2, t > 0: a turn within the threshold"},
+		{2, 0.5f, false, oCVec3(0, 0, 1), oCVec3(1, 0, 0), oCVec3(0, 0, 10), true, "policy 2, t > 0: up turned past it"},
+		{2, 0.5f, false, oCVec3(1, 0, 0), oCVec3(0, 1, 0), oCVec3(0, 0, 10), true, "policy 2, t > 0: back turned past it"},
+		{0, 0.f, false, oCVec3(0, 0, 1), oCVec3(0, 1, 0), oCVec3(0, 0, 10), true, "policy 0 always rebuilds"},
+		{9, 0.f, false, oCVec3(0, 0, 1), oCVec3(0, 1, 0), oCVec3(0, 0, 10), true, "an unknown policy always rebuilds"},
+	};
+	for (auto const& r : rows)
+	{
+		SCOPED_TRACE(r.m_szWhy);
+		oSBillboards billboards;
+		billboards.Add(Particle());
+		billboards.m_oTank.m_uRebuildPolicy = r.m_uPolicy;
+		billboards.m_oTank.m_fCameraThreshold = r.m_fThreshold;
+		billboards.m_oTank.m_uChangeCounter = 3;
+		EXPECT_TRUE(oCParticleBillboardBuilder::NeedRebuild(billboards.m_oData, camera)) << "a tank never built";
+		billboards.Build(camera);
+		if (r.m_bCounterMoved)
+			++billboards.m_oTank.m_uChangeCounter;
+		oCMatrix4 next = camera;
+		next.SetRow(2, r.m_v3Back);
+		next.SetRow(1, r.m_v3Up);
+		next.SetRow(3, r.m_v3Position);
+		EXPECT_EQ(oIRenderModule::ParticleBufferNeedRebuild(billboards.m_oData, next), r.m_bRebuild);
+		if (r.m_bCounterMoved)
+			EXPECT_FALSE(oCParticleBillboardBuilder::NeedRebuild(billboards.m_oData, camera)) << "the new counter was recorded";
+	}
+}
