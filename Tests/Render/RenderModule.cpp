@@ -1,6 +1,11 @@
+#include "Kernel/oAlloc.h"
+#include "Kernel/oPlatform.h"
+#include "RecordingRenderModule.h"
 #include "Reflection/oMetaClass.h"
 #include "Render/o3dRenderModule.h"
+#include "Render/oFont.h"
 #include "Render/oRenderStates.h"
+#include "Render/oShaderParam.h"
 #include "Support/TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -119,4 +124,193 @@ TEST(RenderModule, BlendBlocksAreInstalledOnce)
 	EXPECT_TRUE(states.GetRenderState() == oCRenderState());
 	states.RegisterRenderState(a);
 	EXPECT_EQ(states.m_uRenderStateId, id);
+}
+
+namespace
+{
+	// A module that keeps its base StepRun and records what it installs.
+	class oCResourceRenderModule : public oCRecordingRenderModule
+	{
+	public:
+		void StepRun(oSTime const& time) override { oIRenderModule::StepRun(time); }
+	};
+
+	class RenderModuleResources : public oCGraphicResourceTest
+	{
+	protected:
+		void TearDown() override
+		{
+			m_oModule.FreeModuleResources();
+			oCGraphicResourceTest::TearDown();
+			g_oFontLibrary.Clear();
+			g_oTextureLibrary.Clear();
+		}
+		// Loads with the message on standard error (command-line mode); what it printed.
+		std::string Load()
+		{
+			bool const saved = oPlatform::IsCommandLineMode();
+			oPlatform::SetCommandLineMode(true);
+			testing::internal::CaptureStderr();
+			m_oModule.LoadModuleResources();
+			std::string printed = testing::internal::GetCapturedStderr();
+			oPlatform::SetCommandLineMode(saved);
+			return printed;
+		}
+		oCResourceRenderModule m_oModule;
+	};
+
+	std::vector<int> Rgba(oCTexture const& t)
+	{
+		unsigned char const* p = static_cast<unsigned char const*>(t.GetRawPixels(32));
+		return p ? std::vector<int>{p[0], p[1], p[2], p[3]} : std::vector<int>{};
+	}
+}
+
+TEST_F(RenderModuleResources, ConstantTexturesMaterialsAndQuads)
+{
+	std::string const printed = Load();
+	EXPECT_NE(printed.find("'shaders' archive not found. Engine cannto start properly"), std::string::npos)
+		<< "no \"shaders\" archive here: the message, and start-up goes on";
+	EXPECT_EQ(m_oModule.GetShadersArchive(), nullptr);
+
+	ASSERT_NE(m_oModule.GetDefaultFont(), nullptr) << "the default font resolves";
+	EXPECT_EQ(m_oModule.GetDefaultFont()->GetClassId(), 5730u);
+	EXPECT_NE(m_oModule.GetDefaultTexture(), nullptr);
+
+	std::vector<std::vector<int>> const colours = {{255, 255, 255, 255}, {0, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255},
+		{255, 0, 0, 255}, {0, 0, 0, 0}, {136, 136, 136, 255}, {128, 128, 255, 255}};
+	for (unsigned i = 0; i < oSConstantTexture::Count; ++i)
+	{
+		oCTexture* t = m_oModule.GetConstantTexture(i);
+		ASSERT_NE(t, nullptr) << i;
+		EXPECT_EQ(t->GetSize().m_uX, 1u);
+		EXPECT_EQ(t->GetSize().m_uY, 1u);
+		EXPECT_EQ(Rgba(*t), colours[i]) << "texture " << i;
+		EXPECT_TRUE(t->IsInstalled()) << i;
+		EXPECT_NE(t, m_oModule.GetConstantTexture((i + 1) % oSConstantTexture::Count)) << "eight textures, not one shared";
+	}
+	EXPECT_EQ(m_oModule.GetConstantTexture(oSConstantTexture::Count), nullptr);
+
+	static oCGfxId const s_oColor("u_color");
+	struct
+	{
+		bool m_bShader;
+		bool m_bColour;
+		oCColor m_oColour;
+		bool m_bWireframe;
+	} const materials[] = {
+		{true, false, oCColor(), false},
+		{true, true, oCColor(1, 1, 1, 1), false},
+		{true, true, oCColor(0, 0, 0, 1), false},
+		{true, true, oCColor(1, 1, 1, 1), false},
+		{true, true, oCColor(1, 0, 0, 1), false},
+		{true, true, oCColor(1, 1, 1, 1), true},
+		{false, false, oCColor(), false},
+	};
+	for (unsigned i = 0; i < oSDefaultMaterial::Count; ++i)
+	{
+		SCOPED_TRACE(i);
+		oCMaterial* m = m_oModule.GetDefaultMaterial(i);
+		ASSERT_NE(m, nullptr);
+		EXPECT_EQ(oTestStr(m->GetShaderRef().GetPath()), materials[i].m_bShader ? "u_EmissiveColor.px.ot" : "");
+		EXPECT_EQ(m->m_bWireframe, materials[i].m_bWireframe);
+		oCVec4ShaderParam const* colour = static_cast<oCVec4ShaderParam const*>(m->GetParams()._FindParamDirect(s_oColor));
+		ASSERT_EQ(colour != nullptr, materials[i].m_bColour);
+		if (colour)
+		{
+			EXPECT_EQ(colour->m_tValue.m_fX, materials[i].m_oColour.m_fR);
+			EXPECT_EQ(colour->m_tValue.m_fZ, materials[i].m_oColour.m_fB);
+			EXPECT_TRUE(colour->IsModified());
+		}
+	}
+
+	oCMeshBuffer* quad = m_oModule.GetFullScreenQuadMesh();
+	ASSERT_NE(quad, nullptr);
+	ASSERT_EQ(quad->GetMeshes().GetMeshes().GetLength(), 1u);
+	oSTriangleMesh const& mesh = *quad->GetMeshes().GetMeshes()[0];
+	ASSERT_EQ(mesh.GetNbVertices(), 4u);
+	ASSERT_EQ(mesh.GetNbTriangles(), 2u);
+	EXPECT_EQ(sizeof(oSVertex), 48u) << "position, normal, coordinates and colour";
+	oCVec3 const corners[4] = {oCVec3(-1, -1, 0), oCVec3(1, -1, 0), oCVec3(1, 1, 0), oCVec3(-1, 1, 0)};
+	oCVec2 const coordinates[4] = {oCVec2(0, 0), oCVec2(1, 0), oCVec2(1, 1), oCVec2(0, 1)};
+	for (unsigned i = 0; i < 4; ++i)
+	{
+		EXPECT_TRUE(mesh.m_aVertices[i].m_v3Position == corners[i]) << i;
+		EXPECT_TRUE(mesh.m_aVertices[i].m_v2TexCoord == coordinates[i]) << i;
+		EXPECT_TRUE(mesh.m_aVertices[i].m_v3Normal == oCVec3(0, 0, 1)) << i;
+		EXPECT_TRUE(mesh.m_aVertices[i].m_oColor == oCColor(1, 1, 1, 1)) << i;
+	}
+	std::vector<unsigned> triangles;
+	for (oSTriangle const& t : mesh.m_aTriangles)
+		triangles.insert(triangles.end(), {t.m_auIndex[0], t.m_auIndex[1], t.m_auIndex[2]});
+	EXPECT_EQ(triangles, (std::vector<unsigned>{0, 1, 3, 1, 2, 3}));
+	ASSERT_NE(m_oModule.Get2dIn3dQuadMesh(0), nullptr);
+	ASSERT_NE(m_oModule.Get2dIn3dQuadMesh(1), nullptr);
+	EXPECT_NE(m_oModule.Get2dIn3dQuadMesh(0), m_oModule.Get2dIn3dQuadMesh(1)) << "two meshes, alternated by view";
+	EXPECT_EQ(m_oModule.Get2dIn3dQuadMesh(0)->GetVertexCount(), 4u);
+}
+
+TEST_F(RenderModuleResources, TimeFollowsTheMainSchedulerAndFreeingGivesEverythingBack)
+{
+	static oCGfxId const s_oTime("time");
+	// Released dynamic resources wait in their library for its next flush.
+	auto flush = [] {
+		g_oMaterialLibrary.Clear();
+		g_oMeshBufferLibrary.Clear();
+		g_oShaderLibrary.Clear();
+		g_oShaderVariantLibrary.Clear();
+		g_oFontLibrary.Clear();
+		g_oTextureLibrary.Clear();
+	};
+	// A first cycle makes what lives for the run (vector capacities, ids).
+	Load();
+	m_oModule.FreeModuleResources();
+	flush();
+	uint64_t const before = oCBasicAllocator::GetBytesInUse();
+	unsigned const globals = oCMaterial::ms_oGlobalParams.GetParamCount();
+
+	Load();
+	EXPECT_EQ(m_oModule.GetPriority(), 200);
+	EXPECT_EQ(m_oModule.GetScheduler(), &oCMainScheduler::GetInstance());
+	oCFloatShaderParam* time = static_cast<oCFloatShaderParam*>(oCMaterial::ms_oGlobalParams._FindParamDirect(s_oTime));
+	ASSERT_NE(time, nullptr);
+	EXPECT_EQ(time, m_oModule.GetTimeParam());
+	time->SetModified(false);
+	oSTime now;
+	now.SetCurrent(12.5f);
+	oCMainScheduler::GetInstance().Run(now);
+	EXPECT_EQ(time->m_tValue, 12.5f);
+	EXPECT_TRUE(time->IsModified()) << "the back end sends it again";
+
+	// A texture that is not ready binds as the white one.
+	oCTexture* white = m_oModule.GetConstantTexture(oSConstantTexture::White);
+	EXPECT_EQ(m_oModule.BuildSafeTexture(nullptr), white);
+	oCTResourcePtr<oCTexture> pending = oCTexture::Request(c_rrDynamicResourceRef, oCRscRequest(0));
+	EXPECT_EQ(m_oModule.BuildSafeTexture(pending.Get()), white) << "not installed";
+	oCTexture* black = m_oModule.GetConstantTexture(oSConstantTexture::Black);
+	black->SetResourceState(oIResource::ELoadState::Loaded);
+	EXPECT_EQ(m_oModule.BuildSafeTexture(black), black) << "loaded and installed";
+	pending.Clear();
+
+	m_oModule.FreeModuleResources();
+	EXPECT_EQ(m_oModule.GetScheduler(), nullptr);
+	EXPECT_EQ(m_oModule.GetTimeParam(), nullptr);
+	EXPECT_EQ(m_oModule.GetDefaultMaterial(0), nullptr);
+	EXPECT_EQ(oCMaterial::ms_oGlobalParams._FindParamDirect(s_oTime), nullptr);
+	EXPECT_EQ(oCMaterial::ms_oGlobalParams.GetParamCount(), globals);
+	flush();
+	EXPECT_EQ(oCBasicAllocator::GetBytesInUse(), before) << "the allocator's totals are back";
+	m_oModule.FreeModuleResources(); // a second free does nothing
+	now.SetCurrent(20.f);
+	oCMainScheduler::GetInstance().Run(now);
+	EXPECT_EQ(m_oModule.GetTime(), 12.5f) << "off the scheduler";
+}
+
+TEST(RenderModule, TextureReadBackIsRefusedByTheBase)
+{
+	oCTestRenderModule base;
+	oCTResourcePtr<oCTexture> t = oCTexture::Request(c_rrDynamicResourceRef, oCRscRequest(0));
+	unsigned char pixels[4] = {1, 2, 3, 4};
+	EXPECT_FALSE(base.GetTextureBufferFromVideoMemory(*t, pixels, oCUInt2(1, 1))) << "false, not a stop";
+	EXPECT_EQ(pixels[0], 1);
 }

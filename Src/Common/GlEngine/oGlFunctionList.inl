@@ -87,6 +87,7 @@ oGL_REQUIRED(void, BlitFramebuffer,
 oGL_REQUIRED(void, GenTextures, (GLsizei n, GLuint* names), (n, names))
 oGL_REQUIRED(void, DeleteTextures, (GLsizei n, GLuint const* names), (n, names))
 oGL_REQUIRED(void, BindTexture, (GLenum target, GLuint name), (target, name))
+oGL_REQUIRED(GLboolean, IsTexture, (GLuint name), (name))
 oGL_REQUIRED(void, ActiveTexture, (GLenum unit), (unit))
 oGL_REQUIRED(void, TexImage2D,
 	(GLenum target, GLint level, GLint internalFormat, GLsizei w, GLsizei h, GLint border, GLenum format, GLenum type,
@@ -100,6 +101,7 @@ oGL_REQUIRED(void, CompressedTexImage2D,
 	(target, level, internalFormat, w, h, border, size, data))
 oGL_REQUIRED(void, TexParameteri, (GLenum target, GLenum name, GLint param), (target, name, param))
 oGL_REQUIRED(void, TexParameterf, (GLenum target, GLenum name, GLfloat param), (target, name, param))
+oGL_REQUIRED(void, TexParameterfv, (GLenum target, GLenum name, GLfloat const* params), (target, name, params))
 oGL_REQUIRED(void, GenerateMipmap, (GLenum target), (target))
 oGL_REQUIRED(void, GetTexImage, (GLenum target, GLint level, GLenum format, GLenum type, void* pixels),
 	(target, level, format, type, pixels))

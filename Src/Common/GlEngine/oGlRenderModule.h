@@ -67,6 +67,19 @@ class oIGlRenderModule : public oI3dRenderModule
 	void BeginRenderingUiOnView(oCUInt2 const& size) override;
 	void EndRenderingUiOnView() override;
 
+	// --- textures ----------------------------------------------------------------------------
+	// RGBA8 level 0, linear filters, no mips: a new texture or a change of
+	// size, pixels or format uploads, a clamp change sets the wrap modes.
+	// Larger than the GL limit: false, nothing made. Other pixel formats get
+	// an empty GL texture (their uploads, mips and filter modes come later).
+	bool InstallTexture(oCTexture& texture) override;
+	// Deletes the GL texture (only forgotten after a lost context).
+	bool UninstallTexture(oCTexture& texture) override;
+	// Level 0 of an installed texture as RGBA bytes, bottom row first (GL's
+	// order), size.x * size.y * 4 bytes; false when it has no GL texture or
+	// the size is not its own.
+	bool GetTextureBufferFromVideoMemory(oCTexture& texture, unsigned char* pixels, oCUInt2 const& size) override;
+
 	// RGB rows of the back buffer over the current viewport, top row first,
 	// in a buffer from oCBasicAllocator (width * 3 * height bytes; the caller
 	// frees it). False, null and 0 x 0 on an empty viewport or no memory.

@@ -15,8 +15,16 @@
 //
 // Besides the virtual interface the base holds what needs no GPU: the view
 // counter, the current model-view and projection matrices, the depth decoding,
-// the render-quality labels and the particle index and texture-coordinate
-// routines. Everything runs on the main thread.
+// the render-quality labels and the particle billboards. Its module resources
+// (LoadModuleResources, after graphics start) are shared by the whole
+// renderer: the default font and texture, eight constant 1x1 textures
+// (oSConstantTexture), seven default materials (oSDefaultMaterial), the
+// global "time" parameter that StepRun (main scheduler, priority 200) keeps
+// at the frame's time, the quad meshes and the "shaders" archive. A missing
+// archive shows "'shaders' archive not found. Engine cannto start properly"
+// and start-up goes on: GetShadersArchive() is then null, and each user of
+// it checks and falls back to the default material. Everything runs on the
+// main thread.
 
 #include "EngineModule/oIEngineModule.h"
 #include "Kernel/oInfoFeed.h"
@@ -25,6 +33,7 @@
 #include "Math/oMatrix.h"
 #include "Math/oVec.h"
 #include "Reflection/oRegisterClass.h"
+#include "Render/oParticleBillboards.h"
 #include "Threading/oScheduler.h"
 
 class oCColor;
@@ -55,7 +64,46 @@ class oCRenderEffect;
 class oIRenderLayer;
 class oC2dUvRect;
 class oCImRenderer;
+class oCFont;
+class oCArchive;
+class oCFloatShaderParam;
+class oCShaderParamBlocManager;
 struct oSCompileShaderParams;
+struct oSRenderModuleResources;
+
+// The constant 1x1 textures of the module resources, in creation order.
+struct oSConstantTexture
+{
+	enum Type : unsigned
+	{
+		White,            // 255, 255, 255, 255: what BuildSafeTexture falls back to
+		Black,            // 0, 0, 0, 255
+		Red0,             // 255, 0, 0, 255 (three of them; their users tell them apart)
+		Red1,             //
+		Red2,             //
+		TransparentBlack, // 0, 0, 0, 0
+		MidGrey,          // 136, 136, 136, 255
+		FlatNormal,       // 128, 128, 255, 255
+		Count
+	};
+};
+
+// The default materials, in creation order; all but the last draw with the
+// shader "u_EmissiveColor".
+struct oSDefaultMaterial
+{
+	enum Type : unsigned
+	{
+		Emissive,  // no "u_color"
+		White,     // "u_color" white
+		Black,     // "u_color" black
+		White2,    // "u_color" white
+		Red,       // "u_color" red
+		Wireframe, // "u_color" white, drawn in wireframe
+		Empty,     // no shader: an empty dynamic material
+		Count
+	};
+};
 
 // What a back end reports of itself (FillCaps), nine 32-bit fields in order.
 struct oSRenderModuleCaps
@@ -80,9 +128,13 @@ class oIRenderModule : public oIEngineModule, public oIInfoFeed, public oISchedu
 	~oIRenderModule() override;
 
 	// --- engine module --------------------------------------------------------------------
-	// The resources that need a GPU (default textures, materials, quads) come
-	// with the resource system; the base loads and frees nothing yet.
 	void InitializeModule() override {}
+	// Creates the module resources (see the header comment) and joins the
+	// main scheduler at priority 200.
+	void LoadModuleResources() override;
+	// Releases them, leaves the scheduler, clears the global parameters and
+	// their blocs and frees the bloc manager. Nothing when none were loaded.
+	void FreeModuleResources() override;
 	void TerminateModule() override {}
 
 	// --- device ---------------------------------------------------------------------------
@@ -191,11 +243,12 @@ class oIRenderModule : public oIEngineModule, public oIInfoFeed, public oISchedu
 	}
 	virtual void RenderFullScreenQuad(float) {}
 	virtual bool EdTryCompileShader(oCTStr<char> const&, oCTStr<char> const&, oCTStr<char> const&, bool) { return false; }
-	virtual void _CreateQuadMeshBuffer() {}
+	// The full-screen quad: corners (-1, -1) to (1, 1), coordinates 0 to 1, white.
+	virtual void _CreateQuadMeshBuffer();
 
 	// --- schedule step ----------------------------------------------------------------------
-	// Writes the frame's time into the global "time" parameter once it exists.
-	void StepRun(oSTime const& time) override { m_fTime = time.m_fCurrent; }
+	// Writes the frame's time into the global "time" parameter (marked changed).
+	void StepRun(oSTime const& time) override;
 
 	// --- what needs no GPU ---------------------------------------------------------------------
 	// Rendered views since start, from 1.
@@ -210,6 +263,39 @@ class oIRenderModule : public oIEngineModule, public oIInfoFeed, public oISchedu
 	oCTString<char> const& GetRendererString() const { return m_sRenderer; }
 	oCTString<char> const& GetVendorString() const { return m_sVendor; }
 	oCTString<char> const& GetVersionString() const { return m_sVersion; }
+
+	// --- module resources (null before LoadModuleResources and after FreeModuleResources) ---
+	oCFont* GetDefaultFont() const;
+	oCTexture* GetDefaultTexture() const;
+	oCTexture* GetConstantTexture(unsigned which) const;
+	oCMaterial* GetDefaultMaterial(unsigned which) const;
+	oCFloatShaderParam* GetTimeParam() const;
+	oCMeshBuffer* GetFullScreenQuadMesh() const;
+	// The two quads of 3D-drawn 2D textures, alternating by view parity.
+	oCMeshBuffer* Get2dIn3dQuadMesh(unsigned index) const;
+	// Null when the resource folder has no "shaders" archive.
+	oCArchive* GetShadersArchive() const;
+	oCShaderParamBlocManager* GetParamBlocManager() const;
+	// The texture when it is loaded and installed, else the white constant
+	// texture (null before the module resources exist).
+	oCTexture* BuildSafeTexture(oCTexture* texture) const;
+
+	// --- particle billboards (Render/oParticleBillboards.h) ----------------------------------
+	static bool ParticleBufferNeedRebuild(oSParticleDrawData const& data, oCMatrix4 const& camera)
+	{
+		return oCParticleBillboardBuilder::NeedRebuild(data, camera);
+	}
+	// For 4 × live count ≤ 65535 vertices; both give the particles written.
+	unsigned RebuildParticleBuffer16(oSParticleDrawData const& data, oCParticlesInterlacedVertex* vertices, unsigned short* indices,
+		oCMatrix4 const& camera, bool triangles)
+	{
+		return m_oParticleBuilder.Rebuild(data, vertices, indices, 2, camera, triangles);
+	}
+	unsigned RebuildParticleBuffer32(oSParticleDrawData const& data, oCParticlesInterlacedVertex* vertices, unsigned* indices,
+		oCMatrix4 const& camera, bool triangles)
+	{
+		return m_oParticleBuilder.Rebuild(data, vertices, indices, 4, camera, triangles);
+	}
 
 	// Both texture-coordinate heights of a particle quad: 1.
 	static void GetParticleUvHeight(oCDrawPrimitive const&, float* u, float* v);
@@ -257,6 +343,8 @@ protected:
 	unsigned m_uViewCounter = 1;
 	unsigned m_uDefaultShadowMapSize = 0;
 	float m_fTime = 0.0f;
+	oSRenderModuleResources* m_pResources = nullptr; // owned, between load and free
+	oCParticleBillboardBuilder m_oParticleBuilder;
 };
 
 // The eight corner texture coordinates of particle quads: (1,0), (0,0),
