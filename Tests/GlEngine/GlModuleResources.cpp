@@ -13,6 +13,7 @@
 #include "Render/oTexture.h"
 #include "Support/GlTestContext.h"
 #include "Support/TestFiles.h"
+#include "Support/TestGraphicLibraries.h"
 
 // The render module's shared resources on a headless Mesa context.
 class GlModuleResourcesTest : public GlContextTest
@@ -34,12 +35,7 @@ protected:
 	void TearDown() override
 	{
 		m_oModule.FreeModuleResources();
-		g_oMaterialLibrary.Clear();
-		g_oMeshBufferLibrary.Clear();
-		g_oShaderLibrary.Clear();
-		g_oShaderVariantLibrary.Clear();
-		g_oFontLibrary.Clear();
-		g_oTextureLibrary.Clear();
+		oFlushGraphicLibraries();
 		GlContextTest::TearDown();
 	}
 

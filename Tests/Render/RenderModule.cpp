@@ -7,6 +7,7 @@
 #include "Render/oRenderStates.h"
 #include "Render/oShaderParam.h"
 #include "Support/TestFiles.h"
+#include "Support/TestGraphicLibraries.h"
 
 #include <gtest/gtest.h>
 
@@ -142,8 +143,7 @@ namespace
 		{
 			m_oModule.FreeModuleResources();
 			oCGraphicResourceTest::TearDown();
-			g_oFontLibrary.Clear();
-			g_oTextureLibrary.Clear();
+			oFlushGraphicLibraries();
 		}
 		// Loads with the message on standard error (command-line mode); what it printed.
 		std::string Load()
@@ -253,19 +253,10 @@ TEST_F(RenderModuleResources, ConstantTexturesMaterialsAndQuads)
 TEST_F(RenderModuleResources, TimeFollowsTheMainSchedulerAndFreeingGivesEverythingBack)
 {
 	static oCGfxId const s_oTime("time");
-	// Released dynamic resources wait in their library for its next flush.
-	auto flush = [] {
-		g_oMaterialLibrary.Clear();
-		g_oMeshBufferLibrary.Clear();
-		g_oShaderLibrary.Clear();
-		g_oShaderVariantLibrary.Clear();
-		g_oFontLibrary.Clear();
-		g_oTextureLibrary.Clear();
-	};
 	// A first cycle makes what lives for the run (vector capacities, ids).
 	Load();
 	m_oModule.FreeModuleResources();
-	flush();
+	oFlushGraphicLibraries();
 	uint64_t const before = oCBasicAllocator::GetBytesInUse();
 	unsigned const globals = oCMaterial::ms_oGlobalParams.GetParamCount();
 
@@ -298,7 +289,7 @@ TEST_F(RenderModuleResources, TimeFollowsTheMainSchedulerAndFreeingGivesEverythi
 	EXPECT_EQ(m_oModule.GetDefaultMaterial(0), nullptr);
 	EXPECT_EQ(oCMaterial::ms_oGlobalParams._FindParamDirect(s_oTime), nullptr);
 	EXPECT_EQ(oCMaterial::ms_oGlobalParams.GetParamCount(), globals);
-	flush();
+	oFlushGraphicLibraries();
 	EXPECT_EQ(oCBasicAllocator::GetBytesInUse(), before) << "the allocator's totals are back";
 	m_oModule.FreeModuleResources(); // a second free does nothing
 	now.SetCurrent(20.f);

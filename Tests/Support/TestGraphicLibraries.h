@@ -1,0 +1,20 @@
+#pragma once
+// Empties every library the render module's resources come from. Released
+// dynamic resources wait in their library until it is flushed; tests flush to
+// see them go (their GPU objects deleted, their memory back).
+
+#include "Render/oFont.h"
+#include "Render/oMaterial.h"
+#include "Render/oMeshBuffer.h"
+#include "Render/oShader.h"
+#include "Render/oTexture.h"
+
+inline void oFlushGraphicLibraries()
+{
+	g_oMaterialLibrary.Clear();
+	g_oMeshBufferLibrary.Clear();
+	g_oShaderLibrary.Clear();
+	g_oShaderVariantLibrary.Clear();
+	g_oFontLibrary.Clear();
+	g_oTextureLibrary.Clear();
+}
