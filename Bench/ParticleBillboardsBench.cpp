@@ -1,8 +1,8 @@
 // Particle billboards: a rebuild of n particles (four 76-byte vertices and
 // six indices each) per orientation type, beside a memcpy of as many bytes
-// (the bytes-per-second figures compare directly); and the farthest-first
-// sort of sort mode 2 (rebuild included) beside std::sort of the same keys
-// plus the same rebuild unsorted.
+// (the bytes-per-second figures compare directly); and the listing of sort
+// mode 2 (pointers, squared distances, farthest first) beside std::sort of
+// the same keys made the same way.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -84,28 +84,26 @@ namespace
 	}
 	BENCHMARK(BM_MemcpyReference)->Arg(1000)->Arg(10000)->Arg(100000);
 
-	// Sort mode 2 and its rebuild, from storage order each time.
+	// Sort mode 2's listing: particle pointers, squared distances, the sort.
 	void BM_SortMode2(benchmark::State& state)
 	{
 		unsigned const n = unsigned(state.range(0));
 		oSFixture f(n);
-		f.m_oSettings.m_uSortMode = oI3dBillboardParticleRendererSettings::c_uSortByDistance;
 		oCParticleBillboardBuilder builder;
+		oCVec3 const eye = f.m_mCamera.GetRow(3);
 		for (auto _ : state)
 		{
-			builder.Rebuild(f.m_oData, f.m_aVertices.data(), f.m_aIndices.data(), oSFixture::IndexBytes(n), f.m_mCamera, true);
+			benchmark::DoNotOptimize(builder.ListParticles(f.m_oTank, true, eye));
 			benchmark::ClobberMemory();
 		}
 	}
 	BENCHMARK(BM_SortMode2)->Arg(1000)->Arg(10000)->Arg(100000);
 
-	// The reference: std::sort of the same (particle, squared distance) keys,
-	// then the same rebuild unsorted.
+	// The reference: the same keys, made the same way, through std::sort.
 	void BM_StdSortReference(benchmark::State& state)
 	{
 		unsigned const n = unsigned(state.range(0));
 		oSFixture f(n);
-		oCParticleBillboardBuilder builder;
 		struct oSKey
 		{
 			oSParticle const* m_pParticle;
@@ -119,7 +117,6 @@ namespace
 				keys[i] = {&f.m_oTank.m_aSlots[i], f.m_oTank.m_aSlots[i].m_v3Position.GetSquareDistance(eye)};
 			std::sort(keys.begin(), keys.end(), [](oSKey const& a, oSKey const& b) { return a.m_fSquareDistance > b.m_fSquareDistance; });
 			benchmark::DoNotOptimize(keys.data());
-			builder.Rebuild(f.m_oData, f.m_aVertices.data(), f.m_aIndices.data(), oSFixture::IndexBytes(n), f.m_mCamera, true);
 			benchmark::ClobberMemory();
 		}
 	}

@@ -49,7 +49,7 @@ bool oCParticleBillboardBuilder::NeedRebuild(oSParticleDrawData const& data, oCM
 	return false;
 }
 
-unsigned oCParticleBillboardBuilder::_List(oCParticleTank const& tank, bool sort, oCVec3 const& eye)
+unsigned oCParticleBillboardBuilder::ListParticles(oCParticleTank const& tank, bool sort, oCVec3 const& eye)
 {
 	unsigned const slots = tank.m_aSlots.GetLength();
 	unsigned const wanted = std::min(tank.m_uLiveCount, slots);
@@ -90,7 +90,7 @@ unsigned oCParticleBillboardBuilder::Rebuild(oSParticleDrawData const& data, oCP
 	oCVec3 const back = camera.GetRow(2);
 	oCVec3 const eye = camera.GetRow(3);
 	bool const sort = settings && settings->m_uSortMode == oI3dBillboardParticleRendererSettings::c_uSortByDistance;
-	unsigned const n = _List(*tank, sort, eye);
+	unsigned const n = ListParticles(*tank, sort, eye);
 	tank->m_v3BuiltCameraBack = back;
 	tank->m_v3BuiltCameraUp = up;
 

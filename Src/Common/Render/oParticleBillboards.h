@@ -136,6 +136,10 @@ public:
 	unsigned Rebuild(oSParticleDrawData const& data, oCParticlesInterlacedVertex* vertices, void* indices, unsigned indexBytes,
 		oCMatrix4 const& camera, bool triangles);
 
+	// Rebuild's first step: the particles to write, in writing order (sorted
+	// farthest from the eye first when asked; a NaN distance goes last).
+	unsigned ListParticles(oCParticleTank const& tank, bool sortByDistance, oCVec3 const& eye);
+	oSParticle const* GetListed(unsigned i) const { return m_aSortList[i].m_pParticle; }
 	unsigned GetSortCapacity() const { return m_aSortList.GetLength(); }
 
 private:
@@ -144,7 +148,6 @@ private:
 		oSParticle const* m_pParticle;
 		float m_fSquareDistance;
 	};
-	unsigned _List(oCParticleTank const& tank, bool sort, oCVec3 const& eye);
 
 	oCTVector<oSSortEntry> m_aSortList;
 };
