@@ -13,7 +13,7 @@
 namespace
 {
 	std::string const c_sAllEngineKeys = "[Render]\nLowFPS = 12\nSlowMode = 4\nShowLoadingProgress = 1\nRunIfNoFocus = 0\n"
-										 "LastFrameLensFlareQuery = 0\nVSync = 0\nSimulateLowFps = 1\nShadowMapSize = 2048\n"
+										 "LastFrameLensFlareQuery = 0\nVSync = 0\nSimulateLowFps = 1\nShadowMapSize = 1024\n"
 										 "FpsIfNoFocus = 3\nMaxFps = 144\n";
 
 	// Moves the file's date away from what the checker recorded.
@@ -78,7 +78,7 @@ TEST_F(EngineConfigTest, NoFileKeepsEveryDefault)
 	EXPECT_TRUE(settings.m_bRunIfNoFocus);
 	EXPECT_TRUE(settings.m_bLastFrameLensFlareQuery);
 	EXPECT_TRUE(settings.m_bVSync);
-	EXPECT_EQ(settings.m_uShadowMapSize, 512u);
+	EXPECT_EQ(settings.m_uShadowMapSize, 2048u) << "the size without a key";
 	EXPECT_EQ(settings.m_uFpsIfNoFocus, 5u);
 	EXPECT_EQ(settings.m_uMaxFps, 0u);
 	EXPECT_TRUE(settings.m_bCookedVariants);
@@ -96,7 +96,7 @@ TEST_F(EngineConfigTest, EveryEngineKeyReachesItsTarget)
 	EXPECT_FALSE(settings.m_bLastFrameLensFlareQuery);
 	EXPECT_FALSE(settings.m_bVSync);
 	EXPECT_TRUE(m_oEngine.GetSimulateLowFps());
-	EXPECT_EQ(settings.m_uShadowMapSize, 2048u);
+	EXPECT_EQ(settings.m_uShadowMapSize, 1024u);
 	EXPECT_EQ(settings.m_uFpsIfNoFocus, 3u);
 	EXPECT_EQ(settings.m_uMaxFps, 144u);
 	EXPECT_FALSE(settings.m_bCookedVariants);

@@ -37,7 +37,7 @@ namespace
 TEST(ShaderCompileParams, ConstructionCarriesOnlyTheShadowQuality)
 {
 	P word;
-	EXPECT_EQ(word.m_u64Word, uint64_t(oCRenderSettings::Get().m_uShadowQuality % 8) << 4);
+	EXPECT_EQ(word.m_u64Word, uint64_t(oCRenderSettings::Get().m_uShaderQuality % 8) << 4);
 	EXPECT_EQ(P::Default.m_u64Word, uint64_t(1) << 4);
 }
 

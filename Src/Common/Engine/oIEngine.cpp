@@ -95,6 +95,8 @@ void oIEngine::_OnConfigFileModified(oCConfigFile const& file)
 	file.ReadBool(render, oCTStrLiteral<char>("LastFrameLensFlareQuery"), settings.m_bLastFrameLensFlareQuery);
 	file.ReadBool(render, oCTStrLiteral<char>("VSync"), settings.m_bVSync);
 	file.ReadBool(render, oCTStrLiteral<char>("SimulateLowFps"), m_bSimulateLowFps);
+	// A file that drops the key goes back to the default size.
+	settings.m_uShadowMapSize = oCRenderSettings::c_uDefaultShadowMapSize;
 	file.ReadUInt(render, oCTStrLiteral<char>("ShadowMapSize"), settings.m_uShadowMapSize);
 	file.ReadUInt(render, oCTStrLiteral<char>("FpsIfNoFocus"), settings.m_uFpsIfNoFocus);
 	file.ReadUInt(render, oCTStrLiteral<char>("MaxFps"), settings.m_uMaxFps);

@@ -1,5 +1,7 @@
 #include "Render/oSceneGraph.h"
 
+#include "Render/oLight.h"
+
 #include "Threading/oTaskScheduler.h"
 
 namespace

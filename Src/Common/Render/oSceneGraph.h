@@ -22,6 +22,10 @@
 #include "Render/o3dGraphNode.h"
 
 class oCSceneGraph;
+class oC3dAmbientLight;
+class oC3dDirectionalLight;
+class oC3dSpotLight;
+class oC3dOmniLight;
 
 struct oSGraphNodeAttachement
 {
@@ -86,7 +90,18 @@ public:
 
 	oCTCallSignal1<oSGraphNodeAttachement const&> m_oAttachmentSignal;
 
+	// The lights in the graph, one list per kind, the light that joined last
+	// first; each light enters and leaves its list itself (Render/oLight.h).
+	oCTNodeList<oC3dAmbientLight>& GrabAmbientLights() { return m_oAmbientLights; }
+	oCTNodeList<oC3dDirectionalLight>& GrabDirectionalLights() { return m_oDirectionalLights; }
+	oCTNodeList<oC3dSpotLight>& GrabSpotLights() { return m_oSpotLights; }
+	oCTNodeList<oC3dOmniLight>& GrabOmniLights() { return m_oOmniLights; }
+
 private:
+	oCTNodeList<oC3dAmbientLight> m_oAmbientLights;
+	oCTNodeList<oC3dDirectionalLight> m_oDirectionalLights;
+	oCTNodeList<oC3dSpotLight> m_oSpotLights;
+	oCTNodeList<oC3dOmniLight> m_oOmniLights;
 	oCTVector<oI3dGraphNode*> m_apDirtyNodes;
 	oCMutex m_oDirtyNodesMutex;
 	std::atomic<bool> m_bUpdatingNodes{false};

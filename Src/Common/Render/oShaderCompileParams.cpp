@@ -101,7 +101,7 @@ namespace
 
 oCShaderCompileParam const oCShaderCompileParam::Default = MakeDefault();
 
-oCShaderCompileParam::oCShaderCompileParam() { Set(ShadowQuality, oCRenderSettings::Get().m_uShadowQuality % 8); }
+oCShaderCompileParam::oCShaderCompileParam() { Set(ShadowQuality, oCRenderSettings::Get().m_uShaderQuality % 8); }
 
 unsigned oCShaderCompileParam::Get(EField field) const
 {
