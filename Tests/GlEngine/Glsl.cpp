@@ -177,6 +177,38 @@ TEST_F(Glsl, DiffuseBuildsFromSourcesAndFromTheCookedPair)
 	}
 }
 
+TEST_F(Glsl, TheGameShadersBuildForTheirDefaultWord)
+{
+	m_pBuilder->InitializeCache(false);
+	// Each with a uniform its pass cannot do without.
+	struct
+	{
+		char const* m_szDescription;
+		char const* m_szUniform;
+	} const cases[] = {
+		{"u_EmissiveColor.px.ot", "u_color"},
+		{"DeferredPbrLightDir.px.ot", "u_lightDirection"},
+		{"DeferredPbrLightAmb.px.ot", "u_lightColor"},
+		{"DeferredPbrLightOmni.px.ot", "u_lightRadius"},
+		{"DeferredPbrLightSpot.px.ot", "u_LightRadius"},
+	};
+	for (auto const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szDescription);
+		oCShaderVariant& variant = MakeVariant(c.m_szDescription, P());
+		ASSERT_TRUE(m_pBuilder->InstallShaderVariant(variant));
+		oGlslShaderInfo const* info = oGlslShaderInfo::Of(variant);
+		ASSERT_NE(info, nullptr);
+		EXPECT_NE(info->m_uProgram, 0u);
+		EXPECT_NE(Param(variant, c.m_szUniform), nullptr);
+	}
+	// The ambient pass reads no depth and no position.
+	oCShaderVariant& ambient = MakeVariant("DeferredPbrLightAmb.px.ot", P());
+	ASSERT_TRUE(m_pBuilder->InstallShaderVariant(ambient));
+	EXPECT_EQ(Param(ambient, "u_RawDepth"), nullptr);
+	EXPECT_EQ(Param(ambient, "u_lightPosition"), nullptr);
+}
+
 TEST_F(Glsl, AttributeLocationsOfTheDefaultVertexStage)
 {
 	m_pBuilder->InitializeCache(false);

@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RecordingRenderModule.h"
+#include "Render/oLight.h"
+#include "Render/oLightTypeMaterial.h"
+#include "Render/oMaterial.h"
+#include "Support/TestFiles.h"
+#include "Support/TestReflection.h"
+
+namespace
+{
+	std::vector<std::string> Names(oCShaderParamSet const& set)
+	{
+		std::vector<std::string> out;
+		for (unsigned i = 0; i < set.GetParamCount(); ++i)
+			out.push_back(oTestStr(set.GetParam(i)->GetId().GetName()));
+		return out;
+	}
+
+	std::string ShaderOf(oCMaterial const& material)
+	{
+		return oTestStr(oCTStr<char>(material.GetShaderRef().GetPath()));
+	}
+
+	class LightTypeMaterial : public oCGraphicResourceTest
+	{
+	protected:
+		oCRecordingRenderModule m_oModule;
+	};
+}
+
+TEST_F(LightTypeMaterial, Registrations)
+{
+	oSTestClassRegistration const rows[] = {
+		{"oILightTypeMaterial", 277312614, nullptr, 1, 0, true},
+		{"oCGenPbrDirLightTypeMaterial", 278264957, "oILightTypeMaterial", 1, 0, false},
+		{"oCGenPbrAmbLightTypeMaterial", 278264958, "oILightTypeMaterial", 1, 0, false},
+		{"oCGenPbrOmniLightTypeMaterial", 277312661, "oILightTypeMaterial", 1, 0, false},
+		{"oCGenPbrSpotLightTypeMaterial", 283097828, "oILightTypeMaterial", 1, 0, false},
+	};
+	for (oSTestClassRegistration const& row : rows)
+		oExpectClassRegistration(row);
+	EXPECT_EQ(oTestStr(oCTStr<char>(g_rrDefaultPbrLightsOmni.m_oRef.GetPath())), "DeferredPbrLightOmni.px.ot");
+	EXPECT_EQ(oTestStr(oCTStr<char>(g_rrDefaultPbrLightsSpot.m_oRef.GetArchiveId())), "shaders");
+}
+
+TEST_F(LightTypeMaterial, ParameterListsInOrderAndNoFog)
+{
+	std::vector<std::string> const common = {"u_InvViewProj", "u_InvProj", "u_InvView", "u_EyePos"};
+	auto with = [&](std::vector<std::string> own) {
+		std::vector<std::string> all = common;
+		all.insert(all.end(), own.begin(), own.end());
+		return all;
+	};
+	oCGenPbrDirLightTypeMaterial dir;
+	oCGenPbrAmbLightTypeMaterial amb;
+	oCGenPbrOmniLightTypeMaterial omni;
+	oCGenPbrSpotLightTypeMaterial spot;
+	struct
+	{
+		oILightTypeMaterial* m_pKind;
+		std::vector<std::string> m_asParams;
+		char const* m_szShader;
+	} const rows[] = {
+		{&dir, with({"u_lightDirection", "u_lightColor", "u_lightIntensity", "u_MRT1", "u_MRT2", "u_MRT3", "u_RawDepth"}), "DeferredPbrLightDir"},
+		{&amb, with({"u_lightColor", "u_lightIntensity", "u_MRT1", "u_MRT2", "u_MRT3"}), "DeferredPbrLightAmb"},
+		{&omni, with({"u_lightPosition", "u_lightColor", "u_lightIntensity", "u_lightRadius", "u_MRT1", "u_MRT2", "u_MRT3", "u_RawDepth"}),
+			"DeferredPbrLightOmni"},
+		// The spot's light parameters start with a capital L.
+		{&spot, with({"u_MRT1", "u_MRT2", "u_MRT3", "u_RawDepth", "u_LightPosition", "u_LightDirection", "u_LightColor", "u_LightIntensity",
+					"u_LightRadius"}),
+			"DeferredPbrLightSpot"},
+	};
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szShader);
+		row.m_pKind->Init();
+		EXPECT_EQ(Names(row.m_pKind->GetParams()), row.m_asParams);
+		ASSERT_NE(row.m_pKind->GetMaterial(), nullptr);
+		EXPECT_FALSE(row.m_pKind->GetMaterial()->m_bFog) << "light passes never take the fog permutation";
+		EXPECT_EQ(ShaderOf(*row.m_pKind->GetMaterial()).find(row.m_szShader), 0u) << ShaderOf(*row.m_pKind->GetMaterial());
+	}
+}
+
+TEST_F(LightTypeMaterial, ApplyLightParam)
+{
+	oC3dDirectionalLight directional;
+	directional.m_cColor = oCColor(1.f, 0.5f, 0.25f);
+	directional.m_fDiffuseIntensity = 3.f;
+	oSLightRenderSettings record(directional);
+	oCGenPbrDirLightTypeMaterial dir;
+	dir.Init();
+	record.m_qRotation = oCQuaternion::Identity;
+	dir.ApplyLightParam(record);
+	EXPECT_EQ(dir.m_pDirection->m_tValue, oCVec3(0.f, 0.f, -1.f)) << "the negated at-axis";
+	EXPECT_TRUE(dir.m_pDirection->IsModified());
+	EXPECT_EQ(dir.m_pIntensity->m_tValue, 3.f);
+	EXPECT_EQ(dir.m_pColor->GetValueColor().m_fB, 0.25f);
+	// This rotation has no at-axis: the zero vector goes unnormalised.
+	record.m_qRotation = oCQuaternion(0.5f, 0.5f, 0.f, 0.f);
+	dir.ApplyLightParam(record);
+	EXPECT_EQ(dir.m_pDirection->m_tValue, oCVec3(0.f, 0.f, 0.f));
+	// A scaled rotation is normalised.
+	record.m_qRotation = oCQuaternion(0.f, 0.f, 0.f, 2.f);
+	dir.ApplyLightParam(record);
+	EXPECT_NEAR(dir.m_pDirection->m_tValue.Dot(dir.m_pDirection->m_tValue), 1.f, 1e-6f);
+
+	oC3dOmniLight omniLight;
+	omniLight.m_fRange = 10.f;
+	omniLight.m_fDiffuseIntensity = 7.f;
+	oSLightRenderSettings omniRecord(omniLight);
+	omniRecord.m_v3Position = oCVec3(1.f, 2.f, 3.f);
+	oCGenPbrOmniLightTypeMaterial omni;
+	omni.Init();
+	omni.ApplyLightParam(omniRecord);
+	EXPECT_EQ(omni.m_pRadius->m_tValue, 10.f);
+	EXPECT_EQ(omni.m_pIntensity->m_tValue, 100.f) << "the range squared, as the omni shader reads it";
+	EXPECT_EQ(omni.m_pPosition->m_tValue, oCVec3(1.f, 2.f, 3.f));
+
+	oC3dAmbientLight ambientLight;
+	ambientLight.m_fDiffuseIntensity = 0.5f;
+	oSLightRenderSettings ambientRecord(ambientLight);
+	oCGenPbrAmbLightTypeMaterial amb;
+	amb.Init();
+	amb.ApplyLightParam(ambientRecord);
+	EXPECT_EQ(amb.m_pIntensity->m_tValue, 0.5f);
+	EXPECT_EQ(amb.GetParams()._FindParam(oCGfxId("u_RawDepth")), nullptr) << "no depth";
+	EXPECT_EQ(amb.GetParams()._FindParam(oCGfxId("u_lightPosition")), nullptr) << "no position";
+
+	oC3dSpotLight spotLight;
+	spotLight.m_fDiffuseIntensity = 2.f;
+	oSLightRenderSettings spotRecord(spotLight);
+	oCGenPbrSpotLightTypeMaterial spot;
+	spot.Init();
+	spot.ApplyLightParam(spotRecord);
+	EXPECT_EQ(spot.m_pRadius->m_tValue, 20.f);
+	EXPECT_EQ(spot.m_pIntensity->m_tValue, 2.f) << "the spot sends its diffuse intensity";
+	EXPECT_EQ(spot.m_pDirection->m_tValue, oCVec3(0.f, 0.f, -1.f));
+
+	oCGenPbrOmniLightTypeMaterial uninitialised;
+	uninitialised.ApplyLightParam(omniRecord); // no parameters yet: nothing to write
+}

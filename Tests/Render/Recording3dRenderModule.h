@@ -1,0 +1,74 @@
+#pragma once
+// A 3D render module for the draw tests: it writes every bind, material
+// switch, parameter upload and draw as one line, and gives each variant it
+// installs a program (unless told not to) so that effects bind.
+//
+//     oCRecording3dRenderModule module;
+//     module.LoadModuleResources();
+//     batch.Render(context);
+//     EXPECT_EQ(module.m_asCalls[0], "Bind");
+//
+// An upload line is "Apply <stage>: <modified parameter names>".
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Render/o3dRenderModule.h"
+#include "Render/oRenderStates.h"
+#include "Render/oShader.h"
+
+class oCRecording3dRenderModule : public oI3dRenderModule
+{
+public:
+	oCTStr<char> GetName() const override { return oCTStrLiteral<char>("Recording 3D render module"); }
+	void StepRun(oSTime const&) override {}
+
+	bool InstallShaderVariant(oCShaderVariant& variant) override
+	{
+		variant.m_pApiData = m_bPrograms ? this : nullptr;
+		return m_bPrograms;
+	}
+	bool UninstallShaderVariant(oCShaderVariant& variant) override
+	{
+		variant.m_pApiData = nullptr;
+		return true;
+	}
+	void BindShaderVariant(oCShaderVariant&) override { m_asCalls.emplace_back("Bind"); }
+	void UnBindShaderVariant(oCShaderVariant&) override { m_asCalls.emplace_back("Unbind"); }
+	void ApplyMaterial(oCMaterial const& material, oCRenderEffect&) override { m_asCalls.push_back("ApplyMaterial " + _Name(material)); }
+	void UnApplyMaterial(oCMaterial const& material) override { m_asCalls.push_back("UnApplyMaterial " + _Name(material)); }
+	void DrawPrimitive(oCDrawPrimitiveEx const&, oCRenderContext*, oCRenderEffect*) override { m_asCalls.emplace_back("Draw"); }
+	void ApplyParamsToShaderVariant(oCShaderVariant&, oCShaderParamSet const& set, oCShaderParamApplyHint const& hint) override
+	{
+		std::string line = "Apply " + std::to_string(hint.m_iStage) + ":";
+		for (unsigned i = 0; i < set.GetParamCount(); ++i)
+			if (set.GetParam(i)->IsModified())
+			{
+				oCTString<char> const& name = set.GetParam(i)->GetId().GetName();
+				line += " " + std::string(name.GetPtr(), name.GetLength());
+			}
+		m_asCalls.push_back(line);
+	}
+
+	// Materials are named in the lines by the names the test gives them.
+	void Name(oCMaterial const& material, std::string const& name) { m_oNames[&material] = name; }
+	int Count(std::string const& call) const
+	{
+		int n = 0;
+		for (std::string const& c : m_asCalls)
+			n += c == call ? 1 : 0;
+		return n;
+	}
+
+	std::vector<std::string> m_asCalls;
+	bool m_bPrograms = true;
+
+private:
+	std::string _Name(oCMaterial const& material) const
+	{
+		auto const found = m_oNames.find(&material);
+		return found == m_oNames.end() ? "?" : found->second;
+	}
+	std::map<oCMaterial const*, std::string> m_oNames;
+};
