@@ -199,3 +199,14 @@ TEST_F(EngineConfigTest, AFileCreatedAfterStartOpensWithoutNotice)
 	EXPECT_EQ(oEngineConfigCount("input.ConfigFileModified"), 0);
 	EXPECT_EQ(oCRenderSettings::Get().m_uMaxFps, 0u) << "without a notice nobody reads it yet";
 }
+
+TEST_F(EngineConfigTest, AFileThatDropsTheShadowMapSizeGoesBackTo2048)
+{
+	std::string const path = m_sFolder + "EngineSettings.ini";
+	oTestEngineWriteFile(path, "[Render]\nShadowMapSize = 512\n");
+	m_oEngine._OnConfigFileModified(oCConfigFile(oCTStr<char>(path.c_str())));
+	EXPECT_EQ(oCRenderSettings::Get().m_uShadowMapSize, 512u) << "the shipped file's value";
+	oTestEngineWriteFile(path, "[Render]\nMaxFps = 30\n");
+	m_oEngine._OnConfigFileModified(oCConfigFile(oCTStr<char>(path.c_str())));
+	EXPECT_EQ(oCRenderSettings::Get().m_uShadowMapSize, 2048u) << "no key: the one default, not the last value read";
+}
