@@ -19,7 +19,7 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			m_oModule.LoadModuleResources();
+			m_oModule._AddPerDrawParams();
 			m_pShader = oCShader::Request(c_rrDynamicResourceRef, oCRscRequest(0));
 			m_pMaterial = oCMaterial::Request(c_rrDynamicResourceRef, oCRscRequest(0));
 			m_pMaterial->m_pShader = m_pShader;
@@ -37,7 +37,7 @@ namespace
 		}
 		void TearDown() override
 		{
-			m_oModule.FreeModuleResources();
+			m_oModule._ClearPerDrawParams();
 			m_pMaterial.Clear();
 			m_pShader.Clear();
 			oCGraphicResourceTest::TearDown();
@@ -166,11 +166,11 @@ TEST_F(ThreeDRenderModule, LightsOverrideSetsAndTheLightingFlag)
 
 TEST_F(ThreeDRenderModule, FreeingForgetsTheParameters)
 {
-	m_oModule.FreeModuleResources();
+	m_oModule._ClearPerDrawParams();
 	EXPECT_EQ(m_oModule.GetPerObjectParams().GetParamCount(), 0u);
 	EXPECT_EQ(m_oModule.GetViewParams().GetParamCount(), 0u);
 	EXPECT_TRUE(Apply().empty()) << "without its resources the module sends nothing";
-	m_oModule.LoadModuleResources();
+	m_oModule._AddPerDrawParams();
 	EXPECT_EQ(m_oModule.GetPerObjectParams().GetParamCount(), 4u);
 	EXPECT_EQ(m_oModule.GetViewParams().GetParamCount(), 3u);
 }

@@ -39,7 +39,7 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			m_oModule.LoadModuleResources();
+			m_oModule._AddPerDrawParams();
 			m_pShader = oCShader::Request(c_rrDynamicResourceRef, oCRscRequest(0));
 			m_pA = NewMaterial("A");
 			m_pB = NewMaterial("B");
@@ -47,7 +47,7 @@ namespace
 		void TearDown() override
 		{
 			m_oBatch.Clear();
-			m_oModule.FreeModuleResources();
+			m_oModule._ClearPerDrawParams();
 			m_pA.Clear();
 			m_pB.Clear();
 			m_pShader.Clear();
@@ -130,11 +130,10 @@ TEST_F(DrawPrimitive, PermutationPerPrimitive)
 			 p.m_pParticleData = reinterpret_cast<oCParticleTank*>(&tank);
 		 },
 			false, with(none, P::UseForParticles, 1)},
-		{"the shader quality of the settings",
-			[](oCDrawPrimitiveEx& p, oCRenderContext&, oCMaterial&) {
-				p.m_bUnlit = true;
-				oCRenderSettings::Grab().m_uShaderQuality = 3;
-			},
+		{"the shader quality of the settings", [](oCDrawPrimitiveEx& p, oCRenderContext&, oCMaterial&) {
+			 p.m_bUnlit = true;
+			 oCRenderSettings::Grab().m_uShaderQuality = 3;
+		 },
 			false, with(none, P::ShadowQuality, 3)},
 		{"a binary material discards", [](oCDrawPrimitiveEx& p, oCRenderContext&, oCMaterial& m) {
 			 p.m_bUnlit = true;
@@ -283,9 +282,9 @@ TEST_F(DrawPrimitive, AnUnbindableEffectDrawsNothingAndStillEmpties)
 
 TEST_F(DrawPrimitive, SortByDistanceAndInstances)
 {
-	oCBox3 const near(oCVec3(1.f, 0.f, 0.f), oCVec3(3.f, 0.f, 0.f));   // centre 2 units away
+	oCBox3 const near(oCVec3(1.f, 0.f, 0.f), oCVec3(3.f, 0.f, 0.f));  // centre 2 units away
 	oCBox3 const far(oCVec3(9.f, -1.f, 0.f), oCVec3(11.f, 1.f, 0.f)); // centre 10 units away
-	int tags[3];
+	int tags[4];
 	auto add = [&](int tag, oCBox3 const* box) {
 		oCDrawPrimitiveEx p;
 		p.m_pGeometry = &tags[tag];
@@ -295,19 +294,20 @@ TEST_F(DrawPrimitive, SortByDistanceAndInstances)
 	};
 	auto order = [&] {
 		std::vector<int> out;
-		for (oCDrawPrimitiveEx const& p : m_oBatch.GetPrimitives())
-			out.push_back(int(static_cast<int const*>(p.m_pGeometry) - tags));
+		for (unsigned i = 0; i < m_oBatch.GetLength(); ++i)
+			out.push_back(int(static_cast<int const*>(m_oBatch.GetPrimitive(i).m_pGeometry) - tags));
 		return out;
 	};
 	add(0, &near);
 	add(1, &far);
 	add(2, nullptr);
+	add(3, &near);
 	m_oBatch.SortByDistance(oCVec3(0.f), oERenderSortType::FarthestFirst);
-	EXPECT_EQ(order(), (std::vector<int>{1, 0, 2})) << "farthest first; no bounds sorts at the eye";
+	EXPECT_EQ(order(), (std::vector<int>{1, 0, 3, 2})) << "farthest first; no bounds sorts at the eye; equal keep their order";
 	m_oBatch.SortByDistance(oCVec3(0.f), oERenderSortType::NearestFirst);
-	EXPECT_EQ(order(), (std::vector<int>{2, 0, 1}));
+	EXPECT_EQ(order(), (std::vector<int>{2, 0, 3, 1}));
 	m_oBatch.SortByDistance(oCVec3(20.f, 0.f, 0.f), oERenderSortType::None);
-	EXPECT_EQ(order(), (std::vector<int>{2, 1, 0})) << "any other type: nearest first, from another eye";
+	EXPECT_EQ(order(), (std::vector<int>{2, 1, 0, 3})) << "any other type: nearest first, from another eye";
 
 	oCDrawPrimitiveEx probe;
 	probe.m_pGeometry = &tags[0];

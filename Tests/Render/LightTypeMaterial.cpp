@@ -70,8 +70,7 @@ TEST_F(LightTypeMaterial, ParameterListsInOrderAndNoFog)
 		{&omni, with({"u_lightPosition", "u_lightColor", "u_lightIntensity", "u_lightRadius", "u_MRT1", "u_MRT2", "u_MRT3", "u_RawDepth"}),
 			"DeferredPbrLightOmni"},
 		// The spot's light parameters start with a capital L.
-		{&spot, with({"u_MRT1", "u_MRT2", "u_MRT3", "u_RawDepth", "u_LightPosition", "u_LightDirection", "u_LightColor", "u_LightIntensity",
-					"u_LightRadius"}),
+		{&spot, with({"u_MRT1", "u_MRT2", "u_MRT3", "u_RawDepth", "u_LightPosition", "u_LightDirection", "u_LightColor", "u_LightIntensity", "u_LightRadius"}),
 			"DeferredPbrLightSpot"},
 	};
 	for (auto const& row : rows)

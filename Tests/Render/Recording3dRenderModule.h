@@ -4,7 +4,7 @@
 // installs a program (unless told not to) so that effects bind.
 //
 //     oCRecording3dRenderModule module;
-//     module.LoadModuleResources();
+//     module._AddPerDrawParams();
 //     batch.Render(context);
 //     EXPECT_EQ(module.m_asCalls[0], "Bind");
 //
@@ -14,16 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "RecordingRenderModule.h"
 #include "Render/o3dRenderModule.h"
 #include "Render/oRenderStates.h"
 #include "Render/oShader.h"
 
-class oCRecording3dRenderModule : public oI3dRenderModule
+class oCRecording3dRenderModule : public oCTRecordingRenderModule<oI3dRenderModule>
 {
 public:
-	oCTStr<char> GetName() const override { return oCTStrLiteral<char>("Recording 3D render module"); }
-	void StepRun(oSTime const&) override {}
-
 	bool InstallShaderVariant(oCShaderVariant& variant) override
 	{
 		variant.m_pApiData = m_bPrograms ? this : nullptr;
@@ -53,15 +51,7 @@ public:
 
 	// Materials are named in the lines by the names the test gives them.
 	void Name(oCMaterial const& material, std::string const& name) { m_oNames[&material] = name; }
-	int Count(std::string const& call) const
-	{
-		int n = 0;
-		for (std::string const& c : m_asCalls)
-			n += c == call ? 1 : 0;
-		return n;
-	}
 
-	std::vector<std::string> m_asCalls;
 	bool m_bPrograms = true;
 
 private:

@@ -2,7 +2,8 @@
 // A render module for the resource tests: it records every install and
 // uninstall of textures, materials, mesh buffers, meshes and geometries in order, and
 // refuses the kinds a test asks it to. Construct one per test (it is the
-// render-module singleton while it lives).
+// render-module singleton while it lives). oCTRecordingRenderModule puts the
+// same recording on another module of the chain (the 3D module).
 //
 //     oCRecordingRenderModule module;
 //     buffer->InstallResource();
@@ -22,7 +23,8 @@
 #include "Render/oSkeleton.h"
 #include "Render/oTexture.h"
 
-class oCRecordingRenderModule : public oIRenderModule
+template <class TBase>
+class oCTRecordingRenderModule : public TBase
 {
 public:
 	oCTStr<char> GetName() const override { return oCTStrLiteral<char>("RecordingRenderModule"); }
@@ -51,7 +53,7 @@ public:
 	// Calls answered false (still recorded).
 	std::vector<std::string> m_asRefused;
 
-private:
+protected:
 	bool _Record(char const* call)
 	{
 		m_asCalls.emplace_back(call);
@@ -61,6 +63,7 @@ private:
 		return true;
 	}
 };
+typedef oCTRecordingRenderModule<oIRenderModule> oCRecordingRenderModule;
 
 // Empties the graphic-resource libraries after each test, while the class
 // registry that destroys parameters still lives (the libraries' default

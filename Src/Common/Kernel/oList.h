@@ -457,22 +457,6 @@ public:
 			_Destroy(m_pFirst);
 	}
 
-	// Links the list's nodes again in the order given: every node of the
-	// list once (a sort hands its result back without moving elements).
-	void _Reorder(oCElement* const* nodes, unsigned count)
-	{
-		oASSERT(count == m_uLength);
-		if (!count)
-			return;
-		for (unsigned i = 0; i < count; ++i)
-		{
-			nodes[i]->m_pPrev = i ? nodes[i - 1] : nullptr;
-			nodes[i]->m_pNext = i + 1 < count ? nodes[i + 1] : oListEnd<oCElement>();
-		}
-		m_pFirst = nodes[0];
-		m_pLast = nodes[count - 1];
-	}
-
 	// The iterator on an element of this list.
 	oCTIterator IteratorOf(T const* element) const { return oCTIterator(oCElement::FromElement(element)); }
 	static oCTFreeList* ListOf(T const* element) { return oCElement::FromElement(element)->m_pList; }

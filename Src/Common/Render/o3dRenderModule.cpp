@@ -15,7 +15,7 @@ oCGfxId const g_ViewProjGfxId("viewProj");
 void oI3dRenderModule::StaticConstructor(oCMetaClass& meta) { meta.SetVersion(oCVersion(1, 0)); }
 oREGISTER_CLASS(oI3dRenderModule)
 
-oCGfxId const& oI3dRenderModule::GetFogNearInvRangeId()
+	oCGfxId const& oI3dRenderModule::GetFogNearInvRangeId()
 {
 	static oCGfxId const id("f2FogNearInvRange");
 	return id;
@@ -30,6 +30,19 @@ oCGfxId const& oI3dRenderModule::GetFogColorId()
 void oI3dRenderModule::LoadModuleResources()
 {
 	oIRenderModule::LoadModuleResources();
+	_AddPerDrawParams();
+}
+
+void oI3dRenderModule::FreeModuleResources()
+{
+	_ClearPerDrawParams();
+	oIRenderModule::FreeModuleResources();
+}
+
+void oI3dRenderModule::_AddPerDrawParams()
+{
+	if (m_pWorld)
+		return;
 	m_pWorld = m_oPerObjectParams.AddParamMatrix4(g_WorldGfxId);
 	m_pNormalWorld = m_oPerObjectParams.AddParamMatrix4(g_NormalWorldGfxId);
 	m_pModelViewProj = m_oPerObjectParams.AddParamMatrix4(g_ModelViewProjGfxId);
@@ -39,7 +52,7 @@ void oI3dRenderModule::LoadModuleResources()
 	m_pFogColor = m_oViewParams.AddParamVec4(GetFogColorId());
 }
 
-void oI3dRenderModule::FreeModuleResources()
+void oI3dRenderModule::_ClearPerDrawParams()
 {
 	m_oPerObjectParams.Clear();
 	m_oViewParams.Clear();
@@ -48,7 +61,6 @@ void oI3dRenderModule::FreeModuleResources()
 	m_pViewPos = nullptr;
 	m_pFogNearInvRange = nullptr;
 	m_pFogColor = nullptr;
-	oIRenderModule::FreeModuleResources();
 }
 
 void oI3dRenderModule::ApplyPrimitiveParams(oCMaterial const& material, oCDrawPrimitiveEx const& primitive, oCRenderContext& context,

@@ -35,6 +35,9 @@ class oI3dRenderModule : public oIRenderModule
 	void LoadModuleResources() override;
 	// Clears the three sets and forgets their parameters, then the base's.
 	void FreeModuleResources() override;
+	// The parameter half of the two above, without the base's resources.
+	void _AddPerDrawParams();
+	void _ClearPerDrawParams();
 	void ApplyPrimitiveParams(oCMaterial const& material, oCDrawPrimitiveEx const& primitive, oCRenderContext& context,
 		oCRenderEffect& effect) override;
 

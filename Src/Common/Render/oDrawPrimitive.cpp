@@ -1,6 +1,8 @@
 #include "Render/oDrawPrimitive.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 #include "Render/oMaterial.h"
 #include "Render/oRenderContext.h"
@@ -67,59 +69,105 @@ int oCDrawPrimitiveEx::CompareForBatchSort(oCDrawPrimitiveEx const& a, oCDrawPri
 
 // --- batch -----------------------------------------------------------------------------
 
-oCDrawPrimitiveEx* oCDrawPrimitiveBatch::FindInstance(oCDrawPrimitiveEx const& primitive) const
+void oCDrawPrimitiveBatch::AddObject(oCDrawPrimitiveEx const& primitive)
 {
-	for (oCDrawPrimitiveEx& entry : m_oPrimitives)
+	m_auOrder.AddCopy(m_aPrimitives.GetLength());
+	m_aPrimitives.AddCopy(primitive);
+}
+
+void oCDrawPrimitiveBatch::Clear()
+{
+	// The blocks stay for the next frame's entries.
+	m_aPrimitives.Truncate(0);
+	m_auOrder.Truncate(0);
+}
+
+oCDrawPrimitiveEx* oCDrawPrimitiveBatch::FindInstance(oCDrawPrimitiveEx const& primitive)
+{
+	for (oCDrawPrimitiveEx& entry : m_aPrimitives)
 		if (entry.m_pGeometry == primitive.m_pGeometry && entry.m_pMaterial == primitive.m_pMaterial)
 			return &entry;
 	return nullptr;
 }
 
+namespace
+{
+	// Unsigned order of the bits is the order of the floats.
+	uint32_t SortableBits(float f)
+	{
+		uint32_t u;
+		std::memcpy(&u, &f, sizeof(u));
+		return (u & 0x80000000u) ? ~u : (u | 0x80000000u);
+	}
+}
+
 void oCDrawPrimitiveBatch::SortByDistance(oCVec3 const& eye, oERenderSortType::EType type)
 {
-	unsigned const n = m_oPrimitives.GetLength();
+	unsigned const n = m_aPrimitives.GetLength();
 	if (n < 2)
 		return;
 	m_aSortKeys.SetLength(n);
-	m_apSortNodes.SetLength(n);
-	m_apSortedNodes.SetLength(n);
+	m_aSortScratch.SetLength(n);
 	// Farthest first is nearest first of the negated distances.
 	float const sign = type == oERenderSortType::FarthestFirst ? -1.f : 1.f;
-	unsigned i = 0;
-	for (oCNode* node = m_oPrimitives._GetFirstNode(); i < n; node = node->m_pNext, ++i)
+	oSSortKey* keys = m_aSortKeys.GetData();
+	unsigned counts[4][256] = {};
+	for (unsigned i = 0; i < n; ++i)
 	{
-		oCBox3 const* bounds = node->Get().GetWorldBounds();
+		uint32_t const index = m_auOrder[i];
+		oCBox3 const* bounds = m_aPrimitives[index].GetWorldBounds();
 		float distance = 0.f;
 		if (bounds)
 		{
 			oCVec3 const d = bounds->GetCenter() - eye;
 			distance = d.Dot(d);
 		}
-		m_aSortKeys[i] = {sign * distance, i};
-		m_apSortNodes[i] = node;
+		uint32_t const key = SortableBits(sign * distance);
+		keys[i] = {key, index};
+		for (unsigned digit = 0; digit < 4; ++digit)
+			++counts[digit][(key >> (8 * digit)) & 0xFF];
 	}
-	std::sort(m_aSortKeys.begin(), m_aSortKeys.end(), [](oSSortKey const& a, oSSortKey const& b) { return a.m_fKey < b.m_fKey; });
-	for (i = 0; i < n; ++i)
-		m_apSortedNodes[i] = m_apSortNodes[m_aSortKeys[i].m_uIndex];
-	m_oPrimitives._Reorder(m_apSortedNodes.GetData(), n);
+	// Least significant digit first, each pass stable: equal keys keep the
+	// draw order they had. A digit all keys share needs no pass.
+	oSSortKey* from = keys;
+	oSSortKey* to = m_aSortScratch.GetData();
+	for (unsigned digit = 0; digit < 4; ++digit)
+	{
+		unsigned const shift = 8 * digit;
+		if (counts[digit][(from[0].m_uKey >> shift) & 0xFF] == n)
+			continue;
+		unsigned offset = 0;
+		for (unsigned& count : counts[digit])
+		{
+			unsigned const c = count;
+			count = offset;
+			offset += c;
+		}
+		for (unsigned i = 0; i < n; ++i)
+			to[counts[digit][(from[i].m_uKey >> shift) & 0xFF]++] = from[i];
+		std::swap(from, to);
+	}
+	for (unsigned i = 0; i < n; ++i)
+		m_auOrder[i] = from[i].m_uIndex;
 }
 
 void oCDrawPrimitiveBatch::Render(oCRenderContext& context)
 {
 	oIRenderModule* module = oIRenderModule::GetSingleton();
-	if (m_oPrimitives.IsEmpty() || !module)
+	if (m_aPrimitives.IsEmpty() || !module)
 	{
-		m_oPrimitives.Clear();
+		Clear();
 		return;
 	}
 	oCRenderEffect effect;
-	effect.m_pVariant = m_oPrimitives.GetFirst()->GetVariant();
+	effect.m_pVariant = GetPrimitive(0).GetVariant();
 	if (effect.Bind())
 	{
 		m_pAppliedMaterial = nullptr;
 		m_pLastParamBlock = nullptr;
-		for (oCDrawPrimitiveEx const& entry : m_oPrimitives)
+		for (uint32_t const index : m_auOrder)
 		{
+			oCDrawPrimitiveEx const& entry = m_aPrimitives[index];
 			// A primitive without a material has nothing to draw with.
 			if (!entry.m_pMaterial)
 				continue;
@@ -148,5 +196,5 @@ void oCDrawPrimitiveBatch::Render(oCRenderContext& context)
 		m_pAppliedMaterial = nullptr;
 		m_pLastParamBlock = nullptr;
 	}
-	m_oPrimitives.Clear();
+	Clear();
 }

@@ -18,7 +18,6 @@
 
 #include <cstdint>
 
-#include "Kernel/oList.h"
 #include "Kernel/oVector.h"
 #include "Math/oBox.h"
 #include "Math/oMatrix.h"
@@ -74,9 +73,9 @@ public:
 	oCMeshBuffer* m_pMeshBuffer = nullptr;
 	oCMaterialOverride* m_pMaterialOverride = nullptr;
 	oI3dBillboardParticleRendererSettings const* m_pBillboardSettings = nullptr;
-	unsigned m_uOrientType = 0;        // particle quads: 0 face camera .. 4 look at camera
-	unsigned m_uFirstTriangle = 0;     // the triangles drawn
-	unsigned m_uTriangleCount = 0;     // 0: all of the mesh buffer
+	unsigned m_uOrientType = 0;                   // particle quads: 0 face camera .. 4 look at camera
+	unsigned m_uFirstTriangle = 0;                // the triangles drawn
+	unsigned m_uTriangleCount = 0;                // 0: all of the mesh buffer
 	oCMatrix4 const* m_pInstanceWorlds = nullptr; // m_uInstancing world matrices
 	alignas(16) oCMatrix4 m_m4World;
 
@@ -122,6 +121,9 @@ private:
 	oCShaderCompileParam m_oWord;
 };
 
+// Entries stay in one vector that keeps its block between frames, so
+// refilling the batch each frame does not allocate; the draw order is a list
+// of indices that SortByDistance rewrites.
 class oCDrawPrimitiveBatch
 {
 public:
@@ -129,37 +131,39 @@ public:
 	oCDrawPrimitiveBatch(oCDrawPrimitiveBatch const&) = delete;
 	oCDrawPrimitiveBatch& operator=(oCDrawPrimitiveBatch const&) = delete;
 
-	void AddObject(oCDrawPrimitiveEx const& primitive) { m_oPrimitives.InsertLastCopy(primitive); }
-	// The first entry of the same geometry and material, or null.
-	oCDrawPrimitiveEx* FindInstance(oCDrawPrimitiveEx const& primitive) const;
+	// Appends a copy, last in the draw order.
+	void AddObject(oCDrawPrimitiveEx const& primitive);
+	// The first entry of the same geometry and material, or null; valid
+	// until the next AddObject.
+	oCDrawPrimitiveEx* FindInstance(oCDrawPrimitiveEx const& primitive);
 	// FarthestFirst: farthest from the eye first; any other type nearest
 	// first. The distance is the eye's to the centre of the world bounds (0
-	// for an entry without bounds); equal distances in any order.
+	// for an entry without bounds); equal distances keep their order.
 	void SortByDistance(oCVec3 const& eye, oERenderSortType::EType type);
-	// Binds the first entry's variant and draws every entry, switching
-	// materials only between runs of different materials; empties the batch
-	// in every case (nothing is drawn when the variant does not bind).
+	// Binds the first entry's variant and draws every entry in draw order,
+	// switching materials only between runs of different materials; empties
+	// the batch in every case (nothing is drawn when the variant does not bind).
 	void Render(oCRenderContext& context);
-	void Clear() { m_oPrimitives.Clear(); }
-	void ClearPrimitives() { m_oPrimitives.Clear(); }
+	void Clear();
+	void ClearPrimitives() { Clear(); }
 
-	unsigned GetLength() const { return m_oPrimitives.GetLength(); }
-	bool IsEmpty() const { return m_oPrimitives.IsEmpty(); }
-	oCTFreeList<oCDrawPrimitiveEx> const& GetPrimitives() const { return m_oPrimitives; }
+	unsigned GetLength() const { return m_aPrimitives.GetLength(); }
+	bool IsEmpty() const { return m_aPrimitives.IsEmpty(); }
+	// The i-th entry in draw order.
+	oCDrawPrimitiveEx const& GetPrimitive(unsigned i) const { return m_aPrimitives[m_auOrder[i]]; }
 
 private:
-	typedef oCTFreeList<oCDrawPrimitiveEx>::oCElement oCNode;
 	struct oSSortKey
 	{
-		float m_fKey; // squared distance, negated for farthest first
-		unsigned m_uIndex;
+		uint32_t m_uKey; // the distance's float bits, made to sort as unsigned
+		uint32_t m_uIndex;
 	};
 
-	oCTFreeList<oCDrawPrimitiveEx> m_oPrimitives;
-	// Reused by every sort: sorting each frame does not allocate.
+	oCTVector<oCDrawPrimitiveEx> m_aPrimitives;
+	oCTVector<uint32_t> m_auOrder;
+	// Reused by every sort.
 	oCTVector<oSSortKey> m_aSortKeys;
-	oCTVector<oCNode*> m_apSortNodes;
-	oCTVector<oCNode*> m_apSortedNodes;
+	oCTVector<oSSortKey> m_aSortScratch;
 	oCMaterial const* m_pAppliedMaterial = nullptr;
 	oCDrawPrimitiveParamBlock const* m_pLastParamBlock = nullptr;
 };

@@ -161,8 +161,8 @@ class oC3dSpotLight : public oC3dLightBase, public oCTNodeListNode<oC3dSpotLight
 	// (1 - tan(pi/2 - 2 angle) tan(angle)) x range.
 	float ComputeCenterDist() const;
 
-	float m_fDistMin = 0.f;        // metres; the range is the base's
-	float m_fAngle = 0.9817477f;   // half angle, radians (56.25 degrees)
+	float m_fDistMin = 0.f;      // metres; the range is the base's
+	float m_fAngle = 0.9817477f; // half angle, radians (56.25 degrees)
 };
 
 class oC3dOmniLight : public oC3dLightBase, public oCTNodeListNode<oC3dOmniLight>

@@ -214,8 +214,8 @@ void oCLightsParams::FindLights(oCRenderLightConfig const& config, oCMaterial co
 		oCRenderLight const& light = config.GetLight(oCRenderLightConfig::Directional, i);
 		oCBox3 const& b = light.m_b3Box;
 		bool const overlaps = b.m_v3Min.m_fX <= bounds.m_v3Max.m_fX && bounds.m_v3Min.m_fX <= b.m_v3Max.m_fX &&
-			b.m_v3Min.m_fY <= bounds.m_v3Max.m_fY && bounds.m_v3Min.m_fY <= b.m_v3Max.m_fY &&
-			b.m_v3Min.m_fZ <= bounds.m_v3Max.m_fZ && bounds.m_v3Min.m_fZ <= b.m_v3Max.m_fZ;
+							  b.m_v3Min.m_fY <= bounds.m_v3Max.m_fY && bounds.m_v3Min.m_fY <= b.m_v3Max.m_fY &&
+							  b.m_v3Min.m_fZ <= bounds.m_v3Max.m_fZ && bounds.m_v3Min.m_fZ <= b.m_v3Max.m_fZ;
 		if (!light.m_bHasBox || overlaps)
 		{
 			full = !offer(light);
