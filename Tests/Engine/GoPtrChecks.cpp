@@ -131,4 +131,5 @@ TEST(GoPtrChecks, MetaClassOfPointersToGameObjects)
 	EXPECT_TRUE(meta->IsKindOf(*meta));
 	EXPECT_TRUE(meta->IsKindOf(*oCTRegisterClass<oIGoPtr>::MetaClass()));
 	EXPECT_FALSE(meta->IsKindOf(*oCTRegisterClass<oCGameObject>::MetaClass()));
+	EXPECT_EQ(meta->GetDefaultAspect(), oCTRegisterClass<oIGoPtr>::MetaClass()->GetDefaultAspect());
 }

@@ -24,6 +24,7 @@
 // asked of the target at each call, since the target may replace it.
 // Main thread only.
 
+#include "Basis/oGameAtom.h"
 #include "Engine/oGoPtr.h"
 #include "Reflection/oVariant.h"
 

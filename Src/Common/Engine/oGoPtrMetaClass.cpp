@@ -46,6 +46,18 @@ bool oIGoPtrMetaClass::IsKindOf(oIMetaType const& other) const
 	return oIsMetaClassReady(super) && super->IsKindOf(other);
 }
 
+oIMetaAspect const* oIGoPtrMetaClass::GetDefaultAspect() const
+{
+	oIMetaClass const* super = oCTRegisterClass<oIGoPtr>::MetaClass();
+	return super ? super->GetDefaultAspect() : nullptr;
+}
+
+oIMetaAdapter const* oIGoPtrMetaClass::FindAdapter(oIMetaClass const& api, oIMetaAspect const& aspect, bool recursive) const
+{
+	oIMetaClass const* super = oCTRegisterClass<oIGoPtr>::MetaClass();
+	return super ? super->FindAdapter(api, aspect, recursive) : nullptr;
+}
+
 oIMetaClass* _oInitializeGoPtrMetaClass(oIMetaClass*& meta, unsigned targetClassId, oIMetaClass* (*initializeTargetClass)(),
 	oSGoPtrObjectFunctions const& functions)
 {

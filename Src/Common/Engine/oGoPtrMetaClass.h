@@ -21,6 +21,9 @@ public:
 	void AppendId(oCMetaTypeFullId& fullId) const override;
 	void BuildFinalName() override;
 	bool IsKindOf(oIMetaType const& other) const override;
+	// Those of oIGoPtr's metaclass: every pointer type shows and adapts alike.
+	oIMetaAspect const* GetDefaultAspect() const override;
+	oIMetaAdapter const* FindAdapter(oIMetaClass const& api, oIMetaAspect const& aspect, bool recursive) const override;
 
 	oIMetaClass const* GetTargetClass() const { return m_pTargetClass; }
 	oIMetaClass const* GetPointedGoClass() const { return m_pTargetClass; }
