@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Basis/oSettingsGroup.h"
+#include "Reflection/oMetaMember.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
 

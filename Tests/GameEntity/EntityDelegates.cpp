@@ -13,7 +13,7 @@ namespace
 	// Hands out its records under their index.
 	class oCTestRecordsGo : public oCPosRotGo
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCTestRecordsGo, oCPosRotGo, 0x7E57C201) public
+		oREFLECTED_VIRTUAL_CLASS(oCTestRecordsGo, oCPosRotGo, 0x7E57C2D1) public
 			: void GetWorldOBox(oCOBox3&) const override
 		{
 		}
