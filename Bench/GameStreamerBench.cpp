@@ -132,21 +132,32 @@ namespace
 		unsigned m_uRootReads = 0;
 	};
 
+	// The folder opened, Root loaded as the first master when withRoot; false
+	// (the run skipped) when either fails.
+	bool oPrepare(benchmark::State& state, oCGameStreamer& streamer, bool withRoot)
+	{
+		oCStreamedGameLevel* root = nullptr;
+		if (!oOpenFolder())
+			state.SkipWithError("the level folder could not be written");
+		else if (withRoot && !streamer.AddMasterLevel(oLvl("Root"), root, true))
+			state.SkipWithError("Root does not load");
+		else
+			return true;
+		return false;
+	}
+
 	// Masters [Root, ChapterN] (or [ChapterN] without Root) replaced by the
 	// same with ChapterN+1.
 	void oSwitchChapter(benchmark::State& state, bool withRoot)
 	{
-		if (!oOpenFolder())
-		{
-			state.SkipWithError("the level folder could not be written");
-			return;
-		}
 		oCGameScene scene;
 		oCGameStreamer& streamer = scene.GrabStreamer();
 		oCStreamedGameLevel* level = nullptr;
-		if ((withRoot && !streamer.AddMasterLevel(oLvl("Root"), level, true)) || !streamer.AddMasterLevel(oLvl(oChapter(0)), level, true))
+		if (!oPrepare(state, streamer, withRoot))
+			return;
+		if (!streamer.AddMasterLevel(oLvl(oChapter(0)), level, true))
 		{
-			state.SkipWithError("the levels do not load");
+			state.SkipWithError("a chapter does not load");
 			return;
 		}
 		oCReadCounter counter;
@@ -178,19 +189,11 @@ namespace
 	// removal is not timed.
 	void oLoadChapter(benchmark::State& state, bool withRoot)
 	{
-		if (!oOpenFolder())
-		{
-			state.SkipWithError("the level folder could not be written");
-			return;
-		}
 		oCGameScene scene;
 		oCGameStreamer& streamer = scene.GrabStreamer();
 		oCStreamedGameLevel* level = nullptr;
-		if (withRoot && !streamer.AddMasterLevel(oLvl("Root"), level, true))
-		{
-			state.SkipWithError("Root does not load");
+		if (!oPrepare(state, streamer, withRoot))
 			return;
-		}
 		unsigned next = 1;
 		for (auto _ : state)
 		{

@@ -311,29 +311,27 @@ bool oCGameStreamer::_LoadDependencies(oCStreamedGameLevel& level, oCStreamerLoa
 
 void oCGameStreamer::_GiveBackSiblings(oCTBuffer<oCStreamedGameLevel* const> const& siblings, oCStreamerLoadContext& context)
 {
-	for (oCStreamedGameLevel* sibling : siblings)
-	{
-		oASSERT(sibling->m_uSiblingCount > 0);
-		if (sibling->m_uSiblingCount > 0)
-			--sibling->m_uSiblingCount;
-		if (!sibling->IsHeld())
-			_RemoveAndDelete(*sibling, context);
-		if (!_IsInProgress(*sibling, context))
-			_GiveBackLinks(*sibling, false, context);
-	}
+	// Siblings were loaded without their own siblings.
+	_GiveBack(siblings, &oCStreamedGameLevel::m_uSiblingCount, false, context);
 }
 
 void oCGameStreamer::_GiveBackDependencies(oCTBuffer<oCStreamedGameLevel* const> const& dependencies, oCStreamerLoadContext& context)
 {
-	for (oCStreamedGameLevel* dependency : dependencies)
+	_GiveBack(dependencies, &oCStreamedGameLevel::m_uDependencyCount, true, context);
+}
+
+void oCGameStreamer::_GiveBack(oCTBuffer<oCStreamedGameLevel* const> const& levels, unsigned oCStreamedGameLevel::*count,
+	bool withSiblings, oCStreamerLoadContext& context)
+{
+	for (oCStreamedGameLevel* level : levels)
 	{
-		oASSERT(dependency->m_uDependencyCount > 0);
-		if (dependency->m_uDependencyCount > 0)
-			--dependency->m_uDependencyCount;
-		if (!dependency->IsHeld())
-			_RemoveAndDelete(*dependency, context);
-		if (!_IsInProgress(*dependency, context))
-			_GiveBackLinks(*dependency, true, context);
+		oASSERT(level->*count > 0);
+		if (level->*count > 0)
+			--(level->*count);
+		if (!level->IsHeld())
+			_RemoveAndDelete(*level, context);
+		if (!_IsInProgress(*level, context))
+			_GiveBackLinks(*level, withSiblings, context);
 	}
 }
 

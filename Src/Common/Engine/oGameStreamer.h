@@ -213,6 +213,9 @@ private:
 	// A sibling (withSiblings false) or dependency reference each, given back.
 	void _GiveBackSiblings(oCTBuffer<oCStreamedGameLevel* const> const& siblings, oCStreamerLoadContext& context);
 	void _GiveBackDependencies(oCTBuffer<oCStreamedGameLevel* const> const& dependencies, oCStreamerLoadContext& context);
+	// One reference of that count each; their links given back in turn.
+	void _GiveBack(oCTBuffer<oCStreamedGameLevel* const> const& levels, unsigned oCStreamedGameLevel::*count, bool withSiblings,
+		oCStreamerLoadContext& context);
 	// What holding level took on its links.
 	void _GiveBackLinks(oCStreamedGameLevel& level, bool withSiblings, oCStreamerLoadContext& context);
 	void _RemoveInternalLevel(oCStreamedGameLevel& level);
