@@ -272,34 +272,30 @@ bool oCGameStreamer::_LoadLinks(oCStreamedGameLevel& level, bool withSiblings, o
 
 bool oCGameStreamer::_LoadSiblings(oCStreamedGameLevel& level, oCStreamerLoadContext& context, oCTVector<oCStreamedGameLevel*>& taken)
 {
-	unsigned failed = 0;
-	for (oCResourceUniqueId const& link : level.m_oLinks.m_aSiblings)
-	{
-		oCStreamedGameLevel* sibling = nullptr;
-		if (!_LoadLevel(link.m_oRef, sibling, false, m_oRequest, context))
-		{
-			++failed;
-			continue;
-		}
-		++sibling->m_uSiblingCount;
-		taken.AddCopy(sibling);
-	}
-	return failed == 0;
+	// Siblings are loaded without their own siblings.
+	return _LoadList(level.m_oLinks.m_aSiblings, &oCStreamedGameLevel::m_uSiblingCount, false, context, taken);
 }
 
 bool oCGameStreamer::_LoadDependencies(oCStreamedGameLevel& level, oCStreamerLoadContext& context, oCTVector<oCStreamedGameLevel*>& taken)
 {
+	return _LoadList(level.m_oLinks.m_aDependencies, &oCStreamedGameLevel::m_uDependencyCount, true, context, taken);
+}
+
+bool oCGameStreamer::_LoadList(oCTVector<oCResourceUniqueId> const& links, unsigned oCStreamedGameLevel::*count, bool withSiblings,
+	oCStreamerLoadContext& context, oCTVector<oCStreamedGameLevel*>& taken)
+{
+	// A failure fails the list only once every link was tried.
 	unsigned failed = 0;
-	for (oCResourceUniqueId const& link : level.m_oLinks.m_aDependencies)
+	for (oCResourceUniqueId const& link : links)
 	{
-		oCStreamedGameLevel* dependency = nullptr;
-		if (!_LoadLevel(link.m_oRef, dependency, true, m_oRequest, context))
+		oCStreamedGameLevel* loaded = nullptr;
+		if (!_LoadLevel(link.m_oRef, loaded, withSiblings, m_oRequest, context))
 		{
 			++failed;
 			continue;
 		}
-		++dependency->m_uDependencyCount;
-		taken.AddCopy(dependency);
+		++(loaded->*count);
+		taken.AddCopy(loaded);
 	}
 	return failed == 0;
 }

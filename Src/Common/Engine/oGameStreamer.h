@@ -206,6 +206,9 @@ private:
 	bool _LoadLinks(oCStreamedGameLevel& level, bool withSiblings, oCStreamerLoadContext& context);
 	bool _LoadSiblings(oCStreamedGameLevel& level, oCStreamerLoadContext& context, oCTVector<oCStreamedGameLevel*>& taken);
 	bool _LoadDependencies(oCStreamedGameLevel& level, oCStreamerLoadContext& context, oCTVector<oCStreamedGameLevel*>& taken);
+	// Each link loaded, counted in that count of the level it names.
+	bool _LoadList(oCTVector<oCResourceUniqueId> const& links, unsigned oCStreamedGameLevel::*count, bool withSiblings,
+		oCStreamerLoadContext& context, oCTVector<oCStreamedGameLevel*>& taken);
 	// A level already read joins as a master (internal) or manual level.
 	bool _AddReadLevel(oCStreamedGameLevel& level, bool appendToMasters, oCStreamedGameLevel*& out);
 	// Reads ref's file into a new level; null on failure.
