@@ -15,6 +15,8 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "Engine/oGameSave.h"
 #include "Engine/oGameStream.h"
@@ -180,10 +182,8 @@ namespace
 		{
 			Enter("Chapter2");
 			PlayChapter2();
-			oCGameSave save;
-			save.SetScene(m_oScene);
-			EXPECT_TRUE(save.WriteSaveGameToFile(oCTStr<char>(path.c_str()), true));
-			save.ClearScene();
+			// The scene's own save: a game save bound for the write only.
+			EXPECT_TRUE(m_oScene.SaveCurrentState(oCTStr<char>(path.c_str())));
 			Leave();
 		}
 		static bool IsEmpty(oCGameSave const& save)
