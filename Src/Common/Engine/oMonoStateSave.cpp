@@ -368,24 +368,25 @@ void oCMonoStateSaveEntry::LoadState(oCTStr<char> const& levelShortName)
 	uint64_t stamp = index ? index->GetStamp() : 0;
 	oSSlot const* slots = m_aSlots.begin();
 	unsigned count = m_aSlots.GetLength();
-	// Applies slot i; answers false when the slots had to be looked up again
-	// (an object changed the scene while loading).
+	// Applies slot i. An object that changed the scene while loading makes
+	// the entry look its objects up again before the next slot.
 	auto const load = [&](unsigned i) {
 		oSSlot const& slot = slots[i];
 		oCGameObject* const object = slot.m_pObject;
-		if (!object || !slot.m_pState || slot.m_pStateType != object->GetGoStateType())
-			return true;
+		if (!object || !slot.m_pState)
+			return;
 		if (filtered && !m_vpItems[i]->GetObjectPtr().IsContextEqualTo(levelShortName))
-			return true;
+			return;
+		if (slot.m_pStateType != object->GetGoStateType())
+			return;
 		object->LoadGoState(*slot.m_pState);
 		if (!index || index->GetStamp() == stamp)
-			return true;
+			return;
 		_Find();
 		index = m_pFoundScene ? &m_pFoundScene->GetNameIndex() : nullptr;
 		stamp = index ? index->GetStamp() : 0;
 		slots = m_aSlots.begin();
 		count = m_aSlots.GetLength();
-		return false;
 	};
 	unsigned i = 0;
 	while (i + c_uPrefetch < count)
