@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "Basis/oGameReport.h"
+#include "Engine/oGoDelegate.h"
 #include "Engine/oMultiStateCall.h"
 #include "EntityTestTypes.h"
 #include "GameEntity/oEntitySpawnerGo.h"
@@ -361,6 +362,40 @@ TEST(EntitySpawnerGo, ScriptMethods)
 	EXPECT_TRUE(spawner.Sc_IsSpawned());
 	EXPECT_TRUE(despawn->Invoke(&spawner, oCTBuffer<oCVariant const>(), nullptr));
 	EXPECT_FALSE(spawner.Sc_IsSpawned());
+}
+
+// A level object's delegate reaches the spawner's script methods by their
+// ids, as designer data names them.
+TEST(EntitySpawnerGo, ScriptMethodsThroughADelegate)
+{
+	oSSpawnerScene scene;
+	oCEntitySpawnerGo& spawner = scene.Add("Spawner", false);
+	oCEntitySpawnerGo& caller = scene.Add("Caller", false);
+	scene.Begin();
+	oCGoDelegate delegate;
+	delegate.Initialize(caller);
+	delegate.GrabTarget().SetTargetName("level:Spawner");
+	ASSERT_EQ(delegate.Resolve(), &spawner);
+
+	oCVariant result;
+	delegate.SetMethodId(oCEntitySpawnerGo::c_iIsSpawnedMethodId);
+	ASSERT_TRUE(delegate.TryInvoke(oCTBuffer<oCVariant const>(), &result));
+	EXPECT_FALSE(result.GetRef<bool>());
+
+	delegate.SetMethodId(oCEntitySpawnerGo::c_iSpawnMethodId);
+	ASSERT_TRUE(delegate.TryInvoke(oCTBuffer<oCVariant const>(), nullptr));
+	EXPECT_TRUE(spawner.Sc_IsSpawned());
+	EXPECT_FALSE(caller.Sc_IsSpawned()) << "only the target spawns";
+
+	delegate.SetMethodId(oCEntitySpawnerGo::c_iIsSpawnedMethodId);
+	ASSERT_TRUE(delegate.TryInvoke(oCTBuffer<oCVariant const>(), &result));
+	EXPECT_TRUE(result.GetRef<bool>());
+
+	delegate.SetMethodId(oCEntitySpawnerGo::c_iDespawnMethodId);
+	ASSERT_TRUE(delegate.TryInvoke(oCTBuffer<oCVariant const>(), nullptr));
+	EXPECT_FALSE(spawner.Sc_IsSpawned());
+	delegate.Unresolve();
+	delegate.Terminate();
 }
 
 TEST(EntitySpawnerGo, InitialScale)
