@@ -16,6 +16,7 @@
 
 #include "RecordingRenderModule.h"
 #include "Render/o3dRenderModule.h"
+#include "Render/oDrawPrimitive.h"
 #include "Render/oRenderStates.h"
 #include "Render/oShader.h"
 
@@ -36,7 +37,20 @@ public:
 	void UnBindShaderVariant(oCShaderVariant&) override { m_asCalls.emplace_back("Unbind"); }
 	void ApplyMaterial(oCMaterial const& material, oCRenderEffect&) override { m_asCalls.push_back("ApplyMaterial " + _Name(material)); }
 	void UnApplyMaterial(oCMaterial const& material) override { m_asCalls.push_back("UnApplyMaterial " + _Name(material)); }
-	void DrawPrimitive(oCDrawPrimitiveEx const&, oCRenderContext*, oCRenderEffect*) override { m_asCalls.emplace_back("Draw"); }
+	// Keeps what the last draw was given: the primitive, whether it came with
+	// a context, the variant of its effect, and the texture of its override's "u_diffuse".
+	void DrawPrimitive(oCDrawPrimitiveEx const& primitive, oCRenderContext* context, oCRenderEffect* effect) override
+	{
+		m_asCalls.emplace_back("Draw");
+		m_oLastDrawn = primitive;
+		m_bLastDrawnWithContext = context != nullptr;
+		m_pLastDrawnVariant = effect ? effect->GetVariant() : nullptr;
+		m_pLastDrawnDiffuse = nullptr;
+		static oCGfxId const s_oDiffuse("u_diffuse");
+		if (primitive.m_pMaterialOverride)
+			if (oIShaderParam const* p = primitive.m_pMaterialOverride->m_oPxParams._FindParamDirect(s_oDiffuse))
+				m_pLastDrawnDiffuse = static_cast<oCTextureShaderParam const*>(p)->m_tValue.Get();
+	}
 	void ApplyParamsToShaderVariant(oCShaderVariant&, oCShaderParamSet const& set, oCShaderParamApplyHint const& hint) override
 	{
 		std::string line = "Apply " + std::to_string(hint.m_iStage) + ":";
@@ -53,6 +67,10 @@ public:
 	void Name(oCMaterial const& material, std::string const& name) { m_oNames[&material] = name; }
 
 	bool m_bPrograms = true;
+	oCDrawPrimitiveEx m_oLastDrawn;
+	bool m_bLastDrawnWithContext = false;
+	oCShaderVariant* m_pLastDrawnVariant = nullptr; // null: drawn without an effect
+	oCTexture const* m_pLastDrawnDiffuse = nullptr;
 
 private:
 	std::string _Name(oCMaterial const& material) const

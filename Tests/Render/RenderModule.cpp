@@ -1,9 +1,11 @@
 #include "Kernel/oAlloc.h"
 #include "Kernel/oPlatform.h"
+#include "Recording3dRenderModule.h"
 #include "RecordingRenderModule.h"
 #include "Reflection/oMetaClass.h"
 #include "Render/o3dRenderModule.h"
 #include "Render/oFont.h"
+#include "Render/oGfxView.h"
 #include "Render/oRenderStates.h"
 #include "Render/oShaderParam.h"
 #include "Support/TestFiles.h"
@@ -11,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace
@@ -127,8 +131,37 @@ TEST(RenderModule, BlendBlocksAreInstalledOnce)
 	EXPECT_EQ(states.m_uRenderStateId, id);
 }
 
+TEST(RenderModule, QueriesMoveThroughTheirStates)
+{
+	oCTestRenderModule module;
+	oCRenderQueryParams query;
+	EXPECT_EQ(query.m_uState, oCRenderQueryParams::Idle);
+	module.BeginQuery(query, false);
+	EXPECT_EQ(query.m_uState, oCRenderQueryParams::Recording);
+	EXPECT_EQ(module.GetCurrentQuery(), &query);
+	EXPECT_TRUE(module.IsQueryReady(query));
+	module.EndQuery(query);
+	EXPECT_EQ(query.m_uState, oCRenderQueryParams::Ended) << "the result is pending";
+	EXPECT_EQ(module.GetCurrentQuery(), nullptr);
+	module.BeginQuery(query, false);
+	module.CancelQuery(query);
+	EXPECT_EQ(query.m_uState, oCRenderQueryParams::Idle) << "a cancelled query is idle again";
+}
+
 namespace
 {
+	// Loads with the message on standard error (command-line mode); what it printed.
+	std::string LoadQuietly(oIRenderModule& module)
+	{
+		bool const saved = oPlatform::IsCommandLineMode();
+		oPlatform::SetCommandLineMode(true);
+		testing::internal::CaptureStderr();
+		module.LoadModuleResources();
+		std::string printed = testing::internal::GetCapturedStderr();
+		oPlatform::SetCommandLineMode(saved);
+		return printed;
+	}
+
 	// A module that keeps its base StepRun and records what it installs.
 	class oCResourceRenderModule : public oCRecordingRenderModule
 	{
@@ -145,17 +178,7 @@ namespace
 			oCGraphicResourceTest::TearDown();
 			oFlushGraphicLibraries();
 		}
-		// Loads with the message on standard error (command-line mode); what it printed.
-		std::string Load()
-		{
-			bool const saved = oPlatform::IsCommandLineMode();
-			oPlatform::SetCommandLineMode(true);
-			testing::internal::CaptureStderr();
-			m_oModule.LoadModuleResources();
-			std::string printed = testing::internal::GetCapturedStderr();
-			oPlatform::SetCommandLineMode(saved);
-			return printed;
-		}
+		std::string Load() { return LoadQuietly(m_oModule); }
 		oCResourceRenderModule m_oModule;
 	};
 
@@ -304,4 +327,151 @@ TEST(RenderModule, TextureReadBackIsRefusedByTheBase)
 	unsigned char pixels[4] = {1, 2, 3, 4};
 	EXPECT_FALSE(base.GetTextureBufferFromVideoMemory(*t, pixels, oCUInt2(1, 1))) << "false, not a stop";
 	EXPECT_EQ(pixels[0], 1);
+}
+
+namespace
+{
+	// The module resources on a recording 3D module, with a material whose
+	// variants bind.
+	class RenderModuleDraws : public oCGraphicResourceTest
+	{
+	protected:
+		void SetUp() override
+		{
+			LoadQuietly(m_oModule);
+			m_pShader = oCShader::Request(c_rrDynamicResourceRef, oCRscRequest(0));
+			m_pMaterial = oCMaterial::Request(c_rrDynamicResourceRef, oCRscRequest(0));
+			m_pMaterial->m_pShader = m_pShader;
+			m_pTexture = oCTexture::Request(c_rrDynamicResourceRef, oCRscRequest(0));
+			m_oModule.m_asCalls.clear();
+		}
+		void TearDown() override
+		{
+			m_oModule.m_oLastDrawn = oCDrawPrimitiveEx();
+			m_pTexture.Clear();
+			m_pMaterial.Clear();
+			m_pShader.Clear();
+			m_oModule.FreeModuleResources();
+			oCGraphicResourceTest::TearDown();
+			oFlushGraphicLibraries();
+		}
+		// The calls since the last look, and whether one uploaded u_diffuse at stage 0.
+		std::vector<std::string> Trace(bool* diffuse = nullptr)
+		{
+			std::vector<std::string> trace;
+			for (std::string const& call : m_oModule.m_asCalls)
+				if (call.compare(0, 6, "Apply ") != 0)
+					trace.push_back(call);
+				else if (diffuse && call == "Apply 0: u_diffuse")
+					*diffuse = true;
+			m_oModule.m_asCalls.clear();
+			return trace;
+		}
+
+		oCRecording3dRenderModule m_oModule;
+		oCTResourcePtr<oCShader> m_pShader;
+		oCTResourcePtr<oCMaterial> m_pMaterial;
+		oCTResourcePtr<oCTexture> m_pTexture;
+	};
+
+	oC2dUvRect Rect(float left, float top, float right, float bottom, float u0)
+	{
+		oC2dUvRect r;
+		r.m_av2Uvs[0] = oCVec2(u0, 0.2f);
+		r.m_av2Uvs[1] = oCVec2(0.3f, 0.2f);
+		r.m_av2Uvs[2] = oCVec2(0.3f, 0.4f);
+		r.m_av2Uvs[3] = oCVec2(u0, 0.4f);
+		r.m_fLeft = left;
+		r.m_fTop = top;
+		r.m_fRight = right;
+		r.m_fBottom = bottom;
+		r.m_oColor = oCColor(0.5f, 0.25f, 1.f, 0.75f);
+		return r;
+	}
+
+	// The quad's corners as the rectangle places them.
+	void ExpectQuadOf(oCMeshBuffer const& buffer, oC2dUvRect const& r)
+	{
+		oSTriangleMesh const& mesh = *buffer.GetMeshes().GetMeshes()[0];
+		ASSERT_EQ(mesh.GetNbVertices(), 4u);
+		oCVec3 const corners[4] = {oCVec3(r.m_fLeft, r.m_fTop, 0), oCVec3(r.m_fRight, r.m_fTop, 0), oCVec3(r.m_fRight, r.m_fBottom, 0),
+			oCVec3(r.m_fLeft, r.m_fBottom, 0)};
+		for (unsigned i = 0; i < 4; ++i)
+		{
+			EXPECT_TRUE(mesh.m_aVertices[i].m_v3Position == corners[i]) << i;
+			EXPECT_TRUE(mesh.m_aVertices[i].m_v2TexCoord == r.m_av2Uvs[i]) << i;
+			EXPECT_TRUE(mesh.m_aVertices[i].m_oColor == r.m_oColor) << i;
+		}
+	}
+}
+
+TEST_F(RenderModuleDraws, FullScreenQuadGoesThroughDrawPrimitiveWithoutContextOrEffect)
+{
+	m_oModule.RenderFullScreenQuad(0.5f);
+	EXPECT_EQ(Trace(), (std::vector<std::string>{"Draw"}));
+	ASSERT_NE(m_oModule.GetFullScreenQuadMesh(), nullptr);
+	EXPECT_EQ(m_oModule.m_oLastDrawn.m_pMeshBuffer, m_oModule.GetFullScreenQuadMesh());
+	EXPECT_FALSE(m_oModule.m_bLastDrawnWithContext);
+	EXPECT_EQ(m_oModule.m_pLastDrawnVariant, nullptr);
+
+	m_oModule.FreeModuleResources();
+	m_oModule.RenderFullScreenQuad(0.5f);
+	EXPECT_TRUE(Trace().empty()) << "no quad once the resources are gone";
+}
+
+TEST_F(RenderModuleDraws, TexturesIn3dDrawTheFirstRectangleOnAlternatingQuads)
+{
+	oC2dUvRect const rects[3] = {Rect(-0.5f, 0.5f, 0.25f, -0.75f, 0.1f), Rect(2, 3, 4, 5, 0.7f), Rect(6, 7, 8, 9, 0.9f)};
+	m_oModule.Draw2DTexuresIn3d(*m_pTexture, rects, 3, *m_pMaterial);
+	bool diffuse = false;
+	EXPECT_EQ(Trace(&diffuse), (std::vector<std::string>{"UninstallMeshBuffer", "InstallMeshBuffer", "Bind", "Draw", "Unbind"}))
+		<< "count 3 writes and draws one quad";
+	EXPECT_TRUE(diffuse) << "the override's texture goes with the pixel stage";
+	EXPECT_EQ(m_oModule.m_pLastDrawnDiffuse, m_pTexture.Get());
+	EXPECT_EQ(m_oModule.m_oLastDrawn.m_pMaterial, m_pMaterial.Get());
+	EXPECT_FALSE(m_oModule.m_bLastDrawnWithContext);
+	// The word asked of the shader (a dynamic shader builds every variant from its default word).
+	ASSERT_EQ(m_pShader->GetVariantCount(), 1u);
+	EXPECT_EQ(m_oModule.m_pLastDrawnVariant, m_pShader->GetVariants()[0].m_pVariant.Get());
+	oCShaderCompileParam const word(m_pShader->GetVariants()[0].m_u64Word);
+	EXPECT_EQ(word.Get(oCShaderCompileParam::NoVertexTransform), 1u) << "the corners are in clip space already";
+	EXPECT_EQ(word.Get(oCShaderCompileParam::LightCount), 6u) << "no lighting";
+	EXPECT_EQ(word.Get(oCShaderCompileParam::CustomizeOutColor), 0u);
+
+	ASSERT_EQ(m_oModule.GetViewCounter(), 1u);
+	oCMeshBuffer* odd = m_oModule.Get2dIn3dQuadMesh(1);
+	ASSERT_NE(odd, nullptr);
+	EXPECT_EQ(m_oModule.m_oLastDrawn.m_pMeshBuffer, odd) << "view 1 draws on quad 1";
+	ExpectQuadOf(*odd, rects[0]);
+
+	oCGfxView view;
+	m_oModule.BeginRenderingOnView(view);
+	m_oModule.Draw2DTexuresIn3d(*m_pTexture, &rects[1], 1, *m_pMaterial);
+	EXPECT_EQ(m_oModule.m_oLastDrawn.m_pMeshBuffer, m_oModule.Get2dIn3dQuadMesh(0)) << "the next view takes the other quad";
+	ExpectQuadOf(*m_oModule.Get2dIn3dQuadMesh(0), rects[1]);
+	SCOPED_TRACE("the quad of the previous view is left as it was");
+	ExpectQuadOf(*odd, rects[0]);
+}
+
+TEST_F(RenderModuleDraws, TexturesIn3dThatDrawNothing)
+{
+	oC2dUvRect const rect = Rect(0, 0, 1, 1, 0);
+	struct
+	{
+		oC2dUvRect const* m_pRects;
+		unsigned m_uCount;
+		bool m_bPrograms;
+		char const* m_szWhy;
+	} const cases[] = {
+		{&rect, 0, true, "no rectangle: nothing is read"},
+		{nullptr, 3, true, "no array"},
+		{&rect, 1, false, "the variant has no program: it does not bind"},
+	};
+	for (auto const& c : cases)
+	{
+		m_oModule.m_bPrograms = c.m_bPrograms;
+		m_oModule.Draw2DTexuresIn3d(*m_pTexture, c.m_pRects, c.m_uCount, *m_pMaterial);
+		std::vector<std::string> const trace = Trace();
+		EXPECT_EQ(std::count(trace.begin(), trace.end(), "Draw"), 0) << c.m_szWhy;
+	}
 }

@@ -3,10 +3,13 @@
 #include "Kernel/oGlobalFunction.h"
 #include "Kernel/oPlatform.h"
 #include "Kernel/oVector.h"
+#include "Render/oDrawPrimitive.h"
 #include "Render/oFont.h"
 #include "Render/oGraphicsId.h"
 #include "Render/oMaterial.h"
 #include "Render/oMeshBuffer.h"
+#include "Render/oRenderStates.h"
+#include "Render/oShaderParam.h"
 #include "Render/oShaderParamSet.h"
 #include "Render/oTexture.h"
 #include "Resource/oArchive.h"
@@ -24,6 +27,10 @@ struct oSRenderModuleResources
 	oCFloatShaderParam* m_pTime = nullptr; // owned by the global parameter set
 	oCShaderParamBlocManager m_oBlocManager;
 	oCTResourcePtr<oCMeshBuffer> m_pFullScreenQuad;
+	oCDrawPrimitiveEx m_oFullScreenPrimitive;
+	// Draw2DTexuresIn3d's override: "u_diffuse" holds the texture only while it draws.
+	oCMaterialOverride m_o2dIn3dOverride;
+	oCTextureShaderParam* m_p2dIn3dDiffuse = nullptr; // owned by the override's pixel set
 };
 
 namespace
@@ -36,6 +43,11 @@ namespace
 	oCGfxId const& TimeId()
 	{
 		static oCGfxId const s_oId("time");
+		return s_oId;
+	}
+	oCGfxId const& DiffuseId()
+	{
+		static oCGfxId const s_oId("u_diffuse");
 		return s_oId;
 	}
 	// Made at static initialisation, like every graphics id the module names.
@@ -177,7 +189,10 @@ void oIRenderModule::FreeModuleResources()
 	oCMaterial::ms_oGlobalParams.Clear();
 	oCMaterial::ms_oGlobalParams.ClearBlocs();
 	r.m_oBlocManager.ClearAndFreeAll();
+	r.m_oFullScreenPrimitive = oCDrawPrimitiveEx();
 	r.m_pFullScreenQuad.Clear();
+	r.m_o2dIn3dOverride.Clear();
+	r.m_p2dIn3dDiffuse = nullptr;
 	delete m_pResources;
 	m_pResources = nullptr;
 }
@@ -205,6 +220,70 @@ void oIRenderModule::_CreateQuadMeshBuffer()
 		q->Unlock();
 	}
 	m_pResources->m_pFullScreenQuad = quad;
+	m_pResources->m_oFullScreenPrimitive.m_pMeshBuffer = quad.Get();
+	m_pResources->m_oFullScreenPrimitive.m_pGeometry = quad.Get();
+}
+
+void oIRenderModule::RenderFullScreenQuad(float)
+{
+	if (m_pResources && m_pResources->m_pFullScreenQuad.Get())
+		DrawPrimitive(m_pResources->m_oFullScreenPrimitive, nullptr, nullptr);
+}
+
+void oIRenderModule::Draw2DTexuresIn3d(oCTexture& texture, oC2dUvRect const* rects, unsigned count, oCMaterial& material)
+{
+	// Only the first rectangle is drawn; none at all reads nothing.
+	if (!m_pResources || !rects || count == 0)
+		return;
+	oSRenderModuleResources& r = *m_pResources;
+	oCMeshBuffer* quad = r.m_ap2dIn3dQuads[m_uViewCounter & 1].Get();
+	if (!quad)
+		return;
+	// TODO: flush the 2D module's pending quads first once that module exists.
+	oC2dUvRect const& rect = rects[0];
+	quad->Lock();
+	oSTriangleMesh& mesh = BuildQuad(*quad);
+	oCVec3 const corners[4] = {oCVec3(rect.m_fLeft, rect.m_fTop, 0.f), oCVec3(rect.m_fRight, rect.m_fTop, 0.f),
+		oCVec3(rect.m_fRight, rect.m_fBottom, 0.f), oCVec3(rect.m_fLeft, rect.m_fBottom, 0.f)};
+	for (unsigned i = 0; i < 4; ++i)
+	{
+		oSVertex& v = mesh.m_aVertices[i];
+		v.m_v3Position = corners[i];
+		v.m_v2TexCoord = rect.m_av2Uvs[i];
+		v.m_oColor = rect.m_oColor;
+	}
+	quad->AddLockFlags(oCMeshBuffer::c_uLockVertices);
+	quad->Unlock();
+
+	if (!r.m_p2dIn3dDiffuse)
+		r.m_p2dIn3dDiffuse = r.m_o2dIn3dOverride.m_oPxParams.AddParamTexture(DiffuseId());
+	if (!r.m_p2dIn3dDiffuse)
+		return;
+	r.m_p2dIn3dDiffuse->SetValue(oTTexturePtr(&texture));
+
+	oCDrawPrimitiveEx primitive;
+	primitive.m_pMeshBuffer = quad;
+	primitive.m_pGeometry = quad;
+	primitive.m_pMaterial = &material;
+	primitive.m_pMaterialOverride = &r.m_o2dIn3dOverride;
+
+	// The corners are already in clip space and the quad takes no lights.
+	oCShaderCompileParam word;
+	word.Set(oCShaderCompileParam::CustomizeOutColor, 0);
+	word.Set(oCShaderCompileParam::NoVertexTransform, 1);
+	word.Set(oCShaderCompileParam::LightCount, 6);
+	oCRenderEffect effect;
+	effect.SetVariant(material, word);
+	if (effect.Bind())
+	{
+		effect.ApplyParams(material.GetParams(), oCShaderParamApplyHint(2, true));
+		effect.ApplyParams(oCMaterial::ms_oGlobalParams, oCShaderParamApplyHint(2, true));
+		effect.ApplyParams(r.m_o2dIn3dOverride.m_oPxParams, oCShaderParamApplyHint(0, true));
+		DrawPrimitive(primitive, nullptr, &effect);
+		effect.Unbind();
+	}
+	// The module keeps no texture alive between draws.
+	r.m_p2dIn3dDiffuse->SetValue(oTTexturePtr());
 }
 
 void oIRenderModule::StepRun(oSTime const& time)

@@ -26,7 +26,10 @@
 // it checks and falls back to the default material. Everything runs on the
 // main thread.
 
+#include <cstdint>
+
 #include "EngineModule/oIEngineModule.h"
+#include "Kernel/oColor.h"
 #include "Kernel/oInfoFeed.h"
 #include "Kernel/oSingleton.h"
 #include "Kernel/oString.h"
@@ -51,7 +54,6 @@ class oCGeometry;
 class oCGfxView;
 class oCRenderState;
 class oCRenderStates;
-class oCRenderQueryParams;
 class oCGpuTimer;
 class oCShaderParamSet;
 class oCShaderParamApplyHint;
@@ -62,7 +64,6 @@ class oCDrawPrimitiveEx;
 class oCRenderContext;
 class oCRenderEffect;
 class oIRenderLayer;
-class oC2dUvRect;
 class oCImRenderer;
 class oCFont;
 class oCArchive;
@@ -70,6 +71,44 @@ class oCFloatShaderParam;
 class oCShaderParamBlocManager;
 struct oSCompileShaderParams;
 struct oSRenderModuleResources;
+
+// One textured screen rectangle: the texture coordinates of its top-left,
+// top-right, bottom-right and bottom-left corners, its edges (2D: pixels, y
+// downwards; drawn in 3D: normalised device coordinates) and a colour that
+// modulates the texture.
+class oC2dUvRect
+{
+public:
+	oCVec2 m_av2Uvs[4] = {oCVec2(0.f, 0.f), oCVec2(1.f, 0.f), oCVec2(1.f, 1.f), oCVec2(0.f, 1.f)};
+	float m_fLeft = 0.f;
+	float m_fTop = 0.f;
+	float m_fRight = 0.f;
+	float m_fBottom = 0.f;
+	oCColor m_oColor = oCColor(1.f, 1.f, 1.f, 1.f);
+};
+
+// One occlusion query. The module moves it through its states; the back end
+// links the queries it tracks and keeps its GL name here.
+class oCRenderQueryParams
+{
+public:
+	enum EState : uint32_t
+	{
+		Idle = 0,      // never begun, or cancelled
+		Recording = 1, // between BeginQuery and EndQuery
+		Ended = 2,     // the result is pending
+		Ready = 3,     // m_uResult holds the samples that passed
+		GaveUp = 4,    // waiting for the result took too long
+	};
+
+	oCRenderQueryParams* m_pNext = nullptr;
+	oCRenderQueryParams* m_pPrevious = nullptr;
+	unsigned* m_pOwner = nullptr; // the back end's count of tracked queries, while tracked
+	uint32_t m_uState = Idle;     // EState
+	uint32_t m_uResult = 0;       // samples passed, valid when Ready
+	uint64_t m_u64Reserved = 0;   // cleared when the context is lost
+	uint32_t m_uGlQuery = 0;      // 0: none
+};
 
 // The constant 1x1 textures of the module resources, in creation order.
 struct oSConstantTexture
@@ -180,12 +219,21 @@ class oIRenderModule : public oIEngineModule, public oIInfoFeed, public oISchedu
 	virtual void EndRenderingUiOnView() {}
 
 	// --- queries and timers ---------------------------------------------------------------
-	// Remembers the query being recorded until EndQuery.
-	virtual void BeginQuery(oCRenderQueryParams& query, bool) { m_pCurrentQuery = &query; }
-	virtual void EndQuery(oCRenderQueryParams&) { m_pCurrentQuery = nullptr; }
+	// Recording, and remembered as the current query until EndQuery.
+	virtual void BeginQuery(oCRenderQueryParams& query, bool)
+	{
+		query.m_uState = oCRenderQueryParams::Recording;
+		m_pCurrentQuery = &query;
+	}
+	// Forgets the current query; this one is Ended.
+	virtual void EndQuery(oCRenderQueryParams& query)
+	{
+		m_pCurrentQuery = nullptr;
+		query.m_uState = oCRenderQueryParams::Ended;
+	}
 	virtual bool IsQueryReady(oCRenderQueryParams&) { return true; }
 	virtual void GetQueryValue(oCRenderQueryParams&) {}
-	virtual void CancelQuery(oCRenderQueryParams&) {}
+	virtual void CancelQuery(oCRenderQueryParams& query) { query.m_uState = oCRenderQueryParams::Idle; }
 	virtual void StartGpuTimer(oCGpuTimer&) {}
 	virtual void StopGpuTimer(oCGpuTimer&) {}
 	virtual void GetGpuTimerResults(oCGpuTimer&) {}
@@ -229,7 +277,13 @@ class oIRenderModule : public oIEngineModule, public oIInfoFeed, public oISchedu
 	oCTStr<char> GetFeedName() const override { return GetName(); }
 	void AppendFeed(oIInfoFeedParam&) const override {}
 
-	virtual void Draw2DTexuresIn3d(oCTexture&, oC2dUvRect const*, unsigned, oCMaterial&) {}
+	// One textured quad in the current 3D pass, from the first rectangle
+	// (corners in normalised device coordinates) through the material's
+	// variant with "u_diffuse" the texture; the other rectangles are not
+	// drawn. Consecutive views alternate between the two quad meshes so that
+	// one still in use is not overwritten. Nothing without a rectangle, before
+	// the module resources exist, or when the variant does not bind.
+	virtual void Draw2DTexuresIn3d(oCTexture& texture, oC2dUvRect const* rects, unsigned count, oCMaterial& material);
 	// The back end's immediate renderer (the caller owns it); null here.
 	virtual oCImRenderer* CreateNewRenderer() { return nullptr; }
 	// Both read back into a buffer from the engine allocator; false here:
@@ -241,7 +295,9 @@ class oIRenderModule : public oIEngineModule, public oIInfoFeed, public oISchedu
 		size = oCUInt2(0, 0);
 		return false;
 	}
-	virtual void RenderFullScreenQuad(float) {}
+	// Draws the full-screen quad through DrawPrimitive, without render
+	// context or effect (nothing before the module resources exist).
+	virtual void RenderFullScreenQuad(float depth);
 	virtual bool EdTryCompileShader(oCTStr<char> const&, oCTStr<char> const&, oCTStr<char> const&, bool) { return false; }
 	// The full-screen quad: corners (-1, -1) to (1, 1), coordinates 0 to 1, white.
 	virtual void _CreateQuadMeshBuffer();
