@@ -422,7 +422,9 @@ TEST_F(RenderModuleDraws, FullScreenQuadGoesThroughDrawPrimitiveWithoutContextOr
 TEST_F(RenderModuleDraws, TexturesIn3dDrawTheFirstRectangleOnAlternatingQuads)
 {
 	oC2dUvRect const rects[3] = {Rect(-0.5f, 0.5f, 0.25f, -0.75f, 0.1f), Rect(2, 3, 4, 5, 0.7f), Rect(6, 7, 8, 9, 0.9f)};
+	unsigned const references = m_pTexture->GetRefCount();
 	m_oModule.Draw2DTexuresIn3d(*m_pTexture, rects, 3, *m_pMaterial);
+	EXPECT_EQ(m_pTexture->GetRefCount(), references) << "the module holds the texture only while it draws";
 	bool diffuse = false;
 	EXPECT_EQ(Trace(&diffuse), (std::vector<std::string>{"UninstallMeshBuffer", "InstallMeshBuffer", "Bind", "Draw", "Unbind"}))
 		<< "count 3 writes and draws one quad";
