@@ -81,3 +81,12 @@ public:
 	float m_fMin;
 	float m_fMax;
 };
+
+// The C library generator, behind one door so that tests can hand in the
+// draws (its sequence differs between C libraries). The engine seeds it with
+// the time at start-up. Main thread only.
+using oTRandHook = int (*)();
+// std::rand(), or the hook's draw while one is set.
+int oRand();
+// Sets the hook (null: std::rand again); answers the previous one.
+oTRandHook oSetRandHook(oTRandHook hook);
