@@ -1,0 +1,1 @@
+tarn_bench(BenchGameTests SOURCES ${CMAKE_CURRENT_LIST_DIR}/GameTestsBench.cpp MODULES Engine)
