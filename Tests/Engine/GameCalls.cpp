@@ -17,7 +17,7 @@
 #include "Support/SceneRunner.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
-#include "Support/TestStrings.h"
+#include "Support/TestFiles.h"
 
 namespace
 {

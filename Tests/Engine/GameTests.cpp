@@ -15,7 +15,7 @@
 #include "Reflection/oRegisterMember.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
-#include "Support/TestStrings.h"
+#include "Support/TestFiles.h"
 
 namespace
 {
