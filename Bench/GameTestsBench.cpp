@@ -27,9 +27,16 @@ namespace
 		bool m_bOpen = false;
 	};
 
+	// Before any scene or level is built: the metaclasses they use.
+	struct oSBenchStart
+	{
+		oSBenchStart() { oCGlobalFunction::StartOnce(3700, 7001); }
+	};
+
 	// "Door" and "Caller" in one registered level; the probe belongs to Caller.
 	struct oSBenchProbe
 	{
+		oSBenchStart m_oStart;
 		oCGameScene m_oScene;
 		oCGameLevel m_oLevel;
 		oCBenchDoorGo* m_pDoor;
@@ -37,7 +44,6 @@ namespace
 
 		oSBenchProbe()
 		{
-			oCGlobalFunction::StartOnce(3700, 7001);
 			m_pDoor = oNew<oCBenchDoorGo>();
 			m_pDoor->SetGoName("Door");
 			m_oLevel.AddGameObject(*m_pDoor);

@@ -93,7 +93,7 @@ void oCBoolGoDelegateGameTest::OnPostGameRegister()
 
 bool oCBoolGoDelegateGameTest::_Call(bool& answer) const
 {
-	oIMetaMethod const* method = m_oDelegate.CanInvoke() ? m_oDelegate.GetMethod() : nullptr;
+	oIMetaMethod const* method = m_oDelegate.GetTarget().IsResolved() ? m_oDelegate.GetMethod() : nullptr;
 	// Invoke checks the arguments but not the result: a method of another
 	// result type is not called at all, so nothing is read as a bool that is
 	// not one.
