@@ -60,7 +60,7 @@ TEST(GameObject, Registrations)
 		{"oIGameObject", 6033, "oIGameComposite", 1, 0, true},
 		{"oCGameObject", 6034, "oIGameObject", 1, 12, true},
 		{"oIImmaterialGo", 5488623, "oCGameObject", 1, 0, true},
-		{"oCGoComponent", 3845428, "oIGameAtom", 1, 0, false},
+		{"oCGoComponent", 3845428, "oIGameAtom", 1, 3, false},
 		{"oIGoPtr", 36607958, nullptr, 1, 0, true},
 	};
 	for (auto const& row : rows)

@@ -151,6 +151,8 @@ class oCGameLevel : public oISerializable, public oCTNodeListNode<oCGameLevel>
 	oCTCallSignal1<bool> m_oMasterSignal;
 
 private:
+	// A pasted component tells the level that it changed.
+	friend class oCGoComponent;
 	struct _oSNameIndex;
 
 	void _NotifyChange(oSGameLevelChange::EType type);
