@@ -893,6 +893,7 @@ bool oCTextLoader::_HarvestOldBlockClasses(oISerializable& obj)
 bool oCTextLoader::_ReadBlockEnd()
 {
 	// The block must end with its closing brace: a file cut inside a block is refused.
+	// The opening brace of a block without fields is still ahead.
 	oCTStr<char> line;
 	while (_ReadRawLine(line))
 	{
@@ -900,7 +901,7 @@ bool oCTextLoader::_ReadBlockEnd()
 		unsigned n = line.GetLength();
 		while (n && *p == '\t')
 			++p, --n;
-		if (n == 0 || p[0] == '/' || (n > 1 && p[1] == '/'))
+		if (n == 0 || p[0] == '/' || (n > 1 && p[1] == '/') || p[0] == '{')
 			continue;
 		return p[0] == '}';
 	}

@@ -1,0 +1,31 @@
+#include "Script/oScriptContext.h"
+
+#include "Files/oFile.h"
+#include "Kernel/oGlobalFunction.h"
+#include "Reflection/oMetaClass.h"
+
+namespace
+{
+	// The interpreter's pad bindings would start here; there is none.
+	void _oInitTermScriptPadBindings(bool) {}
+	oCGlobalFunction s_oScriptPadBindings(&_oInitTermScriptPadBindings, 3000, "ScriptPadBindings");
+} // namespace
+
+void oCScriptContext::StaticConstructor(oCMetaClass& meta) {}
+oREGISTER_CLASS(oCScriptContext)
+
+	bool oCScriptContext::LoadScriptFile(oCTStr<char> const& path, oCTStr<char> const& prefix)
+{
+	m_bLoaded = false;
+	// Read only: the text is looked at, never run.
+	oCTString<char> text;
+	if (!oFile::GetFileExists(path) || !oGetTextFileContent(path, text))
+		return false;
+	return text.IsEmpty();
+}
+
+bool oCScriptContext::LoadScriptText(oCTStr<char> const& name, oCTStr<char> const& text)
+{
+	m_bLoaded = false;
+	return false;
+}
