@@ -1,0 +1,1 @@
+target_sources(TestEngine PRIVATE ${CMAKE_CURRENT_LIST_DIR}/InputTester.cpp)
