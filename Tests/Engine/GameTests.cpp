@@ -13,6 +13,7 @@
 #include "Engine/oGameTest.h"
 #include "Kernel/oAlloc.h"
 #include "Reflection/oRegisterMember.h"
+#include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
 #include "Support/TestFiles.h"
