@@ -10,6 +10,7 @@
 #include "Support/SceneRunner.h"
 #include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"
+#include "Threading/oScheduler.h"
 
 namespace
 {
@@ -57,6 +58,57 @@ TEST_F(GameCallSignal, CallsRunOnTheSceneClockAfterTheirDelay)
 	EXPECT_EQ(Calls(), "") << "0.75 of the second has passed";
 	m_oRun.Step(0.25f);
 	EXPECT_EQ(Calls(), "call C at 1.25 from Trigger\n");
+}
+
+// A call of delay 0 fired by a step that runs before the delayed-call step
+// runs in that frame; fired by a step after it, in the next frame.
+TEST_F(GameCallSignal, ZeroDelayRunsInTheFrameOnlyWhenFiredBeforeTheDelayedStep)
+{
+	struct oCFireStep : oIScheduleStep
+	{
+		oCFireStep(int priority, oCCallTestTriggerGo& trigger)
+			: oIScheduleStep(priority, oCTStrLiteral<char>("fire")), m_rTrigger(trigger)
+		{
+		}
+		void StepRun(oSTime const&) override
+		{
+			if (m_bArmed)
+				m_rTrigger.Fire();
+			m_bArmed = false;
+		}
+		oCCallTestTriggerGo& m_rTrigger;
+		bool m_bArmed = false;
+	};
+	oAddTestCall(Signal(), "A", 0.0f);
+	m_oRun.AddLevel(m_oLevel);
+	m_oRun.Start();
+	int const delayed = oCGameScene::c_iGameCallPriority;
+	struct oSCase
+	{
+		char const* reason;
+		int priority;
+		char const* sameFrame;
+		char const* nextFrame;
+	};
+	oSCase const cases[] = {
+		{"fired above the delayed step: runs in the same frame", delayed + 1000, "call A at 0.5 from Trigger\n", ""},
+		{"fired below the delayed step: waits for the next frame", delayed - 1000, "", "call A at 1.25 from Trigger\n"},
+	};
+	m_oRun.Step(0.25f);
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.reason);
+		oCSceneTrace::Clear();
+		oCFireStep step(c.priority, *m_pTrigger);
+		m_oRun.GrabScene().GrabScheduler().AddStep(step);
+		step.m_bArmed = true;
+		m_oRun.Step(0.25f);
+		EXPECT_EQ(Calls(), c.sameFrame);
+		oCSceneTrace::Clear();
+		m_oRun.Step(0.25f);
+		EXPECT_EQ(Calls(), c.nextFrame);
+		m_oRun.GrabScene().GrabScheduler().RemoveStep(step);
+	}
 }
 
 TEST_F(GameCallSignal, FiringTwiceSchedulesEveryCallTwice)
@@ -222,6 +274,27 @@ TEST_F(GameCallSignal, StoredFormAcrossFormatVersions)
 		EXPECT_EQ(static_cast<oCCallTestCall const*>(read.m_oSignal.GetGameCalls().GetFirst())->m_sName, "A");
 		EXPECT_EQ(read.m_oSignal.GetGameCalls().GetFirst()->m_fDelay, 0.5f);
 		EXPECT_FALSE(read.m_oSignal.GetGameCalls().GetLast()->m_bEnable);
+	}
+
+	// A call stored before delays existed reads delay 0, also into a call
+	// that held another delay.
+	{
+		oCCallTestCall call;
+		call.m_sName = "A";
+		call.m_fDelay = 0.5f;
+		std::string stored = oTestSaveObject(call, false);
+		std::string const current = "oIGameCall[8235](1.1)";
+		size_t const at = stored.find(current);
+		ASSERT_NE(at, std::string::npos) << stored;
+		stored.replace(at, current.size(), "oIGameCall[8235](1.0)");
+		size_t const line = stored.find("f|m_fDelay=");
+		ASSERT_NE(line, std::string::npos) << stored;
+		stored.erase(line, stored.find('\n', line) + 1 - line);
+		oCCallTestCall read;
+		read.m_fDelay = 2.0f;
+		ASSERT_TRUE(oTestLoadObject(read, stored, false)) << stored;
+		EXPECT_EQ(read.m_fDelay, 0.0f);
+		EXPECT_EQ(read.m_sName, "A");
 	}
 
 	struct oSCase

@@ -16,7 +16,6 @@
 #include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
-#include "Support/TestFiles.h"
 
 namespace
 {

@@ -26,8 +26,12 @@ bool oIGameCall::Serialize(oISerializer& s)
 {
 	if (!oISerializableCall0::Serialize(s))
 		return false;
+	// Calls stored before delays existed run at once, whatever the object held.
 	if (!s.IsSaving() && s.GetLoadedClassInfo(c_uClassId).GetMinorVersion() < 1)
+	{
+		m_fDelay = 0.0f;
 		return true;
+	}
 	if (!s.Serialize(m_fDelay, "m_fDelay"))
 		return false;
 	// A negative or undefined delay would run before the signal fired.
