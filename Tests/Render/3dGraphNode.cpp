@@ -92,12 +92,13 @@ TEST(GraphNode, LevelsAndQueueing)
 	EXPECT_FALSE(free->AttachChild(*freeChild)); // has a parent already
 	EXPECT_FALSE(freeChild->AttachChild(*free)); // would make a cycle
 
-	// Directly under the root: level 1, dirty, not queued until marked again.
+	// Directly under the root: level 1, dirty and queued at once; a move
+	// before the update adds no second entry.
 	graph.AttachToRootNode(*primary);
 	EXPECT_EQ(primary->GetGraphLevel(), 1);
 	EXPECT_TRUE(primary->IsWorldTransformDirty());
-	EXPECT_FALSE(primary->IsQueued());
-	EXPECT_EQ(graph.GetDirtyNodes().GetLength(), 0u);
+	EXPECT_TRUE(primary->IsQueued());
+	EXPECT_EQ(graph.GetDirtyNodes().GetLength(), 1u);
 	primary->SetTranslation(oCVec3(0.f, 1.f, 0.f));
 	EXPECT_TRUE(primary->IsQueued());
 	EXPECT_EQ(graph.GetDirtyNodes().GetLength(), 1u);
@@ -130,14 +131,16 @@ TEST(GraphNode, LevelsAndQueueing)
 	EXPECT_EQ(a->GetPrimaryNode(), primary);
 	graph._UpdateSceneGraph();
 
-	// A deep node still dirty since it joined, under an unqueued primary,
-	// still gets its move computed.
+	// A deep node still dirty since it joined, under a primary dequeued by
+	// hand, still gets its move computed.
 	oCTestNode* late = oNewNode();
 	oCTestNode* lateChild = oNewNode();
 	late->AttachChild(*lateChild);
 	graph.AttachToRootNode(*late);
 	EXPECT_TRUE(lateChild->IsWorldTransformDirty());
-	EXPECT_FALSE(late->IsQueued());
+	EXPECT_TRUE(late->IsQueued());
+	graph.SetElementToNull(unsigned(late->GetUpdateIndex()));
+	late->_ClearQueued();
 	lateChild->SetTranslation(oCVec3(0.f, 4.f, 0.f));
 	EXPECT_TRUE(late->IsQueued());
 	graph._UpdateSceneGraph();
@@ -164,6 +167,54 @@ TEST(GraphNode, LevelsAndQueueing)
 	EXPECT_EQ(freeChild->GetGraphLevel(), -1);
 	EXPECT_EQ(freeChild->GetSceneGraph(), nullptr);
 	oDelete(free);
+}
+
+// A node placed before it joins the graph is computed at the next update,
+// without being moved again.
+TEST(GraphNode, PlacedBeforeAttachingIsComputedAtTheNextUpdate)
+{
+	oCSceneGraph graph;
+	oCTestNode* holder = oNewNode(oCVec3(0.f, 0.f, 7.f));
+	oCTestNode* deep = oNewNode(oCVec3(0.f, 1.f, 0.f));
+	holder->AttachChild(*deep);
+	graph.AttachToRootNode(*holder);
+	graph._UpdateSceneGraph();
+
+	oCTestNode* lone = oNewNode(oCVec3(1.f, 2.f, 3.f));
+	oCTestNode* parent = oNewNode(oCVec3(5.f, 0.f, 0.f));
+	oCTestNode* child = oNewNode(oCVec3(0.f, 0.f, 1.f));
+	parent->AttachChild(*child);
+	oCMatrix3dGraphNode* matrix = oNew<oCMatrix3dGraphNode>();
+	oCMatrix4 local;
+	local.SetTranslation(oCVec3(0.f, 6.f, 0.f));
+	matrix->SetLocalMatrix(local);
+	graph.AttachToRootNode(*lone);
+	graph.AttachToRootNode(*parent);
+	graph.AttachToRootNode(*matrix);
+	// Moved out from under a primary to the root, its local transform
+	// unchanged; four entries in all, so the update runs in parallel.
+	ASSERT_TRUE(graph.GrabRootNode().ReattachChild(*deep));
+	graph._UpdateSceneGraph();
+
+	struct oSCase
+	{
+		char const* m_szReason;
+		oI3dGraphNode const* m_pNode;
+		oCVec3 m_v3Translation;
+	};
+	oSCase const cases[] = {
+		{"a lone node moved before attaching", lone, oCVec3(1.f, 2.f, 3.f)},
+		{"the top of a subtree moved before attaching", parent, oCVec3(5.f, 0.f, 0.f)},
+		{"its child follows it", child, oCVec3(5.f, 0.f, 1.f)},
+		{"a matrix node given its matrix before attaching", matrix, oCVec3(0.f, 6.f, 0.f)},
+		{"a deep node reattached under the root drops its old parent", deep, oCVec3(0.f, 1.f, 0.f)},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szReason);
+		EXPECT_FALSE(c.m_pNode->IsWorldTransformDirty());
+		oExpectNear(c.m_pNode->GetWorldTransform().GetTranslation(), c.m_v3Translation);
+	}
 }
 
 TEST(GraphNode, NullSlotsAreSkipped)

@@ -82,6 +82,10 @@ bool oI3dGraphNode::AttachChild(oI3dGraphNode& child)
 	if (m_pSceneGraph)
 		child._AttachSubtreeToGraph(*m_pSceneGraph);
 	child._ComputeLevelsFromParent();
+	// The subtree joined dirty before it had levels, so nothing was queued:
+	// a child of the root would keep a stale world transform until it moved.
+	if (m_pSceneGraph)
+		child._SetWorldTransformDirty();
 	_SetWorldTransformDirty();
 	return true;
 }
@@ -111,6 +115,10 @@ bool oI3dGraphNode::ReattachChild(oI3dGraphNode& child)
 		m_pSceneGraph->SetElementToNull(unsigned(child.m_iUpdateIndex));
 		child._ClearQueued();
 	}
+	// Under a new parent its world transform changes even when its local
+	// one does not.
+	if (m_pSceneGraph)
+		child._SetWorldTransformDirty();
 	_SetWorldTransformDirty();
 	return true;
 }
