@@ -528,6 +528,66 @@ TEST(SerializationReaders, TruncatedFilesFailAtEveryOffset)
 	}
 }
 
+// An object that writes no field leaves an empty block: its braces follow
+// each other, alone or as a listed object, and a cut file still fails.
+TEST(SerializationReaders, ObjectWithoutFields)
+{
+	oCSerTestEmpty empty;
+	std::string const text = oSerTestSaveText(empty);
+	std::string const bytes = oSerTestSaveBinary(empty);
+	ASSERT_NE(text.find("{\n}\n"), std::string::npos) << text;
+	oCSerTestEmpty fromText, fromBinary;
+	EXPECT_TRUE(oSerTestLoadText(fromText, text)) << text;
+	EXPECT_TRUE(oSerTestLoadBinary(fromBinary, bytes));
+	EXPECT_EQ(fromText.m_iPostLoads, 1);
+	EXPECT_EQ(fromBinary.m_iPostLoads, 1);
+
+	oCSerTestHolder holder;
+	holder.m_iValue = 5;
+	holder.m_pAny = oNew<oCSerTestEmpty>();
+	for (bool const binary : {false, true})
+	{
+		SCOPED_TRACE(binary ? ".ob" : ".ot");
+		oCSerTestHolder loaded;
+		ASSERT_TRUE(binary ? oSerTestLoadBinary(loaded, oSerTestSaveBinary(holder)) : oSerTestLoadText(loaded, oSerTestSaveText(holder)));
+		EXPECT_EQ(loaded.m_iValue, 5);
+		ASSERT_NE(dynamic_cast<oCSerTestEmpty*>(loaded.m_pAny), nullptr);
+		EXPECT_EQ(static_cast<oCSerTestEmpty*>(loaded.m_pAny)->m_iPostLoads, 1);
+	}
+
+	for (size_t n = 0; n < text.size(); ++n)
+	{
+		oCSerTestEmpty cut;
+		EXPECT_EQ(oSerTestLoadText(cut, text.substr(0, n)), n == text.size() - 1) << n;
+	}
+	for (size_t n = 0; n < bytes.size(); ++n)
+	{
+		oCSerTestEmpty cut;
+		EXPECT_FALSE(oSerTestLoadBinary(cut, bytes.substr(0, n))) << n;
+	}
+
+	std::string const head = "//KORVANIS oCTextSaver\n//V1.15\n//FLAGS=0\n*Classes=2\n*Class0=oISerializable[1941868](1.0)\n"
+							 "*Class1=oCSerTestEmpty[95012](1.0)<[1941868]\n*Objects=0\nObject=C1\n";
+	struct oSCase
+	{
+		char const* m_szBody;
+		bool m_bLoads;
+		char const* m_szReason;
+	};
+	oSCase const cases[] = {
+		{"{\n}\n", true, "typed by hand: the empty block"},
+		{"{\n// a note\n\n}\n", true, "comments and blank lines inside it"},
+		{"{\n", false, "the closing brace is missing"},
+		{"{\n{\n}\n", false, "a second opening brace"},
+		{"{\ni|m_iValue=1\n}\n", false, "a field the class does not read"},
+	};
+	for (oSCase const& c : cases)
+	{
+		oCSerTestEmpty loaded;
+		EXPECT_EQ(oSerTestLoadText(loaded, head + c.m_szBody), c.m_bLoads) << c.m_szReason;
+	}
+}
+
 TEST(SerializationReaders, OwningFieldsRefuseMainSecondOwnersAndCycles)
 {
 	std::string const head = "//KORVANIS oCTextSaver\n//V1.15\n//FLAGS=0\n*Classes=3\n*Class0=oISerializable[1941868](1.0)\n"

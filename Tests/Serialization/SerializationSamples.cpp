@@ -141,3 +141,7 @@ void oCSerTestKinds::ReleasePlain()
 	m_pFirst = m_pSecond = nullptr;
 }
 oREGISTER_CLASS(oCSerTestKinds)
+
+	void oCSerTestEmpty::StaticConstructor(oCMetaClass&)
+{}
+oREGISTER_CLASS(oCSerTestEmpty)

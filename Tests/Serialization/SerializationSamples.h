@@ -112,6 +112,14 @@ class oCSerTestHolder : public oISerializable
 	oISerializable* m_pAny = nullptr;
 };
 
+// Writes no field of its own, like a settings record without settings.
+class oCSerTestEmpty : public oISerializable
+{
+	oREFLECTED_VIRTUAL_CLASS(oCSerTestEmpty, oISerializable, 95012) public : int m_iPostLoads = 0;
+	void OnPostLoad(oISerializerPostLoad&) override { ++m_iPostLoads; }
+	bool GetHasPostLoad() const override { return true; }
+};
+
 #include "Serialization/oSerializableBases.h"
 
 // Older data named its base "oIObject".

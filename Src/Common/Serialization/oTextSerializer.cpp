@@ -469,6 +469,7 @@ bool oCTextLoader::_ReadRawLine(oCTStr<char>& line)
 
 bool oCTextLoader::_NextDataLine(oCTStr<char>& line)
 {
+	m_bOpenBracePending = false;
 	for (;;)
 	{
 		if (!_ReadRawLine(line))
@@ -878,7 +879,10 @@ bool oCTextLoader::_ReadListedClass(oCMetaClassLister const& registry, oIMetaCla
 
 bool oCTextLoader::_ReadBlockBegin(unsigned& index)
 {
-	return _NextValue(m_sBlockValue) && (!_HasClassTable() || _ParseClassIndex(m_sBlockValue, index));
+	if (!_NextValue(m_sBlockValue))
+		return false;
+	m_bOpenBracePending = true;
+	return !_HasClassTable() || _ParseClassIndex(m_sBlockValue, index);
 }
 
 bool oCTextLoader::_HarvestOldBlockClasses(oISerializable& obj)
@@ -892,8 +896,10 @@ bool oCTextLoader::_HarvestOldBlockClasses(oISerializable& obj)
 
 bool oCTextLoader::_ReadBlockEnd()
 {
-	// The block must end with its closing brace: a file cut inside a block is refused.
-	// The opening brace of a block without fields is still ahead.
+	// The block must end with its closing brace: a file cut inside a block is
+	// refused. When its object read no field, its opening brace comes first.
+	bool openBrace = m_bOpenBracePending;
+	m_bOpenBracePending = false;
 	oCTStr<char> line;
 	while (_ReadRawLine(line))
 	{
@@ -901,8 +907,13 @@ bool oCTextLoader::_ReadBlockEnd()
 		unsigned n = line.GetLength();
 		while (n && *p == '\t')
 			++p, --n;
-		if (n == 0 || p[0] == '/' || (n > 1 && p[1] == '/') || p[0] == '{')
+		if (n == 0 || p[0] == '/' || (n > 1 && p[1] == '/'))
 			continue;
+		if (openBrace && p[0] == '{')
+		{
+			openBrace = false;
+			continue;
+		}
 		return p[0] == '}';
 	}
 	return false;

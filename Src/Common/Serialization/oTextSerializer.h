@@ -121,6 +121,9 @@ private:
 	// line buffer).
 	oCTStr<char> m_sBlockValue;
 	bool m_bReadError = false;
+	// A block's opening brace is skipped by its first field; a block whose
+	// object reads no field still has it to come at its end.
+	bool m_bOpenBracePending = false;
 	unsigned m_uEmptyLines = 0;
 };
 
