@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "ReflectionSamples.h"
 
 static oCMetaClassLister& oTestLister() { return *oCMetaClassLister::GrabInstance(); }
@@ -126,6 +128,17 @@ TEST(ReflectionRegistry, CreationFailsCleanlyForAbstractAndKindOnlyClasses)
 	child->DestroyObject(made);
 }
 
+namespace
+{
+	// Declared under oCTestDerived's id: registered only by the test below, so
+	// that the start-up check of this program stays clean.
+	class oCTestClashing : public oCTestBase
+	{
+		oREFLECTED_VIRTUAL_CLASS(oCTestClashing, oCTestBase, 91002)
+	};
+	void oCTestClashing::StaticConstructor(oCMetaClass&) {}
+} // namespace
+
 TEST(ReflectionRegistry, RefusesASecondClassWithATakenId)
 {
 	EXPECT_TRUE(oCMetaClassLister::GetStartUpCheckResult());
@@ -153,6 +166,23 @@ TEST(ReflectionRegistry, RefusesASecondClassWithATakenId)
 	EXPECT_TRUE(oTestLister().RegisterMetaClass(*fresh, nullptr));
 	EXPECT_EQ(oTestLister().FindMetaClass(91900), fresh);
 	EXPECT_EQ(oTestLister().TryFindMetaClassByName("OCTESTFRESH", false), fresh);
+	// A class of the program under a taken id is refused, named in the report
+	// with the class holding the id; asking again for a registered class
+	// still answers its own metaclass.
+	unsigned const beforeClash = oTestLister().GetRefusedCount();
+	EXPECT_EQ(oCTRegisterClass<oCTestDerived>::InitializeMetaClass(), oCTRegisterClass<oCTestDerived>::MetaClass());
+	EXPECT_EQ(oTestLister().GetRefusedCount(), beforeClash);
+	testing::internal::CaptureStderr();
+	oIMetaClass* const clashing = oCTRegisterClass<oCTestClashing>::InitializeMetaClass();
+	std::string const report = testing::internal::GetCapturedStderr();
+	EXPECT_NE(clashing, oCTRegisterClass<oCTestDerived>::MetaClass());
+	EXPECT_FALSE(oTestLister().HasMetaClass(*clashing));
+	EXPECT_EQ(oTestLister().GetRefusedCount(), beforeClash + 1);
+	EXPECT_EQ(oTestLister().FindMetaClass(91002), oCTRegisterClass<oCTestDerived>::MetaClass());
+	EXPECT_NE(report.find("oCTestClashing"), std::string::npos) << report;
+	EXPECT_NE(report.find("oCTestDerived"), std::string::npos) << report;
+	EXPECT_NE(report.find("91002"), std::string::npos) << report;
+
 	// The registered list itself is still free of clashes; the refusals are reported.
 	EXPECT_FALSE(oTestLister().CheckUniqueClassIds());
 }

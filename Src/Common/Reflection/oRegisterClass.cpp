@@ -27,8 +27,11 @@ oIMetaClass* _oInitializeClassMetaClass(oIMetaClass*& meta, oSClassRegistration 
 		if (arguments[i])
 			arguments[i]->AppendId(fullId);
 	}
-	if (oIMetaClass* found = lister->TryFindMetaClassByFullId(fullId))
-		return meta = found;
+	// The same class asked again (as a template argument, say) already holds
+	// its metaclass; another class under a taken id goes on to be refused by
+	// the registry, which keeps the id for the first.
+	if (oIMetaClass* found = lister->TryFindMetaClassByFullId(fullId); found && found == meta)
+		return found;
 
 	oCKindMetaClass* kind = nullptr;
 	oCMetaClass* full = nullptr;
