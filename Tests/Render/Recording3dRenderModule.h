@@ -20,21 +20,9 @@
 #include "Render/oRenderStates.h"
 #include "Render/oShader.h"
 
-class oCRecording3dRenderModule : public oCTRecordingRenderModule<oI3dRenderModule>
+class oCRecording3dRenderModule : public oCTRecordingProgramsModule<oI3dRenderModule>
 {
 public:
-	bool InstallShaderVariant(oCShaderVariant& variant) override
-	{
-		variant.m_pApiData = m_bPrograms ? this : nullptr;
-		return m_bPrograms;
-	}
-	bool UninstallShaderVariant(oCShaderVariant& variant) override
-	{
-		variant.m_pApiData = nullptr;
-		return true;
-	}
-	void BindShaderVariant(oCShaderVariant&) override { m_asCalls.emplace_back("Bind"); }
-	void UnBindShaderVariant(oCShaderVariant&) override { m_asCalls.emplace_back("Unbind"); }
 	void ApplyMaterial(oCMaterial const& material, oCRenderEffect&) override { m_asCalls.push_back("ApplyMaterial " + _Name(material)); }
 	void UnApplyMaterial(oCMaterial const& material) override { m_asCalls.push_back("UnApplyMaterial " + _Name(material)); }
 	// Keeps what the last draw was given: the primitive, whether it came with
@@ -66,7 +54,6 @@ public:
 	// Materials are named in the lines by the names the test gives them.
 	void Name(oCMaterial const& material, std::string const& name) { m_oNames[&material] = name; }
 
-	bool m_bPrograms = true;
 	oCDrawPrimitiveEx m_oLastDrawn;
 	bool m_bLastDrawnWithContext = false;
 	oCShaderVariant* m_pLastDrawnVariant = nullptr; // null: drawn without an effect

@@ -65,6 +65,28 @@ protected:
 };
 typedef oCTRecordingRenderModule<oIRenderModule> oCRecordingRenderModule;
 
+// Adds shader programs to the recording: a variant gets its program (the back
+// end's object) unless the test refuses programs, and binds are recorded.
+template <class TBase>
+class oCTRecordingProgramsModule : public oCTRecordingRenderModule<TBase>
+{
+public:
+	bool InstallShaderVariant(oCShaderVariant& variant) override
+	{
+		variant.m_pApiData = m_bPrograms ? this : nullptr;
+		return m_bPrograms;
+	}
+	bool UninstallShaderVariant(oCShaderVariant& variant) override
+	{
+		variant.m_pApiData = nullptr;
+		return true;
+	}
+	void BindShaderVariant(oCShaderVariant&) override { this->m_asCalls.emplace_back("Bind"); }
+	void UnBindShaderVariant(oCShaderVariant&) override { this->m_asCalls.emplace_back("Unbind"); }
+
+	bool m_bPrograms = true;
+};
+
 // Empties the graphic-resource libraries after each test, while the class
 // registry that destroys parameters still lives (the libraries' default
 // resources would otherwise outlive it).

@@ -11,27 +11,14 @@ namespace
 {
 	// Records blend-block installs, binds and parameter uploads; a variant
 	// gets its program (the back end's object) unless the test refuses it.
-	class oCEffectRenderModule : public oCRecordingRenderModule
+	class oCEffectRenderModule : public oCTRecordingProgramsModule<oIRenderModule>
 	{
 	public:
 		void InstallRenderState(oCRenderState const&) override { m_asCalls.emplace_back("InstallRenderState"); }
-		bool InstallShaderVariant(oCShaderVariant& variant) override
-		{
-			variant.m_pApiData = m_bPrograms ? this : nullptr;
-			return m_bPrograms;
-		}
-		bool UninstallShaderVariant(oCShaderVariant& variant) override
-		{
-			variant.m_pApiData = nullptr;
-			return true;
-		}
-		void BindShaderVariant(oCShaderVariant&) override { m_asCalls.emplace_back("Bind"); }
-		void UnBindShaderVariant(oCShaderVariant&) override { m_asCalls.emplace_back("Unbind"); }
 		void ApplyParamsToShaderVariant(oCShaderVariant&, oCShaderParamSet const& set, oCShaderParamApplyHint const& hint) override
 		{
 			m_asCalls.push_back("Apply " + std::to_string(set.GetParamCount()) + " " + std::to_string(hint.m_iStage));
 		}
-		bool m_bPrograms = true;
 	};
 
 	class RenderStates : public oCGraphicResourceTest
