@@ -3,6 +3,7 @@
 #include "Kernel/oGlobalFunction.h"
 #include "Kernel/oPlatform.h"
 #include "Kernel/oVector.h"
+#include "Render/o2dRenderModule.h"
 #include "Render/oDrawPrimitive.h"
 #include "Render/oFont.h"
 #include "Render/oGraphicsId.h"
@@ -239,7 +240,8 @@ void oIRenderModule::Draw2DTexuresIn3d(oCTexture& texture, oC2dUvRect const* rec
 	oCMeshBuffer* quad = r.m_ap2dIn3dQuads[m_uViewCounter & 1].Get();
 	if (!quad)
 		return;
-	// TODO: flush the 2D module's pending quads first once that module exists.
+	if (oI2dRenderModule* module2d = oI2dRenderModule::GetSingleton())
+		module2d->Flush2DTextureBuffer();
 	oC2dUvRect const& rect = rects[0];
 	quad->Lock();
 	oSTriangleMesh& mesh = BuildQuad(*quad);
@@ -284,6 +286,12 @@ void oIRenderModule::Draw2DTexuresIn3d(oCTexture& texture, oC2dUvRect const* rec
 	}
 	// The module keeps no texture alive between draws.
 	r.m_p2dIn3dDiffuse->SetValue(oTTexturePtr());
+}
+
+void oIRenderModule::EndRenderingUiOnView()
+{
+	if (oI2dRenderModule* module2d = oI2dRenderModule::GetSingleton())
+		module2d->Flush2DTextureBuffer();
 }
 
 void oIRenderModule::StepRun(oSTime const& time)

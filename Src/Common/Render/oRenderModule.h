@@ -215,8 +215,8 @@ class oIRenderModule : public oIEngineModule, public oIInfoFeed, public oISchedu
 	virtual void BeginRenderingOnView(oCGfxView const&) { ++m_uViewCounter; }
 	virtual void EndRenderingOnView(oCGfxView const&) {}
 	virtual void BeginRenderingUiOnView(oCUInt2 const&) {}
-	// Flushes the 2D module's pending quads once it exists.
-	virtual void EndRenderingUiOnView() {}
+	// Draws the 2D module's pending quads (when there is a 2D module).
+	virtual void EndRenderingUiOnView();
 
 	// --- queries and timers ---------------------------------------------------------------
 	// Recording, and remembered as the current query until EndQuery.
@@ -277,7 +277,8 @@ class oIRenderModule : public oIEngineModule, public oIInfoFeed, public oISchedu
 	oCTStr<char> GetFeedName() const override { return GetName(); }
 	void AppendFeed(oIInfoFeedParam&) const override {}
 
-	// One textured quad in the current 3D pass, from the first rectangle
+	// The 2D module's pending quads are drawn first, so that they stay under
+	// it. One textured quad in the current 3D pass, from the first rectangle
 	// (corners in normalised device coordinates) through the material's
 	// variant with "u_diffuse" the texture; the other rectangles are not
 	// drawn. Consecutive views alternate between the two quad meshes so that
