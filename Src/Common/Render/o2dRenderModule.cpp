@@ -94,7 +94,7 @@ oI2dRenderModule::oI2dRenderModule(bool registerInstance)
 
 oI2dRenderModule::~oI2dRenderModule() = default;
 
-void oI2dRenderModule::Enable2dClipping(oCTResourcePtr<oCGfxView> const&, oCInt2, oCInt2) { Flush2DTextureBuffer(); }
+void oI2dRenderModule::Enable2dClipping(oCGfxView const*, oCInt2, oCInt2) { Flush2DTextureBuffer(); }
 void oI2dRenderModule::Disable2dClipping() { Flush2DTextureBuffer(); }
 void oI2dRenderModule::SetMatrix(oCMatrix2 const&) { Flush2DTextureBuffer(); }
 

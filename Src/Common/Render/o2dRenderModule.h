@@ -90,7 +90,7 @@ class oI2dRenderModule : public oIEngineModule, public oCTSingleton<oI2dRenderMo
 	virtual void Draw2DGradientRect(oCVec2 const& position, oCVec2 const& size, oCColor const* colours) {}
 	// These three only flush the batch here; an override flushes through them
 	// before it changes its state.
-	virtual void Enable2dClipping(oCTResourcePtr<oCGfxView> const& view, oCInt2 position, oCInt2 size);
+	virtual void Enable2dClipping(oCGfxView const* view, oCInt2 position, oCInt2 size);
 	virtual void Disable2dClipping();
 	virtual void SetMatrix(oCMatrix2 const& matrix);
 	virtual void Draw2DRect(oCVec2 const& position, oCVec2 const& size, oCColor const& colour) {}

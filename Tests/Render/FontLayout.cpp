@@ -1,0 +1,233 @@
+#include "Render/oFont.h"
+#include "Render/oRenderModule.h"
+#include "Render/oTexture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+	// Line height 10, base 8; 'A' and 'B' 8 x 10 with advance 10, ' ' advance
+	// 5, U+00E9 advance 7, and '~' present but with advance 0.
+	class FontLayout : public ::testing::Test
+	{
+	protected:
+		void SetUp() override
+		{
+			m_pFont = oCFont::Request(c_rrDynamicResourceRef, oCRscRequest(0));
+			ASSERT_NE(m_pFont.Get(), nullptr);
+			oCBmFont& bm = m_pFont->GrabBmFont();
+			bm.m_uLineHeight = 10;
+			bm.m_uBase = 8;
+			Add('A', 10.f, 8.f);
+			Add('B', 10.f, 8.f);
+			Add(' ', 5.f, 0.f);
+			Add(0xE9, 7.f, 6.f);
+			Add('~', 0.f, 8.f);
+		}
+		void TearDown() override
+		{
+			m_pFont.Clear();
+			g_oFontLibrary.Clear();
+			g_oTextureLibrary.Clear();
+		}
+		void Add(uint32_t code, float advance, float width)
+		{
+			oCBmFontChar* c = m_pFont->GrabBmFont().AddChar(code);
+			ASSERT_NE(c, nullptr);
+			c->m_fWidth = width;
+			c->m_fHeight = 10.f;
+			c->m_fXAdvance = advance;
+		}
+		template <class C>
+		std::vector<oC2dUvRect> Layout(oCTStr<C> const& text, oCFontDrawSettings const& settings, unsigned room = 64)
+		{
+			std::vector<oC2dUvRect> rects(room);
+			oCTBuffer<oC2dUvRect> buffer(rects.data(), room);
+			unsigned count = 99;
+			m_pFont->BuildRects(buffer, count, text, 0.f, 0.f, settings);
+			rects.resize(count);
+			return rects;
+		}
+
+		oCTResourcePtr<oCFont> m_pFont;
+	};
+
+	struct oSRecordingModifier : oITextDrawRectModifier
+	{
+		bool FilterChar(oSTextDrawRectState const& s) override { return s.m_uCodepoint != 'B'; }
+		void ModifyRect(oSTextDrawRectState const&, oC2dUvRect& r) override { r.m_fRight += 2.f; }
+		void BeginText(oSTextDrawRectState const&) override { ++m_iBegins; }
+		void EndText(oSTextDrawRectState const& s) override { m_uRects = s.m_uRectCounter; }
+		int m_iBegins = 0;
+		unsigned m_uRects = 0;
+	};
+}
+
+TEST_F(FontLayout, OneQuadPerVisibleGlyph)
+{
+	oCFontDrawSettings const plain;
+	oCFontDrawSettings wrap35 = plain;
+	wrap35.m_fWrapWidth = 35.f;
+	oCFontDrawSettings wrap25 = plain;
+	wrap25.m_fWrapWidth = 25.f;
+	struct oSCase
+	{
+		char const* m_szWhy;
+		char const* m_szText;
+		oCFontDrawSettings const* m_pSettings;
+		std::vector<std::pair<float, float>> m_aTopLefts;
+	};
+	oSCase const cases[] = {
+		{"glyphs follow their advances", "AB", &plain, {{0, 0}, {10, 0}}},
+		{"'\\n' starts a line one line height down", "A\nB", &plain, {{0, 0}, {0, 10}}},
+		{"'\\r' is ignored", "A\rB", &plain, {{0, 0}, {10, 0}}},
+		{"an advance of 0 draws nothing and does not move the pen", "A~B", &plain, {{0, 0}, {10, 0}}},
+		{"UTF-8 beyond ASCII is laid out by code point", "A\xC3\xA9" "B", &plain, {{0, 0}, {10, 0}, {17, 0}}},
+		{"wrapping breaks at the last space; the space stays on its line", "AA AA", &wrap35, {{0, 0}, {10, 0}, {20, 0}, {0, 10}, {10, 10}}},
+		{"a word wider than the line breaks after the unit that overflowed", "AAAA", &wrap25, {{0, 0}, {10, 0}, {20, 0}, {0, 10}}},
+		{"text that fits is not wrapped", "AA", &wrap25, {{0, 0}, {10, 0}}},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		std::vector<oC2dUvRect> const rects = Layout(oCTStr<char>(c.m_szText), *c.m_pSettings);
+		ASSERT_EQ(rects.size(), c.m_aTopLefts.size());
+		for (size_t i = 0; i < rects.size(); ++i)
+		{
+			EXPECT_FLOAT_EQ(rects[i].m_fLeft, c.m_aTopLefts[i].first) << "quad " << i;
+			EXPECT_FLOAT_EQ(rects[i].m_fTop, c.m_aTopLefts[i].second) << "quad " << i;
+		}
+	}
+}
+
+TEST_F(FontLayout, QuadsTakeScaleColourUvsAndTheModifier)
+{
+	oCTResourcePtr<oCTexture> page = oCTexture::RequestEmpty(oCUInt2(80, 20), oCRscRequest(0));
+	oCBmFontChar* c = m_pFont->GrabBmFont().AddChar('C');
+	c->m_fX = 40.f; // a glyph elsewhere on the page
+	c->m_fWidth = 8.f, c->m_fHeight = 10.f, c->m_fXAdvance = 10.f, c->m_fXOffset = 1.f, c->m_fYOffset = 2.f;
+	m_pFont->SetPageTexture(page);
+	oCFontDrawSettings const settings(oCColor(1, 0, 0, 1), 2.f, -1.f, oSFontCharacterFallback::Degrade, nullptr);
+	std::vector<oC2dUvRect> rects = Layout(oCTStrLiteral<char>("C"), settings);
+	ASSERT_EQ(rects.size(), 1u);
+	EXPECT_FLOAT_EQ(rects[0].m_fLeft, 2.f) << "offsets scale";
+	EXPECT_FLOAT_EQ(rects[0].m_fTop, 4.f);
+	EXPECT_FLOAT_EQ(rects[0].m_fRight, 18.f);
+	EXPECT_FLOAT_EQ(rects[0].m_fBottom, 24.f);
+	EXPECT_FLOAT_EQ(rects[0].m_av2Uvs[0].m_fX, 0.5f);
+	EXPECT_FLOAT_EQ(rects[0].m_av2Uvs[2].m_fX, 0.6f);
+	EXPECT_FLOAT_EQ(rects[0].m_av2Uvs[2].m_fY, 0.5f);
+	EXPECT_EQ(rects[0].m_oColor.m_fG, 0.f);
+
+	oSRecordingModifier modifier;
+	oCFontDrawSettings const modified(oCColor(1, 1, 1, 1), 1.f, -1.f, oSFontCharacterFallback::Degrade, &modifier);
+	rects = Layout(oCTStrLiteral<char>("ABA"), modified);
+	ASSERT_EQ(rects.size(), 2u) << "the modifier skipped 'B'";
+	EXPECT_FLOAT_EQ(rects[1].m_fLeft, 12.f) << "a widened quad pushes the pen";
+	EXPECT_EQ(modifier.m_iBegins, 1);
+	EXPECT_EQ(modifier.m_uRects, 2u);
+
+	rects = Layout(oCTStrLiteral<char>("AAAA"), oCFontDrawSettings(), 2);
+	EXPECT_EQ(rects.size(), 2u) << "no quad past the room given";
+	std::vector<oC2dUvRect> const wide = Layout(oCTStr<wchar_t>(L"\U00010041"), oCFontDrawSettings());
+	EXPECT_EQ(wide.size(), 1u) << "beyond U+FFFF the low 16 bits are drawn ('A')";
+}
+
+TEST_F(FontLayout, TextBlocksArePlacedInTheirBox)
+{
+	oCFontDrawSettings const plain;
+	oCFontDrawSettings wrapped = plain;
+	wrapped.m_fWrapWidth = 30.f;
+	typedef oEGfxAlign A;
+	struct oSCase
+	{
+		char const* m_szWhy;
+		char const* m_szText;
+		float m_fTop, m_fBottom;
+		A::Type m_eH, m_eV;
+		oCFontDrawSettings const* m_pSettings;
+		float m_fX, m_fY;
+	};
+	// Box x 0..100 (30 wide when wrapped); d = base - line height = -2.
+	oSCase const cases[] = {
+		{"left and top: the box's corner", "AA", 0, 50, A::Left, A::Left, &plain, 0, 0},
+		{"centred both ways", "AA", 0, 50, A::Center, A::Center, &plain, 40, 20},
+		{"bottom: the last baseline lands on the bottom", "AA", 0, 50, A::Right, A::Right, &plain, 80, 42},
+		{"left and bottom measures the lines only", "A\nA", 0, 50, A::Left, A::Right, &plain, 0, 32},
+		{"a box growing upwards flips the height and the baseline shift", "AA", 50, 0, A::Left, A::Right, &plain, 0, 8},
+		{"wrapping aligns left and measures the wrapped lines", "AA AA", 0, 50, A::Right, A::Center, &wrapped, 0, 15},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		oCFont::oSTextDisplay display;
+		float const right = c.m_pSettings->m_fWrapWidth == -1.f ? 100.f : 30.f;
+		m_pFont->ComputeTextDisplaySettings(oCTStr<char>(c.m_szText), 0.f, c.m_fTop, right, c.m_fBottom, c.m_eH, c.m_eV, *c.m_pSettings, display);
+		EXPECT_FLOAT_EQ(display.m_fX, c.m_fX);
+		EXPECT_FLOAT_EQ(display.m_fY, c.m_fY);
+		oCTString<wchar_t> wide;
+		wide = oCTStr<char>(c.m_szText);
+		oCFont::oSTextDisplay wideDisplay;
+		m_pFont->ComputeTextDisplaySettings(wide, 0.f, c.m_fTop, right, c.m_fBottom, c.m_eH, c.m_eV, *c.m_pSettings, wideDisplay);
+		EXPECT_FLOAT_EQ(wideDisplay.m_fY, c.m_fY) << "wide text places alike";
+	}
+}
+
+TEST_F(FontLayout, MeasuringAndWrapping)
+{
+	oCVec2 const size = m_pFont->GetTextDimensionsF(oCTStrLiteral<char>("AA\nA"), 2.f);
+	EXPECT_FLOAT_EQ(size.m_fX, 40.f) << "the wider line x scale";
+	EXPECT_FLOAT_EQ(size.m_fY, 40.f) << "two lines x line height x scale";
+	EXPECT_FLOAT_EQ(m_pFont->GetTextDimensionsF(oCTStr<char>(""), 1.f).m_fY, 10.f) << "an empty text is one line high";
+
+	struct oSCase
+	{
+		char const* m_szWhy;
+		char const* m_szText;
+		float m_fWidth;
+		char const* m_szWrapped;
+	};
+	oSCase const cases[] = {
+		{"a text that fits comes back as it is", "AA AA", 50.f, "AA AA"},
+		{"the space before a word that does not fit becomes a newline", "AA AA", 35.f, "AA\nAA"},
+		{"a word wider than a line is broken before the overflowing unit", "AAAA", 25.f, "AA\nAA"},
+	};
+	for (oSCase const& c : cases)
+	{
+		oCTString<char> buffer;
+		oCTStr<char> const text(c.m_szText);
+		oCTStr<char> const wrapped = m_pFont->ComputeWrappedText(text, buffer, c.m_fWidth, 1.f);
+		EXPECT_EQ(std::string(wrapped.GetPtr(), wrapped.GetLength()), c.m_szWrapped) << c.m_szWhy;
+	}
+	oCTString<char> untouched;
+	oCTStr<char> const fits(oCTStrLiteral<char>("AB"));
+	EXPECT_EQ(m_pFont->ComputeWrappedText(fits, untouched, 50.f, 1.f).GetPtr(), fits.GetPtr()) << "no copy when it fits";
+	EXPECT_TRUE(untouched.IsEmpty());
+}
+
+TEST_F(FontLayout, GlyphLookupAndSettingsCopies)
+{
+	oCBmFont& bm = m_pFont->GrabBmFont();
+	EXPECT_FALSE(bm.HasChar('~')) << "an advance of 0 counts as absent";
+	EXPECT_NE(bm.FindCharOrOmit('~'), nullptr) << "but omit still finds it";
+	EXPECT_EQ(bm.FindCharOrMissing('Z'), nullptr) << "no glyph 127 in this font";
+	EXPECT_EQ(bm.AddChar(0x10000), nullptr) << "the table never grows past the Basic Multilingual Plane";
+	bm.AddChar(127)->m_fXAdvance = 3.f;
+	EXPECT_EQ(bm.FindCharOrMissing('Z'), bm.FindCharOrOmit(127));
+	EXPECT_EQ(bm.FindCharOrFallback(0xFFFF, oSFontCharacterFallback::Omit), nullptr);
+
+	oSRecordingModifier modifier;
+	oCFontDrawSettings const original(oCColor(0, 1, 0, 1), 3.f, 40.f, oSFontCharacterFallback::Missing, &modifier);
+	oCFontDrawSettings copy(original);
+	EXPECT_EQ(copy.m_pRectModifier, nullptr) << "a copy drops the modifier";
+	EXPECT_EQ(copy.m_fScale, 3.f);
+	EXPECT_EQ(copy.m_fWrapWidth, 40.f);
+	EXPECT_EQ(copy.m_eFallback, oSFontCharacterFallback::Missing);
+	EXPECT_EQ(copy.m_oColor.m_fG, 1.f);
+	oCFontDrawSettings assigned(oCColor(1, 1, 1, 1), 1.f, -1.f, oSFontCharacterFallback::Degrade, &modifier);
+	assigned = original;
+	EXPECT_EQ(assigned.m_pRectModifier, nullptr) << "an assignment too";
+}
