@@ -1,6 +1,7 @@
 #include "Kernel/oAlloc.h"
 #include "Kernel/oPlatform.h"
 #include "Recording3dRenderModule.h"
+#include "Render/o2dRenderModule.h"
 #include "RecordingRenderModule.h"
 #include "Reflection/oMetaClass.h"
 #include "Render/o3dRenderModule.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -476,4 +478,34 @@ TEST_F(RenderModuleDraws, TexturesIn3dThatDrawNothing)
 		std::vector<std::string> const trace = Trace();
 		EXPECT_EQ(std::count(trace.begin(), trace.end(), "Draw"), 0) << c.m_szWhy;
 	}
+}
+
+namespace
+{
+	// A 2D module whose back-end draws join the 3D module's trace.
+	class oCTraced2dRenderModule : public oI2dRenderModule
+	{
+	public:
+		explicit oCTraced2dRenderModule(std::vector<std::string>& calls) : m_rCalls(calls) {}
+		void InternalDraw2DTextures(oCTexture&, oC2dUvRect const*, unsigned, bool) override { m_rCalls.emplace_back("2D draw"); }
+		std::vector<std::string>& m_rCalls;
+	};
+}
+
+TEST_F(RenderModuleDraws, PendingTwoDQuadsAreDrawnBeforeTexturesIn3dAndWhenTheUiEnds)
+{
+	auto module2d = std::make_unique<oCTraced2dRenderModule>(m_oModule.m_asCalls);
+	ASSERT_TRUE(m_pTexture->InstallResource());
+	module2d->Draw2DTexure(m_pTexture, oC2dUvRect(), true);
+	oC2dUvRect const rect = Rect(-0.5f, 0.5f, 0.25f, -0.75f, 0.1f);
+	m_oModule.Draw2DTexuresIn3d(*m_pTexture, &rect, 1, *m_pMaterial);
+	std::vector<std::string> const trace = Trace();
+	ASSERT_FALSE(trace.empty());
+	EXPECT_EQ(trace.front(), "2D draw") << "the batch first, so the 3D quad covers it";
+	EXPECT_EQ(std::count(trace.begin(), trace.end(), "Draw"), 1);
+
+	module2d->Draw2DTexure(m_pTexture, oC2dUvRect(), true);
+	m_oModule.EndRenderingUiOnView();
+	EXPECT_EQ(Trace(), (std::vector<std::string>{"2D draw"}));
+	EXPECT_EQ(module2d->GetBatchCount(), 0u);
 }
