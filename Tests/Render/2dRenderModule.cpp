@@ -249,19 +249,19 @@ TEST_F(Test2dRenderModule, SplitBitmapTilesTheMiddleInOrder)
 	EXPECT_TRUE(m_p2d->m_aDraws[0].m_bBlend);
 	std::vector<oC2dUvRect> const& q = m_p2d->m_aDraws[0].m_aQuads;
 	ASSERT_EQ(q.size(), 36u) << "(4 + 2) x (4 + 2)";
-	ExpectQuad(q[0], 0, 0, 16, 16, 0, 0, 0.25f, 0.25f);          // top-left corner
-	ExpectQuad(q[1], 16, 0, 48, 16, 0.25f, 0, 0.75f, 0.25f);     // top tiles, 32 wide
-	ExpectQuad(q[4], 112, 0, 144, 16, 0.25f, 0, 0.75f, 0.25f);   //
-	ExpectQuad(q[5], 144, 0, 160, 16, 0.75f, 0, 1, 0.25f);       // top-right corner
-	ExpectQuad(q[6], 0, 16, 16, 48, 0, 0.25f, 0.25f, 0.75f);     // left tiles, top to bottom
-	ExpectQuad(q[9], 0, 112, 16, 144, 0, 0.25f, 0.25f, 0.75f);   //
+	ExpectQuad(q[0], 0, 0, 16, 16, 0, 0, 0.25f, 0.25f);            // top-left corner
+	ExpectQuad(q[1], 16, 0, 48, 16, 0.25f, 0, 0.75f, 0.25f);       // top tiles, 32 wide
+	ExpectQuad(q[4], 112, 0, 144, 16, 0.25f, 0, 0.75f, 0.25f);     //
+	ExpectQuad(q[5], 144, 0, 160, 16, 0.75f, 0, 1, 0.25f);         // top-right corner
+	ExpectQuad(q[6], 0, 16, 16, 48, 0, 0.25f, 0.25f, 0.75f);       // left tiles, top to bottom
+	ExpectQuad(q[9], 0, 112, 16, 144, 0, 0.25f, 0.25f, 0.75f);     //
 	ExpectQuad(q[10], 16, 16, 48, 48, 0.25f, 0.25f, 0.75f, 0.75f); // centre, column by column
 	ExpectQuad(q[11], 16, 48, 48, 80, 0.25f, 0.25f, 0.75f, 0.75f); //
 	ExpectQuad(q[14], 48, 16, 80, 48, 0.25f, 0.25f, 0.75f, 0.75f); //
-	ExpectQuad(q[26], 144, 16, 160, 48, 0.75f, 0.25f, 1, 0.75f);  // right tiles
-	ExpectQuad(q[30], 0, 144, 16, 160, 0, 0.75f, 0.25f, 1);       // bottom-left corner
-	ExpectQuad(q[31], 16, 144, 48, 160, 0.25f, 0.75f, 0.75f, 1);  // bottom tiles
-	ExpectQuad(q[35], 144, 144, 160, 160, 0.75f, 0.75f, 1, 1);    // bottom-right corner
+	ExpectQuad(q[26], 144, 16, 160, 48, 0.75f, 0.25f, 1, 0.75f);   // right tiles
+	ExpectQuad(q[30], 0, 144, 16, 160, 0, 0.75f, 0.25f, 1);        // bottom-left corner
+	ExpectQuad(q[31], 16, 144, 48, 160, 0.25f, 0.75f, 0.75f, 1);   // bottom tiles
+	ExpectQuad(q[35], 144, 144, 160, 160, 0.75f, 0.75f, 1, 1);     // bottom-right corner
 
 	m_p2d->m_aDraws.clear();
 	m_p2d->Draw2DSplitStretchBitmap(t, oCInt2(0, 0), oCInt2(16, 16), oCInt2(48, 48), oCInt2(64, 64), oCInt2(16, 16), oCInt2(144, 144),

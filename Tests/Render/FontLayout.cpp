@@ -85,7 +85,9 @@ TEST_F(FontLayout, OneQuadPerVisibleGlyph)
 		{"'\\n' starts a line one line height down", "A\nB", &plain, {{0, 0}, {0, 10}}},
 		{"'\\r' is ignored", "A\rB", &plain, {{0, 0}, {10, 0}}},
 		{"an advance of 0 draws nothing and does not move the pen", "A~B", &plain, {{0, 0}, {10, 0}}},
-		{"UTF-8 beyond ASCII is laid out by code point", "A\xC3\xA9" "B", &plain, {{0, 0}, {10, 0}, {17, 0}}},
+		{"UTF-8 beyond ASCII is laid out by code point", "A\xC3\xA9"
+														 "B",
+			&plain, {{0, 0}, {10, 0}, {17, 0}}},
 		{"wrapping breaks at the last space; the space stays on its line", "AA AA", &wrap35, {{0, 0}, {10, 0}, {20, 0}, {0, 10}, {10, 10}}},
 		{"a word wider than the line breaks after the unit that overflowed", "AAAA", &wrap25, {{0, 0}, {10, 0}, {20, 0}, {0, 10}}},
 		{"text that fits is not wrapped", "AA", &wrap25, {{0, 0}, {10, 0}}},

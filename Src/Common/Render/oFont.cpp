@@ -14,9 +14,9 @@ void oCFont::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCFont)
 
-// --- glyph table ----------------------------------------------------------------------------
+	// --- glyph table ----------------------------------------------------------------------------
 
-void oCBmFontChar::ComputeUv(oCVec2 const& inverseSize)
+	void oCBmFontChar::ComputeUv(oCVec2 const& inverseSize)
 {
 	m_fULeft = m_fX * inverseSize.m_fX;
 	m_fVTop = m_fY * inverseSize.m_fY;
@@ -70,12 +70,12 @@ oCBmFontChar const* oCBmFont::FindCharOrFallback(uint32_t code, oSFontCharacterF
 {
 	switch (mode)
 	{
-		case oSFontCharacterFallback::Missing:
-			return FindCharOrMissing(code);
-		case oSFontCharacterFallback::Omit:
-			return FindCharOrOmit(code);
-		default:
-			return FindCharOrDegrade(code);
+	case oSFontCharacterFallback::Missing:
+		return FindCharOrMissing(code);
+	case oSFontCharacterFallback::Omit:
+		return FindCharOrOmit(code);
+	default:
+		return FindCharOrDegrade(code);
 	}
 }
 
@@ -428,8 +428,10 @@ void oCFont::_ComputeTextDisplay(oCTStr<C> const& text, float left, float top, f
 		d = -d;
 		hgt = -hgt;
 	}
-	display.m_fX = horizontal == oEGfxAlign::Center ? left + ((right - left) - w) * 0.5f : horizontal == oEGfxAlign::Right ? right - w : left;
-	display.m_fY = vertical == oEGfxAlign::Center ? top + ((bottom - top) - hgt) * 0.5f : vertical == oEGfxAlign::Right ? bottom - hgt - d : top;
+	display.m_fX = horizontal == oEGfxAlign::Center ? left + ((right - left) - w) * 0.5f : horizontal == oEGfxAlign::Right ? right - w
+																														   : left;
+	display.m_fY = vertical == oEGfxAlign::Center ? top + ((bottom - top) - hgt) * 0.5f : vertical == oEGfxAlign::Right ? bottom - hgt - d
+																														: top;
 }
 
 void oCFont::ComputeTextDisplaySettings(oCTStr<char> const& text, float left, float top, float right, float bottom, oEGfxAlign::Type horizontal,

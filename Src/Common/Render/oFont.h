@@ -47,12 +47,12 @@ struct oSFontCharacterFallback
 // The layout state a rectangle modifier sees.
 struct oSTextDrawRectState
 {
-	float m_fLineHeight = 0.f;  // unscaled, pixels
-	float m_fScale = 1.f;       //
-	uint32_t m_uCodepoint = 0;  // the character being laid out
+	float m_fLineHeight = 0.f;   // unscaled, pixels
+	float m_fScale = 1.f;        //
+	uint32_t m_uCodepoint = 0;   // the character being laid out
 	uint32_t m_uRectCounter = 0; // every rectangle made so far
-	uint32_t m_uLineIndex = 0;  // counts '\n' only
-	oCColor m_oColor;           // the settings' colour
+	uint32_t m_uLineIndex = 0;   // counts '\n' only
+	oCColor m_oColor;            // the settings' colour
 };
 
 // A callback object that may skip characters and adjust each glyph quad.
@@ -93,8 +93,8 @@ public:
 	}
 
 	oCColor m_oColor = oCColor(1.f, 1.f, 1.f, 1.f);
-	float m_fScale = 1.f;       // multiplies glyph sizes and the line height
-	float m_fWrapWidth = -1.f;  // pixels; -1: no wrapping
+	float m_fScale = 1.f;      // multiplies glyph sizes and the line height
+	float m_fWrapWidth = -1.f; // pixels; -1: no wrapping
 	oSFontCharacterFallback::EType m_eFallback = oSFontCharacterFallback::Degrade;
 	oITextDrawRectModifier* m_pRectModifier = nullptr; // may be null
 };

@@ -15,13 +15,13 @@ namespace
 	{
 		switch (item.GetItemType())
 		{
-			case oSMetaItemType::Class:
-			case oSMetaItemType::PointerType:
-			case oSMetaItemType::ReferenceType:
-			case oSMetaItemType::PlainType:
-				return true;
-			default:
-				return false;
+		case oSMetaItemType::Class:
+		case oSMetaItemType::PointerType:
+		case oSMetaItemType::ReferenceType:
+		case oSMetaItemType::PlainType:
+			return true;
+		default:
+			return false;
 		}
 	}
 
@@ -109,14 +109,14 @@ oCTexture* oCIconMetaItemUserData::GetTexture(oEMetaIconType::Type type)
 {
 	switch (type)
 	{
-		case oEMetaIconType::Disabled:
-			return GetDisabledTexture();
-		case oEMetaIconType::Black:
-			return GetBlackTexture();
-		case oEMetaIconType::Red:
-			return GetRedTexture();
-		default:
-			return GetTexture();
+	case oEMetaIconType::Disabled:
+		return GetDisabledTexture();
+	case oEMetaIconType::Black:
+		return GetBlackTexture();
+	case oEMetaIconType::Red:
+		return GetRedTexture();
+	default:
+		return GetTexture();
 	}
 }
 

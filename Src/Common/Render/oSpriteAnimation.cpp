@@ -20,7 +20,7 @@ void oCSpriteAnimDef::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCSpriteAnimDef)
 
-uint32_t oCSpriteAnimDef::_GetPlayableCount() const
+	uint32_t oCSpriteAnimDef::_GetPlayableCount() const
 {
 	int64_t const n = int64_t(m_iEnd) - int64_t(m_iStart) + 1;
 	if (n <= 0 || n > int64_t(UINT32_MAX) || !(m_fFps > 0.f) || !std::isfinite(m_fFps))

@@ -37,9 +37,9 @@ class oCSpriteAnimDef
 	bool Serialize(oISerializer& s, char const* name = nullptr);
 
 	oCTString<char> m_sName;
-	float m_fFps = 25.f;    // frames per second
-	int32_t m_iStart = 0;   // first frame
-	int32_t m_iEnd = 9;     // last frame, inclusive
+	float m_fFps = 25.f;  // frames per second
+	int32_t m_iStart = 0; // first frame
+	int32_t m_iEnd = 9;   // last frame, inclusive
 	bool m_bLoop = true;
 	bool m_bHorizontalFlip = false;
 
