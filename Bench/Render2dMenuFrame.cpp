@@ -141,7 +141,12 @@ namespace
 	void BenchMenuFrame(benchmark::State& state)
 	{
 		oSMenu& m = Menu();
-		unsigned const runs = unsigned(FrameRuns().size());
+		// Runs of consecutive quads sharing texture and blending, whatever
+		// the draws that carried them.
+		unsigned runs = 0;
+		std::vector<oSRun> const& draws = FrameRuns();
+		for (size_t i = 0; i < draws.size(); ++i)
+			runs += i == 0 || draws[i].m_pTexture != draws[i - 1].m_pTexture || draws[i].m_bBlend != draws[i - 1].m_bBlend ? 1 : 0;
 		DrawFrame(m, *m.m_p2d); // warm-up: the caches grow once
 		m.m_p2d->m_uDraws = 0;
 		m.m_p2d->m_uQuads = 0;
