@@ -6,11 +6,13 @@
 #include "Render/oFont.h"
 #include "Render/oMaterial.h"
 #include "Render/oMeshBuffer.h"
+#include "Render/oRenderTarget.h"
 #include "Render/oShader.h"
 #include "Render/oTexture.h"
 
 inline void oFlushGraphicLibraries()
 {
+	g_oRenderTargetLibrary.Clear(); // before the textures it holds
 	g_oMaterialLibrary.Clear();
 	g_oMeshBufferLibrary.Clear();
 	g_oShaderLibrary.Clear();

@@ -6,7 +6,9 @@ target_sources(GlEngine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oGlFunctions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlMeshBuffer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlRenderModule.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGlRenderTarget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlStates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGlTextureInstall.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlsl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlVertexBind.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlRenderWindow.cpp

@@ -75,6 +75,9 @@ oGL_REQUIRED(void, BindFramebuffer, (GLenum target, GLuint name), (target, name)
 oGL_REQUIRED(void, FramebufferTexture2D, (GLenum target, GLenum attachment, GLenum texTarget, GLuint texture, GLint level),
 	(target, attachment, texTarget, texture, level))
 oGL_REQUIRED(GLenum, CheckFramebufferStatus, (GLenum target), (target))
+oGL_REQUIRED(void, GetFramebufferAttachmentParameteriv, (GLenum target, GLenum attachment, GLenum name, GLint* data),
+	(target, attachment, name, data))
+oGL_REQUIRED(GLboolean, IsFramebuffer, (GLuint name), (name))
 oGL_REQUIRED(void, GenRenderbuffers, (GLsizei n, GLuint* names), (n, names))
 oGL_REQUIRED(void, DeleteRenderbuffers, (GLsizei n, GLuint const* names), (n, names))
 oGL_REQUIRED(void, BindRenderbuffer, (GLenum target, GLuint name), (target, name))
@@ -106,6 +109,8 @@ oGL_REQUIRED(void, GenerateMipmap, (GLenum target), (target))
 oGL_REQUIRED(void, GetTexImage, (GLenum target, GLint level, GLenum format, GLenum type, void* pixels),
 	(target, level, format, type, pixels))
 oGL_REQUIRED(void, GetTexLevelParameteriv, (GLenum target, GLint level, GLenum name, GLint* data), (target, level, name, data))
+oGL_REQUIRED(void, GetTexParameteriv, (GLenum target, GLenum name, GLint* data), (target, name, data))
+oGL_REQUIRED(void, GetTexParameterfv, (GLenum target, GLenum name, GLfloat* data), (target, name, data))
 
 // --- programs and uniforms -----------------------------------------------------------------
 oGL_REQUIRED(GLuint, CreateShader, (GLenum type), (type))

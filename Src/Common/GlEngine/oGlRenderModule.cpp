@@ -7,7 +7,6 @@
 #include "Kernel/oApplication.h"
 #include "Kernel/oMac.h"
 #include "Render/oRenderStates.h"
-#include "Render/oTexture.h"
 
 bool g_bLowMemoryGPU = false;
 
@@ -173,9 +172,9 @@ void oIGlRenderModule::AppendFeed(oIInfoFeedParam& receiver) const
 
 void oIGlRenderModule::PrepareRender(oIRenderLayer&, oCUInt2 const& size)
 {
-	g_pCurrentGlStates->SetViewport(0, 0, int(size.m_uX), int(size.m_uY));
 	// The layer's own target comes with render layers; until then the window.
 	SetRenderTarget(nullptr);
+	g_pCurrentGlStates->SetViewport(0, 0, int(size.m_uX), int(size.m_uY));
 }
 
 void oIGlRenderModule::ApplyRenderStates(oCRenderStates const& states)
@@ -286,6 +285,7 @@ bool oIGlRenderModule::TakeScreenShotToMemory(unsigned char*& pixels, oCUInt2& s
 		return false;
 	}
 	g_oGl.BindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(oMac::GetDefaultFbo()));
+	g_pCurrentGlStates->ForgetFramebuffer();
 	g_oGl.ReadBuffer(GL_BACK);
 	g_oGl.PixelStorei(GL_PACK_ALIGNMENT, 1);
 	g_oGl.ReadPixels(box[0], box[1], box[2], box[3], GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -304,100 +304,4 @@ bool oIGlRenderModule::TakeScreenShotToMemory(unsigned char*& pixels, oCUInt2& s
 	pixels = out;
 	size = oCUInt2(unsigned(box[2]), unsigned(box[3]));
 	return true;
-}
-
-// --- textures ------------------------------------------------------------------------------
-
-namespace
-{
-	void DeleteGlTexture(oCTexture& texture, bool callGl)
-	{
-		oCGlTexture* gl = static_cast<oCGlTexture*>(texture.m_pApiData);
-		if (!gl)
-			return;
-		if (callGl)
-			g_oGl.DeleteTextures(1, &gl->m_uName);
-		delete gl;
-		texture.m_pApiData = nullptr;
-	}
-
-	void SetWrap(GLint wrap, float const* border)
-	{
-		g_oGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-		g_oGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-		if (border)
-			g_oGl.TexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, border);
-	}
-}
-
-bool oIGlRenderModule::InstallTexture(oCTexture& texture)
-{
-	unsigned const flags = texture.GetLockFlags();
-	if (texture.m_pApiData && (flags & oCTexture::LockPixelFormat))
-		DeleteGlTexture(texture, true);
-	oCUInt2 const size = texture.GetSize();
-	if (m_uMaxTextureSize != 0 && (size.m_uX > m_uMaxTextureSize || size.m_uY > m_uMaxTextureSize))
-		return false;
-	bool const fresh = texture.m_pApiData == nullptr;
-	if (fresh)
-	{
-		GLuint name = 0;
-		g_oGl.GenTextures(1, &name);
-		oCGlTexture* gl = new oCGlTexture();
-		gl->Set(name, size.m_uX, size.m_uY, 1);
-		texture.m_pApiData = gl;
-	}
-	oCGlTexture& gl = *static_cast<oCGlTexture*>(texture.m_pApiData);
-	gl.Bind();
-	bool const resize = fresh || (flags & oCTexture::LockSize) || gl.m_uWidth != size.m_uX || gl.m_uHeight != size.m_uY;
-	if ((resize || (flags & (oCTexture::LockPixels | oCTexture::LockPixelFormat))) &&
-		texture.GetPixelFormat() == oSTexturePixelFormat::RGBA8)
-	{
-		void const* pixels = texture.GetRawPixels(32);
-		if (resize)
-			g_oGl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(size.m_uX), GLsizei(size.m_uY), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-		else if (pixels)
-			g_oGl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(size.m_uX), GLsizei(size.m_uY), GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-		if (g_oGl.GetError() != GL_NO_ERROR)
-		{
-			DeleteGlTexture(texture, true);
-			return false;
-		}
-		gl.m_uWidth = size.m_uX;
-		gl.m_uHeight = size.m_uY;
-		g_oGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-		g_oGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-	}
-	if (fresh || (flags & oCTexture::LockUvClampMode))
-	{
-		static float const s_afWhite[4] = {1.f, 1.f, 1.f, 1.f};
-		static float const s_afClear[4] = {0.f, 0.f, 0.f, 0.f};
-		switch (texture._GetUvClampModeForInstall())
-		{
-		case oSTextureUvClampMode::ClampToEdge: SetWrap(GL_CLAMP_TO_EDGE, nullptr); break;
-		case oSTextureUvClampMode::ClampToWhiteBorder: SetWrap(GL_CLAMP_TO_BORDER, s_afWhite); break;
-		case oSTextureUvClampMode::ClampToTransparentBorder: SetWrap(GL_CLAMP_TO_BORDER, s_afClear); break;
-		default: SetWrap(GL_REPEAT, nullptr); break;
-		}
-	}
-	g_oGl.BindTexture(GL_TEXTURE_2D, 0);
-	return true;
-}
-
-bool oIGlRenderModule::UninstallTexture(oCTexture& texture)
-{
-	DeleteGlTexture(texture, !texture.IsUninstalledByContextLoss());
-	return true;
-}
-
-bool oIGlRenderModule::GetTextureBufferFromVideoMemory(oCTexture& texture, unsigned char* pixels, oCUInt2 const& size)
-{
-	oCGlTexture const* gl = static_cast<oCGlTexture const*>(texture.m_pApiData);
-	if (!gl || !pixels || gl->m_uWidth != size.m_uX || gl->m_uHeight != size.m_uY)
-		return false;
-	gl->Bind();
-	// Four-byte pixels: every pack alignment keeps the rows packed.
-	g_oGl.GetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-	g_oGl.BindTexture(GL_TEXTURE_2D, 0);
-	return g_oGl.GetError() == GL_NO_ERROR;
 }

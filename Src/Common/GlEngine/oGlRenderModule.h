@@ -56,7 +56,13 @@ class oIGlRenderModule : public oI3dRenderModule
 	void AppendFeed(oIInfoFeedParam& receiver) const override;
 
 	// --- passes ------------------------------------------------------------------------------
-	void SetRenderTarget(oCRenderTarget* target) override { m_pRenderTarget = target; }
+	// Binds the target's framebuffer, attaching only the textures that
+	// changed since its last bind, with one colour output per filled slot
+	// (none and read buffer GL_NONE without colour) and the target's
+	// viewport; null binds the window's framebuffer with the main window's
+	// viewport. The scissor test goes off either way.
+	void SetRenderTarget(oCRenderTarget* target) override;
+	oCRenderTarget* GetCurrentRenderTarget() const { return m_pRenderTarget; }
 	void PrepareRender(oIRenderLayer& layer, oCUInt2 const& size) override;
 	void ApplyRenderStates(oCRenderStates const& states) override;
 	void PolygonOffsetFill(float factor, float units) override;
@@ -67,11 +73,22 @@ class oIGlRenderModule : public oI3dRenderModule
 	void BeginRenderingUiOnView(oCUInt2 const& size) override;
 	void EndRenderingUiOnView() override;
 
+	// --- render targets ----------------------------------------------------------------------
+	// With a size: the framebuffer (made once, kept across re-installs) with
+	// every colour texture and the depth texture attached, left bound. An
+	// incomplete framebuffer is deleted, its status logged, and the answer
+	// is false. Without a size: true, no framebuffer.
+	bool InstallRenderTarget(oCRenderTarget& target) override;
+	// Deletes the framebuffer (only forgets it after a lost context).
+	bool UninstallRenderTarget(oCRenderTarget& target) override;
+
 	// --- textures ----------------------------------------------------------------------------
-	// RGBA8 level 0, linear filters, no mips: a new texture or a change of
-	// size, pixels or format uploads, a clamp change sets the wrap modes.
-	// Larger than the GL limit: false, nothing made. Other pixel formats get
-	// an empty GL texture (their uploads, mips and filter modes come later).
+	// A new texture, or one whose size, pixels or format changed, uploads
+	// level 0 by its pixel format (RGBA8, R8, the depth formats, DXT1/5,
+	// RGBA16, RGBA16F, RGBA12) with its stored mips (or generated ones, or
+	// none on a low-memory GPU); a clamp or filter change sets only those.
+	// False, with no GL texture left, when it is larger than the GL limit,
+	// an upload raised a GL error, or the format has no upload here.
 	bool InstallTexture(oCTexture& texture) override;
 	// Deletes the GL texture (only forgotten after a lost context).
 	bool UninstallTexture(oCTexture& texture) override;
@@ -79,6 +96,16 @@ class oIGlRenderModule : public oI3dRenderModule
 	// order), size.x * size.y * 4 bytes; false when it has no GL texture or
 	// the size is not its own.
 	bool GetTextureBufferFromVideoMemory(oCTexture& texture, unsigned char* pixels, oCUInt2 const& size) override;
+	// The six RGBA8 faces (+X, -X, +Y, -Y, +Z, -Z; a missing one is left
+	// unspecified), linear, clamped to the edge, no mips. A face without
+	// pixels, of another format or refused by GL: false, no GL texture kept.
+	bool InstallCubeMapTexture(oCCubeMapTexture& cube) override;
+	bool UninstallCubeMapTexture(oCCubeMapTexture& cube) override;
+	// The tank's oCGlTank (its buffers are made by the first draw).
+	bool InstallParticleTank(oCParticleTank& tank) override;
+	bool UninstallParticleTank(oCParticleTank& tank) override;
+	bool InstallTrailTank(oCTrailTank& tank) override;
+	bool UninstallTrailTank(oCTrailTank& tank) override;
 
 	// RGB rows of the back buffer over the current viewport, top row first,
 	// in a buffer from oCBasicAllocator (width * 3 * height bytes; the caller
@@ -90,6 +117,9 @@ class oIGlRenderModule : public oI3dRenderModule
 	unsigned GetQueryMaxWaitMicroSec() const { return m_uQueryMaxWait; }
 	bool IsGpuTimingOn() const { return m_bGpuTiming; }
 	oSRenderModuleCaps const& GetCaps() const { return m_oCaps; }
+
+	// Tests stand in for a smaller GL limit (0: none).
+	void _SetMaxTextureSize(unsigned texels) { m_uMaxTextureSize = texels; }
 
 	static void _SetVideoMemoryProbe(oTVideoMemoryProbe probe);
 	// The probe used when none is set: the dedicated memory of

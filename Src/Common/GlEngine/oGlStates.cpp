@@ -82,7 +82,15 @@ void oCGlStates::Init()
 	// The viewport and the scissor box are unknown until first set.
 	for (int& v : m_aiViewport) v = -1;
 	for (int& v : m_aiScissor) v = -1;
+	ForgetFramebuffer();
 	m_uInitialised = 1;
+}
+
+void oCGlStates::BindFramebuffer(unsigned name)
+{
+	if (_Skip() && m_uFramebuffer == name) return;
+	g_oGl.BindFramebuffer(GL_FRAMEBUFFER, name);
+	m_uFramebuffer = name;
 }
 
 void oCGlStates::_SetCap(unsigned cap, bool on, bool& recorded)

@@ -97,6 +97,10 @@ public:
 	// x, y, width, height.
 	int const* GetViewport() const { return m_aiViewport; }
 
+	// GL_FRAMEBUFFER (draw and read); unknown after Init until first bound.
+	void BindFramebuffer(unsigned name);
+	// Something bound a framebuffer behind the record's back.
+	void ForgetFramebuffer() { m_uFramebuffer = 0xFFFFFFFFu; }
 	oCTString<char> m_sName;
 
 private:
@@ -139,6 +143,7 @@ private:
 	int m_aiScissor[4];
 	float m_afPolygonOffset[2];
 	int m_aiViewport[4];
+	unsigned m_uFramebuffer = 0xFFFFFFFFu;
 };
 
 // The record of the current render window's context (null when none).

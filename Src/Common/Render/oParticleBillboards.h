@@ -91,6 +91,19 @@ public:
 	uint32_t m_uBuiltChangeCounter = 0xFFFFFFFFu;
 	oCVec3 m_v3BuiltCameraBack = oCVec3(0.f, 0.f, 0.f);
 	oCVec3 m_v3BuiltCameraUp = oCVec3(0.f, 0.f, 0.f);
+
+	// The render module's object for the tank (its GL buffers), null until
+	// installed; after a lost context the uninstall only forgets its names.
+	void* m_pRenderModuleObject = nullptr;
+	bool m_bUninstalledByContextLoss = false;
+};
+
+// The GPU side of a trail: the same render-module slot as a particle tank.
+class oCTrailTank
+{
+public:
+	void* m_pRenderModuleObject = nullptr;
+	bool m_bUninstalledByContextLoss = false;
 };
 
 class oI3dBillboardParticleRendererSettings

@@ -1,0 +1,121 @@
+#include "Engine/oIEngine.h"
+#include "GlEngine/oGlBuffer.h"
+#include "GlEngine/oGlRenderModule.h"
+#include "GlEngine/oGlRenderWindow.h"
+#include "GlEngine/oGlStates.h"
+#include "Kernel/oConsole.h"
+#include "Kernel/oMac.h"
+#include "Render/oRenderTarget.h"
+
+namespace
+{
+	GLuint oGlTextureName(oCTexture const* texture)
+	{
+		oCGlTexture const* gl = texture ? static_cast<oCGlTexture const*>(texture->m_pApiData) : nullptr;
+		return gl ? gl->m_uName : 0;
+	}
+
+	void oGlAttach(GLenum attachment, oCTexture const* texture)
+	{
+		g_oGl.FramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, oGlTextureName(texture), 0);
+	}
+
+	// The window the null target restores: the engine's main window, else
+	// (no engine, as in tools and tests) the current one.
+	oCUInt2 oGlMainWindowSize()
+	{
+		if (oIEngine* engine = oIEngine::GetSingleton())
+			if (oIRenderWindow* main = engine->GetMainRenderWindow()) return main->GetPixelSize();
+		if (oCGlRenderWindow* current = oCGlRenderWindow::GetCurrent()) return current->GetPixelSize();
+		return oCUInt2(0, 0);
+	}
+}
+
+bool oIGlRenderModule::InstallRenderTarget(oCRenderTarget& target)
+{
+	if (!target.IsSizeSet()) return true;
+	// A re-install (after a size change) keeps its framebuffer: a new name
+	// each time would leak the old one.
+	if (target.m_uFramebuffer == 0) g_oGl.GenFramebuffers(1, &target.m_uFramebuffer);
+	g_pCurrentGlStates->BindFramebuffer(target.m_uFramebuffer);
+	for (unsigned i = 0; i < oCRenderTarget::c_uColorCount; ++i)
+	{
+		oCTexture* texture = target.GetColor(i).Get();
+		oGlAttach(GL_COLOR_ATTACHMENT0 + i, texture);
+		target.m_apAttachedColor[i] = texture;
+	}
+	oCTexture* depth = target.HasDepth() ? target.GetDepth().Get() : nullptr;
+	oGlAttach(GL_DEPTH_ATTACHMENT, depth);
+	target.m_pAttachedDepth = depth;
+	GLenum const status = g_oGl.CheckFramebufferStatus(GL_FRAMEBUFFER);
+	if (status == GL_FRAMEBUFFER_COMPLETE) return true;
+	oReportError("Render", "render target %ux%u: framebuffer incomplete (status 0x%04X)", target.GetWidth(), target.GetHeight(), unsigned(status));
+	g_pCurrentGlStates->BindFramebuffer(GLuint(oMac::GetDefaultFbo()));
+	g_oGl.DeleteFramebuffers(1, &target.m_uFramebuffer);
+	target.m_uFramebuffer = 0;
+	for (oCTResourcePtr<oCTexture>& attached : target.m_apAttachedColor) attached = nullptr;
+	target.m_pAttachedDepth = nullptr;
+	return false;
+}
+
+bool oIGlRenderModule::UninstallRenderTarget(oCRenderTarget& target)
+{
+	if (target.m_uFramebuffer != 0)
+	{
+		if (!target.IsUninstalledByContextLoss())
+		{
+			g_oGl.DeleteFramebuffers(1, &target.m_uFramebuffer);
+			// A deleted bound framebuffer leaves 0 bound, and GL may hand its
+			// name to the next one.
+			g_pCurrentGlStates->ForgetFramebuffer();
+		}
+		target.m_uFramebuffer = 0;
+	}
+	// A new framebuffer holds nothing: the next bind attaches everything.
+	for (oCTResourcePtr<oCTexture>& attached : target.m_apAttachedColor) attached = nullptr;
+	target.m_pAttachedDepth = nullptr;
+	if (m_pRenderTarget == &target) m_pRenderTarget = nullptr;
+	return true;
+}
+
+void oIGlRenderModule::SetRenderTarget(oCRenderTarget* target)
+{
+	m_pRenderTarget = target;
+	oCGlStates& gl = *g_pCurrentGlStates;
+	if (target == nullptr)
+	{
+		gl.BindFramebuffer(GLuint(oMac::GetDefaultFbo()));
+		oCUInt2 const size = oGlMainWindowSize();
+		gl.SetViewport(0, 0, int(size.m_uX), int(size.m_uY));
+		gl.DisableScisors();
+		return;
+	}
+	gl.BindFramebuffer(target->m_uFramebuffer);
+	// Without a framebuffer (no size yet) there is nothing to attach to.
+	if (target->m_uFramebuffer != 0)
+	{
+		for (unsigned i = 0; i < oCRenderTarget::c_uColorCount; ++i)
+		{
+			oCTexture* texture = target->GetColor(i).Get();
+			if (texture == target->m_apAttachedColor[i].Get()) continue;
+			oGlAttach(GL_COLOR_ATTACHMENT0 + i, texture);
+			target->m_apAttachedColor[i] = texture;
+		}
+		oCTexture* depth = target->GetDepth().Get();
+		if (depth != target->m_pAttachedDepth.Get())
+		{
+			oGlAttach(GL_DEPTH_ATTACHMENT, depth);
+			target->m_pAttachedDepth = depth;
+		}
+		unsigned const colours = target->GetColorCount();
+		if (colours != 0)
+			gl.EnableColorWrite(true, colours);
+		else
+		{
+			gl.EnableColorWrite(false, 0);
+			g_oGl.ReadBuffer(GL_NONE);
+		}
+	}
+	gl.SetViewport(0, 0, int(target->GetWidth()), int(target->GetHeight()));
+	gl.DisableScisors();
+}

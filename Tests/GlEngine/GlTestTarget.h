@@ -1,0 +1,108 @@
+#pragma once
+// The 256 x 256 frame that GL golden-image tests draw into: an RGBA8 colour
+// texture with a depth texture, made as a render target of the module on the
+// current (headless Mesa) context and bound. ReadBack gives the colour
+// texture through GetTextureBufferFromVideoMemory, flipped to top row first
+// so a golden PNG shows the frame upright.
+//
+//     oCGlTestTarget target;
+//     ASSERT_TRUE(target.Create(m_oModule));          // bound, viewport 256 x 256
+//     m_oModule.Clear(oCColor(0, 0, 0, 1), true, true, false);
+//     ... draw ...
+//     std::vector<uint8_t> rgba = target.ReadBack();
+//     // Regenerate with TARN_REGENERATE_GOLDENS=1 (see Support/TestPng.h).
+//     EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/TexturedQuad.png", rgba, 256, 256, 2, 0.005));
+//
+// Release (or the destructor) unbinds and frees the target while the context
+// is still current; flush the texture library afterwards to see its
+// textures go.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "GlEngine/oGlRenderModule.h"
+#include "Render/oRenderTarget.h"
+#include "Support/TestPng.h"
+
+class oCGlTestTarget
+{
+public:
+	static constexpr unsigned c_uSize = 256;
+
+	oCGlTestTarget() = default;
+	~oCGlTestTarget() { Release(); }
+	oCGlTestTarget(oCGlTestTarget const&) = delete;
+	oCGlTestTarget& operator=(oCGlTestTarget const&) = delete;
+
+	// False when the framebuffer is not complete.
+	bool Create(oIGlRenderModule& module)
+	{
+		m_pModule = &module;
+		m_pTarget = oCRenderTarget::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::InstallNow));
+		m_pTarget->Create(oCUInt2(c_uSize, c_uSize));
+		m_pTarget->CreateColor(oSTexturePixelFormat::RGBA8, 0, nullptr);
+		m_pTarget->CreateDepth(oSTexturePixelFormat::Depth, false);
+		if (!m_pTarget->InstallResource()) return false;
+		module.SetRenderTarget(m_pTarget.Get());
+		return true;
+	}
+
+	// The colour texture, top row first, c_uSize * c_uSize * 4 bytes (empty
+	// when it cannot be read).
+	std::vector<uint8_t> ReadBack() const
+	{
+		std::vector<uint8_t> raw(size_t(c_uSize) * c_uSize * 4), rgba(raw.size());
+		oCTexture* colour = m_pTarget.Get() ? m_pTarget->GetColor(0).Get() : nullptr;
+		if (!colour || !m_pModule->GetTextureBufferFromVideoMemory(*colour, raw.data(), oCUInt2(c_uSize, c_uSize))) return {};
+		size_t const row = size_t(c_uSize) * 4;
+		for (unsigned y = 0; y < c_uSize; ++y)
+			std::copy(raw.begin() + long(y * row), raw.begin() + long((y + 1) * row), rgba.begin() + long((c_uSize - 1 - y) * row));
+		return rgba;
+	}
+
+	void Release()
+	{
+		if (m_pModule && m_pModule->GetCurrentRenderTarget() == m_pTarget.Get()) m_pModule->SetRenderTarget(nullptr);
+		m_pTarget = nullptr;
+		g_oRenderTargetLibrary.FlushPendingResources();
+		m_pModule = nullptr;
+	}
+
+	oCRenderTarget* Get() const { return m_pTarget.Get(); }
+
+private:
+	oIGlRenderModule* m_pModule = nullptr;
+	oCTResourcePtr<oCRenderTarget> m_pTarget;
+};
+
+// Every channel within tolerance except on at most maxOffFraction of the
+// pixels (llvmpipe and other rasterisers differ on edge pixels). The message
+// counts the pixels off and names the first.
+inline ::testing::AssertionResult oTestMatchGoldenPngWithin(std::string const& path, std::vector<uint8_t> const& rgba, unsigned width,
+	unsigned height, int tolerance, double maxOffFraction)
+{
+	if (oTestRegeneratingGoldens() && !oTestWritePng(path, rgba, width, height))
+		return ::testing::AssertionFailure() << "cannot write " << path;
+	std::vector<uint8_t> golden;
+	unsigned w = 0, h = 0;
+	if (!oTestReadPng(path, golden, w, h)) return ::testing::AssertionFailure() << "no golden " << path;
+	if (w != width || h != height || rgba.size() != golden.size())
+		return ::testing::AssertionFailure() << "golden " << w << "x" << h << ", frame " << width << "x" << height;
+	size_t off = 0, first = golden.size();
+	for (size_t p = 0; p < golden.size(); p += 4)
+		for (size_t c = 0; c < 4; ++c)
+		{
+			int const d = int(golden[p + c]) - int(rgba[p + c]);
+			if (d > tolerance || d < -tolerance)
+			{
+				if (off++ == 0) first = p;
+				break;
+			}
+		}
+	if (double(off) <= maxOffFraction * double(width) * double(height)) return ::testing::AssertionSuccess();
+	return ::testing::AssertionFailure() << off << " pixels off by more than " << tolerance << ", first at (" << (first / 4) % width
+										 << ", " << (first / 4) / width << ")";
+}

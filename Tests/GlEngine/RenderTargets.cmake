@@ -1,0 +1,4 @@
+# Render targets and the texture, cube-map and tank installs on Mesa.
+target_sources(TestGlEngine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/GlRenderTarget.cpp
+)
