@@ -100,6 +100,15 @@ namespace
 
 	bool Failed() { return g_oGl.GetError() != GL_NO_ERROR; }
 
+	// Level 0 from rows packed without padding: texels of one or two bytes
+	// would otherwise be read in rows padded to four bytes, past the block.
+	void TightTexImage2D(GLint internalFormat, GLsizei w, GLsizei h, GLenum format, GLenum type, void const* pixels)
+	{
+		g_oGl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+		g_oGl.TexImage2D(GL_TEXTURE_2D, 0, internalFormat, w, h, 0, format, type, pixels);
+		g_oGl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+	}
+
 	// Level 0 (and what comes with it) by pixel format; false when the
 	// upload failed or the format has no upload here.
 	bool UploadLevels(oCTexture& texture, oCGlTexture& gl, bool resize, bool mips, bool anisotropy)
@@ -122,10 +131,7 @@ namespace
 		case oSTexturePixelFormat::R8:
 			if (resize)
 			{
-				// Rows of one byte are not four-byte aligned.
-				g_oGl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-				g_oGl.TexImage2D(GL_TEXTURE_2D, 0, GL_RED, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, LevelPixels(texture, area));
-				g_oGl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+				TightTexImage2D(GL_RED, w, h, GL_RED, GL_UNSIGNED_BYTE, LevelPixels(texture, area));
 				SetFilters(GL_LINEAR, GL_LINEAR);
 			}
 			return true;
@@ -193,7 +199,7 @@ namespace
 		case oSTexturePixelFormat::Depth16:
 			if (resize)
 			{
-				g_oGl.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, w, h, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, LevelPixels(texture, area * 2));
+				TightTexImage2D(GL_DEPTH_COMPONENT16, w, h, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, LevelPixels(texture, area * 2));
 				SetFilters(GL_NEAREST, GL_NEAREST);
 				SetWrap(GL_CLAMP_TO_EDGE, nullptr);
 			}
@@ -315,17 +321,22 @@ bool oIGlRenderModule::InstallCubeMapTexture(oCCubeMapTexture& cube)
 	g_oGl.GenTextures(1, &name);
 	g_oGl.BindTexture(GL_TEXTURE_CUBE_MAP, name);
 	oGlClearErrors();
+	unsigned side = 0; // of the first face present
 	for (unsigned i = 0; i < oCCubeMapTexture::c_uFaceCount; ++i)
 	{
 		oCTexture const* face = cube.GetFace(i);
 		if (!face) continue; // a missing face stays unspecified
+		if (side == 0) side = face->GetWidth();
 		uint64_t const bytes = uint64_t(face->GetWidth()) * face->GetHeight() * 4;
-		void const* pixels = face->GetPixelFormat() == oSTexturePixelFormat::RGBA8 && face->HasSize() ? LevelPixels(*face, bytes) : nullptr;
+		// GL takes faces of different sizes and samples the cube as black:
+		// all must be square and of one size.
+		bool const usable = face->GetPixelFormat() == oSTexturePixelFormat::RGBA8 && face->HasSize() && face->GetWidth() == side &&
+							face->GetHeight() == side;
+		void const* pixels = usable ? LevelPixels(*face, bytes) : nullptr;
 		if (pixels)
 			g_oGl.TexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + i, 0, GL_RGBA, GLsizei(face->GetWidth()), GLsizei(face->GetHeight()), 0,
 				GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-		// No pixels, another format, or a face GL refuses (not square, not
-		// the size of the others): no cube map.
+		// No pixels, another format or size, or a face GL refused: no cube map.
 		if (!pixels || Failed())
 		{
 			g_oGl.BindTexture(GL_TEXTURE_CUBE_MAP, 0);

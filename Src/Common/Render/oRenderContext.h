@@ -50,4 +50,6 @@ public:
 	// A primitive's parameter block stays current for the next primitive
 	// (its re-apply flag then counts).
 	bool m_bKeepParamState = true;
+	// Filled by the pass that owns the context; null until then.
+	void* m_apLinks[3] = {nullptr, nullptr, nullptr};
 };

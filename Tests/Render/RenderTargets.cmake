@@ -1,0 +1,5 @@
+# Render targets and the render context, without a graphics API.
+target_sources(TestRender PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/RenderContext.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RenderTarget.cpp
+)
