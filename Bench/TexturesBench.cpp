@@ -1,14 +1,20 @@
 // Textures: reading a cooked 2048 × 2048 RGBA8 texture with its full mip
 // chain from the binary object form, against one read of the same bytes into
-// a fresh block; and oImage::DownScaleHalf of 2048 × 2048, against a plain
-// integer 2 × 2 average of the same pixels.
+// a fresh block; oImage::DownScaleHalf of 2048 × 2048, against a plain
+// integer 2 × 2 average of the same pixels; and the GL install of a 2048²
+// texture against a bare glTexImage2D (SDL_VIDEODRIVER=offscreen).
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
 
 #include "Files/oStream.h"
+#include "GlEngine/oGlFunctions.h"
+#include "GlEngine/oGlRenderModule.h"
+#include "GlEngine/oGlRenderWindow.h"
+#include "Kernel/oMac.h"
 #include "Kernel/oGlobalFunction.h"
 #include "Render/oImage.h"
 #include "Render/oTexture.h"
@@ -139,3 +145,87 @@ static void BM_DownScaleHalfIntegerReference(benchmark::State& state)
 	state.SetItemsProcessed(int64_t(state.iterations()) * c_uSide * c_uSide / 4);
 }
 BENCHMARK(BM_DownScaleHalfIntegerReference)->Unit(benchmark::kMillisecond);
+
+// --- GL install ---------------------------------------------------------------------------------
+// A 2048² RGBA8 install through the render module (no mips asked, so it is
+// the level-0 upload with its parameters) and its uninstall, against a bare
+// glGenTextures, glTexImage2D of the same pixels and glDeleteTextures on the
+// headless Mesa context. Both finish the GL queue each iteration.
+
+namespace
+{
+	struct oSBenchGlContext
+	{
+		oSBenchGlContext()
+		{
+			setenv("SDL_VIDEODRIVER", "offscreen", 0);
+			StartRegistry();
+			oMac::PreMain();
+			m_pWindow = new oCGlRenderWindow();
+			if (!m_pWindow->Create(nullptr, oCUInt2(64, 64), false, oCTStr<char>(), false, false)) return;
+			m_pWindow->SetCurrent();
+			m_oModule.InitializeModule();
+			m_bReady = true;
+		}
+		oCGlRenderWindow* m_pWindow = nullptr; // lives for the run: the context outlasts the benchmarks
+		oIGlRenderModule m_oModule;
+		bool m_bReady = false;
+	};
+
+	oSBenchGlContext& BenchGl()
+	{
+		static oSBenchGlContext* s_pContext = new oSBenchGlContext();
+		return *s_pContext;
+	}
+
+	std::vector<uint8_t> const& BenchPixels()
+	{
+		static std::vector<uint8_t> const s_aPixels = [] {
+			oCImage image;
+			FillImage(image, c_uSide);
+			uint8_t const* p = reinterpret_cast<uint8_t const*>(image.GetData());
+			return std::vector<uint8_t>(p, p + size_t(c_uSide) * c_uSide * 4);
+		}();
+		return s_aPixels;
+	}
+} // namespace
+
+static void BM_GlInstallTextureRgba8(benchmark::State& state)
+{
+	oSBenchGlContext& gl = BenchGl();
+	if (!gl.m_bReady) return state.SkipWithError("no GL context");
+	std::vector<uint8_t> const& pixels = BenchPixels();
+	oCTexture texture;
+	texture.m_oRequest = oCRscRequest(oCTexture::c_uRqNoMips);
+	texture._SetDimensions(oCUInt2(c_uSide, c_uSide));
+	texture._SetLockedPixels(const_cast<uint8_t*>(pixels.data()), pixels.size());
+	texture.InvalidateAllLockFlags();
+	for (auto _ : state)
+	{
+		if (!gl.m_oModule.InstallTexture(texture)) return state.SkipWithError("the install failed");
+		g_oGl.Finish();
+		gl.m_oModule.UninstallTexture(texture);
+	}
+	texture._SetLockedPixels(nullptr, 0);
+	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(pixels.size()));
+}
+BENCHMARK(BM_GlInstallTextureRgba8)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reference: the bare upload of the same bytes.
+static void BM_GlTexImage2DReference(benchmark::State& state)
+{
+	oSBenchGlContext& gl = BenchGl();
+	if (!gl.m_bReady) return state.SkipWithError("no GL context");
+	std::vector<uint8_t> const& pixels = BenchPixels();
+	for (auto _ : state)
+	{
+		GLuint name = 0;
+		g_oGl.GenTextures(1, &name);
+		g_oGl.BindTexture(GL_TEXTURE_2D, name);
+		g_oGl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, c_uSide, c_uSide, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+		g_oGl.Finish();
+		g_oGl.DeleteTextures(1, &name);
+	}
+	state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(pixels.size()));
+}
+BENCHMARK(BM_GlTexImage2DReference)->Unit(benchmark::kMillisecond)->UseRealTime();

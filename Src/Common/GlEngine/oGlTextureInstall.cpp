@@ -18,14 +18,19 @@ namespace
 		while (g_oGl.GetError() != GL_NO_ERROR) {}
 	}
 
-	void DeleteGlTexture(oCTexture& texture, bool callGl)
+	// Deletes the GL texture of a texture or cube map (only forgets it after
+	// a lost context), frees its wrapper and clears the slot.
+	template <class TGl, class TResource>
+	void DeleteGlName(TResource& resource, bool callGl)
 	{
-		oCGlTexture* gl = static_cast<oCGlTexture*>(texture.m_pApiData);
+		TGl* gl = static_cast<TGl*>(resource.m_pApiData);
 		if (!gl) return;
 		if (callGl) g_oGl.DeleteTextures(1, &gl->m_uName);
 		delete gl;
-		texture.m_pApiData = nullptr;
+		resource.m_pApiData = nullptr;
 	}
+
+	void DeleteGlTexture(oCTexture& texture, bool callGl) { DeleteGlName<oCGlTexture>(texture, callGl); }
 
 	void SetFilters(GLint minification, GLint magnification)
 	{
@@ -303,14 +308,7 @@ bool oIGlRenderModule::GetTextureBufferFromVideoMemory(oCTexture& texture, unsig
 
 namespace
 {
-	void DeleteGlCubeMap(oCCubeMapTexture& cube, bool callGl)
-	{
-		oCGlCubeMapTexture* gl = static_cast<oCGlCubeMapTexture*>(cube.m_pApiData);
-		if (!gl) return;
-		if (callGl) g_oGl.DeleteTextures(1, &gl->m_uName);
-		delete gl;
-		cube.m_pApiData = nullptr;
-	}
+	void DeleteGlCubeMap(oCCubeMapTexture& cube, bool callGl) { DeleteGlName<oCGlCubeMapTexture>(cube, callGl); }
 }
 
 bool oIGlRenderModule::InstallCubeMapTexture(oCCubeMapTexture& cube)
