@@ -1,28 +1,155 @@
 #pragma once
-// oCRenderPipeline: what one view renders each frame. This form begins the
-// view on the render module (which counts the view and clears it to the
-// view's clear values) and ends it; the layers and their ordering grow here.
-// A game sets up its own kind on the main view. Main thread only.
+// oCRenderPipeline: what one view renders each frame. It owns an array of
+// named render layers, draws them in an order computed once from their input
+// dependencies, keeps the view's post-effect blocs, its settings stack and
+// its shadow-layer cache. A game derives its own kind and adds layers and
+// blocs when graphics start; the engine then orders the layers once and calls
+// Render every frame:
+//
+//     pipeline.AddLayer(*scene);                  // the pipeline owns the layers
+//     pipeline.AddLayer(*post);                   // post: output, scene its input
+//     pipeline._ComputeLayersOrdering();          // scene, then post
+//     pipeline.Render(view);                      // every frame
+//
+// One frame: the module begins the view; the settings stack is applied when
+// dirty (or every frame when asked); every ordered layer's Update, then every
+// InsertObjects; pending layers join at the head of the array and update; the
+// cache's PostUpdate; _PostUpdate; the render counter; the cache's PreRender;
+// each layer's Render then PostRender; the cache's PostRender; the module
+// ends the view. A pipeline with no layer to draw clears the view to its
+// clear values instead. Main thread only, no locks.
+
+#include <cstdint>
+
+#include "Kernel/oList.h"
+#include "Kernel/oString.h"
+#include "Kernel/oVector.h"
+#include "Render/oRenderPipelineSettings.h"
 
 class oCGfxView;
 class oCRenderPass;
-template <class T>
-class oCTStr;
+class oCSceneGraph;
+class oCShadowLayerCache;
+class oIMetaClass;
+class oIRenderLayer;
+class oIRenderPipelineSettings;
+
+// A group of post-effect layers driven by settings (bloom, depth of field...).
+class oIRenderPipelineBloc
+{
+public:
+	oIRenderPipelineBloc() = default;
+	virtual ~oIRenderPipelineBloc() = default;
+	oIRenderPipelineBloc(oIRenderPipelineBloc const&) = delete;
+	oIRenderPipelineBloc& operator=(oIRenderPipelineBloc const&) = delete;
+
+	// The bloc's final layer, which other layers depend on.
+	virtual oIRenderLayer* GrabLastLayer() = 0;
+	virtual void ApplySettings(oIRenderPipelineSettings const&) {}
+
+	// Nothing while not allowed.
+	void _ToggleActive();
+	void ForceDefinitiveDeactivation();
+	void DisableDefinitiveDeactivationAndReactivate();
+	bool IsActive() const { return m_bActive; }
+	bool IsAllowed() const { return m_bAllowed; }
+
+protected:
+	virtual void _Activate() = 0;
+	virtual void _Deactivate() = 0;
+
+	bool m_bActive = true;
+	bool m_bAllowed = true;
+};
 
 class oCRenderPipeline
 {
 public:
-	oCRenderPipeline() = default;
-	// Materials forget the passes they found in this pipeline.
+	// A second name of a pass ("layer.pass"), searched when no layer has the
+	// layer part of a name.
+	struct oSAltName
+	{
+		oCTString<char> m_sName;
+		oCRenderPass* m_pPass;
+	};
+
+	oCRenderPipeline();
+	// Materials forget the passes they found in this pipeline. The layers
+	// must have been cleared (the view does it).
 	virtual ~oCRenderPipeline();
 	oCRenderPipeline(oCRenderPipeline const&) = delete;
 	oCRenderPipeline& operator=(oCRenderPipeline const&) = delete;
 
+	// --- layers ------------------------------------------------------------------------------
+	// Appends and tells the layer; the order is computed again only by
+	// _ComputeLayersOrdering.
+	void AddLayer(oIRenderLayer& layer);
+	// Tells the layer, then removes its first occurrence; the layer is not
+	// deleted and the ordered list is not touched.
+	void RemoveLayer(oIRenderLayer& layer);
+	// Empties the ordered list, then removes and deletes every layer, last first.
+	virtual void ClearLayers();
+	oIRenderLayer* FindLayerByName(oCTStr<char> const& name) const;
+	// Exactly that class: layers of derived classes are not found.
+	oIRenderLayer* FindLayerByType(oIMetaClass const& meta) const;
+	void ListLayerNames(oCTVector<oCTString<char>>& names, bool viewLayersOnly) const;
+	// Gives the graph to the first layer named "scene".
+	virtual void SetDefaultSceneGraph(oCSceneGraph* graph);
+	oCTVector<oIRenderLayer*> const& GetLayers() const { return m_apLayers; }
+	// Joins the head of the layer array at the next update.
+	void AddPendingLayer(oIRenderLayer& layer) { m_apPendingLayers.AddCopy(&layer); }
+
+	// --- ordering and frame ------------------------------------------------------------------
+	// Orders the layers by their input dependencies (see oRenderLayer.h); an
+	// input that closes a cycle is ignored and reported once.
+	void _ComputeLayersOrdering();
+	// The inputs the last ordering ignored because they closed a cycle.
+	unsigned GetIgnoredInputCount() const { return m_uIgnoredInputs; }
+	oCTNodeList<oIRenderLayer, 0u> const& GetOrderedLayers() const { return m_oOrdered; }
 	// Nothing without a render module.
-	virtual void Render(oCGfxView& view);
-	virtual void ClearLayers() {}
-	// Orders the layers by their input dependencies (none yet).
-	void _ComputeLayersOrdering() {}
-	// The pass of that name, null when there is none (no passes yet).
-	virtual oCRenderPass* FindRenderPassByName(oCTStr<char> const&) const { return nullptr; }
+	virtual void Render(oCGfxView const& view);
+	unsigned GetRenderCounter() const { return m_uRenderCounter; }
+	// Appends the bloom post-effect graph after the layer named "scene";
+	// nothing without one.
+	void CreateBloomPostFxGraph(oCGfxView& view);
+
+	// --- passes ------------------------------------------------------------------------------
+	// "layer.pass" asks only that layer (or, when no layer has that name, the
+	// alternate names); a name without a dot asks every view layer; a name
+	// ending in a dot finds nothing.
+	virtual oCRenderPass* FindRenderPassByName(oCTStr<char> const& name) const;
+	void AddAlternatePassName(oCTStr<char> const& name, oCRenderPass& pass);
+	void ListRenderPassNames(oCTVector<oCTString<char>>& names, oCTVector<oCTString<char>>& second) const;
+
+	// --- blocs and settings ------------------------------------------------------------------
+	void RegisterRenderPipelineBloc(oIRenderPipelineBloc& bloc) { m_apBlocs.AddCopy(&bloc); }
+	void UnregisterRenderPipelineBloc(oIRenderPipelineBloc& bloc) { m_apBlocs.FindAndRemove(&bloc); }
+	oCTVector<oIRenderPipelineBloc*> const& GetBlocs() const { return m_apBlocs; }
+	// Every bloc, in registration order.
+	virtual void ApplySettings(oIRenderPipelineSettings const& settings);
+	// Every user with a source: pushed (or popped), then given the intensity.
+	void ApplySettingsUsers(oCTBuffer<oCRenderPipelineSettingsUser> const& users, bool push, float intensity);
+	// Every user with a source: popped, its source cleared, intensity 0.
+	void RemoveSettingsUsers(oCTBuffer<oCRenderPipelineSettingsUser> const& users);
+	oCRenderPipelineSettingsStack& GrabSettingsStack() { return m_oSettingsStack; }
+	void SetApplySettingsEveryFrame(bool every) { m_bApplySettingsEveryFrame = every; }
+
+	// --- shadow-layer cache ------------------------------------------------------------------
+	oCShadowLayerCache& GrabShadowLayerCache() { return *m_pShadowLayerCache; }
+	// Replaces the cache (a derived kind); the pipeline owns it. Null is refused.
+	void SetShadowLayerCache(oCShadowLayerCache* cache);
+
+protected:
+	virtual void _PostUpdate() {}
+
+	oCTVector<oSAltName> m_aAltNames;
+	oCTVector<oIRenderLayer*> m_apLayers; // owned
+	oCTVector<oIRenderLayer*> m_apPendingLayers;
+	oCTNodeList<oIRenderLayer, 0u> m_oOrdered;
+	oCShadowLayerCache* m_pShadowLayerCache; // owned
+	oCTVector<oIRenderPipelineBloc*> m_apBlocs;
+	oCRenderPipelineSettingsStack m_oSettingsStack;
+	bool m_bApplySettingsEveryFrame = false;
+	unsigned m_uRenderCounter = 0;
+	unsigned m_uIgnoredInputs = 0;
 };

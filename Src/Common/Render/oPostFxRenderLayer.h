@@ -1,0 +1,104 @@
+#pragma once
+// oCPostFxRenderLayer: a dependant layer that draws one full-screen quad with
+// one material into a render target of its own, sized as a factor of the
+// view. The colour buffer of input n (0 to 7) is bound to the material's
+// texture "FxTexture<n>"; "PixelParams", "VertexParams" and "MixerParams"
+// (arrays of vector-4 constants) and "ScreenSize" (1 / target size) are
+// published every frame. The filter kinds fill their constants before
+// drawing.
+//
+//     oCHorizontalBlurPostFx* blur = new oCHorizontalBlurPostFx;
+//     blur->SetName(oCTStrLiteral<char>("Blur"));
+//     blur->Create(view, 0.25f, oCResourceRef("shaders", "HorizontalBlurFx.px.ot"), false);
+//     blur->AddInputDependency(*source);          // FxTexture0
+//     pipeline.AddLayer(*blur);                   // the pipeline owns it
+//
+// A mixer (CreateMixer) makes no target: it draws into the view's own output.
+// A material whose variant does not bind draws nothing that frame. Main
+// thread only.
+
+#include "Math/oVec.h"
+#include "Render/oRenderLayer.h"
+#include "Render/oRenderStates.h"
+#include "Render/oShaderParamSet.h"
+
+class oCMaterial;
+class oCResourceRef;
+class oCTextureShaderParam;
+class oCVec2ShaderParam;
+class oCVec4ArrayShaderParam;
+
+class oCPostFxRenderLayer : public oCDependantRenderLayer
+{
+	oREFLECTED_VIRTUAL_CLASS(oCPostFxRenderLayer, oCDependantRenderLayer, 75659943) public : static constexpr unsigned c_uMaxInputs = 8;
+
+	oCPostFxRenderLayer();
+	~oCPostFxRenderLayer() override;
+
+	// A target of the view's size times scale (rounded up with roundUp),
+	// colour buffer 0 in m_uColorFormat, and the material of the shader; the
+	// factor then follows the view.
+	void Create(oCGfxView const& view, float scale, oCResourceRef const& shader, bool roundUp);
+	// A fixed-size target (factor 0).
+	void Create(oCUInt2 const& size, oCResourceRef const& shader);
+	// The material only; the layer draws into the view's output.
+	void CreateMixer(oCGfxView const& view, float scale, oCResourceRef const& shader);
+	// A new material whose shader is the reference's path without extensions.
+	void ReloadShader(oCResourceRef const& shader);
+
+	void Render(oCRenderPipeline& pipeline, oCGfxView const& view) override;
+
+	oCMaterial* GetMaterial() const { return m_pMaterial.Get(); }
+	bool IsMixer() const { return m_bMixer; }
+
+	oCTVector<oCVec4> m_aPixelParams;
+	oCTVector<oCVec4> m_aVertexParams;
+	oCTVector<oCVec4> m_aMixerParams;
+	unsigned m_uColorFormat = 0; // oSTexturePixelFormat, before a creation function
+	float m_fQuadDepth = 0.0f;
+	oCShaderParamSet m_oParams;         // inputs, PixelParams, MixerParams, ScreenSize
+	oCShaderParamSet m_oVertexParamSet; // VertexParams
+	oCRenderStates m_oRenderStates;
+
+protected:
+	oCTResourcePtr<oCMaterial> m_pMaterial;
+	bool m_bMixer = false;
+	oCTextureShaderParam* m_apColorInputs[c_uMaxInputs] = {};
+	oCVec4ArrayShaderParam* m_pPixelParams = nullptr;
+	oCVec4ArrayShaderParam* m_pVertexParams = nullptr;
+	oCVec4ArrayShaderParam* m_pMixerParams = nullptr;
+	oCVec2ShaderParam* m_pScreenSize = nullptr;
+};
+
+// A 4×4 grid of taps over a source four times larger: VertexParams, 16 entries.
+class oCDownFilterPostFx : public oCPostFxRenderLayer
+{
+	oREFLECTED_VIRTUAL_CLASS(oCDownFilterPostFx, oCPostFxRenderLayer, 75659951) public
+		: void Render(oCRenderPipeline& pipeline, oCGfxView const& view) override;
+};
+
+// Nine Gaussian taps along x: PixelParams i = (offset, weight, 0, 0), the
+// weights summing to m_fStrength; m_fRadius spreads the taps.
+class oCHorizontalBlurPostFx : public oCPostFxRenderLayer
+{
+	oREFLECTED_VIRTUAL_CLASS(oCHorizontalBlurPostFx, oCPostFxRenderLayer, 75659952) public
+		: void Render(oCRenderPipeline& pipeline, oCGfxView const& view) override;
+
+	float m_fStrength = 1.0f;
+	float m_fRadius = 1.0f;
+};
+
+// The same along y.
+class oCVerticalBlurPostFx : public oCPostFxRenderLayer
+{
+	oREFLECTED_VIRTUAL_CLASS(oCVerticalBlurPostFx, oCPostFxRenderLayer, 75659953) public
+		: void Render(oCRenderPipeline& pipeline, oCGfxView const& view) override;
+
+	float m_fStrength = 1.0f;
+	float m_fRadius = 1.0f;
+};
+
+// The nine blur constants (offset, weight) of one axis: offsets d × radius ×
+// aspect / size for d = -4..4, weights a Gaussian of 0.25 × d × radius
+// normalised to strength. Shared by both blur kinds.
+void oComputeBlurPostFxParams(oCTVector<oCVec4>& out, float radius, float aspect, float size, float strength);

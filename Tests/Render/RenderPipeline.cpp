@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+#include "RenderPipelineTestSupport.h"
+#include "RecordingRenderModule.h"
+#include "Reflection/oMetaClass.h"
+#include "Render/oGfxView.h"
+#include "Render/oPostFxRenderLayer.h"
+#include "Render/oRenderPipeline.h"
+
+namespace
+{
+	// A pipeline that owns recording layers made by name and records its own
+	// frame steps into the same trace.
+	class oCTracePipeline : public oCRenderPipeline
+	{
+	public:
+		explicit oCTracePipeline(std::vector<std::string>& trace) : m_rTrace(trace) {}
+		oCRecordingRenderLayer& Add(char const* name, bool output = false)
+		{
+			oCRecordingRenderLayer* layer = new oCRecordingRenderLayer(name, m_rTrace, output);
+			AddLayer(*layer);
+			return *layer;
+		}
+		void ApplySettings(oIRenderPipelineSettings const& settings) override
+		{
+			m_rTrace.push_back("ApplySettings");
+			oCRenderPipeline::ApplySettings(settings);
+		}
+		void _PostUpdate() override { m_rTrace.push_back("_PostUpdate " + std::to_string(GetRenderCounter())); }
+		std::vector<std::string> Order() const
+		{
+			std::vector<std::string> names;
+			for (oIRenderLayer* layer : GetOrderedLayers())
+				names.emplace_back(layer->GetName().GetPtr(), layer->GetName().GetLength());
+			return names;
+		}
+
+		std::vector<std::string>& m_rTrace;
+	};
+
+	class oCTraceRenderModule : public oCRecordingRenderModule
+	{
+	public:
+		explicit oCTraceRenderModule(std::vector<std::string>& trace) : m_rTrace(trace) {}
+		void BeginRenderingOnView(oCGfxView const& view) override
+		{
+			m_rTrace.push_back("BeginView");
+			oCRecordingRenderModule::BeginRenderingOnView(view);
+		}
+		void EndRenderingOnView(oCGfxView const&) override { m_rTrace.push_back("EndView"); }
+		void Clear(oCColor const&, bool, bool, bool) override { m_rTrace.push_back("Clear"); }
+
+		std::vector<std::string>& m_rTrace;
+	};
+
+	// A view layer whose passes are addresses inside it; it records which
+	// layers were asked.
+	class oCPassLayer : public oCDependantRenderLayer
+	{
+	public:
+		oCPassLayer(oCTStr<char> const& name, std::vector<std::string> passes, std::vector<std::string>& asked, bool view = true)
+			: oCDependantRenderLayer(name), m_asPasses(std::move(passes)), m_rAsked(asked), m_bView(view)
+		{
+		}
+		bool IsViewRenderLayer() const override { return m_bView; }
+		oCRenderPass* FindPassByName(oCTStr<char> const& name) const override
+		{
+			m_rAsked.emplace_back(GetName().GetPtr(), GetName().GetLength());
+			for (size_t i = 0; i < m_asPasses.size(); ++i)
+				if (m_asPasses[i] == std::string(name.GetPtr(), name.GetLength()))
+					return Pass(i);
+			return nullptr;
+		}
+		oCRenderPass* Pass(size_t i) const { return reinterpret_cast<oCRenderPass*>(const_cast<char*>(&m_acPasses[i])); }
+
+		std::vector<std::string> m_asPasses;
+		std::vector<std::string>& m_rAsked;
+		bool m_bView;
+		char m_acPasses[4] = {};
+	};
+
+	class oCTestBloc : public oIRenderPipelineBloc
+	{
+	public:
+		oIRenderLayer* GrabLastLayer() override { return nullptr; }
+		void _Activate() override { m_asCalls.push_back("Activate"); }
+		void _Deactivate() override { m_asCalls.push_back("Deactivate"); }
+		std::vector<std::string> m_asCalls;
+	};
+}
+
+TEST(RenderPipeline, OrderingCases)
+{
+	struct oSCase
+	{
+		char const* m_szWhy;
+		void (*m_fnBuild)(oCTracePipeline&);
+		std::vector<std::string> m_asOrder;
+	};
+	oSCase const cases[] = {
+		{"two outputs without inputs, added A then B: the later first",
+			[](oCTracePipeline& p) {
+				p.Add("A", true);
+				p.Add("B", true);
+			},
+			{"B", "A"}},
+		{"C reads A then B, added C, A, B: inputs in the order they were added",
+			[](oCTracePipeline& p) {
+				oCRecordingRenderLayer& c = p.Add("C", true);
+				c.AddInputDependency(p.Add("A"));
+				c.AddInputDependency(p.Add("B"));
+			},
+			{"A", "B", "C"}},
+		{"C reads A then B and A reads B: B, A, C",
+			[](oCTracePipeline& p) {
+				oCRecordingRenderLayer& c = p.Add("C", true);
+				oCRecordingRenderLayer& a = p.Add("A");
+				oCRecordingRenderLayer& b = p.Add("B");
+				c.AddInputDependency(a);
+				c.AddInputDependency(b);
+				a.AddInputDependency(b);
+			},
+			{"B", "A", "C"}},
+		{"a layer nothing needs is absent",
+			[](oCTracePipeline& p) {
+				p.Add("Lone");
+				p.Add("Out", true);
+			},
+			{"Out"}},
+		{"an input shared by two outputs takes the smaller value: below both, before the other input",
+			[](oCTracePipeline& p) {
+				oCRecordingRenderLayer& x = p.Add("X", true);
+				oCRecordingRenderLayer& y = p.Add("Y", true);
+				oCRecordingRenderLayer& s = p.Add("S");
+				oCRecordingRenderLayer& t = p.Add("T");
+				x.AddInputDependency(s); // S: 0xFFFFFFFD from X
+				y.AddInputDependency(t); // T: 0xFFFFFFFC from Y
+				y.AddInputDependency(s); // S: 0xFFFFFFFD again, then ...
+				x.AddInputDependency(t);
+			},
+			{"T", "S", "Y", "X"}},
+		{"a cycle is cut at its back edge",
+			[](oCTracePipeline& p) {
+				oCRecordingRenderLayer& out = p.Add("Out", true);
+				oCRecordingRenderLayer& a = p.Add("A");
+				oCRecordingRenderLayer& b = p.Add("B");
+				out.AddInputDependency(a);
+				a.AddInputDependency(b);
+				b.AddInputDependency(a);
+			},
+			{"B", "A", "Out"}},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		std::vector<std::string> trace;
+		oCTracePipeline pipeline(trace);
+		c.m_fnBuild(pipeline);
+		pipeline._ComputeLayersOrdering();
+		EXPECT_EQ(pipeline.Order(), c.m_asOrder);
+		pipeline.ClearLayers();
+	}
+}
+
+TEST(RenderPipeline, ACycleIsReportedOncePerOrdering)
+{
+	std::vector<std::string> trace;
+	oCTracePipeline pipeline(trace);
+	oCRecordingRenderLayer& out = pipeline.Add("Out", true);
+	oCRecordingRenderLayer& a = pipeline.Add("A");
+	out.AddInputDependency(a);
+	a.AddInputDependency(out);
+	pipeline._ComputeLayersOrdering();
+	EXPECT_EQ(pipeline.GetIgnoredInputCount(), 1u);
+	EXPECT_EQ(pipeline.Order(), (std::vector<std::string>{"A", "Out"}));
+	pipeline.ClearLayers();
+}
+
+TEST(RenderPipeline, FrameTrace)
+{
+	std::vector<std::string> trace;
+	oCTraceRenderModule module(trace);
+	oCTracePipeline pipeline(trace);
+	pipeline.SetShadowLayerCache(new oCRecordingShadowLayerCache(trace));
+	oCRecordingRenderLayer& out = pipeline.Add("Out", true);
+	out.AddInputDependency(pipeline.Add("A"));
+	out.AddInputDependency(pipeline.Add("B"));
+	pipeline.Add("Unused");
+	pipeline._ComputeLayersOrdering();
+	pipeline.AddPendingLayer(*new oCRecordingRenderLayer("P", trace));
+	oSFogUser user(20.0f);
+	user.m_oUser.ApplyToPipeline(pipeline, true);
+	trace.clear();
+
+	oCGfxView view;
+	pipeline.Render(view);
+	std::vector<std::string> const first = {"BeginView", "ApplySettings", "Update A", "Update B", "Update Out", "Insert A", "Insert B",
+		"Insert Out", "Update P", "Cache PostUpdate", "_PostUpdate 0", "Cache PreRender", "Render A", "PostRender A", "Render B",
+		"PostRender B", "Render Out", "PostRender Out", "Cache PostRender", "EndView"};
+	EXPECT_EQ(trace, first);
+	EXPECT_EQ(pipeline.GetRenderCounter(), 1u);
+	ASSERT_EQ(pipeline.GetLayers().GetLength(), 5u);
+	EXPECT_EQ(std::string(pipeline.GetLayers()[0]->GetName().GetPtr()), "P") << "a pending layer joins the head of the array";
+
+	trace.clear();
+	pipeline.Render(view);
+	std::vector<std::string> steady = first;
+	steady.erase(steady.begin() + 8); // the pending layer joined once
+	steady.erase(steady.begin() + 1); // the stack is not dirty
+	steady[8] = "_PostUpdate 1";
+	EXPECT_EQ(trace, steady) << "a steady frame: no settings application, no pending layer";
+
+	struct
+	{
+		char const* m_szWhy;
+		void (*m_fnChange)(oSFogUser&, oCTracePipeline&);
+		int m_iApplications;
+	} const rows[] = {
+		{"a new intensity re-blends once", [](oSFogUser& u, oCTracePipeline&) { u.m_oUser.SetIntensity(0.5f); }, 1},
+		{"the same intensity does not", [](oSFogUser& u, oCTracePipeline&) { u.m_oUser.SetIntensity(0.5f); }, 0},
+		{"apply-every-frame applies a clean stack", [](oSFogUser&, oCTracePipeline& p) { p.SetApplySettingsEveryFrame(true); }, 1},
+		{"and again", [](oSFogUser&, oCTracePipeline&) {}, 1},
+		{"off again", [](oSFogUser&, oCTracePipeline& p) { p.SetApplySettingsEveryFrame(false); }, 0},
+	};
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		row.m_fnChange(user, pipeline);
+		trace.clear();
+		pipeline.Render(view);
+		EXPECT_EQ(std::count(trace.begin(), trace.end(), std::string("ApplySettings")), row.m_iApplications);
+	}
+	user.m_oUser.ApplyToPipeline(pipeline, false);
+	pipeline.ClearLayers();
+}
+
+TEST(RenderPipeline, AnEmptyPipelineClearsTheView)
+{
+	std::vector<std::string> trace;
+	oCTraceRenderModule module(trace);
+	oCTracePipeline pipeline(trace);
+	oCGfxView view;
+	pipeline._ComputeLayersOrdering();
+	pipeline.Render(view);
+	EXPECT_EQ(trace, (std::vector<std::string>{"BeginView", "_PostUpdate 0", "Clear", "EndView"}));
+}
+
+TEST(RenderPipeline, PassLookup)
+{
+	std::vector<std::string> asked;
+	oCRenderPipeline pipeline;
+	std::string const longName(300, 'L');
+	auto* base = new oCPassLayer(oCTStrLiteral<char>("Base Layer"), {"Opaque", "Blend"}, asked);
+	auto* second = new oCPassLayer(oCTStrLiteral<char>("Second"), {"Opaque", "Decals"}, asked);
+	auto* post = new oCPassLayer(oCTStrLiteral<char>("Post"), {"Opaque"}, asked, false);
+	auto* longLayer = new oCPassLayer(oCTStr<char>(longName.c_str()), {"Far"}, asked);
+	for (oIRenderLayer* layer : {static_cast<oIRenderLayer*>(base), static_cast<oIRenderLayer*>(second), static_cast<oIRenderLayer*>(post),
+			 static_cast<oIRenderLayer*>(longLayer)})
+		pipeline.AddLayer(*layer);
+	pipeline.AddAlternatePassName(oCTStrLiteral<char>("Alias.Glass"), *second->Pass(1));
+	pipeline.AddAlternatePassName(oCTStrLiteral<char>("Base Layer.Glass"), *second->Pass(1));
+
+	struct
+	{
+		std::string m_sName;
+		oCRenderPass* m_pExpected;
+		std::vector<std::string> m_asAsked;
+		char const* m_szWhy;
+	} const rows[] = {
+		{"Base Layer.Opaque", base->Pass(0), {"Base Layer"}, "only the named layer is asked"},
+		{"Second.Opaque", second->Pass(0), {"Second"}, "the second layer's own pass"},
+		{"Base Layer.Decals", nullptr, {"Base Layer"}, "the named layer's null answer stands"},
+		{"Base Layer.Glass", nullptr, {"Base Layer"}, "an alternate name is not searched when the layer exists"},
+		{"X.", nullptr, {}, "a name ending in a dot"},
+		{".", nullptr, {}, "a lone dot"},
+		{"Decals", second->Pass(1), {"Base Layer", "Second"}, "no dot: every view layer in order until one answers"},
+		{"Missing", nullptr, {"Base Layer", "Second", longName}, "no dot and no pass: every view layer, not the others"},
+		{"Post.Opaque", nullptr, {}, "a layer that is no view layer answers null"},
+		{"Alias.Glass", second->Pass(1), {}, "no layer of that name: the alternate names"},
+		{"Alias.Other", nullptr, {}, "no alternate of the whole name"},
+		{longName + ".Far", longLayer->Pass(0), {longName}, "a layer name past 255 characters compares in place"},
+		{"", nullptr, {"Base Layer", "Second", longName}, "an empty name asks every view layer"},
+	};
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		asked.clear();
+		EXPECT_EQ(pipeline.FindRenderPassByName(oCTStr<char>(row.m_sName.data(), uint32_t(row.m_sName.size()))), row.m_pExpected);
+		EXPECT_EQ(asked, row.m_asAsked);
+	}
+	pipeline.ClearLayers();
+}
+
+TEST(RenderPipeline, LayerLookups)
+{
+	std::vector<std::string> asked;
+	oCRenderPipeline pipeline;
+	auto* derived = new oCDownFilterPostFx;
+	derived->SetName(oCTStrLiteral<char>("Fx"));
+	auto* plain = new oCPostFxRenderLayer;
+	plain->SetName(oCTStrLiteral<char>("Fx"));
+	auto* view = new oCPassLayer(oCTStrLiteral<char>("scene"), {}, asked);
+	auto* unnamed = new oCPassLayer(oCTStr<char>(), {}, asked);
+	pipeline.AddLayer(*derived);
+	pipeline.AddLayer(*plain);
+	pipeline.AddLayer(*view);
+	pipeline.AddLayer(*unnamed);
+	EXPECT_EQ(pipeline.FindLayerByType(*oCTRegisterClass<oCPostFxRenderLayer>::MetaClass()), plain) << "exactly the class, not a derived one";
+	EXPECT_EQ(pipeline.FindLayerByType(*oCTRegisterClass<oCDownFilterPostFx>::MetaClass()), derived);
+	EXPECT_EQ(pipeline.FindLayerByType(*oCTRegisterClass<oCVerticalBlurPostFx>::MetaClass()), nullptr);
+	EXPECT_EQ(pipeline.FindLayerByName(oCTStrLiteral<char>("Fx")), derived) << "the first of two equal names";
+	EXPECT_EQ(pipeline.FindLayerByName(oCTStrLiteral<char>("fx")), nullptr) << "case-sensitive";
+
+	oCTVector<oCTString<char>> all, views;
+	pipeline.ListLayerNames(all, false);
+	pipeline.ListLayerNames(views, true);
+	EXPECT_EQ(all.GetLength(), 3u) << "unnamed layers are not listed";
+	ASSERT_EQ(views.GetLength(), 1u);
+	EXPECT_EQ(std::string(views[0].GetPtr()), "scene");
+
+	pipeline.RemoveLayer(*plain);
+	EXPECT_EQ(pipeline.GetLayers().GetLength(), 3u);
+	EXPECT_EQ(plain->GetPipeline(), nullptr);
+	delete plain;
+	pipeline.ClearLayers();
+	EXPECT_TRUE(pipeline.GetLayers().IsEmpty());
+}
+
+TEST(RenderPipeline, BlocTogglesStopAfterADefinitiveDeactivation)
+{
+	oCTestBloc bloc;
+	bloc._ToggleActive();
+	bloc._ToggleActive();
+	EXPECT_EQ(bloc.m_asCalls, (std::vector<std::string>{"Deactivate", "Activate"}));
+	bloc.ForceDefinitiveDeactivation();
+	bloc._ToggleActive();
+	EXPECT_FALSE(bloc.IsActive());
+	EXPECT_FALSE(bloc.IsAllowed());
+	EXPECT_EQ(bloc.m_asCalls.size(), 3u) << "the toggle did nothing";
+	bloc.DisableDefinitiveDeactivationAndReactivate();
+	EXPECT_TRUE(bloc.IsActive());
+	bloc._ToggleActive();
+	EXPECT_EQ(bloc.m_asCalls, (std::vector<std::string>{"Deactivate", "Activate", "Deactivate", "Activate", "Deactivate"}));
+}
