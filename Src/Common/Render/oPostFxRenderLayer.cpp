@@ -10,15 +10,12 @@
 #include "Render/oShaderCompileParams.h"
 #include "Render/oShaderParam.h"
 #include "Resource/oResourceRef.h"
-#if __has_include("Render/oRenderTarget.h")
 #include "Render/oRenderTarget.h"
-#endif
 
 namespace
 {
 	// Colour buffer 0 of a layer's target, and the size the layer draws at
 	// (its target's, else the view's).
-#if __has_include("Render/oRenderTarget.h")
 	oCTexture* oColorOf(oIRenderLayer const& layer)
 	{
 		oCRenderTarget const* target = layer.GetRenderTarget();
@@ -29,13 +26,6 @@ namespace
 		oCRenderTarget const* target = layer.GetRenderTarget();
 		return target ? target->GetSize() : view.GetSize();
 	}
-#else
-	oCTexture* oColorOf(oIRenderLayer const&)
-	{
-		return nullptr;
-	}
-	oCUInt2 oTargetSize(oIRenderLayer const&, oCGfxView const& view) { return view.GetSize(); }
-#endif
 
 	oCGfxId const& ColorInputId(unsigned slot)
 	{
@@ -124,7 +114,7 @@ void oCPostFxRenderLayer::Create(oCUInt2 const& size, oCResourceRef const& shade
 	m_fAutoSizeFactor = 0.0f;
 	m_bEnlarge = false;
 	m_bMixer = false;
-	CreateColorOnlyRt(size, m_uColorFormat, 1);
+	CreateColorOnlyRt(size, m_eColorFormat, 1);
 	ReloadShader(shader);
 }
 

@@ -36,7 +36,7 @@ class oCPostFxRenderLayer : public oCDependantRenderLayer
 	~oCPostFxRenderLayer() override;
 
 	// A target of the view's size times scale (rounded up with roundUp),
-	// colour buffer 0 in m_uColorFormat, and the material of the shader; the
+	// colour buffer 0 in m_eColorFormat, and the material of the shader; the
 	// factor then follows the view.
 	void Create(oCGfxView const& view, float scale, oCResourceRef const& shader, bool roundUp);
 	// A fixed-size target (factor 0).
@@ -54,7 +54,7 @@ class oCPostFxRenderLayer : public oCDependantRenderLayer
 	oCTVector<oCVec4> m_aPixelParams;
 	oCTVector<oCVec4> m_aVertexParams;
 	oCTVector<oCVec4> m_aMixerParams;
-	unsigned m_uColorFormat = 0; // oSTexturePixelFormat, before a creation function
+	oSTexturePixelFormat::Type m_eColorFormat = oSTexturePixelFormat::RGBA8; // set before a creation function
 	float m_fQuadDepth = 0.0f;
 	oCShaderParamSet m_oParams;         // inputs, PixelParams, MixerParams, ScreenSize
 	oCShaderParamSet m_oVertexParamSet; // VertexParams

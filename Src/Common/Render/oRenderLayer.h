@@ -30,6 +30,7 @@
 #include "Kernel/oVector.h"
 #include "Math/oVec.h"
 #include "Reflection/oRegisterClass.h"
+#include "Render/oRenderTarget.h"
 #include "Resource/oLibrary.h"
 
 class oCGfxView;
@@ -37,7 +38,6 @@ class oIRenderLayer;
 class oCRenderPass;
 class oCRenderPipeline;
 class oCSceneGraph;
-class oCRenderTarget;
 class oCTexture;
 
 // The working state of one ordering pass, shared by every layer it visits.
@@ -102,7 +102,7 @@ class oIRenderLayer : public oCTNodeListNode<oIRenderLayer, 0u>
 	void SetVariantWord(uint32_t word) { m_uVariantWord = word; }
 
 	// --- target ---------------------------------------------------------------------------
-	oCRenderTarget* GetRenderTarget() const;
+	oCRenderTarget* GetRenderTarget() const { return m_pRenderTarget.Get(); }
 	// Takes a reference (null releases the target).
 	void SetRenderTarget(oCRenderTarget* target);
 	float GetAutoRenderTargetSizeFactor() const { return m_fAutoSizeFactor; }
@@ -120,14 +120,14 @@ class oIRenderLayer : public oCTNodeListNode<oIRenderLayer, 0u>
 	// size ignore the factor. Each answers the new target (null when none
 	// could be made).
 	oCRenderTarget* CreateEmptyRt(oCGfxView const& view);
-	oCRenderTarget* CreateColorOnlyRt(oCUInt2 const& size, unsigned format, unsigned count);
-	oCRenderTarget* CreateColorAndDepthRt(oCUInt2 const& size, unsigned format, unsigned count);
-	oCRenderTarget* CreateColorOnlyRt(oCGfxView const& view, unsigned format, unsigned count);
-	oCRenderTarget* CreateColorAndDepthRt(oCGfxView const& view, unsigned format, unsigned count);
+	oCRenderTarget* CreateColorOnlyRt(oCUInt2 const& size, oSTexturePixelFormat::Type format, unsigned count);
+	oCRenderTarget* CreateColorAndDepthRt(oCUInt2 const& size, oSTexturePixelFormat::Type format, unsigned count);
+	oCRenderTarget* CreateColorOnlyRt(oCGfxView const& view, oSTexturePixelFormat::Type format, unsigned count);
+	oCRenderTarget* CreateColorAndDepthRt(oCGfxView const& view, oSTexturePixelFormat::Type format, unsigned count);
 	// Slot i gets formats[i] (at most four).
-	oCRenderTarget* CreateColorsAndDepthRt(oCGfxView const& view, unsigned const* formats, unsigned count);
+	oCRenderTarget* CreateColorsAndDepthRt(oCGfxView const& view, oSTexturePixelFormat::Type const* formats, unsigned count);
 	// count new colour textures; depth linked when not null.
-	oCRenderTarget* CreateColorAndLinkedDepthRt(oCGfxView const& view, oCTexture* depth, unsigned format, unsigned count);
+	oCRenderTarget* CreateColorAndLinkedDepthRt(oCGfxView const& view, oCTexture* depth, oSTexturePixelFormat::Type format, unsigned count);
 	// Sized by the colour texture, else the depth texture; each linked when not null.
 	oCRenderTarget* CreateLinkedColorAndDepth(oCGfxView const& view, oCTexture* color, oCTexture* depth);
 	// Sized by the first colour texture; null (and no target) for an empty list.
@@ -140,9 +140,7 @@ class oIRenderLayer : public oCTNodeListNode<oIRenderLayer, 0u>
 	float m_afFactors[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 protected:
-	// The target, held through its resource base so that layers build without
-	// the render target's header.
-	oCTResourcePtr<oIResource> m_pRenderTarget;
+	oCTResourcePtr<oCRenderTarget> m_pRenderTarget;
 	float m_fAutoSizeFactor = 0.0f;
 	bool m_bEnlarge = false;
 	oCTCall2<oSRenderLayerSizes&, oCGfxView const&> m_oSizeCallback;

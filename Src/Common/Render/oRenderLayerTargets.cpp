@@ -1,21 +1,16 @@
-// The render-target side of the layers: the target reference, its per-frame
-// size and the builders. Built without render targets, a layer never holds
-// one: the builders answer null and Update resizes nothing.
+// The render-target side of the layers: the target's per-frame size and the
+// builders.
 #include "Render/oGfxView.h"
 #include "Render/oRenderLayer.h"
+#include "Render/oRenderTarget.h"
 #include "Render/oTexture.h"
 #include "Resource/oResourceRef.h"
 
-#if __has_include("Render/oRenderTarget.h")
-#include "Render/oRenderTarget.h"
-
 namespace
 {
-	unsigned const c_uDepthFormat = 3; // "Depth"
-	unsigned const c_uMaxColorSlots = 4;
+	oSTexturePixelFormat::Type const c_eDepthFormat = oSTexturePixelFormat::Depth;
+	unsigned const c_uMaxColorSlots = oCRenderTarget::c_uColorCount;
 }
-
-oCRenderTarget* oIRenderLayer::GetRenderTarget() const { return static_cast<oCRenderTarget*>(m_pRenderTarget.Get()); }
 
 void oIRenderLayer::SetRenderTarget(oCRenderTarget* target) { m_pRenderTarget = target; }
 
@@ -38,11 +33,10 @@ namespace
 {
 	// A new target of that size, stored in the layer and locked; the caller
 	// fills it and unlocks it.
-	oCRenderTarget* oBeginTarget(oCTResourcePtr<oIResource>& slot, oCUInt2 const& size)
+	oCRenderTarget* oBeginTarget(oCTResourcePtr<oCRenderTarget>& slot, oCUInt2 const& size)
 	{
-		oCTResourcePtr<oCRenderTarget> const made = oCRenderTarget::Request(c_rrDynamicResourceRef, oCRscRequest::Default);
-		oCRenderTarget* target = made.Get();
-		slot = target;
+		slot = oCRenderTarget::Request(c_rrDynamicResourceRef, oCRscRequest::Default);
+		oCRenderTarget* target = slot.Get();
 		if (!target)
 			return nullptr;
 		target->Lock();
@@ -50,7 +44,7 @@ namespace
 		return target;
 	}
 
-	void oAddColors(oCRenderTarget& target, unsigned format, unsigned count)
+	void oAddColors(oCRenderTarget& target, oSTexturePixelFormat::Type format, unsigned count)
 	{
 		for (unsigned slot = 0; slot < count && slot < c_uMaxColorSlots; ++slot)
 			target.CreateColor(format, slot, nullptr);
@@ -69,7 +63,7 @@ oCRenderTarget* oIRenderLayer::CreateEmptyRt(oCGfxView const& view)
 	return oEndTarget(oBeginTarget(m_pRenderTarget, GetRenderTargetRequiredSize(view)));
 }
 
-oCRenderTarget* oIRenderLayer::CreateColorOnlyRt(oCUInt2 const& size, unsigned format, unsigned count)
+oCRenderTarget* oIRenderLayer::CreateColorOnlyRt(oCUInt2 const& size, oSTexturePixelFormat::Type format, unsigned count)
 {
 	oCRenderTarget* target = oBeginTarget(m_pRenderTarget, size);
 	if (target)
@@ -77,47 +71,47 @@ oCRenderTarget* oIRenderLayer::CreateColorOnlyRt(oCUInt2 const& size, unsigned f
 	return oEndTarget(target);
 }
 
-oCRenderTarget* oIRenderLayer::CreateColorAndDepthRt(oCUInt2 const& size, unsigned format, unsigned count)
+oCRenderTarget* oIRenderLayer::CreateColorAndDepthRt(oCUInt2 const& size, oSTexturePixelFormat::Type format, unsigned count)
 {
 	oCRenderTarget* target = oBeginTarget(m_pRenderTarget, size);
 	if (target)
 	{
 		oAddColors(*target, format, count);
-		target->CreateDepth(c_uDepthFormat, false);
+		target->CreateDepth(c_eDepthFormat, false);
 	}
 	return oEndTarget(target);
 }
 
-oCRenderTarget* oIRenderLayer::CreateColorOnlyRt(oCGfxView const& view, unsigned format, unsigned count)
+oCRenderTarget* oIRenderLayer::CreateColorOnlyRt(oCGfxView const& view, oSTexturePixelFormat::Type format, unsigned count)
 {
 	return CreateColorOnlyRt(GetRenderTargetRequiredSize(view), format, count);
 }
 
-oCRenderTarget* oIRenderLayer::CreateColorAndDepthRt(oCGfxView const& view, unsigned format, unsigned count)
+oCRenderTarget* oIRenderLayer::CreateColorAndDepthRt(oCGfxView const& view, oSTexturePixelFormat::Type format, unsigned count)
 {
 	return CreateColorAndDepthRt(GetRenderTargetRequiredSize(view), format, count);
 }
 
-oCRenderTarget* oIRenderLayer::CreateColorsAndDepthRt(oCGfxView const& view, unsigned const* formats, unsigned count)
+oCRenderTarget* oIRenderLayer::CreateColorsAndDepthRt(oCGfxView const& view, oSTexturePixelFormat::Type const* formats, unsigned count)
 {
 	oCRenderTarget* target = oBeginTarget(m_pRenderTarget, GetRenderTargetRequiredSize(view));
 	if (target)
 	{
 		for (unsigned slot = 0; formats && slot < count && slot < c_uMaxColorSlots; ++slot)
 			target->CreateColor(formats[slot], slot, nullptr);
-		target->CreateDepth(c_uDepthFormat, false);
+		target->CreateDepth(c_eDepthFormat, false);
 	}
 	return oEndTarget(target);
 }
 
-oCRenderTarget* oIRenderLayer::CreateColorAndLinkedDepthRt(oCGfxView const& view, oCTexture* depth, unsigned format, unsigned count)
+oCRenderTarget* oIRenderLayer::CreateColorAndLinkedDepthRt(oCGfxView const& view, oCTexture* depth, oSTexturePixelFormat::Type format, unsigned count)
 {
 	oCRenderTarget* target = oBeginTarget(m_pRenderTarget, GetRenderTargetRequiredSize(view));
 	if (target)
 	{
 		oAddColors(*target, format, count);
 		if (depth)
-			target->LinkDepth(*depth);
+			target->LinkDepth(oCTResourcePtr<oCTexture>(depth));
 	}
 	return oEndTarget(target);
 }
@@ -130,9 +124,9 @@ oCRenderTarget* oIRenderLayer::CreateLinkedColorAndDepth(oCGfxView const&, oCTex
 	if (target)
 	{
 		if (color)
-			target->LinkColor(*color, 0);
+			target->LinkColor(color, 0);
 		if (depth)
-			target->LinkDepth(*depth);
+			target->LinkDepth(oCTResourcePtr<oCTexture>(depth));
 	}
 	return oEndTarget(target);
 }
@@ -148,9 +142,9 @@ oCRenderTarget* oIRenderLayer::CreateLinkedColorsAndDepth(oCGfxView const&, oCTB
 	{
 		for (unsigned slot = 0; slot < colors.GetLength() && slot < c_uMaxColorSlots; ++slot)
 			if (colors[slot])
-				target->LinkColor(*colors[slot], slot);
+				target->LinkColor(colors[slot], slot);
 		if (depth)
-			target->LinkDepth(*depth);
+			target->LinkDepth(oCTResourcePtr<oCTexture>(depth));
 	}
 	return oEndTarget(target);
 }
@@ -168,28 +162,10 @@ oCRenderTarget* oIRenderLayer::CreateLinkedColorsAndDepthFromRL(oCGfxView const&
 		if (source->HasColor())
 			for (unsigned slot = 0; slot < c_uMaxColorSlots; ++slot)
 				if (oCTexture* color = source->GetColor(slot).Get())
-					target->LinkColor(*color, slot);
+					target->LinkColor(color, slot);
 		if (source->HasDepth())
 			if (oCTexture* depth = source->GetDepth().Get())
-				target->LinkDepth(*depth);
+				target->LinkDepth(oCTResourcePtr<oCTexture>(depth));
 	}
 	return oEndTarget(target);
 }
-
-#else
-
-oCRenderTarget* oIRenderLayer::GetRenderTarget() const { return nullptr; }
-void oIRenderLayer::SetRenderTarget(oCRenderTarget*) {}
-void oIRenderLayer::Update(oCRenderPipeline&, oCGfxView const&) {}
-oCRenderTarget* oIRenderLayer::CreateEmptyRt(oCGfxView const&) { return nullptr; }
-oCRenderTarget* oIRenderLayer::CreateColorOnlyRt(oCUInt2 const&, unsigned, unsigned) { return nullptr; }
-oCRenderTarget* oIRenderLayer::CreateColorAndDepthRt(oCUInt2 const&, unsigned, unsigned) { return nullptr; }
-oCRenderTarget* oIRenderLayer::CreateColorOnlyRt(oCGfxView const&, unsigned, unsigned) { return nullptr; }
-oCRenderTarget* oIRenderLayer::CreateColorAndDepthRt(oCGfxView const&, unsigned, unsigned) { return nullptr; }
-oCRenderTarget* oIRenderLayer::CreateColorsAndDepthRt(oCGfxView const&, unsigned const*, unsigned) { return nullptr; }
-oCRenderTarget* oIRenderLayer::CreateColorAndLinkedDepthRt(oCGfxView const&, oCTexture*, unsigned, unsigned) { return nullptr; }
-oCRenderTarget* oIRenderLayer::CreateLinkedColorAndDepth(oCGfxView const&, oCTexture*, oCTexture*) { return nullptr; }
-oCRenderTarget* oIRenderLayer::CreateLinkedColorsAndDepth(oCGfxView const&, oCTBuffer<oCTexture* const> const&, oCTexture*) { return nullptr; }
-oCRenderTarget* oIRenderLayer::CreateLinkedColorsAndDepthFromRL(oCGfxView const&, oIRenderLayer const&) { return nullptr; }
-
-#endif

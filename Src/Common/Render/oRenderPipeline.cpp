@@ -228,7 +228,7 @@ void oCRenderPipeline::CreateBloomPostFxGraph(oCGfxView& view)
 	if (!scene)
 		return;
 	scene->SetOutput(false);
-	scene->CreateColorAndDepthRt(view.GetSize(), 0 /* RGBA8 */, 1);
+	scene->CreateColorAndDepthRt(view.GetSize(), oSTexturePixelFormat::RGBA8, 1);
 
 	float const quarter = 0.25f;
 	oIRenderLayer& down = oAddBloomLayer<oCDownFilterPostFx>(*this, view, "DownFilterFx", "DownFilterFx.px.ot", quarter, *scene);
