@@ -191,6 +191,11 @@ TEST_F(Glsl, TheGameShadersBuildForTheirDefaultWord)
 		{"DeferredPbrLightAmb.px.ot", "u_lightColor"},
 		{"DeferredPbrLightOmni.px.ot", "u_lightRadius"},
 		{"DeferredPbrLightSpot.px.ot", "u_LightRadius"},
+		{"DownFilterFx.px.ot", "VertexParams"},
+		{"BrightPassFx.px.ot", "FxTexture0"},
+		{"HorizontalBlurFx.px.ot", "PixelParams"},
+		{"VerticalBlurFx.px.ot", "PixelParams"},
+		{"CombineFx.px.ot", "MixerParams"},
 	};
 	for (auto const& c : cases)
 	{

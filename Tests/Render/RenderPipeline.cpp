@@ -11,6 +11,9 @@
 #include "Render/oGfxView.h"
 #include "Render/oPostFxRenderLayer.h"
 #include "Render/oRenderPipeline.h"
+#include "Render/oRenderTarget.h"
+#include "Support/TestGraphicLibraries.h"
+#include "Support/TestFiles.h"
 
 namespace
 {
@@ -346,4 +349,143 @@ TEST(RenderPipeline, BlocTogglesStopAfterADefinitiveDeactivation)
 	EXPECT_TRUE(bloc.IsActive());
 	bloc._ToggleActive();
 	EXPECT_EQ(bloc.m_asCalls, (std::vector<std::string>{"Deactivate", "Activate", "Deactivate", "Activate", "Deactivate"}));
+}
+
+namespace
+{
+	class RenderPipelineBloom : public oCGraphicResourceTest
+	{
+	protected:
+		void TearDown() override
+		{
+			oFlushGraphicLibraries();
+			oCGraphicResourceTest::TearDown();
+		}
+		oCRecordingRenderModule m_oModule;
+	};
+
+	std::string NameOf(oIRenderLayer const* layer) { return std::string(layer->GetName().GetPtr(), layer->GetName().GetLength()); }
+}
+
+TEST_F(RenderPipelineBloom, SevenLayersFollowTheScene)
+{
+	std::vector<std::string> trace;
+	oCTracePipeline pipeline(trace);
+	oCRecordingRenderLayer& scene = pipeline.Add("scene", true);
+	oCGfxView view;
+	view.SetSize(oCUInt2(1280, 720));
+	pipeline.CreateBloomPostFxGraph(view);
+
+	EXPECT_FALSE(scene.IsOutput());
+	ASSERT_NE(scene.GetRenderTarget(), nullptr);
+	EXPECT_EQ(scene.GetRenderTarget()->GetSize(), oCUInt2(1280, 720));
+	ASSERT_NE(scene.GetRenderTarget()->GetColor(0).Get(), nullptr);
+	EXPECT_EQ(scene.GetRenderTarget()->GetColor(0)->GetPixelFormat(), oSTexturePixelFormat::RGBA8);
+	ASSERT_NE(scene.GetRenderTarget()->GetDepth().Get(), nullptr);
+	EXPECT_EQ(scene.GetRenderTarget()->GetDepth()->GetPixelFormat(), oSTexturePixelFormat::Depth);
+
+	oIMetaClass const* plain = oCTRegisterClass<oCPostFxRenderLayer>::MetaClass();
+	oIMetaClass const* down = oCTRegisterClass<oCDownFilterPostFx>::MetaClass();
+	oIMetaClass const* horizontal = oCTRegisterClass<oCHorizontalBlurPostFx>::MetaClass();
+	oIMetaClass const* vertical = oCTRegisterClass<oCVerticalBlurPostFx>::MetaClass();
+	struct
+	{
+		char const* m_szName;
+		oIMetaClass const* m_pKind;
+		char const* m_szShader;
+		std::vector<unsigned> m_auInputs; // layer indices, the scene 0
+	} const rows[] = {
+		{"DownFilterFx", down, "DownFilterFx.px.ot", {0}},
+		{"DownFilterFx", plain, "BrightPassFx.px.ot", {1}},
+		{"HorizontalBlurFx1", horizontal, "HorizontalBlurFx.px.ot", {2}},
+		{"VerticalBlurFx1", vertical, "VerticalBlurFx.px.ot", {3}},
+		{"HorizontalBlurFx2", horizontal, "HorizontalBlurFx.px.ot", {4}},
+		{"VerticalBlurFx2", vertical, "VerticalBlurFx.px.ot", {5}},
+		{"CombineFx", plain, "CombineFx.px.ot", {0, 6}},
+	};
+	oCTVector<oIRenderLayer*> const& layers = pipeline.GetLayers();
+	ASSERT_EQ(layers.GetLength(), 8u);
+	for (unsigned i = 0; i < 7; ++i)
+	{
+		SCOPED_TRACE(rows[i].m_szName);
+		auto* layer = static_cast<oCPostFxRenderLayer*>(layers[i + 1]);
+		EXPECT_EQ(NameOf(layer), rows[i].m_szName);
+		EXPECT_EQ(layer->GetMetaClass(), rows[i].m_pKind);
+		ASSERT_NE(layer->GetMaterial(), nullptr);
+		EXPECT_EQ(oTestStr(layer->GetMaterial()->GetShaderRef().GetArchiveId()), "shaders");
+		EXPECT_EQ(oTestStr(layer->GetMaterial()->GetShaderRef().GetPath()), rows[i].m_szShader);
+		ASSERT_EQ(layer->GetInputDependencyCount(), rows[i].m_auInputs.size());
+		for (unsigned k = 0; k < rows[i].m_auInputs.size(); ++k)
+			EXPECT_EQ(layer->GetInputDependency(k), layers[rows[i].m_auInputs[k]]);
+		EXPECT_EQ(layer->GetPipeline(), &pipeline);
+		bool const combine = i == 6;
+		EXPECT_EQ(layer->IsOutput(), combine);
+		EXPECT_EQ(layer->IsMixer(), combine);
+		if (combine)
+		{
+			EXPECT_EQ(layer->GetRenderTarget(), nullptr) << "the mixer draws into the view's output";
+			ASSERT_EQ(layer->m_aMixerParams.GetLength(), 1u);
+			EXPECT_EQ(layer->m_aMixerParams[0], oCVec4(1.0f, 1.0f, 1.0f, 0.0f));
+			continue;
+		}
+		EXPECT_EQ(layer->GetAutoRenderTargetSizeFactor(), 0.25f);
+		ASSERT_NE(layer->GetRenderTarget(), nullptr);
+		EXPECT_EQ(layer->GetRenderTarget()->GetSize(), oCUInt2(320, 180)) << "a quarter of the view";
+		EXPECT_TRUE(layer->m_aMixerParams.IsEmpty());
+	}
+	for (unsigned i : {3u, 4u, 5u, 6u})
+	{
+		float const strength = i % 2 ? static_cast<oCHorizontalBlurPostFx*>(layers[i])->m_fStrength : static_cast<oCVerticalBlurPostFx*>(layers[i])->m_fStrength;
+		float const spread = i % 2 ? static_cast<oCHorizontalBlurPostFx*>(layers[i])->m_fRadius : static_cast<oCVerticalBlurPostFx*>(layers[i])->m_fRadius;
+		EXPECT_EQ(strength, 1.0f);
+		EXPECT_EQ(spread, 1.0f);
+	}
+	EXPECT_EQ(pipeline.FindLayerByName(oCTStrLiteral<char>("DownFilterFx")), layers[1]) << "the shared name finds the down filter";
+
+	pipeline._ComputeLayersOrdering();
+	EXPECT_EQ(pipeline.Order(), (std::vector<std::string>{"scene", "DownFilterFx", "DownFilterFx", "HorizontalBlurFx1", "VerticalBlurFx1",
+									"HorizontalBlurFx2", "VerticalBlurFx2", "CombineFx"}));
+	pipeline.ClearLayers();
+}
+
+TEST_F(RenderPipelineBloom, NothingWithoutASceneLayer)
+{
+	std::vector<std::string> trace;
+	oCTracePipeline pipeline(trace);
+	pipeline.Add("Scene", true); // the name is case-sensitive
+	oCGfxView view;
+	view.SetSize(oCUInt2(1280, 720));
+	pipeline.CreateBloomPostFxGraph(view);
+	EXPECT_EQ(pipeline.GetLayers().GetLength(), 1u);
+	EXPECT_TRUE(pipeline.GetLayers()[0]->IsOutput());
+	EXPECT_EQ(pipeline.GetLayers()[0]->GetRenderTarget(), nullptr);
+	pipeline.ClearLayers();
+}
+
+TEST(RenderPipelineFilters, FilterConstants)
+{
+	for (float radius : {0.5f, 1.0f, 3.0f})
+	{
+		SCOPED_TRACE(radius);
+		oCTVector<oCVec4> params;
+		oComputeBlurPostFxParams(params, radius, 1.0f, 320.0f, 1.0f);
+		ASSERT_EQ(params.GetLength(), 9u);
+		float sum = 0.0f;
+		for (oCVec4 const& p : params)
+			sum += p.m_fY;
+		EXPECT_NEAR(sum, 1.0f, 1e-5f) << "strength 1: the nine weights sum to 1 whatever the radius";
+		EXPECT_FLOAT_EQ(params[0].m_fX, -params[8].m_fX) << "taps symmetric around the centre";
+		EXPECT_EQ(params[4].m_fX, 0.0f);
+		EXPECT_FLOAT_EQ(params[8].m_fX, 4.0f * radius / 320.0f);
+		EXPECT_GT(params[4].m_fY, params[0].m_fY) << "the centre weighs most";
+	}
+	oCTVector<oCVec4> strong;
+	oComputeBlurPostFxParams(strong, 1.0f, 1.0f, 320.0f, 2.0f);
+	float sum = 0.0f;
+	for (oCVec4 const& p : strong)
+		sum += p.m_fY;
+	EXPECT_NEAR(sum, 2.0f, 1e-5f);
+	oCTVector<oCVec4> zero;
+	oComputeBlurPostFxParams(zero, 1.0f, 1.0f, 0.0f, 1.0f);
+	EXPECT_EQ(zero[8].m_fX, 0.0f) << "a target of width 0 gives no offset, not a division by 0";
 }

@@ -6,6 +6,8 @@
 
 #include "Reflection/oMetaClass.h"
 #include "RenderPipelineTestSupport.h"
+#include "Support/TestFiles.h"
+#include "Support/TestSerialization.h"
 #include "Render/oRenderPipeline.h"
 #include "Render/oRenderPipelineSettings.h"
 
@@ -208,4 +210,103 @@ TEST(RenderPipelineSettings, UserBuffersArePushedAndRemovedTogether)
 	EXPECT_EQ(first->GetStack(), nullptr);
 	EXPECT_EQ(first->GetSource(), nullptr);
 	EXPECT_EQ(first->GetIntensity(), 0.0f);
+}
+
+namespace
+{
+	// The binary form of a settings object of class oCTestFogSettings whose
+	// base part was stored at the given minor, typed by the format's rules:
+	// numbers little-endian; the version word 16 and no flags; the class table
+	// and the object list as blocks (0xAABB1111 ... 0xAABB2222) of counted
+	// entries; a string is its byte count and its bytes; the main object a
+	// block of its class index and its fields; a bool one byte.
+	std::string FogSettingsBinary(unsigned minor, std::vector<bool> const& fields)
+	{
+		std::string b;
+		auto u32 = [&b](uint32_t v) {
+			for (int i = 0; i < 4; ++i)
+				b.push_back(char((v >> (8 * i)) & 0xFF));
+		};
+		auto str = [&](std::string const& s) {
+			u32(uint32_t(s.size()));
+			b += s;
+		};
+		u32(16);
+		u32(0);
+		u32(oISerializer::ms_uBeginBlock);
+		u32(3);
+		struct
+		{
+			char const* m_szName;
+			uint32_t m_uId, m_uMinor, m_uSuper;
+		} const classes[3] = {{"oISerializable", 1941868, 0, 0xFFFFFFFFu}, {"oIRenderPipelineSettings", 256747207, minor, 1941868},
+			{"oCTestFogSettings", 256747301, 0, 256747207}};
+		for (auto const& c : classes)
+		{
+			str(c.m_szName);
+			u32(c.m_uId);
+			u32(1);
+			u32(c.m_uMinor);
+			u32(c.m_uSuper);
+		}
+		u32(oISerializer::ms_uEndBlock);
+		u32(oISerializer::ms_uBeginBlock);
+		u32(0);
+		u32(oISerializer::ms_uEndBlock);
+		u32(oISerializer::ms_uBeginBlock);
+		u32(2);
+		for (bool f : fields)
+			b.push_back(char(f ? 1 : 0));
+		u32(oISerializer::ms_uEndBlock);
+		return b;
+	}
+}
+
+TEST(RenderPipelineSettings, StoredMinorsReadInBothFormats)
+{
+	struct
+	{
+		unsigned m_uMinor;
+		std::vector<bool> m_abFields;
+		bool m_bOverride, m_bActive;
+		char const* m_szWhy;
+	} const rows[] = {
+		{0, {}, true, true, "minor 0 stores neither flag: both keep their defaults"},
+		{1, {false}, false, true, "minor 1 adds the override flag; active keeps its default"},
+		{2, {true, false}, true, false, "minor 2: override, then active"},
+	};
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		std::string const text = oTestReadFile(std::string(TARN_TEST_DATA) + "/PipelineSettings.minor" + std::to_string(row.m_uMinor) + ".ot");
+		ASSERT_FALSE(text.empty());
+		for (bool binary : {false, true})
+		{
+			SCOPED_TRACE(binary ? "binary" : "text");
+			oCTestFogSettings settings; // both true: each fixture stores a false where it stores a flag
+			ASSERT_TRUE(oTestLoadObject(settings, binary ? FogSettingsBinary(row.m_uMinor, row.m_abFields) : text, binary));
+			EXPECT_EQ(settings.m_bOverrideDefaultValues, row.m_bOverride);
+			EXPECT_EQ(settings.m_bActive, row.m_bActive);
+		}
+	}
+	std::string const full = FogSettingsBinary(2, {true, false});
+	for (size_t cut : {full.size() - 5, full.size() - 6})
+	{
+		oCTestFogSettings settings;
+		EXPECT_FALSE(oTestLoadObject(settings, full.substr(0, cut), true)) << "cut at " << cut;
+	}
+}
+
+TEST(RenderPipelineSettings, ASavedObjectReadsBackTheSame)
+{
+	for (bool binary : {false, true})
+	{
+		oCTestFogSettings saved;
+		saved.m_bActive = false;
+		saved.m_bOverrideDefaultValues = false;
+		oCTestFogSettings read;
+		ASSERT_TRUE(oTestLoadObject(read, oTestSaveObject(saved, binary), binary));
+		EXPECT_FALSE(read.m_bActive);
+		EXPECT_FALSE(read.m_bOverrideDefaultValues);
+	}
 }

@@ -145,6 +145,8 @@ void oCPostFxRenderLayer::Render(oCRenderPipeline&, oCGfxView const& view)
 	if (!module)
 		return;
 	module->PrepareRender(*this, view);
+	// Its own target, or the view's output for a mixer.
+	module->SetRenderTarget(GetRenderTarget());
 	if (!m_bEnabled)
 	{
 		module->Clear(oCColor(1.0f, 1.0f, 1.0f, 1.0f), true, true, false);
