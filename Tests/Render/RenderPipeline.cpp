@@ -71,6 +71,7 @@ namespace
 		{
 		}
 		bool IsViewRenderLayer() const override { return m_bView; }
+		void SetSceneGraph(oCSceneGraph* graph) override { m_pGraph = graph; }
 		oCRenderPass* FindPassByName(oCTStr<char> const& name) const override
 		{
 			m_rAsked.emplace_back(GetName().GetPtr(), GetName().GetLength());
@@ -84,6 +85,7 @@ namespace
 		std::vector<std::string> m_asPasses;
 		std::vector<std::string>& m_rAsked;
 		bool m_bView;
+		oCSceneGraph* m_pGraph = nullptr;
 		char m_acPasses[4] = {};
 	};
 
@@ -326,10 +328,18 @@ TEST(RenderPipeline, LayerLookups)
 	ASSERT_EQ(views.GetLength(), 1u);
 	EXPECT_EQ(std::string(views[0].GetPtr()), "scene");
 
+	plain->SetOutput(true);
+	pipeline._ComputeLayersOrdering();
 	pipeline.RemoveLayer(*plain);
 	EXPECT_EQ(pipeline.GetLayers().GetLength(), 3u);
 	EXPECT_EQ(plain->GetPipeline(), nullptr);
+	EXPECT_FALSE(pipeline.GetOrderedLayers().Contains(plain)) << "a removed layer is drawn no more, so its owner may delete it";
 	delete plain;
+
+	oCSceneGraph* const graph = reinterpret_cast<oCSceneGraph*>(&asked);
+	pipeline.SetDefaultSceneGraph(graph);
+	EXPECT_EQ(view->m_pGraph, graph) << "the layer named \"scene\" gets the graph";
+	EXPECT_EQ(unnamed->m_pGraph, nullptr);
 	pipeline.ClearLayers();
 	EXPECT_TRUE(pipeline.GetLayers().IsEmpty());
 }
