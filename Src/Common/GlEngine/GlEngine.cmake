@@ -10,6 +10,9 @@ target_sources(GlEngine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oGlStates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlTextureInstall.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlsl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGlslRenderModule.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGlMeshBufferInstall.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGlslDrawParticles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlVertexBind.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlRenderWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oScreenDevice.cpp

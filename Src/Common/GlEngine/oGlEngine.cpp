@@ -3,6 +3,7 @@
 #include "Engine/oGame.h"
 #include "GlEngine/oGlRenderModule.h"
 #include "GlEngine/oGlRenderWindow.h"
+#include "GlEngine/oGlslRenderModule.h"
 #include "Kernel/oMac.h"
 #include "Kernel/oPlatform.h"
 #include "Render/oGfxView.h"
@@ -28,7 +29,7 @@ oGlEngine::~oGlEngine()
 void oGlEngine::RegisterPlatformSpecificModules()
 {
 	if (m_pRenderModule == nullptr)
-		m_pRenderModule = new oIGlRenderModule;
+		m_pRenderModule = new oCGlslRenderModule;
 }
 
 void oGlEngine::UnregisterPlatformSpecificModules()

@@ -30,6 +30,8 @@ class oCMeshBuffer;
 class oCParticleTank;
 class oCRenderContext;
 class oCRenderLightConfig;
+class oCSkeleton;
+class oCColor;
 class oCShaderVariant;
 class oI3dBillboardParticleRendererSettings;
 
@@ -77,11 +79,18 @@ public:
 	unsigned m_uFirstTriangle = 0;                // the triangles drawn
 	unsigned m_uTriangleCount = 0;                // 0: all of the mesh buffer
 	oCMatrix4 const* m_pInstanceWorlds = nullptr; // m_uInstancing world matrices
+	oCColor const* m_pInstanceColors = nullptr;   // m_uInstancing colours, null: white
+	oCVec4 const* m_pInstanceVectors = nullptr;   // m_uInstancing vectors, null: zero
 	alignas(16) oCMatrix4 m_m4World;
 
 	// Skinned primitives: the pose's matrices (count bones).
 	oCMatrix4 const* m_pBoneData = nullptr;
 	unsigned m_uBoneCount = 0;
+	// Per skinning slot of the mesh, the pose's bone (0xFFFFFFFF: none), and
+	// the skeleton whose bind pose the slots are skinned from.
+	uint32_t const* m_pBoneRemap = nullptr;
+	unsigned m_uBoneRemapCount = 0;
+	oCSkeleton const* m_pSkeleton = nullptr;
 	// Non-zero: drawn with that many per-instance world matrices.
 	uint32_t m_uInstancing = 0;
 	// Takes no lights (a self-illuminated node).
