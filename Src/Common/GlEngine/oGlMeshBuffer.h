@@ -49,6 +49,9 @@ public:
 	void FreeVRam();
 	// Forgets stores and vertex arrays without a GL call.
 	void HardwareContextLost();
+	// Deletes the cached vertex arrays only: a store that changed name leaves
+	// them pointing at the old one.
+	void DeleteVaos() { _DeleteVaos(); }
 	bool HasSkinningBuffers() const { return m_oSkin.HasStore(); }
 	unsigned GetVaoCount() const { return m_vVaos.GetLength(); }
 

@@ -119,6 +119,7 @@ protected:
 	// the unit is beyond the limits.
 	int _GetTextureUnit(int location);
 	void _ResetBinding();
+	void _FreeInstanceBuffers();
 	void _UploadParam(oIShaderParam& param, GLint location);
 	void _UploadBoneMatrices(oCDrawPrimitiveEx const& primitive);
 
