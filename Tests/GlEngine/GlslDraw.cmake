@@ -1,0 +1,4 @@
+# The GLSL module's binding, parameter upload, mesh-buffer install and mesh draws on Mesa.
+target_sources(TestGlEngine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/GlslBinding.cpp
+)

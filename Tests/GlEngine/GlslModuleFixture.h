@@ -1,0 +1,148 @@
+#pragma once
+// A GLSL render module on a headless Mesa context, with a resource root in a
+// temporary folder that holds the game's shader sources (TarnResources/@shaders)
+// and whatever probe shaders a test writes. The module is the render-module
+// singleton, initialised and with its module resources (fallback textures,
+// instance buffers) loaded.
+//
+//     class MyTest : public GlslModuleTest {};
+//     TEST_F(MyTest, X) {
+//         oCShaderVariant& v = Build("u_TexturedUnlit");
+//         Module().BindShaderVariant(v); ...
+//     }
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GlEngine/oGlMeshBuffer.h"
+#include "GlEngine/oGlslRenderModule.h"
+#include "Kernel/oPlatform.h"
+#include "Render/oMeshBuffer.h"
+#include "Render/oRenderSettings.h"
+#include "Render/oShader.h"
+#include "Resource/oArchive.h"
+#include "Resource/oLibrary.h"
+#include "Support/GlTestContext.h"
+#include "Support/TestFiles.h"
+#include "Support/TestGraphicLibraries.h"
+
+// Read-backs only the tests need, loaded beside the engine's table.
+inline void oTestGetUniformfv(GLuint program, GLint location, GLfloat* out)
+{
+	using F = void(GLAPIENTRY*)(GLuint, GLint, GLfloat*);
+	static F const f = reinterpret_cast<F>(SDL_GL_GetProcAddress("glGetUniformfv"));
+	f(program, location, out);
+}
+inline void oTestGetUniformiv(GLuint program, GLint location, GLint* out)
+{
+	using F = void(GLAPIENTRY*)(GLuint, GLint, GLint*);
+	static F const f = reinterpret_cast<F>(SDL_GL_GetProcAddress("glGetUniformiv"));
+	f(program, location, out);
+}
+
+class GlslModuleTest : public GlContextTest
+{
+protected:
+	void SetUp() override
+	{
+		GlContextTest::SetUp();
+		if (HasFatalFailure())
+			return;
+		m_bCookedBefore = oCRenderSettings::Get().m_bCookedVariants;
+		oCRenderSettings::Grab().m_bCookedVariants = false;
+		m_sRoot = m_oDir.Path();
+		ASSERT_FALSE(m_sRoot.empty());
+		ASSERT_TRUE(m_oDir.MakeFolder("@shaders"));
+		for (auto const& entry : std::filesystem::directory_iterator(std::string(TARN_RESOURCES) + "/@shaders"))
+			std::filesystem::copy_file(entry.path(), m_sRoot + "@shaders/" + entry.path().filename().string());
+		WriteProbes();
+		g_oArchiveManager.Init(oCTStr<char>(m_sRoot.c_str()));
+		g_oArchiveManager.ScanSources();
+		m_pModule = std::make_unique<oCGlslRenderModule>();
+		m_pModule->InitializeModule();
+		bool const saved = oPlatform::IsCommandLineMode();
+		oPlatform::SetCommandLineMode(true);
+		testing::internal::CaptureStderr();
+		m_pModule->LoadModuleResources();
+		testing::internal::GetCapturedStderr();
+		oPlatform::SetCommandLineMode(saved);
+	}
+	void TearDown() override
+	{
+		if (m_pModule)
+		{
+			for (oCTResourcePtr<oCShaderVariant>& variant : m_aVariants)
+				m_pModule->UninstallShaderVariant(*variant);
+			m_aVariants.clear();
+			for (oCTResourcePtr<oCShader>& shader : m_aShaders)
+				shader->m_pEntry = nullptr;
+			m_aShaders.clear();
+			m_aMeshes.clear();
+			m_pModule->FreeModuleResources();
+			oFlushGraphicLibraries();
+			m_pModule->TerminateModule();
+			m_pModule.reset();
+		}
+		g_oArchiveManager.ShutDown();
+		oCRenderSettings::Grab().m_bCookedVariants = m_bCookedBefore;
+		GlContextTest::TearDown();
+	}
+
+	// Probe shaders a test writes before the archive is scanned.
+	virtual void WriteProbes() {}
+
+	void WriteShader(std::string const& name, std::string const& vertex, std::string const& pixel)
+	{
+		ASSERT_TRUE(m_oDir.Write("@shaders/" + name + ".px.ot", "// probe\n"));
+		ASSERT_TRUE(m_oDir.Write("@shaders/" + name + ".gl.vx", vertex));
+		ASSERT_TRUE(m_oDir.Write("@shaders/" + name + ".gl.px", pixel));
+	}
+
+	// A built variant of the shader of that name (".px.ot" added).
+	oCShaderVariant& Build(std::string const& name, oCShaderCompileParam const& word = oCShaderCompileParam(0))
+	{
+		oCTResourcePtr<oCShader> shader = oCShader::Request(c_rrDynamicResourceRef, oCRscRequest(0));
+		shader->m_pEntry = g_oArchiveManager.FindArchiveEntry(oCResourceRef("shaders", (name + ".px.ot").c_str()));
+		EXPECT_NE(shader->m_pEntry, nullptr) << name;
+		oCTResourcePtr<oCShaderVariant> variant = g_oShaderVariantLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
+		variant->m_oWord = word;
+		variant->m_pShader = shader.Get();
+		m_aShaders.push_back(shader);
+		m_aVariants.push_back(variant);
+		EXPECT_TRUE(m_pModule->InstallShaderVariant(*variant)) << name;
+		return *variant;
+	}
+
+	GLuint Program(oCShaderVariant const& variant) const
+	{
+		oGlslShaderInfo const* info = oGlslShaderInfo::Of(variant);
+		return info ? info->m_uProgram : 0;
+	}
+
+	// An installed mesh buffer filled by `fill` (kept until TearDown).
+	template <class F>
+	oCMeshBuffer& Mesh(F&& fill)
+	{
+		oCTResourcePtr<oCMeshBuffer> buffer = oCMeshBuffer::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::InstallNow | oCMeshBuffer::c_uRequestKeepRamData));
+		buffer->Lock();
+		fill(buffer->GrabMeshes().GrabSingle());
+		buffer->AddLockFlags(oCMeshBuffer::c_uLockVertices);
+		buffer->Unlock();
+		m_aMeshes.push_back(buffer);
+		return *buffer;
+	}
+
+	oCGlslRenderModule& Module() { return *m_pModule; }
+
+	oCTestTempDir m_oDir;
+	std::string m_sRoot;
+	bool m_bCookedBefore = true;
+	std::unique_ptr<oCGlslRenderModule> m_pModule;
+	std::vector<oCTResourcePtr<oCShader>> m_aShaders;
+	std::vector<oCTResourcePtr<oCShaderVariant>> m_aVariants;
+	std::vector<oCTResourcePtr<oCMeshBuffer>> m_aMeshes;
+};
