@@ -44,6 +44,13 @@ inline void oTestGetUniformiv(GLuint program, GLint location, GLint* out)
 	f(program, location, out);
 }
 
+inline GLboolean oTestIsBuffer(GLuint name)
+{
+	using F = GLboolean(GLAPIENTRY*)(GLuint);
+	static F const f = reinterpret_cast<F>(SDL_GL_GetProcAddress("glIsBuffer"));
+	return f(name);
+}
+
 class GlslModuleTest : public GlContextTest
 {
 protected:
