@@ -2,4 +2,5 @@
 target_sources(TestGlEngine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GlMeshBufferInstall.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GlslBinding.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GlslDrawMesh.cpp
 )
