@@ -267,3 +267,15 @@ TEST_F(GlslBinding, AVariantWithoutAProgramBindsNothing)
 	Module().UnBindShaderVariant(*bare);
 	g_oGl.UseProgram(0);
 }
+
+TEST_F(GlslBinding, TheEngineModuleIsTheGlslClass)
+{
+	EXPECT_EQ(Module().GetMetaClass(), oCTRegisterClass<oCGlslRenderModule>::MetaClass());
+	EXPECT_EQ(Module().GetClassId(), 27110118u);
+	EXPECT_EQ(std::string(oCTString<char>(Module().GetName()).GetPtr()), "GL render module");
+	EXPECT_EQ(std::string(oCTString<char>(Module().GetShaderExtension()).GetPtr()), ".gl");
+	EXPECT_EQ(oIRenderModule::GetSingleton(), &Module());
+	GLint units = 0;
+	g_oGl.GetIntegerv(GL_MAX_COMBINED_TEXTURE_IMAGE_UNITS, &units);
+	EXPECT_EQ(Module().GetMaxTextureUnits(), unsigned(units)) << "texture units are bound by the driver's limit";
+}

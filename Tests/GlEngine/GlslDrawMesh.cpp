@@ -107,15 +107,20 @@ namespace
 			effect.Unbind();
 		}
 
-		// Primitives GL made for one draw (0 when nothing was drawn).
-		GLuint Primitives(oCShaderVariant& variant, oCDrawPrimitiveEx& primitive)
+		// Primitives GL made while `draw` ran (0 when nothing was drawn).
+		template <class F>
+		GLuint Counted(F&& draw)
 		{
 			g_oGl.BeginQuery(GL_PRIMITIVES_GENERATED, m_uQuery);
-			Draw(variant, primitive);
+			draw();
 			g_oGl.EndQuery(GL_PRIMITIVES_GENERATED);
 			GLuint n = 0xFFFFFFFFu;
 			g_oGl.GetQueryObjectuiv(m_uQuery, GL_QUERY_RESULT, &n);
 			return n;
+		}
+		GLuint Primitives(oCShaderVariant& variant, oCDrawPrimitiveEx& primitive)
+		{
+			return Counted([&] { Draw(variant, primitive); });
 		}
 
 		oCDrawPrimitiveEx Primitive(oCMeshBuffer& buffer)
@@ -357,11 +362,7 @@ TEST_F(GlslDrawMesh, WhatADrawMakes)
 	oCDrawPrimitiveEx p = Primitive(triangle);
 	p.m_pMaterial = m_pMaterial.Get();
 	Module().BindShaderVariant(*unbuilt);
-	g_oGl.BeginQuery(GL_PRIMITIVES_GENERATED, m_uQuery);
-	Module().DrawPrimitive(p, &m_oContext, nullptr);
-	g_oGl.EndQuery(GL_PRIMITIVES_GENERATED);
-	GLuint drawn = 7;
-	g_oGl.GetQueryObjectuiv(m_uQuery, GL_QUERY_RESULT, &drawn);
+	GLuint const drawn = Counted([&] { Module().DrawPrimitive(p, &m_oContext, nullptr); });
 	EXPECT_EQ(drawn, 0u) << "no bound program draws nothing";
 
 	// A repeated draw reuses its vertex array: one per program and instancing.

@@ -117,14 +117,13 @@ void oCGlslRenderModule::UnBindShaderVariant(oCShaderVariant&)
 {
 	if (!m_uBoundProgram)
 		return;
-	for (unsigned unit = 0; unit < m_uTextureUnitsUsed; ++unit)
+	// Last unit first, so unit 0 is the active one at the end: code outside
+	// the bindings binds its textures there.
+	for (unsigned unit = m_uTextureUnitsUsed; unit-- > 0;)
 	{
 		g_oGl.ActiveTexture(GL_TEXTURE0 + unit);
 		g_oGl.BindTexture(GL_TEXTURE_2D, 0);
 	}
-	// Code outside the bindings binds its textures on unit 0.
-	if (m_uTextureUnitsUsed > 0)
-		g_oGl.ActiveTexture(GL_TEXTURE0);
 	g_oGl.UseProgram(0);
 	_ResetBinding();
 }
@@ -202,10 +201,13 @@ namespace
 		return static_cast<oCTShaderParam<T> const&>(param).m_tValue;
 	}
 
-	template <class T>
-	oCTShaderParamArray<T> const& ArrayOf(oIShaderParam const& param)
+	// The used elements of an array parameter, when it has any.
+	template <class T, class F>
+	void UploadArray(oIShaderParam const& param, F&& upload)
 	{
-		return static_cast<oCTShaderParamArray<T> const&>(param);
+		auto const& a = static_cast<oCTShaderParamArray<T> const&>(param);
+		if (a.m_uUsed)
+			upload(GLsizei(a.m_uUsed), a.m_aValues.GetData());
 	}
 } // namespace
 
@@ -263,47 +265,24 @@ void oCGlslRenderModule::_UploadParam(oIShaderParam& param, GLint location)
 	case EParamKind::Vec4: g_oGl.Uniform4fv(location, 1, &ValueOf<oCVec4>(param).m_fX); break;
 	case EParamKind::Matrix4: g_oGl.UniformMatrix4fv(location, 1, GL_FALSE, &ValueOf<oCMatrix4>(param).m_af[0][0]); break;
 	case EParamKind::FloatArray:
-	{
-		auto const& a = ArrayOf<float>(param);
-		if (a.m_uUsed)
-			g_oGl.Uniform1fv(location, GLsizei(a.m_uUsed), a.m_aValues.GetData());
+		UploadArray<float>(param, [&](GLsizei n, float const* v) { g_oGl.Uniform1fv(location, n, v); });
 		break;
-	}
 	case EParamKind::Vec2Array:
-	{
-		auto const& a = ArrayOf<oCVec2>(param);
-		if (a.m_uUsed)
-			g_oGl.Uniform2fv(location, GLsizei(a.m_uUsed), &a.m_aValues.GetData()->m_fX);
+		UploadArray<oCVec2>(param, [&](GLsizei n, oCVec2 const* v) { g_oGl.Uniform2fv(location, n, &v->m_fX); });
 		break;
-	}
 	case EParamKind::Vec3Array:
-	{
-		auto const& a = ArrayOf<oCVec3>(param);
-		if (a.m_uUsed)
-			g_oGl.Uniform3fv(location, GLsizei(a.m_uUsed), &a.m_aValues.GetData()->m_fX);
+		UploadArray<oCVec3>(param, [&](GLsizei n, oCVec3 const* v) { g_oGl.Uniform3fv(location, n, &v->m_fX); });
 		break;
-	}
 	case EParamKind::Vec4Array:
-	{
-		auto const& a = ArrayOf<oCVec4>(param);
-		if (a.m_uUsed)
-			g_oGl.Uniform4fv(location, GLsizei(a.m_uUsed), &a.m_aValues.GetData()->m_fX);
+		UploadArray<oCVec4>(param, [&](GLsizei n, oCVec4 const* v) { g_oGl.Uniform4fv(location, n, &v->m_fX); });
 		break;
-	}
 	case EParamKind::Matrix4Array:
-	{
-		auto const& a = ArrayOf<oCMatrix4>(param);
-		if (a.m_uUsed)
-			g_oGl.UniformMatrix4fv(location, GLsizei(a.m_uUsed), GL_FALSE, &a.m_aValues.GetData()->m_af[0][0]);
+		UploadArray<oCMatrix4>(
+			param, [&](GLsizei n, oCMatrix4 const* v) { g_oGl.UniformMatrix4fv(location, n, GL_FALSE, &v->m_af[0][0]); });
 		break;
-	}
 	case EParamKind::IntArray:
-	{
-		auto const& a = ArrayOf<int>(param);
-		if (a.m_uUsed)
-			g_oGl.Uniform1iv(location, GLsizei(a.m_uUsed), a.m_aValues.GetData());
+		UploadArray<int>(param, [&](GLsizei n, int const* v) { g_oGl.Uniform1iv(location, n, v); });
 		break;
-	}
 	case EParamKind::Bool: g_oGl.Uniform1i(location, ValueOf<bool>(param) ? 1 : 0); break;
 	case EParamKind::Texture:
 	{
