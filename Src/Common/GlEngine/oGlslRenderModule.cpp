@@ -96,6 +96,7 @@ void oCGlslRenderModule::_ResetBinding()
 		m_aiTextureUnits[i] = -1;
 	m_uTextureUnitsUsed = 0;
 	m_uHighestLocation = 0;
+	m_iActiveUnit = -1;
 }
 
 void oCGlslRenderModule::BindShaderVariant(oCShaderVariant& variant)
@@ -121,7 +122,8 @@ void oCGlslRenderModule::UnBindShaderVariant(oCShaderVariant&)
 	// the bindings binds its textures there.
 	for (unsigned unit = m_uTextureUnitsUsed; unit-- > 0;)
 	{
-		g_oGl.ActiveTexture(GL_TEXTURE0 + unit);
+		if (int(unit) != m_iActiveUnit)
+			g_oGl.ActiveTexture(GL_TEXTURE0 + unit);
 		g_oGl.BindTexture(GL_TEXTURE_2D, 0);
 	}
 	g_oGl.UseProgram(0);
@@ -252,6 +254,7 @@ int oCGlslRenderModule::_GetTextureUnit(int location)
 			m_uHighestLocation = unsigned(location);
 	}
 	g_oGl.ActiveTexture(GL_TEXTURE0 + GLenum(unit));
+	m_iActiveUnit = unit;
 	return unit;
 }
 

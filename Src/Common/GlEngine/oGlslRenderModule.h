@@ -129,6 +129,8 @@ protected:
 	unsigned m_uTextureUnitsUsed = 0;
 	unsigned m_uHighestLocation = 0;
 	unsigned m_uMaxTextureUnits = 16;
+	// The unit this binding last made active, -1 before any.
+	int m_iActiveUnit = -1;
 	int m_aiTextureUnits[c_uTextureUnitTableSize];
 	// "boneMatrix" of the program with this link serial (0: none cached).
 	unsigned m_uBoneMatrixSerial = 0;
