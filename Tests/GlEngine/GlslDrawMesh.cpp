@@ -435,3 +435,25 @@ TEST_F(GlslDrawMesh, SkinningFaults)
 	none.m_pMeshBuffer = bare.Get();
 	EXPECT_EQ(Primitives(variant, none), 0u);
 }
+
+TEST_F(GlslDrawMesh, AContextLossForgetsTheInstanceBuffersAndTheRestoreMakesThemAgain)
+{
+	oCShaderVariant& instanced = Build("u_InstancedColor");
+	oCMeshBuffer& triangle = Mesh([](oSTriangleMesh& mesh) {
+		mesh.SetVertexCount(3);
+		mesh.SetTriangleCount(1)[0] = oSTriangle(0, 1, 2);
+	});
+	oCDrawPrimitiveEx p = Primitive(triangle);
+	p.m_uInstancing = 4;
+	ASSERT_EQ(Primitives(instanced, p), 4u);
+	GLuint const before[3] = {
+		Module().m_oInstanceMatrices.GetName(), Module().m_oInstanceColors.GetName(), Module().m_oInstanceVectors.GetName()};
+	ASSERT_TRUE(Module().m_oInstanceMatrices.HasStore());
+	Module().HardwareContextLost();
+	EXPECT_FALSE(Module().m_oInstanceMatrices.HasStore()) << "forgotten";
+	EXPECT_EQ(oTestIsBuffer(before[0]), GL_TRUE) << "not deleted: the name was the lost context's";
+	g_oGl.DeleteBuffers(3, before);
+	Module().HardwareContextRestored();
+	EXPECT_TRUE(Module().m_oInstanceMatrices.HasStore());
+	EXPECT_EQ(Primitives(instanced, p), 4u) << "instanced draws work again";
+}

@@ -59,6 +59,30 @@ void oCGlslRenderModule::LoadModuleResources()
 	m_oInstanceVectors.AllocRam(c_uMaxInstances);
 }
 
+void oCGlslRenderModule::HardwareContextLost()
+{
+	oIGlRenderModule::HardwareContextLost();
+	// The names belonged to the context that is gone: forgotten, not deleted.
+	m_oInstanceMatrices.HardwareContextLost();
+	m_oInstanceColors.HardwareContextLost();
+	m_oInstanceVectors.HardwareContextLost();
+	m_uBoneMatrixSerial = 0;
+	m_iBoneMatrixLocation = -1;
+	_ResetBinding();
+}
+
+void oCGlslRenderModule::HardwareContextRestored()
+{
+	oIGlRenderModule::HardwareContextRestored();
+	// Only once the module resources made them (their RAM stays through a loss).
+	if (!m_oInstanceMatrices.GetRam())
+		return;
+	oCGlVxBuffer* const buffers[3] = {&m_oInstanceMatrices, &m_oInstanceColors, &m_oInstanceVectors};
+	for (oCGlVxBuffer* buffer : buffers)
+		if (!buffer->HasStore())
+			buffer->Init();
+}
+
 void oCGlslRenderModule::_FreeInstanceBuffers()
 {
 	m_oInstanceMatrices.FreeVRam();

@@ -66,6 +66,11 @@ class oCGlslRenderModule : public oIGlRenderModule
 	void FreeModuleResources() override;
 	void TerminateModule() override;
 
+	// Forgets the instance buffers' names and the binding (the context is
+	// gone); the restore makes new instance buffers once resources were loaded.
+	void HardwareContextLost() override;
+	void HardwareContextRestored() override;
+
 	// --- shader variants ----------------------------------------------------------------------
 	bool InstallShaderVariant(oCShaderVariant& variant) override;
 	bool UninstallShaderVariant(oCShaderVariant& variant) override;
