@@ -148,6 +148,14 @@ TEST_F(GlslBinding, EachParameterClassReadsBackFromTheProgram)
 	for (auto const& c : cases)
 		EXPECT_EQ(Floats(program, c.m_szName, unsigned(c.m_vExpected.size())), c.m_vExpected) << c.m_szName << ": " << c.m_szWhy;
 	EXPECT_NE(set._FindParam(oCGfxId("uAbsent"))->m_u64BindingStamp, 0u) << "the absent parameter is remembered";
+	// A value of a class the uniform cannot take is skipped, not sent with a GL error.
+	oCShaderParamSet mismatched;
+	mismatched.AddParamVec4(oCGfxId("uFloat"))->SetValue(oCVec4(9.f, 9.f, 9.f, 9.f));
+	mismatched.AddParamBool(oCGfxId("uInt"))->SetValue(true);
+	Module().ApplyParamsToShaderVariant(variant, mismatched, m_oHint);
+	EXPECT_EQ(mismatched._FindParam(oCGfxId("uFloat"))->m_u64BindingSlot, 0u);
+	EXPECT_EQ(Floats(program, "uFloat", 1), std::vector<float>{0.25f});
+	EXPECT_EQ(Floats(program, "uInt", 1), std::vector<float>{1.f}) << "flags and integers go into each other";
 	EXPECT_EQ(set._FindParam(oCGfxId("uAbsent"))->m_u64BindingSlot, 0u) << "as not in this program";
 	Module().UnBindShaderVariant(variant);
 	EXPECT_EQ(Module().GetBoundProgram(), 0u);
