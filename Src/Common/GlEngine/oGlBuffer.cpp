@@ -1,5 +1,7 @@
 #include "GlEngine/oGlBuffer.h"
 
+#include "Render/oParticleBillboards.h"
+
 #include <cstring>
 
 void oCGlVxBuffer::Init() { g_oGl.GenBuffers(1, &m_uName); }
@@ -124,53 +126,183 @@ void oCGlVxBuffer::FreeVRam()
 // --- tank -------------------------------------------------------------------------------------
 
 oCGlTank::oCGlTank()
-	: m_aoVertices{oCGlVxBuffer(true), oCGlVxBuffer(true)},
+	: m_aoVertices{oCTGlVxBuffer<oCParticlesInterlacedVertex>(true), oCTGlVxBuffer<oCParticlesInterlacedVertex>(true)},
 	  m_aoIndices16{oCTGlVxBuffer<unsigned short>(true, GL_ELEMENT_ARRAY_BUFFER),
 		  oCTGlVxBuffer<unsigned short>(true, GL_ELEMENT_ARRAY_BUFFER)},
 	  m_aoIndices32{
 		  oCTGlVxBuffer<unsigned int>(true, GL_ELEMENT_ARRAY_BUFFER), oCTGlVxBuffer<unsigned int>(true, GL_ELEMENT_ARRAY_BUFFER)}
 {
+	static_assert(sizeof(oCParticlesInterlacedVertex) == c_uVertexBytes, "the particle vertex layout");
 	for (unsigned k = 0; k < 2; ++k)
 	{
 		// The stores only grow: a smaller particle count reuses them.
-		m_aoVertices[k].SetStride(c_uVertexBytes);
 		m_aoVertices[k].SetExactSize(false);
 		m_aoIndices16[k].SetExactSize(false);
 		m_aoIndices32[k].SetExactSize(false);
+		m_aoIndices16[k].SetSlots(1, 2);
+		m_aoIndices32[k].SetSlots(1, 4);
 	}
 }
 
-oCGlTank::~oCGlTank()
+oCGlTank::~oCGlTank() { FreeVRam(); }
+
+void oCGlTank::FreeVRam()
 {
+	_DeleteVaos();
 	for (unsigned k = 0; k < 2; ++k)
 	{
 		m_aoVertices[k].FreeVRam();
 		m_aoIndices16[k].FreeVRam();
 		m_aoIndices32[k].FreeVRam();
+		m_auQuads[k] = 0;
+		++m_auStamps[k];
 	}
 }
 
 bool oCGlTank::SetTemporaryMode(bool on)
 {
-	if (on == m_bTemporary) return false;
+	if (on == m_bTemporary)
+		return false;
 	m_bTemporary = on;
 	for (unsigned k = 0; k < 2; ++k)
 	{
 		m_aoVertices[k].SetTemporary(on);
 		m_aoIndices16[k].SetTemporary(on);
 		m_aoIndices32[k].SetTemporary(on);
+		m_auQuads[k] = 0;
+		++m_auStamps[k];
 	}
 	return true;
 }
 
 void oCGlTank::HardwareContextLost()
 {
+	m_vVaos.Clear();
 	for (unsigned k = 0; k < 2; ++k)
 	{
 		m_aoVertices[k].HardwareContextLost();
 		m_aoIndices16[k].HardwareContextLost();
 		m_aoIndices32[k].HardwareContextLost();
+		m_auQuads[k] = 0;
+		++m_auStamps[k];
 	}
+}
+
+oCParticlesInterlacedVertex* oCGlTank::AllocWriteVertices(unsigned quads)
+{
+	if (quads == 0 || quads > c_uMaxQuads)
+		return nullptr;
+	return m_aoVertices[m_uWriteSet].AllocRam(4 * quads);
+}
+
+namespace
+{
+	// The write set's index buffer of one width: null when its store already
+	// holds the indices of `quads` quads.
+	template <class T>
+	T* AllocIndices(oCTGlVxBuffer<T>& buffer, unsigned quads)
+	{
+		unsigned const count = 6 * quads;
+		if (buffer.HasStore() && buffer.GetFilledBytes() >= count * unsigned(sizeof(T)) && buffer.GetCapacity() >= count)
+		{
+			buffer.AllocRam(count); // keeps the array: the prefix holds these indices
+			return nullptr;
+		}
+		return buffer.AllocRam(count);
+	}
+}
+
+void* oCGlTank::AllocWriteIndices(unsigned quads, unsigned& bytes)
+{
+	unsigned const k = m_uWriteSet;
+	bytes = IndexBytesFor(quads);
+	m_bIndicesToUpload = false;
+	if (quads == 0 || quads > c_uMaxQuads)
+		return nullptr;
+	// One width per set: the draw takes the 16-bit buffer whenever it has a store.
+	oCGlVxBuffer& other = bytes == 2 ? static_cast<oCGlVxBuffer&>(m_aoIndices32[k]) : m_aoIndices16[k];
+	if (other.HasStore())
+	{
+		other.FreeVRam();
+		++m_auStamps[k];
+	}
+	void* indices = nullptr;
+	if (bytes == 2)
+	{
+		m_aoIndices32[k].FreeRam();
+		indices = AllocIndices(m_aoIndices16[k], quads);
+	}
+	else
+	{
+		m_aoIndices16[k].FreeRam();
+		indices = AllocIndices(m_aoIndices32[k], quads);
+	}
+	m_bIndicesToUpload = indices != nullptr;
+	return indices;
+}
+
+namespace
+{
+	// Uploads the RAM's first `count` elements; true when that made a new store.
+	template <class T>
+	bool Upload(oCTGlVxBuffer<T>& buffer, unsigned count)
+	{
+		bool const had = buffer.HasStore();
+		GLuint const name = buffer.GetName();
+		unsigned const allocated = buffer.GetAllocatedBytes();
+		buffer.FillVRamRaw(buffer.GetRam(), count * unsigned(sizeof(T)));
+		return !had || buffer.GetName() != name || buffer.GetAllocatedBytes() != allocated;
+	}
+}
+
+void oCGlTank::UploadWriteSet(unsigned quads)
+{
+	unsigned const k = m_uWriteSet;
+	oCTGlVxBuffer<oCParticlesInterlacedVertex>& vertices = m_aoVertices[k];
+	if (quads > vertices.GetCount() / 4)
+		quads = vertices.GetCount() / 4;
+	bool remade = false;
+	if (quads != 0)
+		remade = Upload(vertices, 4 * quads);
+	if (m_bIndicesToUpload)
+	{
+		if (m_aoIndices16[k].GetCount() != 0)
+			remade |= Upload(m_aoIndices16[k], m_aoIndices16[k].GetCount());
+		else if (m_aoIndices32[k].GetCount() != 0)
+			remade |= Upload(m_aoIndices32[k], m_aoIndices32[k].GetCount());
+		m_bIndicesToUpload = false;
+	}
+	if (remade)
+		++m_auStamps[k];
+	bool const drawable = vertices.HasStore() && (m_aoIndices16[k].HasStore() || m_aoIndices32[k].HasStore());
+	m_auQuads[k] = drawable ? quads : 0;
+}
+
+bool oCGlTank::BindVao(unsigned programSerial)
+{
+	unsigned const set = m_uRenderSet;
+	oSVao vao{programSerial * 2 + set, 0, m_auStamps[set]};
+	unsigned const i = m_vVaos.GetBuffer().FindSortedInsertIndexT<oSVaoLess>(vao);
+	if (i > 0 && m_vVaos[i - 1].m_uKey == vao.m_uKey)
+	{
+		oSVao& found = m_vVaos[i - 1];
+		g_oGl.BindVertexArray(found.m_uName);
+		if (found.m_uStamp == vao.m_uStamp)
+			return true;
+		found.m_uStamp = vao.m_uStamp;
+		return false;
+	}
+	g_oGl.GenVertexArrays(1, &vao.m_uName);
+	m_vVaos.InsertCopy(i, vao);
+	g_oGl.BindVertexArray(vao.m_uName);
+	return false;
+}
+
+void oCGlTank::_DeleteVaos()
+{
+	for (oSVao const& vao : m_vVaos)
+		g_oGl.DeleteVertexArrays(1, &vao.m_uName);
+	m_vVaos.Clear();
 }
 
 // --- textures ---------------------------------------------------------------------------------

@@ -18,6 +18,9 @@
 
 #include "GlEngine/oGlFunctions.h"
 #include "Kernel/oString.h"
+#include "Kernel/oVector.h"
+
+struct oCParticlesInterlacedVertex;
 
 class oCGlVxBuffer
 {
@@ -146,19 +149,55 @@ private:
 	T* m_pRam = nullptr;
 };
 
-// Set k (0 or 1) is vertex buffer k with the two index buffers k. Writing
-// flips to the other set; rendering takes the last one written.
+// The two alternating buffer sets of a particle or trail tank. Set k (0 or 1)
+// is vertex buffer k with the two index buffers k. Writing flips to the other
+// set; rendering takes the last one written, so a set the GPU may still read
+// is not overwritten by the next rebuild.
+//
+// A rebuild of n quads, then its draw:
+//
+//     tank.BeginWrite();
+//     oCParticlesInterlacedVertex* v = tank.AllocWriteVertices(n);   // 4 n
+//     unsigned bytes = 0;
+//     if (void* indices = tank.AllocWriteIndices(n, bytes)) ...fill 6 n indices...
+//     ...write the quads, `written` of them (at most n)...
+//     tank.UploadWriteSet(written);
+//     tank.EndWrite();
+//     tank.BeginRender();
+//     if (!tank.BindVao(program.m_uSerial)) ...declare the attributes (below)...
+//     glDrawElements(GL_TRIANGLES, 6 * tank.GetRenderQuads(), tank.GetRenderIndexType(), 0);
+//     glBindVertexArray(0);
+//     tank.EndRender();
+//
+// Indices are 16-bit up to 16383 quads (4 n <= 65534 vertices), 32-bit
+// from 16384. Their content depends only on the quad count, so a set whose
+// store already holds the indices of at least n quads is neither refilled nor
+// uploaded again. Stores only grow (exact size off).
+//
+// Vertex arrays are cached per (program link serial, set): a steady draw is
+// one bind. BindVao answers false for a new vertex array or one whose set
+// changed stores since it was declared (GL reuses the names of deleted
+// buffers, so names alone cannot tell); the caller then binds
+// m_aoVertices[render set], declares the attributes and binds
+// GetRenderIndices(), all with the vertex array bound.
 class oCGlTank
 {
 public:
 	static constexpr unsigned c_uVertexBytes = 76;
+	// Quads up to this count take 16-bit indices.
+	static constexpr unsigned c_uMax16BitQuads = 16383;
+	// 4 × 76 bytes of vertices a quad must fit the 32-bit byte counts of the stores.
+	static constexpr unsigned c_uMaxQuads = 0xFFFFFFFFu / (4 * c_uVertexBytes);
 
 	oCGlTank();
+	// Deletes the stores and vertex arrays (owning context current).
 	~oCGlTank();
 	oCGlTank(oCGlTank const&) = delete;
 	oCGlTank& operator=(oCGlTank const&) = delete;
 
-	// False when unchanged; else all six buffers switch usage.
+	static unsigned IndexBytesFor(unsigned quads) { return quads > c_uMax16BitQuads ? 4 : 2; }
+
+	// False when unchanged; else all six buffers switch usage (and drop their stores).
 	bool SetTemporaryMode(bool on);
 	void BeginWrite()
 	{
@@ -172,23 +211,69 @@ public:
 		m_uRenderSet = m_uWriteSet;
 	}
 	void EndRender() { m_bRendering = false; }
+	// Forgets stores and vertex arrays without a GL call.
 	void HardwareContextLost();
+	// Deletes stores and vertex arrays; RAM stays.
+	void FreeVRam();
+
+	// 4 × quads vertices of the write set (null for 0 or more than c_uMaxQuads).
+	oCParticlesInterlacedVertex* AllocWriteVertices(unsigned quads);
+	// The write set's index RAM of the width quads need (bytes: 2 or 4), to be
+	// filled with the indices of all quads; null when its store already holds
+	// them. The set's buffer of the other width loses its store and RAM.
+	void* AllocWriteIndices(unsigned quads, unsigned& bytes);
+	// Uploads `quads` quads of vertices and the indices AllocWriteIndices
+	// handed out; the set then draws that many quads.
+	void UploadWriteSet(unsigned quads);
+
+	// The render set's 16-bit indices when they have a store, else its 32-bit ones.
+	oCGlVxBuffer& GetRenderIndices()
+	{
+		unsigned const k = m_uRenderSet;
+		return m_aoIndices16[k].HasStore() ? static_cast<oCGlVxBuffer&>(m_aoIndices16[k]) : m_aoIndices32[k];
+	}
+	GLenum GetRenderIndexType() const { return m_aoIndices16[m_uRenderSet].HasStore() ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT; }
+	// Quads the render set holds (0: nothing to draw).
+	unsigned GetRenderQuads() const { return m_auQuads[m_uRenderSet]; }
+	// Binds the vertex array of (program serial, render set); true when it is
+	// declared for the set's current stores.
+	bool BindVao(unsigned programSerial);
+	unsigned GetVaoCount() const { return m_vVaos.GetLength(); }
 
 	unsigned GetRenderSet() const { return m_uRenderSet; }
 	unsigned GetWriteSet() const { return m_uWriteSet; }
 	bool IsTemporary() const { return m_bTemporary; }
+	bool IsWriting() const { return m_bWriting; }
+	bool IsRendering() const { return m_bRendering; }
 
-	// Vertices of 76 bytes; the particle rebuild writes them.
-	oCGlVxBuffer m_aoVertices[2];
+	oCTGlVxBuffer<oCParticlesInterlacedVertex> m_aoVertices[2];
 	oCTGlVxBuffer<unsigned short> m_aoIndices16[2];
 	oCTGlVxBuffer<unsigned int> m_aoIndices32[2];
 
 private:
+	struct oSVao
+	{
+		unsigned m_uKey; // serial * 2 + set
+		GLuint m_uName;
+		unsigned m_uStamp; // the set's stamp when declared
+	};
+	struct oSVaoLess
+	{
+		bool operator()(oSVao const& a, oSVao const& b) const { return a.m_uKey < b.m_uKey; }
+	};
+	void _DeleteVaos();
+
 	bool m_bTemporary = true;
 	unsigned m_uRenderSet = 0;
 	unsigned m_uWriteSet = 0;
 	bool m_bRendering = false;
 	bool m_bWriting = false;
+	unsigned m_auQuads[2] = {0, 0};
+	// Moves whenever a store of the set is made or dropped.
+	unsigned m_auStamps[2] = {0, 0};
+	// Whether AllocWriteIndices handed out indices to upload.
+	bool m_bIndicesToUpload = false;
+	oCTVector<oSVao> m_vVaos; // sorted by key
 };
 
 class oCGlTexture

@@ -127,7 +127,7 @@ struct oSParticleDrawData
 // 76 bytes, the layout the back end binds.
 struct oCParticlesInterlacedVertex
 {
-	float m_afColor[4];    // "inColor"
+	float m_afColor[4] = {1.f, 1.f, 1.f, 1.f}; // "inColor"; new RAM vertices start white
 	float m_afNormal[3];   // "normal"
 	float m_afUv[2];       // "inUVs"
 	float m_fPad0;         // 0
