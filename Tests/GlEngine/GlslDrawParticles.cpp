@@ -1,0 +1,408 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "GlEngine/oGlBuffer.h"
+#include "GlEngine/oGlslRenderModule.h"
+#include "Render/oDrawPrimitive.h"
+#include "Render/oParticleBillboards.h"
+#include "Render/oRenderContext.h"
+#include "Render/oRenderSettings.h"
+#include "Render/oShader.h"
+#include "Resource/oArchive.h"
+#include "Resource/oLibrary.h"
+#include "Support/GlTestContext.h"
+#include "Support/TestFiles.h"
+#include "Support/TestHooks.h"
+
+// The class registry: variants fill their uniform lists through it.
+static ::testing::Environment* const g_pParticleTestEnvironment =
+	::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(3700, 7001));
+
+namespace
+{
+	oCColor const c_oRed(1.f, 0.f, 0.f, 1.f);
+
+	// The particle shader of the game on a headless context, with identity
+	// world and view-projection: particle positions are clip coordinates.
+	class GlslDrawParticles : public GlContextTest
+	{
+	protected:
+		void SetUp() override
+		{
+			GlContextTest::SetUp();
+			if (HasFatalFailure())
+				return;
+			m_bCookedBefore = oCRenderSettings::Get().m_bCookedVariants;
+			m_bReuseBefore = oCRenderSettings::Get().m_bParticleBufferReuse;
+			oCRenderSettings::Grab().m_bCookedVariants = false;
+			std::string const root = m_oDir.Path();
+			ASSERT_TRUE(m_oDir.MakeFolder("@shaders"));
+			for (auto const& entry : std::filesystem::directory_iterator(std::string(TARN_RESOURCES) + "/@shaders"))
+				std::filesystem::copy_file(entry.path(), root + "@shaders/" + entry.path().filename().string());
+			g_oArchiveManager.Init(oCTStr<char>(root.c_str()));
+			g_oArchiveManager.ScanSources();
+			m_oModule.GrabShaderBuilder().InitializeCache(false);
+			m_pShader = oCShader::Request(c_rrDynamicResourceRef, oCRscRequest(0));
+			m_pShader->m_pEntry = g_oArchiveManager.FindArchiveEntry(oCResourceRef("shaders", "u_ParticleDisc.px.ot"));
+			ASSERT_NE(m_pShader->m_pEntry, nullptr);
+			m_pVariant = g_oShaderVariantLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
+			oCShaderCompileParam word(0);
+			word.Set(oCShaderCompileParam::UseForParticles, 1);
+			m_pVariant->m_oWord = word;
+			m_pVariant->m_pShader = m_pShader.Get();
+			ASSERT_TRUE(m_oModule.InstallShaderVariant(*m_pVariant));
+			ASSERT_TRUE(m_oModule.InstallParticleTank(m_oTank));
+			InstallGlTankIfNone(m_oTank);
+
+			m_oPrimitive.m_pParticleData = &m_oTank;
+			m_oPrimitive.m_pBillboardSettings = &m_oSettings;
+			g_oGl.Viewport(0, 0, c_uWidth, c_uHeight);
+		}
+		void TearDown() override
+		{
+			if (m_pWindow)
+			{
+				m_oModule.UnBindShaderVariant(*m_pVariant);
+				UninstallTank(m_oTank);
+				m_oModule.UninstallShaderVariant(*m_pVariant);
+			}
+			m_pVariant = nullptr;
+			if (m_pShader)
+				m_pShader->m_pEntry = nullptr;
+			m_pShader = nullptr;
+			g_oShaderVariantLibrary.Clear();
+			g_oShaderLibrary.Clear();
+			g_oArchiveManager.ShutDown();
+			oCRenderSettings::Grab().m_bCookedVariants = m_bCookedBefore;
+			oCRenderSettings::Grab().m_bParticleBufferReuse = m_bReuseBefore;
+			GlContextTest::TearDown();
+		}
+
+		void InstallGlTankIfNone(oCParticleTank& tank)
+		{
+			if (!tank.m_pApiData)
+				tank.m_pApiData = new oCGlTank();
+		}
+		void UninstallTank(oCParticleTank& tank)
+		{
+			m_oModule.UninstallParticleTank(tank);
+			delete static_cast<oCGlTank*>(tank.m_pApiData);
+			tank.m_pApiData = nullptr;
+		}
+
+		oCGlTank& Gl() { return *static_cast<oCGlTank*>(m_oTank.m_pApiData); }
+
+		// Binds the variant with identity matrices and a white "u_color".
+		void Bind()
+		{
+			m_oModule.BindShaderVariant(*m_pVariant);
+			ASSERT_NE(m_oModule.GetBoundProgram(), 0u);
+			GLuint const program = m_oModule.GetBoundProgram();
+			float const identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+			float const white[4] = {1, 1, 1, 1};
+			g_oGl.UniformMatrix4fv(g_oGl.GetUniformLocation(program, "world"), 1, GL_FALSE, identity);
+			g_oGl.UniformMatrix4fv(g_oGl.GetUniformLocation(program, "viewProj"), 1, GL_FALSE, identity);
+			g_oGl.Uniform4fv(g_oGl.GetUniformLocation(program, "u_color"), 1, white);
+		}
+
+		// n particles, all outside the frame but the last, a red quad over the centre.
+		void Fill(unsigned n, oCVec3 const& last = oCVec3(0.f, 0.f, 0.f))
+		{
+			m_oTank.m_aSlots.SetLength(n);
+			for (unsigned i = 0; i < n; ++i)
+			{
+				oSParticle p;
+				p.m_v3Position = oCVec3(5.f, 5.f, 0.f);
+				p.m_v2Size = oCVec2(0.25f, 0.25f);
+				m_oTank.m_aSlots[i] = p;
+			}
+			m_oTank.m_aSlots[n - 1].m_v3Position = last;
+			m_oTank.m_aSlots[n - 1].m_oColor = c_oRed;
+			m_oTank.m_uLiveCount = n;
+			++m_oTank.m_uChangeCounter;
+		}
+
+		void Draw()
+		{
+			g_oGl.ClearColor(0.f, 0.f, 0.f, 1.f);
+			g_oGl.Clear(GL_COLOR_BUFFER_BIT);
+			m_oModule.DrawPrimitive(m_oPrimitive, &m_oContext, nullptr);
+		}
+
+		// Whether a red disc covers the pixel (the disc darkens towards its rim).
+		bool RedAt(unsigned x, unsigned y)
+		{
+			unsigned char rgba[4] = {};
+			g_oGl.ReadPixels(GLint(x), GLint(y), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+			return rgba[0] > 128 && rgba[1] == 0;
+		}
+		bool RedAtCentre() { return RedAt(c_uWidth / 2, c_uHeight / 2); }
+
+		GLint StoreSize(oCGlVxBuffer const& b)
+		{
+			if (!b.HasStore())
+				return -1;
+			GLint size = -1;
+			g_oGl.BindBuffer(GL_ARRAY_BUFFER, b.GetName());
+			g_oGl.GetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+			g_oGl.BindBuffer(GL_ARRAY_BUFFER, 0);
+			return size;
+		}
+
+		uint64_t Uploads() { return g_oGl.GetCount(oCGlFunctions::eBufferData) + g_oGl.GetCount(oCGlFunctions::eBufferSubData); }
+
+		oCTestTempDir m_oDir;
+		bool m_bCookedBefore = true;
+		bool m_bReuseBefore = true;
+		oCGlslRenderModule m_oModule;
+		oCTResourcePtr<oCShader> m_pShader;
+		oCTResourcePtr<oCShaderVariant> m_pVariant;
+		oCParticleTank m_oTank;
+		oI3dBillboardParticleRendererSettings m_oSettings;
+		oCDrawPrimitiveEx m_oPrimitive;
+		oCRenderContext m_oContext;
+	};
+} // namespace
+
+TEST_F(GlslDrawParticles, IndexWidthFollowsTheParticleCount)
+{
+	Bind();
+	struct
+	{
+		unsigned m_uCount;
+		GLenum m_eType;
+		char const* m_szWhy;
+	} const cases[] = {
+		{16383, GL_UNSIGNED_SHORT, "65532 vertices still fit 16-bit indices"},
+		{16384, GL_UNSIGNED_INT, "65536 vertices take 32-bit indices"},
+		{16384, GL_UNSIGNED_INT, "the other set switches too"},
+		{16385, GL_UNSIGNED_INT, "the last quad lies beyond 16 bits: a truncated index would draw the first quad"},
+		{100, GL_UNSIGNED_SHORT, "a smaller tank goes back to 16-bit indices"},
+	};
+	for (auto const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		Fill(c.m_uCount);
+		Draw();
+		// Only the last particle is in the frame.
+		EXPECT_TRUE(RedAtCentre());
+		oCGlTank& gl = Gl();
+		unsigned const set = gl.GetRenderSet();
+		EXPECT_EQ(gl.GetRenderIndexType(), c.m_eType);
+		EXPECT_EQ(gl.GetRenderQuads(), c.m_uCount);
+		bool const wide = c.m_eType == GL_UNSIGNED_INT;
+		EXPECT_EQ(StoreSize(gl.m_aoIndices32[set]), wide ? GLint(c.m_uCount * 6 * 4) : -1) << "the other width loses its store";
+		if (!wide)
+			EXPECT_GE(StoreSize(gl.m_aoIndices16[set]), GLint(c.m_uCount * 6 * 2));
+		else
+			EXPECT_EQ(StoreSize(gl.m_aoIndices16[set]), -1);
+	}
+}
+
+TEST_F(GlslDrawParticles, IndicesAreUploadedOnlyWhenTheSetLacksThem)
+{
+	Bind();
+	struct
+	{
+		unsigned m_uCount;
+		bool m_bIndexUpload;
+		char const* m_szWhy;
+	} const cases[] = {
+		{50, true, "set 1 has no indices yet"},
+		{50, true, "set 0 has none either"},
+		{50, false, "set 1 holds these"},
+		{20, false, "a smaller count uses the first indices of the store"},
+		{80, true, "more quads than the store holds"},
+	};
+	for (auto const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		Fill(c.m_uCount);
+		oCGlTank& gl = Gl();
+		GLuint const before = gl.m_aoIndices16[1 - gl.GetRenderSet()].GetFilledBytes();
+		g_oGl.ResetCounts();
+		Draw();
+		EXPECT_TRUE(RedAtCentre());
+		// Vertices always go up; indices only when asked.
+		EXPECT_EQ(Uploads(), c.m_bIndexUpload ? 2u : 1u);
+		if (!c.m_bIndexUpload)
+			EXPECT_EQ(gl.m_aoIndices16[gl.GetRenderSet()].GetFilledBytes(), before);
+	}
+}
+
+TEST_F(GlslDrawParticles, ANonInvertibleWorldKeepsThePreviousQuads)
+{
+	Bind();
+	Fill(3, oCVec3(-0.5f, 0.f, 0.f));
+	Draw();
+	unsigned const left = c_uWidth / 4, right = 3 * c_uWidth / 4, y = c_uHeight / 2;
+	ASSERT_TRUE(RedAt(left, y));
+	unsigned const set = Gl().GetRenderSet();
+
+	struct
+	{
+		oCMatrix4 m_mWorld;
+		char const* m_szWhy;
+	} const cases[] = {
+		{oCMatrix4(0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1), "a flattened axis"},
+		{oCMatrix4(1, 0, 0, 0, 2, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1), "two axes along the same line"},
+	};
+	for (auto const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		m_oTank.m_aSlots[2].m_v3Position = oCVec3(0.5f, 0.f, 0.f);
+		++m_oTank.m_uChangeCounter;
+		m_oPrimitive.m_m4World = c.m_mWorld;
+		g_oGl.ResetCounts();
+		Draw();
+		EXPECT_EQ(Uploads(), 0u) << "nothing rebuilt";
+		EXPECT_EQ(Gl().GetRenderSet(), set) << "the set drawn before";
+		EXPECT_TRUE(RedAt(left, y)) << "the quads of the last rebuild";
+		EXPECT_FALSE(RedAt(right, y));
+	}
+	// A world that inverts takes the quads into its space again.
+	m_oPrimitive.m_m4World = oCMatrix4::Identity;
+	++m_oTank.m_uChangeCounter;
+	Draw();
+	EXPECT_TRUE(RedAt(right, y));
+	EXPECT_FALSE(RedAt(left, y));
+}
+
+TEST_F(GlslDrawParticles, RebuildFollowsTheReuseFlagAndTheRenderSetting)
+{
+	Bind();
+	Fill(4);
+	typedef oCParticleTank::ERebuildPolicy R;
+	struct
+	{
+		unsigned m_uPolicy;
+		bool m_bSetting;
+		bool m_bChange;
+		bool m_bLoseContext;
+		bool m_bRebuilt;
+		bool m_bTemporary;
+		char const* m_szWhy;
+	} const cases[] = {
+		{R::Always, true, false, false, true, true, "no reuse: rebuilt at every draw, in dynamic buffers"},
+		{R::Always, true, false, false, true, true, "again"},
+		{R::OnChange, true, false, false, true, false, "switching to static buffers rebuilds"},
+		{R::OnChange, true, false, false, false, false, "nothing changed: the quads are drawn again"},
+		{R::OnChange, true, true, false, true, false, "the tank changed"},
+		{R::OnChange, false, false, false, true, false, "the render settings forbid reuse"},
+		{R::OnChange, true, false, false, false, false, "reuse allowed again"},
+		{R::OnChange, true, false, true, true, false, "a lost context left nothing to draw"},
+		{R::Always, true, false, false, true, true, "back to dynamic buffers"},
+	};
+	for (auto const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		m_oTank.m_uRebuildPolicy = c.m_uPolicy;
+		oCRenderSettings::Grab().m_bParticleBufferReuse = c.m_bSetting;
+		if (c.m_bChange)
+			++m_oTank.m_uChangeCounter;
+		if (c.m_bLoseContext)
+		{
+			// The stores go as a lost context takes them; this context lives on.
+			Gl().FreeVRam();
+			Gl().HardwareContextLost();
+		}
+		unsigned const set = Gl().GetRenderSet();
+		g_oGl.ResetCounts();
+		Draw();
+		EXPECT_EQ(Uploads() != 0, c.m_bRebuilt);
+		EXPECT_EQ(Gl().GetRenderSet() != set, c.m_bRebuilt) << "a rebuild writes the other set";
+		EXPECT_EQ(Gl().IsTemporary(), c.m_bTemporary);
+		EXPECT_EQ(Gl().m_aoVertices[Gl().GetRenderSet()].IsDynamic(), c.m_bTemporary);
+		EXPECT_TRUE(RedAtCentre());
+		EXPECT_EQ(g_oGl.GetCount(oCGlFunctions::eDrawElements), 1u);
+	}
+}
+
+TEST_F(GlslDrawParticles, SteadyDrawsReuseTheirVertexArrays)
+{
+	Bind();
+	Fill(4);
+	m_oTank.m_uRebuildPolicy = oCParticleTank::ERebuildPolicy::OnChange;
+	Draw(); // set 1
+	++m_oTank.m_uChangeCounter;
+	Draw(); // set 0
+	EXPECT_EQ(Gl().GetVaoCount(), 2u) << "one per set";
+	// The attributes of the particle vertex this program reads.
+	oGlslShaderInfo const* info = m_oModule.GetBoundInfo();
+	uint64_t used = 0;
+	for (unsigned i : {0u, 1u, 2u, 3u, 4u, 6u})
+		used += info->m_aiLocations[i] >= 0 ? 1 : 0;
+	EXPECT_GE(used, 3u) << "position, coordinates and colour at least";
+	struct
+	{
+		unsigned m_uCount;
+		bool m_bChange;
+		uint64_t m_uDeclared;
+		char const* m_szWhy;
+	} const cases[] = {
+		{4, false, 0, "the same quads: one bind, no attribute set-up"},
+		{4, true, 0, "rebuilt into a set whose stores stay"},
+		{4, true, 0, "and the other"},
+		{4000, true, 1, "a store that grows is a new buffer: the set's vertex array is declared again"},
+		{4000, true, 1, "the other set grows too"},
+		{4000, true, 0, "then both are steady"},
+	};
+	for (auto const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		if (c.m_uCount != m_oTank.m_uLiveCount)
+			Fill(c.m_uCount);
+		else if (c.m_bChange)
+			++m_oTank.m_uChangeCounter;
+		g_oGl.ResetCounts();
+		Draw();
+		EXPECT_TRUE(RedAtCentre());
+		EXPECT_EQ(g_oGl.GetCount(oCGlFunctions::eGenVertexArrays), 0u);
+		EXPECT_EQ(g_oGl.GetCount(oCGlFunctions::eDeleteVertexArrays), 0u);
+		EXPECT_EQ(g_oGl.GetCount(oCGlFunctions::eGetAttribLocation), 0u) << "locations come with the linked program";
+		EXPECT_EQ(g_oGl.GetCount(oCGlFunctions::eVertexAttribPointer), used * c.m_uDeclared);
+	}
+	EXPECT_EQ(Gl().GetVaoCount(), 2u);
+}
+
+TEST_F(GlslDrawParticles, WhatDrawsNothing)
+{
+	Fill(4);
+	Bind();
+	Draw();
+	ASSERT_TRUE(RedAtCentre());
+	oCParticleTank bare;
+	struct
+	{
+		int m_iCase;
+		char const* m_szWhy;
+	} const cases[] = {
+		{0, "an empty tank"},
+		{1, "a tank the module did not install"},
+		{2, "no bound program"},
+	};
+	for (auto const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		oCDrawPrimitiveEx primitive = m_oPrimitive;
+		unsigned const live = m_oTank.m_uLiveCount;
+		if (c.m_iCase == 0)
+			m_oTank.m_uLiveCount = 0;
+		if (c.m_iCase == 1)
+			primitive.m_pParticleData = &bare;
+		if (c.m_iCase == 2)
+			m_oModule.UnBindShaderVariant(*m_pVariant);
+		g_oGl.ClearColor(0.f, 0.f, 0.f, 1.f);
+		g_oGl.Clear(GL_COLOR_BUFFER_BIT);
+		g_oGl.ResetCounts();
+		m_oModule.DrawPrimitive(primitive, &m_oContext, nullptr);
+		EXPECT_EQ(g_oGl.GetCount(oCGlFunctions::eDrawElements), 0u);
+		EXPECT_FALSE(RedAtCentre());
+		m_oTank.m_uLiveCount = live;
+		if (c.m_iCase == 2)
+			Bind();
+	}
+}
