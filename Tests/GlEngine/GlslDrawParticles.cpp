@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "GlEngine/GlTestTarget.h"
 #include "GlEngine/oGlBuffer.h"
 #include "GlEngine/oGlslRenderModule.h"
 #include "Render/oDrawPrimitive.h"
@@ -15,6 +16,7 @@
 #include "Resource/oLibrary.h"
 #include "Support/GlTestContext.h"
 #include "Support/TestFiles.h"
+#include "Support/TestGraphicLibraries.h"
 #include "Support/TestHooks.h"
 
 // The class registry: variants fill their uniform lists through it.
@@ -25,8 +27,9 @@ namespace
 {
 	oCColor const c_oRed(1.f, 0.f, 0.f, 1.f);
 
-	// The particle shader of the game on a headless context, with identity
-	// world and view-projection: particle positions are clip coordinates.
+	// The particle shader of the game on a headless context, drawing into the
+	// 256 x 256 test target, with identity world and view-projection unless a
+	// test says otherwise: particle positions are then clip coordinates.
 	class GlslDrawParticles : public GlContextTest
 	{
 	protected:
@@ -44,7 +47,7 @@ namespace
 				std::filesystem::copy_file(entry.path(), root + "@shaders/" + entry.path().filename().string());
 			g_oArchiveManager.Init(oCTStr<char>(root.c_str()));
 			g_oArchiveManager.ScanSources();
-			m_oModule.GrabShaderBuilder().InitializeCache(false);
+			m_oModule.InitializeModule(); // no configuration: no program-binary cache
 			m_pShader = oCShader::Request(c_rrDynamicResourceRef, oCRscRequest(0));
 			m_pShader->m_pEntry = g_oArchiveManager.FindArchiveEntry(oCResourceRef("shaders", "u_ParticleDisc.px.ot"));
 			ASSERT_NE(m_pShader->m_pEntry, nullptr);
@@ -55,56 +58,44 @@ namespace
 			m_pVariant->m_pShader = m_pShader.Get();
 			ASSERT_TRUE(m_oModule.InstallShaderVariant(*m_pVariant));
 			ASSERT_TRUE(m_oModule.InstallParticleTank(m_oTank));
-			InstallGlTankIfNone(m_oTank);
+			ASSERT_NE(m_oTank.m_pRenderModuleObject, nullptr);
 
 			m_oPrimitive.m_pParticleData = &m_oTank;
 			m_oPrimitive.m_pBillboardSettings = &m_oSettings;
-			g_oGl.Viewport(0, 0, c_uWidth, c_uHeight);
+			ASSERT_TRUE(m_oTarget.Create(m_oModule)); // bound: every draw goes into it
 		}
 		void TearDown() override
 		{
 			if (m_pWindow)
 			{
 				m_oModule.UnBindShaderVariant(*m_pVariant);
-				UninstallTank(m_oTank);
+				m_oTarget.Release();
+				m_oModule.UninstallParticleTank(m_oTank);
 				m_oModule.UninstallShaderVariant(*m_pVariant);
 			}
 			m_pVariant = nullptr;
 			if (m_pShader)
 				m_pShader->m_pEntry = nullptr;
 			m_pShader = nullptr;
-			g_oShaderVariantLibrary.Clear();
-			g_oShaderLibrary.Clear();
+			oFlushGraphicLibraries();
 			g_oArchiveManager.ShutDown();
 			oCRenderSettings::Grab().m_bCookedVariants = m_bCookedBefore;
 			oCRenderSettings::Grab().m_bParticleBufferReuse = m_bReuseBefore;
 			GlContextTest::TearDown();
 		}
 
-		void InstallGlTankIfNone(oCParticleTank& tank)
-		{
-			if (!tank.m_pApiData)
-				tank.m_pApiData = new oCGlTank();
-		}
-		void UninstallTank(oCParticleTank& tank)
-		{
-			m_oModule.UninstallParticleTank(tank);
-			delete static_cast<oCGlTank*>(tank.m_pApiData);
-			tank.m_pApiData = nullptr;
-		}
+		oCGlTank& Gl() { return *static_cast<oCGlTank*>(m_oTank.m_pRenderModuleObject); }
 
-		oCGlTank& Gl() { return *static_cast<oCGlTank*>(m_oTank.m_pApiData); }
-
-		// Binds the variant with identity matrices and a white "u_color".
-		void Bind()
+		// Binds the variant with a white "u_color" and the matrices as the
+		// module uploads them (identity by default).
+		void Bind(oCMatrix4 const& world = oCMatrix4::Identity, oCMatrix4 const& viewProj = oCMatrix4::Identity)
 		{
 			m_oModule.BindShaderVariant(*m_pVariant);
 			ASSERT_NE(m_oModule.GetBoundProgram(), 0u);
 			GLuint const program = m_oModule.GetBoundProgram();
-			float const identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 			float const white[4] = {1, 1, 1, 1};
-			g_oGl.UniformMatrix4fv(g_oGl.GetUniformLocation(program, "world"), 1, GL_FALSE, identity);
-			g_oGl.UniformMatrix4fv(g_oGl.GetUniformLocation(program, "viewProj"), 1, GL_FALSE, identity);
+			g_oGl.UniformMatrix4fv(g_oGl.GetUniformLocation(program, "world"), 1, GL_FALSE, &world.m_af[0][0]);
+			g_oGl.UniformMatrix4fv(g_oGl.GetUniformLocation(program, "viewProj"), 1, GL_FALSE, &viewProj.m_af[0][0]);
 			g_oGl.Uniform4fv(g_oGl.GetUniformLocation(program, "u_color"), 1, white);
 		}
 
@@ -139,7 +130,7 @@ namespace
 			g_oGl.ReadPixels(GLint(x), GLint(y), 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 			return rgba[0] > 128 && rgba[1] == 0;
 		}
-		bool RedAtCentre() { return RedAt(c_uWidth / 2, c_uHeight / 2); }
+		bool RedAtCentre() { return RedAt(c_uSize / 2, c_uSize / 2); }
 
 		GLint StoreSize(oCGlVxBuffer const& b)
 		{
@@ -154,6 +145,8 @@ namespace
 
 		uint64_t Uploads() { return g_oGl.GetCount(oCGlFunctions::eBufferData) + g_oGl.GetCount(oCGlFunctions::eBufferSubData); }
 
+		static constexpr unsigned c_uSize = oCGlTestTarget::c_uSize;
+
 		oCTestTempDir m_oDir;
 		bool m_bCookedBefore = true;
 		bool m_bReuseBefore = true;
@@ -164,6 +157,7 @@ namespace
 		oI3dBillboardParticleRendererSettings m_oSettings;
 		oCDrawPrimitiveEx m_oPrimitive;
 		oCRenderContext m_oContext;
+		oCGlTestTarget m_oTarget;
 	};
 } // namespace
 
@@ -238,7 +232,7 @@ TEST_F(GlslDrawParticles, ANonInvertibleWorldKeepsThePreviousQuads)
 	Bind();
 	Fill(3, oCVec3(-0.5f, 0.f, 0.f));
 	Draw();
-	unsigned const left = c_uWidth / 4, right = 3 * c_uWidth / 4, y = c_uHeight / 2;
+	unsigned const left = c_uSize / 4, right = 3 * c_uSize / 4, y = c_uSize / 2;
 	ASSERT_TRUE(RedAt(left, y));
 	unsigned const set = Gl().GetRenderSet();
 
@@ -405,4 +399,56 @@ TEST_F(GlslDrawParticles, WhatDrawsNothing)
 		if (c.m_iCase == 2)
 			Bind();
 	}
+}
+
+// Regenerate with: TARN_REGENERATE_GOLDENS=1 build/test/Tests/GlEngine/TestGlEngine --gtest_filter='GlslDrawParticles.Golden*'
+TEST_F(GlslDrawParticles, GoldenFourBillboards)
+{
+	// A camera above and in front of the origin, in perspective; the
+	// primitive's world moves the particles, so the quads are built facing
+	// the camera in the primitive's own space.
+	oCMatrix4 view, projection;
+	view.LookAtRH(oCVec3(0.f, 1.5f, 6.f), oCVec3(0.f, 0.f, 0.f), oCVec3(0.f, 1.f, 0.f));
+	projection.PerspectiveRH(0.9f, 1.f, 0.5f, 50.f, false);
+	m_oContext = oCRenderContext(view, projection);
+	m_oPrimitive.m_m4World = oCMatrix4::Identity;
+	m_oPrimitive.m_m4World.SetTranslation(oCVec3(0.3f, -0.2f, 0.f));
+	Bind(m_oPrimitive.m_m4World, m_oContext.m_m4ViewProjection);
+
+	struct
+	{
+		oCVec3 m_v3Position;
+		oCColor m_oColor;
+		oCVec2 m_v2Size;
+		float m_fAngle;
+		oCVec2 m_v2Pivot;
+	} const particles[] = {
+		{oCVec3(-1.6f, 0.f, 0.f), oCColor(1.f, 0.2f, 0.2f, 1.f), oCVec2(0.6f, 0.6f), 0.f, oCVec2(0.f, 0.f)},    // a round one
+		{oCVec3(1.4f, 0.f, 0.f), oCColor(0.2f, 1.f, 0.2f, 1.f), oCVec2(0.9f, 0.4f), 0.6f, oCVec2(0.f, 0.f)},    // wide, turned
+		{oCVec3(0.f, 1.f, -3.f), oCColor(0.3f, 0.4f, 1.f, 1.f), oCVec2(0.8f, 0.8f), 0.f, oCVec2(0.f, 0.f)},     // far: smaller
+		{oCVec3(-0.2f, -1.2f, 1.f), oCColor(1.f, 0.9f, 0.2f, 1.f), oCVec2(0.4f, 0.4f), 0.f, oCVec2(0.5f, 0.f)}, // moved by its pivot
+	};
+	m_oTank.m_aSlots.SetLength(4);
+	for (unsigned i = 0; i < 4; ++i)
+	{
+		oSParticle p;
+		p.m_v3Position = particles[i].m_v3Position;
+		p.m_oColor = particles[i].m_oColor;
+		p.m_v2Size = particles[i].m_v2Size;
+		p.m_fAngle = particles[i].m_fAngle;
+		p.m_v2Pivot = particles[i].m_v2Pivot;
+		m_oTank.m_aSlots[i] = p;
+	}
+	m_oTank.m_uLiveCount = 4;
+
+	States().SetZTest(2);
+	States().SetDepthWrite(true);
+	m_oModule.Clear(oCColor(0.f, 0.f, 0.f, 1.f), true, true, false);
+	m_oModule.DrawPrimitive(m_oPrimitive, &m_oContext, nullptr);
+	std::vector<uint8_t> const rgba = m_oTarget.ReadBack();
+	ASSERT_EQ(rgba.size(), size_t(256 * 256 * 4));
+	// Rasterisers may differ on the discs' rims: 2 levels, and 0.5 % of the pixels.
+	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/Particles.png", rgba, 256, 256, 2, 0.005));
+	States().SetZTest(0);
+	States().SetDepthWrite(false);
 }
