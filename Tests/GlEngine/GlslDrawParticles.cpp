@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,6 @@
 #include "Resource/oArchive.h"
 #include "Resource/oLibrary.h"
 #include "Support/GlTestContext.h"
-#include "Support/TestFiles.h"
 #include "Support/TestGraphicLibraries.h"
 #include "Support/TestHooks.h"
 
@@ -41,11 +39,8 @@ namespace
 			m_bCookedBefore = oCRenderSettings::Get().m_bCookedVariants;
 			m_bReuseBefore = oCRenderSettings::Get().m_bParticleBufferReuse;
 			oCRenderSettings::Grab().m_bCookedVariants = false;
-			std::string const root = m_oDir.Path();
-			ASSERT_TRUE(m_oDir.MakeFolder("@shaders"));
-			for (auto const& entry : std::filesystem::directory_iterator(std::string(TARN_RESOURCES) + "/@shaders"))
-				std::filesystem::copy_file(entry.path(), root + "@shaders/" + entry.path().filename().string());
-			g_oArchiveManager.Init(oCTStr<char>(root.c_str()));
+			// The game's own folder: with the program cache off nothing is written there.
+			g_oArchiveManager.Init(oCTStr<char>(TARN_RESOURCES "/"));
 			g_oArchiveManager.ScanSources();
 			m_oModule.InitializeModule(); // no configuration: no program-binary cache
 			m_pShader = oCShader::Request(c_rrDynamicResourceRef, oCRscRequest(0));
@@ -147,7 +142,6 @@ namespace
 
 		static constexpr unsigned c_uSize = oCGlTestTarget::c_uSize;
 
-		oCTestTempDir m_oDir;
 		bool m_bCookedBefore = true;
 		bool m_bReuseBefore = true;
 		oCGlslRenderModule m_oModule;
@@ -451,4 +445,40 @@ TEST_F(GlslDrawParticles, GoldenFourBillboards)
 	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/Particles.png", rgba, 256, 256, 2, 0.005));
 	States().SetZTest(0);
 	States().SetDepthWrite(false);
+}
+
+TEST_F(GlslDrawParticles, OnlyTheQuadsWrittenAreDrawn)
+{
+	Bind();
+	GLuint query = 0;
+	g_oGl.GenQueries(1, &query);
+	struct
+	{
+		unsigned m_uSlots;
+		unsigned m_uLiving;
+		unsigned m_uCount;
+		GLuint m_uTriangles;
+		char const* m_szWhy;
+	} const cases[] = {
+		{4, 4, 4, 8, "every particle written"},
+		{4, 2, 4, 4, "two slots are free although the count says four: the two quads of the last rebuild beyond the written ones are not drawn"},
+		{2, 2, 5, 4, "a count beyond the slots is read as the slots"},
+	};
+	for (auto const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		Fill(c.m_uSlots);
+		m_oTank.m_bPacked = false;
+		for (unsigned i = c.m_uLiving; i < c.m_uSlots; ++i)
+			m_oTank.m_aSlots[i].m_fLife = 0.f;
+		m_oTank.m_uLiveCount = c.m_uCount;
+		g_oGl.BeginQuery(GL_PRIMITIVES_GENERATED, query);
+		Draw();
+		g_oGl.EndQuery(GL_PRIMITIVES_GENERATED);
+		GLuint triangles = 0;
+		g_oGl.GetQueryObjectuiv(query, GL_QUERY_RESULT, &triangles);
+		EXPECT_EQ(triangles, c.m_uTriangles);
+		EXPECT_EQ(Gl().GetRenderQuads(), c.m_uTriangles / 2);
+	}
+	g_oGl.DeleteQueries(1, &query);
 }

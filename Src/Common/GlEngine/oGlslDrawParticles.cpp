@@ -3,6 +3,7 @@
 // cached per (linked program, set).
 #include "GlEngine/oGlslRenderModule.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "Render/oDrawPrimitive.h"
