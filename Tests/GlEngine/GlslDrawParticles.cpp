@@ -4,17 +4,13 @@
 #include <vector>
 
 #include "GlEngine/GlTestTarget.h"
+#include "GlEngine/GlslModuleFixture.h"
 #include "GlEngine/oGlBuffer.h"
 #include "GlEngine/oGlslRenderModule.h"
 #include "Render/oDrawPrimitive.h"
 #include "Render/oParticleBillboards.h"
 #include "Render/oRenderContext.h"
 #include "Render/oRenderSettings.h"
-#include "Render/oShader.h"
-#include "Resource/oArchive.h"
-#include "Resource/oLibrary.h"
-#include "Support/GlTestContext.h"
-#include "Support/TestGraphicLibraries.h"
 #include "Support/TestHooks.h"
 
 // The class registry: variants fill their uniform lists through it.
@@ -25,58 +21,39 @@ namespace
 {
 	oCColor const c_oRed(1.f, 0.f, 0.f, 1.f);
 
-	// The particle shader of the game on a headless context, drawing into the
+	// The particle shader of the game on the GLSL module, drawing into the
 	// 256 x 256 test target, with identity world and view-projection unless a
 	// test says otherwise: particle positions are then clip coordinates.
-	class GlslDrawParticles : public GlContextTest
+	class GlslDrawParticles : public GlslModuleTest
 	{
 	protected:
 		void SetUp() override
 		{
-			GlContextTest::SetUp();
+			GlslModuleTest::SetUp();
 			if (HasFatalFailure())
 				return;
-			m_bCookedBefore = oCRenderSettings::Get().m_bCookedVariants;
 			m_bReuseBefore = oCRenderSettings::Get().m_bParticleBufferReuse;
-			oCRenderSettings::Grab().m_bCookedVariants = false;
-			// The game's own folder: with the program cache off nothing is written there.
-			g_oArchiveManager.Init(oCTStr<char>(TARN_RESOURCES "/"));
-			g_oArchiveManager.ScanSources();
-			m_oModule.InitializeModule(); // no configuration: no program-binary cache
-			m_pShader = oCShader::Request(c_rrDynamicResourceRef, oCRscRequest(0));
-			m_pShader->m_pEntry = g_oArchiveManager.FindArchiveEntry(oCResourceRef("shaders", "u_ParticleDisc.px.ot"));
-			ASSERT_NE(m_pShader->m_pEntry, nullptr);
-			m_pVariant = g_oShaderVariantLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
 			oCShaderCompileParam word(0);
 			word.Set(oCShaderCompileParam::UseForParticles, 1);
-			m_pVariant->m_oWord = word;
-			m_pVariant->m_pShader = m_pShader.Get();
-			ASSERT_TRUE(m_oModule.InstallShaderVariant(*m_pVariant));
-			ASSERT_TRUE(m_oModule.InstallParticleTank(m_oTank));
+			m_pVariant = &Build("u_ParticleDisc", word);
+			ASSERT_TRUE(Module().InstallParticleTank(m_oTank));
 			ASSERT_NE(m_oTank.m_pRenderModuleObject, nullptr);
 
 			m_oPrimitive.m_pParticleData = &m_oTank;
 			m_oPrimitive.m_pBillboardSettings = &m_oSettings;
-			ASSERT_TRUE(m_oTarget.Create(m_oModule)); // bound: every draw goes into it
+			ASSERT_TRUE(m_oTarget.Create(Module())); // bound: every draw goes into it
 		}
 		void TearDown() override
 		{
-			if (m_pWindow)
+			if (m_pModule)
 			{
-				m_oModule.UnBindShaderVariant(*m_pVariant);
+				if (m_pVariant)
+					Module().UnBindShaderVariant(*m_pVariant);
 				m_oTarget.Release();
-				m_oModule.UninstallParticleTank(m_oTank);
-				m_oModule.UninstallShaderVariant(*m_pVariant);
+				Module().UninstallParticleTank(m_oTank);
 			}
-			m_pVariant = nullptr;
-			if (m_pShader)
-				m_pShader->m_pEntry = nullptr;
-			m_pShader = nullptr;
-			oFlushGraphicLibraries();
-			g_oArchiveManager.ShutDown();
-			oCRenderSettings::Grab().m_bCookedVariants = m_bCookedBefore;
 			oCRenderSettings::Grab().m_bParticleBufferReuse = m_bReuseBefore;
-			GlContextTest::TearDown();
+			GlslModuleTest::TearDown();
 		}
 
 		oCGlTank& Gl() { return *static_cast<oCGlTank*>(m_oTank.m_pRenderModuleObject); }
@@ -85,9 +62,9 @@ namespace
 		// module uploads them (identity by default).
 		void Bind(oCMatrix4 const& world = oCMatrix4::Identity, oCMatrix4 const& viewProj = oCMatrix4::Identity)
 		{
-			m_oModule.BindShaderVariant(*m_pVariant);
-			ASSERT_NE(m_oModule.GetBoundProgram(), 0u);
-			GLuint const program = m_oModule.GetBoundProgram();
+			Module().BindShaderVariant(*m_pVariant);
+			ASSERT_NE(Module().GetBoundProgram(), 0u);
+			GLuint const program = Module().GetBoundProgram();
 			float const white[4] = {1, 1, 1, 1};
 			g_oGl.UniformMatrix4fv(g_oGl.GetUniformLocation(program, "world"), 1, GL_FALSE, &world.m_af[0][0]);
 			g_oGl.UniformMatrix4fv(g_oGl.GetUniformLocation(program, "viewProj"), 1, GL_FALSE, &viewProj.m_af[0][0]);
@@ -115,7 +92,7 @@ namespace
 		{
 			g_oGl.ClearColor(0.f, 0.f, 0.f, 1.f);
 			g_oGl.Clear(GL_COLOR_BUFFER_BIT);
-			m_oModule.DrawPrimitive(m_oPrimitive, &m_oContext, nullptr);
+			Module().DrawPrimitive(m_oPrimitive, &m_oContext, nullptr);
 		}
 
 		// Whether a red disc covers the pixel (the disc darkens towards its rim).
@@ -142,11 +119,8 @@ namespace
 
 		static constexpr unsigned c_uSize = oCGlTestTarget::c_uSize;
 
-		bool m_bCookedBefore = true;
 		bool m_bReuseBefore = true;
-		oCGlslRenderModule m_oModule;
-		oCTResourcePtr<oCShader> m_pShader;
-		oCTResourcePtr<oCShaderVariant> m_pVariant;
+		oCShaderVariant* m_pVariant = nullptr;
 		oCParticleTank m_oTank;
 		oI3dBillboardParticleRendererSettings m_oSettings;
 		oCDrawPrimitiveEx m_oPrimitive;
@@ -319,7 +293,7 @@ TEST_F(GlslDrawParticles, SteadyDrawsReuseTheirVertexArrays)
 	Draw(); // set 0
 	EXPECT_EQ(Gl().GetVaoCount(), 2u) << "one per set";
 	// The attributes of the particle vertex this program reads.
-	oGlslShaderInfo const* info = m_oModule.GetBoundInfo();
+	oGlslShaderInfo const* info = Module().GetBoundInfo();
 	uint64_t used = 0;
 	for (unsigned i : {0u, 1u, 2u, 3u, 4u, 6u})
 		used += info->m_aiLocations[i] >= 0 ? 1 : 0;
@@ -382,11 +356,11 @@ TEST_F(GlslDrawParticles, WhatDrawsNothing)
 		if (c.m_iCase == 1)
 			primitive.m_pParticleData = &bare;
 		if (c.m_iCase == 2)
-			m_oModule.UnBindShaderVariant(*m_pVariant);
+			Module().UnBindShaderVariant(*m_pVariant);
 		g_oGl.ClearColor(0.f, 0.f, 0.f, 1.f);
 		g_oGl.Clear(GL_COLOR_BUFFER_BIT);
 		g_oGl.ResetCounts();
-		m_oModule.DrawPrimitive(primitive, &m_oContext, nullptr);
+		Module().DrawPrimitive(primitive, &m_oContext, nullptr);
 		EXPECT_EQ(g_oGl.GetCount(oCGlFunctions::eDrawElements), 0u);
 		EXPECT_FALSE(RedAtCentre());
 		m_oTank.m_uLiveCount = live;
@@ -437,8 +411,8 @@ TEST_F(GlslDrawParticles, GoldenFourBillboards)
 
 	States().SetZTest(2);
 	States().SetDepthWrite(true);
-	m_oModule.Clear(oCColor(0.f, 0.f, 0.f, 1.f), true, true, false);
-	m_oModule.DrawPrimitive(m_oPrimitive, &m_oContext, nullptr);
+	Module().Clear(oCColor(0.f, 0.f, 0.f, 1.f), true, true, false);
+	Module().DrawPrimitive(m_oPrimitive, &m_oContext, nullptr);
 	std::vector<uint8_t> const rgba = m_oTarget.ReadBack();
 	ASSERT_EQ(rgba.size(), size_t(256 * 256 * 4));
 	// Rasterisers may differ on the discs' rims: 2 levels, and 0.5 % of the pixels.
