@@ -1,5 +1,7 @@
 #include "Basis/oCamera.h"
 
+#include "Math/oPlane.h"
+
 namespace
 {
 	constexpr float c_fCameraDegreesToRadians = 0.017453292f;
@@ -80,6 +82,22 @@ void oCCamera::ComputeViewProjectionMatrix(oCUInt2 const& viewport, oCMatrix4& o
 	ComputeViewMatrix(view);
 	ComputeProjectionMatrix(viewport, projection, false, false);
 	out.Mul(projection, view);
+}
+
+void oCCamera::ComputeFrustum(oCFrustum& out, oCUInt2 const& viewport) const
+{
+	oCMatrix4 viewProjection;
+	ComputeViewProjectionMatrix(viewport, viewProjection, false, false);
+	out.ComputePlanesFromMatrix(viewProjection);
+}
+
+oCVec3 oCCamera::GetEyePosition() const
+{
+	if (!m_bForced)
+		return m_oPosition;
+	oCMatrix4 world;
+	ComputeInvertedViewMatrix(world);
+	return world.GetTranslation();
 }
 
 bool oCCamera::ComputeViewProjection(oCViewProjection& out, oCUInt2 const& viewport, bool) const

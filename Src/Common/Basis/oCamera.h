@@ -16,6 +16,8 @@
 #include "Math/oMatrix.h"
 #include "Math/oVec.h"
 
+class oCFrustum;
+
 class oCCamera
 {
 public:
@@ -57,6 +59,8 @@ public:
 		m_fFogStart = start;
 		m_fFogEnd = end;
 	}
+	void SetFogColor(oCColor const& colour) { m_cFogColor = colour; }
+	void SetClearColor(oCColor const& colour) { m_cClearColor = colour; }
 	void SetPosition(oCVec3 const& position) { SetPos(position); }
 	void SetTarget(oCVec3 const& target) { SetLookAt(target); }
 
@@ -69,6 +73,15 @@ public:
 	float GetFocusDistance() const { return m_fFocus; }
 	bool IsOrthographic() const { return m_bOrthographic; }
 	bool IsForced() const { return m_bForced; }
+	// The eye: the position (a forced matrix places it at row 3 of its inverse).
+	oCVec3 GetEyePosition() const;
+	bool IsFogEnabled() const { return m_bFog; }
+	float GetFogStart() const { return m_fFogStart; }
+	float GetFogEnd() const { return m_fFogEnd; }
+	oCColor const& GetFogColor() const { return m_cFogColor; }
+	oCColor const& GetClearColor() const { return m_cClearColor; }
+	float GetAspectRatio() const { return m_fAspect; }
+	float GetOrthographicHeight() const { return m_fOrthoHeight; }
 	float GetBestFarUsingFog() const { return m_bFog && m_fFogEnd < m_fFar ? m_fFogEnd : m_fFar; }
 	// normalise(required up × view direction); when the two are collinear the
 	// last up of the camera-to-world matrix stands in for the required up,
@@ -84,6 +97,8 @@ public:
 	void ComputeProjectionMatrix(oCUInt2 const& viewport, oCMatrix4& out, bool useFogFar, bool) const;
 	// Projection after view; the flags have no effect.
 	void ComputeViewProjectionMatrix(oCUInt2 const& viewport, oCMatrix4& out, bool, bool) const;
+	// The six planes of the view-projection matrix for that viewport.
+	void ComputeFrustum(oCFrustum& out, oCUInt2 const& viewport) const;
 	// False when the view-projection matrix cannot be inverted.
 	bool ComputeViewProjection(oCViewProjection& out, oCUInt2 const& viewport, bool) const;
 	bool ComputeScreenProjection(oCScreenProjection& out, oCUInt2 const& viewport, bool) const;
@@ -110,4 +125,5 @@ private:
 	bool m_bOrthographic = false;
 	float m_fOrthoHeight = 50.0f;
 	float m_fAspect = 0.0f;
+	oCColor m_cClearColor = oCColor(0.0f, 0.0f, 0.0f, 1.0f);
 };

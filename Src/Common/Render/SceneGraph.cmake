@@ -1,7 +1,10 @@
+# The scene graph: nodes, 3D objects, the render cache, graphic objects, the
+# effect objects' scene-graph side and the render cullers.
 target_sources(Render PRIVATE
-				   ${CMAKE_CURRENT_LIST_DIR} /
-			   o3dObject.cpp
-				   ${CMAKE_CURRENT_LIST_DIR} /
-			   o3dGraphNode.cpp
-				   ${CMAKE_CURRENT_LIST_DIR} /
-			   oSceneGraph.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/o3dObject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/o3dGraphNode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oSceneGraph.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGraphic3dObject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEffect3dObjects.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oRenderCuller.cpp
+)

@@ -43,6 +43,9 @@ void oI3dObject::AttachedToGraph(oCSceneGraph& graph)
 
 void oI3dObject::DetachingFromGraph()
 {
+	// A change queued from another thread must not reach an object that left.
+	if (m_pSceneGraph && m_bPendingChange)
+		m_pSceneGraph->GrabRenderCache().UnregisterObjectAsyncChanges(*this);
 	m_b3World = oCBox3::Empty;
 	m_pSceneGraph = nullptr;
 	m_bRenderable = false;
@@ -86,4 +89,21 @@ void oI3dObject::SetLocalBounds(oCBox3 const& box)
 	}
 	if (m_pNode)
 		m_pNode->_SetWorldTransformDirty();
+}
+
+void oI3dObject::InvertLocalBounds()
+{
+	bool const wasEmpty = m_bLocalEmpty;
+	m_b3Local = oCBox3::Empty;
+	m_bLocalEmpty = true;
+	if (wasEmpty)
+		return;
+	m_b3World = oCBox3::Empty;
+	m_bWorldDirty = false;
+	if (m_bRenderable)
+	{
+		m_bRenderable = false;
+		if (m_pSceneGraph)
+			m_pSceneGraph->ObjectTurnsNonRenderable(*this);
+	}
 }

@@ -8,14 +8,22 @@
 // DetachingFromGraph / DetachingFromNode when it leaves; the world bounds
 // follow the node's world transform in the scene graph's node update.
 
+#include <cstdint>
+
 #include "Kernel/oList.h"
 #include "Math/oBox.h"
 #include "Reflection/oRegisterClass.h"
 
 class oI3dGraphNode;
 class oCSceneGraph;
+class oCSceneGraphRenderCache;
+class oI3dObject;
 
-class oI3dObject : public oCTNodeListNode<oI3dObject>
+// Links in the node's object list (0) and in the render cache's lists (1).
+typedef oCTNodeListNode<oI3dObject, 0> oTI3dObjectNodeLink;
+typedef oCTNodeListNode<oI3dObject, 1> oTI3dObjectCacheLink;
+
+class oI3dObject : public oTI3dObjectNodeLink, public oTI3dObjectCacheLink
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oI3dObject, 5884)
 		oREFLECTED_ABSTRACT
@@ -23,6 +31,15 @@ class oI3dObject : public oCTNodeListNode<oI3dObject>
 	oI3dObject& operator=(oI3dObject const&) = delete;
 	// An object still on a node leaves it first.
 	virtual ~oI3dObject();
+
+	// The node's object list.
+	using oTI3dObjectNodeLink::GetList;
+	using oTI3dObjectNodeLink::GetNext;
+	using oTI3dObjectNodeLink::GetPrev;
+	using oTI3dObjectNodeLink::IsInList;
+	// The render cache's list.
+	oI3dObject* GetNextInCache() const { return oTI3dObjectCacheLink::GetNext(); }
+	oCTNodeList<oI3dObject, 1>* GetCacheList() const { return oTI3dObjectCacheLink::GetList(); }
 
 	virtual void AttachedToNode(oI3dGraphNode& node);
 	virtual void DetachingFromNode();
@@ -37,6 +54,9 @@ class oI3dObject : public oCTNodeListNode<oI3dObject>
 	// Stores the box; the object turns renderable or not with its emptiness
 	// and the node is marked for a new world transform.
 	void SetLocalBounds(oCBox3 const& box);
+	// Local bounds become the inverted box; an object that had bounds loses
+	// its world box and turns non-renderable.
+	void InvertLocalBounds();
 
 	oI3dGraphNode* GetNode() const { return m_pNode; }
 	oCSceneGraph* GetSceneGraph() const { return m_pSceneGraph; }
@@ -46,6 +66,9 @@ class oI3dObject : public oCTNodeListNode<oI3dObject>
 	bool IsWorldBoundsDirty() const { return m_bWorldDirty; }
 	bool IsRenderable() const { return m_bRenderable; }
 	void _SetRenderable(bool renderable) { m_bRenderable = renderable; }
+	// In one of the cache's lists of renderable objects (not its list of the others).
+	bool IsInRenderableList() const { return m_bInRenderableList; }
+	bool HasPendingRenderabilityChange() const { return m_bPendingChange; }
 
 	static bool IsBoxEmpty(oCBox3 const& box);
 
@@ -53,6 +76,8 @@ protected:
 	oI3dObject() = default;
 
 private:
+	friend class oCSceneGraphRenderCache;
+
 	oCSceneGraph* m_pSceneGraph = nullptr;
 	oI3dGraphNode* m_pNode = nullptr;
 	oCBox3 m_b3Local = oCBox3::Empty;
@@ -60,4 +85,9 @@ private:
 	bool m_bLocalEmpty = true;
 	bool m_bWorldDirty = false;
 	bool m_bRenderable = false;
+	bool m_bInRenderableList = false;
+	// Written under the render cache's mutex.
+	bool m_bPendingChange = false;
+	// The cache list of its kind, 0 to 3, -1 for none; -2 until first asked.
+	int8_t m_iRenderList = -2;
 };

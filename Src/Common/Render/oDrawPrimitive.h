@@ -27,10 +27,11 @@
 class oCMaterial;
 class oCMaterialOverride;
 class oCMeshBuffer;
+class oCMeshToSkeletonMapping;
+class oCSkeleton;
 class oCParticleTank;
 class oCRenderContext;
 class oCRenderLightConfig;
-class oCSkeleton;
 class oCColor;
 class oCShaderVariant;
 class oI3dBillboardParticleRendererSettings;
@@ -90,6 +91,8 @@ public:
 	// the skeleton whose bind pose the slots are skinned from.
 	uint32_t const* m_pBoneRemap = nullptr;
 	unsigned m_uBoneRemapCount = 0;
+	// The mesh's bones to the skeleton's, and the skeleton (skinned only).
+	oCMeshToSkeletonMapping const* m_pSkinMapping = nullptr;
 	oCSkeleton const* m_pSkeleton = nullptr;
 	// Non-zero: drawn with that many per-instance world matrices.
 	uint32_t m_uInstancing = 0;

@@ -1,7 +1,10 @@
 #include "Render/oSceneGraph.h"
 
+#include "Kernel/oColor.h"
+#include "Math/oImRenderer.h"
+#include "Render/oDrawPrimitiveHandler.h"
+#include "Render/oGraphic3dObject.h"
 #include "Render/oLight.h"
-
 #include "Threading/oTaskScheduler.h"
 
 namespace
@@ -29,21 +32,60 @@ namespace
 	private:
 		oCSceneGraph& m_oGraph;
 	};
+
+	// One range: every graphic object of the list buffers its primitives.
+	class oCObjectInserterTaskSet final : public oITaskSet
+	{
+	public:
+		oCObjectInserterTaskSet(oCSceneGraphRenderCache::oTObjectList const& list, oIDrawPrimitiveHandler& handler)
+			: oITaskSet(1), m_oList(list), m_oHandler(handler)
+		{
+		}
+
+		void ExecuteRange(oCTaskSetPartition, unsigned) override { Run(m_oList, m_oHandler); }
+
+		static void Run(oCSceneGraphRenderCache::oTObjectList const& list, oIDrawPrimitiveHandler& handler)
+		{
+			for (oI3dObject* object = list.GetFirst(); object; object = object->GetNextInCache())
+				static_cast<oCGraphic3dObject*>(object)->InsertToPipeline(handler);
+		}
+
+	private:
+		oCSceneGraphRenderCache::oTObjectList const& m_oList;
+		oIDrawPrimitiveHandler& m_oHandler;
+	};
 } // namespace
 
-oCSceneGraph::oCSceneGraph() : oIScheduleStep(0, oCTStr<char>("Schedule step", true, true)), m_oRoot(*this)
+oCSceneGraph::oCSceneGraph()
+	: oIScheduleStep(0, oCTStr<char>("Schedule step", true, true)), m_hOwnerThread(oThread::GetLocalHandle()),
+	  m_oRenderCache(*this), m_oRoot(*this)
 {
 	SetPriority(c_iStepPriority);
 }
 
 oCSceneGraph::~oCSceneGraph()
 {
+	m_oParticlesMerger.ClearParticles();
 	m_oRoot.DestroyAllChildren();
 	m_oRoot.DestroyAllObjects();
 }
 
+void oCSceneGraph::StepRun(oSTime const& time)
+{
+	if (m_pScheduler == &m_oOwnScheduler)
+		m_oOwnScheduler.Run(time);
+	_UpdateSceneGraph();
+}
+
+void oCSceneGraph::UpdateFromEditor(oSTime const& time)
+{
+	m_oOwnScheduler.Run(time);
+	_UpdateSceneGraph();
+}
+
 void oCSceneGraph::_UpdateSceneGraph()
 {
+	m_oRenderCache.ApplyAsynchronousRenderabilityChanges();
 	m_bUpdatingNodes.store(true, std::memory_order_relaxed);
 	_UpdateNodes();
 	m_bUpdatingNodes.store(false, std::memory_order_relaxed);
@@ -73,8 +115,9 @@ void oCSceneGraph::_UpdateNodes()
 			g_oMainTaskScheduler.AddTaskSetToPipe(set);
 			g_oMainTaskScheduler.WaitforTaskSet(set);
 		}
+		// The storage stays for the next frame's moves.
 		oCMutexLock lock(m_oDirtyNodesMutex);
-		m_apDirtyNodes.SetLength(0);
+		m_apDirtyNodes.Truncate(0);
 	}
 	for (oI3dObject* object = m_oRoot.GetObjects().GetFirst(); object; object = object->GetNext())
 		object->UpdateWorldBounds(false);
@@ -89,6 +132,7 @@ void oCSceneGraph::ForceUpdateAllNodes()
 void oCSceneGraph::ObjectAttached(oI3dObject& object)
 {
 	m_oAttachmentSignal.Call(oSGraphNodeAttachement{this, &object, true});
+	m_oRenderCache.AddObject(object);
 	if (m_pListener)
 		m_pListener->ObjectAttached(object);
 }
@@ -96,20 +140,229 @@ void oCSceneGraph::ObjectAttached(oI3dObject& object)
 void oCSceneGraph::ObjectDetaching(oI3dObject& object)
 {
 	m_oAttachmentSignal.Call(oSGraphNodeAttachement{this, &object, false});
+	m_oRenderCache.RemoveObject(object);
 	if (m_pListener)
 		m_pListener->ObjectDetaching(object);
 }
 
 void oCSceneGraph::ObjectTurnsRenderable(oI3dObject& object)
 {
+	m_oRenderCache.ObjectTurnsRenderable(object);
 	if (m_pListener)
 		m_pListener->ObjectTurnsRenderable(object);
 }
 
 void oCSceneGraph::ObjectTurnsNonRenderable(oI3dObject& object)
 {
+	m_oRenderCache.ObjectTurnsNonRenderable(object);
 	if (m_pListener)
 		m_pListener->ObjectTurnsNonRenderable(object);
+}
+
+void oCSceneGraph::ImrDrawBoxes(oCImRenderer const& renderer, oI3dGraphNode const& node, oCColor const& colour)
+{
+	bool const visible = node.IsVisibleInGraph();
+	oCImDrawOpt const local(visible ? colour : oColors::Gray);
+	oCImDrawOpt const world(oColors::LightRed);
+	for (oI3dObject* object = node.GetObjects().GetFirst(); object; object = object->GetNext())
+	{
+		if (object->IsLocalBoundsEmpty())
+			continue;
+		oCBox3 const& box = object->GetLocalBounds();
+		renderer.DrawOBox(box.m_v3Min, box.m_v3Max, node.GetWorldTransform(), local);
+		if (visible)
+			renderer.DrawAABox(object->GetWorldBounds().m_v3Min, object->GetWorldBounds().m_v3Max, world);
+	}
+	float h, sat, l;
+	colour.GetToHSL(h, sat, l);
+	h += 0.1f;
+	if (h >= 1.f)
+		h -= 1.f;
+	oCColor next = colour;
+	next.SetFromHSL(h, sat, l);
+	for (oI3dGraphNode* child = node.GetChildren().GetFirst(); child; child = child->GetNext())
+		ImrDrawBoxes(renderer, *child, next);
+}
+
+// --- render cache ----------------------------------------------------------------------
+
+oCSceneGraphRenderCache::oCSceneGraphRenderCache(oCSceneGraph& graph) : m_oGraph(graph) {}
+
+oCSceneGraphRenderCache::~oCSceneGraphRenderCache()
+{
+	for (oTObjectList& list : m_aLists)
+		while (oI3dObject* object = list.GetFirst())
+			RemoveObject(*object);
+}
+
+int oCSceneGraphRenderCache::GetRenderableListIndex(unsigned classId)
+{
+	switch (classId)
+	{
+	case 82205956: // trail base
+	case 4803:     // trail
+	case 82212200: // rope trail
+		return c_uOtherList;
+	case 5632:
+		return c_uAnimatedList;
+	case oCGraphic3dObject::c_uClassId:
+		return c_uGraphicList;
+	case oCPartHolder3dObject::c_uClassId:
+		return c_uParticleList;
+	default:
+		return -1;
+	}
+}
+
+int oCSceneGraphRenderCache::ComputeRenderableListIndex(oI3dObject const& object)
+{
+	int index = GetRenderableListIndex(object.GetClassId());
+	for (oIMetaClass const* meta = object.GetMetaClass(); index < 0 && meta; meta = meta->GetSuperClass())
+		index = GetRenderableListIndex(meta->GetId());
+	return index;
+}
+
+int oCSceneGraphRenderCache::_ListOf(oI3dObject& object)
+{
+	if (object.m_iRenderList == -2)
+		object.m_iRenderList = int8_t(ComputeRenderableListIndex(object));
+	return object.m_iRenderList;
+}
+
+oCSceneGraphRenderCache::oTObjectList const* oCSceneGraphRenderCache::GetRenderableList(unsigned classId) const
+{
+	int const index = GetRenderableListIndex(classId);
+	return index < 0 ? nullptr : &m_aLists[index];
+}
+
+oCSceneGraphRenderCache::oTObjectList* oCSceneGraphRenderCache::GrabRenderableList(unsigned classId)
+{
+	int const index = GetRenderableListIndex(classId);
+	return index < 0 ? nullptr : &m_aLists[index];
+}
+
+void oCSceneGraphRenderCache::AddObject(oI3dObject& object)
+{
+	if (object.GetCacheList())
+		return;
+	int const list = _ListOf(object);
+	// A kind no list draws stays with the objects that are not renderable:
+	// inserting it would call an operation it does not have.
+	bool const renderable = object.IsRenderable() && list >= 0;
+	m_aLists[renderable ? unsigned(list) : c_uNonRenderableList].InsertFirst(&object);
+	object.m_bInRenderableList = renderable;
+}
+
+void oCSceneGraphRenderCache::RemoveObject(oI3dObject& object)
+{
+	if (oTObjectList* list = object.GetCacheList())
+		list->Remove(&object);
+	object.m_bInRenderableList = false;
+}
+
+void oCSceneGraphRenderCache::_Move(oI3dObject& object, bool renderable)
+{
+	int const list = _ListOf(object);
+	if (list < 0 || !object.GetCacheList() || object.m_bInRenderableList == renderable)
+		return;
+	object.GetCacheList()->Remove(&object);
+	m_aLists[renderable ? unsigned(list) : c_uNonRenderableList].InsertFirst(&object);
+	object.m_bInRenderableList = renderable;
+}
+
+bool oCSceneGraphRenderCache::_IsOffOwnerThread() const { return !m_oGraph.IsOwnerThread(); }
+
+void oCSceneGraphRenderCache::ObjectTurnsRenderable(oI3dObject& object)
+{
+	if (_IsOffOwnerThread())
+		RecordAsynchronousRenderabilityChange(object);
+	else
+		_Move(object, true);
+}
+
+void oCSceneGraphRenderCache::ObjectTurnsNonRenderable(oI3dObject& object)
+{
+	if (_IsOffOwnerThread())
+		RecordAsynchronousRenderabilityChange(object);
+	else
+		_Move(object, false);
+}
+
+void oCSceneGraphRenderCache::RecordAsynchronousRenderabilityChange(oI3dObject& object)
+{
+	oCMutexLock lock(m_oMutex);
+	if (!object.m_bPendingChange)
+		m_apPending.AddCopy(&object);
+	object.m_bPendingChange = true;
+}
+
+void oCSceneGraphRenderCache::ApplyAsynchronousRenderabilityChanges()
+{
+	m_bApplying = true;
+	{
+		oCMutexLock lock(m_oMutex);
+		for (oI3dObject* object : m_apPending)
+		{
+			object->m_bPendingChange = false;
+			if (object->IsRenderable() != object->m_bInRenderableList)
+				_Move(*object, object->IsRenderable());
+		}
+		// The storage stays: changes come back every frame.
+		m_apPending.Truncate(0);
+	}
+	m_bApplying = false;
+}
+
+bool oCSceneGraphRenderCache::IsRegisteredInRenderableObjectAsyncChanges(oI3dObject const& object)
+{
+	oCMutexLock lock(m_oMutex);
+	return object.m_bPendingChange;
+}
+
+void oCSceneGraphRenderCache::UnregisterObjectAsyncChanges(oI3dObject& object)
+{
+	oCMutexLock lock(m_oMutex);
+	unsigned index;
+	if (m_apPending.Find(&object, index))
+		m_apPending.Remove(index);
+	object.m_bPendingChange = false;
+}
+
+unsigned oCSceneGraphRenderCache::GetPendingChangesCount()
+{
+	oCMutexLock lock(m_oMutex);
+	return m_apPending.GetLength();
+}
+
+void oCSceneGraphRenderCache::ReplayBufferedPrimitives(oIDrawPrimitiveHandler& handler)
+{
+	unsigned const n = handler.GetBufferedCount();
+	for (unsigned i = 0; i < n; ++i)
+		handler.InsertPrimitiveForShadows(handler.GetBufferedPrimitive(i));
+	for (unsigned i = 0; i < n; ++i)
+		handler.InsertPrimitiveForLayer(handler.GetBufferedPrimitive(i));
+	handler._ResetBuffer();
+}
+
+void oCSceneGraphRenderCache::InsertRenderableObjectsToPipeline(oIDrawPrimitiveHandler& handler, bool parallel)
+{
+	for (oI3dObject* object = m_aLists[c_uOtherList].GetFirst(); object; object = object->GetNextInCache())
+		static_cast<oITrailGraphic3dObject*>(object)->InsertToPipeline(handler);
+	for (oI3dObject* object = m_aLists[c_uAnimatedList].GetFirst(); object; object = object->GetNextInCache())
+		static_cast<oCGraphic3dObject*>(object)->InsertToPipeline(handler);
+	oTObjectList const& graphics = m_aLists[c_uGraphicList];
+	bool const worker = parallel && !graphics.IsEmpty();
+	oCObjectInserterTaskSet set(graphics, handler);
+	if (worker)
+		g_oMainTaskScheduler.AddTaskSetToPipe(set);
+	else
+		oCObjectInserterTaskSet::Run(graphics, handler);
+	// Particle holders insert at once and never touch the buffer.
+	for (oI3dObject* object = m_aLists[c_uParticleList].GetFirst(); object; object = object->GetNextInCache())
+		static_cast<oCPartHolder3dObject*>(object)->InsertToPipeline(handler);
+	if (worker)
+		g_oMainTaskScheduler.WaitforTaskSet(set);
+	ReplayBufferedPrimitives(handler);
 }
 
 bool oCSceneGraph::SetElementToNull(unsigned index)

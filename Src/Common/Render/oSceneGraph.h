@@ -11,21 +11,38 @@
 //     node->SetTranslation(oCVec3(1.f, 2.f, 3.f)); // queued
 //     graph.StepRun(time);                           // world translation (1, 2, 3)
 //
-// Objects entering and leaving the graph, or turning renderable, are handed
-// to the graph's object listener (the render side) and announced on the
-// attachment signal.
+// Objects entering and leaving the graph, or turning renderable, are kept in
+// the graph's render cache (lists of renderable objects by kind, lists of
+// lights by type), announced on the attachment signal and handed to an
+// optional object listener.
+//
+// A view layer has the cache insert the renderable objects into its
+// draw-primitive handler once per frame:
+//
+//     graph.GrabRenderCache().InsertRenderableObjectsToPipeline(parser);
+//
+// Threads: the graph belongs to the thread that built it (the main thread).
+// A renderability change asked from another thread is queued under the
+// cache's mutex and applied at the start of the next step; nodes queue
+// themselves under the dirty-node mutex from any thread.
 
 #include "Kernel/oMutex.h"
-#include "Threading/oScheduler.h"
 #include "Kernel/oSignal.h"
+#include "Kernel/oThread.h"
 #include "Kernel/oVector.h"
 #include "Render/o3dGraphNode.h"
+#include "Render/oEffect3dObjects.h"
+#include "Threading/oScheduler.h"
 
 class oCSceneGraph;
 class oC3dAmbientLight;
 class oC3dDirectionalLight;
 class oC3dSpotLight;
 class oC3dOmniLight;
+class oCColor;
+class oCImRenderer;
+class oIDrawPrimitiveHandler;
+class oCViewRenderLayer;
 
 struct oSGraphNodeAttachement
 {
@@ -45,6 +62,86 @@ public:
 	virtual void ObjectTurnsNonRenderable(oI3dObject& object) = 0;
 };
 
+// The renderable objects of a graph by kind and its lights by type.
+class oCSceneGraphRenderCache
+{
+public:
+	enum EList : unsigned
+	{
+		c_uOtherList = 0,    // trails
+		c_uAnimatedList = 1, // animated graphic objects
+		c_uGraphicList = 2,  // graphic objects
+		c_uParticleList = 3, // particle holders
+		c_uNonRenderableList = 4,
+		c_uListCount = 5,
+	};
+	typedef oCTNodeList<oI3dObject, 1> oTObjectList;
+
+	explicit oCSceneGraphRenderCache(oCSceneGraph& graph);
+	oCSceneGraphRenderCache(oCSceneGraphRenderCache const&) = delete;
+	oCSceneGraphRenderCache& operator=(oCSceneGraphRenderCache const&) = delete;
+	~oCSceneGraphRenderCache();
+
+	// A renderable object of a drawn kind to its kind's list, any other to
+	// the list of objects that are not renderable.
+	void AddObject(oI3dObject& object);
+	void RemoveObject(oI3dObject& object);
+	// On the graph's thread: moves the object at once; from another thread:
+	// records a pending change for the next step.
+	void ObjectTurnsRenderable(oI3dObject& object);
+	void ObjectTurnsNonRenderable(oI3dObject& object);
+	void RecordAsynchronousRenderabilityChange(oI3dObject& object);
+	// Moves each pending object whose renderable flag differs from its list;
+	// the pending vector keeps its storage.
+	void ApplyAsynchronousRenderabilityChanges();
+	bool IsRegisteredInRenderableObjectAsyncChanges(oI3dObject const& object);
+	void UnregisterObjectAsyncChanges(oI3dObject& object);
+	unsigned GetPendingChangesCount();
+	unsigned _GetPendingChangesCapacity() const { return m_apPending.GetCapacity(); }
+
+	// The list index of a class id: 0 trails, 1 animated graphic objects, 2
+	// graphic objects, 3 particle holders; -1 for a class drawn by none.
+	static int GetRenderableListIndex(unsigned classId);
+	// The index of the object's class or of its nearest super class that has one.
+	static int ComputeRenderableListIndex(oI3dObject const& object);
+	// Null for a class id drawn by none.
+	oTObjectList const* GetRenderableList(unsigned classId) const;
+	oTObjectList* GrabRenderableList(unsigned classId);
+	oTObjectList const& GetList(unsigned index) const { return m_aLists[index]; }
+
+	// Trails (list 0) and animated objects (list 1) on the calling thread;
+	// graphic objects (list 2) on one range of the main job scheduler while
+	// the calling thread inserts the particle holders (list 3); then the
+	// buffered primitives are replayed here, to the shadows first, then to
+	// the layer, and the handler's buffer count returns to 0. parallel false
+	// keeps list 2 on the calling thread too (same primitives, same order).
+	void InsertRenderableObjectsToPipeline(oIDrawPrimitiveHandler& handler, bool parallel = true);
+	// The buffered primitives, to the shadows then to the layer; empties the buffer.
+	static void ReplayBufferedPrimitives(oIDrawPrimitiveHandler& handler);
+
+	// Each light enters and leaves its list itself (Render/oLight.h).
+	oCTNodeList<oC3dOmniLight>& GrabOmniLights() { return m_oOmniLights; }
+	oCTNodeList<oC3dSpotLight>& GrabSpotLights() { return m_oSpotLights; }
+	oCTNodeList<oC3dDirectionalLight>& GrabDirectionalLights() { return m_oDirectionalLights; }
+	oCTNodeList<oC3dAmbientLight>& GrabAmbientLights() { return m_oAmbientLights; }
+	bool IsApplying() const { return m_bApplying; }
+
+private:
+	static int _ListOf(oI3dObject& object);
+	void _Move(oI3dObject& object, bool renderable);
+	bool _IsOffOwnerThread() const;
+
+	oCSceneGraph& m_oGraph;
+	oTObjectList m_aLists[c_uListCount];
+	oCTVector<oI3dObject*> m_apPending;
+	oCMutex m_oMutex;
+	oCTNodeList<oC3dOmniLight> m_oOmniLights;
+	oCTNodeList<oC3dSpotLight> m_oSpotLights;
+	oCTNodeList<oC3dDirectionalLight> m_oDirectionalLights;
+	oCTNodeList<oC3dAmbientLight> m_oAmbientLights;
+	bool m_bApplying = false;
+};
+
 class oCSceneGraph : public oIScheduleStep
 {
 public:
@@ -58,9 +155,20 @@ public:
 	// Destroys the nodes and objects still in the tree.
 	~oCSceneGraph() override;
 
-	void StepRun(oSTime const& time) override { _UpdateSceneGraph(); }
-	// Sets the updating flag, updates the queued subtrees, clears the flag.
+	// Runs the own scheduler in editor mode, applies the pending
+	// renderability changes, then updates the queued subtrees.
+	void StepRun(oSTime const& time) override;
+	// The same without the scheduler.
 	void _UpdateSceneGraph();
+	// Always runs the own scheduler first.
+	void UpdateFromEditor(oSTime const& time);
+	// The graph runs its own scheduler (no scene drives it).
+	void SetEditorMode() { m_pScheduler = &m_oOwnScheduler; }
+	// Where effects and other objects register their steps: the scene's
+	// scheduler, set by the scene; null until then.
+	oCScheduler* GrabScheduler() { return m_pScheduler; }
+	void SetScheduler(oCScheduler* scheduler) { m_pScheduler = scheduler; }
+	oCScheduler& GrabOwnScheduler() { return m_oOwnScheduler; }
 	void _UpdateNodes();
 	bool IsUpdatingNodes() const { return m_bUpdatingNodes.load(std::memory_order_relaxed); }
 
@@ -83,6 +191,7 @@ public:
 	// Appends a primary node to the update list unless it is queued already.
 	void _QueueNode(oI3dGraphNode& node);
 	oCTVector<oI3dGraphNode*> const& GetDirtyNodes() const { return m_apDirtyNodes; }
+	unsigned _GetDirtyNodesCapacity() const { return m_apDirtyNodes.GetCapacity(); }
 
 	// Updates the subtrees of update-list entries [begin, end), skipping null
 	// slots; one range of the parallel update.
@@ -90,18 +199,34 @@ public:
 
 	oCTCallSignal1<oSGraphNodeAttachement const&> m_oAttachmentSignal;
 
+	oCSceneGraphRenderCache& GrabRenderCache() { return m_oRenderCache; }
+	oCSceneGraphRenderCache const& GetRenderCache() const { return m_oRenderCache; }
+	oCParticlesMerger& GrabParticlesMerger() { return m_oParticlesMerger; }
+	void ClearParticlesMerger() { m_oParticlesMerger.ClearParticles(); }
+	// View layers tell the graph they draw it; nothing to do.
+	void AttachViewRenderLayer(oCViewRenderLayer&) {}
+	void DetachViewRenderLayer(oCViewRenderLayer&) {}
+	// The thread that built the graph; others only queue changes.
+	bool IsOwnerThread() const { return pthread_equal(m_hOwnerThread, oThread::GetLocalHandle()) != 0; }
+
+	// Debug drawing: each object's local box under its node (grey for a node
+	// not visible in the graph) and, for a visible node, its world box in
+	// light red; children recursively, each level's hue 0.1 further.
+	static void ImrDrawBoxes(oCImRenderer const& renderer, oI3dGraphNode const& node, oCColor const& colour);
+
 	// The lights in the graph, one list per kind, the light that joined last
 	// first; each light enters and leaves its list itself (Render/oLight.h).
-	oCTNodeList<oC3dAmbientLight>& GrabAmbientLights() { return m_oAmbientLights; }
-	oCTNodeList<oC3dDirectionalLight>& GrabDirectionalLights() { return m_oDirectionalLights; }
-	oCTNodeList<oC3dSpotLight>& GrabSpotLights() { return m_oSpotLights; }
-	oCTNodeList<oC3dOmniLight>& GrabOmniLights() { return m_oOmniLights; }
+	oCTNodeList<oC3dAmbientLight>& GrabAmbientLights() { return m_oRenderCache.GrabAmbientLights(); }
+	oCTNodeList<oC3dDirectionalLight>& GrabDirectionalLights() { return m_oRenderCache.GrabDirectionalLights(); }
+	oCTNodeList<oC3dSpotLight>& GrabSpotLights() { return m_oRenderCache.GrabSpotLights(); }
+	oCTNodeList<oC3dOmniLight>& GrabOmniLights() { return m_oRenderCache.GrabOmniLights(); }
 
 private:
-	oCTNodeList<oC3dAmbientLight> m_oAmbientLights;
-	oCTNodeList<oC3dDirectionalLight> m_oDirectionalLights;
-	oCTNodeList<oC3dSpotLight> m_oSpotLights;
-	oCTNodeList<oC3dOmniLight> m_oOmniLights;
+	oCScheduler* m_pScheduler = nullptr;
+	oCScheduler m_oOwnScheduler;
+	oTThreadHandle m_hOwnerThread;
+	oCSceneGraphRenderCache m_oRenderCache;
+	oCParticlesMerger m_oParticlesMerger;
 	oCTVector<oI3dGraphNode*> m_apDirtyNodes;
 	oCMutex m_oDirtyNodesMutex;
 	std::atomic<bool> m_bUpdatingNodes{false};

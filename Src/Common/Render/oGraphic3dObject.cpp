@@ -1,0 +1,122 @@
+#include "Render/oGraphic3dObject.h"
+
+#include "Render/oDrawPrimitiveHandler.h"
+#include "Render/oGeometry.h"
+#include "Render/oMesh.h"
+#include "Render/oSkeleton.h"
+
+void oCGraphic3dObject::StaticConstructor(oCMetaClass& meta) {}
+oREGISTER_CLASS(oCGraphic3dObject)
+
+	oCGraphic3dObject::oCGraphic3dObject() = default;
+
+oCGraphic3dObject::~oCGraphic3dObject() = default;
+
+void oCGraphic3dObject::SetGeometry(oCTResourcePtr<oCGeometry> const& geometry)
+{
+	m_pGeometry = geometry;
+	RecomputeGfxObjectBBox();
+}
+
+void oCGraphic3dObject::RemoveGeometry()
+{
+	m_pGeometry = nullptr;
+	RecomputeGfxObjectBBox();
+}
+
+void oCGraphic3dObject::ForceReplaceGeometry(oCTResourcePtr<oCGeometry> const& geometry)
+{
+	m_pGeometry = nullptr;
+	if (geometry)
+		m_pGeometry = geometry;
+	RecomputeGfxObjectBBox();
+}
+
+void oCGraphic3dObject::RecomputeGfxObjectBBox()
+{
+	SetLocalBounds(m_pGeometry ? m_pGeometry->GetBBox() : oCBox3::Empty);
+}
+
+void oCGraphic3dObject::InsertToPipeline(oIDrawPrimitiveHandler& handler)
+{
+	if (oI3dGraphNode const* node = GetNode())
+		_InsertToPipeline(handler, *node, nullptr, 0, nullptr, nullptr);
+}
+
+bool oCGraphic3dObject::ComputeUnlit(oI3dGraphNode const& node, oCMaterial const& material)
+{
+	return node.IsSelfIlluminated() || !material.m_oUnlit.IsFalse();
+}
+
+bool oCGraphic3dObject::ComputeCastsShadows(oI3dGraphNode const& node, oCMaterial const& material)
+{
+	return node.CastsShadow() &&
+		   material.GetCastsShadows().GetOrDefault(material.GetAlphaMode() == oCMaterial::AlphaMode::Opaque);
+}
+
+bool oCGraphic3dObject::ComputeReceivesShadows(oI3dGraphNode const& node, oCMaterial const& material)
+{
+	return node.ReceivesShadow() && material.GetReceivesShadow().GetOrDefault(true);
+}
+
+void oCGraphic3dObject::_InsertToPipeline(oIDrawPrimitiveHandler& handler, oI3dGraphNode const& node,
+	oCMatrix4 const* bones, unsigned boneCount, oCSkeleton const* skeleton, oCMeshToSkeletonMapping const* mappings)
+{
+	// Empty world bounds: not placed in the world, nothing to draw.
+	if (!m_pGeometry || IsBoxEmpty(GetWorldBounds()))
+		return;
+	oCRenderLightConfig const* const lights = handler.GetLightConfig();
+	oCTVector<oCTResourcePtr<oCMesh>> const& meshes = m_pGeometry->GetMeshes();
+	unsigned const extraSets = m_aExtraOverrides.GetLength();
+	unsigned k = 0;
+	for (unsigned i = 0; i < meshes.GetLength(); ++i)
+	{
+		oCMesh const* mesh = meshes[i].Get();
+		if (!mesh)
+			continue;
+		for (unsigned s = 0; s <= extraSets; ++s)
+		{
+			oCMaterialOverrideSet const& set = s == 0 ? m_oBaseOverrides : m_aExtraOverrides[s - 1];
+			// Every emission is a fresh record: an entry of one set never
+			// leaks its lights or material into the next set's emission.
+			oCDrawPrimitive& p = handler._BufferPrimitive();
+			p.m_pMeshBuffer = mesh->UiGetMeshBuffer();
+			p.m_pGeometry = p.m_pMeshBuffer;
+			p.SetWorldBounds(&GetWorldBounds());
+			p.m_m4World = node.GetWorldTransform();
+			p.m_pLightConfig = lights;
+			if (bones)
+			{
+				p.m_pBoneData = bones;
+				p.m_uBoneCount = boneCount;
+				p.m_pSkeleton = skeleton;
+				p.m_pSkinMapping = mappings ? mappings + k : nullptr;
+			}
+			oCMaterial* material = nullptr;
+			if (oCMaterialOverride* entry = i < oCMaterialOverrideSet::c_uCount ? set.m_apOverrides[i] : nullptr)
+			{
+				p.m_pMaterialOverride = entry;
+				p.m_pLightConfig = entry->m_pLightConfig;
+				material = entry->m_pReplacementMaterial.Get();
+			}
+			if (!material)
+				material = mesh->UiGetMaterial();
+			if (!material)
+				material = handler.GetErrorMaterial();
+			p.m_pMaterial = material;
+			if (material)
+			{
+				p.m_bUnlit = ComputeUnlit(node, *material);
+				p.m_bCastsShadows = ComputeCastsShadows(node, *material);
+				p.m_bReceivesShadows = ComputeReceivesShadows(node, *material);
+			}
+			else
+			{
+				p.m_bUnlit = node.IsSelfIlluminated();
+				p.m_bCastsShadows = node.CastsShadow();
+				p.m_bReceivesShadows = node.ReceivesShadow();
+			}
+		}
+		++k;
+	}
+}

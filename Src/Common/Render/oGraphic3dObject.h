@@ -1,0 +1,72 @@
+#pragma once
+// oCGraphic3dObject: a scene-graph object that shows a geometry (meshes with
+// their materials). Its local bounds are the geometry's box; a view layer
+// has it insert one draw primitive per mesh, once per override set.
+//
+//     oCGraphic3dObject* crate = oNew<oCGraphic3dObject>();
+//     crate->SetGeometry(geometry);                  // bounds from the geometry
+//     node->AttachObject(*crate);                    // into the graph's list 2
+//     crate->GrabBaseOverrides().m_apOverrides[0] = &glow;  // mesh 0 only
+//
+// Each emission of a mesh starts from the handler's light configuration and
+// the mesh's material; an override entry of the set then replaces the light
+// configuration, and its replacement material the material. Without any
+// material the handler's error material is drawn. Meshes from index 32 on
+// get no override entry.
+//
+// Insertion runs on one worker range of the main job scheduler: it reads the
+// geometry and the node, and writes only the handler's buffer (plain
+// pointers, no counted reference taken). Everything else: main thread.
+
+#include <cstdint>
+
+#include "Kernel/oVector.h"
+#include "Render/o3dObject.h"
+#include "Render/oMaterial.h"
+#include "Resource/oLibrary.h"
+
+class oCGeometry;
+class oCMeshToSkeletonMapping;
+class oCSkeleton;
+class oIDrawPrimitiveHandler;
+
+class oCGraphic3dObject : public oI3dObject
+{
+	oREFLECTED_VIRTUAL_CLASS(oCGraphic3dObject, oI3dObject, 5803) public : oCGraphic3dObject();
+	~oCGraphic3dObject() override;
+
+	// Stores it and takes the bounds from it.
+	virtual void SetGeometry(oCTResourcePtr<oCGeometry> const& geometry);
+	// Releases the geometry; the bounds become empty.
+	virtual void RemoveGeometry();
+	// Releases the current one first, stores a non-null new one, recomputes.
+	virtual void ForceReplaceGeometry(oCTResourcePtr<oCGeometry> const& geometry);
+	// The geometry's box, or the inverted box without geometry.
+	virtual void RecomputeGfxObjectBBox();
+	virtual void InsertToPipeline(oIDrawPrimitiveHandler& handler);
+
+	// Buffers the primitives of every mesh for node; with bones, mapping k of
+	// mappings goes to the k-th mesh drawn.
+	void _InsertToPipeline(oIDrawPrimitiveHandler& handler, oI3dGraphNode const& node, oCMatrix4 const* bones,
+		unsigned boneCount, oCSkeleton const* skeleton, oCMeshToSkeletonMapping const* mappings);
+
+	oCTResourcePtr<oCGeometry> const& GetGeometry() const { return m_pGeometry; }
+	oCMaterialOverrideSet& GrabBaseOverrides() { return m_oBaseOverrides; }
+	oCMaterialOverrideSet const& GetBaseOverrides() const { return m_oBaseOverrides; }
+	// Each set adds one more emission of every mesh, in order.
+	oCTVector<oCMaterialOverrideSet>& GrabExtraOverrideSets() { return m_aExtraOverrides; }
+
+	// Unlit when the node is, or the material's setting is not false.
+	static bool ComputeUnlit(oI3dGraphNode const& node, oCMaterial const& material);
+	// The node's flag and the material's setting (default: opaque only).
+	static bool ComputeCastsShadows(oI3dGraphNode const& node, oCMaterial const& material);
+	// The node's flag and the material's setting (default: true).
+	static bool ComputeReceivesShadows(oI3dGraphNode const& node, oCMaterial const& material);
+
+	uint8_t m_u8Reserved = 1;
+
+private:
+	oCTResourcePtr<oCGeometry> m_pGeometry;
+	oCMaterialOverrideSet m_oBaseOverrides;
+	oCTVector<oCMaterialOverrideSet> m_aExtraOverrides;
+};

@@ -1,0 +1,104 @@
+#pragma once
+// Render cullers: whether the bounds of a primitive or a light can be skipped
+// in a view. Answers are conservative: true means the shape certainly lies
+// outside what is drawn.
+//
+//     oCFrustumRenderCuller culler;
+//     culler.Setup(view, frustum, eye, nearZ, farZ);   // copies the planes
+//     if (!culler.IsBoxCulled(object.GetWorldBounds())) pass.AddObject(...);
+//
+// oCFrustumRenderCuller keeps the view's planes; oCSphereRenderCuller keeps
+// what touches a sphere its owner sets; oCPlanesetsRenderCuller is the
+// frustum plus occluder volumes that its owner fills at each Setup (the
+// first occluder that holds the whole shape culls it). Main thread only; the
+// tests only read, so one set-up culler may be asked from several threads.
+
+#include "Kernel/oVector.h"
+#include "Math/oMatrix.h"
+#include "Math/oPlane.h"
+#include "Math/oVec.h"
+
+class oIRenderCuller
+{
+public:
+	virtual ~oIRenderCuller() = default;
+
+	virtual void Setup(oCMatrix4 const& view, oCFrustum const& frustum, oCVec3 const& eye, float nearZ, float farZ) = 0;
+	virtual bool IsBoxCulled(oCBox3 const& box) const = 0;
+	// direction: unit axis; range: length along it; angle: half angle, radians.
+	virtual bool IsConeCulled(oCVec3 const& apex, oCVec3 const& direction, float range, float angle) const = 0;
+	virtual bool IsSphereCulled(oCVec3 const& centre, float radius) const = 0;
+};
+
+class oCFrustumRenderCuller : public oIRenderCuller
+{
+public:
+	void Setup(oCMatrix4 const& view, oCFrustum const& frustum, oCVec3 const& eye, float nearZ, float farZ) override;
+	bool IsBoxCulled(oCBox3 const& box) const override { return m_oPlanes.IsBoxOutside(box); }
+	bool IsConeCulled(oCVec3 const& apex, oCVec3 const& direction, float range, float angle) const override
+	{
+		return m_oPlanes.IsConeOutside(apex, direction, range, angle);
+	}
+	bool IsSphereCulled(oCVec3 const& centre, float radius) const override
+	{
+		return m_oPlanes.IsSphereOutside(centre, radius);
+	}
+
+	oCPlaneSet const& GetPlanes() const { return m_oPlanes; }
+
+private:
+	oCFrustum m_oPlanes;
+};
+
+class oCSphereRenderCuller : public oIRenderCuller
+{
+public:
+	// The sphere is its owner's: Setup leaves it.
+	void Setup(oCMatrix4 const&, oCFrustum const&, oCVec3 const&, float, float) override {}
+	bool IsBoxCulled(oCBox3 const& box) const override;
+	bool IsConeCulled(oCVec3 const& apex, oCVec3 const& direction, float range, float angle) const override;
+	// Touching spheres are kept: culled only when (r + R)^2 < d^2.
+	bool IsSphereCulled(oCVec3 const& centre, float radius) const override;
+
+	oCVec3 m_v3Centre = oCVec3(0.f, 0.f, 0.f);
+	float m_fRadius = 0.f; // metres
+	uint32_t m_uReserved = 0;
+};
+
+// What a plane-sets culler hands its owner at each Setup.
+struct oSRenderCullerSetup
+{
+	oCMatrix4 const* m_pView;
+	oCFrustum const* m_pFrustum;
+	oCVec3 m_v3Eye;
+	float m_fNear;
+	float m_fFar;
+};
+
+class oCPlanesetsRenderCuller : public oIRenderCuller
+{
+public:
+	// The owner's call that fills the occluders for the new view.
+	typedef void (*oTSetupCall)(void* owner, oCPlanesetsRenderCuller& culler, oSRenderCullerSetup const& setup);
+
+	void Setup(oCMatrix4 const& view, oCFrustum const& frustum, oCVec3 const& eye, float nearZ, float farZ) override;
+	bool IsBoxCulled(oCBox3 const& box) const override;
+	bool IsConeCulled(oCVec3 const& apex, oCVec3 const& direction, float range, float angle) const override;
+	bool IsSphereCulled(oCVec3 const& centre, float radius) const override;
+
+	void SetSetupCall(void* owner, oTSetupCall call)
+	{
+		m_pOwner = owner;
+		m_pfSetupCall = call;
+	}
+	oCPlaneSet const& GetFrustumPlanes() const { return m_oFrustum; }
+	// Tested in order; the owner refills them (storage kept between frames).
+	oCTVector<oCPlaneSet>& GrabOccluders() { return m_aOccluders; }
+	oCTVector<oCPlaneSet> const& GetOccluders() const { return m_aOccluders; }
+
+private:
+	oCFrustum m_oFrustum;
+	oCTVector<oCPlaneSet> m_aOccluders;
+	void* m_pOwner = nullptr;
+	oTSetupCall m_pfSetupCall = nullptr;
+};
