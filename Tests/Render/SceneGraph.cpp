@@ -112,3 +112,117 @@ TEST(SceneGraph, ParallelMatchesSerialBitForBit)
 		}
 	}
 }
+
+TEST(SceneGraph, UpdateRangesSplitTheListInOrder)
+{
+	struct oSCase
+	{
+		unsigned m_uCount;
+		unsigned m_auEnds[4];
+		char const* m_szReason;
+	};
+	oSCase const cases[] = {
+		{10, {3, 6, 8, 10}, "ten: 3, 3, 2 and 2"},
+		{4, {1, 2, 3, 4}, "four: one each"},
+		{7, {2, 4, 6, 7}, "seven: the first three take the extra one"},
+		{12, {3, 6, 9, 12}, "an even split"},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szReason);
+		unsigned begin = 0;
+		for (unsigned p = 0; p < oCSceneGraph::c_uUpdateRanges; ++p)
+		{
+			oCTaskSetPartition const range = oCSceneGraph::ComputeUpdateRange(c.m_uCount, p);
+			EXPECT_EQ(range.m_uStart, begin);
+			EXPECT_EQ(range.m_uEnd, c.m_auEnds[p]);
+			begin = range.m_uEnd;
+		}
+	}
+}
+
+namespace
+{
+	// Remembers the thread that computed it last.
+	class oCThreadNode : public oCBasic3dGraphNode
+	{
+	public:
+		void ComputeWorldTransform() override
+		{
+			m_hThread = pthread_self();
+			++m_iComputed;
+			oCBasic3dGraphNode::ComputeWorldTransform();
+		}
+		pthread_t m_hThread{};
+		int m_iComputed = 0;
+	};
+} // namespace
+
+// Below four entries the caller computes them; a primary detached while
+// queued leaves a null slot that either path skips.
+TEST(SceneGraph, SerialBelowFourAndNullSlotsSkipped)
+{
+	struct oSCase
+	{
+		unsigned m_uPrimaries;
+		bool m_bCallerOnly;
+		char const* m_szReason;
+	};
+	oSCase const cases[] = {
+		{3, true, "three entries, one detached: the calling thread"},
+		{10, false, "ten entries, one detached: the four ranges"},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szReason);
+		oCSceneGraph graph;
+		std::vector<oCThreadNode*> nodes;
+		for (unsigned i = 0; i < c.m_uPrimaries; ++i)
+		{
+			nodes.push_back(oNew<oCThreadNode>());
+			graph.AttachToRootNode(*nodes.back());
+			nodes.back()->SetTranslation(oCVec3(float(i), 1.f, 0.f));
+			nodes.back()->m_iComputed = 0;
+		}
+		ASSERT_EQ(graph.GetDirtyNodes().GetLength(), c.m_uPrimaries);
+		oCThreadNode* gone = nodes[1];
+		graph.DetachFromRootNode(*gone);
+		EXPECT_EQ(graph.GetDirtyNodes()[1], nullptr);
+		EXPECT_EQ(gone->GetUpdateIndex(), -1);
+		graph._UpdateSceneGraph();
+		EXPECT_EQ(gone->m_iComputed, 0);
+		for (oCThreadNode* n : nodes)
+		{
+			if (n == gone)
+				continue;
+			EXPECT_EQ(n->m_iComputed, 1);
+			EXPECT_EQ(n->GetWorldTransform().GetTranslation(), n->GetTranslation());
+			if (c.m_bCallerOnly)
+			{
+				EXPECT_TRUE(pthread_equal(n->m_hThread, pthread_self()));
+			}
+		}
+		oDelete(gone);
+	}
+}
+
+// 10,000 moved nodes (2,500 primaries with three descendants each) give the
+// same bits in one parallel update as primary by primary on the caller.
+TEST(SceneGraph, TenThousandMovedNodesMatchSerialBitForBit)
+{
+	unsigned const primaries = 2500, descendants = 3;
+	oSTestForest parallel(primaries, descendants);
+	oSTestForest serial(primaries, descendants);
+	ASSERT_EQ(parallel.m_apAll.size(), 10000u);
+	for (unsigned p = 0; p < primaries; ++p)
+	{
+		oCVec3 const move(0.5f, 0.25f * float(p % 7), -0.125f);
+		parallel.m_apPrimaries[p]->SetTranslation(parallel.m_apPrimaries[p]->GetTranslation() + move);
+		serial.m_apPrimaries[p]->SetTranslation(serial.m_apPrimaries[p]->GetTranslation() + move);
+		serial.m_oGraph._UpdateSceneGraph();
+	}
+	ASSERT_EQ(parallel.m_oGraph.GetDirtyNodes().GetLength(), primaries);
+	parallel.m_oGraph._UpdateSceneGraph();
+	for (size_t i = 0; i < parallel.m_apAll.size(); ++i)
+		ASSERT_EQ(std::memcmp(&parallel.m_apAll[i]->GetWorldTransform(), &serial.m_apAll[i]->GetWorldTransform(), sizeof(oCMatrix4)), 0) << "node " << i;
+}

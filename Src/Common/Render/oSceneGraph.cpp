@@ -14,18 +14,17 @@ namespace
 	class oCNodeListUpdaterTaskSet final : public oITaskSet
 	{
 	public:
-		static constexpr unsigned c_uRanges = 4;
+		static constexpr unsigned c_uRanges = oCSceneGraph::c_uUpdateRanges;
 
 		explicit oCNodeListUpdaterTaskSet(oCSceneGraph& graph) : oITaskSet(c_uRanges), m_oGraph(graph) {}
 
 		void ExecuteRange(oCTaskSetPartition range, unsigned) override
 		{
 			unsigned const n = m_oGraph.GetDirtyNodes().GetLength();
-			unsigned const share = n / c_uRanges, extra = n % c_uRanges;
 			for (unsigned p = range.m_uStart; p < range.m_uEnd; ++p)
 			{
-				unsigned const begin = p * share + (p < extra ? p : extra);
-				m_oGraph._UpdateRange(begin, begin + share + (p < extra ? 1 : 0));
+				oCTaskSetPartition const part = oCSceneGraph::ComputeUpdateRange(n, p);
+				m_oGraph._UpdateRange(part.m_uStart, part.m_uEnd);
 			}
 		}
 
@@ -89,6 +88,13 @@ void oCSceneGraph::_UpdateSceneGraph()
 	m_bUpdatingNodes.store(true, std::memory_order_relaxed);
 	_UpdateNodes();
 	m_bUpdatingNodes.store(false, std::memory_order_relaxed);
+}
+
+oCTaskSetPartition oCSceneGraph::ComputeUpdateRange(unsigned n, unsigned p)
+{
+	unsigned const share = n / c_uUpdateRanges, extra = n % c_uUpdateRanges;
+	unsigned const begin = p * share + (p < extra ? p : extra);
+	return oCTaskSetPartition{begin, begin + share + (p < extra ? 1u : 0u)};
 }
 
 void oCSceneGraph::_UpdateRange(unsigned begin, unsigned end)

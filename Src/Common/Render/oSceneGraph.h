@@ -35,6 +35,7 @@
 #include "Threading/oScheduler.h"
 
 class oCSceneGraph;
+struct oCTaskSetPartition;
 class oC3dAmbientLight;
 class oC3dDirectionalLight;
 class oC3dSpotLight;
@@ -148,6 +149,10 @@ public:
 	static constexpr int c_iStepPriority = -20000;
 	// From this many queued primary nodes the update goes parallel.
 	static constexpr unsigned c_uParallelThreshold = 4;
+	static constexpr unsigned c_uUpdateRanges = 4;
+	// Range p of n update-list entries: n / 4 entries, one more while p < n % 4,
+	// the ranges following each other from the start.
+	static oCTaskSetPartition ComputeUpdateRange(unsigned n, unsigned p);
 
 	oCSceneGraph();
 	oCSceneGraph(oCSceneGraph const&) = delete;

@@ -207,7 +207,8 @@ void oCTaskScheduler::_PopExhausted()
 	while (!m_aPipe.IsEmpty() && oTaskUnclaimed(m_aPipe.GetLast()->m_uState.load()) == 0)
 	{
 		oSRecord* const record = m_aPipe.GetLast();
-		m_aPipe.RemoveLast();
+		// Keeps the block: sets are queued every frame.
+		m_aPipe.Truncate(m_aPipe.GetLength() - 1);
 		record->m_uState.fetch_add(c_uTaskGenerationOne, std::memory_order_relaxed);
 		record->m_pNextSpare = m_pSpareRecords;
 		m_pSpareRecords = record;
