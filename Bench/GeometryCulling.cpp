@@ -2,6 +2,7 @@
 // of every view runs this every frame. The engine's test takes one corner per
 // plane (picked from the sign bits of the normal) and stops at the first plane
 // that culls; the reference tests all eight corners against each plane.
+#include "CullingBenchScene.h"
 #include "Math/oPlane.h"
 
 #include "Kernel/oMath.h"
@@ -13,36 +14,8 @@
 #include <cstdlib>
 #include <vector>
 
-// A camera at the origin looking along −Z with a 60 degree opening, 16:9,
-// near 0.5, far 200, and boxes scattered around it: about a quarter of them
-// lie in view, so most tests end at an early plane.
-static oCFrustum const& GeometryBenchFrustum()
-{
-	static oCFrustum s_oFrustum = [] {
-		oCMatrix4 proj;
-		proj.PerspectiveRH(c_fPi / 3.f, 16.f / 9.f, 0.5f, 200.f, false);
-		oCFrustum f;
-		f.ComputePlanesFromMatrix(proj);
-		return f;
-	}();
-	return s_oFrustum;
-}
-
-static std::vector<oCBox3> const& GeometryBenchBoxes()
-{
-	static std::vector<oCBox3> s_aBoxes = [] {
-		std::vector<oCBox3> a(1 << 14);
-		oCRandom r(2024);
-		for (oCBox3& b : a)
-		{
-			oCVec3 const c(r.GetFloatAroundZero(150.f), r.GetFloatAroundZero(30.f), r.GetFloatAroundZero(150.f));
-			oCVec3 const h(r.GetFloat(0.2f, 3.f), r.GetFloat(0.2f, 3.f), r.GetFloat(0.2f, 3.f));
-			b = oCBox3{c - h, c + h};
-		}
-		return a;
-	}();
-	return s_aBoxes;
-}
+static oCFrustum const& GeometryBenchFrustum() { return CullingBenchFrustum(); }
+static std::vector<oCBox3> const& GeometryBenchBoxes() { return CullingBenchBoxes(); }
 
 // Outside one plane when all eight corners lie beyond it (with the same
 // 0.001 margin as the engine's test, so both cull the same boxes).

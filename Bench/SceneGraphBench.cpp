@@ -1,12 +1,25 @@
-// Node update of the scene graph: 1,000 primaries with 15 descendants each
-// (a chain with side branches), every primary moved each frame.
+// Node update of the scene graph: P primaries with D descendants each (a
+// chain with side branches), every primary moved each frame. Arguments:
+// primaries, descendants (and workers for the threaded runs).
 //
 //   BM_FlatArray          the same local matrices and local x parent products
 //                         over an array in parent-before-child order
 //   BM_GraphSerial        the graph's update with no worker (the waiting
 //                         thread runs the four ranges)
-//   BM_GraphThreaded/W    the graph's update on W workers plus the waiter (3:
+//   BM_GraphThreaded      the graph's update on W workers plus the waiter (3:
 //                         four hardware threads)
+//
+// The "allocs" counter is the engine allocator's bytes per frame once the
+// frames are steady (0: the dirty-node list keeps its storage).
+//
+// Culling, per object: BM_PlaneSetBoxes (a plane set's IsBoxOutside over
+// world bounds, the landed culling loop) beside BM_CullerBoxes (the same
+// boxes through a frustum culler's IsBoxCulled, behind its interface).
+//
+// Insertion of 10,000 graphic objects of two meshes into a handler that
+// routes every primitive into one of three passes: BM_InsertInline (graphic
+// objects on the calling thread) beside BM_InsertWorkerRange (on one range of
+// the main job scheduler, as a view does). Items are primitives.
 //
 // The serial runs come first: the main job scheduler is started for the
 // threaded ones only.
@@ -16,12 +29,21 @@
 #include <cmath>
 #include <vector>
 
+#include "CullingBenchScene.h"
+#include "Kernel/oGlobalFunction.h"
+#include "Kernel/oRandom.h"
+#include "Render/oDrawPrimitiveHandler.h"
+#include "Render/oGeometry.h"
+#include "Render/oGraphic3dObject.h"
+#include "Render/oMaterial.h"
+#include "Render/oMesh.h"
+#include "Render/oMeshBuffer.h"
+#include "Render/oRenderCuller.h"
 #include "Render/oSceneGraph.h"
 #include "Threading/oTaskScheduler.h"
 
 namespace
 {
-	constexpr unsigned c_uPrimaries = 1000, c_uDescendants = 15;
 
 	struct oSBenchTransform
 	{
@@ -49,13 +71,14 @@ namespace
 		oCSceneGraph m_oGraph;
 		std::vector<oCBasic3dGraphNode*> m_apPrimaries;
 
-		oSBenchForest()
+		oSBenchForest(unsigned primaries, unsigned descendants)
 		{
-			for (unsigned p = 0; p < c_uPrimaries; ++p)
+			m_apPrimaries.reserve(primaries);
+			for (unsigned p = 0; p < primaries; ++p)
 			{
 				std::vector<oCBasic3dGraphNode*> nodes;
 				int chain = 0;
-				for (unsigned d = 0; d <= c_uDescendants; ++d)
+				for (unsigned d = 0; d <= descendants; ++d)
 				{
 					oSBenchTransform const t = BenchTransform(p, d);
 					oCBasic3dGraphNode* node = oNew<oCBasic3dGraphNode>();
@@ -88,17 +111,18 @@ namespace
 
 	void BM_FlatArray(benchmark::State& state)
 	{
-		unsigned const n = c_uPrimaries * (c_uDescendants + 1);
+		unsigned const primaries = unsigned(state.range(0)), descendants = unsigned(state.range(1));
+		unsigned const n = primaries * (descendants + 1);
 		std::vector<oSBenchTransform> locals;
 		std::vector<int> parents;
-		for (unsigned p = 0; p < c_uPrimaries; ++p)
+		for (unsigned p = 0; p < primaries; ++p)
 		{
 			int chain = 0;
-			for (unsigned d = 0; d <= c_uDescendants; ++d)
+			for (unsigned d = 0; d <= descendants; ++d)
 			{
 				locals.push_back(BenchTransform(p, d));
 				int const parent = BenchParent(d, chain);
-				parents.push_back(parent < 0 ? -1 : int(p * (c_uDescendants + 1)) + parent);
+				parents.push_back(parent < 0 ? -1 : int(p * (descendants + 1)) + parent);
 				if (d % 3)
 					chain = int(d);
 			}
@@ -108,7 +132,7 @@ namespace
 		for (auto _ : state)
 		{
 			t += 0.01f;
-			for (unsigned i = 0; i < n; i += c_uDescendants + 1)
+			for (unsigned i = 0; i < n; i += descendants + 1)
 				locals[i].m_v3Translation.m_fX = t;
 			for (unsigned i = 0; i < n; ++i)
 			{
@@ -125,30 +149,200 @@ namespace
 		state.SetItemsProcessed(int64_t(state.iterations()) * n);
 	}
 
-	void BM_GraphSerial(benchmark::State& state)
+	void SetWorkers(unsigned workers)
 	{
-		oSBenchForest forest;
+		if (g_oMainTaskScheduler.GetWorkersCount() != workers)
+		{
+			g_oMainTaskScheduler.WaitforAllAndTerminate();
+			if (workers)
+				g_oMainTaskScheduler.Initialize(oCThreadStart("bench", 65536, oThreadPriority::High), workers);
+		}
+	}
+
+	void RunForest(benchmark::State& state)
+	{
+		unsigned const primaries = unsigned(state.range(0)), descendants = unsigned(state.range(1));
+		oSBenchForest forest(primaries, descendants);
 		float t = 0.f;
+		forest.Frame(t += 0.01f);
+		forest.Frame(t += 0.01f);
+		uint64_t const before = oCBasicAllocator::GetTotalAlloc();
 		for (auto _ : state)
 			forest.Frame(t += 0.01f);
-		state.SetItemsProcessed(int64_t(state.iterations()) * c_uPrimaries * (c_uDescendants + 1));
+		state.counters["allocs"] =
+			benchmark::Counter(double(oCBasicAllocator::GetTotalAlloc() - before), benchmark::Counter::kAvgIterations);
+		state.SetItemsProcessed(int64_t(state.iterations()) * primaries * (descendants + 1));
+	}
+
+	void BM_GraphSerial(benchmark::State& state)
+	{
+		SetWorkers(0);
+		RunForest(state);
 	}
 
 	void BM_GraphThreaded(benchmark::State& state)
 	{
-		if (g_oMainTaskScheduler.GetWorkersCount() != unsigned(state.range(0)))
-		{
-			g_oMainTaskScheduler.WaitforAllAndTerminate();
-			g_oMainTaskScheduler.Initialize(oCThreadStart("bench", 65536, oThreadPriority::High), unsigned(state.range(0)));
-		}
-		oSBenchForest forest;
-		float t = 0.f;
-		for (auto _ : state)
-			forest.Frame(t += 0.01f);
-		state.SetItemsProcessed(int64_t(state.iterations()) * c_uPrimaries * (c_uDescendants + 1));
+		SetWorkers(unsigned(state.range(2)));
+		RunForest(state);
 	}
+
+	// --- culling ---------------------------------------------------------------------
+
+	void BM_PlaneSetBoxes(benchmark::State& state)
+	{
+		oCFrustum const& f = CullingBenchFrustum();
+		std::vector<oCBox3> const& a = CullingBenchBoxes();
+		for (auto _ : state)
+		{
+			unsigned n = 0;
+			for (oCBox3 const& b : a)
+				n += f.IsBoxOutside(b);
+			benchmark::DoNotOptimize(n);
+		}
+		state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(a.size()));
+	}
+
+	void BM_CullerBoxes(benchmark::State& state)
+	{
+		oCFrustumRenderCuller frustumCuller;
+		oIRenderCuller* culler = &frustumCuller;
+		benchmark::DoNotOptimize(culler);
+		culler->Setup(oCMatrix4(), CullingBenchFrustum(), oCVec3(0.f, 0.f, 0.f), 0.5f, 200.f);
+		std::vector<oCBox3> const& a = CullingBenchBoxes();
+		for (auto _ : state)
+		{
+			unsigned n = 0;
+			for (oCBox3 const& b : a)
+				n += culler->IsBoxCulled(b);
+			benchmark::DoNotOptimize(n);
+		}
+		state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(a.size()));
+	}
+
+	// --- insertion ---------------------------------------------------------------------
+
+	// Routes each primitive by its material's alpha mode into one of three
+	// passes, as a view's parser does with its automatic passes.
+	class oCThreePassHandler : public oIDrawPrimitiveHandler
+	{
+	public:
+		bool _InsertPrimitive(oCDrawPrimitive const& p) override
+		{
+			_InsertPrimitiveForShadow(p);
+			return _InsertPrimitiveForLayer(p);
+		}
+		bool _InsertPrimitiveForLayer(oCDrawPrimitive const& p) override
+		{
+			if (m_oCuller.IsBoxCulled(*p.GetWorldBounds()))
+				return false;
+			unsigned const mode = p.m_pMaterial->GetAlphaMode();
+			m_aPasses[mode == oCMaterial::AlphaMode::Blend ? 1 : (mode == oCMaterial::AlphaMode::Additive ? 2 : 0)].AddCopy(&p);
+			return true;
+		}
+		bool _InsertPrimitiveForShadow(oCDrawPrimitive const& p) override
+		{
+			if (p.m_bCastsShadows)
+				m_apShadows.AddCopy(&p);
+			return p.m_bCastsShadows;
+		}
+		oCRenderLightConfig const* GetLightConfig() const override { return nullptr; }
+		oCMaterial* GetErrorMaterial() const override { return nullptr; }
+		oCCamera const* GetCamera() const override { return nullptr; }
+		oIRenderCuller* GetCuller() const override { return const_cast<oCFrustumRenderCuller*>(&m_oCuller); }
+		void Clear()
+		{
+			for (oCTVector<oCDrawPrimitive const*>& pass : m_aPasses)
+				pass.Truncate(0);
+			m_apShadows.Truncate(0);
+		}
+
+		oCFrustumRenderCuller m_oCuller;
+		oCTVector<oCDrawPrimitive const*> m_aPasses[3];
+		oCTVector<oCDrawPrimitive const*> m_apShadows;
+	};
+
+	struct oSInsertScene
+	{
+		oCSceneGraph m_oGraph;
+		std::vector<oCTResourcePtr<oCGeometry>> m_apGeometries;
+
+		oSInsertScene()
+		{
+			static bool s_bStarted = [] {
+				oCGlobalFunction::Sort();
+				oCGlobalFunction::InvokeAll(true, 3700, 7001);
+				return true;
+			}();
+			(void)s_bStarted;
+			unsigned const modes[2][2] = {{oCMaterial::AlphaMode::Opaque, oCMaterial::AlphaMode::Blend},
+				{oCMaterial::AlphaMode::Opaque, oCMaterial::AlphaMode::Additive}};
+			for (unsigned g = 0; g < 2; ++g)
+			{
+				oCTResourcePtr<oCGeometry> geometry = g_oGeometryLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
+				for (unsigned m = 0; m < 2; ++m)
+				{
+					oCTResourcePtr<oCMeshBuffer> buffer = g_oMeshBufferLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
+					buffer->GrabMeshes().GrabSingle().AddTriangleAndVertices(oCVec3(0.f, 0.f, 0.f), oCVec3(1.f, 0.f, 0.f), oCVec3(0.f, 1.f, 0.f));
+					buffer->RecomputeBBox();
+					oCTResourcePtr<oCMaterial> material = oCMaterial::Request(c_rrDynamicResourceRef, oCRscRequest(0));
+					material->SetAlphaMode(modes[g][m]);
+					oCTResourcePtr<oCMesh> mesh = g_oMeshLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
+					mesh->SetMeshBuffer(buffer);
+					mesh->SetMaterial(material);
+					geometry->_AddMesh(mesh);
+				}
+				geometry->RecomputeBBox();
+				m_apGeometries.push_back(geometry);
+			}
+			oCRandom r(7);
+			for (unsigned i = 0; i < 10000; ++i)
+			{
+				oCBasic3dGraphNode* node = oNew<oCBasic3dGraphNode>();
+				node->SetTranslation(oCVec3(r.GetFloatAroundZero(150.f), r.GetFloatAroundZero(30.f), r.GetFloatAroundZero(150.f)));
+				oCGraphic3dObject* object = oNew<oCGraphic3dObject>();
+				object->SetGeometry(m_apGeometries[i & 1]);
+				node->AttachObject(*object);
+				m_oGraph.AttachToRootNode(*node);
+			}
+			m_oGraph._UpdateSceneGraph();
+		}
+		~oSInsertScene() { m_oGraph.GrabRootNode().DestroyAllChildren(); }
+	};
+
+	void RunInsert(benchmark::State& state, bool parallel)
+	{
+		SetWorkers(unsigned(state.range(0)));
+		oSInsertScene scene;
+		oCThreePassHandler handler;
+		handler.m_oCuller.Setup(oCMatrix4(), CullingBenchFrustum(), oCVec3(0.f, 0.f, 0.f), 0.5f, 200.f);
+		size_t primitives = 0;
+		for (auto _ : state)
+		{
+			handler.Clear();
+			scene.m_oGraph.GrabRenderCache().InsertRenderableObjectsToPipeline(handler, parallel);
+			primitives += 20000;
+			benchmark::DoNotOptimize(handler.m_aPasses[0].GetLength());
+		}
+		state.counters["primitives/ms"] =
+			benchmark::Counter(double(primitives) / 1000.0, benchmark::Counter::kIsRate);
+		state.SetItemsProcessed(int64_t(primitives));
+	}
+
+	void BM_InsertInline(benchmark::State& state) { RunInsert(state, false); }
+	void BM_InsertWorkerRange(benchmark::State& state) { RunInsert(state, true); }
 } // namespace
 
-BENCHMARK(BM_FlatArray)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GraphSerial)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GraphThreaded)->Arg(3)->Arg(7)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FlatArray)->Args({1000, 15})->Args({10000, 3})->Args({30000, 3})->Args({100000, 3})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GraphSerial)->Args({1000, 15})->Args({10000, 3})->Args({30000, 3})->Args({100000, 3})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlaneSetBoxes);
+BENCHMARK(BM_CullerBoxes);
+BENCHMARK(BM_InsertInline)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_GraphThreaded)
+	->Args({1000, 15, 3})
+	->Args({10000, 3, 3})
+	->Args({30000, 3, 3})
+	->Args({100000, 3, 3})
+	->Unit(benchmark::kMicrosecond)
+	->UseRealTime();
+BENCHMARK(BM_InsertInline)->Arg(3)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_InsertWorkerRange)->Arg(3)->Unit(benchmark::kMicrosecond)->UseRealTime();

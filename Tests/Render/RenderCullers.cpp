@@ -186,3 +186,32 @@ TEST(RenderCullers, PlanesetsCullerCullsWhatAnOccluderHolds)
 	// The first culler's large occluder holds the in-view box too.
 	EXPECT_TRUE(culler.IsBoxCulled(Box(5.f, 6.f)));
 }
+
+TEST(RenderCullers, ConeCullerKeepsWhatTouchesItsCone)
+{
+	oCConeRenderCuller culler;
+	culler.m_v3Apex = oCVec3(0.f, 0.f, 0.f);
+	culler.m_v3Direction = oCVec3(0.f, 0.f, 1.f);
+	culler.m_fRange = 10.f;
+	culler.m_fAngle = 0.4f;
+	struct oSCase
+	{
+		oCVec3 m_v3Centre;
+		bool m_bCulled;
+		char const* m_szReason;
+	};
+	oSCase const cases[] = {
+		{oCVec3(0.f, 0.f, 5.f), false, "on the axis"},
+		{oCVec3(0.f, 0.f, -5.f), true, "behind the apex"},
+		{oCVec3(0.f, 0.f, 15.f), true, "beyond the range"},
+		{oCVec3(8.f, 0.f, 5.f), true, "beside the cone"},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szReason);
+		EXPECT_EQ(culler.IsSphereCulled(c.m_v3Centre, 0.5f), c.m_bCulled);
+		oCBox3 const box{c.m_v3Centre - oCVec3(0.5f), c.m_v3Centre + oCVec3(0.5f)};
+		EXPECT_EQ(culler.IsBoxCulled(box), c.m_bCulled);
+		EXPECT_EQ(culler.IsConeCulled(c.m_v3Centre, oCVec3(1.f, 0.f, 0.f), 0.5f, 0.2f), c.m_bCulled);
+	}
+}

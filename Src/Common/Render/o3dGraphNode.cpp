@@ -485,6 +485,10 @@ void oCBasic3dGraphNode::SetLocalTransformAsWorld()
 
 void oCMatrix3dGraphNode::ComputeWorldTransform()
 {
+	// As every kind: a transform computed outside the update still gets its
+	// objects' bounds refreshed by the next one.
+	if (!_IsSceneGraphUpdatingNodes())
+		_SetWorldTransformDirty();
 	if (oI3dGraphNode const* parent = GetParent())
 		_GrabWorldTransform().Mul(parent->GetWorldTransform(), m_m4Local);
 	else

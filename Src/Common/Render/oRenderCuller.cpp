@@ -23,6 +23,24 @@ bool oCSphereRenderCuller::IsSphereCulled(oCVec3 const& centre, float radius) co
 	return reach * reach < centre.GetSquareDistance(m_v3Centre);
 }
 
+bool oCConeRenderCuller::IsBoxCulled(oCBox3 const& box) const
+{
+	return !oGeometry::AABoxIntersectsCone(box.m_v3Min, box.m_v3Max, m_v3Apex, m_v3Direction, m_fRange, m_fAngle);
+}
+
+bool oCConeRenderCuller::IsConeCulled(oCVec3 const& apex, oCVec3 const& direction, float range, float angle) const
+{
+	oCVec3 centre;
+	float radius;
+	oGeometry::ComputeConeBoundingSphere(apex, direction, range, angle, centre, radius);
+	return IsSphereCulled(centre, radius);
+}
+
+bool oCConeRenderCuller::IsSphereCulled(oCVec3 const& centre, float radius) const
+{
+	return !oGeometry::SphereIntersectsCone(centre, radius, m_v3Apex, m_v3Direction, m_fRange, m_fAngle);
+}
+
 void oCPlanesetsRenderCuller::Setup(oCMatrix4 const& view, oCFrustum const& frustum, oCVec3 const& eye, float nearZ, float farZ)
 {
 	m_oFrustum = frustum;

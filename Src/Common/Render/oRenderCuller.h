@@ -7,8 +7,8 @@
 //     culler.Setup(view, frustum, eye, nearZ, farZ);   // copies the planes
 //     if (!culler.IsBoxCulled(object.GetWorldBounds())) pass.AddObject(...);
 //
-// oCFrustumRenderCuller keeps the view's planes; oCSphereRenderCuller keeps
-// what touches a sphere its owner sets; oCPlanesetsRenderCuller is the
+// oCFrustumRenderCuller keeps the view's planes; oCSphereRenderCuller and
+// oCConeRenderCuller keep what touches a sphere or a cone their owner sets; oCPlanesetsRenderCuller is the
 // frustum plus occluder volumes that its owner fills at each Setup (the
 // first occluder that holds the whole shape culls it). Main thread only; the
 // tests only read, so one set-up culler may be asked from several threads.
@@ -63,6 +63,23 @@ public:
 	oCVec3 m_v3Centre = oCVec3(0.f, 0.f, 0.f);
 	float m_fRadius = 0.f; // metres
 	uint32_t m_uReserved = 0;
+};
+
+// Keeps what touches a cone its owner sets (a spot light's reach).
+class oCConeRenderCuller : public oIRenderCuller
+{
+public:
+	// The cone is its owner's: Setup leaves it.
+	void Setup(oCMatrix4 const&, oCFrustum const&, oCVec3 const&, float, float) override {}
+	bool IsBoxCulled(oCBox3 const& box) const override;
+	// Conservative: the tested cone's bounding sphere against this cone.
+	bool IsConeCulled(oCVec3 const& apex, oCVec3 const& direction, float range, float angle) const override;
+	bool IsSphereCulled(oCVec3 const& centre, float radius) const override;
+
+	oCVec3 m_v3Apex = oCVec3(0.f, 0.f, 0.f);
+	oCVec3 m_v3Direction = oCVec3(0.f, 0.f, 1.f); // unit
+	float m_fRange = 0.f;                         // metres
+	float m_fAngle = 0.f;                         // half angle, radians
 };
 
 // What a plane-sets culler hands its owner at each Setup.
