@@ -351,7 +351,10 @@ bool oI3dGraphNode::_IsSceneGraphUpdatingNodes() const
 void oI3dGraphNode::_UpdateWorldTransform(bool clearDirty)
 {
 	ComputeWorldTransform();
-	_SetFlag(c_uDirty, !clearDirty);
+	// Most nodes of a moved subtree are clean already: a plain read spares
+	// them the locked write.
+	if (_HasFlag(c_uDirty) == clearDirty)
+		_SetFlag(c_uDirty, !clearDirty);
 }
 
 void oI3dGraphNode::_UpdateSubtree()
