@@ -1,5 +1,6 @@
 #include "Render/oGraphic3dObject.h"
 
+#include "Render/o3dGraphNode.h"
 #include "Render/oDrawPrimitiveHandler.h"
 #include "Render/oGeometry.h"
 #include "Render/oMesh.h"
