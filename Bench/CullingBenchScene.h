@@ -4,6 +4,8 @@
 // scattered around it: about a quarter of them lie in view, so most tests
 // end at an early plane.
 
+#include <benchmark/benchmark.h>
+
 #include <vector>
 
 #include "Kernel/oMath.h"
@@ -36,4 +38,19 @@ inline std::vector<oCBox3> const& CullingBenchBoxes()
 		return a;
 	}();
 	return s_aBoxes;
+}
+
+// The landed culling loop: a plane set's IsBoxOutside over every box.
+inline void CullingBenchPlaneSetBoxes(benchmark::State& state)
+{
+	oCFrustum const& f = CullingBenchFrustum();
+	std::vector<oCBox3> const& a = CullingBenchBoxes();
+	for (auto _ : state)
+	{
+		unsigned n = 0;
+		for (oCBox3 const& b : a)
+			n += f.IsBoxOutside(b);
+		benchmark::DoNotOptimize(n);
+	}
+	state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(a.size()));
 }

@@ -57,16 +57,7 @@ static void GeometryBenchCheckAgreement()
 static void BM_PlaneSetBoxOutside(benchmark::State& state)
 {
 	GeometryBenchCheckAgreement();
-	oCFrustum const& f = GeometryBenchFrustum();
-	std::vector<oCBox3> const& a = GeometryBenchBoxes();
-	for (auto _ : state)
-	{
-		unsigned n = 0;
-		for (oCBox3 const& b : a)
-			n += f.IsBoxOutside(b);
-		benchmark::DoNotOptimize(n);
-	}
-	state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(a.size()));
+	CullingBenchPlaneSetBoxes(state);
 }
 
 static void BM_EightCornerBoxOutside(benchmark::State& state)

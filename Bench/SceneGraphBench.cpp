@@ -188,19 +188,7 @@ namespace
 
 	// --- culling ---------------------------------------------------------------------
 
-	void BM_PlaneSetBoxes(benchmark::State& state)
-	{
-		oCFrustum const& f = CullingBenchFrustum();
-		std::vector<oCBox3> const& a = CullingBenchBoxes();
-		for (auto _ : state)
-		{
-			unsigned n = 0;
-			for (oCBox3 const& b : a)
-				n += f.IsBoxOutside(b);
-			benchmark::DoNotOptimize(n);
-		}
-		state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(a.size()));
-	}
+	void BM_PlaneSetBoxes(benchmark::State& state) { CullingBenchPlaneSetBoxes(state); }
 
 	void BM_CullerBoxes(benchmark::State& state)
 	{

@@ -71,16 +71,7 @@ void oI3dObject::SetLocalBounds(oCBox3 const& box)
 	if (m_bLocalEmpty != wasEmpty)
 	{
 		if (m_bLocalEmpty)
-		{
-			m_b3World = oCBox3::Empty;
-			m_bWorldDirty = false;
-			if (m_bRenderable)
-			{
-				m_bRenderable = false;
-				if (m_pSceneGraph)
-					m_pSceneGraph->ObjectTurnsNonRenderable(*this);
-			}
-		}
+			_LoseBounds();
 		else if (ComputeRenderable())
 		{
 			m_bRenderable = true;
@@ -96,8 +87,12 @@ void oI3dObject::InvertLocalBounds()
 	bool const wasEmpty = m_bLocalEmpty;
 	m_b3Local = oCBox3::Empty;
 	m_bLocalEmpty = true;
-	if (wasEmpty)
-		return;
+	if (!wasEmpty)
+		_LoseBounds();
+}
+
+void oI3dObject::_LoseBounds()
+{
 	m_b3World = oCBox3::Empty;
 	m_bWorldDirty = false;
 	if (m_bRenderable)

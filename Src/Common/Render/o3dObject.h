@@ -78,6 +78,9 @@ protected:
 private:
 	friend class oCSceneGraphRenderCache;
 
+	// Bounds that became empty: no world box, and no longer renderable.
+	void _LoseBounds();
+
 	oCSceneGraph* m_pSceneGraph = nullptr;
 	oI3dGraphNode* m_pNode = nullptr;
 	oCBox3 m_b3Local = oCBox3::Empty;
