@@ -27,6 +27,8 @@ oCGfxId const& oI3dRenderModule::GetFogColorId()
 	return id;
 }
 
+oCShaderParamSet const& oI3dRenderModule::GetLightsParams() { return oCLightsParams::GrabParamSet(); }
+
 void oI3dRenderModule::LoadModuleResources()
 {
 	oIRenderModule::LoadModuleResources();
@@ -56,7 +58,7 @@ void oI3dRenderModule::_ClearPerDrawParams()
 {
 	m_oPerObjectParams.Clear();
 	m_oViewParams.Clear();
-	m_oLightsParams.Clear();
+	oCLightsParams::_FreeParamSet();
 	m_pWorld = m_pNormalWorld = m_pModelViewProj = m_pViewProj = nullptr;
 	m_pViewPos = nullptr;
 	m_pFogNearInvRange = nullptr;
@@ -86,9 +88,10 @@ void oI3dRenderModule::ApplyPrimitiveParams(oCMaterial const& material, oCDrawPr
 		if (lights.GetLightCount() <= oCLightsParams::c_uMaxLights)
 		{
 			// Only what this draw writes is sent.
-			m_oLightsParams.SetAllClear();
-			lights.ComputeParams(m_oLightsParams, material);
-			effect.ApplyParams(m_oLightsParams, oCShaderParamApplyHint(0, true));
+			oCShaderParamSet& set = oCLightsParams::GrabParamSet();
+			set.SetAllClear();
+			lights.ComputeParams(material);
+			effect.ApplyParams(set, oCShaderParamApplyHint(0, true));
 		}
 		m_pViewPos->SetValue(context.GetCameraPosition());
 		if (oCRenderSettings::Get().m_bFog && context.m_bFog)

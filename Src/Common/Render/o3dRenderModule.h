@@ -43,7 +43,8 @@ class oI3dRenderModule : public oIRenderModule
 
 	oCShaderParamSet const& GetPerObjectParams() const { return m_oPerObjectParams; }
 	oCShaderParamSet const& GetViewParams() const { return m_oViewParams; }
-	oCShaderParamSet const& GetLightsParams() const { return m_oLightsParams; }
+	// The light code owns the lights set (oCLightsParams::GrabParamSet).
+	static oCShaderParamSet const& GetLightsParams();
 
 	static oCGfxId const& GetFogNearInvRangeId();
 	static oCGfxId const& GetFogColorId();
@@ -51,7 +52,6 @@ class oI3dRenderModule : public oIRenderModule
 private:
 	oCShaderParamSet m_oPerObjectParams;
 	oCShaderParamSet m_oViewParams;
-	oCShaderParamSet m_oLightsParams;
 	oCMatrix4ShaderParam* m_pWorld = nullptr;
 	oCMatrix4ShaderParam* m_pNormalWorld = nullptr;
 	oCMatrix4ShaderParam* m_pModelViewProj = nullptr;

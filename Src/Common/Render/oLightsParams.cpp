@@ -10,6 +10,8 @@
 #include "Render/oMaterial.h"
 #include "Render/oRenderSettings.h"
 #include "Render/oShaderParamSet.h"
+#include "Render/oShadowLayer.h"
+#include "Render/oTexture.h"
 
 // --- configuration ---------------------------------------------------------------------
 
@@ -103,6 +105,7 @@ oCRenderLight* oCRenderLightConfig::AddLight(oC3dDirectionalLight const& light)
 		r->m_fFar = light.m_fFar;
 		r->m_v3Direction = light.GetWorldTransform().GetAt();
 		r->m_v3Up = light.GetWorldTransform().GetUp();
+		r->m_iClampFlag = light.m_iClampFlag;
 		r->m_bHasBox = light.m_bBounded;
 		if (light.m_bBounded)
 		{
@@ -238,58 +241,70 @@ int oCLightsParams::CompareForBatchSort(oCLightsParams const& a, oCLightsParams 
 
 namespace
 {
-	oCGfxId const& LightsPosArrayId()
+	struct oSLightParams
 	{
-		static oCGfxId const id("lightsPosArray");
-		return id;
-	}
-	oCGfxId const& LightsColorArrayId()
-	{
-		static oCGfxId const id("lightsColorArray");
-		return id;
-	}
-	oCGfxId const& LightsConfigArrayId()
-	{
-		static oCGfxId const id("lightsConfigArray");
-		return id;
-	}
-	oCGfxId const& LightsConfig2ArrayId()
-	{
-		static oCGfxId const id("lightsConfig2Array");
-		return id;
-	}
-	oCGfxId const& LightsDirArrayId()
-	{
-		static oCGfxId const id("lightsDirArray");
-		return id;
-	}
+		oCShaderParamSet m_oSet;
+		oCVec3ArrayShaderParam* m_pPositions = nullptr;
+		oCVec4ArrayShaderParam* m_pColours = nullptr;
+		oCVec4ArrayShaderParam* m_pConfigs = nullptr;
+		oCVec4ArrayShaderParam* m_pConfigs2 = nullptr;
+		oCVec4ArrayShaderParam* m_pDirections = nullptr;
+		oCVec4ArrayShaderParam* m_pShadowMapSizes = nullptr;
+		oCMatrix4ShaderParam* m_apShadowMatrices[oCLightsParams::c_uMaxLights] = {};
+		oCTextureShaderParam* m_apShadowTextures[oCLightsParams::c_uMaxLights] = {};
 
-	// The set's array of that id, added on first use. Each set keeps its own,
-	// so clearing one set never leaves another holding a freed parameter.
-	template <class TParam, class TAdd>
-	TParam* FindOrAdd(oCShaderParamSet& set, oCGfxId const& id, TAdd add)
+		void Make()
+		{
+			unsigned const n = oCLightsParams::c_uMaxLights;
+			m_pPositions = m_oSet.AddParamVec3Array(oCGfxId("lightsPosArray"), n);
+			m_pColours = m_oSet.AddParamVec4Array(oCGfxId("lightsColorArray"), n);
+			m_pConfigs = m_oSet.AddParamVec4Array(oCGfxId("lightsConfigArray"), n);
+			m_pConfigs2 = m_oSet.AddParamVec4Array(oCGfxId("lightsConfig2Array"), n);
+			m_pDirections = m_oSet.AddParamVec4Array(oCGfxId("lightsDirArray"), n);
+			m_pShadowMapSizes = m_oSet.AddParamVec4Array(oCGfxId("shadowMapSizeArray"), n);
+			char name[] = "shadowMatrix0";
+			char texture[] = "shadowTexture0";
+			for (unsigned i = 0; i < n; ++i)
+			{
+				name[sizeof(name) - 2] = char('0' + i);
+				texture[sizeof(texture) - 2] = char('0' + i);
+				m_apShadowMatrices[i] = m_oSet.AddParamMatrix4(oCGfxId(name));
+				m_apShadowTextures[i] = m_oSet.AddParamTexture(oCGfxId(texture));
+			}
+			m_oSet.SetAllClear();
+		}
+	};
+
+	oSLightParams& GrabLightParams()
 	{
-		if (oIShaderParam* found = set._FindParam(id))
-			return static_cast<TParam*>(found);
-		return (set.*add)(id, oCLightsParams::c_uMaxLights);
+		// One set for every caller, so that no set of someone else's ends
+		// while still holding the light parameters.
+		static oSLightParams s_oParams;
+		if (!s_oParams.m_pPositions)
+			s_oParams.Make();
+		return s_oParams;
 	}
 }
 
-void oCLightsParams::ComputeParams(oCShaderParamSet& set, oCMaterial const& material) const
+oCShaderParamSet& oCLightsParams::GrabParamSet() { return GrabLightParams().m_oSet; }
+
+void oCLightsParams::_FreeParamSet()
+{
+	oSLightParams& p = GrabLightParams();
+	p.m_oSet.Clear();
+	p.m_pPositions = nullptr; // Make runs again on the next use
+}
+
+void oCLightsParams::ComputeParams(oCMaterial const& material) const
 {
 	unsigned const n = GetLightCount();
 	if (n < 1 || n > c_uMaxLights)
 		return;
-	oCVec3ArrayShaderParam* positions = FindOrAdd<oCVec3ArrayShaderParam>(set, LightsPosArrayId(), &oCShaderParamSet::AddParamVec3Array);
-	oCVec4ArrayShaderParam* colours = FindOrAdd<oCVec4ArrayShaderParam>(set, LightsColorArrayId(), &oCShaderParamSet::AddParamVec4Array);
-	oCVec4ArrayShaderParam* configs = FindOrAdd<oCVec4ArrayShaderParam>(set, LightsConfigArrayId(), &oCShaderParamSet::AddParamVec4Array);
-	oCVec4ArrayShaderParam* configs2 = FindOrAdd<oCVec4ArrayShaderParam>(set, LightsConfig2ArrayId(), &oCShaderParamSet::AddParamVec4Array);
-	oCVec4ArrayShaderParam* directions = FindOrAdd<oCVec4ArrayShaderParam>(set, LightsDirArrayId(), &oCShaderParamSet::AddParamVec4Array);
-	if (!positions || !colours || !configs || !configs2 || !directions)
-		return;
+	oSLightParams& p = GrabLightParams();
 	oCVec3 pos[c_uMaxLights];
 	oCColor col[c_uMaxLights];
-	oCVec4 cfg[c_uMaxLights], cfg2[c_uMaxLights], dir[c_uMaxLights];
+	oCVec4 cfg[c_uMaxLights], cfg2[c_uMaxLights], dir[c_uMaxLights], mapSizes[c_uMaxLights];
+	bool anyShadow = false;
 	for (unsigned i = 0; i < n; ++i)
 	{
 		oCRenderLight const& r = *m_apLights[i];
@@ -299,21 +314,37 @@ void oCLightsParams::ComputeParams(oCShaderParamSet& set, oCMaterial const& mate
 		cfg[i] = oCVec4(r.m_fMinDistance, maxDistance, r.m_fAmbient, r.m_fDiffuse);
 		cfg2[i] = oCVec4(r.m_fSpecularExponent * material.GetSpecExponentMul(), r.m_fSpecularIntensity * material.GetSpecIntensityMul(), 0.f, 0.f);
 		dir[i] = oCVec4(r.m_v3Direction.m_fX, r.m_v3Direction.m_fY, r.m_v3Direction.m_fZ, std::cos(r.m_fConeAngle));
+		mapSizes[i] = oCVec4(0.f, 0.f, 0.f, 0.f);
+		// A surface without its depth texture has nothing to sample.
+		oCTexture* texture = r.m_pShadow ? r.m_pShadow->m_pDepthTexture.Get() : nullptr;
+		if (AreShadowsAllowed() && r.m_bCastsShadowsNow && texture && texture->GetWidth() && texture->GetHeight())
+		{
+			float const w = float(texture->GetWidth()), h = float(texture->GetHeight());
+			mapSizes[i] = oCVec4(w, h, 1.f / w, 1.f / h);
+			p.m_apShadowMatrices[i]->SetValue(r.m_pShadow->m_m4Matrix);
+			p.m_apShadowTextures[i]->SetValue(r.m_pShadow->m_pDepthTexture);
+			anyShadow = true;
+		}
 	}
-	positions->SetValue(oCTBuffer<oCVec3 const>(pos, n));
-	positions->SetModified();
-	colours->SetValueColor(oCTBuffer<oCColor const>(col, n));
-	colours->SetModified();
-	configs->SetValue(oCTBuffer<oCVec4 const>(cfg, n));
-	configs->SetModified();
+	p.m_pPositions->SetValue(oCTBuffer<oCVec3 const>(pos, n));
+	p.m_pPositions->SetModified();
+	p.m_pColours->SetValueColor(oCTBuffer<oCColor const>(col, n));
+	p.m_pColours->SetModified();
+	p.m_pConfigs->SetValue(oCTBuffer<oCVec4 const>(cfg, n));
+	p.m_pConfigs->SetModified();
 	if (HasSpecular())
 	{
-		configs2->SetValue(oCTBuffer<oCVec4 const>(cfg2, n));
-		configs2->SetModified();
+		p.m_pConfigs2->SetValue(oCTBuffer<oCVec4 const>(cfg2, n));
+		p.m_pConfigs2->SetModified();
 	}
 	if (HasDirectedLight())
 	{
-		directions->SetValue(oCTBuffer<oCVec4 const>(dir, n));
-		directions->SetModified();
+		p.m_pDirections->SetValue(oCTBuffer<oCVec4 const>(dir, n));
+		p.m_pDirections->SetModified();
+	}
+	if (anyShadow)
+	{
+		p.m_pShadowMapSizes->SetValue(oCTBuffer<oCVec4 const>(mapSizes, n));
+		p.m_pShadowMapSizes->SetModified();
 	}
 }

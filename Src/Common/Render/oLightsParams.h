@@ -13,7 +13,7 @@
 //     oCLightsParams lights;
 //     lights.Init(&word, receivesShadows, &context);
 //     lights.FindLights(config, material, primitive); // LightCount 0-4, 5 on overflow, 6 none
-//     lights.ComputeParams(set, material);            // arrays of 4 in the set
+//     lights.ComputeParams(material);                 // arrays of 4 in GetParamSet()
 //
 // Main thread only.
 
@@ -34,6 +34,7 @@ class oCMaterial;
 class oCRenderContext;
 class oCShaderCompileParam;
 class oCShaderParamSet;
+class oCShadowSurface;
 class oCTexture;
 
 // Type codes of render lights as the forward shaders read them.
@@ -50,12 +51,6 @@ struct oSRenderLightType
 	};
 };
 
-// The shadow map serving a light this frame (filled by the shadow-layer cache).
-struct oSRenderLightShadow
-{
-	oCTexture* m_pTexture = nullptr;
-	alignas(16) oCMatrix4 m_m4Matrix;
-};
 
 class oCRenderLight
 {
@@ -68,11 +63,15 @@ public:
 	float m_fSpecularIntensity = 1.f;
 	bool m_bActive = false;
 	bool m_bCastsShadowsNow = false;
-	oSRenderLightShadow const* m_pShadow = nullptr;
+	// The depth map and matrix of the shadow layer serving the light this
+	// frame (Render/oShadowLayer.h); null when none does.
+	oCShadowSurface const* m_pShadow = nullptr;
 	float m_fFactor = 1.f;
 	float m_fSmallThreshold = 0.00001f;
 	float m_fShadowBias = 0.f;
 	bool m_bShadowFrontFaceCulling = false;
+	// Directional lights: the light's clamp choice for its shadow map.
+	int32_t m_iClampFlag = 0;
 	oCVec3 m_v3Position = oCVec3(0.f, 0.f, 0.f);
 	float m_fMinDistance = 4.f; // metres
 	float m_fMaxDistance = 6.f;
@@ -156,9 +155,20 @@ public:
 	bool _HandleLightAdd(oCRenderLight const& light, float specular);
 	// Orders selections by their word, then by their lights (byte order).
 	static int CompareForBatchSort(oCLightsParams const& a, oCLightsParams const& b);
-	// Writes the selected lights into the set's light arrays (added to the set
-	// when it has none); nothing when the count is not 1 to 4.
-	void ComputeParams(oCShaderParamSet& set, oCMaterial const& material) const;
+	// Writes the selected lights into the light parameters (GetParamSet) and
+	// marks what it wrote modified; nothing when the count is not 1 to 4.
+	// The shadow values go only for shadow-allowed selections of lights that
+	// a shadow map serves.
+	void ComputeParams(oCMaterial const& material) const;
+	// The one set of light parameters, owned here for the whole process:
+	// "lightsPosArray" (vec3 x 4), "lightsColorArray", "lightsConfigArray",
+	// "lightsConfig2Array", "lightsDirArray", "shadowMapSizeArray" (vec4 x 4),
+	// "shadowMatrix0".."shadowMatrix3", "shadowTexture0".."shadowTexture3".
+	// Made on first use; every parameter starts unmodified.
+	static oCShaderParamSet& GrabParamSet();
+	// Empties the set (the render module does at the end of its resources),
+	// releasing the shadow textures it held; the next use makes it again.
+	static void _FreeParamSet();
 
 	// The count field: 0 to 4 selected, 6 none, 7 default.
 	unsigned GetLightCount() const { return m_uWord & c_uCountMask; }

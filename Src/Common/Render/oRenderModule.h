@@ -326,6 +326,10 @@ class oIRenderModule : public oIEngineModule, public oIInfoFeed, public oISchedu
 	oCTexture* GetDefaultTexture() const;
 	oCTexture* GetConstantTexture(unsigned which) const;
 	oCMaterial* GetDefaultMaterial(unsigned which) const;
+	// What a primitive whose variant cannot be drawn is drawn with: the one
+	// set, else the red default material (null before the module resources).
+	oCMaterial* GetErrorMaterial() const { return m_pErrorMaterial ? m_pErrorMaterial : GetDefaultMaterial(oSDefaultMaterial::Red); }
+	void SetErrorMaterial(oCMaterial* material) { m_pErrorMaterial = material; }
 	oCFloatShaderParam* GetTimeParam() const;
 	oCMeshBuffer* GetFullScreenQuadMesh() const;
 	// The two quads of 3D-drawn 2D textures, alternating by view parity.
@@ -399,6 +403,7 @@ protected:
 	oCRenderQueryParams* m_pCurrentQuery = nullptr;
 	unsigned m_uViewCounter = 1;
 	unsigned m_uDefaultShadowMapSize = 0;
+	oCMaterial* m_pErrorMaterial = nullptr; // not owned
 	float m_fTime = 0.0f;
 	oSRenderModuleResources* m_pResources = nullptr; // owned, between load and free
 	oCParticleBillboardBuilder m_oParticleBuilder;
