@@ -29,10 +29,62 @@ oCRenderLightConfig::oCRenderLightConfig(unsigned capacity) : m_uCapacity(capaci
 	}
 }
 
-oCRenderLightConfig::~oCRenderLightConfig()
+oCRenderLightConfig::~oCRenderLightConfig() { _Free(); }
+
+void oCRenderLightConfig::_Free()
 {
-	if (m_pLights)
+	if (m_pLights && !m_bRef)
 		oCBasicAllocator::Deallocate(m_pLights);
+	m_pLights = nullptr;
+}
+
+void oCRenderLightConfig::SetRef(oCRenderLightConfig const& other)
+{
+	if (&other == this)
+		return;
+	_Free();
+	m_bRef = true;
+	m_pLights = other.m_pLights;
+	for (unsigned k = 0; k < KindCount; ++k)
+		m_auCounts[k] = other.m_auCounts[k];
+	m_uRejected = other.m_uRejected;
+	m_uCapacity = other.m_uCapacity;
+}
+
+oCRenderLight* oCRenderLightConfig::_Slot(EKind kind)
+{
+	// A full kind refuses the light rather than writing past its array;
+	// a reference writes nothing into arrays it does not own.
+	if (m_bRef || m_auCounts[kind] >= m_uCapacity)
+	{
+		++m_uRejected;
+		return nullptr;
+	}
+	return &GrabLight(kind, m_auCounts[kind]++);
+}
+
+oCRenderLight* oCRenderLightConfig::AddDirectionalRenderLight(oCRenderLight const& light)
+{
+	oCRenderLight* r = _Slot(Directional);
+	if (r)
+		*r = light;
+	return r;
+}
+
+oCRenderLight const* oCRenderLightConfig::FindDirectionalLightCastingShadows() const
+{
+	for (unsigned i = 0; i < m_auCounts[Directional]; ++i)
+		if (GetLight(Directional, i).m_bCastsShadowsNow)
+			return &GetLight(Directional, i);
+	return nullptr;
+}
+
+oCRenderLight const* oCRenderLightConfig::_Find(EKind kind, oC3dLightBase const& light) const
+{
+	for (unsigned i = 0; i < m_auCounts[kind]; ++i)
+		if (GetLight(kind, i).m_pLight == &light)
+			return &GetLight(kind, i);
+	return nullptr;
 }
 
 void oCRenderLightConfig::Clear()
@@ -44,13 +96,10 @@ void oCRenderLightConfig::Clear()
 
 oCRenderLight* oCRenderLightConfig::_Append(EKind kind, oC3dLightBase const& light)
 {
-	// A full kind refuses the light rather than writing past its array.
-	if (m_auCounts[kind] >= m_uCapacity)
-	{
-		++m_uRejected;
+	oCRenderLight* slot = _Slot(kind);
+	if (!slot)
 		return nullptr;
-	}
-	oCRenderLight& r = GrabLight(kind, m_auCounts[kind]++);
+	oCRenderLight& r = *slot;
 	r = oCRenderLight();
 	r.m_cColor = light.m_cColor;
 	r.m_fDiffuse = light.m_fDiffuseIntensity;
@@ -317,7 +366,7 @@ void oCLightsParams::ComputeParams(oCMaterial const& material) const
 		mapSizes[i] = oCVec4(0.f, 0.f, 0.f, 0.f);
 		// A surface without its depth texture has nothing to sample.
 		oCTexture* texture = r.m_pShadow ? r.m_pShadow->m_pDepthTexture.Get() : nullptr;
-		if (AreShadowsAllowed() && r.m_bCastsShadowsNow && texture && texture->GetWidth() && texture->GetHeight())
+		if (AreShadowsAllowed() && r.m_bCastsShadowsNow && texture && texture->HasSize() && texture->GetWidth() && texture->GetHeight())
 		{
 			float const w = float(texture->GetWidth()), h = float(texture->GetHeight());
 			mapSizes[i] = oCVec4(w, h, 1.f / w, 1.f / h);

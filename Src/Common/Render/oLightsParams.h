@@ -108,6 +108,12 @@ public:
 
 	// The counts and the rejected count become 0.
 	void Clear();
+	// Frees its own arrays and reads the other's from now on (the arrays,
+	// counts, rejected count and capacity as they are now); the other must
+	// outlive this one. Layers sharing another layer's lights do this every
+	// frame.
+	void SetRef(oCRenderLightConfig const& other);
+	bool IsRef() const { return m_bRef; }
 	// Copies the record of a light into its kind's array and returns it; null,
 	// and one more rejected light, when that array is full.
 	oCRenderLight* AddLight(oC3dOmniLight const& light);
@@ -115,6 +121,13 @@ public:
 	oCRenderLight* AddLight(oC3dDirectionalLight const& light);
 	oCRenderLight* AddLight(oC3dAmbientLight const& light);
 	void Reject() { ++m_uRejected; }
+	// A field-by-field copy into the directional array; null when it is full.
+	oCRenderLight* AddDirectionalRenderLight(oCRenderLight const& light);
+	// The first directional light that a shadow map serves this frame.
+	oCRenderLight const* FindDirectionalLightCastingShadows() const;
+	// The record made from that light node this frame, else null.
+	oCRenderLight const* FindDirectionalLight(oC3dLightBase const& light) const { return _Find(Directional, light); }
+	oCRenderLight const* FindSpotLight(oC3dLightBase const& light) const { return _Find(Spot, light); }
 
 	unsigned GetCount(EKind kind) const { return m_auCounts[kind]; }
 	oCRenderLight const& GetLight(EKind kind, unsigned i) const { return m_pLights[kind * m_uCapacity + i]; }
@@ -125,11 +138,15 @@ public:
 
 private:
 	oCRenderLight* _Append(EKind kind, oC3dLightBase const& light);
+	oCRenderLight* _Slot(EKind kind);
+	oCRenderLight const* _Find(EKind kind, oC3dLightBase const& light) const;
+	void _Free();
 
 	oCRenderLight* m_pLights = nullptr; // KindCount x capacity, one allocation
 	unsigned m_auCounts[KindCount] = {};
 	unsigned m_uRejected = 0;
 	unsigned m_uCapacity = 0;
+	bool m_bRef = false; // the arrays are another configuration's
 };
 
 class oCLightsParams

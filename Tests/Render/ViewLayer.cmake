@@ -1,0 +1,5 @@
+# Light selection and parameters, render passes, the view render layer and
+# the shadow layers.
+target_sources(TestRender PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/LightsParams.cpp
+)
