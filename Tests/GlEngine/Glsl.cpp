@@ -421,3 +421,32 @@ TEST_F(GlslCache, NewBuildLabelLeavesOnlyItsFolder)
 	EXPECT_TRUE(m_oDir.Exists("_LocalData/Other")) << "folders not named Glsl stay";
 	EXPECT_TRUE(m_oDir.Exists("outside/keep.txt")) << "nothing is removed through a link";
 }
+
+TEST_F(Glsl, ForwardLitAndShadowShadersBuild)
+{
+	m_pBuilder->InitializeCache(false);
+	P lit = Word({{P::LightCount, 4}, {P::LightType0, 0}, {P::LightType1, 0}, {P::LightType2, 1}, {P::LightType3, 6}, {P::Specular0, 1}});
+	lit.SetShadow(2, true);
+	struct
+	{
+		char const* m_szDescription;
+		P m_oWord;
+		char const* m_szUniform; // null: none asked
+		char const* m_szWhy;
+	} const cases[] = {
+		{"u_ForwardLit.px.ot", lit, "shadowTexture2", "two omni, a shadowed spot, an ambient light"},
+		{"u_ForwardLit.px.ot", Word({{P::LightCount, 1}, {P::LightType0, 2}}), "lightsDirArray", "one directional light"},
+		{"u_ForwardLit.px.ot", Word({{P::LightCount, 6}}), "u_color", "unlit"},
+		{"u_ForwardLit.px.ot", Word({{P::LightCount, 5}, {P::LinearFog, 1}, {P::BinaryDiscard, 1}}), "f4FogColor", "overflow, fog, discard"},
+		{"shadow.px.ot", Word({{P::LightCount, 6}}), nullptr, "depth only"},
+		{"K7_PBR_binary_shadow.px.ot", Word({{P::LightCount, 6}}), "u_DiffuseMap", "cut-out depth"},
+	};
+	for (auto const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		oCShaderVariant& variant = MakeVariant(c.m_szDescription, c.m_oWord);
+		ASSERT_TRUE(m_pBuilder->InstallShaderVariant(variant));
+		if (c.m_szUniform)
+			EXPECT_NE(Param(variant, c.m_szUniform), nullptr);
+	}
+}

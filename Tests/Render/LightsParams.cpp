@@ -12,7 +12,7 @@
 #include "Render/oRenderSettings.h"
 #include "Render/oSceneGraph.h"
 #include "Render/oShaderParamSet.h"
-#include "Render/oShadowLayer.h"
+#include "Render/oShadowSurface.h"
 
 namespace
 {

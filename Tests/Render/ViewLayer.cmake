@@ -2,4 +2,6 @@
 # the shadow layers.
 target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/LightsParams.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShadowLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ViewRenderLayer.cpp
 )

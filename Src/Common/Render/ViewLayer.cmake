@@ -2,4 +2,8 @@
 # shadow layers with their cache.
 target_sources(Render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oRenderPass.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oSceneGraphParser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oShadowLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oShadowLayerCache.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oViewRenderLayer.cpp
 )

@@ -23,6 +23,8 @@ public:
 
 	void SetSize(oCUInt2 const& size) { m_oSize = size; }
 	oCUInt2 const& GetSize() const { return m_oSize; }
+	// Height over width; 0 for a view of no width.
+	float GetRatio() const { return m_oSize.m_uX ? float(m_oSize.m_uY) / float(m_oSize.m_uX) : 0.f; }
 	unsigned int GetFrameBufferId() const { return m_uFrameBufferId; }
 	void SetFrameBufferId(unsigned int id) { m_uFrameBufferId = id; }
 	oCColor const& GetClearColor() const { return m_cClearColor; }

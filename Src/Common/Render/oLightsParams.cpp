@@ -10,7 +10,7 @@
 #include "Render/oMaterial.h"
 #include "Render/oRenderSettings.h"
 #include "Render/oShaderParamSet.h"
-#include "Render/oShadowLayer.h"
+#include "Render/oShadowSurface.h"
 #include "Render/oTexture.h"
 
 // --- configuration ---------------------------------------------------------------------

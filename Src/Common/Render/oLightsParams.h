@@ -64,7 +64,7 @@ public:
 	bool m_bActive = false;
 	bool m_bCastsShadowsNow = false;
 	// The depth map and matrix of the shadow layer serving the light this
-	// frame (Render/oShadowLayer.h); null when none does.
+	// frame (Render/oShadowSurface.h); null when none does.
 	oCShadowSurface const* m_pShadow = nullptr;
 	float m_fFactor = 1.f;
 	float m_fSmallThreshold = 0.00001f;
