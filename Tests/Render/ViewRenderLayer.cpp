@@ -366,8 +366,7 @@ TEST_F(ViewRenderLayer, FrameTrace)
 			 l.SetOwnClearColor(true, oCColor(1.f, 0.f, 0.f, 1.f));
 		 },
 			"Clear colour depth", oCColor(1.f, 0.f, 0.f, 1.f)},
-		{"depth only: transparent black", [](oCViewRenderLayer& l, oCCamera&) { l.m_bNoColorClear = true; }, "Clear depth",
-			oCColor(0.f, 0.f, 0.f, 0.f)},
+		{"depth only: transparent black", [](oCViewRenderLayer& l, oCCamera&) { l.m_bNoColorClear = true; }, "Clear depth", oCColor(0.f, 0.f, 0.f, 0.f)},
 		{"no clear at all", [](oCViewRenderLayer& l, oCCamera&) { l.m_bNoColorClear = l.m_bNoDepthClear = true; }, nullptr, oCColor()},
 	};
 	for (auto const& row : rows)

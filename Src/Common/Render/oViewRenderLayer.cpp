@@ -357,7 +357,8 @@ void oCViewRenderLayer::Render(oCRenderPipeline& pipeline, oCGfxView const& view
 	{
 		oCColor clear(0.f, 0.f, 0.f, 0.f);
 		if (colour)
-			clear = m_bOwnClearColor ? m_cOwnClearColor : m_pCamera->IsFogEnabled() ? m_pCamera->GetFogColor() : m_pCamera->GetClearColor();
+			clear = m_bOwnClearColor ? m_cOwnClearColor : m_pCamera->IsFogEnabled() ? m_pCamera->GetFogColor()
+																					: m_pCamera->GetClearColor();
 		module->Clear(clear, colour, depth, false);
 	}
 	module->SetProjection(m_m4Projection);
