@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -491,4 +492,29 @@ TEST_F(ViewRenderLayer, PassNamesTransferAndCamera)
 	oCGfxView wide;
 	wide.SetSize(oCUInt2(1280, 720));
 	EXPECT_FLOAT_EQ(wide.GetRatio(), 0.5625f);
+}
+
+TEST_F(ViewRenderLayer, APipelineLendsItsShadowCacheAndDrawsTheLayer)
+{
+	oCRenderPipeline pipeline;
+	oCViewRenderLayer* layer = new oCViewRenderLayer;
+	layer->SetCamera(&m_oCamera);
+	layer->SetSceneGraph(&m_oGraph);
+	layer->AddDefaultOpaquePass();
+	layer->SetOutput(true);
+	pipeline.AddLayer(*layer);
+	EXPECT_EQ(layer->GetShadowCache(), &pipeline.GrabShadowLayerCache());
+	EXPECT_EQ(pipeline.FindRenderPassByName(oCTStrLiteral<char>("UNNAMED Render Layer.Opaque")), layer->GetPasses()[0]);
+	pipeline._ComputeLayersOrdering();
+	m_oModule.m_asCalls.clear();
+	pipeline.Render(m_oView);
+	EXPECT_NE(std::find(m_oModule.m_asCalls.begin(), m_oModule.m_asCalls.end(), "PrepareRender"), m_oModule.m_asCalls.end());
+	EXPECT_NE(std::find(m_oModule.m_asCalls.begin(), m_oModule.m_asCalls.end(), "EndRender"), m_oModule.m_asCalls.end());
+	// Removed, the layer forgets the pipeline's cache, which goes with the pipeline.
+	pipeline.RemoveLayer(*layer);
+	EXPECT_EQ(layer->GetShadowCache(), nullptr);
+	pipeline.AddLayer(*layer);
+	layer->SetPreventShadows(true);
+	EXPECT_EQ(layer->GetShadowCache(), nullptr) << "preventing shadows forgets the cache";
+	pipeline.ClearLayers();
 }

@@ -196,6 +196,9 @@ void oCViewRenderLayer::RemovingFromToPipeline()
 {
 	if (m_pShadowCache)
 		m_pShadowCache->RecclaimShadowLayers(m_oShadowUse);
+	// The pipeline's cache goes with the pipeline; an external one stays.
+	if (GetPipeline() && m_pShadowCache == &GetPipeline()->GrabShadowLayerCache())
+		m_pShadowCache = nullptr;
 }
 
 void oCViewRenderLayer::_ReclaimShadows()
