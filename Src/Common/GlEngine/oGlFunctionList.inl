@@ -171,4 +171,5 @@ oGL_REQUIRED(void, EndQuery, (GLenum target), (target))
 oGL_REQUIRED(void, GetQueryObjectuiv, (GLuint name, GLenum param, GLuint* data), (name, param, data))
 oGL_REQUIRED(void, GetQueryObjectui64v, (GLuint name, GLenum param, GLuint64* data), (name, param, data))
 oGL_REQUIRED(void, QueryCounter, (GLuint name, GLenum target), (name, target))
+oGL_REQUIRED(void, GetQueryiv, (GLenum target, GLenum name, GLint* data), (target, name, data))
 	// clang-format on

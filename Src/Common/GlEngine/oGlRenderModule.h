@@ -112,6 +112,44 @@ class oIGlRenderModule : public oI3dRenderModule
 	// frees it). False, null and 0 x 0 on an empty viewport or no memory.
 	bool TakeScreenShotToMemory(unsigned char*& pixels, oCUInt2& size) override;
 
+	// --- occlusion queries and GPU timers (oGlQueries.cpp) ---------------------------------------
+	// Samples-passed queries: Begin makes a GL query (a query begun again
+	// drops the name it held) and, when tracked, puts the query at the front
+	// of the tracked list. GetQueryValue waits in 1 ms sleeps for at most
+	// "QueryMaxWaitMicroSec": Ready with the result, or GaveUp; either way
+	// the GL query is deleted. Only queries this module tracks are taken off
+	// its list by GetQueryValue and CancelQuery.
+	void BeginQuery(oCRenderQueryParams& query, bool track) override;
+	void EndQuery(oCRenderQueryParams& query) override;
+	// False for a query without a GL query.
+	bool IsQueryReady(oCRenderQueryParams& query) override;
+	void GetQueryValue(oCRenderQueryParams& query) override;
+	void CancelQuery(oCRenderQueryParams& query) override;
+	// Lost: tracked queries and the timers under oCGpuTimer::ms_oRoot forget
+	// their GL names. Restored: each tracked query is begun and ended at
+	// once, so that it holds a valid empty query (Ended, 0 samples).
+	void HardwareContextLost() override;
+	void HardwareContextRestored() override;
+	// Timestamp pairs, only with GPU timing on and a timestamp counter; the
+	// results wait for the stop query no longer than the query wait limit
+	// (result 0 then).
+	void StartGpuTimer(oCGpuTimer& timer) override;
+	void StopGpuTimer(oCGpuTimer& timer) override;
+	void GetGpuTimerResults(oCGpuTimer& timer) override;
+
+	unsigned GetTrackedQueryCount() const { return m_uTrackedQueryCount; }
+	// The newest tracked query; c_pQueryListEnd when there is none.
+	oCRenderQueryParams* GetFirstTrackedQuery() const { return m_pFirstTrackedQuery; }
+	oCRenderQueryParams* GetLastTrackedQuery() const { return m_pLastTrackedQuery; }
+	bool IsTracking(oCRenderQueryParams const& query) const { return query.m_pOwner == &m_uTrackedQueryCount; }
+	static oCRenderQueryParams* const c_pQueryListEnd;
+
+	// The waiting of GetQueryValue: a clock in microseconds and a sleep.
+	// Tests replace them; null restores the real ones.
+	typedef uint64_t (*oTQueryClock)();
+	typedef void (*oTQuerySleep)(unsigned microseconds);
+	static void _SetQueryWait(oTQueryClock clock, oTQuerySleep sleep);
+
 	// --- what start-up read ------------------------------------------------------------------
 	unsigned GetMaxTextureSize() const { return m_uMaxTextureSize; }
 	unsigned GetQueryMaxWaitMicroSec() const { return m_uQueryMaxWait; }
@@ -136,4 +174,9 @@ protected:
 	unsigned m_uQueryMaxWait = 10000; // microseconds
 	bool m_bGpuTiming = false;
 	oCRenderTarget* m_pRenderTarget = nullptr;
+	// Tracked queries, newest first.
+	unsigned m_uTrackedQueryCount = 0;
+	oCRenderQueryParams* m_pFirstTrackedQuery = c_pQueryListEnd;
+	oCRenderQueryParams* m_pLastTrackedQuery = nullptr;
+	int m_iTimestampBits = -1; // asked once; 0: the driver has no timestamp counter
 };
