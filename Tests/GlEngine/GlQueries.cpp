@@ -337,6 +337,19 @@ TEST_F(GlQueriesTest, TimersWithOneOrNoQueryReadZero)
 		EXPECT_EQ(timer.m_uStopQuery, 0u);
 	}
 
+	// A stop that never arrives is waited for no longer than the query limit.
+	ASSERT_TRUE(g_oGl.Load(&NeverReadyProc));
+	timer.Start();
+	timer.Stop();
+	auto const start = std::chrono::steady_clock::now();
+	EXPECT_EQ(timer.GetResultMs(), 0.f);
+	auto const waited = std::chrono::steady_clock::now() - start;
+	ASSERT_TRUE(g_oGl.Load(&RealProc));
+	EXPECT_TRUE(timer.IsResultReady());
+	EXPECT_EQ(timer.m_uStopQuery, 0u);
+	EXPECT_GE(std::chrono::duration_cast<std::chrono::microseconds>(waited).count(), 10000);
+	EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(waited).count(), 1000) << "bounded, not forever";
+
 	// A lost context takes the timers' names with it.
 	oCGpuTimer child(oCTStrLiteral<char>("Pass"), &oCGpuTimer::ms_oRoot);
 	child.Start();
