@@ -103,7 +103,7 @@ protected:
 TEST_F(GlQueriesTest, QueriesMoveThroughTheirStatesOnTheTrackedList)
 {
 	oCRenderQueryParams drawn, empty;
-	EXPECT_EQ(m_oModule.GetFirstTrackedQuery(), oIGlRenderModule::c_pQueryListEnd);
+	EXPECT_EQ(m_oModule.GetFirstTrackedQuery(), oIGlRenderModule::QueryListEnd());
 	EXPECT_EQ(m_oModule.GetLastTrackedQuery(), nullptr);
 
 	m_oModule.BeginQuery(drawn, true);
@@ -122,7 +122,7 @@ TEST_F(GlQueriesTest, QueriesMoveThroughTheirStatesOnTheTrackedList)
 	EXPECT_EQ(m_oModule.GetFirstTrackedQuery(), &empty);
 	EXPECT_EQ(empty.m_pNext, &drawn);
 	EXPECT_EQ(drawn.m_pPrevious, &empty);
-	EXPECT_EQ(drawn.m_pNext, oIGlRenderModule::c_pQueryListEnd);
+	EXPECT_EQ(drawn.m_pNext, oIGlRenderModule::QueryListEnd());
 	EXPECT_EQ(m_oModule.GetLastTrackedQuery(), &drawn);
 	EXPECT_TRUE(m_oModule.IsTracking(drawn));
 
@@ -137,14 +137,14 @@ TEST_F(GlQueriesTest, QueriesMoveThroughTheirStatesOnTheTrackedList)
 	EXPECT_FALSE(m_oModule.IsTracking(drawn));
 	EXPECT_EQ(m_oModule.GetTrackedQueryCount(), 1u);
 	EXPECT_EQ(m_oModule.GetLastTrackedQuery(), &empty);
-	EXPECT_EQ(empty.m_pNext, oIGlRenderModule::c_pQueryListEnd);
+	EXPECT_EQ(empty.m_pNext, oIGlRenderModule::QueryListEnd());
 	EXPECT_FALSE(m_oModule.IsQueryReady(drawn)) << "no GL query left to ask";
 
 	m_oModule.CancelQuery(empty);
 	EXPECT_EQ(empty.m_uState, oCRenderQueryParams::Idle);
 	EXPECT_EQ(empty.m_uGlQuery, 0u);
 	EXPECT_EQ(m_oModule.GetTrackedQueryCount(), 0u);
-	EXPECT_EQ(m_oModule.GetFirstTrackedQuery(), oIGlRenderModule::c_pQueryListEnd);
+	EXPECT_EQ(m_oModule.GetFirstTrackedQuery(), oIGlRenderModule::QueryListEnd());
 	EXPECT_EQ(m_oModule.GetLastTrackedQuery(), nullptr);
 
 	// Begun again while tracked: one place on the list, one GL query.
@@ -172,7 +172,7 @@ TEST_F(GlQueriesTest, UntrackedQueriesLeaveTheListAlone)
 	m_oModule.EndQuery(stranger);
 	stranger.m_pOwner = &otherCount;
 	stranger.m_pPrevious = &neighbour;
-	stranger.m_pNext = oIGlRenderModule::c_pQueryListEnd;
+	stranger.m_pNext = oIGlRenderModule::QueryListEnd();
 	neighbour.m_pNext = &stranger;
 	m_oModule.GetQueryValue(stranger);
 	EXPECT_EQ(stranger.m_uState, oCRenderQueryParams::Ready) << "still read";

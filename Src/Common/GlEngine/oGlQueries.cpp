@@ -40,8 +40,6 @@ namespace
 	}
 }
 
-oCRenderQueryParams* const oIGlRenderModule::c_pQueryListEnd = reinterpret_cast<oCRenderQueryParams*>(~uintptr_t(0));
-
 void oIGlRenderModule::_SetQueryWait(oTQueryClock clock, oTQuerySleep sleep)
 {
 	s_pQueryClock = clock ? clock : &RealQueryClock;
@@ -59,7 +57,7 @@ namespace
 			q.m_pPrevious->m_pNext = q.m_pNext;
 		else
 			first = q.m_pNext;
-		if (q.m_pNext != oIGlRenderModule::c_pQueryListEnd)
+		if (q.m_pNext != oIGlRenderModule::QueryListEnd())
 			q.m_pNext->m_pPrevious = q.m_pPrevious;
 		else
 			last = q.m_pPrevious;
@@ -77,7 +75,7 @@ void oIGlRenderModule::BeginQuery(oCRenderQueryParams& query, bool track)
 	{
 		query.m_pNext = m_pFirstTrackedQuery;
 		query.m_pPrevious = nullptr;
-		if (m_pFirstTrackedQuery != c_pQueryListEnd)
+		if (m_pFirstTrackedQuery != QueryListEnd())
 			m_pFirstTrackedQuery->m_pPrevious = &query;
 		else
 			m_pLastTrackedQuery = &query;
@@ -145,7 +143,7 @@ void oIGlRenderModule::HardwareContextLost()
 {
 	oI3dRenderModule::HardwareContextLost();
 	// The names died with the context: forget them, delete nothing.
-	for (oCRenderQueryParams* q = m_pFirstTrackedQuery; q != c_pQueryListEnd; q = q->m_pNext)
+	for (oCRenderQueryParams* q = m_pFirstTrackedQuery; q != QueryListEnd(); q = q->m_pNext)
 	{
 		q->m_u64Reserved = 0;
 		q->m_uGlQuery = 0;
@@ -161,7 +159,7 @@ void oIGlRenderModule::HardwareContextLost()
 void oIGlRenderModule::HardwareContextRestored()
 {
 	oI3dRenderModule::HardwareContextRestored();
-	for (oCRenderQueryParams* q = m_pFirstTrackedQuery; q != c_pQueryListEnd; q = q->m_pNext)
+	for (oCRenderQueryParams* q = m_pFirstTrackedQuery; q != QueryListEnd(); q = q->m_pNext)
 	{
 		BeginQuery(*q, false);
 		EndQuery(*q);

@@ -138,11 +138,14 @@ class oIGlRenderModule : public oI3dRenderModule
 	void GetGpuTimerResults(oCGpuTimer& timer) override;
 
 	unsigned GetTrackedQueryCount() const { return m_uTrackedQueryCount; }
-	// The newest tracked query; c_pQueryListEnd when there is none.
+	// The newest tracked query; QueryListEnd() when there is none.
 	oCRenderQueryParams* GetFirstTrackedQuery() const { return m_pFirstTrackedQuery; }
 	oCRenderQueryParams* GetLastTrackedQuery() const { return m_pLastTrackedQuery; }
 	bool IsTracking(oCRenderQueryParams const& query) const { return query.m_pOwner == &m_uTrackedQueryCount; }
-	static oCRenderQueryParams* const c_pQueryListEnd;
+	// The marker after the last tracked query (never dereferenced); a
+	// function, so that a module made during static initialisation has it.
+	static oCRenderQueryParams* QueryListEnd() { return reinterpret_cast<oCRenderQueryParams*>(c_uQueryListEnd); }
+	static constexpr uintptr_t c_uQueryListEnd = ~uintptr_t(0);
 
 	// The waiting of GetQueryValue: a clock in microseconds and a sleep.
 	// Tests replace them; null restores the real ones.
@@ -176,7 +179,7 @@ protected:
 	oCRenderTarget* m_pRenderTarget = nullptr;
 	// Tracked queries, newest first.
 	unsigned m_uTrackedQueryCount = 0;
-	oCRenderQueryParams* m_pFirstTrackedQuery = c_pQueryListEnd;
+	oCRenderQueryParams* m_pFirstTrackedQuery = QueryListEnd();
 	oCRenderQueryParams* m_pLastTrackedQuery = nullptr;
 	int m_iTimestampBits = -1; // asked once; 0: the driver has no timestamp counter
 };
