@@ -8,6 +8,7 @@
 #include "Kernel/oAlloc.h"
 #include "Kernel/oMath.h"
 #include "RecordingRenderModule.h"
+#include "Reflection/oMetaMember.h"
 #include "Render/o3dGraphNode.h"
 #include "Render/oProceduralMesh.h"
 #include "Support/TestReflection.h"
