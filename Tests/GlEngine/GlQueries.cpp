@@ -299,6 +299,8 @@ TEST_F(GlQueriesTest, TimersMeasureFullScreenPassesWhenTimingIsOn)
 		for (int i = 0; i < 20; ++i)
 			DrawFullScreen();
 		frame.Stop();
+		// The passes may outlast the query wait limit on a loaded machine.
+		g_oGl.Finish();
 		float const ms = frame.GetResultMs();
 		EXPECT_GT(ms, 0.f);
 		EXPECT_TRUE(frame.IsResultReady());
