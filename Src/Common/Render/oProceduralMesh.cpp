@@ -10,6 +10,7 @@
 #include "Render/o3dGraphNode.h"
 #include "Render/o3dObject.h"
 #include "Render/oGeometry.h"
+#include "Render/oGraphic3dObject.h"
 #include "Render/oMaterial.h"
 #include "Render/oMesh.h"
 #include "Render/oMeshBuffer.h"
@@ -23,26 +24,6 @@ namespace
 	// Mesh buffers keep their RAM copy (bit 0x4) and install at once (bit 0x1):
 	// every builder rewrites that copy.
 	constexpr unsigned c_uBufferRequest = oCRscRequest::InstallNow | oCMeshBuffer::c_uRequestKeepRamData;
-
-	// The object on the node that shows the geometry, with the material
-	// override it was given. It stands in for the scene graph's mesh object
-	// until that class lands; it draws nothing by itself.
-	class oCManualMeshObject final : public oI3dObject
-	{
-	public:
-		void SetGeometry(oCTResourcePtr<oCGeometry> const& geometry)
-		{
-			m_pGeometry = geometry;
-			RecomputeGfxObjectBBox();
-		}
-		void RecomputeGfxObjectBBox() { SetLocalBounds(m_pGeometry ? m_pGeometry->GetBBox() : oCBox3::Empty); }
-		void SetMaterialOverride(oCMaterialOverride const* override) { m_pOverride = override; }
-		oCMaterialOverride const* GetMaterialOverride() const { return m_pOverride; }
-
-	private:
-		oCTResourcePtr<oCGeometry> m_pGeometry;
-		oCMaterialOverride const* m_pOverride = nullptr;
-	};
 
 	// The ground direction from a to b and its length (0 and (0, 0, 1) when
 	// the two points stand on one another).
@@ -174,11 +155,12 @@ void oCManualMesh::Init(oI3dGraphNode& parent, oCTResourceRef<oCMaterial> const&
 		m_pMesh->SetMaterial(material.m_pResource);
 	m_pMesh->Unlock();
 	m_pGeometry->_AddMesh(m_pMesh);
-	oCManualMeshObject* object = oNew<oCManualMeshObject>();
+	oCGraphic3dObject* object = oNew<oCGraphic3dObject>();
 	node->AttachObject(*object);
 	object->SetGeometry(m_pGeometry);
-	if (override)
-		object->SetMaterialOverride(override);
+	// The geometry holds one mesh: the override is its entry. The set holds
+	// it without owning or changing it.
+	object->GrabBaseOverrides().m_apOverrides[0] = const_cast<oCMaterialOverride*>(override);
 	m_pObject = object;
 }
 
@@ -188,7 +170,7 @@ void oCManualMesh::Destroy()
 	{
 		if (m_pObject->GetNode())
 			m_pObject->GetNode()->DetachObject(*m_pObject);
-		oDelete(static_cast<oCManualMeshObject*>(m_pObject));
+		oDelete(static_cast<oCGraphic3dObject*>(m_pObject));
 		m_pObject = nullptr;
 	}
 	if (m_pNode)
@@ -209,7 +191,7 @@ void oCManualMesh::Show()
 	if (!m_pNode || m_pNode->IsVisible())
 		return;
 	m_pGeometry->RecomputeBBox();
-	static_cast<oCManualMeshObject*>(m_pObject)->RecomputeGfxObjectBBox();
+	static_cast<oCGraphic3dObject*>(m_pObject)->RecomputeGfxObjectBBox();
 	m_pNode->SetVisible(true);
 }
 
@@ -224,7 +206,7 @@ void oCManualMesh::GeometryChange()
 	if (!IsShown())
 		return;
 	m_pGeometry->RecomputeBBox();
-	static_cast<oCManualMeshObject*>(m_pObject)->RecomputeGfxObjectBBox();
+	static_cast<oCGraphic3dObject*>(m_pObject)->RecomputeGfxObjectBBox();
 }
 
 void oCManualMesh::ChangeMaterial(oCTResourceRef<oCMaterial> const& material)
