@@ -6,6 +6,9 @@
 #include "Kernel/oAlloc.h"
 #include "Kernel/oApplication.h"
 #include "Kernel/oMac.h"
+#include "Render/oGfxView.h"
+#include "Render/oMaterial.h"
+#include "Render/oRenderLayer.h"
 #include "Render/oRenderStates.h"
 
 bool g_bLowMemoryGPU = false;
@@ -170,11 +173,20 @@ void oIGlRenderModule::AppendFeed(oIInfoFeedParam& receiver) const
 	oGlDropErrors();
 }
 
-void oIGlRenderModule::PrepareRender(oIRenderLayer&, oCUInt2 const& size)
+void oIGlRenderModule::PrepareRender(oIRenderLayer& layer, oCUInt2 const& size)
 {
-	// The layer's own target comes with render layers; until then the window.
-	SetRenderTarget(nullptr);
+	// The layer draws into its own target (none: the window).
+	SetRenderTarget(layer.GetRenderTarget());
 	g_pCurrentGlStates->SetViewport(0, 0, int(size.m_uX), int(size.m_uY));
+}
+
+void oIGlRenderModule::PrepareRender(oIRenderLayer& layer, oCGfxView const& view)
+{
+	// A target brings its own viewport; the window takes the view's.
+	oCRenderTarget* target = layer.GetRenderTarget();
+	SetRenderTarget(target);
+	if (!target)
+		g_pCurrentGlStates->SetViewport(0, 0, int(view.GetSize().m_uX), int(view.GetSize().m_uY));
 }
 
 void oIGlRenderModule::ApplyRenderStates(oCRenderStates const& states)
@@ -231,6 +243,15 @@ void oIGlRenderModule::Clear(oCColor const& colour, bool colourFlag, bool depthF
 		bits |= GL_DEPTH_BUFFER_BIT;
 	}
 	if (bits != 0) g_oGl.Clear(bits);
+}
+
+void oIGlRenderModule::ApplyMaterial(oCMaterial const& material, oCRenderEffect& effect)
+{
+	g_pCurrentGlStates->SetWireframeMode(material.m_bWireframe);
+	g_pCurrentGlStates->SetFaceCulling(material.GetFaceCulling());
+	// The material's values, then the global ones over them.
+	effect.ApplyParams(material.GetParams(), oCShaderParamApplyHint(2, true));
+	effect.ApplyParams(oCMaterial::ms_oGlobalParams, oCShaderParamApplyHint(2, true));
 }
 
 void oIGlRenderModule::_UnApplyMaterialStates()

@@ -63,12 +63,19 @@ class oIGlRenderModule : public oI3dRenderModule
 	// viewport. The scissor test goes off either way.
 	void SetRenderTarget(oCRenderTarget* target) override;
 	oCRenderTarget* GetCurrentRenderTarget() const { return m_pRenderTarget; }
+	// Both bind the layer's target (none: the window); the size form sets
+	// the viewport to that size, the view form leaves the target's (the
+	// window: the view's size).
 	void PrepareRender(oIRenderLayer& layer, oCUInt2 const& size) override;
+	void PrepareRender(oIRenderLayer& layer, oCGfxView const& view) override;
 	void ApplyRenderStates(oCRenderStates const& states) override;
 	void PolygonOffsetFill(float factor, float units) override;
 	// Default render states with depth writes on, then glClear of the asked
 	// buffers (none: no glClear). Stencil is not cleared.
 	void Clear(oCColor const& colour, bool colourFlag, bool depthFlag, bool stencilFlag) override;
+	// The material's wireframe and face culling, its parameters and the
+	// global ones on the bound effect.
+	void ApplyMaterial(oCMaterial const& material, oCRenderEffect& effect) override;
 	void UnApplyMaterial(oCMaterial const&) override { _UnApplyMaterialStates(); }
 	void BeginRenderingUiOnView(oCUInt2 const& size) override;
 	void EndRenderingUiOnView() override;
