@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "GlTestTarget.h"
+#include "GlslModuleFixture.h"
+#include "Basis/oCamera.h"
+#include "Render/oGeometry.h"
+#include "Render/oGfxView.h"
+#include "Render/oGraphic3dObject.h"
+#include "Render/oLight.h"
+#include "Render/oMaterial.h"
+#include "Render/oMesh.h"
+#include "Render/oRenderPipeline.h"
+#include "Render/oSceneGraph.h"
+#include "Render/oTexture.h"
+#include "Render/oViewRenderLayer.h"
+
+// One view layer through its pipeline on Mesa: a 512 x 512 target of its own,
+// every channel within 2 of the golden, at most 0.5 % of the pixels off.
+// Regenerate with
+//     TARN_REGENERATE_GOLDENS=1 ./TestGlEngine --gtest_filter='ViewRenderLayerScene.*'
+namespace
+{
+	constexpr unsigned c_uSize = 512;
+
+	class ViewRenderLayerScene : public GlslModuleTest
+	{
+	protected:
+		void SetUp() override
+		{
+			GlslModuleTest::SetUp();
+			if (HasFatalFailure())
+				return;
+			Build("u_ForwardLit");
+			m_pWhite = oCTexture::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::InstallNow));
+			m_pWhite->Lock();
+			m_pWhite->SetDimensions(oCUInt2(2, 2));
+			uint8_t* pixels = static_cast<uint8_t*>(m_pWhite->GetOrAllocPixelsRaw(4, 4));
+			ASSERT_NE(pixels, nullptr);
+			for (unsigned i = 0; i < 16; ++i)
+				pixels[i] = 255;
+			m_pWhite->Unlock();
+			m_oView.SetSize(oCUInt2(c_uSize, c_uSize));
+		}
+		void TearDown() override
+		{
+			if (m_pModule)
+			{
+				m_oPipeline.ClearLayers();
+				m_oGraph.GrabRootNode().DestroyAllChildren();
+				m_apMaterials.clear();
+				m_pWhite.Clear();
+				// The geometries and meshes hold the materials.
+				g_oGeometryLibrary.FlushPendingResources();
+				g_oMeshLibrary.FlushPendingResources();
+			}
+			GlslModuleTest::TearDown();
+		}
+
+		// A forward-lit material of that colour and alpha mode.
+		oCMaterial* Material(oCColor const& colour, unsigned alphaMode)
+		{
+			oCTResourcePtr<oCMaterial> m = g_oMaterialLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
+			m->m_pShader = m_aShaders.front();
+			m->SetAlphaMode(alphaMode);
+			m->m_oUnlit = oCTriBool(false);
+			m->m_bUsesVertexColor = false;
+			m->GrabParams().AddParamVec4(oCGfxId("u_color"))->SetValueColor(colour);
+			m->GrabParams().AddParamTexture(oCGfxId("u_DiffuseMap"))->SetValue(oTTexturePtr(m_pWhite.Get()));
+			m_apMaterials.push_back(m);
+			return m.Get();
+		}
+		// A graphic object of one mesh on a new primary node at `at`.
+		void Place(oCMeshBuffer& buffer, oCMaterial* material, oCVec3 const& at)
+		{
+			buffer.RecomputeBBox();
+			oCTResourcePtr<oCMesh> mesh = g_oMeshLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
+			mesh->SetMeshBuffer(oCTResourcePtr<oCMeshBuffer>(&buffer));
+			mesh->SetMaterial(oCTResourcePtr<oCMaterial>(material));
+			oCTResourcePtr<oCGeometry> geometry = g_oGeometryLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
+			geometry->_AddMesh(mesh);
+			geometry->RecomputeBBox();
+			oCBasic3dGraphNode* node = oNew<oCBasic3dGraphNode>();
+			m_oGraph.AttachToRootNode(*node);
+			oCGraphic3dObject* object = oNew<oCGraphic3dObject>();
+			object->SetGeometry(geometry);
+			node->AttachObject(*object);
+			node->SetTranslation(at);
+		}
+		// A quad facing +y (flat) or +z (upright), centred on the origin.
+		oCMeshBuffer& Quad(float half, bool upright)
+		{
+			return Mesh([&](oSTriangleMesh& mesh) {
+				oCTVector<oSVertex>& v = mesh.SetVertexCount(4);
+				float const c[4][2] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
+				for (unsigned i = 0; i < 4; ++i)
+				{
+					v[i].m_v3Position = upright ? oCVec3(c[i][0], c[i][1], 0.f) : oCVec3(c[i][0], 0.f, -c[i][1]);
+					v[i].m_v3Normal = upright ? oCVec3(0.f, 0.f, 1.f) : oCVec3(0.f, 1.f, 0.f);
+					v[i].m_v2TexCoord = oCVec2(c[i][0] > 0.f ? 1.f : 0.f, c[i][1] > 0.f ? 1.f : 0.f);
+				}
+				oCTVector<oSTriangle>& t = mesh.SetTriangleCount(2);
+				t[0] = oSTriangle(0, 1, 2);
+				t[1] = oSTriangle(2, 3, 0);
+			});
+		}
+		template <class T>
+		T& Light(oCVec3 const& at, oCColor const& colour)
+		{
+			T* light = oNew<T>();
+			m_oGraph.AttachToRootNode(*light);
+			light->SetTranslation(at);
+			light->m_cColor = colour;
+			return *light;
+		}
+
+		oCRenderPipeline m_oPipeline;
+		oCGfxView m_oView;
+		oCCamera m_oCamera;
+		oCSceneGraph m_oGraph;
+		oCTResourcePtr<oCTexture> m_pWhite;
+		std::vector<oCTResourcePtr<oCMaterial>> m_apMaterials;
+	};
+} // namespace
+
+TEST_F(ViewRenderLayerScene, OpaqueBlendedAndAdditiveUnderFourLightsGolden)
+{
+	// The ground, an opaque crate on it, a blended pane in front of the
+	// crate and an additive glow beside it.
+	Place(Quad(4.f, false), Material(oCColor(0.8f, 0.8f, 0.8f, 1.f), oCMaterial::AlphaMode::Opaque), oCVec3(0.f, 0.f, 0.f));
+	oCMeshBuffer& crate = Mesh([](oSTriangleMesh& mesh) { mesh.BuildCenteredBox(oCVec3(1.4f, 1.4f, 1.4f), oCColor(1.f, 1.f, 1.f, 1.f), false); });
+	Place(crate, Material(oCColor(0.5f, 0.5f, 0.6f, 1.f), oCMaterial::AlphaMode::Opaque), oCVec3(0.f, 0.7f, -0.5f));
+	Place(Quad(0.6f, true), Material(oCColor(0.2f, 0.4f, 1.f, 0.5f), oCMaterial::AlphaMode::Blend), oCVec3(-0.4f, 0.8f, 1.2f));
+	Place(Quad(0.5f, true), Material(oCColor(0.6f, 0.3f, 0.1f, 1.f), oCMaterial::AlphaMode::Additive), oCVec3(1.6f, 0.8f, 0.8f));
+
+	// A red omni on the left, a green one on the right, a white spot straight
+	// down on the crate and a dim blue ambient.
+	oC3dOmniLight& red = Light<oC3dOmniLight>(oCVec3(-2.5f, 1.5f, 1.f), oCColor(1.f, 0.3f, 0.3f, 1.f));
+	red.m_fDistMax = 6.f;
+	oC3dOmniLight& green = Light<oC3dOmniLight>(oCVec3(2.5f, 1.5f, 1.f), oCColor(0.3f, 1.f, 0.3f, 1.f));
+	green.m_fDistMax = 6.f;
+	oC3dSpotLight& spot = Light<oC3dSpotLight>(oCVec3(0.f, 4.f, -0.5f), oCColor(1.f, 1.f, 0.9f, 1.f));
+	spot.SetRotation(oCQuaternion::FromAtAndUp(oCVec3(0.f, -1.f, 0.f), oCVec3(0.f, 0.f, -1.f)));
+	spot.m_fDiffuseIntensity = 0.6f;
+	spot.m_fRange = 8.f;
+	spot.m_fAngle = 0.35f;
+	oC3dAmbientLight& ambient = Light<oC3dAmbientLight>(oCVec3(0.f, 0.f, 0.f), oCColor(0.3f, 0.3f, 0.5f, 1.f));
+	ambient.m_fDiffuseIntensity = 0.f;
+	ambient.m_fAmbientIntensity = 0.5f;
+	m_oGraph._UpdateSceneGraph();
+	oCVec3 const axis = spot.GetWorldTransform().GetAt();
+	EXPECT_NEAR(axis.m_fY, -1.f, 1e-5f) << "the spot shines down";
+
+	m_oCamera.SetPosition(oCVec3(0.f, 3.5f, 6.f));
+	m_oCamera.SetLookAt(oCVec3(0.f, 0.5f, 0.f));
+	m_oCamera.SetHeightFovInDegree(50.f);
+	m_oCamera.SetNear(0.5f);
+	m_oCamera.SetFar(50.f);
+	m_oCamera.SetClearColor(oCColor(0.05f, 0.05f, 0.1f, 1.f));
+
+	oCViewRenderLayer* layer = new oCViewRenderLayer;
+	layer->SetName(oCTStrLiteral<char>("Base Layer"));
+	layer->AddDefaultOpaquePass();
+	layer->AddDefaultTransparentPass();
+	layer->AddDefaultAdditivePass();
+	layer->SetCamera(&m_oCamera);
+	layer->SetSceneGraph(&m_oGraph);
+	layer->SetOutput(true);
+	ASSERT_NE(layer->CreateColorAndDepthRt(m_oView, oSTexturePixelFormat::RGBA8, 1), nullptr);
+	m_oPipeline.AddLayer(*layer);
+	m_oPipeline._ComputeLayersOrdering();
+	m_oPipeline.Render(m_oView);
+	EXPECT_EQ(layer->GetLightConfig().GetTotalLightsCount(), 4u) << "two omni, one spot, one ambient kept";
+	oCTexture* colour = layer->GetRenderTarget()->GetColor(0).Get();
+	ASSERT_NE(colour, nullptr);
+	std::vector<uint8_t> rgba(size_t(c_uSize) * c_uSize * 4);
+	ASSERT_TRUE(Module().GetTextureBufferFromVideoMemory(*colour, rgba.data(), oCUInt2(c_uSize, c_uSize)));
+	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/ViewLayerScene.png", rgba, c_uSize, c_uSize, 2, 0.005));
+}
