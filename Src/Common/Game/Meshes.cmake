@@ -1,0 +1,5 @@
+# Static meshes in levels: the geometry component and the static mesh object.
+target_sources(Game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oGoCptGeometry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oStaticMeshGo.cpp
+)

@@ -1,0 +1,593 @@
+#include "Game/oGoCptGeometry.h"
+
+#include "Basis/oGameReport.h"
+#include "Basis/oGameReportVocabulary.h"
+#include "Engine/oGameObject.h"
+#include "Engine/oGameScene.h"
+#include "Engine/oIEngine.h"
+#include "Kernel/oColor.h"
+#include "Kernel/oConsole.h"
+#include "Math/oBox.h"
+#include "Reflection/oMetaClass.h"
+#include "Render/o3dGraphNode.h"
+#include "Render/oGeometry.h"
+#include "Render/oGfxView.h"
+#include "Render/oGraphic3dObject.h"
+#include "Render/oGraphicsId.h"
+#include "Render/oMesh.h"
+#include "Render/oRenderPipeline.h"
+#include "Render/oRenderWindow.h"
+#include "Render/oSceneGraph.h"
+#include "Render/oShaderParam.h"
+#include "Render/oSkeleton.h"
+#include "Render/oTexture.h"
+#include "Resource/oResourceRefSerialize.h"
+#include "Serialization/oSerializer.h"
+#include "Serialization/oValueTypeSerialize.h"
+#include "Threading/oScheduler.h"
+
+namespace
+{
+	typedef oCTGameAtomArrayScheduleStep<oCGoCptGeometry, &oCGoCptGeometry::_UpdateSlidingUvs, oCGoCptGeometry::c_iSlidingUvPriority,
+		3862826u, false>
+		oTSlidingUvStep;
+
+	oCTResourceRef<oCMaterial> const& oEmptyMaterialRef()
+	{
+		static oCTResourceRef<oCMaterial> const s_rEmpty;
+		return s_rEmpty;
+	}
+
+	oCGfxId const& oUvSlideId()
+	{
+		static oCGfxId const s_oId("UvSlide");
+		return s_oId;
+	}
+
+	// Drops trailing empty entries: the list ends at its last material.
+	void oTrimEmptyTail(oCTVector<oCTResourceRef<oCMaterial>>& list)
+	{
+		unsigned n = list.GetLength();
+		while (n > 0 && list[n - 1].IsEmpty())
+			--n;
+		while (list.GetLength() > n)
+			list.RemoveLast();
+	}
+
+	oCScheduler* oSchedulerOf(oCGoCptGeometry const& cpt)
+	{
+		oCSceneGraph* graph = cpt.GetSceneGraph();
+		return graph ? graph->GrabScheduler() : nullptr;
+	}
+} // namespace
+
+void oCGoCptGeometry::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetLabel("Geometry component");
+	meta.SetVersion(oCVersion(1, c_uMinor));
+}
+oREGISTER_CLASS(oCGoCptGeometry)
+
+	oCGoCptGeometry::oCGoCptGeometry() = default;
+
+oCGoCptGeometry::~oCGoCptGeometry()
+{
+	if (m_pNode || m_bInSlidingUvStep)
+		OnGameUnregister();
+}
+
+// --- stored form -----------------------------------------------------------------------
+
+bool oCGoCptGeometry::Serialize(oISerializer& s)
+{
+	if (!oCGoComponent::Serialize(s))
+		return false;
+	bool const saving = s.IsSaving();
+	unsigned const m = saving ? c_uMinor : s.GetLoadedClassInfo(c_uClassId).GetMinorVersion();
+	if (!oSTSerialize<oCTResourceRef<oCGeometry>>::Serialize(s, m_rGeometry, "m_rGeometry"))
+		return false;
+	if (!saving && m >= 1 && m <= 7)
+	{
+		float scale = 1.f;
+		if (!s.Serialize(scale, "m_fScale"))
+			return false;
+		m_v3Scale = oCVec3(scale, scale, scale);
+	}
+	else if (saving || m >= 8)
+	{
+		if (!oSTSerialize<oCVec3>::Serialize(s, m_v3Scale, "m_v3Scale"))
+			return false;
+	}
+	if (m >= 2)
+	{
+		if (!s.Serialize(m_bCastsShadow, "m_bCastsShadow") || !s.Serialize(m_bReceivesShadow, "m_bReceivesShadow") ||
+			!s.Serialize(m_bSelfIllum, "m_bSelfIllum") || !s.Serialize(m_sRenderPassName, "m_sRenderPassName"))
+			return false;
+	}
+	if (m >= 3 && !oSTSerialize<oCVec2>::Serialize(s, m_v2SlidingUvSpeed, "m_v2SlidingUvSpeed"))
+		return false;
+	if (!saving && (m == 4 || m == 5))
+	{
+		// A retired link and its name: read and dropped.
+		oCTGoPtr<oCGameObject> link;
+		oCTString<char> name;
+		if (!link.Serialize(s, nullptr) || !s.Serialize(name, ""))
+			return false;
+	}
+	if (!saving && m <= 11)
+	{
+		_EnsureOverrideLength(4);
+		for (unsigned i = 0; i < 4; ++i)
+		{
+			if ((i == 0 && m < 5) || (i > 0 && m < 6))
+				continue;
+			if (!oSTSerialize<oCTResourceRef<oCMaterial>>::Serialize(s, m_aMatOverrides[i], ""))
+				return false;
+		}
+		oTrimEmptyTail(m_aMatOverrides);
+	}
+	else if (!saving && m == 12)
+	{
+		unsigned count = 0;
+		if (!s.Serialize(count, "Array.Length"))
+			return false;
+		m_aMatOverrides.Clear();
+		for (unsigned j = 0; j < count; ++j)
+		{
+			oCTResourceRef<oCMaterial> ref;
+			if (!oSTSerialize<oCTResourceRef<oCMaterial>>::Serialize(s, ref, ""))
+				return false;
+			if (j < c_uOverrideCount && !ref.IsEmpty())
+				GrabMatOverride(j) = ref;
+		}
+	}
+	else
+	{
+		if (saving)
+			oTrimEmptyTail(m_aMatOverrides);
+		if (!oSTSerialize<oCTVector<oCTResourceRef<oCMaterial>>>::Serialize(s, m_aMatOverrides, "m_aMatOverrides"))
+			return false;
+		if (!saving && m_aMatOverrides.GetLength() > c_uOverrideCount)
+		{
+			oReportError("Game", "Geometry component: %u material overrides, at most %u", m_aMatOverrides.GetLength(), c_uOverrideCount);
+			m_aMatOverrides.Clear();
+			return false;
+		}
+	}
+	if (!saving && m >= 7 && m <= 10)
+	{
+		bool dropped = false;
+		if (!s.Serialize(dropped, ""))
+			return false;
+	}
+	bool constrained = m_bConstrainedToUniformScale;
+	if (m >= 8 && !s.Serialize(constrained, "m_bConstrainedToUniformScale"))
+		return false;
+	m_bConstrainedToUniformScale = constrained;
+	if (m >= 9 && !s.Serialize(m_bRestrictedToUniformScale, "m_bRestrictedToUniformScale"))
+		return false;
+	if (m >= 10 && !s.Serialize(m_bReserved, "m_bReserved"))
+		return false;
+	if (!saving && !(m_v3Scale.m_fX == m_v3Scale.m_fX && m_v3Scale.m_fY == m_v3Scale.m_fY && m_v3Scale.m_fZ == m_v3Scale.m_fZ &&
+					   m_v2SlidingUvSpeed.m_fX == m_v2SlidingUvSpeed.m_fX && m_v2SlidingUvSpeed.m_fY == m_v2SlidingUvSpeed.m_fY))
+	{
+		oReportError("Game", "Geometry component: scale or sliding-UV speed is not a number");
+		return false;
+	}
+	return true;
+}
+
+void oCGoCptGeometry::BuildShortName(oCTString<char>& out) const
+{
+	if (m_rGeometry.IsEmpty())
+	{
+		oCGoComponent::BuildShortName(out);
+		return;
+	}
+	oCTStr<char> const file = m_rGeometry.GetFileName();
+	out.Clear();
+	char const* p = file.GetPtr();
+	unsigned const n = file.GetLength();
+	for (unsigned i = 0; i < n;)
+	{
+		if (i + 4 <= n && oCTStr<char>(p + i, 4).EqualsInsensitive(oCTStr<char>(".fbx")))
+		{
+			i += 4;
+			continue;
+		}
+		out += p[i];
+		++i;
+	}
+}
+
+// --- settings --------------------------------------------------------------------------
+
+void oCGoCptGeometry::SetGeometry(oCTResourcePtr<oCGeometry> const& geometry) { m_pGivenGeometry = geometry; }
+
+void oCGoCptGeometry::SetScale(oCVec3 const& scale)
+{
+	if (scale.m_fX == m_v3Scale.m_fX && scale.m_fY == m_v3Scale.m_fY && scale.m_fZ == m_v3Scale.m_fZ)
+		return;
+	m_v3Scale = scale;
+	if (m_pNode && !(m_pNode->GetScale() == scale))
+		m_pNode->SetScale(scale);
+	if (m_cScaleChanged.IsValid())
+		m_cScaleChanged(*this);
+}
+
+void oCGoCptGeometry::SetConstrainedToUniformScale(bool on)
+{
+	m_bConstrainedToUniformScale = on;
+	if (on)
+		SetScale(oCVec3(m_v3Scale.m_fX, m_v3Scale.m_fX, m_v3Scale.m_fX));
+}
+
+void oCGoCptGeometry::SetRestrictedToUniformScale(bool on)
+{
+	if (on == m_bRestrictedToUniformScale)
+		return;
+	m_bRestrictedToUniformScale = on;
+	if (on)
+	{
+		m_bConstrainedToUniformScale = true;
+		SetScale(oCVec3(m_v3Scale.m_fX, m_v3Scale.m_fX, m_v3Scale.m_fX));
+	}
+}
+
+void oCGoCptGeometry::SetCastsShadow(bool on)
+{
+	m_bCastsShadow = on;
+	if (m_pNode)
+		m_pNode->SetCastsShadow(on);
+}
+
+void oCGoCptGeometry::SetReceivesShadow(bool on)
+{
+	m_bReceivesShadow = on;
+	if (m_pNode)
+		m_pNode->SetReceivesShadow(on);
+}
+
+void oCGoCptGeometry::SetSelfIllum(bool on)
+{
+	m_bSelfIllum = on;
+	if (m_pNode)
+		m_pNode->SetSelfIlluminated(on);
+}
+
+void oCGoCptGeometry::SetVisible(bool visible)
+{
+	if (visible == m_bVisible)
+		return;
+	if (m_pNode)
+		m_pNode->SetVisible(visible);
+	m_bVisible = visible;
+}
+
+// --- transform -------------------------------------------------------------------------
+
+void oCGoCptGeometry::SetTranslation(oCVec3 const& t)
+{
+	if (m_pNode && !(m_pNode->GetTranslation() == t))
+		m_pNode->SetTranslation(t);
+}
+
+void oCGoCptGeometry::SetRotation(oCQuaternion const& q)
+{
+	if (m_pNode && !(m_pNode->GetRotation() == q))
+		m_pNode->SetRotation(q);
+}
+
+void oCGoCptGeometry::_GoInitTransformChanged(unsigned int)
+{
+	if (oCGameObject* owner = GetOwnerGo())
+	{
+		SetTranslation(owner->GetInitialPos());
+		SetRotation(owner->GetInitialRot());
+	}
+}
+
+void oCGoCptGeometry::_GoCurTransformChanged(unsigned int)
+{
+	if (oCGameObject* owner = GetOwnerGo())
+	{
+		SetTranslation(owner->GetPos());
+		SetRotation(owner->GetRot());
+	}
+}
+
+void oCGoCptGeometry::_SubscribeTransform(bool add)
+{
+	if (add == m_bTransformSubscribed)
+		return;
+	_RegisterGoTransformChangedCallbacks(oCTCall1<unsigned int>(this, &oCGoCptGeometry::_GoInitTransformChanged),
+		oCTCall1<unsigned int>(this, &oCGoCptGeometry::_GoCurTransformChanged), add);
+	m_bTransformSubscribed = add;
+}
+
+void oCGoCptGeometry::SetFollowGoTransform(bool follow)
+{
+	m_bFollowGoTransform = follow;
+	if (IsGameRegistered())
+		_SubscribeTransform(follow);
+}
+
+void oCGoCptGeometry::Reparent(oI3dGraphNode* parent)
+{
+	if (!m_pNode)
+		return;
+	m_pNode->DetachFromParent();
+	if (parent)
+		parent->AttachChild(*m_pNode);
+}
+
+oCSceneGraph* oCGoCptGeometry::GetSceneGraph() const
+{
+	oCGameScene* scene = GetScene();
+	return scene ? &scene->GrabSceneGraph() : nullptr;
+}
+
+// --- material overrides ----------------------------------------------------------------
+
+oCTResourceRef<oCMaterial> const& oCGoCptGeometry::GetMatOverride(unsigned i) const
+{
+	return i < m_aMatOverrides.GetLength() ? m_aMatOverrides[i] : oEmptyMaterialRef();
+}
+
+oCTResourceRef<oCMaterial>& oCGoCptGeometry::GrabMatOverride(unsigned i)
+{
+	_EnsureOverrideLength(i + 1);
+	return m_aMatOverrides[i];
+}
+
+void oCGoCptGeometry::_EnsureOverrideLength(unsigned n)
+{
+	while (m_aMatOverrides.GetLength() < n)
+		m_aMatOverrides.Add();
+}
+
+void oCGoCptGeometry::SetExternalMaterialOverrides(oCTResourceRef<oCMaterial> const* refs, unsigned count)
+{
+	m_pExternalOverrides = refs;
+	m_uExternalOverrideCount = refs ? (count < c_uOverrideCount ? count : c_uOverrideCount) : 0;
+	ApplyOverrideToMaterial();
+}
+
+void oCGoCptGeometry::_PublishSlot(unsigned i)
+{
+	if (!m_pGraphic)
+		return;
+	oCMaterialOverride& record = m_aOverrides[i];
+	bool const publish = record.IsNotEmpty() || record.m_pReplacementMaterial;
+	m_pGraphic->GrabBaseOverrides().m_apOverrides[i] = publish ? &record : nullptr;
+}
+
+void oCGoCptGeometry::ApplyOverrideToMaterial()
+{
+	if (!m_pGraphic)
+		return;
+	m_pRenderPass = nullptr;
+	if (!m_sRenderPassName.IsEmpty())
+	{
+		oIEngine* engine = oIEngine::GetSingleton();
+		oIRenderWindow* window = engine ? engine->GetMainRenderWindow() : nullptr;
+		oCGfxView* view = window ? window->GetGfxView() : nullptr;
+		if (view)
+			m_pRenderPass = view->GrabPipeline().FindRenderPassByName(m_sRenderPassName);
+	}
+	// "UvSlide" joins record 0 before the records are published, so sliding
+	// shows from the first frame.
+	if (!m_pUvSlide && !(m_v2SlidingUvSpeed.m_fX == 0.f && m_v2SlidingUvSpeed.m_fY == 0.f))
+	{
+		m_pUvSlide = m_aOverrides[0].m_oVxParams.AddParamVec2(oUvSlideId());
+		if (m_pUvSlide)
+			m_pUvSlide->SetValue(oCVec2(0.f, 0.f));
+	}
+	for (unsigned k = 0; k < c_uOverrideCount; ++k)
+	{
+		oCMaterialOverride& record = m_aOverrides[k];
+		record.m_pForcedPass = m_pRenderPass;
+		if (m_pExternalOverrides && k < m_uExternalOverrideCount && !m_pExternalOverrides[k].IsEmpty())
+			record.m_pReplacementMaterial = oCMaterial::Request(m_pExternalOverrides[k], oCRscRequest(oCRscRequest::DefaultMaterial));
+		else if (k < m_apLoadedMaterials.GetLength())
+			record.m_pReplacementMaterial = m_apLoadedMaterials[k];
+		_PublishSlot(k);
+	}
+	if (!(m_v2SlidingUvSpeed.m_fX == 0.f && m_v2SlidingUvSpeed.m_fY == 0.f) && !m_bInSlidingUvStep)
+	{
+		if (oCScheduler* scheduler = oSchedulerOf(*this))
+		{
+			oTSlidingUvStep::Register(*scheduler, *this, oCTStr<char>("Update sliding Uvs"));
+			m_bInSlidingUvStep = true;
+		}
+	}
+}
+
+template <class P, class V>
+bool oCGoCptGeometry::_OverrideParam(unsigned i, oCGfxId const& id, V const& value, P* (oCShaderParamSet::*add)(oCGfxId const&))
+{
+	if (i >= c_uOverrideCount)
+		return false;
+	oCShaderParamSet& set = m_aOverrides[i].m_oPxParams;
+	oIShaderParam* found = set._FindParam(id);
+	P* param = nullptr;
+	if (found)
+	{
+		if (found->GetMetaClass() != oCTRegisterClass<P>::MetaClass())
+		{
+			oReportError("Game", "Geometry component: shader parameter %u already has another kind", id.GetId());
+			return false;
+		}
+		param = static_cast<P*>(found);
+	}
+	else
+	{
+		param = (set.*add)(id);
+		if (!param)
+			return false;
+		if (IsGameRegistered() && m_pGraphic && !m_pGraphic->GrabBaseOverrides().m_apOverrides[i])
+			m_pGraphic->GrabBaseOverrides().m_apOverrides[i] = &m_aOverrides[i];
+	}
+	param->SetValue(value);
+	return true;
+}
+
+bool oCGoCptGeometry::OverrideShaderParam(unsigned i, oCGfxId const& id, int value) { return _OverrideParam<oCIntShaderParam>(i, id, value, &oCShaderParamSet::AddParamInt); }
+bool oCGoCptGeometry::OverrideShaderParam(unsigned i, oCGfxId const& id, float value)
+{
+	return _OverrideParam<oCFloatShaderParam>(i, id, value, &oCShaderParamSet::AddParamFloat);
+}
+bool oCGoCptGeometry::OverrideShaderParam(unsigned i, oCGfxId const& id, oCVec2 const& value)
+{
+	return _OverrideParam<oCVec2ShaderParam>(i, id, value, &oCShaderParamSet::AddParamVec2);
+}
+bool oCGoCptGeometry::OverrideShaderParam(unsigned i, oCGfxId const& id, oCVec3 const& value)
+{
+	return _OverrideParam<oCVec3ShaderParam>(i, id, value, &oCShaderParamSet::AddParamVec3);
+}
+bool oCGoCptGeometry::OverrideShaderParam(unsigned i, oCGfxId const& id, oCVec4 const& value)
+{
+	return _OverrideParam<oCVec4ShaderParam>(i, id, value, &oCShaderParamSet::AddParamVec4);
+}
+bool oCGoCptGeometry::OverrideShaderParam(unsigned i, oCGfxId const& id, oCColor const& value)
+{
+	return _OverrideParam<oCVec4ShaderParam>(i, id, oCVec4(value.m_fR, value.m_fG, value.m_fB, value.m_fA), &oCShaderParamSet::AddParamVec4);
+}
+bool oCGoCptGeometry::OverrideShaderParam(unsigned i, oCGfxId const& id, oCTResourcePtr<oCTexture> const& value)
+{
+	return _OverrideParam<oCTextureShaderParam>(i, id, value, &oCShaderParamSet::AddParamTexture);
+}
+
+// --- life cycle ------------------------------------------------------------------------
+
+oCGraphic3dObject* oCGoCptGeometry::_CreateGraphicObject()
+{
+	// A skinned geometry is meant for the animated graphic object; until it
+	// exists a plain one shows the bind pose and the animated flag stays off.
+	m_bAnimated = false;
+	return oNew<oCGraphic3dObject>();
+}
+
+void oCGoCptGeometry::OnGameRegister()
+{
+	oCGoComponent::OnGameRegister();
+	if (m_bFollowGoTransform)
+		_SubscribeTransform(true);
+	if (m_pGivenGeometry)
+		m_pGeometry = m_pGivenGeometry;
+	else if (m_rGeometry.IsEmpty())
+		return;
+	else
+		m_pGeometry = oCGeometry::Request(m_rGeometry, oCRscRequest(oCRscRequest::Default));
+	if (!m_pGeometry)
+		return;
+	// The loaded materials follow the sub-meshes; the saved list itself is
+	// kept whole, so saving after a run loses nothing.
+	unsigned const meshes = m_pGeometry->GetMeshes().GetLength();
+	m_apLoadedMaterials.Clear();
+	for (unsigned k = 0; k < meshes && k < c_uOverrideCount; ++k)
+	{
+		oCTResourcePtr<oCMaterial>& loaded = m_apLoadedMaterials.Add();
+		if (k < m_aMatOverrides.GetLength() && !m_aMatOverrides[k].IsEmpty())
+			loaded = oCMaterial::Request(m_aMatOverrides[k], oCRscRequest(oCRscRequest::DefaultMaterial));
+	}
+	_HandleGeometryLoad();
+}
+
+void oCGoCptGeometry::_HandleGeometryLoad()
+{
+	oCSceneGraph* graph = GetSceneGraph();
+	if (m_pGeometry && !m_pGeometry->GetMeshes().IsEmpty() && graph && !m_pNode)
+	{
+		m_pGraphic = _CreateGraphicObject();
+		m_pNode = oNew<oCBasic3dGraphNode>();
+		graph->AttachToRootNode(*m_pNode);
+		if (!(m_pNode->GetScale() == m_v3Scale))
+			m_pNode->SetScale(m_v3Scale);
+		m_pGraphic->SetGeometry(m_pGeometry);
+		m_pNode->AttachObject(*m_pGraphic);
+		m_pNode->SetVisible(m_bVisible);
+		m_pNode->SetSelfIlluminated(m_bSelfIllum);
+		m_pNode->SetCastsShadow(m_bCastsShadow);
+		m_pNode->SetReceivesShadow(m_bReceivesShadow);
+	}
+	ApplyOverrideToMaterial();
+	if (oCGameObject* owner = GetOwnerGo())
+	{
+		SetTranslation(owner->GetInitialPos());
+		SetRotation(owner->GetInitialRot());
+	}
+}
+
+void oCGoCptGeometry::OnGameUnregister()
+{
+	if (m_pNode)
+	{
+		if (m_pGraphic)
+		{
+			m_pNode->DetachObject(*m_pGraphic);
+			oDelete(m_pGraphic);
+		}
+		m_pNode->DetachFromParent();
+		oDelete(m_pNode);
+	}
+	m_pNode = nullptr;
+	m_pGraphic = nullptr;
+	m_pGeometry.Clear();
+	m_bAnimated = false;
+	if (m_bInSlidingUvStep)
+	{
+		m_bInSlidingUvStep = false;
+		if (oCScheduler* scheduler = oSchedulerOf(*this))
+			oTSlidingUvStep::Unregister(*scheduler, *this);
+	}
+	m_apLoadedMaterials.Clear();
+	for (oCMaterialOverride& record : m_aOverrides)
+		record.m_pReplacementMaterial.Clear();
+	_SubscribeTransform(false);
+	if (IsGameRegistered())
+		oCGoComponent::OnGameUnregister();
+}
+
+void oCGoCptGeometry::_UpdateSlidingUvs(oSTime const& time)
+{
+	if (!m_pGraphic || !m_pUvSlide || (m_v2SlidingUvSpeed.m_fX == 0.f && m_v2SlidingUvSpeed.m_fY == 0.f))
+		return;
+	m_pUvSlide->SetValue(oCVec2(m_v2SlidingUvSpeed.m_fX * time.m_fCurrent, m_v2SlidingUvSpeed.m_fY * time.m_fCurrent));
+}
+
+void oCGoCptGeometry::GameCheck(oSGameCheck::EType type, oCGameReport& report) const
+{
+	if (type != oSGameCheck::EType(0) || m_rGeometry.IsEmpty())
+		return;
+	oCTResourcePtr<oCGeometry> loaded = oCGeometry::Request(m_rGeometry, oCRscRequest(oCRscRequest::Default));
+	if (loaded && !loaded->IsDefaultLoaded())
+		return;
+	oCTString<char> text("Geometry ");
+	text += m_rGeometry.GetPath();
+	text += " not found";
+	if (oCGameReportEntry* entry = report.AddEntry(oSGameReportLevel::Warn, text, 0, GetOwnerGo()))
+		entry->SetCategory(oGameReportCategories::LevelArt);
+}
+
+// --- queries ---------------------------------------------------------------------------
+
+unsigned oCGoCptGeometry::GetMeshCount() const { return m_pGeometry ? m_pGeometry->GetMeshes().GetLength() : 0; }
+
+oCBox3 oCGoCptGeometry::GetGeometryBox() const { return m_pGeometry ? m_pGeometry->GetBBox() : oCBox3::Empty; }
+
+oCBox3 oCGoCptGeometry::GetWorldBox() const { return m_pGraphic ? m_pGraphic->GetWorldBounds() : oCBox3::Empty; }
+
+void oCGoCptGeometry::GetWorldOBox(oCOBox3& box) const
+{
+	if (!m_pGraphic || !m_pNode)
+	{
+		box.m_m4Transform = oCMatrix4::Identity;
+		box.m_b3Box = oCBox3::Empty;
+		return;
+	}
+	if (m_pNode->IsWorldTransformDirty())
+		m_pNode->ForceUpdateWorldTransformRec();
+	box.m_m4Transform = m_pNode->GetWorldTransform();
+	box.m_b3Box = m_pGraphic->GetLocalBounds();
+}

@@ -1,0 +1,188 @@
+#pragma once
+// oCGoCptGeometry: the game-object component that shows one geometry for its
+// owner. While registered it owns a scene-graph node under the scene graph's
+// root and one graphic object on it, keeps the node on the owner's transform
+// and publishes its per-mesh material overrides into the graphic object.
+//
+//     oCGoCptGeometry& geo = ...;                 // embedded in a level object
+//     geo.GrabMatOverride(1) = glassRef;          // mesh 1 draws with glass
+//     geo.SetSlidingUvSpeed(oCVec2(0.5f, 0.f));   // "UvSlide" = speed x time
+//     owner.OnGameRegister();                     // node + graphic object built
+//     geo.OverrideShaderParam(0, "Tint", oCVec4(1.f, 0.f, 0.f, 1.f));
+//
+// Scale, shadow and self-illumination switches are stored and passed to the
+// node when it exists; every node setter is a no-op without one. The 16
+// override records outlive registration and are reused by the next one.
+// A shader-parameter id keeps the kind it was first given: a second kind is
+// refused (false) rather than written through the wrong type.
+//
+// A skinned geometry would get an animated graphic object; until that class
+// exists the factory point (_CreateGraphicObject) builds a plain one and the
+// animated flag stays off.
+//
+// Stored form (minor 13): component part, geometry reference, scale (vec3),
+// casts/receives shadow, self-illumination, render pass name, sliding-UV
+// speed, material overrides (vector, trailing empty entries dropped),
+// constrained, restricted and reserved flags. Older minors are read as they
+// were written. Main thread only; the sliding-UV step is single-threaded.
+
+#include "Engine/oGoComponent.h"
+#include "Math/oMatrix.h"
+#include "Math/oVec.h"
+#include "Render/oMaterial.h"
+#include "Resource/oLibrary.h"
+
+class oCGeometry;
+class oCGraphic3dObject;
+class oCBasic3dGraphNode;
+class oI3dGraphNode;
+class oCSceneGraph;
+class oCVec2ShaderParam;
+class oCTexture;
+class oCGfxId;
+class oCColor;
+class oCOBox3;
+class oCBox3;
+class oCVec4;
+struct oSTime;
+
+class oCGoCptGeometry : public oCGoComponent
+{
+	oREFLECTED_VIRTUAL_CLASS(oCGoCptGeometry, oCGoComponent, 3862826) public : static constexpr unsigned c_uMinor = 13;
+	static constexpr unsigned c_uOverrideCount = 16;
+	static constexpr int c_iSlidingUvPriority = 20;
+
+	oCGoCptGeometry();
+	~oCGoCptGeometry() override;
+
+	bool Serialize(oISerializer& s) override;
+	// The geometry's file name without ".fbx" (any case), else the default.
+	void BuildShortName(oCTString<char>& out) const override;
+	void OnGameRegister() override;
+	void OnGameUnregister() override;
+	// "Geometry {0} not found" (Warn) when the file gives default content.
+	void GameCheck(oSGameCheck::EType type, oCGameReport& report) const override;
+
+	// --- settings ---------------------------------------------------------------------
+	oCTResourceRef<oCGeometry> const& GetGeometryRef() const { return m_rGeometry; }
+	void SetGeometryRef(oCResourceRef const& ref) { m_rGeometry = ref; }
+	// A geometry built by code, used at registration instead of loading the
+	// reference (kept across registrations until replaced or cleared).
+	void SetGeometry(oCTResourcePtr<oCGeometry> const& geometry);
+
+	oCVec3 const& GetScale() const { return m_v3Scale; }
+	// Nothing when equal; else stored, passed to the node, and the
+	// scale-changed call run.
+	void SetScale(oCVec3 const& scale);
+	void SetUniformScale(float s) { SetScale(oCVec3(s, s, s)); }
+	float GetUniformScale() const { return m_v3Scale.m_fX; }
+	void SetConstrainedToUniformScale(bool on);
+	bool IsConstrainedToUniformScale() const { return m_bConstrainedToUniformScale; }
+	void SetRestrictedToUniformScale(bool on);
+	bool IsRestrictedToUniformScale() const { return m_bRestrictedToUniformScale; }
+	void SetScaleChangedCall(oCTCall1<oCGoCptGeometry&> const& call) { m_cScaleChanged = call; }
+
+	void SetCastsShadow(bool on);
+	bool GetCastsShadow() const { return m_bCastsShadow; }
+	void SetReceivesShadow(bool on);
+	bool GetReceivesShadow() const { return m_bReceivesShadow; }
+	void SetSelfIllum(bool on);
+	bool GetSelfIllum() const { return m_bSelfIllum; }
+	// The graphic object has no decal pass yet: the flag is kept here.
+	void SetReceivesDecals(bool on) { m_bReceivesDecals = on; }
+	bool GetReceivesDecals() const { return m_bReceivesDecals; }
+	void SetVisible(bool visible);
+	bool IsVisible() const { return m_bVisible; }
+
+	oCTString<char> const& GetRenderPassName() const { return m_sRenderPassName; }
+	void SetRenderPassName(oCTStr<char> const& name) { m_sRenderPassName = name; }
+	oCVec2 const& GetSlidingUvSpeed() const { return m_v2SlidingUvSpeed; }
+	void SetSlidingUvSpeed(oCVec2 const& speed) { m_v2SlidingUvSpeed = speed; }
+	bool IsAnimated() const { return m_bAnimated; }
+
+	// --- transform --------------------------------------------------------------------
+	// No-ops without a node.
+	void SetTranslation(oCVec3 const& t);
+	void SetRotation(oCQuaternion const& q);
+	void SetFollowGoTransform(bool follow);
+	void Reparent(oI3dGraphNode* parent);
+	oCSceneGraph* GetSceneGraph() const;
+
+	// --- material overrides -----------------------------------------------------------
+	oCTResourceRef<oCMaterial> const& GetMatOverride(unsigned i) const;
+	oCTResourceRef<oCMaterial>& GrabMatOverride(unsigned i);
+	void _EnsureOverrideLength(unsigned n);
+	unsigned _GetMaxOverrideLength() const { return m_aMatOverrides.GetLength(); }
+	// Record i (0-15).
+	oCMaterialOverride& GrabMaterialOverride(unsigned i) { return m_aOverrides[i]; }
+	// Reads count entries (at most 16) of the caller's table, which must live
+	// while set; null clears it. The overrides are applied again.
+	void SetExternalMaterialOverrides(oCTResourceRef<oCMaterial> const* refs, unsigned count);
+	// Index above 15, or an id already present with another kind: false,
+	// nothing written.
+	bool OverrideShaderParam(unsigned i, oCGfxId const& id, int value);
+	bool OverrideShaderParam(unsigned i, oCGfxId const& id, float value);
+	bool OverrideShaderParam(unsigned i, oCGfxId const& id, oCVec2 const& value);
+	bool OverrideShaderParam(unsigned i, oCGfxId const& id, oCVec3 const& value);
+	bool OverrideShaderParam(unsigned i, oCGfxId const& id, oCVec4 const& value);
+	bool OverrideShaderParam(unsigned i, oCGfxId const& id, oCColor const& value);
+	bool OverrideShaderParam(unsigned i, oCGfxId const& id, oCTResourcePtr<oCTexture> const& value);
+	void ApplyOverrideToMaterial();
+
+	// --- queries ----------------------------------------------------------------------
+	unsigned GetMeshCount() const;
+	oCBox3 GetGeometryBox() const;
+	oCBox3 GetWorldBox() const;
+	void GetWorldOBox(oCOBox3& box) const;
+	bool IsEmpty() const { return !m_pNode && !m_pGeometry; }
+	bool IsNotEmpty() const { return !IsEmpty(); }
+	bool IntersectsFunctionsAvailable() const { return m_pNode && m_pGeometry; }
+	oCGraphic3dObject* GetGraphicObject() const { return m_pGraphic; }
+	oCBasic3dGraphNode* GetNode() const { return m_pNode; }
+	oCTResourcePtr<oCGeometry> const& GetLoadedGeometry() const { return m_pGeometry; }
+	oCVec2ShaderParam* GetUvSlideParam() const { return m_pUvSlide; }
+
+	// The sliding-UV step: "UvSlide" = speed x scene time (absolute).
+	void _UpdateSlidingUvs(oSTime const& time);
+
+private:
+	void _HandleGeometryLoad();
+	// The one place that picks the graphic object's class.
+	oCGraphic3dObject* _CreateGraphicObject();
+	template <class P, class V>
+	bool _OverrideParam(unsigned i, oCGfxId const& id, V const& value, P* (oCShaderParamSet::*add)(oCGfxId const&));
+	void _PublishSlot(unsigned i);
+	void _GoInitTransformChanged(unsigned int mask);
+	void _GoCurTransformChanged(unsigned int mask);
+	void _SubscribeTransform(bool add);
+
+	oCTResourceRef<oCGeometry> m_rGeometry;
+	oCVec3 m_v3Scale = oCVec3(1.f, 1.f, 1.f);
+	oCVec2 m_v2SlidingUvSpeed = oCVec2(0.f, 0.f);
+	oCTString<char> m_sRenderPassName;
+	oCTVector<oCTResourceRef<oCMaterial>> m_aMatOverrides;
+	oCTVector<oCTResourcePtr<oCMaterial>> m_apLoadedMaterials; // one per override entry while registered
+	bool m_bCastsShadow = true;
+	bool m_bReceivesShadow = true;
+	bool m_bSelfIllum = false;
+	bool m_bConstrainedToUniformScale = true;
+	bool m_bRestrictedToUniformScale = false;
+	bool m_bReserved = true;
+	bool m_bReceivesDecals = true;
+	bool m_bVisible = true;
+	bool m_bAnimated = false;
+	bool m_bFollowGoTransform = false;
+	bool m_bInSlidingUvStep = false;
+	bool m_bTransformSubscribed = false;
+
+	oCMaterialOverride m_aOverrides[c_uOverrideCount];
+	oCTResourcePtr<oCGeometry> m_pGeometry; // loaded, while registered
+	oCTResourcePtr<oCGeometry> m_pGivenGeometry;
+	oCGraphic3dObject* m_pGraphic = nullptr; // owned while registered
+	oCBasic3dGraphNode* m_pNode = nullptr;   // owned while registered
+	oCVec2ShaderParam* m_pUvSlide = nullptr; // owned by record 0's vertex parameters
+	oCRenderPass* m_pRenderPass = nullptr;
+	oCTResourceRef<oCMaterial> const* m_pExternalOverrides = nullptr;
+	unsigned m_uExternalOverrideCount = 0;
+	oCTCall1<oCGoCptGeometry&> m_cScaleChanged;
+};
