@@ -56,8 +56,9 @@ namespace
 
 	oCScheduler* oSchedulerOf(oCGoCptGeometry const& cpt)
 	{
-		oCSceneGraph* graph = cpt.GetSceneGraph();
-		return graph ? graph->GrabScheduler() : nullptr;
+		// The scene's own scheduler, which runs its scene graph too.
+		oCGameScene* scene = cpt.GetScene();
+		return scene ? &scene->GrabScheduler() : nullptr;
 	}
 } // namespace
 
@@ -481,9 +482,15 @@ void oCGoCptGeometry::OnGameRegister()
 		m_pGeometry = oCGeometry::Request(m_rGeometry, oCRscRequest(oCRscRequest::Default));
 	if (!m_pGeometry)
 		return;
-	// The loaded materials follow the sub-meshes; the saved list itself is
-	// kept whole, so saving after a run loses nothing.
+	// The list follows the sub-meshes; a geometry whose file is missing
+	// (default content) keeps it whole, so a save made meanwhile loses nothing.
 	unsigned const meshes = m_pGeometry->GetMeshes().GetLength();
+	if (!m_pGeometry->IsDefaultLoaded())
+	{
+		_EnsureOverrideLength(meshes);
+		while (m_aMatOverrides.GetLength() > meshes)
+			m_aMatOverrides.RemoveLast();
+	}
 	m_apLoadedMaterials.Clear();
 	for (unsigned k = 0; k < meshes && k < c_uOverrideCount; ++k)
 	{
