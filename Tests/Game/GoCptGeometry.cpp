@@ -45,14 +45,16 @@ namespace
 			g_oMeshBufferLibrary.Clear();
 			g_oSkeletonLibrary.Clear();
 		}
-		oCTResourcePtr<oCGeometry> NewGeometry(unsigned meshes)
+		oCTResourcePtr<oCGeometry> NewGeometry(unsigned meshes, float const* depths = nullptr)
 		{
 			oCTResourcePtr<oCGeometry> g = g_oGeometryLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
 			for (unsigned i = 0; i < meshes; ++i)
 			{
 				oCTResourcePtr<oCMeshBuffer> buffer = g_oMeshBufferLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
-				float const x = float(i);
-				buffer->GrabMeshes().GrabSingle().AddTriangleAndVertices(oCVec3(x, 0.f, 0.f), oCVec3(x + 1.f, 0.f, 0.f), oCVec3(x, 1.f, 0.f));
+				// Side by side, or stacked at the given depths.
+				float const x = depths ? 0.f : float(i);
+				float const z = depths ? depths[i] : 0.f;
+				buffer->GrabMeshes().GrabSingle().AddTriangleAndVertices(oCVec3(x, 0.f, z), oCVec3(x + 1.f, 0.f, z), oCVec3(x, 1.f, z));
 				buffer->RecomputeBBox();
 				oCTResourcePtr<oCMesh> mesh = g_oMeshLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
 				mesh->SetMeshBuffer(buffer);
@@ -409,4 +411,37 @@ TEST_F(GoCptGeometry, SkinnedGeometryGetsPlainGraphicObject)
 	ASSERT_NE(cpt.GetGraphicObject(), nullptr);
 	EXPECT_EQ(cpt.GetGraphicObject()->GetMetaClass(), oCTRegisterClass<oCGraphic3dObject>::MetaClass());
 	EXPECT_FALSE(cpt.IsAnimated());
+}
+
+// Picking takes the nearest hit on the segment, whatever the sub-mesh order,
+// and nothing past the segment's end.
+TEST_F(GoCptGeometry, PickingTakesNearestHitOnSegment)
+{
+	float const depths[] = {-2.f, 0.f}; // the farther sub-mesh first
+	oCPlacedMesh placed(NewGeometry(2, depths));
+	placed.m_oGo.SetInitialPos(oCVec3(0.f, 0.f, 0.f));
+	placed.Register();
+	placed.m_oRunner.GrabScene().GrabSceneGraph()._UpdateSceneGraph();
+	oCGoCptGeometry& cpt = placed.m_oGo.Ui_GetGeoCpt();
+	ASSERT_TRUE(cpt.IntersectsFunctionsAvailable());
+	struct oSCase
+	{
+		float m_fFromZ, m_fToZ;
+		bool m_bHit;
+		float m_fDistance;
+		char const* m_szWhy;
+	};
+	oSCase const cases[] = {
+		{5.f, -5.f, true, 0.5f, "the nearer sub-mesh (second in order) at z = 0"},
+		{5.f, -1.f, true, 5.f / 6.f, "only the near one lies on the segment"},
+		{5.f, 1.f, false, 0.f, "both lie past the segment's end"},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		float distance = -1.f;
+		EXPECT_EQ(cpt.IntersectsRay(oCVec3(0.25f, 0.25f, c.m_fFromZ), oCVec3(0.25f, 0.25f, c.m_fToZ), distance), c.m_bHit);
+		if (c.m_bHit)
+			EXPECT_NEAR(distance, c.m_fDistance, 1e-5f);
+	}
 }

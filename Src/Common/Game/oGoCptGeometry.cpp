@@ -8,6 +8,7 @@
 #include "Kernel/oColor.h"
 #include "Kernel/oConsole.h"
 #include "Math/oBox.h"
+#include "Math/oIntersect.h"
 #include "Reflection/oMetaClass.h"
 #include "Render/o3dGraphNode.h"
 #include "Render/oGeometry.h"
@@ -15,6 +16,7 @@
 #include "Render/oGraphic3dObject.h"
 #include "Render/oGraphicsId.h"
 #include "Render/oMesh.h"
+#include "Render/oMeshBuffer.h"
 #include "Render/oRenderPipeline.h"
 #include "Render/oRenderWindow.h"
 #include "Render/oSceneGraph.h"
@@ -24,6 +26,8 @@
 #include "Resource/oResourceRefSerialize.h"
 #include "Serialization/oSerializer.h"
 #include "Serialization/oValueTypeSerialize.h"
+#include "Spatial/oTriangleMesh.h"
+#include "Spatial/oTriangleMeshInstances.h"
 #include "Threading/oScheduler.h"
 
 namespace
@@ -597,4 +601,43 @@ void oCGoCptGeometry::GetWorldOBox(oCOBox3& box) const
 		m_pNode->ForceUpdateWorldTransformRec();
 	box.m_m4Transform = m_pNode->GetWorldTransform();
 	box.m_b3Box = m_pGraphic->GetLocalBounds();
+}
+
+bool oCGoCptGeometry::IntersectsRay(oCVec3 const& start, oCVec3 const& end, float& distance) const
+{
+	if (!m_pGraphic || !m_pNode || !m_pGeometry)
+		return false;
+	oCBox3 const& world = m_pGraphic->GetWorldBounds();
+	if (!(world.m_v3Min.m_fX < world.m_v3Max.m_fX && world.m_v3Min.m_fY < world.m_v3Max.m_fY && world.m_v3Min.m_fZ < world.m_v3Max.m_fZ))
+		return false;
+	float entry = 0.f;
+	if (!oGeometry::SegmentIntersectsAABox(start, end, world.m_v3Min, world.m_v3Max, entry))
+		return false;
+	oCMatrix4 const& m = m_pNode->GetWorldTransform();
+	if (!oCVec3::IsBaseOrthogonal(m.GetRow(0), m.GetRow(1), m.GetRow(2), 0.1f))
+	{
+		distance = entry;
+		return true;
+	}
+	// The nearest hit over all sub-meshes, never past the segment's end; the
+	// fraction is the same in local space as the placement is affine.
+	oCVec3 const a = m.OrthoInvTransformPoint(start);
+	oCVec3 const b = m.OrthoInvTransformPoint(end);
+	bool found = false;
+	float best = 1.f;
+	for (oCTResourcePtr<oCMesh> const& mesh : m_pGeometry->GetMeshes())
+	{
+		oCMeshBuffer const* buffer = mesh ? mesh->UiGetMeshBuffer() : nullptr;
+		if (!buffer || !oGeometry::SegmentIntersectsAABox(a, b, buffer->GetBBox().m_v3Min, buffer->GetBBox().m_v3Max))
+			continue;
+		oSTriangleMeshHit hit;
+		if (buffer->GetMeshes().GetSingle().RayCastClosestFrontFace(a, b, best, &hit) && (!found || hit.m_fFraction < best))
+		{
+			best = hit.m_fFraction;
+			found = true;
+		}
+	}
+	if (found)
+		distance = best;
+	return found;
 }

@@ -137,6 +137,10 @@ class oCGoCptGeometry : public oCGoComponent
 	bool IsEmpty() const { return !m_pNode && !m_pGeometry; }
 	bool IsNotEmpty() const { return !IsEmpty(); }
 	bool IntersectsFunctionsAvailable() const { return m_pNode && m_pGeometry; }
+	// Editor picking along start -> end: the nearest front-face hit on the
+	// segment over every sub-mesh, as a fraction of the segment. Callers
+	// check IntersectsFunctionsAvailable first.
+	bool IntersectsRay(oCVec3 const& start, oCVec3 const& end, float& distance) const;
 	oCGraphic3dObject* GetGraphicObject() const { return m_pGraphic; }
 	oCBasic3dGraphNode* GetNode() const { return m_pNode; }
 	oCTResourcePtr<oCGeometry> const& GetLoadedGeometry() const { return m_pGeometry; }
