@@ -207,6 +207,8 @@ void oCGoCptGeometry::BuildShortName(oCTString<char>& out) const
 
 // --- settings --------------------------------------------------------------------------
 
+void oCGoCptGeometry::SetGeometryRef(oCResourceRef const& ref) { m_rGeometry = ref; }
+
 void oCGoCptGeometry::SetGeometry(oCTResourcePtr<oCGeometry> const& geometry) { m_pGivenGeometry = geometry; }
 
 void oCGoCptGeometry::SetScale(oCVec3 const& scale)

@@ -65,7 +65,7 @@ class oCGoCptGeometry : public oCGoComponent
 
 	// --- settings ---------------------------------------------------------------------
 	oCTResourceRef<oCGeometry> const& GetGeometryRef() const { return m_rGeometry; }
-	void SetGeometryRef(oCResourceRef const& ref) { m_rGeometry = ref; }
+	void SetGeometryRef(oCResourceRef const& ref);
 	// A geometry built by code, used at registration instead of loading the
 	// reference (kept across registrations until replaced or cleared).
 	void SetGeometry(oCTResourcePtr<oCGeometry> const& geometry);
