@@ -6,6 +6,8 @@
 #include "Game/oGameLibDefinitions.h"
 #include "Math/oBox.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oMetaValueTypes.h"
+#include "Reflection/oRegisterMember.h"
 #include "Render/oGeometry.h"
 #include "Render/oMesh.h"
 #include "Resource/oResourceRefSerialize.h"
