@@ -635,5 +635,9 @@ oC3dLightBase* oCGoCptDirectionnalLight::OnCreateLight()
 
 // --- oCGoCptAmbientLight --------------------------------------------------------------
 
-void oCGoCptAmbientLight::StaticConstructor(oCMetaClass& meta) { oMarkObsolete(meta, "Ambient light component", oIcons::AmbientLight); }
+void oCGoCptAmbientLight::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetVersion(oCVersion(0, 0));
+	oMarkObsolete(meta, "Ambient light component", oIcons::AmbientLight);
+}
 oREGISTER_CLASS(oCGoCptAmbientLight)

@@ -1,0 +1,2 @@
+# The light components and placed lights.
+target_sources(TestGame PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Lights.cpp)
