@@ -204,3 +204,293 @@ TEST(Lights, BrokenComponentsAreRefused)
 		EXPECT_EQ(spot.GetDistance(), 10.f);
 	}
 }
+
+// The kinds' geometry setters on the embedded nodes.
+TEST(Lights, KindGeometry)
+{
+	oCGoCptSpotLight spot;
+	struct oSStep
+	{
+		char const* m_szWhy;
+		std::function<void()> m_fnDo;
+		float m_fDistance, m_fFalloff, m_fStart, m_fEnd;
+	};
+	oSStep const steps[] = {
+		{"defaults: distance 10, falloff 0", [] {}, 10.f, 0.f, 10.f, 10.f},
+		{"a falloff of 15 is clamped to the distance", [&] { spot.SetDistanceFalloff(15.f); }, 10.f, 10.f, 0.f, 20.f},
+		{"a distance of 4 is raised to the falloff", [&] { spot.SetDistance(4.f); }, 10.f, 10.f, 0.f, 20.f},
+		{"a falloff that is not a number is 0", [&] { spot.SetDistanceFalloff(std::nanf("")); }, 10.f, 0.f, 10.f, 10.f},
+		{"a negative falloff is 0", [&] { spot.SetDistanceFalloff(-1.f); }, 10.f, 0.f, 10.f, 10.f},
+	};
+	for (oSStep const& step : steps)
+	{
+		SCOPED_TRACE(step.m_szWhy);
+		step.m_fnDo();
+		EXPECT_EQ(spot.GetDistance(), step.m_fDistance);
+		EXPECT_EQ(spot.GetDistanceFalloff(), step.m_fFalloff);
+		EXPECT_EQ(spot.GetNode().m_fDistMin, step.m_fStart);
+		EXPECT_EQ(spot.GetNode().m_fRange, step.m_fEnd);
+	}
+	spot.SetShadowModes(true, false);
+	EXPECT_EQ(spot.GetNode().m_iSpotKind, 1);
+	spot.SetShadowModes(true, true);
+	EXPECT_EQ(spot.GetNode().m_iSpotKind, 2);
+
+	oCSpotLightGo spotGo;
+	spotGo.Sc_SetAngleMax(45.f);
+	EXPECT_NEAR(spotGo.GetAngleMax(), 0.785398f, 1e-6f);
+	EXPECT_NEAR(spotGo.GrabSpot().GetNode().m_fAngle, 0.785398f, 1e-6f);
+
+	// A negative omni falloff is kept: the range runs backwards.
+	oCOmniLightGo omniGo;
+	omniGo.GrabOmni().SetRadius(5.f);
+	omniGo.GrabOmni().SetFalloff(-1.f);
+	EXPECT_EQ(omniGo.GrabOmni().GetNode().m_fDistMin, 6.f);
+	EXPECT_EQ(omniGo.GrabOmni().GetNode().m_fDistMax, 4.f);
+	omniGo.SetInitPos(oCVec3(3.f, 0.f, 0.f));
+	omniGo.GrabOmni().SetPosOffset(oCVec3(0.f, 1.f, 0.f));
+	EXPECT_EQ(oTestVec(omniGo.GrabOmni().GetNode().GetTranslation()), oTestVec(oCVec3(3.f, 1.f, 0.f)));
+	// An omni light has no rotation.
+	omniGo.SetCurRot(c_qLightQuarterY);
+	EXPECT_EQ(oTestQuat(omniGo.GetRot()), oTestQuat(oCQuaternion::Identity));
+
+	oCDirectionnalLightGo dirGo;
+	dirGo.GrabDirectional().SetShadowExtent(40.f);
+	dirGo.GrabDirectional().SetShadowFar(80.f);
+	EXPECT_EQ(dirGo.GrabDirectional().GetNode().GetExtent().m_fX, 40.f);
+	EXPECT_EQ(dirGo.GrabDirectional().GetNode().m_fFar, 80.f);
+}
+
+// The picking box keeps its size on screen, and is given in world
+// coordinates whatever transform the caller held.
+TEST(Lights, PickBox)
+{
+	oCGameLevel level; // outlives the run, which takes it out
+	oCSceneRunner run;
+	oCSpotLightGo* spot = oNew<oCSpotLightGo>();
+	level.AddGameObject(*spot);
+	run.AddLevel(level);
+	spot->SetInitPos(oCVec3(0.f, 0.f, 0.f));
+	struct oSCase
+	{
+		float m_fDistance, m_fHalf;
+		char const* m_szWhy;
+	};
+	oSCase const cases[] = {
+		{5.f, 0.25f, "near: the floor of 0.25"},
+		{50.f, 1.f, "far: 0.02 of the distance"},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		run.GrabGame().GrabGameCamera().SetPosition(oCVec3(0.f, 0.f, c.m_fDistance));
+		oCOBox3 box;
+		box.m_m4Transform.SetTranslation(oCVec3(100.f, 0.f, 0.f));
+		spot->GetWorldOBox(box);
+		EXPECT_NEAR(box.m_b3Box.m_v3Max.m_fX, c.m_fHalf, 1e-5f);
+		EXPECT_NEAR(box.m_b3Box.m_v3Min.m_fY, -c.m_fHalf, 1e-5f);
+		EXPECT_TRUE(box.m_m4Transform == oCMatrix4::Identity);
+	}
+}
+
+// A light is lit exactly when it is visible and camera enabled, unless a
+// controller decides; a camera-independent light ignores camera requests.
+TEST(Lights, LitTruthTable)
+{
+	struct oSCase
+	{
+		bool m_bVisible, m_bCameraEnabled, m_bIndependent, m_bController;
+		bool m_bLit;
+		char const* m_szWhy;
+	};
+	oSCase const cases[] = {
+		{true, true, false, false, true, "visible and camera enabled"},
+		{true, false, false, false, false, "a camera switched it off"},
+		{false, true, false, false, false, "hidden"},
+		{false, false, false, false, false, "both off"},
+		{true, false, true, false, true, "camera independent: the request is ignored"},
+		{false, false, true, false, false, "camera independent and hidden"},
+		{false, false, false, true, true, "the controller lights it whatever the flags"},
+		{true, true, true, true, true, "the controller with every flag on"},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		oCGameLevel level;
+		oCSceneRunner run;
+		oCTestLightController* controller = oNew<oCTestLightController>();
+		controller->SetGoName(oCTStrLiteral<char>("Controller"));
+		level.AddGameObject(*controller);
+		oCSpotLightGo* spot = oNew<oCSpotLightGo>();
+		spot->SetGoName(oCTStrLiteral<char>("Spot"));
+		if (c.m_bController)
+			spot->GrabController().SetTargetName(oCTStrLiteral<char>("Controller"));
+		spot->SetCameraIndependent(c.m_bIndependent);
+		level.AddGameObject(*spot);
+		run.AddLevel(level);
+		oCGoCptLightBase& light = spot->GrabLightComponent();
+		ASSERT_NE(light.GetLight(), nullptr);
+		// Registration puts every placed light's node in deferred-only mode.
+		EXPECT_EQ(light.GetLight()->m_eRenderPipeline, oSLightRenderPipeline::Deferred);
+		EXPECT_EQ(light.GetLight()->GetParent(), &run.GrabScene().GrabSceneGraph().GetRootNode());
+		ASSERT_EQ(spot->GrabController().IsResolved(), c.m_bController);
+
+		spot->SetCameraEnabled(c.m_bCameraEnabled);
+		spot->SetVisible(c.m_bVisible);
+		EXPECT_EQ(light.GetVisible(), c.m_bLit);
+		EXPECT_EQ(spot->GetLensFlare().GetVisible(), c.m_bLit || c.m_bController);
+		EXPECT_EQ(spot->IsCameraEnabled(), c.m_bIndependent || c.m_bCameraEnabled);
+		EXPECT_TRUE(spot->IsVisible() == c.m_bVisible);
+
+		// An unchanged visible flag calls nothing.
+		unsigned const calls = controller->m_uVisibilityCalls;
+		spot->SetVisible(c.m_bVisible);
+		EXPECT_EQ(controller->m_uVisibilityCalls, calls);
+		run.RemoveLevel(level);
+		EXPECT_EQ(light.GetLight(), nullptr);
+	}
+}
+
+// The stack of shadow overrides: the top entry is in force on the node.
+TEST(Lights, ShadowOverrides)
+{
+	oCGameLevel level; // outlives the run, which takes it out
+	oCSceneRunner run;
+	oCSpotLightGo* spot = oNew<oCSpotLightGo>();
+	level.AddGameObject(*spot);
+	run.AddLevel(level);
+	oCGoCptLightBase& light = spot->GrabLightComponent();
+	oCGoCptSpotLight owners[2]; // any serializable tells owners apart
+	oC3dLightBaseShadow a, b;
+	a.m_fHalfAngle = 0.1f;
+	a.m_v3Position = oCVec3(1.f, 0.f, 0.f);
+	b.m_fHalfAngle = 0.2f;
+	b.m_v3Direction = oCVec3(0.f, -1.f, 0.f);
+	struct oSStep
+	{
+		char const* m_szWhy;
+		std::function<void()> m_fnDo;
+		bool m_bActive;
+		float m_fAngle;
+	};
+	oSStep const steps[] = {
+		{"A", [&] { spot->SetShadowOverride(a, &owners[0]); }, true, 0.1f},
+		{"A then B: B in force", [&] { spot->SetShadowOverride(b, &owners[1]); }, true, 0.2f},
+		{"clearing A keeps B", [&] { spot->ClearShadowOverride(&owners[0]); }, true, 0.2f},
+		{"an unknown owner changes nothing", [&] { spot->ClearShadowOverride(spot); }, true, 0.2f},
+		{"clearing B leaves none", [&] { spot->ClearShadowOverride(&owners[1]); }, false, 0.2f},
+	};
+	for (oSStep const& step : steps)
+	{
+		SCOPED_TRACE(step.m_szWhy);
+		step.m_fnDo();
+		ASSERT_NE(light.GetLight(), nullptr);
+		EXPECT_EQ(light.GetLight()->m_bShadowFrustumOverride, step.m_bActive);
+		if (step.m_bActive)
+			EXPECT_EQ(light.GetLight()->m_fOverrideAngle, step.m_fAngle);
+	}
+
+	// The stack outlives the node: a new registration applies its top.
+	spot->SetShadowOverride(a, &owners[0]);
+	run.RemoveLevel(level);
+	EXPECT_EQ(light.GetLight(), nullptr);
+	spot->SetShadowOverride(b, &owners[1]);
+	run.AddLevel(level);
+	ASSERT_NE(light.GetLight(), nullptr);
+	EXPECT_TRUE(light.GetLight()->m_bShadowFrustumOverride);
+	EXPECT_EQ(light.GetLight()->m_fOverrideAngle, 0.2f);
+	EXPECT_EQ(oTestVec(light.GetLight()->m_v3OverrideDirection), oTestVec(b.m_v3Direction));
+}
+
+// Parameters reach the node in the fields the renderer reads, and the shadow
+// is cast only while the render quality allows it.
+TEST(Lights, NodeParametersAndQuality)
+{
+	oCGameLevel level; // outlives the run, which takes it out
+	oCSceneRunner run;
+	oCOmniLightGo* omni = oNew<oCOmniLightGo>();
+	level.AddGameObject(*omni);
+	oCGoCptLightBase& light = omni->GrabLightComponent();
+	light.SetSpecExponent(8.f);
+	light.SetShadowBiasBase(0.002f);
+	light.SetShadowBiasBoostRatio(0.5f);
+	light.SetCastsShadow(true);
+	run.AddLevel(level);
+	oC3dLightBase const* node = light.GetLight();
+	ASSERT_NE(node, nullptr);
+	EXPECT_EQ(node->m_fFactor, 8.f);
+	EXPECT_EQ(node->m_fSmallThreshold, 0.002f);
+	EXPECT_EQ(node->m_fShadowBias, 0.5f);
+	EXPECT_TRUE(node->m_bCastsShadows);
+
+	unsigned const saved = oCRenderSettings::Get().m_uShadowQualityLevel;
+	oCRenderSettings::Grab().m_uShadowQualityLevel = 99;
+	EXPECT_TRUE(node->m_bCastsShadows); // nothing asked again yet
+	light.SetCastsShadow(true);
+	EXPECT_FALSE(node->m_bCastsShadows);
+	EXPECT_FALSE(light.GetShadowEnabledByQualityLevel());
+	oCRenderSettings::Grab().m_uShadowQualityLevel = saved;
+
+	// A hidden component keeps its node in the graph.
+	light.SetVisible(false);
+	EXPECT_NE(light.GetLight(), nullptr);
+	EXPECT_FALSE(light.GetVisible());
+}
+
+// The run-time state through a state buffer, in both formats, and the
+// stored minors of the state record.
+TEST(Lights, SavedState)
+{
+	oCGameLevel level; // outlives the run, which takes it out
+	oCSceneRunner run;
+	oCSpotLightGo* spot = oNew<oCSpotLightGo>();
+	level.AddGameObject(*spot);
+	run.AddLevel(level);
+	oCGameObject* const objects[] = {spot};
+	oCTBuffer<oCGameObject* const> list(objects, 1);
+	for (bool binary : {false, true})
+	{
+		SCOPED_TRACE(binary ? "binary" : "text");
+		spot->SetVisible(true);
+		spot->SetCameraEnabled(false);
+		oCGoStateBuffer buffer;
+		buffer.Synchronize(list);
+		buffer.Save(list);
+		std::string const data = oTestSaveObject(buffer, binary);
+		spot->SetCameraEnabled(true);
+		spot->SetVisible(false);
+		oCGoStateBuffer back;
+		ASSERT_TRUE(oTestLoadObject(back, data, binary));
+		back.Load(list);
+		EXPECT_TRUE(spot->IsVisible());
+		EXPECT_FALSE(spot->IsCameraEnabled());
+		EXPECT_FALSE(spot->GrabLightComponent().GetVisible());
+	}
+
+	struct oSCase
+	{
+		unsigned m_uMinor;
+		std::string m_sBody;
+		bool m_bVisible, m_bCameraEnabled;
+		char const* m_szWhy;
+	};
+	oSCase const cases[] = {
+		{0, "b|m_bVisible=1\n", true, true, "1.0: no camera flag, it stays enabled"},
+		{1, "b|m_bVisible=1\nb|m_bCameraEnabled=0\n", true, false, "1.1: both flags"},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		std::string const file = "//KORVANIS oCTextSaver\n//V1.15\n//FLAGS=0\n*Classes=3\n*Class0=oCGoStateBaseLight[112034394](1." +
+								 std::to_string(c.m_uMinor) +
+								 ")<[112028224]\n*Class1=oIGoState[112028224](1.0)<[1941868]\n*Class2=oISerializable[1941868](1.0)\n"
+								 "*Objects=0\nObject=C0\n{\n" +
+								 c.m_sBody + "}\n";
+		oCGoStateBaseLight state;
+		state.m_bCameraEnabled = false;
+		ASSERT_TRUE(oTestLoadObject(state, file, false));
+		EXPECT_EQ(state.m_bVisible, c.m_bVisible);
+		EXPECT_EQ(state.m_bCameraEnabled, c.m_bCameraEnabled);
+	}
+	run.RemoveLevel(level);
+}
