@@ -17,18 +17,19 @@ namespace
 	// A finite value; the node would spread anything else into every frame.
 	bool oIsFinite(float v) { return std::isfinite(v); }
 
-	unsigned oMinorOf(oISerializer& s, unsigned classId, unsigned current)
-	{
-		return s.IsSaving() ? current : s.GetLoadedClassInfo(classId).GetMinorVersion();
-	}
-
-	void oMarkObsolete(oCMetaClass& meta, char const* label, oCTStr<char> const& icon)
-	{
-		meta.SetLabel(label);
-		meta.SetIcon(icon);
-		meta.AddFlags(oSMetaFlags::Obsolete);
-	}
 } // namespace
+
+unsigned oLightStoredMinor(oISerializer& s, unsigned classId, unsigned current)
+{
+	return s.IsSaving() ? current : s.GetLoadedClassInfo(classId).GetMinorVersion();
+}
+
+void oMarkObsoleteLightClass(oCMetaClass& meta, char const* label, oCTStr<char> const& icon)
+{
+	meta.SetLabel(label);
+	meta.SetIcon(icon);
+	meta.AddFlags(oSMetaFlags::Obsolete);
+}
 
 // --- oCGoCptLightBase -----------------------------------------------------------------
 
@@ -45,7 +46,7 @@ oREGISTER_CLASS(oCGoCptLightBase)
 	if (!oCGoComponent::Serialize(s))
 		return false;
 	bool const saving = s.IsSaving();
-	unsigned const minor = oMinorOf(s, c_uClassId, 17);
+	unsigned const minor = oLightStoredMinor(s, c_uClassId, 17);
 	// Read into a copy: a file that fails half-way leaves the light as it was.
 	oSParams p = m_o;
 	if (!oSTSerialize<oCColor>::Serialize(s, p.m_cColor, nullptr) || !s.Serialize(p.m_bVisibleOnStart, nullptr) ||
@@ -338,7 +339,7 @@ oCVec3 oCGoCptLightBase::_GetOwnerInitialPos() const { return GetOwnerGo() ? Get
 void oCGoCptSpotLight::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetVersion(oCVersion(1, 3));
-	oMarkObsolete(meta, "Spot light component", oIcons::SpotLight);
+	oMarkObsoleteLightClass(meta, "Spot light component", oIcons::SpotLight);
 }
 oREGISTER_CLASS(oCGoCptSpotLight)
 
@@ -354,7 +355,7 @@ bool oCGoCptSpotLight::Serialize(oISerializer& s)
 	if (!oCGoCptLightBase::Serialize(s))
 		return false;
 	bool const saving = s.IsSaving();
-	unsigned const minor = oMinorOf(s, c_uClassId, 3);
+	unsigned const minor = oLightStoredMinor(s, c_uClassId, 3);
 	float angleMin = m_fAngleMin, angleMax = m_fAngleMax, distance = m_fDistance, falloff = m_fDistanceFalloff;
 	bool mode1 = m_bShadowMode1, mode2 = m_bShadowMode2;
 	if (!s.Serialize(angleMin, nullptr) || !s.Serialize(angleMax, nullptr))
@@ -468,7 +469,7 @@ void oCGoCptSpotLight::OnDestroyLight(oC3dLightBase& light) { m_oNode.SetVisible
 void oCGoCptOmniLight::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetVersion(oCVersion(1, 2));
-	oMarkObsolete(meta, "Omni light component", oIcons::OmniLight);
+	oMarkObsoleteLightClass(meta, "Omni light component", oIcons::OmniLight);
 }
 oREGISTER_CLASS(oCGoCptOmniLight)
 
@@ -477,7 +478,7 @@ oREGISTER_CLASS(oCGoCptOmniLight)
 	if (!oCGoCptLightBase::Serialize(s))
 		return false;
 	bool const saving = s.IsSaving();
-	unsigned const minor = oMinorOf(s, c_uClassId, 2);
+	unsigned const minor = oLightStoredMinor(s, c_uClassId, 2);
 	float radius = m_fRadius, falloff = m_fFalloff;
 	oCVec3 offset = m_v3PosOffset;
 	if (minor >= 2)
@@ -559,7 +560,7 @@ oC3dLightBase* oCGoCptOmniLight::OnCreateLight()
 void oCGoCptDirectionnalLight::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetVersion(oCVersion(1, 2));
-	oMarkObsolete(meta, "Directionnal light component", oIcons::DirLight);
+	oMarkObsoleteLightClass(meta, "Directionnal light component", oIcons::DirLight);
 }
 oREGISTER_CLASS(oCGoCptDirectionnalLight)
 
@@ -574,7 +575,7 @@ bool oCGoCptDirectionnalLight::Serialize(oISerializer& s)
 {
 	if (!oCGoCptLightBase::Serialize(s))
 		return false;
-	unsigned const minor = oMinorOf(s, c_uClassId, 2);
+	unsigned const minor = oLightStoredMinor(s, c_uClassId, 2);
 	float extent = m_fShadowExtent, nearDistance = m_fShadowNear, farDistance = m_fShadowFar;
 	if (minor >= 1 && !s.Serialize(extent, nullptr))
 		return false;
@@ -638,6 +639,6 @@ oC3dLightBase* oCGoCptDirectionnalLight::OnCreateLight()
 void oCGoCptAmbientLight::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetVersion(oCVersion(0, 0));
-	oMarkObsolete(meta, "Ambient light component", oIcons::AmbientLight);
+	oMarkObsoleteLightClass(meta, "Ambient light component", oIcons::AmbientLight);
 }
 oREGISTER_CLASS(oCGoCptAmbientLight)

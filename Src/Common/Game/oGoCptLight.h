@@ -25,6 +25,13 @@
 #include "Math/oInterval.h"
 #include "Render/oLight.h"
 
+class oCMetaClass;
+
+// The stored minor of a class while reading, the current one while writing.
+unsigned oLightStoredMinor(oISerializer& s, unsigned classId, unsigned current);
+// Light classes only load: the editor creates none.
+void oMarkObsoleteLightClass(oCMetaClass& meta, char const* label, oCTStr<char> const& icon);
+
 // The shadow projection an override puts on a light.
 struct oC3dLightBaseShadow
 {

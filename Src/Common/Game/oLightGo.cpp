@@ -17,11 +17,6 @@
 
 namespace
 {
-	unsigned oStoredMinorOf(oISerializer& s, unsigned classId, unsigned current)
-	{
-		return s.IsSaving() ? current : s.GetLoadedClassInfo(classId).GetMinorVersion();
-	}
-
 	bool oIsFiniteVec(oCVec3 const& v) { return std::isfinite(v.m_fX) && std::isfinite(v.m_fY) && std::isfinite(v.m_fZ); }
 
 	void oDescribe(oIMetaMethod* method, char const* help, char const* icon = nullptr)
@@ -31,12 +26,6 @@ namespace
 			method->SetIcon(icon);
 	}
 
-	void oLightKind(oCMetaClass& meta, char const* label, oCTStr<char> const& icon)
-	{
-		meta.SetLabel(label);
-		meta.SetIcon(icon);
-		meta.AddFlags(oSMetaFlags::Obsolete);
-	}
 } // namespace
 
 // --- oCGoStateBaseLight ---------------------------------------------------------------
@@ -99,7 +88,7 @@ bool oCBaseLightGo::Serialize(oISerializer& s)
 	if (!oCGameObject::Serialize(s))
 		return false;
 	bool const saving = s.IsSaving();
-	unsigned const minor = oStoredMinorOf(s, c_uClassId, 6);
+	unsigned const minor = oLightStoredMinor(s, c_uClassId, 6);
 	oCVec3 pos = m_v3InitialPos, offset = m_v3LensFlareOffset;
 	oCQuaternion rot = m_qInitialRot;
 	bool offsetEnabled = m_bLensFlareOffsetEnabled, independent = m_bCameraIndependent;
@@ -297,7 +286,7 @@ void oCBaseLightGo::LoadGoState(oIGoState const& state)
 
 void oCSpotLightGo::StaticConstructor(oCMetaClass& meta)
 {
-	oLightKind(meta, "Spot light", oIcons::SpotLight);
+	oMarkObsoleteLightClass(meta, "Spot light", oIcons::SpotLight);
 	oREGISTER_METHOD(meta, oCSpotLightGo, Sc_SetDistanceFalloff, 134399046, "Distance");
 	oREGISTER_METHOD(meta, oCSpotLightGo, Sc_SetDistance, 119974736, "Distance");
 	oDescribe(oREGISTER_METHOD(meta, oCSpotLightGo, Sc_SetAngleMin, 119979740, "Angle"), "In degrees");
@@ -330,7 +319,7 @@ void oCSpotLightGo::SetInitialRot(oCQuaternion const& rot)
 	m_oSpot.SetOrientation(rot);
 }
 
-void oCOmniLightGo::StaticConstructor(oCMetaClass& meta) { oLightKind(meta, "Omni light", oIcons::OmniLight); }
+void oCOmniLightGo::StaticConstructor(oCMetaClass& meta) { oMarkObsoleteLightClass(meta, "Omni light", oIcons::OmniLight); }
 oREGISTER_CLASS(oCOmniLightGo)
 
 	oCOmniLightGo::oCOmniLightGo()
@@ -353,7 +342,7 @@ void oCOmniLightGo::SetInitialPos(oCVec3 const& pos)
 
 oCAxisFreedom oCOmniLightGo::GetRotFreedom() const { return oCAxisFreedom(false, false, false); }
 
-void oCDirectionnalLightGo::StaticConstructor(oCMetaClass& meta) { oLightKind(meta, "Directional light", oIcons::DirLight); }
+void oCDirectionnalLightGo::StaticConstructor(oCMetaClass& meta) { oMarkObsoleteLightClass(meta, "Directional light", oIcons::DirLight); }
 oREGISTER_CLASS(oCDirectionnalLightGo)
 
 	oCDirectionnalLightGo::oCDirectionnalLightGo()
@@ -381,7 +370,7 @@ void oCDirectionnalLightGo::SetInitialRot(oCQuaternion const& rot)
 	m_oDirectional.SetOrientation(rot);
 }
 
-void oCAmbientLightGo::StaticConstructor(oCMetaClass& meta) { oLightKind(meta, "Ambient light", oIcons::AmbientLight); }
+void oCAmbientLightGo::StaticConstructor(oCMetaClass& meta) { oMarkObsoleteLightClass(meta, "Ambient light", oIcons::AmbientLight); }
 oREGISTER_CLASS(oCAmbientLightGo)
 
 	oCAmbientLightGo::oCAmbientLightGo()
@@ -394,7 +383,7 @@ oREGISTER_CLASS(oCAmbientLightGo)
 
 void oCLightGo::StaticConstructor(oCMetaClass& meta)
 {
-	oLightKind(meta, "Engine light", oIcons::OmniLight);
+	oMarkObsoleteLightClass(meta, "Engine light", oIcons::OmniLight);
 	meta.SetVersion(oCVersion(1, 3));
 }
 oREGISTER_CLASS(oCLightGo)
@@ -413,7 +402,7 @@ bool oCLightGo::Serialize(oISerializer& s)
 {
 	if (!oCGameObject::Serialize(s))
 		return false;
-	unsigned const minor = oStoredMinorOf(s, c_uClassId, 3);
+	unsigned const minor = oLightStoredMinor(s, c_uClassId, 3);
 	oCVec3 pos = m_v3InitialPos;
 	oCQuaternion rot = m_qInitialRot;
 	if (!oSTSerialize<oCVec3>::Serialize(s, pos, nullptr) || !s.Serialize(static_cast<oISerializable&>(m_oOmni), nullptr))
