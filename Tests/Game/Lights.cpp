@@ -494,3 +494,163 @@ TEST(Lights, SavedState)
 	}
 	run.RemoveLevel(level);
 }
+
+namespace
+{
+	// The object part of a light named Spot at (1, 4, 2), unrotated.
+	std::string oLightGoBody(char const* name)
+	{
+		return oTestGoBody(name) + "f|(null)=1\nf|(null)=4\nf|(null)=2\nf|(null)=0\nf|(null)=0\nf|(null)=0\nf|(null)=1\n";
+	}
+	std::string const c_sSpotCpt = "{\nb|(null)=0\n" + c_sBase17 + c_sSpot3 + "}\n";
+} // namespace
+
+// Placed lights of older minors: what they did not store keeps its default.
+TEST(Lights, ObjectMinorsRead)
+{
+	std::string const base10 = oTestGoFileHead({"oCSpotLightGo[27108416](1.0)<[27108610]", "oCBaseLightGo[27108610](1.0)<[6034]",
+								   c_szSpotRow, "oCGoCptLightBase[22074866](1.17)<[3845428]", "oCGoComponent[3845428](1.3)<[45428]"}) +
+							   oLightGoBody("Spot") + "(null)=C2\n" + c_sSpotCpt + "}\n";
+	std::string const base15 =
+		oTestGoFileHead({"oCSpotLightGo[27108416](1.0)<[27108610]", "oCBaseLightGo[27108610](1.5)<[6034]", c_szSpotRow,
+			"oCGoCptLightBase[22074866](1.17)<[3845428]", "oCGoComponent[3845428](1.3)<[45428]",
+			"oCGoCptLensFlareRuntime[876549](1.5)<[3845428]"}) +
+		oLightGoBody("Spot") + "(null)=C5\n{\nb|(null)=0\ni|(null)=2\ns|(null)=Flares\nb|(null)=1\nb|(null)=0\nf|(null)=0.25\n}\n" +
+		"f|(null)=0\nf|(null)=0\nf|(null)=1\nb|(null)=1\ni|(null)=2\ns|(null)=Pole\ni|(null)=2\ns|(null)=\n(null)=C2\n" + c_sSpotCpt +
+		"}\n";
+	struct oSCase
+	{
+		char const* m_szWhy;
+		std::string const* m_pFile;
+		bool m_bFlare;
+	};
+	oSCase const cases[] = {
+		{"1.0: no flare, offset, references or camera independence", &base10, false},
+		{"1.5: everything but camera independence", &base15, true},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		oCSpotLightGo spot;
+		ASSERT_TRUE(oTestLoadObject(spot, *c.m_pFile, false));
+		EXPECT_EQ(oTestStr(spot.GetGoName()), "Spot");
+		EXPECT_EQ(oTestVec(spot.GetInitialPos()), oTestVec(oCVec3(1.f, 4.f, 2.f)));
+		// The component follows the placement.
+		EXPECT_EQ(oTestVec(spot.GetPos()), oTestVec(oCVec3(1.f, 4.f, 2.f)));
+		EXPECT_EQ(spot.GrabSpot().GetDistance(), 6.f);
+		EXPECT_EQ(spot.GrabSpot().GetSpecExponent(), 4.f);
+		EXPECT_FALSE(spot.IsCameraIndependent());
+		EXPECT_EQ(spot.GetLensFlare().GetOccluded(), !c.m_bFlare);
+		EXPECT_EQ(spot.GetLensFlare().GetOcclusionRadius(), c.m_bFlare ? 0.25f : 0.1f);
+		EXPECT_EQ(oTestStr(spot.GrabLensFlarePosGo().GetTargetName()), c.m_bFlare ? "Pole" : "");
+	}
+
+	// An engine light of 1.0: its position and omni only; the spot and the
+	// directional stay hidden on start, the rotation the identity.
+	std::string const engine10 =
+		oTestGoFileHead({"oCLightGo[5485820](1.0)<[6034]", "oCGoCptOmniLight[4277193](1.2)<[22074866]",
+			"oCGoCptLightBase[22074866](1.17)<[3845428]", "oCGoComponent[3845428](1.3)<[45428]"}) +
+		oTestGoBody("Lamp") + "f|(null)=0\nf|(null)=2\nf|(null)=5\n(null)=C1\n{\nb|(null)=0\n" + c_sBase17 +
+		"f|(null)=3\nf|(null)=0\nf|(null)=0\nf|(null)=0\nf|(null)=0\n}\n}\n";
+	oCLightGo engine;
+	ASSERT_TRUE(oTestLoadObject(engine, engine10, false));
+	EXPECT_EQ(oTestVec(engine.GetInitialPos()), oTestVec(oCVec3(0.f, 2.f, 5.f)));
+	EXPECT_EQ(engine.GrabOmni().GetRadius(), 3.f);
+	EXPECT_TRUE(engine.GrabOmni().GetVisibleOnStart());
+	EXPECT_FALSE(engine.GrabSpot().GetVisibleOnStart());
+	EXPECT_FALSE(engine.GrabDirectional().GetVisibleOnStart());
+	EXPECT_EQ(oTestQuat(engine.GetInitialRot()), oTestQuat(oCQuaternion::Identity));
+
+	// A light cut short in its component, or with a position that is not a
+	// number, is refused.
+	oCSpotLightGo cut;
+	EXPECT_FALSE(oTestLoadObject(cut, base10.substr(0, base10.find("f|(null)=6")), false));
+	std::string nan = base10;
+	nan.replace(nan.find("f|(null)=4\n"), 10, "f|(null)=nan");
+	oCSpotLightGo broken;
+	EXPECT_FALSE(oTestLoadObject(broken, nan, false));
+	EXPECT_EQ(oTestVec(broken.GetInitialPos()), oTestVec(oCVec3::Null));
+}
+
+// The golden level of every kind reads whole and writes back the same bytes
+// in text and binary; its binary form reads back to the same text.
+TEST(Lights, GoldenLevelRoundTrips)
+{
+	oCTestTempDir temp;
+	oCGameLevel level;
+	ASSERT_TRUE(level.LoadFromTextFile(oCTStr<char>(c_sLights.c_str())));
+	ASSERT_EQ(level.GetGameObjects().GetLength(), 5u);
+	oCSpotLightGo* spot = dynamic_cast<oCSpotLightGo*>(level.GetGameObjects()[0]);
+	oCOmniLightGo* omni = dynamic_cast<oCOmniLightGo*>(level.GetGameObjects()[1]);
+	oCDirectionnalLightGo* sun = dynamic_cast<oCDirectionnalLightGo*>(level.GetGameObjects()[2]);
+	oCLightGo* lamp = dynamic_cast<oCLightGo*>(level.GetGameObjects()[4]);
+	ASSERT_TRUE(spot && omni && sun && lamp && dynamic_cast<oCAmbientLightGo*>(level.GetGameObjects()[3]));
+	EXPECT_EQ(spot->GrabSpot().GetDistance(), 6.f);
+	EXPECT_EQ(spot->GrabSpot().GetNode().m_iSpotKind, 1);
+	EXPECT_TRUE(spot->IsCameraIndependent());
+	EXPECT_EQ(omni->GrabOmni().GetRadius(), 4.f);
+	EXPECT_EQ(oTestStr(omni->GrabLensFlarePosGo().GetTargetName()), "Spot");
+	EXPECT_EQ(sun->GrabDirectional().GetShadowFar(), 90.f);
+	EXPECT_EQ(oTestStr(sun->GrabDirectional().GetForceRenderLayerName()), "Sky");
+	EXPECT_EQ(lamp->GrabOmni().GetRadius(), 3.f);
+
+	std::string const ot = temp.Path() + "lights.level.ot";
+	std::string const ob = temp.Path() + "lights.level.ob";
+	ASSERT_TRUE(level.SaveToTextFile(oCTStr<char>(ot.c_str()), false));
+	EXPECT_EQ(oTestReadFile(ot), oTestReadFile(c_sLights));
+	ASSERT_TRUE(level.SaveToBinaryFile(oCTStr<char>(ob.c_str()), false));
+	EXPECT_EQ(oTestReadFile(ob), oTestReadFile(c_sLightsBinary));
+	oCGameLevel back;
+	ASSERT_TRUE(back.LoadFromBinaryFile(oCTStr<char>(c_sLightsBinary.c_str())));
+	std::string const again = temp.Path() + "again.level.ot";
+	ASSERT_TRUE(back.SaveToTextFile(oCTStr<char>(again.c_str()), false));
+	EXPECT_EQ(oTestReadFile(again), oTestReadFile(c_sLights));
+}
+
+// The flare of a light follows it, or its position object with a rotated
+// offset, and shines as bright as the diffuse intensity allows.
+TEST(Lights, FlareEmission)
+{
+	oCOmniLightGo omni;
+	omni.SetInitPos(oCVec3(1.f, 2.f, 3.f));
+	struct oSCase
+	{
+		float m_fDiffuse, m_fIntensity;
+		char const* m_szWhy;
+	};
+	oSCase const cases[] = {
+		{2.5f, 1.f, "brighter than 1 is 1"},
+		{0.5f, 0.5f, "within the range"},
+		{-1.f, 0.f, "negative is 0"},
+		{std::nanf(""), 0.f, "not a number is 0"},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		omni.GrabOmni().SetDiffuseIntensity(c.m_fDiffuse);
+		oSLensFlareEmissionParam const param = omni.GetLensFlare().ComputeEmission();
+		EXPECT_EQ(param.m_fIntensity, c.m_fIntensity);
+		EXPECT_EQ(oTestVec(param.m_v3Position), oTestVec(oCVec3(1.f, 2.f, 3.f)));
+	}
+	omni.ForceLensFlareWorldPosition(oCVec3(7.f, 7.f, 7.f));
+	EXPECT_EQ(oTestVec(omni.ComputeLensFlarePosition()), oTestVec(oCVec3(7.f, 7.f, 7.f)));
+
+	// Following another object turned a quarter about +Y: the offset (0, 0, 1)
+	// turns into (1, 0, 0).
+	oCGameLevel level;
+	oCSceneRunner run;
+	oCTestDynPosRotGo* pole = oNew<oCTestDynPosRotGo>();
+	pole->SetGoName(oCTStrLiteral<char>("Pole"));
+	pole->SetInitPos(oCVec3(5.f, 0.f, 0.f));
+	pole->SetInitRot(c_qLightQuarterY);
+	level.AddGameObject(*pole);
+	oCOmniLightGo* follower = oNew<oCOmniLightGo>();
+	follower->GrabLensFlarePosGo().SetTargetName(oCTStrLiteral<char>("Pole"));
+	follower->SetLensFlareOffset(oCVec3(0.f, 0.f, 1.f), true);
+	level.AddGameObject(*follower);
+	run.AddLevel(level);
+	ASSERT_TRUE(follower->GrabLensFlarePosGo().IsResolved());
+	oCVec3 const at = follower->ComputeLensFlarePosition();
+	EXPECT_NEAR(at.m_fX, 6.f, 1e-5f);
+	EXPECT_NEAR(at.m_fZ, 0.f, 1e-5f);
+}
