@@ -15,6 +15,7 @@
 #include "Game/oLightGo.h"
 #include "Math/oBox.h"
 #include "PlacedGoTestTypes.h"
+#include "Reflection/oMetaClass.h"
 #include "Render/oRenderSettings.h"
 #include "Render/oSceneGraph.h"
 #include "Support/SceneRunner.h"
