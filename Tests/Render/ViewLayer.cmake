@@ -5,3 +5,5 @@ target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ShadowLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ViewRenderLayer.cpp
 )
+# The deferred lights layer.
+target_sources(TestRender PRIVATE ${CMAKE_CURRENT_LIST_DIR}/DeferredPbrLightsLayer.cpp)

@@ -7,3 +7,5 @@ target_sources(Render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oShadowLayerCache.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oViewRenderLayer.cpp
 )
+# The deferred lights layer.
+target_sources(Render PRIVATE ${CMAKE_CURRENT_LIST_DIR}/oDeferredPbrLightsLayer.cpp)

@@ -1,0 +1,105 @@
+#pragma once
+// oCDeferredPbrLightsRenderLayer: accumulates every deferred light into its
+// target (one-one blending, no depth writes), reading the geometry buffers a
+// view layer wrote earlier in the frame (its inputs). Each light is drawn with
+// the material of its light type: ambient and spot lights as full-screen
+// quads, omni lights as a sphere volume, directional lights with an extent
+// box as a box volume; a volume reached by the camera's near plane falls back
+// to a full-screen quad.
+//
+//     oCDeferredPbrLightsRenderLayer* lights = oNew<oCDeferredPbrLightsRenderLayer>();
+//     lights->SetName(oCTStrLiteral<char>("Deferred Light Layer"));
+//     lights->CreateColorAndLinkedDepthRt(view, gbufferDepth, oSTexturePixelFormat::RGBA16F, 2);
+//     lights->OverrideDefaultLightTypeMaterial(myOmni, oSLightType::Omni);  // the layer owns it
+//     lights->AddInputDependency(*gbufferLayer);
+//     lights->SetSceneGraph(&graph);
+//     lights->SetCamera(&camera);
+//     pipeline.AddLayer(*lights);
+//
+// A light is taken when its render-path mask has the deferred bit, it is
+// visible itself, its diffuse intensity is not 0 and it passes its culling
+// test. Lights whose intensity, colour, position or radius is not finite,
+// and omni and spot lights of radius 0 or less, are skipped: they would
+// poison the float target. A material index past its type's list takes
+// slot 0. Drawing order: ambient, directional (by priority, smaller first),
+// omni, spot; within a kind lights sharing a material bind it once.
+//
+// "u_InvProj" carries the view matrix, not an inverse projection: the
+// light shaders that read it expect the view matrix. Main thread only.
+
+#include <cstdint>
+
+#include "Kernel/oVector.h"
+#include "Render/oLight.h"
+#include "Render/oRenderLayer.h"
+
+class oCCamera;
+class oCMeshBuffer;
+class oCSceneGraph;
+class oILightTypeMaterial;
+
+class oCDeferredPbrLightsRenderLayer : public oCDependantRenderLayer
+{
+	oREFLECTED_VIRTUAL_CLASS(oCDeferredPbrLightsRenderLayer, oCDependantRenderLayer, 274893607) public
+		: static constexpr unsigned c_uTypeCount = 4;
+
+	// The two volumes and the four default light type materials.
+	oCDeferredPbrLightsRenderLayer();
+	// Destroys every light type material of its lists.
+	~oCDeferredPbrLightsRenderLayer() override;
+
+	// Type 1 directional, 2 spot, 3 omni, any other ambient: destroys slot 0
+	// of that list and puts the material there (the layer owns it). Null, or
+	// the material already in slot 0, changes nothing: false.
+	bool OverrideDefaultLightTypeMaterial(oILightTypeMaterial* material, int lightType);
+	// Type 0 ambient, 2 spot, 3 omni, any other directional: appends it (the
+	// layer owns it). Null is refused: false.
+	bool AddNewLightTypeMaterial(oILightTypeMaterial* material, int lightType);
+	// The list of a light type (0 ambient, 1 directional, 2 spot, 3 omni).
+	oCTVector<oILightTypeMaterial*> const& GetLightTypeMaterials(unsigned lightType) const { return m_aapMaterials[lightType & 3]; }
+
+	void Render(oCRenderPipeline& pipeline, oCGfxView const& view) override;
+	void SetSceneGraph(oCSceneGraph* graph) override { m_pSceneGraph = graph; }
+	oCSceneGraph* GetSceneGraph() const { return m_pSceneGraph; }
+	void SetCamera(oCCamera* camera) { m_pCamera = camera; }
+	oCCamera* GetCamera() const { return m_pCamera; }
+
+	// Ambient and directional lights: true; others when there is no maximum
+	// distance or the position lies within it.
+	bool _IsLightVisible(oCCamera const& camera, oSLightRenderSettings const& light, oCVec3 const& position, float radius) const;
+	static void _SortLightListByIntensity(oCTVector<oSLightRenderSettings>& list);
+	static void _SortLightListByPriority(oCTVector<oSLightRenderSettings>& list);
+	// -1, 0 or 1: material index (unsigned), then custom material address.
+	static int CompareByMaterial(oSLightRenderSettings const& a, oSLightRenderSettings const& b);
+	// -1, 0 or 1: priority, smaller first (signed).
+	static int CompareByPriority(oSLightRenderSettings const& a, oSLightRenderSettings const& b);
+	// -1, 0 or 1: diffuse intensity, larger first.
+	static int CompareByIntensity(oSLightRenderSettings const& a, oSLightRenderSettings const& b);
+
+	// The lights of the last frame, per type (their storage is kept).
+	oCTVector<oSLightRenderSettings> const& GetLightList(unsigned lightType) const { return m_aaLists[lightType & 3]; }
+	// Unit sphere (radius 1 at 0) and box (-0.5, -0.5, 0) to (0.5, 0.5, 1).
+	oCMeshBuffer* GetSphereVolume() const { return m_pSphere.Get(); }
+	oCMeshBuffer* GetBoxVolume() const { return m_pBox.Get(); }
+
+	float m_fUnused = 0.f;
+	// Metres; omni and spot lights farther from the camera are not drawn. 0: no limit.
+	float m_fMaxLightDistance = 0.f;
+	uint64_t m_u64Unused = 0;
+
+private:
+	struct oSFrame;
+	void _ConstructLightLists(oSFrame const& frame);
+	template <class TLight>
+	void _CreateLightList(oSFrame const& frame, oCTNodeList<TLight>& lights, oCTVector<oSLightRenderSettings>& out);
+	void _DrawAllLights(oSFrame& frame, unsigned lightType);
+	void _DrawLight(oSFrame& frame, unsigned lightType, oSLightRenderSettings& light, oILightTypeMaterial& typeMaterial);
+
+	oSFrame* m_pFrame; // reused by every Render call
+	oCSceneGraph* m_pSceneGraph = nullptr;
+	oCCamera* m_pCamera = nullptr;
+	oCTResourcePtr<oCMeshBuffer> m_pSphere;
+	oCTResourcePtr<oCMeshBuffer> m_pBox;
+	oCTVector<oILightTypeMaterial*> m_aapMaterials[c_uTypeCount];
+	oCTVector<oSLightRenderSettings> m_aaLists[c_uTypeCount];
+};
