@@ -476,7 +476,9 @@ TEST_F(DeferredPbrLightsLayer, VolumesAreTheUnitSphereAndTheUnitDepthBox)
 			hi = oCVec3(std::fmax(hi.m_fX, v.m_v3Position.m_fX), std::fmax(hi.m_fY, v.m_v3Position.m_fY), std::fmax(hi.m_fZ, v.m_v3Position.m_fZ));
 			EXPECT_NEAR(v.m_v3Normal.Dot(v.m_v3Normal), 1.f, 1e-3f) << row.m_szWhy << ": normals generated";
 			if (row.m_pBuffer == m_pLayer->GetSphereVolume())
+			{
 				EXPECT_NEAR(v.m_v3Position.Dot(v.m_v3Position), 1.f, 1e-4f) << "every vertex on the unit sphere";
+			}
 		}
 		// The tessellated sphere's extremes in x and z fall between its segments.
 		if (row.m_pBuffer == m_pLayer->GetSphereVolume())
@@ -490,4 +492,24 @@ TEST_F(DeferredPbrLightsLayer, VolumesAreTheUnitSphereAndTheUnitDepthBox)
 		EXPECT_NEAR(hi.m_fY, row.m_v3Max.m_fY, 1e-4f) << row.m_szWhy;
 		EXPECT_NEAR(hi.m_fZ, row.m_v3Max.m_fZ, 1e-4f) << row.m_szWhy;
 	}
+}
+
+TEST_F(DeferredPbrLightsLayer, CustomLightMaterialDrawsInsteadOfTheTypeMaterial)
+{
+	oCTResourcePtr<oCMaterial> custom = oCMaterial::Request(c_rrDynamicResourceRef, oCRscRequest(0));
+	custom->m_pShader = m_pShader;
+	m_oModule.Name(*custom, "custom");
+	Place<oC3dSpotLight>(oCVec3(0.f, 0.f, 0.f)).SetLightMaterial(custom.Get());
+	Place<oC3dSpotLight>(oCVec3(1.f, 0.f, 0.f));
+	Lines const drawn = Frame();
+	ASSERT_EQ(drawn.size(), 2u);
+	// One slot, two materials: sorted by address, each bound for its own light.
+	EXPECT_NE(drawn[0], drawn[1]);
+	EXPECT_EQ(m_oModule.Count("ApplyMaterial custom"), 1);
+	EXPECT_EQ(m_oModule.Count("ApplyMaterial spot"), 1);
+	EXPECT_EQ(m_oModule.Count("Draw quad custom"), 1);
+	EXPECT_EQ(m_oModule.Count("Bind"), 2);
+	m_oGraph.GrabSpotLights().GetFirst()->SetLightMaterial(nullptr);
+	oC3dSpotLight* second = oCTNodeList<oC3dSpotLight>::GetNext(m_oGraph.GrabSpotLights().GetFirst());
+	second->SetLightMaterial(nullptr);
 }
