@@ -18,7 +18,7 @@ out vec4 color;
 void main()
 {
 	color = vColor;
-	gl_Position = vec4(vPosition, 0.0, 1.0) * m4transform;
+	gl_Position = m4transform * vec4(vPosition, 0.0, 1.0);
 }
 )";
 	char const* const c_szFragment = R"(#version 330 core
