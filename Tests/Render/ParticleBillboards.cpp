@@ -136,6 +136,24 @@ TEST(ParticleBillboards, VertexBytesPerOrientationAndParticleSetting)
 				{{c, g, b, a}, {0, 0, 1}, {0, 1}, {-1, 1, 0}, {0, -1, 0}}, {{c, g, b, a}, {0, 0, 1}, {1, 1}, {-1, -1, 0}, {0, -1, 0}}},
 			true, "a quarter turn: right becomes -up, up becomes right; the tangent turns with it"},
 		{0, oCVec3(0, 0, 10),
+			[](oSParticle& p, oI3dBillboardParticleRendererSettings&) {
+				p.m_v2Size = oCVec2(2.f, 1.f);
+				p.m_fAngle = 1.5707964f;
+			},
+			{{{c, g, b, a}, {0, 0, 1}, {1, 0}, {1, -2, 0}, {0, -2, 0}}, {{c, g, b, a}, {0, 0, 1}, {0, 0}, {1, 2, 0}, {0, -2, 0}},
+				{{c, g, b, a}, {0, 0, 1}, {0, 1}, {-1, 2, 0}, {0, -2, 0}}, {{c, g, b, a}, {0, 0, 1}, {1, 1}, {-1, -2, 0}, {0, -2, 0}}},
+			true, "a 2 x 1 quad turned a quarter keeps its extents: 2 along -up, 1 along right"},
+		{0, oCVec3(0, 0, 10),
+			[](oSParticle& p, oI3dBillboardParticleRendererSettings&) {
+				p.m_v2Size = oCVec2(2.f, 1.f);
+				p.m_fAngle = 0.78539816f;
+			},
+			{{{c, g, b, a}, {0, 0, 1}, {1, 0}, {2.1213203f, -0.70710677f, 0}, {1.4142135f, -1.4142135f, 0}},
+				{{c, g, b, a}, {0, 0, 1}, {0, 0}, {-0.70710677f, 2.1213203f, 0}, {1.4142135f, -1.4142135f, 0}},
+				{{c, g, b, a}, {0, 0, 1}, {0, 1}, {-2.1213203f, 0.70710677f, 0}, {1.4142135f, -1.4142135f, 0}},
+				{{c, g, b, a}, {0, 0, 1}, {1, 1}, {0.70710677f, -2.1213203f, 0}, {1.4142135f, -1.4142135f, 0}}},
+			true, "a 2 x 1 quad turned an eighth stays a rectangle: the unit axes turn, then take the extents"},
+		{0, oCVec3(0, 0, 10),
 			[](oSParticle& p, oI3dBillboardParticleRendererSettings& s) {
 				s.m_uSheetColumns = 4;
 				s.m_uSheetRows = 2;

@@ -129,11 +129,12 @@ unsigned oCParticleBillboardBuilder::Rebuild(oSParticleDrawData const& data, oCP
 				break;
 			}
 		}
-		r = r * (p.m_v2Size.m_fX * p.m_v2Scale.m_fX);
-		u = u * (p.m_v2Size.m_fY * p.m_v2Scale.m_fY);
+		float const width = p.m_v2Size.m_fX * p.m_v2Scale.m_fX, height = p.m_v2Size.m_fY * p.m_v2Scale.m_fY;
 		oCVec3 centre = p.m_v3Position;
 		if (p.m_v2Pivot.m_fX != 0.f || p.m_v2Pivot.m_fY != 0.f)
-			centre += r * (2.f * p.m_v2Pivot.m_fX) + u * (2.f * p.m_v2Pivot.m_fY);
+			centre += r * (2.f * width * p.m_v2Pivot.m_fX) + u * (2.f * height * p.m_v2Pivot.m_fY);
+		// Turn the axes before scaling them: turning scaled axes mixes the two
+		// extents, and a non-square quad comes out a parallelogram.
 		if (p.m_fAngle != 0.f)
 		{
 			float const c = std::cos(p.m_fAngle), s = std::sin(p.m_fAngle);
@@ -141,6 +142,8 @@ unsigned oCParticleBillboardBuilder::Rebuild(oSParticleDrawData const& data, oCP
 			r = r0 * c - u * s;
 			u = u * c + r0 * s;
 		}
+		r = r * width;
+		u = u * height;
 		oCVec3 const corners[4] = {centre + r + u, centre - r + u, centre - r - u, centre + r - u};
 		float column = 0.f, row = 0.f;
 		bool const framed = sheet && std::isfinite(p.m_fFrame) && p.m_fFrame != c_fParticleNoFrame;
