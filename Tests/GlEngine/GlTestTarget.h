@@ -2,8 +2,9 @@
 // The 256 x 256 frame that GL golden-image tests draw into: an RGBA8 colour
 // texture with a depth texture, made as a render target of the module on the
 // current (headless Mesa) context and bound. ReadBack gives the colour
-// texture through GetTextureBufferFromVideoMemory, flipped to top row first
-// so a golden PNG shows the frame upright.
+// texture through GetTextureBufferFromVideoMemory in GL's order, bottom row
+// first, which is what Support/TestPng.h reads and writes: a golden PNG then
+// shows the frame as it is seen on screen.
 //
 //     oCGlTestTarget target;
 //     ASSERT_TRUE(target.Create(m_oModule));          // bound, viewport 256 x 256
@@ -19,7 +20,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,16 +51,13 @@ public:
 		return true;
 	}
 
-	// The colour texture, top row first, c_uSize * c_uSize * 4 bytes (empty
-	// when it cannot be read).
+	// The colour texture, bottom row first (row y is window row y),
+	// c_uSize * c_uSize * 4 bytes (empty when it cannot be read).
 	std::vector<uint8_t> ReadBack() const
 	{
-		std::vector<uint8_t> raw(size_t(c_uSize) * c_uSize * 4), rgba(raw.size());
+		std::vector<uint8_t> rgba(size_t(c_uSize) * c_uSize * 4);
 		oCTexture* colour = m_pTarget.Get() ? m_pTarget->GetColor(0).Get() : nullptr;
-		if (!colour || !m_pModule->GetTextureBufferFromVideoMemory(*colour, raw.data(), oCUInt2(c_uSize, c_uSize))) return {};
-		size_t const row = size_t(c_uSize) * 4;
-		for (unsigned y = 0; y < c_uSize; ++y)
-			std::copy(raw.begin() + long(y * row), raw.begin() + long((y + 1) * row), rgba.begin() + long((c_uSize - 1 - y) * row));
+		if (!colour || !m_pModule->GetTextureBufferFromVideoMemory(*colour, rgba.data(), oCUInt2(c_uSize, c_uSize))) return {};
 		return rgba;
 	}
 

@@ -301,19 +301,90 @@ TEST_F(GlslDrawMesh, SkinnedBarGolden)
 	oCMatrix4 toClip;
 	toClip.Mul(m_oContext.m_m4ViewProjection, p.m_m4World);
 	oCVec3 const clip = toClip.TransformPoint(tip);
-	// Pixel centres, top row first as ReadBack gives them.
-	float const px = (clip.m_fX * 0.5f + 0.5f) * float(c_uSize), py = (0.5f - clip.m_fY * 0.5f) * float(c_uSize);
+	// Pixel centres, bottom row first as ReadBack gives them.
+	float const px = (clip.m_fX * 0.5f + 0.5f) * float(c_uSize), py = (clip.m_fY * 0.5f + 0.5f) * float(c_uSize);
 	auto covered = [&](float x, float y) {
 		unsigned const i = 4 * (unsigned(y) * c_uSize + unsigned(x));
 		return frame.size() > i && frame[i] > 200 && frame[i + 2] < 100;
 	};
-	EXPECT_TRUE(covered(px, py + 1.5f)) << "just inside the tip, at (" << px << ", " << py << ")";
-	EXPECT_FALSE(covered(px, py - 1.5f)) << "just past it";
+	EXPECT_TRUE(covered(px, py - 1.5f)) << "just inside the tip, at (" << px << ", " << py << ")";
+	EXPECT_FALSE(covered(px, py + 1.5f)) << "just past it";
 	for (unsigned i = 0; i < 2; ++i)
 	{
 		oCMatrix4 expected;
 		expected.Mul(pose[i], skeleton.GetBone(i).GetInverseBindPoseMatrix());
 		EXPECT_TRUE(Near(BoneMatrix(program, i), expected)) << "slot " << i << ": inverse bind pose, then the pose";
+	}
+}
+
+// The default vertex stage applies the row-vector matrices the engine uploads
+// as M * v: a point multiplied the other way loses the world's translation and
+// the projection's divide by depth.
+TEST_F(GlslDrawMesh, DefaultVertexStagePlacesAMovedMeshThroughThePerspective)
+{
+	oCShaderVariant& variant = Build("u_EmissiveColor");
+	// A square 0.5 wide about the origin, facing the camera.
+	oCMeshBuffer& square = Mesh([](oSTriangleMesh& mesh) {
+		oCTVector<oSVertex>& v = mesh.SetVertexCount(4);
+		v[0].m_v3Position = oCVec3(-0.25f, -0.25f, 0.f);
+		v[1].m_v3Position = oCVec3(0.25f, -0.25f, 0.f);
+		v[2].m_v3Position = oCVec3(0.25f, 0.25f, 0.f);
+		v[3].m_v3Position = oCVec3(-0.25f, 0.25f, 0.f);
+		oCTVector<oSTriangle>& t = mesh.SetTriangleCount(2);
+		t[0] = oSTriangle(0, 1, 2);
+		t[1] = oSTriangle(2, 3, 0);
+	});
+	float const fovY = 0.9f;
+	m_oContext = oCRenderContext(oCMatrix4::Identity, Perspective(fovY, 1.f, 20.f));
+	BeginFrame();
+	// Red to the upper right at 4 in front of the eye, green to the lower
+	// left twice as far: half the size on screen.
+	struct
+	{
+		oCVec3 m_v3Move;
+		oCVec4 m_v4Colour;
+	} const squares[2] = {{oCVec3(1.f, 0.5f, -4.f), oCVec4(1.f, 0.f, 0.f, 1.f)}, {oCVec3(-1.f, -0.5f, -8.f), oCVec4(0.f, 1.f, 0.f, 1.f)}};
+	for (auto const& sq : squares)
+	{
+		oCDrawPrimitiveEx p = Primitive(square);
+		p.m_m4World = Translation(sq.m_v3Move.m_fX, sq.m_v3Move.m_fY, sq.m_v3Move.m_fZ);
+		oCShaderParamSet values;
+		values.AddParamVec4(oCGfxId("u_color"))->SetValue(sq.m_v4Colour);
+		Draw(variant, p, &values);
+	}
+	std::vector<uint8_t> const frame = m_oTarget.ReadBack();
+	ASSERT_EQ(frame.size(), size_t(c_uSize) * c_uSize * 4);
+	// Where a point of the eye's space lands, in pixels, bottom row first:
+	// x and y times the focal length, over the distance.
+	float const focal = 1.f / std::tan(fovY * 0.5f);
+	auto pixel = [&](float x, float y, float z) {
+		return oCVec2((focal * x / -z * 0.5f + 0.5f) * float(c_uSize), (focal * y / -z * 0.5f + 0.5f) * float(c_uSize));
+	};
+	auto colourAt = [&](oCVec2 const& at) {
+		size_t const i = 4 * (size_t(at.m_fY) * c_uSize + size_t(at.m_fX));
+		if (frame[i] > 200 && frame[i + 1] < 50) return 'r';
+		if (frame[i + 1] > 200 && frame[i] < 50) return 'g';
+		return '-';
+	};
+	struct
+	{
+		oCVec3 m_v3Eye; // a point in the eye's space
+		char m_cColour; // 'r', 'g' or '-' for the clear colour
+		char const* m_szWhy;
+	} const cases[] = {
+		{oCVec3(1.f, 0.5f, -4.f), 'r', "the near square's centre: moved by the world's translation"},
+		{oCVec3(1.2f, 0.7f, -4.f), 'r', "just inside its upper right corner"},
+		{oCVec3(1.3f, 0.5f, -4.f), '-', "just past its right edge: its size follows the distance"},
+		{oCVec3(1.f, 0.2f, -4.f), '-', "just below it"},
+		{oCVec3(-1.f, -0.5f, -8.f), 'g', "the far square's centre"},
+		{oCVec3(-1.2f, -0.5f, -8.f), 'g', "just inside its left edge"},
+		{oCVec3(-1.3f, -0.5f, -8.f), '-', "past its left edge: half the near square's size on screen"},
+		{oCVec3(0.f, 0.f, -4.f), '-', "the middle of the frame, where a dropped translation puts both"},
+	};
+	for (auto const& c : cases)
+	{
+		oCVec2 const at = pixel(c.m_v3Eye.m_fX, c.m_v3Eye.m_fY, c.m_v3Eye.m_fZ);
+		EXPECT_EQ(colourAt(at), c.m_cColour) << c.m_szWhy << ", pixel (" << at.m_fX << ", " << at.m_fY << ")";
 	}
 }
 
