@@ -15,6 +15,7 @@
 #include "Render/oShaderCooking.h"
 #include "Resource/oArchive.h"
 #include "Resource/oLibrary.h"
+#include "GlslModuleFixture.h"
 #include "Support/GlTestContext.h"
 #include "Support/TestFiles.h"
 #include "Support/TestHooks.h"
@@ -34,23 +35,13 @@ namespace
 		return word;
 	}
 
-	// A resource root in a temporary folder with the game's shader sources and
-	// a few probes of the build rules.
-	class Glsl : public GlContextTest
+	// The game's shader sources and a few probes of the build rules, built by
+	// the GLSL builder alone.
+	class Glsl : public GlslSourcesTest
 	{
 	protected:
-		void SetUp() override
+		void WriteProbes() override
 		{
-			GlContextTest::SetUp();
-			if (HasFatalFailure())
-				return;
-			m_bCookedBefore = oCRenderSettings::Get().m_bCookedVariants;
-			oCRenderSettings::Grab().m_bCookedVariants = false;
-			m_sRoot = m_oDir.Path();
-			ASSERT_FALSE(m_sRoot.empty());
-			ASSERT_TRUE(m_oDir.MakeFolder("@shaders"));
-			for (auto const& entry : std::filesystem::directory_iterator(std::string(TARN_RESOURCES) + "/@shaders"))
-				std::filesystem::copy_file(entry.path(), m_sRoot + "@shaders/" + entry.path().filename().string());
 			WriteShader("probe", "out vec4 fragOutColor;\nvoid main() { fragOutColor = vec4(O_GLSL); }\n");
 			// A text with its own version line gets no defines: O_GLSL is unknown.
 			WriteShader("versioned", "#version 330 core\nout vec4 fragOutColor;\nvoid main() { fragOutColor = vec4(O_GLSL); }\n");
@@ -58,8 +49,6 @@ namespace
 			WriteShader("broken", "out vec4 fragOutColor;\nvoid main() { this does not compile; }\n");
 			WriteShader("noInclude", "#include \"absent.glh\"\nout vec4 fragOutColor;\nvoid main() { fragOutColor = vec4(1.0); }\n");
 			ASSERT_TRUE(m_oDir.Write("@shaders/noSources.px.ot", "// a description without sources\n"));
-			g_oArchiveManager.Init(oCTStr<char>(m_sRoot.c_str()));
-			g_oArchiveManager.ScanSources();
 		}
 		void TearDown() override
 		{
@@ -71,29 +60,7 @@ namespace
 			m_aShaders.clear();
 			g_oShaderVariantLibrary.Clear();
 			g_oShaderLibrary.Clear();
-			g_oArchiveManager.ShutDown();
-			oCRenderSettings::Grab().m_bCookedVariants = m_bCookedBefore;
-			GlContextTest::TearDown();
-		}
-
-		void WriteShader(std::string const& name, std::string const& pixel)
-		{
-			ASSERT_TRUE(m_oDir.Write("@shaders/" + name + ".px.ot", "// probe\n"));
-			ASSERT_TRUE(m_oDir.Write("@shaders/" + name + ".gl.px", pixel));
-		}
-
-		// A variant of the shader of that description, not yet built.
-		oCShaderVariant& MakeVariant(char const* description, P const& word)
-		{
-			oCTResourcePtr<oCShader> shader = oCShader::Request(c_rrDynamicResourceRef, oCRscRequest(0));
-			shader->m_pEntry = g_oArchiveManager.FindArchiveEntry(oCResourceRef("shaders", description));
-			EXPECT_NE(shader->m_pEntry, nullptr) << description;
-			oCTResourcePtr<oCShaderVariant> variant = g_oShaderVariantLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
-			variant->m_oWord = word;
-			variant->m_pShader = shader.Get();
-			m_aShaders.push_back(shader);
-			m_aVariants.push_back(variant);
-			return *variant;
+			GlslSourcesTest::TearDown();
 		}
 
 		std::string CacheFile(oCShaderVariant const& variant) const
@@ -103,12 +70,7 @@ namespace
 			return path.GetPtr();
 		}
 
-		oCTestTempDir m_oDir;
-		std::string m_sRoot;
-		bool m_bCookedBefore = true;
 		std::unique_ptr<oCGlslShaderBuilder> m_pBuilder = std::make_unique<oCGlslShaderBuilder>();
-		std::vector<oCTResourcePtr<oCShader>> m_aShaders;
-		std::vector<oCTResourcePtr<oCShaderVariant>> m_aVariants;
 	};
 
 	oIShaderParam const* Param(oCShaderVariant const& variant, char const* name)

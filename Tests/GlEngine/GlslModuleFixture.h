@@ -1,9 +1,7 @@
 #pragma once
-// A GLSL render module on a headless Mesa context, with a resource root in a
-// temporary folder that holds the game's shader sources (TarnResources/@shaders)
-// and whatever probe shaders a test writes. The module is the render-module
-// singleton, initialised and with its module resources (fallback textures,
-// instance buffers) loaded.
+// GLSL on a headless Mesa context: GlslSourcesTest gives a resource root in a
+// temporary folder with the game's shader sources and a test's probes;
+// GlslModuleTest adds the GLSL render module on them.
 //
 //     class MyTest : public GlslModuleTest {};
 //     TEST_F(MyTest, X) {
@@ -51,7 +49,12 @@ inline GLboolean oTestIsBuffer(GLuint name)
 	return f(name);
 }
 
-class GlslModuleTest : public GlContextTest
+// A headless Mesa context with a resource root in a temporary folder that
+// holds the game's shader sources (TarnResources/@shaders) and the probe
+// shaders WriteProbes writes; variants build from the sources, not the cooked
+// pairs. Derived fixtures uninstall their variants (m_aVariants) before
+// calling TearDown; the shaders' archive entries are dropped here.
+class GlslSourcesTest : public GlContextTest
 {
 protected:
 	void SetUp() override
@@ -61,6 +64,7 @@ protected:
 			return;
 		m_bCookedBefore = oCRenderSettings::Get().m_bCookedVariants;
 		oCRenderSettings::Grab().m_bCookedVariants = false;
+		m_bSourcesSet = true;
 		m_sRoot = m_oDir.Path();
 		ASSERT_FALSE(m_sRoot.empty());
 		ASSERT_TRUE(m_oDir.MakeFolder("@shaders"));
@@ -69,6 +73,72 @@ protected:
 		WriteProbes();
 		g_oArchiveManager.Init(oCTStr<char>(m_sRoot.c_str()));
 		g_oArchiveManager.ScanSources();
+	}
+	void TearDown() override
+	{
+		if (m_bSourcesSet)
+		{
+			m_aVariants.clear();
+			for (oCTResourcePtr<oCShader>& shader : m_aShaders)
+				shader->m_pEntry = nullptr;
+			m_aShaders.clear();
+			g_oArchiveManager.ShutDown();
+			oCRenderSettings::Grab().m_bCookedVariants = m_bCookedBefore;
+		}
+		GlContextTest::TearDown();
+	}
+
+	// Probe shaders a test writes before the archive is scanned.
+	virtual void WriteProbes() {}
+
+	// A probe with a pixel source only: the default vertex stage goes with it.
+	void WriteShader(std::string const& name, std::string const& pixel)
+	{
+		ASSERT_TRUE(m_oDir.Write("@shaders/" + name + ".px.ot", "// probe\n"));
+		ASSERT_TRUE(m_oDir.Write("@shaders/" + name + ".gl.px", pixel));
+	}
+	void WriteShader(std::string const& name, std::string const& vertex, std::string const& pixel)
+	{
+		WriteShader(name, pixel);
+		ASSERT_TRUE(m_oDir.Write("@shaders/" + name + ".gl.vx", vertex));
+	}
+
+	// A variant of the shader of that description (".px.ot" included), not
+	// yet built; kept until TearDown.
+	oCShaderVariant& MakeVariant(std::string const& description, oCShaderCompileParam const& word)
+	{
+		oCTResourcePtr<oCShader> shader = oCShader::Request(c_rrDynamicResourceRef, oCRscRequest(0));
+		shader->m_pEntry = g_oArchiveManager.FindArchiveEntry(oCResourceRef("shaders", description.c_str()));
+		EXPECT_NE(shader->m_pEntry, nullptr) << description;
+		oCTResourcePtr<oCShaderVariant> variant = g_oShaderVariantLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
+		variant->m_oWord = word;
+		variant->m_pShader = shader.Get();
+		m_aShaders.push_back(shader);
+		m_aVariants.push_back(variant);
+		return *variant;
+	}
+
+	oCTestTempDir m_oDir;
+	std::string m_sRoot;
+	std::vector<oCTResourcePtr<oCShader>> m_aShaders;
+	std::vector<oCTResourcePtr<oCShaderVariant>> m_aVariants;
+
+private:
+	bool m_bCookedBefore = true;
+	bool m_bSourcesSet = false;
+};
+
+// The GLSL render module as the render-module singleton on those sources,
+// initialised and with its module resources (fallback textures, instance
+// buffers) loaded.
+class GlslModuleTest : public GlslSourcesTest
+{
+protected:
+	void SetUp() override
+	{
+		GlslSourcesTest::SetUp();
+		if (HasFatalFailure())
+			return;
 		m_pModule = std::make_unique<oCGlslRenderModule>();
 		m_pModule->InitializeModule();
 		bool const saved = oPlatform::IsCommandLineMode();
@@ -94,34 +164,15 @@ protected:
 			m_pModule->TerminateModule();
 			m_pModule.reset();
 		}
-		g_oArchiveManager.ShutDown();
-		oCRenderSettings::Grab().m_bCookedVariants = m_bCookedBefore;
-		GlContextTest::TearDown();
-	}
-
-	// Probe shaders a test writes before the archive is scanned.
-	virtual void WriteProbes() {}
-
-	void WriteShader(std::string const& name, std::string const& vertex, std::string const& pixel)
-	{
-		ASSERT_TRUE(m_oDir.Write("@shaders/" + name + ".px.ot", "// probe\n"));
-		ASSERT_TRUE(m_oDir.Write("@shaders/" + name + ".gl.vx", vertex));
-		ASSERT_TRUE(m_oDir.Write("@shaders/" + name + ".gl.px", pixel));
+		GlslSourcesTest::TearDown();
 	}
 
 	// A built variant of the shader of that name (".px.ot" added).
 	oCShaderVariant& Build(std::string const& name, oCShaderCompileParam const& word = oCShaderCompileParam(0))
 	{
-		oCTResourcePtr<oCShader> shader = oCShader::Request(c_rrDynamicResourceRef, oCRscRequest(0));
-		shader->m_pEntry = g_oArchiveManager.FindArchiveEntry(oCResourceRef("shaders", (name + ".px.ot").c_str()));
-		EXPECT_NE(shader->m_pEntry, nullptr) << name;
-		oCTResourcePtr<oCShaderVariant> variant = g_oShaderVariantLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
-		variant->m_oWord = word;
-		variant->m_pShader = shader.Get();
-		m_aShaders.push_back(shader);
-		m_aVariants.push_back(variant);
-		EXPECT_TRUE(m_pModule->InstallShaderVariant(*variant)) << name;
-		return *variant;
+		oCShaderVariant& variant = MakeVariant(name + ".px.ot", word);
+		EXPECT_TRUE(m_pModule->InstallShaderVariant(variant)) << name;
+		return variant;
 	}
 
 	GLuint Program(oCShaderVariant const& variant) const
@@ -145,11 +196,6 @@ protected:
 
 	oCGlslRenderModule& Module() { return *m_pModule; }
 
-	oCTestTempDir m_oDir;
-	std::string m_sRoot;
-	bool m_bCookedBefore = true;
 	std::unique_ptr<oCGlslRenderModule> m_pModule;
-	std::vector<oCTResourcePtr<oCShader>> m_aShaders;
-	std::vector<oCTResourcePtr<oCShaderVariant>> m_aVariants;
 	std::vector<oCTResourcePtr<oCMeshBuffer>> m_aMeshes;
 };
