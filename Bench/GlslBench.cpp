@@ -42,7 +42,7 @@ namespace
 			oCGlobalFunction::InvokeAll(true, 3700, 7001);
 			oMac::PreMain();
 			m_pWindow = new oCGlRenderWindow();
-			m_bReady = m_pWindow->Create(64, 32, false, false);
+			m_bReady = m_pWindow->Create(nullptr, oCUInt2(64, 32), false, oCTStr<char>(), false, false);
 			if (!m_bReady)
 				return;
 			m_pWindow->SetCurrent();

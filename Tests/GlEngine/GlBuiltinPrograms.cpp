@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
+#endif
 
 #include "GlEngine/oGlBuiltinPrograms.h"
 #include "GlEngine/oGlsl.h"
@@ -33,8 +35,16 @@ void main() { fragOut = color; }
 	// meanwhile is not ours to free.
 	struct oSDriverAllocations
 	{
-		oSDriverAllocations() { __lsan_disable(); }
+#if defined(__SANITIZE_ADDRESS__)
+		oSDriverAllocations()
+		{
+			__lsan_disable();
+		}
 		~oSDriverAllocations() { __lsan_enable(); }
+#else
+		oSDriverAllocations()
+		{}
+#endif
 	};
 
 	class GlBuiltinPrograms : public GlContextTest
