@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "GlEngine/oGlBuffer.h"
 #include "GlTestTarget.h"
 #include "GlslModuleFixture.h"
 #include "Basis/oCamera.h"
@@ -13,12 +15,15 @@
 #include "Render/oMaterial.h"
 #include "Render/oMesh.h"
 #include "Render/oRenderPipeline.h"
+#include "Render/oRenderSettings.h"
 #include "Render/oSceneGraph.h"
+#include "Render/oShadowLayer.h"
 #include "Render/oTexture.h"
 #include "Render/oViewRenderLayer.h"
 
 // One view layer through its pipeline on Mesa: a 512 x 512 target of its own,
-// every channel within 2 of the golden, at most 0.5 % of the pixels off.
+// every channel within 2 of the golden, at most 0.5 % of the pixels off; and
+// the depth map of the shadow layer it borrows for a spot light.
 // Regenerate with
 //     TARN_REGENERATE_GOLDENS=1 ./TestGlEngine --gtest_filter='ViewRenderLayerScene.*'
 namespace
@@ -33,6 +38,7 @@ namespace
 			GlslModuleTest::SetUp();
 			if (HasFatalFailure())
 				return;
+			m_oSaved = oCRenderSettings::Get();
 			Build("u_ForwardLit");
 			m_pWhite = oCTexture::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::InstallNow));
 			m_pWhite->Lock();
@@ -49,12 +55,14 @@ namespace
 			if (m_pModule)
 			{
 				m_oPipeline.ClearLayers();
+				m_oPipeline.GrabShadowLayerCache().Dealloc();
 				m_oGraph.GrabRootNode().DestroyAllChildren();
 				m_apMaterials.clear();
 				m_pWhite.Clear();
 				// The geometries and meshes hold the materials.
 				g_oGeometryLibrary.FlushPendingResources();
 				g_oMeshLibrary.FlushPendingResources();
+				oCRenderSettings::Grab() = m_oSaved;
 			}
 			GlslModuleTest::TearDown();
 		}
@@ -106,6 +114,24 @@ namespace
 				t[1] = oSTriangle(2, 3, 0);
 			});
 		}
+		// A view layer with the three default passes drawing the graph through
+		// the camera into its own target, drawn once through the pipeline.
+		oCViewRenderLayer& RenderFrame()
+		{
+			oCViewRenderLayer* layer = new oCViewRenderLayer;
+			layer->SetName(oCTStrLiteral<char>("Base Layer"));
+			layer->AddDefaultOpaquePass();
+			layer->AddDefaultTransparentPass();
+			layer->AddDefaultAdditivePass();
+			layer->SetCamera(&m_oCamera);
+			layer->SetSceneGraph(&m_oGraph);
+			layer->SetOutput(true);
+			EXPECT_NE(layer->CreateColorAndDepthRt(m_oView, oSTexturePixelFormat::RGBA8, 1), nullptr);
+			m_oPipeline.AddLayer(*layer);
+			m_oPipeline._ComputeLayersOrdering();
+			m_oPipeline.Render(m_oView);
+			return *layer;
+		}
 		template <class T>
 		T& Light(oCVec3 const& at, oCColor const& colour)
 		{
@@ -116,6 +142,7 @@ namespace
 			return *light;
 		}
 
+		oCRenderSettings m_oSaved;
 		oCRenderPipeline m_oPipeline;
 		oCGfxView m_oView;
 		oCCamera m_oCamera;
@@ -160,22 +187,70 @@ TEST_F(ViewRenderLayerScene, OpaqueBlendedAndAdditiveUnderFourLightsGolden)
 	m_oCamera.SetFar(50.f);
 	m_oCamera.SetClearColor(oCColor(0.05f, 0.05f, 0.1f, 1.f));
 
-	oCViewRenderLayer* layer = new oCViewRenderLayer;
-	layer->SetName(oCTStrLiteral<char>("Base Layer"));
-	layer->AddDefaultOpaquePass();
-	layer->AddDefaultTransparentPass();
-	layer->AddDefaultAdditivePass();
-	layer->SetCamera(&m_oCamera);
-	layer->SetSceneGraph(&m_oGraph);
-	layer->SetOutput(true);
-	ASSERT_NE(layer->CreateColorAndDepthRt(m_oView, oSTexturePixelFormat::RGBA8, 1), nullptr);
-	m_oPipeline.AddLayer(*layer);
-	m_oPipeline._ComputeLayersOrdering();
-	m_oPipeline.Render(m_oView);
-	EXPECT_EQ(layer->GetLightConfig().GetTotalLightsCount(), 4u) << "two omni, one spot, one ambient kept";
-	oCTexture* colour = layer->GetRenderTarget()->GetColor(0).Get();
+	oCViewRenderLayer& layer = RenderFrame();
+	EXPECT_EQ(layer.GetLightConfig().GetTotalLightsCount(), 4u) << "two omni, one spot, one ambient kept";
+	oCTexture* colour = layer.GetRenderTarget()->GetColor(0).Get();
 	ASSERT_NE(colour, nullptr);
 	std::vector<uint8_t> rgba(size_t(c_uSize) * c_uSize * 4);
 	ASSERT_TRUE(Module().GetTextureBufferFromVideoMemory(*colour, rgba.data(), oCUInt2(c_uSize, c_uSize)));
 	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/ViewLayerScene.png", rgba, c_uSize, c_uSize, 2, 0.005));
+}
+
+TEST_F(ViewRenderLayerScene, ASpotOverAPlaneGetsThePlanesDepthInItsShadowMap)
+{
+	// A thin slab 4 m in front of the light, wider than its cone: the map
+	// holds its far face (shadow casters cull their front faces) at 4.01 m.
+	constexpr float c_fDistance = 4.01f;
+	oCMeshBuffer& slab = Mesh([](oSTriangleMesh& mesh) { mesh.BuildCenteredBox(oCVec3(20.f, 20.f, 0.02f), oCColor(1.f, 1.f, 1.f, 1.f), false); });
+	Place(slab, Material(oCColor(1.f, 1.f, 1.f, 1.f), oCMaterial::AlphaMode::Opaque), oCVec3(0.f, 0.f, -4.f));
+	oCRenderSettings::Grab().m_uShadowMapSize = 256;
+	oCRenderSettings::Grab().m_bShadows = true;
+	oC3dSpotLight* spot = &Light<oC3dSpotLight>(oCVec3(0.f, 0.f, 0.f), oCColor(1.f, 1.f, 1.f, 1.f));
+	spot->SetRotation(oCQuaternion::FromAtAndUp(oCVec3(0.f, 0.f, -1.f), oCVec3(0.f, 1.f, 0.f)));
+	spot->m_fRange = 10.f;
+	spot->m_fAngle = 0.5f;
+	spot->m_bCastsShadows = true;
+	m_oGraph._UpdateSceneGraph();
+
+	m_oCamera.SetPosition(oCVec3(0.f, 0.f, 5.f));
+	m_oCamera.SetLookAt(oCVec3(0.f, 0.f, -4.f));
+	RenderFrame();
+
+	// Back in the cache after the frame, with the matrices it drew with.
+	oCShadowRenderLayer const* shadow = m_oPipeline.GrabShadowLayerCache().GetFreeLayers().GetFirst();
+	ASSERT_NE(shadow, nullptr) << "the spot borrowed a shadow layer";
+	oCTexture* depth = shadow->GetSurface().m_pDepthTexture.Get();
+	ASSERT_NE(depth, nullptr);
+	oCGlTexture const* gl = static_cast<oCGlTexture const*>(depth->m_pApiData);
+	ASSERT_NE(gl, nullptr);
+	ASSERT_EQ(gl->m_uWidth, 256u);
+	std::vector<float> values(size_t(gl->m_uWidth) * gl->m_uHeight, -1.f);
+	gl->Bind();
+	g_oGl.GetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, values.data());
+	g_oGl.BindTexture(GL_TEXTURE_2D, 0);
+	ASSERT_EQ(g_oGl.GetError(), GLenum(GL_NO_ERROR));
+
+	// Window depth back to a distance along the axis through the inverse
+	// projection the pass drew with (GL's -1..1 clip depth).
+	oCMatrix4 const& projection = shadow->GetPass().m_m4LightProjection;
+	auto distanceAt = [&](unsigned x, unsigned y) {
+		float const d = values[size_t(y) * gl->m_uWidth + x];
+		float const ndc = 2.f * d - 1.f;
+		// Row vectors: clip z = z p22 + p32, clip w = z p23 + p33.
+		float const a = projection.m_af[2][2], b = projection.m_af[3][2], c = projection.m_af[2][3], e = projection.m_af[3][3];
+		float const z = (b - ndc * e) / (ndc * c - a);
+		return -z;
+	};
+	struct
+	{
+		unsigned m_uX, m_uY;
+		char const* m_szWhy;
+	} const samples[] = {
+		{128, 128, "on the axis"},
+		{40, 128, "towards the left edge of the map"},
+		{128, 215, "towards the top"},
+		{30, 30, "a corner: farther along its ray, the same along the axis"},
+	};
+	for (auto const& s : samples)
+		EXPECT_NEAR(distanceAt(s.m_uX, s.m_uY), c_fDistance, 0.02f) << s.m_szWhy;
 }
