@@ -128,13 +128,13 @@ struct oSParticleDrawData
 struct oCParticlesInterlacedVertex
 {
 	float m_afColor[4] = {1.f, 1.f, 1.f, 1.f}; // "inColor"; new RAM vertices start white
-	float m_afNormal[3];   // "normal"
-	float m_afUv[2];       // "inUVs"
-	float m_fPad0;         // 0
-	float m_afPosition[3]; // "position"
-	float m_afUv2[2];      // "inUV2s": the particle's extra value, 0
-	float m_fPad1;         // 0
-	float m_afTangent[3];  // "inTangent": the scaled, rotated right axis
+	float m_afNormal[3];                       // "normal"
+	float m_afUv[2];                           // "inUVs"
+	float m_fPad0;                             // 0
+	float m_afPosition[3];                     // "position"
+	float m_afUv2[2];                          // "inUV2s": the particle's extra value, 0
+	float m_fPad1;                             // 0
+	float m_afTangent[3];                      // "inTangent": the scaled, rotated right axis
 };
 static_assert(sizeof(oCParticlesInterlacedVertex) == 76, "the back end binds this layout");
 
