@@ -1,0 +1,73 @@
+#include "Cinematic/oCineBloc.h"
+
+#include "Kernel/oAssert.h"
+#include "Reflection/oMetaClass.h"
+
+void oICineBloc::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetLabel("Cinematic bloc");
+	meta.SetVersion(oCVersion(1, 4));
+}
+oREGISTER_CLASS(oICineBloc)
+
+	bool oICineBloc::Serialize(oISerializer& s)
+{
+	if (!oISerializable::Serialize(s))
+		return false;
+	unsigned const minor = s.IsSaving() ? 4u : s.GetLoadedClassInfo(c_uClassId).GetMinorVersion();
+	float start = m_fStartTime;
+	bool enabled = m_bEnabled;
+	unsigned line = m_uLine;
+	oCTString<char> name = m_sBlocName;
+	if (!s.Serialize(start, nullptr))
+		return false;
+	if (minor >= 1 && !s.Serialize(enabled, nullptr))
+		return false;
+	// Cooked files of minors 2 and 3 dropped the name.
+	bool const hasName = minor >= 4 || (minor >= 2 && !s.m_bCooked);
+	if (hasName && !s.Serialize(name, nullptr))
+		return false;
+	if (minor >= 3 && !s.Serialize(line, nullptr))
+		return false;
+	// A start time that is not a number would never be reached.
+	if (!s.IsSaving() && !(start == start))
+		return false;
+	m_fStartTime = start;
+	m_bEnabled = enabled;
+	m_sBlocName = name;
+	m_uLine = line;
+	return true;
+}
+
+void oICineBloc::SetDuration(float)
+{
+	oASSERT(false && "this block computes its own duration");
+}
+
+void oICineBloc::BuildBlocName(oCTString<char>& out) const
+{
+	if (!m_sBlocName.IsEmpty())
+		out += m_sBlocName;
+	else
+		BuildShortName(out);
+}
+
+void oIDurationCineBloc::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetLabel("Duration cinematic bloc");
+	meta.SetVersion(oCVersion(1, 0));
+}
+oREGISTER_CLASS(oIDurationCineBloc)
+
+	bool oIDurationCineBloc::Serialize(oISerializer& s)
+{
+	if (!oICineBloc::Serialize(s))
+		return false;
+	float duration = m_fDuration;
+	if (!s.Serialize(duration, nullptr))
+		return false;
+	if (!s.IsSaving() && !(duration == duration))
+		return false;
+	m_fDuration = duration;
+	return true;
+}

@@ -1,0 +1,101 @@
+#pragma once
+// Cinematic blocks: one action of a timeline, placed at a start time on an
+// editor line and lasting for a duration. Every block class derives from
+// oICineBloc, through oIDurationCineBloc when its duration is stored.
+//
+//     class oCFadeBloc : public oIDurationCineBloc
+//     {   oCFadeBloc() : oIDurationCineBloc(1.f) {}
+//         void Entering(oSTime const& t) override { oIDurationCineBloc::Entering(t); ...start }
+//         void Exiting(oSTime const& t) override  { ...stop; oIDurationCineBloc::Exiting(t); }
+//     };
+//     bloc._SetGoPtrHost(&levelObject);  // where its game-object pointers resolve
+//     bloc._LoadData(); bloc._Entering(time); ... bloc._Exiting(time); bloc._UnloadData();
+//
+// A block that overrides a hook calls the base one (first when loading and
+// entering, last when exiting), so the loaded and entered flags stay true
+// between the pairs. Until the cinematic that owns blocks exists, a block
+// resolves its pointers through a host owner set by whoever plays it; without
+// a host nothing resolves. Main thread only.
+
+#include "Engine/oGoPtr.h"
+#include "Kernel/oString.h"
+#include "Serialization/oSerializer.h"
+#include "Threading/oScheduler.h"
+
+class oICineBloc : public oISerializable, public oIGoPtrOwnerRelay
+{
+	oREFLECTED_VIRTUAL_CLASS(oICineBloc, oISerializable, 20520188)
+		oREFLECTED_ABSTRACT
+		public : oICineBloc() = default;
+	oICineBloc(oICineBloc const&) = default;
+	oICineBloc& operator=(oICineBloc const&) = delete;
+	~oICineBloc() override = default;
+
+	// The serializable part, the start time, then by stored minor: enabled
+	// (1), the name (4; at 2 and 3 only in files not cooked), the line (3).
+	bool Serialize(oISerializer& s) override;
+
+	virtual bool CanSetDuration() const { return false; }
+	// Only for blocks whose duration can be set.
+	virtual void SetDuration(float seconds);
+	virtual float GetDuration() const = 0;
+	virtual void OnPostGameRegister() {}
+	virtual void LoadData() { m_bDataLoaded = true; }
+	virtual void UnloadData() { m_bDataLoaded = false; }
+	virtual void Entering(oSTime const& time) { m_bEntered = true; }
+	virtual void Exiting(oSTime const& time) { m_bEntered = false; }
+	virtual void Update(oSTime const& time) {}
+
+	// The players go through these, never through the hooks directly.
+	void _LoadData() { LoadData(); }
+	void _OnPostGameRegister() { OnPostGameRegister(); }
+	void _UnloadData() { UnloadData(); }
+	void _Entering(oSTime const& time) { Entering(time); }
+	void _Exiting(oSTime const& time) { Exiting(time); }
+	void _Update(oSTime const& time) { Update(time); }
+
+	bool IsDataLoaded() const { return m_bDataLoaded; }
+	bool IsEntered() const { return m_bEntered; }
+	unsigned GetLine() const { return m_uLine; }
+	void SetLine(unsigned line) { m_uLine = line; }
+	float GetStartTime() const { return m_fStartTime; }
+	void SetStartTime(float seconds) { m_fStartTime = seconds; }
+	bool IsEnabled() const { return m_bEnabled; }
+	void SetEnabled(bool enabled) { m_bEnabled = enabled; }
+	oCTString<char> const& GetBlocName() const { return m_sBlocName; }
+	void SetBlocName(oCTStr<char> const& name) { m_sBlocName = name; }
+	// The name when set, else the short name of the block.
+	void BuildBlocName(oCTString<char>& out) const;
+
+	// Not owned; the object whose contexts the block's pointers resolve in.
+	void _SetGoPtrHost(oIGoPtrOwner* host) { m_pHost = host; }
+	oIGoPtrOwner* GetActualOwner() const override { return m_pHost; }
+
+private:
+	unsigned m_uLine = 0;
+	float m_fStartTime = 0.f; // seconds
+	oCTString<char> m_sBlocName;
+	bool m_bEnabled = true;
+	bool m_bDataLoaded = false;
+	bool m_bEntered = false;
+	oIGoPtrOwner* m_pHost = nullptr;
+};
+
+class oIDurationCineBloc : public oICineBloc
+{
+	oREFLECTED_VIRTUAL_CLASS(oIDurationCineBloc, oICineBloc, 20520189)
+		oREFLECTED_ABSTRACT
+		public :
+		// The concrete class gives the initial duration, in seconds.
+		explicit oIDurationCineBloc(float duration) : m_fDuration(duration)
+	{}
+
+	// The block part, then the duration.
+	bool Serialize(oISerializer& s) override;
+	bool CanSetDuration() const override { return true; }
+	void SetDuration(float seconds) override { m_fDuration = seconds; }
+	float GetDuration() const override { return m_fDuration; }
+
+private:
+	float m_fDuration;
+};

@@ -1,0 +1,4 @@
+target_sources(TestCinematic PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/CinematicEnvironment.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CineBloc.cpp
+)
