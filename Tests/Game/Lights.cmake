@@ -1,2 +1,3 @@
 # The light components and placed lights.
 target_sources(TestGame PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Lights.cpp)
+target_sources(TestGame PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SpotLightShadowMaskGo.cpp)

@@ -5,3 +5,11 @@ target_sources(Game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oGoCptLight.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oLightGo.cpp
 )
+# Level cameras in their least form and the spot-light shadow mask that
+# follows them.
+target_sources(Game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oCameraGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oShadowMaskDraw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oSpotLightShadowMaskGo.cpp
+)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/oShadowMaskDraw.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)

@@ -1,0 +1,107 @@
+#pragma once
+// Level cameras and the scene's camera arbiter, in their least form.
+//
+//     oICameraInterfaceGo      what the arbiter knows of a camera: it fills
+//                              an oCCamera and hears when it becomes or stops
+//                              being the camera in use
+//       oCCameraGameObject     the designer's camera; only its game-object
+//                              part is stored yet, and it produces no view
+//     oCCameraSceneContext     one per scene: at frame start the wanted
+//                              camera is forgotten, cameras ask to be seen
+//                              during the frame, at frame end a change of
+//                              camera raises the camera-changed signal
+//
+//     oCCameraSceneContext* cams = oCCameraSceneContext::FindInScene(scene);
+//     cams->GrabCameraChangedSignal().Add(this, &oCMyGo::OnCameraChange);
+//     cams->SetActiveCamera(camera);  // during the frame; the last call wins
+//     ...
+//     cams->GrabCameraChangedSignal().Remove(this, &oCMyGo::OnCameraChange);
+//
+// Camera changes are cuts: nothing blends yet and no view reaches the game's
+// camera. Main thread only.
+
+#include "Basis/oGameScene.h"
+#include "Engine/oGameObject.h"
+#include "Kernel/oSignal.h"
+#include "Threading/oScheduler.h"
+
+class oCCamera;
+
+class oICameraInterfaceGo : public oCGameObject
+{
+	oREFLECTED_VIRTUAL_CLASS(oICameraInterfaceGo, oCGameObject, 278954308)
+		oREFLECTED_ABSTRACT
+		public : oICameraInterfaceGo() = default;
+
+	// Fills the camera with this object's view.
+	virtual void ApplyToCamera(oCCamera& camera) = 0;
+	// True when the object becomes the camera in use, false when it stops.
+	virtual void SetCameraStageActive(bool active) = 0;
+	// Each time the object is asked for as the wanted camera.
+	virtual void OnSetActiveCb() {}
+};
+
+class oCCameraGameObject : public oICameraInterfaceGo
+{
+	oREFLECTED_VIRTUAL_CLASS(oCCameraGameObject, oICameraInterfaceGo, 5710) public : oCCameraGameObject() = default;
+
+	// The game-object part only.
+	bool Serialize(oISerializer& s) override;
+	void OnGameUnregister() override;
+	void DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const override;
+	// Produces no view yet: the camera is left as it was.
+	void ApplyToCamera(oCCamera& camera) override {}
+	void SetCameraStageActive(bool active) override { m_bStageActive = active; }
+	bool IsCameraStageActive() const { return m_bStageActive; }
+
+	oCVec3 GetInitialPos() const override { return m_v3Pos; }
+	void SetInitialPos(oCVec3 const& pos) override { m_v3Pos = pos; }
+	// A camera has no rotation of its own.
+	void SetInitialRot(oCQuaternion const& rot) override {}
+
+private:
+	oCVec3 m_v3Pos = oCVec3(0.f, 0.f, 0.f);
+	bool m_bStageActive = false;
+};
+
+class oCCameraSceneContext : public oIGameSceneContext
+{
+	oREFLECTED_VIRTUAL_CLASS(oCCameraSceneContext, oIGameSceneContext, 56892339) public : static constexpr int c_iClearPriority = 12000;
+	static constexpr int c_iFinalPriority = -5000;
+
+	oCCameraSceneContext();
+	~oCCameraSceneContext() override;
+
+	// The two frame steps join and leave the scene's scheduler.
+	void AddToScene(oIGameScene& scene) override;
+	void RemoveFromScene(oIGameScene& scene) override;
+	// No camera in use; the first change after it is a cut too.
+	void PreGameStart() override;
+
+	// The wanted camera of this frame, then its OnSetActiveCb.
+	void SetActiveCamera(oICameraInterfaceGo& camera);
+	// Forgets the camera wherever it is held; every camera calls it when it
+	// leaves the scene.
+	void NofyCameraRemoved(oICameraInterfaceGo& camera);
+	oICameraInterfaceGo* GetCurrentCamera() const { return m_pCurrentCamera; }
+	oICameraInterfaceGo* GetWantedCamera() const { return m_pWantedCamera; }
+
+	// Called with the new camera (maybe null) whenever the camera in use
+	// changes; listeners add and remove their calls themselves.
+	oCTCallSignal1<oICameraInterfaceGo*>& GrabCameraChangedSignal() { return m_oCameraChangedSignal; }
+
+	// Frame start: the wanted camera becomes the current one and is forgotten.
+	void _ClearCurrentCamera(oSTime const& time);
+	// Frame end: a wanted camera other than the current one is a change.
+	void _FinalCameraUpdate(oSTime const& time);
+
+	// The scene's camera context, or null.
+	static oCCameraSceneContext* FindInScene(oIGameScene const* scene);
+
+private:
+	oICameraInterfaceGo* m_pCurrentCamera = nullptr; // the camera of the previous frame
+	oICameraInterfaceGo* m_pWantedCamera = nullptr;  // asked for during this frame
+	oCTCallSignal1<oICameraInterfaceGo*> m_oCameraChangedSignal;
+	oCCallScheduleStep m_oClearStep;
+	oCCallScheduleStep m_oFinalStep;
+};
