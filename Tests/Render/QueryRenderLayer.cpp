@@ -269,13 +269,18 @@ TEST_F(QueryRenderLayer, PrimitivesOutliveTheLayerWithNothingPending)
 	EXPECT_EQ(Trace(), (std::vector<std::string>{"Cancel"}));
 	EXPECT_EQ(a.m_aSlots[0].m_oQuery.m_uState, oCRenderQueryParams::Idle);
 	EXPECT_EQ(m_pLayer->GetPrimitives().GetLength(), 1u);
+	EXPECT_EQ(a.GetLayer(), nullptr);
 	m_pLayer->UnregisterPrimitive(a);
 	EXPECT_TRUE(Trace().empty()) << "not registered: nothing";
+	EXPECT_EQ(b.GetLayer(), m_pLayer);
+	oCQueryRenderLayerPrim const copy(b);
+	EXPECT_EQ(copy.GetLayer(), nullptr) << "a copy is not registered";
 
 	delete m_pLayer;
 	m_pLayer = nullptr;
 	EXPECT_EQ(Trace(), (std::vector<std::string>{"Cancel"}));
 	EXPECT_EQ(b.m_aSlots[0].m_oQuery.m_uState, oCRenderQueryParams::Idle);
+	EXPECT_EQ(b.GetLayer(), nullptr) << "the layer went first";
 	b.m_fRadius = 2.f; // still the owner's, alive
 	EXPECT_EQ(b.m_fRadius, 2.f);
 }

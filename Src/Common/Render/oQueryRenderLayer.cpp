@@ -35,23 +35,39 @@ oCQueryRenderLayer::~oCQueryRenderLayer()
 	// The primitives belong to their owners (lens flares embed them); only
 	// the queries this layer issued are taken back.
 	for (oCQueryRenderLayerPrim* prim : m_apPrimitives)
+	{
 		_CancelPending(*prim);
+		prim->m_pLayer = nullptr;
+	}
 	m_apPrimitives.Clear();
 	m_pSphere.Clear();
 }
 
 void oCQueryRenderLayer::RegisterPrimitive(oCQueryRenderLayerPrim& prim)
 {
-	if (!m_apPrimitives.Find(&prim))
-		m_apPrimitives.AddCopy(&prim);
+	if (prim.m_pLayer == this)
+		return;
+	if (prim.m_pLayer)
+		prim.m_pLayer->UnregisterPrimitive(prim);
+	prim.m_pLayer = this;
+	prim.m_uLayerIndex = m_apPrimitives.GetLength();
+	m_apPrimitives.AddCopy(&prim);
 }
 
 void oCQueryRenderLayer::UnregisterPrimitive(oCQueryRenderLayerPrim& prim)
 {
-	if (!m_apPrimitives.Find(&prim))
+	if (prim.m_pLayer != this)
 		return;
 	_CancelPending(prim);
-	m_apPrimitives.FindAndRemove(&prim);
+	unsigned const last = m_apPrimitives.GetLength() - 1;
+	if (prim.m_uLayerIndex != last)
+	{
+		oCQueryRenderLayerPrim* moved = m_apPrimitives[last];
+		m_apPrimitives[prim.m_uLayerIndex] = moved;
+		moved->m_uLayerIndex = prim.m_uLayerIndex;
+	}
+	m_apPrimitives.Remove(last);
+	prim.m_pLayer = nullptr;
 }
 
 void oCQueryRenderLayer::_CancelPending(oCQueryRenderLayerPrim& prim)

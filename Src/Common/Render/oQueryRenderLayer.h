@@ -29,6 +29,7 @@
 
 class oCCamera;
 class oCMeshBuffer;
+class oCQueryRenderLayer;
 
 // One query round of a primitive.
 struct oSQueryRenderLayerSlot
@@ -42,10 +43,27 @@ struct oSQueryRenderLayerSlot
 class oCQueryRenderLayerPrim
 {
 public:
+	oCQueryRenderLayerPrim() = default;
+	// A copy takes the values, never the registration.
+	oCQueryRenderLayerPrim(oCQueryRenderLayerPrim const& other)
+		: m_v3Position(other.m_v3Position), m_bEnabled(other.m_bEnabled), m_fRadius(other.m_fRadius), m_aSlots{other.m_aSlots[0], other.m_aSlots[1]}
+	{
+	}
+	oCQueryRenderLayerPrim& operator=(oCQueryRenderLayerPrim const&) = delete;
+
 	oCVec3 m_v3Position = oCVec3(0.f, 0.f, 0.f); // world
 	bool m_bEnabled = true;
 	float m_fRadius = 0.f; // metres; not above 0: no query
 	oSQueryRenderLayerSlot m_aSlots[2];
+
+	// The layer it is registered with, kept by the layer (cleared when the
+	// layer goes first), so an owner never reaches a layer that is gone.
+	oCQueryRenderLayer* GetLayer() const { return m_pLayer; }
+
+private:
+	friend class oCQueryRenderLayer;
+	oCQueryRenderLayer* m_pLayer = nullptr;
+	unsigned m_uLayerIndex = 0;
 };
 
 class oCQueryRenderLayer : public oIRenderLayer
@@ -56,9 +74,12 @@ class oCQueryRenderLayer : public oIRenderLayer
 	// Cancels the pending queries of the primitives still registered; frees none.
 	~oCQueryRenderLayer() override;
 
-	// Once each; a primitive registered again stays one entry.
+	// Once each; a primitive registered again stays one entry. A primitive of
+	// another layer leaves that one first.
 	void RegisterPrimitive(oCQueryRenderLayerPrim& prim);
-	// Cancels its pending queries; nothing for a primitive not registered.
+	// Cancels its pending queries; nothing for a primitive not registered
+	// here. Constant time: the last primitive takes the place of the one
+	// leaving.
 	void UnregisterPrimitive(oCQueryRenderLayerPrim& prim);
 	oCTVector<oCQueryRenderLayerPrim*> const& GetPrimitives() const { return m_apPrimitives; }
 	// Not owned; the view's camera, set by the layer's owner. Without one

@@ -1,0 +1,2 @@
+# Lens flares on the render side.
+target_sources(TestRender PRIVATE ${CMAKE_CURRENT_LIST_DIR}/LensFlare.cpp)
