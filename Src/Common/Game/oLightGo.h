@@ -100,6 +100,7 @@ class oCBaseLightGo : public oCGameObject
 	oCGoCptLightBase& GrabLightComponent() { return m_rLight; }
 	oCGoCptLightBase const& GetLightComponent() const { return m_rLight; }
 	oCGoCptLensFlareRuntime const& GetLensFlare() const { return m_oLensFlare; }
+	oCGoCptLensFlareRuntime& GrabLensFlare() { return m_oLensFlare; }
 	oCTGoPtr<oCGameObject>& GrabLensFlarePosGo() { return m_pLensFlarePosGo; }
 	oCTGoPtr<oCLightControllerGo>& GrabController() { return m_pController; }
 
