@@ -293,6 +293,34 @@ TEST_F(GoCptGeometry, SlidingUvsFollowSceneTime)
 	placed.m_oRunner.Stop();
 }
 
+// The scene's step keeps every sliding mesh: one leaving keeps the others
+// sliding, and a speed changed while registered applies from the next frame.
+TEST_F(GoCptGeometry, SlidingUvStepKeepsTheOthers)
+{
+	oCTResourcePtr<oCGeometry> geometry = NewGeometry(1);
+	oCGameLevel level;
+	oCSceneRunner run;
+	oCStaticMeshGO* meshes[3];
+	for (unsigned i = 0; i < 3; ++i)
+	{
+		meshes[i] = oNew<oCStaticMeshGO>();
+		meshes[i]->Ui_GetGeoCpt().SetGeometry(geometry);
+		meshes[i]->Ui_GetGeoCpt().SetSlidingUvSpeed(oCVec2(float(i + 1), 0.f));
+		level.AddGameObject(*meshes[i]);
+	}
+	run.AddLevel(level);
+	run.Start();
+	run.Step(1.f);
+	// The first leaves; the last takes its place in the step.
+	meshes[0]->Ui_GetGeoCpt().OnGameUnregister();
+	meshes[2]->Ui_GetGeoCpt().SetSlidingUvSpeed(oCVec2(0.f, 10.f));
+	run.Step(1.f);
+	EXPECT_EQ(meshes[0]->Ui_GetGeoCpt().GetUvSlideParam()->m_tValue, oCVec2(1.f, 0.f)) << "left at t = 1";
+	EXPECT_EQ(meshes[1]->Ui_GetGeoCpt().GetUvSlideParam()->m_tValue, oCVec2(4.f, 0.f));
+	EXPECT_EQ(meshes[2]->Ui_GetGeoCpt().GetUvSlideParam()->m_tValue, oCVec2(0.f, 20.f));
+	run.Stop();
+}
+
 // Shader-parameter overrides: index cap, one kind per id, slot published.
 TEST_F(GoCptGeometry, ShaderParamOverrides)
 {

@@ -32,9 +32,76 @@
 
 namespace
 {
-	typedef oCTGameAtomArrayScheduleStep<oCGoCptGeometry, &oCGoCptGeometry::_UpdateSlidingUvs, oCGoCptGeometry::c_iSlidingUvPriority,
-		3862826u, false>
-		oTSlidingUvStep;
+	// The sliding-UV step of one scheduler. It keeps, packed, the few bytes
+	// each frame reads and writes (parameter and speed) rather than visiting
+	// the components, which are kilobytes each: a frame stays one linear pass
+	// over a small array. Entries leave in constant time, the last taking the
+	// leaving one's place.
+	class oCSlidingUvStep : public oIScheduleStep
+	{
+	public:
+		static constexpr unsigned c_uStepId = 3862826u;
+		struct oSEntry
+		{
+			oCVec2ShaderParam* m_pParam;
+			oCVec2 m_v2Speed;
+			unsigned* m_pIndex; // the component's index of its entry
+		};
+
+		oCSlidingUvStep() : oIScheduleStep(oCGoCptGeometry::c_iSlidingUvPriority, oCTStrLiteral<char>("Update sliding Uvs"))
+		{
+			m_uId = c_uStepId;
+			SetDeleteOnRemove(true);
+		}
+		// "UvSlide" = speed x scene time; a zero speed leaves its value.
+		void StepRun(oSTime const& time) override
+		{
+			float const t = time.m_fCurrent;
+			for (oSEntry const& e : m_aEntries)
+				if (!(e.m_v2Speed.m_fX == 0.f && e.m_v2Speed.m_fY == 0.f))
+					e.m_pParam->SetValue(oCVec2(e.m_v2Speed.m_fX * t, e.m_v2Speed.m_fY * t));
+		}
+		bool CanBeRemoved() override { return m_aEntries.IsEmpty(); }
+
+		static void Add(oCScheduler& scheduler, oCVec2ShaderParam& param, oCVec2 const& speed, unsigned& index)
+		{
+			oCSlidingUvStep* step = static_cast<oCSlidingUvStep*>(scheduler.FindSingleStepByPriorityAndId(oCGoCptGeometry::c_iSlidingUvPriority, c_uStepId));
+			if (!step)
+			{
+				step = oNew<oCSlidingUvStep>();
+				scheduler.AddStep(*step);
+			}
+			index = step->m_aEntries.GetLength();
+			step->m_aEntries.AddCopy(oSEntry{&param, speed, &index});
+		}
+		static void Remove(oCScheduler& scheduler, unsigned index)
+		{
+			oCSlidingUvStep* step = static_cast<oCSlidingUvStep*>(scheduler.FindSingleStepByPriorityAndId(oCGoCptGeometry::c_iSlidingUvPriority, c_uStepId));
+			if (!step || index >= step->m_aEntries.GetLength())
+				return;
+			unsigned const last = step->m_aEntries.GetLength() - 1;
+			if (index != last)
+			{
+				step->m_aEntries[index] = step->m_aEntries[last];
+				*step->m_aEntries[index].m_pIndex = index;
+			}
+			step->m_aEntries.Remove(last);
+			if (step->m_aEntries.IsEmpty() && !step->IsRunning())
+			{
+				scheduler.RemoveStep(*step);
+				oCScheduler::DestroyStep(step);
+			}
+		}
+		static void SetSpeed(oCScheduler& scheduler, unsigned index, oCVec2 const& speed)
+		{
+			oCSlidingUvStep* step = static_cast<oCSlidingUvStep*>(scheduler.FindSingleStepByPriorityAndId(oCGoCptGeometry::c_iSlidingUvPriority, c_uStepId));
+			if (step && index < step->m_aEntries.GetLength())
+				step->m_aEntries[index].m_v2Speed = speed;
+		}
+
+	private:
+		oCTVector<oSEntry> m_aEntries;
+	};
 
 	oCTResourceRef<oCMaterial> const& oEmptyMaterialRef()
 	{
@@ -400,11 +467,11 @@ void oCGoCptGeometry::ApplyOverrideToMaterial()
 			record.m_pReplacementMaterial = m_apLoadedMaterials[k];
 		_PublishSlot(k);
 	}
-	if (!(m_v2SlidingUvSpeed.m_fX == 0.f && m_v2SlidingUvSpeed.m_fY == 0.f) && !m_bInSlidingUvStep)
+	if (m_pUvSlide && !(m_v2SlidingUvSpeed.m_fX == 0.f && m_v2SlidingUvSpeed.m_fY == 0.f) && !m_bInSlidingUvStep)
 	{
 		if (oCScheduler* scheduler = oSchedulerOf(*this))
 		{
-			oTSlidingUvStep::Register(*scheduler, *this, oCTStr<char>("Update sliding Uvs"));
+			oCSlidingUvStep::Add(*scheduler, *m_pUvSlide, m_v2SlidingUvSpeed, m_uSlidingUvIndex);
 			m_bInSlidingUvStep = true;
 		}
 	}
@@ -552,7 +619,7 @@ void oCGoCptGeometry::OnGameUnregister()
 	{
 		m_bInSlidingUvStep = false;
 		if (oCScheduler* scheduler = oSchedulerOf(*this))
-			oTSlidingUvStep::Unregister(*scheduler, *this);
+			oCSlidingUvStep::Remove(*scheduler, m_uSlidingUvIndex);
 	}
 	m_apLoadedMaterials.Clear();
 	for (oCMaterialOverride& record : m_aOverrides)
@@ -560,6 +627,14 @@ void oCGoCptGeometry::OnGameUnregister()
 	_SubscribeTransform(false);
 	if (IsGameRegistered())
 		oCGoComponent::OnGameUnregister();
+}
+
+void oCGoCptGeometry::SetSlidingUvSpeed(oCVec2 const& speed)
+{
+	m_v2SlidingUvSpeed = speed;
+	if (m_bInSlidingUvStep)
+		if (oCScheduler* scheduler = oSchedulerOf(*this))
+			oCSlidingUvStep::SetSpeed(*scheduler, m_uSlidingUvIndex, speed);
 }
 
 void oCGoCptGeometry::_UpdateSlidingUvs(oSTime const& time)

@@ -97,7 +97,8 @@ class oCGoCptGeometry : public oCGoComponent
 	oCTString<char> const& GetRenderPassName() const { return m_sRenderPassName; }
 	void SetRenderPassName(oCTStr<char> const& name) { m_sRenderPassName = name; }
 	oCVec2 const& GetSlidingUvSpeed() const { return m_v2SlidingUvSpeed; }
-	void SetSlidingUvSpeed(oCVec2 const& speed) { m_v2SlidingUvSpeed = speed; }
+	// Reaches the sliding-UV step at once while registered.
+	void SetSlidingUvSpeed(oCVec2 const& speed);
 	bool IsAnimated() const { return m_bAnimated; }
 
 	// --- transform --------------------------------------------------------------------
@@ -146,7 +147,8 @@ class oCGoCptGeometry : public oCGoComponent
 	oCTResourcePtr<oCGeometry> const& GetLoadedGeometry() const { return m_pGeometry; }
 	oCVec2ShaderParam* GetUvSlideParam() const { return m_pUvSlide; }
 
-	// The sliding-UV step: "UvSlide" = speed x scene time (absolute).
+	// "UvSlide" = speed x scene time (absolute), as the scene's sliding-UV
+	// step writes it for every registered component.
 	void _UpdateSlidingUvs(oSTime const& time);
 
 private:
@@ -177,6 +179,7 @@ private:
 	bool m_bAnimated = false;
 	bool m_bFollowGoTransform = false;
 	bool m_bInSlidingUvStep = false;
+	unsigned m_uSlidingUvIndex = 0; // of this component's entry in the step
 	bool m_bTransformSubscribed = false;
 
 	oCMaterialOverride m_aOverrides[c_uOverrideCount];

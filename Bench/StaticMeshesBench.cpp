@@ -1,0 +1,183 @@
+// Static meshes in levels.
+//
+// BM_SlidingUvStep runs the scene's sliding-UV step over 10,000 registered
+// geometry components; BM_SlidingUvLoop writes the same "UvSlide" values of
+// the same components in a plain loop. Target: the step within 1.5x of the
+// loop, allocating nothing (counter "allocs": operator new calls and engine
+// allocator bytes per iteration).
+//
+// BM_RegisterStaticMeshes/N adds and removes a level of N static meshes
+// sharing 10 geometries; BM_BuildNodesDirectly/N builds and destroys the
+// same nodes and graphic objects on the scene graph by hand. Targets: within
+// 3x of the direct build, and the 10,000 case at most 12x the 1,000 case.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "Engine/oGameLevel.h"
+#include "Game/oStaticMeshGo.h"
+#include "Kernel/oAlloc.h"
+#include "Kernel/oGlobalFunction.h"
+#include "Render/o3dGraphNode.h"
+#include "Render/oGeometry.h"
+#include "Render/oGraphic3dObject.h"
+#include "Render/oMesh.h"
+#include "Render/oMeshBuffer.h"
+#include "Render/oSceneGraph.h"
+#include "Render/oShaderParam.h"
+#include "Spatial/oTriangleMesh.h"
+#include "Support/CountingNew.h"
+#include "Support/SceneRunner.h"
+
+namespace
+{
+	constexpr unsigned c_uGeometries = 10;
+
+	void oStartHooks() { oCGlobalFunction::StartOnce(3700, 7001); }
+
+	std::vector<oCTResourcePtr<oCGeometry>> oMakeGeometries()
+	{
+		std::vector<oCTResourcePtr<oCGeometry>> geometries;
+		for (unsigned i = 0; i < c_uGeometries; ++i)
+		{
+			oCTResourcePtr<oCGeometry> g = g_oGeometryLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
+			oCTResourcePtr<oCMeshBuffer> buffer = g_oMeshBufferLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
+			buffer->GrabMeshes().GrabSingle().AddTriangleAndVertices(oCVec3(0.f, 0.f, 0.f), oCVec3(1.f, 0.f, 0.f), oCVec3(0.f, 1.f, 0.f));
+			buffer->RecomputeBBox();
+			oCTResourcePtr<oCMesh> mesh = g_oMeshLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
+			mesh->SetMeshBuffer(buffer);
+			g->_AddMesh(mesh);
+			g->RecomputeBBox();
+			geometries.push_back(g);
+		}
+		return geometries;
+	}
+
+	// A level of count static meshes, each on one of the geometries.
+	struct oSMeshLevel
+	{
+		oCGameLevel m_oLevel;
+		std::vector<oCStaticMeshGO*> m_apMeshes;
+
+		oSMeshLevel(std::vector<oCTResourcePtr<oCGeometry>> const& geometries, unsigned count, bool sliding)
+		{
+			m_apMeshes.reserve(count);
+			for (unsigned i = 0; i < count; ++i)
+			{
+				oCStaticMeshGO* mesh = oNew<oCStaticMeshGO>();
+				mesh->Ui_GetGeoCpt().SetGeometry(geometries[i % c_uGeometries]);
+				mesh->SetInitialPos(oCVec3(float(i % 100), 0.f, float(i / 100)));
+				if (sliding)
+					mesh->Ui_GetGeoCpt().SetSlidingUvSpeed(oCVec2(0.5f, 0.25f));
+				m_oLevel.AddGameObject(*mesh);
+				m_apMeshes.push_back(mesh);
+			}
+		}
+	};
+
+	void BM_SlidingUvStep(benchmark::State& state)
+	{
+		oStartHooks();
+		auto const geometries = oMakeGeometries();
+		oSMeshLevel level(geometries, 10000, true);
+		oCSceneRunner run;
+		run.AddLevel(level.m_oLevel);
+		oIScheduleStep* step = nullptr;
+		for (oIScheduleStep* s = run.GrabScene().GrabScheduler().GetFirstStep(); s; s = s->GetNext())
+			if (s->GetPriority() == oCGoCptGeometry::c_iSlidingUvPriority)
+				step = s;
+		if (!step)
+		{
+			state.SkipWithError("no sliding-UV step");
+			return;
+		}
+		oSTime time;
+		uint64_t const bytes = oCBasicAllocator::GetTotalAlloc();
+		oTestCountingNew::Start();
+		for (auto _ : state)
+		{
+			time.Increment(1.f / 60.f);
+			step->StepRun(time);
+			benchmark::DoNotOptimize(level.m_apMeshes.back()->Ui_GetGeoCpt().GetUvSlideParam()->m_tValue);
+		}
+		double const news = oTestCountingNew::Stop();
+		state.counters["allocs"] = (news + double(oCBasicAllocator::GetTotalAlloc() - bytes)) / double(state.iterations());
+		state.SetItemsProcessed(state.iterations() * 10000);
+	}
+	BENCHMARK(BM_SlidingUvStep)->Unit(benchmark::kMicrosecond);
+
+	void BM_SlidingUvLoop(benchmark::State& state)
+	{
+		oStartHooks();
+		auto const geometries = oMakeGeometries();
+		oSMeshLevel level(geometries, 10000, true);
+		oCSceneRunner run;
+		run.AddLevel(level.m_oLevel);
+		struct oSTarget
+		{
+			oCVec2ShaderParam* m_pParam;
+			oCVec2 m_v2Speed;
+		};
+		std::vector<oSTarget> targets;
+		for (oCStaticMeshGO* mesh : level.m_apMeshes)
+			targets.push_back({mesh->Ui_GetGeoCpt().GetUvSlideParam(), mesh->Ui_GetGeoCpt().GetSlidingUvSpeed()});
+		oSTime time;
+		for (auto _ : state)
+		{
+			time.Increment(1.f / 60.f);
+			for (oSTarget const& t : targets)
+				t.m_pParam->SetValue(oCVec2(t.m_v2Speed.m_fX * time.m_fCurrent, t.m_v2Speed.m_fY * time.m_fCurrent));
+			benchmark::DoNotOptimize(targets.back().m_pParam->m_tValue);
+		}
+		state.SetItemsProcessed(state.iterations() * 10000);
+	}
+	BENCHMARK(BM_SlidingUvLoop)->Unit(benchmark::kMicrosecond);
+
+	void BM_RegisterStaticMeshes(benchmark::State& state)
+	{
+		oStartHooks();
+		unsigned const count = unsigned(state.range(0));
+		auto const geometries = oMakeGeometries();
+		oSMeshLevel level(geometries, count, false);
+		oCSceneRunner run;
+		for (auto _ : state)
+		{
+			run.AddLevel(level.m_oLevel);
+			run.RemoveLevel(level.m_oLevel);
+		}
+		state.SetItemsProcessed(state.iterations() * count);
+	}
+	BENCHMARK(BM_RegisterStaticMeshes)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+	void BM_BuildNodesDirectly(benchmark::State& state)
+	{
+		oStartHooks();
+		unsigned const count = unsigned(state.range(0));
+		auto const geometries = oMakeGeometries();
+		oCSceneRunner run;
+		oCSceneGraph& graph = run.GrabScene().GrabSceneGraph();
+		std::vector<oCBasic3dGraphNode*> nodes(count);
+		std::vector<oCGraphic3dObject*> graphics(count);
+		for (auto _ : state)
+		{
+			for (unsigned i = 0; i < count; ++i)
+			{
+				graphics[i] = oNew<oCGraphic3dObject>();
+				nodes[i] = oNew<oCBasic3dGraphNode>();
+				graph.AttachToRootNode(*nodes[i]);
+				graphics[i]->SetGeometry(geometries[i % c_uGeometries]);
+				nodes[i]->AttachObject(*graphics[i]);
+				nodes[i]->SetTranslation(oCVec3(float(i % 100), 0.f, float(i / 100)));
+			}
+			for (unsigned i = 0; i < count; ++i)
+			{
+				nodes[i]->DetachObject(*graphics[i]);
+				oDelete(graphics[i]);
+				nodes[i]->DetachFromParent();
+				oDelete(nodes[i]);
+			}
+		}
+		state.SetItemsProcessed(state.iterations() * count);
+	}
+	BENCHMARK(BM_BuildNodesDirectly)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+} // namespace
