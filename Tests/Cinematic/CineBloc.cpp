@@ -30,10 +30,10 @@ oREGISTER_CLASS(oCTestCineBloc)
 {
 	// A text file of one test block whose block part is stored at minor
 	// blocMinor; body holds the fields after the serializable part.
-	std::string oBlocFile(unsigned blocMinor, bool cooked, std::string const& body)
+	std::string oBlocFile(unsigned blocMinor, bool cooked, std::string const& body, char const* blocName = "oICineBloc")
 	{
 		return std::string("//KORVANIS oCTextSaver\n//V1.15\n") + (cooked ? "//FLAGS=1\n//FLAG:Cooked=1\n" : "//FLAGS=0\n") +
-			   "*Classes=4\n*Class0=oISerializable[1941868](1.0)\n*Class1=oICineBloc[20520188](1." + std::to_string(blocMinor) +
+			   "*Classes=4\n*Class0=oISerializable[1941868](1.0)\n*Class1=" + blocName + "[20520188](1." + std::to_string(blocMinor) +
 			   ")<[1941868]\n*Class2=oIDurationCineBloc[20520189](1.0)<[20520188]\n*Class3=oCTestCineBloc[95501](1.0)<[20520189]\n"
 			   "*Objects=0\nObject=C3\n{\n" +
 			   body + "}\n";
@@ -89,6 +89,11 @@ TEST(CineBloc, StoredMinorsRead)
 		EXPECT_EQ(bloc.GetLine(), c.m_uLine);
 		EXPECT_EQ(bloc.GetDuration(), 3.f);
 	}
+	// The base's old name at version 1.0 reads as the block base.
+	oCTestCineBloc renamed;
+	ASSERT_TRUE(oTestLoadObject(renamed, oBlocFile(0, false, "f|(null)=1.5\nf|(null)=3\n", "oCCineBloc"), false));
+	EXPECT_EQ(renamed.GetStartTime(), 1.5f);
+	EXPECT_EQ(renamed.GetDuration(), 3.f);
 }
 
 TEST(CineBloc, CurrentFormRoundTrips)

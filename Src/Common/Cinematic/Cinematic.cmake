@@ -1,4 +1,4 @@
-# Cinematic blocks: the block bases that every action of a timeline derives from.
+#Cinematic blocks : the block bases that every action of a timeline derives from.
 target_sources(Cinematic PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/oCineBloc.cpp
-)
+				   ${CMAKE_CURRENT_LIST_DIR} /
+			   oCineBloc.cpp)

@@ -39,6 +39,15 @@ oREGISTER_CLASS(oICineBloc)
 	return true;
 }
 
+bool oICineBloc::OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info)
+{
+	if (oISerializable::OnLoadingChangedClassHierarchy(info))
+		return true;
+	if (info.m_oVersion != oSClassInfo(1, 0))
+		return false;
+	return info.HandleClassNameChange("oCCineBloc", ClassName());
+}
+
 void oICineBloc::SetDuration(float)
 {
 	oASSERT(false && "this block computes its own duration");

@@ -34,6 +34,8 @@ class oICineBloc : public oISerializable, public oIGoPtrOwnerRelay
 	// The serializable part, the start time, then by stored minor: enabled
 	// (1), the name (4; at 2 and 3 only in files not cooked), the line (3).
 	bool Serialize(oISerializer& s) override;
+	// Data of version 1.0 stored the class as "oCCineBloc".
+	bool OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info) override;
 
 	virtual bool CanSetDuration() const { return false; }
 	// Only for blocks whose duration can be set.

@@ -5,6 +5,7 @@
 #include "Game/oGameLibDefinitions.h"
 #include "Math/oBox.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oRegisterMember.h"
 #include "Serialization/oSerializer.h"
 #include "Serialization/oValueTypeSerialize.h"
 
@@ -19,6 +20,8 @@ void oCSpotLightShadowMaskGo::StaticConstructor(oCMetaClass& meta)
 	meta.SetVersion(oCVersion(1, 0));
 	meta.SetIcon(oCTStr<char>(c_szMaskIcon));
 	oSGameObjectClass::SetMetaClassCategory(meta, oGameObjectMetaClassCategory::Render());
+	oREGISTER_METHOD(meta, oCSpotLightShadowMaskGo, Sc_Activate, 107641297);
+	oREGISTER_METHOD(meta, oCSpotLightShadowMaskGo, Sc_Deactivate, 107641298);
 }
 oREGISTER_CLASS(oCSpotLightShadowMaskGo)
 
