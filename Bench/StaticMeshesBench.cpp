@@ -3,8 +3,8 @@
 // BM_SlidingUvStep runs the scene's sliding-UV step over 10,000 registered
 // geometry components; BM_SlidingUvLoop writes the same "UvSlide" values of
 // the same components in a plain loop. Target: the step within 1.5x of the
-// loop, allocating nothing (counter "allocs": operator new calls and engine
-// allocator bytes per iteration).
+// loop, allocating nothing (counters per iteration: "news", operator new
+// calls, and "bytes", bytes from the engine allocator).
 //
 // BM_RegisterStaticMeshes/N adds and removes a level of N static meshes
 // sharing 10 geometries; BM_BuildNodesDirectly/N builds and destroys the
@@ -75,15 +75,21 @@ namespace
 		}
 	};
 
+	// 10,000 sliding meshes registered in a scene.
+	struct oSSlidingScene
+	{
+		std::vector<oCTResourcePtr<oCGeometry>> m_apGeometries = (oStartHooks(), oMakeGeometries());
+		oSMeshLevel m_oLevel{m_apGeometries, 10000, true};
+		oCSceneRunner m_oRun;
+		oSSlidingScene() { m_oRun.AddLevel(m_oLevel.m_oLevel); }
+	};
+
 	void BM_SlidingUvStep(benchmark::State& state)
 	{
-		oStartHooks();
-		auto const geometries = oMakeGeometries();
-		oSMeshLevel level(geometries, 10000, true);
-		oCSceneRunner run;
-		run.AddLevel(level.m_oLevel);
+		oSSlidingScene scene;
+		oSMeshLevel const& level = scene.m_oLevel;
 		oIScheduleStep* step = nullptr;
-		for (oIScheduleStep* s = run.GrabScene().GrabScheduler().GetFirstStep(); s; s = s->GetNext())
+		for (oIScheduleStep* s = scene.m_oRun.GrabScene().GrabScheduler().GetFirstStep(); s; s = s->GetNext())
 			if (s->GetPriority() == oCGoCptGeometry::c_iSlidingUvPriority)
 				step = s;
 		if (!step)
@@ -100,19 +106,16 @@ namespace
 			step->StepRun(time);
 			benchmark::DoNotOptimize(level.m_apMeshes.back()->Ui_GetGeoCpt().GetUvSlideParam()->m_tValue);
 		}
-		double const news = oTestCountingNew::Stop();
-		state.counters["allocs"] = (news + double(oCBasicAllocator::GetTotalAlloc() - bytes)) / double(state.iterations());
+		state.counters["news"] = double(oTestCountingNew::Stop()) / double(state.iterations());
+		state.counters["bytes"] = double(oCBasicAllocator::GetTotalAlloc() - bytes) / double(state.iterations());
 		state.SetItemsProcessed(state.iterations() * 10000);
 	}
 	BENCHMARK(BM_SlidingUvStep)->Unit(benchmark::kMicrosecond);
 
 	void BM_SlidingUvLoop(benchmark::State& state)
 	{
-		oStartHooks();
-		auto const geometries = oMakeGeometries();
-		oSMeshLevel level(geometries, 10000, true);
-		oCSceneRunner run;
-		run.AddLevel(level.m_oLevel);
+		oSSlidingScene scene;
+		oSMeshLevel const& level = scene.m_oLevel;
 		struct oSTarget
 		{
 			oCVec2ShaderParam* m_pParam;

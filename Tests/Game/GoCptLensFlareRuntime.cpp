@@ -292,7 +292,9 @@ TEST_F(GoCptLensFlareRuntime, SettingsObjectRoundTrips)
 		SCOPED_TRACE(binary ? "binary" : "text");
 		std::string const data = oTestSaveObject(settings, binary);
 		if (!binary)
+		{
 			EXPECT_NE(data.find("oIRsSettingsGroup[79610629]"), std::string::npos);
+		}
 		oCLensFlareSettingsGo back;
 		ASSERT_TRUE(oTestLoadObject(back, data, binary));
 		EXPECT_EQ(back.m_oSettingsGroup.GetSettings().GetLength(), 2u);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Engine/oGameScene.h"
 #include "Game/oGameLibDefinitions.h"
 #include "Math/oBox.h"
 #include "Reflection/oMetaClass.h"
