@@ -85,7 +85,9 @@ TEST_F(GfxView, TheOffScreenTargetTakesTheViewsSizeAndFollowsIt)
 		EXPECT_EQ(rt->GetColor(0)->GetPixelFormat(), oSTexturePixelFormat::RGBA8);
 		ASSERT_EQ(rt->GetDepth().Get() != nullptr, c.m_bDepth);
 		if (c.m_bDepth)
+		{
 			EXPECT_EQ(rt->GetDepth()->GetPixelFormat(), oSTexturePixelFormat::Depth);
+		}
 
 		view.SetSize(oCUInt2(640, 360));
 		EXPECT_EQ(rt->GetSize(), oCUInt2(640, 360)) << "at scale 1";
