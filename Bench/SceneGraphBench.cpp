@@ -8,6 +8,9 @@
 //                         thread runs the four ranges)
 //   BM_GraphThreaded      the graph's update on W workers plus the waiter (3:
 //                         four hardware threads)
+//   BM_GraphTbb           the same dirty primaries' subtrees through oneTBB's
+//                         parallel_for on W + 1 threads (built when oneTBB is
+//                         installed), the threaded run's reference
 //
 // The "allocs" counter is the engine allocator's bytes per frame once the
 // frames are steady (0: the dirty-node list keeps its storage).
@@ -41,6 +44,12 @@
 #include "Render/oRenderCuller.h"
 #include "Render/oSceneGraph.h"
 #include "Threading/oTaskScheduler.h"
+
+#if defined(TARN_BENCH_TBB)
+#include <tbb/blocked_range.h>
+#include <tbb/global_control.h>
+#include <tbb/parallel_for.h>
+#endif
 
 namespace
 {
@@ -185,6 +194,37 @@ namespace
 		SetWorkers(unsigned(state.range(2)));
 		RunForest(state);
 	}
+
+#if defined(TARN_BENCH_TBB)
+	// The same moves and the same ranges' work as the graph's update, with
+	// oneTBB's parallel_for splitting the dirty nodes instead of four ranges.
+	void BM_GraphTbb(benchmark::State& state)
+	{
+		SetWorkers(0);
+		unsigned const primaries = unsigned(state.range(0)), descendants = unsigned(state.range(1));
+		tbb::global_control threads(tbb::global_control::max_allowed_parallelism, size_t(state.range(2)) + 1);
+		oSBenchForest forest(primaries, descendants);
+		oCSceneGraph& graph = forest.m_oGraph;
+		float t = 0.f;
+		forest.Frame(t += 0.01f);
+		for (auto _ : state)
+		{
+			t += 0.01f;
+			for (oCBasic3dGraphNode* p : forest.m_apPrimaries)
+			{
+				oCVec3 v = p->GetTranslation();
+				v.m_fX = t;
+				p->SetTranslation(v);
+			}
+			graph._SetUpdatingNodes(true);
+			tbb::parallel_for(tbb::blocked_range<unsigned>(0, graph.GetDirtyNodes().GetLength()),
+				[&](tbb::blocked_range<unsigned> const& r) { graph._UpdateRange(r.begin(), r.end()); });
+			graph._SetUpdatingNodes(false);
+			graph._ClearDirtyNodes();
+		}
+		state.SetItemsProcessed(int64_t(state.iterations()) * primaries * (descendants + 1));
+	}
+#endif
 
 	// --- culling ---------------------------------------------------------------------
 
@@ -332,5 +372,8 @@ BENCHMARK(BM_GraphThreaded)
 	->Args({100000, 3, 3})
 	->Unit(benchmark::kMicrosecond)
 	->UseRealTime();
+#if defined(TARN_BENCH_TBB)
+BENCHMARK(BM_GraphTbb)->Args({10000, 3, 3})->Args({30000, 3, 3})->Args({100000, 3, 3})->Unit(benchmark::kMicrosecond)->UseRealTime();
+#endif
 BENCHMARK(BM_InsertInline)->Arg(3)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_InsertWorkerRange)->Arg(3)->Unit(benchmark::kMicrosecond)->UseRealTime();
