@@ -8,6 +8,12 @@
 //                         thread runs the four ranges)
 //   BM_GraphThreaded      the graph's update on W workers plus the waiter (3:
 //                         four hardware threads)
+//   BM_GraphTbb           the same dirty primaries' subtrees through oneTBB's
+//                         parallel_for on W + 1 threads (built when oneTBB is
+//                         installed), the threaded run's reference; a fourth
+//                         argument 0 leaves the moves untimed
+//   BM_GraphUpdateOnly    the graph's update with the moves untimed (the
+//                         nodes queue themselves outside the clock)
 //
 // The "allocs" counter is the engine allocator's bytes per frame once the
 // frames are steady (0: the dirty-node list keeps its storage).
@@ -41,6 +47,12 @@
 #include "Render/oRenderCuller.h"
 #include "Render/oSceneGraph.h"
 #include "Threading/oTaskScheduler.h"
+
+#if defined(TARN_BENCH_TBB)
+#include <tbb/blocked_range.h>
+#include <tbb/global_control.h>
+#include <tbb/parallel_for.h>
+#endif
 
 namespace
 {
@@ -97,7 +109,7 @@ namespace
 			}
 		}
 
-		void Frame(float t)
+		void Move(float t)
 		{
 			for (oCBasic3dGraphNode* p : m_apPrimaries)
 			{
@@ -105,6 +117,10 @@ namespace
 				v.m_fX = t;
 				p->SetTranslation(v);
 			}
+		}
+		void Frame(float t)
+		{
+			Move(t);
 			m_oGraph._UpdateSceneGraph();
 		}
 	};
@@ -159,7 +175,9 @@ namespace
 		}
 	}
 
-	void RunForest(benchmark::State& state)
+	// With timeMoves false only the update is timed: the moves (the nodes
+	// queuing themselves) run with the clock paused.
+	void RunForest(benchmark::State& state, bool timeMoves = true)
 	{
 		unsigned const primaries = unsigned(state.range(0)), descendants = unsigned(state.range(1));
 		oSBenchForest forest(primaries, descendants);
@@ -168,7 +186,17 @@ namespace
 		forest.Frame(t += 0.01f);
 		uint64_t const before = oCBasicAllocator::GetTotalAlloc();
 		for (auto _ : state)
-			forest.Frame(t += 0.01f);
+		{
+			if (timeMoves)
+				forest.Frame(t += 0.01f);
+			else
+			{
+				state.PauseTiming();
+				forest.Move(t += 0.01f);
+				state.ResumeTiming();
+				forest.m_oGraph._UpdateSceneGraph();
+			}
+		}
 		state.counters["allocs"] =
 			benchmark::Counter(double(oCBasicAllocator::GetTotalAlloc() - before), benchmark::Counter::kAvgIterations);
 		state.SetItemsProcessed(int64_t(state.iterations()) * primaries * (descendants + 1));
@@ -185,6 +213,43 @@ namespace
 		SetWorkers(unsigned(state.range(2)));
 		RunForest(state);
 	}
+
+	// The update alone, moves untimed (W workers, 0: serial).
+	void BM_GraphUpdateOnly(benchmark::State& state)
+	{
+		SetWorkers(unsigned(state.range(2)));
+		RunForest(state, false);
+	}
+
+#if defined(TARN_BENCH_TBB)
+	// The same moves and the same ranges' work as the graph's update, with
+	// oneTBB's parallel_for splitting the dirty nodes instead of four ranges.
+	void BM_GraphTbb(benchmark::State& state)
+	{
+		SetWorkers(0);
+		unsigned const primaries = unsigned(state.range(0)), descendants = unsigned(state.range(1));
+		tbb::global_control threads(tbb::global_control::max_allowed_parallelism, size_t(state.range(2)) + 1);
+		oSBenchForest forest(primaries, descendants);
+		oCSceneGraph& graph = forest.m_oGraph;
+		float t = 0.f;
+		forest.Frame(t += 0.01f);
+		bool const timeMoves = state.range(3) != 0;
+		for (auto _ : state)
+		{
+			if (!timeMoves)
+				state.PauseTiming();
+			forest.Move(t += 0.01f);
+			if (!timeMoves)
+				state.ResumeTiming();
+			graph._SetUpdatingNodes(true);
+			tbb::parallel_for(tbb::blocked_range<unsigned>(0, graph.GetDirtyNodes().GetLength()),
+				[&](tbb::blocked_range<unsigned> const& r) { graph._UpdateRange(r.begin(), r.end()); });
+			graph._SetUpdatingNodes(false);
+			graph._ClearDirtyNodes();
+		}
+		state.SetItemsProcessed(int64_t(state.iterations()) * primaries * (descendants + 1));
+	}
+#endif
 
 	// --- culling ---------------------------------------------------------------------
 
@@ -329,6 +394,23 @@ BENCHMARK(BM_GraphThreaded)
 	->Args({1000, 15, 3})
 	->Args({10000, 3, 3})
 	->Args({30000, 3, 3})
+	->Args({100000, 3, 3})
+	->Unit(benchmark::kMicrosecond)
+	->UseRealTime();
+#if defined(TARN_BENCH_TBB)
+BENCHMARK(BM_GraphTbb)
+	->Args({10000, 3, 3, 1})
+	->Args({30000, 3, 3, 1})
+	->Args({100000, 3, 3, 1})
+	->Args({10000, 3, 3, 0})
+	->Args({100000, 3, 3, 0})
+	->Unit(benchmark::kMicrosecond)
+	->UseRealTime();
+#endif
+BENCHMARK(BM_GraphUpdateOnly)
+	->Args({10000, 3, 0})
+	->Args({100000, 3, 0})
+	->Args({10000, 3, 3})
 	->Args({100000, 3, 3})
 	->Unit(benchmark::kMicrosecond)
 	->UseRealTime();

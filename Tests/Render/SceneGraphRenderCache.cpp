@@ -12,6 +12,9 @@
 #include "Render/oGraphic3dObject.h"
 #include "Render/oLightsParams.h"
 #include "Render/oLocator.h"
+#include "Resource/oArchive.h"
+#include "Resource/oResourceImporter.h"
+#include "Spatial/oTriangleMesh.h"
 #include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"
 #include "Threading/oTaskScheduler.h"
@@ -514,6 +517,125 @@ TEST_F(SceneGraphRenderCache, SteadyFramesAllocateNothing)
 	frame(4.f);
 	EXPECT_EQ(oCBasicAllocator::GetTotalAlloc(), before);
 	EXPECT_GE(m_oGraph._GetDirtyNodesCapacity(), 12u);
+}
+
+TEST_F(SceneGraphRenderCache, TheMeshExportNamesEachMeshAndWalksVisibleChildren)
+{
+	oCTResourcePtr<oCGeometry> const two = NewGeometry(2);
+	oCGraphic3dObject* object = Place(two);
+	// Mesh 0 takes its base override's material, mesh 1 keeps its own; an
+	// untextured material gives no texture name.
+	oCTResourcePtr<oCMaterial> const replacement = NewMaterial();
+	oCTResourcePtr<oCTexture> const texture = oCTexture::Request(c_rrDynamicResourceRef, oCRscRequest(0));
+	replacement->GrabParams().AddParamFloat("u_Gloss");
+	replacement->GrabParams().AddParamTexture("u_Empty");
+	replacement->GrabParams().AddParamTexture("u_Diffuse")->m_tValue = texture;
+	oCMaterialOverride glow;
+	glow.m_pReplacementMaterial = replacement;
+	object->GrabBaseOverrides().m_apOverrides[0] = &glow;
+
+	oCTVector<oSResourceExportNode> nodes;
+	oResourceExportGraphic3dObject(*object, nodes, oCTStrLiteral<char>("pre"));
+	ASSERT_EQ(nodes.GetLength(), 2u);
+	EXPECT_STREQ(nodes[0].m_sName.GetPtr(), "DYNA_M0") << "a dynamic geometry of several meshes";
+	EXPECT_STREQ(nodes[1].m_sName.GetPtr(), "DYNA_M1");
+	EXPECT_STREQ(nodes[0].m_sPrefix.GetPtr(), "pre");
+	std::string const material0 = nodes[0].m_sMaterialName.GetPtr(), material1 = nodes[1].m_sMaterialName.GetPtr();
+	EXPECT_EQ(material0.rfind("DYNAMIC_0x", 0), 0u) << material0;
+	EXPECT_EQ(material0.size(), 26u) << "the material's address in 16 hex digits";
+	EXPECT_NE(material0, material1) << "mesh 1 keeps its own material";
+	EXPECT_STREQ(nodes[0].m_sTexture.GetPtr(), "/") << "the first parameter that holds a texture (a dynamic one: no ids)";
+	EXPECT_STREQ(nodes[1].m_sTexture.GetPtr(), "");
+	for (unsigned i = 0; i < 2; ++i)
+	{
+		ASSERT_NE(nodes[i].m_pTriangleMesh, nullptr);
+		oSTriangleMesh const& source = two->GetMeshes()[i]->UiGetMeshBuffer()->GetMeshes().GetSingle();
+		EXPECT_NE(nodes[i].m_pTriangleMesh, &source) << "a copy";
+		EXPECT_EQ(nodes[i].m_pTriangleMesh->GetNbTriangles(), 1u);
+		EXPECT_EQ(nodes[i].m_pTriangleMesh->GetNbVertices(), source.GetNbVertices());
+		EXPECT_EQ(std::memcmp(&nodes[i].m_mTransform, &object->GetNode()->GetWorldTransform(), sizeof(oCMatrix4)), 0);
+	}
+	for (oSResourceExportNode& node : nodes)
+		node.Release();
+	EXPECT_EQ(nodes[0].m_pTriangleMesh, nullptr);
+	object->GrabBaseOverrides().m_apOverrides[0] = nullptr;
+
+	// The walk: graphic objects of the node, then of each visible child; a
+	// hidden child's subtree and objects of other kinds give nothing.
+	oI3dGraphNode& primary = *object->GetNode();
+	oCBasic3dGraphNode* shown = oNew<oCBasic3dGraphNode>();
+	oCBasic3dGraphNode* hidden = oNew<oCBasic3dGraphNode>();
+	primary.AttachChild(*shown);
+	primary.AttachChild(*hidden);
+	hidden->SetVisible(false);
+	oCGraphic3dObject* single = oNew<oCGraphic3dObject>();
+	single->SetGeometry(NewGeometry(1));
+	shown->AttachObject(*single);
+	oCGraphic3dObject* unseen = oNew<oCGraphic3dObject>();
+	unseen->SetGeometry(NewGeometry(1));
+	hidden->AttachObject(*unseen);
+	shown->AttachObject(*oNew<oCTestObject>());
+	m_oGraph._UpdateSceneGraph();
+	oResourceExportGraphRec(m_oGraph.GrabRootNode(), nodes);
+	ASSERT_EQ(nodes.GetLength(), 2u + 3u);
+	EXPECT_STREQ(nodes[2].m_sName.GetPtr(), "DYNA_M0");
+	EXPECT_STREQ(nodes[4].m_sName.GetPtr(), "DYNA") << "one mesh: the name alone";
+	EXPECT_STREQ(nodes[4].m_sPrefix.GetPtr(), "");
+	for (oSResourceExportNode& node : nodes)
+		node.Release();
+
+	// An object without geometry exports nothing.
+	oCGraphic3dObject bare;
+	oResourceExportGraphic3dObject(bare, nodes, oCTStrLiteral<char>(""));
+	EXPECT_EQ(nodes.GetLength(), 5u);
+}
+
+// Resources with files: names are the file names without any extension.
+class SceneGraphExportFiles : public SceneGraphRenderCache
+{
+protected:
+	void SetUp() override
+	{
+		ASSERT_TRUE(m_oDir.MakeFolder("@geo"));
+		for (char const* file : {"@geo/Crate.lod.ogeo", "@geo/Stone.mat.ot", "@geo/Rock.png"})
+			ASSERT_TRUE(m_oDir.Write(file, "not this kind of file"));
+		g_oArchiveManager.Init(oCTStr<char>(m_oDir.c_str()));
+		g_oArchiveManager.ScanSources();
+	}
+	void TearDown() override
+	{
+		SceneGraphRenderCache::TearDown();
+		g_oTextureLibrary.Clear();
+		g_oArchiveManager.ShutDown();
+	}
+	static oCResourceRef Ref(char const* path) { return oCResourceRef(oCTStrLiteral<char>("geo"), oCTStr<char>(path)); }
+	oCTestTempDir m_oDir;
+};
+
+TEST_F(SceneGraphExportFiles, NamesComeFromTheFilesWithoutExtensions)
+{
+	oCTResourcePtr<oCGeometry> crate = g_oGeometryLibrary.Request(Ref("Crate.lod.ogeo"), oCRscRequest(oCRscRequest::NeverCooked));
+	oCTResourcePtr<oCMaterial> stone = oCMaterial::Request(Ref("Stone.mat.ot"), oCRscRequest(oCRscRequest::NeverCooked));
+	oCTResourcePtr<oCTexture> rock = oCTexture::Request(Ref("Rock.png"), oCRscRequest(oCRscRequest::NeverCooked));
+	ASSERT_NE(crate->GetArchiveEntryPtr(), nullptr);
+	ASSERT_NE(stone->GetArchiveEntryPtr(), nullptr);
+	oCTResourcePtr<oCMesh> mesh = NewMesh(0.f);
+	mesh->SetMaterial(stone);
+	stone->GrabParams().AddParamTexture("u_Diffuse")->m_tValue = rock;
+	crate->_AddMesh(mesh);
+	crate->RecomputeBBox();
+	oCGraphic3dObject* object = Place(crate);
+	oCTVector<oSResourceExportNode> nodes;
+	oResourceExportGraphRec(m_oGraph.GrabRootNode(), nodes);
+	ASSERT_EQ(nodes.GetLength(), 1u);
+	EXPECT_STREQ(nodes[0].m_sName.GetPtr(), "Crate");
+	EXPECT_STREQ(nodes[0].m_sMaterialName.GetPtr(), "Stone");
+	EXPECT_STREQ(nodes[0].m_sTexture.GetPtr(), "geo/Rock.png");
+	EXPECT_EQ(nodes[0].m_mTransform.GetTranslation(), oCVec3(0.f, 0.f, 5.f));
+	// ExportAll with no exporter registered still releases the nodes.
+	oIResourceExporter::ExportAll(oCTBuffer<oSResourceExportNode>(nodes.GetData(), nodes.GetLength()), oCTStrLiteral<char>("unused"));
+	EXPECT_EQ(nodes[0].m_pTriangleMesh, nullptr);
+	EXPECT_NE(object->GetNode(), nullptr);
 }
 
 TEST(SceneGraphDebugDraw, ImrDrawBoxesWalksTheTreeWithTheHueAdvancing)

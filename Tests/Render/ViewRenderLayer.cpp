@@ -16,6 +16,7 @@
 #include "Render/oRenderSettings.h"
 #include "Render/oRenderTarget.h"
 #include "Render/oSceneGraph.h"
+#include "Render/oSceneGraphParser.h"
 #include "Render/oViewRenderLayer.h"
 
 namespace
@@ -451,6 +452,75 @@ TEST_F(ViewRenderLayer, BatchesByVariantAndTransparentFarthestFirst)
 	EXPECT_EQ(transparent->GetBatch(0).GetPrimitive(0).GetWorldBounds(), &boxes[1]) << "t 0.1: nearest the origin, farthest from the eye";
 	EXPECT_EQ(transparent->GetBatch(0).GetPrimitive(2).GetWorldBounds(), &boxes[2]);
 	EXPECT_EQ(transparent->m_eSortType, oERenderSortType::FarthestFirst);
+}
+
+TEST_F(ViewRenderLayer, BatchEntriesComeFromThePassPoolAndStayPut)
+{
+	oCAutoMaterialRenderPass* opaque = m_pLayer->AddDefaultOpaquePass();
+	Frame();
+	oCFreeAllocator const& pool = opaque->GetEntryPool();
+	EXPECT_EQ(pool.GetBlockCount(), 0u) << "no block before the first entry";
+	oCDrawPrimitive const p = Primitive(0, &m_b3Near);
+	m_pLayer->GrabParser().InsertPrimitive(p);
+	ASSERT_EQ(opaque->GetBatchCount(), 1u);
+	oCDrawPrimitiveEx const* first = &opaque->GetBatch(0).GetPrimitive(0);
+	for (int i = 0; i < 200; ++i)
+		m_pLayer->GrabParser().InsertPrimitive(p);
+	EXPECT_EQ(&opaque->GetBatch(0).GetPrimitive(0), first) << "an entry does not move while the batch grows";
+	EXPECT_EQ(pool.GetBlockCount(), 2u) << "201 entries in blocks of 200";
+	EXPECT_EQ(pool.GetObjectCount(), 400u);
+	EXPECT_EQ(pool.GetFreeCount(), 199u);
+
+	// Steady frames: the emptied entries are handed out again.
+	for (int frame = 0; frame < 3; ++frame)
+	{
+		opaque->PostRender();
+		EXPECT_EQ(pool.GetFreeCount(), 400u) << "every entry back in the pool";
+		for (int i = 0; i < 201; ++i)
+			m_pLayer->GrabParser().InsertPrimitive(p);
+		EXPECT_EQ(opaque->GetBatch(0).GetLength(), 201u);
+		EXPECT_EQ(pool.GetBlockCount(), 2u) << "no new block in a steady frame";
+	}
+	// The batches give their entries back before the pass's pool goes
+	// (the leak checker sees the rest).
+}
+
+TEST_F(ViewRenderLayer, TheParsersReflectionCopySharesThePasses)
+{
+	oCAutoMaterialRenderPass* opaque = m_pLayer->AddDefaultOpaquePass();
+	oCAutoMaterialRenderPass* additive = m_pLayer->AddDefaultAdditivePass();
+	Frame();
+	oCSceneGraphParser& parser = m_pLayer->GrabParser();
+	parser.m_pPipeline = &m_oPipeline; // as when the layer joins a pipeline
+	parser._BufferPrimitive().m_uOrientType = 3;
+	parser._BufferPrimitive().m_uOrientType = 4;
+
+	oIMetaClass const* meta = parser.GetMetaClass();
+	ASSERT_NE(meta, nullptr);
+	EXPECT_EQ(parser.GetClassId(), 218286782u);
+	oCSceneGraphParser* copy = static_cast<oCSceneGraphParser*>(meta->CopyCreateObject(&parser));
+	ASSERT_NE(copy, nullptr);
+	EXPECT_EQ(copy->m_pOwningLayer, parser.m_pOwningLayer);
+	EXPECT_EQ(copy->m_pShadowUse, parser.m_pShadowUse);
+	EXPECT_EQ(copy->GetLightConfig(), parser.GetLightConfig());
+	EXPECT_EQ(copy->GetErrorMaterial(), parser.GetErrorMaterial());
+	EXPECT_NE(copy->GetErrorMaterial(), nullptr);
+	EXPECT_EQ(copy->m_pPipeline, &m_oPipeline);
+	EXPECT_EQ(copy->GetCuller(), parser.GetCuller());
+	EXPECT_EQ(copy->GetCamera(), &m_oCamera);
+	ASSERT_EQ(copy->GetBufferedCount(), 2u);
+	EXPECT_EQ(copy->GetBufferedPrimitive(1).m_uOrientType, 4u);
+	ASSERT_EQ(copy->GetAutoPasses().GetLength(), 2u);
+	EXPECT_EQ(copy->GetAutoPasses()[0], opaque);
+	EXPECT_EQ(copy->GetAutoPasses()[1], additive);
+
+	// The copy routes to the same passes; destroying it leaves them whole.
+	EXPECT_TRUE(copy->InsertPrimitiveForLayer(Primitive(4, &m_b3Near)));
+	EXPECT_EQ(Count(*additive), 1u);
+	meta->DestroyObject(copy);
+	parser._ResetBuffer();
+	EXPECT_TRUE(parser.InsertPrimitiveForLayer(Primitive(0, &m_b3Near)));
+	EXPECT_EQ(Count(*opaque), 1u);
 }
 
 TEST_F(ViewRenderLayer, PassNamesTransferAndCamera)

@@ -1,4 +1,5 @@
 #include "Kernel/oAlloc.h"
+#include "Kernel/oAssert.h"
 
 #include <atomic>
 #include <cstddef>
@@ -401,7 +402,7 @@ bool oCFreeAllocator::_CreateBlock()
 {
 	if (m_uObjectSize == 0)
 		return false;
-	unsigned const n = GetObjectsPerBlock(m_uObjectSize);
+	unsigned const n = GetBlockLength();
 	size_t const bytes = size_t(m_uObjectSize) * n + c_uFreeAllocatorBlockExtra;
 	char* raw = static_cast<char*>(oCBasicAllocator::Allocate(bytes, 4));
 	if (!raw)
@@ -432,7 +433,7 @@ bool oCFreeAllocator::_CreateBlock()
 void oCFreeAllocator::_FreeBlocks()
 {
 	oSBlock* block = m_pBlocks;
-	size_t const bytes = size_t(m_uObjectSize) * GetObjectsPerBlock(m_uObjectSize) + c_uFreeAllocatorBlockExtra;
+	size_t const bytes = size_t(m_uObjectSize) * GetBlockLength() + c_uFreeAllocatorBlockExtra;
 	while (block)
 	{
 		oSBlock* next = block->m_pNext;
@@ -445,6 +446,7 @@ void oCFreeAllocator::_FreeBlocks()
 	m_uObjectCount = 0;
 	m_uBlockCount = 0;
 	m_uObjectSize = 0;
+	m_uObjectsPerBlock = 0;
 }
 
 void* oCFreeAllocator::_AllocateUnlocked()
@@ -661,6 +663,14 @@ unsigned oCFreeAllocator::GetBlockCount() const
 }
 
 void oCFreeAllocator::Initialize(bool lock) { m_bLock = lock; }
+
+void oCFreeAllocator::Initialize(bool lock, unsigned int objectSize, unsigned int objectsPerBlock)
+{
+	oASSERT(oPoolIndex(this) < 0 && m_pBlocks == nullptr);
+	m_bLock = lock;
+	m_uObjectSize = objectSize < sizeof(void*) ? unsigned(sizeof(void*)) : objectSize;
+	m_uObjectsPerBlock = objectsPerBlock;
+}
 
 void oCFreeAllocator::Terminate()
 {

@@ -104,6 +104,10 @@ public:
 
 	// Without locking the pool serves one thread only, with no cache.
 	void Initialize(bool lock);
+	// A pool outside the table, owned by one object: its object size and
+	// the objects of each block (0: GetObjectsPerBlock). Only before its
+	// first allocation; its owner calls Terminate.
+	void Initialize(bool lock, unsigned int objectSize, unsigned int objectsPerBlock);
 	void Terminate();
 
 	static void InitializeAll();
@@ -117,6 +121,7 @@ public:
 	unsigned GetFreeCount() const;
 	unsigned GetObjectCount() const;
 	unsigned GetBlockCount() const;
+	unsigned GetBlockLength() const { return m_uObjectsPerBlock ? m_uObjectsPerBlock : GetObjectsPerBlock(m_uObjectSize); }
 	// Objects per block for an object size: 1024 / size, within [16, 256].
 	static unsigned GetObjectsPerBlock(unsigned int size);
 	// Objects a thread moves between its cache and the pool at once for an
@@ -144,6 +149,7 @@ private:
 	unsigned m_uObjectCount = 0;
 	unsigned m_uBlockCount = 0;
 	unsigned m_uObjectSize = 0;
+	unsigned m_uObjectsPerBlock = 0; // 0: by object size
 	bool m_bLock = true;
 };
 

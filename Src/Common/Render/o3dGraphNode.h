@@ -105,6 +105,15 @@ class oI3dGraphNode : public oCTNodeListNode<oI3dGraphNode>
 	bool _IsSceneGraphUpdatingNodes() const;
 	// The subtree's world transforms then its objects' world bounds.
 	void _UpdateSubtree();
+	// Asks the memory for the lines an update reads first (a hint only).
+	void _Prefetch() const
+	{
+		char const* p = reinterpret_cast<char const*>(this);
+		__builtin_prefetch(p);
+		__builtin_prefetch(p + 64);
+		__builtin_prefetch(p + 128);
+		__builtin_prefetch(p + 192);
+	}
 	void _ClearQueued()
 	{
 		m_iUpdateIndex = -1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "Render/oMaterial.h"
@@ -69,24 +70,47 @@ int oCDrawPrimitiveEx::CompareForBatchSort(oCDrawPrimitiveEx const& a, oCDrawPri
 
 // --- batch -----------------------------------------------------------------------------
 
-void oCDrawPrimitiveBatch::AddObject(oCDrawPrimitiveEx const& primitive)
+oCDrawPrimitiveBatch::oCDrawPrimitiveBatch(oCFreeAllocator* pool) : m_pPool(pool ? pool : &m_oOwnPool)
 {
-	m_auOrder.AddCopy(m_aPrimitives.GetLength());
-	m_aPrimitives.AddCopy(primitive);
+	if (!pool)
+		m_oOwnPool.Initialize(false, sizeof(oCDrawPrimitiveEx), c_uOwnPoolBlockLength);
+}
+
+oCDrawPrimitiveBatch::~oCDrawPrimitiveBatch()
+{
+	Clear();
+	if (m_pPool == &m_oOwnPool)
+		m_oOwnPool.Terminate();
+}
+
+bool oCDrawPrimitiveBatch::AddObject(oCDrawPrimitiveEx const& primitive)
+{
+	void* memory = m_pPool->Allocate();
+	if (!memory)
+		return false;
+	m_auOrder.AddCopy(m_apPrimitives.GetLength());
+	m_apPrimitives.AddCopy(new (memory) oCDrawPrimitiveEx(primitive));
+	return true;
 }
 
 void oCDrawPrimitiveBatch::Clear()
 {
-	// The blocks stay for the next frame's entries.
-	m_aPrimitives.Truncate(0);
+	// The entries go back to the pool and the vectors keep their blocks for
+	// the next frame's entries.
+	for (oCDrawPrimitiveEx* entry : m_apPrimitives)
+	{
+		entry->~oCDrawPrimitiveEx();
+		m_pPool->Deallocate(entry);
+	}
+	m_apPrimitives.Truncate(0);
 	m_auOrder.Truncate(0);
 }
 
 oCDrawPrimitiveEx* oCDrawPrimitiveBatch::FindInstance(oCDrawPrimitiveEx const& primitive)
 {
-	for (oCDrawPrimitiveEx& entry : m_aPrimitives)
-		if (entry.m_pGeometry == primitive.m_pGeometry && entry.m_pMaterial == primitive.m_pMaterial)
-			return &entry;
+	for (oCDrawPrimitiveEx* entry : m_apPrimitives)
+		if (entry->m_pGeometry == primitive.m_pGeometry && entry->m_pMaterial == primitive.m_pMaterial)
+			return entry;
 	return nullptr;
 }
 
@@ -103,7 +127,7 @@ namespace
 
 void oCDrawPrimitiveBatch::SortByDistance(oCVec3 const& eye, oERenderSortType::EType type)
 {
-	unsigned const n = m_aPrimitives.GetLength();
+	unsigned const n = m_apPrimitives.GetLength();
 	if (n < 2)
 		return;
 	m_aSortKeys.SetLength(n);
@@ -115,7 +139,7 @@ void oCDrawPrimitiveBatch::SortByDistance(oCVec3 const& eye, oERenderSortType::E
 	for (unsigned i = 0; i < n; ++i)
 	{
 		uint32_t const index = m_auOrder[i];
-		oCBox3 const* bounds = m_aPrimitives[index].GetWorldBounds();
+		oCBox3 const* bounds = m_apPrimitives[index]->GetWorldBounds();
 		float distance = 0.f;
 		if (bounds)
 		{
@@ -154,7 +178,7 @@ void oCDrawPrimitiveBatch::SortByDistance(oCVec3 const& eye, oERenderSortType::E
 void oCDrawPrimitiveBatch::Render(oCRenderContext& context)
 {
 	oIRenderModule* module = oIRenderModule::GetSingleton();
-	if (m_aPrimitives.IsEmpty() || !module)
+	if (m_apPrimitives.IsEmpty() || !module)
 	{
 		Clear();
 		return;
@@ -167,7 +191,7 @@ void oCDrawPrimitiveBatch::Render(oCRenderContext& context)
 		m_pLastParamBlock = nullptr;
 		for (uint32_t const index : m_auOrder)
 		{
-			oCDrawPrimitiveEx const& entry = m_aPrimitives[index];
+			oCDrawPrimitiveEx const& entry = *m_apPrimitives[index];
 			// A primitive without a material has nothing to draw with.
 			if (!entry.m_pMaterial)
 				continue;

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 
+#include "Kernel/oAlloc.h"
 #include "Kernel/oVector.h"
 #include "Math/oBox.h"
 #include "Math/oMatrix.h"
@@ -133,20 +134,28 @@ private:
 	oCShaderCompileParam m_oWord;
 };
 
-// Entries stay in one vector that keeps its block between frames, so
-// refilling the batch each frame does not allocate; the draw order is a list
-// of indices that SortByDistance rewrites.
+// Entries come from a pool of fixed-size blocks (the pass's, shared by its
+// batches, or the batch's own): emptied entries go back to it, so refilling
+// the batch each frame does not allocate and an entry never moves while it
+// is in the batch. The draw order is a list of indices that SortByDistance
+// rewrites.
 class oCDrawPrimitiveBatch
 {
 public:
-	oCDrawPrimitiveBatch() = default;
+	// Entries per block of a batch's own pool.
+	static constexpr unsigned c_uOwnPoolBlockLength = 64;
+
+	// With a pool, the pool must outlive the batch; without, the batch has one.
+	explicit oCDrawPrimitiveBatch(oCFreeAllocator* pool = nullptr);
+	~oCDrawPrimitiveBatch();
 	oCDrawPrimitiveBatch(oCDrawPrimitiveBatch const&) = delete;
 	oCDrawPrimitiveBatch& operator=(oCDrawPrimitiveBatch const&) = delete;
 
-	// Appends a copy, last in the draw order.
-	void AddObject(oCDrawPrimitiveEx const& primitive);
-	// The first entry of the same geometry and material, or null; valid
-	// until the next AddObject.
+	// Appends a copy, last in the draw order; false (nothing added) when the
+	// pool has no memory left.
+	bool AddObject(oCDrawPrimitiveEx const& primitive);
+	// The first entry of the same geometry and material, or null; it stays
+	// where it is until the batch is emptied.
 	oCDrawPrimitiveEx* FindInstance(oCDrawPrimitiveEx const& primitive);
 	// FarthestFirst: farthest from the eye first; any other type nearest
 	// first. The distance is the eye's to the centre of the world bounds (0
@@ -156,13 +165,14 @@ public:
 	// switching materials only between runs of different materials; empties
 	// the batch in every case (nothing is drawn when the variant does not bind).
 	void Render(oCRenderContext& context);
+	// Gives every entry back to the pool.
 	void Clear();
 	void ClearPrimitives() { Clear(); }
 
-	unsigned GetLength() const { return m_aPrimitives.GetLength(); }
-	bool IsEmpty() const { return m_aPrimitives.IsEmpty(); }
+	unsigned GetLength() const { return m_apPrimitives.GetLength(); }
+	bool IsEmpty() const { return m_apPrimitives.IsEmpty(); }
 	// The i-th entry in draw order.
-	oCDrawPrimitiveEx const& GetPrimitive(unsigned i) const { return m_aPrimitives[m_auOrder[i]]; }
+	oCDrawPrimitiveEx const& GetPrimitive(unsigned i) const { return *m_apPrimitives[m_auOrder[i]]; }
 
 private:
 	struct oSSortKey
@@ -171,7 +181,9 @@ private:
 		uint32_t m_uIndex;
 	};
 
-	oCTVector<oCDrawPrimitiveEx> m_aPrimitives;
+	oCFreeAllocator m_oOwnPool;
+	oCFreeAllocator* m_pPool;
+	oCTVector<oCDrawPrimitiveEx*> m_apPrimitives;
 	oCTVector<uint32_t> m_auOrder;
 	// Reused by every sort.
 	oCTVector<oSSortKey> m_aSortKeys;

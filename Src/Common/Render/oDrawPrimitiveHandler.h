@@ -30,7 +30,6 @@ class oIDrawPrimitiveHandler
 {
 public:
 	oIDrawPrimitiveHandler() = default;
-	oIDrawPrimitiveHandler(oIDrawPrimitiveHandler const&) = delete;
 	oIDrawPrimitiveHandler& operator=(oIDrawPrimitiveHandler const&) = delete;
 	virtual ~oIDrawPrimitiveHandler() = default;
 
@@ -63,6 +62,11 @@ public:
 	// The count returns to 0; the storage stays.
 	void _ResetBuffer() { m_uBuffered = 0; }
 	unsigned _GetBufferCapacity() const { return m_aBuffered.GetCapacity(); }
+
+protected:
+	// A handler's copy holds the same buffered primitives (the same plain
+	// pointers) and the same count.
+	oIDrawPrimitiveHandler(oIDrawPrimitiveHandler const&) = default;
 
 private:
 	// Slots past the count are kept constructed so refilling allocates nothing.

@@ -4,24 +4,35 @@
 // values its frame starts from, and its render pipeline, which the view owns.
 // Every render window makes one, sized to its client area; the main window's
 // pipeline is the one the game sets up. Main thread only.
+//
+// A view is a graphics resource: the render module installs it (and installs
+// it again after a context loss), and it can carry an off-screen target of
+// its own size for pipelines that draw away from the window:
+//
+//     oCTResourcePtr<oCGfxView> view = oCGfxView::Request(c_rrDynamicResourceRef, oCRscRequest(1));
+//     view->SetSize(oCUInt2(1280, 720));
+//     view->CreateOffScreenRt(true);            // RGBA8 colour and a depth texture
+//     view->SetSize(oCUInt2(640, 360));         // the off-screen target follows
 
 #include "Kernel/oColor.h"
 #include "Math/oVec.h"
+#include "Render/oRenderTarget.h"
+#include "Resource/oLibrary.h"
 
 class oCRenderPipeline;
 
-class oCGfxView
+class oCGfxView : public oIResource
 {
-public:
-	static constexpr unsigned int c_uClassId = 5817;
+	oREFLECTED_VIRTUAL_CLASS(oCGfxView, oIResource, 5817) public :
 
-	oCGfxView();
+		oCGfxView();
 	// Clears the pipeline's layers first.
-	~oCGfxView();
-	oCGfxView(oCGfxView const&) = delete;
-	oCGfxView& operator=(oCGfxView const&) = delete;
+	~oCGfxView() override;
 
-	void SetSize(oCUInt2 const& size) { m_oSize = size; }
+	static oCTResourcePtr<oCGfxView> Request(oCResourceRef const& ref, oCRscRequest const& request);
+
+	// A new size also resizes the off-screen target (at scale 1).
+	void SetSize(oCUInt2 const& size);
 	oCUInt2 const& GetSize() const { return m_oSize; }
 	// Height over width; 0 for a view of no width.
 	float GetRatio() const { return m_oSize.m_uX ? float(m_oSize.m_uY) / float(m_oSize.m_uX) : 0.f; }
@@ -33,9 +44,28 @@ public:
 	// Replaces the pipeline (the game's own kind); the view owns the new one.
 	void SetPipeline(oCRenderPipeline* pipeline);
 
+	// A dynamic target of the view's size with an RGBA8 colour texture in
+	// slot 0 and, with depth, a depth texture; it replaces an earlier one.
+	void CreateOffScreenRt(bool withDepth);
+	oCRenderTarget* GetOffScreenRt() const { return m_pOffScreenRt.Get(); }
+
+	// --- resource ---------------------------------------------------------------------------
+	bool Install() override;
+	bool Uninstall() override;
+	// Installs again; the base's restore runs only when that worked.
+	bool ReinstallAfterHardwareContextRestored() override;
+	void LoadDefault() override {}
+
+	// Two flags of the view's owner; nothing here reads them.
+	bool m_bFlag0 = false;
+	bool m_bFlag1 = false;
+
 private:
+	oCRenderPipeline* m_pPipeline;
+	oCTResourcePtr<oCRenderTarget> m_pOffScreenRt;
 	oCUInt2 m_oSize;
 	unsigned int m_uFrameBufferId = 0;
 	oCColor m_cClearColor{0.0f, 0.0f, 0.0f, 1.0f};
-	oCRenderPipeline* m_pPipeline;
 };
+
+extern oCTLibrary<oCGfxView> g_oGfxViewLibrary;

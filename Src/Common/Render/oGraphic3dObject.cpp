@@ -1,10 +1,16 @@
 #include "Render/oGraphic3dObject.h"
 
+#include "Kernel/oFormat.h"
+#include "Kernel/oPath.h"
 #include "Render/o3dGraphNode.h"
 #include "Render/oDrawPrimitiveHandler.h"
 #include "Render/oGeometry.h"
 #include "Render/oMesh.h"
+#include "Render/oMeshBuffer.h"
+#include "Render/oShaderParam.h"
 #include "Render/oSkeleton.h"
+#include "Resource/oResourceImporter.h"
+#include "Spatial/oTriangleMesh.h"
 
 void oCGraphic3dObject::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCGraphic3dObject)
@@ -120,4 +126,76 @@ void oCGraphic3dObject::_InsertToPipeline(oIDrawPrimitiveHandler& handler, oI3dG
 		}
 		++k;
 	}
+}
+
+// --- export ----------------------------------------------------------------------------
+
+namespace
+{
+	oCTString<char> oExportFileName(oIResource const& resource) { return oFilePath::GetFileNameWithoutAllExtensions(resource.GetStreamId()); }
+
+	oCTString<char> oExportTextureName(oCMaterial const& material)
+	{
+		oCShaderParamSet const& params = material.GetParams();
+		for (unsigned i = 0; i < params.GetParamCount(); ++i)
+		{
+			oCTextureShaderParam const* param = dynamic_cast<oCTextureShaderParam const*>(params.GetParam(i));
+			if (!param || !param->m_tValue.Get())
+				continue;
+			oCTString<char> name(param->m_tValue->GetArchiveId());
+			name += "/";
+			name += param->m_tValue->GetStreamId();
+			return name;
+		}
+		return oCTString<char>();
+	}
+}
+
+void oResourceExportGraphic3dObject(oCGraphic3dObject const& object, oCTVector<oSResourceExportNode>& out, oCTStr<char> const& prefix)
+{
+	oCGeometry const* geometry = object.GetGeometry().Get();
+	if (!geometry)
+		return;
+	oCTVector<oCTResourcePtr<oCMesh>> const& meshes = geometry->GetMeshes();
+	oCTString<char> const base = geometry->GetArchiveEntryPtr() ? oExportFileName(*geometry) : oCTString<char>("DYNA");
+	for (unsigned i = 0; i < meshes.GetLength(); ++i)
+	{
+		oCMesh const* mesh = meshes[i].Get();
+		oSResourceExportNode& node = out.Add();
+		if (meshes.GetLength() > 1)
+			oStringBlindFormat(node.m_sName, "{0}_M{1}", base, i);
+		else
+			node.m_sName = base;
+		node.m_sPrefix = prefix;
+		oCMaterial const* material = nullptr;
+		if (oCMaterialOverride const* entry = i < oCMaterialOverrideSet::c_uCount ? object.GetBaseOverrides().m_apOverrides[i] : nullptr)
+			material = entry->m_pReplacementMaterial.Get();
+		if (!material && mesh)
+			material = mesh->UiGetMaterial();
+		if (material)
+		{
+			if (material->GetArchiveEntryPtr())
+				node.m_sMaterialName = oExportFileName(*material);
+			else
+				oStringBlindFormat(node.m_sMaterialName, "DYNAMIC_{0}", static_cast<void const*>(material));
+			node.m_sTexture = oExportTextureName(*material);
+		}
+		if (oCMeshBuffer const* buffer = mesh ? mesh->UiGetMeshBuffer() : nullptr)
+		{
+			node.m_pTriangleMesh = oNew<oSTriangleMesh>();
+			node.m_pTriangleMesh->CopyFrom(buffer->GetMeshes().GetSingle(), false);
+		}
+		if (oI3dGraphNode const* owner = object.GetNode())
+			node.m_mTransform = owner->GetWorldTransform();
+	}
+}
+
+void oResourceExportGraphRec(oI3dGraphNode const& node, oCTVector<oSResourceExportNode>& out)
+{
+	for (oI3dObject* object = node.GetObjects().GetFirst(); object; object = object->GetNext())
+		if (oCGraphic3dObject const* graphic = dynamic_cast<oCGraphic3dObject const*>(object))
+			oResourceExportGraphic3dObject(*graphic, out, oCTStr<char>());
+	for (oI3dGraphNode* child = node.GetChildren().GetFirst(); child; child = child->GetNext())
+		if (child->IsVisible())
+			oResourceExportGraphRec(*child, out);
 }

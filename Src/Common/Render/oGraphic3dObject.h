@@ -29,6 +29,7 @@ class oCGeometry;
 class oCMeshToSkeletonMapping;
 class oCSkeleton;
 class oIDrawPrimitiveHandler;
+struct oSResourceExportNode;
 
 class oCGraphic3dObject : public oI3dObject
 {
@@ -70,3 +71,16 @@ private:
 	oCMaterialOverrideSet m_oBaseOverrides;
 	oCTVector<oCMaterialOverrideSet> m_aExtraOverrides;
 };
+
+// The tools' export of meshes (nothing in the game calls it). One node per
+// mesh of the object's geometry: named after the geometry's file (with
+// "_M<index>" when it has several meshes, "DYNA" for a dynamic one), the
+// material's file name ("DYNAMIC_<address>" for a dynamic one), its first
+// texture as "archive/stream", a copy of the mesh's triangle mesh and the
+// node's world matrix. The material is the base override's for meshes 0 to
+// 31 when it names one, else the mesh's. The caller owns the nodes (Release
+// or oIResourceExporter::ExportAll frees them).
+void oResourceExportGraphic3dObject(oCGraphic3dObject const& object, oCTVector<oSResourceExportNode>& out, oCTStr<char> const& prefix);
+// Every graphic object of the node, then of each child whose own visibility
+// is set, depth first.
+void oResourceExportGraphRec(oI3dGraphNode const& node, oCTVector<oSResourceExportNode>& out);

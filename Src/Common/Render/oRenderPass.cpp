@@ -26,12 +26,18 @@ void oCRenderPass::_ConfigureStates(bool depthWrite, unsigned blend)
 
 // --- material pass ---------------------------------------------------------------------
 
-oCMaterialRenderPass::oCMaterialRenderPass(oCTStr<char> const& name) : oCRenderPass(name) {}
+oCMaterialRenderPass::oCMaterialRenderPass(oCTStr<char> const& name) : oCRenderPass(name)
+{
+	// Only the main thread fills a pass: no lock.
+	m_oEntryPool.Initialize(false, sizeof(oCDrawPrimitiveEx), c_uEntriesPerBlock);
+}
 
 oCMaterialRenderPass::~oCMaterialRenderPass()
 {
+	// The batches give their entries back before the pool goes.
 	for (oSBatchEntry& entry : m_aBatches)
 		oDelete(entry.m_pBatch);
+	m_oEntryPool.Terminate();
 }
 
 namespace
@@ -56,11 +62,10 @@ bool oCMaterialRenderPass::AddObject(oCDrawPrimitive const& primitive, bool forS
 		ex.m_pMaterial = error;
 		ex.SelectShaderVariant(m_oContext, false, nullptr);
 	}
-	_AddToBatch(ex);
-	return true;
+	return _AddToBatch(ex);
 }
 
-void oCMaterialRenderPass::_AddToBatch(oCDrawPrimitiveEx const& primitive)
+bool oCMaterialRenderPass::_AddToBatch(oCDrawPrimitiveEx const& primitive)
 {
 	oCShaderVariant const* variant = primitive.GetVariant();
 	// Binary search in the address order of the variants.
@@ -74,8 +79,8 @@ void oCMaterialRenderPass::_AddToBatch(oCDrawPrimitiveEx const& primitive)
 			hi = mid;
 	}
 	if (lo == m_aBatches.GetLength() || m_aBatches[lo].m_pVariant != variant)
-		m_aBatches.InsertCopy(lo, oSBatchEntry{variant, oNew<oCDrawPrimitiveBatch>()});
-	m_aBatches[lo].m_pBatch->AddObject(primitive);
+		m_aBatches.InsertCopy(lo, oSBatchEntry{variant, oNew<oCDrawPrimitiveBatch>(&m_oEntryPool)});
+	return m_aBatches[lo].m_pBatch->AddObject(primitive);
 }
 
 void oCMaterialRenderPass::Render()

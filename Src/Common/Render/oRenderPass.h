@@ -102,7 +102,7 @@ public:
 	// A primitive whose variant cannot be drawn (no material, no shader, no
 	// program) is drawn with the render module's error material, chosen
 	// again without the shadow flag; with no error material it is dropped
-	// (false).
+	// (false), as it is when the entry pool has no memory left.
 	bool AddObject(oCDrawPrimitive const& primitive, bool forShadows, oCMaterial const* material) override;
 	// Sorts every batch (unless the sort type is None), applies the states
 	// and renders each batch that holds primitives; nothing without batches.
@@ -117,9 +117,13 @@ public:
 	unsigned GetBatchCount() const { return m_aBatches.GetLength(); }
 	oCShaderVariant const* GetBatchVariant(unsigned i) const { return m_aBatches[i].m_pVariant; }
 	oCDrawPrimitiveBatch const& GetBatch(unsigned i) const { return *m_aBatches[i].m_pBatch; }
+	// The entries of every batch of the pass, in blocks of 200.
+	static constexpr unsigned c_uEntriesPerBlock = 200;
+	oCFreeAllocator const& GetEntryPool() const { return m_oEntryPool; }
 
 protected:
-	void _AddToBatch(oCDrawPrimitiveEx const& primitive);
+	// False when the pool could not hold the entry.
+	bool _AddToBatch(oCDrawPrimitiveEx const& primitive);
 
 private:
 	struct oSBatchEntry
@@ -129,6 +133,7 @@ private:
 	};
 	// Ordered by variant address.
 	oCTVector<oSBatchEntry> m_aBatches;
+	oCFreeAllocator m_oEntryPool;
 };
 
 class oCAutoMaterialRenderPass : public oCMaterialRenderPass

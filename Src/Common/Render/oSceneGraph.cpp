@@ -85,9 +85,9 @@ void oCSceneGraph::UpdateFromEditor(oSTime const& time)
 void oCSceneGraph::_UpdateSceneGraph()
 {
 	m_oRenderCache.ApplyAsynchronousRenderabilityChanges();
-	m_bUpdatingNodes.store(true, std::memory_order_relaxed);
+	_SetUpdatingNodes(true);
 	_UpdateNodes();
-	m_bUpdatingNodes.store(false, std::memory_order_relaxed);
+	_SetUpdatingNodes(false);
 }
 
 oCTaskSetPartition oCSceneGraph::ComputeUpdateRange(unsigned n, unsigned p)
@@ -99,13 +99,31 @@ oCTaskSetPartition oCSceneGraph::ComputeUpdateRange(unsigned n, unsigned p)
 
 void oCSceneGraph::_UpdateRange(unsigned begin, unsigned end)
 {
+	// Moved nodes lie anywhere in memory: asking for the subtrees a few
+	// entries ahead hides most of the wait for them.
+	constexpr unsigned c_uAhead = 4;
+	oI3dGraphNode* const* const nodes = m_apDirtyNodes.GetData();
+	for (unsigned i = begin; i < end && i < begin + c_uAhead; ++i)
+		if (nodes[i])
+			nodes[i]->_Prefetch();
 	for (unsigned i = begin; i < end; ++i)
-		if (oI3dGraphNode* node = m_apDirtyNodes[i])
+	{
+		if (i + c_uAhead < end && nodes[i + c_uAhead])
+			nodes[i + c_uAhead]->_Prefetch();
+		if (oI3dGraphNode* node = nodes[i])
 		{
 			node->CheckNodeToUpdateValidity();
 			node->_UpdateSubtree();
 			node->_ClearQueued();
 		}
+	}
+}
+
+void oCSceneGraph::_ClearDirtyNodes()
+{
+	// The storage stays for the next frame's moves.
+	oCMutexLock lock(m_oDirtyNodesMutex);
+	m_apDirtyNodes.Truncate(0);
 }
 
 void oCSceneGraph::_UpdateNodes()
@@ -121,9 +139,7 @@ void oCSceneGraph::_UpdateNodes()
 			g_oMainTaskScheduler.AddTaskSetToPipe(set);
 			g_oMainTaskScheduler.WaitforTaskSet(set);
 		}
-		// The storage stays for the next frame's moves.
-		oCMutexLock lock(m_oDirtyNodesMutex);
-		m_apDirtyNodes.Truncate(0);
+		_ClearDirtyNodes();
 	}
 	for (oI3dObject* object = m_oRoot.GetObjects().GetFirst(); object; object = object->GetNext())
 		object->UpdateWorldBounds(false);

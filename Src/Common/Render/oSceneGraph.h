@@ -176,6 +176,8 @@ public:
 	oCScheduler& GrabOwnScheduler() { return m_oOwnScheduler; }
 	void _UpdateNodes();
 	bool IsUpdatingNodes() const { return m_bUpdatingNodes.load(std::memory_order_relaxed); }
+	// While set, computing a world transform queues nothing: set around the ranges.
+	void _SetUpdatingNodes(bool updating) { m_bUpdatingNodes.store(updating, std::memory_order_relaxed); }
 
 	oC3dRootNode const& GetRootNode() const { return m_oRoot; }
 	oC3dRootNode& GrabRootNode() { return m_oRoot; }
@@ -201,6 +203,8 @@ public:
 	// Updates the subtrees of update-list entries [begin, end), skipping null
 	// slots; one range of the parallel update.
 	void _UpdateRange(unsigned begin, unsigned end);
+	// Empties the update list, keeping its storage: after the ranges ran.
+	void _ClearDirtyNodes();
 
 	oCTCallSignal1<oSGraphNodeAttachement const&> m_oAttachmentSignal;
 

@@ -13,8 +13,13 @@
 // The view layer owns its parser and points it at its lights, culler,
 // shadow use and camera. Main thread only (the graph buffers worker
 // insertions and replays them here).
+//
+// The reflection copy (the class's CopyCreateObject) copies every pointer,
+// the buffered primitives and the list of automatic passes: the copy routes
+// to the same passes, which it does not own.
 
 #include "Kernel/oVector.h"
+#include "Reflection/oRegisterClass.h"
 #include "Render/oDrawPrimitiveHandler.h"
 
 class oCRenderPass;
@@ -25,10 +30,11 @@ class oCViewRenderLayer;
 
 class oCSceneGraphParser : public oIDrawPrimitiveHandler
 {
-public:
-	static constexpr unsigned c_uClassId = 218286782;
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oCSceneGraphParser, 218286782) public :
 
-	oCSceneGraphParser() = default;
+		oCSceneGraphParser() = default;
+	oCSceneGraphParser(oCSceneGraphParser const&) = default;
+	oCSceneGraphParser& operator=(oCSceneGraphParser const&) = delete;
 
 	// Shadows (step 1) then the layer.
 	bool _InsertPrimitive(oCDrawPrimitive const& primitive) override;

@@ -4,6 +4,7 @@
 #include "Reflection/oMetaClass.h"
 #include "Resource/oResource.h"
 #include "Serialization/oSerializer.h"
+#include "Spatial/oTriangleMesh.h"
 
 oREGISTER_CLASS(oIResourceImporter)
 	oREGISTER_CLASS(oIResourceExporter)
@@ -94,9 +95,14 @@ bool oIResourceExporter::ExportAll(oCTBuffer<oSResourceExportNode> const& nodes,
 		break;
 	}
 	for (oSResourceExportNode& node : nodes)
-	{
-		oISerializable::DestroyObject(node.m_pObject);
-		node.m_pObject = nullptr;
-	}
+		node.Release();
 	return exported;
+}
+
+void oSResourceExportNode::Release()
+{
+	oISerializable::DestroyObject(m_pObject);
+	m_pObject = nullptr;
+	oDelete(m_pTriangleMesh);
+	m_pTriangleMesh = nullptr;
 }

@@ -14,13 +14,16 @@
 
 #include <cstdint>
 
+#include "Kernel/oString.h"
 #include "Kernel/oVector.h"
+#include "Math/oMatrix.h"
 #include "Reflection/oAccess.h"
 #include "Reflection/oRegisterClass.h"
 #include "Resource/oResourceRef.h"
 
 class oIResource;
 class oISerializable;
+struct oSTriangleMesh;
 
 struct oCResourceImportParams
 {
@@ -45,10 +48,22 @@ class oIResourceImporter
 	static bool _TryImport(oCResourceImportParams const& params, oIMetaClass const& resourceClass, oIResource& resource);
 };
 
-// One object handed to ExportAll, which destroys it.
+// One element handed to ExportAll: a named mesh with its material and first
+// texture, placed by a world matrix, or any owned object. The node owns its
+// mesh and its object; ExportAll releases them, so does Release.
 struct oSResourceExportNode
 {
+	oCTString<char> m_sName;
+	oCTString<char> m_sPrefix;
+	oCTString<char> m_sMaterialName;
+	// "archive id/stream id" of the texture, empty without one.
+	oCTString<char> m_sTexture;
+	oSTriangleMesh* m_pTriangleMesh = nullptr;
+	oCMatrix4 m_mTransform;
 	oISerializable* m_pObject = nullptr;
+
+	// Destroys the mesh and the object; both pointers become null.
+	void Release();
 };
 
 class oIResourceExporter
@@ -60,7 +75,7 @@ class oIResourceExporter
 
 	static void GetAllImplementations(oCTVector<oIMetaClass const*>& out);
 	// The first exporter class writes the nodes to path (false when there is
-	// none, or it fails); every node's object is destroyed in any case.
+	// none, or it fails); every node is released in any case.
 	static bool ExportAll(oCTBuffer<oSResourceExportNode> const& nodes, oCTStr<char> const& path);
 };
 
