@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "Engine/oGameCalls.h"
 #include "Engine/oGameLevel.h"
 #include "Engine/oGameScene.h"
 #include "Engine/oGameStreamer.h"
@@ -297,4 +298,61 @@ TEST_F(GameStreamer, EditorAddsAndRemovesWithDependencies)
 	scene.RemoveLevel(map.GrabLevel());
 	Streamer().DestroyStreamedLevel(map);
 	Streamer().DestroyStreamedLevel(props);
+}
+
+// A set-master-level call at the next scene update: the master list's last
+// entry becomes the call's level through the streamer, which loads the new
+// master before it gives the old one back (Shared, needed by both chapters,
+// stays loaded throughout and is counted once).
+TEST_F(GameStreamer, SetMasterLevelCallReplacesTheLastMasterAtTheNextUpdate)
+{
+	oCGameScene& scene = m_pRun->GrabScene();
+	m_pRun->Start();
+	ASSERT_TRUE(AddMaster("Root"));
+	ASSERT_TRUE(AddMaster("Chapter1"));
+	auto state = [&] {
+		oCTString<char> text;
+		Streamer().BuildText(text);
+		std::string out = oTestStr(text) + "masters:";
+		for (oCResourceRef const& ref : Streamer().GetMasterLevels())
+			out += " " + oTestStr(ref.GetFileName());
+		return out;
+	};
+	auto goOf = [&](char const* level) -> oCGameObject* {
+		oCStreamedGameLevel* streamed = Streamer().FindLevel(oLvl(level));
+		std::string const name = std::string(level) + "Go";
+		return streamed ? streamed->GetLevel().FindGameObjectByName(oCTStr<char>(name.c_str())) : nullptr;
+	};
+	std::string const chapter1 =
+		"'Root',M1/S0/D0\n'Shared',M0/S0/D1\n'Chapter1',M1/S0/D0\nmasters: Root.level.ot Chapter1.level.ot";
+	struct
+	{
+		char const* m_szReason;
+		char const* m_szRef;    // null: the empty reference ("This level")
+		char const* m_szSource; // the level whose object fires the call; null: none
+		std::string m_sAfterUpdate;
+	} const cases[] = {
+		{"empty reference, no source: nothing asked", nullptr, nullptr, chapter1},
+		{"empty reference: the source's level, already the last master", nullptr, "Chapter1", chapter1},
+		{"Chapter2 asked from Chapter1: loaded before Chapter1 goes, Shared kept", "Chapter2.level.ot", "Chapter1",
+			"'Root',M1/S0/D0\n'Shared',M0/S0/D1\n'Chapter2',M1/S0/D0\nmasters: Root.level.ot Chapter2.level.ot"},
+		{"a reference without a source", "Chapter1.level.ot", nullptr, chapter1},
+	};
+	for (auto const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szReason);
+		std::string const before = state();
+		oCSetMasterLevelGameCall call;
+		if (c.m_szRef)
+			call.SetLevelRef(oCTResourceRef<oCGameStream>(oCTStrLiteral<char>("Levels"), oCTStr<char>(c.m_szRef)));
+		oCGameObject* source = c.m_szSource ? goOf(c.m_szSource) : nullptr;
+		ASSERT_EQ(source != nullptr, c.m_szSource != nullptr);
+		call._Call(source ? oCGameCallSignalInfo(*source) : oCGameCallSignalInfo(nullptr, &scene, nullptr, oCVec3::Null));
+		EXPECT_EQ(state(), before) << "nothing changes before the update";
+		m_pRun->Step(0.1f);
+		EXPECT_EQ(state(), c.m_sAfterUpdate);
+		EXPECT_TRUE(scene.GetPendingMasterLevel().IsEmpty());
+	}
+	Streamer().RemoveAllMasterLevels();
+	EXPECT_TRUE(Streamer().GetStreamedLevels().IsEmpty());
 }

@@ -86,6 +86,94 @@ TEST(GoComponents, FollowerTracesTheObjectsTransformChanges)
 	object._GameUnregister();
 }
 
+// Appends its name to a shared trace; may stop following from inside its call.
+class oCGoCptTestNamedFollower : public oITransformedGoCpt
+{
+	oREFLECTED_VIRTUAL_CLASS(oCGoCptTestNamedFollower, oITransformedGoCpt, 95342) public
+		: void GoTransformChanged(unsigned int mask, bool initial) override
+	{
+		*m_psTrace += GetName().Sz();
+		if (m_bLeaveWhenTold)
+			SetFollowGoTransform(false);
+	}
+	std::string* m_psTrace = nullptr;
+	bool m_bLeaveWhenTold = false;
+};
+
+void oCGoCptTestNamedFollower::StaticConstructor(oCMetaClass& meta) {}
+oREGISTER_CLASS(oCGoCptTestNamedFollower)
+
+	TEST(GoComponents, FollowersAreToldInSubscriptionOrder)
+{
+	// Six followers: more than the object keeps in place.
+	oCEngineTestGo object;
+	std::string trace;
+	oCGoCptTestNamedFollower followers[6];
+	char const* const names[6] = {"A", "B", "C", "D", "E", "F"};
+	for (unsigned i = 0; i < 6; ++i)
+	{
+		followers[i].m_psTrace = &trace;
+		followers[i].SetFollowGoTransform(true);
+		object.AddExistingComponent(followers[i], oCTStr<char>(names[i]));
+	}
+	object._GameRegister();
+	auto move = [&] {
+		trace.clear();
+		object.SetCurPos(oCVec3::Null);
+		return trace;
+	};
+	typedef oCGoCptTestNamedFollower* oTFollowers;
+	struct oSStep
+	{
+		char const* m_szWhy;
+		void (*m_pChange)(oTFollowers f);
+		char const* m_szHeard;
+	};
+	oSStep const steps[] = {
+		{"registration order", [](oTFollowers) {}, "ABCDEF"},
+		{"B off and on again: last",
+			[](oTFollowers f) {
+				f[1].SetFollowGoTransform(false);
+				f[1].SetFollowGoTransform(true);
+			},
+			"ACDEFB"},
+		{"A and D off: the rest keep their order",
+			[](oTFollowers f) {
+				f[0].SetFollowGoTransform(false);
+				f[3].SetFollowGoTransform(false);
+			},
+			"CEFB"},
+		{"C leaves while told: E is not missed", [](oTFollowers f) { f[2].m_bLeaveWhenTold = true; }, "CEFB"},
+		{"C has left", [](oTFollowers) {}, "EFB"},
+		{"all off",
+			[](oTFollowers f) {
+				for (unsigned i = 0; i < 6; ++i)
+					f[i].SetFollowGoTransform(false);
+			},
+			""},
+		{"all on again, in reverse",
+			[](oTFollowers f) {
+				for (unsigned i = 6; i-- > 0;)
+				{
+					f[i].m_bLeaveWhenTold = false;
+					f[i].SetFollowGoTransform(true);
+				}
+			},
+			"FEDCBA"},
+	};
+	for (oSStep const& step : steps)
+	{
+		step.m_pChange(followers);
+		EXPECT_EQ(move(), step.m_szHeard) << step.m_szWhy;
+	}
+	object._GameUnregister();
+	EXPECT_EQ(move(), "") << "unregistered";
+	EXPECT_EQ(object._GetTransformFollowerCount(), 0u);
+	object._GameRegister();
+	EXPECT_EQ(move(), "ABCDEF") << "registered again: registration order";
+	object._GameUnregister();
+}
+
 TEST(GoComponents, FollowFlagRoundTrips)
 {
 	for (bool binary : {false, true})

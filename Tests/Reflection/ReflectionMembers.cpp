@@ -129,6 +129,37 @@ TEST(ReflectionMembers, InvokeThroughABufferOfVariants)
 	EXPECT_EQ(reset->GetReturnValue().GetType(), oGetNullClassMetaClass());
 }
 
+TEST(ReflectionMembers, InvokeBoolAnswersOnlyForABoolMethodWithoutArguments)
+{
+	struct oSCase
+	{
+		unsigned m_uMethodId;
+		bool m_bWithObject;
+		bool m_bCalled;
+		char const* m_szWhy;
+	};
+	oSCase const cases[] = {
+		{91405, true, true, "bool () const: called, answer written"},
+		{91405, false, false, "no object: nothing called"},
+		{91401, true, false, "takes arguments: refused"},
+		{91402, true, false, "answers void: refused"},
+		{91403, true, false, "answers a reference: refused, never read as a bool"},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		oCTestDerived object;
+		object.m_iCount = 4;
+		oIMetaMethod const* method = oTestDerivedMeta().FindMethod(c.m_uMethodId, false);
+		ASSERT_NE(method, nullptr);
+		bool answer = false;
+		EXPECT_EQ(method->InvokeBool(c.m_bWithObject ? &object : nullptr, answer), c.m_bCalled);
+		EXPECT_EQ(answer, c.m_bCalled);
+		EXPECT_EQ(object.m_iAsked, c.m_bCalled ? 1 : 0);
+		EXPECT_EQ(object.m_iCount, 4);
+	}
+}
+
 TEST(ReflectionMembers, ReferenceArgumentsAndResults)
 {
 	oCTestDerived object;

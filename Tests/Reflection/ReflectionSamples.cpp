@@ -45,6 +45,7 @@ void oCTestDerived::StaticConstructor(oCMetaClass& meta)
 	oREGISTER_METHOD(meta, oCTestDerived, Sc_Reset, 91402);
 	oREGISTER_METHOD(meta, oCTestDerived, Sc_GetPosition, 91403);
 	oREGISTER_METHOD(meta, oCTestDerived, Sc_MoveBy, 91404, oCTStrLiteral<char>("Offset"));
+	oREGISTER_METHOD(meta, oCTestDerived, Sc_IsCountEven, 91405);
 }
 
 void oCTestOther::StaticConstructor(oCMetaClass&)

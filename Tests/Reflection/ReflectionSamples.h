@@ -41,6 +41,13 @@ class oCTestDerived : public oCTestBase
 	void Sc_Reset() { m_iCount = 0; }
 	oCVec3 const& Sc_GetPosition() const { return m_v3Position; }
 	void Sc_MoveBy(oCVec3 const& offset) { m_v3Position += offset; }
+	// Counts its calls, so a refused call shows as none.
+	bool Sc_IsCountEven() const
+	{
+		++m_iAsked;
+		return m_iCount % 2 == 0;
+	}
+	mutable int m_iAsked = 0;
 
 	oCVec3 m_v3Position;
 	oETestMode m_eMode = oETestMode_Idle;

@@ -9,6 +9,8 @@
 #include "Reflection/oMetaTypes.h"
 #include "Serialization/oSerializer.h"
 
+#include <cstring>
+
 // --- oIGameComposite ----------------------------------------------------------------
 
 void oIGameComposite::StaticConstructor(oCMetaClass& meta) {}
@@ -143,6 +145,7 @@ oCGameObject::~oCGameObject()
 	// part): the lists are dropped without touching them.
 	m_apComponents.Clear();
 	m_pFirstUpdatable = oListEnd<oCGoComponent>();
+	_FreeFollowers();
 	m_oInitialTransformChanged.Clear();
 	m_oCurrentTransformChanged.Clear();
 }
@@ -573,6 +576,85 @@ void oCGameObject::RegisterTransformChangedCallbacks(oCTCall1<unsigned int> cons
 	}
 	m_oInitialTransformChanged.Remove(onInit);
 	m_oCurrentTransformChanged.Remove(onCur);
+}
+
+void oCGameObject::OnInitialTransformChanged(unsigned mask) const
+{
+	oIGameTransformable::OnInitialTransformChanged(mask);
+	_TellTransformFollowers(mask, true);
+}
+
+void oCGameObject::OnCurrentTransformChanged(unsigned mask) const
+{
+	oIGameTransformable::OnCurrentTransformChanged(mask);
+	_TellTransformFollowers(mask, false);
+}
+
+void oCGameObject::_TellTransformFollowers(unsigned mask, bool initial) const
+{
+	// The count is read once, so followers added meanwhile wait for the next
+	// change; each follower is read afresh, and one that leaves (or makes an
+	// earlier one leave) during its call does not make the next one missed.
+	unsigned const count = m_uFollowerCount;
+	for (unsigned i = 0, told = 0; i < m_uFollowerCount && told < count; ++told)
+	{
+		oITransformedGoCpt* const follower = _GetFollowers()[i];
+		follower->GoTransformChanged(mask, initial);
+		if (i < m_uFollowerCount && _GetFollowers()[i] == follower)
+			++i;
+	}
+}
+
+bool oCGameObject::_AddTransformFollower(oITransformedGoCpt& follower)
+{
+	if (follower.m_pFollowedGo)
+		return false;
+	if (m_uFollowerCount == m_uFollowerCapacity)
+	{
+		unsigned const capacity = m_uFollowerCapacity * 2;
+		bool const inPlace = m_uFollowerCapacity == c_uInPlaceFollowers;
+		void* block = oCBasicAllocator::Reallocate(inPlace ? nullptr : m_ppHeapFollowers, capacity * sizeof(oITransformedGoCpt*),
+			alignof(oITransformedGoCpt*));
+		if (!block)
+			return false;
+		oITransformedGoCpt** const followers = static_cast<oITransformedGoCpt**>(block);
+		if (inPlace)
+			std::memcpy(followers, m_apInPlaceFollowers, sizeof(m_apInPlaceFollowers));
+		m_ppHeapFollowers = followers;
+		m_uFollowerCapacity = capacity;
+	}
+	_GrabFollowers()[m_uFollowerCount++] = &follower;
+	follower.m_pFollowedGo = this;
+	return true;
+}
+
+void oCGameObject::_RemoveTransformFollower(oITransformedGoCpt& follower)
+{
+	if (follower.m_pFollowedGo != this)
+		return;
+	follower.m_pFollowedGo = nullptr;
+	oITransformedGoCpt** const followers = _GrabFollowers();
+	for (unsigned i = 0; i < m_uFollowerCount; ++i)
+		if (followers[i] == &follower)
+		{
+			std::memmove(followers + i, followers + i + 1, (m_uFollowerCount - i - 1) * sizeof(oITransformedGoCpt*));
+			--m_uFollowerCount;
+			break;
+		}
+	if (m_uFollowerCount == 0)
+		_FreeFollowers();
+}
+
+void oCGameObject::_FreeFollowers()
+{
+	// The followers themselves are not touched: member components may be
+	// gone already when the object is destroyed.
+	if (m_uFollowerCapacity > c_uInPlaceFollowers)
+		oCBasicAllocator::Deallocate(m_ppHeapFollowers);
+	m_uFollowerCount = 0;
+	m_uFollowerCapacity = c_uInPlaceFollowers;
+	for (oITransformedGoCpt*& slot : m_apInPlaceFollowers)
+		slot = nullptr;
 }
 
 oCGameFlagsMgr* oCGameObject::GetFlagsMgr() const

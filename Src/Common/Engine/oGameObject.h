@@ -220,8 +220,9 @@ class oCGameObject : public oIGameObject, public oIGameTransformable
 	virtual void UiFillMenu(oCRecSubject const& subject, oCUIMenu& menu) const {}
 
 	// --- transform (slots of the mix-in) ----------------------------------------
-	// The mix-in's change hooks (OnInitialTransformChanged and
-	// OnCurrentTransformChanged) are the ones to override.
+	// The change hooks (OnInitialTransformChanged and
+	// OnCurrentTransformChanged, below) are the ones to override; an override
+	// calls this class's hook, which also tells the following components.
 	void InitTransformChanged(unsigned mask) const { OnInitialTransformChanged(mask); }
 	void CurTransformChanged(unsigned mask) const { OnCurrentTransformChanged(mask); }
 	virtual void OffsetEnginePos(oCVec3 const& offset, bool unused);
@@ -288,6 +289,20 @@ class oCGameObject : public oIGameObject, public oIGameTransformable
 	oCVec3 ComputeCurLocalPosition(oCVec3 const& world) const;
 	oCVec3 ComputeCurWorldPosition(oCVec3 const& local) const;
 	void RegisterTransformChangedCallbacks(oCTCall1<unsigned int> const& onInit, oCTCall1<unsigned int> const& onCur, bool add);
+	// The signals, then the following transformed components in the order
+	// they subscribed, each told directly (moves are per frame: no callback
+	// list is allocated or walked for them).
+	void OnInitialTransformChanged(unsigned mask) const override;
+	void OnCurrentTransformChanged(unsigned mask) const override;
+	// The follower list, changed by transformed components only: adding a
+	// follower already on an object does nothing (false also when memory
+	// runs out), removing one that is not on this object does nothing. As
+	// with a plain signal, followers added while the list is being told wait
+	// for the next change; a follower leaving during the walk makes no other
+	// follower missed.
+	bool _AddTransformFollower(oITransformedGoCpt& follower);
+	void _RemoveTransformFollower(oITransformedGoCpt& follower);
+	unsigned _GetTransformFollowerCount() const { return m_uFollowerCount; }
 
 	// --- other --------------------------------------------------------------------------
 	void SetGameUpdatable(bool updatable) { m_bGameUpdatable = updatable; }
@@ -333,6 +348,7 @@ class oCGameObject : public oIGameObject, public oIGameTransformable
 private:
 	void _UnlinkUpdatable(oCGoComponent& component);
 	float _GetSceneDelta() const;
+	void _TellTransformFollowers(unsigned mask, bool initial) const;
 
 	// What the scene's passes over a whole level read and write comes first,
 	// in as few cache lines as it takes: a level of 100,000 objects does
@@ -349,6 +365,23 @@ private:
 	bool m_bSyncEnabled = false;
 	unsigned m_uGameFlags = 0;
 	oCGoComponent* m_pFirstUpdatable = oListEnd<oCGoComponent>();
+	// Following transformed components in subscription order: the first
+	// ones in place, so that a move reads every follower's address from the
+	// object's own line; past that a block on the heap holds them all.
+	static constexpr unsigned c_uInPlaceFollowers = 4;
+	unsigned m_uFollowerCount = 0;
+	unsigned m_uFollowerCapacity = c_uInPlaceFollowers;
+	union
+	{
+		oITransformedGoCpt* m_apInPlaceFollowers[c_uInPlaceFollowers] = {};
+		oITransformedGoCpt** m_ppHeapFollowers;
+	};
+	oITransformedGoCpt** _GrabFollowers() { return m_uFollowerCapacity > c_uInPlaceFollowers ? m_ppHeapFollowers : m_apInPlaceFollowers; }
+	oITransformedGoCpt* const* _GetFollowers() const
+	{
+		return m_uFollowerCapacity > c_uInPlaceFollowers ? m_ppHeapFollowers : m_apInPlaceFollowers;
+	}
+	void _FreeFollowers();
 	oCTVector<oCGoComponent*> m_apComponents;
 	// Registration reads the components and the sync-parent pointer together.
 	oCTGoPtr<oCGameObject> m_pSyncParent;

@@ -93,20 +93,14 @@ void oCBoolGoDelegateGameTest::OnPostGameRegister()
 
 bool oCBoolGoDelegateGameTest::_Call(bool& answer) const
 {
-	oIMetaMethod const* method = m_oDelegate.GetTarget().IsResolved() ? m_oDelegate.GetMethod() : nullptr;
-	// Invoke checks the arguments but not the result: a method of another
-	// result type is not called at all, so nothing is read as a bool that is
-	// not one.
-	if (!method || method->GetArgumentsCount() != 0 || !method->GetReturnValue().GetType() ||
-		!_oIsValidBoolGameTestReturnType(*method->GetReturnValue().GetType()))
+	// The method id comes from data: InvokeBool calls nothing unless the
+	// method takes no argument and answers a bool, so a result of another
+	// type is never read as one. No variant is built: tests are asked every
+	// frame.
+	bool value = false;
+	if (!m_oDelegate.InvokeBool(value))
 		return false;
-	oCVariant result;
-	if (!m_oDelegate.TryInvoke(oCTBuffer<oCVariant const>(), &result))
-		return false;
-	bool const* value = result.GetPtrAs<bool>(oSTMetaTypeOf<bool>::Get());
-	if (!value)
-		return false;
-	answer = *value;
+	answer = value;
 	return true;
 }
 

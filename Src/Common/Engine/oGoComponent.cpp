@@ -138,8 +138,14 @@ void oITransformedGoCpt::_Subscribe(bool add)
 	if (m_bSubscribed == add)
 		return;
 	m_bSubscribed = add;
-	_RegisterGoTransformChangedCallbacks(oCTCall1<unsigned int>(this, &oITransformedGoCpt::_OnInitialChanged),
-		oCTCall1<unsigned int>(this, &oITransformedGoCpt::_OnCurrentChanged), add);
+	// The owner tells its followers directly: no callback is allocated.
+	if (add)
+	{
+		if (oCGameObject* owner = GetOwnerGo())
+			owner->_AddTransformFollower(*this);
+	}
+	else if (m_pFollowedGo)
+		m_pFollowedGo->_RemoveTransformFollower(*this);
 }
 
 void oITransformedGoCpt::OnGameRegister()

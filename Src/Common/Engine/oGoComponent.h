@@ -106,10 +106,12 @@ class oITransformedGoCpt : public oCGoComponent
 	bool GetFollowGoTransform() const { return m_bFollowGoTransform; }
 
 private:
-	void _OnInitialChanged(unsigned int mask) { GoTransformChanged(mask, true); }
-	void _OnCurrentChanged(unsigned int mask) { GoTransformChanged(mask, false); }
+	friend class oCGameObject; // keeps the follower links
 	void _Subscribe(bool add);
 
 	bool m_bFollowGoTransform = false;
-	bool m_bSubscribed = false; // on the signals of the owner it registered with
+	bool m_bSubscribed = false; // following the owner it registered with
+	// The object whose follower list holds this component, null while on
+	// none (the owner may have changed since).
+	oCGameObject* m_pFollowedGo = nullptr;
 };

@@ -198,6 +198,15 @@ bool oCGoDelegate::Invoke(oCTBuffer<oCVariant const> const& arguments, oCVariant
 	return method && method->Invoke(object, arguments, result);
 }
 
+bool oCGoDelegate::InvokeBool(bool& answer) const
+{
+	if (!m_pTarget.IsResolved())
+		return false;
+	void* object = nullptr;
+	oIMetaMethod const* method = _FindCall(object);
+	return method && method->InvokeBool(object, answer);
+}
+
 void oCGoDelegate::SetupArguments()
 {
 	oIMetaMethod const* method = GetMethod();

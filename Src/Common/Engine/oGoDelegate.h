@@ -112,6 +112,10 @@ class oCGoDelegate : public oIGoPtrOwnerRelay
 	bool Invoke(oCTBuffer<oCVariant const> const& arguments, oCVariant* result) const;
 	// Invoke; whether the method was called.
 	bool TryInvoke(oCTBuffer<oCVariant const> const& arguments, oCVariant* result) const { return Invoke(arguments, result); }
+	// The per-frame form for a method without arguments that answers a bool:
+	// no variant is built. False, calling nothing, when the target is not
+	// resolved, the method is not found or has another signature.
+	bool InvokeBool(bool& answer) const;
 
 	// One argument record per argument of the method; none without a method.
 	void SetupArguments();

@@ -222,8 +222,7 @@ class oIEntityCpnt
 		// What every update reads comes first, on the object's first cache line
 		// with its virtual table.
 		oCEntity* m_pEntity = nullptr; // not owned
-	oSTime m_oLastTime;
-	float m_fTimeScale = 1.f; // the entity's, pushed by it so updates need not read it
+	float m_fTimeScale = 1.f;          // the entity's, pushed by it so updates need not read it
 
 public:
 	static constexpr int c_iActivatedSignalId = 265454378;
@@ -373,4 +372,9 @@ private:
 	bool m_bInitialized = false;
 	bool m_bPre = false, m_bStep = false, m_bPost = false, m_bLast = false;
 	int m_aiPriorities[4] = {}; // of each joined phase, to leave it on destruction
+	// What every update writes comes last, beside the derived class's first
+	// members, which its own update most likely writes too: the line with the
+	// virtual table stays clean, and a pass over many components writes one
+	// line back per component instead of two.
+	oSTime m_oLastTime;
 };

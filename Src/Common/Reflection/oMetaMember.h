@@ -193,6 +193,12 @@ public:
 	// refused (false) instead of read out of range. The result, when asked,
 	// becomes an owning variant of the return type.
 	virtual bool Invoke(void* object, oCTBuffer<oCVariant const> const& arguments, oCVariant* result) const = 0;
+	// The allocation-free form for questions asked every frame: calls a
+	// method that takes no argument and answers a bool, and writes the
+	// answer. False, calling nothing, without an object or for any other
+	// signature (the same refusal Invoke makes, and a result of another type
+	// is never read as a bool).
+	virtual bool InvokeBool(void* object, bool& answer) const { return false; }
 
 	// The checks Invoke makes before the call.
 	bool CheckArguments(void const* object, oCTBuffer<oCVariant const> const& arguments) const;

@@ -202,6 +202,18 @@ public:
 		_Invoke(static_cast<Class*>(object), arguments, result, std::index_sequence_for<A...>());
 		return true;
 	}
+	bool InvokeBool(void* object, bool& answer) const override
+	{
+		if constexpr (sizeof...(A) == 0 && std::is_same_v<R, bool>)
+		{
+			if (!object)
+				return false;
+			answer = (static_cast<Class*>(object)->*m_pFunction)();
+			return true;
+		}
+		else
+			return false;
+	}
 
 private:
 	template <size_t... I>

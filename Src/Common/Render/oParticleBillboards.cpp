@@ -2,27 +2,158 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "Render/oRenderModule.h"
 
 namespace
 {
+	// Normalises as oCVec3::Normalize does, operation for operation (the
+	// written bytes must not change), but inline: a rebuild normalises up to
+	// three times a particle.
 	oCVec3 Normalised(oCVec3 v)
 	{
-		v.Normalize();
+		float const sq = v.GetSquareNorm();
+		if (sq <= c_fVecNormalizeSqEpsilon)
+			return v;
+		v *= 1.f / std::sqrt(sq);
 		return v;
 	}
 
 	// Any component that differs; a NaN differs from everything.
 	bool Differs(oCVec3 const& a, oCVec3 const& b) { return !(a.m_fX == b.m_fX && a.m_fY == b.m_fY && a.m_fZ == b.m_fZ); }
 
-	void Put3(float* out, oCVec3 const& v)
+	// fmod(whole, columns) of a whole frame number by a whole column count,
+	// to the bit, from the quotient the row needs anyway (no library call,
+	// no integer division): below 2^23 every product and difference here is
+	// exact, and a quotient rounded up to the next whole number is undone.
+	// The zero keeps the frame's sign, as fmod's does.
+	float FrameColumn(float whole, float columns, float quotient)
 	{
-		out[0] = v.m_fX;
-		out[1] = v.m_fY;
-		out[2] = v.m_fZ;
+		float const magnitude = std::fabs(whole);
+		if (!(magnitude < 8388608.f) || !(columns < 8388608.f))
+			return std::fmod(whole, columns);
+		float column = magnitude - std::floor(std::fabs(quotient)) * columns;
+		if (column < 0.f)
+			column += columns;
+		return std::copysign(column, whole);
 	}
-}
+
+	// A frame of the sprite sheet: where the four corners' coordinates move.
+	struct oSSheetFrame
+	{
+		bool m_bFramed;
+		float m_fColumn, m_fRow, m_fColumns, m_fRows;
+	};
+
+#if defined(__SSE2__)
+	// Writes the four vertices of a quad, each in five 16-byte stores (the
+	// fifth overlaps the fourth on the zero pad between them, so nothing
+	// past the vertex is touched). Lane by lane the same float operations as
+	// one vertex at a time, so the bytes are the same.
+	class oCQuadWriter
+	{
+	public:
+		explicit oCQuadWriter(oCVec2 const* uvs)
+			: m_qU(_mm_setr_ps(uvs[0].m_fX, uvs[1].m_fX, uvs[2].m_fX, uvs[3].m_fX)),
+			  m_qV(_mm_setr_ps(uvs[0].m_fY, uvs[1].m_fY, uvs[2].m_fY, uvs[3].m_fY))
+		{
+		}
+
+		void Write(float* out, oSParticle const& p, oCVec3 const& normal, oCVec3 const& tangent, oCVec3 const* corners,
+			oSSheetFrame const& frame) const
+		{
+			__m128 u = _mm_add_ps(m_qU, _mm_set1_ps(p.m_v2TexOffset.m_fX));
+			__m128 v = _mm_add_ps(m_qV, _mm_set1_ps(p.m_v2TexOffset.m_fY));
+			if (frame.m_bFramed)
+			{
+				u = _mm_div_ps(_mm_add_ps(u, _mm_set1_ps(frame.m_fColumn)), _mm_set1_ps(frame.m_fColumns));
+				v = _mm_div_ps(_mm_add_ps(v, _mm_set1_ps(frame.m_fRow)), _mm_set1_ps(frame.m_fRows));
+			}
+			__m128 const zero = _mm_setzero_ps();
+			__m128 const color = _mm_setr_ps(p.m_oColor.m_fR, p.m_oColor.m_fG, p.m_oColor.m_fB, p.m_oColor.m_fA);
+			__m128 const n = _mm_setr_ps(normal.m_fX, normal.m_fY, normal.m_fZ, 0.f);
+			__m128 const padTangent = _mm_setr_ps(0.f, tangent.m_fX, tangent.m_fY, tangent.m_fZ);
+			__m128 const extra = _mm_setr_ps(p.m_fExtra, 0.f, 0.f, 0.f);
+			_Vertex<0>(out, color, n, u, v, corners[0], extra, padTangent, zero);
+			_Vertex<1>(out + 19, color, n, u, v, corners[1], extra, padTangent, zero);
+			_Vertex<2>(out + 38, color, n, u, v, corners[2], extra, padTangent, zero);
+			_Vertex<3>(out + 57, color, n, u, v, corners[3], extra, padTangent, zero);
+		}
+
+	private:
+		template <int K>
+		static void _Vertex(float* out, __m128 color, __m128 n, __m128 u, __m128 v, oCVec3 const& at, __m128 extra,
+			__m128 padTangent, __m128 zero)
+		{
+			// normal x, y, z, u
+			__m128 const nzU = _mm_shuffle_ps(n, u, _MM_SHUFFLE(K, K, 2, 2));
+			__m128 const normalU = _mm_shuffle_ps(n, nzU, _MM_SHUFFLE(2, 0, 1, 0));
+			// v, 0, position x, y
+			__m128 const vZero = _mm_shuffle_ps(v, zero, _MM_SHUFFLE(0, 0, K, K));
+			__m128 const xy = _mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<__m128i_u const*>(&at.m_fX))); // unaligned
+			__m128 const vPos = _mm_shuffle_ps(vZero, xy, _MM_SHUFFLE(1, 0, 2, 0));
+			// position z, extra, 0, 0
+			__m128 const zExtra = _mm_unpacklo_ps(_mm_set_ss(at.m_fZ), extra);
+			_mm_storeu_ps(out + 0, color);
+			_mm_storeu_ps(out + 4, normalU);
+			_mm_storeu_ps(out + 8, vPos);
+			_mm_storeu_ps(out + 12, zExtra);
+			_mm_storeu_ps(out + 15, padTangent);
+		}
+
+		__m128 m_qU, m_qV;
+	};
+#else
+	class oCQuadWriter
+	{
+	public:
+		explicit oCQuadWriter(oCVec2 const* uvs) : m_pUvs(uvs) {}
+
+		void Write(float* out, oSParticle const& p, oCVec3 const& normal, oCVec3 const& tangent, oCVec3 const* corners,
+			oSSheetFrame const& frame) const
+		{
+			for (unsigned k = 0; k < 4; ++k)
+			{
+				oCParticlesInterlacedVertex& v = reinterpret_cast<oCParticlesInterlacedVertex*>(out)[k];
+				v.m_afColor[0] = p.m_oColor.m_fR;
+				v.m_afColor[1] = p.m_oColor.m_fG;
+				v.m_afColor[2] = p.m_oColor.m_fB;
+				v.m_afColor[3] = p.m_oColor.m_fA;
+				_Put3(v.m_afNormal, normal);
+				float cu = m_pUvs[k].m_fX + p.m_v2TexOffset.m_fX;
+				float cv = m_pUvs[k].m_fY + p.m_v2TexOffset.m_fY;
+				if (frame.m_bFramed)
+				{
+					cu = (cu + frame.m_fColumn) / frame.m_fColumns;
+					cv = (cv + frame.m_fRow) / frame.m_fRows;
+				}
+				v.m_afUv[0] = cu;
+				v.m_afUv[1] = cv;
+				v.m_fPad0 = 0.f;
+				_Put3(v.m_afPosition, corners[k]);
+				v.m_afUv2[0] = p.m_fExtra;
+				v.m_afUv2[1] = 0.f;
+				v.m_fPad1 = 0.f;
+				_Put3(v.m_afTangent, tangent);
+			}
+		}
+
+	private:
+		static void _Put3(float* out, oCVec3 const& v)
+		{
+			out[0] = v.m_fX;
+			out[1] = v.m_fY;
+			out[2] = v.m_fZ;
+		}
+
+		oCVec2 const* m_pUvs;
+	};
+#endif
+} // namespace
 
 bool oCParticleBillboardBuilder::NeedRebuild(oSParticleDrawData const& data, oCMatrix4 const& camera)
 {
@@ -99,6 +230,7 @@ unsigned oCParticleBillboardBuilder::Rebuild(oSParticleDrawData const& data, oCP
 	float const rows = settings ? float(settings->m_uSheetRows) : 0.f;
 	bool const sheet = columns > 0.f && rows > 0.f;
 	oSSortEntry const* list = m_aSortList.GetData();
+	oCQuadWriter const writer(c_av2ParticleUvs);
 	oCParticlesInterlacedVertex* out = vertices;
 	for (unsigned i = 0; i < n; ++i, out += 4)
 	{
@@ -145,38 +277,16 @@ unsigned oCParticleBillboardBuilder::Rebuild(oSParticleDrawData const& data, oCP
 		r = r * width;
 		u = u * height;
 		oCVec3 const corners[4] = {centre + r + u, centre - r + u, centre - r - u, centre + r - u};
-		float column = 0.f, row = 0.f;
-		bool const framed = sheet && std::isfinite(p.m_fFrame) && p.m_fFrame != c_fParticleNoFrame;
-		if (framed)
+		oSSheetFrame frame = {false, 0.f, 0.f, columns, rows};
+		if (sheet && std::isfinite(p.m_fFrame) && p.m_fFrame != c_fParticleNoFrame)
 		{
-			float const frame = std::floor(p.m_fFrame);
-			column = std::fmod(frame, columns);
-			row = std::floor(frame / columns);
+			float const whole = std::floor(p.m_fFrame);
+			float const quotient = whole / columns;
+			frame.m_bFramed = true;
+			frame.m_fColumn = FrameColumn(whole, columns, quotient);
+			frame.m_fRow = std::floor(quotient);
 		}
-		for (unsigned k = 0; k < 4; ++k)
-		{
-			oCParticlesInterlacedVertex& v = out[k];
-			v.m_afColor[0] = p.m_oColor.m_fR;
-			v.m_afColor[1] = p.m_oColor.m_fG;
-			v.m_afColor[2] = p.m_oColor.m_fB;
-			v.m_afColor[3] = p.m_oColor.m_fA;
-			Put3(v.m_afNormal, normal);
-			float cu = c_av2ParticleUvs[k].m_fX + p.m_v2TexOffset.m_fX;
-			float cv = c_av2ParticleUvs[k].m_fY + p.m_v2TexOffset.m_fY;
-			if (framed)
-			{
-				cu = (cu + column) / columns;
-				cv = (cv + row) / rows;
-			}
-			v.m_afUv[0] = cu;
-			v.m_afUv[1] = cv;
-			v.m_fPad0 = 0.f;
-			Put3(v.m_afPosition, corners[k]);
-			v.m_afUv2[0] = p.m_fExtra;
-			v.m_afUv2[1] = 0.f;
-			v.m_fPad1 = 0.f;
-			Put3(v.m_afTangent, r);
-		}
+		writer.Write(reinterpret_cast<float*>(out), p, normal, r, corners, frame);
 	}
 	if (indices)
 	{

@@ -314,13 +314,14 @@ public:
 	{
 		if (!m_bMultiThreaded)
 		{
-			// Objects appended during the pass are updated in the same pass.
+			// Objects appended during the pass are updated in the same pass:
+			// the count and the slots are read afresh after every call.
 			m_iCursor = 0;
-			while (static_cast<unsigned int>(m_iCursor) < m_oObjects.GetSlotsCount())
+			for (unsigned int i = 0; i < m_oObjects.GetSlotsCount(); ++i)
 			{
-				T* const object = static_cast<T*>(m_oObjects.GetSlot(static_cast<unsigned int>(m_iCursor)));
-				++m_iCursor;
-				if (object)
+				void* const* const slots = m_oObjects.GetSlots();
+				_Prefetch(slots, i, m_oObjects.GetSlotsCount());
+				if (T* const object = static_cast<T*>(slots[i]))
 					(object->*M)(time);
 			}
 			m_iCursor = -1;
@@ -353,8 +354,11 @@ public:
 		{
 			void* const* objects = m_rStep.m_oObjects.GetSlots();
 			for (unsigned int i = range.m_uStart; i < range.m_uEnd; ++i)
+			{
+				_Prefetch(objects, i, range.m_uEnd);
 				if (objects[i])
 					(static_cast<T*>(objects[i])->*M)(m_rTime);
+			}
 		}
 
 	private:
@@ -363,11 +367,21 @@ public:
 	};
 
 private:
+	// Objects are scattered in memory and an update is short: the object a
+	// few slots ahead is fetched while this one runs, so a pass does not wait
+	// on memory once per object. A hole prefetches nothing harmful.
+	static constexpr unsigned int c_uPrefetchDistance = 8;
+	static void _Prefetch(void* const* slots, unsigned int i, unsigned int end)
+	{
+		if (i + c_uPrefetchDistance < end)
+			__builtin_prefetch(slots[i + c_uPrefetchDistance]);
+	}
+
 	_oCScheduleObjectList m_oObjects;     // registration order
 	oCTVector<void*> m_aRemovedDuringRun; // removals asked during a parallel run
 	oCTVector<void*> m_aAddedDuringRun;   // registrations asked during a parallel run
 	oCMutex* m_pMutex;                    // only while multi-threaded
-	int m_iCursor;                        // -1 idle, -2 parallel run, else the next slot of a serial run
+	int m_iCursor;                        // -1 idle, -2 parallel run, 0 serial run
 	bool m_bMultiThreaded;
 };
 
