@@ -362,6 +362,11 @@ void oCTaskScheduler::_WorkerLoop(oCTaskSchedulerThread& worker)
 		{
 			if ((found = _HasWork()))
 				break;
+			// A set left to its waiter says that helpers do not pay here
+			// now: sleep rather than take the waiter's processor.
+			oSRecord const* const top = m_pTop.load();
+			if (top && top->m_bAlone.load(std::memory_order_acquire) && oTaskUnclaimed(top->m_uState.load()) != 0)
+				break;
 			if (spin % 64 != 0)
 				oTaskPause();
 			else if (std::chrono::steady_clock::now() < deadline)
