@@ -192,9 +192,10 @@ bool oCTaskScheduler::_ChooseAlone(oITaskSet const& set)
 	if (alone <= 0.f)
 		return true; // the first try alone
 	bool const aloneIsFaster = alone <= parallel;
-	// One set in sixteen runs the other way, so that both figures follow
-	// the machine's load.
-	return run % 16 == 15 ? !aloneIsFaster : aloneIsFaster;
+	// One set in 64 runs the other way, so that both figures follow the
+	// machine's load; a try in parallel wakes sleepers, so trying more often
+	// costs the sets left alone more than it tells.
+	return run % 64 == 63 ? !aloneIsFaster : aloneIsFaster;
 }
 
 void oCTaskScheduler::_RecordLoopTime(oITaskSet const& set, long long nanoseconds)
