@@ -702,7 +702,14 @@ void oISerializer::_ReleaseObjectIndex()
 void oISerializer::_GrowObjectIndex()
 {
 	unsigned const capacity = m_aObjectIndex.GetLength();
-	unsigned const grown = capacity ? capacity * 2 : 64;
+	unsigned grown = capacity ? capacity * 2 : 64;
+	// A graph as large as the thread's last one grows at once to the kept
+	// table's size (up to four steps), instead of placing every slot again
+	// at each doubling.
+	using oTSpare = oSObjectIndexSpare<oCTVector<oSObjectSlot>>;
+	if (size_t(grown) * sizeof(oSObjectSlot) >= c_uSpareIndexMinBytes && !oTSpare::Closed() && oTSpare::Slots())
+		while (grown < oTSpare::Slots()->GetCapacity() && grown < capacity * 16)
+			grown *= 2;
 	oCTVector<oSObjectSlot> old;
 	old.Swap(m_aObjectIndex);
 	unsigned const count = m_uObjectIndexCount;
