@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <type_traits>
 
 #include "Support/TestFiles.h"
@@ -179,6 +180,53 @@ TEST(SerializationGraph, BinaryRoundTripMatchesGoldenFile)
 	ASSERT_TRUE(oSerTestLoadBinary(loaded, bytes));
 	oSerTestCheckGraph(loaded, false);
 	EXPECT_EQ(oSerTestSaveBinary(loaded), bytes);
+}
+
+// Graphs large enough that their object index is kept for the thread's next
+// graph: each one, in turn and on another thread, comes back with every link
+// on its own object (a slot left from the graph before would point into the
+// wrong object list).
+TEST(SerializationGraph, LargeGraphsOneAfterAnotherKeepTheirLinks)
+{
+	auto const roundTrip = [](unsigned count, unsigned step) {
+		oCSerTestNode main;
+		for (unsigned i = 0; i < count; ++i)
+		{
+			main.m_vpChildren.AddCopy(oNew<oCSerTestNode>());
+			main.m_vpChildren[i]->m_iValue = int(i);
+		}
+		for (unsigned i = 0; i < count; ++i)
+			main.m_vpChildren[i]->m_pLink = main.m_vpChildren[(i * step + 1) % count];
+		std::string const bytes = oSerTestSaveBinary(main);
+		oCSerTestNode loaded;
+		ASSERT_TRUE(oSerTestLoadBinary(loaded, bytes)) << count;
+		ASSERT_EQ(loaded.m_vpChildren.GetLength(), count);
+		unsigned wrong = 0;
+		for (unsigned i = 0; i < count; ++i)
+			wrong += loaded.m_vpChildren[i]->m_iValue != int(i) ||
+					 loaded.m_vpChildren[i]->m_pLink != loaded.m_vpChildren[(i * step + 1) % count];
+		EXPECT_EQ(wrong, 0u) << count;
+		EXPECT_EQ(oSerTestSaveBinary(loaded), bytes) << count;
+	};
+	struct
+	{
+		char const* m_szWhy;
+		unsigned m_uCount;
+		unsigned m_uStep;
+	} const cases[] = {
+		{"first large graph of the thread", 9000, 7919},
+		{"a smaller one takes the kept table", 5000, 31},
+		{"a larger one outgrows it", 20000, 104729},
+		{"a small one after them", 40, 3},
+	};
+	for (auto const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		roundTrip(c.m_uCount, c.m_uStep);
+	}
+	// A thread of its own starts without a kept table and frees it at its end.
+	std::thread other([&] { roundTrip(9000, 17); });
+	other.join();
 }
 
 TEST(SerializationGraph, FilesCloneAndCopy)

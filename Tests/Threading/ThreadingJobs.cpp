@@ -321,6 +321,35 @@ TEST(ThreadingJobs, ManySetsOnEveryWorkerCount)
 	}
 }
 
+// Small sets may be left to the waiting thread once the scheduler has timed
+// them; whoever runs them, each range runs once and the cut is the same,
+// also with two sets in flight and a long set of the same class between.
+TEST(ThreadingJobs, SmallSetsRunEveryRangeOnceWhoeverTakesThem)
+{
+	for (unsigned int workers : JobsWorkerCounts())
+	{
+		oCTaskScheduler scheduler;
+		ASSERT_TRUE(scheduler.Initialize(oCThreadStart("small"), workers));
+		for (int round = 0; round < 300; ++round)
+		{
+			unsigned int const size = round % 50 == 49 ? 5000u : 40u;
+			oCJobsRecordingSet first(size), second(size);
+			scheduler.AddTaskSetToPipe(first);
+			scheduler.AddTaskSetToPipe(second);
+			scheduler.WaitforTaskSet(second);
+			scheduler.WaitforTaskSet(first);
+			for (oCJobsRecordingSet* set : {&first, &second})
+			{
+				ASSERT_EQ(set->m_aRanges.size(), oCTaskScheduler::GetRangesCount(size, workers)) << workers << "/" << round;
+				ASSERT_TRUE(std::all_of(set->m_aHits.begin(), set->m_aHits.end(), [](unsigned char h) { return h == 1; }))
+					<< workers << "/" << round;
+				ASSERT_LE(set->m_uMaxThread, workers);
+			}
+		}
+		scheduler.WaitforAllAndTerminate();
+	}
+}
+
 TEST(ThreadingJobs, WorkersRunThreadHooksAndTerminateEmptiesTheScheduler)
 {
 	unsigned int const starts = g_uJobsThreadHookStarts.load();

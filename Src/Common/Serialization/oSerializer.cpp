@@ -398,6 +398,7 @@ oISerializer::oISerializer() = default;
 oISerializer::~oISerializer()
 {
 	ProcessObjectsToDelete();
+	_ReleaseObjectIndex();
 }
 
 void oISerializer::AddObjectToDeleteAfterPostLoad(oISerializable& obj)
@@ -566,10 +567,11 @@ void oISerializer::ClearPostLoads()
 	m_apObjects.Clear();
 	m_apPostLoad.Clear();
 	m_auCreated.Clear();
+	m_apCreatedMeta.Clear();
+	m_pLastResolvedMeta = nullptr;
 	m_aiOwner.Clear();
 	m_aReceived.Clear();
-	m_aObjectIndex.Clear();
-	m_uObjectIndexCount = 0;
+	_ReleaseObjectIndex();
 	m_bReadIndexStale = false;
 	m_pLastResolved = nullptr;
 	m_aHarvestCache.Clear();
@@ -604,37 +606,128 @@ bool oISerializer::_CollectObjectsAndClasses(oISerializable& main)
 {
 	m_pMainObject = &main;
 	m_apObjects.Clear();
-	m_aObjectIndex.Clear();
-	m_uObjectIndexCount = 0;
+	_ReleaseObjectIndex();
 	oCDependencyParser walk(*this);
 	return walk.ProcessObjectAndPointers(main, nullptr);
 }
 
-static inline unsigned _oSerializerHashPointer(void const* p)
+static inline uint64_t _oSerializerHashPointer(void const* p)
 {
 	uint64_t x = uint64_t(uintptr_t(p));
 	x ^= x >> 33;
 	x *= 0xff51afd7ed558ccdull;
 	x ^= x >> 33;
-	return unsigned(x);
+	x *= 0xc4ceb9fe1a85ec53ull;
+	x ^= x >> 33;
+	return x;
+}
+
+namespace
+{
+	// A thread's last large object index, kept for its next graph: a level's
+	// table is a few hundred kilobytes, which the system would otherwise take
+	// back at every save and load and fault in anew, page by page.
+	constexpr unsigned c_uSpareIndexMinBytes = 64u << 10;
+	constexpr unsigned c_uSpareIndexMaxBytes = 16u << 20;
+
+	template <class TSlots>
+	struct oSObjectIndexSpare
+	{
+		static TSlots*& Slots()
+		{
+			thread_local TSlots* t_pSlots = nullptr;
+			return t_pSlots;
+		}
+		// The block is freed when the thread ends; a serializer that outlives
+		// that (a static one at exit) no longer parks its table.
+		static bool& Closed()
+		{
+			thread_local bool t_bClosed = false;
+			return t_bClosed;
+		}
+		struct oSOwner
+		{
+			~oSOwner()
+			{
+				oDelete(Slots());
+				Slots() = nullptr;
+				Closed() = true;
+			}
+		};
+		static bool Open()
+		{
+			thread_local oSOwner t_oOwner;
+			(void)&t_oOwner;
+			return !Closed();
+		}
+	};
+} // namespace
+
+void oISerializer::_ResetObjectIndex(unsigned capacity)
+{
+	m_uObjectIndexCount = 0;
+	using oTSpare = oSObjectIndexSpare<oCTVector<oSObjectSlot>>;
+	if (size_t(capacity) * sizeof(oSObjectSlot) >= c_uSpareIndexMinBytes && m_aObjectIndex.GetCapacity() < capacity &&
+		!oTSpare::Closed() && oTSpare::Slots() && oTSpare::Slots()->GetCapacity() >= capacity)
+	{
+		m_aObjectIndex.Clear();
+		m_aObjectIndex.Swap(*oTSpare::Slots());
+	}
+	if (m_aObjectIndex.GetCapacity() >= capacity)
+		m_aObjectIndex._SetLengthInCapacity(capacity);
+	else
+	{
+		m_aObjectIndex.Clear();
+		m_aObjectIndex._Grow(capacity);
+	}
+	// Slots are trivial: zero is free.
+	std::memset(static_cast<void*>(m_aObjectIndex.GetData()), 0, size_t(capacity) * sizeof(oSObjectSlot));
+}
+
+void oISerializer::_ReleaseObjectIndex()
+{
+	using oTSpare = oSObjectIndexSpare<oCTVector<oSObjectSlot>>;
+	size_t const bytes = size_t(m_aObjectIndex.GetCapacity()) * sizeof(oSObjectSlot);
+	if (bytes >= c_uSpareIndexMinBytes && bytes <= c_uSpareIndexMaxBytes && oTSpare::Open())
+	{
+		if (!oTSpare::Slots())
+			oTSpare::Slots() = oNew<oCTVector<oSObjectSlot>>();
+		if (oTSpare::Slots()->GetCapacity() < m_aObjectIndex.GetCapacity())
+			oTSpare::Slots()->Swap(m_aObjectIndex);
+	}
+	m_aObjectIndex.Clear();
+	m_uObjectIndexCount = 0;
 }
 
 void oISerializer::_GrowObjectIndex()
 {
 	unsigned const capacity = m_aObjectIndex.GetLength();
-	unsigned const grown = capacity ? capacity * 2 : 64;
+	unsigned grown = capacity ? capacity * 2 : 64;
+	// A graph as large as the thread's last one grows at once to the kept
+	// table's size (up to four steps), instead of placing every slot again
+	// at each doubling.
+	using oTSpare = oSObjectIndexSpare<oCTVector<oSObjectSlot>>;
+	if (size_t(grown) * sizeof(oSObjectSlot) >= c_uSpareIndexMinBytes && !oTSpare::Closed() && oTSpare::Slots())
+		while (grown < oTSpare::Slots()->GetCapacity() && grown < capacity * 16)
+			grown *= 2;
 	oCTVector<oSObjectSlot> old;
-	old = static_cast<oCTVector<oSObjectSlot>&&>(m_aObjectIndex);
-	m_aObjectIndex.Clear();
-	m_aObjectIndex.SetLength(grown, true);
+	old.Swap(m_aObjectIndex);
+	unsigned const count = m_uObjectIndexCount;
+	_ResetObjectIndex(grown);
+	// Every indexed object is on the object list, so the slots are placed
+	// anew from the pointers there.
+	oSObjectSlot* const slots = m_aObjectIndex.GetData();
 	for (oSObjectSlot const& s : old)
-		if (s.m_pObject)
+		if (s.m_uIndexPlusOne)
 		{
-			unsigned h = _oSerializerHashPointer(s.m_pObject) & (grown - 1);
-			while (m_aObjectIndex[h].m_pObject)
+			unsigned h = unsigned(_oSerializerHashPointer(m_apObjects[s.m_uIndexPlusOne - 1])) & (grown - 1);
+			while (slots[h].m_uIndexPlusOne)
 				h = (h + 1) & (grown - 1);
-			m_aObjectIndex[h] = s;
+			slots[h] = s;
 		}
+	m_uObjectIndexCount = count;
+	// The old block is small next to the new one; it goes back to the system.
+	old.Clear();
 }
 
 unsigned oISerializer::_IndexObject(oISerializable const* obj, unsigned index)
@@ -644,14 +737,16 @@ unsigned oISerializer::_IndexObject(oISerializable const* obj, unsigned index)
 		_GrowObjectIndex();
 	unsigned const mask = m_aObjectIndex.GetLength() - 1;
 	oSObjectSlot* const slots = m_aObjectIndex.GetData();
-	unsigned h = _oSerializerHashPointer(obj) & mask;
-	while (slots[h].m_pObject)
+	uint64_t const hash = _oSerializerHashPointer(obj);
+	unsigned const tag = unsigned(hash >> 32);
+	unsigned h = unsigned(hash) & mask;
+	while (slots[h].m_uIndexPlusOne)
 	{
-		if (slots[h].m_pObject == obj)
-			return slots[h].m_uIndex;
+		if (slots[h].m_uTag == tag && m_apObjects[slots[h].m_uIndexPlusOne - 1] == obj)
+			return slots[h].m_uIndexPlusOne - 1;
 		h = (h + 1) & mask;
 	}
-	slots[h] = oSObjectSlot{obj, index};
+	slots[h] = oSObjectSlot{tag, index + 1};
 	++m_uObjectIndexCount;
 	return index;
 }
@@ -661,13 +756,12 @@ unsigned oISerializer::_FindObjectIndex(oISerializable const* obj) const
 	unsigned const capacity = m_aObjectIndex.GetLength();
 	if (capacity == 0)
 		return c_uVectorNotFound;
-	unsigned h = _oSerializerHashPointer(obj) & (capacity - 1);
-	while (m_aObjectIndex[h].m_pObject)
-	{
-		if (m_aObjectIndex[h].m_pObject == obj)
-			return m_aObjectIndex[h].m_uIndex;
-		h = (h + 1) & (capacity - 1);
-	}
+	oSObjectSlot const* const slots = m_aObjectIndex.GetData();
+	uint64_t const hash = _oSerializerHashPointer(obj);
+	unsigned const tag = unsigned(hash >> 32);
+	for (unsigned h = unsigned(hash) & (capacity - 1); slots[h].m_uIndexPlusOne; h = (h + 1) & (capacity - 1))
+		if (slots[h].m_uTag == tag && m_apObjects[slots[h].m_uIndexPlusOne - 1] == obj)
+			return slots[h].m_uIndexPlusOne - 1;
 	return c_uVectorNotFound;
 }
 
@@ -683,13 +777,11 @@ unsigned oISerializer::_FindReadObjectIndex(oISerializable const* obj)
 
 void oISerializer::_BuildObjectIndex()
 {
-	m_aObjectIndex.Clear();
-	m_uObjectIndexCount = 0;
 	// Sized once: at most half full.
 	unsigned capacity = 64;
 	while (capacity < m_apObjects.GetLength() * 2 + 2)
 		capacity *= 2;
-	m_aObjectIndex.SetLength(capacity, true);
+	_ResetObjectIndex(capacity);
 	for (unsigned i = 0; i < m_apObjects.GetLength(); ++i)
 		_IndexObject(m_apObjects[i], i);
 }
@@ -708,6 +800,7 @@ void oISerializer::_AppendCreatedObject(oISerializable* obj)
 {
 	m_apObjects.AddCopy(obj);
 	m_auCreated.AddCopy(c_uCreatedByReader);
+	m_apCreatedMeta.AddCopy(obj->GetMetaClass());
 }
 
 void oISerializer::_GrowReceived()
@@ -976,6 +1069,7 @@ bool oISerializer::_ReadGraph(oISerializable& main)
 			unsigned const reserve = GetBytesLeftHint() != ~uint64_t(0) ? count : oReadReserveCount(count);
 			m_apObjects.Reserve(reserve);
 			m_auCreated.Reserve(reserve);
+			m_apCreatedMeta.Reserve(reserve);
 			m_aReceived.Reserve(reserve);
 		}
 		// Lists run in long stretches of one class: its check is made once a stretch.
@@ -1001,10 +1095,10 @@ bool oISerializer::_ReadGraph(oISerializable& main)
 		}
 		ok = ok && _ReadSectionEnd();
 	}
-	m_aObjectIndex.Clear();
-	m_uObjectIndexCount = 0;
+	_ReleaseObjectIndex();
 	m_bReadIndexStale = true;
 	m_pLastResolved = nullptr;
+	m_pLastResolvedMeta = nullptr;
 	m_aHarvestCache.Clear();
 	m_aHarvestCacheInfos.Clear();
 	for (unsigned i = 0; ok && i < m_apObjects.GetLength(); ++i)

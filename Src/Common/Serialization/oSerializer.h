@@ -268,6 +268,10 @@ protected:
 	unsigned _IndexObject(oISerializable const* obj, unsigned index);
 	[[gnu::noinline]] void _GrowObjectIndex();
 	void _BuildObjectIndex();
+	// The table emptied to capacity free slots (a power of two), and given
+	// up; large blocks go to and come from the thread's spare.
+	void _ResetObjectIndex(unsigned capacity);
+	void _ReleaseObjectIndex();
 	// Readers: the class of an object-list entry must be registered,
 	// serializable and creatable.
 	static oIMetaClass const* _CheckCreatableClass(oIMetaClass const* meta);
@@ -366,11 +370,14 @@ protected:
 	static constexpr uint8_t c_uCreatedOwned = 8;
 	static constexpr uint8_t c_uCreatedDoomed = 16;
 	oCTVector<uint8_t> m_auCreated;
-	// Writer bookkeeping: open-addressing table object -> first index.
+	// Writer bookkeeping: open-addressing table object -> first index. A slot
+	// is the index (plus one; 0 is free) and the high half of the pointer's
+	// hash; the object list confirms a match. Half the size of a slot that
+	// held the pointer keeps a level's table in cache.
 	struct oSObjectSlot
 	{
-		oISerializable const* m_pObject;
-		unsigned m_uIndex;
+		unsigned m_uTag;
+		unsigned m_uIndexPlusOne;
 	};
 	oCTVector<oSObjectSlot> m_aObjectIndex;
 	unsigned m_uObjectIndexCount = 0;
@@ -380,6 +387,10 @@ protected:
 	bool m_bReadIndexStale = false;
 	oISerializable const* m_pLastResolved = nullptr;
 	unsigned m_uLastResolvedIndex = 0;
+	// Readers: the class of each object they created, asked once while the
+	// object was fresh in cache.
+	oCTVector<oIMetaClass const*> m_apCreatedMeta;
+	oIMetaClass const* m_pLastResolvedMeta = nullptr;
 	unsigned _FindReadObjectIndex(oISerializable const* obj);
 	// Readers: the class versions harvested for a block of a class-table
 	// entry and an object class, reused for the next block of both while no
@@ -420,6 +431,7 @@ inline oISerializable* oISerializer::_ResolveObjectIndex(unsigned index)
 	}
 	m_pLastResolved = m_apObjects[index];
 	m_uLastResolvedIndex = index;
+	m_pLastResolvedMeta = index < m_apCreatedMeta.GetLength() ? m_apCreatedMeta[index] : nullptr;
 	return m_apObjects[index];
 }
 
@@ -434,7 +446,9 @@ bool oISerializer::SerializePtr(T*& ptr, char const* name)
 		if (p)
 		{
 			oIMetaClass const* want = oCTRegisterClass<T>::MetaClass();
-			oIMetaClass const* have = p->GetMetaClass();
+			// The class of an object just resolved is known without
+			// touching the object, which sits anywhere in memory.
+			oIMetaClass const* have = p == m_pLastResolved && m_pLastResolvedMeta ? m_pLastResolvedMeta : p->GetMetaClass();
 			if (!want || !have || (have != want && !have->IsKindOf(*want)))
 				return false;
 		}

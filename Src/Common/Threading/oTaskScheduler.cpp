@@ -4,7 +4,9 @@
 #include "Kernel/oAssert.h"
 #include "Kernel/oGlobalFunction.h"
 
+#include <bit>
 #include <chrono>
+#include <typeinfo>
 
 
 oCTaskScheduler g_oMainTaskScheduler;
@@ -31,7 +33,8 @@ struct alignas(64) oCTaskScheduler::oSRecord
 	std::atomic<oITaskSet*> m_pSet{nullptr};
 	std::atomic<unsigned int> m_uSize{0};
 	std::atomic<unsigned int> m_uLength{0};
-	oSRecord* m_pNextSpare = nullptr; // under the scheduler's mutex
+	std::atomic<bool> m_bAlone{false}; // left to waiting threads: workers pass it by
+	oSRecord* m_pNextSpare = nullptr;  // under the scheduler's mutex
 };
 
 namespace
@@ -48,6 +51,31 @@ namespace
 	inline unsigned int oTaskUnclaimed(unsigned long long state)
 	{
 		return static_cast<unsigned int>(state & c_uTaskUnclaimedMask);
+	}
+
+	inline long long oTaskNow()
+	{
+		return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+	}
+
+	// A timing moves an eighth of the way to each new figure. A figure more
+	// than four times the current one counts as four times where it is
+	// bounded (a parallel run whose thread lost its processor), and is taken
+	// whole where not (the waiter alone on a set grown long: back to the
+	// workers at once).
+	void oTaskBlendTiming(std::atomic<float>& timing, float sample, bool bounded)
+	{
+		float const old = timing.load(std::memory_order_relaxed);
+		if (old > 0.f && sample > 4.f * old)
+		{
+			if (!bounded)
+			{
+				timing.store(sample, std::memory_order_relaxed);
+				return;
+			}
+			sample = 4.f * old;
+		}
+		timing.store(old <= 0.f ? sample : old + (sample - old) * 0.125f, std::memory_order_relaxed);
 	}
 
 	inline void oTaskPause()
@@ -132,6 +160,56 @@ bool oCTaskScheduler::Initialize()
 	return Initialize(oCThreadStart("oThread", 65536, oThreadPriority::Normal, false, true));
 }
 
+oCTaskScheduler::oSLoopTiming* oCTaskScheduler::_LoopTiming(oITaskSet const& set, bool claim)
+{
+	// Keyed by the set's class and the bit length of its size; one slot per
+	// key hash, taken over by the key that comes (the figures are advice).
+	unsigned long long const type = reinterpret_cast<uintptr_t>(&typeid(set));
+	unsigned long long const key = (type * 0x9E3779B97F4A7C15ull) ^ static_cast<unsigned long long>(std::bit_width(set.m_uSetSize));
+	oSLoopTiming& timing = m_aLoopTimings[(key >> 40) % c_uLoopTimings];
+	if (timing.m_uKey.load(std::memory_order_relaxed) == key)
+		return &timing;
+	if (!claim)
+		return nullptr;
+	timing.m_uKey.store(key, std::memory_order_relaxed);
+	timing.m_fParallel.store(0.f, std::memory_order_relaxed);
+	timing.m_fAlone.store(0.f, std::memory_order_relaxed);
+	timing.m_uRuns.store(0, std::memory_order_relaxed);
+	return &timing;
+}
+
+bool oCTaskScheduler::_ChooseAlone(oITaskSet const& set)
+{
+	oSLoopTiming& timing = *_LoopTiming(set, true);
+	unsigned int const run = timing.m_uRuns.fetch_add(1, std::memory_order_relaxed);
+	float const parallel = timing.m_fParallel.load(std::memory_order_relaxed);
+	float const alone = timing.m_fAlone.load(std::memory_order_relaxed);
+	float const items = static_cast<float>(set.m_uSetSize);
+	// Long sets (and sets whose ranges wait for each other) stay parallel.
+	if (parallel <= 0.f || parallel * items > static_cast<float>(c_iAloneMaxNanoseconds) ||
+		alone * items > 2.f * static_cast<float>(c_iAloneMaxNanoseconds))
+		return false;
+	if (alone <= 0.f)
+		return true; // the first try alone
+	bool const aloneIsFaster = alone <= parallel;
+	// One set in 64 runs the other way, so that both figures follow the
+	// machine's load; a try in parallel wakes sleepers, so trying more often
+	// costs the sets left alone more than it tells.
+	return run % 64 == 63 ? !aloneIsFaster : aloneIsFaster;
+}
+
+void oCTaskScheduler::_RecordLoopTime(oITaskSet const& set, long long nanoseconds)
+{
+	oSLoopTiming* const timing = _LoopTiming(set, false);
+	if (!timing || nanoseconds < 0)
+		return;
+	float const perItem = static_cast<float>(nanoseconds) / static_cast<float>(set.m_uSetSize);
+	if (set.m_bRunAlone)
+		oTaskBlendTiming(timing->m_fAlone, perItem, false);
+	else
+		oTaskBlendTiming(timing->m_fParallel, perItem, true);
+}
+
 void oCTaskScheduler::AddTaskSetToPipe(oITaskSet& set)
 {
 	oASSERT(set.IsFinished()); // a set still in flight would have its count overwritten
@@ -143,6 +221,8 @@ void oCTaskScheduler::AddTaskSetToPipe(oITaskSet& set)
 	}
 	unsigned int const length = GetRangeLength(size, m_uWorkersCount);
 	unsigned int const count = size / length + (size % length != 0 ? 1u : 0u);
+	set.m_bRunAlone = m_uWorkersCount != 0 && count > 1 && _ChooseAlone(set);
+	set.m_iQueuedAt = oTaskNow();
 	oAtomic::Store(set.m_uPending, count);
 	m_oMutex.Lock();
 	oSRecord* record = m_pSpareRecords;
@@ -167,6 +247,7 @@ void oCTaskScheduler::AddTaskSetToPipe(oITaskSet& set)
 	record->m_pSet.store(&set, std::memory_order_release);
 	record->m_uSize.store(size, std::memory_order_release);
 	record->m_uLength.store(length, std::memory_order_release);
+	record->m_bAlone.store(set.m_bRunAlone, std::memory_order_release);
 	unsigned long long const generation = record->m_uState.load(std::memory_order_relaxed) & ~c_uTaskUnclaimedMask;
 	record->m_uState.store(generation | count, std::memory_order_release);
 	m_aPipe.AddCopy(record);
@@ -174,14 +255,15 @@ void oCTaskScheduler::AddTaskSetToPipe(oITaskSet& set)
 	m_oMutex.Unlock();
 	// A worker that is awake takes the first range and wakes the next helper
 	// if more remain; only when none is awake does the adder post, once.
-	if (m_uWorkersCount != 0)
+	if (m_uWorkersCount != 0 && !set.m_bRunAlone)
 		_WakeSleepers(1);
 }
 
 bool oCTaskScheduler::_HasWork() const
 {
+	// Only workers ask: a set left to its waiter is no work of theirs.
 	oSRecord const* const record = m_pTop.load();
-	return record && oTaskUnclaimed(record->m_uState.load()) != 0;
+	return record && oTaskUnclaimed(record->m_uState.load()) != 0 && !record->m_bAlone.load(std::memory_order_acquire);
 }
 
 void oCTaskScheduler::_WakeSleepers(unsigned int wanted)
@@ -235,6 +317,8 @@ bool oCTaskScheduler::_Claim(_oCSubTaskSet& range, bool worker)
 		oITaskSet* const set = record->m_pSet.load(std::memory_order_acquire);
 		unsigned int const size = record->m_uSize.load(std::memory_order_acquire);
 		unsigned int const length = record->m_uLength.load(std::memory_order_acquire);
+		if (worker && record->m_bAlone.load(std::memory_order_acquire))
+			return false;
 		if (!record->m_uState.compare_exchange_weak(state, state - 1, std::memory_order_acq_rel, std::memory_order_relaxed))
 			continue;
 		unsigned int const index = unclaimed - 1; // the last range first
@@ -279,6 +363,11 @@ void oCTaskScheduler::_WorkerLoop(oCTaskSchedulerThread& worker)
 		{
 			if ((found = _HasWork()))
 				break;
+			// A set left to its waiter says that helpers do not pay here
+			// now: sleep rather than take the waiter's processor.
+			oSRecord const* const top = m_pTop.load();
+			if (top && top->m_bAlone.load(std::memory_order_acquire) && oTaskUnclaimed(top->m_uState.load()) != 0)
+				break;
 			if (spin % 64 != 0)
 				oTaskPause();
 			else if (std::chrono::steady_clock::now() < deadline)
@@ -314,6 +403,9 @@ void oCTaskScheduler::WaitforTaskSet(oITaskSet const& set)
 	// while without anything to take, yield so that a worker sharing this
 	// core can finish its range.
 	unsigned int idleSpins = 0;
+	// Timed only when the wait sees the set's end: a set done before it
+	// came has no end time.
+	bool const timed = set.GetPending() != 0 && m_uWorkersCount != 0 && GetRangesCount(set.m_uSetSize, m_uWorkersCount) > 1;
 	while (set.GetPending() != 0)
 	{
 		if (_ExecuteAvailableTask(0))
@@ -323,6 +415,8 @@ void oCTaskScheduler::WaitforTaskSet(oITaskSet const& set)
 		else
 			oThread::LocalYield();
 	}
+	if (timed)
+		_RecordLoopTime(set, oTaskNow() - set.m_iQueuedAt);
 }
 
 void oCTaskScheduler::WaitforAllAndTerminate()

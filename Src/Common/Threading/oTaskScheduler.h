@@ -24,6 +24,13 @@
 // for a short while before they sleep, and an add wakes a sleeper only when
 // no worker is awake to take the work; a worker that finds more ranges than
 // takers wakes the next one, so the adding thread posts at most once.
+//
+// A set too small to pay for its helpers is left to the thread that waits
+// for it: the scheduler keeps, per set class and order of size, the time an
+// item took from the add to the end of the wait, run in parallel and run
+// by the waiter alone, and takes the faster (trying the other now and then).
+// Only sets that took under c_iAloneMaxNanoseconds in parallel are ever left
+// alone; the ranges, their order and the counts stay the same.
 
 #include "Kernel/oAtomic.h"
 #include "Kernel/oVector.h"
@@ -60,6 +67,12 @@ public:
 	unsigned int m_uSecond;           // not read by the job system
 	unsigned int m_uThird;            // not read by the job system
 	unsigned int volatile m_uPending; // sub-ranges not yet finished
+
+private:
+	friend class oCTaskScheduler;
+	// Written when the set is queued, read by its waiter.
+	long long m_iQueuedAt = 0; // steady-clock nanoseconds
+	bool m_bRunAlone = false;  // left to the waiting thread, no worker woken
 };
 
 // One queued sub-range.
@@ -131,6 +144,22 @@ private:
 	friend class oCTaskSchedulerThread;
 	struct oSRecord; // one queued set: its ranges not yet claimed
 
+	// The per-class timings behind leaving a set to its waiter.
+	struct oSLoopTiming
+	{
+		std::atomic<unsigned long long> m_uKey{0};
+		std::atomic<float> m_fParallel{0.f}; // nanoseconds per item, 0 unknown
+		std::atomic<float> m_fAlone{0.f};
+		std::atomic<unsigned int> m_uRuns{0};
+	};
+	static constexpr unsigned int c_uLoopTimings = 32;
+	static constexpr long long c_iAloneMaxNanoseconds = 100000;
+	// The set's slot; claim takes it over for the set's key, else null when
+	// another key holds it.
+	oSLoopTiming* _LoopTiming(oITaskSet const& set, bool claim);
+	bool _ChooseAlone(oITaskSet const& set);
+	void _RecordLoopTime(oITaskSet const& set, long long nanoseconds);
+
 	bool _Claim(_oCSubTaskSet& range, bool worker);
 	void _PopExhausted();
 	bool _HasWork() const;
@@ -150,6 +179,7 @@ private:
 	std::atomic<oSRecord*> m_pTop;         // the pipe's last record, read without the lock
 	std::atomic<unsigned int> m_uSleeping; // workers asleep or about to be, not yet woken
 	std::atomic<unsigned int> m_uPolling;  // idle workers awake and looking for work
+	oSLoopTiming m_aLoopTimings[c_uLoopTimings];
 };
 
 // Parallel work inside a frame, and background work such as rebuilds. Both
