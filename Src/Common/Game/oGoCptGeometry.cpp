@@ -149,11 +149,11 @@ oCGoCptGeometry::~oCGoCptGeometry()
 {
 	if (m_pNode || m_bInSlidingUvStep)
 		OnGameUnregister();
-	for (oCMaterialOverride*& record : m_apOverrides)
-	{
-		oDelete(record);
-		record = nullptr;
-	}
+	if (m_pRecords)
+		for (oCMaterialOverride* record : m_pRecords->m_apRecords)
+			oDelete(record);
+	oDelete(m_pRecords);
+	m_pRecords = nullptr;
 }
 
 // --- stored form -----------------------------------------------------------------------
@@ -438,16 +438,19 @@ void oCGoCptGeometry::SetExternalMaterialOverrides(oCTResourceRef<oCMaterial> co
 oCMaterialOverride& oCGoCptGeometry::GrabMaterialOverride(unsigned i)
 {
 	oASSERT(i < c_uOverrideCount);
-	if (!m_apOverrides[i])
-		m_apOverrides[i] = oNew<oCMaterialOverride>();
-	return *m_apOverrides[i];
+	if (!m_pRecords)
+		m_pRecords = oNew<oSRecords>();
+	oCMaterialOverride*& record = m_pRecords->m_apRecords[i];
+	if (!record)
+		record = oNew<oCMaterialOverride>();
+	return *record;
 }
 
 void oCGoCptGeometry::_PublishSlot(unsigned i)
 {
 	if (!m_pGraphic)
 		return;
-	oCMaterialOverride* record = m_apOverrides[i];
+	oCMaterialOverride* record = _FindRecord(i);
 	bool const publish = record && (record->IsNotEmpty() || record->m_pReplacementMaterial);
 	m_pGraphic->GrabBaseOverrides().m_apOverrides[i] = publish ? record : nullptr;
 }
@@ -478,7 +481,7 @@ void oCGoCptGeometry::ApplyOverrideToMaterial()
 	{
 		bool const external = m_pExternalOverrides && k < m_uExternalOverrideCount && !m_pExternalOverrides[k].IsEmpty();
 		// Nothing to force, replace or publish: the common case, kept cheap.
-		if (!m_apOverrides[k] && !m_pRenderPass && !external && k >= m_apLoadedMaterials.GetLength())
+		if (!_FindRecord(k) && !m_pRenderPass && !external && k >= m_apLoadedMaterials.GetLength())
 		{
 			slots[k] = nullptr;
 			continue;
@@ -494,7 +497,7 @@ void oCGoCptGeometry::ApplyOverrideToMaterial()
 		else
 			replace = k < m_uLoadedCount;
 		// A missing record would stay empty and unpublished: none is made.
-		if (!m_apOverrides[k] && !m_pRenderPass && !replacement)
+		if (!_FindRecord(k) && !m_pRenderPass && !replacement)
 		{
 			_PublishSlot(k);
 			continue;
@@ -538,7 +541,7 @@ bool oCGoCptGeometry::_OverrideParam(unsigned i, oCGfxId const& id, V const& val
 		if (!param)
 			return false;
 		if (IsGameRegistered() && m_pGraphic && !m_pGraphic->GrabBaseOverrides().m_apOverrides[i])
-			m_pGraphic->GrabBaseOverrides().m_apOverrides[i] = m_apOverrides[i];
+			m_pGraphic->GrabBaseOverrides().m_apOverrides[i] = _FindRecord(i);
 	}
 	param->SetValue(value);
 	return true;
@@ -666,9 +669,10 @@ void oCGoCptGeometry::OnGameUnregister()
 	}
 	m_apLoadedMaterials.Clear();
 	m_uLoadedCount = 0;
-	for (oCMaterialOverride* record : m_apOverrides)
-		if (record)
-			record->m_pReplacementMaterial.Clear();
+	if (m_pRecords)
+		for (oCMaterialOverride* record : m_pRecords->m_apRecords)
+			if (record)
+				record->m_pReplacementMaterial.Clear();
 	_SubscribeTransform(false);
 	if (IsGameRegistered())
 		oCGoComponent::OnGameUnregister();

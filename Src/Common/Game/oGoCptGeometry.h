@@ -119,7 +119,7 @@ class oCGoCptGeometry : public oCGoComponent
 	// Record i (0-15), made empty on first use.
 	oCMaterialOverride& GrabMaterialOverride(unsigned i);
 	// Null until record i is first needed.
-	oCMaterialOverride const* FindMaterialOverride(unsigned i) const { return i < c_uOverrideCount ? m_apOverrides[i] : nullptr; }
+	oCMaterialOverride const* FindMaterialOverride(unsigned i) const { return m_pRecords && i < c_uOverrideCount ? m_pRecords->m_apRecords[i] : nullptr; }
 	// Reads count entries (at most 16) of the caller's table, which must live
 	// while set; null clears it. The overrides are applied again.
 	void SetExternalMaterialOverrides(oCTResourceRef<oCMaterial> const* refs, unsigned count);
@@ -156,6 +156,7 @@ class oCGoCptGeometry : public oCGoComponent
 	void _UpdateSlidingUvs(oSTime const& time);
 
 private:
+	oCMaterialOverride* _FindRecord(unsigned i) const { return m_pRecords ? m_pRecords->m_apRecords[i] : nullptr; }
 	void _HandleGeometryLoad();
 	// The one place that picks the graphic object's class.
 	oCGraphic3dObject* _CreateGraphicObject();
@@ -166,15 +167,26 @@ private:
 	void _GoCurTransformChanged(unsigned int mask);
 	void _SubscribeTransform(bool add);
 
-	oCTResourceRef<oCGeometry> m_rGeometry;
+	// What registration and unregistration read comes first, together, so
+	// that a level of many components misses fewer cache lines.
+	oCGraphic3dObject* m_pGraphic = nullptr; // owned while registered
+	oCBasic3dGraphNode* m_pNode = nullptr;   // owned while registered
+	oCTResourcePtr<oCGeometry> m_pGeometry;  // loaded, while registered
+	oCTResourcePtr<oCGeometry> m_pGivenGeometry;
+	// The records, owned, in a table made with the first one: a component
+	// without any carries one pointer, and a registration checks only it.
+	struct oSRecords
+	{
+		oCMaterialOverride* m_apRecords[c_uOverrideCount] = {};
+	};
+	oSRecords* m_pRecords = nullptr;
+	oCVec2ShaderParam* m_pUvSlide = nullptr; // owned by record 0's vertex parameters
+	oCRenderPass* m_pRenderPass = nullptr;
+	oCTResourceRef<oCMaterial> const* m_pExternalOverrides = nullptr;
+	unsigned m_uExternalOverrideCount = 0;
+	unsigned m_uLoadedCount = 0;
 	oCVec3 m_v3Scale = oCVec3(1.f, 1.f, 1.f);
 	oCVec2 m_v2SlidingUvSpeed = oCVec2(0.f, 0.f);
-	oCTString<char> m_sRenderPassName;
-	oCTVector<oCTResourceRef<oCMaterial>> m_aMatOverrides;
-	// While registered: the materials of the non-empty override entries, up to
-	// the last one (empty when none is), for the first m_uLoadedCount meshes.
-	oCTVector<oCTResourcePtr<oCMaterial>> m_apLoadedMaterials;
-	unsigned m_uLoadedCount = 0;
 	bool m_bCastsShadow = true;
 	bool m_bReceivesShadow = true;
 	bool m_bSelfIllum = false;
@@ -186,17 +198,13 @@ private:
 	bool m_bAnimated = false;
 	bool m_bFollowGoTransform = false;
 	bool m_bInSlidingUvStep = false;
-	unsigned m_uSlidingUvIndex = 0; // of this component's entry in the step
 	bool m_bTransformSubscribed = false;
-
-	oCMaterialOverride* m_apOverrides[c_uOverrideCount] = {}; // owned
-	oCTResourcePtr<oCGeometry> m_pGeometry;                   // loaded, while registered
-	oCTResourcePtr<oCGeometry> m_pGivenGeometry;
-	oCGraphic3dObject* m_pGraphic = nullptr; // owned while registered
-	oCBasic3dGraphNode* m_pNode = nullptr;   // owned while registered
-	oCVec2ShaderParam* m_pUvSlide = nullptr; // owned by record 0's vertex parameters
-	oCRenderPass* m_pRenderPass = nullptr;
-	oCTResourceRef<oCMaterial> const* m_pExternalOverrides = nullptr;
-	unsigned m_uExternalOverrideCount = 0;
+	unsigned m_uSlidingUvIndex = 0; // of this component's entry in the step
+	// While registered: the materials of the non-empty override entries, up to
+	// the last one (empty when none is), for the first m_uLoadedCount meshes.
+	oCTVector<oCTResourcePtr<oCMaterial>> m_apLoadedMaterials;
+	oCTVector<oCTResourceRef<oCMaterial>> m_aMatOverrides;
+	oCTString<char> m_sRenderPassName;
+	oCTResourceRef<oCGeometry> m_rGeometry;
 	oCTCall1<oCGoCptGeometry&> m_cScaleChanged;
 };
