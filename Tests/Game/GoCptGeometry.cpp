@@ -355,6 +355,39 @@ TEST_F(GoCptGeometry, ExternalOverridesReadTheirCount)
 	cpt.SetExternalMaterialOverrides(nullptr, 0);
 }
 
+// Override records exist only where something needs them (here a saved
+// material on mesh 1, a caller's one on mesh 2), and keep their address
+// across registrations, as the graphic object points at them.
+TEST_F(GoCptGeometry, OverrideRecordsAreMadeWhenNeeded)
+{
+	oCPlacedMesh placed(NewGeometry(3));
+	oCGoCptGeometry& cpt = placed.m_oGo.Ui_GetGeoCpt();
+	cpt.GrabMatOverride(1) = c_rrDynamicResourceRef;
+	placed.Register();
+	oCMaterialOverride* const* slots = cpt.GetGraphicObject()->GetBaseOverrides().m_apOverrides;
+	for (unsigned k = 0; k < oCGoCptGeometry::c_uOverrideCount; ++k)
+		EXPECT_EQ(cpt.FindMaterialOverride(k) != nullptr, k == 1) << "record " << k;
+	ASSERT_EQ(slots[1], cpt.FindMaterialOverride(1));
+	EXPECT_FALSE(slots[1]->m_pReplacementMaterial.IsNull());
+	oCTResourceRef<oCMaterial> table[3];
+	table[2] = c_rrDynamicResourceRef;
+	cpt.SetExternalMaterialOverrides(table, 3);
+	oCMaterialOverride const* const two = cpt.FindMaterialOverride(2);
+	ASSERT_NE(two, nullptr);
+	EXPECT_EQ(slots[2], two);
+	cpt.SetExternalMaterialOverrides(nullptr, 0);
+	EXPECT_EQ(slots[2], nullptr) << "withdrawn: the mesh's own material again";
+	EXPECT_TRUE(two->m_pReplacementMaterial.IsNull());
+	EXPECT_EQ(slots[1], cpt.FindMaterialOverride(1)) << "the saved one stays";
+	placed.m_oRunner.RemoveLevel(placed.m_oLevel);
+	EXPECT_TRUE(cpt.FindMaterialOverride(1)->m_pReplacementMaterial.IsNull()) << "released with the registration";
+	placed.m_oRunner.AddLevel(placed.m_oLevel);
+	slots = cpt.GetGraphicObject()->GetBaseOverrides().m_apOverrides;
+	EXPECT_EQ(cpt.FindMaterialOverride(2), two) << "reused, not made again";
+	EXPECT_EQ(slots[1], cpt.FindMaterialOverride(1));
+	EXPECT_EQ(slots[2], nullptr);
+}
+
 // Scale rules of the component and of the static mesh around it.
 TEST_F(GoCptGeometry, ScaleRules)
 {

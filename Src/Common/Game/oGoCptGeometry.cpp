@@ -1,10 +1,13 @@
 #include "Game/oGoCptGeometry.h"
 
+#include <utility>
+
 #include "Basis/oGameReport.h"
 #include "Basis/oGameReportVocabulary.h"
 #include "Engine/oGameObject.h"
 #include "Engine/oGameScene.h"
 #include "Engine/oIEngine.h"
+#include "Kernel/oAssert.h"
 #include "Kernel/oColor.h"
 #include "Kernel/oConsole.h"
 #include "Math/oBox.h"
@@ -146,6 +149,11 @@ oCGoCptGeometry::~oCGoCptGeometry()
 {
 	if (m_pNode || m_bInSlidingUvStep)
 		OnGameUnregister();
+	if (m_pRecords)
+		for (oCMaterialOverride* record : m_pRecords->m_apRecords)
+			oDelete(record);
+	oDelete(m_pRecords);
+	m_pRecords = nullptr;
 }
 
 // --- stored form -----------------------------------------------------------------------
@@ -427,13 +435,24 @@ void oCGoCptGeometry::SetExternalMaterialOverrides(oCTResourceRef<oCMaterial> co
 	ApplyOverrideToMaterial();
 }
 
+oCMaterialOverride& oCGoCptGeometry::GrabMaterialOverride(unsigned i)
+{
+	oASSERT(i < c_uOverrideCount);
+	if (!m_pRecords)
+		m_pRecords = oNew<oSRecords>();
+	oCMaterialOverride*& record = m_pRecords->m_apRecords[i];
+	if (!record)
+		record = oNew<oCMaterialOverride>();
+	return *record;
+}
+
 void oCGoCptGeometry::_PublishSlot(unsigned i)
 {
 	if (!m_pGraphic)
 		return;
-	oCMaterialOverride& record = m_aOverrides[i];
-	bool const publish = record.IsNotEmpty() || record.m_pReplacementMaterial;
-	m_pGraphic->GrabBaseOverrides().m_apOverrides[i] = publish ? &record : nullptr;
+	oCMaterialOverride* record = _FindRecord(i);
+	bool const publish = record && (record->IsNotEmpty() || record->m_pReplacementMaterial);
+	m_pGraphic->GrabBaseOverrides().m_apOverrides[i] = publish ? record : nullptr;
 }
 
 void oCGoCptGeometry::ApplyOverrideToMaterial()
@@ -453,18 +472,40 @@ void oCGoCptGeometry::ApplyOverrideToMaterial()
 	// shows from the first frame.
 	if (!m_pUvSlide && !(m_v2SlidingUvSpeed.m_fX == 0.f && m_v2SlidingUvSpeed.m_fY == 0.f))
 	{
-		m_pUvSlide = m_aOverrides[0].m_oVxParams.AddParamVec2(oUvSlideId());
+		m_pUvSlide = GrabMaterialOverride(0).m_oVxParams.AddParamVec2(oUvSlideId());
 		if (m_pUvSlide)
 			m_pUvSlide->SetValue(oCVec2(0.f, 0.f));
 	}
+	oCMaterialOverride** const slots = m_pGraphic->GrabBaseOverrides().m_apOverrides;
 	for (unsigned k = 0; k < c_uOverrideCount; ++k)
 	{
-		oCMaterialOverride& record = m_aOverrides[k];
-		record.m_pForcedPass = m_pRenderPass;
-		if (m_pExternalOverrides && k < m_uExternalOverrideCount && !m_pExternalOverrides[k].IsEmpty())
-			record.m_pReplacementMaterial = oCMaterial::Request(m_pExternalOverrides[k], oCRscRequest(oCRscRequest::DefaultMaterial));
+		bool const external = m_pExternalOverrides && k < m_uExternalOverrideCount && !m_pExternalOverrides[k].IsEmpty();
+		// Nothing to force, replace or publish: the common case, kept cheap.
+		if (!_FindRecord(k) && !m_pRenderPass && !external && k >= m_apLoadedMaterials.GetLength())
+		{
+			slots[k] = nullptr;
+			continue;
+		}
+		// An entry beyond the loaded meshes with no caller's material keeps
+		// its replacement.
+		oCTResourcePtr<oCMaterial> replacement;
+		bool replace = true;
+		if (external)
+			replacement = oCMaterial::Request(m_pExternalOverrides[k], oCRscRequest(oCRscRequest::DefaultMaterial));
 		else if (k < m_apLoadedMaterials.GetLength())
-			record.m_pReplacementMaterial = m_apLoadedMaterials[k];
+			replacement = m_apLoadedMaterials[k];
+		else
+			replace = k < m_uLoadedCount;
+		// A missing record would stay empty and unpublished: none is made.
+		if (!_FindRecord(k) && !m_pRenderPass && !replacement)
+		{
+			_PublishSlot(k);
+			continue;
+		}
+		oCMaterialOverride& record = GrabMaterialOverride(k);
+		record.m_pForcedPass = m_pRenderPass;
+		if (replace)
+			record.m_pReplacementMaterial = std::move(replacement);
 		_PublishSlot(k);
 	}
 	if (m_pUvSlide && !(m_v2SlidingUvSpeed.m_fX == 0.f && m_v2SlidingUvSpeed.m_fY == 0.f) && !m_bInSlidingUvStep)
@@ -482,7 +523,7 @@ bool oCGoCptGeometry::_OverrideParam(unsigned i, oCGfxId const& id, V const& val
 {
 	if (i >= c_uOverrideCount)
 		return false;
-	oCShaderParamSet& set = m_aOverrides[i].m_oPxParams;
+	oCShaderParamSet& set = GrabMaterialOverride(i).m_oPxParams;
 	oIShaderParam* found = set._FindParam(id);
 	P* param = nullptr;
 	if (found)
@@ -500,7 +541,7 @@ bool oCGoCptGeometry::_OverrideParam(unsigned i, oCGfxId const& id, V const& val
 		if (!param)
 			return false;
 		if (IsGameRegistered() && m_pGraphic && !m_pGraphic->GrabBaseOverrides().m_apOverrides[i])
-			m_pGraphic->GrabBaseOverrides().m_apOverrides[i] = &m_aOverrides[i];
+			m_pGraphic->GrabBaseOverrides().m_apOverrides[i] = _FindRecord(i);
 	}
 	param->SetValue(value);
 	return true;
@@ -564,12 +605,17 @@ void oCGoCptGeometry::OnGameRegister()
 		while (m_aMatOverrides.GetLength() > meshes)
 			m_aMatOverrides.RemoveLast();
 	}
+	// Entries past the last material would all be null: the list stops
+	// there, and a level without overrides allocates nothing here.
 	m_apLoadedMaterials.Clear();
-	for (unsigned k = 0; k < meshes && k < c_uOverrideCount; ++k)
+	m_uLoadedCount = meshes < c_uOverrideCount ? meshes : c_uOverrideCount;
+	for (unsigned k = 0; k < m_uLoadedCount && k < m_aMatOverrides.GetLength(); ++k)
 	{
-		oCTResourcePtr<oCMaterial>& loaded = m_apLoadedMaterials.Add();
-		if (k < m_aMatOverrides.GetLength() && !m_aMatOverrides[k].IsEmpty())
-			loaded = oCMaterial::Request(m_aMatOverrides[k], oCRscRequest(oCRscRequest::DefaultMaterial));
+		if (m_aMatOverrides[k].IsEmpty())
+			continue;
+		while (m_apLoadedMaterials.GetLength() <= k)
+			m_apLoadedMaterials.Add();
+		m_apLoadedMaterials[k] = oCMaterial::Request(m_aMatOverrides[k], oCRscRequest(oCRscRequest::DefaultMaterial));
 	}
 	_HandleGeometryLoad();
 }
@@ -622,8 +668,11 @@ void oCGoCptGeometry::OnGameUnregister()
 			oCSlidingUvStep::Remove(*scheduler, m_uSlidingUvIndex);
 	}
 	m_apLoadedMaterials.Clear();
-	for (oCMaterialOverride& record : m_aOverrides)
-		record.m_pReplacementMaterial.Clear();
+	m_uLoadedCount = 0;
+	if (m_pRecords)
+		for (oCMaterialOverride* record : m_pRecords->m_apRecords)
+			if (record)
+				record->m_pReplacementMaterial.Clear();
 	_SubscribeTransform(false);
 	if (IsGameRegistered())
 		oCGoComponent::OnGameUnregister();

@@ -12,7 +12,9 @@
 //
 // Scale, shadow and self-illumination switches are stored and passed to the
 // node when it exists; every node setter is a no-op without one. The 16
-// override records outlive registration and are reused by the next one.
+// override records are made when first needed (a parameter, a forced pass, a
+// replacement material, or a caller's grab), then outlive registration and
+// are reused by the next one: most components never make one, and stay small.
 // A shader-parameter id keeps the kind it was first given: a second kind is
 // refused (false) rather than written through the wrong type.
 //
@@ -114,8 +116,10 @@ class oCGoCptGeometry : public oCGoComponent
 	oCTResourceRef<oCMaterial>& GrabMatOverride(unsigned i);
 	void _EnsureOverrideLength(unsigned n);
 	unsigned _GetMaxOverrideLength() const { return m_aMatOverrides.GetLength(); }
-	// Record i (0-15).
-	oCMaterialOverride& GrabMaterialOverride(unsigned i) { return m_aOverrides[i]; }
+	// Record i (0-15), made empty on first use.
+	oCMaterialOverride& GrabMaterialOverride(unsigned i);
+	// Null until record i is first needed.
+	oCMaterialOverride const* FindMaterialOverride(unsigned i) const { return m_pRecords && i < c_uOverrideCount ? m_pRecords->m_apRecords[i] : nullptr; }
 	// Reads count entries (at most 16) of the caller's table, which must live
 	// while set; null clears it. The overrides are applied again.
 	void SetExternalMaterialOverrides(oCTResourceRef<oCMaterial> const* refs, unsigned count);
@@ -152,6 +156,7 @@ class oCGoCptGeometry : public oCGoComponent
 	void _UpdateSlidingUvs(oSTime const& time);
 
 private:
+	oCMaterialOverride* _FindRecord(unsigned i) const { return m_pRecords ? m_pRecords->m_apRecords[i] : nullptr; }
 	void _HandleGeometryLoad();
 	// The one place that picks the graphic object's class.
 	oCGraphic3dObject* _CreateGraphicObject();
@@ -162,12 +167,26 @@ private:
 	void _GoCurTransformChanged(unsigned int mask);
 	void _SubscribeTransform(bool add);
 
-	oCTResourceRef<oCGeometry> m_rGeometry;
+	// What registration and unregistration read comes first, together, so
+	// that a level of many components misses fewer cache lines.
+	oCGraphic3dObject* m_pGraphic = nullptr; // owned while registered
+	oCBasic3dGraphNode* m_pNode = nullptr;   // owned while registered
+	oCTResourcePtr<oCGeometry> m_pGeometry;  // loaded, while registered
+	oCTResourcePtr<oCGeometry> m_pGivenGeometry;
+	// The records, owned, in a table made with the first one: a component
+	// without any carries one pointer, and a registration checks only it.
+	struct oSRecords
+	{
+		oCMaterialOverride* m_apRecords[c_uOverrideCount] = {};
+	};
+	oSRecords* m_pRecords = nullptr;
+	oCVec2ShaderParam* m_pUvSlide = nullptr; // owned by record 0's vertex parameters
+	oCRenderPass* m_pRenderPass = nullptr;
+	oCTResourceRef<oCMaterial> const* m_pExternalOverrides = nullptr;
+	unsigned m_uExternalOverrideCount = 0;
+	unsigned m_uLoadedCount = 0;
 	oCVec3 m_v3Scale = oCVec3(1.f, 1.f, 1.f);
 	oCVec2 m_v2SlidingUvSpeed = oCVec2(0.f, 0.f);
-	oCTString<char> m_sRenderPassName;
-	oCTVector<oCTResourceRef<oCMaterial>> m_aMatOverrides;
-	oCTVector<oCTResourcePtr<oCMaterial>> m_apLoadedMaterials; // one per override entry while registered
 	bool m_bCastsShadow = true;
 	bool m_bReceivesShadow = true;
 	bool m_bSelfIllum = false;
@@ -179,17 +198,13 @@ private:
 	bool m_bAnimated = false;
 	bool m_bFollowGoTransform = false;
 	bool m_bInSlidingUvStep = false;
-	unsigned m_uSlidingUvIndex = 0; // of this component's entry in the step
 	bool m_bTransformSubscribed = false;
-
-	oCMaterialOverride m_aOverrides[c_uOverrideCount];
-	oCTResourcePtr<oCGeometry> m_pGeometry; // loaded, while registered
-	oCTResourcePtr<oCGeometry> m_pGivenGeometry;
-	oCGraphic3dObject* m_pGraphic = nullptr; // owned while registered
-	oCBasic3dGraphNode* m_pNode = nullptr;   // owned while registered
-	oCVec2ShaderParam* m_pUvSlide = nullptr; // owned by record 0's vertex parameters
-	oCRenderPass* m_pRenderPass = nullptr;
-	oCTResourceRef<oCMaterial> const* m_pExternalOverrides = nullptr;
-	unsigned m_uExternalOverrideCount = 0;
+	unsigned m_uSlidingUvIndex = 0; // of this component's entry in the step
+	// While registered: the materials of the non-empty override entries, up to
+	// the last one (empty when none is), for the first m_uLoadedCount meshes.
+	oCTVector<oCTResourcePtr<oCMaterial>> m_apLoadedMaterials;
+	oCTVector<oCTResourceRef<oCMaterial>> m_aMatOverrides;
+	oCTString<char> m_sRenderPassName;
+	oCTResourceRef<oCGeometry> m_rGeometry;
 	oCTCall1<oCGoCptGeometry&> m_cScaleChanged;
 };
