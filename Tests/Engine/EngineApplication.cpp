@@ -5,6 +5,10 @@
 #include "Kernel/oApplication.h"
 #include "Kernel/oGlobalFunction.h"
 #include "Kernel/oPlatform.h"
+#include "Render/oGfxView.h"
+#include "Render/oRenderPass.h"
+#include "Render/oRenderPipeline.h"
+#include "Render/oViewRenderLayer.h"
 #include "Resource/oArchive.h"
 
 namespace
@@ -60,6 +64,19 @@ void EngineAppTestStartAndStopTrace()
 		EXPECT_TRUE(app.IsKind(2) && app.IsKind(1) && app.IsKind(0));
 		app.Initialize();
 		modulesAtStart = oEngineAppModuleNames(engine);
+		ASSERT_NE(engine.GetMainRenderWindow(), nullptr);
+		ASSERT_NE(engine.GetMainRenderWindow()->GetGfxView(), nullptr);
+		oCRenderPipeline& pipeline = engine.GetMainRenderWindow()->GetGfxView()->GrabPipeline();
+		// The game's base pipeline: one view layer, an output, already ordered.
+		ASSERT_EQ(pipeline.GetLayers().GetLength(), 1u);
+		oIRenderLayer* scene = pipeline.GetLayers()[0];
+		EXPECT_EQ(std::string(scene->GetName().GetPtr()), "scene");
+		EXPECT_TRUE(scene->IsViewRenderLayer() && scene->IsOutput());
+		EXPECT_EQ(pipeline.GetOrderedLayers().GetFirst(), scene);
+		std::vector<std::string> passes;
+		for (oCRenderPass* pass : static_cast<oCViewRenderLayer*>(scene)->GetPasses())
+			passes.push_back(pass->GetName().GetPtr());
+		EXPECT_EQ(passes, (std::vector<std::string>{"Opaque", "Transparent", "Additive"}));
 		ASSERT_NE(app.GetGame(), nullptr);
 		EXPECT_EQ(app.GetGame()->GetMetaClass(), oCTRegisterClass<oCEngineTestGame>::MetaClass()) << "the one creatable game class";
 		ASSERT_EQ(app.GetGame()->GetStateStack().GetCount(), 1u);
@@ -94,7 +111,8 @@ void EngineAppTestStartAndStopTrace()
 		expected.push_back(m + ".ConfigFileModified");
 	}
 	for (char const* e : {"step EngineKeys", "step Watermarks", "step OnInitializeMain", "OnInitializeMain", "step ScanArchives",
-			 "step CreateUIWindowMgr", "step InitializeGraphics", "OnInitializeGraphics", "render.InitializeModule", "step LoadModuleResources"})
+			 "step CreateUIWindowMgr", "step InitializeGraphics", "OnInitializeGraphics", "render.InitializeModule", "game SetupRenderPipeline 0",
+			 "step LoadModuleResources"})
 		expected.push_back(e);
 	for (std::string const& m : expectedModules)
 		expected.push_back(m + ".LoadModuleResources");
@@ -105,7 +123,8 @@ void EngineAppTestStartAndStopTrace()
 	for (auto m = expectedModules.rbegin(); m != expectedModules.rend(); ++m)
 		expected.push_back(*m + ".FreeModuleResources");
 	for (char const* e : {"step RemoveSecondaryWindows", "step ClearMainDesktop", "step FreeUIResources", "step ShutDownLibraryManager",
-			 "step ShutDownGraphics", "OnShutDownGraphics", "_RemoveRenderWindow", "step DestroyUIWindowMgr", "step TerminateModules"})
+			 "step ShutDownGraphics", "OnShutDownGraphics", "_RemoveRenderWindow", "2d render.ClearCache",
+			 "step DestroyUIWindowMgr", "step TerminateModules"})
 		expected.push_back(e);
 	for (auto m = expectedModules.rbegin(); m != expectedModules.rend(); ++m)
 		expected.push_back(*m + ".TerminateModule");
