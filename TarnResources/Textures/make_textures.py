@@ -5,7 +5,8 @@
 - Flagstones.png, 64 x 64: four 32-texel stones of slightly different greys
   with 2-texel dark joints (the first level's floor);
 - Crate.png, 64 x 64: four horizontal planks of warm brown with dark seams
-  and a dark frame 4 texels wide (the first level's boxes).
+  and a dark frame 4 texels wide (the first level's boxes);
+- White.png, 2 x 2 opaque white (surfaces of a plain colour).
 Deterministic, so rerunning it rewrites the same bytes:
 
     python3 TarnResources/Textures/make_textures.py
@@ -52,3 +53,4 @@ def crate(x, y):
 
 write("Flagstones.png", 64, 64, flagstones)
 write("Crate.png", 64, 64, crate)
+write("White.png", 2, 2, lambda x, y: (255, 255, 255, 255))
