@@ -11,6 +11,8 @@
 #include "Render/oViewRenderLayer.h"
 #include "Resource/oArchive.h"
 
+#include <algorithm>
+
 namespace
 {
 	// Test hooks just below the application's own (9500, 1751, 600), so the
@@ -189,6 +191,34 @@ void EngineAppTestNoGameClass()
 }
 
 TEST(EngineApplication, UnknownGameClassRunsWithoutGame) { oTEST_ENGINE_ISOLATED(EngineAppTestNoGameClass); }
+
+// A window that cannot open stops the engine in graphics start: no module
+// loads resources without a context, and the stop still runs whole.
+void EngineAppTestFailedGraphics()
+{
+	std::string const folder = oTestEngineFolder("AppNoGraphics");
+	oTestEngineTrace().clear();
+	oCTestEngine engine;
+	engine.m_bStubModules = true;
+	engine.m_bFailGraphics = true;
+	{
+		oCEngineAppTestRun run(engine, 0, 0, folder);
+		run.m_oApp.Initialize();
+		EXPECT_TRUE(run.m_oApp.MustTerminate());
+		run.m_oApp.Terminate();
+	}
+	std::vector<std::string> const& trace = oTestEngineTrace();
+	auto const count = [&](std::string const& suffix) {
+		return std::count_if(trace.begin(), trace.end(), [&](std::string const& e) {
+			return e.size() > suffix.size() && e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0;
+		});
+	};
+	EXPECT_EQ(count(".LoadModuleResources"), 0);
+	EXPECT_EQ(count(".TerminateModule"), 5) << "every module still stops";
+	EXPECT_EQ(engine.GetModules().GetLength(), 0u);
+}
+
+TEST(EngineApplication, FailedGraphicsLoadsNoModuleResources) { oTEST_ENGINE_ISOLATED(EngineAppTestFailedGraphics); }
 
 TEST(EngineApplication, GameClassChoice)
 {

@@ -83,6 +83,11 @@ void oCTestEngine::UnregisterPlatformSpecificModules()
 void oCTestEngine::OnInitializeGraphics()
 {
 	oTestEngineTraceAdd("OnInitializeGraphics");
+	if (m_bFailGraphics)
+	{
+		ForceShutDownOnBruteExit(false);
+		return;
+	}
 	if (GetMainRenderWindow() == nullptr && GetUIWindowMgr())
 		AddRenderWindow(*GetUIWindowMgr(), GetStartSize(), GetStartFullScreen(), GetMainWindowTitle(), true, true);
 	for (oIEngineModule* module : GetModules())

@@ -110,6 +110,8 @@ public:
 
 	bool m_bStubModules = false;
 	bool m_bTraceSteps = true;
+	// Graphics start fails as with no video device: the engine stops.
+	bool m_bFailGraphics = false;
 	oIEngineModule* m_apStubs[5] = {};
 };
 

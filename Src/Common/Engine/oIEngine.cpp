@@ -410,8 +410,11 @@ void oIEngine::InitializeModules()
 	_Step("InitializeGraphics");
 	_InitializeGraphics();
 	_Step("LoadModuleResources");
-	for (oIEngineModule* module : m_apModules)
-		module->LoadModuleResources();
+	// A graphics start that stopped the engine left no context to load
+	// GPU resources into.
+	if (!m_bMustTerminate)
+		for (oIEngineModule* module : m_apModules)
+			module->LoadModuleResources();
 	_Step("LoadFonts");
 	_LoadUIFonts();
 	_Step("OnPostInitialize");
