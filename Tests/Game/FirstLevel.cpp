@@ -36,6 +36,7 @@
 #include "Render/oDeferredPbrLightsLayer.h"
 #include "Render/oGfxView.h"
 #include "Render/oGraphicsId.h"
+#include "Render/oMaterial.h"
 #include "Render/oPostFxRenderLayer.h"
 #include "Render/oRenderTarget.h"
 #include "Render/oShaderParam.h"
@@ -44,6 +45,7 @@
 #include "Render/oRenderSettings.h"
 #include "Render/oViewRenderLayer.h"
 #include "Resource/oArchive.h"
+#include "Serialization/oSerializer.h"
 #include "Support/TestPng.h"
 
 #if defined(__has_feature)
@@ -465,4 +467,124 @@ TEST(FirstLevel, LitFrameMatchesTheGoldenThenComesBackFromTheBinaryCache)
 	oFIRST_LEVEL_ISOLATED(FirstLevelColdRun);
 	if (!HasFailure())
 		oFIRST_LEVEL_ISOLATED(FirstLevelWarmRun);
+}
+
+// Broken content is refused with a report naming it, nothing crashes, and
+// the rest of the level still draws: each row breaks one thing in a copy of
+// the cooked folder, runs the level, and allows the frame to differ from
+// the golden only where the broken surfaces are.
+namespace
+{
+	struct oSBrokenRow
+	{
+		char const* m_szWhy;
+		void (*m_pBreak)(std::string const& root);
+		// Run with this switch (null: none).
+		char const* m_szSwitch;
+		// In the run's standard error, and how many times.
+		char const* m_szReport;
+		unsigned m_uReports;
+		// The frame may differ from the golden on at most this fraction.
+		double m_fMaxOff;
+	};
+
+	void BreakMissingMesh(std::string const& root)
+	{
+		std::filesystem::remove(root + "Meshes/Crate.meshsrc");
+		std::filesystem::remove(root + "_Cooking/Meshes/Crate.meshsrc.Geometry.gen");
+	}
+	// The crate's cooked material rewritten to name a shader that is not there.
+	void BreakMaterialShader(std::string const& root)
+	{
+		std::string const path = root + "_Cooking/Materials/Crate.mat.ot.Material.gen";
+		oCMaterial material;
+		ASSERT_TRUE(oISerializable::LoadContentFromFile(material, oCTStr<char>(path.c_str()), true));
+		material.SetShaderName(oCTStrLiteral<char>("u_Missing"));
+		ASSERT_TRUE(oISerializable::SaveContentToFile(material, oCTStr<char>(path.c_str()), true));
+	}
+	// Line 110 of the forward-lit surface (the blended and additive ones),
+	// in every variant's main, does not compile; the sources are built, not
+	// the cooked pair.
+	void BreakShaderSource(std::string const& root)
+	{
+		std::string const path = root + "@shaders/u_ForwardLit.gl.px";
+		std::ifstream in(path);
+		std::vector<std::string> lines;
+		for (std::string line; std::getline(in, line);)
+			lines.push_back(line);
+		ASSERT_GT(lines.size(), 110u);
+		lines[109] = "this is not glsl;";
+		std::ofstream out(path, std::ios::trunc);
+		for (std::string const& line : lines)
+			out << line << "\n";
+	}
+	void BreakCookedTexture(std::string const& root)
+	{
+		std::string const path = root + "_Cooking/Textures/Crate.png.Texture.gen";
+		std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+	}
+
+	oSBrokenRow const c_aBrokenRows[] = {
+		{"a level object naming a mesh that is not there: the default geometry, one report", &BreakMissingMesh, nullptr, "Crate.meshsrc", 1, 0.06},
+		// The shader's entry is reported missing, then its build finds no sources.
+		{"a material naming a missing shader: the default shader", &BreakMaterialShader, nullptr, "u_Missing", 2, 0.06},
+		// Once per variant: the blended surface's and the additive one's.
+		{"a shader that does not compile: the file and line named, its surfaces not drawn", &BreakShaderSource, "-disablecookedvariants",
+			"u_ForwardLit.gl.px' does not compile: 0:110(", 2, 0.04},
+		{"a truncated cooked texture: the default texture", &BreakCookedTexture, nullptr, "Crate.png.Texture.gen' is not a readable texture", 1,
+			0.06},
+	};
+	oSBrokenRow const* s_pBrokenRow = nullptr;
+
+	// The lines of the text that hold what.
+	unsigned FirstLevelCountLines(std::string const& text, std::string const& what)
+	{
+		unsigned n = 0;
+		for (size_t at = 0; at < text.size();)
+		{
+			size_t const end = std::min(text.find('\n', at), text.size());
+			if (text.substr(at, end - at).find(what) != std::string::npos)
+				++n;
+			at = end + 1;
+		}
+		return n;
+	}
+}
+
+void FirstLevelBrokenRun()
+{
+	oSBrokenRow const& row = *s_pBrokenRow;
+	std::string const root = FirstLevelSharedRoot();
+	row.m_pBreak(root);
+	// The death test reads this process's standard error: the run's own
+	// goes to a file instead.
+	std::string const log = root + "errors.txt";
+	std::fflush(stderr);
+	int const saved = dup(2);
+	FILE* file = std::fopen(log.c_str(), "w");
+	ASSERT_NE(file, nullptr);
+	dup2(fileno(file), 2);
+	FirstLevelPlay(root, row.m_szSwitch);
+	std::fflush(stderr);
+	dup2(saved, 2);
+	close(saved);
+	std::fclose(file);
+	std::ifstream in(log);
+	std::string const errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	oSFirstLevelRun const& run = Run();
+	EXPECT_EQ(FirstLevelCountLines(errors, row.m_szReport), row.m_uReports) << errors;
+	ASSERT_EQ(run.m_aRgba.size(), size_t(c_uWidth) * c_uHeight * 4) << "the frame was read back";
+	EXPECT_TRUE(oTestMatchGoldenPngWithin(c_sGolden, run.m_aRgba, c_uWidth, c_uHeight, 3, row.m_fMaxOff)) << "the rest still draws";
+	EXPECT_EQ(run.m_uGlErrors, 0u);
+}
+
+TEST(FirstLevel, BrokenContentIsRefusedAndTheRestStillDraws)
+{
+	for (oSBrokenRow const& row : c_aBrokenRows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		s_sSharedRoot = FirstLevelRoot(("Broken" + std::to_string(&row - c_aBrokenRows)).c_str());
+		s_pBrokenRow = &row;
+		oFIRST_LEVEL_ISOLATED(FirstLevelBrokenRun);
+	}
 }
