@@ -1,6 +1,6 @@
 #include "oMaterialCooker.h"
 
-#include <cstdio>
+#include "oCookedObject.h"
 
 #include "Files/oFile.h"
 #include "Files/oStream.h"
@@ -13,7 +13,13 @@ oCMaterialCooker::oCMaterialCooker() : oIResourceCooker(*oCTRegisterClass<oCMate
 
 namespace
 {
-	bool oMaterialCookHasFile(oCResourceRef const& ref) { return !ref.IsEmpty() && g_oArchiveManager.FindArchiveEntry(ref) != nullptr; }
+	// A request for a missing file leaves an entry behind: the file itself
+	// must be there.
+	bool oMaterialCookHasFile(oCResourceRef const& ref)
+	{
+		oCArchiveEntry const* entry = ref.IsEmpty() ? nullptr : g_oArchiveManager.FindArchiveEntry(ref);
+		return entry && oFile::GetFileExists(entry->GetSourcePath());
+	}
 }
 
 bool oCMaterialCooker::Cook(oCCookingVariant const&, oCResourceCookingInfo& info)
@@ -23,23 +29,18 @@ bool oCMaterialCooker::Cook(oCCookingVariant const&, oCResourceCookingInfo& info
 	oCTextLoader loader;
 	oCMaterial material;
 	char const* reason = nullptr;
-	if (!file.OpenAsRead(source) || !loader.Open(file))
+	if (!file.OpenAsRead(source))
 		reason = "cannot be read";
-	else if (!loader.ProcessObjectAndPointers(material, "Material"))
+	else if (!loader.Open(file) || !loader.ProcessObjectAndPointers(material, "Material"))
 		reason = "holds no readable material";
 	loader.Close();
 	if (reason == nullptr && !oMaterialCookHasFile(material.GetShaderRef()))
 		reason = "names a shader the resource folder does not hold";
 	if (reason)
 	{
-		std::fprintf(stderr, "TarnCook: %s: %s\n", source.GetPtr(), reason);
-		oFile::DeleteFile(info.GetCookedPath());
-		return false;
+		oCTString<char> text;
+		text.AddPrint("%s: %s", source.GetPtr(), reason);
+		return oTarnCookFail(info, text.GetPtr());
 	}
-	oIResource::_CreateCookingFolderIfNeeded(info.GetCookedPath());
-	if (oISerializable::SaveContentToFile(material, info.GetCookedPath(), true))
-		return true;
-	std::fprintf(stderr, "TarnCook: cannot write %s\n", info.GetCookedPath().GetPtr());
-	oFile::DeleteFile(info.GetCookedPath());
-	return false;
+	return oTarnCookWrite(material, info);
 }

@@ -1,5 +1,7 @@
 #include "oMeshRecipeCooker.h"
 
+#include "oCookedObject.h"
+
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -187,7 +189,9 @@ bool oBuildMeshRecipe(char const* name, oCTStr<char> const& text, oCGeometry& ge
 				return fail("a material path stays inside the resource root");
 			size_t const slash = path.find('/');
 			oCArchive* archive = slash == std::string::npos ? nullptr : g_oArchiveManager.FindArchive(oCTString<char>(path.substr(0, slash).c_str()), true);
-			if (archive == nullptr || archive->FindEntry(oCTString<char>(path.substr(slash + 1).c_str())) == nullptr)
+			oCArchiveEntry const* entry = archive ? archive->FindEntry(oCTString<char>(path.substr(slash + 1).c_str())) : nullptr;
+			// A request for a missing file leaves an entry behind: the file itself must be there.
+			if (entry == nullptr || !oFile::GetFileExists(entry->GetSourcePath()))
 				return fail("the material does not exist");
 			shapes.GetLast()->m_sMaterialArchive = oCTString<char>(path.substr(0, slash).c_str());
 			shapes.GetLast()->m_sMaterialPath = oCTString<char>(path.substr(slash + 1).c_str());
@@ -228,16 +232,6 @@ bool oCMeshRecipeCooker::Cook(oCCookingVariant const&, oCResourceCookingInfo& in
 	else
 		oBuildMeshRecipe(source.GetPtr(), text, *geometry, error);
 	if (error.IsNotEmpty())
-	{
-		std::fprintf(stderr, "TarnCook: %s\n", error.GetPtr());
-		oFile::DeleteFile(info.GetCookedPath());
-		return false;
-	}
-	oIResource::_CreateCookingFolderIfNeeded(info.GetCookedPath());
-	bool const written = oISerializable::SaveContentToFile(*geometry, info.GetCookedPath(), true);
-	if (written)
-		return true;
-	std::fprintf(stderr, "TarnCook: cannot write %s\n", info.GetCookedPath().GetPtr());
-	oFile::DeleteFile(info.GetCookedPath());
-	return false;
+		return oTarnCookFail(info, error.GetPtr());
+	return oTarnCookWrite(*geometry, info);
 }
