@@ -1,7 +1,13 @@
 #!/usr/bin/env python3
-"""Writes the small source textures: Checker.png, 8 x 4 RGBA, pixel (x, y) =
-(32x, 64y, 255 - 32x, 255 when x + y is even else 128), with a gAMA chunk of
-2.2 (45455). Deterministic, so rerunning it rewrites the same bytes:
+"""Writes the small source textures, each with a gAMA chunk of 2.2 (45455):
+- Checker.png, 8 x 4 RGBA, pixel (x, y) = (32x, 64y, 255 - 32x, 255 when
+  x + y is even else 128);
+- Flagstones.png, 64 x 64: four 32-texel stones of slightly different greys
+  with 2-texel dark joints (the first level's floor);
+- Crate.png, 64 x 64: four horizontal planks of warm brown with dark seams
+  and a dark frame 4 texels wide (the first level's boxes);
+- White.png, 2 x 2 opaque white (surfaces of a plain colour).
+Deterministic, so rerunning it rewrites the same bytes:
 
     python3 TarnResources/Textures/make_textures.py
 """
@@ -29,3 +35,22 @@ def write(name, width, height, pixel):
 
 
 write("Checker.png", 8, 4, lambda x, y: (32 * x, 64 * y, 255 - 32 * x, 255 if (x + y) % 2 == 0 else 128))
+
+
+def flagstones(x, y):
+    if x % 32 < 2 or y % 32 < 2:
+        return (60, 58, 55, 255)
+    grey = (170, 150, 185, 160)[(x // 32) + 2 * (y // 32)] + ((x * 7 + y * 13) % 9)
+    return (grey, grey - 6, grey - 14, 255)
+
+
+def crate(x, y):
+    if x < 4 or y < 4 or x >= 60 or y >= 60 or y % 16 == 0:
+        return (70, 45, 25, 255)
+    shade = 150 + ((y // 16) * 11) % 30 + (x * 5) % 7
+    return (shade, shade * 2 // 3, shade // 3, 255)
+
+
+write("Flagstones.png", 64, 64, flagstones)
+write("Crate.png", 64, 64, crate)
+write("White.png", 2, 2, lambda x, y: (255, 255, 255, 255))

@@ -5,7 +5,13 @@
 #include "Kernel/oApplication.h"
 #include "Kernel/oGlobalFunction.h"
 #include "Kernel/oPlatform.h"
+#include "Render/oGfxView.h"
+#include "Render/oRenderPass.h"
+#include "Render/oRenderPipeline.h"
+#include "Render/oViewRenderLayer.h"
 #include "Resource/oArchive.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -60,6 +66,19 @@ void EngineAppTestStartAndStopTrace()
 		EXPECT_TRUE(app.IsKind(2) && app.IsKind(1) && app.IsKind(0));
 		app.Initialize();
 		modulesAtStart = oEngineAppModuleNames(engine);
+		ASSERT_NE(engine.GetMainRenderWindow(), nullptr);
+		ASSERT_NE(engine.GetMainRenderWindow()->GetGfxView(), nullptr);
+		oCRenderPipeline& pipeline = engine.GetMainRenderWindow()->GetGfxView()->GrabPipeline();
+		// The game's base pipeline: one view layer, an output, already ordered.
+		ASSERT_EQ(pipeline.GetLayers().GetLength(), 1u);
+		oIRenderLayer* scene = pipeline.GetLayers()[0];
+		EXPECT_EQ(std::string(scene->GetName().GetPtr()), "scene");
+		EXPECT_TRUE(scene->IsViewRenderLayer() && scene->IsOutput());
+		EXPECT_EQ(pipeline.GetOrderedLayers().GetFirst(), scene);
+		std::vector<std::string> passes;
+		for (oCRenderPass* pass : static_cast<oCViewRenderLayer*>(scene)->GetPasses())
+			passes.push_back(pass->GetName().GetPtr());
+		EXPECT_EQ(passes, (std::vector<std::string>{"Opaque", "Transparent", "Additive"}));
 		ASSERT_NE(app.GetGame(), nullptr);
 		EXPECT_EQ(app.GetGame()->GetMetaClass(), oCTRegisterClass<oCEngineTestGame>::MetaClass()) << "the one creatable game class";
 		ASSERT_EQ(app.GetGame()->GetStateStack().GetCount(), 1u);
@@ -94,7 +113,8 @@ void EngineAppTestStartAndStopTrace()
 		expected.push_back(m + ".ConfigFileModified");
 	}
 	for (char const* e : {"step EngineKeys", "step Watermarks", "step OnInitializeMain", "OnInitializeMain", "step ScanArchives",
-			 "step CreateUIWindowMgr", "step InitializeGraphics", "OnInitializeGraphics", "render.InitializeModule", "step LoadModuleResources"})
+			 "step CreateUIWindowMgr", "step InitializeGraphics", "OnInitializeGraphics", "render.InitializeModule", "game SetupRenderPipeline 0",
+			 "step LoadModuleResources"})
 		expected.push_back(e);
 	for (std::string const& m : expectedModules)
 		expected.push_back(m + ".LoadModuleResources");
@@ -105,7 +125,8 @@ void EngineAppTestStartAndStopTrace()
 	for (auto m = expectedModules.rbegin(); m != expectedModules.rend(); ++m)
 		expected.push_back(*m + ".FreeModuleResources");
 	for (char const* e : {"step RemoveSecondaryWindows", "step ClearMainDesktop", "step FreeUIResources", "step ShutDownLibraryManager",
-			 "step ShutDownGraphics", "OnShutDownGraphics", "_RemoveRenderWindow", "step DestroyUIWindowMgr", "step TerminateModules"})
+			 "step ShutDownGraphics", "OnShutDownGraphics", "_RemoveRenderWindow", "2d render.ClearCache",
+			 "step DestroyUIWindowMgr", "step TerminateModules"})
 		expected.push_back(e);
 	for (auto m = expectedModules.rbegin(); m != expectedModules.rend(); ++m)
 		expected.push_back(*m + ".TerminateModule");
@@ -170,6 +191,34 @@ void EngineAppTestNoGameClass()
 }
 
 TEST(EngineApplication, UnknownGameClassRunsWithoutGame) { oTEST_ENGINE_ISOLATED(EngineAppTestNoGameClass); }
+
+// A window that cannot open stops the engine in graphics start: no module
+// loads resources without a context, and the stop still runs whole.
+void EngineAppTestFailedGraphics()
+{
+	std::string const folder = oTestEngineFolder("AppNoGraphics");
+	oTestEngineTrace().clear();
+	oCTestEngine engine;
+	engine.m_bStubModules = true;
+	engine.m_bFailGraphics = true;
+	{
+		oCEngineAppTestRun run(engine, 0, 0, folder);
+		run.m_oApp.Initialize();
+		EXPECT_TRUE(run.m_oApp.MustTerminate());
+		run.m_oApp.Terminate();
+	}
+	std::vector<std::string> const& trace = oTestEngineTrace();
+	auto const count = [&](std::string const& suffix) {
+		return std::count_if(trace.begin(), trace.end(), [&](std::string const& e) {
+			return e.size() > suffix.size() && e.compare(e.size() - suffix.size(), suffix.size(), suffix) == 0;
+		});
+	};
+	EXPECT_EQ(count(".LoadModuleResources"), 0);
+	EXPECT_EQ(count(".TerminateModule"), 5) << "every module still stops";
+	EXPECT_EQ(engine.GetModules().GetLength(), 0u);
+}
+
+TEST(EngineApplication, FailedGraphicsLoadsNoModuleResources) { oTEST_ENGINE_ISOLATED(EngineAppTestFailedGraphics); }
 
 TEST(EngineApplication, GameClassChoice)
 {

@@ -58,6 +58,12 @@ void oCEngineTestGame::PostModuleInitialization()
 	oIGame::PostModuleInitialization();
 }
 
+void oCEngineTestGame::SetupRenderPipeline(oCGfxView& view, unsigned int mode)
+{
+	oTestEngineTraceAdd("game SetupRenderPipeline " + std::to_string(mode));
+	oIGame::SetupRenderPipeline(view, mode);
+}
+
 void oCEngineTestGame::Start(oSTime const& time)
 {
 	oTestEngineTraceAdd("game Start");

@@ -28,6 +28,7 @@ class oCEngineTestGame : public oIGame
 	oCTStr<char> GetName() const override { return oCTStrLiteral<char>("Engine test game"); }
 	void PreModuleInitialization(oIGameState& root) override;
 	void PostModuleInitialization() override;
+	void SetupRenderPipeline(oCGfxView& view, unsigned int mode) override;
 	void Start(oSTime const& time) override;
 	void Stop(oSTime const& time) override;
 };

@@ -43,6 +43,7 @@ oCTestRenderWindow& oCTestEngine::AddTestWindow(unsigned width, unsigned height)
 oIRenderWindow* oCTestEngine::AddRenderWindow(oCUIWindowMgr& uiManager, oCUInt2 const& size, bool, oCTStr<char> const& title, bool, bool)
 {
 	oCTestRenderWindow& window = AddTestWindow(size.m_uX ? size.m_uX : 640, size.m_uY ? size.m_uY : 480);
+	window.GiveGfxView();
 	window._SetDesktop(uiManager._AddDesktop(&window, title));
 	return &window;
 }
@@ -63,7 +64,7 @@ void oCTestEngine::RegisterPlatformSpecificModules()
 	// Each links itself at the head of the list: the last built comes first.
 	m_apStubs[0] = new oCTestEngineModule("input", false);
 	m_apStubs[1] = new oCTestEngineModule("audio", false);
-	m_apStubs[2] = new oCTestEngineModule("2d render", false);
+	m_apStubs[2] = new oCTestEngine2dModule();
 	m_apStubs[3] = new oCTestEngineModule("physics", false);
 	m_apStubs[4] = new oCTestEngineModule("render", true);
 }
@@ -72,7 +73,7 @@ void oCTestEngine::UnregisterPlatformSpecificModules()
 {
 	if (m_apStubs[0])
 		oTestEngineTraceAdd("UnregisterPlatformSpecificModules");
-	for (oCTestEngineModule*& stub : m_apStubs)
+	for (oIEngineModule*& stub : m_apStubs)
 	{
 		delete stub;
 		stub = nullptr;
@@ -82,11 +83,17 @@ void oCTestEngine::UnregisterPlatformSpecificModules()
 void oCTestEngine::OnInitializeGraphics()
 {
 	oTestEngineTraceAdd("OnInitializeGraphics");
+	if (m_bFailGraphics)
+	{
+		ForceShutDownOnBruteExit(false);
+		return;
+	}
 	if (GetMainRenderWindow() == nullptr && GetUIWindowMgr())
 		AddRenderWindow(*GetUIWindowMgr(), GetStartSize(), GetStartFullScreen(), GetMainWindowTitle(), true, true);
 	for (oIEngineModule* module : GetModules())
 		if (module->_HackLoadAfter())
 			module->InitializeModule();
+	_SetupMainViewPipeline();
 }
 
 void oTestEngineIsolated(void (*body)())

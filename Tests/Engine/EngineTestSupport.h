@@ -6,6 +6,7 @@
 
 #include "Engine/oIEngine.h"
 #include "Files/oConfigFile.h"
+#include "Render/o2dRenderModule.h"
 #include "Support/TestRenderWindow.h"
 
 #include <gtest/gtest.h>
@@ -40,11 +41,13 @@ public:
 std::vector<std::string>& oTestEngineTrace();
 void oTestEngineTraceAdd(std::string const& entry);
 
-// A module that writes each call into the trace.
-class oCTestEngineModule : public oIEngineModule
+// A module that writes each call into the trace; over oI2dRenderModule it
+// also traces the cache clearing of graphics stop.
+template <class TBase>
+class oCTTestEngineModule : public TBase
 {
 public:
-	oCTestEngineModule(char const* name, bool waitsForGraphics) : m_sName(name), m_bWaits(waitsForGraphics) {}
+	oCTTestEngineModule(char const* name, bool waitsForGraphics) : m_sName(name), m_bWaits(waitsForGraphics) {}
 	void ConfigFileModified() override { oTestEngineTraceAdd(m_sName + ".ConfigFileModified"); }
 	void InitializeModule() override { oTestEngineTraceAdd(m_sName + ".InitializeModule"); }
 	void LoadModuleResources() override { oTestEngineTraceAdd(m_sName + ".LoadModuleResources"); }
@@ -53,9 +56,21 @@ public:
 	oCTStr<char> GetName() const override { return oCTStr<char>(m_sName.c_str()); }
 	bool _HackLoadAfter() const override { return m_bWaits; }
 
-private:
+protected:
 	std::string m_sName;
 	bool m_bWaits;
+};
+typedef oCTTestEngineModule<oIEngineModule> oCTestEngineModule;
+
+class oCTestEngine2dModule : public oCTTestEngineModule<oI2dRenderModule>
+{
+public:
+	oCTestEngine2dModule() : oCTTestEngineModule<oI2dRenderModule>("2d render", false) {}
+	void ClearCache() override
+	{
+		oTestEngineTraceAdd(m_sName + ".ClearCache");
+		oI2dRenderModule::ClearCache();
+	}
 };
 
 // The engine without graphics. With m_bStubModules set, it builds the five
@@ -95,7 +110,9 @@ public:
 
 	bool m_bStubModules = false;
 	bool m_bTraceSteps = true;
-	oCTestEngineModule* m_apStubs[5] = {};
+	// Graphics start fails as with no video device: the engine stops.
+	bool m_bFailGraphics = false;
+	oIEngineModule* m_apStubs[5] = {};
 };
 
 // Runs the body in a child process (its start-up hooks stay the child's);

@@ -18,9 +18,10 @@ namespace
 		unsigned m_uDepth;
 	};
 
-	oSPreprocessed oPreprocess(char const* file, bool full, char const* const* arguments = nullptr)
+	oSPreprocessed oPreprocess(char const* file, bool full, char const* const* arguments = nullptr, bool lines = false)
 	{
 		oCSourcePreprocessor preprocessor;
+		preprocessor.SetLineDirectives(lines);
 		oCTVector<oCTString<char>> directories;
 		directories.Add() = c_sShaders.c_str();
 		directories.Add() = c_sCommon.c_str();
@@ -65,6 +66,34 @@ TEST(FilesPreprocessor, MainGolden)
 	EXPECT_EQ(std::string::npos, low.m_sOutput.find("code_b"));
 	char const* const nested[] = {"-DNESTED_OUTER", "-DNESTED_INNER", nullptr};
 	EXPECT_FALSE(oPreprocess("main.gl.px", true, nested).m_bResult); // the include is active now, and missing
+}
+
+// With line directives a compiler's line numbers are the files' own: every
+// code line that does not follow its predecessor is numbered (source 0 the
+// file opened, 1, 2, 3 its includes in the order met); passed-through
+// directives and included text make the next line renumbered.
+TEST(FilesPreprocessor, LineDirectivesNumberTheFilesOwnLines)
+{
+	char const* const arguments[] = {"-DQUALITY=2", "-DB=2", nullptr};
+	oSPreprocessed const run = oPreprocess("main.gl.px", true, arguments, true);
+	EXPECT_TRUE(run.m_bResult);
+	EXPECT_EQ("#version 150\n"
+			  "#extension GL_ARB_explicit_attrib_location : enable\n"
+			  "#pragma optimize(on)\n"
+			  "#line 1 1\ncommon_from_first\n"
+			  "#line 2 2\nvec3 light;\n"
+			  "#line 1 3\nin_lib_sub\n"
+			  "#define COUNT 3\n"
+			  "#define TABBED   7  \n"
+			  "#define MUL(a,b) a*b\n"
+			  "#line 11 0\nfloat x = 1.0; \n"
+			  "#line 15 0\ncode_b\n"
+			  "#line 20 0\ncount_ok\n"
+			  "#line 23 0\nquality_high\n"
+			  "#line 28 0\nnot_defined\n"
+			  "#line 31 0\nand_or\n"
+			  "#line 43 0\nend\n",
+		run.m_sOutput);
 }
 
 TEST(FilesPreprocessor, WithoutFullProcessing)

@@ -75,32 +75,3 @@ private:
 	oIGlRenderModule* m_pModule = nullptr;
 	oCTResourcePtr<oCRenderTarget> m_pTarget;
 };
-
-// Every channel within tolerance except on at most maxOffFraction of the
-// pixels (llvmpipe and other rasterisers differ on edge pixels). The message
-// counts the pixels off and names the first.
-inline ::testing::AssertionResult oTestMatchGoldenPngWithin(std::string const& path, std::vector<uint8_t> const& rgba, unsigned width,
-	unsigned height, int tolerance, double maxOffFraction)
-{
-	if (oTestRegeneratingGoldens() && !oTestWritePng(path, rgba, width, height))
-		return ::testing::AssertionFailure() << "cannot write " << path;
-	std::vector<uint8_t> golden;
-	unsigned w = 0, h = 0;
-	if (!oTestReadPng(path, golden, w, h)) return ::testing::AssertionFailure() << "no golden " << path;
-	if (w != width || h != height || rgba.size() != golden.size())
-		return ::testing::AssertionFailure() << "golden " << w << "x" << h << ", frame " << width << "x" << height;
-	size_t off = 0, first = golden.size();
-	for (size_t p = 0; p < golden.size(); p += 4)
-		for (size_t c = 0; c < 4; ++c)
-		{
-			int const d = int(golden[p + c]) - int(rgba[p + c]);
-			if (d > tolerance || d < -tolerance)
-			{
-				if (off++ == 0) first = p;
-				break;
-			}
-		}
-	if (double(off) <= maxOffFraction * double(width) * double(height)) return ::testing::AssertionSuccess();
-	return ::testing::AssertionFailure() << off << " pixels off by more than " << tolerance << ", first at (" << (first / 4) % width
-										 << ", " << (first / 4) / width << ")";
-}

@@ -5,20 +5,9 @@
 #include <vector>
 
 #include "GlEngine/oGlBuffer.h"
+#include "GlSceneFixture.h"
 #include "GlTestTarget.h"
-#include "GlslModuleFixture.h"
-#include "Basis/oCamera.h"
-#include "Render/oGeometry.h"
-#include "Render/oGfxView.h"
-#include "Render/oGraphic3dObject.h"
-#include "Render/oLight.h"
-#include "Render/oMaterial.h"
-#include "Render/oMesh.h"
-#include "Render/oRenderPipeline.h"
-#include "Render/oRenderSettings.h"
-#include "Render/oSceneGraph.h"
 #include "Render/oShadowLayer.h"
-#include "Render/oTexture.h"
 #include "Render/oViewRenderLayer.h"
 
 // One view layer through its pipeline on Mesa: a 512 x 512 target of its own,
@@ -30,90 +19,20 @@ namespace
 {
 	constexpr unsigned c_uSize = 512;
 
-	class ViewRenderLayerScene : public GlslModuleTest
+	class ViewRenderLayerScene : public GlSceneTest
 	{
 	protected:
 		void SetUp() override
 		{
-			GlslModuleTest::SetUp();
+			GlSceneTest::SetUp();
 			if (HasFatalFailure())
 				return;
-			m_oSaved = oCRenderSettings::Get();
 			Build("u_ForwardLit");
-			m_pWhite = oCTexture::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::InstallNow));
-			m_pWhite->Lock();
-			m_pWhite->SetDimensions(oCUInt2(2, 2));
-			uint8_t* pixels = static_cast<uint8_t*>(m_pWhite->GetOrAllocPixelsRaw(4, 4));
-			ASSERT_NE(pixels, nullptr);
-			for (unsigned i = 0; i < 16; ++i)
-				pixels[i] = 255;
-			m_pWhite->Unlock();
-			m_oView.SetSize(oCUInt2(c_uSize, c_uSize));
-		}
-		void TearDown() override
-		{
-			if (m_pModule)
-			{
-				m_oPipeline.ClearLayers();
-				m_oPipeline.GrabShadowLayerCache().Dealloc();
-				m_oGraph.GrabRootNode().DestroyAllChildren();
-				m_apMaterials.clear();
-				m_pWhite.Clear();
-				// The geometries and meshes hold the materials.
-				g_oGeometryLibrary.FlushPendingResources();
-				g_oMeshLibrary.FlushPendingResources();
-				oCRenderSettings::Grab() = m_oSaved;
-			}
-			GlslModuleTest::TearDown();
+			SetUpScene(oCUInt2(c_uSize, c_uSize));
 		}
 
 		// A forward-lit material of that colour and alpha mode.
-		oCMaterial* Material(oCColor const& colour, unsigned alphaMode)
-		{
-			oCTResourcePtr<oCMaterial> m = g_oMaterialLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
-			m->m_pShader = m_aShaders.front();
-			m->SetAlphaMode(alphaMode);
-			m->m_oUnlit = oCTriBool(false);
-			m->m_bUsesVertexColor = false;
-			m->GrabParams().AddParamVec4(oCGfxId("u_color"))->SetValueColor(colour);
-			m->GrabParams().AddParamTexture(oCGfxId("u_DiffuseMap"))->SetValue(oTTexturePtr(m_pWhite.Get()));
-			m_apMaterials.push_back(m);
-			return m.Get();
-		}
-		// A graphic object of one mesh on a new primary node at `at`.
-		void Place(oCMeshBuffer& buffer, oCMaterial* material, oCVec3 const& at)
-		{
-			buffer.RecomputeBBox();
-			oCTResourcePtr<oCMesh> mesh = g_oMeshLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
-			mesh->SetMeshBuffer(oCTResourcePtr<oCMeshBuffer>(&buffer));
-			mesh->SetMaterial(oCTResourcePtr<oCMaterial>(material));
-			oCTResourcePtr<oCGeometry> geometry = g_oGeometryLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
-			geometry->_AddMesh(mesh);
-			geometry->RecomputeBBox();
-			oCBasic3dGraphNode* node = oNew<oCBasic3dGraphNode>();
-			m_oGraph.AttachToRootNode(*node);
-			oCGraphic3dObject* object = oNew<oCGraphic3dObject>();
-			object->SetGeometry(geometry);
-			node->AttachObject(*object);
-			node->SetTranslation(at);
-		}
-		// A quad facing +y (flat) or +z (upright), centred on the origin.
-		oCMeshBuffer& Quad(float half, bool upright)
-		{
-			return Mesh([&](oSTriangleMesh& mesh) {
-				oCTVector<oSVertex>& v = mesh.SetVertexCount(4);
-				float const c[4][2] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
-				for (unsigned i = 0; i < 4; ++i)
-				{
-					v[i].m_v3Position = upright ? oCVec3(c[i][0], c[i][1], 0.f) : oCVec3(c[i][0], 0.f, -c[i][1]);
-					v[i].m_v3Normal = upright ? oCVec3(0.f, 0.f, 1.f) : oCVec3(0.f, 1.f, 0.f);
-					v[i].m_v2TexCoord = oCVec2(c[i][0] > 0.f ? 1.f : 0.f, c[i][1] > 0.f ? 1.f : 0.f);
-				}
-				oCTVector<oSTriangle>& t = mesh.SetTriangleCount(2);
-				t[0] = oSTriangle(0, 1, 2);
-				t[1] = oSTriangle(2, 3, 0);
-			});
-		}
+		oCMaterial* Material(oCColor const& colour, unsigned alphaMode) { return GlSceneTest::Material(*m_aShaders.front(), colour, alphaMode); }
 		// A view layer with the three default passes drawing the graph through
 		// the camera into its own target, drawn once through the pipeline.
 		oCViewRenderLayer& RenderFrame()
@@ -132,23 +51,6 @@ namespace
 			m_oPipeline.Render(m_oView);
 			return *layer;
 		}
-		template <class T>
-		T& Light(oCVec3 const& at, oCColor const& colour)
-		{
-			T* light = oNew<T>();
-			m_oGraph.AttachToRootNode(*light);
-			light->SetTranslation(at);
-			light->m_cColor = colour;
-			return *light;
-		}
-
-		oCRenderSettings m_oSaved;
-		oCRenderPipeline m_oPipeline;
-		oCGfxView m_oView;
-		oCCamera m_oCamera;
-		oCSceneGraph m_oGraph;
-		oCTResourcePtr<oCTexture> m_pWhite;
-		std::vector<oCTResourcePtr<oCMaterial>> m_apMaterials;
 	};
 } // namespace
 

@@ -7,6 +7,8 @@
 #include "Render/oLight.h"
 #include "Render/oLightTypeMaterial.h"
 #include "Render/oMaterial.h"
+#include "Render/oRenderTarget.h"
+#include "Render/oTexture.h"
 #include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 
@@ -141,4 +143,49 @@ TEST_F(LightTypeMaterial, ApplyLightParam)
 
 	oCGenPbrOmniLightTypeMaterial uninitialised;
 	uninitialised.ApplyLightParam(omniRecord); // no parameters yet: nothing to write
+}
+
+TEST_F(LightTypeMaterial, BindGeometryBuffersPointsTheFourTexturesAtTheTargets)
+{
+	oCTResourcePtr<oCRenderTarget> gbuffer = oCRenderTarget::Request(c_rrDynamicResourceRef, oCRscRequest(0));
+	gbuffer->Create(oCUInt2(8, 8));
+	for (unsigned i = 0; i < 3; ++i)
+		gbuffer->CreateColor(oSTexturePixelFormat::RGBA16F, i, nullptr);
+	gbuffer->CreateDepth(oSTexturePixelFormat::Depth, false);
+	oCTexture* const expected[4] = {gbuffer->GetColor(0).Get(), gbuffer->GetColor(1).Get(), gbuffer->GetColor(2).Get(), gbuffer->GetDepth().Get()};
+	char const* const names[4] = {"u_MRT1", "u_MRT2", "u_MRT3", "u_RawDepth"};
+	auto textureOf = [](oILightTypeMaterial const& m, char const* name) {
+		oIShaderParam* p = m.GetParams()._FindParam(oCGfxId(name));
+		return p ? static_cast<oCTextureShaderParam*>(p)->m_tValue.Get() : nullptr;
+	};
+
+	oCGenPbrSpotLightTypeMaterial spot;
+	spot.Init();
+	EXPECT_EQ(spot.BindGeometryBuffers(*gbuffer), 4u);
+	for (unsigned i = 0; i < 4; ++i)
+	{
+		ASSERT_NE(expected[i], nullptr);
+		EXPECT_EQ(textureOf(spot, names[i]), expected[i]) << names[i];
+		EXPECT_TRUE(spot.GetParams()._FindParam(oCGfxId(names[i]))->IsModified()) << names[i];
+	}
+
+	// The ambient kind has no depth; a game kind that names a float
+	// "u_RawDepth" keeps its float.
+	oCGenPbrAmbLightTypeMaterial amb;
+	amb.Init();
+	oCFloatShaderParam* notATexture = amb.GrabParams().AddParamFloat(oCGfxId("u_RawDepth"));
+	notATexture->SetValue(0.5f);
+	EXPECT_EQ(amb.BindGeometryBuffers(*gbuffer), 3u);
+	EXPECT_EQ(notATexture->m_tValue, 0.5f);
+	EXPECT_EQ(textureOf(amb, "u_MRT3"), expected[2]);
+
+	// A target of two colours and no depth leaves the third and the depth empty.
+	oCTResourcePtr<oCRenderTarget> two = oCRenderTarget::Request(c_rrDynamicResourceRef, oCRscRequest(0));
+	two->Create(oCUInt2(8, 8));
+	two->CreateColor(oSTexturePixelFormat::RGBA8, 0, nullptr);
+	two->CreateColor(oSTexturePixelFormat::RGBA8, 1, nullptr);
+	EXPECT_EQ(spot.BindGeometryBuffers(*two), 4u);
+	EXPECT_EQ(textureOf(spot, "u_MRT2"), two->GetColor(1).Get());
+	EXPECT_EQ(textureOf(spot, "u_MRT3"), nullptr);
+	EXPECT_EQ(textureOf(spot, "u_RawDepth"), nullptr);
 }

@@ -81,8 +81,16 @@ TEST_F(ResourceLibraries, DefaultResourcesForFoldersMissingArchivesAndMissingFil
 	EXPECT_EQ(g_oTestTextureLibrary.Request(oCResourceRef("NoSuchArchive", "a.png"), oCRscRequest::Default).Get(), folder.Get());
 	EXPECT_EQ(g_oTestTextureLibrary.Request(oCResourceRef("Textures", "../Outside/secret.png"), oCRscRequest::Default).Get(), folder.Get());
 
-	// A missing path gets its own default-loaded resource and an entry.
+	// A missing path gets its own default-loaded resource and an entry, and
+	// is reported once: the next request finds the remembered entry.
+	::testing::internal::CaptureStderr();
 	oCTResourcePtr<oCTestTexture> missing = g_oTestTextureLibrary.Request(oCResourceRef("Textures", "gone.png"), oCRscRequest::Default);
+	oCTResourcePtr<oCTestTexture> again = g_oTestTextureLibrary.Request(oCResourceRef("Textures", "gone.png"), oCRscRequest::Default);
+	std::string const reports = ::testing::internal::GetCapturedStderr();
+	EXPECT_EQ(again.Get(), missing.Get());
+	again.Clear();
+	EXPECT_EQ(reports, "Resource error: 'Textures/gone.png' is not in the resource folder: the default " +
+						   std::string(g_oTestTextureLibrary.GetResourceMetaClass()->GetLabel().GetPtr()) + " stands in\n");
 	EXPECT_NE(missing.Get(), folder.Get());
 	EXPECT_TRUE(missing->IsDefaultLoaded());
 	EXPECT_EQ(missing->GetResourceState(), oIResource::ELoadState::NotLoaded);

@@ -1,9 +1,12 @@
 #pragma once
 // A render window without a graphics API for tests: it holds its state,
 // counts what it is asked to present and is current and focused unless told
-// otherwise.
+// otherwise. With a view it owns one, sized to the window.
 
+#include "Render/oGfxView.h"
 #include "Render/oRenderWindow.h"
+
+#include <memory>
 
 class oCTestRenderWindow : public oIRenderWindow
 {
@@ -15,7 +18,12 @@ public:
 	}
 	void SetFocus() override {}
 	bool IsFocused() const override { return m_bTestFocused; }
-	oCGfxView* GetGfxView() const override { return nullptr; }
+	oCGfxView* GetGfxView() const override { return m_pView.get(); }
+	void GiveGfxView()
+	{
+		m_pView = std::make_unique<oCGfxView>();
+		m_pView->SetSize(GetPixelSize());
+	}
 	oCInt2 GetOuterScreenPos() const override { return oCInt2(); }
 	void SetOuterScreenPos(oCInt2 const&) override {}
 	void BringToFront() override {}
@@ -34,4 +42,5 @@ public:
 	bool m_bCurrent = true;
 	int m_iFlushes = 0;
 	int m_iSwaps = 0;
+	std::unique_ptr<oCGfxView> m_pView;
 };

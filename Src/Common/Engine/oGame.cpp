@@ -4,6 +4,9 @@
 #include "Engine/oLocalGameInfo.h"
 #include "Kernel/oPlatform.h"
 #include "Reflection/oMetaCategory.h"
+#include "Render/oGfxView.h"
+#include "Render/oRenderPipeline.h"
+#include "Render/oViewRenderLayer.h"
 
 oREGISTER_CLASS(oIGame)
 
@@ -35,6 +38,18 @@ oIGame::oIGame() : m_oStateStack(*this)
 }
 
 oIGame::~oIGame() {}
+
+void oIGame::SetupRenderPipeline(oCGfxView& view, unsigned int)
+{
+	oCViewRenderLayer* scene = new oCViewRenderLayer();
+	scene->SetName(oCTStrLiteral<char>("scene"));
+	scene->AddDefaultOpaquePass();
+	scene->AddDefaultTransparentPass();
+	scene->AddDefaultAdditivePass();
+	// A root of the ordering: drawn although nothing takes it as input.
+	scene->SetOutput(true);
+	view.GrabPipeline().AddLayer(*scene);
+}
 
 void oIGame::PreModuleInitialization(oIGameState&)
 {

@@ -55,9 +55,10 @@ class oIGame : public oISerializable
 	// Remembers the UI window manager and the local game info manager,
 	// creates the game UI desktop under desktop 0 and fits it to it.
 	virtual void PostModuleInitialization();
-	// Builds the render pipeline of a view (mode 0: the game's full one); the
-	// base keeps the view's own.
-	virtual void SetupRenderPipeline(oCGfxView&, unsigned int) {}
+	// Builds the render pipeline of a view (mode 0: the game's full one). The
+	// base adds one view layer "scene" with the default opaque, transparent
+	// and additive passes, an output of the pipeline, whatever the mode.
+	virtual void SetupRenderPipeline(oCGfxView& view, unsigned int mode);
 	virtual oIMetaClass const* GetFirstGameStateMetaClass() const;
 	virtual oCTStr<char> GetAcronym() const { return oCTStr<char>(); }
 	virtual oCTStr<char> GetShortName() const { return oCTStrLiteral<char>("IGame"); }

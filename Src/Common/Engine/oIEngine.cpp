@@ -10,7 +10,11 @@
 #include "Threading/oScheduler.h"
 #include "Kernel/oTime.h"
 #include "Reflection/oRegisterClass.h"
+#include "Render/o2dRenderModule.h"
+#include "Render/oGfxView.h"
 #include "Render/oImRenderModule.h"
+#include "Render/oRenderPipeline.h"
+#include "Render/oRenderWindow.h"
 #include "Render/oRenderSettings.h"
 #include "Resource/oArchive.h"
 #include "Resource/oGlobalResourceRef.h"
@@ -406,8 +410,11 @@ void oIEngine::InitializeModules()
 	_Step("InitializeGraphics");
 	_InitializeGraphics();
 	_Step("LoadModuleResources");
-	for (oIEngineModule* module : m_apModules)
-		module->LoadModuleResources();
+	// A graphics start that stopped the engine left no context to load
+	// GPU resources into.
+	if (!m_bMustTerminate)
+		for (oIEngineModule* module : m_apModules)
+			module->LoadModuleResources();
 	_Step("LoadFonts");
 	_LoadUIFonts();
 	_Step("OnPostInitialize");
@@ -416,12 +423,25 @@ void oIEngine::InitializeModules()
 	oPlatform::NotifyProcessEnd();
 }
 
+void oIEngine::_SetupMainViewPipeline()
+{
+	oCGfxView* view = m_pMainRenderWindow ? m_pMainRenderWindow->GetGfxView() : nullptr;
+	if (view == nullptr)
+		return;
+	if (m_pGame != nullptr)
+		m_pGame->SetupRenderPipeline(*view, 0);
+	view->GrabPipeline()._ComputeLayersOrdering();
+}
+
 void oIEngine::_ShutDownGraphics()
 {
 	OnShutDownGraphics();
 	if (oIRenderWindow* main = m_pMainRenderWindow)
 		RemoveRenderWindow(*main);
 	m_pMainRenderWindow = nullptr;
+	// Text quads were laid out for the fonts of the window just gone.
+	if (oI2dRenderModule* module = oI2dRenderModule::GetSingleton())
+		module->ClearCache();
 }
 
 void oIEngine::ShutDownModules()

@@ -179,6 +179,9 @@ protected:
 	void _OnConfigFileModified(oCConfigFile const& file);
 	void _InitializeGraphics() { OnInitializeGraphics(); }
 	void _ShutDownGraphics();
+	// The game builds the main view's pipeline (mode 0), whose layers are
+	// then ordered once; nothing without a main window with a view.
+	void _SetupMainViewPipeline();
 	// The window list without the window (and the main window forgotten).
 	void _ForgetRenderWindow(oIRenderWindow& window);
 	// Appends a window the concrete engine created; the first is the main one.

@@ -328,10 +328,13 @@ bool oCSourcePreprocessor::ParseShaderFile(oCTStr<char> const& fileName, oCTStri
 	if (!line)
 		return false;
 	++m_uIncludeDepth;
+	unsigned const source = fromInclude ? ++m_uSourceCount : 0u;
+	unsigned lineNumber = 0;
 	bool ok = true;
 	while (ok && !stream.IsEof())
 	{
 		unsigned const length = stream.ReadLine(line, c_uLineSize);
+		++lineNumber;
 		if (length == c_uStreamReadLineError)
 		{
 			ok = false;
@@ -352,13 +355,20 @@ bool oCSourcePreprocessor::ParseShaderFile(oCTStr<char> const& fileName, oCTStri
 		{
 			if (IsCurrentCodeActive())
 			{
+				if (m_bLineDirectives && (m_uOutSource != source || m_uOutLine != lineNumber))
+					output.AddPrint("#line %u %u\n", lineNumber, source);
+				m_uOutSource = source;
+				m_uOutLine = lineNumber + 1;
 				output += text;
 				output += '\n';
 			}
 			continue;
 		}
 		bool failed = false;
+		unsigned const before = output.GetLength();
 		_ProcessDirective(SkipWhite(text + 1u), output, failed);
+		if (output.GetLength() != before)
+			m_uOutLine = 0;
 		if (failed)
 			ok = false;
 	}
@@ -496,6 +506,9 @@ bool oCSourcePreprocessor::OpenShaderFile(oCTStr<char> const& fileName, oCTStrin
 	m_aIfDefStack.Clear();
 	m_oDefines.Clear();
 	m_uIncludeDepth = 0;
+	m_uSourceCount = 0;
+	m_uOutSource = 0;
+	m_uOutLine = 0;
 	for (char const* const* argument = arguments; argument && *argument; ++argument)
 		if (std::strncmp(*argument, "-D", 2) == 0)
 			ScanCmdLineDefine(oCTStr<char>(*argument + 2));

@@ -9,6 +9,11 @@
 // comparisons == != >= <= < >, "||" and "&&"; defined(), parentheses and
 // other operators are refused with an error line. Errors are collected as
 // "Error : <message> at <text>" lines; a run with errors fails.
+//
+// With line directives on, every code line the output does not already
+// number as its own is preceded by "#line <line> <source>": source 0 is the
+// file opened, each included file gets the next number, so a compiler's
+// "0:110" is line 110 of the file opened.
 
 #include "Kernel/oMap.h"
 #include "Kernel/oStr.h"
@@ -45,6 +50,7 @@ public:
 	void LogErrorAtCurrentLine(oCTStr<char> const& message, oCTStr<char> const& text);
 	bool IsCurrentCodeActive() const;
 
+	void SetLineDirectives(bool on) { m_bLineDirectives = on; }
 	oCTString<char> const& GetErrors() const { return m_sErrors; }
 	unsigned GetConditionalDepth() const { return m_aIfDefStack.GetLength(); }
 	oCTString<char> const* FindDefine(oCTStr<char> const& name) const { return m_oDefines.Find(name); }
@@ -61,5 +67,11 @@ private:
 	oCTMap<oCTString<char>, oCTString<char>> m_oDefines;
 	oCTString<char> m_sErrors;
 	bool m_bFullProcessing = false;
+	bool m_bLineDirectives = false;
 	unsigned m_uIncludeDepth = 0;
+	unsigned m_uSourceCount = 0;
+	// The source and line the next output line has for the compiler (line 0:
+	// unknown, after a directive was passed through).
+	unsigned m_uOutSource = 0;
+	unsigned m_uOutLine = 0;
 };

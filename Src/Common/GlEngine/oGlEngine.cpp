@@ -136,12 +136,10 @@ void oGlEngine::OnInitializeGraphics()
 	for (oIEngineModule* module : m_apModules)
 		if (module->_HackLoadAfter())
 			module->InitializeModule();
+	_SetupMainViewPipeline();
 	oCGfxView* view = m_pMainRenderWindow->GetGfxView();
 	if (view == nullptr)
 		return;
-	if (m_pGame != nullptr)
-		m_pGame->SetupRenderPipeline(*view, 0);
-	view->GrabPipeline()._ComputeLayersOrdering();
 	// The main view renders straight into the window's own framebuffer.
 	m_pMainView = view;
 	m_pMainView->SetFrameBufferId(0);

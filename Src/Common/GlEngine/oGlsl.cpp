@@ -411,6 +411,8 @@ bool oCGlslShaderBuilder::_CompileShader(GLuint shader, oCTStr<char> const& path
 	if (preprocess)
 	{
 		oCSourcePreprocessor preprocessor;
+		// The compiler's log then names lines of the file itself.
+		preprocessor.SetLineDirectives(true);
 		oCTVector<oCTString<char>> folders;
 		folders.AddCopy(oFilePath::GetDirectory(path));
 		for (oCTString<char> const& folder : includes)

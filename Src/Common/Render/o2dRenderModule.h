@@ -134,8 +134,8 @@ class oI2dRenderModule : public oIEngineModule, public oCTSingleton<oI2dRenderMo
 		oCVec2 const& topLeft, oCVec2 const& bottomRight, oCColor const& colour, bool bBlend);
 	// Draws and empties the batch.
 	void Flush2DTextureBuffer();
-	// Empties the text quad cache.
-	void ClearCache();
+	// Empties the text quad cache (the engine does it when graphics stop).
+	virtual void ClearCache();
 
 	// --- text in a box ------------------------------------------------------------------------
 	// Wrapped at size.x when bWrap is set; the font places the block in the

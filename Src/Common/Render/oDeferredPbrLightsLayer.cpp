@@ -63,6 +63,9 @@ oREGISTER_CLASS(oCDeferredPbrLightsRenderLayer)
 		return d * (1.f / std::sqrt(square));
 	}
 
+	// Just inside the near clip plane, so that rounding never clips the quad.
+	constexpr float c_fQuadClipDepth = 0.99999f;
+
 	int Sign(int v) { return v < 0 ? -1 : v > 0 ? 1
 												: 0; }
 }
@@ -134,6 +137,17 @@ bool oCDeferredPbrLightsRenderLayer::AddNewLightTypeMaterial(oILightTypeMaterial
 							  ? unsigned(lightType)
 							  : unsigned(oSLightType::Directional);
 	m_aapMaterials[type].AddCopy(material);
+	return true;
+}
+
+bool oCDeferredPbrLightsRenderLayer::BindGeometryBuffers(oIRenderLayer const& gbufferLayer)
+{
+	oCRenderTarget const* target = gbufferLayer.GetRenderTarget();
+	if (!target)
+		return false;
+	for (oCTVector<oILightTypeMaterial*>& list : m_aapMaterials)
+		for (oILightTypeMaterial* material : list)
+			material->BindGeometryBuffers(*target);
 	return true;
 }
 
@@ -252,7 +266,13 @@ void oCDeferredPbrLightsRenderLayer::Render(oCRenderPipeline&, oCGfxView const& 
 	frame.m_v3Eye = frame.m_m4InvView.GetTranslation();
 	frame.m_v3ViewDirection = ViewDirection(frame.m_oCamera);
 	frame.m_oCameraContext = oCRenderContext(frame.m_m4View, projection);
-	frame.m_oScreenContext = oCRenderContext(oCMatrix4::Identity, oCMatrix4::Identity);
+	// The quad is already in clip space, at z 0: on GL's -1..1 clip depth
+	// that is window depth 0.5, and the less test would drop every surface
+	// nearer than it. The screen projection puts it on the near plane.
+	oCMatrix4 onNearPlane = oCMatrix4::Identity;
+	onNearPlane.m_af[2][2] = 0.f;
+	onNearPlane.m_af[3][2] = -c_fQuadClipDepth;
+	frame.m_oScreenContext = oCRenderContext(oCMatrix4::Identity, onNearPlane);
 	frame.m_oCamera.ComputeFrustum(frame.m_oFrustum, size);
 
 	oCRenderTarget const* target = GetRenderTarget();

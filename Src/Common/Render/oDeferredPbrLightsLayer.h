@@ -11,6 +11,7 @@
 //     lights->SetName(oCTStrLiteral<char>("Deferred Light Layer"));
 //     lights->CreateColorAndLinkedDepthRt(view, gbufferDepth, oSTexturePixelFormat::RGBA16F, 2);
 //     lights->OverrideDefaultLightTypeMaterial(myOmni, oSLightType::Omni);  // the layer owns it
+//     lights->BindGeometryBuffers(*gbufferLayer);                             // u_MRT1-3, u_RawDepth
 //     lights->AddInputDependency(*gbufferLayer);
 //     lights->SetSceneGraph(&graph);
 //     lights->SetCamera(&camera);
@@ -55,6 +56,11 @@ class oCDeferredPbrLightsRenderLayer : public oCDependantRenderLayer
 	// Type 0 ambient, 2 spot, 3 omni, any other directional: appends it (the
 	// layer owns it). Null is refused: false.
 	bool AddNewLightTypeMaterial(oILightTypeMaterial* material, int lightType);
+	// Every light type material of every list reads the geometry buffers of
+	// that view layer's target (oILightTypeMaterial::BindGeometryBuffers);
+	// false when the layer has no target yet. Call it again after replacing
+	// or adding a material, or after the view layer's target changed.
+	bool BindGeometryBuffers(oIRenderLayer const& gbufferLayer);
 	// The list of a light type (0 ambient, 1 directional, 2 spot, 3 omni).
 	oCTVector<oILightTypeMaterial*> const& GetLightTypeMaterials(unsigned lightType) const { return m_aapMaterials[lightType & 3]; }
 

@@ -2,6 +2,7 @@
 
 #include "Render/oLight.h"
 #include "Render/oMaterial.h"
+#include "Render/oRenderTarget.h"
 #include "Render/oShader.h"
 
 oCTGlobalResourceRef<oCShader> g_rrDefaultPbrLightsDir(oCTStrLiteral<char>("shaders"), oCTStrLiteral<char>("DeferredPbrLightDir.px.ot"));
@@ -47,6 +48,25 @@ void oILightTypeMaterial::Init()
 	m_pInvProj = m_oParams.AddParamMatrix4(oCGfxId("u_InvProj"));
 	m_pInvView = m_oParams.AddParamMatrix4(oCGfxId("u_InvView"));
 	m_pEyePos = m_oParams.AddParamVec3(oCGfxId("u_EyePos"));
+}
+
+unsigned oILightTypeMaterial::BindGeometryBuffers(oCRenderTarget const& gbuffer)
+{
+	static oCGfxId const c_aIds[4] = {oCGfxId("u_MRT1"), oCGfxId("u_MRT2"), oCGfxId("u_MRT3"), oCGfxId("u_RawDepth")};
+	unsigned set = 0;
+	for (unsigned i = 0; i < 4; ++i)
+	{
+		oIShaderParam* found = m_oParams._FindParam(c_aIds[i]);
+		// A game kind may reuse a name for another kind of value: leave it.
+		if (!found || found->GetMetaClass() != oCTRegisterClass<oCTextureShaderParam>::MetaClass())
+			continue;
+		oCTexture* texture = i < 3 ? (i < gbuffer.GetColorCount() ? gbuffer.GetColor(i).Get() : nullptr) : gbuffer.GetDepth().Get();
+		oCTextureShaderParam* param = static_cast<oCTextureShaderParam*>(found);
+		param->SetValue(oTTexturePtr(texture));
+		param->SetModified();
+		++set;
+	}
+	return set;
 }
 
 void oILightTypeMaterial::_SetShader(oCTStr<char> const& shaderName)

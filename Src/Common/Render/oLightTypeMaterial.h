@@ -20,6 +20,7 @@
 #include "Resource/oLibrary.h"
 
 class oCMaterial;
+class oCRenderTarget;
 class oCShader;
 struct oSLightRenderSettings;
 
@@ -45,6 +46,14 @@ class oILightTypeMaterial
 	// Copies the record's light into the kind's parameters, each marked
 	// modified; the record's light is of the kind's class.
 	virtual void ApplyLightParam(oSLightRenderSettings& light) {}
+
+	// Points "u_MRT1", "u_MRT2", "u_MRT3" at colour targets 0 (albedo), 1
+	// (roughness, metalness) and 2 (normals) of a view layer's target and
+	// "u_RawDepth" at its depth (the layout is TarnResources/@shaders/
+	// sh_gbuffer.glh). Only the texture parameters of those names that the
+	// kind has are set, the game's kinds included; a target slot that is empty
+	// leaves the parameter empty. The number of parameters set.
+	unsigned BindGeometryBuffers(oCRenderTarget const& gbuffer);
 
 	oCMaterial* GetMaterial() const { return m_pMaterial.Get(); }
 	oCShaderParamSet const& GetParams() const { return m_oParams; }

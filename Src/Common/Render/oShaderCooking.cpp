@@ -75,8 +75,10 @@ bool oCookShaderArchive(unsigned& written)
 	defaultVertex += "_default_vx.gl.vx";
 	bool ok = true;
 	oCTVector<oCArchiveEntry*> const entries = archive->GrabResourcesList();
+	// An entry a request for a missing description left behind has no file.
 	for (oCArchiveEntry const* entry : entries)
-		if (entry->GetPath().EndsWith(oCTStrLiteral<char>(".px.ot")) && entry->GetSourcePath().IsNotEmpty())
+		if (entry->GetPath().EndsWith(oCTStrLiteral<char>(".px.ot")) && entry->GetSourcePath().IsNotEmpty() &&
+			oFile::GetFileExists(entry->GetSourcePath()))
 			ok = oCookWholeShaderPair(entry->GetSourcePath(), defaultVertex, archive->GetDirectories(), cooked, written) && ok;
 	return ok;
 }

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "Kernel/oAlloc.h"
+#include "Kernel/oConsole.h"
 #include "Kernel/oHashId.h"
 #include "Kernel/oList.h"
 #include "Kernel/oPath.h"
@@ -185,7 +186,10 @@ void oILibrary::_ArchiveRequest(oCArchive& startArchive, oCTString<char>& path, 
 	if (!entry)
 	{
 		// Remembered as missing: later requests find the default-loaded
-		// resource instead of trying the disk again.
+		// resource instead of trying the disk again, so this is said once.
+		oIMetaClass const* meta = GetResourceMetaClass();
+		oReportError("Resource", "'%s/%s' is not in the resource folder: the default %s stands in", archive->GetArchiveId().GetPtr(),
+			path.GetPtr(), meta ? meta->GetLabel().GetPtr() : "resource");
 		oCTString<char> source(archive->GetMainDirectory());
 		source += path;
 		entry = archive->AddEntry(source, path);

@@ -1,5 +1,7 @@
 #include "oGameStreamCooker.h"
 
+#include "oCookedObject.h"
+
 #include <cstdio>
 
 #include "Engine/oGameStream.h"
@@ -17,9 +19,5 @@ bool oCGameStreamCooker::Cook(oCCookingVariant const&, oCResourceCookingInfo& in
 		oFile::DeleteFile(info.GetCookedPath());
 		return false;
 	}
-	oIResource::_CreateCookingFolderIfNeeded(info.GetCookedPath());
-	if (oISerializable::SaveContentToFile(stream, info.GetCookedPath(), true))
-		return true;
-	oFile::DeleteFile(info.GetCookedPath());
-	return false;
+	return oTarnCookWrite(stream, info);
 }

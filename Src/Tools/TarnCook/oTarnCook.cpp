@@ -19,8 +19,11 @@
 #include "Reflection/oMetaClass.h"
 #include "Resource/oArchive.h"
 #include "Resource/oCooking.h"
+#include "Resource/oLibrary.h"
 #include "oAudioBankCooker.h"
 #include "oGameStreamCooker.h"
+#include "oMaterialCooker.h"
+#include "oMeshRecipeCooker.h"
 #include "oTextureCooker.h"
 
 // The cooker of each kind of source, by file pattern.
@@ -68,29 +71,39 @@ static int oTarnCookRun(oCTStr<char> const& folder, bool writeCache, bool force)
 	writeCache = writeCache || useCache;
 
 	g_oArchiveManager.ScanSources();
+	// Cooks request what their sources refer to (a mesh its materials); the
+	// libraries are emptied before the class registry goes.
+	g_oLibraryManager.Init(g_oArchiveManager);
 
 	oCLocalTextCooker textCooker;
 	oCAudioBankCooker bankCooker;
 	oCTextureCooker textureCooker;
 	oCGameStreamCooker streamCooker;
+	oCMaterialCooker materialCooker;
+	oCMeshRecipeCooker meshCooker;
+	// In this order, so that what a source refers to is cooked before it.
 	oSTarnCookRule const rules[] = {
 		{"*.csv;*.xls", &textCooker},
 		{"*.banksrc", &bankCooker},
 		{"*.png", &textureCooker},
+		{"*.mat.ot", &materialCooker},
+		{"*.meshsrc", &meshCooker},
 		{"*.level.ot", &streamCooker},
 	};
 	unsigned cooked = 0, upToDate = 0, failed = 0;
 	oCTVector<oCTString<char>> cacheRecords;
 	for (oCArchive* archive : g_oArchiveManager.GetArchivesList())
-	{
-		oCTVector<oCArchiveEntry*> const entries = archive->GrabResourcesList();
-		for (oCArchiveEntry* entry : entries)
+		for (oCArchiveEntry* entry : archive->GrabResourcesList())
 		{
 			cacheRecords.AddCopy(archive->GetArchiveId());
 			cacheRecords.AddCopy(entry->GetPath());
 			entry->BuildResourceCacheCookedName(cacheRecords.Add());
-
-			for (oSTarnCookRule const& rule : rules)
+		}
+	for (oSTarnCookRule const& rule : rules)
+		for (oCArchive* archive : g_oArchiveManager.GetArchivesList())
+		{
+			oCTVector<oCArchiveEntry*> const entries = archive->GrabResourcesList();
+			for (oCArchiveEntry* entry : entries)
 			{
 				if (!oFilePath::TestFileExtensionList(entry->GetPath(), oCTStr<char>(rule.m_szPatterns), ';'))
 					continue;
@@ -116,7 +129,6 @@ static int oTarnCookRun(oCTStr<char> const& folder, bool writeCache, bool force)
 				}
 			}
 		}
-	}
 	// The shaders' whole-shader pairs, which installs with cooked variants read.
 	unsigned shaderFiles = 0;
 	if (!oCookShaderArchive(shaderFiles))
@@ -126,6 +138,7 @@ static int oTarnCookRun(oCTStr<char> const& folder, bool writeCache, bool force)
 	std::printf("TarnCook: %u cooked, %u up to date, %u failed\n", cooked, upToDate, failed);
 	if (writeCache && !oTarnCookWriteCache(cacheRecords))
 		++failed;
+	g_oLibraryManager.ShutDown();
 	g_oArchiveManager.ShutDown();
 	return failed ? 1 : 0;
 }

@@ -1,5 +1,7 @@
 #include "oTextureCooker.h"
 
+#include "oCookedObject.h"
+
 #include <cstdio>
 #include <cstring>
 #include <png.h>
@@ -69,15 +71,6 @@ bool oCTextureCooker::Cook(oCCookingVariant const&, oCResourceCookingInfo& info)
 	oCTexture texture;
 	oCTString<char> error;
 	if (!oCookPngTexture(info.GetSourceFilePath().GetPtr(), texture, error))
-	{
-		std::fprintf(stderr, "TarnCook: %s\n", error.GetPtr());
-		oFile::DeleteFile(info.GetCookedPath());
-		return false;
-	}
-	oIResource::_CreateCookingFolderIfNeeded(info.GetCookedPath());
-	if (oISerializable::SaveContentToFile(texture, info.GetCookedPath(), true))
-		return true;
-	std::fprintf(stderr, "TarnCook: cannot write %s\n", info.GetCookedPath().GetPtr());
-	oFile::DeleteFile(info.GetCookedPath());
-	return false;
+		return oTarnCookFail(info, error.GetPtr());
+	return oTarnCookWrite(texture, info);
 }

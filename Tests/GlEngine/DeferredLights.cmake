@@ -1,0 +1,4 @@
+# The deferred PBR lights layer over a geometry buffer on Mesa.
+target_sources(TestGlEngine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/DeferredPbrLights.cpp
+)
