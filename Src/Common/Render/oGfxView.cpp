@@ -1,6 +1,7 @@
 #include "Render/oGfxView.h"
 
 #include "Render/oRenderPipeline.h"
+#include "Render/oRenderTarget.h"
 
 oCGfxView::oCGfxView() : m_pPipeline(new oCRenderPipeline) {}
 
@@ -9,6 +10,8 @@ oCGfxView::~oCGfxView()
 	m_pPipeline->ClearLayers();
 	delete m_pPipeline;
 }
+
+void oCGfxView::SetRenderTarget(oCRenderTarget* target) { m_pRenderTarget = target; }
 
 void oCGfxView::SetPipeline(oCRenderPipeline* pipeline)
 {
