@@ -4,9 +4,9 @@
 // view. The colour buffer of input n (0 to 7) is bound to the material's
 // texture "FxTexture<n>" and, with m_bUseDepthInputs, its depth buffer to
 // "FxTextureDepth<n>"; a custom map set for slot n replaces the input's
-// buffer (or stands alone past the inputs). "PixelParams", "VertexParams" and "MixerParams"
-// (arrays of vector-4 constants) and "ScreenSize" (1 / target size) are
-// published every frame. The filter kinds fill their constants before
+// buffer (a colour map also binds past the inputs). "PixelParams",
+// "VertexParams" and "MixerParams" (arrays of vector-4 constants) and
+// "ScreenSize" (1 / target size) are published every frame. The filter kinds fill their constants before
 // drawing.
 //
 //     oCHorizontalBlurPostFx* blur = new oCHorizontalBlurPostFx;

@@ -119,17 +119,18 @@ public:
 	// --- cube maps -----------------------------------------------------------------------------
 	// Renders a cube map seen from the camera's position: six frames of this
 	// pipeline, one per face (+X, -X, +Y, -Y, +Z, -Z, ups +Y, +Y, -Z, +Z, +Y,
-	// +Y), each with a 90-degree square camera, into a new square target of
-	// the view's width that stands in for the view's output. What the layers
-	// draw into the view's output (mixers, layers without a target of their
-	// own) lands in the face. The camera, the view's size and its output
-	// are given back afterwards. folder and name are for the sources that
-	// store cube maps; the faces are kept here only. Nothing for a view of no width.
+	// +Y), each with a 90-degree square camera, into a square face target of
+	// the view's width that stands in for the view's output (the six are
+	// kept, and reused while the width stays). What the layers draw into the
+	// view's output (mixers, layers without a target of their own) lands in
+	// the face. The camera, the view's size and its output are given back
+	// afterwards. folder and name are for the sources that store cube maps;
+	// the faces are kept here only. Nothing for a view of no width.
 	virtual void RenderCubemap(oCGfxView& view, oCCamera& camera, oCTString<char> const& folder, oCTString<char> const& name);
 	static constexpr unsigned c_uCubemapFaceCount = 6;
 	// Colour of a face of the last cube map (null before one, or past 5).
 	oCTexture* GetCubemapFace(unsigned face) const;
-	// Drops the faces.
+	// Drops the faces (while the GL context that made them is current).
 	void ReleaseCubemap();
 
 	// --- passes ------------------------------------------------------------------------------
