@@ -7,23 +7,17 @@
 // makes (expected 0).
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "GlEngine/oGlFunctions.h"
 #include "GlEngine/oGlMeshBuffer.h"
-#include "GlEngine/oGlRenderWindow.h"
 #include "GlEngine/oGlStates.h"
 #include "GlEngine/oGlsl.h"
 #include "GlEngine/oGlslRenderModule.h"
-#include "Kernel/oGlobalFunction.h"
-#include "Kernel/oMac.h"
-#include "Kernel/oPlatform.h"
+#include "GlslBenchShell.h"
 #include "Math/oVertexFormat.h"
 #include "Render/oDrawPrimitive.h"
 #include "Render/oMaterial.h"
@@ -34,7 +28,6 @@
 #include "Render/oShader.h"
 #include "Render/oShaderParamSet.h"
 #include "Render/oTexture.h"
-#include "Resource/oArchive.h"
 #include "Spatial/oTriangleMesh.h"
 
 namespace
@@ -42,36 +35,12 @@ namespace
 	constexpr unsigned c_uBatches = 50;
 	constexpr unsigned c_uPerBatch = 100;
 
-	struct oSDrawBenchWorld
+	struct oSDrawBenchWorld : oSGlslBenchShell
 	{
 		oSDrawBenchWorld()
 		{
-			setenv("SDL_VIDEODRIVER", "offscreen", 0);
-			mallopt(M_TRIM_THRESHOLD, 1 << 30);
-			mallopt(M_MMAP_THRESHOLD, 1 << 30);
-			oCGlobalFunction::Sort();
-			oCGlobalFunction::InvokeAll(true, 3700, 7001);
-			oMac::PreMain();
-			m_pWindow = new oCGlRenderWindow();
-			m_bReady = m_pWindow->Create(nullptr, oCUInt2(64, 32), false, oCTStr<char>(), false, false);
 			if (!m_bReady)
 				return;
-			m_pWindow->SetCurrent();
-			char pattern[] = "/tmp/tarn-bench-XXXXXX";
-			m_sRoot = std::string(mkdtemp(pattern)) + "/";
-			std::filesystem::create_directories(m_sRoot + "@shaders");
-			for (auto const& entry : std::filesystem::directory_iterator(std::string(TARN_RESOURCES) + "/@shaders"))
-				std::filesystem::copy_file(entry.path(), m_sRoot + "@shaders/" + entry.path().filename().string());
-			oCRenderSettings::Grab().m_bCookedVariants = false;
-			g_oArchiveManager.Init(oCTStr<char>(m_sRoot.c_str()));
-			g_oArchiveManager.ScanSources();
-			m_pModule = new oCGlslRenderModule;
-			m_pModule->InitializeModule();
-			bool const saved = oPlatform::IsCommandLineMode();
-			oPlatform::SetCommandLineMode(true);
-			m_pModule->LoadModuleResources();
-			oPlatform::SetCommandLineMode(saved);
-
 			m_pShader = oCShader::Request(c_rrDynamicResourceRef, oCRscRequest(0));
 			m_pShader->m_pEntry = g_oArchiveManager.FindArchiveEntry(oCResourceRef("shaders", "u_TexturedUnlit.px.ot"));
 			m_pVariant = g_oShaderVariantLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
@@ -136,20 +105,7 @@ namespace
 				m_pQuad.Clear();
 				m_pVariant.Clear();
 				m_pShader.Clear();
-				m_pModule->FreeModuleResources();
-				g_oMaterialLibrary.Clear();
-				g_oMeshBufferLibrary.Clear();
-				g_oShaderVariantLibrary.Clear();
-				g_oShaderLibrary.Clear();
-				g_oTextureLibrary.Clear();
-				m_pModule->TerminateModule();
-				delete m_pModule;
-				g_oArchiveManager.ShutDown();
-				std::error_code error;
-				std::filesystem::remove_all(m_sRoot, error);
 			}
-			delete m_pWindow;
-			oMac::PreReturn();
 		}
 
 		// One frame through the module, as a pass draws its batches.
@@ -172,10 +128,6 @@ namespace
 			}
 		}
 
-		oCGlRenderWindow* m_pWindow = nullptr;
-		bool m_bReady = false;
-		std::string m_sRoot;
-		oCGlslRenderModule* m_pModule = nullptr;
 		oCTResourcePtr<oCShader> m_pShader;
 		oCTResourcePtr<oCShaderVariant> m_pVariant;
 		oCTResourcePtr<oCMeshBuffer> m_pQuad;

@@ -21,12 +21,13 @@ namespace
 			   "in vec3 position;\n"
 			   "uniform float uFloat; uniform vec2 uVec2; uniform vec3 uVec3; uniform vec4 uVec4; uniform mat4 uMat;\n"
 			   "uniform float uFloats[3]; uniform vec2 uVec2s[2]; uniform vec3 uVec3s[2]; uniform vec4 uVec4s[2]; uniform mat4 uMats[2];\n"
+			   "uniform vec4 uOne[1]; uniform vec4 uTrimmed[4];\n"
 			   "uniform bool uBool; uniform int uInt;\n"
 			   "out vec4 vSum;\n"
 			   "void main() {\n"
 			   "  gl_Position = uMat * vec4(position, 1.0) + uMats[0] * vec4(1.0) + uMats[1] * vec4(1.0);\n"
 			   "  vSum = vec4(uFloat + uFloats[0] + uFloats[1] + uFloats[2] + uShared, uVec2 + uVec2s[0] + uVec2s[1], 0.0)\n"
-			   "    + vec4(uVec3 + uVec3s[0] + uVec3s[1], 1.0) + uVec4 + uVec4s[0] + uVec4s[1]\n"
+			   "    + vec4(uVec3 + uVec3s[0] + uVec3s[1], 1.0) + uVec4 + uVec4s[0] + uVec4s[1] + uOne[0] + uTrimmed[0]\n"
 			   "    + vec4(uBool ? 1.0 : 0.0) + vec4(float(uInt));\n"
 			   "}\n";
 	}
@@ -114,6 +115,8 @@ TEST_F(GlslBinding, EachParameterClassReadsBackFromTheProgram)
 	set.AddParamVec3Array(oCGfxId("uVec3s"), 2)->SetValue(oCTBuffer<oCVec3 const>(vec3s));
 	set.AddParamVec4Array(oCGfxId("uVec4s"), 2)->SetValue(oCTBuffer<oCVec4 const>(vec4s));
 	set.AddParamMatrix4Array(oCGfxId("uMats"), 2)->SetValue(oCTBuffer<oCMatrix4 const>(mats));
+	set.AddParamVec4Array(oCGfxId("uOne"), 1)->SetValue(oCTBuffer<oCVec4 const>(vec4s, 1));
+	set.AddParamVec4Array(oCGfxId("uTrimmed"), 1)->SetValue(oCTBuffer<oCVec4 const>(vec4s + 1, 1));
 	set.AddParamBool(oCGfxId("uBool"))->SetValue(true);
 	set.AddParamInt(oCGfxId("uInt"))->SetValue(-3);
 	oCFloatShaderParam* unmodified = set.AddParamFloat(oCGfxId("uShared"));
@@ -141,6 +144,8 @@ TEST_F(GlslBinding, EachParameterClassReadsBackFromTheProgram)
 		{"uVec3s[1]", {4.f, 5.f, 6.f}, "vec3 array"},
 		{"uVec4s[1]", {5.f, 6.f, 7.f, 8.f}, "vec4 array"},
 		{"uMats[0]", matrix, "matrix array"},
+		{"uOne[0]", {1.f, 2.f, 3.f, 4.f}, "an array of one element takes an array value"},
+		{"uTrimmed[0]", {5.f, 6.f, 7.f, 8.f}, "so does an array the linker trims to its one used element"},
 		{"uBool", {1.f}, "the flag as an integer"},
 		{"uInt", {-3.f}, "the integer value"},
 		{"uShared", {0.f}, "an unmodified parameter is not sent"},

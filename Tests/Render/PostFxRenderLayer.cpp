@@ -135,3 +135,76 @@ TEST_F(PostFxRenderLayer, CreationSizes)
 	EXPECT_EQ(mixer.GetAutoRenderTargetSizeFactor(), 0.0f);
 	EXPECT_NE(mixer.GetMaterial(), nullptr);
 }
+
+TEST_F(PostFxRenderLayer, CustomMapsReplaceInputsAndDepthsBindOnRequest)
+{
+	oCGfxView view;
+	view.SetSize(oCUInt2(64, 32));
+	std::vector<std::string> trace;
+	oCRecordingRenderLayer a("A", trace), b("B", trace), c("C", trace), bare("Bare", trace);
+	a.CreateColorAndDepthRt(view, oSTexturePixelFormat::RGBA8, 1);
+	b.CreateColorAndDepthRt(view, oSTexturePixelFormat::RGBA8, 1);
+	c.CreateColorOnlyRt(view, oSTexturePixelFormat::RGBA8, 1);
+	oCPostFxRenderLayer layer;
+	layer.SetName(oCTStrLiteral<char>("Fx"));
+	layer.Create(view, 1.0f, c_rShader, false);
+	for (oIRenderLayer* input : {static_cast<oIRenderLayer*>(&a), static_cast<oIRenderLayer*>(&b), static_cast<oIRenderLayer*>(&c),
+			 static_cast<oIRenderLayer*>(&bare)})
+		layer.AddInputDependency(*input);
+	oCTResourcePtr<oCTexture> custom = oCTexture::Request(c_rrDynamicResourceRef, oCRscRequest(0));
+	oCTResourcePtr<oCTexture> customDepth = oCTexture::Request(c_rrDynamicResourceRef, oCRscRequest(0));
+	oCTResourcePtr<oCTexture> alone = oCTexture::Request(c_rrDynamicResourceRef, oCRscRequest(0));
+	EXPECT_TRUE(layer.SetCustomMapColor(1, custom.Get()));
+	EXPECT_TRUE(layer.SetCustomMapColor(5, alone.Get()));
+	EXPECT_EQ(layer.GetCustomColorMaps().GetLength(), 6u) << "grown to index + 1";
+	EXPECT_EQ(layer.GetCustomColorMaps()[3].Get(), nullptr) << "the new entries are null";
+	EXPECT_FALSE(layer.SetCustomMapColor(8, custom.Get())) << "past the eight slots: refused, nothing grows";
+	EXPECT_FALSE(layer.SetCustomMapDepth(0xFFFFFFFFu, custom.Get()));
+	EXPECT_EQ(layer.GetCustomColorMaps().GetLength(), 6u);
+	EXPECT_TRUE(layer.SetCustomMapDepth(0, customDepth.Get()));
+
+	oCRenderPipeline pipeline;
+	layer.Render(pipeline, view);
+	auto bound = [&](char const* name) {
+		auto* param = Param<oCTextureShaderParam>(layer.m_oParams, name);
+		return param ? param->m_tValue.Get() : nullptr;
+	};
+	struct
+	{
+		char const* m_szParam;
+		oCTexture* m_pExpected;
+		char const* m_szWhy;
+	} const colours[] = {
+		{"FxTexture0", a.GetRenderTarget()->GetColor(0).Get(), "input 0"},
+		{"FxTexture1", custom.Get(), "the custom map over input 1"},
+		{"FxTexture2", c.GetRenderTarget()->GetColor(0).Get(), "input 2"},
+		{"FxTexture3", nullptr, "an input without a target: nothing bound"},
+		{"FxTexture4", nullptr, "neither input nor map"},
+		{"FxTexture5", alone.Get(), "a map past the inputs"},
+		{"FxTextureDepth0", nullptr, "depths only on request"},
+	};
+	for (auto const& row : colours)
+		EXPECT_EQ(bound(row.m_szParam), row.m_pExpected) << row.m_szWhy;
+
+	layer.m_bUseDepthInputs = true;
+	layer.Render(pipeline, view);
+	struct
+	{
+		char const* m_szParam;
+		oCTexture* m_pExpected;
+		char const* m_szWhy;
+	} const depths[] = {
+		{"FxTextureDepth0", customDepth.Get(), "the custom depth over input 0's"},
+		{"FxTextureDepth1", b.GetRenderTarget()->GetDepth().Get(), "input 1's depth"},
+		{"FxTextureDepth2", nullptr, "a colour-only input has no depth"},
+		{"FxTextureDepth3", nullptr, "an input without a target"},
+		{"FxTextureDepth4", nullptr, "no input 4"},
+	};
+	for (auto const& row : depths)
+		EXPECT_EQ(bound(row.m_szParam), row.m_pExpected) << row.m_szWhy;
+
+	// Giving a slot back keeps what the parameter held until an input fills it.
+	EXPECT_TRUE(layer.SetCustomMapColor(1, nullptr));
+	layer.Render(pipeline, view);
+	EXPECT_EQ(bound("FxTexture1"), b.GetRenderTarget()->GetColor(0).Get()) << "input 1 again";
+}

@@ -84,14 +84,14 @@ TEST(ShadowRenderSettings, OnlyTheCheckBeforeStartReports16xPcf)
 	oCShadowTestAtom atom;
 	struct
 	{
-		unsigned m_uType;
+		oSGameCheck::EType m_eType;
 		int m_iLevel;
 		unsigned m_uEntries;
 		char const* m_szWhy;
 	} const rows[] = {
-		{0, 4, 1, "16X PCF before start"},
-		{1, 4, 0, "another check type"},
-		{0, 3, 0, "a level below 16X PCF"},
+		{oSGameCheck::PreStart, 4, 1, "16X PCF before start"},
+		{oSGameCheck::PostStart, 4, 0, "another check type"},
+		{oSGameCheck::PreStart, 3, 0, "a level below 16X PCF"},
 	};
 	for (auto const& row : rows)
 	{
@@ -99,7 +99,9 @@ TEST(ShadowRenderSettings, OnlyTheCheckBeforeStartReports16xPcf)
 		oCShadowRenderSettings settings;
 		settings.m_iFilteringLevel = row.m_iLevel;
 		oCGameReport report;
-		settings.GameCheck(row.m_uType, report, &atom, 42, oCTStrLiteral<char>("Cave"));
+		// Reached through the base, as a settings source checks its list.
+		oIRenderPipelineSettings const& base = settings;
+		base.GameCheck(row.m_eType, report, &atom, 42, oCTString<char>("Cave"));
 		ASSERT_EQ(report.GetEntries().GetLength(), row.m_uEntries);
 		if (row.m_uEntries == 0)
 			continue;

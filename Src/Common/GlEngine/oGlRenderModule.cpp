@@ -182,8 +182,10 @@ void oIGlRenderModule::PrepareRender(oIRenderLayer& layer, oCUInt2 const& size)
 
 void oIGlRenderModule::PrepareRender(oIRenderLayer& layer, oCGfxView const& view)
 {
-	// A target brings its own viewport; the window takes the view's.
+	// A target brings its own viewport; the window takes the view's. A layer
+	// without a target draws into the view's output.
 	oCRenderTarget* target = layer.GetRenderTarget();
+	if (!target) target = view.GetRenderTarget();
 	SetRenderTarget(target);
 	if (!target)
 		g_pCurrentGlStates->SetViewport(0, 0, int(view.GetSize().m_uX), int(view.GetSize().m_uY));

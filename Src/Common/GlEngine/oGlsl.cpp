@@ -143,12 +143,15 @@ void oGlslShaderInfo::ReadUniformsFromProgram(oCShaderParamSet& params) const
 		GLint size = 0;
 		GLenum type = 0;
 		g_oGl.GetActiveUniform(m_uProgram, GLuint(i), GLsizei(sizeof name), &length, &size, &type, name);
-		if (char* bracket = std::strchr(name, '['))
+		// GL names every array "name[0]", also one of a single element (or
+		// one the linker trimmed to it): those take array values too.
+		char* bracket = std::strchr(name, '[');
+		bool const array = bracket != nullptr || size > 1;
+		if (bracket)
 			*bracket = 0;
 		oCGfxId const id{oCTStr<char>(name)};
 		oIShaderParam* param = nullptr;
 		unsigned const n = unsigned(size > 1 ? size : 1);
-		bool const array = size > 1;
 		switch (type)
 		{
 		case GL_INT: param = array ? static_cast<oIShaderParam*>(params.AddParamIntArray(id, n)) : params.AddParamInt(id); break;

@@ -2,6 +2,7 @@
 
 #include "Render/oRenderModule.h"
 #include "Render/oRenderPipeline.h"
+#include "Render/oRenderTarget.h"
 
 oCTLibrary<oCGfxView> g_oGfxViewLibrary(true);
 
@@ -28,6 +29,8 @@ oCTResourcePtr<oCGfxView> oCGfxView::Request(oCResourceRef const& ref, oCRscRequ
 {
 	return g_oGfxViewLibrary.Request(ref, request);
 }
+
+void oCGfxView::SetRenderTarget(oCRenderTarget* target) { m_pRenderTarget = target; }
 
 void oCGfxView::SetPipeline(oCRenderPipeline* pipeline)
 {

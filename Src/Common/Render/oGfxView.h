@@ -20,6 +20,7 @@
 #include "Resource/oLibrary.h"
 
 class oCRenderPipeline;
+class oCRenderTarget;
 
 class oCGfxView : public oIResource
 {
@@ -38,6 +39,10 @@ class oCGfxView : public oIResource
 	float GetRatio() const { return m_oSize.m_uX ? float(m_oSize.m_uY) / float(m_oSize.m_uX) : 0.f; }
 	unsigned int GetFrameBufferId() const { return m_uFrameBufferId; }
 	void SetFrameBufferId(unsigned int id) { m_uFrameBufferId = id; }
+	// Where the view's output goes: null is the framebuffer above. Layers
+	// without a target of their own (mixers) draw into it.
+	oCRenderTarget* GetRenderTarget() const { return m_pRenderTarget.Get(); }
+	void SetRenderTarget(oCRenderTarget* target);
 	oCColor const& GetClearColor() const { return m_cClearColor; }
 	void SetClearColor(oCColor const& color) { m_cClearColor = color; }
 	oCRenderPipeline& GrabPipeline() { return *m_pPipeline; }
@@ -65,6 +70,7 @@ private:
 	oCTResourcePtr<oCRenderTarget> m_pOffScreenRt;
 	oCUInt2 m_oSize;
 	unsigned int m_uFrameBufferId = 0;
+	oCTResourcePtr<oCRenderTarget> m_pRenderTarget;
 	oCColor m_cClearColor{0.0f, 0.0f, 0.0f, 1.0f};
 };
 

@@ -27,11 +27,52 @@ namespace
 		return target ? target->GetSize() : view.GetSize();
 	}
 
+	oCTexture* oDepthOf(oIRenderLayer const& layer)
+	{
+		oCRenderTarget const* target = layer.GetRenderTarget();
+		return target ? target->GetDepth().Get() : nullptr;
+	}
+
 	oCGfxId const& ColorInputId(unsigned slot)
 	{
 		static oCGfxId const s_aIds[oCPostFxRenderLayer::c_uMaxInputs] = {"FxTexture0", "FxTexture1", "FxTexture2", "FxTexture3",
 			"FxTexture4", "FxTexture5", "FxTexture6", "FxTexture7"};
 		return s_aIds[slot];
+	}
+	oCGfxId const& DepthInputId(unsigned slot)
+	{
+		static oCGfxId const s_aIds[oCPostFxRenderLayer::c_uMaxInputs] = {"FxTextureDepth0", "FxTextureDepth1", "FxTextureDepth2",
+			"FxTextureDepth3", "FxTextureDepth4", "FxTextureDepth5", "FxTextureDepth6", "FxTextureDepth7"};
+		return s_aIds[slot];
+	}
+
+	bool oSetCustomMap(oCTVector<oCTResourcePtr<oCTexture>>& maps, unsigned index, oCTexture* texture)
+	{
+		if (index >= oCPostFxRenderLayer::c_uMaxInputs)
+			return false;
+		if (index >= maps.GetLength())
+			maps.SetLength(index + 1);
+		maps[index] = texture;
+		return true;
+	}
+
+	// Slot `slot` of a custom list when set, else what the input gives.
+	oCTexture* oSlotTexture(oCTVector<oCTResourcePtr<oCTexture>> const& maps, unsigned slot, oCTVector<oIRenderLayer*> const& inputs,
+		oCTexture* (*of)(oIRenderLayer const&))
+	{
+		if (slot < maps.GetLength() && maps[slot].Get())
+			return maps[slot].Get();
+		return slot < inputs.GetLength() ? of(*inputs[slot]) : nullptr;
+	}
+
+	void oBindSlot(oCShaderParamSet& set, oCTextureShaderParam*& param, oCGfxId const& id, oCTexture* texture)
+	{
+		if (!texture)
+			return;
+		if (!param)
+			param = set.AddParamTexture(id);
+		if (param)
+			param->SetValue(oTTexturePtr(texture));
 	}
 	oCGfxId const& PixelParamsId()
 	{
@@ -139,14 +180,19 @@ void oCPostFxRenderLayer::ReloadShader(oCResourceRef const& shader)
 	}
 }
 
+void oCPostFxRenderLayer::ReloadMaterial(oCMaterial* material) { m_pMaterial = material; }
+
+bool oCPostFxRenderLayer::SetCustomMapColor(unsigned index, oCTexture* texture) { return oSetCustomMap(m_aCustomColorMaps, index, texture); }
+
+bool oCPostFxRenderLayer::SetCustomMapDepth(unsigned index, oCTexture* texture) { return oSetCustomMap(m_aCustomDepthMaps, index, texture); }
+
 void oCPostFxRenderLayer::Render(oCRenderPipeline&, oCGfxView const& view)
 {
 	oIRenderModule* module = oIRenderModule::GetSingleton();
 	if (!module)
 		return;
+	// Binds its own target, or the view's output for a mixer.
 	module->PrepareRender(*this, view);
-	// Its own target, or the view's output for a mixer.
-	module->SetRenderTarget(GetRenderTarget());
 	if (!m_bEnabled)
 	{
 		module->Clear(oCColor(1.0f, 1.0f, 1.0f, 1.0f), true, true, false);
@@ -155,16 +201,13 @@ void oCPostFxRenderLayer::Render(oCRenderPipeline&, oCGfxView const& view)
 	}
 	module->ApplyRenderStates(m_oRenderStates);
 
-	for (unsigned slot = 0; slot < c_uMaxInputs && slot < m_apInputs.GetLength(); ++slot)
-	{
-		oCTexture* texture = oColorOf(*m_apInputs[slot]);
-		if (!texture)
-			continue;
-		if (!m_apColorInputs[slot])
-			m_apColorInputs[slot] = m_oParams.AddParamTexture(ColorInputId(slot));
-		if (m_apColorInputs[slot])
-			m_apColorInputs[slot]->SetValue(oTTexturePtr(texture));
-	}
+	// A slot without a texture keeps what its parameter held.
+	for (unsigned slot = 0; slot < c_uMaxInputs; ++slot)
+		oBindSlot(m_oParams, m_apColorInputs[slot], ColorInputId(slot), oSlotTexture(m_aCustomColorMaps, slot, m_apInputs, oColorOf));
+	// Depths only for the inputs there are.
+	if (m_bUseDepthInputs)
+		for (unsigned slot = 0; slot < c_uMaxInputs && slot < m_apInputs.GetLength(); ++slot)
+			oBindSlot(m_oParams, m_apDepthInputs[slot], DepthInputId(slot), oSlotTexture(m_aCustomDepthMaps, slot, m_apInputs, oDepthOf));
 	oPublish(m_oVertexParamSet, m_pVertexParams, VertexParamsId(), m_aVertexParams);
 	oPublish(m_oParams, m_pPixelParams, PixelParamsId(), m_aPixelParams);
 	oPublish(m_oParams, m_pMixerParams, MixerParamsId(), m_aMixerParams);

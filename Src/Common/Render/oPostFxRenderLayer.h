@@ -2,9 +2,11 @@
 // oCPostFxRenderLayer: a dependant layer that draws one full-screen quad with
 // one material into a render target of its own, sized as a factor of the
 // view. The colour buffer of input n (0 to 7) is bound to the material's
-// texture "FxTexture<n>"; "PixelParams", "VertexParams" and "MixerParams"
-// (arrays of vector-4 constants) and "ScreenSize" (1 / target size) are
-// published every frame. The filter kinds fill their constants before
+// texture "FxTexture<n>" and, with m_bUseDepthInputs, its depth buffer to
+// "FxTextureDepth<n>"; a custom map set for slot n replaces the input's
+// buffer (a colour map also binds past the inputs). "PixelParams",
+// "VertexParams" and "MixerParams" (arrays of vector-4 constants) and
+// "ScreenSize" (1 / target size) are published every frame. The filter kinds fill their constants before
 // drawing.
 //
 //     oCHorizontalBlurPostFx* blur = new oCHorizontalBlurPostFx;
@@ -13,7 +15,8 @@
 //     blur->AddInputDependency(*source);          // FxTexture0
 //     pipeline.AddLayer(*blur);                   // the pipeline owns it
 //
-// A mixer (CreateMixer) makes no target: it draws into the view's own output.
+// A mixer (CreateMixer) makes no target: it draws into the view's own output
+// (the view's render target, else the window).
 // A material whose variant does not bind draws nothing that frame. Main
 // thread only.
 
@@ -45,6 +48,17 @@ class oCPostFxRenderLayer : public oCDependantRenderLayer
 	void CreateMixer(oCGfxView const& view, float scale, oCResourceRef const& shader);
 	// A new material whose shader is the reference's path without extensions.
 	void ReloadShader(oCResourceRef const& shader);
+	// Shares the material (no copy).
+	void ReloadMaterial(oCMaterial* material);
+
+	// A texture that replaces input index's colour (or depth) buffer; null
+	// gives the slot back to the input. The list grows to index + 1 with null
+	// entries. Only slots 0 to 7 are ever bound: a later index is refused
+	// (false).
+	bool SetCustomMapColor(unsigned index, oCTexture* texture);
+	bool SetCustomMapDepth(unsigned index, oCTexture* texture);
+	oCTVector<oCTResourcePtr<oCTexture>> const& GetCustomColorMaps() const { return m_aCustomColorMaps; }
+	oCTVector<oCTResourcePtr<oCTexture>> const& GetCustomDepthMaps() const { return m_aCustomDepthMaps; }
 
 	void Render(oCRenderPipeline& pipeline, oCGfxView const& view) override;
 
@@ -56,6 +70,8 @@ class oCPostFxRenderLayer : public oCDependantRenderLayer
 	oCTVector<oCVec4> m_aMixerParams;
 	oSTexturePixelFormat::Type m_eColorFormat = oSTexturePixelFormat::RGBA8; // set before a creation function
 	float m_fQuadDepth = 0.0f;
+	// The inputs' depth buffers as "FxTextureDepth<n>" too.
+	bool m_bUseDepthInputs = false;
 	oCShaderParamSet m_oParams;         // inputs, PixelParams, MixerParams, ScreenSize
 	oCShaderParamSet m_oVertexParamSet; // VertexParams
 	oCRenderStates m_oRenderStates;
@@ -63,7 +79,10 @@ class oCPostFxRenderLayer : public oCDependantRenderLayer
 protected:
 	oCTResourcePtr<oCMaterial> m_pMaterial;
 	bool m_bMixer = false;
+	oCTVector<oCTResourcePtr<oCTexture>> m_aCustomColorMaps;
+	oCTVector<oCTResourcePtr<oCTexture>> m_aCustomDepthMaps;
 	oCTextureShaderParam* m_apColorInputs[c_uMaxInputs] = {};
+	oCTextureShaderParam* m_apDepthInputs[c_uMaxInputs] = {};
 	oCVec4ArrayShaderParam* m_pPixelParams = nullptr;
 	oCVec4ArrayShaderParam* m_pVertexParams = nullptr;
 	oCVec4ArrayShaderParam* m_pMixerParams = nullptr;

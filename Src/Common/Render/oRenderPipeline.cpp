@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Basis/oCamera.h"
 #include "Kernel/oConsole.h"
 #include "Reflection/oMetaClass.h"
 #include "Render/oGfxView.h"
@@ -251,6 +252,60 @@ void oCRenderPipeline::CreateBloomPostFxGraph(oCGfxView& view)
 	combine->m_aMixerParams.AddCopy(oCVec4(1.0f, 1.0f, 1.0f, 0.0f));
 	combine->SetOutput(true);
 	AddLayer(*combine);
+}
+
+// --- cube maps -----------------------------------------------------------------------------
+
+void oCRenderPipeline::RenderCubemap(oCGfxView& view, oCCamera& camera, oCTString<char> const&, oCTString<char> const&)
+{
+	unsigned const size = view.GetSize().m_uX;
+	if (size == 0)
+		return;
+	static oCVec3 const s_aDirections[c_uCubemapFaceCount] = {oCVec3(1.0f, 0.0f, 0.0f), oCVec3(-1.0f, 0.0f, 0.0f), oCVec3(0.0f, 1.0f, 0.0f),
+		oCVec3(0.0f, -1.0f, 0.0f), oCVec3(0.0f, 0.0f, 1.0f), oCVec3(0.0f, 0.0f, -1.0f)};
+	static oCVec3 const s_aUps[c_uCubemapFaceCount] = {oCVec3(0.0f, 1.0f, 0.0f), oCVec3(0.0f, 1.0f, 0.0f), oCVec3(0.0f, 0.0f, -1.0f),
+		oCVec3(0.0f, 0.0f, 1.0f), oCVec3(0.0f, 1.0f, 0.0f), oCVec3(0.0f, 1.0f, 0.0f)};
+
+	oCCamera const savedCamera = camera;
+	oCUInt2 const savedSize = view.GetSize();
+	oCTResourcePtr<oCRenderTarget> const savedOutput(view.GetRenderTarget());
+	oCVec3 const eye = camera.GetPosition();
+	camera.SetHeightFovInDegree(90.0f);
+	camera.SetAspectRatio(1.0f);
+	view.SetSize(oCUInt2(size, size));
+	for (unsigned face = 0; face < c_uCubemapFaceCount; ++face)
+	{
+		oCTResourcePtr<oCRenderTarget>& target = m_apCubemapFaces[face];
+		if (!target.Get() || target->GetWidth() != size || target->GetHeight() != size)
+		{
+			target = oCRenderTarget::Request(c_rrDynamicResourceRef, oCRscRequest::Default);
+			if (!target.Get())
+				break;
+			target->Lock();
+			target->Create(oCUInt2(size, size));
+			target->CreateColor(oSTexturePixelFormat::RGBA8, 0, nullptr);
+			target->CreateDepth(oSTexturePixelFormat::Depth, false);
+			target->Unlock();
+		}
+		camera.SetLookAt(eye + s_aDirections[face], true);
+		camera.SetRequiredUp(s_aUps[face]);
+		view.SetRenderTarget(target.Get());
+		Render(view);
+	}
+	view.SetRenderTarget(savedOutput.Get());
+	view.SetSize(savedSize);
+	camera = savedCamera;
+}
+
+oCTexture* oCRenderPipeline::GetCubemapFace(unsigned face) const
+{
+	return face < c_uCubemapFaceCount && m_apCubemapFaces[face].Get() ? m_apCubemapFaces[face]->GetColor(0).Get() : nullptr;
+}
+
+void oCRenderPipeline::ReleaseCubemap()
+{
+	for (oCTResourcePtr<oCRenderTarget>& target : m_apCubemapFaces)
+		target.Clear();
 }
 
 // --- passes --------------------------------------------------------------------------------

@@ -25,9 +25,12 @@
 #include "Kernel/oString.h"
 #include "Kernel/oVector.h"
 #include "Render/oRenderPipelineSettings.h"
+#include "Render/oRenderTarget.h"
 
+class oCCamera;
 class oCGfxView;
 class oCRenderPass;
+class oCTexture;
 class oCSceneGraph;
 class oCShadowLayerCache;
 class oIMetaClass;
@@ -113,6 +116,23 @@ public:
 	// nothing without one.
 	void CreateBloomPostFxGraph(oCGfxView& view);
 
+	// --- cube maps -----------------------------------------------------------------------------
+	// Renders a cube map seen from the camera's position: six frames of this
+	// pipeline, one per face (+X, -X, +Y, -Y, +Z, -Z, ups +Y, +Y, -Z, +Z, +Y,
+	// +Y), each with a 90-degree square camera, into a square face target of
+	// the view's width that stands in for the view's output (the six are
+	// kept, and reused while the width stays). What the layers draw into the
+	// view's output (mixers, layers without a target of their own) lands in
+	// the face. The camera, the view's size and its output are given back
+	// afterwards. folder and name are for the sources that store cube maps;
+	// the faces are kept here only. Nothing for a view of no width.
+	virtual void RenderCubemap(oCGfxView& view, oCCamera& camera, oCTString<char> const& folder, oCTString<char> const& name);
+	static constexpr unsigned c_uCubemapFaceCount = 6;
+	// Colour of a face of the last cube map (null before one, or past 5).
+	oCTexture* GetCubemapFace(unsigned face) const;
+	// Drops the faces (while the GL context that made them is current).
+	void ReleaseCubemap();
+
 	// --- passes ------------------------------------------------------------------------------
 	// "layer.pass" asks only that layer (or, when no layer has that name, the
 	// alternate names); a name without a dot asks every view layer; a name
@@ -152,4 +172,5 @@ protected:
 	bool m_bApplySettingsEveryFrame = false;
 	unsigned m_uRenderCounter = 0;
 	unsigned m_uIgnoredInputs = 0;
+	oCTResourcePtr<oCRenderTarget> m_apCubemapFaces[c_uCubemapFaceCount];
 };

@@ -25,9 +25,13 @@
 // intensity change, a new settings class, a disable-all change). Main thread
 // only.
 
+#include <cstdint>
+
+#include "Basis/oGameAtom.h"
 #include "Kernel/oVector.h"
 #include "Serialization/oSerializer.h"
 
+class oCGameReport;
 class oCRenderPipeline;
 class oCRenderPipelineSettingsStack;
 
@@ -49,6 +53,10 @@ class oIRenderPipelineSettings : public oISerializable
 	// Every value moved from its current value towards target's by the fraction
 	// t; target is of the same class.
 	virtual void LerpTo(oIRenderPipelineSettings const& target, float t) = 0;
+	// A validation pass over the settings of a source: findings go to report,
+	// attached to atom with value; name is how the source calls them. Base:
+	// nothing to report.
+	virtual void GameCheck(oSGameCheck::EType type, oCGameReport& report, oIGameAtom const* atom, uint64_t value, oCTString<char> name) const {}
 
 	bool GetActive() const { return m_bActive; }
 	void SetActive(bool active) { m_bActive = active; }

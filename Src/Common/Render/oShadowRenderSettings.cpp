@@ -34,10 +34,10 @@ void oCShadowRenderSettings::LerpTo(oIRenderPipelineSettings const& target, floa
 	m_iFilteringLevel = int32_t(std::trunc(blended));
 }
 
-void oCShadowRenderSettings::GameCheck(unsigned checkType, oCGameReport& report, oIGameAtom const* atom, uint64_t value,
-	oCTStr<char> const& name) const
+void oCShadowRenderSettings::GameCheck(oSGameCheck::EType type, oCGameReport& report, oIGameAtom const* atom, uint64_t value,
+	oCTString<char> name) const
 {
-	if (checkType != 0 || m_iFilteringLevel != c_iLevel16xPcf)
+	if (type != oSGameCheck::PreStart || m_iFilteringLevel != c_iLevel16xPcf)
 		return;
 	oCTString<char> text("ShadowRenderSettings ");
 	text += name;

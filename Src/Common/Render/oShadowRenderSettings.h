@@ -17,9 +17,6 @@
 
 #include "Render/oRenderPipelineSettings.h"
 
-class oCGameReport;
-class oIGameAtom;
-
 class oCShadowRenderSettings : public oIRenderPipelineSettings
 {
 	oREFLECTED_VIRTUAL_CLASS(oCShadowRenderSettings, oIRenderPipelineSettings, 280915032) public :
@@ -32,9 +29,9 @@ class oCShadowRenderSettings : public oIRenderPipelineSettings
 	// level + t (target's level - level), truncated toward zero; t outside
 	// [0, 1] is clamped and a NaN t counts as 0.
 	void LerpTo(oIRenderPipelineSettings const& target, float t) override;
-	// Check type 0 (before start) with the 16X PCF level: one Warn entry about
+	// The check before start with the 16X PCF level: one Warn entry about
 	// name, with value, on atom. Anything else adds nothing.
-	virtual void GameCheck(unsigned checkType, oCGameReport& report, oIGameAtom const* atom, uint64_t value, oCTStr<char> const& name) const;
+	void GameCheck(oSGameCheck::EType type, oCGameReport& report, oIGameAtom const* atom, uint64_t value, oCTString<char> name) const override;
 
 	int32_t m_iFilteringLevel = 0;
 };
