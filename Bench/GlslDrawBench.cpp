@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "GlBenchContext.h"
 #include "GlEngine/oGlFunctions.h"
 #include "GlEngine/oGlMeshBuffer.h"
 #include "GlEngine/oGlRenderWindow.h"
@@ -46,32 +47,10 @@ namespace
 	{
 		oSDrawBenchWorld()
 		{
-			setenv("SDL_VIDEODRIVER", "offscreen", 0);
-			mallopt(M_TRIM_THRESHOLD, 1 << 30);
-			mallopt(M_MMAP_THRESHOLD, 1 << 30);
-			oCGlobalFunction::Sort();
-			oCGlobalFunction::InvokeAll(true, 3700, 7001);
-			oMac::PreMain();
-			m_pWindow = new oCGlRenderWindow();
-			m_bReady = m_pWindow->Create(nullptr, oCUInt2(64, 32), false, oCTStr<char>(), false, false);
+			m_bReady = m_oGl.Open();
 			if (!m_bReady)
 				return;
-			m_pWindow->SetCurrent();
-			char pattern[] = "/tmp/tarn-bench-XXXXXX";
-			m_sRoot = std::string(mkdtemp(pattern)) + "/";
-			std::filesystem::create_directories(m_sRoot + "@shaders");
-			for (auto const& entry : std::filesystem::directory_iterator(std::string(TARN_RESOURCES) + "/@shaders"))
-				std::filesystem::copy_file(entry.path(), m_sRoot + "@shaders/" + entry.path().filename().string());
-			oCRenderSettings::Grab().m_bCookedVariants = false;
-			g_oArchiveManager.Init(oCTStr<char>(m_sRoot.c_str()));
-			g_oArchiveManager.ScanSources();
-			m_pModule = new oCGlslRenderModule;
-			m_pModule->InitializeModule();
-			bool const saved = oPlatform::IsCommandLineMode();
-			oPlatform::SetCommandLineMode(true);
-			m_pModule->LoadModuleResources();
-			oPlatform::SetCommandLineMode(saved);
-
+			m_pModule = m_oGl.m_pModule;
 			m_pShader = oCShader::Request(c_rrDynamicResourceRef, oCRscRequest(0));
 			m_pShader->m_pEntry = g_oArchiveManager.FindArchiveEntry(oCResourceRef("shaders", "u_TexturedUnlit.px.ot"));
 			m_pVariant = g_oShaderVariantLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
@@ -142,14 +121,8 @@ namespace
 				g_oShaderVariantLibrary.Clear();
 				g_oShaderLibrary.Clear();
 				g_oTextureLibrary.Clear();
-				m_pModule->TerminateModule();
-				delete m_pModule;
-				g_oArchiveManager.ShutDown();
-				std::error_code error;
-				std::filesystem::remove_all(m_sRoot, error);
 			}
-			delete m_pWindow;
-			oMac::PreReturn();
+			m_oGl.Close();
 		}
 
 		// One frame through the module, as a pass draws its batches.
@@ -172,9 +145,8 @@ namespace
 			}
 		}
 
-		oCGlRenderWindow* m_pWindow = nullptr;
+		oCGlBenchContext m_oGl;
 		bool m_bReady = false;
-		std::string m_sRoot;
 		oCGlslRenderModule* m_pModule = nullptr;
 		oCTResourcePtr<oCShader> m_pShader;
 		oCTResourcePtr<oCShaderVariant> m_pVariant;

@@ -1,0 +1,83 @@
+#pragma once
+// What the GL benchmarks share: a headless Mesa window (SDL's offscreen
+// driver, 64 x 32, current), a resource root in a temporary folder holding
+// the game's shader sources (variants build from the sources), and the GLSL
+// render module initialised with its resources on them.
+//
+//     oCGlBenchContext gl;
+//     if (!gl.Open()) ...               // no GL context: skip
+//     oCGlslRenderModule& module = *gl.m_pModule;
+//     ...
+//     gl.Close();                       // module, archive, folder, window
+//
+// Callers release their resources and clear the libraries they used before
+// Close. Needs TARN_RESOURCES. Main thread only.
+
+#include <malloc.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "GlEngine/oGlRenderWindow.h"
+#include "GlEngine/oGlslRenderModule.h"
+#include "Kernel/oGlobalFunction.h"
+#include "Kernel/oMac.h"
+#include "Kernel/oPlatform.h"
+#include "Render/oRenderSettings.h"
+#include "Resource/oArchive.h"
+
+class oCGlBenchContext
+{
+public:
+	// False when no GL context could be made (nothing else is set up then).
+	bool Open()
+	{
+		setenv("SDL_VIDEODRIVER", "offscreen", 0);
+		// The driver allocates and frees large blocks; the heap keeps them.
+		mallopt(M_TRIM_THRESHOLD, 1 << 30);
+		mallopt(M_MMAP_THRESHOLD, 1 << 30);
+		oCGlobalFunction::Sort();
+		oCGlobalFunction::InvokeAll(true, 3700, 7001);
+		oMac::PreMain();
+		m_pWindow = new oCGlRenderWindow();
+		if (!m_pWindow->Create(nullptr, oCUInt2(64, 32), false, oCTStr<char>(), false, false))
+			return false;
+		m_pWindow->SetCurrent();
+		char pattern[] = "/tmp/tarn-bench-XXXXXX";
+		m_sRoot = std::string(mkdtemp(pattern)) + "/";
+		std::filesystem::create_directories(m_sRoot + "@shaders");
+		for (auto const& entry : std::filesystem::directory_iterator(std::string(TARN_RESOURCES) + "/@shaders"))
+			std::filesystem::copy_file(entry.path(), m_sRoot + "@shaders/" + entry.path().filename().string());
+		oCRenderSettings::Grab().m_bCookedVariants = false;
+		g_oArchiveManager.Init(oCTStr<char>(m_sRoot.c_str()));
+		g_oArchiveManager.ScanSources();
+		m_pModule = new oCGlslRenderModule;
+		m_pModule->InitializeModule();
+		bool const saved = oPlatform::IsCommandLineMode();
+		oPlatform::SetCommandLineMode(true);
+		m_pModule->LoadModuleResources();
+		oPlatform::SetCommandLineMode(saved);
+		return true;
+	}
+
+	void Close()
+	{
+		if (m_pModule)
+		{
+			m_pModule->TerminateModule();
+			delete m_pModule;
+			m_pModule = nullptr;
+			g_oArchiveManager.ShutDown();
+			std::error_code error;
+			std::filesystem::remove_all(m_sRoot, error);
+		}
+		delete m_pWindow;
+		m_pWindow = nullptr;
+		oMac::PreReturn();
+	}
+
+	oCGlRenderWindow* m_pWindow = nullptr;
+	oCGlslRenderModule* m_pModule = nullptr;
+	std::string m_sRoot;
+};
