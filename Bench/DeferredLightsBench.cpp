@@ -6,10 +6,10 @@
 //   BM_BareLightPass/kind           16 passes of one light shader, bound
 //                                   once, the module's quad drawn each time
 //   BM_LightsLayer/kind/n           the layer's Render with n lights of one
-//                                   kind (1, 8, 64), its clear included
+//                                   kind (0, 1, 8, 64), its clear included
 // kind: 0 ambient, 1 directional, 2 spot, 3 omni. Omni lights are volumes;
-// the counter "coverage" is the fraction of the screen one volume shades
-// (samples passed over pixels). "bytesPerFrame": engine bytes allocated by a
+// the counter "coverage" is the fraction of the screen the volumes shade
+// (samples passed over pixels, summed over the lights). "bytesPerFrame": engine bytes allocated by a
 // steady frame (expected 0). Every iteration ends with glFinish.
 #include <benchmark/benchmark.h>
 
@@ -322,8 +322,9 @@ static void BM_BareLightPass(benchmark::State& state)
 }
 BENCHMARK(BM_BareLightPass)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
-// The layer with n lights of one kind. Omni lights of radius 1.5 at 1 m
-// over the floor: each volume shades about "coverage" of the screen.
+// The layer with n lights of one kind (n = 0: its clear and set-up alone).
+// Omni lights of radius 1.5 at 1 m over the floor, in rows of 8 going away
+// from the camera; "coverage" is the screen fraction their volumes shade.
 static void BM_LightsLayer(benchmark::State& state)
 {
 	oSLightsBenchWorld& w = World();
@@ -334,10 +335,10 @@ static void BM_LightsLayer(benchmark::State& state)
 	w.SetLights(kind, n, 1.5f);
 	w.LayerFrame();
 	g_oGl.Finish();
-	if (kind == 3)
+	if (kind == 3 && n > 0)
 	{
-		// Fragments shaded by one volume, as a fraction of the pixels.
-		w.SetLights(kind, 1, 1.5f);
+		// Fragments the n volumes shade, as a fraction of the pixels (a sum
+		// over the lights: overlaps count twice).
 		GLuint query = 0;
 		g_oGl.GenQueries(1, &query);
 		g_oGl.BeginQuery(GL_SAMPLES_PASSED, query);
@@ -347,9 +348,6 @@ static void BM_LightsLayer(benchmark::State& state)
 		g_oGl.GetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
 		g_oGl.DeleteQueries(1, &query);
 		state.counters["coverage"] = double(samples) / (double(c_uWidth) * c_uHeight);
-		w.SetLights(kind, n, 1.5f);
-		w.LayerFrame();
-		g_oGl.Finish();
 	}
 	uint64_t const before = oCBasicAllocator::GetTotalAlloc();
 	for (auto _ : state)
@@ -361,7 +359,7 @@ static void BM_LightsLayer(benchmark::State& state)
 	state.counters["lights"] = n;
 }
 BENCHMARK(BM_LightsLayer)
-	->ArgsProduct({{0, 1, 2, 3}, {1, 8, 64}})
+	->ArgsProduct({{0, 1, 2, 3}, {0, 1, 8, 64}})
 	->Unit(benchmark::kMillisecond)
 	->UseRealTime()
 	->MinTime(1.0);
