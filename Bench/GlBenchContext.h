@@ -2,7 +2,7 @@
 // What the GL benchmarks share: a headless Mesa window (SDL's offscreen
 // driver, 64 x 32, current), a resource root in a temporary folder holding
 // the game's shader sources (variants build from the sources), and the GLSL
-// render module initialised with its resources on them.
+// render module initialised with its resources on them (unless asked not).
 //
 //     oCGlBenchContext gl;
 //     if (!gl.Open()) ...               // no GL context: skip
@@ -31,7 +31,7 @@ class oCGlBenchContext
 {
 public:
 	// False when no GL context could be made (nothing else is set up then).
-	bool Open()
+	bool Open(bool withModule = true)
 	{
 		setenv("SDL_VIDEODRIVER", "offscreen", 0);
 		// The driver allocates and frees large blocks; the heap keeps them.
@@ -52,6 +52,9 @@ public:
 		oCRenderSettings::Grab().m_bCookedVariants = false;
 		g_oArchiveManager.Init(oCTStr<char>(m_sRoot.c_str()));
 		g_oArchiveManager.ScanSources();
+		m_bOpen = true;
+		if (!withModule)
+			return true;
 		m_pModule = new oCGlslRenderModule;
 		m_pModule->InitializeModule();
 		bool const saved = oPlatform::IsCommandLineMode();
@@ -68,6 +71,10 @@ public:
 			m_pModule->TerminateModule();
 			delete m_pModule;
 			m_pModule = nullptr;
+		}
+		if (m_bOpen)
+		{
+			m_bOpen = false;
 			g_oArchiveManager.ShutDown();
 			std::error_code error;
 			std::filesystem::remove_all(m_sRoot, error);
@@ -80,4 +87,7 @@ public:
 	oCGlRenderWindow* m_pWindow = nullptr;
 	oCGlslRenderModule* m_pModule = nullptr;
 	std::string m_sRoot;
+
+private:
+	bool m_bOpen = false;
 };
