@@ -178,13 +178,15 @@ namespace
 		}
 
 		// The lights target bound, cleared, one-one blending on both
-		// attachments, no depth test: what the layer sets before its lights.
-		void PrepareTarget()
+		// attachments; with the depth test, the layer's test against the
+		// geometry buffer's depth (less, no writes).
+		void PrepareTarget(bool depthTest)
 		{
 			m_pModule->SetRenderTarget(m_pLights->GetRenderTarget());
 			m_pModule->PrepareRender(*m_pLights, m_oView);
 			m_pModule->Clear(oCColor(0.f, 0.f, 0.f, 0.f), true, false, false);
 			oCRenderStates states;
+			states.m_uZTest = depthTest ? oSZTestMode::Less : oSZTestMode::None;
 			oCRenderState blend;
 			blend.m_aTargets[0].m_uBlendMode = blend.m_aTargets[1].m_uBlendMode = oSBlendMode::OneOne;
 			states.RegisterRenderState(blend);
@@ -192,7 +194,7 @@ namespace
 		}
 		void UnitPasses(int count)
 		{
-			PrepareTarget();
+			PrepareTarget(false);
 			g_oGl.UseProgram(m_uUnitProgram);
 			g_oGl.BindVertexArray(m_uEmptyVao);
 			for (int i = 0; i < count; ++i)
@@ -276,7 +278,8 @@ BENCHMARK(BM_FillRateUnit)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTim
 
 // One light of the kind through the layer makes its variant; then its
 // program stays bound and the module's quad is drawn c_iPasses times with
-// that light's parameters, without the layer's per-light work.
+// that light's parameters and the layer's depth test, without the layer's
+// per-light work.
 static void BM_BareLightPass(benchmark::State& state)
 {
 	oSLightsBenchWorld& w = World();
@@ -302,7 +305,7 @@ static void BM_BareLightPass(benchmark::State& state)
 	oSLightRenderSettings record(*w.m_apLights[0]);
 	for (auto _ : state)
 	{
-		w.PrepareTarget();
+		w.PrepareTarget(true);
 		if (effect.Bind())
 		{
 			w.m_pModule->ApplyMaterial(material, effect);
