@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "GlBenchContext.h"
 #include "GlEngine/oGlBuiltinPrograms.h"
 #include "GlEngine/oGlFunctions.h"
 #include "GlEngine/oGlRenderWindow.h"
@@ -38,22 +39,9 @@ namespace
 			char mesaPattern[] = "/tmp/tarn-bench-mesa-XXXXXX";
 			m_sMesaCache = mkdtemp(mesaPattern);
 			setenv("MESA_SHADER_CACHE_DIR", m_sMesaCache.c_str(), 1);
-			oCGlobalFunction::Sort();
-			oCGlobalFunction::InvokeAll(true, 3700, 7001);
-			oMac::PreMain();
-			m_pWindow = new oCGlRenderWindow();
-			m_bReady = m_pWindow->Create(nullptr, oCUInt2(64, 32), false, oCTStr<char>(), false, false);
+			m_bReady = m_oGl.Open(false);
 			if (!m_bReady)
 				return;
-			m_pWindow->SetCurrent();
-			char pattern[] = "/tmp/tarn-bench-XXXXXX";
-			m_sRoot = std::string(mkdtemp(pattern)) + "/";
-			std::filesystem::create_directories(m_sRoot + "@shaders");
-			for (auto const& entry : std::filesystem::directory_iterator(std::string(TARN_RESOURCES) + "/@shaders"))
-				std::filesystem::copy_file(entry.path(), m_sRoot + "@shaders/" + entry.path().filename().string());
-			oCRenderSettings::Grab().m_bCookedVariants = false;
-			g_oArchiveManager.Init(oCTStr<char>(m_sRoot.c_str()));
-			g_oArchiveManager.ScanSources();
 			m_pShader = oCShader::Request(c_rrDynamicResourceRef, oCRscRequest(0));
 			m_pShader->m_pEntry = g_oArchiveManager.FindArchiveEntry(oCResourceRef("shaders", "u_Diffuse.px.ot"));
 			m_pVariant = g_oShaderVariantLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
@@ -68,19 +56,13 @@ namespace
 				m_pShader->m_pEntry = nullptr;
 				m_pVariant.Clear();
 				m_pShader.Clear();
-				g_oShaderVariantLibrary.Clear();
-				g_oShaderLibrary.Clear();
-				g_oArchiveManager.ShutDown();
-				std::error_code error;
-				std::filesystem::remove_all(m_sRoot, error);
-				std::filesystem::remove_all(m_sMesaCache, error);
 			}
-			delete m_pWindow;
-			oMac::PreReturn();
+			m_oGl.Close();
+			std::error_code error;
+			std::filesystem::remove_all(m_sMesaCache, error);
 		}
-		oCGlRenderWindow* m_pWindow = nullptr;
+		oCGlBenchContext m_oGl;
 		bool m_bReady = false;
-		std::string m_sRoot;
 		std::string m_sMesaCache;
 		oCGlslShaderBuilder m_oBuilder;
 		oCTResourcePtr<oCShader> m_pShader;

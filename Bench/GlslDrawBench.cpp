@@ -7,17 +7,24 @@
 // makes (expected 0).
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "GlBenchContext.h"
 #include "GlEngine/oGlFunctions.h"
 #include "GlEngine/oGlMeshBuffer.h"
+#include "GlEngine/oGlRenderWindow.h"
 #include "GlEngine/oGlStates.h"
 #include "GlEngine/oGlsl.h"
 #include "GlEngine/oGlslRenderModule.h"
-#include "GlslBenchShell.h"
+#include "Kernel/oGlobalFunction.h"
+#include "Kernel/oMac.h"
+#include "Kernel/oPlatform.h"
 #include "Math/oVertexFormat.h"
 #include "Render/oDrawPrimitive.h"
 #include "Render/oMaterial.h"
@@ -28,6 +35,7 @@
 #include "Render/oShader.h"
 #include "Render/oShaderParamSet.h"
 #include "Render/oTexture.h"
+#include "Resource/oArchive.h"
 #include "Spatial/oTriangleMesh.h"
 
 namespace
@@ -35,12 +43,14 @@ namespace
 	constexpr unsigned c_uBatches = 50;
 	constexpr unsigned c_uPerBatch = 100;
 
-	struct oSDrawBenchWorld : oSGlslBenchShell
+	struct oSDrawBenchWorld
 	{
 		oSDrawBenchWorld()
 		{
+			m_bReady = m_oGl.Open();
 			if (!m_bReady)
 				return;
+			m_pModule = m_oGl.m_pModule;
 			m_pShader = oCShader::Request(c_rrDynamicResourceRef, oCRscRequest(0));
 			m_pShader->m_pEntry = g_oArchiveManager.FindArchiveEntry(oCResourceRef("shaders", "u_TexturedUnlit.px.ot"));
 			m_pVariant = g_oShaderVariantLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
@@ -106,6 +116,7 @@ namespace
 				m_pVariant.Clear();
 				m_pShader.Clear();
 			}
+			m_oGl.Close();
 		}
 
 		// One frame through the module, as a pass draws its batches.
@@ -128,6 +139,9 @@ namespace
 			}
 		}
 
+		oCGlBenchContext m_oGl;
+		bool m_bReady = false;
+		oCGlslRenderModule* m_pModule = nullptr;
 		oCTResourcePtr<oCShader> m_pShader;
 		oCTResourcePtr<oCShaderVariant> m_pVariant;
 		oCTResourcePtr<oCMeshBuffer> m_pQuad;

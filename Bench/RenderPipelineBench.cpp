@@ -17,7 +17,7 @@
 #include "GlEngine/oGlFunctions.h"
 #include "GlEngine/oGlMeshBuffer.h"
 #include "GlEngine/oGlStates.h"
-#include "GlslBenchShell.h"
+#include "GlBenchContext.h"
 #include "Render/oDrawPrimitive.h"
 #include "Render/oGfxView.h"
 #include "Render/oLightsParams.h"
@@ -149,12 +149,18 @@ namespace
 		return pass;
 	}
 
-	struct oSPipelineBenchWorld : oSGlslBenchShell
+	struct oSPipelineBenchWorld
 	{
+		oCGlBenchContext m_oGl;
+		bool m_bReady = false;
+		oCGlslRenderModule* m_pModule = nullptr;
+
 		oSPipelineBenchWorld()
 		{
+			m_bReady = m_oGl.Open();
 			if (!m_bReady)
 				return;
+			m_pModule = m_oGl.m_pModule;
 			// The engine: the view's output is a target of its own, as the
 			// window's would be.
 			m_pOutput = oCRenderTarget::Request(c_rrDynamicResourceRef, oCRscRequest::Default);
@@ -343,6 +349,7 @@ namespace
 				m_oView.GrabPipeline().ClearLayers();
 				m_pOutput.Clear();
 			}
+			m_oGl.Close();
 		}
 
 		// The bound's frame: each pass reads the one before it (the combine the

@@ -111,7 +111,7 @@ protected:
 			m_pBase->SetName(oCTStrLiteral<char>("Base Layer"));
 			m_pBase->AddDefaultOpaquePass();
 			m_pBase->SetCamera(&m_oCamera);
-			m_pBase->SetSceneGraph(&m_oGraph);
+			m_pBase->SetSceneGraph(m_pFrameGraph);
 			oSTexturePixelFormat::Type const formats[3] = {oSTexturePixelFormat::RGBA16F, oSTexturePixelFormat::RGBA16F, oSTexturePixelFormat::RGBA16F};
 			EXPECT_NE(m_pBase->CreateColorsAndDepthRt(m_oView, formats, 3), nullptr);
 			m_pLights = new oCDeferredPbrLightsRenderLayer;
@@ -119,14 +119,14 @@ protected:
 			EXPECT_NE(m_pLights->CreateColorAndLinkedDepthRt(m_oView, m_pBase->GetRenderTarget()->GetDepth().Get(), oSTexturePixelFormat::RGBA16F, 2), nullptr);
 			EXPECT_TRUE(m_pLights->BindGeometryBuffers(*m_pBase));
 			m_pLights->AddInputDependency(*m_pBase);
-			m_pLights->SetSceneGraph(&m_oGraph);
+			m_pLights->SetSceneGraph(m_pFrameGraph);
 			m_pLights->SetCamera(&m_oCamera);
 			m_pLights->SetOutput(true);
 			m_oPipeline.AddLayer(*m_pBase);
 			m_oPipeline.AddLayer(*m_pLights);
 			m_oPipeline._ComputeLayersOrdering();
 		}
-		m_oGraph._UpdateSceneGraph();
+		m_pFrameGraph->_UpdateSceneGraph();
 		m_oPipeline.Render(m_oView);
 		return *m_pLights;
 	}
@@ -162,8 +162,8 @@ protected:
 		return rgba;
 	}
 
-	// A graphic object of one mesh on a new primary node at `at`.
-	oCBasic3dGraphNode& Place(oCMeshBuffer& buffer, oCMaterial* material, oCVec3 const& at)
+	// A geometry of one mesh of that buffer and material.
+	oCTResourcePtr<oCGeometry> Geometry(oCMeshBuffer& buffer, oCMaterial* material)
 	{
 		buffer.RecomputeBBox();
 		oCTResourcePtr<oCMesh> mesh = g_oMeshLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
@@ -172,6 +172,12 @@ protected:
 		oCTResourcePtr<oCGeometry> geometry = g_oGeometryLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
 		geometry->_AddMesh(mesh);
 		geometry->RecomputeBBox();
+		return geometry;
+	}
+	// A graphic object of one mesh on a new primary node at `at`.
+	oCBasic3dGraphNode& Place(oCMeshBuffer& buffer, oCMaterial* material, oCVec3 const& at)
+	{
+		oCTResourcePtr<oCGeometry> geometry = Geometry(buffer, material);
 		oCBasic3dGraphNode* node = oNew<oCBasic3dGraphNode>();
 		m_oGraph.AttachToRootNode(*node);
 		oCGraphic3dObject* object = oNew<oCGraphic3dObject>();
@@ -215,6 +221,9 @@ protected:
 	oCTResourcePtr<oCTexture> m_pWhite;
 	std::vector<oCTResourcePtr<oCMaterial>> m_apMaterials;
 	oCShader* m_pGBufferShader = nullptr;
+	// What RenderDeferredFrame draws: the fixture's graph unless a test
+	// gives another (a scene's) before the first frame.
+	oCSceneGraph* m_pFrameGraph = &m_oGraph;
 	oCViewRenderLayer* m_pBase = nullptr;                // owned by the pipeline
 	oCDeferredPbrLightsRenderLayer* m_pLights = nullptr; // owned by the pipeline
 

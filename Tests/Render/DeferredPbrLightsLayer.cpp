@@ -50,6 +50,7 @@ namespace
 																						: "?";
 			m_asCalls.back() = "Draw " + mesh + " " + _NameOf(primitive.m_pMaterial);
 			m_am4Worlds.push_back(primitive.m_m4World);
+			m_am4ViewProjections.push_back(context ? context->m_m4ViewProjection : oCMatrix4());
 		}
 		void Name(oCMaterial const& material, std::string const& name)
 		{
@@ -69,6 +70,7 @@ namespace
 		oCMeshBuffer* m_pBox = nullptr;
 		oCRenderStates m_oLastStates;
 		std::vector<oCMatrix4> m_am4Worlds;
+		std::vector<oCMatrix4> m_am4ViewProjections;
 
 	private:
 		std::string _NameOf(oCMaterial const* material) const
@@ -143,6 +145,7 @@ namespace
 			m_oGraph._UpdateSceneGraph();
 			m_oModule.m_asCalls.clear();
 			m_oModule.m_am4Worlds.clear();
+			m_oModule.m_am4ViewProjections.clear();
 			m_pLayer->Render(m_oPipeline, m_oView);
 			return m_oModule.Lines("Draw");
 		}
@@ -375,6 +378,30 @@ TEST_F(DeferredPbrLightsLayer, OmniSphereScaledAtTheLightAndItsQuadFallback)
 		ExpectRow(world, 2, oCVec3(0.f, 0.f, s), row.m_szWhy);
 		ExpectRow(world, 3, sphere ? oCVec3(0.f, 1.f, 0.f) : oCVec3(0.f, 0.f, 0.f), row.m_szWhy);
 		EXPECT_TRUE(m_oModule.m_bLastDrawnWithContext);
+		// The quad's corners land on GL's near clip plane (window depth 0),
+		// so the less test against the geometry buffer keeps every surface;
+		// the sphere goes through the camera.
+		ASSERT_EQ(m_oModule.m_am4ViewProjections.size(), 1u);
+		oCMatrix4 const& vp = m_oModule.m_am4ViewProjections[0];
+		if (sphere)
+		{
+			oCMatrix4 view, projection, camera;
+			m_oCamera.ComputeViewMatrix(view);
+			m_oCamera.ComputeProjectionMatrix(m_oView.GetSize(), projection, true, false);
+			camera.Mul(projection, view);
+			for (int r = 0; r < 4; ++r)
+				ExpectRow(vp, r, camera.GetRow(r), row.m_szWhy);
+			continue;
+		}
+		for (oCVec3 const& corner : {oCVec3(-1.f, -1.f, 0.f), oCVec3(1.f, 1.f, 0.f)})
+		{
+			oCVec3 const clip = vp.TransformPoint(corner);
+			float const w = corner.m_fX * vp.m_af[0][3] + corner.m_fY * vp.m_af[1][3] + vp.m_af[3][3];
+			EXPECT_NEAR(clip.m_fX / w, corner.m_fX, 1e-6f) << row.m_szWhy;
+			EXPECT_NEAR(clip.m_fY / w, corner.m_fY, 1e-6f) << row.m_szWhy;
+			EXPECT_NEAR(clip.m_fZ / w, -1.f, 1e-4f) << row.m_szWhy;
+			EXPECT_GT(clip.m_fZ / w, -1.f) << "inside the clip volume";
+		}
 	}
 }
 

@@ -100,6 +100,36 @@ TEST(Light, EachKindJoinsItsGraphListFirstAndLeavesIt)
 	// The graph's destructor takes the rest out of the lists.
 }
 
+// Destroyed while attached, or with the subtree that holds it, a light of any
+// kind leaves its graph's list: walking the list afterwards meets only the
+// lights still there.
+template <class T>
+void ExpectDestroyedLightLeavesItsList(oCTNodeList<T>& (oCSceneGraph::*grab)(), char const* kind)
+{
+	oCSceneGraph graph;
+	T& kept = Place<T>(graph, oCVec3(0.f));
+	T& gone = Place<T>(graph, oCVec3(1.f, 0.f, 0.f));
+	oDelete(&gone);
+	EXPECT_EQ((graph.*grab)().GetLength(), 1u) << kind;
+	EXPECT_EQ((graph.*grab)().GetFirst(), &kept) << kind;
+	EXPECT_EQ(oCTNodeList<T>::GetNext(&kept), nullptr) << kind;
+	oCBasic3dGraphNode* holder = oNew<oCBasic3dGraphNode>();
+	graph.AttachToRootNode(*holder);
+	holder->AttachChild(*oNew<T>());
+	EXPECT_EQ((graph.*grab)().GetLength(), 2u) << kind;
+	holder->DestroyAllChildren();
+	EXPECT_EQ((graph.*grab)().GetLength(), 1u) << kind << ", destroyed with its holder's children";
+	EXPECT_EQ((graph.*grab)().GetFirst(), &kept) << kind;
+}
+
+TEST(Light, DestroyedWhileAttachedLeavesItsGraphList)
+{
+	ExpectDestroyedLightLeavesItsList<oC3dAmbientLight>(&oCSceneGraph::GrabAmbientLights, "ambient");
+	ExpectDestroyedLightLeavesItsList<oC3dDirectionalLight>(&oCSceneGraph::GrabDirectionalLights, "directional");
+	ExpectDestroyedLightLeavesItsList<oC3dSpotLight>(&oCSceneGraph::GrabSpotLights, "spot");
+	ExpectDestroyedLightLeavesItsList<oC3dOmniLight>(&oCSceneGraph::GrabOmniLights, "omni");
+}
+
 TEST(Light, IsActiveOnLayerAndRenderPaths)
 {
 	oC3dOmniLight light;

@@ -79,8 +79,16 @@ bool oC3dLightBase::CullingTest(oCFrustum const& frustum, oCCamera const&) const
 
 // --- kinds -----------------------------------------------------------------------------
 
-// Each kind heads its graph's list of that kind while it is in the graph.
+// Each kind heads its graph's list of that kind while it is in the graph. A
+// light destroyed while attached leaves the list in its own destructor: the
+// base's destructor detaches it from the graph when the kind's part is gone,
+// and would leave a dangling entry that the next walk of the list follows.
 #define oLIGHT_KIND_GRAPH_LIST_(Class, Grab) \
+	Class::~Class() \
+	{ \
+		if (oCTNodeListNode<Class>::IsInList()) \
+			oCTNodeListNode<Class>::GetList()->Remove(this); \
+	} \
 	void Class::_AddedToGraph() \
 	{ \
 		oC3dLightBase::_AddedToGraph(); \

@@ -1,16 +1,18 @@
 #pragma once
-// The headless GL shell the GLSL module benchmarks stand on: SDL's offscreen
-// driver (Mesa llvmpipe), a 64 x 32 window with its context current, a
-// resource root in a temporary folder holding the game's shader sources
-// (variants build from the sources, not the cooked pairs) and the GLSL
-// render module on it with its module resources. A benchmark world derives
-// from it and releases its own resources in its destructor; the shell then
-// frees the module, the graphic libraries, the archive, the folder and the
-// window.
+// What the GL benchmarks share: a headless Mesa window (SDL's offscreen
+// driver, 64 x 32, current), a resource root in a temporary folder holding
+// the game's shader sources (variants build from the sources), and the GLSL
+// render module initialised with its resources on them (unless asked not).
 //
-//     struct oSMyWorld : oSGlslBenchShell
-//     {   oSMyWorld() { if (!m_bReady) return; ... }
-//         ~oSMyWorld() { if (m_pModule) { ...release...; } } };
+//     oCGlBenchContext gl;
+//     if (!gl.Open()) ...               // no GL context: skip
+//     oCGlslRenderModule& module = *gl.m_pModule;
+//     ...
+//     gl.Close();                       // module, archive, folder, window
+//
+// Callers release their own resource pointers before Close; Close frees the
+// module's resources and empties the graphic libraries. Needs TARN_RESOURCES.
+// Main thread only.
 
 #include <malloc.h>
 
@@ -31,9 +33,11 @@
 #include "Render/oTexture.h"
 #include "Resource/oArchive.h"
 
-struct oSGlslBenchShell
+class oCGlBenchContext
 {
-	oSGlslBenchShell()
+public:
+	// False when no GL context could be made (nothing else is set up then).
+	bool Open(bool withModule = true)
 	{
 		setenv("SDL_VIDEODRIVER", "offscreen", 0);
 		// The driver allocates and frees large blocks; the heap keeps them.
@@ -43,9 +47,8 @@ struct oSGlslBenchShell
 		oCGlobalFunction::InvokeAll(true, 3700, 7001);
 		oMac::PreMain();
 		m_pWindow = new oCGlRenderWindow();
-		m_bReady = m_pWindow->Create(nullptr, oCUInt2(64, 32), false, oCTStr<char>(), false, false);
-		if (!m_bReady)
-			return;
+		if (!m_pWindow->Create(nullptr, oCUInt2(64, 32), false, oCTStr<char>(), false, false))
+			return false;
 		m_pWindow->SetCurrent();
 		char pattern[] = "/tmp/tarn-bench-XXXXXX";
 		m_sRoot = std::string(mkdtemp(pattern)) + "/";
@@ -55,39 +58,56 @@ struct oSGlslBenchShell
 		oCRenderSettings::Grab().m_bCookedVariants = false;
 		g_oArchiveManager.Init(oCTStr<char>(m_sRoot.c_str()));
 		g_oArchiveManager.ScanSources();
+		m_bOpen = true;
+		if (!withModule)
+			return true;
 		m_pModule = new oCGlslRenderModule;
 		m_pModule->InitializeModule();
 		bool const saved = oPlatform::IsCommandLineMode();
 		oPlatform::SetCommandLineMode(true);
 		m_pModule->LoadModuleResources();
 		oPlatform::SetCommandLineMode(saved);
+		return true;
 	}
-	~oSGlslBenchShell()
+
+	void Close()
 	{
 		if (m_pModule)
 		{
 			m_pModule->SetRenderTarget(nullptr);
 			m_pModule->FreeModuleResources();
+		}
+		if (m_bOpen)
+		{
 			g_oMaterialLibrary.Clear();
 			g_oMeshBufferLibrary.Clear();
 			g_oShaderVariantLibrary.Clear();
 			g_oShaderLibrary.Clear();
 			g_oRenderTargetLibrary.Clear();
 			g_oTextureLibrary.Clear();
+		}
+		if (m_pModule)
+		{
 			m_pModule->TerminateModule();
 			delete m_pModule;
+			m_pModule = nullptr;
+		}
+		if (m_bOpen)
+		{
+			m_bOpen = false;
 			g_oArchiveManager.ShutDown();
 			std::error_code error;
 			std::filesystem::remove_all(m_sRoot, error);
 		}
 		delete m_pWindow;
+		m_pWindow = nullptr;
 		oMac::PreReturn();
 	}
-	oSGlslBenchShell(oSGlslBenchShell const&) = delete;
-	oSGlslBenchShell& operator=(oSGlslBenchShell const&) = delete;
 
 	oCGlRenderWindow* m_pWindow = nullptr;
-	bool m_bReady = false;
-	std::string m_sRoot;
 	oCGlslRenderModule* m_pModule = nullptr;
+	std::string m_sRoot;
+
+private:
+	bool m_bOpen = false;
 };

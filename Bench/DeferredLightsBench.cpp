@@ -1,0 +1,362 @@
+// The deferred PBR lights layer at 1280 x 720 on Mesa llvmpipe, over a
+// geometry buffer that a floor fills. Figures are meant to be read in
+// fill-rate units: the time of one trivial full-screen pass (constant
+// colour, one-one blending) into the same two RGBA16F targets.
+//   BM_FillRateUnit                 16 trivial passes per iteration
+//   BM_BareLightPass/kind           16 passes of one light shader, bound
+//                                   once, the module's quad drawn each time
+//   BM_LightsLayer/kind/n           the layer's Render with n lights of one
+//                                   kind (0, 1, 8, 64), its clear included
+// kind: 0 ambient, 1 directional, 2 spot, 3 omni. Omni lights are volumes;
+// the counter "coverage" is the fraction of the screen the volumes shade
+// (samples passed over pixels, summed over the lights). "bytesPerFrame": engine bytes allocated by a
+// steady frame (expected 0). Every iteration ends with glFinish.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "Basis/oCamera.h"
+#include "GlBenchContext.h"
+#include "GlEngine/oGlFunctions.h"
+#include "Kernel/oAlloc.h"
+#include "Render/oDeferredPbrLightsLayer.h"
+#include "Render/oDrawPrimitive.h"
+#include "Render/oGeometry.h"
+#include "Render/oGfxView.h"
+#include "Render/oGraphic3dObject.h"
+#include "Render/oLight.h"
+#include "Render/oLightTypeMaterial.h"
+#include "Render/oMaterial.h"
+#include "Render/oMesh.h"
+#include "Render/oMeshBuffer.h"
+#include "Render/oRenderContext.h"
+#include "Render/oRenderPipeline.h"
+#include "Render/oRenderSettings.h"
+#include "Render/oRenderStates.h"
+#include "Render/oRenderTarget.h"
+#include "Render/oSceneGraph.h"
+#include "Render/oShader.h"
+#include "Render/oTexture.h"
+#include "Render/oViewRenderLayer.h"
+#include "Spatial/oTriangleMesh.h"
+
+namespace
+{
+	constexpr unsigned c_uWidth = 1280;
+	constexpr unsigned c_uHeight = 720;
+	constexpr int c_iPasses = 16;
+
+	char const* const c_szUnitVx = "#version 150\nvoid main() {\n"
+								   "  vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));\n"
+								   "  gl_Position = vec4(p, 0.0, 1.0);\n}\n";
+	char const* const c_szUnitPx = "#version 150\nout vec4 fragOutColor;\nout vec4 fragOutColor2;\n"
+								   "void main() { fragOutColor = vec4(0.001); fragOutColor2 = vec4(0.001); }\n";
+
+	struct oSLightsBenchWorld
+	{
+		oSLightsBenchWorld()
+		{
+			m_bReady = m_oGl.Open();
+			if (!m_bReady)
+				return;
+			m_pModule = m_oGl.m_pModule;
+			m_oView.SetSize(oCUInt2(c_uWidth, c_uHeight));
+			_BuildScene();
+			_BuildUnitProgram();
+		}
+		~oSLightsBenchWorld()
+		{
+			if (m_pModule)
+			{
+				m_oPipeline.ClearLayers();
+				m_oGraph.GrabRootNode().DestroyAllChildren();
+				m_pMaterial.Clear();
+				m_pWhite.Clear();
+				m_pFloor.Clear();
+				g_oGeometryLibrary.FlushPendingResources();
+				g_oMeshLibrary.FlushPendingResources();
+			}
+			m_oGl.Close();
+		}
+
+		void _BuildScene()
+		{
+			m_pWhite = oCTexture::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::InstallNow));
+			m_pWhite->Lock();
+			m_pWhite->SetDimensions(oCUInt2(2, 2));
+			m_pWhite->SetAllPixels(oCColor(1.f, 1.f, 1.f, 1.f));
+			m_pWhite->Unlock();
+			m_pMaterial = g_oMaterialLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
+			m_pMaterial->Lock();
+			m_pMaterial->SetShaderName(oCTStrLiteral<char>("u_GBufferSurface"));
+			m_pMaterial->Unlock();
+			m_pMaterial->m_bUsesVertexColor = false;
+			m_pMaterial->GrabParams().AddParamVec4(oCGfxId("u_color"))->SetValueColor(oCColor(0.7f, 0.7f, 0.7f, 1.f));
+			m_pMaterial->GrabParams().AddParamTexture(oCGfxId("u_DiffuseMap"))->SetValue(oTTexturePtr(m_pWhite.Get()));
+			m_pMaterial->GrabParams().AddParamFloat(oCGfxId("u_Roughness"))->SetValue(0.6f);
+			m_pMaterial->GrabParams().AddParamFloat(oCGfxId("u_Metalness"))->SetValue(0.f);
+			// A floor of 1 km: seen from 3 m up at 31 degrees down it fills the view.
+			m_pFloor = oCMeshBuffer::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::InstallNow));
+			m_pFloor->Lock();
+			oSTriangleMesh& mesh = m_pFloor->GrabMeshes().GrabSingle();
+			oCTVector<oSVertex>& v = mesh.SetVertexCount(4);
+			float const c[4][2] = {{-500.f, -500.f}, {500.f, -500.f}, {500.f, 500.f}, {-500.f, 500.f}};
+			for (unsigned i = 0; i < 4; ++i)
+			{
+				v[i].m_v3Position = oCVec3(c[i][0], 0.f, -c[i][1]);
+				v[i].m_v3Normal = oCVec3(0.f, 1.f, 0.f);
+			}
+			oCTVector<oSTriangle>& t = mesh.SetTriangleCount(2);
+			t[0] = oSTriangle(0, 1, 2);
+			t[1] = oSTriangle(2, 3, 0);
+			m_pFloor->AddLockFlags(oCMeshBuffer::c_uLockVertices);
+			m_pFloor->Unlock();
+			m_pFloor->RecomputeBBox();
+			oCTResourcePtr<oCMesh> m = g_oMeshLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
+			m->SetMeshBuffer(m_pFloor);
+			m->SetMaterial(m_pMaterial);
+			oCTResourcePtr<oCGeometry> geometry = g_oGeometryLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
+			geometry->_AddMesh(m);
+			geometry->RecomputeBBox();
+			oCBasic3dGraphNode* node = oNew<oCBasic3dGraphNode>();
+			m_oGraph.AttachToRootNode(*node);
+			oCGraphic3dObject* object = oNew<oCGraphic3dObject>();
+			object->SetGeometry(geometry);
+			node->AttachObject(*object);
+
+			m_oCamera.SetPosition(oCVec3(0.f, 3.f, 5.f));
+			m_oCamera.SetLookAt(oCVec3(0.f, 0.f, 0.f));
+			m_oCamera.SetHeightFovInDegree(50.f);
+			m_oCamera.SetNear(0.5f);
+			m_oCamera.SetFar(1000.f);
+			m_oCamera.SetClearColor(oCColor(0.f, 0.f, 0.f, 0.f));
+
+			m_pBase = new oCViewRenderLayer;
+			m_pBase->SetName(oCTStrLiteral<char>("Base Layer"));
+			m_pBase->AddDefaultOpaquePass();
+			m_pBase->SetCamera(&m_oCamera);
+			m_pBase->SetSceneGraph(&m_oGraph);
+			oSTexturePixelFormat::Type const formats[3] = {oSTexturePixelFormat::RGBA8, oSTexturePixelFormat::RGBA8, oSTexturePixelFormat::RGBA16F};
+			m_pBase->CreateColorsAndDepthRt(m_oView, formats, 3);
+			m_pLights = new oCDeferredPbrLightsRenderLayer;
+			m_pLights->SetName(oCTStrLiteral<char>("Deferred Light Layer"));
+			m_pLights->CreateColorAndLinkedDepthRt(m_oView, m_pBase->GetRenderTarget()->GetDepth().Get(), oSTexturePixelFormat::RGBA16F, 2);
+			m_pLights->BindGeometryBuffers(*m_pBase);
+			m_pLights->AddInputDependency(*m_pBase);
+			m_pLights->SetSceneGraph(&m_oGraph);
+			m_pLights->SetCamera(&m_oCamera);
+			m_pLights->SetOutput(true);
+			m_oPipeline.AddLayer(*m_pBase);
+			m_oPipeline.AddLayer(*m_pLights);
+			m_oPipeline._ComputeLayersOrdering();
+			m_oGraph._UpdateSceneGraph();
+			// Fills the geometry buffer once; the lights layer alone is timed.
+			m_oPipeline.Render(m_oView);
+			g_oGl.Finish();
+		}
+
+		void _BuildUnitProgram()
+		{
+			GLuint const vx = g_oGl.CreateShader(GL_VERTEX_SHADER), px = g_oGl.CreateShader(GL_FRAGMENT_SHADER);
+			g_oGl.ShaderSource(vx, 1, &c_szUnitVx, nullptr);
+			g_oGl.ShaderSource(px, 1, &c_szUnitPx, nullptr);
+			g_oGl.CompileShader(vx);
+			g_oGl.CompileShader(px);
+			m_uUnitProgram = g_oGl.CreateProgram();
+			g_oGl.AttachShader(m_uUnitProgram, vx);
+			g_oGl.AttachShader(m_uUnitProgram, px);
+			g_oGl.BindFragDataLocation(m_uUnitProgram, 0, "fragOutColor");
+			g_oGl.BindFragDataLocation(m_uUnitProgram, 1, "fragOutColor2");
+			g_oGl.LinkProgram(m_uUnitProgram);
+			g_oGl.GenVertexArrays(1, &m_uEmptyVao);
+		}
+
+		// The lights target bound, cleared, one-one blending on both
+		// attachments; with the depth test, the layer's test against the
+		// geometry buffer's depth (less, no writes).
+		void PrepareTarget(bool depthTest)
+		{
+			m_pModule->SetRenderTarget(m_pLights->GetRenderTarget());
+			m_pModule->PrepareRender(*m_pLights, m_oView);
+			m_pModule->Clear(oCColor(0.f, 0.f, 0.f, 0.f), true, false, false);
+			oCRenderStates states;
+			states.m_uZTest = depthTest ? oSZTestMode::Less : oSZTestMode::None;
+			oCRenderState blend;
+			blend.m_aTargets[0].m_uBlendMode = blend.m_aTargets[1].m_uBlendMode = oSBlendMode::OneOne;
+			states.RegisterRenderState(blend);
+			m_pModule->ApplyRenderStates(states);
+		}
+		void UnitPasses(int count)
+		{
+			PrepareTarget(false);
+			g_oGl.UseProgram(m_uUnitProgram);
+			g_oGl.BindVertexArray(m_uEmptyVao);
+			for (int i = 0; i < count; ++i)
+				g_oGl.DrawArrays(GL_TRIANGLES, 0, 3);
+			g_oGl.BindVertexArray(0);
+			g_oGl.UseProgram(0);
+			m_pModule->EndRender(*m_pLights, m_oView);
+		}
+
+		// n lights of one kind, deferred only, spread over the floor.
+		void SetLights(unsigned kind, unsigned n, float omniRadius)
+		{
+			for (oC3dLightBase* light : m_apLights)
+				oDelete(light);
+			m_apLights.clear();
+			for (unsigned i = 0; i < n; ++i)
+			{
+				oC3dLightBase* light = nullptr;
+				float const x = float(int(i % 8) - 4) * 1.2f, z = -float(i / 8) * 1.5f;
+				switch (kind)
+				{
+				case 0: light = oNew<oC3dAmbientLight>(); break;
+				case 1: light = oNew<oC3dDirectionalLight>(); break;
+				case 2: light = oNew<oC3dSpotLight>(); break;
+				default:
+				{
+					oC3dOmniLight* omni = oNew<oC3dOmniLight>();
+					light = omni;
+					break;
+				}
+				}
+				m_oGraph.AttachToRootNode(*light);
+				light->SetTranslation(oCVec3(x, 1.f, z));
+				light->SetRotation(oCQuaternion::FromAtAndUp(oCVec3(0.f, -1.f, 0.f), oCVec3(0.f, 0.f, -1.f)));
+				light->m_fRange = kind == 3 ? omniRadius : 10.f;
+				light->m_fDiffuseIntensity = 0.1f;
+				light->m_eRenderPipeline = oSLightRenderPipeline::Deferred;
+				m_apLights.push_back(light);
+			}
+			m_oGraph._UpdateSceneGraph();
+		}
+		void LayerFrame() { m_pLights->Render(m_oPipeline, m_oView); }
+
+		oCGlBenchContext m_oGl;
+		oCGlslRenderModule* m_pModule = nullptr;
+		bool m_bReady = false;
+		oCGfxView m_oView;
+		oCCamera m_oCamera;
+		oCSceneGraph m_oGraph;
+		oCRenderPipeline m_oPipeline;
+		oCViewRenderLayer* m_pBase = nullptr;
+		oCDeferredPbrLightsRenderLayer* m_pLights = nullptr;
+		oCTResourcePtr<oCTexture> m_pWhite;
+		oCTResourcePtr<oCMaterial> m_pMaterial;
+		oCTResourcePtr<oCMeshBuffer> m_pFloor;
+		std::vector<oC3dLightBase*> m_apLights;
+		GLuint m_uUnitProgram = 0;
+		GLuint m_uEmptyVao = 0;
+	};
+
+	oSLightsBenchWorld& World()
+	{
+		static oSLightsBenchWorld s_oWorld;
+		return s_oWorld;
+	}
+} // namespace
+
+static void BM_FillRateUnit(benchmark::State& state)
+{
+	oSLightsBenchWorld& w = World();
+	if (!w.m_bReady)
+		return state.SkipWithError("no GL context");
+	for (auto _ : state)
+	{
+		w.UnitPasses(c_iPasses);
+		g_oGl.Finish();
+	}
+	state.counters["passes"] = c_iPasses;
+}
+BENCHMARK(BM_FillRateUnit)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+// One light of the kind through the layer makes its variant; then its
+// program stays bound and the module's quad is drawn c_iPasses times with
+// that light's parameters and the layer's depth test, without the layer's
+// per-light work.
+static void BM_BareLightPass(benchmark::State& state)
+{
+	oSLightsBenchWorld& w = World();
+	if (!w.m_bReady)
+		return state.SkipWithError("no GL context");
+	unsigned const kind = unsigned(state.range(0));
+	w.SetLights(kind, 1, 100.f);
+	oILightTypeMaterial& type = *w.m_pLights->GetLightTypeMaterials(kind)[0];
+	oCMaterial& material = *type.GetMaterial();
+	oCMatrix4 onNearPlane;
+	onNearPlane.m_af[2][2] = 0.f;
+	onNearPlane.m_af[3][2] = -0.99999f;
+	oCRenderContext screen(oCMatrix4::Identity, onNearPlane);
+	oCDrawPrimitiveEx quad;
+	quad.m_pMeshBuffer = w.m_pModule->GetFullScreenQuadMesh();
+	quad.m_pGeometry = quad.m_pMeshBuffer;
+	quad.m_pMaterial = &material;
+	w.LayerFrame(); // the light's parameters, and its variant built
+	oCRenderEffect effect;
+	effect.m_pVariant = quad.SelectShaderVariant(screen, false, nullptr);
+	if (!effect.m_pVariant)
+		return state.SkipWithError("no variant");
+	oSLightRenderSettings record(*w.m_apLights[0]);
+	for (auto _ : state)
+	{
+		w.PrepareTarget(true);
+		if (effect.Bind())
+		{
+			w.m_pModule->ApplyMaterial(material, effect);
+			type.ApplyLightParam(record);
+			effect.ApplyParams(type.GetParams(), oCShaderParamApplyHint(0, true));
+			w.m_pModule->ApplyPrimitiveParams(material, quad, screen, effect);
+			for (int i = 0; i < c_iPasses; ++i)
+				w.m_pModule->DrawPrimitive(quad, &screen, &effect);
+			w.m_pModule->UnApplyPrimitiveParams(material, quad);
+			w.m_pModule->UnApplyMaterial(material);
+			effect.Unbind();
+		}
+		w.m_pModule->EndRender(*w.m_pLights, w.m_oView);
+		g_oGl.Finish();
+	}
+	state.counters["passes"] = c_iPasses;
+}
+BENCHMARK(BM_BareLightPass)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+// The layer with n lights of one kind (n = 0: its clear and set-up alone).
+// Omni lights of radius 1.5 at 1 m over the floor, in rows of 8 going away
+// from the camera; "coverage" is the screen fraction their volumes shade.
+static void BM_LightsLayer(benchmark::State& state)
+{
+	oSLightsBenchWorld& w = World();
+	if (!w.m_bReady)
+		return state.SkipWithError("no GL context");
+	unsigned const kind = unsigned(state.range(0));
+	unsigned const n = unsigned(state.range(1));
+	w.SetLights(kind, n, 1.5f);
+	w.LayerFrame();
+	g_oGl.Finish();
+	if (kind == 3 && n > 0)
+	{
+		// Fragments the n volumes shade, as a fraction of the pixels (a sum
+		// over the lights: overlaps count twice).
+		GLuint query = 0;
+		g_oGl.GenQueries(1, &query);
+		g_oGl.BeginQuery(GL_SAMPLES_PASSED, query);
+		w.LayerFrame();
+		g_oGl.EndQuery(GL_SAMPLES_PASSED);
+		GLuint samples = 0;
+		g_oGl.GetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+		g_oGl.DeleteQueries(1, &query);
+		state.counters["coverage"] = double(samples) / (double(c_uWidth) * c_uHeight);
+	}
+	uint64_t const before = oCBasicAllocator::GetTotalAlloc();
+	for (auto _ : state)
+	{
+		w.LayerFrame();
+		g_oGl.Finish();
+	}
+	state.counters["bytesPerFrame"] = double(oCBasicAllocator::GetTotalAlloc() - before) / double(state.iterations());
+	state.counters["lights"] = n;
+}
+BENCHMARK(BM_LightsLayer)
+	->ArgsProduct({{0, 1, 2, 3}, {0, 1, 8, 64}})
+	->Unit(benchmark::kMillisecond)
+	->UseRealTime()
+	->MinTime(1.0);
