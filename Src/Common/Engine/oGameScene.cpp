@@ -293,6 +293,7 @@ void oCGameScene::AddLevel(oCGameLevel& level, bool postRegisterAll)
 		return; // in a scene already: a second link would corrupt both lists
 	m_oLevels.InsertFirst(&level);
 	level._SetScene(this);
+	m_oStreamer._LevelsChanged();
 	oCTVector<oCGameObject*> const& objects = level.GetGameObjects();
 	m_vpGameObjects.Reserve(m_vpGameObjects.GetLength() + objects.GetLength());
 	bool anyPrefab = false;
@@ -369,6 +370,7 @@ void oCGameScene::RemoveLevel(oCGameLevel& level)
 		}
 	}
 	level._SetScene(nullptr);
+	m_oStreamer._LevelsChanged();
 	m_oSceneGraph.ForceUpdateAllNodes();
 }
 
