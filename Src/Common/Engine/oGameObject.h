@@ -148,6 +148,7 @@ private:
 		unsigned m_uLeavingScene = 0;
 		void const* m_pNameIndex = nullptr; // the name index holding the object
 		uint64_t m_uNameOrder = 0;          // its place in that index's order
+		size_t m_uNameHash = 0;             // of the name it is filed under
 		bool m_bNamed = false;              // filed under a name (not empty)
 	};
 
