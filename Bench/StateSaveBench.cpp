@@ -6,6 +6,9 @@
 // a capture or apply after the first looks nothing up. A second reference
 // visits the objects in the order the stores list them (every hundredth
 // object, as the state save must), which shows what that order costs alone.
+// The first reference sees the objects' own class, so the compiler inlines
+// their saving and loading; a third one calls them through oCGameObject, as
+// any code that does not know the class must.
 #include "Engine/oGameLevel.h"
 #include "Engine/oGameObject.h"
 #include "Engine/oGameScene.h"
@@ -155,6 +158,29 @@ namespace
 		state.SetItemsProcessed(state.iterations() * state.range(0));
 	}
 
+	// The same through the base class: each object's own calls, not inlined.
+	void BM_Reference_VirtualSaveAndLoadGoState(benchmark::State& state)
+	{
+		_Start();
+		oSBenchWorld world(unsigned(state.range(0)));
+		std::vector<oCGameObject*> objects(world.m_apObjects.begin(), world.m_apObjects.end());
+		std::vector<oIGoState*> records;
+		for (oCGameObject* object : objects)
+			records.push_back(oIGoState::Create(*object->GetGoStateType()));
+		benchmark::DoNotOptimize(objects.data());
+		for (auto _ : state)
+		{
+			for (size_t i = 0; i < records.size(); ++i)
+				objects[i]->SaveGoState(*records[i]);
+			for (size_t i = 0; i < records.size(); ++i)
+				objects[i]->LoadGoState(*records[i]);
+			benchmark::ClobberMemory();
+		}
+		for (oIGoState* record : records)
+			oIGoState::Destroy(record);
+		state.SetItemsProcessed(state.iterations() * state.range(0));
+	}
+
 	void BM_Reference_SaveAndLoadGoState(benchmark::State& state)
 	{
 		_Start();
@@ -185,6 +211,7 @@ oREGISTER_CLASS(oCBenchStateGo)
 		->Arg(1000)
 		->Arg(10000)
 		->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Reference_VirtualSaveAndLoadGoState)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Reference_StoreOrder)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StateSave_CaptureAndApply)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StateSave_Capture)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
