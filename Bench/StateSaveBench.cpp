@@ -139,12 +139,15 @@ namespace
 	}
 
 	// The reference: the objects' own saving and loading, records at hand.
-	// Saves then loads every object with records at hand, in the given order.
-	void _RunReference(benchmark::State& state, std::vector<oCBenchStateGo*> const& objects)
+	// Saves then loads every object with records at hand, in the given order;
+	// Object is the class the calls go through.
+	template <class Object>
+	void _RunReference(benchmark::State& state, std::vector<Object*> const& objects)
 	{
 		std::vector<oIGoState*> records;
-		for (oCBenchStateGo* object : objects)
+		for (Object* object : objects)
 			records.push_back(oIGoState::Create(*object->GetGoStateType()));
+		benchmark::DoNotOptimize(objects.data());
 		for (auto _ : state)
 		{
 			for (size_t i = 0; i < records.size(); ++i)
@@ -163,22 +166,7 @@ namespace
 	{
 		_Start();
 		oSBenchWorld world(unsigned(state.range(0)));
-		std::vector<oCGameObject*> objects(world.m_apObjects.begin(), world.m_apObjects.end());
-		std::vector<oIGoState*> records;
-		for (oCGameObject* object : objects)
-			records.push_back(oIGoState::Create(*object->GetGoStateType()));
-		benchmark::DoNotOptimize(objects.data());
-		for (auto _ : state)
-		{
-			for (size_t i = 0; i < records.size(); ++i)
-				objects[i]->SaveGoState(*records[i]);
-			for (size_t i = 0; i < records.size(); ++i)
-				objects[i]->LoadGoState(*records[i]);
-			benchmark::ClobberMemory();
-		}
-		for (oIGoState* record : records)
-			oIGoState::Destroy(record);
-		state.SetItemsProcessed(state.iterations() * state.range(0));
+		_RunReference(state, std::vector<oCGameObject*>(world.m_apObjects.begin(), world.m_apObjects.end()));
 	}
 
 	void BM_Reference_SaveAndLoadGoState(benchmark::State& state)
