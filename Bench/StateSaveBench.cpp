@@ -6,6 +6,9 @@
 // a capture or apply after the first looks nothing up. A second reference
 // visits the objects in the order the stores list them (every hundredth
 // object, as the state save must), which shows what that order costs alone.
+// The first reference sees the objects' own class, so the compiler inlines
+// their saving and loading; a third one calls them through oCGameObject, as
+// any code that does not know the class must.
 #include "Engine/oGameLevel.h"
 #include "Engine/oGameObject.h"
 #include "Engine/oGameScene.h"
@@ -136,12 +139,15 @@ namespace
 	}
 
 	// The reference: the objects' own saving and loading, records at hand.
-	// Saves then loads every object with records at hand, in the given order.
-	void _RunReference(benchmark::State& state, std::vector<oCBenchStateGo*> const& objects)
+	// Saves then loads every object with records at hand, in the given order;
+	// Object is the class the calls go through.
+	template <class Object>
+	void _RunReference(benchmark::State& state, std::vector<Object*> const& objects)
 	{
 		std::vector<oIGoState*> records;
-		for (oCBenchStateGo* object : objects)
+		for (Object* object : objects)
 			records.push_back(oIGoState::Create(*object->GetGoStateType()));
+		benchmark::DoNotOptimize(objects.data());
 		for (auto _ : state)
 		{
 			for (size_t i = 0; i < records.size(); ++i)
@@ -153,6 +159,14 @@ namespace
 		for (oIGoState* record : records)
 			oIGoState::Destroy(record);
 		state.SetItemsProcessed(state.iterations() * state.range(0));
+	}
+
+	// The same through the base class: each object's own calls, not inlined.
+	void BM_Reference_VirtualSaveAndLoadGoState(benchmark::State& state)
+	{
+		_Start();
+		oSBenchWorld world(unsigned(state.range(0)));
+		_RunReference(state, std::vector<oCGameObject*>(world.m_apObjects.begin(), world.m_apObjects.end()));
 	}
 
 	void BM_Reference_SaveAndLoadGoState(benchmark::State& state)
@@ -185,6 +199,7 @@ oREGISTER_CLASS(oCBenchStateGo)
 		->Arg(1000)
 		->Arg(10000)
 		->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Reference_VirtualSaveAndLoadGoState)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Reference_StoreOrder)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StateSave_CaptureAndApply)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StateSave_Capture)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

@@ -515,6 +515,11 @@ TEST(StateSave, LaterCapturesSeeEveryChange)
 			 destroy(level(world, "Keep"), "Chest");
 		 },
 			"Chest", "Crate Barrel", "an object gone from a streamed level out of the scene"},
+		{[](oCStateTestWorld& world, oCStateSave&) {
+			 // Newest first: "Town:" names now look in this empty level.
+			 world.Scene().GrabStreamer().AddStreamedLevel(oCTStrLiteral<char>("Town"), oCResourceRef());
+		 },
+			"", "Chest Torch", "a streamed level of a short name in use comes, out of the scene"},
 	};
 	for (auto const& c : cases)
 	{

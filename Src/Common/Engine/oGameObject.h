@@ -30,6 +30,15 @@
 #include "Engine/oGoPtr.h"
 #include "Kernel/oRefCount.h"
 
+// Asks for the cache lines of [begin, end): a hint, nothing is read.
+inline void oPrefetchSpan(void const* begin, void const* end)
+{
+	char const* const last = static_cast<char const*>(end) - 1;
+	for (char const* at = static_cast<char const*>(begin); at < last; at += 64)
+		__builtin_prefetch(at);
+	__builtin_prefetch(last);
+}
+
 class oIGame;
 class oCGameScene;
 class oCGameLevel;
@@ -132,6 +141,9 @@ class oIGameObject : public oIGameComposite, public oIGoPtrOwner, public oIGameN
 	// update list and of its object list; zero between its calls.
 	unsigned& _GrabLeavingUpdate() { return m_oSceneMarks.m_uLeavingUpdate; }
 	unsigned& _GrabLeavingScene() { return m_oSceneMarks.m_uLeavingScene; }
+	// Asks for the memory of the level link, the scene's marks and the
+	// scene link, which lie side by side.
+	void _PrefetchSceneLinks() const { oPrefetchSpan(&m_pLevel, &m_pScene + 1); }
 
 private:
 	friend class oCGoNameIndex;
@@ -148,6 +160,7 @@ private:
 		unsigned m_uLeavingScene = 0;
 		void const* m_pNameIndex = nullptr; // the name index holding the object
 		uint64_t m_uNameOrder = 0;          // its place in that index's order
+		size_t m_uNameHash = 0;             // of the name it is filed under
 		bool m_bNamed = false;              // filed under a name (not empty)
 	};
 
@@ -303,6 +316,25 @@ class oCGameObject : public oIGameObject, public oIGameTransformable
 	bool _AddTransformFollower(oITransformedGoCpt& follower);
 	void _RemoveTransformFollower(oITransformedGoCpt& follower);
 	unsigned _GetTransformFollowerCount() const { return m_uFollowerCount; }
+
+	// --- scene passes -------------------------------------------------------------------
+	// What a pass of the scene over whole levels reads of each object.
+	enum class EScenePass
+	{
+		Hooks, // the life-cycle hooks, the class id, the name: everything up to the name
+		Links, // the level and scene links and the scene's marks only
+	};
+	// Asks for the memory that pass reads of this object. The passes ask
+	// it a few objects ahead: a level of many objects fits in no cache, and
+	// nothing in the object list lets the processor guess where the next
+	// object lies. Only a hint: nothing is read.
+	void _PrefetchForScene(EScenePass pass) const
+	{
+		if (pass == EScenePass::Links)
+			_PrefetchSceneLinks();
+		else
+			oPrefetchSpan(this, &m_sName + 1);
+	}
 
 	// --- other --------------------------------------------------------------------------
 	void SetGameUpdatable(bool updatable) { m_bGameUpdatable = updatable; }

@@ -43,6 +43,14 @@ struct oCGoNameIndex::oSImpl
 		uint64_t m_uFirstOrder = 0;
 		std::unique_ptr<oSMore> m_pMore;
 
+		// Back to a free slot in place (the name keeps its buffer).
+		void Free()
+		{
+			m_pFirst = nullptr;
+			m_pFirstLevel = nullptr;
+			m_pMore.reset();
+			m_sName.clear();
+		}
 		void SetFirst(oCGameObject* object, uint64_t order)
 		{
 			m_pFirst = object;
@@ -89,7 +97,7 @@ struct oCGoNameIndex::oSImpl
 	void FreeSlot(size_t hole)
 	{
 		size_t const mask = m_aSlots.size() - 1;
-		m_aSlots[hole] = oSBucket();
+		m_aSlots[hole].Free();
 		--m_uUsed;
 		for (size_t i = (hole + 1) & mask; m_aSlots[i].m_pFirst; i = (i + 1) & mask)
 		{
@@ -97,8 +105,7 @@ struct oCGoNameIndex::oSImpl
 			// The entry may fill the hole if its home is not in (hole, i].
 			if (((i - home) & mask) >= ((i - hole) & mask))
 			{
-				m_aSlots[hole] = std::move(m_aSlots[i]);
-				m_aSlots[i] = oSBucket();
+				std::swap(m_aSlots[hole], m_aSlots[i]);
 				hole = i;
 			}
 		}
@@ -106,14 +113,14 @@ struct oCGoNameIndex::oSImpl
 
 	// Empty names are not kept: no look-up finds them, and a level of
 	// unnamed objects would make one bucket that every removal searches.
-	// Answers whether the object was filed.
-	bool Insert(oCGameObject& object, std::string_view name, uint64_t order)
+	// Answers whether the object was filed; hash is the name's, kept by the
+	// object so that it leaves without hashing its name again.
+	bool Insert(oCGameObject& object, std::string_view name, uint64_t order, size_t hash)
 	{
 		if (name.empty())
 			return false;
 		if ((m_uUsed + 1) * 2 > m_aSlots.size())
 			Grow();
-		size_t const hash = Hash(name);
 		oSBucket& bucket = m_aSlots[Probe(name, hash)];
 		if (!bucket.m_pFirst)
 		{
@@ -137,11 +144,11 @@ struct oCGoNameIndex::oSImpl
 		bucket.SetFirst(more.m_apObjects.front(), more.m_auOrder.front());
 		return true;
 	}
-	void Erase(oCGameObject& object, std::string_view name)
+	void Erase(oCGameObject& object, std::string_view name, size_t hash)
 	{
 		if (name.empty() || m_uUsed == 0)
 			return;
-		size_t const slot = Probe(name, Hash(name));
+		size_t const slot = Probe(name, hash);
 		oSBucket& bucket = m_aSlots[slot];
 		if (!bucket.m_pFirst)
 			return;
@@ -184,7 +191,9 @@ void oCGoNameIndex::Add(oCGameObject& object)
 	_Touch();
 	marks.m_pNameIndex = this;
 	marks.m_uNameOrder = m_pImpl->m_uNext++;
-	marks.m_bNamed = m_pImpl->Insert(object, _View(object.GetGoName()), marks.m_uNameOrder);
+	std::string_view const name = _View(object.GetGoName());
+	marks.m_uNameHash = name.empty() ? 0 : oSImpl::Hash(name);
+	marks.m_bNamed = m_pImpl->Insert(object, name, marks.m_uNameOrder, marks.m_uNameHash);
 }
 
 // An unnamed object leaves without its name being read: a level of them
@@ -196,7 +205,7 @@ void oCGoNameIndex::Remove(oCGameObject& object)
 	_Touch();
 	oIGameObject::oSSceneMarks& marks = object.m_oSceneMarks;
 	if (marks.m_bNamed)
-		m_pImpl->Erase(object, _View(object.GetGoName()));
+		m_pImpl->Erase(object, _View(object.GetGoName()), marks.m_uNameHash);
 	marks.m_pNameIndex = nullptr;
 	marks.m_bNamed = false;
 }
@@ -208,8 +217,10 @@ void oCGoNameIndex::Renaming(oCGameObject& object, oCTStr<char> const& newName)
 	_Touch();
 	oIGameObject::oSSceneMarks& marks = object.m_oSceneMarks;
 	if (marks.m_bNamed)
-		m_pImpl->Erase(object, _View(object.GetGoName()));
-	marks.m_bNamed = m_pImpl->Insert(object, _View(newName), marks.m_uNameOrder);
+		m_pImpl->Erase(object, _View(object.GetGoName()), marks.m_uNameHash);
+	std::string_view const name = _View(newName);
+	marks.m_uNameHash = name.empty() ? 0 : oSImpl::Hash(name);
+	marks.m_bNamed = m_pImpl->Insert(object, name, marks.m_uNameOrder, marks.m_uNameHash);
 }
 
 void oCGoNameIndex::Clear()

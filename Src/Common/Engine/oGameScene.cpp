@@ -13,6 +13,29 @@
 
 namespace
 {
+	using EPass = oCGameObject::EScenePass;
+
+	// How many objects ahead a pass over many objects asks for their memory.
+	constexpr unsigned c_uAhead = 8;
+
+	// Runs visit on each object of a level's buffer in order, asking for the
+	// memory that pass reads of the object c_uAhead places ahead.
+	template <class F>
+	void oVisitAhead(oCTBuffer<oCGameObject* const> const& objects, EPass pass, F&& visit)
+	{
+		oCGameObject* const* const at = objects.GetData();
+		unsigned const count = objects.GetLength();
+		unsigned const ahead = count > c_uAhead ? count - c_uAhead : 0;
+		unsigned i = 0;
+		for (; i < ahead; ++i)
+		{
+			at[i + c_uAhead]->_PrefetchForScene(pass);
+			visit(*at[i]);
+		}
+		for (; i < count; ++i)
+			visit(*at[i]);
+	}
+
 	// Which of an object's leaving counts a list uses.
 	using oTLeavingCount = unsigned& (oIGameObject::*)();
 	constexpr oTLeavingCount c_pLeavingUpdate = &oIGameObject::_GrabLeavingUpdate;
@@ -60,13 +83,16 @@ namespace
 	// object has not left yet); its slot becomes null. Answers how many
 	// left.
 	template <class F>
-	unsigned oTakeLevelEntries(oCTVector<oCGameObject*>& list, oCGameLevel const& level, bool fromBack, F&& take)
+	unsigned oTakeLevelEntries(oCTVector<oCGameObject*>& list, oCGameLevel const& level, bool fromBack, EPass pass, F&& take)
 	{
 		unsigned const length = list.GetLength();
 		unsigned taken = 0;
 		for (unsigned k = 0; k < length; ++k)
 		{
 			unsigned const i = fromBack ? length - 1 - k : k;
+			if (k + c_uAhead < length)
+				if (oCGameObject const* const ahead = list[fromBack ? i - c_uAhead : i + c_uAhead])
+					ahead->_PrefetchForScene(pass);
 			oCGameObject* const object = list[i];
 			if (object && object->GetLevel() == &level && take(*object))
 			{
@@ -293,15 +319,15 @@ void oCGameScene::AddLevel(oCGameLevel& level, bool postRegisterAll)
 		return; // in a scene already: a second link would corrupt both lists
 	m_oLevels.InsertFirst(&level);
 	level._SetScene(this);
+	m_oStreamer._LevelsChanged();
 	oCTVector<oCGameObject*> const& objects = level.GetGameObjects();
 	m_vpGameObjects.Reserve(m_vpGameObjects.GetLength() + objects.GetLength());
 	bool anyPrefab = false;
-	for (oCGameObject* object : objects)
-	{
-		m_vpGameObjects.AddCopy(object);
-		object->_SetScene(this);
-		anyPrefab = anyPrefab || object->GetClassId() == c_uPrefabClassId;
-	}
+	oVisitAhead(oBufferOf(level), EPass::Hooks, [&](oCGameObject& object) {
+		m_vpGameObjects.AddCopy(&object);
+		object._SetScene(this);
+		anyPrefab = anyPrefab || object.GetClassId() == c_uPrefabClassId;
+	});
 	if (m_pGame)
 		level._SetGame(*m_pGame);
 	_GameRegisterGoBuffer(oBufferOf(level), anyPrefab);
@@ -326,15 +352,14 @@ void oCGameScene::RemoveLevel(oCGameLevel& level)
 	// memory traffic). An object still started after its unregistration is
 	// marked then, while its memory is at hand, to leave the update list.
 	bool anyUpdatable = false;
-	for (oCGameObject* object : objects)
-	{
-		object->_GameUnregister();
-		if (object->IsGameStarted() && object->IsGameUpdatable())
+	oVisitAhead(objects, EPass::Hooks, [&](oCGameObject& object) {
+		object._GameUnregister();
+		if (object.IsGameStarted() && object.IsGameUpdatable())
 		{
-			++object->_GrabLeavingUpdate();
+			++object._GrabLeavingUpdate();
 			anyUpdatable = true;
 		}
-	}
+	});
 	// After every unregistration, which may queue messages too.
 	_ForgetMessagesTo(objects);
 	if (anyUpdatable)
@@ -345,7 +370,7 @@ void oCGameScene::RemoveLevel(oCGameLevel& level)
 	}
 	// The first occurrence of each object leaves the object list and, at
 	// once, the scene (so a later occurrence is told from it).
-	unsigned const taken = oTakeLevelEntries(m_vpGameObjects, level, false, [this](oCGameObject& object) {
+	unsigned const taken = oTakeLevelEntries(m_vpGameObjects, level, false, EPass::Links, [this](oCGameObject& object) {
 		if (object.GetScene() != this)
 			return false;
 		object._SetScene(nullptr);
@@ -358,9 +383,9 @@ void oCGameScene::RemoveLevel(oCGameLevel& level)
 		// nothing of the level may stay in either list.
 		for (oCGameObject* object : objects)
 			object->_SetScene(nullptr);
-		oTakeLevelEntries(m_vpGameObjects, level, false, [](oCGameObject&) { return true; });
+		oTakeLevelEntries(m_vpGameObjects, level, false, EPass::Links, [](oCGameObject&) { return true; });
 		oCloseHoles(m_vpGameObjects);
-		if (oTakeLevelEntries(m_vpUpdatable, level, false, [](oCGameObject&) { return true; }) != 0)
+		if (oTakeLevelEntries(m_vpUpdatable, level, false, EPass::Links, [](oCGameObject&) { return true; }) != 0)
 		{
 			if (m_bUpdatingObjects)
 				m_bUpdatableHasHoles = true;
@@ -369,6 +394,7 @@ void oCGameScene::RemoveLevel(oCGameLevel& level)
 		}
 	}
 	level._SetScene(nullptr);
+	m_oStreamer._LevelsChanged();
 	m_oSceneGraph.ForceUpdateAllNodes();
 }
 
@@ -497,25 +523,26 @@ void oCGameScene::_RemoveMarkedUpdatable(bool fromBack)
 void oCGameScene::_PostRegisterAllGo()
 {
 	for (oCGameLevel* level = m_oLevels.GetFirst(); level; level = level->GetNext())
-		for (oCGameObject* object : level->GetGameObjects())
-			if (object->IsGameRegistered())
-				object->_PostGameRegister();
+		oVisitAhead(oBufferOf(*level), EPass::Hooks, [](oCGameObject& object) {
+			if (object.IsGameRegistered())
+				object._PostGameRegister();
+		});
 }
 
 void oCGameScene::_GameRegisterGoBuffer(oCTBuffer<oCGameObject* const> const& objects, bool anyPrefab)
 {
 	if (!anyPrefab)
 	{
-		for (oCGameObject* object : objects)
-			object->_GameRegister();
+		oVisitAhead(objects, EPass::Hooks, [](oCGameObject& object) { object._GameRegister(); });
 		return;
 	}
 	for (oCGameObject* object : objects)
 		if (object->GetClassId() == c_uPrefabClassId)
 			object->_GameRegister();
-	for (oCGameObject* object : objects)
-		if (object->GetClassId() != c_uPrefabClassId)
-			object->_GameRegister();
+	oVisitAhead(objects, EPass::Hooks, [](oCGameObject& object) {
+		if (object.GetClassId() != c_uPrefabClassId)
+			object._GameRegister();
+	});
 }
 
 void oCGameScene::_GameUnregisterGoBuffer(oCTBuffer<oCGameObject* const> const& objects)
@@ -529,12 +556,11 @@ void oCGameScene::_GameStartGoBuffer(oCTBuffer<oCGameObject* const> const& objec
 	// Each object joins the update list right after its own start, in
 	// buffer order, while its memory is at hand; one that a later start
 	// stops leaves the list again instead of joining it stopped.
-	for (oCGameObject* object : objects)
-	{
-		object->_GameStart();
-		if (object->IsGameUpdatable())
-			m_vpUpdatable.AddCopy(object);
-	}
+	oVisitAhead(objects, EPass::Hooks, [this](oCGameObject& object) {
+		object._GameStart();
+		if (object.IsGameUpdatable())
+			m_vpUpdatable.AddCopy(&object);
+	});
 }
 
 void oCGameScene::_GameStopGoBuffer(oCTBuffer<oCGameObject* const> const& objects)
@@ -545,7 +571,7 @@ void oCGameScene::_GameStopGoBuffer(oCTBuffer<oCGameObject* const> const& object
 		// the update list, as marking every object once would take out,
 		// without a pass over the objects to mark them. The mark of a
 		// taken object goes just before its stop.
-		unsigned const count = oTakeLevelEntries(m_vpUpdatable, *level, true, [](oCGameObject& object) {
+		unsigned const count = oTakeLevelEntries(m_vpUpdatable, *level, true, EPass::Links, [](oCGameObject& object) {
 			if (object._GrabLeavingUpdate() != 0)
 				return false;
 			object._GrabLeavingUpdate() = 1;
@@ -558,13 +584,12 @@ void oCGameScene::_GameStopGoBuffer(oCTBuffer<oCGameObject* const> const& object
 			else
 				oCloseHoles(m_vpUpdatable);
 		}
-		for (oCGameObject* object : objects)
-		{
+		oVisitAhead(objects, EPass::Hooks, [](oCGameObject& object) {
 			// Cleared only when set: a line left clean is not written back.
-			if (unsigned& mark = object->_GrabLeavingUpdate())
+			if (unsigned& mark = object._GrabLeavingUpdate())
 				mark = 0;
-			object->_GameStop();
-		}
+			object._GameStop();
+		});
 		return;
 	}
 	for (oCGameObject* object : objects)

@@ -80,6 +80,7 @@ oCGameStreamer::~oCGameStreamer()
 		oDelete(streamed);
 	}
 	m_vpLevels.Clear();
+	_LevelsChanged();
 }
 
 oCStreamedGameLevel* oCGameStreamer::_FindStreamed(oCResourceRef const& ref) const
@@ -131,6 +132,15 @@ bool oCGameStreamer::TryGetNameFromLevel(oCGameLevel const& level, oCTString<cha
 	return true;
 }
 
+bool oCGameStreamer::_FindAllLevelsInScene() const
+{
+	m_bAllInScene = true;
+	for (oCStreamedGameLevel const* streamed : m_vpLevels)
+		m_bAllInScene = m_bAllInScene && m_pScene && streamed->GetLevel().GetScene() == m_pScene;
+	m_bAllInSceneKnown = true;
+	return m_bAllInScene;
+}
+
 void oCGameStreamer::BuildText(oCTString<char>& out) const
 {
 	for (oCStreamedGameLevel const* streamed : m_vpLevels)
@@ -145,6 +155,7 @@ oCStreamedGameLevel& oCGameStreamer::AddStreamedLevel(oCTStr<char> const& shortN
 	oCStreamedGameLevel* streamed = oNew<oCStreamedGameLevel>(ref);
 	streamed->m_oIdentifier.UiSetShortId(oCTString<char>(shortName));
 	m_vpLevels.AddCopy(streamed);
+	_LevelsChanged();
 	return *streamed;
 }
 
@@ -155,6 +166,7 @@ void oCGameStreamer::DestroyStreamedLevel(oCStreamedGameLevel& streamed)
 		return;
 	oASSERT(!streamed.GetLevel().GetScene());
 	m_vpLevels.Remove(index);
+	_LevelsChanged();
 	oDelete(&streamed);
 }
 
@@ -168,6 +180,7 @@ void oCGameStreamer::SetMasterLevels(oCTBuffer<oCResourceRef const> const& refs)
 void oCGameStreamer::_Unlink(oCStreamedGameLevel& level)
 {
 	m_vpLevels.FindAndRemove(&level);
+	_LevelsChanged();
 }
 
 bool oCGameStreamer::_IsInProgress(oCStreamedGameLevel const& level, oCStreamerLoadContext const& context) const
@@ -247,6 +260,7 @@ bool oCGameStreamer::_LoadLevel(oCResourceRef const& ref, oCStreamedGameLevel*& 
 	{
 		context.m_vpToAdd.AddCopy(level);
 		m_vpLevels.AddCopy(level);
+		_LevelsChanged();
 	}
 	out = level;
 	return true;
@@ -371,6 +385,7 @@ void oCGameStreamer::_RemoveAndDelete(oCStreamedGameLevel& level, oCStreamerLoad
 	if (announced)
 		m_oLevelRemoving.Call(level);
 	m_vpLevels.Remove(index);
+	_LevelsChanged();
 	context.m_vpToDelete.AddCopy(&level);
 	if (oCGameScene* scene = level.m_oLevel.GetScene())
 		scene->RemoveLevel(level.m_oLevel);
@@ -485,6 +500,7 @@ bool oCGameStreamer::_AddReadLevel(oCStreamedGameLevel& level, bool appendToMast
 		return false;
 	}
 	m_vpLevels.AddCopy(&level);
+	_LevelsChanged();
 	context.m_vpToAdd.AddCopy(&level);
 	if (appendToMasters)
 		m_aMasterLevels.AddCopy(level.m_oRef);
@@ -516,6 +532,7 @@ oCStreamedGameLevel& oCGameStreamer::AddEditionMasterLevel()
 {
 	oCStreamedGameLevel* level = oNew<oCStreamedGameLevel>(oCResourceRef());
 	m_vpLevels.AddCopy(level);
+	_LevelsChanged();
 	m_aMasterLevels.AddCopy(oCResourceRef());
 	_AddMasterReference(*level);
 	if (m_pScene)

@@ -111,7 +111,11 @@ public:
 	// the scene (owners remove every master level first).
 	~oCGameStreamer();
 
-	void SetScene(oCGameScene* scene) { m_pScene = scene; }
+	void SetScene(oCGameScene* scene)
+	{
+		m_pScene = scene;
+		m_bAllInSceneKnown = false;
+	}
 	oCGameScene* GetScene() const { return m_pScene; }
 	oCRscRequest const& GetRequest() const { return m_oRequest; }
 	void SetRequest(oCRscRequest const& request) { m_oRequest = request; }
@@ -173,6 +177,12 @@ public:
 	oCTVector<oCStreamedGameLevel*> const& GetStreamedLevels() const { return m_vpLevels; }
 	// One line per streamed level, oldest first: BuildText.
 	void BuildText(oCTString<char>& out) const;
+	// Whether the level of every streamed level is in the streamer's scene.
+	// Kept until a streamed level comes or goes or a level joins or leaves
+	// the scene, so that asking it every capture costs nothing.
+	bool AreAllLevelsInScene() const { return m_bAllInSceneKnown ? m_bAllInScene : _FindAllLevelsInScene(); }
+	// The scene tells it as a level joins or leaves.
+	void _LevelsChanged() { m_bAllInSceneKnown = false; }
 
 	// --- hand-built levels (tests and the editor) ---------------------------------------
 	// A streamed level (owned) with an empty level and that short name, held
@@ -234,6 +244,7 @@ private:
 	bool _IsInProgress(oCStreamedGameLevel const& level, oCStreamerLoadContext const& context) const;
 	oCStreamedGameLevel* _FindStreamed(oCResourceRef const& ref) const;
 	void _Unlink(oCStreamedGameLevel& level);
+	bool _FindAllLevelsInScene() const;
 
 	oCGameScene* m_pScene = nullptr;
 	oCTVector<oCStreamedGameLevel*> m_vpLevels; // order of addition
@@ -242,6 +253,8 @@ private:
 	oCTVector<oCStreamerLoadContext*> m_vpContexts;
 	unsigned m_uProcessingDepth = 0;
 	unsigned m_uRemovalDepth = 0;
+	mutable bool m_bAllInSceneKnown = false;
+	mutable bool m_bAllInScene = false;
 };
 
 // The level's file name less ".level.ot" (a name that is shorter or ends

@@ -31,6 +31,25 @@ namespace
 		__builtin_prefetch(at);
 	}
 
+	// Runs visit on each element of [at, end), asking early for the memory
+	// of the object and record c_uPrefetch elements ahead; visit answers
+	// false to stop there. Answers where it stopped (end: nowhere).
+	template <class T, class F>
+	T const* _oVisitAhead(T const* at, T const* const end, F&& visit)
+	{
+		for (; end - at > ptrdiff_t(c_uPrefetch); ++at)
+		{
+			_oPrefetch(at[c_uPrefetch].m_pObject);
+			_oPrefetch(at[c_uPrefetch].m_pState);
+			if (!visit(*at))
+				return at;
+		}
+		for (; at != end; ++at)
+			if (!visit(*at))
+				return at;
+		return end;
+	}
+
 	// The context a name is looked up in: "scene" for a bare name.
 	oCTStr<char> _oContextOf(oCTStr<char> const& name)
 	{
@@ -193,7 +212,9 @@ bool oCMonoStateSaveEntry::_AreContextsInScene(oCGameScene const& scene) const
 bool oCMonoStateSaveEntry::_IsFoundValid() const
 {
 	return m_bFound && m_pParent && m_pParent->GetScene() == m_pFoundScene && m_pFoundScene->GetNameIndex().GetStamp() == m_uFoundIndexStamp &&
-		   s_uListsStamp == m_uFoundListsStamp && _AreContextsInScene(*m_pFoundScene);
+		   s_uListsStamp == m_uFoundListsStamp &&
+		   // Nearly always every streamed level is in the scene: no name to compare.
+		   (m_pFoundScene->GetStreamer().AreAllLevelsInScene() || _AreContextsInScene(*m_pFoundScene));
 }
 
 void oCMonoStateSaveEntry::_Find()
@@ -202,6 +223,7 @@ void oCMonoStateSaveEntry::_Find()
 	m_bListedHaveItems = false;
 	m_aSlots.Clear();
 	m_aListed.Clear();
+	m_aCapture.Clear();
 	m_asContexts.Clear();
 	m_pFoundScene = m_pParent ? m_pParent->GetScene() : nullptr;
 	m_pFoundStore = GetStore();
@@ -269,19 +291,23 @@ void oCMonoStateSaveEntry::SaveState(oCTStr<char> const& levelShortName)
 	if (!filtered && m_bListedHaveItems)
 	{
 		// Every capture after the first: each listed object has its item, so
-		// the pass only saves, in the store's order.
-		oSListed const* const listed = m_aListed.begin();
-		unsigned const count = m_aListed.GetLength();
-		unsigned const ahead = count > c_uPrefetch ? count - c_uPrefetch : 0;
-		unsigned l = 0;
-		for (; l < ahead; ++l)
+		// the pass only saves, in the store's order, from one list.
+		oSCapture const* const end = m_aCapture.end();
+		oSCapture const* const stop = _oVisitAhead(m_aCapture.begin(), end, [](oSCapture const& at) {
+			oIMetaType const* const type = at.m_pObject->GetGoStateType();
+			if (!type || type != at.m_pStateType)
+				return false;
+			at.m_pObject->SaveGoState(*at.m_pState);
+			return true;
+		});
+		if (stop != end)
 		{
-			_oPrefetch(listed[l + c_uPrefetch].m_pObject);
-			_oPrefetch(m_aSlots.begin()[listed[l + c_uPrefetch].m_uItem].m_pState);
-			_SaveSlot(listed[l].m_uItem);
+			// A record to replace: the rest goes through the slots, which
+			// hold the new one, and the list is made again.
+			for (oSCapture const* at = stop; at != end; ++at)
+				_SaveSlot(at->m_uItem);
+			_NoteListedItems();
 		}
-		for (; l < count; ++l)
-			_SaveSlot(listed[l].m_uItem);
 		return;
 	}
 	oCTVector<oCMonoStateStoreGoEntry*> const& storeEntries = store->GetEntries();
@@ -350,53 +376,61 @@ void oCMonoStateSaveEntry::_ReplaceRecord(unsigned index)
 
 void oCMonoStateSaveEntry::_NoteListedItems()
 {
-	m_bListedHaveItems = true;
+	m_bListedHaveItems = false;
+	m_aCapture.Clear();
 	for (oSListed const& listed : m_aListed)
 		if (listed.m_uItem == c_uNoItem)
-		{
-			m_bListedHaveItems = false;
 			return;
-		}
+	m_aCapture.SetLength(m_aListed.GetLength());
+	for (unsigned l = 0; l < m_aListed.GetLength(); ++l)
+	{
+		oSSlot const& slot = m_aSlots[m_aListed[l].m_uItem];
+		m_aCapture[l] = {slot.m_pObject, slot.m_pState, slot.m_pStateType, m_aListed[l].m_uItem};
+	}
+	m_bListedHaveItems = true;
 }
 
 void oCMonoStateSaveEntry::LoadState(oCTStr<char> const& levelShortName)
 {
 	if (!_IsFoundValid())
 		_Find();
-	bool const filtered = levelShortName.IsNotEmpty();
-	oCGoNameIndex const* index = m_pFoundScene ? &m_pFoundScene->GetNameIndex() : nullptr;
-	uint64_t stamp = index ? index->GetStamp() : 0;
-	oSSlot const* slots = m_aSlots.begin();
-	unsigned count = m_aSlots.GetLength();
-	// Applies slot i. An object that changed the scene while loading makes
-	// the entry look its objects up again before the next slot.
-	auto const load = [&](unsigned i) {
-		oSSlot const& slot = slots[i];
+	for (unsigned i = 0; i < m_aSlots.GetLength();)
+		i = _LoadSlots(i, levelShortName);
+}
+
+unsigned oCMonoStateSaveEntry::_LoadSlots(unsigned from, oCTStr<char> const& levelShortName)
+{
+	oSSlot const* const first = m_aSlots.begin();
+	oSSlot const* const end = m_aSlots.end();
+	// Nothing is found outside a scene.
+	if (!m_pFoundScene)
+		return unsigned(end - first);
+	// Read once, so that the pass keeps them in registers across each
+	// object's calls.
+	oCGoNameIndex const& index = m_pFoundScene->GetNameIndex();
+	uint64_t const stamp = index.GetStamp();
+	bool changed = false;
+	auto const load = [&](oSSlot const& slot) {
 		oCGameObject* const object = slot.m_pObject;
-		if (!object || !slot.m_pState)
-			return;
-		if (filtered && !m_vpItems[i]->GetObjectPtr().IsContextEqualTo(levelShortName))
-			return;
-		if (slot.m_pStateType != object->GetGoStateType())
-			return;
+		if (!object || !slot.m_pState || slot.m_pStateType != object->GetGoStateType())
+			return true;
 		object->LoadGoState(*slot.m_pState);
-		if (!index || index->GetStamp() == stamp)
-			return;
-		_Find();
-		index = m_pFoundScene ? &m_pFoundScene->GetNameIndex() : nullptr;
-		stamp = index ? index->GetStamp() : 0;
-		slots = m_aSlots.begin();
-		count = m_aSlots.GetLength();
+		// An object that changed the scene while loading stops the pass.
+		changed = index.GetStamp() != stamp;
+		return !changed;
 	};
-	unsigned i = 0;
-	while (i + c_uPrefetch < count)
-	{
-		_oPrefetch(slots[i + c_uPrefetch].m_pObject);
-		_oPrefetch(slots[i + c_uPrefetch].m_pState);
-		load(i++);
-	}
-	for (; i < count; ++i)
-		load(i);
+	oSSlot const* stop;
+	if (levelShortName.IsEmpty())
+		stop = _oVisitAhead(first + from, end, load);
+	else
+		stop = _oVisitAhead(first + from, end, [&](oSSlot const& slot) {
+			return !m_vpItems[unsigned(&slot - first)]->GetObjectPtr().IsContextEqualTo(levelShortName) || load(slot);
+		});
+	if (!changed)
+		return unsigned(end - first);
+	// The entry looks its objects up again before the next slot.
+	_Find();
+	return unsigned(stop - first) + 1;
 }
 
 void oCMonoStateSaveEntry::_RemoveUnusedEntriesFromSave(oCMonoStateStoreGo& store, oCTStr<char> const& levelShortName)

@@ -124,14 +124,27 @@ private:
 		unsigned m_uItem;
 	};
 	static constexpr unsigned c_uNoItem = ~0u;
+	// What a capture after the first walks alone: each listed object in the
+	// store's order with its item's record as the slots hold it.
+	struct oSCapture
+	{
+		oCGameObject const* m_pObject;
+		oIGoState* m_pState;
+		oIMetaType const* m_pStateType;
+		unsigned m_uItem;
+	};
 
 	void _DestroyItems();
 	// Saves the object of that slot into its record (replaced when its class
 	// is not the object's state type).
 	void _SaveSlot(unsigned index);
 	void _ReplaceRecord(unsigned index);
-	// Whether every listed object has its item now.
+	// Whether every listed object has its item now (then the capture list
+	// is made).
 	void _NoteListedItems();
+	// Applies the slots from that one on, until one changes the scene's name
+	// index (then looks everything up again); answers the next slot.
+	unsigned _LoadSlots(unsigned from, oCTStr<char> const& levelShortName);
 	bool _IsFoundValid() const;
 	// Looks the store, the items' objects and the listed objects up once.
 	void _Find();
@@ -143,6 +156,7 @@ private:
 	// What _Find found, kept while valid.
 	oCTVector<oSSlot> m_aSlots;
 	oCTVector<oSListed> m_aListed;
+	oCTVector<oSCapture> m_aCapture;         // once every listed object has its item
 	oCTVector<oCTString<char>> m_asContexts; // of every name looked up
 	oCMonoStateStoreGo* m_pFoundStore = nullptr;
 	oCGameScene const* m_pFoundScene = nullptr;
