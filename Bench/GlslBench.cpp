@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "GlslBenchWindow.h"
 #include "GlEngine/oGlBuiltinPrograms.h"
 #include "GlEngine/oGlFunctions.h"
 #include "GlEngine/oGlRenderWindow.h"
@@ -27,33 +28,15 @@ namespace
 	{
 		oSGlslBenchWorld()
 		{
-			setenv("SDL_VIDEODRIVER", "offscreen", 0);
-			// The driver allocates and frees large blocks per program; the heap
-			// keeps them instead of returning them to the system each time, which
-			// on virtual machines costs more than the work measured.
-			mallopt(M_TRIM_THRESHOLD, 1 << 30);
+			// The heap keeps a large pad rather than growing for each program.
 			mallopt(M_TOP_PAD, 256 << 20);
-			mallopt(M_MMAP_THRESHOLD, 1 << 30);
 			// Mesa's own shader cache starts empty, so that a build compiles.
 			char mesaPattern[] = "/tmp/tarn-bench-mesa-XXXXXX";
 			m_sMesaCache = mkdtemp(mesaPattern);
 			setenv("MESA_SHADER_CACHE_DIR", m_sMesaCache.c_str(), 1);
-			oCGlobalFunction::Sort();
-			oCGlobalFunction::InvokeAll(true, 3700, 7001);
-			oMac::PreMain();
-			m_pWindow = new oCGlRenderWindow();
-			m_bReady = m_pWindow->Create(nullptr, oCUInt2(64, 32), false, oCTStr<char>(), false, false);
+			m_bReady = oGlslBenchOpen(m_pWindow, m_sRoot);
 			if (!m_bReady)
 				return;
-			m_pWindow->SetCurrent();
-			char pattern[] = "/tmp/tarn-bench-XXXXXX";
-			m_sRoot = std::string(mkdtemp(pattern)) + "/";
-			std::filesystem::create_directories(m_sRoot + "@shaders");
-			for (auto const& entry : std::filesystem::directory_iterator(std::string(TARN_RESOURCES) + "/@shaders"))
-				std::filesystem::copy_file(entry.path(), m_sRoot + "@shaders/" + entry.path().filename().string());
-			oCRenderSettings::Grab().m_bCookedVariants = false;
-			g_oArchiveManager.Init(oCTStr<char>(m_sRoot.c_str()));
-			g_oArchiveManager.ScanSources();
 			m_pShader = oCShader::Request(c_rrDynamicResourceRef, oCRscRequest(0));
 			m_pShader->m_pEntry = g_oArchiveManager.FindArchiveEntry(oCResourceRef("shaders", "u_Diffuse.px.ot"));
 			m_pVariant = g_oShaderVariantLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
@@ -70,9 +53,8 @@ namespace
 				m_pShader.Clear();
 				g_oShaderVariantLibrary.Clear();
 				g_oShaderLibrary.Clear();
-				g_oArchiveManager.ShutDown();
+				oGlslBenchCloseRoot(m_sRoot);
 				std::error_code error;
-				std::filesystem::remove_all(m_sRoot, error);
 				std::filesystem::remove_all(m_sMesaCache, error);
 			}
 			delete m_pWindow;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "GlslBenchWindow.h"
 #include "GlEngine/oGlFunctions.h"
 #include "GlEngine/oGlMeshBuffer.h"
 #include "GlEngine/oGlRenderWindow.h"
@@ -46,25 +47,8 @@ namespace
 	{
 		oSDrawBenchWorld()
 		{
-			setenv("SDL_VIDEODRIVER", "offscreen", 0);
-			mallopt(M_TRIM_THRESHOLD, 1 << 30);
-			mallopt(M_MMAP_THRESHOLD, 1 << 30);
-			oCGlobalFunction::Sort();
-			oCGlobalFunction::InvokeAll(true, 3700, 7001);
-			oMac::PreMain();
-			m_pWindow = new oCGlRenderWindow();
-			m_bReady = m_pWindow->Create(nullptr, oCUInt2(64, 32), false, oCTStr<char>(), false, false);
-			if (!m_bReady)
+			if (!oGlslBenchOpen(m_pWindow, m_sRoot))
 				return;
-			m_pWindow->SetCurrent();
-			char pattern[] = "/tmp/tarn-bench-XXXXXX";
-			m_sRoot = std::string(mkdtemp(pattern)) + "/";
-			std::filesystem::create_directories(m_sRoot + "@shaders");
-			for (auto const& entry : std::filesystem::directory_iterator(std::string(TARN_RESOURCES) + "/@shaders"))
-				std::filesystem::copy_file(entry.path(), m_sRoot + "@shaders/" + entry.path().filename().string());
-			oCRenderSettings::Grab().m_bCookedVariants = false;
-			g_oArchiveManager.Init(oCTStr<char>(m_sRoot.c_str()));
-			g_oArchiveManager.ScanSources();
 			m_pModule = new oCGlslRenderModule;
 			m_pModule->InitializeModule();
 			bool const saved = oPlatform::IsCommandLineMode();
@@ -144,9 +128,7 @@ namespace
 				g_oTextureLibrary.Clear();
 				m_pModule->TerminateModule();
 				delete m_pModule;
-				g_oArchiveManager.ShutDown();
-				std::error_code error;
-				std::filesystem::remove_all(m_sRoot, error);
+				oGlslBenchCloseRoot(m_sRoot);
 			}
 			delete m_pWindow;
 			oMac::PreReturn();
