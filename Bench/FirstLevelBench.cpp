@@ -12,7 +12,17 @@
 //   LevelLoadCold/Warm   a child process starts the engine, loads the level
 //                        and draws its first frame: with an empty program
 //                        cache (every shader compiled), then from the
-//                        program-binary cache the cold run filled
+//                        program-binary cache the cold run filled, with
+//                        Mesa's own shader cache emptied or kept
+//
+// Measured (medians of 5, load average 2-8 on the shared 8 cores): the pass
+// 0.69 ms; the frame 34.9 ms, 50 passes; by layer gbuffer 3.3 ms (7 draws),
+// lights 25.4 ms (4 draws, three quarters of the frame: each light reads the
+// three half-float geometry targets and depth over the screen and blends
+// into two), compose 3.4 ms, scene 0.9 ms, the layers' updates 0.05 ms.
+// Loading: 1.21 s cold, 1.09 s from the binary cache, 0.41 s with Mesa's
+// cache kept too; start-up 0.29 s and the level 3 ms in each, the rest is
+// the first frame, where llvmpipe generates each program's machine code.
 //
 //   SDL_VIDEODRIVER=offscreen BenchFirstLevel --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true --benchmark_counters_tabular=true
@@ -148,6 +158,8 @@ namespace
 	// The median-ish unit the frame is divided by: the last full-screen pass run.
 	double s_fPassUs = 0.;
 
+	uint64_t oLevelBenchDraws() { return g_oGl.GetCount(oCGlFunctions::eDrawElements) + g_oGl.GetCount(oCGlFunctions::eDrawArrays); }
+
 	GLuint oCompile(GLenum type, char const* source)
 	{
 		GLuint const shader = g_oGl.CreateShader(type);
@@ -252,7 +264,7 @@ static void LevelFrame(benchmark::State& state)
 	}
 	double const n = double(state.iterations() ? state.iterations() : 1);
 	state.counters["step_us"] = step / n;
-	state.counters["draws"] = double(g_oGl.GetCount(oCGlFunctions::eDrawElements) + g_oGl.GetCount(oCGlFunctions::eDrawArrays)) / n;
+	state.counters["draws"] = double(oLevelBenchDraws()) / n;
 	if (s_fPassUs > 0.)
 		state.counters["passes"] = total / n / s_fPassUs;
 	if (g_oGl.GetError() != GL_NO_ERROR)
@@ -277,6 +289,7 @@ static void LevelFrameByLayer(benchmark::State& state)
 	std::vector<std::pair<std::string, double>> phases = {{"update_us", 0.}, {"shadows_us", 0.}};
 	for (oIRenderLayer* layer : pipeline->GetOrderedLayers())
 		phases.emplace_back(std::string(layer->GetName().GetPtr()) + "_us", 0.);
+	std::vector<double> draws(phases.size(), 0.);
 	double total = 0.;
 	g_oGl.Finish();
 	g_oGl.ResetCounts();
@@ -287,6 +300,8 @@ static void LevelFrameByLayer(benchmark::State& state)
 		auto lap = [&](size_t phase) {
 			g_oGl.Finish();
 			phases[phase].second += oMicrosecondsSince(start);
+			draws[phase] += oLevelBenchDraws();
+			g_oGl.ResetCounts();
 			start = oTClock::now();
 		};
 		module->BeginRenderingOnView(*view);
@@ -310,9 +325,12 @@ static void LevelFrameByLayer(benchmark::State& state)
 		total += oMicrosecondsSince(frame);
 	}
 	double const n = double(state.iterations() ? state.iterations() : 1);
-	for (auto const& phase : phases)
-		state.counters[phase.first] = phase.second / n;
-	state.counters["draws"] = double(g_oGl.GetCount(oCGlFunctions::eDrawElements) + g_oGl.GetCount(oCGlFunctions::eDrawArrays)) / n;
+	for (size_t i = 0; i < phases.size(); ++i)
+	{
+		state.counters[phases[i].first] = phases[i].second / n;
+		if (draws[i] > 0.)
+			state.counters[phases[i].first.substr(0, phases[i].first.size() - 3) + "_draws"] = draws[i] / n;
+	}
 	if (s_fPassUs > 0.)
 		state.counters["passes"] = total / n / s_fPassUs;
 	if (g_oGl.GetError() != GL_NO_ERROR)
@@ -345,11 +363,13 @@ namespace
 		std::_Exit(0);
 	}
 
-	// One child run on the root with an empty shader cache of Mesa's own.
-	bool LevelLoadOnce(std::string const& root, double (&figures)[7])
+	// One child run on the root; Mesa's own shader cache (its compiled
+	// machine code) emptied first unless kept.
+	bool LevelLoadOnce(std::string const& root, bool keepMesaCache, double (&figures)[7])
 	{
 		std::string const mesa = root + "_MesaCache";
-		std::filesystem::remove_all(mesa);
+		if (!keepMesaCache)
+			std::filesystem::remove_all(mesa);
 		std::error_code error;
 		std::string const self = std::filesystem::read_symlink("/proc/self/exe", error).string();
 		std::string const command = "MESA_SHADER_CACHE_DIR='" + mesa + "' " + c_szLoadRoot + "='" + root + "' '" + self + "' 2>/dev/null";
@@ -361,12 +381,12 @@ namespace
 		return pclose(pipe) == 0 && read == 7 && figures[6] == 1.;
 	}
 
-	void LevelLoad(benchmark::State& state, bool warm)
+	void LevelLoad(benchmark::State& state, bool warm, bool keepMesaCache)
 	{
-		std::string const root = oFirstLevelRoot("TarnLevelBench", warm ? "Warm" : "Cold");
+		std::string const root = oFirstLevelRoot("TarnLevelBench", warm ? (keepMesaCache ? "WarmMesa" : "Warm") : "Cold");
 		double figures[7] = {};
 		// The warm runs find the programs the first run linked.
-		if (warm && !LevelLoadOnce(root, figures))
+		if (warm && !LevelLoadOnce(root, keepMesaCache, figures))
 		{
 			state.SkipWithError("the level did not load");
 			return;
@@ -376,7 +396,7 @@ namespace
 		{
 			if (!warm)
 				std::filesystem::remove_all(root + "_LocalData");
-			if (!LevelLoadOnce(root, figures))
+			if (!LevelLoadOnce(root, keepMesaCache, figures))
 			{
 				state.SkipWithError("the level did not load");
 				return;
@@ -393,10 +413,15 @@ namespace
 	}
 }
 
-static void LevelLoadCold(benchmark::State& state) { LevelLoad(state, false); }
-static void LevelLoadWarm(benchmark::State& state) { LevelLoad(state, true); }
+// Warm: the programs from the binary cache; WarmDriverCache keeps Mesa's
+// own cache too, which holds the machine code llvmpipe otherwise generates
+// again at each shader's first draw.
+static void LevelLoadCold(benchmark::State& state) { LevelLoad(state, false, false); }
+static void LevelLoadWarm(benchmark::State& state) { LevelLoad(state, true, false); }
+static void LevelLoadWarmDriverCache(benchmark::State& state) { LevelLoad(state, true, true); }
 BENCHMARK(LevelLoadCold)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(LevelLoadWarm)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(LevelLoadWarmDriverCache)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 int main(int argc, char** argv)
 {
