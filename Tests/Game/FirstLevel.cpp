@@ -46,6 +46,7 @@
 #include "Render/oViewRenderLayer.h"
 #include "Resource/oArchive.h"
 #include "Serialization/oSerializer.h"
+#include "FirstLevelSetup.h"
 #include "Support/TestPng.h"
 
 #if defined(__has_feature)
@@ -64,8 +65,8 @@ extern "C" char const* __lsan_default_suppressions() { return "leak:libubsan.so\
 
 namespace
 {
-	constexpr unsigned c_uWidth = 1280;
-	constexpr unsigned c_uHeight = 720;
+	constexpr unsigned c_uWidth = c_uFirstLevelWidth;
+	constexpr unsigned c_uHeight = c_uFirstLevelHeight;
 	// Frames before the one read back: the level loads in the first.
 	constexpr unsigned c_uFrames = 3;
 
@@ -121,13 +122,6 @@ namespace
 	};
 }
 
-// The main view's pipeline (null without a main window with a view).
-static oCRenderPipeline* FirstLevelPipeline()
-{
-	oIRenderWindow* window = oIEngine::GetSingleton() ? oIEngine::GetSingleton()->GetMainRenderWindow() : nullptr;
-	oCGfxView* gfx = window ? window->GetGfxView() : nullptr;
-	return gfx ? &gfx->GrabPipeline() : nullptr;
-}
 
 // Loads the level into a scene of its own, draws it through the main view's
 // "scene" layer with the level's camera, and pops after the frame read back.
@@ -138,8 +132,6 @@ class oCFirstLevelTestGs : public oIGameState
 	void PreUpdate(oSTime const& time) override;
 
 private:
-	void _SetupView();
-
 	oCGameScene* m_pScene = nullptr;
 	oCCamera m_oCamera;
 };
@@ -157,43 +149,10 @@ class oCFirstLevelTestGame : public oIGame
 		oIGame::PreModuleInitialization(root);
 		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uWidth, c_uHeight), false, oCTStr<char>(), true);
 	}
-	// The deferred path: the opaque surfaces into a geometry buffer
-	// ("gbuffer"), every placed light accumulated over it ("lights"), the lit
-	// and fogged image on screen ("compose"), then the blended and additive
-	// surfaces lit forward over it ("scene").
 	void SetupRenderPipeline(oCGfxView& view, unsigned int) override
 	{
 		Run().m_asTrace.push_back("SetupRenderPipeline");
-		oCRenderPipeline& pipeline = view.GrabPipeline();
-		oCViewRenderLayer* gbuffer = new oCViewRenderLayer;
-		gbuffer->SetName(oCTStrLiteral<char>("gbuffer"));
-		gbuffer->AddDefaultOpaquePass();
-		oSTexturePixelFormat::Type const formats[3] = {oSTexturePixelFormat::RGBA16F, oSTexturePixelFormat::RGBA16F, oSTexturePixelFormat::RGBA16F};
-		gbuffer->CreateColorsAndDepthRt(view, formats, 3);
-		gbuffer->SetOwnClearColor(true, oCColor(0.f, 0.f, 0.f, 0.f));
-		oCDeferredPbrLightsRenderLayer* lights = new oCDeferredPbrLightsRenderLayer;
-		lights->SetName(oCTStrLiteral<char>("lights"));
-		oCTexture* depth = gbuffer->GetRenderTarget() ? gbuffer->GetRenderTarget()->GetDepth().Get() : nullptr;
-		lights->CreateColorAndLinkedDepthRt(view, depth, oSTexturePixelFormat::RGBA16F, 2);
-		lights->BindGeometryBuffers(*gbuffer);
-		lights->AddInputDependency(*gbuffer);
-		oCPostFxRenderLayer* compose = new oCPostFxRenderLayer;
-		compose->SetName(oCTStrLiteral<char>("compose"));
-		compose->CreateMixer(view, 1.f, oCResourceRef(oCTStrLiteral<char>("shaders"), oCTStrLiteral<char>("DeferredComposeFx.px.ot")));
-		compose->AddInputDependency(*lights);
-		if (lights->GetRenderTarget())
-			compose->m_oParams.AddParamTexture(oCGfxId("u_LightSpecular"))->SetValue(lights->GetRenderTarget()->GetColor(1));
-		compose->m_oParams.AddParamTexture(oCGfxId("u_RawDepth"))->SetValue(oTTexturePtr(depth));
-		compose->m_aPixelParams.SetLength(3);
-		oCViewRenderLayer* scene = new oCViewRenderLayer;
-		scene->SetName(oCTStrLiteral<char>("scene"));
-		scene->AddDefaultTransparentPass();
-		scene->AddDefaultAdditivePass();
-		scene->m_bNoColorClear = true;
-		scene->AddInputDependency(*compose);
-		scene->SetOutput(true);
-		for (oIRenderLayer* layer : std::initializer_list<oIRenderLayer*>{gbuffer, lights, compose, scene})
-			pipeline.AddLayer(*layer);
+		oFirstLevelBuildPipeline(view);
 	}
 };
 
@@ -210,66 +169,7 @@ void oCFirstLevelTestGs::OnEnter(oSTime const& time)
 	Run().m_bLevelLoaded = m_pScene->GrabStreamer().AddMasterLevel(
 		oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("First/Courtyard.level.ot")), level, true);
 	m_pScene->GameStart();
-	_SetupView();
-}
-
-void oCFirstLevelTestGs::_SetupView()
-{
-	// The pose is the level's "Camera" object: it looks along its +z axis.
-	if (oCGameObject* pose = m_pScene->FindGameObjectByName(oCTStrLiteral<char>("Camera")))
-	{
-		m_oCamera.SetPosition(pose->GetPos());
-		m_oCamera.SetLookAt(pose->GetPos() + pose->GetRot().TransformVector(oCVec3(0.f, 0.f, 1.f)));
-	}
-	// Lens, fog and clear colour come with the level, beside it.
-	oCConfigFile view;
-	oCTString<char> path(g_oArchiveManager.GetRootDirectory());
-	path += "Levels/First/Courtyard.view.ini";
-	float fov = 50.f, nearZ = 0.3f, farZ = 80.f, fogStart = 0.f, fogEnd = 0.f;
-	float fog[3] = {1.f, 1.f, 1.f}, clear[3] = {0.f, 0.f, 0.f};
-	if (view.Open(path))
-	{
-		oCTStrLiteral<char> const camera("Camera"), fogSection("Fog");
-		view.ReadFloat(camera, oCTStrLiteral<char>("FovY"), fov);
-		view.ReadFloat(camera, oCTStrLiteral<char>("Near"), nearZ);
-		view.ReadFloat(camera, oCTStrLiteral<char>("Far"), farZ);
-		view.ReadFloat(camera, oCTStrLiteral<char>("ClearR"), clear[0]);
-		view.ReadFloat(camera, oCTStrLiteral<char>("ClearG"), clear[1]);
-		view.ReadFloat(camera, oCTStrLiteral<char>("ClearB"), clear[2]);
-		view.ReadFloat(fogSection, oCTStrLiteral<char>("Start"), fogStart);
-		view.ReadFloat(fogSection, oCTStrLiteral<char>("End"), fogEnd);
-		view.ReadFloat(fogSection, oCTStrLiteral<char>("R"), fog[0]);
-		view.ReadFloat(fogSection, oCTStrLiteral<char>("G"), fog[1]);
-		view.ReadFloat(fogSection, oCTStrLiteral<char>("B"), fog[2]);
-	}
-	m_oCamera.SetHeightFovInDegree(fov);
-	m_oCamera.SetNear(nearZ);
-	m_oCamera.SetFar(farZ);
-	m_oCamera.SetClearColor(oCColor(clear[0], clear[1], clear[2], 1.f));
-	m_oCamera.SetFog(fogEnd > fogStart, fogStart, fogEnd);
-	m_oCamera.SetFogColor(oCColor(fog[0], fog[1], fog[2], 1.f));
-
-	oCRenderPipeline* pipeline = FirstLevelPipeline();
-	if (pipeline == nullptr)
-		return;
-	for (char const* name : {"gbuffer", "scene"})
-		if (oCViewRenderLayer* layer = static_cast<oCViewRenderLayer*>(pipeline->FindLayerByName(oCTStr<char>(name))))
-		{
-			layer->SetCamera(&m_oCamera);
-			layer->SetSceneGraph(&m_pScene->GrabSceneGraph());
-		}
-	if (oCDeferredPbrLightsRenderLayer* lights = static_cast<oCDeferredPbrLightsRenderLayer*>(pipeline->FindLayerByName(oCTStrLiteral<char>("lights"))))
-	{
-		lights->SetCamera(&m_oCamera);
-		lights->SetSceneGraph(&m_pScene->GrabSceneGraph());
-	}
-	if (oCPostFxRenderLayer* compose = static_cast<oCPostFxRenderLayer*>(pipeline->FindLayerByName(oCTStrLiteral<char>("compose"))))
-	{
-		compose->m_aPixelParams.SetLength(3);
-		compose->m_aPixelParams[0] = oCVec4(nearZ, farZ, fogStart, fogEnd);
-		compose->m_aPixelParams[1] = oCVec4(fog[0], fog[1], fog[2], fogEnd > fogStart ? 1.f : 0.f);
-		compose->m_aPixelParams[2] = oCVec4(clear[0], clear[1], clear[2], 1.f);
-	}
+	oFirstLevelAttachView(*m_pScene, m_oCamera);
 }
 
 void oCFirstLevelTestGs::PreUpdate(oSTime const& time)
@@ -278,7 +178,7 @@ void oCFirstLevelTestGs::PreUpdate(oSTime const& time)
 	if (run.m_uFrame == c_uFrames)
 	{
 		// The frame read back has been drawn: what its layer held.
-		if (oCRenderPipeline* pipeline = FirstLevelPipeline())
+		if (oCRenderPipeline* pipeline = oFirstLevelPipeline())
 		{
 			for (char const* name : {"gbuffer", "scene"})
 				if (oCViewRenderLayer* layer = static_cast<oCViewRenderLayer*>(pipeline->FindLayerByName(oCTStr<char>(name))))
@@ -311,21 +211,7 @@ void oCFirstLevelTestGs::PreUpdate(oSTime const& time)
 void oCFirstLevelTestGs::OnExit(oSTime const& time)
 {
 	Run().m_asTrace.push_back("exit");
-	// The pipeline forgets the graph before the scene goes.
-	if (oCRenderPipeline* pipeline = FirstLevelPipeline())
-	{
-		for (char const* name : {"gbuffer", "scene"})
-			if (oCViewRenderLayer* layer = static_cast<oCViewRenderLayer*>(pipeline->FindLayerByName(oCTStr<char>(name))))
-			{
-				layer->SetSceneGraph(nullptr);
-				layer->SetCamera(nullptr);
-			}
-		if (oCDeferredPbrLightsRenderLayer* lights = static_cast<oCDeferredPbrLightsRenderLayer*>(pipeline->FindLayerByName(oCTStrLiteral<char>("lights"))))
-		{
-			lights->SetSceneGraph(nullptr);
-			lights->SetCamera(nullptr);
-		}
-	}
+	oFirstLevelDetachView();
 	if (m_pScene)
 	{
 		m_pScene->GameStop();
@@ -341,20 +227,7 @@ namespace
 {
 	// A resource root of the test's own: the cooked TarnResources/ tree, with
 	// the settings the run asks for.
-	std::string FirstLevelRoot(char const* name)
-	{
-		std::filesystem::path const root = std::filesystem::temp_directory_path() / ("TarnFirstLevel-" + std::to_string(getpid())) / name;
-		std::filesystem::remove_all(root);
-		std::filesystem::create_directories(root);
-		std::filesystem::copy(TARN_RESOURCES, root, std::filesystem::copy_options::recursive);
-		std::filesystem::remove_all(root / "_LocalData");
-		// Linked programs are kept in the root's "_LocalData/".
-		std::ifstream in(root / "EngineSettings.ini");
-		std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-		settings.replace(settings.find("[Render]\n"), 9, "[Render]\nUseLocalBinaryCache = 1\n");
-		std::ofstream(root / "EngineSettings.ini", std::ios::trunc) << settings;
-		return root.string() + "/";
-	}
+	std::string FirstLevelRoot(char const* name) { return oFirstLevelRoot("TarnFirstLevel", name); }
 
 
 	// Starts the engine on the root, runs the frames and stops it; the run's
