@@ -58,9 +58,15 @@
 #define oFIRST_LEVEL_ASAN 1
 #endif
 #ifdef oFIRST_LEVEL_ASAN
+#include <dlfcn.h>
 #include <sanitizer/lsan_interface.h>
-// The undefined-behaviour checker keeps a few blocks of its own for the run.
-extern "C" char const* __lsan_default_suppressions() { return "leak:libubsan.so\n"; }
+// The undefined-behaviour checker keeps a few blocks of its own for the run,
+// and llvmpipe keeps a few bytes per context now and then (a race in its
+// first draw-path operation); neither is the engine's.
+extern "C" char const* __lsan_default_suppressions()
+{
+	return "leak:libubsan.so\nleak:swrast_dri.so\nleak:libEGL_mesa.so\nleak:libLLVM\n";
+}
 #endif
 
 namespace
@@ -254,6 +260,12 @@ namespace
 	// (its results are printed there; the parent sees the exit code).
 	void FirstLevelIsolated(void (*body)())
 	{
+#ifdef oFIRST_LEVEL_ASAN
+		// SDL and Mesa unload the GL libraries at shutdown, and a block the
+		// driver kept then has no module name to suppress it by: keep them.
+		for (char const* library : {"libEGL.so.1", "libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+			dlopen(library, RTLD_NOW | RTLD_NODELETE);
+#endif
 		body();
 		int leaks = 0;
 #ifdef oFIRST_LEVEL_ASAN

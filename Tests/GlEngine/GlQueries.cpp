@@ -156,6 +156,7 @@ TEST_F(GlQueriesTest, QueriesMoveThroughTheirStatesOnTheTrackedList)
 	m_oModule.EndQuery(empty);
 	EXPECT_EQ(m_oModule.GetTrackedQueryCount(), 1u);
 	EXPECT_EQ(g_oGl.GetCount(oCGlFunctions::eDeleteQueries), 1u) << "the earlier name " << first << " is deleted";
+	g_oGl.Finish();
 	m_oModule.GetQueryValue(empty);
 	EXPECT_EQ(empty.m_uState, oCRenderQueryParams::Ready);
 	EXPECT_EQ(empty.m_uResult, 0u) << "nothing drawn";
@@ -252,6 +253,9 @@ TEST_F(GlQueriesTest, TrackedQueriesComeBackEmptyAfterALostContext)
 	}
 	EXPECT_EQ(m_oModule.GetTrackedQueryCount(), 2u);
 	EXPECT_EQ(m_oModule.GetCurrentQuery(), nullptr);
+	// The re-issued queries are done before they are read, so a loaded
+	// machine does not reach the wait limit first.
+	g_oGl.Finish();
 	m_oModule.GetQueryValue(a);
 	m_oModule.GetQueryValue(b);
 	EXPECT_EQ(a.m_uState, oCRenderQueryParams::Ready);

@@ -68,6 +68,9 @@ namespace
 			oSQueryRenderLayerSlot& slot = m_oPrim.m_aSlots[issued];
 			EXPECT_EQ(m_oPrim.m_aSlots[1 - issued].m_oQuery.m_uState, unsigned(oCRenderQueryParams::Ended)) << "the next frame wrote the other slot";
 			EXPECT_EQ(slot.m_oQuery.m_uState, unsigned(oCRenderQueryParams::Ended)) << "the earlier slot still waits for its reader";
+			// Read once the frames are done, so a loaded machine does not
+			// reach the wait limit first.
+			g_oGl.Finish();
 			Module().GetQueryValue(slot.m_oQuery);
 			EXPECT_EQ(slot.m_oQuery.m_uState, unsigned(oCRenderQueryParams::Ready));
 			EXPECT_GE(slot.m_uExpectedSamples, 1u);
