@@ -3,14 +3,25 @@
 // fill-rate units: the time of one trivial full-screen pass (constant
 // colour, one-one blending) into the same two RGBA16F targets.
 //   BM_FillRateUnit                 16 trivial passes per iteration
+//   BM_FillRateUnitFrame/n          n trivial passes per iteration
 //   BM_BareLightPass/kind           16 passes of one light shader, bound
 //                                   once, the module's quad drawn each time
+//   BM_BareLightFrame/kind/n        the same with n passes per iteration:
+//                                   the like-for-like reference of the
+//                                   layer with n lights
 //   BM_LightsLayer/kind/n           the layer's Render with n lights of one
-//                                   kind (0, 1, 8, 64), its clear included
+//                                   kind (0, 1, 8, 64)
+// Every iteration is one frame: the target bound, cleared (the bare and unit
+// rows; the layer clears what it needs itself), its passes, one glFinish.
+// llvmpipe bins a frame's draws and rasterises them on the finish, so a
+// frame of n passes pays one thread start and tail per frame: compare the
+// layer with n lights against BareLightFrame/kind/n, not against 16 passes.
 // kind: 0 ambient, 1 directional, 2 spot, 3 omni. Omni lights are volumes;
 // the counter "coverage" is the fraction of the screen the volumes shade
-// (samples passed over pixels, summed over the lights). "bytesPerFrame": engine bytes allocated by a
-// steady frame (expected 0). Every iteration ends with glFinish.
+// (samples passed over pixels, summed over the lights). "bytesPerFrame":
+// engine bytes allocated by a steady frame (expected 0); "glCalls": GL calls
+// of a steady layer frame. LP_NUM_THREADS=0 rasterises on the calling thread:
+// the figures are then the work, free of the threads' scaling.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -270,16 +281,30 @@ static void BM_FillRateUnit(benchmark::State& state)
 }
 BENCHMARK(BM_FillRateUnit)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
-// One light of the kind through the layer makes its variant; then its
-// program stays bound and the module's quad is drawn c_iPasses times with
-// that light's parameters and the layer's depth test, without the layer's
-// per-light work.
-static void BM_BareLightPass(benchmark::State& state)
+static void BM_FillRateUnitFrame(benchmark::State& state)
 {
 	oSLightsBenchWorld& w = World();
 	if (!w.m_bReady)
 		return state.SkipWithError("no GL context");
-	unsigned const kind = unsigned(state.range(0));
+	int const n = int(state.range(0));
+	for (auto _ : state)
+	{
+		w.UnitPasses(n);
+		g_oGl.Finish();
+	}
+	state.counters["passes"] = n;
+}
+BENCHMARK(BM_FillRateUnitFrame)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+// One light of the kind through the layer makes its variant; then its
+// program stays bound and the module's quad is drawn `passes` times with
+// that light's parameters and the layer's depth test, without the layer's
+// per-light work.
+static void BareLightPasses(benchmark::State& state, unsigned kind, int passes)
+{
+	oSLightsBenchWorld& w = World();
+	if (!w.m_bReady)
+		return state.SkipWithError("no GL context");
 	w.SetLights(kind, 1, 100.f);
 	oILightTypeMaterial& type = *w.m_pLights->GetLightTypeMaterials(kind)[0];
 	oCMaterial& material = *type.GetMaterial();
@@ -306,7 +331,7 @@ static void BM_BareLightPass(benchmark::State& state)
 			type.ApplyLightParam(record);
 			effect.ApplyParams(type.GetParams(), oCShaderParamApplyHint(0, true));
 			w.m_pModule->ApplyPrimitiveParams(material, quad, screen, effect);
-			for (int i = 0; i < c_iPasses; ++i)
+			for (int i = 0; i < passes; ++i)
 				w.m_pModule->DrawPrimitive(quad, &screen, &effect);
 			w.m_pModule->UnApplyPrimitiveParams(material, quad);
 			w.m_pModule->UnApplyMaterial(material);
@@ -315,9 +340,17 @@ static void BM_BareLightPass(benchmark::State& state)
 		w.m_pModule->EndRender(*w.m_pLights, w.m_oView);
 		g_oGl.Finish();
 	}
-	state.counters["passes"] = c_iPasses;
+	state.counters["passes"] = passes;
 }
+static void BM_BareLightPass(benchmark::State& state) { BareLightPasses(state, unsigned(state.range(0)), c_iPasses); }
 BENCHMARK(BM_BareLightPass)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+// As many bare passes per frame as the layer draws lights.
+static void BM_BareLightFrame(benchmark::State& state) { BareLightPasses(state, unsigned(state.range(0)), int(state.range(1))); }
+BENCHMARK(BM_BareLightFrame)
+	->ArgsProduct({{0, 1, 2, 3}, {1, 8, 64}})
+	->Unit(benchmark::kMillisecond)
+	->UseRealTime()
+	->MinTime(1.0);
 
 // The layer with n lights of one kind (n = 0: its clear and set-up alone).
 // Omni lights of radius 1.5 at 1 m over the floor, in rows of 8 going away
@@ -346,6 +379,11 @@ static void BM_LightsLayer(benchmark::State& state)
 		g_oGl.DeleteQueries(1, &query);
 		state.counters["coverage"] = double(samples) / (double(c_uWidth) * c_uHeight);
 	}
+	// What one steady frame sends to GL (the finish not counted).
+	g_oGl.ResetCounts();
+	w.LayerFrame();
+	state.counters["glCalls"] = double(g_oGl.GetTotalCount());
+	g_oGl.Finish();
 	uint64_t const before = oCBasicAllocator::GetTotalAlloc();
 	for (auto _ : state)
 	{

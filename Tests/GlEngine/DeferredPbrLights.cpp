@@ -241,3 +241,127 @@ TEST_F(DeferredPbrLights, FloorBoxAndSphereUnderOneLightOfEachKindGolden)
 	ASSERT_EQ(rgba.size(), size_t(c_uFrameWidth) * c_uFrameHeight * 4);
 	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/DeferredLights.png", rgba, c_uFrameWidth, c_uFrameHeight, 2, 0.005));
 }
+
+// The layer clears only what its last frame wrote, or lets its first
+// full-screen light replace the old contents: every frame of a sequence must
+// equal the same frame drawn after ForgetLitArea (a whole clear), bit for bit.
+TEST_F(DeferredPbrLights, ClearsWhatTheLastFrameLitAndKeepsNoLightOfIt)
+{
+	Place(Quad(10.f, false), GBufferMaterial(oCColor(0.75f, 0.625f, 0.5f, 1.f), 0.5f, 0.f), oCVec3(0.f, 0.f, 0.f));
+	oC3dOmniLight& left = Light<oC3dOmniLight>(oCVec3(-2.f, 0.5f, 0.f), oCColor(1.f, 0.875f, 0.75f, 1.f));
+	oC3dOmniLight& right = Light<oC3dOmniLight>(oCVec3(2.f, 0.5f, 0.f), oCColor(0.75f, 1.f, 0.875f, 1.f));
+	oC3dAmbientLight& ambient = Light<oC3dAmbientLight>(oCVec3(0.f, 0.f, 0.f), oCColor(0.25f, 0.25f, 0.5f, 1.f));
+	oC3dDirectionalLight& sun = Light<oC3dDirectionalLight>(oCVec3(0.f, 5.f, 0.f), oCColor(1.f, 1.f, 1.f, 1.f));
+	sun.SetRotation(oCQuaternion::FromAtAndUp(Normalised(oCVec3(0.3f, -1.f, -0.2f)), oCVec3(0.f, 0.f, -1.f)));
+	oC3dLightBase* const lights[4] = {&left, &right, &ambient, &sun};
+	for (oC3dLightBase* light : lights)
+	{
+		light->m_eRenderPipeline = oSLightRenderPipeline::Deferred;
+		light->m_fRange = 1.5f;
+	}
+	m_oCamera.SetPosition(oCVec3(0.f, 5.f, 4.f));
+	m_oCamera.SetLookAt(oCVec3(0.f, 0.f, 0.f));
+	m_oCamera.SetHeightFovInDegree(60.f);
+	m_oCamera.SetNear(0.5f);
+	m_oCamera.SetFar(50.f);
+
+	enum : unsigned
+	{
+		L = 1,
+		R = 2,
+		A = 4,
+		D = 8
+	};
+	struct
+	{
+		unsigned m_uLights;
+		char const* m_szWhy;
+	} const frames[] = {
+		{L, "the first frame: the whole target is cleared"},
+		{R, "the left volume's rectangle is cleared, the right one drawn"},
+		{L | R, "both volumes over the right one's rectangle"},
+		{A, "the ambient light replaces everything"},
+		{R, "after a full-screen frame the whole target is cleared"},
+		{0, "no light: the last rectangle is cleared"},
+		{0, "no light twice: nothing is left to clear"},
+		{D | L, "the directional light replaces, the volume adds"},
+		{A | D | R, "two full-screen lights: the first replaces, the second adds"},
+		{L, "a volume again"},
+	};
+	for (auto const& f : frames)
+	{
+		SCOPED_TRACE(f.m_szWhy);
+		for (unsigned i = 0; i < 4; ++i)
+			lights[i]->m_fDiffuseIntensity = (f.m_uLights >> i) & 1 ? 1.f : 0.f;
+		oCDeferredPbrLightsRenderLayer& layer = RenderDeferredFrame();
+		std::vector<float> const diffuse = ReadLight(0), specular = ReadLight(1);
+		ASSERT_EQ(diffuse.size(), size_t(c_uFrameWidth) * c_uFrameHeight * 4);
+		oCIntRect const lit = layer.GetLitRect();
+		layer.ForgetLitArea();
+		RenderDeferredFrame();
+		EXPECT_TRUE(ReadLight(0) == diffuse) << "diffuse";
+		EXPECT_TRUE(ReadLight(1) == specular) << "specular";
+		// Every pixel the lights reach lies in the rectangle the layer keeps.
+		size_t outside = 0;
+		for (unsigned y = 0; y < c_uFrameHeight; ++y)
+			for (unsigned x = 0; x < c_uFrameWidth; ++x)
+			{
+				bool const in = int(x) >= lit.m_i2TopLeft.m_iX && int(x) < lit.GetRight() && int(y) >= lit.m_i2TopLeft.m_iY &&
+								int(y) < lit.GetBottom();
+				size_t const i = (size_t(y) * c_uFrameWidth + x) * 4;
+				outside += !in && (diffuse[i] != 0.f || diffuse[i + 3] != 0.f || specular[i + 3] != 0.f);
+			}
+		EXPECT_EQ(outside, 0u);
+	}
+}
+
+// A volume is drawn within the scissor of its screen rectangle: that must
+// never cut it. Every floor point well within the omni light's reach is lit,
+// seen from above, from the side and close up (a volume filling most of the
+// view), and the light's rectangle is small when the volume is.
+TEST_F(DeferredPbrLights, OmniVolumeScissorKeepsEveryLitPixel)
+{
+	Place(Quad(20.f, false), GBufferMaterial(oCColor(0.75f, 0.625f, 0.5f, 1.f), 0.5f, 0.f), oCVec3(0.f, 0.f, 0.f));
+	oCVec3 const at(0.5f, 0.5f, -0.5f);
+	constexpr float c_fRadius = 2.f;
+	oC3dOmniLight& omni = Light<oC3dOmniLight>(at, oCColor(1.f, 1.f, 1.f, 1.f));
+	omni.m_fRange = c_fRadius;
+	omni.m_eRenderPipeline = oSLightRenderPipeline::Deferred;
+	struct
+	{
+		oCVec3 m_v3Eye;
+		float m_fMaxLitShare;
+		char const* m_szWhy;
+	} const cameras[] = {
+		{oCVec3(0.f, 12.f, 2.f), 0.25f, "from high above: a small rectangle"},
+		{oCVec3(-7.f, 2.f, 5.f), 0.5f, "low from the side"},
+		{oCVec3(0.f, 3.2f, 2.2f), 1.f, "close: the volume fills most of the view"},
+	};
+	for (auto const& c : cameras)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		m_oCamera.SetPosition(c.m_v3Eye);
+		m_oCamera.SetLookAt(oCVec3(0.f, 0.f, 0.f));
+		m_oCamera.SetHeightFovInDegree(60.f);
+		m_oCamera.SetNear(0.5f);
+		m_oCamera.SetFar(50.f);
+		oCDeferredPbrLightsRenderLayer& layer = RenderDeferredFrame();
+		std::vector<float> const diffuse = ReadLight(0);
+		ASSERT_EQ(diffuse.size(), size_t(c_uFrameWidth) * c_uFrameHeight * 4);
+		oCIntRect const lit = layer.GetLitRect();
+		EXPECT_LE(double(lit.m_i2Size.m_iX) * lit.m_i2Size.m_iY, c.m_fMaxLitShare * c_uFrameWidth * c_uFrameHeight);
+		size_t unlit = 0, reached = 0;
+		for (unsigned y = 0; y < c_uFrameHeight; y += 2)
+			for (unsigned x = 0; x < c_uFrameWidth; x += 2)
+			{
+				oCVec3 const offset = FloorUnder(x, y) - at;
+				// The volume's mesh lies inside the true sphere: keep off its rim.
+				if (offset.Dot(offset) > 0.8f * c_fRadius * c_fRadius)
+					continue;
+				++reached;
+				unlit += !(diffuse[(size_t(y) * c_uFrameWidth + x) * 4] > 0.f);
+			}
+		EXPECT_GT(reached, 100u);
+		EXPECT_EQ(unlit, 0u);
+	}
+}

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -188,13 +189,62 @@ TEST_F(DeferredPbrLightsLayer, KindsDrawInOrderAmbientDirectionalOmniSpotOneOneW
 	ASSERT_GE(calls.size(), 4u);
 	EXPECT_EQ(calls[0], "SetRenderTarget");
 	EXPECT_EQ(calls[1], "PrepareRender");
-	EXPECT_EQ(calls[2], "Clear colour") << "colour only, the depth is the geometry buffer's";
-	EXPECT_EQ(calls[3], "States blend 3");
+	EXPECT_EQ(calls[2], "States blend 3");
+	EXPECT_EQ(m_oModule.Count("Clear colour"), 0) << "the ambient light replaces the target's contents";
 	EXPECT_EQ(calls.back(), "EndRender");
 	EXPECT_EQ(m_oModule.m_oLastStates.m_uZTest, unsigned(oSZTestMode::Less));
 	EXPECT_FALSE(m_oModule.m_oLastStates.m_bDepthWrite);
 	EXPECT_EQ(m_oModule.Count("Bind"), 4) << "one bind per kind";
 	EXPECT_EQ(m_oModule.Count("Bind"), m_oModule.Count("Unbind"));
+}
+
+// The target is cleared only when a frame's first draw does not replace it,
+// and only while something of the last frame may be left in it.
+TEST_F(DeferredPbrLightsLayer, ClearsBeforeTheFirstDrawUnlessAFullScreenLightReplaces)
+{
+	oC3dOmniLight& omni = Place<oC3dOmniLight>(oCVec3(0.f, 0.f, 0.f));
+	omni.m_fRange = 2.f;
+	oC3dAmbientLight& ambient = Place<oC3dAmbientLight>(oCVec3(0.f, 0.f, 0.f));
+	auto before = [&](char const* draw) {
+		std::vector<std::string> const& calls = m_oModule.m_asCalls;
+		auto const at = std::find(calls.begin(), calls.end(), draw);
+		std::vector<std::string> seen;
+		for (auto it = calls.begin(); it != at; ++it)
+			if (it->rfind("Clear", 0) == 0 || it->rfind("States", 0) == 0)
+				seen.push_back(*it);
+		return seen;
+	};
+	struct
+	{
+		float m_fAmbient, m_fOmni;
+		Lines m_oDraws;
+		int m_iClears;
+		Lines m_oBeforeFirstDraw;
+		char const* m_szWhy;
+	} const rows[] = {
+		{1.f, 1.f, {"Draw quad amb", "Draw sphere omni"}, 0, {"States blend 3", "States blend 3", "States blend 0"},
+			"the ambient light replaces: no blending, no clear"},
+		{0.f, 1.f, {"Draw sphere omni"}, 1, {"States blend 3", "States blend 3", "Clear colour", "States blend 3", "States blend 3"},
+			"a volume first: the last frame's pixels cleared, then the volume's scissor"},
+		{0.f, 0.f, {}, 1, {}, "no light: the volume's rectangle cleared at the end"},
+		{0.f, 0.f, {}, 0, {}, "nothing left to clear"},
+	};
+	for (auto const& row : rows)
+	{
+		ambient.m_fDiffuseIntensity = row.m_fAmbient;
+		omni.m_fDiffuseIntensity = row.m_fOmni;
+		EXPECT_EQ(Frame(), row.m_oDraws) << row.m_szWhy;
+		EXPECT_EQ(m_oModule.Count("Clear colour"), row.m_iClears) << row.m_szWhy;
+		if (!row.m_oDraws.empty())
+		{
+			EXPECT_EQ(before(row.m_oDraws[0].c_str()), row.m_oBeforeFirstDraw) << row.m_szWhy;
+		}
+	}
+	ambient.m_fDiffuseIntensity = 0.f;
+	omni.m_fDiffuseIntensity = 1.f;
+	m_pLayer->ForgetLitArea();
+	Frame();
+	EXPECT_EQ(m_oModule.Count("Clear colour"), 1) << "after ForgetLitArea";
 }
 
 TEST_F(DeferredPbrLightsLayer, WhichOmniLightsAreDrawn)
@@ -282,8 +332,9 @@ TEST_F(DeferredPbrLightsLayer, MaterialsByIndexBindOncePerRunAndBlendOnlyTheirOw
 	EXPECT_EQ(Frame(), (Lines{"Draw sphere omni", "Draw sphere omni", "Draw sphere omni2", "Draw sphere omni"}));
 	EXPECT_EQ(m_oModule.Lines("ApplyMaterial"), (Lines{"ApplyMaterial omni", "ApplyMaterial omni2", "ApplyMaterial omni"}))
 		<< "two lights of one index bind their material once";
-	EXPECT_EQ(m_oModule.Lines("States"), (Lines{"States blend 3", "States blend 3", "States blend 1", "States blend 3"}))
-		<< "the blended material switches to alpha for its light only";
+	Lines states = m_oModule.Lines("States");
+	states.erase(std::unique(states.begin(), states.end()), states.end());
+	EXPECT_EQ(states, (Lines{"States blend 3", "States blend 1", "States blend 3"})) << "the blended material switches to alpha for its light only";
 }
 
 TEST_F(DeferredPbrLightsLayer, TypeMappingsOfOverrideAndAdd)

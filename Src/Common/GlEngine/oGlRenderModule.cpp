@@ -247,6 +247,21 @@ void oIGlRenderModule::Clear(oCColor const& colour, bool colourFlag, bool depthF
 	if (bits != 0) g_oGl.Clear(bits);
 }
 
+void oIGlRenderModule::ClearColorRect(oCColor const& colour, oCIntRect const& rect)
+{
+	if (rect.IsEmpty())
+		return;
+	int const* viewport = g_pCurrentGlStates->GetViewport();
+	bool const whole = viewport[2] >= 0 && rect.m_i2TopLeft.m_iX <= viewport[0] && rect.m_i2TopLeft.m_iY <= viewport[1] &&
+					   rect.GetRight() >= viewport[0] + viewport[2] && rect.GetBottom() >= viewport[1] + viewport[3];
+	oCRenderStates states;
+	if (!whole)
+		states.m_oScissor = rect;
+	ApplyRenderStates(states);
+	g_pCurrentGlStates->SetClearColor(colour);
+	g_oGl.Clear(GL_COLOR_BUFFER_BIT);
+}
+
 void oIGlRenderModule::ApplyMaterial(oCMaterial const& material, oCRenderEffect& effect)
 {
 	g_pCurrentGlStates->SetWireframeMode(material.m_bWireframe);

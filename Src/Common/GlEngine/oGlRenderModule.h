@@ -73,6 +73,9 @@ class oIGlRenderModule : public oI3dRenderModule
 	// Default render states with depth writes on, then glClear of the asked
 	// buffers (none: no glClear). Stencil is not cleared.
 	void Clear(oCColor const& colour, bool colourFlag, bool depthFlag, bool stencilFlag) override;
+	// A rect holding the whole viewport clears without a scissor: the
+	// driver's whole-buffer clear is far cheaper than a scissored one.
+	void ClearColorRect(oCColor const& colour, oCIntRect const& rect) override;
 	// The material's wireframe and face culling, its parameters and the
 	// global ones on the bound effect.
 	void ApplyMaterial(oCMaterial const& material, oCRenderEffect& effect) override;

@@ -68,6 +68,56 @@ oREGISTER_CLASS(oCDeferredPbrLightsRenderLayer)
 
 	int Sign(int v) { return v < 0 ? -1 : v > 0 ? 1
 												: 0; }
+
+	// The pixels (bottom-left origin, within size) that the eight corners of
+	// the box local places cover under viewProjection, one pixel wider each
+	// way for rounding; false when a corner is not in front of the eye (its
+	// projection has no bound). Row vectors: clip = corner * local * viewProjection.
+	bool ScreenRectOf(oCMatrix4 const& local, oCVec3 const& low, oCVec3 const& high, oCMatrix4 const& viewProjection,
+		oCUInt2 const& size, oCIntRect& rect)
+	{
+		oCMatrix4 toClip;
+		toClip.Mul(viewProjection, local);
+		float minX = 0.f, minY = 0.f, maxX = 0.f, maxY = 0.f;
+		for (unsigned c = 0; c < 8; ++c)
+		{
+			float const p[4] = {(c & 1) ? high.m_fX : low.m_fX, (c & 2) ? high.m_fY : low.m_fY, (c & 4) ? high.m_fZ : low.m_fZ, 1.f};
+			float clip[4] = {};
+			for (int j = 0; j < 4; ++j)
+				for (int i = 0; i < 4; ++i)
+					clip[j] += p[i] * toClip.m_af[i][j];
+			if (!(clip[3] > 1e-5f))
+				return false;
+			float const x = clip[0] / clip[3], y = clip[1] / clip[3];
+			minX = c == 0 || x < minX ? x : minX;
+			maxX = c == 0 || x > maxX ? x : maxX;
+			minY = c == 0 || y < minY ? y : minY;
+			maxY = c == 0 || y > maxY ? y : maxY;
+		}
+		auto pixel = [](float ndc, unsigned extent, float pad) {
+			float const v = std::floor((ndc * 0.5f + 0.5f) * float(extent) + pad);
+			return int(v < 0.f ? 0.f : v > float(extent) ? float(extent)
+														 : v);
+		};
+		int const left = pixel(minX, size.m_uX, -1.f), right = pixel(maxX, size.m_uX, 2.f);
+		int const bottom = pixel(minY, size.m_uY, -1.f), top = pixel(maxY, size.m_uY, 2.f);
+		rect = oCIntRect(left, bottom, right - left, top - bottom);
+		// A rect of no area still has one side: the scissor then passes nothing.
+		if (rect.IsEmpty())
+			rect.m_i2Size.m_iX = 0, rect.m_i2Size.m_iY = 1;
+		return true;
+	}
+
+	oCIntRect Union(oCIntRect const& a, oCIntRect const& b)
+	{
+		if (a.IsEmpty())
+			return b;
+		if (b.IsEmpty())
+			return a;
+		int const left = std::min(a.m_i2TopLeft.m_iX, b.m_i2TopLeft.m_iX), bottom = std::min(a.m_i2TopLeft.m_iY, b.m_i2TopLeft.m_iY);
+		int const right = std::max(a.GetRight(), b.GetRight()), top = std::max(a.GetBottom(), b.GetBottom());
+		return oCIntRect(left, bottom, right - left, top - bottom);
+	}
 }
 
 // What one Render call shares with its draws.
@@ -91,6 +141,15 @@ struct oCDeferredPbrLightsRenderLayer::oSFrame
 	oCMaterial* m_pMaterial = nullptr;
 	oCDrawPrimitiveEx m_oVolume;
 	oCDrawPrimitiveEx m_oQuad;
+	oCUInt2 m_u2Size;
+	oCIntRect m_oWhole;
+	// The bound material may replace the target's old contents.
+	bool m_bReplaces = false;
+	// The old contents are still there; m_oStale is what to clear of them.
+	bool m_bStale = false;
+	oCIntRect m_oStale;
+	// What this frame wrote.
+	oCIntRect m_oWritten;
 };
 
 oCDeferredPbrLightsRenderLayer::oCDeferredPbrLightsRenderLayer() : m_pFrame(oNew<oSFrame>())
@@ -126,6 +185,7 @@ bool oCDeferredPbrLightsRenderLayer::OverrideDefaultLightTypeMaterial(oILightTyp
 		return false;
 	oDelete(list[0]);
 	list[0] = material;
+	m_abOwnDefault[type] = false;
 	return true;
 }
 
@@ -253,7 +313,6 @@ void oCDeferredPbrLightsRenderLayer::Render(oCRenderPipeline&, oCGfxView const& 
 
 	module->SetRenderTarget(GetRenderTarget());
 	module->PrepareRender(*this, view);
-	module->Clear(oCColor(0.f, 0.f, 0.f, 0.f), true, false, false);
 
 	oCUInt2 const size = view.GetSize();
 	oCMatrix4 projection;
@@ -277,6 +336,19 @@ void oCDeferredPbrLightsRenderLayer::Render(oCRenderPipeline&, oCGfxView const& 
 
 	oCRenderTarget const* target = GetRenderTarget();
 	frame.m_uAttachments = target && target->GetColorCount() ? target->GetColorCount() : 1;
+	// The old contents: known only for the same target, colours and size in
+	// the same context (a new texture or a lost context holds anything).
+	oCUInt2 const targetSize = target ? target->GetSize() : size;
+	frame.m_u2Size = targetSize;
+	frame.m_oWhole = oCIntRect(0, 0, int(targetSize.m_uX), int(targetSize.m_uY));
+	oCTexture const* colors[2] = {target && target->GetColorCount() > 0 ? target->GetColor(0).Get() : nullptr,
+		target && target->GetColorCount() > 1 ? target->GetColor(1).Get() : nullptr};
+	bool const known = m_bLitKnown && target == m_pLitTarget && colors[0] == m_apLitColors[0] && colors[1] == m_apLitColors[1] &&
+					   targetSize == m_u2LitSize && module->GetContextLossCount() == m_uLitContextLosses;
+	frame.m_oStale = known ? m_oLitRect : frame.m_oWhole;
+	frame.m_bStale = !frame.m_oStale.IsEmpty();
+	frame.m_oWritten = oCIntRect();
+	frame.m_oStates.m_oScissor = oCIntRect();
 	for (unsigned i = 0; i < frame.m_uAttachments && i < oCRenderState::c_uTargetCount; ++i)
 		frame.m_oState.m_aTargets[i].m_uBlendMode = oSBlendMode::OneOne;
 	frame.m_oStates.m_uZTest = oSZTestMode::Less;
@@ -291,7 +363,48 @@ void oCDeferredPbrLightsRenderLayer::Render(oCRenderPipeline&, oCGfxView const& 
 	static unsigned const c_auOrder[c_uTypeCount] = {oSLightType::Ambient, oSLightType::Directional, oSLightType::Omni, oSLightType::Spot};
 	for (unsigned type : c_auOrder)
 		_DrawAllLights(frame, type);
+	if (frame.m_bStale)
+		_ClearStale(frame);
+	frame.m_oStates.m_oScissor = oCIntRect();
+	module->ApplyRenderStates(frame.m_oStates);
 	module->EndRender(*this, view);
+	m_bLitKnown = true;
+	m_oLitRect = frame.m_oWritten;
+	m_pLitTarget = target;
+	m_apLitColors[0] = colors[0];
+	m_apLitColors[1] = colors[1];
+	m_u2LitSize = targetSize;
+	m_uLitContextLosses = module->GetContextLossCount();
+}
+
+void oCDeferredPbrLightsRenderLayer::_ClearStale(oSFrame& frame)
+{
+	frame.m_bStale = false;
+	frame.m_pModule->ClearColorRect(oCColor(0.f, 0.f, 0.f, 0.f), frame.m_oStale);
+	frame.m_pModule->ApplyRenderStates(frame.m_oStates);
+}
+
+bool oCDeferredPbrLightsRenderLayer::_BeginWrite(oSFrame& frame, bool fullScreen)
+{
+	if (!frame.m_bStale)
+		return false;
+	if (!fullScreen || !frame.m_bReplaces)
+	{
+		_ClearStale(frame);
+		return false;
+	}
+	// Every pixel is written once: no blending and no depth test, so that
+	// the pass leaves exactly what it would add to a cleared target.
+	frame.m_bStale = false;
+	oCRenderStates replace = frame.m_oStates;
+	oCRenderState block = frame.m_oState;
+	for (unsigned k = 0; k < oCRenderState::c_uTargetCount; ++k)
+		block.m_aTargets[k].m_uBlendMode = oSBlendMode::None;
+	replace.RegisterRenderState(block);
+	replace.m_uZTest = oSZTestMode::None;
+	replace.m_oScissor = oCIntRect();
+	frame.m_pModule->ApplyRenderStates(replace);
+	return true;
 }
 
 void oCDeferredPbrLightsRenderLayer::_DrawAllLights(oSFrame& frame, unsigned lightType)
@@ -348,6 +461,7 @@ void oCDeferredPbrLightsRenderLayer::_DrawAllLights(oSFrame& frame, unsigned lig
 					module.ApplyParamsToShaderVariant(
 						*frame.m_oEffect.m_pVariant, typeMaterial->GetMaterial()->GetParams(), oCShaderParamApplyHint(0, false));
 				unsigned const blend = material->m_uAlphaMode == oCMaterial::AlphaMode::Blend ? oSBlendMode::Alpha : oSBlendMode::OneOne;
+				frame.m_bReplaces = blend == oSBlendMode::OneOne && !light.m_pLightMaterial && slot == 0 && m_abOwnDefault[lightType];
 				for (unsigned k = 0; k < frame.m_uAttachments && k < oCRenderState::c_uTargetCount; ++k)
 					frame.m_oState.m_aTargets[k].m_uBlendMode = blend;
 				frame.m_oStates.RegisterRenderState(frame.m_oState);
@@ -409,6 +523,20 @@ void oCDeferredPbrLightsRenderLayer::_DrawLight(oSFrame& frame, unsigned lightTy
 	}
 	if (volume)
 	{
+		// The unit sphere lies within its box of -1..1; the light box is the
+		// unit box itself.
+		bool const sphere = lightType == oSLightType::Omni;
+		oCIntRect rect;
+		if (!ScreenRectOf(local, sphere ? oCVec3(-1.f, -1.f, -1.f) : oCVec3(-0.5f, -0.5f, 0.f), oCVec3(sphere ? 1.f : 0.5f, sphere ? 1.f : 0.5f, 1.f),
+				frame.m_m4ViewProjection, frame.m_u2Size, rect))
+			rect = frame.m_oWhole;
+		_BeginWrite(frame, false);
+		frame.m_oWritten = Union(frame.m_oWritten, rect);
+		if (frame.m_oStates.m_oScissor != rect)
+		{
+			frame.m_oStates.m_oScissor = rect;
+			module.ApplyRenderStates(frame.m_oStates);
+		}
 		oCDrawPrimitiveEx& primitive = frame.m_oVolume;
 		primitive.m_m4World = local;
 		module.ApplyPrimitiveParams(material, primitive, frame.m_oCameraContext, frame.m_oEffect);
@@ -419,9 +547,18 @@ void oCDeferredPbrLightsRenderLayer::_DrawLight(oSFrame& frame, unsigned lightTy
 	oCDrawPrimitiveEx& quad = frame.m_oQuad;
 	if (!quad.m_pMeshBuffer)
 		return;
+	if (!frame.m_oStates.m_oScissor.IsEmpty())
+	{
+		frame.m_oStates.m_oScissor = oCIntRect();
+		module.ApplyRenderStates(frame.m_oStates);
+	}
+	bool const replaced = _BeginWrite(frame, true);
+	frame.m_oWritten = frame.m_oWhole;
 	quad.m_pMaterial = &material;
 	quad.m_m4World = oCMatrix4::Identity;
 	module.ApplyPrimitiveParams(material, quad, frame.m_oScreenContext, frame.m_oEffect);
 	module.DrawPrimitive(quad, &frame.m_oScreenContext, &frame.m_oEffect);
 	module.UnApplyPrimitiveParams(material, quad);
+	if (replaced)
+		module.ApplyRenderStates(frame.m_oStates);
 }

@@ -25,18 +25,32 @@
 // slot 0. Drawing order: ambient, directional (by priority, smaller first),
 // omni, spot; within a kind lights sharing a material bind it once.
 //
+// The target is not cleared as such. When the first light drawn is a
+// full-screen pass of one of the layer's own default materials (one-one
+// blending), it replaces what the target held, with blending and the depth
+// test off: every pixel is written. Otherwise only what the last frame wrote
+// is cleared (the union of its volumes' screen rectangles, the whole target
+// after a full-screen pass), before the first draw or at the end; the whole
+// target after creation, a new target or size and a lost context, and after
+// ForgetLitArea. Each volume is drawn within the scissor of its screen
+// rectangle. Something else that writes into the target must call
+// ForgetLitArea.
+//
 // "u_InvProj" carries the view matrix, not an inverse projection: the
 // light shaders that read it expect the view matrix. Main thread only.
 
 #include <cstdint>
 
 #include "Kernel/oVector.h"
+#include "Math/oRect.h"
 #include "Render/oLight.h"
 #include "Render/oRenderLayer.h"
 
 class oCCamera;
 class oCMeshBuffer;
+class oCRenderTarget;
 class oCSceneGraph;
+class oCTexture;
 class oILightTypeMaterial;
 
 class oCDeferredPbrLightsRenderLayer : public oCDependantRenderLayer
@@ -82,6 +96,12 @@ class oCDeferredPbrLightsRenderLayer : public oCDependantRenderLayer
 	// -1, 0 or 1: diffuse intensity, larger first.
 	static int CompareByIntensity(oSLightRenderSettings const& a, oSLightRenderSettings const& b);
 
+	// The pixels the last frame wrote (bottom-left origin); empty when it wrote
+	// none. Meaningful after a Render only.
+	oCIntRect const& GetLitRect() const { return m_oLitRect; }
+	// The next Render clears the whole target first.
+	void ForgetLitArea() { m_bLitKnown = false; }
+
 	// The lights of the last frame, per type (their storage is kept).
 	oCTVector<oSLightRenderSettings> const& GetLightList(unsigned lightType) const { return m_aaLists[lightType & 3]; }
 	// Unit sphere (radius 1 at 0) and box (-0.5, -0.5, 0) to (0.5, 0.5, 1).
@@ -100,6 +120,10 @@ private:
 	void _CreateLightList(oSFrame const& frame, oCTNodeList<TLight>& lights, oCTVector<oSLightRenderSettings>& out);
 	void _DrawAllLights(oSFrame& frame, unsigned lightType);
 	void _DrawLight(oSFrame& frame, unsigned lightType, oSLightRenderSettings& light, oILightTypeMaterial& typeMaterial);
+	// Before a draw: the old contents cleared unless this full-screen draw
+	// replaces them (then true, and its states are applied).
+	bool _BeginWrite(oSFrame& frame, bool fullScreen);
+	void _ClearStale(oSFrame& frame);
 
 	oSFrame* m_pFrame; // reused by every Render call
 	oCSceneGraph* m_pSceneGraph = nullptr;
@@ -108,4 +132,15 @@ private:
 	oCTResourcePtr<oCMeshBuffer> m_pBox;
 	oCTVector<oILightTypeMaterial*> m_aapMaterials[c_uTypeCount];
 	oCTVector<oSLightRenderSettings> m_aaLists[c_uTypeCount];
+	// Slot 0 of a type still holds the layer's own material, whose shader
+	// writes both targets on every pixel it draws.
+	bool m_abOwnDefault[c_uTypeCount] = {true, true, true, true};
+	// What the target holds from the last frame: valid while m_bLitKnown and
+	// the target, its colours, its size and the context losses are the same.
+	bool m_bLitKnown = false;
+	oCIntRect m_oLitRect;
+	oCRenderTarget const* m_pLitTarget = nullptr;
+	oCTexture const* m_apLitColors[2] = {};
+	oCUInt2 m_u2LitSize;
+	unsigned m_uLitContextLosses = 0;
 };

@@ -34,6 +34,7 @@
 #include "Kernel/oSingleton.h"
 #include "Kernel/oString.h"
 #include "Math/oMatrix.h"
+#include "Math/oRect.h"
 #include "Math/oVec.h"
 #include "Reflection/oRegisterClass.h"
 #include "Render/oParticleBillboards.h"
@@ -177,7 +178,9 @@ class oIRenderModule : public oIEngineModule, public oIInfoFeed, public oISchedu
 	void TerminateModule() override {}
 
 	// --- device ---------------------------------------------------------------------------
-	virtual void HardwareContextLost() {}
+	// Overrides call it first: it counts the losses, so that work keeping GPU
+	// contents from one frame to the next sees they are gone.
+	virtual void HardwareContextLost() { ++m_uContextLosses; }
 	virtual void HardwareContextRestored() {}
 	virtual void InstallRenderState(oCRenderState const&) {}
 	// No offline compiler: 0.
@@ -262,6 +265,13 @@ class oIRenderModule : public oIEngineModule, public oIInfoFeed, public oISchedu
 	// 2 near far / (near + far - (far - near)(2z - 1)).
 	virtual float ReadAndDecodeRenderTargetDepth(oCRenderTarget& target, oCUInt2 const& pixel, float nearDistance, float farDistance);
 	virtual void Clear(oCColor const&, bool colour, bool depth, bool stencil) {}
+	// The colour attachments within rect only (pixels, bottom-left origin, as
+	// GL's scissor box); an empty rect clears nothing. The base clears them all.
+	virtual void ClearColorRect(oCColor const& colour, oCIntRect const& rect)
+	{
+		if (!rect.IsEmpty())
+			Clear(colour, true, false, false);
+	}
 	virtual void PrepareRender(oIRenderLayer&, oCGfxView const&) {}
 	virtual void PrepareRender(oIRenderLayer&, oCUInt2 const&) {}
 	virtual void EndRender(oIRenderLayer&, oCGfxView const&) {}
@@ -310,6 +320,8 @@ class oIRenderModule : public oIEngineModule, public oIInfoFeed, public oISchedu
 	// --- what needs no GPU ---------------------------------------------------------------------
 	// Rendered views since start, from 1.
 	unsigned GetViewCounter() const { return m_uViewCounter; }
+	// Lost contexts since start.
+	unsigned GetContextLossCount() const { return m_uContextLosses; }
 	oCMatrix4 const& GetModelView() const { return m_mModelView; }
 	oCMatrix4 const& GetProjection() const { return m_mProjection; }
 	oCRenderQueryParams* GetCurrentQuery() const { return m_pCurrentQuery; }
@@ -402,6 +414,7 @@ protected:
 	oCMatrix4 m_mProjection;
 	oCRenderQueryParams* m_pCurrentQuery = nullptr;
 	unsigned m_uViewCounter = 1;
+	unsigned m_uContextLosses = 0;
 	unsigned m_uDefaultShadowMapSize = 0;
 	oCMaterial* m_pErrorMaterial = nullptr; // not owned
 	float m_fTime = 0.0f;
