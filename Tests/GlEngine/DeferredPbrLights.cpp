@@ -315,10 +315,10 @@ TEST_F(DeferredPbrLights, ClearsWhatTheLastFrameLitAndKeepsNoLightOfIt)
 	}
 }
 
-// A volume is drawn within the scissor of its screen rectangle: that must
-// never cut it. Every floor point well within the omni light's reach is lit,
-// seen from above, from the side and close up (a volume filling most of the
-// view), and the light's rectangle is small when the volume is.
+// A volume, and the quad of a sphere the near plane reaches, are drawn within
+// the scissor of the sphere's screen rectangle: that must never cut the
+// light. Every floor point well within the omni light's reach is lit, and
+// the light's rectangle is small when the volume is.
 TEST_F(DeferredPbrLights, OmniVolumeScissorKeepsEveryLitPixel)
 {
 	Place(Quad(20.f, false), GBufferMaterial(oCColor(0.75f, 0.625f, 0.5f, 1.f), 0.5f, 0.f), oCVec3(0.f, 0.f, 0.f));
@@ -330,12 +330,14 @@ TEST_F(DeferredPbrLights, OmniVolumeScissorKeepsEveryLitPixel)
 	struct
 	{
 		oCVec3 m_v3Eye;
+		float m_fNear;
 		float m_fMaxLitShare;
 		char const* m_szWhy;
 	} const cameras[] = {
-		{oCVec3(0.f, 12.f, 2.f), 0.25f, "from high above: a small rectangle"},
-		{oCVec3(-7.f, 2.f, 5.f), 0.5f, "low from the side"},
-		{oCVec3(0.f, 3.2f, 2.2f), 1.f, "close: the volume fills most of the view"},
+		{oCVec3(0.f, 12.f, 2.f), 0.5f, 0.25f, "from high above: a small rectangle"},
+		{oCVec3(-7.f, 2.f, 5.f), 0.5f, 0.5f, "low from the side"},
+		{oCVec3(0.f, 3.2f, 2.2f), 0.5f, 1.f, "close: the volume fills most of the view"},
+		{oCVec3(0.f, 2.6f, 1.6f), 1.f, 1.f, "the sphere reaches the near plane: its quad, within the sphere's rectangle"},
 	};
 	for (auto const& c : cameras)
 	{
@@ -343,7 +345,7 @@ TEST_F(DeferredPbrLights, OmniVolumeScissorKeepsEveryLitPixel)
 		m_oCamera.SetPosition(c.m_v3Eye);
 		m_oCamera.SetLookAt(oCVec3(0.f, 0.f, 0.f));
 		m_oCamera.SetHeightFovInDegree(60.f);
-		m_oCamera.SetNear(0.5f);
+		m_oCamera.SetNear(c.m_fNear);
 		m_oCamera.SetFar(50.f);
 		oCDeferredPbrLightsRenderLayer& layer = RenderDeferredFrame();
 		std::vector<float> const diffuse = ReadLight(0);

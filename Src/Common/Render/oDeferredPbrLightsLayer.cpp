@@ -547,13 +547,27 @@ void oCDeferredPbrLightsRenderLayer::_DrawLight(oSFrame& frame, unsigned lightTy
 	oCDrawPrimitiveEx& quad = frame.m_oQuad;
 	if (!quad.m_pMeshBuffer)
 		return;
-	if (!frame.m_oStates.m_oScissor.IsEmpty())
+	// Omni and spot lights fade to nothing at their radius: outside the
+	// screen rectangle of their sphere the quad would only add zeros.
+	oCIntRect rect = frame.m_oWhole;
+	if (lightType == oSLightType::Omni || lightType == oSLightType::Spot)
 	{
-		frame.m_oStates.m_oScissor = oCIntRect();
+		oCMatrix4 sphere = oCMatrix4::Identity;
+		sphere.SetOrientation(oCQuaternion::Identity, oCVec3(light.m_fRange, light.m_fRange, light.m_fRange));
+		sphere.SetTranslation(light.m_v3Position);
+		oCIntRect bounded;
+		if (ScreenRectOf(sphere, oCVec3(-1.f, -1.f, -1.f), oCVec3(1.f, 1.f, 1.f), frame.m_m4ViewProjection, frame.m_u2Size, bounded))
+			rect = bounded;
+	}
+	bool const whole = rect == frame.m_oWhole;
+	oCIntRect const scissor = whole ? oCIntRect() : rect;
+	if (frame.m_oStates.m_oScissor != scissor)
+	{
+		frame.m_oStates.m_oScissor = scissor;
 		module.ApplyRenderStates(frame.m_oStates);
 	}
-	bool const replaced = _BeginWrite(frame, true);
-	frame.m_oWritten = frame.m_oWhole;
+	bool const replaced = _BeginWrite(frame, whole);
+	frame.m_oWritten = Union(frame.m_oWritten, rect);
 	quad.m_pMaterial = &material;
 	quad.m_m4World = oCMatrix4::Identity;
 	module.ApplyPrimitiveParams(material, quad, frame.m_oScreenContext, frame.m_oEffect);

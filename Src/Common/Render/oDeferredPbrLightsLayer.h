@@ -32,8 +32,9 @@
 // is cleared (the union of its volumes' screen rectangles, the whole target
 // after a full-screen pass), before the first draw or at the end; the whole
 // target after creation, a new target or size and a lost context, and after
-// ForgetLitArea. Each volume is drawn within the scissor of its screen
-// rectangle. Something else that writes into the target must call
+// ForgetLitArea. Each volume, and each omni or spot light drawn as a quad,
+// is drawn within the scissor of its volume's or sphere's screen rectangle
+// (they fade to nothing at their radius). Something else that writes into the target must call
 // ForgetLitArea.
 //
 // "u_InvProj" carries the view matrix, not an inverse projection: the
