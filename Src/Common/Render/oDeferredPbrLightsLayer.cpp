@@ -107,17 +107,6 @@ oREGISTER_CLASS(oCDeferredPbrLightsRenderLayer)
 			rect.m_i2Size.m_iX = 0, rect.m_i2Size.m_iY = 1;
 		return true;
 	}
-
-	oCIntRect Union(oCIntRect const& a, oCIntRect const& b)
-	{
-		if (a.IsEmpty())
-			return b;
-		if (b.IsEmpty())
-			return a;
-		int const left = std::min(a.m_i2TopLeft.m_iX, b.m_i2TopLeft.m_iX), bottom = std::min(a.m_i2TopLeft.m_iY, b.m_i2TopLeft.m_iY);
-		int const right = std::max(a.GetRight(), b.GetRight()), top = std::max(a.GetBottom(), b.GetBottom());
-		return oCIntRect(left, bottom, right - left, top - bottom);
-	}
 }
 
 // What one Render call shares with its draws.
@@ -531,7 +520,7 @@ void oCDeferredPbrLightsRenderLayer::_DrawLight(oSFrame& frame, unsigned lightTy
 				frame.m_m4ViewProjection, frame.m_u2Size, rect))
 			rect = frame.m_oWhole;
 		_BeginWrite(frame, false);
-		frame.m_oWritten = Union(frame.m_oWritten, rect);
+		frame.m_oWritten.ComputeUnion(oCIntRect(frame.m_oWritten), rect);
 		if (frame.m_oStates.m_oScissor != rect)
 		{
 			frame.m_oStates.m_oScissor = rect;
@@ -567,7 +556,7 @@ void oCDeferredPbrLightsRenderLayer::_DrawLight(oSFrame& frame, unsigned lightTy
 		module.ApplyRenderStates(frame.m_oStates);
 	}
 	bool const replaced = _BeginWrite(frame, whole);
-	frame.m_oWritten = Union(frame.m_oWritten, rect);
+	frame.m_oWritten.ComputeUnion(oCIntRect(frame.m_oWritten), rect);
 	quad.m_pMaterial = &material;
 	quad.m_m4World = oCMatrix4::Identity;
 	module.ApplyPrimitiveParams(material, quad, frame.m_oScreenContext, frame.m_oEffect);
