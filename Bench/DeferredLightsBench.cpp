@@ -22,6 +22,19 @@
 // engine bytes allocated by a steady frame (expected 0); "glCalls": GL calls
 // of a steady layer frame. LP_NUM_THREADS=0 rasterises on the calling thread:
 // the figures are then the work, free of the threads' scaling.
+//
+// Measured with callgrind (LP_NUM_THREADS=0; valgrind hides F16C, so the
+// half-float blending weighs more than it does natively): a blended ambient
+// pass runs 92.3 M instructions of generated shader code in the layer and
+// 93.2 M in the bare loop, the rasteriser's own code 6.9 M and 7.0 M: the
+// layer's work between passes (uniforms, same-texture binds, no flush: the
+// waits per frame are the same) adds nothing to llvmpipe's. The first
+// full-screen light, drawn without blending or depth test, runs 48.8 M. An
+// omni volume costs 13.4 M per light from 8 to 64, for 11.4 M of its
+// coverage (0.047 of the screen) times a full-screen omni pass (242 M).
+//
+//   SDL_VIDEODRIVER=offscreen BenchDeferredLights --benchmark_repetitions=5
+//       --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <vector>
