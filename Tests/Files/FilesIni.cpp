@@ -416,6 +416,17 @@ namespace
 				joined([&] { rewriteInPlace("[S]\nK=" + std::to_string(round % 10) + "\n"); });
 				ASSERT_EQ(std::to_string(round % 10), oIniGet("S", "K", file)) << "thread " << round;
 			}
+			// A thread that changes the file and reads it back itself, while
+			// the main thread sleeps in the join.
+			int stale = 0;
+			joined([&] {
+				for (int round = 0; round < 50; ++round)
+				{
+					rewriteInPlace("[S]\nK=" + std::to_string(round % 10) + "\n");
+					stale += oIniGet("S", "K", file) != std::to_string(round % 10);
+				}
+			});
+			EXPECT_EQ(0, stale) << "stale reads on the writing thread";
 		}
 		_oIniSetStampGranularity(0);
 	}
@@ -504,37 +515,51 @@ TEST(FilesIni, ProgramOwningTheSignalKeepsIt)
 }
 
 // A forked child shares the parent's queue, whose signals go to the parent:
-// it makes its own, and neither misses the other's changes.
+// it makes its own, and neither misses the other's changes. Also where the
+// program owns SIGIO: a drain in the child must not take the parent's notices.
 TEST(FilesIni, ForkedChildSeesChanges)
 {
-	oCTestTempDir dir;
-	std::string const file = dir.File("fork.ini");
-	dir.Write("fork.ini", "[S]\nK=1\n");
-	EXPECT_EQ("1", oIniGet("S", "K", file));
-	EXPECT_EQ("1", oIniGet("S", "K", file));
-	pid_t const child = fork();
-	ASSERT_LE(0, child);
-	if (child == 0)
-	{
-		int failures = 0;
-		for (int round = 2; round < 6; ++round)
+	auto const forkAndChange = [](bool signalled) {
+		oCTestTempDir dir;
+		std::string const file = dir.File("fork.ini");
+		dir.Write("fork.ini", "[S]\nK=1\n");
+		EXPECT_EQ("1", oIniGet("S", "K", file));
+		EXPECT_EQ("1", oIniGet("S", "K", file));
+		EXPECT_EQ(signalled, _oIniNoticesSignalled());
+		pid_t const child = fork();
+		ASSERT_LE(0, child);
+		if (child == 0)
 		{
-			std::FILE* f = std::fopen(file.c_str(), "r+b");
-			if (!f)
-				_exit(100);
-			std::fprintf(f, "[S]\nK=%d\n", round);
-			std::fclose(f);
-			char value[8];
-			ini_gets("S", "K", "", value, sizeof(value), file.c_str());
-			failures += std::atoi(value) != round;
+			int failures = 0;
+			for (int round = 2; round < 6; ++round)
+			{
+				std::FILE* f = std::fopen(file.c_str(), "r+b");
+				if (!f)
+					_exit(100);
+				std::fprintf(f, "[S]\nK=%d\n", round);
+				std::fclose(f);
+				char value[8];
+				ini_gets("S", "K", "", value, sizeof(value), file.c_str());
+				failures += std::atoi(value) != round;
+			}
+			_exit(failures);
 		}
-		_exit(failures);
-	}
-	int status = -1;
-	ASSERT_EQ(child, waitpid(child, &status, 0));
-	ASSERT_TRUE(WIFEXITED(status));
-	EXPECT_EQ(0, WEXITSTATUS(status)) << "stale reads in the child";
-	EXPECT_EQ("5", oIniGet("S", "K", file)) << "the child's change, in the parent";
+		int status = -1;
+		ASSERT_EQ(child, waitpid(child, &status, 0));
+		ASSERT_TRUE(WIFEXITED(status));
+		EXPECT_EQ(0, WEXITSTATUS(status)) << "stale reads in the child";
+		EXPECT_EQ("5", oIniGet("S", "K", file)) << "the child's change, in the parent";
+	};
+	forkAndChange(true);
+
+	struct sigaction own = {}, previous = {};
+	own.sa_handler = oTestOnSigio;
+	sigemptyset(&own.sa_mask);
+	ASSERT_EQ(0, sigaction(SIGIO, &own, &previous));
+	_oIniResetNotices();
+	forkAndChange(false);
+	ASSERT_EQ(0, sigaction(SIGIO, &previous, nullptr));
+	_oIniResetNotices();
 }
 
 // The path, not only the file: a folder on it renamed, replaced or reached

@@ -445,14 +445,18 @@ namespace
 	// next drain anyway.
 	//
 	// The signal goes to the main thread alone, and only reads there take
-	// the short way: a signal for the whole process may go to a thread that
-	// sleeps, and a reader elsewhere would answer before it is counted. A
-	// thread gets a signal aimed at it before its own write returns, and
-	// before any wait it sleeps in (for a lock, a join, a pipe) returns, so
-	// whatever a read comes after has been counted. Reads on other threads,
-	// and all reads when SIGIO has an owner, drain the queue as before.
-	// Waits that a signal cuts short whatever SA_RESTART says (sleeps, poll)
-	// loop over their remaining time in the engine.
+	// the short way: a signal for the whole process goes to the main thread
+	// first, whichever thread wrote, and a reader elsewhere would answer
+	// before it is counted. The main thread takes a signal aimed at it before
+	// its own write returns and before any wait it sleeps in (a lock, a
+	// join, a pipe) returns: a read after a change made there, or handed over
+	// through such a wait, sees it. A change handed over with no system call
+	// on the main thread's side (a spin on shared memory) within the few
+	// microseconds a signal takes to reach a running thread may still be
+	// answered from the old parse. Reads on other threads, and all reads when
+	// SIGIO has an owner, drain the queue as before. Waits that a signal
+	// cuts short whatever SA_RESTART says (sleeps, poll) loop over their
+	// remaining time in the engine.
 
 	std::atomic<std::uint32_t> g_uIniNoticeSignals{0};
 	static_assert(std::atomic<std::uint32_t>::is_always_lock_free, "counted from a signal handler");
@@ -464,8 +468,9 @@ namespace
 		g_uIniNoticeSignals.fetch_add(1);
 	}
 
-	// A forked child shares the parent's queue, whose signals go to the
-	// parent: it leaves that queue alone and makes its own.
+	// A forked child shares the parent's queue (a drain there would take the
+	// parent's notices), whose signals go to the parent: it leaves that queue
+	// alone and makes its own.
 	void oIniOnFork()
 	{
 		g_uIniForks.fetch_add(1);
@@ -503,8 +508,6 @@ namespace
 			sigemptyset(&action.sa_mask);
 			if (sigaction(SIGIO, &action, nullptr) != 0)
 				return false;
-			static std::once_flag s_ForkHandler;
-			std::call_once(s_ForkHandler, [] { pthread_atfork(nullptr, nullptr, oIniOnFork); });
 		}
 		f_owner_ex const owner = {F_OWNER_TID, getpid()};
 		int const flags = fcntl(fd, F_GETFL);
@@ -521,6 +524,8 @@ namespace
 	{
 		if (cache.m_iNotify == -2)
 		{
+			static std::once_flag s_ForkHandler;
+			std::call_once(s_ForkHandler, [] { pthread_atfork(nullptr, nullptr, oIniOnFork); });
 			cache.m_uForks = g_uIniForks.load();
 			cache.m_bDrainedQuiet = false;
 			cache.m_iNotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
