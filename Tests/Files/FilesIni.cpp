@@ -509,9 +509,25 @@ TEST(FilesIni, ProgramOwningTheSignalKeepsIt)
 	ASSERT_EQ(0, sigaction(SIGIO, &previous, nullptr));
 	_oIniResetNotices();
 	oCTestTempDir dir;
+	std::string const file = dir.File("again.ini");
 	dir.Write("again.ini", "[S]\nK=2\n");
-	EXPECT_EQ("2", oIniGet("S", "K", dir.File("again.ini")));
+	EXPECT_EQ("2", oIniGet("S", "K", file));
 	EXPECT_TRUE(_oIniNoticesSignalled()) << "free again, the signal is taken again";
+
+	// Taken over later: the count stops, and once it is no longer trusted
+	// the next read finds the signal gone and drains at every read again.
+	ASSERT_EQ(0, sigaction(SIGIO, &own, &previous));
+	ASSERT_TRUE(dir.Write("again.ini", "[S]\nK=3\n"));
+	std::this_thread::sleep_for(std::chrono::milliseconds(150));
+	EXPECT_EQ("3", oIniGet("S", "K", file));
+	EXPECT_FALSE(_oIniNoticesSignalled());
+	for (int round = 0; round < 10; ++round)
+	{
+		ASSERT_TRUE(dir.Write("again.ini", "[S]\nK=" + std::to_string(round) + "\n"));
+		EXPECT_EQ(std::to_string(round), oIniGet("S", "K", file));
+	}
+	ASSERT_EQ(0, sigaction(SIGIO, &previous, nullptr));
+	_oIniResetNotices();
 }
 
 // A forked child shares the parent's queue, whose signals go to the parent:

@@ -335,7 +335,8 @@ namespace
 		// and whether that drain may stand for the main thread's next reads.
 		std::uint32_t m_uDrainedSignals = 0;
 		bool m_bDrainedQuiet = false;
-		std::uint32_t m_uForks = 0; // the process's fork count the queue belongs to
+		long long m_iDrainedAtNs = 0; // monotonic, coarse
+		std::uint32_t m_uForks = 0;   // the process's fork count the queue belongs to
 
 		~oSIniCache()
 		{
@@ -457,6 +458,13 @@ namespace
 	// SIGIO has an owner, drain the queue as before. Waits that a signal
 	// cuts short whatever SA_RESTART says (sleeps, poll) loop over their
 	// remaining time in the engine.
+	//
+	// A count is trusted for c_iIniSignalTrustNs after its drain only: a
+	// program that takes SIGIO over later, or blocks it on the main thread
+	// for good, stops the count, and the drain after that time finds it so
+	// and goes back to draining at every read.
+
+	constexpr long long c_iIniSignalTrustNs = 100'000'000;
 
 	std::atomic<std::uint32_t> g_uIniNoticeSignals{0};
 	static_assert(std::atomic<std::uint32_t>::is_always_lock_free, "counted from a signal handler");
@@ -536,10 +544,35 @@ namespace
 		return cache.m_iNotify;
 	}
 
+	// From the virtual system call page: no system call.
+	long long oIniCoarseNowNs()
+	{
+		timespec now;
+		clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+		return oIniNs(now);
+	}
+
 	// No notice since the last drain, as far as the signal tells.
 	bool oIniNoticesQuiet(oSIniCache const& cache)
 	{
-		return cache.m_bSignalled && cache.m_bDrainedQuiet && g_uIniNoticeSignals.load() == cache.m_uDrainedSignals && oIniOnMainThread();
+		return cache.m_bSignalled && cache.m_bDrainedQuiet && g_uIniNoticeSignals.load() == cache.m_uDrainedSignals && oIniOnMainThread() &&
+			   oIniCoarseNowNs() - cache.m_iDrainedAtNs < c_iIniSignalTrustNs;
+	}
+
+	// Whether SIGIO still counts for the queue; where the program took it
+	// over, the queue stops raising it and every read drains.
+	bool oIniSignalStillOurs(oSIniCache& cache)
+	{
+		if (!cache.m_bSignalled)
+			return false;
+		struct sigaction current;
+		if (sigaction(SIGIO, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == oIniOnNoticeSignal)
+			return true;
+		int const flags = fcntl(cache.m_iNotify, F_GETFL);
+		if (flags >= 0)
+			fcntl(cache.m_iNotify, F_SETFL, flags & ~O_ASYNC);
+		cache.m_bSignalled = false;
+		return false;
 	}
 
 	// Drops the queue; closing it drops its watches with it, without notices
@@ -619,7 +652,8 @@ namespace
 				// Empty. The count stands for the main thread's next reads
 				// when the signal reaches it (a thread may block it).
 				cache.m_uDrainedSignals = signals;
-				cache.m_bDrainedQuiet = cache.m_bSignalled && oIniOnMainThread() && oIniMainThreadTakesSignal();
+				cache.m_bDrainedQuiet = oIniOnMainThread() && oIniSignalStillOurs(cache) && oIniMainThreadTakesSignal();
+				cache.m_iDrainedAtNs = oIniCoarseNowNs();
 				return;
 			}
 			for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= size;)
