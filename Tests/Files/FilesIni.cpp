@@ -479,18 +479,37 @@ namespace
 	{
 		g_iOwnSigio.fetch_add(1);
 	}
+
+	// The program's own SIGIO handler while it lives; with resetNotices the
+	// INI queue is made anew on both sides of it, so that it sees the change.
+	struct oSTestOwnSigio
+	{
+		bool const m_bResetNotices;
+		struct sigaction m_Previous = {};
+
+		explicit oSTestOwnSigio(bool resetNotices) : m_bResetNotices(resetNotices)
+		{
+			struct sigaction own = {};
+			own.sa_handler = oTestOnSigio;
+			sigemptyset(&own.sa_mask);
+			EXPECT_EQ(0, sigaction(SIGIO, &own, &m_Previous));
+			if (m_bResetNotices)
+				_oIniResetNotices();
+		}
+		~oSTestOwnSigio()
+		{
+			EXPECT_EQ(0, sigaction(SIGIO, &m_Previous, nullptr));
+			_oIniResetNotices();
+		}
+	};
 } // namespace
 
 // A program that handles SIGIO itself keeps it: every read then looks into
 // the notice queue, and still sees every change.
 TEST(FilesIni, ProgramOwningTheSignalKeepsIt)
 {
-	struct sigaction own = {}, previous = {};
-	own.sa_handler = oTestOnSigio;
-	sigemptyset(&own.sa_mask);
-	ASSERT_EQ(0, sigaction(SIGIO, &own, &previous));
-	_oIniResetNotices();
 	{
+		oSTestOwnSigio const own(true);
 		oCTestTempDir dir;
 		dir.Write("first.ini", "[S]\nK=1\n");
 		std::string const first = dir.File("first.ini");
@@ -504,10 +523,8 @@ TEST(FilesIni, ProgramOwningTheSignalKeepsIt)
 		struct sigaction current = {};
 		ASSERT_EQ(0, sigaction(SIGIO, nullptr, &current));
 		EXPECT_EQ(oTestOnSigio, current.sa_handler) << "the program's handler stays";
+		EXPECT_EQ(0, g_iOwnSigio.load()) << "no signal of the notice queue";
 	}
-	EXPECT_EQ(0, g_iOwnSigio.load()) << "no signal of the notice queue";
-	ASSERT_EQ(0, sigaction(SIGIO, &previous, nullptr));
-	_oIniResetNotices();
 	oCTestTempDir dir;
 	std::string const file = dir.File("again.ini");
 	dir.Write("again.ini", "[S]\nK=2\n");
@@ -516,7 +533,7 @@ TEST(FilesIni, ProgramOwningTheSignalKeepsIt)
 
 	// Taken over later: the count stops, and once it is no longer trusted
 	// the next read finds the signal gone and drains at every read again.
-	ASSERT_EQ(0, sigaction(SIGIO, &own, &previous));
+	oSTestOwnSigio const own(false);
 	ASSERT_TRUE(dir.Write("again.ini", "[S]\nK=3\n"));
 	std::this_thread::sleep_for(std::chrono::milliseconds(150));
 	EXPECT_EQ("3", oIniGet("S", "K", file));
@@ -526,8 +543,6 @@ TEST(FilesIni, ProgramOwningTheSignalKeepsIt)
 		ASSERT_TRUE(dir.Write("again.ini", "[S]\nK=" + std::to_string(round) + "\n"));
 		EXPECT_EQ(std::to_string(round), oIniGet("S", "K", file));
 	}
-	ASSERT_EQ(0, sigaction(SIGIO, &previous, nullptr));
-	_oIniResetNotices();
 }
 
 // A forked child shares the parent's queue, whose signals go to the parent:
@@ -567,15 +582,8 @@ TEST(FilesIni, ForkedChildSeesChanges)
 		EXPECT_EQ("5", oIniGet("S", "K", file)) << "the child's change, in the parent";
 	};
 	forkAndChange(true);
-
-	struct sigaction own = {}, previous = {};
-	own.sa_handler = oTestOnSigio;
-	sigemptyset(&own.sa_mask);
-	ASSERT_EQ(0, sigaction(SIGIO, &own, &previous));
-	_oIniResetNotices();
+	oSTestOwnSigio const own(true);
 	forkAndChange(false);
-	ASSERT_EQ(0, sigaction(SIGIO, &previous, nullptr));
-	_oIniResetNotices();
 }
 
 // The path, not only the file: a folder on it renamed, replaced or reached
