@@ -484,17 +484,18 @@ namespace
 	// INI queue is made anew on both sides of it, so that it sees the change.
 	struct oSTestOwnSigio
 	{
-		bool const m_bResetNotices;
 		struct sigaction m_Previous = {};
 
-		explicit oSTestOwnSigio(bool resetNotices) : m_bResetNotices(resetNotices)
+		explicit oSTestOwnSigio(bool resetNotices)
 		{
+			// Closed first: a signal the queue raised before is not the program's.
+			if (resetNotices)
+				_oIniResetNotices();
 			struct sigaction own = {};
 			own.sa_handler = oTestOnSigio;
 			sigemptyset(&own.sa_mask);
 			EXPECT_EQ(0, sigaction(SIGIO, &own, &m_Previous));
-			if (m_bResetNotices)
-				_oIniResetNotices();
+			g_iOwnSigio.store(0);
 		}
 		~oSTestOwnSigio()
 		{
