@@ -14,11 +14,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -60,7 +62,7 @@ namespace
 			}
 			while (m_oModule._GetPendingGroupSoundsCount() != 0)
 			{
-				usleep(1000);
+				std::this_thread::sleep_for(std::chrono::milliseconds(1));
 				m_oModule.StepRun(oSTime());
 			}
 			for (auto& s : m_apSounds)

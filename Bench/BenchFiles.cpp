@@ -247,9 +247,13 @@ static void BM_IniEveryKey(benchmark::State& state)
 	for (int i = 0; i < keys; ++i)
 		names.emplace_back("Section" + std::to_string(i / 20), "Key" + std::to_string(i));
 	char buffer[128];
+	unsigned long long const queueReads = _oIniNoticeQueueReads();
 	for (auto _ : state)
 		for (auto const& [section, key] : names)
 			benchmark::DoNotOptimize(ini_gets(section.c_str(), key.c_str(), "", buffer, sizeof(buffer), path.c_str()));
+	// Looks into the change-notice queue (a system call each), per read: near
+	// 0 where changes arrive as a signal, at least 1 where they do not.
+	state.counters["queue_reads_per_read"] = double(_oIniNoticeQueueReads() - queueReads) / double(state.iterations() * names.size());
 	std::remove(path.c_str());
 }
 BENCHMARK(BM_IniEveryKey)->Arg(1000)->Unit(benchmark::kMicrosecond);

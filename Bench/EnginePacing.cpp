@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <ctime>
 #include <vector>
@@ -98,7 +99,9 @@ namespace
 					deadline.tv_nsec -= 1000000000;
 					++deadline.tv_sec;
 				}
-				clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr);
+				while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR)
+				{
+				}
 				starts.push_back(oBenchNow());
 			}
 			oBenchReport(state, starts, oBenchCpu() - cpu0, period);

@@ -117,7 +117,7 @@ TEST_F(FModPlayback, ASlowOpenGetsItsGroupAtTheFirstStepAfterItIsReady)
 	m_oModule.GetLowLevel()->_HoldLoader(false);
 	oCAudioSound* s = static_cast<oCAudioSound*>(slow.m_pDevice);
 	for (int i = 0; i < 500 && s->GetOpenState() == oEAudioOpenState::Loading; ++i)
-		usleep(2000);
+		std::this_thread::sleep_for(std::chrono::milliseconds(2));
 	ASSERT_EQ(s->GetOpenState(), oEAudioOpenState::Ready);
 	Run(0.01);
 	EXPECT_EQ(m_oModule._GetPendingGroupSoundsCount(), 0u);
@@ -144,7 +144,7 @@ TEST_F(FModPlayback, OpensEndingInDifferentStepsEachSettleTheirOwnEntries)
 	auto wait = [](oCSound& sound) {
 		oCAudioSound* s = static_cast<oCAudioSound*>(sound.m_pDevice);
 		for (int i = 0; i < 500 && s->GetOpenState() == oEAudioOpenState::Loading; ++i)
-			usleep(2000);
+			std::this_thread::sleep_for(std::chrono::milliseconds(2));
 		return s->GetOpenState();
 	};
 	low->_HoldLoader(false);

@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace oFModTest
@@ -110,7 +112,7 @@ namespace oFModTest
 			for (int i = 0; i < 500 && sound.m_pDevice &&
 							static_cast<oCAudioSound*>(sound.m_pDevice)->GetOpenState() == oEAudioOpenState::Loading;
 				 ++i)
-				usleep(2000);
+				std::this_thread::sleep_for(std::chrono::milliseconds(2));
 			return true;
 		}
 

@@ -9,6 +9,8 @@
 #include <utime.h>
 
 #include <algorithm>
+#include <thread>
+#include <chrono>
 
 namespace
 {
@@ -174,14 +176,14 @@ TEST_F(EngineConfigTest, AnEditedFileIsReadAgainAtTheNextAccessAfterOneSecond)
 	m_oEngine.GrabEngineConfigFile();
 	EXPECT_EQ(oEngineConfigCount("input.ConfigFileModified"), 0);
 	EXPECT_EQ(m_oEngine._ComputeFramePeriod(), 0);
-	sleep(2);
+	std::this_thread::sleep_for(std::chrono::seconds(2)); // sleep() would end at the first signal (an INI change notice)
 	EXPECT_EQ(m_oEngine._ComputeFramePeriod(), 0) << "nothing reads the file every frame";
 	m_oEngine.GrabEngineConfigFile();
 	for (char const* module : {"render", "physics", "2d render", "audio", "input"})
 		EXPECT_EQ(oEngineConfigCount(std::string(module) + ".ConfigFileModified"), 1) << module;
 	EXPECT_EQ(m_oEngine._ComputeFramePeriod(), 16666) << "the next frame paces at the new MaxFps";
 	// No change since: no notice.
-	sleep(2);
+	std::this_thread::sleep_for(std::chrono::seconds(2));
 	m_oEngine.GrabEngineConfigFile();
 	EXPECT_EQ(oEngineConfigCount("input.ConfigFileModified"), 1);
 }
@@ -194,7 +196,7 @@ TEST_F(EngineConfigTest, AFileCreatedAfterStartOpensWithoutNotice)
 	EXPECT_FALSE(m_oEngine.GrabEngineConfigFile().IsOpen());
 	oTestEngineWriteFile(path, "[Render]\nMaxFps = 30\n");
 	oTestEngineTrace().clear();
-	sleep(2);
+	std::this_thread::sleep_for(std::chrono::seconds(2));
 	EXPECT_TRUE(m_oEngine.GrabEngineConfigFile().IsOpen());
 	EXPECT_EQ(oEngineConfigCount("input.ConfigFileModified"), 0);
 	EXPECT_EQ(oCRenderSettings::Get().m_uMaxFps, 0u) << "without a notice nobody reads it yet";

@@ -6,13 +6,19 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -306,81 +312,279 @@ TEST(FilesIni, ConfigFile)
 	EXPECT_TRUE(set.ReadUInt(render, oCTStrLiteral<char>("Debug"), u));
 }
 
-// Reads answer from a kept parse: every kind of change on disk between two
-// reads must show at the next read, however close in time and size.
+namespace
+{
+	// Every kind of change on disk between two reads must show at the next
+	// read, however close in time and size.
+	void oIniExpectChangesSeen(oCTestTempDir& dir)
+	{
+		std::string const file = dir.File("live.ini");
+		std::string const other = dir.File("other.ini");
+		// Same size in place (same inode, same second, often the same clock tick).
+		auto const rewriteInPlace = [&](std::string const& text) {
+			std::FILE* f = std::fopen(file.c_str(), "r+b");
+			ASSERT_NE(nullptr, f);
+			std::fwrite(text.data(), 1, text.size(), f);
+			std::fclose(f);
+		};
+		auto const keepDates = [&](std::string const& path, auto&& change) {
+			struct stat before;
+			ASSERT_EQ(0, stat(path.c_str(), &before));
+			change();
+			timespec const dates[2] = {before.st_atim, before.st_mtim};
+			ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), dates, 0));
+		};
+		// Another thread makes the change and hands over: the signal it raises
+		// must be counted before the read that comes after the hand-over.
+		auto const joined = [&](std::function<void()> change) { std::thread(change).join(); };
+		auto const handedOver = [&](std::function<void()> change) {
+			std::mutex mutex;
+			std::condition_variable done;
+			bool changed = false;
+			std::thread writer([&] {
+				change();
+				std::lock_guard<std::mutex> lock(mutex);
+				changed = true;
+				done.notify_one();
+			});
+			{
+				std::unique_lock<std::mutex> lock(mutex);
+				done.wait(lock, [&] { return changed; });
+			}
+			writer.join();
+		};
+		struct
+		{
+			char const* m_szWhy;
+			bool m_bSettle; // let the parse age before the change, so only the stamp is looked at
+			std::function<void()> m_Change;
+			char const* m_szExpected;
+		} const cases[] = {
+			{"same size, in place, at once", false, [&] { rewriteInPlace("[S]\nK=2\n"); }, "2"},
+			{"same size, in place, after the parse aged", true, [&] { rewriteInPlace("[S]\nK=3\n"); }, "3"},
+			{"same size, dates put back", true, [&] { keepDates(file, [&] { rewriteInPlace("[S]\nK=4\n"); }); }, "4"},
+			{"same size, dates put back, at once", false, [&] { keepDates(file, [&] { rewriteInPlace("[S]\nK=5\n"); }); }, "5"},
+			{"another file moved over it", true, [&] {
+				 dir.Write("other.ini", "[S]\nK=6\n");
+				 keepDates(other, [] {});
+				 std::rename(other.c_str(), file.c_str());
+			 },
+				"6"},
+			{"deleted", true, [&] { std::remove(file.c_str()); }, "<none>"},
+			{"back again", false, [&] { dir.Write("live.ini", "[S]\nK=7\n"); }, "7"},
+			{"moved away", false, [&] { std::rename(file.c_str(), other.c_str()); }, "<none>"},
+			{"moved back", false, [&] { std::rename(other.c_str(), file.c_str()); }, "7"},
+			{"same size, in place, by a thread then joined", false, [&] { joined([&] { rewriteInPlace("[S]\nK=1\n"); }); }, "1"},
+			{"same size, dates put back, by a thread then joined", true, [&] { joined([&] { keepDates(file, [&] { rewriteInPlace("[S]\nK=2\n"); }); }); }, "2"},
+			{"same size, in place, by a thread handing over a lock", false, [&] { handedOver([&] { rewriteInPlace("[S]\nK=3\n"); }); }, "3"},
+			{"moved away by a thread handing over a lock", true, [&] { handedOver([&] { std::rename(file.c_str(), other.c_str()); }); }, "<none>"},
+			{"moved back by a thread then joined", false, [&] { joined([&] { std::rename(other.c_str(), file.c_str()); }); }, "3"},
+			{"grown", false, [&] { dir.Write("live.ini", "[S]\nK=8\n[T]\nL=9\n"); }, "8"},
+		};
+		// As the dates come, and as a file system keeping whole seconds has them:
+		// then every change here falls into the same second and only the bytes
+		// can tell.
+		for (long const granularity : {0L, 1'000'000'000L})
+		{
+			SCOPED_TRACE(granularity);
+			_oIniSetStampGranularity(granularity);
+			dir.Write("live.ini", "[S]\nK=1\n");
+			EXPECT_EQ("1", oIniGet("S", "K", file));
+			for (auto const& c : cases)
+			{
+				if (c.m_bSettle)
+				{
+					std::this_thread::sleep_for(std::chrono::milliseconds(120));
+					oIniGet("S", "K", file); // the read that finds the parse aged
+				}
+				c.m_Change();
+				EXPECT_EQ(c.m_szExpected, oIniGet("S", "K", file)) << c.m_szWhy;
+			}
+			char name[16];
+			EXPECT_EQ(1, ini_getsection(1, name, sizeof(name), file.c_str()));
+			EXPECT_STREQ("T", name);
+
+			// Many quick same-size rewrites, each read back at once, here and
+			// from another thread.
+			for (int round = 0; round < 50; ++round)
+			{
+				rewriteInPlace("[S]\nK=" + std::to_string(round % 10) + "\n");
+				ASSERT_EQ(std::to_string(round % 10), oIniGet("S", "K", file)) << round;
+			}
+			for (int round = 0; round < 20; ++round)
+			{
+				joined([&] { rewriteInPlace("[S]\nK=" + std::to_string(round % 10) + "\n"); });
+				ASSERT_EQ(std::to_string(round % 10), oIniGet("S", "K", file)) << "thread " << round;
+			}
+			// A thread that changes the file and reads it back itself, while
+			// the main thread sleeps in the join.
+			int stale = 0;
+			joined([&] {
+				for (int round = 0; round < 50; ++round)
+				{
+					rewriteInPlace("[S]\nK=" + std::to_string(round % 10) + "\n");
+					stale += oIniGet("S", "K", file) != std::to_string(round % 10);
+				}
+			});
+			EXPECT_EQ(0, stale) << "stale reads on the writing thread";
+		}
+		_oIniSetStampGranularity(0);
+	}
+} // namespace
+
+// Reads answer from a kept parse, told of changes by a signal.
 TEST(FilesIni, ChangesOnDiskAreSeenAtTheNextRead)
 {
 	oCTestTempDir dir;
-	std::string const file = dir.File("live.ini");
-	std::string const other = dir.File("other.ini");
-	// Same size in place (same inode, same second, often the same clock tick).
-	auto const rewriteInPlace = [&](std::string const& text) {
-		std::FILE* f = std::fopen(file.c_str(), "r+b");
-		ASSERT_NE(nullptr, f);
-		std::fwrite(text.data(), 1, text.size(), f);
-		std::fclose(f);
-	};
-	auto const keepDates = [&](std::string const& path, auto&& change) {
-		struct stat before;
-		ASSERT_EQ(0, stat(path.c_str(), &before));
-		change();
-		timespec const dates[2] = {before.st_atim, before.st_mtim};
-		ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), dates, 0));
-	};
-	struct
-	{
-		char const* m_szWhy;
-		bool m_bSettle; // let the parse age before the change, so only the stamp is looked at
-		std::function<void()> m_Change;
-		char const* m_szExpected;
-	} const cases[] = {
-		{"same size, in place, at once", false, [&] { rewriteInPlace("[S]\nK=2\n"); }, "2"},
-		{"same size, in place, after the parse aged", true, [&] { rewriteInPlace("[S]\nK=3\n"); }, "3"},
-		{"same size, dates put back", true, [&] { keepDates(file, [&] { rewriteInPlace("[S]\nK=4\n"); }); }, "4"},
-		{"same size, dates put back, at once", false, [&] { keepDates(file, [&] { rewriteInPlace("[S]\nK=5\n"); }); }, "5"},
-		{"another file moved over it", true, [&] {
-			 dir.Write("other.ini", "[S]\nK=6\n");
-			 keepDates(other, [] {});
-			 std::rename(other.c_str(), file.c_str());
-		 },
-			"6"},
-		{"deleted", true, [&] { std::remove(file.c_str()); }, "<none>"},
-		{"back again", false, [&] { dir.Write("live.ini", "[S]\nK=7\n"); }, "7"},
-		{"moved away", false, [&] { std::rename(file.c_str(), other.c_str()); }, "<none>"},
-		{"moved back", false, [&] { std::rename(other.c_str(), file.c_str()); }, "7"},
-		{"grown", false, [&] { dir.Write("live.ini", "[S]\nK=8\n[T]\nL=9\n"); }, "8"},
-	};
-	// As the dates come, and as a file system keeping whole seconds has them:
-	// then every change here falls into the same second and only the bytes
-	// can tell.
-	for (long const granularity : {0L, 1'000'000'000L})
-	{
-		SCOPED_TRACE(granularity);
-		_oIniSetStampGranularity(granularity);
-		dir.Write("live.ini", "[S]\nK=1\n");
-		EXPECT_EQ("1", oIniGet("S", "K", file));
-		for (auto const& c : cases)
-		{
-			if (c.m_bSettle)
-			{
-				std::this_thread::sleep_for(std::chrono::milliseconds(120));
-				oIniGet("S", "K", file); // the read that finds the parse aged
-			}
-			c.m_Change();
-			EXPECT_EQ(c.m_szExpected, oIniGet("S", "K", file)) << c.m_szWhy;
-		}
-		char name[16];
-		EXPECT_EQ(1, ini_getsection(1, name, sizeof(name), file.c_str()));
-		EXPECT_STREQ("T", name);
+	dir.Write("first.ini", "[S]\nK=1\n");
+	EXPECT_EQ("1", oIniGet("S", "K", dir.File("first.ini")));
+	EXPECT_TRUE(_oIniNoticesSignalled());
+	oIniExpectChangesSeen(dir);
+}
 
-		// Many quick same-size rewrites, each read back at once.
-		for (int round = 0; round < 50; ++round)
-		{
-			rewriteInPlace("[S]\nK=" + std::to_string(round % 10) + "\n");
-			ASSERT_EQ(std::to_string(round % 10), oIniGet("S", "K", file)) << round;
-		}
+// Unchanged files are answered from the parse without a look into the
+// notice queue on the main thread; other threads still look each time.
+TEST(FilesIni, UnchangedReadsMakeNoSystemCall)
+{
+	oCTestTempDir dir;
+	std::string const file = dir.File("quiet.ini");
+	std::string text;
+	for (int i = 0; i < 100; ++i)
+		text += (i % 10 == 0 ? "[S" + std::to_string(i / 10) + "]\n" : std::string()) + "K" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+	dir.Write("quiet.ini", text);
+	EXPECT_EQ("0", oIniGet("S0", "K0", file));
+	ASSERT_TRUE(_oIniNoticesSignalled());
+	EXPECT_EQ("0", oIniGet("S0", "K0", file)); // the notices of the first read drained
+	unsigned long long const before = _oIniNoticeQueueReads();
+	for (int i = 0; i < 100; ++i)
+		EXPECT_EQ(std::to_string(i), oIniGet(("S" + std::to_string(i / 10)).c_str(), ("K" + std::to_string(i)).c_str(), file));
+	EXPECT_EQ(before, _oIniNoticeQueueReads());
+
+	dir.Write("quiet.ini", "[S0]\nK0=changed\n");
+	EXPECT_EQ("changed", oIniGet("S0", "K0", file));
+	EXPECT_LT(before, _oIniNoticeQueueReads());
+
+	unsigned long long const main = _oIniNoticeQueueReads();
+	std::thread([&] {
+		for (int i = 0; i < 10; ++i)
+			EXPECT_EQ("changed", oIniGet("S0", "K0", file));
+	}).join();
+	EXPECT_LE(main + 10, _oIniNoticeQueueReads());
+}
+
+namespace
+{
+	std::atomic<int> g_iOwnSigio{0};
+	void oTestOnSigio(int)
+	{
+		g_iOwnSigio.fetch_add(1);
 	}
-	_oIniSetStampGranularity(0);
+
+	// The program's own SIGIO handler while it lives; with resetNotices the
+	// INI queue is made anew on both sides of it, so that it sees the change.
+	struct oSTestOwnSigio
+	{
+		struct sigaction m_Previous = {};
+
+		explicit oSTestOwnSigio(bool resetNotices)
+		{
+			// Closed first: a signal the queue raised before is not the program's.
+			if (resetNotices)
+				_oIniResetNotices();
+			struct sigaction own = {};
+			own.sa_handler = oTestOnSigio;
+			sigemptyset(&own.sa_mask);
+			EXPECT_EQ(0, sigaction(SIGIO, &own, &m_Previous));
+			g_iOwnSigio.store(0);
+		}
+		~oSTestOwnSigio()
+		{
+			EXPECT_EQ(0, sigaction(SIGIO, &m_Previous, nullptr));
+			_oIniResetNotices();
+		}
+	};
+} // namespace
+
+// A program that handles SIGIO itself keeps it: every read then looks into
+// the notice queue, and still sees every change.
+TEST(FilesIni, ProgramOwningTheSignalKeepsIt)
+{
+	{
+		oSTestOwnSigio const own(true);
+		oCTestTempDir dir;
+		dir.Write("first.ini", "[S]\nK=1\n");
+		std::string const first = dir.File("first.ini");
+		EXPECT_EQ("1", oIniGet("S", "K", first));
+		EXPECT_FALSE(_oIniNoticesSignalled());
+		unsigned long long const before = _oIniNoticeQueueReads();
+		for (int i = 0; i < 10; ++i)
+			EXPECT_EQ("1", oIniGet("S", "K", first));
+		EXPECT_LE(before + 10, _oIniNoticeQueueReads());
+		oIniExpectChangesSeen(dir);
+		struct sigaction current = {};
+		ASSERT_EQ(0, sigaction(SIGIO, nullptr, &current));
+		EXPECT_EQ(oTestOnSigio, current.sa_handler) << "the program's handler stays";
+		EXPECT_EQ(0, g_iOwnSigio.load()) << "no signal of the notice queue";
+	}
+	oCTestTempDir dir;
+	std::string const file = dir.File("again.ini");
+	dir.Write("again.ini", "[S]\nK=2\n");
+	EXPECT_EQ("2", oIniGet("S", "K", file));
+	EXPECT_TRUE(_oIniNoticesSignalled()) << "free again, the signal is taken again";
+
+	// Taken over later: the count stops, and once it is no longer trusted
+	// the next read finds the signal gone and drains at every read again.
+	oSTestOwnSigio const own(false);
+	ASSERT_TRUE(dir.Write("again.ini", "[S]\nK=3\n"));
+	std::this_thread::sleep_for(std::chrono::milliseconds(150));
+	EXPECT_EQ("3", oIniGet("S", "K", file));
+	EXPECT_FALSE(_oIniNoticesSignalled());
+	for (int round = 0; round < 10; ++round)
+	{
+		ASSERT_TRUE(dir.Write("again.ini", "[S]\nK=" + std::to_string(round) + "\n"));
+		EXPECT_EQ(std::to_string(round), oIniGet("S", "K", file));
+	}
+}
+
+// A forked child shares the parent's queue, whose signals go to the parent:
+// it makes its own, and neither misses the other's changes. Also where the
+// program owns SIGIO: a drain in the child must not take the parent's notices.
+TEST(FilesIni, ForkedChildSeesChanges)
+{
+	auto const forkAndChange = [](bool signalled) {
+		oCTestTempDir dir;
+		std::string const file = dir.File("fork.ini");
+		dir.Write("fork.ini", "[S]\nK=1\n");
+		EXPECT_EQ("1", oIniGet("S", "K", file));
+		EXPECT_EQ("1", oIniGet("S", "K", file));
+		EXPECT_EQ(signalled, _oIniNoticesSignalled());
+		pid_t const child = fork();
+		ASSERT_LE(0, child);
+		if (child == 0)
+		{
+			int failures = 0;
+			for (int round = 2; round < 6; ++round)
+			{
+				std::FILE* f = std::fopen(file.c_str(), "r+b");
+				if (!f)
+					_exit(100);
+				std::fprintf(f, "[S]\nK=%d\n", round);
+				std::fclose(f);
+				char value[8];
+				ini_gets("S", "K", "", value, sizeof(value), file.c_str());
+				failures += std::atoi(value) != round;
+			}
+			_exit(failures);
+		}
+		int status = -1;
+		ASSERT_EQ(child, waitpid(child, &status, 0));
+		ASSERT_TRUE(WIFEXITED(status));
+		EXPECT_EQ(0, WEXITSTATUS(status)) << "stale reads in the child";
+		EXPECT_EQ("5", oIniGet("S", "K", file)) << "the child's change, in the parent";
+	};
+	forkAndChange(true);
+	oSTestOwnSigio const own(true);
+	forkAndChange(false);
 }
 
 // The path, not only the file: a folder on it renamed, replaced or reached

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -197,16 +199,16 @@ TEST(FilesWhole, DateChecker)
 	ASSERT_TRUE(oFile::SetFileLastModifTime(path, 6000));
 	EXPECT_FALSE(checker.IsModified()); // within the interval: not looked at
 	checker.SetInterval(0);
-	sleep(1);
+	std::this_thread::sleep_for(std::chrono::seconds(1)); // sleep() would end at the first signal (an INI change notice)
 	EXPECT_TRUE(checker.IsModified());
-	sleep(1);
+	std::this_thread::sleep_for(std::chrono::seconds(1));
 	EXPECT_FALSE(checker.IsModified());
 
 	checker.SetPath(path, true);
-	sleep(1);
+	std::this_thread::sleep_for(std::chrono::seconds(1));
 	EXPECT_FALSE(checker.IsModified());
 	oFile::DeleteFile(path);
-	sleep(1);
+	std::this_thread::sleep_for(std::chrono::seconds(1));
 	EXPECT_FALSE(checker.IsModified()); // a vanished file is no change
 	checker.ClearPath();
 	EXPECT_TRUE(checker.GetPath().IsEmpty());

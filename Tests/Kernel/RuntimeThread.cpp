@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <pthread.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -78,4 +83,36 @@ TEST(RuntimeThread, HardwareThreadsFromOnlineProcessors)
 {
 	EXPECT_EQ(oThread::GetHardwareThreadsCount(), static_cast<unsigned int>(sysconf(_SC_NPROCESSORS_ONLN)));
 	EXPECT_EQ(oThread::GetMainId(), oThread::GetLocalId());
+}
+
+namespace
+{
+	void oTestOnUsr1(int) {}
+} // namespace
+
+// A signal handled on the sleeping thread (SA_RESTART or not) does not cut
+// the sleep short: frame pacing relies on the whole time.
+TEST(RuntimeThread, LocalSleepLastsThroughSignals)
+{
+	struct sigaction action = {}, previous = {};
+	action.sa_handler = oTestOnUsr1;
+	action.sa_flags = SA_RESTART;
+	sigemptyset(&action.sa_mask);
+	ASSERT_EQ(0, sigaction(SIGUSR1, &action, &previous));
+	pthread_t const sleeper = pthread_self();
+	std::atomic<bool> done{false};
+	std::thread signaller([&] {
+		while (!done.load())
+		{
+			pthread_kill(sleeper, SIGUSR1);
+			std::this_thread::sleep_for(std::chrono::milliseconds(2));
+		}
+	});
+	auto const start = std::chrono::steady_clock::now();
+	oThread::LocalSleep(60000);
+	auto const slept = std::chrono::steady_clock::now() - start;
+	done.store(true);
+	signaller.join();
+	EXPECT_GE(slept, std::chrono::milliseconds(60));
+	sigaction(SIGUSR1, &previous, nullptr);
 }

@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <mutex>
+#include <pthread.h>
 #include <string>
 #include <strings.h>
 #include <sys/inotify.h>
@@ -325,6 +329,14 @@ namespace
 		std::vector<oSIniCacheEntry> m_Entries;
 		unsigned long long m_uUseClock = 0;
 		int m_iNotify = -2; // -2: not made yet, -1: not available
+		// The queue signals each notice it takes (see oIniTakeNoticeSignal).
+		bool m_bSignalled = false;
+		// The signal count read before the last drain that emptied the queue,
+		// and whether that drain may stand for the main thread's next reads.
+		std::uint32_t m_uDrainedSignals = 0;
+		bool m_bDrainedQuiet = false;
+		long long m_iDrainedAtNs = 0; // monotonic, coarse
+		std::uint32_t m_uForks = 0;   // the process's fork count the queue belongs to
 
 		~oSIniCache()
 		{
@@ -422,15 +434,161 @@ namespace
 	// "..", a network or unknown file system, a full queue) falls back to
 	// the stat and the stamp rules above.
 
+	// Change signal
+	//
+	// Draining the queue is still one system call per read. Where nobody else
+	// handles SIGIO, the queue raises it for every notice it takes, from
+	// inside the system call that made the change, and the handler only
+	// counts. A read compares the count with the one seen before the last
+	// drain that emptied the queue: equal, no notice came since, and the
+	// parse answers without any system call. A later notice finds the queue
+	// empty and signals; one that joins notices still queued is read by the
+	// next drain anyway.
+	//
+	// The signal goes to the main thread alone, and only reads there take
+	// the short way: a signal for the whole process goes to the main thread
+	// first, whichever thread wrote, and a reader elsewhere would answer
+	// before it is counted. The main thread takes a signal aimed at it before
+	// its own write returns and before any wait it sleeps in (a lock, a
+	// join, a pipe) returns: a read after a change made there, or handed over
+	// through such a wait, sees it. A change handed over with no system call
+	// on the main thread's side (a spin on shared memory) within the few
+	// microseconds a signal takes to reach a running thread may still be
+	// answered from the old parse. Reads on other threads, and all reads when
+	// SIGIO has an owner, drain the queue as before. Waits that a signal
+	// cuts short whatever SA_RESTART says (sleeps, poll) loop over their
+	// remaining time in the engine.
+	//
+	// A count is trusted for c_iIniSignalTrustNs after its drain only: a
+	// program that takes SIGIO over later, or blocks it on the main thread
+	// for good, stops the count, and the drain after that time finds it so
+	// and goes back to draining at every read.
+
+	constexpr long long c_iIniSignalTrustNs = 100'000'000;
+
+	std::atomic<std::uint32_t> g_uIniNoticeSignals{0};
+	static_assert(std::atomic<std::uint32_t>::is_always_lock_free, "counted from a signal handler");
+	std::atomic<unsigned long long> g_uIniQueueReads{0};
+	std::atomic<std::uint32_t> g_uIniForks{0};
+
+	void oIniOnNoticeSignal(int, siginfo_t*, void*)
+	{
+		g_uIniNoticeSignals.fetch_add(1);
+	}
+
+	// A forked child shares the parent's queue (a drain there would take the
+	// parent's notices), whose signals go to the parent: it leaves that queue
+	// alone and makes its own.
+	void oIniOnFork()
+	{
+		g_uIniForks.fetch_add(1);
+	}
+
+	bool oIniOnMainThread()
+	{
+		static thread_local signed char t_iMain = -1;
+		if (t_iMain < 0)
+			t_iMain = gettid() == getpid() ? 1 : 0;
+		return t_iMain == 1;
+	}
+
+	bool oIniMainThreadTakesSignal()
+	{
+		sigset_t blocked;
+		return pthread_sigmask(SIG_BLOCK, nullptr, &blocked) == 0 && sigismember(&blocked, SIGIO) == 0;
+	}
+
+	// Takes SIGIO for the queue when nobody handles it (default or ignored,
+	// or already ours); false, with nothing changed, otherwise.
+	bool oIniTakeNoticeSignal(int fd)
+	{
+		struct sigaction current;
+		if (sigaction(SIGIO, nullptr, &current) != 0)
+			return false;
+		bool const ours = (current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == oIniOnNoticeSignal;
+		if (!ours)
+		{
+			if ((current.sa_flags & SA_SIGINFO) != 0 || (current.sa_handler != SIG_DFL && current.sa_handler != SIG_IGN))
+				return false;
+			struct sigaction action = {};
+			action.sa_sigaction = oIniOnNoticeSignal;
+			action.sa_flags = SA_SIGINFO | SA_RESTART;
+			sigemptyset(&action.sa_mask);
+			if (sigaction(SIGIO, &action, nullptr) != 0)
+				return false;
+		}
+		f_owner_ex const owner = {F_OWNER_TID, getpid()};
+		int const flags = fcntl(fd, F_GETFL);
+		if (flags < 0 || fcntl(fd, F_SETSIG, SIGIO) != 0 || fcntl(fd, F_SETOWN_EX, &owner) != 0 || fcntl(fd, F_SETFL, flags | O_ASYNC | O_NONBLOCK) != 0)
+		{
+			if (!ours)
+				sigaction(SIGIO, &current, nullptr);
+			return false;
+		}
+		return true;
+	}
+
 	int oIniNotifyFd(oSIniCache& cache)
 	{
 		if (cache.m_iNotify == -2)
 		{
+			static std::once_flag s_ForkHandler;
+			std::call_once(s_ForkHandler, [] { pthread_atfork(nullptr, nullptr, oIniOnFork); });
+			cache.m_uForks = g_uIniForks.load();
+			cache.m_bDrainedQuiet = false;
 			cache.m_iNotify = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
 			if (cache.m_iNotify < 0)
 				cache.m_iNotify = -1;
+			cache.m_bSignalled = cache.m_iNotify >= 0 && oIniTakeNoticeSignal(cache.m_iNotify);
 		}
 		return cache.m_iNotify;
+	}
+
+	// From the virtual system call page: no system call.
+	long long oIniCoarseNowNs()
+	{
+		timespec now;
+		clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+		return oIniNs(now);
+	}
+
+	// No notice since the last drain, as far as the signal tells.
+	bool oIniNoticesQuiet(oSIniCache const& cache)
+	{
+		return cache.m_bSignalled && cache.m_bDrainedQuiet && g_uIniNoticeSignals.load() == cache.m_uDrainedSignals && oIniOnMainThread() &&
+			   oIniCoarseNowNs() - cache.m_iDrainedAtNs < c_iIniSignalTrustNs;
+	}
+
+	// Whether SIGIO still counts for the queue; where the program took it
+	// over, the queue stops raising it and every read drains.
+	bool oIniSignalStillOurs(oSIniCache& cache)
+	{
+		if (!cache.m_bSignalled)
+			return false;
+		struct sigaction current;
+		if (sigaction(SIGIO, nullptr, &current) == 0 && (current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == oIniOnNoticeSignal)
+			return true;
+		int const flags = fcntl(cache.m_iNotify, F_GETFL);
+		if (flags >= 0)
+			fcntl(cache.m_iNotify, F_SETFL, flags & ~O_ASYNC);
+		cache.m_bSignalled = false;
+		return false;
+	}
+
+	// Drops the queue; closing it drops its watches with it, without notices
+	// (and in a forked child leaves the parent's watches alone).
+	void oIniCloseNotices(oSIniCache& cache)
+	{
+		for (oSIniCacheEntry& entry : cache.m_Entries)
+		{
+			entry.m_Watches.clear();
+			entry.m_bWatchedClean = false;
+		}
+		if (cache.m_iNotify >= 0)
+			close(cache.m_iNotify);
+		cache.m_iNotify = -2;
+		cache.m_bSignalled = false;
+		cache.m_bDrainedQuiet = false;
 	}
 
 	// File systems whose changes all pass through this kernel's notices.
@@ -473,17 +631,29 @@ namespace
 	// leaves no entry trusted.
 	void oIniDrainNotices(oSIniCache& cache)
 	{
+		// Read before the queue: a signal from here on counts for the next read.
+		std::uint32_t const signals = g_uIniNoticeSignals.load();
+		cache.m_bDrainedQuiet = false;
 		alignas(inotify_event) char buffer[4096];
 		for (;;)
 		{
+			g_uIniQueueReads.fetch_add(1, std::memory_order_relaxed);
 			ssize_t const size = read(cache.m_iNotify, buffer, sizeof(buffer));
 			if (size <= 0)
 			{
-				if (size < 0 && errno != EAGAIN && errno != EINTR)
-					for (oSIniCacheEntry& entry : cache.m_Entries)
-						entry.m_bWatchedClean = false;
 				if (size < 0 && errno == EINTR)
 					continue;
+				if (size < 0 && errno != EAGAIN)
+				{
+					for (oSIniCacheEntry& entry : cache.m_Entries)
+						entry.m_bWatchedClean = false;
+					return;
+				}
+				// Empty. The count stands for the main thread's next reads
+				// when the signal reaches it (a thread may block it).
+				cache.m_uDrainedSignals = signals;
+				cache.m_bDrainedQuiet = oIniOnMainThread() && oIniSignalStillOurs(cache) && oIniMainThreadTakesSignal();
+				cache.m_iDrainedAtNs = oIniCoarseNowNs();
 				return;
 			}
 			for (ssize_t at = 0; at + ssize_t(sizeof(inotify_event)) <= size;)
@@ -564,7 +734,9 @@ namespace
 				entry = &e;
 				break;
 			}
-		if (cache.m_iNotify >= 0)
+		if (cache.m_iNotify >= 0 && cache.m_uForks != g_uIniForks.load(std::memory_order_relaxed))
+			oIniCloseNotices(cache);
+		if (cache.m_iNotify >= 0 && !oIniNoticesQuiet(cache))
 			oIniDrainNotices(cache);
 		if (entry && entry->m_bWatchedClean)
 		{
@@ -734,6 +906,25 @@ int ini_getkey(char const* section, int index, char* buffer, int bufferSize, cha
 void _oIniSetStampGranularity(long nanoseconds)
 {
 	g_iIniStampGranularityNs.store(nanoseconds, std::memory_order_relaxed);
+}
+
+unsigned long long _oIniNoticeQueueReads()
+{
+	return g_uIniQueueReads.load(std::memory_order_relaxed);
+}
+
+bool _oIniNoticesSignalled()
+{
+	oSIniCache& cache = oIniGetCache();
+	std::lock_guard<std::mutex> lock(cache.m_Mutex);
+	return cache.m_iNotify >= 0 && cache.m_bSignalled;
+}
+
+void _oIniResetNotices()
+{
+	oSIniCache& cache = oIniGetCache();
+	std::lock_guard<std::mutex> lock(cache.m_Mutex);
+	oIniCloseNotices(cache);
 }
 
 int _oReadPrivateProfileString(char const* section, char const* key, char const* defaultValue, char* buffer, int bufferSize, char const* fileName)

@@ -3,7 +3,9 @@
 // kept per path (a few files) and made anew whenever the file changed on disk
 // (written, replaced, moved or deleted): every read sees the file as it is
 // now, also after a rewrite of the same size within the same second. The
-// functions may be called from any thread.
+// functions may be called from any thread. On the main thread a read of an
+// unchanged file makes no system call where the kernel signals changes
+// (SIGIO, taken only while nobody else handles it); elsewhere it makes one.
 //
 // Syntax: "[Section]" headers, "key = value" (or "key : value") lines, ';' and
 // '#' comment lines; keys before the first header belong to the empty section.
@@ -34,6 +36,13 @@ int ini_putl(char const* section, char const* key, long value, char const* fileN
 // For tests: file dates are taken as a file system keeping them to this many
 // nanoseconds would store them (1000000000: whole seconds; 0: as they are).
 void _oIniSetStampGranularity(long nanoseconds);
+// For tests: reads of the change-notice queue so far (one system call each);
+// whether changes arrive as a signal (true) or the queue is read at every read
+// (false); dropping the queue and its watches, so that the next read sets them
+// up anew and takes SIGIO again if it is free.
+unsigned long long _oIniNoticeQueueReads();
+bool _oIniNoticesSignalled();
+void _oIniResetNotices();
 
 int _oReadPrivateProfileString(char const* section, char const* key, char const* defaultValue, char* buffer, int bufferSize, char const* fileName);
 bool _oWritePrivateProfileString(char const* section, char const* key, char const* value, char const* fileName);

@@ -3,6 +3,8 @@
 #include "Kernel/oAtomic.h"
 #include "Kernel/oGlobalFunction.h"
 
+#include <cerrno>
+#include <ctime>
 #include <sched.h>
 #include <unistd.h>
 
@@ -96,8 +98,18 @@ void oThread::JoinMultiple(oTThreadHandle const* handles, unsigned int count)
 
 void oThread::LocalSleep(long long microseconds)
 {
-	if (microseconds > 0)
-		usleep(static_cast<useconds_t>(microseconds));
+	if (microseconds <= 0)
+		return;
+	// Toward a fixed deadline: a signal handled on this thread cuts the sleep
+	// short whatever SA_RESTART says, and the sleep then goes on for what is left.
+	timespec deadline;
+	clock_gettime(CLOCK_MONOTONIC, &deadline);
+	long long const nanoseconds = (long long)deadline.tv_nsec + (microseconds % 1000000) * 1000;
+	deadline.tv_sec += time_t(microseconds / 1000000 + nanoseconds / 1000000000);
+	deadline.tv_nsec = long(nanoseconds % 1000000000);
+	while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR)
+	{
+	}
 }
 
 void oThread::LocalYield()
