@@ -490,6 +490,40 @@ TEST(GameObjectInScene, NameIndexAgreesWithAWalk)
 	check("added again");
 }
 
+// Levels leaving and joining again and again, as chapters do, reuse the
+// index's room: names shared by both levels, names of one only, and a level
+// joining again while the other stays must all still find the oldest object.
+TEST(GameObjectInScene, NameIndexAcrossLevelSwitches)
+{
+	oSGoSceneFixture f;
+	for (unsigned i = 0; i < 300; ++i)
+	{
+		f.Add(*f.m_pTown, ("S" + std::to_string(i % 100)).c_str());
+		f.Add(*f.m_pKeep, (i % 2 ? "S" + std::to_string(i % 100) : "K" + std::to_string(i)).c_str());
+	}
+	auto const walk = [&](std::string const& name) -> oCGameObject* {
+		for (oCGameObject* object : f.m_oScene.GetGameObjects())
+			if (name == std::string(object->GetGoName().GetPtr(), object->GetGoName().GetLength()))
+				return object;
+		return nullptr;
+	};
+	f.m_oScene.AddLevel(*f.m_pTown, true);
+	f.m_oScene.AddLevel(*f.m_pKeep, true);
+	for (unsigned round = 0; round < 6; ++round)
+	{
+		oCGameLevel& leaving = round % 2 ? *f.m_pKeep : *f.m_pTown;
+		f.m_oScene.RemoveLevel(leaving);
+		for (char const* name : {"S3", "S98", "K0", "K298"})
+			ASSERT_EQ(f.m_oScene.FindGameObjectByName(name), walk(name)) << "round " << round << " out: " << name;
+		f.m_oScene.AddLevel(leaving, true);
+		for (unsigned n = 0; n < 300; ++n)
+		{
+			std::string const name = (n < 100 ? "S" : "K") + std::to_string(n);
+			ASSERT_EQ(f.m_oScene.FindGameObjectByName(name.c_str()), walk(name)) << "round " << round << " in: " << name;
+		}
+	}
+}
+
 TEST(GameObjectInScene, FindNearestGoContaining)
 {
 	oSGoSceneFixture f;
