@@ -44,6 +44,14 @@ namespace
 			level.AddGameObject(*object);
 			return *object;
 		}
+		// The first object of that name in the scene's list, as a walk finds it.
+		oCGameObject* FirstByWalk(std::string const& name) const
+		{
+			for (oCGameObject* object : m_oScene.GetGameObjects())
+				if (name == std::string(object->GetGoName().GetPtr(), object->GetGoName().GetLength()))
+					return object;
+			return nullptr;
+		}
 		oCEngineTestPointerGo& AddHolder(oCGameLevel& level, char const* target)
 		{
 			oCEngineTestPointerGo& holder = Add<oCEngineTestPointerGo>(level, "Holder");
@@ -461,17 +469,11 @@ TEST(GameObjectInScene, NameIndexAgreesWithAWalk)
 	for (unsigned i = 0; i < 600; ++i)
 		objects.push_back(&f.Add(*f.m_pTown, i % 7 == 0 ? "" : ("N" + std::to_string(i % 211)).c_str()));
 	f.m_oScene.AddLevel(*f.m_pTown, true);
-	auto const walk = [&](std::string const& name) -> oCGameObject* {
-		for (oCGameObject* object : f.m_oScene.GetGameObjects())
-			if (name == std::string(object->GetGoName().GetPtr(), object->GetGoName().GetLength()))
-				return object;
-		return nullptr;
-	};
 	auto const check = [&](char const* step) {
 		for (unsigned n = 0; n < 260; ++n)
 		{
 			std::string const name = (n < 230 ? "N" : "R") + std::to_string(n);
-			ASSERT_EQ(f.m_oScene.FindGameObjectByName(name.c_str()), walk(name)) << step << ": " << name;
+			ASSERT_EQ(f.m_oScene.FindGameObjectByName(name.c_str()), f.FirstByWalk(name)) << step << ": " << name;
 		}
 	};
 	check("added");
@@ -488,6 +490,34 @@ TEST(GameObjectInScene, NameIndexAgreesWithAWalk)
 	EXPECT_EQ(f.m_oScene.FindGameObjectByName("N1"), nullptr) << "a level out of the scene leaves the index";
 	f.m_oScene.AddLevel(*f.m_pTown, true);
 	check("added again");
+}
+
+// Levels leaving and joining again and again, as chapters do, reuse the
+// index's room: names shared by both levels, names of one only, and a level
+// joining again while the other stays must all still find the oldest object.
+TEST(GameObjectInScene, NameIndexAcrossLevelSwitches)
+{
+	oSGoSceneFixture f;
+	for (unsigned i = 0; i < 300; ++i)
+	{
+		f.Add(*f.m_pTown, ("S" + std::to_string(i % 100)).c_str());
+		f.Add(*f.m_pKeep, (i % 2 ? "S" + std::to_string(i % 100) : "K" + std::to_string(i)).c_str());
+	}
+	f.m_oScene.AddLevel(*f.m_pTown, true);
+	f.m_oScene.AddLevel(*f.m_pKeep, true);
+	for (unsigned round = 0; round < 6; ++round)
+	{
+		oCGameLevel& leaving = round % 2 ? *f.m_pKeep : *f.m_pTown;
+		f.m_oScene.RemoveLevel(leaving);
+		for (char const* name : {"S3", "S98", "K0", "K298"})
+			ASSERT_EQ(f.m_oScene.FindGameObjectByName(name), f.FirstByWalk(name)) << "round " << round << " out: " << name;
+		f.m_oScene.AddLevel(leaving, true);
+		for (unsigned n = 0; n < 300; ++n)
+		{
+			std::string const name = (n < 100 ? "S" : "K") + std::to_string(n);
+			ASSERT_EQ(f.m_oScene.FindGameObjectByName(name.c_str()), f.FirstByWalk(name)) << "round " << round << " in: " << name;
+		}
+	}
 }
 
 TEST(GameObjectInScene, FindNearestGoContaining)

@@ -23,10 +23,15 @@ namespace
 
 // A bucket keeps its objects in order of addition. Most names have one
 // object: it sits in the bucket itself (with its level, so a level look-up
-// needs no visit to the object); lists are made for a second one. Buckets
-// live in one open-addressed table (linear probing, the full hash kept
-// beside each name), so a look-up hashes once and lands on the name it
-// compares; an object's place in the order is kept in the object.
+// needs no visit to the object); lists are made for a second one. The
+// buckets lie side by side in one array, reused through a list of free
+// ones, so the buckets of a level's objects lie in the order they joined
+// and a level leaving visits them in a row. They are found through an
+// open-addressed table (linear probing) of 8-byte slots, each the low half
+// of the name's hash and its bucket's place: a probe reads a few slots of a
+// table a scene of thousands of names keeps in cache, and a bucket (and its
+// name) only where the hash matches. An object's place in the order is kept
+// in the object.
 struct oCGoNameIndex::oSImpl
 {
 	struct oSMore
@@ -36,14 +41,14 @@ struct oCGoNameIndex::oSImpl
 	};
 	struct oSBucket
 	{
-		size_t m_uHash = 0;
-		std::string m_sName;
-		oCGameObject* m_pFirst = nullptr; // null: a free slot
+		oCGameObject* m_pFirst = nullptr; // null: a free bucket
 		oCGameLevel const* m_pFirstLevel = nullptr;
 		uint64_t m_uFirstOrder = 0;
+		size_t m_uHash = 0;
 		std::unique_ptr<oSMore> m_pMore;
+		std::string m_sName;
 
-		// Back to a free slot in place (the name keeps its buffer).
+		// Back to a free bucket in place (the name keeps its buffer).
 		void Free()
 		{
 			m_pFirst = nullptr;
@@ -58,57 +63,94 @@ struct oCGoNameIndex::oSImpl
 			m_pFirstLevel = object->GetLevel();
 		}
 	};
-	std::vector<oSBucket> m_aSlots; // a power of two long, at most half full
+	// A slot: the bucket's place plus one in the high half (0: an empty
+	// slot), the low half of the name's hash in the low half; the table is a
+	// power of two long, at most half full.
+	std::vector<uint64_t> m_auSlots;
+	std::vector<oSBucket> m_aBuckets;
+	std::vector<uint32_t> m_auFreeBuckets;
 	size_t m_uUsed = 0;
 	uint64_t m_uNext = 0;
 	// Orders below this were given before the last Clear: stale.
 	uint64_t m_uClearedAt = 0;
 
 	static size_t Hash(std::string_view name) { return std::hash<std::string_view>()(name); }
+	static uint32_t Tag(uint64_t slot) { return uint32_t(slot); }
+	static uint32_t BucketOf(uint64_t slot) { return uint32_t(slot >> 32) - 1; }
+	static uint64_t MakeSlot(size_t hash, uint32_t bucket) { return (uint64_t(bucket) + 1) << 32 | uint32_t(hash); }
 
-	// The slot of that name, or the free slot where it would go.
-	size_t Probe(std::string_view name, size_t hash) const
+	// The first slot of the run from the hash's home on that matches, or
+	// the empty slot that ends the run.
+	template <class F>
+	size_t ProbeIf(size_t hash, F const& matches) const
 	{
-		size_t const mask = m_aSlots.size() - 1;
+		size_t const mask = m_auSlots.size() - 1;
 		for (size_t i = hash & mask;; i = (i + 1) & mask)
 		{
-			oSBucket const& slot = m_aSlots[i];
-			if (!slot.m_pFirst || (slot.m_uHash == hash && slot.m_sName == name))
+			uint64_t const slot = m_auSlots[i];
+			if (!slot || (Tag(slot) == uint32_t(hash) && matches(m_aBuckets[BucketOf(slot)])))
 				return i;
 		}
+	}
+	// The slot of that name, or the empty slot where it would go.
+	size_t Probe(std::string_view name, size_t hash) const
+	{
+		return ProbeIf(hash, [&](oSBucket const& bucket) { return bucket.m_uHash == hash && bucket.m_sName == name; });
 	}
 	oSBucket const* Find(std::string_view name) const
 	{
 		if (m_uUsed == 0)
 			return nullptr;
-		oSBucket const& slot = m_aSlots[Probe(name, Hash(name))];
-		return slot.m_pFirst ? &slot : nullptr;
+		uint64_t const slot = m_auSlots[Probe(name, Hash(name))];
+		return slot ? &m_aBuckets[BucketOf(slot)] : nullptr;
 	}
 	void Grow()
 	{
-		std::vector<oSBucket> old(std::max<size_t>(16, m_aSlots.size() * 2));
-		old.swap(m_aSlots);
-		for (oSBucket& bucket : old)
-			if (bucket.m_pFirst)
-				m_aSlots[Probe(bucket.m_sName, bucket.m_uHash)] = std::move(bucket);
+		m_auSlots.assign(std::max<size_t>(16, m_auSlots.size() * 2), 0);
+		size_t const mask = m_auSlots.size() - 1;
+		// Names in the table are distinct: each bucket takes the first empty
+		// slot of its run, no name is compared.
+		for (uint32_t b = 0; b < m_aBuckets.size(); ++b)
+			if (m_aBuckets[b].m_pFirst)
+			{
+				size_t i = m_aBuckets[b].m_uHash & mask;
+				while (m_auSlots[i])
+					i = (i + 1) & mask;
+				m_auSlots[i] = MakeSlot(m_aBuckets[b].m_uHash, b);
+			}
 	}
 	// Backward-shift deletion: later slots of the run move up so that no
-	// probe stops early at the hole.
+	// probe stops early at the hole. The bucket goes to the free list.
 	void FreeSlot(size_t hole)
 	{
-		size_t const mask = m_aSlots.size() - 1;
-		m_aSlots[hole].Free();
+		size_t const mask = m_auSlots.size() - 1;
+		uint32_t const bucket = BucketOf(m_auSlots[hole]);
+		m_aBuckets[bucket].Free();
+		m_auFreeBuckets.push_back(bucket);
+		m_auSlots[hole] = 0;
 		--m_uUsed;
-		for (size_t i = (hole + 1) & mask; m_aSlots[i].m_pFirst; i = (i + 1) & mask)
+		for (size_t i = (hole + 1) & mask; m_auSlots[i]; i = (i + 1) & mask)
 		{
-			size_t const home = m_aSlots[i].m_uHash & mask;
+			size_t const home = Tag(m_auSlots[i]) & mask;
 			// The entry may fill the hole if its home is not in (hole, i].
 			if (((i - home) & mask) >= ((i - hole) & mask))
 			{
-				std::swap(m_aSlots[hole], m_aSlots[i]);
+				m_auSlots[hole] = m_auSlots[i];
+				m_auSlots[i] = 0;
 				hole = i;
 			}
 		}
+	}
+	uint32_t TakeBucket()
+	{
+		if (!m_auFreeBuckets.empty())
+		{
+			uint32_t const bucket = m_auFreeBuckets.back();
+			m_auFreeBuckets.pop_back();
+			return bucket;
+		}
+		m_aBuckets.emplace_back();
+		return uint32_t(m_aBuckets.size() - 1);
 	}
 
 	// Empty names are not kept: no look-up finds them, and a level of
@@ -119,17 +161,21 @@ struct oCGoNameIndex::oSImpl
 	{
 		if (name.empty())
 			return false;
-		if ((m_uUsed + 1) * 2 > m_aSlots.size())
+		if ((m_uUsed + 1) * 2 > m_auSlots.size())
 			Grow();
-		oSBucket& bucket = m_aSlots[Probe(name, hash)];
-		if (!bucket.m_pFirst)
+		size_t const at = Probe(name, hash);
+		if (!m_auSlots[at])
 		{
+			uint32_t const b = TakeBucket();
+			oSBucket& bucket = m_aBuckets[b];
 			bucket.m_uHash = hash;
 			bucket.m_sName.assign(name);
-			++m_uUsed;
 			bucket.SetFirst(&object, order);
+			m_auSlots[at] = MakeSlot(hash, b);
+			++m_uUsed;
 			return true;
 		}
+		oSBucket& bucket = m_aBuckets[BucketOf(m_auSlots[at])];
 		if (!bucket.m_pMore)
 		{
 			bucket.m_pMore = std::make_unique<oSMore>();
@@ -137,9 +183,9 @@ struct oCGoNameIndex::oSImpl
 			bucket.m_pMore->m_apObjects.push_back(bucket.m_pFirst);
 		}
 		oSMore& more = *bucket.m_pMore;
-		auto const at = std::upper_bound(more.m_auOrder.begin(), more.m_auOrder.end(), order);
-		size_t const i = size_t(at - more.m_auOrder.begin());
-		more.m_auOrder.insert(at, order);
+		auto const after = std::upper_bound(more.m_auOrder.begin(), more.m_auOrder.end(), order);
+		size_t const i = size_t(after - more.m_auOrder.begin());
+		more.m_auOrder.insert(after, order);
 		more.m_apObjects.insert(more.m_apObjects.begin() + ptrdiff_t(i), &object);
 		bucket.SetFirst(more.m_apObjects.front(), more.m_auOrder.front());
 		return true;
@@ -148,10 +194,14 @@ struct oCGoNameIndex::oSImpl
 	{
 		if (name.empty() || m_uUsed == 0)
 			return;
-		size_t const slot = Probe(name, hash);
-		oSBucket& bucket = m_aSlots[slot];
-		if (!bucket.m_pFirst)
+		// An object is filed once: the bucket it heads is its own, and its
+		// name is compared only for a bucket it shares.
+		size_t const slot = ProbeIf(hash, [&](oSBucket const& bucket) {
+			return bucket.m_uHash == hash && (bucket.m_pFirst == &object || bucket.m_sName == name);
+		});
+		if (!m_auSlots[slot])
 			return;
+		oSBucket& bucket = m_aBuckets[BucketOf(m_auSlots[slot])];
 		if (!bucket.m_pMore)
 		{
 			if (bucket.m_pFirst == &object)
@@ -225,7 +275,9 @@ void oCGoNameIndex::Renaming(oCGameObject& object, oCTStr<char> const& newName)
 
 void oCGoNameIndex::Clear()
 {
-	m_pImpl->m_aSlots.clear();
+	m_pImpl->m_auSlots.clear();
+	m_pImpl->m_aBuckets.clear();
+	m_pImpl->m_auFreeBuckets.clear();
 	m_pImpl->m_uUsed = 0;
 	m_pImpl->m_uClearedAt = m_pImpl->m_uNext;
 	_Touch();
