@@ -74,28 +74,68 @@ unsigned oCBinarySaver::_FindClassIndex(unsigned classId)
 bool oCBinarySaver::ProcessObjectAndPointers(oISerializable& main, char const* name)
 {
 	m_aClassTable.Clear();
-	m_uFoundClassIndex = ~0u;
-	if (!_CollectObjectsAndClasses(main))
-		return false;
 	m_aClassIndex.Clear();
-	RebuildBuildMetaClassInfoCache();
+	m_uFoundClassIndex = ~0u;
+	m_pMainObject = &main;
+	m_apObjects.Clear();
+	m_pChainedMeta = nullptr;
+	_ReleaseObjectIndex();
+	m_aBlockSpans.Truncate(0);
+	m_auWork.Truncate(0);
+	_TakeSpareBytes(m_oBlocks.GrabContent());
+	m_oBlocks.SetWritePosition(0);
+	oCMemoryBinaryStream* const out = m_pMemory;
+	m_pMemory = &m_oBlocks;
+	m_bListing = true;
+	// The main object's block first, then every object met, the last met
+	// first: the order in which the table and the list are made.
+	bool ok = _ChainClass(main.GetMetaClass()) && Serialize(main, name);
+	m_oMainSpan = oSBlockSpan{0, m_oBlocks.GetWritePosition(), m_uBlockClassIndex};
+	while (ok && !m_auWork.IsEmpty())
+	{
+		unsigned const index = m_auWork.GetLast();
+		m_auWork.RemoveLast();
+		uint32_t const begin = m_oBlocks.GetWritePosition();
+		ok = Serialize(*m_apObjects[index], nullptr);
+		if (m_aBlockSpans.GetLength() <= index)
+			m_aBlockSpans._Grow(m_apObjects.GetLength());
+		m_aBlockSpans[index] = oSBlockSpan{begin, m_oBlocks.GetWritePosition(), m_uBlockClassIndex};
+	}
+	m_bListing = false;
+	m_pMemory = out;
+	ok = ok && _WriteGraph();
+	_ParkSpareBytes(m_oBlocks.GrabContent());
+	m_oBlocks.SetWritePosition(0);
+	return ok;
+}
+
+bool oCBinarySaver::_WriteGraph()
+{
+	unsigned const objects = m_apObjects.GetLength();
+	uint64_t size = 4 * 3 + 4 * 3 + uint64_t(objects) * 4 + m_oBlocks.GetWritePosition();
+	for (oCMetaClassSaveInfo const& e : m_aClassTable)
+		size += 4 * 5 + e.m_sName.GetLength();
+	// The whole graph is known: a memory stream grows once.
+	if (m_pMemory && m_pMemory->GetWritePosition() + size <= 0xFFFFFFFFu)
+		m_pMemory->GrabContent().Reserve(unsigned(m_pMemory->GetWritePosition() + size));
 	if (!_WriteU32(ms_uBeginBlock) || !_WriteU32(m_aClassTable.GetLength()))
 		return false;
 	for (oCMetaClassSaveInfo const& e : m_aClassTable)
 		if (!_WriteString(e.m_sName.GetPtr(), e.m_sName.GetLength()) || !_WriteU32(e.m_uClassId) || !_WriteU32(e.m_u16Major) ||
 			!_WriteU32(e.m_u16Minor) || !_WriteU32(e.m_uSuperClassId))
 			return false;
-	if (!_WriteU32(ms_uEndBlock) || !_WriteU32(ms_uBeginBlock) || !_WriteU32(m_apObjects.GetLength()))
+	if (!_WriteU32(ms_uEndBlock) || !_WriteU32(ms_uBeginBlock) || !_WriteU32(objects))
 		return false;
-	for (oISerializable* obj : m_apObjects)
-		if (!_WriteU32(_FindClassIndex(obj->GetClassId())))
+	for (unsigned i = 0; i < objects; ++i)
+		if (!_WriteU32(m_aBlockSpans[i].m_uClassIndex))
 			return false;
 	if (!_WriteU32(ms_uEndBlock))
 		return false;
-	for (unsigned i = 0; i < m_apObjects.GetLength(); ++i)
-		if (!Serialize(*m_apObjects[i], nullptr))
+	uint8_t const* const blocks = m_oBlocks.GetContent().GetData();
+	for (unsigned i = 0; i < objects; ++i)
+		if (!_Write(blocks + m_aBlockSpans[i].m_uBegin, m_aBlockSpans[i].m_uEnd - m_aBlockSpans[i].m_uBegin))
 			return false;
-	return Serialize(main, name);
+	return _Write(blocks + m_oMainSpan.m_uBegin, m_oMainSpan.m_uEnd - m_oMainSpan.m_uBegin);
 }
 
 bool oCBinarySaver::Serialize(oISerializable*& ptr, char const* name)
@@ -103,6 +143,15 @@ bool oCBinarySaver::Serialize(oISerializable*& ptr, char const* name)
 	uint32_t word = c_uBinaryNullPointer;
 	if (ptr == m_pMainObject && ptr)
 		word = c_uBinaryMainPointer;
+	else if (ptr && m_bListing)
+	{
+		bool added = false;
+		word = _ListObject(ptr, added);
+		if (word == c_uVectorNotFound)
+			return false;
+		if (added)
+			m_auWork.AddCopy(word);
+	}
 	else if (ptr)
 	{
 		word = _FindObjectIndex(ptr);
@@ -114,10 +163,15 @@ bool oCBinarySaver::Serialize(oISerializable*& ptr, char const* name)
 
 bool oCBinarySaver::Serialize(oISerializable& obj, char const* name)
 {
+	if (m_bListing && !_ChainClass(obj.GetMetaClass()))
+		return false;
 	unsigned const index = _FindClassIndex(obj.GetClassId());
 	if (index == c_uVectorNotFound)
 		return false;
-	return _WriteU32(ms_uBeginBlock) && _WriteU32(index) && obj.Serialize(*this) && _WriteU32(ms_uEndBlock);
+	bool const ok = _WriteU32(ms_uBeginBlock) && _WriteU32(index) && obj.Serialize(*this) && _WriteU32(ms_uEndBlock);
+	// Set after the fields: an object held by value has a block of its own.
+	m_uBlockClassIndex = index;
+	return ok;
 }
 
 bool oCBinarySaver::Serialize(int& v, char const*)

@@ -340,7 +340,7 @@ public:
 	bool ProcessObjectAndPointers(oISerializable& main, char const*) override
 	{
 		m_pMainObject = &main;
-		if (!_Chain(main.GetMetaClass()))
+		if (!m_oOwner._ChainClass(main.GetMetaClass()))
 			return false;
 		if (!main.Serialize(*this))
 			return false;
@@ -355,40 +355,26 @@ public:
 	}
 	bool Serialize(oISerializable*& ptr, char const*) override
 	{
-		if (!ptr)
+		// The main object's chain is in the table from the start, a listed
+		// object's since it was met first.
+		if (!ptr || ptr == m_pMainObject)
 			return true;
-		if (!_Chain(ptr->GetMetaClass()))
+		bool added = false;
+		if (m_oOwner._ListObject(ptr, added) == c_uVectorNotFound)
 			return false;
-		if (ptr == m_pMainObject)
-			return true;
-		unsigned const before = m_oOwner.m_apObjects.GetLength();
-		if (m_oOwner._IndexObject(ptr, before) != before)
-			return true;
-		m_oOwner.m_apObjects.AddCopy(ptr);
-		m_apWork.AddCopy(ptr);
+		if (added)
+			m_apWork.AddCopy(ptr);
 		return true;
 	}
-	bool Serialize(oISerializable& obj, char const*) override { return _Chain(obj.GetMetaClass()) && obj.Serialize(*this); }
+	bool Serialize(oISerializable& obj, char const*) override { return m_oOwner._ChainClass(obj.GetMetaClass()) && obj.Serialize(*this); }
 	// No class asks while saving; the version of the owner's format.
 	oCVersion GetFileVersion() const override { return m_oOwner.GetFileVersion(); }
 	bool UsesFieldNames() const override { return false; }
 	using oISerializer::Serialize;
 
 private:
-	// A chain once in the table stays there: the class met last is not
-	// looked for again (pointers run in long stretches of one class).
-	bool _Chain(oIMetaClass const* meta)
-	{
-		if (meta && meta == m_pChained)
-			return true;
-		if (!_AddClassChain(m_oOwner.m_aClassTable, meta))
-			return false;
-		m_pChained = meta;
-		return true;
-	}
 	oISerializer& m_oOwner;
 	oCTVector<oISerializable*> m_apWork;
-	oIMetaClass const* m_pChained = nullptr;
 };
 
 // --- oISerializer -----------------------------------------------------------------
@@ -602,10 +588,33 @@ bool oISerializer::_AddClassChain(oCTVector<oCMetaClassSaveInfo>& table, oIMetaC
 	return true;
 }
 
+bool oISerializer::_ChainClass(oIMetaClass const* meta)
+{
+	if (meta && meta == m_pChainedMeta)
+		return true;
+	if (!_AddClassChain(m_aClassTable, meta))
+		return false;
+	m_pChainedMeta = meta;
+	return true;
+}
+
+unsigned oISerializer::_ListObject(oISerializable* obj, bool& added)
+{
+	unsigned const count = m_apObjects.GetLength();
+	unsigned const index = _IndexObject(obj, count);
+	added = index == count;
+	if (!added)
+		return index;
+	// Listed before its class is asked: the index just made refers to it.
+	m_apObjects.AddCopy(obj);
+	return _ChainClass(obj->GetMetaClass()) ? index : c_uVectorNotFound;
+}
+
 bool oISerializer::_CollectObjectsAndClasses(oISerializable& main)
 {
 	m_pMainObject = &main;
 	m_apObjects.Clear();
+	m_pChainedMeta = nullptr;
 	_ReleaseObjectIndex();
 	oCDependencyParser walk(*this);
 	return walk.ProcessObjectAndPointers(main, nullptr);
@@ -624,9 +633,10 @@ static inline uint64_t _oSerializerHashPointer(void const* p)
 
 namespace
 {
-	// A thread's last large object index, kept for its next graph: a level's
-	// table is a few hundred kilobytes, which the system would otherwise take
-	// back at every save and load and fault in anew, page by page.
+	// A thread's last large object index (and, for each type of block, its
+	// last large block), kept for its next graph: a level's table is a few
+	// hundred kilobytes, which the system would otherwise take back at every
+	// save and load and fault in anew, page by page.
 	constexpr unsigned c_uSpareIndexMinBytes = 64u << 10;
 	constexpr unsigned c_uSpareIndexMaxBytes = 16u << 20;
 
@@ -662,6 +672,28 @@ namespace
 		}
 	};
 } // namespace
+
+void oISerializer::_TakeSpareBytes(oCTVector<uint8_t>& bytes)
+{
+	using oTSpare = oSObjectIndexSpare<oCTVector<uint8_t>>;
+	if (bytes.GetCapacity() == 0 && !oTSpare::Closed() && oTSpare::Slots())
+		bytes.Swap(*oTSpare::Slots());
+	bytes._SetLengthInCapacity(0);
+}
+
+void oISerializer::_ParkSpareBytes(oCTVector<uint8_t>& bytes)
+{
+	using oTSpare = oSObjectIndexSpare<oCTVector<uint8_t>>;
+	size_t const capacity = bytes.GetCapacity();
+	if (capacity >= c_uSpareIndexMinBytes && capacity <= c_uSpareIndexMaxBytes && oTSpare::Open())
+	{
+		if (!oTSpare::Slots())
+			oTSpare::Slots() = oNew<oCTVector<uint8_t>>();
+		if (oTSpare::Slots()->GetCapacity() < capacity)
+			oTSpare::Slots()->Swap(bytes);
+	}
+	bytes.Clear();
+}
 
 void oISerializer::_ResetObjectIndex(unsigned capacity)
 {

@@ -262,6 +262,20 @@ protected:
 	// Writers: the collection walk fills the object list and class table.
 	bool _CollectObjectsAndClasses(oISerializable& main);
 	static bool _AddClassChain(oCTVector<oCMetaClassSaveInfo>& table, oIMetaClass const* meta);
+	// Writers: an object a pointer field refers to, listed (and its class
+	// chain added to the table) the first time it is met; its list index, or
+	// c_uVectorNotFound when its class is not registered. added tells
+	// whether it is new: its own fields are then still to be walked.
+	unsigned _ListObject(oISerializable* obj, bool& added);
+	// The class chain added to the table unless it is the one met last
+	// (pointers run in long stretches of one class).
+	bool _ChainClass(oIMetaClass const* meta);
+	oIMetaClass const* m_pChainedMeta = nullptr;
+	// Writers: a thread's spare byte block, for a graph's blocks written
+	// out of order: a level's blocks are too large to fault in anew at
+	// every save. The block comes back empty; a larger one stays spare.
+	static void _TakeSpareBytes(oCTVector<uint8_t>& bytes);
+	static void _ParkSpareBytes(oCTVector<uint8_t>& bytes);
 	// Index of an object of the object list (first equal entry), or all ones.
 	unsigned _FindObjectIndex(oISerializable const* obj) const;
 	// Adds obj under index unless it is indexed already; answers its index.
