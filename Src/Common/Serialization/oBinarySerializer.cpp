@@ -96,7 +96,7 @@ bool oCBinarySaver::ProcessObjectAndPointers(oISerializable& main, char const* n
 		unsigned const index = m_auWork.GetLast();
 		m_auWork.RemoveLast();
 		uint32_t const begin = m_oBlocks.GetWritePosition();
-		ok = Serialize(*m_apObjects[index], nullptr);
+		ok = _WriteBlock(*m_apObjects[index]);
 		if (m_aBlockSpans.GetLength() <= index)
 			m_aBlockSpans._Grow(m_apObjects.GetLength());
 		m_aBlockSpans[index] = oSBlockSpan{begin, m_oBlocks.GetWritePosition(), m_uBlockClassIndex};
@@ -161,10 +161,21 @@ bool oCBinarySaver::Serialize(oISerializable*& ptr, char const* name)
 	return _WriteU32(word);
 }
 
+bool oCBinarySaver::_SerializeObjectPointer(oISerializable*& ptr, char const* name, oIMetaClass const*, oEPointerField)
+{
+	// Nothing to check while writing.
+	return oCBinarySaver::Serialize(ptr, name);
+}
+
 bool oCBinarySaver::Serialize(oISerializable& obj, char const* name)
 {
-	if (m_bListing && !_ChainClass(obj.GetMetaClass()))
-		return false;
+	// An object held by value (or the main one) is not listed: its chain
+	// joins the table here, a listed object's when it was met.
+	return (!m_bListing || _ChainClass(obj.GetMetaClass())) && _WriteBlock(obj);
+}
+
+bool oCBinarySaver::_WriteBlock(oISerializable& obj)
+{
 	unsigned const index = _FindClassIndex(obj.GetClassId());
 	if (index == c_uVectorNotFound)
 		return false;
@@ -480,8 +491,41 @@ bool oCBinaryLoader::Serialize(oISerializable*& ptr, char const*)
 		ptr = m_pMainObject;
 		return ptr != nullptr;
 	}
-	ptr = _ResolveObjectIndex(word);
+	ptr = _ResolveObjectIndex(word, m_bReadingLink);
 	return ptr != nullptr;
+}
+
+bool oCBinaryLoader::_SerializeObjectPointer(oISerializable*& ptr, char const*, oIMetaClass const* want, oEPointerField kind)
+{
+	uint32_t word = 0;
+	if (!_ReadU32(word))
+		return false;
+	if (word == c_uBinaryNullPointer)
+	{
+		ptr = nullptr;
+		return true;
+	}
+	oISerializable* p = nullptr;
+	oIMetaClass const* have = nullptr;
+	if (word == c_uBinaryMainPointer)
+	{
+		// Nothing owns the main object.
+		p = m_pMainObject;
+		if (!p || kind == oEPointerField::Owned)
+			return false;
+		have = p->GetMetaClass();
+	}
+	else
+	{
+		p = _ResolveObjectIndex(word, m_bReadingLink || kind == oEPointerField::Link);
+		if (!p)
+			return false;
+		have = m_pLastResolvedMeta ? m_pLastResolvedMeta : p->GetMetaClass();
+	}
+	if (!_IsOfClass(have, want) || (kind == oEPointerField::Owned && !_TakeOwnershipOfIndex(word)))
+		return false;
+	ptr = p;
+	return true;
 }
 
 bool oCBinaryLoader::Serialize(oISerializable& obj, char const*)

@@ -56,6 +56,9 @@ private:
 		return m_oStream && m_oStream->Write(data, N) == N;
 	}
 	[[gnu::always_inline]] bool _WriteU32(uint32_t v) { return _WriteFixed<4>(&v); }
+	bool _SerializeObjectPointer(oISerializable*& ptr, char const* name, oIMetaClass const* want, oEPointerField kind) override;
+	// An object's block: begin mark, class-table index, fields, end mark.
+	bool _WriteBlock(oISerializable& obj);
 	bool _WriteString(char const* text, unsigned length);
 	bool _WriteHeader();
 	// After the one walk of the graph: the class table, the object list and
@@ -150,6 +153,7 @@ private:
 		uint32_t v = 0;
 		return _ReadU32(v) && v == word;
 	}
+	bool _SerializeObjectPointer(oISerializable*& ptr, char const* name, oIMetaClass const* want, oEPointerField kind) override;
 	bool _ReadString(oCTString<char>& out);
 	bool _ReadHeader();
 	// The graph read in this format: sections (from 1.10) and blocks open

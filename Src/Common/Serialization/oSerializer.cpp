@@ -885,11 +885,37 @@ void oISerializer::_DestroyDoomedObjects()
 			oISerializable::DestroyObject(m_apObjects[i]);
 }
 
+bool oISerializer::_SerializeObjectPointer(oISerializable*& ptr, char const* name, oIMetaClass const* want, oEPointerField kind)
+{
+	oISerializable* p = ptr;
+	bool const before = m_bReadingLink;
+	if (kind == oEPointerField::Link)
+		m_bReadingLink = true;
+	bool const ok = Serialize(p, name);
+	m_bReadingLink = before;
+	if (!ok)
+		return false;
+	if (p && !IsSaving())
+	{
+		// The class of an object just resolved is known without
+		// touching the object, which sits anywhere in memory.
+		oIMetaClass const* have = p == m_pLastResolved && m_pLastResolvedMeta ? m_pLastResolvedMeta : p->GetMetaClass();
+		if (!_IsOfClass(have, want) || (kind == oEPointerField::Owned && !_TakeOwnership(p)))
+			return false;
+	}
+	ptr = p;
+	return true;
+}
+
 bool oISerializer::_TakeOwnership(oISerializable const* obj)
 {
 	if (obj == m_pMainObject)
 		return false;
-	unsigned const index = obj == m_pLastResolved ? m_uLastResolvedIndex : _FindReadObjectIndex(obj);
+	return _TakeOwnershipOfIndex(obj == m_pLastResolved ? m_uLastResolvedIndex : _FindReadObjectIndex(obj));
+}
+
+bool oISerializer::_TakeOwnershipOfIndex(unsigned index)
+{
 	if (index >= m_auCreated.GetLength() || (m_auCreated[index] & c_uCreatedByReader) == 0 || (m_auCreated[index] & c_uCreatedOwned) != 0)
 		return false;
 	while (m_aiOwner.GetLength() < m_auCreated.GetLength())
