@@ -77,12 +77,13 @@ bool oCBinarySaver::ProcessObjectAndPointers(oISerializable& main, char const* n
 	m_aClassIndex.Clear();
 	m_uFoundClassIndex = ~0u;
 	m_pMainObject = &main;
-	m_apObjects.Clear();
+	m_apObjects.Truncate(0);
 	m_pChainedMeta = nullptr;
 	_ReleaseObjectIndex();
-	m_aBlockSpans.Truncate(0);
-	m_auWork.Truncate(0);
-	_TakeSpareBytes(m_oBlocks.GrabContent());
+	_TakeSpare(m_apObjects);
+	_TakeSpare(m_aBlockSpans);
+	_TakeSpare(m_auWork);
+	_TakeSpare(m_oBlocks.GrabContent());
 	m_oBlocks.SetWritePosition(0);
 	oCMemoryBinaryStream* const out = m_pMemory;
 	m_pMemory = &m_oBlocks;
@@ -104,7 +105,9 @@ bool oCBinarySaver::ProcessObjectAndPointers(oISerializable& main, char const* n
 	m_bListing = false;
 	m_pMemory = out;
 	ok = ok && _WriteGraph();
-	_ParkSpareBytes(m_oBlocks.GrabContent());
+	_ParkSpare(m_oBlocks.GrabContent());
+	_ParkSpare(m_aBlockSpans);
+	_ParkSpare(m_auWork);
 	m_oBlocks.SetWritePosition(0);
 	return ok;
 }

@@ -77,12 +77,6 @@ private:
 	// pointers get their list index when met, and the blocks are put in list
 	// order once the table and list are known. Fields go to m_oBlocks
 	// while m_bListing is set.
-	struct oSBlockSpan
-	{
-		uint32_t m_uBegin;
-		uint32_t m_uEnd;
-		uint32_t m_uClassIndex;
-	};
 	oCMemoryBinaryStream m_oBlocks;
 	oCTVector<oSBlockSpan> m_aBlockSpans;
 	oSBlockSpan m_oMainSpan{0, 0, 0};

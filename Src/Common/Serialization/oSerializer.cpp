@@ -385,6 +385,7 @@ oISerializer::~oISerializer()
 {
 	ProcessObjectsToDelete();
 	_ReleaseObjectIndex();
+	_ParkSpare(m_apObjects);
 }
 
 void oISerializer::AddObjectToDeleteAfterPostLoad(oISerializable& obj)
@@ -550,13 +551,13 @@ void oISerializer::CallPostLoads()
 
 void oISerializer::ClearPostLoads()
 {
-	m_apObjects.Clear();
+	_ParkSpare(m_apObjects);
 	m_apPostLoad.Clear();
 	m_auCreated.Clear();
-	m_apCreatedMeta.Clear();
+	_ParkSpare(m_apCreatedMeta);
 	m_pLastResolvedMeta = nullptr;
 	m_aiOwner.Clear();
-	m_aReceived.Clear();
+	_ParkSpare(m_aReceived);
 	_ReleaseObjectIndex();
 	m_bReadIndexStale = false;
 	m_pLastResolved = nullptr;
@@ -673,27 +674,44 @@ namespace
 	};
 } // namespace
 
-void oISerializer::_TakeSpareBytes(oCTVector<uint8_t>& bytes)
+template <class T>
+void oISerializer::_TakeSpare(oCTVector<T>& v)
 {
-	using oTSpare = oSObjectIndexSpare<oCTVector<uint8_t>>;
-	if (bytes.GetCapacity() == 0 && !oTSpare::Closed() && oTSpare::Slots())
-		bytes.Swap(*oTSpare::Slots());
-	bytes._SetLengthInCapacity(0);
+	using oTSpare = oSObjectIndexSpare<oCTVector<T>>;
+	if (v.GetCapacity() == 0 && !oTSpare::Closed() && oTSpare::Slots())
+		v.Swap(*oTSpare::Slots());
+	v.Truncate(0);
 }
 
-void oISerializer::_ParkSpareBytes(oCTVector<uint8_t>& bytes)
+template <class T>
+void oISerializer::_ParkSpare(oCTVector<T>& v)
 {
-	using oTSpare = oSObjectIndexSpare<oCTVector<uint8_t>>;
-	size_t const capacity = bytes.GetCapacity();
-	if (capacity >= c_uSpareIndexMinBytes && capacity <= c_uSpareIndexMaxBytes && oTSpare::Open())
+	using oTSpare = oSObjectIndexSpare<oCTVector<T>>;
+	size_t const bytes = size_t(v.GetCapacity()) * sizeof(T);
+	if (bytes >= c_uSpareIndexMinBytes && bytes <= c_uSpareIndexMaxBytes && oTSpare::Open())
 	{
 		if (!oTSpare::Slots())
-			oTSpare::Slots() = oNew<oCTVector<uint8_t>>();
-		if (oTSpare::Slots()->GetCapacity() < capacity)
-			oTSpare::Slots()->Swap(bytes);
+			oTSpare::Slots() = oNew<oCTVector<T>>();
+		if (oTSpare::Slots()->GetCapacity() < v.GetCapacity())
+			oTSpare::Slots()->Swap(v);
 	}
-	bytes.Clear();
+	v.Clear();
 }
+
+// The element types kept spare: the writers' blocks, spans and work list,
+// the object list, and the readers' created classes and received pointers.
+template void oISerializer::_TakeSpare(oCTVector<uint8_t>&);
+template void oISerializer::_ParkSpare(oCTVector<uint8_t>&);
+template void oISerializer::_TakeSpare(oCTVector<unsigned>&);
+template void oISerializer::_ParkSpare(oCTVector<unsigned>&);
+template void oISerializer::_TakeSpare(oCTVector<oISerializer::oSBlockSpan>&);
+template void oISerializer::_ParkSpare(oCTVector<oISerializer::oSBlockSpan>&);
+template void oISerializer::_TakeSpare(oCTVector<oISerializable*>&);
+template void oISerializer::_ParkSpare(oCTVector<oISerializable*>&);
+template void oISerializer::_TakeSpare(oCTVector<oIMetaClass const*>&);
+template void oISerializer::_ParkSpare(oCTVector<oIMetaClass const*>&);
+template void oISerializer::_TakeSpare(oCTVector<oISerializer::oSReceivedEdge>&);
+template void oISerializer::_ParkSpare(oCTVector<oISerializer::oSReceivedEdge>&);
 
 void oISerializer::_ResetObjectIndex(unsigned capacity)
 {
@@ -1125,6 +1143,12 @@ bool oISerializer::_ReadGraph(oISerializable& main)
 			// whole, and as many pointer reads: every created object must be
 			// received by one.
 			unsigned const reserve = GetBytesLeftHint() != ~uint64_t(0) ? count : oReadReserveCount(count);
+			if (m_apObjects.IsEmpty() && m_apCreatedMeta.IsEmpty() && m_aReceived.IsEmpty())
+			{
+				_TakeSpare(m_apObjects);
+				_TakeSpare(m_apCreatedMeta);
+				_TakeSpare(m_aReceived);
+			}
 			m_apObjects.Reserve(reserve);
 			m_auCreated.Reserve(reserve);
 			m_apCreatedMeta.Reserve(reserve);

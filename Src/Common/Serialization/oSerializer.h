@@ -287,11 +287,23 @@ protected:
 	// (pointers run in long stretches of one class).
 	bool _ChainClass(oIMetaClass const* meta);
 	oIMetaClass const* m_pChainedMeta = nullptr;
-	// Writers: a thread's spare byte block, for a graph's blocks written
-	// out of order: a level's blocks are too large to fault in anew at
-	// every save. The block comes back empty; a larger one stays spare.
-	static void _TakeSpareBytes(oCTVector<uint8_t>& bytes);
-	static void _ParkSpareBytes(oCTVector<uint8_t>& bytes);
+	// A thread's spare block for a vector of the graph's bookkeeping (one
+	// per element type): a level's lists are too large to be given back to
+	// the system and faulted in anew at every save and load. Take gives the
+	// spare to an empty vector, emptied; park keeps the larger of the
+	// vector's block and the spare, and leaves the vector empty.
+	template <class T>
+	static void _TakeSpare(oCTVector<T>& v);
+	template <class T>
+	static void _ParkSpare(oCTVector<T>& v);
+	// Writers: where an object's block lies among the blocks written out of
+	// order, and its class-table index.
+	struct oSBlockSpan
+	{
+		uint32_t m_uBegin;
+		uint32_t m_uEnd;
+		uint32_t m_uClassIndex;
+	};
 	// Index of an object of the object list (first equal entry), or all ones.
 	unsigned _FindObjectIndex(oISerializable const* obj) const;
 	// Adds obj under index unless it is indexed already; answers its index.
