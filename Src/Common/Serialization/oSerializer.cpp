@@ -553,10 +553,10 @@ void oISerializer::ClearPostLoads()
 {
 	_ParkSpare(m_apObjects);
 	m_apPostLoad.Clear();
-	m_auCreated.Clear();
-	_ParkSpare(m_apCreatedMeta);
+	_ParkSpare(m_auCreated);
+	_ParkSpare(m_aCreatedRefs);
 	m_pLastResolvedMeta = nullptr;
-	m_aiOwner.Clear();
+	_ParkSpare(m_aiOwner);
 	_ParkSpare(m_aReceived);
 	_ReleaseObjectIndex();
 	m_bReadIndexStale = false;
@@ -640,6 +640,9 @@ namespace
 	// save and load and fault in anew, page by page.
 	constexpr unsigned c_uSpareIndexMinBytes = 64u << 10;
 	constexpr unsigned c_uSpareIndexMaxBytes = 16u << 20;
+	// Smaller lists are kept too: each one taken anew from the allocator is
+	// a large request, which makes it sort its freed small blocks first.
+	constexpr unsigned c_uSpareMinBytes = 4u << 10;
 
 	template <class TSlots>
 	struct oSObjectIndexSpare
@@ -688,7 +691,7 @@ void oISerializer::_ParkSpare(oCTVector<T>& v)
 {
 	using oTSpare = oSObjectIndexSpare<oCTVector<T>>;
 	size_t const bytes = size_t(v.GetCapacity()) * sizeof(T);
-	if (bytes >= c_uSpareIndexMinBytes && bytes <= c_uSpareIndexMaxBytes && oTSpare::Open())
+	if (bytes >= c_uSpareMinBytes && bytes <= c_uSpareIndexMaxBytes && oTSpare::Open())
 	{
 		if (!oTSpare::Slots())
 			oTSpare::Slots() = oNew<oCTVector<T>>();
@@ -699,7 +702,8 @@ void oISerializer::_ParkSpare(oCTVector<T>& v)
 }
 
 // The element types kept spare: the writers' blocks, spans and work list,
-// the object list, and the readers' created classes and received pointers.
+// the object list, and the readers' created objects, their bits and owners,
+// and the pointers they received.
 template void oISerializer::_TakeSpare(oCTVector<uint8_t>&);
 template void oISerializer::_ParkSpare(oCTVector<uint8_t>&);
 template void oISerializer::_TakeSpare(oCTVector<unsigned>&);
@@ -708,8 +712,10 @@ template void oISerializer::_TakeSpare(oCTVector<oISerializer::oSBlockSpan>&);
 template void oISerializer::_ParkSpare(oCTVector<oISerializer::oSBlockSpan>&);
 template void oISerializer::_TakeSpare(oCTVector<oISerializable*>&);
 template void oISerializer::_ParkSpare(oCTVector<oISerializable*>&);
-template void oISerializer::_TakeSpare(oCTVector<oIMetaClass const*>&);
-template void oISerializer::_ParkSpare(oCTVector<oIMetaClass const*>&);
+template void oISerializer::_TakeSpare(oCTVector<oISerializer::oSCreatedRef>&);
+template void oISerializer::_ParkSpare(oCTVector<oISerializer::oSCreatedRef>&);
+template void oISerializer::_TakeSpare(oCTVector<int>&);
+template void oISerializer::_ParkSpare(oCTVector<int>&);
 template void oISerializer::_TakeSpare(oCTVector<oISerializer::oSReceivedEdge>&);
 template void oISerializer::_ParkSpare(oCTVector<oISerializer::oSReceivedEdge>&);
 
@@ -850,7 +856,7 @@ void oISerializer::_AppendCreatedObject(oISerializable* obj)
 {
 	m_apObjects.AddCopy(obj);
 	m_auCreated.AddCopy(c_uCreatedByReader);
-	m_apCreatedMeta.AddCopy(obj->GetMetaClass());
+	m_aCreatedRefs.AddCopy(oSCreatedRef{obj, obj->GetMetaClass()});
 }
 
 void oISerializer::_GrowReceived()
@@ -936,8 +942,13 @@ bool oISerializer::_TakeOwnershipOfIndex(unsigned index)
 {
 	if (index >= m_auCreated.GetLength() || (m_auCreated[index] & c_uCreatedByReader) == 0 || (m_auCreated[index] & c_uCreatedOwned) != 0)
 		return false;
-	while (m_aiOwner.GetLength() < m_auCreated.GetLength())
-		m_aiOwner.AddCopy(c_iNoOwner);
+	if (m_aiOwner.GetLength() < m_auCreated.GetLength())
+	{
+		unsigned const from = m_aiOwner.GetLength();
+		m_aiOwner._Grow(m_auCreated.GetLength());
+		for (unsigned i = from; i < m_aiOwner.GetLength(); ++i)
+			m_aiOwner[i] = c_iNoOwner;
+	}
 	for (int o = m_iCurrentOwner; o >= 0; o = m_aiOwner[unsigned(o)])
 		if (unsigned(o) == index)
 			return false;
@@ -1143,15 +1154,17 @@ bool oISerializer::_ReadGraph(oISerializable& main)
 			// whole, and as many pointer reads: every created object must be
 			// received by one.
 			unsigned const reserve = GetBytesLeftHint() != ~uint64_t(0) ? count : oReadReserveCount(count);
-			if (m_apObjects.IsEmpty() && m_apCreatedMeta.IsEmpty() && m_aReceived.IsEmpty())
+			if (m_apObjects.IsEmpty() && m_aCreatedRefs.IsEmpty() && m_auCreated.IsEmpty() && m_aReceived.IsEmpty() && m_aiOwner.IsEmpty())
 			{
 				_TakeSpare(m_apObjects);
-				_TakeSpare(m_apCreatedMeta);
+				_TakeSpare(m_aCreatedRefs);
+				_TakeSpare(m_auCreated);
 				_TakeSpare(m_aReceived);
+				_TakeSpare(m_aiOwner);
 			}
 			m_apObjects.Reserve(reserve);
 			m_auCreated.Reserve(reserve);
-			m_apCreatedMeta.Reserve(reserve);
+			m_aCreatedRefs.Reserve(reserve);
 			m_aReceived.Reserve(reserve);
 		}
 		// Lists run in long stretches of one class: its check is made once a stretch.

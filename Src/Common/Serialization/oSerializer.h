@@ -437,9 +437,15 @@ protected:
 	bool m_bReadIndexStale = false;
 	oISerializable const* m_pLastResolved = nullptr;
 	unsigned m_uLastResolvedIndex = 0;
-	// Readers: the class of each object they created, asked once while the
-	// object was fresh in cache.
-	oCTVector<oIMetaClass const*> m_apCreatedMeta;
+	// Readers: each object they created (the first entries of the object
+	// list, all of them) beside its class, asked once while the object was
+	// fresh in cache: a pointer read loads one entry.
+	struct oSCreatedRef
+	{
+		oISerializable* m_pObject;
+		oIMetaClass const* m_pMeta;
+	};
+	oCTVector<oSCreatedRef> m_aCreatedRefs;
 	oIMetaClass const* m_pLastResolvedMeta = nullptr;
 	unsigned _FindReadObjectIndex(oISerializable const* obj);
 	// Readers: the class versions harvested for a block of a class-table
@@ -465,10 +471,9 @@ protected:
 
 inline oISerializable* oISerializer::_ResolveObjectIndex(unsigned index, bool link)
 {
-	if (index >= m_apObjects.GetLength())
-		return nullptr;
-	if (index < m_auCreated.GetLength() && (m_auCreated[index] & c_uCreatedByReader))
+	if (index < m_aCreatedRefs.GetLength())
 	{
+		oSCreatedRef const ref = m_aCreatedRefs[index];
 		unsigned const n = m_aReceived.GetLength();
 		if (n == m_aReceived.GetCapacity())
 			_GrowReceived();
@@ -478,10 +483,16 @@ inline oISerializable* oISerializer::_ResolveObjectIndex(unsigned index, bool li
 		e.m_iHolder = m_iCurrentOwner;
 		e.m_uTarget = index;
 		e.m_bLink = link;
+		m_pLastResolved = ref.m_pObject;
+		m_uLastResolvedIndex = index;
+		m_pLastResolvedMeta = ref.m_pMeta;
+		return ref.m_pObject;
 	}
+	if (index >= m_apObjects.GetLength())
+		return nullptr;
 	m_pLastResolved = m_apObjects[index];
 	m_uLastResolvedIndex = index;
-	m_pLastResolvedMeta = index < m_apCreatedMeta.GetLength() ? m_apCreatedMeta[index] : nullptr;
+	m_pLastResolvedMeta = nullptr;
 	return m_apObjects[index];
 }
 
