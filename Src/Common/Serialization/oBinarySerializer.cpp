@@ -481,21 +481,14 @@ bool oCBinaryLoader::Serialize(void* data, unsigned size, char const*)
 
 bool oCBinaryLoader::Serialize(oISerializable*& ptr, char const*)
 {
+	// An untyped field takes the object as stored; the typed ones below check it.
 	uint32_t word = 0;
 	if (!_ReadU32(word))
 		return false;
-	if (word == c_uBinaryNullPointer)
-	{
-		ptr = nullptr;
-		return true;
-	}
-	if (word == c_uBinaryMainPointer)
-	{
-		ptr = m_pMainObject;
-		return ptr != nullptr;
-	}
-	ptr = _ResolveObjectIndex(word, m_bReadingLink);
-	return ptr != nullptr;
+	bool const null = word == c_uBinaryNullPointer;
+	ptr = null ? nullptr : word == c_uBinaryMainPointer ? m_pMainObject
+														: _ResolveObjectIndex(word, m_bReadingLink);
+	return null || ptr != nullptr;
 }
 
 bool oCBinaryLoader::_SerializeObjectPointer(oISerializable*& ptr, char const*, oIMetaClass const* want, oEPointerField kind)

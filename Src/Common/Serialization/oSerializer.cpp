@@ -742,16 +742,7 @@ void oISerializer::_ResetObjectIndex(unsigned capacity)
 
 void oISerializer::_ReleaseObjectIndex()
 {
-	using oTSpare = oSObjectIndexSpare<oCTVector<oSObjectSlot>>;
-	size_t const bytes = size_t(m_aObjectIndex.GetCapacity()) * sizeof(oSObjectSlot);
-	if (bytes >= c_uSpareIndexMinBytes && bytes <= c_uSpareIndexMaxBytes && oTSpare::Open())
-	{
-		if (!oTSpare::Slots())
-			oTSpare::Slots() = oNew<oCTVector<oSObjectSlot>>();
-		if (oTSpare::Slots()->GetCapacity() < m_aObjectIndex.GetCapacity())
-			oTSpare::Slots()->Swap(m_aObjectIndex);
-	}
-	m_aObjectIndex.Clear();
+	_ParkSpare(m_aObjectIndex);
 	m_uObjectIndexCount = 0;
 }
 
@@ -856,7 +847,11 @@ void oISerializer::_AppendCreatedObject(oISerializable* obj)
 {
 	m_apObjects.AddCopy(obj);
 	m_auCreated.AddCopy(c_uCreatedByReader);
-	m_aCreatedRefs.AddCopy(oSCreatedRef{obj, obj->GetMetaClass()});
+	// Filled in place: a pair built aside and copied in is read back whole
+	// before its two halves are stored, a stall per object.
+	oSCreatedRef& ref = m_aCreatedRefs.Add();
+	ref.m_pObject = obj;
+	ref.m_pMeta = obj->GetMetaClass();
 }
 
 void oISerializer::_GrowReceived()
