@@ -182,10 +182,11 @@ TEST(SerializationGraph, BinaryRoundTripMatchesGoldenFile)
 	EXPECT_EQ(oSerTestSaveBinary(loaded), bytes);
 }
 
-// Graphs large enough that their object index is kept for the thread's next
-// graph: each one, in turn and on another thread, comes back with every link
-// on its own object (a slot left from the graph before would point into the
-// wrong object list).
+// Graphs large enough that their object index, lists and written blocks are
+// kept for the thread's next graph: each one, in turn and on another thread,
+// comes back with every link on its own object (a slot or block left from
+// the graph before would point into the wrong object list) and is written
+// again to the same bytes.
 TEST(SerializationGraph, LargeGraphsOneAfterAnotherKeepTheirLinks)
 {
 	auto const roundTrip = [](unsigned count, unsigned step) {

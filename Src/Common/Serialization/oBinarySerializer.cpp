@@ -74,28 +74,71 @@ unsigned oCBinarySaver::_FindClassIndex(unsigned classId)
 bool oCBinarySaver::ProcessObjectAndPointers(oISerializable& main, char const* name)
 {
 	m_aClassTable.Clear();
-	m_uFoundClassIndex = ~0u;
-	if (!_CollectObjectsAndClasses(main))
-		return false;
 	m_aClassIndex.Clear();
-	RebuildBuildMetaClassInfoCache();
+	m_uFoundClassIndex = ~0u;
+	m_pMainObject = &main;
+	m_apObjects.Truncate(0);
+	m_pChainedMeta = nullptr;
+	_ReleaseObjectIndex();
+	_TakeSpare(m_apObjects);
+	_TakeSpare(m_aBlockSpans);
+	_TakeSpare(m_auWork);
+	_TakeSpare(m_oBlocks.GrabContent());
+	m_oBlocks.SetWritePosition(0);
+	oCMemoryBinaryStream* const out = m_pMemory;
+	m_pMemory = &m_oBlocks;
+	m_bListing = true;
+	// The main object's block first, then every object met, the last met
+	// first: the order in which the table and the list are made.
+	bool ok = _ChainClass(main.GetMetaClass()) && Serialize(main, name);
+	m_oMainSpan = oSBlockSpan{0, m_oBlocks.GetWritePosition(), m_uBlockClassIndex};
+	while (ok && !m_auWork.IsEmpty())
+	{
+		unsigned const index = m_auWork.GetLast();
+		m_auWork.RemoveLast();
+		uint32_t const begin = m_oBlocks.GetWritePosition();
+		ok = _WriteBlock(*m_apObjects[index]);
+		if (m_aBlockSpans.GetLength() <= index)
+			m_aBlockSpans._Grow(m_apObjects.GetLength());
+		m_aBlockSpans[index] = oSBlockSpan{begin, m_oBlocks.GetWritePosition(), m_uBlockClassIndex};
+	}
+	m_bListing = false;
+	m_pMemory = out;
+	ok = ok && _WriteGraph();
+	_ParkSpare(m_oBlocks.GrabContent());
+	_ParkSpare(m_aBlockSpans);
+	_ParkSpare(m_auWork);
+	m_oBlocks.SetWritePosition(0);
+	return ok;
+}
+
+bool oCBinarySaver::_WriteGraph()
+{
+	unsigned const objects = m_apObjects.GetLength();
+	uint64_t size = 4 * 3 + 4 * 3 + uint64_t(objects) * 4 + m_oBlocks.GetWritePosition();
+	for (oCMetaClassSaveInfo const& e : m_aClassTable)
+		size += 4 * 5 + e.m_sName.GetLength();
+	// The whole graph is known: a memory stream grows once.
+	if (m_pMemory && m_pMemory->GetWritePosition() + size <= 0xFFFFFFFFu)
+		m_pMemory->GrabContent().Reserve(unsigned(m_pMemory->GetWritePosition() + size));
 	if (!_WriteU32(ms_uBeginBlock) || !_WriteU32(m_aClassTable.GetLength()))
 		return false;
 	for (oCMetaClassSaveInfo const& e : m_aClassTable)
 		if (!_WriteString(e.m_sName.GetPtr(), e.m_sName.GetLength()) || !_WriteU32(e.m_uClassId) || !_WriteU32(e.m_u16Major) ||
 			!_WriteU32(e.m_u16Minor) || !_WriteU32(e.m_uSuperClassId))
 			return false;
-	if (!_WriteU32(ms_uEndBlock) || !_WriteU32(ms_uBeginBlock) || !_WriteU32(m_apObjects.GetLength()))
+	if (!_WriteU32(ms_uEndBlock) || !_WriteU32(ms_uBeginBlock) || !_WriteU32(objects))
 		return false;
-	for (oISerializable* obj : m_apObjects)
-		if (!_WriteU32(_FindClassIndex(obj->GetClassId())))
+	for (unsigned i = 0; i < objects; ++i)
+		if (!_WriteU32(m_aBlockSpans[i].m_uClassIndex))
 			return false;
 	if (!_WriteU32(ms_uEndBlock))
 		return false;
-	for (unsigned i = 0; i < m_apObjects.GetLength(); ++i)
-		if (!Serialize(*m_apObjects[i], nullptr))
+	uint8_t const* const blocks = m_oBlocks.GetContent().GetData();
+	for (unsigned i = 0; i < objects; ++i)
+		if (!_Write(blocks + m_aBlockSpans[i].m_uBegin, m_aBlockSpans[i].m_uEnd - m_aBlockSpans[i].m_uBegin))
 			return false;
-	return Serialize(main, name);
+	return _Write(blocks + m_oMainSpan.m_uBegin, m_oMainSpan.m_uEnd - m_oMainSpan.m_uBegin);
 }
 
 bool oCBinarySaver::Serialize(oISerializable*& ptr, char const* name)
@@ -103,6 +146,15 @@ bool oCBinarySaver::Serialize(oISerializable*& ptr, char const* name)
 	uint32_t word = c_uBinaryNullPointer;
 	if (ptr == m_pMainObject && ptr)
 		word = c_uBinaryMainPointer;
+	else if (ptr && m_bListing)
+	{
+		bool added = false;
+		word = _ListObject(ptr, added);
+		if (word == c_uVectorNotFound)
+			return false;
+		if (added)
+			m_auWork.AddCopy(word);
+	}
 	else if (ptr)
 	{
 		word = _FindObjectIndex(ptr);
@@ -112,12 +164,28 @@ bool oCBinarySaver::Serialize(oISerializable*& ptr, char const* name)
 	return _WriteU32(word);
 }
 
+bool oCBinarySaver::_SerializeObjectPointer(oISerializable*& ptr, char const* name, oIMetaClass const*, oEPointerField)
+{
+	// Nothing to check while writing.
+	return oCBinarySaver::Serialize(ptr, name);
+}
+
 bool oCBinarySaver::Serialize(oISerializable& obj, char const* name)
+{
+	// An object held by value (or the main one) is not listed: its chain
+	// joins the table here, a listed object's when it was met.
+	return (!m_bListing || _ChainClass(obj.GetMetaClass())) && _WriteBlock(obj);
+}
+
+bool oCBinarySaver::_WriteBlock(oISerializable& obj)
 {
 	unsigned const index = _FindClassIndex(obj.GetClassId());
 	if (index == c_uVectorNotFound)
 		return false;
-	return _WriteU32(ms_uBeginBlock) && _WriteU32(index) && obj.Serialize(*this) && _WriteU32(ms_uEndBlock);
+	bool const ok = _WriteU32(ms_uBeginBlock) && _WriteU32(index) && obj.Serialize(*this) && _WriteU32(ms_uEndBlock);
+	// Set after the fields: an object held by value has a block of its own.
+	m_uBlockClassIndex = index;
+	return ok;
 }
 
 bool oCBinarySaver::Serialize(int& v, char const*)
@@ -413,6 +481,18 @@ bool oCBinaryLoader::Serialize(void* data, unsigned size, char const*)
 
 bool oCBinaryLoader::Serialize(oISerializable*& ptr, char const*)
 {
+	// An untyped field takes the object as stored; the typed ones below check it.
+	uint32_t word = 0;
+	if (!_ReadU32(word))
+		return false;
+	bool const null = word == c_uBinaryNullPointer;
+	ptr = null ? nullptr : word == c_uBinaryMainPointer ? m_pMainObject
+														: _ResolveObjectIndex(word, m_bReadingLink);
+	return null || ptr != nullptr;
+}
+
+bool oCBinaryLoader::_SerializeObjectPointer(oISerializable*& ptr, char const*, oIMetaClass const* want, oEPointerField kind)
+{
 	uint32_t word = 0;
 	if (!_ReadU32(word))
 		return false;
@@ -421,13 +501,27 @@ bool oCBinaryLoader::Serialize(oISerializable*& ptr, char const*)
 		ptr = nullptr;
 		return true;
 	}
+	oISerializable* p = nullptr;
+	oIMetaClass const* have = nullptr;
 	if (word == c_uBinaryMainPointer)
 	{
-		ptr = m_pMainObject;
-		return ptr != nullptr;
+		// Nothing owns the main object.
+		p = m_pMainObject;
+		if (!p || kind == oEPointerField::Owned)
+			return false;
+		have = p->GetMetaClass();
 	}
-	ptr = _ResolveObjectIndex(word);
-	return ptr != nullptr;
+	else
+	{
+		p = _ResolveObjectIndex(word, m_bReadingLink || kind == oEPointerField::Link);
+		if (!p)
+			return false;
+		have = m_pLastResolvedMeta ? m_pLastResolvedMeta : p->GetMetaClass();
+	}
+	if (!_IsOfClass(have, want) || (kind == oEPointerField::Owned && !_TakeOwnershipOfIndex(word)))
+		return false;
+	ptr = p;
+	return true;
 }
 
 bool oCBinaryLoader::Serialize(oISerializable& obj, char const*)

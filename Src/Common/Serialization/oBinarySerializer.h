@@ -56,8 +56,14 @@ private:
 		return m_oStream && m_oStream->Write(data, N) == N;
 	}
 	[[gnu::always_inline]] bool _WriteU32(uint32_t v) { return _WriteFixed<4>(&v); }
+	bool _SerializeObjectPointer(oISerializable*& ptr, char const* name, oIMetaClass const* want, oEPointerField kind) override;
+	// An object's block: begin mark, class-table index, fields, end mark.
+	bool _WriteBlock(oISerializable& obj);
 	bool _WriteString(char const* text, unsigned length);
 	bool _WriteHeader();
+	// After the one walk of the graph: the class table, the object list and
+	// the blocks in list order, the main object's last.
+	bool _WriteGraph();
 	// The class-table index of a class id; the last one found is kept, as
 	// objects come in long stretches of one class.
 	unsigned _FindClassIndex(unsigned classId);
@@ -66,6 +72,18 @@ private:
 	oCMemoryBinaryStream* m_pMemory = nullptr;
 	unsigned m_uFoundClassId = 0;
 	unsigned m_uFoundClassIndex = ~0u;
+	// The graph is walked once: each object's block is written to m_oBlocks
+	// as its turn comes in the walk (a stack: the last object met first),
+	// pointers get their list index when met, and the blocks are put in list
+	// order once the table and list are known. Fields go to m_oBlocks
+	// while m_bListing is set.
+	oCMemoryBinaryStream m_oBlocks;
+	oCTVector<oSBlockSpan> m_aBlockSpans;
+	oSBlockSpan m_oMainSpan{0, 0, 0};
+	oCTVector<unsigned> m_auWork;
+	// The class-table index of the last object block begun.
+	unsigned m_uBlockClassIndex = 0;
+	bool m_bListing = false;
 };
 
 class oCBinaryLoader : public oISerializer
@@ -129,6 +147,7 @@ private:
 		uint32_t v = 0;
 		return _ReadU32(v) && v == word;
 	}
+	bool _SerializeObjectPointer(oISerializable*& ptr, char const* name, oIMetaClass const* want, oEPointerField kind) override;
 	bool _ReadString(oCTString<char>& out);
 	bool _ReadHeader();
 	// The graph read in this format: sections (from 1.10) and blocks open

@@ -340,7 +340,7 @@ public:
 	bool ProcessObjectAndPointers(oISerializable& main, char const*) override
 	{
 		m_pMainObject = &main;
-		if (!_Chain(main.GetMetaClass()))
+		if (!m_oOwner._ChainClass(main.GetMetaClass()))
 			return false;
 		if (!main.Serialize(*this))
 			return false;
@@ -355,40 +355,26 @@ public:
 	}
 	bool Serialize(oISerializable*& ptr, char const*) override
 	{
-		if (!ptr)
+		// The main object's chain is in the table from the start, a listed
+		// object's since it was met first.
+		if (!ptr || ptr == m_pMainObject)
 			return true;
-		if (!_Chain(ptr->GetMetaClass()))
+		bool added = false;
+		if (m_oOwner._ListObject(ptr, added) == c_uVectorNotFound)
 			return false;
-		if (ptr == m_pMainObject)
-			return true;
-		unsigned const before = m_oOwner.m_apObjects.GetLength();
-		if (m_oOwner._IndexObject(ptr, before) != before)
-			return true;
-		m_oOwner.m_apObjects.AddCopy(ptr);
-		m_apWork.AddCopy(ptr);
+		if (added)
+			m_apWork.AddCopy(ptr);
 		return true;
 	}
-	bool Serialize(oISerializable& obj, char const*) override { return _Chain(obj.GetMetaClass()) && obj.Serialize(*this); }
+	bool Serialize(oISerializable& obj, char const*) override { return m_oOwner._ChainClass(obj.GetMetaClass()) && obj.Serialize(*this); }
 	// No class asks while saving; the version of the owner's format.
 	oCVersion GetFileVersion() const override { return m_oOwner.GetFileVersion(); }
 	bool UsesFieldNames() const override { return false; }
 	using oISerializer::Serialize;
 
 private:
-	// A chain once in the table stays there: the class met last is not
-	// looked for again (pointers run in long stretches of one class).
-	bool _Chain(oIMetaClass const* meta)
-	{
-		if (meta && meta == m_pChained)
-			return true;
-		if (!_AddClassChain(m_oOwner.m_aClassTable, meta))
-			return false;
-		m_pChained = meta;
-		return true;
-	}
 	oISerializer& m_oOwner;
 	oCTVector<oISerializable*> m_apWork;
-	oIMetaClass const* m_pChained = nullptr;
 };
 
 // --- oISerializer -----------------------------------------------------------------
@@ -399,6 +385,7 @@ oISerializer::~oISerializer()
 {
 	ProcessObjectsToDelete();
 	_ReleaseObjectIndex();
+	_ParkSpare(m_apObjects);
 }
 
 void oISerializer::AddObjectToDeleteAfterPostLoad(oISerializable& obj)
@@ -564,13 +551,13 @@ void oISerializer::CallPostLoads()
 
 void oISerializer::ClearPostLoads()
 {
-	m_apObjects.Clear();
+	_ParkSpare(m_apObjects);
 	m_apPostLoad.Clear();
-	m_auCreated.Clear();
-	m_apCreatedMeta.Clear();
+	_ParkSpare(m_auCreated);
+	_ParkSpare(m_aCreatedRefs);
 	m_pLastResolvedMeta = nullptr;
-	m_aiOwner.Clear();
-	m_aReceived.Clear();
+	_ParkSpare(m_aiOwner);
+	_ParkSpare(m_aReceived);
 	_ReleaseObjectIndex();
 	m_bReadIndexStale = false;
 	m_pLastResolved = nullptr;
@@ -602,10 +589,33 @@ bool oISerializer::_AddClassChain(oCTVector<oCMetaClassSaveInfo>& table, oIMetaC
 	return true;
 }
 
+bool oISerializer::_ChainClass(oIMetaClass const* meta)
+{
+	if (meta && meta == m_pChainedMeta)
+		return true;
+	if (!_AddClassChain(m_aClassTable, meta))
+		return false;
+	m_pChainedMeta = meta;
+	return true;
+}
+
+unsigned oISerializer::_ListObject(oISerializable* obj, bool& added)
+{
+	unsigned const count = m_apObjects.GetLength();
+	unsigned const index = _IndexObject(obj, count);
+	added = index == count;
+	if (!added)
+		return index;
+	// Listed before its class is asked: the index just made refers to it.
+	m_apObjects.AddCopy(obj);
+	return _ChainClass(obj->GetMetaClass()) ? index : c_uVectorNotFound;
+}
+
 bool oISerializer::_CollectObjectsAndClasses(oISerializable& main)
 {
 	m_pMainObject = &main;
 	m_apObjects.Clear();
+	m_pChainedMeta = nullptr;
 	_ReleaseObjectIndex();
 	oCDependencyParser walk(*this);
 	return walk.ProcessObjectAndPointers(main, nullptr);
@@ -624,11 +634,15 @@ static inline uint64_t _oSerializerHashPointer(void const* p)
 
 namespace
 {
-	// A thread's last large object index, kept for its next graph: a level's
-	// table is a few hundred kilobytes, which the system would otherwise take
-	// back at every save and load and fault in anew, page by page.
+	// A thread's last large object index (and, for each type of block, its
+	// last large block), kept for its next graph: a level's table is a few
+	// hundred kilobytes, which the system would otherwise take back at every
+	// save and load and fault in anew, page by page.
 	constexpr unsigned c_uSpareIndexMinBytes = 64u << 10;
 	constexpr unsigned c_uSpareIndexMaxBytes = 16u << 20;
+	// Smaller lists are kept too: each one taken anew from the allocator is
+	// a large request, which makes it sort its freed small blocks first.
+	constexpr unsigned c_uSpareMinBytes = 4u << 10;
 
 	template <class TSlots>
 	struct oSObjectIndexSpare
@@ -663,6 +677,48 @@ namespace
 	};
 } // namespace
 
+template <class T>
+void oISerializer::_TakeSpare(oCTVector<T>& v)
+{
+	using oTSpare = oSObjectIndexSpare<oCTVector<T>>;
+	if (v.GetCapacity() == 0 && !oTSpare::Closed() && oTSpare::Slots())
+		v.Swap(*oTSpare::Slots());
+	v.Truncate(0);
+}
+
+template <class T>
+void oISerializer::_ParkSpare(oCTVector<T>& v)
+{
+	using oTSpare = oSObjectIndexSpare<oCTVector<T>>;
+	size_t const bytes = size_t(v.GetCapacity()) * sizeof(T);
+	if (bytes >= c_uSpareMinBytes && bytes <= c_uSpareIndexMaxBytes && oTSpare::Open())
+	{
+		if (!oTSpare::Slots())
+			oTSpare::Slots() = oNew<oCTVector<T>>();
+		if (oTSpare::Slots()->GetCapacity() < v.GetCapacity())
+			oTSpare::Slots()->Swap(v);
+	}
+	v.Clear();
+}
+
+// The element types kept spare: the writers' blocks, spans and work list,
+// the object list, and the readers' created objects, their bits and owners,
+// and the pointers they received.
+template void oISerializer::_TakeSpare(oCTVector<uint8_t>&);
+template void oISerializer::_ParkSpare(oCTVector<uint8_t>&);
+template void oISerializer::_TakeSpare(oCTVector<unsigned>&);
+template void oISerializer::_ParkSpare(oCTVector<unsigned>&);
+template void oISerializer::_TakeSpare(oCTVector<oISerializer::oSBlockSpan>&);
+template void oISerializer::_ParkSpare(oCTVector<oISerializer::oSBlockSpan>&);
+template void oISerializer::_TakeSpare(oCTVector<oISerializable*>&);
+template void oISerializer::_ParkSpare(oCTVector<oISerializable*>&);
+template void oISerializer::_TakeSpare(oCTVector<oISerializer::oSCreatedRef>&);
+template void oISerializer::_ParkSpare(oCTVector<oISerializer::oSCreatedRef>&);
+template void oISerializer::_TakeSpare(oCTVector<int>&);
+template void oISerializer::_ParkSpare(oCTVector<int>&);
+template void oISerializer::_TakeSpare(oCTVector<oISerializer::oSReceivedEdge>&);
+template void oISerializer::_ParkSpare(oCTVector<oISerializer::oSReceivedEdge>&);
+
 void oISerializer::_ResetObjectIndex(unsigned capacity)
 {
 	m_uObjectIndexCount = 0;
@@ -686,16 +742,7 @@ void oISerializer::_ResetObjectIndex(unsigned capacity)
 
 void oISerializer::_ReleaseObjectIndex()
 {
-	using oTSpare = oSObjectIndexSpare<oCTVector<oSObjectSlot>>;
-	size_t const bytes = size_t(m_aObjectIndex.GetCapacity()) * sizeof(oSObjectSlot);
-	if (bytes >= c_uSpareIndexMinBytes && bytes <= c_uSpareIndexMaxBytes && oTSpare::Open())
-	{
-		if (!oTSpare::Slots())
-			oTSpare::Slots() = oNew<oCTVector<oSObjectSlot>>();
-		if (oTSpare::Slots()->GetCapacity() < m_aObjectIndex.GetCapacity())
-			oTSpare::Slots()->Swap(m_aObjectIndex);
-	}
-	m_aObjectIndex.Clear();
+	_ParkSpare(m_aObjectIndex);
 	m_uObjectIndexCount = 0;
 }
 
@@ -800,7 +847,11 @@ void oISerializer::_AppendCreatedObject(oISerializable* obj)
 {
 	m_apObjects.AddCopy(obj);
 	m_auCreated.AddCopy(c_uCreatedByReader);
-	m_apCreatedMeta.AddCopy(obj->GetMetaClass());
+	// Filled in place: a pair built aside and copied in is read back whole
+	// before its two halves are stored, a stall per object.
+	oSCreatedRef& ref = m_aCreatedRefs.Add();
+	ref.m_pObject = obj;
+	ref.m_pMeta = obj->GetMetaClass();
 }
 
 void oISerializer::_GrowReceived()
@@ -853,15 +904,46 @@ void oISerializer::_DestroyDoomedObjects()
 			oISerializable::DestroyObject(m_apObjects[i]);
 }
 
+bool oISerializer::_SerializeObjectPointer(oISerializable*& ptr, char const* name, oIMetaClass const* want, oEPointerField kind)
+{
+	oISerializable* p = ptr;
+	bool const before = m_bReadingLink;
+	if (kind == oEPointerField::Link)
+		m_bReadingLink = true;
+	bool const ok = Serialize(p, name);
+	m_bReadingLink = before;
+	if (!ok)
+		return false;
+	if (p && !IsSaving())
+	{
+		// The class of an object just resolved is known without
+		// touching the object, which sits anywhere in memory.
+		oIMetaClass const* have = p == m_pLastResolved && m_pLastResolvedMeta ? m_pLastResolvedMeta : p->GetMetaClass();
+		if (!_IsOfClass(have, want) || (kind == oEPointerField::Owned && !_TakeOwnership(p)))
+			return false;
+	}
+	ptr = p;
+	return true;
+}
+
 bool oISerializer::_TakeOwnership(oISerializable const* obj)
 {
 	if (obj == m_pMainObject)
 		return false;
-	unsigned const index = obj == m_pLastResolved ? m_uLastResolvedIndex : _FindReadObjectIndex(obj);
+	return _TakeOwnershipOfIndex(obj == m_pLastResolved ? m_uLastResolvedIndex : _FindReadObjectIndex(obj));
+}
+
+bool oISerializer::_TakeOwnershipOfIndex(unsigned index)
+{
 	if (index >= m_auCreated.GetLength() || (m_auCreated[index] & c_uCreatedByReader) == 0 || (m_auCreated[index] & c_uCreatedOwned) != 0)
 		return false;
-	while (m_aiOwner.GetLength() < m_auCreated.GetLength())
-		m_aiOwner.AddCopy(c_iNoOwner);
+	if (m_aiOwner.GetLength() < m_auCreated.GetLength())
+	{
+		unsigned const from = m_aiOwner.GetLength();
+		m_aiOwner._Grow(m_auCreated.GetLength());
+		for (unsigned i = from; i < m_aiOwner.GetLength(); ++i)
+			m_aiOwner[i] = c_iNoOwner;
+	}
 	for (int o = m_iCurrentOwner; o >= 0; o = m_aiOwner[unsigned(o)])
 		if (unsigned(o) == index)
 			return false;
@@ -1067,9 +1149,17 @@ bool oISerializer::_ReadGraph(oISerializable& main)
 			// whole, and as many pointer reads: every created object must be
 			// received by one.
 			unsigned const reserve = GetBytesLeftHint() != ~uint64_t(0) ? count : oReadReserveCount(count);
+			if (m_apObjects.IsEmpty() && m_aCreatedRefs.IsEmpty() && m_auCreated.IsEmpty() && m_aReceived.IsEmpty() && m_aiOwner.IsEmpty())
+			{
+				_TakeSpare(m_apObjects);
+				_TakeSpare(m_aCreatedRefs);
+				_TakeSpare(m_auCreated);
+				_TakeSpare(m_aReceived);
+				_TakeSpare(m_aiOwner);
+			}
 			m_apObjects.Reserve(reserve);
 			m_auCreated.Reserve(reserve);
-			m_apCreatedMeta.Reserve(reserve);
+			m_aCreatedRefs.Reserve(reserve);
 			m_aReceived.Reserve(reserve);
 		}
 		// Lists run in long stretches of one class: its check is made once a stretch.

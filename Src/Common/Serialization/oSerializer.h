@@ -228,6 +228,14 @@ public:
 	template <class T>
 	bool SerializeLink(T*& ptr, char const* name);
 
+	// The kinds of pointer field above.
+	enum class oEPointerField : uint8_t
+	{
+		Plain,
+		Owned,
+		Link
+	};
+
 	// Load-info stack: one level per object block being read.
 	bool PushLoadInfo();
 	void PopLoadInfo();
@@ -259,9 +267,43 @@ public:
 	bool m_bCooked = false;
 
 protected:
+	// Every typed pointer field passes here, with its class (want) and
+	// kind: a reader checks what it read against both and writes ptr only
+	// when it passes. This one goes through Serialize(oISerializable*&);
+	// a format may read or write the pointer and check it in one step.
+	virtual bool _SerializeObjectPointer(oISerializable*& ptr, char const* name, oIMetaClass const* want, oEPointerField kind);
+	template <class T>
+	bool _SerializeTypedPtr(T*& ptr, char const* name, oEPointerField kind);
+
 	// Writers: the collection walk fills the object list and class table.
 	bool _CollectObjectsAndClasses(oISerializable& main);
 	static bool _AddClassChain(oCTVector<oCMetaClassSaveInfo>& table, oIMetaClass const* meta);
+	// Writers: an object a pointer field refers to, listed (and its class
+	// chain added to the table) the first time it is met; its list index, or
+	// c_uVectorNotFound when its class is not registered. added tells
+	// whether it is new: its own fields are then still to be walked.
+	unsigned _ListObject(oISerializable* obj, bool& added);
+	// The class chain added to the table unless it is the one met last
+	// (pointers run in long stretches of one class).
+	bool _ChainClass(oIMetaClass const* meta);
+	oIMetaClass const* m_pChainedMeta = nullptr;
+	// A thread's spare block for a vector of the graph's bookkeeping (one
+	// per element type): a level's lists are too large to be given back to
+	// the system and faulted in anew at every save and load. Take gives the
+	// spare to an empty vector, emptied; park keeps the larger of the
+	// vector's block and the spare, and leaves the vector empty.
+	template <class T>
+	static void _TakeSpare(oCTVector<T>& v);
+	template <class T>
+	static void _ParkSpare(oCTVector<T>& v);
+	// Writers: where an object's block lies among the blocks written out of
+	// order, and its class-table index.
+	struct oSBlockSpan
+	{
+		uint32_t m_uBegin;
+		uint32_t m_uEnd;
+		uint32_t m_uClassIndex;
+	};
 	// Index of an object of the object list (first equal entry), or all ones.
 	unsigned _FindObjectIndex(oISerializable const* obj) const;
 	// Adds obj under index unless it is indexed already; answers its index.
@@ -280,14 +322,22 @@ protected:
 	// one); a read fails, destroying all of them, when one is held by no
 	// field, by links alone, or only by objects that are themselves not held.
 	void _AppendCreatedObject(oISerializable* obj);
-	// Inline below: every pointer read passes here.
-	oISerializable* _ResolveObjectIndex(unsigned index);
+	// Inline below: every pointer read passes here. link: the field only
+	// refers to the object.
+	oISerializable* _ResolveObjectIndex(unsigned index, bool link);
+	// Readers: whether an object of class have may go in a field of class want.
+	static bool _IsOfClass(oIMetaClass const* have, oIMetaClass const* want)
+	{
+		return want && have && (have == want || have->IsKindOf(*want));
+	}
 	[[gnu::noinline]] void _GrowReceived();
 	// Destroys what a failed read created and resets the main object to its
 	// constructed state, unless others count or own it.
 	void _AbortLoad();
 	static void _ResetMainObject(oISerializable& main);
 	bool _TakeOwnership(oISerializable const* obj);
+	// The same for the object of a list index.
+	bool _TakeOwnershipOfIndex(unsigned index);
 	// Owners: the object-list index of the block being read, or the main
 	// object's block; an object no owning field took has no owner.
 	static constexpr int c_iMainObjectOwner = -2;
@@ -387,9 +437,15 @@ protected:
 	bool m_bReadIndexStale = false;
 	oISerializable const* m_pLastResolved = nullptr;
 	unsigned m_uLastResolvedIndex = 0;
-	// Readers: the class of each object they created, asked once while the
-	// object was fresh in cache.
-	oCTVector<oIMetaClass const*> m_apCreatedMeta;
+	// Readers: each object they created (the first entries of the object
+	// list, all of them) beside its class, asked once while the object was
+	// fresh in cache: a pointer read loads one entry.
+	struct oSCreatedRef
+	{
+		oISerializable* m_pObject;
+		oIMetaClass const* m_pMeta;
+	};
+	oCTVector<oSCreatedRef> m_aCreatedRefs;
 	oIMetaClass const* m_pLastResolvedMeta = nullptr;
 	unsigned _FindReadObjectIndex(oISerializable const* obj);
 	// Readers: the class versions harvested for a block of a class-table
@@ -413,12 +469,11 @@ protected:
 	friend class oCSerializerAbortWalk;
 };
 
-inline oISerializable* oISerializer::_ResolveObjectIndex(unsigned index)
+inline oISerializable* oISerializer::_ResolveObjectIndex(unsigned index, bool link)
 {
-	if (index >= m_apObjects.GetLength())
-		return nullptr;
-	if (index < m_auCreated.GetLength() && (m_auCreated[index] & c_uCreatedByReader))
+	if (index < m_aCreatedRefs.GetLength())
 	{
+		oSCreatedRef const ref = m_aCreatedRefs[index];
 		unsigned const n = m_aReceived.GetLength();
 		if (n == m_aReceived.GetCapacity())
 			_GrowReceived();
@@ -427,57 +482,47 @@ inline oISerializable* oISerializer::_ResolveObjectIndex(unsigned index)
 		oSReceivedEdge& e = m_aReceived[n];
 		e.m_iHolder = m_iCurrentOwner;
 		e.m_uTarget = index;
-		e.m_bLink = m_bReadingLink;
+		e.m_bLink = link;
+		m_pLastResolved = ref.m_pObject;
+		m_uLastResolvedIndex = index;
+		m_pLastResolvedMeta = ref.m_pMeta;
+		return ref.m_pObject;
 	}
+	if (index >= m_apObjects.GetLength())
+		return nullptr;
 	m_pLastResolved = m_apObjects[index];
 	m_uLastResolvedIndex = index;
-	m_pLastResolvedMeta = index < m_apCreatedMeta.GetLength() ? m_apCreatedMeta[index] : nullptr;
+	m_pLastResolvedMeta = nullptr;
 	return m_apObjects[index];
 }
 
 template <class T>
-bool oISerializer::SerializePtr(T*& ptr, char const* name)
+bool oISerializer::_SerializeTypedPtr(T*& ptr, char const* name, oEPointerField kind)
 {
 	oISerializable* p = ptr;
-	if (!Serialize(p, name))
+	if (!_SerializeObjectPointer(p, name, oCTRegisterClass<T>::MetaClass(), kind))
 		return false;
-	if (!IsSaving())
-	{
-		if (p)
-		{
-			oIMetaClass const* want = oCTRegisterClass<T>::MetaClass();
-			// The class of an object just resolved is known without
-			// touching the object, which sits anywhere in memory.
-			oIMetaClass const* have = p == m_pLastResolved && m_pLastResolvedMeta ? m_pLastResolvedMeta : p->GetMetaClass();
-			if (!want || !have || (have != want && !have->IsKindOf(*want)))
-				return false;
-		}
-	}
 	// Written back in both directions: walks that clear pointers go through here too.
 	ptr = static_cast<T*>(p);
 	return true;
 }
 
 template <class T>
+bool oISerializer::SerializePtr(T*& ptr, char const* name)
+{
+	return _SerializeTypedPtr(ptr, name, oEPointerField::Plain);
+}
+
+template <class T>
 bool oISerializer::SerializeOwnedPtr(T*& ptr, char const* name)
 {
-	T* p = ptr;
-	if (!SerializePtr(p, name))
-		return false;
-	if (!IsSaving() && p && !_TakeOwnership(p))
-		return false;
-	ptr = p;
-	return true;
+	return _SerializeTypedPtr(ptr, name, oEPointerField::Owned);
 }
 
 template <class T>
 bool oISerializer::SerializeLink(T*& ptr, char const* name)
 {
-	bool const before = m_bReadingLink;
-	m_bReadingLink = true;
-	bool const ok = SerializePtr(ptr, name);
-	m_bReadingLink = before;
-	return ok;
+	return _SerializeTypedPtr(ptr, name, oEPointerField::Link);
 }
 
 // --- typed entry points --------------------------------------------------------
@@ -520,14 +565,16 @@ struct oSTSerialize<oCTVector<T, Alloc, Align>>
 {
 	static bool Serialize(oISerializer& s, oCTVector<T, Alloc, Align>& v, char const* name)
 	{
-		char buffer[24];
+		char buffer[24] = "";
 		if (s.IsSaving())
 		{
 			unsigned count = v.GetLength();
 			if (!s.Serialize(count, "Vector.Length"))
 				return false;
+			// Asked once: a writer that stores no names gets empty ones.
+			bool const names = s.UsesFieldNames();
 			for (unsigned i = 0; i < count; ++i)
-				if (!oSTSerialize<T>::Serialize(s, v[i], _oVectorElementName(s, i, buffer)))
+				if (!oSTSerialize<T>::Serialize(s, v[i], names ? _oVectorElementName(s, i, buffer) : buffer))
 					return false;
 			return true;
 		}
@@ -553,14 +600,15 @@ struct oSTSerialize<oCTVector<T, Alloc, Align>>
 template <class T, class Alloc, unsigned Align>
 bool oSerializeOwnedPtrVector(oISerializer& s, oCTVector<T*, Alloc, Align>& v, char const* name)
 {
-	char buffer[24];
+	char buffer[24] = "";
 	if (s.IsSaving())
 	{
 		unsigned count = v.GetLength();
 		if (!s.Serialize(count, "Vector.Length"))
 			return false;
+		bool const names = s.UsesFieldNames();
 		for (unsigned i = 0; i < count; ++i)
-			if (!s.SerializeOwnedPtr(v[i], _oVectorElementName(s, i, buffer)))
+			if (!s.SerializeOwnedPtr(v[i], names ? _oVectorElementName(s, i, buffer) : buffer))
 				return false;
 		return true;
 	}

@@ -795,7 +795,7 @@ bool oCTextLoader::Serialize(oISerializable*& ptr, char const* name)
 	unsigned long index = 0;
 	if (!_oTextParseUnsigned(value.GetPtr() + 1, index) || index >= m_apObjects.GetLength())
 		return false;
-	ptr = _ResolveObjectIndex(unsigned(index));
+	ptr = _ResolveObjectIndex(unsigned(index), m_bReadingLink);
 	return ptr != nullptr;
 }
 
