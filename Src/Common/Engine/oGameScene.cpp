@@ -322,11 +322,13 @@ void oCGameScene::AddLevel(oCGameLevel& level, bool postRegisterAll)
 	m_oStreamer._LevelsChanged();
 	oCTVector<oCGameObject*> const& objects = level.GetGameObjects();
 	m_vpGameObjects.Reserve(m_vpGameObjects.GetLength() + objects.GetLength());
+	// The class id kept beside the links and the name's hash kept in the
+	// marks: joining reads one line of most objects.
 	bool anyPrefab = false;
-	oVisitAhead(oBufferOf(level), EPass::Hooks, [&](oCGameObject& object) {
+	oVisitAhead(oBufferOf(level), EPass::Join, [&](oCGameObject& object) {
 		m_vpGameObjects.AddCopy(&object);
 		object._SetScene(this);
-		anyPrefab = anyPrefab || object.GetClassId() == c_uPrefabClassId;
+		anyPrefab = anyPrefab || object._GetClassIdForScene() == c_uPrefabClassId;
 	});
 	if (m_pGame)
 		level._SetGame(*m_pGame);
