@@ -343,7 +343,6 @@ class oCGameObject : public oIGameObject, public oIGameTransformable
 	{
 		Hooks, // the life-cycle hooks, the class id, the name: everything up to the name
 		Links, // the level and scene links and the scene's marks only
-		Join,  // the links and marks, and the name's own fields (joining a scene)
 	};
 	// Asks for the memory that pass reads of this object. The passes ask
 	// it a few objects ahead: a level of many objects fits in no cache, and
@@ -351,12 +350,10 @@ class oCGameObject : public oIGameObject, public oIGameTransformable
 	// object lies. Only a hint: nothing is read.
 	void _PrefetchForScene(EScenePass pass) const
 	{
-		if (pass == EScenePass::Hooks)
-			oPrefetchSpan(this, &m_sName + 1);
-		else
+		if (pass == EScenePass::Links)
 			_PrefetchSceneLinks();
-		if (pass == EScenePass::Join)
-			__builtin_prefetch(&m_sName);
+		else
+			oPrefetchSpan(this, &m_sName + 1);
 	}
 
 	// --- other --------------------------------------------------------------------------
