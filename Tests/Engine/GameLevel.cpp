@@ -105,6 +105,25 @@ TEST_F(GameLevel, FixtureLoadsWhole)
 	level.m_oModifSignal.Clear();
 }
 
+// Names read from the file are the ones the objects join a scene under,
+// first of a name first, and the prefab object is registered before the
+// others.
+TEST_F(GameLevel, LoadedNamesJoinTheScene)
+{
+	oCSceneRunner run;
+	oCGameScene& scene = run.GrabScene();
+	oCGameLevel level;
+	ASSERT_TRUE(run.LoadLevel(level, c_sCrypt));
+	oCTVector<oCGameObject*> const& objects = level.GetGameObjects();
+	EXPECT_EQ(scene.FindGameObjectByName("Crate"), objects[0]);
+	EXPECT_EQ(scene.FindGameObjectByName("Prefab"), objects[1]);
+	EXPECT_EQ(scene.FindGameObjectByName("Door"), objects[2]);
+	EXPECT_EQ(scene.FindGameObjectByName("Torch"), objects[5]);
+	EXPECT_EQ(run.Trace("register ").rfind("register Prefab\n", 0), 0u) << run.Trace("register ");
+	run.RemoveLevel(level);
+	EXPECT_EQ(scene.FindGameObjectByName("Door"), nullptr);
+}
+
 // The whole run of the fixture and a second level (streamed as "crypt" and
 // "town"): registration prefab first, post-registration after each batch
 // and again over every level, pointer notices with their reasons, start of

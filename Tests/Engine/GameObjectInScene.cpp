@@ -458,6 +458,47 @@ TEST(GameObjectInScene, FirstOfANameAfterChanges)
 	EXPECT_EQ(f.m_oScene.FindGameObjectByName("Door"), &keepDoor) << "a level added again comes after";
 }
 
+// An object joins the index under the name it holds when its level joins,
+// whatever happened to the name while it was out of every scene.
+TEST(GameObjectInScene, NamesChangedOutOfTheSceneAreTheOnesObjectsRejoinUnder)
+{
+	struct oSCase
+	{
+		char const* m_sReason;
+		char const* m_sFirst; // while in the scene the first time
+		char const* m_sOut;   // given while the level is out
+	};
+	oSCase const cases[] = {
+		{"renamed", "A", "B"},
+		{"cleared", "A", ""},
+		{"named", "", "B"},
+		{"renamed while unnamed and back", "", ""},
+		{"same name again", "A", "A"},
+	};
+	for (oSCase const& c : cases)
+	{
+		oSGoSceneFixture f;
+		oCEngineTestGo& object = f.Add(*f.m_pTown, c.m_sFirst);
+		f.m_oScene.AddLevel(*f.m_pTown, true);
+		f.m_oScene.RemoveLevel(*f.m_pTown);
+		object.SetGoName("Z");
+		object.SetGoName(c.m_sOut);
+		f.m_oScene.AddLevel(*f.m_pTown, true);
+		// (An empty name is looked up by a walk, not in the index.)
+		if (*c.m_sOut)
+			EXPECT_EQ(f.m_oScene.FindGameObjectByName(c.m_sOut), &object) << c.m_sReason;
+		if (*c.m_sFirst && std::string(c.m_sFirst) != c.m_sOut)
+			EXPECT_EQ(f.m_oScene.FindGameObjectByName(c.m_sFirst), nullptr) << c.m_sReason;
+		EXPECT_EQ(f.m_oScene.FindGameObjectByName("Z"), nullptr) << c.m_sReason;
+		// Renamed in the scene, it leaves and joins under the new name.
+		object.SetGoName("C");
+		f.m_oScene.RemoveLevel(*f.m_pTown);
+		EXPECT_EQ(f.m_oScene.FindGameObjectByName("C"), nullptr) << c.m_sReason;
+		f.m_oScene.AddLevel(*f.m_pTown, true);
+		EXPECT_EQ(f.m_oScene.FindGameObjectByName("C"), &object) << c.m_sReason;
+	}
+}
+
 // The name index against a walk of the scene's objects, oldest first: many
 // names (the table grows several times and names collide), shared names,
 // unnamed objects, renames to and from the empty name and removals, which

@@ -1,6 +1,7 @@
 #include "Engine/oGameObject.h"
 
 #include "Basis/oGameFlagsMgr.h"
+#include "Engine/oGameObjectNameIndex.h"
 #include "Engine/oImmaterialGo.h"
 #include "Kernel/oAlloc.h"
 #include "Kernel/oColor.h"
@@ -158,8 +159,15 @@ bool oCGameObject::Serialize(oISerializer& s)
 		return true;
 	bool const saving = s.IsSaving();
 	unsigned const version = saving ? 12 : s.GetLoadedClassInfo(c_uClassId).GetMinorVersion();
-	if ((saving || version >= 1) && !s.Serialize(m_sName, nullptr))
-		return false;
+	if (saving || version >= 1)
+	{
+		bool const read = s.Serialize(m_sName, nullptr);
+		// Even a failed read may have changed the name.
+		if (!saving)
+			oCGoNameIndex::NameLoaded(*this);
+		if (!read)
+			return false;
+	}
 	if (!saving && version == 2)
 	{
 		bool dropped = false;

@@ -136,7 +136,16 @@ class oIGameObject : public oIGameComposite, public oIGoPtrOwner, public oIGameN
 	void _SetGame(oIGame* game) { m_pGame = game; }
 	// Joins the scene's name index (and leaves the former scene's).
 	void _SetScene(oCGameScene* scene);
-	void _SetLevel(oCGameLevel* level) { m_pLevel = level; }
+	// Also keeps the class id beside the scene links, so that a level
+	// joining a scene sorts its objects without visiting their classes.
+	void _SetLevel(oCGameLevel* level)
+	{
+		m_pLevel = level;
+		if (level)
+			m_oSceneMarks.m_uClassId = GetClassId();
+	}
+	// The class id kept by _SetLevel; asks the class when none is kept.
+	unsigned _GetClassIdForScene() const { return m_oSceneMarks.m_uClassId != 0 ? m_oSceneMarks.m_uClassId : GetClassId(); }
 	// How many of the object's occurrences the scene is taking out of its
 	// update list and of its object list; zero between its calls.
 	unsigned& _GrabLeavingUpdate() { return m_oSceneMarks.m_uLeavingUpdate; }
@@ -152,16 +161,27 @@ private:
 	struct oSSceneMarks
 	{
 		oSSceneMarks() = default;
-		oSSceneMarks(oSSceneMarks const&) {}
-		oSSceneMarks& operator=(oSSceneMarks const&) { return *this; }
+		// The name of the object copied into is not known to match.
+		oSSceneMarks(oSSceneMarks const&) : m_bNameHashKnown(false) {}
+		oSSceneMarks& operator=(oSSceneMarks const&)
+		{
+			m_bNameHashKnown = false;
+			return *this;
+		}
 		// The counts first: they sit beside the level and the atom's started
 		// flag, which the same passes read.
 		unsigned m_uLeavingUpdate = 0;
 		unsigned m_uLeavingScene = 0;
 		void const* m_pNameIndex = nullptr; // the name index holding the object
 		uint64_t m_uNameOrder = 0;          // its place in that index's order
-		size_t m_uNameHash = 0;             // of the name it is filed under
-		bool m_bNamed = false;              // filed under a name (not empty)
+		// Of the name it is filed under while in an index; out of one, of
+		// its current name when m_bNameHashKnown (set with the name, so that
+		// joining an index reads neither the name nor its characters).
+		size_t m_uNameHash = 0;
+		bool m_bNamed = false;        // filed under a name (not empty)
+		bool m_bNameHashKnown = true; // the hash and emptiness follow the name
+		bool m_bNameEmpty = true;     // the current name is empty (when known)
+		unsigned m_uClassId = 0;      // kept by _SetLevel; 0: not kept
 	};
 
 	// The level first, beside the atom's flags above and the leaving counts
@@ -397,6 +417,11 @@ private:
 	bool m_bSyncEnabled = false;
 	unsigned m_uGameFlags = 0;
 	oCGoComponent* m_pFirstUpdatable = oListEnd<oCGoComponent>();
+	// Every life-cycle hook reads the components, registration and
+	// unregistration the sync-parent pointer too; joining reads the name.
+	oCTVector<oCGoComponent*> m_apComponents;
+	oCTGoPtr<oCGameObject> m_pSyncParent;
+	oCTString<char> m_sName; // the scene's name index reads it as the object joins
 	// Following transformed components in subscription order: the first
 	// ones in place, so that a move reads every follower's address from the
 	// object's own line; past that a block on the heap holds them all.
@@ -414,10 +439,6 @@ private:
 		return m_uFollowerCapacity > c_uInPlaceFollowers ? m_ppHeapFollowers : m_apInPlaceFollowers;
 	}
 	void _FreeFollowers();
-	oCTVector<oCGoComponent*> m_apComponents;
-	// Registration reads the components and the sync-parent pointer together.
-	oCTGoPtr<oCGameObject> m_pSyncParent;
-	oCTString<char> m_sName; // the scene's name index reads it as the object joins
 	oCTVector<oCGoComponent*> m_apOwnedComponents;
 	oCTString<char> m_sTvFolder;
 };

@@ -241,9 +241,32 @@ void oCGoNameIndex::Add(oCGameObject& object)
 	_Touch();
 	marks.m_pNameIndex = this;
 	marks.m_uNameOrder = m_pImpl->m_uNext++;
+	// An unnamed object whose name is known empty joins without its name
+	// being read.
+	if (marks.m_bNameHashKnown && marks.m_bNameEmpty)
+	{
+		marks.m_bNamed = false;
+		return;
+	}
+	std::string_view const name = _View(object.GetGoName());
+	if (!marks.m_bNameHashKnown)
+		NameStored(object);
+	marks.m_bNamed = m_pImpl->Insert(object, name, marks.m_uNameOrder, marks.m_uNameHash);
+}
+
+void oCGoNameIndex::NameStored(oCGameObject& object)
+{
+	oIGameObject::oSSceneMarks& marks = object.m_oSceneMarks;
 	std::string_view const name = _View(object.GetGoName());
 	marks.m_uNameHash = name.empty() ? 0 : oSImpl::Hash(name);
-	marks.m_bNamed = m_pImpl->Insert(object, name, marks.m_uNameOrder, marks.m_uNameHash);
+	marks.m_bNameEmpty = name.empty();
+	marks.m_bNameHashKnown = true;
+}
+
+void oCGoNameIndex::NameLoaded(oCGameObject& object)
+{
+	// While filed, the hash stays the one the index filed it under.
+	object.m_oSceneMarks.m_bNameHashKnown = false;
 }
 
 // An unnamed object leaves without its name being read: a level of them
@@ -270,6 +293,8 @@ void oCGoNameIndex::Renaming(oCGameObject& object, oCTStr<char> const& newName)
 		m_pImpl->Erase(object, _View(object.GetGoName()), marks.m_uNameHash);
 	std::string_view const name = _View(newName);
 	marks.m_uNameHash = name.empty() ? 0 : oSImpl::Hash(name);
+	marks.m_bNameEmpty = name.empty();
+	marks.m_bNameHashKnown = true;
 	marks.m_bNamed = m_pImpl->Insert(object, name, marks.m_uNameOrder, marks.m_uNameHash);
 }
 

@@ -30,6 +30,12 @@ public:
 	void Renaming(oCGameObject& object, oCTStr<char> const& newName);
 	void Clear();
 	bool Contains(oCGameObject const& object) const;
+	// Kept by the object as its name changes, so that an object joins an
+	// index without its name being read: NameStored after the name is
+	// stored (outside any index, or after Renaming), NameLoaded after it was
+	// read from a file.
+	static void NameStored(oCGameObject& object);
+	static void NameLoaded(oCGameObject& object);
 	// Changes whenever a look-up may answer differently (an object added,
 	// removed or renamed, the index cleared) and never takes a value twice in
 	// the process, so an answer kept with it stays tied to this index state.

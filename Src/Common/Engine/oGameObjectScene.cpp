@@ -36,9 +36,15 @@ void oIGameObject::_SetScene(oCGameScene* scene)
 
 void oCGameObject::SetGoName(oCTStr<char> const& name)
 {
-	if (oCGameScene* scene = GetScene())
+	// Renaming keeps the filed object's name hash; out of an index the
+	// object keeps it itself.
+	oCGameScene* const scene = GetScene();
+	bool const filed = scene && scene->GetNameIndex().Contains(*this);
+	if (filed)
 		scene->_GrabNameIndex().Renaming(*this, name);
 	m_sName = name;
+	if (!filed)
+		oCGoNameIndex::NameStored(*this);
 }
 
 namespace

@@ -322,11 +322,14 @@ void oCGameScene::AddLevel(oCGameLevel& level, bool postRegisterAll)
 	m_oStreamer._LevelsChanged();
 	oCTVector<oCGameObject*> const& objects = level.GetGameObjects();
 	m_vpGameObjects.Reserve(m_vpGameObjects.GetLength() + objects.GetLength());
+	// The class id kept beside the links and the name's hash kept in the
+	// marks: joining reads one line of most objects (the name only of a
+	// named one), so only that line is asked for ahead.
 	bool anyPrefab = false;
-	oVisitAhead(oBufferOf(level), EPass::Hooks, [&](oCGameObject& object) {
+	oVisitAhead(oBufferOf(level), EPass::Links, [&](oCGameObject& object) {
 		m_vpGameObjects.AddCopy(&object);
 		object._SetScene(this);
-		anyPrefab = anyPrefab || object.GetClassId() == c_uPrefabClassId;
+		anyPrefab = anyPrefab || object._GetClassIdForScene() == c_uPrefabClassId;
 	});
 	if (m_pGame)
 		level._SetGame(*m_pGame);
