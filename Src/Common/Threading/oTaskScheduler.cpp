@@ -389,11 +389,11 @@ bool oCTaskScheduler::_ExecuteAvailableTask(unsigned int threadIndex)
 		unsigned int const start = index * claim.m_uLength;
 		unsigned int const end = claim.m_uSize - start > claim.m_uLength ? start + claim.m_uLength : claim.m_uSize;
 		set->ExecuteRange(oCTaskSetPartition{start, end}, threadIndex);
-		// After the last range, the last access to the set: its waiter may
-		// now destroy it.
-		unsigned int const left = oAtomic::Decrement(set->m_uPending);
-		oASSERT(left != ~0u); // more sub-ranges finished than were queued
 	}
+	// Counted off at once, and the last access to the set: its waiter may
+	// now destroy it.
+	unsigned int const left = oAtomic::Add(set->m_uPending, 0u - claim.m_uCount);
+	oASSERT(left <= ~0u - claim.m_uCount); // more sub-ranges finished than were queued
 	return true;
 }
 

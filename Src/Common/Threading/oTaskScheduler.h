@@ -74,7 +74,7 @@ public:
 	unsigned int m_uSetSize;
 	unsigned int m_uSecond;           // not read by the job system
 	unsigned int m_uThird;            // not read by the job system
-	unsigned int volatile m_uPending; // sub-ranges not yet finished
+	unsigned int volatile m_uPending; // sub-ranges not yet finished (each claim's, once run)
 
 private:
 	friend class oCTaskScheduler;
