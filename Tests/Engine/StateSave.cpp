@@ -552,3 +552,79 @@ TEST(StateSave, LaterCapturesSeeEveryChange)
 			world.Scene().AddLevel(level(world, "Keep"), true);
 	}
 }
+
+// An object whose own saving or loading changes the scene: the objects after
+// it are looked up again before they are touched, in its entry and in the
+// next ones. A stale object would be touched after it is gone (ASan reports
+// that), or a renamed one found by its old name.
+TEST(StateSave, PassesSeeTheSceneAnObjectChanges)
+{
+	enum EChange
+	{
+		Rename,
+		Destroy,
+	};
+	struct
+	{
+		bool m_bLoad;
+		char const* m_sHooked;
+		EChange m_eChange;
+		char const* m_sChanged;
+		char const* m_sTouched;
+		char const* m_sReason;
+	} const cases[] = {
+		{true, "Chest", Rename, "Crate", "Chest Torch Barrel", "an apply renames an object of the next entry"},
+		{true, "Chest", Destroy, "Crate", "Chest Torch Barrel", "an apply destroys an object of the next entry"},
+		{true, "Crate", Rename, "Barrel", "Chest Torch Crate", "an apply renames a later object of its own entry"},
+		{true, "Crate", Destroy, "Barrel", "Chest Torch Crate", "an apply destroys a later object of its own entry"},
+		{false, "Chest", Rename, "Crate", "Chest Torch Barrel", "a capture renames an object of the next entry"},
+		{false, "Chest", Destroy, "Crate", "Chest Torch Barrel", "a capture destroys an object of the next entry"},
+	};
+	for (auto const& c : cases)
+	{
+		SCOPED_TRACE(c.m_sReason);
+		oCStateTestWorld world;
+		oCStateSave save;
+		oBindAndCapture(save, world);
+		// Later passes run from what the first ones found.
+		save.ApplyToScene(oCTStr<char>());
+		save.SynchroValuesFromScene(oCTStr<char>());
+		save.ApplyToScene(oCTStr<char>());
+		oCStateTestGo& changed = world.Go(c.m_sChanged);
+		std::function<void()> const change = [&world, &changed, c]() {
+			if (c.m_eChange == Rename)
+				changed.SetGoName(oCTStrLiteral<char>("Box"));
+			else
+			{
+				oCGameLevel& level = *changed.GetLevel();
+				level.RemoveGameObject(changed);
+				oISerializable::DestroyObject(&changed);
+			}
+		};
+		bool done = false;
+		oCStateTestGo& hooked = world.Go(c.m_sHooked);
+		(c.m_bLoad ? hooked.m_fOnLoad : hooked.m_fOnSave) = [&done, &change]() {
+			if (!done)
+				change();
+			done = true;
+		};
+		std::vector<std::pair<std::string, oCStateTestGo*>> alive;
+		std::vector<unsigned> before;
+		for (char const* name : {"Chest", "Torch", "Crate", "Barrel"})
+			if (c.m_eChange == Rename || std::string(name) != c.m_sChanged)
+			{
+				alive.emplace_back(name, &world.Go(name));
+				before.push_back(c.m_bLoad ? alive.back().second->m_uLoads : alive.back().second->m_uSaves);
+			}
+		if (c.m_bLoad)
+			save.ApplyToScene(oCTStr<char>());
+		else
+			save.SynchroValuesFromScene(oCTStr<char>());
+		std::string touched;
+		for (size_t i = 0; i < alive.size(); ++i)
+			if ((c.m_bLoad ? alive[i].second->m_uLoads : alive[i].second->m_uSaves) > before[i])
+				touched += (touched.empty() ? "" : " ") + alive[i].first;
+		EXPECT_EQ(touched, c.m_sTouched);
+		save.ClearScene();
+	}
+}

@@ -54,6 +54,8 @@ oIMetaType const* oCStateTestGo::GetGoStateType() const
 void oCStateTestGo::SaveGoState(oIGoState& state) const
 {
 	++m_uSaves;
+	if (m_fOnSave)
+		m_fOnSave();
 	// Each record class keeps the value its own way: the other one negated.
 	if (oCStateTestGoState* own = dynamic_cast<oCStateTestGoState*>(&state))
 		own->m_iValue = m_iValue;
@@ -64,6 +66,8 @@ void oCStateTestGo::SaveGoState(oIGoState& state) const
 void oCStateTestGo::LoadGoState(oIGoState const& state)
 {
 	++m_uLoads;
+	if (m_fOnLoad)
+		m_fOnLoad();
 	if (oCStateTestGoState const* own = dynamic_cast<oCStateTestGoState const*>(&state))
 		m_iValue = own->m_iValue;
 	else if (oCStateTestOtherState const* other = dynamic_cast<oCStateTestOtherState const*>(&state))

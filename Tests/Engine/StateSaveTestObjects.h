@@ -3,7 +3,8 @@
 //
 // oCStateTestGo keeps one int as its run-time state. Its kind says which
 // record class it saves: its own (oCStateTestGoState), another one, or none.
-// It counts the records it was given, so that a record never applied shows.
+// It counts the records it was given, so that a record never applied shows,
+// and may run a hook as it saves or loads (an object that changes the scene).
 //
 // oCStateTestWorld is a scene with two streamed levels, "Town" and "Keep",
 // read from the fixture files, the same every time one is built:
@@ -15,6 +16,7 @@
 //   Keep: multi store "Gate"; mono store "KeepStore" restricted to "Keep",
 //         listing Keep:Chest (3), Keep:Torch (4).
 
+#include <functional>
 #include <string>
 
 #include "Engine/oGameObject.h"
@@ -73,6 +75,8 @@ class oCStateTestGo : public oCGameObject
 	int m_iKind = OwnState;
 	mutable unsigned m_uSaves = 0;
 	unsigned m_uLoads = 0;
+	std::function<void()> m_fOnSave;
+	std::function<void()> m_fOnLoad;
 };
 
 class oCStateTestWorld

@@ -29,7 +29,17 @@ namespace
 				++m_aHits[i]; // ranges are disjoint
 			oCMutexLock lock(m_oMutex);
 			m_aRanges.push_back({range.m_uStart, range.m_uEnd});
+			m_aThreads.push_back(threadIndex);
 			m_uMaxThread = std::max(m_uMaxThread, threadIndex);
+		}
+		// Whether each thread took its ranges last first.
+		bool EachThreadWentDown() const
+		{
+			for (size_t i = 0; i < m_aRanges.size(); ++i)
+				for (size_t j = i + 1; j < m_aRanges.size(); ++j)
+					if (m_aThreads[j] == m_aThreads[i] && m_aRanges[j].first >= m_aRanges[i].first)
+						return false;
+			return true;
 		}
 		std::vector<oTJobsRange> SortedRanges()
 		{
@@ -39,6 +49,7 @@ namespace
 		}
 		std::vector<unsigned char> m_aHits;
 		std::vector<oTJobsRange> m_aRanges;
+		std::vector<unsigned int> m_aThreads; // of each range
 		unsigned int m_uMaxThread = 0;
 		oCMutex m_oMutex;
 	};
@@ -322,8 +333,9 @@ TEST(ThreadingJobs, ManySetsOnEveryWorkerCount)
 }
 
 // Small sets may be left to the waiting thread once the scheduler has timed
-// them; whoever runs them, each range runs once and the cut is the same,
-// also with two sets in flight and a long set of the same class between.
+// them; whoever runs them, each range runs once, each thread takes its ranges
+// last first and the cut is the same, also with two sets in flight and a long
+// set of the same class between.
 TEST(ThreadingJobs, SmallSetsRunEveryRangeOnceWhoeverTakesThem)
 {
 	for (unsigned int workers : JobsWorkerCounts())
@@ -344,6 +356,8 @@ TEST(ThreadingJobs, SmallSetsRunEveryRangeOnceWhoeverTakesThem)
 				ASSERT_TRUE(std::all_of(set->m_aHits.begin(), set->m_aHits.end(), [](unsigned char h) { return h == 1; }))
 					<< workers << "/" << round;
 				ASSERT_LE(set->m_uMaxThread, workers);
+				// Also a set left to the waiter, which takes all its ranges at once.
+				ASSERT_TRUE(set->EachThreadWentDown()) << workers << "/" << round;
 			}
 		}
 		scheduler.WaitforAllAndTerminate();

@@ -23,12 +23,23 @@ namespace
 	}
 
 	uint64_t s_uListsStamp = 1;
+	// Bumped as a record is replaced: the pass lists hold records.
+	uint64_t s_uRecordsStamp = 1;
 
-	// How many objects ahead a pass asks for memory.
+	// How many objects ahead a pass asks for memory: passes read objects in
+	// the stores' order, which the hardware does not foresee in objects
+	// spread over megabytes.
 	constexpr unsigned c_uPrefetch = 8;
-	void _oPrefetch(void const* at)
+
+	// Asks for an object's first line (its class), the line where a derived
+	// class's members start (which its own saving reads) and its record.
+	template <class T>
+	inline void _oPrefetchObject(T const& ahead)
 	{
-		__builtin_prefetch(at);
+		char const* const object = reinterpret_cast<char const*>(ahead.m_pObject);
+		__builtin_prefetch(object);
+		__builtin_prefetch(object + sizeof(oCGameObject));
+		__builtin_prefetch(ahead.m_pState);
 	}
 
 	// Runs visit on each element of [at, end), asking early for the memory
@@ -39,8 +50,7 @@ namespace
 	{
 		for (; end - at > ptrdiff_t(c_uPrefetch); ++at)
 		{
-			_oPrefetch(at[c_uPrefetch].m_pObject);
-			_oPrefetch(at[c_uPrefetch].m_pState);
+			_oPrefetchObject(at[c_uPrefetch]);
 			if (!visit(*at))
 				return at;
 		}
@@ -119,6 +129,7 @@ void oCMonoStateSaveEntryItem::_SaveStateOf(oCGameObject const& object)
 		return;
 	if (!m_pState || m_pState->GetClassId() != type->GetId())
 	{
+		++s_uRecordsStamp;
 		oIGoState::Destroy(m_pState);
 		m_pState = oIGoState::Create(*type);
 	}
@@ -290,42 +301,19 @@ void oCMonoStateSaveEntry::SaveState(oCTStr<char> const& levelShortName)
 		return;
 	if (!filtered && m_bListedHaveItems)
 	{
-		// Every capture after the first: each listed object has its item, so
-		// the pass only saves, in the store's order, from one list.
-		oSCapture const* const end = m_aCapture.end();
-		oSCapture const* const stop = _oVisitAhead(m_aCapture.begin(), end, [](oSCapture const& at) {
-			oIMetaType const* const type = at.m_pObject->GetGoStateType();
-			if (!type || type != at.m_pStateType)
-				return false;
-			at.m_pObject->SaveGoState(*at.m_pState);
-			return true;
-		});
-		if (stop != end)
-		{
-			// A record to replace: the rest goes through the slots, which
-			// hold the new one, and the list is made again.
-			for (oSCapture const* at = stop; at != end; ++at)
-				_SaveSlot(at->m_uItem);
-			_NoteListedItems();
-		}
+		_SaveCaptureFrom(0);
 		return;
 	}
 	oCTVector<oCMonoStateStoreGoEntry*> const& storeEntries = store->GetEntries();
 	// Items made now, by the object their pointer finds (made only then).
 	std::optional<std::unordered_map<oCGameObject const*, unsigned>> created;
-	oSListed* const listedAll = m_aListed.begin();
-	unsigned const listedCount = m_aListed.GetLength();
-	for (unsigned l = 0; l < listedCount; ++l)
+	// The items are made first and the objects saved after, in the same
+	// order: records made now then lie together, in the order later passes
+	// read them.
+	oCTVector<unsigned> toSave;
+	toSave.Reserve(m_aListed.GetLength());
+	for (oSListed const& listed : m_aListed)
 	{
-		oSListed& listed = listedAll[l];
-		// The listed objects lie apart in memory: ask for the next ones early.
-		if (l + c_uPrefetch < listedCount)
-		{
-			oSListed const& ahead = listedAll[l + c_uPrefetch];
-			_oPrefetch(ahead.m_pObject);
-			if (ahead.m_uItem != c_uNoItem)
-				_oPrefetch(m_aSlots[ahead.m_uItem].m_pState);
-		}
 		oCMonoStateStoreGoEntry const* storeEntry = storeEntries[listed.m_uEntry];
 		if (filtered && !storeEntry->GetTargetPtr().IsContextEqualTo(levelShortName))
 			continue;
@@ -354,7 +342,15 @@ void oCMonoStateSaveEntry::SaveState(oCTStr<char> const& levelShortName)
 					created->emplace(now, index);
 			}
 		}
-		_SaveSlot(index);
+		toSave.AddCopy(index);
+	}
+	unsigned const count = toSave.GetLength();
+	for (unsigned k = 0; k < count; ++k)
+	{
+		// The listed objects lie apart in memory: ask for the next ones early.
+		if (k + c_uPrefetch < count)
+			_oPrefetchObject(m_aSlots[toSave[k + c_uPrefetch]]);
+		_SaveSlot(toSave[k]);
 	}
 	// Later captures find the items made now.
 	if (created)
@@ -362,6 +358,27 @@ void oCMonoStateSaveEntry::SaveState(oCTStr<char> const& levelShortName)
 			if (listed.m_uItem == c_uNoItem)
 				if (auto const found = created->find(listed.m_pObject); found != created->end())
 					listed.m_uItem = found->second;
+	_NoteListedItems();
+}
+
+void oCMonoStateSaveEntry::_SaveCaptureFrom(unsigned from)
+{
+	// Every capture after the first: each listed object has its item, so
+	// the pass only saves, in the store's order, from one list.
+	oSCapture const* const end = m_aCapture.end();
+	oSCapture const* const stop = _oVisitAhead(m_aCapture.begin() + from, end, [](oSCapture const& at) {
+		oIMetaType const* const type = at.m_pObject->GetGoStateType();
+		if (!type || type != at.m_pStateType)
+			return false;
+		at.m_pObject->SaveGoState(*at.m_pState);
+		return true;
+	});
+	if (stop == end)
+		return;
+	// A record to replace: the rest goes through the slots, which hold the
+	// new one, and the list is made again.
+	for (oSCapture const* at = stop; at != end; ++at)
+		_SaveSlot(at->m_uItem);
 	_NoteListedItems();
 }
 
@@ -394,7 +411,12 @@ void oCMonoStateSaveEntry::LoadState(oCTStr<char> const& levelShortName)
 {
 	if (!_IsFoundValid())
 		_Find();
-	for (unsigned i = 0; i < m_aSlots.GetLength();)
+	_LoadFrom(0, levelShortName);
+}
+
+void oCMonoStateSaveEntry::_LoadFrom(unsigned from, oCTStr<char> const& levelShortName)
+{
+	for (unsigned i = from; i < m_aSlots.GetLength();)
 		i = _LoadSlots(i, levelShortName);
 }
 
@@ -506,4 +528,189 @@ void oCMonoStateSaveEntry::OnPostLoad(oISerializerPostLoad&)
 	for (oCMonoStateSaveEntryItem* item : m_vpItems)
 		if (item)
 			item->_SetParent(*this);
+}
+
+// --- pass over every entry ---------------------------------------------------------------
+
+namespace
+{
+	// The type of the capture objects whose item has no record: never an
+	// object's state type (nor null nor void, which mean "keeps no state"),
+	// so those objects leave the pass only once they keep a state.
+	alignas(8) char const s_acNoRecord[8] = {};
+	oIMetaType const* const c_pNoRecordType = reinterpret_cast<oIMetaType const*>(s_acNoRecord);
+} // namespace
+
+void oCMonoStateSavePass::Invalidate()
+{
+	m_bCapture = false;
+	m_bApply = false;
+}
+
+bool oCMonoStateSavePass::_IsValid(oCGameScene const* scene) const
+{
+	return scene == m_pScene && scene && scene->GetNameIndex().GetStamp() == m_uIndexStamp && s_uListsStamp == m_uListsStamp &&
+		   s_uRecordsStamp == m_uRecordsStamp && scene->GetStreamer().AreAllLevelsInScene();
+}
+
+unsigned oCMonoStateSavePass::_FindRange(oCTVector<oSRange> const& ranges, unsigned index)
+{
+	unsigned r = 0;
+	while (r + 1 < ranges.GetLength() && ranges[r + 1].m_uBegin <= index)
+		++r;
+	return r;
+}
+
+void oCMonoStateSavePass::_Make(oCTVector<oCMonoStateSaveEntry*> const& entries, oCGameScene const* scene)
+{
+	Invalidate();
+	m_aCapture.SetLength(0);
+	m_aCaptureRanges.SetLength(0);
+	m_aApply.SetLength(0);
+	m_auSlot.SetLength(0);
+	m_aApplyRanges.SetLength(0);
+	// A streamed level out of the scene would have each entry compare names.
+	if (!scene || !scene->GetStreamer().AreAllLevelsInScene())
+		return;
+	bool capture = true;
+	for (oCMonoStateSaveEntry* entry : entries)
+	{
+		if (!entry || !entry->_IsFoundValid() || entry->m_pFoundScene != scene)
+			return;
+		// An entry without its store captures nothing.
+		if (!entry->m_pFoundStore)
+			;
+		else if (!entry->m_bListedHaveItems)
+			capture = false;
+		else if (capture)
+		{
+			m_aCaptureRanges.AddCopy({entry, m_aCapture.GetLength()});
+			for (oCMonoStateSaveEntry::oSCapture const& at : entry->m_aCapture)
+				m_aCapture.AddCopy({entry->m_aSlots[at.m_uItem].m_pObject, at.m_pState, at.m_pState ? at.m_pStateType : c_pNoRecordType});
+		}
+		m_aApplyRanges.AddCopy({entry, m_aApply.GetLength()});
+		for (unsigned i = 0; i < entry->m_aSlots.GetLength(); ++i)
+		{
+			// The slots an apply skips whatever happens.
+			oCMonoStateSaveEntry::oSSlot const& slot = entry->m_aSlots[i];
+			if (!slot.m_pObject || !slot.m_pState)
+				continue;
+			m_aApply.AddCopy({slot.m_pObject, slot.m_pState, slot.m_pStateType});
+			m_auSlot.AddCopy(i);
+		}
+	}
+	m_uCaptureCount = m_aCapture.GetLength();
+	m_uApplyCount = m_aApply.GetLength();
+	// c_uPrefetch empty elements end both lists: the passes ask ahead
+	// without a test.
+	for (unsigned i = 0; i < c_uPrefetch; ++i)
+	{
+		m_aCapture.AddCopy({nullptr, nullptr, nullptr});
+		m_aApply.AddCopy({nullptr, nullptr, nullptr});
+	}
+	m_pScene = scene;
+	m_uIndexStamp = scene->GetNameIndex().GetStamp();
+	m_uListsStamp = s_uListsStamp;
+	m_uRecordsStamp = s_uRecordsStamp;
+	m_bCapture = capture;
+	m_bApply = true;
+}
+
+void oCMonoStateSavePass::SaveStates(oCTVector<oCMonoStateSaveEntry*> const& entries, oCGameScene const* scene)
+{
+	if (!m_bCapture || !_IsValid(scene))
+	{
+		for (oCMonoStateSaveEntry* entry : entries)
+			entry->SaveState(oCTStr<char>());
+		_Make(entries, scene);
+		return;
+	}
+	// Both stamps only grow: their sum tells either change in one test.
+	oCGoNameIndex const& index = scene->GetNameIndex();
+	uint64_t const stamps = m_uIndexStamp + m_uListsStamp;
+	bool changed = false;
+	oSObject const* const first = m_aCapture.begin();
+	oSObject const* const end = first + m_uCaptureCount;
+	oSObject const* at = first;
+	for (; at != end; ++at)
+	{
+		_oPrefetchObject(at[c_uPrefetch]);
+		oCGameObject const* const object = at->m_pObject;
+		oIMetaType const* const type = object->GetGoStateType();
+		if (type != at->m_pStateType) [[unlikely]]
+		{
+			// An object that keeps no state leaves its item as it was; one
+			// of another state type has its record replaced by its entry.
+			if (!type || type == oGetVoidMetaClass())
+				continue;
+			break;
+		}
+		object->SaveGoState(*at->m_pState);
+		// The entries would see a change between one and the next.
+		if (index.GetStamp() + s_uListsStamp != stamps) [[unlikely]]
+		{
+			changed = true;
+			break;
+		}
+	}
+	if (at == end)
+		return;
+	// The entry of that object goes on alone (past it when it was saved),
+	// then each of the next ones.
+	unsigned const stop = unsigned(at - first);
+	unsigned const r = _FindRange(m_aCaptureRanges, stop);
+	oCMonoStateSaveEntry* const stopped = m_aCaptureRanges[r].m_pEntry;
+	stopped->_SaveCaptureFrom(stop - m_aCaptureRanges[r].m_uBegin + (changed ? 1u : 0u));
+	bool next = false;
+	for (oCMonoStateSaveEntry* entry : entries)
+	{
+		if (next)
+			entry->SaveState(oCTStr<char>());
+		next = next || entry == stopped;
+	}
+	_Make(entries, scene);
+}
+
+void oCMonoStateSavePass::LoadStates(oCTVector<oCMonoStateSaveEntry*> const& entries, oCGameScene const* scene)
+{
+	if (!m_bApply || !_IsValid(scene))
+	{
+		for (oCMonoStateSaveEntry* entry : entries)
+			entry->LoadState(oCTStr<char>());
+		_Make(entries, scene);
+		return;
+	}
+	oCGoNameIndex const& index = scene->GetNameIndex();
+	uint64_t const stamps = m_uIndexStamp + m_uListsStamp;
+	oSObject const* const first = m_aApply.begin();
+	oSObject const* const end = first + m_uApplyCount;
+	oSObject const* at = first;
+	for (; at != end; ++at)
+	{
+		_oPrefetchObject(at[c_uPrefetch]);
+		oCGameObject* const object = at->m_pObject;
+		if (object->GetGoStateType() != at->m_pStateType) [[unlikely]]
+			continue;
+		object->LoadGoState(*at->m_pState);
+		// An object that changed the scene while loading stops the pass.
+		if (index.GetStamp() + s_uListsStamp != stamps) [[unlikely]]
+			break;
+	}
+	if (at == end)
+		return;
+	// Its entry looks its objects up again before its next slot; the next
+	// entries look theirs up as they start.
+	unsigned const stop = unsigned(at - first);
+	unsigned const r = _FindRange(m_aApplyRanges, stop);
+	oCMonoStateSaveEntry* const stopped = m_aApplyRanges[r].m_pEntry;
+	stopped->_Find();
+	stopped->_LoadFrom(m_auSlot[stop] + 1, oCTStr<char>());
+	bool next = false;
+	for (oCMonoStateSaveEntry* entry : entries)
+	{
+		if (next)
+			entry->LoadState(oCTStr<char>());
+		next = next || entry == stopped;
+	}
+	_Make(entries, scene);
 }

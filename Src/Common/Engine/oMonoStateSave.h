@@ -107,6 +107,7 @@ class oCMonoStateSaveEntry : public oISerializable, public oCGoPtrOwnerRelay
 	static uint64_t _GetListsStamp();
 
 private:
+	friend class oCMonoStateSavePass;
 	// One per item, in item order: its object as found, its record and the
 	// record's class.
 	struct oSSlot
@@ -142,6 +143,11 @@ private:
 	// Whether every listed object has its item now (then the capture list
 	// is made).
 	void _NoteListedItems();
+	// The capture of every level once each listed object has its item, from
+	// that object of the capture list on.
+	void _SaveCaptureFrom(unsigned from);
+	// The apply from that slot on.
+	void _LoadFrom(unsigned from, oCTStr<char> const& levelShortName);
 	// Applies the slots from that one on, until one changes the scene's name
 	// index (then looks everything up again); answers the next slot.
 	unsigned _LoadSlots(unsigned from, oCTStr<char> const& levelShortName);
@@ -164,4 +170,59 @@ private:
 	uint64_t m_uFoundListsStamp = 0;
 	bool m_bFound = false;
 	bool m_bListedHaveItems = false; // a capture then only saves
+};
+
+// The capture and apply of every level over all the mono entries of a state
+// save as one pass over one list each, in the entries' order: made after a
+// pass through the entries in which each kept what it found, and used while
+// none of them would look anything up again. Fixed costs per entry and the
+// pass's start over again at each entry go; each object still has its state
+// type asked at each capture and apply. Main thread only.
+class oCMonoStateSavePass
+{
+public:
+	oCMonoStateSavePass() = default;
+	oCMonoStateSavePass(oCMonoStateSavePass const&) = delete;
+	oCMonoStateSavePass& operator=(oCMonoStateSavePass const&) = delete;
+
+	// What each entry's SaveState("") and LoadState("") in turn would do.
+	void SaveStates(oCTVector<oCMonoStateSaveEntry*> const& entries, oCGameScene const* scene);
+	void LoadStates(oCTVector<oCMonoStateSaveEntry*> const& entries, oCGameScene const* scene);
+	// The next pass goes through the entries (and makes the lists again).
+	void Invalidate();
+
+private:
+	struct oSObject
+	{
+		oCGameObject* m_pObject;
+		oIGoState* m_pState;
+		oIMetaType const* m_pStateType;
+	};
+	// The entry whose objects start at that index of a list.
+	struct oSRange
+	{
+		oCMonoStateSaveEntry* m_pEntry;
+		unsigned m_uBegin;
+	};
+
+	bool _IsValid(oCGameScene const* scene) const;
+	void _Make(oCTVector<oCMonoStateSaveEntry*> const& entries, oCGameScene const* scene);
+	static unsigned _FindRange(oCTVector<oSRange> const& ranges, unsigned index);
+
+	// Each entry's capture list, then each entry's slots with an object and
+	// a record (m_auSlot: the slot of each); the counts leave out the empty
+	// elements that end both.
+	oCTVector<oSObject> m_aCapture;
+	oCTVector<oSRange> m_aCaptureRanges;
+	oCTVector<oSObject> m_aApply;
+	oCTVector<unsigned> m_auSlot;
+	oCTVector<oSRange> m_aApplyRanges;
+	unsigned m_uCaptureCount = 0;
+	unsigned m_uApplyCount = 0;
+	oCGameScene const* m_pScene = nullptr;
+	uint64_t m_uIndexStamp = 0;
+	uint64_t m_uListsStamp = 0;
+	uint64_t m_uRecordsStamp = 0;
+	bool m_bCapture = false;
+	bool m_bApply = false;
 };

@@ -185,6 +185,7 @@ void oCStateSave::ClearScene()
 	for (oCMonoStateSaveEntry* entry : m_vpMonoEntries)
 		if (entry)
 			entry->_GrabStoreBinding().Unresolve();
+	m_oMonoPass.Invalidate();
 	m_pScene = nullptr;
 }
 
@@ -201,6 +202,7 @@ void oCStateSave::Clear()
 	for (oCMonoStateSaveEntry* entry : m_vpMonoEntries)
 		oISerializable::DestroyObject(entry);
 	m_vpMonoEntries.Clear();
+	m_oMonoPass.Invalidate();
 }
 
 namespace
@@ -265,8 +267,11 @@ void oCStateSave::SynchroValuesFromScene(oCTStr<char> const& levelShortName)
 	for (oCMultiStateSaveEntry* entry : m_vpMultiEntries)
 		if (oCMultiStateStoreGo const* store = entry->GetStore())
 			entry->SetSavedState(store->GetCurrentState());
-	for (oCMonoStateSaveEntry* entry : m_vpMonoEntries)
-		entry->SaveState(levelShortName);
+	if (levelShortName.IsEmpty())
+		m_oMonoPass.SaveStates(m_vpMonoEntries, m_pScene);
+	else
+		for (oCMonoStateSaveEntry* entry : m_vpMonoEntries)
+			entry->SaveState(levelShortName);
 }
 
 void oCStateSave::ApplyToScene(oCTStr<char> const& levelShortName)
@@ -274,8 +279,11 @@ void oCStateSave::ApplyToScene(oCTStr<char> const& levelShortName)
 	for (oCMultiStateSaveEntry* entry : m_vpMultiEntries)
 		if (oCMultiStateStoreGo* store = entry->GetStore())
 			store->SetCurrentState(entry->GetSavedState(), true);
-	for (oCMonoStateSaveEntry* entry : m_vpMonoEntries)
-		entry->LoadState(levelShortName);
+	if (levelShortName.IsEmpty())
+		m_oMonoPass.LoadStates(m_vpMonoEntries, m_pScene);
+	else
+		for (oCMonoStateSaveEntry* entry : m_vpMonoEntries)
+			entry->LoadState(levelShortName);
 }
 
 void oCStateSave::GameCheck(oCGameReport& report) const

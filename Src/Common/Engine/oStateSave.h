@@ -23,6 +23,7 @@
 // Main thread only.
 
 #include "Engine/oGoPtr.h"
+#include "Engine/oMonoStateSave.h"
 #include "Serialization/oSerializer.h"
 
 class oCGameScene;
@@ -30,7 +31,6 @@ class oCGameObject;
 class oCGameReport;
 class oCResourceRef;
 class oCMultiStateStoreGo;
-class oCMonoStateSaveEntry;
 class oCStateSave;
 
 // The saved run-time state of one game object; each object class that keeps
@@ -127,7 +127,8 @@ class oCStateSave : public oISerializable, public oIGoPtrOwner
 	// An entry for every named store of the scene that none is bound to.
 	void SynchroEntriesWithScene();
 	// Captures the stores' values; an empty name means every level (multi
-	// entries ignore the name).
+	// entries ignore the name). Every level's capture and apply after the
+	// first go over one list of all the mono entries' objects.
 	void SynchroValuesFromScene(oCTStr<char> const& levelShortName);
 	// Applies the values back; an empty name means every level (every multi
 	// entry is applied whatever the name).
@@ -158,6 +159,7 @@ private:
 
 	oCTVector<oCMultiStateSaveEntry*> m_vpMultiEntries;
 	oCTVector<oCMonoStateSaveEntry*> m_vpMonoEntries;
+	oCMonoStateSavePass m_oMonoPass; // the capture and apply of every level
 	oCGameScene* m_pScene = nullptr;
 	bool m_bSceneChanged = false;
 	bool m_bDropDuplicates = false; // read from a save of minor 0 or 1

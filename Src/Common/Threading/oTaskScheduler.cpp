@@ -175,11 +175,17 @@ oCTaskScheduler::oSLoopTiming* oCTaskScheduler::_LoopTiming(oITaskSet const& set
 	timing.m_fParallel.store(0.f, std::memory_order_relaxed);
 	timing.m_fAlone.store(0.f, std::memory_order_relaxed);
 	timing.m_uRuns.store(0, std::memory_order_relaxed);
+	timing.m_uLastTrial.store(0, std::memory_order_relaxed);
+	timing.m_uTrialGap.store(c_uTrialGapMin, std::memory_order_relaxed);
+	timing.m_bWoken.store(false, std::memory_order_relaxed);
 	return &timing;
 }
 
-bool oCTaskScheduler::_ChooseAlone(oITaskSet const& set)
+void oCTaskScheduler::_Choose(oITaskSet& set)
 {
+	set.m_bRunAlone = false;
+	set.m_bTrial = false;
+	set.m_bTimed = true;
 	oSLoopTiming& timing = *_LoopTiming(set, true);
 	unsigned int const run = timing.m_uRuns.fetch_add(1, std::memory_order_relaxed);
 	float const parallel = timing.m_fParallel.load(std::memory_order_relaxed);
@@ -188,14 +194,36 @@ bool oCTaskScheduler::_ChooseAlone(oITaskSet const& set)
 	// Long sets (and sets whose ranges wait for each other) stay parallel.
 	if (parallel <= 0.f || parallel * items > static_cast<float>(c_iAloneMaxNanoseconds) ||
 		alone * items > 2.f * static_cast<float>(c_iAloneMaxNanoseconds))
-		return false;
+		return;
 	if (alone <= 0.f)
-		return true; // the first try alone
+	{
+		set.m_bRunAlone = true; // the first try alone
+		return;
+	}
 	bool const aloneIsFaster = alone <= parallel;
-	// One set in 64 runs the other way, so that both figures follow the
-	// machine's load; a try in parallel wakes sleepers, so trying more often
-	// costs the sets left alone more than it tells.
-	return run % 64 == 63 ? !aloneIsFaster : aloneIsFaster;
+	// Now and then a set runs the other way, so that both figures follow the
+	// machine's load; a try in parallel wakes sleepers, so tries grow rarer
+	// while they confirm the choice.
+	if (run - timing.m_uLastTrial.load(std::memory_order_relaxed) >= timing.m_uTrialGap.load(std::memory_order_relaxed))
+	{
+		// A try in parallel is the second of two sets in parallel: the
+		// first wakes the sleepers, which a run of parallel sets keeps
+		// awake, and is not timed.
+		if (aloneIsFaster && !timing.m_bWoken.exchange(true, std::memory_order_relaxed))
+		{
+			set.m_bTimed = false;
+			return;
+		}
+		timing.m_bWoken.store(false, std::memory_order_relaxed);
+		timing.m_uLastTrial.store(run, std::memory_order_relaxed);
+		set.m_bTrial = true;
+		set.m_bRunAlone = !aloneIsFaster;
+		return;
+	}
+	set.m_bRunAlone = aloneIsFaster;
+	// Left alone, a set reads no clock but once in c_uAloneTimedEvery: the
+	// figure still sees a set grown long within that many sets.
+	set.m_bTimed = !aloneIsFaster || run % c_uAloneTimedEvery == 0;
 }
 
 void oCTaskScheduler::_RecordLoopTime(oITaskSet const& set, long long nanoseconds)
@@ -208,6 +236,17 @@ void oCTaskScheduler::_RecordLoopTime(oITaskSet const& set, long long nanosecond
 		oTaskBlendTiming(timing->m_fAlone, perItem, false);
 	else
 		oTaskBlendTiming(timing->m_fParallel, perItem, true);
+	if (!set.m_bTrial)
+		return;
+	// A try that confirms the choice puts the next one twice as far; one
+	// that overturns it brings the tries back to the closest.
+	float const parallel = timing->m_fParallel.load(std::memory_order_relaxed);
+	float const alone = timing->m_fAlone.load(std::memory_order_relaxed);
+	bool const confirmed = set.m_bRunAlone ? parallel < alone : alone <= parallel;
+	unsigned int const gap = timing->m_uTrialGap.load(std::memory_order_relaxed);
+	timing->m_uTrialGap.store(!confirmed ? c_uTrialGapMin : gap < c_uTrialGapMax ? 2 * gap
+																				 : c_uTrialGapMax,
+		std::memory_order_relaxed);
 }
 
 void oCTaskScheduler::AddTaskSetToPipe(oITaskSet& set)
@@ -221,8 +260,12 @@ void oCTaskScheduler::AddTaskSetToPipe(oITaskSet& set)
 	}
 	unsigned int const length = GetRangeLength(size, m_uWorkersCount);
 	unsigned int const count = size / length + (size % length != 0 ? 1u : 0u);
-	set.m_bRunAlone = m_uWorkersCount != 0 && count > 1 && _ChooseAlone(set);
-	set.m_iQueuedAt = oTaskNow();
+	set.m_bRunAlone = false;
+	set.m_bTrial = false;
+	set.m_bTimed = false;
+	if (m_uWorkersCount != 0 && count > 1)
+		_Choose(set);
+	set.m_iQueuedAt = set.m_bTimed ? oTaskNow() : 0;
 	oAtomic::Store(set.m_uPending, count);
 	m_oMutex.Lock();
 	oSRecord* record = m_pSpareRecords;
@@ -298,7 +341,7 @@ void oCTaskScheduler::_PopExhausted()
 	m_pTop.store(m_aPipe.IsEmpty() ? nullptr : m_aPipe.GetLast());
 }
 
-bool oCTaskScheduler::_Claim(_oCSubTaskSet& range, bool worker)
+bool oCTaskScheduler::_Claim(oSClaim& claim, bool worker)
 {
 	for (;;)
 	{
@@ -317,32 +360,40 @@ bool oCTaskScheduler::_Claim(_oCSubTaskSet& range, bool worker)
 		oITaskSet* const set = record->m_pSet.load(std::memory_order_acquire);
 		unsigned int const size = record->m_uSize.load(std::memory_order_acquire);
 		unsigned int const length = record->m_uLength.load(std::memory_order_acquire);
-		if (worker && record->m_bAlone.load(std::memory_order_acquire))
+		bool const alone = record->m_bAlone.load(std::memory_order_acquire);
+		if (worker && alone)
 			return false;
-		if (!record->m_uState.compare_exchange_weak(state, state - 1, std::memory_order_acq_rel, std::memory_order_relaxed))
+		// A set left to the waiters goes whole to the first: one exchange,
+		// not one per range.
+		unsigned int const count = alone ? unclaimed : 1u;
+		if (!record->m_uState.compare_exchange_weak(state, state - count, std::memory_order_acq_rel, std::memory_order_relaxed))
 			continue;
-		unsigned int const index = unclaimed - 1; // the last range first
-		range.m_pTaskSet = set;
-		range.m_uStart = index * length;
-		range.m_uEnd = size - range.m_uStart > length ? range.m_uStart + length : size;
-		if (index == 0)
+		claim = {set, size, length, unclaimed - count, count}; // the last ranges
+		if (claim.m_uLow == 0)
 			_PopExhausted();
 		else if (worker)
-			_WakeSleepers(index);
+			_WakeSleepers(claim.m_uLow);
 		return true;
 	}
 }
 
 bool oCTaskScheduler::_ExecuteAvailableTask(unsigned int threadIndex)
 {
-	_oCSubTaskSet range;
-	if (!_Claim(range, threadIndex != 0))
+	oSClaim claim;
+	if (!_Claim(claim, threadIndex != 0))
 		return false;
-	oITaskSet* const set = range.m_pTaskSet;
-	set->ExecuteRange(oCTaskSetPartition{range.m_uStart, range.m_uEnd}, threadIndex);
-	// The last access to the set: its waiter may now destroy it.
-	unsigned int const left = oAtomic::Decrement(set->m_uPending);
-	oASSERT(left != ~0u); // more sub-ranges finished than were queued
+	oITaskSet* const set = claim.m_pSet;
+	// The last range first.
+	for (unsigned int index = claim.m_uLow + claim.m_uCount; index-- > claim.m_uLow;)
+	{
+		unsigned int const start = index * claim.m_uLength;
+		unsigned int const end = claim.m_uSize - start > claim.m_uLength ? start + claim.m_uLength : claim.m_uSize;
+		set->ExecuteRange(oCTaskSetPartition{start, end}, threadIndex);
+	}
+	// Counted off at once, and the last access to the set: its waiter may
+	// now destroy it.
+	unsigned int const left = oAtomic::Add(set->m_uPending, 0u - claim.m_uCount);
+	oASSERT(left <= ~0u - claim.m_uCount); // more sub-ranges finished than were queued
 	return true;
 }
 
@@ -405,7 +456,7 @@ void oCTaskScheduler::WaitforTaskSet(oITaskSet const& set)
 	unsigned int idleSpins = 0;
 	// Timed only when the wait sees the set's end: a set done before it
 	// came has no end time.
-	bool const timed = set.GetPending() != 0 && m_uWorkersCount != 0 && GetRangesCount(set.m_uSetSize, m_uWorkersCount) > 1;
+	bool const timed = set.m_bTimed && set.GetPending() != 0;
 	while (set.GetPending() != 0)
 	{
 		if (_ExecuteAvailableTask(0))

@@ -20,7 +20,9 @@
 // scratch data without locks.
 //
 // A queued set is one record on the pipe, not one per range: threads claim
-// its ranges, last first, with one compare-and-swap each. Idle workers poll
+// its ranges, last first, with one compare-and-swap each (a set left to its
+// waiter is claimed whole by the first waiting thread, which runs its ranges
+// last first). Idle workers poll
 // for a short while before they sleep, and an add wakes a sleeper only when
 // no worker is awake to take the work; a worker that finds more ranges than
 // takers wakes the next one, so the adding thread posts at most once.
@@ -28,9 +30,15 @@
 // A set too small to pay for its helpers is left to the thread that waits
 // for it: the scheduler keeps, per set class and order of size, the time an
 // item took from the add to the end of the wait, run in parallel and run
-// by the waiter alone, and takes the faster (trying the other now and then).
-// Only sets that took under c_iAloneMaxNanoseconds in parallel are ever left
-// alone; the ranges, their order and the counts stay the same.
+// by the waiter alone, and takes the faster. It tries the other way after 64
+// sets, then twice as far apart each time the try confirms the choice (up to
+// c_uTrialGapMax sets); a try that overturns it brings them back to every 64.
+// A try in parallel is timed on the second of two parallel sets, the first
+// having woken the sleeping workers.
+// A set left alone reads the clock only once in c_uAloneTimedEvery sets and
+// makes no system call. Only sets that took under c_iAloneMaxNanoseconds in
+// parallel are ever left alone; the ranges, their order and the counts stay
+// the same.
 
 #include "Kernel/oAtomic.h"
 #include "Kernel/oVector.h"
@@ -66,13 +74,15 @@ public:
 	unsigned int m_uSetSize;
 	unsigned int m_uSecond;           // not read by the job system
 	unsigned int m_uThird;            // not read by the job system
-	unsigned int volatile m_uPending; // sub-ranges not yet finished
+	unsigned int volatile m_uPending; // sub-ranges not yet finished (each claim's, once run)
 
 private:
 	friend class oCTaskScheduler;
 	// Written when the set is queued, read by its waiter.
-	long long m_iQueuedAt = 0; // steady-clock nanoseconds
+	long long m_iQueuedAt = 0; // steady-clock nanoseconds, when timed
 	bool m_bRunAlone = false;  // left to the waiting thread, no worker woken
+	bool m_bTrial = false;     // run the way the timings do not prefer
+	bool m_bTimed = false;     // its wait records the time it took
 };
 
 // One queued sub-range.
@@ -143,7 +153,21 @@ public:
 private:
 	friend class oCTaskSchedulerThread;
 	struct oSRecord; // one queued set: its ranges not yet claimed
+	// Ranges [m_uLow, m_uLow + m_uCount) of a set, claimed by one thread.
+	struct oSClaim
+	{
+		oITaskSet* m_pSet;
+		unsigned int m_uSize;
+		unsigned int m_uLength;
+		unsigned int m_uLow;
+		unsigned int m_uCount;
+	};
 
+	static constexpr unsigned int c_uLoopTimings = 32;
+	static constexpr long long c_iAloneMaxNanoseconds = 100000;
+	static constexpr unsigned int c_uTrialGapMin = 64;
+	static constexpr unsigned int c_uTrialGapMax = 2048;
+	static constexpr unsigned int c_uAloneTimedEvery = 16;
 	// The per-class timings behind leaving a set to its waiter.
 	struct oSLoopTiming
 	{
@@ -151,16 +175,19 @@ private:
 		std::atomic<float> m_fParallel{0.f}; // nanoseconds per item, 0 unknown
 		std::atomic<float> m_fAlone{0.f};
 		std::atomic<unsigned int> m_uRuns{0};
+		std::atomic<unsigned int> m_uLastTrial{0}; // the run of the last try
+		std::atomic<unsigned int> m_uTrialGap{c_uTrialGapMin};
+		std::atomic<bool> m_bWoken{false}; // the set before a try in parallel ran
 	};
-	static constexpr unsigned int c_uLoopTimings = 32;
-	static constexpr long long c_iAloneMaxNanoseconds = 100000;
 	// The set's slot; claim takes it over for the set's key, else null when
 	// another key holds it.
 	oSLoopTiming* _LoopTiming(oITaskSet const& set, bool claim);
-	bool _ChooseAlone(oITaskSet const& set);
+	// Sets the set's way (alone or not), whether it is a try and whether
+	// its wait times it.
+	void _Choose(oITaskSet& set);
 	void _RecordLoopTime(oITaskSet const& set, long long nanoseconds);
 
-	bool _Claim(_oCSubTaskSet& range, bool worker);
+	bool _Claim(oSClaim& claim, bool worker);
 	void _PopExhausted();
 	bool _HasWork() const;
 	void _WakeSleepers(unsigned int wanted);
