@@ -58,7 +58,9 @@ namespace
 				if (begin >= cursor.m_uEnd)
 					return;
 				unsigned const end = cursor.m_uEnd - begin > c_uChunk ? begin + c_uChunk : cursor.m_uEnd;
-				m_oGraph._UpdateRange(begin, end);
+				// The next chunk is most often this thread's too: its first
+				// entries are asked for ahead as well.
+				m_oGraph._UpdateRange(begin, end, cursor.m_uEnd);
 			}
 		}
 
@@ -131,18 +133,19 @@ oCTaskSetPartition oCSceneGraph::ComputeUpdateRange(unsigned n, unsigned p)
 	return oCTaskSetPartition{begin, begin + share + (p < extra ? 1u : 0u)};
 }
 
-void oCSceneGraph::_UpdateRange(unsigned begin, unsigned end)
+void oCSceneGraph::_UpdateRange(unsigned begin, unsigned end, unsigned lookEnd)
 {
 	// Moved nodes lie anywhere in memory: asking for the subtrees a few
 	// entries ahead hides most of the wait for them.
 	constexpr unsigned c_uAhead = 4;
+	lookEnd = lookEnd > end ? lookEnd : end;
 	oI3dGraphNode* const* const nodes = m_apDirtyNodes.GetData();
 	for (unsigned i = begin; i < end && i < begin + c_uAhead; ++i)
 		if (nodes[i])
 			nodes[i]->_Prefetch();
 	for (unsigned i = begin; i < end; ++i)
 	{
-		if (i + c_uAhead < end && nodes[i + c_uAhead])
+		if (i + c_uAhead < lookEnd && nodes[i + c_uAhead])
 			nodes[i + c_uAhead]->_Prefetch();
 		if (oI3dGraphNode* node = nodes[i])
 		{

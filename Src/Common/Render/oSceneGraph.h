@@ -204,8 +204,9 @@ public:
 	unsigned _GetDirtyNodesCapacity() const { return m_apDirtyNodes.GetCapacity(); }
 
 	// Updates the subtrees of update-list entries [begin, end), skipping null
-	// slots; one range of the parallel update.
-	void _UpdateRange(unsigned begin, unsigned end);
+	// slots; one range of the parallel update. The entries up to lookEnd
+	// (end when smaller) are asked from memory ahead: a chunk's next one.
+	void _UpdateRange(unsigned begin, unsigned end, unsigned lookEnd = 0);
 	// Empties the update list, keeping its storage: after the ranges ran.
 	void _ClearDirtyNodes();
 
