@@ -14,6 +14,8 @@
 //                         argument 0 leaves the moves untimed
 //   BM_GraphUpdateOnly    the graph's update with the moves untimed (the
 //                         nodes queue themselves outside the clock)
+//   BM_GraphMoves         the moves alone, the update untimed: what
+//                         BM_GraphSerial spends beyond BM_GraphUpdateOnly
 //
 // The "allocs" counter is the engine allocator's bytes per frame once the
 // frames are steady (0: the dirty-node list keeps its storage).
@@ -175,9 +177,16 @@ namespace
 		}
 	}
 
-	// With timeMoves false only the update is timed: the moves (the nodes
-	// queuing themselves) run with the clock paused.
-	void RunForest(benchmark::State& state, bool timeMoves = true)
+	enum class oETimed
+	{
+		Both,
+		Update,
+		Moves,
+	};
+
+	// Update: only the update is timed, the moves (the nodes queuing
+	// themselves) run with the clock paused; Moves: the reverse.
+	void RunForest(benchmark::State& state, oETimed timed = oETimed::Both)
 	{
 		unsigned const primaries = unsigned(state.range(0)), descendants = unsigned(state.range(1));
 		oSBenchForest forest(primaries, descendants);
@@ -187,14 +196,21 @@ namespace
 		uint64_t const before = oCBasicAllocator::GetTotalAlloc();
 		for (auto _ : state)
 		{
-			if (timeMoves)
+			if (timed == oETimed::Both)
 				forest.Frame(t += 0.01f);
-			else
+			else if (timed == oETimed::Update)
 			{
 				state.PauseTiming();
 				forest.Move(t += 0.01f);
 				state.ResumeTiming();
 				forest.m_oGraph._UpdateSceneGraph();
+			}
+			else
+			{
+				forest.Move(t += 0.01f);
+				state.PauseTiming();
+				forest.m_oGraph._UpdateSceneGraph();
+				state.ResumeTiming();
 			}
 		}
 		state.counters["allocs"] =
@@ -218,7 +234,14 @@ namespace
 	void BM_GraphUpdateOnly(benchmark::State& state)
 	{
 		SetWorkers(unsigned(state.range(2)));
-		RunForest(state, false);
+		RunForest(state, oETimed::Update);
+	}
+
+	// The moves alone, serial update untimed.
+	void BM_GraphMoves(benchmark::State& state)
+	{
+		SetWorkers(0);
+		RunForest(state, oETimed::Moves);
 	}
 
 #if defined(TARN_BENCH_TBB)
@@ -387,6 +410,7 @@ namespace
 
 BENCHMARK(BM_FlatArray)->Args({1000, 15})->Args({10000, 3})->Args({30000, 3})->Args({100000, 3})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GraphSerial)->Args({1000, 15})->Args({10000, 3})->Args({30000, 3})->Args({100000, 3})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GraphMoves)->Args({10000, 3})->Args({100000, 3})->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_PlaneSetBoxes);
 BENCHMARK(BM_CullerBoxes);
 BENCHMARK(BM_InsertInline)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -280,6 +280,45 @@ TEST_F(PlatformWindowTest, CtrlMMinimisesOnlyInAWindow)
 	EXPECT_FALSE(view.performKeyEquivalent(key));
 }
 
+// The window's view is a graphics resource of the view library: the library
+// takes it through a context loss and back, and closing the window gives it
+// back to the library, which destroys it.
+TEST_F(PlatformWindowTest, TheWindowsViewComesFromTheViewLibrary)
+{
+	oCGfxView* view = m_pWindow->GetGfxView();
+	ASSERT_NE(view, nullptr);
+	EXPECT_EQ(view->GetSize(), oCUInt2(320, 200));
+	EXPECT_TRUE(view->IsInstalled());
+	auto inLibrary = [](oCGfxView const* v) {
+		for (oIResource const* r = g_oGfxViewLibrary.GetDynamicResources().m_pHead; r; r = r->m_pNext)
+			if (r == v)
+				return true;
+		return false;
+	};
+	EXPECT_TRUE(inLibrary(view));
+
+	g_oGfxViewLibrary.HardwareContextLost();
+	EXPECT_FALSE(view->IsInstalled());
+	EXPECT_TRUE(view->IsUninstalledByContextLoss());
+	g_oGfxViewLibrary.HardwareContextRestored();
+	EXPECT_TRUE(view->IsInstalled());
+	EXPECT_FALSE(view->IsUninstalledByContextLoss());
+	EXPECT_EQ(m_pWindow->GetGfxView(), view) << "the same view, installed again";
+
+	oCGlRenderWindow* second = m_oEngine._CreateRenderWindow(oCUInt2(64, 32), false, oCTStrLiteral<char>("Test"), true);
+	ASSERT_NE(second, nullptr) << SDL_GetError();
+	oCGfxView* secondView = second->GetGfxView();
+	ASSERT_NE(secondView, nullptr);
+	EXPECT_NE(secondView, view) << "each window has a view of its own";
+	EXPECT_EQ(secondView->GetSize(), oCUInt2(64, 32));
+	unsigned const held = g_oGfxViewLibrary.GetDynamicResources().m_uCount;
+	m_oEngine.RemoveRenderWindow(*second);
+	EXPECT_EQ(g_oGfxViewLibrary.GetDynamicResources().m_uCount, held - 1);
+	EXPECT_FALSE(inLibrary(secondView));
+	EXPECT_EQ(g_oGfxViewLibrary.GetPendingResources().m_uCount, 0u) << "released and destroyed with its window";
+	EXPECT_TRUE(inLibrary(view));
+}
+
 TEST_F(PlatformWindowTest, ClosingTheWindowClearsTheCallbacks)
 {
 	m_oEngine.RemoveRenderWindow(*m_pWindow);

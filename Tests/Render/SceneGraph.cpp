@@ -206,6 +206,57 @@ TEST(SceneGraph, SerialBelowFourAndNullSlotsSkipped)
 	}
 }
 
+// Threads done with their range take chunks of the others: however the
+// entries are shared out, every queued subtree is computed exactly once.
+TEST(SceneGraph, RangesThatHelpEachOtherComputeEveryNodeOnce)
+{
+	struct oSCase
+	{
+		unsigned m_uPrimaries;
+		unsigned m_uHeavy; // the first ones carry a long chain
+		char const* m_szReason;
+	};
+	oSCase const cases[] = {
+		{400, 100, "the first range alone is heavy: the others help it"},
+		{1000, 0, "even subtrees, many chunks per range"},
+		{10, 10, "ranges shorter than a chunk"},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szReason);
+		oCSceneGraph graph;
+		std::vector<oCThreadNode*> all;
+		std::vector<oCThreadNode*> primaries;
+		for (unsigned p = 0; p < c.m_uPrimaries; ++p)
+		{
+			primaries.push_back(oNew<oCThreadNode>());
+			all.push_back(primaries.back());
+			oCThreadNode* parent = primaries.back();
+			for (unsigned d = 0; d < (p < c.m_uHeavy ? 40u : 1u); ++d)
+			{
+				all.push_back(oNew<oCThreadNode>());
+				parent->AttachChild(*all.back());
+				parent = all.back();
+			}
+			graph.AttachToRootNode(*primaries.back());
+		}
+		for (int frame = 0; frame < 3; ++frame)
+		{
+			for (unsigned p = 0; p < c.m_uPrimaries; ++p)
+				primaries[p]->SetTranslation(oCVec3(float(frame + 1), float(p), 0.f));
+			for (oCThreadNode* n : all)
+				n->m_iComputed = 0;
+			ASSERT_EQ(graph.GetDirtyNodes().GetLength(), c.m_uPrimaries);
+			graph._UpdateSceneGraph();
+			unsigned wrong = 0;
+			for (oCThreadNode* n : all)
+				wrong += n->m_iComputed != 1;
+			EXPECT_EQ(wrong, 0u) << "frame " << frame;
+			EXPECT_EQ(primaries.back()->GetWorldTransform().GetTranslation(), primaries.back()->GetTranslation());
+		}
+	}
+}
+
 // 10,000 moved nodes (2,500 primaries with three descendants each) give the
 // same bits in one parallel update as primary by primary on the caller.
 TEST(SceneGraph, TenThousandMovedNodesMatchSerialBitForBit)

@@ -88,7 +88,7 @@ oIRenderWindow* oGlEngine::AddRenderWindow(oCUIWindowMgr& uiManager, oCUInt2 con
 void oGlEngine::_RemoveRenderWindow(oIRenderWindow& window)
 {
 	oCGlRenderWindow* w = static_cast<oCGlRenderWindow*>(&window);
-	if (m_pMainView != nullptr && w->GetGfxView() == m_pMainView)
+	if (m_pMainView && m_pMainView == w->GetGfxView())
 		m_pMainView = nullptr;
 	w->Close();
 	delete w;

@@ -20,9 +20,9 @@
 // made (_NewGlRenderWindow) to watch a frame. Main thread only.
 
 #include "Engine/oIEngine.h"
+#include "Render/oGfxView.h"
 
 class oCGlRenderWindow;
-class oCGfxView;
 class oCUiDrawer;
 class oCUIEvent;
 class oIGlRenderModule;
@@ -70,7 +70,7 @@ public:
 	// current main window.
 	bool DrawMainWindow();
 	oCGlRenderWindow* GetMainGlRenderWindow() const;
-	oCGfxView* GetMainView() const { return m_pMainView; }
+	oCGfxView* GetMainView() const { return m_pMainView.Get(); }
 	// The main view's clear colour.
 	void SetClearColor(float r, float g, float b, float a);
 	// Opens a window without a UI desktop (the main one when it is the
@@ -89,7 +89,9 @@ private:
 		oCTStr<char> const& displayName, bool sizeable);
 	void _OnGlConfigFileModified(oCConfigFile const&) {}
 
-	oCGfxView* m_pMainView = nullptr;
+	// A counted reference to the main window's view, from graphics start to
+	// the main shut-down.
+	oCTResourcePtr<oCGfxView> m_pMainView;
 	oIGlRenderModule* m_pRenderModule = nullptr;
 	oCUiDrawer* m_pOwnUiDrawer;
 	oCUiDrawer* m_pUiDrawer;

@@ -183,7 +183,7 @@ oSGlDisplayChoice oCGlRenderWindow::FindDisplayModes(oCUInt2 const& size, oCTStr
 // --- OpenGL render window --------------------------------------------------------------
 
 oCGlRenderWindow::oCGlRenderWindow()
-	: m_pGfxView(nullptr), m_pUIWindowMgr(nullptr), m_oView(m_oWindow), m_bFullscreen(false), m_iDisplay(-1),
+	: m_pUIWindowMgr(nullptr), m_oView(m_oWindow), m_bFullscreen(false), m_iDisplay(-1),
 	  m_bInFullscreen(false), m_bMiniaturized(false), m_bAppActive(true)
 {
 }
@@ -223,7 +223,7 @@ bool oCGlRenderWindow::Create(oCUIWindowMgr* uiManager, oCUInt2 const& size, boo
 
 	oCGlRenderWindow* previous = ms_pCurrent;
 	SetCurrent();
-	m_pGfxView = new oCGfxView;
+	m_pGfxView = oCGfxView::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::InstallNow));
 	m_pGfxView->SetSize(outer);
 	// The drawable is what the context renders: it wins over the size asked.
 	int w = 0, h = 0;
@@ -413,8 +413,13 @@ void oCGlRenderWindow::_ClearDesktop()
 	if (m_pDesktop != nullptr && m_pUIWindowMgr != nullptr)
 		m_pUIWindowMgr->_RemoveDesktop(*m_pDesktop);
 	m_pDesktop = nullptr;
-	delete m_pGfxView;
-	m_pGfxView = nullptr;
+	if (m_pGfxView)
+	{
+		// Released to the library; destroyed now, as the window goes, unless
+		// another holder (the engine's main view) still keeps it.
+		m_pGfxView = nullptr;
+		g_oGfxViewLibrary.FlushPendingResources();
+	}
 }
 
 void oCGlRenderWindow::SetTitle(oCTStr<char> const& title)

@@ -16,9 +16,8 @@
 #include "GlEngine/oGlStates.h"
 #include "GlEngine/oScreenDevice.h"
 #include "Kernel/oMacWindow.h"
+#include "Render/oGfxView.h"
 #include "Render/oRenderWindow.h"
-
-class oCGfxView;
 
 // What FindDisplayModes chose.
 struct oSGlDisplayChoice
@@ -60,7 +59,7 @@ public:
 	// --- oIRenderWindow ------------------------------------------------------
 	void SetFocus() override {}
 	bool IsFocused() const override { return IsActive(); }
-	oCGfxView* GetGfxView() const override { return m_pGfxView; }
+	oCGfxView* GetGfxView() const override { return m_pGfxView.Get(); }
 	void _ClearDesktop() override;
 	oCInt2 GetOuterScreenPos() const override { return oCInt2(0, 0); }
 	void SetOuterScreenPos(oCInt2 const&) override {}
@@ -115,7 +114,9 @@ private:
 	static void _SetAppActivePf(bool active);
 	static void _HandleInputEventPf(void* event);
 
-	oCGfxView* m_pGfxView;
+	// Taken from the view library, so the library reinstalls it after a
+	// context loss like any graphics resource.
+	oCTResourcePtr<oCGfxView> m_pGfxView;
 	oCUIWindowMgr* m_pUIWindowMgr;
 	oCMacWindow m_oWindow;
 	oCMacGlView m_oView;

@@ -2,7 +2,8 @@
 // oCGfxView: the render target one render window draws: a pixel size, the
 // framebuffer it renders into (0: the window's own), the colour and depth
 // values its frame starts from, and its render pipeline, which the view owns.
-// Every render window makes one, sized to its client area; the main window's
+// Every render window requests one from g_oGfxViewLibrary, sized to its
+// client area, and releases it when it closes; the main window's
 // pipeline is the one the game sets up. Main thread only.
 //
 // A view is a graphics resource: the render module installs it (and installs

@@ -10,26 +10,62 @@
 namespace
 {
 	// Four ranges over the update list; range p takes n/4 entries, plus one
-	// when p < n % 4, the ranges following each other from the start.
+	// when p < n % 4, the ranges following each other from the start. Each
+	// range is taken in chunks from its front, and a thread whose range is
+	// done takes chunks of the others: a worker that wakes late, or a range
+	// of larger subtrees, does not hold the waiter back. Entries are primary
+	// subtrees, disjoint, so who computes a chunk changes no result.
 	class oCNodeListUpdaterTaskSet final : public oITaskSet
 	{
 	public:
 		static constexpr unsigned c_uRanges = oCSceneGraph::c_uUpdateRanges;
+		// Entries a claim takes: a few microseconds of work against one
+		// uncontended atomic add.
+		static constexpr unsigned c_uChunk = 32;
 
-		explicit oCNodeListUpdaterTaskSet(oCSceneGraph& graph) : oITaskSet(c_uRanges), m_oGraph(graph) {}
-
-		void ExecuteRange(oCTaskSetPartition range, unsigned) override
+		explicit oCNodeListUpdaterTaskSet(oCSceneGraph& graph) : oITaskSet(c_uRanges), m_oGraph(graph)
 		{
-			unsigned const n = m_oGraph.GetDirtyNodes().GetLength();
-			for (unsigned p = range.m_uStart; p < range.m_uEnd; ++p)
+			unsigned const n = graph.GetDirtyNodes().GetLength();
+			for (unsigned p = 0; p < c_uRanges; ++p)
 			{
 				oCTaskSetPartition const part = oCSceneGraph::ComputeUpdateRange(n, p);
-				m_oGraph._UpdateRange(part.m_uStart, part.m_uEnd);
+				m_aCursors[p].m_uNext.store(part.m_uStart, std::memory_order_relaxed);
+				m_aCursors[p].m_uEnd = part.m_uEnd;
 			}
 		}
 
+		void ExecuteRange(oCTaskSetPartition range, unsigned) override
+		{
+			for (unsigned p = range.m_uStart; p < range.m_uEnd; ++p)
+				for (unsigned k = 0; k < c_uRanges; ++k)
+					_Drain(m_aCursors[(p + k) % c_uRanges]);
+		}
+
 	private:
+		// One cache line each: the threads' adds do not contend across ranges.
+		struct alignas(64) oSCursor
+		{
+			std::atomic<unsigned> m_uNext{0};
+			unsigned m_uEnd = 0;
+		};
+
+		void _Drain(oSCursor& cursor)
+		{
+			// The load first: a drained range costs no write.
+			while (cursor.m_uNext.load(std::memory_order_relaxed) < cursor.m_uEnd)
+			{
+				unsigned const begin = cursor.m_uNext.fetch_add(c_uChunk, std::memory_order_relaxed);
+				if (begin >= cursor.m_uEnd)
+					return;
+				unsigned const end = cursor.m_uEnd - begin > c_uChunk ? begin + c_uChunk : cursor.m_uEnd;
+				// The next chunk is most often this thread's too: its first
+				// entries are asked for ahead as well.
+				m_oGraph._UpdateRange(begin, end, cursor.m_uEnd);
+			}
+		}
+
 		oCSceneGraph& m_oGraph;
+		oSCursor m_aCursors[c_uRanges];
 	};
 
 	// One range: every graphic object of the list buffers its primitives.
@@ -97,18 +133,19 @@ oCTaskSetPartition oCSceneGraph::ComputeUpdateRange(unsigned n, unsigned p)
 	return oCTaskSetPartition{begin, begin + share + (p < extra ? 1u : 0u)};
 }
 
-void oCSceneGraph::_UpdateRange(unsigned begin, unsigned end)
+void oCSceneGraph::_UpdateRange(unsigned begin, unsigned end, unsigned lookEnd)
 {
 	// Moved nodes lie anywhere in memory: asking for the subtrees a few
 	// entries ahead hides most of the wait for them.
 	constexpr unsigned c_uAhead = 4;
+	lookEnd = lookEnd > end ? lookEnd : end;
 	oI3dGraphNode* const* const nodes = m_apDirtyNodes.GetData();
 	for (unsigned i = begin; i < end && i < begin + c_uAhead; ++i)
 		if (nodes[i])
 			nodes[i]->_Prefetch();
 	for (unsigned i = begin; i < end; ++i)
 	{
-		if (i + c_uAhead < end && nodes[i + c_uAhead])
+		if (i + c_uAhead < lookEnd && nodes[i + c_uAhead])
 			nodes[i + c_uAhead]->_Prefetch();
 		if (oI3dGraphNode* node = nodes[i])
 		{

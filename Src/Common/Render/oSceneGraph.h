@@ -3,7 +3,10 @@
 // update list of primary nodes (children of the root) whose subtree moved.
 // Its schedule step (priority -20000 in the scene scheduler) recomputes the
 // queued subtrees once per frame: on the calling thread below four entries,
-// otherwise as four ranges on g_oMainTaskScheduler, waited for.
+// otherwise as four ranges on g_oMainTaskScheduler, waited for. The ranges
+// are taken in chunks of entries, and a thread done with its range takes
+// chunks of the others, so a thread that starts late or a range of larger
+// subtrees does not keep the others waiting.
 //
 //     oCSceneGraph graph;
 //     oCBasic3dGraphNode* node = oNew<oCBasic3dGraphNode>();
@@ -201,8 +204,9 @@ public:
 	unsigned _GetDirtyNodesCapacity() const { return m_apDirtyNodes.GetCapacity(); }
 
 	// Updates the subtrees of update-list entries [begin, end), skipping null
-	// slots; one range of the parallel update.
-	void _UpdateRange(unsigned begin, unsigned end);
+	// slots; one range of the parallel update. The entries up to lookEnd
+	// (end when smaller) are asked from memory ahead: a chunk's next one.
+	void _UpdateRange(unsigned begin, unsigned end, unsigned lookEnd = 0);
 	// Empties the update list, keeping its storage: after the ranges ran.
 	void _ClearDirtyNodes();
 
