@@ -155,6 +155,23 @@ public:
 	oSParticle const* GetListed(unsigned i) const { return m_aSortList[i].m_pParticle; }
 	unsigned GetSortCapacity() const { return m_aSortList.GetLength(); }
 
+	// How Rebuild writes. Every path writes the same bytes; Scalar, one
+	// particle at a time, is the reference the others are tested against.
+	// Sse2 works on four particles at once, Avx2 on eight (on a processor
+	// without AVX2 it is Sse2), each with the rest one at a time; Fast is
+	// the best the processor has.
+	struct EPath
+	{
+		enum Type : unsigned
+		{
+			Fast,
+			Scalar,
+			Sse2,
+			Avx2,
+		};
+	};
+	void SetPath(unsigned path) { m_uPath = path; }
+
 private:
 	struct oSSortEntry
 	{
@@ -163,4 +180,5 @@ private:
 	};
 
 	oCTVector<oSSortEntry> m_aSortList;
+	unsigned m_uPath = EPath::Fast;
 };

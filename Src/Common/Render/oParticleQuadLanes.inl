@@ -1,0 +1,197 @@
+// The billboard rebuild a group of particles at once, one a lane, for the
+// lane width of the namespace that includes this (oParticleBillboards.cpp,
+// once for SSE2 and once for AVX2). That namespace gives V, c_uLanes, the
+// float operations, the in-lane shuffles and the row loads and stores.
+//
+// The particle fields are read in 16-byte rows and transposed; each quad is
+// worked out lane by lane with the same float operations in the same order
+// as WriteQuad; the vertices are transposed back and written in the same
+// five stores a vertex. Whatever WriteQuad decides per particle (normalise
+// or not, pivot, turn, frame) is a per-lane select here, never an operation
+// on a value WriteQuad leaves alone, so the bytes are the same.
+
+struct oSQ3
+{
+	V x, y, z;
+};
+
+inline V Select(V mask, V a, V b) { return Or(And(mask, a), AndNot(mask, b)); }
+inline oSQ3 Select(V mask, oSQ3 const& a, oSQ3 const& b) { return {Select(mask, a.x, b.x), Select(mask, a.y, b.y), Select(mask, a.z, b.z)}; }
+inline oSQ3 Splat(oCVec3 const& v) { return {Set1(v.m_fX), Set1(v.m_fY), Set1(v.m_fZ)}; }
+inline oSQ3 operator+(oSQ3 const& a, oSQ3 const& b) { return {Add(a.x, b.x), Add(a.y, b.y), Add(a.z, b.z)}; }
+inline oSQ3 operator-(oSQ3 const& a, oSQ3 const& b) { return {Sub(a.x, b.x), Sub(a.y, b.y), Sub(a.z, b.z)}; }
+inline oSQ3 operator*(oSQ3 const& a, V s) { return {Mul(a.x, s), Mul(a.y, s), Mul(a.z, s)}; }
+inline oSQ3 Cross(oSQ3 const& a, oSQ3 const& b)
+{
+	return {Sub(Mul(a.y, b.z), Mul(a.z, b.y)), Sub(Mul(a.z, b.x), Mul(a.x, b.z)), Sub(Mul(a.x, b.y), Mul(a.y, b.x))};
+}
+inline V SquareNorm(oSQ3 const& a) { return Add(Add(Mul(a.x, a.x), Mul(a.y, a.y)), Mul(a.z, a.z)); }
+inline oSQ3 Normalised(oSQ3 const& v)
+{
+	V const sq = SquareNorm(v);
+	return Select(CmpLe(sq, Set1(c_fVecNormalizeSqEpsilon)), v, v * Div(Set1(1.f), Sqrt(sq)));
+}
+inline V SignBit() { return Set1(-0.f); }
+inline V Abs(V x) { return AndNot(SignBit(), x); }
+
+// Four rows in, four rows out, within each 128-bit lane.
+inline void Transpose(V& a, V& b, V& c, V& d)
+{
+	V const t0 = UnpackLow(a, b), t1 = UnpackLow(c, d), t2 = UnpackHigh(a, b), t3 = UnpackHigh(c, d);
+	a = Low2(t0, t1);
+	b = High2(t0, t1);
+	c = Low2(t2, t3);
+	d = High2(t2, t3);
+}
+
+// Floats [at, at + 4) of every lane's particle, one field a vector.
+inline void Gather(float const* const* p, unsigned at, V& a, V& b, V& c, V& d)
+{
+	a = LoadRows(p, 0, at);
+	b = LoadRows(p, 1, at);
+	c = LoadRows(p, 2, at);
+	d = LoadRows(p, 3, at);
+	Transpose(a, b, c, d);
+}
+
+// False when a frame needs the library's fmod: the caller writes the group again one at a time.
+template <unsigned Type>
+bool WriteQuadGroup(oSQuadFrame const& f, oSParticle const* const* particles, float* out)
+{
+	static_assert(sizeof(oSParticle) == 25 * sizeof(float), "the rows read below");
+	// The library's sincosf first: a call among the vectors would spill them all.
+	alignas(32) float cosines[c_uLanes], sines[c_uLanes];
+	for (unsigned j = 0; j < c_uLanes; ++j)
+	{
+		cosines[j] = 1.f;
+		sines[j] = 0.f;
+		if (particles[j]->m_fAngle != 0.f)
+			Turn(particles[j]->m_fAngle, cosines[j], sines[j]);
+	}
+	float const* p[c_uLanes];
+	for (unsigned j = 0; j < c_uLanes; ++j) p[j] = reinterpret_cast<float const*>(particles[j]);
+	// Rows: position (and axis0.x); size and scale; pivot and texture
+	// offset; life, angle, frame and extra, which ends the particle.
+	oSQ3 pos;
+	V unused, sizeX, sizeY, scaleX, scaleY, pivotX, pivotY, texX, texY, angle, frameIndex, extra;
+	Gather(p, 0, pos.x, pos.y, pos.z, unused);
+	Gather(p, 13, sizeX, sizeY, scaleX, scaleY);
+	Gather(p, 17, pivotX, pivotY, texX, texY);
+	Gather(p, 21, unused, angle, frameIndex, extra);
+
+	oSQ3 r = Splat(f.m_v3Right), u = Splat(f.m_v3Up), normal = Splat(f.m_v3Back);
+	if constexpr (Type != oSParticleOrientType::FaceCamera)
+	{
+		oSQ3 axis0, axis1;
+		if constexpr (Type == oSParticleOrientType::UpFaceCamera || Type == oSParticleOrientType::Fix)
+			Gather(p, 3, axis0.x, axis0.y, axis0.z, unused);
+		if constexpr (Type != oSParticleOrientType::UpFaceCamera)
+			Gather(p, 6, axis1.x, axis1.y, axis1.z, unused);
+		if constexpr (Type == oSParticleOrientType::Fix)
+		{
+			r = axis0;
+			u = axis1;
+			normal = Cross(r, u);
+		}
+		else
+		{
+			oSQ3 const toEye = Splat(f.m_v3Eye) - pos;
+			V const sq = SquareNorm(toEye);
+			oSQ3 const d = Select(CmpGt(sq, Set1(c_fVecNormalizeSqEpsilon)), toEye * Div(Set1(1.f), Sqrt(sq)),
+				oSQ3{Zero(), Zero(), Set1(1.f)});
+			if constexpr (Type == oSParticleOrientType::UpFaceCamera)
+			{
+				r = axis0;
+				u = Normalised(Cross(d, r));
+			}
+			else if constexpr (Type == oSParticleOrientType::AtFaceCamera)
+			{
+				u = axis1;
+				r = Normalised(Cross(u, d));
+			}
+			else
+			{
+				r = Normalised(Cross(axis1, d));
+				u = Normalised(Cross(d, r));
+			}
+		}
+	}
+	V const width = Mul(sizeX, scaleX), height = Mul(sizeY, scaleY);
+	V const zero = Zero(), one = Set1(1.f);
+	oSQ3 centre = pos;
+	V const pivoted = Or(CmpNeq(pivotX, zero), CmpNeq(pivotY, zero));
+	if (MoveMask(pivoted))
+	{
+		V const two = Set1(2.f);
+		oSQ3 const shift = r * Mul(Mul(two, width), pivotX) + u * Mul(Mul(two, height), pivotY);
+		centre = Select(pivoted, pos + shift, pos);
+	}
+	V const turned = CmpNeq(angle, zero);
+	if (MoveMask(turned))
+	{
+		V const c = Load(cosines), s = Load(sines);
+		oSQ3 const r0 = r;
+		r = Select(turned, r0 * c - u * s, r0);
+		u = Select(turned, u * c + r0 * s, u);
+	}
+	r = r * width;
+	u = u * height;
+	oSQ3 const plusR = centre + r, minusR = centre - r;
+	oSQ3 const corners[4] = {plusR + u, minusR + u, minusR - u, plusR - u};
+
+	// The corners' coordinates: c_av2ParticleUvs' u are 1 0 0 1, its v 0 0 1 1.
+	V u1 = Add(one, texX), u0 = Add(zero, texX);
+	V v0 = Add(zero, texY), v1 = Add(one, texY);
+	if (f.m_bSheet)
+	{
+		V const columns = Set1(f.m_fColumns), rows = Set1(f.m_fRows);
+		V const framed = And(CmpLt(Abs(frameIndex), Set1(std::numeric_limits<float>::infinity())), CmpNeq(frameIndex, Set1(c_fParticleNoFrame)));
+		if (int const lanes = MoveMask(framed))
+		{
+			V const whole = Floor(frameIndex);
+			V const quotient = Div(whole, columns);
+			// FrameColumn lane by lane; from 2^23 up it takes the library's fmod.
+			V const magnitude = Abs(whole), big = Set1(8388608.f);
+			if (lanes & ~MoveMask(And(CmpLt(magnitude, big), CmpLt(columns, big))))
+				return false;
+			V column = Sub(magnitude, Mul(Floor(Abs(quotient)), columns));
+			column = Select(CmpLt(column, zero), Add(column, columns), column);
+			column = Or(Abs(column), And(whole, SignBit()));
+			V const row = Floor(quotient);
+			u1 = Select(framed, Div(Add(u1, column), columns), u1);
+			u0 = Select(framed, Div(Add(u0, column), columns), u0);
+			v0 = Select(framed, Div(Add(v0, row), rows), v0);
+			v1 = Select(framed, Div(Add(v1, row), rows), v1);
+		}
+	}
+	V const us[4] = {u1, u0, u0, u1}, vs[4] = {v0, v0, v1, v1};
+
+	// Per particle: colour as stored, and the row (0, tangent) every corner shares.
+	for (unsigned j = 0; j < c_uLanes; ++j)
+	{
+		__m128 const color = _mm_loadu_ps(&particles[j]->m_oColor.m_fR);
+		for (unsigned k = 0; k < 4; ++k) _mm_storeu_ps(out + 76 * j + 19 * k, color);
+	}
+	V tangent[4] = {zero, r.x, r.y, r.z};
+	Transpose(tangent[0], tangent[1], tangent[2], tangent[3]);
+	V const normalXYLow = UnpackLow(normal.x, normal.y), normalXYHigh = UnpackHigh(normal.x, normal.y);
+	for (unsigned k = 0; k < 4; ++k)
+	{
+		float* const vertex = out + 19 * k;
+		// normal x, y, z, u
+		V const zuLow = UnpackLow(normal.z, us[k]), zuHigh = UnpackHigh(normal.z, us[k]);
+		V const normalU[4] = {Low2(normalXYLow, zuLow), High2(normalXYLow, zuLow), Low2(normalXYHigh, zuHigh), High2(normalXYHigh, zuHigh)};
+		PutRows(vertex + 4, normalU);
+		// v, 0, position x, y
+		V const vZeroLow = UnpackLow(vs[k], zero), vZeroHigh = UnpackHigh(vs[k], zero);
+		V const xyLow = UnpackLow(corners[k].x, corners[k].y), xyHigh = UnpackHigh(corners[k].x, corners[k].y);
+		V const vPos[4] = {Low2(vZeroLow, xyLow), High2(vZeroLow, xyLow), Low2(vZeroHigh, xyHigh), High2(vZeroHigh, xyHigh)};
+		PutRows(vertex + 8, vPos);
+		// position z, extra, 0, 0; then 0 and the tangent over the last of those zeros
+		V const zeLow = UnpackLow(corners[k].z, extra), zeHigh = UnpackHigh(corners[k].z, extra);
+		V const zExtra[4] = {Low2(zeLow, zero), High2(zeLow, zero), Low2(zeHigh, zero), High2(zeHigh, zero)};
+		PutRows(vertex + 12, zExtra);
+		PutRows(vertex + 15, tangent);
+	}
+	return true;
+}
