@@ -459,16 +459,32 @@ namespace
 	}
 
 	// Whole groups of Lanes particles through Group; the number written.
-	template <unsigned Lanes, bool (*Group)(oSQuadFrame const&, oSParticle const* const*, float*), class Entry>
+	// The library's sincosf runs first for a run of groups, in a loop of its
+	// own: calls among the vectors would spill them all.
+	template <unsigned Lanes, bool (*Group)(oSQuadFrame const&, oSParticle const* const*, float const*, float const*, float*), class Entry>
 	unsigned WriteQuadGroups(oSQuadFrame const& f, Entry const* list, unsigned n, oCParticlesInterlacedVertex* out)
 	{
+		constexpr unsigned c_uRun = 64;
+		alignas(32) float cosines[c_uRun], sines[c_uRun];
 		unsigned i = 0;
-		for (; i + Lanes <= n; i += Lanes)
+		while (n - i >= Lanes)
 		{
-			oSParticle const* group[Lanes];
-			for (unsigned j = 0; j < Lanes; ++j) group[j] = list[i + j].m_pParticle;
-			if (!Group(f, group, reinterpret_cast<float*>(out + 4 * size_t(i))))
-				WriteQuadsScalar(f, list + i, Lanes, out + 4 * size_t(i));
+			unsigned const run = std::min(c_uRun, (n - i) / Lanes * Lanes);
+			for (unsigned j = 0; j < run; ++j)
+			{
+				float const angle = list[i + j].m_pParticle->m_fAngle;
+				cosines[j] = 1.f;
+				sines[j] = 0.f;
+				if (angle != 0.f)
+					Turn(angle, cosines[j], sines[j]);
+			}
+			for (unsigned g = 0; g < run; g += Lanes, i += Lanes)
+			{
+				oSParticle const* group[Lanes];
+				for (unsigned j = 0; j < Lanes; ++j) group[j] = list[i + j].m_pParticle;
+				if (!Group(f, group, cosines + g, sines + g, reinterpret_cast<float*>(out + 4 * size_t(i))))
+					WriteQuadsScalar(f, list + i, Lanes, out + 4 * size_t(i));
+			}
 		}
 		return i;
 	}

@@ -54,20 +54,13 @@ inline void Gather(float const* const* p, unsigned at, V& a, V& b, V& c, V& d)
 	Transpose(a, b, c, d);
 }
 
-// False when a frame needs the library's fmod: the caller writes the group again one at a time.
+// The quads of c_uLanes particles, given the cosines and sines of their
+// turns (aligned to the vector). False when a frame needs the library's
+// fmod: the caller writes the group again one at a time.
 template <unsigned Type>
-bool WriteQuadGroup(oSQuadFrame const& f, oSParticle const* const* particles, float* out)
+bool WriteQuadGroup(oSQuadFrame const& f, oSParticle const* const* particles, float const* cosines, float const* sines, float* out)
 {
 	static_assert(sizeof(oSParticle) == 25 * sizeof(float), "the rows read below");
-	// The library's sincosf first: a call among the vectors would spill them all.
-	alignas(32) float cosines[c_uLanes], sines[c_uLanes];
-	for (unsigned j = 0; j < c_uLanes; ++j)
-	{
-		cosines[j] = 1.f;
-		sines[j] = 0.f;
-		if (particles[j]->m_fAngle != 0.f)
-			Turn(particles[j]->m_fAngle, cosines[j], sines[j]);
-	}
 	float const* p[c_uLanes];
 	for (unsigned j = 0; j < c_uLanes; ++j) p[j] = reinterpret_cast<float const*>(particles[j]);
 	// Rows: position (and axis0.x); size and scale; pivot and texture
