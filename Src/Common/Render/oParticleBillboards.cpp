@@ -221,12 +221,16 @@ namespace
 		bool m_bSheet;
 	};
 
-	// cos and sin of a turn, the one place both paths take them from (the
-	// compiler makes the same sincosf call of both).
+	// cos and sin of a turn, the one place every path takes them from: glibc's
+	// sincosf, the call the compiler makes of std::cos and std::sin anyway.
 	inline void Turn(float angle, float& c, float& s)
 	{
+#if defined(__GLIBC__)
+		sincosf(angle, &s, &c);
+#else
 		c = std::cos(angle);
 		s = std::sin(angle);
+#endif
 	}
 
 	// One particle's quad, the reference every faster path matches byte for byte.
@@ -362,6 +366,7 @@ namespace oParticleQuadsSse2
 		inline V Set1(float x) { return _mm_set1_ps(x); }
 		inline V Zero() { return _mm_setzero_ps(); }
 		inline V Load(float const* x) { return _mm_load_ps(x); }
+		inline void Store(float* to, V x) { _mm_store_ps(to, x); }
 		inline V Add(V a, V b) { return _mm_add_ps(a, b); }
 		inline V Sub(V a, V b) { return _mm_sub_ps(a, b); }
 		inline V Mul(V a, V b) { return _mm_mul_ps(a, b); }
@@ -414,6 +419,7 @@ namespace oParticleQuadsAvx2
 		inline V Set1(float x) { return _mm256_set1_ps(x); }
 		inline V Zero() { return _mm256_setzero_ps(); }
 		inline V Load(float const* x) { return _mm256_load_ps(x); }
+		inline void Store(float* to, V x) { _mm256_store_ps(to, x); }
 		inline V Add(V a, V b) { return _mm256_add_ps(a, b); }
 		inline V Sub(V a, V b) { return _mm256_sub_ps(a, b); }
 		inline V Mul(V a, V b) { return _mm256_mul_ps(a, b); }
@@ -458,33 +464,35 @@ namespace
 		return s_bAvx2;
 	}
 
-	// Whole groups of Lanes particles through Group; the number written.
-	// The library's sincosf runs first for a run of groups, in a loop of its
-	// own: calls among the vectors would spill them all.
-	template <unsigned Lanes, bool (*Group)(oSQuadFrame const&, oSParticle const* const*, float const*, float const*, float*), class Entry>
+	// Whole groups of Lanes particles; the number written. A run of groups
+	// goes in passes, each short enough that the processor overlaps the
+	// groups' long chains of dependent operations: the library's sincosf
+	// (its calls would spill every vector), then the axes turned to face the
+	// camera, then the quads.
+	template <unsigned Lanes, class Quads, class Entry>
 	unsigned WriteQuadGroups(oSQuadFrame const& f, Entry const* list, unsigned n, oCParticlesInterlacedVertex* out)
 	{
 		constexpr unsigned c_uRun = 64;
-		alignas(32) float cosines[c_uRun], sines[c_uRun];
+		alignas(32) float cosines[c_uRun], sines[c_uRun], axes[6 * c_uRun];
+		oSParticle const* run[c_uRun];
 		unsigned i = 0;
 		while (n - i >= Lanes)
 		{
-			unsigned const run = std::min(c_uRun, (n - i) / Lanes * Lanes);
-			for (unsigned j = 0; j < run; ++j)
+			unsigned const length = std::min(c_uRun, (n - i) / Lanes * Lanes);
+			for (unsigned j = 0; j < length; ++j)
 			{
-				float const angle = list[i + j].m_pParticle->m_fAngle;
+				oSParticle const* p = list[i + j].m_pParticle;
+				run[j] = p;
 				cosines[j] = 1.f;
 				sines[j] = 0.f;
-				if (angle != 0.f)
-					Turn(angle, cosines[j], sines[j]);
+				if (p->m_fAngle != 0.f)
+					Turn(p->m_fAngle, cosines[j], sines[j]);
 			}
-			for (unsigned g = 0; g < run; g += Lanes, i += Lanes)
-			{
-				oSParticle const* group[Lanes];
-				for (unsigned j = 0; j < Lanes; ++j) group[j] = list[i + j].m_pParticle;
-				if (!Group(f, group, cosines + g, sines + g, reinterpret_cast<float*>(out + 4 * size_t(i))))
+			if (Quads::c_bFacingAxes)
+				for (unsigned g = 0; g < length; g += Lanes) Quads::FacingAxes(f, run + g, axes + g, c_uRun);
+			for (unsigned g = 0; g < length; g += Lanes, i += Lanes)
+				if (!Quads::Write(f, run + g, cosines + g, sines + g, axes + g, c_uRun, reinterpret_cast<float*>(out + 4 * size_t(i))))
 					WriteQuadsScalar(f, list + i, Lanes, out + 4 * size_t(i));
-			}
 		}
 		return i;
 	}
@@ -494,10 +502,10 @@ namespace
 	{
 		if (path == oCParticleBillboardBuilder::EPath::Avx2 && HasAvx2())
 		{
-			unsigned const done = WriteQuadGroups<8, oParticleQuadsAvx2::WriteQuadGroup<Type>>(f, list, n, out);
-			return done + WriteQuadGroups<4, oParticleQuadsSse2::WriteQuadGroup<Type>>(f, list + done, n - done, out + 4 * size_t(done));
+			unsigned const done = WriteQuadGroups<8, oParticleQuadsAvx2::oSQuads<Type>>(f, list, n, out);
+			return done + WriteQuadGroups<4, oParticleQuadsSse2::oSQuads<Type>>(f, list + done, n - done, out + 4 * size_t(done));
 		}
-		return WriteQuadGroups<4, oParticleQuadsSse2::WriteQuadGroup<Type>>(f, list, n, out);
+		return WriteQuadGroups<4, oParticleQuadsSse2::oSQuads<Type>>(f, list, n, out);
 	}
 } // namespace
 #endif

@@ -54,11 +54,47 @@ inline void Gather(float const* const* p, unsigned at, V& a, V& b, V& c, V& d)
 	Transpose(a, b, c, d);
 }
 
-// The quads of c_uLanes particles, given the cosines and sines of their
-// turns (aligned to the vector). False when a frame needs the library's
-// fmod: the caller writes the group again one at a time.
+// Types 1, 2 and 4: the axes turned to face the camera, r then u, a row
+// of stride floats a component, lane j at column j.
 template <unsigned Type>
-bool WriteQuadGroup(oSQuadFrame const& f, oSParticle const* const* particles, float const* cosines, float const* sines, float* out)
+void FaceAxes(oSQuadFrame const& f, oSParticle const* const* particles, float* axes, unsigned stride)
+{
+	float const* p[c_uLanes];
+	for (unsigned j = 0; j < c_uLanes; ++j) p[j] = reinterpret_cast<float const*>(particles[j]);
+	oSQ3 pos, axis;
+	V unused;
+	Gather(p, 0, pos.x, pos.y, pos.z, unused);
+	Gather(p, Type == oSParticleOrientType::UpFaceCamera ? 3 : 6, axis.x, axis.y, axis.z, unused);
+	oSQ3 const toEye = Splat(f.m_v3Eye) - pos;
+	V const sq = SquareNorm(toEye);
+	oSQ3 const d = Select(CmpGt(sq, Set1(c_fVecNormalizeSqEpsilon)), toEye * Div(Set1(1.f), Sqrt(sq)), oSQ3{Zero(), Zero(), Set1(1.f)});
+	oSQ3 r, u;
+	if constexpr (Type == oSParticleOrientType::UpFaceCamera)
+	{
+		r = axis;
+		u = Normalised(Cross(d, r));
+	}
+	else if constexpr (Type == oSParticleOrientType::AtFaceCamera)
+	{
+		u = axis;
+		r = Normalised(Cross(u, d));
+	}
+	else
+	{
+		r = Normalised(Cross(axis, d));
+		u = Normalised(Cross(d, r));
+	}
+	V const* const rows[6] = {&r.x, &r.y, &r.z, &u.x, &u.y, &u.z};
+	for (unsigned c = 0; c < 6; ++c) Store(axes + c * stride, *rows[c]);
+}
+
+// The quads of c_uLanes particles, given the cosines and sines of their
+// turns and, for types 1, 2 and 4, FaceAxes' rows (all aligned to the
+// vector). False when a frame needs the library's fmod: the caller writes
+// the group again one at a time.
+template <unsigned Type>
+bool WriteQuadGroup(oSQuadFrame const& f, oSParticle const* const* particles, float const* cosines, float const* sines, float const* axes,
+	unsigned stride, float* out)
 {
 	static_assert(sizeof(oSParticle) == 25 * sizeof(float), "the rows read below");
 	float const* p[c_uLanes];
@@ -73,41 +109,16 @@ bool WriteQuadGroup(oSQuadFrame const& f, oSParticle const* const* particles, fl
 	Gather(p, 21, unused, angle, frameIndex, extra);
 
 	oSQ3 r = Splat(f.m_v3Right), u = Splat(f.m_v3Up), normal = Splat(f.m_v3Back);
-	if constexpr (Type != oSParticleOrientType::FaceCamera)
+	if constexpr (Type == oSParticleOrientType::Fix)
 	{
-		oSQ3 axis0, axis1;
-		if constexpr (Type == oSParticleOrientType::UpFaceCamera || Type == oSParticleOrientType::Fix)
-			Gather(p, 3, axis0.x, axis0.y, axis0.z, unused);
-		if constexpr (Type != oSParticleOrientType::UpFaceCamera)
-			Gather(p, 6, axis1.x, axis1.y, axis1.z, unused);
-		if constexpr (Type == oSParticleOrientType::Fix)
-		{
-			r = axis0;
-			u = axis1;
-			normal = Cross(r, u);
-		}
-		else
-		{
-			oSQ3 const toEye = Splat(f.m_v3Eye) - pos;
-			V const sq = SquareNorm(toEye);
-			oSQ3 const d = Select(CmpGt(sq, Set1(c_fVecNormalizeSqEpsilon)), toEye * Div(Set1(1.f), Sqrt(sq)),
-				oSQ3{Zero(), Zero(), Set1(1.f)});
-			if constexpr (Type == oSParticleOrientType::UpFaceCamera)
-			{
-				r = axis0;
-				u = Normalised(Cross(d, r));
-			}
-			else if constexpr (Type == oSParticleOrientType::AtFaceCamera)
-			{
-				u = axis1;
-				r = Normalised(Cross(u, d));
-			}
-			else
-			{
-				r = Normalised(Cross(axis1, d));
-				u = Normalised(Cross(d, r));
-			}
-		}
+		Gather(p, 3, r.x, r.y, r.z, unused);
+		Gather(p, 6, u.x, u.y, u.z, unused);
+		normal = Cross(r, u);
+	}
+	else if constexpr (Type != oSParticleOrientType::FaceCamera)
+	{
+		r = {Load(axes), Load(axes + stride), Load(axes + 2 * stride)};
+		u = {Load(axes + 3 * stride), Load(axes + 4 * stride), Load(axes + 5 * stride)};
 	}
 	V const width = Mul(sizeX, scaleX), height = Mul(sizeY, scaleY);
 	V const zero = Zero(), one = Set1(1.f);
@@ -188,3 +199,20 @@ bool WriteQuadGroup(oSQuadFrame const& f, oSParticle const* const* particles, fl
 	}
 	return true;
 }
+
+template <unsigned Type>
+struct oSQuads
+{
+	static constexpr bool c_bFacingAxes = Type == oSParticleOrientType::UpFaceCamera || Type == oSParticleOrientType::AtFaceCamera ||
+										  Type == oSParticleOrientType::LookAtCamera;
+	static void FacingAxes(oSQuadFrame const& f, oSParticle const* const* particles, float* axes, unsigned stride)
+	{
+		if constexpr (c_bFacingAxes)
+			FaceAxes<Type>(f, particles, axes, stride);
+	}
+	static bool Write(oSQuadFrame const& f, oSParticle const* const* particles, float const* cosines, float const* sines, float const* axes,
+		unsigned stride, float* out)
+	{
+		return WriteQuadGroup<Type>(f, particles, cosines, sines, axes, stride, out);
+	}
+};
