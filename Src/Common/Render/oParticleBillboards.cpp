@@ -397,10 +397,20 @@ namespace oParticleQuadsSse2
 		}
 		// Row i of the transpose: particle i's floats [at, at + 4).
 		inline V LoadRows(float const* const* p, unsigned i, unsigned at) { return _mm_loadu_ps(p[i] + at); }
-		// Lane j's row to particle j's vertex floats.
-		inline void PutRows(float* out, V const* rows)
+		// Lane j's rows to particle j's vertex: the colour as stored, then
+		// normal and u; v, 0 and position x, y; position z, extra, 0, 0; and
+		// 0 and the tangent over the last of those zeros.
+		inline void PutVertex(float* vertex, oSParticle const* const* particles, V const* normalU, V const* vPos, V const* zExtra, V const* tangent)
 		{
-			for (unsigned j = 0; j < 4; ++j) _mm_storeu_ps(out + 76 * j, rows[j]);
+			for (unsigned j = 0; j < 4; ++j)
+			{
+				float* const v = vertex + 76 * j;
+				_mm_storeu_ps(v, _mm_loadu_ps(&particles[j]->m_oColor.m_fR));
+				_mm_storeu_ps(v + 4, normalU[j]);
+				_mm_storeu_ps(v + 8, vPos[j]);
+				_mm_storeu_ps(v + 12, zExtra[j]);
+				_mm_storeu_ps(v + 15, tangent[j]);
+			}
 		}
 #include "Render/oParticleQuadLanes.inl"
 	} // namespace
@@ -443,12 +453,21 @@ namespace oParticleQuadsAvx2
 		{
 			return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p[i] + at)), _mm_loadu_ps(p[i + 4] + at), 1);
 		}
-		inline void PutRows(float* out, V const* rows)
+		// As the SSE2 one, the low halves to particles 0-3 and the high to
+		// 4-7, in 32-byte stores where a vertex's floats run on.
+		inline void PutVertex(float* vertex, oSParticle const* const* particles, V const* normalU, V const* vPos, V const* zExtra, V const* tangent)
 		{
 			for (unsigned j = 0; j < 4; ++j)
 			{
-				_mm_storeu_ps(out + 76 * j, _mm256_castps256_ps128(rows[j]));
-				_mm_storeu_ps(out + 76 * (j + 4), _mm256_extractf128_ps(rows[j], 1));
+				float* const low = vertex + 76 * j;
+				float* const high = vertex + 76 * (j + 4);
+				__m128 const colorLow = _mm_loadu_ps(&particles[j]->m_oColor.m_fR), colorHigh = _mm_loadu_ps(&particles[j + 4]->m_oColor.m_fR);
+				_mm256_storeu_ps(low, _mm256_insertf128_ps(_mm256_castps128_ps256(colorLow), _mm256_castps256_ps128(normalU[j]), 1));
+				_mm256_storeu_ps(high, _mm256_blend_ps(normalU[j], _mm256_castps128_ps256(colorHigh), 0x0F));
+				_mm256_storeu_ps(low + 8, _mm256_permute2f128_ps(vPos[j], zExtra[j], 0x20));
+				_mm256_storeu_ps(high + 8, _mm256_permute2f128_ps(vPos[j], zExtra[j], 0x31));
+				_mm_storeu_ps(low + 15, _mm256_castps256_ps128(tangent[j]));
+				_mm_storeu_ps(high + 15, _mm256_extractf128_ps(tangent[j], 1));
 			}
 		}
 #include "Render/oParticleQuadLanes.inl"

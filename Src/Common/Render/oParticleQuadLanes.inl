@@ -170,12 +170,7 @@ bool WriteQuadGroup(oSQuadFrame const& f, oSParticle const* const* particles, fl
 	}
 	V const us[4] = {u1, u0, u0, u1}, vs[4] = {v0, v0, v1, v1};
 
-	// Per particle: colour as stored, and the row (0, tangent) every corner shares.
-	for (unsigned j = 0; j < c_uLanes; ++j)
-	{
-		__m128 const color = _mm_loadu_ps(&particles[j]->m_oColor.m_fR);
-		for (unsigned k = 0; k < 4; ++k) _mm_storeu_ps(out + 76 * j + 19 * k, color);
-	}
+	// Per particle: the row (0, tangent) every corner shares.
 	V tangent[4] = {zero, r.x, r.y, r.z};
 	Transpose(tangent[0], tangent[1], tangent[2], tangent[3]);
 	V const normalXYLow = UnpackLow(normal.x, normal.y), normalXYHigh = UnpackHigh(normal.x, normal.y);
@@ -185,17 +180,14 @@ bool WriteQuadGroup(oSQuadFrame const& f, oSParticle const* const* particles, fl
 		// normal x, y, z, u
 		V const zuLow = UnpackLow(normal.z, us[k]), zuHigh = UnpackHigh(normal.z, us[k]);
 		V const normalU[4] = {Low2(normalXYLow, zuLow), High2(normalXYLow, zuLow), Low2(normalXYHigh, zuHigh), High2(normalXYHigh, zuHigh)};
-		PutRows(vertex + 4, normalU);
 		// v, 0, position x, y
 		V const vZeroLow = UnpackLow(vs[k], zero), vZeroHigh = UnpackHigh(vs[k], zero);
 		V const xyLow = UnpackLow(corners[k].x, corners[k].y), xyHigh = UnpackHigh(corners[k].x, corners[k].y);
 		V const vPos[4] = {Low2(vZeroLow, xyLow), High2(vZeroLow, xyLow), Low2(vZeroHigh, xyHigh), High2(vZeroHigh, xyHigh)};
-		PutRows(vertex + 8, vPos);
-		// position z, extra, 0, 0; then 0 and the tangent over the last of those zeros
+		// position z, extra, 0, 0
 		V const zeLow = UnpackLow(corners[k].z, extra), zeHigh = UnpackHigh(corners[k].z, extra);
 		V const zExtra[4] = {Low2(zeLow, zero), High2(zeLow, zero), Low2(zeHigh, zero), High2(zeHigh, zero)};
-		PutRows(vertex + 12, zExtra);
-		PutRows(vertex + 15, tangent);
+		PutVertex(vertex, particles, normalU, vPos, zExtra, tangent);
 	}
 	return true;
 }
