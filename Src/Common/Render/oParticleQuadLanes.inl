@@ -35,7 +35,7 @@ inline V SignBit() { return Set1(-0.f); }
 inline V Abs(V x) { return AndNot(SignBit(), x); }
 
 // Four rows in, four rows out, within each 128-bit lane.
-inline void Transpose(V& a, V& b, V& c, V& d)
+[[gnu::always_inline]] inline void Transpose(V& a, V& b, V& c, V& d)
 {
 	V const t0 = UnpackLow(a, b), t1 = UnpackLow(c, d), t2 = UnpackHigh(a, b), t3 = UnpackHigh(c, d);
 	a = Low2(t0, t1);
@@ -45,7 +45,7 @@ inline void Transpose(V& a, V& b, V& c, V& d)
 }
 
 // Floats [at, at + 4) of every lane's particle, one field a vector.
-inline void Gather(float const* const* p, unsigned at, V& a, V& b, V& c, V& d)
+[[gnu::always_inline]] inline void Gather(float const* const* p, unsigned at, V& a, V& b, V& c, V& d)
 {
 	a = LoadRows(p, 0, at);
 	b = LoadRows(p, 1, at);
