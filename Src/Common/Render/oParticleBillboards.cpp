@@ -291,12 +291,21 @@ namespace
 		writer.Write(out, p, normal, r, corners, frame);
 	}
 
+	// The i-th particle to write: from the sort list, or straight from a
+	// packed tank written in storage order.
+	template <class Entry>
+	oSParticle const* Listed(Entry const* list, unsigned i)
+	{
+		return list[i].m_pParticle;
+	}
+	inline oSParticle const* Listed(oSParticle const* packed, unsigned i) { return packed + i; }
+
 	template <class Entry>
 	void WriteQuadsScalar(oSQuadFrame const& f, Entry const* list, unsigned n, oCParticlesInterlacedVertex* out)
 	{
 		oCQuadWriter const writer(c_av2ParticleUvs);
 		for (unsigned i = 0; i < n; ++i)
-			WriteQuad(f, writer, *list[i].m_pParticle, reinterpret_cast<float*>(out + 4 * size_t(i)));
+			WriteQuad(f, writer, *Listed(list, i), reinterpret_cast<float*>(out + 4 * size_t(i)));
 	}
 
 	// The indices of particles [first, first + count), as the render module's
@@ -500,7 +509,7 @@ namespace
 			unsigned const length = std::min(c_uRun, (n - i) / Lanes * Lanes);
 			for (unsigned j = 0; j < length; ++j)
 			{
-				oSParticle const* p = list[i + j].m_pParticle;
+				oSParticle const* p = Listed(list, i + j);
 				run[j] = p;
 				cosines[j] = 1.f;
 				sines[j] = 0.f;
@@ -529,6 +538,30 @@ namespace
 } // namespace
 #endif
 
+namespace
+{
+	// Every quad of the list, as fast as the path allows, the rest one at a time.
+	template <class Entry>
+	void WriteQuads(unsigned path, oSQuadFrame const& f, Entry const* list, unsigned n, oCParticlesInterlacedVertex* vertices)
+	{
+		unsigned done = 0;
+#if defined(__SSE2__)
+		if (path != oCParticleBillboardBuilder::EPath::Scalar)
+		{
+			switch (f.m_uType)
+			{
+			case oSParticleOrientType::FaceCamera: done = WriteQuadsSimd<oSParticleOrientType::FaceCamera>(path, f, list, n, vertices); break;
+			case oSParticleOrientType::UpFaceCamera: done = WriteQuadsSimd<oSParticleOrientType::UpFaceCamera>(path, f, list, n, vertices); break;
+			case oSParticleOrientType::AtFaceCamera: done = WriteQuadsSimd<oSParticleOrientType::AtFaceCamera>(path, f, list, n, vertices); break;
+			case oSParticleOrientType::Fix: done = WriteQuadsSimd<oSParticleOrientType::Fix>(path, f, list, n, vertices); break;
+			default: done = WriteQuadsSimd<oSParticleOrientType::LookAtCamera>(path, f, list, n, vertices); break;
+			}
+		}
+#endif
+		WriteQuadsScalar(f, list + done, n - done, vertices + 4 * size_t(done));
+	}
+} // namespace
+
 unsigned oCParticleBillboardBuilder::Rebuild(oSParticleDrawData const& data, oCParticlesInterlacedVertex* vertices, void* indices,
 	unsigned indexBytes, oCMatrix4 const& camera, bool triangles)
 {
@@ -542,7 +575,8 @@ unsigned oCParticleBillboardBuilder::Rebuild(oSParticleDrawData const& data, oCP
 	f.m_v3Back = camera.GetRow(2);
 	f.m_v3Eye = camera.GetRow(3);
 	bool const sort = settings && settings->m_uSortMode == oI3dBillboardParticleRendererSettings::c_uSortByDistance;
-	unsigned const n = ListParticles(*tank, sort, f.m_v3Eye);
+	bool const packed = tank->m_bPacked && !sort;
+	unsigned const n = packed ? std::min(tank->m_uLiveCount, tank->m_aSlots.GetLength()) : ListParticles(*tank, sort, f.m_v3Eye);
 	tank->m_v3BuiltCameraBack = f.m_v3Back;
 	tank->m_v3BuiltCameraUp = f.m_v3Up;
 
@@ -550,23 +584,16 @@ unsigned oCParticleBillboardBuilder::Rebuild(oSParticleDrawData const& data, oCP
 	f.m_fColumns = settings ? float(settings->m_uSheetColumns) : 0.f;
 	f.m_fRows = settings ? float(settings->m_uSheetRows) : 0.f;
 	f.m_bSheet = f.m_fColumns > 0.f && f.m_fRows > 0.f;
-	oSSortEntry const* list = m_aSortList.GetData();
-	unsigned done = 0;
 #if defined(__SSE2__)
 	unsigned const path = m_uPath == EPath::Fast ? (HasAvx2() ? EPath::Avx2 : EPath::Sse2) : m_uPath;
-	if (path != EPath::Scalar)
-	{
-		switch (f.m_uType)
-		{
-		case oSParticleOrientType::FaceCamera: done = WriteQuadsSimd<oSParticleOrientType::FaceCamera>(path, f, list, n, vertices); break;
-		case oSParticleOrientType::UpFaceCamera: done = WriteQuadsSimd<oSParticleOrientType::UpFaceCamera>(path, f, list, n, vertices); break;
-		case oSParticleOrientType::AtFaceCamera: done = WriteQuadsSimd<oSParticleOrientType::AtFaceCamera>(path, f, list, n, vertices); break;
-		case oSParticleOrientType::Fix: done = WriteQuadsSimd<oSParticleOrientType::Fix>(path, f, list, n, vertices); break;
-		default: done = WriteQuadsSimd<oSParticleOrientType::LookAtCamera>(path, f, list, n, vertices); break;
-		}
-	}
+#else
+	unsigned const path = EPath::Scalar;
 #endif
-	WriteQuadsScalar(f, list + done, n - done, vertices + 4 * size_t(done));
+	// A packed tank in storage order needs no list: its slots are the order.
+	if (packed)
+		WriteQuads(path, f, tank->m_aSlots.GetData(), n, vertices);
+	else
+		WriteQuads(path, f, m_aSortList.GetData(), n, vertices);
 	if (indices)
 	{
 #if defined(__SSE2__)

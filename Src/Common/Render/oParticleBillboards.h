@@ -149,8 +149,10 @@ public:
 	unsigned Rebuild(oSParticleDrawData const& data, oCParticlesInterlacedVertex* vertices, void* indices, unsigned indexBytes,
 		oCMatrix4 const& camera, bool triangles);
 
-	// Rebuild's first step: the particles to write, in writing order (sorted
-	// farthest from the eye first when asked; a NaN distance goes last).
+	// The particles to write, in writing order (sorted farthest from the eye
+	// first when asked; a NaN distance goes last). Rebuild lists them this
+	// way, except a packed tank left in storage order, whose slots it reads
+	// as they are.
 	unsigned ListParticles(oCParticleTank const& tank, bool sortByDistance, oCVec3 const& eye);
 	oSParticle const* GetListed(unsigned i) const { return m_aSortList[i].m_pParticle; }
 	unsigned GetSortCapacity() const { return m_aSortList.GetLength(); }
