@@ -157,8 +157,10 @@ public:
 	oSParticle const* GetListed(unsigned i) const { return m_aSortList[i].m_pParticle; }
 	unsigned GetSortCapacity() const { return m_aSortList.GetLength(); }
 
-	// How Rebuild writes. Every path writes the same bytes; Scalar, one
-	// particle at a time, is the reference the others are tested against.
+	// How Rebuild writes. Every path writes the same bytes (save which NaN
+	// comes through where two NaNs meet, the compiler's choice in any path);
+	// Scalar, one particle at a time, is the reference the others are
+	// tested against.
 	// Sse2 works on four particles at once, Avx2 on eight (on a processor
 	// without AVX2 it is Sse2), each with the rest one at a time; Fast is
 	// the best the processor has.
