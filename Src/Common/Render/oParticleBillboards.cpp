@@ -501,7 +501,7 @@ namespace
 	unsigned WriteQuadGroups(oSQuadFrame const& f, Entry const* list, unsigned n, oCParticlesInterlacedVertex* out)
 	{
 		constexpr unsigned c_uRun = 64;
-		alignas(32) float cosines[c_uRun], sines[c_uRun], axes[6 * c_uRun];
+		alignas(32) float cosines[c_uRun], sines[c_uRun], axes[9 * c_uRun];
 		oSParticle const* run[c_uRun];
 		unsigned i = 0;
 		while (n - i >= Lanes)
@@ -516,8 +516,8 @@ namespace
 				if (p->m_fAngle != 0.f)
 					Turn(p->m_fAngle, cosines[j], sines[j]);
 			}
-			if (Quads::c_bFacingAxes)
-				for (unsigned g = 0; g < length; g += Lanes) Quads::FacingAxes(f, run + g, axes + g, c_uRun);
+			for (unsigned pass = 0; pass < Quads::c_uFacingPasses; ++pass)
+				for (unsigned g = 0; g < length; g += Lanes) Quads::FacingAxes(f, run + g, axes + g, c_uRun, pass);
 			for (unsigned g = 0; g < length; g += Lanes, i += Lanes)
 				if (!Quads::Write(f, run + g, cosines + g, sines + g, axes + g, c_uRun, reinterpret_cast<float*>(out + 4 * size_t(i))))
 					WriteQuadsScalar(f, list + i, Lanes, out + 4 * size_t(i));

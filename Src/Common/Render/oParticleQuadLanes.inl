@@ -54,38 +54,55 @@ inline V Abs(V x) { return AndNot(SignBit(), x); }
 	Transpose(a, b, c, d);
 }
 
-// Types 1, 2 and 4: the axes turned to face the camera, r then u, a row
-// of stride floats a component, lane j at column j.
+// Types 1, 2 and 4: the axes turned to face the camera, in rows of stride
+// floats a component, lane j at column j: r in rows 0-2, u in 3-5, and the
+// unit direction to the eye in 6-8. A pass a step (the direction; the first
+// turned axis; for type 4 the second), so that each group's chain of
+// square roots and divisions is short and the processor overlaps groups.
 template <unsigned Type>
-void FaceAxes(oSQuadFrame const& f, oSParticle const* const* particles, float* axes, unsigned stride)
+constexpr unsigned c_uFacingPassCount = Type == oSParticleOrientType::LookAtCamera ? 3 : 2;
+
+template <unsigned Type>
+void FaceAxes(oSQuadFrame const& f, oSParticle const* const* particles, float* axes, unsigned stride, unsigned pass)
 {
 	float const* p[c_uLanes];
 	for (unsigned j = 0; j < c_uLanes; ++j) p[j] = reinterpret_cast<float const*>(particles[j]);
-	oSQ3 pos, axis;
+	auto const load = [axes, stride](unsigned row) { return oSQ3{Load(axes + row * stride), Load(axes + (row + 1) * stride), Load(axes + (row + 2) * stride)}; };
+	auto const store = [axes, stride](unsigned row, oSQ3 const& v) {
+		Store(axes + row * stride, v.x);
+		Store(axes + (row + 1) * stride, v.y);
+		Store(axes + (row + 2) * stride, v.z);
+	};
 	V unused;
-	Gather(p, 0, pos.x, pos.y, pos.z, unused);
+	if (pass == 0)
+	{
+		oSQ3 pos;
+		Gather(p, 0, pos.x, pos.y, pos.z, unused);
+		oSQ3 const toEye = Splat(f.m_v3Eye) - pos;
+		V const sq = SquareNorm(toEye);
+		store(6, Select(CmpGt(sq, Set1(c_fVecNormalizeSqEpsilon)), toEye * Div(Set1(1.f), Sqrt(sq)), oSQ3{Zero(), Zero(), Set1(1.f)}));
+		return;
+	}
+	oSQ3 const d = load(6);
+	if (pass == 2) // LookAtCamera's u, from its r
+	{
+		store(3, Normalised(Cross(d, load(0))));
+		return;
+	}
+	oSQ3 axis;
 	Gather(p, Type == oSParticleOrientType::UpFaceCamera ? 3 : 6, axis.x, axis.y, axis.z, unused);
-	oSQ3 const toEye = Splat(f.m_v3Eye) - pos;
-	V const sq = SquareNorm(toEye);
-	oSQ3 const d = Select(CmpGt(sq, Set1(c_fVecNormalizeSqEpsilon)), toEye * Div(Set1(1.f), Sqrt(sq)), oSQ3{Zero(), Zero(), Set1(1.f)});
-	oSQ3 r, u;
 	if constexpr (Type == oSParticleOrientType::UpFaceCamera)
 	{
-		r = axis;
-		u = Normalised(Cross(d, r));
+		store(0, axis);
+		store(3, Normalised(Cross(d, axis)));
 	}
 	else if constexpr (Type == oSParticleOrientType::AtFaceCamera)
 	{
-		u = axis;
-		r = Normalised(Cross(u, d));
+		store(0, Normalised(Cross(axis, d)));
+		store(3, axis);
 	}
 	else
-	{
-		r = Normalised(Cross(axis, d));
-		u = Normalised(Cross(d, r));
-	}
-	V const* const rows[6] = {&r.x, &r.y, &r.z, &u.x, &u.y, &u.z};
-	for (unsigned c = 0; c < 6; ++c) Store(axes + c * stride, *rows[c]);
+		store(0, Normalised(Cross(axis, d)));
 }
 
 // The quads of c_uLanes particles, given the cosines and sines of their
@@ -197,10 +214,11 @@ struct oSQuads
 {
 	static constexpr bool c_bFacingAxes = Type == oSParticleOrientType::UpFaceCamera || Type == oSParticleOrientType::AtFaceCamera ||
 										  Type == oSParticleOrientType::LookAtCamera;
-	static void FacingAxes(oSQuadFrame const& f, oSParticle const* const* particles, float* axes, unsigned stride)
+	static constexpr unsigned c_uFacingPasses = c_bFacingAxes ? c_uFacingPassCount<Type> : 0;
+	static void FacingAxes(oSQuadFrame const& f, oSParticle const* const* particles, float* axes, unsigned stride, unsigned pass)
 	{
 		if constexpr (c_bFacingAxes)
-			FaceAxes<Type>(f, particles, axes, stride);
+			FaceAxes<Type>(f, particles, axes, stride, pass);
 	}
 	static bool Write(oSQuadFrame const& f, oSParticle const* const* particles, float const* cosines, float const* sines, float const* axes,
 		unsigned stride, float* out)
