@@ -390,6 +390,7 @@ namespace oParticleQuadsSse2
 		inline V CmpGt(V a, V b) { return _mm_cmpgt_ps(a, b); }
 		inline V CmpNeq(V a, V b) { return _mm_cmpneq_ps(a, b); }
 		inline int MoveMask(V a) { return _mm_movemask_ps(a); }
+		inline V Blend(V mask, V a, V b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); } // mask ? a : b
 		inline V UnpackLow(V a, V b) { return _mm_unpacklo_ps(a, b); }
 		inline V UnpackHigh(V a, V b) { return _mm_unpackhi_ps(a, b); }
 		inline V Low2(V a, V b) { return _mm_movelh_ps(a, b); }  // a0 a1 b0 b1
@@ -452,6 +453,7 @@ namespace oParticleQuadsAvx2
 		inline V CmpGt(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_GT_OS); }
 		inline V CmpNeq(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_NEQ_UQ); }
 		inline int MoveMask(V a) { return _mm256_movemask_ps(a); }
+		inline V Blend(V mask, V a, V b) { return _mm256_blendv_ps(b, a, mask); }
 		inline V UnpackLow(V a, V b) { return _mm256_unpacklo_ps(a, b); }
 		inline V UnpackHigh(V a, V b) { return _mm256_unpackhi_ps(a, b); }
 		inline V Low2(V a, V b) { return _mm256_shuffle_ps(a, b, _MM_SHUFFLE(1, 0, 1, 0)); }

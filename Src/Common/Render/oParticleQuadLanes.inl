@@ -15,8 +15,23 @@ struct oSQ3
 	V x, y, z;
 };
 
-inline V Select(V mask, V a, V b) { return Or(And(mask, a), AndNot(mask, b)); }
-inline oSQ3 Select(V mask, oSQ3 const& a, oSQ3 const& b) { return {Select(mask, a.x, b.x), Select(mask, a.y, b.y), Select(mask, a.z, b.z)}; }
+// mask ? a : b lane by lane (masks from compares: all bits or none); a mask
+// of every lane or none, the common case, costs no blend.
+inline V Select(V mask, V a, V b)
+{
+	int const lanes = MoveMask(mask);
+	return lanes == (1 << c_uLanes) - 1 ? a : lanes == 0 ? b
+														 : Blend(mask, a, b);
+}
+inline oSQ3 Select(V mask, oSQ3 const& a, oSQ3 const& b)
+{
+	int const lanes = MoveMask(mask);
+	if (lanes == (1 << c_uLanes) - 1)
+		return a;
+	if (lanes == 0)
+		return b;
+	return {Blend(mask, a.x, b.x), Blend(mask, a.y, b.y), Blend(mask, a.z, b.z)};
+}
 inline oSQ3 Splat(oCVec3 const& v) { return {Set1(v.m_fX), Set1(v.m_fY), Set1(v.m_fZ)}; }
 inline oSQ3 operator+(oSQ3 const& a, oSQ3 const& b) { return {Add(a.x, b.x), Add(a.y, b.y), Add(a.z, b.z)}; }
 inline oSQ3 operator-(oSQ3 const& a, oSQ3 const& b) { return {Sub(a.x, b.x), Sub(a.y, b.y), Sub(a.z, b.z)}; }
