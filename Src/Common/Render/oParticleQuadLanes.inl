@@ -5,8 +5,8 @@
 //
 // The particle fields are read in 16-byte rows and transposed; each quad is
 // worked out lane by lane with the same float operations in the same order
-// as WriteQuad; the vertices are transposed back and written in the same
-// five stores a vertex. Whatever WriteQuad decides per particle (normalise
+// as WriteQuad; the vertices are transposed back and written through the
+// namespace's PutVertex. Whatever WriteQuad decides per particle (normalise
 // or not, pivot, turn, frame) is a per-lane select here, never an operation
 // on a value WriteQuad leaves alone, so the bytes are the same.
 
