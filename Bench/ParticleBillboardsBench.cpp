@@ -1,8 +1,9 @@
 // Particle billboards: a rebuild of n particles (four 76-byte vertices and
 // six indices each) per orientation type, beside a memcpy of as many bytes
-// (the bytes-per-second figures compare directly); and the listing of sort
-// mode 2 (pointers, squared distances, farthest first) beside std::sort of
-// the same keys made the same way.
+// (the bytes-per-second figures compare directly) and beside the slower
+// rebuild paths; and the listing of sort mode 2 (pointers, squared
+// distances, farthest first) beside std::sort of the same keys made the
+// same way.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -52,12 +53,14 @@ namespace
 		static unsigned IndexBytes(unsigned n) { return 4 * n <= 65535 ? 2 : 4; }
 	};
 
-	void BM_Rebuild(benchmark::State& state)
+	// The fastest path the processor has (BM_Rebuild), and each path on its
+	// own for comparison (BM_RebuildPath: 1 one particle at a time, 2 SSE2).
+	void Rebuild(benchmark::State& state, unsigned path, unsigned type, unsigned n)
 	{
-		unsigned const n = unsigned(state.range(1));
 		oSFixture f(n);
-		f.m_oData.m_uOrientType = unsigned(state.range(0));
+		f.m_oData.m_uOrientType = type;
 		oCParticleBillboardBuilder builder;
+		builder.SetPath(path);
 		for (auto _ : state)
 		{
 			builder.Rebuild(f.m_oData, f.m_aVertices.data(), f.m_aIndices.data(), oSFixture::IndexBytes(n), f.m_mCamera, true);
@@ -66,7 +69,17 @@ namespace
 		}
 		state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(f.Bytes(n)));
 	}
+	void BM_Rebuild(benchmark::State& state)
+	{
+		Rebuild(state, oCParticleBillboardBuilder::EPath::Fast, unsigned(state.range(0)), unsigned(state.range(1)));
+	}
 	BENCHMARK(BM_Rebuild)->ArgsProduct({{0, 1, 2, 3, 4}, {1000, 10000, 100000}});
+	void BM_RebuildPath(benchmark::State& state)
+	{
+		Rebuild(state, unsigned(state.range(0)), unsigned(state.range(1)), unsigned(state.range(2)));
+	}
+	BENCHMARK(BM_RebuildPath)
+		->ArgsProduct({{oCParticleBillboardBuilder::EPath::Scalar, oCParticleBillboardBuilder::EPath::Sse2}, {0, 1, 2, 3, 4}, {1000, 10000}});
 
 	void BM_MemcpyReference(benchmark::State& state)
 	{

@@ -362,3 +362,130 @@ TEST(ParticleBillboards, RebuildPolicy)
 			EXPECT_FALSE(oCParticleBillboardBuilder::NeedRebuild(billboards.m_oData, camera)) << "the new counter was recorded";
 	}
 }
+
+namespace
+{
+	// Random particles mixed with the values each path decides on: zeros of
+	// both signs, a camera at the particle, degenerate axes, pivots and
+	// turns of zero and not, frames missing, not finite, negative or past
+	// 2^23, NaN and infinite fields.
+	struct oSRandomTank
+	{
+		uint32_t m_uSeed;
+
+		uint32_t Next()
+		{
+			m_uSeed = m_uSeed * 1664525u + 1013904223u;
+			return m_uSeed >> 8;
+		}
+		float Uniform(float lo, float hi) { return lo + (hi - lo) * float(Next()) / float(1u << 24); }
+		float Value(float lo, float hi)
+		{
+			float const special[] = {0.f, -0.f, 1.f, -1.f, 0.5f, std::numeric_limits<float>::quiet_NaN(),
+				std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(), 1e-3f, 3e38f};
+			if (Next() % 8 == 0)
+				return special[Next() % (sizeof special / sizeof special[0])];
+			return Uniform(lo, hi);
+		}
+		oCVec3 Vector(float lo, float hi) { return oCVec3(Value(lo, hi), Value(lo, hi), Value(lo, hi)); }
+		oSParticle Particle(oCVec3 const& eye)
+		{
+			oSParticle p;
+			p.m_v3Position = Next() % 16 == 0 ? eye : Vector(-20.f, 20.f);
+			p.m_v3Axis0 = Next() % 16 == 0 ? oCVec3(0.f, 0.f, 0.f) : Vector(-1.f, 1.f);
+			p.m_v3Axis1 = Next() % 16 == 0 ? p.m_v3Axis0 : Vector(-1.f, 1.f);
+			p.m_oColor = oCColor(Value(0.f, 1.f), Value(0.f, 1.f), Value(0.f, 1.f), Value(0.f, 1.f));
+			p.m_v2Size = oCVec2(Value(0.f, 3.f), Value(0.f, 3.f));
+			p.m_v2Scale = oCVec2(Value(0.f, 2.f), Value(0.f, 2.f));
+			p.m_v2Pivot = Next() % 2 ? oCVec2(0.f, Next() % 4 ? 0.f : -0.f) : oCVec2(Value(-1.f, 1.f), Value(-1.f, 1.f));
+			p.m_v2TexOffset = oCVec2(Value(-1.f, 1.f), Value(-1.f, 1.f));
+			p.m_fLife = Value(-1.f, 2.f);
+			p.m_fAngle = Next() % 3 ? Value(-7.f, 7.f) : (Next() % 2 ? 0.f : -0.f);
+			float const frames[] = {c_fParticleNoFrame, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+				-3.5f, 1e7f, 3e9f, -0.f};
+			p.m_fFrame = Next() % 4 ? Uniform(-2.f, 40.f) : frames[Next() % (sizeof frames / sizeof frames[0])];
+			p.m_fExtra = Value(-5.f, 5.f);
+			return p;
+		}
+	};
+
+	// The first float whose bytes differ, the float count when none does.
+	// Any NaN matches any NaN: where two NaNs meet, which one an operation
+	// passes on is the compiler's choice of operand order, in every path.
+	size_t FirstDifferentFloat(std::vector<unsigned char> const& a, std::vector<unsigned char> const& b)
+	{
+		size_t i = 0;
+		for (; i < a.size() / 4 && i < b.size() / 4; ++i)
+		{
+			float x, y;
+			std::memcpy(&x, &a[4 * i], 4);
+			std::memcpy(&y, &b[4 * i], 4);
+			if (std::memcmp(&x, &y, 4) != 0 && !(std::isnan(x) && std::isnan(y)))
+				break;
+		}
+		return i;
+	}
+}
+
+TEST(ParticleBillboards, EveryPathWritesTheScalarBytes)
+{
+	// Sizes around the group widths of 4 and 8 (so every tail length), and a long one.
+	unsigned const sizes[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 11, 12, 15, 16, 17, 23, 31, 33, 257};
+	unsigned const paths[] = {oCParticleBillboardBuilder::EPath::Fast, oCParticleBillboardBuilder::EPath::Sse2,
+		oCParticleBillboardBuilder::EPath::Avx2};
+	// Sheets: none (columns 0 or no settings), square, wide, a column count past 2^23.
+	struct
+	{
+		bool m_bSettings;
+		unsigned m_uColumns, m_uRows;
+	} const sheets[] = {{false, 0, 0}, {true, 0, 4}, {true, 4, 4}, {true, 3, 7}, {true, 1, 1}, {true, 9000000, 2}};
+	oSRandomTank random{20261217u};
+	for (unsigned type = 0; type < 8; ++type)
+		for (unsigned n : sizes)
+			for (unsigned variant = 0; variant < 3; ++variant)
+			{
+				oCMatrix4 camera;
+				oCVec3 const eye = random.Vector(-30.f, 30.f);
+				camera.SetRow(0, random.Vector(-1.f, 1.f));
+				camera.SetRow(1, random.Vector(-1.f, 1.f));
+				camera.SetRow(2, random.Vector(-1.f, 1.f));
+				camera.SetRow(3, eye);
+				oCParticleTank tank;
+				for (unsigned i = 0; i < n; ++i) tank.m_aSlots.AddCopy(random.Particle(eye));
+				tank.m_uLiveCount = n;
+				tank.m_bPacked = variant != 2;
+				auto const& sheet = sheets[(type + n + variant) % (sizeof sheets / sizeof sheets[0])];
+				oI3dBillboardParticleRendererSettings settings;
+				settings.m_uSheetColumns = sheet.m_uColumns;
+				settings.m_uSheetRows = sheet.m_uRows;
+				settings.m_uSortMode = variant == 1 ? 2 : 0;
+				oSParticleDrawData data;
+				data.m_pTank = &tank;
+				data.m_pSettings = sheet.m_bSettings ? &settings : nullptr;
+				data.m_uOrientType = type;
+				bool const triangles = n % 2 == 0 || variant != 0;
+				unsigned const indexBytes = variant == 2 ? 4 : 2;
+				size_t const vertexBytes = (4 * size_t(n) + 1) * sizeof(oCParticlesInterlacedVertex), indexSize = (6 * size_t(n) + 1) * indexBytes;
+
+				auto build = [&](unsigned path, std::vector<unsigned char>& vertices, std::vector<unsigned char>& indices) {
+					vertices.assign(vertexBytes, 0xCD);
+					indices.assign(indexSize, 0xEE);
+					oCParticleBillboardBuilder builder;
+					builder.SetPath(path);
+					return builder.Rebuild(data, reinterpret_cast<oCParticlesInterlacedVertex*>(vertices.data()), indices.data(), indexBytes,
+						camera, triangles);
+				};
+				std::vector<unsigned char> scalarVertices, scalarIndices;
+				unsigned const written = build(oCParticleBillboardBuilder::EPath::Scalar, scalarVertices, scalarIndices);
+				for (unsigned path : paths)
+				{
+					SCOPED_TRACE(testing::Message() << "orient type " << type << ", " << n << " particles, variant " << variant << ", path " << path);
+					std::vector<unsigned char> vertices, indices;
+					ASSERT_EQ(build(path, vertices, indices), written);
+					size_t const vertexFloat = FirstDifferentFloat(vertices, scalarVertices);
+					ASSERT_EQ(vertexFloat, vertices.size() / 4)
+						<< "particle " << vertexFloat / 76 << ", vertex " << vertexFloat / 19 % 4 << ", float " << vertexFloat % 19;
+					ASSERT_EQ(indices, scalarIndices);
+				}
+			}
+}

@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "Render/oRenderModule.h"
@@ -209,38 +210,38 @@ unsigned oCParticleBillboardBuilder::ListParticles(oCParticleTank const& tank, b
 	return n;
 }
 
-unsigned oCParticleBillboardBuilder::Rebuild(oSParticleDrawData const& data, oCParticlesInterlacedVertex* vertices, void* indices,
-	unsigned indexBytes, oCMatrix4 const& camera, bool triangles)
+namespace
 {
-	oCParticleTank* tank = data.m_pTank;
-	if (!tank || !vertices)
-		return 0;
-	oI3dBillboardParticleRendererSettings const* settings = data.m_pSettings;
-	oCVec3 const right = camera.GetRow(0);
-	oCVec3 const up = camera.GetRow(1);
-	oCVec3 const back = camera.GetRow(2);
-	oCVec3 const eye = camera.GetRow(3);
-	bool const sort = settings && settings->m_uSortMode == oI3dBillboardParticleRendererSettings::c_uSortByDistance;
-	unsigned const n = ListParticles(*tank, sort, eye);
-	tank->m_v3BuiltCameraBack = back;
-	tank->m_v3BuiltCameraUp = up;
-
-	unsigned const type = data.m_uOrientType < oSParticleOrientType::Count ? data.m_uOrientType : oSParticleOrientType::FaceCamera;
-	float const columns = settings ? float(settings->m_uSheetColumns) : 0.f;
-	float const rows = settings ? float(settings->m_uSheetRows) : 0.f;
-	bool const sheet = columns > 0.f && rows > 0.f;
-	oSSortEntry const* list = m_aSortList.GetData();
-	oCQuadWriter const writer(c_av2ParticleUvs);
-	oCParticlesInterlacedVertex* out = vertices;
-	for (unsigned i = 0; i < n; ++i, out += 4)
+	// What every quad of one rebuild shares.
+	struct oSQuadFrame
 	{
-		oSParticle const& p = *list[i].m_pParticle;
-		oCVec3 r = right, u = up, normal = back;
-		if (type != oSParticleOrientType::FaceCamera)
+		oCVec3 m_v3Right, m_v3Up, m_v3Back, m_v3Eye;
+		unsigned m_uType;
+		float m_fColumns, m_fRows;
+		bool m_bSheet;
+	};
+
+	// cos and sin of a turn, the one place every path takes them from: glibc's
+	// sincosf, the call the compiler makes of std::cos and std::sin anyway.
+	inline void Turn(float angle, float& c, float& s)
+	{
+#if defined(__GLIBC__)
+		sincosf(angle, &s, &c);
+#else
+		c = std::cos(angle);
+		s = std::sin(angle);
+#endif
+	}
+
+	// One particle's quad, the reference every faster path matches byte for byte.
+	void WriteQuad(oSQuadFrame const& f, oCQuadWriter const& writer, oSParticle const& p, float* out)
+	{
+		oCVec3 r = f.m_v3Right, u = f.m_v3Up, normal = f.m_v3Back;
+		if (f.m_uType != oSParticleOrientType::FaceCamera)
 		{
-			oCVec3 const toEye = eye - p.m_v3Position;
+			oCVec3 const toEye = f.m_v3Eye - p.m_v3Position;
 			oCVec3 const d = toEye.GetSquareNorm() > c_fVecNormalizeSqEpsilon ? Normalised(toEye) : oCVec3(0.f, 0.f, 1.f);
-			switch (type)
+			switch (f.m_uType)
 			{
 			case oSParticleOrientType::UpFaceCamera:
 				r = p.m_v3Axis0;
@@ -269,7 +270,8 @@ unsigned oCParticleBillboardBuilder::Rebuild(oSParticleDrawData const& data, oCP
 		// extents, and a non-square quad comes out a parallelogram.
 		if (p.m_fAngle != 0.f)
 		{
-			float const c = std::cos(p.m_fAngle), s = std::sin(p.m_fAngle);
+			float c, s;
+			Turn(p.m_fAngle, c, s);
 			oCVec3 const r0 = r;
 			r = r0 * c - u * s;
 			u = u * c + r0 * s;
@@ -277,19 +279,335 @@ unsigned oCParticleBillboardBuilder::Rebuild(oSParticleDrawData const& data, oCP
 		r = r * width;
 		u = u * height;
 		oCVec3 const corners[4] = {centre + r + u, centre - r + u, centre - r - u, centre + r - u};
-		oSSheetFrame frame = {false, 0.f, 0.f, columns, rows};
-		if (sheet && std::isfinite(p.m_fFrame) && p.m_fFrame != c_fParticleNoFrame)
+		oSSheetFrame frame = {false, 0.f, 0.f, f.m_fColumns, f.m_fRows};
+		if (f.m_bSheet && std::isfinite(p.m_fFrame) && p.m_fFrame != c_fParticleNoFrame)
 		{
 			float const whole = std::floor(p.m_fFrame);
-			float const quotient = whole / columns;
+			float const quotient = whole / f.m_fColumns;
 			frame.m_bFramed = true;
-			frame.m_fColumn = FrameColumn(whole, columns, quotient);
+			frame.m_fColumn = FrameColumn(whole, f.m_fColumns, quotient);
 			frame.m_fRow = std::floor(quotient);
 		}
-		writer.Write(reinterpret_cast<float*>(out), p, normal, r, corners, frame);
+		writer.Write(out, p, normal, r, corners, frame);
 	}
+
+	// The i-th particle to write: from the sort list, or straight from a
+	// packed tank written in storage order.
+	template <class Entry>
+	oSParticle const* Listed(Entry const* list, unsigned i)
+	{
+		return list[i].m_pParticle;
+	}
+	inline oSParticle const* Listed(oSParticle const* packed, unsigned i) { return packed + i; }
+
+	template <class Entry>
+	void WriteQuadsScalar(oSQuadFrame const& f, Entry const* list, unsigned n, oCParticlesInterlacedVertex* out)
+	{
+		oCQuadWriter const writer(c_av2ParticleUvs);
+		for (unsigned i = 0; i < n; ++i)
+			WriteQuad(f, writer, *Listed(list, i), reinterpret_cast<float*>(out + 4 * size_t(i)));
+	}
+
+	// The indices of particles [first, first + count), as the render module's
+	// fill writes them from 0.
+	template <class T>
+	void FillIndicesScalar(T* out, bool triangles, unsigned first, unsigned count)
+	{
+		for (unsigned i = first; i < first + count; ++i)
+		{
+			if (triangles)
+			{
+				T const b = T(4 * i);
+				*out++ = b;
+				*out++ = T(b + 1);
+				*out++ = T(b + 2);
+				*out++ = b;
+				*out++ = T(b + 2);
+				*out++ = T(b + 3);
+			}
+			else
+				for (unsigned k = 0; k < 4; ++k) *out++ = T(i + k);
+		}
+	}
+
+#if defined(__SSE2__)
+	// The same indices a block at a time: a block of particles fills whole
+	// 16-byte vectors, and the next block's are this block's plus a constant
+	// (wrapping in T as the scalar fill does).
+	template <class T>
+	void FillIndices(T* out, bool triangles, unsigned n)
+	{
+		constexpr unsigned lanes = 16 / sizeof(T);
+		unsigned const perParticle = triangles ? 6 : 4;
+		unsigned const block = triangles ? (lanes == 8 ? 8 : 4) : (lanes == 8 ? 2 : 1);
+		unsigned const vectors = perParticle * block / lanes;
+		unsigned const blocks = n / block;
+		if (blocks > 0)
+		{
+			alignas(16) T first[48];
+			FillIndicesScalar(first, triangles, 0, block);
+			__m128i q[6];
+			for (unsigned v = 0; v < vectors; ++v) q[v] = _mm_load_si128(reinterpret_cast<__m128i const*>(first) + v);
+			T const step = T((triangles ? 4 : 1) * block);
+			__m128i const delta = sizeof(T) == 2 ? _mm_set1_epi16(short(step)) : _mm_set1_epi32(int(step));
+			__m128i_u* to = reinterpret_cast<__m128i_u*>(out);
+			for (unsigned b = 0; b < blocks; ++b, to += vectors)
+				for (unsigned v = 0; v < vectors; ++v)
+				{
+					_mm_storeu_si128(to + v, q[v]);
+					q[v] = sizeof(T) == 2 ? _mm_add_epi16(q[v], delta) : _mm_add_epi32(q[v], delta);
+				}
+		}
+		FillIndicesScalar(out + size_t(blocks) * block * perParticle, triangles, blocks * block, n - blocks * block);
+	}
+
+#endif
+} // namespace
+
+#if defined(__SSE2__)
+// Four particles a group, in SSE2 (the x86-64 baseline).
+namespace oParticleQuadsSse2
+{
+	namespace
+	{
+		using V = __m128;
+		constexpr unsigned c_uLanes = 4;
+		inline V Set1(float x) { return _mm_set1_ps(x); }
+		inline V Zero() { return _mm_setzero_ps(); }
+		inline V Load(float const* x) { return _mm_load_ps(x); }
+		inline void Store(float* to, V x) { _mm_store_ps(to, x); }
+		inline V Add(V a, V b) { return _mm_add_ps(a, b); }
+		inline V Sub(V a, V b) { return _mm_sub_ps(a, b); }
+		inline V Mul(V a, V b) { return _mm_mul_ps(a, b); }
+		inline V Div(V a, V b) { return _mm_div_ps(a, b); }
+		inline V Sqrt(V a) { return _mm_sqrt_ps(a); }
+		inline V And(V a, V b) { return _mm_and_ps(a, b); }
+		inline V Or(V a, V b) { return _mm_or_ps(a, b); }
+		inline V AndNot(V a, V b) { return _mm_andnot_ps(a, b); } // ~a & b
+		// Ordered compares, except "not equal", which holds for NaN as != does.
+		inline V CmpLt(V a, V b) { return _mm_cmplt_ps(a, b); }
+		inline V CmpLe(V a, V b) { return _mm_cmple_ps(a, b); }
+		inline V CmpGt(V a, V b) { return _mm_cmpgt_ps(a, b); }
+		inline V CmpNeq(V a, V b) { return _mm_cmpneq_ps(a, b); }
+		inline int MoveMask(V a) { return _mm_movemask_ps(a); }
+		inline V Blend(V mask, V a, V b) { return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b)); } // mask ? a : b
+		inline V UnpackLow(V a, V b) { return _mm_unpacklo_ps(a, b); }
+		inline V UnpackHigh(V a, V b) { return _mm_unpackhi_ps(a, b); }
+		inline V Low2(V a, V b) { return _mm_movelh_ps(a, b); }  // a0 a1 b0 b1
+		inline V High2(V a, V b) { return _mm_movehl_ps(b, a); } // a2 a3 b2 b3
+		// floorf without SSE4.1: below 2^23 through the integers (the zero
+		// keeps the sign of -0); from 2^23 up, and NaN, the value itself.
+		inline V Floor(V x)
+		{
+			V const small = _mm_cmplt_ps(_mm_andnot_ps(_mm_set1_ps(-0.f), x), _mm_set1_ps(8388608.f));
+			V t = _mm_cvtepi32_ps(_mm_cvttps_epi32(x));
+			t = _mm_sub_ps(t, _mm_and_ps(_mm_cmpgt_ps(t, x), _mm_set1_ps(1.f)));
+			t = _mm_or_ps(t, _mm_and_ps(x, _mm_set1_ps(-0.f)));
+			return _mm_or_ps(_mm_and_ps(small, t), _mm_andnot_ps(small, x));
+		}
+		// Row i of the transpose: particle i's floats [at, at + 4).
+		inline V LoadRows(float const* const* p, unsigned i, unsigned at) { return _mm_loadu_ps(p[i] + at); }
+		// Lane j's rows to particle j's vertex: the colour as stored, then
+		// normal and u; v, 0 and position x, y; position z, extra, 0, 0; and
+		// 0 and the tangent over the last of those zeros.
+		inline void PutVertex(float* vertex, oSParticle const* const* particles, V const* normalU, V const* vPos, V const* zExtra, V const* tangent)
+		{
+			for (unsigned j = 0; j < 4; ++j)
+			{
+				float* const v = vertex + 76 * j;
+				_mm_storeu_ps(v, _mm_loadu_ps(&particles[j]->m_oColor.m_fR));
+				_mm_storeu_ps(v + 4, normalU[j]);
+				_mm_storeu_ps(v + 8, vPos[j]);
+				_mm_storeu_ps(v + 12, zExtra[j]);
+				_mm_storeu_ps(v + 15, tangent[j]);
+			}
+		}
+#include "Render/oParticleQuadLanes.inl"
+	} // namespace
+} // namespace oParticleQuadsSse2
+
+// Eight particles a group, in AVX2 where the processor has it: the same
+// operations (no FMA), two groups of four in the two halves of a register.
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace oParticleQuadsAvx2
+{
+	namespace
+	{
+		using V = __m256;
+		constexpr unsigned c_uLanes = 8;
+		inline V Set1(float x) { return _mm256_set1_ps(x); }
+		inline V Zero() { return _mm256_setzero_ps(); }
+		inline V Load(float const* x) { return _mm256_load_ps(x); }
+		inline void Store(float* to, V x) { _mm256_store_ps(to, x); }
+		inline V Add(V a, V b) { return _mm256_add_ps(a, b); }
+		inline V Sub(V a, V b) { return _mm256_sub_ps(a, b); }
+		inline V Mul(V a, V b) { return _mm256_mul_ps(a, b); }
+		inline V Div(V a, V b) { return _mm256_div_ps(a, b); }
+		inline V Sqrt(V a) { return _mm256_sqrt_ps(a); }
+		inline V And(V a, V b) { return _mm256_and_ps(a, b); }
+		inline V Or(V a, V b) { return _mm256_or_ps(a, b); }
+		inline V AndNot(V a, V b) { return _mm256_andnot_ps(a, b); }
+		inline V CmpLt(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_LT_OS); }
+		inline V CmpLe(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_LE_OS); }
+		inline V CmpGt(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_GT_OS); }
+		inline V CmpNeq(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_NEQ_UQ); }
+		inline int MoveMask(V a) { return _mm256_movemask_ps(a); }
+		inline V Blend(V mask, V a, V b) { return _mm256_blendv_ps(b, a, mask); }
+		inline V UnpackLow(V a, V b) { return _mm256_unpacklo_ps(a, b); }
+		inline V UnpackHigh(V a, V b) { return _mm256_unpackhi_ps(a, b); }
+		inline V Low2(V a, V b) { return _mm256_shuffle_ps(a, b, _MM_SHUFFLE(1, 0, 1, 0)); }
+		inline V High2(V a, V b) { return _mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 2, 3, 2)); }
+		inline V Floor(V x) { return _mm256_round_ps(x, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC); }
+		// Row i: particle i's floats in the low half, particle i + 4's in the high.
+		inline V LoadRows(float const* const* p, unsigned i, unsigned at)
+		{
+			return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p[i] + at)), _mm_loadu_ps(p[i + 4] + at), 1);
+		}
+		// As the SSE2 one, the low halves to particles 0-3 and the high to
+		// 4-7, in 32-byte stores where a vertex's floats run on.
+		inline void PutVertex(float* vertex, oSParticle const* const* particles, V const* normalU, V const* vPos, V const* zExtra, V const* tangent)
+		{
+			for (unsigned j = 0; j < 4; ++j)
+			{
+				float* const low = vertex + 76 * j;
+				float* const high = vertex + 76 * (j + 4);
+				__m128 const colorLow = _mm_loadu_ps(&particles[j]->m_oColor.m_fR), colorHigh = _mm_loadu_ps(&particles[j + 4]->m_oColor.m_fR);
+				_mm256_storeu_ps(low, _mm256_insertf128_ps(_mm256_castps128_ps256(colorLow), _mm256_castps256_ps128(normalU[j]), 1));
+				_mm256_storeu_ps(high, _mm256_blend_ps(normalU[j], _mm256_castps128_ps256(colorHigh), 0x0F));
+				_mm256_storeu_ps(low + 8, _mm256_permute2f128_ps(vPos[j], zExtra[j], 0x20));
+				_mm256_storeu_ps(high + 8, _mm256_permute2f128_ps(vPos[j], zExtra[j], 0x31));
+				_mm_storeu_ps(low + 15, _mm256_castps256_ps128(tangent[j]));
+				_mm_storeu_ps(high + 15, _mm256_extractf128_ps(tangent[j], 1));
+			}
+		}
+#include "Render/oParticleQuadLanes.inl"
+	} // namespace
+} // namespace oParticleQuadsAvx2
+#pragma GCC pop_options
+
+namespace
+{
+	bool HasAvx2()
+	{
+		static bool const s_bAvx2 = __builtin_cpu_supports("avx2");
+		return s_bAvx2;
+	}
+
+	// Whole groups of Lanes particles; the number written. A run of groups
+	// goes in passes, each short enough that the processor overlaps the
+	// groups' long chains of dependent operations: the library's sincosf
+	// (its calls would spill every vector), then the axes turned to face the
+	// camera, then the quads.
+	template <unsigned Lanes, class Quads, class Entry>
+	unsigned WriteQuadGroups(oSQuadFrame const& f, Entry const* list, unsigned n, oCParticlesInterlacedVertex* out)
+	{
+		constexpr unsigned c_uRun = 64;
+		alignas(32) float cosines[c_uRun], sines[c_uRun], axes[9 * c_uRun];
+		oSParticle const* run[c_uRun];
+		unsigned i = 0;
+		while (n - i >= Lanes)
+		{
+			unsigned const length = std::min(c_uRun, (n - i) / Lanes * Lanes);
+			for (unsigned j = 0; j < length; ++j)
+			{
+				oSParticle const* p = Listed(list, i + j);
+				run[j] = p;
+				cosines[j] = 1.f;
+				sines[j] = 0.f;
+				if (p->m_fAngle != 0.f)
+					Turn(p->m_fAngle, cosines[j], sines[j]);
+			}
+			for (unsigned pass = 0; pass < Quads::c_uFacingPasses; ++pass)
+				for (unsigned g = 0; g < length; g += Lanes) Quads::FacingAxes(f, run + g, axes + g, c_uRun, pass);
+			for (unsigned g = 0; g < length; g += Lanes, i += Lanes)
+				if (!Quads::Write(f, run + g, cosines + g, sines + g, axes + g, c_uRun, reinterpret_cast<float*>(out + 4 * size_t(i))))
+					WriteQuadsScalar(f, list + i, Lanes, out + 4 * size_t(i));
+		}
+		return i;
+	}
+
+	template <unsigned Type, class Entry>
+	unsigned WriteQuadsSimd(unsigned path, oSQuadFrame const& f, Entry const* list, unsigned n, oCParticlesInterlacedVertex* out)
+	{
+		if (path == oCParticleBillboardBuilder::EPath::Avx2 && HasAvx2())
+		{
+			unsigned const done = WriteQuadGroups<8, oParticleQuadsAvx2::oSQuads<Type>>(f, list, n, out);
+			return done + WriteQuadGroups<4, oParticleQuadsSse2::oSQuads<Type>>(f, list + done, n - done, out + 4 * size_t(done));
+		}
+		return WriteQuadGroups<4, oParticleQuadsSse2::oSQuads<Type>>(f, list, n, out);
+	}
+} // namespace
+#endif
+
+namespace
+{
+	// Every quad of the list, as fast as the path allows, the rest one at a time.
+	template <class Entry>
+	void WriteQuads(unsigned path, oSQuadFrame const& f, Entry const* list, unsigned n, oCParticlesInterlacedVertex* vertices)
+	{
+		unsigned done = 0;
+#if defined(__SSE2__)
+		if (path != oCParticleBillboardBuilder::EPath::Scalar)
+		{
+			switch (f.m_uType)
+			{
+			case oSParticleOrientType::FaceCamera: done = WriteQuadsSimd<oSParticleOrientType::FaceCamera>(path, f, list, n, vertices); break;
+			case oSParticleOrientType::UpFaceCamera: done = WriteQuadsSimd<oSParticleOrientType::UpFaceCamera>(path, f, list, n, vertices); break;
+			case oSParticleOrientType::AtFaceCamera: done = WriteQuadsSimd<oSParticleOrientType::AtFaceCamera>(path, f, list, n, vertices); break;
+			case oSParticleOrientType::Fix: done = WriteQuadsSimd<oSParticleOrientType::Fix>(path, f, list, n, vertices); break;
+			default: done = WriteQuadsSimd<oSParticleOrientType::LookAtCamera>(path, f, list, n, vertices); break;
+			}
+		}
+#endif
+		WriteQuadsScalar(f, list + done, n - done, vertices + 4 * size_t(done));
+	}
+} // namespace
+
+unsigned oCParticleBillboardBuilder::Rebuild(oSParticleDrawData const& data, oCParticlesInterlacedVertex* vertices, void* indices,
+	unsigned indexBytes, oCMatrix4 const& camera, bool triangles)
+{
+	oCParticleTank* tank = data.m_pTank;
+	if (!tank || !vertices)
+		return 0;
+	oI3dBillboardParticleRendererSettings const* settings = data.m_pSettings;
+	oSQuadFrame f;
+	f.m_v3Right = camera.GetRow(0);
+	f.m_v3Up = camera.GetRow(1);
+	f.m_v3Back = camera.GetRow(2);
+	f.m_v3Eye = camera.GetRow(3);
+	bool const sort = settings && settings->m_uSortMode == oI3dBillboardParticleRendererSettings::c_uSortByDistance;
+	bool const packed = tank->m_bPacked && !sort;
+	unsigned const n = packed ? std::min(tank->m_uLiveCount, tank->m_aSlots.GetLength()) : ListParticles(*tank, sort, f.m_v3Eye);
+	tank->m_v3BuiltCameraBack = f.m_v3Back;
+	tank->m_v3BuiltCameraUp = f.m_v3Up;
+
+	f.m_uType = data.m_uOrientType < oSParticleOrientType::Count ? data.m_uOrientType : oSParticleOrientType::FaceCamera;
+	f.m_fColumns = settings ? float(settings->m_uSheetColumns) : 0.f;
+	f.m_fRows = settings ? float(settings->m_uSheetRows) : 0.f;
+	f.m_bSheet = f.m_fColumns > 0.f && f.m_fRows > 0.f;
+#if defined(__SSE2__)
+	unsigned const path = m_uPath == EPath::Fast ? (HasAvx2() ? EPath::Avx2 : EPath::Sse2) : m_uPath;
+#else
+	unsigned const path = EPath::Scalar;
+#endif
+	// A packed tank in storage order needs no list: its slots are the order.
+	if (packed)
+		WriteQuads(path, f, tank->m_aSlots.GetData(), n, vertices);
+	else
+		WriteQuads(path, f, m_aSortList.GetData(), n, vertices);
 	if (indices)
 	{
+#if defined(__SSE2__)
+		if (path != EPath::Scalar)
+		{
+			if (indexBytes == 2)
+				FillIndices(static_cast<uint16_t*>(indices), triangles, n);
+			else
+				FillIndices(static_cast<uint32_t*>(indices), triangles, n);
+			return n;
+		}
+#endif
 		if (indexBytes == 2)
 			oIRenderModule::FillParticleIndexBufferT(static_cast<uint16_t*>(indices), triangles, n);
 		else

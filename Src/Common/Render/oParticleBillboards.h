@@ -149,11 +149,32 @@ public:
 	unsigned Rebuild(oSParticleDrawData const& data, oCParticlesInterlacedVertex* vertices, void* indices, unsigned indexBytes,
 		oCMatrix4 const& camera, bool triangles);
 
-	// Rebuild's first step: the particles to write, in writing order (sorted
-	// farthest from the eye first when asked; a NaN distance goes last).
+	// The particles to write, in writing order (sorted farthest from the eye
+	// first when asked; a NaN distance goes last). Rebuild lists them this
+	// way, except a packed tank left in storage order, whose slots it reads
+	// as they are.
 	unsigned ListParticles(oCParticleTank const& tank, bool sortByDistance, oCVec3 const& eye);
 	oSParticle const* GetListed(unsigned i) const { return m_aSortList[i].m_pParticle; }
 	unsigned GetSortCapacity() const { return m_aSortList.GetLength(); }
+
+	// How Rebuild writes. Every path writes the same bytes (save which NaN
+	// comes through where two NaNs meet, the compiler's choice in any path);
+	// Scalar, one particle at a time, is the reference the others are
+	// tested against.
+	// Sse2 works on four particles at once, Avx2 on eight (on a processor
+	// without AVX2 it is Sse2), each with the rest one at a time; Fast is
+	// the best the processor has.
+	struct EPath
+	{
+		enum Type : unsigned
+		{
+			Fast,
+			Scalar,
+			Sse2,
+			Avx2,
+		};
+	};
+	void SetPath(unsigned path) { m_uPath = path; }
 
 private:
 	struct oSSortEntry
@@ -163,4 +184,5 @@ private:
 	};
 
 	oCTVector<oSSortEntry> m_aSortList;
+	unsigned m_uPath = EPath::Fast;
 };

@@ -1,0 +1,243 @@
+// The billboard rebuild a group of particles at once, one a lane, for the
+// lane width of the namespace that includes this (oParticleBillboards.cpp,
+// once for SSE2 and once for AVX2). That namespace gives V, c_uLanes, the
+// float operations, the in-lane shuffles and the row loads and stores.
+//
+// The particle fields are read in 16-byte rows and transposed; each quad is
+// worked out lane by lane with the same float operations in the same order
+// as WriteQuad; the vertices are transposed back and written through the
+// namespace's PutVertex. Whatever WriteQuad decides per particle (normalise
+// or not, pivot, turn, frame) is a per-lane select here, never an operation
+// on a value WriteQuad leaves alone, so the bytes are the same.
+
+struct oSQ3
+{
+	V x, y, z;
+};
+
+// mask ? a : b lane by lane (masks from compares: all bits or none); a mask
+// of every lane or none, the common case, costs no blend.
+inline V Select(V mask, V a, V b)
+{
+	int const lanes = MoveMask(mask);
+	return lanes == (1 << c_uLanes) - 1 ? a : lanes == 0 ? b
+														 : Blend(mask, a, b);
+}
+inline oSQ3 Select(V mask, oSQ3 const& a, oSQ3 const& b)
+{
+	int const lanes = MoveMask(mask);
+	if (lanes == (1 << c_uLanes) - 1)
+		return a;
+	if (lanes == 0)
+		return b;
+	return {Blend(mask, a.x, b.x), Blend(mask, a.y, b.y), Blend(mask, a.z, b.z)};
+}
+inline oSQ3 Splat(oCVec3 const& v) { return {Set1(v.m_fX), Set1(v.m_fY), Set1(v.m_fZ)}; }
+inline oSQ3 operator+(oSQ3 const& a, oSQ3 const& b) { return {Add(a.x, b.x), Add(a.y, b.y), Add(a.z, b.z)}; }
+inline oSQ3 operator-(oSQ3 const& a, oSQ3 const& b) { return {Sub(a.x, b.x), Sub(a.y, b.y), Sub(a.z, b.z)}; }
+inline oSQ3 operator*(oSQ3 const& a, V s) { return {Mul(a.x, s), Mul(a.y, s), Mul(a.z, s)}; }
+inline oSQ3 Cross(oSQ3 const& a, oSQ3 const& b)
+{
+	return {Sub(Mul(a.y, b.z), Mul(a.z, b.y)), Sub(Mul(a.z, b.x), Mul(a.x, b.z)), Sub(Mul(a.x, b.y), Mul(a.y, b.x))};
+}
+inline V SquareNorm(oSQ3 const& a) { return Add(Add(Mul(a.x, a.x), Mul(a.y, a.y)), Mul(a.z, a.z)); }
+inline oSQ3 Normalised(oSQ3 const& v)
+{
+	V const sq = SquareNorm(v);
+	return Select(CmpLe(sq, Set1(c_fVecNormalizeSqEpsilon)), v, v * Div(Set1(1.f), Sqrt(sq)));
+}
+inline V SignBit() { return Set1(-0.f); }
+inline V Abs(V x) { return AndNot(SignBit(), x); }
+
+// Four rows in, four rows out, within each 128-bit lane.
+[[gnu::always_inline]] inline void Transpose(V& a, V& b, V& c, V& d)
+{
+	V const t0 = UnpackLow(a, b), t1 = UnpackLow(c, d), t2 = UnpackHigh(a, b), t3 = UnpackHigh(c, d);
+	a = Low2(t0, t1);
+	b = High2(t0, t1);
+	c = Low2(t2, t3);
+	d = High2(t2, t3);
+}
+
+// Floats [at, at + 4) of every lane's particle, one field a vector.
+[[gnu::always_inline]] inline void Gather(float const* const* p, unsigned at, V& a, V& b, V& c, V& d)
+{
+	a = LoadRows(p, 0, at);
+	b = LoadRows(p, 1, at);
+	c = LoadRows(p, 2, at);
+	d = LoadRows(p, 3, at);
+	Transpose(a, b, c, d);
+}
+
+// Types 1, 2 and 4: the axes turned to face the camera, in rows of stride
+// floats a component, lane j at column j: r in rows 0-2, u in 3-5, and the
+// unit direction to the eye in 6-8. A pass a step (the direction; the first
+// turned axis; for type 4 the second), so that each group's chain of
+// square roots and divisions is short and the processor overlaps groups.
+template <unsigned Type>
+constexpr unsigned c_uFacingPassCount = Type == oSParticleOrientType::LookAtCamera ? 3 : 2;
+
+template <unsigned Type>
+void FaceAxes(oSQuadFrame const& f, oSParticle const* const* particles, float* axes, unsigned stride, unsigned pass)
+{
+	float const* p[c_uLanes];
+	for (unsigned j = 0; j < c_uLanes; ++j) p[j] = reinterpret_cast<float const*>(particles[j]);
+	auto const load = [axes, stride](unsigned row) { return oSQ3{Load(axes + row * stride), Load(axes + (row + 1) * stride), Load(axes + (row + 2) * stride)}; };
+	auto const store = [axes, stride](unsigned row, oSQ3 const& v) {
+		Store(axes + row * stride, v.x);
+		Store(axes + (row + 1) * stride, v.y);
+		Store(axes + (row + 2) * stride, v.z);
+	};
+	V unused;
+	if (pass == 0)
+	{
+		oSQ3 pos;
+		Gather(p, 0, pos.x, pos.y, pos.z, unused);
+		oSQ3 const toEye = Splat(f.m_v3Eye) - pos;
+		V const sq = SquareNorm(toEye);
+		store(6, Select(CmpGt(sq, Set1(c_fVecNormalizeSqEpsilon)), toEye * Div(Set1(1.f), Sqrt(sq)), oSQ3{Zero(), Zero(), Set1(1.f)}));
+		return;
+	}
+	oSQ3 const d = load(6);
+	if (pass == 2) // LookAtCamera's u, from its r
+	{
+		store(3, Normalised(Cross(d, load(0))));
+		return;
+	}
+	oSQ3 axis;
+	Gather(p, Type == oSParticleOrientType::UpFaceCamera ? 3 : 6, axis.x, axis.y, axis.z, unused);
+	if constexpr (Type == oSParticleOrientType::UpFaceCamera)
+	{
+		store(0, axis);
+		store(3, Normalised(Cross(d, axis)));
+	}
+	else if constexpr (Type == oSParticleOrientType::AtFaceCamera)
+	{
+		store(0, Normalised(Cross(axis, d)));
+		store(3, axis);
+	}
+	else
+		store(0, Normalised(Cross(axis, d)));
+}
+
+// The quads of c_uLanes particles, given the cosines and sines of their
+// turns and, for types 1, 2 and 4, FaceAxes' rows (all aligned to the
+// vector). False when a frame needs the library's fmod: the caller writes
+// the group again one at a time.
+template <unsigned Type>
+bool WriteQuadGroup(oSQuadFrame const& f, oSParticle const* const* particles, float const* cosines, float const* sines, float const* axes,
+	unsigned stride, float* out)
+{
+	static_assert(sizeof(oSParticle) == 25 * sizeof(float), "the rows read below");
+	float const* p[c_uLanes];
+	for (unsigned j = 0; j < c_uLanes; ++j) p[j] = reinterpret_cast<float const*>(particles[j]);
+	// Rows: position (and axis0.x); size and scale; pivot and texture
+	// offset; life, angle, frame and extra, which ends the particle.
+	oSQ3 pos;
+	V unused, sizeX, sizeY, scaleX, scaleY, pivotX, pivotY, texX, texY, angle, frameIndex, extra;
+	Gather(p, 0, pos.x, pos.y, pos.z, unused);
+	Gather(p, 13, sizeX, sizeY, scaleX, scaleY);
+	Gather(p, 17, pivotX, pivotY, texX, texY);
+	Gather(p, 21, unused, angle, frameIndex, extra);
+
+	oSQ3 r = Splat(f.m_v3Right), u = Splat(f.m_v3Up), normal = Splat(f.m_v3Back);
+	if constexpr (Type == oSParticleOrientType::Fix)
+	{
+		Gather(p, 3, r.x, r.y, r.z, unused);
+		Gather(p, 6, u.x, u.y, u.z, unused);
+		normal = Cross(r, u);
+	}
+	else if constexpr (Type != oSParticleOrientType::FaceCamera)
+	{
+		r = {Load(axes), Load(axes + stride), Load(axes + 2 * stride)};
+		u = {Load(axes + 3 * stride), Load(axes + 4 * stride), Load(axes + 5 * stride)};
+	}
+	V const width = Mul(sizeX, scaleX), height = Mul(sizeY, scaleY);
+	V const zero = Zero(), one = Set1(1.f);
+	oSQ3 centre = pos;
+	V const pivoted = Or(CmpNeq(pivotX, zero), CmpNeq(pivotY, zero));
+	if (MoveMask(pivoted))
+	{
+		V const two = Set1(2.f);
+		oSQ3 const shift = r * Mul(Mul(two, width), pivotX) + u * Mul(Mul(two, height), pivotY);
+		centre = Select(pivoted, pos + shift, pos);
+	}
+	V const turned = CmpNeq(angle, zero);
+	if (MoveMask(turned))
+	{
+		V const c = Load(cosines), s = Load(sines);
+		oSQ3 const r0 = r;
+		r = Select(turned, r0 * c - u * s, r0);
+		u = Select(turned, u * c + r0 * s, u);
+	}
+	r = r * width;
+	u = u * height;
+	oSQ3 const plusR = centre + r, minusR = centre - r;
+	oSQ3 const corners[4] = {plusR + u, minusR + u, minusR - u, plusR - u};
+
+	// The corners' coordinates: c_av2ParticleUvs' u are 1 0 0 1, its v 0 0 1 1.
+	V u1 = Add(one, texX), u0 = Add(zero, texX);
+	V v0 = Add(zero, texY), v1 = Add(one, texY);
+	if (f.m_bSheet)
+	{
+		V const columns = Set1(f.m_fColumns), rows = Set1(f.m_fRows);
+		V const framed = And(CmpLt(Abs(frameIndex), Set1(std::numeric_limits<float>::infinity())), CmpNeq(frameIndex, Set1(c_fParticleNoFrame)));
+		if (int const lanes = MoveMask(framed))
+		{
+			V const whole = Floor(frameIndex);
+			V const quotient = Div(whole, columns);
+			// FrameColumn lane by lane; from 2^23 up it takes the library's fmod.
+			V const magnitude = Abs(whole), big = Set1(8388608.f);
+			if (lanes & ~MoveMask(And(CmpLt(magnitude, big), CmpLt(columns, big))))
+				return false;
+			V column = Sub(magnitude, Mul(Floor(Abs(quotient)), columns));
+			column = Select(CmpLt(column, zero), Add(column, columns), column);
+			column = Or(Abs(column), And(whole, SignBit()));
+			V const row = Floor(quotient);
+			u1 = Select(framed, Div(Add(u1, column), columns), u1);
+			u0 = Select(framed, Div(Add(u0, column), columns), u0);
+			v0 = Select(framed, Div(Add(v0, row), rows), v0);
+			v1 = Select(framed, Div(Add(v1, row), rows), v1);
+		}
+	}
+	V const us[4] = {u1, u0, u0, u1}, vs[4] = {v0, v0, v1, v1};
+
+	// Per particle: the row (0, tangent) every corner shares.
+	V tangent[4] = {zero, r.x, r.y, r.z};
+	Transpose(tangent[0], tangent[1], tangent[2], tangent[3]);
+	V const normalXYLow = UnpackLow(normal.x, normal.y), normalXYHigh = UnpackHigh(normal.x, normal.y);
+	for (unsigned k = 0; k < 4; ++k)
+	{
+		float* const vertex = out + 19 * k;
+		// normal x, y, z, u
+		V const zuLow = UnpackLow(normal.z, us[k]), zuHigh = UnpackHigh(normal.z, us[k]);
+		V const normalU[4] = {Low2(normalXYLow, zuLow), High2(normalXYLow, zuLow), Low2(normalXYHigh, zuHigh), High2(normalXYHigh, zuHigh)};
+		// v, 0, position x, y
+		V const vZeroLow = UnpackLow(vs[k], zero), vZeroHigh = UnpackHigh(vs[k], zero);
+		V const xyLow = UnpackLow(corners[k].x, corners[k].y), xyHigh = UnpackHigh(corners[k].x, corners[k].y);
+		V const vPos[4] = {Low2(vZeroLow, xyLow), High2(vZeroLow, xyLow), Low2(vZeroHigh, xyHigh), High2(vZeroHigh, xyHigh)};
+		// position z, extra, 0, 0
+		V const zeLow = UnpackLow(corners[k].z, extra), zeHigh = UnpackHigh(corners[k].z, extra);
+		V const zExtra[4] = {Low2(zeLow, zero), High2(zeLow, zero), Low2(zeHigh, zero), High2(zeHigh, zero)};
+		PutVertex(vertex, particles, normalU, vPos, zExtra, tangent);
+	}
+	return true;
+}
+
+template <unsigned Type>
+struct oSQuads
+{
+	static constexpr bool c_bFacingAxes = Type == oSParticleOrientType::UpFaceCamera || Type == oSParticleOrientType::AtFaceCamera ||
+										  Type == oSParticleOrientType::LookAtCamera;
+	static constexpr unsigned c_uFacingPasses = c_bFacingAxes ? c_uFacingPassCount<Type> : 0;
+	static void FacingAxes(oSQuadFrame const& f, oSParticle const* const* particles, float* axes, unsigned stride, unsigned pass)
+	{
+		if constexpr (c_bFacingAxes)
+			FaceAxes<Type>(f, particles, axes, stride, pass);
+	}
+	static bool Write(oSQuadFrame const& f, oSParticle const* const* particles, float const* cosines, float const* sines, float const* axes,
+		unsigned stride, float* out)
+	{
+		return WriteQuadGroup<Type>(f, particles, cosines, sines, axes, stride, out);
+	}
+};
