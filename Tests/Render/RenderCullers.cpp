@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <vector>
+
 #include "Basis/oCamera.h"
+#include "Kernel/oRandom.h"
 #include "Render/oRenderCuller.h"
 
 namespace
@@ -214,4 +219,125 @@ TEST(RenderCullers, ConeCullerKeepsWhatTouchesItsCone)
 		EXPECT_EQ(culler.IsBoxCulled(box), c.m_bCulled);
 		EXPECT_EQ(culler.IsConeCulled(c.m_v3Centre, oCVec3(1.f, 0.f, 0.f), 0.5f, 0.2f), c.m_bCulled);
 	}
+}
+
+// The cullers answer boxes from a lane copy of their planes: it must agree
+// with the plane set's own IsBoxOutside on every box, the awkward ones and
+// those that sit on a plane's limit to the last bit included.
+TEST(RenderCullers, BoxAnswersAreThePlaneSetsForEveryBox)
+{
+	float const inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN(),
+				big = std::numeric_limits<float>::max(), tiny = std::numeric_limits<float>::denorm_min();
+
+	struct oSSet
+	{
+		oCFrustum m_oPlanes;
+		char const* m_szReason;
+	};
+	std::vector<oSSet> sets;
+	sets.push_back({TestFrustum(), "a camera's six planes"});
+	{
+		oCMatrix4 view, proj, viewProj;
+		view.SetRotation(oCVec3(0.3f, -1.1f, 0.2f));
+		view.SetTranslation(oCVec3(4.f, -2.f, 7.f));
+		proj.PerspectiveRH(1.f, 1.6f, 0.25f, 80.f, false);
+		viewProj.Mul(proj, view);
+		oCFrustum f;
+		f.ComputePlanesFromMatrix(viewProj);
+		sets.push_back({f, "a turned, moved view: no normal along an axis"});
+		f.m_uCount = 5;
+		sets.push_back({f, "five planes counted: the sixth plays no part"});
+		f.m_uCount = 4;
+		sets.push_back({f, "four planes: one group of lanes"});
+		f.m_uCount = 1;
+		sets.push_back({f, "one plane"});
+		f.m_uCount = 0;
+		sets.push_back({f, "no plane: nothing is outside"});
+	}
+	{
+		oCFrustum f;
+		f.m_aPlanes[0] = oCPlane{oCVec3(-0.f, -0.f, -0.f), -1.f};
+		f.m_aPlanes[1] = oCPlane{oCVec3(0.f, 0.f, 0.f), 0.f};
+		f.m_aPlanes[2] = oCPlane{oCVec3(-0.f, 1.f, 0.f), 3.f};
+		f.m_aPlanes[3] = oCPlane{oCVec3(1.f, -0.f, -0.f), inf};
+		f.m_aPlanes[4] = oCPlane{oCVec3(nan, 0.f, 1.f), 2.f};
+		f.m_aPlanes[5] = oCPlane{oCVec3(0.f, -1.f, 0.f), nan};
+		sets.push_back({f, "signed zeros, a zero normal, infinite and NaN values in the planes"});
+	}
+
+	std::vector<oCBox3> boxes = {
+		oCBox3::Empty,
+		oCBox3{oCVec3(1.f, 1.f, 1.f), oCVec3(-1.f, -1.f, -1.f)},
+		oCBox3{oCVec3(0.f, 0.f, 0.f), oCVec3(0.f, 0.f, 0.f)},
+		oCBox3{oCVec3(-big, -big, -big), oCVec3(big, big, big)},
+		oCBox3{oCVec3(-inf, -inf, -inf), oCVec3(inf, inf, inf)},
+		oCBox3{oCVec3(inf, inf, inf), oCVec3(inf, inf, inf)},
+		oCBox3{oCVec3(-inf, 0.f, 0.f), oCVec3(-inf, 1.f, 1.f)},
+		oCBox3{oCVec3(nan, nan, nan), oCVec3(nan, nan, nan)},
+		oCBox3{oCVec3(nan, 0.f, 0.f), oCVec3(1.f, 1.f, 1.f)},
+		oCBox3{oCVec3(0.f, 0.f, 0.f), oCVec3(1.f, 1.f, nan)},
+		oCBox3{oCVec3(-tiny, -tiny, -tiny), oCVec3(tiny, tiny, tiny)},
+		oCBox3{oCVec3(-0.f, -0.f, -0.f), oCVec3(-0.f, -0.f, -0.f)},
+		oCBox3{oCVec3(1e30f, 1e30f, 1e30f), oCVec3(2e30f, 2e30f, 2e30f)},
+	};
+	oCRandom random(33);
+	for (unsigned i = 0; i < 2000; ++i)
+	{
+		oCVec3 const c(random.GetFloatAroundZero(120.f), random.GetFloatAroundZero(120.f), random.GetFloatAroundZero(120.f));
+		oCVec3 const h(random.GetFloat(0.f, 10.f), random.GetFloat(0.f, 10.f), random.GetFloat(0.f, 10.f));
+		boxes.push_back(oCBox3{c - h, c + h});
+	}
+	// Random boxes moved so that their corner nearest to a plane lies on
+	// the plane's limit (distance + 0.001), then a step or two either side.
+	for (oSSet const& set : sets)
+		for (uint32_t p = 0; p < set.m_oPlanes.m_uCount; ++p)
+			for (unsigned i = 0; i < 40; ++i)
+			{
+				oCPlane const& plane = set.m_oPlanes.m_aPlanes[p];
+				oCBox3 b = boxes[13 + i];
+				float const gap = plane.m_fDistance + 0.001f - plane.m_v3Normal.Dot(plane._NearCorner(b));
+				b.m_v3Min += plane.m_v3Normal * gap;
+				b.m_v3Max += plane.m_v3Normal * gap;
+				boxes.push_back(b);
+				for (float to : {-inf, inf})
+				{
+					oCBox3 n = b;
+					n.m_v3Min.m_fX = std::nextafter(n.m_v3Min.m_fX, to);
+					n.m_v3Max.m_fX = std::nextafter(n.m_v3Max.m_fX, to);
+					n.m_v3Min.m_fZ = std::nextafter(std::nextafter(n.m_v3Min.m_fZ, to), to);
+					n.m_v3Max.m_fZ = std::nextafter(std::nextafter(n.m_v3Max.m_fZ, to), to);
+					boxes.push_back(n);
+				}
+			}
+
+	for (oSSet const& set : sets)
+	{
+		SCOPED_TRACE(set.m_szReason);
+		oCFrustumRenderCuller frustum;
+		frustum.Setup(oCMatrix4(), set.m_oPlanes, oCVec3(0.f, 0.f, 0.f), 1.f, 100.f);
+		oCPlanesetsRenderCuller planesets;
+		planesets.Setup(oCMatrix4(), set.m_oPlanes, oCVec3(0.f, 0.f, 0.f), 1.f, 100.f);
+		unsigned culled = 0, differ = 0;
+		for (size_t i = 0; i < boxes.size(); ++i)
+		{
+			bool const expected = set.m_oPlanes.IsBoxOutside(boxes[i]);
+			culled += expected;
+			bool const bad = frustum.IsBoxCulled(boxes[i]) != expected || planesets.IsBoxCulled(boxes[i]) != expected;
+			differ += bad;
+			if (bad && differ <= 5)
+				ADD_FAILURE() << "box " << i << " (" << boxes[i].m_v3Min.m_fX << ", " << boxes[i].m_v3Min.m_fY << ", "
+							  << boxes[i].m_v3Min.m_fZ << ") - (" << boxes[i].m_v3Max.m_fX << ", " << boxes[i].m_v3Max.m_fY
+							  << ", " << boxes[i].m_v3Max.m_fZ << "): the plane set says " << expected;
+		}
+		EXPECT_EQ(differ, 0u);
+		// Each set culls some boxes and keeps others, but for no plane.
+		if (set.m_oPlanes.m_uCount)
+			EXPECT_GT(culled, 0u);
+		EXPECT_LT(culled, boxes.size());
+	}
+
+	// A culler never set up culls nothing, as its zeroed planes say.
+	oCFrustumRenderCuller fresh;
+	for (oCBox3 const& b : boxes)
+		ASSERT_EQ(fresh.IsBoxCulled(b), fresh.GetPlanes().IsBoxOutside(b));
 }

@@ -4,7 +4,7 @@
 // outside what is drawn.
 //
 //     oCFrustumRenderCuller culler;
-//     culler.Setup(view, frustum, eye, nearZ, farZ);   // copies the planes
+//     culler.Setup(view, frustum, eye, nearZ, farZ);   // copies the planes (and lays them out for the box test)
 //     if (!culler.IsBoxCulled(object.GetWorldBounds())) pass.AddObject(...);
 //
 // oCFrustumRenderCuller keeps the view's planes; oCSphereRenderCuller and
@@ -17,6 +17,36 @@
 #include "Math/oMatrix.h"
 #include "Math/oPlane.h"
 #include "Math/oVec.h"
+
+// A plane set's box test laid out a plane a lane (two groups of four lanes):
+// per plane its normal, the sign masks that pick its near corner and its
+// distance + 0.001, all taken once at Set. It forms the same corner, the same
+// products in the same order and the same comparison as
+// oCPlaneSet::IsBoxOutside, so both give the same answer for every box (NaN,
+// empty and infinite ones too); it only tests every plane at once instead of
+// branching plane by plane. Lanes past the set's count compare against NaN:
+// never outside.
+class oCPlaneSetLanes
+{
+public:
+	oCPlaneSetLanes() { Set(oCPlaneSet()); }
+
+	void Set(oCPlaneSet const& planes);
+	bool IsBoxOutside(oCBox3 const& box) const;
+
+private:
+	struct alignas(16) oSGroup
+	{
+		float m_afNormalX[4];
+		float m_afNormalY[4];
+		float m_afNormalZ[4];
+		uint32_t m_auSignX[4]; // all bits when the normal's sign bit is set
+		uint32_t m_auSignY[4];
+		uint32_t m_auSignZ[4];
+		float m_afLimit[4]; // distance + 0.001
+	};
+	oSGroup m_aGroups[2];
+};
 
 class oIRenderCuller
 {
@@ -33,8 +63,11 @@ public:
 class oCFrustumRenderCuller : public oIRenderCuller
 {
 public:
+	oCFrustumRenderCuller() { m_oLanes.Set(m_oPlanes); }
+
 	void Setup(oCMatrix4 const& view, oCFrustum const& frustum, oCVec3 const& eye, float nearZ, float farZ) override;
-	bool IsBoxCulled(oCBox3 const& box) const override { return m_oPlanes.IsBoxOutside(box); }
+	// The planes' IsBoxOutside, answered from their lane copy.
+	bool IsBoxCulled(oCBox3 const& box) const override;
 	bool IsConeCulled(oCVec3 const& apex, oCVec3 const& direction, float range, float angle) const override
 	{
 		return m_oPlanes.IsConeOutside(apex, direction, range, angle);
@@ -48,6 +81,7 @@ public:
 
 private:
 	oCFrustum m_oPlanes;
+	oCPlaneSetLanes m_oLanes;
 };
 
 class oCSphereRenderCuller : public oIRenderCuller
@@ -98,6 +132,8 @@ public:
 	// The owner's call that fills the occluders for the new view.
 	typedef void (*oTSetupCall)(void* owner, oCPlanesetsRenderCuller& culler, oSRenderCullerSetup const& setup);
 
+	oCPlanesetsRenderCuller() { m_oFrustumLanes.Set(m_oFrustum); }
+
 	void Setup(oCMatrix4 const& view, oCFrustum const& frustum, oCVec3 const& eye, float nearZ, float farZ) override;
 	bool IsBoxCulled(oCBox3 const& box) const override;
 	bool IsConeCulled(oCVec3 const& apex, oCVec3 const& direction, float range, float angle) const override;
@@ -115,6 +151,7 @@ public:
 
 private:
 	oCFrustum m_oFrustum;
+	oCPlaneSetLanes m_oFrustumLanes;
 	oCTVector<oCPlaneSet> m_aOccluders;
 	void* m_pOwner = nullptr;
 	oTSetupCall m_pfSetupCall = nullptr;
