@@ -103,6 +103,37 @@ namespace
 		return taken;
 	}
 
+	// The same for a list that keeps no holes, forwards: the entries that
+	// stay close up in the same pass, order kept, null slots dropped (a
+	// second pass would read the whole list again, which at 100,000 objects
+	// no longer sits in cache). Answers how many left.
+	template <class F>
+	unsigned oTakeLevelEntriesClosing(oCTVector<oCGameObject*>& list, oCGameLevel const& level, F&& take)
+	{
+		unsigned const length = list.GetLength();
+		unsigned taken = 0;
+		unsigned kept = 0;
+		for (unsigned i = 0; i < length; ++i)
+		{
+			// Slots ahead of i are not written yet.
+			if (i + c_uAhead < length)
+				if (oCGameObject const* const ahead = list[i + c_uAhead])
+					ahead->_PrefetchForScene(EPass::Links);
+			oCGameObject* const object = list[i];
+			if (!object)
+				continue;
+			if (object->GetLevel() == &level && take(*object))
+			{
+				++taken;
+				continue;
+			}
+			list[kept++] = object;
+		}
+		// The scene's lists shrink and regrow by whole levels: the block stays.
+		list.Truncate(kept);
+		return taken;
+	}
+
 	// The level whose whole object list the buffer is, or null.
 	oCGameLevel const* oWholeLevelOf(oCTBuffer<oCGameObject* const> const& objects)
 	{
@@ -373,21 +404,19 @@ void oCGameScene::RemoveLevel(oCGameLevel& level)
 	}
 	// The first occurrence of each object leaves the object list and, at
 	// once, the scene (so a later occurrence is told from it).
-	unsigned const taken = oTakeLevelEntries(m_vpGameObjects, level, false, EPass::Links, [this](oCGameObject& object) {
+	unsigned const taken = oTakeLevelEntriesClosing(m_vpGameObjects, level, [this](oCGameObject& object) {
 		if (object.GetScene() != this)
 			return false;
 		object._SetScene(nullptr);
 		return true;
 	});
-	oCloseHoles(m_vpGameObjects);
 	if (taken != objects.GetLength())
 	{
 		// A level holding an object twice, or an object the list lacked:
 		// nothing of the level may stay in either list.
 		for (oCGameObject* object : objects)
 			object->_SetScene(nullptr);
-		oTakeLevelEntries(m_vpGameObjects, level, false, EPass::Links, [](oCGameObject&) { return true; });
-		oCloseHoles(m_vpGameObjects);
+		oTakeLevelEntriesClosing(m_vpGameObjects, level, [](oCGameObject&) { return true; });
 		if (oTakeLevelEntries(m_vpUpdatable, level, false, EPass::Links, [](oCGameObject&) { return true; }) != 0)
 		{
 			if (m_bUpdatingObjects)
