@@ -477,6 +477,8 @@ oCTResourceRef<oCMaterial>& oCGoCptGeometry::GrabMatOverride(unsigned i)
 
 void oCGoCptGeometry::_EnsureOverrideLength(unsigned n)
 {
+	// Exactly the room asked: most lists hold as many entries as sub-meshes.
+	m_aMatOverrides.Reserve(n);
 	while (m_aMatOverrides.GetLength() < n)
 		m_aMatOverrides.Add();
 }
@@ -636,8 +638,14 @@ oCGraphic3dObject* oCGoCptGeometry::_CreateGraphicObject()
 	return oConstructInBlock<oCGraphic3dObject>(m_pGraphicBlock);
 }
 
-void oCGoCptGeometry::_PrefetchAhead() const
+void oCGoCptGeometry::_PrefetchAhead(bool withBlocks) const
 {
+	oPrefetchSpan(m_oAheadHint.m_pOwnerComponents, sizeof(oCGoComponent*));
+	if (!withBlocks)
+	{
+		oPrefetchSpan(m_oAheadHint.m_pComponent, sizeof(void*));
+		return;
+	}
 	// What the hooks read of a component ends with the render pass name; the
 	// owner's transform sits just before it, in a static mesh.
 	size_t const hot = size_t(reinterpret_cast<char const*>(&m_sRenderPassName + 1) - reinterpret_cast<char const*>(this));
@@ -647,9 +655,15 @@ void oCGoCptGeometry::_PrefetchAhead() const
 	oPrefetchSpan(m_oAheadHint.m_pGraphicBlock, sizeof(oCGraphic3dObject));
 }
 
+void oCGoCptGeometry::OnPostGameRegister()
+{
+	_PrefetchAhead(false);
+	oCGoComponent::OnPostGameRegister();
+}
+
 void oCGoCptGeometry::OnGameRegister()
 {
-	_PrefetchAhead();
+	_PrefetchAhead(true);
 	oCGoComponent::OnGameRegister();
 	if (m_bFollowGoTransform)
 		_SubscribeTransform(true);
@@ -692,7 +706,10 @@ void oCGoCptGeometry::OnGameRegister()
 	_HandleGeometryLoad();
 	oCGoCptGeometry*& earlier = g_apRecentlyRegistered[g_uRecentSlot];
 	if (earlier && earlier != this)
-		earlier->m_oAheadHint = oSAheadHint{this, m_pNodeBlock, m_pGraphicBlock};
+	{
+		oCGameObject const* const owner = GetOwnerGo();
+		earlier->m_oAheadHint = oSAheadHint{this, owner ? owner->GetComponents().GetData() : nullptr, m_pNodeBlock, m_pGraphicBlock};
+	}
 	earlier = this;
 	g_uRecentSlot = (g_uRecentSlot + 1) % c_uHintAhead;
 }
@@ -724,7 +741,7 @@ void oCGoCptGeometry::_HandleGeometryLoad()
 
 void oCGoCptGeometry::OnGameUnregister()
 {
-	_PrefetchAhead();
+	_PrefetchAhead(true);
 	if (m_pNode)
 	{
 		// Their blocks are kept for the next registration.

@@ -63,6 +63,8 @@ class oCGoCptGeometry : public oCGoComponent
 	// The geometry's file name without ".fbx" (any case), else the default.
 	void BuildShortName(oCTString<char>& out) const override;
 	void OnGameRegister() override;
+	// Only asks for the memory the pass reads of later components.
+	void OnPostGameRegister() override;
 	void OnGameUnregister() override;
 	// "Geometry {0} not found" (Warn) when the file gives default content.
 	void GameCheck(oSGameCheck::EType type, oCGameReport& report) const override;
@@ -169,7 +171,9 @@ private:
 	void _GoInitTransformChanged(unsigned int mask);
 	void _GoCurTransformChanged(unsigned int mask);
 	void _SubscribeTransform(bool add);
-	void _PrefetchAhead() const;
+	// withBlocks: the node and graphic object too, which only registration
+	// and unregistration read.
+	void _PrefetchAhead(bool withBlocks) const;
 
 	// What registration and unregistration read comes first, together, so
 	// that a level of many components misses fewer cache lines.
@@ -220,6 +224,7 @@ private:
 	struct oSAheadHint
 	{
 		void const* m_pComponent = nullptr;
+		void const* m_pOwnerComponents = nullptr; // the owner's component table
 		void const* m_pNodeBlock = nullptr;
 		void const* m_pGraphicBlock = nullptr;
 	};
