@@ -10,6 +10,11 @@
 // sharing 10 geometries; BM_BuildNodesDirectly/N builds and destroys the
 // same nodes and graphic objects on the scene graph by hand. Targets: within
 // 3x of the direct build, and the 10,000 case at most 12x the 1,000 case.
+// Callgrind (AddLevel and RemoveLevel only, a 1 MB last-level cache) counts,
+// per mesh and cycle, about 2,500 instructions and 43 (1,000) or 59 (10,000)
+// missed lines, no allocation after the first cycle; the direct build 2,200
+// instructions and 1 or 20 lines. The 10,000 case waits on memory: the
+// geometry component asks for the lines of the meshes a few hooks ahead.
 #include <benchmark/benchmark.h>
 
 #include <vector>

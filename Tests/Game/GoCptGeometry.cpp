@@ -262,6 +262,43 @@ TEST_F(GoCptGeometry, RegistrationBuildsNodeAndFitsOverrides)
 	EXPECT_NE(cpt.GetNode(), nullptr) << "registration can be repeated";
 }
 
+// Registering again builds the node and graphic object afresh where the last
+// ones were; an override set after a registration that found none is still
+// applied; a component destroyed after registering leaves nothing behind for
+// the next registration to touch (the sanitizer sees a stale write).
+TEST_F(GoCptGeometry, RegisteringAgainRebuildsInPlace)
+{
+	oCTResourcePtr<oCGeometry> const geometry = NewGeometry(2);
+	oCPlacedMesh placed(geometry);
+	oCGoCptGeometry& cpt = placed.m_oGo.Ui_GetGeoCpt();
+	placed.Register();
+	oCBasic3dGraphNode const* const node = cpt.GetNode();
+	oCGraphic3dObject const* const graphic = cpt.GetGraphicObject();
+	ASSERT_NE(node, nullptr);
+	placed.m_oGo.SetPos(oCVec3(7.f, 0.f, 0.f));
+	placed.m_oRunner.RemoveLevel(placed.m_oLevel);
+	auto other = std::make_unique<oCPlacedMesh>(geometry);
+	other->Register();
+	other.reset();
+	for (int i = 0; i < 4; ++i)
+	{
+		placed.m_oRunner.AddLevel(placed.m_oLevel);
+		placed.m_oRunner.RemoveLevel(placed.m_oLevel);
+	}
+	cpt.GrabMatOverride(1) = c_rrDynamicResourceRef;
+	cpt.SetCastsShadow(false);
+	placed.m_oRunner.AddLevel(placed.m_oLevel);
+	EXPECT_EQ(cpt.GetNode(), node);
+	EXPECT_EQ(cpt.GetGraphicObject(), graphic);
+	EXPECT_EQ(cpt.GetNode()->GetTranslation(), oCVec3(1.f, 2.f, 3.f)) << "from the initial position, as a new node";
+	EXPECT_FALSE(cpt.GetNode()->CastsShadow());
+	EXPECT_EQ(cpt.GetGraphicObject()->GetGeometry(), geometry);
+	oCMaterialOverride* const* slots = cpt.GetGraphicObject()->GetBaseOverrides().m_apOverrides;
+	ASSERT_NE(slots[1], nullptr) << "the override grabbed while unregistered";
+	EXPECT_FALSE(slots[1]->m_pReplacementMaterial.IsNull());
+	EXPECT_EQ(slots[0], nullptr);
+}
+
 // A geometry whose file is missing keeps the saved list whole.
 TEST_F(GoCptGeometry, DefaultContentGeometryKeepsOverrides)
 {

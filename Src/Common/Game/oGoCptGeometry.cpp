@@ -128,6 +128,51 @@ namespace
 			list.RemoveLast();
 	}
 
+	// Asks for the line at p. Only a hint: a stale address costs a wasted
+	// request, nothing is read. Written as an instruction the compiler must
+	// keep: a function doing nothing but the builtin prefetch counts as free
+	// of effects, and a call to it is dropped.
+	inline void oPrefetchLine(char const* p)
+	{
+#if defined(__x86_64__)
+		asm volatile("prefetcht0 (%0)"
+					 :
+					 : "r"(p));
+#else
+		__builtin_prefetch(p);
+#endif
+	}
+
+	// Asks for the lines of [p, p + size).
+	inline void oPrefetchSpan(void const* p, size_t size)
+	{
+		if (!p)
+			return;
+		char const* const at = static_cast<char const*>(p);
+		for (size_t o = 0; o < size; o += 64)
+			oPrefetchLine(at + o);
+		oPrefetchLine(at + size - 1);
+	}
+
+	// The last components registered (main thread only), in a ring: the slot
+	// about to be reused holds the one registered c_uHintAhead registrations
+	// ago, which learns where this one lies. Three hooks ahead leave a memory
+	// request time to arrive; one is too few.
+	constexpr unsigned c_uHintAhead = 3;
+	oCGoCptGeometry* g_apRecentlyRegistered[c_uHintAhead] = {};
+	unsigned g_uRecentSlot = 0;
+
+	// Builds a T in the block, allocating the block first when there is none.
+	// The block is an ordinary engine block, so whoever destroys the object
+	// the usual way (a node destroying its objects) frees it correctly.
+	template <class T>
+	T* oConstructInBlock(void*& block)
+	{
+		if (!block)
+			block = oCBasicAllocator::Allocate(sizeof(T), alignof(T));
+		return block ? new (block) T() : nullptr;
+	}
+
 	oCScheduler* oSchedulerOf(oCGoCptGeometry const& cpt)
 	{
 		// The scene's own scheduler, which runs its scene graph too.
@@ -154,6 +199,11 @@ oCGoCptGeometry::~oCGoCptGeometry()
 			oDelete(record);
 	oDelete(m_pRecords);
 	m_pRecords = nullptr;
+	oCBasicAllocator::Deallocate(m_pGraphicBlock);
+	oCBasicAllocator::Deallocate(m_pNodeBlock);
+	for (oCGoCptGeometry*& recent : g_apRecentlyRegistered)
+		if (recent == this)
+			recent = nullptr;
 }
 
 // --- stored form -----------------------------------------------------------------------
@@ -164,6 +214,8 @@ bool oCGoCptGeometry::Serialize(oISerializer& s)
 		return false;
 	bool const saving = s.IsSaving();
 	unsigned const m = saving ? c_uMinor : s.GetLoadedClassInfo(c_uClassId).GetMinorVersion();
+	if (!saving)
+		m_bOverrideListMaybeSet = true;
 	if (!oSTSerialize<oCTResourceRef<oCGeometry>>::Serialize(s, m_rGeometry, "m_rGeometry"))
 		return false;
 	if (!saving && m >= 1 && m <= 7)
@@ -418,12 +470,15 @@ oCTResourceRef<oCMaterial> const& oCGoCptGeometry::GetMatOverride(unsigned i) co
 
 oCTResourceRef<oCMaterial>& oCGoCptGeometry::GrabMatOverride(unsigned i)
 {
+	m_bOverrideListMaybeSet = true;
 	_EnsureOverrideLength(i + 1);
 	return m_aMatOverrides[i];
 }
 
 void oCGoCptGeometry::_EnsureOverrideLength(unsigned n)
 {
+	// Exactly the room asked: most lists hold as many entries as sub-meshes.
+	m_aMatOverrides.Reserve(n);
 	while (m_aMatOverrides.GetLength() < n)
 		m_aMatOverrides.Add();
 }
@@ -580,11 +635,35 @@ oCGraphic3dObject* oCGoCptGeometry::_CreateGraphicObject()
 	// A skinned geometry is meant for the animated graphic object; until it
 	// exists a plain one shows the bind pose and the animated flag stays off.
 	m_bAnimated = false;
-	return oNew<oCGraphic3dObject>();
+	return oConstructInBlock<oCGraphic3dObject>(m_pGraphicBlock);
+}
+
+void oCGoCptGeometry::_PrefetchAhead(bool withBlocks) const
+{
+	oPrefetchSpan(m_oAheadHint.m_pOwnerComponents, sizeof(oCGoComponent*));
+	if (!withBlocks)
+	{
+		oPrefetchSpan(m_oAheadHint.m_pComponent, sizeof(void*));
+		return;
+	}
+	// What the hooks read of a component ends with the render pass name; the
+	// owner's transform sits just before it, in a static mesh.
+	size_t const hot = size_t(reinterpret_cast<char const*>(&m_sRenderPassName + 1) - reinterpret_cast<char const*>(this));
+	if (char const* const ahead = static_cast<char const*>(m_oAheadHint.m_pComponent))
+		oPrefetchSpan(ahead - 64, hot + 64);
+	oPrefetchSpan(m_oAheadHint.m_pNodeBlock, sizeof(oCBasic3dGraphNode));
+	oPrefetchSpan(m_oAheadHint.m_pGraphicBlock, sizeof(oCGraphic3dObject));
+}
+
+void oCGoCptGeometry::OnPostGameRegister()
+{
+	_PrefetchAhead(false);
+	oCGoComponent::OnPostGameRegister();
 }
 
 void oCGoCptGeometry::OnGameRegister()
 {
+	_PrefetchAhead(true);
 	oCGoComponent::OnGameRegister();
 	if (m_bFollowGoTransform)
 		_SubscribeTransform(true);
@@ -609,15 +688,30 @@ void oCGoCptGeometry::OnGameRegister()
 	// there, and a level without overrides allocates nothing here.
 	m_apLoadedMaterials.Clear();
 	m_uLoadedCount = meshes < c_uOverrideCount ? meshes : c_uOverrideCount;
-	for (unsigned k = 0; k < m_uLoadedCount && k < m_aMatOverrides.GetLength(); ++k)
+	// A list known to hold only empty entries is not read: it lives in a
+	// block of its own, one more memory line a registration.
+	bool anySet = false;
+	for (unsigned k = 0; m_bOverrideListMaybeSet && k < m_aMatOverrides.GetLength(); ++k)
 	{
 		if (m_aMatOverrides[k].IsEmpty())
+			continue;
+		anySet = true;
+		if (k >= m_uLoadedCount)
 			continue;
 		while (m_apLoadedMaterials.GetLength() <= k)
 			m_apLoadedMaterials.Add();
 		m_apLoadedMaterials[k] = oCMaterial::Request(m_aMatOverrides[k], oCRscRequest(oCRscRequest::DefaultMaterial));
 	}
+	m_bOverrideListMaybeSet = anySet;
 	_HandleGeometryLoad();
+	oCGoCptGeometry*& earlier = g_apRecentlyRegistered[g_uRecentSlot];
+	if (earlier && earlier != this)
+	{
+		oCGameObject const* const owner = GetOwnerGo();
+		earlier->m_oAheadHint = oSAheadHint{this, owner ? owner->GetComponents().GetData() : nullptr, m_pNodeBlock, m_pGraphicBlock};
+	}
+	earlier = this;
+	g_uRecentSlot = (g_uRecentSlot + 1) % c_uHintAhead;
 }
 
 void oCGoCptGeometry::_HandleGeometryLoad()
@@ -626,7 +720,7 @@ void oCGoCptGeometry::_HandleGeometryLoad()
 	if (m_pGeometry && !m_pGeometry->GetMeshes().IsEmpty() && graph && !m_pNode)
 	{
 		m_pGraphic = _CreateGraphicObject();
-		m_pNode = oNew<oCBasic3dGraphNode>();
+		m_pNode = oConstructInBlock<oCBasic3dGraphNode>(m_pNodeBlock);
 		graph->AttachToRootNode(*m_pNode);
 		if (!(m_pNode->GetScale() == m_v3Scale))
 			m_pNode->SetScale(m_v3Scale);
@@ -647,15 +741,17 @@ void oCGoCptGeometry::_HandleGeometryLoad()
 
 void oCGoCptGeometry::OnGameUnregister()
 {
+	_PrefetchAhead(true);
 	if (m_pNode)
 	{
+		// Their blocks are kept for the next registration.
 		if (m_pGraphic)
 		{
 			m_pNode->DetachObject(*m_pGraphic);
-			oDelete(m_pGraphic);
+			m_pGraphic->~oCGraphic3dObject();
 		}
 		m_pNode->DetachFromParent();
-		oDelete(m_pNode);
+		m_pNode->~oCBasic3dGraphNode();
 	}
 	m_pNode = nullptr;
 	m_pGraphic = nullptr;

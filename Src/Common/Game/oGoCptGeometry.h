@@ -3,6 +3,8 @@
 // owner. While registered it owns a scene-graph node under the scene graph's
 // root and one graphic object on it, keeps the node on the owner's transform
 // and publishes its per-mesh material overrides into the graphic object.
+// Unregistration destroys both; their memory stays with the component, and
+// the next registration builds new ones in it.
 //
 //     oCGoCptGeometry& geo = ...;                 // embedded in a level object
 //     geo.GrabMatOverride(1) = glassRef;          // mesh 1 draws with glass
@@ -61,6 +63,8 @@ class oCGoCptGeometry : public oCGoComponent
 	// The geometry's file name without ".fbx" (any case), else the default.
 	void BuildShortName(oCTString<char>& out) const override;
 	void OnGameRegister() override;
+	// Only asks for the memory the pass reads of later components.
+	void OnPostGameRegister() override;
 	void OnGameUnregister() override;
 	// "Geometry {0} not found" (Warn) when the file gives default content.
 	void GameCheck(oSGameCheck::EType type, oCGameReport& report) const override;
@@ -113,6 +117,7 @@ class oCGoCptGeometry : public oCGoComponent
 
 	// --- material overrides -----------------------------------------------------------
 	oCTResourceRef<oCMaterial> const& GetMatOverride(unsigned i) const;
+	// The reference is good until the next registration, which may resize the list.
 	oCTResourceRef<oCMaterial>& GrabMatOverride(unsigned i);
 	void _EnsureOverrideLength(unsigned n);
 	unsigned _GetMaxOverrideLength() const { return m_aMatOverrides.GetLength(); }
@@ -166,6 +171,9 @@ private:
 	void _GoInitTransformChanged(unsigned int mask);
 	void _GoCurTransformChanged(unsigned int mask);
 	void _SubscribeTransform(bool add);
+	// withBlocks: the node and graphic object too, which only registration
+	// and unregistration read.
+	void _PrefetchAhead(bool withBlocks) const;
 
 	// What registration and unregistration read comes first, together, so
 	// that a level of many components misses fewer cache lines.
@@ -199,7 +207,28 @@ private:
 	bool m_bFollowGoTransform = false;
 	bool m_bInSlidingUvStep = false;
 	bool m_bTransformSubscribed = false;
+	// False when every entry of the override list is known empty (a grab or a
+	// load sets it; a registration that finds none clears it).
+	bool m_bOverrideListMaybeSet = false;
 	unsigned m_uSlidingUvIndex = 0; // of this component's entry in the step
+	// The blocks of the node and graphic object, made at the first
+	// registration and kept until destruction: registering again builds in
+	// them instead of going through the heap, and keeps them where they were.
+	void* m_pNodeBlock = nullptr;
+	void* m_pGraphicBlock = nullptr;
+	// Where the component registered a few registrations after this one,
+	// last time, lies, with its blocks. A level's hooks run in its order
+	// both ways, so this one's registration and unregistration ask for those
+	// lines while they work: a level too large for the caches waits less.
+	// Only ever prefetched, never read through: that component may be gone.
+	struct oSAheadHint
+	{
+		void const* m_pComponent = nullptr;
+		void const* m_pOwnerComponents = nullptr; // the owner's component table
+		void const* m_pNodeBlock = nullptr;
+		void const* m_pGraphicBlock = nullptr;
+	};
+	oSAheadHint m_oAheadHint;
 	// While registered: the materials of the non-empty override entries, up to
 	// the last one (empty when none is), for the first m_uLoadedCount meshes.
 	oCTVector<oCTResourcePtr<oCMaterial>> m_apLoadedMaterials;

@@ -109,11 +109,13 @@ class oCStaticMeshGO : public oCGameObject
 private:
 	void _GeometryScaleChanged(oCGoCptGeometry& component) { _ScaleChanged(component.GetScale()); }
 
-	oCGoCptGeometry m_oGeometry;
+	// Registration reads the initial transform and writes the current one:
+	// they sit before the component, next to the lines its hooks read.
 	oCVec3 m_v3InitialPos = oCVec3(0.f, 0.f, 0.f);
 	oCQuaternion m_qInitialRot = oCQuaternion::Identity;
 	oCVec3 m_v3Pos = oCVec3(0.f, 0.f, 0.f);
 	oCQuaternion m_qRot = oCQuaternion::Identity;
+	oCGoCptGeometry m_oGeometry;
 	oCVec3 m_v3InitialScale = oCVec3(1.f, 1.f, 1.f);
 };
 
