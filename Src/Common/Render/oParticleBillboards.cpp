@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <cstring>
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
@@ -232,6 +233,139 @@ namespace
 		s = std::sin(angle);
 #endif
 	}
+} // namespace
+
+#if defined(__SSE2__) && defined(__GLIBC__)
+// glibc's sincosf (since 2.28) as its FMA build computes it, four angles at
+// a time: in double precision, the quadrant n = round(x · 2/π) by its
+// truncate-and-shift, x - n · π/2 fused, the sine and cosine polynomials
+// with its coefficients and fusions, then the swap and signs of the
+// quadrant. Below 2^-12 the sine is the angle and the cosine 1; from 120
+// up, and NaN, the angle goes to the library. oParticleTurns checks this
+// against the library before first use.
+#pragma GCC push_options
+#pragma GCC target("avx2,fma")
+namespace oParticleTurnsFma
+{
+	namespace
+	{
+		inline __m256d Pd(double x) { return _mm256_set1_pd(x); }
+
+		// The slow lanes' bits (from 120 up, NaN); the rest written.
+		int Four(float const* angles, float* cosines, float* sines)
+		{
+			__m128 const y = _mm_loadu_ps(angles);
+			__m128 const magnitude = _mm_andnot_ps(_mm_set1_ps(-0.f), y);
+			__m256d const x = _mm256_cvtps_pd(y);
+			__m128i const n =
+				_mm_srai_epi32(_mm_add_epi32(_mm256_cvttpd_epi32(_mm256_mul_pd(x, Pd(0x1.45f306dc9c883p+23))), _mm_set1_epi32(0x800000)), 24);
+			__m256d const xr = _mm256_fnmadd_pd(_mm256_cvtepi32_pd(n), Pd(0x1.921fb54442d18p+0), x);
+			// The sine's sign flips in quadrants 1 and 2 (the library's sign
+			// table), the cosine's in 2 and 3 (its second coefficient table,
+			// each cosine coefficient negated: the result negated).
+			__m256i const n64 = _mm256_cvtepi32_epi64(n);
+			__m256d const sinSign = _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_xor_si256(n64, _mm256_srli_epi64(n64, 1)), 63));
+			__m256d const cosSign = _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_srli_epi64(n64, 1), 63));
+			__m256d const xs = _mm256_xor_pd(xr, sinSign);
+			__m256d const x2 = _mm256_mul_pd(xr, xr);
+			__m256d const s1 = _mm256_fmadd_pd(x2, Pd(-0x1.994eb3774cf24p-13), Pd(0x1.1107605230bc4p-7));
+			__m256d const c2 = _mm256_fmadd_pd(x2, Pd(0x1.99343027bf8c3p-16), Pd(-0x1.6c087e89a359dp-10));
+			__m256d const x3 = _mm256_mul_pd(x2, xs);
+			__m256d const x4 = _mm256_mul_pd(x2, x2);
+			__m256d const x5 = _mm256_mul_pd(x2, x3);
+			__m256d const x6 = _mm256_mul_pd(x2, x4);
+			__m256d const c1 = _mm256_fmadd_pd(x2, Pd(-0x1.ffffffd0c621cp-2), Pd(1.0));
+			__m256d const s = _mm256_fmadd_pd(x3, Pd(-0x1.555545995a603p-3), xs);
+			__m256d const c = _mm256_fmadd_pd(x4, Pd(0x1.55553e1068f19p-5), c1);
+			__m128 const sine = _mm256_cvtpd_ps(_mm256_fmadd_pd(s1, x5, s));
+			__m128 const cosine = _mm256_cvtpd_ps(_mm256_xor_pd(_mm256_fmadd_pd(c2, x6, c), cosSign));
+			// Odd quadrants swap the two.
+			__m128 const odd = _mm_castsi128_ps(_mm_slli_epi32(n, 31));
+			__m128 sinOut = _mm_blendv_ps(sine, cosine, odd), cosOut = _mm_blendv_ps(cosine, sine, odd);
+			__m128 const tiny = _mm_cmplt_ps(magnitude, _mm_set1_ps(0x1p-12f));
+			sinOut = _mm_blendv_ps(sinOut, y, tiny);
+			cosOut = _mm_blendv_ps(cosOut, _mm_set1_ps(1.f), tiny);
+			_mm_storeu_ps(sines, sinOut);
+			_mm_storeu_ps(cosines, cosOut);
+			return _mm_movemask_ps(_mm_cmpnlt_ps(magnitude, _mm_set1_ps(120.f)));
+		}
+	} // namespace
+
+	void Turns(float const* angles, unsigned n, float* cosines, float* sines)
+	{
+		unsigned i = 0;
+		for (; i + 4 <= n; i += 4)
+			if (int slow = Four(angles + i, cosines + i, sines + i))
+				for (unsigned j = 0; slow; ++j, slow >>= 1)
+					if (slow & 1)
+						Turn(angles[i + j], cosines[i + j], sines[i + j]);
+		for (; i < n; ++i) Turn(angles[i], cosines[i], sines[i]);
+	}
+} // namespace oParticleTurnsFma
+#pragma GCC pop_options
+
+namespace
+{
+	// The vector form only where glibc's sincosf is its FMA build (glibc
+	// picks it when the processor has FMA and AVX2), and only once it gave
+	// the library's bits for angles across its range: its edges, the
+	// quadrant boundaries and a spread of others.
+	bool VectorTurnsMatchLibrary()
+	{
+		constexpr unsigned c_uCount = 2048;
+		float angles[c_uCount], cosines[c_uCount], sines[c_uCount];
+		float const edges[] = {0.f, 0x1p-12f, 0.75f, 0.78539818f, 1.5707964f, 3.1415927f, 4.712389f, 6.2831855f, 119.99999f, 1e-30f};
+		unsigned k = 0;
+		for (float e : edges)
+		{
+			angles[k++] = e;
+			angles[k++] = -e;
+			angles[k++] = std::nextafter(e, 0.f);
+			angles[k++] = -std::nextafter(e, 200.f);
+		}
+		for (unsigned i = 0; k < c_uCount; ++i) angles[k++] = -120.f + 240.f * float(i) / float(c_uCount - 40) + 1e-4f * float(i % 7);
+		oParticleTurnsFma::Turns(angles, c_uCount, cosines, sines);
+		for (unsigned i = 0; i < c_uCount; ++i)
+		{
+			float c, s;
+			Turn(angles[i], c, s);
+			if (std::memcmp(&c, cosines + i, sizeof c) != 0 || std::memcmp(&s, sines + i, sizeof s) != 0)
+				return false;
+		}
+		return true;
+	}
+
+	bool HasVectorTurns()
+	{
+		static bool const s_bVector = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && VectorTurnsMatchLibrary();
+		return s_bVector;
+	}
+} // namespace
+#endif
+
+bool oParticleTurnsInLanes()
+{
+#if defined(__SSE2__) && defined(__GLIBC__)
+	return HasVectorTurns();
+#else
+	return false;
+#endif
+}
+
+void oParticleTurns(float const* angles, unsigned n, float* cosines, float* sines)
+{
+#if defined(__SSE2__) && defined(__GLIBC__)
+	if (HasVectorTurns())
+	{
+		oParticleTurnsFma::Turns(angles, n, cosines, sines);
+		return;
+	}
+#endif
+	for (unsigned i = 0; i < n; ++i) Turn(angles[i], cosines[i], sines[i]);
+}
+
+namespace
+{
 
 	// One particle's quad, the reference every faster path matches byte for byte.
 	void WriteQuad(oSQuadFrame const& f, oCQuadWriter const& writer, oSParticle const& p, float* out)
@@ -496,28 +630,29 @@ namespace
 
 	// Whole groups of Lanes particles; the number written. A run of groups
 	// goes in passes, each short enough that the processor overlaps the
-	// groups' long chains of dependent operations: the library's sincosf
-	// (its calls would spill every vector), then the axes turned to face the
+	// groups' long chains of dependent operations: the turns, then the axes turned to face the
 	// camera, then the quads.
 	template <unsigned Lanes, class Quads, class Entry>
 	unsigned WriteQuadGroups(oSQuadFrame const& f, Entry const* list, unsigned n, oCParticlesInterlacedVertex* out)
 	{
 		constexpr unsigned c_uRun = 64;
-		alignas(32) float cosines[c_uRun], sines[c_uRun], axes[9 * c_uRun];
+		alignas(32) float angles[c_uRun], cosines[c_uRun], sines[c_uRun], axes[9 * c_uRun];
 		oSParticle const* run[c_uRun];
 		unsigned i = 0;
 		while (n - i >= Lanes)
 		{
 			unsigned const length = std::min(c_uRun, (n - i) / Lanes * Lanes);
+			bool turned = false;
 			for (unsigned j = 0; j < length; ++j)
 			{
 				oSParticle const* p = Listed(list, i + j);
 				run[j] = p;
-				cosines[j] = 1.f;
-				sines[j] = 0.f;
-				if (p->m_fAngle != 0.f)
-					Turn(p->m_fAngle, cosines[j], sines[j]);
+				angles[j] = p->m_fAngle;
+				turned |= p->m_fAngle != 0.f;
 			}
+			// A particle of angle 0 reads neither (its lane keeps the axes).
+			if (turned)
+				oParticleTurns(angles, length, cosines, sines);
 			for (unsigned pass = 0; pass < Quads::c_uFacingPasses; ++pass)
 				for (unsigned g = 0; g < length; g += Lanes) Quads::FacingAxes(f, run + g, axes + g, c_uRun, pass);
 			for (unsigned g = 0; g < length; g += Lanes, i += Lanes)
