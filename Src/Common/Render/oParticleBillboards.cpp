@@ -251,10 +251,10 @@ namespace oParticleTurnsFma
 	{
 		inline __m256d Pd(double x) { return _mm256_set1_pd(x); }
 
-		// The slow lanes' bits (from 120 up, NaN); the rest written.
-		int Four(float const* angles, float* cosines, float* sines)
+		// Four angles' cosines and sines; the bits of the lanes left to the
+		// library (from 120 up, NaN).
+		[[gnu::always_inline]] inline int Lanes(__m128 y, __m128& cosines, __m128& sines)
 		{
-			__m128 const y = _mm_loadu_ps(angles);
 			__m128 const magnitude = _mm_andnot_ps(_mm_set1_ps(-0.f), y);
 			__m256d const x = _mm256_cvtps_pd(y);
 			__m128i const n =
@@ -281,26 +281,34 @@ namespace oParticleTurnsFma
 			__m128 const cosine = _mm256_cvtpd_ps(_mm256_xor_pd(_mm256_fmadd_pd(c2, x6, c), cosSign));
 			// Odd quadrants swap the two.
 			__m128 const odd = _mm_castsi128_ps(_mm_slli_epi32(n, 31));
-			__m128 sinOut = _mm_blendv_ps(sine, cosine, odd), cosOut = _mm_blendv_ps(cosine, sine, odd);
 			__m128 const tiny = _mm_cmplt_ps(magnitude, _mm_set1_ps(0x1p-12f));
-			sinOut = _mm_blendv_ps(sinOut, y, tiny);
-			cosOut = _mm_blendv_ps(cosOut, _mm_set1_ps(1.f), tiny);
-			_mm_storeu_ps(sines, sinOut);
-			_mm_storeu_ps(cosines, cosOut);
+			sines = _mm_blendv_ps(_mm_blendv_ps(sine, cosine, odd), y, tiny);
+			cosines = _mm_blendv_ps(_mm_blendv_ps(cosine, sine, odd), _mm_set1_ps(1.f), tiny);
 			return _mm_movemask_ps(_mm_cmpnlt_ps(magnitude, _mm_set1_ps(120.f)));
 		}
-	} // namespace
 
-	void Turns(float const* angles, unsigned n, float* cosines, float* sines)
-	{
-		unsigned i = 0;
-		for (; i + 4 <= n; i += 4)
-			if (int slow = Four(angles + i, cosines + i, sines + i))
-				for (unsigned j = 0; slow; ++j, slow >>= 1)
-					if (slow & 1)
-						Turn(angles[i + j], cosines[i + j], sines[i + j]);
-		for (; i < n; ++i) Turn(angles[i], cosines[i], sines[i]);
-	}
+		// The library's turns of the lanes in slow (bits from Lanes).
+		inline void SlowLanes(int slow, float const* angles, float* cosines, float* sines)
+		{
+			for (unsigned j = 0; slow; ++j, slow >>= 1)
+				if (slow & 1)
+					Turn(angles[j], cosines[j], sines[j]);
+		}
+
+		void Turns(float const* angles, unsigned n, float* cosines, float* sines)
+		{
+			unsigned i = 0;
+			for (; i + 4 <= n; i += 4)
+			{
+				__m128 c, s;
+				int const slow = Lanes(_mm_loadu_ps(angles + i), c, s);
+				_mm_storeu_ps(cosines + i, c);
+				_mm_storeu_ps(sines + i, s);
+				SlowLanes(slow, angles + i, cosines + i, sines + i);
+			}
+			for (; i < n; ++i) Turn(angles[i], cosines[i], sines[i]);
+		}
+	} // namespace
 } // namespace oParticleTurnsFma
 #pragma GCC pop_options
 
@@ -541,29 +549,42 @@ namespace oParticleQuadsSse2
 		}
 		// Row i of the transpose: particle i's floats [at, at + 4).
 		inline V LoadRows(float const* const* p, unsigned i, unsigned at) { return _mm_loadu_ps(p[i] + at); }
-		// Lane j's rows to particle j's vertex: the colour as stored, then
+		// Lane j's rows to particle j's vertex: its colour, then
 		// normal and u; v, 0 and position x, y; position z, extra, 0, 0; and
 		// 0 and the tangent over the last of those zeros.
-		inline void PutVertex(float* vertex, oSParticle const* const* particles, V const* normalU, V const* vPos, V const* zExtra, V const* tangent)
+		inline void PutVertex(float* vertex, __m128 const* colors, V const* normalU, V const* vPos, V const* zExtra, V const* tangent)
 		{
 			for (unsigned j = 0; j < 4; ++j)
 			{
 				float* const v = vertex + 76 * j;
-				_mm_storeu_ps(v, _mm_loadu_ps(&particles[j]->m_oColor.m_fR));
+				_mm_storeu_ps(v, colors[j]);
 				_mm_storeu_ps(v + 4, normalU[j]);
 				_mm_storeu_ps(v + 8, vPos[j]);
 				_mm_storeu_ps(v + 12, zExtra[j]);
 				_mm_storeu_ps(v + 15, tangent[j]);
 			}
 		}
+		// The turns come in ready, from oParticleTurns (so this is not called).
+		constexpr bool c_bLaneTurns = false;
+		inline void TurnLanes(V angle, V& c, V& s)
+		{
+			alignas(16) float angles[4], cosines[4], sines[4];
+			_mm_store_ps(angles, angle);
+			oParticleTurns(angles, 4, cosines, sines);
+			c = _mm_load_ps(cosines);
+			s = _mm_load_ps(sines);
+		}
 #include "Render/oParticleQuadLanes.inl"
 	} // namespace
 } // namespace oParticleQuadsSse2
 
-// Eight particles a group, in AVX2 where the processor has it: the same
-// operations (no FMA), two groups of four in the two halves of a register.
+// Eight particles a group, in AVX2 where the processor has it (and FMA, as
+// every processor with AVX2 but a few): the same operations (no fusing, the
+// build does not contract), two groups of four in the two halves of a
+// register. Where glibc's sincosf is its FMA build the turns are worked out
+// a group at a time.
 #pragma GCC push_options
-#pragma GCC target("avx2")
+#pragma GCC target("avx2,fma")
 namespace oParticleQuadsAvx2
 {
 	namespace
@@ -600,13 +621,13 @@ namespace oParticleQuadsAvx2
 		}
 		// As the SSE2 one, the low halves to particles 0-3 and the high to
 		// 4-7, in 32-byte stores where a vertex's floats run on.
-		inline void PutVertex(float* vertex, oSParticle const* const* particles, V const* normalU, V const* vPos, V const* zExtra, V const* tangent)
+		inline void PutVertex(float* vertex, __m128 const* colors, V const* normalU, V const* vPos, V const* zExtra, V const* tangent)
 		{
 			for (unsigned j = 0; j < 4; ++j)
 			{
 				float* const low = vertex + 76 * j;
 				float* const high = vertex + 76 * (j + 4);
-				__m128 const colorLow = _mm_loadu_ps(&particles[j]->m_oColor.m_fR), colorHigh = _mm_loadu_ps(&particles[j + 4]->m_oColor.m_fR);
+				__m128 const colorLow = colors[j], colorHigh = colors[j + 4];
 				_mm256_storeu_ps(low, _mm256_insertf128_ps(_mm256_castps128_ps256(colorLow), _mm256_castps256_ps128(normalU[j]), 1));
 				_mm256_storeu_ps(high, _mm256_blend_ps(normalU[j], _mm256_castps128_ps256(colorHigh), 0x0F));
 				_mm256_storeu_ps(low + 8, _mm256_permute2f128_ps(vPos[j], zExtra[j], 0x20));
@@ -615,6 +636,29 @@ namespace oParticleQuadsAvx2
 				_mm_storeu_ps(high + 15, _mm256_extractf128_ps(tangent[j], 1));
 			}
 		}
+#if defined(__GLIBC__)
+		constexpr bool c_bLaneTurns = true;
+		[[gnu::always_inline]] inline void TurnLanes(V angle, V& c, V& s)
+		{
+			__m128 const low = _mm256_castps256_ps128(angle), high = _mm256_extractf128_ps(angle, 1);
+			__m128 cLow, sLow, cHigh, sHigh;
+			int const slow = oParticleTurnsFma::Lanes(low, cLow, sLow) | oParticleTurnsFma::Lanes(high, cHigh, sHigh) << 4;
+			c = _mm256_set_m128(cHigh, cLow);
+			s = _mm256_set_m128(sHigh, sLow);
+			if (slow)
+			{
+				alignas(32) float angles[8], cosines[8], sines[8];
+				_mm256_store_ps(angles, angle);
+				_mm256_store_ps(cosines, c);
+				_mm256_store_ps(sines, s);
+				oParticleTurnsFma::SlowLanes(slow, angles, cosines, sines);
+				c = _mm256_load_ps(cosines);
+				s = _mm256_load_ps(sines);
+			}
+		}
+#else
+		constexpr bool c_bLaneTurns = false;
+#endif
 #include "Render/oParticleQuadLanes.inl"
 	} // namespace
 } // namespace oParticleQuadsAvx2
@@ -624,7 +668,7 @@ namespace
 {
 	bool HasAvx2()
 	{
-		static bool const s_bAvx2 = __builtin_cpu_supports("avx2");
+		static bool const s_bAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 		return s_bAvx2;
 	}
 
@@ -638,21 +682,27 @@ namespace
 		constexpr unsigned c_uRun = 64;
 		alignas(32) float angles[c_uRun], cosines[c_uRun], sines[c_uRun], axes[9 * c_uRun];
 		oSParticle const* run[c_uRun];
+		// The turns are worked out a group at a time, or by oParticleTurns.
+		bool const turnsInLanes = Quads::c_bTurnsInLanes && oParticleTurnsInLanes();
 		unsigned i = 0;
 		while (n - i >= Lanes)
 		{
 			unsigned const length = std::min(c_uRun, (n - i) / Lanes * Lanes);
-			bool turned = false;
-			for (unsigned j = 0; j < length; ++j)
+			for (unsigned j = 0; j < length; ++j) run[j] = Listed(list, i + j);
+			if (!turnsInLanes)
 			{
-				oSParticle const* p = Listed(list, i + j);
-				run[j] = p;
-				angles[j] = p->m_fAngle;
-				turned |= p->m_fAngle != 0.f;
+				bool turned = false;
+				for (unsigned j = 0; j < length; ++j)
+				{
+					angles[j] = run[j]->m_fAngle;
+					turned |= angles[j] != 0.f;
+				}
+				// A particle of angle 0 reads neither (its lane keeps the axes).
+				if (turned)
+					oParticleTurns(angles, length, cosines, sines);
 			}
-			// A particle of angle 0 reads neither (its lane keeps the axes).
-			if (turned)
-				oParticleTurns(angles, length, cosines, sines);
+			else
+				for (unsigned g = 0; g < length; g += Lanes) Quads::Turns(run + g, cosines + g, sines + g);
 			for (unsigned pass = 0; pass < Quads::c_uFacingPasses; ++pass)
 				for (unsigned g = 0; g < length; g += Lanes) Quads::FacingAxes(f, run + g, axes + g, c_uRun, pass);
 			for (unsigned g = 0; g < length; g += Lanes, i += Lanes)
