@@ -434,7 +434,7 @@ TEST(ParticleBillboards, EveryPathWritesTheScalarBytes)
 	// Sizes around the group widths of 4 and 8 (so every tail length), and a long one.
 	unsigned const sizes[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 11, 12, 15, 16, 17, 23, 31, 33, 257};
 	unsigned const paths[] = {oCParticleBillboardBuilder::EPath::Fast, oCParticleBillboardBuilder::EPath::Sse2,
-		oCParticleBillboardBuilder::EPath::Avx2};
+		oCParticleBillboardBuilder::EPath::Avx2, oCParticleBillboardBuilder::EPath::Avx512};
 	// Sheets: none (columns 0 or no settings), square, wide, a column count past 2^23.
 	struct
 	{

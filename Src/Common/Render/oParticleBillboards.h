@@ -171,8 +171,9 @@ public:
 	// Scalar, one particle at a time, is the reference the others are
 	// tested against.
 	// Sse2 works on four particles at once, Avx2 on eight (on a processor
-	// without AVX2 it is Sse2), each with the rest one at a time; Fast is
-	// the best the processor has.
+	// without AVX2 and FMA it is Sse2), Avx512 as Avx2 with AVX-512's twice
+	// as many registers (without AVX-512 F and VL it is Avx2), each with the
+	// rest one at a time; Fast is the best the processor has.
 	struct EPath
 	{
 		enum Type : unsigned
@@ -181,6 +182,7 @@ public:
 			Scalar,
 			Sse2,
 			Avx2,
+			Avx512,
 		};
 	};
 	void SetPath(unsigned path) { m_uPath = path; }
