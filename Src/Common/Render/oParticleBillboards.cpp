@@ -564,16 +564,8 @@ namespace oParticleQuadsSse2
 				_mm_storeu_ps(v + 15, tangent[j]);
 			}
 		}
-		// The turns come in ready, from oParticleTurns (so this is not called).
+		// The turns come in ready, from oParticleTurns.
 		constexpr bool c_bLaneTurns = false;
-		inline void TurnLanes(V angle, V& c, V& s)
-		{
-			alignas(16) float angles[4], cosines[4], sines[4];
-			_mm_store_ps(angles, angle);
-			oParticleTurns(angles, 4, cosines, sines);
-			c = _mm_load_ps(cosines);
-			s = _mm_load_ps(sines);
-		}
 #include "Render/oParticleQuadLanes.inl"
 	} // namespace
 } // namespace oParticleQuadsSse2
@@ -620,8 +612,9 @@ namespace
 
 	// Whole groups of Lanes particles; the number written. A run of groups
 	// goes in passes, each short enough that the processor overlaps the
-	// groups' long chains of dependent operations: the turns, then the axes turned to face the
-	// camera, then the quads.
+	// groups' long chains of dependent operations: the turns (inside the
+	// group's pass, their polynomial would hold up its quad), then the axes
+	// turned to face the camera, then the quads.
 	template <unsigned Lanes, class Quads, class Entry>
 	unsigned WriteQuadGroups(oSQuadFrame const& f, Entry const* list, unsigned n, oCParticlesInterlacedVertex* out)
 	{

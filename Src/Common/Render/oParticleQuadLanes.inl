@@ -124,18 +124,19 @@ void FaceAxes(oSQuadFrame const& f, oSParticle const* const* particles, float* a
 // of the lanes' angles, a pass of their own as FaceAxes' (the chain of the
 // polynomial would hold up the quads). A group of no turn writes nothing:
 // WriteQuadGroup reads none.
-template <bool LaneTurns = c_bLaneTurns>
+// (W is V; a namespace without lane turns has no TurnLanes to name.)
+template <bool LaneTurns = c_bLaneTurns, class W = V>
 void TurnAngles(oSParticle const* const* particles, float* cosines, float* sines)
 {
 	if constexpr (LaneTurns)
 	{
 		float const* p[c_uLanes];
 		for (unsigned j = 0; j < c_uLanes; ++j) p[j] = reinterpret_cast<float const*>(particles[j]);
-		V life, angle, frameIndex, extra;
+		W life, angle, frameIndex, extra;
 		Gather(p, 21, life, angle, frameIndex, extra);
 		if (!MoveMask(CmpNeq(angle, Zero())))
 			return;
-		V c, s;
+		W c, s;
 		TurnLanes(angle, c, s);
 		Store(cosines, c);
 		Store(sines, s);
