@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -432,7 +434,7 @@ TEST(ParticleBillboards, EveryPathWritesTheScalarBytes)
 	// Sizes around the group widths of 4 and 8 (so every tail length), and a long one.
 	unsigned const sizes[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 11, 12, 15, 16, 17, 23, 31, 33, 257};
 	unsigned const paths[] = {oCParticleBillboardBuilder::EPath::Fast, oCParticleBillboardBuilder::EPath::Sse2,
-		oCParticleBillboardBuilder::EPath::Avx2};
+		oCParticleBillboardBuilder::EPath::Avx2, oCParticleBillboardBuilder::EPath::Avx512};
 	// Sheets: none (columns 0 or no settings), square, wide, a column count past 2^23.
 	struct
 	{
@@ -489,3 +491,50 @@ TEST(ParticleBillboards, EveryPathWritesTheScalarBytes)
 				}
 			}
 }
+
+#if defined(__GLIBC__)
+TEST(ParticleBillboards, TurnsGiveTheLibrarysBits)
+{
+	// Every rebuild path turns through oParticleTurns and the scalar one
+	// through the library, so their bits must agree for every angle. The
+	// polynomial range (2^-12 to 120 radians) in a stride of bit patterns,
+	// the rest (the tiny angles, from 120 up, infinities, NaNs) in a wider
+	// one; TARN_EXHAUSTIVE_TURNS=1 takes every float (minutes in Release).
+#if defined(__x86_64__)
+	// Where glibc takes its FMA build, the lanes must have passed their check.
+	if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+		EXPECT_TRUE(oParticleTurnsInLanes());
+#endif
+	bool const every = std::getenv("TARN_EXHAUSTIVE_TURNS") != nullptr;
+	uint32_t const polyFrom = 0x39800000u, polyTo = 0x42F00000u; // 2^-12, 120
+	constexpr unsigned c_uChunk = 4096;
+	std::vector<float> angles(c_uChunk), cosines(c_uChunk), sines(c_uChunk);
+	for (uint32_t sign : {0u, 0x80000000u})
+	{
+		uint64_t bits = 0;
+		while (bits <= 0x7FFFFFFFu)
+		{
+			unsigned k = 0;
+			for (; k < c_uChunk && bits <= 0x7FFFFFFFu; ++k)
+			{
+				uint32_t const b = uint32_t(bits) | sign;
+				std::memcpy(&angles[k], &b, 4);
+				bits += every ? 1 : (bits >= polyFrom && bits < polyTo ? 31 : 4099);
+			}
+			oParticleTurns(angles.data(), k, cosines.data(), sines.data());
+			for (unsigned j = 0; j < k; ++j)
+			{
+				float c, s;
+				sincosf(angles[j], &s, &c);
+				if (std::memcmp(&c, &cosines[j], 4) != 0 || std::memcmp(&s, &sines[j], 4) != 0)
+				{
+					uint32_t b;
+					std::memcpy(&b, &angles[j], 4);
+					FAIL() << "angle " << angles[j] << " (bits " << std::hex << b << "): cos " << cosines[j] << " for " << c << ", sin " << sines[j]
+						   << " for " << s;
+				}
+			}
+		}
+	}
+}
+#endif

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <cstring>
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
@@ -232,6 +233,147 @@ namespace
 		s = std::sin(angle);
 #endif
 	}
+} // namespace
+
+#if defined(__SSE2__) && defined(__GLIBC__)
+// glibc's sincosf (since 2.28) as its FMA build computes it, four angles at
+// a time: in double precision, the quadrant n = round(x · 2/π) by its
+// truncate-and-shift, x - n · π/2 fused, the sine and cosine polynomials
+// with its coefficients and fusions, then the swap and signs of the
+// quadrant. Below 2^-12 the sine is the angle and the cosine 1; from 120
+// up, and NaN, the angle goes to the library. oParticleTurns checks this
+// against the library before first use.
+#pragma GCC push_options
+#pragma GCC target("avx2,fma")
+namespace oParticleTurnsFma
+{
+	namespace
+	{
+		inline __m256d Pd(double x) { return _mm256_set1_pd(x); }
+
+		// Four angles' cosines and sines; the bits of the lanes left to the
+		// library (from 120 up, NaN).
+		[[gnu::always_inline]] inline int Lanes(__m128 y, __m128& cosines, __m128& sines)
+		{
+			__m128 const magnitude = _mm_andnot_ps(_mm_set1_ps(-0.f), y);
+			__m256d const x = _mm256_cvtps_pd(y);
+			__m128i const n =
+				_mm_srai_epi32(_mm_add_epi32(_mm256_cvttpd_epi32(_mm256_mul_pd(x, Pd(0x1.45f306dc9c883p+23))), _mm_set1_epi32(0x800000)), 24);
+			__m256d const xr = _mm256_fnmadd_pd(_mm256_cvtepi32_pd(n), Pd(0x1.921fb54442d18p+0), x);
+			// The sine's sign flips in quadrants 1 and 2 (the library's sign
+			// table), the cosine's in 2 and 3 (its second coefficient table,
+			// each cosine coefficient negated: the result negated).
+			__m256i const n64 = _mm256_cvtepi32_epi64(n);
+			__m256d const sinSign = _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_xor_si256(n64, _mm256_srli_epi64(n64, 1)), 63));
+			__m256d const cosSign = _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_srli_epi64(n64, 1), 63));
+			__m256d const xs = _mm256_xor_pd(xr, sinSign);
+			__m256d const x2 = _mm256_mul_pd(xr, xr);
+			__m256d const s1 = _mm256_fmadd_pd(x2, Pd(-0x1.994eb3774cf24p-13), Pd(0x1.1107605230bc4p-7));
+			__m256d const c2 = _mm256_fmadd_pd(x2, Pd(0x1.99343027bf8c3p-16), Pd(-0x1.6c087e89a359dp-10));
+			__m256d const x3 = _mm256_mul_pd(x2, xs);
+			__m256d const x4 = _mm256_mul_pd(x2, x2);
+			__m256d const x5 = _mm256_mul_pd(x2, x3);
+			__m256d const x6 = _mm256_mul_pd(x2, x4);
+			__m256d const c1 = _mm256_fmadd_pd(x2, Pd(-0x1.ffffffd0c621cp-2), Pd(1.0));
+			__m256d const s = _mm256_fmadd_pd(x3, Pd(-0x1.555545995a603p-3), xs);
+			__m256d const c = _mm256_fmadd_pd(x4, Pd(0x1.55553e1068f19p-5), c1);
+			__m128 const sine = _mm256_cvtpd_ps(_mm256_fmadd_pd(s1, x5, s));
+			__m128 const cosine = _mm256_cvtpd_ps(_mm256_xor_pd(_mm256_fmadd_pd(c2, x6, c), cosSign));
+			// Odd quadrants swap the two.
+			__m128 const odd = _mm_castsi128_ps(_mm_slli_epi32(n, 31));
+			__m128 const tiny = _mm_cmplt_ps(magnitude, _mm_set1_ps(0x1p-12f));
+			sines = _mm_blendv_ps(_mm_blendv_ps(sine, cosine, odd), y, tiny);
+			cosines = _mm_blendv_ps(_mm_blendv_ps(cosine, sine, odd), _mm_set1_ps(1.f), tiny);
+			return _mm_movemask_ps(_mm_cmpnlt_ps(magnitude, _mm_set1_ps(120.f)));
+		}
+
+		// The library's turns of the lanes in slow (bits from Lanes).
+		inline void SlowLanes(int slow, float const* angles, float* cosines, float* sines)
+		{
+			for (unsigned j = 0; slow; ++j, slow >>= 1)
+				if (slow & 1)
+					Turn(angles[j], cosines[j], sines[j]);
+		}
+
+		void Turns(float const* angles, unsigned n, float* cosines, float* sines)
+		{
+			unsigned i = 0;
+			for (; i + 4 <= n; i += 4)
+			{
+				__m128 c, s;
+				int const slow = Lanes(_mm_loadu_ps(angles + i), c, s);
+				_mm_storeu_ps(cosines + i, c);
+				_mm_storeu_ps(sines + i, s);
+				SlowLanes(slow, angles + i, cosines + i, sines + i);
+			}
+			for (; i < n; ++i) Turn(angles[i], cosines[i], sines[i]);
+		}
+	} // namespace
+} // namespace oParticleTurnsFma
+#pragma GCC pop_options
+
+namespace
+{
+	// The vector form only where glibc's sincosf is its FMA build (glibc
+	// picks it when the processor has FMA and AVX2), and only once it gave
+	// the library's bits for angles across its range: its edges, the
+	// quadrant boundaries and a spread of others.
+	bool VectorTurnsMatchLibrary()
+	{
+		constexpr unsigned c_uCount = 2048;
+		float angles[c_uCount], cosines[c_uCount], sines[c_uCount];
+		float const edges[] = {0.f, 0x1p-12f, 0.75f, 0.78539818f, 1.5707964f, 3.1415927f, 4.712389f, 6.2831855f, 119.99999f, 1e-30f};
+		unsigned k = 0;
+		for (float e : edges)
+		{
+			angles[k++] = e;
+			angles[k++] = -e;
+			angles[k++] = std::nextafter(e, 0.f);
+			angles[k++] = -std::nextafter(e, 200.f);
+		}
+		for (unsigned i = 0; k < c_uCount; ++i) angles[k++] = -120.f + 240.f * float(i) / float(c_uCount - 40) + 1e-4f * float(i % 7);
+		oParticleTurnsFma::Turns(angles, c_uCount, cosines, sines);
+		for (unsigned i = 0; i < c_uCount; ++i)
+		{
+			float c, s;
+			Turn(angles[i], c, s);
+			if (std::memcmp(&c, cosines + i, sizeof c) != 0 || std::memcmp(&s, sines + i, sizeof s) != 0)
+				return false;
+		}
+		return true;
+	}
+
+	bool HasVectorTurns()
+	{
+		static bool const s_bVector = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") && VectorTurnsMatchLibrary();
+		return s_bVector;
+	}
+} // namespace
+#endif
+
+bool oParticleTurnsInLanes()
+{
+#if defined(__SSE2__) && defined(__GLIBC__)
+	return HasVectorTurns();
+#else
+	return false;
+#endif
+}
+
+void oParticleTurns(float const* angles, unsigned n, float* cosines, float* sines)
+{
+#if defined(__SSE2__) && defined(__GLIBC__)
+	if (HasVectorTurns())
+	{
+		oParticleTurnsFma::Turns(angles, n, cosines, sines);
+		return;
+	}
+#endif
+	for (unsigned i = 0; i < n; ++i) Turn(angles[i], cosines[i], sines[i]);
+}
+
+namespace
+{
 
 	// One particle's quad, the reference every faster path matches byte for byte.
 	void WriteQuad(oSQuadFrame const& f, oCQuadWriter const& writer, oSParticle const& p, float* out)
@@ -407,117 +549,99 @@ namespace oParticleQuadsSse2
 		}
 		// Row i of the transpose: particle i's floats [at, at + 4).
 		inline V LoadRows(float const* const* p, unsigned i, unsigned at) { return _mm_loadu_ps(p[i] + at); }
-		// Lane j's rows to particle j's vertex: the colour as stored, then
+		// Lane j's rows to particle j's vertex: its colour, then
 		// normal and u; v, 0 and position x, y; position z, extra, 0, 0; and
 		// 0 and the tangent over the last of those zeros.
-		inline void PutVertex(float* vertex, oSParticle const* const* particles, V const* normalU, V const* vPos, V const* zExtra, V const* tangent)
+		inline void PutVertex(float* vertex, __m128 const* colors, V const* normalU, V const* vPos, V const* zExtra, V const* tangent)
 		{
 			for (unsigned j = 0; j < 4; ++j)
 			{
 				float* const v = vertex + 76 * j;
-				_mm_storeu_ps(v, _mm_loadu_ps(&particles[j]->m_oColor.m_fR));
+				_mm_storeu_ps(v, colors[j]);
 				_mm_storeu_ps(v + 4, normalU[j]);
 				_mm_storeu_ps(v + 8, vPos[j]);
 				_mm_storeu_ps(v + 12, zExtra[j]);
 				_mm_storeu_ps(v + 15, tangent[j]);
 			}
 		}
+		// The turns come in ready, from oParticleTurns.
+		constexpr bool c_bLaneTurns = false;
 #include "Render/oParticleQuadLanes.inl"
 	} // namespace
 } // namespace oParticleQuadsSse2
 
-// Eight particles a group, in AVX2 where the processor has it: the same
-// operations (no FMA), two groups of four in the two halves of a register.
+// Eight particles a group, in AVX2 where the processor has it (and FMA, as
+// every processor with AVX2 but a few). Where glibc's sincosf is its FMA
+// build the turns are worked out a group at a time.
 #pragma GCC push_options
-#pragma GCC target("avx2")
+#pragma GCC target("avx2,fma")
 namespace oParticleQuadsAvx2
 {
 	namespace
 	{
-		using V = __m256;
-		constexpr unsigned c_uLanes = 8;
-		inline V Set1(float x) { return _mm256_set1_ps(x); }
-		inline V Zero() { return _mm256_setzero_ps(); }
-		inline V Load(float const* x) { return _mm256_load_ps(x); }
-		inline void Store(float* to, V x) { _mm256_store_ps(to, x); }
-		inline V Add(V a, V b) { return _mm256_add_ps(a, b); }
-		inline V Sub(V a, V b) { return _mm256_sub_ps(a, b); }
-		inline V Mul(V a, V b) { return _mm256_mul_ps(a, b); }
-		inline V Div(V a, V b) { return _mm256_div_ps(a, b); }
-		inline V Sqrt(V a) { return _mm256_sqrt_ps(a); }
-		inline V And(V a, V b) { return _mm256_and_ps(a, b); }
-		inline V Or(V a, V b) { return _mm256_or_ps(a, b); }
-		inline V AndNot(V a, V b) { return _mm256_andnot_ps(a, b); }
-		inline V CmpLt(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_LT_OS); }
-		inline V CmpLe(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_LE_OS); }
-		inline V CmpGt(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_GT_OS); }
-		inline V CmpNeq(V a, V b) { return _mm256_cmp_ps(a, b, _CMP_NEQ_UQ); }
-		inline int MoveMask(V a) { return _mm256_movemask_ps(a); }
-		inline V Blend(V mask, V a, V b) { return _mm256_blendv_ps(b, a, mask); }
-		inline V UnpackLow(V a, V b) { return _mm256_unpacklo_ps(a, b); }
-		inline V UnpackHigh(V a, V b) { return _mm256_unpackhi_ps(a, b); }
-		inline V Low2(V a, V b) { return _mm256_shuffle_ps(a, b, _MM_SHUFFLE(1, 0, 1, 0)); }
-		inline V High2(V a, V b) { return _mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 2, 3, 2)); }
-		inline V Floor(V x) { return _mm256_round_ps(x, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC); }
-		// Row i: particle i's floats in the low half, particle i + 4's in the high.
-		inline V LoadRows(float const* const* p, unsigned i, unsigned at)
-		{
-			return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p[i] + at)), _mm_loadu_ps(p[i + 4] + at), 1);
-		}
-		// As the SSE2 one, the low halves to particles 0-3 and the high to
-		// 4-7, in 32-byte stores where a vertex's floats run on.
-		inline void PutVertex(float* vertex, oSParticle const* const* particles, V const* normalU, V const* vPos, V const* zExtra, V const* tangent)
-		{
-			for (unsigned j = 0; j < 4; ++j)
-			{
-				float* const low = vertex + 76 * j;
-				float* const high = vertex + 76 * (j + 4);
-				__m128 const colorLow = _mm_loadu_ps(&particles[j]->m_oColor.m_fR), colorHigh = _mm_loadu_ps(&particles[j + 4]->m_oColor.m_fR);
-				_mm256_storeu_ps(low, _mm256_insertf128_ps(_mm256_castps128_ps256(colorLow), _mm256_castps256_ps128(normalU[j]), 1));
-				_mm256_storeu_ps(high, _mm256_blend_ps(normalU[j], _mm256_castps128_ps256(colorHigh), 0x0F));
-				_mm256_storeu_ps(low + 8, _mm256_permute2f128_ps(vPos[j], zExtra[j], 0x20));
-				_mm256_storeu_ps(high + 8, _mm256_permute2f128_ps(vPos[j], zExtra[j], 0x31));
-				_mm_storeu_ps(low + 15, _mm256_castps256_ps128(tangent[j]));
-				_mm_storeu_ps(high + 15, _mm256_extractf128_ps(tangent[j], 1));
-			}
-		}
-#include "Render/oParticleQuadLanes.inl"
+#include "Render/oParticleQuadLanesAvx2.inl"
 	} // namespace
 } // namespace oParticleQuadsAvx2
+#pragma GCC pop_options
+
+// The same, compiled for AVX-512 (F and VL) where the processor has it: the
+// same eight lanes, with twice the registers to hold them.
+#pragma GCC push_options
+#pragma GCC target("avx2,fma,avx512f,avx512vl")
+namespace oParticleQuadsAvx512
+{
+	namespace
+	{
+#include "Render/oParticleQuadLanesAvx2.inl"
+	} // namespace
+} // namespace oParticleQuadsAvx512
 #pragma GCC pop_options
 
 namespace
 {
 	bool HasAvx2()
 	{
-		static bool const s_bAvx2 = __builtin_cpu_supports("avx2");
+		static bool const s_bAvx2 = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
 		return s_bAvx2;
+	}
+	bool HasAvx512()
+	{
+		static bool const s_bAvx512 = HasAvx2() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+		return s_bAvx512;
 	}
 
 	// Whole groups of Lanes particles; the number written. A run of groups
 	// goes in passes, each short enough that the processor overlaps the
-	// groups' long chains of dependent operations: the library's sincosf
-	// (its calls would spill every vector), then the axes turned to face the
-	// camera, then the quads.
+	// groups' long chains of dependent operations: the turns (inside the
+	// group's pass, their polynomial would hold up its quad), then the axes
+	// turned to face the camera, then the quads.
 	template <unsigned Lanes, class Quads, class Entry>
 	unsigned WriteQuadGroups(oSQuadFrame const& f, Entry const* list, unsigned n, oCParticlesInterlacedVertex* out)
 	{
 		constexpr unsigned c_uRun = 64;
-		alignas(32) float cosines[c_uRun], sines[c_uRun], axes[9 * c_uRun];
+		alignas(32) float angles[c_uRun], cosines[c_uRun], sines[c_uRun], axes[9 * c_uRun];
 		oSParticle const* run[c_uRun];
+		// The turns are worked out a group at a time, or by oParticleTurns.
+		bool const turnsInLanes = Quads::c_bTurnsInLanes && oParticleTurnsInLanes();
 		unsigned i = 0;
 		while (n - i >= Lanes)
 		{
 			unsigned const length = std::min(c_uRun, (n - i) / Lanes * Lanes);
-			for (unsigned j = 0; j < length; ++j)
+			for (unsigned j = 0; j < length; ++j) run[j] = Listed(list, i + j);
+			if (!turnsInLanes)
 			{
-				oSParticle const* p = Listed(list, i + j);
-				run[j] = p;
-				cosines[j] = 1.f;
-				sines[j] = 0.f;
-				if (p->m_fAngle != 0.f)
-					Turn(p->m_fAngle, cosines[j], sines[j]);
+				bool turned = false;
+				for (unsigned j = 0; j < length; ++j)
+				{
+					angles[j] = run[j]->m_fAngle;
+					turned |= angles[j] != 0.f;
+				}
+				// A particle of angle 0 reads neither (its lane keeps the axes).
+				if (turned)
+					oParticleTurns(angles, length, cosines, sines);
 			}
+			else
+				for (unsigned g = 0; g < length; g += Lanes) Quads::Turns(run + g, cosines + g, sines + g);
 			for (unsigned pass = 0; pass < Quads::c_uFacingPasses; ++pass)
 				for (unsigned g = 0; g < length; g += Lanes) Quads::FacingAxes(f, run + g, axes + g, c_uRun, pass);
 			for (unsigned g = 0; g < length; g += Lanes, i += Lanes)
@@ -530,11 +654,13 @@ namespace
 	template <unsigned Type, class Entry>
 	unsigned WriteQuadsSimd(unsigned path, oSQuadFrame const& f, Entry const* list, unsigned n, oCParticlesInterlacedVertex* out)
 	{
-		if (path == oCParticleBillboardBuilder::EPath::Avx2 && HasAvx2())
-		{
-			unsigned const done = WriteQuadGroups<8, oParticleQuadsAvx2::oSQuads<Type>>(f, list, n, out);
+		unsigned done = 0;
+		if (path == oCParticleBillboardBuilder::EPath::Avx512 && HasAvx512())
+			done = WriteQuadGroups<8, oParticleQuadsAvx512::oSQuads<Type>>(f, list, n, out);
+		else if ((path == oCParticleBillboardBuilder::EPath::Avx2 || path == oCParticleBillboardBuilder::EPath::Avx512) && HasAvx2())
+			done = WriteQuadGroups<8, oParticleQuadsAvx2::oSQuads<Type>>(f, list, n, out);
+		if (done)
 			return done + WriteQuadGroups<4, oParticleQuadsSse2::oSQuads<Type>>(f, list + done, n - done, out + 4 * size_t(done));
-		}
 		return WriteQuadGroups<4, oParticleQuadsSse2::oSQuads<Type>>(f, list, n, out);
 	}
 } // namespace
@@ -587,7 +713,9 @@ unsigned oCParticleBillboardBuilder::Rebuild(oSParticleDrawData const& data, oCP
 	f.m_fRows = settings ? float(settings->m_uSheetRows) : 0.f;
 	f.m_bSheet = f.m_fColumns > 0.f && f.m_fRows > 0.f;
 #if defined(__SSE2__)
-	unsigned const path = m_uPath == EPath::Fast ? (HasAvx2() ? EPath::Avx2 : EPath::Sse2) : m_uPath;
+	unsigned const path = m_uPath == EPath::Fast ? (HasAvx512() ? EPath::Avx512 : HasAvx2() ? EPath::Avx2
+																							: EPath::Sse2)
+												 : m_uPath;
 #else
 	unsigned const path = EPath::Scalar;
 #endif

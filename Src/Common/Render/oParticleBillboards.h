@@ -138,6 +138,15 @@ struct oCParticlesInterlacedVertex
 };
 static_assert(sizeof(oCParticlesInterlacedVertex) == 76, "the back end binds this layout");
 
+// The cosines and sines of n turns (radians), to the bit what the C
+// library's sincosf gives, the turns every rebuild path takes. With glibc on
+// a processor with AVX2 and FMA (where glibc's sincosf is its FMA build) four
+// at a time below 120 radians, after a first-use check against the library;
+// otherwise, and for the rest, the library one at a time.
+void oParticleTurns(float const* angles, unsigned n, float* cosines, float* sines);
+// Whether oParticleTurns works four at a time here (the check passed).
+bool oParticleTurnsInLanes();
+
 class oCParticleBillboardBuilder
 {
 public:
@@ -162,8 +171,9 @@ public:
 	// Scalar, one particle at a time, is the reference the others are
 	// tested against.
 	// Sse2 works on four particles at once, Avx2 on eight (on a processor
-	// without AVX2 it is Sse2), each with the rest one at a time; Fast is
-	// the best the processor has.
+	// without AVX2 and FMA it is Sse2), Avx512 as Avx2 with AVX-512's twice
+	// as many registers (without AVX-512 F and VL it is Avx2), each with the
+	// rest one at a time; Fast is the best the processor has.
 	struct EPath
 	{
 		enum Type : unsigned
@@ -172,6 +182,7 @@ public:
 			Scalar,
 			Sse2,
 			Avx2,
+			Avx512,
 		};
 	};
 	void SetPath(unsigned path) { m_uPath = path; }

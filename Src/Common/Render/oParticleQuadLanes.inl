@@ -120,6 +120,29 @@ void FaceAxes(oSQuadFrame const& f, oSParticle const* const* particles, float* a
 		store(0, Normalised(Cross(axis, d)));
 }
 
+// Where the namespace works out turns (c_bLaneTurns): the cosines and sines
+// of the lanes' angles, a pass of their own as FaceAxes' (the chain of the
+// polynomial would hold up the quads). A group of no turn writes nothing:
+// WriteQuadGroup reads none.
+// (W is V; a namespace without lane turns has no TurnLanes to name.)
+template <bool LaneTurns = c_bLaneTurns, class W = V>
+void TurnAngles(oSParticle const* const* particles, float* cosines, float* sines)
+{
+	if constexpr (LaneTurns)
+	{
+		float const* p[c_uLanes];
+		for (unsigned j = 0; j < c_uLanes; ++j) p[j] = reinterpret_cast<float const*>(particles[j]);
+		W life, angle, frameIndex, extra;
+		Gather(p, 21, life, angle, frameIndex, extra);
+		if (!MoveMask(CmpNeq(angle, Zero())))
+			return;
+		W c, s;
+		TurnLanes(angle, c, s);
+		Store(cosines, c);
+		Store(sines, s);
+	}
+}
+
 // The quads of c_uLanes particles, given the cosines and sines of their
 // turns and, for types 1, 2 and 4, FaceAxes' rows (all aligned to the
 // vector). False when a frame needs the library's fmod: the caller writes
@@ -206,6 +229,10 @@ bool WriteQuadGroup(oSQuadFrame const& f, oSParticle const* const* particles, fl
 	V tangent[4] = {zero, r.x, r.y, r.z};
 	Transpose(tangent[0], tangent[1], tangent[2], tangent[3]);
 	V const normalXYLow = UnpackLow(normal.x, normal.y), normalXYHigh = UnpackHigh(normal.x, normal.y);
+	// The colours once: a store to the vertices could be to the particles, so
+	// a load after one is a load again.
+	__m128 colors[c_uLanes];
+	for (unsigned j = 0; j < c_uLanes; ++j) colors[j] = _mm_loadu_ps(&particles[j]->m_oColor.m_fR);
 	for (unsigned k = 0; k < 4; ++k)
 	{
 		float* const vertex = out + 19 * k;
@@ -219,7 +246,7 @@ bool WriteQuadGroup(oSQuadFrame const& f, oSParticle const* const* particles, fl
 		// position z, extra, 0, 0
 		V const zeLow = UnpackLow(corners[k].z, extra), zeHigh = UnpackHigh(corners[k].z, extra);
 		V const zExtra[4] = {Low2(zeLow, zero), High2(zeLow, zero), Low2(zeHigh, zero), High2(zeHigh, zero)};
-		PutVertex(vertex, particles, normalU, vPos, zExtra, tangent);
+		PutVertex(vertex, colors, normalU, vPos, zExtra, tangent);
 	}
 	return true;
 }
@@ -230,6 +257,9 @@ struct oSQuads
 	static constexpr bool c_bFacingAxes = Type == oSParticleOrientType::UpFaceCamera || Type == oSParticleOrientType::AtFaceCamera ||
 										  Type == oSParticleOrientType::LookAtCamera;
 	static constexpr unsigned c_uFacingPasses = c_bFacingAxes ? c_uFacingPassCount<Type> : 0;
+	// Whether Turns works out the turns (else they come in ready).
+	static constexpr bool c_bTurnsInLanes = c_bLaneTurns;
+	static void Turns(oSParticle const* const* particles, float* cosines, float* sines) { TurnAngles(particles, cosines, sines); }
 	static void FacingAxes(oSQuadFrame const& f, oSParticle const* const* particles, float* axes, unsigned stride, unsigned pass)
 	{
 		if constexpr (c_bFacingAxes)
