@@ -267,6 +267,8 @@ bool oCBinaryLoader::Open(oCTStr<char> const& path)
 
 bool oCBinaryLoader::Open(oIReadBinaryStream& stream)
 {
+	if (oCMemoryBinaryStream* memory = dynamic_cast<oCMemoryBinaryStream*>(&stream))
+		return Open(*memory);
 	m_pMemory = nullptr;
 	return m_oStream.Open(stream, [this] { return _ReadHeader(); });
 }
@@ -496,29 +498,40 @@ bool oCBinaryLoader::_SerializeObjectPointer(oISerializable*& ptr, char const*, 
 	uint32_t word = 0;
 	if (!_ReadU32(word))
 		return false;
+	if (word >= m_aCreatedRefs.GetLength())
+		return _SerializeOtherPointer(word, ptr, want, kind);
+	// The usual case, an object this read created: its class is kept
+	// beside it, the object itself is not touched.
+	oSCreatedRef const ref = m_aCreatedRefs[word];
+	if (!_IsOfClass(ref.m_pMeta, want) || (kind == oEPointerField::Owned && !_TakeOwnershipOfIndex(word)))
+		return false;
+	_AddReceived(word, m_bReadingLink || kind == oEPointerField::Link);
+	ptr = ref.m_pObject;
+	return true;
+}
+
+bool oCBinaryLoader::_SerializeOtherPointer(uint32_t word, oISerializable*& ptr, oIMetaClass const* want, oEPointerField kind)
+{
 	if (word == c_uBinaryNullPointer)
 	{
 		ptr = nullptr;
 		return true;
 	}
 	oISerializable* p = nullptr;
-	oIMetaClass const* have = nullptr;
 	if (word == c_uBinaryMainPointer)
 	{
 		// Nothing owns the main object.
 		p = m_pMainObject;
 		if (!p || kind == oEPointerField::Owned)
 			return false;
-		have = p->GetMetaClass();
 	}
 	else
 	{
 		p = _ResolveObjectIndex(word, m_bReadingLink || kind == oEPointerField::Link);
 		if (!p)
 			return false;
-		have = m_pLastResolvedMeta ? m_pLastResolvedMeta : p->GetMetaClass();
 	}
-	if (!_IsOfClass(have, want) || (kind == oEPointerField::Owned && !_TakeOwnershipOfIndex(word)))
+	if (!_IsOfClass(p->GetMetaClass(), want) || (kind == oEPointerField::Owned && !_TakeOwnershipOfIndex(word)))
 		return false;
 	ptr = p;
 	return true;
@@ -598,6 +611,17 @@ bool oCBinaryLoader::_HarvestOldBlockClasses(oISerializable& obj)
 bool oCBinaryLoader::_ReadBlockEnd()
 {
 	return _ReadMark(ms_uEndBlock);
+}
+
+bool oCBinaryLoader::_ReadObjectBlock(oISerializable& obj)
+{
+	if (!m_pMemory || !_HasClassTable())
+		return oISerializer::_ReadObjectBlock(obj);
+	uint32_t head[2];
+	if (!m_pMemory->ReadFixed<8>(head) || head[0] != ms_uBeginBlock || !_ReadBlockFields(obj, head[1]) || !_ReadMark(ms_uEndBlock))
+		return false;
+	RegisterPostLoad(obj);
+	return true;
 }
 
 // --- the harvester of streams before 1.10 ----------------------------------------------------

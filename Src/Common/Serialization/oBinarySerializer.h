@@ -93,9 +93,10 @@ public:
 	~oCBinaryLoader() override;
 
 	bool Open(oCTStr<char> const& path);
+	// A memory stream (also one handed over as any stream) tells how many
+	// bytes are left: sizes are checked against it before anything is
+	// allocated.
 	bool Open(oIReadBinaryStream& stream);
-	// A memory stream tells how many bytes are left: sizes are checked
-	// against it before anything is allocated.
 	bool Open(oCMemoryBinaryStream& stream);
 	void Close();
 
@@ -148,6 +149,9 @@ private:
 		return _ReadU32(v) && v == word;
 	}
 	bool _SerializeObjectPointer(oISerializable*& ptr, char const* name, oIMetaClass const* want, oEPointerField kind) override;
+	// The rest of a pointer read, out of the way of the usual case: null,
+	// the main object, an object the read did not create.
+	[[gnu::noinline]] bool _SerializeOtherPointer(uint32_t word, oISerializable*& ptr, oIMetaClass const* want, oEPointerField kind);
 	bool _ReadString(oCTString<char>& out);
 	bool _ReadHeader();
 	// The graph read in this format: sections (from 1.10) and blocks open
@@ -163,6 +167,9 @@ private:
 	bool _ReadBlockBegin(unsigned& index) override;
 	bool _HarvestOldBlockClasses(oISerializable& obj) override;
 	bool _ReadBlockEnd() override;
+	// From memory with a class table: the begin mark and the class index
+	// read as one, the end mark inline.
+	bool _ReadObjectBlock(oISerializable& obj) override;
 
 	oCTSerializerStream<oIReadBinaryStream, oCFileBinaryStream> m_oStream;
 	oCMemoryBinaryStream* m_pMemory = nullptr;

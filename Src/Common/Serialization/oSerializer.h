@@ -336,23 +336,37 @@ protected:
 	void _AbortLoad();
 	static void _ResetMainObject(oISerializable& main);
 	bool _TakeOwnership(oISerializable const* obj);
-	// The same for the object of a list index.
+	// The same for the object of a list index (inline below: every owning
+	// pointer read passes here).
 	bool _TakeOwnershipOfIndex(unsigned index);
+	// The root of the ownership tree that holds the object of a list index
+	// (c_iMainObjectOwner or c_iNoOwner): owners are looked up with path
+	// halving, so a long chain of owned objects costs no more than a tree.
+	int _FindOwnerRoot(int owner);
 	// Owners: the object-list index of the block being read, or the main
-	// object's block; an object no owning field took has no owner.
+	// object's block; an object no owning field took has no owner. Per
+	// created object, an owner it is known to descend from (its own owner,
+	// or one further up once a look-up shortened the path): only the roots
+	// of these trees are asked for.
 	static constexpr int c_iMainObjectOwner = -2;
 	static constexpr int c_iNoOwner = -1;
 	int m_iCurrentOwner = c_iMainObjectOwner;
 	oCTVector<int> m_aiOwner;
 	// Every pointer read that received a created object: the block that
-	// read it, the object, and whether the field was a link.
+	// read it, the object, and whether the field was a link (the low bit,
+	// as object counts stay far below 2^31). Eight bytes: a level's
+	// pointers make the largest of the read's lists.
 	struct oSReceivedEdge
 	{
 		int m_iHolder;
-		unsigned m_uTarget;
-		bool m_bLink;
+		uint32_t m_uTargetAndLink;
+		unsigned Target() const { return m_uTargetAndLink >> 1; }
+		bool IsLink() const { return (m_uTargetAndLink & 1) != 0; }
 	};
 	oCTVector<oSReceivedEdge> m_aReceived;
+	// Records that the block being read received the created object of a
+	// list index.
+	void _AddReceived(unsigned index, bool link);
 	bool m_bReadingLink = false;
 	oCTVector<oCTString<char>> m_asLoadReport;
 	// Reports, in the load report, every created object that no field of
@@ -371,7 +385,13 @@ protected:
 	bool _ReadGraph(oISerializable& main);
 	// One object block: its class (a class-table index from 1.10, the
 	// format's own class chain before), the fields, the end of the block.
-	bool _ReadObjectBlock(oISerializable& obj);
+	// Through the format's steps below; a format may read its own marks
+	// around _ReadBlockFields in one step.
+	virtual bool _ReadObjectBlock(oISerializable& obj);
+	// The middle of a block: its load-info level, its class versions (the
+	// class-table entry index, or the stored chain before 1.10) and the
+	// object's fields.
+	bool _ReadBlockFields(oISerializable& obj, unsigned index);
 	// Readers: the version of the stream read, set when its header is read.
 	oCVersion m_oReadVersion = oCVersion(0, 0);
 	bool _HasClassTable() const { return m_oReadVersion.m_u16Minor >= c_uClassTableMinorVersion; }
@@ -402,6 +422,18 @@ protected:
 	};
 	unsigned m_uLoadInfoDepth = 0;
 	oCTVector<oSLoadInfoEntry> m_aaLoadInfo[c_uLoadInfoLevels];
+	// Per level, the versions of a class chain harvested before (a span of
+	// m_aHarvestCacheInfos, which only grows during a read), read in place
+	// until the level is written to: a block of a known class copies
+	// nothing.
+	struct oSSharedLoadInfo
+	{
+		unsigned m_uFirst;
+		unsigned m_uCount;
+	};
+	oSSharedLoadInfo m_aSharedLoadInfo[c_uLoadInfoLevels] = {};
+	// The level's shared span copied into the level itself, before a write.
+	void _UnshareLoadInfo(unsigned level);
 	bool m_bUseLoadInfo = true;
 	oCTVector<oCMetaClassSaveInfo> m_aClassTable;
 	struct oSClassIndexEntry
@@ -469,20 +501,38 @@ protected:
 	friend class oCSerializerAbortWalk;
 };
 
+inline void oISerializer::_AddReceived(unsigned index, bool link)
+{
+	unsigned const n = m_aReceived.GetLength();
+	if (n == m_aReceived.GetCapacity())
+		_GrowReceived();
+	// Filled in place: a temporary copied in would cost a stall per pointer.
+	m_aReceived._SetLengthInCapacity(n + 1);
+	oSReceivedEdge& e = m_aReceived[n];
+	e.m_iHolder = m_iCurrentOwner;
+	e.m_uTargetAndLink = (uint32_t(index) << 1) | uint32_t(link);
+}
+
+inline bool oISerializer::_TakeOwnershipOfIndex(unsigned index)
+{
+	// The owner table is sized with the object list, when the list is read.
+	if (index >= m_aiOwner.GetLength() || index >= m_auCreated.GetLength() || (m_auCreated[index] & (c_uCreatedByReader | c_uCreatedOwned)) != c_uCreatedByReader)
+		return false;
+	// The object has no owner yet, so it is the root of its tree: taking it
+	// makes a cycle exactly when the block being read descends from it.
+	if (m_iCurrentOwner >= 0 && _FindOwnerRoot(m_iCurrentOwner) == int(index))
+		return false;
+	m_auCreated[index] |= c_uCreatedOwned;
+	m_aiOwner[index] = m_iCurrentOwner;
+	return true;
+}
+
 inline oISerializable* oISerializer::_ResolveObjectIndex(unsigned index, bool link)
 {
 	if (index < m_aCreatedRefs.GetLength())
 	{
 		oSCreatedRef const ref = m_aCreatedRefs[index];
-		unsigned const n = m_aReceived.GetLength();
-		if (n == m_aReceived.GetCapacity())
-			_GrowReceived();
-		// Filled in place: a temporary copied in would cost a stall per pointer.
-		m_aReceived._SetLengthInCapacity(n + 1);
-		oSReceivedEdge& e = m_aReceived[n];
-		e.m_iHolder = m_iCurrentOwner;
-		e.m_uTarget = index;
-		e.m_bLink = link;
+		_AddReceived(index, link);
 		m_pLastResolved = ref.m_pObject;
 		m_uLastResolvedIndex = index;
 		m_pLastResolvedMeta = ref.m_pMeta;
