@@ -495,13 +495,48 @@ bool oCBinaryLoader::Serialize(oISerializable*& ptr, char const*)
 
 bool oCBinaryLoader::_SerializeObjectPointer(oISerializable*& ptr, char const*, oIMetaClass const* want, oEPointerField kind)
 {
+	// Every call below is the function's last step: the usual case saves
+	// no registers.
+	oCMemoryBinaryStream* const memory = m_pMemory;
+	if (!memory)
+		return _SerializeStreamPointer(ptr, want, kind);
 	uint32_t word = 0;
-	if (!_ReadU32(word))
+	if (!memory->ReadFixed<4>(&word))
 		return false;
+	// The usual case: an object this read created, of exactly the class of
+	// the field, held by a field that does not own it or owned by the main
+	// object's block. Its class is kept beside it: the object itself is not
+	// touched.
+	unsigned const n = m_aReceived.GetLength();
+	if (word >= m_aCreatedRefs.GetLength() || m_aCreatedRefs[word].m_pMeta != want || n == m_aReceived.GetCapacity() ||
+		(kind == oEPointerField::Owned && m_iCurrentOwner >= 0))
+		return _SerializeWordPointer(word, ptr, want, kind);
+	if (kind == oEPointerField::Owned)
+	{
+		uint8_t& created = m_auCreated[word];
+		if ((created & (c_uCreatedByReader | c_uCreatedOwned)) != c_uCreatedByReader || word >= m_aiOwner.GetLength())
+			return false;
+		created |= c_uCreatedOwned;
+		m_aiOwner[word] = m_iCurrentOwner;
+	}
+	m_aReceived._SetLengthInCapacity(n + 1);
+	oSReceivedEdge& e = m_aReceived[n];
+	e.m_iHolder = m_iCurrentOwner;
+	e.m_uTargetAndLink = (word << 1) | uint32_t(m_bReadingLink || kind == oEPointerField::Link);
+	ptr = m_aCreatedRefs[word].m_pObject;
+	return true;
+}
+
+bool oCBinaryLoader::_SerializeStreamPointer(oISerializable*& ptr, oIMetaClass const* want, oEPointerField kind)
+{
+	uint32_t word = 0;
+	return _ReadU32(word) && _SerializeWordPointer(word, ptr, want, kind);
+}
+
+bool oCBinaryLoader::_SerializeWordPointer(uint32_t word, oISerializable*& ptr, oIMetaClass const* want, oEPointerField kind)
+{
 	if (word >= m_aCreatedRefs.GetLength())
 		return _SerializeOtherPointer(word, ptr, want, kind);
-	// The usual case, an object this read created: its class is kept
-	// beside it, the object itself is not touched.
 	oSCreatedRef const ref = m_aCreatedRefs[word];
 	if (!_IsOfClass(ref.m_pMeta, want) || (kind == oEPointerField::Owned && !_TakeOwnershipOfIndex(word)))
 		return false;
@@ -595,6 +630,15 @@ bool oCBinaryLoader::_ReadListedClass(oCMetaClassLister const& registry, oIMetaC
 	if (!meta && className.IsNotEmpty())
 		meta = _FindClassByStoredName(registry, className);
 	return true;
+}
+
+uint8_t const* oCBinaryLoader::_ReadListedIndexes(unsigned count)
+{
+	if (!m_pMemory || !_HasClassTable() || uint64_t(count) * 4 > GetBytesLeftHint())
+		return nullptr;
+	uint32_t const at = m_pMemory->GetReadPosition();
+	m_pMemory->SeekReadPosition(at + count * 4);
+	return m_pMemory->GetContent().GetData() + at;
 }
 
 bool oCBinaryLoader::_ReadBlockBegin(unsigned& index)

@@ -149,8 +149,11 @@ private:
 		return _ReadU32(v) && v == word;
 	}
 	bool _SerializeObjectPointer(oISerializable*& ptr, char const* name, oIMetaClass const* want, oEPointerField kind) override;
-	// The rest of a pointer read, out of the way of the usual case: null,
-	// the main object, an object the read did not create.
+	// The rest of a pointer read, out of the way of the usual case: from
+	// another stream than memory; any pointer word read; and null, the main object, an object the read did
+	// not create.
+	[[gnu::noinline]] bool _SerializeStreamPointer(oISerializable*& ptr, oIMetaClass const* want, oEPointerField kind);
+	[[gnu::noinline]] bool _SerializeWordPointer(uint32_t word, oISerializable*& ptr, oIMetaClass const* want, oEPointerField kind);
 	[[gnu::noinline]] bool _SerializeOtherPointer(uint32_t word, oISerializable*& ptr, oIMetaClass const* want, oEPointerField kind);
 	bool _ReadString(oCTString<char>& out);
 	bool _ReadHeader();
@@ -164,6 +167,7 @@ private:
 	bool _ReadSectionEnd() override;
 	bool _ReadClassEntry(oCMetaClassSaveInfo& entry) override;
 	bool _ReadListedClass(oCMetaClassLister const& registry, oIMetaClass const*& meta) override;
+	uint8_t const* _ReadListedIndexes(unsigned count) override;
 	bool _ReadBlockBegin(unsigned& index) override;
 	bool _HarvestOldBlockClasses(oISerializable& obj) override;
 	bool _ReadBlockEnd() override;

@@ -860,17 +860,6 @@ oIMetaClass const* oISerializer::_CheckCreatableClass(oIMetaClass const* meta)
 	return meta;
 }
 
-void oISerializer::_AppendCreatedObject(oISerializable* obj)
-{
-	m_apObjects.AddCopy(obj);
-	m_auCreated.AddCopy(c_uCreatedByReader);
-	// Filled in place: a pair built aside and copied in is read back whole
-	// before its two halves are stored, a stall per object.
-	oSCreatedRef& ref = m_aCreatedRefs.Add();
-	ref.m_pObject = obj;
-	ref.m_pMeta = obj->GetMetaClass();
-}
-
 void oISerializer::_GrowReceived()
 {
 	m_aReceived.Reserve(m_aReceived.GetCapacity() < 32 ? 64 : m_aReceived.GetCapacity() * 2);
@@ -1183,24 +1172,47 @@ bool oISerializer::_ReadGraph(oISerializable& main)
 		// Lists run in long stretches of one class: its check is made once a stretch.
 		oIMetaClass const* checkedMeta = nullptr;
 		oIMetaClass const* creatableMeta = nullptr;
-		for (unsigned i = 0; ok && i < count; ++i)
+		if (uint8_t const* indexes = ok ? _ReadListedIndexes(count) : nullptr)
 		{
-			oIMetaClass const* meta = nullptr;
-			ok = _ReadListedClass(registry, meta);
-			if (ok && meta != checkedMeta)
+			unsigned checkedIndex = ~0u;
+			for (unsigned i = 0; i < count; ++i)
 			{
-				checkedMeta = meta;
-				creatableMeta = _CheckCreatableClass(meta);
+				uint32_t index = 0;
+				std::memcpy(&index, indexes + uint64_t(i) * 4, 4);
+				if (index != checkedIndex)
+				{
+					checkedIndex = index;
+					creatableMeta =
+						index < m_aClassTable.GetLength() ? _CheckCreatableClass(registry.TryFindMetaClass(m_aClassTable[index].m_uClassId)) : nullptr;
+				}
+				oISerializable* obj = creatableMeta ? oISerializable::CreateObjectOfClass(*creatableMeta) : nullptr;
+				if (!obj)
+				{
+					ok = false;
+					break;
+				}
+				_AppendCreatedObject(obj);
 			}
-			meta = ok ? creatableMeta : nullptr;
-			oISerializable* obj = meta ? oISerializable::CreateObjectOfClass(*meta) : nullptr;
-			if (!obj)
-			{
-				ok = false;
-				break;
-			}
-			_AppendCreatedObject(obj);
 		}
+		else
+			for (unsigned i = 0; ok && i < count; ++i)
+			{
+				oIMetaClass const* meta = nullptr;
+				ok = _ReadListedClass(registry, meta);
+				if (ok && meta != checkedMeta)
+				{
+					checkedMeta = meta;
+					creatableMeta = _CheckCreatableClass(meta);
+				}
+				meta = ok ? creatableMeta : nullptr;
+				oISerializable* obj = meta ? oISerializable::CreateObjectOfClass(*meta) : nullptr;
+				if (!obj)
+				{
+					ok = false;
+					break;
+				}
+				_AppendCreatedObject(obj);
+			}
 		// Nothing is owned yet.
 		m_aiOwner.SetLength(m_auCreated.GetLength());
 		for (int& owner : m_aiOwner)

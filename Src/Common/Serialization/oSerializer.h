@@ -321,7 +321,16 @@ protected:
 	// that receive them own them (a plain pointer field as much as an owning
 	// one); a read fails, destroying all of them, when one is held by no
 	// field, by links alone, or only by objects that are themselves not held.
-	void _AppendCreatedObject(oISerializable* obj);
+	void _AppendCreatedObject(oISerializable* obj)
+	{
+		m_apObjects.AddCopy(obj);
+		m_auCreated.AddCopy(c_uCreatedByReader);
+		// Filled in place: a pair built aside and copied in is read back whole
+		// before its two halves are stored, a stall per object.
+		oSCreatedRef& ref = m_aCreatedRefs.Add();
+		ref.m_pObject = obj;
+		ref.m_pMeta = obj->GetMetaClass();
+	}
 	// Inline below: every pointer read passes here. link: the field only
 	// refers to the object.
 	oISerializable* _ResolveObjectIndex(unsigned index, bool link);
@@ -408,6 +417,11 @@ protected:
 	// An object-list entry: false when the stream fails, a null class when
 	// the entry names none that is registered.
 	virtual bool _ReadListedClass(oCMetaClassLister const& registry, oIMetaClass const*& meta) { return false; }
+	// From 1.10, when the format holds the stream in memory: the whole
+	// object list at once, count 32-bit class-table indexes in the stored
+	// byte order, checked against the bytes left and read past. Null when
+	// the format cannot: the list is then read entry by entry above.
+	virtual uint8_t const* _ReadListedIndexes(unsigned count) { return nullptr; }
 	// The start of an object block and, from 1.10, its class-table index.
 	virtual bool _ReadBlockBegin(unsigned& index) { return false; }
 	// Before 1.10: the class chain stored at the start of the block, through
