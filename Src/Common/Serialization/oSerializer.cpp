@@ -973,16 +973,20 @@ bool oISerializer::_CheckCreatedObjectsHeld()
 		oCTVector<uint8_t> held;
 		held.SetLength(count + 1, true);
 		held[count] = 1;
+		// Without a branch per pointer: a link marks nothing.
+		uint8_t* const marks = held.GetData();
+		oSReceivedEdge const* const edges = m_aReceived.GetData();
 		for (unsigned k = m_aReceived.GetLength(); k-- > 0;)
 		{
-			oSReceivedEdge const& e = m_aReceived[k];
-			if (!e.IsLink() && held[holderSlot(e.m_iHolder)])
-				held[e.Target()] = 1;
+			oSReceivedEdge const e = edges[k];
+			marks[e.Target()] |= uint8_t(marks[holderSlot(e.m_iHolder)] & ~e.m_uTargetAndLink & 1u);
 		}
 		unsigned i = 0;
-		while (i < count && (held[i] || i >= m_auCreated.GetLength() || (m_auCreated[i] & c_uCreatedByReader) == 0))
+		unsigned const created = m_auCreated.GetLength() < count ? m_auCreated.GetLength() : count;
+		uint8_t const* const flags = m_auCreated.GetData();
+		while (i < created && (marks[i] | (~flags[i] & c_uCreatedByReader)) != 0)
 			++i;
-		if (i == count)
+		if (i == created)
 			return true;
 	}
 	// Sized once, zeroed by their value construction.
@@ -1250,24 +1254,8 @@ bool oISerializer::_ReadObjectBlock(oISerializable& obj)
 	return true;
 }
 
-bool oISerializer::_ReadBlockFields(oISerializable& obj, unsigned index)
+bool oISerializer::_ReadBlockFieldsAnew(oISerializable& obj, unsigned index)
 {
-	// A block of a class-table entry harvested before, with no hook of its
-	// object in the harvest: its level reads the cached versions in place.
-	unsigned const depth = m_uLoadInfoDepth;
-	if (m_bUseLoadInfo && depth < c_uLoadInfoLevels && index < m_aHarvestCache.GetLength() && _HasClassTable() &&
-		m_aaLoadInfo[depth].IsEmpty())
-	{
-		oSHarvestCacheEntry const& cached = m_aHarvestCache[index];
-		if (cached.m_bValid && cached.m_pMeta == obj.GetMetaClass())
-		{
-			m_uLoadInfoDepth = depth + 1;
-			m_aSharedLoadInfo[depth] = oSSharedLoadInfo{cached.m_uFirst, cached.m_uCount};
-			bool const ok = obj.Serialize(*this);
-			PopLoadInfo();
-			return ok;
-		}
-	}
 	if (!PushLoadInfo())
 		return false;
 	bool ok = false;

@@ -400,7 +400,9 @@ protected:
 	// The middle of a block: its load-info level, its class versions (the
 	// class-table entry index, or the stored chain before 1.10) and the
 	// object's fields.
+	// Inline below for a block whose class versions were harvested before.
 	bool _ReadBlockFields(oISerializable& obj, unsigned index);
+	[[gnu::noinline]] bool _ReadBlockFieldsAnew(oISerializable& obj, unsigned index);
 	// Readers: the version of the stream read, set when its header is read.
 	oCVersion m_oReadVersion = oCVersion(0, 0);
 	bool _HasClassTable() const { return m_oReadVersion.m_u16Minor >= c_uClassTableMinorVersion; }
@@ -539,6 +541,27 @@ inline bool oISerializer::_TakeOwnershipOfIndex(unsigned index)
 	m_auCreated[index] |= c_uCreatedOwned;
 	m_aiOwner[index] = m_iCurrentOwner;
 	return true;
+}
+
+inline bool oISerializer::_ReadBlockFields(oISerializable& obj, unsigned index)
+{
+	// A block of a class-table entry harvested before, with no hook of its
+	// object in the harvest: its level reads the cached versions in place.
+	unsigned const depth = m_uLoadInfoDepth;
+	if (!m_bUseLoadInfo || depth >= c_uLoadInfoLevels || index >= m_aHarvestCache.GetLength() || !_HasClassTable() ||
+		!m_aaLoadInfo[depth].IsEmpty())
+		return _ReadBlockFieldsAnew(obj, index);
+	oSHarvestCacheEntry const& cached = m_aHarvestCache[index];
+	if (!cached.m_bValid || cached.m_pMeta != obj.GetMetaClass())
+		return _ReadBlockFieldsAnew(obj, index);
+	m_uLoadInfoDepth = depth + 1;
+	m_aSharedLoadInfo[depth] = oSSharedLoadInfo{cached.m_uFirst, cached.m_uCount};
+	bool const ok = obj.Serialize(*this);
+	// What the fields added to the level goes; the level's block stays.
+	m_aaLoadInfo[depth].Truncate(0);
+	m_aSharedLoadInfo[depth].m_uCount = 0;
+	m_uLoadInfoDepth = depth;
+	return ok;
 }
 
 inline oISerializable* oISerializer::_ResolveObjectIndex(unsigned index, bool link)
