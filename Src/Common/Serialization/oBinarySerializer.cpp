@@ -310,24 +310,38 @@ bool oCBinaryLoader::ReadCheckBlock(uint32_t word)
 
 bool oCBinaryLoader::_ReadString(oCTString<char>& out)
 {
+	if (oCMemoryBinaryStream* const memory = m_pMemory)
+	{
+		// The count and the bytes are checked against what is left at once,
+		// and the bytes read in place, into the string's own block: a false
+		// length allocates nothing.
+		uint32_t const at = memory->GetReadPosition(), length = memory->GetLength();
+		uint8_t const* const data = memory->GetContent().GetData();
+		uint32_t count = 0;
+		if (at >= length || length - at < 4)
+			return false;
+		std::memcpy(&count, data + at, 4);
+		if (count > c_uMaxStringLength || count > length - at - 4)
+			return false;
+		memory->SeekReadPosition(at + 4 + count);
+		if (count == 0)
+		{
+			out.Clear();
+			return true;
+		}
+		char* p = out.Resize(count);
+		if (!p)
+			return false;
+		std::memcpy(p, data + at + 4, count);
+		out._SetLength(count);
+		return true;
+	}
 	uint32_t count = 0;
 	if (!_ReadU32(count) || count > c_uMaxStringLength)
 		return false;
 	if (count == 0)
 	{
 		out.Clear();
-		return true;
-	}
-	if (m_pMemory)
-	{
-		// Bytes known to be there are read in place, into the string's own
-		// block; a false length allocates nothing.
-		if (count > GetBytesLeftHint())
-			return false;
-		char* p = out.Resize(count);
-		if (!p || !m_pMemory->ReadDirect(p, count))
-			return false;
-		out._SetLength(count);
 		return true;
 	}
 	if (m_oStream->Eof())
