@@ -48,8 +48,23 @@ private:
 			return m_pMemory->WriteDirect(data, size) == size;
 		return m_oStream && m_oStream->Write(data, size) == size;
 	}
+	// A memory stream with room for the field is written inline; anything
+	// else (growing it, another stream) is the function's last call, so
+	// that the usual case saves no registers.
 	template <unsigned N>
 	[[gnu::always_inline]] bool _WriteFixed(void const* data)
+	{
+		oCMemoryBinaryStream* const memory = m_pMemory;
+		if (memory)
+		{
+			uint32_t const at = memory->GetWritePosition();
+			if (at <= 0xFFFFFFFFu - N && at + N <= memory->GetContent().GetCapacity())
+				return memory->WriteFixed<N>(data);
+		}
+		return _WriteFixedElsewhere<N>(data);
+	}
+	template <unsigned N>
+	[[gnu::noinline]] bool _WriteFixedElsewhere(void const* data)
 	{
 		if (m_pMemory)
 			return m_pMemory->WriteFixed<N>(data);
