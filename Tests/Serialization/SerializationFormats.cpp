@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 #include <type_traits>
+#include <vector>
 
 #include "Support/TestFiles.h"
 #include "SerializationBytes.h"
@@ -152,6 +153,35 @@ namespace
 			memory.Write(bytes.data(), bytes.size());
 		return oISerializable::LoadContentFromBinaryStream(obj, memory);
 	}
+
+	// A stream that is not a memory stream, as a file or a network would be:
+	// the reader then reads field by field through the stream, without
+	// knowing how many bytes are left.
+	class oCSerTestPlainStream : public oIReadBinaryStream
+	{
+	public:
+		explicit oCSerTestPlainStream(std::string const& bytes) : m_sBytes(bytes) {}
+		bool Read(void* buffer, std::uint64_t size) override
+		{
+			if (size > m_sBytes.size() - m_uAt)
+				return false;
+			std::memcpy(buffer, m_sBytes.data() + m_uAt, size_t(size));
+			m_uAt += size_t(size);
+			return true;
+		}
+		bool Eof() const override { return m_uAt >= m_sBytes.size(); }
+		void SeekToBeginning() override { m_uAt = 0; }
+
+	private:
+		std::string const& m_sBytes;
+		size_t m_uAt = 0;
+	};
+
+	bool oSerTestLoadBinaryStream(oISerializable& obj, std::string const& bytes)
+	{
+		oCSerTestPlainStream stream(bytes);
+		return oISerializable::LoadContentFromBinaryStream(obj, stream);
+	}
 } // namespace
 
 TEST(SerializationGraph, TextRoundTripMatchesGoldenFile)
@@ -180,6 +210,12 @@ TEST(SerializationGraph, BinaryRoundTripMatchesGoldenFile)
 	ASSERT_TRUE(oSerTestLoadBinary(loaded, bytes));
 	oSerTestCheckGraph(loaded, false);
 	EXPECT_EQ(oSerTestSaveBinary(loaded), bytes);
+
+	// Read through another stream than memory, field by field: the same graph.
+	oCSerTestNode streamed;
+	ASSERT_TRUE(oSerTestLoadBinaryStream(streamed, bytes));
+	oSerTestCheckGraph(streamed, false);
+	EXPECT_EQ(oSerTestSaveBinary(streamed), bytes);
 }
 
 // Graphs large enough that their object index, lists and written blocks are
@@ -568,13 +604,16 @@ TEST(SerializationReaders, TruncatedFilesFailAtEveryOffset)
 		EXPECT_EQ(ok, n == text.size() - 1) << n;
 		EXPECT_TRUE(ok || loaded.m_vpChildren.IsEmpty());
 	}
-	for (size_t n = 0; n < bytes.size(); ++n)
-	{
-		oCSerTestNode loaded;
-		EXPECT_FALSE(oSerTestLoadBinary(loaded, bytes.substr(0, n))) << n;
-		EXPECT_TRUE(loaded.m_vpChildren.IsEmpty());
-		EXPECT_EQ(loaded.m_iValue, 0);
-	}
+	// From memory (sizes known) and through a plain stream (read as it comes).
+	for (bool const plain : {false, true})
+		for (size_t n = 0; n < bytes.size(); ++n)
+		{
+			oCSerTestNode loaded;
+			std::string const cut = bytes.substr(0, n);
+			EXPECT_FALSE(plain ? oSerTestLoadBinaryStream(loaded, cut) : oSerTestLoadBinary(loaded, cut)) << n << (plain ? " plain" : "");
+			EXPECT_TRUE(loaded.m_vpChildren.IsEmpty());
+			EXPECT_EQ(loaded.m_iValue, 0);
+		}
 }
 
 // An object that writes no field leaves an empty block: its braces follow
@@ -660,4 +699,105 @@ TEST(SerializationReaders, OwningFieldsRefuseMainSecondOwnersAndCycles)
 	oCSerTestHolder holder;
 	EXPECT_TRUE(oSerTestLoadText(holder, head + leafList + "Object=C2\n{\ni|m_iValue=1\nm_pLeaf=&0\nm_pAny=NULL\n}\n"));
 	ASSERT_NE(holder.m_pLeaf, nullptr);
+}
+
+// The same refusals in the binary format, typed by hand: the reader takes a
+// pointer of the field's exact class owned by the main object's block in one
+// step, every other pointer field through the general checks; both refuse
+// alike, from memory and through a plain stream.
+TEST(SerializationReaders, BinaryOwningFieldsRefuseMainSecondOwnersAndCycles)
+{
+	constexpr uint32_t c_uNull = 0xFFFFFFFFu, c_uMain = 0xFFFFFFFEu;
+	constexpr uint32_t c_uLeaf = 1, c_uHolder = 2;
+	struct oSHolderBlock
+	{
+		uint32_t m_uLeaf;
+		uint32_t m_uAny;
+	};
+	struct oSCase
+	{
+		char const* m_szReason;
+		std::vector<uint32_t> m_vuList;
+		// A holder's pointers for each listed holder, in list order.
+		std::vector<oSHolderBlock> m_voHolders;
+		oSHolderBlock m_oMain;
+		bool m_bLoads;
+	};
+	oSCase const cases[] = {
+		{"the main object in an owning field", {}, {}, {c_uNull, c_uMain}, false},
+		{"one leaf in two owning fields of the main object", {c_uLeaf}, {}, {0, 0}, false},
+		{"a leaf owned by a listed holder, then by the main object's exact-class field", {c_uLeaf, c_uHolder}, {{0, c_uNull}},
+			{0, 1}, false},
+		{"two holders owning each other", {c_uHolder, c_uHolder}, {{c_uNull, 1}, {c_uNull, 0}}, {c_uNull, 0}, false},
+		{"three holders owning each other in a ring", {c_uHolder, c_uHolder, c_uHolder}, {{c_uNull, 1}, {c_uNull, 2}, {c_uNull, 0}},
+			{c_uNull, 0}, false},
+		{"a leaf owned once", {c_uLeaf}, {}, {0, c_uNull}, true},
+		{"a chain of owning holders ending at a leaf", {c_uHolder, c_uHolder, c_uHolder, c_uLeaf}, {{c_uNull, 1}, {c_uNull, 2}, {3, c_uNull}},
+			{c_uNull, 0}, true},
+	};
+	for (oSCase const& c : cases)
+	{
+		oSSerTestBytes b;
+		b.U32(16).U32(0).Begin().U32(3);
+		b.Str("oISerializable").U32(1941868).U32(1).U32(0).U32(oCMetaClassSaveInfo::c_uNoSuperClassId);
+		b.Str("oCSerTestLeaf").U32(95002).U32(1).U32(1).U32(1941868);
+		b.Str("oCSerTestHolder").U32(95009).U32(1).U32(0).U32(1941868).End();
+		b.Begin().U32(uint32_t(c.m_vuList.size()));
+		for (uint32_t const index : c.m_vuList)
+			b.U32(index);
+		b.End();
+		size_t holder = 0;
+		for (uint32_t const index : c.m_vuList)
+			if (index == c_uLeaf)
+				b.Begin().U32(c_uLeaf).I32(1).Str("x").End();
+			else
+			{
+				b.Begin().U32(c_uHolder).I32(1).U32(c.m_voHolders[holder].m_uLeaf).U32(c.m_voHolders[holder].m_uAny).End();
+				++holder;
+			}
+		b.Begin().U32(c_uHolder).I32(1).U32(c.m_oMain.m_uLeaf).U32(c.m_oMain.m_uAny).End();
+		for (bool const plain : {false, true})
+		{
+			SCOPED_TRACE(std::string(c.m_szReason) + (plain ? " (plain stream)" : " (memory)"));
+			oCSerTestHolder loaded;
+			EXPECT_EQ(plain ? oSerTestLoadBinaryStream(loaded, b.m_s) : oSerTestLoadBinary(loaded, b.m_s), c.m_bLoads);
+			EXPECT_EQ(loaded.m_iValue, c.m_bLoads ? 1 : 0);
+			if (!c.m_bLoads)
+			{
+				EXPECT_EQ(loaded.m_pAny, nullptr);
+				EXPECT_EQ(loaded.m_pLeaf, nullptr);
+			}
+			else
+				EXPECT_TRUE(loaded.m_pLeaf || loaded.m_pAny);
+		}
+	}
+}
+
+// A chain of owning fields as long as a level's deepest hierarchy could be:
+// every object is checked against the owners above it, which stays linear.
+TEST(SerializationReaders, LongOwnershipChainsLoad)
+{
+	constexpr int c_iDepth = 1000;
+	oCSerTestHolder main;
+	oCSerTestHolder* last = &main;
+	for (int i = 0; i < c_iDepth; ++i)
+	{
+		oCSerTestHolder* next = oNew<oCSerTestHolder>();
+		next->m_iValue = i;
+		last->m_pAny = next;
+		last = next;
+	}
+	std::string const bytes = oSerTestSaveBinary(main);
+	std::string const text = oSerTestSaveText(main);
+	for (int format = 0; format < 3; ++format)
+	{
+		SCOPED_TRACE(format);
+		oCSerTestHolder loaded;
+		ASSERT_TRUE(format == 0 ? oSerTestLoadBinary(loaded, bytes) : format == 1 ? oSerTestLoadBinaryStream(loaded, bytes)
+																				  : oSerTestLoadText(loaded, text));
+		int depth = 0;
+		for (oISerializable const* o = loaded.m_pAny; o; o = static_cast<oCSerTestHolder const*>(o)->m_pAny)
+			EXPECT_EQ(static_cast<oCSerTestHolder const*>(o)->m_iValue, depth++);
+		EXPECT_EQ(depth, c_iDepth);
+	}
 }

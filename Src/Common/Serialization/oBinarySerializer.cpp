@@ -267,6 +267,8 @@ bool oCBinaryLoader::Open(oCTStr<char> const& path)
 
 bool oCBinaryLoader::Open(oIReadBinaryStream& stream)
 {
+	if (oCMemoryBinaryStream* memory = dynamic_cast<oCMemoryBinaryStream*>(&stream))
+		return Open(*memory);
 	m_pMemory = nullptr;
 	return m_oStream.Open(stream, [this] { return _ReadHeader(); });
 }
@@ -308,24 +310,38 @@ bool oCBinaryLoader::ReadCheckBlock(uint32_t word)
 
 bool oCBinaryLoader::_ReadString(oCTString<char>& out)
 {
+	if (oCMemoryBinaryStream* const memory = m_pMemory)
+	{
+		// The count and the bytes are checked against what is left at once,
+		// and the bytes read in place, into the string's own block: a false
+		// length allocates nothing.
+		uint32_t const at = memory->GetReadPosition(), length = memory->GetLength();
+		uint8_t const* const data = memory->GetContent().GetData();
+		uint32_t count = 0;
+		if (at >= length || length - at < 4)
+			return false;
+		std::memcpy(&count, data + at, 4);
+		if (count > c_uMaxStringLength || count > length - at - 4)
+			return false;
+		memory->SeekReadPosition(at + 4 + count);
+		if (count == 0)
+		{
+			out.Clear();
+			return true;
+		}
+		char* p = out.Resize(count);
+		if (!p)
+			return false;
+		std::memcpy(p, data + at + 4, count);
+		out._SetLength(count);
+		return true;
+	}
 	uint32_t count = 0;
 	if (!_ReadU32(count) || count > c_uMaxStringLength)
 		return false;
 	if (count == 0)
 	{
 		out.Clear();
-		return true;
-	}
-	if (m_pMemory)
-	{
-		// Bytes known to be there are read in place, into the string's own
-		// block; a false length allocates nothing.
-		if (count > GetBytesLeftHint())
-			return false;
-		char* p = out.Resize(count);
-		if (!p || !m_pMemory->ReadDirect(p, count))
-			return false;
-		out._SetLength(count);
 		return true;
 	}
 	if (m_oStream->Eof())
@@ -493,32 +509,78 @@ bool oCBinaryLoader::Serialize(oISerializable*& ptr, char const*)
 
 bool oCBinaryLoader::_SerializeObjectPointer(oISerializable*& ptr, char const*, oIMetaClass const* want, oEPointerField kind)
 {
+	// Every call below is the function's last step: the usual case saves
+	// no registers.
+	oCMemoryBinaryStream* const memory = m_pMemory;
+	if (!memory)
+		return _SerializeStreamPointer(ptr, want, kind);
 	uint32_t word = 0;
-	if (!_ReadU32(word))
+	if (!memory->ReadFixed<4>(&word))
 		return false;
+	// The usual case: an object this read created, of exactly the class of
+	// the field, held by a field that does not own it or owned by the main
+	// object's block. Its class is kept beside it: the object itself is not
+	// touched.
+	unsigned const n = m_aReceived.GetLength();
+	if (word >= m_aCreatedRefs.GetLength() || m_aCreatedRefs[word].m_pMeta != want || n == m_aReceived.GetCapacity() ||
+		(kind == oEPointerField::Owned && m_iCurrentOwner >= 0))
+		return _SerializeWordPointer(word, ptr, want, kind);
+	if (kind == oEPointerField::Owned)
+	{
+		uint8_t& created = m_auCreated[word];
+		if ((created & (c_uCreatedByReader | c_uCreatedOwned)) != c_uCreatedByReader || word >= m_aiOwner.GetLength())
+			return false;
+		created |= c_uCreatedOwned;
+		m_aiOwner[word] = m_iCurrentOwner;
+	}
+	m_aReceived._SetLengthInCapacity(n + 1);
+	oSReceivedEdge& e = m_aReceived[n];
+	e.m_iHolder = m_iCurrentOwner;
+	e.m_uTargetAndLink = (word << 1) | uint32_t(m_bReadingLink || kind == oEPointerField::Link);
+	ptr = m_aCreatedRefs[word].m_pObject;
+	return true;
+}
+
+bool oCBinaryLoader::_SerializeStreamPointer(oISerializable*& ptr, oIMetaClass const* want, oEPointerField kind)
+{
+	uint32_t word = 0;
+	return _ReadU32(word) && _SerializeWordPointer(word, ptr, want, kind);
+}
+
+bool oCBinaryLoader::_SerializeWordPointer(uint32_t word, oISerializable*& ptr, oIMetaClass const* want, oEPointerField kind)
+{
+	if (word >= m_aCreatedRefs.GetLength())
+		return _SerializeOtherPointer(word, ptr, want, kind);
+	oSCreatedRef const ref = m_aCreatedRefs[word];
+	if (!_IsOfClass(ref.m_pMeta, want) || (kind == oEPointerField::Owned && !_TakeOwnershipOfIndex(word)))
+		return false;
+	_AddReceived(word, m_bReadingLink || kind == oEPointerField::Link);
+	ptr = ref.m_pObject;
+	return true;
+}
+
+bool oCBinaryLoader::_SerializeOtherPointer(uint32_t word, oISerializable*& ptr, oIMetaClass const* want, oEPointerField kind)
+{
 	if (word == c_uBinaryNullPointer)
 	{
 		ptr = nullptr;
 		return true;
 	}
 	oISerializable* p = nullptr;
-	oIMetaClass const* have = nullptr;
 	if (word == c_uBinaryMainPointer)
 	{
 		// Nothing owns the main object.
 		p = m_pMainObject;
 		if (!p || kind == oEPointerField::Owned)
 			return false;
-		have = p->GetMetaClass();
 	}
 	else
 	{
 		p = _ResolveObjectIndex(word, m_bReadingLink || kind == oEPointerField::Link);
 		if (!p)
 			return false;
-		have = m_pLastResolvedMeta ? m_pLastResolvedMeta : p->GetMetaClass();
 	}
-	if (!_IsOfClass(have, want) || (kind == oEPointerField::Owned && !_TakeOwnershipOfIndex(word)))
+	if (!_IsOfClass(p->GetMetaClass(), want) || (kind == oEPointerField::Owned && !_TakeOwnershipOfIndex(word)))
 		return false;
 	ptr = p;
 	return true;
@@ -584,6 +646,15 @@ bool oCBinaryLoader::_ReadListedClass(oCMetaClassLister const& registry, oIMetaC
 	return true;
 }
 
+uint8_t const* oCBinaryLoader::_ReadListedIndexes(unsigned count)
+{
+	if (!m_pMemory || !_HasClassTable() || uint64_t(count) * 4 > GetBytesLeftHint())
+		return nullptr;
+	uint32_t const at = m_pMemory->GetReadPosition();
+	m_pMemory->SeekReadPosition(at + count * 4);
+	return m_pMemory->GetContent().GetData() + at;
+}
+
 bool oCBinaryLoader::_ReadBlockBegin(unsigned& index)
 {
 	return _ReadMark(ms_uBeginBlock) && (!_HasClassTable() || _ReadU32(index));
@@ -598,6 +669,17 @@ bool oCBinaryLoader::_HarvestOldBlockClasses(oISerializable& obj)
 bool oCBinaryLoader::_ReadBlockEnd()
 {
 	return _ReadMark(ms_uEndBlock);
+}
+
+bool oCBinaryLoader::_ReadObjectBlock(oISerializable& obj)
+{
+	if (!m_pMemory || !_HasClassTable())
+		return oISerializer::_ReadObjectBlock(obj);
+	uint32_t head[2];
+	if (!m_pMemory->ReadFixed<8>(head) || head[0] != ms_uBeginBlock || !_ReadBlockFields(obj, head[1]) || !_ReadMark(ms_uEndBlock))
+		return false;
+	RegisterPostLoad(obj);
+	return true;
 }
 
 // --- the harvester of streams before 1.10 ----------------------------------------------------

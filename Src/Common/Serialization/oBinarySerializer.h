@@ -48,8 +48,23 @@ private:
 			return m_pMemory->WriteDirect(data, size) == size;
 		return m_oStream && m_oStream->Write(data, size) == size;
 	}
+	// A memory stream with room for the field is written inline; anything
+	// else (growing it, another stream) is the function's last call, so
+	// that the usual case saves no registers.
 	template <unsigned N>
 	[[gnu::always_inline]] bool _WriteFixed(void const* data)
+	{
+		oCMemoryBinaryStream* const memory = m_pMemory;
+		if (memory)
+		{
+			uint32_t const at = memory->GetWritePosition();
+			if (at <= 0xFFFFFFFFu - N && at + N <= memory->GetContent().GetCapacity())
+				return memory->WriteFixed<N>(data);
+		}
+		return _WriteFixedElsewhere<N>(data);
+	}
+	template <unsigned N>
+	[[gnu::noinline]] bool _WriteFixedElsewhere(void const* data)
 	{
 		if (m_pMemory)
 			return m_pMemory->WriteFixed<N>(data);
@@ -93,9 +108,10 @@ public:
 	~oCBinaryLoader() override;
 
 	bool Open(oCTStr<char> const& path);
+	// A memory stream (also one handed over as any stream) tells how many
+	// bytes are left: sizes are checked against it before anything is
+	// allocated.
 	bool Open(oIReadBinaryStream& stream);
-	// A memory stream tells how many bytes are left: sizes are checked
-	// against it before anything is allocated.
 	bool Open(oCMemoryBinaryStream& stream);
 	void Close();
 
@@ -148,6 +164,12 @@ private:
 		return _ReadU32(v) && v == word;
 	}
 	bool _SerializeObjectPointer(oISerializable*& ptr, char const* name, oIMetaClass const* want, oEPointerField kind) override;
+	// The rest of a pointer read, out of the way of the usual case: from
+	// another stream than memory; any pointer word read; and null, the main object, an object the read did
+	// not create.
+	[[gnu::noinline]] bool _SerializeStreamPointer(oISerializable*& ptr, oIMetaClass const* want, oEPointerField kind);
+	[[gnu::noinline]] bool _SerializeWordPointer(uint32_t word, oISerializable*& ptr, oIMetaClass const* want, oEPointerField kind);
+	[[gnu::noinline]] bool _SerializeOtherPointer(uint32_t word, oISerializable*& ptr, oIMetaClass const* want, oEPointerField kind);
 	bool _ReadString(oCTString<char>& out);
 	bool _ReadHeader();
 	// The graph read in this format: sections (from 1.10) and blocks open
@@ -160,9 +182,13 @@ private:
 	bool _ReadSectionEnd() override;
 	bool _ReadClassEntry(oCMetaClassSaveInfo& entry) override;
 	bool _ReadListedClass(oCMetaClassLister const& registry, oIMetaClass const*& meta) override;
+	uint8_t const* _ReadListedIndexes(unsigned count) override;
 	bool _ReadBlockBegin(unsigned& index) override;
 	bool _HarvestOldBlockClasses(oISerializable& obj) override;
 	bool _ReadBlockEnd() override;
+	// From memory with a class table: the begin mark and the class index
+	// read as one, the end mark inline.
+	bool _ReadObjectBlock(oISerializable& obj) override;
 
 	oCTSerializerStream<oIReadBinaryStream, oCFileBinaryStream> m_oStream;
 	oCMemoryBinaryStream* m_pMemory = nullptr;

@@ -440,13 +440,24 @@ void oISerializer::PopLoadInfo()
 		return;
 	// The level's block stays for the next object: one is read per block.
 	m_aaLoadInfo[m_uLoadInfoDepth - 1].Truncate(0);
+	m_aSharedLoadInfo[m_uLoadInfoDepth - 1].m_uCount = 0;
 	--m_uLoadInfoDepth;
+}
+
+void oISerializer::_UnshareLoadInfo(unsigned level)
+{
+	oSSharedLoadInfo& shared = m_aSharedLoadInfo[level];
+	for (unsigned k = 0; k < shared.m_uCount; ++k)
+		m_aaLoadInfo[level].AddCopy(m_aHarvestCacheInfos[shared.m_uFirst + k]);
+	shared.m_uCount = 0;
 }
 
 void oISerializer::AddLoadedClassInfo(unsigned classId, oCTStr<char> const&, oSClassInfo const& info)
 {
 	if (!m_bUseLoadInfo || m_uLoadInfoDepth == 0)
 		return;
+	if (m_aSharedLoadInfo[m_uLoadInfoDepth - 1].m_uCount != 0)
+		_UnshareLoadInfo(m_uLoadInfoDepth - 1);
 	oCTVector<oSLoadInfoEntry>& level = m_aaLoadInfo[m_uLoadInfoDepth - 1];
 	for (oSLoadInfoEntry& e : level)
 		if (e.m_uClassId == classId)
@@ -462,9 +473,15 @@ oSClassInfo oISerializer::GetLoadedClassInfo(unsigned classId) const
 	// The version harvested for the object being read takes the class-hierarchy
 	// rules into account; the class table answers outside object blocks.
 	if (m_uLoadInfoDepth != 0)
+	{
 		for (oSLoadInfoEntry const& e : m_aaLoadInfo[m_uLoadInfoDepth - 1])
 			if (e.m_uClassId == classId)
 				return e.m_oInfo;
+		oSSharedLoadInfo const& shared = m_aSharedLoadInfo[m_uLoadInfoDepth - 1];
+		for (unsigned k = 0; k < shared.m_uCount; ++k)
+			if (m_aHarvestCacheInfos[shared.m_uFirst + k].m_uClassId == classId)
+				return m_aHarvestCacheInfos[shared.m_uFirst + k].m_oInfo;
+	}
 	if (oCMetaClassSaveInfo const* entry = FastFindMetaClassSaveInfoFromId(classId))
 		return oSClassInfo(entry->m_u16Major, entry->m_u16Minor);
 	return oSClassInfo(0, 0);
@@ -843,17 +860,6 @@ oIMetaClass const* oISerializer::_CheckCreatableClass(oIMetaClass const* meta)
 	return meta;
 }
 
-void oISerializer::_AppendCreatedObject(oISerializable* obj)
-{
-	m_apObjects.AddCopy(obj);
-	m_auCreated.AddCopy(c_uCreatedByReader);
-	// Filled in place: a pair built aside and copied in is read back whole
-	// before its two halves are stored, a stall per object.
-	oSCreatedRef& ref = m_aCreatedRefs.Add();
-	ref.m_pObject = obj;
-	ref.m_pMeta = obj->GetMetaClass();
-}
-
 void oISerializer::_GrowReceived()
 {
 	m_aReceived.Reserve(m_aReceived.GetCapacity() < 32 ? 64 : m_aReceived.GetCapacity() * 2);
@@ -933,23 +939,21 @@ bool oISerializer::_TakeOwnership(oISerializable const* obj)
 	return _TakeOwnershipOfIndex(obj == m_pLastResolved ? m_uLastResolvedIndex : _FindReadObjectIndex(obj));
 }
 
-bool oISerializer::_TakeOwnershipOfIndex(unsigned index)
+int oISerializer::_FindOwnerRoot(int o)
 {
-	if (index >= m_auCreated.GetLength() || (m_auCreated[index] & c_uCreatedByReader) == 0 || (m_auCreated[index] & c_uCreatedOwned) != 0)
-		return false;
-	if (m_aiOwner.GetLength() < m_auCreated.GetLength())
+	int* const owner = m_aiOwner.GetData();
+	for (;;)
 	{
-		unsigned const from = m_aiOwner.GetLength();
-		m_aiOwner._Grow(m_auCreated.GetLength());
-		for (unsigned i = from; i < m_aiOwner.GetLength(); ++i)
-			m_aiOwner[i] = c_iNoOwner;
+		int const up = owner[o];
+		if (up < 0)
+			return o;
+		int const upper = owner[up];
+		if (upper < 0)
+			return up;
+		// Halving: each object looked at now points two levels up.
+		owner[o] = upper;
+		o = upper;
 	}
-	for (int o = m_iCurrentOwner; o >= 0; o = m_aiOwner[unsigned(o)])
-		if (unsigned(o) == index)
-			return false;
-	m_auCreated[index] |= c_uCreatedOwned;
-	m_aiOwner[index] = m_iCurrentOwner;
-	return true;
 }
 
 bool oISerializer::_CheckCreatedObjectsHeld()
@@ -969,23 +973,27 @@ bool oISerializer::_CheckCreatedObjectsHeld()
 		oCTVector<uint8_t> held;
 		held.SetLength(count + 1, true);
 		held[count] = 1;
+		// Without a branch per pointer: a link marks nothing.
+		uint8_t* const marks = held.GetData();
+		oSReceivedEdge const* const edges = m_aReceived.GetData();
 		for (unsigned k = m_aReceived.GetLength(); k-- > 0;)
 		{
-			oSReceivedEdge const& e = m_aReceived[k];
-			if (!e.m_bLink && held[holderSlot(e.m_iHolder)])
-				held[e.m_uTarget] = 1;
+			oSReceivedEdge const e = edges[k];
+			marks[e.Target()] |= uint8_t(marks[holderSlot(e.m_iHolder)] & ~e.m_uTargetAndLink & 1u);
 		}
 		unsigned i = 0;
-		while (i < count && (held[i] || i >= m_auCreated.GetLength() || (m_auCreated[i] & c_uCreatedByReader) == 0))
+		unsigned const created = m_auCreated.GetLength() < count ? m_auCreated.GetLength() : count;
+		uint8_t const* const flags = m_auCreated.GetData();
+		while (i < created && (marks[i] | (~flags[i] & c_uCreatedByReader)) != 0)
 			++i;
-		if (i == count)
+		if (i == created)
 			return true;
 	}
 	// Sized once, zeroed by their value construction.
 	oCTVector<unsigned> first;
 	first.SetLength(count + 2, true);
 	for (oSReceivedEdge const& e : m_aReceived)
-		if (!e.m_bLink)
+		if (!e.IsLink())
 			++first[holderSlot(e.m_iHolder) + 1];
 	for (unsigned i = 1; i < count + 2; ++i)
 		first[i] += first[i - 1];
@@ -996,9 +1004,9 @@ bool oISerializer::_CheckCreatedObjectsHeld()
 	pointedAt.SetLength(count, true);
 	for (oSReceivedEdge const& e : m_aReceived)
 	{
-		pointedAt[e.m_uTarget] = 1;
-		if (!e.m_bLink)
-			targets[fill[holderSlot(e.m_iHolder)]++] = e.m_uTarget;
+		pointedAt[e.Target()] = 1;
+		if (!e.IsLink())
+			targets[fill[holderSlot(e.m_iHolder)]++] = e.Target();
 	}
 	oCTVector<uint8_t> held;
 	oCTVector<unsigned> queue;
@@ -1036,7 +1044,10 @@ bool oISerializer::_CheckCreatedObjectsHeld()
 void oISerializer::_AbortLoad()
 {
 	for (unsigned i = 0; i < m_uLoadInfoDepth; ++i)
+	{
 		m_aaLoadInfo[i].Clear();
+		m_aSharedLoadInfo[i].m_uCount = 0;
+	}
 	m_uLoadInfoDepth = 0;
 	// Nothing the read created stays referenced: pointer fields to those
 	// objects are cleared, then every one of them is destroyed.
@@ -1165,24 +1176,51 @@ bool oISerializer::_ReadGraph(oISerializable& main)
 		// Lists run in long stretches of one class: its check is made once a stretch.
 		oIMetaClass const* checkedMeta = nullptr;
 		oIMetaClass const* creatableMeta = nullptr;
-		for (unsigned i = 0; ok && i < count; ++i)
+		if (uint8_t const* indexes = ok ? _ReadListedIndexes(count) : nullptr)
 		{
-			oIMetaClass const* meta = nullptr;
-			ok = _ReadListedClass(registry, meta);
-			if (ok && meta != checkedMeta)
+			unsigned checkedIndex = ~0u;
+			for (unsigned i = 0; i < count; ++i)
 			{
-				checkedMeta = meta;
-				creatableMeta = _CheckCreatableClass(meta);
+				uint32_t index = 0;
+				std::memcpy(&index, indexes + uint64_t(i) * 4, 4);
+				if (index != checkedIndex)
+				{
+					checkedIndex = index;
+					creatableMeta =
+						index < m_aClassTable.GetLength() ? _CheckCreatableClass(registry.TryFindMetaClass(m_aClassTable[index].m_uClassId)) : nullptr;
+				}
+				oISerializable* obj = creatableMeta ? oISerializable::CreateObjectOfClass(*creatableMeta) : nullptr;
+				if (!obj)
+				{
+					ok = false;
+					break;
+				}
+				_AppendCreatedObject(obj);
 			}
-			meta = ok ? creatableMeta : nullptr;
-			oISerializable* obj = meta ? oISerializable::CreateObjectOfClass(*meta) : nullptr;
-			if (!obj)
-			{
-				ok = false;
-				break;
-			}
-			_AppendCreatedObject(obj);
 		}
+		else
+			for (unsigned i = 0; ok && i < count; ++i)
+			{
+				oIMetaClass const* meta = nullptr;
+				ok = _ReadListedClass(registry, meta);
+				if (ok && meta != checkedMeta)
+				{
+					checkedMeta = meta;
+					creatableMeta = _CheckCreatableClass(meta);
+				}
+				meta = ok ? creatableMeta : nullptr;
+				oISerializable* obj = meta ? oISerializable::CreateObjectOfClass(*meta) : nullptr;
+				if (!obj)
+				{
+					ok = false;
+					break;
+				}
+				_AppendCreatedObject(obj);
+			}
+		// Nothing is owned yet.
+		m_aiOwner.SetLength(m_auCreated.GetLength());
+		for (int& owner : m_aiOwner)
+			owner = c_iNoOwner;
 		ok = ok && _ReadSectionEnd();
 	}
 	_ReleaseObjectIndex();
@@ -1210,17 +1248,23 @@ bool oISerializer::_ReadGraph(oISerializable& main)
 bool oISerializer::_ReadObjectBlock(oISerializable& obj)
 {
 	unsigned index = 0;
-	if (!_ReadBlockBegin(index) || !PushLoadInfo())
+	if (!_ReadBlockBegin(index) || !_ReadBlockFields(obj, index) || !_ReadBlockEnd())
+		return false;
+	RegisterPostLoad(obj);
+	return true;
+}
+
+bool oISerializer::_ReadBlockFieldsAnew(oISerializable& obj, unsigned index)
+{
+	if (!PushLoadInfo())
 		return false;
 	bool ok = false;
 	if (!_HasClassTable())
 		ok = _HarvestOldBlockClasses(obj);
 	else if (index < m_aClassTable.GetLength())
 		ok = _HarvestBlockClasses(obj, index);
-	ok = ok && obj.Serialize(*this) && _ReadBlockEnd();
+	ok = ok && obj.Serialize(*this);
 	PopLoadInfo();
-	if (ok)
-		RegisterPostLoad(obj);
 	return ok;
 }
 
@@ -1231,17 +1275,11 @@ bool oISerializer::_HarvestBlockClasses(oISerializable& obj, unsigned tableIndex
 	oCTVector<oSLoadInfoEntry>* const levelPtr = cacheable ? &m_aaLoadInfo[m_uLoadInfoDepth - 1] : nullptr;
 	if (cacheable && levelPtr->IsEmpty() && tableIndex < m_aHarvestCache.GetLength())
 	{
-		oCTVector<oSLoadInfoEntry>& level = *levelPtr;
 		oSHarvestCacheEntry const& cached = m_aHarvestCache[tableIndex];
 		if (cached.m_bValid && cached.m_pMeta == meta)
 		{
-			// The level is empty and its entries trivial (a class chain: a
-			// few of them), copied one by one.
-			level._Grow(cached.m_uCount);
-			oSLoadInfoEntry const* from = m_aHarvestCacheInfos.GetData() + cached.m_uFirst;
-			oSLoadInfoEntry* to = level.GetData();
-			for (unsigned k = 0; k < cached.m_uCount; ++k)
-				to[k] = from[k];
+			// The level is empty: it reads the cached versions in place.
+			m_aSharedLoadInfo[m_uLoadInfoDepth - 1] = oSSharedLoadInfo{cached.m_uFirst, cached.m_uCount};
 			return true;
 		}
 	}

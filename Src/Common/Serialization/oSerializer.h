@@ -321,7 +321,16 @@ protected:
 	// that receive them own them (a plain pointer field as much as an owning
 	// one); a read fails, destroying all of them, when one is held by no
 	// field, by links alone, or only by objects that are themselves not held.
-	void _AppendCreatedObject(oISerializable* obj);
+	void _AppendCreatedObject(oISerializable* obj)
+	{
+		m_apObjects.AddCopy(obj);
+		m_auCreated.AddCopy(c_uCreatedByReader);
+		// Filled in place: a pair built aside and copied in is read back whole
+		// before its two halves are stored, a stall per object.
+		oSCreatedRef& ref = m_aCreatedRefs.Add();
+		ref.m_pObject = obj;
+		ref.m_pMeta = obj->GetMetaClass();
+	}
 	// Inline below: every pointer read passes here. link: the field only
 	// refers to the object.
 	oISerializable* _ResolveObjectIndex(unsigned index, bool link);
@@ -336,23 +345,37 @@ protected:
 	void _AbortLoad();
 	static void _ResetMainObject(oISerializable& main);
 	bool _TakeOwnership(oISerializable const* obj);
-	// The same for the object of a list index.
+	// The same for the object of a list index (inline below: every owning
+	// pointer read passes here).
 	bool _TakeOwnershipOfIndex(unsigned index);
+	// The root of the ownership tree that holds the object of a list index
+	// (c_iMainObjectOwner or c_iNoOwner): owners are looked up with path
+	// halving, so a long chain of owned objects costs no more than a tree.
+	int _FindOwnerRoot(int owner);
 	// Owners: the object-list index of the block being read, or the main
-	// object's block; an object no owning field took has no owner.
+	// object's block; an object no owning field took has no owner. Per
+	// created object, an owner it is known to descend from (its own owner,
+	// or one further up once a look-up shortened the path): only the roots
+	// of these trees are asked for.
 	static constexpr int c_iMainObjectOwner = -2;
 	static constexpr int c_iNoOwner = -1;
 	int m_iCurrentOwner = c_iMainObjectOwner;
 	oCTVector<int> m_aiOwner;
 	// Every pointer read that received a created object: the block that
-	// read it, the object, and whether the field was a link.
+	// read it, the object, and whether the field was a link (the low bit,
+	// as object counts stay far below 2^31). Eight bytes: a level's
+	// pointers make the largest of the read's lists.
 	struct oSReceivedEdge
 	{
 		int m_iHolder;
-		unsigned m_uTarget;
-		bool m_bLink;
+		uint32_t m_uTargetAndLink;
+		unsigned Target() const { return m_uTargetAndLink >> 1; }
+		bool IsLink() const { return (m_uTargetAndLink & 1) != 0; }
 	};
 	oCTVector<oSReceivedEdge> m_aReceived;
+	// Records that the block being read received the created object of a
+	// list index.
+	void _AddReceived(unsigned index, bool link);
 	bool m_bReadingLink = false;
 	oCTVector<oCTString<char>> m_asLoadReport;
 	// Reports, in the load report, every created object that no field of
@@ -371,7 +394,15 @@ protected:
 	bool _ReadGraph(oISerializable& main);
 	// One object block: its class (a class-table index from 1.10, the
 	// format's own class chain before), the fields, the end of the block.
-	bool _ReadObjectBlock(oISerializable& obj);
+	// Through the format's steps below; a format may read its own marks
+	// around _ReadBlockFields in one step.
+	virtual bool _ReadObjectBlock(oISerializable& obj);
+	// The middle of a block: its load-info level, its class versions (the
+	// class-table entry index, or the stored chain before 1.10) and the
+	// object's fields.
+	// Inline below for a block whose class versions were harvested before.
+	bool _ReadBlockFields(oISerializable& obj, unsigned index);
+	[[gnu::noinline]] bool _ReadBlockFieldsAnew(oISerializable& obj, unsigned index);
 	// Readers: the version of the stream read, set when its header is read.
 	oCVersion m_oReadVersion = oCVersion(0, 0);
 	bool _HasClassTable() const { return m_oReadVersion.m_u16Minor >= c_uClassTableMinorVersion; }
@@ -388,6 +419,11 @@ protected:
 	// An object-list entry: false when the stream fails, a null class when
 	// the entry names none that is registered.
 	virtual bool _ReadListedClass(oCMetaClassLister const& registry, oIMetaClass const*& meta) { return false; }
+	// From 1.10, when the format holds the stream in memory: the whole
+	// object list at once, count 32-bit class-table indexes in the stored
+	// byte order, checked against the bytes left and read past. Null when
+	// the format cannot: the list is then read entry by entry above.
+	virtual uint8_t const* _ReadListedIndexes(unsigned count) { return nullptr; }
 	// The start of an object block and, from 1.10, its class-table index.
 	virtual bool _ReadBlockBegin(unsigned& index) { return false; }
 	// Before 1.10: the class chain stored at the start of the block, through
@@ -402,6 +438,18 @@ protected:
 	};
 	unsigned m_uLoadInfoDepth = 0;
 	oCTVector<oSLoadInfoEntry> m_aaLoadInfo[c_uLoadInfoLevels];
+	// Per level, the versions of a class chain harvested before (a span of
+	// m_aHarvestCacheInfos, which only grows during a read), read in place
+	// until the level is written to: a block of a known class copies
+	// nothing.
+	struct oSSharedLoadInfo
+	{
+		unsigned m_uFirst;
+		unsigned m_uCount;
+	};
+	oSSharedLoadInfo m_aSharedLoadInfo[c_uLoadInfoLevels] = {};
+	// The level's shared span copied into the level itself, before a write.
+	void _UnshareLoadInfo(unsigned level);
 	bool m_bUseLoadInfo = true;
 	oCTVector<oCMetaClassSaveInfo> m_aClassTable;
 	struct oSClassIndexEntry
@@ -469,20 +517,59 @@ protected:
 	friend class oCSerializerAbortWalk;
 };
 
+inline void oISerializer::_AddReceived(unsigned index, bool link)
+{
+	unsigned const n = m_aReceived.GetLength();
+	if (n == m_aReceived.GetCapacity())
+		_GrowReceived();
+	// Filled in place: a temporary copied in would cost a stall per pointer.
+	m_aReceived._SetLengthInCapacity(n + 1);
+	oSReceivedEdge& e = m_aReceived[n];
+	e.m_iHolder = m_iCurrentOwner;
+	e.m_uTargetAndLink = (uint32_t(index) << 1) | uint32_t(link);
+}
+
+inline bool oISerializer::_TakeOwnershipOfIndex(unsigned index)
+{
+	// The owner table is sized with the object list, when the list is read.
+	if (index >= m_aiOwner.GetLength() || index >= m_auCreated.GetLength() || (m_auCreated[index] & (c_uCreatedByReader | c_uCreatedOwned)) != c_uCreatedByReader)
+		return false;
+	// The object has no owner yet, so it is the root of its tree: taking it
+	// makes a cycle exactly when the block being read descends from it.
+	if (m_iCurrentOwner >= 0 && _FindOwnerRoot(m_iCurrentOwner) == int(index))
+		return false;
+	m_auCreated[index] |= c_uCreatedOwned;
+	m_aiOwner[index] = m_iCurrentOwner;
+	return true;
+}
+
+inline bool oISerializer::_ReadBlockFields(oISerializable& obj, unsigned index)
+{
+	// A block of a class-table entry harvested before, with no hook of its
+	// object in the harvest: its level reads the cached versions in place.
+	unsigned const depth = m_uLoadInfoDepth;
+	if (!m_bUseLoadInfo || depth >= c_uLoadInfoLevels || index >= m_aHarvestCache.GetLength() || !_HasClassTable() ||
+		!m_aaLoadInfo[depth].IsEmpty())
+		return _ReadBlockFieldsAnew(obj, index);
+	oSHarvestCacheEntry const& cached = m_aHarvestCache[index];
+	if (!cached.m_bValid || cached.m_pMeta != obj.GetMetaClass())
+		return _ReadBlockFieldsAnew(obj, index);
+	m_uLoadInfoDepth = depth + 1;
+	m_aSharedLoadInfo[depth] = oSSharedLoadInfo{cached.m_uFirst, cached.m_uCount};
+	bool const ok = obj.Serialize(*this);
+	// What the fields added to the level goes; the level's block stays.
+	m_aaLoadInfo[depth].Truncate(0);
+	m_aSharedLoadInfo[depth].m_uCount = 0;
+	m_uLoadInfoDepth = depth;
+	return ok;
+}
+
 inline oISerializable* oISerializer::_ResolveObjectIndex(unsigned index, bool link)
 {
 	if (index < m_aCreatedRefs.GetLength())
 	{
 		oSCreatedRef const ref = m_aCreatedRefs[index];
-		unsigned const n = m_aReceived.GetLength();
-		if (n == m_aReceived.GetCapacity())
-			_GrowReceived();
-		// Filled in place: a temporary copied in would cost a stall per pointer.
-		m_aReceived._SetLengthInCapacity(n + 1);
-		oSReceivedEdge& e = m_aReceived[n];
-		e.m_iHolder = m_iCurrentOwner;
-		e.m_uTarget = index;
-		e.m_bLink = link;
+		_AddReceived(index, link);
 		m_pLastResolved = ref.m_pObject;
 		m_uLastResolvedIndex = index;
 		m_pLastResolvedMeta = ref.m_pMeta;
