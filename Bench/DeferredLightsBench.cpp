@@ -11,6 +11,12 @@
 //                                   layer with n lights
 //   BM_LightsLayer/kind/n           the layer's Render with n lights of one
 //                                   kind (0, 1, 8, 64)
+//   BM_ClearTarget/percent          diagnostic: a frame that only clears the
+//                                   target, whole (0) or a centred rectangle
+//                                   of that share through the scissor
+//   BM_OmniAgainstBound/n           diagnostic: the omni row and the frames
+//                                   of its bound timed in turn in each
+//                                   iteration, for a loaded machine
 // Every iteration is one frame: the target bound, cleared (the bare and unit
 // rows; the layer clears what it needs itself), its passes, one glFinish.
 // llvmpipe bins a frame's draws and rasterises them on the finish, so a
@@ -29,14 +35,19 @@
 // 93.2 M in the bare loop, the rasteriser's own code 6.9 M and 7.0 M: the
 // layer's work between passes (uniforms, same-texture binds, no flush: the
 // waits per frame are the same) adds nothing to llvmpipe's. The first
-// full-screen light, drawn without blending or depth test, runs 48.8 M. An
-// omni volume costs 13.4 M per light from 8 to 64, for 11.4 M of its
-// coverage (0.047 of the screen) times a full-screen omni pass (242 M).
+// full-screen light, drawn without blending or depth test, runs 48.8 M.
+// Callgrind undercounts what small triangles cost natively: llvmpipe shades
+// a 4 x 4 block once per triangle whose edge crosses it, in 8-wide halves
+// with AVX2 (4-wide under valgrind). Counted with
+// GL_FRAGMENT_SHADER_INVOCATIONS, the 16 x 12 sphere shades 1.3 to 1.45
+// times the pixels it passes at 8 and 64 lights.
 //
 //   SDL_VIDEODRIVER=offscreen BenchDeferredLights --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
 #include <vector>
 
 #include "Basis/oCamera.h"
@@ -313,44 +324,71 @@ BENCHMARK(BM_FillRateUnitFrame)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMilli
 // program stays bound and the module's quad is drawn `passes` times with
 // that light's parameters and the layer's depth test, without the layer's
 // per-light work.
-static void BareLightPasses(benchmark::State& state, unsigned kind, int passes)
+struct oSBareLightPasses
 {
-	oSLightsBenchWorld& w = World();
-	if (!w.m_bReady)
-		return state.SkipWithError("no GL context");
-	w.SetLights(kind, 1, 100.f);
-	oILightTypeMaterial& type = *w.m_pLights->GetLightTypeMaterials(kind)[0];
-	oCMaterial& material = *type.GetMaterial();
-	oCMatrix4 onNearPlane;
-	onNearPlane.m_af[2][2] = 0.f;
-	onNearPlane.m_af[3][2] = -0.99999f;
-	oCRenderContext screen(oCMatrix4::Identity, onNearPlane);
-	oCDrawPrimitiveEx quad;
-	quad.m_pMeshBuffer = w.m_pModule->GetFullScreenQuadMesh();
-	quad.m_pGeometry = quad.m_pMeshBuffer;
-	quad.m_pMaterial = &material;
-	w.LayerFrame(); // the light's parameters, and its variant built
-	oCRenderEffect effect;
-	effect.m_pVariant = quad.SelectShaderVariant(screen, false, nullptr);
-	if (!effect.m_pVariant)
-		return state.SkipWithError("no variant");
-	oSLightRenderSettings record(*w.m_apLights[0]);
-	for (auto _ : state)
+	// False (with the reason) when there is no context or variant.
+	bool Prepare(oSLightsBenchWorld& w, unsigned kind, char const*& error)
 	{
+		m_pWorld = &w;
+		error = "no GL context";
+		if (!w.m_bReady)
+			return false;
+		w.SetLights(kind, 1, 100.f);
+		m_pType = w.m_pLights->GetLightTypeMaterials(kind)[0];
+		m_pMaterial = m_pType->GetMaterial();
+		m_oQuad.m_pMeshBuffer = w.m_pModule->GetFullScreenQuadMesh();
+		m_oQuad.m_pGeometry = m_oQuad.m_pMeshBuffer;
+		m_oQuad.m_pMaterial = m_pMaterial;
+		w.LayerFrame(); // the light's parameters, and its variant built
+		m_oEffect.m_pVariant = m_oQuad.SelectShaderVariant(m_oScreen, false, nullptr);
+		m_oRecord = oSLightRenderSettings(*w.m_apLights[0]);
+		error = "no variant";
+		return m_oEffect.m_pVariant != nullptr;
+	}
+	void Frame(int passes)
+	{
+		oSLightsBenchWorld& w = *m_pWorld;
 		w.PrepareTarget(true);
-		if (effect.Bind())
+		if (m_oEffect.Bind())
 		{
-			w.m_pModule->ApplyMaterial(material, effect);
-			type.ApplyLightParam(record);
-			effect.ApplyParams(type.GetParams(), oCShaderParamApplyHint(0, true));
-			w.m_pModule->ApplyPrimitiveParams(material, quad, screen, effect);
+			w.m_pModule->ApplyMaterial(*m_pMaterial, m_oEffect);
+			m_pType->ApplyLightParam(m_oRecord);
+			m_oEffect.ApplyParams(m_pType->GetParams(), oCShaderParamApplyHint(0, true));
+			w.m_pModule->ApplyPrimitiveParams(*m_pMaterial, m_oQuad, m_oScreen, m_oEffect);
 			for (int i = 0; i < passes; ++i)
-				w.m_pModule->DrawPrimitive(quad, &screen, &effect);
-			w.m_pModule->UnApplyPrimitiveParams(material, quad);
-			w.m_pModule->UnApplyMaterial(material);
-			effect.Unbind();
+				w.m_pModule->DrawPrimitive(m_oQuad, &m_oScreen, &m_oEffect);
+			w.m_pModule->UnApplyPrimitiveParams(*m_pMaterial, m_oQuad);
+			w.m_pModule->UnApplyMaterial(*m_pMaterial);
+			m_oEffect.Unbind();
 		}
 		w.m_pModule->EndRender(*w.m_pLights, w.m_oView);
+	}
+
+	static oCMatrix4 OnNearPlane()
+	{
+		oCMatrix4 m;
+		m.m_af[2][2] = 0.f;
+		m.m_af[3][2] = -0.99999f;
+		return m;
+	}
+	oSLightsBenchWorld* m_pWorld = nullptr;
+	oILightTypeMaterial* m_pType = nullptr;
+	oCMaterial* m_pMaterial = nullptr;
+	oCRenderContext m_oScreen = oCRenderContext(oCMatrix4::Identity, OnNearPlane());
+	oCDrawPrimitiveEx m_oQuad;
+	oCRenderEffect m_oEffect;
+	oSLightRenderSettings m_oRecord;
+};
+
+static void BareLightPasses(benchmark::State& state, unsigned kind, int passes)
+{
+	oSBareLightPasses bare;
+	char const* error = nullptr;
+	if (!bare.Prepare(World(), kind, error))
+		return state.SkipWithError(error);
+	for (auto _ : state)
+	{
+		bare.Frame(passes);
 		g_oGl.Finish();
 	}
 	state.counters["passes"] = passes;
@@ -364,6 +402,21 @@ BENCHMARK(BM_BareLightFrame)
 	->Unit(benchmark::kMillisecond)
 	->UseRealTime()
 	->MinTime(1.0);
+
+// Fragments a layer frame's volumes shade, as a fraction of the pixels (a
+// sum over the lights: overlaps count twice).
+static double Coverage(oSLightsBenchWorld& w)
+{
+	GLuint query = 0;
+	g_oGl.GenQueries(1, &query);
+	g_oGl.BeginQuery(GL_SAMPLES_PASSED, query);
+	w.LayerFrame();
+	g_oGl.EndQuery(GL_SAMPLES_PASSED);
+	GLuint samples = 0;
+	g_oGl.GetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+	g_oGl.DeleteQueries(1, &query);
+	return double(samples) / (double(c_uWidth) * c_uHeight);
+}
 
 // The layer with n lights of one kind (n = 0: its clear and set-up alone).
 // Omni lights of radius 1.5 at 1 m over the floor, in rows of 8 going away
@@ -379,19 +432,7 @@ static void BM_LightsLayer(benchmark::State& state)
 	w.LayerFrame();
 	g_oGl.Finish();
 	if (kind == 3 && n > 0)
-	{
-		// Fragments the n volumes shade, as a fraction of the pixels (a sum
-		// over the lights: overlaps count twice).
-		GLuint query = 0;
-		g_oGl.GenQueries(1, &query);
-		g_oGl.BeginQuery(GL_SAMPLES_PASSED, query);
-		w.LayerFrame();
-		g_oGl.EndQuery(GL_SAMPLES_PASSED);
-		GLuint samples = 0;
-		g_oGl.GetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
-		g_oGl.DeleteQueries(1, &query);
-		state.counters["coverage"] = double(samples) / (double(c_uWidth) * c_uHeight);
-	}
+		state.counters["coverage"] = Coverage(w);
 	// What one steady frame sends to GL (the finish not counted).
 	g_oGl.ResetCounts();
 	w.LayerFrame();
@@ -411,3 +452,73 @@ BENCHMARK(BM_LightsLayer)
 	->Unit(benchmark::kMillisecond)
 	->UseRealTime()
 	->MinTime(1.0);
+
+// Diagnostic: what clearing costs, in a frame of its own (target bound,
+// cleared, one glFinish). share 0: a whole-target glClear; else a centred
+// rectangle of that many percent of the pixels cleared through the scissor.
+static void BM_ClearTarget(benchmark::State& state)
+{
+	oSLightsBenchWorld& w = World();
+	if (!w.m_bReady)
+		return state.SkipWithError("no GL context");
+	int const percent = int(state.range(0));
+	float const side = std::sqrt(float(percent) / 100.f);
+	int const width = int(float(c_uWidth) * side), height = int(float(c_uHeight) * side);
+	oCIntRect const rect((int(c_uWidth) - width) / 2, (int(c_uHeight) - height) / 2, width, height);
+	for (auto _ : state)
+	{
+		w.m_pModule->SetRenderTarget(w.m_pLights->GetRenderTarget());
+		w.m_pModule->PrepareRender(*w.m_pLights, w.m_oView);
+		if (percent == 0)
+			w.m_pModule->Clear(oCColor(0.f, 0.f, 0.f, 0.f), true, false, false);
+		else
+			w.m_pModule->ClearColorRect(oCColor(0.f, 0.f, 0.f, 0.f), rect);
+		w.m_pModule->EndRender(*w.m_pLights, w.m_oView);
+		g_oGl.Finish();
+	}
+}
+BENCHMARK(BM_ClearTarget)->Arg(0)->Arg(15)->Arg(25)->Arg(50)->Arg(75)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+
+// Diagnostic: the omni layer row against its bound, every kind of frame timed
+// in turn within each iteration so that a loaded machine weighs on all of
+// them alike: 16 trivial passes (U per pass), bare omni frames of 1 and 8
+// passes (B per pass, F the rest of a frame), the layer with n omni lights.
+// "ratio" = layer / (F + coverage B + 0.05 U n).
+static void BM_OmniAgainstBound(benchmark::State& state)
+{
+	oSBareLightPasses bare;
+	char const* error = nullptr;
+	if (!bare.Prepare(World(), 3, error))
+		return state.SkipWithError(error);
+	oSLightsBenchWorld& w = World();
+	unsigned const n = unsigned(state.range(0));
+	w.SetLights(3, n, 1.5f);
+	w.LayerFrame();
+	g_oGl.Finish();
+	double const coverage = Coverage(w);
+	auto timed = [](auto&& frame) {
+		auto const start = std::chrono::steady_clock::now();
+		frame();
+		g_oGl.Finish();
+		return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+	};
+	double unit = 0.0, one = 0.0, eight = 0.0, layer = 0.0;
+	for (auto _ : state)
+	{
+		unit += timed([&] { w.UnitPasses(c_iPasses); });
+		one += timed([&] { bare.Frame(1); });
+		eight += timed([&] { bare.Frame(8); });
+		layer += timed([&] { w.LayerFrame(); });
+	}
+	double const k = double(state.iterations());
+	double const u = unit / k / double(c_iPasses), b = (eight - one) / k / 7.0, f = one / k - b;
+	double const bound = f + coverage * b + 0.05 * u * double(n);
+	state.counters["coverage"] = coverage;
+	state.counters["U"] = u;
+	state.counters["bare"] = b;
+	state.counters["fixed"] = f;
+	state.counters["layer"] = layer / k;
+	state.counters["bound"] = bound;
+	state.counters["ratio"] = layer / k / bound;
+}
+BENCHMARK(BM_OmniAgainstBound)->Arg(1)->Arg(8)->Arg(64)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);

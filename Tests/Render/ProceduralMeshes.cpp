@@ -462,8 +462,10 @@ TEST_F(ProceduralMeshes, LifecycleAndUploads)
 
 	// A second Init replaces the first: still one child.
 	m_oMesh.Init(m_oParent, material, oCTStr<char>(), nullptr);
-	EXPECT_EQ(m_oParent.GetChildren().GetLength(), 1u);
-	EXPECT_NE(m_oMesh.GetNode(), node);
+	// The first node is gone, so its address may come back for the new one:
+	// the parent's only child must be the mesh's current node.
+	ASSERT_EQ(m_oParent.GetChildren().GetLength(), 1u);
+	EXPECT_EQ(m_oParent.GetChildren().GetFirst(), m_oMesh.GetNode());
 	EXPECT_EQ(m_oMesh.GetMesh()->GetMaterial().Get(), material.Get());
 
 	m_oMesh.Destroy();

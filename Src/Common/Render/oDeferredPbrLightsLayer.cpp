@@ -369,7 +369,14 @@ void oCDeferredPbrLightsRenderLayer::Render(oCRenderPipeline&, oCGfxView const& 
 void oCDeferredPbrLightsRenderLayer::_ClearStale(oSFrame& frame)
 {
 	frame.m_bStale = false;
-	frame.m_pModule->ClearColorRect(oCColor(0.f, 0.f, 0.f, 0.f), frame.m_oStale);
+	// Outside the stale rectangle the target holds zeros already. Through
+	// the scissor Mesa clears by drawing a quad, which llvmpipe shades pixel
+	// by pixel; a whole clear it does tile by tile, a few times cheaper: past
+	// a quarter of the target the whole is cleared.
+	oCIntRect const& stale = frame.m_oStale;
+	bool const whole = 4.0 * double(stale.m_i2Size.m_iX) * double(stale.m_i2Size.m_iY) >
+					   double(frame.m_oWhole.m_i2Size.m_iX) * double(frame.m_oWhole.m_i2Size.m_iY);
+	frame.m_pModule->ClearColorRect(oCColor(0.f, 0.f, 0.f, 0.f), whole ? frame.m_oWhole : stale);
 	frame.m_pModule->ApplyRenderStates(frame.m_oStates);
 }
 
