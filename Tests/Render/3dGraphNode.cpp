@@ -274,7 +274,7 @@ TEST(GraphNode, MovesOffTheGraphThreadWaitInTheSideList)
 	};
 	oSCase const cases[] = {
 		{"moves on another thread go to the side list", false, false},
-		{"a primary queued by the graph's thread is not taken twice", true, false},
+		{"a primary the graph's thread moves meanwhile is taken once", true, false},
 		{"a primary detached while in the side list is skipped", false, true},
 	};
 	for (oSCase const& c : cases)
@@ -289,15 +289,19 @@ TEST(GraphNode, MovesOffTheGraphThreadWaitInTheSideList)
 		graph.AttachToRootNode(*b);
 		graph._UpdateSceneGraph();
 		a->m_iComputed = aChild->m_iComputed = b->m_iComputed = 0;
-		if (c.m_bAlsoOnOwner)
-			a->SetTranslation(oCVec3(1.f, 0.f, 0.f));
-		std::thread([&] {
+		std::thread mover([&] {
 			aChild->SetTranslation(oCVec3(0.f, 2.f, 0.f));
 			b->SetTranslation(oCVec3(0.f, 0.f, 3.f));
-		}).join();
+		});
+		// At the same time as the other thread: whichever marks the primary
+		// first queues it, in its own list.
+		if (c.m_bAlsoOnOwner)
+			a->SetTranslation(oCVec3(1.f, 0.f, 0.f));
+		mover.join();
 		EXPECT_TRUE(a->IsQueued() && b->IsQueued());
-		EXPECT_EQ(graph.GetDirtyNodes().GetLength(), c.m_bAlsoOnOwner ? 1u : 0u);
-		EXPECT_EQ(graph._GetSideNodesCount(), c.m_bAlsoOnOwner ? 1u : 2u);
+		EXPECT_EQ(graph.GetDirtyNodes().GetLength() + graph._GetSideNodesCount(), 2u);
+		if (!c.m_bAlsoOnOwner)
+			EXPECT_EQ(graph._GetSideNodesCount(), 2u);
 		if (c.m_bDetach)
 		{
 			graph.DetachFromRootNode(*a);
@@ -310,7 +314,7 @@ TEST(GraphNode, MovesOffTheGraphThreadWaitInTheSideList)
 		EXPECT_EQ(b->GetWorldTransform().GetTranslation().m_fZ, 3.f);
 		EXPECT_EQ(aChild->m_iComputed, c.m_bDetach ? 0 : 1);
 		if (!c.m_bDetach)
-			EXPECT_EQ(aChild->GetWorldTransform().GetTranslation().m_fY, 2.f);
+			oExpectNear(aChild->GetWorldTransform().GetTranslation(), oCVec3(c.m_bAlsoOnOwner ? 1.f : 0.f, 2.f, 0.f));
 		EXPECT_EQ(graph.GetDirtyNodes().GetLength(), 0u);
 		if (c.m_bDetach)
 			oDelete(a);

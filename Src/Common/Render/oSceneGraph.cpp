@@ -437,17 +437,19 @@ bool oCSceneGraph::SetElementToNull(unsigned index)
 
 void oCSceneGraph::_QueueNode(oI3dGraphNode& node)
 {
-	if (!IsUpdatingNodes() && IsOwnerThread())
-	{
-		// Only this thread sets the queued flag and writes the update list, so
-		// a plain test and store take the node once, with no locked operation.
-		if (node.m_bQueued.load(std::memory_order_relaxed))
-			return;
-		node.m_iUpdateIndex = int32_t(m_apDirtyNodes.GetLength());
-		node.m_bQueued.store(true, std::memory_order_relaxed);
-		m_apDirtyNodes.AddCopy(&node);
+	if (IsUpdatingNodes() || !pthread_equal(m_hOwnerThread, pthread_self()))
+		return _QueueNodeInSideList(node);
+	// Only this thread sets the queued flag and writes the update list, so a
+	// plain test and store take the node once, with no locked operation.
+	if (node.m_bQueued.load(std::memory_order_relaxed))
 		return;
-	}
+	node.m_iUpdateIndex = int32_t(m_apDirtyNodes.GetLength());
+	node.m_bQueued.store(true, std::memory_order_relaxed);
+	m_apDirtyNodes.AddCopy(&node);
+}
+
+void oCSceneGraph::_QueueNodeInSideList(oI3dGraphNode& node)
+{
 	// A node in the update list is not taken again; one that joins it after
 	// this test ends up in both lists, and the update list's entry wins.
 	oCMutexLock lock(m_oDirtyNodesMutex);

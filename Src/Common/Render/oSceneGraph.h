@@ -249,6 +249,8 @@ private:
 	oCParticlesMerger m_oParticlesMerger;
 	// Appends the side list's nodes to the update list (on the graph's thread).
 	void _TakeSideNodes();
+	// Kept out of the move's path: off the graph's thread, or during the update.
+	__attribute__((noinline)) void _QueueNodeInSideList(oI3dGraphNode& node);
 
 	// Written by the graph's thread only; the update ranges read it.
 	oCTVector<oI3dGraphNode*> m_apDirtyNodes;
