@@ -301,7 +301,9 @@ TEST(GraphNode, MovesOffTheGraphThreadWaitInTheSideList)
 		EXPECT_TRUE(a->IsQueued() && b->IsQueued());
 		EXPECT_EQ(graph.GetDirtyNodes().GetLength() + graph._GetSideNodesCount(), 2u);
 		if (!c.m_bAlsoOnOwner)
+		{
 			EXPECT_EQ(graph._GetSideNodesCount(), 2u);
+		}
 		if (c.m_bDetach)
 		{
 			graph.DetachFromRootNode(*a);
