@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <thread>
 
 #include "Render/SceneGraphTestSupport.h"
 #include "Support/TestReflection.h"
@@ -257,6 +258,69 @@ TEST(GraphNode, NullSlotsAreSkipped)
 	graph._UpdateSceneGraph();
 	EXPECT_EQ(second->GetWorldTransform().GetTranslation().m_fZ, 8.f);
 	EXPECT_EQ(second->GetWorldTransform().GetTranslation().m_fX, 3.f);
+}
+
+// Nodes moved off the graph's thread wait in a side list under the mutex
+// until the next update takes them; the graph's thread alone writes the
+// update list. Each row moves nodes on another thread, then checks where
+// they wait and that one update computes each once.
+TEST(GraphNode, MovesOffTheGraphThreadWaitInTheSideList)
+{
+	struct oSCase
+	{
+		char const* m_szReason;
+		bool m_bAlsoOnOwner; // the graph's thread moves the same primary first
+		bool m_bDetach;      // the first primary leaves the graph before the update
+	};
+	oSCase const cases[] = {
+		{"moves on another thread go to the side list", false, false},
+		{"a primary the graph's thread moves meanwhile is taken once", true, false},
+		{"a primary detached while in the side list is skipped", false, true},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szReason);
+		oCSceneGraph graph;
+		oCTestNode* a = oNewNode();
+		oCTestNode* aChild = oNewNode();
+		oCTestNode* b = oNewNode();
+		a->AttachChild(*aChild);
+		graph.AttachToRootNode(*a);
+		graph.AttachToRootNode(*b);
+		graph._UpdateSceneGraph();
+		a->m_iComputed = aChild->m_iComputed = b->m_iComputed = 0;
+		std::thread mover([&] {
+			aChild->SetTranslation(oCVec3(0.f, 2.f, 0.f));
+			b->SetTranslation(oCVec3(0.f, 0.f, 3.f));
+		});
+		// At the same time as the other thread: whichever marks the primary
+		// first queues it, in its own list.
+		if (c.m_bAlsoOnOwner)
+			a->SetTranslation(oCVec3(1.f, 0.f, 0.f));
+		mover.join();
+		EXPECT_TRUE(a->IsQueued() && b->IsQueued());
+		EXPECT_EQ(graph.GetDirtyNodes().GetLength() + graph._GetSideNodesCount(), 2u);
+		if (!c.m_bAlsoOnOwner)
+		{
+			EXPECT_EQ(graph._GetSideNodesCount(), 2u);
+		}
+		if (c.m_bDetach)
+		{
+			graph.DetachFromRootNode(*a);
+			EXPECT_FALSE(a->IsQueued());
+		}
+		graph._UpdateSceneGraph();
+		EXPECT_EQ(graph._GetSideNodesCount(), 0u);
+		EXPECT_FALSE(b->IsQueued());
+		EXPECT_EQ(b->m_iComputed, 1);
+		EXPECT_EQ(b->GetWorldTransform().GetTranslation().m_fZ, 3.f);
+		EXPECT_EQ(aChild->m_iComputed, c.m_bDetach ? 0 : 1);
+		if (!c.m_bDetach)
+			oExpectNear(aChild->GetWorldTransform().GetTranslation(), oCVec3(c.m_bAlsoOnOwner ? 1.f : 0.f, 2.f, 0.f));
+		EXPECT_EQ(graph.GetDirtyNodes().GetLength(), 0u);
+		if (c.m_bDetach)
+			oDelete(a);
+	}
 }
 
 TEST(GraphNode, VisibilityAndRenderability)

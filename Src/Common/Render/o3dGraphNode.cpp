@@ -111,10 +111,7 @@ bool oI3dGraphNode::ReattachChild(oI3dGraphNode& child)
 	// A queued primary that moved deeper leaves the update list: its new
 	// primary's entry covers it, and two entries must never share a subtree.
 	if (child.IsQueued() && child.m_iGraphLevel != c_iPrimaryLevel)
-	{
-		m_pSceneGraph->SetElementToNull(unsigned(child.m_iUpdateIndex));
-		child._ClearQueued();
-	}
+		m_pSceneGraph->_Dequeue(child);
 	// Under a new parent its world transform changes even when its local
 	// one does not.
 	if (m_pSceneGraph)
@@ -216,10 +213,7 @@ void oI3dGraphNode::_DetachSubtreeFromGraph()
 	_RemovingFromGraph();
 	_SetFlag(c_uVisibleInGraph, false);
 	if (IsQueued())
-	{
-		m_pSceneGraph->SetElementToNull(unsigned(m_iUpdateIndex));
-		_ClearQueued();
-	}
+		m_pSceneGraph->_Dequeue(*this);
 	m_pSceneGraph = nullptr;
 }
 
@@ -231,10 +225,7 @@ void oI3dGraphNode::_AddedToGraph()
 void oI3dGraphNode::_RemovingFromGraph()
 {
 	if (IsQueued())
-	{
-		m_pSceneGraph->SetElementToNull(unsigned(m_iUpdateIndex));
-		_ClearQueued();
-	}
+		m_pSceneGraph->_Dequeue(*this);
 	m_iGraphLevel = c_iNotInGraph;
 	m_pPrimary = nullptr;
 }
@@ -318,9 +309,11 @@ void oI3dGraphNode::_SpreadInvisible()
 
 void oI3dGraphNode::_SetWorldTransformDirty()
 {
-	uint8_t const before = m_u8Flags.fetch_or(c_uDirty, std::memory_order_relaxed);
-	if (!(before & c_uDirty))
+	// A read then a store, no locked operation: two threads that both find the
+	// bit clear both queue, and the queue takes the node once.
+	if (!IsWorldTransformDirty())
 	{
+		_SetDirtyBit(true);
 		if (m_iGraphLevel == c_iPrimaryLevel)
 			_Queue();
 		else if (m_iGraphLevel == c_iDeepLevel && m_pPrimary)
@@ -351,10 +344,10 @@ bool oI3dGraphNode::_IsSceneGraphUpdatingNodes() const
 void oI3dGraphNode::_UpdateWorldTransform(bool clearDirty)
 {
 	ComputeWorldTransform();
-	// Most nodes of a moved subtree are clean already: a plain read spares
-	// them the locked write.
-	if (_HasFlag(c_uDirty) == clearDirty)
-		_SetFlag(c_uDirty, !clearDirty);
+	// Most nodes of a moved subtree are clean already: the line is only
+	// written when the bit changes.
+	if (IsWorldTransformDirty() == clearDirty)
+		_SetDirtyBit(!clearDirty);
 }
 
 void oI3dGraphNode::_UpdateSubtree()
@@ -371,7 +364,7 @@ void oI3dGraphNode::UpdateChildWorldTransformRec()
 	for (oI3dGraphNode* child = m_oChildren.GetFirst(); child; child = child->GetNext())
 	{
 		child->ComputeWorldTransform();
-		child->_SetFlag(c_uDirty, true);
+		child->_SetDirtyBit(true);
 		child->UpdateChildWorldTransformRec();
 	}
 }
@@ -383,7 +376,7 @@ bool oI3dGraphNode::ForceUpdateWorldTransformRec()
 	if (!m_pParent->ForceUpdateWorldTransformRec() && !IsWorldTransformDirty())
 		return false;
 	ComputeWorldTransform();
-	_SetFlag(c_uDirty, true);
+	_SetDirtyBit(true);
 	UpdateChildWorldTransformRec();
 	return true;
 }
@@ -425,7 +418,8 @@ void oCBasic3dGraphNode::ComputeWorldTransform()
 	_MarkDirtyOutsideUpdate();
 	alignas(16) oCMatrix4 local;
 	ComputeLocalMatrix(local);
-	if (oI3dGraphNode const* parent = GetParent())
+	oI3dGraphNode const* parent = _GetTransformParent();
+	if (parent)
 		_GrabWorldTransform().Mul(parent->GetWorldTransform(), local);
 	else
 		_GrabWorldTransform() = local;
@@ -436,7 +430,7 @@ void oCLocalRotation3dGraphNode::ComputeWorldTransform()
 	_MarkDirtyOutsideUpdate();
 	alignas(16) oCMatrix4 local;
 	ComputeLocalMatrix(local);
-	if (oI3dGraphNode const* parent = GetParent())
+	if (oI3dGraphNode const* parent = _GetTransformParent())
 	{
 		alignas(16) oCMatrix4 position;
 		position.SetTranslation(parent->GetWorldTransform().GetTranslation());
@@ -492,7 +486,7 @@ void oCMatrix3dGraphNode::ComputeWorldTransform()
 	// objects' bounds refreshed by the next one.
 	if (!_IsSceneGraphUpdatingNodes())
 		_SetWorldTransformDirty();
-	if (oI3dGraphNode const* parent = GetParent())
+	if (oI3dGraphNode const* parent = _GetTransformParent())
 		_GrabWorldTransform().Mul(parent->GetWorldTransform(), m_m4Local);
 	else
 		_GrabWorldTransform() = m_m4Local;

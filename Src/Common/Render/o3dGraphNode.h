@@ -18,10 +18,15 @@
 // destroyed (made with oNew); detaching never destroys anything.
 //
 // Threads: tree changes (attach, detach, visibility) run on the main thread.
-// Marking dirty may come from any thread that moves nodes: the flag bits are
-// atomic and the graph's update list is only changed under its mutex. During
-// the graph's node update, queued subtrees may be computed on worker threads,
-// one subtree per range.
+// Marking dirty may come from any thread that moves nodes. The dirty bit is a
+// byte of its own, read and written without a locked operation: two threads
+// marking one node at once both go on to queue it, and queuing takes a node
+// once. The graph's thread queues into the update list without a lock (it is
+// the only thread that writes that list); other threads, and any thread while
+// the graph runs its node update, queue into a side list under the graph's
+// mutex, moved into the update list at the start of the next update. During
+// the node update, queued subtrees may be computed on worker threads, one
+// subtree per range.
 
 #include <atomic>
 #include <cstdint>
@@ -85,8 +90,11 @@ class oI3dGraphNode : public oCTNodeListNode<oI3dGraphNode>
 	bool CastsShadow() const { return _HasFlag(c_uCastsShadow); }
 	bool ReceivesShadow() const { return _HasFlag(c_uReceivesShadow); }
 	bool IsSelfIlluminated() const { return _HasFlag(c_uSelfIlluminated); }
-	bool IsWorldTransformDirty() const { return _HasFlag(c_uDirty); }
-	uint8_t GetFlags() const { return m_u8Flags.load(std::memory_order_relaxed); }
+	bool IsWorldTransformDirty() const { return m_u8Dirty.load(std::memory_order_relaxed) != 0; }
+	uint8_t GetFlags() const
+	{
+		return uint8_t(m_u8Flags.load(std::memory_order_relaxed) | m_u8Dirty.load(std::memory_order_relaxed));
+	}
 
 	// Brings the world transform up to date now, ancestors first; false (and
 	// nothing computed) when the node and all its ancestors are clean. The
@@ -114,6 +122,7 @@ class oI3dGraphNode : public oCTNodeListNode<oI3dGraphNode>
 		__builtin_prefetch(p + 128);
 		__builtin_prefetch(p + 192);
 	}
+	// Takes the node off the update list's books (its slot is the caller's).
 	void _ClearQueued()
 	{
 		m_iUpdateIndex = -1;
@@ -124,7 +133,11 @@ class oI3dGraphNode : public oCTNodeListNode<oI3dGraphNode>
 	oI3dGraphNode* GetPrimaryNode() const { return m_pPrimary; }
 	int32_t GetGraphLevel() const { return m_iGraphLevel; }
 	int32_t GetUpdateIndex() const { return m_iUpdateIndex; }
-	bool IsQueued() const { return m_bQueued.load(std::memory_order_relaxed); }
+	// In the update list, or in the side list waiting for the next update.
+	bool IsQueued() const
+	{
+		return m_bQueued.load(std::memory_order_relaxed) || m_bSideQueued.load(std::memory_order_relaxed);
+	}
 	oCSceneGraph* GetSceneGraph() const { return m_pSceneGraph; }
 	oCTNodeList<oI3dGraphNode> const& GetChildren() const { return m_oChildren; }
 	oCTNodeList<oI3dObject> const& GetObjects() const { return m_oObjects; }
@@ -135,7 +148,13 @@ protected:
 	// A node made for a scene graph: the root.
 	explicit oI3dGraphNode(oCSceneGraph& graph);
 	oCMatrix4& _GrabWorldTransform() { return m_m4World; }
+	// The parent whose world transform a node's is computed from: null for a
+	// free node and for a child of the root, whose world is identity, so the
+	// local transform is taken as it is.
+	oI3dGraphNode const* _GetTransformParent() const { return m_iGraphLevel == c_iPrimaryLevel ? nullptr : m_pParent; }
 	bool _HasFlag(uint8_t flag) const { return (m_u8Flags.load(std::memory_order_relaxed) & flag) != 0; }
+	// A plain store: no other bit shares the byte.
+	void _SetDirtyBit(bool on) { m_u8Dirty.store(on ? c_uDirty : 0, std::memory_order_relaxed); }
 	void _SetFlag(uint8_t flag, bool on)
 	{
 		if (on)
@@ -162,7 +181,13 @@ private:
 	oI3dGraphNode* m_pPrimary = nullptr;
 	int32_t m_iGraphLevel = c_iNotInGraph;
 	int32_t m_iUpdateIndex = -1;
+	// In the update list: set by the graph's thread only, cleared by the update.
 	std::atomic<bool> m_bQueued{false};
+	// The world transform dirty bit (0 or c_uDirty), apart from the flags.
+	std::atomic<uint8_t> m_u8Dirty{0};
+	// In the graph's side list, at m_iSideIndex: under the graph's mutex.
+	std::atomic<bool> m_bSideQueued{false};
+	int32_t m_iSideIndex = -1;
 	oCSceneGraph* m_pSceneGraph = nullptr;
 	oI3dGraphNode* m_pParent = nullptr;
 	oCTNodeList<oI3dGraphNode> m_oChildren;

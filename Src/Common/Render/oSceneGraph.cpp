@@ -147,6 +147,7 @@ void oCSceneGraph::_UpdateRange(unsigned begin, unsigned end, unsigned lookEnd)
 	{
 		if (i + c_uAhead < lookEnd && nodes[i + c_uAhead])
 			nodes[i + c_uAhead]->_Prefetch();
+
 		if (oI3dGraphNode* node = nodes[i])
 		{
 			node->CheckNodeToUpdateValidity();
@@ -165,6 +166,7 @@ void oCSceneGraph::_ClearDirtyNodes()
 
 void oCSceneGraph::_UpdateNodes()
 {
+	_TakeSideNodes();
 	unsigned const n = m_apDirtyNodes.GetLength();
 	if (n)
 	{
@@ -435,10 +437,67 @@ bool oCSceneGraph::SetElementToNull(unsigned index)
 
 void oCSceneGraph::_QueueNode(oI3dGraphNode& node)
 {
-	oCMutexLock lock(m_oDirtyNodesMutex);
-	if (node.IsQueued())
+	if (IsUpdatingNodes() || !pthread_equal(m_hOwnerThread, pthread_self()))
+		return _QueueNodeInSideList(node);
+	// Only this thread sets the queued flag and writes the update list, so a
+	// plain test and store take the node once, with no locked operation.
+	if (node.m_bQueued.load(std::memory_order_relaxed))
 		return;
 	node.m_iUpdateIndex = int32_t(m_apDirtyNodes.GetLength());
 	node.m_bQueued.store(true, std::memory_order_relaxed);
 	m_apDirtyNodes.AddCopy(&node);
+}
+
+void oCSceneGraph::_QueueNodeInSideList(oI3dGraphNode& node)
+{
+	// A node in the update list is not taken again; one that joins it after
+	// this test ends up in both lists, and the update list's entry wins.
+	oCMutexLock lock(m_oDirtyNodesMutex);
+	if (node.m_bQueued.load(std::memory_order_relaxed) || node.m_bSideQueued.load(std::memory_order_relaxed))
+		return;
+	node.m_iSideIndex = int32_t(m_apSideNodes.GetLength());
+	node.m_bSideQueued.store(true, std::memory_order_relaxed);
+	m_apSideNodes.AddCopy(&node);
+}
+
+void oCSceneGraph::_Dequeue(oI3dGraphNode& node)
+{
+	oCMutexLock lock(m_oDirtyNodesMutex);
+	if (node.m_bQueued.load(std::memory_order_relaxed))
+	{
+		if (unsigned(node.m_iUpdateIndex) < m_apDirtyNodes.GetLength())
+			m_apDirtyNodes[unsigned(node.m_iUpdateIndex)] = nullptr;
+		node._ClearQueued();
+	}
+	if (node.m_bSideQueued.load(std::memory_order_relaxed))
+	{
+		if (unsigned(node.m_iSideIndex) < m_apSideNodes.GetLength())
+			m_apSideNodes[unsigned(node.m_iSideIndex)] = nullptr;
+		node.m_iSideIndex = -1;
+		node.m_bSideQueued.store(false, std::memory_order_relaxed);
+	}
+}
+
+void oCSceneGraph::_TakeSideNodes()
+{
+	oCMutexLock lock(m_oDirtyNodesMutex);
+	for (oI3dGraphNode* node : m_apSideNodes)
+	{
+		if (!node)
+			continue;
+		node->m_iSideIndex = -1;
+		node->m_bSideQueued.store(false, std::memory_order_relaxed);
+		if (node->m_bQueued.load(std::memory_order_relaxed))
+			continue;
+		node->m_iUpdateIndex = int32_t(m_apDirtyNodes.GetLength());
+		node->m_bQueued.store(true, std::memory_order_relaxed);
+		m_apDirtyNodes.AddCopy(node);
+	}
+	m_apSideNodes.Truncate(0);
+}
+
+unsigned oCSceneGraph::_GetSideNodesCount()
+{
+	oCMutexLock lock(m_oDirtyNodesMutex);
+	return m_apSideNodes.GetLength();
 }

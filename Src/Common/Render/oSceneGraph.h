@@ -26,8 +26,10 @@
 //
 // Threads: the graph belongs to the thread that built it (the main thread).
 // A renderability change asked from another thread is queued under the
-// cache's mutex and applied at the start of the next step; nodes queue
-// themselves under the dirty-node mutex from any thread.
+// cache's mutex and applied at the start of the next step. A node moved on
+// the graph's thread joins the update list without a lock; one moved on any
+// other thread, or while the node update runs, joins a side list under the
+// dirty-node mutex, which the next node update moves into the update list.
 
 #include "Kernel/oMutex.h"
 #include "Kernel/oSignal.h"
@@ -198,8 +200,13 @@ public:
 	// Nulls an update-list slot (a node leaving the graph while queued);
 	// false for an index out of range.
 	bool SetElementToNull(unsigned index);
-	// Appends a primary node to the update list unless it is queued already.
+	// Appends a primary node to the update list unless it is queued already;
+	// off the graph's thread or during the node update, to the side list.
 	void _QueueNode(oI3dGraphNode& node);
+	// Takes a queued node out of both lists (its slots turn null).
+	void _Dequeue(oI3dGraphNode& node);
+	// Nodes queued off the graph's thread, under the mutex (a test's view).
+	unsigned _GetSideNodesCount();
 	oCTVector<oI3dGraphNode*> const& GetDirtyNodes() const { return m_apDirtyNodes; }
 	unsigned _GetDirtyNodesCapacity() const { return m_apDirtyNodes.GetCapacity(); }
 
@@ -240,7 +247,15 @@ private:
 	oTThreadHandle m_hOwnerThread;
 	oCSceneGraphRenderCache m_oRenderCache;
 	oCParticlesMerger m_oParticlesMerger;
+	// Appends the side list's nodes to the update list (on the graph's thread).
+	void _TakeSideNodes();
+	// Kept out of the move's path: off the graph's thread, or during the update.
+	__attribute__((noinline)) void _QueueNodeInSideList(oI3dGraphNode& node);
+
+	// Written by the graph's thread only; the update ranges read it.
 	oCTVector<oI3dGraphNode*> m_apDirtyNodes;
+	// Under the mutex; both lists keep their storage.
+	oCTVector<oI3dGraphNode*> m_apSideNodes;
 	oCMutex m_oDirtyNodesMutex;
 	std::atomic<bool> m_bUpdatingNodes{false};
 	oISceneGraphObjectListener* m_pListener = nullptr;
