@@ -228,8 +228,9 @@ void oCTaskScheduler::_Choose(oITaskSet& set)
 	bool const aloneIsFaster = alone <= parallel;
 	// A choice turned by the figures themselves, not by a try, is no
 	// confirmed one: the other way is tried again soon.
-	if (timing.m_bPreferAlone.exchange(aloneIsFaster, std::memory_order_relaxed) != aloneIsFaster)
+	if (timing.m_bPreferAlone.load(std::memory_order_relaxed) != aloneIsFaster)
 	{
+		timing.m_bPreferAlone.store(aloneIsFaster, std::memory_order_relaxed);
 		timing.m_uTrialGap.store(c_uTrialGapMin, std::memory_order_relaxed);
 		timing.m_uLastTrial.store(run, std::memory_order_relaxed);
 		timing.m_uTrialStep.store(0, std::memory_order_relaxed); // a try begun is dropped
