@@ -69,6 +69,20 @@ namespace
 		(start ? g_uJobsThreadHookStarts : g_uJobsThreadHookStops).fetch_add(1);
 	}
 	oCThreadFunction s_oJobsThreadHook(&JobsThreadHook, "JobsThreadHook");
+
+	// The first two processors of a mask, as taskset -c 0,1 would leave.
+	cpu_set_t JobsFirstTwoProcessors(cpu_set_t const& all)
+	{
+		cpu_set_t two;
+		CPU_ZERO(&two);
+		for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
+			if (CPU_ISSET(cpu, &all))
+			{
+				CPU_SET(cpu, &two);
+				++taken;
+			}
+		return two;
+	}
 }
 
 TEST(ThreadingJobs, DefaultWorkersCount)
@@ -89,14 +103,7 @@ TEST(ThreadingJobs, DefaultWorkersCount)
 		return;
 	unsigned int narrowed = 0, workers = 0;
 	std::thread probe([&] {
-		cpu_set_t two;
-		CPU_ZERO(&two);
-		for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
-			if (CPU_ISSET(cpu, &all))
-			{
-				CPU_SET(cpu, &two);
-				++taken;
-			}
+		cpu_set_t const two = JobsFirstTwoProcessors(all);
 		if (sched_setaffinity(0, sizeof(two), &two) != 0)
 			return;
 		narrowed = oThread::GetAvailableThreadsCount();
@@ -279,14 +286,7 @@ TEST(ThreadingJobs, WorkersTakingRangesAtOnceFollowTheProcessors)
 		return;
 	unsigned int const wide = oCTaskScheduler::GetEngagedMax(7, static_cast<unsigned int>(CPU_COUNT(&all)));
 	std::thread pinned([&] {
-		cpu_set_t two;
-		CPU_ZERO(&two);
-		for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
-			if (CPU_ISSET(cpu, &all))
-			{
-				CPU_SET(cpu, &two);
-				++taken;
-			}
+		cpu_set_t const two = JobsFirstTwoProcessors(all);
 		ASSERT_EQ(sched_setaffinity(0, sizeof(two), &two), 0);
 		oCTaskScheduler scheduler;
 		ASSERT_TRUE(scheduler.Initialize(oCThreadStart("pinned"), 7));
