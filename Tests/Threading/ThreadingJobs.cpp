@@ -70,6 +70,16 @@ namespace
 	}
 	oCThreadFunction s_oJobsThreadHook(&JobsThreadHook, "JobsThreadHook");
 
+	// Waits at most a few seconds for a condition, so that a lost wake-up
+	// fails the test instead of hanging it.
+	template <class F>
+	bool JobsEventually(F condition)
+	{
+		for (int i = 0; i < 5000 && !condition(); ++i)
+			oThread::LocalSleep(1000);
+		return condition();
+	}
+
 	// The first two processors of a mask, as taskset -c 0,1 would leave.
 	cpu_set_t JobsFirstTwoProcessors(cpu_set_t const& all)
 	{
@@ -199,8 +209,9 @@ TEST(ThreadingJobs, MostRecentlyQueuedRangeRunsFirst)
 	ASSERT_TRUE(scheduler.Initialize(oCThreadStart("lifo"), 2));
 	oCJobsBlockingSet blocker(2); // one range per worker
 	scheduler.AddTaskSetToPipe(blocker);
-	while (blocker.m_uEntered.load() < 2)
-		oThread::LocalYield();
+	// Every worker that may take ranges at once (one on two processors)
+	// is held; the others sleep.
+	ASSERT_TRUE(JobsEventually([&] { return blocker.m_uEntered.load() == scheduler.GetEngagedMax(); }));
 
 	oCJobsRecordingSet set(6); // ranges [0,2) [2,4) [4,6)
 	scheduler.AddTaskSetToPipe(set);
@@ -225,16 +236,6 @@ namespace
 		clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
 		return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 	}
-
-	// Waits at most a few seconds for a condition, so that a lost wake-up
-	// fails the test instead of hanging it.
-	template <class F>
-	bool JobsEventually(F condition)
-	{
-		for (int i = 0; i < 5000 && !condition(); ++i)
-			oThread::LocalSleep(1000);
-		return condition();
-	}
 }
 
 TEST(ThreadingJobs, IdleWorkersSleepAndSleepersAllWake)
@@ -250,10 +251,12 @@ TEST(ThreadingJobs, IdleWorkersSleepAndSleepersAllWake)
 		EXPECT_LT(JobsProcessCpuMilliseconds() - before, 30.0) << "an idle worker kept spinning";
 
 		// A set of one range per worker, not helped by this thread: the
-		// sleepers must all be woken, one waking the next.
+		// sleepers must all be woken, one waking the next, as far as the
+		// processors let them take ranges at once.
 		oCJobsBlockingSet blocker(3);
 		scheduler.AddTaskSetToPipe(blocker);
-		EXPECT_TRUE(JobsEventually([&] { return blocker.m_uEntered.load() == 3; })) << blocker.m_uEntered.load();
+		unsigned int const engaged = scheduler.GetEngagedMax();
+		EXPECT_TRUE(JobsEventually([&] { return blocker.m_uEntered.load() == engaged; })) << blocker.m_uEntered.load();
 		blocker.m_bRelease.store(true);
 		scheduler.WaitforTaskSet(blocker);
 	}
@@ -353,9 +356,9 @@ TEST(ThreadingJobs, TerminateRunsQueuedSetsAndNeverHangs)
 {
 	oCTaskScheduler scheduler;
 	ASSERT_TRUE(scheduler.Initialize(oCThreadStart("stop"), 2));
-	oCJobsBlockingSet blocker(2); // holds both workers
+	oCJobsBlockingSet blocker(2); // holds every worker that may take ranges
 	scheduler.AddTaskSetToPipe(blocker);
-	ASSERT_TRUE(JobsEventually([&] { return blocker.m_uEntered.load() == 2; }));
+	ASSERT_TRUE(JobsEventually([&] { return blocker.m_uEntered.load() == scheduler.GetEngagedMax(); }));
 	oCJobsRecordingSet queued(100);
 	scheduler.AddTaskSetToPipe(queued); // nobody is free to take it
 	std::thread release([&] {
