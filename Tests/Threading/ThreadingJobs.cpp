@@ -69,6 +69,30 @@ namespace
 		(start ? g_uJobsThreadHookStarts : g_uJobsThreadHookStops).fetch_add(1);
 	}
 	oCThreadFunction s_oJobsThreadHook(&JobsThreadHook, "JobsThreadHook");
+
+	// Waits at most a few seconds for a condition, so that a lost wake-up
+	// fails the test instead of hanging it.
+	template <class F>
+	bool JobsEventually(F condition)
+	{
+		for (int i = 0; i < 5000 && !condition(); ++i)
+			oThread::LocalSleep(1000);
+		return condition();
+	}
+
+	// The first two processors of a mask, as taskset -c 0,1 would leave.
+	cpu_set_t JobsFirstTwoProcessors(cpu_set_t const& all)
+	{
+		cpu_set_t two;
+		CPU_ZERO(&two);
+		for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
+			if (CPU_ISSET(cpu, &all))
+			{
+				CPU_SET(cpu, &two);
+				++taken;
+			}
+		return two;
+	}
 }
 
 TEST(ThreadingJobs, DefaultWorkersCount)
@@ -89,14 +113,7 @@ TEST(ThreadingJobs, DefaultWorkersCount)
 		return;
 	unsigned int narrowed = 0, workers = 0;
 	std::thread probe([&] {
-		cpu_set_t two;
-		CPU_ZERO(&two);
-		for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < 2; ++cpu)
-			if (CPU_ISSET(cpu, &all))
-			{
-				CPU_SET(cpu, &two);
-				++taken;
-			}
+		cpu_set_t const two = JobsFirstTwoProcessors(all);
 		if (sched_setaffinity(0, sizeof(two), &two) != 0)
 			return;
 		narrowed = oThread::GetAvailableThreadsCount();
@@ -192,8 +209,9 @@ TEST(ThreadingJobs, MostRecentlyQueuedRangeRunsFirst)
 	ASSERT_TRUE(scheduler.Initialize(oCThreadStart("lifo"), 2));
 	oCJobsBlockingSet blocker(2); // one range per worker
 	scheduler.AddTaskSetToPipe(blocker);
-	while (blocker.m_uEntered.load() < 2)
-		oThread::LocalYield();
+	// Every worker that may take ranges at once (one on two processors)
+	// is held; the others sleep.
+	ASSERT_TRUE(JobsEventually([&] { return blocker.m_uEntered.load() == scheduler.GetEngagedMax(); }));
 
 	oCJobsRecordingSet set(6); // ranges [0,2) [2,4) [4,6)
 	scheduler.AddTaskSetToPipe(set);
@@ -218,16 +236,6 @@ namespace
 		clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
 		return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 	}
-
-	// Waits at most a few seconds for a condition, so that a lost wake-up
-	// fails the test instead of hanging it.
-	template <class F>
-	bool JobsEventually(F condition)
-	{
-		for (int i = 0; i < 5000 && !condition(); ++i)
-			oThread::LocalSleep(1000);
-		return condition();
-	}
 }
 
 TEST(ThreadingJobs, IdleWorkersSleepAndSleepersAllWake)
@@ -243,23 +251,114 @@ TEST(ThreadingJobs, IdleWorkersSleepAndSleepersAllWake)
 		EXPECT_LT(JobsProcessCpuMilliseconds() - before, 30.0) << "an idle worker kept spinning";
 
 		// A set of one range per worker, not helped by this thread: the
-		// sleepers must all be woken, one waking the next.
+		// sleepers must all be woken, one waking the next, as far as the
+		// processors let them take ranges at once.
 		oCJobsBlockingSet blocker(3);
 		scheduler.AddTaskSetToPipe(blocker);
-		EXPECT_TRUE(JobsEventually([&] { return blocker.m_uEntered.load() == 3; })) << blocker.m_uEntered.load();
+		unsigned int const engaged = scheduler.GetEngagedMax();
+		EXPECT_TRUE(JobsEventually([&] { return blocker.m_uEntered.load() == engaged; })) << blocker.m_uEntered.load();
 		blocker.m_bRelease.store(true);
 		scheduler.WaitforTaskSet(blocker);
 	}
 	scheduler.WaitforAllAndTerminate();
 }
 
+// More workers than processors only take turns with each other and with the
+// waiter: no more take ranges at once than the processors less the waiter's.
+// The workers themselves stay, and the mask is read again when asked.
+TEST(ThreadingJobs, WorkersTakingRangesAtOnceFollowTheProcessors)
+{
+	struct
+	{
+		unsigned int m_uWorkers, m_uProcessors, m_uEngaged;
+	} const cases[] = {
+		{7, 2, 1}, // taskset -c 0,1: seven workers wake as one would
+		{7, 1, 1}, // still one, so that a set nobody waits for yet goes on
+		{7, 3, 2},
+		{7, 8, 7},
+		{3, 8, 3}, // never more than the workers
+		{15, 4, 3},
+		{0, 8, 0},
+	};
+	for (auto const& c : cases)
+		EXPECT_EQ(oCTaskScheduler::GetEngagedMax(c.m_uWorkers, c.m_uProcessors), c.m_uEngaged) << c.m_uWorkers << "/" << c.m_uProcessors;
+
+	cpu_set_t all;
+	ASSERT_EQ(sched_getaffinity(0, sizeof(all), &all), 0);
+	if (CPU_COUNT(&all) < 2)
+		return;
+	unsigned int const wide = oCTaskScheduler::GetEngagedMax(7, static_cast<unsigned int>(CPU_COUNT(&all)));
+	std::thread pinned([&] {
+		cpu_set_t const two = JobsFirstTwoProcessors(all);
+		ASSERT_EQ(sched_setaffinity(0, sizeof(two), &two), 0);
+		oCTaskScheduler scheduler;
+		ASSERT_TRUE(scheduler.Initialize(oCThreadStart("pinned"), 7));
+		EXPECT_EQ(scheduler.GetWorkersCount(), 7u);
+		EXPECT_EQ(scheduler.GetEngagedMax(), 1u);
+		{
+			oCJobsBlockingSet blocker(7); // seven ranges of one, nobody helping yet
+			scheduler.AddTaskSetToPipe(blocker);
+			EXPECT_TRUE(JobsEventually([&] { return blocker.m_uEntered.load() != 0; }));
+			oThread::LocalSleep(50000);
+			EXPECT_EQ(blocker.m_uEntered.load(), 1u) << "more workers woke than the processors hold";
+			blocker.m_bRelease.store(true);
+			scheduler.WaitforTaskSet(blocker);
+		}
+		// Widened again, the scheduler sees it only when asked.
+		ASSERT_EQ(sched_setaffinity(0, sizeof(all), &all), 0);
+		EXPECT_EQ(scheduler.GetEngagedMax(), 1u);
+		EXPECT_EQ(scheduler.RereadProcessors(), wide);
+		{
+			oCJobsBlockingSet blocker(7);
+			scheduler.AddTaskSetToPipe(blocker);
+			EXPECT_TRUE(JobsEventually([&] { return blocker.m_uEntered.load() == wide; })) << blocker.m_uEntered.load();
+			oThread::LocalSleep(20000);
+			EXPECT_EQ(blocker.m_uEntered.load(), wide);
+			blocker.m_bRelease.store(true);
+			scheduler.WaitforTaskSet(blocker);
+		}
+		scheduler.WaitforAllAndTerminate();
+		EXPECT_EQ(scheduler.GetEngagedMax(), 0u);
+	});
+	pinned.join();
+}
+
+// The figures that choose between leaving a small set to its waiter and
+// running it in parallel: one set held up (a worker that lost its
+// processor mid-set) must not move them, a lasting change must.
+TEST(ThreadingJobs, LoopTimingFiguresIgnoreOneHeldUpSet)
+{
+	struct
+	{
+		char const* m_pWhy;
+		bool m_bBounded;
+		std::vector<float> m_aSamples;
+		float m_fFigure;
+	} const cases[] = {
+		{"the first sample is taken whole", true, {100.f}, 100.f},
+		{"one held-up parallel set moves nothing", true, {100.f, 100.f, 5000.f}, 100.f},
+		{"one held-up set between normal ones", true, {100.f, 5000.f, 100.f, 100.f}, 100.f},
+		{"a lasting change moves an eighth, bounded to four times", true, {100.f, 5000.f, 5000.f}, 137.5f},
+		{"the median, not the mean, is blended", true, {100.f, 200.f, 300.f}, 112.5f},
+		{"one held-up waiter under four times moves nothing", false, {100.f, 100.f, 390.f}, 100.f},
+		{"the waiter on a set grown long: taken whole at once", false, {100.f, 100.f, 500.f}, 500.f},
+	};
+	for (auto const& c : cases)
+	{
+		oCTaskScheduler::oSLoopWay way;
+		for (float sample : c.m_aSamples)
+			way.Add(sample, c.m_bBounded);
+		EXPECT_FLOAT_EQ(way.m_fFigure.load(), c.m_fFigure) << c.m_pWhy;
+	}
+}
+
 TEST(ThreadingJobs, TerminateRunsQueuedSetsAndNeverHangs)
 {
 	oCTaskScheduler scheduler;
 	ASSERT_TRUE(scheduler.Initialize(oCThreadStart("stop"), 2));
-	oCJobsBlockingSet blocker(2); // holds both workers
+	oCJobsBlockingSet blocker(2); // holds every worker that may take ranges
 	scheduler.AddTaskSetToPipe(blocker);
-	ASSERT_TRUE(JobsEventually([&] { return blocker.m_uEntered.load() == 2; }));
+	ASSERT_TRUE(JobsEventually([&] { return blocker.m_uEntered.load() == scheduler.GetEngagedMax(); }));
 	oCJobsRecordingSet queued(100);
 	scheduler.AddTaskSetToPipe(queued); // nobody is free to take it
 	std::thread release([&] {

@@ -4,6 +4,7 @@
 #include "Kernel/oAssert.h"
 #include "Kernel/oGlobalFunction.h"
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <typeinfo>
@@ -58,32 +59,37 @@ namespace
 		return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 	}
 
-	// A timing moves an eighth of the way to each new figure. A figure more
-	// than four times the current one counts as four times where it is
-	// bounded (a parallel run whose thread lost its processor), and is taken
-	// whole where not (the waiter alone on a set grown long: back to the
-	// workers at once).
-	void oTaskBlendTiming(std::atomic<float>& timing, float sample, bool bounded)
-	{
-		float const old = timing.load(std::memory_order_relaxed);
-		if (old > 0.f && sample > 4.f * old)
-		{
-			if (!bounded)
-			{
-				timing.store(sample, std::memory_order_relaxed);
-				return;
-			}
-			sample = 4.f * old;
-		}
-		timing.store(old <= 0.f ? sample : old + (sample - old) * 0.125f, std::memory_order_relaxed);
-	}
-
 	inline void oTaskPause()
 	{
 #if defined(__x86_64__) || defined(__i386__)
 		__builtin_ia32_pause();
 #endif
 	}
+}
+
+void oCTaskScheduler::oSLoopWay::Take(float figure)
+{
+	m_fFigure.store(figure, std::memory_order_relaxed);
+	m_fLast.store(figure, std::memory_order_relaxed);
+	m_fBefore.store(figure, std::memory_order_relaxed);
+}
+
+void oCTaskScheduler::oSLoopWay::Add(float sample, bool bounded)
+{
+	float const old = m_fFigure.load(std::memory_order_relaxed);
+	if (old <= 0.f || (!bounded && sample > 4.f * old))
+	{
+		Take(sample);
+		return;
+	}
+	float const last = m_fLast.load(std::memory_order_relaxed);
+	float const before = m_fBefore.load(std::memory_order_relaxed);
+	m_fBefore.store(last, std::memory_order_relaxed);
+	m_fLast.store(sample, std::memory_order_relaxed);
+	float median = std::max(std::min(last, before), std::min(std::max(last, before), sample));
+	if (median > 4.f * old)
+		median = 4.f * old;
+	m_fFigure.store(old + (median - old) * 0.125f, std::memory_order_relaxed);
 }
 
 void oCTaskSchedulerThread::Run()
@@ -93,7 +99,7 @@ void oCTaskSchedulerThread::Run()
 
 oCTaskScheduler::oCTaskScheduler()
 	: m_uWorkersCount(0), m_oStart(), m_oSemaphore(), m_oMutex(false), m_pSpareRecords(nullptr), m_pTop(nullptr),
-	  m_uSleeping(0), m_uPolling(0)
+	  m_uSleeping(0), m_uPolling(0), m_uEngaged(0), m_uEngagedMax(0)
 {
 }
 
@@ -111,6 +117,21 @@ unsigned int oCTaskScheduler::GetDefaultWorkersCount(unsigned int hardwareThread
 unsigned int oCTaskScheduler::GetDefaultWorkersCount()
 {
 	return GetDefaultWorkersCount(oThread::GetAvailableThreadsCount());
+}
+
+unsigned int oCTaskScheduler::GetEngagedMax(unsigned int workerCount, unsigned int processors)
+{
+	// The adding thread keeps a processor of its own: a worker more would
+	// only take turns with it and with the other workers.
+	unsigned int const helpers = processors < 3 ? 1u : processors - 1;
+	return workerCount < helpers ? workerCount : helpers;
+}
+
+unsigned int oCTaskScheduler::RereadProcessors()
+{
+	unsigned int const max = GetEngagedMax(m_uWorkersCount, oThread::GetAvailableThreadsCount());
+	m_uEngagedMax.store(max);
+	return max;
 }
 
 unsigned int oCTaskScheduler::GetRangeLength(unsigned int setSize, unsigned int workerCount)
@@ -138,6 +159,7 @@ bool oCTaskScheduler::Initialize(oCThreadStart const& record, unsigned int worke
 	m_oStart.m_bCallThreadHooks = true;
 	m_aWorkers.SetLength(workerCount, true);
 	m_uWorkersCount = workerCount;
+	RereadProcessors();
 	for (unsigned int i = 0; i < workerCount; ++i)
 	{
 		m_aWorkers[i].m_pScheduler = this;
@@ -172,12 +194,14 @@ oCTaskScheduler::oSLoopTiming* oCTaskScheduler::_LoopTiming(oITaskSet const& set
 	if (!claim)
 		return nullptr;
 	timing.m_uKey.store(key, std::memory_order_relaxed);
-	timing.m_fParallel.store(0.f, std::memory_order_relaxed);
-	timing.m_fAlone.store(0.f, std::memory_order_relaxed);
+	timing.m_oParallel.Take(0.f);
+	timing.m_oAlone.Take(0.f);
 	timing.m_uRuns.store(0, std::memory_order_relaxed);
 	timing.m_uLastTrial.store(0, std::memory_order_relaxed);
 	timing.m_uTrialGap.store(c_uTrialGapMin, std::memory_order_relaxed);
-	timing.m_bWoken.store(false, std::memory_order_relaxed);
+	timing.m_uTrialStep.store(0, std::memory_order_relaxed);
+	timing.m_fTrialBest.store(0.f, std::memory_order_relaxed);
+	timing.m_bPreferAlone.store(false, std::memory_order_relaxed);
 	return &timing;
 }
 
@@ -185,11 +209,12 @@ void oCTaskScheduler::_Choose(oITaskSet& set)
 {
 	set.m_bRunAlone = false;
 	set.m_bTrial = false;
+	set.m_bTrialEnd = false;
 	set.m_bTimed = true;
 	oSLoopTiming& timing = *_LoopTiming(set, true);
 	unsigned int const run = timing.m_uRuns.fetch_add(1, std::memory_order_relaxed);
-	float const parallel = timing.m_fParallel.load(std::memory_order_relaxed);
-	float const alone = timing.m_fAlone.load(std::memory_order_relaxed);
+	float const parallel = timing.m_oParallel.m_fFigure.load(std::memory_order_relaxed);
+	float const alone = timing.m_oAlone.m_fFigure.load(std::memory_order_relaxed);
 	float const items = static_cast<float>(set.m_uSetSize);
 	// Long sets (and sets whose ranges wait for each other) stay parallel.
 	if (parallel <= 0.f || parallel * items > static_cast<float>(c_iAloneMaxNanoseconds) ||
@@ -201,23 +226,39 @@ void oCTaskScheduler::_Choose(oITaskSet& set)
 		return;
 	}
 	bool const aloneIsFaster = alone <= parallel;
-	// Now and then a set runs the other way, so that both figures follow the
+	// A choice turned by the figures themselves, not by a try, is no
+	// confirmed one: the other way is tried again soon.
+	if (timing.m_bPreferAlone.load(std::memory_order_relaxed) != aloneIsFaster)
+	{
+		timing.m_bPreferAlone.store(aloneIsFaster, std::memory_order_relaxed);
+		timing.m_uTrialGap.store(c_uTrialGapMin, std::memory_order_relaxed);
+		timing.m_uLastTrial.store(run, std::memory_order_relaxed);
+		timing.m_uTrialStep.store(0, std::memory_order_relaxed); // a try begun is dropped
+	}
+	// Now and then sets run the other way, so that both figures follow the
 	// machine's load; a try in parallel wakes sleepers, so tries grow rarer
 	// while they confirm the choice.
 	if (run - timing.m_uLastTrial.load(std::memory_order_relaxed) >= timing.m_uTrialGap.load(std::memory_order_relaxed))
 	{
-		// A try in parallel is the second of two sets in parallel: the
-		// first wakes the sleepers, which a run of parallel sets keeps
-		// awake, and is not timed.
-		if (aloneIsFaster && !timing.m_bWoken.exchange(true, std::memory_order_relaxed))
+		unsigned int const step = timing.m_uTrialStep.fetch_add(1, std::memory_order_relaxed);
+		if (step == 0)
+			timing.m_fTrialBest.store(0.f, std::memory_order_relaxed);
+		// A try in parallel begins with a set that wakes the sleepers, which
+		// a run of parallel sets keeps awake; it is not timed.
+		unsigned int const first = aloneIsFaster ? 1u : 0u;
+		if (step < first)
 		{
 			set.m_bTimed = false;
 			return;
 		}
-		timing.m_bWoken.store(false, std::memory_order_relaxed);
-		timing.m_uLastTrial.store(run, std::memory_order_relaxed);
 		set.m_bTrial = true;
 		set.m_bRunAlone = !aloneIsFaster;
+		if (step + 1 >= first + c_uTrialSets)
+		{
+			set.m_bTrialEnd = true;
+			timing.m_uTrialStep.store(0, std::memory_order_relaxed);
+			timing.m_uLastTrial.store(run, std::memory_order_relaxed);
+		}
 		return;
 	}
 	set.m_bRunAlone = aloneIsFaster;
@@ -232,16 +273,25 @@ void oCTaskScheduler::_RecordLoopTime(oITaskSet const& set, long long nanosecond
 	if (!timing || nanoseconds < 0)
 		return;
 	float const perItem = static_cast<float>(nanoseconds) / static_cast<float>(set.m_uSetSize);
-	if (set.m_bRunAlone)
-		oTaskBlendTiming(timing->m_fAlone, perItem, false);
-	else
-		oTaskBlendTiming(timing->m_fParallel, perItem, true);
+	oSLoopWay& way = set.m_bRunAlone ? timing->m_oAlone : timing->m_oParallel;
 	if (!set.m_bTrial)
+	{
+		way.Add(perItem, !set.m_bRunAlone);
 		return;
+	}
+	// A try's fastest set stands for its way: the figure from before is
+	// stale, and a slower set of the try was held up, not slow.
+	float const best = timing->m_fTrialBest.load(std::memory_order_relaxed);
+	float const tried = best > 0.f && best < perItem ? best : perItem;
+	timing->m_fTrialBest.store(tried, std::memory_order_relaxed);
+	if (!set.m_bTrialEnd)
+		return;
+	timing->m_fTrialBest.store(0.f, std::memory_order_relaxed);
+	way.Take(tried);
 	// A try that confirms the choice puts the next one twice as far; one
 	// that overturns it brings the tries back to the closest.
-	float const parallel = timing->m_fParallel.load(std::memory_order_relaxed);
-	float const alone = timing->m_fAlone.load(std::memory_order_relaxed);
+	float const parallel = timing->m_oParallel.m_fFigure.load(std::memory_order_relaxed);
+	float const alone = timing->m_oAlone.m_fFigure.load(std::memory_order_relaxed);
 	bool const confirmed = set.m_bRunAlone ? parallel < alone : alone <= parallel;
 	unsigned int const gap = timing->m_uTrialGap.load(std::memory_order_relaxed);
 	timing->m_uTrialGap.store(!confirmed ? c_uTrialGapMin : gap < c_uTrialGapMax ? 2 * gap
@@ -262,6 +312,7 @@ void oCTaskScheduler::AddTaskSetToPipe(oITaskSet& set)
 	unsigned int const count = size / length + (size % length != 0 ? 1u : 0u);
 	set.m_bRunAlone = false;
 	set.m_bTrial = false;
+	set.m_bTrialEnd = false;
 	set.m_bTimed = false;
 	if (m_uWorkersCount != 0 && count > 1)
 		_Choose(set);
@@ -313,6 +364,8 @@ void oCTaskScheduler::_WakeSleepers(unsigned int wanted)
 {
 	if (wanted == 0 || m_uPolling.load() != 0)
 		return; // an awake worker will take the next range
+	if (m_uEngaged.load() >= m_uEngagedMax.load())
+		return; // every place is taken: its holders take the next range when done
 	unsigned int sleeping = m_uSleeping.load();
 	while (sleeping != 0)
 	{
@@ -397,11 +450,30 @@ bool oCTaskScheduler::_ExecuteAvailableTask(unsigned int threadIndex)
 	return true;
 }
 
+bool oCTaskScheduler::_Engage()
+{
+	unsigned int engaged = m_uEngaged.load();
+	while (engaged < m_uEngagedMax.load())
+		if (m_uEngaged.compare_exchange_weak(engaged, engaged + 1))
+			return true;
+	return false;
+}
+
 void oCTaskScheduler::_WorkerLoop(oCTaskSchedulerThread& worker)
 {
 	unsigned int const index = worker.m_uThreadIndex;
+	bool engaged = false;
 	while (!worker.IsStopRequired())
 	{
+		// Only so many workers take ranges at once; one without a place
+		// sleeps. It needs no last look for work: each holder of a place
+		// looks once more after it gave the place up.
+		if (!engaged && !(engaged = _Engage()))
+		{
+			m_uSleeping.fetch_add(1);
+			m_oSemaphore.Acquire();
+			continue;
+		}
 		if (_ExecuteAvailableTask(index))
 			continue;
 
@@ -430,6 +502,10 @@ void oCTaskScheduler::_WorkerLoop(oCTaskSchedulerThread& worker)
 		if (found || worker.IsStopRequired())
 			continue;
 
+		// The place is given up before the last look below, so that an add
+		// that saw every place taken is seen by that look.
+		m_uEngaged.fetch_sub(1);
+		engaged = false;
 		// Counted as a sleeper before the last look: an add that comes after
 		// it sees the count and posts; one that came before is seen here.
 		m_uSleeping.fetch_add(1);
@@ -493,6 +569,8 @@ void oCTaskScheduler::WaitforAllAndTerminate()
 	}
 	m_uSleeping.store(0);
 	m_uPolling.store(0);
+	m_uEngaged.store(0);
+	m_uEngagedMax.store(0);
 	_FreeRecords();
 }
 

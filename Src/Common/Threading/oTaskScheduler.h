@@ -25,16 +25,21 @@
 // last first). Idle workers poll
 // for a short while before they sleep, and an add wakes a sleeper only when
 // no worker is awake to take the work; a worker that finds more ranges than
-// takers wakes the next one, so the adding thread posts at most once.
+// takers wakes the next one, so the adding thread posts at most once. No
+// more workers take ranges at once than GetEngagedMax (the processors the
+// process may run on, less the adding thread's); the others sleep.
 //
 // A set too small to pay for its helpers is left to the thread that waits
 // for it: the scheduler keeps, per set class and order of size, the time an
 // item took from the add to the end of the wait, run in parallel and run
 // by the waiter alone, and takes the faster. It tries the other way after 64
 // sets, then twice as far apart each time the try confirms the choice (up to
-// c_uTrialGapMax sets); a try that overturns it brings them back to every 64.
-// A try in parallel is timed on the second of two parallel sets, the first
-// having woken the sleeping workers.
+// c_uTrialGapMax sets); a try that overturns it, or a choice that turns
+// between tries, brings them back to every 64. A try runs c_uTrialSets sets
+// the other way (in parallel, after one more that wakes the sleeping
+// workers) and the fastest of them becomes that way's figure: one set whose
+// thread lost its processor does not decide it. Between tries a figure
+// follows the median of its last three sets, for the same reason.
 // A set left alone reads the clock only once in c_uAloneTimedEvery sets and
 // makes no system call. Only sets that took under c_iAloneMaxNanoseconds in
 // parallel are ever left alone; the ranges, their order and the counts stay
@@ -82,6 +87,7 @@ private:
 	long long m_iQueuedAt = 0; // steady-clock nanoseconds, when timed
 	bool m_bRunAlone = false;  // left to the waiting thread, no worker woken
 	bool m_bTrial = false;     // run the way the timings do not prefer
+	bool m_bTrialEnd = false;  // the last set of its try
 	bool m_bTimed = false;     // its wait records the time it took
 };
 
@@ -127,6 +133,17 @@ public:
 	static unsigned int GetDefaultWorkersCount();
 	static unsigned int GetDefaultWorkersCount(unsigned int hardwareThreads);
 
+	// How many workers take ranges at once: the processors of the affinity
+	// mask less the adding thread's (at least one), at most the workers.
+	// The other workers sleep, so that on two processors seven workers wake
+	// as one would. The mask is read at Initialize and by RereadProcessors,
+	// never per set.
+	static unsigned int GetEngagedMax(unsigned int workerCount, unsigned int processors);
+	unsigned int GetEngagedMax() const { return m_uEngagedMax.load(); }
+	// Reads the calling thread's affinity mask again (after it changed);
+	// returns the new figure.
+	unsigned int RereadProcessors();
+
 	// The sub-range length and count a set of setSize items is cut into with
 	// workerCount workers: divisor W * W - 1, but 4 for one worker (it and
 	// the waiter take two ranges each) and 1 without workers.
@@ -150,6 +167,21 @@ public:
 	bool IsRunning() const { return m_uWorkersCount != 0; }
 	oCThreadStart const& GetStartRecord() const { return m_oStart; }
 
+	// What the sets of one class took one way, in nanoseconds per item: the
+	// figure moves an eighth of the way to the median of the last three
+	// samples, so that one set whose thread lost its processor moves it not
+	// at all. A median over four times the figure counts as four times when
+	// bounded (parallel runs); unbounded (the waiter alone), a sample that
+	// far is taken whole, which sends a set grown long back to the workers.
+	struct oSLoopWay
+	{
+		std::atomic<float> m_fFigure{0.f}; // 0 unknown
+		std::atomic<float> m_fLast{0.f};   // the last two samples
+		std::atomic<float> m_fBefore{0.f};
+		void Take(float figure); // the figure as it stands, history and all
+		void Add(float sample, bool bounded);
+	};
+
 private:
 	friend class oCTaskSchedulerThread;
 	struct oSRecord; // one queued set: its ranges not yet claimed
@@ -168,16 +200,19 @@ private:
 	static constexpr unsigned int c_uTrialGapMin = 64;
 	static constexpr unsigned int c_uTrialGapMax = 2048;
 	static constexpr unsigned int c_uAloneTimedEvery = 16;
+	static constexpr unsigned int c_uTrialSets = 2;
 	// The per-class timings behind leaving a set to its waiter.
 	struct oSLoopTiming
 	{
 		std::atomic<unsigned long long> m_uKey{0};
-		std::atomic<float> m_fParallel{0.f}; // nanoseconds per item, 0 unknown
-		std::atomic<float> m_fAlone{0.f};
+		oSLoopWay m_oParallel;
+		oSLoopWay m_oAlone;
 		std::atomic<unsigned int> m_uRuns{0};
 		std::atomic<unsigned int> m_uLastTrial{0}; // the run of the last try
 		std::atomic<unsigned int> m_uTrialGap{c_uTrialGapMin};
-		std::atomic<bool> m_bWoken{false}; // the set before a try in parallel ran
+		std::atomic<unsigned int> m_uTrialStep{0}; // sets of the running try so far
+		std::atomic<float> m_fTrialBest{0.f};      // its fastest set yet, 0 none
+		std::atomic<bool> m_bPreferAlone{false};   // the way the last choice took
 	};
 	// The set's slot; claim takes it over for the set's key, else null when
 	// another key holds it.
@@ -187,6 +222,7 @@ private:
 	void _Choose(oITaskSet& set);
 	void _RecordLoopTime(oITaskSet const& set, long long nanoseconds);
 
+	bool _Engage(); // takes a place among the workers that take ranges
 	bool _Claim(oSClaim& claim, bool worker);
 	void _PopExhausted();
 	bool _HasWork() const;
@@ -206,6 +242,8 @@ private:
 	std::atomic<oSRecord*> m_pTop;         // the pipe's last record, read without the lock
 	std::atomic<unsigned int> m_uSleeping; // workers asleep or about to be, not yet woken
 	std::atomic<unsigned int> m_uPolling;  // idle workers awake and looking for work
+	std::atomic<unsigned int> m_uEngaged;  // workers holding a place: running ranges or polling
+	std::atomic<unsigned int> m_uEngagedMax;
 	oSLoopTiming m_aLoopTimings[c_uLoopTimings];
 };
 
