@@ -48,6 +48,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "Basis/oCamera.h"
@@ -437,6 +439,12 @@ static void BM_LightsLayer(benchmark::State& state)
 	g_oGl.ResetCounts();
 	w.LayerFrame();
 	state.counters["glCalls"] = double(g_oGl.GetTotalCount());
+	// TARN_GL_CALLS=1: the steady frame's calls per entry point, on stderr.
+	if (std::getenv("TARN_GL_CALLS"))
+		for (unsigned i = 0; i < oCGlFunctions::eCount; ++i)
+			if (uint64_t const calls = g_oGl.GetCount(oCGlFunctions::EIndex(i)))
+				std::fprintf(stderr, "%s/%u/%u %s %llu\n", "BM_LightsLayer", kind, n, oCGlFunctions::GetName(oCGlFunctions::EIndex(i)),
+					(unsigned long long)calls);
 	g_oGl.Finish();
 	uint64_t const before = oCBasicAllocator::GetTotalAlloc();
 	for (auto _ : state)
