@@ -26,7 +26,8 @@
 // the counter "coverage" is the fraction of the screen the volumes shade
 // (samples passed over pixels, summed over the lights). "bytesPerFrame":
 // engine bytes allocated by a steady frame (expected 0); "glCalls": GL calls
-// of a steady layer frame. LP_NUM_THREADS=0 rasterises on the calling thread:
+// of a steady layer frame (TARN_GL_CALLS=1 lists them per entry point on
+// stderr). LP_NUM_THREADS=0 rasterises on the calling thread:
 // the figures are then the work, free of the threads' scaling.
 //
 // Measured with callgrind (LP_NUM_THREADS=0; valgrind hides F16C, so the
@@ -40,7 +41,10 @@
 // a 4 x 4 block once per triangle whose edge crosses it, in 8-wide halves
 // with AVX2 (4-wide under valgrind). Counted with
 // GL_FRAGMENT_SHADER_INVOCATIONS, the 16 x 12 sphere shades 1.3 to 1.45
-// times the pixels it passes at 8 and 64 lights.
+// times the pixels it passes at 8 and 64 lights: with F + 1.3 c B at 8 and
+// F + 1.44 c B at 64 that over-shading alone is the layer's excess over its
+// bound. The light material culls back faces already: both faces drawn,
+// the coverage at 8 lights goes from 1.25 to 2.22 and the frame doubles.
 //
 //   SDL_VIDEODRIVER=offscreen BenchDeferredLights --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true
@@ -48,6 +52,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "Basis/oCamera.h"
@@ -437,6 +443,12 @@ static void BM_LightsLayer(benchmark::State& state)
 	g_oGl.ResetCounts();
 	w.LayerFrame();
 	state.counters["glCalls"] = double(g_oGl.GetTotalCount());
+	// TARN_GL_CALLS=1: the steady frame's calls per entry point, on stderr.
+	if (std::getenv("TARN_GL_CALLS"))
+		for (unsigned i = 0; i < oCGlFunctions::eCount; ++i)
+			if (uint64_t const calls = g_oGl.GetCount(oCGlFunctions::EIndex(i)))
+				std::fprintf(stderr, "%s/%u/%u %s %llu\n", "BM_LightsLayer", kind, n, oCGlFunctions::GetName(oCGlFunctions::EIndex(i)),
+					(unsigned long long)calls);
 	g_oGl.Finish();
 	uint64_t const before = oCBasicAllocator::GetTotalAlloc();
 	for (auto _ : state)

@@ -405,6 +405,28 @@ TEST_F(DeferredPbrLightsLayer, FourCommonParametersCarryTheCameraAndInvProjIsThe
 	EXPECT_EQ(applied[0].rfind("Apply 0: u_InvViewProj u_InvProj u_InvView u_EyePos u_lightColor u_lightIntensity", 0), 0u) << applied[0];
 }
 
+// The bound program keeps what it was sent: within a material run only the
+// first light sends the whole set, and the next frame starts whole again.
+TEST_F(DeferredPbrLightsLayer, LaterLightsOfARunSendOnlyTheirLightParameters)
+{
+	for (unsigned i = 0; i < 3; ++i)
+		Place<oC3dOmniLight>(oCVec3(float(i), 0.f, 0.f)).m_fRange = 2.f;
+	std::string const whole = "Apply 0: u_InvViewProj u_InvProj u_InvView u_EyePos u_lightPosition u_lightColor u_lightIntensity u_lightRadius";
+	for (int frame = 0; frame < 2; ++frame)
+	{
+		Frame();
+		// The type material's uploads; the module's own view parameters aside.
+		Lines applied;
+		for (std::string const& line : m_oModule.Lines("Apply 0:"))
+			if (line.find("u_light") != std::string::npos)
+				applied.push_back(line);
+		ASSERT_EQ(applied.size(), 3u) << "frame " << frame;
+		EXPECT_EQ(applied[0].rfind(whole, 0), 0u) << "frame " << frame << ": " << applied[0];
+		for (unsigned i = 1; i < 3; ++i)
+			EXPECT_EQ(applied[i], "Apply 0: u_lightPosition u_lightColor u_lightIntensity u_lightRadius") << "frame " << frame << " light " << i;
+	}
+}
+
 TEST_F(DeferredPbrLightsLayer, OmniSphereScaledAtTheLightAndItsQuadFallback)
 {
 	struct

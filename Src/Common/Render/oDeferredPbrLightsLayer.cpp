@@ -139,6 +139,12 @@ struct oCDeferredPbrLightsRenderLayer::oSFrame
 	oCIntRect m_oStale;
 	// What this frame wrote.
 	oCIntRect m_oWritten;
+	// The bound program keeps the values it was sent: within one material
+	// run only the first light sends the type material's whole set, the
+	// others what their light parameters set again. m_abSent holds which
+	// parameters the first light sent, to mark them again when the run ends.
+	bool m_bRunSent = false;
+	oCTVector<uint8_t> m_abSent;
 };
 
 oCDeferredPbrLightsRenderLayer::oCDeferredPbrLightsRenderLayer() : m_pFrame(oNew<oSFrame>())
@@ -421,13 +427,7 @@ void oCDeferredPbrLightsRenderLayer::_DrawAllLights(oSFrame& frame, unsigned lig
 		oSLightRenderSettings& light = list[i];
 		if (i == 0 || CompareByMaterial(light, list[i - 1]) != 0)
 		{
-			if (frame.m_oEffect.IsBound())
-			{
-				if (bound)
-					module.UnApplyMaterial(*bound);
-				frame.m_oEffect.Unbind();
-				frame.m_oEffect.m_bBound = false;
-			}
+			_EndMaterialRun(frame, typeMaterial, bound);
 			bound = nullptr;
 			// An index past the list draws with slot 0.
 			unsigned const slot = light.m_u8MaterialSlot < materials.GetLength() ? light.m_u8MaterialSlot : 0;
@@ -467,20 +467,43 @@ void oCDeferredPbrLightsRenderLayer::_DrawAllLights(oSFrame& frame, unsigned lig
 		if (bound && frame.m_oEffect.IsBound())
 			_DrawLight(frame, lightType, light, *typeMaterial);
 	}
-	if (frame.m_oEffect.IsBound())
+	_EndMaterialRun(frame, typeMaterial, bound);
+}
+
+void oCDeferredPbrLightsRenderLayer::_EndMaterialRun(oSFrame& frame, oILightTypeMaterial* typeMaterial, oCMaterial* bound)
+{
+	if (frame.m_bRunSent && typeMaterial)
 	{
-		if (bound)
-			module.UnApplyMaterial(*bound);
-		frame.m_oEffect.Unbind();
-		frame.m_oEffect.m_bBound = false;
+		oCShaderParamSet& params = typeMaterial->GrabParams();
+		for (unsigned i = 0; i < params.GetParamCount() && i < frame.m_abSent.GetLength(); ++i)
+			if (frame.m_abSent[i])
+				params.GetParam(i)->SetModified();
 	}
+	frame.m_bRunSent = false;
+	if (!frame.m_oEffect.IsBound())
+		return;
+	if (bound)
+		frame.m_pModule->UnApplyMaterial(*bound);
+	frame.m_oEffect.Unbind();
+	frame.m_oEffect.m_bBound = false;
 }
 
 void oCDeferredPbrLightsRenderLayer::_DrawLight(oSFrame& frame, unsigned lightType, oSLightRenderSettings& light, oILightTypeMaterial& typeMaterial)
 {
 	oIRenderModule& module = *frame.m_pModule;
 	typeMaterial.ApplyLightParam(light);
-	frame.m_oEffect.ApplyParams(typeMaterial.GetParams(), oCShaderParamApplyHint(0, true));
+	oCShaderParamSet& params = typeMaterial.GrabParams();
+	frame.m_oEffect.ApplyParams(params, oCShaderParamApplyHint(0, true));
+	unsigned const count = params.GetParamCount();
+	if (!frame.m_bRunSent)
+	{
+		frame.m_bRunSent = true;
+		frame.m_abSent.Truncate(0);
+		for (unsigned i = 0; i < count; ++i)
+			frame.m_abSent.AddCopy(uint8_t(params.GetParam(i)->IsModified()));
+	}
+	for (unsigned i = 0; i < count; ++i)
+		params.GetParam(i)->SetModified(false);
 	oCMaterial& material = *frame.m_pMaterial;
 	float const nearDistance = frame.m_oCamera.GetNear();
 	oCVec3 const& direction = frame.m_v3ViewDirection;

@@ -121,6 +121,8 @@ private:
 	void _CreateLightList(oSFrame const& frame, oCTNodeList<TLight>& lights, oCTVector<oSLightRenderSettings>& out);
 	void _DrawAllLights(oSFrame& frame, unsigned lightType);
 	void _DrawLight(oSFrame& frame, unsigned lightType, oSLightRenderSettings& light, oILightTypeMaterial& typeMaterial);
+	// Unbinds the run's material and marks again what its first light sent.
+	void _EndMaterialRun(oSFrame& frame, oILightTypeMaterial* typeMaterial, oCMaterial* bound);
 	// Before a draw: the old contents cleared unless this full-screen draw
 	// replaces them (then true, and its states are applied).
 	bool _BeginWrite(oSFrame& frame, bool fullScreen);
