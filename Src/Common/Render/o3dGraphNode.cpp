@@ -14,11 +14,15 @@ oREGISTER_CLASS(oCBasic3dGraphNode) void oCLocalRotation3dGraphNode::StaticConst
 oREGISTER_CLASS(oCLocalRotation3dGraphNode) void oCMatrix3dGraphNode::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCMatrix3dGraphNode)
 
-	// --- construction and ownership -----------------------------------------------------
+	// A moved subtree streams its nodes' blocks: the fields are packed to keep
+	// a basic node in 224 bytes.
+	static_assert(sizeof(oCBasic3dGraphNode) <= 224, "a basic graph node grew");
+
+// --- construction and ownership -----------------------------------------------------
 
 	oI3dGraphNode::oI3dGraphNode() = default;
 
-oI3dGraphNode::oI3dGraphNode(oCSceneGraph& graph) : m_iGraphLevel(c_iRootLevel), m_pSceneGraph(&graph)
+oI3dGraphNode::oI3dGraphNode(oCSceneGraph& graph) : m_pSceneGraph(&graph), m_iGraphLevel(c_iRootLevel)
 {
 	_SetFlag(c_uVisibleInGraph, true);
 }

@@ -178,22 +178,27 @@ private:
 	static void _Destroy(oI3dGraphNode* node);
 	static void _Destroy(oI3dObject* object);
 
+	// Ordered by use, after the link in the parent's child list (the base):
+	// the world transform, the tree links, then what a move reads and writes
+	// (graph, update-list books, level, dirty bit) last, so that a derived
+	// node's local translation follows in the same line. Small fields are
+	// packed so that a basic node takes 224 bytes.
+	alignas(16) oCMatrix4 m_m4World;
 	oI3dGraphNode* m_pPrimary = nullptr;
-	int32_t m_iGraphLevel = c_iNotInGraph;
-	int32_t m_iUpdateIndex = -1;
-	// In the update list: set by the graph's thread only, cleared by the update.
-	std::atomic<bool> m_bQueued{false};
-	// The world transform dirty bit (0 or c_uDirty), apart from the flags.
-	std::atomic<uint8_t> m_u8Dirty{0};
-	// In the graph's side list, at m_iSideIndex: under the graph's mutex.
-	std::atomic<bool> m_bSideQueued{false};
-	int32_t m_iSideIndex = -1;
-	oCSceneGraph* m_pSceneGraph = nullptr;
-	oI3dGraphNode* m_pParent = nullptr;
 	oCTNodeList<oI3dGraphNode> m_oChildren;
 	oCTNodeList<oI3dObject> m_oObjects;
-	alignas(16) oCMatrix4 m_m4World;
+	oI3dGraphNode* m_pParent = nullptr;
+	oCSceneGraph* m_pSceneGraph = nullptr;
+	int32_t m_iUpdateIndex = -1;
+	// In the graph's side list, at m_iSideIndex: under the graph's mutex.
+	int32_t m_iSideIndex = -1;
+	int8_t m_iGraphLevel = c_iNotInGraph;
 	std::atomic<uint8_t> m_u8Flags{c_uVisible | c_uCastsShadow | c_uReceivesShadow};
+	// In the update list: set by the graph's thread only, cleared by the update.
+	std::atomic<bool> m_bQueued{false};
+	std::atomic<bool> m_bSideQueued{false};
+	// The world transform dirty bit (0 or c_uDirty), apart from the flags.
+	std::atomic<uint8_t> m_u8Dirty{0};
 };
 
 // The one root of a scene graph: its world transform stays identity.
@@ -227,9 +232,10 @@ protected:
 	void _MarkDirtyOutsideUpdate();
 
 private:
+	// The translation first: a move reads it beside the node's dirty bit.
+	oCVec3 m_v3Translation = oCVec3(0.f, 0.f, 0.f);
 	oCQuaternion m_qRotation = oCQuaternion::Identity;
 	oCVec3 m_v3Scale = oCVec3(1.f, 1.f, 1.f);
-	oCVec3 m_v3Translation = oCVec3(0.f, 0.f, 0.f);
 };
 
 // Follows only the parent's position: its axes stay unrotated and unscaled
