@@ -172,6 +172,51 @@ TEST_F(GameScene, RemovingALevelKeepsTheOthersInOrder)
 	}
 }
 
+// Objects added to levels already in the scene join the object list one by
+// one, so a level's objects may lie apart in it, or together between other
+// levels' objects: either way the level leaves whole (lists, name look-ups)
+// and the others keep their order.
+TEST_F(GameScene, RemovingALevelWhoseObjectsLieApartOrBetweenOthers)
+{
+	struct oSCase
+	{
+		char const* name;
+		bool removeFirst; // l1 (its objects apart) or l2 (one run between l1's)
+		char const* left;
+		char const* gone;
+	};
+	for (oSCase const& c : {oSCase{"apart", true, "b1 b2 ", "a2"}, oSCase{"between", false, "a1 a2 a3 ", "b2"}})
+	{
+		SCOPED_TRACE(c.name);
+		oCGameLevel l1, l2;
+		{
+			oCSceneRunner run;
+			oAddGo(l1, "a1", true);
+			oAddGo(l2, "b1", true);
+			oAddGo(l2, "b2", true);
+			run.AddLevel(l1);
+			run.AddLevel(l2);
+			run.Start();
+			oAddGo(l1, "a2", true);
+			oAddGo(l1, "a3", true);
+			oCGameScene& scene = run.GrabScene();
+			run.RemoveLevel(c.removeFirst ? l1 : l2);
+			std::string names;
+			for (oCGameObject* go : scene.GetGameObjects())
+				names += oTestStr(go->GetGoName()) + " ";
+			EXPECT_EQ(names, c.left);
+			EXPECT_EQ(scene.FindGameObjectByName(oCTStr<char>(c.gone)), nullptr);
+			for (oCGameObject* go : (c.removeFirst ? l1 : l2).GetGameObjects())
+			{
+				EXPECT_EQ(go->GetScene(), nullptr);
+				EXPECT_FALSE(go->IsGameStarted());
+			}
+			run.RemoveLevel(c.removeFirst ? l2 : l1);
+			EXPECT_TRUE(scene.GetGameObjects().IsEmpty());
+		}
+	}
+}
+
 // A level that holds an object twice (nothing forbids adding it again)
 // leaves nothing of itself in the scene's lists when it is removed.
 TEST_F(GameScene, RemovingALevelHoldingAnObjectTwiceLeavesNothingOfIt)

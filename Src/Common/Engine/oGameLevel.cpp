@@ -47,6 +47,45 @@ namespace
 			return false;
 		return level._ReadFrom(loader, identifier, links);
 	}
+	// How many objects ahead the destruction of a level's objects asks for
+	// their memory, and for their names' (read from the object once its
+	// memory is at hand).
+	constexpr unsigned c_uDestroyAhead = 8;
+	constexpr unsigned c_uNameAhead = 4;
+
+	void oPrefetchObject(oCGameObject const* object)
+	{
+		// With the allocator's header before it, for writing: the
+		// destructors and the allocator write to most of it.
+		char const* const begin = reinterpret_cast<char const*>(object) - 32;
+		char const* const end = reinterpret_cast<char const*>(object) + sizeof(oCGameObject);
+		for (char const* at = begin; at < end; at += 64)
+			__builtin_prefetch(at, 1);
+	}
+
+	void oPrefetchName(oCGameObject const* object)
+	{
+		if (char const* const name = object->GetGoName().GetPtr())
+			__builtin_prefetch(name - 32, 1);
+	}
+
+	// Destroys every object of the list in order (null entries skipped):
+	// a level of thousands fits in no cache, and nothing lets the processor
+	// guess where the next object or its name lies.
+	void oDestroyAhead(oCTVector<oCGameObject*> const& objects)
+	{
+		oCGameObject* const* const at = objects.GetData();
+		unsigned const count = objects.GetLength();
+		for (unsigned i = 0; i < count; ++i)
+		{
+			if (i + c_uDestroyAhead < count && at[i + c_uDestroyAhead])
+				oPrefetchObject(at[i + c_uDestroyAhead]);
+			if (i + c_uNameAhead < count && at[i + c_uNameAhead])
+				oPrefetchName(at[i + c_uNameAhead]);
+			if (at[i])
+				oISerializable::DestroyObject(at[i]);
+		}
+	}
 } // namespace
 
 void oCGameLevel::StaticConstructor(oCMetaClass& meta)
@@ -595,9 +634,7 @@ void oCGameLevel::Clear()
 	// Nodes hold their objects: they go first.
 	if (m_pGraph)
 		m_pGraph->ClearNodes();
-	for (oCGameObject* object : m_vpGameObjects)
-		if (object)
-			oISerializable::DestroyObject(object);
+	oDestroyAhead(m_vpGameObjects);
 	for (oISerializable* extra : m_vpExtraObjects)
 		if (extra)
 			oISerializable::DestroyObject(extra);

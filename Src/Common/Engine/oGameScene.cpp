@@ -134,6 +134,46 @@ namespace
 		return taken;
 	}
 
+	// A level's objects join the object list together, in level order, and
+	// most often still lie there as one run: then only that run is walked
+	// (take as for oTakeLevelEntriesClosing), found by comparing pointers,
+	// and the objects of the other levels are not visited. False, with the
+	// list untouched, when the level's objects are not one run of it.
+	template <class F>
+	bool oTakeLevelRun(oCTVector<oCGameObject*>& list, oCTBuffer<oCGameObject* const> const& objects, oCGameLevel const& level,
+		unsigned& taken, F&& take)
+	{
+		unsigned const count = objects.GetLength();
+		unsigned const length = list.GetLength();
+		oCGameObject** const at = list.GetData();
+		if (count == 0 || count > length)
+			return false;
+		unsigned start = 0;
+		while (start < length && at[start] != objects[0])
+			++start;
+		if (length - start < count || !std::equal(objects.GetData(), objects.GetData() + count, at + start))
+			return false;
+		taken = 0;
+		unsigned kept = start;
+		for (unsigned i = start; i < start + count; ++i)
+		{
+			if (i + c_uAhead < start + count && at[i + c_uAhead])
+				at[i + c_uAhead]->_PrefetchForScene(EPass::Links);
+			oCGameObject* const object = at[i];
+			if (!object)
+				continue; // null slots are dropped, as by the walk of the whole list
+			if (object->GetLevel() == &level && take(*object))
+			{
+				++taken;
+				continue;
+			}
+			at[kept++] = object;
+		}
+		std::copy(at + start + count, at + length, at + kept);
+		list.Truncate(kept + (length - start - count));
+		return true;
+	}
+
 	// The level whose whole object list the buffer is, or null.
 	oCGameLevel const* oWholeLevelOf(oCTBuffer<oCGameObject* const> const& objects)
 	{
@@ -404,12 +444,15 @@ void oCGameScene::RemoveLevel(oCGameLevel& level)
 	}
 	// The first occurrence of each object leaves the object list and, at
 	// once, the scene (so a later occurrence is told from it).
-	unsigned const taken = oTakeLevelEntriesClosing(m_vpGameObjects, level, [this](oCGameObject& object) {
+	auto const leave = [this](oCGameObject& object) {
 		if (object.GetScene() != this)
 			return false;
 		object._SetScene(nullptr);
 		return true;
-	});
+	};
+	unsigned taken = 0;
+	if (!oTakeLevelRun(m_vpGameObjects, objects, level, taken, leave))
+		taken = oTakeLevelEntriesClosing(m_vpGameObjects, level, leave);
 	if (taken != objects.GetLength())
 	{
 		// A level holding an object twice, or an object the list lacked:
