@@ -442,6 +442,34 @@ namespace
 	}
 	inline oSParticle const* Listed(oSParticle const* packed, unsigned i) { return packed + i; }
 
+	// The lanes of a group, particle j's floats at [j]: from the sort list's
+	// pointers, or at fixed steps from a packed tank's first slot (so the
+	// lane code reads the slots straight, with no list of pointers).
+	template <class Entry>
+	struct oSLanes
+	{
+		Entry const* m_pFirst;
+		float const* operator[](unsigned j) const { return reinterpret_cast<float const*>(Listed(m_pFirst, j)); }
+	};
+
+	// The rows the lane passes of a run hand on (a row a value, a column a
+	// particle): the turned right and up axes, the unit direction to the
+	// eye, the position, the angle, the frame index, the extra value.
+	struct oSLaneRow
+	{
+		enum : unsigned
+		{
+			Right = 0,
+			Up = 3,
+			Eye = 6,
+			Position = 9,
+			Angle = 12,
+			Frame = 13,
+			Extra = 14,
+			Count = 15
+		};
+	};
+
 	template <class Entry>
 	void WriteQuadsScalar(oSQuadFrame const& f, Entry const* list, unsigned n, oCParticlesInterlacedVertex* out)
 	{
@@ -548,7 +576,11 @@ namespace oParticleQuadsSse2
 			return _mm_or_ps(_mm_and_ps(small, t), _mm_andnot_ps(small, x));
 		}
 		// Row i of the transpose: particle i's floats [at, at + 4).
-		inline V LoadRows(float const* const* p, unsigned i, unsigned at) { return _mm_loadu_ps(p[i] + at); }
+		template <class P>
+		inline V LoadRows(P const& p, unsigned i, unsigned at)
+		{
+			return _mm_loadu_ps(p[i] + at);
+		}
 		// Lane j's rows to particle j's vertex: its colour, then
 		// normal and u; v, 0 and position x, y; position z, extra, 0, 0; and
 		// 0 and the tangent over the last of those zeros.
@@ -612,40 +644,40 @@ namespace
 
 	// Whole groups of Lanes particles; the number written. A run of groups
 	// goes in passes, each short enough that the processor overlaps the
-	// groups' long chains of dependent operations: the turns (inside the
-	// group's pass, their polynomial would hold up its quad), then the axes
-	// turned to face the camera, then the quads.
+	// groups' long chains of dependent operations: the positions, the turns
+	// (inside the group's pass, their polynomial would hold up its quad) and
+	// the directions to the eye; the axes turned to face the camera; then the
+	// quads.
 	template <unsigned Lanes, class Quads, class Entry>
 	unsigned WriteQuadGroups(oSQuadFrame const& f, Entry const* list, unsigned n, oCParticlesInterlacedVertex* out)
 	{
 		constexpr unsigned c_uRun = 64;
-		alignas(32) float angles[c_uRun], cosines[c_uRun], sines[c_uRun], axes[9 * c_uRun];
-		oSParticle const* run[c_uRun];
+		alignas(32) float cosines[c_uRun], sines[c_uRun], rows[oSLaneRow::Count * c_uRun];
 		// The turns are worked out a group at a time, or by oParticleTurns.
 		bool const turnsInLanes = Quads::c_bTurnsInLanes && oParticleTurnsInLanes();
 		unsigned i = 0;
 		while (n - i >= Lanes)
 		{
 			unsigned const length = std::min(c_uRun, (n - i) / Lanes * Lanes);
-			for (unsigned j = 0; j < length; ++j) run[j] = Listed(list, i + j);
-			if (!turnsInLanes)
+			Entry const* const run = list + i;
+			if (turnsInLanes)
+				for (unsigned g = 0; g < length; g += Lanes)
+					Quads::template Prepare<true>(f, oSLanes<Entry>{run + g}, rows + g, c_uRun, cosines + g, sines + g);
+			else
 			{
+				for (unsigned g = 0; g < length; g += Lanes)
+					Quads::template Prepare<false>(f, oSLanes<Entry>{run + g}, rows + g, c_uRun, cosines + g, sines + g);
+				float const* const angles = rows + oSLaneRow::Angle * c_uRun;
 				bool turned = false;
-				for (unsigned j = 0; j < length; ++j)
-				{
-					angles[j] = run[j]->m_fAngle;
-					turned |= angles[j] != 0.f;
-				}
+				for (unsigned j = 0; j < length; ++j) turned |= angles[j] != 0.f;
 				// A particle of angle 0 reads neither (its lane keeps the axes).
 				if (turned)
 					oParticleTurns(angles, length, cosines, sines);
 			}
-			else
-				for (unsigned g = 0; g < length; g += Lanes) Quads::Turns(run + g, cosines + g, sines + g);
 			for (unsigned pass = 0; pass < Quads::c_uFacingPasses; ++pass)
-				for (unsigned g = 0; g < length; g += Lanes) Quads::FacingAxes(f, run + g, axes + g, c_uRun, pass);
+				for (unsigned g = 0; g < length; g += Lanes) Quads::FacingAxes(oSLanes<Entry>{run + g}, rows + g, c_uRun, pass);
 			for (unsigned g = 0; g < length; g += Lanes, i += Lanes)
-				if (!Quads::Write(f, run + g, cosines + g, sines + g, axes + g, c_uRun, reinterpret_cast<float*>(out + 4 * size_t(i))))
+				if (!Quads::Write(f, oSLanes<Entry>{run + g}, cosines + g, sines + g, rows + g, c_uRun, reinterpret_cast<float*>(out + 4 * size_t(i))))
 					WriteQuadsScalar(f, list + i, Lanes, out + 4 * size_t(i));
 		}
 		return i;

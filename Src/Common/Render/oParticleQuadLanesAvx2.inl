@@ -32,7 +32,8 @@ inline V Low2(V a, V b) { return _mm256_shuffle_ps(a, b, _MM_SHUFFLE(1, 0, 1, 0)
 inline V High2(V a, V b) { return _mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 2, 3, 2)); }
 inline V Floor(V x) { return _mm256_round_ps(x, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC); }
 // Row i: particle i's floats in the low half, particle i + 4's in the high.
-inline V LoadRows(float const* const* p, unsigned i, unsigned at)
+template <class P>
+inline V LoadRows(P const& p, unsigned i, unsigned at)
 {
 	return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p[i] + at)), _mm_loadu_ps(p[i + 4] + at), 1);
 }
