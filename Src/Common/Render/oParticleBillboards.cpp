@@ -642,58 +642,16 @@ namespace
 		return s_bAvx512;
 	}
 
-	// Whole groups of Lanes particles; the number written. A run of groups
-	// goes in passes, each short enough that the processor overlaps the
-	// groups' long chains of dependent operations: the positions, the turns
-	// (inside the group's pass, their polynomial would hold up its quad) and
-	// the directions to the eye; the axes turned to face the camera; then the
-	// quads.
-	template <unsigned Lanes, class Quads, class Entry>
-	unsigned WriteQuadGroups(oSQuadFrame const& f, Entry const* list, unsigned n, oCParticlesInterlacedVertex* out)
-	{
-		constexpr unsigned c_uRun = 64;
-		alignas(32) float cosines[c_uRun], sines[c_uRun], rows[oSLaneRow::Count * c_uRun];
-		// The turns are worked out a group at a time, or by oParticleTurns.
-		bool const turnsInLanes = Quads::c_bTurnsInLanes && oParticleTurnsInLanes();
-		unsigned i = 0;
-		while (n - i >= Lanes)
-		{
-			unsigned const length = std::min(c_uRun, (n - i) / Lanes * Lanes);
-			Entry const* const run = list + i;
-			if (turnsInLanes)
-				for (unsigned g = 0; g < length; g += Lanes)
-					Quads::template Prepare<true>(f, oSLanes<Entry>{run + g}, rows + g, c_uRun, cosines + g, sines + g);
-			else
-			{
-				for (unsigned g = 0; g < length; g += Lanes)
-					Quads::template Prepare<false>(f, oSLanes<Entry>{run + g}, rows + g, c_uRun, cosines + g, sines + g);
-				float const* const angles = rows + oSLaneRow::Angle * c_uRun;
-				bool turned = false;
-				for (unsigned j = 0; j < length; ++j) turned |= angles[j] != 0.f;
-				// A particle of angle 0 reads neither (its lane keeps the axes).
-				if (turned)
-					oParticleTurns(angles, length, cosines, sines);
-			}
-			for (unsigned pass = 0; pass < Quads::c_uFacingPasses; ++pass)
-				for (unsigned g = 0; g < length; g += Lanes) Quads::FacingAxes(oSLanes<Entry>{run + g}, rows + g, c_uRun, pass);
-			for (unsigned g = 0; g < length; g += Lanes, i += Lanes)
-				if (!Quads::Write(f, oSLanes<Entry>{run + g}, cosines + g, sines + g, rows + g, c_uRun, reinterpret_cast<float*>(out + 4 * size_t(i))))
-					WriteQuadsScalar(f, list + i, Lanes, out + 4 * size_t(i));
-		}
-		return i;
-	}
-
 	template <unsigned Type, class Entry>
 	unsigned WriteQuadsSimd(unsigned path, oSQuadFrame const& f, Entry const* list, unsigned n, oCParticlesInterlacedVertex* out)
 	{
+		bool const turnsInLanes = oParticleTurnsInLanes();
 		unsigned done = 0;
 		if (path == oCParticleBillboardBuilder::EPath::Avx512 && HasAvx512())
-			done = WriteQuadGroups<8, oParticleQuadsAvx512::oSQuads<Type>>(f, list, n, out);
+			done = oParticleQuadsAvx512::WriteQuadGroups<Type>(f, list, n, out, turnsInLanes);
 		else if ((path == oCParticleBillboardBuilder::EPath::Avx2 || path == oCParticleBillboardBuilder::EPath::Avx512) && HasAvx2())
-			done = WriteQuadGroups<8, oParticleQuadsAvx2::oSQuads<Type>>(f, list, n, out);
-		if (done)
-			return done + WriteQuadGroups<4, oParticleQuadsSse2::oSQuads<Type>>(f, list + done, n - done, out + 4 * size_t(done));
-		return WriteQuadGroups<4, oParticleQuadsSse2::oSQuads<Type>>(f, list, n, out);
+			done = oParticleQuadsAvx2::WriteQuadGroups<Type>(f, list, n, out, turnsInLanes);
+		return done + oParticleQuadsSse2::WriteQuadGroups<Type>(f, list + done, n - done, out + 4 * size_t(done), turnsInLanes);
 	}
 } // namespace
 #endif
@@ -759,6 +717,14 @@ unsigned oCParticleBillboardBuilder::Rebuild(oSParticleDrawData const& data, oCP
 	if (indices)
 	{
 #if defined(__SSE2__)
+		if ((path == EPath::Avx2 || path == EPath::Avx512) && HasAvx2())
+		{
+			if (indexBytes == 2)
+				oParticleQuadsAvx2::FillIndices(static_cast<uint16_t*>(indices), triangles, n);
+			else
+				oParticleQuadsAvx2::FillIndices(static_cast<uint32_t*>(indices), triangles, n);
+			return n;
+		}
 		if (path != EPath::Scalar)
 		{
 			if (indexBytes == 2)

@@ -115,7 +115,7 @@ template <bool LaneTurns = c_bLaneTurns, class W = V>
 // and the direction's square root are the long chains; a pass of their own
 // lets the processor overlap the groups'.
 template <unsigned Type, bool Turn, class P>
-void PrepareLanes(oSQuadFrame const& f, P const& p, float* rows, unsigned stride, float* cosines, float* sines)
+[[gnu::always_inline]] inline void PrepareLanes(oSQuadFrame const& f, P const& p, float* rows, unsigned stride, float* cosines, float* sines)
 {
 	oSQ3 pos;
 	V unused, angle, frameIndex, extra;
@@ -144,7 +144,7 @@ template <unsigned Type>
 constexpr unsigned c_uFacingPassCount = !c_bFacesCamera<Type> ? 0 : Type == oSParticleOrientType::LookAtCamera ? 2 : 1;
 
 template <unsigned Type, class P>
-void FaceAxes(P const& p, float* rows, unsigned stride, unsigned pass)
+[[gnu::always_inline]] inline void FaceAxes(P const& p, float* rows, unsigned stride, unsigned pass)
 {
 	oSQ3 const d = LoadLaneRows(rows, stride, oSLaneRow::Eye);
 	if (pass == 1) // LookAtCamera's u, from its r
@@ -174,7 +174,7 @@ void FaceAxes(P const& p, float* rows, unsigned stride, unsigned pass)
 // False when a frame needs the library's fmod: the caller writes the group
 // again one at a time.
 template <unsigned Type, class P>
-bool WriteQuadGroup(oSQuadFrame const& f, P const& p, float const* cosines, float const* sines, float const* rows, unsigned stride, float* out)
+[[gnu::always_inline]] inline bool WriteQuadGroup(oSQuadFrame const& f, P const& p, float const* cosines, float const* sines, float const* rows, unsigned stride, float* out)
 {
 	static_assert(sizeof(oSParticle) == 25 * sizeof(float), "the rows read below");
 	// Rows: size and scale; pivot and texture offset. The rest from Prepare.
@@ -277,26 +277,43 @@ bool WriteQuadGroup(oSQuadFrame const& f, P const& p, float const* cosines, floa
 	return true;
 }
 
-template <unsigned Type>
-struct oSQuads
+// Whole groups of c_uLanes particles of the list; the number written. A run
+// of groups goes in passes, each short enough that the processor overlaps
+// the groups' long chains of dependent operations: the positions, the turns
+// (inside the group's pass, their polynomial would hold up its quad) and
+// the directions to the eye; the axes turned to face the camera; then the
+// quads. The passes are inline in their loops, so that a group's lanes are
+// a register. turnsInLanes: the lanes work out the turns (c_bLaneTurns and
+// the check passed), else oParticleTurns takes them from the angle row.
+template <unsigned Type, class Entry>
+unsigned WriteQuadGroups(oSQuadFrame const& f, Entry const* list, unsigned n, oCParticlesInterlacedVertex* out, bool turnsInLanes)
 {
-	static constexpr unsigned c_uFacingPasses = c_uFacingPassCount<Type>;
-	// Whether Prepare can work out the turns (else they come in from the angle row).
-	static constexpr bool c_bTurnsInLanes = c_bLaneTurns;
-	template <bool Turn, class P>
-	static void Prepare(oSQuadFrame const& f, P const& p, float* rows, unsigned stride, float* cosines, float* sines)
+	constexpr unsigned c_uRun = 64;
+	alignas(32) float cosines[c_uRun], sines[c_uRun], rows[oSLaneRow::Count * c_uRun];
+	unsigned i = 0;
+	while (n - i >= c_uLanes)
 	{
-		PrepareLanes<Type, Turn && c_bLaneTurns>(f, p, rows, stride, cosines, sines);
+		unsigned const length = std::min(c_uRun, (n - i) / c_uLanes * c_uLanes);
+		Entry const* const run = list + i;
+		if (c_bLaneTurns && turnsInLanes)
+			for (unsigned g = 0; g < length; g += c_uLanes)
+				PrepareLanes<Type, c_bLaneTurns>(f, oSLanes<Entry>{run + g}, rows + g, c_uRun, cosines + g, sines + g);
+		else
+		{
+			for (unsigned g = 0; g < length; g += c_uLanes)
+				PrepareLanes<Type, false>(f, oSLanes<Entry>{run + g}, rows + g, c_uRun, cosines + g, sines + g);
+			float const* const angles = rows + oSLaneRow::Angle * c_uRun;
+			bool turned = false;
+			for (unsigned j = 0; j < length; ++j) turned |= angles[j] != 0.f;
+			// A particle of angle 0 reads neither (its lane keeps the axes).
+			if (turned)
+				oParticleTurns(angles, length, cosines, sines);
+		}
+		for (unsigned pass = 0; pass < c_uFacingPassCount<Type>; ++pass)
+			for (unsigned g = 0; g < length; g += c_uLanes) FaceAxes<Type>(oSLanes<Entry>{run + g}, rows + g, c_uRun, pass);
+		for (unsigned g = 0; g < length; g += c_uLanes, i += c_uLanes)
+			if (!WriteQuadGroup<Type>(f, oSLanes<Entry>{run + g}, cosines + g, sines + g, rows + g, c_uRun, reinterpret_cast<float*>(out + 4 * size_t(i))))
+				WriteQuadsScalar(f, list + i, c_uLanes, out + 4 * size_t(i));
 	}
-	template <class P>
-	static void FacingAxes(P const& p, float* rows, unsigned stride, unsigned pass)
-	{
-		if constexpr (c_uFacingPasses > 0)
-			FaceAxes<Type>(p, rows, stride, pass);
-	}
-	template <class P>
-	static bool Write(oSQuadFrame const& f, P const& p, float const* cosines, float const* sines, float const* rows, unsigned stride, float* out)
-	{
-		return WriteQuadGroup<Type>(f, p, cosines, sines, rows, stride, out);
-	}
-};
+	return i;
+}

@@ -78,3 +78,40 @@ constexpr bool c_bLaneTurns = true;
 constexpr bool c_bLaneTurns = false;
 #endif
 #include "Render/oParticleQuadLanes.inl"
+
+// The indices as the SSE2 fill writes them, 32 bytes at a time: a block of
+// particles fills whole vectors, and the next block's are this block's plus
+// a constant (wrapping in T as the scalar fill does).
+template <class T>
+void FillIndices(T* out, bool triangles, unsigned n)
+{
+	constexpr unsigned lanes = 32 / sizeof(T);
+	unsigned const perParticle = triangles ? 6 : 4;
+	unsigned const block = triangles ? lanes / 2 : lanes / 4;
+	unsigned const vectors = perParticle * block / lanes;
+	unsigned const blocks = n / block;
+	if (blocks > 0)
+	{
+		alignas(32) T first[3 * lanes];
+		FillIndicesScalar(first, triangles, 0, block);
+		__m256i q[3];
+		for (unsigned v = 0; v < vectors; ++v) q[v] = _mm256_load_si256(reinterpret_cast<__m256i const*>(first) + v);
+		T const step = T((triangles ? 4 : 1) * block);
+		__m256i const delta = sizeof(T) == 2 ? _mm256_set1_epi16(short(step)) : _mm256_set1_epi32(int(step));
+		__m256i_u* to = reinterpret_cast<__m256i_u*>(out);
+		if (vectors == 3)
+			for (unsigned b = 0; b < blocks; ++b, to += 3)
+				for (unsigned v = 0; v < 3; ++v)
+				{
+					_mm256_storeu_si256(to + v, q[v]);
+					q[v] = sizeof(T) == 2 ? _mm256_add_epi16(q[v], delta) : _mm256_add_epi32(q[v], delta);
+				}
+		else
+			for (unsigned b = 0; b < blocks; ++b, ++to)
+			{
+				_mm256_storeu_si256(to, q[0]);
+				q[0] = sizeof(T) == 2 ? _mm256_add_epi16(q[0], delta) : _mm256_add_epi32(q[0], delta);
+			}
+	}
+	FillIndicesScalar(out + size_t(blocks) * block * perParticle, triangles, blocks * block, n - blocks * block);
+}
