@@ -312,12 +312,77 @@ namespace oParticleTurnsFma
 } // namespace oParticleTurnsFma
 #pragma GCC pop_options
 
+// The same operations eight angles at a time, in AVX-512's eight doubles a
+// register, where the processor has AVX-512 F and VL: lane by lane the same
+// bits as Lanes.
+#pragma GCC push_options
+#pragma GCC target("avx2,fma,avx512f,avx512vl")
+// GCC 12's AVX-512 headers pass an undefined register where no mask merges.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+namespace oParticleTurnsFma
+{
+	namespace
+	{
+		inline __m512d Pd8(double x) { return _mm512_set1_pd(x); }
+		inline __m512d Xor8(__m512d a, __m512d b) { return _mm512_castsi512_pd(_mm512_xor_si512(_mm512_castpd_si512(a), _mm512_castpd_si512(b))); }
+
+		[[gnu::always_inline]] inline int Lanes8(__m256 y, __m256& cosines, __m256& sines)
+		{
+			__m256 const magnitude = _mm256_andnot_ps(_mm256_set1_ps(-0.f), y);
+			__m512d const x = _mm512_cvtps_pd(y);
+			__m256i const n =
+				_mm256_srai_epi32(_mm256_add_epi32(_mm512_cvttpd_epi32(_mm512_mul_pd(x, Pd8(0x1.45f306dc9c883p+23))), _mm256_set1_epi32(0x800000)), 24);
+			__m512d const xr = _mm512_fnmadd_pd(_mm512_cvtepi32_pd(n), Pd8(0x1.921fb54442d18p+0), x);
+			__m512i const n64 = _mm512_cvtepi32_epi64(n);
+			__m512d const sinSign = _mm512_castsi512_pd(_mm512_slli_epi64(_mm512_xor_si512(n64, _mm512_srli_epi64(n64, 1)), 63));
+			__m512d const cosSign = _mm512_castsi512_pd(_mm512_slli_epi64(_mm512_srli_epi64(n64, 1), 63));
+			__m512d const xs = Xor8(xr, sinSign);
+			__m512d const x2 = _mm512_mul_pd(xr, xr);
+			__m512d const s1 = _mm512_fmadd_pd(x2, Pd8(-0x1.994eb3774cf24p-13), Pd8(0x1.1107605230bc4p-7));
+			__m512d const c2 = _mm512_fmadd_pd(x2, Pd8(0x1.99343027bf8c3p-16), Pd8(-0x1.6c087e89a359dp-10));
+			__m512d const x3 = _mm512_mul_pd(x2, xs);
+			__m512d const x4 = _mm512_mul_pd(x2, x2);
+			__m512d const x5 = _mm512_mul_pd(x2, x3);
+			__m512d const x6 = _mm512_mul_pd(x2, x4);
+			__m512d const c1 = _mm512_fmadd_pd(x2, Pd8(-0x1.ffffffd0c621cp-2), Pd8(1.0));
+			__m512d const s = _mm512_fmadd_pd(x3, Pd8(-0x1.555545995a603p-3), xs);
+			__m512d const c = _mm512_fmadd_pd(x4, Pd8(0x1.55553e1068f19p-5), c1);
+			__m256 const sine = _mm512_cvtpd_ps(_mm512_fmadd_pd(s1, x5, s));
+			__m256 const cosine = _mm512_cvtpd_ps(Xor8(_mm512_fmadd_pd(c2, x6, c), cosSign));
+			__m256 const odd = _mm256_castsi256_ps(_mm256_slli_epi32(n, 31));
+			__m256 const tiny = _mm256_cmp_ps(magnitude, _mm256_set1_ps(0x1p-12f), _CMP_LT_OS);
+			sines = _mm256_blendv_ps(_mm256_blendv_ps(sine, cosine, odd), y, tiny);
+			cosines = _mm256_blendv_ps(_mm256_blendv_ps(cosine, sine, odd), _mm256_set1_ps(1.f), tiny);
+			return _mm256_movemask_ps(_mm256_cmp_ps(magnitude, _mm256_set1_ps(120.f), _CMP_NLT_US));
+		}
+
+		void Turns8(float const* angles, unsigned n, float* cosines, float* sines)
+		{
+			unsigned i = 0;
+			for (; i + 8 <= n; i += 8)
+			{
+				__m256 c, s;
+				int const slow = Lanes8(_mm256_loadu_ps(angles + i), c, s);
+				_mm256_storeu_ps(cosines + i, c);
+				_mm256_storeu_ps(sines + i, s);
+				SlowLanes(slow, angles + i, cosines + i, sines + i);
+			}
+			Turns(angles + i, n - i, cosines + i, sines + i);
+		}
+	} // namespace
+} // namespace oParticleTurnsFma
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+
 namespace
 {
 	// The vector form only where glibc's sincosf is its FMA build (glibc
 	// picks it when the processor has FMA and AVX2), and only once it gave
 	// the library's bits for angles across its range: its edges, the
 	// quadrant boundaries and a spread of others.
+	bool HasTurns8() { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl"); }
+
 	bool VectorTurnsMatchLibrary()
 	{
 		constexpr unsigned c_uCount = 2048;
@@ -332,13 +397,19 @@ namespace
 			angles[k++] = -std::nextafter(e, 200.f);
 		}
 		for (unsigned i = 0; k < c_uCount; ++i) angles[k++] = -120.f + 240.f * float(i) / float(c_uCount - 40) + 1e-4f * float(i % 7);
-		oParticleTurnsFma::Turns(angles, c_uCount, cosines, sines);
-		for (unsigned i = 0; i < c_uCount; ++i)
+		// Four lanes, and where the processor has them eight.
+		for (unsigned width = 4; width <= 8; width += 4)
 		{
-			float c, s;
-			Turn(angles[i], c, s);
-			if (std::memcmp(&c, cosines + i, sizeof c) != 0 || std::memcmp(&s, sines + i, sizeof s) != 0)
-				return false;
+			if (width == 8 && !HasTurns8())
+				break;
+			(width == 8 ? oParticleTurnsFma::Turns8 : oParticleTurnsFma::Turns)(angles, c_uCount, cosines, sines);
+			for (unsigned i = 0; i < c_uCount; ++i)
+			{
+				float c, s;
+				Turn(angles[i], c, s);
+				if (std::memcmp(&c, cosines + i, sizeof c) != 0 || std::memcmp(&s, sines + i, sizeof s) != 0)
+					return false;
+			}
 		}
 		return true;
 	}
@@ -365,7 +436,8 @@ void oParticleTurns(float const* angles, unsigned n, float* cosines, float* sine
 #if defined(__SSE2__) && defined(__GLIBC__)
 	if (HasVectorTurns())
 	{
-		oParticleTurnsFma::Turns(angles, n, cosines, sines);
+		static bool const s_bEight = HasTurns8();
+		(s_bEight ? oParticleTurnsFma::Turns8 : oParticleTurnsFma::Turns)(angles, n, cosines, sines);
 		return;
 	}
 #endif
@@ -624,7 +696,9 @@ namespace oParticleQuadsAvx512
 {
 	namespace
 	{
+#define TARN_PARTICLE_TURNS8 1
 #include "Render/oParticleQuadLanesAvx2.inl"
+#undef TARN_PARTICLE_TURNS8
 	} // namespace
 } // namespace oParticleQuadsAvx512
 #pragma GCC pop_options

@@ -58,11 +58,16 @@ inline void PutVertex(float* vertex, __m128 const* colors, V const* normalU, V c
 constexpr bool c_bLaneTurns = true;
 [[gnu::always_inline]] inline void TurnLanes(V angle, V& c, V& s)
 {
+#if defined(TARN_PARTICLE_TURNS8)
+	// AVX-512: the eight lanes' doubles in one register.
+	int const slow = oParticleTurnsFma::Lanes8(angle, c, s);
+#else
 	__m128 const low = _mm256_castps256_ps128(angle), high = _mm256_extractf128_ps(angle, 1);
 	__m128 cLow, sLow, cHigh, sHigh;
 	int const slow = oParticleTurnsFma::Lanes(low, cLow, sLow) | oParticleTurnsFma::Lanes(high, cHigh, sHigh) << 4;
 	c = _mm256_set_m128(cHigh, cLow);
 	s = _mm256_set_m128(sHigh, sLow);
+#endif
 	if (slow)
 	{
 		alignas(32) float angles[8], cosines[8], sines[8];
