@@ -312,12 +312,77 @@ namespace oParticleTurnsFma
 } // namespace oParticleTurnsFma
 #pragma GCC pop_options
 
+// The same operations eight angles at a time, in AVX-512's eight doubles a
+// register, where the processor has AVX-512 F and VL: lane by lane the same
+// bits as Lanes.
+#pragma GCC push_options
+#pragma GCC target("avx2,fma,avx512f,avx512vl")
+// GCC 12's AVX-512 headers pass an undefined register where no mask merges.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+namespace oParticleTurnsFma
+{
+	namespace
+	{
+		inline __m512d Pd8(double x) { return _mm512_set1_pd(x); }
+		inline __m512d Xor8(__m512d a, __m512d b) { return _mm512_castsi512_pd(_mm512_xor_si512(_mm512_castpd_si512(a), _mm512_castpd_si512(b))); }
+
+		[[gnu::always_inline]] inline int Lanes8(__m256 y, __m256& cosines, __m256& sines)
+		{
+			__m256 const magnitude = _mm256_andnot_ps(_mm256_set1_ps(-0.f), y);
+			__m512d const x = _mm512_cvtps_pd(y);
+			__m256i const n =
+				_mm256_srai_epi32(_mm256_add_epi32(_mm512_cvttpd_epi32(_mm512_mul_pd(x, Pd8(0x1.45f306dc9c883p+23))), _mm256_set1_epi32(0x800000)), 24);
+			__m512d const xr = _mm512_fnmadd_pd(_mm512_cvtepi32_pd(n), Pd8(0x1.921fb54442d18p+0), x);
+			__m512i const n64 = _mm512_cvtepi32_epi64(n);
+			__m512d const sinSign = _mm512_castsi512_pd(_mm512_slli_epi64(_mm512_xor_si512(n64, _mm512_srli_epi64(n64, 1)), 63));
+			__m512d const cosSign = _mm512_castsi512_pd(_mm512_slli_epi64(_mm512_srli_epi64(n64, 1), 63));
+			__m512d const xs = Xor8(xr, sinSign);
+			__m512d const x2 = _mm512_mul_pd(xr, xr);
+			__m512d const s1 = _mm512_fmadd_pd(x2, Pd8(-0x1.994eb3774cf24p-13), Pd8(0x1.1107605230bc4p-7));
+			__m512d const c2 = _mm512_fmadd_pd(x2, Pd8(0x1.99343027bf8c3p-16), Pd8(-0x1.6c087e89a359dp-10));
+			__m512d const x3 = _mm512_mul_pd(x2, xs);
+			__m512d const x4 = _mm512_mul_pd(x2, x2);
+			__m512d const x5 = _mm512_mul_pd(x2, x3);
+			__m512d const x6 = _mm512_mul_pd(x2, x4);
+			__m512d const c1 = _mm512_fmadd_pd(x2, Pd8(-0x1.ffffffd0c621cp-2), Pd8(1.0));
+			__m512d const s = _mm512_fmadd_pd(x3, Pd8(-0x1.555545995a603p-3), xs);
+			__m512d const c = _mm512_fmadd_pd(x4, Pd8(0x1.55553e1068f19p-5), c1);
+			__m256 const sine = _mm512_cvtpd_ps(_mm512_fmadd_pd(s1, x5, s));
+			__m256 const cosine = _mm512_cvtpd_ps(Xor8(_mm512_fmadd_pd(c2, x6, c), cosSign));
+			__m256 const odd = _mm256_castsi256_ps(_mm256_slli_epi32(n, 31));
+			__m256 const tiny = _mm256_cmp_ps(magnitude, _mm256_set1_ps(0x1p-12f), _CMP_LT_OS);
+			sines = _mm256_blendv_ps(_mm256_blendv_ps(sine, cosine, odd), y, tiny);
+			cosines = _mm256_blendv_ps(_mm256_blendv_ps(cosine, sine, odd), _mm256_set1_ps(1.f), tiny);
+			return _mm256_movemask_ps(_mm256_cmp_ps(magnitude, _mm256_set1_ps(120.f), _CMP_NLT_US));
+		}
+
+		void Turns8(float const* angles, unsigned n, float* cosines, float* sines)
+		{
+			unsigned i = 0;
+			for (; i + 8 <= n; i += 8)
+			{
+				__m256 c, s;
+				int const slow = Lanes8(_mm256_loadu_ps(angles + i), c, s);
+				_mm256_storeu_ps(cosines + i, c);
+				_mm256_storeu_ps(sines + i, s);
+				SlowLanes(slow, angles + i, cosines + i, sines + i);
+			}
+			Turns(angles + i, n - i, cosines + i, sines + i);
+		}
+	} // namespace
+} // namespace oParticleTurnsFma
+#pragma GCC diagnostic pop
+#pragma GCC pop_options
+
 namespace
 {
 	// The vector form only where glibc's sincosf is its FMA build (glibc
 	// picks it when the processor has FMA and AVX2), and only once it gave
 	// the library's bits for angles across its range: its edges, the
 	// quadrant boundaries and a spread of others.
+	bool HasTurns8() { return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl"); }
+
 	bool VectorTurnsMatchLibrary()
 	{
 		constexpr unsigned c_uCount = 2048;
@@ -332,13 +397,19 @@ namespace
 			angles[k++] = -std::nextafter(e, 200.f);
 		}
 		for (unsigned i = 0; k < c_uCount; ++i) angles[k++] = -120.f + 240.f * float(i) / float(c_uCount - 40) + 1e-4f * float(i % 7);
-		oParticleTurnsFma::Turns(angles, c_uCount, cosines, sines);
-		for (unsigned i = 0; i < c_uCount; ++i)
+		// Four lanes, and where the processor has them eight.
+		for (unsigned width = 4; width <= 8; width += 4)
 		{
-			float c, s;
-			Turn(angles[i], c, s);
-			if (std::memcmp(&c, cosines + i, sizeof c) != 0 || std::memcmp(&s, sines + i, sizeof s) != 0)
-				return false;
+			if (width == 8 && !HasTurns8())
+				break;
+			(width == 8 ? oParticleTurnsFma::Turns8 : oParticleTurnsFma::Turns)(angles, c_uCount, cosines, sines);
+			for (unsigned i = 0; i < c_uCount; ++i)
+			{
+				float c, s;
+				Turn(angles[i], c, s);
+				if (std::memcmp(&c, cosines + i, sizeof c) != 0 || std::memcmp(&s, sines + i, sizeof s) != 0)
+					return false;
+			}
 		}
 		return true;
 	}
@@ -365,7 +436,8 @@ void oParticleTurns(float const* angles, unsigned n, float* cosines, float* sine
 #if defined(__SSE2__) && defined(__GLIBC__)
 	if (HasVectorTurns())
 	{
-		oParticleTurnsFma::Turns(angles, n, cosines, sines);
+		static bool const s_bEight = HasTurns8();
+		(s_bEight ? oParticleTurnsFma::Turns8 : oParticleTurnsFma::Turns)(angles, n, cosines, sines);
 		return;
 	}
 #endif
@@ -441,6 +513,34 @@ namespace
 		return list[i].m_pParticle;
 	}
 	inline oSParticle const* Listed(oSParticle const* packed, unsigned i) { return packed + i; }
+
+	// The lanes of a group, particle j's floats at [j]: from the sort list's
+	// pointers, or at fixed steps from a packed tank's first slot (so the
+	// lane code reads the slots straight, with no list of pointers).
+	template <class Entry>
+	struct oSLanes
+	{
+		Entry const* m_pFirst;
+		float const* operator[](unsigned j) const { return reinterpret_cast<float const*>(Listed(m_pFirst, j)); }
+	};
+
+	// The rows the lane passes of a run hand on (a row a value, a column a
+	// particle): the turned right and up axes, the unit direction to the
+	// eye, the position, the angle, the frame index, the extra value.
+	struct oSLaneRow
+	{
+		enum : unsigned
+		{
+			Right = 0,
+			Up = 3,
+			Eye = 6,
+			Position = 9,
+			Angle = 12,
+			Frame = 13,
+			Extra = 14,
+			Count = 15
+		};
+	};
 
 	template <class Entry>
 	void WriteQuadsScalar(oSQuadFrame const& f, Entry const* list, unsigned n, oCParticlesInterlacedVertex* out)
@@ -548,7 +648,11 @@ namespace oParticleQuadsSse2
 			return _mm_or_ps(_mm_and_ps(small, t), _mm_andnot_ps(small, x));
 		}
 		// Row i of the transpose: particle i's floats [at, at + 4).
-		inline V LoadRows(float const* const* p, unsigned i, unsigned at) { return _mm_loadu_ps(p[i] + at); }
+		template <class P>
+		inline V LoadRows(P const& p, unsigned i, unsigned at)
+		{
+			return _mm_loadu_ps(p[i] + at);
+		}
 		// Lane j's rows to particle j's vertex: its colour, then
 		// normal and u; v, 0 and position x, y; position z, extra, 0, 0; and
 		// 0 and the tangent over the last of those zeros.
@@ -592,7 +696,9 @@ namespace oParticleQuadsAvx512
 {
 	namespace
 	{
+#define TARN_PARTICLE_TURNS8 1
 #include "Render/oParticleQuadLanesAvx2.inl"
+#undef TARN_PARTICLE_TURNS8
 	} // namespace
 } // namespace oParticleQuadsAvx512
 #pragma GCC pop_options
@@ -610,58 +716,16 @@ namespace
 		return s_bAvx512;
 	}
 
-	// Whole groups of Lanes particles; the number written. A run of groups
-	// goes in passes, each short enough that the processor overlaps the
-	// groups' long chains of dependent operations: the turns (inside the
-	// group's pass, their polynomial would hold up its quad), then the axes
-	// turned to face the camera, then the quads.
-	template <unsigned Lanes, class Quads, class Entry>
-	unsigned WriteQuadGroups(oSQuadFrame const& f, Entry const* list, unsigned n, oCParticlesInterlacedVertex* out)
-	{
-		constexpr unsigned c_uRun = 64;
-		alignas(32) float angles[c_uRun], cosines[c_uRun], sines[c_uRun], axes[9 * c_uRun];
-		oSParticle const* run[c_uRun];
-		// The turns are worked out a group at a time, or by oParticleTurns.
-		bool const turnsInLanes = Quads::c_bTurnsInLanes && oParticleTurnsInLanes();
-		unsigned i = 0;
-		while (n - i >= Lanes)
-		{
-			unsigned const length = std::min(c_uRun, (n - i) / Lanes * Lanes);
-			for (unsigned j = 0; j < length; ++j) run[j] = Listed(list, i + j);
-			if (!turnsInLanes)
-			{
-				bool turned = false;
-				for (unsigned j = 0; j < length; ++j)
-				{
-					angles[j] = run[j]->m_fAngle;
-					turned |= angles[j] != 0.f;
-				}
-				// A particle of angle 0 reads neither (its lane keeps the axes).
-				if (turned)
-					oParticleTurns(angles, length, cosines, sines);
-			}
-			else
-				for (unsigned g = 0; g < length; g += Lanes) Quads::Turns(run + g, cosines + g, sines + g);
-			for (unsigned pass = 0; pass < Quads::c_uFacingPasses; ++pass)
-				for (unsigned g = 0; g < length; g += Lanes) Quads::FacingAxes(f, run + g, axes + g, c_uRun, pass);
-			for (unsigned g = 0; g < length; g += Lanes, i += Lanes)
-				if (!Quads::Write(f, run + g, cosines + g, sines + g, axes + g, c_uRun, reinterpret_cast<float*>(out + 4 * size_t(i))))
-					WriteQuadsScalar(f, list + i, Lanes, out + 4 * size_t(i));
-		}
-		return i;
-	}
-
 	template <unsigned Type, class Entry>
 	unsigned WriteQuadsSimd(unsigned path, oSQuadFrame const& f, Entry const* list, unsigned n, oCParticlesInterlacedVertex* out)
 	{
+		bool const turnsInLanes = oParticleTurnsInLanes();
 		unsigned done = 0;
 		if (path == oCParticleBillboardBuilder::EPath::Avx512 && HasAvx512())
-			done = WriteQuadGroups<8, oParticleQuadsAvx512::oSQuads<Type>>(f, list, n, out);
+			done = oParticleQuadsAvx512::WriteQuadGroups<Type>(f, list, n, out, turnsInLanes);
 		else if ((path == oCParticleBillboardBuilder::EPath::Avx2 || path == oCParticleBillboardBuilder::EPath::Avx512) && HasAvx2())
-			done = WriteQuadGroups<8, oParticleQuadsAvx2::oSQuads<Type>>(f, list, n, out);
-		if (done)
-			return done + WriteQuadGroups<4, oParticleQuadsSse2::oSQuads<Type>>(f, list + done, n - done, out + 4 * size_t(done));
-		return WriteQuadGroups<4, oParticleQuadsSse2::oSQuads<Type>>(f, list, n, out);
+			done = oParticleQuadsAvx2::WriteQuadGroups<Type>(f, list, n, out, turnsInLanes);
+		return done + oParticleQuadsSse2::WriteQuadGroups<Type>(f, list + done, n - done, out + 4 * size_t(done), turnsInLanes);
 	}
 } // namespace
 #endif
@@ -727,6 +791,14 @@ unsigned oCParticleBillboardBuilder::Rebuild(oSParticleDrawData const& data, oCP
 	if (indices)
 	{
 #if defined(__SSE2__)
+		if ((path == EPath::Avx2 || path == EPath::Avx512) && HasAvx2())
+		{
+			if (indexBytes == 2)
+				oParticleQuadsAvx2::FillIndices(static_cast<uint16_t*>(indices), triangles, n);
+			else
+				oParticleQuadsAvx2::FillIndices(static_cast<uint32_t*>(indices), triangles, n);
+			return n;
+		}
 		if (path != EPath::Scalar)
 		{
 			if (indexBytes == 2)

@@ -141,10 +141,11 @@ static_assert(sizeof(oCParticlesInterlacedVertex) == 76, "the back end binds thi
 // The cosines and sines of n turns (radians), to the bit what the C
 // library's sincosf gives, the turns every rebuild path takes. With glibc on
 // a processor with AVX2 and FMA (where glibc's sincosf is its FMA build) four
-// at a time below 120 radians, after a first-use check against the library;
-// otherwise, and for the rest, the library one at a time.
+// at a time below 120 radians (eight with AVX-512 F and VL), after a
+// first-use check against the library; otherwise, and for the rest, the
+// library one at a time.
 void oParticleTurns(float const* angles, unsigned n, float* cosines, float* sines);
-// Whether oParticleTurns works four at a time here (the check passed).
+// Whether oParticleTurns works in lanes here (the check passed).
 bool oParticleTurnsInLanes();
 
 class oCParticleBillboardBuilder

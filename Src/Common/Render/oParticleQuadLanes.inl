@@ -60,7 +60,8 @@ inline V Abs(V x) { return AndNot(SignBit(), x); }
 }
 
 // Floats [at, at + 4) of every lane's particle, one field a vector.
-[[gnu::always_inline]] inline void Gather(float const* const* p, unsigned at, V& a, V& b, V& c, V& d)
+template <class P>
+[[gnu::always_inline]] inline void Gather(P const& p, unsigned at, V& a, V& b, V& c, V& d)
 {
 	a = LoadRows(p, 0, at);
 	b = LoadRows(p, 1, at);
@@ -69,71 +70,36 @@ inline V Abs(V x) { return AndNot(SignBit(), x); }
 	Transpose(a, b, c, d);
 }
 
-// Types 1, 2 and 4: the axes turned to face the camera, in rows of stride
-// floats a component, lane j at column j: r in rows 0-2, u in 3-5, and the
-// unit direction to the eye in 6-8. A pass a step (the direction; the first
-// turned axis; for type 4 the second), so that each group's chain of
-// square roots and divisions is short and the processor overlaps groups.
+// What the passes of a run of groups hand on, in rows of stride floats a
+// component, lane j at column j (oSLaneRow): the positions, angles, frames
+// and extra values (read once, by Prepare), the unit directions to the eye
+// (types 1, 2 and 4) and the axes turned to face the camera (FaceAxes).
 template <unsigned Type>
-constexpr unsigned c_uFacingPassCount = Type == oSParticleOrientType::LookAtCamera ? 3 : 2;
+constexpr bool c_bFacesCamera = Type == oSParticleOrientType::UpFaceCamera || Type == oSParticleOrientType::AtFaceCamera ||
+								Type == oSParticleOrientType::LookAtCamera;
 
-template <unsigned Type>
-void FaceAxes(oSQuadFrame const& f, oSParticle const* const* particles, float* axes, unsigned stride, unsigned pass)
+[[gnu::always_inline]] inline void StoreLaneRow(float* rows, unsigned stride, unsigned row, V x) { Store(rows + row * stride, x); }
+[[gnu::always_inline]] inline void StoreLaneRows(float* rows, unsigned stride, unsigned row, oSQ3 const& v)
 {
-	float const* p[c_uLanes];
-	for (unsigned j = 0; j < c_uLanes; ++j) p[j] = reinterpret_cast<float const*>(particles[j]);
-	auto const load = [axes, stride](unsigned row) { return oSQ3{Load(axes + row * stride), Load(axes + (row + 1) * stride), Load(axes + (row + 2) * stride)}; };
-	auto const store = [axes, stride](unsigned row, oSQ3 const& v) {
-		Store(axes + row * stride, v.x);
-		Store(axes + (row + 1) * stride, v.y);
-		Store(axes + (row + 2) * stride, v.z);
-	};
-	V unused;
-	if (pass == 0)
-	{
-		oSQ3 pos;
-		Gather(p, 0, pos.x, pos.y, pos.z, unused);
-		oSQ3 const toEye = Splat(f.m_v3Eye) - pos;
-		V const sq = SquareNorm(toEye);
-		store(6, Select(CmpGt(sq, Set1(c_fVecNormalizeSqEpsilon)), toEye * Div(Set1(1.f), Sqrt(sq)), oSQ3{Zero(), Zero(), Set1(1.f)}));
-		return;
-	}
-	oSQ3 const d = load(6);
-	if (pass == 2) // LookAtCamera's u, from its r
-	{
-		store(3, Normalised(Cross(d, load(0))));
-		return;
-	}
-	oSQ3 axis;
-	Gather(p, Type == oSParticleOrientType::UpFaceCamera ? 3 : 6, axis.x, axis.y, axis.z, unused);
-	if constexpr (Type == oSParticleOrientType::UpFaceCamera)
-	{
-		store(0, axis);
-		store(3, Normalised(Cross(d, axis)));
-	}
-	else if constexpr (Type == oSParticleOrientType::AtFaceCamera)
-	{
-		store(0, Normalised(Cross(axis, d)));
-		store(3, axis);
-	}
-	else
-		store(0, Normalised(Cross(axis, d)));
+	Store(rows + row * stride, v.x);
+	Store(rows + (row + 1) * stride, v.y);
+	Store(rows + (row + 2) * stride, v.z);
+}
+[[gnu::always_inline]] inline V LoadLaneRow(float const* rows, unsigned stride, unsigned row) { return Load(rows + row * stride); }
+[[gnu::always_inline]] inline oSQ3 LoadLaneRows(float const* rows, unsigned stride, unsigned row)
+{
+	return {Load(rows + row * stride), Load(rows + (row + 1) * stride), Load(rows + (row + 2) * stride)};
 }
 
 // Where the namespace works out turns (c_bLaneTurns): the cosines and sines
-// of the lanes' angles, a pass of their own as FaceAxes' (the chain of the
-// polynomial would hold up the quads). A group of no turn writes nothing:
-// WriteQuadGroup reads none.
-// (W is V; a namespace without lane turns has no TurnLanes to name.)
+// of the lanes' angles. A group of no turn writes nothing: WriteQuadGroup
+// reads none. (W is V; a namespace without lane turns has no TurnLanes to
+// name.)
 template <bool LaneTurns = c_bLaneTurns, class W = V>
-void TurnAngles(oSParticle const* const* particles, float* cosines, float* sines)
+[[gnu::always_inline]] inline void StoreTurns(W angle, float* cosines, float* sines)
 {
 	if constexpr (LaneTurns)
 	{
-		float const* p[c_uLanes];
-		for (unsigned j = 0; j < c_uLanes; ++j) p[j] = reinterpret_cast<float const*>(particles[j]);
-		W life, angle, frameIndex, extra;
-		Gather(p, 21, life, angle, frameIndex, extra);
 		if (!MoveMask(CmpNeq(angle, Zero())))
 			return;
 		W c, s;
@@ -143,37 +109,94 @@ void TurnAngles(oSParticle const* const* particles, float* cosines, float* sines
 	}
 }
 
-// The quads of c_uLanes particles, given the cosines and sines of their
-// turns and, for types 1, 2 and 4, FaceAxes' rows (all aligned to the
-// vector). False when a frame needs the library's fmod: the caller writes
-// the group again one at a time.
+// The first pass: the lanes' positions and angle row, the turns (Turn: in
+// lanes here, else the caller takes them from the angle row) and, for
+// types 1, 2 and 4, the unit direction to the eye. The turn's polynomial
+// and the direction's square root are the long chains; a pass of their own
+// lets the processor overlap the groups'.
+template <unsigned Type, bool Turn, class P>
+[[gnu::always_inline]] inline void PrepareLanes(oSQuadFrame const& f, P const& p, float* rows, unsigned stride, float* cosines, float* sines)
+{
+	oSQ3 pos;
+	V unused, angle, frameIndex, extra;
+	Gather(p, 0, pos.x, pos.y, pos.z, unused);
+	Gather(p, 21, unused, angle, frameIndex, extra);
+	StoreLaneRows(rows, stride, oSLaneRow::Position, pos);
+	StoreLaneRow(rows, stride, oSLaneRow::Angle, angle);
+	StoreLaneRow(rows, stride, oSLaneRow::Frame, frameIndex);
+	StoreLaneRow(rows, stride, oSLaneRow::Extra, extra);
+	if constexpr (c_bFacesCamera<Type>)
+	{
+		oSQ3 const toEye = Splat(f.m_v3Eye) - pos;
+		V const sq = SquareNorm(toEye);
+		StoreLaneRows(rows, stride, oSLaneRow::Eye,
+			Select(CmpGt(sq, Set1(c_fVecNormalizeSqEpsilon)), toEye * Div(Set1(1.f), Sqrt(sq)), oSQ3{Zero(), Zero(), Set1(1.f)}));
+	}
+	if constexpr (Turn)
+		StoreTurns(angle, cosines, sines);
+}
+
+// Types 1, 2 and 4: the axes turned to face the camera, r and u, from the
+// direction to the eye. A pass a step (the first turned axis; for type 4
+// the second, from it), so that each group's chain of square roots and
+// divisions is short and the processor overlaps groups.
 template <unsigned Type>
-bool WriteQuadGroup(oSQuadFrame const& f, oSParticle const* const* particles, float const* cosines, float const* sines, float const* axes,
-	unsigned stride, float* out)
+constexpr unsigned c_uFacingPassCount = !c_bFacesCamera<Type> ? 0 : Type == oSParticleOrientType::LookAtCamera ? 2 : 1;
+
+template <unsigned Type, class P>
+[[gnu::always_inline]] inline void FaceAxes(P const& p, float* rows, unsigned stride, unsigned pass)
+{
+	oSQ3 const d = LoadLaneRows(rows, stride, oSLaneRow::Eye);
+	if (pass == 1) // LookAtCamera's u, from its r
+	{
+		StoreLaneRows(rows, stride, oSLaneRow::Up, Normalised(Cross(d, LoadLaneRows(rows, stride, oSLaneRow::Right))));
+		return;
+	}
+	oSQ3 axis;
+	V unused;
+	Gather(p, Type == oSParticleOrientType::UpFaceCamera ? 3 : 6, axis.x, axis.y, axis.z, unused);
+	if constexpr (Type == oSParticleOrientType::UpFaceCamera)
+	{
+		StoreLaneRows(rows, stride, oSLaneRow::Right, axis);
+		StoreLaneRows(rows, stride, oSLaneRow::Up, Normalised(Cross(d, axis)));
+	}
+	else if constexpr (Type == oSParticleOrientType::AtFaceCamera)
+	{
+		StoreLaneRows(rows, stride, oSLaneRow::Right, Normalised(Cross(axis, d)));
+		StoreLaneRows(rows, stride, oSLaneRow::Up, axis);
+	}
+	else
+		StoreLaneRows(rows, stride, oSLaneRow::Right, Normalised(Cross(axis, d)));
+}
+
+// The quads of c_uLanes particles, given the cosines and sines of their
+// turns and the rows of the passes before (all aligned to the vector).
+// False when a frame needs the library's fmod: the caller writes the group
+// again one at a time.
+template <unsigned Type, class P>
+[[gnu::always_inline]] inline bool WriteQuadGroup(oSQuadFrame const& f, P const& p, float const* cosines, float const* sines, float const* rows, unsigned stride, float* out)
 {
 	static_assert(sizeof(oSParticle) == 25 * sizeof(float), "the rows read below");
-	float const* p[c_uLanes];
-	for (unsigned j = 0; j < c_uLanes; ++j) p[j] = reinterpret_cast<float const*>(particles[j]);
-	// Rows: position (and axis0.x); size and scale; pivot and texture
-	// offset; life, angle, frame and extra, which ends the particle.
-	oSQ3 pos;
-	V unused, sizeX, sizeY, scaleX, scaleY, pivotX, pivotY, texX, texY, angle, frameIndex, extra;
-	Gather(p, 0, pos.x, pos.y, pos.z, unused);
+	// Rows: size and scale; pivot and texture offset. The rest from Prepare.
+	V sizeX, sizeY, scaleX, scaleY, pivotX, pivotY, texX, texY;
 	Gather(p, 13, sizeX, sizeY, scaleX, scaleY);
 	Gather(p, 17, pivotX, pivotY, texX, texY);
-	Gather(p, 21, unused, angle, frameIndex, extra);
+	oSQ3 const pos = LoadLaneRows(rows, stride, oSLaneRow::Position);
+	V const angle = LoadLaneRow(rows, stride, oSLaneRow::Angle), frameIndex = LoadLaneRow(rows, stride, oSLaneRow::Frame),
+			extra = LoadLaneRow(rows, stride, oSLaneRow::Extra);
 
 	oSQ3 r = Splat(f.m_v3Right), u = Splat(f.m_v3Up), normal = Splat(f.m_v3Back);
 	if constexpr (Type == oSParticleOrientType::Fix)
 	{
+		V unused;
 		Gather(p, 3, r.x, r.y, r.z, unused);
 		Gather(p, 6, u.x, u.y, u.z, unused);
 		normal = Cross(r, u);
 	}
 	else if constexpr (Type != oSParticleOrientType::FaceCamera)
 	{
-		r = {Load(axes), Load(axes + stride), Load(axes + 2 * stride)};
-		u = {Load(axes + 3 * stride), Load(axes + 4 * stride), Load(axes + 5 * stride)};
+		r = LoadLaneRows(rows, stride, oSLaneRow::Right);
+		u = LoadLaneRows(rows, stride, oSLaneRow::Up);
 	}
 	V const width = Mul(sizeX, scaleX), height = Mul(sizeY, scaleY);
 	V const zero = Zero(), one = Set1(1.f);
@@ -232,7 +255,10 @@ bool WriteQuadGroup(oSQuadFrame const& f, oSParticle const* const* particles, fl
 	// The colours once: a store to the vertices could be to the particles, so
 	// a load after one is a load again.
 	__m128 colors[c_uLanes];
-	for (unsigned j = 0; j < c_uLanes; ++j) colors[j] = _mm_loadu_ps(&particles[j]->m_oColor.m_fR);
+	for (unsigned j = 0; j < c_uLanes; ++j) colors[j] = _mm_loadu_ps(p[j] + 9);
+	// Unrolled, corners 0 and 3 share their u and 0 and 1 their v: the
+	// shuffles of those are made once.
+#pragma GCC unroll 4
 	for (unsigned k = 0; k < 4; ++k)
 	{
 		float* const vertex = out + 19 * k;
@@ -251,23 +277,43 @@ bool WriteQuadGroup(oSQuadFrame const& f, oSParticle const* const* particles, fl
 	return true;
 }
 
-template <unsigned Type>
-struct oSQuads
+// Whole groups of c_uLanes particles of the list; the number written. A run
+// of groups goes in passes, each short enough that the processor overlaps
+// the groups' long chains of dependent operations: the positions, the turns
+// (inside the group's pass, their polynomial would hold up its quad) and
+// the directions to the eye; the axes turned to face the camera; then the
+// quads. The passes are inline in their loops, so that a group's lanes are
+// a register. turnsInLanes: the lanes work out the turns (c_bLaneTurns and
+// the check passed), else oParticleTurns takes them from the angle row.
+template <unsigned Type, class Entry>
+unsigned WriteQuadGroups(oSQuadFrame const& f, Entry const* list, unsigned n, oCParticlesInterlacedVertex* out, bool turnsInLanes)
 {
-	static constexpr bool c_bFacingAxes = Type == oSParticleOrientType::UpFaceCamera || Type == oSParticleOrientType::AtFaceCamera ||
-										  Type == oSParticleOrientType::LookAtCamera;
-	static constexpr unsigned c_uFacingPasses = c_bFacingAxes ? c_uFacingPassCount<Type> : 0;
-	// Whether Turns works out the turns (else they come in ready).
-	static constexpr bool c_bTurnsInLanes = c_bLaneTurns;
-	static void Turns(oSParticle const* const* particles, float* cosines, float* sines) { TurnAngles(particles, cosines, sines); }
-	static void FacingAxes(oSQuadFrame const& f, oSParticle const* const* particles, float* axes, unsigned stride, unsigned pass)
+	constexpr unsigned c_uRun = 64;
+	alignas(32) float cosines[c_uRun], sines[c_uRun], rows[oSLaneRow::Count * c_uRun];
+	unsigned i = 0;
+	while (n - i >= c_uLanes)
 	{
-		if constexpr (c_bFacingAxes)
-			FaceAxes<Type>(f, particles, axes, stride, pass);
+		unsigned const length = std::min(c_uRun, (n - i) / c_uLanes * c_uLanes);
+		Entry const* const run = list + i;
+		if (c_bLaneTurns && turnsInLanes)
+			for (unsigned g = 0; g < length; g += c_uLanes)
+				PrepareLanes<Type, c_bLaneTurns>(f, oSLanes<Entry>{run + g}, rows + g, c_uRun, cosines + g, sines + g);
+		else
+		{
+			for (unsigned g = 0; g < length; g += c_uLanes)
+				PrepareLanes<Type, false>(f, oSLanes<Entry>{run + g}, rows + g, c_uRun, cosines + g, sines + g);
+			float const* const angles = rows + oSLaneRow::Angle * c_uRun;
+			bool turned = false;
+			for (unsigned j = 0; j < length; ++j) turned |= angles[j] != 0.f;
+			// A particle of angle 0 reads neither (its lane keeps the axes).
+			if (turned)
+				oParticleTurns(angles, length, cosines, sines);
+		}
+		for (unsigned pass = 0; pass < c_uFacingPassCount<Type>; ++pass)
+			for (unsigned g = 0; g < length; g += c_uLanes) FaceAxes<Type>(oSLanes<Entry>{run + g}, rows + g, c_uRun, pass);
+		for (unsigned g = 0; g < length; g += c_uLanes, i += c_uLanes)
+			if (!WriteQuadGroup<Type>(f, oSLanes<Entry>{run + g}, cosines + g, sines + g, rows + g, c_uRun, reinterpret_cast<float*>(out + 4 * size_t(i))))
+				WriteQuadsScalar(f, list + i, c_uLanes, out + 4 * size_t(i));
 	}
-	static bool Write(oSQuadFrame const& f, oSParticle const* const* particles, float const* cosines, float const* sines, float const* axes,
-		unsigned stride, float* out)
-	{
-		return WriteQuadGroup<Type>(f, particles, cosines, sines, axes, stride, out);
-	}
-};
+	return i;
+}

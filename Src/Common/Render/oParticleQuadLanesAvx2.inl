@@ -32,7 +32,8 @@ inline V Low2(V a, V b) { return _mm256_shuffle_ps(a, b, _MM_SHUFFLE(1, 0, 1, 0)
 inline V High2(V a, V b) { return _mm256_shuffle_ps(a, b, _MM_SHUFFLE(3, 2, 3, 2)); }
 inline V Floor(V x) { return _mm256_round_ps(x, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC); }
 // Row i: particle i's floats in the low half, particle i + 4's in the high.
-inline V LoadRows(float const* const* p, unsigned i, unsigned at)
+template <class P>
+inline V LoadRows(P const& p, unsigned i, unsigned at)
 {
 	return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(p[i] + at)), _mm_loadu_ps(p[i + 4] + at), 1);
 }
@@ -57,11 +58,16 @@ inline void PutVertex(float* vertex, __m128 const* colors, V const* normalU, V c
 constexpr bool c_bLaneTurns = true;
 [[gnu::always_inline]] inline void TurnLanes(V angle, V& c, V& s)
 {
+#if defined(TARN_PARTICLE_TURNS8)
+	// AVX-512: the eight lanes' doubles in one register.
+	int const slow = oParticleTurnsFma::Lanes8(angle, c, s);
+#else
 	__m128 const low = _mm256_castps256_ps128(angle), high = _mm256_extractf128_ps(angle, 1);
 	__m128 cLow, sLow, cHigh, sHigh;
 	int const slow = oParticleTurnsFma::Lanes(low, cLow, sLow) | oParticleTurnsFma::Lanes(high, cHigh, sHigh) << 4;
 	c = _mm256_set_m128(cHigh, cLow);
 	s = _mm256_set_m128(sHigh, sLow);
+#endif
 	if (slow)
 	{
 		alignas(32) float angles[8], cosines[8], sines[8];
@@ -77,3 +83,40 @@ constexpr bool c_bLaneTurns = true;
 constexpr bool c_bLaneTurns = false;
 #endif
 #include "Render/oParticleQuadLanes.inl"
+
+// The indices as the SSE2 fill writes them, 32 bytes at a time: a block of
+// particles fills whole vectors, and the next block's are this block's plus
+// a constant (wrapping in T as the scalar fill does).
+template <class T>
+void FillIndices(T* out, bool triangles, unsigned n)
+{
+	constexpr unsigned lanes = 32 / sizeof(T);
+	unsigned const perParticle = triangles ? 6 : 4;
+	unsigned const block = triangles ? lanes / 2 : lanes / 4;
+	unsigned const vectors = perParticle * block / lanes;
+	unsigned const blocks = n / block;
+	if (blocks > 0)
+	{
+		alignas(32) T first[3 * lanes];
+		FillIndicesScalar(first, triangles, 0, block);
+		__m256i q[3];
+		for (unsigned v = 0; v < vectors; ++v) q[v] = _mm256_load_si256(reinterpret_cast<__m256i const*>(first) + v);
+		T const step = T((triangles ? 4 : 1) * block);
+		__m256i const delta = sizeof(T) == 2 ? _mm256_set1_epi16(short(step)) : _mm256_set1_epi32(int(step));
+		__m256i_u* to = reinterpret_cast<__m256i_u*>(out);
+		if (vectors == 3)
+			for (unsigned b = 0; b < blocks; ++b, to += 3)
+				for (unsigned v = 0; v < 3; ++v)
+				{
+					_mm256_storeu_si256(to + v, q[v]);
+					q[v] = sizeof(T) == 2 ? _mm256_add_epi16(q[v], delta) : _mm256_add_epi32(q[v], delta);
+				}
+		else
+			for (unsigned b = 0; b < blocks; ++b, ++to)
+			{
+				_mm256_storeu_si256(to, q[0]);
+				q[0] = sizeof(T) == 2 ? _mm256_add_epi16(q[0], delta) : _mm256_add_epi32(q[0], delta);
+			}
+	}
+	FillIndicesScalar(out + size_t(blocks) * block * perParticle, triangles, blocks * block, n - blocks * block);
+}
