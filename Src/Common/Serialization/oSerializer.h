@@ -307,13 +307,19 @@ protected:
 	// Index of an object of the object list (first equal entry), or all ones.
 	unsigned _FindObjectIndex(oISerializable const* obj) const;
 	// Adds obj under index unless it is indexed already; answers its index.
+	// Inline below: every pointer a writer meets passes here.
 	unsigned _IndexObject(oISerializable const* obj, unsigned index);
 	[[gnu::noinline]] void _GrowObjectIndex();
 	void _BuildObjectIndex();
-	// The table emptied to capacity free slots (a power of two), and given
-	// up; large blocks go to and come from the thread's spare.
+	// The table emptied to at least capacity free slots (a power of two),
+	// and given up. Emptying stamps a new generation instead of clearing the
+	// slots, so the thread's kept table, taken whole, costs nothing to start.
 	void _ResetObjectIndex(unsigned capacity);
 	void _ReleaseObjectIndex();
+	// Slot of a pointer's hash in a table of mask + 1 slots, and its tag.
+	static uint64_t _HashObjectPointer(void const* p) { return uint64_t(uintptr_t(p)) * 0x9E3779B97F4A7C15ull; }
+	static unsigned _ObjectSlotOf(uint64_t hash, unsigned mask) { return unsigned(hash >> 32) & mask; }
+	static unsigned _ObjectTagOf(uint64_t hash) { return unsigned(hash >> 56); }
 	// Readers: the class of an object-list entry must be registered,
 	// serializable and creatable.
 	static oIMetaClass const* _CheckCreatableClass(oIMetaClass const* meta);
@@ -469,16 +475,20 @@ protected:
 	static constexpr uint8_t c_uCreatedDoomed = 16;
 	oCTVector<uint8_t> m_auCreated;
 	// Writer bookkeeping: open-addressing table object -> first index. A slot
-	// is the index (plus one; 0 is free) and the high half of the pointer's
-	// hash; the object list confirms a match. Half the size of a slot that
-	// held the pointer keeps a level's table in cache.
+	// is the index and a stamp: the table's generation (above the low 8
+	// bits) and 8 bits of the pointer's hash; a slot stamped below the
+	// current generation is free, and the object list confirms a match.
+	// Half the size of a slot that held the pointer keeps a level's table
+	// in cache.
 	struct oSObjectSlot
 	{
-		unsigned m_uTag;
-		unsigned m_uIndexPlusOne;
+		unsigned m_uStamp;
+		unsigned m_uIndex;
 	};
 	oCTVector<oSObjectSlot> m_aObjectIndex;
 	unsigned m_uObjectIndexCount = 0;
+	// The current generation, shifted by 8 bits; 0 without a table.
+	unsigned m_uObjectIndexStamp = 0;
 	// Readers: the object list is indexed by pointer only when a look-up
 	// needs it; the pointer just read and the block being read give their
 	// indices directly.
@@ -527,6 +537,31 @@ inline void oISerializer::_AddReceived(unsigned index, bool link)
 	oSReceivedEdge& e = m_aReceived[n];
 	e.m_iHolder = m_iCurrentOwner;
 	e.m_uTargetAndLink = (uint32_t(index) << 1) | uint32_t(link);
+}
+
+inline unsigned oISerializer::_IndexObject(oISerializable const* obj, unsigned index)
+{
+	// At most half full; growing is out of the way of the look-up.
+	if ((m_uObjectIndexCount + 1) * 2 > m_aObjectIndex.GetLength())
+		_GrowObjectIndex();
+	unsigned const mask = m_aObjectIndex.GetLength() - 1;
+	oSObjectSlot* const slots = m_aObjectIndex.GetData();
+	uint64_t const hash = _HashObjectPointer(obj);
+	unsigned const generation = m_uObjectIndexStamp;
+	unsigned const stamp = generation | _ObjectTagOf(hash);
+	for (unsigned h = _ObjectSlotOf(hash, mask);; h = (h + 1) & mask)
+	{
+		oSObjectSlot& slot = slots[h];
+		if (slot.m_uStamp < generation)
+		{
+			slot.m_uStamp = stamp;
+			slot.m_uIndex = index;
+			++m_uObjectIndexCount;
+			return index;
+		}
+		if (slot.m_uStamp == stamp && m_apObjects[slot.m_uIndex] == obj)
+			return slot.m_uIndex;
+	}
 }
 
 inline bool oISerializer::_TakeOwnershipOfIndex(unsigned index)
