@@ -694,7 +694,31 @@ bool oCBinaryLoader::_ReadObjectBlock(oISerializable& obj)
 	uint32_t head[2];
 	if (!m_pMemory->ReadFixed<8>(head) || head[0] != ms_uBeginBlock || !_ReadBlockFields(obj, head[1]) || !_ReadMark(ms_uEndBlock))
 		return false;
-	RegisterPostLoad(obj);
+	// Asked inline: most objects have no post-load.
+	if (&obj != m_pMainObject && obj.GetHasPostLoad())
+		_RegisterPostLoadOf(obj);
+	return true;
+}
+
+bool oCBinaryLoader::_ReadListedBlocks()
+{
+	oCMemoryBinaryStream* const memory = m_pMemory;
+	unsigned const count = m_apObjects.GetLength();
+	// Every listed object is one this read created, none the main object.
+	if (!memory || !_HasClassTable() || m_aCreatedRefs.GetLength() != count)
+		return oISerializer::_ReadListedBlocks();
+	for (unsigned i = 0; i < count; ++i)
+	{
+		m_iCurrentOwner = int(i);
+		oSCreatedRef const ref = m_aCreatedRefs[i];
+		uint32_t head[2];
+		uint32_t end = 0;
+		if (!memory->ReadFixed<8>(head) || head[0] != ms_uBeginBlock || !_ReadBlockFields(*ref.m_pObject, head[1], ref.m_pMeta) ||
+			!memory->ReadFixed<4>(&end) || end != ms_uEndBlock)
+			return false;
+		if (ref.m_pObject->GetHasPostLoad())
+			_RegisterPostLoadOf(*ref.m_pObject);
+	}
 	return true;
 }
 

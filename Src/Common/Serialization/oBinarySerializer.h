@@ -194,6 +194,9 @@ private:
 	// From memory with a class table: the begin mark and the class index
 	// read as one, the end mark inline.
 	bool _ReadObjectBlock(oISerializable& obj) override;
+	// From memory with a class table: one loop over the objects this read
+	// created, each one's class taken from beside it.
+	bool _ReadListedBlocks() override;
 
 	oCTSerializerStream<oIReadBinaryStream, oCFileBinaryStream> m_oStream;
 	oCMemoryBinaryStream* m_pMemory = nullptr;

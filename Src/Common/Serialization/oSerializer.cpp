@@ -544,6 +544,11 @@ void oISerializer::RegisterPostLoad(oISerializable& obj)
 {
 	if (&obj == m_pMainObject || !obj.GetHasPostLoad())
 		return;
+	_RegisterPostLoadOf(obj);
+}
+
+void oISerializer::_RegisterPostLoadOf(oISerializable& obj)
+{
 	m_apPostLoad.AddCopy(&obj);
 	bool const current = m_iCurrentOwner >= 0 && unsigned(m_iCurrentOwner) < m_apObjects.GetLength() && m_apObjects[unsigned(m_iCurrentOwner)] == &obj;
 	unsigned const index = current ? unsigned(m_iCurrentOwner) : _FindReadObjectIndex(&obj);
@@ -982,11 +987,19 @@ bool oISerializer::_CheckCreatedObjectsHeld()
 		// Without a branch per pointer: a link marks nothing.
 		uint8_t* const marks = held.GetData();
 		oSReceivedEdge const* const edges = m_aReceived.GetData();
-		for (unsigned k = m_aReceived.GetLength(); k-- > 0;)
+		// Counted as they are marked: once every listed object is, the
+		// pointers read before cannot change the answer (a level's main
+		// object holds its objects directly, and its block comes last).
+		unsigned marked = 0;
+		for (unsigned k = m_aReceived.GetLength(); k-- > 0 && marked < count;)
 		{
 			oSReceivedEdge const e = edges[k];
-			marks[e.Target()] |= uint8_t(marks[holderSlot(e.m_iHolder)] & ~e.m_uTargetAndLink & 1u);
+			uint8_t const mark = uint8_t(marks[holderSlot(e.m_iHolder)] & ~e.m_uTargetAndLink & ~marks[e.Target()] & 1u);
+			marks[e.Target()] |= mark;
+			marked += mark;
 		}
+		if (marked == count)
+			return true;
 		unsigned i = 0;
 		unsigned const created = m_auCreated.GetLength() < count ? m_auCreated.GetLength() : count;
 		uint8_t const* const flags = m_auCreated.GetData();
@@ -1184,8 +1197,18 @@ bool oISerializer::_ReadGraph(oISerializable& main)
 		oIMetaClass const* creatableMeta = nullptr;
 		if (uint8_t const* indexes = ok ? _ReadListedIndexes(count) : nullptr)
 		{
+			// The lists were reserved for the whole count: each object's
+			// entries are written in place, the lengths set once.
+			unsigned const base = m_apObjects.GetLength();
+			bool const inPlace = base == m_auCreated.GetLength() && base == m_aCreatedRefs.GetLength() &&
+								 m_apObjects.GetCapacity() - base >= count && m_auCreated.GetCapacity() - base >= count &&
+								 m_aCreatedRefs.GetCapacity() - base >= count;
+			oISerializable** const objects = m_apObjects.GetData() + base;
+			uint8_t* const created = m_auCreated.GetData() + base;
+			oSCreatedRef* const refs = m_aCreatedRefs.GetData() + base;
 			unsigned checkedIndex = ~0u;
-			for (unsigned i = 0; i < count; ++i)
+			unsigned i = 0;
+			for (; i < count; ++i)
 			{
 				uint32_t index = 0;
 				std::memcpy(&index, indexes + uint64_t(i) * 4, 4);
@@ -1201,7 +1224,21 @@ bool oISerializer::_ReadGraph(oISerializable& main)
 					ok = false;
 					break;
 				}
-				_AppendCreatedObject(obj);
+				if (!inPlace)
+				{
+					_AppendCreatedObject(obj);
+					continue;
+				}
+				objects[i] = obj;
+				created[i] = c_uCreatedByReader;
+				refs[i].m_pObject = obj;
+				refs[i].m_pMeta = obj->GetMetaClass();
+			}
+			if (inPlace)
+			{
+				m_apObjects._SetLengthInCapacity(base + i);
+				m_auCreated._SetLengthInCapacity(base + i);
+				m_aCreatedRefs._SetLengthInCapacity(base + i);
 			}
 		}
 		else
@@ -1235,11 +1272,7 @@ bool oISerializer::_ReadGraph(oISerializable& main)
 	m_pLastResolvedMeta = nullptr;
 	m_aHarvestCache.Clear();
 	m_aHarvestCacheInfos.Clear();
-	for (unsigned i = 0; ok && i < m_apObjects.GetLength(); ++i)
-	{
-		m_iCurrentOwner = int(i);
-		ok = _ReadObjectBlock(*m_apObjects[i]);
-	}
+	ok = ok && _ReadListedBlocks();
 	m_iCurrentOwner = c_iMainObjectOwner;
 	ok = ok && _ReadObjectBlock(main);
 	ok = ok && _CheckCreatedObjectsHeld();
@@ -1249,6 +1282,17 @@ bool oISerializer::_ReadGraph(oISerializable& main)
 		return false;
 	}
 	return _FinishLoad();
+}
+
+bool oISerializer::_ReadListedBlocks()
+{
+	for (unsigned i = 0; i < m_apObjects.GetLength(); ++i)
+	{
+		m_iCurrentOwner = int(i);
+		if (!_ReadObjectBlock(*m_apObjects[i]))
+			return false;
+	}
+	return true;
 }
 
 bool oISerializer::_ReadObjectBlock(oISerializable& obj)

@@ -248,6 +248,9 @@ public:
 	void RebuildBuildMetaClassInfoCache();
 	void ProcessFlag(oCTStr<char> const& name, oCTStr<char> const& value);
 	void RegisterPostLoad(oISerializable& obj);
+	// The same for an object known to have a post-load and not to be the
+	// main object.
+	void _RegisterPostLoadOf(oISerializable& obj);
 	void CallPostLoads();
 	void ClearPostLoads();
 	void ProcessObjectsToDelete();
@@ -403,11 +406,16 @@ protected:
 	// Through the format's steps below; a format may read its own marks
 	// around _ReadBlockFields in one step.
 	virtual bool _ReadObjectBlock(oISerializable& obj);
+	// The blocks of the listed objects, in list order, each read with the
+	// object-list index of its object as the current owner; a format may
+	// read them in one loop of its own.
+	virtual bool _ReadListedBlocks();
 	// The middle of a block: its load-info level, its class versions (the
 	// class-table entry index, or the stored chain before 1.10) and the
 	// object's fields.
 	// Inline below for a block whose class versions were harvested before.
-	bool _ReadBlockFields(oISerializable& obj, unsigned index);
+	// meta, when given, is the object's class, known without asking it.
+	bool _ReadBlockFields(oISerializable& obj, unsigned index, oIMetaClass const* meta = nullptr);
 	[[gnu::noinline]] bool _ReadBlockFieldsAnew(oISerializable& obj, unsigned index);
 	// Readers: the version of the stream read, set when its header is read.
 	oCVersion m_oReadVersion = oCVersion(0, 0);
@@ -578,7 +586,7 @@ inline bool oISerializer::_TakeOwnershipOfIndex(unsigned index)
 	return true;
 }
 
-inline bool oISerializer::_ReadBlockFields(oISerializable& obj, unsigned index)
+inline bool oISerializer::_ReadBlockFields(oISerializable& obj, unsigned index, oIMetaClass const* meta)
 {
 	// A block of a class-table entry harvested before, with no hook of its
 	// object in the harvest: its level reads the cached versions in place.
@@ -587,7 +595,7 @@ inline bool oISerializer::_ReadBlockFields(oISerializable& obj, unsigned index)
 		!m_aaLoadInfo[depth].IsEmpty())
 		return _ReadBlockFieldsAnew(obj, index);
 	oSHarvestCacheEntry const& cached = m_aHarvestCache[index];
-	if (!cached.m_bValid || cached.m_pMeta != obj.GetMetaClass())
+	if (!cached.m_bValid || cached.m_pMeta != (meta ? meta : obj.GetMetaClass()))
 		return _ReadBlockFieldsAnew(obj, index);
 	m_uLoadInfoDepth = depth + 1;
 	m_aSharedLoadInfo[depth] = oSSharedLoadInfo{cached.m_uFirst, cached.m_uCount};
