@@ -261,6 +261,13 @@ TEST(SerializationGraph, LargeGraphsOneAfterAnotherKeepTheirLinks)
 		SCOPED_TRACE(c.m_szWhy);
 		roundTrip(c.m_uCount, c.m_uStep);
 	}
+	// The kept table is emptied for each graph without being cleared: a long
+	// run of graphs over it still finds only their own objects.
+	for (unsigned i = 0; i < 300; ++i)
+	{
+		SCOPED_TRACE(i);
+		roundTrip(40 + i % 300, 7);
+	}
 	// A thread of its own starts without a kept table and frees it at its end.
 	std::thread other([&] { roundTrip(9000, 17); });
 	other.join();

@@ -190,7 +190,9 @@ public:
 	[[gnu::always_inline]] bool ReadFixed(void* buffer)
 	{
 		std::uint32_t const at = m_uReadPosition;
-		if (at >= m_aContent.GetLength() || m_aContent.GetLength() - at < N)
+		static_assert(N > 0);
+		// One test in 64 bits: at or past the end, or too few bytes left.
+		if (std::uint64_t(at) + N > m_aContent.GetLength())
 			return false;
 		std::memcpy(buffer, m_aContent.GetData() + at, N);
 		m_uReadPosition = at + N;

@@ -141,23 +141,39 @@ bool oCBinarySaver::_WriteGraph()
 	return _Write(blocks + m_oMainSpan.m_uBegin, m_oMainSpan.m_uEnd - m_oMainSpan.m_uBegin);
 }
 
-bool oCBinarySaver::Serialize(oISerializable*& ptr, char const* name)
+bool oCBinarySaver::Serialize(oISerializable*& ptr, char const*)
+{
+	// The usual case inline: an object of the graph, met before or listed now.
+	oISerializable* const p = ptr;
+	if (!p || p == m_pMainObject || !m_bListing)
+		return _WriteOtherPointer(p);
+	unsigned const count = m_apObjects.GetLength();
+	unsigned const index = _IndexObject(p, count);
+	if (index == count && !_ListMetObject(p))
+		return false;
+	return _WriteU32(index);
+}
+
+bool oCBinarySaver::_ListMetObject(oISerializable* obj)
+{
+	// Listed before its class is asked: the index just made refers to it.
+	unsigned const index = m_apObjects.GetLength();
+	m_apObjects.AddCopy(obj);
+	if (!_ChainClass(obj->GetMetaClass()))
+		return false;
+	// Its own fields are walked when its turn comes.
+	m_auWork.AddCopy(index);
+	return true;
+}
+
+bool oCBinarySaver::_WriteOtherPointer(oISerializable* p)
 {
 	uint32_t word = c_uBinaryNullPointer;
-	if (ptr == m_pMainObject && ptr)
+	if (p == m_pMainObject && p)
 		word = c_uBinaryMainPointer;
-	else if (ptr && m_bListing)
+	else if (p)
 	{
-		bool added = false;
-		word = _ListObject(ptr, added);
-		if (word == c_uVectorNotFound)
-			return false;
-		if (added)
-			m_auWork.AddCopy(word);
-	}
-	else if (ptr)
-	{
-		word = _FindObjectIndex(ptr);
+		word = _FindObjectIndex(p);
 		if (word == c_uVectorNotFound)
 			return false;
 	}
@@ -678,7 +694,31 @@ bool oCBinaryLoader::_ReadObjectBlock(oISerializable& obj)
 	uint32_t head[2];
 	if (!m_pMemory->ReadFixed<8>(head) || head[0] != ms_uBeginBlock || !_ReadBlockFields(obj, head[1]) || !_ReadMark(ms_uEndBlock))
 		return false;
-	RegisterPostLoad(obj);
+	// Asked inline: most objects have no post-load.
+	if (&obj != m_pMainObject && obj.GetHasPostLoad())
+		_RegisterPostLoadOf(obj);
+	return true;
+}
+
+bool oCBinaryLoader::_ReadListedBlocks()
+{
+	oCMemoryBinaryStream* const memory = m_pMemory;
+	unsigned const count = m_apObjects.GetLength();
+	// Every listed object is one this read created, none the main object.
+	if (!memory || !_HasClassTable() || m_aCreatedRefs.GetLength() != count)
+		return oISerializer::_ReadListedBlocks();
+	for (unsigned i = 0; i < count; ++i)
+	{
+		m_iCurrentOwner = int(i);
+		oSCreatedRef const ref = m_aCreatedRefs[i];
+		uint32_t head[2];
+		uint32_t end = 0;
+		if (!memory->ReadFixed<8>(head) || head[0] != ms_uBeginBlock || !_ReadBlockFields(*ref.m_pObject, head[1], ref.m_pMeta) ||
+			!memory->ReadFixed<4>(&end) || end != ms_uEndBlock)
+			return false;
+		if (ref.m_pObject->GetHasPostLoad())
+			_RegisterPostLoadOf(*ref.m_pObject);
+	}
 	return true;
 }
 

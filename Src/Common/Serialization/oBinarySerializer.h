@@ -72,6 +72,11 @@ private:
 	}
 	[[gnu::always_inline]] bool _WriteU32(uint32_t v) { return _WriteFixed<4>(&v); }
 	bool _SerializeObjectPointer(oISerializable*& ptr, char const* name, oIMetaClass const* want, oEPointerField kind) override;
+	// Out of the way of a pointer to an object of the graph: one met for
+	// the first time (listed, its class chained, its walk to come); and
+	// null, the main object, or any pointer outside the walk.
+	[[gnu::noinline]] bool _ListMetObject(oISerializable* obj);
+	[[gnu::noinline]] bool _WriteOtherPointer(oISerializable* p);
 	// An object's block: begin mark, class-table index, fields, end mark.
 	bool _WriteBlock(oISerializable& obj);
 	bool _WriteString(char const* text, unsigned length);
@@ -189,6 +194,9 @@ private:
 	// From memory with a class table: the begin mark and the class index
 	// read as one, the end mark inline.
 	bool _ReadObjectBlock(oISerializable& obj) override;
+	// From memory with a class table: one loop over the objects this read
+	// created, each one's class taken from beside it.
+	bool _ReadListedBlocks() override;
 
 	oCTSerializerStream<oIReadBinaryStream, oCFileBinaryStream> m_oStream;
 	oCMemoryBinaryStream* m_pMemory = nullptr;

@@ -544,6 +544,11 @@ void oISerializer::RegisterPostLoad(oISerializable& obj)
 {
 	if (&obj == m_pMainObject || !obj.GetHasPostLoad())
 		return;
+	_RegisterPostLoadOf(obj);
+}
+
+void oISerializer::_RegisterPostLoadOf(oISerializable& obj)
+{
 	m_apPostLoad.AddCopy(&obj);
 	bool const current = m_iCurrentOwner >= 0 && unsigned(m_iCurrentOwner) < m_apObjects.GetLength() && m_apObjects[unsigned(m_iCurrentOwner)] == &obj;
 	unsigned const index = current ? unsigned(m_iCurrentOwner) : _FindReadObjectIndex(&obj);
@@ -638,24 +643,12 @@ bool oISerializer::_CollectObjectsAndClasses(oISerializable& main)
 	return walk.ProcessObjectAndPointers(main, nullptr);
 }
 
-static inline uint64_t _oSerializerHashPointer(void const* p)
-{
-	uint64_t x = uint64_t(uintptr_t(p));
-	x ^= x >> 33;
-	x *= 0xff51afd7ed558ccdull;
-	x ^= x >> 33;
-	x *= 0xc4ceb9fe1a85ec53ull;
-	x ^= x >> 33;
-	return x;
-}
-
 namespace
 {
 	// A thread's last large object index (and, for each type of block, its
 	// last large block), kept for its next graph: a level's table is a few
 	// hundred kilobytes, which the system would otherwise take back at every
 	// save and load and fault in anew, page by page.
-	constexpr unsigned c_uSpareIndexMinBytes = 64u << 10;
 	constexpr unsigned c_uSpareIndexMaxBytes = 16u << 20;
 	// Smaller lists are kept too: each one taken anew from the allocator is
 	// a large request, which makes it sort its freed small blocks first.
@@ -736,83 +729,100 @@ template void oISerializer::_ParkSpare(oCTVector<int>&);
 template void oISerializer::_TakeSpare(oCTVector<oISerializer::oSReceivedEdge>&);
 template void oISerializer::_ParkSpare(oCTVector<oISerializer::oSReceivedEdge>&);
 
+namespace
+{
+	// The generation of the thread's kept object index, which goes with it.
+	unsigned& oObjectIndexSpareStamp()
+	{
+		thread_local unsigned t_uStamp = 0;
+		return t_uStamp;
+	}
+	// Generations step above the 8 bits of hash in a stamp; the last one
+	// before the stamps would wrap clears the table instead.
+	constexpr unsigned c_uObjectIndexGeneration = 1u << 8;
+	constexpr unsigned c_uObjectIndexLastStamp = 0xFFFFFF00u;
+} // namespace
+
 void oISerializer::_ResetObjectIndex(unsigned capacity)
 {
 	m_uObjectIndexCount = 0;
 	using oTSpare = oSObjectIndexSpare<oCTVector<oSObjectSlot>>;
-	if (size_t(capacity) * sizeof(oSObjectSlot) >= c_uSpareIndexMinBytes && m_aObjectIndex.GetCapacity() < capacity &&
-		!oTSpare::Closed() && oTSpare::Slots() && oTSpare::Slots()->GetCapacity() >= capacity)
+	if (m_aObjectIndex.GetLength() < capacity && !oTSpare::Closed() && oTSpare::Slots() && oTSpare::Slots()->GetLength() >= capacity)
 	{
 		m_aObjectIndex.Clear();
 		m_aObjectIndex.Swap(*oTSpare::Slots());
+		m_uObjectIndexStamp = oObjectIndexSpareStamp();
+		oObjectIndexSpareStamp() = 0;
 	}
-	if (m_aObjectIndex.GetCapacity() >= capacity)
-		m_aObjectIndex._SetLengthInCapacity(capacity);
-	else
+	// A table large enough (its length is a power of two) is emptied by a
+	// new generation: every slot stamped before it is free.
+	if (m_aObjectIndex.GetLength() >= capacity && m_uObjectIndexStamp != 0 && m_uObjectIndexStamp < c_uObjectIndexLastStamp)
+	{
+		m_uObjectIndexStamp += c_uObjectIndexGeneration;
+		return;
+	}
+	if (m_aObjectIndex.GetLength() < capacity)
 	{
 		m_aObjectIndex.Clear();
 		m_aObjectIndex._Grow(capacity);
 	}
-	// Slots are trivial: zero is free.
-	std::memset(static_cast<void*>(m_aObjectIndex.GetData()), 0, size_t(capacity) * sizeof(oSObjectSlot));
+	// New or wrapped: every slot free under the first generation.
+	std::memset(static_cast<void*>(m_aObjectIndex.GetData()), 0, size_t(m_aObjectIndex.GetLength()) * sizeof(oSObjectSlot));
+	m_uObjectIndexStamp = c_uObjectIndexGeneration;
 }
 
 void oISerializer::_ReleaseObjectIndex()
 {
-	_ParkSpare(m_aObjectIndex);
+	// Kept with its generation when larger than the thread's kept one.
+	using oTSpare = oSObjectIndexSpare<oCTVector<oSObjectSlot>>;
+	size_t const bytes = size_t(m_aObjectIndex.GetLength()) * sizeof(oSObjectSlot);
+	if (bytes >= c_uSpareMinBytes && bytes <= c_uSpareIndexMaxBytes && oTSpare::Open())
+	{
+		if (!oTSpare::Slots())
+			oTSpare::Slots() = oNew<oCTVector<oSObjectSlot>>();
+		if (oTSpare::Slots()->GetLength() < m_aObjectIndex.GetLength())
+		{
+			oTSpare::Slots()->Swap(m_aObjectIndex);
+			std::swap(oObjectIndexSpareStamp(), m_uObjectIndexStamp);
+		}
+	}
+	m_aObjectIndex.Clear();
+	m_uObjectIndexStamp = 0;
 	m_uObjectIndexCount = 0;
 }
 
 void oISerializer::_GrowObjectIndex()
 {
 	unsigned const capacity = m_aObjectIndex.GetLength();
-	unsigned grown = capacity ? capacity * 2 : 64;
-	// A graph as large as the thread's last one grows at once to the kept
-	// table's size (up to four steps), instead of placing every slot again
-	// at each doubling.
-	using oTSpare = oSObjectIndexSpare<oCTVector<oSObjectSlot>>;
-	if (size_t(grown) * sizeof(oSObjectSlot) >= c_uSpareIndexMinBytes && !oTSpare::Closed() && oTSpare::Slots())
-		while (grown < oTSpare::Slots()->GetCapacity() && grown < capacity * 16)
-			grown *= 2;
+	if (capacity == 0)
+	{
+		// The first object: the thread's kept table when there is one.
+		_ResetObjectIndex(64);
+		return;
+	}
 	oCTVector<oSObjectSlot> old;
 	old.Swap(m_aObjectIndex);
+	unsigned const oldStamp = m_uObjectIndexStamp;
+	m_uObjectIndexStamp = 0;
 	unsigned const count = m_uObjectIndexCount;
-	_ResetObjectIndex(grown);
+	_ResetObjectIndex(capacity * 2);
 	// Every indexed object is on the object list, so the slots are placed
 	// anew from the pointers there.
-	oSObjectSlot* const slots = m_aObjectIndex.GetData();
-	for (oSObjectSlot const& s : old)
-		if (s.m_uIndexPlusOne)
-		{
-			unsigned h = unsigned(_oSerializerHashPointer(m_apObjects[s.m_uIndexPlusOne - 1])) & (grown - 1);
-			while (slots[h].m_uIndexPlusOne)
-				h = (h + 1) & (grown - 1);
-			slots[h] = s;
-		}
-	m_uObjectIndexCount = count;
-	// The old block is small next to the new one; it goes back to the system.
-	old.Clear();
-}
-
-unsigned oISerializer::_IndexObject(oISerializable const* obj, unsigned index)
-{
-	// At most half full; growing is out of the way of the look-up.
-	if ((m_uObjectIndexCount + 1) * 2 > m_aObjectIndex.GetLength())
-		_GrowObjectIndex();
 	unsigned const mask = m_aObjectIndex.GetLength() - 1;
 	oSObjectSlot* const slots = m_aObjectIndex.GetData();
-	uint64_t const hash = _oSerializerHashPointer(obj);
-	unsigned const tag = unsigned(hash >> 32);
-	unsigned h = unsigned(hash) & mask;
-	while (slots[h].m_uIndexPlusOne)
-	{
-		if (slots[h].m_uTag == tag && m_apObjects[slots[h].m_uIndexPlusOne - 1] == obj)
-			return slots[h].m_uIndexPlusOne - 1;
-		h = (h + 1) & mask;
-	}
-	slots[h] = oSObjectSlot{tag, index + 1};
-	++m_uObjectIndexCount;
-	return index;
+	unsigned const generation = m_uObjectIndexStamp;
+	for (oSObjectSlot const& s : old)
+		if (s.m_uStamp >= oldStamp)
+		{
+			unsigned h = _ObjectSlotOf(_HashObjectPointer(m_apObjects[s.m_uIndex]), mask);
+			while (slots[h].m_uStamp >= generation)
+				h = (h + 1) & mask;
+			slots[h].m_uStamp = generation | (s.m_uStamp & 0xFFu);
+			slots[h].m_uIndex = s.m_uIndex;
+		}
+	m_uObjectIndexCount = count;
+	// The old block is smaller than the new one; it goes back to the system.
+	old.Clear();
 }
 
 unsigned oISerializer::_FindObjectIndex(oISerializable const* obj) const
@@ -821,11 +831,12 @@ unsigned oISerializer::_FindObjectIndex(oISerializable const* obj) const
 	if (capacity == 0)
 		return c_uVectorNotFound;
 	oSObjectSlot const* const slots = m_aObjectIndex.GetData();
-	uint64_t const hash = _oSerializerHashPointer(obj);
-	unsigned const tag = unsigned(hash >> 32);
-	for (unsigned h = unsigned(hash) & (capacity - 1); slots[h].m_uIndexPlusOne; h = (h + 1) & (capacity - 1))
-		if (slots[h].m_uTag == tag && m_apObjects[slots[h].m_uIndexPlusOne - 1] == obj)
-			return slots[h].m_uIndexPlusOne - 1;
+	uint64_t const hash = _HashObjectPointer(obj);
+	unsigned const generation = m_uObjectIndexStamp;
+	unsigned const stamp = generation | _ObjectTagOf(hash);
+	for (unsigned h = _ObjectSlotOf(hash, capacity - 1); slots[h].m_uStamp >= generation; h = (h + 1) & (capacity - 1))
+		if (slots[h].m_uStamp == stamp && m_apObjects[slots[h].m_uIndex] == obj)
+			return slots[h].m_uIndex;
 	return c_uVectorNotFound;
 }
 
@@ -976,11 +987,19 @@ bool oISerializer::_CheckCreatedObjectsHeld()
 		// Without a branch per pointer: a link marks nothing.
 		uint8_t* const marks = held.GetData();
 		oSReceivedEdge const* const edges = m_aReceived.GetData();
-		for (unsigned k = m_aReceived.GetLength(); k-- > 0;)
+		// Counted as they are marked: once every listed object is, the
+		// pointers read before cannot change the answer (a level's main
+		// object holds its objects directly, and its block comes last).
+		unsigned marked = 0;
+		for (unsigned k = m_aReceived.GetLength(); k-- > 0 && marked < count;)
 		{
 			oSReceivedEdge const e = edges[k];
-			marks[e.Target()] |= uint8_t(marks[holderSlot(e.m_iHolder)] & ~e.m_uTargetAndLink & 1u);
+			uint8_t const mark = uint8_t(marks[holderSlot(e.m_iHolder)] & ~e.m_uTargetAndLink & ~marks[e.Target()] & 1u);
+			marks[e.Target()] |= mark;
+			marked += mark;
 		}
+		if (marked == count)
+			return true;
 		unsigned i = 0;
 		unsigned const created = m_auCreated.GetLength() < count ? m_auCreated.GetLength() : count;
 		uint8_t const* const flags = m_auCreated.GetData();
@@ -1178,8 +1197,18 @@ bool oISerializer::_ReadGraph(oISerializable& main)
 		oIMetaClass const* creatableMeta = nullptr;
 		if (uint8_t const* indexes = ok ? _ReadListedIndexes(count) : nullptr)
 		{
+			// The lists were reserved for the whole count: each object's
+			// entries are written in place, the lengths set once.
+			unsigned const base = m_apObjects.GetLength();
+			bool const inPlace = base == m_auCreated.GetLength() && base == m_aCreatedRefs.GetLength() &&
+								 m_apObjects.GetCapacity() - base >= count && m_auCreated.GetCapacity() - base >= count &&
+								 m_aCreatedRefs.GetCapacity() - base >= count;
+			oISerializable** const objects = m_apObjects.GetData() + base;
+			uint8_t* const created = m_auCreated.GetData() + base;
+			oSCreatedRef* const refs = m_aCreatedRefs.GetData() + base;
 			unsigned checkedIndex = ~0u;
-			for (unsigned i = 0; i < count; ++i)
+			unsigned i = 0;
+			for (; i < count; ++i)
 			{
 				uint32_t index = 0;
 				std::memcpy(&index, indexes + uint64_t(i) * 4, 4);
@@ -1195,7 +1224,21 @@ bool oISerializer::_ReadGraph(oISerializable& main)
 					ok = false;
 					break;
 				}
-				_AppendCreatedObject(obj);
+				if (!inPlace)
+				{
+					_AppendCreatedObject(obj);
+					continue;
+				}
+				objects[i] = obj;
+				created[i] = c_uCreatedByReader;
+				refs[i].m_pObject = obj;
+				refs[i].m_pMeta = obj->GetMetaClass();
+			}
+			if (inPlace)
+			{
+				m_apObjects._SetLengthInCapacity(base + i);
+				m_auCreated._SetLengthInCapacity(base + i);
+				m_aCreatedRefs._SetLengthInCapacity(base + i);
 			}
 		}
 		else
@@ -1229,11 +1272,7 @@ bool oISerializer::_ReadGraph(oISerializable& main)
 	m_pLastResolvedMeta = nullptr;
 	m_aHarvestCache.Clear();
 	m_aHarvestCacheInfos.Clear();
-	for (unsigned i = 0; ok && i < m_apObjects.GetLength(); ++i)
-	{
-		m_iCurrentOwner = int(i);
-		ok = _ReadObjectBlock(*m_apObjects[i]);
-	}
+	ok = ok && _ReadListedBlocks();
 	m_iCurrentOwner = c_iMainObjectOwner;
 	ok = ok && _ReadObjectBlock(main);
 	ok = ok && _CheckCreatedObjectsHeld();
@@ -1243,6 +1282,17 @@ bool oISerializer::_ReadGraph(oISerializable& main)
 		return false;
 	}
 	return _FinishLoad();
+}
+
+bool oISerializer::_ReadListedBlocks()
+{
+	for (unsigned i = 0; i < m_apObjects.GetLength(); ++i)
+	{
+		m_iCurrentOwner = int(i);
+		if (!_ReadObjectBlock(*m_apObjects[i]))
+			return false;
+	}
+	return true;
 }
 
 bool oISerializer::_ReadObjectBlock(oISerializable& obj)

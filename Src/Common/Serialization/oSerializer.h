@@ -248,6 +248,9 @@ public:
 	void RebuildBuildMetaClassInfoCache();
 	void ProcessFlag(oCTStr<char> const& name, oCTStr<char> const& value);
 	void RegisterPostLoad(oISerializable& obj);
+	// The same for an object known to have a post-load and not to be the
+	// main object.
+	void _RegisterPostLoadOf(oISerializable& obj);
 	void CallPostLoads();
 	void ClearPostLoads();
 	void ProcessObjectsToDelete();
@@ -307,13 +310,19 @@ protected:
 	// Index of an object of the object list (first equal entry), or all ones.
 	unsigned _FindObjectIndex(oISerializable const* obj) const;
 	// Adds obj under index unless it is indexed already; answers its index.
+	// Inline below: every pointer a writer meets passes here.
 	unsigned _IndexObject(oISerializable const* obj, unsigned index);
 	[[gnu::noinline]] void _GrowObjectIndex();
 	void _BuildObjectIndex();
-	// The table emptied to capacity free slots (a power of two), and given
-	// up; large blocks go to and come from the thread's spare.
+	// The table emptied to at least capacity free slots (a power of two),
+	// and given up. Emptying stamps a new generation instead of clearing the
+	// slots, so the thread's kept table, taken whole, costs nothing to start.
 	void _ResetObjectIndex(unsigned capacity);
 	void _ReleaseObjectIndex();
+	// Slot of a pointer's hash in a table of mask + 1 slots, and its tag.
+	static uint64_t _HashObjectPointer(void const* p) { return uint64_t(uintptr_t(p)) * 0x9E3779B97F4A7C15ull; }
+	static unsigned _ObjectSlotOf(uint64_t hash, unsigned mask) { return unsigned(hash >> 32) & mask; }
+	static unsigned _ObjectTagOf(uint64_t hash) { return unsigned(hash >> 56); }
 	// Readers: the class of an object-list entry must be registered,
 	// serializable and creatable.
 	static oIMetaClass const* _CheckCreatableClass(oIMetaClass const* meta);
@@ -397,11 +406,16 @@ protected:
 	// Through the format's steps below; a format may read its own marks
 	// around _ReadBlockFields in one step.
 	virtual bool _ReadObjectBlock(oISerializable& obj);
+	// The blocks of the listed objects, in list order, each read with the
+	// object-list index of its object as the current owner; a format may
+	// read them in one loop of its own.
+	virtual bool _ReadListedBlocks();
 	// The middle of a block: its load-info level, its class versions (the
 	// class-table entry index, or the stored chain before 1.10) and the
 	// object's fields.
 	// Inline below for a block whose class versions were harvested before.
-	bool _ReadBlockFields(oISerializable& obj, unsigned index);
+	// meta, when given, is the object's class, known without asking it.
+	bool _ReadBlockFields(oISerializable& obj, unsigned index, oIMetaClass const* meta = nullptr);
 	[[gnu::noinline]] bool _ReadBlockFieldsAnew(oISerializable& obj, unsigned index);
 	// Readers: the version of the stream read, set when its header is read.
 	oCVersion m_oReadVersion = oCVersion(0, 0);
@@ -469,16 +483,20 @@ protected:
 	static constexpr uint8_t c_uCreatedDoomed = 16;
 	oCTVector<uint8_t> m_auCreated;
 	// Writer bookkeeping: open-addressing table object -> first index. A slot
-	// is the index (plus one; 0 is free) and the high half of the pointer's
-	// hash; the object list confirms a match. Half the size of a slot that
-	// held the pointer keeps a level's table in cache.
+	// is the index and a stamp: the table's generation (above the low 8
+	// bits) and 8 bits of the pointer's hash; a slot stamped below the
+	// current generation is free, and the object list confirms a match.
+	// Half the size of a slot that held the pointer keeps a level's table
+	// in cache.
 	struct oSObjectSlot
 	{
-		unsigned m_uTag;
-		unsigned m_uIndexPlusOne;
+		unsigned m_uStamp;
+		unsigned m_uIndex;
 	};
 	oCTVector<oSObjectSlot> m_aObjectIndex;
 	unsigned m_uObjectIndexCount = 0;
+	// The current generation, shifted by 8 bits; 0 without a table.
+	unsigned m_uObjectIndexStamp = 0;
 	// Readers: the object list is indexed by pointer only when a look-up
 	// needs it; the pointer just read and the block being read give their
 	// indices directly.
@@ -529,6 +547,31 @@ inline void oISerializer::_AddReceived(unsigned index, bool link)
 	e.m_uTargetAndLink = (uint32_t(index) << 1) | uint32_t(link);
 }
 
+inline unsigned oISerializer::_IndexObject(oISerializable const* obj, unsigned index)
+{
+	// At most half full; growing is out of the way of the look-up.
+	if ((m_uObjectIndexCount + 1) * 2 > m_aObjectIndex.GetLength())
+		_GrowObjectIndex();
+	unsigned const mask = m_aObjectIndex.GetLength() - 1;
+	oSObjectSlot* const slots = m_aObjectIndex.GetData();
+	uint64_t const hash = _HashObjectPointer(obj);
+	unsigned const generation = m_uObjectIndexStamp;
+	unsigned const stamp = generation | _ObjectTagOf(hash);
+	for (unsigned h = _ObjectSlotOf(hash, mask);; h = (h + 1) & mask)
+	{
+		oSObjectSlot& slot = slots[h];
+		if (slot.m_uStamp < generation)
+		{
+			slot.m_uStamp = stamp;
+			slot.m_uIndex = index;
+			++m_uObjectIndexCount;
+			return index;
+		}
+		if (slot.m_uStamp == stamp && m_apObjects[slot.m_uIndex] == obj)
+			return slot.m_uIndex;
+	}
+}
+
 inline bool oISerializer::_TakeOwnershipOfIndex(unsigned index)
 {
 	// The owner table is sized with the object list, when the list is read.
@@ -543,7 +586,7 @@ inline bool oISerializer::_TakeOwnershipOfIndex(unsigned index)
 	return true;
 }
 
-inline bool oISerializer::_ReadBlockFields(oISerializable& obj, unsigned index)
+inline bool oISerializer::_ReadBlockFields(oISerializable& obj, unsigned index, oIMetaClass const* meta)
 {
 	// A block of a class-table entry harvested before, with no hook of its
 	// object in the harvest: its level reads the cached versions in place.
@@ -552,7 +595,7 @@ inline bool oISerializer::_ReadBlockFields(oISerializable& obj, unsigned index)
 		!m_aaLoadInfo[depth].IsEmpty())
 		return _ReadBlockFieldsAnew(obj, index);
 	oSHarvestCacheEntry const& cached = m_aHarvestCache[index];
-	if (!cached.m_bValid || cached.m_pMeta != obj.GetMetaClass())
+	if (!cached.m_bValid || cached.m_pMeta != (meta ? meta : obj.GetMetaClass()))
 		return _ReadBlockFieldsAnew(obj, index);
 	m_uLoadInfoDepth = depth + 1;
 	m_aSharedLoadInfo[depth] = oSSharedLoadInfo{cached.m_uFirst, cached.m_uCount};
