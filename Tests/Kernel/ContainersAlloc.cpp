@@ -530,8 +530,7 @@ TEST(ContainersAlloc, CachedBlocksAreUnaddressableUnderTheSanitizer)
 		EXPECT_EQ(__asan_region_is_poisoned(p - 16, 56), nullptr);
 		EXPECT_TRUE(__asan_address_is_poisoned(p + 40));
 		oCBasicAllocator::Deallocate(p);
-		EXPECT_TRUE(__asan_address_is_poisoned(p - 16));
-		EXPECT_EQ(__asan_region_is_poisoned(p - 16, 64), p - 16);
+		EXPECT_EQ(__asan_region_is_poisoned(p - 8, 56), p - 8); // all but the link in front
 		char* q = static_cast<char*>(oCBasicAllocator::Allocate(33, 16));
 		ASSERT_EQ(q, p);
 		EXPECT_EQ(__asan_region_is_poisoned(q - 16, 49), nullptr);

@@ -252,21 +252,18 @@ namespace
 		(void)system, (void)systemBytes, (void)p, (void)size;
 #endif
 	}
+	// The link to the next cached block stays addressable: the leak checker
+	// follows no pointer in unaddressable memory. It lies in the header's
+	// place, never in the data.
 	inline void oAsanCache(void* system, size_t bytes)
 	{
 #if defined(oALLOC_ASAN)
-		ASAN_POISON_MEMORY_REGION(system, bytes);
+		ASAN_POISON_MEMORY_REGION(static_cast<char*>(system) + sizeof(void*), bytes - sizeof(void*));
 #else
 		(void)system, (void)bytes;
 #endif
 	}
-	inline void* oAsanCachedLink(void* system)
-	{
-#if defined(oALLOC_ASAN)
-		ASAN_UNPOISON_MEMORY_REGION(system, sizeof(void*));
-#endif
-		return oFreeLinkGet(system);
-	}
+	inline void* oCachedLink(void* system) { return oFreeLinkGet(system); }
 
 	// Places a block of `size` in a system block of `systemBytes` and writes
 	// its header.
@@ -314,7 +311,7 @@ namespace
 		void* system = m->m_apBlocks[k];
 		if (system)
 		{
-			m->m_apBlocks[k] = oAsanCachedLink(system);
+			m->m_apBlocks[k] = oCachedLink(system);
 			m->m_uCachedBytes.store(m->m_uCachedBytes.load(std::memory_order_relaxed) - bytes, std::memory_order_relaxed);
 		}
 		else if (!(system = std::malloc(bytes)))
@@ -347,7 +344,7 @@ namespace
 		for (void*& head : m->m_apBlocks)
 			while (void* system = head)
 			{
-				head = oAsanCachedLink(system);
+				head = oCachedLink(system);
 				std::free(system);
 			}
 		m->m_uCachedBytes.store(0, std::memory_order_relaxed);
@@ -436,8 +433,12 @@ size_t oCRealignAllocator::GetBlockSize(void const* p)
 
 void* oCBasicAllocator::Allocate(size_t size, size_t alignment)
 {
-	alignment = oAllocFixAlign(alignment);
 	oSThreadMemory* const m = oThreadMemory();
+	// Up to 16 any alignment, raised to a power of two or not, is that of the
+	// data right after the header.
+	if (alignment <= 16 && size <= c_uBlockClassMax - 16 && m)
+		return oAllocSmall(m, size, alignment, oRound16(size + 16));
+	alignment = oAllocFixAlign(alignment);
 	size_t const lead = oAllocLead(alignment);
 	if (m && size <= c_uBlockClassMax && lead <= c_uBlockClassMax && oBlockClass(oRound16(size + lead)))
 		return oAllocSmall(m, size, alignment, oRound16(size + lead));
