@@ -158,6 +158,36 @@ namespace
 		}
 		state.SetItemsProcessed(state.iterations() * c_uBenchBatch);
 	}
+
+	// A level's worth of small blocks of mixed sizes made and then all freed,
+	// in the order they were made: a working set beyond any small cache.
+	constexpr size_t c_aBenchSetSizes[] = {24, 40, 72, 120, 200, 12, 56};
+	void BM_Malloc_MakeFreeSet(benchmark::State& state)
+	{
+		std::vector<void*> held(size_t(state.range(0)));
+		for (auto _ : state)
+		{
+			for (size_t i = 0; i < held.size(); ++i)
+				held[i] = std::malloc(c_aBenchSetSizes[i % 7]);
+			benchmark::DoNotOptimize(held.data());
+			for (void* h : held)
+				std::free(h);
+		}
+		state.SetItemsProcessed(state.iterations() * state.range(0));
+	}
+	void BM_BasicAllocator_MakeFreeSet(benchmark::State& state)
+	{
+		std::vector<void*> held(size_t(state.range(0)));
+		for (auto _ : state)
+		{
+			for (size_t i = 0; i < held.size(); ++i)
+				held[i] = oCBasicAllocator::Allocate(c_aBenchSetSizes[i % 7], 8);
+			benchmark::DoNotOptimize(held.data());
+			for (void* h : held)
+				oCBasicAllocator::Deallocate(h);
+		}
+		state.SetItemsProcessed(state.iterations() * state.range(0));
+	}
 }
 
 BENCHMARK(BM_oCTVector_PushInt)->Arg(1000)->Arg(100000);
@@ -171,3 +201,5 @@ BENCHMARK(BM_StdVector_InsertMiddle)->Arg(1000);
 BENCHMARK(BM_Pool_AllocFree)->Threads(1)->Threads(8)->UseRealTime();
 BENCHMARK(BM_Malloc_AllocFree)->Threads(1)->Threads(8)->UseRealTime();
 BENCHMARK(BM_BasicAllocator_AllocFree)->Threads(1)->Threads(8)->UseRealTime();
+BENCHMARK(BM_Malloc_MakeFreeSet)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_BasicAllocator_MakeFreeSet)->Arg(1000)->Arg(10000)->Arg(100000);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
 #include <condition_variable>
 #include <cstring>
@@ -9,6 +10,17 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define oTEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define oTEST_ASAN 1
+#endif
+#endif
+#if defined(oTEST_ASAN)
+#include <sanitizer/asan_interface.h>
+#endif
 
 TEST(ContainersAlloc, AlignedBlockCarriesHeaderAndCountsTotals)
 {
@@ -312,6 +324,225 @@ TEST(ContainersAlloc, CountsAreExactWhileThreadsHoldTheirShare)
 	pool->Terminate();
 	EXPECT_EQ(oCBasicAllocator::GetTotalAlloc() - oCBasicAllocator::GetTotalDealloc(), alloc - dealloc);
 }
+
+namespace
+{
+	struct oSBlockView
+	{
+		uint64_t size;
+		uintptr_t system;
+	};
+	oSBlockView oReadHeader(void const* p)
+	{
+		uint64_t header[2];
+		std::memcpy(header, static_cast<char const*>(p) - 16, 16);
+		return {header[0], uintptr_t(header[1])};
+	}
+}
+
+// Small blocks freed on a thread come back for its next requests of their
+// size class, with a header written for the new request.
+TEST(ContainersAlloc, FreedSmallBlocksAreReusedWithAFreshHeader)
+{
+	struct Case
+	{
+		size_t size, align, nextSize, nextAlign;
+		int same; // 1: the second request reuses the first block, 0: it cannot, -1: either
+	};
+	Case const cases[] = {
+		{40, 8, 33, 16, 1}, // both need 64 bytes with the header
+		{33, 16, 48, 1, 1},
+		{1, 1, 16, 4, 1},
+		{1000, 16, 1008, 2, 1}, // the largest cached class
+		{40, 8, 49, 8, 0},		// the next class: the first block stays cached
+		{1009, 1, 1009, 1, -1}, // too large to be cached
+		{24, 64, 24, 64, -1},	// filed by where the alignment placed it
+		{100, 4096, 100, 4096, -1},
+	};
+	std::thread([&] {
+		for (Case const& c : cases)
+		{
+			void* p = oCBasicAllocator::Allocate(c.size, c.align);
+			ASSERT_NE(p, nullptr);
+			std::memset(p, 0xA5, c.size);
+			uintptr_t const system = oReadHeader(p).system;
+			oCBasicAllocator::Deallocate(p);
+			void* q = oCBasicAllocator::Allocate(c.nextSize, c.nextAlign);
+			ASSERT_NE(q, nullptr);
+			oSBlockView const h = oReadHeader(q);
+			EXPECT_EQ(h.size, c.nextSize) << c.size << "/" << c.align;
+			EXPECT_EQ(oCBasicAllocator::GetBlockSize(q), c.nextSize);
+			EXPECT_EQ(reinterpret_cast<uintptr_t>(q) % c.nextAlign, 0u);
+			EXPECT_GE(reinterpret_cast<uintptr_t>(q), h.system + 16);
+			EXPECT_LE(reinterpret_cast<uintptr_t>(q), h.system + c.nextAlign + 15);
+			if (c.same >= 0)
+			{
+				EXPECT_EQ(h.system == system, c.same == 1) << c.size << "/" << c.align;
+			}
+			std::memset(q, 0x5A, c.nextSize); // all of it is usable
+			oCBasicAllocator::Deallocate(q);
+		}
+	}).join();
+}
+
+// Blocks made on one thread and freed on another go into the freeing
+// thread's cache and serve it; every byte count stays exact.
+TEST(ContainersAlloc, BlocksFreedOnOtherThreadsServeThem)
+{
+	uint64_t const inUse = oCBasicAllocator::GetBytesInUse();
+	uint64_t const alloc = oCBasicAllocator::GetTotalAlloc();
+	size_t const sizes[] = {1, 24, 40, 100, 250, 600, 1000, 3000};
+	constexpr int c_iThreads = 4, c_iRounds = 300, c_iBatch = 16;
+	std::mutex lock;
+	std::vector<void*> mailboxes[c_iThreads]; // blocks for thread i to check and free
+	std::atomic<int> done{0};
+	std::vector<std::thread> threads;
+	for (int t = 0; t < c_iThreads; ++t)
+		threads.emplace_back([&, t] {
+			for (int round = 0; round < c_iRounds; ++round)
+			{
+				std::vector<void*> made;
+				for (int i = 0; i < c_iBatch; ++i)
+				{
+					size_t const size = sizes[(round + i) % 8];
+					unsigned char* p = static_cast<unsigned char*>(oCBasicAllocator::Allocate(size, size_t(1) << (i % 6)));
+					ASSERT_NE(p, nullptr);
+					std::memset(p, (t * 31 + i) & 0xFF, size);
+					made.push_back(p);
+				}
+				std::vector<void*> received;
+				{
+					std::lock_guard<std::mutex> guard(lock);
+					std::vector<void*>& next = mailboxes[(t + 1) % c_iThreads];
+					next.insert(next.end(), made.begin(), made.end());
+					received.swap(mailboxes[t]);
+				}
+				for (void* r : received)
+				{
+					unsigned char const* p = static_cast<unsigned char const*>(r);
+					size_t const size = oCBasicAllocator::GetBlockSize(p);
+					for (size_t k = 0; k < size; k += 7)
+						ASSERT_EQ(p[k], p[0]);
+					oCBasicAllocator::Deallocate(r);
+				}
+			}
+			done.fetch_add(1);
+		});
+	for (std::thread& t : threads)
+		t.join();
+	ASSERT_EQ(done.load(), c_iThreads);
+	for (std::vector<void*>& mailbox : mailboxes)
+		for (void* p : mailbox)
+			oCBasicAllocator::Deallocate(p);
+	uint64_t made = 0;
+	for (int round = 0; round < c_iRounds; ++round)
+		for (int i = 0; i < c_iBatch; ++i)
+			made += sizes[(round + i) % 8];
+	EXPECT_EQ(oCBasicAllocator::GetTotalAlloc() - alloc, made * c_iThreads);
+	EXPECT_EQ(oCBasicAllocator::GetBytesInUse(), inUse);
+}
+
+// Reallocation in and out of the cached sizes, in place within a class and
+// moved across classes and alignments, keeps contents and exact totals.
+TEST(ContainersAlloc, ReallocationsAcrossCachedSizesKeepTotalsExact)
+{
+	struct Case
+	{
+		size_t from, align, to, newAlign;
+	};
+	Case const cases[] = {
+		{20, 8, 27, 8},		 // same class: the block stays
+		{27, 8, 20, 8},
+		{20, 8, 60, 8},		 // next classes
+		{1000, 16, 10, 16},	 // largest cached class down to a small one
+		{10, 4, 5000, 4},	 // out of the cache
+		{5000, 8, 100, 8},	 // back into it
+		{40, 16, 40, 64},	 // same size, stricter alignment
+		{100, 256, 90, 1},
+		{2000, 1, 3000, 1},
+	};
+	uint64_t const a = oCBasicAllocator::GetTotalAlloc(), d = oCBasicAllocator::GetTotalDealloc();
+	uint64_t expectAlloc = 0, expectDealloc = 0;
+	std::thread([&] {
+		for (int round = 0; round < 3; ++round) // later rounds reuse cached blocks
+			for (Case const& c : cases)
+			{
+				unsigned char* p = static_cast<unsigned char*>(oCBasicAllocator::Allocate(c.from, c.align));
+				ASSERT_NE(p, nullptr);
+				for (size_t i = 0; i < c.from; ++i)
+					p[i] = static_cast<unsigned char>(i * 13 + 5);
+				unsigned char* q = static_cast<unsigned char*>(oCBasicAllocator::Reallocate(p, c.to, c.newAlign));
+				ASSERT_NE(q, nullptr);
+				EXPECT_EQ(reinterpret_cast<uintptr_t>(q) % c.newAlign, 0u);
+				EXPECT_EQ(oCBasicAllocator::GetBlockSize(q), c.to);
+				size_t const keep = c.from < c.to ? c.from : c.to;
+				for (size_t i = 0; i < keep; ++i)
+					ASSERT_EQ(q[i], static_cast<unsigned char>(i * 13 + 5)) << c.from << "->" << c.to << " at " << i;
+				std::memset(q, 0x11, c.to);
+				oCBasicAllocator::Deallocate(q);
+				expectAlloc += c.from + c.to;
+				expectDealloc += c.from + c.to;
+			}
+	}).join();
+	EXPECT_EQ(oCBasicAllocator::GetTotalAlloc() - a, expectAlloc);
+	EXPECT_EQ(oCBasicAllocator::GetTotalDealloc() - d, expectDealloc);
+}
+
+// A thread keeps at most its bound of cached blocks and gives them all back
+// to the system when it ends.
+TEST(ContainersAlloc, ThreadCacheIsBoundedAndReturnedAtThreadEnd)
+{
+	uint64_t const cachedBefore = oCBasicAllocator::GetCachedBytes();
+	{
+		oCAllocLiveThread thread;
+		thread.Run([] {
+			void* blocks[10];
+			for (void*& b : blocks)
+				b = oCBasicAllocator::Allocate(40, 8);
+			for (void* b : blocks)
+				oCBasicAllocator::Deallocate(b);
+		});
+		EXPECT_EQ(oCBasicAllocator::GetCachedBytes() - cachedBefore, 10u * 64u); // 40 bytes and the header: 64
+		thread.Run([] { oCBasicAllocator::Deallocate(oCBasicAllocator::Allocate(40, 8)); });
+		EXPECT_EQ(oCBasicAllocator::GetCachedBytes() - cachedBefore, 10u * 64u);
+
+		size_t const count = 2 * oCBasicAllocator::c_uThreadCacheBytes / 512;
+		thread.Run([count] {
+			std::vector<void*> blocks(count);
+			for (void*& b : blocks)
+				b = oCBasicAllocator::Allocate(496, 16);
+			for (void* b : blocks)
+				oCBasicAllocator::Deallocate(b);
+		});
+		EXPECT_LE(oCBasicAllocator::GetCachedBytes() - cachedBefore, oCBasicAllocator::c_uThreadCacheBytes);
+		EXPECT_GE(oCBasicAllocator::GetCachedBytes() - cachedBefore, oCBasicAllocator::c_uThreadCacheBytes - 512);
+	}
+	EXPECT_EQ(oCBasicAllocator::GetCachedBytes(), cachedBefore);
+}
+
+#if defined(oTEST_ASAN)
+// Under the sanitizer a cached block is as unaddressable as a freed one, and
+// a block's bytes past its requested size stay unaddressable.
+TEST(ContainersAlloc, CachedBlocksAreUnaddressableUnderTheSanitizer)
+{
+	std::thread([] {
+		char* p = static_cast<char*>(oCBasicAllocator::Allocate(40, 8));
+		EXPECT_EQ(__asan_region_is_poisoned(p - 16, 56), nullptr);
+		EXPECT_TRUE(__asan_address_is_poisoned(p + 40));
+		oCBasicAllocator::Deallocate(p);
+		EXPECT_EQ(__asan_region_is_poisoned(p - 8, 56), p - 8); // all but the link in front
+		char* q = static_cast<char*>(oCBasicAllocator::Allocate(33, 16));
+		ASSERT_EQ(q, p);
+		EXPECT_EQ(__asan_region_is_poisoned(q - 16, 49), nullptr);
+		EXPECT_TRUE(__asan_address_is_poisoned(q + 33));
+		q = static_cast<char*>(oCBasicAllocator::Reallocate(q, 47, 16)); // same class, in place
+		ASSERT_EQ(q, p);
+		EXPECT_EQ(__asan_region_is_poisoned(q, 47), nullptr);
+		EXPECT_TRUE(__asan_address_is_poisoned(q + 47));
+		oCBasicAllocator::Deallocate(q);
+	}).join();
+}
+#endif
 
 TEST(ContainersAlloc, CopyBits)
 {

@@ -10,6 +10,17 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define oALLOC_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define oALLOC_ASAN 1
+#endif
+#endif
+#if defined(oALLOC_ASAN)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace
 {
 	// A thread's cache of free objects of one pool: a list, newest first.
@@ -21,15 +32,24 @@ namespace
 		std::atomic<unsigned> m_uEpoch{0}; // the pool generation the objects belong to
 	};
 
+	// Small system blocks a thread keeps for reuse are sorted by size in
+	// 16-byte classes: class k holds blocks of at least 16 k bytes.
+	constexpr size_t c_uBlockClassMax = oCBasicAllocator::c_uCachedBlockMax;
+	constexpr unsigned c_uBlockClasses = unsigned(c_uBlockClassMax / 16) + 1;
+
 	// What a thread keeps of the allocator: its share of the totals, which
-	// only it writes (no cache line shared between threads per call), and its
-	// pool caches. Constant-initialised and trivially destructible, so it
-	// stays usable during static destruction; when the thread ends, its
-	// counts and cached objects go back to the shared totals and the pools.
+	// only it writes (no cache line shared between threads per call), its
+	// cache of small system blocks and its pool caches. Constant-initialised
+	// and trivially destructible, so it stays usable during static
+	// destruction; when the thread ends, its counts go back to the shared
+	// totals, its blocks to the system and its cached objects to the pools.
 	struct oSThreadMemory
 	{
 		std::atomic<uint64_t> m_uAlloc{0};
 		std::atomic<uint64_t> m_uDealloc{0};
+		std::atomic<uint64_t> m_uCachedBytes{0}; // read by GetCachedBytes on other threads
+		void* m_apBlocks[c_uBlockClasses] = {}; // per class, newest first; the link is in the block
+		uint64_t m_uCacheLimit = oCBasicAllocator::c_uThreadCacheBytes; // 0 once the process exits
 		oSPoolCache m_aCaches[oCFreeAllocator::c_uMaxFreeAllocators];
 		oSThreadMemory* m_pNext = nullptr;
 		oSThreadMemory* m_pPrev = nullptr;
@@ -130,12 +150,15 @@ namespace
 		return a ? a : alignment;
 	}
 
+	// System sizes are multiples of 16: a block whose data starts at offset o
+	// then always holds at least round16(o + size) bytes, which is what the
+	// block cache files it under.
 	inline bool oAllocSystemSize(size_t size, size_t alignment, size_t& out)
 	{
-		size_t const extra = alignment + 15;
+		size_t const extra = alignment + 30;
 		if (extra < alignment || size > SIZE_MAX - extra)
 			return false;
-		out = size + extra;
+		out = (size + extra) & ~size_t(15);
 		return true;
 	}
 
@@ -207,44 +230,146 @@ namespace
 
 namespace
 {
-	// Inlined into the basic allocator: its calls are the engine's most frequent.
-	__attribute__((always_inline)) inline void* oAllocRealigned(size_t size, size_t alignment)
+	static_assert(alignof(std::max_align_t) >= 16, "system blocks are 16-byte aligned");
+
+	inline size_t oRound16(size_t bytes) { return (bytes + 15) & ~size_t(15); }
+
+	// Distance from the system address to the data for an alignment: the
+	// header alone when the system block's own alignment suffices.
+	inline size_t oAllocLead(size_t alignment) { return alignment <= 16 ? 16 : alignment + 15; }
+
+	// Under AddressSanitizer a block's bytes past the requested size stay
+	// unaddressable, as they would be in an exact system block, and cached
+	// blocks are unaddressable as freed ones are.
+	inline void oAsanUse(void* system, size_t systemBytes, void const* p, size_t size)
 	{
-		alignment = oAllocFixAlign(alignment);
-		if (alignment <= alignof(std::max_align_t) && size <= SIZE_MAX - sizeof(oSAllocHeader))
-		{
-			// The system block is aligned for any small alignment already: the
-			// header alone goes in front, where the general placement puts it too.
-			void* system = std::malloc(size + sizeof(oSAllocHeader));
-			if (!system)
-				return nullptr;
-			char* p = static_cast<char*>(system) + sizeof(oSAllocHeader);
-			if (reinterpret_cast<uintptr_t>(p) % alignment == 0)
-			{
-				oSAllocHeader* header = oAllocHeaderOf(p);
-				header->m_uSize = size;
-				header->m_pSystem = system;
-				return p;
-			}
-			std::free(system);
-		}
-		size_t systemSize;
-		if (!oAllocSystemSize(size, alignment, systemSize))
-			return nullptr;
-		void* system = std::malloc(systemSize);
-		if (!system)
-			return nullptr;
-		char* p = oAllocPlace(system, alignment);
+#if defined(oALLOC_ASAN)
+		char* const s = static_cast<char*>(system);
+		char const* const end = static_cast<char const*>(p) + size;
+		ASAN_UNPOISON_MEMORY_REGION(s, size_t(end - s));
+		ASAN_POISON_MEMORY_REGION(end, size_t(s + systemBytes - end));
+#else
+		(void)system, (void)systemBytes, (void)p, (void)size;
+#endif
+	}
+	// The link to the next cached block stays addressable: the leak checker
+	// follows no pointer in unaddressable memory. It lies in the header's
+	// place, never in the data.
+	inline void oAsanCache(void* system, size_t bytes)
+	{
+#if defined(oALLOC_ASAN)
+		ASAN_POISON_MEMORY_REGION(static_cast<char*>(system) + sizeof(void*), bytes - sizeof(void*));
+#else
+		(void)system, (void)bytes;
+#endif
+	}
+	inline void* oCachedLink(void* system) { return oFreeLinkGet(system); }
+
+	// Places a block of `size` in a system block of `systemBytes` and writes
+	// its header.
+	inline char* oAllocPut(void* system, size_t systemBytes, size_t alignment, size_t size)
+	{
+		char* const p = alignment <= 16 ? static_cast<char*>(system) + sizeof(oSAllocHeader) : oAllocPlace(system, alignment);
+		oAsanUse(system, systemBytes, p, size);
 		oSAllocHeader* header = oAllocHeaderOf(p);
 		header->m_uSize = size;
 		header->m_pSystem = system;
 		return p;
 	}
+
+	// Any block: the system block holds the header and the data.
+	inline void* oAllocRealigned(size_t size, size_t alignment)
+	{
+		size_t systemSize;
+		if (!oAllocSystemSize(size, alignment, systemSize))
+			return nullptr;
+		if (alignment <= 16)
+			systemSize = oRound16(size + 16);
+		void* system = std::malloc(systemSize);
+		if (!system)
+			return nullptr;
+		return oAllocPut(system, systemSize, alignment, size);
+	}
+
+	// The class of a cached block in need of `bytes` (a multiple of 16);
+	// 0 when it is too large for the cache.
+	inline unsigned oBlockClass(size_t bytes) { return bytes <= c_uBlockClassMax ? unsigned(bytes >> 4) : 0u; }
+
+	// The class size a block with this header is filed under when freed; the
+	// system block holds at least that many bytes (see oAllocSystemSize).
+	inline size_t oBlockBytes(void const* p, oSAllocHeader const* header)
+	{
+		size_t const offset = size_t(static_cast<char const*>(p) - static_cast<char const*>(header->m_pSystem));
+		return header->m_uSize <= c_uBlockClassMax ? oRound16(offset + header->m_uSize) : SIZE_MAX;
+	}
+
+	// A small block for the calling thread, from its cache when it has one of
+	// the class; `bytes` is round16(size + lead) and fits the cache.
+	inline void* oAllocSmall(oSThreadMemory* m, size_t size, size_t alignment, size_t bytes)
+	{
+		unsigned const k = unsigned(bytes >> 4);
+		void* system = m->m_apBlocks[k];
+		if (system)
+		{
+			m->m_apBlocks[k] = oCachedLink(system);
+			m->m_uCachedBytes.store(m->m_uCachedBytes.load(std::memory_order_relaxed) - bytes, std::memory_order_relaxed);
+		}
+		else if (!(system = std::malloc(bytes)))
+			return nullptr;
+		char* const p = oAllocPut(system, bytes, alignment, size);
+		m->m_uAlloc.store(m->m_uAlloc.load(std::memory_order_relaxed) + size, std::memory_order_relaxed);
+		return p;
+	}
+
+	// Keeps a small system block of `bytes` for reuse by the calling thread,
+	// or returns it to the system when the thread's cache is full.
+	inline void oFreeSmall(oSThreadMemory* m, void* system, size_t bytes)
+	{
+		uint64_t const cached = m->m_uCachedBytes.load(std::memory_order_relaxed) + bytes;
+		if (cached > m->m_uCacheLimit)
+		{
+			std::free(system);
+			return;
+		}
+		unsigned const k = unsigned(bytes >> 4);
+		oFreeLinkSet(system, m->m_apBlocks[k]);
+		m->m_apBlocks[k] = system;
+		m->m_uCachedBytes.store(cached, std::memory_order_relaxed);
+		oAsanCache(system, bytes);
+	}
+
+	// Returns every cached block of a thread to the system.
+	void oFreeCachedBlocks(oSThreadMemory* m)
+	{
+		for (void*& head : m->m_apBlocks)
+			while (void* system = head)
+			{
+				head = oCachedLink(system);
+				std::free(system);
+			}
+		m->m_uCachedBytes.store(0, std::memory_order_relaxed);
+	}
+
+	// The thread that exits the process runs no thread-end hand-off: its
+	// blocks go back to the system with the static objects of this file, and
+	// what it frees afterwards, during the rest of static destruction, goes
+	// back directly.
+	struct oSThreadCacheAtExit
+	{
+		~oSThreadCacheAtExit()
+		{
+			if (oSThreadMemory* const m = oThreadMemory())
+			{
+				m->m_uCacheLimit = 0;
+				oFreeCachedBlocks(m);
+			}
+		}
+	} g_oThreadCacheAtExit;
 }
 
 void* oCRealignAllocator::Allocate(size_t size, size_t alignment)
 {
-	return oAllocRealigned(size, alignment);
+	return oAllocRealigned(size, oAllocFixAlign(alignment));
 }
 
 void* oCRealignAllocator::Reallocate(void* p, size_t newSize, size_t alignment)
@@ -275,6 +400,7 @@ void* oCRealignAllocator::Reallocate(void* p, size_t newSize, size_t alignment)
 		oSAllocHeader* h = oAllocHeaderOf(q);
 		h->m_uSize = newSize;
 		h->m_pSystem = system;
+		oAsanUse(system, systemSize, q, newSize);
 		return q;
 	}
 
@@ -299,8 +425,23 @@ size_t oCRealignAllocator::GetBlockSize(void const* p)
 
 // --- Basic allocator --------------------------------------------------------
 
+// Small blocks (system sizes up to c_uCachedBlockMax) go through the calling
+// thread's cache: a block freed on any thread is kept by that thread, up to
+// c_uThreadCacheBytes, and reused for the next request of its class there.
+// A request fits a class when its data, placed for the alignment, ends within
+// the class size; the header is written anew on every reuse.
+
 void* oCBasicAllocator::Allocate(size_t size, size_t alignment)
 {
+	oSThreadMemory* const m = oThreadMemory();
+	// Up to 16 any alignment, raised to a power of two or not, is that of the
+	// data right after the header.
+	if (alignment <= 16 && size <= c_uBlockClassMax - 16 && m)
+		return oAllocSmall(m, size, alignment, oRound16(size + 16));
+	alignment = oAllocFixAlign(alignment);
+	size_t const lead = oAllocLead(alignment);
+	if (m && size <= c_uBlockClassMax && lead <= c_uBlockClassMax && oBlockClass(oRound16(size + lead)))
+		return oAllocSmall(m, size, alignment, oRound16(size + lead));
 	void* p = oAllocRealigned(size, alignment);
 	if (p)
 		oThreadCount(&oSThreadMemory::m_uAlloc, g_sTotalAlloc, size);
@@ -309,7 +450,34 @@ void* oCBasicAllocator::Allocate(size_t size, size_t alignment)
 
 void* oCBasicAllocator::Reallocate(void* p, size_t newSize, size_t alignment)
 {
-	size_t const oldSize = p ? oAllocHeaderOf(p)->m_uSize : 0;
+	if (!p)
+		return Allocate(newSize, alignment);
+	alignment = oAllocFixAlign(alignment);
+	oSAllocHeader* const header = oAllocHeaderOf(p);
+	size_t const oldSize = header->m_uSize;
+	size_t const lead = oAllocLead(alignment);
+	if (newSize <= c_uBlockClassMax && lead <= c_uBlockClassMax && oBlockClass(oRound16(newSize + lead)))
+	{
+		size_t const oldBytes = oBlockBytes(p, header);
+		size_t const offset = size_t(static_cast<char*>(p) - static_cast<char*>(header->m_pSystem));
+		if (reinterpret_cast<uintptr_t>(p) % alignment == 0 && oRound16(offset + newSize) == oldBytes)
+		{
+			// Still the same class in the same place: only the size changes.
+			header->m_uSize = newSize;
+			oAsanUse(header->m_pSystem, oldBytes, p, newSize);
+			oThreadCount(&oSThreadMemory::m_uDealloc, g_sTotalDealloc, oldSize);
+			oThreadCount(&oSThreadMemory::m_uAlloc, g_sTotalAlloc, newSize);
+			return p;
+		}
+		// A small block is moved: a copy of at most a class is cheaper than
+		// growing a system block, and both blocks stay in the cache's classes.
+		void* const q = Allocate(newSize, alignment);
+		if (!q)
+			return nullptr;
+		std::memcpy(q, p, oldSize < newSize ? oldSize : newSize);
+		Deallocate(p);
+		return q;
+	}
 	void* q = oCRealignAllocator::Reallocate(p, newSize, alignment);
 	if (q)
 	{
@@ -329,8 +497,21 @@ void oCBasicAllocator::Deallocate(void* p)
 	if (!p)
 		return;
 	oSAllocHeader const* const header = oAllocHeaderOf(p);
-	oThreadCount(&oSThreadMemory::m_uDealloc, g_sTotalDealloc, header->m_uSize);
-	std::free(header->m_pSystem);
+	size_t const size = header->m_uSize;
+	void* const system = header->m_pSystem;
+	if (oSThreadMemory* const m = oThreadMemory())
+	{
+		m->m_uDealloc.store(m->m_uDealloc.load(std::memory_order_relaxed) + size, std::memory_order_relaxed);
+		size_t const bytes = oBlockBytes(p, header);
+		if (oBlockClass(bytes))
+		{
+			oFreeSmall(m, system, bytes);
+			return;
+		}
+	}
+	else
+		g_sTotalDealloc.fetch_add(size, std::memory_order_relaxed);
+	std::free(system);
 }
 
 void oCBasicAllocator::Deallocate(void* p, size_t) { Deallocate(p); }
@@ -339,6 +520,11 @@ void oCBasicAllocator::Deallocate(void* p, size_t, size_t) { Deallocate(p); }
 size_t oCBasicAllocator::GetBlockSize(void const* p) { return oCRealignAllocator::GetBlockSize(p); }
 uint64_t oCBasicAllocator::GetTotalAlloc() { return oThreadSum(&oSThreadMemory::m_uAlloc, g_sTotalAlloc); }
 uint64_t oCBasicAllocator::GetTotalDealloc() { return oThreadSum(&oSThreadMemory::m_uDealloc, g_sTotalDealloc); }
+uint64_t oCBasicAllocator::GetCachedBytes()
+{
+	static std::atomic<uint64_t> const s_uNone{0}; // ended threads keep none
+	return oThreadSum(&oSThreadMemory::m_uCachedBytes, s_uNone);
+}
 
 void oOutOfMemory(size_t size)
 {
@@ -566,6 +752,7 @@ namespace
 	void oThreadMemoryEnd(void* memory)
 	{
 		oSThreadMemory* const m = static_cast<oSThreadMemory*>(memory);
+		oFreeCachedBlocks(m);
 		pthread_mutex_lock(&g_oThreadsLock);
 		for (unsigned i = 0; i < oCFreeAllocator::c_uMaxFreeAllocators; ++i)
 			oSFreeAllocatorAccess::Flush(static_cast<int>(i), m->m_aCaches[i]);

@@ -11,10 +11,19 @@
 // Every block carries a 16-byte header in front of the returned address:
 // { requested size (64 bits); system address }. Any power-of-two alignment is
 // served. The allocator may be called from any thread: each thread counts its
-// own allocated and freed bytes, and the totals add them up when read.
+// own allocated and freed bytes, and the totals add them up when read. Small
+// system blocks freed on a thread are kept by that thread for its next
+// requests of their size, up to a bound; they go back to the system when the
+// thread ends.
 class oCBasicAllocator
 {
 public:
+	// System blocks of at most this many bytes (header and alignment
+	// included) are cached, in 16-byte size classes.
+	static constexpr size_t c_uCachedBlockMax = 1024;
+	// The most bytes of system blocks one thread keeps cached.
+	static constexpr size_t c_uThreadCacheBytes = size_t(1024) << 10;
+
 	// Returns null when the system allocator fails (or the size overflows).
 	static void* Allocate(size_t size, size_t alignment);
 	// Keeps the first min(old, new) bytes; the old block is gone on success and
@@ -32,6 +41,8 @@ public:
 	static uint64_t GetTotalAlloc();
 	static uint64_t GetTotalDealloc();
 	static uint64_t GetBytesInUse() { return GetTotalAlloc() - GetTotalDealloc(); }
+	// Bytes of system blocks the living threads hold in their caches.
+	static uint64_t GetCachedBytes();
 
 	// A scoped block, allocated on construction and freed on destruction.
 	class oCGuard
