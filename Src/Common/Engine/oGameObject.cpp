@@ -98,6 +98,13 @@ void oIGameObject::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oIGameObject)
 
+	// The sync-parent pointer belongs to the concrete object; it lives here
+	// beside the other state of the scene's passes, owned by the object.
+	oIGameObject::oIGameObject()
+	: m_pSyncParent(*this, oSGoPtrContext::Default)
+{
+}
+
 	bool oIGameObject::OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info)
 {
 	// Files from before the composite class: the atom sits right below.
@@ -132,10 +139,7 @@ void oCGameObject::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGameObject)
 
-	oCGameObject::oCGameObject()
-	: m_pSyncParent(*this, oSGoPtrContext::Default)
-{
-}
+	oCGameObject::oCGameObject() = default;
 
 oCGameObject::~oCGameObject()
 {

@@ -93,7 +93,7 @@ class oIGameObject : public oIGameComposite, public oIGoPtrOwner, public oIGameN
 {
 	oREFLECTED_VIRTUAL_CLASS(oIGameObject, oIGameComposite, 6033)
 		oREFLECTED_ABSTRACT
-		public : oIGameObject() = default;
+		public : oIGameObject();
 	oIGameObject(oIGameObject const&) = delete;
 	oIGameObject& operator=(oIGameObject const&) = delete;
 	~oIGameObject() override = default;
@@ -153,9 +153,14 @@ class oIGameObject : public oIGameComposite, public oIGoPtrOwner, public oIGameN
 	// Asks for the memory of the level link, the scene's marks and the
 	// scene link, which lie side by side.
 	void _PrefetchSceneLinks() const { oPrefetchSpan(&m_pLevel, &m_pScene + 1); }
+	// Asks for the memory the life-cycle hooks and the scene's checks around
+	// them read: everything from the start up to the leaving counts.
+	void _PrefetchSceneHooks() const { oPrefetchSpan(this, &m_oSceneMarks.m_uLeavingScene + 1); }
 
 private:
 	friend class oCGoNameIndex;
+	// Holds the concrete object's state that the scene's passes read (below).
+	friend class oCGameObject;
 	// Bookkeeping of the scene, kept in the object so that taking a level of
 	// any size out builds no table; a copy is in no index and leaves nothing.
 	struct oSSceneMarks
@@ -168,8 +173,8 @@ private:
 			m_bNameHashKnown = false;
 			return *this;
 		}
-		// The counts first: they sit beside the level and the atom's started
-		// flag, which the same passes read.
+		// The counts first: they sit beside the level, which the same
+		// passes read.
 		unsigned m_uLeavingUpdate = 0;
 		unsigned m_uLeavingScene = 0;
 		void const* m_pNameIndex = nullptr; // the name index holding the object
@@ -184,8 +189,28 @@ private:
 		unsigned m_uClassId = 0;      // kept by _SetLevel; 0: not kept
 	};
 
-	// The level first, beside the atom's flags above and the leaving counts
-	// below: starting and stopping a level's objects read all three.
+	// What the scene's passes over whole levels read comes right after the
+	// atom's flags, in as few cache lines as it takes: a level of 100,000
+	// objects fits in no cache, and each pass pays for every line it
+	// touches. The concrete object's part of it (components, sync-parent
+	// pointer, flags) is kept here rather than after the transform mix-in,
+	// which nothing of those passes reads. The life-cycle hooks read up to
+	// the leaving counts; joining and leaving the scene's lists read the
+	// level, the marks and the scene link, side by side.
+	oCGoComponent* m_pFirstUpdatable = oListEnd<oCGoComponent>();
+	oCTVector<oCGoComponent*> m_apComponents;
+	oCTGoPtr<oCGameObject> m_pSyncParent;
+	bool m_bGameUpdatable = false;
+	bool m_bExcludedFromPrefab = false;
+	bool m_bVisible = true;
+	bool m_bUnused = true;
+	bool m_bVisibleOnStart = true;
+	bool m_bVisibleInEdition = true;
+	bool m_bEditionVisibilityBackup = true;
+	bool m_bPickAllowed = true;
+	bool m_bImRVisible = true;
+	bool m_bSyncEnabled = false;
+	unsigned m_uGameFlags = 0;
 	oCGameLevel* m_pLevel = nullptr;
 	oSSceneMarks m_oSceneMarks;
 	oCGameScene* m_pScene = nullptr;
@@ -341,7 +366,7 @@ class oCGameObject : public oIGameObject, public oIGameTransformable
 	// What a pass of the scene over whole levels reads of each object.
 	enum class EScenePass
 	{
-		Hooks, // the life-cycle hooks, the class id, the name: everything up to the name
+		Hooks, // the life-cycle hooks and the class id: everything up to the leaving counts
 		Links, // the level and scene links and the scene's marks only
 	};
 	// Asks for the memory that pass reads of this object. The passes ask
@@ -353,7 +378,7 @@ class oCGameObject : public oIGameObject, public oIGameTransformable
 		if (pass == EScenePass::Links)
 			_PrefetchSceneLinks();
 		else
-			oPrefetchSpan(this, &m_sName + 1);
+			_PrefetchSceneHooks();
 	}
 
 	// --- other --------------------------------------------------------------------------
@@ -402,25 +427,9 @@ private:
 	float _GetSceneDelta() const;
 	void _TellTransformFollowers(unsigned mask, bool initial) const;
 
-	// What the scene's passes over a whole level read and write comes first,
-	// in as few cache lines as it takes: a level of 100,000 objects does
-	// not fit in any cache, and each pass pays for every line it touches.
-	bool m_bGameUpdatable = false;
-	bool m_bExcludedFromPrefab = false;
-	bool m_bVisible = true;
-	bool m_bUnused = true;
-	bool m_bVisibleOnStart = true;
-	bool m_bVisibleInEdition = true;
-	bool m_bEditionVisibilityBackup = true;
-	bool m_bPickAllowed = true;
-	bool m_bImRVisible = true;
-	bool m_bSyncEnabled = false;
-	unsigned m_uGameFlags = 0;
-	oCGoComponent* m_pFirstUpdatable = oListEnd<oCGoComponent>();
-	// Every life-cycle hook reads the components, registration and
-	// unregistration the sync-parent pointer too; joining reads the name.
-	oCTVector<oCGoComponent*> m_apComponents;
-	oCTGoPtr<oCGameObject> m_pSyncParent;
+	// The flags, components and sync-parent pointer are kept by the
+	// abstract part, ahead of the transform mix-in, beside the other state
+	// the scene's passes read.
 	oCTString<char> m_sName; // the scene's name index reads it as the object joins
 	// Following transformed components in subscription order: the first
 	// ones in place, so that a move reads every follower's address from the

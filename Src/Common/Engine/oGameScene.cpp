@@ -15,8 +15,10 @@ namespace
 {
 	using EPass = oCGameObject::EScenePass;
 
-	// How many objects ahead a pass over many objects asks for their memory.
-	constexpr unsigned c_uAhead = 8;
+	// How many objects ahead a pass over many objects asks for their memory:
+	// far enough for the lines to arrive from memory while the objects in
+	// between are visited (8 left a level of 100,000 objects waiting).
+	constexpr unsigned c_uAhead = 16;
 
 	// Runs visit on each object of a level's buffer in order, asking for the
 	// memory that pass reads of the object c_uAhead places ahead.
