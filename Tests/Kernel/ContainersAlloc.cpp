@@ -360,6 +360,7 @@ TEST(ContainersAlloc, FreedSmallBlocksAreReusedWithAFreshHeader)
 		{100, 4096, 100, 4096, -1},
 	};
 	std::thread([&] {
+		oCBasicAllocator::SetThreadCacheBytes(oCBasicAllocator::c_uThreadCacheBytes);
 		for (Case const& c : cases)
 		{
 			void* p = oCBasicAllocator::Allocate(c.size, c.align);
@@ -399,6 +400,7 @@ TEST(ContainersAlloc, BlocksFreedOnOtherThreadsServeThem)
 	std::vector<std::thread> threads;
 	for (int t = 0; t < c_iThreads; ++t)
 		threads.emplace_back([&, t] {
+			oCBasicAllocator::SetThreadCacheBytes(oCBasicAllocator::c_uThreadCacheBytes);
 			for (int round = 0; round < c_iRounds; ++round)
 			{
 				std::vector<void*> made;
@@ -464,6 +466,7 @@ TEST(ContainersAlloc, ReallocationsAcrossCachedSizesKeepTotalsExact)
 	uint64_t const a = oCBasicAllocator::GetTotalAlloc(), d = oCBasicAllocator::GetTotalDealloc();
 	uint64_t expectAlloc = 0, expectDealloc = 0;
 	std::thread([&] {
+		oCBasicAllocator::SetThreadCacheBytes(oCBasicAllocator::c_uThreadCacheBytes);
 		for (int round = 0; round < 3; ++round) // later rounds reuse cached blocks
 			for (Case const& c : cases)
 			{
@@ -496,6 +499,7 @@ TEST(ContainersAlloc, ThreadCacheIsBoundedAndReturnedAtThreadEnd)
 	{
 		oCAllocLiveThread thread;
 		thread.Run([] {
+			oCBasicAllocator::SetThreadCacheBytes(oCBasicAllocator::c_uThreadCacheBytes);
 			void* blocks[10];
 			for (void*& b : blocks)
 				b = oCBasicAllocator::Allocate(40, 8);
@@ -516,6 +520,13 @@ TEST(ContainersAlloc, ThreadCacheIsBoundedAndReturnedAtThreadEnd)
 		});
 		EXPECT_LE(oCBasicAllocator::GetCachedBytes() - cachedBefore, oCBasicAllocator::c_uThreadCacheBytes);
 		EXPECT_GE(oCBasicAllocator::GetCachedBytes() - cachedBefore, oCBasicAllocator::c_uThreadCacheBytes - 512);
+
+		// A lowered bound gives the blocks back at once and keeps none after.
+		thread.Run([] {
+			oCBasicAllocator::SetThreadCacheBytes(0);
+			oCBasicAllocator::Deallocate(oCBasicAllocator::Allocate(40, 8));
+		});
+		EXPECT_EQ(oCBasicAllocator::GetCachedBytes(), cachedBefore);
 	}
 	EXPECT_EQ(oCBasicAllocator::GetCachedBytes(), cachedBefore);
 }
@@ -526,6 +537,7 @@ TEST(ContainersAlloc, ThreadCacheIsBoundedAndReturnedAtThreadEnd)
 TEST(ContainersAlloc, CachedBlocksAreUnaddressableUnderTheSanitizer)
 {
 	std::thread([] {
+		oCBasicAllocator::SetThreadCacheBytes(oCBasicAllocator::c_uThreadCacheBytes);
 		char* p = static_cast<char*>(oCBasicAllocator::Allocate(40, 8));
 		EXPECT_EQ(__asan_region_is_poisoned(p - 16, 56), nullptr);
 		EXPECT_TRUE(__asan_address_is_poisoned(p + 40));

@@ -49,7 +49,7 @@ namespace
 		std::atomic<uint64_t> m_uDealloc{0};
 		std::atomic<uint64_t> m_uCachedBytes{0}; // read by GetCachedBytes on other threads
 		void* m_apBlocks[c_uBlockClasses] = {}; // per class, newest first; the link is in the block
-		uint64_t m_uCacheLimit = oCBasicAllocator::c_uThreadCacheBytes; // 0 once the process exits
+		uint64_t m_uCacheLimit = oCBasicAllocator::c_uDefaultThreadCacheBytes; // 0 once the process exits
 		oSPoolCache m_aCaches[oCFreeAllocator::c_uMaxFreeAllocators];
 		oSThreadMemory* m_pNext = nullptr;
 		oSThreadMemory* m_pPrev = nullptr;
@@ -354,10 +354,13 @@ namespace
 	// blocks go back to the system with the static objects of this file, and
 	// what it frees afterwards, during the rest of static destruction, goes
 	// back directly.
+	std::atomic<bool> g_bCacheClosed{false};
+
 	struct oSThreadCacheAtExit
 	{
 		~oSThreadCacheAtExit()
 		{
+			g_bCacheClosed.store(true, std::memory_order_relaxed);
 			if (oSThreadMemory* const m = oThreadMemory())
 			{
 				m->m_uCacheLimit = 0;
@@ -520,6 +523,18 @@ void oCBasicAllocator::Deallocate(void* p, size_t, size_t) { Deallocate(p); }
 size_t oCBasicAllocator::GetBlockSize(void const* p) { return oCRealignAllocator::GetBlockSize(p); }
 uint64_t oCBasicAllocator::GetTotalAlloc() { return oThreadSum(&oSThreadMemory::m_uAlloc, g_sTotalAlloc); }
 uint64_t oCBasicAllocator::GetTotalDealloc() { return oThreadSum(&oSThreadMemory::m_uDealloc, g_sTotalDealloc); }
+void oCBasicAllocator::SetThreadCacheBytes(size_t bytes)
+{
+	oSThreadMemory* const m = oThreadMemory();
+	if (!m || g_bCacheClosed.load(std::memory_order_relaxed))
+		return;
+	if (bytes > c_uThreadCacheBytes)
+		bytes = c_uThreadCacheBytes;
+	if (m->m_uCachedBytes.load(std::memory_order_relaxed) > bytes)
+		oFreeCachedBlocks(m);
+	m->m_uCacheLimit = bytes;
+}
+
 uint64_t oCBasicAllocator::GetCachedBytes()
 {
 	static std::atomic<uint64_t> const s_uNone{0}; // ended threads keep none

@@ -23,6 +23,20 @@ public:
 	static constexpr size_t c_uCachedBlockMax = 1024;
 	// The most bytes of system blocks one thread keeps cached.
 	static constexpr size_t c_uThreadCacheBytes = size_t(1024) << 10;
+	// A thread's bound when it starts: c_uThreadCacheBytes, and 0 under
+	// AddressSanitizer, whose quarantine must see every freed block (a block
+	// reused at once would hide a later use after free).
+#if defined(__SANITIZE_ADDRESS__)
+	static constexpr size_t c_uDefaultThreadCacheBytes = 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+	static constexpr size_t c_uDefaultThreadCacheBytes = 0;
+#else
+	static constexpr size_t c_uDefaultThreadCacheBytes = c_uThreadCacheBytes;
+#endif
+#else
+	static constexpr size_t c_uDefaultThreadCacheBytes = c_uThreadCacheBytes;
+#endif
 
 	// Returns null when the system allocator fails (or the size overflows).
 	static void* Allocate(size_t size, size_t alignment);
@@ -43,6 +57,11 @@ public:
 	static uint64_t GetBytesInUse() { return GetTotalAlloc() - GetTotalDealloc(); }
 	// Bytes of system blocks the living threads hold in their caches.
 	static uint64_t GetCachedBytes();
+	// Sets the calling thread's bound, at most c_uThreadCacheBytes (the
+	// cache's own tests raise it under the sanitizer); lowering it returns
+	// the thread's cached blocks to the system. Ignored once the process
+	// exits.
+	static void SetThreadCacheBytes(size_t bytes);
 
 	// A scoped block, allocated on construction and freed on destruction.
 	class oCGuard
