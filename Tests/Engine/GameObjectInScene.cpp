@@ -657,18 +657,20 @@ TEST(GameObjectInScene, NameIndexLevelLeavesAsOneByOne)
 				objects[i]->SetGoName(to.c_str());
 			}
 			uint64_t const stamp = index.GetStamp();
+			// As the scene does: the unnamed ones are left to Remove.
 			if (whole)
 				index.RemoveLevel(list.data(), unsigned(list.size()), leaving);
-			else
-				for (oCGameObject* object : list)
-					if (object && object->GetLevel() == &leaving)
-						index.Remove(*object);
+			for (oCGameObject* object : list)
+				if (object && object->GetLevel() == &leaving)
+					index.Remove(*object);
 			out.push_back(index.GetStamp() != stamp ? objects[0] : nullptr);
 			answers(index, out);
 			for (oCGameObject* object : leaving.GetGameObjects())
 				index.Add(*object);
 			answers(index, out);
 			index.RemoveLevel(staying.GetGameObjects().GetData(), staying.GetGameObjects().GetLength(), staying);
+			for (oCGameObject* object : staying.GetGameObjects())
+				index.Remove(*object);
 			answers(index, out);
 			return out;
 		};

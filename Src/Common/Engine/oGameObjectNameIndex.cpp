@@ -223,6 +223,10 @@ struct oCGoNameIndex::oSImpl
 	// the table, the buckets and the free list at hand. True when any left.
 	bool TakeLevel(oCGameObject* const* objects, unsigned count, oCGameLevel const& level, void const* index)
 	{
+		// Nothing named: the objects leave as they leave the scene, not
+		// visited twice.
+		if (m_uUsed == 0)
+			return false;
 		m_auTouched.clear();
 		uint64_t lo = ~uint64_t(0);
 		uint64_t hi = 0;
@@ -241,12 +245,11 @@ struct oCGoNameIndex::oSImpl
 			if (!object || object->GetLevel() != &level)
 				continue;
 			oIGameObject::oSSceneMarks& marks = object->m_oSceneMarks;
-			if (marks.m_pNameIndex != index || marks.m_uNameOrder < clearedAt)
+			// An unnamed one is left to Remove, which takes it out as cheaply.
+			if (marks.m_pNameIndex != index || marks.m_uNameOrder < clearedAt || !marks.m_bNamed)
 				continue;
 			any = true;
 			marks.m_pNameIndex = nullptr;
-			if (!marks.m_bNamed)
-				continue;
 			marks.m_bNamed = false;
 			size_t const kept = marks.m_uNameHash;
 			marks.m_uNameHash = HashKept(kept);
@@ -360,6 +363,27 @@ oCGoNameIndex::~oCGoNameIndex()
 	oDelete(m_pImpl);
 }
 
+inline void oCGoNameIndex::_File(oCGameObject& object, std::string_view name)
+{
+	oIGameObject::oSSceneMarks& marks = object.m_oSceneMarks;
+	// The hash alone: an object cleared out of the index with the index
+	// still keeps the place it had.
+	size_t const hash = oSImpl::HashKept(marks.m_uNameHash);
+	uint32_t const b = m_pImpl->Insert(object, name, marks.m_uNameOrder, hash);
+	marks.m_bNamed = b != ~0u;
+	marks.m_uNameHash = marks.m_bNamed ? oSImpl::Keep(hash, b) : hash;
+}
+
+// Out of the index the object keeps only its name's hash.
+inline void oCGoNameIndex::_Unfile(oCGameObject& object)
+{
+	oIGameObject::oSSceneMarks& marks = object.m_oSceneMarks;
+	if (marks.m_bNamed)
+		m_pImpl->Erase(object, oSImpl::BucketKept(marks.m_uNameHash), marks.m_uNameOrder);
+	marks.m_uNameHash = oSImpl::HashKept(marks.m_uNameHash);
+	marks.m_bNamed = false;
+}
+
 void oCGoNameIndex::Add(oCGameObject& object)
 {
 	if (Contains(object))
@@ -376,30 +400,14 @@ void oCGoNameIndex::Add(oCGameObject& object)
 		return;
 	}
 	std::string_view const name = _View(object.GetGoName());
+	// As NameStored, for an object not filed.
 	if (!marks.m_bNameHashKnown)
-		NameStored(object);
+	{
+		marks.m_uNameHash = name.empty() ? 0 : oSImpl::Hash(name);
+		marks.m_bNameEmpty = name.empty();
+		marks.m_bNameHashKnown = true;
+	}
 	_File(object, name);
-}
-
-void oCGoNameIndex::_File(oCGameObject& object, std::string_view name)
-{
-	oIGameObject::oSSceneMarks& marks = object.m_oSceneMarks;
-	// The hash alone: an object cleared out of the index with the index
-	// still keeps the place it had.
-	size_t const hash = oSImpl::HashKept(marks.m_uNameHash);
-	uint32_t const b = m_pImpl->Insert(object, name, marks.m_uNameOrder, hash);
-	marks.m_bNamed = b != ~0u;
-	marks.m_uNameHash = marks.m_bNamed ? oSImpl::Keep(hash, b) : hash;
-}
-
-// Out of the index the object keeps only its name's hash.
-void oCGoNameIndex::_Unfile(oCGameObject& object)
-{
-	oIGameObject::oSSceneMarks& marks = object.m_oSceneMarks;
-	if (marks.m_bNamed)
-		m_pImpl->Erase(object, oSImpl::BucketKept(marks.m_uNameHash), marks.m_uNameOrder);
-	marks.m_uNameHash = oSImpl::HashKept(marks.m_uNameHash);
-	marks.m_bNamed = false;
 }
 
 void oCGoNameIndex::NameStored(oCGameObject& object)
@@ -426,8 +434,9 @@ void oCGoNameIndex::Remove(oCGameObject& object)
 	if (!Contains(object))
 		return;
 	_Touch();
-	_Unfile(object);
 	object.m_oSceneMarks.m_pNameIndex = nullptr;
+	if (object.m_oSceneMarks.m_bNamed)
+		_Unfile(object);
 }
 
 void oCGoNameIndex::Renaming(oCGameObject& object, oCTStr<char> const& newName)
