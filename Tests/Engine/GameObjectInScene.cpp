@@ -561,6 +561,157 @@ TEST(GameObjectInScene, NameIndexAcrossLevelSwitches)
 	}
 }
 
+// A whole level taken out of the name index at once leaves it answering as
+// taking its objects out one by one in level order does: every look-up
+// (oldest of a name, of a name in a level, first accepted), what the index
+// holds, and the same again once the level joins back and the other level
+// leaves. Levels join interleaved (Town in two parts around Keep), share
+// names, repeat names, and some objects are renamed while filed.
+TEST(GameObjectInScene, NameIndexLevelLeavesAsOneByOne)
+{
+	enum EList
+	{
+		Level,        // the level's own list
+		Repeats,      // an object twice, a null entry and an object of the other level
+	};
+	struct oSCase
+	{
+		unsigned m_uTown, m_uKeep;
+		unsigned m_uNames;       // Town's names cycle through N0..N(m_uNames-1)
+		bool m_bKeepShares;      // Keep's names too, else K<i>
+		unsigned m_uRenameEvery; // 0: no rename while filed
+		char const* m_szRenameTo; // "" for the empty name, "*" for a name of its own
+		bool m_bTownLeaves;
+		EList m_eList;
+		char const* m_szReason;
+	};
+	oSCase const cases[] = {
+		{40, 40, 1000, false, 0, "", true, Level, "names of their own: every bucket holds one object"},
+		{60, 30, 7, false, 0, "", true, Level, "names repeated within the leaving level"},
+		{60, 60, 10, true, 0, "", true, Level, "names shared with the level that stays, which joined between"},
+		{60, 60, 10, true, 0, "", false, Level, "the level joined between the parts of the other leaves"},
+		{300, 300, 1, true, 0, "", true, Level, "one name for every object of both levels"},
+		{60, 60, 10, true, 3, "N2", true, Level, "renamed while filed to a name both levels hold"},
+		{60, 60, 10, true, 4, "", false, Level, "renamed while filed to the empty name"},
+		{60, 60, 1000, false, 5, "*", true, Level, "renamed while filed to names of their own"},
+		{60, 60, 10, true, 3, "N2", true, Repeats, "a list with an object twice, a null and an object of the other level"},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szReason);
+		oSGoSceneFixture f;
+		std::vector<oCGameObject*> objects; // join order
+		std::vector<std::string> names;
+		unsigned const firstPart = c.m_uTown / 2;
+		auto const town = [&](unsigned i) { return "N" + std::to_string(i % c.m_uNames); };
+		for (unsigned i = 0; i < firstPart; ++i)
+			objects.push_back(&f.Add(*f.m_pTown, town(i).c_str()));
+		for (unsigned i = 0; i < c.m_uKeep; ++i)
+			objects.push_back(&f.Add(*f.m_pKeep, (c.m_bKeepShares ? town(i * 3) : "K" + std::to_string(i)).c_str()));
+		for (unsigned i = firstPart; i < c.m_uTown; ++i)
+			objects.push_back(&f.Add(*f.m_pTown, town(i).c_str()));
+		for (oCGameObject* object : objects)
+			names.push_back(oTestStr(object->GetGoName()));
+		std::vector<std::string> asked = names;
+		asked.push_back("N2");
+		asked.push_back("Missing");
+		for (unsigned i = 0; i < objects.size(); ++i)
+			asked.push_back("R" + std::to_string(i));
+
+		oCGameLevel& leaving = c.m_bTownLeaves ? *f.m_pTown : *f.m_pKeep;
+		oCGameLevel& staying = c.m_bTownLeaves ? *f.m_pKeep : *f.m_pTown;
+		std::vector<oCGameObject*> list(leaving.GetGameObjects().begin(), leaving.GetGameObjects().end());
+		if (c.m_eList == Repeats)
+		{
+			list.insert(list.begin() + 1, list[3]);
+			list.insert(list.begin() + 2, nullptr);
+			list.push_back(staying.GetGameObjects()[0]);
+		}
+
+		// The answers of the index after each step, as one list.
+		auto const answers = [&](oCGoNameIndex const& index, std::vector<oCGameObject*>& out) {
+			for (std::string const& name : asked)
+			{
+				oCTStr<char> const n(name.c_str());
+				out.push_back(index.Find(n));
+				out.push_back(index.FindInLevel(n, *f.m_pTown));
+				out.push_back(index.FindInLevel(n, *f.m_pKeep));
+				out.push_back(index.FindIf(n, [&](oCGameObject const& o) { return (o.GetGoName().GetLength() + uintptr_t(&o) / 8) % 3 == 0; }));
+			}
+			for (oCGameObject* object : objects)
+				out.push_back(index.Contains(*object) ? object : nullptr);
+		};
+		// Two indexes alive together: the second is not taken for the first.
+		oCGoNameIndex first;
+		oCGoNameIndex second;
+		auto const run = [&](oCGoNameIndex& index, bool whole) {
+			std::vector<oCGameObject*> out;
+			for (unsigned i = 0; i < objects.size(); ++i)
+				objects[i]->SetGoName(names[i].c_str());
+			for (oCGameObject* object : objects)
+				index.Add(*object);
+			for (unsigned i = 0; c.m_uRenameEvery && i < objects.size(); i += c.m_uRenameEvery)
+			{
+				std::string const to = std::string(c.m_szRenameTo) == "*" ? "R" + std::to_string(i) : c.m_szRenameTo;
+				index.Renaming(*objects[i], oCTStr<char>(to.c_str()));
+				objects[i]->SetGoName(to.c_str());
+			}
+			uint64_t const stamp = index.GetStamp();
+			// As the scene does: the unnamed ones are left to Remove.
+			if (whole)
+				index.RemoveLevel(list.data(), unsigned(list.size()), leaving);
+			for (oCGameObject* object : list)
+				if (object && object->GetLevel() == &leaving)
+					index.Remove(*object);
+			out.push_back(index.GetStamp() != stamp ? objects[0] : nullptr);
+			answers(index, out);
+			for (oCGameObject* object : leaving.GetGameObjects())
+				index.Add(*object);
+			answers(index, out);
+			index.RemoveLevel(staying.GetGameObjects().GetData(), staying.GetGameObjects().GetLength(), staying);
+			for (oCGameObject* object : staying.GetGameObjects())
+				index.Remove(*object);
+			answers(index, out);
+			return out;
+		};
+		std::vector<oCGameObject*> const oneByOne = run(first, false);
+		std::vector<oCGameObject*> const whole = run(second, true);
+		ASSERT_EQ(whole.size(), oneByOne.size());
+		EXPECT_NE(oneByOne[0], nullptr) << "the stamp moves";
+		for (size_t i = 0; i < whole.size(); ++i)
+			ASSERT_EQ(whole[i], oneByOne[i]) << "answer " << i;
+	}
+}
+
+// A level removed through the scene leaves the index as a whole and the
+// objects of the other levels are found as a walk finds them; an object of
+// the level renamed while in the scene leaves under its new name.
+TEST(GameObjectInScene, NameIndexWholeLevelThroughTheScene)
+{
+	oSGoSceneFixture f;
+	std::vector<oCEngineTestGo*> town;
+	for (unsigned i = 0; i < 120; ++i)
+		town.push_back(&f.Add(*f.m_pTown, ("S" + std::to_string(i % 13)).c_str()));
+	for (unsigned i = 0; i < 120; ++i)
+		f.Add(*f.m_pKeep, ("S" + std::to_string(i % 17)).c_str());
+	f.m_oScene.AddLevel(*f.m_pTown, true);
+	f.m_oScene.AddLevel(*f.m_pKeep, true);
+	town[5]->SetGoName("Moved");
+	town[6]->SetGoName("");
+	f.m_oScene.RemoveLevel(*f.m_pTown);
+	for (unsigned n = 0; n < 20; ++n)
+	{
+		std::string const name = "S" + std::to_string(n);
+		ASSERT_EQ(f.m_oScene.FindGameObjectByName(name.c_str()), f.FirstByWalk(name)) << name;
+	}
+	EXPECT_EQ(f.m_oScene.FindGameObjectByName("Moved"), nullptr);
+	for (oCEngineTestGo* object : town)
+		EXPECT_FALSE(f.m_oScene.GetNameIndex().Contains(*object));
+	f.m_oScene.AddLevel(*f.m_pTown, true);
+	EXPECT_EQ(f.m_oScene.FindGameObjectByName("Moved"), town[5]);
+	EXPECT_EQ(f.m_oScene.FindGameObjectByName("S5"), f.FirstByWalk("S5"));
+}
+
 TEST(GameObjectInScene, FindNearestGoContaining)
 {
 	oSGoSceneFixture f;

@@ -12,6 +12,8 @@
 
 #include "Kernel/oStr.h"
 
+#include <string_view>
+
 class oCGameObject;
 class oCGameLevel;
 
@@ -26,6 +28,13 @@ public:
 	void Add(oCGameObject& object);
 	// Nothing for an object that is not in the index.
 	void Remove(oCGameObject& object);
+	// Takes out the named objects of the list that are of that level and in
+	// the index, leaving the index as Remove on each of them would: a level
+	// leaving in one call goes to each object's bucket without a probe and
+	// passes over a bucket its objects share once, however many leave. The
+	// unnamed ones stay for Remove, which takes them out reading only their
+	// marks, as they leave the scene: they are not visited twice.
+	void RemoveLevel(oCGameObject* const* objects, unsigned count, oCGameLevel const& level);
 	// Moves the object under its new name, keeping its place in the order.
 	void Renaming(oCGameObject& object, oCTStr<char> const& newName);
 	void Clear();
@@ -66,6 +75,8 @@ private:
 	oCGameObject* const* _Bucket(oCTStr<char> const& name, unsigned& count, oCGameObject*& first, oCGameLevel const** firstLevel = nullptr) const;
 
 	void _Touch();
+	void _File(oCGameObject& object, std::string_view name);
+	void _Unfile(oCGameObject& object);
 
 	struct oSImpl;
 	oSImpl* m_pImpl;

@@ -452,6 +452,10 @@ void oCGameScene::RemoveLevel(oCGameLevel& level)
 		object._SetScene(nullptr);
 		return true;
 	};
+	// The level's objects leave the name index together first (after every
+	// hook, which may still look names up); leaving the scene then finds
+	// each out of the index already.
+	m_oNameIndex.RemoveLevel(objects.GetData(), objects.GetLength(), level);
 	unsigned taken = 0;
 	if (!oTakeLevelRun(m_vpGameObjects, objects, level, taken, leave))
 		taken = oTakeLevelEntriesClosing(m_vpGameObjects, level, leave);
