@@ -179,9 +179,11 @@ private:
 		unsigned m_uLeavingScene = 0;
 		void const* m_pNameIndex = nullptr; // the name index holding the object
 		uint64_t m_uNameOrder = 0;          // its place in that index's order
-		// Of the name it is filed under while in an index; out of one, of
-		// its current name when m_bNameHashKnown (set with the name, so that
-		// joining an index reads neither the name nor its characters).
+		// The 32-bit hash of the name it is filed under while in an index,
+		// with its bucket's place plus one in the high half (so leaving
+		// needs no probe); out of one, of its current name when
+		// m_bNameHashKnown (set with the name, so that joining an index
+		// reads neither the name nor its characters).
 		size_t m_uNameHash = 0;
 		bool m_bNamed = false;        // filed under a name (not empty)
 		bool m_bNameHashKnown = true; // the hash and emptiness follow the name
