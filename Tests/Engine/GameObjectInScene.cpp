@@ -571,15 +571,15 @@ TEST(GameObjectInScene, NameIndexLevelLeavesAsOneByOne)
 {
 	enum EList
 	{
-		Level,        // the level's own list
-		Repeats,      // an object twice, a null entry and an object of the other level
+		Level,   // the level's own list
+		Repeats, // an object twice, a null entry and an object of the other level
 	};
 	struct oSCase
 	{
 		unsigned m_uTown, m_uKeep;
-		unsigned m_uNames;       // Town's names cycle through N0..N(m_uNames-1)
-		bool m_bKeepShares;      // Keep's names too, else K<i>
-		unsigned m_uRenameEvery; // 0: no rename while filed
+		unsigned m_uNames;        // Town's names cycle through N0..N(m_uNames-1)
+		bool m_bKeepShares;       // Keep's names too, else K<i>
+		unsigned m_uRenameEvery;  // 0: no rename while filed
 		char const* m_szRenameTo; // "" for the empty name, "*" for a name of its own
 		bool m_bTownLeaves;
 		EList m_eList;

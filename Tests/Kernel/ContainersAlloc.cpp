@@ -354,9 +354,9 @@ TEST(ContainersAlloc, FreedSmallBlocksAreReusedWithAFreshHeader)
 		{33, 16, 48, 1, 1},
 		{1, 1, 16, 4, 1},
 		{1000, 16, 1008, 2, 1}, // the largest cached class
-		{40, 8, 49, 8, 0},		// the next class: the first block stays cached
+		{40, 8, 49, 8, 0},      // the next class: the first block stays cached
 		{1009, 1, 1009, 1, -1}, // too large to be cached
-		{24, 64, 24, 64, -1},	// filed by where the alignment placed it
+		{24, 64, 24, 64, -1},   // filed by where the alignment placed it
 		{100, 4096, 100, 4096, -1},
 	};
 	std::thread([&] {
@@ -453,13 +453,13 @@ TEST(ContainersAlloc, ReallocationsAcrossCachedSizesKeepTotalsExact)
 		size_t from, align, to, newAlign;
 	};
 	Case const cases[] = {
-		{20, 8, 27, 8},		 // same class: the block stays
+		{20, 8, 27, 8}, // same class: the block stays
 		{27, 8, 20, 8},
-		{20, 8, 60, 8},		 // next classes
-		{1000, 16, 10, 16},	 // largest cached class down to a small one
-		{10, 4, 5000, 4},	 // out of the cache
-		{5000, 8, 100, 8},	 // back into it
-		{40, 16, 40, 64},	 // same size, stricter alignment
+		{20, 8, 60, 8},     // next classes
+		{1000, 16, 10, 16}, // largest cached class down to a small one
+		{10, 4, 5000, 4},   // out of the cache
+		{5000, 8, 100, 8},  // back into it
+		{40, 16, 40, 64},   // same size, stricter alignment
 		{100, 256, 90, 1},
 		{2000, 1, 3000, 1},
 	};

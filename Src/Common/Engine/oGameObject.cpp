@@ -105,7 +105,7 @@ oREGISTER_CLASS(oIGameObject)
 {
 }
 
-	bool oIGameObject::OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info)
+bool oIGameObject::OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info)
 {
 	// Files from before the composite class: the atom sits right below.
 	if (info.HandleNewIntermediateClass(oIGameAtom::ClassName(), oIGameComposite::ClassName(), false, 1, 0))

@@ -47,8 +47,8 @@ namespace
 	{
 		std::atomic<uint64_t> m_uAlloc{0};
 		std::atomic<uint64_t> m_uDealloc{0};
-		std::atomic<uint64_t> m_uCachedBytes{0}; // read by GetCachedBytes on other threads
-		void* m_apBlocks[c_uBlockClasses] = {}; // per class, newest first; the link is in the block
+		std::atomic<uint64_t> m_uCachedBytes{0};                               // read by GetCachedBytes on other threads
+		void* m_apBlocks[c_uBlockClasses] = {};                                // per class, newest first; the link is in the block
 		uint64_t m_uCacheLimit = oCBasicAllocator::c_uDefaultThreadCacheBytes; // 0 once the process exits
 		oSPoolCache m_aCaches[oCFreeAllocator::c_uMaxFreeAllocators];
 		oSThreadMemory* m_pNext = nullptr;

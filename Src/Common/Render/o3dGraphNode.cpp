@@ -20,7 +20,7 @@ oREGISTER_CLASS(oCMatrix3dGraphNode)
 
 // --- construction and ownership -----------------------------------------------------
 
-	oI3dGraphNode::oI3dGraphNode() = default;
+oI3dGraphNode::oI3dGraphNode() = default;
 
 oI3dGraphNode::oI3dGraphNode(oCSceneGraph& graph) : m_pSceneGraph(&graph), m_iGraphLevel(c_iRootLevel)
 {
