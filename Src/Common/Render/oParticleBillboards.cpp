@@ -243,6 +243,21 @@ namespace
 // quadrant. Below 2^-12 the sine is the angle and the cosine 1; from 120
 // up, and NaN, the angle goes to the library. oParticleTurns checks this
 // against the library before first use.
+// The library's constants, shared by the four- and eight-lane turns: the
+// quadrant scale (2/pi times 2^24), pi/2, and the sine and cosine
+// polynomials' coefficients.
+namespace oParticleTurnsFma
+{
+	constexpr double c_dQuadrantScale = 0x1.45f306dc9c883p+23;
+	constexpr double c_dHalfPi = 0x1.921fb54442d18p+0;
+	constexpr double c_dS1 = -0x1.555545995a603p-3;
+	constexpr double c_dS2 = 0x1.1107605230bc4p-7;
+	constexpr double c_dS3 = -0x1.994eb3774cf24p-13;
+	constexpr double c_dC1 = -0x1.ffffffd0c621cp-2;
+	constexpr double c_dC2 = 0x1.55553e1068f19p-5;
+	constexpr double c_dC3 = -0x1.6c087e89a359dp-10;
+	constexpr double c_dC4 = 0x1.99343027bf8c3p-16;
+} // namespace oParticleTurnsFma
 #pragma GCC push_options
 #pragma GCC target("avx2,fma")
 namespace oParticleTurnsFma
@@ -258,8 +273,8 @@ namespace oParticleTurnsFma
 			__m128 const magnitude = _mm_andnot_ps(_mm_set1_ps(-0.f), y);
 			__m256d const x = _mm256_cvtps_pd(y);
 			__m128i const n =
-				_mm_srai_epi32(_mm_add_epi32(_mm256_cvttpd_epi32(_mm256_mul_pd(x, Pd(0x1.45f306dc9c883p+23))), _mm_set1_epi32(0x800000)), 24);
-			__m256d const xr = _mm256_fnmadd_pd(_mm256_cvtepi32_pd(n), Pd(0x1.921fb54442d18p+0), x);
+				_mm_srai_epi32(_mm_add_epi32(_mm256_cvttpd_epi32(_mm256_mul_pd(x, Pd(c_dQuadrantScale))), _mm_set1_epi32(0x800000)), 24);
+			__m256d const xr = _mm256_fnmadd_pd(_mm256_cvtepi32_pd(n), Pd(c_dHalfPi), x);
 			// The sine's sign flips in quadrants 1 and 2 (the library's sign
 			// table), the cosine's in 2 and 3 (its second coefficient table,
 			// each cosine coefficient negated: the result negated).
@@ -268,15 +283,15 @@ namespace oParticleTurnsFma
 			__m256d const cosSign = _mm256_castsi256_pd(_mm256_slli_epi64(_mm256_srli_epi64(n64, 1), 63));
 			__m256d const xs = _mm256_xor_pd(xr, sinSign);
 			__m256d const x2 = _mm256_mul_pd(xr, xr);
-			__m256d const s1 = _mm256_fmadd_pd(x2, Pd(-0x1.994eb3774cf24p-13), Pd(0x1.1107605230bc4p-7));
-			__m256d const c2 = _mm256_fmadd_pd(x2, Pd(0x1.99343027bf8c3p-16), Pd(-0x1.6c087e89a359dp-10));
+			__m256d const s1 = _mm256_fmadd_pd(x2, Pd(c_dS3), Pd(c_dS2));
+			__m256d const c2 = _mm256_fmadd_pd(x2, Pd(c_dC4), Pd(c_dC3));
 			__m256d const x3 = _mm256_mul_pd(x2, xs);
 			__m256d const x4 = _mm256_mul_pd(x2, x2);
 			__m256d const x5 = _mm256_mul_pd(x2, x3);
 			__m256d const x6 = _mm256_mul_pd(x2, x4);
-			__m256d const c1 = _mm256_fmadd_pd(x2, Pd(-0x1.ffffffd0c621cp-2), Pd(1.0));
-			__m256d const s = _mm256_fmadd_pd(x3, Pd(-0x1.555545995a603p-3), xs);
-			__m256d const c = _mm256_fmadd_pd(x4, Pd(0x1.55553e1068f19p-5), c1);
+			__m256d const c1 = _mm256_fmadd_pd(x2, Pd(c_dC1), Pd(1.0));
+			__m256d const s = _mm256_fmadd_pd(x3, Pd(c_dS1), xs);
+			__m256d const c = _mm256_fmadd_pd(x4, Pd(c_dC2), c1);
 			__m128 const sine = _mm256_cvtpd_ps(_mm256_fmadd_pd(s1, x5, s));
 			__m128 const cosine = _mm256_cvtpd_ps(_mm256_xor_pd(_mm256_fmadd_pd(c2, x6, c), cosSign));
 			// Odd quadrants swap the two.
@@ -332,22 +347,22 @@ namespace oParticleTurnsFma
 			__m256 const magnitude = _mm256_andnot_ps(_mm256_set1_ps(-0.f), y);
 			__m512d const x = _mm512_cvtps_pd(y);
 			__m256i const n =
-				_mm256_srai_epi32(_mm256_add_epi32(_mm512_cvttpd_epi32(_mm512_mul_pd(x, Pd8(0x1.45f306dc9c883p+23))), _mm256_set1_epi32(0x800000)), 24);
-			__m512d const xr = _mm512_fnmadd_pd(_mm512_cvtepi32_pd(n), Pd8(0x1.921fb54442d18p+0), x);
+				_mm256_srai_epi32(_mm256_add_epi32(_mm512_cvttpd_epi32(_mm512_mul_pd(x, Pd8(c_dQuadrantScale))), _mm256_set1_epi32(0x800000)), 24);
+			__m512d const xr = _mm512_fnmadd_pd(_mm512_cvtepi32_pd(n), Pd8(c_dHalfPi), x);
 			__m512i const n64 = _mm512_cvtepi32_epi64(n);
 			__m512d const sinSign = _mm512_castsi512_pd(_mm512_slli_epi64(_mm512_xor_si512(n64, _mm512_srli_epi64(n64, 1)), 63));
 			__m512d const cosSign = _mm512_castsi512_pd(_mm512_slli_epi64(_mm512_srli_epi64(n64, 1), 63));
 			__m512d const xs = Xor8(xr, sinSign);
 			__m512d const x2 = _mm512_mul_pd(xr, xr);
-			__m512d const s1 = _mm512_fmadd_pd(x2, Pd8(-0x1.994eb3774cf24p-13), Pd8(0x1.1107605230bc4p-7));
-			__m512d const c2 = _mm512_fmadd_pd(x2, Pd8(0x1.99343027bf8c3p-16), Pd8(-0x1.6c087e89a359dp-10));
+			__m512d const s1 = _mm512_fmadd_pd(x2, Pd8(c_dS3), Pd8(c_dS2));
+			__m512d const c2 = _mm512_fmadd_pd(x2, Pd8(c_dC4), Pd8(c_dC3));
 			__m512d const x3 = _mm512_mul_pd(x2, xs);
 			__m512d const x4 = _mm512_mul_pd(x2, x2);
 			__m512d const x5 = _mm512_mul_pd(x2, x3);
 			__m512d const x6 = _mm512_mul_pd(x2, x4);
-			__m512d const c1 = _mm512_fmadd_pd(x2, Pd8(-0x1.ffffffd0c621cp-2), Pd8(1.0));
-			__m512d const s = _mm512_fmadd_pd(x3, Pd8(-0x1.555545995a603p-3), xs);
-			__m512d const c = _mm512_fmadd_pd(x4, Pd8(0x1.55553e1068f19p-5), c1);
+			__m512d const c1 = _mm512_fmadd_pd(x2, Pd8(c_dC1), Pd8(1.0));
+			__m512d const s = _mm512_fmadd_pd(x3, Pd8(c_dS1), xs);
+			__m512d const c = _mm512_fmadd_pd(x4, Pd8(c_dC2), c1);
 			__m256 const sine = _mm512_cvtpd_ps(_mm512_fmadd_pd(s1, x5, s));
 			__m256 const cosine = _mm512_cvtpd_ps(Xor8(_mm512_fmadd_pd(c2, x6, c), cosSign));
 			__m256 const odd = _mm256_castsi256_ps(_mm256_slli_epi32(n, 31));
