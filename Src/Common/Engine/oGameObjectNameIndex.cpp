@@ -142,28 +142,31 @@ struct oCGoNameIndex::oSImpl
 			i = (i + 1) & mask;
 		return i;
 	}
-	// Backward-shift deletion of the bucket's slot: later slots of the run
-	// move up so that no probe stops early at the hole. The bucket goes to
-	// the free list.
-	void FreeBucket(uint32_t b)
+	// Backward-shift deletion of a slot: later slots of the run move up so
+	// that no probe stops early at the hole.
+	static void CloseSlot(uint64_t* slots, size_t mask, size_t hole)
 	{
-		size_t const mask = m_auSlots.size() - 1;
-		size_t hole = SlotOf(b);
-		--m_uUsed;
-		m_aBuckets[b].Free();
-		m_auFreeBuckets.push_back(b);
-		m_auSlots[hole] = 0;
-		for (size_t i = (hole + 1) & mask; m_auSlots[i]; i = (i + 1) & mask)
+		slots[hole] = 0;
+		for (size_t i = (hole + 1) & mask; slots[i]; i = (i + 1) & mask)
 		{
-			size_t const home = Tag(m_auSlots[i]) & mask;
+			size_t const home = Tag(slots[i]) & mask;
 			// The entry may fill the hole if its home is not in (hole, i].
 			if (((i - home) & mask) >= ((i - hole) & mask))
 			{
-				m_auSlots[hole] = m_auSlots[i];
-				m_auSlots[i] = 0;
+				slots[hole] = slots[i];
+				slots[i] = 0;
 				hole = i;
 			}
 		}
+	}
+	// The bucket's slot closed, the bucket to the free list.
+	void FreeBucket(uint32_t b)
+	{
+		size_t const hole = SlotOf(b);
+		--m_uUsed;
+		m_aBuckets[b].Free();
+		m_auFreeBuckets.push_back(b);
+		CloseSlot(m_auSlots.data(), m_auSlots.size() - 1, hole);
 	}
 	uint32_t TakeBucket()
 	{
@@ -273,17 +276,7 @@ struct oCGoNameIndex::oSImpl
 			size_t hole = hash & mask;
 			while (slots[hole] != mine)
 				hole = (hole + 1) & mask;
-			slots[hole] = 0;
-			for (size_t i = (hole + 1) & mask; slots[i]; i = (i + 1) & mask)
-			{
-				size_t const home = Tag(slots[i]) & mask;
-				if (((i - home) & mask) >= ((i - hole) & mask))
-				{
-					slots[hole] = slots[i];
-					slots[i] = 0;
-					hole = i;
-				}
-			}
+			CloseSlot(slots, mask, hole);
 		}
 		m_auFreeBuckets.resize(freeCount);
 		std::sort(m_auTouched.begin(), m_auTouched.end());
