@@ -224,6 +224,42 @@ TEST(GoPtr, SceneChangeLooksAgainWithReasonOne)
 	EXPECT_FALSE(ptr.IsResolved());
 }
 
+// A wanted pointer whose name names no object asks nobody when the scene
+// changes; one that holds an object all the same (set by hand) lets it go.
+TEST(GoPtr, SceneChangeWithoutTargetAsksNobody)
+{
+	oCEngineTestGo door;
+	struct oSCase
+	{
+		char const* m_szName;
+		bool m_bHeld;
+		bool m_bChanged;
+		oTGoTestTrace m_oExpected;
+	};
+	oSCase const cases[] = {
+		{"", false, false, {}},
+		{"scene:", false, false, {}},
+		{"", true, true, {"unresolving 1"}},
+		{"scene:", true, true, {"unresolving 1"}},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(std::string("'") + c.m_szName + (c.m_bHeld ? "' holding an object" : "'"));
+		oCGoPtrTestOwner owner;
+		owner.m_oObjects[{"scene", ""}] = &door;
+		oCTGoPtr<oCGameObject> ptr(owner, oSGoPtrContext::Scene);
+		ptr.SetTargetName(c.m_szName);
+		EXPECT_EQ(ptr._TryToResolve(oSGoPtrResolvingChangeReason::OwnerRegistration), nullptr);
+		if (c.m_bHeld)
+			ptr._SetResolved(oSGoPtrResolvingChangeReason::OwnerRegistration, door);
+		owner.Take();
+		EXPECT_EQ(ptr.SceneChanged(), c.m_bChanged);
+		EXPECT_EQ(owner.Take(), c.m_oExpected);
+		EXPECT_FALSE(ptr.IsResolved());
+		EXPECT_TRUE(ptr.IsResolutionWanted());
+	}
+}
+
 // A pointer never holds an object of another class, and one without an owner
 // has nobody to ask: both find nothing and tell nobody.
 TEST(GoPtr, NotFoundWithoutOwnerOrWithWrongClass)

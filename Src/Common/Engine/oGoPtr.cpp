@@ -257,7 +257,7 @@ void oIGoPtr::Unresolve()
 	m_bResolutionWanted = false;
 }
 
-bool oIGoPtr::SceneChanged()
+bool oIGoPtr::_SceneChanged()
 {
 	if (!m_bResolutionWanted || IsContextLevel())
 		return false;

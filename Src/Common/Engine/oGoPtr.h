@@ -213,8 +213,15 @@ class oIGoPtr
 	void _SetUnresolved(oSGoPtrResolvingChangeReason::EType reason);
 	void Unresolve();
 	// Looks again after levels came or went; true when the resolution changed.
-	// A "level:" pointer never changes.
-	bool SceneChanged();
+	// A "level:" pointer never changes. An unresolved pointer without a name
+	// (the most common one) finds nothing again, and answers here without a
+	// call: the post-registration of a scene visits every object's pointers.
+	bool SceneChanged()
+	{
+		if (!m_bResolutionWanted || (!m_pResolved && m_sTargetName.IsEmpty()))
+			return false;
+		return _SceneChanged();
+	}
 	oCGameObject* TestResolve() const;
 	oCGameObject* TestResolve(oCTStr<char> const& name) const;
 	bool _FillResolvedPtr(oCGameObject*& out) const { return _FillResolvedPtr(out, m_sTargetName); }
@@ -233,6 +240,9 @@ class oIGoPtr
 	static void _CopyConstruct(void* destination, void const* source);
 
 protected:
+	// The look-up of SceneChanged for a pointer that may find something.
+	bool _SceneChanged();
+
 	oIMetaType const* m_pTargetType = nullptr;
 	oCGameObject* m_pResolved = nullptr;
 	oIGoPtrOwner* m_pOwner = nullptr;
