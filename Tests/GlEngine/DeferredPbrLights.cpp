@@ -337,6 +337,7 @@ TEST_F(DeferredPbrLights, OmniVolumeScissorKeepsEveryLitPixel)
 		{oCVec3(0.f, 12.f, 2.f), 0.5f, 0.25f, "from high above: a small rectangle"},
 		{oCVec3(-7.f, 2.f, 5.f), 0.5f, 0.5f, "low from the side"},
 		{oCVec3(0.f, 3.2f, 2.2f), 0.5f, 1.f, "close: the volume fills most of the view"},
+		{oCVec3(1.5f, 2.4f, 1.2f), 0.5f, 1.f, "closer: the view's bottom and right edges cut the volume and the lit floor"},
 		{oCVec3(0.f, 2.6f, 1.6f), 1.f, 1.f, "the sphere reaches the near plane: its quad, within the sphere's rectangle"},
 	};
 	for (auto const& c : cameras)
@@ -357,8 +358,9 @@ TEST_F(DeferredPbrLights, OmniVolumeScissorKeepsEveryLitPixel)
 			for (unsigned x = 0; x < c_uFrameWidth; x += 2)
 			{
 				oCVec3 const offset = FloorUnder(x, y) - at;
-				// The volume's mesh lies inside the true sphere: keep off its rim.
-				if (offset.Dot(offset) > 0.8f * c_fRadius * c_fRadius)
+				// The volume's mesh lies inside the true sphere: its 16 x 12
+				// faces are at least 0.97 of the radius from the centre.
+				if (offset.Dot(offset) > 0.9f * c_fRadius * c_fRadius)
 					continue;
 				++reached;
 				unlit += !(diffuse[(size_t(y) * c_uFrameWidth + x) * 4] > 0.f);
