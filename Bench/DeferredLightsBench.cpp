@@ -41,10 +41,16 @@
 // a 4 x 4 block once per triangle whose edge crosses it, in 8-wide halves
 // with AVX2 (4-wide under valgrind). Counted with
 // GL_FRAGMENT_SHADER_INVOCATIONS, the 16 x 12 sphere shades 1.3 to 1.45
-// times the pixels it passes at 8 and 64 lights: with F + 1.3 c B at 8 and
-// F + 1.44 c B at 64 that over-shading alone is the layer's excess over its
-// bound. The light material culls back faces already: both faces drawn,
-// the coverage at 8 lights goes from 1.25 to 2.22 and the frame doubles.
+// times the pixels it passes at 8 and 64 lights. That is not the whole of
+// the omni layer's excess over its bound: with a constant-colour shader in
+// place of the light's the ratio is still 1.18 at 8 and 1.19 at 64 lights,
+// and with every volume fragment depth-rejected a 64-light frame still costs
+// 1.28 bounds. Binning, rasterising and depth-testing one 16 x 12 sphere
+// costs about 0.09 U a light (about 20 us of it the draw on this thread),
+// more than the 0.05 U a light the bound allows. About 80 % of the samples
+// the volumes pass here are floor beyond the radius, shaded to add zero.
+// The light material culls back faces already: both faces drawn, the
+// coverage at 8 lights goes from 1.25 to 2.22 and the frame doubles.
 //
 //   SDL_VIDEODRIVER=offscreen BenchDeferredLights --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true
