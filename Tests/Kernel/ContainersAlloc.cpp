@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <condition_variable>
@@ -632,6 +633,208 @@ TEST(ContainersAlloc, TerminateAllKeepsPoolsWithLiveObjects)
 	idle.GetPool()->Terminate();
 	busyPool->Terminate();
 }
+
+// --- slabs -------------------------------------------------------------------
+
+// Objects of one size are handed out one after the other from a boundary of
+// their alignment; freed ones come back lowest address first, so a batch made
+// after others were freed still lies in the order it is made.
+TEST(ContainersAlloc, SlabObjectsLieSideBySideAndTheLowestFreeComesBackFirst)
+{
+	struct Case
+	{
+		size_t size, alignment, stride;
+	} const cases[] = {{336, 16, 336}, {200, 64, 256}, {5, 1, 16}}; // alignments below 16 are raised
+	for (Case const& c : cases)
+	{
+		SCOPED_TRACE(c.size);
+		unsigned const live = oCSlabAllocator::GetLiveCount(c.size, c.alignment);
+		std::vector<char*> made;
+		for (int i = 0; i < 40; ++i)
+			made.push_back(static_cast<char*>(oCSlabAllocator::Allocate(c.size, c.alignment)));
+		for (size_t i = 0; i < made.size(); ++i)
+		{
+			ASSERT_TRUE(oCSlabAllocator::Owns(made[i]));
+			EXPECT_EQ(reinterpret_cast<uintptr_t>(made[i]) % (c.alignment < 16 ? 16 : c.alignment), 0u);
+			if (i)
+			{
+				EXPECT_EQ(made[i] - made[i - 1], ptrdiff_t(c.stride)); // no header between them
+			}
+			std::memset(made[i], int(i), c.size);
+		}
+		EXPECT_EQ(oCSlabAllocator::GetLiveCount(c.size, c.alignment), live + 40);
+		unsigned const freeBefore = oCSlabAllocator::GetFreeCount(c.size, c.alignment);
+		for (int i : {30, 7, 19, 8})
+			oCSlabAllocator::Deallocate(made[size_t(i)]);
+		EXPECT_EQ(oCSlabAllocator::GetFreeCount(c.size, c.alignment), freeBefore + 4);
+		for (int i : {7, 8, 19, 30})
+		{
+			void* again = oCSlabAllocator::Allocate(c.size, c.alignment);
+			EXPECT_EQ(again, made[size_t(i)]);
+		}
+		EXPECT_EQ(oCSlabAllocator::GetFreeCount(c.size, c.alignment), freeBefore);
+		for (size_t i : {0, 6, 9, 18, 20, 29, 31, 39})
+			EXPECT_EQ(made[i][c.size - 1], char(i)) << "an object never freed is left alone";
+		for (char* p : made)
+			oCSlabAllocator::Deallocate(p);
+		EXPECT_EQ(oCSlabAllocator::GetLiveCount(c.size, c.alignment), live);
+	}
+}
+
+// Thousands of frees in any order, then as many allocations: every free
+// object comes back once, in address order, before the range goes on.
+TEST(ContainersAlloc, SlabReusesEveryFreedObjectInAddressOrder)
+{
+	size_t const size = 1040;
+	std::vector<char*> made;
+	for (int i = 0; i < 5000; ++i) // past one committed step
+		made.push_back(static_cast<char*>(oCSlabAllocator::Allocate(size, 16)));
+	std::vector<char*> freed;
+	for (size_t i = 0; i < made.size(); i += 1 + i % 3)
+		freed.push_back(made[(i * 7919) % made.size()]);
+	std::sort(freed.begin(), freed.end());
+	freed.erase(std::unique(freed.begin(), freed.end()), freed.end());
+	std::vector<char*> order = freed;
+	std::reverse(order.begin(), order.end());
+	for (char* p : order)
+		oCSlabAllocator::Deallocate(p);
+	for (char* p : freed)
+		EXPECT_EQ(oCSlabAllocator::Allocate(size, 16), p);
+	char* next = static_cast<char*>(oCSlabAllocator::Allocate(size, 16));
+	EXPECT_EQ(next, made.back() + size) << "the range goes on once no freed object is left";
+	made.push_back(next);
+	for (char* p : made)
+		oCSlabAllocator::Deallocate(p);
+	EXPECT_EQ(oCSlabAllocator::GetLiveCount(size, 16), 0u);
+	EXPECT_EQ(oCSlabAllocator::GetFreeCount(size, 16), unsigned(made.size()));
+}
+
+// Too large an object is a basic block; a basic block given to the slab's
+// Deallocate goes back to the basic allocator, totals exact.
+TEST(ContainersAlloc, SlabServesAndTakesBackBasicBlocks)
+{
+	uint64_t const inUse = oCBasicAllocator::GetBytesInUse();
+	void* large = oCSlabAllocator::Allocate(oCSlabAllocator::c_uMaxObjectBytes + 1, 16);
+	ASSERT_NE(large, nullptr);
+	EXPECT_FALSE(oCSlabAllocator::Owns(large));
+	EXPECT_EQ(oCBasicAllocator::GetBlockSize(large), oCSlabAllocator::c_uMaxObjectBytes + 1);
+	void* aligned = oCSlabAllocator::Allocate(64, 8192); // beyond any slab's alignment
+	EXPECT_FALSE(oCSlabAllocator::Owns(aligned));
+	EXPECT_EQ(reinterpret_cast<uintptr_t>(aligned) % 8192, 0u);
+	void* basic = oCBasicAllocator::Allocate(336, 16);
+	EXPECT_FALSE(oCSlabAllocator::Owns(basic));
+	oCSlabAllocator::Deallocate(large);
+	oCSlabAllocator::Deallocate(aligned);
+	oCSlabAllocator::Deallocate(basic);
+	oCSlabAllocator::Deallocate(nullptr);
+	EXPECT_EQ(oCBasicAllocator::GetBytesInUse(), inUse);
+	EXPECT_FALSE(oCSlabAllocator::Owns(nullptr));
+	int local = 0;
+	EXPECT_FALSE(oCSlabAllocator::Owns(&local));
+}
+
+TEST(ContainersAlloc, SlabIsSafeUnderThreads)
+{
+	size_t const size = 592;
+	unsigned const live = oCSlabAllocator::GetLiveCount(size, 16);
+	std::vector<std::thread> threads;
+	for (int t = 0; t < 8; ++t)
+		threads.emplace_back([t] {
+			unsigned char* held[48];
+			for (int round = 0; round < 200; ++round)
+			{
+				for (unsigned char*& h : held)
+				{
+					h = static_cast<unsigned char*>(oCSlabAllocator::Allocate(size, 16));
+					ASSERT_TRUE(oCSlabAllocator::Owns(h));
+					std::memset(h, t, size);
+				}
+				for (unsigned char* h : held)
+					for (size_t k = 0; k < size; k += 61)
+						ASSERT_EQ(h[k], t) << "an object handed to two threads";
+				for (int i = 0; i < 48; i += 2) // every other one, then the rest
+					oCSlabAllocator::Deallocate(held[i]);
+				for (int i = 1; i < 48; i += 2)
+					oCSlabAllocator::Deallocate(held[i]);
+			}
+		});
+	for (std::thread& t : threads)
+		t.join();
+	EXPECT_EQ(oCSlabAllocator::GetLiveCount(size, 16), live);
+	EXPECT_LE(oCSlabAllocator::GetFreeCount(size, 16), 8u * 48u) << "freed objects are reused, not left behind";
+}
+
+namespace
+{
+	struct oSSlabBase
+	{
+		using oTClassAllocated = void;
+		static void* operator new(size_t size) noexcept { return oCSlabAllocator::Allocate(size, 64); }
+		static void operator delete(void* p) noexcept { oCSlabAllocator::Deallocate(p); }
+		static void* operator new(size_t, void* p) noexcept { return p; }
+		static void operator delete(void*, void*) noexcept {}
+		virtual ~oSSlabBase() = default;
+		int m_iValue = 1;
+	};
+	struct oSSlabDerived : oSSlabBase
+	{
+		explicit oSSlabDerived(int* destroyed) : m_pDestroyed(destroyed) {}
+		~oSSlabDerived() override { ++*m_pDestroyed; }
+		int* m_pDestroyed;
+		char m_acMore[300] = {};
+	};
+}
+
+// oNew and oDelete go through a class's own operators when it declares
+// oTClassAllocated; deleting through a base pointer returns the object to the
+// slab of its own size. One built in place in a basic block goes back there.
+TEST(ContainersAlloc, ClassAllocatedObjectsGoThroughTheirOwnOperators)
+{
+	int destroyed = 0;
+	unsigned const live = oCSlabAllocator::GetLiveCount(sizeof(oSSlabDerived), 64);
+	oSSlabBase* a = oNew<oSSlabDerived>(&destroyed);
+	oSSlabBase* b = oNew<oSSlabDerived>(&destroyed);
+	ASSERT_TRUE(oCSlabAllocator::Owns(a));
+	EXPECT_EQ(reinterpret_cast<char*>(b) - reinterpret_cast<char*>(a), ptrdiff_t((sizeof(oSSlabDerived) + 63) & ~size_t(63)));
+	EXPECT_EQ(oCSlabAllocator::GetLiveCount(sizeof(oSSlabDerived), 64), live + 2);
+	oDelete(a);
+	EXPECT_EQ(destroyed, 1);
+	EXPECT_EQ(oCSlabAllocator::GetLiveCount(sizeof(oSSlabDerived), 64), live + 1);
+	oSSlabBase* c = oNew<oSSlabDerived>(&destroyed);
+	EXPECT_EQ(c, a) << "the freed object is reused";
+	oDelete(c);
+	oDelete(b);
+	EXPECT_EQ(destroyed, 3);
+	oDelete(static_cast<oSSlabBase*>(nullptr));
+	EXPECT_EQ(oCSlabAllocator::GetLiveCount(sizeof(oSSlabDerived), 64), live);
+
+	uint64_t const inUse = oCBasicAllocator::GetBytesInUse();
+	void* block = oCBasicAllocator::Allocate(sizeof(oSSlabDerived), alignof(oSSlabDerived));
+	oSSlabBase* inPlace = new (block) oSSlabDerived(&destroyed);
+	delete inPlace;
+	EXPECT_EQ(destroyed, 4);
+	EXPECT_EQ(oCBasicAllocator::GetBytesInUse(), inUse);
+}
+
+#if defined(oTEST_ASAN)
+// Under the sanitizer a free slab object is as unaddressable as a freed
+// block, and one handed out again is addressable.
+TEST(ContainersAlloc, FreeSlabObjectsAreUnaddressableUnderTheSanitizer)
+{
+	char* p = static_cast<char*>(oCSlabAllocator::Allocate(752, 16));
+	char* q = static_cast<char*>(oCSlabAllocator::Allocate(752, 16));
+	EXPECT_EQ(__asan_region_is_poisoned(p, 752), nullptr);
+	EXPECT_TRUE(__asan_address_is_poisoned(q + 752)) << "not handed out yet";
+	oCSlabAllocator::Deallocate(p);
+	EXPECT_EQ(__asan_region_is_poisoned(p, 752), p);
+	EXPECT_TRUE(__asan_address_is_poisoned(p + 751));
+	char* again = static_cast<char*>(oCSlabAllocator::Allocate(752, 16));
+	ASSERT_EQ(again, p);
+	EXPECT_EQ(__asan_region_is_poisoned(again, 752), nullptr);
+	oCSlabAllocator::Deallocate(again);
+	oCSlabAllocator::Deallocate(q);
+}
+#endif
 
 #include "Kernel/oMemoryStats.h"
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <thread>
+#include <vector>
 
 #include "Render/SceneGraphTestSupport.h"
 #include "Support/TestReflection.h"
@@ -453,6 +454,62 @@ TEST(GraphNode, Destruction)
 	}
 	EXPECT_EQ(nodes, 5); // the graph destroyed the rest of its tree
 	EXPECT_EQ(objects, 3);
+}
+
+// Nodes made one after another lie one after another, with nothing between
+// them; the places of destroyed nodes are taken again lowest first. A node
+// built in place in a basic block and destroyed by its parent goes back to
+// the basic allocator.
+TEST(GraphNode, NodesMadeTogetherLieTogether)
+{
+	size_t const size = sizeof(oCBasic3dGraphNode), align = alignof(oCBasic3dGraphNode);
+	// Places other tests left free are taken first.
+	std::vector<oCBasic3dGraphNode*> fillers(oCSlabAllocator::GetFreeCount(size, align));
+	for (oCBasic3dGraphNode*& node : fillers)
+		node = oNew<oCBasic3dGraphNode>();
+	std::vector<oCBasic3dGraphNode*> nodes;
+	for (int i = 0; i < 6; ++i)
+		nodes.push_back(oNew<oCBasic3dGraphNode>());
+	for (size_t i = 0; i < nodes.size(); ++i)
+	{
+		SCOPED_TRACE(i);
+		EXPECT_TRUE(oCSlabAllocator::Owns(nodes[i]));
+		EXPECT_EQ(reinterpret_cast<uintptr_t>(nodes[i]) - reinterpret_cast<uintptr_t>(nodes[0]), i * size);
+		EXPECT_EQ(reinterpret_cast<uintptr_t>(&nodes[i]->GetWorldTransform()) % 16, 0u);
+	}
+	// A subtree of three leaves three places; three new nodes take them in
+	// address order.
+	nodes[1]->AttachChild(*nodes[4]);
+	nodes[4]->AttachChild(*nodes[2]);
+	oDelete(nodes[1]);
+	oCBasic3dGraphNode* again[3];
+	for (oCBasic3dGraphNode*& node : again)
+		node = oNew<oCBasic3dGraphNode>();
+	EXPECT_EQ(again[0], nodes[1]);
+	EXPECT_EQ(again[1], nodes[2]);
+	EXPECT_EQ(again[2], nodes[4]);
+	unsigned const matrices = oCSlabAllocator::GetLiveCount(sizeof(oCMatrix3dGraphNode), align);
+	oCMatrix3dGraphNode* matrix = oNew<oCMatrix3dGraphNode>();
+	EXPECT_TRUE(oCSlabAllocator::Owns(matrix)) << "each size has its own slab";
+	again[0]->AttachChild(*matrix);
+	unsigned const live = oCSlabAllocator::GetLiveCount(size, align);
+	for (oCBasic3dGraphNode* node : again)
+		oDelete(node); // the matrix node through its parent, as an oI3dGraphNode
+	EXPECT_EQ(oCSlabAllocator::GetLiveCount(size, align), live - 3);
+	EXPECT_EQ(oCSlabAllocator::GetLiveCount(sizeof(oCMatrix3dGraphNode), align), matrices);
+
+	uint64_t const inUse = oCBasicAllocator::GetBytesInUse();
+	void* block = oCBasicAllocator::Allocate(sizeof(oCTestNode), alignof(oCTestNode));
+	int destroyed = 0;
+	oCTestNode* inPlace = new (block) oCTestNode(&destroyed);
+	nodes[0]->AttachChild(*inPlace);
+	oDelete(nodes[0]);
+	EXPECT_EQ(destroyed, 1);
+	EXPECT_EQ(oCBasicAllocator::GetBytesInUse(), inUse) << "the block went back to the basic allocator";
+	oDelete(nodes[3]);
+	oDelete(nodes[5]);
+	for (oCBasic3dGraphNode* node : fillers)
+		oDelete(node);
 }
 
 TEST(GraphNode, Registrations)

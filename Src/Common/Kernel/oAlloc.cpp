@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <pthread.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -19,6 +20,7 @@
 #endif
 #if defined(oALLOC_ASAN)
 #include <sanitizer/asan_interface.h>
+#include <sanitizer/lsan_interface.h>
 #endif
 
 namespace
@@ -946,6 +948,254 @@ void oCFreeAllocatorProxy::Deallocate(void* object)
 		oCBasicAllocator::Deallocate(object);
 	else if (m_pPool)
 		m_pPool->Deallocate(object);
+}
+
+// --- Slabs -------------------------------------------------------------------
+
+namespace
+{
+	// One size and alignment: a reserved range whose objects are handed out in
+	// address order up to m_pNext (committed up to m_pCommitted), and a map of
+	// the freed ones below it, one bit an object with two summary levels (a
+	// bit for each word of the level below), so that the lowest free object is
+	// found in a bounded number of steps and reused first: objects made
+	// together after others were freed still lie in the order they are made.
+	// The range never moves once published, so Owns and Deallocate find the
+	// class of an address without a lock.
+	struct alignas(64) oSSlabClass
+	{
+		std::atomic<char*> m_pBase{nullptr}; // set last, when the class is ready
+		size_t m_uStride = 0;
+		size_t m_uAlign = 0;
+		pthread_mutex_t m_oLock = PTHREAD_MUTEX_INITIALIZER;
+		char* m_pNext = nullptr;
+		char* m_pCommitted = nullptr;
+		uint64_t* m_apFree[3] = {}; // objects, words of objects, words of those
+		unsigned m_uFree = 0;
+		unsigned m_uLive = 0;
+	};
+
+	oSSlabClass g_aSlabClasses[oCSlabAllocator::c_uMaxClasses];
+	pthread_mutex_t g_oSlabTableLock = PTHREAD_MUTEX_INITIALIZER;
+	bool g_bSlabReserveFailed = false; // no more reservations are tried
+
+	inline size_t oSlabWords(size_t bits) { return (bits + 63) / 64; }
+
+	inline oSSlabClass* oSlabClassOf(void const* p)
+	{
+		char const* const c = static_cast<char const*>(p);
+		for (oSSlabClass& k : g_aSlabClasses)
+		{
+			char* const base = k.m_pBase.load(std::memory_order_acquire);
+			if (!base)
+				return nullptr; // classes are claimed in order
+			if (c >= base && c < base + oCSlabAllocator::c_uReserveBytes)
+				return &k;
+		}
+		return nullptr;
+	}
+
+	inline oSSlabClass* oSlabClassFind(size_t stride, size_t alignment)
+	{
+		for (oSSlabClass& k : g_aSlabClasses)
+		{
+			if (!k.m_pBase.load(std::memory_order_acquire))
+				return nullptr;
+			if (k.m_uStride == stride && k.m_uAlign == alignment)
+				return &k;
+		}
+		return nullptr;
+	}
+
+	// The class of that stride, claimed with its range reserved when it is
+	// new; null when the table is full or the system refuses the range.
+	oSSlabClass* oSlabClassClaim(size_t stride, size_t alignment)
+	{
+		if (oSSlabClass* k = oSlabClassFind(stride, alignment))
+			return k;
+		oCPoolLock lock(g_oSlabTableLock);
+		if (g_bSlabReserveFailed)
+			return nullptr;
+		for (oSSlabClass& k : g_aSlabClasses)
+		{
+			if (k.m_pBase.load(std::memory_order_relaxed))
+			{
+				if (k.m_uStride == stride && k.m_uAlign == alignment)
+					return &k;
+				continue;
+			}
+			// Address space only: nothing is committed before it is used. The
+			// free map's pages are zero until first written.
+			size_t const objects = oCSlabAllocator::c_uReserveBytes / stride;
+			size_t const words[3] = {oSlabWords(objects), oSlabWords(oSlabWords(objects)), oSlabWords(oSlabWords(oSlabWords(objects)))};
+			size_t const mapBytes = (words[0] + words[1] + words[2]) * sizeof(uint64_t);
+			void* const range = mmap(nullptr, oCSlabAllocator::c_uReserveBytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+			void* const map = range == MAP_FAILED ? MAP_FAILED
+												  : mmap(nullptr, mapBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+			if (map == MAP_FAILED)
+			{
+				if (range != MAP_FAILED)
+					munmap(range, oCSlabAllocator::c_uReserveBytes);
+				g_bSlabReserveFailed = true;
+				return nullptr;
+			}
+#if defined(oALLOC_ASAN)
+			// The leak checker does not look into mapped memory by itself:
+			// live objects hold pointers to blocks of the basic allocator.
+			__lsan_register_root_region(range, oCSlabAllocator::c_uReserveBytes);
+#endif
+			k.m_uStride = stride;
+			k.m_uAlign = alignment;
+			k.m_pNext = k.m_pCommitted = static_cast<char*>(range);
+			k.m_apFree[0] = static_cast<uint64_t*>(map);
+			k.m_apFree[1] = k.m_apFree[0] + words[0];
+			k.m_apFree[2] = k.m_apFree[1] + words[1];
+			k.m_pBase.store(static_cast<char*>(range), std::memory_order_release);
+			return &k;
+		}
+		return nullptr;
+	}
+
+	// The free map, with the class's lock held: marks object i free / taken.
+	void oSlabMarkFree(oSSlabClass& k, size_t i)
+	{
+		for (unsigned level = 0; level < 3; ++level, i /= 64)
+		{
+			uint64_t& word = k.m_apFree[level][i / 64];
+			bool const wasEmpty = word == 0;
+			word |= uint64_t(1) << (i % 64);
+			if (!wasEmpty)
+				break; // the levels above have it already
+		}
+	}
+	void oSlabMarkTaken(oSSlabClass& k, size_t i)
+	{
+		for (unsigned level = 0; level < 3; ++level, i /= 64)
+		{
+			uint64_t& word = k.m_apFree[level][i / 64];
+			word &= ~(uint64_t(1) << (i % 64));
+			if (word != 0)
+				break; // still free objects under the level above's bit
+		}
+	}
+	// The lowest free object's index; with at least one free.
+	size_t oSlabLowestFree(oSSlabClass const& k, size_t made)
+	{
+		size_t const top = oSlabWords(oSlabWords(oSlabWords(made)));
+		size_t w = 0;
+		while (k.m_apFree[2][w] == 0 && w + 1 < top)
+			++w;
+		size_t i = w * 64 + size_t(__builtin_ctzll(k.m_apFree[2][w]));
+		i = i * 64 + size_t(__builtin_ctzll(k.m_apFree[1][i]));
+		return i * 64 + size_t(__builtin_ctzll(k.m_apFree[0][i]));
+	}
+
+	// The next object of the class; with its lock held.
+	void* oSlabTake(oSSlabClass& k)
+	{
+		char* const base = k.m_pBase.load(std::memory_order_relaxed);
+		if (k.m_uFree)
+		{
+			size_t const i = oSlabLowestFree(k, size_t(k.m_pNext - base) / k.m_uStride);
+			oSlabMarkTaken(k, i);
+			--k.m_uFree;
+			char* const object = base + i * k.m_uStride;
+#if defined(oALLOC_ASAN)
+			ASAN_UNPOISON_MEMORY_REGION(object, k.m_uStride);
+#endif
+			return object;
+		}
+		if (size_t(k.m_pNext - base) + k.m_uStride > oCSlabAllocator::c_uReserveBytes)
+			return nullptr;
+		if (k.m_pNext + k.m_uStride > k.m_pCommitted)
+		{
+			size_t const left = oCSlabAllocator::c_uReserveBytes - size_t(k.m_pCommitted - base);
+			size_t const step = left < oCSlabAllocator::c_uCommitBytes ? left : oCSlabAllocator::c_uCommitBytes;
+			if (mprotect(k.m_pCommitted, step, PROT_READ | PROT_WRITE) != 0)
+				return nullptr;
+#if defined(oALLOC_ASAN)
+			ASAN_POISON_MEMORY_REGION(k.m_pCommitted, step); // not handed out yet
+#endif
+			k.m_pCommitted += step;
+		}
+		char* const object = k.m_pNext;
+		k.m_pNext += k.m_uStride;
+#if defined(oALLOC_ASAN)
+		ASAN_UNPOISON_MEMORY_REGION(object, k.m_uStride);
+#endif
+		return object;
+	}
+}
+
+void* oCSlabAllocator::Allocate(size_t size, size_t alignment)
+{
+	alignment = oAllocFixAlign(alignment);
+	if (alignment < 16)
+		alignment = 16;
+	// A stride is a multiple of the alignment, so an alignment above the
+	// largest object never gets a class.
+	size_t const stride = size <= c_uMaxObjectBytes ? ((size ? size : 1) + alignment - 1) & ~(alignment - 1) : SIZE_MAX;
+	if (oSSlabClass* const k = stride <= c_uMaxObjectBytes ? oSlabClassClaim(stride, alignment) : nullptr)
+	{
+		oCPoolLock lock(k->m_oLock);
+		if (void* const object = oSlabTake(*k))
+		{
+			++k->m_uLive;
+			return object;
+		}
+	}
+	return oCBasicAllocator::Allocate(size, alignment);
+}
+
+void oCSlabAllocator::Deallocate(void* p)
+{
+	if (!p)
+		return;
+	oSSlabClass* const k = oSlabClassOf(p);
+	if (!k)
+	{
+		oCBasicAllocator::Deallocate(p);
+		return;
+	}
+	char* const base = k->m_pBase.load(std::memory_order_relaxed);
+	oCPoolLock lock(k->m_oLock);
+#if defined(oALLOC_ASAN)
+	ASAN_POISON_MEMORY_REGION(p, k->m_uStride);
+#endif
+	oSlabMarkFree(*k, size_t(static_cast<char*>(p) - base) / k->m_uStride);
+	++k->m_uFree;
+	--k->m_uLive;
+}
+
+bool oCSlabAllocator::Owns(void const* p) { return p && oSlabClassOf(p) != nullptr; }
+
+namespace
+{
+	oSSlabClass* oSlabClassOfSize(size_t size, size_t alignment)
+	{
+		alignment = oAllocFixAlign(alignment);
+		if (alignment < 16)
+			alignment = 16;
+		return oSlabClassFind((size + alignment - 1) & ~(alignment - 1), alignment);
+	}
+}
+
+unsigned oCSlabAllocator::GetLiveCount(size_t size, size_t alignment)
+{
+	oSSlabClass* const k = oSlabClassOfSize(size, alignment);
+	if (!k)
+		return 0;
+	oCPoolLock lock(k->m_oLock);
+	return k->m_uLive;
+}
+
+unsigned oCSlabAllocator::GetFreeCount(size_t size, size_t alignment)
+{
+	oSSlabClass* const k = oSlabClassOfSize(size, alignment);
+	if (!k)
+		return 0;
+	oCPoolLock lock(k->m_oLock);
+	return k->m_uFree;
 }
 
 // --- Memory manager ---------------------------------------------------------

@@ -92,17 +92,68 @@ public:
 	static size_t GetBlockSize(void const* p);
 };
 
-// Creates and destroys engine objects through the basic allocator.
+// Objects that are made in numbers and walked in the order they were made
+// (scene-graph nodes, every frame) sit side by side: objects of one size and
+// alignment share one reserved range of address space, in the order they are
+// made, with no header between them, committed as it fills; a freed object is
+// handed out again first (last freed first). The range is reserved once and
+// never returned; its bytes are not in the basic allocator's totals. Any
+// thread may call; each size has a lock of its own. A class opts in with a
+// class-level operator new and delete pair that calls Allocate and Deallocate
+// and declares oTClassAllocated, so that oNew and oDelete go through them.
+// Under AddressSanitizer free objects are unaddressable.
+class oCSlabAllocator
+{
+public:
+	// Sizes (each a class of its own) the table holds, the largest object
+	// served and the address space one size reserves.
+	static constexpr unsigned c_uMaxClasses = 8;
+	static constexpr size_t c_uMaxObjectBytes = 4096;
+	static constexpr size_t c_uReserveBytes = size_t(1) << 30;
+	// Bytes committed at a time.
+	static constexpr size_t c_uCommitBytes = size_t(1) << 20;
+
+	// An object of size bytes rounded up to the alignment (a power of two up
+	// to 4096, at least 16), placed at a multiple of that. A larger object,
+	// a ninth size, a full range or a failed reservation get a basic
+	// allocator block instead. Null when memory runs out.
+	static void* Allocate(size_t size, size_t alignment);
+	// Null is ignored. Any block from Allocate, and any other block of the
+	// basic allocator (an object constructed in place in one), which goes
+	// back there.
+	static void Deallocate(void* p);
+	// Whether p lies in a range of this allocator.
+	static bool Owns(void const* p);
+	// Objects handed out and not freed, and free objects waiting for reuse,
+	// for the class of that size and alignment (0 when there is none).
+	static unsigned GetLiveCount(size_t size, size_t alignment);
+	static unsigned GetFreeCount(size_t size, size_t alignment);
+};
+
+// Creates and destroys engine objects through the basic allocator, or through
+// the class's own operator new and delete when it declares oTClassAllocated
+// (deleting through a base pointer then reaches the operator of the object's
+// own class, with its size).
+template <class T>
+concept oCClassAllocated = requires { typename T::oTClassAllocated; };
+
 template <class T, class... Args>
 inline T* oNew(Args&&... args)
 {
-	void* p = oCBasicAllocator::Allocate(sizeof(T), alignof(T));
-	return p ? new (p) T(std::forward<Args>(args)...) : nullptr;
+	if constexpr (oCClassAllocated<T>)
+		return new T(std::forward<Args>(args)...); // a null-returning operator: no constructor on failure
+	else
+	{
+		void* p = oCBasicAllocator::Allocate(sizeof(T), alignof(T));
+		return p ? new (p) T(std::forward<Args>(args)...) : nullptr;
+	}
 }
 template <class T>
 inline void oDelete(T* p)
 {
-	if (p)
+	if constexpr (oCClassAllocated<T>)
+		delete p;
+	else if (p)
 	{
 		p->~T();
 		oCBasicAllocator::Deallocate(const_cast<void*>(static_cast<void const volatile*>(p)));

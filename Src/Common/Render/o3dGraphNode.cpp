@@ -14,8 +14,8 @@ oREGISTER_CLASS(oCBasic3dGraphNode) void oCLocalRotation3dGraphNode::StaticConst
 oREGISTER_CLASS(oCLocalRotation3dGraphNode) void oCMatrix3dGraphNode::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCMatrix3dGraphNode)
 
-	// A moved subtree streams its nodes' blocks: the fields are packed to keep
-	// a basic node in 224 bytes.
+	// A moved subtree streams its nodes side by side: the fields are packed to
+	// keep a basic node in 224 bytes.
 	static_assert(sizeof(oCBasic3dGraphNode) <= 224, "a basic graph node grew");
 
 // --- construction and ownership -----------------------------------------------------
@@ -36,10 +36,8 @@ oI3dGraphNode::~oI3dGraphNode()
 
 void oI3dGraphNode::_Destroy(oI3dGraphNode* node)
 {
-	// The block starts at the most derived object.
-	void* block = dynamic_cast<void*>(node);
-	node->~oI3dGraphNode();
-	oCBasicAllocator::Deallocate(block);
+	// The node's own class frees its block, wherever it came from.
+	delete node;
 }
 
 void oI3dGraphNode::_Destroy(oI3dObject* object)

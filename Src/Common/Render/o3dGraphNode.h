@@ -31,6 +31,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "Kernel/oAlloc.h"
 #include "Kernel/oList.h"
 #include "Math/oMatrix.h"
 #include "Math/oQuaternion.h"
@@ -55,6 +56,17 @@ class oI3dGraphNode : public oCTNodeListNode<oI3dGraphNode>
 	oI3dGraphNode& operator=(oI3dGraphNode const&) = delete;
 	// Destroys the children, then the objects, then leaves the parent.
 	virtual ~oI3dGraphNode();
+
+	// Nodes made with oNew come from the slab of their size, one after the
+	// other with no header between them, in the order they are made: a moved
+	// subtree made together is read as one stream. A node may still be built
+	// in place (a member, or a block of the basic allocator); one its parent
+	// destroys goes back to where its block came from.
+	using oTClassAllocated = void;
+	static void* operator new(size_t size) noexcept { return oCSlabAllocator::Allocate(size, alignof(oI3dGraphNode)); }
+	static void operator delete(void* p) noexcept { oCSlabAllocator::Deallocate(p); }
+	static void* operator new(size_t, void* p) noexcept { return p; }
+	static void operator delete(void*, void*) noexcept {}
 
 	// A consistency hook; changes nothing.
 	virtual void SelfCheck() const {}
