@@ -468,6 +468,9 @@ void oCGameScene::AddLevel(oCGameLevel& level, bool postRegisterAll)
 	bool sameLevel = true;
 	uint8_t all = oIGameObject::c_uPlainAll;
 	unsigned at = 0;
+	// Joining runs no hook: the entry stays where it is, and it has room.
+	oCTVector<unsigned>& visit = m_aLevelPlain[plainAt].m_auPostRegister;
+	visit.Reserve(objects.GetLength());
 	oVisitAhead(oBufferOf(level), EPass::Links, [&](oCGameObject& object) {
 		m_vpGameObjects.AddCopy(&object);
 		object._SetScene(this);
@@ -476,7 +479,7 @@ void oCGameScene::AddLevel(oCGameLevel& level, bool postRegisterAll)
 		uint8_t const bits = object._GetScenePlain();
 		all &= bits;
 		if (!(bits & oIGameObject::c_uPlainPostRegister))
-			m_aLevelPlain[plainAt].m_auPostRegister.AddCopy(at);
+			visit.AddCopy(at);
 		++at;
 	});
 	m_aLevelPlain[plainAt].m_uAll = all;
@@ -752,7 +755,17 @@ void oCGameScene::_PostRegisterAllGo()
 	for (oCGameLevel* level = m_oLevels.GetFirst(); level; level = level->GetNext())
 	{
 		unsigned const plainAt = _GrabPlain(*level);
-		if (_KnownPlain(*level))
+		oSLevelPlain const* const known = _KnownPlain(*level);
+		if (known && known->m_auPostRegister.GetLength() == known->m_uCount)
+		{
+			// None is left out: the whole list, as it stands.
+			oVisitAhead(oBufferOf(*level), EPass::Hooks, [](oCGameObject& object) {
+				if (object.IsGameRegistered())
+					object._PostGameRegister();
+			});
+			continue;
+		}
+		if (known)
 		{
 			// Only the objects whose post-registration does something. The
 			// entry and the level's list are read afresh: a hook may change
