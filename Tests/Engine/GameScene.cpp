@@ -409,3 +409,333 @@ TEST_F(GameScene, ScriptObjectsByName)
 	EXPECT_TRUE(scene.FindExtScriptObjectByName(oCTStrLiteral<char>("Wall")).IsNull());
 	scene.RemoveExtScriptObject(oCTypedPtr(&b, meta));
 }
+
+// Levels of objects whose hooks are the game object's own: the scene may
+// merge its passes over them or leave them out, and nothing may tell. An
+// object of another class looks, in the one hook its class replaces, at
+// its plain neighbours: the same as when every pass ran in full.
+namespace
+{
+	class oCPlainGo : public oCGameObject
+	{
+	};
+
+	// "r" registered, "s" started, "u" on the update list, "-" none.
+	std::string oStateOf(oCGameObject const& go)
+	{
+		std::string s;
+		if (go.IsGameRegistered())
+			s += "r";
+		if (go.IsGameStarted())
+			s += "s";
+		if (oCGameScene const* scene = go.GetScene())
+			for (oCGameObject* other : scene->GetUpdatableGameObjects())
+				if (other == &go)
+					s += "u";
+		return s.empty() ? "-" : s;
+	}
+
+	// Watched objects, looked at in the order given.
+	std::vector<oCGameObject const*>& oWatched()
+	{
+		static std::vector<oCGameObject const*> s_apWatched;
+		return s_apWatched;
+	}
+
+	void oLook(char const* hook)
+	{
+		std::string line = hook;
+		for (oCGameObject const* go : oWatched())
+			line += " " + oTestStr(go->GetGoName()) + ":" + oStateOf(*go);
+		oCSceneTrace::Add(line);
+	}
+
+	// Each replaces one hook of the game object, looks, then runs it.
+	class oCRegisterWatchGo : public oCGameObject
+	{
+	public:
+		void OnGameRegister() override
+		{
+			oCGameObject::OnGameRegister();
+			oLook("register");
+		}
+	};
+	class oCPostWatchGo : public oCGameObject
+	{
+	public:
+		void OnPostGameRegister() override
+		{
+			oLook("post");
+			oCGameObject::OnPostGameRegister();
+		}
+	};
+	class oCStartWatchGo : public oCGameObject
+	{
+	public:
+		void GameStart() override
+		{
+			oLook("start");
+			oCGameObject::GameStart();
+		}
+	};
+	class oCStopWatchGo : public oCGameObject
+	{
+	public:
+		void GameStop() override
+		{
+			oLook("stop");
+			oCGameObject::GameStop();
+		}
+	};
+	class oCUnregisterWatchGo : public oCGameObject
+	{
+	public:
+		void OnGameUnregister() override
+		{
+			oLook("unregister");
+			oCGameObject::OnGameUnregister();
+		}
+	};
+	// Replaces what the start and stop hooks ask, not the hooks.
+	class oCVisibilityWatchGo : public oCGameObject
+	{
+	public:
+		void SetVisible(bool visible) override
+		{
+			oLook(visible ? "show" : "hide");
+			oCGameObject::SetVisible(visible);
+		}
+	};
+
+	// A component that looks in its post-registration and unregistration.
+	class oCWatchCpt : public oCGoComponent
+	{
+	public:
+		void OnPostGameRegister() override
+		{
+			oLook("cpt post");
+			oCGoComponent::OnPostGameRegister();
+		}
+		void OnGameUnregister() override
+		{
+			oLook("cpt unregister");
+			oCGoComponent::OnGameUnregister();
+		}
+	};
+
+	class oCWatchSubAtom : public oIGameLeaf
+	{
+	public:
+		void OnPostGameRegister() override
+		{
+			oLook("sub post");
+			oIGameLeaf::OnPostGameRegister();
+		}
+		void GameStop() override
+		{
+			oLook("sub stop");
+			oIGameLeaf::GameStop();
+		}
+	};
+
+	template <class T>
+	oCGameObject* oMake()
+	{
+		return oNew<T>();
+	}
+
+	template <class T>
+	T& oAddPlain(oCGameLevel& level, char const* name, bool updatable)
+	{
+		T* go = oNew<T>();
+		go->SetGoName(oCTStr<char>(name));
+		go->SetGameUpdatable(updatable);
+		level.AddGameObject(*go);
+		return *go;
+	}
+
+	struct GameScenePlain : GameScene
+	{
+		void TearDown() override
+		{
+			oWatched().clear();
+			GameScene::TearDown();
+		}
+		std::string Names(oCTVector<oCGameObject*> const& list)
+		{
+			std::string names;
+			for (oCGameObject* go : list)
+				names += oTestStr(go->GetGoName()) + " ";
+			return names;
+		}
+	};
+} // namespace
+
+TEST_F(GameScenePlain, PlainLevelsJoinAndLeaveARunningSceneAsAnyLevel)
+{
+	oCGameLevel other, level;
+	oCSceneRunner run;
+	oAddPlain<oCPlainGo>(other, "o1", true);
+	oAddPlain<oCPlainGo>(other, "o2", false);
+	oCPlainGo& hidden = oAddPlain<oCPlainGo>(level, "p1", true);
+	hidden.SetVisibleOnStart(false);
+	oAddPlain<oCPlainGo>(level, "p2", false);
+	oAddPlain<oCPlainGo>(level, "p3", true);
+	run.AddLevel(other);
+	run.Start();
+	oCGameScene& scene = run.GrabScene();
+	for (int round = 0; round < 2; ++round)
+	{
+		SCOPED_TRACE(round);
+		run.AddLevel(level);
+		EXPECT_EQ(Names(scene.GetGameObjects()), "o1 o2 p1 p2 p3 ");
+		EXPECT_EQ(Names(scene.GetUpdatableGameObjects()), "o1 p1 p3 ");
+		EXPECT_EQ(scene.FindGameObjectByName(oCTStr<char>("p2")), level.GetGameObjects()[1]);
+		for (oCGameObject* go : level.GetGameObjects())
+		{
+			EXPECT_EQ(oStateOf(*go), go->IsGameUpdatable() ? "rsu" : "rs");
+			EXPECT_EQ(go->GetScene(), &scene);
+			EXPECT_TRUE(go->GetSyncParentPtr().IsResolutionWanted());
+		}
+		EXPECT_FALSE(hidden.IsVisible());
+		run.RemoveLevel(level);
+		EXPECT_EQ(Names(scene.GetGameObjects()), "o1 o2 ");
+		EXPECT_EQ(Names(scene.GetUpdatableGameObjects()), "o1 ");
+		EXPECT_EQ(scene.FindGameObjectByName(oCTStr<char>("p2")), nullptr);
+		for (oCGameObject* go : level.GetGameObjects())
+		{
+			EXPECT_EQ(oStateOf(*go), "-");
+			EXPECT_EQ(go->GetScene(), nullptr);
+			EXPECT_FALSE(go->GetSyncParentPtr().IsResolutionWanted());
+		}
+		EXPECT_TRUE(hidden.IsVisible());
+	}
+}
+
+// The watching object's class replaces one hook; its plain neighbours p1
+// (before it) and p3 (after it) are updatable.
+TEST_F(GameScenePlain, AReplacedHookSeesItsNeighboursAsInFullPasses)
+{
+	struct oSCase
+	{
+		char const* name;
+		oCGameObject* (*make)();
+		bool inOther; // the watcher in the level already there
+		char const* trace;
+	};
+	oSCase const cases[] = {
+		{"register", &oMake<oCRegisterWatchGo>, false, "register p1:r p3:-\n"},
+		{"post", &oMake<oCPostWatchGo>, false, "post p1:r p3:r\n"},
+		{"post in the other level", &oMake<oCPostWatchGo>, true, "post p1:r p3:r\n"},
+		{"start", &oMake<oCStartWatchGo>, false, "start p1:rsu p3:r\n"},
+		{"stop", &oMake<oCStopWatchGo>, false, "stop p1:r p3:rs\n"},
+		{"unregister", &oMake<oCUnregisterWatchGo>, false, "unregister p1:- p3:r\n"},
+		{"visibility", &oMake<oCVisibilityWatchGo>, false, "hide p1:rsu p3:r\nshow p1:r p3:rs\n"},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.name);
+		oCGameLevel other, level;
+		oCSceneRunner run;
+		oAddPlain<oCPlainGo>(other, "o1", true);
+		oCPlainGo& p1 = oAddPlain<oCPlainGo>(level, "p1", true);
+		oCGameObject* watcher = c.make();
+		watcher->SetGoName(oCTStr<char>("w"));
+		// Hidden on start: the start and stop hooks change its visibility.
+		watcher->SetVisibleOnStart(false);
+		(c.inOther ? other : level).AddGameObject(*watcher);
+		oCPlainGo& p3 = oAddPlain<oCPlainGo>(level, "p3", true);
+		run.AddLevel(other);
+		run.Start();
+		oWatched() = {&p1, &p3};
+		oCSceneTrace::Clear();
+		run.AddLevel(level);
+		run.RemoveLevel(level);
+		oWatched().clear();
+		EXPECT_EQ(oCSceneTrace::Text(), c.trace);
+	}
+}
+
+// What lets the scene leave hooks out may change while a level is in it:
+// a component or a sub-atom joins a plain object, or a sync-parent pointer
+// handed out earlier gets a name. The scene hears of it (or never counted
+// on the object) and runs every hook again.
+TEST_F(GameScenePlain, ChangesToPlainObjectsInTheSceneAreHeard)
+{
+	oCGameLevel other, pinned, level, later, third, empty;
+	oCSceneRunner run;
+	oCPlainGo& x = oAddPlain<oCPlainGo>(pinned, "x", false);
+	oCPlainGo& p1 = oAddPlain<oCPlainGo>(level, "p1", true);
+	oCPlainGo& y = oAddPlain<oCPlainGo>(level, "y", false);
+	oCPlainGo& p3 = oAddPlain<oCPlainGo>(level, "p3", true);
+	oCPlainGo& target = oAddPlain<oCPlainGo>(later, "t", false);
+	oCPlainGo& q1 = oAddPlain<oCPlainGo>(third, "q1", true);
+	oCPlainGo& q2 = oAddPlain<oCPlainGo>(third, "q2", false);
+	oCPlainGo& q3 = oAddPlain<oCPlainGo>(third, "q3", true);
+	oAddPlain<oCPlainGo>(other, "o1", true);
+	// Handed out before its level joins; named through the kept reference
+	// once the level is in, without the object knowing.
+	oCTGoPtr<oCGameObject>& kept = x.GrabSyncParentPtr();
+	run.AddLevel(other);
+	run.Start();
+	run.AddLevel(pinned);
+	run.AddLevel(level);
+	run.AddLevel(third);
+	oCWatchCpt cpt;
+	y.AddExistingComponent(cpt, oCTStr<char>("watch"));
+	oCWatchSubAtom sub;
+	q2.AddSubAtom(sub);
+	// Another level's post-registration visits them all and learns them
+	// again; then x's pointer is named.
+	run.AddLevel(empty);
+	kept.SetTargetName(oCTStr<char>("scene:t"));
+	oWatched() = {&p1, &p3, &q1, &q3};
+	oCSceneTrace::Clear();
+	// Post-registration of every level: x's pointer finds the new object,
+	// y's component and q2's sub-atom are told.
+	run.AddLevel(later);
+	EXPECT_EQ(x.GetSyncParentPtr().GetResolved(), &target);
+	EXPECT_EQ(x.GetSyncParent(), &target);
+	EXPECT_EQ(oCSceneTrace::Text(), "sub post p1:rsu p3:rsu q1:rsu q3:rsu\ncpt post p1:rsu p3:rsu q1:rsu q3:rsu\n");
+	oCSceneTrace::Clear();
+	// Every object of a level stopped before any unregistration.
+	run.RemoveLevel(level);
+	run.RemoveLevel(third);
+	EXPECT_EQ(oCSceneTrace::Text(), "cpt unregister p1:- p3:r q1:rsu q3:rsu\nsub stop p1:- p3:- q1:r q3:rs\n");
+	run.RemoveLevel(pinned);
+	EXPECT_EQ(x.GetSyncParent(), nullptr);
+	y.RemoveComponent(cpt);
+	q2.RemoveSubAtom(sub);
+}
+
+// A level out of the scene keeps what the scene learnt of its objects for
+// its next joining, until one of its objects or its list changes.
+TEST_F(GameScenePlain, ChangesToAPlainLevelOutOfTheSceneAreHeard)
+{
+	oCGameLevel other, level;
+	oCSceneRunner run;
+	oCPlainGo& p1 = oAddPlain<oCPlainGo>(level, "p1", true);
+	oCPlainGo& y = oAddPlain<oCPlainGo>(level, "y", false);
+	oCPlainGo& p3 = oAddPlain<oCPlainGo>(level, "p3", true);
+	oAddPlain<oCPlainGo>(other, "o1", true);
+	run.AddLevel(other);
+	run.Start();
+	run.AddLevel(level);
+	run.RemoveLevel(level);
+	oCWatchCpt cpt;
+	y.AddExistingComponent(cpt, oCTStr<char>("watch"));
+	oWatched() = {&p1, &p3};
+	oCSceneTrace::Clear();
+	run.AddLevel(level);
+	run.RemoveLevel(level);
+	EXPECT_EQ(oCSceneTrace::Text(), "cpt post p1:r p3:r\ncpt unregister p1:- p3:r\n");
+	y.RemoveComponent(cpt);
+	run.AddLevel(level);
+	run.RemoveLevel(level);
+	// An object joins the level while it is out.
+	oAddPlain<oCPostWatchGo>(level, "w", false);
+	oCSceneTrace::Clear();
+	run.AddLevel(level);
+	EXPECT_EQ(oCSceneTrace::Text(), "post p1:r p3:r\n");
+	EXPECT_EQ(oStateOf(p1), "rsu");
+}

@@ -119,6 +119,23 @@ class oCGameLevel : public oISerializable, public oCTNodeListNode<oCGameLevel>
 
 	oCTVector<oCGameObject*> const& GetGameObjects() const { return m_vpGameObjects; }
 
+	// The hooks the scene may leave out or merge for every object of the
+	// level (oIGameObject::_GetScenePlain), as the scene learnt them on its
+	// last visit of them all, or 0 once an object or the list has changed
+	// since (each object tells its level). Kept while the level is out of
+	// any scene, so that joining one needs no visit to learn them.
+	uint8_t _GetScenePlainAll() const
+	{
+		return m_pScenePlainObjects == m_vpGameObjects.GetData() && m_uScenePlainCount == m_vpGameObjects.GetLength() ? m_uScenePlainAll : 0;
+	}
+	void _KeepScenePlainAll(uint8_t all)
+	{
+		m_uScenePlainAll = all;
+		m_pScenePlainObjects = m_vpGameObjects.GetData();
+		m_uScenePlainCount = m_vpGameObjects.GetLength();
+	}
+	void _ForgetScenePlainAll() { m_uScenePlainAll = 0; }
+
 	// --- extra objects (owned) ------------------------------------------------------
 	void AddExtraObject(oISerializable& object);
 	// The caller owns it afterwards.
@@ -174,5 +191,8 @@ private:
 	oCGameObject* m_pParentGo = nullptr;
 	oCGameScene* m_pScene = nullptr;
 	bool m_bMaster = false;
+	uint8_t m_uScenePlainAll = 0;
 	oCTVector<oCGameObject*> m_vpGameObjects;
+	oCGameObject* const* m_pScenePlainObjects = nullptr;
+	unsigned m_uScenePlainCount = 0;
 };

@@ -1,7 +1,9 @@
 #include "Engine/oGameObject.h"
 
 #include "Basis/oGameFlagsMgr.h"
+#include "Engine/oGameLevel.h"
 #include "Engine/oGameObjectNameIndex.h"
+#include "Engine/oGameScene.h"
 #include "Engine/oImmaterialGo.h"
 #include "Kernel/oAlloc.h"
 #include "Kernel/oColor.h"
@@ -10,6 +12,7 @@
 #include "Reflection/oMetaTypes.h"
 #include "Serialization/oSerializer.h"
 
+#include <atomic>
 #include <cstring>
 
 // --- oIGameComposite ----------------------------------------------------------------
@@ -22,11 +25,24 @@ oREGISTER_CLASS(oIGameComposite)
 	RemoveAllSubAtoms();
 }
 
+namespace
+{
+	// A game object's hooks visit its sub-atoms: what the scene may leave
+	// out of them follows the list. (Not while the object is destroyed: its
+	// own part is gone already.)
+	void oSubAtomsChanged(oIGameComposite& composite)
+	{
+		if (oIGameObject* object = dynamic_cast<oIGameObject*>(&composite))
+			object->_RefreshScenePlain();
+	}
+} // namespace
+
 void oIGameComposite::AddSubAtom(oIGameAtom& atom)
 {
 	oASSERT(!atom.IsInSubAtomList());
 	atom.m_pNextSubAtom = m_pFirstSubAtom;
 	m_pFirstSubAtom = &atom;
+	oSubAtomsChanged(*this);
 }
 
 void oIGameComposite::RemoveSubAtom(oIGameAtom& atom)
@@ -36,18 +52,22 @@ void oIGameComposite::RemoveSubAtom(oIGameAtom& atom)
 		{
 			*link = atom.m_pNextSubAtom;
 			atom.m_pNextSubAtom = oListEnd<oIGameAtom>();
+			oSubAtomsChanged(*this);
 			return;
 		}
 }
 
 void oIGameComposite::RemoveAllSubAtoms()
 {
+	if (m_pFirstSubAtom == oListEnd<oIGameAtom>())
+		return;
 	while (m_pFirstSubAtom != oListEnd<oIGameAtom>())
 	{
 		oIGameAtom* atom = m_pFirstSubAtom;
 		m_pFirstSubAtom = atom->m_pNextSubAtom;
 		atom->m_pNextSubAtom = oListEnd<oIGameAtom>();
 	}
+	oSubAtomsChanged(*this);
 }
 
 #define oFOR_EACH_SUB_ATOM(atom) \
@@ -105,6 +125,65 @@ oREGISTER_CLASS(oIGameObject)
 {
 }
 
+namespace
+{
+	// The virtual table of the game object itself, taken while the first
+	// object's own constructor ran.
+	std::atomic<void* const*> g_pGameObjectTable{nullptr};
+} // namespace
+
+void oIGameObject::_SetLevel(oCGameLevel* level)
+{
+	// The level it leaves no longer holds what it learnt of its objects.
+	if (m_pLevel && m_pLevel != level)
+		m_pLevel->_ForgetScenePlainAll();
+	m_pLevel = level;
+	if (level)
+	{
+		m_oSceneMarks.m_uClassId = GetClassId();
+		_KeepPlainClass();
+	}
+}
+
+void oIGameObject::_KeepPlainClass()
+{
+	// Each bit: the class keeps every hook that pass runs on the object
+	// (the pass's hook and the virtual operations the game object's
+	// version of it calls).
+	using G = oCGameObject;
+	void const* const self = static_cast<oCGameObject const*>(this);
+	void* const* const base = g_pGameObjectTable.load(std::memory_order_relaxed);
+	auto const keeps = [&](auto f) { return !oReplacesVirtual(self, base, f); };
+	bool const visibility = keeps(&G::IsVisible) && keeps(&G::SetVisible);
+	uint8_t bits = 0;
+	if (keeps(&G::OnGameRegister))
+		bits |= c_uPlainRegister;
+	if (keeps(&G::OnPostGameRegister))
+		bits |= c_uPlainPostRegister;
+	if (keeps(&G::GameStart) && keeps(&G::IsGameUpdatable) && visibility)
+		bits |= c_uPlainStart;
+	if (keeps(&G::GameStop) && keeps(&G::SetVisibleInEdition) && visibility)
+		bits |= c_uPlainStop;
+	if (keeps(&G::OnGameUnregister) && keeps(&G::IsGameUpdatable))
+		bits |= c_uPlainUnregister;
+	// Prefab objects register before the others: never counted plain.
+	m_uPlainClass = m_oSceneMarks.m_uClassId == oCGameScene::c_uPrefabClassId ? 0 : bits;
+	_RefreshScenePlain();
+}
+
+void oIGameObject::_RefreshScenePlain()
+{
+	// An empty pointer never resolved (it names no object) finds nothing
+	// in any hook; one handed out may get a name at any time.
+	bool const alone = GetFirstSubAtom() == nullptr && m_apComponents.IsEmpty() && !m_bSyncPtrShared && m_pSyncParent.IsEmpty() &&
+					   !m_pSyncParent.IsResolved();
+	m_oSceneMarks.m_uPlain = alone ? m_uPlainClass : 0;
+	if (m_pLevel)
+		m_pLevel->_ForgetScenePlainAll();
+	if (m_pScene)
+		m_pScene->_ScenePlainChanged(static_cast<oCGameObject&>(*this));
+}
+
 bool oIGameObject::OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info)
 {
 	// Files from before the composite class: the atom sits right below.
@@ -139,7 +218,13 @@ void oCGameObject::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGameObject)
 
-	oCGameObject::oCGameObject() = default;
+	oCGameObject::oCGameObject()
+{
+	// While this constructor runs the object points to the game object's
+	// own table: the one classes are told from (oReplacesVirtual).
+	if (!g_pGameObjectTable.load(std::memory_order_relaxed))
+		g_pGameObjectTable.store(oVirtualTableOf(static_cast<oCGameObject const*>(this)), std::memory_order_relaxed);
+}
 
 oCGameObject::~oCGameObject()
 {
@@ -156,6 +241,16 @@ oCGameObject::~oCGameObject()
 }
 
 bool oCGameObject::Serialize(oISerializer& s)
+{
+	if (s.IsSaving())
+		return _Serialize(s);
+	// Reading may change the sync-parent pointer, whatever the result.
+	bool const read = _Serialize(s);
+	_RefreshScenePlain();
+	return read;
+}
+
+bool oCGameObject::_Serialize(oISerializer& s)
 {
 	if (!oIGameAtom::Serialize(s))
 		return false;
@@ -436,6 +531,7 @@ void oCGameObject::AddExistingComponent(oCGoComponent& component, oCTStr<char> c
 	component.SetName(name);
 	component._SetOwnerGo(this);
 	m_apComponents.AddCopy(&component);
+	_RefreshScenePlain();
 	if (!IsGameRegistered())
 		return;
 	component._SetLinks(GetGame(), GetScene(), this);
@@ -474,6 +570,7 @@ void oCGameObject::RemoveComponent(oCGoComponent& component)
 		_UnlinkUpdatable(component);
 	}
 	m_apComponents.FindAndRemove(&component);
+	_RefreshScenePlain();
 	if (m_apOwnedComponents.FindAndRemove(&component))
 		oDelete(&component);
 }
@@ -504,6 +601,7 @@ void oCGameObject::SetSyncEnabled(bool enabled)
 			SyncParentGoUnresolved();
 		m_pSyncParent = oCTGoPtr<oCGameObject>();
 	}
+	_RefreshScenePlain();
 	SetSyncAllowed(enabled);
 	for (oCGoComponent* component : m_apComponents)
 		if (GetSyncComponentPossible(*component))

@@ -30,13 +30,59 @@
 #include "Engine/oGoPtr.h"
 #include "Kernel/oRefCount.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+// The prefetch hints must be inlined where they are asked for: a function
+// whose only work is a hint counts as doing nothing, and GCC drops its calls.
+#if defined(__GNUC__)
+#define oPREFETCH_INLINE inline __attribute__((always_inline))
+#else
+#define oPREFETCH_INLINE inline
+#endif
+
 // Asks for the cache lines of [begin, end): a hint, nothing is read.
-inline void oPrefetchSpan(void const* begin, void const* end)
+oPREFETCH_INLINE void oPrefetchSpan(void const* begin, void const* end)
 {
 	char const* const last = static_cast<char const*>(end) - 1;
 	for (char const* at = static_cast<char const*>(begin); at < last; at += 64)
 		__builtin_prefetch(at);
 	__builtin_prefetch(last);
+}
+
+// The virtual table an object of a polymorphic class points to.
+inline void* const* oVirtualTableOf(void const* object)
+{
+	void* const* table;
+	std::memcpy(&table, object, sizeof(table));
+	return table;
+}
+
+// Whether the class of object replaces the virtual member function f as the
+// virtual table base holds it (the table of an object of the class that
+// declares f, or of one derived from it, taken while that object's own
+// constructor ran). True when it cannot tell: the slot is read from the
+// pointer to member as the Itanium ABI of x86-64 lays it out (one plus the
+// byte offset of the slot).
+template <class F>
+bool oReplacesVirtual(void const* object, void* const* base, F f)
+{
+#if defined(__x86_64__) && defined(__GXX_ABI_VERSION)
+	struct
+	{
+		uintptr_t m_uPtr;
+		ptrdiff_t m_iAdjust;
+	} rep;
+	static_assert(sizeof(F) == sizeof(rep));
+	std::memcpy(&rep, &f, sizeof(rep));
+	if (!base || (rep.m_uPtr & 1) == 0 || rep.m_iAdjust != 0)
+		return true;
+	size_t const slot = (rep.m_uPtr - 1) / sizeof(void*);
+	return oVirtualTableOf(object)[slot] != base[slot];
+#else
+	return true;
+#endif
 }
 
 class oIGame;
@@ -136,28 +182,50 @@ class oIGameObject : public oIGameComposite, public oIGoPtrOwner, public oIGameN
 	void _SetGame(oIGame* game) { m_pGame = game; }
 	// Joins the scene's name index (and leaves the former scene's).
 	void _SetScene(oCGameScene* scene);
-	// Also keeps the class id beside the scene links, so that a level
-	// joining a scene sorts its objects without visiting their classes.
-	void _SetLevel(oCGameLevel* level)
-	{
-		m_pLevel = level;
-		if (level)
-			m_oSceneMarks.m_uClassId = GetClassId();
-	}
+	// Also keeps the class id and what the class's hooks do beside the
+	// scene links, so that a level joining a scene sorts its objects and
+	// learns which hooks it may leave out without visiting their classes.
+	void _SetLevel(oCGameLevel* level);
 	// The class id kept by _SetLevel; asks the class when none is kept.
 	unsigned _GetClassIdForScene() const { return m_oSceneMarks.m_uClassId != 0 ? m_oSceneMarks.m_uClassId : GetClassId(); }
 	// How many of the object's occurrences the scene is taking out of its
 	// update list and of its object list; zero between its calls.
 	unsigned& _GrabLeavingUpdate() { return m_oSceneMarks.m_uLeavingUpdate; }
 	unsigned& _GrabLeavingScene() { return m_oSceneMarks.m_uLeavingScene; }
+	// The scene's hooks whose work on this object is known to touch the
+	// object alone and to be the same whenever they run (c_uPlain...
+	// bits): the class keeps the game object's own hook, and the object has
+	// no sub-atom, no component and an empty, never handed out sync-parent
+	// pointer. A pass of the scene may then leave the hook out (post-
+	// registration: it does nothing) or run it beside another hook of the
+	// object, when no other code can look in between. Kept exact by every
+	// operation that changes what it says; 0 (nothing known) is always
+	// safe. Beside the scene links, which the passes read anyway.
+	enum : uint8_t
+	{
+		c_uPlainRegister = 1,
+		c_uPlainPostRegister = 2,
+		c_uPlainStart = 4,
+		c_uPlainStop = 8,
+		c_uPlainUnregister = 16,
+		c_uPlainAll = 31,
+	};
+	uint8_t _GetScenePlain() const { return m_oSceneMarks.m_uPlain; }
+	// Works it out again (and tells the level and the scene, which keep
+	// what they learnt of it) after a change of the sub-atoms, the
+	// components or the sync-parent pointer.
+	void _RefreshScenePlain();
 	// Asks for the memory of the level link, the scene's marks and the
 	// scene link, which lie side by side.
-	void _PrefetchSceneLinks() const { oPrefetchSpan(&m_pLevel, &m_pScene + 1); }
+	oPREFETCH_INLINE void _PrefetchSceneLinks() const { oPrefetchSpan(&m_pLevel, &m_pScene + 1); }
 	// Asks for the memory the life-cycle hooks and the scene's checks around
 	// them read: everything from the start up to the leaving counts.
-	void _PrefetchSceneHooks() const { oPrefetchSpan(this, &m_oSceneMarks.m_uLeavingScene + 1); }
+	oPREFETCH_INLINE void _PrefetchSceneHooks() const { oPrefetchSpan(this, &m_oSceneMarks.m_uLeavingScene + 1); }
+	oPREFETCH_INLINE void _PrefetchSceneAll() const { oPrefetchSpan(this, &m_pScene + 1); }
 
 private:
+	void _KeepPlainClass();
+
 	friend class oCGoNameIndex;
 	// Holds the concrete object's state that the scene's passes read (below).
 	friend class oCGameObject;
@@ -188,6 +256,7 @@ private:
 		bool m_bNamed = false;        // filed under a name (not empty)
 		bool m_bNameHashKnown = true; // the hash and emptiness follow the name
 		bool m_bNameEmpty = true;     // the current name is empty (when known)
+		uint8_t m_uPlain = 0;         // see _GetScenePlain
 		unsigned m_uClassId = 0;      // kept by _SetLevel; 0: not kept
 	};
 
@@ -212,6 +281,10 @@ private:
 	bool m_bPickAllowed = true;
 	bool m_bImRVisible = true;
 	bool m_bSyncEnabled = false;
+	// The sync-parent pointer was handed out for change (GrabSyncParentPtr):
+	// its name may change at any time without the object knowing.
+	bool m_bSyncPtrShared = false;
+	uint8_t m_uPlainClass = 0; // the c_uPlain... bits the class's hooks allow
 	unsigned m_uGameFlags = 0;
 	oCGameLevel* m_pLevel = nullptr;
 	oSSceneMarks m_oSceneMarks;
@@ -332,7 +405,17 @@ class oCGameObject : public oIGameObject, public oIGameTransformable
 	// --- synchronisation parent -----------------------------------------------------
 	void SetSyncEnabled(bool enabled);
 	bool IsSyncEnabled() const { return m_bSyncEnabled; }
-	oCTGoPtr<oCGameObject>& GrabSyncParentPtr() { return m_pSyncParent; }
+	// Handing the pointer out for change makes the object one whose hooks
+	// the scene always runs (its name may change without notice).
+	oCTGoPtr<oCGameObject>& GrabSyncParentPtr()
+	{
+		if (!m_bSyncPtrShared)
+		{
+			m_bSyncPtrShared = true;
+			_RefreshScenePlain();
+		}
+		return m_pSyncParent;
+	}
 	oCTGoPtr<oCGameObject> const& GetSyncParentPtr() const { return m_pSyncParent; }
 	void SyncParentGoResolved();
 	void SyncParentGoUnresolved();
@@ -370,17 +453,20 @@ class oCGameObject : public oIGameObject, public oIGameTransformable
 	{
 		Hooks, // the life-cycle hooks and the class id: everything up to the leaving counts
 		Links, // the level and scene links and the scene's marks only
+		All,   // both: everything up to the scene link
 	};
 	// Asks for the memory that pass reads of this object. The passes ask
 	// it a few objects ahead: a level of many objects fits in no cache, and
 	// nothing in the object list lets the processor guess where the next
 	// object lies. Only a hint: nothing is read.
-	void _PrefetchForScene(EScenePass pass) const
+	oPREFETCH_INLINE void _PrefetchForScene(EScenePass pass) const
 	{
 		if (pass == EScenePass::Links)
 			_PrefetchSceneLinks();
-		else
+		else if (pass == EScenePass::Hooks)
 			_PrefetchSceneHooks();
+		else
+			_PrefetchSceneAll();
 	}
 
 	// --- other --------------------------------------------------------------------------
@@ -425,6 +511,7 @@ class oCGameObject : public oIGameObject, public oIGameTransformable
 	static bool TryLookRotation(oCVec3 const& direction, oCQuaternion& out);
 
 private:
+	bool _Serialize(oISerializer& s);
 	void _UnlinkUpdatable(oCGoComponent& component);
 	float _GetSceneDelta() const;
 	void _TellTransformFollowers(unsigned mask, bool initial) const;

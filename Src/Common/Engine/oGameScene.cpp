@@ -6,9 +6,11 @@
 #include "Engine/oGameObject.h"
 #include "Engine/oGoPtr.h"
 #include "Kernel/oConsole.h"
+#include "Kernel/oEditorControl.h"
 #include "Kernel/oPlatform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <vector>
 
 namespace
@@ -141,6 +143,25 @@ namespace
 	// (take as for oTakeLevelEntriesClosing), found by comparing pointers,
 	// and the objects of the other levels are not visited. False, with the
 	// list untouched, when the level's objects are not one run of it.
+	constexpr unsigned c_uNoRun = ~0u;
+
+	// Where the level's objects lie in the list as one run, in level order
+	// (found by comparing pointers only), or c_uNoRun.
+	unsigned oFindLevelRun(oCTVector<oCGameObject*> const& list, oCTBuffer<oCGameObject* const> const& objects)
+	{
+		unsigned const count = objects.GetLength();
+		unsigned const length = list.GetLength();
+		oCGameObject* const* const at = list.GetData();
+		if (count == 0 || count > length)
+			return c_uNoRun;
+		unsigned start = 0;
+		while (start < length && at[start] != objects[0])
+			++start;
+		if (length - start < count || !std::equal(objects.GetData(), objects.GetData() + count, at + start))
+			return c_uNoRun;
+		return start;
+	}
+
 	template <class F>
 	bool oTakeLevelRun(oCTVector<oCGameObject*>& list, oCTBuffer<oCGameObject* const> const& objects, oCGameLevel const& level,
 		unsigned& taken, F&& take)
@@ -148,12 +169,8 @@ namespace
 		unsigned const count = objects.GetLength();
 		unsigned const length = list.GetLength();
 		oCGameObject** const at = list.GetData();
-		if (count == 0 || count > length)
-			return false;
-		unsigned start = 0;
-		while (start < length && at[start] != objects[0])
-			++start;
-		if (length - start < count || !std::equal(objects.GetData(), objects.GetData() + count, at + start))
+		unsigned const start = oFindLevelRun(list, objects);
+		if (start == c_uNoRun)
 			return false;
 		taken = 0;
 		unsigned kept = start;
@@ -197,6 +214,20 @@ namespace
 	{
 		return a.IsEmpty() == b.IsEmpty() && a == b;
 	}
+
+	// The scene's own virtual table, taken while the first scene's
+	// constructor ran (oReplacesVirtual).
+	std::atomic<void* const*> g_pSceneTable{nullptr};
+
+	// An editor is there to look at the objects whose hooks run.
+	bool oEditorLooks()
+	{
+		oCUiEditorControl const* const editor = oCUiEditorControl::Get();
+		return editor && editor->HasBehaviour();
+	}
+
+	constexpr uint8_t c_uPlainJoin = oIGameObject::c_uPlainRegister | oIGameObject::c_uPlainStart;
+	constexpr uint8_t c_uPlainLeave = oIGameObject::c_uPlainStop | oIGameObject::c_uPlainUnregister;
 } // namespace
 
 void _oRegisterSceneSearchMethods(oCMetaClass& meta);
@@ -214,6 +245,8 @@ oREGISTER_CLASS(oCGameScene)
 	  m_oDebugPauseKey(oSInputKey::EType(16), oSInputKeyModifier::ShiftAlt),
 	  m_oDebugStepKey(oSInputKey::EType(16), oSInputKeyModifier::CtrlShift)
 {
+	if (!g_pSceneTable.load(std::memory_order_relaxed))
+		g_pSceneTable.store(oVirtualTableOf(static_cast<oCGameScene const*>(this)), std::memory_order_relaxed);
 	m_oStreamer.SetScene(this);
 	m_oGameCallStep.SetPriority(c_iGameCallPriority);
 	m_oGoUpdateStep.m_oCall = oCTCall1<oSTime const&>(this, &oCGameScene::_UpdateGameObjects);
@@ -395,22 +428,88 @@ void oCGameScene::AddLevel(oCGameLevel& level, bool postRegisterAll)
 	m_oStreamer._LevelsChanged();
 	oCTVector<oCGameObject*> const& objects = level.GetGameObjects();
 	m_vpGameObjects.Reserve(m_vpGameObjects.GetLength() + objects.GetLength());
+	// What the objects' hooks do, as the level kept it since the scene's
+	// last visit of them all.
+	uint8_t const known = level._GetScenePlainAll();
+	unsigned const plainAt = _GrabPlain(level);
+	{
+		oSLevelPlain& plain = m_aLevelPlain[plainAt];
+		plain.m_pObjects = objects.GetData();
+		plain.m_uCount = objects.GetLength();
+		plain.m_bKnown = true;
+		plain.m_uAll = known == oIGameObject::c_uPlainAll ? known : oIGameObject::c_uPlainAll;
+		plain.m_auPostRegister.Truncate(0);
+	}
+	if (known == oIGameObject::c_uPlainAll && m_bStarted && _CanMergePasses(level) && (!postRegisterAll || _PostRegisterDoesNothing()))
+	{
+		// Every hook of every object touches the object alone, and no
+		// post-registration does anything: nothing can tell the passes
+		// apart from one visit that joins, registers and starts each
+		// object. (None is a prefab object, which would register first.)
+		if (m_pGame)
+			level._SetGame(*m_pGame);
+		oVisitAhead(oBufferOf(level), EPass::All, [this](oCGameObject& object) {
+			m_vpGameObjects.AddCopy(&object);
+			object._SetScene(this);
+			object._GameRegister();
+			object._GameStart();
+			if (object.IsGameUpdatable())
+				m_vpUpdatable.AddCopy(&object);
+		});
+		m_oSceneGraph.ForceUpdateAllNodes();
+		return;
+	}
 	// The class id kept beside the links and the name's hash kept in the
 	// marks: joining reads one line of most objects (the name only of a
-	// named one), so only that line is asked for ahead.
+	// named one), so only that line is asked for ahead. What the objects'
+	// hooks do is learnt on the way, from the same line, for the scene and
+	// for the level's next joining.
 	bool anyPrefab = false;
+	bool sameLevel = true;
+	uint8_t all = oIGameObject::c_uPlainAll;
+	unsigned at = 0;
+	// Joining runs no hook: the entry stays where it is, and it has room.
+	oCTVector<unsigned>& visit = m_aLevelPlain[plainAt].m_auPostRegister;
+	visit.Reserve(objects.GetLength());
 	oVisitAhead(oBufferOf(level), EPass::Links, [&](oCGameObject& object) {
 		m_vpGameObjects.AddCopy(&object);
 		object._SetScene(this);
 		anyPrefab = anyPrefab || object._GetClassIdForScene() == c_uPrefabClassId;
+		sameLevel = sameLevel && object.GetLevel() == &level;
+		uint8_t const bits = object._GetScenePlain();
+		all &= bits;
+		if (!(bits & oIGameObject::c_uPlainPostRegister))
+			visit.AddCopy(at);
+		++at;
 	});
+	m_aLevelPlain[plainAt].m_uAll = all;
+	// An object the level holds twice, or one another level owns, could
+	// change without the level hearing of it.
+	level._KeepScenePlainAll(sameLevel ? all : 0);
 	if (m_pGame)
 		level._SetGame(*m_pGame);
-	_GameRegisterGoBuffer(oBufferOf(level), anyPrefab);
-	if (postRegisterAll)
-		_PostRegisterAllGo();
-	if (m_bStarted)
-		_GameStartGoBuffer(oBufferOf(level));
+	if (m_bStarted && !anyPrefab && (all & c_uPlainJoin) == c_uPlainJoin && _CanMergePasses(level) &&
+		(!postRegisterAll || _PostRegisterDoesNothing()))
+	{
+		// Each object's registration and start touch the object alone, and
+		// no post-registration does anything: nothing can tell them apart
+		// from the passes one after the other, and the objects are visited
+		// once more only.
+		oVisitAhead(oBufferOf(level), EPass::Hooks, [this](oCGameObject& object) {
+			object._GameRegister();
+			object._GameStart();
+			if (object.IsGameUpdatable())
+				m_vpUpdatable.AddCopy(&object);
+		});
+	}
+	else
+	{
+		_GameRegisterGoBuffer(oBufferOf(level), anyPrefab);
+		if (postRegisterAll)
+			_PostRegisterAllGo();
+		if (m_bStarted)
+			_GameStartGoBuffer(oBufferOf(level));
+	}
 	m_oSceneGraph.ForceUpdateAllNodes();
 }
 
@@ -420,30 +519,14 @@ void oCGameScene::RemoveLevel(oCGameLevel& level)
 		return;
 	m_oLevels.Remove(&level);
 	oCTBuffer<oCGameObject* const> const objects = oBufferOf(level);
-	if (m_bStarted)
+	// Every object's stop and unregistration touch the object alone: each
+	// object is stopped right before its unregistration, in one visit.
+	oSLevelPlain const* const plain = _KnownPlain(level);
+	bool const stopOnVisit = m_bStarted && plain && (plain->m_uAll & c_uPlainLeave) == c_uPlainLeave && _CanMergePasses(level);
+	if (stopOnVisit)
+		_TakeLevelUpdatable(level);
+	else if (m_bStarted)
 		_GameStopGoBuffer(objects);
-	// The whole level leaves in one pass over each list, order kept, and the
-	// objects are visited by as few passes as the order of the hooks allows
-	// (a level may not fit in cache: every pass over its objects costs its
-	// memory traffic). An object still started after its unregistration is
-	// marked then, while its memory is at hand, to leave the update list.
-	bool anyUpdatable = false;
-	oVisitAhead(objects, EPass::Hooks, [&](oCGameObject& object) {
-		object._GameUnregister();
-		if (object.IsGameStarted() && object.IsGameUpdatable())
-		{
-			++object._GrabLeavingUpdate();
-			anyUpdatable = true;
-		}
-	});
-	// After every unregistration, which may queue messages too.
-	_ForgetMessagesTo(objects);
-	if (anyUpdatable)
-	{
-		_RemoveMarkedUpdatable(false);
-		for (oCGameObject* object : objects)
-			object->_GrabLeavingUpdate() = 0;
-	}
 	// The first occurrence of each object leaves the object list and, at
 	// once, the scene (so a later occurrence is told from it).
 	auto const leave = [this](oCGameObject& object) {
@@ -452,13 +535,76 @@ void oCGameScene::RemoveLevel(oCGameLevel& level)
 		object._SetScene(nullptr);
 		return true;
 	};
-	// The level's objects leave the name index together first (after every
-	// hook, which may still look names up); leaving the scene then finds
-	// each out of the index already.
-	m_oNameIndex.RemoveLevel(objects.GetData(), objects.GetLength(), level);
+	// Those hooks look no name up either, and nothing else runs until the
+	// objects have left: when they lie in the object list as one run, they
+	// leave the name index first and the scene on the same visit, and the
+	// run goes without a visit of its own.
+	unsigned const run = stopOnVisit ? oFindLevelRun(m_vpGameObjects, objects) : c_uNoRun;
+	if (run != c_uNoRun)
+		m_oNameIndex.RemoveLevel(objects.GetData(), objects.GetLength(), level);
 	unsigned taken = 0;
-	if (!oTakeLevelRun(m_vpGameObjects, objects, level, taken, leave))
-		taken = oTakeLevelEntriesClosing(m_vpGameObjects, level, leave);
+	bool sameLevel = true;
+	// The whole level leaves in one pass over each list, order kept, and the
+	// objects are visited by as few passes as the order of the hooks allows
+	// (a level may not fit in cache: every pass over its objects costs its
+	// memory traffic). An object still started after its unregistration is
+	// marked then, while its memory is at hand, to leave the update list.
+	bool anyUpdatable = false;
+	oVisitAhead(objects, run != c_uNoRun ? EPass::All : EPass::Hooks, [&](oCGameObject& object) {
+		if (stopOnVisit)
+		{
+			if (unsigned& mark = object._GrabLeavingUpdate())
+				mark = 0;
+			object._GameStop();
+		}
+		object._GameUnregister();
+		if (object.IsGameStarted() && object.IsGameUpdatable())
+		{
+			++object._GrabLeavingUpdate();
+			anyUpdatable = true;
+		}
+		if (run != c_uNoRun)
+		{
+			bool const own = object.GetLevel() == &level;
+			sameLevel = sameLevel && own;
+			if (own && leave(object))
+				++taken;
+		}
+	});
+	// Nothing but those hooks ran: what the scene knew of the objects holds
+	// for the level's next joining.
+	if (run != c_uNoRun)
+		level._KeepScenePlainAll(sameLevel ? plain->m_uAll : 0);
+	// After every unregistration, which may queue messages too.
+	_ForgetMessagesTo(objects);
+	if (anyUpdatable)
+	{
+		_RemoveMarkedUpdatable(false);
+		for (oCGameObject* object : objects)
+			object->_GrabLeavingUpdate() = 0;
+	}
+	if (run != c_uNoRun)
+	{
+		// Every entry of the run left: the run goes as a block. (Otherwise
+		// the level leaves both lists whole below, as when it left them
+		// entry by entry.)
+		if (taken == objects.GetLength())
+		{
+			oCGameObject** const at = m_vpGameObjects.GetData();
+			unsigned const length = m_vpGameObjects.GetLength();
+			std::copy(at + run + taken, at + length, at + run);
+			m_vpGameObjects.Truncate(length - taken);
+		}
+	}
+	else
+	{
+		// The level's objects leave the name index together first (after
+		// every hook, which may still look names up); leaving the scene
+		// then finds each out of the index already.
+		m_oNameIndex.RemoveLevel(objects.GetData(), objects.GetLength(), level);
+		if (!oTakeLevelRun(m_vpGameObjects, objects, level, taken, leave))
+			taken = oTakeLevelEntriesClosing(m_vpGameObjects, level, leave);
+	}
 	if (taken != objects.GetLength())
 	{
 		// A level holding an object twice, or an object the list lacked:
@@ -474,6 +620,7 @@ void oCGameScene::RemoveLevel(oCGameLevel& level)
 				oCloseHoles(m_vpUpdatable);
 		}
 	}
+	_FreePlain(level);
 	level._SetScene(nullptr);
 	m_oStreamer._LevelsChanged();
 	m_oSceneGraph.ForceUpdateAllNodes();
@@ -527,6 +674,7 @@ bool oCGameScene::LoadLevel(oIGame& game, oCGameLevel& level, oCTResourcePtr<oCG
 
 void oCGameScene::AddGameObject(oCGameObject& object)
 {
+	_ForgetPlain(); // a level's list changes
 	m_vpGameObjects.AddCopy(&object);
 	object._SetScene(this);
 	if (object.GetLevel() && object.GetLevel()->GetScene())
@@ -540,6 +688,7 @@ void oCGameScene::AddGameObject(oCGameObject& object)
 
 void oCGameScene::RemoveGameObject(oCGameObject& object)
 {
+	_ForgetPlain(); // a level's list changes
 	if (m_bStarted)
 	{
 		oCGameObject* const one[1] = {&object};
@@ -604,10 +753,125 @@ void oCGameScene::_RemoveMarkedUpdatable(bool fromBack)
 void oCGameScene::_PostRegisterAllGo()
 {
 	for (oCGameLevel* level = m_oLevels.GetFirst(); level; level = level->GetNext())
-		oVisitAhead(oBufferOf(*level), EPass::Hooks, [](oCGameObject& object) {
+	{
+		unsigned const plainAt = _GrabPlain(*level);
+		oSLevelPlain const* const known = _KnownPlain(*level);
+		if (known && known->m_auPostRegister.GetLength() == known->m_uCount)
+		{
+			// None is left out: the whole list, as it stands.
+			oVisitAhead(oBufferOf(*level), EPass::Hooks, [](oCGameObject& object) {
+				if (object.IsGameRegistered())
+					object._PostGameRegister();
+			});
+			continue;
+		}
+		if (known)
+		{
+			// Only the objects whose post-registration does something. The
+			// entry and the level's list are read afresh: a hook may change
+			// either.
+			for (unsigned k = 0; k < m_aLevelPlain[plainAt].m_auPostRegister.GetLength(); ++k)
+			{
+				oCTVector<unsigned> const& visit = m_aLevelPlain[plainAt].m_auPostRegister;
+				oCTVector<oCGameObject*> const& objects = level->GetGameObjects();
+				if (k + c_uAhead < visit.GetLength() && visit[k + c_uAhead] < objects.GetLength())
+					objects[visit[k + c_uAhead]]->_PrefetchForScene(EPass::Hooks);
+				if (visit[k] >= objects.GetLength())
+					continue;
+				oCGameObject& object = *objects[visit[k]];
+				if (object.IsGameRegistered())
+					object._PostGameRegister();
+			}
+			continue;
+		}
+		// Learnt again on the way: each object's bits as its own hook left
+		// them (a later change makes them unknown again).
+		oCTBuffer<oCGameObject* const> const objects = oBufferOf(*level);
+		{
+			oSLevelPlain& plain = m_aLevelPlain[plainAt];
+			plain.m_pObjects = objects.GetData();
+			plain.m_uCount = objects.GetLength();
+			plain.m_bKnown = true;
+			plain.m_uAll = oIGameObject::c_uPlainAll;
+			plain.m_auPostRegister.Truncate(0);
+		}
+		unsigned at = 0;
+		oVisitAhead(objects, EPass::Hooks, [&](oCGameObject& object) {
 			if (object.IsGameRegistered())
 				object._PostGameRegister();
+			oSLevelPlain& plain = m_aLevelPlain[plainAt];
+			uint8_t const bits = object._GetScenePlain();
+			plain.m_uAll &= bits;
+			if (!(bits & oIGameObject::c_uPlainPostRegister))
+				plain.m_auPostRegister.AddCopy(at);
+			++at;
 		});
+	}
+}
+
+unsigned oCGameScene::_GrabPlain(oCGameLevel const& level)
+{
+	unsigned free = unsigned(m_aLevelPlain.size());
+	for (unsigned i = 0; i < m_aLevelPlain.size(); ++i)
+	{
+		if (m_aLevelPlain[i].m_pLevel == &level)
+			return i;
+		if (!m_aLevelPlain[i].m_pLevel && free == m_aLevelPlain.size())
+			free = i;
+	}
+	if (free == m_aLevelPlain.size())
+		m_aLevelPlain.emplace_back();
+	oSLevelPlain& plain = m_aLevelPlain[free];
+	plain.m_pLevel = &level;
+	plain.m_bKnown = false;
+	return free;
+}
+
+oCGameScene::oSLevelPlain const* oCGameScene::_KnownPlain(oCGameLevel const& level) const
+{
+	oCTVector<oCGameObject*> const& objects = level.GetGameObjects();
+	for (oSLevelPlain const& plain : m_aLevelPlain)
+		if (plain.m_pLevel == &level)
+			return plain.m_bKnown && plain.m_pObjects == objects.GetData() && plain.m_uCount == objects.GetLength() ? &plain : nullptr;
+	return nullptr;
+}
+
+void oCGameScene::_ForgetPlain()
+{
+	for (oSLevelPlain& plain : m_aLevelPlain)
+		plain.m_bKnown = false;
+}
+
+void oCGameScene::_FreePlain(oCGameLevel const& level)
+{
+	// The entry's block stays for the next level.
+	for (oSLevelPlain& plain : m_aLevelPlain)
+		if (plain.m_pLevel == &level)
+		{
+			plain.m_pLevel = nullptr;
+			plain.m_bKnown = false;
+		}
+}
+
+bool oCGameScene::_PostRegisterDoesNothing() const
+{
+	for (oCGameLevel const* level = m_oLevels.GetFirst(); level; level = level->GetNext())
+	{
+		oSLevelPlain const* const plain = _KnownPlain(*level);
+		if (!plain || !plain->m_auPostRegister.IsEmpty())
+			return false;
+	}
+	return true;
+}
+
+bool oCGameScene::_CanMergePasses(oCGameLevel const& level) const
+{
+	// A scene class of the game may add to its passes; the editor refreshes
+	// its view of a selected object from the start and stop hooks; a
+	// prefab's level asks its parent object, whose class may answer in its
+	// own way, whether it shows.
+	void* const* const table = g_pSceneTable.load(std::memory_order_relaxed);
+	return !oReplacesVirtual(this, table, &oCGameScene::_GameStartGoBuffer) && !oReplacesVirtual(this, table, &oCGameScene::_GameStopGoBuffer) && !oEditorLooks() && !level.GetParentGo();
 }
 
 void oCGameScene::_GameRegisterGoBuffer(oCTBuffer<oCGameObject* const> const& objects, bool anyPrefab)
@@ -648,23 +912,7 @@ void oCGameScene::_GameStopGoBuffer(oCTBuffer<oCGameObject* const> const& object
 {
 	if (oCGameLevel const* const level = oWholeLevelOf(objects))
 	{
-		// A whole level: the last occurrence of each of its objects leaves
-		// the update list, as marking every object once would take out,
-		// without a pass over the objects to mark them. The mark of a
-		// taken object goes just before its stop.
-		unsigned const count = oTakeLevelEntries(m_vpUpdatable, *level, true, EPass::Links, [](oCGameObject& object) {
-			if (object._GrabLeavingUpdate() != 0)
-				return false;
-			object._GrabLeavingUpdate() = 1;
-			return true;
-		});
-		if (count != 0)
-		{
-			if (m_bUpdatingObjects)
-				m_bUpdatableHasHoles = true;
-			else
-				oCloseHoles(m_vpUpdatable);
-		}
+		_TakeLevelUpdatable(*level);
 		oVisitAhead(objects, EPass::Hooks, [](oCGameObject& object) {
 			// Cleared only when set: a line left clean is not written back.
 			if (unsigned& mark = object._GrabLeavingUpdate())
@@ -680,6 +928,27 @@ void oCGameScene::_GameStopGoBuffer(oCTBuffer<oCGameObject* const> const& object
 		object->_GrabLeavingUpdate() = 0;
 	for (oCGameObject* object : objects)
 		object->_GameStop();
+}
+
+void oCGameScene::_TakeLevelUpdatable(oCGameLevel const& level)
+{
+	// The last occurrence of each of the level's objects leaves the update
+	// list, as marking every object once would take out, without a pass
+	// over the objects to mark them. The mark of a taken object is cleared
+	// just before its stop.
+	unsigned const count = oTakeLevelEntries(m_vpUpdatable, level, true, EPass::Links, [](oCGameObject& object) {
+		if (object._GrabLeavingUpdate() != 0)
+			return false;
+		object._GrabLeavingUpdate() = 1;
+		return true;
+	});
+	if (count != 0)
+	{
+		if (m_bUpdatingObjects)
+			m_bUpdatableHasHoles = true;
+		else
+			oCloseHoles(m_vpUpdatable);
+	}
 }
 
 void oCGameScene::_GameReinitGoBuffer(oCTBuffer<oCGameObject* const> const& objects)

@@ -36,6 +36,8 @@
 #include "Input/oInputKeyAction.h"
 #include "Render/oSceneGraph.h"
 
+#include <vector>
+
 class oIGame;
 class oCGameObject;
 class oCGameLevel;
@@ -152,6 +154,11 @@ class oCGameScene : public oIGameScene
 	oCGoNameIndex const& GetNameIndex() const { return m_oNameIndex; }
 	oCGoNameIndex& _GrabNameIndex() { return m_oNameIndex; }
 
+	// An object of the scene tells it that what its hooks do may have
+	// changed (oIGameObject::_RefreshScenePlain): what the scene knows of
+	// every level's objects is dropped, to be learnt again by the next pass.
+	void _ScenePlainChanged(oCGameObject const& object) { _ForgetPlain(); }
+
 	oCGameObject* FindGameObject(oITTester<oCGameObject> const& tester) const;
 	oCGameObject* FindGameObjectByName(oCTStr<char> const& name) const;
 	oCGameObject* FindGameObjectByType(unsigned classId) const;
@@ -206,6 +213,33 @@ class oCGameScene : public oIGameScene
 
 
 private:
+	// What the scene knows of the c_uPlain... bits (oIGameObject) of one
+	// level's objects, learnt while the level joined (or by a pass over all
+	// its objects) and kept while no object of the scene changes them and
+	// the level's object list stays the same.
+	struct oSLevelPlain
+	{
+		oCGameLevel const* m_pLevel = nullptr; // null: a free entry
+		oCGameObject* const* m_pObjects = nullptr;
+		unsigned m_uCount = 0;
+		bool m_bKnown = false;
+		uint8_t m_uAll = 0; // the bits every object of the level has
+		// The objects whose post-registration does something, in level
+		// order (places in the level's list).
+		oCTVector<unsigned> m_auPostRegister;
+	};
+	// The entry of a level (made free when it leaves), or a new one.
+	unsigned _GrabPlain(oCGameLevel const& level);
+	// The entry of a level when what it says still holds; else null.
+	oSLevelPlain const* _KnownPlain(oCGameLevel const& level) const;
+	void _ForgetPlain();
+	void _FreePlain(oCGameLevel const& level);
+	// Every level's post-registration leaves every object out.
+	bool _PostRegisterDoesNothing() const;
+	// The scene's own level passes are the ones that run, and no code
+	// outside the objects' hooks looks at them while they run.
+	bool _CanMergePasses(oCGameLevel const& level) const;
+
 	void _UpdateGameObjects(oSTime const& time);
 	void _ForgetMessagesTo(oCGameObject& object);
 	void _ForgetMessagesTo(oCTBuffer<oCGameObject* const> const& objects);
@@ -213,6 +247,9 @@ private:
 	// of the update list (last ones when fromBack); during the update pass
 	// they leave holes instead.
 	void _RemoveMarkedUpdatable(bool fromBack);
+	// The last occurrence of each of the level's objects leaves the update
+	// list (marked to be cleared by its stop).
+	void _TakeLevelUpdatable(oCGameLevel const& level);
 	void _DispatchMessages(oSTime const& time);
 	void _ApplyPendingMasterLevel();
 	// Out of the messenger, the update list, the object list; scene cleared.
@@ -244,6 +281,7 @@ private:
 	oCInputKeyAction m_oDebugStepKey;
 	bool m_bDebugPaused = false;
 	int m_iCinematicCount = 0;
-	bool m_bUpdatingObjects = false;   // inside the game-object update pass
-	bool m_bUpdatableHasHoles = false; // stopped during that pass
+	std::vector<oSLevelPlain> m_aLevelPlain; // entries are never moved to others' places
+	bool m_bUpdatingObjects = false;         // inside the game-object update pass
+	bool m_bUpdatableHasHoles = false;       // stopped during that pass
 };
