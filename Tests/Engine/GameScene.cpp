@@ -582,8 +582,21 @@ TEST_F(GameScenePlain, PlainLevelsJoinAndLeaveARunningSceneAsAnyLevel)
 	oAddPlain<oCPlainGo>(level, "p2", false);
 	oAddPlain<oCPlainGo>(level, "p3", true);
 	run.AddLevel(other);
-	run.Start();
 	oCGameScene& scene = run.GrabScene();
+	// Before the start a plain level leaves on one visit as well.
+	run.AddLevel(level);
+	EXPECT_EQ(Names(scene.GetGameObjects()), "o1 o2 p1 p2 p3 ");
+	EXPECT_EQ(scene.FindGameObjectByName(oCTStr<char>("p3")), level.GetGameObjects()[2]);
+	run.RemoveLevel(level);
+	EXPECT_EQ(Names(scene.GetGameObjects()), "o1 o2 ");
+	EXPECT_EQ(scene.FindGameObjectByName(oCTStr<char>("p3")), nullptr);
+	for (oCGameObject* go : level.GetGameObjects())
+	{
+		EXPECT_EQ(oStateOf(*go), "-");
+		EXPECT_EQ(go->GetScene(), nullptr);
+		EXPECT_FALSE(go->GetSyncParentPtr().IsResolutionWanted());
+	}
+	run.Start();
 	for (int round = 0; round < 2; ++round)
 	{
 		SCOPED_TRACE(round);

@@ -520,9 +520,12 @@ void oCGameScene::RemoveLevel(oCGameLevel& level)
 	m_oLevels.Remove(&level);
 	oCTBuffer<oCGameObject* const> const objects = oBufferOf(level);
 	// Every object's stop and unregistration touch the object alone: each
-	// object is stopped right before its unregistration, in one visit.
+	// object is stopped right before its unregistration, in one visit (in a
+	// scene not started, unregistration alone is asked of them).
 	oSLevelPlain const* const plain = _KnownPlain(level);
-	bool const stopOnVisit = m_bStarted && plain && (plain->m_uAll & c_uPlainLeave) == c_uPlainLeave && _CanMergePasses(level);
+	uint8_t const leaveHooks = m_bStarted ? c_uPlainLeave : oIGameObject::c_uPlainUnregister;
+	bool const leaveOnVisit = plain && (plain->m_uAll & leaveHooks) == leaveHooks && _CanMergePasses(level);
+	bool const stopOnVisit = m_bStarted && leaveOnVisit;
 	if (stopOnVisit)
 		_TakeLevelUpdatable(level);
 	else if (m_bStarted)
@@ -539,7 +542,7 @@ void oCGameScene::RemoveLevel(oCGameLevel& level)
 	// objects have left: when they lie in the object list as one run, they
 	// leave the name index first and the scene on the same visit, and the
 	// run goes without a visit of its own.
-	unsigned const run = stopOnVisit ? oFindLevelRun(m_vpGameObjects, objects) : c_uNoRun;
+	unsigned const run = leaveOnVisit ? oFindLevelRun(m_vpGameObjects, objects) : c_uNoRun;
 	if (run != c_uNoRun)
 		m_oNameIndex.RemoveLevel(objects.GetData(), objects.GetLength(), level);
 	unsigned taken = 0;
