@@ -135,7 +135,10 @@ public:
 // (deleting through a base pointer then reaches the operator of the object's
 // own class, with its size).
 template <class T>
-concept oCClassAllocated = requires { typename T::oTClassAllocated; };
+concept oCClassAllocated = requires
+{
+	typename T::oTClassAllocated;
+};
 
 template <class T, class... Args>
 inline T* oNew(Args&&... args)
