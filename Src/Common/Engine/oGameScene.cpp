@@ -440,7 +440,15 @@ void oCGameScene::AddLevel(oCGameLevel& level, bool postRegisterAll)
 		plain.m_uAll = known == oIGameObject::c_uPlainAll ? known : oIGameObject::c_uPlainAll;
 		plain.m_auPostRegister.Truncate(0);
 	}
-	if (known == oIGameObject::c_uPlainAll && m_bStarted && _CanMergePasses(level) && (!postRegisterAll || _PostRegisterDoesNothing()))
+	// Asked where it applies: a level's post-registration may change on the way.
+	auto const mayMerge = [&] { return m_bStarted && _CanMergePasses(level) && (!postRegisterAll || _PostRegisterDoesNothing()); };
+	auto const registerAndStart = [this](oCGameObject& object) {
+		object._GameRegister();
+		object._GameStart();
+		if (object.IsGameUpdatable())
+			m_vpUpdatable.AddCopy(&object);
+	};
+	if (known == oIGameObject::c_uPlainAll && mayMerge())
 	{
 		// Every hook of every object touches the object alone, and no
 		// post-registration does anything: nothing can tell the passes
@@ -448,13 +456,10 @@ void oCGameScene::AddLevel(oCGameLevel& level, bool postRegisterAll)
 		// object. (None is a prefab object, which would register first.)
 		if (m_pGame)
 			level._SetGame(*m_pGame);
-		oVisitAhead(oBufferOf(level), EPass::All, [this](oCGameObject& object) {
+		oVisitAhead(oBufferOf(level), EPass::All, [&](oCGameObject& object) {
 			m_vpGameObjects.AddCopy(&object);
 			object._SetScene(this);
-			object._GameRegister();
-			object._GameStart();
-			if (object.IsGameUpdatable())
-				m_vpUpdatable.AddCopy(&object);
+			registerAndStart(object);
 		});
 		m_oSceneGraph.ForceUpdateAllNodes();
 		return;
@@ -488,19 +493,13 @@ void oCGameScene::AddLevel(oCGameLevel& level, bool postRegisterAll)
 	level._KeepScenePlainAll(sameLevel ? all : 0);
 	if (m_pGame)
 		level._SetGame(*m_pGame);
-	if (m_bStarted && !anyPrefab && (all & c_uPlainJoin) == c_uPlainJoin && _CanMergePasses(level) &&
-		(!postRegisterAll || _PostRegisterDoesNothing()))
+	if (!anyPrefab && (all & c_uPlainJoin) == c_uPlainJoin && mayMerge())
 	{
 		// Each object's registration and start touch the object alone, and
 		// no post-registration does anything: nothing can tell them apart
 		// from the passes one after the other, and the objects are visited
 		// once more only.
-		oVisitAhead(oBufferOf(level), EPass::Hooks, [this](oCGameObject& object) {
-			object._GameRegister();
-			object._GameStart();
-			if (object.IsGameUpdatable())
-				m_vpUpdatable.AddCopy(&object);
-		});
+		oVisitAhead(oBufferOf(level), EPass::Hooks, registerAndStart);
 	}
 	else
 	{

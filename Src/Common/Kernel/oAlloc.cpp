@@ -1127,14 +1127,24 @@ namespace
 	}
 }
 
-void* oCSlabAllocator::Allocate(size_t size, size_t alignment)
+namespace
 {
-	alignment = oAllocFixAlign(alignment);
-	if (alignment < 16)
-		alignment = 16;
+	// The stride of the class for objects of that size and alignment, the
+	// alignment raised to what classes use; SIZE_MAX past the largest object.
 	// A stride is a multiple of the alignment, so an alignment above the
 	// largest object never gets a class.
-	size_t const stride = size <= c_uMaxObjectBytes ? ((size ? size : 1) + alignment - 1) & ~(alignment - 1) : SIZE_MAX;
+	size_t oSlabStride(size_t size, size_t& alignment)
+	{
+		alignment = oAllocFixAlign(alignment);
+		if (alignment < 16)
+			alignment = 16;
+		return size <= oCSlabAllocator::c_uMaxObjectBytes ? ((size ? size : 1) + alignment - 1) & ~(alignment - 1) : SIZE_MAX;
+	}
+}
+
+void* oCSlabAllocator::Allocate(size_t size, size_t alignment)
+{
+	size_t const stride = oSlabStride(size, alignment);
 	if (oSSlabClass* const k = stride <= c_uMaxObjectBytes ? oSlabClassClaim(stride, alignment) : nullptr)
 	{
 		oCPoolLock lock(k->m_oLock);
@@ -1171,32 +1181,21 @@ bool oCSlabAllocator::Owns(void const* p) { return p && oSlabClassOf(p) != nullp
 
 namespace
 {
-	oSSlabClass* oSlabClassOfSize(size_t size, size_t alignment)
+	// A count of the class for that size and alignment (0 when there is none).
+	unsigned oSlabCount(size_t size, size_t alignment, unsigned oSSlabClass::*count)
 	{
-		alignment = oAllocFixAlign(alignment);
-		if (alignment < 16)
-			alignment = 16;
-		return oSlabClassFind((size + alignment - 1) & ~(alignment - 1), alignment);
+		size_t const stride = oSlabStride(size, alignment);
+		oSSlabClass* const k = stride <= oCSlabAllocator::c_uMaxObjectBytes ? oSlabClassFind(stride, alignment) : nullptr;
+		if (!k)
+			return 0;
+		oCPoolLock lock(k->m_oLock);
+		return k->*count;
 	}
 }
 
-unsigned oCSlabAllocator::GetLiveCount(size_t size, size_t alignment)
-{
-	oSSlabClass* const k = oSlabClassOfSize(size, alignment);
-	if (!k)
-		return 0;
-	oCPoolLock lock(k->m_oLock);
-	return k->m_uLive;
-}
+unsigned oCSlabAllocator::GetLiveCount(size_t size, size_t alignment) { return oSlabCount(size, alignment, &oSSlabClass::m_uLive); }
 
-unsigned oCSlabAllocator::GetFreeCount(size_t size, size_t alignment)
-{
-	oSSlabClass* const k = oSlabClassOfSize(size, alignment);
-	if (!k)
-		return 0;
-	oCPoolLock lock(k->m_oLock);
-	return k->m_uFree;
-}
+unsigned oCSlabAllocator::GetFreeCount(size_t size, size_t alignment) { return oSlabCount(size, alignment, &oSSlabClass::m_uFree); }
 
 // --- Memory manager ---------------------------------------------------------
 
