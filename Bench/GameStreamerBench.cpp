@@ -2,16 +2,18 @@
 //
 //   BM_SwitchChapter       masters [Root, ChapterN] replaced by [Root,
 //                          ChapterN+1]: the next chapter read and handed to
-//                          the scene, the former one taken out, every object
-//                          of the scene post-registered once. "reads" counts
-//                          the level files read per switch (1) and
-//                          "root_reads" those of Root (0: it stays loaded).
-//   BM_SwitchChapterAlone  the reference: [ChapterN] replaced by
-//                          [ChapterN+1], the same switch without Root. A
-//                          switch beside Root must cost at most 1.2 times
-//                          this: Root is neither read nor rebuilt again.
-//   BM_LoadChapterAlone    for scale: one chapter added as the only master
-//   BM_LoadChapterBesideRoot  level, or beside Root (its removal not timed).
+//                          the scene, the former one taken out and
+//                          destroyed, every object of the scene
+//                          post-registered once. "reads" counts the level
+//                          files read per switch (1) and "root_reads" those
+//                          of Root (0: it stays loaded).
+//   BM_LoadChapterAlone    the reference: one chapter added as the only
+//                          master level (its removal not timed). A switch
+//                          beside Root must cost at most 1.2 times this:
+//                          Root is neither read nor rebuilt again.
+//   BM_SwitchChapterAlone  for scale: [ChapterN] replaced by [ChapterN+1],
+//                          the same switch without Root.
+//   BM_LoadChapterBesideRoot  for scale: the chapter added beside Root.
 //
 // Each level holds 2,000 game objects. The levels are written into a
 // temporary resource folder and cooked there as the build cooks levels, so
