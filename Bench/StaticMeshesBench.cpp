@@ -11,10 +11,17 @@
 // same nodes and graphic objects on the scene graph by hand. Targets: within
 // 3x of the direct build, and the 10,000 case at most 12x the 1,000 case.
 // Callgrind (AddLevel and RemoveLevel only, a 1 MB last-level cache) counts,
-// per mesh and cycle, about 2,500 instructions and 43 (1,000) or 59 (10,000)
-// missed lines, no allocation after the first cycle; the direct build 2,200
-// instructions and 1 or 20 lines. The 10,000 case waits on memory: the
-// geometry component asks for the lines of the meshes a few hooks ahead.
+// per mesh and cycle, about 2,000 instructions and 29 (1,000) or 50 (10,000)
+// missed lines, no allocation after the first cycle; the direct build 1,450
+// or 1,600 instructions and 0 or 14 lines. Of the 50: about 25 in the game
+// object's hooks and the scene's passes (the component table and the
+// component's first lines included), 8 in the node's and scene graph's
+// links, 8 building and destroying the node and graphic object, 8 the
+// component's own fields and the owner's transform. The 10,000 case waits on
+// memory: the geometry component asks for the lines of the meshes a few
+// hooks ahead, and the scene's walk over the graph root's children after
+// each level change (about 0.15 ms at 10,000, nothing at 1,000) follows
+// one pointer a node.
 #include <benchmark/benchmark.h>
 
 #include <vector>

@@ -376,6 +376,31 @@ TEST_F(GoCptGeometry, ShaderParamOverrides)
 	EXPECT_EQ(static_cast<oCFloatShaderParam*>(param)->m_tValue, 0.5f);
 }
 
+// The graphic object shows the records from a set kept with them: none
+// until something is published, a caller's entry on the graphic object
+// survives the records being made, and the next registration's graphic
+// object starts empty but for the records.
+TEST_F(GoCptGeometry, GraphicObjectSharesTheRecordsSet)
+{
+	oCPlacedMesh placed(NewGeometry(2));
+	oCGoCptGeometry& cpt = placed.m_oGo.Ui_GetGeoCpt();
+	placed.Register();
+	oCGraphic3dObject* const graphic = cpt.GetGraphicObject();
+	ASSERT_NE(graphic, nullptr);
+	EXPECT_EQ(graphic->FindBaseOverrides(), nullptr) << "nothing published, no set";
+	oCMaterialOverride callers;
+	graphic->GrabBaseOverrides().m_apOverrides[20] = &callers;
+	EXPECT_TRUE(cpt.OverrideShaderParam(1, oCGfxId("Tint"), 0.25f));
+	EXPECT_EQ(graphic->GetBaseOverrides().m_apOverrides[1], cpt.FindMaterialOverride(1));
+	EXPECT_EQ(graphic->GetBaseOverrides().m_apOverrides[20], &callers) << "kept when the records came";
+	EXPECT_EQ(graphic->GetBaseOverrides().m_apOverrides[0], nullptr);
+	placed.m_oRunner.RemoveLevel(placed.m_oLevel);
+	placed.m_oRunner.AddLevel(placed.m_oLevel);
+	oCMaterialOverrideSet const& again = cpt.GetGraphicObject()->GetBaseOverrides();
+	EXPECT_EQ(again.m_apOverrides[1], cpt.FindMaterialOverride(1));
+	EXPECT_EQ(again.m_apOverrides[20], nullptr) << "a new graphic object starts empty";
+}
+
 // The external table is read up to its count only (ASan sees any read past it).
 TEST_F(GoCptGeometry, ExternalOverridesReadTheirCount)
 {

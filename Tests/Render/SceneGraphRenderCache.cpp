@@ -372,6 +372,55 @@ TEST_F(SceneGraphRenderCache, OnlyTheFirst32MeshesHaveOverrideEntries)
 	EXPECT_EQ(p[32].m_pMaterial, object->GetGeometry()->GetMeshes()[32]->UiGetMaterial());
 }
 
+// The base override set: none until grabbed (every entry reads empty), the
+// object's own after a grab, a caller's once shared, which takes over what
+// was shown; sharing null goes back to none.
+TEST_F(SceneGraphRenderCache, BaseOverrideSetOwnedOrShared)
+{
+	oCGraphic3dObject* object = Place(NewGeometry(2));
+	oCTResourcePtr<oCMaterial> a = NewMaterial(), b = NewMaterial();
+	oCMaterialOverride first, second;
+	first.m_pReplacementMaterial = a;
+	second.m_pReplacementMaterial = b;
+	oCRecordingHandler handler;
+	auto materials = [&] {
+		std::vector<oCDrawPrimitive> const p = handler.Buffered(*object);
+		std::vector<oCMaterial const*> out;
+		for (oCDrawPrimitive const& primitive : p)
+			out.push_back(primitive.m_pMaterial);
+		return out;
+	};
+	oCMaterial const* const own0 = object->GetGeometry()->GetMeshes()[0]->UiGetMaterial();
+	oCMaterial const* const own1 = object->GetGeometry()->GetMeshes()[1]->UiGetMaterial();
+
+	EXPECT_EQ(object->FindBaseOverrides(), nullptr);
+	for (oCMaterialOverride* slot : object->GetBaseOverrides().m_apOverrides)
+		EXPECT_EQ(slot, nullptr);
+	EXPECT_EQ(materials(), (std::vector<oCMaterial const*>{own0, own1}));
+
+	object->GrabBaseOverrides().m_apOverrides[1] = &first;
+	oCMaterialOverrideSet* const own = object->FindBaseOverrides();
+	ASSERT_NE(own, nullptr);
+	EXPECT_EQ(&object->GrabBaseOverrides(), own) << "made once";
+	EXPECT_EQ(materials(), (std::vector<oCMaterial const*>{own0, a.Get()}));
+
+	oCMaterialOverrideSet shared;
+	shared.m_apOverrides[0] = &second;
+	object->ShareBaseOverrides(&shared);
+	EXPECT_EQ(object->FindBaseOverrides(), &shared);
+	EXPECT_EQ(shared.m_apOverrides[0], nullptr) << "takes what was shown";
+	EXPECT_EQ(shared.m_apOverrides[1], &first);
+	EXPECT_EQ(materials(), (std::vector<oCMaterial const*>{own0, a.Get()}));
+	shared.m_apOverrides[0] = &second;
+	EXPECT_EQ(materials(), (std::vector<oCMaterial const*>{b.Get(), a.Get()})) << "drawn from the caller's set";
+	EXPECT_EQ(&object->GrabBaseOverrides(), &shared);
+
+	object->ShareBaseOverrides(nullptr);
+	EXPECT_EQ(object->FindBaseOverrides(), nullptr);
+	EXPECT_EQ(shared.m_apOverrides[0], &second) << "the caller's set is left as it was";
+	EXPECT_EQ(materials(), (std::vector<oCMaterial const*>{own0, own1}));
+}
+
 TEST_F(SceneGraphRenderCache, MissingMaterialsAndEmptyBounds)
 {
 	oCRecordingHandler handler;

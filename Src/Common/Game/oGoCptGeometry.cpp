@@ -1,6 +1,7 @@
 #include "Game/oGoCptGeometry.h"
 
 #include <utility>
+#include <vector>
 
 #include "Basis/oGameReport.h"
 #include "Basis/oGameReportVocabulary.h"
@@ -161,6 +162,23 @@ namespace
 	constexpr unsigned c_uHintAhead = 3;
 	oCGoCptGeometry* g_apRecentlyRegistered[c_uHintAhead] = {};
 	unsigned g_uRecentSlot = 0;
+
+	// The components of the current run of registrations, in order, with
+	// their owner's component table (main thread only). Post-registration
+	// visits them in the same order: each asks for the table and first line
+	// of the one c_uPostAhead later from here, reading nothing of any
+	// component (a hint kept in it would cost a line each). A run ends at
+	// the next other hook; the capacity stays.
+	struct oSPostHint
+	{
+		void const* m_pComponent;
+		void const* m_pOwnerComponents;
+	};
+	std::vector<oSPostHint> g_aPostOrder;
+	// Post-registration does little for each: it asks farther ahead.
+	constexpr unsigned c_uPostAhead = 8;
+	unsigned g_uPostCursor = 0;
+	bool g_bRegistrationRun = false;
 
 	// Builds a T in the block, allocating the block first when there is none.
 	// The block is an ordinary engine block, so whoever destroys the object
@@ -494,7 +512,11 @@ oCMaterialOverride& oCGoCptGeometry::GrabMaterialOverride(unsigned i)
 {
 	oASSERT(i < c_uOverrideCount);
 	if (!m_pRecords)
+	{
 		m_pRecords = oNew<oSRecords>();
+		if (m_pGraphic && m_pRecords)
+			m_pGraphic->ShareBaseOverrides(&m_pRecords->m_oSlots);
+	}
 	oCMaterialOverride*& record = m_pRecords->m_apRecords[i];
 	if (!record)
 		record = oNew<oCMaterialOverride>();
@@ -507,7 +529,10 @@ void oCGoCptGeometry::_PublishSlot(unsigned i)
 		return;
 	oCMaterialOverride* record = _FindRecord(i);
 	bool const publish = record && (record->IsNotEmpty() || record->m_pReplacementMaterial);
-	m_pGraphic->GrabBaseOverrides().m_apOverrides[i] = publish ? record : nullptr;
+	if (publish)
+		m_pGraphic->GrabBaseOverrides().m_apOverrides[i] = record;
+	else if (oCMaterialOverrideSet* slots = m_pGraphic->FindBaseOverrides())
+		slots->m_apOverrides[i] = nullptr;
 }
 
 void oCGoCptGeometry::ApplyOverrideToMaterial()
@@ -525,20 +550,26 @@ void oCGoCptGeometry::ApplyOverrideToMaterial()
 	}
 	// "UvSlide" joins record 0 before the records are published, so sliding
 	// shows from the first frame.
-	if (!m_pUvSlide && !(m_v2SlidingUvSpeed.m_fX == 0.f && m_v2SlidingUvSpeed.m_fY == 0.f))
+	bool const sliding = !(m_v2SlidingUvSpeed.m_fX == 0.f && m_v2SlidingUvSpeed.m_fY == 0.f);
+	if (sliding && !m_pUvSlide)
 	{
 		m_pUvSlide = GrabMaterialOverride(0).m_oVxParams.AddParamVec2(oUvSlideId());
 		if (m_pUvSlide)
 			m_pUvSlide->SetValue(oCVec2(0.f, 0.f));
 	}
-	oCMaterialOverride** const slots = m_pGraphic->GrabBaseOverrides().m_apOverrides;
+	// Nothing to force, replace or publish, and a graphic object showing no
+	// set: every slot already reads empty.
+	oCMaterialOverrideSet* const set = m_pGraphic->FindBaseOverrides();
+	if (!set && !m_pRecords && !m_pRenderPass && !m_pExternalOverrides && !m_bAnyLoadedMaterial)
+		return;
 	for (unsigned k = 0; k < c_uOverrideCount; ++k)
 	{
 		bool const external = m_pExternalOverrides && k < m_uExternalOverrideCount && !m_pExternalOverrides[k].IsEmpty();
 		// Nothing to force, replace or publish: the common case, kept cheap.
 		if (!_FindRecord(k) && !m_pRenderPass && !external && k >= m_apLoadedMaterials.GetLength())
 		{
-			slots[k] = nullptr;
+			if (oCMaterialOverrideSet* const slots = m_pGraphic->FindBaseOverrides())
+				slots->m_apOverrides[k] = nullptr;
 			continue;
 		}
 		// An entry beyond the loaded meshes with no caller's material keeps
@@ -563,7 +594,7 @@ void oCGoCptGeometry::ApplyOverrideToMaterial()
 			record.m_pReplacementMaterial = std::move(replacement);
 		_PublishSlot(k);
 	}
-	if (m_pUvSlide && !(m_v2SlidingUvSpeed.m_fX == 0.f && m_v2SlidingUvSpeed.m_fY == 0.f) && !m_bInSlidingUvStep)
+	if (sliding && m_pUvSlide && !m_bInSlidingUvStep)
 	{
 		if (oCScheduler* scheduler = oSchedulerOf(*this))
 		{
@@ -638,32 +669,50 @@ oCGraphic3dObject* oCGoCptGeometry::_CreateGraphicObject()
 	return oConstructInBlock<oCGraphic3dObject>(m_pGraphicBlock);
 }
 
-void oCGoCptGeometry::_PrefetchAhead(bool withBlocks) const
+void oCGoCptGeometry::_PrefetchAhead(EPass pass) const
 {
 	oPrefetchSpan(m_oAheadHint.m_pOwnerComponents, sizeof(oCGoComponent*));
-	if (!withBlocks)
-	{
-		oPrefetchSpan(m_oAheadHint.m_pComponent, sizeof(void*));
-		return;
-	}
-	// What the hooks read of a component ends with the render pass name; the
-	// owner's transform sits just before it, in a static mesh.
-	size_t const hot = size_t(reinterpret_cast<char const*>(&m_sRenderPassName + 1) - reinterpret_cast<char const*>(this));
-	if (char const* const ahead = static_cast<char const*>(m_oAheadHint.m_pComponent))
-		oPrefetchSpan(ahead - 64, hot + 64);
+	char const* const ahead = static_cast<char const*>(m_oAheadHint.m_pComponent);
+	// Unregistration reads the component up to its loaded-material flag;
+	// registration up to the geometry reference, and the owner's transform,
+	// which sits just before the component in a static mesh. Asking for more
+	// would fetch lines the pass never reads.
+	char const* const self = reinterpret_cast<char const*>(this);
+	if (pass == EPass::Unregister)
+		oPrefetchSpan(ahead, size_t(reinterpret_cast<char const*>(&m_bAnyLoadedMaterial + 1) - self));
+	else if (ahead)
+		oPrefetchSpan(ahead - 64, size_t(reinterpret_cast<char const*>(&m_rGeometry) + sizeof(void*) - self) + 64);
 	oPrefetchSpan(m_oAheadHint.m_pNodeBlock, sizeof(oCBasic3dGraphNode));
 	oPrefetchSpan(m_oAheadHint.m_pGraphicBlock, sizeof(oCGraphic3dObject));
 }
 
 void oCGoCptGeometry::OnPostGameRegister()
 {
-	_PrefetchAhead(false);
+	g_bRegistrationRun = false;
+	// Out of step (another order, or a component registered alone): no hint.
+	if (g_uPostCursor < g_aPostOrder.size() && g_aPostOrder[g_uPostCursor].m_pComponent == this)
+	{
+		if (size_t const ahead = size_t(g_uPostCursor) + c_uPostAhead; ahead < g_aPostOrder.size())
+		{
+			oPrefetchSpan(g_aPostOrder[ahead].m_pOwnerComponents, sizeof(oCGoComponent*));
+			oPrefetchSpan(g_aPostOrder[ahead].m_pComponent, sizeof(void*));
+		}
+		++g_uPostCursor;
+	}
 	oCGoComponent::OnPostGameRegister();
 }
 
 void oCGoCptGeometry::OnGameRegister()
 {
-	_PrefetchAhead(true);
+	_PrefetchAhead(EPass::Register);
+	if (!g_bRegistrationRun)
+	{
+		g_aPostOrder.clear();
+		g_uPostCursor = 0;
+		g_bRegistrationRun = true;
+	}
+	oCGameObject const* const owner = GetOwnerGo();
+	g_aPostOrder.push_back(oSPostHint{this, owner ? owner->GetComponents().GetData() : nullptr});
 	oCGoComponent::OnGameRegister();
 	if (m_bFollowGoTransform)
 		_SubscribeTransform(true);
@@ -686,7 +735,9 @@ void oCGoCptGeometry::OnGameRegister()
 	}
 	// Entries past the last material would all be null: the list stops
 	// there, and a level without overrides allocates nothing here.
-	m_apLoadedMaterials.Clear();
+	if (m_bAnyLoadedMaterial)
+		m_apLoadedMaterials.Clear();
+	m_bAnyLoadedMaterial = false;
 	m_uLoadedCount = meshes < c_uOverrideCount ? meshes : c_uOverrideCount;
 	// A list known to hold only empty entries is not read: it lives in a
 	// block of its own, one more memory line a registration.
@@ -701,15 +752,13 @@ void oCGoCptGeometry::OnGameRegister()
 		while (m_apLoadedMaterials.GetLength() <= k)
 			m_apLoadedMaterials.Add();
 		m_apLoadedMaterials[k] = oCMaterial::Request(m_aMatOverrides[k], oCRscRequest(oCRscRequest::DefaultMaterial));
+		m_bAnyLoadedMaterial = true;
 	}
 	m_bOverrideListMaybeSet = anySet;
 	_HandleGeometryLoad();
 	oCGoCptGeometry*& earlier = g_apRecentlyRegistered[g_uRecentSlot];
 	if (earlier && earlier != this)
-	{
-		oCGameObject const* const owner = GetOwnerGo();
-		earlier->m_oAheadHint = oSAheadHint{this, owner ? owner->GetComponents().GetData() : nullptr, m_pNodeBlock, m_pGraphicBlock};
-	}
+		earlier->m_oAheadHint = oSAheadHint{this, g_aPostOrder.back().m_pOwnerComponents, m_pNodeBlock, m_pGraphicBlock};
 	earlier = this;
 	g_uRecentSlot = (g_uRecentSlot + 1) % c_uHintAhead;
 }
@@ -720,6 +769,8 @@ void oCGoCptGeometry::_HandleGeometryLoad()
 	if (m_pGeometry && !m_pGeometry->GetMeshes().IsEmpty() && graph && !m_pNode)
 	{
 		m_pGraphic = _CreateGraphicObject();
+		if (m_pRecords && m_pGraphic)
+			m_pGraphic->ShareBaseOverrides(&m_pRecords->m_oSlots);
 		m_pNode = oConstructInBlock<oCBasic3dGraphNode>(m_pNodeBlock);
 		graph->AttachToRootNode(*m_pNode);
 		if (!(m_pNode->GetScale() == m_v3Scale))
@@ -741,7 +792,8 @@ void oCGoCptGeometry::_HandleGeometryLoad()
 
 void oCGoCptGeometry::OnGameUnregister()
 {
-	_PrefetchAhead(true);
+	_PrefetchAhead(EPass::Unregister);
+	g_bRegistrationRun = false;
 	if (m_pNode)
 	{
 		// Their blocks are kept for the next registration.
@@ -763,7 +815,9 @@ void oCGoCptGeometry::OnGameUnregister()
 		if (oCScheduler* scheduler = oSchedulerOf(*this))
 			oCSlidingUvStep::Remove(*scheduler, m_uSlidingUvIndex);
 	}
-	m_apLoadedMaterials.Clear();
+	if (m_bAnyLoadedMaterial)
+		m_apLoadedMaterials.Clear();
+	m_bAnyLoadedMaterial = false;
 	m_uLoadedCount = 0;
 	if (m_pRecords)
 		for (oCMaterialOverride* record : m_pRecords->m_apRecords)

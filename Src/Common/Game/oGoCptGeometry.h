@@ -63,7 +63,8 @@ class oCGoCptGeometry : public oCGoComponent
 	// The geometry's file name without ".fbx" (any case), else the default.
 	void BuildShortName(oCTString<char>& out) const override;
 	void OnGameRegister() override;
-	// Only asks for the memory the pass reads of later components.
+	// Only asks for the memory the pass reads of later components, from a
+	// list of the last run of registrations: nothing of this one is read.
 	void OnPostGameRegister() override;
 	void OnGameUnregister() override;
 	// "Geometry {0} not found" (Warn) when the file gives default content.
@@ -171,51 +172,31 @@ private:
 	void _GoInitTransformChanged(unsigned int mask);
 	void _GoCurTransformChanged(unsigned int mask);
 	void _SubscribeTransform(bool add);
-	// withBlocks: the node and graphic object too, which only registration
-	// and unregistration read.
-	void _PrefetchAhead(bool withBlocks) const;
+	enum class EPass
+	{
+		Register,
+		Unregister,
+	};
+	void _PrefetchAhead(EPass pass) const;
 
-	// What registration and unregistration read comes first, together, so
-	// that a level of many components misses fewer cache lines.
+	// What the hooks read comes first, by pass, so that a level of many
+	// components misses few cache lines: the graphic object and node (every
+	// hook), then all that unregistration reads, then what registration reads
+	// beyond it. The rest is read only by settings, overrides and sliding.
 	oCGraphic3dObject* m_pGraphic = nullptr; // owned while registered
 	oCBasic3dGraphNode* m_pNode = nullptr;   // owned while registered
 	oCTResourcePtr<oCGeometry> m_pGeometry;  // loaded, while registered
-	oCTResourcePtr<oCGeometry> m_pGivenGeometry;
 	// The records, owned, in a table made with the first one: a component
 	// without any carries one pointer, and a registration checks only it.
+	// The graphic object shows its overrides from m_oSlots, kept here with
+	// the records rather than in each graphic object built: one without any
+	// is three lines smaller, and registering publishes nothing.
 	struct oSRecords
 	{
 		oCMaterialOverride* m_apRecords[c_uOverrideCount] = {};
+		oCMaterialOverrideSet m_oSlots;
 	};
 	oSRecords* m_pRecords = nullptr;
-	oCVec2ShaderParam* m_pUvSlide = nullptr; // owned by record 0's vertex parameters
-	oCRenderPass* m_pRenderPass = nullptr;
-	oCTResourceRef<oCMaterial> const* m_pExternalOverrides = nullptr;
-	unsigned m_uExternalOverrideCount = 0;
-	unsigned m_uLoadedCount = 0;
-	oCVec3 m_v3Scale = oCVec3(1.f, 1.f, 1.f);
-	oCVec2 m_v2SlidingUvSpeed = oCVec2(0.f, 0.f);
-	bool m_bCastsShadow = true;
-	bool m_bReceivesShadow = true;
-	bool m_bSelfIllum = false;
-	bool m_bConstrainedToUniformScale = true;
-	bool m_bRestrictedToUniformScale = false;
-	bool m_bReserved = true;
-	bool m_bReceivesDecals = true;
-	bool m_bVisible = true;
-	bool m_bAnimated = false;
-	bool m_bFollowGoTransform = false;
-	bool m_bInSlidingUvStep = false;
-	bool m_bTransformSubscribed = false;
-	// False when every entry of the override list is known empty (a grab or a
-	// load sets it; a registration that finds none clears it).
-	bool m_bOverrideListMaybeSet = false;
-	unsigned m_uSlidingUvIndex = 0; // of this component's entry in the step
-	// The blocks of the node and graphic object, made at the first
-	// registration and kept until destruction: registering again builds in
-	// them instead of going through the heap, and keeps them where they were.
-	void* m_pNodeBlock = nullptr;
-	void* m_pGraphicBlock = nullptr;
 	// Where the component registered a few registrations after this one,
 	// last time, lies, with its blocks. A level's hooks run in its order
 	// both ways, so this one's registration and unregistration ask for those
@@ -229,11 +210,44 @@ private:
 		void const* m_pGraphicBlock = nullptr;
 	};
 	oSAheadHint m_oAheadHint;
+	unsigned m_uLoadedCount = 0;
+	unsigned m_uSlidingUvIndex = 0; // of this component's entry in the step
+	bool m_bAnimated = false;
+	bool m_bInSlidingUvStep = false;
+	bool m_bTransformSubscribed = false;
+	// m_apLoadedMaterials holds an entry: only then is it read.
+	bool m_bAnyLoadedMaterial = false;
+	// Registration only.
+	oCTResourcePtr<oCGeometry> m_pGivenGeometry;
+	oCRenderPass* m_pRenderPass = nullptr;
+	oCTResourceRef<oCMaterial> const* m_pExternalOverrides = nullptr;
+	// The blocks of the node and graphic object, made at the first
+	// registration and kept until destruction: registering again builds in
+	// them instead of going through the heap, and keeps them where they were.
+	void* m_pNodeBlock = nullptr;
+	void* m_pGraphicBlock = nullptr;
+	oCVec3 m_v3Scale = oCVec3(1.f, 1.f, 1.f);
+	oCVec2 m_v2SlidingUvSpeed = oCVec2(0.f, 0.f);
+	bool m_bCastsShadow = true;
+	bool m_bReceivesShadow = true;
+	bool m_bSelfIllum = false;
+	bool m_bConstrainedToUniformScale = true;
+	bool m_bRestrictedToUniformScale = false;
+	bool m_bReserved = true;
+	bool m_bReceivesDecals = true;
+	bool m_bVisible = true;
+	bool m_bFollowGoTransform = false;
+	// False when every entry of the override list is known empty (a grab or a
+	// load sets it; a registration that finds none clears it).
+	bool m_bOverrideListMaybeSet = false;
+	oCTVector<oCTResourceRef<oCMaterial>> m_aMatOverrides;
+	oCTString<char> m_sRenderPassName;
+	// Read by neither pass of a level's components built by code.
+	oCTResourceRef<oCGeometry> m_rGeometry;
 	// While registered: the materials of the non-empty override entries, up to
 	// the last one (empty when none is), for the first m_uLoadedCount meshes.
 	oCTVector<oCTResourcePtr<oCMaterial>> m_apLoadedMaterials;
-	oCTVector<oCTResourceRef<oCMaterial>> m_aMatOverrides;
-	oCTString<char> m_sRenderPassName;
-	oCTResourceRef<oCGeometry> m_rGeometry;
+	oCVec2ShaderParam* m_pUvSlide = nullptr; // owned by record 0's vertex parameters
+	unsigned m_uExternalOverrideCount = 0;
 	oCTCall1<oCGoCptGeometry&> m_cScaleChanged;
 };

@@ -1,5 +1,6 @@
 #include "Render/oGraphic3dObject.h"
 
+#include "Kernel/oConsole.h"
 #include "Kernel/oFormat.h"
 #include "Kernel/oPath.h"
 #include "Render/o3dGraphNode.h"
@@ -15,9 +16,46 @@
 void oCGraphic3dObject::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCGraphic3dObject)
 
-	oCGraphic3dObject::oCGraphic3dObject() = default;
+	oCMaterialOverrideSet const oCGraphic3dObject::s_oNoOverrides;
 
-oCGraphic3dObject::~oCGraphic3dObject() = default;
+oCGraphic3dObject::oCGraphic3dObject() = default;
+
+oCGraphic3dObject::~oCGraphic3dObject() { _ReleaseOwnSet(); }
+
+void oCGraphic3dObject::_ReleaseOwnSet()
+{
+	if (m_bOwnsBaseOverrides)
+		oDelete(m_pBaseOverrides);
+	m_pBaseOverrides = nullptr;
+	m_bOwnsBaseOverrides = false;
+}
+
+oCMaterialOverrideSet& oCGraphic3dObject::GrabBaseOverrides()
+{
+	if (!m_pBaseOverrides)
+	{
+		m_pBaseOverrides = oNew<oCMaterialOverrideSet>();
+		m_bOwnsBaseOverrides = m_pBaseOverrides != nullptr;
+	}
+	if (m_pBaseOverrides)
+		return *m_pBaseOverrides;
+	// Out of memory: what the caller writes goes nowhere, and the object
+	// keeps drawing without overrides.
+	oReportError("Render", "Graphic object: no memory for its override set");
+	static oCMaterialOverrideSet s_oLost;
+	s_oLost = oCMaterialOverrideSet();
+	return s_oLost;
+}
+
+void oCGraphic3dObject::ShareBaseOverrides(oCMaterialOverrideSet* set)
+{
+	if (set == m_pBaseOverrides)
+		return;
+	if (set)
+		*set = m_pBaseOverrides ? *m_pBaseOverrides : s_oNoOverrides;
+	_ReleaseOwnSet();
+	m_pBaseOverrides = set;
+}
 
 void oCGraphic3dObject::SetGeometry(oCTResourcePtr<oCGeometry> const& geometry)
 {
@@ -83,7 +121,7 @@ void oCGraphic3dObject::_InsertToPipeline(oIDrawPrimitiveHandler& handler, oI3dG
 			continue;
 		for (unsigned s = 0; s <= extraSets; ++s)
 		{
-			oCMaterialOverrideSet const& set = s == 0 ? m_oBaseOverrides : m_aExtraOverrides[s - 1];
+			oCMaterialOverrideSet const& set = s == 0 ? GetBaseOverrides() : m_aExtraOverrides[s - 1];
 			// Every emission is a fresh record: an entry of one set never
 			// leaks its lights or material into the next set's emission.
 			oCDrawPrimitive& p = handler._BufferPrimitive();

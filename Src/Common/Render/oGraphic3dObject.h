@@ -8,6 +8,10 @@
 //     node->AttachObject(*crate);                    // into the graph's list 2
 //     crate->GrabBaseOverrides().m_apOverrides[0] = &glow;  // mesh 0 only
 //
+// The base override set is made on the first grab, or is a caller's
+// (ShareBaseOverrides): an object that never gets one stays three cache
+// lines, which is what building thousands of them touches.
+//
 // Each emission of a mesh starts from the handler's light configuration and
 // the mesh's material; an override entry of the set then replaces the light
 // configuration, and its replacement material the material. Without any
@@ -52,8 +56,16 @@ class oCGraphic3dObject : public oI3dObject
 		unsigned boneCount, oCSkeleton const* skeleton, oCMeshToSkeletonMapping const* mappings);
 
 	oCTResourcePtr<oCGeometry> const& GetGeometry() const { return m_pGeometry; }
-	oCMaterialOverrideSet& GrabBaseOverrides() { return m_oBaseOverrides; }
-	oCMaterialOverrideSet const& GetBaseOverrides() const { return m_oBaseOverrides; }
+	// The set in use; an object without one makes its own, all entries empty.
+	oCMaterialOverrideSet& GrabBaseOverrides();
+	// An object without a set reads as one whose entries are all empty.
+	oCMaterialOverrideSet const& GetBaseOverrides() const { return m_pBaseOverrides ? *m_pBaseOverrides : s_oNoOverrides; }
+	// Null while the object has none.
+	oCMaterialOverrideSet* FindBaseOverrides() const { return m_pBaseOverrides; }
+	// Uses the caller's set from now on, which must outlive its use here
+	// (null: none, every entry empty). The entries of the set used so far
+	// are copied into it first, so nothing shown changes.
+	void ShareBaseOverrides(oCMaterialOverrideSet* set);
 	// Each set adds one more emission of every mesh, in order.
 	oCTVector<oCMaterialOverrideSet>& GrabExtraOverrideSets() { return m_aExtraOverrides; }
 
@@ -67,8 +79,12 @@ class oCGraphic3dObject : public oI3dObject
 	uint8_t m_u8Reserved = 1;
 
 private:
+	void _ReleaseOwnSet();
+
+	static oCMaterialOverrideSet const s_oNoOverrides;
+	bool m_bOwnsBaseOverrides = false;
 	oCTResourcePtr<oCGeometry> m_pGeometry;
-	oCMaterialOverrideSet m_oBaseOverrides;
+	oCMaterialOverrideSet* m_pBaseOverrides = nullptr;
 	oCTVector<oCMaterialOverrideSet> m_aExtraOverrides;
 };
 
