@@ -3,6 +3,7 @@
 // built in code.
 #include <gtest/gtest.h>
 
+#include "GameObjectTestTypes.h"
 #include "GameSceneTestObjects.h"
 #include "Support/SceneRunner.h"
 #include "Support/TestFiles.h"
@@ -751,4 +752,102 @@ TEST_F(GameScenePlain, ChangesToAPlainLevelOutOfTheSceneAreHeard)
 	run.AddLevel(level);
 	EXPECT_EQ(oCSceneTrace::Text(), "post p1:r p3:r\n");
 	EXPECT_EQ(oStateOf(p1), "rsu");
+}
+
+// The scene's shortcuts of the hooks (_PlainRegister...) leave an object as
+// its virtual hooks do, at every step and in a second round, whether the
+// object is plain or not: two objects built alike, one driven by each.
+namespace
+{
+	std::string oHookStateOf(oCGameObject const& go)
+	{
+		std::string s;
+		s += go.IsGameRegistered() ? "r" : "-";
+		s += go.IsGameStarted() ? "s" : "-";
+		s += go.IsVisible() ? "v" : "-";
+		s += go.IsVisibleInEdition() ? "e" : "-";
+		s += go.GetSyncParentPtr().IsResolutionWanted() ? "w" : "-";
+		s += go.GetSyncParent() ? "p" : "-";
+		oIMetaType const* const type = go.GetSyncParentPtr().GetTargetType();
+		s += " type " + (type ? oTestStr(type->GetName()) : std::string("none"));
+		s += " fields " + std::to_string(go.GetSyncFieldInfos().GetLength());
+		s += " components " + std::to_string(go.GetComponents().GetLength());
+		return s;
+	}
+
+	struct oSPlainHookCase
+	{
+		char const* m_szName;
+		oCGameObject* (*m_pMake)();
+		void (*m_pSetUp)(oCGameObject& go, oCGameObject& parent);
+		bool m_bPlain; // every hook takes the shortcut (after a narrowing first registration)
+	};
+} // namespace
+
+TEST_F(GameScenePlain, ThePlainHooksLeaveAnObjectAsItsOwnHooks)
+{
+	static oCWatchSubAtom s_aSubs[2];
+	static int s_iSub = 0;
+	s_iSub = 0;
+	oSPlainHookCase const cases[] = {
+		{"plain", &oMake<oCPlainGo>, [](oCGameObject&, oCGameObject&) {}, true},
+		// The first registration narrows the pointer's type.
+		{"reflected class", &oMake<oCEngineTestOtherGo>, [](oCGameObject&, oCGameObject&) {}, true},
+		{"hidden on start", &oMake<oCPlainGo>, [](oCGameObject& go, oCGameObject&) { go.SetVisibleOnStart(false); }, true},
+		{"hidden in edition", &oMake<oCPlainGo>, [](oCGameObject& go, oCGameObject&) { go.SetVisibleInEdition(false); }, true},
+		{"hidden", &oMake<oCPlainGo>, [](oCGameObject& go, oCGameObject&) { go.SetVisible(false); }, true},
+		// Registration lists the synchronised fields.
+		{"sync enabled", &oMake<oCEngineTestOtherGo>, [](oCGameObject& go, oCGameObject&) { go.SetSyncEnabled(true); }, true},
+		// Unregistration lets a parent set from outside go.
+		{"sync parent", &oMake<oCPlainGo>, [](oCGameObject& go, oCGameObject& parent) { go.SetSyncParent(parent); }, true},
+		{"component", &oMake<oCPlainGo>,
+			[](oCGameObject& go, oCGameObject&) { go._AddOwnedComponent(*oNew<oCEngineTestComponent>(), oCTStr<char>("c")); }, false},
+		{"sub-atom", &oMake<oCPlainGo>, [](oCGameObject& go, oCGameObject&) { go.AddSubAtom(s_aSubs[s_iSub++]); }, false},
+		{"watching class", &oMake<oCStartWatchGo>, [](oCGameObject&, oCGameObject&) {}, false},
+	};
+	for (oSPlainHookCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szName);
+		oCGameLevel level;
+		oCGameObject& parent = oAddPlain<oCPlainGo>(level, "parent", false);
+		oCGameObject* const plain = c.m_pMake();
+		oCGameObject* const own = c.m_pMake();
+		for (oCGameObject* go : {plain, own})
+		{
+			go->SetGameUpdatable(true);
+			c.m_pSetUp(*go, parent);
+			level.AddGameObject(*go);
+		}
+		EXPECT_EQ(plain->_GetScenePlain() == oIGameObject::c_uPlainAll, c.m_bPlain);
+		EXPECT_TRUE(plain->_IsPlainUpdatable());
+		EXPECT_EQ(plain->_IsPlainUpdatable(), own->IsGameUpdatable());
+		for (int round = 0; round < 2; ++round)
+		{
+			SCOPED_TRACE(round);
+			plain->_PlainRegister();
+			own->_GameRegister();
+			EXPECT_EQ(oHookStateOf(*plain), oHookStateOf(*own));
+			plain->_PlainStart();
+			own->_GameStart();
+			EXPECT_EQ(oHookStateOf(*plain), oHookStateOf(*own));
+			// Changed while running: the stop puts it back.
+			for (oCGameObject* go : {plain, own})
+				go->SetVisibleInEdition(!go->IsVisibleInEdition());
+			plain->_PlainStop();
+			own->_GameStop();
+			EXPECT_EQ(oHookStateOf(*plain), oHookStateOf(*own));
+			plain->_PlainUnregister();
+			own->_GameUnregister();
+			EXPECT_EQ(oHookStateOf(*plain), oHookStateOf(*own));
+			if (std::string(c.m_szName) == "sync parent")
+			{
+				// Set again for the next round, as the first was let go.
+				plain->SetSyncParent(parent);
+				own->SetSyncParent(parent);
+			}
+		}
+		for (oCGameObject* go : {plain, own})
+			go->RemoveAllSubAtoms();
+		EXPECT_EQ(plain->GetSyncParentPtr().GetTargetType(), own->GetSyncParentPtr().GetTargetType());
+	}
 }
