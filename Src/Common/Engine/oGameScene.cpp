@@ -437,7 +437,6 @@ void oCGameScene::AddLevel(oCGameLevel& level, bool postRegisterAll)
 		plain.m_pObjects = objects.GetData();
 		plain.m_uCount = objects.GetLength();
 		plain.m_bKnown = true;
-		plain.m_bUpdatable = false;
 		plain.m_uAll = known == oIGameObject::c_uPlainAll ? known : oIGameObject::c_uPlainAll;
 		plain.m_auPostRegister.Truncate(0);
 	}
@@ -459,15 +458,11 @@ void oCGameScene::AddLevel(oCGameLevel& level, bool postRegisterAll)
 		// object. (None is a prefab object, which would register first.)
 		if (m_pGame)
 			level._SetGame(*m_pGame);
-		unsigned const updatableAt = m_vpUpdatable.GetLength();
-		bool twice = false;
 		oVisitAhead(oBufferOf(level), EPass::All, [&](oCGameObject& object) {
 			m_vpGameObjects.AddCopy(&object);
-			twice = twice || object.GetScene() == this;
 			object._SetScene(this);
 			registerAndStart(object);
 		});
-		_KeepUpdatableRun(plainAt, updatableAt, twice);
 		m_oSceneGraph.ForceUpdateAllNodes();
 		return;
 	}
@@ -483,10 +478,8 @@ void oCGameScene::AddLevel(oCGameLevel& level, bool postRegisterAll)
 	// Joining runs no hook: the entry stays where it is, and it has room.
 	oCTVector<unsigned>& visit = m_aLevelPlain[plainAt].m_auPostRegister;
 	visit.Reserve(objects.GetLength());
-	bool twice = false;
 	oVisitAhead(oBufferOf(level), EPass::Links, [&](oCGameObject& object) {
 		m_vpGameObjects.AddCopy(&object);
-		twice = twice || object.GetScene() == this;
 		object._SetScene(this);
 		anyPrefab = anyPrefab || object._GetClassIdForScene() == c_uPrefabClassId;
 		sameLevel = sameLevel && object.GetLevel() == &level;
@@ -508,9 +501,7 @@ void oCGameScene::AddLevel(oCGameLevel& level, bool postRegisterAll)
 		// no post-registration does anything: nothing can tell them apart
 		// from the passes one after the other, and the objects are visited
 		// once more only.
-		unsigned const updatableAt = m_vpUpdatable.GetLength();
 		oVisitAhead(oBufferOf(level), EPass::All, registerAndStart);
-		_KeepUpdatableRun(plainAt, updatableAt, twice);
 	}
 	else
 	{
@@ -537,10 +528,7 @@ void oCGameScene::RemoveLevel(oCGameLevel& level)
 	bool const leaveOnVisit = plain && (plain->m_uAll & leaveHooks) == leaveHooks && _CanMergePasses(level);
 	bool const stopOnVisit = m_bStarted && leaveOnVisit;
 	if (stopOnVisit)
-	{
-		if (!_TakeLevelUpdatableRun(level, *plain))
-			_TakeLevelUpdatable(level);
-	}
+		_TakeLevelUpdatable(level);
 	else if (m_bStarted)
 		_GameStopGoBuffer(objects);
 	// The first occurrence of each object leaves the object list and, at
@@ -810,7 +798,6 @@ void oCGameScene::_PostRegisterAllGo()
 			plain.m_pObjects = objects.GetData();
 			plain.m_uCount = objects.GetLength();
 			plain.m_bKnown = true;
-			plain.m_bUpdatable = false;
 			plain.m_uAll = oIGameObject::c_uPlainAll;
 			plain.m_auPostRegister.Truncate(0);
 		}
@@ -843,7 +830,6 @@ unsigned oCGameScene::_GrabPlain(oCGameLevel const& level)
 	oSLevelPlain& plain = m_aLevelPlain[free];
 	plain.m_pLevel = &level;
 	plain.m_bKnown = false;
-	plain.m_bUpdatable = false;
 	return free;
 }
 
@@ -859,10 +845,7 @@ oCGameScene::oSLevelPlain const* oCGameScene::_KnownPlain(oCGameLevel const& lev
 void oCGameScene::_ForgetPlain()
 {
 	for (oSLevelPlain& plain : m_aLevelPlain)
-	{
 		plain.m_bKnown = false;
-		plain.m_bUpdatable = false;
-	}
 }
 
 void oCGameScene::_FreePlain(oCGameLevel const& level)
@@ -873,7 +856,6 @@ void oCGameScene::_FreePlain(oCGameLevel const& level)
 		{
 			plain.m_pLevel = nullptr;
 			plain.m_bKnown = false;
-			plain.m_bUpdatable = false;
 		}
 }
 
@@ -973,61 +955,6 @@ void oCGameScene::_TakeLevelUpdatable(oCGameLevel const& level)
 		else
 			oCloseHoles(m_vpUpdatable);
 	}
-}
-
-void oCGameScene::_KeepUpdatableRun(unsigned plainAt, unsigned at, bool twice)
-{
-	// The run's copy costs 8 bytes an updatable object, read and written
-	// in order; each object of it left unvisited saves a line read and
-	// written back.
-	oSLevelPlain& plain = m_aLevelPlain[plainAt];
-	plain.m_bUpdatable = false;
-	if (twice || at > m_vpUpdatable.GetLength())
-		return;
-	unsigned const count = m_vpUpdatable.GetLength() - at;
-	plain.m_apUpdatable.Truncate(0);
-	plain.m_apUpdatable.Reserve(count);
-	for (unsigned i = 0; i < count; ++i)
-		plain.m_apUpdatable.AddCopy(m_vpUpdatable[at + i]);
-	plain.m_uUpdatableAt = at;
-	plain.m_bUpdatable = true;
-}
-
-bool oCGameScene::_TakeLevelUpdatableRun(oCGameLevel const& level, oSLevelPlain const& plain)
-{
-	// Nothing that could change an object's level or the level's list
-	// happened since the run was kept (the entry would be unknown): its
-	// objects are the level's, each once. When the list holds them there
-	// and no other entry is of the level, the last occurrence of each
-	// object is its place in the run, and taking them all is what
-	// _TakeLevelUpdatable does, less the marks its stops clear at once.
-	if (!plain.m_bUpdatable)
-		return false;
-	unsigned const at = plain.m_uUpdatableAt;
-	unsigned const count = plain.m_apUpdatable.GetLength();
-	unsigned const length = m_vpUpdatable.GetLength();
-	oCGameObject** const list = m_vpUpdatable.GetData();
-	if (at > length || count > length - at || !std::equal(plain.m_apUpdatable.GetData(), plain.m_apUpdatable.GetData() + count, list + at))
-		return false;
-	for (unsigned i = 0; i < length; ++i)
-	{
-		if (i == at)
-		{
-			i += count;
-			if (i >= length)
-				break;
-		}
-		if (list[i] && list[i]->GetLevel() == &level)
-			return false;
-	}
-	if (count == 0)
-		return true;
-	std::fill(list + at, list + at + count, nullptr);
-	if (m_bUpdatingObjects)
-		m_bUpdatableHasHoles = true;
-	else
-		oCloseHoles(m_vpUpdatable);
-	return true;
 }
 
 void oCGameScene::_GameReinitGoBuffer(oCTBuffer<oCGameObject* const> const& objects)

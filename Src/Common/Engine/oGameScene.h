@@ -227,13 +227,6 @@ private:
 		// The objects whose post-registration does something, in level
 		// order (places in the level's list).
 		oCTVector<unsigned> m_auPostRegister;
-		// What the level's merged joining put on the update list, as one
-		// run at m_uUpdatableAt, each object once; kept while m_bUpdatable,
-		// which everything that makes the entry unknown clears. Its
-		// leaving finds the run there (or does as without it).
-		oCTVector<oCGameObject*> m_apUpdatable;
-		unsigned m_uUpdatableAt = 0;
-		bool m_bUpdatable = false;
 	};
 	// The entry of a level (made free when it leaves), or a new one.
 	unsigned _GrabPlain(oCGameLevel const& level);
@@ -257,13 +250,6 @@ private:
 	// The last occurrence of each of the level's objects leaves the update
 	// list (marked to be cleared by its stop).
 	void _TakeLevelUpdatable(oCGameLevel const& level);
-	// The same when the update list still holds the run the level's
-	// joining put there, and nothing else of the level: the run goes
-	// without a visit of its objects. False (list untouched) otherwise.
-	bool _TakeLevelUpdatableRun(oCGameLevel const& level, oSLevelPlain const& plain);
-	// Keeps, after a merged joining, what it put on the update list from
-	// at on (unless an object came twice).
-	void _KeepUpdatableRun(unsigned plainAt, unsigned at, bool twice);
 	void _DispatchMessages(oSTime const& time);
 	void _ApplyPendingMasterLevel();
 	// Out of the messenger, the update list, the object list; scene cleared.
