@@ -3,6 +3,8 @@
 // built in code.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "GameObjectTestTypes.h"
 #include "GameSceneTestObjects.h"
 #include "Support/SceneRunner.h"
@@ -849,5 +851,137 @@ TEST_F(GameScenePlain, ThePlainHooksLeaveAnObjectAsItsOwnHooks)
 		for (oCGameObject* go : {plain, own})
 			go->RemoveAllSubAtoms();
 		EXPECT_EQ(plain->GetSyncParentPtr().GetTargetType(), own->GetSyncParentPtr().GetTargetType());
+	}
+}
+
+// A plain level leaves the update list in its merged leaving as when its
+// objects are looked for one by one, whatever happened since it joined:
+// other levels came or went, the scene stopped and started, one of its
+// objects was stopped or started again, or the leaving runs inside the
+// update pass.
+namespace
+{
+	// Removes a level from inside the update pass.
+	class oCLevelRemoverGo : public oCGameObject
+	{
+	public:
+		void GameUpdate(oSTime const& time) override
+		{
+			if (m_pRun && m_pLevel)
+				m_pRun->RemoveLevel(*std::exchange(m_pLevel, nullptr));
+			oCGameObject::GameUpdate(time);
+		}
+		oCSceneRunner* m_pRun = nullptr;
+		oCGameLevel* m_pLevel = nullptr;
+	};
+
+	class oCCountingGo : public oCGameObject
+	{
+	public:
+		void GameUpdate(oSTime const& time) override
+		{
+			++m_iUpdates;
+			oCGameObject::GameUpdate(time);
+		}
+		int m_iUpdates = 0;
+	};
+
+	struct oSRunCase
+	{
+		char const* m_szName;
+		// Between the joining of b (after a) and its leaving.
+		void (*m_pBetween)(oCSceneRunner& run, oCGameLevel& a, oCGameLevel& b, oCGameLevel& c);
+		char const* m_szUpdatable; // after b left
+	};
+} // namespace
+
+TEST_F(GameScenePlain, APlainLevelLeavesTheUpdateListAsAnyLevel)
+{
+	oSRunCase const cases[] = {
+		{"nothing", [](oCSceneRunner&, oCGameLevel&, oCGameLevel&, oCGameLevel&) {}, "r a1 a3 "},
+		// The run moves down the list.
+		{"a level before it leaves", [](oCSceneRunner& run, oCGameLevel& a, oCGameLevel&, oCGameLevel&) { run.RemoveLevel(a); }, "r "},
+		// Others join after it.
+		{"a level after it", [](oCSceneRunner& run, oCGameLevel&, oCGameLevel&, oCGameLevel& c) { run.AddLevel(c); }, "r a1 a3 c1 "},
+		// Every level starts again, newest first: b's objects before a's.
+		{"stop and start",
+			[](oCSceneRunner& run, oCGameLevel&, oCGameLevel&, oCGameLevel&) {
+				run.GrabScene().GameStop();
+				run.GrabScene().GameStart();
+			},
+			"a1 a3 r "},
+		// The run is one shorter, another level's object after it.
+		{"an object stopped",
+			[](oCSceneRunner& run, oCGameLevel&, oCGameLevel& b, oCGameLevel& c) {
+				run.AddLevel(c);
+				oCGameObject* const one[1] = {b.GetGameObjects()[0]};
+				run.GrabScene()._GameStopGoBuffer(oCTBuffer<oCGameObject* const>(one, 1));
+			},
+			"r a1 a3 c1 "},
+		// b1 leaves the run and comes back at the end.
+		{"an object stopped and started",
+			[](oCSceneRunner& run, oCGameLevel&, oCGameLevel& b, oCGameLevel&) {
+				oCGameObject* const one[1] = {b.GetGameObjects()[0]};
+				run.GrabScene()._GameStopGoBuffer(oCTBuffer<oCGameObject* const>(one, 1));
+				run.GrabScene()._GameStartGoBuffer(oCTBuffer<oCGameObject* const>(one, 1));
+			},
+			"r a1 a3 "},
+		// The list holds b1 a second time, after the run and another
+		// level's object: that last occurrence leaves, the run's stays.
+		{"an object started again",
+			[](oCSceneRunner& run, oCGameLevel&, oCGameLevel& b, oCGameLevel& c) {
+				run.AddLevel(c);
+				oCGameObject* const one[1] = {b.GetGameObjects()[0]};
+				run.GrabScene()._GameStartGoBuffer(oCTBuffer<oCGameObject* const>(one, 1));
+			},
+			"r a1 a3 b1 c1 "},
+		// From inside the update pass: holes, closed after it (c1 is
+		// updated once).
+		{"during the update",
+			[](oCSceneRunner& run, oCGameLevel&, oCGameLevel&, oCGameLevel& c) {
+				run.AddLevel(c);
+				run.Step(0.1f);
+			},
+			"r a1 a3 c1 "},
+	};
+	for (oSRunCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szName);
+		oCGameLevel first, a, b, later;
+		oCSceneRunner run;
+		oCLevelRemoverGo& remover = oAddPlain<oCLevelRemoverGo>(first, "r", true);
+		oAddPlain<oCPlainGo>(a, "a1", true);
+		oAddPlain<oCPlainGo>(a, "a2", false);
+		oAddPlain<oCPlainGo>(a, "a3", true);
+		oAddPlain<oCPlainGo>(b, "b1", true);
+		oAddPlain<oCPlainGo>(b, "b2", false);
+		oAddPlain<oCPlainGo>(b, "b3", true);
+		oCCountingGo& counted = oAddPlain<oCCountingGo>(later, "c1", true);
+		run.AddLevel(first);
+		run.Start();
+		run.AddLevel(a);
+		run.AddLevel(b);
+		oCGameScene& scene = run.GrabScene();
+		EXPECT_EQ(Names(scene.GetUpdatableGameObjects()), "r a1 a3 b1 b3 ");
+		bool const inUpdate = std::string(c.m_szName) == "during the update";
+		if (inUpdate)
+		{
+			remover.m_pRun = &run;
+			remover.m_pLevel = &b;
+		}
+		c.m_pBetween(run, a, b, later);
+		if (!inUpdate)
+			run.RemoveLevel(b);
+		EXPECT_EQ(Names(scene.GetUpdatableGameObjects()), c.m_szUpdatable);
+		EXPECT_EQ(counted.m_iUpdates, inUpdate ? 1 : 0);
+		for (oCGameObject* go : b.GetGameObjects())
+		{
+			EXPECT_EQ(oStateOf(*go), "-");
+			EXPECT_EQ(go->_GrabLeavingUpdate(), 0u);
+		}
+		// The level joins and leaves again as the first time.
+		run.AddLevel(b);
+		run.RemoveLevel(b);
+		EXPECT_EQ(Names(scene.GetUpdatableGameObjects()), c.m_szUpdatable);
 	}
 }
