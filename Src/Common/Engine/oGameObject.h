@@ -135,7 +135,7 @@ public:
 	virtual void OnGameNamedEvent(oCGameNamedEvent const& event) {}
 };
 
-class alignas(64) oIGameObject : public oIGameComposite, public oIGoPtrOwner, public oIGameNamedEventReceiver
+class oIGameObject : public oIGameComposite, public oIGoPtrOwner, public oIGameNamedEventReceiver
 {
 	oREFLECTED_VIRTUAL_CLASS(oIGameObject, oIGameComposite, 6033)
 		oREFLECTED_ABSTRACT
@@ -268,9 +268,11 @@ private:
 	// (see oCGameObject::_PlainRegister) read the synchronisation and atom
 	// flags of the line before, the 56 bytes right after the two interface
 	// tables (below: links, marks, the flags of start and stop) and the
-	// sync-parent pointer; the objects are aligned to lines so that those
-	// are three lines, whatever the class. The concrete object's part of
-	// it is kept here rather than after the transform mix-in.
+	// sync-parent pointer: three or four lines, as the object lies against
+	// them. (Aligning objects to lines would make it three, but the larger
+	// blocks cost more to make, read and free a level.) The concrete
+	// object's part of it is kept here rather than after the transform
+	// mix-in.
 	oCGameLevel* m_pLevel = nullptr;
 	oCGameScene* m_pScene = nullptr;
 	oSSceneMarks m_oSceneMarks;
