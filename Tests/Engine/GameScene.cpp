@@ -3,6 +3,9 @@
 // built in code.
 #include <gtest/gtest.h>
 
+#include <utility>
+
+#include "GameObjectTestTypes.h"
 #include "GameSceneTestObjects.h"
 #include "Support/SceneRunner.h"
 #include "Support/TestFiles.h"
@@ -751,4 +754,234 @@ TEST_F(GameScenePlain, ChangesToAPlainLevelOutOfTheSceneAreHeard)
 	run.AddLevel(level);
 	EXPECT_EQ(oCSceneTrace::Text(), "post p1:r p3:r\n");
 	EXPECT_EQ(oStateOf(p1), "rsu");
+}
+
+// The scene's shortcuts of the hooks (_PlainRegister...) leave an object as
+// its virtual hooks do, at every step and in a second round, whether the
+// object is plain or not: two objects built alike, one driven by each.
+namespace
+{
+	std::string oHookStateOf(oCGameObject const& go)
+	{
+		std::string s;
+		s += go.IsGameRegistered() ? "r" : "-";
+		s += go.IsGameStarted() ? "s" : "-";
+		s += go.IsVisible() ? "v" : "-";
+		s += go.IsVisibleInEdition() ? "e" : "-";
+		s += go.GetSyncParentPtr().IsResolutionWanted() ? "w" : "-";
+		s += go.GetSyncParent() ? "p" : "-";
+		oIMetaType const* const type = go.GetSyncParentPtr().GetTargetType();
+		s += " type " + (type ? oTestStr(type->GetName()) : std::string("none"));
+		s += " fields " + std::to_string(go.GetSyncFieldInfos().GetLength());
+		s += " components " + std::to_string(go.GetComponents().GetLength());
+		return s;
+	}
+
+	struct oSPlainHookCase
+	{
+		char const* m_szName;
+		oCGameObject* (*m_pMake)();
+		void (*m_pSetUp)(oCGameObject& go, oCGameObject& parent);
+		bool m_bPlain; // every hook takes the shortcut (after a narrowing first registration)
+	};
+} // namespace
+
+TEST_F(GameScenePlain, ThePlainHooksLeaveAnObjectAsItsOwnHooks)
+{
+	static oCWatchSubAtom s_aSubs[2];
+	static int s_iSub = 0;
+	s_iSub = 0;
+	oSPlainHookCase const cases[] = {
+		{"plain", &oMake<oCPlainGo>, [](oCGameObject&, oCGameObject&) {}, true},
+		// The first registration narrows the pointer's type.
+		{"reflected class", &oMake<oCEngineTestOtherGo>, [](oCGameObject&, oCGameObject&) {}, true},
+		{"hidden on start", &oMake<oCPlainGo>, [](oCGameObject& go, oCGameObject&) { go.SetVisibleOnStart(false); }, true},
+		{"hidden in edition", &oMake<oCPlainGo>, [](oCGameObject& go, oCGameObject&) { go.SetVisibleInEdition(false); }, true},
+		{"hidden", &oMake<oCPlainGo>, [](oCGameObject& go, oCGameObject&) { go.SetVisible(false); }, true},
+		// Registration lists the synchronised fields.
+		{"sync enabled", &oMake<oCEngineTestOtherGo>, [](oCGameObject& go, oCGameObject&) { go.SetSyncEnabled(true); }, true},
+		// Unregistration lets a parent set from outside go.
+		{"sync parent", &oMake<oCPlainGo>, [](oCGameObject& go, oCGameObject& parent) { go.SetSyncParent(parent); }, true},
+		{"component", &oMake<oCPlainGo>,
+			[](oCGameObject& go, oCGameObject&) { go._AddOwnedComponent(*oNew<oCEngineTestComponent>(), oCTStr<char>("c")); }, false},
+		{"sub-atom", &oMake<oCPlainGo>, [](oCGameObject& go, oCGameObject&) { go.AddSubAtom(s_aSubs[s_iSub++]); }, false},
+		{"watching class", &oMake<oCStartWatchGo>, [](oCGameObject&, oCGameObject&) {}, false},
+	};
+	for (oSPlainHookCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szName);
+		oCGameLevel level;
+		oCGameObject& parent = oAddPlain<oCPlainGo>(level, "parent", false);
+		oCGameObject* const plain = c.m_pMake();
+		oCGameObject* const own = c.m_pMake();
+		for (oCGameObject* go : {plain, own})
+		{
+			go->SetGameUpdatable(true);
+			c.m_pSetUp(*go, parent);
+			level.AddGameObject(*go);
+		}
+		EXPECT_EQ(plain->_GetScenePlain() == oIGameObject::c_uPlainAll, c.m_bPlain);
+		EXPECT_TRUE(plain->_IsPlainUpdatable());
+		EXPECT_EQ(plain->_IsPlainUpdatable(), own->IsGameUpdatable());
+		for (int round = 0; round < 2; ++round)
+		{
+			SCOPED_TRACE(round);
+			plain->_PlainRegister();
+			own->_GameRegister();
+			EXPECT_EQ(oHookStateOf(*plain), oHookStateOf(*own));
+			plain->_PlainStart();
+			own->_GameStart();
+			EXPECT_EQ(oHookStateOf(*plain), oHookStateOf(*own));
+			// Changed while running: the stop puts it back.
+			for (oCGameObject* go : {plain, own})
+				go->SetVisibleInEdition(!go->IsVisibleInEdition());
+			plain->_PlainStop();
+			own->_GameStop();
+			EXPECT_EQ(oHookStateOf(*plain), oHookStateOf(*own));
+			plain->_PlainUnregister();
+			own->_GameUnregister();
+			EXPECT_EQ(oHookStateOf(*plain), oHookStateOf(*own));
+			if (std::string(c.m_szName) == "sync parent")
+			{
+				// Set again for the next round, as the first was let go.
+				plain->SetSyncParent(parent);
+				own->SetSyncParent(parent);
+			}
+		}
+		for (oCGameObject* go : {plain, own})
+			go->RemoveAllSubAtoms();
+		EXPECT_EQ(plain->GetSyncParentPtr().GetTargetType(), own->GetSyncParentPtr().GetTargetType());
+	}
+}
+
+// A plain level leaves the update list in its merged leaving as when its
+// objects are looked for one by one, whatever happened since it joined:
+// other levels came or went, the scene stopped and started, one of its
+// objects was stopped or started again, or the leaving runs inside the
+// update pass.
+namespace
+{
+	// Removes a level from inside the update pass.
+	class oCLevelRemoverGo : public oCGameObject
+	{
+	public:
+		void GameUpdate(oSTime const& time) override
+		{
+			if (m_pRun && m_pLevel)
+				m_pRun->RemoveLevel(*std::exchange(m_pLevel, nullptr));
+			oCGameObject::GameUpdate(time);
+		}
+		oCSceneRunner* m_pRun = nullptr;
+		oCGameLevel* m_pLevel = nullptr;
+	};
+
+	class oCCountingGo : public oCGameObject
+	{
+	public:
+		void GameUpdate(oSTime const& time) override
+		{
+			++m_iUpdates;
+			oCGameObject::GameUpdate(time);
+		}
+		int m_iUpdates = 0;
+	};
+
+	struct oSRunCase
+	{
+		char const* m_szName;
+		// Between the joining of b (after a) and its leaving.
+		void (*m_pBetween)(oCSceneRunner& run, oCGameLevel& a, oCGameLevel& b, oCGameLevel& c);
+		char const* m_szUpdatable; // after b left
+	};
+} // namespace
+
+TEST_F(GameScenePlain, APlainLevelLeavesTheUpdateListAsAnyLevel)
+{
+	oSRunCase const cases[] = {
+		{"nothing", [](oCSceneRunner&, oCGameLevel&, oCGameLevel&, oCGameLevel&) {}, "r a1 a3 "},
+		// The run moves down the list.
+		{"a level before it leaves", [](oCSceneRunner& run, oCGameLevel& a, oCGameLevel&, oCGameLevel&) { run.RemoveLevel(a); }, "r "},
+		// Others join after it.
+		{"a level after it", [](oCSceneRunner& run, oCGameLevel&, oCGameLevel&, oCGameLevel& c) { run.AddLevel(c); }, "r a1 a3 c1 "},
+		// Every level starts again, newest first: b's objects before a's.
+		{"stop and start",
+			[](oCSceneRunner& run, oCGameLevel&, oCGameLevel&, oCGameLevel&) {
+				run.GrabScene().GameStop();
+				run.GrabScene().GameStart();
+			},
+			"a1 a3 r "},
+		// The run is one shorter, another level's object after it.
+		{"an object stopped",
+			[](oCSceneRunner& run, oCGameLevel&, oCGameLevel& b, oCGameLevel& c) {
+				run.AddLevel(c);
+				oCGameObject* const one[1] = {b.GetGameObjects()[0]};
+				run.GrabScene()._GameStopGoBuffer(oCTBuffer<oCGameObject* const>(one, 1));
+			},
+			"r a1 a3 c1 "},
+		// b1 leaves the run and comes back at the end.
+		{"an object stopped and started",
+			[](oCSceneRunner& run, oCGameLevel&, oCGameLevel& b, oCGameLevel&) {
+				oCGameObject* const one[1] = {b.GetGameObjects()[0]};
+				run.GrabScene()._GameStopGoBuffer(oCTBuffer<oCGameObject* const>(one, 1));
+				run.GrabScene()._GameStartGoBuffer(oCTBuffer<oCGameObject* const>(one, 1));
+			},
+			"r a1 a3 "},
+		// The list holds b1 a second time, after the run and another
+		// level's object: that last occurrence leaves, the run's stays.
+		{"an object started again",
+			[](oCSceneRunner& run, oCGameLevel&, oCGameLevel& b, oCGameLevel& c) {
+				run.AddLevel(c);
+				oCGameObject* const one[1] = {b.GetGameObjects()[0]};
+				run.GrabScene()._GameStartGoBuffer(oCTBuffer<oCGameObject* const>(one, 1));
+			},
+			"r a1 a3 b1 c1 "},
+		// From inside the update pass: holes, closed after it (c1 is
+		// updated once).
+		{"during the update",
+			[](oCSceneRunner& run, oCGameLevel&, oCGameLevel&, oCGameLevel& c) {
+				run.AddLevel(c);
+				run.Step(0.1f);
+			},
+			"r a1 a3 c1 "},
+	};
+	for (oSRunCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szName);
+		oCGameLevel first, a, b, later;
+		oCSceneRunner run;
+		oCLevelRemoverGo& remover = oAddPlain<oCLevelRemoverGo>(first, "r", true);
+		oAddPlain<oCPlainGo>(a, "a1", true);
+		oAddPlain<oCPlainGo>(a, "a2", false);
+		oAddPlain<oCPlainGo>(a, "a3", true);
+		oAddPlain<oCPlainGo>(b, "b1", true);
+		oAddPlain<oCPlainGo>(b, "b2", false);
+		oAddPlain<oCPlainGo>(b, "b3", true);
+		oCCountingGo& counted = oAddPlain<oCCountingGo>(later, "c1", true);
+		run.AddLevel(first);
+		run.Start();
+		run.AddLevel(a);
+		run.AddLevel(b);
+		oCGameScene& scene = run.GrabScene();
+		EXPECT_EQ(Names(scene.GetUpdatableGameObjects()), "r a1 a3 b1 b3 ");
+		bool const inUpdate = std::string(c.m_szName) == "during the update";
+		if (inUpdate)
+		{
+			remover.m_pRun = &run;
+			remover.m_pLevel = &b;
+		}
+		c.m_pBetween(run, a, b, later);
+		if (!inUpdate)
+			run.RemoveLevel(b);
+		EXPECT_EQ(Names(scene.GetUpdatableGameObjects()), c.m_szUpdatable);
+		EXPECT_EQ(counted.m_iUpdates, inUpdate ? 1 : 0);
+		for (oCGameObject* go : b.GetGameObjects())
+		{
+			EXPECT_EQ(oStateOf(*go), "-");
+			EXPECT_EQ(go->_GrabLeavingUpdate(), 0u);
+		}
+		// The level joins and leaves again as the first time.
+		run.AddLevel(b);
+		run.RemoveLevel(b);
+		EXPECT_EQ(Names(scene.GetUpdatableGameObjects()), c.m_szUpdatable);
+	}
 }

@@ -82,6 +82,8 @@ class oIGameAtom : public oISynchronizable
 
 	bool IsGameRegistered() const { return m_bRegistered; }
 	bool IsGameStarted() const { return m_bStarted; }
+	// Where the two flags lie (the scene asks for their line ahead).
+	void const* _GetLifeCycleFlags() const { return &m_bRegistered; }
 
 private:
 	// First, right after the synchronisation fields that the life-cycle

@@ -140,7 +140,7 @@ void oIGameObject::_SetLevel(oCGameLevel* level)
 	m_pLevel = level;
 	if (level)
 	{
-		m_oSceneMarks.m_uClassId = GetClassId();
+		m_uSceneClassId = GetClassId();
 		_KeepPlainClass();
 	}
 }
@@ -167,7 +167,9 @@ void oIGameObject::_KeepPlainClass()
 	if (keeps(&G::OnGameUnregister) && keeps(&G::IsGameUpdatable))
 		bits |= c_uPlainUnregister;
 	// Prefab objects register before the others: never counted plain.
-	m_uPlainClass = m_oSceneMarks.m_uClassId == oCGameScene::c_uPrefabClassId ? 0 : bits;
+	m_uPlainClass = m_uSceneClassId == oCGameScene::c_uPrefabClassId ? 0 : bits;
+	if (GetMetaClass() == oCTRegisterClass<oCGameObject>::MetaClass())
+		m_uPlainClass |= c_uClassIsBaseMeta;
 	_RefreshScenePlain();
 }
 
@@ -177,7 +179,7 @@ void oIGameObject::_RefreshScenePlain()
 	// in any hook; one handed out may get a name at any time.
 	bool const alone = GetFirstSubAtom() == nullptr && m_apComponents.IsEmpty() && !m_bSyncPtrShared && m_pSyncParent.IsEmpty() &&
 					   !m_pSyncParent.IsResolved();
-	m_oSceneMarks.m_uPlain = alone ? m_uPlainClass : 0;
+	m_oSceneMarks.m_uPlain = alone ? m_uPlainClass & c_uPlainAll : 0;
 	if (m_pLevel)
 		m_pLevel->_ForgetScenePlainAll();
 	if (m_pScene)
@@ -446,6 +448,76 @@ void oCGameObject::GameStop()
 	if (IsVisible() != wanted)
 		SetVisible(wanted);
 	_oRefreshEditorIfSelected(*this);
+}
+
+// --- the scene's hooks of a plain object -------------------------------------------
+//
+// Each is the game object's own hook as the plain bit leaves it: no sub-atom,
+// no component, an empty sync-parent pointer nobody holds, and the virtual
+// operations the hook calls kept by the class (read as the fields they
+// return). The order of what they change is the hook's.
+
+void oCGameObject::_PlainRegister()
+{
+	// The first registration of an object of a reflected class narrows the
+	// pointer's type: the whole hook.
+	bool const narrows =
+		m_pSyncParent.GetTargetType() == oCTRegisterClass<oCGameObject>::MetaClass() && !(m_uPlainClass & c_uClassIsBaseMeta);
+	if (!(_GetScenePlain() & c_uPlainRegister) || narrows)
+	{
+		_GameRegister();
+		return;
+	}
+	oIGameAtom::OnGameRegister();
+	if (m_pSyncParent._TryToResolve(oSGoPtrResolvingChangeReason::OwnerRegistration))
+		SyncParentGoResolved();
+}
+
+void oCGameObject::_PlainStart()
+{
+	if (!(_GetScenePlain() & c_uPlainStart))
+	{
+		_GameStart();
+		return;
+	}
+	oIGameAtom::GameStart();
+	if (m_bEditionVisibilityBackup != m_bVisibleInEdition)
+		m_bEditionVisibilityBackup = m_bVisibleInEdition;
+	bool const wanted = m_bVisibleOnStart && _oIsVisibleFromParentGo(*this);
+	if (m_bVisible != wanted)
+		m_bVisible = wanted;
+	_oRefreshEditorIfSelected(*this);
+}
+
+void oCGameObject::_PlainStop()
+{
+	if (!(_GetScenePlain() & c_uPlainStop))
+	{
+		_GameStop();
+		return;
+	}
+	oIGameAtom::GameStop();
+	if (m_bVisibleInEdition != m_bEditionVisibilityBackup)
+		m_bVisibleInEdition = m_bEditionVisibilityBackup;
+	bool const wanted = m_bEditionVisibilityBackup && _oIsVisibleFromParentGo(*this);
+	if (m_bVisible != wanted)
+		m_bVisible = wanted;
+	_oRefreshEditorIfSelected(*this);
+}
+
+void oCGameObject::_PlainUnregister()
+{
+	if (!(_GetScenePlain() & c_uPlainUnregister))
+	{
+		_GameUnregister();
+		return;
+	}
+	if (GetSyncParent())
+		SyncParentGoUnresolved();
+	m_pSyncParent.Unresolve();
+	oIGameAtom::OnGameUnregister();
+	// Only components join the updatable list.
+	oASSERT(m_pFirstUpdatable == oListEnd<oCGoComponent>());
 }
 
 void oCGameObject::GameReinit()

@@ -187,11 +187,11 @@ class oIGameObject : public oIGameComposite, public oIGoPtrOwner, public oIGameN
 	// learns which hooks it may leave out without visiting their classes.
 	void _SetLevel(oCGameLevel* level);
 	// The class id kept by _SetLevel; asks the class when none is kept.
-	unsigned _GetClassIdForScene() const { return m_oSceneMarks.m_uClassId != 0 ? m_oSceneMarks.m_uClassId : GetClassId(); }
+	unsigned _GetClassIdForScene() const { return m_uSceneClassId != 0 ? m_uSceneClassId : GetClassId(); }
 	// How many of the object's occurrences the scene is taking out of its
 	// update list and of its object list; zero between its calls.
 	unsigned& _GrabLeavingUpdate() { return m_oSceneMarks.m_uLeavingUpdate; }
-	unsigned& _GrabLeavingScene() { return m_oSceneMarks.m_uLeavingScene; }
+	unsigned& _GrabLeavingScene() { return m_uLeavingScene; }
 	// The scene's hooks whose work on this object is known to touch the
 	// object alone and to be the same whenever they run (c_uPlain...
 	// bits): the class keeps the game object's own hook, and the object has
@@ -215,13 +215,19 @@ class oIGameObject : public oIGameComposite, public oIGoPtrOwner, public oIGameN
 	// what they learnt of it) after a change of the sub-atoms, the
 	// components or the sync-parent pointer.
 	void _RefreshScenePlain();
-	// Asks for the memory of the level link, the scene's marks and the
-	// scene link, which lie side by side.
-	oPREFETCH_INLINE void _PrefetchSceneLinks() const { oPrefetchSpan(&m_pLevel, &m_pScene + 1); }
+	// Asks for the memory of the level and scene links and the scene's
+	// marks, which lie side by side.
+	oPREFETCH_INLINE void _PrefetchSceneLinks() const { oPrefetchSpan(&m_pLevel, &m_oSceneMarks + 1); }
 	// Asks for the memory the life-cycle hooks and the scene's checks around
-	// them read: everything from the start up to the leaving counts.
-	oPREFETCH_INLINE void _PrefetchSceneHooks() const { oPrefetchSpan(this, &m_oSceneMarks.m_uLeavingScene + 1); }
-	oPREFETCH_INLINE void _PrefetchSceneAll() const { oPrefetchSpan(this, &m_pScene + 1); }
+	// them read: everything from the start up to the components.
+	oPREFETCH_INLINE void _PrefetchSceneHooks() const { oPrefetchSpan(this, &m_apComponents + 1); }
+	// What a plain object's hooks read (oCGameObject::_PlainRegister), the
+	// links and the marks: from the synchronisation fields ahead of the
+	// atom's flags to the sync-parent pointer.
+	oPREFETCH_INLINE void _PrefetchScenePlain() const
+	{
+		oPrefetchSpan(static_cast<char const*>(_GetLifeCycleFlags()) - 16, &m_pSyncParent + 1);
+	}
 
 private:
 	void _KeepPlainClass();
@@ -241,10 +247,6 @@ private:
 			m_bNameHashKnown = false;
 			return *this;
 		}
-		// The counts first: they sit beside the level, which the same
-		// passes read.
-		unsigned m_uLeavingUpdate = 0;
-		unsigned m_uLeavingScene = 0;
 		void const* m_pNameIndex = nullptr; // the name index holding the object
 		uint64_t m_uNameOrder = 0;          // its place in that index's order
 		// The 32-bit hash of the name it is filed under while in an index,
@@ -253,42 +255,54 @@ private:
 		// m_bNameHashKnown (set with the name, so that joining an index
 		// reads neither the name nor its characters).
 		size_t m_uNameHash = 0;
+		unsigned m_uLeavingUpdate = 0;
 		bool m_bNamed = false;        // filed under a name (not empty)
 		bool m_bNameHashKnown = true; // the hash and emptiness follow the name
 		bool m_bNameEmpty = true;     // the current name is empty (when known)
 		uint8_t m_uPlain = 0;         // see _GetScenePlain
-		unsigned m_uClassId = 0;      // kept by _SetLevel; 0: not kept
 	};
 
-	// What the scene's passes over whole levels read comes right after the
-	// atom's flags, in as few cache lines as it takes: a level of 100,000
-	// objects fits in no cache, and each pass pays for every line it
-	// touches. The concrete object's part of it (components, sync-parent
-	// pointer, flags) is kept here rather than after the transform mix-in,
-	// which nothing of those passes reads. The life-cycle hooks read up to
-	// the leaving counts; joining and leaving the scene's lists read the
-	// level, the marks and the scene link, side by side.
-	oCGoComponent* m_pFirstUpdatable = oListEnd<oCGoComponent>();
-	oCTVector<oCGoComponent*> m_apComponents;
-	oCTGoPtr<oCGameObject> m_pSyncParent;
+	// What the scene's passes over whole levels read lies in as few cache
+	// lines as it can: a level of 100,000 objects fits in no cache, and each
+	// pass pays for every line it touches. A plain object's merged visits
+	// (see oCGameObject::_PlainRegister) read the synchronisation and atom
+	// flags of the line before, the 56 bytes right after the two interface
+	// tables (below: links, marks, the flags of start and stop) and the
+	// sync-parent pointer: three or four lines, as the object lies against
+	// them. (Aligning objects to lines would make it three, but the larger
+	// blocks cost more to make, read and free a level.) The concrete
+	// object's part of it is kept here rather than after the transform
+	// mix-in.
+	oCGameLevel* m_pLevel = nullptr;
+	oCGameScene* m_pScene = nullptr;
+	oSSceneMarks m_oSceneMarks;
 	bool m_bGameUpdatable = false;
-	bool m_bExcludedFromPrefab = false;
 	bool m_bVisible = true;
-	bool m_bUnused = true;
 	bool m_bVisibleOnStart = true;
 	bool m_bVisibleInEdition = true;
 	bool m_bEditionVisibilityBackup = true;
-	bool m_bPickAllowed = true;
-	bool m_bImRVisible = true;
-	bool m_bSyncEnabled = false;
 	// The sync-parent pointer was handed out for change (GrabSyncParentPtr):
 	// its name may change at any time without the object knowing.
 	bool m_bSyncPtrShared = false;
-	uint8_t m_uPlainClass = 0; // the c_uPlain... bits the class's hooks allow
+	// The c_uPlain... bits the class's hooks allow, and c_uClassIsBaseMeta.
+	uint8_t m_uPlainClass = 0;
+	// The class answers the game object's metaclass (registration leaves
+	// the sync-parent pointer's type as it is).
+	static constexpr uint8_t c_uClassIsBaseMeta = 0x80;
+	bool m_bSyncEnabled = false;
+	// The next line: the pointer, the class id kept by _SetLevel (0: not
+	// kept; joining reads it beside the links).
+	oCTGoPtr<oCGameObject> m_pSyncParent;
+	unsigned m_uSceneClassId = 0;
+	unsigned m_uLeavingScene = 0;
+	// Nothing of the scene's passes reads the rest.
+	oCGoComponent* m_pFirstUpdatable = oListEnd<oCGoComponent>();
+	oCTVector<oCGoComponent*> m_apComponents;
+	bool m_bExcludedFromPrefab = false;
+	bool m_bUnused = true;
+	bool m_bPickAllowed = true;
+	bool m_bImRVisible = true;
 	unsigned m_uGameFlags = 0;
-	oCGameLevel* m_pLevel = nullptr;
-	oSSceneMarks m_oSceneMarks;
-	oCGameScene* m_pScene = nullptr;
 	oIGame* m_pGame = nullptr;
 };
 
@@ -451,9 +465,9 @@ class oCGameObject : public oIGameObject, public oIGameTransformable
 	// What a pass of the scene over whole levels reads of each object.
 	enum class EScenePass
 	{
-		Hooks, // the life-cycle hooks and the class id: everything up to the leaving counts
+		Hooks, // the life-cycle hooks and the class id: everything up to the components
 		Links, // the level and scene links and the scene's marks only
-		All,   // both: everything up to the scene link
+		All,   // a plain object's hooks (_PlainRegister...) with the links and marks
 	};
 	// Asks for the memory that pass reads of this object. The passes ask
 	// it a few objects ahead: a level of many objects fits in no cache, and
@@ -466,7 +480,24 @@ class oCGameObject : public oIGameObject, public oIGameTransformable
 		else if (pass == EScenePass::Hooks)
 			_PrefetchSceneHooks();
 		else
-			_PrefetchSceneAll();
+			_PrefetchScenePlain();
+	}
+
+	// The scene's hooks as _GameRegister, _GameStart, _GameStop and
+	// _GameUnregister run them, and IsGameUpdatable. While the object's
+	// c_uPlain... bit says the hook is the game object's own and touches the
+	// object alone, the hook runs here without a virtual call, the loops
+	// over sub-atoms and components (known empty) left out: a level's
+	// passes then read no line of the object's interface table, of its
+	// components or of its cold fields. Otherwise the virtual hook runs.
+	void _PlainRegister();
+	void _PlainStart();
+	void _PlainStop();
+	void _PlainUnregister();
+	bool _IsPlainUpdatable() const
+	{
+		// The class keeps the game object's answer (either bit says so).
+		return (m_uPlainClass & (c_uPlainStart | c_uPlainUnregister)) != 0 ? m_bGameUpdatable : IsGameUpdatable();
 	}
 
 	// --- other --------------------------------------------------------------------------

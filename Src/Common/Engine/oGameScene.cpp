@@ -442,10 +442,12 @@ void oCGameScene::AddLevel(oCGameLevel& level, bool postRegisterAll)
 	}
 	// Asked where it applies: a level's post-registration may change on the way.
 	auto const mayMerge = [&] { return m_bStarted && _CanMergePasses(level) && (!postRegisterAll || _PostRegisterDoesNothing()); };
+	// Plain hooks (every object's register and start are, where this runs)
+	// without a virtual call: the object's interface table is not read.
 	auto const registerAndStart = [this](oCGameObject& object) {
-		object._GameRegister();
-		object._GameStart();
-		if (object.IsGameUpdatable())
+		object._PlainRegister();
+		object._PlainStart();
+		if (object._IsPlainUpdatable())
 			m_vpUpdatable.AddCopy(&object);
 	};
 	if (known == oIGameObject::c_uPlainAll && mayMerge())
@@ -499,7 +501,7 @@ void oCGameScene::AddLevel(oCGameLevel& level, bool postRegisterAll)
 		// no post-registration does anything: nothing can tell them apart
 		// from the passes one after the other, and the objects are visited
 		// once more only.
-		oVisitAhead(oBufferOf(level), EPass::Hooks, registerAndStart);
+		oVisitAhead(oBufferOf(level), EPass::All, registerAndStart);
 	}
 	else
 	{
@@ -552,15 +554,17 @@ void oCGameScene::RemoveLevel(oCGameLevel& level)
 	// memory traffic). An object still started after its unregistration is
 	// marked then, while its memory is at hand, to leave the update list.
 	bool anyUpdatable = false;
-	oVisitAhead(objects, run != c_uNoRun ? EPass::All : EPass::Hooks, [&](oCGameObject& object) {
+	// (Where the objects' leaving hooks are plain, they run without a
+	// virtual call.)
+	oVisitAhead(objects, leaveOnVisit ? EPass::All : EPass::Hooks, [&](oCGameObject& object) {
 		if (stopOnVisit)
 		{
 			if (unsigned& mark = object._GrabLeavingUpdate())
 				mark = 0;
-			object._GameStop();
+			object._PlainStop();
 		}
-		object._GameUnregister();
-		if (object.IsGameStarted() && object.IsGameUpdatable())
+		object._PlainUnregister();
+		if (object.IsGameStarted() && object._IsPlainUpdatable())
 		{
 			++object._GrabLeavingUpdate();
 			anyUpdatable = true;
