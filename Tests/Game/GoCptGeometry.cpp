@@ -8,10 +8,14 @@
 #include <memory>
 #include <string>
 
+#include "Basis/oDebugDrawFlagsMgr.h"
 #include "Engine/oGameLevel.h"
 #include "Engine/oStateSave.h"
 #include "Game/oStaticMeshGo.h"
 #include "Kernel/oAlloc.h"
+#include "Math/GeometryRecorder.h"
+#include "Math/oPlane.h"
+#include "Render/oSceneGraph.h"
 #include "Render/o3dGraphNode.h"
 #include "Render/oGeometry.h"
 #include "Render/oGraphic3dObject.h"
@@ -566,5 +570,136 @@ TEST_F(GoCptGeometry, PickingTakesNearestHitOnSegment)
 		EXPECT_EQ(cpt.IntersectsRay(oCVec3(0.25f, 0.25f, c.m_fFromZ), oCVec3(0.25f, 0.25f, c.m_fToZ), distance), c.m_bHit);
 		if (c.m_bHit)
 			EXPECT_NEAR(distance, c.m_fDistance, 1e-5f);
+	}
+}
+
+namespace
+{
+	// A box-shaped frustum: outside beyond any of its six planes.
+	oCFrustum oBoxFrustum(oCVec3 const& min, oCVec3 const& max)
+	{
+		oCFrustum f;
+		oCVec3 const axes[3] = {oCVec3(1.f, 0.f, 0.f), oCVec3(0.f, 1.f, 0.f), oCVec3(0.f, 0.f, 1.f)};
+		float const lo[3] = {min.m_fX, min.m_fY, min.m_fZ};
+		float const hi[3] = {max.m_fX, max.m_fY, max.m_fZ};
+		for (unsigned a = 0; a < 3; ++a)
+		{
+			f.m_aPlanes[2 * a].m_v3Normal = axes[a];
+			f.m_aPlanes[2 * a].m_fDistance = hi[a];
+			f.m_aPlanes[2 * a + 1].m_v3Normal = -axes[a];
+			f.m_aPlanes[2 * a + 1].m_fDistance = -lo[a];
+		}
+		return f;
+	}
+} // namespace
+
+// Frustum picking: the world box first, then any vertex of any sub-mesh
+// under the node's world matrix (placed 10 units along x).
+TEST_F(GoCptGeometry, FrustumPickingTestsPlacedVertices)
+{
+	float const depths[] = {-2.f, 0.f};
+	oCPlacedMesh placed(NewGeometry(2, depths));
+	placed.m_oGo.SetInitialPos(oCVec3(10.f, 0.f, 0.f));
+	placed.Register();
+	placed.m_oRunner.GrabScene().GrabSceneGraph()._UpdateSceneGraph();
+	oCGoCptGeometry& cpt = placed.m_oGo.Ui_GetGeoCpt();
+	ASSERT_TRUE(cpt.IntersectsFunctionsAvailable());
+	struct oSCase
+	{
+		oCVec3 m_v3Min, m_v3Max;
+		bool m_bHit;
+		char const* m_szWhy;
+	};
+	oSCase const cases[] = {
+		{oCVec3(9.5f, -0.5f, -1.f), oCVec3(10.5f, 0.5f, 1.f), true, "holds the near sub-mesh's corner"},
+		{oCVec3(10.5f, -0.5f, -3.f), oCVec3(11.5f, 0.5f, -1.f), true, "holds only a vertex of the first sub-mesh"},
+		{oCVec3(10.6f, 0.6f, -3.f), oCVec3(10.9f, 0.9f, 1.f), false, "inside the world box, but no vertex in it"},
+		{oCVec3(-0.5f, -0.5f, -3.f), oCVec3(0.5f, 0.5f, 1.f), false, "around the unplaced vertices: the node's matrix counts"},
+		{oCVec3(20.f, 20.f, 20.f), oCVec3(21.f, 21.f, 21.f), false, "the world box is outside"},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		EXPECT_EQ(cpt.IntersectsFrustum(oBoxFrustum(c.m_v3Min, c.m_v3Max)), c.m_bHit);
+	}
+}
+
+// Debug drawing: only pre-selected or selected with the "Graphic" flag on,
+// each sub-mesh's buffer in wireframe, width 1, under the node's world matrix
+// in the info's colour; nothing once unregistered.
+TEST_F(GoCptGeometry, DebugDrawsSelectedMeshesUnderTheGraphicFlag)
+{
+	oCPlacedMesh placed(NewGeometry(2));
+	placed.Register();
+	placed.m_oRunner.GrabScene().GrabSceneGraph()._UpdateSceneGraph();
+	oCGoCptGeometry& cpt = placed.m_oGo.Ui_GetGeoCpt();
+	auto const previous = oCDebugDrawInfo::ms_pfIsFlagActive;
+	static bool s_bGraphicOn = false;
+	oCDebugDrawInfo::ms_pfIsFlagActive = [](int id) { return s_bGraphicOn && id == oEngineDebugDrawFlags::c_iGraphic; };
+	struct oSCase
+	{
+		bool m_bPreSelected, m_bSelected, m_bFlag;
+		size_t m_uCalls;
+		char const* m_szWhy;
+	};
+	oSCase const cases[] = {
+		{false, false, true, 0, "neither pre-selected nor selected"},
+		{true, false, false, 0, "the flag is off"},
+		{true, false, true, 2, "pre-selected: both sub-meshes"},
+		{false, true, true, 2, "selected: both sub-meshes"},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		s_bGraphicOn = c.m_bFlag;
+		oCDebugDrawInfo info;
+		info.m_bPreSelected = c.m_bPreSelected;
+		info.m_bSelected = c.m_bSelected;
+		info.m_oColor = oColors::Red;
+		CGeometryRecorder recorder;
+		cpt.DebugDraw(recorder, info);
+		ASSERT_EQ(recorder.m_aCalls.size(), c.m_uCalls);
+		for (SGeometryDrawCall const& call : recorder.m_aCalls)
+		{
+			EXPECT_EQ(call.m_sName, "MeshBuffer");
+			EXPECT_TRUE(call.m_oOptions.m_bWireframe);
+			EXPECT_EQ(call.m_oOptions.m_fLineWidth, 1.f);
+			EXPECT_EQ(call.m_oOptions.m_oColor, oColors::Red);
+			EXPECT_EQ(call.m_m4Matrix, cpt.GetNode()->GetWorldTransform());
+		}
+	}
+	placed.m_oRunner.RemoveLevel(placed.m_oLevel);
+	s_bGraphicOn = true;
+	oCDebugDrawInfo info;
+	info.m_bSelected = true;
+	CGeometryRecorder recorder;
+	cpt.DebugDraw(recorder, info);
+	EXPECT_TRUE(recorder.m_aCalls.empty()) << "no node once unregistered";
+	placed.m_oRunner.AddLevel(placed.m_oLevel);
+	oCDebugDrawInfo::ms_pfIsFlagActive = previous;
+}
+
+// A geometry's "loading done" builds what is missing once: a second one
+// while registered keeps the node; other statuses do nothing.
+TEST_F(GoCptGeometry, GeometryLoadingDoneBuildsOnce)
+{
+	oCPlacedMesh placed(NewGeometry(1));
+	placed.Register();
+	oCGoCptGeometry& cpt = placed.m_oGo.Ui_GetGeoCpt();
+	oCBasic3dGraphNode* const node = cpt.GetNode();
+	ASSERT_NE(node, nullptr);
+	auto const rootChildren = [&] {
+		unsigned n = 0;
+		for (oI3dGraphNode const* c = placed.m_oRunner.GrabScene().GrabSceneGraph().GetRootNode().GetChildren().GetFirst(); c; c = c->GetNext())
+			++n;
+		return n;
+	};
+	unsigned const before = rootChildren();
+	for (unsigned kind : {unsigned(oCRscEvent::LoadingDone), unsigned(oCRscEvent::Reloaded), unsigned(oCRscEvent::Unloading)})
+	{
+		oCRscEvent event{cpt.GetLoadedGeometry().Get(), kind};
+		cpt.OnGeometryStatusChanged(event);
+		EXPECT_EQ(cpt.GetNode(), node) << kind;
+		EXPECT_EQ(rootChildren(), before) << kind;
 	}
 }

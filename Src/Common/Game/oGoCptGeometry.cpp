@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "Basis/oDebugDrawFlagsMgr.h"
 #include "Basis/oGameReport.h"
 #include "Basis/oGameReportVocabulary.h"
 #include "Engine/oGameObject.h"
@@ -12,7 +13,9 @@
 #include "Kernel/oColor.h"
 #include "Kernel/oConsole.h"
 #include "Math/oBox.h"
+#include "Math/oImRenderer.h"
 #include "Math/oIntersect.h"
+#include "Math/oPlane.h"
 #include "Reflection/oMetaClass.h"
 #include "Render/o3dGraphNode.h"
 #include "Render/oGeometry.h"
@@ -755,7 +758,7 @@ void oCGoCptGeometry::OnGameRegister()
 		m_bAnyLoadedMaterial = true;
 	}
 	m_bOverrideListMaybeSet = anySet;
-	_HandleGeometryLoad();
+	HandleGeometryLoad();
 	oCGoCptGeometry*& earlier = g_apRecentlyRegistered[g_uRecentSlot];
 	if (earlier && earlier != this)
 		earlier->m_oAheadHint = oSAheadHint{this, g_aPostOrder.back().m_pOwnerComponents, m_pNodeBlock, m_pGraphicBlock};
@@ -763,7 +766,7 @@ void oCGoCptGeometry::OnGameRegister()
 	g_uRecentSlot = (g_uRecentSlot + 1) % c_uHintAhead;
 }
 
-void oCGoCptGeometry::_HandleGeometryLoad()
+void oCGoCptGeometry::HandleGeometryLoad()
 {
 	oCSceneGraph* graph = GetSceneGraph();
 	if (m_pGeometry && !m_pGeometry->GetMeshes().IsEmpty() && graph && !m_pNode)
@@ -877,6 +880,47 @@ void oCGoCptGeometry::GetWorldOBox(oCOBox3& box) const
 		m_pNode->ForceUpdateWorldTransformRec();
 	box.m_m4Transform = m_pNode->GetWorldTransform();
 	box.m_b3Box = m_pGraphic->GetLocalBounds();
+}
+
+void oCGoCptGeometry::OnGeometryStatusChanged(oCRscEvent& event)
+{
+	if (event.m_uKind == oCRscEvent::LoadingDone)
+		HandleGeometryLoad();
+}
+
+void oCGoCptGeometry::DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const
+{
+	if (!(info.m_bPreSelected || info.m_bSelected) || !info.HasFlag(oEngineDebugDrawFlags::c_iGraphic) || !m_pNode || !m_pGeometry)
+		return;
+	oCImDrawOpt options(info.m_oColor);
+	options.m_bWireframe = true;
+	options.m_fLineWidth = 1.f;
+	oCMatrix4 const& world = m_pNode->GetWorldTransform();
+	for (oCTResourcePtr<oCMesh> const& mesh : m_pGeometry->GetMeshes())
+		if (mesh && mesh->UiGetMeshBuffer())
+			renderer.DrawMeshBuffer(mesh->GetMeshBuffer(), world, options);
+}
+
+bool oCGoCptGeometry::IntersectsFrustum(oCFrustum const& frustum) const
+{
+	if (!m_pGraphic || !m_pNode || !m_pGeometry)
+		return false;
+	oCBox3 const& world = m_pGraphic->GetWorldBounds();
+	if (!(world.m_v3Min.m_fX < world.m_v3Max.m_fX && world.m_v3Min.m_fY < world.m_v3Max.m_fY && world.m_v3Min.m_fZ < world.m_v3Max.m_fZ))
+		return false;
+	if (frustum.IsBoxOutside(world))
+		return false;
+	oCMatrix4 const& m = m_pNode->GetWorldTransform();
+	for (oCTResourcePtr<oCMesh> const& mesh : m_pGeometry->GetMeshes())
+	{
+		oCMeshBuffer const* buffer = mesh ? mesh->UiGetMeshBuffer() : nullptr;
+		if (!buffer)
+			continue;
+		for (oSVertex const& v : buffer->GetMeshes().GetSingle().m_aVertices)
+			if (!frustum.IsPointOutside(m.TransformPoint(v.m_v3Position)))
+				return true;
+	}
+	return false;
 }
 
 bool oCGoCptGeometry::IntersectsRay(oCVec3 const& start, oCVec3 const& end, float& distance) const

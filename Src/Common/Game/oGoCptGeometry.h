@@ -48,6 +48,8 @@ class oCColor;
 class oCOBox3;
 class oCBox3;
 class oCVec4;
+class oCFrustum;
+struct oCRscEvent;
 struct oSTime;
 
 class oCGoCptGeometry : public oCGoComponent
@@ -69,6 +71,14 @@ class oCGoCptGeometry : public oCGoComponent
 	void OnGameUnregister() override;
 	// "Geometry {0} not found" (Warn) when the file gives default content.
 	void GameCheck(oSGameCheck::EType type, oCGameReport& report) const override;
+	// Pre-selected or selected with the "Graphic" debug-draw flag on: each
+	// sub-mesh in wireframe under the node, in the draw info's colour.
+	void DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const override;
+	// Builds the node and graphic object for the loaded geometry (once while
+	// registered), applies the overrides and places the node.
+	void HandleGeometryLoad();
+	// A geometry's "loading done" (status 0) runs HandleGeometryLoad.
+	void OnGeometryStatusChanged(oCRscEvent& event);
 
 	// --- settings ---------------------------------------------------------------------
 	oCTResourceRef<oCGeometry> const& GetGeometryRef() const { return m_rGeometry; }
@@ -152,6 +162,9 @@ class oCGoCptGeometry : public oCGoComponent
 	// segment over every sub-mesh, as a fraction of the segment. Callers
 	// check IntersectsFunctionsAvailable first.
 	bool IntersectsRay(oCVec3 const& start, oCVec3 const& end, float& distance) const;
+	// Editor picking by a frustum: a non-empty world box not outside it, and
+	// a vertex of some sub-mesh, placed by the node, not outside its planes.
+	bool IntersectsFrustum(oCFrustum const& frustum) const;
 	oCGraphic3dObject* GetGraphicObject() const { return m_pGraphic; }
 	oCBasic3dGraphNode* GetNode() const { return m_pNode; }
 	oCTResourcePtr<oCGeometry> const& GetLoadedGeometry() const { return m_pGeometry; }
@@ -163,7 +176,6 @@ class oCGoCptGeometry : public oCGoComponent
 
 private:
 	oCMaterialOverride* _FindRecord(unsigned i) const { return m_pRecords ? m_pRecords->m_apRecords[i] : nullptr; }
-	void _HandleGeometryLoad();
 	// The one place that picks the graphic object's class.
 	oCGraphic3dObject* _CreateGraphicObject();
 	template <class P, class V>
