@@ -277,3 +277,58 @@ TEST(SceneGraph, TenThousandMovedNodesMatchSerialBitForBit)
 	for (size_t i = 0; i < parallel.m_apAll.size(); ++i)
 		ASSERT_EQ(std::memcmp(&parallel.m_apAll[i]->GetWorldTransform(), &serial.m_apAll[i]->GetWorldTransform(), sizeof(oCMatrix4)), 0) << "node " << i;
 }
+
+// Forcing a full update marks every child of the root dirty and queues it
+// once, whether it was clean, already dirty or queued, and wherever the
+// nodes lie in memory (the walk guesses where later nodes are); deeper
+// nodes keep their own bit, and the next update computes everything again.
+TEST(SceneGraph, ForceUpdateAllNodesQueuesEveryPrimaryOnce)
+{
+	struct oSCase
+	{
+		unsigned m_uPrimaries;
+		bool m_bMoveSome;
+		bool m_bScatter;
+		char const* m_szReason;
+	};
+	oSCase const cases[] = {
+		{1, false, false, "a single primary"},
+		{40, false, false, "all clean, made in order"},
+		{40, true, false, "every third one moved (dirty and queued) first"},
+		{40, false, true, "nodes interleaved with other blocks, so the steps between them change"},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szReason);
+		std::vector<oCBasic3dGraphNode*> spacers;
+		oSTestForest forest(0, 0);
+		for (unsigned p = 0; p < c.m_uPrimaries; ++p)
+		{
+			oCBasic3dGraphNode* primary = forest._Make(p, 0);
+			oCBasic3dGraphNode* child = forest._Make(p, 1);
+			primary->AttachChild(*child);
+			forest.m_apPrimaries.push_back(primary);
+			forest.m_oGraph.AttachToRootNode(*primary);
+			for (unsigned s = 0; c.m_bScatter && s < p % 4; ++s)
+				spacers.push_back(oNew<oCBasic3dGraphNode>());
+		}
+		forest.m_oGraph._UpdateSceneGraph();
+		if (c.m_bMoveSome)
+			for (unsigned p = 0; p < c.m_uPrimaries; p += 3)
+				forest.m_apPrimaries[p]->SetTranslation(oCVec3(float(p), 1.f, 0.f));
+		forest.m_oGraph.ForceUpdateAllNodes();
+		EXPECT_EQ(forest.m_oGraph.GetDirtyNodes().GetLength(), c.m_uPrimaries);
+		for (oCBasic3dGraphNode* p : forest.m_apPrimaries)
+		{
+			EXPECT_TRUE(p->IsWorldTransformDirty());
+			EXPECT_TRUE(p->IsQueued());
+			EXPECT_FALSE(p->GetChildren().GetFirst()->IsWorldTransformDirty()) << "only children of the root are marked";
+		}
+		forest.m_oGraph._UpdateSceneGraph();
+		EXPECT_EQ(forest.m_oGraph.GetDirtyNodes().GetLength(), 0u);
+		for (oCBasic3dGraphNode* n : forest.m_apAll)
+			EXPECT_FALSE(n->IsWorldTransformDirty());
+		for (oCBasic3dGraphNode* s : spacers)
+			oDelete(s);
+	}
+}

@@ -186,8 +186,26 @@ void oCSceneGraph::_UpdateNodes()
 
 void oCSceneGraph::ForceUpdateAllNodes()
 {
+	// A walk of a list that may not fit in cache: nodes made together lie
+	// one step apart, so the step between the last two tells where the
+	// nodes a few links on probably are (a wrong guess wastes a prefetch).
+	constexpr ptrdiff_t c_iAhead = 8;
+	char const* previous = nullptr;
 	for (oI3dGraphNode* node = m_oRoot.GetChildren().GetFirst(); node; node = node->GetNext())
+	{
+		char const* const at = reinterpret_cast<char const*>(node);
+		if (previous)
+		{
+			// Only the address is formed: a prefetch never faults.
+			// The link to the next node and the dirty byte, the two lines read.
+			uintptr_t const guess = uintptr_t(at) + uintptr_t((at - previous) * c_iAhead);
+			uintptr_t const dirty = uintptr_t(reinterpret_cast<char const*>(&node->m_u8Dirty) - at);
+			__builtin_prefetch(reinterpret_cast<void const*>(guess));
+			__builtin_prefetch(reinterpret_cast<void const*>(guess + dirty));
+		}
+		previous = at;
 		node->_SetWorldTransformDirty();
+	}
 }
 
 void oCSceneGraph::ObjectAttached(oI3dObject& object)
