@@ -882,6 +882,16 @@ void oCGoCptGeometry::GetWorldOBox(oCOBox3& box) const
 	box.m_b3Box = m_pGraphic->GetLocalBounds();
 }
 
+namespace
+{
+	// Picking takes a box as empty unless its minimum lies below its maximum
+	// on every axis (a flat box is empty too).
+	bool oPickableBox(oCBox3 const& box)
+	{
+		return box.m_v3Min.m_fX < box.m_v3Max.m_fX && box.m_v3Min.m_fY < box.m_v3Max.m_fY && box.m_v3Min.m_fZ < box.m_v3Max.m_fZ;
+	}
+} // namespace
+
 void oCGoCptGeometry::OnGeometryStatusChanged(oCRscEvent& event)
 {
 	if (event.m_uKind == oCRscEvent::LoadingDone)
@@ -906,7 +916,7 @@ bool oCGoCptGeometry::IntersectsFrustum(oCFrustum const& frustum) const
 	if (!m_pGraphic || !m_pNode || !m_pGeometry)
 		return false;
 	oCBox3 const& world = m_pGraphic->GetWorldBounds();
-	if (!(world.m_v3Min.m_fX < world.m_v3Max.m_fX && world.m_v3Min.m_fY < world.m_v3Max.m_fY && world.m_v3Min.m_fZ < world.m_v3Max.m_fZ))
+	if (!oPickableBox(world))
 		return false;
 	if (frustum.IsBoxOutside(world))
 		return false;
@@ -928,7 +938,7 @@ bool oCGoCptGeometry::IntersectsRay(oCVec3 const& start, oCVec3 const& end, floa
 	if (!m_pGraphic || !m_pNode || !m_pGeometry)
 		return false;
 	oCBox3 const& world = m_pGraphic->GetWorldBounds();
-	if (!(world.m_v3Min.m_fX < world.m_v3Max.m_fX && world.m_v3Min.m_fY < world.m_v3Max.m_fY && world.m_v3Min.m_fZ < world.m_v3Max.m_fZ))
+	if (!oPickableBox(world))
 		return false;
 	float entry = 0.f;
 	if (!oGeometry::SegmentIntersectsAABox(start, end, world.m_v3Min, world.m_v3Max, entry))
