@@ -455,7 +455,8 @@ void oCBasic3dGraphNode::SetTranslation(oCVec3 const& translation)
 {
 	if (oSameVec3(translation, m_v3Translation))
 		return;
-	_SetWorldTransformDirty();
+	if (!_MarkCleanPrimaryDirty())
+		_SetWorldTransformDirty();
 	m_v3Translation = translation;
 }
 
@@ -463,7 +464,8 @@ void oCBasic3dGraphNode::SetScale(oCVec3 const& scale)
 {
 	if (oSameVec3(scale, m_v3Scale))
 		return;
-	_SetWorldTransformDirty();
+	if (!_MarkCleanPrimaryDirty())
+		_SetWorldTransformDirty();
 	m_v3Scale = scale;
 }
 
@@ -472,7 +474,8 @@ void oCBasic3dGraphNode::SetRotation(oCQuaternion const& rotation)
 	if (rotation.m_fX == m_qRotation.m_fX && rotation.m_fY == m_qRotation.m_fY && rotation.m_fZ == m_qRotation.m_fZ &&
 		rotation.m_fW == m_qRotation.m_fW)
 		return;
-	_SetWorldTransformDirty();
+	if (!_MarkCleanPrimaryDirty())
+		_SetWorldTransformDirty();
 	m_qRotation = rotation;
 }
 

@@ -119,6 +119,10 @@ class oI3dGraphNode : public oCTNodeListNode<oI3dGraphNode>
 
 	// Used by the scene graph.
 	void _SetWorldTransformDirty();
+	// The common case of a move, inlined where the scene graph is known: a
+	// clean primary node turns dirty and queues itself. False (nothing done)
+	// for any other node.
+	inline bool _MarkCleanPrimaryDirty();
 	void _UpdateWorldTransform(bool clearDirty);
 	void UpdateChildWorldTransformRec();
 	void CheckNodeToUpdateValidity() const {}

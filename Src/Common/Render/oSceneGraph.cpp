@@ -92,7 +92,7 @@ namespace
 } // namespace
 
 oCSceneGraph::oCSceneGraph()
-	: oIScheduleStep(0, oCTStr<char>("Schedule step", true, true)), m_hOwnerThread(oThread::GetLocalHandle()),
+	: oIScheduleStep(0, oCTStr<char>("Schedule step", true, true)), m_hOwnerThread(oThread::GetLocalHandle()), m_pOwnerToken(&t_cThreadToken),
 	  m_oRenderCache(*this), m_oRoot(*this)
 {
 	SetPriority(c_iStepPriority);
@@ -451,19 +451,6 @@ bool oCSceneGraph::SetElementToNull(unsigned index)
 		return false;
 	m_apDirtyNodes[index] = nullptr;
 	return true;
-}
-
-void oCSceneGraph::_QueueNode(oI3dGraphNode& node)
-{
-	if (IsUpdatingNodes() || !pthread_equal(m_hOwnerThread, pthread_self()))
-		return _QueueNodeInSideList(node);
-	// Only this thread sets the queued flag and writes the update list, so a
-	// plain test and store take the node once, with no locked operation.
-	if (node.m_bQueued.load(std::memory_order_relaxed))
-		return;
-	node.m_iUpdateIndex = int32_t(m_apDirtyNodes.GetLength());
-	node.m_bQueued.store(true, std::memory_order_relaxed);
-	m_apDirtyNodes.AddCopy(&node);
 }
 
 void oCSceneGraph::_QueueNodeInSideList(oI3dGraphNode& node)

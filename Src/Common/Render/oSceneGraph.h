@@ -202,7 +202,21 @@ public:
 	bool SetElementToNull(unsigned index);
 	// Appends a primary node to the update list unless it is queued already;
 	// off the graph's thread or during the node update, to the side list.
-	void _QueueNode(oI3dGraphNode& node);
+	// Inline: a move is a few loads of a node that is often not in cache, and
+	// the fewer instructions it takes, the more moves the processor runs
+	// ahead while it waits.
+	void _QueueNode(oI3dGraphNode& node)
+	{
+		if (IsUpdatingNodes() || m_pOwnerToken != &t_cThreadToken)
+			return _QueueNodeInSideList(node);
+		// Only this thread sets the queued flag and writes the update list, so
+		// a plain test and store take the node once, with no locked operation.
+		if (node.m_bQueued.load(std::memory_order_relaxed))
+			return;
+		node.m_iUpdateIndex = int32_t(m_apDirtyNodes.GetLength());
+		node.m_bQueued.store(true, std::memory_order_relaxed);
+		m_apDirtyNodes.AddCopy(&node);
+	}
 	// Takes a queued node out of both lists (its slots turn null).
 	void _Dequeue(oI3dGraphNode& node);
 	// Nodes queued off the graph's thread, under the mutex (a test's view).
@@ -245,6 +259,10 @@ private:
 	oCScheduler* m_pScheduler = nullptr;
 	oCScheduler m_oOwnScheduler;
 	oTThreadHandle m_hOwnerThread;
+	// One byte per thread: its address names the thread in one load, where
+	// asking the thread library for its handle is a call.
+	static inline thread_local char t_cThreadToken = 0;
+	char const* m_pOwnerToken;
 	oCSceneGraphRenderCache m_oRenderCache;
 	oCParticlesMerger m_oParticlesMerger;
 	// Appends the side list's nodes to the update list (on the graph's thread).
@@ -262,3 +280,12 @@ private:
 	// Last: destroyed first, while the update list still exists.
 	oC3dRootNode m_oRoot;
 };
+
+inline bool oI3dGraphNode::_MarkCleanPrimaryDirty()
+{
+	if (m_iGraphLevel != c_iPrimaryLevel || IsWorldTransformDirty() || !m_pSceneGraph)
+		return false;
+	_SetDirtyBit(true);
+	m_pSceneGraph->_QueueNode(*this);
+	return true;
+}
