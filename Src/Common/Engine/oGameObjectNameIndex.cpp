@@ -82,11 +82,6 @@ struct oCGoNameIndex::oSImpl
 	// Orders below this were given before the last Clear: stale.
 	uint64_t m_uClearedAt = 0;
 
-	// How many objects ahead a level leaving asks for an object's links and
-	// marks, and for its bucket and slot.
-	static constexpr unsigned c_uTakeObjectAhead = 8;
-	static constexpr unsigned c_uTakeBucketAhead = 4;
-
 	// 32 bits: the object keeps the bucket's place beside it.
 	static size_t Hash(std::string_view name) { return uint32_t(std::hash<std::string_view>()(name)); }
 	static size_t HashKept(size_t kept) { return uint32_t(kept); }
@@ -247,36 +242,8 @@ struct oCGoNameIndex::oSImpl
 		size_t const mask = m_auSlots.size() - 1;
 		oSBucket* const buckets = m_aBuckets.data();
 		bool any = false;
-		size_t const bucketCount = m_aBuckets.size();
-		// A level of thousands fits in no cache and its objects, buckets and
-		// slots lie where nothing lets the processor guess: each object's
-		// links and marks are asked for ahead, and, once its marks are at
-		// hand, its bucket and its slot's home.
-		auto const prefetchObject = [&](unsigned n) {
-			if (oCGameObject const* const object = objects[n])
-				object->_PrefetchSceneLinks();
-		};
-		auto const prefetchBucket = [&](unsigned n) {
-			oCGameObject const* const object = objects[n];
-			if (!object)
-				return;
-			oIGameObject::oSSceneMarks const& marks = object->m_oSceneMarks;
-			if (!marks.m_bNamed || marks.m_pNameIndex != index)
-				return;
-			uint32_t const b = BucketKept(marks.m_uNameHash);
-			if (b < bucketCount)
-			{
-				__builtin_prefetch(&buckets[b], 1);
-				__builtin_prefetch(&buckets[b].m_pMore, 1);
-			}
-			__builtin_prefetch(&slots[HashKept(marks.m_uNameHash) & mask], 1);
-		};
 		for (unsigned n = 0; n < count; ++n)
 		{
-			if (n + c_uTakeObjectAhead < count)
-				prefetchObject(n + c_uTakeObjectAhead);
-			if (n + c_uTakeBucketAhead < count)
-				prefetchBucket(n + c_uTakeBucketAhead);
 			oCGameObject* const object = objects[n];
 			if (!object || object->GetLevel() != &level)
 				continue;
