@@ -182,6 +182,16 @@ class oIGameObject : public oIGameComposite, public oIGoPtrOwner, public oIGameN
 	void _SetGame(oIGame* game) { m_pGame = game; }
 	// Joins the scene's name index (and leaves the former scene's).
 	void _SetScene(oCGameScene* scene);
+	// _SetScene(nullptr) for an object in a scene: one already out of every
+	// name index (as a whole level leaving takes them out first) just
+	// drops the link.
+	void _LeaveScene()
+	{
+		if (m_oSceneMarks.m_pNameIndex)
+			_SetScene(nullptr);
+		else
+			m_pScene = nullptr;
+	}
 	// Also keeps the class id and what the class's hooks do beside the
 	// scene links, so that a level joining a scene sorts its objects and
 	// learns which hooks it may leave out without visiting their classes.

@@ -536,7 +536,7 @@ void oCGameScene::RemoveLevel(oCGameLevel& level)
 	auto const leave = [this](oCGameObject& object) {
 		if (object.GetScene() != this)
 			return false;
-		object._SetScene(nullptr);
+		object._LeaveScene();
 		return true;
 	};
 	// Those hooks look no name up either, and nothing else runs until the
