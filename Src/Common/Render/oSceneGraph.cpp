@@ -92,7 +92,7 @@ namespace
 } // namespace
 
 oCSceneGraph::oCSceneGraph()
-	: oIScheduleStep(0, oCTStr<char>("Schedule step", true, true)), m_hOwnerThread(oThread::GetLocalHandle()), m_pOwnerToken(&t_cThreadToken),
+	: oIScheduleStep(0, oCTStr<char>("Schedule step", true, true)), m_pOwnerToken(&t_cThreadToken),
 	  m_oRenderCache(*this), m_oRoot(*this)
 {
 	SetPriority(c_iStepPriority);

@@ -33,7 +33,6 @@
 
 #include "Kernel/oMutex.h"
 #include "Kernel/oSignal.h"
-#include "Kernel/oThread.h"
 #include "Kernel/oVector.h"
 #include "Render/o3dGraphNode.h"
 #include "Render/oEffect3dObjects.h"
@@ -207,7 +206,7 @@ public:
 	// ahead while it waits.
 	void _QueueNode(oI3dGraphNode& node)
 	{
-		if (IsUpdatingNodes() || m_pOwnerToken != &t_cThreadToken)
+		if (IsUpdatingNodes() || !IsOwnerThread())
 			return _QueueNodeInSideList(node);
 		// Only this thread sets the queued flag and writes the update list, so
 		// a plain test and store take the node once, with no locked operation.
@@ -241,7 +240,7 @@ public:
 	void AttachViewRenderLayer(oCViewRenderLayer&) {}
 	void DetachViewRenderLayer(oCViewRenderLayer&) {}
 	// The thread that built the graph; others only queue changes.
-	bool IsOwnerThread() const { return pthread_equal(m_hOwnerThread, oThread::GetLocalHandle()) != 0; }
+	bool IsOwnerThread() const { return m_pOwnerToken == &t_cThreadToken; }
 
 	// Debug drawing: each object's local box under its node (grey for a node
 	// not visible in the graph) and, for a visible node, its world box in
@@ -258,9 +257,9 @@ public:
 private:
 	oCScheduler* m_pScheduler = nullptr;
 	oCScheduler m_oOwnScheduler;
-	oTThreadHandle m_hOwnerThread;
 	// One byte per thread: its address names the thread in one load, where
-	// asking the thread library for its handle is a call.
+	// asking the thread library for its handle is a call. The owner's is
+	// taken when the graph is built.
 	static inline thread_local char t_cThreadToken = 0;
 	char const* m_pOwnerToken;
 	oCSceneGraphRenderCache m_oRenderCache;
