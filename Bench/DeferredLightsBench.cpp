@@ -51,6 +51,24 @@
 // the volumes pass here are floor beyond the radius, shaded to add zero.
 // The light material culls back faces already: both faces drawn, the
 // coverage at 8 lights goes from 1.25 to 2.22 and the frame doubles.
+// A stencil light volume loses here too (tried with the sphere drawn with
+// colour writes off and a shader without outputs, setting a stencil bit in
+// a depth24-stencil8 geometry-buffer depth, then the light's shader once
+// over the light's scissor rectangle where the bit is set, clearing it; the
+// same pixels were lit, within two half-float steps). llvmpipe skips the
+// shader for 4 x 4 blocks that fail an early stencil or depth test: an
+// expensive full-screen pass takes 23.7 ms passing, 0.69 ms failing (a
+// rejected block still costs about 0.7 U a screen). But the stencil then
+// lives in the depth texture the light shaders sample, and sampling it after
+// the sphere pass wrote it makes llvmpipe flush the frame's bins at every
+// light: 8 lights 1.8 bounds, 64 lights 2.6-2.7 (1.1 and 1.2 today). With
+// the depth read replaced by a constant (no flush, the bound likewise) it
+// still costs 1.23-1.25 bounds at 8 and 1.33-1.36 at 64 against 1.09-1.12
+// and 1.21-1.24: the sphere pass alone costs 0.15 U a light at 64 lights and
+// 0.3 U at 8, three to six times the allowance and more than the block
+// reshading it removes. With the light's own shader in that pass and colour
+// writes off it costs 1.5 to 2 times as much (llvmpipe still runs the
+// shader); a shader without outputs and one writing a constant cost alike.
 //
 //   SDL_VIDEODRIVER=offscreen BenchDeferredLights --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true
