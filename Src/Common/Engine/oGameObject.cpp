@@ -232,14 +232,13 @@ oCGameObject::~oCGameObject()
 {
 	for (oCGoComponent* component : m_apOwnedComponents)
 		oDelete(component);
-	m_apOwnedComponents.Clear();
 	// Member components may be gone already (they are destroyed before this
-	// part): the lists are dropped without touching them.
+	// part): the lists are dropped without touching them. The owned list and
+	// the transform signals are freed by their own destructors, which run
+	// next and call nothing.
 	m_apComponents.Clear();
 	m_pFirstUpdatable = oListEnd<oCGoComponent>();
 	_FreeFollowers();
-	m_oInitialTransformChanged.Clear();
-	m_oCurrentTransformChanged.Clear();
 }
 
 bool oCGameObject::Serialize(oISerializer& s)
