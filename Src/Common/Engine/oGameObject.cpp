@@ -235,10 +235,12 @@ oCGameObject::~oCGameObject()
 	// Member components may be gone already (they are destroyed before this
 	// part): the lists are dropped without touching them. The owned list and
 	// the transform signals are freed by their own destructors, which run
-	// next and call nothing.
+	// next and call nothing; the followers' block goes without resetting the
+	// counts, which nothing reads once this part is gone.
 	m_apComponents.Clear();
 	m_pFirstUpdatable = oListEnd<oCGoComponent>();
-	_FreeFollowers();
+	if (m_uFollowerCapacity > c_uInPlaceFollowers)
+		oCBasicAllocator::Deallocate(m_ppHeapFollowers);
 }
 
 bool oCGameObject::Serialize(oISerializer& s)
