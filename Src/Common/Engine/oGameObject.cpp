@@ -232,14 +232,15 @@ oCGameObject::~oCGameObject()
 {
 	for (oCGoComponent* component : m_apOwnedComponents)
 		oDelete(component);
-	m_apOwnedComponents.Clear();
 	// Member components may be gone already (they are destroyed before this
-	// part): the lists are dropped without touching them.
+	// part): the lists are dropped without touching them. The owned list and
+	// the transform signals are freed by their own destructors, which run
+	// next and call nothing; the followers' block goes without resetting the
+	// counts, which nothing reads once this part is gone.
 	m_apComponents.Clear();
 	m_pFirstUpdatable = oListEnd<oCGoComponent>();
-	_FreeFollowers();
-	m_oInitialTransformChanged.Clear();
-	m_oCurrentTransformChanged.Clear();
+	if (m_uFollowerCapacity > c_uInPlaceFollowers)
+		oCBasicAllocator::Deallocate(m_ppHeapFollowers);
 }
 
 bool oCGameObject::Serialize(oISerializer& s)
