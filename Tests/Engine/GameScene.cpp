@@ -935,6 +935,41 @@ TEST_F(GameScenePlain, APlainLevelLeavesTheUpdateListAsAnyLevel)
 				run.GrabScene()._GameStartGoBuffer(oCTBuffer<oCGameObject* const>(one, 1));
 			},
 			"r a1 a3 b1 c1 "},
+		// b1 comes back right before another level's object: the place
+		// b1 began its run at now starts b1 c1, of which c1 stays.
+		{"an object stopped and started, a level after it",
+			[](oCSceneRunner& run, oCGameLevel&, oCGameLevel& b, oCGameLevel& c) {
+				oCGameObject* const one[1] = {b.GetGameObjects()[0]};
+				run.GrabScene()._GameStopGoBuffer(oCTBuffer<oCGameObject* const>(one, 1));
+				run.GrabScene()._GameStartGoBuffer(oCTBuffer<oCGameObject* const>(one, 1));
+				run.AddLevel(c);
+			},
+			"r a1 a3 c1 "},
+		// The run is one shorter at its end, another level's object right
+		// after it: from its first object on, as long as it was, it would
+		// end with c1.
+		{"the run's last object stopped, a level after it",
+			[](oCSceneRunner& run, oCGameLevel&, oCGameLevel& b, oCGameLevel& c) {
+				run.AddLevel(c);
+				oCGameObject* const one[1] = {b.GetGameObjects()[2]};
+				run.GrabScene()._GameStopGoBuffer(oCTBuffer<oCGameObject* const>(one, 1));
+			},
+			"r a1 a3 c1 "},
+		// The flag is read as an object starts: its entry stays until it
+		// leaves.
+		{"an object no longer updatable",
+			[](oCSceneRunner&, oCGameLevel&, oCGameLevel& b, oCGameLevel&) { b.GetGameObjects()[0]->SetGameUpdatable(false); },
+			"r a1 a3 "},
+		// The level starts again with b1 b2 updatable: a run as long as the
+		// first, from the same object, of other objects.
+		{"other objects updatable, the scene restarted",
+			[](oCSceneRunner& run, oCGameLevel&, oCGameLevel& b, oCGameLevel&) {
+				b.GetGameObjects()[1]->SetGameUpdatable(true);
+				b.GetGameObjects()[2]->SetGameUpdatable(false);
+				run.GrabScene().GameStop();
+				run.GrabScene().GameStart();
+			},
+			"a1 a3 r "},
 		// From inside the update pass: holes, closed after it (c1 is
 		// updated once).
 		{"during the update",
@@ -984,4 +1019,35 @@ TEST_F(GameScenePlain, APlainLevelLeavesTheUpdateListAsAnyLevel)
 		run.RemoveLevel(b);
 		EXPECT_EQ(Names(scene.GetUpdatableGameObjects()), c.m_szUpdatable);
 	}
+}
+
+// A plain level holding an object twice joins a running scene with it twice
+// in the update list, and leaves nothing of itself there, the first time
+// and once the scene knows the level.
+TEST_F(GameScenePlain, APlainLevelHoldingAnObjectTwiceLeavesTheUpdateListWhole)
+{
+	oCGameLevel first, level;
+	oCSceneRunner run;
+	oAddPlain<oCPlainGo>(first, "r", true);
+	oCPlainGo& twice = oAddPlain<oCPlainGo>(level, "b1", true);
+	oAddPlain<oCPlainGo>(level, "b2", true);
+	level.AddGameObject(twice);
+	run.AddLevel(first);
+	run.Start();
+	oCGameScene& scene = run.GrabScene();
+	for (int round = 0; round < 2; ++round)
+	{
+		SCOPED_TRACE(round);
+		run.AddLevel(level);
+		EXPECT_EQ(Names(scene.GetUpdatableGameObjects()), "r b1 b2 b1 ");
+		run.RemoveLevel(level);
+		EXPECT_EQ(Names(scene.GetUpdatableGameObjects()), "r ");
+		EXPECT_EQ(Names(scene.GetGameObjects()), "r ");
+		for (oCGameObject* go : level.GetGameObjects())
+		{
+			EXPECT_EQ(oStateOf(*go), "-");
+			EXPECT_EQ(go->_GrabLeavingUpdate(), 0u);
+		}
+	}
+	level.RemoveGameObject(twice); // the level destroys it once
 }

@@ -179,11 +179,19 @@ void oIGameObject::_RefreshScenePlain()
 	// in any hook; one handed out may get a name at any time.
 	bool const alone = GetFirstSubAtom() == nullptr && m_apComponents.IsEmpty() && !m_bSyncPtrShared && m_pSyncParent.IsEmpty() &&
 					   !m_pSyncParent.IsResolved();
-	m_oSceneMarks.m_uPlain = alone ? m_uPlainClass & c_uPlainAll : 0;
+	m_oSceneMarks.m_uPlain = alone ? (m_uPlainClass & c_uPlainAll) | (_IsSyncPtrBare() ? c_uPlainBareSyncPtr : 0) : 0;
 	if (m_pLevel)
 		m_pLevel->_ForgetScenePlainAll();
 	if (m_pScene)
 		m_pScene->_ScenePlainChanged(static_cast<oCGameObject&>(*this));
+}
+
+bool oIGameObject::_IsSyncPtrBare() const
+{
+	// A first registration narrows a base-typed pointer of a derived class.
+	bool const narrowed =
+		m_pSyncParent.GetTargetType() != oCTRegisterClass<oCGameObject>::MetaClass() || (m_uPlainClass & c_uClassIsBaseMeta);
+	return narrowed && m_pSyncParent.GetTargetName().IsEmpty() && !m_pSyncParent.IsResolved();
 }
 
 bool oIGameObject::OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info)
@@ -383,6 +391,9 @@ void oCGameObject::OnGameRegister()
 		oCTString<char> const name(m_pSyncParent.GetTargetName());
 		m_pSyncParent.SpecializeTargetType(*GetMetaClass());
 		m_pSyncParent.SetTargetName(name);
+		// Narrowed once: a plain object's later registrations need not look.
+		if ((m_oSceneMarks.m_uPlain & c_uPlainAll) && _IsSyncPtrBare())
+			m_oSceneMarks.m_uPlain |= c_uPlainBareSyncPtr;
 	}
 	if (m_pSyncParent._TryToResolve(oSGoPtrResolvingChangeReason::OwnerRegistration))
 		SyncParentGoResolved();
@@ -460,6 +471,14 @@ void oCGameObject::GameStop()
 
 void oCGameObject::_PlainRegister()
 {
+	uint8_t const plain = m_oSceneMarks.m_uPlain;
+	if ((plain & (c_uPlainRegister | c_uPlainBareSyncPtr)) == (c_uPlainRegister | c_uPlainBareSyncPtr))
+	{
+		oIGameAtom::OnGameRegister();
+		// _TryToResolve on a pointer that names nothing: found nothing.
+		m_pSyncParent._SetResolutionWantedBare(true);
+		return;
+	}
 	// The first registration of an object of a reflected class narrows the
 	// pointer's type: the whole hook.
 	bool const narrows =
@@ -515,7 +534,10 @@ void oCGameObject::_PlainUnregister()
 	}
 	if (GetSyncParent())
 		SyncParentGoUnresolved();
-	m_pSyncParent.Unresolve();
+	if (m_oSceneMarks.m_uPlain & c_uPlainBareSyncPtr)
+		m_pSyncParent._SetResolutionWantedBare(false); // Unresolve of a pointer holding nothing
+	else
+		m_pSyncParent.Unresolve();
 	oIGameAtom::OnGameUnregister();
 	// Only components join the updatable list.
 	oASSERT(m_pFirstUpdatable == oListEnd<oCGoComponent>());

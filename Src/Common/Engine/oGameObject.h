@@ -220,7 +220,7 @@ class oIGameObject : public oIGameComposite, public oIGoPtrOwner, public oIGameN
 		c_uPlainUnregister = 16,
 		c_uPlainAll = 31,
 	};
-	uint8_t _GetScenePlain() const { return m_oSceneMarks.m_uPlain; }
+	uint8_t _GetScenePlain() const { return m_oSceneMarks.m_uPlain & c_uPlainAll; }
 	// Works it out again (and tells the level and the scene, which keep
 	// what they learnt of it) after a change of the sub-atoms, the
 	// components or the sync-parent pointer.
@@ -233,14 +233,23 @@ class oIGameObject : public oIGameComposite, public oIGoPtrOwner, public oIGameN
 	oPREFETCH_INLINE void _PrefetchSceneHooks() const { oPrefetchSpan(this, &m_apComponents + 1); }
 	// What a plain object's hooks read (oCGameObject::_PlainRegister), the
 	// links and the marks: from the synchronisation fields ahead of the
-	// atom's flags to the sync-parent pointer.
+	// atom's flags to the sync-parent pointer's wanted flag (all of the
+	// pointer that they touch while it is bare).
 	oPREFETCH_INLINE void _PrefetchScenePlain() const
 	{
-		oPrefetchSpan(static_cast<char const*>(_GetLifeCycleFlags()) - 16, &m_pSyncParent + 1);
+		oPrefetchSpan(static_cast<char const*>(_GetLifeCycleFlags()) - 16, static_cast<char const*>(m_pSyncParent._GetResolutionWantedFlag()) + 1);
 	}
 
 private:
 	void _KeepPlainClass();
+	// Beside the c_uPlain... bits, while the object is plain: its sync-parent
+	// pointer names nothing, holds nothing and has its type narrowed, so
+	// that registration and unregistration only set and clear its wanted
+	// flag (they read no other line of it). The pointer changes only by
+	// GrabSyncParentPtr (never plain again), by reading (worked out again)
+	// and by the narrowing of a first registration (set then).
+	static constexpr uint8_t c_uPlainBareSyncPtr = 0x20;
+	bool _IsSyncPtrBare() const;
 
 	friend class oCGoNameIndex;
 	// Holds the concrete object's state that the scene's passes read (below).
@@ -277,12 +286,12 @@ private:
 	// pass pays for every line it touches. A plain object's merged visits
 	// (see oCGameObject::_PlainRegister) read the synchronisation and atom
 	// flags of the line before, the 56 bytes right after the two interface
-	// tables (below: links, marks, the flags of start and stop) and the
-	// sync-parent pointer: three or four lines, as the object lies against
-	// them. (Aligning objects to lines would make it three, but the larger
-	// blocks cost more to make, read and free a level.) The concrete
-	// object's part of it is kept here rather than after the transform
-	// mix-in.
+	// tables (below: links, marks, the flags of start and stop) and, of a
+	// bare sync-parent pointer (c_uPlainBareSyncPtr), the wanted flag right
+	// after its table pointer: bytes 80 to 200, three lines however the
+	// object lies against them (the whole pointer, to byte 248, made it four
+	// for half of the objects). The concrete object's part of it is kept
+	// here rather than after the transform mix-in.
 	oCGameLevel* m_pLevel = nullptr;
 	oCGameScene* m_pScene = nullptr;
 	oSSceneMarks m_oSceneMarks;

@@ -439,6 +439,8 @@ void oCGameScene::AddLevel(oCGameLevel& level, bool postRegisterAll)
 		plain.m_bKnown = true;
 		plain.m_uAll = known == oIGameObject::c_uPlainAll ? known : oIGameObject::c_uPlainAll;
 		plain.m_auPostRegister.Truncate(0);
+		plain.m_pFirstUpdatable = nullptr;
+		plain.m_uUpdatableCount = 0;
 	}
 	// Asked where it applies: a level's post-registration may change on the way.
 	auto const mayMerge = [&] { return m_bStarted && _CanMergePasses(level) && (!postRegisterAll || _PostRegisterDoesNothing()); };
@@ -450,6 +452,13 @@ void oCGameScene::AddLevel(oCGameLevel& level, bool postRegisterAll)
 		if (object._IsPlainUpdatable())
 			m_vpUpdatable.AddCopy(&object);
 	};
+	// The run of the update list a merged visit made from place from on,
+	// kept so that the level can leave the list without its objects read.
+	auto const keepUpdatableRun = [this, plainAt](unsigned from) {
+		oSLevelPlain& plain = m_aLevelPlain[plainAt];
+		plain.m_uUpdatableCount = m_vpUpdatable.GetLength() > from ? m_vpUpdatable.GetLength() - from : 0;
+		plain.m_pFirstUpdatable = plain.m_uUpdatableCount != 0 ? m_vpUpdatable[from] : nullptr;
+	};
 	if (known == oIGameObject::c_uPlainAll && mayMerge())
 	{
 		// Every hook of every object touches the object alone, and no
@@ -458,11 +467,13 @@ void oCGameScene::AddLevel(oCGameLevel& level, bool postRegisterAll)
 		// object. (None is a prefab object, which would register first.)
 		if (m_pGame)
 			level._SetGame(*m_pGame);
+		unsigned const updatableAt = m_vpUpdatable.GetLength();
 		oVisitAhead(oBufferOf(level), EPass::All, [&](oCGameObject& object) {
 			m_vpGameObjects.AddCopy(&object);
 			object._SetScene(this);
 			registerAndStart(object);
 		});
+		keepUpdatableRun(updatableAt);
 		m_oSceneGraph.ForceUpdateAllNodes();
 		return;
 	}
@@ -501,7 +512,9 @@ void oCGameScene::AddLevel(oCGameLevel& level, bool postRegisterAll)
 		// no post-registration does anything: nothing can tell them apart
 		// from the passes one after the other, and the objects are visited
 		// once more only.
+		unsigned const updatableAt = m_vpUpdatable.GetLength();
 		oVisitAhead(oBufferOf(level), EPass::All, registerAndStart);
+		keepUpdatableRun(updatableAt);
 	}
 	else
 	{
@@ -528,7 +541,24 @@ void oCGameScene::RemoveLevel(oCGameLevel& level)
 	bool const leaveOnVisit = plain && (plain->m_uAll & leaveHooks) == leaveHooks && _CanMergePasses(level);
 	bool const stopOnVisit = m_bStarted && leaveOnVisit;
 	if (stopOnVisit)
-		_TakeLevelUpdatable(level);
+	{
+		// The run of the update list that the level's objects made as they
+		// started goes as a block, none of its objects read (at 100,000
+		// objects, a quarter of them updatable, reading and marking them
+		// cost a tenth of the removal); else each object's last occurrence
+		// is found and marked.
+		unsigned const updatableRun = _FindUpdatableRun(level, *plain);
+		if (updatableRun != c_uNoUpdatableRun)
+		{
+			oCGameObject** const at = m_vpUpdatable.GetData();
+			unsigned const length = m_vpUpdatable.GetLength();
+			unsigned const count = plain->m_uUpdatableCount;
+			std::copy(at + updatableRun + count, at + length, at + updatableRun);
+			m_vpUpdatable.Truncate(length - count);
+		}
+		else
+			_TakeLevelUpdatable(level);
+	}
 	else if (m_bStarted)
 		_GameStopGoBuffer(objects);
 	// The first occurrence of each object leaves the object list and, at
@@ -955,6 +985,55 @@ void oCGameScene::_TakeLevelUpdatable(oCGameLevel const& level)
 		else
 			oCloseHoles(m_vpUpdatable);
 	}
+}
+
+unsigned oCGameScene::_FindUpdatableRun(oCGameLevel const& level, oSLevelPlain const& plain) const
+{
+	// During the update pass entries leave as holes. A level that does not
+	// know every object of its list as its own may hold another level's
+	// object, whose entry stays.
+	if (m_bUpdatingObjects || level._GetScenePlainAll() == 0)
+		return c_uNoUpdatableRun;
+	oCGameObject* const* const list = m_vpUpdatable.GetData();
+	unsigned const length = m_vpUpdatable.GetLength();
+	unsigned const count = plain.m_uUpdatableCount;
+	unsigned start = length;
+	if (count != 0)
+	{
+		start = 0;
+		while (start < length && list[start] != plain.m_pFirstUpdatable)
+			++start;
+		if (length - start < count)
+			return c_uNoUpdatableRun;
+		// Rising places of the level's list: each entry is one of its
+		// objects, in level order (an object twice in the run only where
+		// the level holds it twice, which the removal then mends whole).
+		oCTVector<oCGameObject*> const& objects = level.GetGameObjects();
+		unsigned place = 0;
+		for (unsigned i = start; i < start + count; ++i)
+		{
+			while (place < objects.GetLength() && objects[place] != list[i])
+				++place;
+			if (place == objects.GetLength())
+				return c_uNoUpdatableRun;
+			++place;
+		}
+	}
+	// Every other entry is another level's object (read, as the marking
+	// walk reads it); a null one is a hole that walk would close.
+	for (unsigned i = 0; i < length; ++i)
+	{
+		if (i == start)
+		{
+			i += count - 1;
+			continue;
+		}
+		if (i + c_uAhead < length && (i + c_uAhead < start || i + c_uAhead >= start + count) && list[i + c_uAhead])
+			list[i + c_uAhead]->_PrefetchForScene(EPass::Links);
+		if (!list[i] || list[i]->GetLevel() == &level)
+			return c_uNoUpdatableRun;
+	}
+	return start;
 }
 
 void oCGameScene::_GameReinitGoBuffer(oCTBuffer<oCGameObject* const> const& objects)

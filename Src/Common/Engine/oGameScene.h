@@ -227,6 +227,11 @@ private:
 		// The objects whose post-registration does something, in level
 		// order (places in the level's list).
 		oCTVector<unsigned> m_auPostRegister;
+		// The run of the update list that the level's merged visit made as
+		// it started the objects: its first entry (null: none made) and its
+		// length. Only a hint of where to look: _FindUpdatableRun checks it.
+		oCGameObject const* m_pFirstUpdatable = nullptr;
+		unsigned m_uUpdatableCount = 0;
 	};
 	// The entry of a level (made free when it leaves), or a new one.
 	unsigned _GrabPlain(oCGameLevel const& level);
@@ -250,6 +255,13 @@ private:
 	// The last occurrence of each of the level's objects leaves the update
 	// list (marked to be cleared by its stop).
 	void _TakeLevelUpdatable(oCGameLevel const& level);
+	// Where the update list holds the level's objects as the run its merged
+	// visit made, found without reading those objects: every entry of it
+	// one of the level's, each once, in level order, and no entry outside
+	// it of the level (so the run is what _TakeLevelUpdatable takes); else
+	// c_uNoUpdatableRun.
+	static constexpr unsigned c_uNoUpdatableRun = ~0u;
+	unsigned _FindUpdatableRun(oCGameLevel const& level, oSLevelPlain const& plain) const;
 	void _DispatchMessages(oSTime const& time);
 	void _ApplyPendingMasterLevel();
 	// Out of the messenger, the update list, the object list; scene cleared.

@@ -26,6 +26,7 @@
 // owner resolves nothing and tells nobody. A found object of another class than
 // the target type is not found. Main thread only.
 
+#include "Kernel/oAssert.h"
 #include "Kernel/oString.h"
 #include "Kernel/oVector.h"
 #include "Reflection/oRegisterClass.h"
@@ -208,6 +209,16 @@ class oIGoPtr
 	oCGameObject* GetResolved() const { return m_pResolved; }
 	bool IsResolved() const { return m_pResolved != nullptr; }
 	bool IsResolutionWanted() const { return m_bResolutionWanted; }
+	// What _TryToResolve (true) and Unresolve (false) do to a pointer that
+	// names and holds nothing: the wanted flag alone changes, and nothing
+	// else of the pointer is read (a plain object's sync-parent pointer).
+	void _SetResolutionWantedBare(bool wanted)
+	{
+		oASSERT(!m_pResolved && m_sTargetName.IsEmpty());
+		m_bResolutionWanted = wanted;
+	}
+	// Where the wanted flag lies (the scene asks for its line ahead).
+	void const* _GetResolutionWantedFlag() const { return &m_bResolutionWanted; }
 	oCGameObject* _TryToResolve(oSGoPtrResolvingChangeReason::EType reason);
 	void _SetResolved(oSGoPtrResolvingChangeReason::EType reason, oCGameObject& object);
 	void _SetUnresolved(oSGoPtrResolvingChangeReason::EType reason);
@@ -243,11 +254,13 @@ protected:
 	// The look-up of SceneChanged for a pointer that may find something.
 	bool _SceneChanged();
 
+	// First, right after the table pointer: a plain object's registration
+	// and unregistration write it and read nothing else of the pointer.
+	bool m_bResolutionWanted = false;
 	oIMetaType const* m_pTargetType = nullptr;
 	oCGameObject* m_pResolved = nullptr;
 	oIGoPtrOwner* m_pOwner = nullptr;
 	oCTString<char> m_sTargetName;
-	bool m_bResolutionWanted = false;
 };
 
 // --- checks of pointers (messages name the label, the target type's label and
