@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -126,6 +127,35 @@ TEST(Matrix, Orientations)
 	oCMatrix4 pv;
 	pv.SetRotation(angles, oCVec3(1, 2, 3));
 	MatrixExpectVecNear(pv.TransformPoint(oCVec3(1, 2, 3)), oCVec3(1, 2, 3));
+}
+
+// SetPlacement writes every element, bit for bit what the identity, the
+// orientation with scale and the translation set one after the other give,
+// whatever the matrix held before (signed zeros and NaNs included).
+TEST(Matrix, PlacementEqualsStepwiseBuild)
+{
+	float const nan = std::numeric_limits<float>::quiet_NaN();
+	struct
+	{
+		oCQuaternion m_qRotation;
+		oCVec3 m_v3Scale, m_v3Translation;
+	} const cases[] = {
+		{oCQuaternion::Identity, oCVec3(1.f, 1.f, 1.f), oCVec3(0.f, 0.f, 0.f)},
+		{oCQuaternion(0.f, std::sin(0.35f), 0.f, std::cos(0.35f)), oCVec3(1.f, 1.03f, 1.f), oCVec3(-2.5f, 1.5f, 7.f)},
+		{oCQuaternion(0.1826f, 0.3651f, 0.5477f, 0.7303f), oCVec3(2.f, 0.5f, -3.f), oCVec3(1e6f, -1e-6f, 3.f)},
+		{oCQuaternion(0.6f, 0.f, 0.f, 0.8f), oCVec3(-0.f, 0.f, 1e-30f), oCVec3(-0.f, -0.f, 0.f)},
+		{oCQuaternion(0.f, 0.f, 0.f, 2.f), oCVec3(nan, 1.f, 1.f), oCVec3(nan, 0.f, 1.f)},
+	};
+	for (auto const& c : cases)
+	{
+		oCMatrix4 stepwise;
+		stepwise.SetIdentity();
+		stepwise.SetOrientation(c.m_qRotation, c.m_v3Scale);
+		stepwise.SetTranslation(c.m_v3Translation);
+		oCMatrix4 placed(9.f, 9.f, 9.f, 9.f, 9.f, 9.f, 9.f, 9.f, 9.f, 9.f, 9.f, 9.f, 9.f, 9.f, 9.f, 9.f);
+		placed.SetPlacement(c.m_qRotation, c.m_v3Scale, c.m_v3Translation);
+		EXPECT_EQ(std::memcmp(&placed, &stepwise, sizeof(oCMatrix4)), 0) << c.m_v3Translation.m_fX;
+	}
 }
 
 TEST(Matrix, QuaternionRoundTrip)

@@ -4,6 +4,9 @@
 
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 // Stored and reflected layouts.
 static_assert(sizeof(oCMatrix4) == 64 && alignof(oCMatrix4) == 4);
@@ -109,6 +112,25 @@ void oCMatrix4::SetOrientation(oCQuaternion const& q, oCVec3 const& scale)
 	SetRow(0, q.ComputeRight() * scale.m_fX);
 	SetRow(1, q.ComputeUp() * scale.m_fY);
 	SetRow(2, q.ComputeAt() * scale.m_fZ);
+}
+
+void oCMatrix4::SetPlacement(oCQuaternion const& q, oCVec3 const& scale, oCVec3 const& translation)
+{
+	oCVec3 const r = q.ComputeRight() * scale.m_fX, u = q.ComputeUp() * scale.m_fY, a = q.ComputeAt() * scale.m_fZ;
+	oCVec3 const& t = translation;
+	// Each row is put together in a register and stored whole: a row
+	// assembled in memory from smaller stores cannot be forwarded to a
+	// 16-byte load, which then waits for the stores to reach the cache.
+#if defined(__SSE2__)
+	_mm_storeu_ps(m_af[0], _mm_setr_ps(r.m_fX, r.m_fY, r.m_fZ, 0.f));
+	_mm_storeu_ps(m_af[1], _mm_setr_ps(u.m_fX, u.m_fY, u.m_fZ, 0.f));
+	_mm_storeu_ps(m_af[2], _mm_setr_ps(a.m_fX, a.m_fY, a.m_fZ, 0.f));
+	_mm_storeu_ps(m_af[3], _mm_setr_ps(t.m_fX, t.m_fY, t.m_fZ, 1.f));
+#else
+	float const rows[4][4] = {{r.m_fX, r.m_fY, r.m_fZ, 0.f}, {u.m_fX, u.m_fY, u.m_fZ, 0.f}, {a.m_fX, a.m_fY, a.m_fZ, 0.f},
+		{t.m_fX, t.m_fY, t.m_fZ, 1.f}};
+	std::memcpy(m_af, rows, sizeof(rows));
+#endif
 }
 
 void oCMatrix4::SetOrientation(oAxis3d::EType axis)

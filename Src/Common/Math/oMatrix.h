@@ -91,6 +91,10 @@ public:
 	// Orientation setters: they write m[0..2][0..2] only.
 	void SetOrientation(oCQuaternion const& q);
 	void SetOrientation(oCQuaternion const& q, oCVec3 const& scale);
+	// The whole matrix: SetOrientation(q, scale), the translation and column
+	// 3 of a placement, written a row at a time (a product that reads the
+	// matrix next then loads each row as it was stored).
+	void SetPlacement(oCQuaternion const& q, oCVec3 const& scale, oCVec3 const& translation);
 	// A quarter turn (+90 degrees) about the signed axis.
 	void SetOrientation(oAxis3d::EType axis);
 	// Euler angles: about X, then Y, then Z (fixed axes).

@@ -410,21 +410,18 @@ void oCBasic3dGraphNode::_MarkDirtyOutsideUpdate()
 
 void oCBasic3dGraphNode::ComputeLocalMatrix(oCMatrix4& out) const
 {
-	out.SetIdentity();
-	out.SetOrientation(m_qRotation, m_v3Scale);
-	out.SetTranslation(m_v3Translation);
+	out.SetPlacement(m_qRotation, m_v3Scale, m_v3Translation);
 }
 
 void oCBasic3dGraphNode::ComputeWorldTransform()
 {
 	_MarkDirtyOutsideUpdate();
+	oI3dGraphNode const* parent = _GetTransformParent();
+	if (!parent)
+		return ComputeLocalMatrix(_GrabWorldTransform());
 	alignas(16) oCMatrix4 local;
 	ComputeLocalMatrix(local);
-	oI3dGraphNode const* parent = _GetTransformParent();
-	if (parent)
-		_GrabWorldTransform().Mul(parent->GetWorldTransform(), local);
-	else
-		_GrabWorldTransform() = local;
+	_GrabWorldTransform().Mul(parent->GetWorldTransform(), local);
 }
 
 void oCLocalRotation3dGraphNode::ComputeWorldTransform()

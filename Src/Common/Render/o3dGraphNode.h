@@ -152,7 +152,7 @@ class oI3dGraphNode : public oCTNodeListNode<oI3dGraphNode>
 	// In the update list, or in the side list waiting for the next update.
 	bool IsQueued() const
 	{
-		return m_bQueued.load(std::memory_order_relaxed) || m_bSideQueued.load(std::memory_order_relaxed);
+		return m_bQueued.load(std::memory_order_relaxed) || m_iSideIndex.load(std::memory_order_relaxed) >= 0;
 	}
 	oCSceneGraph* GetSceneGraph() const { return m_pSceneGraph; }
 	oCTNodeList<oI3dGraphNode> const& GetChildren() const { return m_oChildren; }
@@ -196,8 +196,10 @@ private:
 
 	// Ordered by use, after the link in the parent's child list (the base):
 	// the world transform, the tree links, then what a move reads and writes
-	// (graph, update-list books, level, dirty bit) last, so that a derived
-	// node's local translation follows in the same line. Small fields are
+	// (graph, update-list books, level, dirty bit) last, in the 20 bytes from
+	// byte 160, so that a derived node's local translation (12 bytes) ends
+	// them at byte 192: nodes lie 0 or 32 bytes past a line, and either way
+	// a move of a basic node reads and writes one line. Small fields are
 	// packed so that a basic node takes 224 bytes.
 	alignas(16) oCMatrix4 m_m4World;
 	oI3dGraphNode* m_pPrimary = nullptr;
@@ -206,13 +208,13 @@ private:
 	oI3dGraphNode* m_pParent = nullptr;
 	oCSceneGraph* m_pSceneGraph = nullptr;
 	int32_t m_iUpdateIndex = -1;
-	// In the graph's side list, at m_iSideIndex: under the graph's mutex.
-	int32_t m_iSideIndex = -1;
+	// The slot in the graph's side list, -1 when not in it: written under
+	// the graph's mutex, read without it by IsQueued.
+	std::atomic<int32_t> m_iSideIndex{-1};
 	int8_t m_iGraphLevel = c_iNotInGraph;
 	std::atomic<uint8_t> m_u8Flags{c_uVisible | c_uCastsShadow | c_uReceivesShadow};
 	// In the update list: set by the graph's thread only, cleared by the update.
 	std::atomic<bool> m_bQueued{false};
-	std::atomic<bool> m_bSideQueued{false};
 	// The world transform dirty bit (0 or c_uDirty), apart from the flags.
 	std::atomic<uint8_t> m_u8Dirty{0};
 };

@@ -458,10 +458,9 @@ void oCSceneGraph::_QueueNodeInSideList(oI3dGraphNode& node)
 	// A node in the update list is not taken again; one that joins it after
 	// this test ends up in both lists, and the update list's entry wins.
 	oCMutexLock lock(m_oDirtyNodesMutex);
-	if (node.m_bQueued.load(std::memory_order_relaxed) || node.m_bSideQueued.load(std::memory_order_relaxed))
+	if (node.IsQueued())
 		return;
-	node.m_iSideIndex = int32_t(m_apSideNodes.GetLength());
-	node.m_bSideQueued.store(true, std::memory_order_relaxed);
+	node.m_iSideIndex.store(int32_t(m_apSideNodes.GetLength()), std::memory_order_relaxed);
 	m_apSideNodes.AddCopy(&node);
 }
 
@@ -474,12 +473,11 @@ void oCSceneGraph::_Dequeue(oI3dGraphNode& node)
 			m_apDirtyNodes[unsigned(node.m_iUpdateIndex)] = nullptr;
 		node._ClearQueued();
 	}
-	if (node.m_bSideQueued.load(std::memory_order_relaxed))
+	if (int32_t const side = node.m_iSideIndex.load(std::memory_order_relaxed); side >= 0)
 	{
-		if (unsigned(node.m_iSideIndex) < m_apSideNodes.GetLength())
-			m_apSideNodes[unsigned(node.m_iSideIndex)] = nullptr;
-		node.m_iSideIndex = -1;
-		node.m_bSideQueued.store(false, std::memory_order_relaxed);
+		if (unsigned(side) < m_apSideNodes.GetLength())
+			m_apSideNodes[unsigned(side)] = nullptr;
+		node.m_iSideIndex.store(-1, std::memory_order_relaxed);
 	}
 }
 
@@ -490,8 +488,7 @@ void oCSceneGraph::_TakeSideNodes()
 	{
 		if (!node)
 			continue;
-		node->m_iSideIndex = -1;
-		node->m_bSideQueued.store(false, std::memory_order_relaxed);
+		node->m_iSideIndex.store(-1, std::memory_order_relaxed);
 		if (node->m_bQueued.load(std::memory_order_relaxed))
 			continue;
 		node->m_iUpdateIndex = int32_t(m_apDirtyNodes.GetLength());

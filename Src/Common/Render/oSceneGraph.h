@@ -212,9 +212,23 @@ public:
 		// a plain test and store take the node once, with no locked operation.
 		if (node.m_bQueued.load(std::memory_order_relaxed))
 			return;
-		node.m_iUpdateIndex = int32_t(m_apDirtyNodes.GetLength());
+		unsigned const n = m_apDirtyNodes.GetLength();
+		if (n)
+			_PrefetchMoveAhead(m_apDirtyNodes.GetData()[n - 1], node);
+		node.m_iUpdateIndex = int32_t(n);
 		node.m_bQueued.store(true, std::memory_order_relaxed);
 		m_apDirtyNodes.AddCopy(&node);
+	}
+	// Moves mostly come in the order the nodes were made, which lie one step
+	// apart: the line a move reads, c_uMoveAhead steps past this node in the
+	// direction the last queued node gives, is asked for ahead (a hint: a
+	// wrong guess, or a slot nulled since, wastes one prefetch; the address
+	// is only formed, never read).
+	static constexpr uintptr_t c_uMoveAhead = 32;
+	static void _PrefetchMoveAhead(oI3dGraphNode const* last, oI3dGraphNode const& node)
+	{
+		uintptr_t const step = uintptr_t(&node) - uintptr_t(last);
+		__builtin_prefetch(reinterpret_cast<void const*>(uintptr_t(&node.m_pSceneGraph) + step * c_uMoveAhead), 1);
 	}
 	// Takes a queued node out of both lists (its slots turn null).
 	void _Dequeue(oI3dGraphNode& node);
