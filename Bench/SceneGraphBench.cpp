@@ -2,8 +2,9 @@
 // chain with side branches), every primary moved each frame. Arguments:
 // primaries, descendants (and workers for the threaded runs).
 //
-//   BM_FlatArray          the same local matrices and local x parent products
-//                         over an array in parent-before-child order
+//   BM_FlatArray          the same local matrices (built a row at a time, as
+//                         the graph's nodes build theirs) and local x parent
+//                         products over an array in parent-before-child order
 //   BM_GraphSerial        the graph's update with no worker (the waiting
 //                         thread runs the four ranges)
 //   BM_GraphThreaded      the graph's update on W workers plus the waiter (3:
@@ -155,8 +156,7 @@ namespace
 			for (unsigned i = 0; i < n; ++i)
 			{
 				alignas(16) oCMatrix4 local;
-				local.SetOrientation(locals[i].m_qRotation, locals[i].m_v3Scale);
-				local.SetTranslation(locals[i].m_v3Translation);
+				local.SetPlacement(locals[i].m_qRotation, locals[i].m_v3Scale, locals[i].m_v3Translation);
 				if (parents[i] < 0)
 					world[i] = local;
 				else
