@@ -886,6 +886,18 @@ namespace
 		int m_iUpdates = 0;
 	};
 
+	// One object of a level stopped or started through the scene's buffer passes.
+	void StopOne(oCSceneRunner& run, oCGameObject* object)
+	{
+		oCGameObject* const one[1] = {object};
+		run.GrabScene()._GameStopGoBuffer(oCTBuffer<oCGameObject* const>(one, 1));
+	}
+	void StartOne(oCSceneRunner& run, oCGameObject* object)
+	{
+		oCGameObject* const one[1] = {object};
+		run.GrabScene()._GameStartGoBuffer(oCTBuffer<oCGameObject* const>(one, 1));
+	}
+
 	struct oSRunCase
 	{
 		char const* m_szName;
@@ -914,16 +926,14 @@ TEST_F(GameScenePlain, APlainLevelLeavesTheUpdateListAsAnyLevel)
 		{"an object stopped",
 			[](oCSceneRunner& run, oCGameLevel&, oCGameLevel& b, oCGameLevel& c) {
 				run.AddLevel(c);
-				oCGameObject* const one[1] = {b.GetGameObjects()[0]};
-				run.GrabScene()._GameStopGoBuffer(oCTBuffer<oCGameObject* const>(one, 1));
+				StopOne(run, b.GetGameObjects()[0]);
 			},
 			"r a1 a3 c1 "},
 		// b1 leaves the run and comes back at the end.
 		{"an object stopped and started",
 			[](oCSceneRunner& run, oCGameLevel&, oCGameLevel& b, oCGameLevel&) {
-				oCGameObject* const one[1] = {b.GetGameObjects()[0]};
-				run.GrabScene()._GameStopGoBuffer(oCTBuffer<oCGameObject* const>(one, 1));
-				run.GrabScene()._GameStartGoBuffer(oCTBuffer<oCGameObject* const>(one, 1));
+				StopOne(run, b.GetGameObjects()[0]);
+				StartOne(run, b.GetGameObjects()[0]);
 			},
 			"r a1 a3 "},
 		// The list holds b1 a second time, after the run and another
@@ -931,17 +941,15 @@ TEST_F(GameScenePlain, APlainLevelLeavesTheUpdateListAsAnyLevel)
 		{"an object started again",
 			[](oCSceneRunner& run, oCGameLevel&, oCGameLevel& b, oCGameLevel& c) {
 				run.AddLevel(c);
-				oCGameObject* const one[1] = {b.GetGameObjects()[0]};
-				run.GrabScene()._GameStartGoBuffer(oCTBuffer<oCGameObject* const>(one, 1));
+				StartOne(run, b.GetGameObjects()[0]);
 			},
 			"r a1 a3 b1 c1 "},
 		// b1 comes back right before another level's object: the place
 		// b1 began its run at now starts b1 c1, of which c1 stays.
 		{"an object stopped and started, a level after it",
 			[](oCSceneRunner& run, oCGameLevel&, oCGameLevel& b, oCGameLevel& c) {
-				oCGameObject* const one[1] = {b.GetGameObjects()[0]};
-				run.GrabScene()._GameStopGoBuffer(oCTBuffer<oCGameObject* const>(one, 1));
-				run.GrabScene()._GameStartGoBuffer(oCTBuffer<oCGameObject* const>(one, 1));
+				StopOne(run, b.GetGameObjects()[0]);
+				StartOne(run, b.GetGameObjects()[0]);
 				run.AddLevel(c);
 			},
 			"r a1 a3 c1 "},
@@ -951,8 +959,7 @@ TEST_F(GameScenePlain, APlainLevelLeavesTheUpdateListAsAnyLevel)
 		{"the run's last object stopped, a level after it",
 			[](oCSceneRunner& run, oCGameLevel&, oCGameLevel& b, oCGameLevel& c) {
 				run.AddLevel(c);
-				oCGameObject* const one[1] = {b.GetGameObjects()[2]};
-				run.GrabScene()._GameStopGoBuffer(oCTBuffer<oCGameObject* const>(one, 1));
+				StopOne(run, b.GetGameObjects()[2]);
 			},
 			"r a1 a3 c1 "},
 		// The flag is read as an object starts: its entry stays until it
