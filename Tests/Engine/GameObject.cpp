@@ -71,6 +71,28 @@ TEST(GameObject, Registrations)
 	EXPECT_TRUE(oCTRegisterClass<oIImmaterialGo>::MetaClass()->GetLabel() == "Immaterial game object");
 }
 
+// Game objects made by oNew and by their metaclass (as a level's reader
+// makes them) start a cache line where the scene's passes over a plain
+// object start reading, and those bytes lie in two lines: a change of the
+// object's layout that moves them fails here.
+TEST(GameObject, ScenePassesReadTwoLinesOfEveryObject)
+{
+	oCEngineTestGo* made = oNew<oCEngineTestGo>();
+	oIMetaClass const* meta = oCTRegisterClass<oCEngineTestOtherGo>::MetaClass();
+	auto* created = static_cast<oCEngineTestOtherGo*>(meta->CreateObject());
+	oCGameObject* const objects[] = {made, created};
+	for (oCGameObject* object : objects)
+	{
+		ASSERT_NE(object, nullptr);
+		char const* const self = reinterpret_cast<char const*>(static_cast<oIGameObject const*>(object));
+		EXPECT_EQ(size_t(object->_GetScenePlainFirst() - self), oIGameObject::c_uAllocLineAt);
+		EXPECT_EQ(reinterpret_cast<uintptr_t>(object->_GetScenePlainFirst()) % oCBasicAllocator::c_uCacheLine, 0u);
+		EXPECT_LT(size_t(object->_GetScenePlainLast() - object->_GetScenePlainFirst()), 2 * oCBasicAllocator::c_uCacheLine);
+	}
+	oDelete(made);
+	meta->DestroyObject(created);
+}
+
 // Components hear the object's hooks in attachment order (unregistration in
 // reverse); updatable ones are updated newest first; components attached to
 // a registered object register at once.

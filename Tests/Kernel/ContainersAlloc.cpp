@@ -387,6 +387,71 @@ TEST(ContainersAlloc, FreedSmallBlocksAreReusedWithAFreshHeader)
 	}).join();
 }
 
+// A line-placed block puts the byte asked for at the start of a cache line,
+// stays 16-byte aligned, and comes back from the thread cache for the next
+// request of its size wherever its data lay in it (a block filed by where
+// it lay would miss that request and leave the cache churning).
+TEST(ContainersAlloc, LinePlacedBlocksStartALineAtTheByteAskedFor)
+{
+	struct Case
+	{
+		size_t size, lineAt;
+		bool cached; // the block's class is one the thread cache keeps
+	} const cases[] = {
+		{456, 80, true}, // a game object: its scene span starts at byte 80
+		{1, 0, true},    // the data itself starts a line
+		{24, 48, true},
+		{100, 144, true}, // beyond the first line: only the offset within a line counts
+		{960, 16, true},  // the largest cached class with the lead
+		{961, 16, false}, // one byte more: straight from the system
+		{5000, 32, false},
+		{64, 8, true}, // no 16-byte aligned block puts byte 8 on a line: 16-byte alignment only
+	};
+	uint64_t const a = oCBasicAllocator::GetTotalAlloc(), d = oCBasicAllocator::GetTotalDealloc();
+	uint64_t made = 0;
+	std::thread([&] {
+		oCBasicAllocator::SetThreadCacheBytes(oCBasicAllocator::c_uThreadCacheBytes);
+		for (Case const& c : cases)
+		{
+			char* p = static_cast<char*>(oCBasicAllocator::AllocateLineAt(c.size, c.lineAt));
+			ASSERT_NE(p, nullptr);
+			EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % 16, 0u) << c.size;
+			if (c.lineAt % 16 == 0)
+			{
+				EXPECT_EQ((reinterpret_cast<uintptr_t>(p) + c.lineAt) % oCBasicAllocator::c_uCacheLine, 0u) << c.size << "@" << c.lineAt;
+			}
+			EXPECT_EQ(oCBasicAllocator::GetBlockSize(p), c.size);
+			std::memset(p, 0xA5, c.size); // all of it is usable
+			uintptr_t const system = oReadHeader(p).system & ~uintptr_t(15);
+			oCBasicAllocator::Deallocate(p);
+			// The same request again, then a plain one of the size.
+			char* q = static_cast<char*>(oCBasicAllocator::AllocateLineAt(c.size, c.lineAt));
+			ASSERT_NE(q, nullptr);
+			if (c.cached && c.lineAt % 16 == 0)
+			{
+				EXPECT_EQ(oReadHeader(q).system & ~uintptr_t(15), system) << c.size << ": the freed block serves the next request";
+			}
+			std::memset(q, 0x5A, c.size);
+			char* r = static_cast<char*>(oCBasicAllocator::Allocate(c.size, 16));
+			ASSERT_NE(r, nullptr);
+			std::memset(r, 0x11, c.size);
+			for (size_t i = 0; i < c.size; i += 61)
+				ASSERT_EQ(q[i], char(0x5A));
+			oCBasicAllocator::Deallocate(r);
+			// Reallocation keeps the contents (and 16-byte alignment only).
+			char* moved = static_cast<char*>(oCBasicAllocator::Reallocate(q, c.size + 40, 16));
+			ASSERT_NE(moved, nullptr);
+			for (size_t i = 0; i < c.size; i += 61)
+				ASSERT_EQ(moved[i], char(0x5A)) << c.size << " at " << i;
+			std::memset(moved, 0x22, c.size + 40);
+			oCBasicAllocator::Deallocate(moved);
+			made += 4 * c.size + 40;
+		}
+	}).join();
+	EXPECT_EQ(oCBasicAllocator::GetTotalAlloc() - a, made);
+	EXPECT_EQ(oCBasicAllocator::GetTotalDealloc() - d, made);
+}
+
 // Blocks made on one thread and freed on another go into the freeing
 // thread's cache and serve it; every byte count stays exact.
 TEST(ContainersAlloc, BlocksFreedOnOtherThreadsServeThem)

@@ -235,10 +235,16 @@ class oIGameObject : public oIGameComposite, public oIGoPtrOwner, public oIGameN
 	// links and the marks: from the synchronisation fields ahead of the
 	// atom's flags to the sync-parent pointer's wanted flag (all of the
 	// pointer that they touch while it is bare).
-	oPREFETCH_INLINE void _PrefetchScenePlain() const
-	{
-		oPrefetchSpan(static_cast<char const*>(_GetLifeCycleFlags()) - 16, static_cast<char const*>(m_pSyncParent._GetResolutionWantedFlag()) + 1);
-	}
+	oPREFETCH_INLINE void _PrefetchScenePlain() const { oPrefetchSpan(_GetScenePlainFirst(), _GetScenePlainLast() + 1); }
+	// The first and last bytes of that span.
+	char const* _GetScenePlainFirst() const { return static_cast<char const*>(_GetLifeCycleFlags()) - 16; }
+	char const* _GetScenePlainLast() const { return static_cast<char const*>(m_pSyncParent._GetResolutionWantedFlag()); }
+	// Where that span starts in every game object (a game object is its
+	// class's first base): objects are placed so that it starts a cache
+	// line (see oNew), and its 121 bytes then lie in two lines, not three
+	// (up to 48 bytes more an object). A level of 100,000 objects is read
+	// from memory at each pass: a line less an object is a third less to read.
+	static constexpr size_t c_uAllocLineAt = 80;
 
 private:
 	void _KeepPlainClass();
@@ -288,9 +294,9 @@ private:
 	// flags of the line before, the 56 bytes right after the two interface
 	// tables (below: links, marks, the flags of start and stop) and, of a
 	// bare sync-parent pointer (c_uPlainBareSyncPtr), the wanted flag right
-	// after its table pointer: bytes 80 to 200, three lines however the
-	// object lies against them (the whole pointer, to byte 248, made it four
-	// for half of the objects). The concrete object's part of it is kept
+	// after its table pointer: bytes 80 to 200, the two lines that start at
+	// byte 80 as objects are placed (c_uAllocLineAt; the whole pointer, to
+	// byte 248, made it three). The concrete object's part of it is kept
 	// here rather than after the transform mix-in.
 	oCGameLevel* m_pLevel = nullptr;
 	oCGameScene* m_pScene = nullptr;

@@ -267,6 +267,19 @@ namespace
 	}
 	inline void* oCachedLink(void* system) { return oFreeLinkGet(system); }
 
+	// A line-placed block (AllocateLineAt) is filed by the thread cache under
+	// the class it was taken from, round16(size + c_uLineLead), wherever its
+	// data lies in it: the low bit of the header's system address says so
+	// (system blocks are 16-byte aligned, so the bit is free).
+	constexpr uintptr_t c_uLinePlacedBit = 1;
+	// The header and up to 48 bytes before the data.
+	constexpr size_t c_uLineLead = oCBasicAllocator::c_uCacheLine;
+	inline void* oSystemOf(oSAllocHeader const* header)
+	{
+		return reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(header->m_pSystem) & ~c_uLinePlacedBit);
+	}
+	inline bool oIsLinePlaced(oSAllocHeader const* header) { return (reinterpret_cast<uintptr_t>(header->m_pSystem) & c_uLinePlacedBit) != 0; }
+
 	// Places a block of `size` in a system block of `systemBytes` and writes
 	// its header.
 	inline char* oAllocPut(void* system, size_t systemBytes, size_t alignment, size_t size)
@@ -301,22 +314,33 @@ namespace
 	// system block holds at least that many bytes (see oAllocSystemSize).
 	inline size_t oBlockBytes(void const* p, oSAllocHeader const* header)
 	{
+		if (header->m_uSize > c_uBlockClassMax)
+			return SIZE_MAX;
+		if (oIsLinePlaced(header))
+			return oRound16(header->m_uSize + c_uLineLead);
 		size_t const offset = size_t(static_cast<char const*>(p) - static_cast<char const*>(header->m_pSystem));
-		return header->m_uSize <= c_uBlockClassMax ? oRound16(offset + header->m_uSize) : SIZE_MAX;
+		return oRound16(offset + header->m_uSize);
 	}
 
-	// A small block for the calling thread, from its cache when it has one of
-	// the class; `bytes` is round16(size + lead) and fits the cache.
-	inline void* oAllocSmall(oSThreadMemory* m, size_t size, size_t alignment, size_t bytes)
+	// A system block of `bytes` (a cached class) for the calling thread, from
+	// its cache when it has one of the class.
+	inline void* oTakeSmall(oSThreadMemory* m, size_t bytes)
 	{
 		unsigned const k = unsigned(bytes >> 4);
 		void* system = m->m_apBlocks[k];
-		if (system)
-		{
-			m->m_apBlocks[k] = oCachedLink(system);
-			m->m_uCachedBytes.store(m->m_uCachedBytes.load(std::memory_order_relaxed) - bytes, std::memory_order_relaxed);
-		}
-		else if (!(system = std::malloc(bytes)))
+		if (!system)
+			return std::malloc(bytes);
+		m->m_apBlocks[k] = oCachedLink(system);
+		m->m_uCachedBytes.store(m->m_uCachedBytes.load(std::memory_order_relaxed) - bytes, std::memory_order_relaxed);
+		return system;
+	}
+
+	// A small block for the calling thread; `bytes` is round16(size + lead)
+	// and fits the cache.
+	inline void* oAllocSmall(oSThreadMemory* m, size_t size, size_t alignment, size_t bytes)
+	{
+		void* const system = oTakeSmall(m, bytes);
+		if (!system)
 			return nullptr;
 		char* const p = oAllocPut(system, bytes, alignment, size);
 		m->m_uAlloc.store(m->m_uAlloc.load(std::memory_order_relaxed) + size, std::memory_order_relaxed);
@@ -384,7 +408,7 @@ void* oCRealignAllocator::Reallocate(void* p, size_t newSize, size_t alignment)
 	alignment = oAllocFixAlign(alignment);
 	oSAllocHeader* header = oAllocHeaderOf(p);
 	size_t const oldSize = header->m_uSize;
-	void* const oldSystem = header->m_pSystem;
+	void* const oldSystem = oSystemOf(header);
 	size_t const oldOffset = static_cast<char*>(p) - static_cast<char*>(oldSystem);
 	size_t const keep = oldSize < newSize ? oldSize : newSize;
 	size_t systemSize;
@@ -420,7 +444,7 @@ void* oCRealignAllocator::Reallocate(void* p, size_t newSize, size_t alignment)
 void oCRealignAllocator::Deallocate(void* p)
 {
 	if (p)
-		std::free(oAllocHeaderOf(p)->m_pSystem);
+		std::free(oSystemOf(oAllocHeaderOf(p)));
 }
 
 size_t oCRealignAllocator::GetBlockSize(void const* p)
@@ -453,6 +477,31 @@ void* oCBasicAllocator::Allocate(size_t size, size_t alignment)
 	return p;
 }
 
+void* oCBasicAllocator::AllocateLineAt(size_t size, size_t lineAt)
+{
+	size_t const at = lineAt % c_uCacheLine;
+	if (at % 16 != 0)
+		return Allocate(size, 16); // no 16-byte aligned block puts that byte on a line
+	if (size > SIZE_MAX - c_uLineLead)
+		return nullptr;
+	size_t const bytes = oRound16(size + c_uLineLead);
+	oSThreadMemory* const m = oThreadMemory();
+	bool const cached = m && oBlockClass(bytes);
+	void* const system = cached ? oTakeSmall(m, bytes) : std::malloc(bytes);
+	if (!system)
+		return nullptr;
+	// The first place past the header whose byte at `at` starts a line: at
+	// most 48 bytes further.
+	uintptr_t const line = (reinterpret_cast<uintptr_t>(system) + sizeof(oSAllocHeader) + at + c_uCacheLine - 1) & ~uintptr_t(c_uCacheLine - 1);
+	char* const p = reinterpret_cast<char*>(line - at);
+	oAsanUse(system, bytes, p, size);
+	oSAllocHeader* const header = oAllocHeaderOf(p);
+	header->m_uSize = size;
+	header->m_pSystem = cached ? reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(system) | c_uLinePlacedBit) : system;
+	oThreadCount(&oSThreadMemory::m_uAlloc, g_sTotalAlloc, size);
+	return p;
+}
+
 void* oCBasicAllocator::Reallocate(void* p, size_t newSize, size_t alignment)
 {
 	if (!p)
@@ -464,8 +513,9 @@ void* oCBasicAllocator::Reallocate(void* p, size_t newSize, size_t alignment)
 	if (newSize <= c_uBlockClassMax && lead <= c_uBlockClassMax && oBlockClass(oRound16(newSize + lead)))
 	{
 		size_t const oldBytes = oBlockBytes(p, header);
-		size_t const offset = size_t(static_cast<char*>(p) - static_cast<char*>(header->m_pSystem));
-		if (reinterpret_cast<uintptr_t>(p) % alignment == 0 && oRound16(offset + newSize) == oldBytes)
+		size_t const offset = size_t(static_cast<char*>(p) - static_cast<char*>(oSystemOf(header)));
+		// (A line-placed block is filed by its size: it always moves.)
+		if (!oIsLinePlaced(header) && reinterpret_cast<uintptr_t>(p) % alignment == 0 && oRound16(offset + newSize) == oldBytes)
 		{
 			// Still the same class in the same place: only the size changes.
 			header->m_uSize = newSize;
@@ -503,7 +553,7 @@ void oCBasicAllocator::Deallocate(void* p)
 		return;
 	oSAllocHeader const* const header = oAllocHeaderOf(p);
 	size_t const size = header->m_uSize;
-	void* const system = header->m_pSystem;
+	void* const system = oSystemOf(header);
 	if (oSThreadMemory* const m = oThreadMemory())
 	{
 		m->m_uDealloc.store(m->m_uDealloc.load(std::memory_order_relaxed) + size, std::memory_order_relaxed);

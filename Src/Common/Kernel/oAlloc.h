@@ -40,6 +40,13 @@ public:
 
 	// Returns null when the system allocator fails (or the size overflows).
 	static void* Allocate(size_t size, size_t alignment);
+	// The processors' cache line, in bytes.
+	static constexpr size_t c_uCacheLine = 64;
+	// A 16-byte aligned block whose byte at lineAt (a multiple of 16) starts a
+	// cache line, for objects whose hottest bytes lie at a fixed offset: up to
+	// c_uCacheLine bytes of header and lead instead of 16. Freed and sized as
+	// any block; Reallocate keeps the alignment it is given only.
+	static void* AllocateLineAt(size_t size, size_t lineAt);
 	// Keeps the first min(old, new) bytes; the old block is gone on success and
 	// untouched when null is returned. A null pointer allocates.
 	static void* Reallocate(void* p, size_t newSize, size_t alignment);
@@ -140,6 +147,32 @@ concept oCClassAllocated = requires
 	typename T::oTClassAllocated;
 };
 
+// A class whose hottest bytes lie at a fixed offset from the start of its
+// objects declares `static constexpr size_t c_uAllocLineAt = offset;` (a
+// multiple of 16): oNew and the reflected creation of its objects place each
+// one with oCBasicAllocator::AllocateLineAt, so that those bytes start a
+// cache line. A derived class inherits it (with the same offset when the
+// declaring class is its first base).
+template <class T>
+concept oCLinePlaced = requires
+{
+	size_t(T::c_uAllocLineAt);
+};
+
+// Allocates for one object of T: the line placement it asks for, else its
+// alignment.
+template <class T>
+inline void* oAllocateFor()
+{
+	if constexpr (oCLinePlaced<T>)
+	{
+		static_assert(T::c_uAllocLineAt % 16 == 0 && alignof(T) <= 16, "a line-placed object is 16-byte aligned");
+		return oCBasicAllocator::AllocateLineAt(sizeof(T), T::c_uAllocLineAt);
+	}
+	else
+		return oCBasicAllocator::Allocate(sizeof(T), alignof(T));
+}
+
 template <class T, class... Args>
 inline T* oNew(Args&&... args)
 {
@@ -147,7 +180,7 @@ inline T* oNew(Args&&... args)
 		return new T(std::forward<Args>(args)...); // a null-returning operator: no constructor on failure
 	else
 	{
-		void* p = oCBasicAllocator::Allocate(sizeof(T), alignof(T));
+		void* p = oAllocateFor<T>();
 		return p ? new (p) T(std::forward<Args>(args)...) : nullptr;
 	}
 }

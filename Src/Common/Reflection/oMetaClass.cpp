@@ -36,6 +36,8 @@ void* oIMetaType::AllocateObject() const
 	oSSizeAndAlign const sa = GetObjectSizeAndAlign();
 	if (sa.m_uSize == 0)
 		return nullptr;
+	if (sa.m_uLineAt != oSSizeAndAlign::c_uNoLine)
+		return oCBasicAllocator::AllocateLineAt(sa.m_uSize, sa.m_uLineAt);
 	return oCBasicAllocator::Allocate(sa.m_uSize, sa.m_uAlign ? sa.m_uAlign : 1);
 }
 

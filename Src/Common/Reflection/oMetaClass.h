@@ -23,8 +23,12 @@ class oIDocWriter;
 
 struct oSSizeAndAlign
 {
+	static constexpr size_t c_uNoLine = ~size_t(0);
 	size_t m_uSize;
 	size_t m_uAlign;
+	// The offset whose byte an allocated object starts a cache line with (a
+	// line-placed class, see oNew), or c_uNoLine.
+	size_t m_uLineAt = c_uNoLine;
 };
 
 // Every meta type object in existence is on one global list.
@@ -215,7 +219,7 @@ public:
 	~oCMetaClass() override;
 
 	void Clear() override;
-	oSSizeAndAlign GetObjectSizeAndAlign() const override { return {m_uObjectSize, m_uObjectAlign}; }
+	oSSizeAndAlign GetObjectSizeAndAlign() const override { return {m_uObjectSize, m_uObjectAlign, m_uObjectLineAt}; }
 	oIMetaAspect const* GetDefaultAspect() const override;
 	bool DefaultConstructObject(void* object) const override;
 	bool CopyConstructObject(void* object, void const* source) const override;
@@ -227,6 +231,9 @@ public:
 		m_uObjectSize = size;
 		m_uObjectAlign = align;
 	}
+	// Objects allocated by the metaclass start a cache line with the byte at
+	// that offset (oSSizeAndAlign::c_uNoLine: none).
+	void SetObjectLineAt(size_t lineAt) { m_uObjectLineAt = lineAt; }
 	void GetFields(oCTVector<oIMetaField const*>& out, bool withSuper) const override;
 	oIMetaField const* GetFields() const override { return m_pFieldChain; }
 	oCTVector<oIMetaAttribute*> const& GetAttributes() const override { return m_vpAttributes; }
@@ -281,6 +288,7 @@ protected:
 	oTEqualityFunc m_pEquality = nullptr;
 	size_t m_uObjectSize = 0;
 	size_t m_uObjectAlign = 0;
+	size_t m_uObjectLineAt = oSSizeAndAlign::c_uNoLine;
 };
 
 // The metaclass of a template instance: its full type id is the template's

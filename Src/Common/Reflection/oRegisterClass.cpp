@@ -55,6 +55,7 @@ oIMetaClass* _oInitializeClassMetaClass(oIMetaClass*& meta, oSClassRegistration 
 	if (full)
 	{
 		full->SetObjectSizeAndAlign(info.m_uSize, info.m_uAlign);
+		full->SetObjectLineAt(info.m_uLineAt);
 		full->SetObjectFunctions(info.m_pConstruct, info.m_pCopy, info.m_pDestruct);
 	}
 	kind->SetName(oCTStr<char>(info.m_szName));

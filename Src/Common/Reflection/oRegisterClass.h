@@ -64,6 +64,7 @@ struct oSClassRegistration
 	char const* m_szName = "";
 	size_t m_uSize = 0;
 	size_t m_uAlign = 0;
+	size_t m_uLineAt = oSSizeAndAlign::c_uNoLine;
 	oCMetaClass::oTConstructFunc m_pConstruct = nullptr;
 	oCMetaClass::oTCopyFunc m_pCopy = nullptr;
 	oCMetaClass::oTDestructFunc m_pDestruct = nullptr;
@@ -149,6 +150,8 @@ public:
 		{
 			info.m_uSize = sizeof(T);
 			info.m_uAlign = alignof(T);
+			if constexpr (oCLinePlaced<T>)
+				info.m_uLineAt = T::c_uAllocLineAt;
 			if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
 				info.m_pConstruct = &_oTDefaultConstructObject<T>;
 			if constexpr (!std::is_abstract_v<T> && std::is_copy_constructible_v<T>)
