@@ -6,6 +6,12 @@
 //                              unregistered, in and out of the scene's lists.
 //                              100,000 objects must cost at most 12 times
 //                              10,000 (nothing per object may be quadratic).
+//                              The 10,000 lie in the last-level cache and
+//                              the 100,000 do not: compare them with the
+//                              repetitions interleaved
+//                              (--benchmark_enable_random_interleaving=true),
+//                              so that a drift of the host's memory speed
+//                              reaches both sizes.
 //   BM_DelayedCalls            10,000 occurrences at scattered due times
 //                              added to the delayed-call step, then all run
 //                              by one step.
