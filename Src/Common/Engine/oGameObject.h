@@ -243,7 +243,8 @@ class oIGameObject : public oIGameComposite, public oIGoPtrOwner, public oIGameN
 	// class's first base): objects are placed so that it starts a cache
 	// line (see oNew), and its 121 bytes then lie in two lines, not three
 	// (up to 48 bytes more an object). A level of 100,000 objects is read
-	// from memory at each pass: a line less an object is a third less to read.
+	// from memory at each pass: two lines an object instead of 2.75 on
+	// average is a quarter less to read.
 	static constexpr size_t c_uAllocLineAt = 80;
 
 private:
