@@ -526,3 +526,51 @@ TEST(GraphNode, Registrations)
 		oExpectClassRegistration(row);
 	EXPECT_TRUE(oCTRegisterClass<oI3dGraphNode>::MetaClass()->GetLabel() == "3d Graph Node");
 }
+
+// The update list grows as nodes queue into it: nodes queued past each
+// capacity keep their slot and index, and in the next frame (the storage
+// kept) every setter, given a vector built a field at a time, stores exactly
+// what it was given.
+TEST(GraphNode, NodesQueuedPastTheListCapacityKeepTheirSlots)
+{
+	oCSceneGraph graph;
+	std::vector<oCBasic3dGraphNode*> nodes;
+	for (unsigned i = 0; i < 100; ++i)
+	{
+		nodes.push_back(oNew<oCBasic3dGraphNode>());
+		graph.AttachToRootNode(*nodes.back()); // queues it
+		ASSERT_EQ(nodes.back()->GetUpdateIndex(), int32_t(i)) << "node " << i;
+	}
+	for (unsigned i = 0; i < 100; ++i)
+		ASSERT_EQ(graph.GetDirtyNodes()[i], nodes[i]) << "slot " << i;
+	graph._UpdateSceneGraph();
+	ASSERT_EQ(graph.GetDirtyNodes().GetLength(), 0u);
+	unsigned const capacity = graph._GetDirtyNodesCapacity();
+	for (unsigned i = 0; i < 100; ++i)
+	{
+		oCBasic3dGraphNode& node = *nodes[i];
+		oCVec3 v = node.GetTranslation();
+		v.m_fX = float(i + 1);
+		if (i % 3 == 0)
+			node.SetTranslation(v);
+		else if (i % 3 == 1)
+			node.SetScale(oCVec3(1.f, float(i + 1), 1.f));
+		else
+			node.SetRotation(oCQuaternion(0.f, 0.f, std::sin(0.01f * float(i)), std::cos(0.01f * float(i))));
+		ASSERT_EQ(node.GetUpdateIndex(), int32_t(i)) << "node " << i;
+	}
+	EXPECT_EQ(graph._GetDirtyNodesCapacity(), capacity);
+	graph._UpdateSceneGraph();
+	for (unsigned i = 0; i < 100; ++i)
+	{
+		oCBasic3dGraphNode const& node = *nodes[i];
+		ASSERT_FALSE(node.IsQueued()) << "node " << i;
+		if (i % 3 == 0)
+			EXPECT_EQ(node.GetWorldTransform().GetTranslation().m_fX, float(i + 1));
+		else if (i % 3 == 1)
+			EXPECT_EQ(node.GetScale().m_fY, float(i + 1));
+		else
+			EXPECT_EQ(node.GetRotation().m_fZ, std::sin(0.01f * float(i)));
+	}
+	graph.GrabRootNode().DestroyAllChildren();
+}

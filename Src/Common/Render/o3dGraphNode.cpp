@@ -441,39 +441,63 @@ void oCLocalRotation3dGraphNode::ComputeWorldTransform()
 
 namespace
 {
-	// Component-wise; a NaN never equals, so it always counts as a change.
-	bool oSameVec3(oCVec3 const& a, oCVec3 const& b)
+	// One float of the caller's value. A caller often builds a vector a field
+	// at a time just before a move; a read of two fields at once (as the
+	// compiler merges neighbouring loads) would miss those stores in the
+	// store queue and wait for them to reach the cache. A relaxed atomic load
+	// is a plain load that the compiler never merges.
+	float oLoadApart(float const& f)
 	{
-		return a.m_fX == b.m_fX && a.m_fY == b.m_fY && a.m_fZ == b.m_fZ;
+		float v;
+		__atomic_load(&f, &v, __ATOMIC_RELAXED);
+		return v;
+	}
+
+	// Stores the caller's vector into a held one a component at a time; false
+	// (nothing stored) when they are equal component-wise, a NaN never
+	// equalling, so that it always counts as a change.
+	bool oStoreChanged(oCVec3& held, oCVec3 const& given)
+	{
+		float const x = oLoadApart(given.m_fX), y = oLoadApart(given.m_fY), z = oLoadApart(given.m_fZ);
+		if (x == held.m_fX && y == held.m_fY && z == held.m_fZ)
+			return false;
+		held.m_fX = x;
+		held.m_fY = y;
+		held.m_fZ = z;
+		return true;
+	}
+	bool oStoreChanged(oCQuaternion& held, oCQuaternion const& given)
+	{
+		float const x = oLoadApart(given.m_fX), y = oLoadApart(given.m_fY), z = oLoadApart(given.m_fZ),
+					w = oLoadApart(given.m_fW);
+		if (x == held.m_fX && y == held.m_fY && z == held.m_fZ && w == held.m_fW)
+			return false;
+		held.m_fX = x;
+		held.m_fY = y;
+		held.m_fZ = z;
+		held.m_fW = w;
+		return true;
 	}
 } // namespace
 
+// The value is stored before the node is marked, so that it need not outlive
+// a call.
 void oCBasic3dGraphNode::SetTranslation(oCVec3 const& translation)
 {
-	if (oSameVec3(translation, m_v3Translation))
-		return;
-	if (!_MarkCleanPrimaryDirty())
+	if (oStoreChanged(m_v3Translation, translation) && !_MarkCleanPrimaryDirty())
 		_SetWorldTransformDirty();
-	m_v3Translation = translation;
 }
 
 void oCBasic3dGraphNode::SetScale(oCVec3 const& scale)
 {
-	if (oSameVec3(scale, m_v3Scale))
-		return;
-	if (!_MarkCleanPrimaryDirty())
+	if (oStoreChanged(m_v3Scale, scale) && !_MarkCleanPrimaryDirty())
 		_SetWorldTransformDirty();
-	m_v3Scale = scale;
 }
 
 void oCBasic3dGraphNode::SetRotation(oCQuaternion const& rotation)
 {
-	if (rotation.m_fX == m_qRotation.m_fX && rotation.m_fY == m_qRotation.m_fY && rotation.m_fZ == m_qRotation.m_fZ &&
-		rotation.m_fW == m_qRotation.m_fW)
-		return;
-	if (!_MarkCleanPrimaryDirty())
+	if (oStoreChanged(m_qRotation, rotation) && !_MarkCleanPrimaryDirty())
 		_SetWorldTransformDirty();
-	m_qRotation = rotation;
 }
 
 void oCBasic3dGraphNode::SetLocalTransformAsWorld()

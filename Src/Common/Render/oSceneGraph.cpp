@@ -453,6 +453,14 @@ bool oCSceneGraph::SetElementToNull(unsigned index)
 	return true;
 }
 
+void oCSceneGraph::_QueueNodeGrowing(oI3dGraphNode& node)
+{
+	unsigned const n = m_apDirtyNodes.GetLength();
+	node.m_iUpdateIndex = int32_t(n);
+	node.m_bQueued.store(true, std::memory_order_relaxed);
+	m_apDirtyNodes.AddCopy(&node);
+}
+
 void oCSceneGraph::_QueueNodeInSideList(oI3dGraphNode& node)
 {
 	// A node in the update list is not taken again; one that joins it after

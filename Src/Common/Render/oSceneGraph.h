@@ -213,11 +213,17 @@ public:
 		if (node.m_bQueued.load(std::memory_order_relaxed))
 			return;
 		unsigned const n = m_apDirtyNodes.GetLength();
+		// The list keeps its storage across frames: growing is rare and kept
+		// out of line, so the move saves no registers for it.
+		if (n == m_apDirtyNodes.GetCapacity())
+			return _QueueNodeGrowing(node);
+		oI3dGraphNode** const slots = m_apDirtyNodes.GetData();
 		if (n)
-			_PrefetchMoveAhead(m_apDirtyNodes.GetData()[n - 1], node);
+			_PrefetchMoveAhead(slots[n - 1], node);
 		node.m_iUpdateIndex = int32_t(n);
 		node.m_bQueued.store(true, std::memory_order_relaxed);
-		m_apDirtyNodes.AddCopy(&node);
+		slots[n] = &node;
+		m_apDirtyNodes._SetLengthInCapacity(n + 1);
 	}
 	// Moves mostly come in the order the nodes were made, which lie one step
 	// apart: the line a move reads, c_uMoveAhead steps past this node in the
@@ -282,6 +288,8 @@ private:
 	void _TakeSideNodes();
 	// Kept out of the move's path: off the graph's thread, or during the update.
 	__attribute__((noinline)) void _QueueNodeInSideList(oI3dGraphNode& node);
+	// The update list at its capacity: grows it, then queues the node.
+	__attribute__((noinline)) void _QueueNodeGrowing(oI3dGraphNode& node);
 
 	// Written by the graph's thread only; the update ranges read it.
 	oCTVector<oI3dGraphNode*> m_apDirtyNodes;
