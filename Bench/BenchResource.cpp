@@ -18,9 +18,12 @@
 
 class oCBenchResource : public oIResource
 {
-	oREFLECTED_VIRTUAL_CLASS(oCBenchResource, oIResource, 0x7E570B01) public : bool LoadFromEntry() override { return true; }
+	oREFLECTED_VIRTUAL_CLASS(oCBenchResource, oIResource, 0x7E570B01)
+public:
+	bool LoadFromEntry() override { return true; }
 };
-oREGISTER_CLASS(oCBenchResource) void oCBenchResource::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCBenchResource)
+void oCBenchResource::StaticConstructor(oCMetaClass&) {}
 
 static oCTLibrary<oCBenchResource> g_oBenchResourceLibrary(true);
 

@@ -72,13 +72,17 @@ namespace
 // A one-shot component: each activation counts and ends at once.
 class oCBenchEventTargetSettings : public oIEntityCpntSettings
 {
-	oREFLECTED_VIRTUAL_CLASS(oCBenchEventTargetSettings, oIEntityCpntSettings, 0x7E57B201) public
-		: oIMetaClass const* GetCpntMetaClass() const override;
+	oREFLECTED_VIRTUAL_CLASS(oCBenchEventTargetSettings, oIEntityCpntSettings, 0x7E57B201)
+public
+	:
+	oIMetaClass const* GetCpntMetaClass() const override;
 };
 
 class oCBenchEventTarget : public oIEntityCpnt
 {
-	oREFLECTED_VIRTUAL_CLASS(oCBenchEventTarget, oIEntityCpnt, 0x7E57B202) public : static inline unsigned long ms_uRuns = 0;
+	oREFLECTED_VIRTUAL_CLASS(oCBenchEventTarget, oIEntityCpnt, 0x7E57B202)
+public:
+	static inline unsigned long ms_uRuns = 0;
 
 protected:
 	void InternActivate() override
@@ -89,10 +93,11 @@ protected:
 };
 
 void oCBenchEventTargetSettings::StaticConstructor(oCMetaClass&) {}
-oREGISTER_CLASS(oCBenchEventTargetSettings) void oCBenchEventTarget::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCBenchEventTargetSettings)
+void oCBenchEventTarget::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCBenchEventTarget)
 
-	oIMetaClass const* oCBenchEventTargetSettings::GetCpntMetaClass() const
+oIMetaClass const* oCBenchEventTargetSettings::GetCpntMetaClass() const
 {
 	return oCTRegisterClass<oCBenchEventTarget>::MetaClass();
 }
@@ -100,7 +105,9 @@ oREGISTER_CLASS(oCBenchEventTarget)
 // The delegate's target.
 class oCBenchDelegateGo : public oCGameObject
 {
-	oREFLECTED_VIRTUAL_CLASS(oCBenchDelegateGo, oCGameObject, 0x7E57B203) public : __attribute__((noinline)) void Sc_Add(int value)
+	oREFLECTED_VIRTUAL_CLASS(oCBenchDelegateGo, oCGameObject, 0x7E57B203)
+public:
+	__attribute__((noinline)) void Sc_Add(int value)
 	{
 		m_lSum += value;
 	}
@@ -111,9 +118,9 @@ class oCBenchDelegateGo : public oCGameObject
 void oCBenchDelegateGo::StaticConstructor(oCMetaClass& meta) { oREGISTER_METHOD(meta, oCBenchDelegateGo, Sc_Add, 0x7E57B204); }
 oREGISTER_CLASS(oCBenchDelegateGo)
 
-	namespace
+namespace
 {
-	void BM_NamedEvents_Listener(benchmark::State & state)
+	void BM_NamedEvents_Listener(benchmark::State& state)
 	{
 		oBenchStart();
 		oCGameScene scene;
@@ -157,7 +164,7 @@ oREGISTER_CLASS(oCBenchDelegateGo)
 	}
 	BENCHMARK(BM_NamedEvents_Listener)->Unit(benchmark::kMicrosecond);
 
-	void BM_NamedEvents_Reference(benchmark::State & state)
+	void BM_NamedEvents_Reference(benchmark::State& state)
 	{
 		oCTString<char> const wanted(c_sEventAttack);
 		oCTString<char> const raised(c_sEventAttack);
@@ -207,7 +214,7 @@ oREGISTER_CLASS(oCBenchDelegateGo)
 		}
 	};
 
-	void BM_Delegate_TryInvoke(benchmark::State & state)
+	void BM_Delegate_TryInvoke(benchmark::State& state)
 	{
 		oSBenchDelegateWorld world;
 		int value = 1;
@@ -221,7 +228,7 @@ oREGISTER_CLASS(oCBenchDelegateGo)
 	}
 	BENCHMARK(BM_Delegate_TryInvoke);
 
-	void BM_Delegate_DirectCall(benchmark::State & state)
+	void BM_Delegate_DirectCall(benchmark::State& state)
 	{
 		oSBenchDelegateWorld world;
 		int value = 1;

@@ -64,7 +64,9 @@ namespace
 // view with the level's camera; it stays until the process ends.
 class oCLevelBenchGs : public oIGameState
 {
-	oREFLECTED_VIRTUAL_CLASS(oCLevelBenchGs, oIGameState, 0x7E5B0001) public : void OnEnter(oSTime const& time) override
+	oREFLECTED_VIRTUAL_CLASS(oCLevelBenchGs, oIGameState, 0x7E5B0001)
+public:
+	void OnEnter(oSTime const& time) override
 	{
 		oIGameState::OnEnter(time);
 		oTClock::time_point const start = oTClock::now();
@@ -86,8 +88,10 @@ private:
 
 class oCLevelBenchGame : public oIGame
 {
-	oREFLECTED_VIRTUAL_CLASS(oCLevelBenchGame, oIGame, 0x7E5B0010) public
-		: oIMetaClass const* GetFirstGameStateMetaClass() const override
+	oREFLECTED_VIRTUAL_CLASS(oCLevelBenchGame, oIGame, 0x7E5B0010)
+public
+	:
+	oIMetaClass const* GetFirstGameStateMetaClass() const override
 	{
 		return oCTRegisterClass<oCLevelBenchGs>::MetaClass();
 	}
@@ -100,8 +104,10 @@ class oCLevelBenchGame : public oIGame
 	void SetupRenderPipeline(oCGfxView& view, unsigned int) override { oFirstLevelBuildPipeline(view); }
 };
 
-oREGISTER_CLASS(oCLevelBenchGs) void oCLevelBenchGs::StaticConstructor(oCMetaClass&) {}
-oREGISTER_CLASS(oCLevelBenchGame) void oCLevelBenchGame::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCLevelBenchGs)
+void oCLevelBenchGs::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCLevelBenchGame)
+void oCLevelBenchGame::StaticConstructor(oCMetaClass&) {}
 
 namespace
 {

@@ -45,15 +45,19 @@ namespace
 
 class oCBenchCpntSettings : public oIEntityCpntSettings
 {
-	oREFLECTED_VIRTUAL_CLASS(oCBenchCpntSettings, oIEntityCpntSettings, 0x7E57B001) public
-		: oIMetaClass const* GetCpntMetaClass() const override;
+	oREFLECTED_VIRTUAL_CLASS(oCBenchCpntSettings, oIEntityCpntSettings, 0x7E57B001)
+public
+	:
+	oIMetaClass const* GetCpntMetaClass() const override;
 	int m_iPriority = 0;
 	EBenchPhase m_ePhase = c_ePre;
 };
 
 class oCBenchCpnt : public oIEntityCpnt
 {
-	oREFLECTED_VIRTUAL_CLASS(oCBenchCpnt, oIEntityCpnt, 0x7E57B101) public : void PreUpdate(oSTime const& time) override
+	oREFLECTED_VIRTUAL_CLASS(oCBenchCpnt, oIEntityCpnt, 0x7E57B101)
+public:
+	void PreUpdate(oSTime const& time) override
 	{
 		m_fValue += time.m_fDelta;
 	}
@@ -101,9 +105,10 @@ protected:
 };
 
 void oCBenchCpntSettings::StaticConstructor(oCMetaClass& meta) { meta.SetLabel("Bench"); }
-oREGISTER_CLASS(oCBenchCpntSettings) void oCBenchCpnt::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCBenchCpntSettings)
+void oCBenchCpnt::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCBenchCpnt)
-	oIMetaClass const* oCBenchCpntSettings::GetCpntMetaClass() const { return oCTRegisterClass<oCBenchCpnt>::MetaClass(); }
+oIMetaClass const* oCBenchCpntSettings::GetCpntMetaClass() const { return oCTRegisterClass<oCBenchCpnt>::MetaClass(); }
 
 namespace
 {

@@ -27,14 +27,18 @@
 
 class oCBenchSpawnCpntSettings : public oIEntityCpntSettings
 {
-	oREFLECTED_VIRTUAL_CLASS(oCBenchSpawnCpntSettings, oIEntityCpntSettings, 0x7E57B201) public
-		: oIMetaClass const* GetCpntMetaClass() const override;
+	oREFLECTED_VIRTUAL_CLASS(oCBenchSpawnCpntSettings, oIEntityCpntSettings, 0x7E57B201)
+public
+	:
+	oIMetaClass const* GetCpntMetaClass() const override;
 };
 
 // Joins the step update while active, as most components do.
 class oCBenchSpawnCpnt : public oIEntityCpnt
 {
-	oREFLECTED_VIRTUAL_CLASS(oCBenchSpawnCpnt, oIEntityCpnt, 0x7E57B202) public : void StepUpdate(oSTime const& time) override
+	oREFLECTED_VIRTUAL_CLASS(oCBenchSpawnCpnt, oIEntityCpnt, 0x7E57B202)
+public:
+	void StepUpdate(oSTime const& time) override
 	{
 		m_fValue += time.m_fDelta;
 	}
@@ -46,9 +50,10 @@ protected:
 };
 
 void oCBenchSpawnCpntSettings::StaticConstructor(oCMetaClass& meta) { meta.SetLabel("Bench Spawn"); }
-oREGISTER_CLASS(oCBenchSpawnCpntSettings) void oCBenchSpawnCpnt::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCBenchSpawnCpntSettings)
+void oCBenchSpawnCpnt::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCBenchSpawnCpnt)
-	oIMetaClass const* oCBenchSpawnCpntSettings::GetCpntMetaClass() const
+oIMetaClass const* oCBenchSpawnCpntSettings::GetCpntMetaClass() const
 {
 	return oCTRegisterClass<oCBenchSpawnCpnt>::MetaClass();
 }

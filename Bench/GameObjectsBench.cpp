@@ -20,7 +20,8 @@ namespace
 
 	class oCBenchGo : public oCGameObject
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCBenchGo, oCGameObject, 95401) public:
+		oREFLECTED_VIRTUAL_CLASS(oCBenchGo, oCGameObject, 95401)
+	public:
 	};
 
 	void _Start()
@@ -132,7 +133,7 @@ namespace
 void oCBenchGo::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCBenchGo)
 
-	BENCHMARK(BM_GoPtr_Resolve10kInLevel);
+BENCHMARK(BM_GoPtr_Resolve10kInLevel);
 BENCHMARK(BM_GoPtr_Resolve10kInScene);
 BENCHMARK(BM_UnorderedMap_Find10k);
 BENCHMARK(BM_Level_RenameCrate)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

@@ -34,7 +34,9 @@ namespace
 
 	class oCSaveBenchState : public oIGoState
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCSaveBenchState, oIGoState, 95421) public : bool Serialize(oISerializer& s) override
+		oREFLECTED_VIRTUAL_CLASS(oCSaveBenchState, oIGoState, 95421)
+	public:
+		bool Serialize(oISerializer& s) override
 		{
 			return oIGoState::Serialize(s) && s.Serialize(m_iValue, "m_iValue") && s.Serialize(m_fTime, "m_fTime");
 		}
@@ -44,7 +46,9 @@ namespace
 
 	class oCSaveBenchGo : public oCGameObject
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCSaveBenchGo, oCGameObject, 95420) public : oIMetaType const* GetGoStateType() const override
+		oREFLECTED_VIRTUAL_CLASS(oCSaveBenchGo, oCGameObject, 95420)
+	public:
+		oIMetaType const* GetGoStateType() const override
 		{
 			return oCTRegisterClass<oCSaveBenchState>::MetaClass();
 		}
@@ -184,14 +188,15 @@ namespace
 } // namespace
 
 void oCSaveBenchState::StaticConstructor(oCMetaClass& meta) {}
-oREGISTER_CLASS(oCSaveBenchState) void oCSaveBenchGo::StaticConstructor(oCMetaClass& meta)
+oREGISTER_CLASS(oCSaveBenchState)
+void oCSaveBenchGo::StaticConstructor(oCMetaClass& meta)
 {
 }
 oREGISTER_CLASS(oCSaveBenchGo)
 
-	BENCHMARK(BM_Reference_WriteBytes)
-		->Unit(benchmark::kMicrosecond)
-		->UseRealTime();
+BENCHMARK(BM_Reference_WriteBytes)
+	->Unit(benchmark::kMicrosecond)
+	->UseRealTime();
 BENCHMARK(BM_GameSave_Write)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Reference_SerializeInMemory)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Reference_ReadBytes)->Unit(benchmark::kMicrosecond)->UseRealTime();

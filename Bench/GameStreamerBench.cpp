@@ -59,8 +59,8 @@ namespace
 	void oCStreamerBenchGo::StaticConstructor(oCMetaClass& meta) {}
 	oREGISTER_CLASS(oCStreamerBenchGo)
 
-		// Writes the level's text file and its cooked stream; false on failure.
-		bool oWriteLevel(std::string const& root, std::string const& name)
+	// Writes the level's text file and its cooked stream; false on failure.
+	bool oWriteLevel(std::string const& root, std::string const& name)
 	{
 		oCGameLevel level;
 		for (unsigned i = 0; i < c_uObjects; ++i)

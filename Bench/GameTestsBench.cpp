@@ -19,7 +19,9 @@ namespace
 
 	class oCBenchDoorGo : public oCGameObject
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCBenchDoorGo, oCGameObject, 95602) public : __attribute__((noinline)) bool Sc_IsOpen()
+		oREFLECTED_VIRTUAL_CLASS(oCBenchDoorGo, oCGameObject, 95602)
+	public:
+		__attribute__((noinline)) bool Sc_IsOpen()
 		{
 			m_bOpen = !m_bOpen;
 			return m_bOpen;
@@ -74,9 +76,9 @@ void oCBenchDoorGo::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCBenchDoorGo)
 
-	namespace
+namespace
 {
-	void BM_GameProbe_AskBoolDelegate(benchmark::State & state)
+	void BM_GameProbe_AskBoolDelegate(benchmark::State& state)
 	{
 		oSBenchProbe bench;
 		for (auto _ : state)
@@ -84,7 +86,7 @@ oREGISTER_CLASS(oCBenchDoorGo)
 				benchmark::DoNotOptimize(bench.m_pProbe->Ask(true));
 	}
 
-	void BM_Direct_IsOpen(benchmark::State & state)
+	void BM_Direct_IsOpen(benchmark::State& state)
 	{
 		oSBenchProbe bench;
 		for (auto _ : state)

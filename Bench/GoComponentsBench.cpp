@@ -18,7 +18,9 @@ namespace
 
 	class oCBenchMovedGo : public oCGameObject
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCBenchMovedGo, oCGameObject, 95461) public : oCVec3 GetPos() const override { return m_v3Pos; }
+		oREFLECTED_VIRTUAL_CLASS(oCBenchMovedGo, oCGameObject, 95461)
+	public:
+		oCVec3 GetPos() const override { return m_v3Pos; }
 		void SetPos(oCVec3 const& pos) override { m_v3Pos = pos; }
 		oCVec3 m_v3Pos;
 	};
@@ -26,8 +28,10 @@ namespace
 	// Keeps the object's position as a component with a body would.
 	class oCBenchFollower : public oITransformedGoCpt
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCBenchFollower, oITransformedGoCpt, 95462) public
-			: void GoTransformChanged(unsigned int mask, bool initial) override
+		oREFLECTED_VIRTUAL_CLASS(oCBenchFollower, oITransformedGoCpt, 95462)
+	public
+		:
+		void GoTransformChanged(unsigned int mask, bool initial) override
 		{
 			if (!initial && (mask & oCGameObject::c_uTransformPos))
 				m_v3Pos = GetOwnerGo()->GetPos();
@@ -103,7 +107,7 @@ namespace
 void oCBenchMovedGo::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCBenchMovedGo)
 
-	void oCBenchFollower::StaticConstructor(oCMetaClass& meta)
+void oCBenchFollower::StaticConstructor(oCMetaClass& meta)
 {
 }
 oREGISTER_CLASS(oCBenchFollower)

@@ -29,15 +29,17 @@ class oCLevelBenchGo : public oCGameObject
 void oCLevelBenchGo::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCLevelBenchGo)
 
-	class oCLevelBenchCall : public oIGameCall
+class oCLevelBenchCall : public oIGameCall
 {
-	oREFLECTED_VIRTUAL_CLASS(oCLevelBenchCall, oIGameCall, 0x7E571402) public : void Call() override { ++m_uRuns; }
+	oREFLECTED_VIRTUAL_CLASS(oCLevelBenchCall, oIGameCall, 0x7E571402)
+public:
+	void Call() override { ++m_uRuns; }
 	unsigned m_uRuns = 0;
 };
 void oCLevelBenchCall::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCLevelBenchCall)
 
-	namespace
+namespace
 {
 	constexpr unsigned c_uObjects = 10000;
 
@@ -65,7 +67,7 @@ oREGISTER_CLASS(oCLevelBenchCall)
 		return s_sPath;
 	}
 
-	void BM_LevelFromText(benchmark::State & state)
+	void BM_LevelFromText(benchmark::State& state)
 	{
 		oCTStr<char> const path(oLevelFile().c_str());
 		for (auto _ : state)
@@ -79,7 +81,7 @@ oREGISTER_CLASS(oCLevelBenchCall)
 	}
 	BENCHMARK(BM_LevelFromText)->Unit(benchmark::kMillisecond);
 
-	void BM_LevelFromGameStream(benchmark::State & state)
+	void BM_LevelFromGameStream(benchmark::State& state)
 	{
 		oCGameStream stream;
 		stream._LoadFromFile(oCTStr<char>(oLevelFile().c_str()), false);
@@ -96,7 +98,7 @@ oREGISTER_CLASS(oCLevelBenchCall)
 	{
 	};
 
-	void BM_FireSignal(benchmark::State & state)
+	void BM_FireSignal(benchmark::State& state)
 	{
 		oCGlobalFunction::StartOnce(3700, 7001);
 		oCGameScene scene;

@@ -19,7 +19,9 @@
 
 class oCBenchLevelObject : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCBenchLevelObject, oISerializable, 97001) public : bool Serialize(oISerializer& s) override
+	oREFLECTED_VIRTUAL_CLASS(oCBenchLevelObject, oISerializable, 97001)
+public:
+	bool Serialize(oISerializer& s) override
 	{
 		return oISerializable::Serialize(s) && s.Serialize(m_sName, "m_sName") && s.Serialize(m_iId, "m_iId") &&
 			   s.Serialize(m_fX, "m_fX") && s.Serialize(m_fY, "m_fY") && s.Serialize(m_bActive, "m_bActive") &&
@@ -36,7 +38,9 @@ class oCBenchLevelObject : public oISerializable
 
 class oCBenchLevel : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCBenchLevel, oISerializable, 97002) public : ~oCBenchLevel() override
+	oREFLECTED_VIRTUAL_CLASS(oCBenchLevel, oISerializable, 97002)
+public:
+	~oCBenchLevel() override
 	{
 		for (oCBenchLevelObject* o : m_vpObjects)
 			oISerializable::DestroyObject(o);
@@ -51,14 +55,14 @@ class oCBenchLevel : public oISerializable
 void oCBenchLevelObject::StaticConstructor(oCMetaClass&) {}
 void oCBenchLevel::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCBenchLevelObject)
-	oREGISTER_CLASS(oCBenchLevel)
+oREGISTER_CLASS(oCBenchLevel)
 
-		namespace
+namespace
 {
 	constexpr unsigned c_uBenchObjects = 10000;
 
 
-	void oBenchBuildLevel(oCBenchLevel & level, unsigned count)
+	void oBenchBuildLevel(oCBenchLevel& level, unsigned count)
 	{
 		oIMetaClass const* meta = oCTRegisterClass<oCBenchLevelObject>::MetaClass();
 		for (unsigned i = 0; i < count; ++i)
@@ -79,13 +83,13 @@ oREGISTER_CLASS(oCBenchLevelObject)
 		}
 	}
 
-	void oBenchCounters(benchmark::State & state, size_t bytes, unsigned objects)
+	void oBenchCounters(benchmark::State& state, size_t bytes, unsigned objects)
 	{
 		state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
 		state.counters["objects/s"] = benchmark::Counter(double(state.iterations()) * objects, benchmark::Counter::kIsRate);
 	}
 
-	void BM_SerializationSaveText(benchmark::State & state)
+	void BM_SerializationSaveText(benchmark::State& state)
 	{
 		oCGlobalFunction::StartOnce(3700, 7001);
 		oCBenchLevel level;
@@ -100,7 +104,7 @@ oREGISTER_CLASS(oCBenchLevelObject)
 		oBenchCounters(state, bytes, unsigned(state.range(0)));
 	}
 
-	void BM_SerializationLoadText(benchmark::State & state)
+	void BM_SerializationLoadText(benchmark::State& state)
 	{
 		oCGlobalFunction::StartOnce(3700, 7001);
 		oCBenchLevel level;
@@ -117,7 +121,7 @@ oREGISTER_CLASS(oCBenchLevelObject)
 		oBenchCounters(state, memory.GetText().GetLength(), unsigned(state.range(0)));
 	}
 
-	void BM_SerializationSaveBinary(benchmark::State & state)
+	void BM_SerializationSaveBinary(benchmark::State& state)
 	{
 		oCGlobalFunction::StartOnce(3700, 7001);
 		oCBenchLevel level;
@@ -132,7 +136,7 @@ oREGISTER_CLASS(oCBenchLevelObject)
 		oBenchCounters(state, bytes, unsigned(state.range(0)));
 	}
 
-	void BM_SerializationLoadBinary(benchmark::State & state)
+	void BM_SerializationLoadBinary(benchmark::State& state)
 	{
 		oCGlobalFunction::StartOnce(3700, 7001);
 		oCBenchLevel level;
@@ -152,19 +156,19 @@ oREGISTER_CLASS(oCBenchLevelObject)
 
 	// The references: the same document by a plain JSON writer, and the same
 	// fields by a hand-written binary writer and reader (pointers as indices).
-	void oBenchAddJsonNumber(std::string & out, long long v)
+	void oBenchAddJsonNumber(std::string& out, long long v)
 	{
 		char digits[24];
 		out.append(digits, std::to_chars(digits, digits + sizeof(digits), v).ptr);
 	}
 
-	void oBenchAddJsonFloat(std::string & out, float v)
+	void oBenchAddJsonFloat(std::string& out, float v)
 	{
 		char digits[32];
 		out.append(digits, std::to_chars(digits, digits + sizeof(digits), double(v), std::chars_format::general, 9).ptr);
 	}
 
-	void BM_ReferenceSaveJson(benchmark::State & state)
+	void BM_ReferenceSaveJson(benchmark::State& state)
 	{
 		oCGlobalFunction::StartOnce(3700, 7001);
 		oCBenchLevel level;
@@ -201,7 +205,7 @@ oREGISTER_CLASS(oCBenchLevelObject)
 		oBenchCounters(state, bytes, unsigned(state.range(0)));
 	}
 
-	template <class T> void oBenchPut(std::vector<unsigned char> & out, T const& v)
+	template <class T> void oBenchPut(std::vector<unsigned char>& out, T const& v)
 	{
 		size_t const at = out.size();
 		out.resize(at + sizeof(T));
@@ -229,7 +233,7 @@ oREGISTER_CLASS(oCBenchLevelObject)
 		}
 	}
 
-	void BM_ReferenceSaveBinary(benchmark::State & state)
+	void BM_ReferenceSaveBinary(benchmark::State& state)
 	{
 		oCGlobalFunction::StartOnce(3700, 7001);
 		oCBenchLevel level;
@@ -245,7 +249,7 @@ oREGISTER_CLASS(oCBenchLevelObject)
 		oBenchCounters(state, out.size(), unsigned(state.range(0)));
 	}
 
-	void BM_ReferenceLoadBinary(benchmark::State & state)
+	void BM_ReferenceLoadBinary(benchmark::State& state)
 	{
 		oCGlobalFunction::StartOnce(3700, 7001);
 		oCBenchLevel level;

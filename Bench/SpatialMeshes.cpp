@@ -305,7 +305,9 @@ namespace
 
 	class BenchHolder : public oISerializable
 	{
-		oREFLECTED_VIRTUAL_CLASS(BenchHolder, oISerializable, 0x7C0A0401) public : bool Serialize(oISerializer& s) override { return oISerializable::Serialize(s) && m_oMesh.Serialize(s); }
+		oREFLECTED_VIRTUAL_CLASS(BenchHolder, oISerializable, 0x7C0A0401)
+	public:
+		bool Serialize(oISerializer& s) override { return oISerializable::Serialize(s) && m_oMesh.Serialize(s); }
 		oSTriangleMesh m_oMesh;
 	};
 
@@ -350,11 +352,11 @@ namespace
 void BenchHolder::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(BenchHolder)
 
-	BENCHMARK(Simplify_Quadric)
-		->Arg(65)
-		->Arg(257)
-		->Arg(513)
-		->Unit(benchmark::kMillisecond);
+BENCHMARK(Simplify_Quadric)
+	->Arg(65)
+	->Arg(257)
+	->Arg(513)
+	->Unit(benchmark::kMillisecond);
 BENCHMARK(Simplify_Meshopt)->Arg(65)->Arg(257)->Arg(513)->Unit(benchmark::kMillisecond);
 BENCHMARK(RayCastClosest_Mesh)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RayCastClosest_PlainLoop)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);

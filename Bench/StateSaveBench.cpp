@@ -31,14 +31,18 @@ namespace
 
 	class oCBenchState : public oIGoState
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCBenchState, oIGoState, 95411) public : int m_iValue = 0;
+		oREFLECTED_VIRTUAL_CLASS(oCBenchState, oIGoState, 95411)
+	public:
+		int m_iValue = 0;
 		float m_fTime = 0.0f;
 		bool m_bOpen = false;
 	};
 
 	class oCBenchStateGo : public oCGameObject
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCBenchStateGo, oCGameObject, 95410) public : oIMetaType const* GetGoStateType() const override
+		oREFLECTED_VIRTUAL_CLASS(oCBenchStateGo, oCGameObject, 95410)
+	public:
+		oIMetaType const* GetGoStateType() const override
 		{
 			return oCTRegisterClass<oCBenchState>::MetaClass();
 		}
@@ -190,15 +194,16 @@ namespace
 } // namespace
 
 void oCBenchState::StaticConstructor(oCMetaClass& meta) {}
-oREGISTER_CLASS(oCBenchState) void oCBenchStateGo::StaticConstructor(oCMetaClass& meta)
+oREGISTER_CLASS(oCBenchState)
+void oCBenchStateGo::StaticConstructor(oCMetaClass& meta)
 {
 }
 oREGISTER_CLASS(oCBenchStateGo)
 
-	BENCHMARK(BM_Reference_SaveAndLoadGoState)
-		->Arg(1000)
-		->Arg(10000)
-		->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Reference_SaveAndLoadGoState)
+	->Arg(1000)
+	->Arg(10000)
+	->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Reference_VirtualSaveAndLoadGoState)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Reference_StoreOrder)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StateSave_CaptureAndApply)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);

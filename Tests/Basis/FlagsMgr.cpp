@@ -34,7 +34,9 @@ namespace
 	// An object whose stored form is one flag set through the base manager.
 	class oCFlagSetHolder : public oISerializable
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCFlagSetHolder, oISerializable, 95106) public : bool Serialize(oISerializer& s) override
+		oREFLECTED_VIRTUAL_CLASS(oCFlagSetHolder, oISerializable, 95106)
+	public:
+		bool Serialize(oISerializer& s) override
 		{
 			oIFlagsMgr const mgr;
 			return oISerializable::Serialize(s) && mgr.SerializeFlags(s, m_oSet, "m_oSet", "Set");
@@ -53,7 +55,7 @@ namespace
 void oCFlagSetHolder::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCFlagSetHolder)
 
-	TEST(FlagsMgr, EveryManagerIsOnTheListWhileItLives)
+TEST(FlagsMgr, EveryManagerIsOnTheListWhileItLives)
 {
 	std::vector<oIFlagsMgr*> const all = oAllFlagsMgrs();
 	oIFlagsMgr* const game = &oCGameFlagsMgr::GetDefault();

@@ -18,7 +18,9 @@ namespace
 	// An atom with one field after the atom part, for the stored-form fixtures.
 	class oCBasisTestAtom : public oIGameLeaf
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCBasisTestAtom, oIGameLeaf, 95103) public : bool Serialize(oISerializer& s) override { return oIGameLeaf::Serialize(s) && s.Serialize(m_iValue, "m_iValue"); }
+		oREFLECTED_VIRTUAL_CLASS(oCBasisTestAtom, oIGameLeaf, 95103)
+	public:
+		bool Serialize(oISerializer& s) override { return oIGameLeaf::Serialize(s) && s.Serialize(m_iValue, "m_iValue"); }
 		int m_iValue = 0;
 	};
 
@@ -75,7 +77,7 @@ namespace
 void oCBasisTestAtom::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCBasisTestAtom)
 
-	TEST(GameAtom, EdgeCases)
+TEST(GameAtom, EdgeCases)
 {
 	struct oSCase
 	{

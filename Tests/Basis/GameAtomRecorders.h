@@ -37,7 +37,9 @@ private:
 
 class oCRecordingAtom : public oIGameLeaf
 {
-	oREFLECTED_VIRTUAL_CLASS(oCRecordingAtom, oIGameLeaf, 95101) public : oCRecordingAtom() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCRecordingAtom, oIGameLeaf, 95101)
+public:
+	oCRecordingAtom() = default;
 	oCRecordingAtom(std::string name, oCBasisTrace& trace, bool updatable = false) : m_sName(std::move(name)), m_pTrace(&trace), m_bUpdatable(updatable) {}
 
 	void OnAtomAttachedToParent(oIGameAtom& parent) override
@@ -91,9 +93,11 @@ private:
 inline void oCRecordingAtom::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCRecordingAtom)
 
-	class oCRecordingSceneContext : public oIGameSceneContext
+class oCRecordingSceneContext : public oIGameSceneContext
 {
-	oREFLECTED_VIRTUAL_CLASS(oCRecordingSceneContext, oIGameSceneContext, 95102) public : oCRecordingSceneContext(std::string name, oCBasisTrace& trace) : m_sName(std::move(name)), m_pTrace(&trace) {}
+	oREFLECTED_VIRTUAL_CLASS(oCRecordingSceneContext, oIGameSceneContext, 95102)
+public:
+	oCRecordingSceneContext(std::string name, oCBasisTrace& trace) : m_sName(std::move(name)), m_pTrace(&trace) {}
 
 	void GameCheck(oSGameCheck::EType type, oCGameReport& report) const override { m_pTrace->Add(m_sName, "GameCheck"); }
 	void AddToScene(oIGameScene& scene) override

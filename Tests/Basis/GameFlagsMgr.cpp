@@ -14,7 +14,9 @@ namespace
 	// An object whose stored form is one flags word through the current manager.
 	class oCBasisFlagsHolder : public oISerializable
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCBasisFlagsHolder, oISerializable, 95104) public : bool Serialize(oISerializer& s) override
+		oREFLECTED_VIRTUAL_CLASS(oCBasisFlagsHolder, oISerializable, 95104)
+	public:
+		bool Serialize(oISerializer& s) override
 		{
 			oCGameFlagsMgr const* mgr = oCGameFlagsMgr::GetCurrent();
 			return oISerializable::Serialize(s) && mgr && mgr->SerializeFlags(s, *reinterpret_cast<oIGameObject const*>(this), m_uFlags) &&
@@ -32,7 +34,7 @@ namespace
 void oCBasisFlagsHolder::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCBasisFlagsHolder)
 
-	TEST(GameFlagsMgr, FlagsManagerSingleton)
+TEST(GameFlagsMgr, FlagsManagerSingleton)
 {
 	oCGameFlagsMgr& fallback = oCGameFlagsMgr::GetDefault();
 	ASSERT_EQ(oCGameFlagsMgr::GetCurrent(), &fallback);

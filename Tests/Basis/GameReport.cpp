@@ -50,7 +50,7 @@ namespace
 void oCReportTestAtom::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCReportTestAtom)
 
-	TEST(GameReport, LevelQueries)
+TEST(GameReport, LevelQueries)
 {
 	typedef oSGameReportLevel L;
 	struct Case

@@ -20,7 +20,9 @@ namespace
 // Two runtime classes, so that a group can change the class a place names.
 class oCTestPuffRuntime : public oIRsRuntime
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTestPuffRuntime, oIRsRuntime, 0x7C212101) public : ~oCTestPuffRuntime() override { g_asLog.push_back("destroy " + Tag()); }
+	oREFLECTED_VIRTUAL_CLASS(oCTestPuffRuntime, oIRsRuntime, 0x7C212101)
+public:
+	~oCTestPuffRuntime() override { g_asLog.push_back("destroy " + Tag()); }
 	void OnSettingsChanged() override { g_asLog.push_back("changed " + Tag()); }
 	void OnSettingsCleared() override { g_asLog.push_back("cleared " + m_sLastTag); }
 	std::string Tag();
@@ -34,7 +36,9 @@ class oCTestSparkRuntime : public oCTestPuffRuntime
 
 class oCTestPuffSettings : public oIRsSettings
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTestPuffSettings, oIRsSettings, 0x7C212103) public : oIMetaClass const* GetRuntimeClass() const override
+	oREFLECTED_VIRTUAL_CLASS(oCTestPuffSettings, oIRsSettings, 0x7C212103)
+public:
+	oIMetaClass const* GetRuntimeClass() const override
 	{
 		return oCTRegisterClass<oCTestPuffRuntime>::MetaClass();
 	}
@@ -44,7 +48,9 @@ class oCTestPuffSettings : public oIRsSettings
 
 class oCTestSparkSettings : public oCTestPuffSettings
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTestSparkSettings, oCTestPuffSettings, 0x7C212104) public : oIMetaClass const* GetRuntimeClass() const override
+	oREFLECTED_VIRTUAL_CLASS(oCTestSparkSettings, oCTestPuffSettings, 0x7C212104)
+public:
+	oIMetaClass const* GetRuntimeClass() const override
 	{
 		return oCTRegisterClass<oCTestSparkRuntime>::MetaClass();
 	}
@@ -53,7 +59,9 @@ class oCTestSparkSettings : public oCTestPuffSettings
 // Settings of the other family: a puff group refuses them on reading.
 class oCTestFogSettings : public oIRsSettings
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTestFogSettings, oIRsSettings, 0x7C212105) public : oIMetaClass const* GetRuntimeClass() const override
+	oREFLECTED_VIRTUAL_CLASS(oCTestFogSettings, oIRsSettings, 0x7C212105)
+public:
+	oIMetaClass const* GetRuntimeClass() const override
 	{
 		return oCTRegisterClass<oCTestPuffRuntime>::MetaClass();
 	}
@@ -64,7 +72,9 @@ class oCTestFogSettings : public oIRsSettings
 // Names a class that is no runtime.
 class oCTestBrokenSettings : public oCTestPuffSettings
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTestBrokenSettings, oCTestPuffSettings, 0x7C212106) public : oIMetaClass const* GetRuntimeClass() const override
+	oREFLECTED_VIRTUAL_CLASS(oCTestBrokenSettings, oCTestPuffSettings, 0x7C212106)
+public:
+	oIMetaClass const* GetRuntimeClass() const override
 	{
 		return oCTRegisterClass<oCTestFogSettings>::MetaClass();
 	}
@@ -72,7 +82,9 @@ class oCTestBrokenSettings : public oCTestPuffSettings
 
 class oCTestPuffGroup : public oIRsSettingsGroup
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTestPuffGroup, oIRsSettingsGroup, 0x7C212107) public : oIMetaClass const* GetSettingsBaseClass() const override
+	oREFLECTED_VIRTUAL_CLASS(oCTestPuffGroup, oIRsSettingsGroup, 0x7C212107)
+public:
+	oIMetaClass const* GetSettingsBaseClass() const override
 	{
 		return oCTRegisterClass<oCTestPuffSettings>::MetaClass();
 	}
@@ -87,15 +99,21 @@ std::string oCTestPuffRuntime::Tag()
 }
 
 void oCTestPuffRuntime::StaticConstructor(oCMetaClass&) {}
-oREGISTER_CLASS(oCTestPuffRuntime) void oCTestSparkRuntime::StaticConstructor(oCMetaClass&) {}
-oREGISTER_CLASS(oCTestSparkRuntime) void oCTestPuffSettings::StaticConstructor(oCMetaClass&) {}
-oREGISTER_CLASS(oCTestPuffSettings) void oCTestSparkSettings::StaticConstructor(oCMetaClass&) {}
-oREGISTER_CLASS(oCTestSparkSettings) void oCTestFogSettings::StaticConstructor(oCMetaClass&) {}
-oREGISTER_CLASS(oCTestFogSettings) void oCTestBrokenSettings::StaticConstructor(oCMetaClass&) {}
-oREGISTER_CLASS(oCTestBrokenSettings) void oCTestPuffGroup::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCTestPuffRuntime)
+void oCTestSparkRuntime::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCTestSparkRuntime)
+void oCTestPuffSettings::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCTestPuffSettings)
+void oCTestSparkSettings::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCTestSparkSettings)
+void oCTestFogSettings::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCTestFogSettings)
+void oCTestBrokenSettings::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCTestBrokenSettings)
+void oCTestPuffGroup::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCTestPuffGroup)
 
-	namespace
+namespace
 {
 	class oCRecordingPool : public oCRsRuntimePool
 	{

@@ -13,7 +13,9 @@
 // 2.5 seconds that counts its hooks.
 class oCTestCineBloc : public oIDurationCineBloc
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTestCineBloc, oIDurationCineBloc, 95501) public : oCTestCineBloc() : oIDurationCineBloc(2.5f) {}
+	oREFLECTED_VIRTUAL_CLASS(oCTestCineBloc, oIDurationCineBloc, 95501)
+public:
+	oCTestCineBloc() : oIDurationCineBloc(2.5f) {}
 	void Entering(oSTime const& time) override
 	{
 		oIDurationCineBloc::Entering(time);
@@ -24,9 +26,9 @@ class oCTestCineBloc : public oIDurationCineBloc
 // clang-format off
 void oCTestCineBloc::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCTestCineBloc)
-	// clang-format on
+// clang-format on
 
-	namespace
+namespace
 {
 	// A text file of one test block whose block part is stored at minor
 	// blocMinor; body holds the fields after the serializable part.

@@ -14,7 +14,8 @@ class oCStackTestGs : public oIGameState
 {
 	oREFLECTED_VIRTUAL_CLASS(oCStackTestGs, oIGameState, 0x7E570020)
 
-		public : ~oCStackTestGs() override
+public:
+	~oCStackTestGs() override
 	{
 		_Trace("destroyed");
 	}
@@ -63,7 +64,8 @@ private:
 	}
 };
 
-oREGISTER_CLASS(oCStackTestGs) void oCStackTestGs::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCStackTestGs)
+void oCStackTestGs::StaticConstructor(oCMetaClass&) {}
 
 namespace
 {

@@ -19,13 +19,17 @@ namespace
 {
 	class CGoGraphTestGo : public oCGameObject
 	{
-		oREFLECTED_VIRTUAL_CLASS(CGoGraphTestGo, oCGameObject, 0x7E572E01) public : CGoGraphTestGo() = default;
+		oREFLECTED_VIRTUAL_CLASS(CGoGraphTestGo, oCGameObject, 0x7E572E01)
+	public:
+		CGoGraphTestGo() = default;
 	};
 
 	// What a level holds, in small: its objects (owned) and its graph (owned).
 	class CGoGraphTestHolder : public oISerializable
 	{
-		oREFLECTED_VIRTUAL_CLASS(CGoGraphTestHolder, oISerializable, 0x7E572E02) public : CGoGraphTestHolder() = default;
+		oREFLECTED_VIRTUAL_CLASS(CGoGraphTestHolder, oISerializable, 0x7E572E02)
+	public:
+		CGoGraphTestHolder() = default;
 		CGoGraphTestHolder(CGoGraphTestHolder const&) = delete;
 		~CGoGraphTestHolder() override
 		{
@@ -53,11 +57,11 @@ namespace
 void CGoGraphTestGo::StaticConstructor(oCMetaClass&) {}
 void CGoGraphTestHolder::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(CGoGraphTestGo)
-	oREGISTER_CLASS(CGoGraphTestHolder)
+oREGISTER_CLASS(CGoGraphTestHolder)
 
-		namespace
+namespace
 {
-	oCGoGraphNodeObject& GoGraphNode(oCGoGraph & graph, oCGameObject & go)
+	oCGoGraphNodeObject& GoGraphNode(oCGoGraph& graph, oCGameObject& go)
 	{
 		oCGoGraphNodeObject& node = graph.AddNode(*oNew<oCGoGraphNodeObject>(), oCTStr<char>());
 		node.SetObject(go);

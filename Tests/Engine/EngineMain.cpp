@@ -10,7 +10,8 @@ class oCEngineMainTestGs : public oIGameState
 {
 	oREFLECTED_VIRTUAL_CLASS(oCEngineMainTestGs, oIGameState, 0x7E570030)
 
-		public : void PreUpdate(oSTime const&) override
+public:
+	void PreUpdate(oSTime const&) override
 	{
 		if (++m_iFrames == 3)
 			AskPopThisStateRec();
@@ -19,7 +20,8 @@ class oCEngineMainTestGs : public oIGameState
 	int m_iFrames = 0;
 };
 
-oREGISTER_CLASS(oCEngineMainTestGs) void oCEngineMainTestGs::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCEngineMainTestGs)
+void oCEngineMainTestGs::StaticConstructor(oCMetaClass&) {}
 
 void EngineMainTestHooksWithoutInstance()
 {

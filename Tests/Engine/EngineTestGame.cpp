@@ -3,12 +3,12 @@
 #include "EngineTestSupport.h"
 
 oREGISTER_CLASS(oCEngineTestRootGs)
-	oREGISTER_CLASS(oCEngineTestGame)
-		oREGISTER_CLASS(oCEngineTestAbstractGame)
-			oREGISTER_CLASS(oCEngineTestObsoleteGame)
-				oREGISTER_CLASS(oCEngineTestExcludedGame)
+oREGISTER_CLASS(oCEngineTestGame)
+oREGISTER_CLASS(oCEngineTestAbstractGame)
+oREGISTER_CLASS(oCEngineTestObsoleteGame)
+oREGISTER_CLASS(oCEngineTestExcludedGame)
 
-					oSEngineTestGameCounts& oEngineTestGameCounts()
+oSEngineTestGameCounts& oEngineTestGameCounts()
 {
 	static oSEngineTestGameCounts s_oCounts;
 	return s_oCounts;

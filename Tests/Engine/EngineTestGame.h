@@ -12,7 +12,8 @@ class oCEngineTestRootGs : public oIGameState
 {
 	oREFLECTED_VIRTUAL_CLASS(oCEngineTestRootGs, oIGameState, 0x7E570001)
 
-		public : void OnEnter(oSTime const& time) override;
+public:
+	void OnEnter(oSTime const& time) override;
 	void OnExit(oSTime const& time) override;
 };
 
@@ -21,7 +22,8 @@ class oCEngineTestGame : public oIGame
 {
 	oREFLECTED_VIRTUAL_CLASS(oCEngineTestGame, oIGame, 0x7E570010)
 
-		public : oCEngineTestGame();
+public:
+	oCEngineTestGame();
 	~oCEngineTestGame() override;
 	oIMetaClass const* GetFirstGameStateMetaClass() const override;
 	oCTStr<char> GetShortName() const override { return oCTStrLiteral<char>("TestGame"); }
@@ -36,7 +38,7 @@ class oCEngineTestGame : public oIGame
 class oCEngineTestAbstractGame : public oIGame
 {
 	oREFLECTED_VIRTUAL_CLASS(oCEngineTestAbstractGame, oIGame, 0x7E570011)
-		oREFLECTED_ABSTRACT
+	oREFLECTED_ABSTRACT
 };
 
 // Concrete but obsolete: never picked.

@@ -16,7 +16,7 @@ namespace
 void oCCallTestTriggerGo::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCCallTestTriggerGo)
 
-	bool oCCallTestTriggerGo::Serialize(oISerializer& s)
+bool oCCallTestTriggerGo::Serialize(oISerializer& s)
 {
 	return oCGameObject::Serialize(s) && m_oSignal.Serialize(s, "m_oSignal");
 }
@@ -48,7 +48,7 @@ void oCCallTestTriggerGo::GameCheck(oSGameCheck::EType type, oCGameReport& repor
 void oCCallTestMoverGo::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCCallTestMoverGo)
 
-	bool oCCallTestMoverGo::Serialize(oISerializer& s)
+bool oCCallTestMoverGo::Serialize(oISerializer& s)
 {
 	return oCGameObject::Serialize(s) && s.Serialize(m_v3Pos.m_fX, "X") && s.Serialize(m_v3Pos.m_fY, "Y") && s.Serialize(m_v3Pos.m_fZ, "Z") &&
 		   s.Serialize(m_qRot.m_fX, "RX") && s.Serialize(m_qRot.m_fY, "RY") && s.Serialize(m_qRot.m_fZ, "RZ") && s.Serialize(m_qRot.m_fW, "RW");
@@ -63,7 +63,7 @@ void oCCallTestMoverGo::OnCurrentTransformChanged(unsigned mask) const
 void oCCallTestCall::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCCallTestCall)
 
-	bool oCCallTestCall::Serialize(oISerializer& s)
+bool oCCallTestCall::Serialize(oISerializer& s)
 {
 	if (s.IsSaving() && m_bFailSave)
 		return false;
@@ -103,12 +103,12 @@ void oCCallTestCall::OnGameUnregister()
 void oCCallTestPlainCall::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCCallTestPlainCall)
 
-	void oCCallTestSignalHolder::StaticConstructor(oCMetaClass& meta)
+void oCCallTestSignalHolder::StaticConstructor(oCMetaClass& meta)
 {
 }
 oREGISTER_CLASS(oCCallTestSignalHolder)
 
-	bool oCCallTestSignalHolder::Serialize(oISerializer& s)
+bool oCCallTestSignalHolder::Serialize(oISerializer& s)
 {
 	return oISerializable::Serialize(s) && m_oSignal.Serialize(s, "m_oSignal");
 }

@@ -15,7 +15,9 @@
 // with the object.
 class oCCallTestTriggerGo : public oCGameObject
 {
-	oREFLECTED_VIRTUAL_CLASS(oCCallTestTriggerGo, oCGameObject, 0x7E571301) public : bool Serialize(oISerializer& s) override;
+	oREFLECTED_VIRTUAL_CLASS(oCCallTestTriggerGo, oCGameObject, 0x7E571301)
+public:
+	bool Serialize(oISerializer& s) override;
 	void OnGameRegister() override;
 	void OnPostGameRegister() override;
 	void OnGameUnregister() override;
@@ -28,7 +30,9 @@ class oCCallTestTriggerGo : public oCGameObject
 // A placed object that keeps its transforms and traces current changes.
 class oCCallTestMoverGo : public oCGameObject
 {
-	oREFLECTED_VIRTUAL_CLASS(oCCallTestMoverGo, oCGameObject, 0x7E571302) public : bool Serialize(oISerializer& s) override;
+	oREFLECTED_VIRTUAL_CLASS(oCCallTestMoverGo, oCGameObject, 0x7E571302)
+public:
+	bool Serialize(oISerializer& s) override;
 	oCVec3 GetPos() const override { return m_v3Pos; }
 	void SetPos(oCVec3 const& pos) override { m_v3Pos = pos; }
 	oCQuaternion GetRot() const override { return m_qRot; }
@@ -43,7 +47,9 @@ class oCCallTestMoverGo : public oCGameObject
 // it cannot be cloned either.
 class oCCallTestCall : public oIGameCall
 {
-	oREFLECTED_VIRTUAL_CLASS(oCCallTestCall, oIGameCall, 0x7E571303) public : bool Serialize(oISerializer& s) override;
+	oREFLECTED_VIRTUAL_CLASS(oCCallTestCall, oIGameCall, 0x7E571303)
+public:
+	bool Serialize(oISerializer& s) override;
 	void Call() override;
 	void OnGameRegister() override;
 	void OnPostGameRegister() override;
@@ -56,13 +62,17 @@ class oCCallTestCall : public oIGameCall
 // A serializable call that is not a game call: a game signal refuses it.
 class oCCallTestPlainCall : public oISerializableCall0
 {
-	oREFLECTED_VIRTUAL_CLASS(oCCallTestPlainCall, oISerializableCall0, 0x7E571304) public : void Call() override {}
+	oREFLECTED_VIRTUAL_CLASS(oCCallTestPlainCall, oISerializableCall0, 0x7E571304)
+public:
+	void Call() override {}
 };
 
 // Holds a signal as a root object of a file (owner: nobody).
 class oCCallTestSignalHolder : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCCallTestSignalHolder, oISerializable, 0x7E571305) public : bool Serialize(oISerializer& s) override;
+	oREFLECTED_VIRTUAL_CLASS(oCCallTestSignalHolder, oISerializable, 0x7E571305)
+public:
+	bool Serialize(oISerializer& s) override;
 
 	oCGoPtrOwnerRelay m_oOwner;
 	oCGameCallSignal m_oSignal{m_oOwner};

@@ -26,7 +26,9 @@ namespace
 	// A lamp that answers whether it is lit.
 	class oCGameCallsLampGo : public oCEngineTestGo
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCGameCallsLampGo, oCEngineTestGo, 95520) public : bool Sc_IsLit() { return m_bLit; }
+		oREFLECTED_VIRTUAL_CLASS(oCGameCallsLampGo, oCEngineTestGo, 95520)
+	public:
+		bool Sc_IsLit() { return m_bLit; }
 		bool m_bLit = false;
 	};
 
@@ -106,7 +108,7 @@ namespace
 void oCGameCallsLampGo::StaticConstructor(oCMetaClass& meta) { oREGISTER_METHOD(meta, oCGameCallsLampGo, Sc_IsLit, c_uIsLitId); }
 oREGISTER_CLASS(oCGameCallsLampGo)
 
-	TEST(GameCallsRegistration, Classes)
+TEST(GameCallsRegistration, Classes)
 {
 	oSTestClassRegistration const rows[] = {
 		{"oIGameCall", 8235, "oISerializableCall0", 1, 1, true},

@@ -11,24 +11,24 @@ bool oCEngineTestGo::Serialize(oISerializer& s)
 void oCEngineTestGo::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCEngineTestGo)
 
-	void oCEngineTestOtherGo::StaticConstructor(oCMetaClass& meta)
+void oCEngineTestOtherGo::StaticConstructor(oCMetaClass& meta)
 {
 }
 oREGISTER_CLASS(oCEngineTestOtherGo)
 
-	bool oCEngineTestImmaterialGo::Serialize(oISerializer& s)
+bool oCEngineTestImmaterialGo::Serialize(oISerializer& s)
 {
 	return oIImmaterialGo::Serialize(s) && s.Serialize(m_iTail, "m_iTail");
 }
 void oCEngineTestImmaterialGo::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCEngineTestImmaterialGo)
 
-	void oCEngineTestComponent::StaticConstructor(oCMetaClass& meta)
+void oCEngineTestComponent::StaticConstructor(oCMetaClass& meta)
 {
 }
 oREGISTER_CLASS(oCEngineTestComponent)
 
-	oCEngineTestComposedGo::oCEngineTestComposedGo()
+oCEngineTestComposedGo::oCEngineTestComposedGo()
 {
 	AddExistingComponent(m_oMember, "member");
 	m_pAllocated = oNew<oCEngineTestComponent>();
@@ -37,7 +37,7 @@ oREGISTER_CLASS(oCEngineTestComponent)
 void oCEngineTestComposedGo::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCEngineTestComposedGo)
 
-	void oCEngineTestPointerGo::OnGameRegister()
+void oCEngineTestPointerGo::OnGameRegister()
 {
 	oCEngineTestGo::OnGameRegister();
 	m_pTarget._TryToResolve(oSGoPtrResolvingChangeReason::OwnerRegistration);

@@ -15,7 +15,9 @@ typedef std::vector<std::string> oTGoTestTrace;
 // misread of the part shows in it.
 class oCEngineTestGo : public oCGameObject
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEngineTestGo, oCGameObject, 95301) public : bool Serialize(oISerializer& s) override;
+	oREFLECTED_VIRTUAL_CLASS(oCEngineTestGo, oCGameObject, 95301)
+public:
+	bool Serialize(oISerializer& s) override;
 
 	oCVec3 GetInitialPos() const override { return m_v3InitPos; }
 	void SetInitialPos(oCVec3 const& pos) override { m_v3InitPos = pos; }
@@ -33,19 +35,24 @@ class oCEngineTestGo : public oCGameObject
 
 class oCEngineTestOtherGo : public oCGameObject
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEngineTestOtherGo, oCGameObject, 95302) public:
+	oREFLECTED_VIRTUAL_CLASS(oCEngineTestOtherGo, oCGameObject, 95302)
+public:
 };
 
 class oCEngineTestImmaterialGo : public oIImmaterialGo
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEngineTestImmaterialGo, oIImmaterialGo, 95304) public : bool Serialize(oISerializer& s) override;
+	oREFLECTED_VIRTUAL_CLASS(oCEngineTestImmaterialGo, oIImmaterialGo, 95304)
+public:
+	bool Serialize(oISerializer& s) override;
 	int m_iTail = 0;
 };
 
 // Records every hook it hears under its name.
 class oCEngineTestComponent : public oCGoComponent
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEngineTestComponent, oCGoComponent, 95303) public : oCEngineTestComponent() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCEngineTestComponent, oCGoComponent, 95303)
+public:
+	oCEngineTestComponent() = default;
 	oCEngineTestComponent(oTGoTestTrace* trace, bool updatable) : m_pTrace(trace), m_bUpdatable(updatable) {}
 	~oCEngineTestComponent() override { _Log("destroyed"); }
 
@@ -88,7 +95,9 @@ private:
 // An object with a member component and an allocated, owned one.
 class oCEngineTestComposedGo : public oCEngineTestGo
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEngineTestComposedGo, oCEngineTestGo, 95305) public : oCEngineTestComposedGo();
+	oREFLECTED_VIRTUAL_CLASS(oCEngineTestComposedGo, oCEngineTestGo, 95305)
+public:
+	oCEngineTestComposedGo();
 
 	oCEngineTestComponent m_oMember;
 	oCEngineTestComponent* m_pAllocated = nullptr;
@@ -99,7 +108,9 @@ class oCEngineTestComposedGo : public oCEngineTestGo
 // unregistration. Notices go to the trace as "<name> resolved <reason> <target>".
 class oCEngineTestPointerGo : public oCEngineTestGo
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEngineTestPointerGo, oCEngineTestGo, 95307) public : oCEngineTestPointerGo() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCEngineTestPointerGo, oCEngineTestGo, 95307)
+public:
+	oCEngineTestPointerGo() = default;
 
 	void OnGameRegister() override;
 	void OnPostGameRegister() override;

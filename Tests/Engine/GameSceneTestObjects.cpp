@@ -21,7 +21,7 @@ namespace
 void oCSceneTestCpt::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCSceneTestCpt)
 
-	void oCSceneTestCpt::OnGameRegister()
+void oCSceneTestCpt::OnGameRegister()
 {
 	oCGoComponent::OnGameRegister();
 	oCSceneTrace::Add("register " + oOwnerName(*this) + "." + oStr(GetName()));
@@ -41,7 +41,7 @@ void oCSceneTestCpt::GameUpdate(oSTime const& time)
 void oCSceneTestSubAtom::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCSceneTestSubAtom)
 
-	void oCSceneTestSubAtom::OnGameRegister()
+void oCSceneTestSubAtom::OnGameRegister()
 {
 	oIGameLeaf::OnGameRegister();
 	oCSceneTrace::Add("register " + m_sName);
@@ -61,7 +61,7 @@ void oCSceneTestGo::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCSceneTestGo)
 
-	oCSceneTestGo::oCSceneTestGo()
+oCSceneTestGo::oCSceneTestGo()
 	: m_pTarget(*this, oSGoPtrContext::Level)
 {
 	AddExistingComponent(m_oMemberCpt, oCTStrLiteral<char>("member"));
@@ -177,14 +177,14 @@ void oCSceneTestGo::OnMessage(oCNativeUnion const& argument)
 void oCSceneTestPrefabGo::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCSceneTestPrefabGo)
 
-	// --- extra object ------------------------------------------------------------------------
+// --- extra object ------------------------------------------------------------------------
 
-	void oCSceneTestSettings::StaticConstructor(oCMetaClass& meta)
+void oCSceneTestSettings::StaticConstructor(oCMetaClass& meta)
 {
 }
 oREGISTER_CLASS(oCSceneTestSettings)
 
-	bool oCSceneTestSettings::Serialize(oISerializer& s)
+bool oCSceneTestSettings::Serialize(oISerializer& s)
 {
 	return oISerializable::Serialize(s) && s.Serialize(m_iValue, "m_iValue");
 }
@@ -194,7 +194,7 @@ oREGISTER_CLASS(oCSceneTestSettings)
 void oCSceneTestContext::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCSceneTestContext)
 
-	oCSceneTestContext::oCSceneTestContext(std::string const& name, int first, int second)
+oCSceneTestContext::oCSceneTestContext(std::string const& name, int first, int second)
 	: m_sName(name)
 {
 	m_oFirst.SetPriority(first);
@@ -254,7 +254,7 @@ void oCSceneTestContext::_Second(oSTime const& time)
 void oCSceneTestCall::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCSceneTestCall)
 
-	void oCSceneTestCall::Call()
+void oCSceneTestCall::Call()
 {
 	oCGameCallSignalInfo const* info = GetSignalInfo();
 	char when[32];

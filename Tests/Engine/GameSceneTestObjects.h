@@ -22,7 +22,9 @@
 
 class oCSceneTestCpt : public oCGoComponent
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSceneTestCpt, oCGoComponent, 0x7E571101) public : oCSceneTestCpt() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCSceneTestCpt, oCGoComponent, 0x7E571101)
+public:
+	oCSceneTestCpt() = default;
 	explicit oCSceneTestCpt(bool updatable) : m_bUpdatable(updatable) {}
 	void OnGameRegister() override;
 	void OnGameUnregister() override;
@@ -34,7 +36,9 @@ class oCSceneTestCpt : public oCGoComponent
 
 class oCSceneTestSubAtom : public oIGameLeaf
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSceneTestSubAtom, oIGameLeaf, 0x7E571102) public : void OnGameRegister() override;
+	oREFLECTED_VIRTUAL_CLASS(oCSceneTestSubAtom, oIGameLeaf, 0x7E571102)
+public:
+	void OnGameRegister() override;
 	void GameStart() override;
 	std::string m_sName;
 };
@@ -42,7 +46,9 @@ class oCSceneTestSubAtom : public oIGameLeaf
 // Stored after the game object: updatable, the target pointer.
 class oCSceneTestGo : public oCGameObject
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSceneTestGo, oCGameObject, 0x7E571001) public : static constexpr int c_iClassStepPriority = 40;
+	oREFLECTED_VIRTUAL_CLASS(oCSceneTestGo, oCGameObject, 0x7E571001)
+public:
+	static constexpr int c_iClassStepPriority = 40;
 
 	oCSceneTestGo();
 	~oCSceneTestGo() override;
@@ -79,14 +85,18 @@ class oCSceneTestPrefabGo : public oCSceneTestGo
 // Not a game object: refused in a level's object list, kept as an extra.
 class oCSceneTestSettings : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSceneTestSettings, oISerializable, 0x7E571002) public : bool Serialize(oISerializer& s) override;
+	oREFLECTED_VIRTUAL_CLASS(oCSceneTestSettings, oISerializable, 0x7E571002)
+public:
+	bool Serialize(oISerializer& s) override;
 	int m_iValue = 0;
 };
 
 // A scene context whose steps trace "step <priority> <name>".
 class oCSceneTestContext : public oIGameSceneContext
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSceneTestContext, oIGameSceneContext, 0x7E571003) public : oCSceneTestContext() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCSceneTestContext, oIGameSceneContext, 0x7E571003)
+public:
+	oCSceneTestContext() = default;
 	oCSceneTestContext(std::string const& name, int first, int second);
 	~oCSceneTestContext() override;
 	void AddToScene(oIGameScene& scene) override;
@@ -108,7 +118,9 @@ private:
 // A game call that traces "call <name> at <scene time>".
 class oCSceneTestCall : public oIGameCall
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSceneTestCall, oIGameCall, 0x7E571004) public : void Call() override;
+	oREFLECTED_VIRTUAL_CLASS(oCSceneTestCall, oIGameCall, 0x7E571004)
+public:
+	void Call() override;
 	std::string m_sName;
 	// Fired from inside Call: more occurrences scheduled by the running call.
 	class oCGameCallScheduleStep* m_pStep = nullptr;

@@ -26,7 +26,9 @@ namespace
 	// A door that answers whether it is open and counts every question.
 	class oCGameTestDoorGo : public oCEngineTestGo
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCGameTestDoorGo, oCEngineTestGo, 95510) public : bool Sc_IsOpen()
+		oREFLECTED_VIRTUAL_CLASS(oCGameTestDoorGo, oCEngineTestGo, 95510)
+	public:
+		bool Sc_IsOpen()
 		{
 			++m_iAsked;
 			return m_bOpen;
@@ -52,8 +54,10 @@ namespace
 	// the relay.
 	class oCGameTestProbeHolder : public oISerializable
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCGameTestProbeHolder, oISerializable, 95511) public
-			: bool Serialize(oISerializer& s) override
+		oREFLECTED_VIRTUAL_CLASS(oCGameTestProbeHolder, oISerializable, 95511)
+	public
+		:
+		bool Serialize(oISerializer& s) override
 		{
 			return oISerializable::Serialize(s) && s.Serialize(m_oProbe, "m_oProbe");
 		}
@@ -143,12 +147,12 @@ void oCGameTestDoorGo::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGameTestDoorGo)
 
-	void oCGameTestProbeHolder::StaticConstructor(oCMetaClass& meta)
+void oCGameTestProbeHolder::StaticConstructor(oCMetaClass& meta)
 {
 }
 oREGISTER_CLASS(oCGameTestProbeHolder)
 
-	TEST(GameTests, Registrations)
+TEST(GameTests, Registrations)
 {
 	oSTestClassRegistration const rows[] = {
 		{"oIGameTest", 8238, "oISerializable", 1, 1, true},

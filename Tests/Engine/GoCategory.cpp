@@ -14,7 +14,7 @@
 class oCCatTestRoot
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oCCatTestRoot, 0x7E570040)
-		oREFLECTED_ABSTRACT public : virtual ~oCCatTestRoot() = default;
+	oREFLECTED_ABSTRACT public : virtual ~oCCatTestRoot() = default;
 };
 #define oCAT_TEST_CLASS(Class, Super, Id) \
 	class Class : public Super \
@@ -22,16 +22,16 @@ class oCCatTestRoot
 		oREFLECTED_VIRTUAL_CLASS(Class, Super, Id) \
 	};
 oCAT_TEST_CLASS(oCCatTestPlain, oCCatTestRoot, 0x7E570041)
-	oCAT_TEST_CLASS(oCCatTestSample, oCCatTestRoot, 0x7E570042)
-		oCAT_TEST_CLASS(oCCatTestAbstractWip, oCCatTestRoot, 0x7E570043)
-			oCAT_TEST_CLASS(oCCatTestObsolete, oCCatTestRoot, 0x7E570044)
-				oCAT_TEST_CLASS(oCCatTestWip, oCCatTestRoot, 0x7E570045)
-					oCAT_TEST_CLASS(oCCatTestWipChild, oCCatTestWip, 0x7E570046)
-						oCAT_TEST_CLASS(oCCatTestInternal, oCCatTestRoot, 0x7E570047)
-							oCAT_TEST_CLASS(oCCatTestObsoleteWip, oCCatTestRoot, 0x7E570048)
+oCAT_TEST_CLASS(oCCatTestSample, oCCatTestRoot, 0x7E570042)
+oCAT_TEST_CLASS(oCCatTestAbstractWip, oCCatTestRoot, 0x7E570043)
+oCAT_TEST_CLASS(oCCatTestObsolete, oCCatTestRoot, 0x7E570044)
+oCAT_TEST_CLASS(oCCatTestWip, oCCatTestRoot, 0x7E570045)
+oCAT_TEST_CLASS(oCCatTestWipChild, oCCatTestWip, 0x7E570046)
+oCAT_TEST_CLASS(oCCatTestInternal, oCCatTestRoot, 0x7E570047)
+oCAT_TEST_CLASS(oCCatTestObsoleteWip, oCCatTestRoot, 0x7E570048)
 #undef oCAT_TEST_CLASS
 
-								void oCCatTestRoot::StaticConstructor(oCMetaClass&)
+void oCCatTestRoot::StaticConstructor(oCMetaClass&)
 {}
 void oCCatTestPlain::StaticConstructor(oCMetaClass&) {}
 void oCCatTestSample::StaticConstructor(oCMetaClass& meta) { oSGameObjectClass::SetMetaClassCategory(meta, oGameObjectMetaClassCategory::Sample()); }
@@ -54,16 +54,16 @@ void oCCatTestObsoleteWip::StaticConstructor(oCMetaClass& meta)
 	oSGameObjectClass::SetMetaClassEdition(meta, oCGameObjectEdition::WorkInProgress());
 }
 oREGISTER_CLASS(oCCatTestRoot)
-	oREGISTER_CLASS(oCCatTestPlain)
-		oREGISTER_CLASS(oCCatTestSample)
-			oREGISTER_CLASS(oCCatTestAbstractWip)
-				oREGISTER_CLASS(oCCatTestObsolete)
-					oREGISTER_CLASS(oCCatTestWip)
-						oREGISTER_CLASS(oCCatTestWipChild)
-							oREGISTER_CLASS(oCCatTestInternal)
-								oREGISTER_CLASS(oCCatTestObsoleteWip)
+oREGISTER_CLASS(oCCatTestPlain)
+oREGISTER_CLASS(oCCatTestSample)
+oREGISTER_CLASS(oCCatTestAbstractWip)
+oREGISTER_CLASS(oCCatTestObsolete)
+oREGISTER_CLASS(oCCatTestWip)
+oREGISTER_CLASS(oCCatTestWipChild)
+oREGISTER_CLASS(oCCatTestInternal)
+oREGISTER_CLASS(oCCatTestObsoleteWip)
 
-									namespace
+namespace
 {
 	std::string oText(oCTStr<char> const& text) { return std::string(text.GetPtr(), text.GetLength()); }
 

@@ -19,7 +19,9 @@
 // Records "<mask> initial|current" for each notification.
 class oCGoCptTestFollower : public oITransformedGoCpt
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGoCptTestFollower, oITransformedGoCpt, 95341) public : void GoTransformChanged(unsigned int mask, bool initial) override
+	oREFLECTED_VIRTUAL_CLASS(oCGoCptTestFollower, oITransformedGoCpt, 95341)
+public:
+	void GoTransformChanged(unsigned int mask, bool initial) override
 	{
 		m_asTrace.push_back(std::to_string(mask) + (initial ? " initial" : " current"));
 	}
@@ -29,7 +31,7 @@ class oCGoCptTestFollower : public oITransformedGoCpt
 void oCGoCptTestFollower::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCGoCptTestFollower)
 
-	TEST(GoComponents, ClassesAndShortName)
+TEST(GoComponents, ClassesAndShortName)
 {
 	oIMetaClass const& base = *oCTRegisterClass<oCGoComponent>::MetaClass();
 	EXPECT_EQ(base.GetId(), 3845428u);
@@ -89,8 +91,10 @@ TEST(GoComponents, FollowerTracesTheObjectsTransformChanges)
 // Appends its name to a shared trace; may stop following from inside its call.
 class oCGoCptTestNamedFollower : public oITransformedGoCpt
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGoCptTestNamedFollower, oITransformedGoCpt, 95342) public
-		: void GoTransformChanged(unsigned int mask, bool initial) override
+	oREFLECTED_VIRTUAL_CLASS(oCGoCptTestNamedFollower, oITransformedGoCpt, 95342)
+public
+	:
+	void GoTransformChanged(unsigned int mask, bool initial) override
 	{
 		*m_psTrace += GetName().Sz();
 		if (m_bLeaveWhenTold)
@@ -103,7 +107,7 @@ class oCGoCptTestNamedFollower : public oITransformedGoCpt
 void oCGoCptTestNamedFollower::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCGoCptTestNamedFollower)
 
-	TEST(GoComponents, FollowersAreToldInSubscriptionOrder)
+TEST(GoComponents, FollowersAreToldInSubscriptionOrder)
 {
 	// Six followers: more than the object keeps in place.
 	oCEngineTestGo object;

@@ -27,13 +27,17 @@ namespace
 	// The sub-object that the target hands out under id 2.
 	class oCDelegateTestPart : public oISerializable
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCDelegateTestPart, oISerializable, 95320) public : void Sc_Ping() { ++m_iPings; }
+		oREFLECTED_VIRTUAL_CLASS(oCDelegateTestPart, oISerializable, 95320)
+	public:
+		void Sc_Ping() { ++m_iPings; }
 		int m_iPings = 0;
 	};
 
 	class oCDelegateTestGo : public oCEngineTestGo
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCDelegateTestGo, oCEngineTestGo, 95321) public : float Sc_Add(int a, float b)
+		oREFLECTED_VIRTUAL_CLASS(oCDelegateTestGo, oCEngineTestGo, 95321)
+	public:
+		float Sc_Add(int a, float b)
 		{
 			++m_iCalls;
 			return float(a) + b;
@@ -54,8 +58,10 @@ namespace
 	// A serializable holder of one delegate, for its stored form.
 	class oCDelegateTestHolder : public oISerializable
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCDelegateTestHolder, oISerializable, 95322) public
-			: bool Serialize(oISerializer& s) override
+		oREFLECTED_VIRTUAL_CLASS(oCDelegateTestHolder, oISerializable, 95322)
+	public
+		:
+		bool Serialize(oISerializer& s) override
 		{
 			return oISerializable::Serialize(s) && m_oDelegate.Serialize(s);
 		}
@@ -121,19 +127,19 @@ namespace
 void oCDelegateTestPart::StaticConstructor(oCMetaClass& meta) { oREGISTER_METHOD(meta, oCDelegateTestPart, Sc_Ping, c_uPingId); }
 oREGISTER_CLASS(oCDelegateTestPart)
 
-	void oCDelegateTestGo::StaticConstructor(oCMetaClass& meta)
+void oCDelegateTestGo::StaticConstructor(oCMetaClass& meta)
 {
 	oREGISTER_METHOD(meta, oCDelegateTestGo, Sc_Add, c_uAddId, "A", "B");
 	oREGISTER_METHOD(meta, oCDelegateTestGo, Sc_Hit, c_uHitId);
 }
 oREGISTER_CLASS(oCDelegateTestGo)
 
-	void oCDelegateTestHolder::StaticConstructor(oCMetaClass& meta)
+void oCDelegateTestHolder::StaticConstructor(oCMetaClass& meta)
 {
 }
 oREGISTER_CLASS(oCDelegateTestHolder)
 
-	TEST(GoDelegates, Registrations)
+TEST(GoDelegates, Registrations)
 {
 	oSTestClassRegistration const rows[] = {
 		{"oCGoDelegate", 8331, nullptr, 1, 0, false},

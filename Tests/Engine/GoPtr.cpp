@@ -43,7 +43,9 @@ namespace
 	// A serializable holder of one pointer, for its stored form.
 	class oCEngineTestPtrHolder : public oISerializable
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCEngineTestPtrHolder, oISerializable, 95306) public : bool Serialize(oISerializer& s) override { return m_pPtr.Serialize(s); }
+		oREFLECTED_VIRTUAL_CLASS(oCEngineTestPtrHolder, oISerializable, 95306)
+	public:
+		bool Serialize(oISerializer& s) override { return m_pPtr.Serialize(s); }
 		oCTGoPtr<oCGameObject> m_pPtr;
 	};
 
@@ -58,7 +60,7 @@ namespace
 void oCEngineTestPtrHolder::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCEngineTestPtrHolder)
 
-	TEST(GoPtr, TargetNameGrammar)
+TEST(GoPtr, TargetNameGrammar)
 {
 	struct oSCase
 	{

@@ -14,7 +14,7 @@
 void oCStateTestGoState::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCStateTestGoState)
 
-	bool oCStateTestGoState::Serialize(oISerializer& s)
+bool oCStateTestGoState::Serialize(oISerializer& s)
 {
 	return oIGoState::Serialize(s) && s.Serialize(m_iValue, "m_iValue");
 }
@@ -22,7 +22,7 @@ oREGISTER_CLASS(oCStateTestGoState)
 void oCStateTestOtherState::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCStateTestOtherState)
 
-	bool oCStateTestOtherState::Serialize(oISerializer& s)
+bool oCStateTestOtherState::Serialize(oISerializer& s)
 {
 	return oIGoState::Serialize(s) && s.Serialize(m_iValue, "m_iValue");
 }
@@ -30,14 +30,14 @@ oREGISTER_CLASS(oCStateTestOtherState)
 void oCStateTestNotAState::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCStateTestNotAState)
 
-	// --- object ------------------------------------------------------------------------------
+// --- object ------------------------------------------------------------------------------
 
-	void oCStateTestGo::StaticConstructor(oCMetaClass& meta)
+void oCStateTestGo::StaticConstructor(oCMetaClass& meta)
 {
 }
 oREGISTER_CLASS(oCStateTestGo)
 
-	bool oCStateTestGo::Serialize(oISerializer& s)
+bool oCStateTestGo::Serialize(oISerializer& s)
 {
 	return oCGameObject::Serialize(s) && s.Serialize(m_iValue, "m_iValue") && s.Serialize(m_iKind, "m_iKind");
 }

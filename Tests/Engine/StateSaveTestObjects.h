@@ -41,13 +41,17 @@ T& oTestAddGo(oCGameLevel& level, char const* name)
 
 class oCStateTestGoState : public oIGoState
 {
-	oREFLECTED_VIRTUAL_CLASS(oCStateTestGoState, oIGoState, 0x7E572002) public : bool Serialize(oISerializer& s) override;
+	oREFLECTED_VIRTUAL_CLASS(oCStateTestGoState, oIGoState, 0x7E572002)
+public:
+	bool Serialize(oISerializer& s) override;
 	int m_iValue = 0;
 };
 
 class oCStateTestOtherState : public oIGoState
 {
-	oREFLECTED_VIRTUAL_CLASS(oCStateTestOtherState, oIGoState, 0x7E572003) public : bool Serialize(oISerializer& s) override;
+	oREFLECTED_VIRTUAL_CLASS(oCStateTestOtherState, oIGoState, 0x7E572003)
+public:
+	bool Serialize(oISerializer& s) override;
 	int m_iValue = 0;
 };
 
@@ -59,7 +63,10 @@ class oCStateTestNotAState : public oISerializable
 
 class oCStateTestGo : public oCGameObject
 {
-	oREFLECTED_VIRTUAL_CLASS(oCStateTestGo, oCGameObject, 0x7E572001) public : enum EKind {
+	oREFLECTED_VIRTUAL_CLASS(oCStateTestGo, oCGameObject, 0x7E572001)
+public:
+	enum EKind
+	{
 		OwnState = 0,
 		NoState = 1,
 		OtherState = 2,

@@ -133,7 +133,9 @@ namespace
 // "scene" layer with the level's camera, and pops after the frame read back.
 class oCFirstLevelTestGs : public oIGameState
 {
-	oREFLECTED_VIRTUAL_CLASS(oCFirstLevelTestGs, oIGameState, 0x7E5A0001) public : void OnEnter(oSTime const& time) override;
+	oREFLECTED_VIRTUAL_CLASS(oCFirstLevelTestGs, oIGameState, 0x7E5A0001)
+public:
+	void OnEnter(oSTime const& time) override;
 	void OnExit(oSTime const& time) override;
 	void PreUpdate(oSTime const& time) override;
 
@@ -144,8 +146,10 @@ private:
 
 class oCFirstLevelTestGame : public oIGame
 {
-	oREFLECTED_VIRTUAL_CLASS(oCFirstLevelTestGame, oIGame, 0x7E5A0010) public
-		: oIMetaClass const* GetFirstGameStateMetaClass() const override
+	oREFLECTED_VIRTUAL_CLASS(oCFirstLevelTestGame, oIGame, 0x7E5A0010)
+public
+	:
+	oIMetaClass const* GetFirstGameStateMetaClass() const override
 	{
 		return oCTRegisterClass<oCFirstLevelTestGs>::MetaClass();
 	}
@@ -162,8 +166,10 @@ class oCFirstLevelTestGame : public oIGame
 	}
 };
 
-oREGISTER_CLASS(oCFirstLevelTestGs) void oCFirstLevelTestGs::StaticConstructor(oCMetaClass&) {}
-oREGISTER_CLASS(oCFirstLevelTestGame) void oCFirstLevelTestGame::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCFirstLevelTestGs)
+void oCFirstLevelTestGs::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCFirstLevelTestGame)
+void oCFirstLevelTestGame::StaticConstructor(oCMetaClass&) {}
 
 void oCFirstLevelTestGs::OnEnter(oSTime const& time)
 {

@@ -55,9 +55,9 @@ void oCPlainCrateGo::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCPlainCrateGo)
 void oCsampletestCrateGo::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCsampletestCrateGo)
-	// clang-format on
+// clang-format on
 
-	TEST(GameLibDefinitions, SampleAndTestClassesAreFiled)
+TEST(GameLibDefinitions, SampleAndTestClassesAreFiled)
 {
 	struct oSCase
 	{

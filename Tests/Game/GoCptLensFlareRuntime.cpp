@@ -24,7 +24,9 @@ class oCTestFlareRuntime : public oILensFlareRsRuntime
 };
 class oCTestFlareSettings : public oILensFlareRsSettings
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTestFlareSettings, oILensFlareRsSettings, 95612) public : oIMetaClass const* GetRuntimeClass() const override
+	oREFLECTED_VIRTUAL_CLASS(oCTestFlareSettings, oILensFlareRsSettings, 95612)
+public:
+	oIMetaClass const* GetRuntimeClass() const override
 	{
 		return oCTRegisterClass<oCTestFlareRuntime>::MetaClass();
 	}
@@ -34,9 +36,9 @@ void oCTestFlareRuntime::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCTestFlareRuntime)
 void oCTestFlareSettings::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCTestFlareSettings)
-	// clang-format on
+// clang-format on
 
-	namespace
+namespace
 {
 	oCRenderPipeline* g_pTestPipeline = nullptr;
 

@@ -27,7 +27,9 @@
 // whatever its flags say, and counts the calls it gets.
 class oCTestLightController : public oCLightControllerGo
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTestLightController, oCLightControllerGo, 95431) public : void OnLightVisibilityUpdate(oCBaseLightGo& light) override
+	oREFLECTED_VIRTUAL_CLASS(oCTestLightController, oCLightControllerGo, 95431)
+public:
+	void OnLightVisibilityUpdate(oCBaseLightGo& light) override
 	{
 		++m_uVisibilityCalls;
 		light.GrabLightComponent().SetVisible(true);
@@ -39,9 +41,9 @@ class oCTestLightController : public oCLightControllerGo
 // clang-format off
 void oCTestLightController::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCTestLightController)
-	// clang-format on
+// clang-format on
 
-	namespace
+namespace
 {
 	std::string const c_sLights = std::string(TARN_TEST_DATA) + "/Lights.level.ot";
 	std::string const c_sLightsBinary = std::string(TARN_TEST_DATA) + "/Lights.level.ob";

@@ -13,9 +13,9 @@ void oCTestDynMatrixGo::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCTestDynMatrixGo)
 void oCTestExtentGo::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCTestExtentGo)
-	// clang-format on
+// clang-format on
 
-	std::string oTestGoFileHead(std::initializer_list<char const*> rows)
+std::string oTestGoFileHead(std::initializer_list<char const*> rows)
 {
 	static char const* const c_aBase[] = {
 		"oCGameObject[6034](1.12)<[6033]",

@@ -13,8 +13,10 @@ namespace
 	// Hands out its records under their index.
 	class oCTestRecordsGo : public oCPosRotGo
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCTestRecordsGo, oCPosRotGo, 0x7E57C2D1) public
-			: void GetWorldOBox(oCOBox3&) const override
+		oREFLECTED_VIRTUAL_CLASS(oCTestRecordsGo, oCPosRotGo, 0x7E57C2D1)
+	public
+		:
+		void GetWorldOBox(oCOBox3&) const override
 		{
 		}
 		void GetSubOjectsIds(oCTVector<int>& out) const override
@@ -39,7 +41,7 @@ namespace
 void oCTestRecordsGo::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCTestRecordsGo)
 
-	TEST(EntityDelegates, ScDeactivateOnARecordReachedByItsSubObjectId)
+TEST(EntityDelegates, ScDeactivateOnARecordReachedByItsSubObjectId)
 {
 	oCGameLevel level;
 	oSEntityWorld world;

@@ -3,12 +3,15 @@
 #include "Reflection/oMetaClass.h"
 
 void oCTestCpntSettings::StaticConstructor(oCMetaClass& meta) { meta.SetLabel("Test"); }
-oREGISTER_CLASS(oCTestCpntSettings) void oCTestPulseCpntSettings::StaticConstructor(oCMetaClass& meta) { meta.SetLabel("Pulse"); }
-oREGISTER_CLASS(oCTestPulseCpntSettings) void oCTestNoCpntSettings::StaticConstructor(oCMetaClass& meta) { meta.SetLabel("Nothing"); }
-oREGISTER_CLASS(oCTestNoCpntSettings) void oCTestCpnt::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCTestCpntSettings)
+void oCTestPulseCpntSettings::StaticConstructor(oCMetaClass& meta) { meta.SetLabel("Pulse"); }
+oREGISTER_CLASS(oCTestPulseCpntSettings)
+void oCTestNoCpntSettings::StaticConstructor(oCMetaClass& meta) { meta.SetLabel("Nothing"); }
+oREGISTER_CLASS(oCTestNoCpntSettings)
+void oCTestCpnt::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCTestCpnt)
 
-	oCTestCpntSettings::oCTestCpntSettings()
+oCTestCpntSettings::oCTestCpntSettings()
 {
 	m_oListen.SetOwnerAndDefaultValue(*this, 0.f);
 }

@@ -35,7 +35,9 @@ struct oSEntityTrace
 
 class oCTestCpntSettings : public oIEntityCpntSettings
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTestCpntSettings, oIEntityCpntSettings, 0x7E57C001) public : oCTestCpntSettings();
+	oREFLECTED_VIRTUAL_CLASS(oCTestCpntSettings, oIEntityCpntSettings, 0x7E57C001)
+public:
+	oCTestCpntSettings();
 	oIMetaClass const* GetCpntMetaClass() const override;
 	bool IsAllResolved() const override { return m_bResolved; }
 
@@ -51,8 +53,10 @@ class oCTestCpntSettings : public oIEntityCpntSettings
 // The same whose files older than minor 6 read auto-deactivate as true.
 class oCTestPulseCpntSettings : public oCTestCpntSettings
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTestPulseCpntSettings, oCTestCpntSettings, 0x7E57C002) public
-		: bool GetDefaultAutoDeactivate() const override
+	oREFLECTED_VIRTUAL_CLASS(oCTestPulseCpntSettings, oCTestCpntSettings, 0x7E57C002)
+public
+	:
+	bool GetDefaultAutoDeactivate() const override
 	{
 		return true;
 	}
@@ -61,8 +65,10 @@ class oCTestPulseCpntSettings : public oCTestCpntSettings
 // Settings that make no component.
 class oCTestNoCpntSettings : public oIEntityCpntSettings
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTestNoCpntSettings, oIEntityCpntSettings, 0x7E57C003) public
-		: oIMetaClass const* GetCpntMetaClass() const override
+	oREFLECTED_VIRTUAL_CLASS(oCTestNoCpntSettings, oIEntityCpntSettings, 0x7E57C003)
+public
+	:
+	oIMetaClass const* GetCpntMetaClass() const override
 	{
 		return oCTRegisterClass<oCNullClass>::MetaClass();
 	}
@@ -70,7 +76,9 @@ class oCTestNoCpntSettings : public oIEntityCpntSettings
 
 class oCTestCpnt : public oIEntityCpnt
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTestCpnt, oIEntityCpnt, 0x7E57C101) public : static constexpr int c_iValueId = 265472356; // + kind
+	oREFLECTED_VIRTUAL_CLASS(oCTestCpnt, oIEntityCpnt, 0x7E57C101)
+public:
+	static constexpr int c_iValueId = 265472356; // + kind
 
 	oCTestCpnt();
 	oCTestCpntSettings const& Settings() const { return GetSettingsAs<oCTestCpntSettings>(); }

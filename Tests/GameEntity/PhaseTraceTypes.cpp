@@ -6,10 +6,11 @@
 #include "Reflection/oMetaClass.h"
 
 void oCTracePhaseCpntSettings::StaticConstructor(oCMetaClass& meta) { meta.SetLabel("Trace Phases"); }
-oREGISTER_CLASS(oCTracePhaseCpntSettings) void oCTracePhaseCpnt::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCTracePhaseCpntSettings)
+void oCTracePhaseCpnt::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCTracePhaseCpnt)
 
-	oIMetaClass const* oCTracePhaseCpntSettings::GetCpntMetaClass() const
+oIMetaClass const* oCTracePhaseCpntSettings::GetCpntMetaClass() const
 {
 	return oCTRegisterClass<oCTracePhaseCpnt>::MetaClass();
 }

@@ -19,7 +19,9 @@
 
 class oCTracePhaseCpntSettings : public oIEntityCpntSettings
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTracePhaseCpntSettings, oIEntityCpntSettings, 0x7E57C201) public : oCTracePhaseCpntSettings() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCTracePhaseCpntSettings, oIEntityCpntSettings, 0x7E57C201)
+public:
+	oCTracePhaseCpntSettings() = default;
 	oIMetaClass const* GetCpntMetaClass() const override;
 	// The base, then priority, phases, velocity, destroy-at-step.
 	bool Serialize(oISerializer& s) override;
@@ -32,7 +34,9 @@ class oCTracePhaseCpntSettings : public oIEntityCpntSettings
 
 class oCTracePhaseCpnt : public oIEntityCpnt
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTracePhaseCpnt, oIEntityCpnt, 0x7E57C202) public : oCTracePhaseCpnt() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCTracePhaseCpnt, oIEntityCpnt, 0x7E57C202)
+public:
+	oCTracePhaseCpnt() = default;
 
 	void Destroy() override;
 	void PreUpdate(oSTime const& time) override { _Line("pre", time); }

@@ -21,7 +21,9 @@ namespace
 	// layout by hand with the row it is given, as older files hold them.
 	class oCSentenceHolder : public oISerializable
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCSentenceHolder, oISerializable, 0x7E5A0121) public : bool Serialize(oISerializer& s) override
+		oREFLECTED_VIRTUAL_CLASS(oCSentenceHolder, oISerializable, 0x7E5A0121)
+	public:
+		bool Serialize(oISerializer& s) override
 		{
 			if (!s.IsSaving() || m_iWriteVersion < 0)
 				return m_oSentence.Serialize(s);
@@ -39,7 +41,9 @@ namespace
 	// Holds one sentence set in its stored form.
 	class oCSentencesSetHolder : public oISerializable
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCSentencesSetHolder, oISerializable, 0x7E5A0122) public : bool Serialize(oISerializer& s) override
+		oREFLECTED_VIRTUAL_CLASS(oCSentencesSetHolder, oISerializable, 0x7E5A0122)
+	public:
+		bool Serialize(oISerializer& s) override
 		{
 			return oSTSerialize<oCLocalSentencesSet>::Serialize(s, m_oSet, nullptr);
 		}
@@ -65,9 +69,9 @@ namespace
 void oCSentenceHolder::StaticConstructor(oCMetaClass&) {}
 void oCSentencesSetHolder::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCSentenceHolder)
-	oREGISTER_CLASS(oCSentencesSetHolder)
+oREGISTER_CLASS(oCSentencesSetHolder)
 
-		class LocalizationSentences : public LocalizationTexts
+class LocalizationSentences : public LocalizationTexts
 {
 protected:
 	void SetUp() override

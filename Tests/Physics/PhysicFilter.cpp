@@ -21,7 +21,9 @@ namespace
 	// text and binary object forms; with a raw filter it writes that instead.
 	class oCPhysicFilterHolder : public oISerializable
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCPhysicFilterHolder, oISerializable, 0x7E57F11) public : bool Serialize(oISerializer& s) override
+		oREFLECTED_VIRTUAL_CLASS(oCPhysicFilterHolder, oISerializable, 0x7E57F11)
+	public:
+		bool Serialize(oISerializer& s) override
 		{
 			if (!oISerializable::Serialize(s))
 				return false;
@@ -66,7 +68,7 @@ namespace
 void oCPhysicFilterHolder::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCPhysicFilterHolder)
 
-	TEST_F(PhysicFilter, PresetsAndComparison)
+TEST_F(PhysicFilter, PresetsAndComparison)
 {
 	oCPhysicFilter f(0x0011, 0x0022);
 	f.SetPreset(99); // unknown: all three fields kept

@@ -11,12 +11,16 @@
 // access, the fields through their adapters.
 struct oSTestAccessInner
 {
-	oREFLECTED_CLASS(oSTestAccessInner, oCNullClass, 91701) public : float m_fRadius = 1.f;
+	oREFLECTED_CLASS(oSTestAccessInner, oCNullClass, 91701)
+public:
+	float m_fRadius = 1.f;
 };
 
 struct oSTestAccessOuter
 {
-	oREFLECTED_CLASS(oSTestAccessOuter, oCNullClass, 91702) public : oSTestAccessInner m_oInner;
+	oREFLECTED_CLASS(oSTestAccessOuter, oCNullClass, 91702)
+public:
+	oSTestAccessInner m_oInner;
 	float m_fLength = 2.f;   // metres
 	float m_fWidth = 0.f;    // centimetres
 	float m_fDuration = 0.f; // seconds
@@ -48,16 +52,20 @@ void oSTestAccessOuter::StaticConstructor(oCMetaClass& meta)
 {
 	oCreateMemberNotificationAdapter(*oREGISTER_ATTRIBUTE(meta, oSTestAccessOuter, m_oInner, 91721), &oTestNotify<3>);
 	oAddClassNotification<4>(meta);
-	oREGISTER_ATTRIBUTE(meta, oSTestAccessOuter, m_fLength, 91722)->SetUnit(oCUnit::M);
-	oREGISTER_ATTRIBUTE(meta, oSTestAccessOuter, m_fWidth, 91723)->SetUnit(oCUnit::CM);
-	oREGISTER_ATTRIBUTE(meta, oSTestAccessOuter, m_fDuration, 91724)->SetUnit(oCUnit::S);
-	oREGISTER_ATTRIBUTE(meta, oSTestAccessOuter, m_fLocked, 91725)->AddFlags(oSMetaFlags::ReadOnly);
+	oREGISTER_ATTRIBUTE(meta, oSTestAccessOuter, m_fLength, 91722)
+	->SetUnit(oCUnit::M);
+	oREGISTER_ATTRIBUTE(meta, oSTestAccessOuter, m_fWidth, 91723)
+	->SetUnit(oCUnit::CM);
+	oREGISTER_ATTRIBUTE(meta, oSTestAccessOuter, m_fDuration, 91724)
+	->SetUnit(oCUnit::S);
+	oREGISTER_ATTRIBUTE(meta, oSTestAccessOuter, m_fLocked, 91725)
+	->AddFlags(oSMetaFlags::ReadOnly);
 	oREGISTER_ATTRIBUTE(meta, oSTestAccessOuter, m_fPlain, 91726);
 }
 oREGISTER_CLASS(oSTestAccessInner)
-	oREGISTER_CLASS(oSTestAccessOuter)
+oREGISTER_CLASS(oSTestAccessOuter)
 
-		namespace
+namespace
 {
 	// A record-subject tree over one object: root, then fields by id.
 	struct oSTestTree

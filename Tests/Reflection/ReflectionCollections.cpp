@@ -187,12 +187,14 @@ TEST(ReflectionCollections, PairsMapsAndFixedArrays)
 // A reflected class that is a member of two node lists and one tiny node list.
 class oCTestListed : public oCTNodeListNode<oCTestListed>, public oCTNodeListNode<oCTestListed, 1>, public oCTTinyNode<oCTestListed, 3>
 {
-	oREFLECTED_CLASS(oCTestListed, oCNullClass, 91070) public : int m_iValue = 0;
+	oREFLECTED_CLASS(oCTestListed, oCNullClass, 91070)
+public:
+	int m_iValue = 0;
 };
 void oCTestListed::StaticConstructor(oCMetaClass& meta) { meta.SetLabel("Listed"); }
 oREGISTER_CLASS(oCTestListed)
 
-	TEST(ReflectionCollections, TypedNodeListMetaClasses)
+TEST(ReflectionCollections, TypedNodeListMetaClasses)
 {
 	oIMetaType const* list = oSTMetaTypeOf<oCTNodeList<oCTestListed>>::Get();
 	oIMetaType const* second = oSTMetaTypeOf<oCTNodeList<oCTestListed, 1>>::Get();

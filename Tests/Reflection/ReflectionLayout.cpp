@@ -12,7 +12,9 @@
 // A struct without a virtual table: a bool, three bytes of padding, an int.
 struct oSLayoutPlain
 {
-	oREFLECTED_CLASS(oSLayoutPlain, oCNullClass, 91080) public : bool m_bOn = false;
+	oREFLECTED_CLASS(oSLayoutPlain, oCNullClass, 91080)
+public:
+	bool m_bOn = false;
 	int m_iCount = 0;
 };
 void oSLayoutPlain::StaticConstructor(oCMetaClass& meta)
@@ -23,18 +25,22 @@ void oSLayoutPlain::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oSLayoutPlain)
 
-	class oCLayoutBase
+class oCLayoutBase
 {
-	oREFLECTED_VIRTUAL_ROOT_CLASS(oCLayoutBase, 91083) public : virtual ~oCLayoutBase() = default;
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oCLayoutBase, 91083)
+public:
+	virtual ~oCLayoutBase() = default;
 	int m_iA = 0;
 };
 void oCLayoutBase::StaticConstructor(oCMetaClass& meta) { oREGISTER_ATTRIBUTE(meta, oCLayoutBase, m_iA, 91084); }
 oREGISTER_CLASS(oCLayoutBase)
 
-	// Its first float may sit in the base's tail padding; the second cannot.
-	class oCLayoutDerived : public oCLayoutBase
+// Its first float may sit in the base's tail padding; the second cannot.
+class oCLayoutDerived : public oCLayoutBase
 {
-	oREFLECTED_VIRTUAL_CLASS(oCLayoutDerived, oCLayoutBase, 91085) public : float m_fB = 0.f;
+	oREFLECTED_VIRTUAL_CLASS(oCLayoutDerived, oCLayoutBase, 91085)
+public:
+	float m_fB = 0.f;
 	float m_fC = 0.f;
 	double m_dUnreflected = 0.0;
 };
@@ -45,7 +51,7 @@ void oCLayoutDerived::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCLayoutDerived)
 
-	static oCTString<char> oLayoutReport(oIMetaClass const& meta)
+static oCTString<char> oLayoutReport(oIMetaClass const& meta)
 {
 	oCTString<char> out;
 	oCWikiDocWriter writer(out);

@@ -14,14 +14,14 @@ void oEnumStaticConstructor(oCEnumMetaClass& meta, oETestMode*)
 }
 oREGISTER_ENUM(oETestMode)
 
-	void oSTestInfo::StaticConstructor(oCMetaClass& meta)
+void oSTestInfo::StaticConstructor(oCMetaClass& meta)
 {
 	oREGISTER_ATTRIBUTE(meta, oSTestInfo, m_fSpeed, 91101);
 	oREGISTER_ATTRIBUTE(meta, oSTestInfo, m_iLevel, 91102);
 }
 oREGISTER_CLASS(oSTestInfo)
 
-	void oCTestBase::StaticConstructor(oCMetaClass& meta)
+void oCTestBase::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Test base"));
 	oREGISTER_ATTRIBUTE(meta, oCTestBase, m_fMaxLifeTime, 91201);
@@ -63,16 +63,16 @@ void oCTestMarkedChild::StaticConstructor(oCMetaClass&) {}
 // The derived class is queued before its base: the base is then created as
 // the derived class's super class and found, not created, by its own initialiser.
 oREGISTER_CLASS(oCTestDerived)
-	oREGISTER_CLASS(oCTestBase)
-		oREGISTER_CLASS(oCTestOther)
-			oREGISTER_CLASS(oCTTestHolder<int>)
-				oREGISTER_CLASS(oCTTestHolder<oCTestBase*>)
-					oREGISTER_CLASS(oITestAbstract)
-						oREGISTER_CLASS(oITestKind)
-							oREGISTER_CLASS(oITestMarked)
-								oREGISTER_CLASS(oCTestMarkedChild)
+oREGISTER_CLASS(oCTestBase)
+oREGISTER_CLASS(oCTestOther)
+oREGISTER_CLASS(oCTTestHolder<int>)
+oREGISTER_CLASS(oCTTestHolder<oCTestBase*>)
+oREGISTER_CLASS(oITestAbstract)
+oREGISTER_CLASS(oITestKind)
+oREGISTER_CLASS(oITestMarked)
+oREGISTER_CLASS(oCTestMarkedChild)
 
-									class oCReflectionTestEnvironment : public ::testing::Environment
+class oCReflectionTestEnvironment : public ::testing::Environment
 {
 public:
 	void SetUp() override
@@ -96,6 +96,6 @@ void oCTestContainers::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCTestContainers)
 
-	void oSTestNoCopy::StaticConstructor(oCMetaClass&)
+void oSTestNoCopy::StaticConstructor(oCMetaClass&)
 {}
 oREGISTER_CLASS(oSTestNoCopy)

@@ -13,23 +13,29 @@ enum oETestMode
 };
 oDECLARE_ENUM(oETestMode, 91020)
 
-	// A value held by copy behind a property.
-	struct oSTestInfo
+// A value held by copy behind a property.
+struct oSTestInfo
 {
-	oREFLECTED_CLASS(oSTestInfo, oCNullClass, 91003) public : float m_fSpeed = 1.f;
+	oREFLECTED_CLASS(oSTestInfo, oCNullClass, 91003)
+public:
+	float m_fSpeed = 1.f;
 	int m_iLevel = 0;
 };
 
 class oCTestBase
 {
-	oREFLECTED_VIRTUAL_ROOT_CLASS(oCTestBase, 91001) public : virtual ~oCTestBase() = default;
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oCTestBase, 91001)
+public:
+	virtual ~oCTestBase() = default;
 	float m_fMaxLifeTime = 2.f;
 	int m_iCount = 0;
 };
 
 class oCTestDerived : public oCTestBase
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTestDerived, oCTestBase, 91002) public : float GetMaxSpeed() const { return m_fMaxSpeed; }
+	oREFLECTED_VIRTUAL_CLASS(oCTestDerived, oCTestBase, 91002)
+public:
+	float GetMaxSpeed() const { return m_fMaxSpeed; }
 	void SetMaxSpeed(float speed) { m_fMaxSpeed = speed; }
 	oSTestInfo GetInfo() const { return m_oInfo; }
 	void SetInfo(oSTestInfo const& info) { m_oInfo = info; }
@@ -78,7 +84,9 @@ public:
 
 class oITestAbstract
 {
-	oREFLECTED_VIRTUAL_ROOT_CLASS(oITestAbstract, 91030) public : virtual ~oITestAbstract() = default;
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oITestAbstract, 91030)
+public:
+	virtual ~oITestAbstract() = default;
 	virtual void Run() = 0;
 };
 
@@ -86,14 +94,14 @@ class oITestAbstract
 class oITestKind : public oITestAbstract
 {
 	oREFLECTED_CLASS(oITestKind, oITestAbstract, 91031)
-		oREFLECTED_KIND_ONLY
+	oREFLECTED_KIND_ONLY
 };
 
 // Abstract by its marker alone; the marker does not pass to a subclass.
 class oITestMarked
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oITestMarked, 91032)
-		oREFLECTED_ABSTRACT
+	oREFLECTED_ABSTRACT
 
 		public : virtual ~oITestMarked() = default;
 };
@@ -110,7 +118,9 @@ class oCReflectionTestEnvironment;
 // Containers and fixed arrays as members.
 class oCTestContainers
 {
-	oREFLECTED_CLASS(oCTestContainers, oCNullClass, 91040) public : oCTVector<float> m_vfWeights;
+	oREFLECTED_CLASS(oCTestContainers, oCNullClass, 91040)
+public:
+	oCTVector<float> m_vfWeights;
 	oCTVector<oCTestBase*> m_vpItems;
 	oCTVector<oCTVector<float>> m_vvfGrid;
 	bool m_abFlags[3] = {false, true, false};
@@ -121,7 +131,9 @@ class oCTestContainers
 // A value that refuses copying: its metaclass has no copy function.
 struct oSTestNoCopy
 {
-	oREFLECTED_CLASS(oSTestNoCopy, oCNullClass, 91050) public : oSTestNoCopy() = default;
+	oREFLECTED_CLASS(oSTestNoCopy, oCNullClass, 91050)
+public:
+	oSTestNoCopy() = default;
 	oSTestNoCopy(oSTestNoCopy const&) = delete;
 	oSTestNoCopy& operator=(oSTestNoCopy const&) = delete;
 	int m_iValue = 3;
@@ -130,5 +142,7 @@ struct oSTestNoCopy
 // A class first registered while the static constructors run.
 class oCTestLate
 {
-	oREFLECTED_CLASS(oCTestLate, oCNullClass, 91060) public : static bool ms_bStaticConstructorCalled;
+	oREFLECTED_CLASS(oCTestLate, oCNullClass, 91060)
+public:
+	static bool ms_bStaticConstructorCalled;
 };

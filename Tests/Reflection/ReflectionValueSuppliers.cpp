@@ -5,7 +5,9 @@
 
 struct oSTestSupplied
 {
-	oREFLECTED_CLASS(oSTestSupplied, oCNullClass, 91801) public : bool m_bEnabled = false;
+	oREFLECTED_CLASS(oSTestSupplied, oCNullClass, 91801)
+public:
+	bool m_bEnabled = false;
 	float m_fValue = 0.f;
 	oCTString<char> m_sName;
 };
@@ -18,7 +20,7 @@ void oSTestSupplied::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oSTestSupplied)
 
-	namespace
+namespace
 {
 	oIMetaClass const& oSuppliedMeta() { return *oCTRegisterClass<oSTestSupplied>::MetaClass(); }
 

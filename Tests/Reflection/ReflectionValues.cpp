@@ -165,14 +165,16 @@ TEST(ReflectionValues, CategoriesAndIcons)
 // An access interface attached through adapters.
 class oITestAccess
 {
-	oREFLECTED_VIRTUAL_ROOT_CLASS(oITestAccess, 91500) public : virtual ~oITestAccess() = default;
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oITestAccess, 91500)
+public:
+	virtual ~oITestAccess() = default;
 	virtual int Answer() const = 0;
 };
 void oITestAccess::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oITestAccess)
 
-	template <int N>
-	class oCTTestAccessImpl : public oITestAccess
+template <int N>
+class oCTTestAccessImpl : public oITestAccess
 {
 public:
 	int Answer() const override { return N; }

@@ -19,7 +19,9 @@ namespace
 	// A node that counts plug-order notices.
 	class CGraphTestNode : public oI2dGraphNode
 	{
-		oREFLECTED_VIRTUAL_CLASS(CGraphTestNode, oI2dGraphNode, 0x7E572D01) public : void GenerateInner(oC2dGraphOutput&) const override {}
+		oREFLECTED_VIRTUAL_CLASS(CGraphTestNode, oI2dGraphNode, 0x7E572D01)
+	public:
+		void GenerateInner(oC2dGraphOutput&) const override {}
 		void OnPlugOrderModified() override { ++m_iOrderNotices; }
 		int m_iOrderNotices = 0;
 	};
@@ -28,20 +30,20 @@ namespace
 void CGraphTestNode::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(CGraphTestNode)
 
-	namespace
+namespace
 {
 	template <class P>
-	P& GraphIn(oI2dGraphNode & node, char const* name)
+	P& GraphIn(oI2dGraphNode& node, char const* name)
 	{
 		return node._AddPlugIn(*oNew<P>(), name);
 	}
 	template <class P>
-	P& GraphOut(oI2dGraphNode & node, char const* name)
+	P& GraphOut(oI2dGraphNode& node, char const* name)
 	{
 		return node._AddPlugOut(*oNew<P>(), name);
 	}
 
-	CGraphTestNode& GraphNode(oC2dGraph & graph, char const* name, oCVec2 position)
+	CGraphTestNode& GraphNode(oC2dGraph& graph, char const* name, oCVec2 position)
 	{
 		CGraphTestNode& node = graph.AddNode(*oNew<CGraphTestNode>(), name);
 		node.SetPosition(position);

@@ -22,7 +22,9 @@ class oCTestLensRuntime : public oILensFlareRsRuntime
 };
 class oCTestLensSettings : public oILensFlareRsSettings
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTestLensSettings, oILensFlareRsSettings, 95602) public : oIMetaClass const* GetRuntimeClass() const override
+	oREFLECTED_VIRTUAL_CLASS(oCTestLensSettings, oILensFlareRsSettings, 95602)
+public:
+	oIMetaClass const* GetRuntimeClass() const override
 	{
 		return oCTRegisterClass<oCTestLensRuntime>::MetaClass();
 	}
@@ -32,9 +34,9 @@ void oCTestLensRuntime::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCTestLensRuntime)
 void oCTestLensSettings::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCTestLensSettings)
-	// clang-format on
+// clang-format on
 
-	namespace
+namespace
 {
 	// Query values come back as the test sets them; cancels are counted.
 	class oCLensQueryModule : public oCRecording3dRenderModule

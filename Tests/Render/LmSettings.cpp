@@ -13,7 +13,9 @@ namespace
 	// a saved object.
 	class oCLmSettingsTestHolder : public oISerializable
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCLmSettingsTestHolder, oISerializable, 0x7C0B0131) public : bool Serialize(oISerializer& s) override
+		oREFLECTED_VIRTUAL_CLASS(oCLmSettingsTestHolder, oISerializable, 0x7C0B0131)
+	public:
+		bool Serialize(oISerializer& s) override
 		{
 			return oISerializable::Serialize(s) && m_oSettings.Serialize(s);
 		}
@@ -24,7 +26,7 @@ namespace
 void oCLmSettingsTestHolder::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCLmSettingsTestHolder)
 
-	TEST(LmSettings, RoundTripsItsNineAttributesInBothFormats)
+TEST(LmSettings, RoundTripsItsNineAttributesInBothFormats)
 {
 	oCLmSettingsTestHolder source;
 	oCLmSettings& s = source.m_oSettings;

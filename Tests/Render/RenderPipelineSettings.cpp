@@ -16,8 +16,10 @@ namespace
 	// A second class, default 1.
 	class oCTestGlowSettings : public oIRenderPipelineSettings
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCTestGlowSettings, oIRenderPipelineSettings, 256747302) public
-			: void ResetToDefault() override
+		oREFLECTED_VIRTUAL_CLASS(oCTestGlowSettings, oIRenderPipelineSettings, 256747302)
+	public
+		:
+		void ResetToDefault() override
 		{
 			m_fGlow = 1.0f;
 		}
@@ -58,10 +60,11 @@ namespace
 }
 
 void oCTestFogSettings::StaticConstructor(oCMetaClass&) {}
-oREGISTER_CLASS(oCTestFogSettings) void oCTestGlowSettings::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCTestFogSettings)
+void oCTestGlowSettings::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCTestGlowSettings)
 
-	TEST(RenderPipelineSettings, BlendsUsersInPushOrder)
+TEST(RenderPipelineSettings, BlendsUsersInPushOrder)
 {
 	oCSettingsPipeline pipeline;
 	oSFogUser first(20.0f), second(40.0f);

@@ -56,7 +56,9 @@ public:
 // One blended value with its default 10 (registered in RenderPipelineSettings.cpp).
 class oCTestFogSettings : public oIRenderPipelineSettings
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTestFogSettings, oIRenderPipelineSettings, 256747301) public : void ResetToDefault() override
+	oREFLECTED_VIRTUAL_CLASS(oCTestFogSettings, oIRenderPipelineSettings, 256747301)
+public:
+	void ResetToDefault() override
 	{
 		m_fDensity = 10.0f;
 	}

@@ -210,12 +210,14 @@ TEST(SceneGraphRenderCacheLists, ClassIdsChooseTheList)
 // A kind of graphic object registered under its own id is still drawn as one.
 class oCTestGraphicKind : public oCGraphic3dObject
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTestGraphicKind, oCGraphic3dObject, 95210) public : oCTestGraphicKind() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCTestGraphicKind, oCGraphic3dObject, 95210)
+public:
+	oCTestGraphicKind() = default;
 };
 inline void oCTestGraphicKind::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCTestGraphicKind)
 
-	TEST_F(SceneGraphRenderCache, ObjectsJoinTheListOfTheirKind)
+TEST_F(SceneGraphRenderCache, ObjectsJoinTheListOfTheirKind)
 {
 	oCBasic3dGraphNode* node = oNew<oCBasic3dGraphNode>();
 	m_oGraph.AttachToRootNode(*node);
@@ -730,7 +732,9 @@ namespace
 {
 	class oCTestLocatorFile : public oISerializable
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCTestLocatorFile, oISerializable, 95211) public : bool Serialize(oISerializer& s) override
+		oREFLECTED_VIRTUAL_CLASS(oCTestLocatorFile, oISerializable, 95211)
+	public:
+		bool Serialize(oISerializer& s) override
 		{
 			return m_oLocator.Serialize(s);
 		}

@@ -9,7 +9,9 @@
 
 class oCTestObject : public oI3dObject
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTestObject, oI3dObject, 95201) public : explicit oCTestObject(int* destroyed = nullptr) : m_piDestroyed(destroyed) {}
+	oREFLECTED_VIRTUAL_CLASS(oCTestObject, oI3dObject, 95201)
+public:
+	explicit oCTestObject(int* destroyed = nullptr) : m_piDestroyed(destroyed) {}
 	~oCTestObject() override
 	{
 		if (m_piDestroyed)
@@ -20,9 +22,11 @@ class oCTestObject : public oI3dObject
 inline void oCTestObject::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCTestObject)
 
-	class oCTestNode : public oCBasic3dGraphNode
+class oCTestNode : public oCBasic3dGraphNode
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTestNode, oCBasic3dGraphNode, 95202) public : explicit oCTestNode(int* destroyed = nullptr) : m_piDestroyed(destroyed) {}
+	oREFLECTED_VIRTUAL_CLASS(oCTestNode, oCBasic3dGraphNode, 95202)
+public:
+	explicit oCTestNode(int* destroyed = nullptr) : m_piDestroyed(destroyed) {}
 	~oCTestNode() override
 	{
 		if (m_piDestroyed)
@@ -39,7 +43,7 @@ oREGISTER_CLASS(oCTestObject)
 inline void oCTestNode::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCTestNode)
 
-	class oCRecordingGraphListener : public oISceneGraphObjectListener
+class oCRecordingGraphListener : public oISceneGraphObjectListener
 {
 public:
 	void ObjectAttached(oI3dObject& object) override { _Add("attached", object); }

@@ -9,7 +9,7 @@
 void oCGfxIdTestHolder::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCGfxIdTestHolder)
 
-	bool ShaderTestSave(oISerializable& object, bool binary, std::string& out)
+bool ShaderTestSave(oISerializable& object, bool binary, std::string& out)
 {
 	if (binary)
 	{

@@ -10,7 +10,9 @@
 
 class oCGfxIdTestHolder : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGfxIdTestHolder, oISerializable, 0x7C0B0101) public : bool Serialize(oISerializer& s) override
+	oREFLECTED_VIRTUAL_CLASS(oCGfxIdTestHolder, oISerializable, 0x7C0B0101)
+public:
+	bool Serialize(oISerializer& s) override
 	{
 		return oISerializable::Serialize(s) && m_oId.Serialize(s, "ignored");
 	}

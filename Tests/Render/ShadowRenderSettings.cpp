@@ -15,7 +15,9 @@ namespace
 {
 	class oCShadowTestAtom : public oIGameLeaf
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCShadowTestAtom, oIGameLeaf, 280915901) public : oCShadowTestAtom() = default;
+		oREFLECTED_VIRTUAL_CLASS(oCShadowTestAtom, oIGameLeaf, 280915901)
+	public:
+		oCShadowTestAtom() = default;
 	};
 
 	// Keeps the level of every shadow setting the stack hands over.
@@ -44,7 +46,7 @@ namespace
 void oCShadowTestAtom::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCShadowTestAtom)
 
-	TEST(ShadowRenderSettings, LevelsBlendInDoubleAndTruncate)
+TEST(ShadowRenderSettings, LevelsBlendInDoubleAndTruncate)
 {
 	float const nan = std::nanf("");
 	struct

@@ -18,7 +18,9 @@ namespace
 {
 	class CImportTestMesh : public oIResource
 	{
-		oREFLECTED_VIRTUAL_CLASS(CImportTestMesh, oIResource, 0x7E573101) public : bool Serialize(oISerializer& s) override
+		oREFLECTED_VIRTUAL_CLASS(CImportTestMesh, oIResource, 0x7E573101)
+	public:
+		bool Serialize(oISerializer& s) override
 		{
 			return oIResource::Serialize(s) && s.Serialize(m_sContent, "Content");
 		}
@@ -27,7 +29,9 @@ namespace
 
 	class CImportTestImporter : public oIResourceImporter
 	{
-		oREFLECTED_VIRTUAL_CLASS(CImportTestImporter, oIResourceImporter, 0x7E573102) public : bool CanImport(oCResourceImportParams const& params, oIMetaClass const&) override
+		oREFLECTED_VIRTUAL_CLASS(CImportTestImporter, oIResourceImporter, 0x7E573102)
+	public:
+		bool CanImport(oCResourceImportParams const& params, oIMetaClass const&) override
 		{
 			return !params.m_oRef.GetPath().StartsWith("refused");
 		}
@@ -47,14 +51,18 @@ namespace
 	// An object handed to the exporter; counts its destructions.
 	class CExportTestNode : public oISerializable
 	{
-		oREFLECTED_VIRTUAL_CLASS(CExportTestNode, oISerializable, 0x7E573103) public : ~CExportTestNode() override { ++ms_iDestroyed; }
+		oREFLECTED_VIRTUAL_CLASS(CExportTestNode, oISerializable, 0x7E573103)
+	public:
+		~CExportTestNode() override { ++ms_iDestroyed; }
 		int m_iValue = 0;
 		static inline int ms_iDestroyed = 0;
 	};
 
 	class CExportTestExporter : public oIResourceExporter
 	{
-		oREFLECTED_VIRTUAL_CLASS(CExportTestExporter, oIResourceExporter, 0x7E573104) public : bool Export(oCTBuffer<oSResourceExportNode const> const& nodes, oCTStr<char> const& path) override
+		oREFLECTED_VIRTUAL_CLASS(CExportTestExporter, oIResourceExporter, 0x7E573104)
+	public:
+		bool Export(oCTBuffer<oSResourceExportNode const> const& nodes, oCTStr<char> const& path) override
 		{
 			std::string text;
 			for (oSResourceExportNode const& node : nodes)
@@ -69,11 +77,11 @@ void CImportTestImporter::StaticConstructor(oCMetaClass&) {}
 void CExportTestNode::StaticConstructor(oCMetaClass&) {}
 void CExportTestExporter::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(CImportTestMesh)
-	oREGISTER_CLASS(CImportTestImporter)
-		oREGISTER_CLASS(CExportTestNode)
-			oREGISTER_CLASS(CExportTestExporter)
+oREGISTER_CLASS(CImportTestImporter)
+oREGISTER_CLASS(CExportTestNode)
+oREGISTER_CLASS(CExportTestExporter)
 
-				TEST(ResourceImporters, InterfacesRegister)
+TEST(ResourceImporters, InterfacesRegister)
 {
 	oSTestClassRegistration const rows[] = {
 		{"oIResourceImporter", 31877127, nullptr, 1, 0, true},

@@ -11,7 +11,9 @@
 // as a material holds its companion or a shader its variants.
 class oCTestHolderRsc : public oIResource
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTestHolderRsc, oIResource, 0x7E570101) public : bool Serialize(oISerializer& s) override
+	oREFLECTED_VIRTUAL_CLASS(oCTestHolderRsc, oIResource, 0x7E570101)
+public:
+	bool Serialize(oISerializer& s) override
 	{
 		return oIResource::Serialize(s) && s.Serialize(m_iValue, "Value") && s.Serialize(m_iOther, "Other");
 	}
@@ -28,7 +30,8 @@ class oCTestHolderRsc : public oIResource
 	oCTResourcePtr<oCTestTexture> m_pHeldTexture;
 };
 
-oREGISTER_CLASS(oCTestHolderRsc) static oCTLibrary<oCTestHolderRsc> g_oTestHolderLibrary;
+oREGISTER_CLASS(oCTestHolderRsc)
+static oCTLibrary<oCTestHolderRsc> g_oTestHolderLibrary;
 void oCTestHolderRsc::StaticConstructor(oCMetaClass&) {}
 
 

@@ -15,7 +15,9 @@ namespace
 {
 	class CRefTestHolder : public oISerializable
 	{
-		oREFLECTED_VIRTUAL_CLASS(CRefTestHolder, oISerializable, 0x7E573201) public : bool Serialize(oISerializer& s) override
+		oREFLECTED_VIRTUAL_CLASS(CRefTestHolder, oISerializable, 0x7E573201)
+	public:
+		bool Serialize(oISerializer& s) override
 		{
 			return oISerializable::Serialize(s) && oSTSerialize<oCResourceRef>::Serialize(s, m_oPlain, "m_oPlain") &&
 				   oSTSerialize<oCTResourceRef<oCTestTexture>>::Serialize(s, m_oTyped, "m_oTyped") &&
@@ -43,7 +45,7 @@ namespace
 void CRefTestHolder::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(CRefTestHolder)
 
-	TEST(ResourceRefSerialize, ReferencesRoundTripInBothFormats)
+TEST(ResourceRefSerialize, ReferencesRoundTripInBothFormats)
 {
 	CRefTestHolder written;
 	RefFill(written);

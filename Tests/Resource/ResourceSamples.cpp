@@ -11,7 +11,7 @@
 
 oREGISTER_CLASS(oCTestTexture)
 
-	oCTLibrary<oCTestTexture> g_oTestTextureLibrary(true);
+oCTLibrary<oCTestTexture> g_oTestTextureLibrary(true);
 
 void oCTestTexture::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Test texture")); }
 

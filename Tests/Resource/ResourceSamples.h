@@ -15,7 +15,9 @@
 // A resource that uses cooking: its cooked file's text becomes its content.
 class oCTestTexture : public oIResource
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTestTexture, oIResource, 0x7E570001) public : bool UsesCooking() const override { return true; }
+	oREFLECTED_VIRTUAL_CLASS(oCTestTexture, oIResource, 0x7E570001)
+public:
+	bool UsesCooking() const override { return true; }
 	bool LoadFromCooking(oCTStr<char> const& path) override;
 	void LoadDefault() override
 	{

@@ -14,7 +14,9 @@
 
 class oCCurvesSerTestHolder : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCCurvesSerTestHolder, oISerializable, 0x7C0A0101) public : bool Serialize(oISerializer& s) override
+	oREFLECTED_VIRTUAL_CLASS(oCCurvesSerTestHolder, oISerializable, 0x7C0A0101)
+public:
+	bool Serialize(oISerializer& s) override
 	{
 		if (!oISerializable::Serialize(s) || !oSTSerialize<oCFloatRamp>::Serialize(s, m_oRamp, "m_oRamp") ||
 			!oSTSerialize<oCColorRamp>::Serialize(s, m_oColors, "m_oColors") ||
@@ -35,9 +37,9 @@ class oCCurvesSerTestHolder : public oISerializable
 void oCCurvesSerTestHolder::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCCurvesSerTestHolder)
 
-	namespace
+namespace
 {
-	void CurvesSerFill(oCCurvesSerTestHolder & h)
+	void CurvesSerFill(oCCurvesSerTestHolder& h)
 	{
 		h.m_oRamp.SetOrInsertAt(0.f, 2.f);
 		h.m_oRamp.SetOrInsertAt(1.f, 4.f);

@@ -12,7 +12,9 @@
 // A key that logs its loads and unloads, to check when the track calls them.
 class CEventTrackTestKey : public oIEventTrackKey
 {
-	oREFLECTED_VIRTUAL_CLASS(CEventTrackTestKey, oIEventTrackKey, 0x7E570E01) public : CEventTrackTestKey() = default;
+	oREFLECTED_VIRTUAL_CLASS(CEventTrackTestKey, oIEventTrackKey, 0x7E570E01)
+public:
+	CEventTrackTestKey() = default;
 	CEventTrackTestKey(CEventTrackTestKey const&) = default;
 	~CEventTrackTestKey() override { Log("destroy"); }
 	void Load() override { Log("load"); }
@@ -33,7 +35,7 @@ void CEventTrackTestKey::StaticConstructor(oCMetaClass& meta)
 
 oREGISTER_CLASS(CEventTrackTestKey)
 
-	namespace
+namespace
 {
 	CEventTrackTestKey* EventTrackTestKey(int tag, float time)
 	{

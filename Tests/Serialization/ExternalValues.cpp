@@ -10,7 +10,9 @@
 // The class external values are applied to.
 class oCExtTestTarget : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCExtTestTarget, oISerializable, 95701) public : float m_fSpeed = 1.f;
+	oREFLECTED_VIRTUAL_CLASS(oCExtTestTarget, oISerializable, 95701)
+public:
+	float m_fSpeed = 1.f;
 	int m_iLevel = 0;
 	bool m_bOn = false;
 	oCTString<char> m_sName;
@@ -25,13 +27,13 @@ void oCExtTestTarget::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCExtTestTarget)
 
-	namespace
+namespace
 {
 	oIMetaClass const& oTargetMeta() { return *oCTRegisterClass<oCExtTestTarget>::MetaClass(); }
 	oIMetaField const& oTargetField(unsigned id) { return *oTargetMeta().FindField(id, false); }
 
 	template <class T>
-	oCExternalValue& oAddValue(oCExternalValueSet & set, unsigned fieldId, T value)
+	oCExternalValue& oAddValue(oCExternalValueSet& set, unsigned fieldId, T value)
 	{
 		oCExternalValue* external = oNew<oCExternalValue>();
 		external->SetMetaField(oTargetField(fieldId), true);

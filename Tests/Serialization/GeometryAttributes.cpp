@@ -11,7 +11,9 @@
 // oriented detector, a placement, a path.
 class oCGeoTestHolder : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGeoTestHolder, oISerializable, 95801) public : bool Serialize(oISerializer& s) override
+	oREFLECTED_VIRTUAL_CLASS(oCGeoTestHolder, oISerializable, 95801)
+public:
+	bool Serialize(oISerializer& s) override
 	{
 		oCVariant self(this, *GetMetaClass(), false);
 		return oISerializable::Serialize(s) && oReflectionSerialization::SerializeFields(s, oCSubject(self, nullptr, 0));
@@ -41,7 +43,7 @@ void oCGeoTestHolder::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGeoTestHolder)
 
-	TEST(GeometryAttributes, RegisteredUnderTheirIdsAndLabels)
+TEST(GeometryAttributes, RegisteredUnderTheirIdsAndLabels)
 {
 	struct
 	{
@@ -151,7 +153,9 @@ TEST(GeometryAttributes, RoundTripThroughBothFormats)
 // through a base pointer keeps its widths.
 class oCGeoLineHolder : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGeoLineHolder, oISerializable, 95802) public : bool Serialize(oISerializer& s) override
+	oREFLECTED_VIRTUAL_CLASS(oCGeoLineHolder, oISerializable, 95802)
+public:
+	bool Serialize(oISerializer& s) override
 	{
 		return oISerializable::Serialize(s) && m_pLine->Serialize(s);
 	}
@@ -161,7 +165,7 @@ class oCGeoLineHolder : public oISerializable
 void oCGeoLineHolder::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCGeoLineHolder)
 
-	TEST(GeometryAttributes, PolylinesSerializeThemselves)
+TEST(GeometryAttributes, PolylinesSerializeThemselves)
 {
 	oCGeoLineHolder written;
 	written.m_oWide.AddPoint(oCVec3(0.f, 0.f, 0.f));

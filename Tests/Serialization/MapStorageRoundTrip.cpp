@@ -13,7 +13,9 @@
 // that reads too much or too little shows.
 class oCMapStorageTestHolder : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCMapStorageTestHolder, oISerializable, 0x7C0A0301) public : bool Serialize(oISerializer& s) override
+	oREFLECTED_VIRTUAL_CLASS(oCMapStorageTestHolder, oISerializable, 0x7C0A0301)
+public:
+	bool Serialize(oISerializer& s) override
 	{
 		return oISerializable::Serialize(s) && s.Serialize(m_oByName, "m_oByName") && s.Serialize(m_oById, "m_oById") &&
 			   s.Serialize(m_iAfter, "m_iAfter");
@@ -27,9 +29,9 @@ class oCMapStorageTestHolder : public oISerializable
 void oCMapStorageTestHolder::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCMapStorageTestHolder)
 
-	namespace
+namespace
 {
-	bool MapStorageSave(oISerializable & obj, bool binary, oCTString<char>& text, oCMemoryBinaryStream& memory)
+	bool MapStorageSave(oISerializable& obj, bool binary, oCTString<char>& text, oCMemoryBinaryStream& memory)
 	{
 		if (binary)
 			return oISerializable::SaveContentToBinaryStream(obj, memory);
@@ -40,7 +42,7 @@ oREGISTER_CLASS(oCMapStorageTestHolder)
 		return true;
 	}
 
-	bool MapStorageLoad(oISerializable & obj, bool binary, oCTStr<char> const& text, oCMemoryBinaryStream& memory)
+	bool MapStorageLoad(oISerializable& obj, bool binary, oCTStr<char> const& text, oCMemoryBinaryStream& memory)
 	{
 		if (binary)
 		{

@@ -15,7 +15,9 @@
 
 class oCSerTestSync : public oISynchronizable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSerTestSync, oISynchronizable, 95020) public : float m_fSpeed = 1.f;
+	oREFLECTED_VIRTUAL_CLASS(oCSerTestSync, oISynchronizable, 95020)
+public:
+	float m_fSpeed = 1.f;
 	int m_iLevel = 0;
 	float m_fOther = 0.f;
 };
@@ -28,18 +30,20 @@ void oCSerTestSync::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCSerTestSync)
 
-	static std::string g_sSerTestCallLog;
+static std::string g_sSerTestCallLog;
 
 class oCSerTestCall : public oISerializableCall0
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSerTestCall, oISerializableCall0, 95030) public : bool Serialize(oISerializer& s) override { return oISerializableCall0::Serialize(s) && s.Serialize(m_iTag, "m_iTag"); }
+	oREFLECTED_VIRTUAL_CLASS(oCSerTestCall, oISerializableCall0, 95030)
+public:
+	bool Serialize(oISerializer& s) override { return oISerializableCall0::Serialize(s) && s.Serialize(m_iTag, "m_iTag"); }
 	void Call() override { g_sSerTestCallLog += char('0' + m_iTag); }
 	int m_iTag = 0;
 };
 void oCSerTestCall::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCSerTestCall)
 
-	class oCSerTestLoggingSignal : public oCSerializableCallSignal0
+class oCSerTestLoggingSignal : public oCSerializableCallSignal0
 {
 public:
 	void RemovingCall(oISerializableCall0& call) override { g_sSerTestCallLog += char('a' + static_cast<oCSerTestCall&>(call).m_iTag); }
@@ -47,17 +51,21 @@ public:
 
 class oCSerTestSignalHolder : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSerTestSignalHolder, oISerializable, 95031) public : ~oCSerTestSignalHolder() override { m_oSignal.Clear(); }
+	oREFLECTED_VIRTUAL_CLASS(oCSerTestSignalHolder, oISerializable, 95031)
+public:
+	~oCSerTestSignalHolder() override { m_oSignal.Clear(); }
 	bool Serialize(oISerializer& s) override { return oISerializable::Serialize(s) && m_oSignal.Serialize(s, "m_oSignal"); }
 	oCSerTestLoggingSignal m_oSignal;
 };
 void oCSerTestSignalHolder::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCSerTestSignalHolder)
 
-	// Writes its attributes as the self-describing field list.
-	class oCSerTestFields : public oISerializable
+// Writes its attributes as the self-describing field list.
+class oCSerTestFields : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSerTestFields, oISerializable, 95040) public : bool Serialize(oISerializer& s) override
+	oREFLECTED_VIRTUAL_CLASS(oCSerTestFields, oISerializable, 95040)
+public:
+	bool Serialize(oISerializer& s) override
 	{
 		oCVariant self(this, *GetMetaClass(), false);
 		return oISerializable::Serialize(s) && oReflectionSerialization::SerializeFields(s, oCSubject(self, nullptr, 0));
@@ -74,16 +82,16 @@ void oCSerTestFields::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCSerTestFields)
 
-	namespace
+namespace
 {
-	std::string oSerReflSave(oISerializable & obj)
+	std::string oSerReflSave(oISerializable& obj)
 	{
 		oCMemoryTextStream memory;
 		EXPECT_TRUE(oISerializable::SaveContentToTextStream(obj, memory));
 		return std::string(memory.GetText().GetPtr(), memory.GetText().GetLength());
 	}
 
-	bool oSerReflLoad(oISerializable & obj, std::string const& text)
+	bool oSerReflLoad(oISerializable& obj, std::string const& text)
 	{
 		oCMemoryTextStream memory;
 		memory.SetText(oCTStr<char>(text.data(), uint32_t(text.size())));

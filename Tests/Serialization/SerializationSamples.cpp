@@ -104,15 +104,15 @@ bool oCSerTestDeep::Serialize(oISerializer& s)
 }
 
 oREGISTER_CLASS(oCSerTestLeaf)
-	oREGISTER_CLASS(oCSerTestNode)
-		oREGISTER_CLASS(oCSerTestRenamed)
-			oREGISTER_CLASS(oCSerTestAbstract)
-				oREGISTER_CLASS(oCSerTestNested)
-					oREGISTER_CLASS(oCSerTestTyped)
-						oREGISTER_CLASS(oCSerTestDeep)
+oREGISTER_CLASS(oCSerTestNode)
+oREGISTER_CLASS(oCSerTestRenamed)
+oREGISTER_CLASS(oCSerTestAbstract)
+oREGISTER_CLASS(oCSerTestNested)
+oREGISTER_CLASS(oCSerTestTyped)
+oREGISTER_CLASS(oCSerTestDeep)
 
 
-							void oCSerTestHolder::StaticConstructor(oCMetaClass&)
+void oCSerTestHolder::StaticConstructor(oCMetaClass&)
 {}
 oCSerTestHolder::~oCSerTestHolder()
 {
@@ -121,11 +121,11 @@ oCSerTestHolder::~oCSerTestHolder()
 }
 oREGISTER_CLASS(oCSerTestHolder)
 
-	void oCSerTestApi::StaticConstructor(oCMetaClass&)
+void oCSerTestApi::StaticConstructor(oCMetaClass&)
 {}
 oREGISTER_CLASS(oCSerTestApi)
 
-	void oCSerTestKinds::StaticConstructor(oCMetaClass&)
+void oCSerTestKinds::StaticConstructor(oCMetaClass&)
 {}
 oCSerTestKinds::~oCSerTestKinds()
 {
@@ -142,6 +142,6 @@ void oCSerTestKinds::ReleasePlain()
 }
 oREGISTER_CLASS(oCSerTestKinds)
 
-	void oCSerTestEmpty::StaticConstructor(oCMetaClass&)
+void oCSerTestEmpty::StaticConstructor(oCMetaClass&)
 {}
 oREGISTER_CLASS(oCSerTestEmpty)

@@ -8,7 +8,9 @@
 // Version 1.1: m_sB was added in 1.1.
 class oCSerTestLeaf : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSerTestLeaf, oISerializable, 95002) public : bool Serialize(oISerializer& s) override;
+	oREFLECTED_VIRTUAL_CLASS(oCSerTestLeaf, oISerializable, 95002)
+public:
+	bool Serialize(oISerializer& s) override;
 
 	int m_iA = 7;
 	oCTString<char> m_sB = "leaf";
@@ -19,7 +21,9 @@ class oCSerTestLeaf : public oISerializable
 // Version 1.2: m_fExtra came with 1.1, m_viNumbers with 1.2.
 class oCSerTestNode : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSerTestNode, oISerializable, 95001) public : oCSerTestNode() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCSerTestNode, oISerializable, 95001)
+public:
+	oCSerTestNode() = default;
 	oCSerTestNode(oCSerTestNode const&) = delete;
 	~oCSerTestNode() override;
 	bool Serialize(oISerializer& s) override;
@@ -50,7 +54,9 @@ class oCSerTestNode : public oISerializable
 // A class stored under another name by older data.
 class oCSerTestRenamed : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSerTestRenamed, oISerializable, 95003) public : bool Serialize(oISerializer& s) override { return oISerializable::Serialize(s) && s.Serialize(m_iValue, "m_iValue"); }
+	oREFLECTED_VIRTUAL_CLASS(oCSerTestRenamed, oISerializable, 95003)
+public:
+	bool Serialize(oISerializer& s) override { return oISerializable::Serialize(s) && s.Serialize(m_iValue, "m_iValue"); }
 	bool OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info) override
 	{
 		if (info.HandleClassNameChange("oCSerTestOldName", "oCSerTestRenamed"))
@@ -64,13 +70,15 @@ class oCSerTestRenamed : public oISerializable
 class oCSerTestAbstract : public oISerializable
 {
 	oREFLECTED_VIRTUAL_CLASS(oCSerTestAbstract, oISerializable, 95005)
-		oREFLECTED_ABSTRACT
+	oREFLECTED_ABSTRACT
 };
 
 // Loads another text file from inside its Serialize.
 class oCSerTestNested : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSerTestNested, oISerializable, 95006) public : bool Serialize(oISerializer& s) override;
+	oREFLECTED_VIRTUAL_CLASS(oCSerTestNested, oISerializable, 95006)
+public:
+	bool Serialize(oISerializer& s) override;
 	int m_iBefore = 0;
 	int m_iAfter = 0;
 	int m_iInner = 0;
@@ -80,7 +88,9 @@ class oCSerTestNested : public oISerializable
 // Holds a pointer that must be a node.
 class oCSerTestTyped : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSerTestTyped, oISerializable, 95007) public : ~oCSerTestTyped() override;
+	oREFLECTED_VIRTUAL_CLASS(oCSerTestTyped, oISerializable, 95007)
+public:
+	~oCSerTestTyped() override;
 	bool Serialize(oISerializer& s) override
 	{
 		return oISerializable::Serialize(s) && s.SerializeOwnedPtr(m_pNode, "m_pNode");
@@ -91,7 +101,9 @@ class oCSerTestTyped : public oISerializable
 // A deep chain of embedded objects.
 class oCSerTestDeep : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSerTestDeep, oISerializable, 95008) public : ~oCSerTestDeep() override;
+	oREFLECTED_VIRTUAL_CLASS(oCSerTestDeep, oISerializable, 95008)
+public:
+	~oCSerTestDeep() override;
 	bool Serialize(oISerializer& s) override;
 	// Reading creates the next level when the stream holds one.
 	oCSerTestDeep* m_pInner = nullptr;
@@ -101,7 +113,9 @@ class oCSerTestDeep : public oISerializable
 // Owns what its pointers receive.
 class oCSerTestHolder : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSerTestHolder, oISerializable, 95009) public : ~oCSerTestHolder() override;
+	oREFLECTED_VIRTUAL_CLASS(oCSerTestHolder, oISerializable, 95009)
+public:
+	~oCSerTestHolder() override;
 	bool Serialize(oISerializer& s) override
 	{
 		return oISerializable::Serialize(s) && s.Serialize(m_iValue, "m_iValue") && s.SerializeOwnedPtr(m_pLeaf, "m_pLeaf") &&
@@ -115,7 +129,9 @@ class oCSerTestHolder : public oISerializable
 // Writes no field of its own, like a settings record without settings.
 class oCSerTestEmpty : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSerTestEmpty, oISerializable, 95012) public : int m_iPostLoads = 0;
+	oREFLECTED_VIRTUAL_CLASS(oCSerTestEmpty, oISerializable, 95012)
+public:
+	int m_iPostLoads = 0;
 	void OnPostLoad(oISerializerPostLoad&) override { ++m_iPostLoads; }
 	bool GetHasPostLoad() const override { return true; }
 };
@@ -125,7 +141,9 @@ class oCSerTestEmpty : public oISerializable
 // Older data named its base "oIObject".
 class oCSerTestApi : public oIApiObject
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSerTestApi, oIApiObject, 95010) public : bool Serialize(oISerializer& s) override { return oIApiObject::Serialize(s) && s.Serialize(m_iValue, "m_iValue"); }
+	oREFLECTED_VIRTUAL_CLASS(oCSerTestApi, oIApiObject, 95010)
+public:
+	bool Serialize(oISerializer& s) override { return oIApiObject::Serialize(s) && s.Serialize(m_iValue, "m_iValue"); }
 	int m_iValue = 0;
 };
 
@@ -135,7 +153,9 @@ class oCSerTestApi : public oIApiObject
 // destroys it (once, whichever fields share it).
 class oCSerTestKinds : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSerTestKinds, oISerializable, 95050) public : ~oCSerTestKinds() override;
+	oREFLECTED_VIRTUAL_CLASS(oCSerTestKinds, oISerializable, 95050)
+public:
+	~oCSerTestKinds() override;
 	bool Serialize(oISerializer& s) override
 	{
 		return oISerializable::Serialize(s) && s.Serialize(m_iValue, "m_iValue") && s.SerializeOwnedPtr(m_pOwned, "m_pOwned") &&

@@ -36,7 +36,9 @@
 // Serializes whatever field the test points it at.
 class oCValueTypesTestHolder : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCValueTypesTestHolder, oISerializable, 0x7C0A0201) public : bool Serialize(oISerializer& s) override { return oISerializable::Serialize(s) && (!m_pfnField || m_pfnField(s, m_pValue)); }
+	oREFLECTED_VIRTUAL_CLASS(oCValueTypesTestHolder, oISerializable, 0x7C0A0201)
+public:
+	bool Serialize(oISerializer& s) override { return oISerializable::Serialize(s) && (!m_pfnField || m_pfnField(s, m_pValue)); }
 
 	bool (*m_pfnField)(oISerializer&, void*) = nullptr;
 	void* m_pValue = nullptr;
@@ -45,16 +47,16 @@ class oCValueTypesTestHolder : public oISerializable
 void oCValueTypesTestHolder::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCValueTypesTestHolder)
 
-	namespace
+namespace
 {
 	template <class T>
-	bool ValueTypesField(oISerializer & s, void* p)
+	bool ValueTypesField(oISerializer& s, void* p)
 	{
 		return oSTSerialize<T>::Serialize(s, *static_cast<T*>(p), "Value");
 	}
 
 	template <class T>
-	oCValueTypesTestHolder ValueTypesHolder(T & value)
+	oCValueTypesTestHolder ValueTypesHolder(T& value)
 	{
 		oCValueTypesTestHolder h;
 		h.m_pfnField = &ValueTypesField<T>;
@@ -63,14 +65,14 @@ oREGISTER_CLASS(oCValueTypesTestHolder)
 	}
 
 	template <class T>
-	bool ValueTypesSaveBinary(T & value, oCMemoryBinaryStream & memory)
+	bool ValueTypesSaveBinary(T& value, oCMemoryBinaryStream& memory)
 	{
 		oCValueTypesTestHolder h = ValueTypesHolder(value);
 		return oISerializable::SaveContentToBinaryStream(h, memory);
 	}
 
 	template <class T>
-	bool ValueTypesLoadBinary(T & value, uint8_t const* bytes, unsigned length)
+	bool ValueTypesLoadBinary(T& value, uint8_t const* bytes, unsigned length)
 	{
 		oCMemoryBinaryStream memory;
 		memory.Write(bytes, length);
@@ -80,7 +82,7 @@ oREGISTER_CLASS(oCValueTypesTestHolder)
 	}
 
 	template <class T>
-	bool ValueTypesSaveText(T & value, oCTString<char> & text)
+	bool ValueTypesSaveText(T& value, oCTString<char>& text)
 	{
 		oCMemoryTextStream memory;
 		oCValueTypesTestHolder h = ValueTypesHolder(value);
@@ -91,7 +93,7 @@ oREGISTER_CLASS(oCValueTypesTestHolder)
 	}
 
 	template <class T>
-	bool ValueTypesLoadText(T & value, oCTStr<char> const& text)
+	bool ValueTypesLoadText(T& value, oCTStr<char> const& text)
 	{
 		oCMemoryTextStream in;
 		in.SetText(text);

@@ -14,17 +14,23 @@
 // An object picked by the box it stores (its placement is the identity).
 struct oSTestPickable
 {
-	oREFLECTED_CLASS(oSTestPickable, oCNullClass, 91801) public : oCBox3 m_b3Box{oCVec3::Null, oCVec3::Null};
+	oREFLECTED_CLASS(oSTestPickable, oCNullClass, 91801)
+public:
+	oCBox3 m_b3Box{oCVec3::Null, oCVec3::Null};
 };
 // A class made unpickable by its adapter.
 struct oSTestUnpickable
 {
-	oREFLECTED_CLASS(oSTestUnpickable, oCNullClass, 91802) public : int m_iUnused = 0;
+	oREFLECTED_CLASS(oSTestUnpickable, oCNullClass, 91802)
+public:
+	int m_iUnused = 0;
 };
 // Moved through its reflected position.
 struct oSTestMovable
 {
-	oREFLECTED_CLASS(oSTestMovable, oCNullClass, 91803) public : oCVec3 m_v3Pos;
+	oREFLECTED_CLASS(oSTestMovable, oCNullClass, 91803)
+public:
+	oCVec3 m_v3Pos;
 	float m_fNotAPosition = 0.f;
 };
 
@@ -44,13 +50,13 @@ void oSTestMovable::StaticConstructor(oCMetaClass& meta)
 	oREGISTER_ATTRIBUTE(meta, oSTestMovable, m_fNotAPosition, 91812);
 }
 oREGISTER_CLASS(oSTestPickable)
-	oREGISTER_CLASS(oSTestUnpickable)
-		oREGISTER_CLASS(oSTestMovable)
+oREGISTER_CLASS(oSTestUnpickable)
+oREGISTER_CLASS(oSTestMovable)
 
-			namespace
+namespace
 {
 	template <class T>
-	oCSubject oSubjectOf(T & object)
+	oCSubject oSubjectOf(T& object)
 	{
 		oIMetaClass const& meta = *oCTRegisterClass<T>::MetaClass();
 		return oCSubject(oCVariant(&object, meta, false), meta.GetDefaultAspect(), 0);

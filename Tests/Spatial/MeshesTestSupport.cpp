@@ -3,4 +3,4 @@
 void oCMeshesTestHolder::StaticConstructor(oCMetaClass&) {}
 void oCMeshesTestSetHolder::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCMeshesTestHolder)
-	oREGISTER_CLASS(oCMeshesTestSetHolder)
+oREGISTER_CLASS(oCMeshesTestSetHolder)

@@ -12,13 +12,17 @@
 
 class oCMeshesTestHolder : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCMeshesTestHolder, oISerializable, 0x7C0A0301) public : bool Serialize(oISerializer& s) override { return oISerializable::Serialize(s) && m_oMesh.Serialize(s); }
+	oREFLECTED_VIRTUAL_CLASS(oCMeshesTestHolder, oISerializable, 0x7C0A0301)
+public:
+	bool Serialize(oISerializer& s) override { return oISerializable::Serialize(s) && m_oMesh.Serialize(s); }
 	oSTriangleMesh m_oMesh;
 };
 
 class oCMeshesTestSetHolder : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCMeshesTestSetHolder, oISerializable, 0x7C0A0302) public : bool Serialize(oISerializer& s) override { return oISerializable::Serialize(s) && m_oSet.Serialize(s); }
+	oREFLECTED_VIRTUAL_CLASS(oCMeshesTestSetHolder, oISerializable, 0x7C0A0302)
+public:
+	bool Serialize(oISerializer& s) override { return oISerializable::Serialize(s) && m_oSet.Serialize(s); }
 	oCTriangleMeshInstances m_oSet;
 };
 

@@ -8,7 +8,7 @@
 
 oREGISTER_CLASS(oCAudioBankFile)
 
-	void oCAudioBankFile::StaticConstructor(oCMetaClass& meta)
+void oCAudioBankFile::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Audio bank"));
 	RegisterResourceFileExtensions(meta, oCTStrLiteral<char>("*.banksrc"));

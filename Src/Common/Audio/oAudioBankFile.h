@@ -21,7 +21,9 @@ inline constexpr oCTStrLiteral<char> c_sAudioBankSourceExtension(".banksrc");
 
 class oCAudioBankFile : public oIResource
 {
-	oREFLECTED_VIRTUAL_CLASS(oCAudioBankFile, oIResource, 8821) public : oCAudioBankFile() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCAudioBankFile, oIResource, 8821)
+public:
+	oCAudioBankFile() = default;
 
 	bool UsesCooking() const override { return true; }
 	// Banks are loaded by the event system from the cooked path; the resource

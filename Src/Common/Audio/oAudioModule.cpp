@@ -7,11 +7,11 @@
 void oIAudioModule::StaticConstructor(oCMetaClass&) {}
 void oCNullAudioModule::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oIAudioModule)
-	oREGISTER_CLASS(oCNullAudioModule)
+oREGISTER_CLASS(oCNullAudioModule)
 
-	// Start-up places of a default module loader; the module is linked in, so
-	// there is nothing to load.
-	static oCGlobalFunction s_oLoadDefaultAudioModuleHook(&oNullGlobalFunction, 8000, "_oLoadDefaultAudioModule");
+// Start-up places of a default module loader; the module is linked in, so
+// there is nothing to load.
+static oCGlobalFunction s_oLoadDefaultAudioModuleHook(&oNullGlobalFunction, 8000, "_oLoadDefaultAudioModule");
 
 void oCAudioModuleParamSet::SetParam(oCTStr<char> const& name, float value)
 {

@@ -74,7 +74,7 @@ public:
 class oIAudioModule : public oIEngineModule, public oCTSingleton<oIAudioModule, 0u>
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oIAudioModule, 5661)
-		oREFLECTED_ABSTRACT public : oIAudioModule() = default;
+	oREFLECTED_ABSTRACT public : oIAudioModule() = default;
 	~oIAudioModule() override = default;
 
 	// Language, "-nosound" and "Debug"/"EnableSound"; the concrete module calls it first.
@@ -159,7 +159,9 @@ class oIAudioModule : public oIEngineModule, public oCTSingleton<oIAudioModule, 
 // Created by class id only: constructing one makes it the audio singleton.
 class oCNullAudioModule : public oIAudioModule
 {
-	oREFLECTED_VIRTUAL_CLASS(oCNullAudioModule, oIAudioModule, 5653) public : oCTStr<char> GetName() const override { return oCTStrLiteral<char>("oCNullAudioModule"); }
+	oREFLECTED_VIRTUAL_CLASS(oCNullAudioModule, oIAudioModule, 5653)
+public:
+	oCTStr<char> GetName() const override { return oCTStrLiteral<char>("oCNullAudioModule"); }
 	void SetGlobalSoundVolume(float) override {}
 	void SetGlobalMusicVolume(float) override {}
 	void Set3dListenner(oCVec3 const&, oCVec3 const&, oCVec3 const&, oCVec3 const&) override {}

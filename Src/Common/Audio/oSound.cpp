@@ -5,9 +5,9 @@
 #include "Threading/oScheduler.h"
 
 oREGISTER_CLASS(oCSound)
-	oREGISTER_CLASS(oCMusic)
+oREGISTER_CLASS(oCMusic)
 
-		oCTLibrary<oCSound> g_oSoundLibrary(true);
+oCTLibrary<oCSound> g_oSoundLibrary(true);
 oCTLibrary<oCMusic> g_oMusicLibrary(true);
 
 oCRscRequest const oCSound::Default2d(0x21);

@@ -42,7 +42,9 @@ struct oCSoundPcmBuffer
 
 class oCSound : public oIResource
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSound, oIResource, 5670) public : oCSound() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCSound, oIResource, 5670)
+public:
+	oCSound() = default;
 	~oCSound() override;
 
 	static oCRscRequest const Default2d;     // 0x21
@@ -73,7 +75,9 @@ class oCSound : public oIResource
 
 class oCMusic : public oIResource
 {
-	oREFLECTED_VIRTUAL_CLASS(oCMusic, oIResource, 5666) public : oCMusic() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCMusic, oIResource, 5666)
+public:
+	oCMusic() = default;
 	~oCMusic() override;
 
 	static oCTResourcePtr<oCMusic> Request(oCResourceRef const& ref, oCRscRequest const& request);

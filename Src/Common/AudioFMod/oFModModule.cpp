@@ -64,9 +64,9 @@ bool oFMod::ToStatus(oEAudioResult result)
 void oCFModModule::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCFModModule)
 
-	// Start-up places of the build information and of the event projects' extra
-	// resource dependencies: neither has anything to add here.
-	static oCGlobalFunction s_oAudioFModBuildInfosHook(&oNullGlobalFunction, 3000, "_oAudioFModBuildInfos");
+// Start-up places of the build information and of the event projects' extra
+// resource dependencies: neither has anything to add here.
+static oCGlobalFunction s_oAudioFModBuildInfosHook(&oNullGlobalFunction, 3000, "_oAudioFModBuildInfos");
 static oCGlobalFunction s_oFModEventProjectAdditionnalRscDependenciesHook(&oNullGlobalFunction, 1500, "_oFModEventProjectAdditionnalRscDependencies");
 
 oCFModModule::oCFModModule() : oIScheduleStep(200, oCTStrLiteral<char>("FMOD audio module")), m_pData(new oSFModModuleData) {}

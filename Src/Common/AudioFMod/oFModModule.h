@@ -71,7 +71,9 @@ typedef oCTCall1<oSFModSystemCallbackArgs const&> oCFModDriversListChangedCall;
 
 class oCFModModule : public oIAudioModule, public oIScheduleStep
 {
-	oREFLECTED_VIRTUAL_CLASS(oCFModModule, oIAudioModule, 5663) public : static constexpr uint32_t c_uMinVersion = 0x00010200;
+	oREFLECTED_VIRTUAL_CLASS(oCFModModule, oIAudioModule, 5663)
+public:
+	static constexpr uint32_t c_uMinVersion = 0x00010200;
 
 	oCFModModule();
 	~oCFModModule() override;

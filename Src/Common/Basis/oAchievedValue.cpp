@@ -7,14 +7,14 @@
 void oIAchievedValue::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oIAchievedValue)
 
-	// --- flag --------------------------------------------------------------------------------
+// --- flag --------------------------------------------------------------------------------
 
-	void oCAchievedBool::StaticConstructor(oCMetaClass& meta)
+void oCAchievedBool::StaticConstructor(oCMetaClass& meta)
 {
 }
 oREGISTER_CLASS(oCAchievedBool)
 
-	bool oCAchievedBool::Serialize(oISerializer& s)
+bool oCAchievedBool::Serialize(oISerializer& s)
 {
 	return oIAchievedValue::Serialize(s) && s.Serialize(m_bAchieved, "Achieved");
 }
@@ -37,7 +37,7 @@ void oCAchievedBool::Clear()
 void oCAchievedFloat::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCAchievedFloat)
 
-	bool oCAchievedFloat::Serialize(oISerializer& s)
+bool oCAchievedFloat::Serialize(oISerializer& s)
 {
 	if (!oIAchievedValue::Serialize(s) || !s.Serialize(m_fCurrent, "Current"))
 		return false;
@@ -75,7 +75,7 @@ void oCAchievedFloat::Clear()
 void oCAchievedUInt::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCAchievedUInt)
 
-	bool oCAchievedUInt::Serialize(oISerializer& s)
+bool oCAchievedUInt::Serialize(oISerializer& s)
 {
 	return oIAchievedValue::Serialize(s) && s.Serialize(m_uCurrent, "Current");
 }

@@ -15,7 +15,8 @@
 
 class oIAchievedValue : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oIAchievedValue, oISerializable, 148903184) oREFLECTED_ABSTRACT public : oIAchievedValue() = default;
+	oREFLECTED_VIRTUAL_CLASS(oIAchievedValue, oISerializable, 148903184)
+	oREFLECTED_ABSTRACT public : oIAchievedValue() = default;
 	// Copies the achievement's manager, state, flag and name.
 	explicit oIAchievedValue(oCAchievement const& achievement) : m_oAchievement(achievement) {}
 	oIAchievedValue(oIAchievedValue const&) = delete;
@@ -42,7 +43,9 @@ protected:
 
 class oCAchievedBool : public oIAchievedValue
 {
-	oREFLECTED_VIRTUAL_CLASS(oCAchievedBool, oIAchievedValue, 148903187) public : oCAchievedBool() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCAchievedBool, oIAchievedValue, 148903187)
+public:
+	oCAchievedBool() = default;
 	explicit oCAchievedBool(oCAchievement const& achievement) : oIAchievedValue(achievement) {}
 
 	bool Serialize(oISerializer& s) override;
@@ -60,7 +63,9 @@ private:
 // report.
 class oCAchievedFloat : public oIAchievedValue
 {
-	oREFLECTED_VIRTUAL_CLASS(oCAchievedFloat, oIAchievedValue, 148903185) public : oCAchievedFloat() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCAchievedFloat, oIAchievedValue, 148903185)
+public:
+	oCAchievedFloat() = default;
 	oCAchievedFloat(oCAchievement const& achievement, float goal) : oIAchievedValue(achievement), m_fGoal(goal) {}
 
 	// The current amount; a read forgets the last report.
@@ -87,7 +92,9 @@ private:
 
 class oCAchievedUInt : public oIAchievedValue
 {
-	oREFLECTED_VIRTUAL_CLASS(oCAchievedUInt, oIAchievedValue, 148903186) public : oCAchievedUInt() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCAchievedUInt, oIAchievedValue, 148903186)
+public:
+	oCAchievedUInt() = default;
 	oCAchievedUInt(oCAchievement const& achievement, unsigned goal) : oIAchievedValue(achievement), m_uGoal(goal) {}
 
 	bool Serialize(oISerializer& s) override;

@@ -33,9 +33,9 @@ char const* oECameraTransitionMode::GetLabel(unsigned index)
 void oCCameraModifier::StaticConstructor(oCMetaClass&) {}
 void oCTransformCameraModifier::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCCameraModifier)
-	oREGISTER_CLASS(oCTransformCameraModifier)
+oREGISTER_CLASS(oCTransformCameraModifier)
 
-		void oCCameraModifier::Start(oCCameraModifier& parent, bool immediate)
+void oCCameraModifier::Start(oCCameraModifier& parent, bool immediate)
 {
 	parent.AddModifier(*this);
 	m_bActive = true;

@@ -39,8 +39,7 @@ struct oECameraTransitionMode
 class oCCameraModifier
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oCCameraModifier, 0x069BFE38)
-		oREFLECTED_ABSTRACT
-		public : oCCameraModifier() = default;
+	oREFLECTED_ABSTRACT public : oCCameraModifier() = default;
 	oCCameraModifier(oCCameraModifier const&) = default;
 	oCCameraModifier& operator=(oCCameraModifier const&) = default;
 	virtual ~oCCameraModifier() = default;
@@ -76,15 +75,16 @@ private:
 // weight; the two turn angles apply at full strength whatever the weight.
 class oCTransformCameraModifier : public oCCameraModifier
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTransformCameraModifier, oCCameraModifier, 0x10943AFD) public :
-		// 1. Position and look-at point move by the offset in the camera's
-		//    frame: x along the camera's right (−left), y down the screen,
-		//    z along the view direction.
-		// 2. The view vector turns about world X, then world Y.
-		// 3. The required up rolls about the view direction (kept when it
-		//    lies along the view direction).
-		// 4. The field of view widens by the offset.
-		void Apply(oSTime const& time, oCCamera& camera, float weight) override;
+	oREFLECTED_VIRTUAL_CLASS(oCTransformCameraModifier, oCCameraModifier, 0x10943AFD)
+public:
+	// 1. Position and look-at point move by the offset in the camera's
+	//    frame: x along the camera's right (−left), y down the screen,
+	//    z along the view direction.
+	// 2. The view vector turns about world X, then world Y.
+	// 3. The required up rolls about the view direction (kept when it
+	//    lies along the view direction).
+	// 4. The field of view widens by the offset.
+	void Apply(oSTime const& time, oCCamera& camera, float weight) override;
 
 	oCVec3 m_v3Move;          // in the camera's frame
 	float m_fTurnX = 0.f;     // radians about world X

@@ -17,7 +17,7 @@ void oCDebugDrawFlag::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCDebugDrawFlag)
 
-	bool oCDebugDrawFlag::Serialize(oISerializer& s)
+bool oCDebugDrawFlag::Serialize(oISerializer& s)
 {
 	return oISerializable::Serialize(s) && s.Serialize(m_bActive, "m_bActive");
 }
@@ -31,7 +31,7 @@ void oCDebugDrawFlagsMgr::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCDebugDrawFlagsMgr)
 
-	oCDebugDrawFlag* oCDebugDrawFlagsMgr::_FindFlag(int id, unsigned& index) const
+oCDebugDrawFlag* oCDebugDrawFlagsMgr::_FindFlag(int id, unsigned& index) const
 {
 	for (unsigned i = 0; i < m_viIds.GetLength(); ++i)
 		if (m_viIds[i] == id)

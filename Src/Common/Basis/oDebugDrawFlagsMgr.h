@@ -23,7 +23,9 @@ class oCRecSubject;
 // One named on/off switch; only the state is stored.
 class oCDebugDrawFlag : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCDebugDrawFlag, oISerializable, 264420754) public : static constexpr unsigned c_uActiveAttributeId = 264420867;
+	oREFLECTED_VIRTUAL_CLASS(oCDebugDrawFlag, oISerializable, 264420754)
+public:
+	static constexpr unsigned c_uActiveAttributeId = 264420867;
 
 	bool Serialize(oISerializer& s) override;
 
@@ -41,7 +43,9 @@ class oCDebugDrawFlag : public oISerializable
 // On the list of flags managers; the latest built is the process-wide one.
 class oCDebugDrawFlagsMgr : public oISerializable, public oCTSingleton<oCDebugDrawFlagsMgr>, public oIFlagsMgr
 {
-	oREFLECTED_VIRTUAL_CLASS(oCDebugDrawFlagsMgr, oISerializable, 264420752) public : static constexpr unsigned c_uFlagsAttributeId = 264504211;
+	oREFLECTED_VIRTUAL_CLASS(oCDebugDrawFlagsMgr, oISerializable, 264420752)
+public:
+	static constexpr unsigned c_uFlagsAttributeId = 264504211;
 	typedef oCTCall3<oCRecSubject const&, oCRecSubject const&, unsigned, void> oTModifiedCall;
 
 	oCDebugDrawFlagsMgr() = default;

@@ -16,9 +16,10 @@ class oCRecSubject;
 
 class oCFlagSet
 {
-	oREFLECTED_CLASS(oCFlagSet, oCNullClass, 0x110C833F) public :
-		// The property grid shows flag i as a field of its own with this id + i.
-		static constexpr unsigned c_uFirstFlagFieldId = 0x110C8341;
+	oREFLECTED_CLASS(oCFlagSet, oCNullClass, 0x110C833F)
+public:
+	// The property grid shows flag i as a field of its own with this id + i.
+	static constexpr unsigned c_uFirstFlagFieldId = 0x110C8341;
 	static constexpr unsigned c_uNoFlag = 0xFFFFFFFFu;
 
 	oCFlagSet() = default;

@@ -7,7 +7,7 @@
 
 oREGISTER_CLASS(oCFlagSet)
 
-	void oCFlagSet::StaticConstructor(oCMetaClass&)
+void oCFlagSet::StaticConstructor(oCMetaClass&)
 {
 }
 

@@ -18,7 +18,7 @@ void oIGameAtom::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oIGameAtom)
 
-	bool oIGameAtom::Serialize(oISerializer& s)
+bool oIGameAtom::Serialize(oISerializer& s)
 {
 	if (s.IsSaving() || s.GetLoadedClassInfo(c_uClassId).GetMinorVersion() >= 1)
 		return oISynchronizable::Serialize(s);
@@ -59,9 +59,9 @@ void oIGameAtom::GameStop()
 void oIGameLeaf::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oIGameLeaf)
 
-	// --- oIGameTransformable --------------------------------------------------------------
+// --- oIGameTransformable --------------------------------------------------------------
 
-	oIGameTransformable::~oIGameTransformable()
+oIGameTransformable::~oIGameTransformable()
 {
 	m_oInitialTransformChanged.Clear();
 	m_oCurrentTransformChanged.Clear();

@@ -3,7 +3,7 @@
 void oIGameSceneContext::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oIGameSceneContext)
 
-	oIGameSceneContext::~oIGameSceneContext()
+oIGameSceneContext::~oIGameSceneContext()
 {
 	if (m_pScene && GetList())
 		m_pScene->RemoveSceneContext(*this);
@@ -15,7 +15,7 @@ void oIGameScene::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oIGameScene)
 
-	oIGameScene::~oIGameScene()
+oIGameScene::~oIGameScene()
 {
 	while (oIGameSceneContext* ctx = m_oContexts.GetLast())
 		oIGameScene::RemoveSceneContext(*ctx);

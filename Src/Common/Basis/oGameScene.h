@@ -30,8 +30,7 @@ class oIPhysicWorld;
 class oIGameSceneContext : public oCTNodeListNode<oIGameSceneContext>
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oIGameSceneContext, 56891785)
-		oREFLECTED_ABSTRACT
-		public : oIGameSceneContext() = default;
+	oREFLECTED_ABSTRACT public : oIGameSceneContext() = default;
 	oIGameSceneContext(oIGameSceneContext const&) = delete;
 	oIGameSceneContext& operator=(oIGameSceneContext const&) = delete;
 	// A context still in a scene leaves it first.
@@ -54,7 +53,9 @@ private:
 
 class oIGameScene
 {
-	oREFLECTED_VIRTUAL_ROOT_CLASS(oIGameScene, 21429585) public : static constexpr unsigned c_uNoLayer = 0x80000000u;
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oIGameScene, 21429585)
+public:
+	static constexpr unsigned c_uNoLayer = 0x80000000u;
 
 	oIGameScene() = default;
 	oIGameScene(oIGameScene const&) = delete;

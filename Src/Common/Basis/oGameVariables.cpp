@@ -7,19 +7,19 @@
 void oIGameVar::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oIGameVar)
 
-	void oCFloatGameVar::StaticConstructor(oCMetaClass& meta)
+void oCFloatGameVar::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Float game variable"));
 }
 oREGISTER_CLASS(oCFloatGameVar)
 
-	void oCUIntGameVar::StaticConstructor(oCMetaClass& meta)
+void oCUIntGameVar::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("UInt game variable"));
 }
 oREGISTER_CLASS(oCUIntGameVar)
 
-	unsigned oCUIntGameVar::IncrementValue(unsigned step, unsigned limit)
+unsigned oCUIntGameVar::IncrementValue(unsigned step, unsigned limit)
 {
 	// Compared before adding, so that nothing wraps.
 	m_tCurrent = m_tCurrent >= limit || limit - m_tCurrent <= step ? limit : m_tCurrent + step;
@@ -38,7 +38,7 @@ void oCDelayGameVar::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCDelayGameVar)
 
-	float oCDelayGameVar::StoppedTime()
+float oCDelayGameVar::StoppedTime()
 {
 	float f;
 	uint32_t const bits = c_uStoppedBits;

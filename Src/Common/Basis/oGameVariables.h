@@ -17,7 +17,9 @@ class oIGameAtom;
 
 class oIGameVar : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oIGameVar, oISerializable, 45512958) public : oIGameVar() = default;
+	oREFLECTED_VIRTUAL_CLASS(oIGameVar, oISerializable, 45512958)
+public:
+	oIGameVar() = default;
 	explicit oIGameVar(oIGameAtom* owner) : m_pOwner(owner) {}
 	oIGameVar(oIGameVar const&) = delete;
 	oIGameVar& operator=(oIGameVar const&) = delete;
@@ -63,7 +65,9 @@ protected:
 
 class oCFloatGameVar : public oCTGameVar<float>
 {
-	oREFLECTED_VIRTUAL_CLASS(oCFloatGameVar, oIGameVar, 45513959) public : oCFloatGameVar() : oCTGameVar<float>(0.0f) {}
+	oREFLECTED_VIRTUAL_CLASS(oCFloatGameVar, oIGameVar, 45513959)
+public:
+	oCFloatGameVar() : oCTGameVar<float>(0.0f) {}
 	explicit oCFloatGameVar(float value) : oCTGameVar<float>(value) {}
 	oCFloatGameVar(oIGameAtom* owner, float value) : oCTGameVar<float>(owner, value) {}
 };
@@ -71,7 +75,9 @@ class oCFloatGameVar : public oCTGameVar<float>
 // Registered below oISerializable (not oIGameVar), as stored data names it.
 class oCUIntGameVar : public oCTGameVar<unsigned>
 {
-	oREFLECTED_VIRTUAL_CLASS(oCUIntGameVar, oISerializable, 45513961) public : oCUIntGameVar() : oCTGameVar<unsigned>(0u) {}
+	oREFLECTED_VIRTUAL_CLASS(oCUIntGameVar, oISerializable, 45513961)
+public:
+	oCUIntGameVar() : oCTGameVar<unsigned>(0u) {}
 	explicit oCUIntGameVar(unsigned value) : oCTGameVar<unsigned>(value) {}
 	oCUIntGameVar(oIGameAtom* owner, unsigned value) : oCTGameVar<unsigned>(owner, value) {}
 
@@ -87,7 +93,9 @@ class oCUIntGameVar : public oCTGameVar<unsigned>
 // stopped, so that every time counts as ready.
 class oCDelayGameVar : public oCTGameVar<float>
 {
-	oREFLECTED_VIRTUAL_CLASS(oCDelayGameVar, oIGameVar, 45512978) public : static constexpr uint32_t c_uStoppedBits = 0xFF7FFFFFu;
+	oREFLECTED_VIRTUAL_CLASS(oCDelayGameVar, oIGameVar, 45512978)
+public:
+	static constexpr uint32_t c_uStoppedBits = 0xFF7FFFFFu;
 	static float StoppedTime();
 
 	oCDelayGameVar() : oCTGameVar<float>(1.0f) {}

@@ -6,12 +6,12 @@
 void oIRsSettings::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oIRsSettings)
 
-	void oIRsRuntime::StaticConstructor(oCMetaClass& meta)
+void oIRsRuntime::StaticConstructor(oCMetaClass& meta)
 {
 }
 oREGISTER_CLASS(oIRsRuntime)
 
-	oIRsRuntime* oIRsSettings::CreateRuntimeInstance() const
+oIRsRuntime* oIRsSettings::CreateRuntimeInstance() const
 {
 	oIMetaClass const* meta = GetRuntimeClass();
 	oIMetaClass const* base = oCTRegisterClass<oIRsRuntime>::MetaClass();

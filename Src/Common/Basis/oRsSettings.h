@@ -26,7 +26,9 @@ class oIRsRuntime;
 
 class oIRsSettings : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oIRsSettings, oISerializable, 79609644) public : oIRsSettings() = default;
+	oREFLECTED_VIRTUAL_CLASS(oIRsSettings, oISerializable, 79609644)
+public:
+	oIRsSettings() = default;
 	oIRsSettings(oIRsSettings const&) = delete;
 	oIRsSettings& operator=(oIRsSettings const&) = delete;
 
@@ -42,7 +44,8 @@ class oIRsSettings : public oISerializable
 
 class oIRsRuntime
 {
-	oREFLECTED_VIRTUAL_ROOT_CLASS(oIRsRuntime, 79610352) oREFLECTED_ABSTRACT public : oIRsRuntime() = default;
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oIRsRuntime, 79610352)
+	oREFLECTED_ABSTRACT public : oIRsRuntime() = default;
 	oIRsRuntime(oIRsRuntime const&) = delete;
 	oIRsRuntime& operator=(oIRsRuntime const&) = delete;
 	virtual ~oIRsRuntime() = default;

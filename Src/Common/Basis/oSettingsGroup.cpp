@@ -6,11 +6,12 @@
 
 void oIRsSettingsGroup::StaticConstructor(oCMetaClass& meta)
 {
-	oREGISTER_ATTRIBUTE(meta, oIRsSettingsGroup, m_vpSettings, c_uSettingsAttributeId)->SetLabel(oCTStrLiteral<char>("Settings list"));
+	oREGISTER_ATTRIBUTE(meta, oIRsSettingsGroup, m_vpSettings, c_uSettingsAttributeId)
+	->SetLabel(oCTStrLiteral<char>("Settings list"));
 }
 oREGISTER_CLASS(oIRsSettingsGroup)
 
-	void oIRsSettingsGroup::AddSetting(oIRsSettings& settings)
+void oIRsSettingsGroup::AddSetting(oIRsSettings& settings)
 {
 	oASSERT(!GetSettingsBaseClass() || (settings.GetMetaClass() && settings.GetMetaClass()->IsKindOf(*GetSettingsBaseClass())));
 	m_vpSettings.AddCopy(&settings);

@@ -16,7 +16,9 @@
 
 class oIRsSettingsGroup : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oIRsSettingsGroup, oISerializable, 79610629) public : static constexpr unsigned c_uSettingsAttributeId = 79443017;
+	oREFLECTED_VIRTUAL_CLASS(oIRsSettingsGroup, oISerializable, 79610629)
+public:
+	static constexpr unsigned c_uSettingsAttributeId = 79443017;
 
 	oIRsSettingsGroup() = default;
 	oIRsSettingsGroup(oIRsSettingsGroup const&) = delete;

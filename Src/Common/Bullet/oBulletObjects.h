@@ -228,28 +228,36 @@ oSTriangleMesh const& oBtEmptyMesh();
 #define oBULLET_RIGID_CLASS_(Class, Interface, Shape, Arg, Id, DefaultArg, DefaultMass, ...) \
 	class Class : public oCTBulletRigidBodyOwner<Interface, Shape, Arg> \
 	{ \
-		oREFLECTED_VIRTUAL_CLASS(Class, Interface, Id) public : Class() : Class(DefaultMass, DefaultArg) {} \
+		oREFLECTED_VIRTUAL_CLASS(Class, Interface, Id) \
+	public: \
+		Class() : Class(DefaultMass, DefaultArg) {} \
 		Class(float mass, Arg const& arg) : oCTBulletRigidBodyOwner<Interface, Shape, Arg>(arg, mass) {} \
 		__VA_ARGS__ \
 	};
 #define oBULLET_STATIC_CLASS_(Class, Interface, Shape, Arg, Id, DefaultArg, ...) \
 	class Class : public oCTBulletCollisionObjectOwner<Interface, Shape, Arg> \
 	{ \
-		oREFLECTED_VIRTUAL_CLASS(Class, Interface, Id) public : Class() : Class(DefaultArg, oBtDefaultObjectParam()) {} \
+		oREFLECTED_VIRTUAL_CLASS(Class, Interface, Id) \
+	public: \
+		Class() : Class(DefaultArg, oBtDefaultObjectParam()) {} \
 		Class(Arg const& arg, oSBulletCollisionObjectParam const& param) : oCTBulletCollisionObjectOwner<Interface, Shape, Arg>(arg, param) {} \
 		__VA_ARGS__ \
 	};
 #define oBULLET_GHOST_CLASS_(Class, Interface, Shape, Arg, Id, DefaultArg, ...) \
 	class Class : public oCTBulletGhostObjectOwner<Interface, Shape, Arg> \
 	{ \
-		oREFLECTED_VIRTUAL_CLASS(Class, Interface, Id) public : Class() : Class(DefaultArg, oBtDefaultObjectParam()) {} \
+		oREFLECTED_VIRTUAL_CLASS(Class, Interface, Id) \
+	public: \
+		Class() : Class(DefaultArg, oBtDefaultObjectParam()) {} \
 		Class(Arg const& arg, oSBulletCollisionObjectParam const& param) : oCTBulletGhostObjectOwner<Interface, Shape, Arg>(arg, param) {} \
 		__VA_ARGS__ \
 	};
 
 class oCBulletDynamicBox : public oCTBulletRigidBodyOwner<oIDynamicBox, btBoxShape, btVector3>
 {
-	oREFLECTED_VIRTUAL_CLASS(oCBulletDynamicBox, oIDynamicBox, 21545613) public : oCBulletDynamicBox()
+	oREFLECTED_VIRTUAL_CLASS(oCBulletDynamicBox, oIDynamicBox, 21545613)
+public:
+	oCBulletDynamicBox()
 		: oCBulletDynamicBox(1.f, btVector3(1, 1, 1))
 	{
 	}
@@ -259,28 +267,30 @@ class oCBulletDynamicBox : public oCTBulletRigidBodyOwner<oIDynamicBox, btBoxSha
 };
 
 oBULLET_RIGID_CLASS_(oCBulletDynamicSphere, oIDynamicSphere, btSphereShape, float, 21545614, 1.f, 1.f, oBULLET_SPHERE_SIZES_)
-	oBULLET_RIGID_CLASS_(oCBulletDynamicCapsule, oIDynamicCapsule, oBtCapsuleShape, oTBtShapePair, 21644624, oTBtShapePair(0.5f, 1.f), 1.f,
-		oBULLET_CAPSULE_SIZES_ oBULLET_CAPSULE_HEIGHT_)
-		oBULLET_RIGID_CLASS_(oCBulletDynamicCylinder, oIDynamicCylinder, oBtCylinderShape, oTBtShapePair, 288535257, oTBtShapePair(1.f, 1.f), 1.f,
-			oBULLET_CYLINDER_SIZES_)
-			oBULLET_STATIC_CLASS_(oCBulletStaticSphere, oIStaticSphere, btSphereShape, float, 21545616, 1.f, oBULLET_SPHERE_SIZES_)
-				oBULLET_STATIC_CLASS_(oCBulletStaticCylinder, oIStaticCylinder, oBtCylinderShape, oTBtShapePair, 21545517, oTBtShapePair(1.f, 1.f),
-					oBULLET_CYLINDER_SIZES_)
-					oBULLET_STATIC_CLASS_(oCBulletStaticCapsule, oIStaticCapsule, oBtCapsuleShape, oTBtShapePair, 21545518, oTBtShapePair(1.f, 1.f),
-						oBULLET_CAPSULE_SIZES_ oBULLET_CAPSULE_HALF_HEIGHT_)
-						oBULLET_STATIC_CLASS_(
-							oCBulletStaticConvex, oIStaticConvex, oCBulletConvexHullShape, oSTriangleMesh, 21545618, oBtEmptyMesh(),
-							void SetLocalScaling(oCVec3 const& s) override { this->_Scale(s, s); })
-							oBULLET_GHOST_CLASS_(oCBulletGhostBox, oIGhostBox, btBoxShape, btVector3, 219685404, btVector3(1, 1, 1), oBULLET_BOX_SIZES_)
-								oBULLET_GHOST_CLASS_(oCBulletGhostSphere, oIGhostSphere, btSphereShape, float, 219676518, 1.f, oBULLET_SPHERE_SIZES_)
-									oBULLET_GHOST_CLASS_(oCBulletGhostCylinder, oIGhostCylinder, oBtCylinderShape, oTBtShapePair, 219686377, oTBtShapePair(1.f, 1.f),
-										oBULLET_CYLINDER_SIZES_)
-										oBULLET_GHOST_CLASS_(oCBulletGhostCapsule, oIGhostCapsule, oBtCapsuleShape, oTBtShapePair, 283279796, oTBtShapePair(0.5f, 1.f),
-											oBULLET_CAPSULE_SIZES_ oBULLET_CAPSULE_HEIGHT_ oBULLET_CAPSULE_HALF_HEIGHT_)
+oBULLET_RIGID_CLASS_(oCBulletDynamicCapsule, oIDynamicCapsule, oBtCapsuleShape, oTBtShapePair, 21644624, oTBtShapePair(0.5f, 1.f), 1.f,
+	oBULLET_CAPSULE_SIZES_ oBULLET_CAPSULE_HEIGHT_)
+oBULLET_RIGID_CLASS_(oCBulletDynamicCylinder, oIDynamicCylinder, oBtCylinderShape, oTBtShapePair, 288535257, oTBtShapePair(1.f, 1.f), 1.f,
+	oBULLET_CYLINDER_SIZES_)
+oBULLET_STATIC_CLASS_(oCBulletStaticSphere, oIStaticSphere, btSphereShape, float, 21545616, 1.f, oBULLET_SPHERE_SIZES_)
+oBULLET_STATIC_CLASS_(oCBulletStaticCylinder, oIStaticCylinder, oBtCylinderShape, oTBtShapePair, 21545517, oTBtShapePair(1.f, 1.f),
+	oBULLET_CYLINDER_SIZES_)
+oBULLET_STATIC_CLASS_(oCBulletStaticCapsule, oIStaticCapsule, oBtCapsuleShape, oTBtShapePair, 21545518, oTBtShapePair(1.f, 1.f),
+	oBULLET_CAPSULE_SIZES_ oBULLET_CAPSULE_HALF_HEIGHT_)
+oBULLET_STATIC_CLASS_(
+	oCBulletStaticConvex, oIStaticConvex, oCBulletConvexHullShape, oSTriangleMesh, 21545618, oBtEmptyMesh(),
+	void SetLocalScaling(oCVec3 const& s) override { this->_Scale(s, s); })
+oBULLET_GHOST_CLASS_(oCBulletGhostBox, oIGhostBox, btBoxShape, btVector3, 219685404, btVector3(1, 1, 1), oBULLET_BOX_SIZES_)
+oBULLET_GHOST_CLASS_(oCBulletGhostSphere, oIGhostSphere, btSphereShape, float, 219676518, 1.f, oBULLET_SPHERE_SIZES_)
+oBULLET_GHOST_CLASS_(oCBulletGhostCylinder, oIGhostCylinder, oBtCylinderShape, oTBtShapePair, 219686377, oTBtShapePair(1.f, 1.f),
+	oBULLET_CYLINDER_SIZES_)
+oBULLET_GHOST_CLASS_(oCBulletGhostCapsule, oIGhostCapsule, oBtCapsuleShape, oTBtShapePair, 283279796, oTBtShapePair(0.5f, 1.f),
+	oBULLET_CAPSULE_SIZES_ oBULLET_CAPSULE_HEIGHT_ oBULLET_CAPSULE_HALF_HEIGHT_)
 
-											class oCBulletStaticBox : public oCTBulletCollisionObjectOwner<oIStaticBox, btBoxShape, btVector3>
+class oCBulletStaticBox : public oCTBulletCollisionObjectOwner<oIStaticBox, btBoxShape, btVector3>
 {
-	oREFLECTED_VIRTUAL_CLASS(oCBulletStaticBox, oIStaticBox, 21545617) public : oCBulletStaticBox()
+	oREFLECTED_VIRTUAL_CLASS(oCBulletStaticBox, oIStaticBox, 21545617)
+public:
+	oCBulletStaticBox()
 		: oCBulletStaticBox(btVector3(1, 1, 1), oBtDefaultObjectParam())
 	{
 	}
@@ -298,7 +308,9 @@ oBULLET_RIGID_CLASS_(oCBulletDynamicSphere, oIDynamicSphere, btSphereShape, floa
 // A mesh without triangles collides as an empty shape: Bullet has no tree for it.
 class oCBulletStaticTriangleMesh : public oCTBulletCollisionObjectOwner<oIStaticTriangleMesh, oCBulletTriangleMeshShape, oSTriangleMesh>
 {
-	oREFLECTED_VIRTUAL_CLASS(oCBulletStaticTriangleMesh, oIStaticTriangleMesh, 21545620) public : oCBulletStaticTriangleMesh()
+	oREFLECTED_VIRTUAL_CLASS(oCBulletStaticTriangleMesh, oIStaticTriangleMesh, 21545620)
+public:
+	oCBulletStaticTriangleMesh()
 		: oCBulletStaticTriangleMesh(oBtEmptyMesh(), oBtDefaultObjectParam())
 	{
 	}
@@ -328,7 +340,9 @@ private:
 // No default construction: it needs a mesh. Scaling is ignored.
 class oCBulletDynamicConvex : public oCTBulletRigidBodyOwner<oIDynamicConvex, oCBulletConvexHullShape, oSTriangleMesh>
 {
-	oREFLECTED_VIRTUAL_CLASS(oCBulletDynamicConvex, oIDynamicConvex, 47304893) public : oCBulletDynamicConvex(float mass, oSTriangleMesh const& mesh)
+	oREFLECTED_VIRTUAL_CLASS(oCBulletDynamicConvex, oIDynamicConvex, 47304893)
+public:
+	oCBulletDynamicConvex(float mass, oSTriangleMesh const& mesh)
 		: oCTBulletRigidBodyOwner<oIDynamicConvex, oCBulletConvexHullShape, oSTriangleMesh>(mesh, mass)
 	{
 	}

@@ -9,7 +9,7 @@ void oCBulletSceneContext::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCBulletSceneContext)
 
-	oCBulletSceneContext::oCBulletSceneContext() : m_oWorld(1.f / 60.f, 0)
+oCBulletSceneContext::oCBulletSceneContext() : m_oWorld(1.f / 60.f, 0)
 {}
 
 oCBulletSceneContext::~oCBulletSceneContext()

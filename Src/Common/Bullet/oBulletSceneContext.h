@@ -9,7 +9,9 @@
 
 class oCBulletSceneContext : public oIPhysicSceneContext
 {
-	oREFLECTED_VIRTUAL_CLASS(oCBulletSceneContext, oIPhysicSceneContext, 22044924) public : oCBulletSceneContext();
+	oREFLECTED_VIRTUAL_CLASS(oCBulletSceneContext, oIPhysicSceneContext, 22044924)
+public:
+	oCBulletSceneContext();
 	~oCBulletSceneContext() override;
 
 	// The world's own debug drawing, with the request's draw options.

@@ -14,7 +14,7 @@
 void oCBulletWorld::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCBulletWorld)
 
-	oCBulletWorld::oCBulletWorld(float fixedStep, int maxSubSteps)
+oCBulletWorld::oCBulletWorld(float fixedStep, int maxSubSteps)
 	: m_oConfiguration(btDefaultCollisionConstructionInfo()), m_oDispatcher(&m_oConfiguration),
 	  m_oDynamicsWorld(&m_oDispatcher, &m_oBroadphase, &m_oSolver, &m_oConfiguration), m_fFixedStep(fixedStep), m_iMaxSubSteps(maxSubSteps)
 {

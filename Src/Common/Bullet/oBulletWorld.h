@@ -21,7 +21,9 @@
 
 class oCBulletWorld : public oIPhysicWorld
 {
-	oREFLECTED_VIRTUAL_CLASS(oCBulletWorld, oIPhysicWorld, 21165609) public : oCBulletWorld() : oCBulletWorld(1.f / 60.f, 0) {}
+	oREFLECTED_VIRTUAL_CLASS(oCBulletWorld, oIPhysicWorld, 21165609)
+public:
+	oCBulletWorld() : oCBulletWorld(1.f / 60.f, 0) {}
 	oCBulletWorld(float fixedStep, int maxSubSteps);
 	~oCBulletWorld() override;
 

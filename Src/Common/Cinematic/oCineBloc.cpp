@@ -10,7 +10,7 @@ void oICineBloc::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oICineBloc)
 
-	bool oICineBloc::Serialize(oISerializer& s)
+bool oICineBloc::Serialize(oISerializer& s)
 {
 	if (!oISerializable::Serialize(s))
 		return false;
@@ -68,7 +68,7 @@ void oIDurationCineBloc::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oIDurationCineBloc)
 
-	bool oIDurationCineBloc::Serialize(oISerializer& s)
+bool oIDurationCineBloc::Serialize(oISerializer& s)
 {
 	if (!oICineBloc::Serialize(s))
 		return false;

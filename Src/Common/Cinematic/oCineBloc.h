@@ -25,8 +25,7 @@
 class oICineBloc : public oISerializable, public oIGoPtrOwnerRelay
 {
 	oREFLECTED_VIRTUAL_CLASS(oICineBloc, oISerializable, 20520188)
-		oREFLECTED_ABSTRACT
-		public : oICineBloc() = default;
+	oREFLECTED_ABSTRACT public : oICineBloc() = default;
 	oICineBloc(oICineBloc const&) = default;
 	oICineBloc& operator=(oICineBloc const&) = delete;
 	~oICineBloc() override = default;
@@ -86,8 +85,7 @@ private:
 class oIDurationCineBloc : public oICineBloc
 {
 	oREFLECTED_VIRTUAL_CLASS(oIDurationCineBloc, oICineBloc, 20520189)
-		oREFLECTED_ABSTRACT
-		public :
+	oREFLECTED_ABSTRACT public :
 		// The concrete class gives the initial duration, in seconds.
 		explicit oIDurationCineBloc(float duration) : m_fDuration(duration)
 	{}

@@ -6,7 +6,7 @@ void oCEditorMemoTreeViewStatus::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCEditorMemoTreeViewStatus)
 
-	bool oCEditorMemoTreeViewStatus::Serialize(oISerializer& s)
+bool oCEditorMemoTreeViewStatus::Serialize(oISerializer& s)
 {
 	if (!oISerializable::Serialize(s))
 		return false;

@@ -11,7 +11,9 @@
 
 class oCEditorMemoTreeViewStatus : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEditorMemoTreeViewStatus, oISerializable, 56978649) public : typedef oCTMapStorage<oCTString<char>, bool> oCNodeFlags;
+	oREFLECTED_VIRTUAL_CLASS(oCEditorMemoTreeViewStatus, oISerializable, 56978649)
+public:
+	typedef oCTMapStorage<oCTString<char>, bool> oCNodeFlags;
 
 	oCNodeFlags m_oExpandedNodes;
 	oCNodeFlags m_oSelectedNodes;

@@ -10,7 +10,7 @@
 
 oREGISTER_CLASS(oIGame)
 
-	void oIGame::StaticConstructor(oCMetaClass& meta)
+void oIGame::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Game"));
 	// Abstract: only the concrete game classes below it are made.

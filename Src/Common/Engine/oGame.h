@@ -34,9 +34,9 @@ class oIGame : public oISerializable
 {
 	oREFLECTED_VIRTUAL_CLASS(oIGame, oISerializable, 0x0000169D)
 
-		public :
-		// The game class picked when none is named, never this one.
-		static constexpr unsigned int c_uExcludedGameClassId = 0x314;
+public:
+	// The game class picked when none is named, never this one.
+	static constexpr unsigned int c_uExcludedGameClassId = 0x314;
 	static constexpr char const* mc_sLogFieldCategory = "Log";
 
 	oIGame();

@@ -16,7 +16,7 @@ void oIGameCall::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oIGameCall)
 
-	oIGameCall::~oIGameCall()
+oIGameCall::~oIGameCall()
 {
 	if (m_pSignal)
 		m_pSignal->_UnlinkCall(*this);

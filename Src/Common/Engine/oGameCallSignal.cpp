@@ -14,7 +14,7 @@ void oCGameCallSignal::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGameCallSignal)
 
-	oCGameCallSignal::oCGameCallSignal(oIGoPtrOwner& owner)
+oCGameCallSignal::oCGameCallSignal(oIGoPtrOwner& owner)
 	: m_pOwner(&owner)
 {
 }

@@ -32,9 +32,10 @@ class oIGameAtom;
 
 class oCGameCallSignal : public oCSerializableCallSignal0
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGameCallSignal, oCSerializableCallSignal0, 8210) public :
-		// The format minor from which the signal stores its two extra values.
-		static constexpr unsigned c_uExtraValuesMinFormatMinor = 8;
+	oREFLECTED_VIRTUAL_CLASS(oCGameCallSignal, oCSerializableCallSignal0, 8210)
+public:
+	// The format minor from which the signal stores its two extra values.
+	static constexpr unsigned c_uExtraValuesMinFormatMinor = 8;
 
 	// owner: the object holding the signal, through which the calls resolve.
 	explicit oCGameCallSignal(oIGoPtrOwner& owner);

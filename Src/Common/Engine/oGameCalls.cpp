@@ -33,18 +33,20 @@ void oEnumStaticConstructor(oCEnumMetaClass& meta, oSLogLevel::EType*)
 }
 oREGISTER_ENUM(oSLogLevel::EType)
 
-	// --- log --------------------------------------------------------------------------------------
+// --- log --------------------------------------------------------------------------------------
 
-	void oCLogGameCall::StaticConstructor(oCMetaClass& meta)
+void oCLogGameCall::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel("Log");
 	meta.SetIcon(oIcons::Text);
-	oREGISTER_ATTRIBUTE(meta, oCLogGameCall, m_sMsg, 8233)->SetLabel("Message");
-	oREGISTER_ATTRIBUTE(meta, oCLogGameCall, m_eLevel, 8234)->SetLabel("Level");
+	oREGISTER_ATTRIBUTE(meta, oCLogGameCall, m_sMsg, 8233)
+	->SetLabel("Message");
+	oREGISTER_ATTRIBUTE(meta, oCLogGameCall, m_eLevel, 8234)
+	->SetLabel("Level");
 }
 oREGISTER_CLASS(oCLogGameCall)
 
-	bool oCLogGameCall::Serialize(oISerializer& s)
+bool oCLogGameCall::Serialize(oISerializer& s)
 {
 	if (!oIGameCall::Serialize(s) || !s.Serialize(m_sMsg, "m_sMsg"))
 		return false;
@@ -79,7 +81,7 @@ void oCConditionalGameCall::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCConditionalGameCall)
 
-	bool oCConditionalGameCall::Serialize(oISerializer& s)
+bool oCConditionalGameCall::Serialize(oISerializer& s)
 {
 	return oIGameCall::Serialize(s) && s.Serialize(m_oProbe, "m_oProbe") && m_oSignalSuccess.Serialize(s, "m_oSignalSuccess") &&
 		   m_oSignalFailure.Serialize(s, "m_oSignalFailure");
@@ -147,7 +149,7 @@ void oCRandomGameCallEntry::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCRandomGameCallEntry)
 
-	bool oCRandomGameCallEntry::Serialize(oISerializer& s)
+bool oCRandomGameCallEntry::Serialize(oISerializer& s)
 {
 	return oISerializable::Serialize(s) && m_oSignal.Serialize(s, "m_oSignal") && s.Serialize(m_fProbability, "m_fProbability");
 }
@@ -199,7 +201,7 @@ void oCRandomGameCall::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCRandomGameCall)
 
-	oCRandomGameCall::~oCRandomGameCall()
+oCRandomGameCall::~oCRandomGameCall()
 {
 	Clear();
 }
@@ -381,7 +383,7 @@ void oCSetMasterLevelGameCall::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCSetMasterLevelGameCall)
 
-	bool oCSetMasterLevelGameCall::Serialize(oISerializer& s)
+bool oCSetMasterLevelGameCall::Serialize(oISerializer& s)
 {
 	return oIGameCall::Serialize(s) && oSTSerialize<oCTResourceRef<oCGameStream>>::Serialize(s, m_oLevelRef, "m_oLevelRef");
 }

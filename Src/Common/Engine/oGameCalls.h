@@ -19,10 +19,12 @@
 
 oDECLARE_ENUM(oSLogLevel::EType, 2000)
 
-	// Logging is compiled out of the shipped program: the call only names itself.
-	class oCLogGameCall : public oIGameCall
+// Logging is compiled out of the shipped program: the call only names itself.
+class oCLogGameCall : public oIGameCall
 {
-	oREFLECTED_VIRTUAL_CLASS(oCLogGameCall, oIGameCall, 8032) public : bool Serialize(oISerializer& s) override;
+	oREFLECTED_VIRTUAL_CLASS(oCLogGameCall, oIGameCall, 8032)
+public:
+	bool Serialize(oISerializer& s) override;
 	void Call() override {}
 	// "<level label> <message>".
 	void BuildShortName(oCTString<char>& out) const override;
@@ -35,7 +37,9 @@ oDECLARE_ENUM(oSLogLevel::EType, 2000)
 // false, nothing when the probe cannot answer (no test, or one that fails).
 class oCConditionalGameCall : public oIGameCall
 {
-	oREFLECTED_VIRTUAL_CLASS(oCConditionalGameCall, oIGameCall, 8932) public : oCConditionalGameCall() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCConditionalGameCall, oIGameCall, 8932)
+public:
+	oCConditionalGameCall() = default;
 
 	bool Serialize(oISerializer& s) override;
 	void Call() override;
@@ -56,7 +60,9 @@ class oCRandomGameCall;
 // One choice of a random call: a signal and its relative weight.
 class oCRandomGameCallEntry : public oISerializable, public oIGoPtrOwnerRelay
 {
-	oREFLECTED_VIRTUAL_CLASS(oCRandomGameCallEntry, oISerializable, 8036) public : oCRandomGameCallEntry() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCRandomGameCallEntry, oISerializable, 8036)
+public:
+	oCRandomGameCallEntry() = default;
 
 	bool Serialize(oISerializer& s) override;
 	// "Signal <index> (<absolute probability> %)" inside a random call, else
@@ -86,7 +92,9 @@ private:
 // Fires the signal of one entry, chosen by weight with oRand().
 class oCRandomGameCall : public oIGameCall
 {
-	oREFLECTED_VIRTUAL_CLASS(oCRandomGameCall, oIGameCall, 8035) public : oCRandomGameCall() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCRandomGameCall, oIGameCall, 8035)
+public:
+	oCRandomGameCall() = default;
 	~oCRandomGameCall() override;
 
 	bool Serialize(oISerializer& s) override;
@@ -127,7 +135,9 @@ private:
 // that fired the call.
 class oCSetMasterLevelGameCall : public oIGameCall
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSetMasterLevelGameCall, oIGameCall, 1490) public : oCSetMasterLevelGameCall() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCSetMasterLevelGameCall, oIGameCall, 1490)
+public:
+	oCSetMasterLevelGameCall() = default;
 
 	bool Serialize(oISerializer& s) override;
 	void Call() override;

@@ -95,7 +95,7 @@ void oCGameLevel::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGameLevel)
 
-	oCGameLevel::oCGameLevel()
+oCGameLevel::oCGameLevel()
 {
 	if (oIMetaClass const* meta = oCTRegisterClass<oCGoGraph>::MetaClass())
 		m_pGraph = static_cast<oCGoGraph*>(oISerializable::CreateObjectOfClass(*meta));

@@ -56,9 +56,10 @@ struct oCLevelModifEvent
 
 class oCGameLevel : public oISerializable, public oCTNodeListNode<oCGameLevel>
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGameLevel, oISerializable, 0x00001690) public :
-		// The extension a level's text file carries (cut off in level names).
-		static constexpr char const* c_sTextFileExtension = ".level.ot";
+	oREFLECTED_VIRTUAL_CLASS(oCGameLevel, oISerializable, 0x00001690)
+public:
+	// The extension a level's text file carries (cut off in level names).
+	static constexpr char const* c_sTextFileExtension = ".level.ot";
 	static constexpr unsigned c_uContainerVersion = 1;
 	static constexpr unsigned c_uScFindGoMethodId = 0x00171124;
 

@@ -20,7 +20,7 @@
 void oIGameComposite::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oIGameComposite)
 
-	oIGameComposite::~oIGameComposite()
+oIGameComposite::~oIGameComposite()
 {
 	RemoveAllSubAtoms();
 }
@@ -118,9 +118,9 @@ void oIGameObject::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oIGameObject)
 
-	// The sync-parent pointer belongs to the concrete object; it lives here
-	// beside the other state of the scene's passes, owned by the object.
-	oIGameObject::oIGameObject()
+// The sync-parent pointer belongs to the concrete object; it lives here
+// beside the other state of the scene's passes, owned by the object.
+oIGameObject::oIGameObject()
 	: m_pSyncParent(*this, oSGoPtrContext::Default)
 {
 }
@@ -228,7 +228,7 @@ void oCGameObject::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGameObject)
 
-	oCGameObject::oCGameObject()
+oCGameObject::oCGameObject()
 {
 	// While this constructor runs the object points to the game object's
 	// own table: the one classes are told from (oReplacesVirtual).

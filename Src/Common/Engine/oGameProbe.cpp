@@ -11,7 +11,7 @@ void oCGameProbe::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGameProbe)
 
-	oCGameProbe::oCGameProbe(oIGoPtrOwner& owner)
+oCGameProbe::oCGameProbe(oIGoPtrOwner& owner)
 	: m_pOwner(&owner)
 {
 }

@@ -19,7 +19,9 @@ class oIGoPtrOwner;
 
 class oCGameProbe : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGameProbe, oISerializable, 8219) public : explicit oCGameProbe(oIGoPtrOwner& owner);
+	oREFLECTED_VIRTUAL_CLASS(oCGameProbe, oISerializable, 8219)
+public:
+	explicit oCGameProbe(oIGoPtrOwner& owner);
 	oCGameProbe(oCGameProbe const&) = delete;
 	oCGameProbe& operator=(oCGameProbe const&) = delete;
 	~oCGameProbe() override;

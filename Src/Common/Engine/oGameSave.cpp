@@ -18,7 +18,7 @@ void oCGameSave::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGameSave)
 
-	oCTString<char> oCGameSave::GetSaveFilePath(oCTStr<char> const& fileName)
+oCTString<char> oCGameSave::GetSaveFilePath(oCTStr<char> const& fileName)
 {
 	oCTString<char> path(oFile::GetCurrentUserSaveGameDirectory());
 	path += fileName;

@@ -38,9 +38,10 @@ class oIReadBinaryStream;
 
 class oCGameSave : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGameSave, oISerializable, 199100135) public :
-		// Saves written before the class took its id name this one.
-		static constexpr unsigned c_uFormerClassId = 112423385;
+	oREFLECTED_VIRTUAL_CLASS(oCGameSave, oISerializable, 199100135)
+public:
+	// Saves written before the class took its id name this one.
+	static constexpr unsigned c_uFormerClassId = 112423385;
 
 	oCGameSave() = default;
 	oCGameSave(oCGameSave const&) = delete;

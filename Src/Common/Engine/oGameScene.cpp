@@ -239,7 +239,7 @@ void oCGameScene::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGameScene)
 
-	oCGameScene::oCGameScene(oCGameSceneOptions const& options)
+oCGameScene::oCGameScene(oCGameSceneOptions const& options)
 	: m_oGoUpdateStep(c_iGoUpdatePriority, oCTStrLiteral<char>("Call schedule step")),
 	  m_oDispatchStep(c_iDispatchPriority, oCTStrLiteral<char>("Call schedule step")), m_oOptions(options),
 	  m_oDebugPauseKey(oSInputKey::EType(16), oSInputKeyModifier::ShiftAlt),

@@ -65,9 +65,10 @@ struct oSUpdateOptions
 
 class oCGameScene : public oIGameScene
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGameScene, oIGameScene, 0x01563F91) public :
-		// The class id of prefab objects, registered before the others.
-		static constexpr unsigned c_uPrefabClassId = 0x00001658;
+	oREFLECTED_VIRTUAL_CLASS(oCGameScene, oIGameScene, 0x01563F91)
+public:
+	// The class id of prefab objects, registered before the others.
+	static constexpr unsigned c_uPrefabClassId = 0x00001658;
 	static constexpr int c_iGoUpdatePriority = 5000;
 	static constexpr int c_iDispatchPriority = 4000;
 	static constexpr int c_iGameCallPriority = -2000;

@@ -8,7 +8,7 @@
 
 oREGISTER_CLASS(oIGameState)
 
-	void oIGameState::StaticConstructor(oCMetaClass& meta)
+void oIGameState::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetIcon(oCTStrLiteral<char>("Editor/Icon/state.png"));
 	// Abstract: only the concrete state classes below it are made.

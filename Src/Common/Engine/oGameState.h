@@ -37,7 +37,8 @@ class oIGameState
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oIGameState, 0x0000169E)
 
-		public : oIGameState() = default;
+public:
+	oIGameState() = default;
 	virtual ~oIGameState();
 	oIGameState(oIGameState const&) = delete;
 	oIGameState& operator=(oIGameState const&) = delete;

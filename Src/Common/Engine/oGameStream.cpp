@@ -17,7 +17,7 @@ void oCGameStream::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGameStream)
 
-	oCTResourcePtr<oCGameStream> oCGameStream::Request(oCResourceRef const& ref, oCRscRequest const& request)
+oCTResourcePtr<oCGameStream> oCGameStream::Request(oCResourceRef const& ref, oCRscRequest const& request)
 {
 	return g_oGameStreamLibrary.Request(ref, request);
 }

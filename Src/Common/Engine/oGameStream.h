@@ -24,7 +24,9 @@
 
 class oCGameStream : public oIResource
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGameStream, oIResource, 0x014C31BF) public : static constexpr char const* c_sFileExtensions = "*.level.ot";
+	oREFLECTED_VIRTUAL_CLASS(oCGameStream, oIResource, 0x014C31BF)
+public:
+	static constexpr char const* c_sFileExtensions = "*.level.ot";
 
 	oCGameStream() = default;
 

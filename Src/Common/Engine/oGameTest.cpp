@@ -16,7 +16,7 @@ void oIGameTest::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oIGameTest)
 
-	bool oIGameTest::Serialize(oISerializer& s)
+bool oIGameTest::Serialize(oISerializer& s)
 {
 	if (!oISerializable::Serialize(s))
 		return false;
@@ -56,7 +56,7 @@ void oCBoolGoDelegateGameTest::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCBoolGoDelegateGameTest)
 
-	oCBoolGoDelegateGameTest::oCBoolGoDelegateGameTest()
+oCBoolGoDelegateGameTest::oCBoolGoDelegateGameTest()
 {
 	m_oDelegate.Initialize(*this);
 }

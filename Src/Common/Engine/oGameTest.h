@@ -27,8 +27,7 @@ class oIMetaType;
 class oIGameTest : public oISerializable, public oIGoPtrOwnerRelay
 {
 	oREFLECTED_VIRTUAL_CLASS(oIGameTest, oISerializable, 8238)
-		oREFLECTED_ABSTRACT
-		public : static constexpr unsigned c_uNegateAttributeId = 8208;
+	oREFLECTED_ABSTRACT public : static constexpr unsigned c_uNegateAttributeId = 8208;
 
 	oIGameTest() = default;
 	oIGameTest(oIGameTest const&) = delete;
@@ -73,8 +72,10 @@ private:
 // Asks a boolean method without arguments of a level object.
 class oCBoolGoDelegateGameTest : public oIGameTest
 {
-	oREFLECTED_VIRTUAL_CLASS(oCBoolGoDelegateGameTest, oIGameTest, 8216) public
-		: static constexpr unsigned c_uDelegateAttributeId = 239195491;
+	oREFLECTED_VIRTUAL_CLASS(oCBoolGoDelegateGameTest, oIGameTest, 8216)
+public
+	:
+	static constexpr unsigned c_uDelegateAttributeId = 239195491;
 
 	oCBoolGoDelegateGameTest();
 	~oCBoolGoDelegateGameTest() override;

@@ -9,5 +9,6 @@ class oCGameUiDesktop : public oCUIWindow
 {
 	oREFLECTED_VIRTUAL_CLASS(oCGameUiDesktop, oCUIWindow, 0x0F9E1AC0)
 
-		public : oCGameUiDesktop() = default;
+public:
+	oCGameUiDesktop() = default;
 };

@@ -120,7 +120,7 @@ void oSGameObjectClass::IterateCreatableClasses(oIMetaClass const& base, oCTCall
 
 oREGISTER_CLASS(oIUniqueNameAccess)
 
-	void oIUniqueNameAccess::StaticConstructor(oCMetaClass&)
+void oIUniqueNameAccess::StaticConstructor(oCMetaClass&)
 {
 }
 

@@ -90,5 +90,5 @@ struct oSGameObjectClass
 class oIUniqueNameAccess : public oIAccess
 {
 	oREFLECTED_VIRTUAL_CLASS(oIUniqueNameAccess, oIAccess, 2635714)
-		oREFLECTED_ABSTRACT
+	oREFLECTED_ABSTRACT
 };

@@ -38,7 +38,7 @@ void oCGoComponent::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGoComponent)
 
-	bool oCGoComponent::Serialize(oISerializer& s)
+bool oCGoComponent::Serialize(oISerializer& s)
 {
 	if (!oIGameAtom::Serialize(s))
 		return false;
@@ -121,7 +121,7 @@ void oITransformedGoCpt::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oITransformedGoCpt)
 
-	bool oITransformedGoCpt::Serialize(oISerializer& s)
+bool oITransformedGoCpt::Serialize(oISerializer& s)
 {
 	if (!oCGoComponent::Serialize(s))
 		return false;

@@ -29,7 +29,9 @@ class oCDebugDrawInfo;
 
 class oCGoComponent : public oIGameAtom, public oIGoPtrOwner
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGoComponent, oIGameAtom, 3845428) public : oCGoComponent() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCGoComponent, oIGameAtom, 3845428)
+public:
+	oCGoComponent() = default;
 	oCGoComponent(oCGoComponent const&) = delete;
 	oCGoComponent& operator=(oCGoComponent const&) = delete;
 	~oCGoComponent() override = default;
@@ -92,7 +94,9 @@ private:
 // next registration.
 class oITransformedGoCpt : public oCGoComponent
 {
-	oREFLECTED_VIRTUAL_CLASS(oITransformedGoCpt, oCGoComponent, 194963452) public : oITransformedGoCpt() = default;
+	oREFLECTED_VIRTUAL_CLASS(oITransformedGoCpt, oCGoComponent, 194963452)
+public:
+	oITransformedGoCpt() = default;
 	~oITransformedGoCpt() override = default;
 
 	// The component's part, then the follow flag (from minor 1).

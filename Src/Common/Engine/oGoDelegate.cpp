@@ -14,7 +14,7 @@
 void oCGoDelegateArgument::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCGoDelegateArgument)
 
-	oCGoDelegateArgument& oCGoDelegateArgument::operator=(oCGoDelegateArgument const& other)
+oCGoDelegateArgument& oCGoDelegateArgument::operator=(oCGoDelegateArgument const& other)
 {
 	m_oValue = other.m_oValue;
 	return *this;
@@ -61,7 +61,7 @@ void oCGoDelegate::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGoDelegate)
 
-	oCGoDelegate::oCGoDelegate()
+oCGoDelegate::oCGoDelegate()
 	: m_pTarget(*this, static_cast<oCGameObject*>(nullptr), oSGoPtrContext::Default)
 {
 }

@@ -36,7 +36,9 @@ class oISerializable;
 // One argument value of a delegate, typed after the method's argument.
 class oCGoDelegateArgument
 {
-	oREFLECTED_CLASS(oCGoDelegateArgument, oCNullClass, 8129) public : oCGoDelegateArgument() = default;
+	oREFLECTED_CLASS(oCGoDelegateArgument, oCNullClass, 8129)
+public:
+	oCGoDelegateArgument() = default;
 	oCGoDelegateArgument(oCGoDelegateArgument const& other) : m_oValue(other.m_oValue) {}
 	oCGoDelegateArgument& operator=(oCGoDelegateArgument const& other);
 
@@ -62,7 +64,9 @@ private:
 
 class oCGoDelegate : public oIGoPtrOwnerRelay
 {
-	oREFLECTED_CLASS(oCGoDelegate, oCNullClass, 8331) public : static constexpr unsigned c_uVersion = 3;
+	oREFLECTED_CLASS(oCGoDelegate, oCNullClass, 8331)
+public:
+	static constexpr unsigned c_uVersion = 3;
 	// Object files of this format minor and older store no version word.
 	static constexpr unsigned c_uLastUnversionedFileMinor = 8;
 

@@ -25,7 +25,7 @@ void oCGoGraph::OnGoDeleting(oCGameObject& object)
 
 oREGISTER_CLASS(oCGoGraph)
 
-	void oCGoGraphNodeObject::StaticConstructor(oCMetaClass&)
+void oCGoGraphNodeObject::StaticConstructor(oCMetaClass&)
 {}
 
 bool oCGoGraphNodeObject::Serialize(oISerializer& s)

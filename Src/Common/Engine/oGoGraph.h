@@ -14,7 +14,9 @@ class oCGameObject;
 
 class oCGoGraph : public oC2dGraph
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGoGraph, oC2dGraph, 5778) public : oCGoGraph();
+	oREFLECTED_VIRTUAL_CLASS(oCGoGraph, oC2dGraph, 5778)
+public:
+	oCGoGraph();
 
 	// The first node, in node order, whose object is the given one; null when none.
 	class oCGoGraphNodeObject* FindNodeFromGo(oCGameObject const& object) const;
@@ -25,7 +27,9 @@ class oCGoGraph : public oC2dGraph
 
 class oCGoGraphNodeObject : public oI2dGraphNode
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGoGraphNodeObject, oI2dGraphNode, 5779) public : oCGoGraphNodeObject() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCGoGraphNodeObject, oI2dGraphNode, 5779)
+public:
+	oCGoGraphNodeObject() = default;
 
 	// The node part, then the object as a link to an object of the same file (or null).
 	bool Serialize(oISerializer& s) override;

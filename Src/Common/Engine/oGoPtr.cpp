@@ -47,7 +47,7 @@ void oIGoPtr::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oIGoPtr)
 
-	namespace
+namespace
 {
 	// Splits at the first colon: false when the name names no object (empty,
 	// or a colon at its end). A bare name is looked up in the scene.

@@ -9,7 +9,7 @@ void oCGoPtrList::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGoPtrList)
 
-	void oCGoPtrList::Initialize(oIGoPtrOwner& owner)
+void oCGoPtrList::Initialize(oIGoPtrOwner& owner)
 {
 	Initialize(owner, *oCTRegisterClass<oCGameObject>::MetaClass());
 }

@@ -14,7 +14,9 @@
 
 class oCGoPtrList : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGoPtrList, oISerializable, 286099591) public : oCGoPtrList() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCGoPtrList, oISerializable, 286099591)
+public:
+	oCGoPtrList() = default;
 	oCGoPtrList(oCGoPtrList const&) = delete;
 	oCGoPtrList& operator=(oCGoPtrList const&) = delete;
 

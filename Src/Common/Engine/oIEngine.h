@@ -55,7 +55,8 @@ public:
 
 class oIEngine : public oIRenderWindowMgr, public oCTSingleton<oIEngine>
 {
-	oREFLECTED_CLASS_COMMON_(oIEngine, 0x001DA1B4) typedef oCNullClass oTSuperClass;
+	oREFLECTED_CLASS_COMMON_(oIEngine, 0x001DA1B4)
+	typedef oCNullClass oTSuperClass;
 	oREFLECTED_ABSTRACT
 
 		public :

@@ -12,7 +12,7 @@ void oIImmaterialGo::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oIImmaterialGo)
 
-	oIImmaterialGo::oIImmaterialGo()
+oIImmaterialGo::oIImmaterialGo()
 {
 	oCGameObject::SetVisible(false);
 	oCGameObject::SetPickAllowed(false);

@@ -23,7 +23,7 @@ void oCInputTesterGameTest::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCInputTesterGameTest)
 
-	bool oCInputTesterGameTest::Serialize(oISerializer& s)
+bool oCInputTesterGameTest::Serialize(oISerializer& s)
 {
 	return oIGameTest::Serialize(s) && s.Serialize(m_uKey, "m_uKey") && s.Serialize(m_uAlternateKey, "m_uAlternateKey") &&
 		   s.Serialize(m_uEventKind, "m_uEventKind");

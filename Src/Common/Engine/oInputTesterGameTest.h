@@ -13,7 +13,9 @@
 
 class oCInputTesterGameTest : public oIGameTest
 {
-	oREFLECTED_VIRTUAL_CLASS(oCInputTesterGameTest, oIGameTest, 8317) public : oCInputTesterGameTest() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCInputTesterGameTest, oIGameTest, 8317)
+public:
+	oCInputTesterGameTest() = default;
 	~oCInputTesterGameTest() override = default;
 
 	// The test's part, then key, alternate key and event kind.

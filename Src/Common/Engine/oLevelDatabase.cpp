@@ -12,7 +12,7 @@ void oCGameLevelDatabase::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGameLevelDatabase)
 
-	bool oCGameLevelDatabase::Serialize(oISerializer& s)
+bool oCGameLevelDatabase::Serialize(oISerializer& s)
 {
 	oISerializable::Serialize(s);
 	return false;

@@ -26,9 +26,10 @@ struct oCGameLevelDbEntry
 
 class oCGameLevelDatabase : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGameLevelDatabase, oISerializable, 0x064A9ACD) public :
-		// The table is never stored: false.
-		bool Serialize(oISerializer& s) override;
+	oREFLECTED_VIRTUAL_CLASS(oCGameLevelDatabase, oISerializable, 0x064A9ACD)
+public:
+	// The table is never stored: false.
+	bool Serialize(oISerializer& s) override;
 
 	// Empties the table and lists every level text file of the visible
 	// archives, in archive order.

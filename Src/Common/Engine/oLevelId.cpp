@@ -15,7 +15,7 @@ void oCGameLevelIdentifier::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGameLevelIdentifier)
 
-	char const* oCGameLevelIdentifier::FindReservedInShortId(oCTStr<char> const& value)
+char const* oCGameLevelIdentifier::FindReservedInShortId(oCTStr<char> const& value)
 {
 	for (char const* reserved : c_asReservedShortIds)
 		if (value.StartsWith(oCTStr<char>(reserved)))
@@ -63,7 +63,7 @@ void oCGameLevelLinks::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGameLevelLinks)
 
-	void oCGameLevelLinks::Clear()
+void oCGameLevelLinks::Clear()
 {
 	m_aSiblings.Clear();
 	m_aDependencies.Clear();

@@ -25,7 +25,9 @@ class oCGameLevelDatabase;
 
 class oCGameLevelIdentifier : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGameLevelIdentifier, oISerializable, 0x06494652) public : static constexpr unsigned c_uIdentifierAttributeId = 0x0649476D;
+	oREFLECTED_VIRTUAL_CLASS(oCGameLevelIdentifier, oISerializable, 0x06494652)
+public:
+	static constexpr unsigned c_uIdentifierAttributeId = 0x0649476D;
 	static constexpr unsigned c_uShortIdPropertyId = 0x07DF283C;
 	static constexpr unsigned c_uEditorFolderPropertyId = 0x0649476E;
 	static constexpr unsigned c_uEditorColorPropertyId = 0x07DF283D;
@@ -61,7 +63,9 @@ private:
 
 class oCGameLevelLinks : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGameLevelLinks, oISerializable, 0x06494583) public : typedef oCTVector<oCResourceUniqueId> oTLinks;
+	oREFLECTED_VIRTUAL_CLASS(oCGameLevelLinks, oISerializable, 0x06494583)
+public:
+	typedef oCTVector<oCResourceUniqueId> oTLinks;
 
 	void Clear();
 	// The three lists; each sorted afterwards when it all succeeded.

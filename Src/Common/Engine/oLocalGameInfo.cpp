@@ -12,9 +12,9 @@ void oCUserProfile::StaticConstructor(oCMetaClass& meta)
 void oCLocalGameInfo::StaticConstructor(oCMetaClass&) {}
 
 oREGISTER_CLASS(oCUserProfile)
-	oREGISTER_CLASS(oCLocalGameInfo)
+oREGISTER_CLASS(oCLocalGameInfo)
 
-		oCLocalGameInfoManager g_oCLocalGameInfoManager;
+oCLocalGameInfoManager g_oCLocalGameInfoManager;
 
 namespace
 {

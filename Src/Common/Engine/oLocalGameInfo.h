@@ -23,7 +23,9 @@
 
 class oCUserProfile : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCUserProfile, oISerializable, 5782) public : oCUserProfile() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCUserProfile, oISerializable, 5782)
+public:
+	oCUserProfile() = default;
 	oCUserProfile(oCUserProfile const&) = default;
 	oCUserProfile& operator=(oCUserProfile const&) = default;
 
@@ -41,7 +43,9 @@ class oCUserProfile : public oISerializable
 
 class oCLocalGameInfo : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCLocalGameInfo, oISerializable, 5785) public : oCLocalGameInfo() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCLocalGameInfo, oISerializable, 5785)
+public:
+	oCLocalGameInfo() = default;
 	oCLocalGameInfo(oCLocalGameInfo const&) = default;
 	oCLocalGameInfo& operator=(oCLocalGameInfo const&) = default;
 

@@ -13,7 +13,7 @@ void oCLocalSentenceGoCpt::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCLocalSentenceGoCpt)
 
-	bool oCLocalSentenceGoCpt::Serialize(oISerializer& s)
+bool oCLocalSentenceGoCpt::Serialize(oISerializer& s)
 {
 	return oCGoComponent::Serialize(s) && m_oSentence.Serialize(s);
 }

@@ -9,7 +9,9 @@
 
 class oCLocalSentenceGoCpt : public oCGoComponent
 {
-	oREFLECTED_VIRTUAL_CLASS(oCLocalSentenceGoCpt, oCGoComponent, 196622893) public : static constexpr unsigned c_uSentenceAttributeId = 196622894;
+	oREFLECTED_VIRTUAL_CLASS(oCLocalSentenceGoCpt, oCGoComponent, 196622893)
+public:
+	static constexpr unsigned c_uSentenceAttributeId = 196622894;
 
 	oCLocalSentenceGoCpt() = default;
 	~oCLocalSentenceGoCpt() override = default;

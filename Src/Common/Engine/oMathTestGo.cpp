@@ -95,8 +95,10 @@ oCFloatRampTestGo::oCFloatRampTestGo()
 void oCFloatRampTestGo::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Float ramp test"));
-	oREGISTER_ATTRIBUTE(meta, oCFloatRampTestGo, m_oRamp, 958)->SetLabel(oCTStrLiteral<char>("Attribute"));
-	oREGISTER_PROPERTY(meta, oCFloatRampTestGo, GetRamp, SetRamp, 959)->SetLabel(oCTStrLiteral<char>("Property"));
+	oREGISTER_ATTRIBUTE(meta, oCFloatRampTestGo, m_oRamp, 958)
+	->SetLabel(oCTStrLiteral<char>("Attribute"));
+	oREGISTER_PROPERTY(meta, oCFloatRampTestGo, GetRamp, SetRamp, 959)
+	->SetLabel(oCTStrLiteral<char>("Property"));
 }
 
 bool oCFloatRampTestGo::Serialize(oISerializer& s)
@@ -113,8 +115,10 @@ oCColorRampTestGo::oCColorRampTestGo()
 void oCColorRampTestGo::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Color ramp test"));
-	oREGISTER_ATTRIBUTE(meta, oCColorRampTestGo, m_oRamp, 955)->SetLabel(oCTStrLiteral<char>("Attribute"));
-	oREGISTER_PROPERTY(meta, oCColorRampTestGo, GetRamp, SetRamp, 956)->SetLabel(oCTStrLiteral<char>("Property"));
+	oREGISTER_ATTRIBUTE(meta, oCColorRampTestGo, m_oRamp, 955)
+	->SetLabel(oCTStrLiteral<char>("Attribute"));
+	oREGISTER_PROPERTY(meta, oCColorRampTestGo, GetRamp, SetRamp, 956)
+	->SetLabel(oCTStrLiteral<char>("Property"));
 }
 
 bool oCColorRampTestGo::Serialize(oISerializer& s)
@@ -123,5 +127,5 @@ bool oCColorRampTestGo::Serialize(oISerializer& s)
 }
 
 oREGISTER_CLASS(oCFrustumTestGo)
-	oREGISTER_CLASS(oCFloatRampTestGo)
-		oREGISTER_CLASS(oCColorRampTestGo)
+oREGISTER_CLASS(oCFloatRampTestGo)
+oREGISTER_CLASS(oCColorRampTestGo)

@@ -18,7 +18,9 @@ class oCPlaneSet;
 
 class oCFrustumTestGo : public oIImmaterialGo
 {
-	oREFLECTED_VIRTUAL_CLASS(oCFrustumTestGo, oIImmaterialGo, 947) public : oCFrustumTestGo() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCFrustumTestGo, oIImmaterialGo, 947)
+public:
+	oCFrustumTestGo() = default;
 
 	// The game object, then the six fields in order, unnamed.
 	bool Serialize(oISerializer& s) override;
@@ -41,7 +43,9 @@ class oCFrustumTestGo : public oIImmaterialGo
 
 class oCFloatRampTestGo : public oIImmaterialGo
 {
-	oREFLECTED_VIRTUAL_CLASS(oCFloatRampTestGo, oIImmaterialGo, 957) public : oCFloatRampTestGo();
+	oREFLECTED_VIRTUAL_CLASS(oCFloatRampTestGo, oIImmaterialGo, 957)
+public:
+	oCFloatRampTestGo();
 
 	bool Serialize(oISerializer& s) override;
 	oCFloatRamp const& GetRamp() const { return m_oRamp; }
@@ -53,7 +57,9 @@ class oCFloatRampTestGo : public oIImmaterialGo
 
 class oCColorRampTestGo : public oIImmaterialGo
 {
-	oREFLECTED_VIRTUAL_CLASS(oCColorRampTestGo, oIImmaterialGo, 954) public : oCColorRampTestGo();
+	oREFLECTED_VIRTUAL_CLASS(oCColorRampTestGo, oIImmaterialGo, 954)
+public:
+	oCColorRampTestGo();
 
 	bool Serialize(oISerializer& s) override;
 	oCColorRamp const& GetRamp() const { return m_oRamp; }

@@ -92,7 +92,7 @@ uint64_t oCMonoStateSaveEntry::_GetListsStamp()
 void oCMonoStateSaveEntryItem::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCMonoStateSaveEntryItem)
 
-	oCMonoStateSaveEntryItem::oCMonoStateSaveEntryItem()
+oCMonoStateSaveEntryItem::oCMonoStateSaveEntryItem()
 	: m_pObject(*this, oSGoPtrContext::Level)
 {
 }
@@ -169,7 +169,7 @@ void oCMonoStateSaveEntry::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCMonoStateSaveEntry)
 
-	oCMonoStateSaveEntry::oCMonoStateSaveEntry()
+oCMonoStateSaveEntry::oCMonoStateSaveEntry()
 	: m_pStore(*this, oSGoPtrContext::Default)
 {
 }

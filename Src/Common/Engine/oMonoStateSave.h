@@ -30,7 +30,9 @@ class oCMonoStateSaveEntry;
 
 class oCMonoStateSaveEntryItem : public oISerializable, public oCGoPtrOwnerRelay
 {
-	oREFLECTED_VIRTUAL_CLASS(oCMonoStateSaveEntryItem, oISerializable, 112486287) public : oCMonoStateSaveEntryItem();
+	oREFLECTED_VIRTUAL_CLASS(oCMonoStateSaveEntryItem, oISerializable, 112486287)
+public:
+	oCMonoStateSaveEntryItem();
 	oCMonoStateSaveEntryItem(oCMonoStateSaveEntryItem const&) = delete;
 	oCMonoStateSaveEntryItem& operator=(oCMonoStateSaveEntryItem const&) = delete;
 	~oCMonoStateSaveEntryItem() override;
@@ -63,7 +65,9 @@ private:
 
 class oCMonoStateSaveEntry : public oISerializable, public oCGoPtrOwnerRelay
 {
-	oREFLECTED_VIRTUAL_CLASS(oCMonoStateSaveEntry, oISerializable, 112484232) public : oCMonoStateSaveEntry();
+	oREFLECTED_VIRTUAL_CLASS(oCMonoStateSaveEntry, oISerializable, 112484232)
+public:
+	oCMonoStateSaveEntry();
 	oCMonoStateSaveEntry(oCMonoStateSaveEntry const&) = delete;
 	oCMonoStateSaveEntry& operator=(oCMonoStateSaveEntry const&) = delete;
 	~oCMonoStateSaveEntry() override;

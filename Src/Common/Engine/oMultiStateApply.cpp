@@ -13,7 +13,7 @@ void oCStateApplyTarget::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCStateApplyTarget)
 
-	oCStateApplyTarget::oCStateApplyTarget()
+oCStateApplyTarget::oCStateApplyTarget()
 	: m_pObject(*this, oSGoPtrContext::Default)
 {
 }
@@ -52,9 +52,9 @@ void oCStateApplyState::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCStateApplyState)
 
-	// --- apply object ------------------------------------------------------------------------------
+// --- apply object ------------------------------------------------------------------------------
 
-	void oCMultiStateApplyGo::StaticConstructor(oCMetaClass& meta)
+void oCMultiStateApplyGo::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Multi State Apply"));
 	meta.SetIcon(oCTStrLiteral<char>("Editor/Icon/icon_progressapply.png"));
@@ -62,7 +62,7 @@ oREGISTER_CLASS(oCStateApplyState)
 }
 oREGISTER_CLASS(oCMultiStateApplyGo)
 
-	oCMultiStateApplyGo::oCMultiStateApplyGo()
+oCMultiStateApplyGo::oCMultiStateApplyGo()
 	: m_pStore(*this, oSGoPtrContext::Default)
 {
 }

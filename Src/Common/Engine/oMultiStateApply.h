@@ -21,7 +21,9 @@ class oCMultiStateApplyGo;
 
 class oCStateApplyTarget : public oISerializable, public oIGoPtrOwner
 {
-	oREFLECTED_VIRTUAL_CLASS(oCStateApplyTarget, oISerializable, 112031141) public : oCStateApplyTarget();
+	oREFLECTED_VIRTUAL_CLASS(oCStateApplyTarget, oISerializable, 112031141)
+public:
+	oCStateApplyTarget();
 	oCStateApplyTarget(oCStateApplyTarget const&) = delete;
 	oCStateApplyTarget& operator=(oCStateApplyTarget const&) = delete;
 
@@ -48,7 +50,9 @@ private:
 
 class oCStateApplyState : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCStateApplyState, oISerializable, 112029823) public : oCStateApplyState() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCStateApplyState, oISerializable, 112029823)
+public:
+	oCStateApplyState() = default;
 	oCStateApplyState(oCStateApplyState const&) = delete;
 	oCStateApplyState& operator=(oCStateApplyState const&) = delete;
 
@@ -68,7 +72,9 @@ private:
 
 class oCMultiStateApplyGo : public oIImmaterialGo, public oCTNodeListNode<oCMultiStateApplyGo>
 {
-	oREFLECTED_VIRTUAL_CLASS(oCMultiStateApplyGo, oIImmaterialGo, 112028825) public : oCMultiStateApplyGo();
+	oREFLECTED_VIRTUAL_CLASS(oCMultiStateApplyGo, oIImmaterialGo, 112028825)
+public:
+	oCMultiStateApplyGo();
 	// Leaves its store; destroys its targets and states.
 	~oCMultiStateApplyGo() override;
 

@@ -11,7 +11,7 @@ void oCMultiStateCall::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCMultiStateCall)
 
-	oCMultiStateCall::oCMultiStateCall()
+oCMultiStateCall::oCMultiStateCall()
 	: m_pStore(*this, oSGoPtrContext::Default)
 {
 }

@@ -18,7 +18,9 @@ class oCMultiStateStoreGo;
 
 class oCMultiStateCall : public oIGameCall
 {
-	oREFLECTED_VIRTUAL_CLASS(oCMultiStateCall, oIGameCall, 112119105) public : oCMultiStateCall();
+	oREFLECTED_VIRTUAL_CLASS(oCMultiStateCall, oIGameCall, 112119105)
+public:
+	oCMultiStateCall();
 
 	// The store's SetCurrentState(index, apply-now) when the store is found.
 	void Call() override;

@@ -20,7 +20,7 @@ void oIGoState::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oIGoState)
 
-	bool oIGoState::IsStateType(oIMetaType const* type)
+bool oIGoState::IsStateType(oIMetaType const* type)
 {
 	oIMetaClass const* base = oCTRegisterClass<oIGoState>::MetaClass();
 	return type && base && type != oGetVoidMetaClass() && type->IsKindOf(*base) && dynamic_cast<oIMetaClass const*>(type);
@@ -56,7 +56,7 @@ void oCGoStateBuffer::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGoStateBuffer)
 
-	void oCGoStateBuffer::Synchronize(oCTBuffer<oCGameObject* const> const& objects)
+void oCGoStateBuffer::Synchronize(oCTBuffer<oCGameObject* const> const& objects)
 {
 	unsigned const count = objects.GetLength();
 	for (unsigned i = count; i < m_vpGoStates.GetLength(); ++i)
@@ -117,7 +117,7 @@ void oCMultiStateSaveEntry::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCMultiStateSaveEntry)
 
-	oCMultiStateSaveEntry::oCMultiStateSaveEntry()
+oCMultiStateSaveEntry::oCMultiStateSaveEntry()
 	: m_pStore(*this, oSGoPtrContext::Default)
 {
 }
@@ -157,7 +157,7 @@ void oCStateSave::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCStateSave)
 
-	oCStateSave::~oCStateSave()
+oCStateSave::~oCStateSave()
 {
 	ClearScene();
 	Clear();

@@ -37,7 +37,8 @@ class oCStateSave;
 // a state has its own record class (oCGameObject::GetGoStateType).
 class oIGoState : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oIGoState, oISerializable, 112028224) oREFLECTED_ABSTRACT public : oIGoState() = default;
+	oREFLECTED_VIRTUAL_CLASS(oIGoState, oISerializable, 112028224)
+	oREFLECTED_ABSTRACT public : oIGoState() = default;
 	oIGoState(oIGoState const&) = delete;
 	oIGoState& operator=(oIGoState const&) = delete;
 
@@ -55,7 +56,9 @@ class oIGoState : public oISerializable
 // Owns its records: never copied.
 class oCGoStateBuffer : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGoStateBuffer, oISerializable, 112028913) public : oCGoStateBuffer() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCGoStateBuffer, oISerializable, 112028913)
+public:
+	oCGoStateBuffer() = default;
 	oCGoStateBuffer(oCGoStateBuffer const&) = delete;
 	oCGoStateBuffer& operator=(oCGoStateBuffer const&) = delete;
 	~oCGoStateBuffer() override { Clear(); }
@@ -81,7 +84,9 @@ private:
 // The saved index of one multi-state store, keyed by the store's target name.
 class oCMultiStateSaveEntry : public oISerializable, public oCGoPtrOwnerRelay
 {
-	oREFLECTED_VIRTUAL_CLASS(oCMultiStateSaveEntry, oISerializable, 112055925) public : oCMultiStateSaveEntry();
+	oREFLECTED_VIRTUAL_CLASS(oCMultiStateSaveEntry, oISerializable, 112055925)
+public:
+	oCMultiStateSaveEntry();
 	oCMultiStateSaveEntry(oCMultiStateSaveEntry const&) = delete;
 	oCMultiStateSaveEntry& operator=(oCMultiStateSaveEntry const&) = delete;
 
@@ -109,7 +114,9 @@ private:
 
 class oCStateSave : public oISerializable, public oIGoPtrOwner
 {
-	oREFLECTED_VIRTUAL_CLASS(oCStateSave, oISerializable, 112052840) public : oCStateSave() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCStateSave, oISerializable, 112052840)
+public:
+	oCStateSave() = default;
 	oCStateSave(oCStateSave const&) = delete;
 	oCStateSave& operator=(oCStateSave const&) = delete;
 	// Unbinds, then destroys every entry.

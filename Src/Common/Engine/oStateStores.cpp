@@ -16,7 +16,7 @@ void oCMonoStateStoreGoEntry::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCMonoStateStoreGoEntry)
 
-	oCMonoStateStoreGoEntry::oCMonoStateStoreGoEntry()
+oCMonoStateStoreGoEntry::oCMonoStateStoreGoEntry()
 	: m_pTarget(*this, oSGoPtrContext::Level)
 {
 }
@@ -85,7 +85,7 @@ void oCMonoStateStoreGo::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCMonoStateStoreGo)
 
-	bool oCMonoStateStoreGo::AddGo(oCGameObject const& object)
+bool oCMonoStateStoreGo::AddGo(oCGameObject const& object)
 {
 	if (m_sRestrictToLevel.IsNotEmpty() && object.GetLevel() && object.GetScene())
 	{
@@ -199,7 +199,7 @@ void oCMultiStateStoreGo::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCMultiStateStoreGo)
 
-	oCMultiStateStoreGo::oCMultiStateStoreGo()
+oCMultiStateStoreGo::oCMultiStateStoreGo()
 	: m_sStateName0(oCTStrLiteral<char>("Off")), m_sStateName1(oCTStrLiteral<char>("On"))
 {
 }

@@ -20,7 +20,9 @@ class oCMultiStateApplyGo;
 
 class oCMonoStateStoreGoEntry : public oISerializable, public oCGoPtrOwnerRelay
 {
-	oREFLECTED_VIRTUAL_CLASS(oCMonoStateStoreGoEntry, oISerializable, 112474346) public : oCMonoStateStoreGoEntry();
+	oREFLECTED_VIRTUAL_CLASS(oCMonoStateStoreGoEntry, oISerializable, 112474346)
+public:
+	oCMonoStateStoreGoEntry();
 	oCMonoStateStoreGoEntry(oCMonoStateStoreGoEntry const&) = delete;
 	oCMonoStateStoreGoEntry& operator=(oCMonoStateStoreGoEntry const&) = delete;
 
@@ -51,7 +53,9 @@ private:
 
 class oCMonoStateStoreGo : public oIImmaterialGo
 {
-	oREFLECTED_VIRTUAL_CLASS(oCMonoStateStoreGo, oIImmaterialGo, 112478780) public : oCMonoStateStoreGo() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCMonoStateStoreGo, oIImmaterialGo, 112478780)
+public:
+	oCMonoStateStoreGo() = default;
 	~oCMonoStateStoreGo() override { ClearEntries(); }
 
 	// An entry naming the object; refused (false) when the store is
@@ -83,7 +87,9 @@ private:
 
 class oCMultiStateStoreGo : public oIImmaterialGo
 {
-	oREFLECTED_VIRTUAL_CLASS(oCMultiStateStoreGo, oIImmaterialGo, 112028715) public : oCMultiStateStoreGo();
+	oREFLECTED_VIRTUAL_CLASS(oCMultiStateStoreGo, oIImmaterialGo, 112028715)
+public:
+	oCMultiStateStoreGo();
 	// Unlinks the apply objects still registered.
 	~oCMultiStateStoreGo() override;
 

@@ -15,7 +15,7 @@ void oCBasicTeleportCall::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCBasicTeleportCall)
 
-	bool oCBasicTeleportCall::Serialize(oISerializer& s)
+bool oCBasicTeleportCall::Serialize(oISerializer& s)
 {
 	return oIGameCall::Serialize(s) && m_pObject.Serialize(s, nullptr) && m_pDestination.Serialize(s, nullptr) &&
 		   s.Serialize(m_bApplyRotation, nullptr);

@@ -17,7 +17,9 @@
 
 class oCBasicTeleportCall : public oIGameCall
 {
-	oREFLECTED_VIRTUAL_CLASS(oCBasicTeleportCall, oIGameCall, 116064127) public : static constexpr unsigned c_uObjectAttributeId = 239195600;
+	oREFLECTED_VIRTUAL_CLASS(oCBasicTeleportCall, oIGameCall, 116064127)
+public:
+	static constexpr unsigned c_uObjectAttributeId = 239195600;
 	static constexpr unsigned c_uDestinationAttributeId = 239195601;
 	static constexpr unsigned c_uApplyRotationAttributeId = 239195602;
 

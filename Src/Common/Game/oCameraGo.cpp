@@ -12,7 +12,7 @@ void oICameraInterfaceGo::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oICameraInterfaceGo)
 
-	void oCCameraGameObject::StaticConstructor(oCMetaClass& meta)
+void oCCameraGameObject::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel("Camera");
 	// Written 1.0 until the camera's own fields are stored.
@@ -20,7 +20,7 @@ oREGISTER_CLASS(oICameraInterfaceGo)
 }
 oREGISTER_CLASS(oCCameraGameObject)
 
-	bool oCCameraGameObject::Serialize(oISerializer& s)
+bool oCCameraGameObject::Serialize(oISerializer& s)
 {
 	return oCGameObject::Serialize(s);
 }
@@ -39,7 +39,7 @@ void oCCameraGameObject::DebugDraw(oCImRenderer const&, oCDebugDrawInfo const&) 
 void oCCameraSceneContext::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCCameraSceneContext)
 
-	oCCameraSceneContext::oCCameraSceneContext()
+oCCameraSceneContext::oCCameraSceneContext()
 	: m_oClearStep(c_iClearPriority, oCTStrLiteral<char>("ClearCurrentCamera")),
 	  m_oFinalStep(c_iFinalPriority, oCTStrLiteral<char>("FinalCameraUpdate"))
 {

@@ -30,8 +30,7 @@ class oCCamera;
 class oICameraInterfaceGo : public oCGameObject
 {
 	oREFLECTED_VIRTUAL_CLASS(oICameraInterfaceGo, oCGameObject, 278954308)
-		oREFLECTED_ABSTRACT
-		public : oICameraInterfaceGo() = default;
+	oREFLECTED_ABSTRACT public : oICameraInterfaceGo() = default;
 
 	// Fills the camera with this object's view.
 	virtual void ApplyToCamera(oCCamera& camera) = 0;
@@ -43,7 +42,9 @@ class oICameraInterfaceGo : public oCGameObject
 
 class oCCameraGameObject : public oICameraInterfaceGo
 {
-	oREFLECTED_VIRTUAL_CLASS(oCCameraGameObject, oICameraInterfaceGo, 5710) public : oCCameraGameObject() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCCameraGameObject, oICameraInterfaceGo, 5710)
+public:
+	oCCameraGameObject() = default;
 
 	// The game-object part only.
 	bool Serialize(oISerializer& s) override;
@@ -66,7 +67,9 @@ private:
 
 class oCCameraSceneContext : public oIGameSceneContext
 {
-	oREFLECTED_VIRTUAL_CLASS(oCCameraSceneContext, oIGameSceneContext, 56892339) public : static constexpr int c_iClearPriority = 12000;
+	oREFLECTED_VIRTUAL_CLASS(oCCameraSceneContext, oIGameSceneContext, 56892339)
+public:
+	static constexpr int c_iClearPriority = 12000;
 	static constexpr int c_iFinalPriority = -5000;
 
 	oCCameraSceneContext();

@@ -209,7 +209,7 @@ void oCGoCptGeometry::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGoCptGeometry)
 
-	oCGoCptGeometry::oCGoCptGeometry() = default;
+oCGoCptGeometry::oCGoCptGeometry() = default;
 
 oCGoCptGeometry::~oCGoCptGeometry()
 {

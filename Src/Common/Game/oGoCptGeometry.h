@@ -54,7 +54,9 @@ struct oSTime;
 
 class oCGoCptGeometry : public oCGoComponent
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGoCptGeometry, oCGoComponent, 3862826) public : static constexpr unsigned c_uMinor = 13;
+	oREFLECTED_VIRTUAL_CLASS(oCGoCptGeometry, oCGoComponent, 3862826)
+public:
+	static constexpr unsigned c_uMinor = 13;
 	static constexpr unsigned c_uOverrideCount = 16;
 	static constexpr int c_iSlidingUvPriority = 20;
 

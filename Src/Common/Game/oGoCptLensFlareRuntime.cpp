@@ -72,7 +72,7 @@ namespace
 void oCLensFlareRuntimeHelper::StaticConstructor(oCMetaClass& meta) { meta.SetVersion(oCVersion(1, 0)); }
 oREGISTER_CLASS(oCLensFlareRuntimeHelper)
 
-	unsigned oCLensFlareRuntimeHelper::GetDefaultLensLayerRequestCount()
+unsigned oCLensFlareRuntimeHelper::GetDefaultLensLayerRequestCount()
 {
 	return g_uRequestCountLens;
 }
@@ -223,7 +223,7 @@ void oCLensFlareSettingsGo::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCLensFlareSettingsGo)
 
-	bool oCLensFlareSettingsGo::Serialize(oISerializer& s)
+bool oCLensFlareSettingsGo::Serialize(oISerializer& s)
 {
 	return oCGameObject::Serialize(s) && s.Serialize(static_cast<oISerializable&>(m_oSettingsGroup), nullptr);
 }
@@ -237,7 +237,7 @@ void oCGoCptLensFlareRuntime::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGoCptLensFlareRuntime)
 
-	oCGoCptLensFlareRuntime::oCGoCptLensFlareRuntime()
+oCGoCptLensFlareRuntime::oCGoCptLensFlareRuntime()
 	: m_pSettings(*this, oSGoPtrContext::Default)
 {
 }

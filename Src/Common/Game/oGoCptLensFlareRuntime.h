@@ -33,7 +33,9 @@ class oCRenderPipeline;
 
 class oCLensFlareRuntimeHelper
 {
-	oREFLECTED_VIRTUAL_ROOT_CLASS(oCLensFlareRuntimeHelper, 0xBADA33A) public : oCLensFlareRuntimeHelper() = default;
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oCLensFlareRuntimeHelper, 0xBADA33A)
+public:
+	oCLensFlareRuntimeHelper() = default;
 	oCLensFlareRuntimeHelper(oCLensFlareRuntimeHelper const&) = delete;
 	oCLensFlareRuntimeHelper& operator=(oCLensFlareRuntimeHelper const&) = delete;
 	// Leaves its layers.
@@ -93,7 +95,9 @@ private:
 
 class oCLensFlareSettingsGo : public oIImmaterialGo
 {
-	oREFLECTED_VIRTUAL_CLASS(oCLensFlareSettingsGo, oIImmaterialGo, 0xD6003) public : oCLensFlareSettingsGo() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCLensFlareSettingsGo, oIImmaterialGo, 0xD6003)
+public:
+	oCLensFlareSettingsGo() = default;
 	// The object part, then the group as an embedded object.
 	bool Serialize(oISerializer& s) override;
 
@@ -102,7 +106,9 @@ class oCLensFlareSettingsGo : public oIImmaterialGo
 
 class oCGoCptLensFlareRuntime : public oCGoComponent
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGoCptLensFlareRuntime, oCGoComponent, 0xD6005) public : oCGoCptLensFlareRuntime();
+	oREFLECTED_VIRTUAL_CLASS(oCGoCptLensFlareRuntime, oCGoComponent, 0xD6005)
+public:
+	oCGoCptLensFlareRuntime();
 
 	// The component part, the settings object's name, then by stored minor:
 	// visibility (1), a retired bool (2 to 4), occlusion (3), radius (4).

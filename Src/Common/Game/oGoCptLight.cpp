@@ -41,7 +41,7 @@ void oCGoCptLightBase::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGoCptLightBase)
 
-	bool oCGoCptLightBase::Serialize(oISerializer& s)
+bool oCGoCptLightBase::Serialize(oISerializer& s)
 {
 	if (!oCGoComponent::Serialize(s))
 		return false;
@@ -343,7 +343,7 @@ void oCGoCptSpotLight::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGoCptSpotLight)
 
-	oCGoCptSpotLight::oCGoCptSpotLight()
+oCGoCptSpotLight::oCGoCptSpotLight()
 {
 	m_oNode.SetVisible(false);
 	_UpdateRange();
@@ -473,7 +473,7 @@ void oCGoCptOmniLight::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGoCptOmniLight)
 
-	bool oCGoCptOmniLight::Serialize(oISerializer& s)
+bool oCGoCptOmniLight::Serialize(oISerializer& s)
 {
 	if (!oCGoCptLightBase::Serialize(s))
 		return false;
@@ -564,7 +564,7 @@ void oCGoCptDirectionnalLight::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGoCptDirectionnalLight)
 
-	oCGoCptDirectionnalLight::oCGoCptDirectionnalLight()
+oCGoCptDirectionnalLight::oCGoCptDirectionnalLight()
 {
 	m_oNode.SetExtent(oCVec2(m_fShadowExtent, m_fShadowExtent));
 	m_oNode.m_fNear = m_fShadowNear;

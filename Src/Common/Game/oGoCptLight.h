@@ -44,8 +44,7 @@ struct oC3dLightBaseShadow
 class oCGoCptLightBase : public oCGoComponent
 {
 	oREFLECTED_VIRTUAL_CLASS(oCGoCptLightBase, oCGoComponent, 22074866)
-		oREFLECTED_ABSTRACT
-		public : oCGoCptLightBase() = default;
+	oREFLECTED_ABSTRACT public : oCGoCptLightBase() = default;
 	~oCGoCptLightBase() override = default;
 
 	// The component part, then the light's fields by stored minor (1.17
@@ -158,7 +157,9 @@ private:
 // distance + falloff (metres); the falloff stays in [0, distance].
 class oCGoCptSpotLight : public oCGoCptLightBase
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGoCptSpotLight, oCGoCptLightBase, 22083622) public : oCGoCptSpotLight();
+	oREFLECTED_VIRTUAL_CLASS(oCGoCptSpotLight, oCGoCptLightBase, 22083622)
+public:
+	oCGoCptSpotLight();
 
 	bool Serialize(oISerializer& s) override;
 	bool OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info) override;
@@ -203,7 +204,9 @@ private:
 // clamped), placed at the translation plus an offset.
 class oCGoCptOmniLight : public oCGoCptLightBase
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGoCptOmniLight, oCGoCptLightBase, 4277193) public : oCGoCptOmniLight() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCGoCptOmniLight, oCGoCptLightBase, 4277193)
+public:
+	oCGoCptOmniLight() = default;
 
 	bool Serialize(oISerializer& s) override;
 	bool OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info) override;
@@ -235,7 +238,9 @@ private:
 // A directional light with a square shadow box (metres).
 class oCGoCptDirectionnalLight : public oCGoCptLightBase
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGoCptDirectionnalLight, oCGoCptLightBase, 23906462) public : oCGoCptDirectionnalLight();
+	oREFLECTED_VIRTUAL_CLASS(oCGoCptDirectionnalLight, oCGoCptLightBase, 23906462)
+public:
+	oCGoCptDirectionnalLight();
 
 	bool Serialize(oISerializer& s) override;
 	oC3dLightBase* OnCreateLight() override;
@@ -264,7 +269,9 @@ private:
 
 class oCGoCptAmbientLight : public oCGoCptLightBase
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGoCptAmbientLight, oCGoCptLightBase, 279378088) public : oCGoCptAmbientLight() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCGoCptAmbientLight, oCGoCptLightBase, 279378088)
+public:
+	oCGoCptAmbientLight() = default;
 
 	bool Serialize(oISerializer& s) override { return oCGoCptLightBase::Serialize(s); }
 	oC3dLightBase* OnCreateLight() override { return &m_oNode; }

@@ -39,7 +39,7 @@ void oCGoStateBaseLight::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGoStateBaseLight)
 
-	bool oCGoStateBaseLight::Serialize(oISerializer& s)
+bool oCGoStateBaseLight::Serialize(oISerializer& s)
 {
 	if (!oIGoState::Serialize(s) || !s.Serialize(m_bVisible, "m_bVisible"))
 		return false;
@@ -56,9 +56,9 @@ oREGISTER_CLASS(oCGoStateBaseLight)
 void oCLightControllerGo::StaticConstructor(oCMetaClass& meta) { meta.SetLabel("Light controller"); }
 oREGISTER_CLASS(oCLightControllerGo)
 
-	// --- oCBaseLightGo --------------------------------------------------------------------
+// --- oCBaseLightGo --------------------------------------------------------------------
 
-	void oCBaseLightGo::StaticConstructor(oCMetaClass& meta)
+void oCBaseLightGo::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel("Light base");
 	meta.SetVersion(oCVersion(1, 6));
@@ -75,7 +75,7 @@ oREGISTER_CLASS(oCLightControllerGo)
 }
 oREGISTER_CLASS(oCBaseLightGo)
 
-	oCBaseLightGo::oCBaseLightGo(oCGoCptLightBase& light)
+oCBaseLightGo::oCBaseLightGo(oCGoCptLightBase& light)
 	: m_pLensFlarePosGo(*this, oSGoPtrContext::Default), m_pController(*this, oSGoPtrContext::Default), m_rLight(light)
 {
 	AddExistingComponent(m_oLensFlare, oCTStrLiteral<char>("Lens flare"));
@@ -294,7 +294,7 @@ void oCSpotLightGo::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCSpotLightGo)
 
-	oCSpotLightGo::oCSpotLightGo()
+oCSpotLightGo::oCSpotLightGo()
 	: oCBaseLightGo(m_oSpot)
 {
 	AddExistingComponent(m_oSpot, oCTStrLiteral<char>("Spot"));
@@ -322,7 +322,7 @@ void oCSpotLightGo::SetInitialRot(oCQuaternion const& rot)
 void oCOmniLightGo::StaticConstructor(oCMetaClass& meta) { oMarkObsoleteLightClass(meta, "Omni light", oIcons::OmniLight); }
 oREGISTER_CLASS(oCOmniLightGo)
 
-	oCOmniLightGo::oCOmniLightGo()
+oCOmniLightGo::oCOmniLightGo()
 	: oCBaseLightGo(m_oOmni)
 {
 	AddExistingComponent(m_oOmni, oCTStrLiteral<char>("Omni"));
@@ -345,7 +345,7 @@ oCAxisFreedom oCOmniLightGo::GetRotFreedom() const { return oCAxisFreedom(false,
 void oCDirectionnalLightGo::StaticConstructor(oCMetaClass& meta) { oMarkObsoleteLightClass(meta, "Directional light", oIcons::DirLight); }
 oREGISTER_CLASS(oCDirectionnalLightGo)
 
-	oCDirectionnalLightGo::oCDirectionnalLightGo()
+oCDirectionnalLightGo::oCDirectionnalLightGo()
 	: oCBaseLightGo(m_oDirectional)
 {
 	AddExistingComponent(m_oDirectional, oCTStrLiteral<char>("Directional"));
@@ -373,7 +373,7 @@ void oCDirectionnalLightGo::SetInitialRot(oCQuaternion const& rot)
 void oCAmbientLightGo::StaticConstructor(oCMetaClass& meta) { oMarkObsoleteLightClass(meta, "Ambient light", oIcons::AmbientLight); }
 oREGISTER_CLASS(oCAmbientLightGo)
 
-	oCAmbientLightGo::oCAmbientLightGo()
+oCAmbientLightGo::oCAmbientLightGo()
 	: oCBaseLightGo(m_oAmbient)
 {
 	AddExistingComponent(m_oAmbient, oCTStrLiteral<char>("Ambient"));
@@ -388,7 +388,7 @@ void oCLightGo::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCLightGo)
 
-	oCLightGo::oCLightGo()
+oCLightGo::oCLightGo()
 {
 	AddExistingComponent(m_oOmni, oCTStrLiteral<char>("Omni light"));
 	AddExistingComponent(m_oSpot, oCTStrLiteral<char>("Spot light"));

@@ -28,7 +28,9 @@ class oCBaseLightGo;
 // The run-time state a save keeps of a light.
 class oCGoStateBaseLight : public oIGoState
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGoStateBaseLight, oIGoState, 112034394) public : oCGoStateBaseLight() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCGoStateBaseLight, oIGoState, 112034394)
+public:
+	oCGoStateBaseLight() = default;
 	// The base part, the visible flag, then (from minor 1) camera enabled.
 	bool Serialize(oISerializer& s) override;
 
@@ -41,8 +43,7 @@ class oCGoStateBaseLight : public oIGoState
 class oCLightControllerGo : public oIImmaterialGo
 {
 	oREFLECTED_VIRTUAL_CLASS(oCLightControllerGo, oIImmaterialGo, 142081560)
-		oREFLECTED_ABSTRACT
-		public : oCLightControllerGo() = default;
+	oREFLECTED_ABSTRACT public : oCLightControllerGo() = default;
 	virtual void OnLightVisibilityUpdate(oCBaseLightGo& light) {}
 	virtual void OnLightStateLoaded(oCBaseLightGo& light) {}
 	virtual void OnLightGameStart(oCBaseLightGo& light) {}
@@ -52,8 +53,7 @@ class oCLightControllerGo : public oIImmaterialGo
 class oCBaseLightGo : public oCGameObject
 {
 	oREFLECTED_VIRTUAL_CLASS(oCBaseLightGo, oCGameObject, 27108610)
-		oREFLECTED_ABSTRACT
-		public : explicit oCBaseLightGo(oCGoCptLightBase& light);
+	oREFLECTED_ABSTRACT public : explicit oCBaseLightGo(oCGoCptLightBase& light);
 	~oCBaseLightGo() override = default;
 
 	// The object part, then the placement and the light's own fields by
@@ -138,7 +138,9 @@ private:
 
 class oCSpotLightGo : public oCBaseLightGo
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSpotLightGo, oCBaseLightGo, 27108416) public : oCSpotLightGo();
+	oREFLECTED_VIRTUAL_CLASS(oCSpotLightGo, oCBaseLightGo, 27108416)
+public:
+	oCSpotLightGo();
 	bool Serialize(oISerializer& s) override { return oCBaseLightGo::Serialize(s) && _SerializeComponent(s); }
 	void OnGameRegister() override;
 	void SetInitialPos(oCVec3 const& pos) override;
@@ -162,7 +164,9 @@ private:
 
 class oCOmniLightGo : public oCBaseLightGo
 {
-	oREFLECTED_VIRTUAL_CLASS(oCOmniLightGo, oCBaseLightGo, 27108298) public : oCOmniLightGo();
+	oREFLECTED_VIRTUAL_CLASS(oCOmniLightGo, oCBaseLightGo, 27108298)
+public:
+	oCOmniLightGo();
 	bool Serialize(oISerializer& s) override { return oCBaseLightGo::Serialize(s) && _SerializeComponent(s); }
 	void OnGameRegister() override;
 	void SetInitialPos(oCVec3 const& pos) override;
@@ -181,7 +185,9 @@ private:
 
 class oCDirectionnalLightGo : public oCBaseLightGo
 {
-	oREFLECTED_VIRTUAL_CLASS(oCDirectionnalLightGo, oCBaseLightGo, 27108432) public : oCDirectionnalLightGo();
+	oREFLECTED_VIRTUAL_CLASS(oCDirectionnalLightGo, oCBaseLightGo, 27108432)
+public:
+	oCDirectionnalLightGo();
 	bool Serialize(oISerializer& s) override { return oCBaseLightGo::Serialize(s) && _SerializeComponent(s); }
 	void OnGameRegister() override;
 	void SetInitialPos(oCVec3 const& pos) override;
@@ -198,7 +204,9 @@ private:
 
 class oCAmbientLightGo : public oCBaseLightGo
 {
-	oREFLECTED_VIRTUAL_CLASS(oCAmbientLightGo, oCBaseLightGo, 279377747) public : oCAmbientLightGo();
+	oREFLECTED_VIRTUAL_CLASS(oCAmbientLightGo, oCBaseLightGo, 279377747)
+public:
+	oCAmbientLightGo();
 	bool Serialize(oISerializer& s) override { return oCBaseLightGo::Serialize(s) && _SerializeComponent(s); }
 	oCGoCptAmbientLight& GrabAmbient() { return m_oAmbient; }
 
@@ -210,7 +218,9 @@ private:
 // components, each stays as its visible-on-start flag left it.
 class oCLightGo : public oCGameObject
 {
-	oREFLECTED_VIRTUAL_CLASS(oCLightGo, oCGameObject, 5485820) public : oCLightGo();
+	oREFLECTED_VIRTUAL_CLASS(oCLightGo, oCGameObject, 5485820)
+public:
+	oCLightGo();
 	// The object part, the position, the omni, then by stored minor: the
 	// spot (1), the rotation (2), the directional (3).
 	bool Serialize(oISerializer& s) override;

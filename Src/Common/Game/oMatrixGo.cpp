@@ -13,7 +13,7 @@
 void oCMatrixGo::StaticConstructor(oCMetaClass& meta) { meta.SetLabel("Matrix"); }
 oREGISTER_CLASS(oCMatrixGo)
 
-	bool oCMatrixGo::Serialize(oISerializer& s)
+bool oCMatrixGo::Serialize(oISerializer& s)
 {
 	return oCGameObject::Serialize(s) && oSTSerialize<oCMatrix4>::Serialize(s, m_m4InitialMatrix, nullptr) &&
 		   oSTSerialize<oCQuaternion>::Serialize(s, m_qInitialRot, nullptr);
@@ -30,7 +30,7 @@ void oCMatrixGo::SetInitialRot(oCQuaternion const& rot)
 void oCDynMatrixGo::StaticConstructor(oCMetaClass& meta) { meta.SetLabel("Dynamic matrix"); }
 oREGISTER_CLASS(oCDynMatrixGo)
 
-	void oCDynMatrixGo::OnGameRegister()
+void oCDynMatrixGo::OnGameRegister()
 {
 	oCMatrixGo::OnGameRegister();
 	_ResetCurrentTransform();
@@ -74,11 +74,12 @@ void oCExtentGo::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel("Extent");
 	// Not stored by name: the id only tells the attribute apart in the editor.
-	oREGISTER_ATTRIBUTE(meta, oCExtentGo, m_oExtent, oIMetaItem::GetNewDynamicId())->SetUnit(oCUnit::M);
+	oREGISTER_ATTRIBUTE(meta, oCExtentGo, m_oExtent, oIMetaItem::GetNewDynamicId())
+	->SetUnit(oCUnit::M);
 }
 oREGISTER_CLASS(oCExtentGo)
 
-	bool oCExtentGo::Serialize(oISerializer& s)
+bool oCExtentGo::Serialize(oISerializer& s)
 {
 	if (!oCMatrixGo::Serialize(s) || !oSTSerialize<oCExtentUnion>::Serialize(s, m_oExtent, nullptr))
 		return false;

@@ -19,7 +19,7 @@ void oCPosRotGo::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCPosRotGo)
 
-	bool oCPosRotGo::Serialize(oISerializer& s)
+bool oCPosRotGo::Serialize(oISerializer& s)
 {
 	return oCGameObject::Serialize(s) && oSTSerialize<oCVec3>::Serialize(s, m_v3InitialPos, nullptr) &&
 		   oSTSerialize<oCQuaternion>::Serialize(s, m_qInitialRot, nullptr);
@@ -43,7 +43,7 @@ oCVec3 oCPosRotGo::TransformInitialPosition(oCVec3 const& local) const { return 
 void oCDynPosRotGo::StaticConstructor(oCMetaClass& meta) { meta.SetLabel("Dynamic position-rotation"); }
 oREGISTER_CLASS(oCDynPosRotGo)
 
-	bool oCDynPosRotGo::Serialize(oISerializer& s)
+bool oCDynPosRotGo::Serialize(oISerializer& s)
 {
 	if (!oCPosRotGo::Serialize(s))
 		return false;
@@ -106,7 +106,7 @@ void oCDummyGo::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCDummyGo)
 
-	bool oCDummyGo::Serialize(oISerializer& s)
+bool oCDummyGo::Serialize(oISerializer& s)
 {
 	if (!oCDynPosRotGo::Serialize(s))
 		return false;

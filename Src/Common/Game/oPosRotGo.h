@@ -24,8 +24,7 @@
 class oCPosRotGo : public oCGameObject
 {
 	oREFLECTED_VIRTUAL_CLASS(oCPosRotGo, oCGameObject, 5488622)
-		oREFLECTED_ABSTRACT
-		public : oCPosRotGo() = default;
+	oREFLECTED_ABSTRACT public : oCPosRotGo() = default;
 
 	// The game-object part, the initial position and the initial rotation.
 	bool Serialize(oISerializer& s) override;
@@ -51,8 +50,7 @@ protected:
 class oCDynPosRotGo : public oCPosRotGo
 {
 	oREFLECTED_VIRTUAL_CLASS(oCDynPosRotGo, oCPosRotGo, 120071811)
-		oREFLECTED_ABSTRACT
-		public : oCDynPosRotGo() = default;
+	oREFLECTED_ABSTRACT public : oCDynPosRotGo() = default;
 
 	// Stores nothing of its own; a read sets the current transform to the
 	// initial one.
@@ -87,7 +85,9 @@ protected:
 
 class oCDummyGo : public oCDynPosRotGo
 {
-	oREFLECTED_VIRTUAL_CLASS(oCDummyGo, oCDynPosRotGo, 104859708) public : oCDummyGo() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCDummyGo, oCDynPosRotGo, 104859708)
+public:
+	oCDummyGo() = default;
 
 	// Nothing of its own; files of minors 1 to 3 carry an icon texture, a
 	// colour, a float (2 and 3) and a bool (3), read and dropped.

@@ -10,7 +10,7 @@
 void oCSpawnableSettings::StaticConstructor(oCMetaClass& meta) { meta.SetLabel("Spawnable Settings"); }
 oREGISTER_CLASS(oCSpawnableSettings)
 
-	void oCSpawnableSettings::SetGoOwner(oCGameObject& owner)
+void oCSpawnableSettings::SetGoOwner(oCGameObject& owner)
 {
 	m_pGoOwner = &owner;
 	SetActualOwner(&owner);
@@ -25,14 +25,14 @@ oCSpawnData* oCSpawnableSettings::NewSpawnData() const { return oNew<oCSpawnData
 void oCSpawnData::StaticConstructor(oCMetaClass& meta) { meta.SetLabel("Spawn Data"); }
 oREGISTER_CLASS(oCSpawnData)
 
-	// --- oCSpawnable ------------------------------------------------------------------------
+// --- oCSpawnable ------------------------------------------------------------------------
 
-	void oCSpawnable::StaticConstructor(oCMetaClass&)
+void oCSpawnable::StaticConstructor(oCMetaClass&)
 {
 }
 oREGISTER_CLASS(oCSpawnable)
 
-	void oCSpawnable::Despawn(bool now)
+void oCSpawnable::Despawn(bool now)
 {
 	if (m_pSpawner)
 		m_pSpawner->AskDespawn(*this, now);
@@ -43,7 +43,7 @@ oREGISTER_CLASS(oCSpawnable)
 void oCSpawner::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCSpawner)
 
-	oCSpawner::~oCSpawner()
+oCSpawner::~oCSpawner()
 {
 	if (unsigned const left = m_oSpawned.GetLength())
 	{

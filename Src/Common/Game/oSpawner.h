@@ -37,7 +37,9 @@ class oCSpawner;
 // through the game object that owns the settings.
 class oCSpawnableSettings : public oISerializable, public oCGoPtrOwnerRelay
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSpawnableSettings, oISerializable, 205152176) public : oCSpawnableSettings() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCSpawnableSettings, oISerializable, 205152176)
+public:
+	oCSpawnableSettings() = default;
 	// A copy keeps the same owner.
 	oCSpawnableSettings(oCSpawnableSettings const&) = default;
 	oCSpawnableSettings& operator=(oCSpawnableSettings const&) = default;
@@ -65,7 +67,9 @@ private:
 // The per-spawn parameters handed to a new object's Init.
 class oCSpawnData : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSpawnData, oISerializable, 205152173) public : oCSpawnData() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCSpawnData, oISerializable, 205152173)
+public:
+	oCSpawnData() = default;
 	oCSpawnData(oCSpawnData const&) = delete;
 	oCSpawnData& operator=(oCSpawnData const&) = delete;
 	~oCSpawnData() override = default;
@@ -74,7 +78,9 @@ class oCSpawnData : public oISerializable
 // A spawned object. Only settings (or code of their kind) create one.
 class oCSpawnable : public oCTNodeListNode<oCSpawnable>
 {
-	oREFLECTED_VIRTUAL_ROOT_CLASS(oCSpawnable, 205152170) public : explicit oCSpawnable(oCSpawnableSettings const& settings)
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oCSpawnable, 205152170)
+public:
+	explicit oCSpawnable(oCSpawnableSettings const& settings)
 		: m_pSettings(&settings)
 	{
 	}
@@ -112,7 +118,9 @@ private:
 // The owner of the objects it spawned. Can itself sit in a node list.
 class oCSpawner : public oCTNodeListNode<oCSpawner>
 {
-	oREFLECTED_CLASS(oCSpawner, oCNullClass, 205236841) public : oCSpawner() = default;
+	oREFLECTED_CLASS(oCSpawner, oCNullClass, 205236841)
+public:
+	oCSpawner() = default;
 	oCSpawner(oCSpawner const&) = delete;
 	oCSpawner& operator=(oCSpawner const&) = delete;
 	// Despawns what is left (reported: the users should have done it) and

@@ -26,7 +26,7 @@ void oCSpotLightShadowMaskGo::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCSpotLightShadowMaskGo)
 
-	oCSpotLightShadowMaskGo::oCSpotLightShadowMaskGo()
+oCSpotLightShadowMaskGo::oCSpotLightShadowMaskGo()
 	: m_pLight(*this, oSGoPtrContext::Default), m_pCamera(*this, oSGoPtrContext::Default)
 {
 }
@@ -263,7 +263,7 @@ void oCSpotLightShadowMaskCineBloc::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCSpotLightShadowMaskCineBloc)
 
-	oCSpotLightShadowMaskCineBloc::oCSpotLightShadowMaskCineBloc()
+oCSpotLightShadowMaskCineBloc::oCSpotLightShadowMaskCineBloc()
 	: oIDurationCineBloc(1.f), m_pShadowMask(*this, oSGoPtrContext::Default)
 {
 }

@@ -21,9 +21,10 @@
 
 class oCSpotLightShadowMaskGo : public oCMatrixGo
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSpotLightShadowMaskGo, oCMatrixGo, 27108611) public :
-		// A hundredth of a radian under a right angle.
-		static constexpr float c_fMaxHalfAngle = 1.5607964f;
+	oREFLECTED_VIRTUAL_CLASS(oCSpotLightShadowMaskGo, oCMatrixGo, 27108611)
+public:
+	// A hundredth of a radian under a right angle.
+	static constexpr float c_fMaxHalfAngle = 1.5607964f;
 	// Without a light: a quarter of pi.
 	static constexpr float c_fDefaultHalfAngle = 0.7853982f;
 
@@ -91,7 +92,9 @@ private:
 // Activates a mask on entering, deactivates it on exiting.
 class oCSpotLightShadowMaskCineBloc : public oIDurationCineBloc
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSpotLightShadowMaskCineBloc, oIDurationCineBloc, 133890105) public : oCSpotLightShadowMaskCineBloc();
+	oREFLECTED_VIRTUAL_CLASS(oCSpotLightShadowMaskCineBloc, oIDurationCineBloc, 133890105)
+public:
+	oCSpotLightShadowMaskCineBloc();
 
 	// The duration block, then the mask reference.
 	bool Serialize(oISerializer& s) override;

@@ -38,7 +38,7 @@ void oCGoStateStaticMesh::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGoStateStaticMesh)
 
-	bool oCGoStateStaticMesh::Serialize(oISerializer& s)
+bool oCGoStateStaticMesh::Serialize(oISerializer& s)
 {
 	if (!oIGoState::Serialize(s) || !s.Serialize(m_bVisible, "m_bVisible"))
 		return false;
@@ -84,7 +84,7 @@ void oCStaticMeshGO::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCStaticMeshGO)
 
-	oCStaticMeshGO::oCStaticMeshGO()
+oCStaticMeshGO::oCStaticMeshGO()
 {
 	AddExistingComponent(m_oGeometry, oCTStr<char>("Geometry"));
 	m_oGeometry.SetScaleChangedCall(oCTCall1<oCGoCptGeometry&>(this, &oCStaticMeshGO::_GeometryScaleChanged));

@@ -24,7 +24,9 @@ class oCMesh;
 // The saved run-time state of a static mesh.
 class oCGoStateStaticMesh : public oIGoState
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGoStateStaticMesh, oIGoState, 112459609) public : static constexpr unsigned c_uMinor = 2;
+	oREFLECTED_VIRTUAL_CLASS(oCGoStateStaticMesh, oIGoState, 112459609)
+public:
+	static constexpr unsigned c_uMinor = 2;
 	bool Serialize(oISerializer& s) override;
 
 	oCTriBool m_bSelfIllumActivated;
@@ -37,7 +39,9 @@ class oCGoStateStaticMesh : public oIGoState
 
 class oCStaticMeshGO : public oCGameObject
 {
-	oREFLECTED_VIRTUAL_CLASS(oCStaticMeshGO, oCGameObject, 5722) public : static constexpr unsigned c_uMinor = 13;
+	oREFLECTED_VIRTUAL_CLASS(oCStaticMeshGO, oCGameObject, 5722)
+public:
+	static constexpr unsigned c_uMinor = 13;
 
 	oCStaticMeshGO();
 	~oCStaticMeshGO() override;
@@ -121,7 +125,9 @@ private:
 
 class oCLightmapGO : public oCGameObject
 {
-	oREFLECTED_VIRTUAL_CLASS(oCLightmapGO, oCGameObject, 15722) public : oCLightmapGO() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCLightmapGO, oCGameObject, 15722)
+public:
+	oCLightmapGO() = default;
 	// Nothing is baked by this program.
 	void ComputeLightmap() {}
 

@@ -17,7 +17,7 @@
 void oCEntitySettingsGoPtr::StaticConstructor(oCMetaClass& meta) { meta.SetLabel("Pointer to entity settings GO"); }
 oREGISTER_CLASS(oCEntitySettingsGoPtr)
 
-	oCEntitySettingsGoPtr::oCEntitySettingsGoPtr() : m_oPtr(*this, static_cast<oCEntitySettingsGo*>(nullptr), oSGoPtrContext::Default)
+oCEntitySettingsGoPtr::oCEntitySettingsGoPtr() : m_oPtr(*this, static_cast<oCEntitySettingsGo*>(nullptr), oSGoPtrContext::Default)
 {}
 
 bool oCEntitySettingsGoPtr::Serialize(oISerializer& s) { return oISerializable::Serialize(s) && m_oPtr.Serialize(s, "m_oPtr"); }
@@ -54,7 +54,7 @@ void oCEntitySettings::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCEntitySettings)
 
-	oCEntitySettings::~oCEntitySettings()
+oCEntitySettings::~oCEntitySettings()
 {
 	for (oCEntitySettingsGoPtr* model : m_apModels)
 		oISerializable::DestroyObject(model);
@@ -401,7 +401,7 @@ void oCEntitySpawnData::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCEntitySpawnData)
 
-	bool oCEntitySpawnData::Serialize(oISerializer& s)
+bool oCEntitySpawnData::Serialize(oISerializer& s)
 {
 	if (!oCSpawnData::Serialize(s) || !oSTSerialize<oCVec3>::Serialize(s, m_v3Position, "m_v3Position"))
 		return false;
@@ -441,7 +441,7 @@ oREGISTER_CLASS(oCEntitySpawnData)
 void oCEntity::StaticConstructor(oCMetaClass& meta) { meta.SetIcon(oIcons::Entity); }
 oREGISTER_CLASS(oCEntity)
 
-	namespace
+namespace
 {
 	typedef oCTArrayScheduleStep<oCEntity, &oCEntity::_VelocityUpdate> oTVelocityStep;
 
@@ -812,7 +812,7 @@ void oCEntitySettingsGo::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCEntitySettingsGo)
 
-	bool oCEntitySettingsGo::Serialize(oISerializer& s)
+bool oCEntitySettingsGo::Serialize(oISerializer& s)
 {
 	return oCPosRotGo::Serialize(s) && s.Serialize(m_oEntitySettings, "m_oEntitySettings");
 }

@@ -49,7 +49,9 @@ public:
 // The serialized reference of a template to one of its models.
 class oCEntitySettingsGoPtr : public oISerializable, public oCGoPtrOwnerRelay
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEntitySettingsGoPtr, oISerializable, 231683788) public : oCEntitySettingsGoPtr();
+	oREFLECTED_VIRTUAL_CLASS(oCEntitySettingsGoPtr, oISerializable, 231683788)
+public:
+	oCEntitySettingsGoPtr();
 	oCEntitySettingsGoPtr(oCEntitySettingsGoPtr const&) = delete;
 	oCEntitySettingsGoPtr& operator=(oCEntitySettingsGoPtr const&) = delete;
 
@@ -80,7 +82,9 @@ private:
 
 class oCEntitySettings : public oCSpawnableSettings
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEntitySettings, oCSpawnableSettings, 205233578) public : oCEntitySettings() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCEntitySettings, oCSpawnableSettings, 205233578)
+public:
+	oCEntitySettings() = default;
 	oCEntitySettings(oCEntitySettings const&) = delete;
 	oCEntitySettings& operator=(oCEntitySettings const&) = delete;
 	// Deletes the models and the own entries.
@@ -156,7 +160,9 @@ private:
 // What a spawner hands a new entity.
 class oCEntitySpawnData : public oCSpawnData
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEntitySpawnData, oCSpawnData, 45198176) public : typedef oCTCall0<oCTVector<oCEntityCpntPersistentData*> const&> oTRecordProvider;
+	oREFLECTED_VIRTUAL_CLASS(oCEntitySpawnData, oCSpawnData, 45198176)
+public:
+	typedef oCTCall0<oCTVector<oCEntityCpntPersistentData*> const&> oTRecordProvider;
 	oCEntitySpawnData() = default;
 
 	// Position, orientation (minor 2 on; a vector before, dropped), a dropped
@@ -172,7 +178,9 @@ class oCEntitySpawnData : public oCSpawnData
 
 class oCEntity : public oCSpawnable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEntity, oCSpawnable, 85222487) public : typedef void (oCEntity::*oTState)(int event);
+	oREFLECTED_VIRTUAL_CLASS(oCEntity, oCSpawnable, 85222487)
+public:
+	typedef void (oCEntity::*oTState)(int event);
 	enum EStateEvent
 	{
 		Enter = 0,
@@ -294,7 +302,9 @@ private:
 // A level object that only holds a template: an entity model.
 class oCEntitySettingsGo : public oCPosRotGo
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEntitySettingsGo, oCPosRotGo, 207501650) public : oCEntitySettingsGo() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCEntitySettingsGo, oCPosRotGo, 207501650)
+public:
+	oCEntitySettingsGo() = default;
 	oCEntitySettingsGo(oCEntitySettingsGo const&) = delete;
 	oCEntitySettingsGo& operator=(oCEntitySettingsGo const&) = delete;
 

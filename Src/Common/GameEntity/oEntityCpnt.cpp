@@ -23,7 +23,7 @@ void oIEntityCpntSettings::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oIEntityCpntSettings)
 
-	oIEntityCpntSettings::oIEntityCpntSettings()
+oIEntityCpntSettings::oIEntityCpntSettings()
 {
 	m_oActivationTarget.SetOwner(*this);
 	m_oDeactivationTarget.SetOwner(*this);
@@ -205,7 +205,7 @@ void oCEntityCpntPersistentData::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCEntityCpntPersistentData)
 
-	bool oCEntityCpntPersistentData::Serialize(oISerializer& s)
+bool oCEntityCpntPersistentData::Serialize(oISerializer& s)
 {
 	return oISerializable::Serialize(s) && oSTSerialize<oCHashId>::Serialize(s, m_oName, "m_oName") &&
 		   s.Serialize(m_bActivated, "m_bActivated");
@@ -252,7 +252,7 @@ void oCEntityCpntPersistentData::Sc_ToggleActivation()
 void oIEntityCpnt::StaticConstructor(oCMetaClass& meta) { meta.SetIcon(oIcons::EntityCpnt); }
 oREGISTER_CLASS(oIEntityCpnt)
 
-	namespace
+namespace
 {
 	enum : unsigned
 	{

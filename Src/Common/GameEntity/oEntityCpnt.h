@@ -75,8 +75,7 @@ class oIEntityCpnt;
 class oIEntityCpntSettings : public oISerializable, public oCGoPtrOwnerRelay
 {
 	oREFLECTED_VIRTUAL_CLASS(oIEntityCpntSettings, oISerializable, 207651625)
-		oREFLECTED_ABSTRACT
-		public : static constexpr unsigned c_uMinor = 6;
+	oREFLECTED_ABSTRACT public : static constexpr unsigned c_uMinor = 6;
 
 	oIEntityCpntSettings();
 	// Never copied: components are made by NewCpnt only.
@@ -181,7 +180,9 @@ private:
 // across despawns; scripts switch it through Sc_* even while despawned.
 class oCEntityCpntPersistentData : public oISerializable, public oCGoPtrOwnerRelay
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntPersistentData, oISerializable, 223463865) public : oCEntityCpntPersistentData() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntPersistentData, oISerializable, 223463865)
+public:
+	oCEntityCpntPersistentData() = default;
 	oCEntityCpntPersistentData(oCEntityCpntPersistentData const&) = delete;
 	oCEntityCpntPersistentData& operator=(oCEntityCpntPersistentData const&) = delete;
 
@@ -217,8 +218,7 @@ private:
 class oIEntityCpnt
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oIEntityCpnt, 207651628)
-		oREFLECTED_ABSTRACT
-		private :
+	oREFLECTED_ABSTRACT private :
 		// What every update reads comes first, on the object's first cache line
 		// with its virtual table.
 		oCEntity* m_pEntity = nullptr; // not owned

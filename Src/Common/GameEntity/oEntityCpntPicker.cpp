@@ -18,7 +18,7 @@ void oCEntityCpntPicker::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCEntityCpntPicker)
 
-	bool oCEntityCpntPicker::Serialize(oISerializer& s)
+bool oCEntityCpntPicker::Serialize(oISerializer& s)
 {
 	return oISerializable::Serialize(s) && oSTSerialize<oCHashId>::Serialize(s, m_oSelected, "m_oSelected") &&
 		   oSTSerialize<oCHashId>::Serialize(s, m_oManual, "m_oManual");
@@ -152,7 +152,7 @@ void oCEntityCpntValuePicker::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCEntityCpntValuePicker)
 
-	bool oCEntityCpntValuePicker::Serialize(oISerializer& s)
+bool oCEntityCpntValuePicker::Serialize(oISerializer& s)
 {
 	if (!oISerializable::Serialize(s) || !oSTSerialize<oCHashId>::Serialize(s, m_oCpntName, "m_oCpntName") ||
 		!s.Serialize(m_iSignalId, "m_iSignalId"))

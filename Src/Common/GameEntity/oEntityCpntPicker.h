@@ -32,7 +32,9 @@ class oIMetaClass;
 
 class oCEntityCpntPicker : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntPicker, oISerializable, 228062177) public : oCEntityCpntPicker() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntPicker, oISerializable, 228062177)
+public:
+	oCEntityCpntPicker() = default;
 	explicit oCEntityCpntPicker(oIEntityCpntSettings& owner) : m_pOwner(&owner) {}
 	oCEntityCpntPicker(oCEntityCpntPicker const&) = delete;
 	oCEntityCpntPicker& operator=(oCEntityCpntPicker const&) = delete;
@@ -83,7 +85,9 @@ private:
 
 class oCEntityCpntValuePicker : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntValuePicker, oISerializable, 228062178) public : oCEntityCpntValuePicker() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntValuePicker, oISerializable, 228062178)
+public:
+	oCEntityCpntValuePicker() = default;
 	oCEntityCpntValuePicker(oCEntityCpntValuePicker const&) = delete;
 	oCEntityCpntValuePicker& operator=(oCEntityCpntValuePicker const&) = delete;
 

@@ -43,7 +43,7 @@ oENTITY_CATEGORY(oGetGameEntityCategory, "Game Entity", oIcons::Entity)
 
 #undef oENTITY_CATEGORY
 
-	oCTStr<char> oSEntityEventScope::GetLabel(unsigned scope)
+oCTStr<char> oSEntityEventScope::GetLabel(unsigned scope)
 {
 	switch (scope)
 	{

@@ -62,8 +62,8 @@ struct oSEntityEventScope
 };
 oDECLARE_ENUM(oSEntityEventScope::EType, oSEntityEventScope::c_uClassId)
 
-	// Anything an animation player can blend to.
-	class oIEntityCpntBlendable
+// Anything an animation player can blend to.
+class oIEntityCpntBlendable
 {
 public:
 	virtual ~oIEntityCpntBlendable() = default;

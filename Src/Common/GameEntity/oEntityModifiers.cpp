@@ -5,20 +5,31 @@
 #include "Serialization/oValueTypeSerialize.h"
 
 void oIEntityModifier::StaticConstructor(oCMetaClass& meta) { meta.SetLabel("Modifier"); }
-oREGISTER_CLASS(oIEntityModifier) void oCEntityFloatModifier::StaticConstructor(oCMetaClass& meta) { meta.SetLabel("Float Modifier"); }
-oREGISTER_CLASS(oCEntityFloatModifier) void oCEntityVec3Modifier::StaticConstructor(oCMetaClass& meta) { meta.SetLabel("Vec3 Modifier"); }
-oREGISTER_CLASS(oCEntityVec3Modifier) void oIEntityModifierComputer::StaticConstructor(oCMetaClass&) {}
-oREGISTER_CLASS(oIEntityModifierComputer) void oCEntityModifierFloatAddComputer::StaticConstructor(oCMetaClass&) {}
-oREGISTER_CLASS(oCEntityModifierFloatAddComputer) void oCEntityModifierFloatMulComputer::StaticConstructor(oCMetaClass&) {}
-oREGISTER_CLASS(oCEntityModifierFloatMulComputer) void oCEntityModifierFloatMinComputer::StaticConstructor(oCMetaClass&) {}
-oREGISTER_CLASS(oCEntityModifierFloatMinComputer) void oCEntityModifierFloatMaxComputer::StaticConstructor(oCMetaClass&) {}
-oREGISTER_CLASS(oCEntityModifierFloatMaxComputer) void oCEntityModifierVec3AddComputer::StaticConstructor(oCMetaClass&) {}
-oREGISTER_CLASS(oCEntityModifierVec3AddComputer) void oCEntityModifierSliceCountComputer::StaticConstructor(oCMetaClass&) {}
-oREGISTER_CLASS(oCEntityModifierSliceCountComputer) void oCEntityTempModifier::StaticConstructor(oCMetaClass&) {}
-oREGISTER_CLASS(oCEntityTempModifier) void oCEntityModifiersHolder::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oIEntityModifier)
+void oCEntityFloatModifier::StaticConstructor(oCMetaClass& meta) { meta.SetLabel("Float Modifier"); }
+oREGISTER_CLASS(oCEntityFloatModifier)
+void oCEntityVec3Modifier::StaticConstructor(oCMetaClass& meta) { meta.SetLabel("Vec3 Modifier"); }
+oREGISTER_CLASS(oCEntityVec3Modifier)
+void oIEntityModifierComputer::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oIEntityModifierComputer)
+void oCEntityModifierFloatAddComputer::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCEntityModifierFloatAddComputer)
+void oCEntityModifierFloatMulComputer::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCEntityModifierFloatMulComputer)
+void oCEntityModifierFloatMinComputer::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCEntityModifierFloatMinComputer)
+void oCEntityModifierFloatMaxComputer::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCEntityModifierFloatMaxComputer)
+void oCEntityModifierVec3AddComputer::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCEntityModifierVec3AddComputer)
+void oCEntityModifierSliceCountComputer::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCEntityModifierSliceCountComputer)
+void oCEntityTempModifier::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCEntityTempModifier)
+void oCEntityModifiersHolder::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCEntityModifiersHolder)
 
-	bool oCEntityVec3Modifier::Serialize(oISerializer& s)
+bool oCEntityVec3Modifier::Serialize(oISerializer& s)
 {
 	return oISerializable::Serialize(s) && oSTSerialize<oCVec3>::Serialize(s, m_v3Value, "m_v3Value");
 }

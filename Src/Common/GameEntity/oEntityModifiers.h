@@ -26,15 +26,16 @@
 class oIEntityModifier : public oISerializable
 {
 	oREFLECTED_VIRTUAL_CLASS(oIEntityModifier, oISerializable, 274696935)
-		oREFLECTED_ABSTRACT
-		public : oIEntityModifier() = default;
+	oREFLECTED_ABSTRACT public : oIEntityModifier() = default;
 	oIEntityModifier(oIEntityModifier const&) = delete;
 	oIEntityModifier& operator=(oIEntityModifier const&) = delete;
 };
 
 class oCEntityFloatModifier : public oIEntityModifier
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEntityFloatModifier, oIEntityModifier, 274696937) public : oCEntityFloatModifier() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCEntityFloatModifier, oIEntityModifier, 274696937)
+public:
+	oCEntityFloatModifier() = default;
 	explicit oCEntityFloatModifier(float value) : m_fValue(value) {}
 	bool Serialize(oISerializer& s) override { return oISerializable::Serialize(s) && s.Serialize(m_fValue, "m_fValue"); }
 
@@ -43,7 +44,9 @@ class oCEntityFloatModifier : public oIEntityModifier
 
 class oCEntityVec3Modifier : public oIEntityModifier
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEntityVec3Modifier, oIEntityModifier, 276532031) public : oCEntityVec3Modifier() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCEntityVec3Modifier, oIEntityModifier, 276532031)
+public:
+	oCEntityVec3Modifier() = default;
 	explicit oCEntityVec3Modifier(oCVec3 const& value) : m_v3Value(value) {}
 	bool Serialize(oISerializer& s) override;
 
@@ -54,52 +57,63 @@ class oCEntityVec3Modifier : public oIEntityModifier
 class oIEntityModifierComputer
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oIEntityModifierComputer, 294068015)
-		oREFLECTED_ABSTRACT
-		public : virtual ~oIEntityModifierComputer() = default;
+	oREFLECTED_ABSTRACT public : virtual ~oIEntityModifierComputer() = default;
 	virtual void Apply(oIEntityModifier const& modifier) = 0;
 };
 
 // Float computers skip modifiers of another kind, and so does the vector one.
 class oCEntityModifierFloatAddComputer : public oIEntityModifierComputer
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEntityModifierFloatAddComputer, oIEntityModifierComputer, 294072016) public
-		: void Apply(oIEntityModifier const& modifier) override;
+	oREFLECTED_VIRTUAL_CLASS(oCEntityModifierFloatAddComputer, oIEntityModifierComputer, 294072016)
+public
+	:
+	void Apply(oIEntityModifier const& modifier) override;
 	float m_fResult = 0.f;
 };
 
 class oCEntityModifierFloatMulComputer : public oIEntityModifierComputer
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEntityModifierFloatMulComputer, oIEntityModifierComputer, 294070263) public
-		: void Apply(oIEntityModifier const& modifier) override;
+	oREFLECTED_VIRTUAL_CLASS(oCEntityModifierFloatMulComputer, oIEntityModifierComputer, 294070263)
+public
+	:
+	void Apply(oIEntityModifier const& modifier) override;
 	float m_fResult = 1.f;
 };
 
 class oCEntityModifierFloatMinComputer : public oIEntityModifierComputer
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEntityModifierFloatMinComputer, oIEntityModifierComputer, 295865878) public
-		: void Apply(oIEntityModifier const& modifier) override;
+	oREFLECTED_VIRTUAL_CLASS(oCEntityModifierFloatMinComputer, oIEntityModifierComputer, 295865878)
+public
+	:
+	void Apply(oIEntityModifier const& modifier) override;
 	float m_fResult = 3.4028235e38f;
 };
 
 class oCEntityModifierFloatMaxComputer : public oIEntityModifierComputer
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEntityModifierFloatMaxComputer, oIEntityModifierComputer, 295865973) public
-		: void Apply(oIEntityModifier const& modifier) override;
+	oREFLECTED_VIRTUAL_CLASS(oCEntityModifierFloatMaxComputer, oIEntityModifierComputer, 295865973)
+public
+	:
+	void Apply(oIEntityModifier const& modifier) override;
 	float m_fResult = -3.4028235e38f;
 };
 
 class oCEntityModifierVec3AddComputer : public oIEntityModifierComputer
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEntityModifierVec3AddComputer, oIEntityModifierComputer, 294070769) public
-		: void Apply(oIEntityModifier const& modifier) override;
+	oREFLECTED_VIRTUAL_CLASS(oCEntityModifierVec3AddComputer, oIEntityModifierComputer, 294070769)
+public
+	:
+	void Apply(oIEntityModifier const& modifier) override;
 	oCVec3 m_v3Result = oCVec3(0.f, 0.f, 0.f);
 };
 
 // How many slices of m_fAmount each positive value cuts (truncated).
 class oCEntityModifierSliceCountComputer : public oIEntityModifierComputer
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEntityModifierSliceCountComputer, oIEntityModifierComputer, 294072289) public
-		: void Apply(oIEntityModifier const& modifier) override;
+	oREFLECTED_VIRTUAL_CLASS(oCEntityModifierSliceCountComputer, oIEntityModifierComputer, 294072289)
+public
+	:
+	void Apply(oIEntityModifier const& modifier) override;
 	float m_fAmount = 0.f; // set by the user first
 	float m_fCount = 0.f;
 };
@@ -107,7 +121,9 @@ class oCEntityModifierSliceCountComputer : public oIEntityModifierComputer
 // One timed contribution.
 class oCEntityTempModifier
 {
-	oREFLECTED_CLASS(oCEntityTempModifier, oCNullClass, 274696961) public : void Init(oIEntityModifier const& modifier, float duration)
+	oREFLECTED_CLASS(oCEntityTempModifier, oCNullClass, 274696961)
+public:
+	void Init(oIEntityModifier const& modifier, float duration)
 	{
 		m_pModifier = &modifier;
 		m_fRemaining = duration;
@@ -120,7 +136,9 @@ class oCEntityTempModifier
 
 class oCEntityModifiersHolder
 {
-	oREFLECTED_CLASS(oCEntityModifiersHolder, oCNullClass, 274696950) public : oCEntityModifiersHolder() = default;
+	oREFLECTED_CLASS(oCEntityModifiersHolder, oCNullClass, 274696950)
+public:
+	oCEntityModifiersHolder() = default;
 	oCEntityModifiersHolder(oCEntityModifiersHolder const&) = delete;
 	oCEntityModifiersHolder& operator=(oCEntityModifiersHolder const&) = delete;
 	// Terminate().

@@ -66,9 +66,9 @@ void oEnumStaticConstructor(oCEnumMetaClass& meta, oSEntityEventScope::EType*)
 }
 oREGISTER_ENUM(oSEntityEventScope::EType)
 
-	// --- sender -------------------------------------------------------------------------------
+// --- sender -------------------------------------------------------------------------------
 
-	char const* const oCEntityCpntNamedEventSenderSettings::c_szOldClassName = "oCEntityCpntNamedEventSettings";
+char const* const oCEntityCpntNamedEventSenderSettings::c_szOldClassName = "oCEntityCpntNamedEventSettings";
 
 void oCEntityCpntNamedEventSenderSettings::StaticConstructor(oCMetaClass& meta)
 {
@@ -79,7 +79,7 @@ void oCEntityCpntNamedEventSenderSettings::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCEntityCpntNamedEventSenderSettings)
 
-	oIMetaClass const* oCEntityCpntNamedEventSenderSettings::GetCpntMetaClass() const
+oIMetaClass const* oCEntityCpntNamedEventSenderSettings::GetCpntMetaClass() const
 {
 	return oCTRegisterClass<oCEntityCpntNamedEventSender>::MetaClass();
 }
@@ -117,7 +117,7 @@ void oCEntityCpntNamedEventSenderSettings::GameCheck(oSGameCheck::EType type, oC
 void oCEntityCpntNamedEventSender::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCEntityCpntNamedEventSender)
 
-	void oCEntityCpntNamedEventSender::SetSettings(oIEntityCpntSettings const& settings)
+void oCEntityCpntNamedEventSender::SetSettings(oIEntityCpntSettings const& settings)
 {
 	oIEntityCpnt::SetSettings(settings);
 	m_oEvent.SetName(GetSettingsAs<oCEntityCpntNamedEventSenderSettings>().m_sEventName);
@@ -150,7 +150,7 @@ void oCEntityCpntNamedEventListenerSettings::StaticConstructor(oCMetaClass& meta
 }
 oREGISTER_CLASS(oCEntityCpntNamedEventListenerSettings)
 
-	oCEntityCpntNamedEventListenerSettings::oCEntityCpntNamedEventListenerSettings()
+oCEntityCpntNamedEventListenerSettings::oCEntityCpntNamedEventListenerSettings()
 {
 	// Any sibling: no class filter.
 	m_oTarget.SetOwner(*this);
@@ -193,7 +193,7 @@ void oCEntityCpntNamedEventListenerSettings::OnGameUnregister(oCEntitySettings& 
 void oCEntityCpntNamedEventListener::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCEntityCpntNamedEventListener)
 
-	oCEntityCpntNamedEventListener::~oCEntityCpntNamedEventListener()
+oCEntityCpntNamedEventListener::~oCEntityCpntNamedEventListener()
 {
 	if (m_pChannel)
 		m_pChannel->Remove(this, &oCEntityCpntNamedEventListener::_OnEntityNamedEvent);

@@ -84,7 +84,9 @@ public:
 
 class oCEntityCpntNamedEventSenderSettings : public oIEntityCpntSettings
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntNamedEventSenderSettings, oIEntityCpntSettings, 265537006) public : static constexpr unsigned c_uMinor = 1;
+	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntNamedEventSenderSettings, oIEntityCpntSettings, 265537006)
+public:
+	static constexpr unsigned c_uMinor = 1;
 	// The class name of older files.
 	static char const* const c_szOldClassName; // "oCEntityCpntNamedEventSettings"
 
@@ -110,8 +112,10 @@ class oCEntityCpntNamedEventSenderSettings : public oIEntityCpntSettings
 
 class oCEntityCpntNamedEventListenerSettings : public oIEntityCpntSettings
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntNamedEventListenerSettings, oIEntityCpntSettings, 278935827) public
-		: static constexpr unsigned c_uMinor = 1;
+	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntNamedEventListenerSettings, oIEntityCpntSettings, 278935827)
+public
+	:
+	static constexpr unsigned c_uMinor = 1;
 
 	oCEntityCpntNamedEventListenerSettings();
 
@@ -131,7 +135,9 @@ class oCEntityCpntNamedEventListenerSettings : public oIEntityCpntSettings
 
 class oCEntityCpntNamedEventSender : public oIEntityCpnt
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntNamedEventSender, oIEntityCpnt, 265537009) public : oCEntityCpntNamedEventSender() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntNamedEventSender, oIEntityCpnt, 265537009)
+public:
+	oCEntityCpntNamedEventSender() = default;
 	// Also fixes the event text.
 	void SetSettings(oIEntityCpntSettings const& settings) override;
 	oCGameNamedEvent const& GetEvent() const { return m_oEvent; }
@@ -145,7 +151,9 @@ private:
 
 class oCEntityCpntNamedEventListener : public oIEntityCpnt
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntNamedEventListener, oIEntityCpnt, 278935830) public : oCEntityCpntNamedEventListener() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntNamedEventListener, oIEntityCpnt, 278935830)
+public:
+	oCEntityCpntNamedEventListener() = default;
 	// Leaves the channel it still listens to.
 	~oCEntityCpntNamedEventListener() override;
 

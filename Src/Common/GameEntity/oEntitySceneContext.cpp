@@ -11,7 +11,7 @@
 void oCEntitySceneContext::StaticConstructor(oCMetaClass& meta) { meta.SetIcon(oIcons::Entity); }
 oREGISTER_CLASS(oCEntitySceneContext)
 
-	namespace
+namespace
 {
 	typedef oCTArrayScheduleStep<oCEntitySceneContext, &oCEntitySceneContext::_TimeScaleUpdate> oTTimeScaleStep;
 } // namespace

@@ -49,7 +49,10 @@ class oCSceneGraph;
 
 class oCEntitySceneContext : public oIGameSceneContext
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEntitySceneContext, oIGameSceneContext, 244036451) public : enum EPhase : unsigned {
+	oREFLECTED_VIRTUAL_CLASS(oCEntitySceneContext, oIGameSceneContext, 244036451)
+public:
+	enum EPhase : unsigned
+	{
 		PreUpdate = 0,
 		StepUpdate = 1,
 		PostUpdate = 2,

@@ -54,7 +54,7 @@ void oCEntitySpawnerGoState::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCEntitySpawnerGoState)
 
-	bool oCEntitySpawnerGoState::Serialize(oISerializer& s)
+bool oCEntitySpawnerGoState::Serialize(oISerializer& s)
 {
 	return oIGoState::Serialize(s) && s.Serialize(m_bStartingState, "m_bStartingState") && s.Serialize(m_bSpawned, "m_bSpawned") &&
 		   oSerializeRecords(s, m_vpPersistentDatas, "m_vpPersistentDatas");
@@ -107,7 +107,7 @@ void oCEntitySpawnerGo::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCEntitySpawnerGo)
 
-	oCEntitySpawnerGo::oCEntitySpawnerGo()
+oCEntitySpawnerGo::oCEntitySpawnerGo()
 	: m_oSector(*this, static_cast<oCGameObject*>(nullptr), oSGoPtrContext::Default), m_oOnEntityDestroyed(*this)
 {
 }

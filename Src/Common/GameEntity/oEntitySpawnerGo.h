@@ -38,7 +38,9 @@ class oCEntitySpawnerGoState;
 
 class oCEntitySpawnerGo : public oCPosRotGo, public oCTNodeListNode<oCEntitySpawnerGo, 0u>
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEntitySpawnerGo, oCPosRotGo, 221923192) public : static constexpr unsigned c_uMinor = 3;
+	oREFLECTED_VIRTUAL_CLASS(oCEntitySpawnerGo, oCPosRotGo, 221923192)
+public:
+	static constexpr unsigned c_uMinor = 3;
 	static constexpr int c_iSpawnMethodId = 8106;
 	static constexpr int c_iDespawnMethodId = 8107;
 	static constexpr int c_iIsSpawnedMethodId = 8108;
@@ -175,7 +177,9 @@ private:
 // What the save system stores for a spawner. Owns its records.
 class oCEntitySpawnerGoState : public oIGoState
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEntitySpawnerGoState, oIGoState, 225021985) public : oCEntitySpawnerGoState() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCEntitySpawnerGoState, oIGoState, 225021985)
+public:
+	oCEntitySpawnerGoState() = default;
 	oCEntitySpawnerGoState(oCEntitySpawnerGoState const&) = delete;
 	oCEntitySpawnerGoState& operator=(oCEntitySpawnerGoState const&) = delete;
 	~oCEntitySpawnerGoState() override { Clear(); }

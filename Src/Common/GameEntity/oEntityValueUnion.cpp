@@ -30,7 +30,7 @@ void oCEntityValueUnion::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCEntityValueUnion)
 
-	oCTStr<char> oCEntityValueUnion::GetLabel(int kind)
+oCTStr<char> oCEntityValueUnion::GetLabel(int kind)
 {
 	static char const* const s_aszLabels[Count] = {"Float", "Int", "Bool", "Vec3", "Color", "String", "Texture", "Ptr"};
 	return kind >= 0 && kind < Count ? oCTStr<char>(s_aszLabels[kind]) : oCTStr<char>();
@@ -235,7 +235,7 @@ void oEnumStaticConstructor(oCEnumMetaClass& meta, oCEntityValueUnion::EType*)
 }
 oREGISTER_ENUM(oCEntityValueUnion::EType)
 
-	void oEnumStaticConstructor(oCEnumMetaClass& meta, oEEntityValueUnionDataUnit::EType*)
+void oEnumStaticConstructor(oCEnumMetaClass& meta, oEEntityValueUnionDataUnit::EType*)
 {
 	meta.SetName(oCTStrLiteral<char>("oEEntityValueUnionDataUnit"));
 	meta.SetLabel(oCTStrLiteral<char>("Value Union Data Unit"));

@@ -44,9 +44,12 @@ struct oEEntityValueUnionDataUnit
 };
 oDECLARE_ENUM(oEEntityValueUnionDataUnit::EType, oEEntityValueUnionDataUnit::c_uClassId)
 
-	class oCEntityValueUnion : public oISerializable
+class oCEntityValueUnion : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEntityValueUnion, oISerializable, 228062179) public : enum EType : int {
+	oREFLECTED_VIRTUAL_CLASS(oCEntityValueUnion, oISerializable, 228062179)
+public:
+	enum EType : int
+	{
 		Float = 0,
 		Int = 1,
 		Bool = 2,

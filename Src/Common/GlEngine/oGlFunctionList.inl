@@ -172,4 +172,4 @@ oGL_REQUIRED(void, GetQueryObjectuiv, (GLuint name, GLenum param, GLuint* data),
 oGL_REQUIRED(void, GetQueryObjectui64v, (GLuint name, GLenum param, GLuint64* data), (name, param, data))
 oGL_REQUIRED(void, QueryCounter, (GLuint name, GLenum target), (name, target))
 oGL_REQUIRED(void, GetQueryiv, (GLenum target, GLenum name, GLint* data), (target, name, data))
-	// clang-format on
+// clang-format on

@@ -53,7 +53,7 @@ oIGlRenderModule::~oIGlRenderModule() = default;
 void oIGlRenderModule::StaticConstructor(oCMetaClass& meta) { meta.SetVersion(oCVersion(1, 0)); }
 oREGISTER_CLASS(oIGlRenderModule)
 
-	oCTStr<char> oIGlRenderModule::GetName() const
+oCTStr<char> oIGlRenderModule::GetName() const
 {
 	return oCTStrLiteral<char>("GL render module");
 }

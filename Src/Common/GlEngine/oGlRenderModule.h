@@ -25,7 +25,7 @@ extern bool g_bLowMemoryGPU;
 class oIGlRenderModule : public oI3dRenderModule
 {
 	oREFLECTED_VIRTUAL_CLASS(oIGlRenderModule, oI3dRenderModule, 27180112)
-		oREFLECTED_ABSTRACT
+	oREFLECTED_ABSTRACT
 
 		public : static constexpr uint64_t c_uLowMemoryBytes = 402653184ull; // 384 MiB
 

@@ -22,9 +22,9 @@ oCGlslRenderModule::~oCGlslRenderModule() = default;
 void oCGlslRenderModule::StaticConstructor(oCMetaClass& meta) { meta.SetVersion(oCVersion(1, 0)); }
 oREGISTER_CLASS(oCGlslRenderModule)
 
-	// --- engine module ---------------------------------------------------------------------------
+// --- engine module ---------------------------------------------------------------------------
 
-	void oCGlslRenderModule::InitializeModule()
+void oCGlslRenderModule::InitializeModule()
 {
 	oIGlRenderModule::InitializeModule();
 	_ResetBinding();

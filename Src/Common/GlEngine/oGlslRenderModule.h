@@ -43,7 +43,7 @@ class oIShaderParam;
 class oCGlslRenderModule : public oIGlRenderModule
 {
 	oREFLECTED_VIRTUAL_CLASS(oCGlslRenderModule, oIGlRenderModule, 27110118)
-		oREFLECTED_ABSTRACT
+	oREFLECTED_ABSTRACT
 
 		public :
 		// Size of the location -> texture unit table: sampler locations must be below it.

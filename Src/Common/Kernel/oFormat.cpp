@@ -449,12 +449,12 @@ void _oStringBlindFormat(oCTString<C>& out, oCTStr<C> const& format, void const*
 		oTStringBlindFormatFunc<C> const*, uint32_t, \
 		oSStringBlindFormatPrePostCall const&);
 oFORMAT_INSTANTIATE_(char)
-	oFORMAT_INSTANTIATE_(wchar_t)
+oFORMAT_INSTANTIATE_(wchar_t)
 #undef oFORMAT_INSTANTIATE_
 
-	// --- dates and durations ------------------------------------------------------------------------
+// --- dates and durations ------------------------------------------------------------------------
 
-	void oFormatDateTime(int64_t seconds, oCTString<char>& out, char const* format)
+void oFormatDateTime(int64_t seconds, oCTString<char>& out, char const* format)
 {
 	time_t t = time_t(seconds);
 	struct tm local;
@@ -627,6 +627,6 @@ namespace oFormatScan
 	float oStrToFloat(C const* text, bool* ok) { return oFormatScan::Float(text, ok); } \
 	void* oStrToPtr(C const* text, bool* ok) { return oFormatScan::Ptr(text, ok); }
 oFORMAT_SCAN_(char)
-	oFORMAT_SCAN_(wchar_t)
+oFORMAT_SCAN_(wchar_t)
 #undef oFORMAT_SCAN_
 #undef oFORMAT_LIT_

@@ -119,20 +119,20 @@ void _oStringFormatEnumValue(int count, int value, oCTStr<C> const& label, oCTSt
 		static void Format(T v, oCTString<C>& out, oITypeFormatParam& p) { _oStringFormatUnsigned(v, sizeof(T), out, p); } \
 	};
 oSTRING_FORMAT_SIGNED_(signed char)
-	oSTRING_FORMAT_SIGNED_(short)
-		oSTRING_FORMAT_SIGNED_(int)
-			oSTRING_FORMAT_SIGNED_(long)
-				oSTRING_FORMAT_SIGNED_(long long)
-					oSTRING_FORMAT_UNSIGNED_(unsigned char)
-						oSTRING_FORMAT_UNSIGNED_(unsigned short)
-							oSTRING_FORMAT_UNSIGNED_(unsigned int)
-								oSTRING_FORMAT_UNSIGNED_(unsigned long)
-									oSTRING_FORMAT_UNSIGNED_(unsigned long long)
+oSTRING_FORMAT_SIGNED_(short)
+oSTRING_FORMAT_SIGNED_(int)
+oSTRING_FORMAT_SIGNED_(long)
+oSTRING_FORMAT_SIGNED_(long long)
+oSTRING_FORMAT_UNSIGNED_(unsigned char)
+oSTRING_FORMAT_UNSIGNED_(unsigned short)
+oSTRING_FORMAT_UNSIGNED_(unsigned int)
+oSTRING_FORMAT_UNSIGNED_(unsigned long)
+oSTRING_FORMAT_UNSIGNED_(unsigned long long)
 #undef oSTRING_FORMAT_SIGNED_
 #undef oSTRING_FORMAT_UNSIGNED_
 
-										template <class C>
-										struct oSTStringFormat<float, C>
+template <class C>
+struct oSTStringFormat<float, C>
 {
 	static void Format(float v, oCTString<C>& out, oITypeFormatParam& p) { _oStringFormatFloat(v, out, p); }
 };

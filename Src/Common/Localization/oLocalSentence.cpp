@@ -23,10 +23,10 @@ void oCLocalSentencesSet::StaticConstructor(oCMetaClass& meta)
 }
 void oCLocalSentencesSetItem::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCLocalSentence)
-	oREGISTER_CLASS(oCLocalSentencesSet)
-		oREGISTER_CLASS(oCLocalSentencesSetItem)
+oREGISTER_CLASS(oCLocalSentencesSet)
+oREGISTER_CLASS(oCLocalSentencesSetItem)
 
-			namespace
+namespace
 {
 	// The placeholder of a row look-up, or null when the text can answer.
 	oCTString<char> const* oRowPlaceholder(unsigned int index, oCLocalText const* text)

@@ -25,7 +25,9 @@ inline constexpr oCTStrLiteral<char> c_sLocalSentenceNotLoaded("<local sentence 
 
 class oCLocalSentence : public oCTResourceRef<oCLocalText>
 {
-	oREFLECTED_CLASS(oCLocalSentence, oCNullClass, 875) public : static constexpr unsigned int c_uNoIndex = 0xFFFFFFFFu;
+	oREFLECTED_CLASS(oCLocalSentence, oCNullClass, 875)
+public:
+	static constexpr unsigned int c_uNoIndex = 0xFFFFFFFFu;
 	static constexpr unsigned int c_uVersion = 3;
 	// Past this many code points the short name is cut and ends with "...".
 	static constexpr unsigned int c_uShortNameCodepoints = 20;
@@ -95,7 +97,9 @@ class oCLocalSentencesSet;
 
 class oCLocalSentencesSetItem
 {
-	oREFLECTED_CLASS(oCLocalSentencesSetItem, oCNullClass, 877) public : oCLocalSentencesSet* m_pOwner = nullptr; // not stored
+	oREFLECTED_CLASS(oCLocalSentencesSetItem, oCNullClass, 877)
+public:
+	oCLocalSentencesSet* m_pOwner = nullptr; // not stored
 	unsigned int m_uIndex = oCLocalSentence::c_uNoIndex;
 	oCTString<char> m_sId;
 
@@ -104,7 +108,9 @@ class oCLocalSentencesSetItem
 
 class oCLocalSentencesSet
 {
-	oREFLECTED_CLASS(oCLocalSentencesSet, oCNullClass, 876) public : oCLocalSentencesSet() = default;
+	oREFLECTED_CLASS(oCLocalSentencesSet, oCNullClass, 876)
+public:
+	oCLocalSentencesSet() = default;
 	oCLocalSentencesSet(oCLocalSentencesSet const& other);
 	oCLocalSentencesSet& operator=(oCLocalSentencesSet const& other);
 

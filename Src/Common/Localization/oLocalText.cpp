@@ -9,7 +9,7 @@
 
 oREGISTER_CLASS(oCLocalText)
 
-	oCTLibrary<oCLocalText> g_oLocalTextLibrary(true);
+oCTLibrary<oCLocalText> g_oLocalTextLibrary(true);
 
 // Cooked tables larger than this are refused before anything is read.
 static constexpr uint64_t c_uLocalTextMaxFileSize = 256u << 20;

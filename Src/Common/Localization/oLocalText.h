@@ -28,7 +28,9 @@ oCTStr<char> _oLocalTextGetLangFileNameFlag(unsigned int type);
 
 class oCLocalText : public oIResource
 {
-	oREFLECTED_VIRTUAL_CLASS(oCLocalText, oIResource, 22016549) public : static constexpr unsigned int c_uNoRow = 0xFFFFFFFFu;
+	oREFLECTED_VIRTUAL_CLASS(oCLocalText, oIResource, 22016549)
+public:
+	static constexpr unsigned int c_uNoRow = 0xFFFFFFFFu;
 
 	oCLocalText() = default;
 	~oCLocalText() override;

@@ -15,7 +15,7 @@ oCPhysicFlagsMgr g_oDefaultPhysicFlagsMgr;
 void oCPhysicFlagSet::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCPhysicFlagSet)
 
-	void oCPhysicFlagSet::SetFlag(unsigned index, bool on)
+void oCPhysicFlagSet::SetFlag(unsigned index, bool on)
 {
 	if (index >= oCPhysicFlagsMgr::c_uFlagCount)
 	{
@@ -51,7 +51,7 @@ const oCPhysicFilter oCPhysicFilter::All(0xFFFF, 0xFFFF);
 void oCPhysicFilter::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCPhysicFilter)
 
-	void oCPhysicFilter::SetPreset(unsigned id)
+void oCPhysicFilter::SetPreset(unsigned id)
 {
 	if (id == c_uCustom)
 	{

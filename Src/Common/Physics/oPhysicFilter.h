@@ -28,7 +28,9 @@ class oCPhysicFlagsMgr;
 
 class oCPhysicFlagSet
 {
-	oREFLECTED_CLASS(oCPhysicFlagSet, oCNullClass, 207474449) public : oCPhysicFlagSet() = default;
+	oREFLECTED_CLASS(oCPhysicFlagSet, oCNullClass, 207474449)
+public:
+	oCPhysicFlagSet() = default;
 	oCPhysicFlagSet(oCPhysicFlagSet const&) = default;
 	oCPhysicFlagSet& operator=(oCPhysicFlagSet const&) = default;
 	explicit oCPhysicFlagSet(uint16_t flags) : m_u16Flags(flags) {}
@@ -50,7 +52,9 @@ private:
 
 class oCPhysicFilter
 {
-	oREFLECTED_CLASS(oCPhysicFilter, oCNullClass, 207475000) public : static constexpr uint32_t c_uCustom = 0xFFFFFFFFu;
+	oREFLECTED_CLASS(oCPhysicFilter, oCNullClass, 207475000)
+public:
+	static constexpr uint32_t c_uCustom = 0xFFFFFFFFu;
 	static constexpr uint16_t c_u16Version = 1;
 
 	oCPhysicFilter() = default;

@@ -66,7 +66,8 @@ class oIPhysicObject
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oIPhysicObject, 21165692)
 
-		public : oIPhysicObject() = default;
+public:
+	oIPhysicObject() = default;
 	oIPhysicObject(oIPhysicObject const&) = delete;
 	oIPhysicObject& operator=(oIPhysicObject const&) = delete;
 	// Pure: only the kinds are made.
@@ -113,7 +114,8 @@ class oIRigidObject : public oIPhysicObject
 {
 	oREFLECTED_VIRTUAL_CLASS(oIRigidObject, oIPhysicObject, 21165693)
 
-		public : virtual void SetPosition(oCVec3 const& position) = 0;
+public:
+	virtual void SetPosition(oCVec3 const& position) = 0;
 	virtual void SetTransform(oCMatrix4 const& m) = 0;
 	virtual void GetTransform(oCMatrix4& m) const = 0;
 	virtual void ComputeTriangleMesh(oSTriangleMesh&) const {}
@@ -135,7 +137,9 @@ protected:
 // sleeping is switched off or whose simulation is disabled keeps that state.
 class oIDynamicBody : public oIRigidObject
 {
-	oREFLECTED_VIRTUAL_CLASS(oIDynamicBody, oIRigidObject, 21165694) public : virtual float GetMass() const = 0;
+	oREFLECTED_VIRTUAL_CLASS(oIDynamicBody, oIRigidObject, 21165694)
+public:
+	virtual float GetMass() const = 0;
 	virtual float GetInvMass() const = 0;
 	// FLT_MAX or 0 make the body static; a NaN or negative mass is refused.
 	virtual bool SetMass(float mass) = 0;
@@ -161,7 +165,9 @@ class oIDynamicBody : public oIRigidObject
 #define oPHYSIC_KIND_INTERFACE_(Name, Super, Id, Kind, ...) \
 	class Name : public Super \
 	{ \
-		oREFLECTED_VIRTUAL_CLASS(Name, Super, Id) public : int _GetKind() const override { return Kind; } \
+		oREFLECTED_VIRTUAL_CLASS(Name, Super, Id) \
+	public: \
+		int _GetKind() const override { return Kind; } \
 		__VA_ARGS__ \
 	};
 #define oPHYSIC_BOX_SIZES_ \
@@ -180,23 +186,23 @@ class oIDynamicBody : public oIRigidObject
 	virtual void SetGravity(float g) = 0;
 
 oPHYSIC_KIND_INTERFACE_(oIDynamicBox, oIDynamicBody, 21165695, oSPhysicObjectKind::DynamicBox, oPHYSIC_BOX_SIZES_ oPHYSIC_DYNAMIC_BOX_OPS_)
-	oPHYSIC_KIND_INTERFACE_(oIDynamicSphere, oIDynamicBody, 21165696, oSPhysicObjectKind::DynamicSphere, oPHYSIC_RADIUS_)
-		oPHYSIC_KIND_INTERFACE_(oIDynamicCapsule, oIDynamicBody, 22161686, oSPhysicObjectKind::DynamicCapsule, oPHYSIC_RADIUS_ oPHYSIC_HEIGHT_)
-			oPHYSIC_KIND_INTERFACE_(oIDynamicCylinder, oIDynamicBody, 288535377, oSPhysicObjectKind::DynamicCylinder, oPHYSIC_RADIUS_ oPHYSIC_HALF_HEIGHT_)
-				oPHYSIC_KIND_INTERFACE_(oIDynamicConvex, oIDynamicBody, 23407329, oSPhysicObjectKind::Count)
-					oPHYSIC_KIND_INTERFACE_(oIStaticBox, oIRigidObject, 21165699, oSPhysicObjectKind::StaticBox, oPHYSIC_BOX_SIZES_)
-						oPHYSIC_KIND_INTERFACE_(oIStaticSphere, oIRigidObject, 21165698, oSPhysicObjectKind::StaticSphere, oPHYSIC_RADIUS_)
-							oPHYSIC_KIND_INTERFACE_(oIStaticCylinder, oIRigidObject, 21165707, oSPhysicObjectKind::StaticCylinder, oPHYSIC_RADIUS_ oPHYSIC_HALF_HEIGHT_)
-								oPHYSIC_KIND_INTERFACE_(oIStaticCapsule, oIRigidObject, 21165708, oSPhysicObjectKind::StaticCapsule, oPHYSIC_RADIUS_ oPHYSIC_HALF_HEIGHT_)
-									oPHYSIC_KIND_INTERFACE_(oIStaticConvex, oIRigidObject, 21165700, oSPhysicObjectKind::Count)
-										oPHYSIC_KIND_INTERFACE_(oIStaticTriangleMesh, oIRigidObject, 21165704, oSPhysicObjectKind::Count)
-											oPHYSIC_KIND_INTERFACE_(oIStaticShapeList, oIRigidObject, 21165702, oSPhysicObjectKind::StaticShapeList)
-												oPHYSIC_KIND_INTERFACE_(oIStaticSharedShapeList, oIRigidObject, 21165703, oSPhysicObjectKind::StaticShapeList)
-													oPHYSIC_KIND_INTERFACE_(oIGhostBox, oIRigidObject, 263660639, oSPhysicObjectKind::GhostBox, oPHYSIC_BOX_SIZES_)
-														oPHYSIC_KIND_INTERFACE_(oIGhostSphere, oIRigidObject, 263660708, oSPhysicObjectKind::GhostSphere, oPHYSIC_RADIUS_)
-															oPHYSIC_KIND_INTERFACE_(oIGhostCylinder, oIRigidObject, 263660729, oSPhysicObjectKind::GhostCylinder, oPHYSIC_RADIUS_ oPHYSIC_HALF_HEIGHT_)
-																oPHYSIC_KIND_INTERFACE_(oIGhostCapsule, oIRigidObject, 283279779, oSPhysicObjectKind::GhostCapsule, oPHYSIC_RADIUS_ oPHYSIC_HEIGHT_ oPHYSIC_HALF_HEIGHT_)
-																	oPHYSIC_KIND_INTERFACE_(oIGhostShapeList, oIRigidObject, 277822181, oSPhysicObjectKind::GhostShapeList)
+oPHYSIC_KIND_INTERFACE_(oIDynamicSphere, oIDynamicBody, 21165696, oSPhysicObjectKind::DynamicSphere, oPHYSIC_RADIUS_)
+oPHYSIC_KIND_INTERFACE_(oIDynamicCapsule, oIDynamicBody, 22161686, oSPhysicObjectKind::DynamicCapsule, oPHYSIC_RADIUS_ oPHYSIC_HEIGHT_)
+oPHYSIC_KIND_INTERFACE_(oIDynamicCylinder, oIDynamicBody, 288535377, oSPhysicObjectKind::DynamicCylinder, oPHYSIC_RADIUS_ oPHYSIC_HALF_HEIGHT_)
+oPHYSIC_KIND_INTERFACE_(oIDynamicConvex, oIDynamicBody, 23407329, oSPhysicObjectKind::Count)
+oPHYSIC_KIND_INTERFACE_(oIStaticBox, oIRigidObject, 21165699, oSPhysicObjectKind::StaticBox, oPHYSIC_BOX_SIZES_)
+oPHYSIC_KIND_INTERFACE_(oIStaticSphere, oIRigidObject, 21165698, oSPhysicObjectKind::StaticSphere, oPHYSIC_RADIUS_)
+oPHYSIC_KIND_INTERFACE_(oIStaticCylinder, oIRigidObject, 21165707, oSPhysicObjectKind::StaticCylinder, oPHYSIC_RADIUS_ oPHYSIC_HALF_HEIGHT_)
+oPHYSIC_KIND_INTERFACE_(oIStaticCapsule, oIRigidObject, 21165708, oSPhysicObjectKind::StaticCapsule, oPHYSIC_RADIUS_ oPHYSIC_HALF_HEIGHT_)
+oPHYSIC_KIND_INTERFACE_(oIStaticConvex, oIRigidObject, 21165700, oSPhysicObjectKind::Count)
+oPHYSIC_KIND_INTERFACE_(oIStaticTriangleMesh, oIRigidObject, 21165704, oSPhysicObjectKind::Count)
+oPHYSIC_KIND_INTERFACE_(oIStaticShapeList, oIRigidObject, 21165702, oSPhysicObjectKind::StaticShapeList)
+oPHYSIC_KIND_INTERFACE_(oIStaticSharedShapeList, oIRigidObject, 21165703, oSPhysicObjectKind::StaticShapeList)
+oPHYSIC_KIND_INTERFACE_(oIGhostBox, oIRigidObject, 263660639, oSPhysicObjectKind::GhostBox, oPHYSIC_BOX_SIZES_)
+oPHYSIC_KIND_INTERFACE_(oIGhostSphere, oIRigidObject, 263660708, oSPhysicObjectKind::GhostSphere, oPHYSIC_RADIUS_)
+oPHYSIC_KIND_INTERFACE_(oIGhostCylinder, oIRigidObject, 263660729, oSPhysicObjectKind::GhostCylinder, oPHYSIC_RADIUS_ oPHYSIC_HALF_HEIGHT_)
+oPHYSIC_KIND_INTERFACE_(oIGhostCapsule, oIRigidObject, 283279779, oSPhysicObjectKind::GhostCapsule, oPHYSIC_RADIUS_ oPHYSIC_HEIGHT_ oPHYSIC_HALF_HEIGHT_)
+oPHYSIC_KIND_INTERFACE_(oIGhostShapeList, oIRigidObject, 277822181, oSPhysicObjectKind::GhostShapeList)
 
 #undef oPHYSIC_KIND_INTERFACE_
 #undef oPHYSIC_BOX_SIZES_
@@ -205,8 +211,8 @@ oPHYSIC_KIND_INTERFACE_(oIDynamicBox, oIDynamicBody, 21165695, oSPhysicObjectKin
 #undef oPHYSIC_HEIGHT_
 #undef oPHYSIC_DYNAMIC_BOX_OPS_
 
-	// One penetrating contact point between a ghost volume and another object.
-	struct oCGhostCollisionData
+// One penetrating contact point between a ghost volume and another object.
+struct oCGhostCollisionData
 {
 	oIPhysicObject* m_pOther = nullptr;
 	oCTypedPtr m_oOtherUserData;  // a copy of the other object's user data

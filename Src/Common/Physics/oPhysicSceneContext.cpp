@@ -7,7 +7,7 @@
 void oIPhysicSceneContext::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oIPhysicSceneContext)
 
-	oIPhysicSceneContext::oIPhysicSceneContext() : m_oWorldUpdateStep(0, oCTStrLiteral<char>("Call schedule step"))
+oIPhysicSceneContext::oIPhysicSceneContext() : m_oWorldUpdateStep(0, oCTStrLiteral<char>("Call schedule step"))
 {}
 
 oIPhysicSceneContext::~oIPhysicSceneContext()

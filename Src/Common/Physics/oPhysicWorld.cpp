@@ -11,7 +11,7 @@ void oIPhysicWorld::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oIPhysicWorld)
 
-	void oIPhysicWorld::_AddObject(oIPhysicObject& object, oCPhysicFilter const& filter)
+void oIPhysicWorld::_AddObject(oIPhysicObject& object, oCPhysicFilter const& filter)
 {
 	object.m_pWorld = this;
 	object.m_iKind = object._GetKind();

@@ -52,7 +52,8 @@ class oIPhysicWorld : public oISerializable
 {
 	oREFLECTED_VIRTUAL_CLASS(oIPhysicWorld, oISerializable, 21165608)
 
-		public : static constexpr unsigned c_uMaxCollisionGroups = 16;
+public:
+	static constexpr unsigned c_uMaxCollisionGroups = 16;
 
 	oIPhysicWorld() = default;
 	oIPhysicWorld(oIPhysicWorld const&) = delete;

@@ -15,18 +15,18 @@ void oIDraw3dAccess::StaticConstructor(oCMetaClass&) {}
 void oCFuncDraw3dAccess::StaticConstructor(oCMetaClass&) {}
 
 oREGISTER_CLASS(oIAccess)
-	oREGISTER_CLASS(oIPopupMenuAccess)
-		oREGISTER_CLASS(oIMemberNotificationAccess)
-			oREGISTER_CLASS(oIValuesUiAccess)
-				oREGISTER_CLASS(oCFuncValuesUiAccess)
-					oREGISTER_CLASS(oISaveRestoreAccess)
-						oREGISTER_CLASS(oIConfirmDestroyAccess)
-							oREGISTER_CLASS(oIDuplicateAccess)
-								oREGISTER_CLASS(oIDeleteAccess)
-									oREGISTER_CLASS(oIDraw3dAccess)
-										oREGISTER_CLASS(oCFuncDraw3dAccess)
+oREGISTER_CLASS(oIPopupMenuAccess)
+oREGISTER_CLASS(oIMemberNotificationAccess)
+oREGISTER_CLASS(oIValuesUiAccess)
+oREGISTER_CLASS(oCFuncValuesUiAccess)
+oREGISTER_CLASS(oISaveRestoreAccess)
+oREGISTER_CLASS(oIConfirmDestroyAccess)
+oREGISTER_CLASS(oIDuplicateAccess)
+oREGISTER_CLASS(oIDeleteAccess)
+oREGISTER_CLASS(oIDraw3dAccess)
+oREGISTER_CLASS(oCFuncDraw3dAccess)
 
-											void oCreateMemberNotificationAdapter(oIMetaField& field, oCFuncMemberNotificationAccess::oTFunction function)
+void oCreateMemberNotificationAdapter(oIMetaField& field, oCFuncMemberNotificationAccess::oTFunction function)
 {
 	field.AddAdapter(*oNew<oCTMetaAdapterImpl<oIMemberNotificationAccess, oCFuncMemberNotificationAccess>>(function), nullptr);
 }

@@ -23,14 +23,15 @@ class oIMetaField;
 // The root of every access interface; concrete and empty.
 class oIAccess
 {
-	oREFLECTED_VIRTUAL_ROOT_CLASS(oIAccess, 1856083) public : virtual ~oIAccess() = default;
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oIAccess, 1856083)
+public:
+	virtual ~oIAccess() = default;
 };
 
 class oIPopupMenuAccess : public oIAccess
 {
 	oREFLECTED_VIRTUAL_CLASS(oIPopupMenuAccess, oIAccess, 23040494)
-		oREFLECTED_ABSTRACT
-		public : virtual bool CanHandleMultiSelection(oCTBuffer<oCRecSubject> const&) const { return false; }
+	oREFLECTED_ABSTRACT public : virtual bool CanHandleMultiSelection(oCTBuffer<oCRecSubject> const&) const { return false; }
 	virtual void _FillMenu(oCRecSubject const&, oCRecSubject const&, void*) const {}
 };
 
@@ -47,7 +48,9 @@ struct oSMemberNotificationCause
 
 class oIMemberNotificationAccess : public oIAccess
 {
-	oREFLECTED_VIRTUAL_CLASS(oIMemberNotificationAccess, oIAccess, 218289110) public : virtual void FieldSet(oCRecSubject const& owner, oCRecSubject const& changed, oSMemberNotificationCause::EType cause) const = 0;
+	oREFLECTED_VIRTUAL_CLASS(oIMemberNotificationAccess, oIAccess, 218289110)
+public:
+	virtual void FieldSet(oCRecSubject const& owner, oCRecSubject const& changed, oSMemberNotificationCause::EType cause) const = 0;
 
 	// For changed and each ancestor up to the root: the level's field adapter,
 	// then the level's value access.
@@ -77,14 +80,17 @@ class oIValuesUiHandler;
 
 class oIValuesUiAccess : public oIAccess
 {
-	oREFLECTED_VIRTUAL_CLASS(oIValuesUiAccess, oIAccess, 56092) public :
-		// The base has no handler to give: every concrete access supplies one.
-		virtual oIValuesUiHandler* GetHandler(oCSubject const&) const = 0;
+	oREFLECTED_VIRTUAL_CLASS(oIValuesUiAccess, oIAccess, 56092)
+public:
+	// The base has no handler to give: every concrete access supplies one.
+	virtual oIValuesUiHandler* GetHandler(oCSubject const&) const = 0;
 };
 
 class oCFuncValuesUiAccess : public oIValuesUiAccess
 {
-	oREFLECTED_VIRTUAL_CLASS(oCFuncValuesUiAccess, oIValuesUiAccess, 56095) public : typedef oIValuesUiHandler* (*oTFunction)(oCSubject const&);
+	oREFLECTED_VIRTUAL_CLASS(oCFuncValuesUiAccess, oIValuesUiAccess, 56095)
+public:
+	typedef oIValuesUiHandler* (*oTFunction)(oCSubject const&);
 	explicit oCFuncValuesUiAccess(oTFunction function = nullptr) : m_pFunction(function) {}
 	// No function: no handler (rather than a call through null).
 	oIValuesUiHandler* GetHandler(oCSubject const& subject) const override { return m_pFunction ? m_pFunction(subject) : nullptr; }
@@ -96,16 +102,14 @@ private:
 class oISaveRestoreAccess : public oIAccess
 {
 	oREFLECTED_VIRTUAL_CLASS(oISaveRestoreAccess, oIAccess, 263940145)
-		oREFLECTED_ABSTRACT
-		public : virtual bool Save(oCSubject const&) const = 0;
+	oREFLECTED_ABSTRACT public : virtual bool Save(oCSubject const&) const = 0;
 	virtual bool Restore(oCSubject const&) const = 0;
 };
 
 class oIConfirmDestroyAccess : public oIAccess
 {
 	oREFLECTED_VIRTUAL_CLASS(oIConfirmDestroyAccess, oIAccess, 57191)
-		oREFLECTED_ABSTRACT
-		public : virtual bool NeedsConfirmation(oCSubject const&) const = 0;
+	oREFLECTED_ABSTRACT public : virtual bool NeedsConfirmation(oCSubject const&) const = 0;
 	virtual void GetConfirmationText(oCSubject const&, oCTString<char>& out) const = 0;
 };
 
@@ -113,8 +117,7 @@ class oIConfirmDestroyAccess : public oIAccess
 class oIDuplicateAccess : public oIAccess
 {
 	oREFLECTED_VIRTUAL_CLASS(oIDuplicateAccess, oIAccess, 3098804)
-		oREFLECTED_ABSTRACT
-		public : virtual bool CanDuplicate(oCSubject const&) const { return true; }
+	oREFLECTED_ABSTRACT public : virtual bool CanDuplicate(oCSubject const&) const { return true; }
 	// A copy of the subject's value; empty when the access cannot make one.
 	virtual oCSubject Duplicate(oCSubject const&) const { return oCSubject(); }
 };
@@ -122,19 +125,22 @@ class oIDuplicateAccess : public oIAccess
 class oIDeleteAccess : public oIAccess
 {
 	oREFLECTED_VIRTUAL_CLASS(oIDeleteAccess, oIAccess, 3100591)
-		oREFLECTED_ABSTRACT
-		public : virtual bool CanDelete(oCSubject const&) const { return true; }
+	oREFLECTED_ABSTRACT public : virtual bool CanDelete(oCSubject const&) const { return true; }
 	virtual void Delete(oCSubject const&) const {}
 };
 
 class oIDraw3dAccess : public oIAccess
 {
-	oREFLECTED_VIRTUAL_CLASS(oIDraw3dAccess, oIAccess, 2118893) public : virtual void Draw(oCSubject const&, oCImRenderer const&, oCDebugDrawInfo const&) const = 0;
+	oREFLECTED_VIRTUAL_CLASS(oIDraw3dAccess, oIAccess, 2118893)
+public:
+	virtual void Draw(oCSubject const&, oCImRenderer const&, oCDebugDrawInfo const&) const = 0;
 };
 
 class oCFuncDraw3dAccess : public oIDraw3dAccess
 {
-	oREFLECTED_VIRTUAL_CLASS(oCFuncDraw3dAccess, oIDraw3dAccess, 2118894) public : typedef void (*oTFunction)(oCSubject const&, oCImRenderer const&, oCDebugDrawInfo const&);
+	oREFLECTED_VIRTUAL_CLASS(oCFuncDraw3dAccess, oIDraw3dAccess, 2118894)
+public:
+	typedef void (*oTFunction)(oCSubject const&, oCImRenderer const&, oCDebugDrawInfo const&);
 	explicit oCFuncDraw3dAccess(oTFunction function = nullptr) : m_pFunction(function) {}
 	void Draw(oCSubject const& subject, oCImRenderer const& renderer, oCDebugDrawInfo const& info) const override
 	{

@@ -6,7 +6,7 @@
 void oICollectionAccess::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oICollectionAccess)
 
-	void oCCollectionAccessExtraIconInfoVector::Add(oCTStr<char> const& icon, oCColor const& color, oCTStr<char> const& text, unsigned value)
+void oCCollectionAccessExtraIconInfoVector::Add(oCTStr<char> const& icon, oCColor const& color, oCTStr<char> const& text, unsigned value)
 {
 	oSCollectionAccessExtraIconInfo& info = AddEmplace();
 	info.m_sIcon = icon;

@@ -33,7 +33,9 @@ public:
 
 class oICollectionAccess : public oIAccess
 {
-	oREFLECTED_VIRTUAL_CLASS(oICollectionAccess, oIAccess, 60450) public : struct oSOperations
+	oREFLECTED_VIRTUAL_CLASS(oICollectionAccess, oIAccess, 60450)
+public:
+	struct oSOperations
 	{
 		void (*m_pSetLength)(oCRecSubject const&, unsigned) = nullptr;
 		void (*m_pAddObject)(oCRecSubject const&) = nullptr;

@@ -20,7 +20,7 @@ struct oSTClassTraits<oICollectionBase>
 };
 oREGISTER_CLASS(oICollectionBase)
 
-	static oIMetaClass* oGrabCollectionBaseMetaClass()
+static oIMetaClass* oGrabCollectionBaseMetaClass()
 {
 	oIMetaClass* meta = oCTRegisterClass<oICollectionBase>::MetaClass();
 	if (!oIsMetaClassReady(meta))

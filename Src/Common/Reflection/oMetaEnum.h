@@ -60,7 +60,7 @@ private:
 class oIEnumSuperType
 {
 	oREFLECTED_CLASS(oIEnumSuperType, oCNullClass, 1754)
-		oREFLECTED_ABSTRACT
+	oREFLECTED_ABSTRACT
 };
 
 oIMetaClass* _oInitializeEnumClass(oIMetaClass*& meta, unsigned classId, size_t size, size_t align,

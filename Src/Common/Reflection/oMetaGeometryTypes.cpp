@@ -12,8 +12,10 @@ static void oRegisterBoxCommon(oCMetaClass& meta, oIMetaAttribute* min, oIMetaAt
 {
 	min->SetLabel(oCTStrLiteral<char>("Min"));
 	max->SetLabel(oCTStrLiteral<char>("Max"));
-	oREGISTER_PROPERTY(meta, Box, GetCenter, SetCenter, 0x02849915)->SetLabel(oCTStrLiteral<char>("Center"));
-	oREGISTER_PROPERTY(meta, Box, GetExtent, SetExtent, 0x02849916)->SetLabel(oCTStrLiteral<char>("Extent"));
+	oREGISTER_PROPERTY(meta, Box, GetCenter, SetCenter, 0x02849915)
+	->SetLabel(oCTStrLiteral<char>("Center"));
+	oREGISTER_PROPERTY(meta, Box, GetExtent, SetExtent, 0x02849916)
+	->SetLabel(oCTStrLiteral<char>("Extent"));
 	struct
 	{
 		oIMetaProperty* m_pProperty;
@@ -51,15 +53,19 @@ void oSTClassTraits<oCBox2>::StaticConstructor(oCMetaClass& meta)
 
 void oSTClassTraits<oCOBox3>::StaticConstructor(oCMetaClass& meta)
 {
-	oREGISTER_ATTRIBUTE(meta, oCOBox3, m_b3Box, 0x0820ABFE)->SetLabel(oCTStrLiteral<char>("Size"));
-	oREGISTER_ATTRIBUTE(meta, oCOBox3, m_m4Transform, 0x0820AC05)->SetLabel(oCTStrLiteral<char>("Orientation"));
+	oREGISTER_ATTRIBUTE(meta, oCOBox3, m_b3Box, 0x0820ABFE)
+	->SetLabel(oCTStrLiteral<char>("Size"));
+	oREGISTER_ATTRIBUTE(meta, oCOBox3, m_m4Transform, 0x0820AC05)
+	->SetLabel(oCTStrLiteral<char>("Orientation"));
 }
 
 void oSTClassTraits<oCSphere>::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Sphere"));
-	oREGISTER_ATTRIBUTE(meta, oCSphere, m_v3Center, 0x001CBACF)->SetLabel(oCTStrLiteral<char>("Center"));
-	oREGISTER_PROPERTY(meta, oCSphere, GetRadius, SetRadius, 0x001CBAD0)->SetLabel(oCTStrLiteral<char>("Radius"));
+	oREGISTER_ATTRIBUTE(meta, oCSphere, m_v3Center, 0x001CBACF)
+	->SetLabel(oCTStrLiteral<char>("Center"));
+	oREGISTER_PROPERTY(meta, oCSphere, GetRadius, SetRadius, 0x001CBAD0)
+	->SetLabel(oCTStrLiteral<char>("Radius"));
 }
 
 void oSTClassTraits<oCCylinder>::StaticConstructor(oCMetaClass& meta)
@@ -76,8 +82,10 @@ static constexpr float c_fConeMaxHalfAngle = 1.4707963f;
 void oSTClassTraits<oCCone>::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Cone"));
-	oREGISTER_ATTRIBUTE(meta, oCCone, m_v3Apex, 0x000003A4)->SetLabel(oCTStrLiteral<char>("Apex"));
-	oREGISTER_PROPERTY(meta, oCCone, Ui_GetAt, Ui_SetAt, 0x000003A5)->SetLabel(oCTStrLiteral<char>("At"));
+	oREGISTER_ATTRIBUTE(meta, oCCone, m_v3Apex, 0x000003A4)
+	->SetLabel(oCTStrLiteral<char>("Apex"));
+	oREGISTER_PROPERTY(meta, oCCone, Ui_GetAt, Ui_SetAt, 0x000003A5)
+	->SetLabel(oCTStrLiteral<char>("At"));
 	oIMetaAttribute* height = oREGISTER_ATTRIBUTE(meta, oCCone, m_fHeight, 0x000003A6);
 	height->SetLabel(oCTStrLiteral<char>("Height"));
 	height->AddConstraint(*oNew<oCTMinMetaConstraint<float>>(0.f));
@@ -102,21 +110,21 @@ static oIMetaClass const* oLine3dMetaClass(oCLine3d const& line)
 void oSTClassTraits<oCThickLine3d>::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Soldiers path")); }
 
 oREGISTER_CLASS(oCTransform)
-	oREGISTER_CLASS(oCBox3)
-		oREGISTER_CLASS(oCBox2)
-			oREGISTER_CLASS(oCOBox3)
-				oREGISTER_CLASS(oCSphere)
-					oREGISTER_CLASS(oCCylinder)
-						oREGISTER_CLASS(oCCone)
-							oREGISTER_CLASS(oCExtentUnion)
-								oREGISTER_CLASS(oCOExtentUnion)
-									oREGISTER_CLASS(oCLine3d)
-										oREGISTER_CLASS(oCThickLine3d)
-											oREGISTER_CLASS(oCTruncatedCone)
+oREGISTER_CLASS(oCBox3)
+oREGISTER_CLASS(oCBox2)
+oREGISTER_CLASS(oCOBox3)
+oREGISTER_CLASS(oCSphere)
+oREGISTER_CLASS(oCCylinder)
+oREGISTER_CLASS(oCCone)
+oREGISTER_CLASS(oCExtentUnion)
+oREGISTER_CLASS(oCOExtentUnion)
+oREGISTER_CLASS(oCLine3d)
+oREGISTER_CLASS(oCThickLine3d)
+oREGISTER_CLASS(oCTruncatedCone)
 
-	// --- polyline accessors -------------------------------------------------------
+// --- polyline accessors -------------------------------------------------------
 
-	namespace
+namespace
 {
 	oCLine3d const* oLineOfVariant(oCVariant const& value)
 	{
@@ -169,7 +177,7 @@ void oEnumStaticConstructor(oCEnumMetaClass& meta, oEGfxAlign::Type*)
 }
 oREGISTER_ENUM(oEGfxAlign::Type)
 
-	void oEnumStaticConstructor(oCEnumMetaClass& meta, oSAxisValueComputeMode::EType*)
+void oEnumStaticConstructor(oCEnumMetaClass& meta, oSAxisValueComputeMode::EType*)
 {
 	meta.SetName(oCTStrLiteral<char>("oEInputMethod"));
 	meta.SetLabel(oCTStrLiteral<char>("Axis value compute enum"));

@@ -13,18 +13,18 @@
 #include "Reflection/oMetaValueTypes.h"
 
 oREFLECTED_EXTERNAL_CLASS(oCTransform, 0x0066E2BB, "oCTransform")
-	oREFLECTED_EXTERNAL_CLASS(oCBox3, 0x028498F2, "oCBox3")
-		oREFLECTED_EXTERNAL_CLASS(oCBox2, 0x10877B89, "oCBox2")
-			oREFLECTED_EXTERNAL_CLASS(oCOBox3, 0x0820AE2F, "oCOBox3")
-				oREFLECTED_EXTERNAL_CLASS(oCSphere, 0x001CBACE, "oCSphere")
-					oREFLECTED_EXTERNAL_CLASS(oCCylinder, 0x00000377, "oCCylinder")
-						oREFLECTED_EXTERNAL_CLASS(oCCone, 0x000003A3, "oCCone")
-							oREFLECTED_EXTERNAL_CLASS(oCExtentUnion, 0x0000208A, "oCExtentUnion")
-								oREFLECTED_EXTERNAL_CLASS(oCOExtentUnion, 0x000020EE, "oCOExtentUnion")
-									oREFLECTED_EXTERNAL_CLASS(oCLine3d, 0x002442C7, "oCLine3d")
+oREFLECTED_EXTERNAL_CLASS(oCBox3, 0x028498F2, "oCBox3")
+oREFLECTED_EXTERNAL_CLASS(oCBox2, 0x10877B89, "oCBox2")
+oREFLECTED_EXTERNAL_CLASS(oCOBox3, 0x0820AE2F, "oCOBox3")
+oREFLECTED_EXTERNAL_CLASS(oCSphere, 0x001CBACE, "oCSphere")
+oREFLECTED_EXTERNAL_CLASS(oCCylinder, 0x00000377, "oCCylinder")
+oREFLECTED_EXTERNAL_CLASS(oCCone, 0x000003A3, "oCCone")
+oREFLECTED_EXTERNAL_CLASS(oCExtentUnion, 0x0000208A, "oCExtentUnion")
+oREFLECTED_EXTERNAL_CLASS(oCOExtentUnion, 0x000020EE, "oCOExtentUnion")
+oREFLECTED_EXTERNAL_CLASS(oCLine3d, 0x002442C7, "oCLine3d")
 
-										template <>
-										struct oSTClassTraits<oCThickLine3d>
+template <>
+struct oSTClassTraits<oCThickLine3d>
 {
 	static constexpr unsigned c_uClassId = 0x01CCE393;
 	typedef oCLine3d Super;
@@ -57,6 +57,6 @@ bool _oCLine3d_SetPtPos(oCVariant const& line, unsigned index, oCVec3 const& poi
 
 // Alignment enumerators "Left/Top", "Center", "Right/Bottom".
 oDECLARE_ENUM(oEGfxAlign::Type, 118751313)
-	// Registered under the name "oEInputMethod", which another value-compute
-	// mode also carries: look it up by its class id.
-	oDECLARE_ENUM(oSAxisValueComputeMode::EType, 283610547)
+// Registered under the name "oEInputMethod", which another value-compute
+// mode also carries: look it up by its class id.
+oDECLARE_ENUM(oSAxisValueComputeMode::EType, 283610547)

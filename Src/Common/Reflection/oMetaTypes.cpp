@@ -252,7 +252,7 @@ struct oSTClassTraits<oCTypedPtr>
 };
 oREGISTER_CLASS(oCTypedPtr)
 
-	oIMetaClass* oCTypedPtr::MetaClass()
+oIMetaClass* oCTypedPtr::MetaClass()
 {
 	return oCTRegisterClass<oCTypedPtr>::MetaClass();
 }

@@ -75,7 +75,7 @@ void oSTClassTraits<oCHashId>::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCHashId)
 
-	oIMetaAttribute* g_pUniqueIdVal1MetaField = nullptr;
+oIMetaAttribute* g_pUniqueIdVal1MetaField = nullptr;
 oIMetaAttribute* g_pUniqueIdVal2MetaField = nullptr;
 oIMetaAttribute* g_pUniqueIdVal3MetaField = nullptr;
 oIMetaAttribute* g_pUniqueIdVal4MetaField = nullptr;
@@ -97,15 +97,15 @@ void oSTClassTraits<oCUniqueId>::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCUniqueId)
 
-	void oSTClassTraits<oCUnitConvert>::StaticConstructor(oCMetaClass& meta)
+void oSTClassTraits<oCUnitConvert>::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Unit"));
 }
 oREGISTER_CLASS(oCUnitConvert)
 
-	// --- easing ----------------------------------------------------------------------------------
+// --- easing ----------------------------------------------------------------------------------
 
-	void oEnumStaticConstructor(oCEnumMetaClass& meta, oSEase::EType*)
+void oEnumStaticConstructor(oCEnumMetaClass& meta, oSEase::EType*)
 {
 	static char const* const s_aszEaseNames[] = {"InSine", "OutSine", "InOutSine", "InQuad", "OutQuad", "InOutQuad", "InCubic",
 		"OutCubic", "InOutCubic", "InQuart", "OutQuart", "InOutQuart", "InQuint", "OutQuint", "InOutQuint", "InExpo", "OutExpo",
@@ -118,10 +118,10 @@ oREGISTER_CLASS(oCUnitConvert)
 }
 oREGISTER_ENUM(oSEase::EType)
 
-	// --- vectors ---------------------------------------------------------------------------------
+// --- vectors ---------------------------------------------------------------------------------
 
-	// Vector members are not saved field by field: they keep flag 0x10 clear.
-	static void oMetaVectorAttribute(oIMetaAttribute* attribute, char const* label)
+// Vector members are not saved field by field: they keep flag 0x10 clear.
+static void oMetaVectorAttribute(oIMetaAttribute* attribute, char const* label)
 {
 	attribute->RemoveFlags(oSMetaFlags::Saved);
 	attribute->SetLabel(oCTStr<char>(label));
@@ -134,7 +134,7 @@ void oSTClassTraits<oCVec2>::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCVec2)
 
-	void oSTClassTraits<oCVec3>::StaticConstructor(oCMetaClass& meta)
+void oSTClassTraits<oCVec3>::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("3D vector"));
 	meta.AddFlags(oSMetaFlags::Kind2);
@@ -148,43 +148,50 @@ oREGISTER_CLASS(oCVec2)
 }
 oREGISTER_CLASS(oCVec3)
 
-	void oSTClassTraits<oCVec3f>::StaticConstructor(oCMetaClass& meta)
+void oSTClassTraits<oCVec3f>::StaticConstructor(oCMetaClass& meta)
 {
-	oREGISTER_PROPERTY(meta, oCVec3f, _GetX, _SetX, 0x00641528)->SetLabel(oCTStrLiteral<char>("X"));
-	oREGISTER_PROPERTY(meta, oCVec3f, _GetY, _SetY, 0x00641529)->SetLabel(oCTStrLiteral<char>("Y"));
-	oREGISTER_PROPERTY(meta, oCVec3f, _GetZ, _SetZ, 0x0064152A)->SetLabel(oCTStrLiteral<char>("Z"));
+	oREGISTER_PROPERTY(meta, oCVec3f, _GetX, _SetX, 0x00641528)
+	->SetLabel(oCTStrLiteral<char>("X"));
+	oREGISTER_PROPERTY(meta, oCVec3f, _GetY, _SetY, 0x00641529)
+	->SetLabel(oCTStrLiteral<char>("Y"));
+	oREGISTER_PROPERTY(meta, oCVec3f, _GetZ, _SetZ, 0x0064152A)
+	->SetLabel(oCTStrLiteral<char>("Z"));
 }
 oREGISTER_CLASS(oCVec3f)
 
-	void oSTClassTraits<oCVec4>::StaticConstructor(oCMetaClass& meta)
+void oSTClassTraits<oCVec4>::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Vec4"));
-	oREGISTER_ATTRIBUTE(meta, oCVec4, m_fX, 0x027EFC52)->SetLabel(oCTStrLiteral<char>("X"));
-	oREGISTER_ATTRIBUTE(meta, oCVec4, m_fY, 0x027EFC53)->SetLabel(oCTStrLiteral<char>("Y"));
-	oREGISTER_ATTRIBUTE(meta, oCVec4, m_fZ, 0x027EFC54)->SetLabel(oCTStrLiteral<char>("Z"));
-	oREGISTER_ATTRIBUTE(meta, oCVec4, m_fW, 0x027EFC55)->SetLabel(oCTStrLiteral<char>("W"));
+	oREGISTER_ATTRIBUTE(meta, oCVec4, m_fX, 0x027EFC52)
+	->SetLabel(oCTStrLiteral<char>("X"));
+	oREGISTER_ATTRIBUTE(meta, oCVec4, m_fY, 0x027EFC53)
+	->SetLabel(oCTStrLiteral<char>("Y"));
+	oREGISTER_ATTRIBUTE(meta, oCVec4, m_fZ, 0x027EFC54)
+	->SetLabel(oCTStrLiteral<char>("Z"));
+	oREGISTER_ATTRIBUTE(meta, oCVec4, m_fW, 0x027EFC55)
+	->SetLabel(oCTStrLiteral<char>("W"));
 }
 oREGISTER_CLASS(oCVec4)
 
-	void oSTClassTraits<oCInt2>::StaticConstructor(oCMetaClass& meta)
+void oSTClassTraits<oCInt2>::StaticConstructor(oCMetaClass& meta)
 {
 	oMetaVectorAttribute(oREGISTER_ATTRIBUTE(meta, oCInt2, m_iX, 0x006414C8), "X");
 	oMetaVectorAttribute(oREGISTER_ATTRIBUTE(meta, oCInt2, m_iY, 0x006414C9), "Y");
 }
 oREGISTER_CLASS(oCInt2)
 
-	void oSTClassTraits<oCUInt2>::StaticConstructor(oCMetaClass& meta)
+void oSTClassTraits<oCUInt2>::StaticConstructor(oCMetaClass& meta)
 {
 	oMetaVectorAttribute(oREGISTER_ATTRIBUTE(meta, oCUInt2, m_uX, 0x001CBAEB), "X");
 	oMetaVectorAttribute(oREGISTER_ATTRIBUTE(meta, oCUInt2, m_uY, 0x001CBAEC), "Y");
 }
 oREGISTER_CLASS(oCUInt2)
 
-	// --- variants ----------------------------------------------------------------------------------
+// --- variants ----------------------------------------------------------------------------------
 
-	// "Value": reading gives an owned copy of the variant's value, writing
-	// replaces it by an owned copy of the given one.
-	class oCVariantValueMetaProperty : public oIMetaProperty
+// "Value": reading gives an owned copy of the variant's value, writing
+// replaces it by an owned copy of the given one.
+class oCVariantValueMetaProperty : public oIMetaProperty
 {
 public:
 	bool HasGetter() const override { return true; }
@@ -216,7 +223,7 @@ void oSTClassTraits<oCVariant>::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCVariant)
 
-	oIMetaClass* oCVariant::MetaClass()
+oIMetaClass* oCVariant::MetaClass()
 {
 	return oCTRegisterClass<oCVariant>::MetaClass();
 }
@@ -226,20 +233,24 @@ oREGISTER_CLASS(oCVariant)
 void oSTClassTraits<oCColor>::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Color"));
-	oREGISTER_ATTRIBUTE(meta, oCColor, m_fR, 17842)->RemoveFlags(oSMetaFlags::Kind1);
-	oREGISTER_ATTRIBUTE(meta, oCColor, m_fG, 17843)->RemoveFlags(oSMetaFlags::Kind1);
-	oREGISTER_ATTRIBUTE(meta, oCColor, m_fB, 17844)->RemoveFlags(oSMetaFlags::Kind1);
-	oREGISTER_ATTRIBUTE(meta, oCColor, m_fA, 17845)->RemoveFlags(oSMetaFlags::Kind1);
+	oREGISTER_ATTRIBUTE(meta, oCColor, m_fR, 17842)
+	->RemoveFlags(oSMetaFlags::Kind1);
+	oREGISTER_ATTRIBUTE(meta, oCColor, m_fG, 17843)
+	->RemoveFlags(oSMetaFlags::Kind1);
+	oREGISTER_ATTRIBUTE(meta, oCColor, m_fB, 17844)
+	->RemoveFlags(oSMetaFlags::Kind1);
+	oREGISTER_ATTRIBUTE(meta, oCColor, m_fA, 17845)
+	->RemoveFlags(oSMetaFlags::Kind1);
 }
 oREGISTER_CLASS(oCColor)
 
-	// --- matrices, rotations, angular coordinates ---------------------------------------------------
+// --- matrices, rotations, angular coordinates ---------------------------------------------------
 
-	void oSTClassTraits<oCMatrix4>::StaticConstructor(oCMetaClass&)
+void oSTClassTraits<oCMatrix4>::StaticConstructor(oCMetaClass&)
 {}
 oREGISTER_CLASS(oCMatrix4)
 
-	void oSTClassTraits<oCQuaternion>::StaticConstructor(oCMetaClass& meta)
+void oSTClassTraits<oCQuaternion>::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Quaternion"));
 	oIMetaProperty* angles = oREGISTER_PROPERTY(meta, oCQuaternion, Ui_ComputeEuler, SetFromEuler, 0x0150FC03);
@@ -248,7 +259,7 @@ oREGISTER_CLASS(oCMatrix4)
 }
 oREGISTER_CLASS(oCQuaternion)
 
-	static void oMetaUnitAttribute(oIMetaAttribute* attribute, char const* label, oCUnit const& unit)
+static void oMetaUnitAttribute(oIMetaAttribute* attribute, char const* label, oCUnit const& unit)
 {
 	attribute->SetLabel(oCTStr<char>(label));
 	attribute->SetUnit(unit);
@@ -263,7 +274,7 @@ void oSTClassTraits<oCSpherical>::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCSpherical)
 
-	void oSTClassTraits<oCCylindrical>::StaticConstructor(oCMetaClass& meta)
+void oSTClassTraits<oCCylindrical>::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Cylindrical"));
 	oMetaUnitAttribute(oREGISTER_ATTRIBUTE(meta, oCCylindrical, m_fLongitude, 0x001CBAE4), "Longitude", oCUnit::Rad);
@@ -272,47 +283,57 @@ oREGISTER_CLASS(oCSpherical)
 }
 oREGISTER_CLASS(oCCylindrical)
 
-	// --- intervals, tri-state bools, rectangles ------------------------------------------------------
+// --- intervals, tri-state bools, rectangles ------------------------------------------------------
 
-	// Intervals are stored through their own Serialize: no attributes.
-	void oSTClassTraits<oCFloatInterval>::StaticConstructor(oCMetaClass&)
+// Intervals are stored through their own Serialize: no attributes.
+void oSTClassTraits<oCFloatInterval>::StaticConstructor(oCMetaClass&)
 {}
 void oSTClassTraits<oCIntInterval>::StaticConstructor(oCMetaClass&) {}
 void oSTClassTraits<oCUIntInterval>::StaticConstructor(oCMetaClass&) {}
 void oSTClassTraits<oCVec3Interval>::StaticConstructor(oCMetaClass&) {}
 void oSTClassTraits<oCColorInterval>::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCFloatInterval)
-	oREGISTER_CLASS(oCIntInterval)
-		oREGISTER_CLASS(oCUIntInterval)
-			oREGISTER_CLASS(oCVec3Interval)
-				oREGISTER_CLASS(oCColorInterval)
+oREGISTER_CLASS(oCIntInterval)
+oREGISTER_CLASS(oCUIntInterval)
+oREGISTER_CLASS(oCVec3Interval)
+oREGISTER_CLASS(oCColorInterval)
 
-					void oSTClassTraits<oCTriBool>::StaticConstructor(oCMetaClass& meta)
+void oSTClassTraits<oCTriBool>::StaticConstructor(oCMetaClass& meta)
 {
-	oREGISTER_PROPERTY(meta, oCTriBool, UiGetIsDefault, UiSetIsDefault, 0x05B175C1)->SetLabel(oCTStrLiteral<char>("Default"));
-	oREGISTER_PROPERTY(meta, oCTriBool, UiGetIsTrue, UiSetIsTrue, 0x05B175ED)->SetLabel(oCTStrLiteral<char>("True"));
-	oREGISTER_PROPERTY(meta, oCTriBool, UiGetIsFalse, UiSetIsFalse, 0x05B175EF)->SetLabel(oCTStrLiteral<char>("False"));
+	oREGISTER_PROPERTY(meta, oCTriBool, UiGetIsDefault, UiSetIsDefault, 0x05B175C1)
+	->SetLabel(oCTStrLiteral<char>("Default"));
+	oREGISTER_PROPERTY(meta, oCTriBool, UiGetIsTrue, UiSetIsTrue, 0x05B175ED)
+	->SetLabel(oCTStrLiteral<char>("True"));
+	oREGISTER_PROPERTY(meta, oCTriBool, UiGetIsFalse, UiSetIsFalse, 0x05B175EF)
+	->SetLabel(oCTStrLiteral<char>("False"));
 }
 oREGISTER_CLASS(oCTriBool)
 
-	void oSTClassTraits<oCIntRect>::StaticConstructor(oCMetaClass& meta)
+void oSTClassTraits<oCIntRect>::StaticConstructor(oCMetaClass& meta)
 {
-	oREGISTER_ATTRIBUTE(meta, oCIntRect, m_i2TopLeft, 0x001CBAD6)->SetLabel(oCTStrLiteral<char>("Top left"));
-	oREGISTER_ATTRIBUTE(meta, oCIntRect, m_i2Size, 0x001CBAD7)->SetLabel(oCTStrLiteral<char>("Size"));
+	oREGISTER_ATTRIBUTE(meta, oCIntRect, m_i2TopLeft, 0x001CBAD6)
+	->SetLabel(oCTStrLiteral<char>("Top left"));
+	oREGISTER_ATTRIBUTE(meta, oCIntRect, m_i2Size, 0x001CBAD7)
+	->SetLabel(oCTStrLiteral<char>("Size"));
 }
 oREGISTER_CLASS(oCIntRect)
 
-	void oSTClassTraits<oCUIntRect>::StaticConstructor(oCMetaClass& meta)
+void oSTClassTraits<oCUIntRect>::StaticConstructor(oCMetaClass& meta)
 {
-	oREGISTER_ATTRIBUTE(meta, oCUIntRect, m_u2TopLeft, 0x0002E1AF)->SetLabel(oCTStrLiteral<char>("Top left"));
-	oREGISTER_ATTRIBUTE(meta, oCUIntRect, m_u2Size, 0x0002E1B0)->SetLabel(oCTStrLiteral<char>("Size"));
+	oREGISTER_ATTRIBUTE(meta, oCUIntRect, m_u2TopLeft, 0x0002E1AF)
+	->SetLabel(oCTStrLiteral<char>("Top left"));
+	oREGISTER_ATTRIBUTE(meta, oCUIntRect, m_u2Size, 0x0002E1B0)
+	->SetLabel(oCTStrLiteral<char>("Size"));
 }
 oREGISTER_CLASS(oCUIntRect)
 
-	void oSTClassTraits<oCFloatRect>::StaticConstructor(oCMetaClass& meta)
+void oSTClassTraits<oCFloatRect>::StaticConstructor(oCMetaClass& meta)
 {
-	oREGISTER_ATTRIBUTE(meta, oCFloatRect, m_v2TopLeft, 0x0E41CF5B)->SetLabel(oCTStrLiteral<char>("Left / Top"));
-	oREGISTER_ATTRIBUTE(meta, oCFloatRect, m_v2Size, 0x0E41CF5C)->SetLabel(oCTStrLiteral<char>("Size"));
-	oREGISTER_PROPERTY(meta, oCFloatRect, GetBottomRight, Ui_SetBootomRight, 0x0E41CF5D)->SetLabel(oCTStrLiteral<char>("Right / Bottom"));
+	oREGISTER_ATTRIBUTE(meta, oCFloatRect, m_v2TopLeft, 0x0E41CF5B)
+	->SetLabel(oCTStrLiteral<char>("Left / Top"));
+	oREGISTER_ATTRIBUTE(meta, oCFloatRect, m_v2Size, 0x0E41CF5C)
+	->SetLabel(oCTStrLiteral<char>("Size"));
+	oREGISTER_PROPERTY(meta, oCFloatRect, GetBottomRight, Ui_SetBootomRight, 0x0E41CF5D)
+	->SetLabel(oCTStrLiteral<char>("Right / Bottom"));
 }
 oREGISTER_CLASS(oCFloatRect)

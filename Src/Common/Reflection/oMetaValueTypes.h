@@ -55,20 +55,20 @@ struct oSTMetaTypeOf<oCTString<wchar_t>>
 	};
 
 oREFLECTED_EXTERNAL_CLASS(oCVariant, 17615403, "oCVariant")
-	oREFLECTED_EXTERNAL_CLASS(oCHashId, 272726144, "oCHashId")
-		oREFLECTED_EXTERNAL_CLASS(oCUniqueId, 17615402, "oCUniqueId")
-			oREFLECTED_EXTERNAL_CLASS(oCUnitConvert, 280155349, "oCUnitConvert")
-				oREFLECTED_EXTERNAL_CLASS(oCVec2, 0x001CBAD2, "oCVec2")
-					oREFLECTED_EXTERNAL_CLASS(oCVec3, 0x001CBAD1, "oCVec3")
-						oREFLECTED_EXTERNAL_CLASS(oCVec3f, 0x001CBADB, "oCVec3f")
-							oREFLECTED_EXTERNAL_CLASS(oCVec4, 0x027EFC2A, "oCVec4")
-								oREFLECTED_EXTERNAL_CLASS(oCInt2, 0x001CBAD4, "oCInt2")
-									oREFLECTED_EXTERNAL_CLASS(oCUInt2, 0x001CBAEA, "oCUInt2")
+oREFLECTED_EXTERNAL_CLASS(oCHashId, 272726144, "oCHashId")
+oREFLECTED_EXTERNAL_CLASS(oCUniqueId, 17615402, "oCUniqueId")
+oREFLECTED_EXTERNAL_CLASS(oCUnitConvert, 280155349, "oCUnitConvert")
+oREFLECTED_EXTERNAL_CLASS(oCVec2, 0x001CBAD2, "oCVec2")
+oREFLECTED_EXTERNAL_CLASS(oCVec3, 0x001CBAD1, "oCVec3")
+oREFLECTED_EXTERNAL_CLASS(oCVec3f, 0x001CBADB, "oCVec3f")
+oREFLECTED_EXTERNAL_CLASS(oCVec4, 0x027EFC2A, "oCVec4")
+oREFLECTED_EXTERNAL_CLASS(oCInt2, 0x001CBAD4, "oCInt2")
+oREFLECTED_EXTERNAL_CLASS(oCUInt2, 0x001CBAEA, "oCUInt2")
 
-										oDECLARE_ENUM(oSEase::EType, oSEase::c_uClassId)
+oDECLARE_ENUM(oSEase::EType, oSEase::c_uClassId)
 
-	// The attributes of the unique id, for the code that shows unique ids.
-	extern oIMetaAttribute* g_pUniqueIdVal1MetaField;
+// The attributes of the unique id, for the code that shows unique ids.
+extern oIMetaAttribute* g_pUniqueIdVal1MetaField;
 extern oIMetaAttribute* g_pUniqueIdVal2MetaField;
 extern oIMetaAttribute* g_pUniqueIdVal3MetaField;
 extern oIMetaAttribute* g_pUniqueIdVal4MetaField;
@@ -80,16 +80,16 @@ extern oCTStr<char> const c_sUniqueIdValLabel;
 #include "Math/oQuaternion.h"
 #include "Math/oRect.h"
 oREFLECTED_EXTERNAL_CLASS(oCColor, 17615398, "oCColor")
-	oREFLECTED_EXTERNAL_CLASS(oCMatrix4, 0x0066E2BA, "oCMatrix4")
-		oREFLECTED_EXTERNAL_CLASS(oCQuaternion, 0x0150FB20, "oCQuaternion")
-			oREFLECTED_EXTERNAL_CLASS(oCSpherical, 0x001CBADD, "oCSpherical")
-				oREFLECTED_EXTERNAL_CLASS(oCCylindrical, 0x001CBAE3, "oCCylindrical")
-					oREFLECTED_EXTERNAL_CLASS(oCFloatInterval, 0x04DE8660, "oCFloatInterval")
-						oREFLECTED_EXTERNAL_CLASS(oCIntInterval, 0x11355E9D, "oCIntInterval")
-							oREFLECTED_EXTERNAL_CLASS(oCUIntInterval, 0x114F80B2, "oCUIntInterval")
-								oREFLECTED_EXTERNAL_CLASS(oCVec3Interval, 0x10E76116, "oCVec3Interval")
-									oREFLECTED_EXTERNAL_CLASS(oCColorInterval, 0x10DE29FF, "oCColorInterval")
-										oREFLECTED_EXTERNAL_CLASS(oCTriBool, 0x05B17385, "oCTriBool")
-											oREFLECTED_EXTERNAL_CLASS(oCIntRect, 0x001CBAD5, "oCIntRect")
-												oREFLECTED_EXTERNAL_CLASS(oCUIntRect, 0x0002E1AE, "oCUIntRect")
-													oREFLECTED_EXTERNAL_CLASS(oCFloatRect, 0x0CB975C5, "oCFloatRect")
+oREFLECTED_EXTERNAL_CLASS(oCMatrix4, 0x0066E2BA, "oCMatrix4")
+oREFLECTED_EXTERNAL_CLASS(oCQuaternion, 0x0150FB20, "oCQuaternion")
+oREFLECTED_EXTERNAL_CLASS(oCSpherical, 0x001CBADD, "oCSpherical")
+oREFLECTED_EXTERNAL_CLASS(oCCylindrical, 0x001CBAE3, "oCCylindrical")
+oREFLECTED_EXTERNAL_CLASS(oCFloatInterval, 0x04DE8660, "oCFloatInterval")
+oREFLECTED_EXTERNAL_CLASS(oCIntInterval, 0x11355E9D, "oCIntInterval")
+oREFLECTED_EXTERNAL_CLASS(oCUIntInterval, 0x114F80B2, "oCUIntInterval")
+oREFLECTED_EXTERNAL_CLASS(oCVec3Interval, 0x10E76116, "oCVec3Interval")
+oREFLECTED_EXTERNAL_CLASS(oCColorInterval, 0x10DE29FF, "oCColorInterval")
+oREFLECTED_EXTERNAL_CLASS(oCTriBool, 0x05B17385, "oCTriBool")
+oREFLECTED_EXTERNAL_CLASS(oCIntRect, 0x001CBAD5, "oCIntRect")
+oREFLECTED_EXTERNAL_CLASS(oCUIntRect, 0x0002E1AE, "oCUIntRect")
+oREFLECTED_EXTERNAL_CLASS(oCFloatRect, 0x0CB975C5, "oCFloatRect")

@@ -260,27 +260,27 @@ template <class T> struct oSTNativeClassId
 		static constexpr unsigned c_uId = Id; \
 	};
 oNATIVE_CLASS_ID(oCNullClass, 1)
-	oNATIVE_CLASS_ID(unsigned char, 3)
-		oNATIVE_CLASS_ID(signed char, 4)
-			oNATIVE_CLASS_ID(unsigned short, 5)
-				oNATIVE_CLASS_ID(short, 6)
-					oNATIVE_CLASS_ID(unsigned int, 7)
-						oNATIVE_CLASS_ID(int, 8)
-							oNATIVE_CLASS_ID(bool, 9)
-								oNATIVE_CLASS_ID(char, 10)
-									oNATIVE_CLASS_ID(char const*, 11)
-										oNATIVE_CLASS_ID(wchar_t const*, 12)
-											oNATIVE_CLASS_ID(float, 15)
-												oNATIVE_CLASS_ID(double, 16)
-													oNATIVE_CLASS_ID(wchar_t, 21)
-														oNATIVE_CLASS_ID(unsigned long, 22)
-															oNATIVE_CLASS_ID(unsigned long long, 22)
-																oNATIVE_CLASS_ID(long, 23)
-																	oNATIVE_CLASS_ID(long long, 23)
+oNATIVE_CLASS_ID(unsigned char, 3)
+oNATIVE_CLASS_ID(signed char, 4)
+oNATIVE_CLASS_ID(unsigned short, 5)
+oNATIVE_CLASS_ID(short, 6)
+oNATIVE_CLASS_ID(unsigned int, 7)
+oNATIVE_CLASS_ID(int, 8)
+oNATIVE_CLASS_ID(bool, 9)
+oNATIVE_CLASS_ID(char, 10)
+oNATIVE_CLASS_ID(char const*, 11)
+oNATIVE_CLASS_ID(wchar_t const*, 12)
+oNATIVE_CLASS_ID(float, 15)
+oNATIVE_CLASS_ID(double, 16)
+oNATIVE_CLASS_ID(wchar_t, 21)
+oNATIVE_CLASS_ID(unsigned long, 22)
+oNATIVE_CLASS_ID(unsigned long long, 22)
+oNATIVE_CLASS_ID(long, 23)
+oNATIVE_CLASS_ID(long long, 23)
 #undef oNATIVE_CLASS_ID
 
-																		template <class T>
-																		inline constexpr bool oIsNativeClass = oSTNativeClassId<T>::c_uId != 0;
+template <class T>
+inline constexpr bool oIsNativeClass = oSTNativeClassId<T>::c_uId != 0;
 
 // The untyped-pointer native class (id 13) and void (id 2) are reached by id.
 oIMetaClass* oGetNativeMetaClass(unsigned classId);
@@ -386,13 +386,15 @@ public: \
 
 // A class without virtual table (or whose metaclass is not asked of its objects).
 #define oREFLECTED_CLASS(Class, Super, Id) \
-	oREFLECTED_CLASS_COMMON_(Class, Id) typedef Super oTSuperClass; \
+	oREFLECTED_CLASS_COMMON_(Class, Id) \
+	typedef Super oTSuperClass; \
 \
 private:
 
 // The root of a polymorphic tree: objects answer their own metaclass.
 #define oREFLECTED_VIRTUAL_ROOT_CLASS(Class, Id) \
-	oREFLECTED_CLASS_COMMON_(Class, Id) typedef oCNullClass oTSuperClass; \
+	oREFLECTED_CLASS_COMMON_(Class, Id) \
+	typedef oCNullClass oTSuperClass; \
 	virtual oIMetaClass const* GetMetaClass() const { return oCTRegisterClass<Class>::MetaClass(); } \
 	virtual unsigned GetClassId() const { return Id; } \
 \
@@ -400,7 +402,8 @@ private:
 
 // A class below a polymorphic root.
 #define oREFLECTED_VIRTUAL_CLASS(Class, Super, Id) \
-	oREFLECTED_CLASS_COMMON_(Class, Id) typedef Super oTSuperClass; \
+	oREFLECTED_CLASS_COMMON_(Class, Id) \
+	typedef Super oTSuperClass; \
 	oIMetaClass const* GetMetaClass() const override { return oCTRegisterClass<Class>::MetaClass(); } \
 	unsigned GetClassId() const override { return Id; } \
 \

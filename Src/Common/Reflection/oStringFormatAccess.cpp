@@ -6,7 +6,7 @@
 void oIStringFormatAccess::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oIStringFormatAccess)
 
-	namespace
+namespace
 {
 	template <class T>
 	class oCTStringFormatAccess : public oIStringFormatAccess
@@ -40,7 +40,7 @@ oREGISTER_CLASS(oIStringFormatAccess)
 	};
 
 	template <class Access>
-	void oAddStringFormatAccess(oIMetaClass * native)
+	void oAddStringFormatAccess(oIMetaClass* native)
 	{
 		if (!native)
 			return;

@@ -16,8 +16,9 @@
 
 class oIStringFormatAccess : public oIAccess
 {
-	oREFLECTED_VIRTUAL_CLASS(oIStringFormatAccess, oIAccess, 56093) public :
-		// Appends the subject's value; false, appending nothing, when the value
-		// is empty or not of the access's type.
-		virtual bool Format(oCSubject const& subject, oCTString<char>& out, oITypeFormatParam& format) const = 0;
+	oREFLECTED_VIRTUAL_CLASS(oIStringFormatAccess, oIAccess, 56093)
+public:
+	// Appends the subject's value; false, appending nothing, when the value
+	// is empty or not of the access's type.
+	virtual bool Format(oCSubject const& subject, oCTString<char>& out, oITypeFormatParam& format) const = 0;
 };

@@ -40,9 +40,12 @@ namespace
 void oI2dGraphPlug::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetVersion(oCVersion(1, 1));
-	oREGISTER_PROPERTY(meta, oI2dGraphPlug, UiGetName, UiSetName, c_uPlugNamePropertyId)->SetLabel("Name");
-	oREGISTER_PROPERTY(meta, oI2dGraphPlug, UiGetComment, UiSetComment, c_uPlugCommentPropertyId)->SetLabel("Comment");
-	oREGISTER_READ_ONLY_PROPERTY(meta, oI2dGraphPlug, UiGetTypeName, c_uPlugTypePropertyId)->SetLabel("Type");
+	oREGISTER_PROPERTY(meta, oI2dGraphPlug, UiGetName, UiSetName, c_uPlugNamePropertyId)
+	->SetLabel("Name");
+	oREGISTER_PROPERTY(meta, oI2dGraphPlug, UiGetComment, UiSetComment, c_uPlugCommentPropertyId)
+	->SetLabel("Comment");
+	oREGISTER_READ_ONLY_PROPERTY(meta, oI2dGraphPlug, UiGetTypeName, c_uPlugTypePropertyId)
+	->SetLabel("Type");
 }
 
 bool oI2dGraphPlug::Serialize(oISerializer& s)
@@ -151,7 +154,8 @@ template class oCT2dGraphPlug<oCMatrix4>;
 	{ \
 		meta.SetLabel(Label); \
 		meta.SetIcon(oIcons::Icon); \
-		oREGISTER_ATTRIBUTE(meta, Class, m_tDefaultValue, c_uPlugDefaultValueId)->SetLabel("Default value"); \
+		oREGISTER_ATTRIBUTE(meta, Class, m_tDefaultValue, c_uPlugDefaultValueId) \
+		->SetLabel("Default value"); \
 	} \
 	oCTStr<char> Class::GetTypeName() const { return TypeName; } \
 	oCColor Class::GetColor() const { return oColors::Color; } \
@@ -171,35 +175,39 @@ template class oCT2dGraphPlug<oCMatrix4>;
 
 oDEFINE_2D_GRAPH_PLUG_(oC2dGraphPlugBool, "Bool plug", PlugBool, DarkMagenta, "bool",
 	oCTString<char>(m_tDefaultValue ? "true" : "false"))
-	oDEFINE_2D_GRAPH_PLUG_(oC2dGraphPlugInt, "Int plug", PlugInt, DarkMagenta, "int", oPrintfText("%d", int(m_tDefaultValue)))
-		oDEFINE_2D_GRAPH_PLUG_(oC2dGraphPlugFloat, "Float plug", PlugFloat, DarkBlue, "float", oPrintfText("%f", D(m_tDefaultValue)))
-			oDEFINE_2D_GRAPH_PLUG_(oC2dGraphPlugFloat2, "Float2 plug", PlugVec2, DarkGreen, "float2",
-				oPrintfText("float2(%f, %f)", D(m_tDefaultValue.m_fX), D(m_tDefaultValue.m_fY)))
-				oDEFINE_2D_GRAPH_PLUG_(oC2dGraphPlugFloat3, "Float3 plug", PlugVec3, DarkGray, "float3",
-					oPrintfText("float3(%f, %f, %f)", D(m_tDefaultValue.m_fX), D(m_tDefaultValue.m_fY), D(m_tDefaultValue.m_fZ)))
-					oDEFINE_2D_GRAPH_PLUG_(oC2dGraphPlugColor, "Color plug", PlugColor, DarkRed, "float4",
-						oPrintfText("float4(%f, %f, %f, %f)", D(m_tDefaultValue.m_fR), D(m_tDefaultValue.m_fG), D(m_tDefaultValue.m_fB),
-							D(m_tDefaultValue.m_fA)))
-						oDEFINE_2D_GRAPH_PLUG_(oC2dGraphPlugMatrix4, "Matrix4 plug", PlugMatrix4, Cyan, "float4x4", [this] {
-							float const(&m)[4][4] = m_tDefaultValue.m_af;
-							return oPrintfText(
-								"float4x4(float4(%f, %f, %f, %f), float4(%f, %f, %f, %f), float4(%f, %f, %f, %f), float4(%f, %f, %f, %f))",
-								D(m[0][0]), D(m[0][1]), D(m[0][2]), D(m[0][3]), D(m[1][0]), D(m[1][1]), D(m[1][2]), D(m[1][3]), D(m[2][0]),
-								D(m[2][1]), D(m[2][2]), D(m[2][3]), D(m[3][0]), D(m[3][1]), D(m[3][2]), D(m[3][3]));
-						}()) oDEFINE_2D_GRAPH_TEXTURE_PLUG_(oCShaderGraphPlugTexture, "Texture plug", PlugTexture, Brown, "sampler2D", "sampler2D()") oDEFINE_2D_GRAPH_TEXTURE_PLUG_(oCShaderGraphPlugCubeMapTexture, "CubeMapTexture plug", PlugCubemap, Orange, "samplerCube", "samplerCube()")
+oDEFINE_2D_GRAPH_PLUG_(oC2dGraphPlugInt, "Int plug", PlugInt, DarkMagenta, "int", oPrintfText("%d", int(m_tDefaultValue)))
+oDEFINE_2D_GRAPH_PLUG_(oC2dGraphPlugFloat, "Float plug", PlugFloat, DarkBlue, "float", oPrintfText("%f", D(m_tDefaultValue)))
+oDEFINE_2D_GRAPH_PLUG_(oC2dGraphPlugFloat2, "Float2 plug", PlugVec2, DarkGreen, "float2",
+	oPrintfText("float2(%f, %f)", D(m_tDefaultValue.m_fX), D(m_tDefaultValue.m_fY)))
+oDEFINE_2D_GRAPH_PLUG_(oC2dGraphPlugFloat3, "Float3 plug", PlugVec3, DarkGray, "float3",
+	oPrintfText("float3(%f, %f, %f)", D(m_tDefaultValue.m_fX), D(m_tDefaultValue.m_fY), D(m_tDefaultValue.m_fZ)))
+oDEFINE_2D_GRAPH_PLUG_(oC2dGraphPlugColor, "Color plug", PlugColor, DarkRed, "float4",
+	oPrintfText("float4(%f, %f, %f, %f)", D(m_tDefaultValue.m_fR), D(m_tDefaultValue.m_fG), D(m_tDefaultValue.m_fB),
+		D(m_tDefaultValue.m_fA)))
+oDEFINE_2D_GRAPH_PLUG_(oC2dGraphPlugMatrix4, "Matrix4 plug", PlugMatrix4, Cyan, "float4x4", [this] {
+	float const(&m)[4][4] = m_tDefaultValue.m_af;
+	return oPrintfText(
+		"float4x4(float4(%f, %f, %f, %f), float4(%f, %f, %f, %f), float4(%f, %f, %f, %f), float4(%f, %f, %f, %f))",
+		D(m[0][0]), D(m[0][1]), D(m[0][2]), D(m[0][3]), D(m[1][0]), D(m[1][1]), D(m[1][2]), D(m[1][3]), D(m[2][0]),
+		D(m[2][1]), D(m[2][2]), D(m[2][3]), D(m[3][0]), D(m[3][1]), D(m[3][2]), D(m[3][3]));
+}())
+oDEFINE_2D_GRAPH_TEXTURE_PLUG_(oCShaderGraphPlugTexture, "Texture plug", PlugTexture, Brown, "sampler2D", "sampler2D()")
+oDEFINE_2D_GRAPH_TEXTURE_PLUG_(oCShaderGraphPlugCubeMapTexture, "CubeMapTexture plug", PlugCubemap, Orange, "samplerCube", "samplerCube()")
 
 #undef oDEFINE_2D_GRAPH_PLUG_
 #undef oDEFINE_2D_GRAPH_TEXTURE_PLUG_
 
-							oREGISTER_CLASS(oI2dGraphPlug)
+oREGISTER_CLASS(oI2dGraphPlug)
 
-	// --- nodes ------------------------------------------------------------------------
+// --- nodes ------------------------------------------------------------------------
 
-	void oI2dGraphNode::StaticConstructor(oCMetaClass& meta)
+void oI2dGraphNode::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetVersion(oCVersion(1, 1));
-	oREGISTER_ATTRIBUTE(meta, oI2dGraphNode, m_vpPlugsIn, c_uNodePlugsInId)->SetLabel("Plugs in");
-	oREGISTER_ATTRIBUTE(meta, oI2dGraphNode, m_sName, c_uNodeNameId)->SetLabel("Display name");
+	oREGISTER_ATTRIBUTE(meta, oI2dGraphNode, m_vpPlugsIn, c_uNodePlugsInId)
+	->SetLabel("Plugs in");
+	oREGISTER_ATTRIBUTE(meta, oI2dGraphNode, m_sName, c_uNodeNameId)
+	->SetLabel("Display name");
 }
 
 oI2dGraphNode::~oI2dGraphNode()
@@ -316,7 +324,7 @@ bool oI2dGraphNode::Serialize(oISerializer& s)
 
 oREGISTER_CLASS(oI2dGraphNode)
 
-	void oI2dShaderGraphNode::StaticConstructor(oCMetaClass& meta)
+void oI2dShaderGraphNode::StaticConstructor(oCMetaClass& meta)
 {
 }
 
@@ -329,14 +337,14 @@ bool oI2dShaderGraphNode::OnLoadingChangedClassHierarchy(oCSerializationChangeIn
 
 oREGISTER_CLASS(oI2dShaderGraphNode)
 
-	void oCNoteGraphNode::StaticConstructor(oCMetaClass& meta)
+void oCNoteGraphNode::StaticConstructor(oCMetaClass& meta)
 {
 }
 oREGISTER_CLASS(oCNoteGraphNode)
 
-	// --- graphs ---------------------------------------------------------------------
+// --- graphs ---------------------------------------------------------------------
 
-	void oC2dGraphConnector::StaticConstructor(oCMetaClass& meta)
+void oC2dGraphConnector::StaticConstructor(oCMetaClass& meta)
 {
 }
 
@@ -351,7 +359,7 @@ bool oC2dGraphConnector::Serialize(oISerializer& s)
 
 oREGISTER_CLASS(oC2dGraphConnector)
 
-	void oC2dGraph::StaticConstructor(oCMetaClass& meta)
+void oC2dGraph::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetVersion(oCVersion(1, 1));
 }

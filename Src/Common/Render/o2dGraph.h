@@ -40,7 +40,9 @@ inline constexpr char const g_uShaderUserPrefix[] = "u_";
 
 class oI2dGraphPlug : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oI2dGraphPlug, oISerializable, 6045) public : static constexpr uint32_t c_uIn = 0;
+	oREFLECTED_VIRTUAL_CLASS(oI2dGraphPlug, oISerializable, 6045)
+public:
+	static constexpr uint32_t c_uIn = 0;
 	static constexpr uint32_t c_uOut = 1;
 
 	oI2dGraphPlug() = default;
@@ -109,14 +111,18 @@ public:
 #define oDECLARE_2D_GRAPH_VALUE_PLUG_(Class, Type, Id) \
 	class Class : public oCT2dGraphPlug<Type> \
 	{ \
-		oREFLECTED_VIRTUAL_CLASS(Class, oI2dGraphPlug, Id) public : oCTStr<char> GetTypeName() const override; \
+		oREFLECTED_VIRTUAL_CLASS(Class, oI2dGraphPlug, Id) \
+	public: \
+		oCTStr<char> GetTypeName() const override; \
 		oCTString<char> GetDefaultValueAsString() const override; \
 		oCColor GetColor() const override; \
 	};
 #define oDECLARE_2D_GRAPH_TEXTURE_PLUG_(Class, Id) \
 	class Class : public oI2dGraphPlug \
 	{ \
-		oREFLECTED_VIRTUAL_CLASS(Class, oI2dGraphPlug, Id) public : oCTStr<char> GetTypeName() const override; \
+		oREFLECTED_VIRTUAL_CLASS(Class, oI2dGraphPlug, Id) \
+	public: \
+		oCTStr<char> GetTypeName() const override; \
 		oCTString<char> GetDefaultValueAsString() const override; \
 		oCColor GetColor() const override; \
 	};
@@ -124,24 +130,26 @@ public:
 // "true"/"false", "%d", "%f", "float2(%f, %f)", "float3(...)", colours as
 // "float4(r, g, b, a)", matrices as four float4 rows in storage order.
 oDECLARE_2D_GRAPH_VALUE_PLUG_(oC2dGraphPlugBool, bool, 5791)
-	oDECLARE_2D_GRAPH_VALUE_PLUG_(oC2dGraphPlugInt, int32_t, 5793)
-		oDECLARE_2D_GRAPH_VALUE_PLUG_(oC2dGraphPlugFloat, float, 5795)
-			oDECLARE_2D_GRAPH_VALUE_PLUG_(oC2dGraphPlugFloat2, oCVec2, 5796)
-				oDECLARE_2D_GRAPH_VALUE_PLUG_(oC2dGraphPlugFloat3, oCVec3, 5797)
-					oDECLARE_2D_GRAPH_VALUE_PLUG_(oC2dGraphPlugColor, oCColor, 5792)
-						oDECLARE_2D_GRAPH_VALUE_PLUG_(oC2dGraphPlugMatrix4, oCMatrix4, 210687928)
-	// Texture plugs hold no value: "sampler2D()" and "samplerCube()".
-	oDECLARE_2D_GRAPH_TEXTURE_PLUG_(oCShaderGraphPlugTexture, 5794)
-		oDECLARE_2D_GRAPH_TEXTURE_PLUG_(oCShaderGraphPlugCubeMapTexture, 213449939)
+oDECLARE_2D_GRAPH_VALUE_PLUG_(oC2dGraphPlugInt, int32_t, 5793)
+oDECLARE_2D_GRAPH_VALUE_PLUG_(oC2dGraphPlugFloat, float, 5795)
+oDECLARE_2D_GRAPH_VALUE_PLUG_(oC2dGraphPlugFloat2, oCVec2, 5796)
+oDECLARE_2D_GRAPH_VALUE_PLUG_(oC2dGraphPlugFloat3, oCVec3, 5797)
+oDECLARE_2D_GRAPH_VALUE_PLUG_(oC2dGraphPlugColor, oCColor, 5792)
+oDECLARE_2D_GRAPH_VALUE_PLUG_(oC2dGraphPlugMatrix4, oCMatrix4, 210687928)
+// Texture plugs hold no value: "sampler2D()" and "samplerCube()".
+oDECLARE_2D_GRAPH_TEXTURE_PLUG_(oCShaderGraphPlugTexture, 5794)
+oDECLARE_2D_GRAPH_TEXTURE_PLUG_(oCShaderGraphPlugCubeMapTexture, 213449939)
 
 #undef oDECLARE_2D_GRAPH_VALUE_PLUG_
 #undef oDECLARE_2D_GRAPH_TEXTURE_PLUG_
 
-	// --- nodes ---------------------------------------------------------------------
+// --- nodes ---------------------------------------------------------------------
 
-	class oI2dGraphNode : public oISerializable
+class oI2dGraphNode : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oI2dGraphNode, oISerializable, 6046) public : oI2dGraphNode() = default;
+	oREFLECTED_VIRTUAL_CLASS(oI2dGraphNode, oISerializable, 6046)
+public:
+	oI2dGraphNode() = default;
 	oI2dGraphNode(oI2dGraphNode const&) = delete;
 	oI2dGraphNode& operator=(oI2dGraphNode const&) = delete;
 	// Destroys the plugs.
@@ -226,7 +234,9 @@ private:
 // The base of every node that generates shader code.
 class oI2dShaderGraphNode : public oI2dGraphNode
 {
-	oREFLECTED_VIRTUAL_CLASS(oI2dShaderGraphNode, oI2dGraphNode, 103222704) public : oI2dShaderGraphNode() = default;
+	oREFLECTED_VIRTUAL_CLASS(oI2dShaderGraphNode, oI2dGraphNode, 103222704)
+public:
+	oI2dShaderGraphNode() = default;
 
 	// Files written before this class existed name the node class directly
 	// under oI2dGraphNode: the class is declared inserted at version 1.0.
@@ -236,7 +246,9 @@ class oI2dShaderGraphNode : public oI2dGraphNode
 // An annotation: no plugs, no code, drawn below ordinary nodes.
 class oCNoteGraphNode : public oI2dGraphNode
 {
-	oREFLECTED_VIRTUAL_CLASS(oCNoteGraphNode, oI2dGraphNode, 153924389) public : oCNoteGraphNode() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCNoteGraphNode, oI2dGraphNode, 153924389)
+public:
+	oCNoteGraphNode() = default;
 
 	void Generate(oC2dGraphOutput&) const override {}
 	void GenerateInner(oC2dGraphOutput&) const override {}
@@ -249,7 +261,9 @@ class oCNoteGraphNode : public oI2dGraphNode
 // provides the value and to the plug that receives it.
 class oC2dGraphConnector : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oC2dGraphConnector, oISerializable, 5799) public : oC2dGraphConnector() = default;
+	oREFLECTED_VIRTUAL_CLASS(oC2dGraphConnector, oISerializable, 5799)
+public:
+	oC2dGraphConnector() = default;
 	oC2dGraphConnector(oI2dGraphPlug* source, oI2dGraphPlug* target) : m_pSource(source), m_pTarget(target) {}
 
 	// The ends as links; a read refuses a connector without both ends.
@@ -261,7 +275,9 @@ class oC2dGraphConnector : public oISerializable
 
 class oC2dGraph : public oI2dShaderGraphNode
 {
-	oREFLECTED_VIRTUAL_CLASS(oC2dGraph, oI2dShaderGraphNode, 5800) public : oC2dGraph() = default;
+	oREFLECTED_VIRTUAL_CLASS(oC2dGraph, oI2dShaderGraphNode, 5800)
+public:
+	oC2dGraph() = default;
 	// Destroys the nodes (and so their plugs), clears the connectors.
 	~oC2dGraph() override;
 

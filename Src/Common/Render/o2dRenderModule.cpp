@@ -12,7 +12,7 @@
 void oI2dRenderModule::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oI2dRenderModule)
 
-	namespace
+namespace
 {
 	// The quads of one split bitmap; it grows to the largest drawn and is
 	// freed at shut-down (main thread only).
@@ -35,7 +35,7 @@ oREGISTER_CLASS(oI2dRenderModule)
 		return oCVec2(1.f / float(texture.GetWidth()), 1.f / float(texture.GetHeight()));
 	}
 
-	void SetQuad(oC2dUvRect & q, oCVec2 const& texel, float u0, float v0, float u1, float v1, float left, float top, float right, float bottom,
+	void SetQuad(oC2dUvRect& q, oCVec2 const& texel, float u0, float v0, float u1, float v1, float left, float top, float right, float bottom,
 		oCColor const& colour)
 	{
 		u0 *= texel.m_fX, u1 *= texel.m_fX, v0 *= texel.m_fY, v1 *= texel.m_fY;

@@ -8,15 +8,19 @@ void oI3dGraphNode::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("3d Graph Node"));
 }
-oREGISTER_CLASS(oI3dGraphNode) void oC3dRootNode::StaticConstructor(oCMetaClass& meta) {}
-oREGISTER_CLASS(oC3dRootNode) void oCBasic3dGraphNode::StaticConstructor(oCMetaClass& meta) {}
-oREGISTER_CLASS(oCBasic3dGraphNode) void oCLocalRotation3dGraphNode::StaticConstructor(oCMetaClass& meta) {}
-oREGISTER_CLASS(oCLocalRotation3dGraphNode) void oCMatrix3dGraphNode::StaticConstructor(oCMetaClass& meta) {}
+oREGISTER_CLASS(oI3dGraphNode)
+void oC3dRootNode::StaticConstructor(oCMetaClass& meta) {}
+oREGISTER_CLASS(oC3dRootNode)
+void oCBasic3dGraphNode::StaticConstructor(oCMetaClass& meta) {}
+oREGISTER_CLASS(oCBasic3dGraphNode)
+void oCLocalRotation3dGraphNode::StaticConstructor(oCMetaClass& meta) {}
+oREGISTER_CLASS(oCLocalRotation3dGraphNode)
+void oCMatrix3dGraphNode::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCMatrix3dGraphNode)
 
-	// A moved subtree streams its nodes side by side: the fields are packed to
-	// keep a basic node in 224 bytes.
-	static_assert(sizeof(oCBasic3dGraphNode) <= 224, "a basic graph node grew");
+// A moved subtree streams its nodes side by side: the fields are packed to
+// keep a basic node in 224 bytes.
+static_assert(sizeof(oCBasic3dGraphNode) <= 224, "a basic graph node grew");
 
 // --- construction and ownership -----------------------------------------------------
 

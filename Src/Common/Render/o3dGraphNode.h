@@ -42,7 +42,10 @@ class oC3dRootNode;
 
 class oI3dGraphNode : public oCTNodeListNode<oI3dGraphNode>
 {
-	oREFLECTED_VIRTUAL_ROOT_CLASS(oI3dGraphNode, 6055) public : enum EFlag : uint8_t {
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oI3dGraphNode, 6055)
+public:
+	enum EFlag : uint8_t
+	{
 		c_uDirty = 0x01,
 		c_uVisible = 0x02,
 		c_uVisibleInGraph = 0x04,
@@ -222,14 +225,18 @@ private:
 // The one root of a scene graph: its world transform stays identity.
 class oC3dRootNode final : public oI3dGraphNode
 {
-	oREFLECTED_VIRTUAL_CLASS(oC3dRootNode, oI3dGraphNode, 5881) public : explicit oC3dRootNode(oCSceneGraph& graph) : oI3dGraphNode(graph) {}
+	oREFLECTED_VIRTUAL_CLASS(oC3dRootNode, oI3dGraphNode, 5881)
+public:
+	explicit oC3dRootNode(oCSceneGraph& graph) : oI3dGraphNode(graph) {}
 	void ComputeWorldTransform() override {}
 };
 
 // Rotation, scale and translation relative to the parent.
 class oCBasic3dGraphNode : public oI3dGraphNode
 {
-	oREFLECTED_VIRTUAL_CLASS(oCBasic3dGraphNode, oI3dGraphNode, 5882) public : oCBasic3dGraphNode() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCBasic3dGraphNode, oI3dGraphNode, 5882)
+public:
+	oCBasic3dGraphNode() = default;
 
 	void ComputeWorldTransform() override;
 
@@ -260,13 +267,17 @@ private:
 // by the parent.
 class oCLocalRotation3dGraphNode : public oCBasic3dGraphNode
 {
-	oREFLECTED_VIRTUAL_CLASS(oCLocalRotation3dGraphNode, oCBasic3dGraphNode, 286811054) public : void ComputeWorldTransform() override;
+	oREFLECTED_VIRTUAL_CLASS(oCLocalRotation3dGraphNode, oCBasic3dGraphNode, 286811054)
+public:
+	void ComputeWorldTransform() override;
 };
 
 // A free local matrix times the parent's world transform.
 class oCMatrix3dGraphNode : public oI3dGraphNode
 {
-	oREFLECTED_VIRTUAL_CLASS(oCMatrix3dGraphNode, oI3dGraphNode, 5883) public : void ComputeWorldTransform() override;
+	oREFLECTED_VIRTUAL_CLASS(oCMatrix3dGraphNode, oI3dGraphNode, 5883)
+public:
+	void ComputeWorldTransform() override;
 	void SetLocalMatrix(oCMatrix4 const& matrix);
 	oCMatrix4 const& GetLocalMatrix() const { return m_m4Local; }
 

@@ -5,7 +5,7 @@
 void oI3dObject::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oI3dObject)
 
-	oI3dObject::~oI3dObject()
+oI3dObject::~oI3dObject()
 {
 	if (m_pNode)
 		m_pNode->DetachObject(*this);

@@ -15,7 +15,7 @@ oCGfxId const g_ViewProjGfxId("viewProj");
 void oI3dRenderModule::StaticConstructor(oCMetaClass& meta) { meta.SetVersion(oCVersion(1, 0)); }
 oREGISTER_CLASS(oI3dRenderModule)
 
-	oCGfxId const& oI3dRenderModule::GetFogNearInvRangeId()
+oCGfxId const& oI3dRenderModule::GetFogNearInvRangeId()
 {
 	static oCGfxId const id("f2FogNearInvRange");
 	return id;

@@ -26,7 +26,7 @@ extern oCGfxId const g_ViewProjGfxId;      // "viewProj"
 class oI3dRenderModule : public oIRenderModule
 {
 	oREFLECTED_VIRTUAL_CLASS(oI3dRenderModule, oIRenderModule, 27170018)
-		oREFLECTED_ABSTRACT
+	oREFLECTED_ABSTRACT
 
 		public : oI3dRenderModule() = default;
 	~oI3dRenderModule() override = default;

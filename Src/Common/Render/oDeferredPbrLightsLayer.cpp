@@ -21,7 +21,7 @@
 void oCDeferredPbrLightsRenderLayer::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCDeferredPbrLightsRenderLayer)
 
-	namespace
+namespace
 {
 	// Dynamic mesh buffers of request value 5, built under a resource lock.
 	template <class TBuild>

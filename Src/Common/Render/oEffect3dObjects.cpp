@@ -3,11 +3,11 @@
 void oITrailGraphic3dObject::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oITrailGraphic3dObject)
 
-	void oCPartHolder3dObject::StaticConstructor(oCMetaClass& meta)
+void oCPartHolder3dObject::StaticConstructor(oCMetaClass& meta)
 {}
 oREGISTER_CLASS(oCPartHolder3dObject)
 
-	void oITrailGraphic3dObject::InsertToPipeline(oIDrawPrimitiveHandler&)
+void oITrailGraphic3dObject::InsertToPipeline(oIDrawPrimitiveHandler&)
 {
 }
 

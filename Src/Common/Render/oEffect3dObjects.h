@@ -17,11 +17,12 @@ class oIDrawPrimitiveHandler;
 class oITrailGraphic3dObject : public oI3dObject
 {
 	oREFLECTED_VIRTUAL_CLASS(oITrailGraphic3dObject, oI3dObject, 82205956)
-		oREFLECTED_ABSTRACT
+	oREFLECTED_ABSTRACT
 
 		public :
 		// When the trail mesh has vertices: one primitive, unlit, no lights.
-		virtual void InsertToPipeline(oIDrawPrimitiveHandler& handler);
+		virtual void
+		InsertToPipeline(oIDrawPrimitiveHandler& handler);
 
 protected:
 	oITrailGraphic3dObject() = default;
@@ -29,7 +30,9 @@ protected:
 
 class oCPartHolder3dObject : public oI3dObject
 {
-	oREFLECTED_VIRTUAL_CLASS(oCPartHolder3dObject, oI3dObject, 7864456) public : oCPartHolder3dObject() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCPartHolder3dObject, oI3dObject, 7864456)
+public:
+	oCPartHolder3dObject() = default;
 	// When its tank holds particles, each active renderer inserts its primitives.
 	virtual void InsertToPipeline(oIDrawPrimitiveHandler& handler);
 };

@@ -14,9 +14,9 @@ void oCFont::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCFont)
 
-	// --- glyph table ----------------------------------------------------------------------------
+// --- glyph table ----------------------------------------------------------------------------
 
-	void oCBmFontChar::ComputeUv(oCVec2 const& inverseSize)
+void oCBmFontChar::ComputeUv(oCVec2 const& inverseSize)
 {
 	m_fULeft = m_fX * inverseSize.m_fX;
 	m_fVTop = m_fY * inverseSize.m_fY;

@@ -163,9 +163,10 @@ public:
 
 class oCFont : public oIResource
 {
-	oREFLECTED_VIRTUAL_CLASS(oCFont, oIResource, 5730) public :
-		// The top-left start of a text block.
-		struct oSTextDisplay
+	oREFLECTED_VIRTUAL_CLASS(oCFont, oIResource, 5730)
+public:
+	// The top-left start of a text block.
+	struct oSTextDisplay
 	{
 		float m_fX = 0.f;
 		float m_fY = 0.f;

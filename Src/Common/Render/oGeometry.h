@@ -28,8 +28,10 @@ class oCImDrawOpt;
 
 class oCGeometry : public oIResource
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGeometry, oIResource, 0x16B8) public : static oCTResourcePtr<oCGeometry> Request(oCResourceRef const& ref,
-																		  oCRscRequest const& request);
+	oREFLECTED_VIRTUAL_CLASS(oCGeometry, oIResource, 0x16B8)
+public:
+	static oCTResourcePtr<oCGeometry> Request(oCResourceRef const& ref,
+		oCRscRequest const& request);
 
 	oCGeometry();
 	~oCGeometry() override;

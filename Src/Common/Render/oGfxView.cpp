@@ -14,7 +14,7 @@ void oCGfxView::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCGfxView)
 
-	oCGfxView::oCGfxView()
+oCGfxView::oCGfxView()
 	: m_pPipeline(new oCRenderPipeline)
 {
 }

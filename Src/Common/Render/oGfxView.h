@@ -25,9 +25,9 @@ class oCRenderTarget;
 
 class oCGfxView : public oIResource
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGfxView, oIResource, 5817) public :
-
-		oCGfxView();
+	oREFLECTED_VIRTUAL_CLASS(oCGfxView, oIResource, 5817)
+public:
+	oCGfxView();
 	// Clears the pipeline's layers first.
 	~oCGfxView() override;
 

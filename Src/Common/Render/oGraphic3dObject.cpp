@@ -16,7 +16,7 @@
 void oCGraphic3dObject::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCGraphic3dObject)
 
-	oCMaterialOverrideSet const oCGraphic3dObject::s_oNoOverrides;
+oCMaterialOverrideSet const oCGraphic3dObject::s_oNoOverrides;
 
 oCGraphic3dObject::oCGraphic3dObject() = default;
 

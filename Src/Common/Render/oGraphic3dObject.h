@@ -37,7 +37,9 @@ struct oSResourceExportNode;
 
 class oCGraphic3dObject : public oI3dObject
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGraphic3dObject, oI3dObject, 5803) public : oCGraphic3dObject();
+	oREFLECTED_VIRTUAL_CLASS(oCGraphic3dObject, oI3dObject, 5803)
+public:
+	oCGraphic3dObject();
 	~oCGraphic3dObject() override;
 
 	// Stores it and takes the bounds from it.

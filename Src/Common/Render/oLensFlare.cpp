@@ -37,7 +37,7 @@ void oILensRenderQuad::SetMaterialAndTexture(oCTResourcePtr<oCMaterial> const& m
 void oCLensRenderLayer::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCLensRenderLayer)
 
-	oCLensRenderLayer::oCLensRenderLayer()
+oCLensRenderLayer::oCLensRenderLayer()
 	: oCDependantRenderLayer(oCTStrLiteral<char>("Lens render layer"))
 {
 }
@@ -140,12 +140,12 @@ void oCLensRenderLayer::_QuadMaterialOrTextureChanged(oILensRenderQuad& quad)
 void oILensFlareRsSettings::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oILensFlareRsSettings)
 
-	void oILensFlareRsRuntime::StaticConstructor(oCMetaClass&)
+void oILensFlareRsRuntime::StaticConstructor(oCMetaClass&)
 {
 }
 oREGISTER_CLASS(oILensFlareRsRuntime)
 
-	oIMetaClass const* oCLensFlareSettingsGroup::GetSettingsBaseClass() const
+oIMetaClass const* oCLensFlareSettingsGroup::GetSettingsBaseClass() const
 {
 	return oCTRegisterClass<oILensFlareRsSettings>::MetaClass();
 }

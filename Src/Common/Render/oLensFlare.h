@@ -88,9 +88,10 @@ struct oSLensQuadGroup
 
 class oCLensRenderLayer : public oCDependantRenderLayer
 {
-	oREFLECTED_VIRTUAL_CLASS(oCLensRenderLayer, oCDependantRenderLayer, 75659930) public :
-		// "Lens render layer".
-		oCLensRenderLayer();
+	oREFLECTED_VIRTUAL_CLASS(oCLensRenderLayer, oCDependantRenderLayer, 75659930)
+public:
+	// "Lens render layer".
+	oCLensRenderLayer();
 	// Quads still in the layer leave it, and their pools forget it.
 	~oCLensRenderLayer() override;
 	oCLensRenderLayer(oCLensRenderLayer const&) = delete;
@@ -124,16 +125,14 @@ private:
 class oILensFlareRsSettings : public oIRsSettings
 {
 	oREFLECTED_VIRTUAL_CLASS(oILensFlareRsSettings, oIRsSettings, 79609642)
-		oREFLECTED_ABSTRACT
-		public : oILensFlareRsSettings() = default;
+	oREFLECTED_ABSTRACT public : oILensFlareRsSettings() = default;
 };
 
 // The runtime of one flare element: a quad of the pool's layer.
 class oILensFlareRsRuntime : public oIRsRuntime, public oILensRenderQuad
 {
 	oREFLECTED_VIRTUAL_CLASS(oILensFlareRsRuntime, oIRsRuntime, 79609643)
-		oREFLECTED_ABSTRACT
-		public : oILensFlareRsRuntime() = default;
+	oREFLECTED_ABSTRACT public : oILensFlareRsRuntime() = default;
 
 	// Set by the pool while it holds the runtime.
 	oCLensFlareRuntimePool* m_pPool = nullptr;

@@ -29,8 +29,10 @@ void oC3dLightBase::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetVersion(oCVersion(1, 0));
 	meta.SetLabel(oCTStrLiteral<char>("Light base"));
-	oREGISTER_ATTRIBUTE(meta, oC3dLightBase, m_fAmbientIntensity, 22075331)->SetLabel(oCTStrLiteral<char>("Ambient"));
-	oREGISTER_ATTRIBUTE(meta, oC3dLightBase, m_fDiffuseIntensity, 22075332)->SetLabel(oCTStrLiteral<char>("Diffuse"));
+	oREGISTER_ATTRIBUTE(meta, oC3dLightBase, m_fAmbientIntensity, 22075331)
+	->SetLabel(oCTStrLiteral<char>("Ambient"));
+	oREGISTER_ATTRIBUTE(meta, oC3dLightBase, m_fDiffuseIntensity, 22075332)
+	->SetLabel(oCTStrLiteral<char>("Diffuse"));
 	oREGISTER_ATTRIBUTE(meta, oC3dLightBase, m_cColor, 22075333);
 }
 oREGISTER_CLASS(oC3dLightBase);
@@ -110,7 +112,7 @@ oREGISTER_CLASS(oC3dAmbientLight);
 oC3dAmbientLight::oC3dAmbientLight() : oC3dLightBase(oSLightType::Ambient) {}
 oLIGHT_KIND_GRAPH_LIST_(oC3dAmbientLight, GrabAmbientLights)
 
-	void oC3dDirectionalLight::StaticConstructor(oCMetaClass& meta)
+void oC3dDirectionalLight::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetVersion(oCVersion(1, 0));
 	meta.SetLabel(oCTStrLiteral<char>("Directional light"));
@@ -119,7 +121,7 @@ oREGISTER_CLASS(oC3dDirectionalLight);
 oC3dDirectionalLight::oC3dDirectionalLight() : oC3dLightBase(oSLightType::Directional) {}
 oLIGHT_KIND_GRAPH_LIST_(oC3dDirectionalLight, GrabDirectionalLights)
 
-	void oC3dDirectionalLight::SetExtent(oCVec2 const& extent)
+void oC3dDirectionalLight::SetExtent(oCVec2 const& extent)
 {
 	m_v2Extent = extent;
 	if (extent.m_fX <= 0.f || extent.m_fY <= 0.f)
@@ -138,7 +140,7 @@ oREGISTER_CLASS(oC3dSpotLight);
 oC3dSpotLight::oC3dSpotLight() : oC3dLightBase(oSLightType::Spot) { m_fRange = 20.f; }
 oLIGHT_KIND_GRAPH_LIST_(oC3dSpotLight, GrabSpotLights)
 
-	float oC3dSpotLight::ComputeCenterDist() const
+float oC3dSpotLight::ComputeCenterDist() const
 {
 	float const halfPi = 1.57079632679f;
 	return (1.f - std::tan(halfPi - 2.f * m_fAngle) * std::tan(m_fAngle)) * m_fRange;
@@ -148,7 +150,8 @@ void oC3dOmniLight::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetVersion(oCVersion(1, 0));
 	meta.SetLabel(oCTStrLiteral<char>("Omni light"));
-	oREGISTER_PROPERTY(meta, oCBasic3dGraphNode, GetTranslation, SetTranslation, 2577589)->SetLabel(oCTStrLiteral<char>("Position"));
+	oREGISTER_PROPERTY(meta, oCBasic3dGraphNode, GetTranslation, SetTranslation, 2577589)
+	->SetLabel(oCTStrLiteral<char>("Position"));
 	oIMetaAttribute* distMin = oREGISTER_ATTRIBUTE(meta, oC3dOmniLight, m_fDistMin, 2577170);
 	distMin->SetLabel(oCTStrLiteral<char>("Min distance"));
 	distMin->SetUnit(oCUnit::M);
@@ -164,9 +167,9 @@ oLIGHT_KIND_GRAPH_LIST_(oC3dOmniLight, GrabOmniLights)
 
 #undef oLIGHT_KIND_GRAPH_LIST_
 
-	// --- render settings -------------------------------------------------------------------
+// --- render settings -------------------------------------------------------------------
 
-	oSLightRenderSettings::oSLightRenderSettings(oC3dLightBase const& light)
+oSLightRenderSettings::oSLightRenderSettings(oC3dLightBase const& light)
 	: m_pLight(&light), m_cColor(light.m_cColor), m_bCastsShadows(light.m_bCastsShadows), m_qRotation(light.GetRotation()),
 	  m_v3Position(light.GetWorldPosition()), m_fRange(light.m_fRange), m_fDiffuseIntensity(light.m_fDiffuseIntensity),
 	  m_eLightType(light.GetLightType()), m_u8MaterialSlot(light.m_u8MaterialSlot), m_u8Priority(light.m_u8Priority),

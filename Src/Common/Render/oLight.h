@@ -60,7 +60,7 @@ struct oSLightType
 class oC3dLightBase : public oCBasic3dGraphNode
 {
 	oREFLECTED_VIRTUAL_CLASS(oC3dLightBase, oCBasic3dGraphNode, 22075330)
-		oREFLECTED_ABSTRACT
+	oREFLECTED_ABSTRACT
 
 		public : ~oC3dLightBase() override;
 
@@ -130,7 +130,9 @@ private:
 
 class oC3dAmbientLight : public oC3dLightBase, public oCTNodeListNode<oC3dAmbientLight>
 {
-	oREFLECTED_VIRTUAL_CLASS(oC3dAmbientLight, oC3dLightBase, 279368646) public : oC3dAmbientLight();
+	oREFLECTED_VIRTUAL_CLASS(oC3dAmbientLight, oC3dLightBase, 279368646)
+public:
+	oC3dAmbientLight();
 	// Leaves its graph's list of the kind: the base's detach runs too late
 	// to know the kind.
 	~oC3dAmbientLight() override;
@@ -140,7 +142,9 @@ class oC3dAmbientLight : public oC3dLightBase, public oCTNodeListNode<oC3dAmbien
 
 class oC3dDirectionalLight : public oC3dLightBase, public oCTNodeListNode<oC3dDirectionalLight>
 {
-	oREFLECTED_VIRTUAL_CLASS(oC3dDirectionalLight, oC3dLightBase, 23906768) public : oC3dDirectionalLight();
+	oREFLECTED_VIRTUAL_CLASS(oC3dDirectionalLight, oC3dLightBase, 23906768)
+public:
+	oC3dDirectionalLight();
 	// Leaves its graph's list of the kind: the base's detach runs too late
 	// to know the kind.
 	~oC3dDirectionalLight() override;
@@ -160,7 +164,9 @@ private:
 
 class oC3dSpotLight : public oC3dLightBase, public oCTNodeListNode<oC3dSpotLight>
 {
-	oREFLECTED_VIRTUAL_CLASS(oC3dSpotLight, oC3dLightBase, 22084100) public : oC3dSpotLight();
+	oREFLECTED_VIRTUAL_CLASS(oC3dSpotLight, oC3dLightBase, 22084100)
+public:
+	oC3dSpotLight();
 	// Leaves its graph's list of the kind: the base's detach runs too late
 	// to know the kind.
 	~oC3dSpotLight() override;
@@ -176,7 +182,9 @@ class oC3dSpotLight : public oC3dLightBase, public oCTNodeListNode<oC3dSpotLight
 
 class oC3dOmniLight : public oC3dLightBase, public oCTNodeListNode<oC3dOmniLight>
 {
-	oREFLECTED_VIRTUAL_CLASS(oC3dOmniLight, oC3dLightBase, 5804) public : oC3dOmniLight();
+	oREFLECTED_VIRTUAL_CLASS(oC3dOmniLight, oC3dLightBase, 5804)
+public:
+	oC3dOmniLight();
 	// Leaves its graph's list of the kind: the base's detach runs too late
 	// to know the kind.
 	~oC3dOmniLight() override;

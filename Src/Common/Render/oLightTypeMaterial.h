@@ -33,7 +33,7 @@ extern oCTGlobalResourceRef<oCShader> g_rrDefaultPbrLightsSpot; // "DeferredPbrL
 class oILightTypeMaterial
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oILightTypeMaterial, 277312614)
-		oREFLECTED_ABSTRACT
+	oREFLECTED_ABSTRACT
 
 		public : oILightTypeMaterial();
 	virtual ~oILightTypeMaterial();
@@ -74,7 +74,9 @@ protected:
 
 class oCGenPbrDirLightTypeMaterial : public oILightTypeMaterial
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGenPbrDirLightTypeMaterial, oILightTypeMaterial, 278264957) public : void Init() override;
+	oREFLECTED_VIRTUAL_CLASS(oCGenPbrDirLightTypeMaterial, oILightTypeMaterial, 278264957)
+public:
+	void Init() override;
 	// Direction: the negated at-axis of the rotation, normalised unless
 	// (almost) zero; the light's diffuse intensity.
 	void ApplyLightParam(oSLightRenderSettings& light) override;
@@ -88,7 +90,9 @@ class oCGenPbrDirLightTypeMaterial : public oILightTypeMaterial
 
 class oCGenPbrAmbLightTypeMaterial : public oILightTypeMaterial
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGenPbrAmbLightTypeMaterial, oILightTypeMaterial, 278264958) public : void Init() override;
+	oREFLECTED_VIRTUAL_CLASS(oCGenPbrAmbLightTypeMaterial, oILightTypeMaterial, 278264958)
+public:
+	void Init() override;
 	void ApplyLightParam(oSLightRenderSettings& light) override;
 
 	oCVec4ShaderParam* m_pColor = nullptr;
@@ -98,7 +102,9 @@ class oCGenPbrAmbLightTypeMaterial : public oILightTypeMaterial
 
 class oCGenPbrOmniLightTypeMaterial : public oILightTypeMaterial
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGenPbrOmniLightTypeMaterial, oILightTypeMaterial, 277312661) public : void Init() override;
+	oREFLECTED_VIRTUAL_CLASS(oCGenPbrOmniLightTypeMaterial, oILightTypeMaterial, 277312661)
+public:
+	void Init() override;
 	// The intensity sent is the range squared (the shader's squared radius),
 	// not the light's diffuse intensity.
 	void ApplyLightParam(oSLightRenderSettings& light) override;
@@ -113,7 +119,9 @@ class oCGenPbrOmniLightTypeMaterial : public oILightTypeMaterial
 
 class oCGenPbrSpotLightTypeMaterial : public oILightTypeMaterial
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGenPbrSpotLightTypeMaterial, oILightTypeMaterial, 283097828) public : void Init() override;
+	oREFLECTED_VIRTUAL_CLASS(oCGenPbrSpotLightTypeMaterial, oILightTypeMaterial, 283097828)
+public:
+	void Init() override;
 	void ApplyLightParam(oSLightRenderSettings& light) override;
 
 	oCTextureShaderParam* m_apMrt[3] = {};

@@ -17,7 +17,9 @@ class oISerializer;
 
 class oCLmSettings
 {
-	oREFLECTED_VIRTUAL_ROOT_CLASS(oCLmSettings, 13633201) public : virtual ~oCLmSettings() = default;
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oCLmSettings, 13633201)
+public:
+	virtual ~oCLmSettings() = default;
 
 	// The registered attributes as a self-describing field list.
 	bool Serialize(oISerializer& s);

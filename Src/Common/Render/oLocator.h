@@ -15,7 +15,9 @@
 
 class oCLocator
 {
-	oREFLECTED_CLASS(oCLocator, oCNullClass, 5815) public : bool Serialize(oISerializer& s, char const* name = nullptr);
+	oREFLECTED_CLASS(oCLocator, oCNullClass, 5815)
+public:
+	bool Serialize(oISerializer& s, char const* name = nullptr);
 
 	oCMatrix4 m_mMatrix;
 	oCTString<char> m_sName;

@@ -622,9 +622,11 @@ bool oCMaterial::Serialize(oISerializer& s)
 void oCMaterialOverride::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Material Override"));
-	oREGISTER_ATTRIBUTE(meta, oCMaterialOverride, m_oVxParams, 0x2648B30)->SetLabel(oCTStrLiteral<char>("Vertex"));
-	oREGISTER_ATTRIBUTE(meta, oCMaterialOverride, m_oPxParams, 0x2648B31)->SetLabel(oCTStrLiteral<char>("Pixel"));
+	oREGISTER_ATTRIBUTE(meta, oCMaterialOverride, m_oVxParams, 0x2648B30)
+	->SetLabel(oCTStrLiteral<char>("Vertex"));
+	oREGISTER_ATTRIBUTE(meta, oCMaterialOverride, m_oPxParams, 0x2648B31)
+	->SetLabel(oCTStrLiteral<char>("Pixel"));
 }
 
 oREGISTER_CLASS(oCMaterial)
-	oREGISTER_CLASS(oCMaterialOverride)
+oREGISTER_CLASS(oCMaterialOverride)

@@ -38,7 +38,9 @@ class oCArchiveEntry;
 
 class oCMaterial : public oIResource
 {
-	oREFLECTED_VIRTUAL_CLASS(oCMaterial, oIResource, 0x16BE) public : struct AlphaMode
+	oREFLECTED_VIRTUAL_CLASS(oCMaterial, oIResource, 0x16BE)
+public:
+	struct AlphaMode
 	{
 		enum Type : unsigned
 		{
@@ -213,7 +215,9 @@ private:
 
 class oCMaterialOverride
 {
-	oREFLECTED_VIRTUAL_ROOT_CLASS(oCMaterialOverride, 0x2648B2F) public : oCMaterialOverride() = default;
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oCMaterialOverride, 0x2648B2F)
+public:
+	oCMaterialOverride() = default;
 	virtual ~oCMaterialOverride() = default;
 	oCMaterialOverride(oCMaterialOverride const&) = delete;
 	oCMaterialOverride& operator=(oCMaterialOverride const&) = delete;

@@ -23,8 +23,10 @@ class oCMatrix4;
 
 class oCMesh : public oIResource
 {
-	oREFLECTED_VIRTUAL_CLASS(oCMesh, oIResource, 0x16C0) public : static oCTResourcePtr<oCMesh> Request(oCResourceRef const& ref,
-																	  oCRscRequest const& request);
+	oREFLECTED_VIRTUAL_CLASS(oCMesh, oIResource, 0x16C0)
+public:
+	static oCTResourcePtr<oCMesh> Request(oCResourceRef const& ref,
+		oCRscRequest const& request);
 
 	oCMesh();
 	~oCMesh() override;

@@ -22,10 +22,11 @@
 
 class oCMeshBuffer : public oIResource
 {
-	oREFLECTED_VIRTUAL_CLASS(oCMeshBuffer, oIResource, 0x16C1) public :
-		// Lock flag 1: the vertices moved (Unlock recomputes the box); the
-		// other bits name the streams the back end refreshes.
-		static constexpr unsigned c_uLockVertices = 0x1;
+	oREFLECTED_VIRTUAL_CLASS(oCMeshBuffer, oIResource, 0x16C1)
+public:
+	// Lock flag 1: the vertices moved (Unlock recomputes the box); the
+	// other bits name the streams the back end refreshes.
+	static constexpr unsigned c_uLockVertices = 0x1;
 	static constexpr unsigned c_uRequestKeepRamData = 0x4;
 	static constexpr unsigned c_uRequestFreeRamData = 0x20;
 

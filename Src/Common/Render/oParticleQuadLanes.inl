@@ -141,7 +141,8 @@ template <unsigned Type, bool Turn, class P>
 // the second, from it), so that each group's chain of square roots and
 // divisions is short and the processor overlaps groups.
 template <unsigned Type>
-constexpr unsigned c_uFacingPassCount = !c_bFacesCamera<Type> ? 0 : Type == oSParticleOrientType::LookAtCamera ? 2 : 1;
+constexpr unsigned c_uFacingPassCount = !c_bFacesCamera<Type> ? 0 : Type == oSParticleOrientType::LookAtCamera ? 2
+																											   : 1;
 
 template <unsigned Type, class P>
 [[gnu::always_inline]] inline void FaceAxes(P const& p, float* rows, unsigned stride, unsigned pass)
@@ -256,8 +257,8 @@ template <unsigned Type, class P>
 	// a load after one is a load again.
 	__m128 colors[c_uLanes];
 	for (unsigned j = 0; j < c_uLanes; ++j) colors[j] = _mm_loadu_ps(p[j] + 9);
-	// Unrolled, corners 0 and 3 share their u and 0 and 1 their v: the
-	// shuffles of those are made once.
+		// Unrolled, corners 0 and 3 share their u and 0 and 1 their v: the
+		// shuffles of those are made once.
 #pragma GCC unroll 4
 	for (unsigned k = 0; k < 4; ++k)
 	{

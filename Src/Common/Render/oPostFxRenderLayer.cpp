@@ -130,7 +130,7 @@ namespace
 void oCPostFxRenderLayer::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCPostFxRenderLayer)
 
-	oCPostFxRenderLayer::oCPostFxRenderLayer() = default;
+oCPostFxRenderLayer::oCPostFxRenderLayer() = default;
 oCPostFxRenderLayer::~oCPostFxRenderLayer() = default;
 
 void oCPostFxRenderLayer::Create(oCGfxView const& view, float scale, oCResourceRef const& shader, bool roundUp)
@@ -266,7 +266,7 @@ void oComputeBlurPostFxParams(oCTVector<oCVec4>& out, float radius, float aspect
 void oCDownFilterPostFx::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCDownFilterPostFx)
 
-	void oCDownFilterPostFx::Render(oCRenderPipeline& pipeline, oCGfxView const& view)
+void oCDownFilterPostFx::Render(oCRenderPipeline& pipeline, oCGfxView const& view)
 {
 	oCUInt2 const size = oTargetSize(*this, view);
 	float const w = float(size.m_uX ? size.m_uX : 1), h = float(size.m_uY ? size.m_uY : 1);
@@ -280,7 +280,7 @@ oREGISTER_CLASS(oCDownFilterPostFx)
 void oCHorizontalBlurPostFx::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCHorizontalBlurPostFx)
 
-	void oCHorizontalBlurPostFx::Render(oCRenderPipeline& pipeline, oCGfxView const& view)
+void oCHorizontalBlurPostFx::Render(oCRenderPipeline& pipeline, oCGfxView const& view)
 {
 	oCUInt2 const viewSize = view.GetSize();
 	float const ratio = viewSize.m_uY ? float(viewSize.m_uX) / float(viewSize.m_uY) : 1.0f;
@@ -291,7 +291,7 @@ oREGISTER_CLASS(oCHorizontalBlurPostFx)
 void oCVerticalBlurPostFx::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCVerticalBlurPostFx)
 
-	void oCVerticalBlurPostFx::Render(oCRenderPipeline& pipeline, oCGfxView const& view)
+void oCVerticalBlurPostFx::Render(oCRenderPipeline& pipeline, oCGfxView const& view)
 {
 	oCUInt2 const viewSize = view.GetSize();
 	float const ratio = viewSize.m_uX ? float(viewSize.m_uY) / float(viewSize.m_uX) : 1.0f;

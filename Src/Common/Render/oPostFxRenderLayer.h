@@ -33,7 +33,9 @@ class oCVec4ArrayShaderParam;
 
 class oCPostFxRenderLayer : public oCDependantRenderLayer
 {
-	oREFLECTED_VIRTUAL_CLASS(oCPostFxRenderLayer, oCDependantRenderLayer, 75659943) public : static constexpr unsigned c_uMaxInputs = 8;
+	oREFLECTED_VIRTUAL_CLASS(oCPostFxRenderLayer, oCDependantRenderLayer, 75659943)
+public:
+	static constexpr unsigned c_uMaxInputs = 8;
 
 	oCPostFxRenderLayer();
 	~oCPostFxRenderLayer() override;
@@ -92,16 +94,20 @@ protected:
 // A 4×4 grid of taps over a source four times larger: VertexParams, 16 entries.
 class oCDownFilterPostFx : public oCPostFxRenderLayer
 {
-	oREFLECTED_VIRTUAL_CLASS(oCDownFilterPostFx, oCPostFxRenderLayer, 75659951) public
-		: void Render(oCRenderPipeline& pipeline, oCGfxView const& view) override;
+	oREFLECTED_VIRTUAL_CLASS(oCDownFilterPostFx, oCPostFxRenderLayer, 75659951)
+public
+	:
+	void Render(oCRenderPipeline& pipeline, oCGfxView const& view) override;
 };
 
 // Nine Gaussian taps along x: PixelParams i = (offset, weight, 0, 0), the
 // weights summing to m_fStrength; m_fRadius spreads the taps.
 class oCHorizontalBlurPostFx : public oCPostFxRenderLayer
 {
-	oREFLECTED_VIRTUAL_CLASS(oCHorizontalBlurPostFx, oCPostFxRenderLayer, 75659952) public
-		: void Render(oCRenderPipeline& pipeline, oCGfxView const& view) override;
+	oREFLECTED_VIRTUAL_CLASS(oCHorizontalBlurPostFx, oCPostFxRenderLayer, 75659952)
+public
+	:
+	void Render(oCRenderPipeline& pipeline, oCGfxView const& view) override;
 
 	float m_fStrength = 1.0f;
 	float m_fRadius = 1.0f;
@@ -110,8 +116,10 @@ class oCHorizontalBlurPostFx : public oCPostFxRenderLayer
 // The same along y.
 class oCVerticalBlurPostFx : public oCPostFxRenderLayer
 {
-	oREFLECTED_VIRTUAL_CLASS(oCVerticalBlurPostFx, oCPostFxRenderLayer, 75659953) public
-		: void Render(oCRenderPipeline& pipeline, oCGfxView const& view) override;
+	oREFLECTED_VIRTUAL_CLASS(oCVerticalBlurPostFx, oCPostFxRenderLayer, 75659953)
+public
+	:
+	void Render(oCRenderPipeline& pipeline, oCGfxView const& view) override;
 
 	float m_fStrength = 1.0f;
 	float m_fRadius = 1.0f;

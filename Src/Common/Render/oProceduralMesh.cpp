@@ -80,15 +80,20 @@ void oCFlatCircleMeshSettings::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetVersion(oCVersion(1, 0));
 	meta.SetLabel(oCTStrLiteral<char>("FlatCircleMesh Settings"));
-	oREGISTER_ATTRIBUTE(meta, oCFlatCircleMeshSettings, m_fWidth, 0xE41D063)->SetLabel(oCTStrLiteral<char>("Width"));
-	oREGISTER_ATTRIBUTE(meta, oCFlatCircleMeshSettings, m_uCircleDivCount, 0xE41D064)->SetLabel(oCTStrLiteral<char>("Circle Div Count"));
-	oREGISTER_ATTRIBUTE(meta, oCFlatCircleMeshSettings, m_uMatCycleCount, 0xE41D065)->SetLabel(oCTStrLiteral<char>("Mat Cycle Count"));
-	oREGISTER_ATTRIBUTE(meta, oCFlatCircleMeshSettings, m_ColorInt, 0xE41D066)->SetLabel(oCTStrLiteral<char>("Color Int"));
-	oREGISTER_ATTRIBUTE(meta, oCFlatCircleMeshSettings, m_ColorExt, 0xE41D067)->SetLabel(oCTStrLiteral<char>("Color Ext"));
+	oREGISTER_ATTRIBUTE(meta, oCFlatCircleMeshSettings, m_fWidth, 0xE41D063)
+	->SetLabel(oCTStrLiteral<char>("Width"));
+	oREGISTER_ATTRIBUTE(meta, oCFlatCircleMeshSettings, m_uCircleDivCount, 0xE41D064)
+	->SetLabel(oCTStrLiteral<char>("Circle Div Count"));
+	oREGISTER_ATTRIBUTE(meta, oCFlatCircleMeshSettings, m_uMatCycleCount, 0xE41D065)
+	->SetLabel(oCTStrLiteral<char>("Mat Cycle Count"));
+	oREGISTER_ATTRIBUTE(meta, oCFlatCircleMeshSettings, m_ColorInt, 0xE41D066)
+	->SetLabel(oCTStrLiteral<char>("Color Int"));
+	oREGISTER_ATTRIBUTE(meta, oCFlatCircleMeshSettings, m_ColorExt, 0xE41D067)
+	->SetLabel(oCTStrLiteral<char>("Color Ext"));
 }
 oREGISTER_CLASS(oCFlatCircleMeshSettings)
 
-	bool oCFlatCircleMeshSettings::Serialize(oISerializer& s)
+bool oCFlatCircleMeshSettings::Serialize(oISerializer& s)
 {
 	return oISerializable::Serialize(s) && s.Serialize(m_fWidth, "m_fWidth") && s.Serialize(m_uCircleDivCount, "m_uCircleDivCount") &&
 		   s.Serialize(m_uMatCycleCount, "m_uMatCycleCount") && oSTSerialize<oCColor>::Serialize(s, m_ColorInt, "m_ColorInt") &&
@@ -99,12 +104,14 @@ void oCWidthColorMeshSettings::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetVersion(oCVersion(1, 0));
 	meta.SetLabel(oCTStrLiteral<char>("WidthColorMesh Settings"));
-	oREGISTER_ATTRIBUTE(meta, oCWidthColorMeshSettings, m_fWidth, 0xE41D06D)->SetLabel(oCTStrLiteral<char>("Width"));
-	oREGISTER_ATTRIBUTE(meta, oCWidthColorMeshSettings, m_Color, 0xE41D06E)->SetLabel(oCTStrLiteral<char>("Color"));
+	oREGISTER_ATTRIBUTE(meta, oCWidthColorMeshSettings, m_fWidth, 0xE41D06D)
+	->SetLabel(oCTStrLiteral<char>("Width"));
+	oREGISTER_ATTRIBUTE(meta, oCWidthColorMeshSettings, m_Color, 0xE41D06E)
+	->SetLabel(oCTStrLiteral<char>("Color"));
 }
 oREGISTER_CLASS(oCWidthColorMeshSettings)
 
-	bool oCWidthColorMeshSettings::Serialize(oISerializer& s)
+bool oCWidthColorMeshSettings::Serialize(oISerializer& s)
 {
 	return oISerializable::Serialize(s) && s.Serialize(m_fWidth, "m_fWidth") && oSTSerialize<oCColor>::Serialize(s, m_Color, "m_Color");
 }
@@ -113,16 +120,22 @@ void oCArcMeshWithBorderSettings::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetVersion(oCVersion(1, 0));
 	meta.SetLabel(oCTStrLiteral<char>("ArcMeshWithBorder Settings"));
-	oREGISTER_ATTRIBUTE(meta, oCArcMeshWithBorderSettings, m_fArcWidth, 0xE41D059)->SetLabel(oCTStrLiteral<char>("Arc Width"));
-	oREGISTER_ATTRIBUTE(meta, oCArcMeshWithBorderSettings, m_fArcVLength, 0xE41D05A)->SetLabel(oCTStrLiteral<char>("Arc V Ration"));
-	oREGISTER_ATTRIBUTE(meta, oCArcMeshWithBorderSettings, m_fBorderWidth, 0xE41D05B)->SetLabel(oCTStrLiteral<char>("Border Width"));
-	oREGISTER_ATTRIBUTE(meta, oCArcMeshWithBorderSettings, m_fBorderULength, 0xE41D05C)->SetLabel(oCTStrLiteral<char>("Border U Ratio"));
-	oREGISTER_ATTRIBUTE(meta, oCArcMeshWithBorderSettings, m_uCircleDivCount, 0xE41D05D)->SetLabel(oCTStrLiteral<char>("Circle Div Count"));
-	oREGISTER_ATTRIBUTE(meta, oCArcMeshWithBorderSettings, m_Color, 0xE41D05E)->SetLabel(oCTStrLiteral<char>("Color"));
+	oREGISTER_ATTRIBUTE(meta, oCArcMeshWithBorderSettings, m_fArcWidth, 0xE41D059)
+	->SetLabel(oCTStrLiteral<char>("Arc Width"));
+	oREGISTER_ATTRIBUTE(meta, oCArcMeshWithBorderSettings, m_fArcVLength, 0xE41D05A)
+	->SetLabel(oCTStrLiteral<char>("Arc V Ration"));
+	oREGISTER_ATTRIBUTE(meta, oCArcMeshWithBorderSettings, m_fBorderWidth, 0xE41D05B)
+	->SetLabel(oCTStrLiteral<char>("Border Width"));
+	oREGISTER_ATTRIBUTE(meta, oCArcMeshWithBorderSettings, m_fBorderULength, 0xE41D05C)
+	->SetLabel(oCTStrLiteral<char>("Border U Ratio"));
+	oREGISTER_ATTRIBUTE(meta, oCArcMeshWithBorderSettings, m_uCircleDivCount, 0xE41D05D)
+	->SetLabel(oCTStrLiteral<char>("Circle Div Count"));
+	oREGISTER_ATTRIBUTE(meta, oCArcMeshWithBorderSettings, m_Color, 0xE41D05E)
+	->SetLabel(oCTStrLiteral<char>("Color"));
 }
 oREGISTER_CLASS(oCArcMeshWithBorderSettings)
 
-	bool oCArcMeshWithBorderSettings::Serialize(oISerializer& s)
+bool oCArcMeshWithBorderSettings::Serialize(oISerializer& s)
 {
 	return oISerializable::Serialize(s) && s.Serialize(m_fArcWidth, "m_fArcWidth") && s.Serialize(m_fArcVLength, "m_fArcVLength") &&
 		   s.Serialize(m_fBorderWidth, "m_fBorderWidth") && s.Serialize(m_fBorderULength, "m_fBorderULength") &&
@@ -134,7 +147,7 @@ oREGISTER_CLASS(oCArcMeshWithBorderSettings)
 void oCManualMesh::StaticConstructor(oCMetaClass& meta) { meta.SetVersion(oCVersion(1, 0)); }
 oREGISTER_CLASS(oCManualMesh)
 
-	oCManualMesh::oCManualMesh() = default;
+oCManualMesh::oCManualMesh() = default;
 
 oCManualMesh::~oCManualMesh() { Destroy(); }
 

@@ -47,9 +47,10 @@ struct oSTriangleMesh;
 // The designer's parameters of a ring (BuildFlatCircleMesh).
 class oCFlatCircleMeshSettings : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCFlatCircleMeshSettings, oISerializable, 207734539) public :
-		// The base, then the five fields in order.
-		bool Serialize(oISerializer& s) override;
+	oREFLECTED_VIRTUAL_CLASS(oCFlatCircleMeshSettings, oISerializable, 207734539)
+public:
+	// The base, then the five fields in order.
+	bool Serialize(oISerializer& s) override;
 
 	float m_fWidth = 1.f;            // metres across the ring
 	unsigned m_uCircleDivCount = 64; // segments around
@@ -61,7 +62,9 @@ class oCFlatCircleMeshSettings : public oISerializable
 // Width and colour of arrows and quads.
 class oCWidthColorMeshSettings : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCWidthColorMeshSettings, oISerializable, 207734544) public : bool Serialize(oISerializer& s) override;
+	oREFLECTED_VIRTUAL_CLASS(oCWidthColorMeshSettings, oISerializable, 207734544)
+public:
+	bool Serialize(oISerializer& s) override;
 
 	float m_fWidth = 1.f; // metres
 	oCColor m_Color;
@@ -70,7 +73,9 @@ class oCWidthColorMeshSettings : public oISerializable
 // An arc between two borders (BuildArcMeshWithBorder).
 class oCArcMeshWithBorderSettings : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCArcMeshWithBorderSettings, oISerializable, 207734536) public : bool Serialize(oISerializer& s) override;
+	oREFLECTED_VIRTUAL_CLASS(oCArcMeshWithBorderSettings, oISerializable, 207734536)
+public:
+	bool Serialize(oISerializer& s) override;
 
 	float m_fArcWidth = 1.f;         // metres
 	float m_fArcVLength = 0.25f;     // ratio of v the arc band takes
@@ -82,10 +87,11 @@ class oCArcMeshWithBorderSettings : public oISerializable
 
 class oCManualMesh
 {
-	oREFLECTED_VIRTUAL_ROOT_CLASS(oCManualMesh, 207734547) public :
-		// No shape has more strip segments than this: a larger count (from
-		// divisions, or a band's length over its step) is cut down to it.
-		static constexpr unsigned c_uMaxSegments = 4096;
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oCManualMesh, 207734547)
+public:
+	// No shape has more strip segments than this: a larger count (from
+	// divisions, or a band's length over its step) is cut down to it.
+	static constexpr unsigned c_uMaxSegments = 4096;
 	// A ribbon's corner moves its two vertices along the incoming edge by
 	// tan(turn / 2) x width / 2; the tangent is bounded by this so that a
 	// hairpin turn stays near its point.

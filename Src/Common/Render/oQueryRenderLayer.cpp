@@ -20,7 +20,7 @@
 void oCQueryRenderLayer::StaticConstructor(oCMetaClass& meta) { meta.SetVersion(oCVersion(1, 0)); }
 oREGISTER_CLASS(oCQueryRenderLayer)
 
-	oCQueryRenderLayer::oCQueryRenderLayer() : oIRenderLayer(oCTStrLiteral<char>("Query layer"))
+oCQueryRenderLayer::oCQueryRenderLayer() : oIRenderLayer(oCTStrLiteral<char>("Query layer"))
 {
 	m_pSphere = g_oMeshBufferLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::Default));
 	m_pSphere->m_uChannelMask |= 0x1FF;

@@ -68,9 +68,10 @@ private:
 
 class oCQueryRenderLayer : public oIRenderLayer
 {
-	oREFLECTED_VIRTUAL_CLASS(oCQueryRenderLayer, oIRenderLayer, 154260791) public :
-		// "Query layer", with its unit icosahedron.
-		oCQueryRenderLayer();
+	oREFLECTED_VIRTUAL_CLASS(oCQueryRenderLayer, oIRenderLayer, 154260791)
+public:
+	// "Query layer", with its unit icosahedron.
+	oCQueryRenderLayer();
 	// Cancels the pending queries of the primitives still registered; frees none.
 	~oCQueryRenderLayer() override;
 

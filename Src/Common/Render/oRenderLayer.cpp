@@ -26,7 +26,7 @@ int oSRenderLayerOrdering::IndexOf(oIRenderLayer const* layer) const
 void oIRenderLayer::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oIRenderLayer)
 
-	oIRenderLayer::oIRenderLayer(oCTStr<char> const& name)
+oIRenderLayer::oIRenderLayer(oCTStr<char> const& name)
 	: m_sName(name)
 {
 }
@@ -49,7 +49,7 @@ oCUInt2 oIRenderLayer::GetRenderTargetRequiredSize(oCGfxView const& view) const
 void oCDependantRenderLayer::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCDependantRenderLayer)
 
-	oCDependantRenderLayer::oCDependantRenderLayer()
+oCDependantRenderLayer::oCDependantRenderLayer()
 	: oIRenderLayer(oCTStrLiteral<char>("UNNAMED Render Layer"))
 {
 }

@@ -64,7 +64,8 @@ struct oSRenderLayerSizes
 
 class oIRenderLayer : public oCTNodeListNode<oIRenderLayer, 0u>
 {
-	oREFLECTED_VIRTUAL_ROOT_CLASS(oIRenderLayer, 75659467) oREFLECTED_ABSTRACT public
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oIRenderLayer, 75659467)
+	oREFLECTED_ABSTRACT public
 		: explicit oIRenderLayer(oCTStr<char> const& name);
 	// Releases the target.
 	virtual ~oIRenderLayer();
@@ -153,7 +154,9 @@ protected:
 
 class oCDependantRenderLayer : public oIRenderLayer
 {
-	oREFLECTED_VIRTUAL_CLASS(oCDependantRenderLayer, oIRenderLayer, 84407603) public : oCDependantRenderLayer();
+	oREFLECTED_VIRTUAL_CLASS(oCDependantRenderLayer, oIRenderLayer, 84407603)
+public:
+	oCDependantRenderLayer();
 	explicit oCDependantRenderLayer(oCTStr<char> const& name) : oIRenderLayer(name) {}
 
 	void AddInputDependency(oIRenderLayer& layer) { m_apInputs.AddCopy(&layer); }

@@ -330,7 +330,7 @@ oCTexture* oIRenderModule::BuildSafeTexture(oCTexture* texture) const
 void oIRenderModule::StaticConstructor(oCMetaClass& meta) { meta.SetVersion(oCVersion(1, 0)); }
 oREGISTER_CLASS(oIRenderModule)
 
-	unsigned oIRenderModule::CompileShader(oCTStr<char> const&, oCTStr<char> const&, oSCompileShaderParams const&)
+unsigned oIRenderModule::CompileShader(oCTStr<char> const&, oCTStr<char> const&, oSCompileShaderParams const&)
 {
 	return 0;
 }

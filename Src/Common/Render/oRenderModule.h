@@ -162,7 +162,7 @@ struct oSRenderModuleCaps
 class oIRenderModule : public oIEngineModule, public oIInfoFeed, public oIScheduleStep, public oCTSingleton<oIRenderModule>
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oIRenderModule, 27170017)
-		oREFLECTED_ABSTRACT
+	oREFLECTED_ABSTRACT
 
 		public : oIRenderModule();
 	~oIRenderModule() override;

@@ -10,13 +10,14 @@ void oIRenderPipelineSettings::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetVersion(oCVersion(1, 2));
 	meta.SetLabel(oCTStrLiteral<char>("Render pipeline settings"));
-	oREGISTER_PROPERTY(meta, oIRenderPipelineSettings, GetActive, SetActive, 256747208)->SetLabel(oCTStrLiteral<char>("Active"));
+	oREGISTER_PROPERTY(meta, oIRenderPipelineSettings, GetActive, SetActive, 256747208)
+	->SetLabel(oCTStrLiteral<char>("Active"));
 	oREGISTER_PROPERTY(meta, oIRenderPipelineSettings, GetOverrideDefaultValues, SetOverrideDefaultValues, 256747209)
-		->SetLabel(oCTStrLiteral<char>("Override default values"));
+	->SetLabel(oCTStrLiteral<char>("Override default values"));
 }
 oREGISTER_CLASS(oIRenderPipelineSettings)
 
-	bool oIRenderPipelineSettings::Serialize(oISerializer& s)
+bool oIRenderPipelineSettings::Serialize(oISerializer& s)
 {
 	if (!oISerializable::Serialize(s))
 		return false;

@@ -37,7 +37,8 @@ class oCRenderPipelineSettingsStack;
 
 class oIRenderPipelineSettings : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oIRenderPipelineSettings, oISerializable, 256747207) oREFLECTED_ABSTRACT public
+	oREFLECTED_VIRTUAL_CLASS(oIRenderPipelineSettings, oISerializable, 256747207)
+	oREFLECTED_ABSTRACT public
 		: oIRenderPipelineSettings() = default;
 	oIRenderPipelineSettings(oIRenderPipelineSettings const&) = default;
 	oIRenderPipelineSettings& operator=(oIRenderPipelineSettings const&) = default;

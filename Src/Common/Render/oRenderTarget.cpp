@@ -20,7 +20,7 @@ void oCRenderTarget::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCRenderTarget)
 
-	oCRenderTarget::~oCRenderTarget() = default;
+oCRenderTarget::~oCRenderTarget() = default;
 
 oCTResourcePtr<oCRenderTarget> oCRenderTarget::Request(oCResourceRef const& ref, oCRscRequest const& request)
 {

@@ -27,7 +27,9 @@ class oCGfxView;
 
 class oCRenderTarget : public oIResource
 {
-	oREFLECTED_VIRTUAL_CLASS(oCRenderTarget, oIResource, 42140684) public : static constexpr unsigned c_uColorCount = 4;
+	oREFLECTED_VIRTUAL_CLASS(oCRenderTarget, oIResource, 42140684)
+public:
+	static constexpr unsigned c_uColorCount = 4;
 	// Request words of the textures a target makes: the default, and the
 	// depth texture's when asked for.
 	static constexpr unsigned c_uTextureRequest = 0x1;

@@ -9,7 +9,7 @@
 void oCSceneGraphParser::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("SceneGraphParser")); }
 oREGISTER_CLASS(oCSceneGraphParser)
 
-	bool oCSceneGraphParser::_IsCulled(oCDrawPrimitive const& primitive) const
+bool oCSceneGraphParser::_IsCulled(oCDrawPrimitive const& primitive) const
 {
 	// Without bounds there is nothing to test: drawn.
 	return m_pCuller && primitive.GetWorldBounds() && m_pCuller->IsBoxCulled(*primitive.GetWorldBounds());

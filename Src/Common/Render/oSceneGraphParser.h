@@ -30,9 +30,9 @@ class oCViewRenderLayer;
 
 class oCSceneGraphParser : public oIDrawPrimitiveHandler
 {
-	oREFLECTED_VIRTUAL_ROOT_CLASS(oCSceneGraphParser, 218286782) public :
-
-		oCSceneGraphParser() = default;
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oCSceneGraphParser, 218286782)
+public:
+	oCSceneGraphParser() = default;
 	oCSceneGraphParser(oCSceneGraphParser const&) = default;
 	oCSceneGraphParser& operator=(oCSceneGraphParser const&) = delete;
 

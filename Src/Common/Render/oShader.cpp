@@ -160,4 +160,4 @@ void oCShaderVariant::Unlock()
 }
 
 oREGISTER_CLASS(oCShader)
-	oREGISTER_CLASS(oCShaderVariant)
+oREGISTER_CLASS(oCShaderVariant)

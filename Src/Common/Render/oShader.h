@@ -33,10 +33,11 @@ class oCShaderVariant;
 
 class oCShaderVariant : public oIResource
 {
-	oREFLECTED_VIRTUAL_CLASS(oCShaderVariant, oIResource, 0x2638B9F) public :
-		// A new dynamic variant of the library for the word, unlocked (which
-		// installs it when the library installed it on creation).
-		static oCTResourcePtr<oCShaderVariant> Request(oCShader& shader, oCShaderCompileParam const& word);
+	oREFLECTED_VIRTUAL_CLASS(oCShaderVariant, oIResource, 0x2638B9F)
+public:
+	// A new dynamic variant of the library for the word, unlocked (which
+	// installs it when the library installed it on creation).
+	static oCTResourcePtr<oCShaderVariant> Request(oCShader& shader, oCShaderCompileParam const& word);
 
 	bool Install() override;
 	bool Uninstall() override;
@@ -61,7 +62,9 @@ class oCShaderVariant : public oIResource
 
 class oCShader : public oIResource
 {
-	oREFLECTED_VIRTUAL_CLASS(oCShader, oIResource, 0x2637F6E) public : static oCTResourcePtr<oCShader> Request(oCResourceRef const& ref, oCRscRequest const& request);
+	oREFLECTED_VIRTUAL_CLASS(oCShader, oIResource, 0x2637F6E)
+public:
+	static oCTResourcePtr<oCShader> Request(oCResourceRef const& ref, oCRscRequest const& request);
 
 	// The variant of the word, created on first request. The reference points
 	// into the map and stays valid until the map changes.

@@ -226,7 +226,8 @@ namespace
 // node-graph shader generator.
 void oCMatrix4ShaderParam::StaticConstructor(oCMetaClass& meta)
 {
-	oREGISTER_ATTRIBUTE(meta, oCMatrix4ShaderParam, m_tValue, c_uMatrix4ValueAttributeId)->SetLabel(oCTStrLiteral<char>("Value"));
+	oREGISTER_ATTRIBUTE(meta, oCMatrix4ShaderParam, m_tValue, c_uMatrix4ValueAttributeId)
+	->SetLabel(oCTStrLiteral<char>("Value"));
 	Set2dGraphPlugType(meta, oCTRegisterClass<oC2dGraphPlugMatrix4>::MetaClass());
 }
 oREGISTER_CLASS(oCMatrix4ShaderParam)
@@ -234,26 +235,27 @@ oREGISTER_CLASS(oCMatrix4ShaderParam)
 #define oSHADER_PARAM_VALUE_CLASS_(Class) \
 	void Class::StaticConstructor(oCMetaClass& meta) \
 	{ \
-		oREGISTER_ATTRIBUTE(meta, Class, m_tValue, c_uValueAttributeId)->SetLabel(oCTStrLiteral<char>("Value")); \
+		oREGISTER_ATTRIBUTE(meta, Class, m_tValue, c_uValueAttributeId) \
+		->SetLabel(oCTStrLiteral<char>("Value")); \
 	} \
 	oREGISTER_CLASS(Class)
 #define oSHADER_PARAM_PLAIN_CLASS_(Class) \
 	void Class::StaticConstructor(oCMetaClass&) {} \
 	oREGISTER_CLASS(Class)
 
-	oREGISTER_CLASS(oIShaderParam)
-		oSHADER_PARAM_VALUE_CLASS_(oCFloatShaderParam)
-			oSHADER_PARAM_VALUE_CLASS_(oCIntShaderParam)
-				oSHADER_PARAM_VALUE_CLASS_(oCBoolShaderParam)
-					oSHADER_PARAM_VALUE_CLASS_(oCVec2ShaderParam)
-						oSHADER_PARAM_VALUE_CLASS_(oCVec3ShaderParam)
-							oSHADER_PARAM_PLAIN_CLASS_(oCVec4ShaderParam)
-								oSHADER_PARAM_PLAIN_CLASS_(oCTextureShaderParam)
-									oSHADER_PARAM_PLAIN_CLASS_(oCCubeMapTextureShaderParam)
-										oSHADER_PARAM_PLAIN_CLASS_(oCFloatArrayShaderParam)
-											oSHADER_PARAM_PLAIN_CLASS_(oCIntArrayShaderParam)
-												oSHADER_PARAM_PLAIN_CLASS_(oCVec2ArrayShaderParam)
-													oSHADER_PARAM_PLAIN_CLASS_(oCVec3ArrayShaderParam)
-														oSHADER_PARAM_PLAIN_CLASS_(oCVec4ArrayShaderParam)
-															oSHADER_PARAM_PLAIN_CLASS_(oCMatrix4ArrayShaderParam)
-																oSHADER_PARAM_PLAIN_CLASS_(oCTextureArrayShaderParam)
+oREGISTER_CLASS(oIShaderParam)
+oSHADER_PARAM_VALUE_CLASS_(oCFloatShaderParam)
+oSHADER_PARAM_VALUE_CLASS_(oCIntShaderParam)
+oSHADER_PARAM_VALUE_CLASS_(oCBoolShaderParam)
+oSHADER_PARAM_VALUE_CLASS_(oCVec2ShaderParam)
+oSHADER_PARAM_VALUE_CLASS_(oCVec3ShaderParam)
+oSHADER_PARAM_PLAIN_CLASS_(oCVec4ShaderParam)
+oSHADER_PARAM_PLAIN_CLASS_(oCTextureShaderParam)
+oSHADER_PARAM_PLAIN_CLASS_(oCCubeMapTextureShaderParam)
+oSHADER_PARAM_PLAIN_CLASS_(oCFloatArrayShaderParam)
+oSHADER_PARAM_PLAIN_CLASS_(oCIntArrayShaderParam)
+oSHADER_PARAM_PLAIN_CLASS_(oCVec2ArrayShaderParam)
+oSHADER_PARAM_PLAIN_CLASS_(oCVec3ArrayShaderParam)
+oSHADER_PARAM_PLAIN_CLASS_(oCVec4ArrayShaderParam)
+oSHADER_PARAM_PLAIN_CLASS_(oCMatrix4ArrayShaderParam)
+oSHADER_PARAM_PLAIN_CLASS_(oCTextureArrayShaderParam)

@@ -28,10 +28,11 @@ class oCColor;
 
 class oIShaderParam : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oIShaderParam, oISerializable, 0x1DA1DD) public :
-		// The id record (a name alone before minor version 1); single values
-		// follow in their subclass.
-		bool Serialize(oISerializer& s) override;
+	oREFLECTED_VIRTUAL_CLASS(oIShaderParam, oISerializable, 0x1DA1DD)
+public:
+	// The id record (a name alone before minor version 1); single values
+	// follow in their subclass.
+	bool Serialize(oISerializer& s) override;
 
 	// A single value becomes its zero value (identity for matrices) and is
 	// marked modified; an array is emptied and zeroed, its flag untouched.
@@ -113,37 +114,42 @@ typedef oCTResourcePtr<oCCubeMapTexture> oTCubeMapPtr;
 #define oSHADER_PARAM_CLASS_(Class, Base, Id) \
 	class Class : public Base \
 	{ \
-		oREFLECTED_VIRTUAL_CLASS(Class, oIShaderParam, Id) public : Class() = default; \
+		oREFLECTED_VIRTUAL_CLASS(Class, oIShaderParam, Id) \
+	public: \
+		Class() = default; \
 	};
 
 oSHADER_PARAM_CLASS_(oCFloatShaderParam, oCTShaderParam<float>, 0x16BB)
-	oSHADER_PARAM_CLASS_(oCIntShaderParam, oCTShaderParam<int>, 0x16BC)
-		oSHADER_PARAM_CLASS_(oCBoolShaderParam, oCTShaderParam<bool>, 0x10A85015)
-			oSHADER_PARAM_CLASS_(oCVec2ShaderParam, oCTShaderParam<oCVec2>, 0x26465D7)
-				oSHADER_PARAM_CLASS_(oCVec3ShaderParam, oCTShaderParam<oCVec3>, 0x16BD)
-					oSHADER_PARAM_CLASS_(oCMatrix4ShaderParam, oCTShaderParam<oCMatrix4>, 0x263B91B)
-						oSHADER_PARAM_CLASS_(oCTextureShaderParam, oCTShaderParam<oTTexturePtr>, 0x26349D7)
-							oSHADER_PARAM_CLASS_(oCCubeMapTextureShaderParam, oCTShaderParam<oTCubeMapPtr>, 0xCB8FDF0)
-								oSHADER_PARAM_CLASS_(oCFloatArrayShaderParam, oCTShaderParamArray<float>, 0x27EF805)
-									oSHADER_PARAM_CLASS_(oCIntArrayShaderParam, oCTShaderParamArray<int>, 0x27EFA6F)
-										oSHADER_PARAM_CLASS_(oCVec2ArrayShaderParam, oCTShaderParamArray<oCVec2>, 0x27EFA91)
-											oSHADER_PARAM_CLASS_(oCVec3ArrayShaderParam, oCTShaderParamArray<oCVec3>, 0x27EFAA8)
-												oSHADER_PARAM_CLASS_(oCTextureArrayShaderParam, oCTShaderParamArray<oTTexturePtr>, 0x27EFB2B)
+oSHADER_PARAM_CLASS_(oCIntShaderParam, oCTShaderParam<int>, 0x16BC)
+oSHADER_PARAM_CLASS_(oCBoolShaderParam, oCTShaderParam<bool>, 0x10A85015)
+oSHADER_PARAM_CLASS_(oCVec2ShaderParam, oCTShaderParam<oCVec2>, 0x26465D7)
+oSHADER_PARAM_CLASS_(oCVec3ShaderParam, oCTShaderParam<oCVec3>, 0x16BD)
+oSHADER_PARAM_CLASS_(oCMatrix4ShaderParam, oCTShaderParam<oCMatrix4>, 0x263B91B)
+oSHADER_PARAM_CLASS_(oCTextureShaderParam, oCTShaderParam<oTTexturePtr>, 0x26349D7)
+oSHADER_PARAM_CLASS_(oCCubeMapTextureShaderParam, oCTShaderParam<oTCubeMapPtr>, 0xCB8FDF0)
+oSHADER_PARAM_CLASS_(oCFloatArrayShaderParam, oCTShaderParamArray<float>, 0x27EF805)
+oSHADER_PARAM_CLASS_(oCIntArrayShaderParam, oCTShaderParamArray<int>, 0x27EFA6F)
+oSHADER_PARAM_CLASS_(oCVec2ArrayShaderParam, oCTShaderParamArray<oCVec2>, 0x27EFA91)
+oSHADER_PARAM_CLASS_(oCVec3ArrayShaderParam, oCTShaderParamArray<oCVec3>, 0x27EFAA8)
+oSHADER_PARAM_CLASS_(oCTextureArrayShaderParam, oCTShaderParamArray<oTTexturePtr>, 0x27EFB2B)
 #undef oSHADER_PARAM_CLASS_
 
-	// Red, green, blue, alpha as x, y, z, w.
-	class oCVec4ShaderParam : public oCTShaderParam<oCVec4>
+// Red, green, blue, alpha as x, y, z, w.
+class oCVec4ShaderParam : public oCTShaderParam<oCVec4>
 {
-	oREFLECTED_VIRTUAL_CLASS(oCVec4ShaderParam, oIShaderParam, 0x263BBD3) public : void SetValueColor(oCColor const& color);
+	oREFLECTED_VIRTUAL_CLASS(oCVec4ShaderParam, oIShaderParam, 0x263BBD3)
+public:
+	void SetValueColor(oCColor const& color);
 	oCColor GetValueColor() const;
 };
 
 class oCVec4ArrayShaderParam : public oCTShaderParamArray<oCVec4>
 {
-	oREFLECTED_VIRTUAL_CLASS(oCVec4ArrayShaderParam, oIShaderParam, 0x27EFADE) public :
-		// Element index; the used count grows to cover it. An index at or past
-		// the capacity writes nothing and answers false.
-		bool SetValueColor(unsigned index, oCColor const& color);
+	oREFLECTED_VIRTUAL_CLASS(oCVec4ArrayShaderParam, oIShaderParam, 0x27EFADE)
+public:
+	// Element index; the used count grows to cover it. An index at or past
+	// the capacity writes nothing and answers false.
+	bool SetValueColor(unsigned index, oCColor const& color);
 	bool SetValueColor(oCTBuffer<oCColor const> const& colors);
 	oCColor GetValueColor(unsigned index) const;
 };
@@ -151,7 +157,9 @@ class oCVec4ArrayShaderParam : public oCTShaderParamArray<oCVec4>
 // An array of matrices, such as the bone palette of a skinned mesh.
 class oCMatrix4ArrayShaderParam : public oCTShaderParamArray<oCMatrix4>
 {
-	oREFLECTED_VIRTUAL_CLASS(oCMatrix4ArrayShaderParam, oIShaderParam, 0x27EFAFB) public : oCMatrix4ArrayShaderParam() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCMatrix4ArrayShaderParam, oIShaderParam, 0x27EFAFB)
+public:
+	oCMatrix4ArrayShaderParam() = default;
 	// count identity matrices, none of them in use.
 	explicit oCMatrix4ArrayShaderParam(unsigned count) { SetCapacity(count); }
 };

@@ -406,6 +406,6 @@ template class oCShaderParamHolder<oCTextureShaderParam>;
 template class oCShaderParamHolder<oCMatrix4ShaderParam>;
 
 oREGISTER_CLASS(oCShaderParamSet)
-	oREGISTER_CLASS(oCShaderParamSetEx)
-		oREGISTER_CLASS(oCShaderParamBlocDef)
-			oREGISTER_CLASS(oCShaderParamBlocValues)
+oREGISTER_CLASS(oCShaderParamSetEx)
+oREGISTER_CLASS(oCShaderParamBlocDef)
+oREGISTER_CLASS(oCShaderParamBlocValues)

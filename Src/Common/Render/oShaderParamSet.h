@@ -25,7 +25,9 @@
 
 class oCShaderParamSet : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCShaderParamSet, oISerializable, 0x2630F82) public : oCShaderParamSet() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCShaderParamSet, oISerializable, 0x2630F82)
+public:
+	oCShaderParamSet() = default;
 	~oCShaderParamSet() override { Clear(); }
 	oCShaderParamSet(oCShaderParamSet const&) = delete;
 	oCShaderParamSet& operator=(oCShaderParamSet const&) = delete;
@@ -143,7 +145,9 @@ private:
 // A group of parameters defined once and instanced per extended set.
 class oCShaderParamBlocDef : public oISerializable, public oCRefCounted
 {
-	oREFLECTED_VIRTUAL_CLASS(oCShaderParamBlocDef, oISerializable, 0xDCDD9F5) public : oCShaderParamBlocDef() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCShaderParamBlocDef, oISerializable, 0xDCDD9F5)
+public:
+	oCShaderParamBlocDef() = default;
 	oCShaderParamBlocDef(oCShaderParamBlocDef const&) = delete;
 	oCShaderParamBlocDef& operator=(oCShaderParamBlocDef const&) = delete;
 
@@ -165,7 +169,9 @@ class oCShaderParamBlocDef : public oISerializable, public oCRefCounted
 // One instance of a bloc: clones of the definition's parameters.
 class oCShaderParamBlocValues : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCShaderParamBlocValues, oISerializable, 0xDCDD9F6) public : oCShaderParamBlocValues() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCShaderParamBlocValues, oISerializable, 0xDCDD9F6)
+public:
+	oCShaderParamBlocValues() = default;
 	oCShaderParamBlocValues(oCShaderParamBlocValues const&) = delete;
 	oCShaderParamBlocValues& operator=(oCShaderParamBlocValues const&) = delete;
 
@@ -193,7 +199,9 @@ class oCShaderParamBlocValues : public oISerializable
 
 class oCShaderParamSetEx : public oCShaderParamSet
 {
-	oREFLECTED_VIRTUAL_CLASS(oCShaderParamSetEx, oCShaderParamSet, 0xDCF609B) public : oCShaderParamSetEx() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCShaderParamSetEx, oCShaderParamSet, 0xDCF609B)
+public:
+	oCShaderParamSetEx() = default;
 	~oCShaderParamSetEx() override { ClearBlocs(); }
 
 	// The set owns the returned values object.

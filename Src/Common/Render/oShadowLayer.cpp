@@ -75,7 +75,7 @@ namespace
 void oCShadowRenderLayer::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCShadowRenderLayer)
 
-	oCShadowRenderLayer::oCShadowRenderLayer()
+oCShadowRenderLayer::oCShadowRenderLayer()
 	: oIRenderLayer(oCTStrLiteral<char>("Shadow render layer"))
 {
 	if (oIRenderModule* module = oIRenderModule::GetSingleton())

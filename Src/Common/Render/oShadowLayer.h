@@ -67,7 +67,9 @@ public:
 
 class oCShadowRenderLayer : public oIRenderLayer, public oCTNodeListNode<oCShadowRenderLayer, 1>
 {
-	oREFLECTED_VIRTUAL_CLASS(oCShadowRenderLayer, oIRenderLayer, 75659931) public : oCShadowRenderLayer();
+	oREFLECTED_VIRTUAL_CLASS(oCShadowRenderLayer, oIRenderLayer, 75659931)
+public:
+	oCShadowRenderLayer();
 	~oCShadowRenderLayer() override;
 
 	// Matrices of the record's light (directional: orthographic; spot, and

@@ -12,7 +12,7 @@ void oCShadowRenderSettings::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCShadowRenderSettings)
 
-	bool oCShadowRenderSettings::Serialize(oISerializer& s)
+bool oCShadowRenderSettings::Serialize(oISerializer& s)
 {
 	if (!oIRenderPipelineSettings::Serialize(s))
 		return false;

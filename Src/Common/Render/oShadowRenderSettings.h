@@ -19,9 +19,10 @@
 
 class oCShadowRenderSettings : public oIRenderPipelineSettings
 {
-	oREFLECTED_VIRTUAL_CLASS(oCShadowRenderSettings, oIRenderPipelineSettings, 280915032) public :
-		// 16X PCF: more than any platform should ask for.
-		static constexpr int32_t c_iLevel16xPcf = 4;
+	oREFLECTED_VIRTUAL_CLASS(oCShadowRenderSettings, oIRenderPipelineSettings, 280915032)
+public:
+	// 16X PCF: more than any platform should ask for.
+	static constexpr int32_t c_iLevel16xPcf = 4;
 
 	// The base fields, then the level; false as soon as one part fails.
 	bool Serialize(oISerializer& s) override;

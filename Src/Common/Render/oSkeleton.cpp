@@ -573,4 +573,4 @@ void oCSkeleton::Unload()
 }
 
 oREGISTER_CLASS(oCBone)
-	oREGISTER_CLASS(oCSkeleton)
+oREGISTER_CLASS(oCSkeleton)

@@ -42,10 +42,11 @@ static constexpr unsigned c_uNoBone = 0xFFFFFFFFu;
 
 class oCBone : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCBone, oISerializable, 5652) public :
-		// Unnamed: name, skinning name, inverse, world and local bind-pose
-		// matrices, parent index.
-		bool Serialize(oISerializer& s) override;
+	oREFLECTED_VIRTUAL_CLASS(oCBone, oISerializable, 5652)
+public:
+	// Unnamed: name, skinning name, inverse, world and local bind-pose
+	// matrices, parent index.
+	bool Serialize(oISerializer& s) override;
 
 	// The parent bone, null for a root or a bone outside a skeleton.
 	oCBone const* GetParent() const;
@@ -167,8 +168,10 @@ public:
 
 class oCSkeleton : public oIResource
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSkeleton, oIResource, 5655) public : static oCTResourcePtr<oCSkeleton> Request(oCResourceRef const& ref,
-																		oCRscRequest const& request);
+	oREFLECTED_VIRTUAL_CLASS(oCSkeleton, oIResource, 5655)
+public:
+	static oCTResourcePtr<oCSkeleton> Request(oCResourceRef const& ref,
+		oCRscRequest const& request);
 
 	oCSkeleton() = default;
 

@@ -9,18 +9,23 @@
 void oCSpriteAnimDef::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetVersion(oCVersion(1, 0));
-	oREGISTER_ATTRIBUTE(meta, oCSpriteAnimDef, m_sName, 37378171)->SetLabel(oCTStrLiteral<char>("Name"));
+	oREGISTER_ATTRIBUTE(meta, oCSpriteAnimDef, m_sName, 37378171)
+	->SetLabel(oCTStrLiteral<char>("Name"));
 	oIMetaAttribute* fps = oREGISTER_ATTRIBUTE(meta, oCSpriteAnimDef, m_fFps, 37378172);
 	fps->SetLabel(oCTStrLiteral<char>("FPS"));
 	fps->SetUnit(oCUnit::FPS);
-	oREGISTER_ATTRIBUTE(meta, oCSpriteAnimDef, m_iStart, 37378173)->SetLabel(oCTStrLiteral<char>("Start frame"));
-	oREGISTER_ATTRIBUTE(meta, oCSpriteAnimDef, m_iEnd, 37378174)->SetLabel(oCTStrLiteral<char>("End frame"));
-	oREGISTER_ATTRIBUTE(meta, oCSpriteAnimDef, m_bLoop, 37378175)->SetLabel(oCTStrLiteral<char>("Loop"));
-	oREGISTER_ATTRIBUTE(meta, oCSpriteAnimDef, m_bHorizontalFlip, 37378176)->SetLabel(oCTStrLiteral<char>("Horizontal Flip"));
+	oREGISTER_ATTRIBUTE(meta, oCSpriteAnimDef, m_iStart, 37378173)
+	->SetLabel(oCTStrLiteral<char>("Start frame"));
+	oREGISTER_ATTRIBUTE(meta, oCSpriteAnimDef, m_iEnd, 37378174)
+	->SetLabel(oCTStrLiteral<char>("End frame"));
+	oREGISTER_ATTRIBUTE(meta, oCSpriteAnimDef, m_bLoop, 37378175)
+	->SetLabel(oCTStrLiteral<char>("Loop"));
+	oREGISTER_ATTRIBUTE(meta, oCSpriteAnimDef, m_bHorizontalFlip, 37378176)
+	->SetLabel(oCTStrLiteral<char>("Horizontal Flip"));
 }
 oREGISTER_CLASS(oCSpriteAnimDef)
 
-	uint32_t oCSpriteAnimDef::_GetPlayableCount() const
+uint32_t oCSpriteAnimDef::_GetPlayableCount() const
 {
 	int64_t const n = int64_t(m_iEnd) - int64_t(m_iStart) + 1;
 	if (n <= 0 || n > int64_t(UINT32_MAX) || !(m_fFps > 0.f) || !std::isfinite(m_fFps))

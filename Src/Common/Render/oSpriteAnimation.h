@@ -22,9 +22,10 @@
 
 class oCSpriteAnimDef
 {
-	oREFLECTED_CLASS(oCSpriteAnimDef, oCNullClass, 37378170) public :
-		// The version Serialize writes.
-		static constexpr int32_t c_iVersion = 3;
+	oREFLECTED_CLASS(oCSpriteAnimDef, oCNullClass, 37378170)
+public:
+	// The version Serialize writes.
+	static constexpr int32_t c_iVersion = 3;
 
 	// The frame to show t seconds after the start.
 	float ComputeOffset(float t) const;

@@ -158,9 +158,9 @@ bool oCTextureMip::Serialize(oISerializer& s)
 
 oREGISTER_CLASS(oCTextureMip)
 
-	// --- oCTexture ---------------------------------------------------------------------------------
+// --- oCTexture ---------------------------------------------------------------------------------
 
-	void oCTexture::StaticConstructor(oCMetaClass& meta)
+void oCTexture::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Texture"));
 	meta.SetIcon(oIcons::Texture);
@@ -715,9 +715,9 @@ bool oCTexture::Serialize(oISerializer& s)
 
 oREGISTER_CLASS(oCTexture)
 
-	// --- oCCubeMapTexture --------------------------------------------------------------------------
+// --- oCCubeMapTexture --------------------------------------------------------------------------
 
-	void oCCubeMapTexture::StaticConstructor(oCMetaClass& meta)
+void oCCubeMapTexture::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("CubeMap Texture"));
 	meta.SetVersion(oCVersion(1, 0));

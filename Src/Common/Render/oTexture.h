@@ -86,7 +86,9 @@ struct oSTexturePbrUsage
 // One stored mip level: a block the record owns. A copy gets its own block.
 class oCTextureMip : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTextureMip, oISerializable, 0xCAA6) public : oCTextureMip() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCTextureMip, oISerializable, 0xCAA6)
+public:
+	oCTextureMip() = default;
 	explicit oCTextureMip(uint32_t size);
 	// Adopts a block allocated with the basic memory manager.
 	oCTextureMip(void* data, uint32_t size) : m_pData(data), m_uSize(size) {}
@@ -113,9 +115,10 @@ class oCTextureMip : public oISerializable
 
 class oCTexture : public oIResource
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTexture, oIResource, 0x16F6) public :
-		// Request presets: all clamp to edge; RqUi and RqFont refuse mips.
-		static constexpr unsigned RqUi = 0x2A1;
+	oREFLECTED_VIRTUAL_CLASS(oCTexture, oIResource, 0x16F6)
+public:
+	// Request presets: all clamp to edge; RqUi and RqFont refuse mips.
+	static constexpr unsigned RqUi = 0x2A1;
 	static constexpr unsigned RqUiStretch = 0x81;
 	static constexpr unsigned RqFont = 0x2A1;
 	// Request bits a texture reads from the request it was loaded with.
@@ -287,7 +290,9 @@ private:
 // are data: one that is absolute or climbs with ".." is refused.
 class oCCubeMapTexture : public oIResource
 {
-	oREFLECTED_VIRTUAL_CLASS(oCCubeMapTexture, oIResource, 0xCB8F782) public : static constexpr unsigned c_uFaceCount = 6;
+	oREFLECTED_VIRTUAL_CLASS(oCCubeMapTexture, oIResource, 0xCB8F782)
+public:
+	static constexpr unsigned c_uFaceCount = 6;
 	static constexpr unsigned c_uFaceRequest = oCTexture::c_uRqKeepRamCopy;
 
 	oCCubeMapTexture() = default;

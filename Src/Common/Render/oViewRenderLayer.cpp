@@ -19,7 +19,7 @@
 void oCViewRenderLayer::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCViewRenderLayer)
 
-	oCViewRenderLayer::oCViewRenderLayer()
+oCViewRenderLayer::oCViewRenderLayer()
 	: m_pCuller(&m_oFrustumCuller)
 {
 	UpdateAutoRenderTargetSizeFactor(1.f);

@@ -36,7 +36,9 @@ class oCSceneGraph;
 
 class oCViewRenderLayer : public oCDependantRenderLayer
 {
-	oREFLECTED_VIRTUAL_CLASS(oCViewRenderLayer, oCDependantRenderLayer, 75659950) public : static constexpr unsigned c_uLightsPerKind = 128;
+	oREFLECTED_VIRTUAL_CLASS(oCViewRenderLayer, oCDependantRenderLayer, 75659950)
+public:
+	static constexpr unsigned c_uLightsPerKind = 128;
 
 	oCViewRenderLayer();
 	~oCViewRenderLayer() override;

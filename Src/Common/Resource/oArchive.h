@@ -61,7 +61,8 @@ public:
 // A registered class (version 0.1) whose stored form is empty.
 class oCArchive : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCArchive, oISerializable, 5904) friend class oCArchiveManager;
+	oREFLECTED_VIRTUAL_CLASS(oCArchive, oISerializable, 5904)
+	friend class oCArchiveManager;
 
 public:
 	oCArchive() = default;

@@ -26,8 +26,8 @@ void oEnumStaticConstructor(oCEnumMetaClass& meta, oSCookingPlatform::EType*)
 }
 oREGISTER_ENUM(oSCookingPlatform::EType)
 
-	oCResourceCookingInfo::oCResourceCookingInfo(oIMetaClass const& resourceClass, oCArchiveEntry const& entry, oCTStr<char> const& variant,
-		oCTStr<char> const& cookingFolder, oCConfigFileSet* configuration, oCCookingPlatform const* platform)
+oCResourceCookingInfo::oCResourceCookingInfo(oIMetaClass const& resourceClass, oCArchiveEntry const& entry, oCTStr<char> const& variant,
+	oCTStr<char> const& cookingFolder, oCConfigFileSet* configuration, oCCookingPlatform const* platform)
 	: m_pEntry(&entry), m_pConfiguration(configuration), m_pPlatform(platform)
 {
 	if (cookingFolder.IsEmpty())

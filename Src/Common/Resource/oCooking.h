@@ -36,7 +36,7 @@ struct oSCookingPlatform
 };
 oDECLARE_ENUM(oSCookingPlatform::EType, oSCookingPlatform::c_uClassId)
 
-	class oCCookingPlatform
+class oCCookingPlatform
 {
 public:
 	explicit oCCookingPlatform(oCTStr<char> const& name) : m_sName(name) {}

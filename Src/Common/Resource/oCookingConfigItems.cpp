@@ -5,11 +5,11 @@
 #include "Reflection/oRegisterMember.h"
 
 oREGISTER_CLASS(oCResourceRef)
-	oREGISTER_CLASS(oICookingConfigItem)
-		oREGISTER_CLASS(oCResourceCookingConfigItem)
-			oREGISTER_CLASS(oCPreloadCookingConfigItem)
+oREGISTER_CLASS(oICookingConfigItem)
+oREGISTER_CLASS(oCResourceCookingConfigItem)
+oREGISTER_CLASS(oCPreloadCookingConfigItem)
 
-				void oSTClassTraits<oCResourceRef>::StaticConstructor(oCMetaClass& meta)
+void oSTClassTraits<oCResourceRef>::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Resource"));
 }

@@ -27,8 +27,7 @@ struct oSTSerialize<oSCookingPlatform::EType>
 class oICookingConfigItem : public oISerializable
 {
 	oREFLECTED_VIRTUAL_CLASS(oICookingConfigItem, oISerializable, 153)
-		oREFLECTED_ABSTRACT
-		public : bool Serialize(oISerializer& serializer) override;
+	oREFLECTED_ABSTRACT public : bool Serialize(oISerializer& serializer) override;
 
 	oCTString<char> m_sSkuFilter;
 	bool m_abPlatformsFilter[oSCookingPlatform::Count] = {};
@@ -36,7 +35,9 @@ class oICookingConfigItem : public oISerializable
 
 class oCResourceCookingConfigItem : public oICookingConfigItem
 {
-	oREFLECTED_VIRTUAL_CLASS(oCResourceCookingConfigItem, oICookingConfigItem, 159) public : bool Serialize(oISerializer& serializer) override;
+	oREFLECTED_VIRTUAL_CLASS(oCResourceCookingConfigItem, oICookingConfigItem, 159)
+public:
+	bool Serialize(oISerializer& serializer) override;
 
 	oCTString<char> m_sFileFilter;
 	oCTString<char> m_sResourceTypeFilter;
@@ -46,7 +47,9 @@ class oCResourceCookingConfigItem : public oICookingConfigItem
 
 class oCPreloadCookingConfigItem : public oICookingConfigItem
 {
-	oREFLECTED_VIRTUAL_CLASS(oCPreloadCookingConfigItem, oICookingConfigItem, 160) public : bool Serialize(oISerializer& serializer) override;
+	oREFLECTED_VIRTUAL_CLASS(oCPreloadCookingConfigItem, oICookingConfigItem, 160)
+public:
+	bool Serialize(oISerializer& serializer) override;
 
 	oCResourceRef m_rrLevel;
 };

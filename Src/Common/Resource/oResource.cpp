@@ -16,15 +16,17 @@
 
 oREGISTER_CLASS(oIResource)
 
-	static oCArchiveEntry g_oDynamicEntry;
+static oCArchiveEntry g_oDynamicEntry;
 
 void oIResource::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Resource"));
 	meta.SetVersion(oCVersion(1, 1));
 	RegisterResourceFileExtensions(meta, oCTStrLiteral<char>("*.*"));
-	oREGISTER_READ_ONLY_PROPERTY(meta, oIResource, Ui_GetName, oIMetaItem::GetNewDynamicId())->SetLabel(oCTStrLiteral<char>("Resource name"));
-	oREGISTER_PROPERTY(meta, oIResource, Ui_GetLocked, Ui_SetLocked, oIMetaItem::GetNewDynamicId())->SetLabel(oCTStrLiteral<char>("Lock"));
+	oREGISTER_READ_ONLY_PROPERTY(meta, oIResource, Ui_GetName, oIMetaItem::GetNewDynamicId())
+	->SetLabel(oCTStrLiteral<char>("Resource name"));
+	oREGISTER_PROPERTY(meta, oIResource, Ui_GetLocked, Ui_SetLocked, oIMetaItem::GetNewDynamicId())
+	->SetLabel(oCTStrLiteral<char>("Lock"));
 }
 
 oIResource::~oIResource() { m_oEvents.Clear(); }

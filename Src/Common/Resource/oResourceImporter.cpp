@@ -7,10 +7,10 @@
 #include "Spatial/oTriangleMesh.h"
 
 oREGISTER_CLASS(oIResourceImporter)
-	oREGISTER_CLASS(oIResourceExporter)
-		oREGISTER_CLASS(oIResourceAccess)
+oREGISTER_CLASS(oIResourceExporter)
+oREGISTER_CLASS(oIResourceAccess)
 
-			void oIResourceAccess::StaticConstructor(oCMetaClass&)
+void oIResourceAccess::StaticConstructor(oCMetaClass&)
 {
 }
 

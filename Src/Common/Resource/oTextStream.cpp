@@ -5,7 +5,7 @@
 
 oREGISTER_CLASS(oCTextStream)
 
-	oCTLibrary<oCTextStream> g_oScriptStreamLibrary(true);
+oCTLibrary<oCTextStream> g_oScriptStreamLibrary(true);
 
 void oCTextStream::StaticConstructor(oCMetaClass& meta)
 {

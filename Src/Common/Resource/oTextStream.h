@@ -6,7 +6,9 @@
 
 class oCTextStream : public oIResource
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTextStream, oIResource, 22016548) public : oCTextStream() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCTextStream, oIResource, 22016548)
+public:
+	oCTextStream() = default;
 
 	bool LoadFromEntry() override;
 	void LoadDefault() override;

@@ -14,7 +14,7 @@ namespace
 void oCScriptContext::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCScriptContext)
 
-	bool oCScriptContext::LoadScriptFile(oCTStr<char> const& path, oCTStr<char> const& prefix)
+bool oCScriptContext::LoadScriptFile(oCTStr<char> const& path, oCTStr<char> const& prefix)
 {
 	m_bLoaded = false;
 	// Read only: the text is looked at, never run.

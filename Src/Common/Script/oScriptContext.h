@@ -28,7 +28,9 @@ struct oCScriptVar
 
 class oCScriptContext : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCScriptContext, oISerializable, 5905) public : oCScriptContext() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCScriptContext, oISerializable, 5905)
+public:
+	oCScriptContext() = default;
 	oCScriptContext(oCScriptContext const&) = delete;
 	oCScriptContext& operator=(oCScriptContext const&) = delete;
 	~oCScriptContext() override = default;

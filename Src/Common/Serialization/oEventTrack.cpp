@@ -14,7 +14,8 @@
 void oIEventTrackKey::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel("Event track key");
-	oREGISTER_ATTRIBUTE(meta, oIEventTrackKey, m_fTime, 0x0681A029)->SetUnit(oCUnit::S);
+	oREGISTER_ATTRIBUTE(meta, oIEventTrackKey, m_fTime, 0x0681A029)
+	->SetUnit(oCUnit::S);
 }
 
 bool oIEventTrackKey::Serialize(oISerializer& s)
@@ -52,7 +53,8 @@ void oCEventTrackKeyString::BuildShortName(oCTString<char>& out) const
 void oCEventTrack::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel("Event track");
-	oREGISTER_ATTRIBUTE(meta, oCEventTrack, m_vpKeys, 0x0681A060)->SetLabel("Keys");
+	oREGISTER_ATTRIBUTE(meta, oCEventTrack, m_vpKeys, 0x0681A060)
+	->SetLabel("Keys");
 	oIMetaProperty* addNew = oREGISTER_PROPERTY(meta, oCEventTrack, Ui_GetKeyBaseClassId, Ui_CreateKey, c_uAddNewPropertyId);
 	addNew->SetLabel("Add new");
 	addNew->SetIcon(oIcons::UiAdd);
@@ -254,10 +256,10 @@ void oCEventTrack::Ui_CloneIndexedKey(oCRecSubject const& subject, unsigned inde
 }
 
 oREGISTER_CLASS(oIEventTrackKey)
-	oREGISTER_CLASS(oCEventTrackKeyString)
-		oREGISTER_CLASS(oCEventTrack)
-			oREGISTER_CLASS(oITrackEditionAccess)
+oREGISTER_CLASS(oCEventTrackKeyString)
+oREGISTER_CLASS(oCEventTrack)
+oREGISTER_CLASS(oITrackEditionAccess)
 
-				void oITrackEditionAccess::StaticConstructor(oCMetaClass&)
+void oITrackEditionAccess::StaticConstructor(oCMetaClass&)
 {
 }

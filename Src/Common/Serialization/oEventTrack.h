@@ -25,7 +25,9 @@ public:
 
 class oIEventTrackKey : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oIEventTrackKey, oISerializable, 0x06819E60) public : oIEventTrackKey() = default;
+	oREFLECTED_VIRTUAL_CLASS(oIEventTrackKey, oISerializable, 0x06819E60)
+public:
+	oIEventTrackKey() = default;
 	oIEventTrackKey(oIEventTrackKey const&) = default;
 	oIEventTrackKey& operator=(oIEventTrackKey const&) = default;
 	~oIEventTrackKey() override = default;
@@ -43,7 +45,9 @@ class oIEventTrackKey : public oISerializable
 // A key that carries an event name; owners read the name, Trigger does nothing.
 class oCEventTrackKeyString : public oIEventTrackKey
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEventTrackKeyString, oIEventTrackKey, 0x0681AB4D) public : oCEventTrackKeyString() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCEventTrackKeyString, oIEventTrackKey, 0x0681AB4D)
+public:
+	oCEventTrackKeyString() = default;
 	oCEventTrackKeyString(oCEventTrackKeyString const&) = default;
 	oCEventTrackKeyString& operator=(oCEventTrackKeyString const&) = default;
 
@@ -57,7 +61,9 @@ class oCEventTrackKeyString : public oIEventTrackKey
 
 class oCEventTrack : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCEventTrack, oISerializable, 0x06819E71) public : static constexpr unsigned c_uAddNewPropertyId = 0x2013;
+	oREFLECTED_VIRTUAL_CLASS(oCEventTrack, oISerializable, 0x06819E71)
+public:
+	static constexpr unsigned c_uAddNewPropertyId = 0x2013;
 
 	oCEventTrack() = default;
 	// Clones every key of the source (a key that cannot be cloned is left out).
@@ -110,5 +116,5 @@ private:
 class oITrackEditionAccess : public oIAccess
 {
 	oREFLECTED_VIRTUAL_CLASS(oITrackEditionAccess, oIAccess, 0x06BC0A2E)
-		oREFLECTED_ABSTRACT
+	oREFLECTED_ABSTRACT
 };

@@ -9,7 +9,8 @@
 void oCExternalValue::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetVersion(oCVersion(1, 0));
-	oREGISTER_ATTRIBUTE(meta, oCExternalValue, m_oValue, 1877)->AddFlags(oSMetaFlags::ReadOnly);
+	oREGISTER_ATTRIBUTE(meta, oCExternalValue, m_oValue, 1877)
+	->AddFlags(oSMetaFlags::ReadOnly);
 }
 
 void oCExternalValueSet::StaticConstructor(oCMetaClass& meta)
@@ -19,11 +20,11 @@ void oCExternalValueSet::StaticConstructor(oCMetaClass& meta)
 }
 
 oREGISTER_CLASS(oCExternalValue)
-	oREGISTER_CLASS(oCExternalValueSet)
+oREGISTER_CLASS(oCExternalValueSet)
 
-	// --- one value ------------------------------------------------------------------------
+// --- one value ------------------------------------------------------------------------
 
-	void oCExternalValue::CopyFrom(oCExternalValue const& other)
+void oCExternalValue::CopyFrom(oCExternalValue const& other)
 {
 	m_pField = other.m_pField;
 	m_oValue.Destruct();

@@ -19,7 +19,9 @@ class oIMetaField;
 
 class oCExternalValue : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCExternalValue, oISerializable, 1868) public : oCExternalValue() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCExternalValue, oISerializable, 1868)
+public:
+	oCExternalValue() = default;
 	oCExternalValue(oCExternalValue const& other) : oISerializable(other) { CopyFrom(other); }
 	oCExternalValue& operator=(oCExternalValue const&) = delete;
 
@@ -46,7 +48,9 @@ private:
 
 class oCExternalValueSet : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCExternalValueSet, oISerializable, 1869) public : oCExternalValueSet() = default;
+	oREFLECTED_VIRTUAL_CLASS(oCExternalValueSet, oISerializable, 1869)
+public:
+	oCExternalValueSet() = default;
 	oCExternalValueSet(oCExternalValueSet const&) = delete;
 	oCExternalValueSet& operator=(oCExternalValueSet const&) = delete;
 	~oCExternalValueSet() override { _DeleteAllValues(); }

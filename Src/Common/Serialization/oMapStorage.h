@@ -8,9 +8,10 @@
 
 class oIMapStorage : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oIMapStorage, oISerializable, 32651106) public :
-		// Data stored under an older map storage's class name is read as this class.
-		bool OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info) override;
+	oREFLECTED_VIRTUAL_CLASS(oIMapStorage, oISerializable, 32651106)
+public:
+	// Data stored under an older map storage's class name is read as this class.
+	bool OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info) override;
 };
 
 template <class K, class V>

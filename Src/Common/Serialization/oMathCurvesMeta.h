@@ -13,16 +13,16 @@
 #include "Reflection/oMetaValueTypes.h"
 
 oREFLECTED_EXTERNAL_CLASS(oCFloatRamp, oCFloatRamp::c_uClassId, "oCFloatRamp")
-	oREFLECTED_EXTERNAL_CLASS(oCVec2Ramp, oCVec2Ramp::c_uClassId, "oCVec2Ramp")
-		oREFLECTED_EXTERNAL_CLASS(oCColorRamp, oCColorRamp::c_uClassId, "oCColorRamp")
-			oREFLECTED_EXTERNAL_CLASS(oCControlPoint, oCControlPoint::c_uClassId, "oCControlPoint")
-				oREFLECTED_EXTERNAL_CLASS(oCControlPointCurve, oCControlPointCurve::c_uClassId, "oCControlPointCurve")
-					oREFLECTED_EXTERNAL_CLASS(oCBezierSpline, oCBezierSpline::c_uClassId, "oCBezierSpline")
-						oREFLECTED_EXTERNAL_CLASS(oSVertex, oSVertex::c_uClassId, "oSVertex")
-							oREFLECTED_EXTERNAL_CLASS(oSTriangle, oSTriangle::c_uClassId, "oSTriangle")
+oREFLECTED_EXTERNAL_CLASS(oCVec2Ramp, oCVec2Ramp::c_uClassId, "oCVec2Ramp")
+oREFLECTED_EXTERNAL_CLASS(oCColorRamp, oCColorRamp::c_uClassId, "oCColorRamp")
+oREFLECTED_EXTERNAL_CLASS(oCControlPoint, oCControlPoint::c_uClassId, "oCControlPoint")
+oREFLECTED_EXTERNAL_CLASS(oCControlPointCurve, oCControlPointCurve::c_uClassId, "oCControlPointCurve")
+oREFLECTED_EXTERNAL_CLASS(oCBezierSpline, oCBezierSpline::c_uClassId, "oCBezierSpline")
+oREFLECTED_EXTERNAL_CLASS(oSVertex, oSVertex::c_uClassId, "oSVertex")
+oREFLECTED_EXTERNAL_CLASS(oSTriangle, oSTriangle::c_uClassId, "oSTriangle")
 
-								template <>
-								struct oSTClassTraits<oIAxisValueCompute>
+template <>
+struct oSTClassTraits<oIAxisValueCompute>
 {
 	static constexpr unsigned c_uClassId = oIAxisValueCompute::c_uClassId;
 	typedef oCNullClass Super;

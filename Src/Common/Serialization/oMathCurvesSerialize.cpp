@@ -14,25 +14,25 @@
 	}
 
 oMATH_CURVES_SERIALIZE_BODY(oCFloatRamp)
-	oMATH_CURVES_SERIALIZE_BODY(oCVec2Ramp)
-		oMATH_CURVES_SERIALIZE_BODY(oCColorRamp)
-			oMATH_CURVES_SERIALIZE_BODY(oCControlPoint)
-				oMATH_CURVES_SERIALIZE_BODY(oCControlPointCurve)
-					oMATH_CURVES_SERIALIZE_BODY(oCBezierSpline)
-						oMATH_CURVES_SERIALIZE_BODY(oCTimeCurve)
-							oMATH_CURVES_SERIALIZE_BODY(oCVec3ValueCompute)
-								oMATH_CURVES_SERIALIZE_BODY(oCFloatQuantizer)
-									oMATH_CURVES_SERIALIZE_BODY(oCVec2LinearQuantizer)
-										oMATH_CURVES_SERIALIZE_BODY(oCVec3LinearQuantizer)
-											oMATH_CURVES_SERIALIZE_BODY(oCA16B15NormalQuantizer)
-												oMATH_CURVES_SERIALIZE_BODY(oSVertex)
-													oMATH_CURVES_SERIALIZE_BODY(oSVertex_V0)
-														oMATH_CURVES_SERIALIZE_BODY(oSTriangle)
-															oMATH_CURVES_SERIALIZE_BODY(oSSkinningWeights)
+oMATH_CURVES_SERIALIZE_BODY(oCVec2Ramp)
+oMATH_CURVES_SERIALIZE_BODY(oCColorRamp)
+oMATH_CURVES_SERIALIZE_BODY(oCControlPoint)
+oMATH_CURVES_SERIALIZE_BODY(oCControlPointCurve)
+oMATH_CURVES_SERIALIZE_BODY(oCBezierSpline)
+oMATH_CURVES_SERIALIZE_BODY(oCTimeCurve)
+oMATH_CURVES_SERIALIZE_BODY(oCVec3ValueCompute)
+oMATH_CURVES_SERIALIZE_BODY(oCFloatQuantizer)
+oMATH_CURVES_SERIALIZE_BODY(oCVec2LinearQuantizer)
+oMATH_CURVES_SERIALIZE_BODY(oCVec3LinearQuantizer)
+oMATH_CURVES_SERIALIZE_BODY(oCA16B15NormalQuantizer)
+oMATH_CURVES_SERIALIZE_BODY(oSVertex)
+oMATH_CURVES_SERIALIZE_BODY(oSVertex_V0)
+oMATH_CURVES_SERIALIZE_BODY(oSTriangle)
+oMATH_CURVES_SERIALIZE_BODY(oSSkinningWeights)
 
 #undef oMATH_CURVES_SERIALIZE_BODY
 
-																bool oMathCurvesSerialize::SerializeP3F16_N3F16_T2F16_C4U8(oISerializer& s, oCTVector<oSVertex>& vertices, unsigned count)
+bool oMathCurvesSerialize::SerializeP3F16_N3F16_T2F16_C4U8(oISerializer& s, oCTVector<oSVertex>& vertices, unsigned count)
 {
 	return oSVertex_P3F16_N3F16_T2F16_C4U8::Serialize(s, vertices, count);
 }

@@ -10,9 +10,9 @@
 void oITextSerializationAccess::StaticConstructor(oCMetaClass&) {}
 void oIBinarySerializationAccess::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oITextSerializationAccess)
-	oREGISTER_CLASS(oIBinarySerializationAccess)
+oREGISTER_CLASS(oIBinarySerializationAccess)
 
-		oITextSerializationAccess const* oFindTextSerializationAccess(oIMetaType const& type)
+oITextSerializationAccess const* oFindTextSerializationAccess(oIMetaType const& type)
 {
 	oIMetaClass const* api = oCTRegisterClass<oITextSerializationAccess>::MetaClass();
 	if (!api || type.GetItemType() != oSMetaItemType::Class)

@@ -14,8 +14,7 @@ class oIMetaAttribute;
 class oITextSerializationAccess
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oITextSerializationAccess, 1856090)
-		oREFLECTED_KIND_ONLY
-		public : virtual ~oITextSerializationAccess() = default;
+	oREFLECTED_KIND_ONLY public : virtual ~oITextSerializationAccess() = default;
 	// Writes the subject's value, or fills it when reading.
 	virtual bool Serialize(oISerializer& s, oCSubject const& subject, char const* name) const = 0;
 };
@@ -24,8 +23,7 @@ class oITextSerializationAccess
 class oIBinarySerializationAccess
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oIBinarySerializationAccess, 1856091)
-		oREFLECTED_KIND_ONLY
-		public : virtual ~oIBinarySerializationAccess() = default;
+	oREFLECTED_KIND_ONLY public : virtual ~oIBinarySerializationAccess() = default;
 };
 
 // The text-serialization access of a type (adapters of the type and its

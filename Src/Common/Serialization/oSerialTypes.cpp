@@ -5,7 +5,7 @@
 void oITreeSerializationAccess::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oITreeSerializationAccess)
 
-	oCSerialField::~oCSerialField()
+oCSerialField::~oCSerialField()
 {
 	if (m_pOwner)
 		m_pOwner->RemoveField(*this);

@@ -19,8 +19,7 @@ class oCSerialClass;
 class oITreeSerializationAccess
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oITreeSerializationAccess, 1856089)
-		oREFLECTED_KIND_ONLY
-		public : virtual ~oITreeSerializationAccess() = default;
+	oREFLECTED_KIND_ONLY public : virtual ~oITreeSerializationAccess() = default;
 };
 
 class oISerialItem

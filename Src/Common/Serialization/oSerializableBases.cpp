@@ -25,4 +25,4 @@ bool oIStringPtr::Serialize(oISerializer& s, char const*)
 }
 
 oREGISTER_CLASS(oIApiObject)
-	oREGISTER_CLASS(oICollection)
+oREGISTER_CLASS(oICollection)

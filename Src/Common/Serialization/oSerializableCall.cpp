@@ -20,9 +20,9 @@ bool oISerializableCall0::Serialize(oISerializer& s)
 void oCSerializableCallSignal0::StaticConstructor(oCMetaClass&) {}
 
 oREGISTER_CLASS(oISerializableCall0)
-	oREGISTER_CLASS(oCSerializableCallSignal0)
+oREGISTER_CLASS(oCSerializableCallSignal0)
 
-		void oCSerializableCallSignal0::Call()
+void oCSerializableCallSignal0::Call()
 {
 	for (unsigned i = 0; i < m_vpCalls.GetLength(); ++i)
 		if (m_vpCalls[i])

@@ -8,7 +8,9 @@ class oCSerializableCallSignal0;
 
 class oISerializableCall0 : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oISerializableCall0, oISerializable, 8230) public : bool Serialize(oISerializer& s) override;
+	oREFLECTED_VIRTUAL_CLASS(oISerializableCall0, oISerializable, 8230)
+public:
+	bool Serialize(oISerializer& s) override;
 	virtual void Call() = 0;
 	virtual void AddedToSignal(oCSerializableCallSignal0 const&) {}
 	virtual void RemovingFromSignal(oCSerializableCallSignal0 const&) {}
@@ -20,7 +22,9 @@ class oISerializableCall0 : public oISerializable
 
 class oCSerializableCallSignal0
 {
-	oREFLECTED_VIRTUAL_ROOT_CLASS(oCSerializableCallSignal0, 8231) public : oCSerializableCallSignal0() = default;
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oCSerializableCallSignal0, 8231)
+public:
+	oCSerializableCallSignal0() = default;
 	oCSerializableCallSignal0(oCSerializableCallSignal0 const&) = delete;
 	oCSerializableCallSignal0& operator=(oCSerializableCallSignal0 const&) = delete;
 	// Frees the list only: owners that must free the calls call Clear first.

@@ -15,7 +15,7 @@
 
 oREGISTER_CLASS(oISerializable)
 
-	void oISerializable::StaticConstructor(oCMetaClass& meta)
+void oISerializable::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel("Serializable");
 }
@@ -190,7 +190,7 @@ bool oISerializable::CopyValues(oISerializable& dst, oISerializable const& src)
 void oCGameObjectVectorSerializable::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCGameObjectVectorSerializable)
 
-	bool oCGameObjectVectorSerializable::Serialize(oISerializer& s)
+bool oCGameObjectVectorSerializable::Serialize(oISerializer& s)
 {
 	return oISerializable::Serialize(s) && oSTSerialize<oCTVector<oISerializable*>>::Serialize(s, m_apObjects, nullptr);
 }

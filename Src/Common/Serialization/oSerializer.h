@@ -74,7 +74,9 @@ public:
 
 class oISerializable : public oIBase
 {
-	oREFLECTED_VIRTUAL_ROOT_CLASS(oISerializable, 1941868) public : oISerializable() = default;
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oISerializable, 1941868)
+public:
+	oISerializable() = default;
 	oISerializable(oISerializable const&) = default;
 	oISerializable& operator=(oISerializable const&) = default;
 	~oISerializable() override = default;
@@ -126,7 +128,9 @@ class oISerializable : public oIBase
 // in the vector form of object pointers; destroying it frees the list only.
 class oCGameObjectVectorSerializable : public oISerializable
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGameObjectVectorSerializable, oISerializable, 1941870) public : bool Serialize(oISerializer& s) override;
+	oREFLECTED_VIRTUAL_CLASS(oCGameObjectVectorSerializable, oISerializable, 1941870)
+public:
+	bool Serialize(oISerializer& s) override;
 
 	oCTVector<oISerializable*> m_apObjects;
 };

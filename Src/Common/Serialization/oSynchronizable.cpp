@@ -24,7 +24,7 @@ void oEnumStaticConstructor(oCEnumMetaClass& meta, oSSyncMode::EType*)
 }
 oREGISTER_ENUM(oSSyncMode::EType)
 
-	void oSetSyncMode(oIMetaItem& item, unsigned mode)
+void oSetSyncMode(oIMetaItem& item, unsigned mode)
 {
 	item.RemoveUserDataValue(c_uSyncModeUserDataId);
 	item.AddUserData(*oNew<oCTMetaItemUserData<unsigned>>(c_uSyncModeUserDataId, mode));
@@ -73,19 +73,21 @@ oCTString<char> oSSyncFieldInfo::Ui_GetFieldLabel() const
 void oSSyncFieldInfo::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Synchronization field info"));
-	oREGISTER_READ_ONLY_PROPERTY(meta, oSSyncFieldInfo, Ui_GetFieldLabel, c_uFieldLabelPropertyId)->SetLabel("Field");
-	oREGISTER_READ_ONLY_PROPERTY(meta, oSSyncFieldInfo, GetMode, c_uModePropertyId)->SetLabel("Mode");
+	oREGISTER_READ_ONLY_PROPERTY(meta, oSSyncFieldInfo, Ui_GetFieldLabel, c_uFieldLabelPropertyId)
+	->SetLabel("Field");
+	oREGISTER_READ_ONLY_PROPERTY(meta, oSSyncFieldInfo, GetMode, c_uModePropertyId)
+	->SetLabel("Mode");
 }
 oREGISTER_CLASS(oSSyncFieldInfo)
 
-	void oISynchronizable::StaticConstructor(oCMetaClass& meta)
+void oISynchronizable::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Synchronized"));
 	meta.SetVersion(oCVersion(1, 1));
 }
 oREGISTER_CLASS(oISynchronizable)
 
-	oISynchronizable::oISynchronizable(oISynchronizable const& other)
+oISynchronizable::oISynchronizable(oISynchronizable const& other)
 	: oISerializable(other), oCTNodeListNode<oISynchronizable, 0>(), m_aoSyncFieldInfos(other.m_aoSyncFieldInfos),
 	  m_bSyncAllowed(other.m_bSyncAllowed), m_bModesRefreshed(other.m_bModesRefreshed), m_uDefaultSyncMode(other.m_uDefaultSyncMode)
 {

@@ -23,7 +23,7 @@ struct oSSyncMode
 };
 oDECLARE_ENUM(oSSyncMode::EType, oSSyncMode::c_uClassId)
 
-	constexpr unsigned c_uSyncModeUserDataId = 218548872;
+constexpr unsigned c_uSyncModeUserDataId = 218548872;
 
 void oSetSyncMode(oIMetaItem& item, unsigned mode);
 unsigned oGetSyncMode(oIMetaItem const& item);
@@ -49,7 +49,9 @@ struct oSSyncFieldInfo
 
 class oISynchronizable : public oISerializable, public oCTNodeListNode<oISynchronizable, 0>
 {
-	oREFLECTED_VIRTUAL_CLASS(oISynchronizable, oISerializable, 836570) public : oISynchronizable() = default;
+	oREFLECTED_VIRTUAL_CLASS(oISynchronizable, oISerializable, 836570)
+public:
+	oISynchronizable() = default;
 	oISynchronizable(oISynchronizable const& other);
 	~oISynchronizable() override;
 

@@ -53,60 +53,60 @@ class oCFloatRect;
 		static bool Serialize(oISerializer& s, Type& v, char const* name); \
 	};
 oDECLARE_VALUE_SERIALIZE_(oCColor)
-	oDECLARE_VALUE_SERIALIZE_(oCVec2)
-		oDECLARE_VALUE_SERIALIZE_(oCVec3)
-			oDECLARE_VALUE_SERIALIZE_(oCVec3f)
-				oDECLARE_VALUE_SERIALIZE_(oCVec4)
-					oDECLARE_VALUE_SERIALIZE_(oCInt2)
-						oDECLARE_VALUE_SERIALIZE_(oCUInt2)
-							oDECLARE_VALUE_SERIALIZE_(oCQuaternion)
-								oDECLARE_VALUE_SERIALIZE_(oCMatrix4)
-									oDECLARE_VALUE_SERIALIZE_(oCUniqueId)
-										oDECLARE_VALUE_SERIALIZE_(oCHashId)
-											oDECLARE_VALUE_SERIALIZE_(oCDate)
-												oDECLARE_VALUE_SERIALIZE_(oCVersion)
-	// An unnamed word 0 (ignored when read), the matrix, the rotation, the vector.
-	oDECLARE_VALUE_SERIALIZE_(oCTransform)
-		oDECLARE_VALUE_SERIALIZE_(oCSpherical)
-			oDECLARE_VALUE_SERIALIZE_(oCCylindrical)
-				oDECLARE_VALUE_SERIALIZE_(oCColor4u)
-	// Boxes: minimum then maximum; the oriented box writes its matrix first.
-	oDECLARE_VALUE_SERIALIZE_(oCBox2)
-		oDECLARE_VALUE_SERIALIZE_(oCBox3)
-			oDECLARE_VALUE_SERIALIZE_(oCOBox3)
-	// Solid shapes: their floats in field order; the truncated cone writes the
-	// cone's fields and then its apex radius.
-	oDECLARE_VALUE_SERIALIZE_(oCSphere)
-		oDECLARE_VALUE_SERIALIZE_(oCCylinder)
-			oDECLARE_VALUE_SERIALIZE_(oCCone)
-				oDECLARE_VALUE_SERIALIZE_(oCTruncatedCone)
-	// The versioned extent form; the oriented union adds its matrix.
-	oDECLARE_VALUE_SERIALIZE_(oCExtentUnion)
-		oDECLARE_VALUE_SERIALIZE_(oCOExtentUnion)
-	// Polylines: the point vector (then, for thick lines, the width vector). A
-	// polyline that is a thick line is stored whole through either entry.
-	oDECLARE_VALUE_SERIALIZE_(oCLine3d)
-		oDECLARE_VALUE_SERIALIZE_(oCThickLine3d)
-	// Intervals: minimum then maximum.
-	oDECLARE_VALUE_SERIALIZE_(oCFloatInterval)
-		oDECLARE_VALUE_SERIALIZE_(oCIntInterval)
-			oDECLARE_VALUE_SERIALIZE_(oCUIntInterval)
-				oDECLARE_VALUE_SERIALIZE_(oCVec3Interval)
-					oDECLARE_VALUE_SERIALIZE_(oCColorInterval)
-	// One unsigned 32-bit state under the name; a read refuses values >= 3 and
-	// then leaves the state unchanged.
-	oDECLARE_VALUE_SERIALIZE_(oCTriBool)
-	// A debug note, then "TopLeft" and "Size"; the unsigned rectangle stores its
-	// pairs through the signed pair, so its form equals that of oCIntRect.
-	oDECLARE_VALUE_SERIALIZE_(oCIntRect)
-		oDECLARE_VALUE_SERIALIZE_(oCUIntRect)
-			oDECLARE_VALUE_SERIALIZE_(oCFloatRect)
+oDECLARE_VALUE_SERIALIZE_(oCVec2)
+oDECLARE_VALUE_SERIALIZE_(oCVec3)
+oDECLARE_VALUE_SERIALIZE_(oCVec3f)
+oDECLARE_VALUE_SERIALIZE_(oCVec4)
+oDECLARE_VALUE_SERIALIZE_(oCInt2)
+oDECLARE_VALUE_SERIALIZE_(oCUInt2)
+oDECLARE_VALUE_SERIALIZE_(oCQuaternion)
+oDECLARE_VALUE_SERIALIZE_(oCMatrix4)
+oDECLARE_VALUE_SERIALIZE_(oCUniqueId)
+oDECLARE_VALUE_SERIALIZE_(oCHashId)
+oDECLARE_VALUE_SERIALIZE_(oCDate)
+oDECLARE_VALUE_SERIALIZE_(oCVersion)
+// An unnamed word 0 (ignored when read), the matrix, the rotation, the vector.
+oDECLARE_VALUE_SERIALIZE_(oCTransform)
+oDECLARE_VALUE_SERIALIZE_(oCSpherical)
+oDECLARE_VALUE_SERIALIZE_(oCCylindrical)
+oDECLARE_VALUE_SERIALIZE_(oCColor4u)
+// Boxes: minimum then maximum; the oriented box writes its matrix first.
+oDECLARE_VALUE_SERIALIZE_(oCBox2)
+oDECLARE_VALUE_SERIALIZE_(oCBox3)
+oDECLARE_VALUE_SERIALIZE_(oCOBox3)
+// Solid shapes: their floats in field order; the truncated cone writes the
+// cone's fields and then its apex radius.
+oDECLARE_VALUE_SERIALIZE_(oCSphere)
+oDECLARE_VALUE_SERIALIZE_(oCCylinder)
+oDECLARE_VALUE_SERIALIZE_(oCCone)
+oDECLARE_VALUE_SERIALIZE_(oCTruncatedCone)
+// The versioned extent form; the oriented union adds its matrix.
+oDECLARE_VALUE_SERIALIZE_(oCExtentUnion)
+oDECLARE_VALUE_SERIALIZE_(oCOExtentUnion)
+// Polylines: the point vector (then, for thick lines, the width vector). A
+// polyline that is a thick line is stored whole through either entry.
+oDECLARE_VALUE_SERIALIZE_(oCLine3d)
+oDECLARE_VALUE_SERIALIZE_(oCThickLine3d)
+// Intervals: minimum then maximum.
+oDECLARE_VALUE_SERIALIZE_(oCFloatInterval)
+oDECLARE_VALUE_SERIALIZE_(oCIntInterval)
+oDECLARE_VALUE_SERIALIZE_(oCUIntInterval)
+oDECLARE_VALUE_SERIALIZE_(oCVec3Interval)
+oDECLARE_VALUE_SERIALIZE_(oCColorInterval)
+// One unsigned 32-bit state under the name; a read refuses values >= 3 and
+// then leaves the state unchanged.
+oDECLARE_VALUE_SERIALIZE_(oCTriBool)
+// A debug note, then "TopLeft" and "Size"; the unsigned rectangle stores its
+// pairs through the signed pair, so its form equals that of oCIntRect.
+oDECLARE_VALUE_SERIALIZE_(oCIntRect)
+oDECLARE_VALUE_SERIALIZE_(oCUIntRect)
+oDECLARE_VALUE_SERIALIZE_(oCFloatRect)
 
 #undef oDECLARE_VALUE_SERIALIZE_
 
-	// A debug note "oCBitsVector", "BitsCount" and, when there are bits, "Bytes":
-	// a blob of (bits + 7) / 8 bytes. A read of no bits leaves the vector as it is.
-	bool _oSerializeBitsVector(oISerializer& s, oCBitsVector& v, char const* name);
+// A debug note "oCBitsVector", "BitsCount" and, when there are bits, "Bytes":
+// a blob of (bits + 7) / 8 bytes. A read of no bits leaves the vector as it is.
+bool _oSerializeBitsVector(oISerializer& s, oCBitsVector& v, char const* name);
 
 template <>
 struct oSTSerialize<oCBitsVector>

@@ -24,13 +24,13 @@ void oCFuncMove3dAccess::StaticConstructor(oCMetaClass&) {}
 void oCFieldMove3dAccess::StaticConstructor(oCMetaClass&) {}
 
 oREGISTER_CLASS(oITransform3dAccess)
-	oREGISTER_CLASS(oIMove3dAccess)
-		oREGISTER_CLASS(oIRotate3dAccess)
-			oREGISTER_CLASS(oIScale3dAccess)
-				oREGISTER_CLASS(oCFuncMove3dAccess)
-					oREGISTER_CLASS(oCFieldMove3dAccess)
+oREGISTER_CLASS(oIMove3dAccess)
+oREGISTER_CLASS(oIRotate3dAccess)
+oREGISTER_CLASS(oIScale3dAccess)
+oREGISTER_CLASS(oCFuncMove3dAccess)
+oREGISTER_CLASS(oCFieldMove3dAccess)
 
-						oIMove3dAccess const* oIMove3dAccess::Find(oCSubject const& subject)
+oIMove3dAccess const* oIMove3dAccess::Find(oCSubject const& subject)
 {
 	oIMetaClass const* api = oCTRegisterClass<oIMove3dAccess>::MetaClass();
 	return api ? static_cast<oIMove3dAccess const*>(subject.FindApi(*api, true)) : nullptr;

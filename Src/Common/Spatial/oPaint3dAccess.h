@@ -18,10 +18,11 @@ struct oSTime;
 
 class oI3dPaintAccess : public oIAccess
 {
-	oREFLECTED_VIRTUAL_CLASS(oI3dPaintAccess, oIAccess, 275919510) public :
-		// Brush settings and the description of one paintable sub-layer;
-		// the classes that paint fill them in.
-		struct oSBrushParams
+	oREFLECTED_VIRTUAL_CLASS(oI3dPaintAccess, oIAccess, 275919510)
+public:
+	// Brush settings and the description of one paintable sub-layer;
+	// the classes that paint fill them in.
+	struct oSBrushParams
 	{};
 	struct oSSubLayerInfo
 	{

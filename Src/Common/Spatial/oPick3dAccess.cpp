@@ -9,10 +9,10 @@ void oCFuncPick3dAccess::StaticConstructor(oCMetaClass&) {}
 void oI3dPaintAccess::StaticConstructor(oCMetaClass&) {}
 
 oREGISTER_CLASS(oIPick3dAccess)
-	oREGISTER_CLASS(oCFuncPick3dAccess)
-		oREGISTER_CLASS(oI3dPaintAccess)
+oREGISTER_CLASS(oCFuncPick3dAccess)
+oREGISTER_CLASS(oI3dPaintAccess)
 
-			namespace
+namespace
 {
 	bool oIsPickBoxInverted(oCBox3 const& box)
 	{
@@ -20,7 +20,7 @@ oREGISTER_CLASS(oIPick3dAccess)
 			   box.m_v3Min.m_fZ > box.m_v3Max.m_fZ;
 	}
 	bool oIsPickBoxZero(oCBox3 const& box) { return box.m_v3Min == oCVec3::Null && box.m_v3Max == oCVec3::Null; }
-	void oResetPickBox(oCOBox3 & box)
+	void oResetPickBox(oCOBox3& box)
 	{
 		box.m_m4Transform = oCMatrix4::Identity;
 		box.m_b3Box = oCBox3{oCVec3::Null, oCVec3::Null};

@@ -21,13 +21,15 @@ class oCVec3;
 
 class oIPick3dAccess : public oIAccess
 {
-	oREFLECTED_VIRTUAL_CLASS(oIPick3dAccess, oIAccess, 2060450) public :
-		// Results of the ray and frustum tests.
-		enum EResult : int {
-			Hit = 0,
-			Missed = 1,
-			NotPickable = 2,
-		};
+	oREFLECTED_VIRTUAL_CLASS(oIPick3dAccess, oIAccess, 2060450)
+public:
+	// Results of the ray and frustum tests.
+	enum EResult : int
+	{
+		Hit = 0,
+		Missed = 1,
+		NotPickable = 2,
+	};
 
 	// Hit writes the fraction of from-to at which the box is entered.
 	virtual int IntersectsRay(oCSubject const& subject, oCVec3 const& from, oCVec3 const& to, float& distance) const;
@@ -55,7 +57,9 @@ protected:
 // box as it was given.
 class oCFuncPick3dAccess : public oIPick3dAccess
 {
-	oREFLECTED_VIRTUAL_CLASS(oCFuncPick3dAccess, oIPick3dAccess, 2060451) public : typedef void (*oTFunction)(oCSubject const&, oCOBox3&);
+	oREFLECTED_VIRTUAL_CLASS(oCFuncPick3dAccess, oIPick3dAccess, 2060451)
+public:
+	typedef void (*oTFunction)(oCSubject const&, oCOBox3&);
 	explicit oCFuncPick3dAccess(oTFunction function = nullptr) : m_pFunction(function) {}
 	void GetBoundingBox(oCSubject const& subject, oCOBox3& box) const override
 	{

@@ -155,8 +155,10 @@ void oSTriangleMesh::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetVersion(oCVersion(1, 1));
 	meta.SetLabel(oCTStrLiteral<char>("Triangle Mesh"));
-	oREGISTER_READ_ONLY_PROPERTY(meta, oSTriangleMesh, GetNbVertices, 23033764)->SetLabel(oCTStrLiteral<char>("Vertex count"));
-	oREGISTER_READ_ONLY_PROPERTY(meta, oSTriangleMesh, GetNbTriangles, 23033789)->SetLabel(oCTStrLiteral<char>("Triangle count"));
+	oREGISTER_READ_ONLY_PROPERTY(meta, oSTriangleMesh, GetNbVertices, 23033764)
+	->SetLabel(oCTStrLiteral<char>("Vertex count"));
+	oREGISTER_READ_ONLY_PROPERTY(meta, oSTriangleMesh, GetNbTriangles, 23033789)
+	->SetLabel(oCTStrLiteral<char>("Triangle count"));
 }
 
 oSTriangleMesh::~oSTriangleMesh()

@@ -75,9 +75,10 @@ struct oSTriangleMeshHit
 
 struct oSTriangleMesh
 {
-	oREFLECTED_VIRTUAL_ROOT_CLASS(oSTriangleMesh, 1941987) public :
-		// Counts a stored compact form may announce.
-		static constexpr unsigned c_uMaxStoredCount = 1u << 22;
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oSTriangleMesh, 1941987)
+public:
+	// Counts a stored compact form may announce.
+	static constexpr unsigned c_uMaxStoredCount = 1u << 22;
 	static constexpr unsigned c_uCurrentVersion = 3;
 
 	enum EExtrudeType

@@ -283,7 +283,7 @@ bool oCSkinningVertexLayer::Serialize(oISerializer& s)
 }
 
 oREGISTER_CLASS(oIVertexLayer)
-	oREGISTER_CLASS(oCVec2VertexLayer)
-		oREGISTER_CLASS(oCVec3VertexLayer)
-			oREGISTER_CLASS(oCVec4VertexLayer)
-				oREGISTER_CLASS(oCSkinningVertexLayer)
+oREGISTER_CLASS(oCVec2VertexLayer)
+oREGISTER_CLASS(oCVec3VertexLayer)
+oREGISTER_CLASS(oCVec4VertexLayer)
+oREGISTER_CLASS(oCSkinningVertexLayer)

@@ -29,9 +29,10 @@ class oIVertexLayer : public oISerializable
 {
 	// Abstract by its pure operations (a static abstract flag would be
 	// inherited by the concrete layers).
-	oREFLECTED_VIRTUAL_CLASS(oIVertexLayer, oISerializable, 222192790) public :
-		// Well-known names; meshes find layers by exact, case-sensitive name.
-		static oCTStr<char> const c_sNameUV1;
+	oREFLECTED_VIRTUAL_CLASS(oIVertexLayer, oISerializable, 222192790)
+public:
+	// Well-known names; meshes find layers by exact, case-sensitive name.
+	static oCTStr<char> const c_sNameUV1;
 	static oCTStr<char> const c_sNameUV2;
 	static oCTStr<char> const c_sNameColor1;
 	static oCTStr<char> const c_sNameSkinning;
@@ -153,7 +154,9 @@ struct oSSkinningVertexLayerSerializationFormat
 // calibrated on the elements and 16 bits per component.
 class oCVec2VertexLayer : public oCTVertexLayer<oCVec2>
 {
-	oREFLECTED_VIRTUAL_CLASS(oCVec2VertexLayer, oIVertexLayer, 222193080) public : bool Serialize(oISerializer& s) override;
+	oREFLECTED_VIRTUAL_CLASS(oCVec2VertexLayer, oIVertexLayer, 222193080)
+public:
+	bool Serialize(oISerializer& s) override;
 	void SetSerializationFormat(oSVec2VertexLayerSerializationFormat::EType format) { m_eFormat = format; }
 	oSVec2VertexLayerSerializationFormat::EType GetSerializationFormat() const { return m_eFormat; }
 
@@ -165,7 +168,9 @@ private:
 // calibrated on the elements and one 32-bit word per element.
 class oCVec3VertexLayer : public oCTVertexLayer<oCVec3>
 {
-	oREFLECTED_VIRTUAL_CLASS(oCVec3VertexLayer, oIVertexLayer, 222532171) public : bool Serialize(oISerializer& s) override;
+	oREFLECTED_VIRTUAL_CLASS(oCVec3VertexLayer, oIVertexLayer, 222532171)
+public:
+	bool Serialize(oISerializer& s) override;
 	void SetSerializationFormat(oSVec3VertexLayerSerializationFormat::EType format) { m_eFormat = format; }
 	oSVec3VertexLayerSerializationFormat::EType GetSerializationFormat() const { return m_eFormat; }
 
@@ -176,7 +181,9 @@ private:
 // Registered so that stored layers of this class read; nothing creates one.
 class oCVec4VertexLayer : public oCTVertexLayer<oCVec4>
 {
-	oREFLECTED_VIRTUAL_CLASS(oCVec4VertexLayer, oIVertexLayer, 222192923) public : bool Serialize(oISerializer& s) override;
+	oREFLECTED_VIRTUAL_CLASS(oCVec4VertexLayer, oIVertexLayer, 222192923)
+public:
+	bool Serialize(oISerializer& s) override;
 };
 
 // "Smallest" writes a compact form (rigid on bone 0, rigid on one bone, or
@@ -184,7 +191,9 @@ class oCVec4VertexLayer : public oCTVertexLayer<oCVec4>
 // always a plain copy of the weights after it, which a reader keeps.
 class oCSkinningVertexLayer : public oCTVertexLayer<oSSkinningWeights>
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSkinningVertexLayer, oIVertexLayer, 222265247) public : bool Serialize(oISerializer& s) override;
+	oREFLECTED_VIRTUAL_CLASS(oCSkinningVertexLayer, oIVertexLayer, 222265247)
+public:
+	bool Serialize(oISerializer& s) override;
 	void SetSerializationFormat(oSSkinningVertexLayerSerializationFormat::EType format) { m_eFormat = format; }
 	oSSkinningVertexLayerSerializationFormat::EType GetSerializationFormat() const { return m_eFormat; }
 

@@ -7,9 +7,9 @@ void oCUIWindow::StaticConstructor(oCMetaClass&) {}
 void oCUIDesktop::StaticConstructor(oCMetaClass&) {}
 
 oREGISTER_CLASS(oCUIWindow)
-	oREGISTER_CLASS(oCUIDesktop)
+oREGISTER_CLASS(oCUIDesktop)
 
-		namespace
+namespace
 {
 	oCUIWindowMgr* oUIMgr() { return oCUIWindowMgr::GetSingleton(); }
 } // namespace

@@ -47,10 +47,11 @@ struct oCUIMargin
 
 class oCUIWindow : public oCTNodeListNode<oCUIWindow>
 {
-	oREFLECTED_VIRTUAL_ROOT_CLASS(oCUIWindow, 5771) public :
-		// State bits; a new window is clip, visible, enabled, mouse target and
-		// takes the focus when clicked (0x5D).
-		static constexpr uint8_t c_uClip = 0x01;
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oCUIWindow, 5771)
+public:
+	// State bits; a new window is clip, visible, enabled, mouse target and
+	// takes the focus when clicked (0x5D).
+	static constexpr uint8_t c_uClip = 0x01;
 	static constexpr uint8_t c_uMouseOver = 0x02;
 	static constexpr uint8_t c_uVisible = 0x04;
 	static constexpr uint8_t c_uEnabled = 0x08;
@@ -215,7 +216,9 @@ protected:
 // The root window of one render window.
 class oCUIDesktop : public oCUIWindow
 {
-	oREFLECTED_VIRTUAL_CLASS(oCUIDesktop, oCUIWindow, 35758376) public : oCUIDesktop();
+	oREFLECTED_VIRTUAL_CLASS(oCUIDesktop, oCUIWindow, 35758376)
+public:
+	oCUIDesktop();
 	~oCUIDesktop() override;
 
 	// Fades and other per-frame work of the desktop's windows.
