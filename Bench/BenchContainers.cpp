@@ -1,7 +1,7 @@
 // Growable vector against std::vector, fixed-size pools against the system
 // allocator (single-threaded and contended).
-#include "Kernel/oAlloc.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Containers/oVector.h"
 
 #include <benchmark/benchmark.h>
 

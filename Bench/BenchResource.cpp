@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "Files/oFile.h"
-#include "Kernel/oGlobalFunction.h"
-#include "Kernel/oPath.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Platform/oPath.h"
 #include "Resource/oArchive.h"
 #include "Resource/oLibrary.h"
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "Kernel/oString.h"
+#include "Kernel/Strings/oString.h"
 
 namespace
 {

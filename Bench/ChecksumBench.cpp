@@ -1,7 +1,7 @@
 // CRC-32 throughput: the engine's CRC (carry-less multiplication where the
 // processor has it), its portable sliced form, the byte-wise reference form and
 // zlib's crc32 over the same buffers.
-#include "Kernel/oChecksum.h"
+#include "Kernel/Hashes/oChecksum.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

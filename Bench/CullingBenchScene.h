@@ -8,9 +8,9 @@
 
 #include <vector>
 
-#include "Kernel/oMath.h"
-#include "Kernel/oRandom.h"
-#include "Math/oPlane.h"
+#include "Kernel/Numbers/oMath.h"
+#include "Kernel/Numbers/oRandom.h"
+#include "Math/Geometry/oPlane.h"
 
 inline oCFrustum const& CullingBenchFrustum()
 {

@@ -1,8 +1,8 @@
 // EvalAt of ramps by key count and cover, and EvalAtLinear of control-point
 // curves, in time per call over a spread of inputs.
 
-#include "Math/oControlPointCurve.h"
-#include "Math/oRamp.h"
+#include "Math/Curves/oControlPointCurve.h"
+#include "Math/Curves/oRamp.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,11 +3,11 @@
 // it receives, beside a hand-written loop that computes the same geometry and
 // issues the same primitive calls. The "allocs" counter is the number of heap
 // allocations (operator new and the engine allocator) per frame; goal 0.
-#include "Math/oImRenderer.h"
+#include "Math/Geometry/oImRenderer.h"
 
-#include "Kernel/oAlloc.h"
-#include "Kernel/oRandom.h"
-#include "Math/oSolidShapes.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Numbers/oRandom.h"
+#include "Math/Geometry/oSolidShapes.h"
 #include "Support/CountingNew.h"
 
 #include <benchmark/benchmark.h>

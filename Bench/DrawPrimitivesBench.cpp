@@ -9,13 +9,13 @@
 #include <random>
 #include <vector>
 
-#include "Kernel/oGlobalFunction.h"
-#include "Render/oDrawPrimitive.h"
-#include "Render/oMaterial.h"
-#include "Render/oRenderContext.h"
-#include "Render/oRenderModule.h"
-#include "Render/oRenderStates.h"
-#include "Render/oShader.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Render/Draw/oDrawPrimitive.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Module/oRenderContext.h"
+#include "Render/Module/oRenderModule.h"
+#include "Render/Module/oRenderStates.h"
+#include "Render/Shaders/oShader.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 //
 //   BenchEnginePacing --benchmark_counters_tabular=true
 
-#include "Engine/oIEngine.h"
-#include "Kernel/oTime.h"
-#include "Render/oRenderSettings.h"
+#include "Engine/App/oIEngine.h"
+#include "Kernel/Runtime/oTime.h"
+#include "Render/Module/oRenderSettings.h"
 #include "Threading/oScheduler.h"
 
 #include <SDL2/SDL.h>

@@ -24,14 +24,14 @@
 #include <functional>
 #include <new>
 
-#include "Engine/oGameLevel.h"
-#include "Engine/oGameScene.h"
-#include "Engine/oGoDelegate.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Engine/Pointers/oGoDelegate.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntityNamedEvent.h"
 #include "GameEntity/oEntitySceneContext.h"
-#include "Kernel/oAlloc.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterMember.h"
 

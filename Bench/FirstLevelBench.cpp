@@ -37,18 +37,18 @@
 #include <filesystem>
 #include <string>
 
-#include "Engine/oEngineMain.h"
-#include "Engine/oGame.h"
-#include "Engine/oGameState.h"
-#include "Engine/oGameStreamer.h"
+#include "Engine/App/oEngineMain.h"
+#include "Engine/App/oGame.h"
+#include "Engine/App/oGameState.h"
+#include "Engine/Scene/oGameStreamer.h"
 #include "Game/FirstLevelSetup.h"
 #include "GlEngine/oGlEngine.h"
 #include "GlEngine/oGlFunctions.h"
-#include "Kernel/oApplication.h"
-#include "Kernel/oMac.h"
-#include "Render/oRenderModule.h"
-#include "Render/oRenderSettings.h"
-#include "Render/oShadowLayerCache.h"
+#include "Kernel/Platform/oApplication.h"
+#include "Kernel/Platform/oMac.h"
+#include "Render/Module/oRenderModule.h"
+#include "Render/Module/oRenderSettings.h"
+#include "Render/Views/oShadowLayerCache.h"
 
 namespace
 {

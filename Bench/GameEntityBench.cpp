@@ -29,7 +29,7 @@
 
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntitySceneContext.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oMetaClass.h"
 
 namespace

@@ -14,15 +14,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include "Engine/oGame.h"
-#include "Engine/oGameLevel.h"
-#include "Engine/oGameScene.h"
+#include "Engine/App/oGame.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/Scene/oGameScene.h"
 #include "Files/oStream.h"
 #include "Game/oPosRotGo.h"
 #include "GameEntity/oEntitySceneContext.h"
 #include "GameEntity/oEntitySpawnerGo.h"
-#include "Kernel/oAlloc.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oMetaClass.h"
 
 class oCBenchSpawnCpntSettings : public oIEntityCpntSettings

@@ -1,11 +1,11 @@
 // Game-object pointers and names: resolving 10,000 pointers in a scene of
 // 10,000 objects beside the same look-ups in a std::unordered_map, and the
 // level's unique renaming of "Crate" 1,000 and 10,000 times.
-#include "Engine/oGameLevel.h"
-#include "Engine/oGameObject.h"
-#include "Engine/oGameScene.h"
-#include "Kernel/oAlloc.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oMetaClass.h"
 
 #include <benchmark/benchmark.h>

@@ -8,16 +8,16 @@
 // The file goes to $TMPDIR (else /tmp); on a RAM file system the flushes
 // cost nothing, so run it on a disk-backed folder to see them. Rates are
 // of real time: the flushes wait for the disk without using the CPU.
-#include "Engine/oGameLevel.h"
-#include "Engine/oGameObject.h"
-#include "Engine/oGameSave.h"
-#include "Engine/oGameScene.h"
-#include "Engine/oGameStreamer.h"
-#include "Engine/oStateStores.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Engine/Saves/oGameSave.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Engine/Scene/oGameStreamer.h"
+#include "Engine/Saves/oStateStores.h"
 #include "Files/oFile.h"
 #include "Files/oStream.h"
-#include "Kernel/oAlloc.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oMetaClass.h"
 
 #include <benchmark/benchmark.h>

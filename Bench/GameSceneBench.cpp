@@ -25,11 +25,11 @@
 #include <map>
 #include <vector>
 
-#include "Engine/oDelayedGameCall.h"
-#include "Engine/oGameLevel.h"
-#include "Engine/oGameObject.h"
-#include "Engine/oGameScene.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Engine/Calls/oDelayedGameCall.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 
 namespace
 {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "Game/oSpawner.h"
-#include "Kernel/oAlloc.h"
+#include "Kernel/Containers/oAlloc.h"
 
 namespace
 {

@@ -24,15 +24,15 @@
 #include <filesystem>
 #include <string>
 
-#include "Engine/oGameLevel.h"
-#include "Engine/oGameObject.h"
-#include "Engine/oGameScene.h"
-#include "Engine/oGameStream.h"
-#include "Engine/oGameStreamer.h"
-#include "Engine/oLevelId.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Engine/Scene/oGameStream.h"
+#include "Engine/Scene/oGameStreamer.h"
+#include "Engine/Scene/oLevelId.h"
 #include "Files/oConfigFile.h"
-#include "Kernel/oAlloc.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Resource/oArchive.h"
 #include "Reflection/oMetaClass.h"
 #include "Resource/oLibrary.h"

@@ -1,13 +1,13 @@
 // A probe's Ask through a boolean delegate test (the delegate keeps the
 // method it found) beside a direct call of the same method, 1,000 questions
 // per iteration.
-#include "Engine/oGameLevel.h"
-#include "Engine/oGameObject.h"
-#include "Engine/oGameProbe.h"
-#include "Engine/oGameScene.h"
-#include "Engine/oGameTest.h"
-#include "Kernel/oAlloc.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Engine/Calls/oGameProbe.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Engine/Calls/oGameTest.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oRegisterMember.h"
 
 #include <benchmark/benchmark.h>

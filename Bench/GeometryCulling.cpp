@@ -3,10 +3,10 @@
 // plane (picked from the sign bits of the normal) and stops at the first plane
 // that culls; the reference tests all eight corners against each plane.
 #include "CullingBenchScene.h"
-#include "Math/oPlane.h"
+#include "Math/Geometry/oPlane.h"
 
-#include "Kernel/oMath.h"
-#include "Kernel/oRandom.h"
+#include "Kernel/Numbers/oMath.h"
+#include "Kernel/Numbers/oRandom.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,8 +14,8 @@
 #include "GlEngine/oGlFunctions.h"
 #include "GlEngine/oGlRenderModule.h"
 #include "GlEngine/oGlRenderWindow.h"
-#include "Kernel/oMac.h"
-#include "Render/oRenderSettings.h"
+#include "Kernel/Platform/oMac.h"
+#include "Render/Module/oRenderSettings.h"
 
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>

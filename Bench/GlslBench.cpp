@@ -14,10 +14,10 @@
 #include "GlEngine/oGlFunctions.h"
 #include "GlEngine/oGlRenderWindow.h"
 #include "GlEngine/oGlsl.h"
-#include "Kernel/oGlobalFunction.h"
-#include "Kernel/oMac.h"
-#include "Render/oRenderSettings.h"
-#include "Render/oShader.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Platform/oMac.h"
+#include "Render/Module/oRenderSettings.h"
+#include "Render/Shaders/oShader.h"
 #include "Resource/oArchive.h"
 
 namespace

@@ -18,12 +18,12 @@
 #include "GlEngine/oGlStates.h"
 #include "GlEngine/oGlsl.h"
 #include "GlEngine/oGlslRenderModule.h"
-#include "Kernel/oMac.h"
-#include "Render/oDrawPrimitive.h"
-#include "Render/oParticleBillboards.h"
-#include "Render/oRenderContext.h"
-#include "Render/oRenderModule.h"
-#include "Render/oShader.h"
+#include "Kernel/Platform/oMac.h"
+#include "Render/Draw/oDrawPrimitive.h"
+#include "Render/Draw/oParticleBillboards.h"
+#include "Render/Module/oRenderContext.h"
+#include "Render/Module/oRenderModule.h"
+#include "Render/Shaders/oShader.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,8 +2,8 @@
 // each, every object moved once a frame through its transform signal,
 // beside a loop that moves the same objects and calls the same
 // GoTransformChanged of each component directly.
-#include "Engine/oGameObject.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oMetaClass.h"
 
 #include <benchmark/benchmark.h>

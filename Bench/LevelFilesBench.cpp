@@ -14,13 +14,13 @@
 #include <cstdio>
 #include <string>
 
-#include "Engine/oGameCallSignal.h"
-#include "Engine/oGameLevel.h"
-#include "Engine/oGameObject.h"
-#include "Engine/oGameScene.h"
-#include "Engine/oGameStream.h"
-#include "Engine/oLevelId.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Engine/Calls/oGameCallSignal.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Engine/Scene/oGameStream.h"
+#include "Engine/Scene/oLevelId.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 
 class oCLevelBenchGo : public oCGameObject
 {

@@ -7,11 +7,11 @@
 #include <random>
 #include <vector>
 
-#include "Kernel/oGlobalFunction.h"
-#include "Render/oDrawPrimitive.h"
-#include "Render/oLight.h"
-#include "Render/oLightsParams.h"
-#include "Render/oMaterial.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Render/Draw/oDrawPrimitive.h"
+#include "Render/Scene/oLight.h"
+#include "Render/Scene/oLightsParams.h"
+#include "Render/Materials/oMaterial.h"
 
 namespace
 {

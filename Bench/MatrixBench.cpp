@@ -1,5 +1,5 @@
-#include "Kernel/oColor.h"
-#include "Math/oMatrix.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Math/Vectors/oMatrix.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Queuing and dispatching one million messages through the messenger, beside
 // the same calls queued as std::function in a std::deque and run in order.
 #include "Basis/oMessenger.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 
 #include <benchmark/benchmark.h>
 

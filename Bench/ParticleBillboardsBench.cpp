@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Render/oParticleBillboards.h"
+#include "Render/Draw/oParticleBillboards.h"
 
 namespace
 {

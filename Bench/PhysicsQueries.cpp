@@ -12,8 +12,8 @@
 #include "Bullet/oBulletCommon.h"
 #include "Bullet/oBulletObjects.h"
 #include "Bullet/oBulletWorld.h"
-#include "Kernel/oGlobalFunction.h"
-#include "Math/oBox.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Math/Geometry/oBox.h"
 #include "Spatial/oTriangleMesh.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>

@@ -9,7 +9,7 @@
 
 #include "Bullet/oBulletCommon.h"
 #include "Bullet/oBulletWorld.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Threading/oScheduler.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>

@@ -11,11 +11,11 @@
 #include <memory>
 #include <vector>
 
-#include "Kernel/oAlloc.h"
-#include "Kernel/oGlobalFunction.h"
-#include "Render/o2dRenderModule.h"
-#include "Render/oFont.h"
-#include "Render/oTexture.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Render/2d/o2dRenderModule.h"
+#include "Render/2d/oFont.h"
+#include "Render/Materials/oTexture.h"
 #include "Support/CountingNew.h"
 
 namespace

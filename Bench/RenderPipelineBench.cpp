@@ -18,12 +18,12 @@
 #include "GlEngine/oGlMeshBuffer.h"
 #include "GlEngine/oGlStates.h"
 #include "GlBenchContext.h"
-#include "Render/oDrawPrimitive.h"
-#include "Render/oGfxView.h"
-#include "Render/oLightsParams.h"
-#include "Render/oRenderLayer.h"
-#include "Render/oRenderPipeline.h"
-#include "Render/oShadowLayer.h"
+#include "Render/Draw/oDrawPrimitive.h"
+#include "Render/Module/oGfxView.h"
+#include "Render/Scene/oLightsParams.h"
+#include "Render/Pipeline/oRenderLayer.h"
+#include "Render/Pipeline/oRenderPipeline.h"
+#include "Render/Views/oShadowLayer.h"
 #include "Spatial/oTriangleMesh.h"
 
 namespace

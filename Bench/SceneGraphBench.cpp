@@ -39,16 +39,16 @@
 #include <vector>
 
 #include "CullingBenchScene.h"
-#include "Kernel/oGlobalFunction.h"
-#include "Kernel/oRandom.h"
-#include "Render/oDrawPrimitiveHandler.h"
-#include "Render/oGeometry.h"
-#include "Render/oGraphic3dObject.h"
-#include "Render/oMaterial.h"
-#include "Render/oMesh.h"
-#include "Render/oMeshBuffer.h"
-#include "Render/oRenderCuller.h"
-#include "Render/oSceneGraph.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Numbers/oRandom.h"
+#include "Render/Draw/oDrawPrimitiveHandler.h"
+#include "Render/Meshes/oGeometry.h"
+#include "Render/Scene/oGraphic3dObject.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Meshes/oMesh.h"
+#include "Render/Meshes/oMeshBuffer.h"
+#include "Render/Scene/oRenderCuller.h"
+#include "Render/Scene/oSceneGraph.h"
 #include "Threading/oTaskScheduler.h"
 
 #if defined(TARN_BENCH_TBB)

@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Kernel/oGlobalFunction.h"
-#include "Render/oShaderParamSet.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Render/Shaders/oShaderParamSet.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-#include "Render/oSkeleton.h"
+#include "Render/Meshes/oSkeleton.h"
 
 namespace
 {

@@ -9,8 +9,8 @@
 //                     the stored size beside meshopt's index and vertex codecs.
 
 #include "Files/oStream.h"
-#include "Kernel/oGlobalFunction.h"
-#include "Kernel/oRandom.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Numbers/oRandom.h"
 #include "Serialization/oSerializer.h"
 #include "Spatial/oQuadricSimplify.h"
 #include "Spatial/oTriangleMesh.h"

@@ -9,15 +9,15 @@
 // The first reference sees the objects' own class, so the compiler inlines
 // their saving and loading; a third one calls them through oCGameObject, as
 // any code that does not know the class must.
-#include "Engine/oGameLevel.h"
-#include "Engine/oGameObject.h"
-#include "Engine/oGameScene.h"
-#include "Engine/oGameStreamer.h"
-#include "Engine/oMonoStateSave.h"
-#include "Engine/oStateSave.h"
-#include "Engine/oStateStores.h"
-#include "Kernel/oAlloc.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Engine/Scene/oGameStreamer.h"
+#include "Engine/Saves/oMonoStateSave.h"
+#include "Engine/Saves/oStateSave.h"
+#include "Engine/Saves/oStateStores.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oMetaClass.h"
 
 #include <benchmark/benchmark.h>

@@ -14,10 +14,10 @@
 #include "GlEngine/oGlFunctions.h"
 #include "GlEngine/oGlRenderModule.h"
 #include "GlEngine/oGlRenderWindow.h"
-#include "Kernel/oMac.h"
-#include "Kernel/oGlobalFunction.h"
-#include "Render/oImage.h"
-#include "Render/oTexture.h"
+#include "Kernel/Platform/oMac.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Render/Materials/oImage.h"
+#include "Render/Materials/oTexture.h"
 #include "Serialization/oSerializer.h"
 
 namespace

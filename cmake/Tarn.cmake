@@ -60,7 +60,8 @@ function(tarn_module name)
   if(TARN_UNITY)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   endif()
-  file(GLOB fragments CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+  # A module's sources sit in folders by concern, each with its fragment.
+  file(GLOB_RECURSE fragments CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
   list(SORT fragments)
   foreach(fragment IN LISTS fragments)
     include(${fragment})
@@ -101,7 +102,8 @@ function(tarn_test module)
   # the test links.
   set_property(GLOBAL PROPERTY TARN_TEST_DIR_${exe} ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${exe} PRIVATE GTest::gtest GTest::gtest_main ${ARG_LIBS})
-  target_include_directories(${exe} PRIVATE ${TARN_ROOT}/Tests)
+  # Tests in folders by concern include their module's shared test headers by name.
+  target_include_directories(${exe} PRIVATE ${TARN_ROOT}/Tests ${CMAKE_CURRENT_SOURCE_DIR})
   # In a unity build g++ sees each test source as a header and warns about
   # fixtures in anonymous namespaces; they are file-local on purpose.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")

@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "Files/oConfigFile.h"
-#include "Kernel/oApplication.h"
+#include "Kernel/Platform/oApplication.h"
 #include "Support/TestFiles.h"
 
 using namespace oAudioTest;

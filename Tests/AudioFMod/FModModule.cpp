@@ -4,8 +4,8 @@
 #include "FModTestModule.h"
 
 #include "AudioRuntime/oAudioEvents.h"
-#include "Kernel/oApplication.h"
-#include "Kernel/oMac.h"
+#include "Kernel/Platform/oApplication.h"
+#include "Kernel/Platform/oMac.h"
 
 #include "Support/TestHooks.h"
 

@@ -6,7 +6,7 @@
 #include "Basis/oDebugDrawFlagsMgr.h"
 #include "Files/oStream.h"
 #include "Support/TestFiles.h"
-#include "Math/oImRenderer.h"
+#include "Math/Geometry/oImRenderer.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 
 #include "Basis/GameAtomRecorders.h"
 #include "Basis/oDebugDrawFlagsMgr.h"
-#include "Kernel/oFormat.h"
+#include "Kernel/Strings/oFormat.h"
 #include "Files/oStream.h"
 #include "Support/TestFiles.h"
 #include "Support/TestReflection.h"

@@ -11,7 +11,7 @@
 
 #include "Bullet/oBulletObjects.h"
 #include "Bullet/oBulletWorld.h"
-#include "Math/oBox.h"
+#include "Math/Geometry/oBox.h"
 #include "Physics/oPhysicFilter.h"
 #include "Spatial/oTriangleMesh.h"
 #include "Support/CountingNew.h"

@@ -6,7 +6,7 @@
 
 #include "Bullet/oBulletObjects.h"
 #include "Bullet/oBulletWorld.h"
-#include "Math/oExtentUnion.h"
+#include "Math/Geometry/oExtentUnion.h"
 #include "Threading/oScheduler.h"
 
 namespace

@@ -1,4 +1,4 @@
 # The editor's tree-view memo record.
 target_sources(TestEngine PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/EditorMemo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/App/EditorMemo.cpp
 )

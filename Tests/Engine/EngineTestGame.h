@@ -3,8 +3,8 @@
 // registered (oCEngineTestGame); the others are the kinds the application
 // must pass over when it picks a game class by itself.
 
-#include "Engine/oGame.h"
-#include "Engine/oGameState.h"
+#include "Engine/App/oGame.h"
+#include "Engine/App/oGameState.h"
 
 #include <string>
 

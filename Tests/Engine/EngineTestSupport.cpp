@@ -1,7 +1,7 @@
 #include "EngineTestSupport.h"
 
-#include "Kernel/oGlobalFunction.h"
-#include "Render/oRenderSettings.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Render/Module/oRenderSettings.h"
 #include "Ui/oUIWindowMgr.h"
 
 #include <cstdio>

@@ -4,9 +4,9 @@
 // windows without a graphics API, and a child-process runner for tests that
 // start and stop every start-up hook.
 
-#include "Engine/oIEngine.h"
+#include "Engine/App/oIEngine.h"
 #include "Files/oConfigFile.h"
-#include "Render/o2dRenderModule.h"
+#include "Render/2d/o2dRenderModule.h"
 #include "Support/TestRenderWindow.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "Engine/oGameScene.h"
+#include "Engine/Scene/oGameScene.h"
 #include "Support/SceneRunner.h"
 
 namespace

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "Engine/oGameCallSignal.h"
-#include "Engine/oGameObject.h"
+#include "Engine/Calls/oGameCallSignal.h"
+#include "Engine/Objects/oGameObject.h"
 
 // A trigger: one game signal, stored after the game-object part, registered
 // with the object.

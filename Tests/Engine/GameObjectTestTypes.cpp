@@ -1,6 +1,6 @@
 #include "Engine/GameObjectTestTypes.h"
 
-#include "Kernel/oAlloc.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "Reflection/oMetaClass.h"
 #include "Serialization/oSerializer.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Engine/oGameObject.h"
-#include "Engine/oImmaterialGo.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Engine/Objects/oImmaterialGo.h"
 
 typedef std::vector<std::string> oTGoTestTrace;
 

@@ -1,7 +1,7 @@
 #include "GameSceneTestObjects.h"
 
-#include "Engine/oDelayedGameCall.h"
-#include "Engine/oGameScene.h"
+#include "Engine/Calls/oDelayedGameCall.h"
+#include "Engine/Scene/oGameScene.h"
 #include "Support/SceneRunner.h"
 #include "Support/TestStrings.h"
 

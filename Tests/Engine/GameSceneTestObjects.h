@@ -15,10 +15,10 @@
 #include <string>
 
 #include "Basis/oGameScene.h"
-#include "Kernel/oNativeUnion.h"
-#include "Engine/oGameCall.h"
-#include "Engine/oGameObject.h"
-#include "Engine/oGoComponent.h"
+#include "Kernel/Containers/oNativeUnion.h"
+#include "Engine/Calls/oGameCall.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Engine/Objects/oGoComponent.h"
 
 class oCSceneTestCpt : public oCGoComponent
 {

@@ -1,4 +1,4 @@
 target_sources(TestEngine PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/GoDelegates.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/GoPtrChecks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Pointers/GoDelegates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Pointers/GoPtrChecks.cpp
 )

@@ -1,1 +1,1 @@
-target_sources(TestEngine PRIVATE ${CMAKE_CURRENT_LIST_DIR}/EngineGoGraph.cpp)
+target_sources(TestEngine PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Pointers/EngineGoGraph.cpp)

@@ -1,1 +1,1 @@
-target_sources(TestEngine PRIVATE ${CMAKE_CURRENT_LIST_DIR}/InputTester.cpp)
+target_sources(TestEngine PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Calls/InputTester.cpp)

@@ -1,1 +1,1 @@
-target_sources(TestEngine PRIVATE ${CMAKE_CURRENT_LIST_DIR}/EngineInternalSettings.cpp)
+target_sources(TestEngine PRIVATE ${CMAKE_CURRENT_LIST_DIR}/App/EngineInternalSettings.cpp)

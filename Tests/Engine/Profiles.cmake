@@ -1,1 +1,1 @@
-target_sources(TestEngine PRIVATE ${CMAKE_CURRENT_LIST_DIR}/EngineProfiles.cpp)
+target_sources(TestEngine PRIVATE ${CMAKE_CURRENT_LIST_DIR}/App/EngineProfiles.cpp)

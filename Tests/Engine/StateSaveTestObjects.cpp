@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "Engine/oGameStreamer.h"
-#include "Engine/oMultiStateApply.h"
-#include "Engine/oStateStores.h"
-#include "Kernel/oAlloc.h"
+#include "Engine/Scene/oGameStreamer.h"
+#include "Engine/Saves/oMultiStateApply.h"
+#include "Engine/Saves/oStateStores.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "Reflection/oMetaClass.h"
 #include "Support/TestFiles.h"
 

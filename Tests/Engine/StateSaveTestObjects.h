@@ -19,10 +19,10 @@
 #include <functional>
 #include <string>
 
-#include "Engine/oGameObject.h"
-#include "Engine/oGameScene.h"
-#include "Engine/oStateSave.h"
-#include "Kernel/oAlloc.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Engine/Saves/oStateSave.h"
+#include "Kernel/Containers/oAlloc.h"
 
 class oCStreamedGameLevel;
 class oCMonoStateStoreGo;

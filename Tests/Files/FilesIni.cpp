@@ -1,8 +1,8 @@
 #include "Support/TestFiles.h"
 #include "Files/oConfigFile.h"
 #include "Files/oIni.h"
-#include "Kernel/oColor.h"
-#include "Math/oInterval.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Math/Geometry/oInterval.h"
 
 #include <gtest/gtest.h>
 

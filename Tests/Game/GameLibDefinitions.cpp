@@ -2,9 +2,9 @@
 // start-up hooks and the filing of sample and test classes.
 #include <gtest/gtest.h>
 
-#include "Engine/oGoCategory.h"
+#include "Engine/Objects/oGoCategory.h"
 #include "Game/oGameLibDefinitions.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oMetaClass.h"
 #include "Serialization/oSerializer.h"
 #include "Support/TestFiles.h"

@@ -7,11 +7,11 @@
 
 #include <string>
 
-#include "Engine/oGameLevel.h"
+#include "Engine/Scene/oGameLevel.h"
 #include "Game/oGoCptLensFlareRuntime.h"
 #include "Game/oLightGo.h"
 #include "Reflection/oMetaClass.h"
-#include "Render/oRenderPipeline.h"
+#include "Render/Pipeline/oRenderPipeline.h"
 #include "Support/SceneRunner.h"
 #include "Support/TestGraphicLibraries.h"
 #include "Support/TestReflection.h"

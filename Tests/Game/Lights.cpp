@@ -9,15 +9,15 @@
 #include <functional>
 #include <memory>
 
-#include "Engine/oGameLevel.h"
-#include "Engine/oGameScene.h"
-#include "Engine/oStateSave.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Engine/Saves/oStateSave.h"
 #include "Game/oLightGo.h"
-#include "Math/oBox.h"
+#include "Math/Geometry/oBox.h"
 #include "PlacedGoTestTypes.h"
 #include "Reflection/oMetaClass.h"
-#include "Render/oRenderSettings.h"
-#include "Render/oSceneGraph.h"
+#include "Render/Module/oRenderSettings.h"
+#include "Render/Scene/oSceneGraph.h"
 #include "Support/SceneRunner.h"
 #include "Support/TestFiles.h"
 #include "Support/TestReflection.h"

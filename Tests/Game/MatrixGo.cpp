@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "Kernel/oRandom.h"
-#include "Math/oBox.h"
-#include "Math/oImRenderer.h"
+#include "Kernel/Numbers/oRandom.h"
+#include "Math/Geometry/oBox.h"
+#include "Math/Geometry/oImRenderer.h"
 #include "PlacedGoTestTypes.h"
 #include "Support/TestSerialization.h"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "Render/oGeometry.h"
-#include "Render/oMesh.h"
+#include "Render/Meshes/oGeometry.h"
+#include "Render/Meshes/oMesh.h"
 #include "Serialization/oSerializer.h"
 #include "Support/TestResourceRoot.h"
 

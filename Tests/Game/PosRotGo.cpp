@@ -7,10 +7,10 @@
 #include <functional>
 #include <memory>
 
-#include "Engine/oGameLevel.h"
-#include "Engine/oGoCategory.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/Objects/oGoCategory.h"
 #include "Game/oGameLibDefinitions.h"
-#include "Math/oBox.h"
+#include "Math/Geometry/oBox.h"
 #include "PlacedGoTestTypes.h"
 #include "Support/SceneRunner.h"
 #include "Support/TestFiles.h"

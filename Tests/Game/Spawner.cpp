@@ -10,7 +10,7 @@
 
 #include "Game/oPosRotGo.h"
 #include "Game/oSpawner.h"
-#include "Kernel/oAlloc.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "Support/TestReflection.h"
 
 namespace

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "Engine/oGameLevel.h"
-#include "Engine/oGameScene.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/Scene/oGameScene.h"
 #include "Game/oSpotLightShadowMaskGo.h"
 #include "PlacedGoTestTypes.h"
 #include "Reflection/oMetaClass.h"

@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "Engine/oGameLevel.h"
-#include "Engine/oGameScene.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/Scene/oGameScene.h"
 #include "Game/oLightGo.h"
 #include "Game/oStaticMeshGo.h"
 #include "GlEngine/GlSceneFixture.h"

@@ -5,7 +5,7 @@
 
 #include "Basis/oGameReport.h"
 #include "EntityTestTypes.h"
-#include "Render/oSceneGraph.h"
+#include "Render/Scene/oSceneGraph.h"
 #include "Support/TestReflection.h"
 
 namespace

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "EntityTestTypes.h"
-#include "Engine/oGoDelegate.h"
-#include "Kernel/oAlloc.h"
+#include "Engine/Pointers/oGoDelegate.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "Support/TestFiles.h"
 
 namespace

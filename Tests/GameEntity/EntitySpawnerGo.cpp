@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "Basis/oGameReport.h"
-#include "Engine/oGoDelegate.h"
-#include "Engine/oMultiStateCall.h"
+#include "Engine/Pointers/oGoDelegate.h"
+#include "Engine/Saves/oMultiStateCall.h"
 #include "EntityTestTypes.h"
 #include "GameEntity/oEntitySpawnerGo.h"
-#include "Kernel/oAlloc.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "PhaseTraceTypes.h"
 #include "Reflection/oMetaMember.h"
 #include "Reflection/oVariant.h"

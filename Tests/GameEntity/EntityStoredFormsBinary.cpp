@@ -16,7 +16,7 @@
 
 #include "EntityTestTypes.h"
 #include "GameEntity/oEntityNamedEvent.h"
-#include "Kernel/oAlloc.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"
 

@@ -1,7 +1,7 @@
 #include "GlEngine/oGlBuffer.h"
 #include "GlEngine/oGlMeshBuffer.h"
-#include "Kernel/oColor.h"
-#include "Math/oMatrix.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Math/Vectors/oMatrix.h"
 #include "Support/GlTestContext.h"
 
 // Buffer objects read back from Mesa.

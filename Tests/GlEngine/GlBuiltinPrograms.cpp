@@ -6,7 +6,7 @@
 
 #include "GlEngine/oGlBuiltinPrograms.h"
 #include "GlEngine/oGlsl.h"
-#include "Math/oMatrix.h"
+#include "Math/Vectors/oMatrix.h"
 #include "Support/GlTestContext.h"
 #include "Support/TestPng.h"
 

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "Engine/oGame.h"
+#include "Engine/App/oGame.h"
 #include "GlEngine/oGlEngine.h"
 #include "GlEngine/oGlRenderWindow.h"
-#include "Kernel/oMac.h"
-#include "Render/o3dRenderModule.h"
-#include "Render/oGfxView.h"
+#include "Kernel/Platform/oMac.h"
+#include "Render/Module/o3dRenderModule.h"
+#include "Render/Module/oGfxView.h"
 #include "Ui/oUIDrawer.h"
 #include "Ui/oUIWindow.h"
 #include "Ui/oUIWindowMgr.h"

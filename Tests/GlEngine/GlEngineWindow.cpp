@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "Basis/oCamera.h"
-#include "Engine/oEngineApplication.h"
+#include "Engine/App/oEngineApplication.h"
 #include "GlEngine/oGlEngine.h"
 #include "GlEngine/oGlFunctions.h"
 #include "GlEngine/oGlRenderWindow.h"
 #include "Input/oInputModule.h"
-#include "Kernel/oApplication.h"
-#include "Kernel/oMac.h"
-#include "Kernel/oMacWindow.h"
-#include "Kernel/oPlatform.h"
+#include "Kernel/Platform/oApplication.h"
+#include "Kernel/Platform/oMac.h"
+#include "Kernel/Platform/oMacWindow.h"
+#include "Kernel/Platform/oPlatform.h"
 
 #include <SDL2/SDL.h>
 #define GL_GLEXT_PROTOTYPES 1

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "GlslModuleFixture.h"
-#include "Math/oVertexFormat.h"
+#include "Math/Curves/oVertexFormat.h"
 #include "Spatial/oTriangleMesh.h"
 #include "Spatial/oVertexLayer.h"
 

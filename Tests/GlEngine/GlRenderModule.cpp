@@ -1,9 +1,9 @@
 #include "Files/oConfigFile.h"
 #include "GlEngine/oGlBuffer.h"
 #include "GlEngine/oGlRenderModule.h"
-#include "Kernel/oAlloc.h"
-#include "Kernel/oInfoFeed.h"
-#include "Render/oRenderStates.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Editor/oInfoFeed.h"
+#include "Render/Module/oRenderStates.h"
 #include "Support/GlTestContext.h"
 #include "Support/TestFiles.h"
 

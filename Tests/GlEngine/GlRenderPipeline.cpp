@@ -8,11 +8,11 @@
 #include "GlTestTarget.h"
 #include "GlslModuleFixture.h"
 #include "Basis/oCamera.h"
-#include "Render/oGfxView.h"
-#include "Render/oPostFxRenderLayer.h"
-#include "Render/oRenderLayer.h"
-#include "Render/oRenderPipeline.h"
-#include "Render/oRenderTarget.h"
+#include "Render/Module/oGfxView.h"
+#include "Render/Pipeline/oPostFxRenderLayer.h"
+#include "Render/Pipeline/oRenderLayer.h"
+#include "Render/Pipeline/oRenderPipeline.h"
+#include "Render/Pipeline/oRenderTarget.h"
 
 // The render pipeline's own frames on Mesa: the bloom graph over a scene
 // target, and the six faces of a cube map. Regenerate the golden with

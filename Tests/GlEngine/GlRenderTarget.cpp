@@ -6,7 +6,7 @@
 #include "GlEngine/GlTestTarget.h"
 #include "GlEngine/oGlBuffer.h"
 #include "GlEngine/oGlRenderModule.h"
-#include "Render/oRenderTarget.h"
+#include "Render/Pipeline/oRenderTarget.h"
 #include "Support/GlTestContext.h"
 #include "Support/TestGraphicLibraries.h"
 

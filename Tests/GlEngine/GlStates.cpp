@@ -1,5 +1,5 @@
-#include "Math/oRect.h"
-#include "Render/oRenderStates.h"
+#include "Math/Geometry/oRect.h"
+#include "Render/Module/oRenderStates.h"
 #include "Support/GlTestContext.h"
 
 #include <cstring>

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "GlEngine/oGlRenderModule.h"
-#include "Render/oRenderTarget.h"
+#include "Render/Pipeline/oRenderTarget.h"
 #include "Support/TestPng.h"
 
 class oCGlTestTarget

@@ -6,8 +6,8 @@
 
 #include "GlEngine/oGlBuffer.h"
 #include "GlEngine/oGlRenderModule.h"
-#include "Render/oParticleBillboards.h"
-#include "Render/oTexture.h"
+#include "Render/Draw/oParticleBillboards.h"
+#include "Render/Materials/oTexture.h"
 #include "Support/GlTestContext.h"
 #include "Support/TestGraphicLibraries.h"
 

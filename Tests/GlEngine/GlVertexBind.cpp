@@ -3,7 +3,7 @@
 #include <string>
 
 #include "GlEngine/oGlVertexBind.h"
-#include "Render/oMaterial.h"
+#include "Render/Materials/oMaterial.h"
 #include "Support/GlTestContext.h"
 #include "Support/TestFiles.h"
 

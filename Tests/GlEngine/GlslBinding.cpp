@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "GlslModuleFixture.h"
-#include "Render/oRenderStates.h"
-#include "Render/oShaderParamSet.h"
-#include "Render/oTexture.h"
+#include "Render/Module/oRenderStates.h"
+#include "Render/Shaders/oShaderParamSet.h"
+#include "Render/Materials/oTexture.h"
 
 namespace
 {

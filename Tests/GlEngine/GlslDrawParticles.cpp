@@ -7,10 +7,10 @@
 #include "GlEngine/GlslModuleFixture.h"
 #include "GlEngine/oGlBuffer.h"
 #include "GlEngine/oGlslRenderModule.h"
-#include "Render/oDrawPrimitive.h"
-#include "Render/oParticleBillboards.h"
-#include "Render/oRenderContext.h"
-#include "Render/oRenderSettings.h"
+#include "Render/Draw/oDrawPrimitive.h"
+#include "Render/Draw/oParticleBillboards.h"
+#include "Render/Module/oRenderContext.h"
+#include "Render/Module/oRenderSettings.h"
 #include "Support/TestHooks.h"
 
 // The class registry: variants fill their uniform lists through it.

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "GlSceneFixture.h"
-#include "Render/oQueryRenderLayer.h"
+#include "Render/Pipeline/oQueryRenderLayer.h"
 
 // The query render layer on Mesa behind a view layer whose depth it shares,
 // read as a lens flare reads it: the slot the layer did not write this

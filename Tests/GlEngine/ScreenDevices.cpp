@@ -6,7 +6,7 @@
 
 #include "GlEngine/oGlRenderWindow.h"
 #include "GlEngine/oScreenDevice.h"
-#include "Kernel/oMac.h"
+#include "Kernel/Platform/oMac.h"
 
 #include <SDL2/SDL.h>
 

@@ -7,8 +7,8 @@
 #include "GlEngine/oGlBuffer.h"
 #include "GlSceneFixture.h"
 #include "GlTestTarget.h"
-#include "Render/oShadowLayer.h"
-#include "Render/oViewRenderLayer.h"
+#include "Render/Views/oShadowLayer.h"
+#include "Render/Views/oViewRenderLayer.h"
 
 // One view layer through its pipeline on Mesa: a 512 x 512 target of its own,
 // every channel within 2 of the golden, at most 0.5 % of the pixels off; and

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Input/oInputModule.h"
-#include "Kernel/oDocWriter.h"
-#include "Kernel/oPlatform.h"
+#include "Kernel/Editor/oDocWriter.h"
+#include "Kernel/Platform/oPlatform.h"
 
 namespace
 {

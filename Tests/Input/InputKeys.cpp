@@ -2,7 +2,7 @@
 
 #include "Input/oInputKey.h"
 #include "Input/oInputKeyReflection.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Input/oInputModule.h"
-#include "Kernel/oMac.h"
-#include "Kernel/oPlatform.h"
+#include "Kernel/Platform/oMac.h"
+#include "Kernel/Platform/oPlatform.h"
 
 namespace
 {

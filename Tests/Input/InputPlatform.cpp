@@ -3,7 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "Input/oInputModule.h"
-#include "Kernel/oPlatform.h"
+#include "Kernel/Platform/oPlatform.h"
 
 namespace
 {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "Input/oInputModule.h"
-#include "Kernel/oMac.h"
-#include "Kernel/oMacWindow.h"
-#include "Kernel/oPlatform.h"
+#include "Kernel/Platform/oMac.h"
+#include "Kernel/Platform/oMacWindow.h"
+#include "Kernel/Platform/oPlatform.h"
 
 class InputSdlFixture : public ::testing::Test
 {

@@ -1,3 +1,3 @@
 target_sources(TestKernel PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/ColorConvert.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ColorYuv.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/Numbers/ColorConvert.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Numbers/ColorYuv.cpp)

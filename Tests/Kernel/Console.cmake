@@ -1,3 +1,3 @@
 target_sources(TestKernel PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/ConsoleAssert.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Runtime/ConsoleAssert.cpp
 )

@@ -1,8 +1,8 @@
 target_sources(TestKernel PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/ContainersAlloc.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ContainersVector.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ContainersSignal.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ContainersRefCount.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ContainersList.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ContainersTree.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Containers/ContainersAlloc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Containers/ContainersVector.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Containers/ContainersSignal.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Containers/ContainersRefCount.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Containers/ContainersList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Containers/ContainersTree.cpp
 )

@@ -1,7 +1,7 @@
 target_sources(TestKernel PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/Math.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Random.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Unit.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/NativeUnion.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/BitField.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Numbers/Math.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Numbers/Random.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Numbers/Unit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Containers/NativeUnion.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Containers/BitField.cpp
 )

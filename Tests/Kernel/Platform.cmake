@@ -1,8 +1,8 @@
 target_sources(TestKernel PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/PlatformLanguage.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PlatformPath.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PlatformServices.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PlatformShell.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Platform/PlatformLanguage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Platform/PlatformPath.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Platform/PlatformServices.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Platform/PlatformShell.cpp
 )
 # The game program itself, headless: frame loop, quit through the engine, -crash.
 if(TARGET TarnGame)

@@ -7,9 +7,9 @@ target_include_directories(RuntimeTestSupport PRIVATE ${TARN_ROOT}/Src/Common)
 target_link_libraries(TestKernel PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,RuntimeTestSupport>")
 
 target_sources(TestKernel PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/RuntimeHooks.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RuntimeSync.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RuntimeThread.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RuntimeTime.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/RuntimeWaitingTicket.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Runtime/RuntimeHooks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Runtime/RuntimeSync.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Runtime/RuntimeThread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Runtime/RuntimeTime.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Runtime/RuntimeWaitingTicket.cpp
 )

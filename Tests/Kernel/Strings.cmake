@@ -1,6 +1,6 @@
 target_sources(TestKernel PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/StringsView.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/StringsString.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/StringsSz.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/StringsUnicode.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/StringsFormat.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/Strings/StringsView.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Strings/StringsString.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Strings/StringsSz.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Strings/StringsUnicode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Strings/StringsFormat.cpp)

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "Files/oFile.h"
-#include "Kernel/oLanguage.h"
+#include "Kernel/Platform/oLanguage.h"
 #include "Localization/oLocalTextCookingContent.h"
 #include "Support/TestFiles.h"
 

@@ -6,8 +6,8 @@
 #include "LocalizationTextsFixture.h"
 
 #include "Files/oStream.h"
-#include "Kernel/oApplication.h"
-#include "Kernel/oPlatform.h"
+#include "Kernel/Platform/oApplication.h"
+#include "Kernel/Platform/oPlatform.h"
 #include "Localization/oLocalSentence.h"
 #include "Serialization/oSerializer.h"
 #include "Serialization/oTextSerializer.h"

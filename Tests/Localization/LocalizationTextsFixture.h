@@ -8,7 +8,7 @@
 
 #include "Files/oConfigFile.h"
 #include "Files/oFile.h"
-#include "Kernel/oPath.h"
+#include "Kernel/Platform/oPath.h"
 #include "Localization/oLocalText.h"
 #include "Localization/oLocalTextCooking.h"
 #include "Reflection/oMetaClass.h"

@@ -1,5 +1,5 @@
 #include "Math/CurvesTestSerializer.h"
-#include "Math/oBezier.h"
+#include "Math/Curves/oBezier.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Math/CurvesTestSerializer.h"
-#include "Math/oControlPointCurve.h"
-#include "Math/oRamp.h"
+#include "Math/Curves/oControlPointCurve.h"
+#include "Math/Curves/oRamp.h"
 
 #include <gtest/gtest.h>
 

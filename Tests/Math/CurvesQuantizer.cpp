@@ -1,6 +1,6 @@
 #include "Math/CurvesTestSerializer.h"
-#include "Math/oQuantizer.h"
-#include "Math/oQuaternion.h"
+#include "Math/Curves/oQuantizer.h"
+#include "Math/Vectors/oQuaternion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "Math/CurvesTestSerializer.h"
-#include "Math/oRamp.h"
+#include "Math/Curves/oRamp.h"
 
 #include <gtest/gtest.h>
 

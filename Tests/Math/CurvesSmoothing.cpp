@@ -1,5 +1,5 @@
 #include "Math/CurvesTestSerializer.h"
-#include "Math/oSmoothing.h"
+#include "Math/Curves/oSmoothing.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // slots, a settable file version and the bytes left, so that the stored
 // forms of the curves can be written, inspected and read back.
 
-#include "Kernel/oConsole.h"
+#include "Kernel/Runtime/oConsole.h"
 
 #include <cstdint>
 #include <cstring>

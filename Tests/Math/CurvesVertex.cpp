@@ -1,5 +1,5 @@
 #include "Math/CurvesTestSerializer.h"
-#include "Math/oVertexFormat.h"
+#include "Math/Curves/oVertexFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Math/oBox.h"
+#include "Math/Geometry/oBox.h"
 
-#include "Kernel/oMath.h"
-#include "Kernel/oString.h"
+#include "Kernel/Numbers/oMath.h"
+#include "Kernel/Strings/oString.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "Math/oExtentUnion.h"
+#include "Math/Geometry/oExtentUnion.h"
 
-#include "Kernel/oMath.h"
-#include "Kernel/oRandom.h"
-#include "Math/oBox.h"
+#include "Kernel/Numbers/oMath.h"
+#include "Kernel/Numbers/oRandom.h"
+#include "Math/Geometry/oBox.h"
 #include "Math/GeometryRecorder.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "Math/oArc.h"
-#include "Math/oIntersect.h"
-#include "Math/oMatrix.h"
+#include "Math/Geometry/oArc.h"
+#include "Math/Geometry/oIntersect.h"
+#include "Math/Vectors/oMatrix.h"
 
-#include "Kernel/oMath.h"
-#include "Kernel/oRandom.h"
+#include "Kernel/Numbers/oMath.h"
+#include "Kernel/Numbers/oRandom.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "Math/oLine3d.h"
-#include "Math/oThickLine.h"
+#include "Math/Geometry/oLine3d.h"
+#include "Math/Geometry/oThickLine.h"
 
-#include "Kernel/oMath.h"
-#include "Math/oBox.h"
-#include "Math/oMatrix.h"
-#include "Math/oQuaternion.h"
+#include "Kernel/Numbers/oMath.h"
+#include "Math/Geometry/oBox.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Vectors/oQuaternion.h"
 #include "Math/GeometryRecorder.h"
 
 #include <gtest/gtest.h>

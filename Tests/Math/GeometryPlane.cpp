@@ -1,7 +1,7 @@
-#include "Math/oPlane.h"
-#include "Math/oSolidShapes.h"
+#include "Math/Geometry/oPlane.h"
+#include "Math/Geometry/oSolidShapes.h"
 
-#include "Kernel/oMath.h"
+#include "Kernel/Numbers/oMath.h"
 
 #include <gtest/gtest.h>
 

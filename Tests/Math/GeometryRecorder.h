@@ -5,8 +5,8 @@
 // values, matrix, colour, the options it was given and, for meshes, icons
 // and text, the object it names.
 
-#include "Math/oImRenderer.h"
-#include "Math/oSolidShapes.h"
+#include "Math/Geometry/oImRenderer.h"
+#include "Math/Geometry/oSolidShapes.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
-#include "Math/oSolidShapes.h"
+#include "Math/Geometry/oSolidShapes.h"
 
-#include "Kernel/oMath.h"
-#include "Math/oImRenderer.h"
-#include "Math/oLine3d.h"
+#include "Kernel/Numbers/oMath.h"
+#include "Math/Geometry/oImRenderer.h"
+#include "Math/Geometry/oLine3d.h"
 #include "Math/GeometryRecorder.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // The debug renderer's composite shapes, checked on the recording renderer
 // against values worked out by hand.
-#include "Math/oImRenderer.h"
+#include "Math/Geometry/oImRenderer.h"
 
-#include "Kernel/oMath.h"
-#include "Math/oPlane.h"
-#include "Math/oPrimitiveMesh.h"
-#include "Math/oSolidShapes.h"
+#include "Kernel/Numbers/oMath.h"
+#include "Math/Geometry/oPlane.h"
+#include "Math/Curves/oPrimitiveMesh.h"
+#include "Math/Geometry/oSolidShapes.h"
 #include "Math/GeometryRecorder.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "Math/oInterval.h"
+#include "Math/Geometry/oInterval.h"
 
-#include "Kernel/oRandom.h"
-#include "Kernel/oString.h"
-#include "Math/oNoise.h"
+#include "Kernel/Numbers/oRandom.h"
+#include "Kernel/Strings/oString.h"
+#include "Math/Vectors/oNoise.h"
 
 #include <gtest/gtest.h>
 

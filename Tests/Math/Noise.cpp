@@ -1,4 +1,4 @@
-#include "Math/oNoise.h"
+#include "Math/Vectors/oNoise.h"
 
 #include <gtest/gtest.h>
 

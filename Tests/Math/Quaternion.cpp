@@ -1,7 +1,7 @@
-#include "Math/oMatrix.h"
-#include "Math/oQuaternion.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Vectors/oQuaternion.h"
 
-#include "Kernel/oRandom.h"
+#include "Kernel/Numbers/oRandom.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Math/oRect.h"
+#include "Math/Geometry/oRect.h"
 
-#include "Kernel/oString.h"
+#include "Kernel/Strings/oString.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "Math/oQuaternion.h"
-#include "Math/oVec.h"
+#include "Math/Vectors/oQuaternion.h"
+#include "Math/Vectors/oVec.h"
 
-#include "Kernel/oFormat.h"
-#include "Kernel/oRandom.h"
-#include "Kernel/oString.h"
+#include "Kernel/Strings/oFormat.h"
+#include "Kernel/Numbers/oRandom.h"
+#include "Kernel/Strings/oString.h"
 
 #include <gtest/gtest.h>
 

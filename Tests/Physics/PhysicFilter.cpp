@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "Kernel/oGlobalFunction.h"
-#include "Math/oImRenderer.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Math/Geometry/oImRenderer.h"
 #include "Physics/oPhysicFilter.h"
 #include "Serialization/oSerializer.h"
 

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "Kernel/oDocWriter.h"
+#include "Kernel/Editor/oDocWriter.h"
 #include "Reflection/oRegisterMember.h"
 
 // A struct without a virtual table: a bool, three bytes of padding, an int.

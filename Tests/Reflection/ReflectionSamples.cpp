@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 
 void oEnumStaticConstructor(oCEnumMetaClass& meta, oETestMode*)
 {

@@ -1,3 +1,3 @@
 target_sources(TestRender PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/2dGraph.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Shaders/2dGraph.cpp
 )

@@ -2,12 +2,12 @@
 # the replay of the image-reader fuzz corpus.
 target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ImageTestSupport.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/PixelFormat.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Image.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ImageFileInfo.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Texture.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/CubeMap.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ImageCorpus.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Materials/PixelFormat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Materials/Image.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Materials/ImageFileInfo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Materials/Texture.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Materials/CubeMap.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Materials/ImageCorpus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Fuzz/ImageFuzzEntry.cpp
 )
 # A texture test reads the cooked resources.

@@ -1,2 +1,2 @@
 # Shapes computed at run time and their designer settings.
-target_sources(TestRender PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ProceduralMeshes.cpp)
+target_sources(TestRender PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Meshes/ProceduralMeshes.cpp)

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "Render/o2dRenderModule.h"
+#include "Render/2d/o2dRenderModule.h"
 
 class oCRecording2dRenderModule : public oI2dRenderModule
 {

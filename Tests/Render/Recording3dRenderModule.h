@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "RecordingRenderModule.h"
-#include "Render/o3dRenderModule.h"
-#include "Render/oDrawPrimitive.h"
-#include "Render/oRenderStates.h"
-#include "Render/oShader.h"
+#include "Render/Module/o3dRenderModule.h"
+#include "Render/Draw/oDrawPrimitive.h"
+#include "Render/Module/oRenderStates.h"
+#include "Render/Shaders/oShader.h"
 
 class oCRecording3dRenderModule : public oCTRecordingProgramsModule<oI3dRenderModule>
 {

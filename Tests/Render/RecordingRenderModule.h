@@ -14,14 +14,14 @@
 
 #include <gtest/gtest.h>
 
-#include "Render/oGeometry.h"
-#include "Render/oMaterial.h"
-#include "Render/oMesh.h"
-#include "Render/oMeshBuffer.h"
-#include "Render/oRenderModule.h"
-#include "Render/oShader.h"
-#include "Render/oSkeleton.h"
-#include "Render/oTexture.h"
+#include "Render/Meshes/oGeometry.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Meshes/oMesh.h"
+#include "Render/Meshes/oMeshBuffer.h"
+#include "Render/Module/oRenderModule.h"
+#include "Render/Shaders/oShader.h"
+#include "Render/Meshes/oSkeleton.h"
+#include "Render/Materials/oTexture.h"
 
 template <class TBase>
 class oCTRecordingRenderModule : public TBase

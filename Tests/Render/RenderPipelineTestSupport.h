@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "Render/oRenderLayer.h"
-#include "Render/oRenderPipelineSettings.h"
-#include "Render/oShadowLayerCache.h"
+#include "Render/Pipeline/oRenderLayer.h"
+#include "Render/Pipeline/oRenderPipelineSettings.h"
+#include "Render/Views/oShadowLayerCache.h"
 
 class oCRecordingRenderLayer : public oCDependantRenderLayer
 {

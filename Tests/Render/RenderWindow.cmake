@@ -1,1 +1,1 @@
-target_sources(TestRender PRIVATE ${CMAKE_CURRENT_LIST_DIR}/RenderWindow.cpp)
+target_sources(TestRender PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Module/RenderWindow.cpp)

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Render/oSceneGraph.h"
+#include "Render/Scene/oSceneGraph.h"
 
 class oCTestObject : public oI3dObject
 {

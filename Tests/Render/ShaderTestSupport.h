@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "Kernel/oVector.h"
-#include "Render/oGraphicsId.h"
+#include "Kernel/Containers/oVector.h"
+#include "Render/Shaders/oGraphicsId.h"
 #include "Serialization/oSerializer.h"
 
 class oCGfxIdTestHolder : public oISerializable

@@ -2,11 +2,11 @@
 # shader resources.
 target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ShaderTestSupport.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/GraphicsId.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ShaderParam.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ShaderParamSet.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/ShaderCompileParams.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/Shader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Shaders/GraphicsId.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Shaders/ShaderParam.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Shaders/ShaderParamSet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Shaders/ShaderCompileParams.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Shaders/Shader.cpp
 )
 target_include_directories(TestRender PRIVATE ${CMAKE_CURRENT_LIST_DIR})
 # zlib is the reference the ids are checked against; only the test uses it.

@@ -6,8 +6,8 @@
 
 #include "Files/oConfigFile.h"
 #include "Files/oFile.h"
-#include "Kernel/oPath.h"
-#include "Kernel/oPlatform.h"
+#include "Kernel/Platform/oPath.h"
+#include "Kernel/Platform/oPlatform.h"
 #include "Reflection/oMetaClass.h"
 #include "Resource/oCooking.h"
 #include "Resource/oResourceApplication.h"

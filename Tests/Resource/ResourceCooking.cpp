@@ -4,7 +4,7 @@
 
 #include "Files/oFile.h"
 #include "Files/oStream.h"
-#include "Kernel/oPath.h"
+#include "Kernel/Platform/oPath.h"
 #include "Reflection/oMetaClass.h"
 #include "Resource/oCooking.h"
 #include "Resource/oCookingConfigItems.h"

@@ -4,7 +4,7 @@
 
 #include "ResourceSamples.h"
 #include "Files/oStream.h"
-#include "Kernel/oFormat.h"
+#include "Kernel/Strings/oFormat.h"
 #include "Resource/oResourceRefSerialize.h"
 #include "Support/TestSerialization.h"
 

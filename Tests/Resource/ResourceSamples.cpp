@@ -4,9 +4,9 @@
 
 #include "Files/oConfigFile.h"
 #include "Files/oFile.h"
-#include "Kernel/oApplication.h"
-#include "Kernel/oGlobalFunction.h"
-#include "Kernel/oPath.h"
+#include "Kernel/Platform/oApplication.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Platform/oPath.h"
 #include "Reflection/oMetaClass.h"
 
 oREGISTER_CLASS(oCTestTexture)

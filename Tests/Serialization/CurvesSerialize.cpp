@@ -2,10 +2,10 @@
 // formats, held by one reflected object.
 
 #include "Files/oStream.h"
-#include "Math/oControlPointCurve.h"
-#include "Math/oRamp.h"
-#include "Math/oSmoothing.h"
-#include "Math/oVertexFormat.h"
+#include "Math/Curves/oControlPointCurve.h"
+#include "Math/Curves/oRamp.h"
+#include "Math/Curves/oSmoothing.h"
+#include "Math/Curves/oVertexFormat.h"
 #include "Serialization/oMathCurvesMeta.h"
 #include "Serialization/oMathCurvesSerialize.h"
 #include "Reflection/oMetaClass.h"

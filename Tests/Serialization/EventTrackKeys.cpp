@@ -1,5 +1,5 @@
-#include "Kernel/oEditorControl.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Editor/oEditorControl.h"
+#include "Kernel/Containers/oVector.h"
 #include "Reflection/oMetaCollection.h"
 #include "Reflection/oRegisterMember.h"
 #include "Serialization/oEventTrack.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Kernel/oAlloc.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "Serialization/oSerialTypes.h"
 #include "Support/TestReflection.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 
 class oCSerializationTestEnvironment : public ::testing::Environment
 {

@@ -12,7 +12,7 @@
 #include "SerializationBytes.h"
 #include "SerializationSamples.h"
 #include "Files/oStream.h"
-#include "Kernel/oColor.h"
+#include "Kernel/Numbers/oColor.h"
 #include "Reflection/oRegisterClass.h"
 #include "Serialization/oBinarySerializer.h"
 #include "Serialization/oTextSerializer.h"

@@ -266,7 +266,7 @@ TEST(SerializationReflected, CallSignalsFireCloneClearAndLoad)
 }
 
 #include "Files/oStream.h"
-#include "Kernel/oSharedString.h"
+#include "Kernel/Hashes/oSharedString.h"
 
 TEST(SerializationReflected, SharedStringsReadBackWithTheFieldsAfterThem)
 {
@@ -298,13 +298,13 @@ TEST(SerializationReflected, SharedStringsReadBackWithTheFieldsAfterThem)
 	EXPECT_EQ(fromText.m_iAfter, 31);
 }
 
-#include "Kernel/oColor.h"
-#include "Kernel/oHashId.h"
-#include "Kernel/oTime.h"
-#include "Kernel/oUniqueId.h"
-#include "Math/oMatrix.h"
-#include "Math/oQuaternion.h"
-#include "Math/oVec.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Hashes/oHashId.h"
+#include "Kernel/Runtime/oTime.h"
+#include "Kernel/Hashes/oUniqueId.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Vectors/oQuaternion.h"
+#include "Math/Vectors/oVec.h"
 #include "Serialization/oValueTypeSerialize.h"
 
 TEST(SerializationReflected, ValueTypesRoundTripInBothFormats)

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Kernel/oAlloc.h"
-#include "Math/oBox.h"
-#include "Math/oPlane.h"
-#include "Math/oQuaternion.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Math/Geometry/oBox.h"
+#include "Math/Geometry/oPlane.h"
+#include "Math/Vectors/oQuaternion.h"
 #include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Spatial/oMove3dAccess.h"

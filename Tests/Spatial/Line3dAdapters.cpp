@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "Math/GeometryRecorder.h"
-#include "Math/oBox.h"
-#include "Math/oLine3d.h"
+#include "Math/Geometry/oBox.h"
+#include "Math/Geometry/oLine3d.h"
 #include "Reflection/oMetaGeometryTypes.h"
 #include "Spatial/oLine3dAdapters.h"
 

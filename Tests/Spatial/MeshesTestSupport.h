@@ -3,7 +3,7 @@
 // tests, and round trips through the text and binary object formats.
 
 #include "Files/oStream.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Serialization/oSerializer.h"
 #include "Spatial/oTriangleMesh.h"
 #include "Spatial/oTriangleMeshInstances.h"

@@ -1,6 +1,6 @@
 #include "Spatial/o3dShapeList.h"
 
-#include "Kernel/oAlloc.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "Math/GeometryRecorder.h"
 
 #include <gtest/gtest.h>

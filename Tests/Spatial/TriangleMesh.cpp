@@ -3,7 +3,7 @@
 // the compact layer forms, older versions and refused input.
 
 #include "MeshesTestSupport.h"
-#include "Math/oBox.h"
+#include "Math/Geometry/oBox.h"
 
 #include <gtest/gtest.h>
 

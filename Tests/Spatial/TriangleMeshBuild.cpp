@@ -1,10 +1,10 @@
 // Builders and the container: vertex and triangle counts, index patterns,
 // primitive shapes, merging, copies and moves.
 
-#include "Kernel/oColor.h"
-#include "Math/oBox.h"
-#include "Math/oLine3d.h"
-#include "Math/oSolidShapes.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Math/Geometry/oBox.h"
+#include "Math/Geometry/oLine3d.h"
+#include "Math/Geometry/oSolidShapes.h"
 #include "Reflection/oMetaMember.h"
 #include "Reflection/oVariant.h"
 #include "Spatial/oTriangleMesh.h"

@@ -1,6 +1,6 @@
 // Placed mesh sets: sharing, flattening, bounds and their stored form.
 
-#include "Math/oBox.h"
+#include "Math/Geometry/oBox.h"
 #include "MeshesTestSupport.h"
 
 #include <gtest/gtest.h>

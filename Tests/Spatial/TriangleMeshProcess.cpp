@@ -1,8 +1,8 @@
 // Processing and queries: normals, welding and clean-up, edge splits, ray
 // casts, height probes, bounds and the skinning tools.
 
-#include "Kernel/oRandom.h"
-#include "Math/oBox.h"
+#include "Kernel/Numbers/oRandom.h"
+#include "Math/Geometry/oBox.h"
 #include "Spatial/oTriangleMesh.h"
 
 #include <gtest/gtest.h>

@@ -13,7 +13,7 @@
 #include "GlEngine/oGlFunctions.h"
 #include "GlEngine/oGlRenderWindow.h"
 #include "GlEngine/oGlStates.h"
-#include "Kernel/oMac.h"
+#include "Kernel/Platform/oMac.h"
 
 #include <SDL2/SDL.h>
 

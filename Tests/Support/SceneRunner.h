@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "Engine/oGame.h"
-#include "Engine/oGameLevel.h"
-#include "Engine/oGameScene.h"
+#include "Engine/App/oGame.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/Scene/oGameScene.h"
 
 // One line per event, in the order of the events.
 class oCSceneTrace

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "Kernel/oStr.h"
+#include "Kernel/Strings/oStr.h"
 
 inline std::string oTestStr(oCTStr<char> const& s) { return std::string(s.GetPtr(), s.GetLength()); }
 

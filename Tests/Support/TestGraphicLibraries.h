@@ -3,12 +3,12 @@
 // dynamic resources wait in their library until it is flushed; tests flush to
 // see them go (their GPU objects deleted, their memory back).
 
-#include "Render/oFont.h"
-#include "Render/oMaterial.h"
-#include "Render/oMeshBuffer.h"
-#include "Render/oRenderTarget.h"
-#include "Render/oShader.h"
-#include "Render/oTexture.h"
+#include "Render/2d/oFont.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Meshes/oMeshBuffer.h"
+#include "Render/Pipeline/oRenderTarget.h"
+#include "Render/Shaders/oShader.h"
+#include "Render/Materials/oTexture.h"
 
 inline void oFlushGraphicLibraries()
 {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 
 class oCTestHooksEnvironment : public ::testing::Environment
 {

@@ -3,8 +3,8 @@
 // counts what it is asked to present and is current and focused unless told
 // otherwise. With a view it owns one, sized to the window.
 
-#include "Render/oGfxView.h"
-#include "Render/oRenderWindow.h"
+#include "Render/Module/oGfxView.h"
+#include "Render/Module/oRenderWindow.h"
 
 #include <memory>
 

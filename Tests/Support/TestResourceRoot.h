@@ -4,7 +4,7 @@
 // down again.
 
 #include "Files/oConfigFile.h"
-#include "Kernel/oPath.h"
+#include "Kernel/Platform/oPath.h"
 #include "Resource/oArchive.h"
 #include "Resource/oLibrary.h"
 

@@ -2,7 +2,7 @@
 // Engine strings as std::string, so tests compare and print them with gtest.
 #include <string>
 
-#include "Kernel/oStr.h"
+#include "Kernel/Strings/oStr.h"
 
 inline std::string oStr(oCTStr<char> const& text)
 {

@@ -1,6 +1,6 @@
-#include "Kernel/oAtomic.h"
-#include "Kernel/oGlobalFunction.h"
-#include "Kernel/oMutex.h"
+#include "Kernel/Runtime/oAtomic.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oMutex.h"
 #include "Threading/oTaskScheduler.h"
 
 #include <gtest/gtest.h>

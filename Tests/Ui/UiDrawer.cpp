@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Render/oGfxView.h"
+#include "Render/Module/oGfxView.h"
 #include "Ui/oUIDrawer.h"
 #include "Ui/oUIWindow.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Kernel/oAlloc.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "Ui/oUIWindow.h"
 #include "Ui/oUIWindowMgr.h"
 

@@ -1,8 +1,8 @@
 #include "Audio/oAudioModule.h"
 
 #include "Audio/oSound.h"
-#include "Kernel/oApplication.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Platform/oApplication.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 
 void oIAudioModule::StaticConstructor(oCMetaClass&) {}
 void oCNullAudioModule::StaticConstructor(oCMetaClass&) {}

@@ -20,11 +20,11 @@
 // Main thread only; channel ends arrive during the concrete module's step.
 
 #include "EngineModule/oIEngineModule.h"
-#include "Kernel/oLanguage.h"
-#include "Kernel/oSingleton.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
-#include "Math/oVec.h"
+#include "Kernel/Platform/oLanguage.h"
+#include "Kernel/Runtime/oSingleton.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Vectors/oVec.h"
 #include "Reflection/oRegisterClass.h"
 
 class oCSound;

@@ -8,8 +8,8 @@
 #include "AudioFMod/oFModSeam.h"
 #include "Files/oConfigFile.h"
 #include "Files/oFile.h"
-#include "Kernel/oConsole.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Runtime/oConsole.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Resource/oArchive.h"
 
 // The engine's audio words and what the own runtime uses for each. The engine

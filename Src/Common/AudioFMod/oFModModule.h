@@ -33,7 +33,7 @@
 
 #include "Audio/oAudioModule.h"
 #include "AudioRuntime/oAudioRuntime.h"
-#include "Kernel/oSignal.h"
+#include "Kernel/Runtime/oSignal.h"
 #include "Threading/oScheduler.h"
 
 class oCAudioEventSystem;

@@ -7,7 +7,7 @@
 #include "AudioFMod/oFModInternal.h"
 #include "AudioFMod/oFModModule.h"
 #include "AudioFMod/oFModSeam.h"
-#include "Kernel/oConsole.h"
+#include "Kernel/Runtime/oConsole.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #include "AudioRuntime/oAudioInternal.h"
-#include "Kernel/oMac.h"
+#include "Kernel/Platform/oMac.h"
 
 #include <SDL.h>
 

@@ -5,7 +5,7 @@
 
 #include "AudioRuntime/oAudioDecode.h"
 #include "AudioRuntime/oAudioRuntime.h"
-#include "Kernel/oThread.h"
+#include "Kernel/Runtime/oThread.h"
 
 #include <atomic>
 #include <condition_variable>

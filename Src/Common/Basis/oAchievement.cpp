@@ -1,6 +1,6 @@
 #include "Basis/oAchievement.h"
 
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 
 // --- achievement -------------------------------------------------------------------
 

@@ -15,9 +15,9 @@
 // start-up hook at 2999 installs the null manager, which accepts every
 // completion and reports every achievement as not completed. Main thread only.
 
-#include "Kernel/oList.h"
-#include "Kernel/oSingleton.h"
-#include "Kernel/oString.h"
+#include "Kernel/Containers/oList.h"
+#include "Kernel/Runtime/oSingleton.h"
+#include "Kernel/Strings/oString.h"
 
 class oIAchievementsManager;
 

@@ -1,6 +1,6 @@
 #include "Basis/oCamera.h"
 
-#include "Math/oPlane.h"
+#include "Math/Geometry/oPlane.h"
 
 namespace
 {

@@ -12,9 +12,9 @@
 // The camera looks along -Z of its own frame (right-handed, +Y up); rows 0-2
 // of the camera-to-world matrix are its axes, row 3 its position.
 
-#include "Kernel/oColor.h"
-#include "Math/oMatrix.h"
-#include "Math/oVec.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Vectors/oVec.h"
 
 class oCFrustum;
 

@@ -15,7 +15,7 @@
 // it has left its parent.
 
 #include "Basis/oCamera.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Containers/oVector.h"
 #include "Reflection/oRegisterClass.h"
 
 struct oSTime;

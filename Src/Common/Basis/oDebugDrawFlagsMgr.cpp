@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "Reflection/oIcons.h"
-#include "Kernel/oGlobalFunction.h"
-#include "Math/oImRenderer.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Math/Geometry/oImRenderer.h"
 #include "Reflection/oMetaCollection.h"
 #include "Reflection/oRegisterMember.h"
 

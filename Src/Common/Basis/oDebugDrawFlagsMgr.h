@@ -14,8 +14,8 @@
 // state for when it registers). Used on the main thread.
 
 #include "Basis/oFlagsMgr.h"
-#include "Kernel/oCall.h"
-#include "Kernel/oSingleton.h"
+#include "Kernel/Runtime/oCall.h"
+#include "Kernel/Runtime/oSingleton.h"
 #include "Serialization/oSerializer.h"
 
 class oCRecSubject;

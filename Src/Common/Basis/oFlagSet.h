@@ -8,8 +8,8 @@
 //     groups.SetFlag(oSCollisionGroup::Player, true);
 //     if (groups.GetFlag(3)) ...
 
-#include "Kernel/oBitField.h"
-#include "Kernel/oString.h"
+#include "Kernel/Containers/oBitField.h"
+#include "Kernel/Strings/oString.h"
 #include "Reflection/oRegisterClass.h"
 
 class oCRecSubject;

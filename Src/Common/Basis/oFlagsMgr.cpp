@@ -1,6 +1,6 @@
 #include "Basis/oFlagsMgr.h"
 
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oMetaMember.h"
 #include "Reflection/oSubject.h"
 #include "Serialization/oSerializer.h"

@@ -12,7 +12,7 @@
 // Managers are built and destroyed on the main thread.
 
 #include "Basis/oFlagSet.h"
-#include "Kernel/oList.h"
+#include "Kernel/Containers/oList.h"
 
 class oISerializer;
 

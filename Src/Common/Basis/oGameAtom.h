@@ -20,12 +20,12 @@
 // in OnGameUnregister. Registered and started are independent flags, but an
 // atom is only started while registered.
 
-#include "Kernel/oList.h"
+#include "Kernel/Containers/oList.h"
 #include "Threading/oScheduler.h"
-#include "Kernel/oSignal.h"
-#include "Math/oAxisFreedom.h"
-#include "Math/oQuaternion.h"
-#include "Math/oVec.h"
+#include "Kernel/Runtime/oSignal.h"
+#include "Math/Vectors/oAxisFreedom.h"
+#include "Math/Vectors/oQuaternion.h"
+#include "Math/Vectors/oVec.h"
 #include "Serialization/oSynchronizable.h"
 
 class oCGameReport;

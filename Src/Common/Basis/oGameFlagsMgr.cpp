@@ -1,6 +1,6 @@
 #include "Basis/oGameFlagsMgr.h"
 
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Serialization/oSerializer.h"
 
 oCGameFlagsMgr::oCGameFlagsMgr() {}

@@ -11,7 +11,7 @@
 // The current manager is set and read on the main thread.
 
 #include "Basis/oFlagsMgr.h"
-#include "Kernel/oSingleton.h"
+#include "Kernel/Runtime/oSingleton.h"
 
 class oISerializer;
 class oIGameObject;

@@ -14,7 +14,7 @@
 // Main thread only.
 
 #include "Basis/oGameReportVocabulary.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Containers/oVector.h"
 
 class oCGameReport;
 class oIGameAtom;

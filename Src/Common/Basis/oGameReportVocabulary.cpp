@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "Reflection/oIcons.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Serialization/oSerializer.h"
 
 namespace

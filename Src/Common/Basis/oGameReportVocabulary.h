@@ -2,8 +2,8 @@
 // The vocabulary of the game report (the findings of the level checks): the
 // severity levels and the subject categories of its entries.
 
-#include "Kernel/oConsole.h"
-#include "Kernel/oString.h"
+#include "Kernel/Runtime/oConsole.h"
+#include "Kernel/Strings/oString.h"
 
 class oISerializer;
 

@@ -15,9 +15,9 @@
 //
 // Scene lists and contexts are used on the main thread only.
 
-#include "Kernel/oList.h"
+#include "Kernel/Containers/oList.h"
 #include "Threading/oScheduler.h"
-#include "Kernel/oTester.h"
+#include "Kernel/Editor/oTester.h"
 #include "Basis/oGameAtom.h"
 #include "Basis/oMessenger.h"
 

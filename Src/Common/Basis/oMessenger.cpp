@@ -1,6 +1,6 @@
 #include "Basis/oMessenger.h"
 
-#include "Kernel/oConsole.h"
+#include "Kernel/Runtime/oConsole.h"
 #include <algorithm>
 
 // A queue node and its message fill one block of the 64-byte pool.

@@ -14,9 +14,9 @@
 // An object leaving the scene first drops its messages (RemoveAllMessagesTo),
 // so that none reaches a dead object. Main thread only; no locking.
 
-#include "Kernel/oCall.h"
-#include "Kernel/oList.h"
-#include "Kernel/oNativeUnion.h"
+#include "Kernel/Runtime/oCall.h"
+#include "Kernel/Containers/oList.h"
+#include "Kernel/Containers/oNativeUnion.h"
 #include "Serialization/oSerializer.h"
 
 // A target and one of its member functions, typed.

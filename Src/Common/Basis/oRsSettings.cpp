@@ -1,6 +1,6 @@
 #include "Basis/oRsSettings.h"
 
-#include "Kernel/oConsole.h"
+#include "Kernel/Runtime/oConsole.h"
 #include "Reflection/oMetaClass.h"
 
 void oIRsSettings::StaticConstructor(oCMetaClass& meta) {}

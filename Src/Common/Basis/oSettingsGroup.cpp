@@ -1,6 +1,6 @@
 #include "Basis/oSettingsGroup.h"
 
-#include "Kernel/oConsole.h"
+#include "Kernel/Runtime/oConsole.h"
 #include "Reflection/oMetaCollection.h"
 #include "Reflection/oRegisterMember.h"
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Physics/oPhysicFilter.h"
 
 btTransform oBtTransform(oCMatrix4 const& m)

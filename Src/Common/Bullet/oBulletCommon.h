@@ -5,8 +5,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "Math/oMatrix.h"
-#include "Math/oVec.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Vectors/oVec.h"
 
 class oCPhysicFlagsMgr;
 

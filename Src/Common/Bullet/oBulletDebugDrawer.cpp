@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Bullet/oBulletCommon.h"
-#include "Math/oSolidShapes.h"
+#include "Math/Geometry/oSolidShapes.h"
 
 void oCBulletDebugDrawer::Initialize(oCImRenderer const& renderer, oCImDrawOpt const& options)
 {

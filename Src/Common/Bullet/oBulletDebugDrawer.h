@@ -15,7 +15,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
-#include "Math/oImRenderer.h"
+#include "Math/Geometry/oImRenderer.h"
 
 class oCBulletDebugDrawer : public btIDebugDraw
 {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Bullet/oBulletWorld.h"
-#include "Kernel/oConsole.h"
+#include "Kernel/Runtime/oConsole.h"
 #include "Spatial/oTriangleMesh.h"
 
 oSBulletCollisionObjectParam const& oBtDefaultObjectParam()

@@ -4,8 +4,8 @@
 
 #include "Bullet/oBulletSceneContext.h"
 #include "Bullet/oBulletShapes.h"
-#include "Kernel/oAlloc.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Spatial/o3dShapeList.h"
 
 oCBulletPhysicModule g_oBulletPhysicModule;

@@ -20,7 +20,7 @@
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
 
-#include "Kernel/oVector.h"
+#include "Kernel/Containers/oVector.h"
 #include "Physics/oPhysicModule.h"
 
 class btCollisionShape;

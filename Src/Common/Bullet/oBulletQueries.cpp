@@ -9,7 +9,7 @@
 #include "Bullet/oBulletCommon.h"
 #include "Bullet/oBulletObjects.h"
 #include "Bullet/oBulletWorld.h"
-#include "Math/oBox.h"
+#include "Math/Geometry/oBox.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "Bullet/oBulletSceneContext.h"
 
-#include "Math/oImRenderer.h"
+#include "Math/Geometry/oImRenderer.h"
 #include "Reflection/oIcons.h"
 
 void oCBulletSceneContext::StaticConstructor(oCMetaClass& meta)

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Kernel/oConsole.h"
+#include "Kernel/Runtime/oConsole.h"
 #include "Spatial/oTriangleMesh.h"
 
 // --- mesh data ---------------------------------------------------------------------

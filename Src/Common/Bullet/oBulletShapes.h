@@ -20,8 +20,8 @@
 
 #include <cstdint>
 
-#include "Kernel/oVector.h"
-#include "Math/oVec.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Vectors/oVec.h"
 
 struct oSTriangleMesh;
 

@@ -7,8 +7,8 @@
 
 #include "Bullet/oBulletCommon.h"
 #include "Bullet/oBulletObjects.h"
-#include "Kernel/oConsole.h"
-#include "Math/oExtentUnion.h"
+#include "Kernel/Runtime/oConsole.h"
+#include "Math/Geometry/oExtentUnion.h"
 #include "Threading/oScheduler.h"
 
 void oCBulletWorld::StaticConstructor(oCMetaClass&) {}

@@ -1,6 +1,6 @@
 #include "Cinematic/oCineBloc.h"
 
-#include "Kernel/oAssert.h"
+#include "Kernel/Runtime/oAssert.h"
 #include "Reflection/oMetaClass.h"
 
 void oICineBloc::StaticConstructor(oCMetaClass& meta)

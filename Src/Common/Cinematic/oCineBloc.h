@@ -17,8 +17,8 @@
 // resolves its pointers through a host owner set by whoever plays it; without
 // a host nothing resolves. Main thread only.
 
-#include "Engine/oGoPtr.h"
-#include "Kernel/oString.h"
+#include "Engine/Pointers/oGoPtr.h"
+#include "Kernel/Strings/oString.h"
 #include "Serialization/oSerializer.h"
 #include "Threading/oScheduler.h"
 

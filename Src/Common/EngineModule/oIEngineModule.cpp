@@ -1,7 +1,7 @@
 #include "EngineModule/oIEngineModule.h"
 
-#include "Kernel/oPlatform.h"
-#include "Kernel/oString.h"
+#include "Kernel/Platform/oPlatform.h"
+#include "Kernel/Strings/oString.h"
 
 oIEngineModule::~oIEngineModule() { m_oConfigSignal.Clear(); }
 

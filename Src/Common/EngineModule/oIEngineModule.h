@@ -23,9 +23,9 @@
 // need not see the engine; everything runs on the main thread.
 
 #include "Files/oConfigFile.h"
-#include "Kernel/oList.h"
-#include "Kernel/oSignal.h"
-#include "Kernel/oStr.h"
+#include "Kernel/Containers/oList.h"
+#include "Kernel/Runtime/oSignal.h"
+#include "Kernel/Strings/oStr.h"
 
 typedef oCTCallSignal1<oCConfigFile const&> oCConfigFileSignal;
 

@@ -2,8 +2,8 @@
 
 #include "Files/oFile.h"
 #include "Files/oIni.h"
-#include "Kernel/oColor.h"
-#include "Math/oInterval.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Math/Geometry/oInterval.h"
 
 #include <cstdio>
 #include <cstring>

@@ -6,9 +6,9 @@
 // gives the value (an alternative that exists but lacks the key is passed
 // over). oCConfigFileSet asks several files in turn.
 
-#include "Kernel/oStr.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Strings/oStr.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 
 class oCColor;
 class oCFloatInterval;

@@ -1,9 +1,9 @@
 #include "Files/oFile.h"
 
 #include "Files/oStream.h"
-#include "Kernel/oPath.h"
-#include "Kernel/oPlatform.h"
-#include "Kernel/oUnicode.h"
+#include "Kernel/Platform/oPath.h"
+#include "Kernel/Platform/oPlatform.h"
+#include "Kernel/Strings/oUnicode.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -5,10 +5,10 @@
 // Failures are false, empty or zero results; nothing is shown to the user.
 
 #include "Files/oFileOpen.h"
-#include "Kernel/oCall.h"
-#include "Kernel/oStr.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Runtime/oCall.h"
+#include "Kernel/Strings/oStr.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 
 #include <cstdint>
 

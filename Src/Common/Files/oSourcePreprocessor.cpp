@@ -2,7 +2,7 @@
 
 #include "Files/oFile.h"
 #include "Files/oStream.h"
-#include "Kernel/oPath.h"
+#include "Kernel/Platform/oPath.h"
 
 #include <cstdlib>
 #include <cstring>

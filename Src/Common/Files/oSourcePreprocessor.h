@@ -15,10 +15,10 @@
 // file opened, each included file gets the next number, so a compiler's
 // "0:110" is line 110 of the file opened.
 
-#include "Kernel/oMap.h"
-#include "Kernel/oStr.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Containers/oMap.h"
+#include "Kernel/Strings/oStr.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 
 class oCSourcePreprocessor
 {

@@ -6,9 +6,9 @@
 // written with "\n" and read up to "\n" or "\r\n" (or "\r" in memory).
 
 #include "Files/oFileOpen.h"
-#include "Kernel/oStr.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Strings/oStr.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 
 #include <cstdarg>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "Game/oCameraGo.h"
 
-#include "Engine/oGameScene.h"
-#include "Kernel/oTester.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Kernel/Editor/oTester.h"
 #include "Reflection/oMetaClass.h"
 #include "Serialization/oSerializer.h"
 

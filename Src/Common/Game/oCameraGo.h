@@ -21,8 +21,8 @@
 // camera. Main thread only.
 
 #include "Basis/oGameScene.h"
-#include "Engine/oGameObject.h"
-#include "Kernel/oSignal.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Kernel/Runtime/oSignal.h"
 #include "Threading/oScheduler.h"
 
 class oCCamera;

@@ -12,7 +12,7 @@
 // controller may be registered more than once; each unregistration takes
 // out its first entry. Controllers are not owned. Main thread only.
 
-#include "Kernel/oVector.h"
+#include "Kernel/Containers/oVector.h"
 
 #include <cstdint>
 

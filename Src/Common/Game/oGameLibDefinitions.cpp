@@ -1,7 +1,7 @@
 #include "Game/oGameLibDefinitions.h"
 
-#include "Engine/oGoCategory.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Engine/Objects/oGoCategory.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oMetaClass.h"
 
 oCTStr<char> const c_sDefaultGameLanguageKind("GAM", true, true);

@@ -10,8 +10,8 @@
 // program: no importer, no build information of the library, and no hook
 // applies the sample/test rule.
 
-#include "Kernel/oStr.h"
-#include "Kernel/oString.h"
+#include "Kernel/Strings/oStr.h"
+#include "Kernel/Strings/oString.h"
 
 class oIMetaClass;
 

@@ -30,10 +30,10 @@
 // constrained, restricted and reserved flags. Older minors are read as they
 // were written. Main thread only; the sliding-UV step is single-threaded.
 
-#include "Engine/oGoComponent.h"
-#include "Math/oMatrix.h"
-#include "Math/oVec.h"
-#include "Render/oMaterial.h"
+#include "Engine/Objects/oGoComponent.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Vectors/oVec.h"
+#include "Render/Materials/oMaterial.h"
 #include "Resource/oLibrary.h"
 
 class oCGeometry;

@@ -1,10 +1,10 @@
 #include "Game/oGoCptLensFlareRuntime.h"
 
-#include "Engine/oIEngine.h"
-#include "Render/oGfxView.h"
-#include "Render/oRenderModule.h"
-#include "Render/oRenderPipeline.h"
-#include "Render/oRenderWindow.h"
+#include "Engine/App/oIEngine.h"
+#include "Render/Module/oGfxView.h"
+#include "Render/Module/oRenderModule.h"
+#include "Render/Pipeline/oRenderPipeline.h"
+#include "Render/Module/oRenderWindow.h"
 #include "Reflection/oMetaClass.h"
 #include "Serialization/oSerializer.h"
 

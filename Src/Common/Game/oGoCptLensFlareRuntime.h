@@ -21,12 +21,12 @@
 // layer is found the same way and never remembered as missing. Main thread
 // only.
 
-#include "Engine/oGoComponent.h"
-#include "Engine/oImmaterialGo.h"
-#include "Kernel/oCall.h"
-#include "Math/oVec.h"
-#include "Render/oLensFlare.h"
-#include "Render/oQueryRenderLayer.h"
+#include "Engine/Objects/oGoComponent.h"
+#include "Engine/Objects/oImmaterialGo.h"
+#include "Kernel/Runtime/oCall.h"
+#include "Math/Vectors/oVec.h"
+#include "Render/Scene/oLensFlare.h"
+#include "Render/Pipeline/oQueryRenderLayer.h"
 
 class oCLensFlareSettingsGo;
 class oCRenderPipeline;

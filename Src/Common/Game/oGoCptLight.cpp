@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "Engine/oGameObject.h"
-#include "Engine/oGameScene.h"
-#include "Kernel/oConsole.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Kernel/Runtime/oConsole.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
-#include "Render/oRenderSettings.h"
-#include "Render/oSceneGraph.h"
+#include "Render/Module/oRenderSettings.h"
+#include "Render/Scene/oSceneGraph.h"
 #include "Serialization/oSerializer.h"
 #include "Serialization/oValueTypeSerialize.h"
 

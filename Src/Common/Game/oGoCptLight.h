@@ -18,12 +18,12 @@
 // mode -> m_iSpotKind. Every registered node renders deferred only.
 // Main thread only.
 
-#include "Engine/oGoComponent.h"
-#include "Kernel/oColor.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
-#include "Math/oInterval.h"
-#include "Render/oLight.h"
+#include "Engine/Objects/oGoComponent.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Geometry/oInterval.h"
+#include "Render/Scene/oLight.h"
 
 class oCMetaClass;
 

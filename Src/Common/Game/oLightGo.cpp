@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "Engine/oGame.h"
-#include "Engine/oGoCategory.h"
-#include "Kernel/oConsole.h"
-#include "Math/oAxisFreedom.h"
-#include "Math/oBox.h"
-#include "Math/oImRenderer.h"
+#include "Engine/App/oGame.h"
+#include "Engine/Objects/oGoCategory.h"
+#include "Kernel/Runtime/oConsole.h"
+#include "Math/Vectors/oAxisFreedom.h"
+#include "Math/Geometry/oBox.h"
+#include "Math/Geometry/oImRenderer.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oMetaValueTypes.h"

@@ -17,9 +17,9 @@
 //
 // Main thread only.
 
-#include "Engine/oGameObject.h"
-#include "Engine/oImmaterialGo.h"
-#include "Engine/oStateSave.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Engine/Objects/oImmaterialGo.h"
+#include "Engine/Saves/oStateSave.h"
 #include "Game/oGoCptLensFlareRuntime.h"
 #include "Game/oGoCptLight.h"
 

@@ -1,7 +1,7 @@
 #include "Game/oMatrixGo.h"
 
-#include "Kernel/oUnit.h"
-#include "Math/oBox.h"
+#include "Kernel/Numbers/oUnit.h"
+#include "Math/Geometry/oBox.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oMetaGeometryTypes.h"
 #include "Reflection/oRegisterMember.h"

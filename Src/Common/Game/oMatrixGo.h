@@ -25,9 +25,9 @@
 //
 // Main thread only.
 
-#include "Engine/oGameObject.h"
-#include "Math/oExtentUnion.h"
-#include "Math/oMatrix.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Math/Geometry/oExtentUnion.h"
+#include "Math/Vectors/oMatrix.h"
 
 class oCColor;
 

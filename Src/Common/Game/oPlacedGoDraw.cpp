@@ -4,7 +4,7 @@
 #include "Game/oMatrixGo.h"
 #include "Game/oPosRotGo.h"
 
-#include "Math/oImRenderer.h"
+#include "Math/Geometry/oImRenderer.h"
 
 // A marker for the editor's icon only: it draws no shape of its own.
 void oCDummyGo::DebugDraw(oCImRenderer const&, oCDebugDrawInfo const&) const {}

@@ -1,9 +1,9 @@
 #include "Game/oPosRotGo.h"
 
-#include "Engine/oGoCategory.h"
+#include "Engine/Objects/oGoCategory.h"
 #include "Game/oGameLibDefinitions.h"
-#include "Kernel/oColor.h"
-#include "Math/oBox.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Math/Geometry/oBox.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oMetaValueTypes.h"
 #include "Resource/oResourceRef.h"

@@ -19,7 +19,7 @@
 //
 // Main thread only.
 
-#include "Engine/oGameObject.h"
+#include "Engine/Objects/oGameObject.h"
 
 class oCPosRotGo : public oCGameObject
 {

@@ -2,9 +2,9 @@
 // renderer's declarations do not mix with the resource headers of a batch.
 #include "Game/oSpotLightShadowMaskGo.h"
 
-#include "Math/oBox.h"
-#include "Math/oImRenderer.h"
-#include "Math/oSolidShapes.h"
+#include "Math/Geometry/oBox.h"
+#include "Math/Geometry/oImRenderer.h"
+#include "Math/Geometry/oSolidShapes.h"
 
 void oCSpotLightShadowMaskGo::DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const
 {

@@ -1,8 +1,8 @@
 #include "Game/oSpawner.h"
 
-#include "Engine/oGameObject.h"
-#include "Kernel/oAlloc.h"
-#include "Kernel/oConsole.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oConsole.h"
 #include "Reflection/oMetaClass.h"
 
 // --- oCSpawnableSettings --------------------------------------------------------------

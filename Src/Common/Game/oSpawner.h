@@ -21,9 +21,9 @@
 //
 // Main thread only.
 
-#include "Engine/oGoPtr.h"
-#include "Kernel/oList.h"
-#include "Kernel/oVector.h"
+#include "Engine/Pointers/oGoPtr.h"
+#include "Kernel/Containers/oList.h"
+#include "Kernel/Containers/oVector.h"
 #include "Serialization/oSerializer.h"
 
 class oCGameObject;

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "Engine/oGameScene.h"
+#include "Engine/Scene/oGameScene.h"
 #include "Game/oGameLibDefinitions.h"
-#include "Math/oBox.h"
+#include "Math/Geometry/oBox.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterMember.h"
 #include "Serialization/oSerializer.h"

@@ -2,14 +2,14 @@
 
 #include <cfloat>
 
-#include "Engine/oGoCategory.h"
+#include "Engine/Objects/oGoCategory.h"
 #include "Game/oGameLibDefinitions.h"
-#include "Math/oBox.h"
+#include "Math/Geometry/oBox.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
-#include "Render/oGeometry.h"
-#include "Render/oMesh.h"
+#include "Render/Meshes/oGeometry.h"
+#include "Render/Meshes/oMesh.h"
 #include "Resource/oResourceRefSerialize.h"
 #include "Serialization/oSerializer.h"
 #include "Serialization/oValueTypeSerialize.h"

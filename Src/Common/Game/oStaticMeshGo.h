@@ -13,11 +13,11 @@
 // oCLightmapGO carries the lightmap settings of a level; nothing is baked.
 // Main thread only.
 
-#include "Engine/oGameObject.h"
-#include "Engine/oStateSave.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Engine/Saves/oStateSave.h"
 #include "Game/oGoCptGeometry.h"
-#include "Math/oInterval.h"
-#include "Render/oLmSettings.h"
+#include "Math/Geometry/oInterval.h"
+#include "Render/Meshes/oLmSettings.h"
 
 class oCMesh;
 

@@ -1,15 +1,15 @@
 #include "GameEntity/oEntity.h"
 
 #include "Basis/oGameReport.h"
-#include "Engine/oGoCategory.h"
+#include "Engine/Objects/oGoCategory.h"
 #include "GameEntity/oEntityDefinitions.h"
 #include "GameEntity/oEntitySceneContext.h"
-#include "Kernel/oAlloc.h"
-#include "Kernel/oFormat.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Strings/oFormat.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterMember.h"
-#include "Render/oSceneGraph.h"
+#include "Render/Scene/oSceneGraph.h"
 #include "Serialization/oValueTypeSerialize.h"
 
 // --- oCEntitySettingsGoPtr -------------------------------------------------------------------

@@ -23,13 +23,13 @@
 // destruction asked while waiting still destroys the entity. Main thread.
 
 #include "Basis/oMessenger.h"
-#include "Engine/oGoPtr.h"
+#include "Engine/Pointers/oGoPtr.h"
 #include "Game/oPosRotGo.h"
 #include "Game/oSpawner.h"
 #include "GameEntity/oEntityCpnt.h"
 #include "GameEntity/oEntityModifiers.h"
-#include "Math/oQuaternion.h"
-#include "Render/o3dGraphNode.h"
+#include "Math/Vectors/oQuaternion.h"
+#include "Render/Scene/o3dGraphNode.h"
 
 class oCEntity;
 class oCEntitySceneContext;

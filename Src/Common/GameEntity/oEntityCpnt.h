@@ -60,7 +60,7 @@
 //
 // Main thread only, except PostUpdate of a multi-threaded step.
 
-#include "Engine/oGoPtr.h"
+#include "Engine/Pointers/oGoPtr.h"
 #include "GameEntity/oEntityCpntPicker.h"
 #include "Threading/oScheduler.h"
 

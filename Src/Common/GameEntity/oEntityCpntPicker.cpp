@@ -1,10 +1,10 @@
 #include "GameEntity/oEntityCpntPicker.h"
 
 #include "Basis/oGameReport.h"
-#include "Engine/oGameObject.h"
+#include "Engine/Objects/oGameObject.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntityDefinitions.h"
-#include "Kernel/oFormat.h"
+#include "Kernel/Strings/oFormat.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
 #include "Serialization/oValueTypeSerialize.h"

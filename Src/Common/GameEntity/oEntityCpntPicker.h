@@ -21,7 +21,7 @@
 
 #include "Basis/oGameAtom.h"
 #include "GameEntity/oEntityValueUnion.h"
-#include "Kernel/oHashId.h"
+#include "Kernel/Hashes/oHashId.h"
 
 class oCEntity;
 class oCEntitySettings;

@@ -5,8 +5,8 @@
 // components use, the blendable mix-in of animation players, and the
 // view-relative stick direction of the pad controllers. No state of their own.
 
-#include "Kernel/oHashId.h"
-#include "Math/oVec.h"
+#include "Kernel/Hashes/oHashId.h"
+#include "Math/Vectors/oVec.h"
 #include "Reflection/oMetaCategory.h"
 #include "Reflection/oMetaEnum.h"
 

@@ -1,6 +1,6 @@
 #include "GameEntity/oEntityModifiers.h"
 
-#include "Kernel/oAlloc.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "Reflection/oMetaClass.h"
 #include "Serialization/oValueTypeSerialize.h"
 

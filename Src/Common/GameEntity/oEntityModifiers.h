@@ -16,10 +16,10 @@
 // entries count down in a shared per-class step "<name> TempModUpdate" on
 // the holder's scheduler, joined while any timed entry lives. Main thread.
 
-#include "Kernel/oSignal.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
-#include "Math/oVec.h"
+#include "Kernel/Runtime/oSignal.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Vectors/oVec.h"
 #include "Serialization/oSerializer.h"
 #include "Threading/oScheduler.h"
 

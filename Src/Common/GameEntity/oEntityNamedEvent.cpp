@@ -3,7 +3,7 @@
 #include "Basis/oGameReport.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntitySceneContext.h"
-#include "Kernel/oFormat.h"
+#include "Kernel/Strings/oFormat.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaCategory.h"
 #include "Reflection/oMetaClass.h"

@@ -27,8 +27,8 @@
 #include "Basis/oMessenger.h"
 #include "GameEntity/oEntityCpnt.h"
 #include "GameEntity/oEntityDefinitions.h"
-#include "Kernel/oSignal.h"
-#include "Math/oVec.h"
+#include "Kernel/Runtime/oSignal.h"
+#include "Math/Vectors/oVec.h"
 
 // What an event carries after its name. A record of a kind derives from
 // oCGameNamedEvent and names its kind, so a reader never guesses a layout.

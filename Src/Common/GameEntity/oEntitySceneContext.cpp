@@ -1,10 +1,10 @@
 #include "GameEntity/oEntitySceneContext.h"
 
 #include "Basis/oDebugDrawFlagsMgr.h"
-#include "Engine/oGameScene.h"
+#include "Engine/Scene/oGameScene.h"
 #include "GameEntity/oEntity.h"
-#include "Kernel/oAlloc.h"
-#include "Kernel/oAssert.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oAssert.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
 

@@ -37,8 +37,8 @@
 #include "Basis/oGameScene.h"
 #include "Game/oSpawner.h"
 #include "GameEntity/oEntityModifiers.h"
-#include "Kernel/oSignal.h"
-#include "Kernel/oWaitingTicket.h"
+#include "Kernel/Runtime/oSignal.h"
+#include "Kernel/Runtime/oWaitingTicket.h"
 
 class oCEntity;
 class oCEntitySettings;

@@ -1,10 +1,10 @@
 #include "GameEntity/oEntitySpawnerGo.h"
 
 #include "Basis/oGameReport.h"
-#include "Engine/oGameScene.h"
+#include "Engine/Scene/oGameScene.h"
 #include "GameEntity/oEntityDefinitions.h"
 #include "GameEntity/oEntitySceneContext.h"
-#include "Kernel/oAlloc.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterMember.h"

@@ -27,8 +27,8 @@
 // id, so that delegates reach a given component's record. Sectors are stored
 // but not bound yet: every spawner acts as sector-free. Main thread only.
 
-#include "Engine/oGameCallSignal.h"
-#include "Engine/oStateSave.h"
+#include "Engine/Calls/oGameCallSignal.h"
+#include "Engine/Saves/oStateSave.h"
 #include "Game/oPosRotGo.h"
 #include "Game/oSpawner.h"
 #include "GameEntity/oEntity.h"

@@ -3,8 +3,8 @@
 // alone.
 #include "GameEntity/oEntitySpawnerGo.h"
 
-#include "Math/oBox.h"
-#include "Math/oImRenderer.h"
+#include "Math/Geometry/oBox.h"
+#include "Math/Geometry/oImRenderer.h"
 
 void oCEntitySpawnerGo::DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const
 {

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Kernel/oFormat.h"
+#include "Kernel/Strings/oFormat.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
 #include "Serialization/oValueTypeSerialize.h"

@@ -15,10 +15,10 @@
 //
 // The texture slot keeps its reference only: nothing loads it yet.
 
-#include "Kernel/oColor.h"
-#include "Kernel/oSignal.h"
-#include "Kernel/oString.h"
-#include "Math/oVec.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Runtime/oSignal.h"
+#include "Kernel/Strings/oString.h"
+#include "Math/Vectors/oVec.h"
 #include "Reflection/oMetaEnum.h"
 #include "Reflection/oMetaTypes.h"
 #include "Resource/oResourceRef.h"

@@ -1,6 +1,6 @@
 #include "GlEngine/oGlBuffer.h"
 
-#include "Render/oParticleBillboards.h"
+#include "Render/Draw/oParticleBillboards.h"
 
 #include <cstring>
 

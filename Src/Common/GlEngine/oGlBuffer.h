@@ -17,8 +17,8 @@
 // map. All on the main thread with the owning context current.
 
 #include "GlEngine/oGlFunctions.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 
 struct oCParticlesInterlacedVertex;
 

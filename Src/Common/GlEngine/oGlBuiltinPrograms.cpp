@@ -1,10 +1,10 @@
 #include "GlEngine/oGlBuiltinPrograms.h"
 
 #include "GlEngine/oGlsl.h"
-#include "Kernel/oConsole.h"
-#include "Kernel/oGlobalFunction.h"
-#include "Math/oMatrix.h"
-#include "Math/oVec.h"
+#include "Kernel/Runtime/oConsole.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Vectors/oVec.h"
 
 oCTGlVxBuffer<oCGlInternal2dData> g_oInternal2dVertexBuffer(false);
 

@@ -19,8 +19,8 @@
 // Tests and tools replace the UI drawer (SetUiDrawer) and the kind of window
 // made (_NewGlRenderWindow) to watch a frame. Main thread only.
 
-#include "Engine/oIEngine.h"
-#include "Render/oGfxView.h"
+#include "Engine/App/oIEngine.h"
+#include "Render/Module/oGfxView.h"
 
 class oCGlRenderWindow;
 class oCUiDrawer;

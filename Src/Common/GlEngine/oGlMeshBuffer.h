@@ -12,7 +12,7 @@
 //         ... declare the attributes once: the new vertex array is bound ...
 
 #include "GlEngine/oGlBuffer.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Containers/oVector.h"
 
 class oCGlMeshBuffer
 {

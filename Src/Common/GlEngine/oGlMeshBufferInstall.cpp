@@ -5,9 +5,9 @@
 
 #include "GlEngine/oGlMeshBuffer.h"
 #include "GlEngine/oGlslRenderModule.h"
-#include "Kernel/oAlloc.h"
-#include "Math/oVertexFormat.h"
-#include "Render/oMeshBuffer.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Math/Curves/oVertexFormat.h"
+#include "Render/Meshes/oMeshBuffer.h"
 #include "Spatial/oTriangleMesh.h"
 
 namespace

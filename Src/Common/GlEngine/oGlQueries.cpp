@@ -1,8 +1,8 @@
 // Occlusion queries and GPU timers of the GL render module.
 #include "GlEngine/oGlFunctions.h"
 #include "GlEngine/oGlRenderModule.h"
-#include "Kernel/oThread.h"
-#include "Render/oGpuTimer.h"
+#include "Kernel/Runtime/oThread.h"
+#include "Render/Module/oGpuTimer.h"
 
 #include <chrono>
 

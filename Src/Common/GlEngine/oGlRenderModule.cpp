@@ -3,13 +3,13 @@
 #include "GlEngine/oGlBuffer.h"
 #include "GlEngine/oGlFunctions.h"
 #include "GlEngine/oGlStates.h"
-#include "Kernel/oAlloc.h"
-#include "Kernel/oApplication.h"
-#include "Kernel/oMac.h"
-#include "Render/oGfxView.h"
-#include "Render/oMaterial.h"
-#include "Render/oRenderLayer.h"
-#include "Render/oRenderStates.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Platform/oApplication.h"
+#include "Kernel/Platform/oMac.h"
+#include "Render/Module/oGfxView.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Pipeline/oRenderLayer.h"
+#include "Render/Module/oRenderStates.h"
 
 bool g_bLowMemoryGPU = false;
 

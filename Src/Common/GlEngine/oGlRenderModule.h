@@ -14,7 +14,7 @@
 //     unsigned char* rgb = nullptr; oCUInt2 size;
 //     if (module.TakeScreenShotToMemory(rgb, size)) { ...; oCBasicAllocator::Deallocate(rgb); }
 
-#include "Render/o3dRenderModule.h"
+#include "Render/Module/o3dRenderModule.h"
 
 #include <cstdint>
 

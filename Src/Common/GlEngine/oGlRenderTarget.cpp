@@ -1,11 +1,11 @@
-#include "Engine/oIEngine.h"
+#include "Engine/App/oIEngine.h"
 #include "GlEngine/oGlBuffer.h"
 #include "GlEngine/oGlRenderModule.h"
 #include "GlEngine/oGlRenderWindow.h"
 #include "GlEngine/oGlStates.h"
-#include "Kernel/oConsole.h"
-#include "Kernel/oMac.h"
-#include "Render/oRenderTarget.h"
+#include "Kernel/Runtime/oConsole.h"
+#include "Kernel/Platform/oMac.h"
+#include "Render/Pipeline/oRenderTarget.h"
 
 namespace
 {

@@ -1,11 +1,11 @@
 #include "GlEngine/oGlRenderWindow.h"
 
-#include "Engine/oIEngine.h"
+#include "Engine/App/oIEngine.h"
 #include "Files/oConfigFile.h"
 #include "GlEngine/oGlFunctions.h"
 #include "Input/oInputModule.h"
-#include "Kernel/oMac.h"
-#include "Render/oGfxView.h"
+#include "Kernel/Platform/oMac.h"
+#include "Render/Module/oGfxView.h"
 #include "Ui/oUIWindow.h"
 #include "Ui/oUIWindowMgr.h"
 

@@ -15,9 +15,9 @@
 
 #include "GlEngine/oGlStates.h"
 #include "GlEngine/oScreenDevice.h"
-#include "Kernel/oMacWindow.h"
-#include "Render/oGfxView.h"
-#include "Render/oRenderWindow.h"
+#include "Kernel/Platform/oMacWindow.h"
+#include "Render/Module/oGfxView.h"
+#include "Render/Module/oRenderWindow.h"
 
 // What FindDisplayModes chose.
 struct oSGlDisplayChoice

@@ -1,8 +1,8 @@
 #include "GlEngine/oGlStates.h"
 
 #include "GlEngine/oGlFunctions.h"
-#include "Math/oRect.h"
-#include "Render/oRenderStates.h"
+#include "Math/Geometry/oRect.h"
+#include "Render/Module/oRenderStates.h"
 
 oCGlStates* g_pCurrentGlStates = nullptr;
 

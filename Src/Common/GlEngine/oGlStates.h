@@ -17,8 +17,8 @@
 // no such state; the shaders read them. Main thread, with the owning context
 // current.
 
-#include "Kernel/oColor.h"
-#include "Kernel/oString.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Strings/oString.h"
 
 class oCGlFunctions;
 class oCIntRect;

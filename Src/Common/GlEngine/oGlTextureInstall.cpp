@@ -4,8 +4,8 @@
 #include "GlEngine/oGlBuffer.h"
 #include "GlEngine/oGlFunctions.h"
 #include "GlEngine/oGlRenderModule.h"
-#include "Render/oParticleBillboards.h"
-#include "Render/oTexture.h"
+#include "Render/Draw/oParticleBillboards.h"
+#include "Render/Materials/oTexture.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "GlEngine/oGlFunctions.h"
-#include "Render/oMaterial.h"
+#include "Render/Materials/oMaterial.h"
 
 namespace
 {

@@ -17,7 +17,7 @@
 // The error texts: "GL_INVALID_OPERATION (1282) <no GLU for GL error texts>".
 // Main thread only (the last error is one process-wide value).
 
-#include "Kernel/oString.h"
+#include "Kernel/Strings/oString.h"
 
 class oCMaterial;
 

@@ -37,8 +37,8 @@
 #include <cstdint>
 
 #include "GlEngine/oGlFunctions.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 
 class oCShaderVariant;
 class oCShaderParamSet;

@@ -6,10 +6,10 @@
 #include <cstddef>
 #include <cstring>
 
-#include "Render/oDrawPrimitive.h"
-#include "Render/oParticleBillboards.h"
-#include "Render/oRenderContext.h"
-#include "Render/oRenderSettings.h"
+#include "Render/Draw/oDrawPrimitive.h"
+#include "Render/Draw/oParticleBillboards.h"
+#include "Render/Module/oRenderContext.h"
+#include "Render/Module/oRenderSettings.h"
 
 namespace
 {

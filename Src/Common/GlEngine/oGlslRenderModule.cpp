@@ -3,13 +3,13 @@
 #include "GlEngine/oGlMeshBuffer.h"
 #include "GlEngine/oGlStates.h"
 #include "GlEngine/oGlVertexBind.h"
-#include "Kernel/oApplication.h"
-#include "Render/oDrawPrimitive.h"
-#include "Render/oMeshBuffer.h"
-#include "Render/oShader.h"
-#include "Render/oSkeleton.h"
-#include "Render/oShaderParamSet.h"
-#include "Render/oTexture.h"
+#include "Kernel/Platform/oApplication.h"
+#include "Render/Draw/oDrawPrimitive.h"
+#include "Render/Meshes/oMeshBuffer.h"
+#include "Render/Shaders/oShader.h"
+#include "Render/Meshes/oSkeleton.h"
+#include "Render/Shaders/oShaderParamSet.h"
+#include "Render/Materials/oTexture.h"
 
 oCGlslRenderModule::oCGlslRenderModule()
 {

@@ -33,9 +33,9 @@
 #include "GlEngine/oGlBuffer.h"
 #include "GlEngine/oGlRenderModule.h"
 #include "GlEngine/oGlsl.h"
-#include "Kernel/oColor.h"
-#include "Math/oMatrix.h"
-#include "Math/oVec.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Vectors/oVec.h"
 
 struct oGlslShaderInfo;
 class oIShaderParam;

@@ -14,11 +14,11 @@
 //
 // Main thread only.
 
-#include "Kernel/oStr.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
-#include "Math/oRect.h"
-#include "Math/oVec.h"
+#include "Kernel/Strings/oStr.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Geometry/oRect.h"
+#include "Math/Vectors/oVec.h"
 
 #include <cstdint>
 

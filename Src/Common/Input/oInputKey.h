@@ -15,8 +15,8 @@
 
 #include <cstdint>
 
-#include "Kernel/oStr.h"
-#include "Kernel/oString.h"
+#include "Kernel/Strings/oStr.h"
+#include "Kernel/Strings/oString.h"
 
 class oCInputKeyModifierFlags
 {

@@ -1,7 +1,7 @@
 #include "Input/oInputKeyAction.h"
 
 #include "Input/oInputModule.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 
 namespace
 {

@@ -23,9 +23,9 @@
 #include <cstdint>
 
 #include "Input/oInputKey.h"
-#include "Kernel/oCall.h"
-#include "Kernel/oList.h"
-#include "Kernel/oString.h"
+#include "Kernel/Runtime/oCall.h"
+#include "Kernel/Containers/oList.h"
+#include "Kernel/Strings/oString.h"
 
 struct oSTime;
 class oCInputModule;

@@ -1,9 +1,9 @@
 #include "Input/oInputModule.h"
 
-#include "Kernel/oDocWriter.h"
-#include "Kernel/oMac.h"
-#include "Kernel/oPlatform.h"
-#include "Kernel/oUnicode.h"
+#include "Kernel/Editor/oDocWriter.h"
+#include "Kernel/Platform/oMac.h"
+#include "Kernel/Platform/oPlatform.h"
+#include "Kernel/Strings/oUnicode.h"
 
 namespace
 {

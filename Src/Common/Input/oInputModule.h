@@ -30,13 +30,13 @@
 #include "Input/oInputKey.h"
 #include "Input/oInputKeyAction.h"
 #include "Input/oInputPad.h"
-#include "Kernel/oCall.h"
+#include "Kernel/Runtime/oCall.h"
 #include "Threading/oScheduler.h"
-#include "Kernel/oSignal.h"
-#include "Kernel/oSingleton.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
-#include "Math/oVec.h"
+#include "Kernel/Runtime/oSignal.h"
+#include "Kernel/Runtime/oSingleton.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Vectors/oVec.h"
 
 class oCInputKeyState
 {

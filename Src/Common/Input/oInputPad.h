@@ -19,8 +19,8 @@
 #include <cstdint>
 
 #include "Input/oInputKey.h"
-#include "Kernel/oString.h"
-#include "Math/oVec.h"
+#include "Kernel/Strings/oString.h"
+#include "Math/Vectors/oVec.h"
 
 struct oSInputPadAxis
 {

@@ -5,7 +5,7 @@
 
 #include "Files/oFile.h"
 #include "Input/oInputPad.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 
 #include <SDL2/SDL.h>
 #include <cstdio>

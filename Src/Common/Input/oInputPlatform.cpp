@@ -4,8 +4,8 @@
 // and removals from the shell's pump install and remove the pad driver.
 
 #include "Input/oInputModule.h"
-#include "Kernel/oMac.h"
-#include "Kernel/oUnicode.h"
+#include "Kernel/Platform/oMac.h"
+#include "Kernel/Strings/oUnicode.h"
 
 #include <SDL2/SDL.h>
 

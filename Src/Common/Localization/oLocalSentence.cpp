@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "Kernel/oConsole.h"
-#include "Kernel/oPlatform.h"
-#include "Kernel/oUnicode.h"
+#include "Kernel/Runtime/oConsole.h"
+#include "Kernel/Platform/oPlatform.h"
+#include "Kernel/Strings/oUnicode.h"
 #include "Reflection/oIcons.h"
 #include "Resource/oResourceRefSerialize.h"
 #include "Serialization/oSerializer.h"

@@ -14,8 +14,8 @@
 // Look-ups never fail: an unresolved row answers c_sLocalSentenceInvalid, a
 // text not held answers c_sLocalSentenceNotLoaded. Main thread only.
 
-#include "Kernel/oCall.h"
-#include "Kernel/oRandom.h"
+#include "Kernel/Runtime/oCall.h"
+#include "Kernel/Numbers/oRandom.h"
 #include "Localization/oLocalText.h"
 #include "Resource/oLibrary.h"
 #include "Serialization/oSerializer.h"

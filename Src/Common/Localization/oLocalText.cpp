@@ -1,6 +1,6 @@
 #include "Localization/oLocalText.h"
 
-#include "Kernel/oConsole.h"
+#include "Kernel/Runtime/oConsole.h"
 #include "Files/oFile.h"
 #include "Files/oStream.h"
 #include "Reflection/oMetaClass.h"

@@ -4,7 +4,7 @@
 // index; the language is that of the localization kind the text follows, and
 // a change of that language reloads the text.
 
-#include "Kernel/oLanguage.h"
+#include "Kernel/Platform/oLanguage.h"
 #include "Resource/oLibrary.h"
 
 class oISerializer;

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <unistd.h>
 
-#include "Kernel/oConsole.h"
+#include "Kernel/Runtime/oConsole.h"
 #include "Files/oFile.h"
-#include "Kernel/oPath.h"
-#include "Kernel/oUnicode.h"
+#include "Kernel/Platform/oPath.h"
+#include "Kernel/Strings/oUnicode.h"
 #include "Localization/oLocalText.h"
 #include "Localization/oLocalTextCookingContent.h"
 #include "Reflection/oMetaClass.h"

@@ -5,8 +5,8 @@
 // cleaned there, and written as the cooked ID, RAW and per-language tables of
 // a localized text. A header of no known type is kept aside and not written.
 
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 #include "Resource/oCooking.h"
 
 typedef oCTVector<oCTVector<oCTString<char>>> oCLocalTextCsvRows;

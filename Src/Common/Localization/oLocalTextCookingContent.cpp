@@ -5,11 +5,11 @@
 #include <unordered_set>
 
 #include "Files/oConfigFile.h"
-#include "Kernel/oAssert.h"
-#include "Kernel/oLanguage.h"
-#include "Kernel/oPath.h"
-#include "Kernel/oTypography.h"
-#include "Kernel/oUnicode.h"
+#include "Kernel/Runtime/oAssert.h"
+#include "Kernel/Platform/oLanguage.h"
+#include "Kernel/Platform/oPath.h"
+#include "Kernel/Platform/oTypography.h"
+#include "Kernel/Strings/oUnicode.h"
 
 bool _oLocalTextTestColumnName(oCTStr<char> const& name, oCTStr<char> const& key)
 {

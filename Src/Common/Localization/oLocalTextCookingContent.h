@@ -11,9 +11,9 @@
 //     content.AddSentencesText(oLocalTextGetColumnType("FR (draft)"), 0, L"Titre");
 //     content.Clean(sourcePath, true);   // policies from <source without extensions>.ini
 
-#include "Kernel/oCall.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Runtime/oCall.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 #include "Localization/oLocalText.h"
 
 // True when name begins with key followed by nothing or by a blank: "FR"

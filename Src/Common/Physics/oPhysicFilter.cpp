@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Kernel/oConsole.h"
-#include "Kernel/oGlobalFunction.h"
-#include "Math/oImRenderer.h"
+#include "Kernel/Runtime/oConsole.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Math/Geometry/oImRenderer.h"
 #include "Serialization/oSerializer.h"
 
 oCPhysicFlagsMgr g_oDefaultPhysicFlagsMgr;

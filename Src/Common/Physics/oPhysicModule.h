@@ -17,7 +17,7 @@
 // Main thread only: during level loading and unloading.
 
 #include "EngineModule/oIEngineModule.h"
-#include "Kernel/oSingleton.h"
+#include "Kernel/Runtime/oSingleton.h"
 
 class oC3dShapeList;
 class oIPhysicSceneContext;

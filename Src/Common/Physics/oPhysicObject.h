@@ -17,8 +17,8 @@
 
 #include <cstdint>
 
-#include "Math/oMatrix.h"
-#include "Math/oVec.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Vectors/oVec.h"
 #include "Physics/oPhysicFilter.h"
 #include "Reflection/oMetaTypes.h"
 #include "Reflection/oRegisterClass.h"

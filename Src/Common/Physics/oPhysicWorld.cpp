@@ -2,8 +2,8 @@
 
 #include <cfloat>
 
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 
 void oIPhysicWorld::StaticConstructor(oCMetaClass& meta)
 {

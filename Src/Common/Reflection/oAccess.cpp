@@ -1,6 +1,6 @@
 #include "Reflection/oAccess.h"
 
-#include "Kernel/oAlloc.h"
+#include "Kernel/Containers/oAlloc.h"
 
 void oIAccess::StaticConstructor(oCMetaClass&) {}
 void oIPopupMenuAccess::StaticConstructor(oCMetaClass&) {}

@@ -1,6 +1,6 @@
 #include "Reflection/oCollectionAccess.h"
 
-#include "Kernel/oAlloc.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "Reflection/oMetaCollection.h"
 
 void oICollectionAccess::StaticConstructor(oCMetaClass&) {}

@@ -13,7 +13,7 @@
 // The editing operations are optional function pointers; no container here
 // supplies them, so every Can... query answers false.
 
-#include "Kernel/oColor.h"
+#include "Kernel/Numbers/oColor.h"
 #include "Reflection/oAccess.h"
 
 struct oSCollectionAccessExtraIconInfo

@@ -2,7 +2,7 @@
 // Paths of the editor icon images, under "Editor/Icon/". Editor data only:
 // nothing at run time depends on them.
 
-#include "Kernel/oStr.h"
+#include "Kernel/Strings/oStr.h"
 
 namespace oIcons
 {

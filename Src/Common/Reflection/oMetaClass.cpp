@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "Kernel/oDocWriter.h"
+#include "Kernel/Editor/oDocWriter.h"
 #include "Reflection/oMetaMember.h"
 
 #include <algorithm>

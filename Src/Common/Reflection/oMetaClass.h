@@ -5,7 +5,7 @@
 //   -> oCKindMetaClass (a class in the class tree) -> oCMetaClass (a
 //   registered class with members and object functions).
 
-#include "Kernel/oList.h"
+#include "Kernel/Containers/oList.h"
 #include "Reflection/oMetaItem.h"
 
 class oIMetaAspect;

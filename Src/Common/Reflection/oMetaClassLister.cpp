@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <strings.h>
 
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oMetaMember.h"
 #include "Reflection/oRegisterClass.h"
 

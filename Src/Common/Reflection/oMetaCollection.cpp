@@ -1,6 +1,6 @@
 #include "Reflection/oMetaCollection.h"
 
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oCollectionAccess.h"
 #include "Reflection/oMetaCategory.h"
 #include "Reflection/oSubject.h"

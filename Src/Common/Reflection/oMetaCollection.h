@@ -9,8 +9,8 @@
 // written as the pointer meta type's id (8185867, const flag) followed by
 // its target's full id.
 
-#include "Kernel/oMap.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Containers/oMap.h"
+#include "Kernel/Containers/oVector.h"
 #include "Reflection/oRegisterMember.h"
 
 struct oSCollectionIds

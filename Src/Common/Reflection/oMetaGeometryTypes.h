@@ -2,13 +2,13 @@
 // Reflection of the geometry values of the math library, so that reflected
 // classes hold them as attributes (a detector's extent, a path, a spawn box).
 
-#include "Math/oBox.h"
-#include "Math/oExtentUnion.h"
-#include "Math/oLine3d.h"
-#include "Math/oMatrix.h"
-#include "Math/oSolidShapes.h"
-#include "Math/oSmoothing.h"
-#include "Math/oThickLine.h"
+#include "Math/Geometry/oBox.h"
+#include "Math/Geometry/oExtentUnion.h"
+#include "Math/Geometry/oLine3d.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Geometry/oSolidShapes.h"
+#include "Math/Curves/oSmoothing.h"
+#include "Math/Geometry/oThickLine.h"
 #include "Reflection/oMetaEnum.h"
 #include "Reflection/oMetaValueTypes.h"
 

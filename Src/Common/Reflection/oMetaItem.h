@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Kernel/oConsole.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Runtime/oConsole.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 
 // Bits of the flag word. Several bits mean one thing on types and another on
 // members; both names are given.

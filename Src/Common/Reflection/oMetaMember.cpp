@@ -1,6 +1,6 @@
 #include "Reflection/oMetaMember.h"
 
-#include "Kernel/oUnit.h"
+#include "Kernel/Numbers/oUnit.h"
 #include "Reflection/oRegisterMember.h"
 #include "Reflection/oSubject.h"
 

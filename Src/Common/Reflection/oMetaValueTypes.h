@@ -3,11 +3,11 @@
 // ids, unit conversions, the easing enumeration, the math vectors). Include
 // this header wherever members of these types are reflected.
 
-#include "Kernel/oHashId.h"
-#include "Kernel/oMath.h"
-#include "Kernel/oUniqueId.h"
-#include "Kernel/oUnit.h"
-#include "Math/oVec.h"
+#include "Kernel/Hashes/oHashId.h"
+#include "Kernel/Numbers/oMath.h"
+#include "Kernel/Hashes/oUniqueId.h"
+#include "Kernel/Numbers/oUnit.h"
+#include "Math/Vectors/oVec.h"
 #include "Reflection/oMetaEnum.h"
 #include "Reflection/oVariant.h"
 
@@ -74,11 +74,11 @@ extern oIMetaAttribute* g_pUniqueIdVal3MetaField;
 extern oIMetaAttribute* g_pUniqueIdVal4MetaField;
 extern oCTStr<char> const c_sUniqueIdValLabel;
 
-#include "Kernel/oColor.h"
-#include "Math/oInterval.h"
-#include "Math/oMatrix.h"
-#include "Math/oQuaternion.h"
-#include "Math/oRect.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Math/Geometry/oInterval.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Vectors/oQuaternion.h"
+#include "Math/Geometry/oRect.h"
 oREFLECTED_EXTERNAL_CLASS(oCColor, 17615398, "oCColor")
 oREFLECTED_EXTERNAL_CLASS(oCMatrix4, 0x0066E2BA, "oCMatrix4")
 oREFLECTED_EXTERNAL_CLASS(oCQuaternion, 0x0150FB20, "oCQuaternion")

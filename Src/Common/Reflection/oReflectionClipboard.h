@@ -9,7 +9,7 @@
 //
 // The store is in-process: values are typed reflection values, not text.
 
-#include "Kernel/oUnit.h"
+#include "Kernel/Numbers/oUnit.h"
 #include "Reflection/oSubject.h"
 
 class oCReflectionClipboard

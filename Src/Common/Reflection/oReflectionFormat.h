@@ -1,7 +1,7 @@
 #pragma once
 // Text forms of reflection values for the engine's typed formatting.
 
-#include "Kernel/oFormat.h"
+#include "Kernel/Strings/oFormat.h"
 #include "Reflection/oSubject.h"
 
 // Walks the code: 'i' id, 'l' label, 'n' name, 'x' address; "l(i)" by default.

@@ -1,7 +1,7 @@
 #include "Reflection/oStringFormatAccess.h"
 
-#include "Kernel/oAlloc.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 
 void oIStringFormatAccess::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oIStringFormatAccess)

@@ -11,7 +11,7 @@
 //     if (access)
 //         access->Format(subject, text, format);
 
-#include "Kernel/oFormat.h"
+#include "Kernel/Strings/oFormat.h"
 #include "Reflection/oAccess.h"
 
 class oIStringFormatAccess : public oIAccess

@@ -1,7 +1,7 @@
 #include "Reflection/oSubject.h"
 
-#include "Kernel/oList.h"
-#include "Kernel/oUnit.h"
+#include "Kernel/Containers/oList.h"
+#include "Kernel/Numbers/oUnit.h"
 #include "Reflection/oMetaCategory.h"
 #include "Reflection/oMetaMember.h"
 

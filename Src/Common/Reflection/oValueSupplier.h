@@ -8,8 +8,8 @@
 //     shown.SetField(*meta.FindField(c_uEnabledId, false), oCRecSubject::c_uWholeField, 0);
 //     if (shown.AreAllTrue(selection)) ...
 
-#include "Kernel/oColor.h"
-#include "Kernel/oUnit.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Numbers/oUnit.h"
 #include "Reflection/oMetaMember.h"
 #include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oSubject.h"

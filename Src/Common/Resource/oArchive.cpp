@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "Kernel/oConsole.h"
+#include "Kernel/Runtime/oConsole.h"
 #include "Files/oConfigFile.h"
 #include "Files/oFile.h"
-#include "Kernel/oApplication.h"
-#include "Kernel/oPath.h"
-#include "Kernel/oPlatform.h"
+#include "Kernel/Platform/oApplication.h"
+#include "Kernel/Platform/oPath.h"
+#include "Kernel/Platform/oPlatform.h"
 #include "Reflection/oMetaClass.h"
 #include "Resource/oCooking.h"
 #include "Resource/oResourceRef.h"

@@ -9,10 +9,10 @@
 
 #include <cstdint>
 
-#include "Kernel/oHashId.h"
-#include "Kernel/oSingleton.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Hashes/oHashId.h"
+#include "Kernel/Runtime/oSingleton.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 #include "Serialization/oSerializer.h"
 
 class oCArchive;

@@ -1,7 +1,7 @@
 #include "Resource/oCooking.h"
 
 #include "Files/oFile.h"
-#include "Kernel/oPath.h"
+#include "Kernel/Platform/oPath.h"
 #include "Reflection/oMetaClass.h"
 #include "Resource/oArchive.h"
 

@@ -5,8 +5,8 @@
 // "oCookingPlatforms.ini", and the two cookers every build has.
 
 #include "Files/oConfigFile.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 #include "Reflection/oMetaEnum.h"
 #include "Resource/oResourceRef.h"
 

@@ -3,7 +3,7 @@
 // loads when it needs it. Each joins a global list; the engine gives them
 // their classes when the modules start and releases them when they stop.
 
-#include "Kernel/oList.h"
+#include "Kernel/Containers/oList.h"
 #include "Resource/oLibrary.h"
 
 class oIGlobalResourceRef : public oCTGlobalListNode<oIGlobalResourceRef>

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "Kernel/oAlloc.h"
-#include "Kernel/oConsole.h"
-#include "Kernel/oHashId.h"
-#include "Kernel/oList.h"
-#include "Kernel/oPath.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oConsole.h"
+#include "Kernel/Hashes/oHashId.h"
+#include "Kernel/Containers/oList.h"
+#include "Kernel/Platform/oPath.h"
 #include "Reflection/oMetaClass.h"
 #include "Resource/oArchive.h"
 #include "Resource/oGlobalResourceRef.h"

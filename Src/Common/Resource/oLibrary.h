@@ -6,9 +6,9 @@
 // resource. It owns every resource it made and destroys them when flushed.
 // oCLibraryManager is the registry of all libraries. Loading is synchronous.
 
-#include "Kernel/oList.h"
-#include "Kernel/oRefCount.h"
-#include "Kernel/oSingleton.h"
+#include "Kernel/Containers/oList.h"
+#include "Kernel/Containers/oRefCount.h"
+#include "Kernel/Runtime/oSingleton.h"
 #include "Resource/oResource.h"
 #include "Resource/oResourceRef.h"
 #include "Resource/oResourceRefMetaClass.h"

@@ -4,10 +4,10 @@
 // class; it stands for an archive entry, or it is dynamic (no entry). This
 // header also holds the request word, the resource events and the lock guard.
 
-#include "Kernel/oRefCount.h"
-#include "Kernel/oSignal.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Containers/oRefCount.h"
+#include "Kernel/Runtime/oSignal.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 #include "Reflection/oRegisterClass.h"
 #include "Serialization/oSerializableBases.h"
 

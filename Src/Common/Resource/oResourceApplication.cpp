@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "Files/oFile.h"
-#include "Kernel/oConsole.h"
-#include "Kernel/oGlobalFunction.h"
-#include "Kernel/oPath.h"
-#include "Kernel/oPlatform.h"
+#include "Kernel/Runtime/oConsole.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Platform/oPath.h"
+#include "Kernel/Platform/oPlatform.h"
 #include "Resource/oArchive.h"
 #include "Resource/oLibrary.h"
 #include "Resource/oResourceRef.h"

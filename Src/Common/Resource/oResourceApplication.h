@@ -4,8 +4,8 @@
 // Also the start-up hooks of the resource layer, the build-information reader
 // and the look-up of a file named relative to a resource.
 
-#include "Kernel/oApplication.h"
-#include "Kernel/oString.h"
+#include "Kernel/Platform/oApplication.h"
+#include "Kernel/Strings/oString.h"
 
 class oCResourceRef;
 

@@ -1,6 +1,6 @@
 #include "Resource/oResourceImporter.h"
 
-#include "Kernel/oPath.h"
+#include "Kernel/Platform/oPath.h"
 #include "Reflection/oMetaClass.h"
 #include "Resource/oResource.h"
 #include "Serialization/oSerializer.h"

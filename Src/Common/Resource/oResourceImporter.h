@@ -14,9 +14,9 @@
 
 #include <cstdint>
 
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
-#include "Math/oMatrix.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Vectors/oMatrix.h"
 #include "Reflection/oAccess.h"
 #include "Reflection/oRegisterClass.h"
 #include "Resource/oResourceRef.h"

@@ -1,10 +1,10 @@
 #include "Resource/oResourceRef.h"
 
-#include "Kernel/oConsole.h"
+#include "Kernel/Runtime/oConsole.h"
 #include "Files/oFile.h"
 #include "Files/oStream.h"
-#include "Kernel/oPath.h"
-#include "Kernel/oPlatform.h"
+#include "Kernel/Platform/oPath.h"
+#include "Kernel/Platform/oPlatform.h"
 #include "Reflection/oMetaClass.h"
 #include "Resource/oArchive.h"
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 
 class oIMetaClass;
 class oISerializer;

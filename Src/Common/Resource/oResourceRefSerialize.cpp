@@ -1,6 +1,6 @@
 #include "Resource/oResourceRefSerialize.h"
 
-#include "Kernel/oPath.h"
+#include "Kernel/Platform/oPath.h"
 #include "Serialization/oSerializer.h"
 
 bool oCResourceRef::Serialize(oISerializer& serializer, char const*)

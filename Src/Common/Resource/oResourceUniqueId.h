@@ -6,7 +6,7 @@
 //     id.SetupNew(oCResourceRef("Levels", "Crypt.level.ot")); // a new unique id
 //     id.Serialize(serializer, "Id");  // version 1, the reference, the id
 
-#include "Kernel/oUniqueId.h"
+#include "Kernel/Hashes/oUniqueId.h"
 #include "Resource/oResourceRef.h"
 #include "Serialization/oSerializer.h"
 

@@ -1,7 +1,7 @@
 #include "Script/oScriptContext.h"
 
 #include "Files/oFile.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oMetaClass.h"
 
 namespace

@@ -12,8 +12,8 @@
 //     if (!context.ExecuteMemberFunction("OnStart", false))
 //         ...;                         // the no-script path, always taken
 
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 #include "Serialization/oSerializer.h"
 
 struct oSTime;

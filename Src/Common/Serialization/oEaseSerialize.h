@@ -2,7 +2,7 @@
 // The stored form of an easing, apart from the other value types so that
 // only its users see the math header.
 
-#include "Kernel/oMath.h"
+#include "Kernel/Numbers/oMath.h"
 #include "Serialization/oSerializer.h"
 
 // An easing as an int; a read refuses values outside 0..30 and then leaves

@@ -1,8 +1,8 @@
 #include "Serialization/oEventTrack.h"
 
-#include "Kernel/oEditorControl.h"
-#include "Kernel/oFormat.h"
-#include "Kernel/oUnit.h"
+#include "Kernel/Editor/oEditorControl.h"
+#include "Kernel/Strings/oFormat.h"
+#include "Kernel/Numbers/oUnit.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaCollection.h"
 #include "Reflection/oMetaValueTypes.h"

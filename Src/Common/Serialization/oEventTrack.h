@@ -9,8 +9,8 @@
 // track: Load runs when a key joins a track, Unload before it is destroyed.
 // Copying a track clones its keys, so each track owns keys of its own.
 
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 #include "Reflection/oAccess.h"
 #include "Serialization/oSerializer.h"
 

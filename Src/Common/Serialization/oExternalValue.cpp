@@ -1,6 +1,6 @@
 #include "Serialization/oExternalValue.h"
 
-#include "Kernel/oAlloc.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "Reflection/oMetaCollection.h"
 #include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"

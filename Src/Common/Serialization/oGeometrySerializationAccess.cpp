@@ -1,8 +1,8 @@
 // Geometry values held as reflected attributes are stored in their own
 // saved forms: each type gets a text-serialization access at start-up.
 
-#include "Kernel/oAlloc.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oMetaGeometryTypes.h"
 #include "Reflection/oSubject.h"
 #include "Serialization/oReflectionSerialization.h"

@@ -3,7 +3,7 @@
 // is an engine map that stores itself as its entry count followed by each
 // entry's "Key" and "Value", in the map's order.
 
-#include "Kernel/oMap.h"
+#include "Kernel/Containers/oMap.h"
 #include "Serialization/oSerializer.h"
 
 class oIMapStorage : public oISerializable

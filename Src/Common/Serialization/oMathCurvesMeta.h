@@ -5,11 +5,11 @@
 // fixed class ids and no attributes: each is stored through its own
 // Serialize (see oMathCurvesSerialize.h).
 
-#include "Math/oBezier.h"
-#include "Math/oControlPointCurve.h"
-#include "Math/oRamp.h"
-#include "Math/oSmoothing.h"
-#include "Math/oVertexFormat.h"
+#include "Math/Curves/oBezier.h"
+#include "Math/Curves/oControlPointCurve.h"
+#include "Math/Curves/oRamp.h"
+#include "Math/Curves/oSmoothing.h"
+#include "Math/Curves/oVertexFormat.h"
 #include "Reflection/oMetaValueTypes.h"
 
 oREFLECTED_EXTERNAL_CLASS(oCFloatRamp, oCFloatRamp::c_uClassId, "oCFloatRamp")

@@ -1,11 +1,11 @@
 #include "Serialization/oMathCurvesSerialize.h"
 
-#include "Math/oBezier.h"
-#include "Math/oControlPointCurve.h"
-#include "Math/oQuantizer.h"
-#include "Math/oRamp.h"
-#include "Math/oSmoothing.h"
-#include "Math/oVertexFormat.h"
+#include "Math/Curves/oBezier.h"
+#include "Math/Curves/oControlPointCurve.h"
+#include "Math/Curves/oQuantizer.h"
+#include "Math/Curves/oRamp.h"
+#include "Math/Curves/oSmoothing.h"
+#include "Math/Curves/oVertexFormat.h"
 
 #define oMATH_CURVES_SERIALIZE_BODY(Type) \
 	bool oSTSerialize<Type>::Serialize(oISerializer& s, Type& v, char const* name) \

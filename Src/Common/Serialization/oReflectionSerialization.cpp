@@ -1,7 +1,7 @@
 #include "Serialization/oReflectionSerialization.h"
 
-#include "Kernel/oColor.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oSubject.h"
 #include "Reflection/oVariant.h"

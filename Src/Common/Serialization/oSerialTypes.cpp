@@ -1,6 +1,6 @@
 #include "Serialization/oSerialTypes.h"
 
-#include "Kernel/oAlloc.h"
+#include "Kernel/Containers/oAlloc.h"
 
 void oITreeSerializationAccess::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oITreeSerializationAccess)

@@ -8,8 +8,8 @@
 
 #include "Files/oFile.h"
 #include "Files/oStream.h"
-#include "Kernel/oConsole.h"
-#include "Kernel/oRefCount.h"
+#include "Kernel/Runtime/oConsole.h"
+#include "Kernel/Containers/oRefCount.h"
 #include "Serialization/oBinarySerializer.h"
 #include "Serialization/oTextSerializer.h"
 

@@ -20,10 +20,10 @@
 
 #include <cstdint>
 
-#include "Kernel/oFormat.h"
-#include "Kernel/oReadLimits.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Strings/oFormat.h"
+#include "Kernel/Strings/oReadLimits.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 #include "Reflection/oRegisterClass.h"
 
 class oISerializer;

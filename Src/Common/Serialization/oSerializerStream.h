@@ -10,8 +10,8 @@
 //         return m_oStream.Open(oCTStr<char>(path), &oCFileTextStream::OpenAsRead, [this] { return _ReadHeader(); });
 //     }
 
-#include "Kernel/oAlloc.h"
-#include "Kernel/oStr.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Strings/oStr.h"
 
 template <class TStream, class TFile>
 class oCTSerializerStream

@@ -1,4 +1,4 @@
-#include "Kernel/oSharedString.h"
+#include "Kernel/Hashes/oSharedString.h"
 #include "Serialization/oSerializer.h"
 
 bool _oSerializeSharedString(oISerializer& s, oCTSharedString<char>& v, char const* name)

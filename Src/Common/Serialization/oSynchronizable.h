@@ -2,7 +2,7 @@
 // Synchronizable objects: chosen fields mirror the values of a sync parent
 // of the same class; changes of a parent are pushed down to its children.
 
-#include "Kernel/oList.h"
+#include "Kernel/Containers/oList.h"
 #include "Reflection/oMetaEnum.h"
 #include "Serialization/oSerializer.h"
 

@@ -10,7 +10,7 @@
 #include <cmath>
 
 #include "Files/oStream.h"
-#include "Kernel/oSz.h"
+#include "Kernel/Strings/oSz.h"
 
 namespace
 {

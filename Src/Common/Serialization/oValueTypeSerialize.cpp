@@ -2,21 +2,21 @@
 
 #include <cstdio>
 
-#include "Kernel/oBitVector.h"
-#include "Kernel/oColor.h"
-#include "Kernel/oHashId.h"
-#include "Kernel/oTime.h"
-#include "Kernel/oUniqueId.h"
-#include "Math/oBox.h"
-#include "Math/oExtentUnion.h"
-#include "Math/oInterval.h"
-#include "Math/oLine3d.h"
-#include "Math/oMatrix.h"
-#include "Math/oQuaternion.h"
-#include "Math/oRect.h"
-#include "Math/oSolidShapes.h"
-#include "Math/oThickLine.h"
-#include "Math/oVec.h"
+#include "Kernel/Containers/oBitVector.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Hashes/oHashId.h"
+#include "Kernel/Runtime/oTime.h"
+#include "Kernel/Hashes/oUniqueId.h"
+#include "Math/Geometry/oBox.h"
+#include "Math/Geometry/oExtentUnion.h"
+#include "Math/Geometry/oInterval.h"
+#include "Math/Geometry/oLine3d.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Vectors/oQuaternion.h"
+#include "Math/Geometry/oRect.h"
+#include "Math/Geometry/oSolidShapes.h"
+#include "Math/Geometry/oThickLine.h"
+#include "Math/Vectors/oVec.h"
 
 bool oSTSerialize<oCColor>::Serialize(oISerializer& s, oCColor& v, char const*)
 {

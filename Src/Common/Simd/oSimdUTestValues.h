@@ -2,7 +2,7 @@
 // Reference lane values for checking the lane layer: zero, one, one half,
 // ±0.01, each type's extremes, small and large magnitudes and mixed signs.
 
-#include "Kernel/oVector.h"
+#include "Kernel/Containers/oVector.h"
 #include "Simd/oSimd.h"
 
 namespace oUTestValues

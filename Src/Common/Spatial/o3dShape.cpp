@@ -1,7 +1,7 @@
 #include "Spatial/o3dShape.h"
 
-#include "Math/oImRenderer.h"
-#include "Math/oIntersect.h"
+#include "Math/Geometry/oImRenderer.h"
+#include "Math/Geometry/oIntersect.h"
 
 // --- shapes ----------------------------------------------------------------------------
 

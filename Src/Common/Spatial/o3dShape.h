@@ -14,10 +14,10 @@
 // kind, matrix and geometry, never the list links. A sphere's radius is not
 // scaled by its matrix: sphere matrices are expected to be orthonormal.
 
-#include "Kernel/oList.h"
-#include "Math/oBox.h"
-#include "Math/oMatrix.h"
-#include "Math/oSolidShapes.h"
+#include "Kernel/Containers/oList.h"
+#include "Math/Geometry/oBox.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Geometry/oSolidShapes.h"
 #include "Spatial/oTriangleMesh.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "Spatial/oLine3dAdapters.h"
 
-#include "Math/oBox.h"
-#include "Math/oImRenderer.h"
-#include "Math/oLine3d.h"
+#include "Math/Geometry/oBox.h"
+#include "Math/Geometry/oImRenderer.h"
+#include "Math/Geometry/oLine3d.h"
 #include "Reflection/oMetaGeometryTypes.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "Spatial/oMove3dAccess.h"
 
-#include "Math/oQuaternion.h"
-#include "Math/oVec.h"
+#include "Math/Vectors/oQuaternion.h"
+#include "Math/Vectors/oVec.h"
 #include "Reflection/oMetaValueTypes.h"
 
 void oITransform3dAccess::StaticConstructor(oCMetaClass&) {}

@@ -12,7 +12,7 @@
 // oCFuncMove3dAccess forwards to a function; oCFieldMove3dAccess adds the
 // offset to a reflected oCVec3 field of the subject's object.
 
-#include "Math/oAxisFreedom.h"
+#include "Math/Vectors/oAxisFreedom.h"
 #include "Reflection/oAccess.h"
 
 class oCQuaternion;

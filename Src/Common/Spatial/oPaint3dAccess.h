@@ -5,9 +5,9 @@
 // Every operation has a default that does nothing: a class overrides what
 // its layers support.
 
-#include "Kernel/oVector.h"
-#include "Math/oInterval.h"
-#include "Math/oVec.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Geometry/oInterval.h"
+#include "Math/Vectors/oVec.h"
 #include "Reflection/oAccess.h"
 
 class oCBox3;

@@ -1,8 +1,8 @@
 #include "Spatial/oPick3dAccess.h"
 #include "Spatial/oPaint3dAccess.h"
 
-#include "Math/oBox.h"
-#include "Math/oPlane.h"
+#include "Math/Geometry/oBox.h"
+#include "Math/Geometry/oPlane.h"
 
 void oIPick3dAccess::StaticConstructor(oCMetaClass&) {}
 void oCFuncPick3dAccess::StaticConstructor(oCMetaClass&) {}

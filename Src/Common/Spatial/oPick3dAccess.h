@@ -12,7 +12,7 @@
 // subject cannot be picked; the ray test also refuses an all-zero box, the
 // answer of a subject that has no bounds yet.
 
-#include "Kernel/oVector.h"
+#include "Kernel/Containers/oVector.h"
 #include "Reflection/oAccess.h"
 
 class oCOBox3;

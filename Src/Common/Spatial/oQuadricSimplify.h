@@ -16,7 +16,7 @@
 // removed nothing; the result keeps only used vertices, renumbered in their
 // former order. It works in double precision on its own arrays.
 
-#include "Kernel/oVector.h"
+#include "Kernel/Containers/oVector.h"
 
 #include <cstdint>
 

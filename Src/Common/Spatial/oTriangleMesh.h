@@ -26,12 +26,12 @@
 // index against the vertex count and every layer against the vertex count;
 // a refused read leaves the mesh empty.
 
-#include "Kernel/oColor.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
-#include "Math/oMatrix.h"
-#include "Math/oVec.h"
-#include "Math/oVertexFormat.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Vectors/oVec.h"
+#include "Math/Curves/oVertexFormat.h"
 #include "Spatial/oVertexLayer.h"
 
 #include <cstdint>

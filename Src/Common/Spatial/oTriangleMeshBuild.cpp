@@ -1,11 +1,11 @@
 // Builders of oSTriangleMesh: index patterns, primitives, extrusion and
 // merging of other meshes.
 
-#include "Kernel/oMath.h"
-#include "Math/oBox.h"
-#include "Math/oLine3d.h"
-#include "Math/oPrimitiveMesh.h"
-#include "Math/oSolidShapes.h"
+#include "Kernel/Numbers/oMath.h"
+#include "Math/Geometry/oBox.h"
+#include "Math/Geometry/oLine3d.h"
+#include "Math/Curves/oPrimitiveMesh.h"
+#include "Math/Geometry/oSolidShapes.h"
 #include "Spatial/oTriangleMesh.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "Spatial/oTriangleMeshInstances.h"
 
-#include "Math/oBox.h"
+#include "Math/Geometry/oBox.h"
 #include "Serialization/oSerializer.h"
 #include "Serialization/oValueTypeSerialize.h"
 

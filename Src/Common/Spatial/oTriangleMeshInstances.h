@@ -15,8 +15,8 @@
 // first, refuses an index beyond the stored meshes and leaves the set empty
 // when it fails.
 
-#include "Kernel/oVector.h"
-#include "Math/oMatrix.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Vectors/oMatrix.h"
 #include "Spatial/oTriangleMesh.h"
 
 class oCBox3;

@@ -2,8 +2,8 @@
 // lighting, welding and clean-up, edge splits, ray casts, height probes and
 // the skinning tools.
 
-#include "Kernel/oRandom.h"
-#include "Math/oBox.h"
+#include "Kernel/Numbers/oRandom.h"
+#include "Math/Geometry/oBox.h"
 #include "Spatial/oTriangleMesh.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "Spatial/oVertexLayer.h"
 
-#include "Math/oQuantizer.h"
+#include "Math/Curves/oQuantizer.h"
 #include "Serialization/oMathCurvesSerialize.h"
 #include "Serialization/oValueTypeSerialize.h"
 #include "Spatial/oTriangleMesh.h"

@@ -15,10 +15,10 @@
 // They are created and destroyed through their metaclass (CreateVertexLayerT,
 // oISerializable::DestroyObject), never with new or delete.
 
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
-#include "Math/oVec.h"
-#include "Math/oVertexFormat.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Vectors/oVec.h"
+#include "Math/Curves/oVertexFormat.h"
 #include "Serialization/oSerializer.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "Threading/oScheduler.h"
 
-#include "Kernel/oGlobalFunction.h"
-#include "Kernel/oList.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Containers/oList.h"
 
 #include <unordered_map>
 

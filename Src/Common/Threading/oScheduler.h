@@ -16,13 +16,13 @@
 // Marked multi-threaded, it cuts its objects into a task set on the main job
 // scheduler; the main thread helps until every range is done.
 
-#include "Kernel/oAlloc.h"
-#include "Kernel/oCall.h"
-#include "Kernel/oMutex.h"
-#include "Kernel/oSignal.h"
-#include "Kernel/oSingleton.h"
-#include "Kernel/oStr.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oCall.h"
+#include "Kernel/Runtime/oMutex.h"
+#include "Kernel/Runtime/oSignal.h"
+#include "Kernel/Runtime/oSingleton.h"
+#include "Kernel/Strings/oStr.h"
+#include "Kernel/Containers/oVector.h"
 #include "Threading/oTaskScheduler.h"
 
 // The frame time handed to every update.

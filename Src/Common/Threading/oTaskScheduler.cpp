@@ -1,8 +1,8 @@
 #include "Threading/oTaskScheduler.h"
 
-#include "Kernel/oAlloc.h"
-#include "Kernel/oAssert.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oAssert.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 
 #include <algorithm>
 #include <bit>

@@ -45,10 +45,10 @@
 // parallel are ever left alone; the ranges, their order and the counts stay
 // the same.
 
-#include "Kernel/oAtomic.h"
-#include "Kernel/oVector.h"
-#include "Kernel/oMutex.h"
-#include "Kernel/oThread.h"
+#include "Kernel/Runtime/oAtomic.h"
+#include "Kernel/Containers/oVector.h"
+#include "Kernel/Runtime/oMutex.h"
+#include "Kernel/Runtime/oThread.h"
 
 #include <atomic>
 

@@ -15,9 +15,9 @@
 
 #include <cstdint>
 
-#include "Kernel/oList.h"
-#include "Kernel/oString.h"
-#include "Math/oVec.h"
+#include "Kernel/Containers/oList.h"
+#include "Kernel/Strings/oString.h"
+#include "Math/Vectors/oVec.h"
 
 // Alignments: 0 left or top, 1 centre, 2 right or bottom.
 struct oC2dWatermarkPlacement

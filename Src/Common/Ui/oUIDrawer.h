@@ -10,7 +10,7 @@
 //
 // Main thread only.
 
-#include "Render/o2dDrawer.h"
+#include "Render/2d/o2dDrawer.h"
 
 class oCUIDesktop;
 class oCUIWindow;

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "Input/oInputKey.h"
-#include "Math/oVec.h"
+#include "Math/Vectors/oVec.h"
 
 class oCUIWindow;
 

@@ -1,6 +1,6 @@
 #include "Ui/oUIWindow.h"
 
-#include "Kernel/oAlloc.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "Ui/oUIWindowMgr.h"
 
 void oCUIWindow::StaticConstructor(oCMetaClass&) {}

@@ -23,13 +23,13 @@
 #include <cstdint>
 
 #include "Input/oInputModule.h"
-#include "Kernel/oCall.h"
-#include "Kernel/oList.h"
+#include "Kernel/Runtime/oCall.h"
+#include "Kernel/Containers/oList.h"
 #include "Threading/oScheduler.h"
-#include "Kernel/oSignal.h"
-#include "Kernel/oString.h"
-#include "Math/oRect.h"
-#include "Math/oVec.h"
+#include "Kernel/Runtime/oSignal.h"
+#include "Kernel/Strings/oString.h"
+#include "Math/Geometry/oRect.h"
+#include "Math/Vectors/oVec.h"
 #include "Reflection/oRegisterClass.h"
 #include "Ui/oUIEvent.h"
 

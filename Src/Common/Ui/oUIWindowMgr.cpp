@@ -1,6 +1,6 @@
 #include "Ui/oUIWindowMgr.h"
 
-#include "Kernel/oAlloc.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "Ui/oUIWindow.h"
 
 namespace

@@ -20,10 +20,10 @@
 #include "Input/oInputKey.h"
 #include "Input/oInputModule.h"
 #include "Threading/oScheduler.h"
-#include "Kernel/oSingleton.h"
-#include "Kernel/oStr.h"
-#include "Kernel/oVector.h"
-#include "Math/oVec.h"
+#include "Kernel/Runtime/oSingleton.h"
+#include "Kernel/Strings/oStr.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Vectors/oVec.h"
 #include "Ui/oUIEvent.h"
 
 class oCUIWindow;

@@ -9,12 +9,12 @@
 // goes through the engine's stop flag, so the program always leaves here.
 
 #include "AudioFMod/oFModModule.h"
-#include "Engine/oEngineApplication.h"
+#include "Engine/App/oEngineApplication.h"
 #include "GlEngine/oGlEngine.h"
 #include "Input/oInputModule.h"
-#include "Kernel/oApplication.h"
-#include "Kernel/oGlobalFunction.h"
-#include "Kernel/oMac.h"
+#include "Kernel/Platform/oApplication.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Platform/oMac.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "Engine/oGameStream.h"
+#include "Engine/Scene/oGameStream.h"
 #include "Files/oFile.h"
 #include "Reflection/oMetaClass.h"
 

@@ -4,8 +4,8 @@
 
 #include "Files/oFile.h"
 #include "Files/oStream.h"
-#include "Render/oMaterial.h"
-#include "Render/oShader.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Shaders/oShader.h"
 #include "Resource/oArchive.h"
 #include "Serialization/oTextSerializer.h"
 

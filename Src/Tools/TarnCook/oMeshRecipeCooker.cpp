@@ -8,12 +8,12 @@
 #include <string>
 
 #include "Files/oFile.h"
-#include "Kernel/oColor.h"
-#include "Math/oMatrix.h"
-#include "Render/oGeometry.h"
-#include "Render/oMaterial.h"
-#include "Render/oMesh.h"
-#include "Render/oMeshBuffer.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Render/Meshes/oGeometry.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Meshes/oMesh.h"
+#include "Render/Meshes/oMeshBuffer.h"
 #include "Resource/oArchive.h"
 #include "Resource/oResourceRef.h"
 #include "Spatial/oTriangleMesh.h"

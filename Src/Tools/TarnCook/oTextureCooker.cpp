@@ -7,8 +7,8 @@
 #include <png.h>
 
 #include "Files/oFile.h"
-#include "Render/oImage.h"
-#include "Render/oTexture.h"
+#include "Render/Materials/oImage.h"
+#include "Render/Materials/oTexture.h"
 
 oCTextureCooker::oCTextureCooker() : oIResourceCooker(*oCTRegisterClass<oCTexture>::MetaClass()) {}
 

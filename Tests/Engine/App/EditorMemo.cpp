@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "Engine/oEditorMemo.h"
+#include "Engine/App/oEditorMemo.h"
 #include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"

@@ -1,14 +1,14 @@
 #include "EngineTestGame.h"
 #include "EngineTestSupport.h"
 
-#include "Engine/oEngineApplication.h"
-#include "Kernel/oApplication.h"
-#include "Kernel/oGlobalFunction.h"
-#include "Kernel/oPlatform.h"
-#include "Render/oGfxView.h"
-#include "Render/oRenderPass.h"
-#include "Render/oRenderPipeline.h"
-#include "Render/oViewRenderLayer.h"
+#include "Engine/App/oEngineApplication.h"
+#include "Kernel/Platform/oApplication.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Platform/oPlatform.h"
+#include "Render/Module/oGfxView.h"
+#include "Render/Views/oRenderPass.h"
+#include "Render/Pipeline/oRenderPipeline.h"
+#include "Render/Views/oViewRenderLayer.h"
 #include "Resource/oArchive.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "EngineTestSupport.h"
 
-#include "Kernel/oApplication.h"
-#include "Render/oRenderSettings.h"
+#include "Kernel/Platform/oApplication.h"
+#include "Render/Module/oRenderSettings.h"
 #include "Resource/oArchive.h"
 
 #include <sys/stat.h>

@@ -1,9 +1,9 @@
 #include "EngineTestGame.h"
 #include "EngineTestSupport.h"
 
-#include "Engine/oGameStateInputKeyAction.h"
+#include "Engine/App/oGameStateInputKeyAction.h"
 #include "Input/oInputModule.h"
-#include "Kernel/oPlatform.h"
+#include "Kernel/Platform/oPlatform.h"
 #include "Ui/oUIWindow.h"
 #include "Ui/oUIWindowMgr.h"
 

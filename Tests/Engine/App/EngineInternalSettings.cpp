@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "Engine/oInternalEngineSettings.h"
+#include "Engine/App/oInternalEngineSettings.h"
 #include "Resource/oArchive.h"
 #include "Support/TestFiles.h"
 

@@ -1,9 +1,9 @@
 #include "EngineTestGame.h"
 #include "EngineTestSupport.h"
 
-#include "Engine/oEngineMain.h"
-#include "Kernel/oApplication.h"
-#include "Kernel/oPlatform.h"
+#include "Engine/App/oEngineMain.h"
+#include "Kernel/Platform/oApplication.h"
+#include "Kernel/Platform/oPlatform.h"
 
 // Pops itself after three frames.
 class oCEngineMainTestGs : public oIGameState

@@ -1,7 +1,7 @@
 #include "EngineTestSupport.h"
 
-#include "Kernel/oPlatform.h"
-#include "Render/oRenderSettings.h"
+#include "Kernel/Platform/oPlatform.h"
+#include "Render/Module/oRenderSettings.h"
 
 #include <cmath>
 

@@ -6,9 +6,9 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "Engine/oLocalGameInfo.h"
+#include "Engine/App/oLocalGameInfo.h"
 #include "Files/oFile.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Support/TestFiles.h"
 
 namespace

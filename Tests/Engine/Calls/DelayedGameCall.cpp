@@ -2,7 +2,7 @@
 // and calls that schedule more calls while they run.
 #include <gtest/gtest.h>
 
-#include "Engine/oDelayedGameCall.h"
+#include "Engine/Calls/oDelayedGameCall.h"
 #include "GameSceneTestObjects.h"
 #include "Support/SceneRunner.h"
 

@@ -3,9 +3,9 @@
 // stored form across format versions.
 #include <gtest/gtest.h>
 
-#include "Engine/oGameCallSignal.h"
-#include "Engine/oGameLevel.h"
-#include "Engine/oGameScene.h"
+#include "Engine/Calls/oGameCallSignal.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/Scene/oGameScene.h"
 #include "GameCallTestObjects.h"
 #include "Support/SceneRunner.h"
 #include "Support/TestFiles.h"

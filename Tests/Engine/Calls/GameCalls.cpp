@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "Engine/GameObjectTestTypes.h"
-#include "Engine/oGameCalls.h"
-#include "Engine/oGameLevel.h"
-#include "Engine/oGameScene.h"
-#include "Engine/oGameTest.h"
+#include "Engine/Calls/oGameCalls.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Engine/Calls/oGameTest.h"
 #include "GameCallTestObjects.h"
-#include "Kernel/oRandom.h"
+#include "Kernel/Numbers/oRandom.h"
 #include "Reflection/oRegisterMember.h"
 #include "Support/SceneRunner.h"
 #include "Support/TestReflection.h"

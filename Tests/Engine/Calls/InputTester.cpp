@@ -1,9 +1,9 @@
 // The input tester game test: which key events answer true in which frame,
 // the values from data it refuses, its short name and its stored form.
 
-#include "Engine/oInputTesterGameTest.h"
+#include "Engine/Calls/oInputTesterGameTest.h"
 #include "Input/oInputModule.h"
-#include "Kernel/oPlatform.h"
+#include "Kernel/Platform/oPlatform.h"
 #include "Reflection/oMetaClass.h"
 #include "Threading/oScheduler.h"
 

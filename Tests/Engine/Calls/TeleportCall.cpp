@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "Basis/oGameReport.h"
-#include "Engine/oGameLevel.h"
-#include "Engine/oGameScene.h"
-#include "Engine/oTeleportCall.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Engine/Calls/oTeleportCall.h"
 #include "GameCallTestObjects.h"
 #include "Support/SceneRunner.h"
 #include "Support/TestFiles.h"

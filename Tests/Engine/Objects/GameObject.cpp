@@ -5,7 +5,7 @@
 
 #include "Engine/GameObjectTestTypes.h"
 #include "Files/oStream.h"
-#include "Math/oBox.h"
+#include "Math/Geometry/oBox.h"
 #include "Reflection/oMetaTypes.h"
 #include "Reflection/oMetaValueTypes.h"
 #include "Support/TestFiles.h"

@@ -1,6 +1,6 @@
-#include "Engine/oGameObject.h"
-#include "Engine/oGoCategory.h"
-#include "Kernel/oPlatform.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Engine/Objects/oGoCategory.h"
+#include "Kernel/Platform/oPlatform.h"
 #include "Reflection/oRegisterClass.h"
 
 #include <gtest/gtest.h>

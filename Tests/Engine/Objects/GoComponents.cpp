@@ -2,7 +2,7 @@
 // retired settings reference of older data), and the transformed component
 // that follows its object's transform while registered.
 
-#include "Engine/oGameObject.h"
+#include "Engine/Objects/oGameObject.h"
 #include "Reflection/oMetaClass.h"
 #include "Resource/oResourceRef.h"
 #include "Serialization/oSerializer.h"

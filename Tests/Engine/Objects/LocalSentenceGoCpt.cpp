@@ -4,7 +4,7 @@
 
 #include "Basis/oGameReport.h"
 #include "Basis/oGameReportVocabulary.h"
-#include "Engine/oLocalSentenceGoCpt.h"
+#include "Engine/Objects/oLocalSentenceGoCpt.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oMetaMember.h"
 #include "Serialization/oSerializer.h"

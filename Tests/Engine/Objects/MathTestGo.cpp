@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Engine/oMathTestGo.h"
+#include "Engine/Objects/oMathTestGo.h"
 #include "Math/GeometryRecorder.h"
 #include "Reflection/oMetaMember.h"
 #include "Serialization/oMathCurvesMeta.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Engine/oGameObject.h"
-#include "Engine/oGoGraph.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Engine/Pointers/oGoGraph.h"
 #include "Files/oStream.h"
 #include "Reflection/oMetaCollection.h"
 #include "Reflection/oRegisterMember.h"

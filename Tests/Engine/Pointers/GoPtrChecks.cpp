@@ -7,7 +7,7 @@
 
 #include "Basis/oGameReport.h"
 #include "Engine/GameObjectTestTypes.h"
-#include "Engine/oGoPtrMetaClass.h"
+#include "Engine/Pointers/oGoPtrMetaClass.h"
 #include "Support/TestFiles.h"
 
 namespace

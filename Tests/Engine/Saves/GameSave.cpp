@@ -18,13 +18,13 @@
 #include <utility>
 #include <vector>
 
-#include "Engine/oGameSave.h"
-#include "Engine/oGameStream.h"
-#include "Engine/oGameStreamer.h"
-#include "Engine/oMonoStateSave.h"
-#include "Engine/oStateStores.h"
+#include "Engine/Saves/oGameSave.h"
+#include "Engine/Scene/oGameStream.h"
+#include "Engine/Scene/oGameStreamer.h"
+#include "Engine/Saves/oMonoStateSave.h"
+#include "Engine/Saves/oStateStores.h"
 #include "Files/oFile.h"
-#include "Kernel/oAlloc.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "StateSaveTestObjects.h"
 #include "Support/TestFiles.h"
 #include "Support/TestReflection.h"

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "Basis/oGameReport.h"
-#include "Engine/oGameStreamer.h"
-#include "Engine/oMultiStateApply.h"
-#include "Engine/oMultiStateCall.h"
+#include "Engine/Scene/oGameStreamer.h"
+#include "Engine/Saves/oMultiStateApply.h"
+#include "Engine/Saves/oMultiStateCall.h"
 #include "GameCallTestObjects.h"
-#include "Engine/oStateStores.h"
-#include "Kernel/oAlloc.h"
+#include "Engine/Saves/oStateStores.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "StateSaveTestObjects.h"
 #include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"

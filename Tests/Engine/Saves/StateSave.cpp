@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "Basis/oGameReport.h"
-#include "Engine/oGameStreamer.h"
-#include "Engine/oMonoStateSave.h"
-#include "Engine/oMultiStateApply.h"
-#include "Engine/oStateStores.h"
+#include "Engine/Scene/oGameStreamer.h"
+#include "Engine/Saves/oMonoStateSave.h"
+#include "Engine/Saves/oMultiStateApply.h"
+#include "Engine/Saves/oStateStores.h"
 #include "StateSaveTestObjects.h"
 #include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "Engine/oGameStreamer.h"
-#include "Engine/oStateSave.h"
-#include "Engine/oStateStores.h"
-#include "Kernel/oAlloc.h"
+#include "Engine/Scene/oGameStreamer.h"
+#include "Engine/Saves/oStateSave.h"
+#include "Engine/Saves/oStateStores.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "StateSaveTestObjects.h"
 #include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"

@@ -6,7 +6,7 @@
 // TARN_UPDATE_GOLDEN=1 set.
 #include <gtest/gtest.h>
 
-#include "Engine/oGoGraph.h"
+#include "Engine/Pointers/oGoGraph.h"
 #include "Files/oStream.h"
 #include "Serialization/oTextSerializer.h"
 #include "GameSceneTestObjects.h"

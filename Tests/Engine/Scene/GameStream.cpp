@@ -5,10 +5,10 @@
 // cut short; a stream without data is no level.
 #include <gtest/gtest.h>
 
-#include "Engine/oGameLevel.h"
-#include "Engine/oGameScene.h"
-#include "Engine/oGameStream.h"
-#include "Engine/oLevelId.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Engine/Scene/oGameStream.h"
+#include "Engine/Scene/oLevelId.h"
 #include "Files/oStream.h"
 #include "GameSceneTestObjects.h"
 #include "StreamFixtureRoot.h"

@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "Engine/oGameCalls.h"
-#include "Engine/oGameLevel.h"
-#include "Engine/oGameScene.h"
-#include "Engine/oGameStreamer.h"
-#include "Engine/oLevelId.h"
+#include "Engine/Calls/oGameCalls.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Engine/Scene/oGameStreamer.h"
+#include "Engine/Scene/oLevelId.h"
 #include "Files/oStream.h"
 #include "GameSceneTestObjects.h"
 #include "Support/SceneRunner.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "Engine/oLevelDatabase.h"
+#include "Engine/Scene/oLevelDatabase.h"
 #include "Resource/oArchive.h"
 #include "StreamFixtureRoot.h"
 #include "Support/TestFiles.h"

@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "Engine/oGameLevel.h"
-#include "Engine/oLevelId.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/Scene/oLevelId.h"
 #include "Files/oStream.h"
 #include "GameSceneTestObjects.h"
 #include "Serialization/oBinarySerializer.h"

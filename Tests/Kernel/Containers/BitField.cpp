@@ -1,4 +1,4 @@
-#include "Kernel/oBitField.h"
+#include "Kernel/Containers/oBitField.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Kernel/oAlloc.h"
+#include "Kernel/Containers/oAlloc.h"
 
 #include <gtest/gtest.h>
 
@@ -901,7 +901,7 @@ TEST(ContainersAlloc, FreeSlabObjectsAreUnaddressableUnderTheSanitizer)
 }
 #endif
 
-#include "Kernel/oMemoryStats.h"
+#include "Kernel/Containers/oMemoryStats.h"
 
 TEST(ContainersAlloc, MemoryStatsTable)
 {

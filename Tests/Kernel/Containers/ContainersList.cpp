@@ -1,6 +1,6 @@
-#include "Kernel/oList.h"
-#include "Kernel/oMap.h"
-#include "Kernel/oString.h"
+#include "Kernel/Containers/oList.h"
+#include "Kernel/Containers/oMap.h"
+#include "Kernel/Strings/oString.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Kernel/oRefCount.h"
-#include "Kernel/oSingleton.h"
+#include "Kernel/Containers/oRefCount.h"
+#include "Kernel/Runtime/oSingleton.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Kernel/oSignal.h"
+#include "Kernel/Runtime/oSignal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Kernel/oAlloc.h"
-#include "Kernel/oBitVector.h"
-#include "Kernel/oRBTree.h"
-#include "Kernel/oStorage.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Containers/oBitVector.h"
+#include "Kernel/Containers/oRBTree.h"
+#include "Kernel/Containers/oStorage.h"
 
 #include <gtest/gtest.h>
 

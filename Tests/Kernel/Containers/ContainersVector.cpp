@@ -1,4 +1,4 @@
-#include "Kernel/oVector.h"
+#include "Kernel/Containers/oVector.h"
 
 #include <gtest/gtest.h>
 
@@ -264,7 +264,7 @@ TEST(ContainersVector, SortedVectorKeepsOrder)
 	EXPECT_TRUE(unique.IsSorted());
 }
 
-#include "Kernel/oString.h"
+#include "Kernel/Strings/oString.h"
 
 TEST(ContainersVector, EngineStringsSurviveBytewiseRelocation)
 {

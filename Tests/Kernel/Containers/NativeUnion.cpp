@@ -1,4 +1,4 @@
-#include "Kernel/oNativeUnion.h"
+#include "Kernel/Containers/oNativeUnion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Kernel/oColor.h"
-#include "Kernel/oEditorControl.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Editor/oEditorControl.h"
 
 #include <gtest/gtest.h>
 

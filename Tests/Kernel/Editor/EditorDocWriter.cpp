@@ -1,5 +1,5 @@
-#include "Kernel/oColor.h"
-#include "Kernel/oDocWriter.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Editor/oDocWriter.h"
 
 #include "Kernel/EditorTestUtil.h"
 

@@ -1,4 +1,4 @@
-#include "Kernel/oInfoFeed.h"
+#include "Kernel/Editor/oInfoFeed.h"
 
 #include <gtest/gtest.h>
 

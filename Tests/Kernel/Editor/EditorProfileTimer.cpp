@@ -1,5 +1,5 @@
-#include "Kernel/oProfileTimer.h"
-#include "Kernel/oTime.h"
+#include "Kernel/Editor/oProfileTimer.h"
+#include "Kernel/Runtime/oTime.h"
 
 #include "Kernel/EditorTestUtil.h"
 

@@ -1,4 +1,4 @@
-#include "Kernel/oUndo.h"
+#include "Kernel/Editor/oUndo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Kernel/oChecksum.h"
-#include "Kernel/oHashId.h"
+#include "Kernel/Hashes/oChecksum.h"
+#include "Kernel/Hashes/oHashId.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "Kernel/oSharedString.h"
+#include "Kernel/Hashes/oSharedString.h"
 
-#include "Kernel/oAlloc.h"
-#include "Kernel/oChecksum.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Hashes/oChecksum.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Kernel/oUniqueId.h"
+#include "Kernel/Hashes/oUniqueId.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "Kernel/oColor.h"
-#include "Kernel/oFormat.h"
-#include "Kernel/oString.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Strings/oFormat.h"
+#include "Kernel/Strings/oString.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Kernel/oColor.h"
+#include "Kernel/Numbers/oColor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Kernel/oMath.h"
+#include "Kernel/Numbers/oMath.h"
 
 #include <gtest/gtest.h>
 

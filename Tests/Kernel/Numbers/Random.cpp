@@ -1,4 +1,4 @@
-#include "Kernel/oRandom.h"
+#include "Kernel/Numbers/oRandom.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Kernel/oUnit.h"
+#include "Kernel/Numbers/oUnit.h"
 
 #include <gtest/gtest.h>
 

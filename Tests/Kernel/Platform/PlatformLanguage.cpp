@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Kernel/oApplication.h"
-#include "Kernel/oLanguage.h"
-#include "Kernel/oTypography.h"
+#include "Kernel/Platform/oApplication.h"
+#include "Kernel/Platform/oLanguage.h"
+#include "Kernel/Platform/oTypography.h"
 
 #include <string>
 #include <vector>

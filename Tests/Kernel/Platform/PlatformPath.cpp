@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Kernel/oPath.h"
+#include "Kernel/Platform/oPath.h"
 
 #include <string>
 #include <sys/stat.h>

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "Kernel/oMac.h"
-#include "Kernel/oPath.h"
-#include "Kernel/oPlatform.h"
-#include "Kernel/oSignal.h"
+#include "Kernel/Platform/oMac.h"
+#include "Kernel/Platform/oPath.h"
+#include "Kernel/Platform/oPlatform.h"
+#include "Kernel/Runtime/oSignal.h"
 
 #include <SDL2/SDL.h>
 #include <cmath>

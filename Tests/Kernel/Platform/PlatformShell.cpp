@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "Kernel/oApplication.h"
-#include "Kernel/oMac.h"
-#include "Kernel/oMacWindow.h"
-#include "Kernel/oPlatform.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Platform/oApplication.h"
+#include "Kernel/Platform/oMac.h"
+#include "Kernel/Platform/oMacWindow.h"
+#include "Kernel/Platform/oPlatform.h"
+#include "Kernel/Containers/oVector.h"
 
 #include <SDL2/SDL.h>
 

@@ -1,10 +1,10 @@
-#include "Kernel/oAssert.h"
-#include "Kernel/oColor.h"
-#include "Kernel/oConsole.h"
-#include "Kernel/oPlatform.h"
-#include "Kernel/oList.h"
-#include "Kernel/oStr.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Runtime/oAssert.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Runtime/oConsole.h"
+#include "Kernel/Platform/oPlatform.h"
+#include "Kernel/Containers/oList.h"
+#include "Kernel/Strings/oStr.h"
+#include "Kernel/Containers/oVector.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "RuntimeSupportLog.h"
 
 #include <gtest/gtest.h>

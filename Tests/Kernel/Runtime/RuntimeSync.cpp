@@ -1,6 +1,6 @@
-#include "Kernel/oAtomic.h"
-#include "Kernel/oMutex.h"
-#include "Kernel/oTime.h"
+#include "Kernel/Runtime/oAtomic.h"
+#include "Kernel/Runtime/oMutex.h"
+#include "Kernel/Runtime/oTime.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "Kernel/oAtomic.h"
-#include "Kernel/oThread.h"
+#include "Kernel/Runtime/oAtomic.h"
+#include "Kernel/Runtime/oThread.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Kernel/oTime.h"
+#include "Kernel/Runtime/oTime.h"
 
 #include <gtest/gtest.h>
 

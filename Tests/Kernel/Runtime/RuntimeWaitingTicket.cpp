@@ -1,4 +1,4 @@
-#include "Kernel/oWaitingTicket.h"
+#include "Kernel/Runtime/oWaitingTicket.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <string>
 
-#include "Kernel/oFormat.h"
-#include "Kernel/oSz.h"
+#include "Kernel/Strings/oFormat.h"
+#include "Kernel/Strings/oSz.h"
 
 namespace
 {

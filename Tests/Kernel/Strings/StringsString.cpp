@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 
 namespace
 {

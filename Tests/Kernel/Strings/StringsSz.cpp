@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "Kernel/oFormat.h"
-#include "Kernel/oSz.h"
+#include "Kernel/Strings/oFormat.h"
+#include "Kernel/Strings/oSz.h"
 
 namespace
 {

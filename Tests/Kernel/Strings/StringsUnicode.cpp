@@ -7,8 +7,8 @@
 
 #include <utf8cpp/utf8/core.h>
 
-#include "Kernel/oUnicode.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Strings/oUnicode.h"
+#include "Kernel/Containers/oVector.h"
 
 namespace
 {

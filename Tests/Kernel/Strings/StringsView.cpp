@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "Recording2dRenderModule.h"
 #include "RecordingRenderModule.h"
-#include "Render/oFont.h"
-#include "Math/oMatrix.h"
-#include "Math/oRect.h"
+#include "Render/2d/oFont.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Geometry/oRect.h"
 
 #include <gtest/gtest.h>
 

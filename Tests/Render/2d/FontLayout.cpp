@@ -1,6 +1,6 @@
-#include "Render/oFont.h"
-#include "Render/oRenderModule.h"
-#include "Render/oTexture.h"
+#include "Render/2d/oFont.h"
+#include "Render/Module/oRenderModule.h"
+#include "Render/Materials/oTexture.h"
 
 #include <gtest/gtest.h>
 

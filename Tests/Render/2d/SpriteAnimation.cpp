@@ -1,4 +1,4 @@
-#include "Render/oSpriteAnimation.h"
+#include "Render/2d/oSpriteAnimation.h"
 
 #include <gtest/gtest.h>
 

@@ -6,11 +6,11 @@
 
 #include "Recording3dRenderModule.h"
 #include "RecordingRenderModule.h"
-#include "Render/oDrawPrimitive.h"
-#include "Render/oLight.h"
-#include "Render/oMaterial.h"
-#include "Render/oRenderContext.h"
-#include "Render/oRenderSettings.h"
+#include "Render/Draw/oDrawPrimitive.h"
+#include "Render/Scene/oLight.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Module/oRenderContext.h"
+#include "Render/Module/oRenderSettings.h"
 
 namespace
 {

@@ -7,8 +7,8 @@
 #include <limits>
 #include <vector>
 
-#include "Render/oParticleBillboards.h"
-#include "Render/oRenderModule.h"
+#include "Render/Draw/oParticleBillboards.h"
+#include "Render/Module/oRenderModule.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "Fuzz/ImageFuzzEntry.h"
 
-#include "Render/oImage.h"
+#include "Render/Materials/oImage.h"
 
 int oImageFuzzReaders(uint8_t const* data, size_t size)
 {

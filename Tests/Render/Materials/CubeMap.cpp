@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "Render/oTexture.h"
+#include "Render/Materials/oTexture.h"
 #include "Resource/oArchive.h"
 #include "ShaderTestSupport.h"
 #include "Support/TestFiles.h"

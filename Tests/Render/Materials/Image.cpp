@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Render/oImage.h"
+#include "Render/Materials/oImage.h"
 #include "Support/TestFiles.h"
 
 namespace

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "ImageTestSupport.h"
-#include "Render/oImage.h"
+#include "Render/Materials/oImage.h"
 #include "Support/TestFiles.h"
 
 namespace

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "RecordingRenderModule.h"
-#include "Render/oGraphicsId.h"
-#include "Render/oMaterial.h"
-#include "Render/oRenderPipeline.h"
-#include "Render/oTexture.h"
+#include "Render/Shaders/oGraphicsId.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Pipeline/oRenderPipeline.h"
+#include "Render/Materials/oTexture.h"
 #include "Resource/oArchive.h"
 #include "ShaderTestSupport.h"
 #include "Support/TestFiles.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Render/oPixelFormat.h"
+#include "Render/Materials/oPixelFormat.h"
 #include "Support/TestFiles.h"
 
 namespace

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "Kernel/oColor.h"
-#include "Render/oImage.h"
-#include "Render/oRenderModule.h"
-#include "Render/oTexture.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Render/Materials/oImage.h"
+#include "Render/Module/oRenderModule.h"
+#include "Render/Materials/oTexture.h"
 #include "Resource/oArchive.h"
 #include "ShaderTestSupport.h"
 #include "Support/TestFiles.h"

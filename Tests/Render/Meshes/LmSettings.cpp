@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "Render/oLmSettings.h"
+#include "Render/Meshes/oLmSettings.h"
 #include "Serialization/oSerializer.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "Kernel/oColor.h"
+#include "Kernel/Numbers/oColor.h"
 #include "RecordingRenderModule.h"
-#include "Render/oMeshBuffer.h"
-#include "Render/oRenderSettings.h"
+#include "Render/Meshes/oMeshBuffer.h"
+#include "Render/Module/oRenderSettings.h"
 #include "ShaderTestSupport.h"
 #include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "Kernel/oAlloc.h"
-#include "Kernel/oMath.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Numbers/oMath.h"
 #include "RecordingRenderModule.h"
 #include "Reflection/oMetaMember.h"
-#include "Render/o3dGraphNode.h"
-#include "Render/oProceduralMesh.h"
+#include "Render/Scene/o3dGraphNode.h"
+#include "Render/Meshes/oProceduralMesh.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
 #include "Support/TestFiles.h"

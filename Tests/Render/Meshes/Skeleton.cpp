@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "Math/GeometryRecorder.h"
-#include "Render/oSkeleton.h"
+#include "Render/Meshes/oSkeleton.h"
 #include "Spatial/oTriangleMesh.h"
 #include "Spatial/oVertexLayer.h"
 #include "Support/TestFiles.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Render/RecordingRenderModule.h"
-#include "Render/oGfxView.h"
-#include "Render/oRenderPipeline.h"
-#include "Render/oRenderTarget.h"
+#include "Render/Module/oGfxView.h"
+#include "Render/Pipeline/oRenderPipeline.h"
+#include "Render/Pipeline/oRenderTarget.h"
 
 namespace
 {

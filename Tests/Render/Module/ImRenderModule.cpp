@@ -1,4 +1,4 @@
-#include "Render/oImRenderModule.h"
+#include "Render/Module/oImRenderModule.h"
 
 #include "Math/GeometryRecorder.h"
 #include "Threading/oScheduler.h"

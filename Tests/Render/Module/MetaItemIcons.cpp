@@ -1,7 +1,7 @@
 #include "RecordingRenderModule.h"
 #include "Reflection/oMetaClass.h"
-#include "Render/o3dRenderModule.h"
-#include "Render/oMetaItemIcons.h"
+#include "Render/Module/o3dRenderModule.h"
+#include "Render/Module/oMetaItemIcons.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Render/oRenderContext.h"
+#include "Render/Module/oRenderContext.h"
 
 namespace
 {

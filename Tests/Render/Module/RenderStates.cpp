@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "RecordingRenderModule.h"
-#include "Render/oGraphicsId.h"
-#include "Render/oRenderStates.h"
+#include "Render/Shaders/oGraphicsId.h"
+#include "Render/Module/oRenderStates.h"
 
 namespace
 {

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "Kernel/oPlatform.h"
-#include "Render/o2dDrawer.h"
-#include "Render/o3dRenderModule.h"
-#include "Render/oRenderSettings.h"
-#include "Render/oRenderWindow.h"
+#include "Kernel/Platform/oPlatform.h"
+#include "Render/2d/o2dDrawer.h"
+#include "Render/Module/o3dRenderModule.h"
+#include "Render/Module/oRenderSettings.h"
+#include "Render/Module/oRenderWindow.h"
 #include "Support/TestRenderWindow.h"
 
 #include <string>

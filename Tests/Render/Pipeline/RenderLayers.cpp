@@ -6,9 +6,9 @@
 
 #include "RecordingRenderModule.h"
 #include "RenderPipelineTestSupport.h"
-#include "Render/oGfxView.h"
-#include "Render/oRenderPipeline.h"
-#include "Render/oRenderTarget.h"
+#include "Render/Module/oGfxView.h"
+#include "Render/Pipeline/oRenderPipeline.h"
+#include "Render/Pipeline/oRenderTarget.h"
 #include "Support/TestGraphicLibraries.h"
 
 namespace

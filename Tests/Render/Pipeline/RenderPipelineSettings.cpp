@@ -8,8 +8,8 @@
 #include "RenderPipelineTestSupport.h"
 #include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"
-#include "Render/oRenderPipeline.h"
-#include "Render/oRenderPipelineSettings.h"
+#include "Render/Pipeline/oRenderPipeline.h"
+#include "Render/Pipeline/oRenderPipelineSettings.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "Render/oGfxView.h"
-#include "Render/oRenderTarget.h"
+#include "Render/Module/oGfxView.h"
+#include "Render/Pipeline/oRenderTarget.h"
 #include "Render/RecordingRenderModule.h"
 
 namespace

@@ -5,8 +5,8 @@
 
 #include "Basis/oGameReport.h"
 #include "Basis/oGameAtom.h"
-#include "Render/oRenderPipeline.h"
-#include "Render/oShadowRenderSettings.h"
+#include "Render/Pipeline/oRenderPipeline.h"
+#include "Render/Pipeline/oShadowRenderSettings.h"
 #include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"

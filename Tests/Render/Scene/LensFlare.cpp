@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "Recording3dRenderModule.h"
-#include "Render/oLensFlare.h"
-#include "Render/oQueryRenderLayer.h"
-#include "Render/oRenderPipeline.h"
-#include "Render/oRenderSettings.h"
+#include "Render/Scene/oLensFlare.h"
+#include "Render/Pipeline/oQueryRenderLayer.h"
+#include "Render/Pipeline/oRenderPipeline.h"
+#include "Render/Module/oRenderSettings.h"
 #include "Support/TestGraphicLibraries.h"
 #include "Support/TestReflection.h"
 

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "Basis/oCamera.h"
-#include "Kernel/oAlloc.h"
-#include "Math/oPlane.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Math/Geometry/oPlane.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oMetaMember.h"
-#include "Render/oLight.h"
-#include "Render/oRenderSettings.h"
-#include "Render/oSceneGraph.h"
+#include "Render/Scene/oLight.h"
+#include "Render/Module/oRenderSettings.h"
+#include "Render/Scene/oSceneGraph.h"
 #include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 

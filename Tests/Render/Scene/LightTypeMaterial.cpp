@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "RecordingRenderModule.h"
-#include "Render/oLight.h"
-#include "Render/oLightTypeMaterial.h"
-#include "Render/oMaterial.h"
-#include "Render/oRenderTarget.h"
-#include "Render/oTexture.h"
+#include "Render/Scene/oLight.h"
+#include "Render/Scene/oLightTypeMaterial.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Pipeline/oRenderTarget.h"
+#include "Render/Materials/oTexture.h"
 #include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 

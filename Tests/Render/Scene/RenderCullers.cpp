@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Basis/oCamera.h"
-#include "Kernel/oRandom.h"
-#include "Render/oRenderCuller.h"
+#include "Kernel/Numbers/oRandom.h"
+#include "Render/Scene/oRenderCuller.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 
 #include "Files/oStream.h"
 #include "Reflection/oMetaClass.h"
-#include "Render/o2dGraph.h"
+#include "Render/Shaders/o2dGraph.h"
 #include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"
 #include "Support/TestReflection.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include "Render/oGraphicsId.h"
+#include "Render/Shaders/oGraphicsId.h"
 #include "ShaderTestSupport.h"
 
 namespace

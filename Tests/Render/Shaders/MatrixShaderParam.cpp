@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "Reflection/oMetaMember.h"
-#include "Render/o2dGraph.h"
-#include "Render/oShaderParam.h"
-#include "Render/oShaderParamSet.h"
+#include "Render/Shaders/o2dGraph.h"
+#include "Render/Shaders/oShaderParam.h"
+#include "Render/Shaders/oShaderParamSet.h"
 #include "ShaderTestSupport.h"
 
 namespace

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "Files/oFile.h"
-#include "Render/oRenderModule.h"
-#include "Render/oShader.h"
+#include "Render/Module/oRenderModule.h"
+#include "Render/Shaders/oShader.h"
 #include "Resource/oArchive.h"
 #include "Support/TestFiles.h"
 

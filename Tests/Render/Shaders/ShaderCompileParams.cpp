@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Render/oRenderSettings.h"
-#include "Render/oShaderCompileParams.h"
+#include "Render/Module/oRenderSettings.h"
+#include "Render/Shaders/oShaderCompileParams.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Kernel/oFormat.h"
-#include "Render/oShaderParam.h"
-#include "Render/oShaderParamSet.h"
+#include "Kernel/Strings/oFormat.h"
+#include "Render/Shaders/oShaderParam.h"
+#include "Render/Shaders/oShaderParamSet.h"
 #include "ShaderTestSupport.h"
 
 TEST(ShaderParam, ClassesKeepTheirIdsAndBase)

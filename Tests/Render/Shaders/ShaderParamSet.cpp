@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Render/oShaderParamSet.h"
+#include "Render/Shaders/oShaderParamSet.h"
 #include "ShaderTestSupport.h"
 
 TEST(ShaderParamSet, LookupAndSetters)

@@ -3,16 +3,16 @@
 #include <cmath>
 
 #include "RecordingRenderModule.h"
-#include "Kernel/oAlloc.h"
-#include "Render/oDrawPrimitive.h"
-#include "Render/oLight.h"
-#include "Render/oLightsParams.h"
-#include "Render/oMaterial.h"
-#include "Render/oRenderContext.h"
-#include "Render/oRenderSettings.h"
-#include "Render/oSceneGraph.h"
-#include "Render/oShaderParamSet.h"
-#include "Render/oShadowSurface.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Render/Draw/oDrawPrimitive.h"
+#include "Render/Scene/oLight.h"
+#include "Render/Scene/oLightsParams.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Module/oRenderContext.h"
+#include "Render/Module/oRenderSettings.h"
+#include "Render/Scene/oSceneGraph.h"
+#include "Render/Shaders/oShaderParamSet.h"
+#include "Render/Views/oShadowSurface.h"
 
 namespace
 {

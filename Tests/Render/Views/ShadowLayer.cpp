@@ -5,14 +5,14 @@
 #include "Recording3dRenderModule.h"
 #include "RecordingRenderModule.h"
 #include "Basis/oCamera.h"
-#include "Kernel/oAlloc.h"
-#include "Render/oGfxView.h"
-#include "Render/oLight.h"
-#include "Render/oLightsParams.h"
-#include "Render/oRenderPipeline.h"
-#include "Render/oRenderSettings.h"
-#include "Render/oRenderTarget.h"
-#include "Render/oShadowLayer.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Render/Module/oGfxView.h"
+#include "Render/Scene/oLight.h"
+#include "Render/Scene/oLightsParams.h"
+#include "Render/Pipeline/oRenderPipeline.h"
+#include "Render/Module/oRenderSettings.h"
+#include "Render/Pipeline/oRenderTarget.h"
+#include "Render/Views/oShadowLayer.h"
 
 namespace
 {

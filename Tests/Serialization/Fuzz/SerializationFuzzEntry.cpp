@@ -1,7 +1,7 @@
 #include "Fuzz/SerializationFuzzEntry.h"
 
 #include "Files/oStream.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Serialization/SerializationSamples.h"
 #include "Serialization/oBinarySerializer.h"
 #include "Serialization/oTextSerializer.h"

@@ -1,4 +1,4 @@
-#include "Engine/oEditorMemo.h"
+#include "Engine/App/oEditorMemo.h"
 
 void oCEditorMemoTreeViewStatus::StaticConstructor(oCMetaClass& meta)
 {

@@ -1,11 +1,11 @@
-#include "Engine/oEngineApplication.h"
+#include "Engine/App/oEngineApplication.h"
 
-#include "Engine/oGame.h"
-#include "Engine/oIEngine.h"
-#include "Kernel/oGlobalFunction.h"
-#include "Kernel/oPath.h"
-#include "Kernel/oPlatform.h"
-#include "Kernel/oTime.h"
+#include "Engine/App/oGame.h"
+#include "Engine/App/oIEngine.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Platform/oPath.h"
+#include "Kernel/Platform/oPlatform.h"
+#include "Kernel/Runtime/oTime.h"
 #include "Resource/oArchive.h"
 
 #include <cstdio>

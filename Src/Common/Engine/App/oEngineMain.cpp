@@ -1,13 +1,13 @@
-#include "Engine/oEngineMain.h"
+#include "Engine/App/oEngineMain.h"
 
-#include "Engine/oEngineApplication.h"
-#include "Engine/oGame.h"
-#include "Engine/oIEngine.h"
-#include "Kernel/oApplication.h"
-#include "Kernel/oGlobalFunction.h"
-#include "Kernel/oMac.h"
-#include "Kernel/oPath.h"
-#include "Kernel/oPlatform.h"
+#include "Engine/App/oEngineApplication.h"
+#include "Engine/App/oGame.h"
+#include "Engine/App/oIEngine.h"
+#include "Kernel/Platform/oApplication.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Platform/oMac.h"
+#include "Kernel/Platform/oPath.h"
+#include "Kernel/Platform/oPlatform.h"
 #include "Resource/oArchive.h"
 
 #include <cstdio>

@@ -14,8 +14,8 @@
 //
 // At most one instance; "-ord=<folder>" replaces the resource folder.
 
-#include "Kernel/oStr.h"
-#include "Kernel/oString.h"
+#include "Kernel/Strings/oStr.h"
+#include "Kernel/Strings/oString.h"
 
 class oIEngine;
 class oIGame;

@@ -3,13 +3,13 @@
 // watermarks, the UI window manager's life, the game UI desktop and the game
 // states' own key actions.
 
-#include "Engine/oGame.h"
-#include "Engine/oGameStateInputKeyAction.h"
-#include "Engine/oGameUiDesktop.h"
-#include "Engine/oIEngine.h"
-#include "Engine/oLocalGameInfo.h"
+#include "Engine/App/oGame.h"
+#include "Engine/App/oGameStateInputKeyAction.h"
+#include "Engine/App/oGameUiDesktop.h"
+#include "Engine/App/oIEngine.h"
+#include "Engine/App/oLocalGameInfo.h"
 #include "Input/oInputModule.h"
-#include "Kernel/oPlatform.h"
+#include "Kernel/Platform/oPlatform.h"
 #include "Ui/oUIWindowMgr.h"
 
 namespace

@@ -1,12 +1,12 @@
-#include "Engine/oGame.h"
+#include "Engine/App/oGame.h"
 
-#include "Engine/oIEngine.h"
-#include "Engine/oLocalGameInfo.h"
-#include "Kernel/oPlatform.h"
+#include "Engine/App/oIEngine.h"
+#include "Engine/App/oLocalGameInfo.h"
+#include "Kernel/Platform/oPlatform.h"
 #include "Reflection/oMetaCategory.h"
-#include "Render/oGfxView.h"
-#include "Render/oRenderPipeline.h"
-#include "Render/oViewRenderLayer.h"
+#include "Render/Module/oGfxView.h"
+#include "Render/Pipeline/oRenderPipeline.h"
+#include "Render/Views/oViewRenderLayer.h"
 
 oREGISTER_CLASS(oIGame)
 

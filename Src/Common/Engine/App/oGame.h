@@ -13,9 +13,9 @@
 // created by class id through its metaclass.
 
 #include "Basis/oCamera.h"
-#include "Engine/oGameState.h"
+#include "Engine/App/oGameState.h"
 #include "Threading/oScheduler.h"
-#include "Kernel/oString.h"
+#include "Kernel/Strings/oString.h"
 #include "Serialization/oSerializer.h"
 
 class oCGameUiDesktop;

@@ -1,8 +1,8 @@
-#include "Engine/oGameState.h"
+#include "Engine/App/oGameState.h"
 
-#include "Engine/oGame.h"
-#include "Engine/oIEngine.h"
-#include "Kernel/oPlatform.h"
+#include "Engine/App/oGame.h"
+#include "Engine/App/oIEngine.h"
+#include "Kernel/Platform/oPlatform.h"
 
 #include <cstdio>
 

@@ -21,9 +21,9 @@
 //
 // Everything runs on the main thread.
 
-#include "Engine/oGameStateInputKeyAction.h"
-#include "Kernel/oList.h"
-#include "Math/oInterval.h"
+#include "Engine/App/oGameStateInputKeyAction.h"
+#include "Kernel/Containers/oList.h"
+#include "Math/Geometry/oInterval.h"
 #include "Reflection/oRegisterClass.h"
 
 class oIGame;

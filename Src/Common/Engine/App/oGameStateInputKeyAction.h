@@ -11,7 +11,7 @@
 //     };
 
 #include "Input/oInputKeyAction.h"
-#include "Kernel/oList.h"
+#include "Kernel/Containers/oList.h"
 
 class oIGameState;
 

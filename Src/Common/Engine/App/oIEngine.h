@@ -29,12 +29,12 @@
 
 #include "EngineModule/oIEngineModule.h"
 #include "Input/oInputKeyAction.h"
-#include "Kernel/oSingleton.h"
-#include "Kernel/oStr.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Runtime/oSingleton.h"
+#include "Kernel/Strings/oStr.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 #include "Reflection/oRegisterClass.h"
-#include "Render/oRenderWindow.h"
+#include "Render/Module/oRenderWindow.h"
 #include "Ui/o2dWatermark.h"
 
 class oIGame;

@@ -1,4 +1,4 @@
-#include "Engine/oInternalEngineSettings.h"
+#include "Engine/App/oInternalEngineSettings.h"
 
 #include "Files/oConfigFile.h"
 #include "Files/oFile.h"

@@ -10,8 +10,8 @@
 // A key missing from the file keeps its field as it was; a missing or
 // unreadable file changes nothing.
 
-#include "Kernel/oStr.h"
-#include "Kernel/oString.h"
+#include "Kernel/Strings/oStr.h"
+#include "Kernel/Strings/oString.h"
 
 class oCConfigFile;
 

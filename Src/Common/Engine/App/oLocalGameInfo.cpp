@@ -1,4 +1,4 @@
-#include "Engine/oLocalGameInfo.h"
+#include "Engine/App/oLocalGameInfo.h"
 
 #include "Files/oFile.h"
 #include "Files/oStream.h"

@@ -16,9 +16,9 @@
 // one, so a failed save leaves the old file whole; a truncated or corrupt
 // file loads as false and leaves the list as it was. Main thread only.
 
-#include "Kernel/oSingleton.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Runtime/oSingleton.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 #include "Serialization/oSerializer.h"
 
 class oCUserProfile : public oISerializable

@@ -1,4 +1,4 @@
-#include "Engine/oDelayedGameCall.h"
+#include "Engine/Calls/oDelayedGameCall.h"
 
 #include <algorithm>
 

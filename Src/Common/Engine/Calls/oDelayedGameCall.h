@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "Engine/oGameCall.h"
+#include "Engine/Calls/oGameCall.h"
 #include "Threading/oScheduler.h"
 
 // One pending occurrence.

@@ -1,7 +1,7 @@
-#include "Engine/oGameCall.h"
+#include "Engine/Calls/oGameCall.h"
 
-#include "Engine/oGameCallSignal.h"
-#include "Engine/oGameObject.h"
+#include "Engine/Calls/oGameCallSignal.h"
+#include "Engine/Objects/oGameObject.h"
 
 oCGameCallSignalInfo::oCGameCallSignalInfo(oCGameObject& source) : oCGameCallSignalInfo(source, source.GetPos()) {}
 

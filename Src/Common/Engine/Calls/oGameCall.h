@@ -18,9 +18,9 @@
 // signal resolves nothing.
 
 #include "Basis/oGameAtom.h"
-#include "Engine/oGoPtr.h"
-#include "Kernel/oList.h"
-#include "Math/oVec.h"
+#include "Engine/Pointers/oGoPtr.h"
+#include "Kernel/Containers/oList.h"
+#include "Math/Vectors/oVec.h"
 #include "Serialization/oSerializableCall.h"
 
 class oIGame;

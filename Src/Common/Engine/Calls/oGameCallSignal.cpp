@@ -1,9 +1,9 @@
-#include "Engine/oGameCallSignal.h"
+#include "Engine/Calls/oGameCallSignal.h"
 
 #include "Basis/oGameReport.h"
-#include "Engine/oGameScene.h"
-#include "Kernel/oConsole.h"
-#include "Kernel/oFormat.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Kernel/Runtime/oConsole.h"
+#include "Kernel/Strings/oFormat.h"
 #include "Serialization/oSynchronizable.h"
 
 void oCGameCallSignal::StaticConstructor(oCMetaClass& meta)

@@ -26,7 +26,7 @@
 // The signal is always a member of its owner: its metaclass neither creates
 // nor copies. Assignment clones each call. Main thread only.
 
-#include "Engine/oGameCall.h"
+#include "Engine/Calls/oGameCall.h"
 
 class oIGameAtom;
 

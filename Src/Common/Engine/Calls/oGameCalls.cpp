@@ -1,14 +1,14 @@
-#include "Engine/oGameCalls.h"
+#include "Engine/Calls/oGameCalls.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "Engine/oGameObject.h"
-#include "Engine/oGameScene.h"
-#include "Engine/oGameStream.h"
-#include "Kernel/oAlloc.h"
-#include "Kernel/oConsole.h"
-#include "Kernel/oRandom.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Engine/Scene/oGameStream.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oConsole.h"
+#include "Kernel/Numbers/oRandom.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"

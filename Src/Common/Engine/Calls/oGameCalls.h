@@ -11,10 +11,10 @@
 // through the object holding the call's signal) and are registered with the
 // scene of that signal while the call is. Main thread only.
 
-#include "Engine/oGameCallSignal.h"
-#include "Engine/oGameProbe.h"
+#include "Engine/Calls/oGameCallSignal.h"
+#include "Engine/Calls/oGameProbe.h"
 #include "Reflection/oMetaEnum.h"
-#include "Engine/oGameStream.h"
+#include "Engine/Scene/oGameStream.h"
 
 
 oDECLARE_ENUM(oSLogLevel::EType, 2000)

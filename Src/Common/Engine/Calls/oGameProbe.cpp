@@ -1,8 +1,8 @@
-#include "Engine/oGameProbe.h"
+#include "Engine/Calls/oGameProbe.h"
 
-#include "Engine/oGameTest.h"
-#include "Kernel/oAlloc.h"
-#include "Kernel/oConsole.h"
+#include "Engine/Calls/oGameTest.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oConsole.h"
 
 void oCGameProbe::StaticConstructor(oCMetaClass& meta)
 {

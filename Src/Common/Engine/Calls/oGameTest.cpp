@@ -1,9 +1,9 @@
-#include "Engine/oGameTest.h"
+#include "Engine/Calls/oGameTest.h"
 
 #include "Basis/oGameReport.h"
-#include "Engine/oGameObject.h"
-#include "Engine/oGameProbe.h"
-#include "Kernel/oFormat.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Engine/Calls/oGameProbe.h"
+#include "Kernel/Strings/oFormat.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaMember.h"
 #include "Reflection/oMetaTypes.h"

@@ -16,7 +16,7 @@
 // probe (the test's owner face forwards to it). Main thread only.
 
 #include "Basis/oGameAtom.h"
-#include "Engine/oGoDelegate.h"
+#include "Engine/Pointers/oGoDelegate.h"
 
 class oCGameProbe;
 class oCGameReport;

@@ -1,4 +1,4 @@
-#include "Engine/oInputTesterGameTest.h"
+#include "Engine/Calls/oInputTesterGameTest.h"
 
 #include "Input/oInputModule.h"
 #include "Reflection/oIcons.h"

@@ -8,7 +8,7 @@
 //     bool answer = false;
 //     test.Call(answer);               // true in the frame either goes down
 
-#include "Engine/oGameTest.h"
+#include "Engine/Calls/oGameTest.h"
 #include "Input/oInputKey.h"
 
 class oCInputTesterGameTest : public oIGameTest

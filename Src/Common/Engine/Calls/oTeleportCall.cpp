@@ -1,9 +1,9 @@
-#include "Engine/oTeleportCall.h"
+#include "Engine/Calls/oTeleportCall.h"
 
-#include "Engine/oGameCallSignal.h"
-#include "Engine/oGameObject.h"
-#include "Engine/oGoPtrMetaClass.h"
-#include "Kernel/oFormat.h"
+#include "Engine/Calls/oGameCallSignal.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Engine/Pointers/oGoPtrMetaClass.h"
+#include "Kernel/Strings/oFormat.h"
 #include "Reflection/oRegisterMember.h"
 
 void oCBasicTeleportCall::StaticConstructor(oCMetaClass& meta)

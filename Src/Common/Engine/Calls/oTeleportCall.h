@@ -13,7 +13,7 @@
 // object holding the signal. Copies are made by cloning through the
 // serializer, never by the metaclass.
 
-#include "Engine/oGameCall.h"
+#include "Engine/Calls/oGameCall.h"
 
 class oCBasicTeleportCall : public oIGameCall
 {

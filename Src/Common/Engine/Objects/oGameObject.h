@@ -25,10 +25,10 @@
 // Objects are never copied.
 
 #include "Basis/oGameAtom.h"
-#include "Engine/oGoCategory.h"
-#include "Engine/oGoComponent.h"
-#include "Engine/oGoPtr.h"
-#include "Kernel/oRefCount.h"
+#include "Engine/Objects/oGoCategory.h"
+#include "Engine/Objects/oGoComponent.h"
+#include "Engine/Pointers/oGoPtr.h"
+#include "Kernel/Containers/oRefCount.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,10 +1,10 @@
 // Debug and editor drawing of game objects. The immediate renderer's
 // declarations do not mix with the resource headers of a unity batch, so this
 // file is built alone.
-#include "Engine/oGameObject.h"
+#include "Engine/Objects/oGameObject.h"
 
-#include "Math/oBox.h"
-#include "Math/oImRenderer.h"
+#include "Math/Geometry/oBox.h"
+#include "Math/Geometry/oImRenderer.h"
 
 namespace
 {

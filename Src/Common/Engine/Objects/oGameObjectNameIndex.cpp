@@ -1,7 +1,7 @@
-#include "Engine/oGameObjectNameIndex.h"
+#include "Engine/Objects/oGameObjectNameIndex.h"
 
-#include "Engine/oGameObject.h"
-#include "Kernel/oAlloc.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Kernel/Containers/oAlloc.h"
 
 #include <algorithm>
 #include <memory>

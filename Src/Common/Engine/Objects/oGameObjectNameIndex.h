@@ -10,7 +10,7 @@
 //     oCGameObject* first = index.Find("Crate_1");
 //     index.Remove(object);
 
-#include "Kernel/oStr.h"
+#include "Kernel/Strings/oStr.h"
 
 #include <string_view>
 

@@ -1,11 +1,11 @@
 // What a game object asks of its level and scene: pointer look-ups, its
 // level's visibility and name, the scene's time and state stores.
-#include "Engine/oGameLevel.h"
-#include "Engine/oGameObject.h"
-#include "Engine/oGameScene.h"
-#include "Engine/oGameStreamer.h"
-#include "Engine/oStateStores.h"
-#include "Kernel/oEditorControl.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Engine/Scene/oGameStreamer.h"
+#include "Engine/Saves/oStateStores.h"
+#include "Kernel/Editor/oEditorControl.h"
 #include "Reflection/oMetaTypes.h"
 
 bool _oIsVisibleFromParentGo(oCGameObject const& object)

@@ -1,7 +1,7 @@
 // Script-callable methods of game objects and the places scripts pass them.
-#include "Engine/oGameObject.h"
+#include "Engine/Objects/oGameObject.h"
 
-#include "Math/oVec.h"
+#include "Math/Vectors/oVec.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oMetaMember.h"
 #include "Reflection/oMetaTypes.h"

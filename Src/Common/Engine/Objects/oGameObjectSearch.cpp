@@ -1,6 +1,6 @@
 // The scene's script searches of objects by part of their name around a place.
-#include "Engine/oGameObject.h"
-#include "Engine/oGameScene.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Engine/Scene/oGameScene.h"
 #include "Reflection/oMetaCollection.h"
 #include "Reflection/oMetaMember.h"
 #include "Reflection/oMetaTypes.h"

@@ -1,7 +1,7 @@
-#include "Engine/oGoCategory.h"
+#include "Engine/Objects/oGoCategory.h"
 
-#include "Kernel/oGlobalFunction.h"
-#include "Kernel/oPlatform.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Platform/oPlatform.h"
 #include "Reflection/oIcons.h"
 
 typedef oCTMetaItemUserData<oCGameObjectEdition> oCGameObjectEditionUserData;

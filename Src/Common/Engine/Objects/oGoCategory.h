@@ -14,9 +14,9 @@
 // its own takes that of its nearest super class that has one. Editions and
 // categories are set during start-up and read on the main thread.
 
-#include "Kernel/oCall.h"
-#include "Kernel/oIteration.h"
-#include "Kernel/oString.h"
+#include "Kernel/Runtime/oCall.h"
+#include "Kernel/Containers/oIteration.h"
+#include "Kernel/Strings/oString.h"
 #include "Reflection/oAccess.h"
 #include "Reflection/oMetaCategory.h"
 

@@ -1,7 +1,7 @@
-#include "Engine/oGoComponent.h"
+#include "Engine/Objects/oGoComponent.h"
 
-#include "Engine/oGameLevel.h"
-#include "Engine/oGameObject.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/Objects/oGameObject.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
 #include "Resource/oResourceRef.h"

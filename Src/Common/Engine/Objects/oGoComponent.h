@@ -18,8 +18,8 @@
 //     mark.SetFollowGoTransform(true);   // subscribes now if registered
 
 #include "Basis/oGameAtom.h"
-#include "Engine/oGoPtr.h"
-#include "Kernel/oCall.h"
+#include "Engine/Pointers/oGoPtr.h"
+#include "Kernel/Runtime/oCall.h"
 
 class oIGame;
 class oCGameScene;

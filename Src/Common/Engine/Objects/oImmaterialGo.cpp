@@ -1,6 +1,6 @@
-#include "Engine/oImmaterialGo.h"
+#include "Engine/Objects/oImmaterialGo.h"
 
-#include "Math/oBox.h"
+#include "Math/Geometry/oBox.h"
 #include "Reflection/oMetaClass.h"
 #include "Serialization/oSerializer.h"
 

@@ -4,7 +4,7 @@
 // box and no position or rotation handle in the editor. Its stored form is
 // that of oCGameObject.
 
-#include "Engine/oGameObject.h"
+#include "Engine/Objects/oGameObject.h"
 
 class oIImmaterialGo : public oCGameObject
 {

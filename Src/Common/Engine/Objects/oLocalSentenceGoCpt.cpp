@@ -1,4 +1,4 @@
-#include "Engine/oLocalSentenceGoCpt.h"
+#include "Engine/Objects/oLocalSentenceGoCpt.h"
 
 #include "Basis/oGameReport.h"
 #include "Basis/oGameReportVocabulary.h"

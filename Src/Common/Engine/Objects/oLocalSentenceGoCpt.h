@@ -4,7 +4,7 @@
 // and releases the text when it unregisters; the pre-start check files a
 // wrong sentence under the localization category.
 
-#include "Engine/oGoComponent.h"
+#include "Engine/Objects/oGoComponent.h"
 #include "Localization/oLocalSentence.h"
 
 class oCLocalSentenceGoCpt : public oCGoComponent

@@ -1,9 +1,9 @@
 // The math test objects. The immediate renderer's declarations do not mix
 // with the resource headers of a unity batch, so this file is built alone.
-#include "Engine/oMathTestGo.h"
+#include "Engine/Objects/oMathTestGo.h"
 
-#include "Math/oImRenderer.h"
-#include "Math/oPlane.h"
+#include "Math/Geometry/oImRenderer.h"
+#include "Math/Geometry/oPlane.h"
 #include "Reflection/oMetaGeometryTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Serialization/oMathCurvesMeta.h"

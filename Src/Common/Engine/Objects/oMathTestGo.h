@@ -8,11 +8,11 @@
 // reachable both as an attribute and as a property, so that the editor's
 // ramp widgets run on both paths over the same ramp.
 
-#include "Engine/oImmaterialGo.h"
-#include "Math/oBox.h"
-#include "Math/oQuaternion.h"
-#include "Math/oRamp.h"
-#include "Math/oVec.h"
+#include "Engine/Objects/oImmaterialGo.h"
+#include "Math/Geometry/oBox.h"
+#include "Math/Vectors/oQuaternion.h"
+#include "Math/Curves/oRamp.h"
+#include "Math/Vectors/oVec.h"
 
 class oCPlaneSet;
 

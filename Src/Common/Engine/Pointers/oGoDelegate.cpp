@@ -1,8 +1,8 @@
-#include "Engine/oGoDelegate.h"
+#include "Engine/Pointers/oGoDelegate.h"
 
 #include "Basis/oGameReport.h"
-#include "Engine/oGameObject.h"
-#include "Kernel/oFormat.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Kernel/Strings/oFormat.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaMember.h"
 #include "Reflection/oMetaTypes.h"

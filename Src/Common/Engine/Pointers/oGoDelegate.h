@@ -25,7 +25,7 @@
 // Main thread only.
 
 #include "Basis/oGameAtom.h"
-#include "Engine/oGoPtr.h"
+#include "Engine/Pointers/oGoPtr.h"
 #include "Reflection/oVariant.h"
 
 class oCGoDelegate;

@@ -1,6 +1,6 @@
-#include "Engine/oGoGraph.h"
+#include "Engine/Pointers/oGoGraph.h"
 
-#include "Engine/oGameObject.h"
+#include "Engine/Objects/oGameObject.h"
 
 void oCGoGraph::StaticConstructor(oCMetaClass&) {}
 

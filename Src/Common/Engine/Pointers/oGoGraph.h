@@ -8,7 +8,7 @@
 // object that has a node is destroyed. Like every node graph, the graph is
 // not copied through its metaclass (the copies would share their nodes).
 
-#include "Render/o2dGraph.h"
+#include "Render/Shaders/o2dGraph.h"
 
 class oCGameObject;
 

@@ -1,7 +1,7 @@
-#include "Engine/oGoPtr.h"
+#include "Engine/Pointers/oGoPtr.h"
 
-#include "Engine/oGameObject.h"
-#include "Kernel/oAssert.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Kernel/Runtime/oAssert.h"
 #include "Reflection/oMetaClass.h"
 #include "Serialization/oSerializer.h"
 

@@ -26,9 +26,9 @@
 // owner resolves nothing and tells nobody. A found object of another class than
 // the target type is not found. Main thread only.
 
-#include "Kernel/oAssert.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Runtime/oAssert.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 #include "Reflection/oRegisterClass.h"
 
 class oCGameObject;

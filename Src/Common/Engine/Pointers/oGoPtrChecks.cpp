@@ -1,8 +1,8 @@
 // Game checks of game-object pointers and of the objects that hold them.
 #include "Basis/oGameReport.h"
-#include "Engine/oGameObject.h"
-#include "Engine/oGoPtr.h"
-#include "Engine/oGoPtrList.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Engine/Pointers/oGoPtr.h"
+#include "Engine/Pointers/oGoPtrList.h"
 #include "Reflection/oMetaClass.h"
 
 namespace

@@ -1,6 +1,6 @@
-#include "Engine/oGoPtrList.h"
+#include "Engine/Pointers/oGoPtrList.h"
 
-#include "Engine/oGameObject.h"
+#include "Engine/Objects/oGameObject.h"
 #include "Reflection/oMetaClass.h"
 
 void oCGoPtrList::StaticConstructor(oCMetaClass& meta)

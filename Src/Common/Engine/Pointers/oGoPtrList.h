@@ -9,7 +9,7 @@
 //     m_oTargets.SceneChange();          // post-registration
 //     m_oTargets.UnresolveAllGo();       // unregistration
 
-#include "Engine/oGoPtr.h"
+#include "Engine/Pointers/oGoPtr.h"
 #include "Serialization/oSerializer.h"
 
 class oCGoPtrList : public oISerializable

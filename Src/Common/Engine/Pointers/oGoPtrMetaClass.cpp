@@ -1,6 +1,6 @@
-#include "Engine/oGoPtrMetaClass.h"
+#include "Engine/Pointers/oGoPtrMetaClass.h"
 
-#include "Kernel/oAlloc.h"
+#include "Kernel/Containers/oAlloc.h"
 
 void oIGoPtrMetaClass::Init(oIGoPtrMetaClass& meta, unsigned targetClassId)
 {

@@ -7,7 +7,7 @@
 //
 //     oIMetaType const* type = oSTMetaTypeOf<oCTGoPtrImpl<oCDoor>>::Get();
 
-#include "Engine/oGoPtr.h"
+#include "Engine/Pointers/oGoPtr.h"
 #include "Reflection/oMetaClass.h"
 
 class oIGoPtrMetaClass : public oCMetaClass

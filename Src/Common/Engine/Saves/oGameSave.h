@@ -27,7 +27,7 @@
 //
 // Main thread only.
 
-#include "Engine/oStateSave.h"
+#include "Engine/Saves/oStateSave.h"
 #include "Resource/oResourceRef.h"
 
 class oCGameScene;

@@ -1,4 +1,4 @@
-#include "Engine/oMonoStateSave.h"
+#include "Engine/Saves/oMonoStateSave.h"
 
 #include <algorithm>
 #include <optional>
@@ -8,11 +8,11 @@
 #include <unordered_set>
 
 #include "Basis/oGameReport.h"
-#include "Engine/oGameObject.h"
-#include "Engine/oGameScene.h"
-#include "Engine/oStateSave.h"
-#include "Engine/oStateStores.h"
-#include "Kernel/oFormat.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Engine/Saves/oStateSave.h"
+#include "Engine/Saves/oStateStores.h"
+#include "Kernel/Strings/oFormat.h"
 #include "Reflection/oMetaClass.h"
 
 namespace

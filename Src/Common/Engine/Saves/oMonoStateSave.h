@@ -17,7 +17,7 @@
 // is not applied and is replaced at the next capture.
 // Entries and items own what they hold: never copied. Main thread only.
 
-#include "Engine/oGoPtr.h"
+#include "Engine/Pointers/oGoPtr.h"
 #include "Serialization/oSerializer.h"
 
 class oCGameObject;

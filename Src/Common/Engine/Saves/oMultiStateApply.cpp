@@ -1,8 +1,8 @@
-#include "Engine/oMultiStateApply.h"
+#include "Engine/Saves/oMultiStateApply.h"
 
-#include "Engine/oGoCategory.h"
-#include "Engine/oStateStores.h"
-#include "Kernel/oAlloc.h"
+#include "Engine/Objects/oGoCategory.h"
+#include "Engine/Saves/oStateStores.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "Reflection/oMetaClass.h"
 
 // --- target ------------------------------------------------------------------------------------

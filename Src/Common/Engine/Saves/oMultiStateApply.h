@@ -13,8 +13,8 @@
 // An apply object registers with its store at its first game start and leaves
 // it when unregistered from the game. Never copied. Main thread only.
 
-#include "Engine/oImmaterialGo.h"
-#include "Engine/oStateSave.h"
+#include "Engine/Objects/oImmaterialGo.h"
+#include "Engine/Saves/oStateSave.h"
 
 class oCMultiStateStoreGo;
 class oCMultiStateApplyGo;

@@ -1,6 +1,6 @@
-#include "Engine/oMultiStateCall.h"
+#include "Engine/Saves/oMultiStateCall.h"
 
-#include "Engine/oStateStores.h"
+#include "Engine/Saves/oStateStores.h"
 #include "Reflection/oMetaClass.h"
 
 void oCMultiStateCall::StaticConstructor(oCMetaClass& meta)

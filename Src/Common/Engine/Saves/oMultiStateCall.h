@@ -11,8 +11,8 @@
 // The store pointer resolves through the call's signal owner. Never copied.
 // Main thread only.
 
-#include "Engine/oGameCall.h"
-#include "Engine/oGoPtr.h"
+#include "Engine/Calls/oGameCall.h"
+#include "Engine/Pointers/oGoPtr.h"
 
 class oCMultiStateStoreGo;
 

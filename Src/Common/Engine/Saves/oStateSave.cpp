@@ -1,14 +1,14 @@
-#include "Engine/oStateSave.h"
+#include "Engine/Saves/oStateSave.h"
 
 #include <string_view>
 #include <unordered_set>
 
 #include "Basis/oGameReport.h"
-#include "Engine/oGameObject.h"
-#include "Engine/oGameScene.h"
-#include "Engine/oGameStreamer.h"
-#include "Engine/oMonoStateSave.h"
-#include "Engine/oStateStores.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Engine/Scene/oGameStreamer.h"
+#include "Engine/Saves/oMonoStateSave.h"
+#include "Engine/Saves/oStateStores.h"
 #include "Reflection/oMetaClass.h"
 #include "Resource/oResourceRef.h"
 

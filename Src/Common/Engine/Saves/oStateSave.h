@@ -22,8 +22,8 @@
 // applied only to an object whose state type is the record's class.
 // Main thread only.
 
-#include "Engine/oGoPtr.h"
-#include "Engine/oMonoStateSave.h"
+#include "Engine/Pointers/oGoPtr.h"
+#include "Engine/Saves/oMonoStateSave.h"
 #include "Serialization/oSerializer.h"
 
 class oCGameScene;

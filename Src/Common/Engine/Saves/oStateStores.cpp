@@ -1,11 +1,11 @@
-#include "Engine/oStateStores.h"
+#include "Engine/Saves/oStateStores.h"
 
 #include "Basis/oGameReport.h"
-#include "Engine/oGameScene.h"
-#include "Engine/oGameStreamer.h"
-#include "Engine/oGoCategory.h"
-#include "Engine/oMonoStateSave.h"
-#include "Engine/oMultiStateApply.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Engine/Scene/oGameStreamer.h"
+#include "Engine/Objects/oGoCategory.h"
+#include "Engine/Saves/oMonoStateSave.h"
+#include "Engine/Saves/oMultiStateApply.h"
 #include "Reflection/oMetaClass.h"
 
 // --- mono store entry ---------------------------------------------------------------------------

@@ -12,8 +12,8 @@
 //
 // Stores own their entries and are never copied. Main thread only.
 
-#include "Engine/oImmaterialGo.h"
-#include "Kernel/oList.h"
+#include "Engine/Objects/oImmaterialGo.h"
+#include "Kernel/Containers/oList.h"
 
 class oCMonoStateStoreGo;
 class oCMultiStateApplyGo;

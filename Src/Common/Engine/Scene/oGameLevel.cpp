@@ -1,16 +1,16 @@
-#include "Engine/oGameLevel.h"
+#include "Engine/Scene/oGameLevel.h"
 
 #include <map>
 #include <string>
 #include <unordered_map>
 
-#include "Engine/oGameObject.h"
-#include "Engine/oGameScene.h"
-#include "Engine/oGameStream.h"
-#include "Engine/oGoGraph.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Engine/Scene/oGameStream.h"
+#include "Engine/Pointers/oGoGraph.h"
 #include "Files/oStream.h"
-#include "Kernel/oConsole.h"
-#include "Kernel/oPlatform.h"
+#include "Kernel/Runtime/oConsole.h"
+#include "Kernel/Platform/oPlatform.h"
 #include "Serialization/oBinarySerializer.h"
 #include "Serialization/oTextSerializer.h"
 #include "Resource/oResourceRef.h"

@@ -19,9 +19,9 @@
 // Main thread only.
 
 #include "Basis/oGameAtom.h"
-#include "Kernel/oList.h"
-#include "Kernel/oSignal.h"
-#include "Kernel/oString.h"
+#include "Kernel/Containers/oList.h"
+#include "Kernel/Runtime/oSignal.h"
+#include "Kernel/Strings/oString.h"
 #include "Serialization/oSerializer.h"
 
 class oIGame;

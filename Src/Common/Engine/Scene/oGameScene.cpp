@@ -1,13 +1,13 @@
-#include "Engine/oGameScene.h"
+#include "Engine/Scene/oGameScene.h"
 
-#include "Engine/oGameStream.h"
+#include "Engine/Scene/oGameStream.h"
 
-#include "Engine/oGameLevel.h"
-#include "Engine/oGameObject.h"
-#include "Engine/oGoPtr.h"
-#include "Kernel/oConsole.h"
-#include "Kernel/oEditorControl.h"
-#include "Kernel/oPlatform.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Engine/Pointers/oGoPtr.h"
+#include "Kernel/Runtime/oConsole.h"
+#include "Kernel/Editor/oEditorControl.h"
+#include "Kernel/Platform/oPlatform.h"
 
 #include <algorithm>
 #include <atomic>

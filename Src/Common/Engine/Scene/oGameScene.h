@@ -30,11 +30,11 @@
 // Main thread only.
 
 #include "Basis/oGameScene.h"
-#include "Engine/oDelayedGameCall.h"
-#include "Engine/oGameObjectNameIndex.h"
-#include "Engine/oGameStreamer.h"
+#include "Engine/Calls/oDelayedGameCall.h"
+#include "Engine/Objects/oGameObjectNameIndex.h"
+#include "Engine/Scene/oGameStreamer.h"
 #include "Input/oInputKeyAction.h"
-#include "Render/oSceneGraph.h"
+#include "Render/Scene/oSceneGraph.h"
 
 #include <vector>
 

@@ -1,10 +1,10 @@
-#include "Engine/oGameStream.h"
+#include "Engine/Scene/oGameStream.h"
 
-#include "Engine/oGame.h"
-#include "Engine/oGameLevel.h"
-#include "Engine/oIEngine.h"
-#include "Engine/oLevelId.h"
-#include "Kernel/oConsole.h"
+#include "Engine/App/oGame.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/App/oIEngine.h"
+#include "Engine/Scene/oLevelId.h"
+#include "Kernel/Runtime/oConsole.h"
 #include "Resource/oArchive.h"
 
 oCTLibrary<oCGameStream> g_oGameStreamLibrary(true);

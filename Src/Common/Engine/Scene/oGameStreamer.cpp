@@ -1,10 +1,10 @@
-#include "Engine/oGameStreamer.h"
+#include "Engine/Scene/oGameStreamer.h"
 
-#include "Engine/oGameScene.h"
-#include "Engine/oGameStream.h"
-#include "Kernel/oConsole.h"
-#include "Kernel/oFormat.h"
-#include "Kernel/oPlatform.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Engine/Scene/oGameStream.h"
+#include "Kernel/Runtime/oConsole.h"
+#include "Kernel/Strings/oFormat.h"
+#include "Kernel/Platform/oPlatform.h"
 #include "Resource/oLibrary.h"
 
 namespace

@@ -34,9 +34,9 @@
 // visit the streamed levels from the most recently added to the oldest.
 // Main thread only.
 
-#include "Engine/oGameLevel.h"
-#include "Engine/oLevelId.h"
-#include "Kernel/oSignal.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/Scene/oLevelId.h"
+#include "Kernel/Runtime/oSignal.h"
 #include "Resource/oResource.h"
 #include "Resource/oResourceRef.h"
 

@@ -1,8 +1,8 @@
-#include "Engine/oLevelDatabase.h"
+#include "Engine/Scene/oLevelDatabase.h"
 
-#include "Engine/oGameLevel.h"
+#include "Engine/Scene/oGameLevel.h"
 #include "Files/oStream.h"
-#include "Kernel/oConsole.h"
+#include "Kernel/Runtime/oConsole.h"
 #include "Resource/oArchive.h"
 #include "Serialization/oTextSerializer.h"
 

@@ -14,7 +14,7 @@
 // Look-ups scan the table in archive order and answer the first match.
 // Normal play never builds it. Main thread only.
 
-#include "Engine/oLevelId.h"
+#include "Engine/Scene/oLevelId.h"
 
 class oCArchiveEntry;
 

@@ -1,9 +1,9 @@
-#include "Engine/oLevelId.h"
+#include "Engine/Scene/oLevelId.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "Kernel/oPlatform.h"
+#include "Kernel/Platform/oPlatform.h"
 #include "Serialization/oValueTypeSerialize.h"
 
 char const* const oCGameLevelIdentifier::c_asReservedShortIds[4] = {"level", "scene", "sibling", ":"};

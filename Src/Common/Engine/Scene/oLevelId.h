@@ -17,7 +17,7 @@
 // "sibling") nor hold a colon anywhere: such a name could never be a context.
 // Main thread only.
 
-#include "Kernel/oColor.h"
+#include "Kernel/Numbers/oColor.h"
 #include "Resource/oResourceUniqueId.h"
 #include "Serialization/oSerializer.h"
 

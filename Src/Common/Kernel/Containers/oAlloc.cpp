@@ -1,5 +1,5 @@
-#include "Kernel/oAlloc.h"
-#include "Kernel/oAssert.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oAssert.h"
 
 #include <atomic>
 #include <cstddef>

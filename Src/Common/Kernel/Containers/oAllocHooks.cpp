@@ -1,7 +1,7 @@
 // Start-up hook of the fixed-size pools: the first acting hook to start and the
 // last to stop, so every other hook may use pools.
-#include "Kernel/oAlloc.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 
 namespace
 {

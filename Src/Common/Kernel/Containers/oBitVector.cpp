@@ -1,6 +1,6 @@
-#include "Kernel/oBitVector.h"
+#include "Kernel/Containers/oBitVector.h"
 
-#include "Kernel/oAlloc.h"
+#include "Kernel/Containers/oAlloc.h"
 
 #include <cstring>
 

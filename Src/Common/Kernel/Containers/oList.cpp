@@ -1,4 +1,4 @@
-#include "Kernel/oList.h"
+#include "Kernel/Containers/oList.h"
 
 #include <functional>
 

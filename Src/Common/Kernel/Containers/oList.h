@@ -18,8 +18,8 @@
 // be relocated (do not keep it by value in an oCTVector). A free list may be
 // relocated, but ListOf then answers its old place.
 
-#include "Kernel/oAlloc.h"
-#include "Kernel/oAssert.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oAssert.h"
 
 #include <cstddef>
 #include <cstdint>

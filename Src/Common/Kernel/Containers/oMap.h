@@ -4,7 +4,7 @@
 // compare with < are kept in ascending order; other keys (such as strings)
 // keep their insertion order. Maps hold few pairs.
 
-#include "Kernel/oList.h"
+#include "Kernel/Containers/oList.h"
 
 #include <concepts>
 #include <utility>

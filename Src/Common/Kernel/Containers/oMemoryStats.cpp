@@ -1,4 +1,4 @@
-#include "Kernel/oMemoryStats.h"
+#include "Kernel/Containers/oMemoryStats.h"
 
 namespace
 {

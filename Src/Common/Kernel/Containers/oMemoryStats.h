@@ -3,7 +3,7 @@
 // and the allocation, reallocation and release counts per fetch period. Nothing
 // feeds it but its own operations; it is not locked.
 
-#include "Kernel/oStr.h"
+#include "Kernel/Strings/oStr.h"
 
 #include <cstddef>
 #include <cstdint>

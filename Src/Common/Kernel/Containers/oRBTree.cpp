@@ -1,4 +1,4 @@
-#include "Kernel/oRBTree.h"
+#include "Kernel/Containers/oRBTree.h"
 
 namespace
 {

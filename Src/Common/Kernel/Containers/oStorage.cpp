@@ -1,6 +1,6 @@
-#include "Kernel/oStorage.h"
+#include "Kernel/Containers/oStorage.h"
 
-#include "Kernel/oAlloc.h"
+#include "Kernel/Containers/oAlloc.h"
 
 #include <cstring>
 

@@ -12,8 +12,8 @@
 // holding them in an oCTVector (use engine strings and containers, or hold
 // such objects by pointer).
 
-#include "Kernel/oAlloc.h"
-#include "Kernel/oAssert.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oAssert.h"
 
 #include <cstring>
 #include <new>

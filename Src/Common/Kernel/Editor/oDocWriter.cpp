@@ -1,7 +1,7 @@
-#include "Kernel/oDocWriter.h"
+#include "Kernel/Editor/oDocWriter.h"
 
-#include "Kernel/oColor.h"
-#include "Kernel/oFormat.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Strings/oFormat.h"
 
 #include <cmath>
 

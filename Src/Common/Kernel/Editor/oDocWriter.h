@@ -7,9 +7,9 @@
 // Tables have up to eight columns: the first two cells (or headers) are
 // always written, the others only when they are not empty.
 
-#include "Kernel/oStr.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Strings/oStr.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 
 class oCColor;
 

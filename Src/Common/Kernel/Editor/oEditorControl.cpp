@@ -1,7 +1,7 @@
-#include "Kernel/oEditorControl.h"
+#include "Kernel/Editor/oEditorControl.h"
 
-#include "Kernel/oColor.h"
-#include "Kernel/oFormat.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Strings/oFormat.h"
 
 // The global instance, made during static initialisation.
 static oCUiEditorControl g_oUiEditorControl;

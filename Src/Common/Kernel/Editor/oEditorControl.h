@@ -9,11 +9,11 @@
 // One global instance exists before main; the singleton slot points at the
 // most recently constructed instance.
 
-#include "Kernel/oCall.h"
-#include "Kernel/oSingleton.h"
-#include "Kernel/oStr.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Runtime/oCall.h"
+#include "Kernel/Runtime/oSingleton.h"
+#include "Kernel/Strings/oStr.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 
 class oCColor;
 class oCGameObject;

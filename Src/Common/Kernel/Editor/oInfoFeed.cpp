@@ -1,6 +1,6 @@
-#include "Kernel/oInfoFeed.h"
+#include "Kernel/Editor/oInfoFeed.h"
 
-#include "Kernel/oFormat.h"
+#include "Kernel/Strings/oFormat.h"
 
 namespace
 {

@@ -6,9 +6,9 @@
 // Receivers collect the pairs (oCBasicInfoFeedParam) or print them into a
 // text (oCStringInfoFeedParam). Used from one thread at a time.
 
-#include "Kernel/oStr.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Strings/oStr.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
-#include "Kernel/oProfileTimer.h"
+#include "Kernel/Editor/oProfileTimer.h"
 
-#include "Kernel/oTime.h"
+#include "Kernel/Runtime/oTime.h"
 
 #include <cinttypes>
 

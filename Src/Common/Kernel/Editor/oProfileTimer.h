@@ -9,11 +9,11 @@
 // children from the newest to the oldest. Nothing is locked: a tree is used
 // from one thread at a time.
 
-#include "Kernel/oCall.h"
-#include "Kernel/oList.h"
-#include "Kernel/oStr.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Runtime/oCall.h"
+#include "Kernel/Containers/oList.h"
+#include "Kernel/Strings/oStr.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 
 #include <cstdint>
 

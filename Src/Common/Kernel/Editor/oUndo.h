@@ -7,10 +7,10 @@
 // accepts it (TryIntegrate), keeps the history within a depth (in steps) and
 // a memory budget, and tells its listeners about every change.
 
-#include "Kernel/oList.h"
-#include "Kernel/oStr.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Containers/oList.h"
+#include "Kernel/Strings/oStr.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "Kernel/oChecksum.h"
+#include "Kernel/Hashes/oChecksum.h"
 
 #include <cstring>
 
@@ -6,7 +6,7 @@
 #include <immintrin.h>
 #endif
 
-#include "Kernel/oString.h"
+#include "Kernel/Strings/oString.h"
 
 namespace
 {

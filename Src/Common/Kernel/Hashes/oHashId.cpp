@@ -1,4 +1,4 @@
-#include "Kernel/oHashId.h"
+#include "Kernel/Hashes/oHashId.h"
 
 uint32_t g_au32Crc32Table[256];
 bool oCChecksumBuildTable::ms_bInitDone = false;

@@ -5,9 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Kernel/oChecksum.h"
-#include "Kernel/oFormat.h"
-#include "Kernel/oString.h"
+#include "Kernel/Hashes/oChecksum.h"
+#include "Kernel/Strings/oFormat.h"
+#include "Kernel/Strings/oString.h"
 
 // The 256-entry standard CRC-32 table, built once on first use (without a
 // lock: static initialisers on the main thread build hash ids first).

@@ -1,9 +1,9 @@
-#include "Kernel/oSharedString.h"
+#include "Kernel/Hashes/oSharedString.h"
 
 #include <cstring>
 
-#include "Kernel/oAlloc.h"
-#include "Kernel/oChecksum.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Hashes/oChecksum.h"
 
 // Constant-initialised: valid before any constructor runs.
 constinit oCSharedStringManager g_oSharedStringManager;

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "Kernel/oRBTree.h"
-#include "Kernel/oStr.h"
+#include "Kernel/Containers/oRBTree.h"
+#include "Kernel/Strings/oStr.h"
 
 // One text record; a node of the manager's tree.
 class oCSharedStringData : public oCTinyNodeRbTreeNodeBase

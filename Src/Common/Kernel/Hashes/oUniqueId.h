@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "Kernel/oFormat.h"
+#include "Kernel/Strings/oFormat.h"
 
 class oCUniqueId
 {

@@ -1,7 +1,7 @@
-#include "Kernel/oColor.h"
+#include "Kernel/Numbers/oColor.h"
 
-#include "Kernel/oFormat.h"
-#include "Kernel/oString.h"
+#include "Kernel/Strings/oFormat.h"
+#include "Kernel/Strings/oString.h"
 
 #include <cmath>
 #include <cstring>

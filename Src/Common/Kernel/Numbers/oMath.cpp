@@ -1,4 +1,4 @@
-#include "Kernel/oMath.h"
+#include "Kernel/Numbers/oMath.h"
 
 char const* const oSEase::c_asEaseGlyphLabel[oSEase::Count] = {
 	"InSine",

@@ -1,6 +1,6 @@
-#include "Kernel/oUnit.h"
+#include "Kernel/Numbers/oUnit.h"
 
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 
 oCUnitDimension::oCUnitDimension(oCTStr<char> const& name) : m_sName(name), m_pDefaultDisplay(nullptr) {}
 

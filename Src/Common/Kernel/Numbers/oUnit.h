@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "Kernel/oList.h"
-#include "Kernel/oStr.h"
+#include "Kernel/Containers/oList.h"
+#include "Kernel/Strings/oStr.h"
 
 class oCUnit;
 

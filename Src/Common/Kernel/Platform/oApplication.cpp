@@ -1,10 +1,10 @@
-#include "Kernel/oApplication.h"
+#include "Kernel/Platform/oApplication.h"
 
-#include "Kernel/oGlobalFunction.h"
-#include "Kernel/oMac.h"
-#include "Kernel/oPlatform.h"
-#include "Kernel/oThread.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Platform/oMac.h"
+#include "Kernel/Platform/oPlatform.h"
+#include "Kernel/Runtime/oThread.h"
+#include "Kernel/Containers/oVector.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -3,9 +3,9 @@
 // the abstract application whose Initialize / RunUntilMustTerminate /
 // Terminate drive the whole run, and the kernel's own start and stop.
 
-#include "Kernel/oCall.h"
-#include "Kernel/oSingleton.h"
-#include "Kernel/oStr.h"
+#include "Kernel/Runtime/oCall.h"
+#include "Kernel/Runtime/oSingleton.h"
+#include "Kernel/Strings/oStr.h"
 
 template <class T, class A, unsigned N> class oCTVector;
 class oCBasicAllocator;

@@ -1,7 +1,7 @@
-#include "Kernel/oLanguage.h"
+#include "Kernel/Platform/oLanguage.h"
 
-#include "Kernel/oApplication.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Platform/oApplication.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 
 #include <SDL2/SDL.h>
 #include <cstdlib>

@@ -5,10 +5,10 @@
 // for the system language, the game's text and voice languages...) that each
 // have available languages, a current language and change notifiers.
 
-#include "Kernel/oCall.h"
-#include "Kernel/oStr.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Runtime/oCall.h"
+#include "Kernel/Strings/oStr.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 
 struct oSLanguage
 {

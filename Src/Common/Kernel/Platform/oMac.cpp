@@ -1,9 +1,9 @@
-#include "Kernel/oMac.h"
+#include "Kernel/Platform/oMac.h"
 
-#include "Kernel/oApplication.h"
-#include "Kernel/oMacWindow.h"
-#include "Kernel/oPath.h"
-#include "Kernel/oPlatform.h"
+#include "Kernel/Platform/oApplication.h"
+#include "Kernel/Platform/oMacWindow.h"
+#include "Kernel/Platform/oPath.h"
+#include "Kernel/Platform/oPlatform.h"
 
 #include <SDL2/SDL.h>
 #include <cstdio>

@@ -7,8 +7,8 @@
 // here: they go to the shut-down callback, which asks the engine to stop, so
 // the program always leaves through RunUntilMustTerminate and Terminate.
 
-#include "Kernel/oStr.h"
-#include "Kernel/oString.h"
+#include "Kernel/Strings/oStr.h"
+#include "Kernel/Strings/oString.h"
 
 namespace oMac
 {

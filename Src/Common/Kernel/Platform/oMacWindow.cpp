@@ -1,7 +1,7 @@
-#include "Kernel/oMacWindow.h"
+#include "Kernel/Platform/oMacWindow.h"
 
-#include "Kernel/oMac.h"
-#include "Kernel/oPlatform.h"
+#include "Kernel/Platform/oMac.h"
+#include "Kernel/Platform/oPlatform.h"
 
 #include <SDL2/SDL.h>
 

@@ -1,4 +1,4 @@
-#include "Kernel/oPath.h"
+#include "Kernel/Platform/oPath.h"
 
 #include <cstdlib>
 #include <unistd.h>

@@ -3,8 +3,8 @@
 // directory is written with a trailing '/'. Nothing here touches the file
 // system except the two temporary-name functions.
 
-#include "Kernel/oStr.h"
-#include "Kernel/oString.h"
+#include "Kernel/Strings/oStr.h"
+#include "Kernel/Strings/oString.h"
 
 namespace oFilePath
 {

@@ -1,8 +1,8 @@
-#include "Kernel/oPlatform.h"
+#include "Kernel/Platform/oPlatform.h"
 
-#include "Kernel/oGlobalFunction.h"
-#include "Kernel/oPath.h"
-#include "Kernel/oSignal.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Platform/oPath.h"
+#include "Kernel/Runtime/oSignal.h"
 
 #include <SDL2/SDL.h>
 #include <cmath>

@@ -5,9 +5,9 @@
 // mode, display-sleep guard, PC profile, OS name, detached processes), the
 // platform and profile label tables, and the build identity.
 
-#include "Kernel/oStr.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Strings/oStr.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 
 template <class A1, class R> class oCTCallSignal1;
 

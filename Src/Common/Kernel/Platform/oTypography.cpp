@@ -1,6 +1,6 @@
-#include "Kernel/oTypography.h"
+#include "Kernel/Platform/oTypography.h"
 
-#include "Kernel/oUnicode.h"
+#include "Kernel/Strings/oUnicode.h"
 
 oCLocalPolicy g_aLocalPolicies[oSLanguage::Count];
 

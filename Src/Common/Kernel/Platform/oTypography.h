@@ -3,8 +3,8 @@
 // "?", ":", ";" and the ellipsis, for dot runs and for stray spaces, applied
 // to localised sentences before they are cooked.
 
-#include "Kernel/oLanguage.h"
-#include "Kernel/oString.h"
+#include "Kernel/Platform/oLanguage.h"
+#include "Kernel/Strings/oString.h"
 
 class oCLocalPolicy
 {

@@ -1,9 +1,9 @@
-#include "Kernel/oAssert.h"
+#include "Kernel/Runtime/oAssert.h"
 
-#include "Kernel/oConsole.h"
-#include "Kernel/oGlobalFunction.h"
-#include "Kernel/oPlatform.h"
-#include "Kernel/oString.h"
+#include "Kernel/Runtime/oConsole.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Platform/oPlatform.h"
+#include "Kernel/Strings/oString.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
-#include "Kernel/oConsole.h"
+#include "Kernel/Runtime/oConsole.h"
 
-#include "Kernel/oColor.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 
 #include <cerrno>
 #include <cstdarg>

@@ -3,9 +3,9 @@
 // log level and end-of-line tables, the errno texts and the two-number
 // version value.
 
-#include "Kernel/oStr.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Strings/oStr.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 
 // Both lists are global list nodes: their storage is constant-initialised, so
 // hooks may register from any file's static initialisation, in any order.

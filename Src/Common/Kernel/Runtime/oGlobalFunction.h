@@ -14,7 +14,7 @@
 // Per-thread hooks (oCThreadFunction) run at the start and the end of every
 // engine thread that asks for them.
 
-#include "Kernel/oList.h"
+#include "Kernel/Containers/oList.h"
 
 // Marks a hook as present but inert: never called, never counted.
 void oNullGlobalFunction(bool);

@@ -1,4 +1,4 @@
-#include "Kernel/oMutex.h"
+#include "Kernel/Runtime/oMutex.h"
 
 #include <errno.h>
 #include <time.h>

@@ -17,8 +17,8 @@
 //
 // Nothing is locked: a signal is used on the thread that owns it.
 
-#include "Kernel/oCall.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Runtime/oCall.h"
+#include "Kernel/Containers/oVector.h"
 
 template <class TCall, class... A>
 class oCTCallSignalBase

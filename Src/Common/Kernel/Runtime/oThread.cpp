@@ -1,7 +1,7 @@
-#include "Kernel/oThread.h"
+#include "Kernel/Runtime/oThread.h"
 
-#include "Kernel/oAtomic.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Runtime/oAtomic.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 
 #include <cerrno>
 #include <ctime>

@@ -3,7 +3,7 @@
 // Game logic, rendering and OpenGL stay on the main thread; worker threads
 // exist only inside the job system.
 
-#include "Kernel/oStr.h"
+#include "Kernel/Strings/oStr.h"
 
 #include <pthread.h>
 

@@ -5,8 +5,8 @@
 //
 // Durations are microseconds in signed 64-bit integers.
 
-#include "Kernel/oFormat.h"
-#include "Kernel/oString.h"
+#include "Kernel/Strings/oFormat.h"
+#include "Kernel/Strings/oString.h"
 
 #include <ctime>
 

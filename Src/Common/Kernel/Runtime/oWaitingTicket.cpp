@@ -1,6 +1,6 @@
-#include "Kernel/oWaitingTicket.h"
+#include "Kernel/Runtime/oWaitingTicket.h"
 
-#include "Kernel/oList.h"
+#include "Kernel/Containers/oList.h"
 
 oCWaitingTicket::oCWaitingTicket()
 	: m_pNext(nullptr), m_pPrevious(nullptr), m_uConsecutiveGrants(0), m_pWaitingList(nullptr), m_bGranted(false),

@@ -1,4 +1,4 @@
-#include "Kernel/oFormat.h"
+#include "Kernel/Strings/oFormat.h"
 
 #include <cerrno>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include <cwchar>
 #include <limits>
 
-#include "Kernel/oSz.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Strings/oSz.h"
+#include "Kernel/Containers/oVector.h"
 
 // --- format parameters ---------------------------------------------------------
 

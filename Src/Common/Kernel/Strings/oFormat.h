@@ -18,7 +18,7 @@
 
 #include <cstdarg>
 
-#include "Kernel/oString.h"
+#include "Kernel/Strings/oString.h"
 
 // --- format parameters ---------------------------------------------------------
 

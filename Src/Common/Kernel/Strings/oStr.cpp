@@ -1,11 +1,11 @@
-#include "Kernel/oStr.h"
+#include "Kernel/Strings/oStr.h"
 
 #include <strings.h>
 
-#include "Kernel/oString.h"
-#include "Kernel/oSz.h"
-#include "Kernel/oUnicode.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Strings/oSz.h"
+#include "Kernel/Strings/oUnicode.h"
+#include "Kernel/Containers/oVector.h"
 
 int _oInitEmptyString() { return 0; }
 int g_iInitEmptyString = _oInitEmptyString();

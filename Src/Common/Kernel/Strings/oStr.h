@@ -16,7 +16,7 @@
 #include <cwchar>
 #include <type_traits>
 
-#include "Kernel/oAssert.h"
+#include "Kernel/Runtime/oAssert.h"
 
 template <class T> class oCTString;
 template <class T> class oCTSz;

@@ -1,15 +1,15 @@
-#include "Kernel/oString.h"
+#include "Kernel/Strings/oString.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <cwctype>
 
-#include "Kernel/oAlloc.h"
-#include "Kernel/oFormat.h"
-#include "Kernel/oPath.h"
-#include "Kernel/oSz.h"
-#include "Kernel/oUnicode.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Strings/oFormat.h"
+#include "Kernel/Platform/oPath.h"
+#include "Kernel/Strings/oSz.h"
+#include "Kernel/Strings/oUnicode.h"
+#include "Kernel/Containers/oVector.h"
 
 // Buffers come from the engine allocator, aligned on the character size.
 namespace oStringStorage

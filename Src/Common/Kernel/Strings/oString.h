@@ -13,7 +13,7 @@
 
 #include <cstdarg>
 
-#include "Kernel/oStr.h"
+#include "Kernel/Strings/oStr.h"
 
 template <class T> class oCTBuffer;
 

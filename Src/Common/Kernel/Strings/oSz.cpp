@@ -1,12 +1,12 @@
-#include "Kernel/oSz.h"
+#include "Kernel/Strings/oSz.h"
 
 #include <cstdarg>
 #include <cstdlib>
 #include <cxxabi.h>
 
-#include "Kernel/oFormat.h"
-#include "Kernel/oGlobalFunction.h"
-#include "Kernel/oUnicode.h"
+#include "Kernel/Strings/oFormat.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Strings/oUnicode.h"
 
 // --- characters --------------------------------------------------------------
 

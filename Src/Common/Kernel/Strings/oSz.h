@@ -10,8 +10,8 @@
 
 #include <typeinfo>
 
-#include "Kernel/oStr.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Strings/oStr.h"
+#include "Kernel/Containers/oVector.h"
 
 // --- characters ------------------------------------------------------------
 

@@ -1,9 +1,9 @@
-#include "Kernel/oUnicode.h"
+#include "Kernel/Strings/oUnicode.h"
 
 #include <utf8cpp/utf8/unchecked.h>
 
-#include "Kernel/oSz.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Strings/oSz.h"
+#include "Kernel/Containers/oVector.h"
 
 // --- UTF-8 automaton ------------------------------------------------------------
 // 256 byte classes, then 9 states by 16 classes. State 0 accepts, state 1

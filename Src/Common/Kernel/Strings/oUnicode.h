@@ -14,8 +14,8 @@
 // 2 and 3 drop the character (3 stops ConvertFromWide); any other value is
 // appended in its place.
 
-#include "Kernel/oFormat.h"
-#include "Kernel/oString.h"
+#include "Kernel/Strings/oFormat.h"
+#include "Kernel/Strings/oString.h"
 
 template <class T> class oCTBuffer;
 

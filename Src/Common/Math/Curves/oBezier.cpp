@@ -1,4 +1,4 @@
-#include "Math/oBezier.h"
+#include "Math/Curves/oBezier.h"
 
 #include <cmath>
 

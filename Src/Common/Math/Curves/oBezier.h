@@ -3,10 +3,10 @@
 // 3D segment oCBezierSpline with its sampled polyline, and oCTimeCurve, a
 // list of timed 3D keys with a world bounding box.
 
-#include "Kernel/oVector.h"
-#include "Math/oBox.h"
-#include "Math/oCurvesSerialize.h"
-#include "Math/oVec.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Geometry/oBox.h"
+#include "Math/Curves/oCurvesSerialize.h"
+#include "Math/Vectors/oVec.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "Math/oControlPointCurve.h"
+#include "Math/Curves/oControlPointCurve.h"
 
-#include "Kernel/oMath.h"
-#include "Math/oBezier.h"
-#include "Math/oRamp.h"
+#include "Kernel/Numbers/oMath.h"
+#include "Math/Curves/oBezier.h"
+#include "Math/Curves/oRamp.h"
 
 #include <cstdlib>
 

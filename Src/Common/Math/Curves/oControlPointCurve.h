@@ -5,10 +5,10 @@
 // whenever it is loaded or rebuilt, and EvalAtLinear only interpolates
 // between the cached samples (constant time).
 
-#include "Kernel/oVector.h"
-#include "Math/oCurvesSerialize.h"
-#include "Math/oInterval.h"
-#include "Math/oVec.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Curves/oCurvesSerialize.h"
+#include "Math/Geometry/oInterval.h"
+#include "Math/Vectors/oVec.h"
 
 #include <cmath>
 #include <cstdint>

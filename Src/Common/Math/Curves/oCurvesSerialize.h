@@ -6,10 +6,10 @@
 // of a raw block), so the Math module does not depend on Serialization; the
 // serialization module instantiates them with oISerializer.
 
-#include "Kernel/oColor.h"
-#include "Kernel/oReadLimits.h"
-#include "Math/oInterval.h"
-#include "Math/oVec.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Strings/oReadLimits.h"
+#include "Math/Geometry/oInterval.h"
+#include "Math/Vectors/oVec.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "Math/oPrimitiveMesh.h"
+#include "Math/Curves/oPrimitiveMesh.h"
 
 namespace
 {

@@ -2,9 +2,9 @@
 // Fixed primitive shapes: the unit icosahedron with subdivided icospheres,
 // and the unit hexagon with the step vectors of a hexagonal grid in X0Z.
 
-#include "Kernel/oVector.h"
-#include "Math/oVec.h"
-#include "Math/oVertexFormat.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Vectors/oVec.h"
+#include "Math/Curves/oVertexFormat.h"
 
 #include <cstdint>
 

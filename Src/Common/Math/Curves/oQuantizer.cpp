@@ -1,7 +1,7 @@
-#include "Math/oQuantizer.h"
+#include "Math/Curves/oQuantizer.h"
 
-#include "Kernel/oMath.h"
-#include "Math/oQuaternion.h"
+#include "Kernel/Numbers/oMath.h"
+#include "Math/Vectors/oQuaternion.h"
 
 #include <cmath>
 

@@ -4,9 +4,9 @@
 // stored forms, the A16B15 packing of unit normals into 32 bits and the 4F16
 // packing of rotations into four 16-bit words.
 
-#include "Kernel/oVector.h"
-#include "Math/oCurvesSerialize.h"
-#include "Math/oVec.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Curves/oCurvesSerialize.h"
+#include "Math/Vectors/oVec.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "Math/oRamp.h"
+#include "Math/Curves/oRamp.h"
 
 #include <algorithm>
 

@@ -5,10 +5,10 @@
 // EvalAt is one indirect call: two and three keys are unrolled, and a ramp
 // whose keys cover the valid range skips clamping.
 
-#include "Kernel/oColor.h"
-#include "Kernel/oVector.h"
-#include "Math/oCurvesSerialize.h"
-#include "Math/oVec.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Curves/oCurvesSerialize.h"
+#include "Math/Vectors/oVec.h"
 
 #include <cmath>
 #include <cstdint>

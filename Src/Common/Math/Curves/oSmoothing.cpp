@@ -1,4 +1,4 @@
-#include "Math/oSmoothing.h"
+#include "Math/Curves/oSmoothing.h"
 
 #include <cmath>
 

@@ -6,9 +6,9 @@
 // radians (wrapping at plus and minus pi) and 3D vectors. dt is the elapsed
 // time in seconds since the previous update.
 
-#include "Math/oCurvesSerialize.h"
-#include "Math/oInterval.h"
-#include "Math/oVec.h"
+#include "Math/Curves/oCurvesSerialize.h"
+#include "Math/Geometry/oInterval.h"
+#include "Math/Vectors/oVec.h"
 
 #include <cstdint>
 

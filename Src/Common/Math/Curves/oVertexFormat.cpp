@@ -1,4 +1,4 @@
-#include "Math/oVertexFormat.h"
+#include "Math/Curves/oVertexFormat.h"
 
 void oSSkinningWeights::SetRigidX(uint8_t bone)
 {

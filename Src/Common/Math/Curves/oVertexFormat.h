@@ -2,11 +2,11 @@
 // Working vertex, triangle and skinning weights of triangle meshes, the
 // legacy stored vertex and the two packed stored vertex arrays.
 
-#include "Kernel/oColor.h"
-#include "Kernel/oVector.h"
-#include "Math/oCurvesSerialize.h"
-#include "Math/oQuantizer.h"
-#include "Math/oVec.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Curves/oCurvesSerialize.h"
+#include "Math/Curves/oQuantizer.h"
+#include "Math/Vectors/oVec.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Circular arcs in 3D.
 
-#include "Math/oVec.h"
+#include "Math/Vectors/oVec.h"
 
 // Radius, start and end angles (radians).
 class oCArc

@@ -1,11 +1,11 @@
-#include "Math/oBox.h"
+#include "Math/Geometry/oBox.h"
 
-#include "Kernel/oFormat.h"
-#include "Kernel/oMath.h"
-#include "Kernel/oString.h"
-#include "Math/oImRenderer.h"
-#include "Math/oIntersect.h"
-#include "Math/oPlane.h"
+#include "Kernel/Strings/oFormat.h"
+#include "Kernel/Numbers/oMath.h"
+#include "Kernel/Strings/oString.h"
+#include "Math/Geometry/oImRenderer.h"
+#include "Math/Geometry/oIntersect.h"
+#include "Math/Geometry/oPlane.h"
 
 #include <cmath>
 

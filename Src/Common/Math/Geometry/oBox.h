@@ -12,8 +12,8 @@
 // oCOBox3 is a local box placed by a matrix whose axes are perpendicular (they
 // may be scaled).
 
-#include "Math/oMatrix.h"
-#include "Math/oVec.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Vectors/oVec.h"
 
 class oCImRenderer;
 class oCImDrawOpt;

@@ -1,11 +1,11 @@
-#include "Math/oExtentUnion.h"
+#include "Math/Geometry/oExtentUnion.h"
 
-#include "Kernel/oMath.h"
-#include "Kernel/oRandom.h"
-#include "Math/oBox.h"
-#include "Math/oImRenderer.h"
-#include "Math/oIntersect.h"
-#include "Math/oSolidShapes.h"
+#include "Kernel/Numbers/oMath.h"
+#include "Kernel/Numbers/oRandom.h"
+#include "Math/Geometry/oBox.h"
+#include "Math/Geometry/oImRenderer.h"
+#include "Math/Geometry/oIntersect.h"
+#include "Math/Geometry/oSolidShapes.h"
 
 #include <cmath>
 #include <initializer_list>

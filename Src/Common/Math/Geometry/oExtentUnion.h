@@ -11,8 +11,8 @@
 // ClampPoint and ComputeRandomPoint, which handle kinds 0 to 2 only and leave
 // their output unwritten otherwise.
 
-#include "Math/oMatrix.h"
-#include "Math/oVec.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Vectors/oVec.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
-#include "Math/oImRenderer.h"
+#include "Math/Geometry/oImRenderer.h"
 
-#include "Math/oBox.h"
-#include "Math/oLine3d.h"
-#include "Math/oPlane.h"
-#include "Math/oPrimitiveMesh.h"
-#include "Math/oSolidShapes.h"
+#include "Math/Geometry/oBox.h"
+#include "Math/Geometry/oLine3d.h"
+#include "Math/Geometry/oPlane.h"
+#include "Math/Curves/oPrimitiveMesh.h"
+#include "Math/Geometry/oSolidShapes.h"
 
 #include <cmath>
 

@@ -22,11 +22,11 @@
 // direction is zero, a gauge of maximum 0. Types of higher modules (meshes,
 // textures, fonts, reflected items) are only declared here.
 
-#include "Kernel/oColor.h"
-#include "Kernel/oVector.h"
-#include "Math/oArc.h"
-#include "Math/oMatrix.h"
-#include "Math/oVec.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Geometry/oArc.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Vectors/oVec.h"
 
 class oCBox3;
 class oCOBox3;

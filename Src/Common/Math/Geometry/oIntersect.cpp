@@ -1,8 +1,8 @@
-#include "Math/oIntersect.h"
+#include "Math/Geometry/oIntersect.h"
 
-#include "Kernel/oMath.h"
-#include "Math/oMatrix.h"
-#include "Math/oArc.h"
+#include "Kernel/Numbers/oMath.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Geometry/oArc.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 // normal·p < distance. Output arguments are written only where a function says
 // so: on a false result they are left as they were.
 
-#include "Math/oVec.h"
+#include "Math/Vectors/oVec.h"
 
 class oCMatrix4;
 class oCOArc3;

@@ -1,10 +1,10 @@
-#include "Math/oInterval.h"
+#include "Math/Geometry/oInterval.h"
 
 #include <cstdlib>
 
-#include "Kernel/oFormat.h"
-#include "Kernel/oRandom.h"
-#include "Math/oNoise.h"
+#include "Kernel/Strings/oFormat.h"
+#include "Kernel/Numbers/oRandom.h"
+#include "Math/Vectors/oNoise.h"
 
 float oCFloatInterval::GetRandom() const
 {

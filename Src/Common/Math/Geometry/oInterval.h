@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "Kernel/oColor.h"
-#include "Math/oVec.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Math/Vectors/oVec.h"
 
 class oCRandom;
 template <class T> class oCTString;

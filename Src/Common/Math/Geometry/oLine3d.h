@@ -8,8 +8,8 @@
 // (inverting the order leaves it as it is); everything that works in
 // fractions of the total length reads the cache.
 
-#include "Kernel/oVector.h"
-#include "Math/oVec.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Vectors/oVec.h"
 
 class oCBox3;
 class oCMatrix4;

@@ -1,7 +1,7 @@
-#include "Math/oPlane.h"
+#include "Math/Geometry/oPlane.h"
 
-#include "Math/oIntersect.h"
-#include "Math/oSolidShapes.h"
+#include "Math/Geometry/oIntersect.h"
+#include "Math/Geometry/oSolidShapes.h"
 
 #include <cmath>
 

@@ -10,8 +10,8 @@
 // box), one dot product per plane for points and spheres, and they stop at the
 // first plane that decides. Nothing allocates.
 
-#include "Math/oBox.h"
-#include "Math/oVec.h"
+#include "Math/Geometry/oBox.h"
+#include "Math/Vectors/oVec.h"
 
 class oCCone;
 class oCSphere;

@@ -1,6 +1,6 @@
-#include "Math/oRect.h"
+#include "Math/Geometry/oRect.h"
 
-#include "Kernel/oFormat.h"
+#include "Kernel/Strings/oFormat.h"
 
 namespace
 {

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "Math/oVec.h"
+#include "Math/Vectors/oVec.h"
 
 template <class T> class oCTString;
 

@@ -1,8 +1,8 @@
-#include "Math/oSolidShapes.h"
+#include "Math/Geometry/oSolidShapes.h"
 
-#include "Kernel/oMath.h"
-#include "Math/oImRenderer.h"
-#include "Math/oQuaternion.h"
+#include "Kernel/Numbers/oMath.h"
+#include "Math/Geometry/oImRenderer.h"
+#include "Math/Vectors/oQuaternion.h"
 
 #include <cmath>
 #include <cstdlib>

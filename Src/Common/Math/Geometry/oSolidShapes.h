@@ -4,9 +4,9 @@
 // cones (view and detection cones, emitter shapes) and four-sided pyramids
 // tested against boxes.
 
-#include "Math/oBox.h"
-#include "Math/oPlane.h"
-#include "Math/oVec.h"
+#include "Math/Geometry/oBox.h"
+#include "Math/Geometry/oPlane.h"
+#include "Math/Vectors/oVec.h"
 
 class oCImRenderer;
 class oCImDrawOpt;

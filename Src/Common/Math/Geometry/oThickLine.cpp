@@ -1,6 +1,6 @@
-#include "Math/oThickLine.h"
+#include "Math/Geometry/oThickLine.h"
 
-#include "Math/oBox.h"
+#include "Math/Geometry/oBox.h"
 
 void oCThickLine3d::Clear()
 {

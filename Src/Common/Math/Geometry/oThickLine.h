@@ -3,8 +3,8 @@
 // there): soldiers' paths. The width list always has one entry per point;
 // every new point gets width 1.
 
-#include "Math/oArc.h"
-#include "Math/oLine3d.h"
+#include "Math/Geometry/oArc.h"
+#include "Math/Geometry/oLine3d.h"
 
 class oCThickLine3d : public oCLine3d
 {

@@ -1,6 +1,6 @@
-#include "Math/oMatrix.h"
+#include "Math/Vectors/oMatrix.h"
 
-#include "Kernel/oString.h"
+#include "Kernel/Strings/oString.h"
 
 #include <bit>
 #include <cstring>

@@ -8,8 +8,8 @@
 // Frames are right-handed, +Y up, angles in radians. Mul(A, B) applies B
 // first, then A.
 
-#include "Math/oQuaternion.h"
-#include "Math/oVec.h"
+#include "Math/Vectors/oQuaternion.h"
+#include "Math/Vectors/oVec.h"
 
 // The six signed axes.
 struct oAxis3d

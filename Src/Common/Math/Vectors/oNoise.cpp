@@ -1,6 +1,6 @@
-#include "Math/oNoise.h"
+#include "Math/Vectors/oNoise.h"
 
-#include "Kernel/oVector.h"
+#include "Kernel/Containers/oVector.h"
 
 #include <cmath>
 

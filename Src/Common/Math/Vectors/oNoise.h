@@ -10,8 +10,8 @@
 // oCRandVec2 and oCRandVec3 draw vectors from the engine's linear
 // congruential generator, one draw per component, x first.
 
-#include "Kernel/oRandom.h"
-#include "Math/oVec.h"
+#include "Kernel/Numbers/oRandom.h"
+#include "Math/Vectors/oVec.h"
 
 class oCPerlinNoise1d
 {

@@ -1,9 +1,9 @@
-#include "Math/oQuaternion.h"
+#include "Math/Vectors/oQuaternion.h"
 
-#include "Kernel/oMath.h"
-#include "Kernel/oString.h"
-#include "Kernel/oRandom.h"
-#include "Math/oMatrix.h"
+#include "Kernel/Numbers/oMath.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Numbers/oRandom.h"
+#include "Math/Vectors/oMatrix.h"
 
 namespace
 {

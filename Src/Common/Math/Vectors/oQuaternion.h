@@ -6,7 +6,7 @@
 // (the Hamilton product) performs q first, then r. Euler angles are rotations
 // about X, then Y, then Z about fixed axes, as in oCMatrix4::SetRotation.
 
-#include "Math/oVec.h"
+#include "Math/Vectors/oVec.h"
 
 class oCMatrix4;
 class oCRandom;

@@ -1,9 +1,9 @@
-#include "Math/oVec.h"
+#include "Math/Vectors/oVec.h"
 
-#include "Kernel/oColor.h"
-#include "Kernel/oFormat.h"
-#include "Kernel/oMath.h"
-#include "Kernel/oString.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Strings/oFormat.h"
+#include "Kernel/Numbers/oMath.h"
+#include "Kernel/Strings/oString.h"
 #include "Simd/oSimdCommon.h"
 
 #include <bit>

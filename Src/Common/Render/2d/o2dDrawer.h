@@ -11,7 +11,7 @@
 //
 // The drawing operations come with the 2D render module.
 
-#include "Math/oVec.h"
+#include "Math/Vectors/oVec.h"
 
 class oC2dDrawer
 {

@@ -1,13 +1,13 @@
-#include "Render/o2dRenderModule.h"
+#include "Render/2d/o2dRenderModule.h"
 
 #include <cmath>
 
-#include "Kernel/oGlobalFunction.h"
-#include "Kernel/oMath.h"
-#include "Kernel/oThread.h"
-#include "Math/oRect.h"
-#include "Render/oFont.h"
-#include "Render/oTexture.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Numbers/oMath.h"
+#include "Kernel/Runtime/oThread.h"
+#include "Math/Geometry/oRect.h"
+#include "Render/2d/oFont.h"
+#include "Render/Materials/oTexture.h"
 
 void oI2dRenderModule::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oI2dRenderModule)

@@ -26,13 +26,13 @@
 // nine-slice quad buffer only grow. Main thread only.
 
 #include "EngineModule/oIEngineModule.h"
-#include "Kernel/oColor.h"
-#include "Kernel/oSingleton.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
-#include "Math/oVec.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Runtime/oSingleton.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Vectors/oVec.h"
 #include "Reflection/oRegisterClass.h"
-#include "Render/oRenderModule.h" // oC2dUvRect
+#include "Render/Module/oRenderModule.h" // oC2dUvRect
 #include "Resource/oLibrary.h"
 
 class oCTexture;

@@ -1,8 +1,8 @@
-#include "Render/oFont.h"
+#include "Render/2d/oFont.h"
 
-#include "Kernel/oUnicode.h"
-#include "Render/oRenderModule.h"
-#include "Render/oTexture.h"
+#include "Kernel/Strings/oUnicode.h"
+#include "Render/Module/oRenderModule.h"
+#include "Render/Materials/oTexture.h"
 
 oCTLibrary<oCFont> g_oFontLibrary(false);
 oCResourceRef const g_oDefaultFont(oCTStrLiteral<char>("ui"), oCTStrLiteral<char>("SystemFont.fnt"));

@@ -22,10 +22,10 @@
 
 #include <cstdint>
 
-#include "Kernel/oColor.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
-#include "Math/oVec.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Vectors/oVec.h"
 #include "Resource/oLibrary.h"
 #include "Resource/oResource.h"
 #include "Resource/oResourceRef.h"

@@ -1,8 +1,8 @@
-#include "Render/oSpriteAnimation.h"
+#include "Render/2d/oSpriteAnimation.h"
 
 #include <cmath>
 
-#include "Kernel/oUnit.h"
+#include "Kernel/Numbers/oUnit.h"
 #include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 

@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "Kernel/oString.h"
+#include "Kernel/Strings/oString.h"
 #include "Reflection/oRegisterClass.h"
 #include "Serialization/oSerializer.h"
 

@@ -1,16 +1,16 @@
-#include "Render/oDrawPrimitive.h"
+#include "Render/Draw/oDrawPrimitive.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 #include <utility>
 
-#include "Render/oMaterial.h"
-#include "Render/oRenderContext.h"
-#include "Render/oRenderModule.h"
-#include "Render/oRenderSettings.h"
-#include "Render/oRenderStates.h"
-#include "Render/oShader.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Module/oRenderContext.h"
+#include "Render/Module/oRenderModule.h"
+#include "Render/Module/oRenderSettings.h"
+#include "Render/Module/oRenderStates.h"
+#include "Render/Shaders/oShader.h"
 
 // --- variant choice --------------------------------------------------------------------
 

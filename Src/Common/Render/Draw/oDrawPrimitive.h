@@ -18,12 +18,12 @@
 
 #include <cstdint>
 
-#include "Kernel/oAlloc.h"
-#include "Kernel/oVector.h"
-#include "Math/oBox.h"
-#include "Math/oMatrix.h"
-#include "Render/oLightsParams.h"
-#include "Render/oShaderCompileParams.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Geometry/oBox.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Render/Scene/oLightsParams.h"
+#include "Render/Shaders/oShaderCompileParams.h"
 
 class oCMaterial;
 class oCMaterialOverride;

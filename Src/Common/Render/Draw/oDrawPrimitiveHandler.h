@@ -18,8 +18,8 @@
 // a handler that keeps a primitive beyond the frame takes its references on
 // the main thread. The buffer keeps its storage from frame to frame.
 
-#include "Kernel/oVector.h"
-#include "Render/oDrawPrimitive.h"
+#include "Kernel/Containers/oVector.h"
+#include "Render/Draw/oDrawPrimitive.h"
 
 class oCCamera;
 class oCMaterial;

@@ -1,4 +1,4 @@
-#include "Render/oParticleBillboards.h"
+#include "Render/Draw/oParticleBillboards.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,7 +9,7 @@
 #include <immintrin.h>
 #endif
 
-#include "Render/oRenderModule.h"
+#include "Render/Module/oRenderModule.h"
 
 namespace
 {
@@ -685,7 +685,7 @@ namespace oParticleQuadsSse2
 		}
 		// The turns come in ready, from oParticleTurns.
 		constexpr bool c_bLaneTurns = false;
-#include "Render/oParticleQuadLanes.inl"
+#include "Render/Draw/oParticleQuadLanes.inl"
 	} // namespace
 } // namespace oParticleQuadsSse2
 
@@ -698,7 +698,7 @@ namespace oParticleQuadsAvx2
 {
 	namespace
 	{
-#include "Render/oParticleQuadLanesAvx2.inl"
+#include "Render/Draw/oParticleQuadLanesAvx2.inl"
 	} // namespace
 } // namespace oParticleQuadsAvx2
 #pragma GCC pop_options
@@ -712,7 +712,7 @@ namespace oParticleQuadsAvx512
 	namespace
 	{
 #define TARN_PARTICLE_TURNS8 1
-#include "Render/oParticleQuadLanesAvx2.inl"
+#include "Render/Draw/oParticleQuadLanesAvx2.inl"
 #undef TARN_PARTICLE_TURNS8
 	} // namespace
 } // namespace oParticleQuadsAvx512

@@ -25,10 +25,10 @@
 
 #include <cstdint>
 
-#include "Kernel/oColor.h"
-#include "Kernel/oVector.h"
-#include "Math/oMatrix.h"
-#include "Math/oVec.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Vectors/oVec.h"
 
 struct oSParticleOrientType
 {

@@ -82,7 +82,7 @@ constexpr bool c_bLaneTurns = true;
 #else
 constexpr bool c_bLaneTurns = false;
 #endif
-#include "Render/oParticleQuadLanes.inl"
+#include "Render/Draw/oParticleQuadLanes.inl"
 
 // The indices as the SSE2 fill writes them, 32 bytes at a time: a block of
 // particles fills whole vectors, and the next block's are this block's plus

@@ -1,4 +1,4 @@
-#include "Render/oImage.h"
+#include "Render/Materials/oImage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,10 +6,10 @@
 #include <ctime>
 
 #include "Files/oFileOpen.h"
-#include "Kernel/oAlloc.h"
-#include "Kernel/oGlobalFunction.h"
-#include "Kernel/oMutex.h"
-#include "Kernel/oPlatform.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oMutex.h"
+#include "Kernel/Platform/oPlatform.h"
 
 oCMutex g_oImageMutex;
 

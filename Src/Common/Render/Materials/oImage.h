@@ -22,11 +22,11 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "Kernel/oColor.h"
-#include "Kernel/oStr.h"
-#include "Kernel/oString.h"
-#include "Math/oInterval.h"
-#include "Math/oVec.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Strings/oStr.h"
+#include "Kernel/Strings/oString.h"
+#include "Math/Geometry/oInterval.h"
+#include "Math/Vectors/oVec.h"
 
 class oIMemoryManager;
 class oCMutex;

@@ -20,12 +20,12 @@
 // above 4 and face culling modes above 2 are read as the defaults with a
 // report (passes index per-mode tables by them). Main thread only.
 
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
-#include "Math/oInterval.h"
-#include "Math/oVec.h"
-#include "Render/oShader.h"
-#include "Render/oShaderParamSet.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Geometry/oInterval.h"
+#include "Math/Vectors/oVec.h"
+#include "Render/Shaders/oShader.h"
+#include "Render/Shaders/oShaderParamSet.h"
 #include "Resource/oLibrary.h"
 #include "Resource/oResource.h"
 

@@ -1,4 +1,4 @@
-#include "Render/oPixelFormat.h"
+#include "Render/Materials/oPixelFormat.h"
 
 namespace
 {

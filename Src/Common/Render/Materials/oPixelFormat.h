@@ -11,8 +11,8 @@
 // name, no size and no GL format instead of reading past the tables. "GNF"
 // (4 bits per block) has no usable layout here: its buffer size is 0.
 
-#include "Kernel/oStr.h"
-#include "Math/oVec.h"
+#include "Kernel/Strings/oStr.h"
+#include "Math/Vectors/oVec.h"
 
 struct oSTexturePixelFormat
 {

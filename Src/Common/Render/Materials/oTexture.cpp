@@ -1,4 +1,4 @@
-#include "Render/oTexture.h"
+#include "Render/Materials/oTexture.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,14 +7,14 @@
 
 #include "Files/oConfigFile.h"
 #include "Files/oFile.h"
-#include "Kernel/oAlloc.h"
-#include "Kernel/oConsole.h"
-#include "Kernel/oGlobalFunction.h"
-#include "Kernel/oPath.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oConsole.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Platform/oPath.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oRegisterMember.h"
-#include "Render/oImage.h"
-#include "Render/oRenderModule.h"
+#include "Render/Materials/oImage.h"
+#include "Render/Module/oRenderModule.h"
 #include "Resource/oArchive.h"
 #include "Resource/oResourceRef.h"
 #include "Serialization/oSerializer.h"

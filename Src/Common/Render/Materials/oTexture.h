@@ -25,10 +25,10 @@
 
 #include <cstdint>
 
-#include "Kernel/oColor.h"
-#include "Kernel/oVector.h"
-#include "Math/oVec.h"
-#include "Render/oPixelFormat.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Vectors/oVec.h"
+#include "Render/Materials/oPixelFormat.h"
 #include "Resource/oLibrary.h"
 #include "Resource/oResource.h"
 

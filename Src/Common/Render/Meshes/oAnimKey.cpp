@@ -1,4 +1,4 @@
-#include "Render/oAnimKey.h"
+#include "Render/Meshes/oAnimKey.h"
 
 #include "Serialization/oValueTypeSerialize.h"
 

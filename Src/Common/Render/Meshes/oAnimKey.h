@@ -9,9 +9,9 @@
 //
 // Stored unnamed as the quaternion (x, y, z, w) and then the vector.
 
-#include "Math/oMatrix.h"
-#include "Math/oQuaternion.h"
-#include "Math/oVec.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Vectors/oQuaternion.h"
+#include "Math/Vectors/oVec.h"
 
 class oISerializer;
 

@@ -1,17 +1,17 @@
-#include "Render/oGeometry.h"
+#include "Render/Meshes/oGeometry.h"
 
 #include <algorithm>
 #include <cfloat>
 
-#include "Kernel/oConsole.h"
-#include "Kernel/oSz.h"
+#include "Kernel/Runtime/oConsole.h"
+#include "Kernel/Strings/oSz.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaValueTypes.h"
-#include "Render/oMesh.h"
-#include "Render/oMeshBuffer.h"
-#include "Render/oRenderModule.h"
-#include "Render/oRenderSettings.h"
-#include "Render/oSkeleton.h"
+#include "Render/Meshes/oMesh.h"
+#include "Render/Meshes/oMeshBuffer.h"
+#include "Render/Module/oRenderModule.h"
+#include "Render/Module/oRenderSettings.h"
+#include "Render/Meshes/oSkeleton.h"
 #include "Resource/oResourceImporter.h"
 #include "Serialization/oValueTypeSerialize.h"
 

@@ -13,10 +13,10 @@
 // larger than the bytes left could hold is refused before any mesh is made.
 // Main thread only.
 
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
-#include "Math/oBox.h"
-#include "Render/oLocator.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Geometry/oBox.h"
+#include "Render/Meshes/oLocator.h"
 #include "Resource/oLibrary.h"
 #include "Resource/oResource.h"
 

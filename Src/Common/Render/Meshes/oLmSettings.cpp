@@ -1,6 +1,6 @@
-#include "Render/oLmSettings.h"
+#include "Render/Meshes/oLmSettings.h"
 
-#include "Kernel/oAlloc.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "Reflection/oMetaAdapter.h"
 #include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"

@@ -1,4 +1,4 @@
-#include "Render/oLocator.h"
+#include "Render/Meshes/oLocator.h"
 
 #include "Reflection/oMetaValueTypes.h"
 #include "Serialization/oValueTypeSerialize.h"

@@ -8,8 +8,8 @@
 //
 // Stored unnamed: the matrix, the name, the bone name.
 
-#include "Kernel/oString.h"
-#include "Math/oMatrix.h"
+#include "Kernel/Strings/oString.h"
+#include "Math/Vectors/oMatrix.h"
 #include "Reflection/oRegisterClass.h"
 #include "Serialization/oSerializer.h"
 

@@ -1,12 +1,12 @@
-#include "Render/oMesh.h"
+#include "Render/Meshes/oMesh.h"
 
-#include "Math/oImRenderer.h"
+#include "Math/Geometry/oImRenderer.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaValueTypes.h"
-#include "Render/oMaterial.h"
-#include "Render/oMeshBuffer.h"
-#include "Render/oRenderModule.h"
-#include "Render/oRenderSettings.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Meshes/oMeshBuffer.h"
+#include "Render/Module/oRenderModule.h"
+#include "Render/Module/oRenderSettings.h"
 #include "Resource/oArchive.h"
 #include "Resource/oResourceRefSerialize.h"
 

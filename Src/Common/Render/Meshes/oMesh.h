@@ -11,7 +11,7 @@
 // mesh without a material is written with an empty reference and reads back
 // without one. Main thread only.
 
-#include "Kernel/oString.h"
+#include "Kernel/Strings/oString.h"
 #include "Resource/oLibrary.h"
 #include "Resource/oResource.h"
 

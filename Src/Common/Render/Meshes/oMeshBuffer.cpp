@@ -1,10 +1,10 @@
-#include "Render/oMeshBuffer.h"
+#include "Render/Meshes/oMeshBuffer.h"
 
-#include "Kernel/oColor.h"
+#include "Kernel/Numbers/oColor.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaValueTypes.h"
-#include "Render/oRenderModule.h"
-#include "Render/oRenderSettings.h"
+#include "Render/Module/oRenderModule.h"
+#include "Render/Module/oRenderSettings.h"
 #include "Serialization/oValueTypeSerialize.h"
 
 oCTLibrary<oCMeshBuffer> g_oMeshBufferLibrary(false);

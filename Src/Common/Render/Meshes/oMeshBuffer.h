@@ -14,8 +14,8 @@
 // (bit 0x4) or the render settings keep it, and always with request bit 0x20.
 // Main thread only.
 
-#include "Kernel/oString.h"
-#include "Math/oBox.h"
+#include "Kernel/Strings/oString.h"
+#include "Math/Geometry/oBox.h"
 #include "Resource/oLibrary.h"
 #include "Resource/oResource.h"
 #include "Spatial/oTriangleMeshInstances.h"

@@ -29,9 +29,9 @@
 // or a step are capped at c_uMaxSegments. Before Init and after Destroy every operation does nothing.
 // Main thread only: each builder uploads through the render module.
 
-#include "Kernel/oColor.h"
-#include "Kernel/oString.h"
-#include "Math/oVec.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Strings/oString.h"
+#include "Math/Vectors/oVec.h"
 #include "Resource/oLibrary.h"
 #include "Serialization/oSerializer.h"
 

@@ -1,9 +1,9 @@
-#include "Render/oSkeleton.h"
+#include "Render/Meshes/oSkeleton.h"
 
 #include <cmath>
 #include <new>
 
-#include "Math/oImRenderer.h"
+#include "Math/Geometry/oImRenderer.h"
 #include "Reflection/oMetaValueTypes.h"
 #include "Serialization/oValueTypeSerialize.h"
 #include "Spatial/oTriangleMesh.h"

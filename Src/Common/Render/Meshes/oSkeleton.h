@@ -24,11 +24,11 @@
 // an empty key vector (local) or matrix vector (world) means "no pose".
 // None of these types lock; a skeleton is read-only while poses use it.
 
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
-#include "Math/oBox.h"
-#include "Math/oMatrix.h"
-#include "Render/oAnimKey.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Geometry/oBox.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Render/Meshes/oAnimKey.h"
 #include "Resource/oLibrary.h"
 #include "Resource/oResource.h"
 

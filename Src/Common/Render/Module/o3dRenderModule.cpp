@@ -1,10 +1,10 @@
-#include "Render/o3dRenderModule.h"
+#include "Render/Module/o3dRenderModule.h"
 
-#include "Render/oDrawPrimitive.h"
-#include "Render/oMaterial.h"
-#include "Render/oRenderContext.h"
-#include "Render/oRenderSettings.h"
-#include "Render/oRenderStates.h"
+#include "Render/Draw/oDrawPrimitive.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Module/oRenderContext.h"
+#include "Render/Module/oRenderSettings.h"
+#include "Render/Module/oRenderStates.h"
 
 oCGfxId const g_WorldGfxId("world");
 oCGfxId const g_NormalWorldGfxId("normalWorld");

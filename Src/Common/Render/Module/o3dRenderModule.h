@@ -13,9 +13,9 @@
 // Only parameters marked modified are sent by the back end: fog that is off
 // stays unmodified and is not sent. Main thread only.
 
-#include "Render/oGraphicsId.h"
-#include "Render/oRenderModule.h"
-#include "Render/oShaderParamSet.h"
+#include "Render/Shaders/oGraphicsId.h"
+#include "Render/Module/oRenderModule.h"
+#include "Render/Shaders/oShaderParamSet.h"
 
 extern oCGfxId const g_WorldGfxId;         // "world"
 extern oCGfxId const g_NormalWorldGfxId;   // "normalWorld"

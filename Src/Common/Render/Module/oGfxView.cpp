@@ -1,8 +1,8 @@
-#include "Render/oGfxView.h"
+#include "Render/Module/oGfxView.h"
 
-#include "Render/oRenderModule.h"
-#include "Render/oRenderPipeline.h"
-#include "Render/oRenderTarget.h"
+#include "Render/Module/oRenderModule.h"
+#include "Render/Pipeline/oRenderPipeline.h"
+#include "Render/Pipeline/oRenderTarget.h"
 
 oCTLibrary<oCGfxView> g_oGfxViewLibrary(true);
 

@@ -15,9 +15,9 @@
 //     view->CreateOffScreenRt(true);            // RGBA8 colour and a depth texture
 //     view->SetSize(oCUInt2(640, 360));         // the off-screen target follows
 
-#include "Kernel/oColor.h"
-#include "Math/oVec.h"
-#include "Render/oRenderTarget.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Math/Vectors/oVec.h"
+#include "Render/Pipeline/oRenderTarget.h"
 #include "Resource/oLibrary.h"
 
 class oCRenderPipeline;

@@ -1,6 +1,6 @@
-#include "Render/oGpuTimer.h"
+#include "Render/Module/oGpuTimer.h"
 
-#include "Render/oRenderModule.h"
+#include "Render/Module/oRenderModule.h"
 
 oCGpuTimer oCGpuTimer::ms_oRoot(oCTStrLiteral<char>("Root"), nullptr);
 

@@ -17,8 +17,8 @@
 
 #include <cstdint>
 
-#include "Kernel/oProfileTimer.h"
-#include "Kernel/oString.h"
+#include "Kernel/Editor/oProfileTimer.h"
+#include "Kernel/Strings/oString.h"
 
 class oCGpuTimer : public oITimer, public oCTHierarchyNode<oCGpuTimer, 0u>
 {

@@ -1,6 +1,6 @@
-#include "Render/oImRenderModule.h"
+#include "Render/Module/oImRenderModule.h"
 
-#include "Math/oImRenderer.h"
+#include "Math/Geometry/oImRenderer.h"
 #include "Threading/oScheduler.h"
 
 #include <algorithm>

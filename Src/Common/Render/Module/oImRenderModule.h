@@ -13,11 +13,11 @@
 // One instance, built at static initialisation and reachable as the
 // oCTSingleton. Main thread only.
 
-#include "Kernel/oColor.h"
-#include "Kernel/oSignal.h"
-#include "Kernel/oSingleton.h"
-#include "Kernel/oVector.h"
-#include "Math/oVec.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Runtime/oSignal.h"
+#include "Kernel/Runtime/oSingleton.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Vectors/oVec.h"
 
 class oCImRenderer;
 class oI2dDrawer;

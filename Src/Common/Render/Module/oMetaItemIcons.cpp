@@ -1,10 +1,10 @@
-#include "Render/oMetaItemIcons.h"
+#include "Render/Module/oMetaItemIcons.h"
 
-#include "Kernel/oAlloc.h"
-#include "Kernel/oColor.h"
-#include "Kernel/oGlobalFunction.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oMetaClass.h"
-#include "Render/oTexture.h"
+#include "Render/Materials/oTexture.h"
 
 namespace
 {

@@ -13,9 +13,9 @@
 // variants. The icon provider is installed by a start-up hook (priority
 // 7001). Main thread only.
 
-#include "Kernel/oList.h"
-#include "Kernel/oString.h"
-#include "Math/oImRenderer.h" // oEMetaIconType
+#include "Kernel/Containers/oList.h"
+#include "Kernel/Strings/oString.h"
+#include "Math/Geometry/oImRenderer.h" // oEMetaIconType
 #include "Reflection/oMetaItem.h"
 #include "Resource/oLibrary.h"
 

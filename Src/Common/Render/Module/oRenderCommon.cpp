@@ -1,4 +1,4 @@
-#include "Render/oRenderCommon.h"
+#include "Render/Module/oRenderCommon.h"
 
 void oEnumStaticConstructor(oCEnumMetaClass& meta, oSParticleOrientType::Type*)
 {

@@ -4,7 +4,7 @@
 // 278935804 + value) and the shader parameter names renderers fill.
 
 #include "Reflection/oMetaEnum.h"
-#include "Render/oParticleBillboards.h" // oSParticleOrientType
+#include "Render/Draw/oParticleBillboards.h" // oSParticleOrientType
 
 namespace oRenderCommon
 {

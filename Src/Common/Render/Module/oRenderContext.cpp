@@ -1,4 +1,4 @@
-#include "Render/oRenderContext.h"
+#include "Render/Module/oRenderContext.h"
 
 oCRenderContext::oCRenderContext(oCMatrix4 const& view, oCMatrix4 const& projection)
 	: m_m4View(view), m_m4View2(view), m_m4Projection(projection)

@@ -11,9 +11,9 @@
 
 #include <cstdint>
 
-#include "Kernel/oColor.h"
-#include "Math/oMatrix.h"
-#include "Math/oPlane.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Geometry/oPlane.h"
 
 class oCRenderContext
 {

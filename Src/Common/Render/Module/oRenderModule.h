@@ -29,15 +29,15 @@
 #include <cstdint>
 
 #include "EngineModule/oIEngineModule.h"
-#include "Kernel/oColor.h"
-#include "Kernel/oInfoFeed.h"
-#include "Kernel/oSingleton.h"
-#include "Kernel/oString.h"
-#include "Math/oMatrix.h"
-#include "Math/oRect.h"
-#include "Math/oVec.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Editor/oInfoFeed.h"
+#include "Kernel/Runtime/oSingleton.h"
+#include "Kernel/Strings/oString.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Geometry/oRect.h"
+#include "Math/Vectors/oVec.h"
 #include "Reflection/oRegisterClass.h"
-#include "Render/oParticleBillboards.h"
+#include "Render/Draw/oParticleBillboards.h"
 #include "Threading/oScheduler.h"
 
 class oCColor;

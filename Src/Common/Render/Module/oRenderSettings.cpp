@@ -1,4 +1,4 @@
-#include "Render/oRenderSettings.h"
+#include "Render/Module/oRenderSettings.h"
 
 oCRenderSettings& oCRenderSettings::_Grab()
 {

@@ -1,10 +1,10 @@
-#include "Render/oRenderStates.h"
+#include "Render/Module/oRenderStates.h"
 
-#include "Kernel/oGlobalFunction.h"
-#include "Kernel/oVector.h"
-#include "Render/oMaterial.h"
-#include "Render/oRenderModule.h"
-#include "Render/oShader.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Containers/oVector.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Module/oRenderModule.h"
+#include "Render/Shaders/oShader.h"
 
 namespace
 {

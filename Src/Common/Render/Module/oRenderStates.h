@@ -18,7 +18,7 @@
 //
 // Main thread only; the table has no lock.
 
-#include "Math/oRect.h"
+#include "Math/Geometry/oRect.h"
 
 class oCMaterial;
 class oCShader;

@@ -1,11 +1,11 @@
-#include "Render/oRenderWindow.h"
+#include "Render/Module/oRenderWindow.h"
 
-#include "Kernel/oMac.h"
-#include "Kernel/oPlatform.h"
-#include "Kernel/oTime.h"
-#include "Render/o2dDrawer.h"
-#include "Render/oRenderModule.h"
-#include "Render/oRenderSettings.h"
+#include "Kernel/Platform/oMac.h"
+#include "Kernel/Platform/oPlatform.h"
+#include "Kernel/Runtime/oTime.h"
+#include "Render/2d/o2dDrawer.h"
+#include "Render/Module/oRenderModule.h"
+#include "Render/Module/oRenderSettings.h"
 
 namespace
 {

@@ -18,12 +18,12 @@
 //
 // Main thread only.
 
-#include "Kernel/oSignal.h"
-#include "Kernel/oStr.h"
-#include "Kernel/oString.h"
-#include "Math/oMatrix.h"
-#include "Math/oRect.h"
-#include "Math/oVec.h"
+#include "Kernel/Runtime/oSignal.h"
+#include "Kernel/Strings/oStr.h"
+#include "Kernel/Strings/oString.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Geometry/oRect.h"
+#include "Math/Vectors/oVec.h"
 
 namespace oPlatform
 {

@@ -1,16 +1,16 @@
-#include "Render/oPostFxRenderLayer.h"
+#include "Render/Pipeline/oPostFxRenderLayer.h"
 
 #include <cmath>
 
 #include "Reflection/oMetaClass.h"
-#include "Render/oGfxView.h"
-#include "Render/oGraphicsId.h"
-#include "Render/oMaterial.h"
-#include "Render/oRenderModule.h"
-#include "Render/oShaderCompileParams.h"
-#include "Render/oShaderParam.h"
+#include "Render/Module/oGfxView.h"
+#include "Render/Shaders/oGraphicsId.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Module/oRenderModule.h"
+#include "Render/Shaders/oShaderCompileParams.h"
+#include "Render/Shaders/oShaderParam.h"
 #include "Resource/oResourceRef.h"
-#include "Render/oRenderTarget.h"
+#include "Render/Pipeline/oRenderTarget.h"
 
 namespace
 {

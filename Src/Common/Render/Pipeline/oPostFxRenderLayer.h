@@ -20,10 +20,10 @@
 // A material whose variant does not bind draws nothing that frame. Main
 // thread only.
 
-#include "Math/oVec.h"
-#include "Render/oRenderLayer.h"
-#include "Render/oRenderStates.h"
-#include "Render/oShaderParamSet.h"
+#include "Math/Vectors/oVec.h"
+#include "Render/Pipeline/oRenderLayer.h"
+#include "Render/Module/oRenderStates.h"
+#include "Render/Shaders/oShaderParamSet.h"
 
 class oCMaterial;
 class oCResourceRef;

@@ -1,20 +1,20 @@
-#include "Render/oQueryRenderLayer.h"
+#include "Render/Pipeline/oQueryRenderLayer.h"
 
 #include <cmath>
 #include <cstdint>
 
 #include "Basis/oCamera.h"
-#include "Kernel/oMath.h"
+#include "Kernel/Numbers/oMath.h"
 #include "Reflection/oMetaClass.h"
-#include "Render/oDrawPrimitive.h"
-#include "Render/oGfxView.h"
-#include "Render/oMaterial.h"
-#include "Render/oMeshBuffer.h"
-#include "Render/oRenderContext.h"
-#include "Render/oRenderPipeline.h"
-#include "Render/oRenderSettings.h"
-#include "Render/oRenderStates.h"
-#include "Render/oRenderTarget.h"
+#include "Render/Draw/oDrawPrimitive.h"
+#include "Render/Module/oGfxView.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Meshes/oMeshBuffer.h"
+#include "Render/Module/oRenderContext.h"
+#include "Render/Pipeline/oRenderPipeline.h"
+#include "Render/Module/oRenderSettings.h"
+#include "Render/Module/oRenderStates.h"
+#include "Render/Pipeline/oRenderTarget.h"
 #include "Spatial/oTriangleMesh.h"
 
 void oCQueryRenderLayer::StaticConstructor(oCMetaClass& meta) { meta.SetVersion(oCVersion(1, 0)); }

@@ -23,9 +23,9 @@
 
 #include <cstdint>
 
-#include "Math/oVec.h"
-#include "Render/oRenderLayer.h"
-#include "Render/oRenderModule.h"
+#include "Math/Vectors/oVec.h"
+#include "Render/Pipeline/oRenderLayer.h"
+#include "Render/Module/oRenderModule.h"
 
 class oCCamera;
 class oCMeshBuffer;

@@ -1,7 +1,7 @@
-#include "Render/oRenderLayer.h"
+#include "Render/Pipeline/oRenderLayer.h"
 
 #include "Reflection/oMetaClass.h"
-#include "Render/oGfxView.h"
+#include "Render/Module/oGfxView.h"
 
 // --- ordering state ------------------------------------------------------------------------
 

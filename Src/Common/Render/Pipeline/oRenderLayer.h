@@ -24,13 +24,13 @@
 
 #include <cstdint>
 
-#include "Kernel/oCall.h"
-#include "Kernel/oList.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
-#include "Math/oVec.h"
+#include "Kernel/Runtime/oCall.h"
+#include "Kernel/Containers/oList.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Vectors/oVec.h"
 #include "Reflection/oRegisterClass.h"
-#include "Render/oRenderTarget.h"
+#include "Render/Pipeline/oRenderTarget.h"
 #include "Resource/oLibrary.h"
 
 class oCGfxView;

@@ -1,9 +1,9 @@
 // The render-target side of the layers: the target's per-frame size and the
 // builders.
-#include "Render/oGfxView.h"
-#include "Render/oRenderLayer.h"
-#include "Render/oRenderTarget.h"
-#include "Render/oTexture.h"
+#include "Render/Module/oGfxView.h"
+#include "Render/Pipeline/oRenderLayer.h"
+#include "Render/Pipeline/oRenderTarget.h"
+#include "Render/Materials/oTexture.h"
 #include "Resource/oResourceRef.h"
 
 namespace

@@ -1,16 +1,16 @@
-#include "Render/oRenderPipeline.h"
+#include "Render/Pipeline/oRenderPipeline.h"
 
 #include <cstring>
 
 #include "Basis/oCamera.h"
-#include "Kernel/oConsole.h"
+#include "Kernel/Runtime/oConsole.h"
 #include "Reflection/oMetaClass.h"
-#include "Render/oGfxView.h"
-#include "Render/oMaterial.h"
-#include "Render/oPostFxRenderLayer.h"
-#include "Render/oRenderLayer.h"
-#include "Render/oRenderModule.h"
-#include "Render/oShadowLayerCache.h"
+#include "Render/Module/oGfxView.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Pipeline/oPostFxRenderLayer.h"
+#include "Render/Pipeline/oRenderLayer.h"
+#include "Render/Module/oRenderModule.h"
+#include "Render/Views/oShadowLayerCache.h"
 #include "Resource/oResourceRef.h"
 
 // --- blocs ---------------------------------------------------------------------------------

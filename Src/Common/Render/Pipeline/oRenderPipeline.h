@@ -21,11 +21,11 @@
 
 #include <cstdint>
 
-#include "Kernel/oList.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
-#include "Render/oRenderPipelineSettings.h"
-#include "Render/oRenderTarget.h"
+#include "Kernel/Containers/oList.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
+#include "Render/Pipeline/oRenderPipelineSettings.h"
+#include "Render/Pipeline/oRenderTarget.h"
 
 class oCCamera;
 class oCGfxView;

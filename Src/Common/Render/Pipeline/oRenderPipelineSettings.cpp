@@ -1,8 +1,8 @@
-#include "Render/oRenderPipelineSettings.h"
+#include "Render/Pipeline/oRenderPipelineSettings.h"
 
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterMember.h"
-#include "Render/oRenderPipeline.h"
+#include "Render/Pipeline/oRenderPipeline.h"
 
 // --- settings ------------------------------------------------------------------------------
 

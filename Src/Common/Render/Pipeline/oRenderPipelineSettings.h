@@ -28,7 +28,7 @@
 #include <cstdint>
 
 #include "Basis/oGameAtom.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Containers/oVector.h"
 #include "Serialization/oSerializer.h"
 
 class oCGameReport;

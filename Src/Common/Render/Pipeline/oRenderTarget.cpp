@@ -1,9 +1,9 @@
-#include "Render/oRenderTarget.h"
+#include "Render/Pipeline/oRenderTarget.h"
 
 #include <cmath>
 
-#include "Render/oGfxView.h"
-#include "Render/oRenderModule.h"
+#include "Render/Module/oGfxView.h"
+#include "Render/Module/oRenderModule.h"
 
 oCTLibrary<oCRenderTarget> g_oRenderTargetLibrary(true);
 

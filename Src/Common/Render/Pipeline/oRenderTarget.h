@@ -19,8 +19,8 @@
 
 #include <cstdint>
 
-#include "Math/oVec.h"
-#include "Render/oTexture.h"
+#include "Math/Vectors/oVec.h"
+#include "Render/Materials/oTexture.h"
 #include "Resource/oLibrary.h"
 
 class oCGfxView;

@@ -1,4 +1,4 @@
-#include "Render/oShadowRenderSettings.h"
+#include "Render/Pipeline/oShadowRenderSettings.h"
 
 #include <cmath>
 

@@ -15,7 +15,7 @@
 
 #include <cstdint>
 
-#include "Render/oRenderPipelineSettings.h"
+#include "Render/Pipeline/oRenderPipelineSettings.h"
 
 class oCShadowRenderSettings : public oIRenderPipelineSettings
 {

@@ -1,8 +1,8 @@
-#include "Render/o3dGraphNode.h"
+#include "Render/Scene/o3dGraphNode.h"
 
 #include <cmath>
 
-#include "Render/oSceneGraph.h"
+#include "Render/Scene/oSceneGraph.h"
 
 void oI3dGraphNode::StaticConstructor(oCMetaClass& meta)
 {

@@ -31,11 +31,11 @@
 #include <atomic>
 #include <cstdint>
 
-#include "Kernel/oAlloc.h"
-#include "Kernel/oList.h"
-#include "Math/oMatrix.h"
-#include "Math/oQuaternion.h"
-#include "Render/o3dObject.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Containers/oList.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Vectors/oQuaternion.h"
+#include "Render/Scene/o3dObject.h"
 
 class oCSceneGraph;
 class oC3dRootNode;

@@ -1,6 +1,6 @@
-#include "Render/o3dObject.h"
+#include "Render/Scene/o3dObject.h"
 
-#include "Render/oSceneGraph.h"
+#include "Render/Scene/oSceneGraph.h"
 
 void oI3dObject::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oI3dObject)

@@ -10,8 +10,8 @@
 
 #include <cstdint>
 
-#include "Kernel/oList.h"
-#include "Math/oBox.h"
+#include "Kernel/Containers/oList.h"
+#include "Math/Geometry/oBox.h"
 #include "Reflection/oRegisterClass.h"
 
 class oI3dGraphNode;

@@ -1,4 +1,4 @@
-#include "Render/oEffect3dObjects.h"
+#include "Render/Scene/oEffect3dObjects.h"
 
 void oITrailGraphic3dObject::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oITrailGraphic3dObject)

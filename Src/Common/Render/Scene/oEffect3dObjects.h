@@ -10,7 +10,7 @@
 //
 // Main thread only.
 
-#include "Render/o3dObject.h"
+#include "Render/Scene/o3dObject.h"
 
 class oIDrawPrimitiveHandler;
 

@@ -24,9 +24,9 @@
 
 #include <cstdint>
 
-#include "Kernel/oVector.h"
-#include "Render/o3dObject.h"
-#include "Render/oMaterial.h"
+#include "Kernel/Containers/oVector.h"
+#include "Render/Scene/o3dObject.h"
+#include "Render/Materials/oMaterial.h"
 #include "Resource/oLibrary.h"
 
 class oCGeometry;

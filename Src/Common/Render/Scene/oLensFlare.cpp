@@ -1,12 +1,12 @@
-#include "Render/oLensFlare.h"
+#include "Render/Scene/oLensFlare.h"
 
-#include "Kernel/oAlloc.h"
-#include "Kernel/oAssert.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oAssert.h"
 #include "Reflection/oMetaClass.h"
-#include "Render/oQueryRenderLayer.h"
-#include "Render/oRenderModule.h"
-#include "Render/oRenderPipeline.h"
-#include "Render/oRenderSettings.h"
+#include "Render/Pipeline/oQueryRenderLayer.h"
+#include "Render/Module/oRenderModule.h"
+#include "Render/Pipeline/oRenderPipeline.h"
+#include "Render/Module/oRenderSettings.h"
 
 float oLensFlareVisibilityFactor(float visibleRatio)
 {

@@ -23,12 +23,12 @@
 #include <cstdint>
 
 #include "Basis/oSettingsGroup.h"
-#include "Kernel/oCall.h"
-#include "Kernel/oVector.h"
-#include "Math/oVec.h"
-#include "Render/oMaterial.h"
-#include "Render/oRenderLayer.h"
-#include "Render/oTexture.h"
+#include "Kernel/Runtime/oCall.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Vectors/oVec.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Pipeline/oRenderLayer.h"
+#include "Render/Materials/oTexture.h"
 
 class oCCamera;
 class oCLensFlareRuntimePool;

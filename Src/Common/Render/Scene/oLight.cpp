@@ -1,14 +1,14 @@
-#include "Render/oLight.h"
+#include "Render/Scene/oLight.h"
 
 #include <cmath>
 
-#include "Kernel/oUnit.h"
-#include "Math/oPlane.h"
+#include "Kernel/Numbers/oUnit.h"
+#include "Math/Geometry/oPlane.h"
 #include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
-#include "Render/oMaterial.h"
-#include "Render/oRenderSettings.h"
-#include "Render/oSceneGraph.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Module/oRenderSettings.h"
+#include "Render/Scene/oSceneGraph.h"
 
 // --- labels ----------------------------------------------------------------------------
 

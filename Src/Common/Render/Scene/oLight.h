@@ -20,11 +20,11 @@
 
 #include <cstdint>
 
-#include "Kernel/oColor.h"
-#include "Kernel/oList.h"
-#include "Kernel/oString.h"
-#include "Math/oInterval.h"
-#include "Render/o3dGraphNode.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Containers/oList.h"
+#include "Kernel/Strings/oString.h"
+#include "Math/Geometry/oInterval.h"
+#include "Render/Scene/o3dGraphNode.h"
 #include "Resource/oLibrary.h"
 
 class oCCamera;

@@ -1,9 +1,9 @@
-#include "Render/oLightTypeMaterial.h"
+#include "Render/Scene/oLightTypeMaterial.h"
 
-#include "Render/oLight.h"
-#include "Render/oMaterial.h"
-#include "Render/oRenderTarget.h"
-#include "Render/oShader.h"
+#include "Render/Scene/oLight.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Pipeline/oRenderTarget.h"
+#include "Render/Shaders/oShader.h"
 
 oCTGlobalResourceRef<oCShader> g_rrDefaultPbrLightsDir(oCTStrLiteral<char>("shaders"), oCTStrLiteral<char>("DeferredPbrLightDir.px.ot"));
 oCTGlobalResourceRef<oCShader> g_rrDefaultPbrLightsAmb(oCTStrLiteral<char>("shaders"), oCTStrLiteral<char>("DeferredPbrLightAmb.px.ot"));

@@ -15,7 +15,7 @@
 // Main thread only.
 
 #include "Reflection/oRegisterClass.h"
-#include "Render/oShaderParamSet.h"
+#include "Render/Shaders/oShaderParamSet.h"
 #include "Resource/oGlobalResourceRef.h"
 #include "Resource/oLibrary.h"
 

@@ -1,17 +1,17 @@
-#include "Render/oLightsParams.h"
+#include "Render/Scene/oLightsParams.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "Kernel/oAlloc.h"
-#include "Render/oDrawPrimitive.h"
-#include "Render/oGraphicsId.h"
-#include "Render/oLight.h"
-#include "Render/oMaterial.h"
-#include "Render/oRenderSettings.h"
-#include "Render/oShaderParamSet.h"
-#include "Render/oShadowSurface.h"
-#include "Render/oTexture.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Render/Draw/oDrawPrimitive.h"
+#include "Render/Shaders/oGraphicsId.h"
+#include "Render/Scene/oLight.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Module/oRenderSettings.h"
+#include "Render/Shaders/oShaderParamSet.h"
+#include "Render/Views/oShadowSurface.h"
+#include "Render/Materials/oTexture.h"
 
 // --- configuration ---------------------------------------------------------------------
 

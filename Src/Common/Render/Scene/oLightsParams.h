@@ -19,10 +19,10 @@
 
 #include <cstdint>
 
-#include "Kernel/oColor.h"
-#include "Math/oBox.h"
-#include "Math/oMatrix.h"
-#include "Math/oVec.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Math/Geometry/oBox.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Vectors/oVec.h"
 
 class oC3dLightBase;
 class oC3dAmbientLight;

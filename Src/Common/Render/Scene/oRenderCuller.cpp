@@ -1,4 +1,4 @@
-#include "Render/oRenderCuller.h"
+#include "Render/Scene/oRenderCuller.h"
 
 #include <cmath>
 #include <limits>
@@ -6,8 +6,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "Kernel/oAssert.h"
-#include "Math/oIntersect.h"
+#include "Kernel/Runtime/oAssert.h"
+#include "Math/Geometry/oIntersect.h"
 
 // --- plane lanes -----------------------------------------------------------------------
 

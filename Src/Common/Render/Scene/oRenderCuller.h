@@ -13,10 +13,10 @@
 // first occluder that holds the whole shape culls it). Main thread only; the
 // tests only read, so one set-up culler may be asked from several threads.
 
-#include "Kernel/oVector.h"
-#include "Math/oMatrix.h"
-#include "Math/oPlane.h"
-#include "Math/oVec.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Geometry/oPlane.h"
+#include "Math/Vectors/oVec.h"
 
 // A plane set's box test laid out a plane a lane (two groups of four lanes):
 // per plane its normal, the sign masks that pick its near corner and its

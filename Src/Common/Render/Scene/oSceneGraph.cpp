@@ -1,10 +1,10 @@
-#include "Render/oSceneGraph.h"
+#include "Render/Scene/oSceneGraph.h"
 
-#include "Kernel/oColor.h"
-#include "Math/oImRenderer.h"
-#include "Render/oDrawPrimitiveHandler.h"
-#include "Render/oGraphic3dObject.h"
-#include "Render/oLight.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Math/Geometry/oImRenderer.h"
+#include "Render/Draw/oDrawPrimitiveHandler.h"
+#include "Render/Scene/oGraphic3dObject.h"
+#include "Render/Scene/oLight.h"
 #include "Threading/oTaskScheduler.h"
 
 namespace

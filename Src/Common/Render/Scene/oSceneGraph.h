@@ -31,11 +31,11 @@
 // other thread, or while the node update runs, joins a side list under the
 // dirty-node mutex, which the next node update moves into the update list.
 
-#include "Kernel/oMutex.h"
-#include "Kernel/oSignal.h"
-#include "Kernel/oVector.h"
-#include "Render/o3dGraphNode.h"
-#include "Render/oEffect3dObjects.h"
+#include "Kernel/Runtime/oMutex.h"
+#include "Kernel/Runtime/oSignal.h"
+#include "Kernel/Containers/oVector.h"
+#include "Render/Scene/o3dGraphNode.h"
+#include "Render/Scene/oEffect3dObjects.h"
 #include "Threading/oScheduler.h"
 
 class oCSceneGraph;

@@ -1,9 +1,9 @@
-#include "Render/o2dGraph.h"
+#include "Render/Shaders/o2dGraph.h"
 
 #include <cstdarg>
 #include <cstdio>
 
-#include "Kernel/oFormat.h"
+#include "Kernel/Strings/oFormat.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaCollection.h"
 #include "Reflection/oMetaValueTypes.h"

@@ -20,11 +20,11 @@
 
 #include <cstdint>
 
-#include "Kernel/oColor.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
-#include "Math/oMatrix.h"
-#include "Math/oVec.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Vectors/oVec.h"
 #include "Serialization/oSerializer.h"
 
 class oI2dGraphNode;

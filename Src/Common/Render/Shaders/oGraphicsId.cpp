@@ -1,6 +1,6 @@
-#include "Render/oGraphicsId.h"
+#include "Render/Shaders/oGraphicsId.h"
 
-#include "Kernel/oHashId.h"
+#include "Kernel/Hashes/oHashId.h"
 #include "Serialization/oSerializer.h"
 
 uint32_t oCGfxId::BuildId(oCTStr<char> const& name) { return oCHashId::BuildId(name, 0); }

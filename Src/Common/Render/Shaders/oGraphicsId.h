@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "Kernel/oString.h"
+#include "Kernel/Strings/oString.h"
 
 class oISerializer;
 

@@ -1,10 +1,10 @@
-#include "Render/oShader.h"
+#include "Render/Shaders/oShader.h"
 
 #include <algorithm>
 
-#include "Kernel/oPath.h"
-#include "Render/oRenderModule.h"
-#include "Render/oRenderSettings.h"
+#include "Kernel/Platform/oPath.h"
+#include "Render/Module/oRenderModule.h"
+#include "Render/Module/oRenderSettings.h"
 #include "Resource/oArchive.h"
 
 oCTLibrary<oCShader> g_oShaderLibrary(true);

@@ -21,10 +21,10 @@
 
 #include <cstdint>
 
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
-#include "Render/oShaderCompileParams.h"
-#include "Render/oShaderParamSet.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
+#include "Render/Shaders/oShaderCompileParams.h"
+#include "Render/Shaders/oShaderParamSet.h"
 #include "Resource/oLibrary.h"
 #include "Resource/oResource.h"
 

@@ -1,6 +1,6 @@
-#include "Render/oShaderCompileParams.h"
+#include "Render/Shaders/oShaderCompileParams.h"
 
-#include "Render/oRenderSettings.h"
+#include "Render/Module/oRenderSettings.h"
 
 namespace
 {

@@ -18,7 +18,7 @@
 
 #include <cstdint>
 
-#include "Kernel/oString.h"
+#include "Kernel/Strings/oString.h"
 
 // A terminated list of pointers to static define texts.
 struct oCShaderCompileParamOut

@@ -1,9 +1,9 @@
-#include "Render/oShaderCooking.h"
+#include "Render/Shaders/oShaderCooking.h"
 
 #include "Files/oFile.h"
 #include "Files/oSourcePreprocessor.h"
-#include "Kernel/oConsole.h"
-#include "Kernel/oPath.h"
+#include "Kernel/Runtime/oConsole.h"
+#include "Kernel/Platform/oPath.h"
 #include "Resource/oArchive.h"
 
 namespace

@@ -9,8 +9,8 @@
 //     unsigned written = 0;
 //     if (!oCookShaderArchive(written)) ... // a source is missing or an include fails
 
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
 
 // One description. A pair that is already as it would be written is left
 // alone (written unchanged); false with a line on the error channel when a

@@ -1,9 +1,9 @@
-#include "Render/oShaderParam.h"
+#include "Render/Shaders/oShaderParam.h"
 
-#include "Kernel/oFormat.h"
+#include "Kernel/Strings/oFormat.h"
 #include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
-#include "Render/o2dGraph.h"
+#include "Render/Shaders/o2dGraph.h"
 #include "Resource/oResourceRef.h"
 #include "Serialization/oValueTypeSerialize.h"
 

@@ -15,13 +15,13 @@
 
 #include <cstdint>
 
-#include "Kernel/oColor.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
-#include "Math/oMatrix.h"
-#include "Math/oVec.h"
-#include "Render/oGraphicsId.h"
-#include "Render/oTexture.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Vectors/oVec.h"
+#include "Render/Shaders/oGraphicsId.h"
+#include "Render/Materials/oTexture.h"
 #include "Serialization/oSerializer.h"
 
 class oCColor;

@@ -1,4 +1,4 @@
-#include "Render/oShaderParamSet.h"
+#include "Render/Shaders/oShaderParamSet.h"
 
 #include <algorithm>
 

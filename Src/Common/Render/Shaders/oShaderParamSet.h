@@ -18,10 +18,10 @@
 
 #include <cstdint>
 
-#include "Kernel/oColor.h"
-#include "Kernel/oRefCount.h"
-#include "Kernel/oVector.h"
-#include "Render/oShaderParam.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Containers/oRefCount.h"
+#include "Kernel/Containers/oVector.h"
+#include "Render/Shaders/oShaderParam.h"
 
 class oCShaderParamSet : public oISerializable
 {

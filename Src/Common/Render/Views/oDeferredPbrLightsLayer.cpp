@@ -1,22 +1,22 @@
-#include "Render/oDeferredPbrLightsLayer.h"
+#include "Render/Views/oDeferredPbrLightsLayer.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "Basis/oCamera.h"
-#include "Kernel/oAlloc.h"
-#include "Math/oBox.h"
-#include "Math/oPlane.h"
-#include "Render/oDrawPrimitive.h"
-#include "Render/oGfxView.h"
-#include "Render/oLightTypeMaterial.h"
-#include "Render/oMaterial.h"
-#include "Render/oMeshBuffer.h"
-#include "Render/oRenderContext.h"
-#include "Render/oRenderModule.h"
-#include "Render/oRenderStates.h"
-#include "Render/oSceneGraph.h"
-#include "Render/oShader.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Math/Geometry/oBox.h"
+#include "Math/Geometry/oPlane.h"
+#include "Render/Draw/oDrawPrimitive.h"
+#include "Render/Module/oGfxView.h"
+#include "Render/Scene/oLightTypeMaterial.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Meshes/oMeshBuffer.h"
+#include "Render/Module/oRenderContext.h"
+#include "Render/Module/oRenderModule.h"
+#include "Render/Module/oRenderStates.h"
+#include "Render/Scene/oSceneGraph.h"
+#include "Render/Shaders/oShader.h"
 
 void oCDeferredPbrLightsRenderLayer::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCDeferredPbrLightsRenderLayer)

@@ -42,10 +42,10 @@
 
 #include <cstdint>
 
-#include "Kernel/oVector.h"
-#include "Math/oRect.h"
-#include "Render/oLight.h"
-#include "Render/oRenderLayer.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Geometry/oRect.h"
+#include "Render/Scene/oLight.h"
+#include "Render/Pipeline/oRenderLayer.h"
 
 class oCCamera;
 class oCMeshBuffer;

@@ -1,9 +1,9 @@
-#include "Render/oRenderPass.h"
+#include "Render/Views/oRenderPass.h"
 
-#include "Kernel/oAlloc.h"
-#include "Render/oMaterial.h"
-#include "Render/oRenderModule.h"
-#include "Render/oShader.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Module/oRenderModule.h"
+#include "Render/Shaders/oShader.h"
 
 // --- pass ------------------------------------------------------------------------------
 

@@ -20,11 +20,11 @@
 
 #include <cstdint>
 
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
-#include "Render/oDrawPrimitive.h"
-#include "Render/oRenderContext.h"
-#include "Render/oRenderStates.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
+#include "Render/Draw/oDrawPrimitive.h"
+#include "Render/Module/oRenderContext.h"
+#include "Render/Module/oRenderStates.h"
 #include "Resource/oLibrary.h"
 
 class oCMaterial;

@@ -1,10 +1,10 @@
-#include "Render/oSceneGraphParser.h"
+#include "Render/Views/oSceneGraphParser.h"
 
-#include "Render/oMaterial.h"
-#include "Render/oRenderCuller.h"
-#include "Render/oRenderPass.h"
-#include "Render/oSceneGraph.h"
-#include "Render/oShadowLayer.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Scene/oRenderCuller.h"
+#include "Render/Views/oRenderPass.h"
+#include "Render/Scene/oSceneGraph.h"
+#include "Render/Views/oShadowLayer.h"
 
 void oCSceneGraphParser::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("SceneGraphParser")); }
 oREGISTER_CLASS(oCSceneGraphParser)

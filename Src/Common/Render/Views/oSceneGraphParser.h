@@ -18,9 +18,9 @@
 // the buffered primitives and the list of automatic passes: the copy routes
 // to the same passes, which it does not own.
 
-#include "Kernel/oVector.h"
+#include "Kernel/Containers/oVector.h"
 #include "Reflection/oRegisterClass.h"
-#include "Render/oDrawPrimitiveHandler.h"
+#include "Render/Draw/oDrawPrimitiveHandler.h"
 
 class oCRenderPass;
 class oCRenderPipeline;

@@ -1,16 +1,16 @@
-#include "Render/oShadowLayer.h"
+#include "Render/Views/oShadowLayer.h"
 
 #include <cmath>
 
 #include "Basis/oCamera.h"
-#include "Kernel/oAlloc.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "Reflection/oMetaClass.h"
-#include "Render/oGfxView.h"
-#include "Render/oLight.h"
-#include "Render/oLightsParams.h"
-#include "Render/oMaterial.h"
-#include "Render/oRenderSettings.h"
-#include "Render/oRenderTarget.h"
+#include "Render/Module/oGfxView.h"
+#include "Render/Scene/oLight.h"
+#include "Render/Scene/oLightsParams.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Module/oRenderSettings.h"
+#include "Render/Pipeline/oRenderTarget.h"
 
 // --- pass ------------------------------------------------------------------------------
 

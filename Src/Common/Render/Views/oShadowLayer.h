@@ -21,15 +21,15 @@
 
 #include <cstdint>
 
-#include "Kernel/oList.h"
-#include "Math/oMatrix.h"
-#include "Render/oRenderCuller.h"
-#include "Render/oRenderLayer.h"
-#include "Render/oRenderModule.h"
-#include "Render/oRenderPass.h"
-#include "Render/oShadowLayerCache.h"
-#include "Render/oShadowSurface.h"
-#include "Render/oTexture.h"
+#include "Kernel/Containers/oList.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Render/Scene/oRenderCuller.h"
+#include "Render/Pipeline/oRenderLayer.h"
+#include "Render/Module/oRenderModule.h"
+#include "Render/Views/oRenderPass.h"
+#include "Render/Views/oShadowLayerCache.h"
+#include "Render/Views/oShadowSurface.h"
+#include "Render/Materials/oTexture.h"
 #include "Resource/oLibrary.h"
 
 class oC3dLightBase;

@@ -1,11 +1,11 @@
-#include "Render/oShadowLayerCache.h"
+#include "Render/Views/oShadowLayerCache.h"
 
 #include "Reflection/oMetaClass.h"
-#include "Render/oLight.h"
-#include "Render/oLightsParams.h"
-#include "Render/oRenderModule.h"
-#include "Render/oShadowLayer.h"
-#include "Render/oTexture.h"
+#include "Render/Scene/oLight.h"
+#include "Render/Scene/oLightsParams.h"
+#include "Render/Module/oRenderModule.h"
+#include "Render/Views/oShadowLayer.h"
+#include "Render/Materials/oTexture.h"
 
 // --- cache -----------------------------------------------------------------------------
 

@@ -19,7 +19,7 @@
 
 #include <cstdint>
 
-#include "Kernel/oList.h"
+#include "Kernel/Containers/oList.h"
 
 class oC3dLightBase;
 class oCCamera;

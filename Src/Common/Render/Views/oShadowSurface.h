@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "Math/oMatrix.h"
-#include "Render/oTexture.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Render/Materials/oTexture.h"
 #include "Resource/oLibrary.h"
 
 // What a light record points to while a shadow layer serves it: the layer's

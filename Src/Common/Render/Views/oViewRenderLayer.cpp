@@ -1,20 +1,20 @@
-#include "Render/oViewRenderLayer.h"
+#include "Render/Views/oViewRenderLayer.h"
 
 #include <cmath>
 #include <type_traits>
 
 #include "Basis/oCamera.h"
-#include "Kernel/oAlloc.h"
-#include "Render/oGfxView.h"
-#include "Render/oLight.h"
-#include "Render/oMaterial.h"
-#include "Render/oRenderModule.h"
-#include "Render/oRenderPass.h"
-#include "Render/oRenderPipeline.h"
-#include "Render/oRenderSettings.h"
-#include "Render/oRenderTarget.h"
-#include "Render/oSceneGraph.h"
-#include "Render/oShadowLayerCache.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Render/Module/oGfxView.h"
+#include "Render/Scene/oLight.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Module/oRenderModule.h"
+#include "Render/Views/oRenderPass.h"
+#include "Render/Pipeline/oRenderPipeline.h"
+#include "Render/Module/oRenderSettings.h"
+#include "Render/Pipeline/oRenderTarget.h"
+#include "Render/Scene/oSceneGraph.h"
+#include "Render/Views/oShadowLayerCache.h"
 
 void oCViewRenderLayer::StaticConstructor(oCMetaClass& meta) {}
 oREGISTER_CLASS(oCViewRenderLayer)

@@ -17,16 +17,16 @@
 // (the rest are counted rejected); a light of zero, negative or NaN range
 // lights nothing and is rejected. Main thread only.
 
-#include "Kernel/oColor.h"
-#include "Kernel/oString.h"
-#include "Kernel/oVector.h"
-#include "Math/oMatrix.h"
-#include "Math/oPlane.h"
-#include "Render/oLightsParams.h"
-#include "Render/oRenderCuller.h"
-#include "Render/oRenderLayer.h"
-#include "Render/oSceneGraphParser.h"
-#include "Render/oShadowLayer.h"
+#include "Kernel/Numbers/oColor.h"
+#include "Kernel/Strings/oString.h"
+#include "Kernel/Containers/oVector.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Geometry/oPlane.h"
+#include "Render/Scene/oLightsParams.h"
+#include "Render/Scene/oRenderCuller.h"
+#include "Render/Pipeline/oRenderLayer.h"
+#include "Render/Views/oSceneGraphParser.h"
+#include "Render/Views/oShadowLayer.h"
 
 class oCAutoMaterialRenderPass;
 class oCCamera;

@@ -1,2 +1,0 @@
-target_sources(Kernel PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/oColor.cpp)

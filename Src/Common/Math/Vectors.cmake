@@ -1,6 +1,0 @@
-# Vectors, quaternions, matrices and noise.
-target_sources(Math PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/oVec.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/oQuaternion.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/oMatrix.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/oNoise.cpp)

@@ -1,0 +1,7 @@
+# The 2D drawer, the 2D render module base with its nine-slice bitmaps and text drawing, the font
+# resource and sprite animation ranges.
+target_sources(Render PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/o2dRenderModule.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oFont.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oSpriteAnimation.cpp
+)

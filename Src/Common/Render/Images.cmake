@@ -1,6 +1,0 @@
-# Pixel formats, RGBA images with their gamma readers, and the texture and
-# cube-map resources.
-target_sources(Render PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/oImage.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/oPixelFormat.cpp
-)
