@@ -36,6 +36,26 @@ namespace
 		return oCInt2(std::max(min.m_iX + m.m_iLeft + m.m_iRight, children.m_iX), std::max(min.m_iY + m.m_iTop + m.m_iBottom, children.m_iY));
 	}
 
+	// The visible children of a row or a column: their outer sizes add up
+	// along the line, the largest counts across it.
+	oCInt2 oMeasureLine(oCUIWindow& window, bool horizontal)
+	{
+		int32_t along = 0;
+		int32_t across = 0;
+		for (oCUIWindow const* child : window.GetChildren())
+		{
+			if (!child->IsVisible())
+				continue;
+			oCInt2 const min = child->CalcMinSizeWithChildren();
+			oCUIMargin const& a = child->GetAttachMargin();
+			int32_t const outerW = a.m_iLeft + min.m_iX + a.m_iRight;
+			int32_t const outerH = a.m_iTop + min.m_iY + a.m_iBottom;
+			along += horizontal ? outerW : outerH;
+			across = std::max(across, horizontal ? outerH : outerW);
+		}
+		return oAtLeastMinimum(window, horizontal ? oCInt2(along, across) : oCInt2(across, along));
+	}
+
 	// Places a child with no notification; its last notified position follows.
 	void oPlace(oCUIWindow& child, oCInt2 const& position)
 	{
@@ -128,20 +148,7 @@ oCInt2 oCUILayouterBoundChildren::CalcChildrenSize(oCUIWindow& window) const
 
 // --- VertMini -----------------------------------------------------------------------------------
 
-oCInt2 oCUILayouterVertMini::CalcChildrenSize(oCUIWindow& window) const
-{
-	oCInt2 children(0, 0);
-	for (oCUIWindow const* child : window.GetChildren())
-	{
-		if (!child->IsVisible())
-			continue;
-		oCInt2 const min = child->CalcMinSizeWithChildren();
-		oCUIMargin const& a = child->GetAttachMargin();
-		children.m_iX = std::max(children.m_iX, a.m_iLeft + min.m_iX + a.m_iRight);
-		children.m_iY += a.m_iTop + min.m_iY + a.m_iBottom;
-	}
-	return oAtLeastMinimum(window, children);
-}
+oCInt2 oCUILayouterVertMini::CalcChildrenSize(oCUIWindow& window) const { return oMeasureLine(window, false); }
 
 void oCUILayouterVertMini::LayoutChildren(oCUIWindow& window) const
 {
@@ -162,20 +169,7 @@ void oCUILayouterVertMini::LayoutChildren(oCUIWindow& window) const
 
 // --- HorzMini -----------------------------------------------------------------------------------
 
-oCInt2 oCUILayouterHorzMini::CalcChildrenSize(oCUIWindow& window) const
-{
-	oCInt2 children(0, 0);
-	for (oCUIWindow const* child : window.GetChildren())
-	{
-		if (!child->IsVisible())
-			continue;
-		oCInt2 const min = child->CalcMinSizeWithChildren();
-		oCUIMargin const& a = child->GetAttachMargin();
-		children.m_iX += a.m_iLeft + min.m_iX + a.m_iRight;
-		children.m_iY = std::max(children.m_iY, a.m_iTop + min.m_iY + a.m_iBottom);
-	}
-	return oAtLeastMinimum(window, children);
-}
+oCInt2 oCUILayouterHorzMini::CalcChildrenSize(oCUIWindow& window) const { return oMeasureLine(window, true); }
 
 void oCUILayouterHorzMini::LayoutChildren(oCUIWindow& window) const
 {

@@ -699,25 +699,23 @@ void oCUIWindow::DestroyAndDelayDelete()
 
 // --- script methods ---------------------------------------------------------------------------------
 
-namespace
+int32_t oUIPixels(float value)
 {
-	// Truncated toward zero, held inside the int range.
-	int32_t oScriptPixels(float value)
-	{
-		return int32_t(std::clamp(value, -2147483520.0f, 2147483520.0f));
-	}
-} // namespace
+	if (value != value)
+		return 0;
+	return int32_t(std::clamp(value, -2147483520.0f, 2147483520.0f));
+}
 
 void oCUIWindow::Sc_SetPosition(float x, float y)
 {
 	if (std::isfinite(x) && std::isfinite(y))
-		SetPosition(oScriptPixels(x), oScriptPixels(y));
+		SetPosition(oUIPixels(x), oUIPixels(y));
 }
 
 void oCUIWindow::Sc_SetSize(float width, float height)
 {
 	if (std::isfinite(width) && std::isfinite(height))
-		SetSize(std::max(0, oScriptPixels(width)), std::max(0, oScriptPixels(height)), true);
+		SetSize(std::max(0, oUIPixels(width)), std::max(0, oUIPixels(height)), true);
 }
 
 void oCUIWindow::Sc_Delete()

@@ -58,6 +58,10 @@ class oIUIWindowUpdater;
 class oC2dElementAnim;
 class oCFont;
 
+// A float of pixels (scripts, eased sizes) truncated toward zero and held
+// inside the int range; not a number gives 0.
+int32_t oUIPixels(float value);
+
 struct oCUIMargin
 {
 	int32_t m_iLeft = 0, m_iTop = 0, m_iRight = 0, m_iBottom = 0;
@@ -480,6 +484,8 @@ public:
 	void _SetScriptCreated(bool on) { m_bScriptCreated = on; }
 
 protected:
+	// Stores the size and notifies a change.
+	void _Resize(oCInt2 const& size);
 	void _SetState(uint8_t bit, bool on) { m_uState = uint8_t(on ? (m_uState | bit) : (m_uState & ~bit)); }
 	void _RegisterUpdateHook();
 	void _UnregisterUpdateHook();

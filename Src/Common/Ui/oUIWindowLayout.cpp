@@ -21,35 +21,32 @@ void oCUIWindow::SetPosition(int32_t x, int32_t y)
 	m_oLastNotifiedRect.m_i2TopLeft = m_oRect.m_i2TopLeft;
 }
 
+void oCUIWindow::_Resize(oCInt2 const& size)
+{
+	if (size == m_oRect.m_i2Size)
+		return;
+	oCIntRect const previous = m_oRect;
+	m_oRect.m_i2Size = size;
+	OnSizeChanged(previous);
+}
+
 void oCUIWindow::SetSize(int32_t width, int32_t height, bool disableAuto)
 {
 	if (disableAuto)
 		m_bAutoWidth = m_bAutoHeight = false;
-	if (width == GetWidth() && height == GetHeight())
-		return;
-	oCIntRect const previous = m_oRect;
-	m_oRect.m_i2Size = oCInt2(width, height);
-	OnSizeChanged(previous);
+	_Resize(oCInt2(width, height));
 }
 
 void oCUIWindow::SetWidth(int32_t width)
 {
 	m_bAutoWidth = false;
-	if (width == GetWidth())
-		return;
-	oCIntRect const previous = m_oRect;
-	m_oRect.m_i2Size.m_iX = width;
-	OnSizeChanged(previous);
+	_Resize(oCInt2(width, GetHeight()));
 }
 
 void oCUIWindow::SetHeight(int32_t height)
 {
 	m_bAutoHeight = false;
-	if (height == GetHeight())
-		return;
-	oCIntRect const previous = m_oRect;
-	m_oRect.m_i2Size.m_iY = height;
-	OnSizeChanged(previous);
+	_Resize(oCInt2(GetWidth(), height));
 }
 
 oCInt2 oCUIWindow::GetClientSize() const

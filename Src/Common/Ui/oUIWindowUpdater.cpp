@@ -1,6 +1,7 @@
 #include "Ui/oUIWindowUpdater.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "Kernel/Containers/oAlloc.h"
@@ -91,55 +92,65 @@ float oSUIEase::Interpolate(int32_t type, float start, float target, float t)
 	return value;
 }
 
+// --- the clock ------------------------------------------------------------------------------
+
 namespace
 {
-	// Seconds since the start over the duration, or 1 (done) when the end is
-	// reached or the duration is not above 0.
-	float oProgress(oSTime const& time, float start, float end, float duration, bool& done)
-	{
-		done = !(duration > 0.0f) || !(time.m_fCurrent < end);
-		return done ? 1.0f : (time.m_fCurrent - start) / duration;
-	}
-
-	bool oIsUnset(oCVec2 const& v, float unset) { return v.m_fX == unset || v.m_fY == unset; }
-
-	int32_t oPixels(float v) { return int32_t(std::clamp(v, -2147483520.0f, 2147483520.0f)); }
+	bool oIsUnset(oCVec2 const& v) { return v.m_fX == FLT_MAX || v.m_fY == FLT_MAX; }
+	oCVec2 oPositionOf(oCUIWindow const& w) { return oCVec2(float(w.GetPosition().m_iX), float(w.GetPosition().m_iY)); }
+	oCVec2 oSizeOf(oCUIWindow const& w) { return oCVec2(float(w.GetWidth()), float(w.GetHeight())); }
+	oCInt2 oPixels(oCVec2 const& v) { return oCInt2(oUIPixels(v.m_fX), oUIPixels(v.m_fY)); }
 } // namespace
+
+void oITimedWindowUpdater::_StartClock(oSTime const& time)
+{
+	m_fStartTime = time.m_fCurrent;
+	m_fEndTime = m_fStartTime + m_fDuration;
+}
+
+float oITimedWindowUpdater::_Progress(oSTime const& time, bool& done) const
+{
+	done = !(m_fDuration > 0.0f) || !(time.m_fCurrent < m_fEndTime);
+	return done ? 1.0f : (time.m_fCurrent - m_fStartTime) / m_fDuration;
+}
+
+oCVec2 oITimedWindowUpdater::_Ease(oCVec2 const& start, oCVec2 const& target, float t) const
+{
+	return oCVec2(oSUIEase::Interpolate(m_iEaseType, start.m_fX, target.m_fX, t), oSUIEase::Interpolate(m_iEaseType, start.m_fY, target.m_fY, t));
+}
+
+void oITimedWindowUpdater::_Finish()
+{
+	m_pWindow->SetAutoWidth(true);
+	m_pWindow->SetAutoHeight(true);
+}
 
 // --- size updater ---------------------------------------------------------------------------
 
-void oCSizeWindowUpdater::SetInitSize(oCUIWindow const& window)
-{
-	m_v2StartSize = oCVec2(float(window.GetWidth()), float(window.GetHeight()));
-}
+void oCSizeWindowUpdater::SetInitSize(oCUIWindow const& window) { m_v2StartSize = oSizeOf(window); }
 
-void oCSizeWindowUpdater::SetTargetSize(oCUIWindow const& window)
-{
-	m_v2TargetSize = oCVec2(float(window.GetWidth()), float(window.GetHeight()));
-}
+void oCSizeWindowUpdater::SetTargetSize(oCUIWindow const& window) { m_v2TargetSize = oSizeOf(window); }
 
 void oCSizeWindowUpdater::Start(oSTime const& time)
 {
-	if (oIsUnset(m_v2StartSize, c_fUnset) && m_pWindow != nullptr)
+	if (oIsUnset(m_v2StartSize))
 		SetInitSize(*m_pWindow);
-	m_fStartTime = time.m_fCurrent;
-	m_fEndTime = m_fStartTime + m_fDuration;
+	_StartClock(time);
 }
 
 bool oCSizeWindowUpdater::Update(oSTime const& time)
 {
 	bool done = false;
-	float const t = oProgress(time, m_fStartTime, m_fEndTime, m_fDuration, done);
+	float const t = _Progress(time, done);
 	if (done)
 	{
 		m_v2CurSize = m_v2TargetSize;
-		m_pWindow->SetAutoWidth(true);
-		m_pWindow->SetAutoHeight(true);
+		_Finish();
 		return true;
 	}
-	m_v2CurSize = oCVec2(oSUIEase::Interpolate(m_iEaseType, m_v2StartSize.m_fX, m_v2TargetSize.m_fX, t),
-		oSUIEase::Interpolate(m_iEaseType, m_v2StartSize.m_fY, m_v2TargetSize.m_fY, t));
-	m_pWindow->SetSize(oPixels(m_v2CurSize.m_fX), oPixels(m_v2CurSize.m_fY), true);
+	m_v2CurSize = _Ease(m_v2StartSize, m_v2TargetSize, t);
+	oCInt2 const size = oPixels(m_v2CurSize);
+	m_pWindow->SetSize(size.m_iX, size.m_iY, true);
 	return false;
 }
 
@@ -147,47 +158,42 @@ bool oCSizeWindowUpdater::Update(oSTime const& time)
 
 void oCPositionSizeWindowUpdater::SetInitPosAndSize(oCUIWindow const& window)
 {
-	m_v2StartPos = oCVec2(float(window.GetPosition().m_iX), float(window.GetPosition().m_iY));
-	m_v2StartSize = oCVec2(float(window.GetWidth()), float(window.GetHeight()));
+	m_v2StartPos = oPositionOf(window);
+	m_v2StartSize = oSizeOf(window);
 }
 
 void oCPositionSizeWindowUpdater::SetTargetPosAndSize(oCUIWindow const& window)
 {
-	m_v2TargetPos = oCVec2(float(window.GetPosition().m_iX), float(window.GetPosition().m_iY));
-	m_v2TargetSize = oCVec2(float(window.GetWidth()), float(window.GetHeight()));
+	m_v2TargetPos = oPositionOf(window);
+	m_v2TargetSize = oSizeOf(window);
 }
 
 void oCPositionSizeWindowUpdater::Start(oSTime const& time)
 {
-	if (m_pWindow != nullptr)
-	{
-		if (oIsUnset(m_v2StartPos, c_fUnset))
-			m_v2StartPos = oCVec2(float(m_pWindow->GetPosition().m_iX), float(m_pWindow->GetPosition().m_iY));
-		if (oIsUnset(m_v2StartSize, c_fUnset))
-			m_v2StartSize = oCVec2(float(m_pWindow->GetWidth()), float(m_pWindow->GetHeight()));
-	}
-	m_fStartTime = time.m_fCurrent;
-	m_fEndTime = m_fStartTime + m_fDuration;
+	if (oIsUnset(m_v2StartPos))
+		m_v2StartPos = oPositionOf(*m_pWindow);
+	if (oIsUnset(m_v2StartSize))
+		m_v2StartSize = oSizeOf(*m_pWindow);
+	_StartClock(time);
 }
 
 bool oCPositionSizeWindowUpdater::Update(oSTime const& time)
 {
 	bool done = false;
-	float const t = oProgress(time, m_fStartTime, m_fEndTime, m_fDuration, done);
+	float const t = _Progress(time, done);
 	if (done)
 	{
 		m_v2CurPos = m_v2TargetPos;
 		m_v2CurSize = m_v2TargetSize;
-		m_pWindow->SetAutoWidth(true);
-		m_pWindow->SetAutoHeight(true);
+		_Finish();
 		return true;
 	}
-	auto ease = [this, t](float a, float b) { return oSUIEase::Interpolate(m_iEaseType, a, b, t); };
-	m_v2CurPos = oCVec2(ease(m_v2StartPos.m_fX, m_v2TargetPos.m_fX), ease(m_v2StartPos.m_fY, m_v2TargetPos.m_fY));
-	m_v2CurSize = oCVec2(ease(m_v2StartSize.m_fX, m_v2TargetSize.m_fX), ease(m_v2StartSize.m_fY, m_v2TargetSize.m_fY));
-	m_pWindow->SetPosition(oPixels(m_v2CurPos.m_fX), oPixels(m_v2CurPos.m_fY));
+	m_v2CurPos = _Ease(m_v2StartPos, m_v2TargetPos, t);
+	m_v2CurSize = _Ease(m_v2StartSize, m_v2TargetSize, t);
+	oCInt2 const position = oPixels(m_v2CurPos);
+	m_pWindow->SetPosition(position.m_iX, position.m_iY);
 	// Both axes: a window with automatic size follows the eased size.
-	m_pWindow->_SetMinClientSize(oCInt2(oPixels(m_v2CurSize.m_fX), oPixels(m_v2CurSize.m_fY)));
+	m_pWindow->_SetMinClientSize(oPixels(m_v2CurSize));
 	m_pWindow->OnMinSizeChanged();
 	return false;
 }

@@ -80,26 +80,43 @@ struct oSUIEase
 	static float Interpolate(int32_t type, float start, float target, float t);
 };
 
-// Eases the window's size from a start size (the window's own at start when
-// left unset) to a target size over the duration.
-class oCSizeWindowUpdater : public oIUIWindowUpdater
+// The clock and the easing of the two updaters below: the updater runs from
+// its start for the duration.
+class oITimedWindowUpdater : public oIUIWindowUpdater
 {
 public:
-	static constexpr float c_fUnset = FLT_MAX;
-
-	explicit oCSizeWindowUpdater(bool deleteWhenDone = false) : oIUIWindowUpdater(deleteWhenDone) {}
-
-	void SetInitSize(oCUIWindow const& window);
-	void SetTargetSize(oCUIWindow const& window);
-
-	void Start(oSTime const& time) override;
-	// A duration that is not above 0 ends at the first update.
-	bool Update(oSTime const& time) override;
+	using oIUIWindowUpdater::oIUIWindowUpdater;
 
 	int32_t m_iEaseType = oSUIEase::Linear;
 	float m_fDuration = 1.0f; // seconds
 	float m_fStartTime = 0.0f;
 	float m_fEndTime = 0.0f;
+
+protected:
+	void _StartClock(oSTime const& time);
+	// The part of the duration gone; done at the end, and at once for a
+	// duration that is not above 0.
+	float _Progress(oSTime const& time, bool& done) const;
+	oCVec2 _Ease(oCVec2 const& start, oCVec2 const& target, float t) const;
+	// The window's automatic size is switched back on.
+	void _Finish();
+};
+
+// Eases the window's size from a start size (the window's own at start when
+// left unset) to a target size over the duration.
+class oCSizeWindowUpdater : public oITimedWindowUpdater
+{
+public:
+	static constexpr float c_fUnset = FLT_MAX;
+
+	explicit oCSizeWindowUpdater(bool deleteWhenDone = false) : oITimedWindowUpdater(deleteWhenDone) {}
+
+	void SetInitSize(oCUIWindow const& window);
+	void SetTargetSize(oCUIWindow const& window);
+
+	void Start(oSTime const& time) override;
+	bool Update(oSTime const& time) override;
+
 	oCVec2 m_v2StartSize{c_fUnset, c_fUnset};
 	oCVec2 m_v2CurSize{0.0f, 0.0f};
 	oCVec2 m_v2TargetSize{0.0f, 0.0f};
@@ -108,12 +125,12 @@ public:
 // Eases the window's position and size. Each frame the position is set and
 // the size becomes the window's minimum client size (width and height), so a
 // window with automatic size follows it.
-class oCPositionSizeWindowUpdater : public oIUIWindowUpdater
+class oCPositionSizeWindowUpdater : public oITimedWindowUpdater
 {
 public:
 	static constexpr float c_fUnset = FLT_MAX;
 
-	explicit oCPositionSizeWindowUpdater(bool deleteWhenDone = false) : oIUIWindowUpdater(deleteWhenDone) {}
+	explicit oCPositionSizeWindowUpdater(bool deleteWhenDone = false) : oITimedWindowUpdater(deleteWhenDone) {}
 
 	void SetInitPosAndSize(oCUIWindow const& window);
 	void SetTargetPosAndSize(oCUIWindow const& window);
@@ -121,10 +138,6 @@ public:
 	void Start(oSTime const& time) override;
 	bool Update(oSTime const& time) override;
 
-	int32_t m_iEaseType = oSUIEase::Linear;
-	float m_fDuration = 1.0f;
-	float m_fStartTime = 0.0f;
-	float m_fEndTime = 0.0f;
 	oCVec2 m_v2StartPos{c_fUnset, c_fUnset};
 	oCVec2 m_v2StartSize{c_fUnset, c_fUnset};
 	oCVec2 m_v2CurPos{0.0f, 0.0f};
