@@ -313,6 +313,10 @@ namespace
 		EXPECT_EQ(tooltip->GetDesktop(), third) << "removing desktop 0 moves it to the new desktop 0";
 		Update(0.01f);
 		m_pDesktop = third;
+
+		oCUIDesktop* fourth = m_oMgr._AddDesktop(nullptr, "Fourth");
+		fourth->DestroyAndDelete();
+		EXPECT_EQ(m_oMgr.GetDesktopCount(), 1u) << "a desktop freed directly leaves the list";
 	}
 
 	TEST_F(UiWindowMgrTest, DesktopSizeLaysOutItsChildren)

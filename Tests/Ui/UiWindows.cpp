@@ -56,6 +56,11 @@ namespace
 		EXPECT_EQ(m_pDesktop->GetTopParent(), nullptr);
 		EXPECT_TRUE(inner->FindParent(*m_pDesktop));
 		EXPECT_EQ(inner->FindParentRec(*oCTRegisterClass<oCUILayoutWindow>::MetaClass()), nullptr);
+		inner->AddChild(*a);
+		a->AddChild(*a);
+		inner->AddChild(*m_pDesktop);
+		EXPECT_EQ(a->GetParent(), m_pDesktop) << "a loop is refused";
+		EXPECT_EQ(m_pDesktop->GetParent(), nullptr) << "a desktop stays a root";
 		a->DestroyAndDelete();
 		EXPECT_EQ(m_pDesktop->GetChildren().GetLength(), 1u);
 	}

@@ -99,6 +99,9 @@ void oCUIWindow::_SetDesktopRec(oCUIDesktop* desktop)
 
 void oCUIWindow::AddChild(oCUIWindow& child)
 {
+	// A window under itself would make the tree a loop; a desktop is a root.
+	if (&child == this || child.IsAncestorOf(*this) || child.m_pDesktop == &child)
+		return;
 	if (child.m_pParent != nullptr)
 		child.m_pParent->RemoveChild(child);
 	child.m_uAttach = 0;

@@ -289,6 +289,9 @@ void oCUIWindowMgr::OnWindowDestroyed(oCUIWindow& window)
 		m_pMouseOverThisFrame = nullptr;
 	if (m_pFocusByClickThisFrame == &window)
 		m_pFocusByClickThisFrame = nullptr;
+	// A desktop destroyed without _RemoveDesktop leaves the list too.
+	if (window.GetDesktop() == &window)
+		m_apDesktops.FindAndRemove(static_cast<oCUIDesktop*>(&window));
 }
 
 void oCUIWindowMgr::_OnWindowLeavesDesktop(oCUIWindow& window)
