@@ -201,6 +201,25 @@ TEST_F(PlatformWindowTest, MotionReachesTheRenderWindowInPixels)
 	EXPECT_EQ(m_pWindow->GetMouseX(), 5000);
 }
 
+// The offscreen platform refuses to capture the mouse; the window keeps the
+// flag the UI routes by, and motion outside the window still arrives.
+TEST_F(PlatformWindowTest, MouseCaptureHoldsWhateverThePlatformAnswers)
+{
+	m_pWindow->SetCaptureMouse(true);
+	EXPECT_TRUE(m_pWindow->GetCaptureMouse());
+	SDL_Event e;
+	SDL_zero(e);
+	e.type = SDL_MOUSEMOTION;
+	e.motion.windowID = m_uWindowId;
+	e.motion.x = -30;
+	e.motion.y = 250;
+	ASSERT_EQ(SDL_PushEvent(&e), 1);
+	oMac::PeekTranslateDispatchMessage();
+	EXPECT_EQ(m_pWindow->GetMousePos(), oCInt2(-30, 250));
+	m_pWindow->SetCaptureMouse(false);
+	EXPECT_FALSE(m_pWindow->GetCaptureMouse());
+}
+
 int g_iPlatformTestWheel = 0;
 void PlatformTestWheel(int step) { g_iPlatformTestWheel = step; }
 

@@ -429,6 +429,13 @@ void oCGlRenderWindow::SetTitle(oCTStr<char> const& title)
 	m_oWindow.SetTitle(m_sTitle.GetPtr());
 }
 
+void oCGlRenderWindow::SetCaptureMouse(bool on)
+{
+	oIRenderWindow::SetCaptureMouse(on);
+	if (m_oWindow.GetSdlWindow() != nullptr)
+		SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
+}
+
 void oCGlRenderWindow::BringToFront()
 {
 	if (SDL_Window* window = m_oWindow.GetSdlWindow())

@@ -59,6 +59,10 @@ public:
 	// --- oIRenderWindow ------------------------------------------------------
 	void SetFocus() override {}
 	bool IsFocused() const override { return IsActive(); }
+	// Asks the platform to keep sending the mouse outside the window. The UI
+	// routes by the flag alone: a platform that refuses (no display) changes
+	// nothing there.
+	void SetCaptureMouse(bool on) override;
 	oCGfxView* GetGfxView() const override { return m_pGfxView.Get(); }
 	void _ClearDesktop() override;
 	oCInt2 GetOuterScreenPos() const override { return oCInt2(0, 0); }

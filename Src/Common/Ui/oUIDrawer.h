@@ -1,8 +1,9 @@
 #pragma once
 // oCUiDrawer: draws the window tree of a desktop into a view, with the 2D
-// drawer's scale and offset. A window is drawn before its children and a
-// hidden window hides its whole subtree. The windows' own drawing comes with
-// the 2D render module; until then a drawn window only counts:
+// drawer's scale and offset. Each window draws itself (its paint handler or
+// Draw) before its children (oCUIWindow::DrawWithChildren) and a hidden
+// window hides its whole subtree. The windows' own drawing comes with the 2D
+// render module; until then a drawn window only counts:
 //
 //     oCUiDrawer drawer;
 //     drawer.RenderDesktopToView(desktop, view, window, nullptr, false);
@@ -25,12 +26,10 @@ public:
 	virtual void RenderDesktopToView(oCUIDesktop& desktop, oCGfxView& view, oIRenderWindow* window,
 		oIMetaClass const* objectClass, bool);
 	unsigned int GetDrawnWindowCount() const { return m_uDrawn; }
-
-protected:
+	// What a window's own Draw draws; nothing yet.
 	virtual void DrawWindow(oCUIWindow&) {}
+	void _CountDrawnWindow() { ++m_uDrawn; }
 
 private:
-	void _DrawTree(oCUIWindow& window);
-
 	unsigned int m_uDrawn = 0;
 };

@@ -1,28 +1,76 @@
+// The window tree: construction, children, searches, visibility with its
+// fade, per-frame calls, text and the life cycle; the layout window and the
+// desktop.
 #include "Ui/oUIWindow.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 #include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Numbers/oUnit.h"
+#include "Reflection/oMetaMember.h"
+#include "Reflection/oMetaValueTypes.h"
+#include "Reflection/oRegisterMember.h"
+#include "Render/2d/oFont.h"
+#include "Render/Module/oRenderWindow.h"
+#include "Ui/oUIDrawer.h"
+#include "Ui/oUILayouter.h"
 #include "Ui/oUIWindowMgr.h"
-
-void oCUIWindow::StaticConstructor(oCMetaClass&) {}
-void oCUIDesktop::StaticConstructor(oCMetaClass&) {}
-
-oREGISTER_CLASS(oCUIWindow)
-oREGISTER_CLASS(oCUIDesktop)
+#include "Ui/oUIWindowUpdater.h"
 
 namespace
 {
-	oCUIWindowMgr* oUIMgr() { return oCUIWindowMgr::GetSingleton(); }
+	void oDescribeMethod(oIMetaMethod* method, char const* label, std::initializer_list<char const*> arguments, bool pixels)
+	{
+		method->SetLabel(label);
+		unsigned i = 0;
+		for (char const* text : arguments)
+			method->GrabArguments()[i++].SetLabel(text);
+		if (pixels)
+		{
+			for (oCMetaArgument& argument : method->GrabArguments())
+				argument.SetUnit(oCUnit::Pixels);
+			if (method->GrabArguments().IsEmpty())
+				method->GrabReturnValue().SetUnit(oCUnit::Pixels);
+		}
+	}
 } // namespace
+
+void oCUIWindow::StaticConstructor(oCMetaClass& meta)
+{
+	g_sCurrentCategory = "Window";
+	oDescribeMethod(oREGISTER_METHOD(meta, oCUIWindow, Sc_SetTitle, 44143983, "Title"), "Set window title", {"New title"}, false);
+	oDescribeMethod(oREGISTER_METHOD(meta, oCUIWindow, Sc_SetPosition, 44143985, "X", "Y"), "Set position",
+		{"Horizontal position", "Vertical position"}, true);
+	oDescribeMethod(oREGISTER_METHOD(meta, oCUIWindow, Sc_SetSize, 44143986, "Width", "Height"), "Set size", {}, true);
+	oDescribeMethod(oREGISTER_METHOD(meta, oCUIWindow, Sc_GetWidth, 44191059), "Get width", {}, true);
+	oDescribeMethod(oREGISTER_METHOD(meta, oCUIWindow, Sc_GetHeight, 44191060), "Get height", {}, true);
+	oDescribeMethod(oREGISTER_METHOD(meta, oCUIWindow, Sc_Delete, 44191142), "Delete this window", {}, false);
+	oDescribeMethod(oREGISTER_METHOD(meta, oCUIWindow, Sc_SetTextColor, 44144093, "Red", "Green", "Blue"), "Set text color", {}, false);
+}
+void oCUILayoutWindow::StaticConstructor(oCMetaClass&) {}
+void oCUIDesktop::StaticConstructor(oCMetaClass&) {}
+
+oREGISTER_CLASS(oCUIWindow)
+oREGISTER_CLASS(oCUILayoutWindow)
+oREGISTER_CLASS(oCUIDesktop)
 
 // --- construction ------------------------------------------------------------------
 
-oCUIWindow::oCUIWindow() = default;
+oCUIWindow::oCUIWindow() : m_pLayouter(oIUILayouter::BoundChildren) {}
 
 oCUIWindow::~oCUIWindow()
 {
 	if (!m_bDestroyed)
 		Destroy();
+	oASSERT(m_lChildren.IsEmpty());
+	if (m_uDeleteQueueIndex != c_uNotQueued)
+		if (oCUIWindowMgr* mgr = GetMgr())
+			mgr->_OnQueuedWindowFreed(*this);
 }
+
+oCUIWindowMgr* oCUIWindow::GetMgr() const { return oCUIWindowMgr::GetSingleton(); }
 
 // --- tree ----------------------------------------------------------------------------
 
@@ -30,9 +78,20 @@ void oCUIWindow::_SetDesktopRec(oCUIDesktop* desktop)
 {
 	if (m_pDesktop != desktop)
 	{
-		// Per-frame work is tied to the desktop's update signal.
-		_UnregisterUpdate();
+		oCUIDesktop* const previous = m_pDesktop;
+		if (previous != nullptr)
+		{
+			// Per-frame work is tied to the old desktop's update signal, and
+			// the mouse capture to its render window.
+			if (oCUIWindowMgr* mgr = GetMgr())
+				mgr->_OnWindowLeavesDesktop(*this);
+			_UnregisterAllUpdaters();
+			if (m_bRegisteredForUpdate)
+				_UnregisterForUpdate(m_oUpdateCall, previous);
+			_UnregisterUpdateHook();
+		}
 		m_pDesktop = desktop;
+		OnDesktopChanged(previous);
 	}
 	for (oCUIWindow* child : m_lChildren)
 		child->_SetDesktopRec(desktop);
@@ -40,13 +99,17 @@ void oCUIWindow::_SetDesktopRec(oCUIDesktop* desktop)
 
 void oCUIWindow::AddChild(oCUIWindow& child)
 {
+	// A window under itself would make the tree a loop; a desktop is a root.
+	if (&child == this || child.IsAncestorOf(*this) || child.m_pDesktop == &child)
+		return;
 	if (child.m_pParent != nullptr)
 		child.m_pParent->RemoveChild(child);
 	child.m_uAttach = 0;
 	child._SetDesktopRec(m_pDesktop);
 	m_lChildren.InsertLast(&child);
 	child.m_pParent = this;
-	oCUIWindowMgr* const mgr = oUIMgr();
+	child.RecalcMinClientSize();
+	oCUIWindowMgr* const mgr = GetMgr();
 	if (mgr != nullptr && static_cast<oCUIWindow*>(m_pDesktop) == this && mgr->HasTopModal() && !child.m_bModal)
 	{
 		// A window joining the desktop under a modal window is disabled, and
@@ -54,6 +117,8 @@ void oCUIWindow::AddChild(oCUIWindow& child)
 		child.m_bModalDisabled = true;
 		mgr->GetTopModal()->BringToFront();
 	}
+	OnChildAdded(child);
+	child.OnParentChanged();
 }
 
 void oCUIWindow::RemoveChild(oCUIWindow& child)
@@ -62,28 +127,56 @@ void oCUIWindow::RemoveChild(oCUIWindow& child)
 		return;
 	m_lChildren.Remove(&child);
 	child.m_pParent = nullptr;
+	child.OnParentChanged();
 	child._SetDesktopRec(nullptr);
+	if (IsVisible() && child.IsVisible() && m_pLayouter != oIUILayouter::Null)
+		LayoutAllParents();
 }
 
 void oCUIWindow::DeleteAllChildren()
 {
+	bool visibleRemoved = false;
 	while (oCUIWindow* child = m_lChildren.GetFirst())
 	{
+		visibleRemoved |= child->IsVisible();
+		m_lChildren.Remove(child);
+		child->m_pParent = nullptr;
 		child->Destroy();
 		oDelete(child);
 	}
+	if (visibleRemoved && m_pLayouter != oIUILayouter::Null)
+		LayoutAllParents();
 }
 
-void oCUIWindow::BringToFront()
+void oCUIWindow::_BringToFrontNow()
 {
-	if (m_pParent != nullptr)
+	if (m_pParent != nullptr && m_pParent->m_lChildren.GetLast() != this)
 		m_pParent->m_lChildren.MoveLast(this);
 }
 
-void oCUIWindow::SendToBack()
+void oCUIWindow::_SendToBackNow()
 {
-	if (m_pParent != nullptr)
+	if (m_pParent != nullptr && m_pParent->m_lChildren.GetFirst() != this)
 		m_pParent->m_lChildren.MoveFirst(this);
+}
+
+void oCUIWindow::SortChildrenByIdentifier()
+{
+	oCTVector<oCUIWindow*> children;
+	children.Reserve(m_lChildren.GetLength());
+	for (oCUIWindow* child : m_lChildren)
+		children.AddCopy(child);
+	std::stable_sort(children.begin(), children.end(), [](oCUIWindow const* a, oCUIWindow const* b) {
+		oCTStr<char> const& x = a->m_sIdentifier;
+		oCTStr<char> const& y = b->m_sIdentifier;
+		uint32_t const n = std::min(x.GetLength(), y.GetLength());
+		int const c = n != 0 ? std::memcmp(x.GetPtr(), y.GetPtr(), n) : 0;
+		return c != 0 ? c < 0 : x.GetLength() < y.GetLength();
+	});
+	m_lChildren.RemoveAll();
+	for (oCUIWindow* child : children)
+		m_lChildren.InsertLast(child);
+	LayoutAllParents();
 }
 
 oCUIWindow* oCUIWindow::AddWindow()
@@ -93,6 +186,17 @@ oCUIWindow* oCUIWindow::AddWindow()
 	return window;
 }
 
+oCUIWindow* oCUIWindow::AddLayoutWindow(oIUILayouter const& layouter)
+{
+	oCUIWindow* window = oNew<oCUILayoutWindow>(layouter);
+	AddChild(*window);
+	return window;
+}
+
+oCUIWindow* oCUIWindow::AddLayoutWindow() { return AddLayoutWindow(*oIUILayouter::VertMini); }
+
+oCUIWindow* oCUIWindow::AddLineLayoutWindow() { return AddLayoutWindow(*oIUILayouter::HorzMini); }
+
 bool oCUIWindow::IsAncestorOf(oCUIWindow const& window) const
 {
 	for (oCUIWindow const* p = window.m_pParent; p != nullptr; p = p->m_pParent)
@@ -101,10 +205,69 @@ bool oCUIWindow::IsAncestorOf(oCUIWindow const& window) const
 	return false;
 }
 
+oCUIWindow* oCUIWindow::FindParentRec(oIMetaClass const& meta) const
+{
+	for (oCUIWindow* p = m_pParent; p != nullptr; p = p->m_pParent)
+		if (oIMetaClass const* own = p->GetMetaClass(); own != nullptr && own->IsKindOf(meta))
+			return p;
+	return nullptr;
+}
+
+oCUIWindow* oCUIWindow::GetTopParent() const
+{
+	oCUIWindow* top = m_pParent;
+	while (top != nullptr && top->m_pParent != nullptr)
+		top = top->m_pParent;
+	return top;
+}
+
+// --- searches ----------------------------------------------------------------------------------
+
+namespace
+{
+	bool oIsKind(oCUIWindow const& window, oIMetaClass const& meta)
+	{
+		oIMetaClass const* own = window.GetMetaClass();
+		return own != nullptr && own->IsKindOf(meta);
+	}
+} // namespace
+
 oCUIWindow* oCUIWindow::FindChildByIdentifier(oCTStr<char> const& id) const
 {
 	for (oCUIWindow* child : m_lChildren)
 		if (child->m_sIdentifier == id)
+			return child;
+	return nullptr;
+}
+
+oCUIWindow* oCUIWindow::FindChildByType(oIMetaClass const& meta) const
+{
+	for (oCUIWindow* child : m_lChildren)
+		if (oIsKind(*child, meta))
+			return child;
+	return nullptr;
+}
+
+oCUIWindow* oCUIWindow::FindChildByIdentifierAndType(oCTStr<char> const& id, oIMetaClass const& meta) const
+{
+	for (oCUIWindow* child : m_lChildren)
+		if (child->m_sIdentifier == id && oIsKind(*child, meta))
+			return child;
+	return nullptr;
+}
+
+oCUIWindow* oCUIWindow::FindChildByIdentifierAndTag(oCTStr<char> const& id, void const* tag) const
+{
+	for (oCUIWindow* child : m_lChildren)
+		if (child->m_sIdentifier == id && child->m_pTag == tag)
+			return child;
+	return nullptr;
+}
+
+oCUIWindow* oCUIWindow::FindChildByIdentifierAndTagAndType(oCTStr<char> const& id, void const* tag, oIMetaClass const& meta) const
+{
+	for (oCUIWindow* child : m_lChildren)
+		if (child->m_sIdentifier == id && child->m_pTag == tag && oIsKind(*child, meta))
 			return child;
 	return nullptr;
 }
@@ -119,12 +282,23 @@ oCUIWindow* oCUIWindow::FindChildByIdentifierRec(oCTStr<char> const& id) const
 	return nullptr;
 }
 
+oCUIWindow* oCUIWindow::FindChildByTypeRec(oIMetaClass const& meta) const
+{
+	for (oCUIWindow* child : m_lChildren)
+	{
+		if (oIsKind(*child, meta))
+			return child;
+		if (oCUIWindow* found = child->FindChildByTypeRec(meta))
+			return found;
+	}
+	return nullptr;
+}
+
 oCUIWindow* oCUIWindow::FindChildByIdentifierAndTypeRec(oCTStr<char> const& id, oIMetaClass const& meta) const
 {
 	for (oCUIWindow* child : m_lChildren)
 	{
-		oIMetaClass const* own = child->GetMetaClass();
-		if (child->m_sIdentifier == id && own != nullptr && own->IsKindOf(meta))
+		if (child->m_sIdentifier == id && oIsKind(*child, meta))
 			return child;
 		if (oCUIWindow* found = child->FindChildByIdentifierAndTypeRec(id, meta))
 			return found;
@@ -132,64 +306,68 @@ oCUIWindow* oCUIWindow::FindChildByIdentifierAndTypeRec(oCTStr<char> const& id, 
 	return nullptr;
 }
 
-// --- geometry ------------------------------------------------------------------------------
-
-void oCUIWindow::SetSize(int32_t width, int32_t height, bool disableAuto)
+oCUIWindow* oCUIWindow::FindChildByFullIdentifier(oCTStr<char> const& path) const
 {
-	if (disableAuto)
-		m_bAutoWidth = m_bAutoHeight = false;
-	if (width == GetWidth() && height == GetHeight())
-		return;
-	oCIntRect const previous = m_oRect;
-	m_oRect.m_i2Size = oCInt2(width, height);
-	OnSizeChanged(previous);
+	oCUIWindow const* from = this;
+	oCTStr<char> rest = path;
+	for (;;)
+	{
+		uint32_t const colon = rest.FindFirstIndex(':');
+		if (colon == c_uStrNotFound)
+			return from->FindChildByIdentifierRec(rest);
+		oCUIWindow* const found = from->FindChildByIdentifierRec(oCTStr<char>(rest.GetPtr(), colon));
+		if (found == nullptr)
+			return nullptr;
+		from = found;
+		rest = rest + (colon + 1); // empty after a final ':'
+	}
 }
 
-void oCUIWindow::FitToParent(bool keep, unsigned inset)
+namespace
 {
-	if (m_pParent == nullptr)
-		return;
-	oCUIMargin const& m = m_pParent->m_oClientMargin;
-	int32_t const i = int32_t(inset);
-	m_oRect.m_i2TopLeft = oCInt2(i, i);
-	SetSize(m_pParent->GetWidth() - 2 * i - m.m_iLeft - m.m_iRight, m_pParent->GetHeight() - 2 * i - m.m_iTop - m.m_iBottom, true);
-	if (keep)
-		SetAttach(15);
-}
+	bool oIterateChildren(oCUIWindow const& window, oCUIWindow::oTIterateCall const& call)
+	{
+		for (oCUIWindow* child = window.GetChildren().GetFirst(); child != nullptr;)
+		{
+			oCUIWindow* const next = child->GetNext();
+			oRecursiveIteration::EType const answer = call.Call(*child);
+			if (answer == oRecursiveIteration::Continue)
+			{
+				if (oIterateChildren(*child, call))
+					return true;
+			}
+			else if (answer != oRecursiveIteration::SkipChildren)
+				return true;
+			child = next;
+		}
+		return false;
+	}
+} // namespace
 
-void oCUIWindow::SetAttach(uint32_t flags)
-{
-	m_uAttach = flags;
-	if ((flags & 12) == 12)
-		m_bAutoWidth = false;
-	if ((flags & 3) == 3)
-		m_bAutoHeight = false;
-}
+bool oCUIWindow::_IterateAllChildren(oTIterateCall const& call) const { return oIterateChildren(*this, call); }
 
-oCInt2 oCUIWindow::ComputeScreenPosition() const
-{
-	oCInt2 position = m_oRect.m_i2TopLeft;
-	for (oCUIWindow const* p = m_pParent; p != nullptr; p = p->m_pParent)
-		position += p->m_oRect.m_i2TopLeft + oCInt2(p->m_oClientMargin.m_iLeft, p->m_oClientMargin.m_iTop);
-	return position;
-}
-
-void oCUIWindow::OnSizeChanged(oCIntRect const& previous)
-{
-	if (previous.m_i2Size == m_oRect.m_i2Size)
-		return;
-	// Children attached to the sides follow their parent.
-	for (oCUIWindow* child : m_lChildren)
-		if (child->m_uAttach == 15)
-			child->FitToParent(true, unsigned(child->m_oRect.m_i2TopLeft.m_iX > 0 ? child->m_oRect.m_i2TopLeft.m_iX : 0));
-}
-
-// --- visibility -------------------------------------------------------------------------------
+// --- visibility ---------------------------------------------------------------------------------
 
 bool oCUIWindow::IsVisibleRecursive() const
 {
 	for (oCUIWindow const* w = this; w != nullptr; w = w->m_pParent)
 		if (!w->IsVisible())
+			return false;
+	return true;
+}
+
+bool oCUIWindow::IsEnabledRecursive() const
+{
+	for (oCUIWindow const* w = this; w != nullptr; w = w->m_pParent)
+		if (!w->IsEnabled())
+			return false;
+	return true;
+}
+
+bool oCUIWindow::IsModalEnabledRecursive() const
+{
+	for (oCUIWindow const* w = this; w != nullptr; w = w->m_pParent)
+		if (w->m_bModalDisabled)
 			return false;
 	return true;
 }
@@ -214,146 +392,194 @@ void oCUIWindow::_SetVisible(bool visible, bool immediate)
 	bool const changes = visible != IsVisible();
 	if (changes || immediate)
 	{
+		bool cancelled = false;
 		if (changes && m_oVisibleHandler.IsValid())
 		{
 			oCUIVisibleEvent event(this, visible);
 			m_oVisibleHandler.Call(event);
-			if (event.m_bCancel)
-				return;
+			cancelled = event.m_bCancel;
 		}
-		float const target = visible ? m_fAlphaWhenVisible : 0.0f;
-		m_fFadeElapsed = 0.0f;
-		if (immediate || m_fFadeTime == 0.0f)
+		if (!cancelled)
 		{
-			m_fAlpha = target;
-			m_fFadeStartAlpha = target;
+			float const target = visible ? m_fAlphaWhenVisible : 0.0f;
+			m_fFadeElapsed = 0.0f;
 			if (immediate)
-				_UnregisterUpdate();
-		}
-		else
-		{
-			m_fFadeStartAlpha = m_fAlpha;
-			_RegisterUpdate();
-		}
-		if (!visible)
-			_SetState(c_uMouseOver, false);
-		if (changes)
-		{
-			_SetState(c_uVisible, visible);
-			OnVisibilityChanged();
+			{
+				m_fAlpha = m_fFadeStartAlpha = target;
+				_ApplyShowHideAnimation();
+				// A playing animation keeps its update.
+				if (!IsAnimationPlaying())
+					_UnregisterUpdateHook();
+			}
+			else
+			{
+				m_fFadeStartAlpha = m_fAlpha;
+				if (m_fFadeTime != 0.0f && m_pDesktop != nullptr)
+					_RegisterUpdateHook();
+				else
+				{
+					// Without a desktop nothing would run the fade: it ends at once.
+					m_fAlpha = target;
+					if (m_fFadeTime != 0.0f)
+						m_fFadeElapsed = m_fFadeTime;
+					_ApplyShowHideAnimation();
+				}
+			}
+			if (!visible)
+				_SetState(c_uMouseOver, false);
+			if (changes)
+			{
+				_SetState(c_uVisible, visible);
+				_NotifyVisibilityChanged(*this);
+			}
 		}
 	}
-	if (!IsVisible() && GetHasFocus() && oUIMgr() != nullptr)
-		oUIMgr()->SetFocus(m_pDesktop);
+	if (!IsVisible())
+	{
+		_HideTooltip();
+		if (GetHasFocus())
+			GetMgr()->SetFocus(m_pDesktop);
+	}
+}
+
+void oCUIWindow::HideRightNow() { _SetVisible(false, true); }
+
+void oCUIWindow::_NotifyVisibilityChanged(oCUIWindow& origin)
+{
+	struct oSNotify
+	{
+		static void Rec(oCUIWindow& w)
+		{
+			w.OnVisibilityChanged();
+			for (oCUIWindow* child : w.GetChildren())
+				if (child->IsVisible())
+					Rec(*child);
+		}
+	};
+	oSNotify::Rec(*this);
+	origin.LayoutAllParents();
 }
 
 void oCUIWindow::UpdateAnimation(oSTime const& time)
 {
-	if (m_fFadeTime == 0.0f)
+	bool fadeRunning = false;
+	if (m_fFadeTime != 0.0f)
 	{
-		_UnregisterUpdate();
-		return;
-	}
-	m_fFadeElapsed += time.m_fDelta;
-	if (m_fFadeElapsed >= m_fFadeTime)
-	{
-		m_fFadeElapsed = m_fFadeTime;
-		m_fAlpha = IsVisible() ? m_fAlphaWhenVisible : 0.0f;
-		_UnregisterUpdate();
-		return;
-	}
-	if (IsVisible())
-	{
-		if (m_fAlpha < m_fAlphaWhenVisible)
-			m_fAlpha = m_fFadeElapsed * (m_fAlphaWhenVisible - m_fFadeStartAlpha) / m_fFadeTime + m_fFadeStartAlpha;
-	}
-	else if (m_fAlpha > 0.0f)
-		m_fAlpha = m_fFadeStartAlpha - m_fFadeElapsed * m_fFadeStartAlpha / m_fFadeTime;
-	m_fAlpha = m_fAlpha < 0.0f ? 0.0f : (m_fAlpha > m_fAlphaWhenVisible ? m_fAlphaWhenVisible : m_fAlpha);
-}
-
-void oCUIWindow::_RegisterUpdate()
-{
-	// Without a desktop nothing would ever run the fade: it ends at once.
-	if (m_pDesktop == nullptr)
-	{
-		m_fAlpha = IsVisible() ? m_fAlphaWhenVisible : 0.0f;
-		return;
-	}
-	if (m_bUpdateRegistered)
-		return;
-	m_pDesktop->GrabUpdateSignal().Add(this, &oCUIWindow::UpdateAnimation);
-	m_bUpdateRegistered = true;
-}
-
-void oCUIWindow::_UnregisterUpdate()
-{
-	if (!m_bUpdateRegistered)
-		return;
-	if (m_pDesktop != nullptr)
-		m_pDesktop->GrabUpdateSignal().Remove(this, &oCUIWindow::UpdateAnimation);
-	m_bUpdateRegistered = false;
-}
-
-// --- mouse -----------------------------------------------------------------------------------------
-
-bool oCUIWindow::HitTest(oCInt2 const& point) const
-{
-	return point.m_iX > 0 && point.m_iX <= GetWidth() && point.m_iY > 0 && point.m_iY <= GetHeight();
-}
-
-void oCUIWindow::OnMouseOver(oCInt2 const& position, oCUIMouseBtnStatus const& status)
-{
-	if (!IsVisible())
-		return;
-	oCUIEvent event(this, position, status);
-	if (m_oMouseHandler.IsValid())
-		m_oMouseHandler.Call(event);
-	OnMouseEvent(event);
-	bool caught = false;
-	// Topmost first. A handler may change the children: the previous sibling
-	// is read before each visit.
-	for (oCUIWindow* child = m_lChildren.GetLast(); child != nullptr;)
-	{
-		oCUIWindow* const below = child->GetPrev();
-		if (child->IsVisible() && !child->m_bModalDisabled)
+		m_fFadeElapsed += time.m_fDelta;
+		if (m_fFadeElapsed >= m_fFadeTime)
 		{
-			oCInt2 const local = position - child->m_oRect.m_i2TopLeft;
-			if (!caught && child->HitTest(local))
+			m_fFadeElapsed = m_fFadeTime;
+			m_fAlpha = IsVisible() ? m_fAlphaWhenVisible : 0.0f;
+			if (!IsVisible())
+				_HideTooltip();
+		}
+		else
+		{
+			fadeRunning = true;
+			if (IsVisible())
 			{
-				caught = child->IsMouseTarget();
-				child->OnMouseOver(local - oCInt2(child->m_oClientMargin.m_iLeft, child->m_oClientMargin.m_iTop), status);
+				if (m_fAlpha < m_fAlphaWhenVisible)
+					m_fAlpha = m_fFadeElapsed * (m_fAlphaWhenVisible - m_fFadeStartAlpha) / m_fFadeTime + m_fFadeStartAlpha;
 			}
-			else if (child->IsMouseOver())
-				child->OnMouseQuit();
+			else if (m_fAlpha > 0.0f)
+				m_fAlpha = m_fFadeStartAlpha - m_fFadeElapsed * m_fFadeStartAlpha / m_fFadeTime;
+			m_fAlpha = std::clamp(m_fAlpha, 0.0f, std::max(0.0f, m_fAlphaWhenVisible));
 		}
-		else if (child->IsMouseOver())
-			child->OnMouseQuit();
-		child = below;
+		_ApplyShowHideAnimation();
 	}
-	if (oCUIWindowMgr* const mgr = oUIMgr(); mgr != nullptr && IsMouseTarget())
+	if (m_fAnimDuration > 0.0f)
 	{
-		if (mgr->_GetMouseOverWindow() == nullptr || mgr->_GetMouseOverWindow() == this)
-			mgr->_SetMouseOverWindow(this);
-		bool const clicked = status.m_oLeft.m_bPressed || status.m_oRight.m_bPressed || status.m_oMiddle.m_bPressed;
-		if (clicked && mgr->GetWindowFocusThisFrame() == nullptr && (m_uState & c_uFocusOnClick) != 0)
-		{
-			mgr->SetFocus(this);
-			mgr->_SetWindowFocusThisFrame(this);
-		}
+		m_fAnimTime += time.m_fDelta;
+		if (m_fAnimTime > m_fAnimDuration)
+			m_fAnimTime = m_bAnimLoops ? m_fAnimTime - m_fAnimDuration : m_fAnimDuration;
+		// The element animation writes the transform at m_fAnimTime / m_fAnimDuration.
+		if (!m_bAnimLoops && m_fAnimTime == m_fAnimDuration)
+			StopAnimation();
 	}
-	_SetState(c_uMouseOver, true);
+	// The fade and the animation share the hook: it goes when neither runs.
+	if (!fadeRunning && !IsAnimationPlaying())
+		_UnregisterUpdateHook();
 }
 
-void oCUIWindow::OnMouseQuit()
+void oCUIWindow::_StartAnimationClock(float duration, bool loop)
 {
-	_SetState(c_uMouseOver, false);
-	for (oCUIWindow* child : m_lChildren)
-		if (child->IsMouseOver())
-			child->OnMouseQuit();
+	if (!(duration > 0.0f))
+		return;
+	m_fAnimTime = 0.0f;
+	m_fAnimDuration = duration;
+	m_bAnimLoops = loop;
+	_RegisterUpdateHook();
 }
 
-// --- text --------------------------------------------------------------------------------------
+void oCUIWindow::StopAnimation()
+{
+	m_fAnimTime = m_fAnimDuration = 0.0f;
+	m_pPlayingAnim = nullptr;
+	if (m_fFadeElapsed == m_fFadeTime)
+		_UnregisterUpdateHook();
+}
+
+void oCUIWindow::_StopAnimationUpdate()
+{
+	_UnregisterUpdateHook();
+	m_fAnimTime = m_fAnimDuration = 0.0f;
+	m_pPlayingAnim = nullptr;
+	m_fAlpha = m_fFadeStartAlpha = IsVisible() ? m_fAlphaWhenVisible : 0.0f;
+	_ApplyShowHideAnimation();
+	m_fFadeElapsed = 0.0f;
+}
+
+void oCUIWindow::_RegisterUpdateHook()
+{
+	if (m_oUpdateHook.IsConnected() || m_pDesktop == nullptr)
+		return;
+	m_oUpdateHook.Connect(m_pDesktop->GrabUpdateSignal(), this, &oCUIWindow::UpdateAnimation);
+}
+
+void oCUIWindow::_UnregisterUpdateHook() { m_oUpdateHook.Disconnect(); }
+
+// --- per-frame calls -----------------------------------------------------------------------------
+
+void oCUIWindow::_RegisterForUpdate(oTUpdateCall const& call)
+{
+	if (m_bRegisteredForUpdate)
+		_UnregisterForUpdate(m_oUpdateCall, m_pUpdateCallDesktop);
+	if (m_pDesktop == nullptr)
+		return;
+	m_pDesktop->GrabUpdateSignal().Add(call);
+	m_oUpdateCall = call;
+	m_pUpdateCallDesktop = m_pDesktop;
+	m_bRegisteredForUpdate = true;
+}
+
+void oCUIWindow::_UnregisterForUpdate(oTUpdateCall const& call, oCUIDesktop* desktop)
+{
+	oCUIDesktop* const from = desktop != nullptr ? desktop : m_pDesktop;
+	if (from != nullptr)
+		from->GrabUpdateSignal().Remove(call);
+	if (call == m_oUpdateCall)
+	{
+		m_oUpdateCall.Clear();
+		m_pUpdateCallDesktop = nullptr;
+		m_bRegisteredForUpdate = false;
+	}
+}
+
+bool oCUIWindow::RegisterUpdater(oIUIWindowUpdater& updater) { return updater._Register(*this); }
+
+void oCUIWindow::UnregisterUpdater(oIUIWindowUpdater& updater)
+{
+	if (updater.GetWindow() == this)
+		updater._Unregister();
+}
+
+void oCUIWindow::_UnregisterAllUpdaters()
+{
+	while (oIUIWindowUpdater* updater = oIUIWindowUpdater::FromNode(m_lUpdaters.GetFirst()))
+		updater->_Unregister();
+}
+
+// --- text ---------------------------------------------------------------------------------------
 
 void oCUIWindow::SetTitle(oCTStr<char> const& title)
 {
@@ -361,47 +587,69 @@ void oCUIWindow::SetTitle(oCTStr<char> const& title)
 	m_sTitle = title;
 	// Only a plain window shows its title in a bar; widgets keep their margins.
 	if (GetClassId() == c_uClassId && had != m_sTitle.IsNotEmpty())
-		m_oClientMargin.m_iTop = m_sTitle.IsNotEmpty() ? c_iTitleMargin : 5;
-}
-
-// --- focus ---------------------------------------------------------------------------------------
-
-void oCUIWindow::SetFocus()
-{
-	if (oUIMgr() != nullptr)
-		oUIMgr()->SetFocus(this);
-}
-
-void oCUIWindow::ForceLostFocus()
-{
-	if (oUIMgr() != nullptr)
-		oUIMgr()->SetFocus(nullptr);
-}
-
-bool oCUIWindow::GetHasFocus() const
-{
-	return oUIMgr() != nullptr && oUIMgr()->GetFocus() == this;
-}
-
-void oCUIWindow::OnFocus()
-{
-	if (m_oFocusHandler.IsValid())
 	{
-		oCUIFocusEvent event(this, true, this);
-		m_oFocusHandler.Call(event);
+		m_oClientMargin.m_iTop = m_sTitle.IsNotEmpty() ? c_iTitleMargin : c_iDefaultMargin;
+		LayoutAllParents();
 	}
 }
 
-void oCUIWindow::OnFocusLost(oCUIWindow* newFocus)
+void oCUIWindow::SetFont(oCFont* font)
 {
-	if (m_oFocusHandler.IsValid())
-	{
-		oCUIFocusEvent event(this, false, newFocus);
-		m_oFocusHandler.Call(event);
-	}
+	if (m_pFont.Get() == font)
+		return;
+	m_pFont = font;
+	_RecurseRecalcMinSize();
+	LayoutAllParents();
 }
 
-// --- life cycle -------------------------------------------------------------------------------------
+oCFont* oCUIWindow::GetFont() const
+{
+	for (oCUIWindow const* w = this; w != nullptr; w = w->m_pParent)
+		if (w->m_pFont)
+			return w->m_pFont.Get();
+	return nullptr;
+}
+
+void oCUIWindow::InvalidateDesktop()
+{
+	if (m_pDesktop != nullptr && m_pDesktop != this)
+		m_pDesktop->InvalidateDesktop();
+}
+
+// --- drawing ------------------------------------------------------------------------------------
+
+void oCUIWindow::DrawWithChildren(oCUiDrawer& drawer)
+{
+	drawer._CountDrawnWindow();
+	if (m_oPaintHandler.IsValid())
+	{
+		oCUIPaintEvent event(this, drawer);
+		m_oPaintHandler.Call(event);
+	}
+	else
+		Draw(drawer);
+	for (oCUIWindow* child : m_lChildren)
+		if (child->IsVisible())
+			child->DrawWithChildren(drawer);
+}
+
+void oCUIWindow::Draw(oCUiDrawer& drawer) { drawer.DrawWindow(*this); }
+
+// --- life cycle ------------------------------------------------------------------------------------
+
+void oCUIWindow::OnChildAdded(oCUIWindow&)
+{
+	if (IsVisible() && m_pLayouter != oIUILayouter::Null)
+		LayoutAllParents();
+}
+
+void oCUIWindow::OnParentChanged()
+{
+	if (m_pParent == nullptr)
+		_StopAnimationUpdate();
+}
+
+void oCUIWindow::OnDesktopChanged(oCUIDesktop*) { _StopAnimationUpdate(); }
 
 void oCUIWindow::OnDestroying()
 {
@@ -410,7 +658,7 @@ void oCUIWindow::OnDestroying()
 		oCUIEvent event(this, oCInt2(), oCUIMouseBtnStatus());
 		m_oDestroyHandler.Call(event);
 	}
-	_UnregisterUpdate();
+	_UnregisterUpdateHook();
 }
 
 void oCUIWindow::Destroy()
@@ -419,9 +667,18 @@ void oCUIWindow::Destroy()
 		return;
 	m_bDestroying = true;
 	OnDestroying();
-	if (oUIMgr() != nullptr)
-		oUIMgr()->OnWindowDestroyed(*this);
+	if (oCUIWindowMgr* mgr = GetMgr())
+		mgr->OnWindowDestroyed(*this);
+	if (oCUIWindow* tooltip = m_pOwnToolTip)
+	{
+		m_pOwnToolTip = nullptr;
+		tooltip->DestroyAndDelete();
+	}
 	DeleteAllChildren();
+	_UnregisterAllUpdaters();
+	if (m_bRegisteredForUpdate)
+		_UnregisterForUpdate(m_oUpdateCall, m_pUpdateCallDesktop);
+	_UnregisterUpdateHook();
 	if (m_pParent != nullptr)
 		m_pParent->RemoveChild(*this);
 	m_bDestroying = false;
@@ -437,10 +694,60 @@ void oCUIWindow::DestroyAndDelete()
 void oCUIWindow::DestroyAndDelayDelete()
 {
 	Destroy();
-	if (oUIMgr() != nullptr)
-		oUIMgr()->DelayDeleteWindow(*this);
+	if (oCUIWindowMgr* mgr = GetMgr())
+		mgr->DelayDeleteWindow(*this);
 	else
 		oDelete(this);
+}
+
+// --- script methods ---------------------------------------------------------------------------------
+
+int32_t oUIPixels(float value)
+{
+	if (value != value)
+		return 0;
+	return int32_t(std::clamp(value, -2147483520.0f, 2147483520.0f));
+}
+
+void oCUIWindow::Sc_SetPosition(float x, float y)
+{
+	if (std::isfinite(x) && std::isfinite(y))
+		SetPosition(oUIPixels(x), oUIPixels(y));
+}
+
+void oCUIWindow::Sc_SetSize(float width, float height)
+{
+	if (std::isfinite(width) && std::isfinite(height))
+		SetSize(std::max(0, oUIPixels(width)), std::max(0, oUIPixels(height)), true);
+}
+
+void oCUIWindow::Sc_Delete()
+{
+	if (oCUIWindowMgr* mgr = GetMgr())
+		mgr->DelayDeleteWindow(*this);
+}
+
+void oCUIWindow::Sc_SetTextColor(float red, float green, float blue)
+{
+	auto channel = [](float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 255.0f) / 255.0f : 0.0f; };
+	SetTextColor(oCColor(channel(red), channel(green), channel(blue), 1.0f));
+}
+
+// --- layout window ------------------------------------------------------------------------------------
+
+oCUILayoutWindow::oCUILayoutWindow() { m_oClientMargin = oCUIMargin(); }
+
+oCUILayoutWindow::oCUILayoutWindow(oIUILayouter const& layouter) : oCUILayoutWindow() { m_pLayouter = &layouter; }
+
+bool oCUILayoutWindow::HitTest(oCInt2 const& point) const
+{
+	if (IsMouseTarget())
+		return oCUIWindow::HitTest(point);
+	oCInt2 const inside = point - oCInt2(m_oClientMargin.m_iLeft, m_oClientMargin.m_iTop) - m_i2ClientOffset;
+	for (oCUIWindow const* child : m_lChildren)
+		if (child->IsVisible() && child->HitTest(inside - child->GetPosition()))
+			return true;
+	return false;
 }
 
 // --- desktop ---------------------------------------------------------------------------------------
@@ -448,6 +755,7 @@ void oCUIWindow::DestroyAndDelayDelete()
 oCUIDesktop::oCUIDesktop()
 {
 	m_oClientMargin = oCUIMargin();
+	m_pLayouter = oIUILayouter::Null;
 	_SetState(c_uClip | c_uMouseTarget, false);
 	m_pDesktop = this;
 }
@@ -474,6 +782,13 @@ void oCUIDesktop::_UpdateMousePosState(oCInt2 const& position)
 void oCUIDesktop::OnSizeChanged(oCIntRect const& previous)
 {
 	oCUIWindow::OnSizeChanged(previous);
+	LayoutChildren(true);
 	if (GetHeight() != 0)
 		m_fAspectRatio = float(GetWidth()) / float(GetHeight());
+}
+
+void oCUIDesktop::InvalidateDesktop()
+{
+	if (m_pRenderWindow != nullptr)
+		m_pRenderWindow->Invalidate();
 }

@@ -1,6 +1,7 @@
 #include "Ui/oUIWindowMgr.h"
 
 #include "Kernel/Containers/oAlloc.h"
+#include "Render/Module/oRenderWindow.h"
 #include "Ui/oUIWindow.h"
 
 namespace
@@ -17,18 +18,24 @@ oCUIWindowMgr::oCUIWindowMgr() = default;
 
 oCUIWindowMgr::~oCUIWindowMgr()
 {
-	FreeModuleResources();
+	_DeleteQueuedWindows();
+	if (oCUIWindow* tooltip = m_pToolTip)
+	{
+		m_pToolTip = m_pToolTipOwner = nullptr;
+		tooltip->DestroyAndDelete();
+	}
 	// Desktops leave the list before they go, so their windows' destruction
 	// finds a consistent manager.
 	while (!m_apDesktops.IsEmpty())
 	{
 		oCUIDesktop* const desktop = m_apDesktops.GetLast();
-		m_apDesktops.Remove(m_apDesktops.GetLength() - 1);
+		m_apDesktops.RemoveLast();
 		desktop->DestroyAndDelete();
 	}
-	FreeModuleResources();
+	_DeleteQueuedWindows();
 	m_apModals.Clear();
-	m_pFocus = nullptr;
+	m_apScriptCreated.Clear();
+	m_pFocus = m_pMouseCapture = nullptr;
 }
 
 // --- desktops ---------------------------------------------------------------------------
@@ -51,6 +58,8 @@ void oCUIWindowMgr::_RemoveDesktop(oCUIDesktop& desktop)
 	for (unsigned i = m_apModals.GetLength(); i-- > 0;)
 		if (i < m_apModals.GetLength() && m_apModals[i]->GetDesktop() == &desktop)
 			HideModalWindow(*m_apModals[i]);
+	if (m_pToolTip != nullptr && m_pToolTip->GetDesktop() == &desktop && !m_apDesktops.IsEmpty())
+		m_apDesktops[0]->AddChild(*m_pToolTip);
 	DelayDeleteWindow(desktop);
 }
 
@@ -61,26 +70,9 @@ oCUIDesktop* oCUIWindowMgr::GetFocusedDesktop() const
 	return GetDesktop(0);
 }
 
-void oCUIWindowMgr::FreeModuleResources()
-{
-	oSTime const time = m_oLastUpdate;
-	oCTVector<oCUIWindow*> pending;
-	while (!m_apToDelete.IsEmpty())
-	{
-		pending = static_cast<oCTVector<oCUIWindow*>&&>(m_apToDelete);
-		m_apToDelete.Clear();
-		for (oCUIWindow* window : pending)
-		{
-			if (window->IsModal())
-				HideModalWindow(*window);
-			window->Destroy();
-			oDelete(window);
-		}
-	}
-	m_oLastUpdate = time;
-}
+void oCUIWindowMgr::FreeModuleResources() { _DeleteQueuedWindows(); }
 
-// --- focus ---------------------------------------------------------------------------------
+// --- focus and capture ----------------------------------------------------------------------
 
 void oCUIWindowMgr::SetFocus(oCUIWindow* window)
 {
@@ -95,12 +87,66 @@ void oCUIWindowMgr::SetFocus(oCUIWindow* window)
 		m_pFocus->OnFocus();
 }
 
+void oCUIWindowMgr::_SetRenderWindowCapture(oCUIWindow* window, bool on)
+{
+	oCUIDesktop* const desktop = window != nullptr ? window->GetDesktop() : nullptr;
+	if (desktop == nullptr)
+		return;
+	oIRenderWindowMgr* const windows = GrabSingleRenderWindowMgr();
+	oIRenderWindow* renderWindow = windows != nullptr ? windows->FindRenderWindowFromDesktop(*desktop) : nullptr;
+	if (renderWindow == nullptr)
+		renderWindow = desktop->GetRenderWindow();
+	if (renderWindow != nullptr)
+		renderWindow->SetCaptureMouse(on);
+}
+
+void oCUIWindowMgr::SetStealMouseWindow(oCUIWindow* window)
+{
+	if (window == m_pMouseCapture)
+		return;
+	_SetRenderWindowCapture(m_pMouseCapture, false);
+	_SetRenderWindowCapture(window, true);
+	m_pMouseCapture = window;
+}
+
+// --- tooltip -----------------------------------------------------------------------------------
+
+void oCUIWindowMgr::_SetToolTipWindow(oCUIWindow* window)
+{
+	if (window == m_pToolTip)
+		return;
+	if (oCUIWindow* previous = m_pToolTip)
+	{
+		m_pToolTip = m_pToolTipOwner = nullptr;
+		previous->DestroyAndDelete();
+	}
+	m_pToolTip = window;
+}
+
+oCUIWindow* oCUIWindowMgr::GetToolTipWnd(oCUIDesktop& desktop)
+{
+	if (m_pToolTip != nullptr && m_pToolTip->GetDesktop() != &desktop)
+		desktop.AddChild(*m_pToolTip);
+	return m_pToolTip;
+}
+
+void oCUIWindowMgr::HideToolTip()
+{
+	m_pToolTipOwner = nullptr;
+	if (m_pToolTip != nullptr)
+		m_pToolTip->HideRightNow();
+}
+
 // --- modal windows -----------------------------------------------------------------------------
 
 void oCUIWindowMgr::_ShowModalWindow(oCUIWindow& window, bool center, bool atMouse, oCUIDesktop* desktop)
 {
 	if (desktop == nullptr)
 		desktop = GetFocusedDesktop();
+	HideToolTip();
+	// Shown again: it moves to the top of the stack.
+	if (window.IsModal())
+		oRemovePointer(m_apModals, &window);
 	m_apModals.AddCopy(&window);
 	if (desktop != nullptr)
 		for (oCUIWindow* child : desktop->GetChildren())
@@ -111,14 +157,20 @@ void oCUIWindowMgr::_ShowModalWindow(oCUIWindow& window, bool center, bool atMou
 		desktop->AddChild(window);
 	window._SetVisible(true, false);
 	if (desktop != nullptr && center)
-		window.SetPosition((desktop->GetWidth() - window.GetWidth()) / 2, (desktop->GetHeight() - window.GetHeight()) / 2);
+		window.MoveToCenter();
 	else if (desktop != nullptr && atMouse)
-		window.SetPosition(int32_t(desktop->GetMousePosState().m_v2Position.m_fX), int32_t(desktop->GetMousePosState().m_v2Position.m_fY));
+	{
+		oCVec2 const& mouse = desktop->GetMousePosState().m_v2Position;
+		window.SetPosition(int32_t(mouse.m_fX), int32_t(mouse.m_fY));
+		window.EnsureFitsInParent(false);
+	}
 	SetFocus(&window);
 }
 
 void oCUIWindowMgr::HideModalWindow(oCUIWindow& window)
 {
+	if (!window.IsModal())
+		return;
 	window._SetVisible(false, false);
 	window._SetModal(false);
 	oCUIDesktop* const desktop = window.GetDesktop();
@@ -132,35 +184,120 @@ void oCUIWindowMgr::HideModalWindow(oCUIWindow& window)
 			child->_SetModalDisabled(false);
 }
 
-// --- deletion -------------------------------------------------------------------------------------
+void oCUIWindowMgr::DoHideModalWindowOnClick(oCUIEvent&)
+{
+	if (oCUIWindow* top = GetTopModal())
+		HideModalWindow(*top);
+}
+
+void oCUIWindowMgr::DoDestroyModalWindowOnClick(oCUIEvent&)
+{
+	if (oCUIWindow* top = GetTopModal())
+		DelayDeleteWindow(*top);
+}
+
+// --- deletion and script-created windows ------------------------------------------------------------
 
 void oCUIWindowMgr::DelayDeleteWindow(oCUIWindow& window)
 {
 	// Queued once: a second request would free it twice.
-	if (!IsDelayDeleteWindow(window))
-		m_apToDelete.AddCopy(&window);
+	if (window._GetDeleteQueueIndex() != oCUIWindow::c_uNotQueued)
+		return;
+	window._SetDeleteQueueIndex(m_apToDelete.GetLength());
+	m_apToDelete.AddCopy(&window);
 }
 
 bool oCUIWindowMgr::IsDelayDeleteWindow(oCUIWindow const& window) const
 {
-	for (oCUIWindow const* w : m_apToDelete)
-		if (w == &window)
-			return true;
-	return false;
+	return window._GetDeleteQueueIndex() != oCUIWindow::c_uNotQueued;
+}
+
+void oCUIWindowMgr::_OnQueuedWindowFreed(oCUIWindow& window)
+{
+	unsigned const index = window._GetDeleteQueueIndex();
+	if (index < m_apToDelete.GetLength() && m_apToDelete[index] == &window)
+		m_apToDelete[index] = nullptr;
+	window._SetDeleteQueueIndex(oCUIWindow::c_uNotQueued);
+}
+
+void oCUIWindowMgr::_DeleteQueuedWindows()
+{
+	if (m_bDeleting)
+		return;
+	m_bDeleting = true;
+	// Destroying a window may queue more (its tooltip, windows its handlers
+	// drop): they go in this pass. A queued window freed meanwhile by its
+	// parent's destruction has left the queue (a null entry).
+	for (unsigned i = 0; i < m_apToDelete.GetLength(); ++i)
+	{
+		oCUIWindow* const window = m_apToDelete[i];
+		if (window == nullptr)
+			continue;
+		if (window->IsModal())
+			HideModalWindow(*window);
+		if (!window->IsDestroyed())
+			window->Destroy();
+		m_apToDelete[i] = nullptr;
+		window->_SetDeleteQueueIndex(oCUIWindow::c_uNotQueued);
+		oDelete(window);
+	}
+	m_apToDelete.Clear();
+	m_bDeleting = false;
+}
+
+void oCUIWindowMgr::_RegisterScriptCreatedWindow(oCUIWindow& window)
+{
+	if (window._IsScriptCreated())
+		return;
+	window._SetScriptCreated(true);
+	m_apScriptCreated.AddCopy(&window);
+}
+
+bool oCUIWindowMgr::_IsScriptCreatedWindow(oCUIWindow const& window) const { return window._IsScriptCreated(); }
+
+void oCUIWindowMgr::DeleteScriptCreatedWindows()
+{
+	for (oCUIWindow* window : m_apScriptCreated)
+		DelayDeleteWindow(*window);
 }
 
 void oCUIWindowMgr::OnWindowDestroyed(oCUIWindow& window)
 {
+	oCUIDesktop* const first = GetDesktop(0);
+	if (m_pToolTip != nullptr && window.IsAncestorOf(*m_pToolTip) && first != nullptr && &window != first)
+		first->AddChild(*m_pToolTip);
 	if (m_pFocus == &window)
 		m_pFocus = nullptr;
+	if (m_pMouseCapture == &window)
+		SetStealMouseWindow(nullptr);
 	if (m_pKeyEventTarget == &window)
 		m_pKeyEventTarget = nullptr;
+	if (m_pToolTip == &window)
+		m_pToolTip = m_pToolTipOwner = nullptr;
+	if (m_pToolTipOwner == &window)
+		HideToolTip();
+	if (window._IsScriptCreated())
+	{
+		window._SetScriptCreated(false);
+		oRemovePointer(m_apScriptCreated, &window);
+	}
+	if (window.IsModal())
+		HideModalWindow(window);
+	if (m_pDragCandidate == &window)
+		m_pDragCandidate = nullptr;
 	if (m_pMouseOverThisFrame == &window)
 		m_pMouseOverThisFrame = nullptr;
 	if (m_pFocusByClickThisFrame == &window)
 		m_pFocusByClickThisFrame = nullptr;
-	if (window.IsModal())
-		HideModalWindow(window);
+	// A desktop destroyed without _RemoveDesktop leaves the list too.
+	if (window.GetDesktop() == &window)
+		m_apDesktops.FindAndRemove(static_cast<oCUIDesktop*>(&window));
+}
+
+void oCUIWindowMgr::_OnWindowLeavesDesktop(oCUIWindow& window)
+{
+	if (m_pMouseCapture == &window)
+		SetStealMouseWindow(nullptr);
 }
 
 // --- the frame -----------------------------------------------------------------------------------
@@ -168,19 +305,12 @@ void oCUIWindowMgr::OnWindowDestroyed(oCUIWindow& window)
 void oCUIWindowMgr::CallWindowUpdates(oSTime const& time)
 {
 	m_oLastUpdate = time;
-	// Windows queued while this pass runs wait for the next one.
-	oCTVector<oCUIWindow*> pending = static_cast<oCTVector<oCUIWindow*>&&>(m_apToDelete);
-	m_apToDelete.Clear();
-	for (oCUIWindow* window : pending)
-	{
-		if (window->IsModal())
-			HideModalWindow(*window);
-		if (!window->IsDestroyed())
-			window->Destroy();
-		oDelete(window);
-	}
+	_DeleteQueuedWindows();
 	if (oCUIWindow* top = GetTopModal())
 		top->BringToFront();
+	if (m_pToolTip != nullptr && m_pToolTip->GetAlpha() > 0.0f)
+		m_pToolTip->BringToFront();
+	// A call may add or remove desktops: the count is read each time.
 	for (unsigned i = 0; i < m_apDesktops.GetLength(); ++i)
 		m_apDesktops[i]->GrabUpdateSignal().Call(time);
 }
@@ -193,7 +323,24 @@ void oCUIWindowMgr::_InjectMouseInformation(oCUIDesktop& desktop, oCInt2 const& 
 		m_pListener->OnInjectMouseInformation(desktop, position, status);
 	m_pMouseOverThisFrame = nullptr;
 	m_pFocusByClickThisFrame = nullptr;
-	desktop.OnMouseOver(position, status);
+	if (IsDragging())
+	{
+		m_bDropAccepted = false;
+		desktop.OnDragOver(position, status, m_oDragData);
+		if (!status.m_oLeft.m_bDown)
+			m_oDragData.Reset();
+	}
+	if (m_pToolTipOwner != nullptr && !m_pToolTipOwner->IsVisibleRecursive())
+		HideToolTip();
+	if (oCUIWindow* capture = m_pMouseCapture)
+	{
+		// In the capture window's client coordinates, wherever the mouse is.
+		oCUIMargin const& m = capture->GetClientMargin();
+		capture->OnMouseOver(
+			position - capture->ComputeScreenPosition() - oCInt2(m.m_iLeft, m.m_iTop) - capture->GetClientOffset(), status);
+	}
+	else if (!IsDragging())
+		desktop.OnMouseOver(position, status);
 	m_bInjecting = false;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 // oCUIWindowMgr: the one window manager. It owns the desktops (one per
 // render window, desktop 0 the main window's), holds the keyboard focus, the
-// modal-window stack and the windows waiting to be deleted, runs the
-// per-frame window updates and receives the frame's input from the engine's
-// UI update, in this order:
+// mouse-capture window, the shared tooltip window and its owner, the
+// modal-window stack, the drag in progress and the windows waiting to be
+// deleted, runs the per-frame window updates and receives the frame's input
+// from the engine's UI update, in this order:
 //
 //     mgr.CallWindowUpdates(time);                        // deletions, fades
 //     mgr._InjectMouseInformation(desktop, mouse, buttons);
@@ -11,19 +12,23 @@
 //     mgr.InjectCharPress(c); mgr.InjectTypedCodepoint(u);
 //     mgr.InjectKeyDown(key); mgr.InjectKeyUp(key);
 //
-// Mouse information goes down the desktop's tree (oCUIWindow::OnMouseOver).
-// Key and character events go to the focused window and bubble up through
-// its parents (pre-handler, OnKeyEvent, post-handler at each window). A
-// listener installed with SetInjectListener hears every injection first
-// (tests and tools watch the UI input there). Main thread only.
+// Mouse information goes down the desktop's tree (oCUIWindow::OnMouseOver),
+// or only to the capture window (oCUIWindow::StealMouse) in its client
+// coordinates, or, while a drag is in progress, over the tree as a drag
+// (oCUIWindow::OnDragOver). Key and character events go to the focused
+// window and bubble up through its parents (pre-handler, OnKeyEvent,
+// post-handler at each window). A window that goes away is removed from
+// every reference the manager holds. A listener installed with
+// SetInjectListener hears every injection first (tests and tools watch the
+// UI input there). Main thread only.
 
 #include "Input/oInputKey.h"
 #include "Input/oInputModule.h"
-#include "Threading/oScheduler.h"
+#include "Kernel/Containers/oVector.h"
 #include "Kernel/Runtime/oSingleton.h"
 #include "Kernel/Strings/oStr.h"
-#include "Kernel/Containers/oVector.h"
 #include "Math/Vectors/oVec.h"
+#include "Threading/oScheduler.h"
 #include "Ui/oUIEvent.h"
 
 class oCUIWindow;
@@ -46,14 +51,15 @@ class oCUIWindowMgr : public oCTSingleton<oCUIWindowMgr>
 {
 public:
 	oCUIWindowMgr();
-	// Deletes every desktop and every window still queued.
+	// Frees the queued windows, the tooltip window and every desktop.
 	~oCUIWindowMgr();
 	oCUIWindowMgr(oCUIWindowMgr const&) = delete;
 	oCUIWindowMgr& operator=(oCUIWindowMgr const&) = delete;
 
 	// --- desktops ---------------------------------------------------------------
 	oCUIDesktop* _AddDesktop(oIRenderWindow* renderWindow, oCTStr<char> const& title);
-	// Hides its modal windows and queues it for deletion.
+	// Hides its modal windows, moves the tooltip window to the first desktop
+	// left and queues the desktop for deletion.
 	void _RemoveDesktop(oCUIDesktop& desktop);
 	unsigned GetDesktopCount() const { return m_apDesktops.GetLength(); }
 	// Null past the last desktop.
@@ -61,34 +67,81 @@ public:
 	// The focused window's desktop, else desktop 0.
 	oCUIDesktop* GetFocusedDesktop() const;
 
-	// --- resources (no skin texture or font yet) ------------------------------------
+	// --- resources (the skin's texture and font come with the widgets) ----------------
 	void _LoadFonts() { m_bReady = true; }
 	bool IsReady() const { return m_bReady; }
 	// Frees every window queued for deletion.
 	void FreeModuleResources();
 
-	// --- focus ----------------------------------------------------------------------
+	// --- focus and capture ------------------------------------------------------------
 	// The previous window hears OnFocusLost, then the new one OnFocus.
 	void SetFocus(oCUIWindow* window);
 	oCUIWindow* GetFocus() const { return m_pFocus; }
+	// The capture window receives all mouse information; the render window
+	// of its desktop captures the platform's mouse while it is set.
+	void SetStealMouseWindow(oCUIWindow* window);
+	oCUIWindow* GetStealMouseWindow() const { return m_pMouseCapture; }
+
+	// --- tooltip ---------------------------------------------------------------------
+	// The shared tooltip window (owned) and the window whose tooltip it shows.
+	void _SetToolTipWindow(oCUIWindow* window);
+	// Moves the tooltip window under the desktop when it lies elsewhere.
+	oCUIWindow* GetToolTipWnd(oCUIDesktop& desktop);
+	oCUIWindow* _GetToolTipWindow() const { return m_pToolTip; }
+	oCUIWindow* GetToolTipOwner() const { return m_pToolTipOwner; }
+	void _SetToolTipOwner(oCUIWindow* owner) { m_pToolTipOwner = owner; }
+	// Clears the owner and hides the tooltip window at once.
+	void HideToolTip();
 
 	// --- modal windows ----------------------------------------------------------------
 	bool HasTopModal() const { return !m_apModals.IsEmpty(); }
 	oCUIWindow* GetTopModal() const { return m_apModals.IsEmpty() ? nullptr : m_apModals.GetLast(); }
 	// Puts the window on the modal stack, disables every other child of the
-	// desktop (the focused desktop when null), shows it and gives it the focus.
+	// desktop (the focused desktop when null), shows it (centred, or at the
+	// mouse kept inside the desktop) and gives it the focus.
 	void _ShowModalWindow(oCUIWindow& window, bool center, bool atMouse, oCUIDesktop* desktop);
+	// Hides it, takes it off its desktop and the stack and enables what it
+	// disabled.
 	void HideModalWindow(oCUIWindow& window);
+	// Click handlers for the buttons of modal windows: hide the top modal
+	// window, or delete it at the next window update.
+	void DoHideModalWindowOnClick(oCUIEvent& event);
+	void DoDestroyModalWindowOnClick(oCUIEvent& event);
 
-	// --- deletion -----------------------------------------------------------------------
+	// --- drag and drop ----------------------------------------------------------------
+	oCUiDragData& GrabDragData() { return m_oDragData; }
+	bool IsDragging() const { return !m_oDragData.IsEmpty(); }
+	bool IsDropAccepted() const { return m_bDropAccepted; }
+	void _SetDropAccepted(bool accepted) { m_bDropAccepted = accepted; }
+	oCUIWindow* _GetDragCandidate() const { return m_pDragCandidate; }
+	oCInt2 const& _GetDragStart() const { return m_i2DragStart; }
+	void _SetDragCandidate(oCUIWindow* window, oCInt2 const& start)
+	{
+		m_pDragCandidate = window;
+		m_i2DragStart = start;
+	}
+
+	// --- deletion and script-created windows ---------------------------------------------
+	// Queued once; destroyed (when not yet) and freed at the next window
+	// update, windows queued meanwhile in the same pass.
 	void DelayDeleteWindow(oCUIWindow& window);
 	bool IsDelayDeleteWindow(oCUIWindow const& window) const;
+	// The window is freed while queued (by its parent, or by its owner): the
+	// queue forgets it.
+	void _OnQueuedWindowFreed(oCUIWindow& window);
+	void _RegisterScriptCreatedWindow(oCUIWindow& window);
+	bool _IsScriptCreatedWindow(oCUIWindow const& window) const;
+	// Queues every script-created window for deletion.
+	void DeleteScriptCreatedWindows();
 	// Called by oCUIWindow::Destroy: the manager forgets the window.
 	void OnWindowDestroyed(oCUIWindow& window);
+	// The window leaves its desktop (removed from its parent): it no longer
+	// holds the mouse.
+	void _OnWindowLeavesDesktop(oCUIWindow& window);
 
 	// --- the frame -------------------------------------------------------------------------
-	// Frees the queued windows, keeps the top modal window in front and calls
-	// every desktop's update signal.
+	// Frees the queued windows, keeps the top modal window and a shown
+	// tooltip in front and calls every desktop's update signal.
 	void CallWindowUpdates(oSTime const& time);
 	oSTime const& GetLastUpdateTime() const { return m_oLastUpdate; }
 	void _InjectMouseInformation(oCUIDesktop& desktop, oCInt2 const& position, oCUIMouseBtnStatus const& status);
@@ -98,8 +151,9 @@ public:
 	void InjectKeyDown(oSInputKey::EType key) { _InjectKeyEvent(key, false); }
 	void InjectKeyUp(oSInputKey::EType key) { _InjectKeyEvent(key, true); }
 	bool IsInjecting() const { return m_bInjecting; }
-	// The deepest mouse target under the mouse in this frame's injection.
-	oCUIWindow* MouseIsOverWindowThisFrame() const { return m_pMouseOverThisFrame; }
+	// The capture window, else the deepest mouse target under the mouse in
+	// this frame's injection.
+	oCUIWindow* MouseIsOverWindowThisFrame() const { return m_pMouseCapture ? m_pMouseCapture : m_pMouseOverThisFrame; }
 	// The window that took the focus by a click in this frame.
 	oCUIWindow* GetWindowFocusThisFrame() const { return m_pFocusByClickThisFrame; }
 	oCUIWindow* _GetMouseOverWindow() const { return m_pMouseOverThisFrame; }
@@ -111,16 +165,29 @@ private:
 	void _InjectKeyEvent(oSInputKey::EType key, bool released);
 	// Runs the three stages at the focused window and its ancestors.
 	void _BubbleKeyEvent(oCUIKeyEvent const& model);
+	// The delete pass of CallWindowUpdates and FreeModuleResources.
+	void _DeleteQueuedWindows();
+	static void _SetRenderWindowCapture(oCUIWindow* window, bool on);
 
 	bool m_bInjecting = false;
+	oCUIWindow* m_pDragCandidate = nullptr;
+	oCInt2 m_i2DragStart{0, 0};
+	oCUiDragData m_oDragData;
+	bool m_bDropAccepted = false;
+	oCUIWindow* m_pToolTip = nullptr;
+	oCUIWindow* m_pToolTipOwner = nullptr;
 	oCTVector<oCUIWindow*> m_apModals;
 	bool m_bReady = false;
 	oCTVector<oCUIDesktop*> m_apDesktops;
+	oCTVector<oCUIWindow*> m_apScriptCreated;
 	oCUIWindow* m_pFocus = nullptr;
+	oCUIWindow* m_pMouseCapture = nullptr;
+	// Freed entries are null; the pass runs to the end, entries added meanwhile included.
 	oCTVector<oCUIWindow*> m_apToDelete;
 	oCUIWindow* m_pMouseOverThisFrame = nullptr;
 	oCUIWindow* m_pFocusByClickThisFrame = nullptr;
 	oCUIWindow* m_pKeyEventTarget = nullptr;
 	oSTime m_oLastUpdate;
 	oIUIInjectListener* m_pListener = nullptr;
+	bool m_bDeleting = false;
 };

@@ -179,3 +179,29 @@ TEST_F(EngineUiTest, AWindowRemovedFromAHandlerClosesAfterAllInput)
 	m_oEngine.RemoveRenderWindow(third);
 	EXPECT_EQ(oTestEngineTrace(), (std::vector<std::string>{"_RemoveRenderWindow"}));
 }
+
+// A window that steals the mouse makes its render window capture it: the
+// engine then injects the mouse wherever it is, and only the capture window
+// hears it, in its client coordinates.
+TEST_F(EngineUiTest, CapturedMouseReachesItsWindowOutsideTheRenderWindow)
+{
+	struct Log
+	{
+		std::vector<oCInt2> m_aPoints;
+		void OnMouse(oCUIEvent& e) { m_aPoints.push_back(e.m_i2MousePos); }
+	} log;
+	oCUIWindow* grip = m_pWindow->GetDesktop()->AddWindow();
+	grip->SetPosition(100, 50);
+	grip->SetSize(20, 20, true);
+	grip->m_oMouseHandler = oCUIWindow::oTEventHandler(&log, &Log::OnMouse);
+	grip->StealMouse();
+	EXPECT_TRUE(m_pWindow->GetCaptureMouse());
+	m_pWindow->_SetMousePos(-40, 700);
+	Frame();
+	ASSERT_EQ(log.m_aPoints.size(), 1u);
+	EXPECT_EQ(log.m_aPoints[0], oCInt2(-40 - 100 - 5, 700 - 50 - 5));
+	grip->UnStealMouse();
+	EXPECT_FALSE(m_pWindow->GetCaptureMouse());
+	Frame();
+	EXPECT_EQ(log.m_aPoints.size(), 1u) << "outside and not captured: nothing";
+}

@@ -12,22 +12,13 @@
 #include "Kernel/Runtime/oCall.h"
 #include "Kernel/Containers/oList.h"
 #include "Kernel/Strings/oStr.h"
+#include "Kernel/Containers/oIteration.h"
 #include "Kernel/Strings/oString.h"
 #include "Kernel/Containers/oVector.h"
 
 #include <cstdint>
 
 class oCTicker;
-
-struct oRecursiveIteration
-{
-	enum EType
-	{
-		Continue = 0,
-		SkipChildren = 1,
-		Stop = 2,
-	};
-};
 
 // Intrusive tree links. T derives from oCTHierarchyNode<T, N>.
 template <class T, unsigned N = 0>

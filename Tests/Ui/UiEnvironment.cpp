@@ -1,0 +1,5 @@
+#include "Support/TestHooks.h"
+
+// Metaclasses and their static constructors, as at program start: the typed
+// searches and the script methods need them.
+static ::testing::Environment* const g_pUiTestEnvironment = ::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(3700, 7001));
