@@ -10,6 +10,7 @@
 
 #include "Bullet/oBulletTerrain.h"
 #include "Game/oStaticMeshGo.h"
+#include "Math/GeometryRecorder.h"
 #include "PhysicsGame/oPhysicTerrainGo.h"
 #include "PhysicsScene.h"
 #include "Reflection/oMetaMember.h"
@@ -302,5 +303,32 @@ TEST_F(PhysicTerrainGo, StoredForms)
 		oCPhysicTerrainGo refused;
 		EXPECT_FALSE(oTestLoadObject(refused, bad, false)) << row.m_szWhy;
 		EXPECT_TRUE(refused.GetTerrainCpt().GetHeights().IsEmpty()) << row.m_szWhy;
+	}
+}
+
+// The world box always; the cells' edges in blue only when selected.
+TEST_F(PhysicTerrainGo, DebugDrawing)
+{
+	Cpt().Ui_SetBox(oCBox3{oCVec3(0.f, 0.f, 0.f), oCVec3(2.f, 1.f, 1.f)});
+	Cpt().GrabHeights().Resize(3, 2);
+	Cpt().GrabHeights()(1, 0) = 0.5f;
+	Cpt().GrabHeights()(2, 1) = 0.75f;
+	for (bool selected : {false, true})
+	{
+		SCOPED_TRACE(selected ? "selected" : "not selected");
+		oCDebugDrawInfo info;
+		info.m_bSelected = selected;
+		CGeometryRecorder recorder;
+		Cpt().DebugDraw(recorder, info);
+		ASSERT_EQ(recorder.Named("OBox").size(), 1u);
+		GeometryRecorderNear(recorder.Named("OBox")[0].m_aPoints[1], oCVec3(2.f, 1.f, 1.f));
+		std::vector<SGeometryDrawCall> const lines = recorder.Named("LineOptions");
+		ASSERT_EQ(lines.size(), selected ? 4u : 0u) << "two lines a cell, two cells";
+		if (!selected)
+			continue;
+		for (SGeometryDrawCall const& line : lines)
+			EXPECT_EQ(line.m_oOptions.m_oColor, oColors::Blue);
+		GeometryRecorderNear(lines[0].m_aPoints[1], oCVec3(1.f, 0.5f, 0.f));
+		GeometryRecorderNear(lines[3].m_aPoints[1], oCVec3(2.f, 0.75f, 1.f));
 	}
 }
