@@ -11,7 +11,7 @@
 
 #include "Bullet/oBulletCommon.h"
 #include "Bullet/oBulletWorld.h"
-#include "Kernel/Runtime/oGlobalFunction.h"
+#include "PhysicsBench.h"
 #include "Physics/oPhysicCharacter.h"
 #include "Spatial/oTriangleMesh.h"
 #include "Threading/oScheduler.h"
@@ -33,17 +33,6 @@ namespace
 	constexpr int c_iCharacters = 100;
 	constexpr float c_fRadius = 0.4f, c_fHeight = 1.8f, c_fStep = 0.35f, c_fGravity = 29.4f;
 	constexpr int c_iGroup = 2, c_iMask = 0xFFFF;
-
-	void BenchStartRegistry()
-	{
-		static bool s_bStarted = false;
-		if (!s_bStarted)
-		{
-			s_bStarted = true;
-			oCGlobalFunction::Sort();
-			oCGlobalFunction::InvokeAll(true, 0, 9999);
-		}
-	}
 
 	// 100 x 50 quads of 0.8 m, two triangles each, gently rolling.
 	oSTriangleMesh const& BenchFloor()
@@ -147,14 +136,8 @@ namespace
 		for (auto _ : state)
 		{
 			state.PauseTiming();
-			auto config = std::make_unique<btDefaultCollisionConfiguration>(btDefaultCollisionConstructionInfo());
-			auto dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
-			btGhostPairCallback ghostCallback;
-			auto broadphase = std::make_unique<btDbvtBroadphase>();
-			broadphase->getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback);
-			auto solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-			auto world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
-			world->setForceUpdateAllAabbs(false);
+			auto raw = std::make_unique<BenchRawBulletWorld>();
+			btDiscreteDynamicsWorld* world = &raw->m_oWorld;
 			btTriangleIndexVertexArray data(int(indices.size() / 3), indices.data(), 12, int(vertices.size() / 3), vertices.data(), 12);
 			btBvhTriangleMeshShape floorShape(&data, true, true);
 			btCollisionObject floor;
@@ -184,7 +167,7 @@ namespace
 				world->removeCollisionObject(&c->m_oGhost);
 			}
 			world->removeCollisionObject(&floor);
-			world.reset();
+			raw.reset();
 			state.ResumeTiming();
 		}
 		state.counters["ms/frame"] = seconds * 1000.0 / double(c_iFrames) / double(state.iterations());
