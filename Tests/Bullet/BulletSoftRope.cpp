@@ -144,6 +144,13 @@ TEST(BulletSoftRope, AttachingTheEnds)
 	EXPECT_FLOAT_EQ(oBullet(*rope).GetStartAttach().GetJoint()->getFrameOffsetA().getOrigin().y(), -0.25f);
 	EXPECT_EQ(first.getActivationState(), DISABLE_DEACTIVATION);
 
+	// A body of another world cannot hold an end.
+	oCBulletWorld other(1.f / 60.f, 0);
+	oIDynamicBox* elsewhere = other.CreateDynamicBox(oCPhysicFilter::DefaultDynamic, 1.f, oCVec3(0.5f));
+	EXPECT_FALSE(rope->AttachEnd(*elsewhere, oCMatrix4::Identity));
+	EXPECT_EQ(other.GetDynamicsWorld().getNumConstraints(), 0);
+	other.DestroyDynamicBox(*elsewhere);
+
 	// Leaving the world with an end attached detaches it: no joint is left
 	// on a body outside the world.
 	world.DestroySoftRope(*rope);
@@ -151,6 +158,27 @@ TEST(BulletSoftRope, AttachingTheEnds)
 	world.DestroyDynamicSphere(*ball);
 	world.DestroyDynamicBox(*box);
 	world.DestroyStaticBox(*wall);
+}
+
+// The one element of a rope held at both ends stays awake while either holds.
+TEST(BulletSoftRope, OneElementHeldAtBothEnds)
+{
+	oCBulletWorld world(1.f / 60.f, 0);
+	oISoftRope* rope = world.CreateSoftRope(oCPhysicFilter::DefaultDynamic, 1, 0.2f, 0.1f, 0.5f);
+	oIDynamicBox* a = world.CreateDynamicBox(oCPhysicFilter::DefaultDynamic, 1.f, oCVec3(0.5f));
+	oIDynamicBox* b = world.CreateDynamicBox(oCPhysicFilter::DefaultDynamic, 1.f, oCVec3(0.5f));
+	a->Activate(true);
+	b->Activate(true);
+	ASSERT_TRUE(rope->AttachStart(*a, oCMatrix4::Identity));
+	ASSERT_TRUE(rope->AttachEnd(*b, oCMatrix4::Identity));
+	btRigidBody& element = oBullet(*rope).GrabElement(0);
+	rope->DetachStart();
+	EXPECT_EQ(element.getActivationState(), DISABLE_DEACTIVATION) << "the end still holds it";
+	rope->DetachEnd();
+	EXPECT_EQ(element.getActivationState(), ACTIVE_TAG);
+	world.DestroySoftRope(*rope);
+	world.DestroyDynamicBox(*a);
+	world.DestroyDynamicBox(*b);
 }
 
 // A rope hung between two boxes held in place stays finite, and its middle
