@@ -3,3 +3,5 @@
 tarn_bench(BenchPhysics SOURCES ${CMAKE_CURRENT_LIST_DIR}/PhysicsWorld.cpp MODULES Bullet)
 # The queries beside their raw Bullet counterparts over one level.
 tarn_bench(BenchPhysicsQueries SOURCES ${CMAKE_CURRENT_LIST_DIR}/PhysicsQueries.cpp MODULES Bullet)
+# 100 characters walking on a 10k-triangle floor beside raw Bullet controllers.
+tarn_bench(BenchPhysicsCharacters SOURCES ${CMAKE_CURRENT_LIST_DIR}/PhysicsCharacters.cpp MODULES Bullet)

@@ -9,7 +9,7 @@
 
 #include "Bullet/oBulletCommon.h"
 #include "Bullet/oBulletWorld.h"
-#include "Kernel/Runtime/oGlobalFunction.h"
+#include "PhysicsBench.h"
 #include "Threading/oScheduler.h"
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
@@ -24,17 +24,6 @@ namespace
 {
 	constexpr int c_iFrames = 600;
 	constexpr float c_fFrame = 1.f / 60.f;
-
-	void BenchStartRegistry()
-	{
-		static bool s_bStarted = false;
-		if (!s_bStarted)
-		{
-			s_bStarted = true;
-			oCGlobalFunction::Sort();
-			oCGlobalFunction::InvokeAll(true, 0, 9999);
-		}
-	}
 
 	// Boxes of half size 0.5 in a cube of side n, 1.2 m apart, above the floor.
 	btVector3 BenchBoxPosition(int i, int n)
@@ -93,14 +82,8 @@ namespace
 		for (auto _ : state)
 		{
 			state.PauseTiming();
-			auto config = std::make_unique<btDefaultCollisionConfiguration>(btDefaultCollisionConstructionInfo());
-			auto dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
-			btGhostPairCallback ghostCallback;
-			auto broadphase = std::make_unique<btDbvtBroadphase>();
-			broadphase->getOverlappingPairCache()->setInternalGhostPairCallback(&ghostCallback);
-			auto solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-			auto world = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
-			world->setForceUpdateAllAabbs(false);
+			auto raw = std::make_unique<BenchRawBulletWorld>();
+			btDiscreteDynamicsWorld* world = &raw->m_oWorld;
 			btBoxShape floorShape(btVector3(50.f, 0.5f, 50.f));
 			btCollisionObject floor;
 			floor.setCollisionShape(&floorShape);
@@ -129,7 +112,7 @@ namespace
 			for (auto& body : bodies)
 				world->removeRigidBody(body.get());
 			world->removeCollisionObject(&floor);
-			world.reset();
+			raw.reset();
 			state.ResumeTiming();
 		}
 		state.counters["ms/frame"] = seconds * 1000.0 / double(c_iFrames) / double(state.iterations());

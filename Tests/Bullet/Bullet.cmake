@@ -8,3 +8,10 @@ target_sources(TestBullet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BulletDebugDrawer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BulletQueryAllocations.cpp
 )
+# Shape lists, the kinematic character, ropes and the height-field terrain.
+target_sources(TestBullet PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/BulletShapeLists.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BulletCharacter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BulletSoftRope.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BulletTerrain.cpp
+)

@@ -3,6 +3,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "Bullet/oBulletCharacter.h"
 #include "Bullet/oBulletCommon.h"
 #include "Bullet/oBulletObjects.h"
 #include "Bullet/oBulletWorld.h"
@@ -34,6 +35,9 @@ TEST(BulletObjects, ClassRegistrations)
 		{"oIGhostCylinder", 263660729, "oIRigidObject", 1, 0, true},
 		{"oIGhostCapsule", 283279779, "oIRigidObject", 1, 0, true},
 		{"oIGhostShapeList", 277822181, "oIRigidObject", 1, 0, true},
+		{"oIPhysicCharacter", 21165697, "oIPhysicObject", 1, 0, true},
+		{"oISoftRope", 21165701, "oIPhysicObject", 1, 0, true},
+		{"oIPhysicTerrain", 246990146, "oIRigidObject", 1, 0, true},
 		{"oIPhysicWorld", 21165608, "oISerializable", 1, 0, true},
 		{"oCBulletWorld", 21165609, "oIPhysicWorld", 1, 0, false},
 		{"oCPhysicFlagSet", 207474449, nullptr, 1, 0, false},
@@ -63,6 +67,12 @@ TEST(BulletObjects, ClassRegistrations)
 		{"oCBulletStaticCapsule", 21545518, "oIStaticCapsule", nullptr, 1, true},
 		{"oCBulletStaticConvex", 21545618, "oIStaticConvex", nullptr, 16, true},
 		{"oCBulletStaticTriangleMesh", 21545620, "oIStaticTriangleMesh", nullptr, 16, true},
+		{"oCBulletStaticShapeList", 21545621, "oIStaticShapeList", nullptr, 4, true},
+		{"oCBulletStaticSharedShapeList", 21545622, "oIStaticSharedShapeList", nullptr, 4, true},
+		{"oCBulletGhostShapeList", 277822275, "oIGhostShapeList", nullptr, 15, true},
+		{"oCBulletPhysicCharacter", 21545615, "oIPhysicCharacter", "Bullet physic character", 16, true},
+		{"oCBulletSoftRope", 21545619, "oISoftRope", nullptr, 16, false},
+		{"oCBulletPhysicTerrain", 246990747, "oIPhysicTerrain", nullptr, 10, false},
 	};
 	for (Row const& row : rows)
 	{
@@ -82,9 +92,15 @@ TEST(BulletObjects, ClassRegistrations)
 		EXPECT_EQ(object->_GetKind(), row.m_iKind);
 		EXPECT_EQ(object->GetKind(), 16); // set by the world only
 		EXPECT_EQ(object->GetClassId(), row.m_uId);
-		// Every Bullet object carries its physics object.
-		btCollisionObject* bt = static_cast<btCollisionObject*>(static_cast<oIRigidObject*>(object)->_GetApiCollisionObject());
-		EXPECT_EQ(bt->getUserPointer(), static_cast<void*>(object));
+		// Every Bullet object carries its physics object (a shared list has
+		// no single one, the character's is its ghost).
+		btCollisionObject* bt = nullptr;
+		if (meta->IsKindOf(*oCTRegisterClass<oIRigidObject>::MetaClass()))
+			bt = static_cast<btCollisionObject*>(static_cast<oIRigidObject*>(object)->_GetApiCollisionObject());
+		else if (row.m_uId == oCBulletPhysicCharacter::c_uClassId)
+			bt = &static_cast<oCBulletPhysicCharacter*>(object)->GrabGhost();
+		if (bt)
+			EXPECT_EQ(bt->getUserPointer(), static_cast<void*>(object));
 		meta->DestroyObject(made);
 	}
 }

@@ -8,3 +8,10 @@ target_sources(Bullet PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oBulletQueries.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oBulletDebugDrawer.cpp
 )
+# Shape lists, the kinematic character, ropes and the height-field terrain.
+target_sources(Bullet PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oBulletShapeLists.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oBulletCharacter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oBulletSoftRope.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oBulletTerrain.cpp
+)

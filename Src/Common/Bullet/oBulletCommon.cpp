@@ -2,10 +2,16 @@
 
 #include <LinearMath/btQuickprof.h>
 
+#include <cmath>
 #include <cstdio>
 
 #include "Kernel/Runtime/oGlobalFunction.h"
 #include "Physics/oPhysicFilter.h"
+
+bool oBtIsFinite(oCVec3 const& v)
+{
+	return std::isfinite(v.m_fX) && std::isfinite(v.m_fY) && std::isfinite(v.m_fZ);
+}
 
 btTransform oBtTransform(oCMatrix4 const& m)
 {

@@ -19,6 +19,9 @@ inline oCVec3 oBtVec3(btVector3 const& v)
 	return oCVec3(v.x(), v.y(), v.z());
 }
 
+// No NaN or infinite component.
+bool oBtIsFinite(oCVec3 const& v);
+
 btTransform oBtTransform(oCMatrix4 const& m);
 // Rows 0-2 the basis axes, row 3 the origin, fourth column (0, 0, 0, 1).
 void oBtGetMatrix(btTransform const& t, oCMatrix4& m);

@@ -50,7 +50,7 @@ void oCBulletCollisionObject::Activate(oIPhysicWorld& world, oCPhysicFilter cons
 	btDiscreteDynamicsWorld& dynamics = static_cast<oCBulletWorld&>(world).GetDynamicsWorld();
 	if (on)
 		dynamics.addCollisionObject(m_pObject, int(int16_t(filter.GetGroup())), int(int16_t(filter.GetMask())));
-	else
+	else if (m_pObject->getBroadphaseHandle()) // a shape list's new colliders join only at the next activation
 		dynamics.removeCollisionObject(m_pObject);
 }
 

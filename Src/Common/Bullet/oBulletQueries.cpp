@@ -30,11 +30,6 @@ namespace
 		return (proxy.m_collisionFilterGroup & filter.GetMask()) != 0 && (filter.GetGroup() & proxy.m_collisionFilterMask) != 0;
 	}
 
-	bool oBtIsFinite(oCVec3 const& v)
-	{
-		return std::isfinite(v.m_fX) && std::isfinite(v.m_fY) && std::isfinite(v.m_fZ);
-	}
-
 	bool oBtIsFinite(oCMatrix4 const& m)
 	{
 		for (int r = 0; r < 4; ++r)

@@ -2,11 +2,16 @@
 
 #include <LinearMath/btQuickprof.h>
 
+#include <cfloat>
 #include <cmath>
 #include <initializer_list>
 
 #include "Bullet/oBulletCommon.h"
+#include "Bullet/oBulletCharacter.h"
 #include "Bullet/oBulletObjects.h"
+#include "Bullet/oBulletShapeLists.h"
+#include "Bullet/oBulletSoftRope.h"
+#include "Bullet/oBulletTerrain.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Math/Geometry/oExtentUnion.h"
 #include "Threading/oScheduler.h"
@@ -238,6 +243,20 @@ void oCBulletWorld::DestroyStaticTriangleMesh(oIStaticTriangleMesh& o)
 	_DestroyObject(o, {oCBulletStaticTriangleMesh::c_uClassId}, "DestroyStaticTriangleMesh");
 }
 
+oIStaticSharedShapeList* oCBulletWorld::CreateStaticSharedShapeList(
+	oCPhysicFilter const& filter, void* installedList, oSBulletCollisionObjectParam const& param)
+{
+	oCBulletStaticSharedShapeList* object = new oCBulletStaticSharedShapeList(param);
+	object->SetShapeCache(&m_oShapeCache);
+	object->SetInstalledShape(installedList);
+	_AddObject(*object, filter);
+	return object;
+}
+void oCBulletWorld::DestroyStaticSharedShapeList(oIStaticSharedShapeList& o)
+{
+	_DestroyObject(o, {oCBulletStaticSharedShapeList::c_uClassId}, "DestroyStaticSharedShapeList");
+}
+
 // --- dynamic bodies ----------------------------------------------------------------
 
 oIDynamicBox* oCBulletWorld::CreateDynamicBox(oCPhysicFilter const& filter, float mass, oCVec3 const& h)
@@ -317,6 +336,71 @@ void oCBulletWorld::DestroyDynamicExtent(oIDynamicBody& o)
 		"DestroyDynamicExtent");
 }
 
+// --- character, rope and terrain ---------------------------------------------------
+
+oIPhysicCharacter* oCBulletWorld::CreateCharacter(oCPhysicFilter const& filter, float radius, float height, float stepHeight)
+{
+	if (!oBtCheckSizes({radius, height, stepHeight}))
+		return nullptr;
+	return _Create<oCBulletPhysicCharacter>(filter, radius, height, stepHeight);
+}
+void oCBulletWorld::DestroyCharacter(oIPhysicCharacter& o)
+{
+	_DestroyObject(o, {oCBulletPhysicCharacter::c_uClassId}, "DestroyCharacter");
+}
+
+oISoftRope* oCBulletWorld::CreateSoftRope(oCPhysicFilter const& filter, unsigned int count, float mass, float radius, float height)
+{
+	if (count == 0)
+	{
+		oReportError("Bullet", "rope of 0 elements refused: a rope has at least one");
+		return nullptr;
+	}
+	if (mass == FLT_MAX)
+	{
+		oReportError("Bullet", "rope mass FLT_MAX refused: its elements are simulated");
+		return nullptr;
+	}
+	if (!oBtCheckMass(mass) || !oBtCheckSizes({radius, height}))
+		return nullptr;
+	return _Create<oCBulletSoftRope>(filter, count, mass, radius, height);
+}
+void oCBulletWorld::DestroySoftRope(oISoftRope& o)
+{
+	_DestroyObject(o, {oCBulletSoftRope::c_uClassId}, "DestroySoftRope");
+}
+
+oIPhysicTerrain* oCBulletWorld::CreateTerrainCol(oCPhysicFilter const& filter, float const* heights, unsigned int pointsPerRow, unsigned int rows,
+	float minHeight, float maxHeight, oSBulletCollisionObjectParam const& param)
+{
+	// Bullet indexes the field with ints and asserts at least two points a side.
+	constexpr unsigned c_uMaxPoints = 1u << 26;
+	if (!heights || pointsPerRow < 2 || rows < 2 || uint64_t(pointsPerRow) * rows > c_uMaxPoints)
+	{
+		oReportError("Bullet", "terrain of %u x %u points refused: it needs heights, 2 points or more a side and %u at most", pointsPerRow,
+			rows, c_uMaxPoints);
+		return nullptr;
+	}
+	if (!std::isfinite(minHeight) || !std::isfinite(maxHeight) || minHeight > maxHeight)
+	{
+		oReportError("Bullet", "terrain height range [%g, %g] refused", double(minHeight), double(maxHeight));
+		return nullptr;
+	}
+	unsigned const count = pointsPerRow * rows;
+	for (unsigned i = 0; i < count; ++i)
+		if (!(heights[i] >= minHeight && heights[i] <= maxHeight)) // NaN fails both
+		{
+			oReportError("Bullet", "terrain height %g at point %u refused: out of [%g, %g]", double(heights[i]), i, double(minHeight),
+				double(maxHeight));
+			return nullptr;
+		}
+	return _Create<oCBulletPhysicTerrain>(filter, heights, pointsPerRow, rows, minHeight, maxHeight, param);
+}
+void oCBulletWorld::DestroyTerrainCol(oIPhysicTerrain& o)
+{
+	_DestroyObject(o, {oCBulletPhysicTerrain::c_uClassId}, "DestroyTerrainCol");
+}
+
 // --- ghost objects -----------------------------------------------------------------
 
 oIGhostBox* oCBulletWorld::CreateGhostBox(oCPhysicFilter const& filter, oCVec3 const& h, oSBulletCollisionObjectParam const& param)
@@ -363,9 +447,21 @@ oIRigidObject* oCBulletWorld::CreateGhostExtent(oCPhysicFilter const& filter, oC
 	}
 }
 
+oIGhostShapeList* oCBulletWorld::CreateGhostShapeList(oCPhysicFilter const& filter, void* installedList, oSBulletCollisionObjectParam const& param)
+{
+	oCBulletGhostShapeList* object = new oCBulletGhostShapeList(param);
+	object->SetShapeCache(&m_oShapeCache);
+	object->SetInstalledShape(installedList);
+	_AddObject(*object, filter);
+	return object;
+}
+
 void oCBulletWorld::DestroyGhostObject(oIRigidObject& o)
 {
-	DestroyGhostExtent(o);
+	_DestroyObject(o,
+		{oCBulletGhostBox::c_uClassId, oCBulletGhostSphere::c_uClassId, oCBulletGhostCylinder::c_uClassId, oCBulletGhostCapsule::c_uClassId,
+			oCBulletGhostShapeList::c_uClassId},
+		"DestroyGhostObject");
 }
 
 void oCBulletWorld::DestroyGhostExtent(oIRigidObject& o)

@@ -57,7 +57,11 @@ public:
 	oIGhostCylinder* CreateGhostCylinder(oCPhysicFilter const& filter, float radius, float halfHeight, oSBulletCollisionObjectParam const& param);
 	oIGhostCapsule* CreateGhostCapsule(oCPhysicFilter const& filter, float radius, float height, oSBulletCollisionObjectParam const& param);
 	oIRigidObject* CreateGhostExtent(oCPhysicFilter const& filter, oCExtentUnion const& extent, oSBulletCollisionObjectParam const& param);
+	// installedList is oIPhysicModule's handle; it outlives the object.
+	oIGhostShapeList* CreateGhostShapeList(oCPhysicFilter const& filter, void* installedList, oSBulletCollisionObjectParam const& param);
+	// Every ghost kind, the shape list included.
 	void DestroyGhostObject(oIRigidObject& object);
+	// The ghosts an extent makes.
 	void DestroyGhostExtent(oIRigidObject& object);
 	void Update(oSTime const& time) override;
 	void SetGravity(oCVec3 const& gravity) override;
@@ -79,6 +83,9 @@ public:
 	oIStaticTriangleMesh* CreateStaticTriangleMesh(
 		oCPhysicFilter const& filter, oSTriangleMesh const& mesh, oSBulletCollisionObjectParam const& param) override;
 	void DestroyStaticTriangleMesh(oIStaticTriangleMesh& object) override;
+	oIStaticSharedShapeList* CreateStaticSharedShapeList(
+		oCPhysicFilter const& filter, void* installedList, oSBulletCollisionObjectParam const& param) override;
+	void DestroyStaticSharedShapeList(oIStaticSharedShapeList& object) override;
 
 	oIDynamicBox* CreateDynamicBox(oCPhysicFilter const& filter, float mass, oCVec3 const& halfExtents) override;
 	void DestroyDynamicBox(oIDynamicBox& object) override;
@@ -92,6 +99,13 @@ public:
 	void DestroyDynamicConvex(oIDynamicConvex& object) override;
 	oIDynamicBody* CreateDynamicExtent(oCPhysicFilter const& filter, float mass, oCExtentUnion const& extent) override;
 	void DestroyDynamicExtent(oIDynamicBody& object) override;
+	oIPhysicCharacter* CreateCharacter(oCPhysicFilter const& filter, float radius, float height, float stepHeight) override;
+	void DestroyCharacter(oIPhysicCharacter& object) override;
+	oISoftRope* CreateSoftRope(oCPhysicFilter const& filter, unsigned int count, float mass, float radius, float height) override;
+	void DestroySoftRope(oISoftRope& object) override;
+	oIPhysicTerrain* CreateTerrainCol(oCPhysicFilter const& filter, float const* heights, unsigned int pointsPerRow, unsigned int rows,
+		float minHeight, float maxHeight, oSBulletCollisionObjectParam const& param) override;
+	void DestroyTerrainCol(oIPhysicTerrain& object) override;
 
 	void Add(oIPhysicObject& object) override { _AddObject(object, object.GetFilter()); }
 	void Remove(oIPhysicObject& object) override { _RemoveObject(object); }

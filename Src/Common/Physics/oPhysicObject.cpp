@@ -1,5 +1,9 @@
 #include "Physics/oPhysicObject.h"
 
+#include "Physics/oPhysicCharacter.h"
+#include "Physics/oPhysicTerrain.h"
+#include "Physics/oSoftRope.h"
+
 oIPhysicObject::~oIPhysicObject() = default;
 
 char const* oSPhysicObjectKind::GetLabel(int kind)
@@ -35,3 +39,6 @@ oPHYSIC_REGISTER_(oIGhostSphere)
 oPHYSIC_REGISTER_(oIGhostCylinder)
 oPHYSIC_REGISTER_(oIGhostCapsule)
 oPHYSIC_REGISTER_(oIGhostShapeList)
+oPHYSIC_REGISTER_(oIPhysicCharacter)
+oPHYSIC_REGISTER_(oISoftRope)
+oPHYSIC_REGISTER_(oIPhysicTerrain)

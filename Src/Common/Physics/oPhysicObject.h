@@ -26,6 +26,8 @@
 class oCImRenderer;
 class oCImDrawOpt;
 class oIPhysicWorld;
+class oCOBox3;
+class oC3dShapeList;
 struct oSTriangleMesh;
 
 // The kind numbers that objects report, with their labels.
@@ -185,6 +187,20 @@ public:
 	virtual void SetEnableCCD(bool on) = 0; \
 	virtual void SetGravity(float g) = 0;
 
+// Boxes added one by one to a single compound object.
+#define oPHYSIC_COMPOUND_LIST_OPS_ \
+	virtual int32_t GetShapesCount() const = 0; \
+	virtual void AddBox(oCOBox3 const& box) = 0; \
+	virtual void RemoveAllShapes() = 0;
+// One collider per entry of an installed shape list (oIPhysicModule's
+// handle), placed by the list transform and scaling.
+#define oPHYSIC_SHARED_LIST_OPS_ \
+	virtual void SetInstalledShape(void* installedList) = 0; \
+	virtual oC3dShapeList const* GetInstaledShapeList() const = 0;
+#define oPHYSIC_GHOST_LIST_OPS_ \
+	virtual oC3dShapeList const* GetInstaledShapeList() const = 0; \
+	virtual void SetInstalledShape(void* installedList) = 0;
+
 oPHYSIC_KIND_INTERFACE_(oIDynamicBox, oIDynamicBody, 21165695, oSPhysicObjectKind::DynamicBox, oPHYSIC_BOX_SIZES_ oPHYSIC_DYNAMIC_BOX_OPS_)
 oPHYSIC_KIND_INTERFACE_(oIDynamicSphere, oIDynamicBody, 21165696, oSPhysicObjectKind::DynamicSphere, oPHYSIC_RADIUS_)
 oPHYSIC_KIND_INTERFACE_(oIDynamicCapsule, oIDynamicBody, 22161686, oSPhysicObjectKind::DynamicCapsule, oPHYSIC_RADIUS_ oPHYSIC_HEIGHT_)
@@ -196,13 +212,13 @@ oPHYSIC_KIND_INTERFACE_(oIStaticCylinder, oIRigidObject, 21165707, oSPhysicObjec
 oPHYSIC_KIND_INTERFACE_(oIStaticCapsule, oIRigidObject, 21165708, oSPhysicObjectKind::StaticCapsule, oPHYSIC_RADIUS_ oPHYSIC_HALF_HEIGHT_)
 oPHYSIC_KIND_INTERFACE_(oIStaticConvex, oIRigidObject, 21165700, oSPhysicObjectKind::Count)
 oPHYSIC_KIND_INTERFACE_(oIStaticTriangleMesh, oIRigidObject, 21165704, oSPhysicObjectKind::Count)
-oPHYSIC_KIND_INTERFACE_(oIStaticShapeList, oIRigidObject, 21165702, oSPhysicObjectKind::StaticShapeList)
-oPHYSIC_KIND_INTERFACE_(oIStaticSharedShapeList, oIRigidObject, 21165703, oSPhysicObjectKind::StaticShapeList)
+oPHYSIC_KIND_INTERFACE_(oIStaticShapeList, oIRigidObject, 21165702, oSPhysicObjectKind::StaticShapeList, oPHYSIC_COMPOUND_LIST_OPS_)
+oPHYSIC_KIND_INTERFACE_(oIStaticSharedShapeList, oIRigidObject, 21165703, oSPhysicObjectKind::StaticShapeList, oPHYSIC_SHARED_LIST_OPS_)
 oPHYSIC_KIND_INTERFACE_(oIGhostBox, oIRigidObject, 263660639, oSPhysicObjectKind::GhostBox, oPHYSIC_BOX_SIZES_)
 oPHYSIC_KIND_INTERFACE_(oIGhostSphere, oIRigidObject, 263660708, oSPhysicObjectKind::GhostSphere, oPHYSIC_RADIUS_)
 oPHYSIC_KIND_INTERFACE_(oIGhostCylinder, oIRigidObject, 263660729, oSPhysicObjectKind::GhostCylinder, oPHYSIC_RADIUS_ oPHYSIC_HALF_HEIGHT_)
 oPHYSIC_KIND_INTERFACE_(oIGhostCapsule, oIRigidObject, 283279779, oSPhysicObjectKind::GhostCapsule, oPHYSIC_RADIUS_ oPHYSIC_HEIGHT_ oPHYSIC_HALF_HEIGHT_)
-oPHYSIC_KIND_INTERFACE_(oIGhostShapeList, oIRigidObject, 277822181, oSPhysicObjectKind::GhostShapeList)
+oPHYSIC_KIND_INTERFACE_(oIGhostShapeList, oIRigidObject, 277822181, oSPhysicObjectKind::GhostShapeList, oPHYSIC_GHOST_LIST_OPS_)
 
 #undef oPHYSIC_KIND_INTERFACE_
 #undef oPHYSIC_BOX_SIZES_
@@ -210,6 +226,9 @@ oPHYSIC_KIND_INTERFACE_(oIGhostShapeList, oIRigidObject, 277822181, oSPhysicObje
 #undef oPHYSIC_HALF_HEIGHT_
 #undef oPHYSIC_HEIGHT_
 #undef oPHYSIC_DYNAMIC_BOX_OPS_
+#undef oPHYSIC_COMPOUND_LIST_OPS_
+#undef oPHYSIC_SHARED_LIST_OPS_
+#undef oPHYSIC_GHOST_LIST_OPS_
 
 // One penetrating contact point between a ghost volume and another object.
 struct oCGhostCollisionData

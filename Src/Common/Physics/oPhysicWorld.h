@@ -20,6 +20,9 @@
 
 class oCBox3;
 class oCExtentUnion;
+class oIPhysicCharacter;
+class oIPhysicTerrain;
+class oISoftRope;
 struct oSTime;
 template <class T>
 class oCTBuffer;
@@ -86,6 +89,10 @@ public:
 	virtual oIStaticTriangleMesh* CreateStaticTriangleMesh(
 		oCPhysicFilter const& filter, oSTriangleMesh const& mesh, oSBulletCollisionObjectParam const& param) = 0;
 	virtual void DestroyStaticTriangleMesh(oIStaticTriangleMesh& object) = 0;
+	// installedList is oIPhysicModule's handle; it outlives the object.
+	virtual oIStaticSharedShapeList* CreateStaticSharedShapeList(
+		oCPhysicFilter const& filter, void* installedList, oSBulletCollisionObjectParam const& param) = 0;
+	virtual void DestroyStaticSharedShapeList(oIStaticSharedShapeList& object) = 0;
 
 	virtual oIDynamicBox* CreateDynamicBox(oCPhysicFilter const& filter, float mass, oCVec3 const& halfExtents) = 0;
 	virtual void DestroyDynamicBox(oIDynamicBox& object) = 0;
@@ -95,10 +102,20 @@ public:
 	virtual void DestroyDynamicCylinder(oIDynamicCylinder& object) = 0;
 	virtual oIDynamicCapsule* CreateDynamicCapsule(oCPhysicFilter const& filter, float mass, float radius, float height) = 0;
 	virtual void DestroyDynamicCapsule(oIDynamicCapsule& object) = 0;
+	virtual oIPhysicCharacter* CreateCharacter(oCPhysicFilter const& filter, float radius, float height, float stepHeight) = 0;
+	virtual void DestroyCharacter(oIPhysicCharacter& object) = 0;
 	virtual oIDynamicConvex* CreateDynamicConvex(oCPhysicFilter const& filter, float mass, oSTriangleMesh const& mesh) = 0;
 	virtual void DestroyDynamicConvex(oIDynamicConvex& object) = 0;
 	virtual oIDynamicBody* CreateDynamicExtent(oCPhysicFilter const& filter, float mass, oCExtentUnion const& extent) = 0;
 	virtual void DestroyDynamicExtent(oIDynamicBody& object) = 0;
+	// At least one element: a count of 0 is refused.
+	virtual oISoftRope* CreateSoftRope(oCPhysicFilter const& filter, unsigned int count, float mass, float radius, float height) = 0;
+	virtual void DestroySoftRope(oISoftRope& object) = 0;
+	// The heights are read in place (oIPhysicTerrain); at least 2 x 2 points
+	// of finite heights within [minHeight, maxHeight].
+	virtual oIPhysicTerrain* CreateTerrainCol(oCPhysicFilter const& filter, float const* heights, unsigned int pointsPerRow, unsigned int rows,
+		float minHeight, float maxHeight, oSBulletCollisionObjectParam const& param) = 0;
+	virtual void DestroyTerrainCol(oIPhysicTerrain& object) = 0;
 
 	// Puts an object back with its own stored filter; takes one out without
 	// destroying it. Neither activates nor deactivates.

@@ -1,0 +1,30 @@
+#pragma once
+// What the physics level objects share: the editor category "Physics" (icon
+// "Editor/Icon/icon_colmesh.png") beside the engine's other level-object
+// categories, under which every physics level object files itself:
+//
+//     oSGameObjectClass::SetMetaClassCategory(meta, oGameObjectMetaClassCategory::Physics());
+//
+// and the module's start-up hook of priority 3900 (editor access handlers:
+// none in this program). Nothing here acts during play.
+
+#include <cmath>
+
+#include "Engine/Objects/oGoCategory.h"
+#include "Math/Vectors/oVec.h"
+
+namespace oGameObjectMetaClassCategory
+{
+	// Built on first use.
+	oCMetaClassCategory const& Physics();
+} // namespace oGameObjectMetaClassCategory
+
+void _oCreatePhysicsAdditionnalAccessUiHandlers(bool start);
+// The module's link anchor: does nothing.
+bool _oForceLoadPhysicsGame();
+
+// No NaN or infinite component: level data is checked with it.
+inline bool oPhysicsIsFinite(oCVec3 const& v)
+{
+	return std::isfinite(v.m_fX) && std::isfinite(v.m_fY) && std::isfinite(v.m_fZ);
+}
