@@ -33,6 +33,7 @@
 #include "Resource/oResource.h"
 
 class oCSkeleton;
+class oCAnimationTrack;
 struct oSTriangleMesh;
 class oCImRenderer;
 class oCDebugDrawInfo;
@@ -52,6 +53,12 @@ public:
 	oCBone const* GetParent() const;
 	// Whether bone is the parent or any further ancestor.
 	bool IsChildOf(oCBone const& bone) const;
+
+	// The track sampled at time (oCAnimationTrack::ComputeValueAtTime); a
+	// track without keys gives the local bind pose and false.
+	bool ComputeLocalMatrixAtTime(oCAnimationTrack const& track, float time, oCAnimKeyTr& key, bool loop) const;
+	bool ComputeLocalMatrixAtTime(oCAnimationTrack const& track, float time, oCMatrix4& matrix, bool loop) const;
+	oCMatrix4 GetMatrixAtTime(oCAnimationTrack const& track, float time, bool loop) const;
 
 	void _SetName(oCTStr<char> const& name) { m_sName = name; }
 	void _SetSkinningName(oCTStr<char> const& name) { m_sSkinningName = name; }
