@@ -13,16 +13,6 @@
 oCTLibrary<oCAnimation> g_oAnimationLibrary(true);
 oCTResourcePtr<oCAnimation> const oCAnimation::NullPtr;
 
-namespace
-{
-	// The part after the last ':' (or the whole name without one).
-	oCTStr<char> StripNameSpace(oCTStr<char> const& name)
-	{
-		unsigned const at = name.FindLastIndex(':');
-		return at == c_uStrNotFound ? name : name + (at + 1);
-	}
-} // namespace
-
 void oCAnimation::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel(oCTStrLiteral<char>("Animation"));
@@ -59,9 +49,9 @@ oCAnimationTrack* oCAnimation::FindTrackByName(oCTStr<char> const& name)
 
 unsigned oCAnimation::FindTrackIndexIgnoreNameSpace(oCTStr<char> const& name) const
 {
-	oCTStr<char> const wanted = StripNameSpace(name);
+	oCTStr<char> const wanted = oStripBoneNameSpace(name);
 	for (unsigned i = 0, n = m_aTracks.GetLength(); i < n; ++i)
-		if (StripNameSpace(m_aTracks[i].GetName()).Equals(wanted))
+		if (oStripBoneNameSpace(m_aTracks[i].GetName()).Equals(wanted))
 			return i;
 	return c_uNoBone;
 }

@@ -41,6 +41,10 @@ class oCColor;
 
 static constexpr unsigned c_uNoBone = 0xFFFFFFFFu;
 
+// A bone or track name past its last ':' (the whole name without one; a name
+// ending in ':' gives the empty name): how bone and track names match.
+oCTStr<char> oStripBoneNameSpace(oCTStr<char> const& name);
+
 class oCBone : public oISerializable
 {
 	oREFLECTED_VIRTUAL_CLASS(oCBone, oISerializable, 5652)
