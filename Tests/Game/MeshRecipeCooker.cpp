@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,37 +13,11 @@
 #include "Render/Meshes/oGeometry.h"
 #include "Render/Meshes/oMesh.h"
 #include "Serialization/oSerializer.h"
+#include "CookTestSupport.h"
 #include "Support/TestResourceRoot.h"
 
 namespace
 {
-	struct oSCookRun
-	{
-		int m_iStatus = -1;
-		std::string m_sOutput;
-	};
-
-	oSCookRun Cook(std::string const& root)
-	{
-		oSCookRun run;
-		std::string const command = "ASAN_OPTIONS=detect_leaks=0 '" TARN_COOK_EXE "' '" + root + "' 2>&1";
-		FILE* pipe = popen(command.c_str(), "r");
-		if (!pipe)
-			return run;
-		char buffer[512];
-		while (size_t n = fread(buffer, 1, sizeof(buffer), pipe))
-			run.m_sOutput.append(buffer, n);
-		int const status = pclose(pipe);
-		run.m_iStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-		return run;
-	}
-
-	void Write(std::string const& path, std::string const& text)
-	{
-		std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-		std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-	}
-
 	// A resource folder of the shipped shaders, the crate material and room
 	// for meshes.
 	std::string Folder(char const* name)
@@ -62,11 +35,11 @@ namespace
 TEST(MeshRecipeCooker, ARecipeCooksIntoAGeometryAndAnUnchangedOneIsSkipped)
 {
 	std::string const root = Folder("Good");
-	Write(root + "Meshes/Two.meshsrc", "# two shapes\nshape box 1 2 3\nat 0 1 0\nmaterial Materials/Crate.mat.ot\n\nshape sphere 0.5 8 4  # ball\n");
-	oSCookRun first = Cook(root);
+	oTestWriteSource(root + "Meshes/Two.meshsrc", "# two shapes\nshape box 1 2 3\nat 0 1 0\nmaterial Materials/Crate.mat.ot\n\nshape sphere 0.5 8 4  # ball\n");
+	oSCookRun first = oTestCook(root);
 	EXPECT_EQ(first.m_iStatus, 0) << first.m_sOutput;
 	EXPECT_NE(first.m_sOutput.find("cooked Meshes/Two.meshsrc"), std::string::npos) << first.m_sOutput;
-	oSCookRun second = Cook(root);
+	oSCookRun second = oTestCook(root);
 	EXPECT_EQ(second.m_iStatus, 0);
 	EXPECT_NE(second.m_sOutput.find("0 cooked, 2 up to date, 0 failed"), std::string::npos) << second.m_sOutput;
 
@@ -122,8 +95,8 @@ TEST(MeshRecipeCooker, BrokenSourcesFailNamingFileLineAndReason)
 			text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 			text.replace(text.find("u_GBufferSurface.px.ot"), 22, "u_Missing.px.ot");
 		}
-		Write(root + c.m_szFile, text);
-		oSCookRun const run = Cook(root);
+		oTestWriteSource(root + c.m_szFile, text);
+		oSCookRun const run = oTestCook(root);
 		EXPECT_EQ(run.m_iStatus, 1);
 		EXPECT_NE(run.m_sOutput.find(c.m_szReport), std::string::npos) << run.m_sOutput;
 		EXPECT_NE(run.m_sOutput.find("1 failed"), std::string::npos) << run.m_sOutput;

@@ -20,6 +20,7 @@
 #include "Resource/oArchive.h"
 #include "Resource/oCooking.h"
 #include "Resource/oLibrary.h"
+#include "oAnimationCooker.h"
 #include "oAudioBankCooker.h"
 #include "oGameStreamCooker.h"
 #include "oMaterialCooker.h"
@@ -81,6 +82,8 @@ static int oTarnCookRun(oCTStr<char> const& folder, bool writeCache, bool force)
 	oCGameStreamCooker streamCooker;
 	oCMaterialCooker materialCooker;
 	oCMeshRecipeCooker meshCooker;
+	oCAnimationCooker animationCooker;
+	oCAnimSetCooker animSetCooker;
 	// In this order, so that what a source refers to is cooked before it.
 	oSTarnCookRule const rules[] = {
 		{"*.csv;*.xls", &textCooker},
@@ -88,6 +91,8 @@ static int oTarnCookRun(oCTStr<char> const& folder, bool writeCache, bool force)
 		{"*.png", &textureCooker},
 		{"*.mat.ot", &materialCooker},
 		{"*.meshsrc", &meshCooker},
+		{"*.animsrc", &animationCooker},
+		{"*.animset", &animSetCooker},
 		{"*.level.ot", &streamCooker},
 	};
 	unsigned cooked = 0, upToDate = 0, failed = 0;

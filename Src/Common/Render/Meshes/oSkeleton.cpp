@@ -15,18 +15,18 @@ namespace
 {
 	constexpr float c_fSingularDeterminant = 1e-7f;
 
-	// The part after the last ':' (or the whole name without one).
-	oCTStr<char> StripAfterLast(oCTStr<char> const& name)
-	{
-		unsigned const at = name.FindLastIndex(':');
-		return at == c_uStrNotFound ? name : name + (at + 1);
-	}
 	// The part after the first ':' (or the whole name without one).
 	oCTStr<char> StripAfterFirst(oCTStr<char> const& name)
 	{
 		unsigned const at = name.FindFirstIndex(':');
 		return at == c_uStrNotFound ? name : name + (at + 1);
 	}
+}
+
+oCTStr<char> oStripBoneNameSpace(oCTStr<char> const& name)
+{
+	unsigned const at = name.FindLastIndex(':');
+	return at == c_uStrNotFound ? name : name + (at + 1);
 }
 
 // --- bone ---------------------------------------------------------------------------------
@@ -360,7 +360,7 @@ unsigned oCSkeleton::FindBoneId(oCTStr<char> const& name) const
 	bool const whole = name.Contains(':');
 	for (unsigned i = 0, n = m_aBones.GetLength(); i < n; ++i)
 	{
-		oCTStr<char> const bone = whole ? oCTStr<char>(m_aBones[i].m_sName) : StripAfterLast(m_aBones[i].m_sName);
+		oCTStr<char> const bone = whole ? oCTStr<char>(m_aBones[i].m_sName) : oStripBoneNameSpace(m_aBones[i].m_sName);
 		if (bone.Equals(name))
 			return i;
 	}

@@ -33,12 +33,17 @@
 #include "Resource/oResource.h"
 
 class oCSkeleton;
+class oCAnimationTrack;
 struct oSTriangleMesh;
 class oCImRenderer;
 class oCDebugDrawInfo;
 class oCColor;
 
 static constexpr unsigned c_uNoBone = 0xFFFFFFFFu;
+
+// A bone or track name past its last ':' (the whole name without one; a name
+// ending in ':' gives the empty name): how bone and track names match.
+oCTStr<char> oStripBoneNameSpace(oCTStr<char> const& name);
 
 class oCBone : public oISerializable
 {
@@ -52,6 +57,12 @@ public:
 	oCBone const* GetParent() const;
 	// Whether bone is the parent or any further ancestor.
 	bool IsChildOf(oCBone const& bone) const;
+
+	// The track sampled at time (oCAnimationTrack::ComputeValueAtTime); a
+	// track without keys gives the local bind pose and false.
+	bool ComputeLocalMatrixAtTime(oCAnimationTrack const& track, float time, oCAnimKeyTr& key, bool loop) const;
+	bool ComputeLocalMatrixAtTime(oCAnimationTrack const& track, float time, oCMatrix4& matrix, bool loop) const;
+	oCMatrix4 GetMatrixAtTime(oCAnimationTrack const& track, float time, bool loop) const;
 
 	void _SetName(oCTStr<char> const& name) { m_sName = name; }
 	void _SetSkinningName(oCTStr<char> const& name) { m_sSkinningName = name; }
