@@ -39,12 +39,13 @@ public:
 	static oCResourceRef BrightPassShader() { return oCResourceRef(oCTStrLiteral<char>("shaders"), oCTStrLiteral<char>("K7_16bBloomBrightPass.px.ot")); }
 	static oCResourceRef ColorShader() { return oCResourceRef(oCTStrLiteral<char>("shaders"), oCTStrLiteral<char>("K7_PostFx.px.ot")); }
 
-	// The bloom behind frame and the colour pass into the view's output,
-	// marked as the output layer; answers the colour pass.
-	oCPostFxRenderLayer* CreatePostChain(oCGfxView const& view, oIRenderLayer& frame)
+	// The bloom behind frame (of the game's reference unless one is given)
+	// and the colour pass into the view's output, marked as the output
+	// layer; answers the colour pass.
+	oCPostFxRenderLayer* CreatePostChain(oCGfxView const& view, oIRenderLayer& frame, oCUInt2 const* reference = nullptr)
 	{
 		oCUInt2 const size = frame.GetRenderTarget() ? frame.GetRenderTarget()->GetSize() : view.GetSize();
-		m_oBloom.SetReferenceSize(oCUInt2(size.m_uY ? size.m_uX * 1080 / size.m_uY : 1920, 1080));
+		m_oBloom.SetReferenceSize(reference ? *reference : oCUInt2(size.m_uY ? size.m_uX * 1080 / size.m_uY : 1920, 1080));
 		oIRenderLayer* glow = m_oBloom.CreateLayers(*this, frame, BrightPassShader(), view, oSTexturePixelFormat::RGBA16F);
 		m_pColorFx = new oCPostFxRenderLayer;
 		m_pColorFx->SetName(oCTStrLiteral<char>("Color PostFx"));
