@@ -13,6 +13,7 @@
 #include "Render/Pipeline/oPostFxRenderLayer.h"
 #include "Render/Pipeline/oRenderPipeline.h"
 #include "Render/Pipeline/oRenderTarget.h"
+#include "Render/PostFx/oPostFxRenderPass.h"
 #include "Render/Materials/oMaterial.h"
 #include "Render/Shaders/oShader.h"
 #include "Render/Shaders/oShaderParam.h"
@@ -479,4 +480,15 @@ TEST_F(PostFxRenderLayerEffect, TheVariantKeyAndTheParameterSetsInOrder)
 			EXPECT_TRUE(applied.m_bFlag) << "forced";
 		EXPECT_EQ(m_oModule.m_afQuads, std::vector<float>{0.f}) << "one quad at depth 0";
 	}
+}
+
+TEST(PostFxRenderPass, IsNamedAndTakesNothing)
+{
+	oCPostFxRenderPass pass;
+	EXPECT_EQ(oTestStr(pass.GetName()), "PostFX");
+	EXPECT_FALSE(pass.CanAddObject(oCDrawPrimitive()));
+	EXPECT_FALSE(pass.AddObject(oCDrawPrimitive(), false, nullptr));
+	pass.Render();
+	for (oCTResourcePtr<oCTexture> const& texture : pass.m_apTextures)
+		EXPECT_EQ(texture.Get(), nullptr);
 }
