@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "GlBenchContext.h"
+#include "GlBenchPasses.h"
 #include "GlEngine/oGlFunctions.h"
 #include "GlEngine/oGlStates.h"
 #include "Render/Module/oGfxView.h"
@@ -68,55 +69,6 @@ namespace
 		oCRenderPipelineSettingsUser m_oUser;
 	};
 
-	GLuint oCompile(GLenum kind, std::string const& source)
-	{
-		GLuint const shader = g_oGl.CreateShader(kind);
-		char const* text = source.c_str();
-		g_oGl.ShaderSource(shader, 1, &text, nullptr);
-		g_oGl.CompileShader(shader);
-		GLint ok = 0;
-		g_oGl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-		return ok ? shader : 0;
-	}
-
-	// `reads` taps cycling over `samplers` textures, at small offsets, or,
-	// with `along`, at the blur's own offsets (in texels of `texel` along
-	// that direction, each pair on both sides of the centre).
-	GLuint oLinkTaps(unsigned reads, unsigned samplers, std::vector<float> const* along = nullptr, float const* texel = nullptr)
-	{
-		std::string const vertex = "#version 330 core\nin vec2 p;\nout vec2 uv;\nvoid main() { uv = p * 0.5 + 0.5; gl_Position = vec4(p, 0.0, 1.0); }\n";
-		std::string pixel = "#version 330 core\nin vec2 uv;\nout vec4 o;\nuniform vec4 offsets[16];\n";
-		for (unsigned s = 0; s < samplers; ++s)
-			pixel += "uniform sampler2D t" + std::to_string(s) + ";\n";
-		pixel += "void main() {\n vec4 sum = vec4(0.0);\n";
-		if (along)
-		{
-			pixel += " sum += texture(t0, uv);\n";
-			for (size_t k = 1; k < along->size(); ++k)
-			{
-				std::string const d = "vec2(" + std::to_string((*along)[k] * texel[0]) + ", " + std::to_string((*along)[k] * texel[1]) + ")";
-				pixel += " sum += texture(t0, uv + " + d + ") + texture(t0, uv - " + d + ");\n";
-			}
-		}
-		else
-			for (unsigned i = 0; i < reads; ++i)
-				pixel += " sum += texture(t" + std::to_string(i % samplers) + ", uv + offsets[" + std::to_string(i % 16) + "].xy);\n";
-		pixel += " o = sum;\n}\n";
-		GLuint const vs = oCompile(GL_VERTEX_SHADER, vertex), ps = oCompile(GL_FRAGMENT_SHADER, pixel);
-		if (!vs || !ps)
-			return 0;
-		GLuint const program = g_oGl.CreateProgram();
-		g_oGl.AttachShader(program, vs);
-		g_oGl.AttachShader(program, ps);
-		g_oGl.BindAttribLocation(program, 0, "p");
-		g_oGl.LinkProgram(program);
-		g_oGl.DeleteShader(vs);
-		g_oGl.DeleteShader(ps);
-		GLint ok = 0;
-		g_oGl.GetProgramiv(program, GL_LINK_STATUS, &ok);
-		return ok ? program : 0;
-	}
-
 	// One bare pass: its program, framebuffer and colour texture, and the
 	// textures it reads.
 	struct oSRawPass
@@ -125,20 +77,6 @@ namespace
 		unsigned m_uW = 0, m_uH = 0;
 		std::vector<GLuint> m_auInputs;
 	};
-
-	GLuint oTexture(bool half, unsigned w, unsigned h)
-	{
-		GLuint name = 0;
-		g_oGl.GenTextures(1, &name);
-		g_oGl.BindTexture(GL_TEXTURE_2D, name);
-		g_oGl.TexImage2D(GL_TEXTURE_2D, 0, half ? GL_RGBA16F : GL_RGBA8, GLsizei(w), GLsizei(h), 0, GL_RGBA, half ? GL_HALF_FLOAT : GL_UNSIGNED_BYTE, nullptr);
-		g_oGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-		g_oGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-		g_oGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-		g_oGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-		g_oGl.BindTexture(GL_TEXTURE_2D, 0);
-		return name;
-	}
 
 	// One output size and kernel: the engine's chain on its view, and the
 	// bound's passes.
@@ -186,7 +124,7 @@ namespace
 				oSRawPass p;
 				p.m_uW = w;
 				p.m_uH = h;
-				p.m_uColor = oTexture(half, w, h);
+				p.m_uColor = half ? oGlBenchTexture(GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT, w, h) : oGlBenchTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h);
 				g_oGl.GenFramebuffers(1, &p.m_uFramebuffer);
 				g_oGl.BindFramebuffer(GL_FRAMEBUFFER, p.m_uFramebuffer);
 				g_oGl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, p.m_uColor, 0);
@@ -194,7 +132,7 @@ namespace
 				p.m_auInputs = inputs;
 				if (reads)
 				{
-					p.m_uProgram = oLinkTaps(reads, unsigned(inputs.size()), along, texel);
+					p.m_uProgram = oGlBenchLinkTaps(reads, unsigned(inputs.size()), along, texel);
 					m_bReady = m_bReady && p.m_uProgram;
 					g_oGl.UseProgram(p.m_uProgram);
 					float offsets[16][4] = {};
@@ -239,7 +177,7 @@ namespace
 			}
 			GLuint const combine = pass(sizes[0].m_uX, sizes[0].m_uY, true, 2, {blurred[0], blurred[1]});
 			GLuint const last = pass(sizes[0].m_uX, sizes[0].m_uY, true, 2, {combine, blurred[2]});
-			m_uTable = oTexture(false, 256, 16);
+			m_uTable = oGlBenchTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 256, 16);
 			pass(m_uW, m_uH, false, 4, {frame, last, m_uTable});
 			float const quad[8] = {-1.f, -1.f, 1.f, -1.f, -1.f, 1.f, 1.f, 1.f};
 			g_oGl.GenVertexArrays(1, &m_uVao);
