@@ -1,6 +1,6 @@
 #pragma once
 // Bare GL for the benchmarks' bounds: shaders, a full-screen program of a
-// given number of texture reads, and filtered textures, written against GL
+// given number of texture reads, filtered textures and the quad, written against GL
 // directly (the engine's passes are measured beside them). Needs a current
 // context. Main thread only.
 //
@@ -77,4 +77,20 @@ inline GLuint oGlBenchTexture(GLenum internal, GLenum format, GLenum type, unsig
 	g_oGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 	g_oGl.BindTexture(GL_TEXTURE_2D, 0);
 	return name;
+}
+
+// A vertex array of one strip of four corners (-1..1, attribute 0) to draw
+// with DrawArrays(GL_TRIANGLE_STRIP, 0, 4).
+inline void oGlBenchQuad(GLuint& vao, GLuint& vbo)
+{
+	float const quad[8] = {-1.f, -1.f, 1.f, -1.f, -1.f, 1.f, 1.f, 1.f};
+	g_oGl.GenVertexArrays(1, &vao);
+	g_oGl.BindVertexArray(vao);
+	g_oGl.GenBuffers(1, &vbo);
+	g_oGl.BindBuffer(GL_ARRAY_BUFFER, vbo);
+	g_oGl.BufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
+	g_oGl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+	g_oGl.EnableVertexAttribArray(0);
+	g_oGl.BindVertexArray(0);
+	g_oGl.BindBuffer(GL_ARRAY_BUFFER, 0);
 }

@@ -179,16 +179,7 @@ namespace
 			GLuint const last = pass(sizes[0].m_uX, sizes[0].m_uY, true, 2, {combine, blurred[2]});
 			m_uTable = oGlBenchTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 256, 16);
 			pass(m_uW, m_uH, false, 4, {frame, last, m_uTable});
-			float const quad[8] = {-1.f, -1.f, 1.f, -1.f, -1.f, 1.f, 1.f, 1.f};
-			g_oGl.GenVertexArrays(1, &m_uVao);
-			g_oGl.BindVertexArray(m_uVao);
-			g_oGl.GenBuffers(1, &m_uVbo);
-			g_oGl.BindBuffer(GL_ARRAY_BUFFER, m_uVbo);
-			g_oGl.BufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
-			g_oGl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-			g_oGl.EnableVertexAttribArray(0);
-			g_oGl.BindVertexArray(0);
-			g_oGl.BindBuffer(GL_ARRAY_BUFFER, 0);
+			oGlBenchQuad(m_uVao, m_uVbo);
 			g_pCurrentGlStates->Init();
 		}
 

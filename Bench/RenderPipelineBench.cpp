@@ -134,16 +134,7 @@ namespace
 			for (unsigned i = 0; i < 4; ++i)
 				m_aRaw.push_back(oMakePass(qw, qh, 9, 1, false)); // blurs
 			m_aRaw.push_back(oMakePass(c_uW, c_uH, 2, 2, false)); // combine
-			float const quad[8] = {-1.f, -1.f, 1.f, -1.f, -1.f, 1.f, 1.f, 1.f};
-			g_oGl.GenVertexArrays(1, &m_uVao);
-			g_oGl.BindVertexArray(m_uVao);
-			g_oGl.GenBuffers(1, &m_uVbo);
-			g_oGl.BindBuffer(GL_ARRAY_BUFFER, m_uVbo);
-			g_oGl.BufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
-			g_oGl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-			g_oGl.EnableVertexAttribArray(0);
-			g_oGl.BindVertexArray(0);
-			g_oGl.BindBuffer(GL_ARRAY_BUFFER, 0);
+			oGlBenchQuad(m_uVao, m_uVbo);
 			for (oSRawPass const& pass : m_aRaw)
 				m_bReady = m_bReady && (pass.m_uProgram || pass.m_uDepth);
 			g_pCurrentGlStates->Init();
