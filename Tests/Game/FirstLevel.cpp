@@ -475,6 +475,14 @@ namespace
 		std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
 	}
 
+	// The level's bloom settings cut in half: the file is refused, the bloom
+	// keeps its defaults (no glow mixed in) and the chain draws.
+	void BreakBloomSettings(std::string const& root)
+	{
+		std::string const path = root + "Levels/First/Courtyard.Bloom.ot";
+		std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+	}
+
 	oSBrokenRow const c_aBrokenRows[] = {
 		{"a level object naming a mesh that is not there: the default geometry, one report", &BreakMissingMesh, nullptr, "Crate.meshsrc", 1, 0.06},
 		// The shader's entry is reported missing, then its build finds no sources.
@@ -483,6 +491,8 @@ namespace
 		// glowing sign goes with its glow.
 		{"a shader that does not compile: the file and line named, its surfaces not drawn", &BreakShaderSource, "-disablecookedvariants",
 			"u_ForwardLit.gl.px' does not compile: 0:110(", 2, 0.05},
+		// The courtyard's wide glow lifts four pixels in ten: only they may differ.
+		{"a cut bloom settings file: the defaults, no glow", &BreakBloomSettings, nullptr, "Courtyard.Bloom.ot' does not load", 1, 0.45},
 		{"a truncated cooked texture: the default texture", &BreakCookedTexture, nullptr, "Crate.png.Texture.gen' is not a readable texture", 1,
 			0.06},
 	};

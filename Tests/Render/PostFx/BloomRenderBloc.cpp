@@ -143,7 +143,9 @@ TEST_F(BloomRenderBloc, LevelsKeepTheirLinesWhateverTheOutput)
 				EXPECT_EQ(layer->GetAutoRenderTargetSizeFactor(), 0.f) << "fixed sizes";
 			}
 			if (level)
+			{
 				EXPECT_EQ(m_oBloom.GetCombineLayer(level)->GetRenderTarget()->GetSize(), sizes[0]) << "combines at level 0's size";
+			}
 		}
 		EXPECT_EQ(m_oPipeline.GetLayers().GetLength(), 11u) << "three levels, six blurs, two combines";
 	}
@@ -510,7 +512,9 @@ TEST(BloomRenderBlocSettings, SavedInTheOrderKernelGlowMixThreshold)
 			std::string const errors = testing::internal::GetCapturedStderr();
 			// The text form has no spelling for a NaN or an infinity: its reader refuses those itself.
 			if (binary || std::isfinite(row.m_fGlowMix))
+			{
 				EXPECT_NE(errors.find("Bloom settings"), std::string::npos) << "a clear error: " << errors;
+			}
 			EXPECT_EQ(refused.m_uKernelSize, 2u);
 			EXPECT_EQ(refused.m_fGlowMix, 0.f);
 			EXPECT_EQ(refused.m_fThreshold, 1.f);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "RecordingRenderModule.h"
+#include "Render/Pipeline/oRenderPipeline.h"
 #include "Render/PostFx/oColorGradingSettings.h"
 #include "Resource/oArchive.h"
 #include "Support/TestFiles.h"

@@ -101,7 +101,9 @@ TEST(GammaRenderSettings, SavedAsTheBaseThenTheGamma)
 			std::string const errors = testing::internal::GetCapturedStderr();
 			// The text form has no spelling for a NaN or an infinity: its reader refuses those itself.
 			if (binary || std::isfinite(gamma))
+			{
 				EXPECT_NE(errors.find("Gamma settings"), std::string::npos) << "a clear error: " << errors;
+			}
 			EXPECT_EQ(bad.m_fGamma, 0.4545f) << "the default kept";
 		}
 }
