@@ -9,6 +9,15 @@
 // sizes and formats. Args: output width, height, the bloom kernel setting
 // (25 is the first level's, 2 the default).
 //
+// Measured on one pinned core (medians of 7, three runs, load average 8-22
+// on the shared machine, spread 3-16 %): at 640 x 360 the chain takes 1.12
+// to 1.37 times the bound with kernel 25 (324-388 ms against 241-329 ms) and
+// 1.34 to 1.44 times with kernel 2 (88-127 ms against 61-95 ms); 1280 x 720
+// 1.34 times and 1920 x 1080 1.24 times with kernel 25. The rest is the
+// shaders' own work (the blur's loop over a uniform count and its
+// normalisation, the colour pass's table and exponent), not the calls: 209
+// GL calls a frame against 115.
+//
 //   SDL_VIDEODRIVER=offscreen taskset -c 3 BenchPostChain --benchmark_repetitions=7
 //       --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
