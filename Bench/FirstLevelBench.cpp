@@ -23,6 +23,7 @@
 // Loading: 1.21 s cold, 1.09 s from the binary cache, 0.41 s with Mesa's
 // cache kept too; start-up 0.29 s and the level 3 ms in each, the rest is
 // the first frame, where llvmpipe generates each program's machine code.
+// (Measured before the frame got its post chain, which BenchPostChain times.)
 //
 //   SDL_VIDEODRIVER=offscreen BenchFirstLevel --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true --benchmark_counters_tabular=true

@@ -18,6 +18,7 @@
 #include "GlEngine/oGlMeshBuffer.h"
 #include "GlEngine/oGlStates.h"
 #include "GlBenchContext.h"
+#include "GlBenchPasses.h"
 #include "Render/Draw/oDrawPrimitive.h"
 #include "Render/Module/oGfxView.h"
 #include "Render/Scene/oLightsParams.h"
@@ -70,64 +71,14 @@ namespace
 		GLint m_iOffsets = -1;
 	};
 
-	GLuint oCompile(GLenum kind, std::string const& source)
-	{
-		GLuint const shader = g_oGl.CreateShader(kind);
-		char const* text = source.c_str();
-		g_oGl.ShaderSource(shader, 1, &text, nullptr);
-		g_oGl.CompileShader(shader);
-		GLint ok = 0;
-		g_oGl.GetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-		return ok ? shader : 0;
-	}
-
-	GLuint oLinkTaps(unsigned reads, unsigned samplers)
-	{
-		std::string const vertex = "#version 330 core\nin vec2 p;\nout vec2 uv;\nvoid main() { uv = p * 0.5 + 0.5; gl_Position = vec4(p, 0.0, 1.0); }\n";
-		std::string pixel = "#version 330 core\nin vec2 uv;\nout vec4 o;\nuniform vec4 offsets[16];\n";
-		for (unsigned s = 0; s < samplers; ++s)
-			pixel += "uniform sampler2D t" + std::to_string(s) + ";\n";
-		pixel += "void main() {\n vec4 sum = vec4(0.0);\n";
-		for (unsigned i = 0; i < reads; ++i)
-			pixel += " sum += texture(t" + std::to_string(i % samplers) + ", uv + offsets[" + std::to_string(i % 16) + "].xy);\n";
-		pixel += " o = sum;\n}\n";
-		GLuint const vs = oCompile(GL_VERTEX_SHADER, vertex), ps = oCompile(GL_FRAGMENT_SHADER, pixel);
-		if (!vs || !ps)
-			return 0;
-		GLuint const program = g_oGl.CreateProgram();
-		g_oGl.AttachShader(program, vs);
-		g_oGl.AttachShader(program, ps);
-		g_oGl.BindAttribLocation(program, 0, "p");
-		g_oGl.LinkProgram(program);
-		g_oGl.DeleteShader(vs);
-		g_oGl.DeleteShader(ps);
-		GLint ok = 0;
-		g_oGl.GetProgramiv(program, GL_LINK_STATUS, &ok);
-		return ok ? program : 0;
-	}
-
-	GLuint oTexture(GLenum internal, GLenum format, GLenum type, unsigned w, unsigned h)
-	{
-		GLuint name = 0;
-		g_oGl.GenTextures(1, &name);
-		g_oGl.BindTexture(GL_TEXTURE_2D, name);
-		g_oGl.TexImage2D(GL_TEXTURE_2D, 0, GLint(internal), GLsizei(w), GLsizei(h), 0, format, type, nullptr);
-		g_oGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-		g_oGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-		g_oGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-		g_oGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-		g_oGl.BindTexture(GL_TEXTURE_2D, 0);
-		return name;
-	}
-
 	oSRawPass oMakePass(unsigned w, unsigned h, unsigned reads, unsigned samplers, bool depth)
 	{
 		oSRawPass pass;
 		pass.m_uW = w;
 		pass.m_uH = h;
-		pass.m_uColor = oTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h);
+		pass.m_uColor = oGlBenchTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, w, h);
 		if (depth)
-			pass.m_uDepth = oTexture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, w, h);
+			pass.m_uDepth = oGlBenchTexture(GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, w, h);
 		g_oGl.GenFramebuffers(1, &pass.m_uFramebuffer);
 		g_oGl.BindFramebuffer(GL_FRAMEBUFFER, pass.m_uFramebuffer);
 		g_oGl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, pass.m_uColor, 0);
@@ -136,7 +87,7 @@ namespace
 		g_oGl.BindFramebuffer(GL_FRAMEBUFFER, 0);
 		if (reads)
 		{
-			pass.m_uProgram = oLinkTaps(reads, samplers);
+			pass.m_uProgram = oGlBenchLinkTaps(reads, samplers);
 			g_oGl.UseProgram(pass.m_uProgram);
 			float offsets[16][4] = {};
 			for (unsigned i = 0; i < 16; ++i)
@@ -183,16 +134,7 @@ namespace
 			for (unsigned i = 0; i < 4; ++i)
 				m_aRaw.push_back(oMakePass(qw, qh, 9, 1, false)); // blurs
 			m_aRaw.push_back(oMakePass(c_uW, c_uH, 2, 2, false)); // combine
-			float const quad[8] = {-1.f, -1.f, 1.f, -1.f, -1.f, 1.f, 1.f, 1.f};
-			g_oGl.GenVertexArrays(1, &m_uVao);
-			g_oGl.BindVertexArray(m_uVao);
-			g_oGl.GenBuffers(1, &m_uVbo);
-			g_oGl.BindBuffer(GL_ARRAY_BUFFER, m_uVbo);
-			g_oGl.BufferData(GL_ARRAY_BUFFER, sizeof(quad), quad, GL_STATIC_DRAW);
-			g_oGl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-			g_oGl.EnableVertexAttribArray(0);
-			g_oGl.BindVertexArray(0);
-			g_oGl.BindBuffer(GL_ARRAY_BUFFER, 0);
+			oGlBenchQuad(m_uVao, m_uVbo);
 			for (oSRawPass const& pass : m_aRaw)
 				m_bReady = m_bReady && (pass.m_uProgram || pass.m_uDepth);
 			g_pCurrentGlStates->Init();
@@ -242,7 +184,7 @@ namespace
 			std::string const vertex = "#version 330 core\nin vec3 position;\nuniform mat4 viewProj;\n"
 									   "void main() { gl_Position = viewProj * vec4(position, 1.0); }\n";
 			std::string const pixel = "#version 330 core\nout vec4 o;\nvoid main() { o = vec4(1.0); }\n";
-			GLuint const vs = oCompile(GL_VERTEX_SHADER, vertex), ps = oCompile(GL_FRAGMENT_SHADER, pixel);
+			GLuint const vs = oGlBenchCompile(GL_VERTEX_SHADER, vertex), ps = oGlBenchCompile(GL_FRAGMENT_SHADER, pixel);
 			m_uDepthProgram = g_oGl.CreateProgram();
 			g_oGl.AttachShader(m_uDepthProgram, vs);
 			g_oGl.AttachShader(m_uDepthProgram, ps);

@@ -1,7 +1,9 @@
 // The game's first level from its cooked resource folder to a lit frame: the
 // GL engine starts headless (SDL offscreen over Mesa) through the main driver
 // on a copy of TarnResources/, the streamer loads "Levels/First/
-// Courtyard.level.ot" into a scene, frames run, and the main view is read
+// Courtyard.level.ot" into a scene, frames run through the deferred path
+// and its post chain (bloom, colour grading and gamma from the level's
+// settings), and the main view is read
 // back at 1280 x 720 and compared with a golden PNG: every channel within 3,
 // at most 0.5 % of the pixels off (llvmpipe edge pixels). Each run is a child
 // process of its own (the start-up hooks are the process's), checked for
@@ -91,7 +93,11 @@ namespace
 		std::vector<std::string> m_asPassBatches;
 		unsigned m_uLights = 0;
 		std::vector<std::string> m_asSchedule;
+		// Engine-allocator bytes of each frame's pipeline, in frame order.
+		std::vector<uint64_t> m_aFrameAllocations;
 	};
+	// What follows the lit frame in the next run.
+	oEFirstLevelPost s_ePost = oEFirstLevelPost::Shipped;
 	oSFirstLevelRun& Run()
 	{
 		static oSFirstLevelRun s_oRun;
@@ -105,6 +111,8 @@ namespace
 		void SwapBuffer() override
 		{
 			oSFirstLevelRun& run = Run();
+			if (oCFirstLevelPipeline const* pipeline = dynamic_cast<oCFirstLevelPipeline const*>(oFirstLevelPipeline()))
+				run.m_aFrameAllocations.push_back(pipeline->m_u64LastFrameAllocatedBytes);
 			if (run.m_uFrame == c_uFrames && run.m_aRgba.empty())
 			{
 				run.m_uDraws = g_oGl.GetCount(oCGlFunctions::eDrawElements) + g_oGl.GetCount(oCGlFunctions::eDrawArrays) +
@@ -162,7 +170,7 @@ public
 	void SetupRenderPipeline(oCGfxView& view, unsigned int) override
 	{
 		Run().m_asTrace.push_back("SetupRenderPipeline");
-		oFirstLevelBuildPipeline(view);
+		oFirstLevelBuildPipeline(view, s_ePost);
 	}
 };
 
@@ -333,10 +341,16 @@ void FirstLevelColdRun()
 	EXPECT_EQ(run.m_asSchedule, (std::vector<std::string>{"5000", "4000", "-2000", "-20000"}));
 	// One batch per pass that has surfaces; the four placed lights in the
 	// deferred layer; the frame's draws: the geometry buffer's meshes, the
-	// lights, the composition and the forward surfaces.
+	// lights, the composition, the forward surfaces, then the post chain (the
+	// bright pass, two down-samples, six blurs, two combines and the colour
+	// pass).
 	EXPECT_EQ(run.m_asPassBatches, (std::vector<std::string>{"gbuffer.Opaque 1", "scene.Transparent 1", "scene.Additive 1"}));
 	EXPECT_EQ(run.m_uLights, 4u);
-	EXPECT_EQ(run.m_uDraws, 14u);
+	EXPECT_EQ(run.m_uDraws, 26u);
+	// Once the level is in and the settings applied, a frame allocates nothing.
+	ASSERT_GE(run.m_aFrameAllocations.size(), 3u);
+	EXPECT_GT(run.m_aFrameAllocations.front(), 0u) << "the first frame builds what the later ones reuse";
+	EXPECT_EQ(run.m_aFrameAllocations.back(), 0u) << ::testing::PrintToString(run.m_aFrameAllocations);
 }
 
 // Warm: the programs come from the binary cache and the frame is the same,
@@ -358,6 +372,52 @@ TEST(FirstLevel, LitFrameMatchesTheGoldenThenComesBackFromTheBinaryCache)
 	oFIRST_LEVEL_ISOLATED(FirstLevelColdRun);
 	if (!HasFailure())
 		oFIRST_LEVEL_ISOLATED(FirstLevelWarmRun);
+}
+
+// The post chain with neutral settings (the identity table, no glow,
+// exponent 1) gives the frame a plain copy gives, within 1 per channel: the
+// table lookup, the added glow and the exponent change nothing. Colours
+// only: the copy keeps the blended surfaces' alpha, the colour pass writes
+// an opaque image, and the window shows no alpha.
+namespace
+{
+	std::vector<uint8_t> FirstLevelOpaque(std::vector<uint8_t> rgba)
+	{
+		for (size_t i = 3; i < rgba.size(); i += 4)
+			rgba[i] = 255;
+		return rgba;
+	}
+}
+
+void FirstLevelNeutralRun()
+{
+	std::string const root = FirstLevelSharedRoot();
+	s_ePost = oEFirstLevelPost::Neutral;
+	FirstLevelPlay(root);
+	oSFirstLevelRun const& run = Run();
+	ASSERT_EQ(run.m_aRgba.size(), size_t(c_uWidth) * c_uHeight * 4) << "the frame was read back";
+	EXPECT_EQ(run.m_uGlErrors, 0u);
+	EXPECT_TRUE(oTestWritePng(root + "neutral.png", FirstLevelOpaque(run.m_aRgba), c_uWidth, c_uHeight));
+}
+
+void FirstLevelPlainCopyRun()
+{
+	std::string const root = FirstLevelSharedRoot();
+	s_ePost = oEFirstLevelPost::None;
+	FirstLevelPlay(root);
+	oSFirstLevelRun const& run = Run();
+	ASSERT_EQ(run.m_aRgba.size(), size_t(c_uWidth) * c_uHeight * 4) << "the frame was read back";
+	EXPECT_EQ(run.m_uGlErrors, 0u);
+	EXPECT_TRUE(oTestMatchGoldenPngWithin(root + "neutral.png", FirstLevelOpaque(run.m_aRgba), c_uWidth, c_uHeight, 1, 0.0))
+		<< "the neutral chain's frame";
+}
+
+TEST(FirstLevel, NeutralPostChainGivesThePlainFrame)
+{
+	s_sSharedRoot = FirstLevelRoot("Neutral");
+	oFIRST_LEVEL_ISOLATED(FirstLevelNeutralRun);
+	if (!HasFailure())
+		oFIRST_LEVEL_ISOLATED(FirstLevelPlainCopyRun);
 }
 
 // Broken content is refused with a report naming it, nothing crashes, and
@@ -415,13 +475,24 @@ namespace
 		std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
 	}
 
+	// The level's bloom settings cut in half: the file is refused, the bloom
+	// keeps its defaults (no glow mixed in) and the chain draws.
+	void BreakBloomSettings(std::string const& root)
+	{
+		std::string const path = root + "Levels/First/Courtyard.Bloom.ot";
+		std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+	}
+
 	oSBrokenRow const c_aBrokenRows[] = {
 		{"a level object naming a mesh that is not there: the default geometry, one report", &BreakMissingMesh, nullptr, "Crate.meshsrc", 1, 0.06},
 		// The shader's entry is reported missing, then its build finds no sources.
 		{"a material naming a missing shader: the default shader", &BreakMaterialShader, nullptr, "u_Missing", 2, 0.06},
-		// Once per variant: the blended surface's and the additive one's.
+		// Once per variant: the blended surface's and the additive one's. The
+		// glowing sign goes with its glow.
 		{"a shader that does not compile: the file and line named, its surfaces not drawn", &BreakShaderSource, "-disablecookedvariants",
-			"u_ForwardLit.gl.px' does not compile: 0:110(", 2, 0.04},
+			"u_ForwardLit.gl.px' does not compile: 0:110(", 2, 0.05},
+		// The courtyard's wide glow lifts four pixels in ten: only they may differ.
+		{"a cut bloom settings file: the defaults, no glow", &BreakBloomSettings, nullptr, "Courtyard.Bloom.ot' does not load", 1, 0.45},
 		{"a truncated cooked texture: the default texture", &BreakCookedTexture, nullptr, "Crate.png.Texture.gen' is not a readable texture", 1,
 			0.06},
 	};

@@ -1,13 +1,13 @@
 #pragma once
 // The first level's view, shared by its end-to-end test and its benchmark:
-// the deferred pipeline a game builds on the main view, the level's camera
-// and lens wired into its layers, and a resource root copied from the cooked
-// TarnResources/ tree. Each function works on the main window's view of the
-// running engine.
+// the deferred pipeline a game builds on the main view with its post chain,
+// the level's camera, lens and post settings wired into its layers, and a
+// resource root copied from the cooked TarnResources/ tree. Each function
+// works on the main window's view of the running engine.
 //
 //     void SetupRenderPipeline(oCGfxView& view, unsigned) override { oFirstLevelBuildPipeline(view); }
 //     ...                                            // the level loaded into the scene
-//     oFirstLevelAttachView(*scene, camera);         // camera, fog and graph in the layers
+//     oFirstLevelAttachView(*scene, camera);         // camera, fog, graph and settings
 //     ...                                            // frames
 //     oFirstLevelDetachView();                       // before the scene goes
 
@@ -23,6 +23,8 @@
 #include "Engine/Scene/oGameScene.h"
 #include "Engine/App/oIEngine.h"
 #include "Files/oConfigFile.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oConsole.h"
 #include "Render/Views/oDeferredPbrLightsLayer.h"
 #include "Render/Module/oGfxView.h"
 #include "Render/Shaders/oGraphicsId.h"
@@ -33,9 +35,51 @@
 #include "Render/Shaders/oShaderParam.h"
 #include "Render/Views/oViewRenderLayer.h"
 #include "Resource/oArchive.h"
+#include "Support/TestPostChain.h"
 
 constexpr unsigned c_uFirstLevelWidth = 1280;
 constexpr unsigned c_uFirstLevelHeight = 720;
+
+// What follows the lit frame: the post chain with the level's own settings
+// (Courtyard.Bloom.ot, Courtyard.Grading.ot and Courtyard.Gamma.ot beside the
+// level), the same chain with neutral settings (the identity table, no glow,
+// exponent 1), or a plain copy of the frame.
+enum class oEFirstLevelPost
+{
+	Shipped,
+	Neutral,
+	None,
+};
+
+// The first level's pipeline: the post chain, and the settings its one
+// user pushes through the stack.
+class oCFirstLevelPipeline : public oCTestPostChainPipeline, public oIRenderPipelineSettingsOwner
+{
+public:
+	explicit oCFirstLevelPipeline(oEFirstLevelPost post) : m_ePost(post)
+	{
+		for (oIRenderPipelineSettings* settings :
+			std::initializer_list<oIRenderPipelineSettings*>{&m_oBloomSettings, &m_oGradingSettings, &m_oGammaSettings})
+			m_apSettings.AddCopy(settings);
+		m_oUser.SetSource(this);
+	}
+	oCTVector<oIRenderPipelineSettings*> const& GetSettings() const override { return m_apSettings; }
+	// Keeps what the engine allocator handed out while the frame drew.
+	void Render(oCGfxView const& view) override
+	{
+		uint64_t const before = oCBasicAllocator::GetTotalAlloc();
+		oCTestPostChainPipeline::Render(view);
+		m_u64LastFrameAllocatedBytes = oCBasicAllocator::GetTotalAlloc() - before;
+	}
+	uint64_t m_u64LastFrameAllocatedBytes = 0;
+
+	oEFirstLevelPost const m_ePost;
+	oCBloomRenderBlocSettings m_oBloomSettings;
+	oCColorGradingSettings m_oGradingSettings;
+	oCGammaRenderSettings m_oGammaSettings;
+	oCTVector<oIRenderPipelineSettings*> m_apSettings;
+	oCRenderPipelineSettingsUser m_oUser;
+};
 
 // The main view's pipeline (null without a main window with a view).
 inline oCRenderPipeline* oFirstLevelPipeline()
@@ -46,12 +90,16 @@ inline oCRenderPipeline* oFirstLevelPipeline()
 }
 
 // The deferred path: the opaque surfaces into a geometry buffer ("gbuffer"),
-// every placed light accumulated over it ("lights"), the lit and fogged image
-// on screen ("compose"), then the blended and additive surfaces lit forward
-// over it ("scene").
-inline void oFirstLevelBuildPipeline(oCGfxView& view)
+// every placed light accumulated over it ("lights"), the lit and fogged
+// frame, not clamped at 1, into a half-float target ("compose"), the blended
+// and additive surfaces lit forward over it against the geometry's depth
+// ("scene"); then the post chain into the view's output, or a plain copy
+// ("copy").
+inline void oFirstLevelBuildPipeline(oCGfxView& view, oEFirstLevelPost post = oEFirstLevelPost::Shipped)
 {
-	oCRenderPipeline& pipeline = view.GrabPipeline();
+	oCFirstLevelPipeline* first = new oCFirstLevelPipeline(post);
+	view.SetPipeline(first);
+	oCRenderPipeline& pipeline = *first;
 	oCViewRenderLayer* gbuffer = new oCViewRenderLayer;
 	gbuffer->SetName(oCTStrLiteral<char>("gbuffer"));
 	gbuffer->AddDefaultOpaquePass();
@@ -66,7 +114,8 @@ inline void oFirstLevelBuildPipeline(oCGfxView& view)
 	lights->AddInputDependency(*gbuffer);
 	oCPostFxRenderLayer* compose = new oCPostFxRenderLayer;
 	compose->SetName(oCTStrLiteral<char>("compose"));
-	compose->CreateMixer(view, 1.f, oCResourceRef(oCTStrLiteral<char>("shaders"), oCTStrLiteral<char>("DeferredComposeFx.px.ot")));
+	compose->m_eColorFormat = oSTexturePixelFormat::RGBA16F;
+	compose->Create(view, 1.f, oCResourceRef(oCTStrLiteral<char>("shaders"), oCTStrLiteral<char>("DeferredComposeFx.px.ot")), false);
 	compose->AddInputDependency(*lights);
 	if (lights->GetRenderTarget())
 		compose->m_oParams.AddParamTexture(oCGfxId("u_LightSpecular"))->SetValue(lights->GetRenderTarget()->GetColor(1));
@@ -77,10 +126,51 @@ inline void oFirstLevelBuildPipeline(oCGfxView& view)
 	scene->AddDefaultTransparentPass();
 	scene->AddDefaultAdditivePass();
 	scene->m_bNoColorClear = true;
+	scene->m_bNoDepthClear = true;
+	scene->CreateLinkedColorAndDepth(view, compose->GetRenderTarget() ? compose->GetRenderTarget()->GetColor(0).Get() : nullptr, depth);
 	scene->AddInputDependency(*compose);
-	scene->SetOutput(true);
 	for (oIRenderLayer* layer : std::initializer_list<oIRenderLayer*>{gbuffer, lights, compose, scene})
 		pipeline.AddLayer(*layer);
+	if (post == oEFirstLevelPost::None)
+	{
+		oCPostFxRenderLayer* copy = new oCPostFxRenderLayer;
+		copy->SetName(oCTStrLiteral<char>("copy"));
+		copy->CreateMixer(view, 1.f, oCResourceRef(oCTStrLiteral<char>("shaders"), oCTStrLiteral<char>("DirectCopy.px.ot")));
+		copy->AddInputDependency(*scene);
+		copy->SetOutput(true);
+		pipeline.AddLayer(*copy);
+		return;
+	}
+	first->CreatePostChain(view, *scene);
+	first->InitPostChain();
+}
+
+// The level's post settings into the pipeline's settings, pushed at full
+// intensity: the shipped files (a file that does not load is reported and
+// its settings keep their defaults) or the neutral values.
+inline void oFirstLevelPushSettings(oCFirstLevelPipeline& pipeline, oCTStr<char> const& levelFolder)
+{
+	if (pipeline.m_ePost == oEFirstLevelPost::None)
+		return;
+	if (pipeline.m_ePost == oEFirstLevelPost::Shipped)
+	{
+		char const* const files[3] = {"Courtyard.Bloom.ot", "Courtyard.Grading.ot", "Courtyard.Gamma.ot"};
+		for (unsigned i = 0; i < 3; ++i)
+		{
+			oCTString<char> path(levelFolder);
+			path += files[i];
+			if (!oISerializable::LoadContentFromFile(*pipeline.m_apSettings[i], path, false))
+			{
+				oReportError("First level", "'%s' does not load: its settings keep their defaults", path.GetPtr());
+				pipeline.m_apSettings[i]->ResetToDefault();
+			}
+		}
+	}
+	else
+		pipeline.m_oGammaSettings.m_fGamma = 1.f;
+	pipeline.m_oGradingSettings.OnGameRegister();
+	pipeline.m_oUser.ApplyToPipeline(pipeline, true);
+	pipeline.m_oUser.SetIntensity(1.f);
 }
 
 // The camera and graph of the layers that draw the scene (null: forgotten).
@@ -139,6 +229,13 @@ inline void oFirstLevelAttachView(oCGameScene& scene, oCCamera& camera)
 	if (pipeline == nullptr)
 		return;
 	oFirstLevelSetLayersScene(*pipeline, &camera, &scene.GrabSceneGraph());
+	if (oCFirstLevelPipeline* first = dynamic_cast<oCFirstLevelPipeline*>(pipeline))
+	{
+		oCTString<char> folder(g_oArchiveManager.GetRootDirectory());
+		folder += "Levels/First/";
+		oFirstLevelPushSettings(*first, folder);
+		first->SetPostChainCamera(&camera);
+	}
 	if (oCPostFxRenderLayer* compose = static_cast<oCPostFxRenderLayer*>(pipeline->FindLayerByName(oCTStrLiteral<char>("compose"))))
 	{
 		compose->m_aPixelParams.SetLength(3);
@@ -148,11 +245,20 @@ inline void oFirstLevelAttachView(oCGameScene& scene, oCCamera& camera)
 	}
 }
 
-// The pipeline forgets the graph and camera before the scene goes.
+// The pipeline forgets the graph, the camera and the level's settings before
+// the scene goes.
 inline void oFirstLevelDetachView()
 {
-	if (oCRenderPipeline* pipeline = oFirstLevelPipeline())
-		oFirstLevelSetLayersScene(*pipeline, nullptr, nullptr);
+	oCRenderPipeline* pipeline = oFirstLevelPipeline();
+	if (pipeline == nullptr)
+		return;
+	oFirstLevelSetLayersScene(*pipeline, nullptr, nullptr);
+	if (oCFirstLevelPipeline* first = dynamic_cast<oCFirstLevelPipeline*>(pipeline))
+	{
+		first->SetPostChainCamera(nullptr);
+		first->m_oUser.ApplyToPipeline(*first, false);
+		first->m_oGradingSettings.OnGameUnregister();
+	}
 }
 
 // A resource root of the caller's own: the cooked TarnResources/ tree under

@@ -12,6 +12,7 @@
 #include "Render/Pipeline/oPostFxRenderLayer.h"
 #include "Render/Pipeline/oRenderPipeline.h"
 #include "Render/Pipeline/oRenderTarget.h"
+#include "Render/PostFx/oPostFxRenderPass.h"
 #include "Support/TestGraphicLibraries.h"
 #include "Support/TestFiles.h"
 
@@ -80,13 +81,14 @@ namespace
 					return Pass(i);
 			return nullptr;
 		}
-		oCRenderPass* Pass(size_t i) const { return reinterpret_cast<oCRenderPass*>(const_cast<char*>(&m_acPasses[i])); }
+		oCRenderPass* Pass(size_t i) const { return const_cast<oCPostFxRenderPass*>(&m_aPasses[i]); }
 
 		std::vector<std::string> m_asPasses;
 		std::vector<std::string>& m_rAsked;
 		bool m_bView;
 		oCSceneGraph* m_pGraph = nullptr;
-		char m_acPasses[4] = {};
+		// Passes of a kind that takes nothing: only their addresses matter.
+		oCPostFxRenderPass m_aPasses[4];
 	};
 
 	class oCTestBloc : public oIRenderPipelineBloc

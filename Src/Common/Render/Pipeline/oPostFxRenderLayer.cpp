@@ -159,6 +159,37 @@ void oCPostFxRenderLayer::Create(oCUInt2 const& size, oCResourceRef const& shade
 	ReloadShader(shader);
 }
 
+void oCPostFxRenderLayer::_CreateTarget(oCUInt2 const& size, oCTexture* linked)
+{
+	if (!linked)
+	{
+		CreateColorOnlyRt(size, m_eColorFormat, 1);
+		return;
+	}
+	m_pRenderTarget = oCRenderTarget::Request(c_rrDynamicResourceRef, oCRscRequest::Default);
+	if (oCRenderTarget* target = m_pRenderTarget.Get())
+	{
+		target->Lock();
+		target->Create(size);
+		target->LinkColor(linked, 0);
+		target->Unlock();
+	}
+}
+
+void oCPostFxRenderLayer::CreateWithMaterialAndLinkColorRt(oCGfxView const& view, float scale, oCMaterial* material, oCTexture* texture)
+{
+	oCUInt2 const viewSize = view.GetSize();
+	m_fAutoSizeFactor = scale;
+	m_bMixer = false;
+	_CreateTarget(oCUInt2(unsigned(float(viewSize.m_uX) * scale), unsigned(float(viewSize.m_uY) * scale)), texture);
+	m_pMaterial = material;
+}
+
+void oCPostFxRenderLayer::CreateWithMaterial(oCGfxView const& view, float scale, oCMaterial* material)
+{
+	CreateWithMaterialAndLinkColorRt(view, scale, material, nullptr);
+}
+
 void oCPostFxRenderLayer::CreateMixer(oCGfxView const&, float, oCResourceRef const& shader)
 {
 	// The view's output is the window's framebuffer: the layer keeps no
@@ -195,7 +226,7 @@ void oCPostFxRenderLayer::Render(oCRenderPipeline&, oCGfxView const& view)
 	module->PrepareRender(*this, view);
 	if (!m_bEnabled)
 	{
-		module->Clear(oCColor(1.0f, 1.0f, 1.0f, 1.0f), true, true, false);
+		module->Clear(m_cClearColor, true, true, false);
 		module->EndRender(*this, view);
 		return;
 	}
@@ -274,6 +305,51 @@ void oCDownFilterPostFx::Render(oCRenderPipeline& pipeline, oCGfxView const& vie
 	for (int a = -2; a <= 1; ++a)
 		for (int b = -2; b <= 1; ++b)
 			m_aVertexParams[unsigned(4 * (a + 2) + (b + 2))] = oCVec4((float(a) - 0.5f) / (4.0f * w), (float(b) - 0.5f) / (4.0f * h), 0.0f, 0.0f);
+	oCPostFxRenderLayer::Render(pipeline, view);
+}
+
+void oCHalfSize::StaticConstructor(oCMetaClass& meta) {}
+oREGISTER_CLASS(oCHalfSize)
+
+namespace
+{
+	// Nine entries; those the filter does not write stay zero.
+	void oNineVertexParams(oCTVector<oCVec4>& params)
+	{
+		if (params.GetLength() == 9)
+			return;
+		params.SetLength(9);
+		for (oCVec4& entry : params)
+			entry = oCVec4(0.0f, 0.0f, 0.0f, 0.0f);
+	}
+}
+
+void oCHalfSize::Render(oCRenderPipeline& pipeline, oCGfxView const& view)
+{
+	oCUInt2 const size = oTargetSize(*this, view);
+	float const w = float(size.m_uX ? size.m_uX : 1), h = float(size.m_uY ? size.m_uY : 1);
+	oCRenderTarget const* source = m_apInputs.IsEmpty() ? nullptr : m_apInputs[0]->GetRenderTarget();
+	oNineVertexParams(m_aVertexParams);
+	m_aVertexParams[0] = oCVec4(1.0f / (4.0f * w), 1.0f / (4.0f * h), 0.0f, 0.0f);
+	m_aVertexParams[1] = oCVec4(float(size.m_uX), float(size.m_uY), 0.0f, 0.0f);
+	m_aVertexParams[2] = source ? oCVec4(float(source->GetWidth()), float(source->GetHeight()), 0.0f, 0.0f) : oCVec4(0.0f, 0.0f, 0.0f, 0.0f);
+	m_aVertexParams[3] = oCVec4(m_fOffsetScale, m_fOffsetScale, 0.0f, 0.0f);
+	oCPostFxRenderLayer::Render(pipeline, view);
+}
+
+void oCKawaseBlurPostFx::StaticConstructor(oCMetaClass& meta) {}
+oREGISTER_CLASS(oCKawaseBlurPostFx)
+
+void oCKawaseBlurPostFx::Render(oCRenderPipeline& pipeline, oCGfxView const& view)
+{
+	static unsigned const s_aKernel[c_uPassCount] = {0, 1, 2, 2, 3};
+	oCUInt2 const size = oTargetSize(*this, view);
+	float const w = float(size.m_uX ? size.m_uX : 1), h = float(size.m_uY ? size.m_uY : 1);
+	// The pass comes from the owner: one past the table reads the last kernel,
+	// not past the table.
+	float const k = float(s_aKernel[m_uPass < c_uPassCount ? m_uPass : c_uPassCount - 1]);
+	oNineVertexParams(m_aVertexParams);
+	m_aVertexParams[0] = oCVec4((k + 0.5f) / w, (k + 0.5f) / h, 0.0f, 0.0f);
 	oCPostFxRenderLayer::Render(pipeline, view);
 }
 

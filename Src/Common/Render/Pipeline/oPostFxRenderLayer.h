@@ -6,8 +6,9 @@
 // "FxTextureDepth<n>"; a custom map set for slot n replaces the input's
 // buffer (a colour map also binds past the inputs). "PixelParams",
 // "VertexParams" and "MixerParams" (arrays of vector-4 constants) and
-// "ScreenSize" (1 / target size) are published every frame. The filter kinds fill their constants before
-// drawing.
+// "ScreenSize" (1 / target size) are published every frame; each array
+// keeps the capacity of its first publication. The filter kinds fill their
+// constants before drawing.
 //
 //     oCHorizontalBlurPostFx* blur = new oCHorizontalBlurPostFx;
 //     blur->SetName(oCTStrLiteral<char>("Blur"));
@@ -17,8 +18,10 @@
 //
 // A mixer (CreateMixer) makes no target: it draws into the view's own output
 // (the view's render target, else the window).
-// A material whose variant does not bind draws nothing that frame. Main
-// thread only.
+// A disabled layer only clears its target to its clear colour (white unless
+// its owner sets another), so that a switched-off effect leaves a neutral
+// texture for the layers that read it. A material whose variant does not
+// bind draws nothing that frame. Main thread only.
 
 #include "Math/Vectors/oVec.h"
 #include "Render/Pipeline/oRenderLayer.h"
@@ -46,6 +49,13 @@ public:
 	void Create(oCGfxView const& view, float scale, oCResourceRef const& shader, bool roundUp);
 	// A fixed-size target (factor 0).
 	void Create(oCUInt2 const& size, oCResourceRef const& shader);
+	// A target of the view's size times scale (the factor is scale itself;
+	// the round-up flag is kept), colour buffer 0 in m_eColorFormat, drawn
+	// with the shared material (no copy).
+	void CreateWithMaterial(oCGfxView const& view, float scale, oCMaterial* material);
+	// The same with texture linked as colour buffer 0 instead of a new one
+	// (a null texture: a new one as above).
+	void CreateWithMaterialAndLinkColorRt(oCGfxView const& view, float scale, oCMaterial* material, oCTexture* texture);
 	// The material only; the layer draws into the view's output.
 	void CreateMixer(oCGfxView const& view, float scale, oCResourceRef const& shader);
 	// A new material whose shader is the reference's path without extensions.
@@ -66,6 +76,9 @@ public:
 
 	oCMaterial* GetMaterial() const { return m_pMaterial.Get(); }
 	bool IsMixer() const { return m_bMixer; }
+	// What a disabled layer clears its target to.
+	oCColor const& GetClearColor() const { return m_cClearColor; }
+	void SetClearColor(oCColor const& colour) { m_cClearColor = colour; }
 
 	oCTVector<oCVec4> m_aPixelParams;
 	oCTVector<oCVec4> m_aVertexParams;
@@ -79,7 +92,12 @@ public:
 	oCRenderStates m_oRenderStates;
 
 protected:
+	// A dynamic target of size, colour buffer 0 linked (texture) or made in
+	// m_eColorFormat.
+	void _CreateTarget(oCUInt2 const& size, oCTexture* linked);
+
 	oCTResourcePtr<oCMaterial> m_pMaterial;
+	oCColor m_cClearColor = oCColor(1.0f, 1.0f, 1.0f, 1.0f);
 	bool m_bMixer = false;
 	oCTVector<oCTResourcePtr<oCTexture>> m_aCustomColorMaps;
 	oCTVector<oCTResourcePtr<oCTexture>> m_aCustomDepthMaps;
@@ -98,6 +116,34 @@ class oCDownFilterPostFx : public oCPostFxRenderLayer
 public
 	:
 	void Render(oCRenderPipeline& pipeline, oCGfxView const& view) override;
+};
+
+// A 2:1 reduction of input 0 into a target of its own: VertexParams, 9
+// entries, 0 = (1/4W, 1/4H), 1 = (W, H), 2 = input 0's target size (zero
+// without one), 3 = (m_fOffsetScale, m_fOffsetScale); W×H is the layer's own
+// target.
+class oCHalfSize : public oCPostFxRenderLayer
+{
+	oREFLECTED_VIRTUAL_CLASS(oCHalfSize, oCPostFxRenderLayer, 75659954)
+public
+	:
+	void Render(oCRenderPipeline& pipeline, oCGfxView const& view) override;
+
+	float m_fOffsetScale = 1.0f;
+};
+
+// One pass of a Kawase blur: VertexParams, 9 entries, 0 = ((k + 0.5)/W,
+// (k + 0.5)/H) with k = {0, 1, 2, 2, 3}[m_uPass]; a pass past 4 takes the
+// last kernel.
+class oCKawaseBlurPostFx : public oCPostFxRenderLayer
+{
+	oREFLECTED_VIRTUAL_CLASS(oCKawaseBlurPostFx, oCPostFxRenderLayer, 75659955)
+public
+	:
+	static constexpr unsigned c_uPassCount = 5;
+	void Render(oCRenderPipeline& pipeline, oCGfxView const& view) override;
+
+	uint32_t m_uPass = 0;
 };
 
 // Nine Gaussian taps along x: PixelParams i = (offset, weight, 0, 0), the

@@ -38,6 +38,13 @@ class oIRenderLayer;
 class oIRenderPipelineSettings;
 
 // A group of post-effect layers driven by settings (bloom, depth of field...).
+// Every bloc lives the same way: constructed with its pipeline set-up; its
+// kind's CreateLayers adds its layers to the pipeline (which owns them);
+// Init adds its shader parameters once every layer exists; Update runs every
+// frame with the render camera; ApplySettings takes each blended settings
+// object of the pipeline's stack (other kinds' settings are ignored; a
+// differing active flag toggles the bloc); Destroy removes the parameters
+// before the pipeline frees the layers.
 class oIRenderPipelineBloc
 {
 public:
@@ -46,9 +53,15 @@ public:
 	oIRenderPipelineBloc(oIRenderPipelineBloc const&) = delete;
 	oIRenderPipelineBloc& operator=(oIRenderPipelineBloc const&) = delete;
 
-	// The bloc's final layer, which other layers depend on.
+	// The bloc's final layer, which other layers depend on (null when the
+	// bloc made none).
 	virtual oIRenderLayer* GrabLastLayer() = 0;
 	virtual void ApplySettings(oIRenderPipelineSettings const&) {}
+	virtual void Init() {}
+	virtual void Update(oCCamera const&) {}
+	// The size factor of the layers that follow the view (base: none).
+	virtual void UpdateAutoRenderTargetSizeFactor(float) {}
+	virtual void Destroy() {}
 
 	// Nothing while not allowed.
 	void _ToggleActive();

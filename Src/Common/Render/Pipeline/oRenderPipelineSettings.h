@@ -35,6 +35,11 @@ class oCGameReport;
 class oCRenderPipeline;
 class oCRenderPipelineSettingsStack;
 
+// The fraction a LerpTo moves by: t within [0, 1], a NaN counting as 0 (a
+// user's intensity is not checked when it is set).
+inline float oClampRenderSettingsBlend(float t) { return !(t > 0.0f) ? 0.0f : t > 1.0f ? 1.0f
+																					   : t; }
+
 class oIRenderPipelineSettings : public oISerializable
 {
 	oREFLECTED_VIRTUAL_CLASS(oIRenderPipelineSettings, oISerializable, 256747207)
