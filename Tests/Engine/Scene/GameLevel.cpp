@@ -6,6 +6,10 @@
 // TARN_UPDATE_GOLDEN=1 set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <set>
+
 #include "Engine/Pointers/oGoGraph.h"
 #include "Files/oStream.h"
 #include "Serialization/oTextSerializer.h"
@@ -410,4 +414,141 @@ TEST_F(GameLevel, RenamingFindsFreedNames)
 	objects[0]->SetGoName(oCTStrLiteral<char>("Lid"));
 	EXPECT_TRUE(level.DoGameObjectNameChange(*objects[3], crate, false));
 	EXPECT_EQ(oNames(level.GetGameObjects()), "Lid Crate_1 Crate ");
+}
+
+namespace
+{
+	// The renaming rule written plainly: a linear scan of the level for each
+	// candidate.
+	bool oBorne(oCGameLevel const& level, std::string const& name)
+	{
+		for (oCGameObject const* go : level.GetGameObjects())
+			if (!name.empty() && oTestStr(go->GetGoName()) == name)
+				return true;
+		return false;
+	}
+
+	std::string oFirstFree(oCGameLevel const& level, std::string const& wanted)
+	{
+		if (!oBorne(level, wanted))
+			return wanted;
+		size_t base = wanted.size();
+		while (base > 0 && wanted[base - 1] >= '0' && wanted[base - 1] <= '9')
+			--base;
+		std::string const suffix = wanted.substr(base);
+		std::string const prefix = wanted.substr(0, base) + (suffix.empty() && base > 0 && wanted[base - 1] != '_' ? "_" : "");
+		unsigned long long n = suffix.empty() ? 0 : std::stoull(suffix);
+		for (;;)
+		{
+			std::string number = std::to_string(++n);
+			if (number.size() < suffix.size())
+				number.insert(0, suffix.size() - number.size(), '0');
+			if (!oBorne(level, prefix + number))
+				return prefix + number;
+		}
+	}
+} // namespace
+
+// Names changed behind the level's back (SetGoName, CopyParameters) count
+// for its renamings at once: a name taken is taken, a number freed is free.
+TEST_F(GameLevel, RenamingSeesNamesChangedBehindItsBack)
+{
+	struct oSCase
+	{
+		char const* reason;
+		std::vector<char const*> names; // the objects, in level order
+		// Steps: "L<i>=<name>" renames object i through the level, "S<i>=<name>"
+		// sets its name alone, "C<i>=<name>" copies an object of that name
+		// onto it.
+		std::vector<char const*> steps;
+		char const* expected;
+	};
+	oSCase const cases[] = {
+		{"a name taken by SetGoName is taken", {"x", "y"}, {"L1=z", "S0=w", "L1=w"}, "w w_1 "},
+		{"a number freed by SetGoName is free", {"Crate76", "7", "a_b"}, {"L0=7", "S0=Crate80", "L2=7"}, "Crate80 7 8 "},
+		{"a family's mark forgets a number freed by a copy", {"Door_1", "Door_2", "Door_3", "z"}, {"L3=Door_1", "C1=Box", "L2=Door_1"}, "Door_1 Box Door_2 Door_4 "},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.reason);
+		oCGameLevel level;
+		std::vector<oCSceneTestGo*> objects;
+		for (char const* name : c.names)
+		{
+			objects.push_back(oNew<oCSceneTestGo>());
+			objects.back()->SetGoName(oCTStr<char>(name));
+			level.AddGameObject(*objects.back());
+		}
+		for (char const* step : c.steps)
+		{
+			oCSceneTestGo& go = *objects[size_t(step[1] - '0')];
+			oCTStr<char> const name(step + 3);
+			if (step[0] == 'L')
+				ASSERT_TRUE(level.DoGameObjectNameChange(go, name, true)) << step;
+			else if (step[0] == 'S')
+				go.SetGoName(name);
+			else
+			{
+				oCSceneTestGo source;
+				source.SetGoName(name);
+				go.CopyParameters(source);
+			}
+		}
+		EXPECT_EQ(oNames(level.GetGameObjects()), c.expected);
+	}
+}
+
+// A random mix of level renamings, plain renamings and copies to free names:
+// every level renaming takes the first free candidate, and no two objects
+// ever share a name.
+TEST_F(GameLevel, RandomRenamingsTakeTheFirstFreeName)
+{
+	oCGameLevel level;
+	std::vector<oCSceneTestGo*> objects;
+	for (unsigned i = 0; i < 40; ++i)
+	{
+		objects.push_back(oNew<oCSceneTestGo>());
+		level.AddGameObject(*objects.back());
+	}
+	char const* const bases[] = {"Crate", "Crate_", "Crate07", "7", "a_b", "B009", "Door_2", "x"};
+	std::mt19937 random(117);
+	auto pick = [&](unsigned n) { return unsigned(random() % n); };
+	auto randomName = [&]() {
+		std::string name = bases[pick(8)];
+		if (pick(2))
+		{
+			std::string number = std::to_string(pick(12));
+			if (pick(3) == 0)
+				number.insert(0, "0");
+			name += number;
+		}
+		return name;
+	};
+	for (unsigned step = 0; step < 10000; ++step)
+	{
+		oCSceneTestGo& go = *objects[pick(unsigned(objects.size()))];
+		std::string const wanted = randomName();
+		unsigned const kind = pick(4);
+		if (kind < 2)
+		{
+			std::string const expected = oTestStr(go.GetGoName()) == wanted ? wanted : oFirstFree(level, wanted);
+			ASSERT_TRUE(level.DoGameObjectNameChange(go, oCTStr<char>(wanted.c_str()), true));
+			ASSERT_EQ(oTestStr(go.GetGoName()), expected) << "step " << step << ": " << wanted;
+		}
+		else if (!oBorne(level, wanted))
+		{
+			if (kind == 2)
+				go.SetGoName(oCTStr<char>(wanted.c_str()));
+			else
+			{
+				oCSceneTestGo source;
+				source.SetGoName(oCTStr<char>(wanted.c_str()));
+				go.CopyParameters(source);
+			}
+		}
+		std::set<std::string> seen;
+		for (oCGameObject const* object : level.GetGameObjects())
+			if (object->GetGoName().IsNotEmpty())
+				ASSERT_TRUE(seen.insert(oTestStr(object->GetGoName())).second) << "step " << step << ": " << oTestStr(object->GetGoName());
+	}
 }

@@ -15,14 +15,11 @@
 #include "Serialization/oTextSerializer.h"
 #include "Resource/oResourceRef.h"
 
-// The names of the level's objects as the level last set or saw them, and
-// for each renaming family the highest number known taken from its start.
-// Renaming thousands of objects to one name so costs about one look-up each.
-// An entry is trusted only while its object is in the level and still bears
-// the name, so a name given up behind the level's back (SetGoName alone) is
-// free again. A name taken, or a number freed, behind its back is seen once
-// the index is rebuilt (after a load or a removal): names are unique when the
-// level set them, and a renaming may then pick a higher free number.
+// The names of the level's objects, and for each renaming family the
+// highest number known taken from its start. Renaming thousands of objects to
+// one name so costs about one look-up each. Every object of the level tells
+// it of each new name (_OnGoRenamed), so the index stays true: a name taken
+// is filed at once, and a name given up frees the marks of its family.
 struct oCGameLevel::_oSNameIndex
 {
 	std::unordered_multimap<std::string, oCGameObject*> m_oByName;
@@ -536,21 +533,35 @@ bool oCGameLevel::DoGameObjectNameChange(oCGameObject& object, oCTStr<char> cons
 		}
 		mark = n;
 	}
-	// The old name is free now: the marks of its prefix (the name without
-	// its last digits) may pass over it.
-	if (m_pNameIndex && object.GetGoName().IsNotEmpty())
-	{
-		oCTString<char> const& old = object.GetGoName();
-		uint32_t end = old.GetLength();
-		while (end > 0 && old[end - 1] >= '0' && old[end - 1] <= '9')
-			--end;
-		m_pNameIndex->m_oTakenUpTo.erase(std::string(old.GetPtr(), end));
-	}
+	// The object tells the level of its new name (_OnGoRenamed).
 	object.SetGoName(chosen);
-	if (object.GetLevel() == this)
-		_GrabNames().m_oByName.emplace(oKey(chosen), &object);
 	_NotifyChange(oSGameLevelChange::ObjectRenamed);
 	return true;
+}
+
+void oCGameLevel::_OnGoRenamed(oCGameObject& object, oCTStr<char> const& oldName)
+{
+	if (!m_pNameIndex)
+		return;
+	_oSNameIndex& names = *m_pNameIndex;
+	if (oldName.IsNotEmpty())
+	{
+		auto range = names.m_oByName.equal_range(oKey(oldName));
+		for (auto it = range.first; it != range.second; ++it)
+			if (it->second == &object)
+			{
+				names.m_oByName.erase(it);
+				break;
+			}
+		// The old name is free now: the marks of its family (the name
+		// without its last digits) may pass over it.
+		uint32_t end = oldName.GetLength();
+		while (end > 0 && oldName[end - 1] >= '0' && oldName[end - 1] <= '9')
+			--end;
+		names.m_oTakenUpTo.erase(std::string(oldName.GetPtr(), end));
+	}
+	if (object.GetGoName().IsNotEmpty())
+		names.m_oByName.emplace(oKey(object.GetGoName()), &object);
 }
 
 // --- extra objects -------------------------------------------------------------------------
