@@ -65,6 +65,28 @@ namespace
 		return text;
 	}
 
+	// The 1-based number of the line of text that holds at.
+	unsigned oLineAt(std::string const& text, size_t at)
+	{
+		return unsigned(std::count(text.begin(), text.begin() + std::ptrdiff_t(std::min(at, text.size())), '\n')) + 1;
+	}
+
+	// The lines of errors that name path.
+	std::vector<std::string> oReportsOf(std::string const& errors, std::string const& path)
+	{
+		std::vector<std::string> found;
+		for (size_t from = 0; from < errors.size();)
+		{
+			size_t end = errors.find('\n', from);
+			end = end == std::string::npos ? errors.size() : end;
+			std::string const line = errors.substr(from, end - from);
+			if (line.find("'" + path + "'") != std::string::npos)
+				found.push_back(line);
+			from = end + 1;
+		}
+		return found;
+	}
+
 	struct oCModifListener
 	{
 		std::string m_sHeard;
@@ -256,23 +278,31 @@ TEST_F(GameLevel, BrokenFilesAreRefused)
 {
 	std::string const text = oTestReadFile(c_sCrypt);
 	ASSERT_FALSE(text.empty());
+	// The report names the file and the line the reader stopped at: for a
+	// cut file its last line, for a corrupt one the line of the fault (0:
+	// the fault shows later, where the reader first trips on it).
 	struct oSCase
 	{
 		char const* reason;
 		std::string content;
+		unsigned line;
 	};
+	// A cut inside a line (after its tabs) leaves that line, the file's last.
+	auto cut = [&](char const* at) { return text.substr(0, text.find(at)); };
+	auto lastOf = [&](char const* at) { return oLineAt(text, text.find(at)) - (cut(at).back() == '\n' ? 1 : 0); };
+	auto lineOf = [&](char const* at) { return oLineAt(text, text.find(at)); };
 	std::vector<oSCase> const cases = {
-		{"cut inside the container's presence bools", text.substr(0, text.find("b|HasLevel"))},
-		{"cut inside the class table", text.substr(0, text.find("*Class9"))},
-		{"cut inside an object block", text.substr(0, text.find("s|Name=Door"))},
-		{"cut inside the level's object list", text.substr(0, text.find("Vector[3]=&6"))},
-		{"cut before the extra objects", text.substr(0, text.find("u|ExtraObjects"))},
-		{"a settings object in the game-object list", oReplaced(oReplaced(text, "Vector[5]=&8\n", "Vector[5]=&9\n"), "u|ExtraObjects=1\nVector[0]=&9", "u|ExtraObjects=1\nVector[0]=&8")},
-		{"a game object of a future minor version", oReplaced(text, "oCGameObject[6034](1.12)", "oCGameObject[6034](1.13)")},
-		{"an object of an abstract class", oReplaced(oReplaced(text, "*SingleObject3=C6", "*SingleObject3=C5"), "SingleObject3=C6", "SingleObject3=C5")},
-		{"a connector to a missing plug", oReplaced(text, "Target=&11", "Target=NULL")},
-		{"an object count beyond the readers' limit", oReplaced(text, "u|GameObjects=6", "u|GameObjects=4000000000")},
-		{"an object list with an empty entry", oReplaced(text, "Vector[5]=&8\n", "Vector[5]=NULL\n")},
+		{"cut inside the container's presence bools", cut("b|HasLevel"), lastOf("b|HasLevel")},
+		{"cut inside the class table", cut("*Class9"), lastOf("*Class9")},
+		{"cut inside an object block", cut("s|Name=Door"), lastOf("s|Name=Door")},
+		{"cut inside the level's object list", cut("Vector[3]=&6"), lastOf("Vector[3]=&6")},
+		{"cut before the extra objects", cut("u|ExtraObjects"), lastOf("u|ExtraObjects")},
+		{"a settings object in the game-object list", oReplaced(oReplaced(text, "Vector[5]=&8\n", "Vector[5]=&9\n"), "u|ExtraObjects=1\nVector[0]=&9", "u|ExtraObjects=1\nVector[0]=&8"), 0},
+		{"a game object of a future minor version", oReplaced(text, "oCGameObject[6034](1.12)", "oCGameObject[6034](1.13)"), 0},
+		{"an object of an abstract class", oReplaced(oReplaced(text, "*SingleObject3=C6", "*SingleObject3=C5"), "SingleObject3=C6", "SingleObject3=C5"), 0},
+		{"a connector to a missing plug", oReplaced(text, "Target=&11", "Target=NULL"), 0},
+		{"an object count beyond the readers' limit", oReplaced(text, "u|GameObjects=6", "u|GameObjects=4000000000"), lineOf("u|GameObjects=6")},
+		{"an object list with an empty entry", oReplaced(text, "Vector[5]=&8\n", "Vector[5]=NULL\n"), 0},
 	};
 	for (oSCase const& c : cases)
 	{
@@ -282,7 +312,18 @@ TEST_F(GameLevel, BrokenFilesAreRefused)
 		oCGameLevel level;
 		oCModifListener listener;
 		level.m_oModifSignal.Add(&listener, &oCModifListener::Heard);
+		testing::internal::CaptureStderr();
 		EXPECT_FALSE(level.LoadFromTextFile(oCTStr<char>(path.c_str())));
+		std::string const errors = testing::internal::GetCapturedStderr();
+		std::vector<std::string> const reports = oReportsOf(errors, path);
+		ASSERT_EQ(reports.size(), 1u) << errors;
+		size_t const at = reports[0].find("line ");
+		ASSERT_NE(at, std::string::npos) << reports[0];
+		unsigned const line = unsigned(std::stoul(reports[0].substr(at + 5)));
+		if (c.line)
+			EXPECT_EQ(line, c.line) << reports[0];
+		else
+			EXPECT_TRUE(line > 0 && line <= oLineAt(c.content, c.content.size())) << reports[0];
 		EXPECT_TRUE(level.GetGameObjects().IsEmpty());
 		EXPECT_TRUE(level.GetExtraObjects().IsEmpty());
 		ASSERT_NE(level.GetGraph(), nullptr);
@@ -294,7 +335,9 @@ TEST_F(GameLevel, BrokenFilesAreRefused)
 		oCGameLevel other;
 		ASSERT_TRUE(run.LoadLevel(other, c_sTown));
 		oCGameLevel into;
+		testing::internal::CaptureStderr();
 		EXPECT_FALSE(run.LoadLevel(into, path));
+		testing::internal::GetCapturedStderr();
 		EXPECT_TRUE(into.GetGameObjects().IsEmpty());
 		EXPECT_EQ(into.GetScene(), nullptr);
 		EXPECT_EQ(run.GrabScene().GetLevels().GetLength(), 1u);
@@ -318,8 +361,16 @@ TEST_F(GameLevel, TruncatedBinaryFilesAreRefused)
 		std::string const path = m_oTemp.Path() + "cut.level.ob";
 		oWriteFile(path, bytes.substr(0, length));
 		oCGameLevel cut;
+		testing::internal::CaptureStderr();
 		EXPECT_FALSE(cut.LoadFromBinaryFile(oCTStr<char>(path.c_str())));
+		std::string const errors = testing::internal::GetCapturedStderr();
 		EXPECT_TRUE(cut.GetGameObjects().IsEmpty());
+		// Named once, with the byte the reader stopped at.
+		std::vector<std::string> const reports = oReportsOf(errors, path);
+		ASSERT_EQ(reports.size(), 1u) << errors;
+		size_t const at = reports[0].find("byte ");
+		ASSERT_NE(at, std::string::npos) << reports[0];
+		EXPECT_LE(std::stoul(reports[0].substr(at + 5)), length) << reports[0];
 	}
 }
 

@@ -35,14 +35,27 @@ namespace
 	}
 
 	// Held by its class, the reader checks sizes against the bytes left and
-	// reads each field without a virtual call.
-	bool oReadFromMemory(oCGameLevel& level, oCMemoryBinaryStream& memory, oISerializable* identifier, oISerializable* links)
+	// reads each field without a virtual call. A failure is reported with
+	// the file's name and the byte the reader stopped at.
+	bool oReadFromMemory(oCGameLevel& level, oCMemoryBinaryStream& memory, oISerializable* identifier, oISerializable* links,
+		char const* name)
 	{
 		memory.SeekToBeginning();
 		oCBinaryLoader loader;
 		if (!loader.Open(memory))
+		{
+			if (memory.GetLength() == 0)
+				oReportError("Level", "'%s' cannot be read: the file is empty", name);
+			else
+				oReportError("Level", "'%s' cannot be read: it is not a binary object file of a version this program reads (byte %u)",
+					name, memory.GetReadPosition());
 			return false;
-		return level._ReadFrom(loader, identifier, links);
+		}
+		if (level._ReadFrom(loader, identifier, links))
+			return true;
+		oReportError("Level", "'%s' cannot be read: the file is cut or corrupt at byte %u of %u", name, memory.GetReadPosition(),
+			memory.GetLength());
+		return false;
 	}
 	// How many objects ahead the destruction of a level's objects asks for
 	// their memory, and for their names' (read from the object once its
@@ -195,11 +208,30 @@ void oCGameLevel::_TakeContentOf(oCGameLevel& from)
 bool oCGameLevel::LoadFromTextFile(oCTStr<char> const& path, oISerializable* identifier, oISerializable* links)
 {
 	oPlatform::NotifyProcessUpdate(1.0f);
+	oCTString<char> const name(path);
 	oCFileTextStream file;
-	oCTextLoader loader;
-	if (!file.OpenAsRead(path) || !loader.Open(file))
+	if (!file.OpenAsRead(path))
+	{
+		oReportError("Level", "'%s' cannot be opened", name.GetPtr());
 		return false;
-	return _ReadFrom(loader, identifier, links);
+	}
+	oCTextLoader loader;
+	if (!loader.Open(file))
+	{
+		if (loader.GetLineNumber() == 0)
+			oReportError("Level", "'%s' cannot be read: the file is empty", name.GetPtr());
+		else
+			oReportError("Level", "'%s' cannot be read: it is not a text object file of a version this program reads (line %u)",
+				name.GetPtr(), loader.GetLineNumber());
+		return false;
+	}
+	if (_ReadFrom(loader, identifier, links))
+		return true;
+	if (file.IsEof())
+		oReportError("Level", "'%s' cannot be read: the file ends early, at line %u", name.GetPtr(), loader.GetLineNumber());
+	else
+		oReportError("Level", "'%s' cannot be read: line %u is corrupt or out of place", name.GetPtr(), loader.GetLineNumber());
+	return false;
 }
 
 bool oCGameLevel::LoadFromBinaryStream(oIReadBinaryStream& stream, oISerializable* identifier, oISerializable* links)
@@ -215,13 +247,22 @@ bool oCGameLevel::LoadFromBinaryStream(oIReadBinaryStream& stream, oISerializabl
 bool oCGameLevel::LoadFromBinaryFile(oCTStr<char> const& path, oISerializable* identifier, oISerializable* links)
 {
 	oPlatform::NotifyProcessUpdate(1.0f);
+	oCTString<char> const name(path);
 	// Read whole, so the reader checks every announced size against what is left.
 	oCMemoryBinaryStream memory;
 	oCFileBinaryStream file;
-	if (!file.OpenAsRead(path) || !file.ReadFileContentToMemoryStream(memory, true))
+	if (!file.OpenAsRead(path))
+	{
+		oReportError("Level", "'%s' cannot be opened", name.GetPtr());
 		return false;
+	}
+	if (!file.ReadFileContentToMemoryStream(memory, true))
+	{
+		oReportError("Level", "'%s' cannot be read whole", name.GetPtr());
+		return false;
+	}
 	file.Close();
-	return oReadFromMemory(*this, memory, identifier, links);
+	return oReadFromMemory(*this, memory, identifier, links, name.GetPtr());
 }
 
 bool oCGameLevel::LoadFromGameStream(oCGameStream& stream, oISerializable* identifier, oISerializable* links)
@@ -229,7 +270,8 @@ bool oCGameLevel::LoadFromGameStream(oCGameStream& stream, oISerializable* ident
 	if (stream.HasConvertedLevel())
 	{
 		oPlatform::NotifyProcessUpdate(1.0f);
-		return oReadFromMemory(*this, stream.GrabConvertedLevel(), identifier, links);
+		oCTString<char> const name(stream.GetPath().IsEmpty() ? stream.GetStreamId() : oCTStr<char>(stream.GetPath()));
+		return oReadFromMemory(*this, stream.GrabConvertedLevel(), identifier, links, name.GetPtr());
 	}
 	if (stream.GetPath().IsEmpty())
 	{
