@@ -2,7 +2,10 @@
 //   Simplify/*        oQuadricSimplify (lossless schedule) vs meshopt_simplify
 //                     with a locked border, asked for the same triangle count;
 //   RayCastClosest/*  vs a plain edge-vector and determinant loop over the
-//                     same arrays and Bullet's btBvhTriangleMeshShape;
+//                     same arrays and Bullet's btBvhTriangleMeshShape (the
+//                     mesh's casts go through its tree, built by the first
+//                     iteration's second cast);
+//   RayTreeBuild/*    the mesh's tree built, beside Bullet's;
 //   RayCastY/*        vs the same plain loop cast straight down;
 //   Weld/*            WeldCoincident vs meshopt_generateVertexRemap;
 //   Read/*            each cooked form read back, bytes per second, with
@@ -14,6 +17,7 @@
 #include "Serialization/oSerializer.h"
 #include "Spatial/oQuadricSimplify.h"
 #include "Spatial/oTriangleMesh.h"
+#include "Spatial/oTriangleMeshRayTree.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
@@ -238,6 +242,31 @@ namespace
 		state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(scene.m_aStarts.size()));
 	}
 
+	void RayTreeBuild_Mesh(benchmark::State& state)
+	{
+		BenchScene const& scene = BenchGetScene(unsigned(state.range(0)));
+		for (auto _ : state)
+		{
+			oSTriangleMeshRayTree* tree = oRayTreeBuild(scene.m_oMesh);
+			benchmark::DoNotOptimize(tree);
+			oRayTreeDestroy(tree);
+		}
+		state.counters["triangles"] = scene.m_oMesh.GetNbTriangles();
+	}
+
+	void RayTreeBuild_BulletBvh(benchmark::State& state)
+	{
+		BenchScene const& scene = BenchGetScene(unsigned(state.range(0)));
+		oSTriangleMesh const& m = scene.m_oMesh;
+		btTriangleIndexVertexArray arrays(int(m.GetNbTriangles()), reinterpret_cast<int*>(const_cast<unsigned*>(&m.m_aTriangles[0].m_auIndex[0])),
+			12, int(m.GetNbVertices()), const_cast<btScalar*>(&m.m_aVertices[0].m_v3Position.m_fX), int(sizeof(oSVertex)));
+		for (auto _ : state)
+		{
+			btBvhTriangleMeshShape shape(&arrays, true);
+			benchmark::DoNotOptimize(&shape);
+		}
+	}
+
 	void RayCastY_Mesh(benchmark::State& state)
 	{
 		BenchScene const& scene = BenchGetScene(unsigned(state.range(0)));
@@ -361,6 +390,8 @@ BENCHMARK(Simplify_Meshopt)->Arg(65)->Arg(257)->Arg(513)->Unit(benchmark::kMilli
 BENCHMARK(RayCastClosest_Mesh)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RayCastClosest_PlainLoop)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RayCastClosest_BulletBvh)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RayTreeBuild_Mesh)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(RayTreeBuild_BulletBvh)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(RayCastY_Mesh)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RayCastY_PlainLoop)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Weld_Mesh)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -236,6 +236,12 @@ TEST_F(AudioBank, DamagedBanksAreRefusedWithTheSystemUnchanged)
 		d.m_aVcas.clear();
 		cases.push_back({"a bus already loaded", BuildBank(d), "duplicate bus"});
 	}
+	{
+		std::vector<uint8_t> b = c_aTinyBank;
+		PutU32(b, 28 + 6 + 4, 4); // the bus's path: "/" (the tail of "bus:/")
+		PutU32(b, 28 + 6 + 8, 4); // its parent: the same
+		cases.push_back({"a bus that is its own parent (found by the fuzz target)", b, "its own parent"});
+	}
 	for (oSCase const& c : cases)
 	{
 		oCAudioBank* bank = nullptr;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "Basis/GameAtomRecorders.h"
 #include "Basis/oDebugDrawFlagsMgr.h"
@@ -219,6 +220,105 @@ TEST(GameAtom, StoredFormsOfOlderAtoms)
 		ASSERT_TRUE(oISerializable::LoadContentFromFile(back, oCTStr<char>(path.c_str()), binary));
 		EXPECT_EQ(back.m_iValue, 5);
 		EXPECT_TRUE(back.IsSyncAllowed());
+	}
+}
+
+namespace
+{
+	// The chain of the test atom as stored by a program from before the
+	// synchronizable class: the atom (1.0) right under oISerializable.
+	std::string oBasisTextBeforeSync(char const* version, char const* body)
+	{
+		return std::string("//KORVANIS oCTextSaver\n//V") + version + "\n//FLAGS=0\n" + body;
+	}
+
+	// A binary class record before class tables: name, id (from 1.5),
+	// version.
+	oSBasisBytes& oBasisRecord(oSBasisBytes& b, char const* name, uint32_t id, bool withId)
+	{
+		b.Str(name);
+		if (withId)
+			b.U32(id);
+		return b.U32(1).U32(0);
+	}
+} // namespace
+
+// Atoms stored before the synchronizable class was put between the atom and
+// oISerializable load through it, in every stream layout, typed here byte by
+// byte: no synchronisation part is read for them, nor for an atom of minor
+// version 0 stored after it; an atom of minor version 1 reads its part.
+TEST(GameAtom, AtomsStoredBeforeTheSynchronizableClassLoadThroughIt)
+{
+	uint32_t const c_uBegin = oISerializer::ms_uBeginBlock, c_uEnd = oISerializer::ms_uEndBlock;
+	auto binaryTable = [&](uint32_t atomSuper, bool withSync, uint32_t atomMinor) {
+		oSBasisBytes b;
+		b.U32(16).U32(0).U32(c_uBegin).U32(withSync ? 5 : 4);
+		// Name, id, major, minor, super class id.
+		b.Str("oCBasisTestAtom").U32(95103).U32(1).U32(0).U32(45438);
+		b.Str("oIGameLeaf").U32(45438).U32(1).U32(0).U32(45428);
+		b.Str("oIGameAtom").U32(45428).U32(1).U32(atomMinor).U32(atomSuper);
+		if (withSync)
+			b.Str("oISynchronizable").U32(836570).U32(1).U32(1).U32(1941868);
+		b.Str("oISerializable").U32(1941868).U32(1).U32(0).U32(0xFFFFFFFFu);
+		b.U32(c_uEnd).U32(c_uBegin).U32(0).U32(c_uEnd).U32(c_uBegin).U32(0);
+		return b;
+	};
+	auto binaryChain = [&](uint32_t version, bool withIds) {
+		oSBasisBytes b;
+		b.U32(version);
+		if (version >= 5)
+			b.U32(0); // no flags
+		b.U32(0).U32(c_uBegin);
+		oBasisRecord(b, "oCBasisTestAtom", 95103, withIds);
+		oBasisRecord(b, "oIGameLeaf", 45438, withIds);
+		oBasisRecord(b, "oIGameAtom", 45428, withIds);
+		oBasisRecord(b, "oISerializable", 1941868, withIds);
+		return b;
+	};
+	struct oSCase
+	{
+		char const* m_szWhy;
+		std::string m_sBytes;
+		bool m_bBinary;
+		bool m_bSyncAllowed;
+	};
+	std::vector<oSCase> cases = {
+		{"text with a class table", oBasisTextBeforeSync("1.15", "*Classes=4\n*Class0=oIGameAtom[45428](1.0)<[1941868]\n*Class1=oIGameLeaf[45438](1.0)<[45428]\n"
+																 "*Class2=oCBasisTestAtom[95103](1.0)<[45438]\n*Class3=oISerializable[1941868](1.0)\n*Objects=0\nObject=C2\n{\ni|m_iValue=23\n}\n"),
+			false, false},
+		{"text before class tables",
+			oBasisTextBeforeSync("1.9", "*Objects=0\nObject=oCBasisTestAtom[95103](1.0) oIGameLeaf[45438](1.0) oIGameAtom[45428](1.0) "
+										"oISerializable[1941868](1.0)\n{\ni|m_iValue=23\n}\n"),
+			false, false},
+		{"text before class tables, without class ids",
+			oBasisTextBeforeSync("1.9", "*Objects=0\nObject=oCBasisTestAtom(1.0) oIGameLeaf(1.0) oIGameAtom(1.0) oISerializable(1.0)\n"
+										"{\ni|m_iValue=23\n}\n"),
+			false, false},
+		{"binary with a class table", binaryTable(1941868, false, 0).U32(23).U32(c_uEnd).m_s, true, false},
+		{"binary with class ids before class tables", binaryChain(9, true).U32(23).U32(c_uEnd).m_s, true, false},
+		{"binary without class ids", binaryChain(2, false).U32(23).U32(c_uEnd).m_s, true, false},
+		{"an atom of minor version 0 stored under the synchronizable class", binaryTable(836570, true, 0).U32(23).U32(c_uEnd).m_s, true,
+			false},
+		{"an atom of minor version 1: its synchronisation part (allowed, mode 2, no field) is read",
+			binaryTable(836570, true, 1).U8(1).U32(2).U32(0).U32(23).U32(c_uEnd).m_s, true, true},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		oCBasisTestAtom atom;
+		bool loaded = false;
+		if (c.m_bBinary)
+			loaded = oBasisLoadBinary(atom, c.m_sBytes);
+		else
+		{
+			oCMemoryTextStream text;
+			text.SetText(oCTStr<char>(c.m_sBytes.data(), uint32_t(c.m_sBytes.size())));
+			oCTextLoader loader;
+			loaded = loader.Open(text) && loader.ProcessObjectAndPointers(atom, "Object");
+		}
+		ASSERT_TRUE(loaded);
+		EXPECT_EQ(atom.m_iValue, 23);
+		EXPECT_EQ(atom.IsSyncAllowed(), c.m_bSyncAllowed);
 	}
 }
 

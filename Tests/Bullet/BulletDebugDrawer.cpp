@@ -90,7 +90,7 @@ TEST(BulletDebugDrawer, WorldDrawing)
 		size_t m_uSpheres, m_uBoxes, m_uLines;
 	} const rows[] = {
 		{"every shape, no frames", false, false, 1, 2, 0},
-		{"frames on: three axes per object and child", true, false, 1, 2, 12},
+		{"frames on: three axes per object, none of its own for the compound's child", true, false, 1, 2, 9},
 		{"boxes hidden: the box and the compound's child go", false, true, 1, 0, 0},
 		{"boxes hidden, frames on: the compound keeps its own frame", true, true, 1, 0, 6},
 	};
@@ -105,6 +105,18 @@ TEST(BulletDebugDrawer, WorldDrawing)
 		EXPECT_EQ(r.Count("LineOptions"), row.m_uLines) << row.m_szWhy;
 		for (SGeometryDrawCall const& c : r.m_aCalls)
 			EXPECT_EQ(c.m_oColor.m_fA, 1.f) << row.m_szWhy;
+		// Each axis runs 1 from the object's origin, the three at right angles.
+		auto const lines = r.Named("LineOptions");
+		for (size_t i = 0; i < lines.size(); ++i)
+		{
+			oCVec3 const axis = lines[i].m_aPoints[1] - lines[i].m_aPoints[0];
+			EXPECT_NEAR(std::sqrt(axis.Dot(axis)), 1.f, 1e-5f) << row.m_szWhy << ", line " << i;
+			if (i % 3 == 0 && i + 2 < lines.size())
+			{
+				EXPECT_EQ(lines[i + 1].m_aPoints[0], lines[i].m_aPoints[0]) << row.m_szWhy << ", frame " << i / 3;
+				EXPECT_NEAR(axis.Dot(lines[i + 1].m_aPoints[1] - lines[i + 1].m_aPoints[0]), 0.f, 1e-5f) << row.m_szWhy;
+			}
+		}
 	}
 	EXPECT_TRUE(world._UiGetShowDebugDrawShape(SPHERE_SHAPE_PROXYTYPE));
 

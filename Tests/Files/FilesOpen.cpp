@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -251,4 +253,54 @@ TEST(FilesOpen, ReplaceFileKeepsOldOnFailure)
 	{
 		EXPECT_FALSE(oFile::BeginReplaceFile(path.c_str(), handle, temp, sizeof(temp)));
 	}
+}
+
+// Temporaries of writers killed between their write and their rename go at
+// the next clean-up of their file; nothing else in the folder does, and
+// neither does a temporary a running program may still be writing.
+TEST(FilesOpen, StaleReplaceTemporariesAreRemoved)
+{
+	oCTestTempDir dir;
+	pid_t const child = fork();
+	ASSERT_GE(child, 0);
+	if (child == 0)
+		_exit(0);
+	ASSERT_EQ(waitpid(child, nullptr, 0), child);
+	auto hex = [](long pid) {
+		char text[32];
+		std::snprintf(text, sizeof(text), "%lx", pid);
+		return std::string(text);
+	};
+	std::string const dead = hex(child), self = hex(getpid()), parent = hex(getppid());
+	struct oSCase
+	{
+		std::string m_sName;
+		bool m_bRemoved;
+		char const* m_szWhy;
+	} const cases[] = {
+		{"Slot.ob~" + dead + "-1a2b3c", true, "its writer is gone"},
+		{"Slot.ob~5f3e2a19c0", true, "the older form without the writer's pid"},
+		{"Slot.ob~" + self + "-1a2b3c", false, "this program may be writing it"},
+		{"Slot.ob~" + parent + "-1a2b3c", false, "a running program may be writing it"},
+		{"Slot.ob", false, "the save itself"},
+		{"Slot.ob~", false, "no tag"},
+		{"Slot.ob~notes", false, "not hexadecimal"},
+		{"Slot.ob~12-", false, "nothing after the pid"},
+		{"Slot.ob~-12", false, "nothing before the dash"},
+		{"Slot.ob~1-2-3", false, "two dashes"},
+		{"Slot.ob.bak", false, "another name"},
+		{"Other.ob~" + dead + "-1a2b3c", false, "the temporary of another file"},
+		{"Slot.ob2~" + dead + "-1a2b3c", false, "the temporary of a longer name"},
+	};
+	for (oSCase const& c : cases)
+		ASSERT_TRUE(dir.Write(c.m_sName, "x")) << c.m_sName;
+	// A folder of the pattern is not a temporary file.
+	std::string const folder = "Slot.ob~" + dead + "-dd";
+	ASSERT_EQ(mkdir(dir.File(folder).c_str(), 0700), 0);
+
+	EXPECT_EQ(oFile::RemoveStaleReplaceTemporaries(dir.File("Slot.ob").c_str()), 2u);
+	for (oSCase const& c : cases)
+		EXPECT_EQ(access(dir.File(c.m_sName).c_str(), F_OK) != 0, c.m_bRemoved) << c.m_sName << ": " << c.m_szWhy;
+	EXPECT_EQ(access(dir.File(folder).c_str(), F_OK), 0);
+	EXPECT_EQ(oFile::RemoveStaleReplaceTemporaries(dir.File("Missing/Slot.ob").c_str()), 0u) << "a folder that does not exist";
 }

@@ -197,6 +197,86 @@ TEST_F(DeferredPbrLights, OmniOverAFloorFollowsItsFormulaThroughTheVolumeAndTheQ
 	}
 }
 
+// A spot 2 m over a floor, pointing down, lights a disc whose radius its cone
+// gives (2 tan a): a point well inside is lit in full, one just inside the
+// edge is in the cone's fading band, one just outside is dark. The same
+// points under the default 56.25 degree cone are all lit in full. A lit
+// range that starts beyond the floor leaves the disc unfaded.
+TEST_F(DeferredPbrLights, SpotLightsTheDiscOfItsCone)
+{
+	Place(Quad(8.f, false), GBufferMaterial(oCColor(0.75f, 0.75f, 0.75f, 1.f), 0.5f, 0.f), oCVec3(0.f, 0.f, 0.f));
+	constexpr float c_fHeight = 2.f;
+	oC3dSpotLight& spot = Light<oC3dSpotLight>(oCVec3(0.f, c_fHeight, 0.f), oCColor(1.f, 1.f, 1.f, 1.f));
+	spot.SetRotation(oCQuaternion::FromAtAndUp(oCVec3(0.f, -1.f, 0.f), oCVec3(0.f, 0.f, -1.f)));
+	spot.m_fRange = 6.f;
+	spot.m_fDiffuseIntensity = 1.f;
+	spot.m_eRenderPipeline = oSLightRenderPipeline::Deferred;
+	m_oCamera.SetPosition(oCVec3(0.f, 4.5f, 2.5f));
+	m_oCamera.SetLookAt(oCVec3(0.f, 0.f, 0.f));
+	m_oCamera.SetHeightFovInDegree(60.f);
+	m_oCamera.SetNear(0.5f);
+	m_oCamera.SetFar(50.f);
+
+	constexpr float c_fNarrow = 0.39269909f; // 22.5 degrees
+	float const radius = c_fHeight * std::tan(c_fNarrow);
+	enum EExpected
+	{
+		Full,   // within 1 % of the light straight under the spot's formula
+		Fading, // lit, but less than the full cone gives
+		Dark,   // no light at all
+	};
+	struct
+	{
+		float m_fAngle, m_fMinDistance, m_fAt; // at: distance from the disc's centre, in radii
+		EExpected m_eExpected;
+		char const* m_szWhy;
+	} const cases[] = {
+		{c_fNarrow, 0.f, 0.5f, Full, "22.5 degrees, inside the disc"},
+		{c_fNarrow, 0.f, 0.97f, Fading, "22.5 degrees, at the disc's edge"},
+		{c_fNarrow, 0.f, 1.08f, Dark, "22.5 degrees, outside the disc"},
+		{oC3dSpotLight::c_fDefaultAngle, 0.f, 0.97f, Full, "56.25 degrees, at the narrow disc's edge"},
+		{oC3dSpotLight::c_fDefaultAngle, 0.f, 1.08f, Full, "56.25 degrees, outside the narrow disc"},
+		{c_fNarrow, 4.f, 0.5f, Full, "a lit range from 4 m: no distance fade before it"},
+	};
+	for (auto const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		spot.m_fAngle = c.m_fAngle;
+		spot.m_fDistMin = c.m_fMinDistance;
+		RenderDeferredFrame();
+		std::vector<float> const diffuse = ReadLight(0);
+		ASSERT_EQ(diffuse.size(), size_t(c_uFrameWidth) * c_uFrameHeight * 4);
+		unsigned x = 0, y = 0;
+		PixelOf(oCVec3(radius * c.m_fAt, 0.f, 0.f), x, y);
+		ASSERT_LT(x, c_uFrameWidth);
+		ASSERT_LT(y, c_uFrameHeight);
+		oCVec3 const position = FloorUnder(x, y);
+		oCVec3 const offset = oCVec3(0.f, c_fHeight, 0.f) - position;
+		float const distance = std::sqrt(offset.Dot(offset));
+		float const past = std::max(distance - c.m_fMinDistance, 0.f) / (spot.m_fRange - c.m_fMinDistance);
+		float const falloff = 1.f - past * past;
+		oCVec3 const toEye = Normalised(m_oCamera.GetPosition() - position + oCVec3(0.f, 0.f, 1e-6f));
+		oSLit const lit = LightSurface(oCVec3(0.75f, 0.75f, 0.75f), 0.5f, 0.f, oCVec3(0.f, 1.f, 0.f), Normalised(offset), toEye,
+			oCVec3(1.f, 1.f, 1.f) * (falloff * falloff));
+		float const got = diffuse[(size_t(y) * c_uFrameWidth + x) * 4];
+		float const full = lit.m_v3Diffuse.m_fX;
+		ASSERT_GT(full, 0.01f);
+		switch (c.m_eExpected)
+		{
+		case Full:
+			EXPECT_NEAR(got, full, 0.01f * full);
+			break;
+		case Fading:
+			EXPECT_GT(got, 0.02f * full);
+			EXPECT_LT(got, 0.98f * full);
+			break;
+		case Dark:
+			EXPECT_EQ(got, 0.f);
+			break;
+		}
+	}
+}
+
 TEST_F(DeferredPbrLights, FloorBoxAndSphereUnderOneLightOfEachKindGolden)
 {
 	Place(Quad(6.f, false), GBufferMaterial(oCColor(0.7f, 0.7f, 0.7f, 1.f), 0.8f, 0.f), oCVec3(0.f, 0.f, 0.f));

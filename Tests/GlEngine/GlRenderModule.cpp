@@ -213,6 +213,7 @@ TEST_F(GlRenderModuleTest, UiPassStates)
 	States().SetFaceCulling(oSFaceCulling::Front);
 	States().EnableScisors(0, 0, 4, 4);
 	m_oModule.BeginRenderingUiOnView(oCUInt2(40, 20));
+	States().SendPending(); // as the pass's first draw does
 	EXPECT_FALSE(IsOn(GL_DEPTH_TEST));
 	EXPECT_FALSE(IsOn(GL_CULL_FACE));
 	EXPECT_FALSE(IsOn(GL_SCISSOR_TEST));
@@ -224,6 +225,7 @@ TEST_F(GlRenderModuleTest, UiPassStates)
 	EXPECT_EQ(vp[3], 20);
 	EXPECT_TRUE(States().IsTexture2dOn());
 	m_oModule.EndRenderingUiOnView();
+	States().SendPending(); // as the next draw does
 	EXPECT_TRUE(IsOn(GL_CULL_FACE)) << "the pass ends with back-face culling";
 	EXPECT_EQ(GetInt(GL_CULL_FACE_MODE), GL_BACK);
 }
@@ -293,6 +295,13 @@ TEST_F(GlRenderModuleTest, SteadyFramesSendNoRepeatedState)
 	g_oGl.ResetCounts();
 	frame();
 	EXPECT_EQ(g_oGl.GetTotalCount(), perFrame) << "every steady frame sends the same";
+
+	// The UI pass turns culling off and its end turns it on again: with
+	// nothing drawn between them GL is not told.
+	g_oGl.ResetCounts();
+	m_oModule.BeginRenderingUiOnView(oCUInt2(c_uWidth, c_uHeight));
+	m_oModule.EndRenderingUiOnView();
+	EXPECT_EQ(g_oGl.GetTotalCount(), 0u) << "a UI pass after a UI pass, drawing nothing, sends nothing";
 
 	m_oModule.BeginRenderingUiOnView(oCUInt2(c_uWidth, c_uHeight));
 	g_oGl.ResetCounts();

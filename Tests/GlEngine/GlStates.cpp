@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <vector>
 
 // The state record read back through glGet* on Mesa.
 class GlStatesTest : public GlContextTest
@@ -83,6 +84,7 @@ TEST_F(GlStatesTest, FaceCullingAndDepthWrites)
 	for (auto const& c : cases)
 	{
 		States().SetFaceCulling(c.m_uMode);
+		States().SendPending(); // as the next draw does
 		EXPECT_EQ(IsOn(GL_CULL_FACE), c.m_bOn) << c.m_szWhy;
 		EXPECT_EQ(GetInt(GL_CULL_FACE_MODE), GLint(c.m_eFace)) << c.m_szWhy;
 	}
@@ -90,6 +92,46 @@ TEST_F(GlStatesTest, FaceCullingAndDepthWrites)
 	EXPECT_EQ(GetInt(GL_DEPTH_WRITEMASK), GL_TRUE);
 	States().SetDepthWrite(false);
 	EXPECT_EQ(GetInt(GL_DEPTH_WRITEMASK), GL_FALSE);
+}
+
+// Face culling reaches GL with the next draw: changes undone before it send
+// nothing, and a draw sends what the record was last given.
+TEST_F(GlStatesTest, FaceCullingWaitsForTheNextDraw)
+{
+	// An empty draw, with a vertex array bound as the core profile wants.
+	GLuint vertexArray = 0;
+	g_oGl.GenVertexArrays(1, &vertexArray);
+	g_oGl.BindVertexArray(vertexArray);
+	States().SetFaceCulling(oSFaceCulling::Back);
+	States().SendPending();
+	struct
+	{
+		std::vector<unsigned> m_auModes; // set in order, then a draw
+		uint64_t m_uCalls;               // glEnable, glDisable and glCullFace calls
+		bool m_bOn;
+		GLenum m_eFace;
+		char const* m_szWhy;
+	} const cases[] = {
+		{{oSFaceCulling::None, oSFaceCulling::Back}, 0, true, GL_BACK, "off, then on again: nothing"},
+		{{oSFaceCulling::Front, oSFaceCulling::Back}, 0, true, GL_BACK, "the other face, then back: nothing"},
+		{{oSFaceCulling::Front, oSFaceCulling::None}, 1, false, GL_BACK, "only the last change is sent"},
+		{{}, 0, false, GL_BACK, "a draw with nothing held back sends nothing"},
+		{{oSFaceCulling::Front}, 2, true, GL_FRONT, "on, with its face"},
+	};
+	for (auto const& c : cases)
+	{
+		for (unsigned mode : c.m_auModes)
+			States().SetFaceCulling(mode);
+		g_oGl.ResetCounts();
+		g_oGl.DrawArrays(GL_POINTS, 0, 0);
+		EXPECT_EQ(g_oGl.GetCount(oCGlFunctions::eEnable) + g_oGl.GetCount(oCGlFunctions::eDisable) + g_oGl.GetCount(oCGlFunctions::eCullFace),
+			c.m_uCalls)
+			<< c.m_szWhy;
+		EXPECT_EQ(IsOn(GL_CULL_FACE), c.m_bOn) << c.m_szWhy;
+		EXPECT_EQ(GetInt(GL_CULL_FACE_MODE), GLint(c.m_eFace)) << c.m_szWhy;
+	}
+	g_oGl.BindVertexArray(0);
+	g_oGl.DeleteVertexArrays(1, &vertexArray);
 }
 
 TEST_F(GlStatesTest, BlendModesAndEquationsPerBuffer)

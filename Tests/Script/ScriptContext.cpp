@@ -2,6 +2,7 @@
 // answers, and its stored form.
 
 #include "Reflection/oMetaClass.h"
+#include "Resource/oArchive.h"
 #include "Script/oScriptContext.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,25 @@
 
 static ::testing::Environment* const g_pScriptTestEnvironment = ::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(3700, 7001));
 
+namespace
+{
+	// Makes a folder the resource root for the test's life.
+	struct oCScriptRoot
+	{
+		oCScriptRoot(std::string const& folder) : m_sPrevious(g_sArchiveManagerResourceRootDirectory)
+		{
+			g_sArchiveManagerResourceRootDirectory = oCTString<char>(folder.c_str());
+		}
+		~oCScriptRoot() { g_sArchiveManagerResourceRootDirectory = m_sPrevious; }
+		oCTString<char> m_sPrevious;
+	};
+} // namespace
+
 TEST(ScriptContext, OnlyAnEmptyFileLoads)
 {
 	oCTestTempDir dir;
 	ASSERT_FALSE(dir.Path().empty());
+	oCScriptRoot root(dir.Path());
 	ASSERT_TRUE(dir.Write("empty.gm", ""));
 	ASSERT_TRUE(dir.Write("code.gm", "this.Run();\n"));
 	ASSERT_TRUE(dir.MakeFolder("folder.gm"));
@@ -34,9 +50,49 @@ TEST(ScriptContext, OnlyAnEmptyFileLoads)
 	for (oSCase const& c : cases)
 	{
 		oCScriptContext context;
-		std::string const path = dir.File(c.m_szFile);
-		EXPECT_EQ(context.LoadScriptFile(oCTStr<char>(path.c_str()), oCTStr<char>()), c.m_bLoads) << c.m_szWhy;
+		EXPECT_EQ(context.LoadScriptFile(oCTStr<char>(c.m_szFile), oCTStr<char>()), c.m_bLoads) << c.m_szWhy;
 		EXPECT_FALSE(context.IsLoaded()) << c.m_szWhy;
+	}
+}
+
+// Script paths are read from the resource root and never leave it: the
+// empty scripts planted outside it, or named through "..", are refused with
+// a report that names the path.
+TEST(ScriptContext, PathsStayInsideTheResourceRoot)
+{
+	oCTestTempDir dir;
+	ASSERT_FALSE(dir.Path().empty());
+	ASSERT_TRUE(dir.MakeFolder("root") && dir.MakeFolder("root/sub"));
+	ASSERT_TRUE(dir.Write("root/a.gm", "") && dir.Write("root/sub/b.gm", "") && dir.Write("x.gm", ""));
+	oCScriptRoot root(dir.File("root/"));
+	std::string const outside = dir.File("x.gm");
+	struct oSCase
+	{
+		std::string m_sPath;
+		bool m_bLoads;
+		char const* m_szWhy;
+	};
+	oSCase const cases[] = {
+		{"a.gm", true, "a script at the root"},
+		{"sub/b.gm", true, "a script in a folder of the root"},
+		{"../x.gm", false, "the folder above the root"},
+		{outside, false, "an absolute path, to a script that exists"},
+		{"/etc/passwd", false, "an absolute path"},
+		{"sub/../../x.gm", false, "back out of a folder of the root, then above it"},
+		{"sub\\..\\..\\x.gm", false, "the same with back-slashes"},
+		{"", false, "no path"},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		oCScriptContext context;
+		testing::internal::CaptureStderr();
+		EXPECT_EQ(context.LoadScriptFile(oCTStr<char>(c.m_sPath.c_str()), oCTStr<char>()), c.m_bLoads) << c.m_sPath;
+		std::string const errors = testing::internal::GetCapturedStderr();
+		if (c.m_bLoads)
+			EXPECT_EQ(errors, "");
+		else
+			EXPECT_NE(errors.find("'" + c.m_sPath + "' is not a path inside the resource root"), std::string::npos) << errors;
 	}
 }
 

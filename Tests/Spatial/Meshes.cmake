@@ -4,6 +4,7 @@ target_sources(TestSpatial PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TriangleMesh.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TriangleMeshBuild.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TriangleMeshProcess.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TriangleMeshRayTree.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TriangleMeshInstances.cpp
   ${CMAKE_CURRENT_LIST_DIR}/QuadricSimplify.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MeshesCorpus.cpp

@@ -473,6 +473,7 @@ oEAudioResult oCAudioEventSystem::LoadBankMemory(void const* data, uint32_t byte
 	for (oSBusDef const& b : buses)
 	{
 		if (sys.m_oBuses.count(b.m_sPath) != 0 || seen[b.m_sPath]++ != 0) return refuse("duplicate bus " + b.m_sPath);
+		if (b.m_sParent == b.m_sPath) return refuse("bus " + b.m_sPath + " is its own parent");
 		if (!b.m_sParent.empty() && !busKnown(b.m_sParent)) return refuse("bus " + b.m_sPath + " names a missing parent " + b.m_sParent);
 	}
 	// Parents before children, so a bus can be made once its parent is.

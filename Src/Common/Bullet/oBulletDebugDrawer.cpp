@@ -128,8 +128,21 @@ void oCBulletDebugDrawer::drawBox(btVector3 const& min, btVector3 const& max, bt
 
 void oCBulletDynamicsWorld::debugDrawObject(btTransform const& transform, btCollisionShape const* shape, btVector3 const& colour)
 {
-	// Compound children come back through here, so they are tested too.
-	if (m_pDrawer && m_pDrawer->IsShapeTypeHidden(unsigned(shape->getShapeType())))
+	if (!m_pDrawer)
+	{
+		btDiscreteDynamicsWorld::debugDrawObject(transform, shape, colour);
 		return;
+	}
+	// Compound children come back through here, so they are tested too.
+	if (m_pDrawer->IsShapeTypeHidden(unsigned(shape->getShapeType())))
+		return;
+	// Bullet's own frame is a tenth as long and comes again for every
+	// compound child: the object's frame is drawn here, once.
+	bool const object = !m_pDrawer->_AreFramesHeld();
+	if (object && (m_pDrawer->getDebugMode() & btIDebugDraw::DBG_DrawFrames))
+		m_pDrawer->drawTransform(transform, 1);
+	m_pDrawer->_HoldFrames(true);
 	btDiscreteDynamicsWorld::debugDrawObject(transform, shape, colour);
+	if (object)
+		m_pDrawer->_HoldFrames(false);
 }

@@ -10,7 +10,8 @@
 //     drawer.Terminate();
 //
 // Bullet is told DBG_DrawNormals and DBG_DrawFrames exactly when those
-// switches are on. Shape types can be hidden: oCBulletDynamicsWorld skips their
+// switches are on (DBG_DrawFrames not while the world draws an object's
+// frame itself). Shape types can be hidden: oCBulletDynamicsWorld skips their
 // objects and compound children. A line with a NaN end is dropped.
 
 #include <btBulletDynamicsCommon.h>
@@ -41,7 +42,11 @@ public:
 	void draw3dText(btVector3 const&, char const*) override {}
 	// The mode is always derived from the options and the switches.
 	void setDebugMode(int) override {}
-	int getDebugMode() const override { return m_iDebugMode; }
+	int getDebugMode() const override { return m_bFramesHeld ? m_iDebugMode & ~int(DBG_DrawFrames) : m_iDebugMode; }
+	// While held, Bullet is not told to draw frames: the world draws each
+	// object's frame itself.
+	void _HoldFrames(bool held) { m_bFramesHeld = held; }
+	bool _AreFramesHeld() const { return m_bFramesHeld; }
 	void drawAabb(btVector3 const& from, btVector3 const& to, btVector3 const& colour) override;
 	void drawBox(btVector3 const& min, btVector3 const& max, btVector3 const& colour) override;
 	void drawBox(btVector3 const& min, btVector3 const& max, btTransform const& transform, btVector3 const& colour) override;
@@ -57,16 +62,19 @@ private:
 	bool m_bDrawNormals = false;
 	bool m_bDrawFrames = false;
 	bool m_bDrawBoxes = false;
+	bool m_bFramesHeld = false;
 	oCImRenderer const* m_pRenderer = nullptr;
 	oCImDrawOpt m_oOptions;
 };
 
-// The dynamics world whose debug drawing skips hidden shape types.
+// The dynamics world whose debug drawing skips hidden shape types and draws
+// one frame per object (not one more per compound child), its three axes 1
+// long.
 class oCBulletDynamicsWorld : public btDiscreteDynamicsWorld
 {
 public:
 	using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 	void debugDrawObject(btTransform const& transform, btCollisionShape const* shape, btVector3 const& colour) override;
 
-	oCBulletDebugDrawer const* m_pDrawer = nullptr;
+	oCBulletDebugDrawer* m_pDrawer = nullptr;
 };

@@ -1,11 +1,14 @@
 #include "Files/oFileOpen.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -308,6 +311,10 @@ bool oFile::DeleteFile(char const* path, bool)
 
 static unsigned s_uoFileReplaceCounter = 0;
 
+// Temporaries are named "<path>~<writer's pid>-<serial><nanoseconds>" (hex),
+// so that a later write can tell those of a writer that is gone. Before the
+// pid had its separator they were "<path>~<hex>", whose writers are gone too.
+
 static int oFileCreateUniqueBeside(char const* path, char* tempPath, unsigned tempPathSize)
 {
 	for (int attempt = 0; attempt < 100; ++attempt)
@@ -315,7 +322,7 @@ static int oFileCreateUniqueBeside(char const* path, char* tempPath, unsigned te
 		unsigned const serial = __atomic_add_fetch(&s_uoFileReplaceCounter, 1u, __ATOMIC_RELAXED);
 		struct timespec now;
 		clock_gettime(CLOCK_REALTIME, &now);
-		int const n = std::snprintf(tempPath, tempPathSize, "%s~%x%x%lx", path, unsigned(getpid()), serial, long(now.tv_nsec));
+		int const n = std::snprintf(tempPath, tempPathSize, "%s~%x-%x%lx", path, unsigned(getpid()), serial, long(now.tv_nsec));
 		if (n < 0 || unsigned(n) >= tempPathSize)
 			return -1;
 		// 0666 before the process mask, as for any new file.
@@ -368,6 +375,59 @@ bool oFile::EndReplaceFile(oFileHandle& handle, char const* tempPath, char const
 	if (!ok)
 		unlink(tempPath);
 	return ok;
+}
+
+// The pid of the writer of a temporary named <tag> after "~", 0 for the
+// older form without a pid, or -1 when tag is not a temporary's.
+static long oFileTemporaryWriter(char const* tag)
+{
+	char const* dash = nullptr;
+	char const* at = tag;
+	for (; *at; ++at)
+	{
+		if (*at == '-' && !dash && at != tag)
+			dash = at;
+		else if (!std::isxdigit(static_cast<unsigned char>(*at)))
+			return -1;
+	}
+	if (at == tag || (dash && dash + 1 == at))
+		return -1;
+	if (!dash)
+		return 0;
+	if (dash - tag > 8)
+		return -1;
+	return std::strtol(std::string(tag, dash).c_str(), nullptr, 16);
+}
+
+unsigned oFile::RemoveStaleReplaceTemporaries(char const* path)
+{
+	if (!path || !*path)
+		return 0;
+	char const* slash = std::strrchr(path, '/');
+	std::string const folder = !slash ? std::string(".") : slash == path ? std::string("/")
+																		 : std::string(path, slash);
+	std::string const prefix = std::string(slash ? slash + 1 : path) + "~";
+	DIR* dir = opendir(folder.c_str());
+	if (!dir)
+		return 0;
+	long const self = long(getpid());
+	unsigned removed = 0;
+	while (dirent* entry = readdir(dir))
+	{
+		if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) != 0)
+			continue;
+		long const writer = oFileTemporaryWriter(entry->d_name + prefix.size());
+		// Another thread of this program, or a program still running, may
+		// be writing it.
+		if (writer < 0 || writer == self || (writer > 0 && (kill(pid_t(writer), 0) == 0 || errno != ESRCH)))
+			continue;
+		std::string const file = folder + "/" + entry->d_name;
+		struct stat st;
+		if (lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(file.c_str()) == 0)
+			++removed;
+	}
+	closedir(dir);
+	return removed;
 }
 
 bool oFile::SyncFolderOf(char const* path)

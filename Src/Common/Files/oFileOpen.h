@@ -130,6 +130,12 @@ namespace oFile
 	// path is left as it was. A read-only target is refused.
 	bool BeginReplaceFile(char const* path, oFileHandle& handle, char* tempPath, unsigned tempPathSize);
 	bool EndReplaceFile(oFileHandle& handle, char const* tempPath, char const* path, bool commit);
+	// Removes the temporaries BeginReplaceFile left beside path when their
+	// writer was killed between its write and its rename: only files of
+	// their name pattern, and only those of a program no longer running.
+	// Scans path's folder: for folders of a few files (saves, profiles).
+	// Answers how many it removed.
+	unsigned RemoveStaleReplaceTemporaries(char const* path);
 	// Flushes the folder that holds path ("." for a bare name) to disk, so that
 	// a file just renamed into it keeps its new name through a power cut.
 	bool SyncFolderOf(char const* path);

@@ -1,8 +1,14 @@
 // The OpenGL entry points the engine calls, one line each:
 //     oGL_REQUIRED(result, Name, (parameters), (arguments))  must load
 //     oGL_OPTIONAL(result, Name, (parameters), (arguments))  may be missing
+//     oGL_DRAW(result, Name, (parameters), (arguments))      a required draw
 // Name is the GL name without its "gl" prefix. Included by oGlFunctions.h
 // and oGlFunctions.cpp only. One entry a line, as written: not reflowed.
+// A draw is a required entry unless the includer says otherwise.
+#ifndef oGL_DRAW
+#define oGL_DRAW oGL_REQUIRED
+#define oGL_DRAW_IS_REQUIRED
+#endif
 
 // clang-format off
 // --- state -------------------------------------------------------------------------------
@@ -158,11 +164,11 @@ oGL_OPTIONAL(void, ProgramBinary, (GLuint program, GLenum format, void const* bi
 	(program, format, binary, length))
 
 // --- draws and queries ---------------------------------------------------------------------
-oGL_REQUIRED(void, DrawArrays, (GLenum mode, GLint first, GLsizei count), (mode, first, count))
-oGL_REQUIRED(void, DrawElements, (GLenum mode, GLsizei count, GLenum type, void const* offset), (mode, count, type, offset))
-oGL_REQUIRED(void, DrawArraysInstanced, (GLenum mode, GLint first, GLsizei count, GLsizei instances),
+oGL_DRAW(void, DrawArrays, (GLenum mode, GLint first, GLsizei count), (mode, first, count))
+oGL_DRAW(void, DrawElements, (GLenum mode, GLsizei count, GLenum type, void const* offset), (mode, count, type, offset))
+oGL_DRAW(void, DrawArraysInstanced, (GLenum mode, GLint first, GLsizei count, GLsizei instances),
 	(mode, first, count, instances))
-oGL_REQUIRED(void, DrawElementsInstanced, (GLenum mode, GLsizei count, GLenum type, void const* offset, GLsizei instances),
+oGL_DRAW(void, DrawElementsInstanced, (GLenum mode, GLsizei count, GLenum type, void const* offset, GLsizei instances),
 	(mode, count, type, offset, instances))
 oGL_REQUIRED(void, GenQueries, (GLsizei n, GLuint* names), (n, names))
 oGL_REQUIRED(void, DeleteQueries, (GLsizei n, GLuint const* names), (n, names))
@@ -173,3 +179,8 @@ oGL_REQUIRED(void, GetQueryObjectui64v, (GLuint name, GLenum param, GLuint64* da
 oGL_REQUIRED(void, QueryCounter, (GLuint name, GLenum target), (name, target))
 oGL_REQUIRED(void, GetQueryiv, (GLenum target, GLenum name, GLint* data), (target, name, data))
 // clang-format on
+
+#ifdef oGL_DRAW_IS_REQUIRED
+#undef oGL_DRAW
+#undef oGL_DRAW_IS_REQUIRED
+#endif

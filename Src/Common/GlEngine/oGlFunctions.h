@@ -11,12 +11,17 @@
 //
 // Every call through the table is counted per entry point, so a test or a
 // benchmark can see what one frame sends to GL (ResetCounts, then
-// GetCount / GetKindCount). Main thread only, like every GL call.
+// GetCount / GetKindCount). A draw first sends the state changes the state
+// record held back for it. Main thread only, like every GL call.
 
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <cstdint>
+
+// Sends what the current context's state record holds back until the next
+// draw (GlEngine/oGlStates.h); every draw entry of the table calls it first.
+void oGlSendPendingStates();
 
 class oCGlFunctions
 {
@@ -66,9 +71,17 @@ public:
 		return reinterpret_cast<R(GLAPIENTRY*) Params>(m_apProcs[e##Name]) Args; \
 	}
 #define oGL_OPTIONAL oGL_REQUIRED
+#define oGL_DRAW(R, Name, Params, Args) \
+	R Name Params \
+	{ \
+		oGlSendPendingStates(); \
+		++m_auCounts[e##Name]; \
+		return reinterpret_cast<R(GLAPIENTRY*) Params>(m_apProcs[e##Name]) Args; \
+	}
 #include "GlEngine/oGlFunctionList.inl"
 #undef oGL_REQUIRED
 #undef oGL_OPTIONAL
+#undef oGL_DRAW
 
 private:
 	void* m_apProcs[eCount] = {};

@@ -6,6 +6,12 @@
 
 oCGlStates* g_pCurrentGlStates = nullptr;
 
+void oGlSendPendingStates()
+{
+	if (g_pCurrentGlStates)
+		g_pCurrentGlStates->SendPending();
+}
+
 namespace
 {
 	GLenum const c_aeGlBlendEquations[4] = {GL_FUNC_ADD, GL_FUNC_SUBTRACT, GL_MIN, GL_MAX};
@@ -48,6 +54,7 @@ void oCGlStates::ResetInternalStates()
 	m_uCullFace = GL_BACK;
 	m_bDepthTestCap = false;
 	m_bCullCap = false;
+	m_bCullPending = false;
 	for (int& v : m_aiScissor) v = -1;
 	m_afPolygonOffset[0] = m_afPolygonOffset[1] = 0.0f;
 	for (int& v : m_aiViewport) v = -1;
@@ -170,8 +177,22 @@ void oCGlStates::_SetCapAndFunc(
 void oCGlStates::SetFaceCulling(unsigned mode)
 {
 	m_uFaceCulling = mode;
-	_SetCapAndFunc(GL_CULL_FACE, mode != oSFaceCulling::None, m_bCullCap, mode == oSFaceCulling::Front ? GL_FRONT : GL_BACK,
-		m_uCullFace, &oCGlFunctions::CullFace);
+	if (!_Skip())
+	{
+		_SendFaceCulling();
+		return;
+	}
+	// Held back: a change undone before the next draw never reaches GL.
+	bool const on = mode != oSFaceCulling::None;
+	GLenum const face = mode == oSFaceCulling::Front ? GL_FRONT : GL_BACK;
+	m_bCullPending = on != m_bCullCap || (on && face != m_uCullFace);
+}
+
+void oCGlStates::_SendFaceCulling()
+{
+	m_bCullPending = false;
+	_SetCapAndFunc(GL_CULL_FACE, m_uFaceCulling != oSFaceCulling::None, m_bCullCap,
+		m_uFaceCulling == oSFaceCulling::Front ? GL_FRONT : GL_BACK, m_uCullFace, &oCGlFunctions::CullFace);
 }
 
 void oCGlStates::SetZTest(unsigned mode)

@@ -6,7 +6,10 @@
 // Init sends every recorded state to GL and marks the record initialised;
 // from then on a setter whose value is the one the record holds sends
 // nothing, so a steady frame re-sends no state (what the record holds is what
-// glGet* would read). Before Init every setter sends its call. After anything
+// glGet* would read). Face culling is held back until the next draw
+// (SendPending, which every draw through g_oGl calls): a pass that turns it
+// off and its end that turns it on again send nothing when nothing was drawn
+// between them. Before Init every setter sends its call. After anything
 // changes state behind the record's back (a context loss), call Init again.
 //
 //     g_pCurrentGlStates->SetZTest(oSZTestMode::LessEqual);
@@ -50,8 +53,15 @@ public:
 	void BlendModeNone(unsigned) {}
 	// oSBlendEquation: 0 add, 1 subtract, 2 min, 3 max.
 	void SetBlendEquation(unsigned equation, unsigned i);
-	// oSFaceCulling: 0 off, 1 front faces, 2 back faces.
+	// oSFaceCulling: 0 off, 1 front faces, 2 back faces. Sent by the next
+	// draw (or SendPending), unless undone before it.
 	void SetFaceCulling(unsigned mode);
+	// Sends the changes held back for the next draw.
+	void SendPending()
+	{
+		if (m_bCullPending)
+			_SendFaceCulling();
+	}
 	// oSZTestMode: 0 off, 1 less, 2 less or equal, 3 greater, 4 greater or
 	// equal, 5 equal; any other value greater or equal.
 	void SetZTest(unsigned mode);
@@ -118,6 +128,7 @@ private:
 	void _SetCapAndFunc(
 		unsigned cap, bool on, bool& capRecord, unsigned func, unsigned& funcRecord, void (oCGlFunctions::*send)(unsigned));
 	bool _Skip() const { return m_uInitialised != 0; }
+	void _SendFaceCulling();
 
 	unsigned m_uInitialised;
 	bool m_bPolygonOffset;
@@ -140,6 +151,7 @@ private:
 	unsigned m_uCullFace;
 	bool m_bDepthTestCap;
 	bool m_bCullCap;
+	bool m_bCullPending; // m_uFaceCulling differs from what GL holds
 	int m_aiScissor[4];
 	float m_afPolygonOffset[2];
 	int m_aiViewport[4];

@@ -39,9 +39,11 @@ public:
 	void Terminate() { m_bRunning = false; }
 	void Update(oSTime const& time) {}
 
-	// Not loaded afterwards either way. False for a missing or unreadable
-	// file and for a non-empty one (nothing could run it); true for an empty
-	// file, which is what an empty script does.
+	// path is relative to the resource root; one that is absolute or has a
+	// ".." part is refused with an error report. Not loaded afterwards either
+	// way. False for a missing or unreadable file and for a non-empty one
+	// (nothing could run it); true for an empty file, which is what an empty
+	// script does.
 	bool LoadScriptFile(oCTStr<char> const& path, oCTStr<char> const& prefix);
 	// Not loaded; false.
 	bool LoadScriptText(oCTStr<char> const& name, oCTStr<char> const& text);

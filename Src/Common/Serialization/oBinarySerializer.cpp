@@ -741,6 +741,7 @@ bool oCBinaryLoaderHarvester::OnNewClass(oCTStr<char> const& name, unsigned clas
 	if (!m_oSerializer.Serialize(storedMajor, nullptr) || !m_oSerializer.Serialize(storedMinor, nullptr))
 		return false;
 	oSClassInfo version(storedMajor, storedMinor);
+	unsigned recordId = storedId != 0 ? storedId : classId;
 	if (storedId == 0 && !(m_sName == name))
 	{
 		if (oIMetaClass const* stored = oCMetaClassLister::GrabInstance()->TryFindMetaClassByName(m_sName.Sz(), true))
@@ -750,9 +751,27 @@ bool oCBinaryLoaderHarvester::OnNewClass(oCTStr<char> const& name, unsigned clas
 			return false;
 		m_bDone = !(m_sName == name);
 	}
+	else if (storedId != 0 && !(m_sName == name))
+	{
+		// A class inserted or renamed since the stream was written: the
+		// object's rules may explain it (an intermediate class takes this
+		// record, the next level is then not read). When none does, the
+		// record stands as stored, as a renamed class that kept its id reads.
+		oCTString<char> loadedName(m_sName);
+		oSClassInfo changed(version);
+		int skip = m_iSkip;
+		oCSerializationChangeInfo info(m_oSerializer, loadedName, name, storedId, classId, changed, skip);
+		if (m_oObject.OnLoadingChangedClassHierarchy(info))
+		{
+			version = changed;
+			m_iSkip = skip;
+			recordId = info.m_uStoredId;
+			m_bDone = !(loadedName == name || (storedId != classId && info.m_uStoredId == classId));
+		}
+	}
 	if (version.m_uMajor != major || version.m_uMinor > minor)
 		return false;
 	// Streams without stored ids record the version under the current class.
-	m_oSerializer.AddLoadedClassInfo(storedId != 0 ? storedId : classId, name, version);
+	m_oSerializer.AddLoadedClassInfo(recordId, name, version);
 	return true;
 }

@@ -418,11 +418,13 @@ oCTextLoader::~oCTextLoader() = default;
 
 bool oCTextLoader::Open(char const* path)
 {
+	m_uLineNumber = 0;
 	return m_oStream.Open(oCTStr<char>(path), &oCFileTextStream::OpenAsRead, [this] { return _ReadHeader(); });
 }
 
 bool oCTextLoader::Open(oIReadTextStream& stream)
 {
+	m_uLineNumber = 0;
 	return m_oStream.Open(stream, [this] { return _ReadHeader(); });
 }
 
@@ -449,6 +451,9 @@ bool oCTextLoader::_ReadRawLine(oCTStr<char>& line)
 		m_bReadError = true;
 		return false;
 	}
+	// Nothing read at the end is no line.
+	if (n > 0 || !m_oStream->IsEof())
+		++m_uLineNumber;
 	char* text = m_acLine.GetData();
 	text[n] = 0;
 	if (char* cr = static_cast<char*>(memchr(text, '\r', n)))

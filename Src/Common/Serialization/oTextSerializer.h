@@ -71,6 +71,9 @@ public:
 	void Close();
 
 	oCTStr<char> GetDebugDataSourceName() const override;
+	// The number of the last line read (1 for the first), for the reports
+	// of a read that failed.
+	unsigned GetLineNumber() const { return m_uLineNumber; }
 	bool IsSaving() const override { return false; }
 	bool ProcessObjectAndPointers(oISerializable& main, char const* name) override;
 	bool Serialize(oISerializable*& ptr, char const* name) override;
@@ -125,6 +128,7 @@ private:
 	// object reads no field still has it to come at its end.
 	bool m_bOpenBracePending = false;
 	unsigned m_uEmptyLines = 0;
+	unsigned m_uLineNumber = 0;
 };
 
 class oCTextLoaderHarvester : public oIClassInfoHarvester

@@ -1,4 +1,5 @@
 #include "Spatial/oTriangleMesh.h"
+#include "Spatial/oTriangleMeshRayTree.h"
 
 #include "Reflection/oRegisterMember.h"
 #include "Serialization/oMathCurvesSerialize.h"
@@ -163,11 +164,46 @@ void oSTriangleMesh::StaticConstructor(oCMetaClass& meta)
 
 oSTriangleMesh::~oSTriangleMesh()
 {
+	DropRayCastTree();
 	DeleteAllVertexLayers();
+}
+
+void oSTriangleMesh::DropRayCastTree() const
+{
+	oRayTreeDestroy(m_pRayTree);
+	m_pRayTree = nullptr;
+	m_uRayCasts = 0;
+}
+
+oSTriangleMeshRayTree const* oSTriangleMesh::_GrabRayTree() const
+{
+	if (GetNbTriangles() < c_uRayTreeMinTriangles)
+		return nullptr;
+	oSTriangleMeshRayTree* const tree = __atomic_load_n(&m_pRayTree, __ATOMIC_ACQUIRE);
+	if (tree && oRayTreeIsFor(*tree, *this))
+		return tree;
+	// Arrays changed behind the mesh's functions: only their writer, alone
+	// with the mesh, gets here.
+	if (tree)
+		DropRayCastTree();
+	// A mesh cast once may never be cast again: the scan answers its first
+	// cast, the second builds the tree.
+	if (__atomic_add_fetch(&m_uRayCasts, 1u, __ATOMIC_RELAXED) < 2)
+		return nullptr;
+	oSTriangleMeshRayTree* const built = oRayTreeBuild(*this);
+	if (!built)
+		return nullptr;
+	oSTriangleMeshRayTree* expected = nullptr;
+	if (__atomic_compare_exchange_n(&m_pRayTree, &expected, built, false, __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE))
+		return built;
+	// Another thread's cast built it first.
+	oRayTreeDestroy(built);
+	return expected;
 }
 
 void oSTriangleMesh::ClearContent()
 {
+	DropRayCastTree();
 	m_aVertices.Clear();
 	m_aTriangles.Clear();
 	DeleteAllVertexLayers();
@@ -175,6 +211,7 @@ void oSTriangleMesh::ClearContent()
 
 void oSTriangleMesh::ClearContentKeepAlloc()
 {
+	DropRayCastTree();
 	m_aVertices._Grow(0);
 	m_aTriangles._Grow(0);
 	DeleteAllVertexLayers();
@@ -197,6 +234,7 @@ oSVertex* oSTriangleMesh::AddVertices(unsigned n)
 
 oCTVector<oSVertex>& oSTriangleMesh::SetVertexCount(unsigned n)
 {
+	DropRayCastTree();
 	oMeshGrowZero(m_aVertices, n);
 	for (oIVertexLayer* layer : m_apVertexLayers)
 		layer->SetVerticesCount(n);
@@ -205,6 +243,7 @@ oCTVector<oSVertex>& oSTriangleMesh::SetVertexCount(unsigned n)
 
 oCTVector<oSTriangle>& oSTriangleMesh::SetTriangleCount(unsigned n)
 {
+	DropRayCastTree();
 	oMeshGrowZero(m_aTriangles, n);
 	return m_aTriangles;
 }
@@ -266,6 +305,7 @@ bool oSTriangleMesh::CompateVertexByIndex(unsigned a, unsigned b) const
 
 void oSTriangleMesh::CopyFrom(oSTriangleMesh const& other, bool geometryOnly)
 {
+	DropRayCastTree();
 	if (&other == this)
 		return;
 	m_aVertices.CopyFrom(other.m_aVertices.GetData(), other.m_aVertices.GetLength());
@@ -281,6 +321,8 @@ void oSTriangleMesh::CopyFrom(oSTriangleMesh const& other, bool geometryOnly)
 
 void oSTriangleMesh::TransferFrom(oSTriangleMesh& other)
 {
+	DropRayCastTree();
+	other.DropRayCastTree();
 	if (&other == this)
 		return;
 	ClearContent();
@@ -315,6 +357,8 @@ bool oSTriangleMesh::IsConsistent() const
 
 bool oSTriangleMesh::Serialize(oISerializer& s)
 {
+	if (!s.IsSaving())
+		DropRayCastTree();
 	if (s.IsSaving())
 		return _Serialize(s);
 	ClearContent();

@@ -36,6 +36,7 @@
 
 #include <cstdint>
 
+struct oSTriangleMeshRayTree;
 class oCBox2;
 class oCBox3;
 class oCCylinder;
@@ -245,6 +246,19 @@ public:
 	oCVec3 GetRandomPointOnTriangle(unsigned triangle, oCRandom& random) const;
 	// The box stays empty without vertices.
 	void ComputeVerticesBoundingBox(oCBox3& box) const;
+	// Ray casts and height probes of a mesh of at least c_uRayTreeMinTriangles
+	// triangles go through a bounding-volume hierarchy from its second cast
+	// on (built by that cast, about 20 ms for 100,000 triangles; the answers
+	// are those of the scan). Every function of the mesh that changes its
+	// positions or triangles drops the tree, as does a change of the arrays'
+	// storage or counts; code that writes positions or indices in place
+	// calls DropRayCastTree before the next cast. Casts of an unchanged mesh
+	// may run on several threads at once.
+	static constexpr unsigned c_uRayTreeMinTriangles = 64;
+	void DropRayCastTree() const;
+	bool HasRayCastTree() const { return m_pRayTree != nullptr; }
+	// The tree for a cast (null: scan), built when its turn has come.
+	oSTriangleMeshRayTree const* _GrabRayTree() const;
 	// Half-lines from start through end; RayCast and the front-face form take
 	// the first triangle in index order, RayCastClosest the nearest.
 	bool RayCastFrontFaceCulling(oCVec3 const& start, oCVec3 const& end, oCVec3* hit) const;
@@ -274,6 +288,8 @@ public:
 	oSTriangleMeshVertexSerializationFormat::EType m_eVertexFormat = oSTriangleMeshVertexSerializationFormat::Plain;
 
 private:
+	mutable oSTriangleMeshRayTree* m_pRayTree = nullptr;
+	mutable unsigned m_uRayCasts = 0; // casts since the last change, up to the tree
 	// Shrinks to the first kept vertices (already moved into place) and
 	// renumbers the triangles through remap.
 	void _KeepRemappedVertices(oCTVector<unsigned> const& remap, unsigned kept);

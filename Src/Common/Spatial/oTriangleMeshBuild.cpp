@@ -397,6 +397,7 @@ unsigned oSTriangleMesh::Add2dQuadXY(oCVec2 const& centre, oCVec2 const& halfSiz
 
 void oSTriangleMesh::CreateExtrusion(oCLine3d const& profile, oCLine3d const& path, EExtrudeType type, oCVec3 const& centre)
 {
+	DropRayCastTree();
 	unsigned const np = profile.GetPointsCount(), nq = path.GetPointsCount();
 	if (np == 0 || nq == 0)
 	{

@@ -5,6 +5,7 @@
 #include "Kernel/Numbers/oRandom.h"
 #include "Math/Geometry/oBox.h"
 #include "Spatial/oTriangleMesh.h"
+#include "Spatial/oTriangleMeshRayTree.h"
 
 #include <cmath>
 #include <cstring>
@@ -16,40 +17,6 @@ namespace
 
 	// The process-wide draw of GetRandomPointOnTriangle (main thread).
 	oCRandom g_oMeshRandom;
-
-	// One triangle against start + t (end - start): t when the hit counts.
-	// Triangles are skipped when degenerate (|n|² <= 9e-12 for the face
-	// normal n = (B - A) x (C - A)), parallel to the ray (|n . dir| < 1e-8),
-	// seen from their back (front only: n . dir must be negative), behind the
-	// start or beyond maxFraction; the hit counts when its coordinates (u, v)
-	// along B - A and C - A satisfy u >= -0.01, u <= 1.01, v >= -0.01 and
-	// u + v <= 1.01. The coordinates come from edge vectors and one
-	// determinant (the determinant is -n . dir), the cheap rejections first.
-	inline bool oMeshRayTriangle(oCVec3 const& start, oCVec3 const& dir, oCVec3 const& A, oCVec3 const& B, oCVec3 const& C,
-		bool frontOnly, float maxFraction, float& t)
-	{
-		oCVec3 const e1 = B - A, e2 = C - A;
-		oCVec3 const p = dir.Cross(e2);
-		float const det = e1.Dot(p);
-		if (std::fabs(det) < 1e-8f || (frontOnly && !(det > 0.f)))
-			return false;
-		float const inv = 1.f / det;
-		oCVec3 const s = start - A;
-		float const u = s.Dot(p) * inv;
-		if (!(u >= -0.01f && u <= 1.01f))
-			return false;
-		oCVec3 const q = s.Cross(e1);
-		float const v = dir.Dot(q) * inv;
-		if (!(v >= -0.01f && u + v <= 1.01f))
-			return false;
-		float const tt = e2.Dot(q) * inv;
-		if (!(tt >= 0.f) || !(tt <= maxFraction))
-			return false;
-		if (e1.Cross(e2).GetSquareNorm() <= 9e-12f)
-			return false;
-		t = tt;
-		return true;
-	}
 
 	inline float oMeshMin3(float a, float b, float c)
 	{
@@ -72,24 +39,32 @@ namespace
 	bool oMeshCast(oSTriangleMesh const& mesh, oCVec3 const& start, oCVec3 const& end, oSMeshCast const& how, oSTriangleMeshHit* hit)
 	{
 		oCVec3 const dir = end - start;
-		oSVertex const* v = mesh.m_aVertices.GetData();
 		float best = how.m_bClosest ? (how.m_fMaxFraction < c_fMaxFloat ? how.m_fMaxFraction : c_fMaxFloat) : how.m_fMaxFraction;
 		unsigned found = 0xFFFFFFFFu;
-		unsigned const count = mesh.GetNbTriangles();
-		oSTriangle const* tris = mesh.m_aTriangles.GetData();
-		for (unsigned i = 0; i < count; ++i)
+		if (oSTriangleMeshRayTree const* tree = mesh._GrabRayTree())
 		{
-			oSTriangle const& tri = tris[i];
-			float t;
-			if (!oMeshRayTriangle(start, dir, v[tri.m_auIndex[0]].m_v3Position, v[tri.m_auIndex[1]].m_v3Position,
-					v[tri.m_auIndex[2]].m_v3Position, how.m_bFrontOnly, best, t))
-				continue;
-			if (how.m_bClosest && found != 0xFFFFFFFFu && !(t < best))
-				continue;
-			best = t;
-			found = i;
-			if (!how.m_bClosest)
-				break;
+			if (!oRayTreeCast(*tree, mesh, start, dir, {how.m_bFrontOnly, how.m_bClosest, how.m_fMaxFraction}, best, found))
+				return false;
+		}
+		else
+		{
+			oSVertex const* v = mesh.m_aVertices.GetData();
+			unsigned const count = mesh.GetNbTriangles();
+			oSTriangle const* tris = mesh.m_aTriangles.GetData();
+			for (unsigned i = 0; i < count; ++i)
+			{
+				oSTriangle const& tri = tris[i];
+				float t;
+				if (!oMeshRayTriangle(start, dir, v[tri.m_auIndex[0]].m_v3Position, v[tri.m_auIndex[1]].m_v3Position,
+						v[tri.m_auIndex[2]].m_v3Position, how.m_bFrontOnly, best, t))
+					continue;
+				if (how.m_bClosest && found != 0xFFFFFFFFu && !(t < best))
+					continue;
+				best = t;
+				found = i;
+				if (!how.m_bClosest)
+					break;
+			}
 		}
 		if (found == 0xFFFFFFFFu)
 			return false;
@@ -270,6 +245,7 @@ unsigned oSTriangleMesh::WeldCoincident()
 
 void oSTriangleMesh::_KeepRemappedVertices(oCTVector<unsigned> const& remap, unsigned kept)
 {
+	DropRayCastTree();
 	SetVertexCount(kept);
 	for (oSTriangle& t : m_aTriangles)
 		for (unsigned k = 0; k < 3; ++k)
@@ -299,6 +275,7 @@ unsigned oSTriangleMesh::RemoveUnusedVertices()
 
 unsigned oSTriangleMesh::RemoveEmptyFaces(float minArea)
 {
+	DropRayCastTree();
 	unsigned const before = GetNbTriangles();
 	unsigned count = before;
 	for (unsigned i = 0; i < count;)
@@ -353,6 +330,7 @@ void oSTriangleMesh::SplitEdge(unsigned a, unsigned b, oCVec3 const& point)
 
 void oSTriangleMesh::SplitEdge(unsigned a, unsigned b, unsigned c)
 {
+	DropRayCastTree();
 	unsigned const count = GetNbTriangles();
 	for (unsigned i = 0; i < count; ++i)
 	{
@@ -425,59 +403,71 @@ bool oSTriangleMesh::RayCastClosestFrontFace(oCVec3 const& start, oCVec3 const& 
 	return oMeshCast(*this, start, end, {true, true, maxFraction}, hit);
 }
 
+bool oMeshProbeTriangle(oSTriangleMesh const& mesh, unsigned triangle, oCMatrix4 const& matrix, bool identity, oCVec2 const& xz,
+	float& height)
+{
+	oSVertex const* vertices = mesh.m_aVertices.GetData();
+	oSTriangle const& t = mesh.m_aTriangles.GetData()[triangle];
+	oCVec3 p0 = vertices[t.m_auIndex[0]].m_v3Position;
+	oCVec3 p1 = vertices[t.m_auIndex[1]].m_v3Position;
+	oCVec3 p2 = vertices[t.m_auIndex[2]].m_v3Position;
+	if (!identity)
+	{
+		p0 = matrix.TransformPoint(p0);
+		p1 = matrix.TransformPoint(p1);
+		p2 = matrix.TransformPoint(p2);
+	}
+	// A hit lies within 1 % of the edges outside the triangle, so a point
+	// beyond 3 % of its extent in X or Z cannot hit it.
+	float const minX = oMeshMin3(p0.m_fX, p1.m_fX, p2.m_fX), maxX = oMeshMax3(p0.m_fX, p1.m_fX, p2.m_fX);
+	float const marginX = (maxX - minX) * 0.03f + 1e-6f;
+	if (xz.m_fX < minX - marginX || xz.m_fX > maxX + marginX)
+		return false;
+	float const minZ = oMeshMin3(p0.m_fZ, p1.m_fZ, p2.m_fZ), maxZ = oMeshMax3(p0.m_fZ, p1.m_fZ, p2.m_fZ);
+	float const marginZ = (maxZ - minZ) * 0.03f + 1e-6f;
+	if (xz.m_fY < minZ - marginZ || xz.m_fY > maxZ + marginZ)
+		return false;
+	oCVec3 const n = (p1 - p0).Cross(p2 - p0);
+	if (n.IsNull())
+		return false;
+	float const len = n.GetNorm();
+	// Walls and near-vertical faces are no ground.
+	if (len < 0.1f || std::fabs(n.m_fY) / len < 0.1f)
+		return false;
+	if (!oCVec2::IsPointInTriangle(xz, p0.GetXZ(), p1.GetXZ(), p2.GetXZ()))
+		return false;
+	float const top = oMeshMax3(p0.m_fY, p1.m_fY, p2.m_fY) + 1.f;
+	float const bottom = oMeshMin3(p0.m_fY, p1.m_fY, p2.m_fY) - 1.f;
+	oCVec3 const start(xz.m_fX, top, xz.m_fY), end(xz.m_fX, bottom, xz.m_fY);
+	float f;
+	if (!oMeshRayTriangle(start, end - start, p0, p1, p2, false, c_fMaxFloat, f))
+		return false;
+	height = top + (bottom - top) * f;
+	return true;
+}
+
 bool oSTriangleMesh::RayCastY(oCVec2 const& xz, oCMatrix4 const& matrix, bool keepHighest, oCVec3* hit, oCColor* colour) const
 {
 	oCVec3 best(xz.m_fX, -c_fMaxFloat, xz.m_fY);
 	bool any = false;
 	bool const identity = std::memcmp(&matrix, &oCMatrix4::Identity, sizeof(oCMatrix4)) == 0;
-	oSVertex const* vertices = m_aVertices.GetData();
-	for (oSTriangle const& t : m_aTriangles)
-	{
-		oCVec3 p0 = vertices[t.m_auIndex[0]].m_v3Position;
-		oCVec3 p1 = vertices[t.m_auIndex[1]].m_v3Position;
-		oCVec3 p2 = vertices[t.m_auIndex[2]].m_v3Position;
-		if (!identity)
+	unsigned found = 0xFFFFFFFFu;
+	if (oSTriangleMeshRayTree const* tree = _GrabRayTree())
+		any = oRayTreeProbe(*tree, *this, xz, matrix, identity, keepHighest, best.m_fY, found);
+	else
+		for (unsigned i = 0, n = GetNbTriangles(); i < n; ++i)
 		{
-			p0 = matrix.TransformPoint(p0);
-			p1 = matrix.TransformPoint(p1);
-			p2 = matrix.TransformPoint(p2);
-		}
-		// A hit lies within 1 % of the edges outside the triangle, so a point
-		// beyond 3 % of its extent in X or Z cannot hit it.
-		float const minX = oMeshMin3(p0.m_fX, p1.m_fX, p2.m_fX), maxX = oMeshMax3(p0.m_fX, p1.m_fX, p2.m_fX);
-		float const marginX = (maxX - minX) * 0.03f + 1e-6f;
-		if (xz.m_fX < minX - marginX || xz.m_fX > maxX + marginX)
-			continue;
-		float const minZ = oMeshMin3(p0.m_fZ, p1.m_fZ, p2.m_fZ), maxZ = oMeshMax3(p0.m_fZ, p1.m_fZ, p2.m_fZ);
-		float const marginZ = (maxZ - minZ) * 0.03f + 1e-6f;
-		if (xz.m_fY < minZ - marginZ || xz.m_fY > maxZ + marginZ)
-			continue;
-		oCVec3 const n = (p1 - p0).Cross(p2 - p0);
-		if (n.IsNull())
-			continue;
-		float const len = n.GetNorm();
-		// Walls and near-vertical faces are no ground.
-		if (len < 0.1f || std::fabs(n.m_fY) / len < 0.1f)
-			continue;
-		if (!oCVec2::IsPointInTriangle(xz, p0.GetXZ(), p1.GetXZ(), p2.GetXZ()))
-			continue;
-		float const top = oMeshMax3(p0.m_fY, p1.m_fY, p2.m_fY) + 1.f;
-		float const bottom = oMeshMin3(p0.m_fY, p1.m_fY, p2.m_fY) - 1.f;
-		oCVec3 const start(xz.m_fX, top, xz.m_fY), end(xz.m_fX, bottom, xz.m_fY);
-		float f;
-		if (!oMeshRayTriangle(start, end - start, p0, p1, p2, false, c_fMaxFloat, f))
-			continue;
-		float const height = top + (bottom - top) * f;
-		if (height > best.m_fY)
-		{
+			float height;
+			if (!oMeshProbeTriangle(*this, i, matrix, identity, xz, height) || !(height > best.m_fY))
+				continue;
 			best.m_fY = height;
+			found = i;
 			any = true;
-			if (colour)
-				*colour = m_aVertices[t.m_auIndex[0]].m_oColor;
 			if (!keepHighest)
 				break;
 		}
-	}
+	if (any && colour)
+		*colour = m_aVertices[m_aTriangles[found].m_auIndex[0]].m_oColor;
 	if (hit)
 		*hit = best;
 	return any;
@@ -621,6 +611,7 @@ bool oSTriangleMesh::ComputeIsMeshFullySplitted() const
 
 void oSTriangleMesh::SplitVertices()
 {
+	DropRayCastTree();
 	oSTriangleMesh source;
 	source.CopyFrom(*this, false);
 	unsigned const t = GetNbTriangles();

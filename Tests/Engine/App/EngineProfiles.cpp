@@ -4,6 +4,7 @@
 #include <string>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "Engine/App/oLocalGameInfo.h"
@@ -206,5 +207,34 @@ namespace
 		oCLocalGameInfoManager loaded;
 		ASSERT_TRUE(loaded.LoadFromDisk());
 		EXPECT_EQ(loaded.GetProfilesCount(), 1u);
+	}
+
+	// Writers killed at random moments may leave their temporaries; the next
+	// clean write removes them, and the file always loads whole.
+	TEST_F(EngineProfilesTest, KilledWritersLeaveNoTemporaryAfterTheNextSave)
+	{
+		oCLocalGameInfoManager saved;
+		saved.CreateDefaultProfile().m_sText1 = std::string(16 * 1024, 'p').c_str();
+		ASSERT_TRUE(saved.SaveToDisk());
+		for (int kill = 0; kill < 60; ++kill)
+		{
+			pid_t const child = fork();
+			ASSERT_GE(child, 0);
+			if (child == 0)
+				for (;;)
+					if (!saved.SaveToDisk())
+						_exit(1);
+			usleep(useconds_t(200 + kill * 97 % 3000));
+			::kill(child, SIGKILL);
+			int status = 0;
+			ASSERT_EQ(waitpid(child, &status, 0), child);
+			ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed on its own";
+			oCLocalGameInfoManager loaded;
+			ASSERT_TRUE(loaded.LoadFromDisk()) << "kill " << kill;
+		}
+		ASSERT_TRUE(saved.SaveToDisk());
+		oCDirectoryContent files;
+		oGetDirectoryFiles(oCLocalGameInfoManager::GetProfilesDirectory(), files, oCTStrLiteral<char>("*"), false);
+		EXPECT_LE(files.GetLength(), 2u) << "the file and at most one temporary";
 	}
 } // namespace

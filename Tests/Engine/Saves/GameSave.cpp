@@ -10,7 +10,9 @@
 // only, by running the test with TARN_UPDATE_GOLDEN=1 set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -463,7 +465,8 @@ TEST_F(GameSave, DamagedSavesAreRefusedAndTouchNothing)
 }
 
 // A child writing saves in a loop is killed at random moments: the file that
-// remains is always one whole save, the previous or the new one.
+// remains is always one whole save, the previous or the new one, and once a
+// clean write has followed, the temporaries of the killed writes are gone.
 TEST(GameSaveWrite, KilledWriterLeavesAWholeSave)
 {
 	oCTestTempDir temp;
@@ -480,7 +483,7 @@ TEST(GameSaveWrite, KilledWriterLeavesAWholeSave)
 	ASSERT_TRUE(write(0));
 	std::mt19937 random(20261217);
 	unsigned generation = 1;
-	for (int kill = 0; kill < 50; ++kill)
+	for (int kill = 0; kill < 300; ++kill)
 	{
 		SCOPED_TRACE("kill " + std::to_string(kill));
 		pid_t const child = fork();
@@ -507,4 +510,12 @@ TEST(GameSaveWrite, KilledWriterLeavesAWholeSave)
 			EXPECT_EQ(oTestStr(ref.GetFileName()), name);
 		generation = g + 1;
 	}
+	ASSERT_TRUE(write(generation));
+	std::vector<std::string> left;
+	for (auto const& entry : std::filesystem::directory_iterator(temp.Path()))
+		left.push_back(entry.path().filename().string());
+	std::sort(left.begin(), left.end());
+	ASSERT_FALSE(left.empty());
+	EXPECT_EQ(left[0], "Slot0.ob");
+	EXPECT_LE(left.size(), 2u) << "temporaries left: " << left.size() - 1;
 }

@@ -6,6 +6,10 @@
 // TARN_UPDATE_GOLDEN=1 set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <set>
+
 #include "Engine/Pointers/oGoGraph.h"
 #include "Files/oStream.h"
 #include "Serialization/oTextSerializer.h"
@@ -59,6 +63,28 @@ namespace
 		if (at != std::string::npos)
 			text.replace(at, from.size(), to);
 		return text;
+	}
+
+	// The 1-based number of the line of text that holds at.
+	unsigned oLineAt(std::string const& text, size_t at)
+	{
+		return unsigned(std::count(text.begin(), text.begin() + std::ptrdiff_t(std::min(at, text.size())), '\n')) + 1;
+	}
+
+	// The lines of errors that name path.
+	std::vector<std::string> oReportsOf(std::string const& errors, std::string const& path)
+	{
+		std::vector<std::string> found;
+		for (size_t from = 0; from < errors.size();)
+		{
+			size_t end = errors.find('\n', from);
+			end = end == std::string::npos ? errors.size() : end;
+			std::string const line = errors.substr(from, end - from);
+			if (line.find("'" + path + "'") != std::string::npos)
+				found.push_back(line);
+			from = end + 1;
+		}
+		return found;
 	}
 
 	struct oCModifListener
@@ -252,23 +278,31 @@ TEST_F(GameLevel, BrokenFilesAreRefused)
 {
 	std::string const text = oTestReadFile(c_sCrypt);
 	ASSERT_FALSE(text.empty());
+	// The report names the file and the line the reader stopped at: for a
+	// cut file its last line, for a corrupt one the line of the fault (0:
+	// the fault shows later, where the reader first trips on it).
 	struct oSCase
 	{
 		char const* reason;
 		std::string content;
+		unsigned line;
 	};
+	// A cut inside a line (after its tabs) leaves that line, the file's last.
+	auto cut = [&](char const* at) { return text.substr(0, text.find(at)); };
+	auto lastOf = [&](char const* at) { return oLineAt(text, text.find(at)) - (cut(at).back() == '\n' ? 1 : 0); };
+	auto lineOf = [&](char const* at) { return oLineAt(text, text.find(at)); };
 	std::vector<oSCase> const cases = {
-		{"cut inside the container's presence bools", text.substr(0, text.find("b|HasLevel"))},
-		{"cut inside the class table", text.substr(0, text.find("*Class9"))},
-		{"cut inside an object block", text.substr(0, text.find("s|Name=Door"))},
-		{"cut inside the level's object list", text.substr(0, text.find("Vector[3]=&6"))},
-		{"cut before the extra objects", text.substr(0, text.find("u|ExtraObjects"))},
-		{"a settings object in the game-object list", oReplaced(oReplaced(text, "Vector[5]=&8\n", "Vector[5]=&9\n"), "u|ExtraObjects=1\nVector[0]=&9", "u|ExtraObjects=1\nVector[0]=&8")},
-		{"a game object of a future minor version", oReplaced(text, "oCGameObject[6034](1.12)", "oCGameObject[6034](1.13)")},
-		{"an object of an abstract class", oReplaced(oReplaced(text, "*SingleObject3=C6", "*SingleObject3=C5"), "SingleObject3=C6", "SingleObject3=C5")},
-		{"a connector to a missing plug", oReplaced(text, "Target=&11", "Target=NULL")},
-		{"an object count beyond the readers' limit", oReplaced(text, "u|GameObjects=6", "u|GameObjects=4000000000")},
-		{"an object list with an empty entry", oReplaced(text, "Vector[5]=&8\n", "Vector[5]=NULL\n")},
+		{"cut inside the container's presence bools", cut("b|HasLevel"), lastOf("b|HasLevel")},
+		{"cut inside the class table", cut("*Class9"), lastOf("*Class9")},
+		{"cut inside an object block", cut("s|Name=Door"), lastOf("s|Name=Door")},
+		{"cut inside the level's object list", cut("Vector[3]=&6"), lastOf("Vector[3]=&6")},
+		{"cut before the extra objects", cut("u|ExtraObjects"), lastOf("u|ExtraObjects")},
+		{"a settings object in the game-object list", oReplaced(oReplaced(text, "Vector[5]=&8\n", "Vector[5]=&9\n"), "u|ExtraObjects=1\nVector[0]=&9", "u|ExtraObjects=1\nVector[0]=&8"), 0},
+		{"a game object of a future minor version", oReplaced(text, "oCGameObject[6034](1.12)", "oCGameObject[6034](1.13)"), 0},
+		{"an object of an abstract class", oReplaced(oReplaced(text, "*SingleObject3=C6", "*SingleObject3=C5"), "SingleObject3=C6", "SingleObject3=C5"), 0},
+		{"a connector to a missing plug", oReplaced(text, "Target=&11", "Target=NULL"), 0},
+		{"an object count beyond the readers' limit", oReplaced(text, "u|GameObjects=6", "u|GameObjects=4000000000"), lineOf("u|GameObjects=6")},
+		{"an object list with an empty entry", oReplaced(text, "Vector[5]=&8\n", "Vector[5]=NULL\n"), 0},
 	};
 	for (oSCase const& c : cases)
 	{
@@ -278,7 +312,18 @@ TEST_F(GameLevel, BrokenFilesAreRefused)
 		oCGameLevel level;
 		oCModifListener listener;
 		level.m_oModifSignal.Add(&listener, &oCModifListener::Heard);
+		testing::internal::CaptureStderr();
 		EXPECT_FALSE(level.LoadFromTextFile(oCTStr<char>(path.c_str())));
+		std::string const errors = testing::internal::GetCapturedStderr();
+		std::vector<std::string> const reports = oReportsOf(errors, path);
+		ASSERT_EQ(reports.size(), 1u) << errors;
+		size_t const at = reports[0].find("line ");
+		ASSERT_NE(at, std::string::npos) << reports[0];
+		unsigned const line = unsigned(std::stoul(reports[0].substr(at + 5)));
+		if (c.line)
+			EXPECT_EQ(line, c.line) << reports[0];
+		else
+			EXPECT_TRUE(line > 0 && line <= oLineAt(c.content, c.content.size())) << reports[0];
 		EXPECT_TRUE(level.GetGameObjects().IsEmpty());
 		EXPECT_TRUE(level.GetExtraObjects().IsEmpty());
 		ASSERT_NE(level.GetGraph(), nullptr);
@@ -290,7 +335,9 @@ TEST_F(GameLevel, BrokenFilesAreRefused)
 		oCGameLevel other;
 		ASSERT_TRUE(run.LoadLevel(other, c_sTown));
 		oCGameLevel into;
+		testing::internal::CaptureStderr();
 		EXPECT_FALSE(run.LoadLevel(into, path));
+		testing::internal::GetCapturedStderr();
 		EXPECT_TRUE(into.GetGameObjects().IsEmpty());
 		EXPECT_EQ(into.GetScene(), nullptr);
 		EXPECT_EQ(run.GrabScene().GetLevels().GetLength(), 1u);
@@ -314,8 +361,16 @@ TEST_F(GameLevel, TruncatedBinaryFilesAreRefused)
 		std::string const path = m_oTemp.Path() + "cut.level.ob";
 		oWriteFile(path, bytes.substr(0, length));
 		oCGameLevel cut;
+		testing::internal::CaptureStderr();
 		EXPECT_FALSE(cut.LoadFromBinaryFile(oCTStr<char>(path.c_str())));
+		std::string const errors = testing::internal::GetCapturedStderr();
 		EXPECT_TRUE(cut.GetGameObjects().IsEmpty());
+		// Named once, with the byte the reader stopped at.
+		std::vector<std::string> const reports = oReportsOf(errors, path);
+		ASSERT_EQ(reports.size(), 1u) << errors;
+		size_t const at = reports[0].find("byte ");
+		ASSERT_NE(at, std::string::npos) << reports[0];
+		EXPECT_LE(std::stoul(reports[0].substr(at + 5)), length) << reports[0];
 	}
 }
 
@@ -410,4 +465,141 @@ TEST_F(GameLevel, RenamingFindsFreedNames)
 	objects[0]->SetGoName(oCTStrLiteral<char>("Lid"));
 	EXPECT_TRUE(level.DoGameObjectNameChange(*objects[3], crate, false));
 	EXPECT_EQ(oNames(level.GetGameObjects()), "Lid Crate_1 Crate ");
+}
+
+namespace
+{
+	// The renaming rule written plainly: a linear scan of the level for each
+	// candidate.
+	bool oBorne(oCGameLevel const& level, std::string const& name)
+	{
+		for (oCGameObject const* go : level.GetGameObjects())
+			if (!name.empty() && oTestStr(go->GetGoName()) == name)
+				return true;
+		return false;
+	}
+
+	std::string oFirstFree(oCGameLevel const& level, std::string const& wanted)
+	{
+		if (!oBorne(level, wanted))
+			return wanted;
+		size_t base = wanted.size();
+		while (base > 0 && wanted[base - 1] >= '0' && wanted[base - 1] <= '9')
+			--base;
+		std::string const suffix = wanted.substr(base);
+		std::string const prefix = wanted.substr(0, base) + (suffix.empty() && base > 0 && wanted[base - 1] != '_' ? "_" : "");
+		unsigned long long n = suffix.empty() ? 0 : std::stoull(suffix);
+		for (;;)
+		{
+			std::string number = std::to_string(++n);
+			if (number.size() < suffix.size())
+				number.insert(0, suffix.size() - number.size(), '0');
+			if (!oBorne(level, prefix + number))
+				return prefix + number;
+		}
+	}
+} // namespace
+
+// Names changed behind the level's back (SetGoName, CopyParameters) count
+// for its renamings at once: a name taken is taken, a number freed is free.
+TEST_F(GameLevel, RenamingSeesNamesChangedBehindItsBack)
+{
+	struct oSCase
+	{
+		char const* reason;
+		std::vector<char const*> names; // the objects, in level order
+		// Steps: "L<i>=<name>" renames object i through the level, "S<i>=<name>"
+		// sets its name alone, "C<i>=<name>" copies an object of that name
+		// onto it.
+		std::vector<char const*> steps;
+		char const* expected;
+	};
+	oSCase const cases[] = {
+		{"a name taken by SetGoName is taken", {"x", "y"}, {"L1=z", "S0=w", "L1=w"}, "w w_1 "},
+		{"a number freed by SetGoName is free", {"Crate76", "7", "a_b"}, {"L0=7", "S0=Crate80", "L2=7"}, "Crate80 7 8 "},
+		{"a family's mark forgets a number freed by a copy", {"Door_1", "Door_2", "Door_3", "z"}, {"L3=Door_1", "C1=Box", "L2=Door_1"}, "Door_1 Box Door_2 Door_4 "},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.reason);
+		oCGameLevel level;
+		std::vector<oCSceneTestGo*> objects;
+		for (char const* name : c.names)
+		{
+			objects.push_back(oNew<oCSceneTestGo>());
+			objects.back()->SetGoName(oCTStr<char>(name));
+			level.AddGameObject(*objects.back());
+		}
+		for (char const* step : c.steps)
+		{
+			oCSceneTestGo& go = *objects[size_t(step[1] - '0')];
+			oCTStr<char> const name(step + 3);
+			if (step[0] == 'L')
+				ASSERT_TRUE(level.DoGameObjectNameChange(go, name, true)) << step;
+			else if (step[0] == 'S')
+				go.SetGoName(name);
+			else
+			{
+				oCSceneTestGo source;
+				source.SetGoName(name);
+				go.CopyParameters(source);
+			}
+		}
+		EXPECT_EQ(oNames(level.GetGameObjects()), c.expected);
+	}
+}
+
+// A random mix of level renamings, plain renamings and copies to free names:
+// every level renaming takes the first free candidate, and no two objects
+// ever share a name.
+TEST_F(GameLevel, RandomRenamingsTakeTheFirstFreeName)
+{
+	oCGameLevel level;
+	std::vector<oCSceneTestGo*> objects;
+	for (unsigned i = 0; i < 40; ++i)
+	{
+		objects.push_back(oNew<oCSceneTestGo>());
+		level.AddGameObject(*objects.back());
+	}
+	char const* const bases[] = {"Crate", "Crate_", "Crate07", "7", "a_b", "B009", "Door_2", "x"};
+	std::mt19937 random(117);
+	auto pick = [&](unsigned n) { return unsigned(random() % n); };
+	auto randomName = [&]() {
+		std::string name = bases[pick(8)];
+		if (pick(2))
+		{
+			std::string number = std::to_string(pick(12));
+			if (pick(3) == 0)
+				number.insert(0, "0");
+			name += number;
+		}
+		return name;
+	};
+	for (unsigned step = 0; step < 10000; ++step)
+	{
+		oCSceneTestGo& go = *objects[pick(unsigned(objects.size()))];
+		std::string const wanted = randomName();
+		unsigned const kind = pick(4);
+		if (kind < 2)
+		{
+			std::string const expected = oTestStr(go.GetGoName()) == wanted ? wanted : oFirstFree(level, wanted);
+			ASSERT_TRUE(level.DoGameObjectNameChange(go, oCTStr<char>(wanted.c_str()), true));
+			ASSERT_EQ(oTestStr(go.GetGoName()), expected) << "step " << step << ": " << wanted;
+		}
+		else if (!oBorne(level, wanted))
+		{
+			if (kind == 2)
+				go.SetGoName(oCTStr<char>(wanted.c_str()));
+			else
+			{
+				oCSceneTestGo source;
+				source.SetGoName(oCTStr<char>(wanted.c_str()));
+				go.CopyParameters(source);
+			}
+		}
+		std::set<std::string> seen;
+		for (oCGameObject const* object : level.GetGameObjects())
+			if (object->GetGoName().IsNotEmpty())
+				ASSERT_TRUE(seen.insert(oTestStr(object->GetGoName())).second) << "step " << step << ": " << oTestStr(object->GetGoName());
+	}
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -72,7 +74,9 @@ TEST_F(LightTypeMaterial, ParameterListsInOrderAndNoFog)
 		{&omni, with({"u_lightPosition", "u_lightColor", "u_lightIntensity", "u_lightRadius", "u_MRT1", "u_MRT2", "u_MRT3", "u_RawDepth"}),
 			"DeferredPbrLightOmni"},
 		// The spot's light parameters start with a capital L.
-		{&spot, with({"u_MRT1", "u_MRT2", "u_MRT3", "u_RawDepth", "u_LightPosition", "u_LightDirection", "u_LightColor", "u_LightIntensity", "u_LightRadius"}),
+		{&spot,
+			with({"u_MRT1", "u_MRT2", "u_MRT3", "u_RawDepth", "u_LightPosition", "u_LightDirection", "u_LightColor", "u_LightIntensity",
+				"u_LightRadius", "u_LightConeCos", "u_LightMinDist"}),
 			"DeferredPbrLightSpot"},
 	};
 	for (auto const& row : rows)
@@ -140,6 +144,18 @@ TEST_F(LightTypeMaterial, ApplyLightParam)
 	EXPECT_EQ(spot.m_pRadius->m_tValue, 20.f);
 	EXPECT_EQ(spot.m_pIntensity->m_tValue, 2.f) << "the spot sends its diffuse intensity";
 	EXPECT_EQ(spot.m_pDirection->m_tValue, oCVec3(0.f, 0.f, -1.f));
+	EXPECT_EQ(spot.m_pConeCos->m_tValue, std::cos(oC3dSpotLight::c_fDefaultAngle));
+	EXPECT_EQ(spot.m_pMinDistance->m_tValue, 0.f);
+	// The node's own cone and lit range.
+	spotLight.m_fAngle = 0.39269909f;
+	spotLight.m_fDistMin = 3.f;
+	spot.ApplyLightParam(spotRecord);
+	EXPECT_EQ(spot.m_pConeCos->m_tValue, std::cos(0.39269909f));
+	EXPECT_EQ(spot.m_pMinDistance->m_tValue, 3.f);
+	// A record without its node gets the node's defaults.
+	oSLightRenderSettings bare;
+	spot.ApplyLightParam(bare);
+	EXPECT_EQ(spot.m_pConeCos->m_tValue, std::cos(oC3dSpotLight::c_fDefaultAngle));
 
 	oCGenPbrOmniLightTypeMaterial uninitialised;
 	uninitialised.ApplyLightParam(omniRecord); // no parameters yet: nothing to write

@@ -109,6 +109,8 @@ bool oCLocalGameInfoManager::SaveToFile(oCTStr<char> const& path)
 	oCMemoryBinaryStream memory;
 	if (!oISerializable::SaveContentToBinaryStream(info, memory))
 		return false;
-	// Written beside the old file and renamed over it once complete.
+	// Written beside the old file and renamed over it once complete; the
+	// temporaries of earlier writes killed before their rename go first.
+	oFile::RemoveStaleReplaceTemporaries(oCTString<char>(path).GetPtr());
 	return oWriteBinaryFile(path, memory.GetContent().GetData(), memory.GetLength());
 }

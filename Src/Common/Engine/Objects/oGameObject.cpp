@@ -271,10 +271,17 @@ bool oCGameObject::_Serialize(oISerializer& s)
 	unsigned const version = saving ? 12 : s.GetLoadedClassInfo(c_uClassId).GetMinorVersion();
 	if (saving || version >= 1)
 	{
+		oCTString<char> old;
+		if (!saving && GetLevel())
+			old = m_sName;
 		bool const read = s.Serialize(m_sName, nullptr);
 		// Even a failed read may have changed the name.
 		if (!saving)
+		{
 			oCGoNameIndex::NameLoaded(*this);
+			if (oCGameLevel* const level = GetLevel())
+				level->_OnGoRenamed(*this, old);
+		}
 		if (!read)
 			return false;
 	}

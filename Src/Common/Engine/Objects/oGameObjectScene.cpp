@@ -42,9 +42,16 @@ void oCGameObject::SetGoName(oCTStr<char> const& name)
 	bool const filed = scene && scene->GetNameIndex().Contains(*this);
 	if (filed)
 		scene->_GrabNameIndex().Renaming(*this, name);
+	// The level's renamings look names up in an index of their own.
+	oCGameLevel* const level = GetLevel();
+	oCTString<char> old;
+	if (level)
+		old = m_sName;
 	m_sName = name;
 	if (!filed)
 		oCGoNameIndex::NameStored(*this);
+	if (level)
+		level->_OnGoRenamed(*this, old);
 }
 
 namespace

@@ -85,7 +85,9 @@ bool oCGameSave::WriteSaveGameToFile(oCTStr<char> const& path, bool synchronise)
 		return false;
 	}
 	// Never in place: the whole image goes to a temporary file that replaces
-	// the target only once it is on disk.
+	// the target only once it is on disk. Those of earlier writes killed
+	// before their rename go first.
+	oFile::RemoveStaleReplaceTemporaries(target.GetPtr());
 	oFileHandle handle = nullptr;
 	char tempPath[4096];
 	if (!oFile::BeginReplaceFile(target.GetPtr(), handle, tempPath, sizeof(tempPath)))

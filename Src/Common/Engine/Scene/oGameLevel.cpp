@@ -15,14 +15,11 @@
 #include "Serialization/oTextSerializer.h"
 #include "Resource/oResourceRef.h"
 
-// The names of the level's objects as the level last set or saw them, and
-// for each renaming family the highest number known taken from its start.
-// Renaming thousands of objects to one name so costs about one look-up each.
-// An entry is trusted only while its object is in the level and still bears
-// the name, so a name given up behind the level's back (SetGoName alone) is
-// free again. A name taken, or a number freed, behind its back is seen once
-// the index is rebuilt (after a load or a removal): names are unique when the
-// level set them, and a renaming may then pick a higher free number.
+// The names of the level's objects, and for each renaming family the
+// highest number known taken from its start. Renaming thousands of objects to
+// one name so costs about one look-up each. Every object of the level tells
+// it of each new name (_OnGoRenamed), so the index stays true: a name taken
+// is filed at once, and a name given up frees the marks of its family.
 struct oCGameLevel::_oSNameIndex
 {
 	std::unordered_multimap<std::string, oCGameObject*> m_oByName;
@@ -38,14 +35,27 @@ namespace
 	}
 
 	// Held by its class, the reader checks sizes against the bytes left and
-	// reads each field without a virtual call.
-	bool oReadFromMemory(oCGameLevel& level, oCMemoryBinaryStream& memory, oISerializable* identifier, oISerializable* links)
+	// reads each field without a virtual call. A failure is reported with
+	// the file's name and the byte the reader stopped at.
+	bool oReadFromMemory(oCGameLevel& level, oCMemoryBinaryStream& memory, oISerializable* identifier, oISerializable* links,
+		char const* name)
 	{
 		memory.SeekToBeginning();
 		oCBinaryLoader loader;
 		if (!loader.Open(memory))
+		{
+			if (memory.GetLength() == 0)
+				oReportError("Level", "'%s' cannot be read: the file is empty", name);
+			else
+				oReportError("Level", "'%s' cannot be read: it is not a binary object file of a version this program reads (byte %u)",
+					name, memory.GetReadPosition());
 			return false;
-		return level._ReadFrom(loader, identifier, links);
+		}
+		if (level._ReadFrom(loader, identifier, links))
+			return true;
+		oReportError("Level", "'%s' cannot be read: the file is cut or corrupt at byte %u of %u", name, memory.GetReadPosition(),
+			memory.GetLength());
+		return false;
 	}
 	// How many objects ahead the destruction of a level's objects asks for
 	// their memory, and for their names' (read from the object once its
@@ -198,11 +208,30 @@ void oCGameLevel::_TakeContentOf(oCGameLevel& from)
 bool oCGameLevel::LoadFromTextFile(oCTStr<char> const& path, oISerializable* identifier, oISerializable* links)
 {
 	oPlatform::NotifyProcessUpdate(1.0f);
+	oCTString<char> const name(path);
 	oCFileTextStream file;
-	oCTextLoader loader;
-	if (!file.OpenAsRead(path) || !loader.Open(file))
+	if (!file.OpenAsRead(path))
+	{
+		oReportError("Level", "'%s' cannot be opened", name.GetPtr());
 		return false;
-	return _ReadFrom(loader, identifier, links);
+	}
+	oCTextLoader loader;
+	if (!loader.Open(file))
+	{
+		if (loader.GetLineNumber() == 0)
+			oReportError("Level", "'%s' cannot be read: the file is empty", name.GetPtr());
+		else
+			oReportError("Level", "'%s' cannot be read: it is not a text object file of a version this program reads (line %u)",
+				name.GetPtr(), loader.GetLineNumber());
+		return false;
+	}
+	if (_ReadFrom(loader, identifier, links))
+		return true;
+	if (file.IsEof())
+		oReportError("Level", "'%s' cannot be read: the file ends early, at line %u", name.GetPtr(), loader.GetLineNumber());
+	else
+		oReportError("Level", "'%s' cannot be read: line %u is corrupt or out of place", name.GetPtr(), loader.GetLineNumber());
+	return false;
 }
 
 bool oCGameLevel::LoadFromBinaryStream(oIReadBinaryStream& stream, oISerializable* identifier, oISerializable* links)
@@ -218,13 +247,22 @@ bool oCGameLevel::LoadFromBinaryStream(oIReadBinaryStream& stream, oISerializabl
 bool oCGameLevel::LoadFromBinaryFile(oCTStr<char> const& path, oISerializable* identifier, oISerializable* links)
 {
 	oPlatform::NotifyProcessUpdate(1.0f);
+	oCTString<char> const name(path);
 	// Read whole, so the reader checks every announced size against what is left.
 	oCMemoryBinaryStream memory;
 	oCFileBinaryStream file;
-	if (!file.OpenAsRead(path) || !file.ReadFileContentToMemoryStream(memory, true))
+	if (!file.OpenAsRead(path))
+	{
+		oReportError("Level", "'%s' cannot be opened", name.GetPtr());
 		return false;
+	}
+	if (!file.ReadFileContentToMemoryStream(memory, true))
+	{
+		oReportError("Level", "'%s' cannot be read whole", name.GetPtr());
+		return false;
+	}
 	file.Close();
-	return oReadFromMemory(*this, memory, identifier, links);
+	return oReadFromMemory(*this, memory, identifier, links, name.GetPtr());
 }
 
 bool oCGameLevel::LoadFromGameStream(oCGameStream& stream, oISerializable* identifier, oISerializable* links)
@@ -232,7 +270,8 @@ bool oCGameLevel::LoadFromGameStream(oCGameStream& stream, oISerializable* ident
 	if (stream.HasConvertedLevel())
 	{
 		oPlatform::NotifyProcessUpdate(1.0f);
-		return oReadFromMemory(*this, stream.GrabConvertedLevel(), identifier, links);
+		oCTString<char> const name(stream.GetPath().IsEmpty() ? stream.GetStreamId() : oCTStr<char>(stream.GetPath()));
+		return oReadFromMemory(*this, stream.GrabConvertedLevel(), identifier, links, name.GetPtr());
 	}
 	if (stream.GetPath().IsEmpty())
 	{
@@ -536,21 +575,35 @@ bool oCGameLevel::DoGameObjectNameChange(oCGameObject& object, oCTStr<char> cons
 		}
 		mark = n;
 	}
-	// The old name is free now: the marks of its prefix (the name without
-	// its last digits) may pass over it.
-	if (m_pNameIndex && object.GetGoName().IsNotEmpty())
-	{
-		oCTString<char> const& old = object.GetGoName();
-		uint32_t end = old.GetLength();
-		while (end > 0 && old[end - 1] >= '0' && old[end - 1] <= '9')
-			--end;
-		m_pNameIndex->m_oTakenUpTo.erase(std::string(old.GetPtr(), end));
-	}
+	// The object tells the level of its new name (_OnGoRenamed).
 	object.SetGoName(chosen);
-	if (object.GetLevel() == this)
-		_GrabNames().m_oByName.emplace(oKey(chosen), &object);
 	_NotifyChange(oSGameLevelChange::ObjectRenamed);
 	return true;
+}
+
+void oCGameLevel::_OnGoRenamed(oCGameObject& object, oCTStr<char> const& oldName)
+{
+	if (!m_pNameIndex)
+		return;
+	_oSNameIndex& names = *m_pNameIndex;
+	if (oldName.IsNotEmpty())
+	{
+		auto range = names.m_oByName.equal_range(oKey(oldName));
+		for (auto it = range.first; it != range.second; ++it)
+			if (it->second == &object)
+			{
+				names.m_oByName.erase(it);
+				break;
+			}
+		// The old name is free now: the marks of its family (the name
+		// without its last digits) may pass over it.
+		uint32_t end = oldName.GetLength();
+		while (end > 0 && oldName[end - 1] >= '0' && oldName[end - 1] <= '9')
+			--end;
+		names.m_oTakenUpTo.erase(std::string(oldName.GetPtr(), end));
+	}
+	if (object.GetGoName().IsNotEmpty())
+		names.m_oByName.emplace(oKey(object.GetGoName()), &object);
 }
 
 // --- extra objects -------------------------------------------------------------------------

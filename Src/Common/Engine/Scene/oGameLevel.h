@@ -117,6 +117,9 @@ public:
 	// Gives the object newName, or (makeUnique) the first free "base_n".
 	// False only when the name is taken and makeUnique is false.
 	bool DoGameObjectNameChange(oCGameObject& object, oCTStr<char> const& newName, bool makeUnique);
+	// Told by every object of the level whose name changed (however it
+	// changed), so that renamings see the names as they are.
+	void _OnGoRenamed(oCGameObject& object, oCTStr<char> const& oldName);
 
 	oCTVector<oCGameObject*> const& GetGameObjects() const { return m_vpGameObjects; }
 

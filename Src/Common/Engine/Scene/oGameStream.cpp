@@ -72,11 +72,9 @@ bool oCGameStream::_LoadFromFile(oCTStr<char> const& path, bool neverCooked)
 		oCGameLevelIdentifier identifier;
 		oCGameLevelLinks links;
 		_CountTextParse();
+		// The level reports why it could not be read.
 		if (!level.LoadFromTextFile(path, &identifier, &links))
-		{
-			oReportError("GameStream", "the level '%s' could not be read", path.GetPtr());
 			return false;
-		}
 		level.RemoveGameObjectsExcludedFromPrefab();
 		if (oIEngine* engine = oIEngine::GetSingleton(); engine && engine->GetGame())
 			level._SetGame(*engine->GetGame());

@@ -176,8 +176,10 @@ public:
 	// (1 - tan(pi/2 - 2 angle) tan(angle)) x range.
 	float ComputeCenterDist() const;
 
-	float m_fDistMin = 0.f;      // metres; the range is the base's
-	float m_fAngle = 0.9817477f; // half angle, radians (56.25 degrees)
+	static constexpr float c_fDefaultAngle = 0.9817477f; // 56.25 degrees
+
+	float m_fDistMin = 0.f;           // metres; the range is the base's
+	float m_fAngle = c_fDefaultAngle; // half angle, radians
 };
 
 class oC3dOmniLight : public oC3dLightBase, public oCTNodeListNode<oC3dOmniLight>

@@ -1,5 +1,7 @@
 #include "Render/Scene/oLightTypeMaterial.h"
 
+#include <cmath>
+
 #include "Render/Scene/oLight.h"
 #include "Render/Materials/oMaterial.h"
 #include "Render/Pipeline/oRenderTarget.h"
@@ -163,6 +165,8 @@ void oCGenPbrSpotLightTypeMaterial::Init()
 	m_pColor = m_oParams.AddParamVec4(oCGfxId("u_LightColor"));
 	m_pIntensity = m_oParams.AddParamFloat(oCGfxId("u_LightIntensity"));
 	m_pRadius = m_oParams.AddParamFloat(oCGfxId("u_LightRadius"));
+	m_pConeCos = m_oParams.AddParamFloat(oCGfxId("u_LightConeCos"));
+	m_pMinDistance = m_oParams.AddParamFloat(oCGfxId("u_LightMinDist"));
 	_SetShader(oCTStrLiteral<char>("DeferredPbrLightSpot"));
 }
 
@@ -175,4 +179,15 @@ void oCGenPbrSpotLightTypeMaterial::ApplyLightParam(oSLightRenderSettings& light
 	m_pRadius->SetValue(light.m_fRange);
 	m_pIntensity->SetValue(DiffuseOf(light));
 	m_pDirection->SetValue(LightDirection(light));
+	// The node's cone and the start of its lit range, as the forward path
+	// sends them; a record without its node gets the node's defaults.
+	float angle = oC3dSpotLight::c_fDefaultAngle, minDistance = 0.f;
+	if (light.m_pLight && light.m_pLight->GetLightType() == oSLightType::Spot)
+	{
+		oC3dSpotLight const& node = static_cast<oC3dSpotLight const&>(*light.m_pLight);
+		angle = node.m_fAngle;
+		minDistance = node.m_fDistMin;
+	}
+	m_pConeCos->SetValue(std::cos(angle));
+	m_pMinDistance->SetValue(minDistance);
 }

@@ -131,4 +131,6 @@ public:
 	oCVec4ShaderParam* m_pColor = nullptr;
 	oCFloatShaderParam* m_pIntensity = nullptr;
 	oCFloatShaderParam* m_pRadius = nullptr;
+	oCFloatShaderParam* m_pConeCos = nullptr;     // cosine of the node's half angle
+	oCFloatShaderParam* m_pMinDistance = nullptr; // where the lit range starts
 };
