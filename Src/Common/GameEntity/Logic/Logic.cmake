@@ -1,0 +1,7 @@
+# Logic components that decide: tests and the value tester, states and state
+# machines, sequences and counters, constant values and game calls, the
+# component and value selectors.
+target_sources(GameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntTester.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntTests.cpp
+)

@@ -1,0 +1,5 @@
+# Logic components that decide, built in code and read from levels.
+target_sources(TestGameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Logic/LogicTestTypes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Logic/LogicTester.cpp
+)

@@ -1,0 +1,88 @@
+#include "LogicTestTypes.h"
+
+#include <cstdio>
+
+#include "Kernel/Containers/oAlloc.h"
+#include "Reflection/oMetaClass.h"
+
+std::string oLogicSwitches()
+{
+	std::string text;
+	for (std::string const& line : oSEntityTrace::Lines())
+		if (!line.empty() && (line.back() == '*' || line.back() == '~'))
+			text += (text.empty() ? "" : " ") + line;
+	return text;
+}
+
+std::string oLogicValueText(oCEntityValueUnion const& value)
+{
+	char text[128];
+	switch (value.GetType())
+	{
+	case oCEntityValueUnion::Float: std::snprintf(text, sizeof(text), "%.6g", double(value.GetFloat())); break;
+	case oCEntityValueUnion::Int: std::snprintf(text, sizeof(text), "%d", value.GetInt()); break;
+	case oCEntityValueUnion::Bool: return value.GetBool() ? "true" : "false";
+	case oCEntityValueUnion::Vec3:
+		std::snprintf(text, sizeof(text), "(%.6g, %.6g, %.6g)", double(value.GetVec3().m_fX), double(value.GetVec3().m_fY),
+			double(value.GetVec3().m_fZ));
+		break;
+	case oCEntityValueUnion::Color:
+		std::snprintf(text, sizeof(text), "rgba(%.6g, %.6g, %.6g, %.6g)", double(value.GetColor().m_fR), double(value.GetColor().m_fG),
+			double(value.GetColor().m_fB), double(value.GetColor().m_fA));
+		break;
+	case oCEntityValueUnion::String: return "\"" + std::string(value.GetString().GetPtr(), value.GetString().GetLength()) + "\"";
+	default: return "?";
+	}
+	return text;
+}
+
+oCLogicValueSpy::oCLogicValueSpy(oIEntityCpnt& publisher, int id, char const* name)
+	: m_pSignal(publisher.GrabValueSignal(id)), m_sName(name ? name : "")
+{
+	if (m_pSignal)
+		m_pSignal->Add(this, &oCLogicValueSpy::_On);
+}
+
+oCLogicValueSpy::~oCLogicValueSpy()
+{
+	if (m_pSignal)
+		m_pSignal->Remove(this, &oCLogicValueSpy::_On);
+}
+
+void oCLogicValueSpy::_On(oCEntityValueUnion const& value)
+{
+	m_asValues.push_back(oLogicValueText(value));
+	if (!m_sName.empty())
+		oSEntityTrace::Add(m_sName + "=" + m_asValues.back());
+}
+
+std::string oCLogicValueSpy::Text() const
+{
+	std::string text;
+	for (std::string const& value : m_asValues)
+		text += (text.empty() ? "" : " ") + value;
+	return text;
+}
+
+namespace
+{
+	class oCCountingTest : public oIEntityCpntTest
+	{
+	public:
+		bool Test() const override
+		{
+			++oCCountingTestSettings::ms_uEvaluations;
+			return m_pSettings && static_cast<oCCountingTestSettings const*>(m_pSettings)->m_bResult;
+		}
+	};
+} // namespace
+
+void oCCountingTestSettings::StaticConstructor(oCMetaClass& meta) { meta.SetLabel("Counting Test"); }
+oREGISTER_CLASS(oCCountingTestSettings)
+
+oIEntityCpntTest* oCCountingTestSettings::NewEntityCpntTest(oCEntity& entity) const
+{
+	oCCountingTest* test = oNew<oCCountingTest>();
+	test->Init(*this, entity);
+	return test;
+}
