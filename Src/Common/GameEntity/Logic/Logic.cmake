@@ -2,6 +2,7 @@
 # machines, sequences and counters, constant values and game calls, the
 # component and value selectors.
 target_sources(GameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntConstants.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntSequences.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntStates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntTester.cpp
