@@ -3,6 +3,7 @@
 # component and value selectors.
 target_sources(GameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntConstants.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntSelectors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntSequences.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntStates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntTester.cpp
