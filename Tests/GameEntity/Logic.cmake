@@ -7,4 +7,5 @@ target_sources(TestGameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Logic/LogicTestTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Logic/LogicTester.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Logic/LogicTraceTypes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Logic/LogicValueSelectors.cpp
 )

@@ -8,4 +8,5 @@ target_sources(GameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntStates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntTester.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntTests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntValueSelectors.cpp
 )
