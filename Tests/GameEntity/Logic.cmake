@@ -1,6 +1,7 @@
 # Logic components that decide, built in code and read from levels.
 target_sources(TestGameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Logic/LogicConstants.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Logic/LogicLevels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Logic/LogicSelectors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Logic/LogicSequences.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Logic/LogicStates.cpp
