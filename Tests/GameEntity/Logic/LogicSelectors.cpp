@@ -13,8 +13,6 @@
 
 namespace
 {
-	constexpr int c_iBool = 265472356 + oCEntityValueUnion::Bool;
-	constexpr int c_iInt = 265472356 + oCEntityValueUnion::Int;
 
 	// "C1" and "C2" publish the conditions (or "N" the switch value), "K1"
 	// to "K3" are the selected components; "Sel" selects.
@@ -41,14 +39,14 @@ namespace
 		oCEntityCpntSelectorSettings& Bool()
 		{
 			m_pBool = &oAddLogicEntry<oCEntityCpntSelectorSettings>(m_oTemplate, "Sel");
-			m_pBool->AddEntry("K1", "C1", c_iBool);
-			m_pBool->AddEntry("K2", "C2", c_iBool);
+			m_pBool->AddEntry("K1", "C1", c_iLogicBool);
+			m_pBool->AddEntry("K2", "C2", c_iLogicBool);
 			return *m_pBool;
 		}
 		oCEntityCpntSwitchSelectorSettings& Switch()
 		{
 			m_pSwitch = &oAddLogicEntry<oCEntityCpntSwitchSelectorSettings>(m_oTemplate, "Sel");
-			m_pSwitch->m_oSwitchValue.SetCpntAndSignal("N", c_iInt);
+			m_pSwitch->m_oSwitchValue.SetCpntAndSignal("N", c_iLogicInt);
 			m_pSwitch->AddEntry("K1", oSValueTesterCondition::GreaterOrEqual, 5);
 			m_pSwitch->AddEntry("K2", oSValueTesterCondition::Greater, 1);
 			m_pSwitch->AddEntry("K3", oSValueTesterCondition::Equal, 3);

@@ -86,3 +86,37 @@ oIEntityCpntTest* oCCountingTestSettings::NewEntityCpntTest(oCEntity& entity) co
 	test->Init(*this, entity);
 	return test;
 }
+
+namespace
+{
+	oCLogicRandDraws* g_pRandDraws = nullptr;
+}
+
+oCLogicRandDraws::oCLogicRandDraws(std::vector<int> draws) : m_aiDraws(std::move(draws)), m_pPrevious(oSetRandHook(&oCLogicRandDraws::_Draw))
+{
+	g_pRandDraws = this;
+}
+
+oCLogicRandDraws::~oCLogicRandDraws()
+{
+	oSetRandHook(m_pPrevious);
+	g_pRandDraws = nullptr;
+}
+
+int oCLogicRandDraws::_Draw()
+{
+	oCLogicRandDraws& d = *g_pRandDraws;
+	unsigned const i = d.m_uCalls < d.m_aiDraws.size() ? d.m_uCalls : unsigned(d.m_aiDraws.size() - 1);
+	++d.m_uCalls;
+	return d.m_aiDraws.empty() ? 0 : d.m_aiDraws[i];
+}
+
+unsigned oLogicSeedForFirstDraw(unsigned r)
+{
+	for (unsigned seed = 0;; ++seed)
+	{
+		oCRandom random(seed * 214013u + 2531011u);
+		if (random.GetValue() == r)
+			return seed;
+	}
+}

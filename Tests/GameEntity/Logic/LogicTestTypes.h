@@ -9,6 +9,13 @@
 
 #include "EntityTestTypes.h"
 #include "GameEntity/Logic/oEntityCpntTests.h"
+#include "Kernel/Numbers/oRandom.h"
+
+// The value signals of oCTestCpnt, by kind.
+constexpr int c_iLogicFloat = 265472356 + oCEntityValueUnion::Float;
+constexpr int c_iLogicInt = 265472356 + oCEntityValueUnion::Int;
+constexpr int c_iLogicBool = 265472356 + oCEntityValueUnion::Bool;
+constexpr int c_iLogicVec3 = 265472356 + oCEntityValueUnion::Vec3;
 
 // A new entry of settings class T, named, appended to the template.
 template <class T>
@@ -85,3 +92,25 @@ T& oNewCompareTest(int condition, char const* cpnt, int signal, V const& a, V co
 	test->m_oFields.m_oValueB.GrabDefaultValue().SetValue(b);
 	return *test;
 }
+
+// Hands in the draws of oRand() while it lives: each call answers the next
+// draw, the last one again once all are used, and is counted.
+class oCLogicRandDraws
+{
+public:
+	explicit oCLogicRandDraws(std::vector<int> draws);
+	~oCLogicRandDraws();
+	oCLogicRandDraws(oCLogicRandDraws const&) = delete;
+	oCLogicRandDraws& operator=(oCLogicRandDraws const&) = delete;
+	unsigned GetCalls() const { return m_uCalls; }
+
+private:
+	static int _Draw();
+
+	std::vector<int> m_aiDraws;
+	unsigned m_uCalls = 0;
+	oTRandHook m_pPrevious;
+};
+
+// A seed whose generator (seed * 214013 + 2531011) draws r first.
+unsigned oLogicSeedForFirstDraw(unsigned r);

@@ -11,8 +11,6 @@
 
 namespace
 {
-	constexpr int c_iBool = 265472356 + oCEntityValueUnion::Bool;
-	constexpr int c_iFloat = 265472356 + oCEntityValueUnion::Float;
 
 	// Restores the profile a test changed.
 	struct oSProfileScope
@@ -41,8 +39,8 @@ namespace
 			for (auto const& names : s_aszNames)
 			{
 				oCEntityCpntValueSelectorEntrySettings& entry = sel.m_avEntries.Add();
-				entry.m_oCondition.SetCpntAndSignal(names[0], c_iBool);
-				entry.m_oValue.SetCpntAndSignal(names[1], c_iFloat);
+				entry.m_oCondition.SetCpntAndSignal(names[0], c_iLogicBool);
+				entry.m_oValue.SetCpntAndSignal(names[1], c_iLogicFloat);
 			}
 			return sel;
 		}
@@ -79,9 +77,9 @@ TEST(LogicValueSelectors, Registrations)
 TEST(LogicValueSelectors, ChoosesByConditions)
 {
 	oSValueSelectorWorld w;
-	oCLogicValueSpy output(w.Sel(), c_iFloat);
+	oCLogicValueSpy output(w.Sel(), c_iLogicFloat);
 	EXPECT_TRUE(output.IsConnected()) << "265472356 plus the value type";
-	EXPECT_EQ(w.Sel().GrabValueSignal(c_iBool), nullptr) << "only the id of its own type";
+	EXPECT_EQ(w.Sel().GrabValueSignal(c_iLogicBool), nullptr) << "only the id of its own type";
 	w.Set("V1", oCEntityValueUnion(1.5f));
 	w.Set("V2", oCEntityValueUnion(2.5f));
 	oIEntityCpnt::SafeActivate(&w.Sel());
@@ -130,7 +128,7 @@ TEST(LogicValueSelectors, ChoosesByPlatformProfile)
 		entry.m_oProfiles.m_u16Mask = e.m_uMask;
 		entry.m_oValue.GrabDefaultValue().SetValue(e.m_fValue);
 	}
-	sel.m_avEntries[2].m_oValue.SetCpntAndSignal("V", c_iFloat);
+	sel.m_avEntries[2].m_oValue.SetCpntAndSignal("V", c_iLogicFloat);
 	oPlatform::SetCurrentPcProfile(oSPlatformProfile::PcHigh);
 	EXPECT_EQ(sel.GetReleventEntryIndex(), 0u) << "two entries hold it: the first";
 	oPlatform::SetCurrentPcProfile(oSPlatformProfile::PcLow);
