@@ -10,3 +10,7 @@ target_sources(TestGameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Logic/LogicTraceTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Logic/LogicValueSelectors.cpp
 )
+# Logic components of chance, time and motion.
+target_sources(TestGameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Logic/LogicFilter.cpp
+)

@@ -10,3 +10,9 @@ target_sources(GameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntTests.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntValueSelectors.cpp
 )
+# Logic components of chance, time and motion: the component filter, the
+# random components, the value mixer, the timer, smooth values and value
+# animations, the scene time scale and the entity time freeze.
+target_sources(GameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntFilter.cpp
+)
