@@ -13,4 +13,5 @@ target_sources(TestGameEntity PRIVATE
 # Logic components of chance, time and motion.
 target_sources(TestGameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Logic/LogicFilter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Logic/LogicRandoms.cpp
 )

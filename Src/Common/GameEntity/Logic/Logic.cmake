@@ -15,4 +15,5 @@ target_sources(GameEntity PRIVATE
 # animations, the scene time scale and the entity time freeze.
 target_sources(GameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntFilter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntRandoms.cpp
 )
