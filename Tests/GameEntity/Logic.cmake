@@ -14,5 +14,6 @@ target_sources(TestGameEntity PRIVATE
 target_sources(TestGameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Logic/LogicFilter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Logic/LogicRandoms.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Logic/LogicTimer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Logic/LogicValueMixer.cpp
 )
