@@ -14,6 +14,7 @@ target_sources(TestGameEntity PRIVATE
 target_sources(TestGameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Logic/LogicFilter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Logic/LogicRandoms.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Logic/LogicTimeScales.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Logic/LogicTimer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Logic/LogicValueAnims.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Logic/LogicValueMixer.cpp

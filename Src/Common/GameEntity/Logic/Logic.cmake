@@ -16,6 +16,7 @@ target_sources(GameEntity PRIVATE
 target_sources(GameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntFilter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntRandoms.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntTimeScales.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntTimer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntValueAnims.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntValueMixer.cpp
