@@ -17,17 +17,27 @@ namespace
 {
 	struct oSLogicLevel
 	{
-		char const* m_szName; // <name>.level.ot and <name>.golden.txt in the data folder
+		char const* m_szName; // <name>.level.ot in the data folder
 		unsigned m_uFrames;
 		float m_fDelta;
+		char const* m_szGolden = nullptr; // <golden>.golden.txt; the name when null
 	};
 
-	// The computer profile every level starts with, put back afterwards.
-	struct oSProfileAtStart
+	// Every run starts with the computer profile PC Medium (put back
+	// afterwards) and the same draws of oRand().
+	struct oSLevelRunScope
 	{
+		static std::vector<int> Draws()
+		{
+			std::vector<int> draws;
+			for (int k = 1; k <= 512; ++k)
+				draws.push_back((k * 7919) % 32768);
+			return draws;
+		}
 		oSPlatformProfile::EType m_eSaved = oPlatform::GetCurrentProfile();
-		oSProfileAtStart() { oPlatform::SetCurrentPcProfile(oSPlatformProfile::PcMedium); }
-		~oSProfileAtStart() { oPlatform::SetCurrentPcProfile(m_eSaved); }
+		oCLogicRandDraws m_oDraws{Draws()};
+		oSLevelRunScope() { oPlatform::SetCurrentPcProfile(oSPlatformProfile::PcMedium); }
+		~oSLevelRunScope() { oPlatform::SetCurrentPcProfile(m_eSaved); }
 	};
 
 	void oExpectLevelTrace(oSLogicLevel const& l)
@@ -36,10 +46,11 @@ namespace
 		std::string const source = std::string(TARN_TEST_DATA) + "/" + l.m_szName + ".level.ot";
 		std::string trace;
 		{
-			oSProfileAtStart const profile;
+			oSLevelRunScope const scope;
 			ASSERT_TRUE(oSLogicWorld::RunLevel(source, l.m_uFrames, l.m_fDelta, trace));
 		}
-		EXPECT_TRUE(oTestMatchesGolden(std::string(TARN_TEST_DATA) + "/" + l.m_szName + ".golden.txt", trace)) << trace;
+		std::string const golden = std::string(TARN_TEST_DATA) + "/" + (l.m_szGolden ? l.m_szGolden : l.m_szName) + ".golden.txt";
+		EXPECT_TRUE(oTestMatchesGolden(golden, trace)) << trace;
 
 		oCTestTempDir dir;
 		oCGameLevel level;
@@ -51,7 +62,7 @@ namespace
 		ASSERT_TRUE(level.SaveToBinaryFile(oCTStr<char>(binary.c_str()), false));
 		std::string again;
 		{
-			oSProfileAtStart const profile;
+			oSLevelRunScope const scope;
 			ASSERT_TRUE(oSLogicWorld::RunLevel(binary, l.m_uFrames, l.m_fDelta, again));
 		}
 		EXPECT_EQ(again, trace) << "run from the binary file";
@@ -81,3 +92,21 @@ TEST(LogicLevels, Constants) { oExpectLevelTrace({"LogicConstants", 7, 0.1f}); }
 // follows its conditions at once, and the platform-profile selector resends
 // at each listened change with the profile of that moment.
 TEST(LogicLevels, Selectors) { oExpectLevelTrace({"LogicSelectors", 10, 0.1f}); }
+
+// Two spawners of one model, each with its filter record and its draws:
+// Left's entity has Red, Right's Blue; the savable randoms repeat their
+// draws after each respawn, the weighted random (seeded anew) does not.
+TEST(LogicLevels, Chance)
+{
+	oExpectLevelTrace({"Chance", 12, 0.1f, "Chance.10Hz"});
+	oExpectLevelTrace({"Chance", 12, 1.f / 60.f, "Chance.60Hz"});
+}
+
+// A timer of two 0.3 s loops, a smooth value, a value animation of 1 s
+// played once, a mixer, a scene time scale and an entity time freeze, with
+// the scene's and the entity's time scales each frame.
+TEST(LogicLevels, Time)
+{
+	oExpectLevelTrace({"Time", 16, 0.1f, "Time.10Hz"});
+	oExpectLevelTrace({"Time", 96, 1.f / 60.f, "Time.60Hz"});
+}
