@@ -19,55 +19,23 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <deque>
 #include <functional>
-#include <new>
 #include <vector>
 
+#include "EntityBenchSupport.h"
 #include "Engine/Scene/oGameScene.h"
 #include "GameEntity/Logic/oEntityCpntSelectors.h"
 #include "GameEntity/Logic/oEntityCpntTester.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntitySceneContext.h"
 #include "Kernel/Containers/oAlloc.h"
-#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oMetaClass.h"
-
-// Global allocations are counted while g_bCounting is set.
-namespace
-{
-	std::atomic<bool> g_bCounting{false};
-	std::atomic<unsigned long> g_uAllocations{0};
-	void* oBenchAllocate(std::size_t size)
-	{
-		if (g_bCounting.load(std::memory_order_relaxed))
-			g_uAllocations.fetch_add(1, std::memory_order_relaxed);
-		void* p = std::malloc(size != 0 ? size : 1);
-		if (!p)
-			std::abort();
-		return p;
-	}
-} // namespace
-void* operator new(std::size_t size) { return oBenchAllocate(size); }
-void* operator new[](std::size_t size) { return oBenchAllocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace
 {
 	constexpr unsigned c_uEntities = 1000;
 	constexpr int c_iFloatSignal = 265472356;
-
-	void oBenchStart()
-	{
-		oCGlobalFunction::StartOnce(10000, 10000); // the fixed-size pools
-		oCGlobalFunction::Sort();
-		oCGlobalFunction::InvokeAll(true, 3700, 7001);
-	}
 } // namespace
 
 // A publisher of one float, and a plain switchable component.
@@ -127,7 +95,7 @@ namespace
 
 		oSDecisionWorld()
 		{
-			oBenchStart();
+			oEntityBenchStart();
 			m_oScene.AddSceneContext(m_oContext);
 			oAddBenchEntry<oCBenchDecisionCpntSettings>(m_oSettings, "Src");
 			auto& tester = oAddBenchEntry<oCEntityCpntTesterSettings>(m_oSettings, "T");
@@ -179,11 +147,11 @@ namespace
 		unsigned frame = 0;
 		world.Frame(++frame); // warm-up: the pools reach their size
 		world.Frame(++frame);
-		g_uAllocations = 0;
-		g_bCounting = true;
+		g_uBenchAllocations = 0;
+		g_bBenchCounting = true;
 		world.Frame(++frame);
-		g_bCounting = false;
-		state.counters["AllocsPerChange"] = double(g_uAllocations.load()) / c_uEntities;
+		g_bBenchCounting = false;
+		state.counters["AllocsPerChange"] = double(g_uBenchAllocations.load()) / c_uEntities;
 		unsigned long const before = oCBenchDecisionCpnt::ms_uSwitches;
 		world.Frame(++frame);
 		state.counters["SwitchesPerChange"] = double(oCBenchDecisionCpnt::ms_uSwitches - before) / c_uEntities;

@@ -24,24 +24,17 @@
 #include <memory>
 #include <vector>
 
+#include "EntityBenchSupport.h"
 #include "Engine/App/oGame.h"
 #include "Engine/Scene/oGameScene.h"
 #include "GameEntity/Logic/oEntityCpntTimer.h"
 #include "GameEntity/Logic/oEntityCpntValueAnims.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntitySceneContext.h"
-#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oMetaClass.h"
 
 namespace
 {
-	void oBenchStart()
-	{
-		oCGlobalFunction::StartOnce(10000, 10000); // the fixed-size pools
-		oCGlobalFunction::Sort();
-		oCGlobalFunction::InvokeAll(true, 3700, 7001);
-	}
-
 	template <class T>
 	T& oAddBenchEntry(oCEntitySettings& settings, char const* name)
 	{
@@ -78,7 +71,7 @@ namespace
 
 		explicit oSTimeWorld(unsigned count)
 		{
-			oBenchStart();
+			oEntityBenchStart();
 			m_oScene._SetGame(m_oGame);
 			m_oScene.AddSceneContext(m_oContext);
 			m_oScene.GameStart();
