@@ -98,13 +98,13 @@ void oCEntityCpntCompareTestFields::OnGameUnregister(bool withB)
 
 // The four comparison tests differ in their value type, their defaults and
 // whether they read a second value.
-#define oDEFINE_COMPARE_TEST_SETTINGS(Settings, Running, Label, Kind, WithB, DefaultA, DefaultB) \
+#define oDEFINE_COMPARE_TEST_SETTINGS(Settings, Kind, Label, Type, WithB, DefaultA, DefaultB) \
 	void Settings::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(Label); } \
 	oREGISTER_CLASS(Settings) \
 	bool Settings::Serialize(oISerializer& s) { return oIEntityCpntTestSettings::Serialize(s) && m_oFields.Serialize(s, WithB, Label); } \
 	oIEntityCpntTest* Settings::NewEntityCpntTest(oCEntity& entity) const \
 	{ \
-		Running* test = oNew<Running>(); \
+		oCEntityCpntCompareTest* test = oNew<oCEntityCpntCompareTest>(oCEntityCpntCompareTest::Kind, m_oFields); \
 		test->Init(*this, entity); \
 		return test; \
 	} \
@@ -113,14 +113,13 @@ void oCEntityCpntCompareTestFields::OnGameUnregister(bool withB)
 		oCEntityValueUnion const b(DefaultB); \
 		m_oFields.InitWithDefaultValue(owner, oCEntityValueUnion(DefaultA), WithB ? &b : nullptr); \
 	} \
-	void Settings::OnGameRegister(oIEntityCpntSettings& owner) { m_oFields.OnGameRegister(owner, Kind, WithB); } \
+	void Settings::OnGameRegister(oIEntityCpntSettings& owner) { m_oFields.OnGameRegister(owner, Type, WithB); } \
 	void Settings::OnGameUnregister(oIEntityCpntSettings&) { m_oFields.OnGameUnregister(WithB); }
 
-oDEFINE_COMPARE_TEST_SETTINGS(oCEntityCpntSimpleBoolTestSettings, oCEntityCpntSimpleBoolTest, "Simple Bool Test", oCEntityValueUnion::Bool, false,
-	false, true)
-	oDEFINE_COMPARE_TEST_SETTINGS(oCEntityCpntBoolTestSettings, oCEntityCpntBoolTest, "Bool Test", oCEntityValueUnion::Bool, true, false, true)
-		oDEFINE_COMPARE_TEST_SETTINGS(oCEntityCpntFloatTestSettings, oCEntityCpntFloatTest, "Float Test", oCEntityValueUnion::Float, true, 0.f, 0.f)
-			oDEFINE_COMPARE_TEST_SETTINGS(oCEntityCpntIntTestSettings, oCEntityCpntIntTest, "Int Test", oCEntityValueUnion::Int, true, 0, 0)
+oDEFINE_COMPARE_TEST_SETTINGS(oCEntityCpntSimpleBoolTestSettings, SimpleBool, "Simple Bool Test", oCEntityValueUnion::Bool, false, false, true)
+	oDEFINE_COMPARE_TEST_SETTINGS(oCEntityCpntBoolTestSettings, Bool, "Bool Test", oCEntityValueUnion::Bool, true, false, true)
+		oDEFINE_COMPARE_TEST_SETTINGS(oCEntityCpntFloatTestSettings, Float, "Float Test", oCEntityValueUnion::Float, true, 0.f, 0.f)
+			oDEFINE_COMPARE_TEST_SETTINGS(oCEntityCpntIntTestSettings, Int, "Int Test", oCEntityValueUnion::Int, true, 0, 0)
 
 #undef oDEFINE_COMPARE_TEST_SETTINGS
 
@@ -191,13 +190,15 @@ void oIEntityCpntTest::Init(oIEntityCpntTestSettings const& settings, oCEntity&)
 
 void oIEntityCpntTest::Destroy() { m_pSettings = nullptr; }
 
-void oCEntityCpntCompareTest::_Listen(oCEntity& entity, oCEntityCpntCompareTestFields const& fields, bool withB)
+void oCEntityCpntCompareTest::Init(oIEntityCpntTestSettings const& settings, oCEntity& entity)
 {
+	oIEntityCpntTest::Init(settings, entity);
+	oCEntityCpntCompareTestFields const& fields = *m_pFields;
 	m_iCondition = fields.m_iCondition;
 	oCEntityCpntValueListener::oTChangeCall const call(this, &oCEntityCpntCompareTest::_OnValueChange);
 	m_oA.Init(entity, fields.m_oValueA);
 	m_oA.SetChangeCallback(call);
-	if (!withB)
+	if (m_eKind == SimpleBool)
 		return;
 	m_oB.Init(entity, fields.m_oValueB);
 	m_oB.SetChangeCallback(call);
@@ -212,49 +213,20 @@ void oCEntityCpntCompareTest::Destroy()
 	oIEntityCpntTest::Destroy();
 }
 
-void oCEntityCpntSimpleBoolTest::Init(oIEntityCpntTestSettings const& settings, oCEntity& entity)
-{
-	oIEntityCpntTest::Init(settings, entity);
-	_Listen(entity, static_cast<oCEntityCpntSimpleBoolTestSettings const&>(settings).m_oFields, false);
-}
-
-bool oCEntityCpntSimpleBoolTest::Test() const
+bool oCEntityCpntCompareTest::Test() const
 {
 	if (!m_pSettings)
 		return false;
-	bool const a = _A().GetBool();
-	return _Condition() == oSValueTesterCondition::Equal ? a : !a;
+	oCEntityValueUnion const& a = m_oA.GetValue();
+	oCEntityValueUnion const& b = m_oB.GetValue();
+	switch (m_eKind)
+	{
+	case SimpleBool: return m_iCondition == oSValueTesterCondition::Equal ? a.GetBool() : !a.GetBool();
+	case Bool: return m_iCondition == oSValueTesterCondition::Equal ? a.GetBool() == b.GetBool() : a.GetBool() != b.GetBool();
+	case Float: return oSValueTesterCondition::Compare(m_iCondition, a.GetFloat(), b.GetFloat());
+	default: return oSValueTesterCondition::Compare(m_iCondition, a.GetInt(), b.GetInt());
+	}
 }
-
-void oCEntityCpntBoolTest::Init(oIEntityCpntTestSettings const& settings, oCEntity& entity)
-{
-	oIEntityCpntTest::Init(settings, entity);
-	_Listen(entity, static_cast<oCEntityCpntBoolTestSettings const&>(settings).m_oFields, true);
-}
-
-bool oCEntityCpntBoolTest::Test() const
-{
-	if (!m_pSettings)
-		return false;
-	bool const same = _A().GetBool() == _B().GetBool();
-	return _Condition() == oSValueTesterCondition::Equal ? same : !same;
-}
-
-void oCEntityCpntFloatTest::Init(oIEntityCpntTestSettings const& settings, oCEntity& entity)
-{
-	oIEntityCpntTest::Init(settings, entity);
-	_Listen(entity, static_cast<oCEntityCpntFloatTestSettings const&>(settings).m_oFields, true);
-}
-
-bool oCEntityCpntFloatTest::Test() const { return m_pSettings && oSValueTesterCondition::Compare(_Condition(), _A().GetFloat(), _B().GetFloat()); }
-
-void oCEntityCpntIntTest::Init(oIEntityCpntTestSettings const& settings, oCEntity& entity)
-{
-	oIEntityCpntTest::Init(settings, entity);
-	_Listen(entity, static_cast<oCEntityCpntIntTestSettings const&>(settings).m_oFields, true);
-}
-
-bool oCEntityCpntIntTest::Test() const { return m_pSettings && oSValueTesterCondition::Compare(_Condition(), _A().GetInt(), _B().GetInt()); }
 
 void oCCombinerCpntTest::Init(oIEntityCpntTestSettings const& settings, oCEntity& entity)
 {

@@ -96,61 +96,27 @@ public:
 	oCEntityCpntValuePicker m_oValueB; // unused by the simple bool test
 };
 
-class oCEntityCpntSimpleBoolTestSettings : public oIEntityCpntTestSettings
-{
-	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntSimpleBoolTestSettings, oIEntityCpntTestSettings, 284395669)
-public:
-	// Picker A, then the condition.
-	bool Serialize(oISerializer& s) override;
-	oIEntityCpntTest* NewEntityCpntTest(oCEntity& entity) const override;
-	void InitWithDefaultValue(oIEntityCpntSettings& owner) override;
-	void OnGameRegister(oIEntityCpntSettings& owner) override;
-	void OnGameUnregister(oIEntityCpntSettings& owner) override;
+// The four comparison tests: their fields, picker A (and B but for the
+// simple bool test) then the condition, and the operations of their kind.
+#define oDECLARE_COMPARE_TEST_SETTINGS(Class, Id) \
+	class Class : public oIEntityCpntTestSettings \
+	{ \
+		oREFLECTED_VIRTUAL_CLASS(Class, oIEntityCpntTestSettings, Id) \
+	public: \
+		bool Serialize(oISerializer& s) override; \
+		oIEntityCpntTest* NewEntityCpntTest(oCEntity& entity) const override; \
+		void InitWithDefaultValue(oIEntityCpntSettings& owner) override; \
+		void OnGameRegister(oIEntityCpntSettings& owner) override; \
+		void OnGameUnregister(oIEntityCpntSettings& owner) override; \
+		oCEntityCpntCompareTestFields m_oFields; \
+	};
+oDECLARE_COMPARE_TEST_SETTINGS(oCEntityCpntSimpleBoolTestSettings, 284395669)
+	oDECLARE_COMPARE_TEST_SETTINGS(oCEntityCpntBoolTestSettings, 281347615)
+		oDECLARE_COMPARE_TEST_SETTINGS(oCEntityCpntFloatTestSettings, 281353414)
+			oDECLARE_COMPARE_TEST_SETTINGS(oCEntityCpntIntTestSettings, 281438705)
+#undef oDECLARE_COMPARE_TEST_SETTINGS
 
-	oCEntityCpntCompareTestFields m_oFields;
-};
-
-class oCEntityCpntBoolTestSettings : public oIEntityCpntTestSettings
-{
-	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntBoolTestSettings, oIEntityCpntTestSettings, 281347615)
-public:
-	// Picker A, picker B, then the condition.
-	bool Serialize(oISerializer& s) override;
-	oIEntityCpntTest* NewEntityCpntTest(oCEntity& entity) const override;
-	void InitWithDefaultValue(oIEntityCpntSettings& owner) override;
-	void OnGameRegister(oIEntityCpntSettings& owner) override;
-	void OnGameUnregister(oIEntityCpntSettings& owner) override;
-
-	oCEntityCpntCompareTestFields m_oFields;
-};
-
-class oCEntityCpntFloatTestSettings : public oIEntityCpntTestSettings
-{
-	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntFloatTestSettings, oIEntityCpntTestSettings, 281353414)
-public:
-	bool Serialize(oISerializer& s) override;
-	oIEntityCpntTest* NewEntityCpntTest(oCEntity& entity) const override;
-	void InitWithDefaultValue(oIEntityCpntSettings& owner) override;
-	void OnGameRegister(oIEntityCpntSettings& owner) override;
-	void OnGameUnregister(oIEntityCpntSettings& owner) override;
-
-	oCEntityCpntCompareTestFields m_oFields;
-};
-
-class oCEntityCpntIntTestSettings : public oIEntityCpntTestSettings
-{
-	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntIntTestSettings, oIEntityCpntTestSettings, 281438705)
-public:
-	bool Serialize(oISerializer& s) override;
-	oIEntityCpntTest* NewEntityCpntTest(oCEntity& entity) const override;
-	void InitWithDefaultValue(oIEntityCpntSettings& owner) override;
-	void OnGameRegister(oIEntityCpntSettings& owner) override;
-	void OnGameUnregister(oIEntityCpntSettings& owner) override;
-
-	oCEntityCpntCompareTestFields m_oFields;
-};
-
-class oCCombinerCpntTestSettings : public oIEntityCpntTestSettings
+				class oCCombinerCpntTestSettings : public oIEntityCpntTestSettings
 {
 	oREFLECTED_VIRTUAL_CLASS(oCCombinerCpntTestSettings, oIEntityCpntTestSettings, 281347532)
 public:
@@ -210,53 +176,34 @@ protected:
 	oTChangeCall m_oOnChange;
 };
 
-// The two listeners of a comparison test; each change reaches _Changed.
+// A running comparison test: the listeners of its one or two values (each
+// change reaches the on-change call) and the comparison of its kind.
 class oCEntityCpntCompareTest : public oIEntityCpntTest
 {
 public:
-	~oCEntityCpntCompareTest() override { Destroy(); }
-	void Destroy() override;
+	enum EKind
+	{
+		SimpleBool,
+		Bool,
+		Float,
+		Int,
+	};
 
-protected:
-	void _Listen(oCEntity& entity, oCEntityCpntCompareTestFields const& fields, bool withB);
-	int _Condition() const { return m_iCondition; }
-	oCEntityValueUnion const& _A() const { return m_oA.GetValue(); }
-	oCEntityValueUnion const& _B() const { return m_oB.GetValue(); }
+	// The fields belong to the settings Init gets.
+	oCEntityCpntCompareTest(EKind kind, oCEntityCpntCompareTestFields const& fields) : m_eKind(kind), m_pFields(&fields) {}
+	~oCEntityCpntCompareTest() override { Destroy(); }
+	void Init(oIEntityCpntTestSettings const& settings, oCEntity& entity) override;
+	void Destroy() override;
+	bool Test() const override;
 
 private:
 	void _OnValueChange(oCEntityValueUnion const&) { _Changed(); }
 
+	EKind m_eKind;
+	oCEntityCpntCompareTestFields const* m_pFields;
 	int m_iCondition = 0;
 	oCEntityCpntValueListener m_oA;
 	oCEntityCpntValueListener m_oB;
-};
-
-class oCEntityCpntSimpleBoolTest : public oCEntityCpntCompareTest
-{
-public:
-	void Init(oIEntityCpntTestSettings const& settings, oCEntity& entity) override;
-	bool Test() const override;
-};
-
-class oCEntityCpntBoolTest : public oCEntityCpntCompareTest
-{
-public:
-	void Init(oIEntityCpntTestSettings const& settings, oCEntity& entity) override;
-	bool Test() const override;
-};
-
-class oCEntityCpntFloatTest : public oCEntityCpntCompareTest
-{
-public:
-	void Init(oIEntityCpntTestSettings const& settings, oCEntity& entity) override;
-	bool Test() const override;
-};
-
-class oCEntityCpntIntTest : public oCEntityCpntCompareTest
-{
-public:
-	void Init(oIEntityCpntTestSettings const& settings, oCEntity& entity) override;
-	bool Test() const override;
 };
 
 class oCCombinerCpntTest : public oIEntityCpntTest
