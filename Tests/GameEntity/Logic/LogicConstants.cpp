@@ -134,17 +134,6 @@ TEST(LogicConstants, StoredForms)
 	EXPECT_TRUE(old.IsAutoDeactivate()) << "locked on";
 	oCEntityCpntConstantValueSettings constant;
 	constant.m_oValue.SetValue(oCTStrLiteral<char>("text"));
-	for (bool binary : {false, true})
-	{
-		SCOPED_TRACE(binary ? "binary" : "text");
-		for (oISerializable* object : {static_cast<oISerializable*>(&old), static_cast<oISerializable*>(&constant)})
-		{
-			std::string const saved = oTestSaveObject(*object, binary);
-			oISerializable* back = oISerializable::CreateObjectOfClass(*object->GetMetaClass());
-			ASSERT_TRUE(oTestLoadObject(*back, saved, binary));
-			EXPECT_EQ(oTestSaveObject(*back, binary), saved);
-			EXPECT_FALSE(oTestLoadObject(*back, saved.substr(0, saved.size() - 5), binary));
-			oISerializable::DestroyObject(back);
-		}
-	}
+	oExpectLogicRoundTrip(old);
+	oExpectLogicRoundTrip(constant);
 }

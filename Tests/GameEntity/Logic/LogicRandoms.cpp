@@ -355,19 +355,8 @@ TEST(LogicRandoms, StoredForms)
 	oCEntityCpntBasicRandomSettings basic;
 	basic.m_fProbability = 0.25f;
 	basic.m_oFirst.SetCpntName("Door");
-	for (bool binary : {false, true})
-	{
-		SCOPED_TRACE(binary ? "binary" : "text");
-		for (oISerializable* object : {static_cast<oISerializable*>(&weighted), static_cast<oISerializable*>(&basic)})
-		{
-			std::string const saved = oTestSaveObject(*object, binary);
-			oISerializable* back = oISerializable::CreateObjectOfClass(*object->GetMetaClass());
-			ASSERT_TRUE(oTestLoadObject(*back, saved, binary));
-			EXPECT_EQ(oTestSaveObject(*back, binary), saved);
-			EXPECT_FALSE(oTestLoadObject(*back, saved.substr(0, saved.size() - 4), binary));
-			oISerializable::DestroyObject(back);
-		}
-	}
+	oExpectLogicRoundTrip(weighted, 4);
+	oExpectLogicRoundTrip(basic, 4);
 	std::string text = oTestSaveObject(basic, false);
 	size_t const at = text.find("f|m_fProbability=0.25");
 	ASSERT_NE(at, std::string::npos);

@@ -4,6 +4,7 @@
 
 #include "Kernel/Containers/oAlloc.h"
 #include "Reflection/oMetaClass.h"
+#include "Support/TestSerialization.h"
 
 std::string oLogicSwitches()
 {
@@ -12,6 +13,21 @@ std::string oLogicSwitches()
 		if (!line.empty() && (line.back() == '*' || line.back() == '~'))
 			text += (text.empty() ? "" : " ") + line;
 	return text;
+}
+
+void oExpectLogicRoundTrip(oISerializable& object, size_t cut)
+{
+	for (bool binary : {false, true})
+	{
+		SCOPED_TRACE(binary ? "binary" : "text");
+		std::string const saved = oTestSaveObject(object, binary);
+		oISerializable* back = oISerializable::CreateObjectOfClass(*object.GetMetaClass());
+		ASSERT_NE(back, nullptr);
+		EXPECT_TRUE(oTestLoadObject(*back, saved, binary));
+		EXPECT_EQ(oTestSaveObject(*back, binary), saved);
+		EXPECT_FALSE(oTestLoadObject(*back, saved.substr(0, saved.size() - cut), binary));
+		oISerializable::DestroyObject(back);
+	}
 }
 
 std::string oLogicValueText(oCEntityValueUnion const& value)

@@ -34,6 +34,11 @@ inline oIEntityCpnt* oLogicCpnt(oCEntity const& entity, char const* name)
 	return entity.FindFirstEntityCpnt(oCHashId(oCTStr<char>(name)), false);
 }
 
+// In both formats: the object saved, read into a new object of its class
+// and saved again gives the same file, and the file without its last cut
+// bytes fails to read.
+void oExpectLogicRoundTrip(oISerializable& object, size_t cut = 5);
+
 // The activation work of test components in the entity trace, in order:
 // "<name>*" for each InternActivate, "<name>~" for each InternDeactivate,
 // joined by " ".

@@ -167,17 +167,8 @@ TEST(LogicTimeScales, StoredForms)
 	EXPECT_EQ(old.m_fBlendTime, 1.f);
 	oCEntityCpntEntityTimeFreezeSettings freeze;
 	freeze.m_fScale = 0.1f;
-	for (bool binary : {false, true})
-		for (oISerializable* object : {static_cast<oISerializable*>(&old), static_cast<oISerializable*>(&freeze)})
-		{
-			SCOPED_TRACE(binary ? "binary" : "text");
-			std::string const saved = oTestSaveObject(*object, binary);
-			oISerializable* back = oISerializable::CreateObjectOfClass(*object->GetMetaClass());
-			ASSERT_TRUE(oTestLoadObject(*back, saved, binary));
-			EXPECT_EQ(oTestSaveObject(*back, binary), saved);
-			EXPECT_FALSE(oTestLoadObject(*back, saved.substr(0, saved.size() - 4), binary));
-			oISerializable::DestroyObject(back);
-		}
+	oExpectLogicRoundTrip(old, 4);
+	oExpectLogicRoundTrip(freeze, 4);
 	freeze.m_fBlendOutTime = std::nanf("");
 	oCEntityCpntEntityTimeFreezeSettings bad;
 	EXPECT_FALSE(oTestLoadObject(bad, oTestSaveObject(freeze, false), false)) << "a time that is not a number";
