@@ -225,7 +225,9 @@ TEST(LogicTester, Conditions)
 			SCOPED_TRACE(testing::Message() << c.m_fA << " " << oTestStr(oSValueTesterCondition::GetLabel(code)) << " " << c.m_fB);
 			EXPECT_EQ(oSValueTesterCondition::Compare(code, c.m_fA, c.m_fB), c.m_abExpected[code]);
 			if (!std::isnan(c.m_fA) && !std::isnan(c.m_fB))
+			{
 				EXPECT_EQ(oSValueTesterCondition::Compare(code, int(c.m_fA), int(c.m_fB)), c.m_abExpected[code]);
+			}
 		}
 }
 

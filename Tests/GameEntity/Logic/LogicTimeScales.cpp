@@ -7,6 +7,7 @@
 
 #include "GameEntity/Logic/oEntityCpntTimeScales.h"
 #include "LogicTraceTypes.h"
+#include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
 
@@ -153,7 +154,9 @@ TEST(LogicTimeScales, EntityTimeFreeze)
 		for (size_t i = 0; i < scales.size(); ++i)
 			EXPECT_NEAR(scales[i], row.m_afScales[i], 1e-6f) << "frame " << i + 1;
 		if (row.m_afScales.back() == 1.f)
+		{
 			EXPECT_EQ(e.GetTimeScale(), 1.f) << "back to 1, exactly";
+		}
 	}
 }
 

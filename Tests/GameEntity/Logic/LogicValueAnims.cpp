@@ -246,7 +246,9 @@ TEST(LogicValueAnims, StoredForms)
 		EXPECT_EQ(s.m_eValueKind, c.m_eKind);
 		EXPECT_EQ(s.m_oOffset.GetDefaultValue().GetFloat(), c.m_fOffset);
 		if (minor >= 4)
+		{
 			EXPECT_EQ(s.m_oColorRamp.EvalAt(0.5f).m_fG, 0.5f) << "red to yellow";
+		}
 		std::string const saved = oTestSaveObject(s, true);
 		oCEntityCpntValueAnimSettings back;
 		ASSERT_TRUE(oTestLoadObject(back, saved, true));
