@@ -18,12 +18,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <deque>
 #include <functional>
-#include <new>
 
+#include "EntityBenchSupport.h"
 #include "Engine/Scene/oGameLevel.h"
 #include "Engine/Scene/oGameScene.h"
 #include "Engine/Pointers/oGoDelegate.h"
@@ -31,42 +29,12 @@
 #include "GameEntity/oEntityNamedEvent.h"
 #include "GameEntity/oEntitySceneContext.h"
 #include "Kernel/Containers/oAlloc.h"
-#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterMember.h"
-
-// Global allocations are counted while g_bCounting is set.
-namespace
-{
-	std::atomic<bool> g_bCounting{false};
-	std::atomic<unsigned long> g_uAllocations{0};
-	void* oBenchAllocate(std::size_t size)
-	{
-		if (g_bCounting.load(std::memory_order_relaxed))
-			g_uAllocations.fetch_add(1, std::memory_order_relaxed);
-		void* p = std::malloc(size != 0 ? size : 1);
-		if (!p)
-			std::abort();
-		return p;
-	}
-} // namespace
-void* operator new(std::size_t size) { return oBenchAllocate(size); }
-void* operator new[](std::size_t size) { return oBenchAllocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace
 {
 	constexpr unsigned c_uEvents = 100000;
-
-	void oBenchStart()
-	{
-		oCGlobalFunction::StartOnce(10000, 10000); // the fixed-size pools
-		oCGlobalFunction::Sort();
-		oCGlobalFunction::InvokeAll(true, 3700, 7001);
-	}
 } // namespace
 
 // A one-shot component: each activation counts and ends at once.
@@ -122,7 +90,7 @@ namespace
 {
 	void BM_NamedEvents_Listener(benchmark::State& state)
 	{
-		oBenchStart();
+		oEntityBenchStart();
 		oCGameScene scene;
 		oCEntitySceneContext context;
 		scene.AddSceneContext(context);
@@ -149,11 +117,11 @@ namespace
 			context.DispatchMessages();
 		};
 		round(); // warm-up: the pools reach their size
-		g_uAllocations = 0;
-		g_bCounting = true;
+		g_uBenchAllocations = 0;
+		g_bBenchCounting = true;
 		round();
-		g_bCounting = false;
-		state.counters["AllocsPerMessage"] = double(g_uAllocations.load()) / c_uEvents;
+		g_bBenchCounting = false;
+		state.counters["AllocsPerMessage"] = double(g_uBenchAllocations.load()) / c_uEvents;
 		for (auto _ : state)
 			round();
 		benchmark::DoNotOptimize(oCBenchEventTarget::ms_uRuns);
@@ -196,7 +164,7 @@ namespace
 
 		oSBenchDelegateWorld()
 		{
-			oBenchStart();
+			oEntityBenchStart();
 			m_pLevel = &m_oScene.GrabStreamer().AddStreamedLevel("Town", oCResourceRef("Game", "Levels/Town.level.ot")).GrabLevel();
 			m_pTarget = oNew<oCBenchDelegateGo>();
 			m_pTarget->SetGoName("Door");

@@ -92,11 +92,14 @@ public:
 	}
 	void Start() { m_oScene.GameStart(); }
 	void Stop() { m_oScene.GameStop(); }
-	// One frame of the root state: the raw time advances by delta.
+	// One frame of the root state: the raw time advances by delta, the game
+	// takes it as its own (unscaled) time, as the game's update does before
+	// its states update the scene.
 	void Step(float delta, oSUpdateOptions const& options = oSUpdateOptions())
 	{
 		m_oRaw.Increment(delta);
 		oCSceneTrace::Add("frame " + std::to_string(++m_uFrame));
+		m_oGame.PreUpdate(m_oRaw);
 		m_oScene._GameUpdate(m_oRaw, options);
 	}
 	void Steps(unsigned count, float delta)

@@ -1,10 +1,11 @@
 # The level-object library: placed objects, the spawner base, the controller
-# priority list and the library's common definitions.
+# priority list, the platform-profile set and the library's common definitions.
 target_sources(Game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oControlPart.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGameLibDefinitions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oMatrixGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oPlacedGoDraw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oPlatformProfileSelector.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oPosRotGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oSpawner.cpp
 )

@@ -311,9 +311,10 @@ oCHashId const& oIEntityCpnt::GetCpntId() const { return m_pSettings ? m_pSettin
 
 void oIEntityCpnt::_PublishState(bool active)
 {
-	oCEntityValueUnion const on(active), off(!active);
-	m_oActivatedValue.Call(on);
-	m_oDeactivatedValue.Call(off);
+	// Built once: a transition publishes two values and builds none.
+	static oCEntityValueUnion const s_oTrue(true), s_oFalse(false);
+	m_oActivatedValue.Call(active ? s_oTrue : s_oFalse);
+	m_oDeactivatedValue.Call(active ? s_oFalse : s_oTrue);
 }
 
 void oIEntityCpnt::Init(oCEntity& entity)

@@ -142,6 +142,32 @@ void oCEntityCpntPicker::GameCheck(oSGameCheck::EType type, oCGameReport& report
 		missing(m_oSelected);
 }
 
+void oRegisterCpntPickers(oIEntityCpntSettings& owner, oCTVector<oCEntityCpntPicker>& pickers)
+{
+	for (oCEntityCpntPicker& picker : pickers)
+	{
+		picker.SetOwner(owner);
+		picker.OnGameRegister();
+	}
+}
+
+void oUnregisterCpntPickers(oCTVector<oCEntityCpntPicker>& pickers)
+{
+	for (oCEntityCpntPicker& picker : pickers)
+		picker.OnGameUnregister();
+}
+
+void oResolveCpntPickers(oCEntity const& entity, oCTVector<oCEntityCpntPicker> const& pickers, oCTVector<oIEntityCpnt*>& out, bool keepNulls)
+{
+	out.Reserve(out.GetLength() + pickers.GetLength());
+	for (oCEntityCpntPicker const& picker : pickers)
+	{
+		oIEntityCpnt* cpnt = picker.GetCpnt(entity);
+		if (cpnt || keepNulls)
+			out.AddCopy(cpnt);
+	}
+}
+
 // --- oCEntityCpntValuePicker ---------------------------------------------------------------
 
 void oCEntityCpntValuePicker::StaticConstructor(oCMetaClass& meta)

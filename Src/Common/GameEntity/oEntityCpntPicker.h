@@ -83,6 +83,13 @@ private:
 	oCHashId m_oManual;
 };
 
+// Lists of pickers as settings hold them: each gets the owner and is
+// registered; resolving appends one component per picker, in order, either
+// only those found or a null for each picker that finds none.
+void oRegisterCpntPickers(oIEntityCpntSettings& owner, oCTVector<oCEntityCpntPicker>& pickers);
+void oUnregisterCpntPickers(oCTVector<oCEntityCpntPicker>& pickers);
+void oResolveCpntPickers(oCEntity const& entity, oCTVector<oCEntityCpntPicker> const& pickers, oCTVector<oIEntityCpnt*>& out, bool keepNulls);
+
 class oCEntityCpntValuePicker : public oISerializable
 {
 	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntValuePicker, oISerializable, 228062178)

@@ -1,6 +1,7 @@
 #include "GameEntity/oEntitySceneContext.h"
 
 #include "Basis/oDebugDrawFlagsMgr.h"
+#include "Basis/oMessenger.h"
 #include "Engine/Scene/oGameScene.h"
 #include "GameEntity/oEntity.h"
 #include "Kernel/Containers/oAlloc.h"
@@ -131,11 +132,25 @@ void oCEntitySceneContext::DispatchMessages()
 		m_pMessenger->Dispatch();
 }
 
+void oCEntitySceneContext::RemoveMessagesAfterDispatch(oCMessageRelay const& relay)
+{
+	for (unsigned i = m_apAfterDispatch.GetLength(); i-- > 0;)
+		if (m_apAfterDispatch[i] == &relay)
+			m_apAfterDispatch.Remove(i);
+}
+
 void oCEntitySceneContext::_RunPhase(EPhase phase, oSTime const& time)
 {
 	m_aPhases[phase].Run(time);
 	_Pass(PassPhase, time);
 	DispatchMessages();
+	if (!m_apAfterDispatch.IsEmpty())
+	{
+		if (m_pMessenger)
+			for (oCMessageRelay* relay : m_apAfterDispatch)
+				m_pMessenger->AddMessage().Set(*relay, oCNativeUnion::Void);
+		m_apAfterDispatch.Clear();
+	}
 	_Pass(PassDispatch, time);
 }
 

@@ -45,6 +45,7 @@ class oCEntitySettings;
 class oCGameNamedEvent;
 class oCGameScene;
 class oCMessenger;
+class oCMessageRelay;
 class oCSceneGraph;
 
 class oCEntitySceneContext : public oIGameSceneContext
@@ -124,6 +125,12 @@ public:
 	oCScheduler& GrabPostUpdateScheduler() { return m_aPhases[PostUpdate]; }
 	oCScheduler& GrabLastUpdateScheduler() { return m_aPhases[LastUpdate]; }
 	oCMessenger* GetMessenger() const { return m_pMessenger; }
+	// A message to the relay, queued once the dispatch of the phase that
+	// runs now (or the next one) has ended, so that the dispatch after sends
+	// it: for a target that must not run twice in one dispatch.
+	void AddMessageAfterDispatch(oCMessageRelay& relay) { m_apAfterDispatch.AddCopy(&relay); }
+	// Drops what waits for the relay.
+	void RemoveMessagesAfterDispatch(oCMessageRelay const& relay);
 	// The scene's graph when the scene is a game scene, else null.
 	oCSceneGraph* GetSceneGraph() const { return m_pSceneGraph; }
 	oCWaitingList& GrabWaitingList() { return m_oWaitingList; }
@@ -169,6 +176,7 @@ private:
 	oCCallScheduleStep m_aSteps[PhaseCount];
 	oCScheduler m_aPhases[PhaseCount];
 	oCWaitingList m_oWaitingList;
+	oCTVector<oCMessageRelay*> m_apAfterDispatch; // not owned
 };
 
 // The entity context of a scene, null before one was added.
