@@ -10,12 +10,14 @@
 #include "Kernel/Platform/oMac.h"
 #include "Kernel/Platform/oMacWindow.h"
 #include "Kernel/Platform/oPlatform.h"
+#include "Render/Module/oRenderSettings.h"
 
 #include <SDL2/SDL.h>
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <string>
 #include <vector>
 
 namespace
@@ -105,6 +107,44 @@ TEST_F(PlatformWindowTest, ScreenshotHasTheClearColour)
 	// A whole frame presents without error.
 	m_oEngine.MainStep();
 	EXPECT_FALSE(m_oEngine.MustTerminate());
+}
+
+namespace
+{
+	// The time moves by a tenth of a millisecond a reading, and by what is slept.
+	class oCGlTestClock : public oIEngineClock
+	{
+	public:
+		long long GetUpTime() override { return m_iNow += 100; }
+		void Sleep(long long microseconds) override { m_iNow += microseconds; }
+		long long m_iNow = 1000000;
+	};
+}
+
+// The offscreen swap returns at once whatever the swap interval: with "VSync"
+// asked for, the engine finds it out and paces at the display's rate.
+TEST_F(PlatformWindowTest, AnOffscreenSwapIsPacedAtTheDisplayRate)
+{
+	oCGlTestClock clock;
+	m_oEngine.SetClock(&clock);
+	oCRenderSettings::Grab().m_bVSync = true;
+	oCRenderSettings::Grab().m_uMaxFps = 0;
+	unsigned int const rate = m_pWindow->GetRefreshRate() ? m_pWindow->GetRefreshRate() : oIEngine::c_uUnknownRefreshRate;
+	::testing::internal::CaptureStderr();
+	for (unsigned i = 0; i < 2 * oIEngine::c_uVSyncJudgedFrames && m_oEngine.VSyncHolds(); ++i)
+		m_oEngine.MainStep();
+	std::string const said = ::testing::internal::GetCapturedStderr();
+	EXPECT_FALSE(m_oEngine.VSyncHolds());
+	EXPECT_NE(said.find("frames are paced at " + std::to_string(rate) + " Hz"), std::string::npos) << said;
+	long long const start = clock.m_iNow;
+	for (int i = 0; i < 10; ++i)
+		m_oEngine.MainStep();
+	long long const period = 1000000 / rate;
+	EXPECT_GE(clock.m_iNow - start, 10 * period);
+	EXPECT_LT(clock.m_iNow - start, 11 * period) << "ten frames at the display's rate";
+	EXPECT_FALSE(m_oEngine.MustTerminate());
+	m_oEngine.SetClock(nullptr);
+	oCRenderSettings::Grab() = oCRenderSettings();
 }
 
 TEST_F(PlatformWindowTest, QuitEventLeavesThroughTheStopFlag)

@@ -37,10 +37,12 @@ public:
 	bool IsCurrent() const override { return m_bCurrent; }
 	void* GetSystemHandle() const override { return nullptr; }
 	void* GetSystemContextHandle() const override { return nullptr; }
+	unsigned int GetRefreshRate() const override { return m_uRefreshRate; }
 
 	bool m_bTestFocused = true;
 	bool m_bCurrent = true;
 	int m_iFlushes = 0;
 	int m_iSwaps = 0;
+	unsigned int m_uRefreshRate = 0;
 	std::unique_ptr<oCGfxView> m_pView;
 };

@@ -475,6 +475,16 @@ void oCGlRenderWindow::SetCurrent()
 
 bool oCGlRenderWindow::IsCurrent() const { return ms_pCurrent == this; }
 
+unsigned int oCGlRenderWindow::GetRefreshRate() const
+{
+	SDL_Window* window = m_oWindow.GetSdlWindow();
+	int const display = window != nullptr ? SDL_GetWindowDisplayIndex(window) : -1;
+	SDL_DisplayMode mode;
+	if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0 || mode.refresh_rate <= 0)
+		return 0;
+	return unsigned(mode.refresh_rate);
+}
+
 void oCGlRenderWindow::OnResize(unsigned int width, unsigned int height)
 {
 	if (width == 0 || height == 0 || (width == m_uPixelWidth && height == m_uPixelHeight))

@@ -83,6 +83,8 @@ public:
 	void* GetSystemContextHandle() const override { return m_oView.GetContext(); }
 	void SetDefaultCustomCursor(oPlatform::oCustomCursor* cursor) override { m_oView.SetDefaultCustomCursor(cursor); }
 	void Invalidate() override {}
+	// The current mode of the display holding the window.
+	unsigned int GetRefreshRate() const override;
 
 	// --- what the view asks of it --------------------------------------------
 	// Ignored for a zero component or an unchanged size.

@@ -180,3 +180,77 @@ TEST_F(EngineMainStepTest, ZeroRatesAndDivisorsFromTheFileBecomeOne)
 	StepAt(50000);
 	EXPECT_FLOAT_EQ(m_oEngine.GetLastFrameDelta(), 0.05f) << "a divisor of 1 leaves the frame whole";
 }
+
+namespace
+{
+	struct VSyncPacingCase
+	{
+		char const* why;
+		unsigned refreshRate;  // the test window's display, 0 unknown
+		unsigned maxFps;       // the cap asked for
+		long long frameLength; // work plus swap of each frame, microseconds
+		bool vsync;
+		bool holds;            // the judgement after the frames
+		long long pacedPeriod; // the period it leaves
+	};
+}
+
+// The test window's swap returns at once, as offscreen or with a driver that
+// refuses the interval: only the frames' own length shows whether a swap
+// waited for the display.
+TEST_F(EngineMainStepTest, VSyncThatDoesNotHoldPacesAtTheDisplayRate)
+{
+	VSyncPacingCase const cases[] = {
+		{"frames back to back: the display's rate", 75, 0, 100, true, false, 13333},
+		{"unknown rate: 60 Hz", 0, 0, 100, true, false, 16666},
+		{"a slower cap is kept", 0, 30, 100, true, false, 33333},
+		{"a faster cap gives way to the display", 0, 100, 100, true, false, 16666},
+		{"frames at the display's rate: vsync holds", 75, 0, 13333, true, true, 0},
+		{"a few frames queued ahead still hold", 60, 0, 16666 * 4 / 5, true, true, 0},
+		{"VSync off: no cap", 60, 0, 100, false, true, 0},
+	};
+	for (VSyncPacingCase const& c : cases)
+	{
+		oCTestRenderWindow& window = m_oEngine.AddTestWindow(64, 64);
+		window.m_uRefreshRate = c.refreshRate;
+		oCRenderSettings::Grab().m_bVSync = c.vsync;
+		oCRenderSettings::Grab().m_uMaxFps = 0;
+		// Whole frames at their own length, until a judgement says no.
+		for (unsigned i = 0; i < 3 * oIEngine::c_uVSyncJudgedFrames && m_oEngine.VSyncHolds(); ++i)
+			StepAt(c.frameLength);
+		EXPECT_EQ(m_oEngine.VSyncHolds(), c.holds) << c.why;
+		oCRenderSettings::Grab().m_uMaxFps = c.maxFps;
+		long long const cap = c.maxFps ? 1000000 / c.maxFps : 0;
+		EXPECT_EQ(m_oEngine._ComputeFramePeriod(), c.holds ? cap : c.pacedPeriod) << c.why;
+		m_oEngine.RemoveRenderWindow(window);
+	}
+}
+
+TEST_F(EngineMainStepTest, VSyncPacingSleepsSaysItOnceAndEndsWithVSyncOrTheWindow)
+{
+	oCRenderSettings::Grab().m_bVSync = true;
+	m_oEngine.AddTestWindow(64, 64);
+	::testing::internal::CaptureStderr();
+	for (unsigned i = 0; i <= oIEngine::c_uVSyncJudgedFrames; ++i)
+		StepAt(100);
+	ASSERT_FALSE(m_oEngine.VSyncHolds());
+	// The next frame, 0.1 ms long, sleeps to 1 ms before its 60 Hz deadline.
+	StepAt(100);
+	ASSERT_EQ(m_oClock.m_aiSleeps.size(), 1u);
+	EXPECT_EQ(m_oClock.m_aiSleeps[0], 16666 - 100 - 1000);
+	// Off: no cap; on again: judged afresh, not said again.
+	oCRenderSettings::Grab().m_bVSync = false;
+	StepAt(100);
+	EXPECT_TRUE(m_oEngine.VSyncHolds());
+	EXPECT_EQ(m_oEngine._ComputeFramePeriod(), 0);
+	oCRenderSettings::Grab().m_bVSync = true;
+	for (unsigned i = 0; i <= oIEngine::c_uVSyncJudgedFrames + 1; ++i)
+		StepAt(100);
+	EXPECT_FALSE(m_oEngine.VSyncHolds());
+	std::string const said = ::testing::internal::GetCapturedStderr();
+	EXPECT_EQ(said, "Render/VSync: the swap does not wait for the display (offscreen or refused): frames are paced at 60 Hz\n");
+	// Without the main window nothing is paced for it.
+	m_oEngine.RemoveRenderWindow(*m_oEngine.GetMainRenderWindow());
+	EXPECT_TRUE(m_oEngine.VSyncHolds());
+	EXPECT_EQ(m_oEngine._ComputeFramePeriod(), 0);
+}

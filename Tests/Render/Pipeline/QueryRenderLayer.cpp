@@ -127,6 +127,19 @@ namespace
 		oCRenderSettings m_oSettings;
 	};
 
+	// The layer keeps pointers to the primitives registered with it, up to
+	// its destruction in TearDown: a test's own leave it before they go.
+	struct oSLeaveOnExit
+	{
+		std::vector<oCQueryRenderLayerPrim*> m_apPrims;
+		~oSLeaveOnExit()
+		{
+			for (oCQueryRenderLayerPrim* prim : m_apPrims)
+				if (oCQueryRenderLayer* layer = prim->GetLayer())
+					layer->UnregisterPrimitive(*prim);
+		}
+	};
+
 	oCQueryRenderLayerPrim Prim(oCVec3 const& position, float radius)
 	{
 		oCQueryRenderLayerPrim p;
@@ -151,6 +164,7 @@ TEST_F(QueryRenderLayer, OneQueryPerSphereInsideThePass)
 	EXPECT_TRUE(Trace().empty()) << "no primitive: nothing at all";
 
 	oCQueryRenderLayerPrim a = Prim(oCVec3(0.f, 0.f, -10.f), 1.f), off = Prim(oCVec3(0.f, 0.f, -10.f), 1.f), flat = Prim(oCVec3(), 0.f);
+	oSLeaveOnExit const leave{{&a, &off, &flat}};
 	off.m_bEnabled = false;
 	m_pLayer->RegisterPrimitive(a);
 	m_pLayer->RegisterPrimitive(off);
@@ -194,6 +208,7 @@ TEST_F(QueryRenderLayer, OneQueryPerSphereInsideThePass)
 TEST_F(QueryRenderLayer, SlotsFollowTheFrameParity)
 {
 	oCQueryRenderLayerPrim a = Prim(oCVec3(0.f, 0.f, -10.f), 1.f);
+	oSLeaveOnExit const leave{{&a}};
 	m_pLayer->RegisterPrimitive(a);
 	oCRenderSettings::Grab().m_bLastFrameLensFlareQuery = true;
 	m_oPipeline.SetCounter(5);
@@ -244,6 +259,7 @@ TEST_F(QueryRenderLayer, ExpectedSamplesFromTheTargetWidthAndClamped)
 	// In a frame the layer's own target gives the width; an eye-plane primitive keeps its count.
 	ASSERT_NE(m_pLayer->CreateColorOnlyRt(oCUInt2(200, 50), oSTexturePixelFormat::RGBA8, 1), nullptr);
 	oCQueryRenderLayerPrim far = Prim(oCVec3(0.f, 0.f, -10.f), 1.f), eye = Prim(oCVec3(3.f, 2.f, 0.f), 1.f);
+	oSLeaveOnExit const leave{{&far, &eye}};
 	eye.m_aSlots[0].m_uExpectedSamples = 33;
 	m_pLayer->RegisterPrimitive(far);
 	m_pLayer->RegisterPrimitive(eye);
@@ -259,6 +275,7 @@ TEST_F(QueryRenderLayer, ExpectedSamplesFromTheTargetWidthAndClamped)
 TEST_F(QueryRenderLayer, PrimitivesOutliveTheLayerWithNothingPending)
 {
 	oCQueryRenderLayerPrim a = Prim(oCVec3(0.f, 0.f, -10.f), 1.f), b = Prim(oCVec3(1.f, 0.f, -10.f), 1.f);
+	oSLeaveOnExit const leave{{&a, &b}};
 	m_pLayer->RegisterPrimitive(a);
 	m_pLayer->RegisterPrimitive(b);
 	oCRenderSettings::Grab().m_bLastFrameLensFlareQuery = false;
@@ -288,6 +305,7 @@ TEST_F(QueryRenderLayer, PrimitivesOutliveTheLayerWithNothingPending)
 TEST_F(QueryRenderLayer, NothingDrawnWithoutCameraOrBindableVariant)
 {
 	oCQueryRenderLayerPrim a = Prim(oCVec3(0.f, 0.f, -10.f), 1.f);
+	oSLeaveOnExit const leave{{&a}};
 	m_pLayer->RegisterPrimitive(a);
 	struct
 	{

@@ -22,6 +22,7 @@
 #include "Kernel/Runtime/oThread.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -167,7 +168,10 @@ void oIEngine::_ForgetRenderWindow(oIRenderWindow& window)
 	m_apRenderWindows.FindAndRemove(&window);
 	m_apWindowsToRemove.FindAndRemove(&window);
 	if (m_pMainRenderWindow == &window)
+	{
 		m_pMainRenderWindow = nullptr;
+		_ForgetVSyncJudgement();
+	}
 }
 
 void oIEngine::RemoveRenderWindow(oIRenderWindow& window)
@@ -224,7 +228,57 @@ long long oIEngine::_ComputeFramePeriod() const
 	// counts as one frame a second rather than a division by zero.
 	if (overridden)
 		period = (long long)(1000000u / (rate != 0 ? rate : 1u));
+	// A swap that does not wait would let an uncapped frame spin the cores.
+	if (m_bVSyncMissing && settings.m_bVSync)
+	{
+		long long const display = (long long)(1000000u / _GetDisplayRefreshRate());
+		if (period < display)
+			period = display;
+	}
 	return period;
+}
+
+unsigned int oIEngine::_GetDisplayRefreshRate() const
+{
+	unsigned int const rate = m_pMainRenderWindow ? m_pMainRenderWindow->GetRefreshRate() : 0;
+	return rate != 0 ? rate : c_uUnknownRefreshRate;
+}
+
+void oIEngine::_ForgetVSyncJudgement()
+{
+	m_bVSyncMissing = false;
+	m_uVSyncRunFrames = 0;
+}
+
+void oIEngine::_JudgeVSync(long long frameStart)
+{
+	if (!oCRenderSettings::Get().m_bVSync || m_pMainRenderWindow == nullptr)
+	{
+		_ForgetVSyncJudgement();
+		return;
+	}
+	if (m_bVSyncMissing)
+		return;
+	if (m_uVSyncRunFrames++ == 0)
+	{
+		m_iVSyncRunStart = frameStart;
+		return;
+	}
+	if (m_uVSyncRunFrames <= c_uVSyncJudgedFrames)
+		return;
+	// A swap that waits cannot show frames faster than the display; a few
+	// queued ahead are within the quarter's margin.
+	unsigned int const rate = _GetDisplayRefreshRate();
+	long long const allowed = (long long)c_uVSyncJudgedFrames * 1000000 / rate;
+	m_bVSyncMissing = frameStart - m_iVSyncRunStart < allowed * 3 / 4;
+	m_iVSyncRunStart = frameStart;
+	m_uVSyncRunFrames = 1;
+	if (m_bVSyncMissing && !m_bVSyncMissingSaid)
+	{
+		m_bVSyncMissingSaid = true;
+		fprintf(stderr, "Render/VSync: the swap does not wait for the display (offscreen or refused): frames are paced at %u Hz\n",
+			rate);
+	}
 }
 
 void oIEngine::MainStep()
@@ -246,6 +300,7 @@ void oIEngine::MainStep()
 	if (elapsed > c_iMaxFrameMicroseconds)
 		elapsed = c_iMaxFrameMicroseconds;
 	m_iLastFrameStart = now;
+	_JudgeVSync(now);
 	// The next deadline counts from this one while the frame was on time, so
 	// the lateness of each wake-up does not add up and the cap keeps its rate;
 	// a frame later than a whole period starts the count again from now.

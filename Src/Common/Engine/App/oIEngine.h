@@ -10,6 +10,10 @@
 //   time puts the next deadline one period after its own, so wake-up
 //   lateness does not slow the rate down. The frame time (since the previous
 //   frame's start) is divided by SlowMode in slow mode and clamped to 0.1 s.
+//   When "VSync" is asked for and the main window's swap does not wait for
+//   the display (refused, or returning at once as offscreen), frames come no
+//   faster than the display's refresh rate (60 Hz when unknown), which is
+//   said once on standard error; see _JudgeVSync.
 // - _MainStep: frame rate, main scheduler, library pre-update, the concrete
 //   engine's MainStepImplementation (false forces a stop), archive and
 //   library post-updates, selection-colour pulse.
@@ -64,6 +68,10 @@ class oIEngine : public oIRenderWindowMgr, public oCTSingleton<oIEngine>
 		static constexpr long long c_iMaxFrameMicroseconds = 100000;
 	// Pacing sleeps until this long before the deadline, then spins.
 	static constexpr long long c_iSpinMicroseconds = 1000;
+	// The rate paced at when vsync does not hold and the display's is unknown.
+	static constexpr unsigned int c_uUnknownRefreshRate = 60;
+	// Vsync is judged over this many frames at a time.
+	static constexpr unsigned int c_uVSyncJudgedFrames = 32;
 
 	oIEngine();
 	~oIEngine() override;
@@ -118,6 +126,9 @@ class oIEngine : public oIRenderWindowMgr, public oCTSingleton<oIEngine>
 	float GetLastFrameDelta() const { return m_fLastDelta; }
 	float GetEngineTime() const { return m_fEngineTime; }
 	long long GetEngineClock() const { return m_iEngineClock; }
+	// False once frames came faster than the display allows while "VSync"
+	// was asked for: they are then paced at the display's refresh rate.
+	bool VSyncHolds() const { return !m_bVSyncMissing; }
 	// Called with the name of each step of the module start and stop, before
 	// the step runs (null: nobody).
 	typedef void (*oTStepObserver)(void* data, char const* step);
@@ -189,6 +200,15 @@ protected:
 	void _AddRenderWindowToList(oIRenderWindow& window);
 	// The period in microseconds of the next frame (0: no wait).
 	long long _ComputeFramePeriod() const;
+	// With "VSync" asked for and a main window, a swap that waits for the
+	// display holds the frames to its refresh rate: when a run of
+	// c_uVSyncJudgedFrames frames comes in less than three quarters of the
+	// time that rate allows, vsync does not hold, and pacing takes over until
+	// "VSync" is turned off or the main window goes.
+	void _JudgeVSync(long long frameStart);
+	void _ForgetVSyncJudgement();
+	// The main window's display rate in Hz, c_uUnknownRefreshRate when unknown.
+	unsigned int _GetDisplayRefreshRate() const;
 	void _Step(char const* name);
 	// The parts that reach the input module and the window UI.
 	void _UpdateMouse();
@@ -220,6 +240,12 @@ protected:
 	// Where the next frame's period counts from (see MainStep).
 	long long m_iFrameAnchor = 0;
 	long long m_iEngineClock = 0;
+	// The vsync judgement: the start of the frames counted, their number, the
+	// verdict and whether it was said.
+	long long m_iVSyncRunStart = 0;
+	unsigned int m_uVSyncRunFrames = 0;
+	bool m_bVSyncMissing = false;
+	bool m_bVSyncMissingSaid = false;
 	bool m_bUIInjectionRunning = false;
 	oCTVector<oIRenderWindow*> m_apRenderWindows;
 	oCTVector<oIRenderWindow*> m_apWindowsToRemove;

@@ -93,6 +93,8 @@ public:
 	virtual void SetIconFromFile(oCTStr<char> const&) {}
 	virtual void DisplayProgress(oSNotifyProcessParam const& param);
 	virtual void Invalidate() {}
+	// The refresh rate in Hz of the display the window is on, 0 when unknown.
+	virtual unsigned int GetRefreshRate() const { return 0; }
 
 	oCUIDesktop* GetDesktop() const { return m_pDesktop; }
 	void _SetDesktop(oCUIDesktop* desktop) { m_pDesktop = desktop; }
