@@ -16,6 +16,7 @@
 #include "Render/2d/o2dDrawer.h"
 #include "Render/Module/oGfxView.h"
 #include "Render/Pipeline/oRenderTarget.h"
+#include "Support/CountingNew.h"
 
 namespace
 {
@@ -498,7 +499,7 @@ TEST_F(Gl2dRenderModule, BadInputDrawsNothing)
 	EXPECT_EQ(At(4, 4), c_oBlack);
 }
 
-TEST_F(Gl2dRenderModule, SteadyDrawingMakesNoObjectAndAsksNothing)
+TEST_F(Gl2dRenderModule, SteadyDrawingAllocatesNothingMakesNoObjectAndAsksNothing)
 {
 	oCTResourcePtr<oCTexture> const t = Quarters();
 	auto frame = [&] {
@@ -508,9 +509,15 @@ TEST_F(Gl2dRenderModule, SteadyDrawingMakesNoObjectAndAsksNothing)
 		g_oGl2dRenderModule.Draw2DRect(oCVec2(0, 30), oCVec2(8, 8), c_oWhite);
 		g_oGl2dRenderModule.Flush2DTextureBuffer();
 	};
-	frame();
+	// llvmpipe builds its draw code over the first frames.
+	for (unsigned i = 0; i < 3; ++i)
+		frame();
 	g_oGl.ResetCounts();
+	uint64_t const bytes = oCBasicAllocator::GetTotalAlloc();
+	oTestCountingNew::Start();
 	frame();
+	EXPECT_EQ(oTestCountingNew::Stop(), 0u) << "no allocation";
+	EXPECT_EQ(oCBasicAllocator::GetTotalAlloc(), bytes);
 	EXPECT_EQ(g_oGl.GetKindCount(oCGlFunctions::eKindCreate), 0u) << "no GL object";
 	EXPECT_EQ(g_oGl.GetKindCount(oCGlFunctions::eKindQuery), 0u) << "no glGet";
 	EXPECT_EQ(g_oGl.GetCount(oCGlFunctions::eDrawArrays), 3u);
