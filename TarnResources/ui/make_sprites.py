@@ -12,28 +12,15 @@ the same bytes:
 
     python3 TarnResources/ui/make_sprites.py
 """
-import math, os, struct, zlib
+import math, os, sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+sys.dont_write_bytecode = True
+import tarn_png
+
 FRAME = 32
 COLUMNS, ROWS = 4, 2
-
-
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-
-def write(name, width, height, pixel):
-    rows = b""
-    for y in range(height):
-        rows += b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width))
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(rows, 9))
-    png += chunk(b"IEND", b"")
-    with open(os.path.join(HERE, name), "wb") as f:
-        f.write(png)
 
 
 def near_segment(px, py, ax, ay, bx, by, half_width):
@@ -69,4 +56,4 @@ def sheet(x, y):
     return frame_pixel(n, x % FRAME, y % FRAME)
 
 
-write("HeroSprites.png", COLUMNS * FRAME, ROWS * FRAME, sheet)
+tarn_png.write(os.path.join(HERE, "HeroSprites.png"), COLUMNS * FRAME, ROWS * FRAME, sheet, gamma=False)

@@ -105,6 +105,26 @@ namespace
 			m_apTextures.push_back(t);
 			return t;
 		}
+		// A 32 x 32 render target whose colour the module drew: two halves
+		// (top, bottom), and a white diagonal when asked; the UI pass is
+		// back on the test target afterwards.
+		oCRenderTarget& DrawnTarget(oCColor const& top, oCColor const& bottom, bool diagonal)
+		{
+			oCTResourcePtr<oCRenderTarget> rt = oCRenderTarget::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::InstallNow));
+			rt->Create(oCUInt2(32u, 32u));
+			rt->CreateColor(oSTexturePixelFormat::RGBA8, 0, nullptr);
+			EXPECT_TRUE(rt->InstallResource());
+			m_apTargets.push_back(rt);
+			Module().SetRenderTarget(rt.Get());
+			g_oGl2dRenderModule.SetViewSize(oCUInt2(32u, 32u));
+			g_oGl2dRenderModule.Draw2DRect(oCVec2(0, 0), oCVec2(32, 16), top);
+			g_oGl2dRenderModule.Draw2DRect(oCVec2(0, 16), oCVec2(32, 16), bottom);
+			if (diagonal)
+				g_oGl2dRenderModule.Draw2DLine(oCVec2(0, 0), oCVec2(32, 32), 3.f, oCColor(1, 1, 1, 1));
+			g_oGl2dRenderModule.Flush2DTextureBuffer();
+			BeginUi();
+			return *rt;
+		}
 		// Four quarters: red, green / blue, white (top row first).
 		oCTResourcePtr<oCTexture> Quarters(unsigned size = 2)
 		{
@@ -328,19 +348,9 @@ TEST_F(Gl2dRenderModule, BlendingOnAndOffAndTheSplitAlphaProgram)
 
 TEST_F(Gl2dRenderModule, ARenderTargetTextureStandsUpright)
 {
-	oCTResourcePtr<oCRenderTarget> rt = oCRenderTarget::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::InstallNow));
-	rt->Create(oCUInt2(32u, 32u));
-	rt->CreateColor(oSTexturePixelFormat::RGBA8, 0, nullptr);
-	ASSERT_TRUE(rt->InstallResource());
-	m_apTargets.push_back(rt);
 	// Into the target: red on the top half, blue below.
-	Module().SetRenderTarget(rt.Get());
-	g_oGl2dRenderModule.SetViewSize(oCUInt2(32u, 32u));
-	g_oGl2dRenderModule.Draw2DRect(oCVec2(0, 0), oCVec2(32, 16), oCColor(1, 0, 0, 1));
-	g_oGl2dRenderModule.Draw2DRect(oCVec2(0, 16), oCVec2(32, 16), oCColor(0, 0, 1, 1));
-	g_oGl2dRenderModule.Flush2DTextureBuffer();
-	BeginUi();
-	oCTResourcePtr<oCTexture> const colour = rt->GetColor(0);
+	oCRenderTarget& rt = DrawnTarget(oCColor(1, 0, 0, 1), oCColor(0, 0, 1, 1), false);
+	oCTResourcePtr<oCTexture> const colour = rt.GetColor(0);
 	ASSERT_EQ(colour->GetKind(), oCTexture::KindRtColor);
 	g_oGl2dRenderModule.Draw2DTexure(colour, Quad(64, 64, 128, 128), false);
 	Read();
@@ -527,18 +537,7 @@ TEST_F(Gl2dRenderModule, SteadyDrawingAllocatesNothingMakesNoObjectAndAsksNothin
 TEST_F(Gl2dRenderModule, PrimitivesInOneFrame)
 {
 	// A render target drawn by the module first: red over blue with a white diagonal.
-	oCTResourcePtr<oCRenderTarget> rt = oCRenderTarget::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::InstallNow));
-	rt->Create(oCUInt2(32u, 32u));
-	rt->CreateColor(oSTexturePixelFormat::RGBA8, 0, nullptr);
-	ASSERT_TRUE(rt->InstallResource());
-	m_apTargets.push_back(rt);
-	Module().SetRenderTarget(rt.Get());
-	g_oGl2dRenderModule.SetViewSize(oCUInt2(32u, 32u));
-	g_oGl2dRenderModule.Draw2DRect(oCVec2(0, 0), oCVec2(32, 16), oCColor(0.9f, 0.1f, 0.1f, 1));
-	g_oGl2dRenderModule.Draw2DRect(oCVec2(0, 16), oCVec2(32, 16), oCColor(0.1f, 0.2f, 0.9f, 1));
-	g_oGl2dRenderModule.Draw2DLine(oCVec2(0, 0), oCVec2(32, 32), 3.f, c_oWhite);
-	g_oGl2dRenderModule.Flush2DTextureBuffer();
-	BeginUi();
+	oCRenderTarget& rt = DrawnTarget(oCColor(0.9f, 0.1f, 0.1f, 1), oCColor(0.1f, 0.2f, 0.9f, 1), true);
 	Module().Clear(oCColor(0.12f, 0.12f, 0.16f, 1.f), true, true, false);
 
 	oCTResourcePtr<oCTexture> const checker =
@@ -580,7 +579,7 @@ TEST_F(Gl2dRenderModule, PrimitivesInOneFrame)
 	drawer.Draw2DTexureSizeRot(quarters, 1.f, 0.5f, oCInt2(8, 192), oCInt2(72, 248), c_oWhite, true);
 	drawer.Draw2DCircleFilled(oCVec2(112, 220), 26.f, 1.f, oCColor(0.3f, 0.8f, 1.f, 0.75f));
 	drawer.Draw2DCircle(oCVec2(112, 220), 28.f, 1.f, c_oWhite);
-	drawer.Draw2DTexure(rt->GetColor(0), oCInt2(176, 192), oCInt2(240, 248), c_oWhite, false);
+	drawer.Draw2DTexure(rt.GetColor(0), oCInt2(176, 192), oCInt2(240, 248), c_oWhite, false);
 	std::vector<uint8_t> const& rgba = Read();
 	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/Primitives2d.png", rgba, c_uSize, c_uSize, 2, 0.005));
 	EXPECT_EQ(At(208, 196).r, 230) << "the target's top is red";

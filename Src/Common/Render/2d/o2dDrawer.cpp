@@ -50,7 +50,8 @@ void oC2dDrawer::Draw2DText(oCTStr<char> const& text, oCVec2 const& position, oC
 		module->Draw2DText(text, _TransformFloatPoint(position), colour, font, size * m_fScale, modifier);
 }
 
-void oC2dDrawer::Draw2DTextInRect(oCTStr<char> const& text, oCVec2 const& position, oCVec2 const& size, oEGfxAlign::Type horizontal,
+template <class C>
+void oC2dDrawer::_Draw2DTextInRect(oCTStr<C> const& text, oCVec2 const& position, oCVec2 const& size, oEGfxAlign::Type horizontal,
 	oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float fontSize, bool bWrap,
 	oITextDrawRectModifier* modifier)
 {
@@ -59,13 +60,18 @@ void oC2dDrawer::Draw2DTextInRect(oCTStr<char> const& text, oCVec2 const& positi
 			fontSize * m_fScale, bWrap, modifier);
 }
 
+void oC2dDrawer::Draw2DTextInRect(oCTStr<char> const& text, oCVec2 const& position, oCVec2 const& size, oEGfxAlign::Type horizontal,
+	oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float fontSize, bool bWrap,
+	oITextDrawRectModifier* modifier)
+{
+	_Draw2DTextInRect(text, position, size, horizontal, vertical, colour, font, fontSize, bWrap, modifier);
+}
+
 void oC2dDrawer::Draw2DTextInRect(oCTStr<wchar_t> const& text, oCVec2 const& position, oCVec2 const& size, oEGfxAlign::Type horizontal,
 	oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float fontSize, bool bWrap,
 	oITextDrawRectModifier* modifier)
 {
-	if (oI2dRenderModule* module = GetModule())
-		module->Draw2DTextInRect(text, _TransformFloatPoint(position), _TransformSize(size), horizontal, vertical, colour, font,
-			fontSize * m_fScale, bWrap, modifier);
+	_Draw2DTextInRect(text, position, size, horizontal, vertical, colour, font, fontSize, bWrap, modifier);
 }
 
 oCFont* oC2dDrawer::GetFont() const

@@ -160,6 +160,11 @@ public:
 	void Disable2dClipping();
 
 private:
+	template <class C>
+	void _Draw2DTextInRect(oCTStr<C> const& text, oCVec2 const& position, oCVec2 const& size, oEGfxAlign::Type horizontal,
+		oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float fontSize, bool bWrap,
+		oITextDrawRectModifier* modifier);
+
 	oI2dRenderModule* m_pModule = nullptr; // null: the singleton
 	float m_fScale = 1.f;
 	oCVec2 m_v2Offset{0.f, 0.f};
