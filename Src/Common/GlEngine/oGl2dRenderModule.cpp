@@ -132,13 +132,15 @@ void oCGl2dRenderModule::LoadModuleResources()
 void oCGl2dRenderModule::FreeModuleResources()
 {
 	DisableCustomShader();
-	if (g_oGl.IsLoaded())
+	if (g_oGl.IsLoaded() && g_pCurrentGlStates)
 	{
 		g_oShaderTextureColor.Unload();
 		g_oShaderTextureColor_SplitAlphaChannelY.Unload();
 		// Its only user lets the shared buffer go with the context.
 		oCGlInternalShader::FreeShared();
 	}
+	else
+		HardwareContextLost(); // no context to delete them in: forget them
 	m_pCurrentProgram = &g_oShaderTextureColor;
 	m_aLineColours.Clear();
 	m_aQuadPositions.Clear();

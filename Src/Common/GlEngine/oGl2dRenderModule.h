@@ -55,7 +55,8 @@ class oCGl2dRenderModule : public oI2dRenderModule
 	void InitializeModule() override {}
 	// Both built-in programs; the textured one becomes current.
 	void LoadModuleResources() override;
-	// A custom shader off, both programs deleted, the scratch arrays freed.
+	// A custom shader off, both programs deleted (only forgotten without a
+	// context), the shared vertex buffer and the scratch arrays freed.
 	void FreeModuleResources() override;
 	// The programs forget their names without a GL call (the context is gone).
 	void HardwareContextLost() override;
