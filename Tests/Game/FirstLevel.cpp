@@ -329,12 +329,12 @@ void FirstLevelColdRun()
 	EXPECT_TRUE(std::filesystem::exists(root + "_LocalData"));
 
 	// The driver's hooks around the test's: the settings named (9500), the
-	// engine started with the pipeline built once (600), then the one
-	// module (the GL render module, initialised with graphics) listed; the
-	// root state entered and left inside the driver's Call; stopped in
-	// reverse.
-	std::vector<std::string> const trace = {"hook 9499", "SetupRenderPipeline", "hook 599", "module GL render module", "enter", "exit",
-		"hook 599 stop", "hook 9499 stop"};
+	// engine started with the pipeline built once (600), then the modules
+	// listed: the GL render module (initialised with graphics) and the GL 2D
+	// module, the program's global one; the root state entered and left
+	// inside the driver's Call; stopped in reverse.
+	std::vector<std::string> const trace = {"hook 9499", "SetupRenderPipeline", "hook 599", "module GL render module",
+		"module GL 2D graphics engine", "enter", "exit", "hook 599 stop", "hook 9499 stop"};
 	EXPECT_EQ(run.m_asTrace, trace);
 	// The scene's steps in running order: objects, dispatch, game calls,
 	// then the scene graph.
@@ -360,7 +360,9 @@ void FirstLevelWarmRun()
 	std::string const root = FirstLevelSharedRoot();
 	FirstLevelPlay(root);
 	oSFirstLevelRun const& run = Run();
-	EXPECT_EQ(run.m_uCompiles, 0u) << "nothing compiled";
+	// Only the GL 2D module's two built-in programs, which are built from
+	// their own text at every start (two stages each).
+	EXPECT_EQ(run.m_uCompiles, 4u) << "nothing of the level's compiled";
 	EXPECT_GT(run.m_uProgramBinaries, 0u);
 	EXPECT_EQ(run.m_uGlErrors, 0u);
 	EXPECT_TRUE(oTestMatchGoldenPngWithin(root + "cold.png", run.m_aRgba, c_uWidth, c_uHeight, 0, 0.0));

@@ -17,7 +17,7 @@
 //     TARN_REGENERATE_GOLDENS=1 ./TestGlEngine --gtest_filter='ViewRenderLayerScene.*'
 namespace
 {
-	constexpr unsigned c_uSize = 512;
+	constexpr unsigned c_uSceneSize = 512;
 
 	class ViewRenderLayerScene : public GlSceneTest
 	{
@@ -28,7 +28,7 @@ namespace
 			if (HasFatalFailure())
 				return;
 			Build("u_ForwardLit");
-			SetUpScene(oCUInt2(c_uSize, c_uSize));
+			SetUpScene(oCUInt2(c_uSceneSize, c_uSceneSize));
 		}
 
 		// A forward-lit material of that colour and alpha mode.
@@ -93,9 +93,9 @@ TEST_F(ViewRenderLayerScene, OpaqueBlendedAndAdditiveUnderFourLightsGolden)
 	EXPECT_EQ(layer.GetLightConfig().GetTotalLightsCount(), 4u) << "two omni, one spot, one ambient kept";
 	oCTexture* colour = layer.GetRenderTarget()->GetColor(0).Get();
 	ASSERT_NE(colour, nullptr);
-	std::vector<uint8_t> rgba(size_t(c_uSize) * c_uSize * 4);
-	ASSERT_TRUE(Module().GetTextureBufferFromVideoMemory(*colour, rgba.data(), oCUInt2(c_uSize, c_uSize)));
-	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/ViewLayerScene.png", rgba, c_uSize, c_uSize, 2, 0.005));
+	std::vector<uint8_t> rgba(size_t(c_uSceneSize) * c_uSceneSize * 4);
+	ASSERT_TRUE(Module().GetTextureBufferFromVideoMemory(*colour, rgba.data(), oCUInt2(c_uSceneSize, c_uSceneSize)));
+	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/ViewLayerScene.png", rgba, c_uSceneSize, c_uSceneSize, 2, 0.005));
 }
 
 TEST_F(ViewRenderLayerScene, ASpotOverAPlaneGetsThePlanesDepthInItsShadowMap)

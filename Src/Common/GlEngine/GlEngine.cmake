@@ -1,5 +1,6 @@
-# The OpenGL engine and its render window.
+# The OpenGL engine and its render window, and the GL 2D render module.
 target_sources(GlEngine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oGl2dRenderModule.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlBuffer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlBuiltinPrograms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlEngine.cpp

@@ -152,6 +152,7 @@ void oCGlInternalShader::ReadProgramParams()
 	GLuint const program = GLuint(m_iProgram);
 	m_iTexture = g_oGl.GetUniformLocation(program, "Texture0");
 	m_iTransform = g_oGl.GetUniformLocation(program, "m4transform");
+	m_iResolution = g_oGl.GetUniformLocation(program, "f2resolution");
 	m_iPosition = g_oGl.GetAttribLocation(program, "vPosition");
 	m_iColor = g_oGl.GetAttribLocation(program, "vColor");
 	m_iTexCoord = g_oGl.GetAttribLocation(program, "vTexCoord");
@@ -177,6 +178,14 @@ void oCGlInternalShader::SetScreenResolution(oCVec2 const& resolution, char cons
 {
 	float const v[2] = {resolution.m_fX, resolution.m_fY};
 	g_oGl.Uniform2fv(g_oGl.GetUniformLocation(GLuint(m_iProgram), uniformName), 1, v);
+}
+
+void oCGlInternalShader::SetResolution(oCVec2 const& resolution) const
+{
+	if (m_iResolution < 0)
+		return;
+	float const v[2] = {resolution.m_fX, resolution.m_fY};
+	g_oGl.Uniform2fv(m_iResolution, 1, v);
 }
 
 void oCGlInternalShader::Draw2dUnindexedTriangles(unsigned count, float const* positions, float const* colors, float const* coordinates) const

@@ -2,10 +2,10 @@
 // oCGlInternalShader: a minimal GLSL program for drawing that must work
 // without any shader resource (the 2D module's textured and coloured
 // programs), or the program of an installed shader variant adopted as one.
-// It looks up the uniforms "Texture0" and "m4transform" and the attributes
-// "vPosition", "vColor", "vTexCoord", and draws unindexed triangles or lines
-// from client arrays through one shared streaming vertex buffer and one
-// shared vertex array, so a draw makes no GL object.
+// It looks up the uniforms "Texture0", "m4transform" and "f2resolution" and
+// the attributes "vPosition", "vColor", "vTexCoord", and draws unindexed
+// triangles or lines from client arrays through one shared streaming vertex
+// buffer and one shared vertex array, so a draw makes no GL object.
 //
 //     oCGlInternalShader flat;
 //     if (flat.Load(vertexText, fragmentText)) {    // a second Load compiles nothing
@@ -51,6 +51,9 @@ public:
 	void SetTransformMatrix(oCMatrix4 const& matrix) const;
 	void SetTransformMatrix(oCMatrix2 const& matrix) const;
 	void SetScreenResolution(oCVec2 const& resolution, char const* uniformName) const;
+	// "f2resolution" (its location read with the program's); nothing when the
+	// program has none.
+	void SetResolution(oCVec2 const& resolution) const;
 	void Draw2dUnindexedTriangles(unsigned count, float const* positions, float const* colors, float const* coordinates) const;
 	void Draw2dUnindexedLines(unsigned count, float const* positions, float const* colors, float const* coordinates) const;
 	void Draw(GLenum mode, unsigned count, float const* positions, unsigned positionComponents, float const* colors,
@@ -73,6 +76,7 @@ public:
 	GLint GetColorAttribute() const { return m_iColor; }
 	GLint GetPositionAttribute() const { return m_iPosition; }
 	GLint GetTexCoordAttribute() const { return m_iTexCoord; }
+	GLint GetTextureLocation() const { return m_iTexture; }
 
 private:
 	bool m_bLoaded = false;
@@ -83,4 +87,5 @@ private:
 	GLint m_iColor = -1;
 	GLint m_iTexCoord = -1;
 	GLint m_iTransform = -1;
+	GLint m_iResolution = -1;
 };

@@ -1,5 +1,6 @@
 #include "GlEngine/oGlRenderModule.h"
 
+#include "GlEngine/oGl2dRenderModule.h"
 #include "GlEngine/oGlBuffer.h"
 #include "GlEngine/oGlFunctions.h"
 #include "GlEngine/oGlStates.h"
@@ -281,6 +282,8 @@ void oIGlRenderModule::BeginRenderingUiOnView(oCUInt2 const& size)
 {
 	oI3dRenderModule::BeginRenderingUiOnView(size);
 	SetRenderTarget(nullptr);
+	if (oCGl2dRenderModule* module2d = oCGl2dRenderModule::GetGlSingleton())
+		module2d->SetViewSize(size);
 	oCGlStates& gl = *g_pCurrentGlStates;
 	gl.SetViewport(0, 0, int(size.m_uX), int(size.m_uY));
 	gl.SetZTest(oSZTestMode::None);

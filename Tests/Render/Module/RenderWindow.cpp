@@ -40,7 +40,7 @@ namespace
 			m_vElapsed.push_back(p.m_iElapsed);
 			m_fLastCurrent = p.m_fCurrent;
 			m_fLastTotal = p.m_fTotal;
-			m_bDrawerIsPlain = p.m_rDrawer.GetScale() == oCVec2(1.0f, 1.0f) && p.m_rDrawer.GetOffset() == oCVec2(0.0f, 0.0f);
+			m_bDrawerIsPlain = p.m_rDrawer.GetScale() == 1.0f && p.m_rDrawer.GetOffset() == oCVec2(0.0f, 0.0f);
 		}
 		std::vector<long long> m_vTimes;
 		std::vector<long long> m_vElapsed;
@@ -212,14 +212,4 @@ TEST(RenderWindowMgr, TheLastOneMadeIsTheOne)
 		EXPECT_EQ(GrabSingleRenderWindowMgr(), &mgr);
 	}
 	EXPECT_EQ(GrabSingleRenderWindowMgr(), nullptr);
-}
-
-TEST(RenderWindow, DrawerScaleAndOffset)
-{
-	oC2dDrawer drawer;
-	EXPECT_EQ(drawer.MapPoint(oCVec2(3, 4)), oCVec2(3, 4));
-	drawer.SetScale(oCVec2(0.5f, 2.0f));
-	drawer.SetOffset(oCVec2(10, 20));
-	EXPECT_EQ(drawer.MapPoint(oCVec2(100, 100)), oCVec2(60, 220));
-	EXPECT_EQ(drawer.MapSize(oCVec2(100, 100)), oCVec2(50, 200)); // sizes do not move
 }

@@ -159,6 +159,51 @@ void oI2dRenderModule::Draw2DLineStrip(oCVec2 const* points, unsigned count, flo
 		Draw2DLine(points[i - 1], points[i], width, colour);
 }
 
+void oI2dRenderModule::Draw2DLineStrip(oCVec2 const* points, unsigned count, float width, oCColor const& colour, float scale,
+	oCVec2 const& offset)
+{
+	for (unsigned i = 1; i < count; ++i)
+		Draw2DLine(points[i - 1] * scale + offset, points[i] * scale + offset, width, colour);
+}
+
+void oI2dRenderModule::Draw2DLineRect(oCVec2 const& position, oCVec2 const& size, float width, oCColor const& colour)
+{
+	float const x = position.m_fX, y = position.m_fY, r = x + size.m_fX, b = y + size.m_fY;
+	Draw2DLine(oCVec2(x, y), oCVec2(r, y), width, colour);
+	Draw2DLine(oCVec2(r, y), oCVec2(r, b), width, colour);
+	Draw2DLine(oCVec2(r, b), oCVec2(x, b), width, colour);
+	Draw2DLine(oCVec2(x, b), oCVec2(x, y), width, colour);
+}
+
+void oI2dRenderModule::Draw2DRect(oCVec2 const& position, oCVec2 const& size, oCColor const& colour)
+{
+	oIRenderModule const* render = oIRenderModule::GetSingleton();
+	oCTexture* white = render ? render->GetConstantTexture(oSConstantTexture::White) : nullptr;
+	if (!white)
+		return;
+	// Every texel corner at (0, 0): the white texel, whatever the filter.
+	oC2dUvRect q;
+	for (oCVec2& uv : q.m_av2Uvs)
+		uv = oCVec2(0.f, 0.f);
+	q.m_fLeft = float(oFloatToInt32Saturated(position.m_fX));
+	q.m_fTop = float(oFloatToInt32Saturated(position.m_fY));
+	q.m_fRight = float(oFloatToInt32Saturated(position.m_fX + size.m_fX));
+	q.m_fBottom = float(oFloatToInt32Saturated(position.m_fY + size.m_fY));
+	q.m_oColor = colour;
+	Draw2DTexures(oCTResourcePtr<oCTexture>(white), &q, 1, true);
+}
+
+bool oI2dRenderModule::AreCornerColoursEqual(oCColor const* colours)
+{
+	return colours[1] == colours[0] && colours[2] == colours[0] && colours[3] == colours[0];
+}
+
+void oI2dRenderModule::Draw2DGradientRect(oCVec2 const& position, oCVec2 const& size, oCColor const* colours)
+{
+	if (colours)
+		Draw2DRect(position, size, colours[0]);
+}
+
 void oI2dRenderModule::Draw2DArrow(oCVec2 const& from, oCVec2 const& to, float headSize, float width, oCColor const& colour)
 {
 	float dx = to.m_fX - from.m_fX, dy = to.m_fY - from.m_fY;

@@ -1,10 +1,12 @@
 #pragma once
 // oI2dRenderModule ("2dRenderModule"): the engine module through which every
 // 2D picture reaches the screen (menus, the HUD, debug windows, text). It
-// batches textured screen quads, draws nine-slice bitmaps and lays text out
-// through a font; its one concrete subclass (the GL 2D module) draws the
-// batch and implements lines, rectangles, gradients, fans, clipping and the
-// 2D matrix. Pixels, y downwards; UVs 0 to 1.
+// batches textured screen quads, draws nine-slice bitmaps, plain rectangles
+// (quads of the render module's white texture), line rectangles and strips,
+// and lays text out through a font; its one concrete subclass (the GL 2D
+// module, GlEngine/oGl2dRenderModule.h) draws the batch and implements lines,
+// gradients, fans, clipping and the 2D matrix. Pixels, y downwards; UVs 0 to
+// 1.
 //
 //     oI2dRenderModule* m = oI2dRenderModule::GetSingleton();
 //     m->Draw2DTexure(icon, quad, true);          // batched
@@ -67,9 +69,7 @@ void oComputeUvs(oCFloatRect const& rect, oCVec2* out);
 class oI2dRenderModule : public oIEngineModule, public oCTSingleton<oI2dRenderModule>
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oI2dRenderModule, 27251343)
-	oREFLECTED_ABSTRACT
-
-		public : static constexpr unsigned c_uBatchSize = 1024;
+	oREFLECTED_ABSTRACT public : static constexpr unsigned c_uBatchSize = 1024;
 	static constexpr unsigned c_uMaxSplitTiles = 64;
 
 	// True: this module is the singleton (until it is destroyed).
@@ -86,21 +86,26 @@ class oI2dRenderModule : public oIEngineModule, public oCTSingleton<oI2dRenderMo
 	// Draws count quads with the texture, alpha blended when bBlend is set.
 	virtual void InternalDraw2DTextures(oCTexture& texture, oC2dUvRect const* quads, unsigned count, bool bBlend) {}
 	virtual void Draw2DLine(oCVec2 const& from, oCVec2 const& to, float width, oCColor const& colour) {}
-	// Corner colours top-left, top-right, bottom-right, bottom-left.
-	virtual void Draw2DGradientRect(oCVec2 const& position, oCVec2 const& size, oCColor const* colours) {}
+	// Corner colours top-left, top-right, bottom-right, bottom-left. Here
+	// (a back end without corner colours) the rectangle of the first colour;
+	// four equal colours are always Draw2DRect.
+	virtual void Draw2DGradientRect(oCVec2 const& position, oCVec2 const& size, oCColor const* colours);
 	// These three only flush the batch here; an override flushes through them
 	// before it changes its state.
 	virtual void Enable2dClipping(oCGfxView const* view, oCInt2 position, oCInt2 size);
 	virtual void Disable2dClipping();
 	virtual void SetMatrix(oCMatrix2 const& matrix);
-	virtual void Draw2DRect(oCVec2 const& position, oCVec2 const& size, oCColor const& colour) {}
-	virtual void Draw2DLineRect(oCVec2 const& position, oCVec2 const& size, float width, oCColor const& colour) {}
+	// One blended quad of the render module's white texture, batched, from
+	// (int)position to (int)(position + size); nothing without that texture.
+	virtual void Draw2DRect(oCVec2 const& position, oCVec2 const& size, oCColor const& colour);
+	// Four lines: top, right, bottom and left edges.
+	virtual void Draw2DLineRect(oCVec2 const& position, oCVec2 const& size, float width, oCColor const& colour);
 	// count − 1 lines between consecutive points, through Draw2DLine.
 	virtual void Draw2DLineStrip(oCVec2 const* points, unsigned count, float width, oCColor const& colour);
-	virtual void Draw2DLineStrip(oCVec2 const* points, unsigned count, float width, oCColor const& colour, oCVec2 const& scale,
-		oCVec2 const& offset)
-	{
-	}
+	// The same with every point mapped to p × scale + offset first.
+	virtual void Draw2DLineStrip(oCVec2 const* points, unsigned count, float width, oCColor const& colour, float scale,
+		oCVec2 const& offset);
+	// A fan around points[0]: triangles (0, i, i + 1).
 	virtual void Draw2DTriangleFan(oCVec2 const* points, unsigned count, float width, oCColor const& colour) {}
 	// Three lines: from → to and the two sides of a head 2 × headSize long
 	// (an arrow of length 0 draws them all from the same point).
@@ -156,6 +161,8 @@ class oI2dRenderModule : public oIEngineModule, public oCTSingleton<oI2dRenderMo
 	// middle repeats of natural proportion, rounded, at least 1; at most
 	// c_uMaxSplitTiles either way.
 	static unsigned ComputeSplitTiles(unsigned given, int innerSize, int border, int middleTexels, int middleStart);
+	// Whether the four corner colours of a gradient are one colour.
+	static bool AreCornerColoursEqual(oCColor const* colours);
 
 private:
 	template <class C>

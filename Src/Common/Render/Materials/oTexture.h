@@ -34,12 +34,15 @@
 
 struct oSTextureAlphaBlendMode
 {
-	// Stored and persisted, 0 to 2; nothing here gives them a meaning.
+	// Stored and persisted, 0 to 2. Mode 2 marks a texture whose alpha the
+	// cooking split into a lower half as grey (colour above, alpha below):
+	// the 2D module draws it with its split-alpha program.
 	enum Type : unsigned
 	{
 		Mode0 = 0,
 		Mode1 = 1,
 		Mode2 = 2,
+		SplitAlphaChannelY = Mode2,
 	};
 };
 
@@ -185,6 +188,7 @@ public:
 	oSTextureFilterMode::Type GetMinFilter() const { return m_eMinFilter; }
 	oSTextureFilterMode::Type GetMagFilter() const { return m_eMagFilter; }
 	oSTextureAlphaBlendMode::Type GetAlphaBlendMode() const { return m_eAlphaBlendMode; }
+	bool HasSplitAlphaChannelY() const { return m_eAlphaBlendMode == oSTextureAlphaBlendMode::SplitAlphaChannelY; }
 	oSTexturePixelFormat::Type GetPixelFormat() const { return m_ePixelFormat; }
 	bool GetRtFlagGenerateMips() const { return m_bGenerateMips; }
 	bool IsSRGB() const { return m_bSRGB; }
