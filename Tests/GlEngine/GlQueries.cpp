@@ -175,6 +175,7 @@ TEST_F(GlQueriesTest, UntrackedQueriesLeaveTheListAlone)
 	stranger.m_pPrevious = &neighbour;
 	stranger.m_pNext = oIGlRenderModule::QueryListEnd();
 	neighbour.m_pNext = &stranger;
+	g_oGl.Finish(); // the result is there, however loaded the machine: the read waits only 10 ms
 	m_oModule.GetQueryValue(stranger);
 	EXPECT_EQ(stranger.m_uState, oCRenderQueryParams::Ready) << "still read";
 	EXPECT_EQ(neighbour.m_pNext, &stranger) << "not unlinked from a list it is not on";
