@@ -2,6 +2,7 @@
 # animation sets, the procedural bone controllers, and the node trees that
 # evaluate, play and blend animations into poses.
 target_sources(Render PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oAnimBlendNode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oAnimLerpNode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oAnimNode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oAnimation.cpp
