@@ -5,6 +5,7 @@ target_sources(Render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oAnimBlendNode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oAnimLerpNode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oAnimNode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oAnimQuadDirBlendNode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oAnimation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oAnimationTrack.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oAnimSet.cpp
