@@ -1,6 +1,9 @@
-# Animation tracks and their key formats, animations, animation sets and
-# bone controllers.
+# Animation tracks and their key formats, animations, animation sets, bone
+# controllers and the animation node trees.
 target_sources(TestRender PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Animation/AnimBlendNode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Animation/AnimNode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Animation/AnimQuadDirBlendNode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Animation/Animation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Animation/AnimationTrack.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Animation/BoneCtrl.cpp

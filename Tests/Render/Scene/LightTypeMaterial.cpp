@@ -32,6 +32,14 @@ namespace
 	class LightTypeMaterial : public oCGraphicResourceTest
 	{
 	protected:
+		// The geometry-buffer targets and their textures go too: a target
+		// left to the end of the program would outlive the texture library.
+		void TearDown() override
+		{
+			oCGraphicResourceTest::TearDown();
+			g_oRenderTargetLibrary.Clear();
+			g_oTextureLibrary.Clear();
+		}
 		oCRecordingRenderModule m_oModule;
 	};
 }

@@ -13,6 +13,7 @@
 #include "Kernel/Platform/oPlatform.h"
 #include "Render/Views/oDeferredPbrLightsLayer.h"
 #include "Render/Module/oGfxView.h"
+#include "Render/Module/oRenderContext.h"
 #include "Render/Scene/oLight.h"
 #include "Render/Scene/oLightTypeMaterial.h"
 #include "Render/Materials/oMaterial.h"

@@ -1,6 +1,11 @@
 # Animation tracks in plain and quantized key formats, animations and
-# animation sets, and the procedural bone controllers.
+# animation sets, the procedural bone controllers, and the node trees that
+# evaluate, play and blend animations into poses.
 target_sources(Render PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oAnimBlendNode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oAnimLerpNode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oAnimNode.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oAnimQuadDirBlendNode.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oAnimation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oAnimationTrack.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oAnimSet.cpp

@@ -5,6 +5,8 @@
 
 #include "Math/Geometry/oImRenderer.h"
 #include "Reflection/oMetaValueTypes.h"
+#include "Render/Animation/oAnimNode.h"
+#include "Render/Animation/oAnimation.h"
 #include "Serialization/oValueTypeSerialize.h"
 #include "Spatial/oTriangleMesh.h"
 #include "Spatial/oVertexLayer.h"
@@ -530,6 +532,127 @@ void oCSkeleton::SoftSkinMesh(oSTriangleMesh const& source, oSTriangleMesh& dest
 		}
 		destination.m_aVertices[v].m_v3Position = position;
 		destination.m_aVertices[v].m_v3Normal = normal;
+	}
+}
+
+namespace
+{
+	// One-shot evaluations of one animation at a series of times: a looping
+	// evaluation node without root motion, bound once. The temporary
+	// reference it takes on the skeleton goes with it; the skeleton itself
+	// is only read.
+	class oCOneShotSampler
+	{
+	public:
+		oCOneShotSampler(oCSkeleton const& skeleton, oCTResourcePtr<oCAnimation> const& animation)
+			: m_pSkeleton(const_cast<oCSkeleton*>(&skeleton))
+		{
+			m_oNode.SetSkeleton(m_pSkeleton);
+			m_oNode.SetAnimation(animation);
+		}
+		// False when the animation poses nothing at that time.
+		bool Sample(float time, oCWorldAnimPose& world)
+		{
+			m_oNode.m_fCurTime = time;
+			m_oNode.Compute(m_oLocal);
+			if (m_oLocal.IsEmpty())
+				return false;
+			m_oLocal.ComputeWorldPose(world, *m_pSkeleton);
+			return !world.IsEmpty();
+		}
+
+	private:
+		oCTResourcePtr<oCSkeleton> m_pSkeleton;
+		oCAnimEvalNode m_oNode;
+		oCLocalAnimPose m_oLocal;
+	};
+
+	constexpr float c_fAnimSampleStep = 0.1f;
+} // namespace
+
+void oCSkeleton::SoftSkinMeshNoCache(oSTriangleMesh const& source, oSTriangleMesh& destination, float time,
+	oCTResourcePtr<oCAnimation> const& animation) const
+{
+	oCMeshToSkeletonMapping mapping;
+	mapping.Bind(source, *this);
+	oCWorldAnimPose pose;
+	if (oCOneShotSampler(*this, animation).Sample(time, pose))
+		SoftSkinMesh(source, destination, pose.m_amMatrices.GetBuffer(), mapping);
+}
+
+void oCSkeleton::ComputeAnimBox(oCTResourcePtr<oCAnimation> const& animation, oCBox3& box) const
+{
+	if (!animation)
+		return;
+	float const end = animation->GetDuration() + c_fAnimSampleStep;
+	if (!std::isfinite(end))
+		return; // the samples would never end
+	oCOneShotSampler sampler(*this, animation);
+	oCWorldAnimPose pose;
+	bool first = true;
+	// Times as multiples of the step: a running sum would drift.
+	for (unsigned k = 0;; ++k)
+	{
+		float const time = float(k) * c_fAnimSampleStep;
+		if (!(time < end))
+			break;
+		if (!sampler.Sample(time, pose))
+			continue;
+		for (oCMatrix4 const& m : pose.m_amMatrices)
+		{
+			if (first)
+				box = oCBox3{m.GetTranslation(), m.GetTranslation()};
+			else
+				box.Extend(m.GetTranslation());
+			first = false;
+		}
+	}
+}
+
+void oCSkeleton::ImRDrawAtTime(oCImRenderer const& renderer, oCMatrix4 const& world, oCTResourcePtr<oCAnimation> const& animation,
+	float time, oCColor const& colour) const
+{
+	oCWorldAnimPose pose;
+	if (oCOneShotSampler(*this, animation).Sample(time, pose))
+		ImRDrawMatrices(renderer, pose.m_amMatrices.GetBuffer(), world, colour);
+}
+
+void oCSkeleton::ImRDrawAnimOnion(oCImRenderer const& renderer, oCMatrix4 const& world, oCTResourcePtr<oCAnimation> const& animation,
+	float t0, float t1, oCColor const& colour) const
+{
+	if (!(t0 < t1) || !std::isfinite(t0) || !std::isfinite(t1))
+		return;
+	unsigned const bones = GetBoneCount();
+	oCOneShotSampler sampler(*this, animation);
+	oCWorldAnimPose pose;
+	// Positions sample by sample, bone after bone within a sample.
+	oCTVector<oCVec3> positions;
+	unsigned samples = 0;
+	for (unsigned k = 0;; ++k)
+	{
+		float time = t0 + float(k) * c_fAnimSampleStep;
+		bool const last = !(time < t1);
+		if (last)
+			time = t1;
+		if (sampler.Sample(time, pose))
+		{
+			for (oCMatrix4 const& m : pose.m_amMatrices)
+				positions.AddCopy(world.TransformPoint(m.GetTranslation()));
+			++samples;
+		}
+		if (last)
+			break;
+	}
+	if (samples < 2 || positions.GetLength() != samples * bones)
+		return;
+	oCTVector<oCVec3> line;
+	line.SetLength(samples);
+	oCImDrawOpt const options(colour);
+	for (unsigned b = 0; b < bones; ++b)
+	{
+		for (unsigned k = 0; k < samples; ++k)
+			line[k] = positions[k * bones + b];
+		renderer.DrawLine3d(oCTBuffer<oCVec3 const>(line.GetData(), samples), options);
 	}
 }
 

@@ -33,6 +33,7 @@
 #include "Resource/oResource.h"
 
 class oCSkeleton;
+class oCAnimation;
 class oCAnimationTrack;
 struct oSTriangleMesh;
 class oCImRenderer;
@@ -225,6 +226,15 @@ public:
 	// destination vertices past its count are not written.
 	void SoftSkinMesh(oSTriangleMesh const& source, oSTriangleMesh& destination, oCTBuffer<oCMatrix4 const> const& matrices,
 		oCMeshToSkeletonMapping const& mapping) const;
+	// The same with the animation's pose at time (one-shot evaluation,
+	// looping) and a binding made for the source; nothing when the animation
+	// poses nothing.
+	void SoftSkinMeshNoCache(oSTriangleMesh const& source, oSTriangleMesh& destination, float time,
+		oCTResourcePtr<oCAnimation> const& animation) const;
+	// The bone positions of the animation sampled every 0.1 s from 0 while
+	// the time is below duration + 0.1 (looping): the first sets the box,
+	// the others extend it. Untouched when nothing is sampled.
+	void ComputeAnimBox(oCTResourcePtr<oCAnimation> const& animation, oCBox3& box) const;
 
 	// --- debug drawing ----------------------------------------------------------
 	// Per bone, placed by world: a line from the parent's bind-pose position
@@ -235,6 +245,13 @@ public:
 	// bones that have a matrix. Stops at the first bone whose parent has none.
 	void ImRDrawMatrices(oCImRenderer const& renderer, oCTBuffer<oCMatrix4 const> const& matrices,
 		oCMatrix4 const& world, oCColor const& colour) const;
+	// ImRDrawMatrices of the animation's pose at time.
+	void ImRDrawAtTime(oCImRenderer const& renderer, oCMatrix4 const& world, oCTResourcePtr<oCAnimation> const& animation,
+		float time, oCColor const& colour) const;
+	// With t0 < t1, one polyline per bone through its placed positions at
+	// t0, t0 + 0.1, ... and last at t1 (no sample past t1).
+	void ImRDrawAnimOnion(oCImRenderer const& renderer, oCMatrix4 const& world, oCTResourcePtr<oCAnimation> const& animation,
+		float t0, float t1, oCColor const& colour) const;
 	// The bind pose in white, unplaced.
 	void DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const;
 

@@ -1,0 +1,169 @@
+// Animation node trees over a 60-bone skeleton (a spine with limbs) and
+// animations of 60 tracks of 31 keys in bone order, every tree at its own
+// time, looping.
+//
+//   BM_FlatSampling      each track sampled into a flat array of keys in bone
+//                        order (oCAnimationTrack::ComputeValueAtTime)
+//   BM_EvalNode          oCAnimEvalNode::Compute for every tree
+//   BM_FlatFade          two animations sampled as above, then a slerp and a
+//                        lerp per bone into a third array
+//   BM_BlendNodeFade     oCAnimBlendNode::Update mid-fade for every tree (both
+//                        animations advanced and sampled, then the pose lerp)
+//
+// Each takes the tree count as argument (100, and 1,000 to report).
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Render/Animation/oAnimBlendNode.h"
+#include "Render/Animation/oAnimation.h"
+#include "Render/Meshes/oSkeleton.h"
+#include "Threading/oScheduler.h"
+
+namespace
+{
+	constexpr unsigned c_uBones = 60, c_uKeys = 31;
+	constexpr float c_fDuration = 1.2f;
+
+	unsigned BenchParent(unsigned b) { return b == 0 ? c_uNoBone : (b % 4 ? b - 1 : 0); }
+
+	float BenchTime(unsigned k)
+	{
+		float const u = float(k) / float(c_uKeys - 1);
+		return c_fDuration * (u + (k && k + 1 < c_uKeys ? 0.3f * u * (1.f - u) : 0.f));
+	}
+	oCAnimKeyTr BenchKey(unsigned variant, unsigned track, unsigned k)
+	{
+		float const a = 0.21f * float(track) + 0.4f * float(k) + 1.3f * float(variant);
+		oCQuaternion q;
+		q.SetFromAxisAngle(oCVec3(std::sin(a), 0.6f, std::cos(a)).GetNormalized(), 0.3f + std::sin(1.7f * a));
+		return oCAnimKeyTr(q, oCVec3(std::sin(a), 0.1f * float(track), std::cos(0.5f * a)));
+	}
+	float TreeTime(unsigned tree, unsigned trees) { return c_fDuration * (float(tree) + 0.37f) / float(trees); }
+
+	std::string BoneName(unsigned b) { return "Rig:Bone" + std::to_string(b); }
+
+	oCTResourcePtr<oCSkeleton> BenchSkeleton()
+	{
+		oCTResourcePtr<oCSkeleton> skeleton = g_oSkeletonLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
+		skeleton->BeginModification();
+		for (unsigned b = 0; b < c_uBones; ++b)
+			skeleton->_AddBone(oCTStr<char>(BoneName(b).c_str())).m_uParent = BenchParent(b);
+		skeleton->EndModification();
+		return skeleton;
+	}
+
+	oCTResourcePtr<oCAnimation> BenchAnimation(unsigned variant)
+	{
+		oCTResourcePtr<oCAnimation> animation = g_oAnimationLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
+		for (unsigned t = 0; t < c_uBones; ++t)
+		{
+			oCAnimationTrack& track = animation->_AddTrack(oCTStr<char>(("Anim:Bone" + std::to_string(t)).c_str()));
+			for (unsigned k = 0; k < c_uKeys; ++k)
+				track.AddEndKey(BenchTime(k), BenchKey(variant, t, k), false);
+		}
+		animation->SetDuration(c_fDuration);
+		return animation;
+	}
+
+	void SampleFlat(oCAnimation const& animation, float time, oCAnimKeyTr* keys)
+	{
+		for (unsigned b = 0; b < c_uBones; ++b)
+			animation.GetTrack(b).ComputeValueAtTime(time, keys[b], true);
+	}
+
+	void BM_FlatSampling(benchmark::State& state)
+	{
+		unsigned const trees = unsigned(state.range(0));
+		oCTResourcePtr<oCAnimation> const animation = BenchAnimation(0);
+		std::vector<oCAnimKeyTr> keys(size_t(trees) * c_uBones);
+		for (auto _ : state)
+		{
+			for (unsigned tree = 0; tree < trees; ++tree)
+				SampleFlat(*animation, TreeTime(tree, trees), keys.data() + size_t(tree) * c_uBones);
+			benchmark::DoNotOptimize(keys.data());
+		}
+		state.SetItemsProcessed(int64_t(state.iterations()) * trees * c_uBones);
+	}
+
+	void BM_EvalNode(benchmark::State& state)
+	{
+		unsigned const trees = unsigned(state.range(0));
+		oCTResourcePtr<oCSkeleton> const skeleton = BenchSkeleton();
+		oCTResourcePtr<oCAnimation> const animation = BenchAnimation(0);
+		std::vector<oCAnimEvalNode> nodes(trees);
+		std::vector<oCLocalAnimPose> poses(trees);
+		for (unsigned tree = 0; tree < trees; ++tree)
+		{
+			nodes[tree].SetSkeleton(skeleton);
+			nodes[tree].SetAnimation(animation);
+			nodes[tree].m_fCurTime = TreeTime(tree, trees);
+			nodes[tree].Compute(poses[tree]);
+		}
+		for (auto _ : state)
+		{
+			for (unsigned tree = 0; tree < trees; ++tree)
+				nodes[tree].Compute(poses[tree]);
+			benchmark::DoNotOptimize(poses.data());
+		}
+		state.SetItemsProcessed(int64_t(state.iterations()) * trees * c_uBones);
+	}
+
+	void BM_FlatFade(benchmark::State& state)
+	{
+		unsigned const trees = unsigned(state.range(0));
+		oCTResourcePtr<oCAnimation> const from = BenchAnimation(0), to = BenchAnimation(1);
+		std::vector<oCAnimKeyTr> a(c_uBones), b(c_uBones), blended(size_t(trees) * c_uBones);
+		for (auto _ : state)
+		{
+			for (unsigned tree = 0; tree < trees; ++tree)
+			{
+				float const time = TreeTime(tree, trees);
+				SampleFlat(*from, time, a.data());
+				SampleFlat(*to, time * 0.5f, b.data());
+				oCAnimKeyTr* out = blended.data() + size_t(tree) * c_uBones;
+				for (unsigned k = 0; k < c_uBones; ++k)
+					out[k].SetLerp(a[k], b[k], 0.4f);
+			}
+			benchmark::DoNotOptimize(blended.data());
+		}
+		state.SetItemsProcessed(int64_t(state.iterations()) * trees * c_uBones);
+	}
+
+	void BM_BlendNodeFade(benchmark::State& state)
+	{
+		unsigned const trees = unsigned(state.range(0));
+		oCTResourcePtr<oCSkeleton> const skeleton = BenchSkeleton();
+		oCTResourcePtr<oCAnimation> const from = BenchAnimation(0), to = BenchAnimation(1);
+		std::vector<std::unique_ptr<oCAnimBlendNode>> nodes(trees);
+		oSTime step;
+		step.m_fDelta = 1.f / 60.f;
+		for (unsigned tree = 0; tree < trees; ++tree)
+		{
+			nodes[tree] = std::make_unique<oCAnimBlendNode>();
+			oCAnimBlendNode& node = *nodes[tree];
+			node.SetSkeleton(skeleton);
+			node.BlendAnimation(oCAnimationPlay(from, true, oSRootMotion::None, TreeTime(tree, trees)), 0.f);
+			node.Update(step);
+			// A fade that outlasts the run: always mid-fade.
+			node.BlendAnimation(oCAnimationPlay(to, true, oSRootMotion::None, 0.f, 0.5f), 1e9f);
+			node.Update(step);
+		}
+		int wraps = 0;
+		for (auto _ : state)
+		{
+			for (unsigned tree = 0; tree < trees; ++tree)
+				benchmark::DoNotOptimize(nodes[tree]->Update(step, wraps));
+		}
+		state.SetItemsProcessed(int64_t(state.iterations()) * trees * c_uBones);
+	}
+} // namespace
+
+BENCHMARK(BM_FlatSampling)->Arg(100)->Arg(1000);
+BENCHMARK(BM_EvalNode)->Arg(100)->Arg(1000);
+BENCHMARK(BM_FlatFade)->Arg(100)->Arg(1000);
+BENCHMARK(BM_BlendNodeFade)->Arg(100)->Arg(1000);
