@@ -410,6 +410,63 @@ TEST(SerializationText, BlobChunks)
 	EXPECT_EQ(memcmp(back, blob.m_au, 5000), 0);
 }
 
+// A reader asked for a block of another size than stored refuses it: a
+// shorter block used to pass and leave the rest of the buffer unread.
+TEST(SerializationReaders, RawBlocksOfAnotherSizeAreRefused)
+{
+	uint8_t const stored[4] = {0x01, 0x23, 0x45, 0x67};
+	oCMemoryTextStream text;
+	{
+		oCTextSaver saver;
+		ASSERT_TRUE(saver.Open(text));
+		ASSERT_TRUE(static_cast<oISerializer&>(saver).Serialize(const_cast<uint8_t*>(stored), 4, "blob"));
+	}
+	oCMemoryBinaryStream binary;
+	{
+		oCBinarySaver saver;
+		ASSERT_TRUE(saver.Open(binary));
+		ASSERT_TRUE(static_cast<oISerializer&>(saver).Serialize(const_cast<uint8_t*>(stored), 4, "blob"));
+	}
+	// Before base64 chunks: two letters a byte, low nibble first, then 'z'.
+	std::string const oldText = "//KORVANIS oCTextSaver\n//V1.9\n//FLAGS=0\nblob(bin)=badcfehgz\n";
+	struct oSCase
+	{
+		unsigned m_uAsked;
+		bool m_bRead;
+		char const* m_szWhy;
+	};
+	oSCase const cases[] = {
+		{4, true, "the stored size"},
+		{3, false, "stored block longer than the buffer"},
+		{5, false, "stored block shorter: the last byte would stay unread"},
+		{0, false, "an empty read of a full block"},
+	};
+	for (oSCase const& c : cases)
+	{
+		uint8_t back[8] = {0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE, 0xEE};
+		oCTextLoader textLoader;
+		oCMemoryTextStream in;
+		in.SetText(text.GetText());
+		ASSERT_TRUE(textLoader.Open(in));
+		EXPECT_EQ(static_cast<oISerializer&>(textLoader).Serialize(back, c.m_uAsked, "blob"), c.m_bRead) << "text: " << c.m_szWhy;
+
+		oCTextLoader oldLoader;
+		oCMemoryTextStream oldIn;
+		oldIn.SetText(oCTStr<char>(oldText.data(), uint32_t(oldText.size())));
+		ASSERT_TRUE(oldLoader.Open(oldIn));
+		EXPECT_EQ(static_cast<oISerializer&>(oldLoader).Serialize(back, c.m_uAsked, "blob"), c.m_bRead) << "letter pairs: " << c.m_szWhy;
+
+		oCBinaryLoader binaryLoader;
+		binary.SeekToBeginning();
+		ASSERT_TRUE(binaryLoader.Open(binary));
+		EXPECT_EQ(static_cast<oISerializer&>(binaryLoader).Serialize(back, c.m_uAsked, "blob"), c.m_bRead) << "binary: " << c.m_szWhy;
+		if (c.m_bRead)
+		{
+			EXPECT_EQ(memcmp(back, stored, 4), 0);
+		}
+	}
+}
+
 TEST(SerializationBinary, WideStringsBeyondTheBasicPlane)
 {
 	oCSerTestNode node;

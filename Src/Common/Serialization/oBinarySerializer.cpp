@@ -505,8 +505,10 @@ bool oCBinaryLoader::Serialize(char* buffer, unsigned length, char const*)
 
 bool oCBinaryLoader::Serialize(void* data, unsigned size, char const*)
 {
+	// The stored count must be the size asked: a shorter block would leave
+	// the rest of the caller's buffer unread.
 	uint32_t count = 0;
-	if (!_ReadU32(count) || count > size)
+	if (!_ReadU32(count) || count != size)
 		return false;
 	return count == 0 || _Read(data, count);
 }

@@ -198,6 +198,8 @@ public:
 	virtual bool Serialize(oCTString<wchar_t>& v, char const* name) = 0;
 	virtual bool Serialize(char* buffer, unsigned length, char const* name) = 0;
 	virtual bool Serialize(wchar_t* buffer, unsigned length, char const* name) { return false; }
+	// A raw block of exactly size bytes: a reader refuses a stored block of
+	// any other length.
 	virtual bool Serialize(void* data, unsigned size, char const* name) = 0;
 	virtual oCVersion GetFileVersion() const = 0;
 	// Bytes still unread, or all ones when the reader cannot tell; readers

@@ -731,7 +731,9 @@ bool oCTextLoader::Serialize(void* data, unsigned size, char const* name)
 		int length = 0, chunks = 0, chunkSize = 0;
 		if (sscanf(value.GetPtr(), "LEN %d CHUNKS %d CHUNKSIZE %d", &length, &chunks, &chunkSize) != 3)
 			return false;
-		if (length < 0 || chunks < 0 || unsigned(length) > size)
+		// Callers ask for the size they stored: a shorter block would leave the
+		// rest of their buffer unread, a longer one would not fit.
+		if (length < 0 || chunks < 0 || unsigned(length) != size)
 			return false;
 		if (chunks == 0)
 			return length == 0;
@@ -775,6 +777,8 @@ bool oCTextLoader::Serialize(void* data, unsigned size, char const* name)
 			return false;
 		static_cast<uint8_t*>(data)[bytes++] = uint8_t(lo | (hi << 4));
 	}
+	if (bytes != size)
+		return false;
 	if (m_oReadVersion.m_u16Minor >= c_uTextBlobEndMarkMinorVersion)
 		return i < n && p[i] == 'z';
 	return i == n;
