@@ -1,0 +1,2 @@
+# The camera shake, the staging state and the camera context's final camera.
+target_sources(TestGame PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CameraShake.cpp)
