@@ -304,6 +304,16 @@ TEST(CameraModifier, KindsAtFullAndHalfWeight)
 	oExpectNear(camera.GetPosition(), oCVec3(shift, 0, 0), "noise position");
 	oExpectNear(camera.GetTarget(), oCVec3(shift, 0, 10), "noise look-at point");
 
+	// A roll of an up along the view has no side: the up stays, no NaN.
+	oCNoiseCameraModifier roll;
+	roll.m_v3RotAmplitude = oCVec3(0, 0, 1);
+	ASSERT_NE(oCPerlinNoise1d::InterpolatedNoise25(131.f), 0.f) << "the roll's phase gives an angle";
+	camera = oForwardCamera();
+	camera.SetRequiredUp(oCVec3(0, 0, 1));
+	roll.Apply(oSTime(), camera, 1.f);
+	EXPECT_EQ(camera.GetRequiredUp(), oCVec3(0, 0, 1));
+	EXPECT_FALSE(std::isnan(camera.GetTarget().m_fX));
+
 	// A copy takes the settings, never the place in a tree.
 	oCTestCountingModifier root;
 	zoom.Start(root, true);
