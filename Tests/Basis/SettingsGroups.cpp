@@ -34,6 +34,12 @@ class oCTestSparkRuntime : public oCTestPuffRuntime
 	oREFLECTED_VIRTUAL_CLASS(oCTestSparkRuntime, oCTestPuffRuntime, 0x7C212102)
 };
 
+// A runtime of another family.
+class oCTestOtherRuntime : public oIRsRuntime
+{
+	oREFLECTED_VIRTUAL_CLASS(oCTestOtherRuntime, oIRsRuntime, 0x7C212108)
+};
+
 class oCTestPuffSettings : public oIRsSettings
 {
 	oREFLECTED_VIRTUAL_CLASS(oCTestPuffSettings, oIRsSettings, 0x7C212103)
@@ -80,14 +86,10 @@ public:
 	}
 };
 
-class oCTestPuffGroup : public oIRsSettingsGroup
+// The typed group names its family as the settings base class.
+class oCTestPuffGroup : public oCTRsSettingsGroup<oCTestPuffSettings>
 {
 	oREFLECTED_VIRTUAL_CLASS(oCTestPuffGroup, oIRsSettingsGroup, 0x7C212107)
-public:
-	oIMetaClass const* GetSettingsBaseClass() const override
-	{
-		return oCTRegisterClass<oCTestPuffSettings>::MetaClass();
-	}
 };
 
 std::string oCTestPuffRuntime::Tag()
@@ -102,6 +104,8 @@ void oCTestPuffRuntime::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCTestPuffRuntime)
 void oCTestSparkRuntime::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCTestSparkRuntime)
+void oCTestOtherRuntime::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCTestOtherRuntime)
 void oCTestPuffSettings::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCTestPuffSettings)
 void oCTestSparkSettings::StaticConstructor(oCMetaClass&) {}
@@ -115,7 +119,7 @@ oREGISTER_CLASS(oCTestPuffGroup)
 
 namespace
 {
-	class oCRecordingPool : public oCRsRuntimePool
+	class oCRecordingPool : public oCTRsRuntimePool<oCTestPuffRuntime>
 	{
 	public:
 		~oCRecordingPool() override { Clear(); }
@@ -225,6 +229,21 @@ TEST_F(SettingsGroups, PoolClearsAndRemovesInListOrderAndTraversalStops)
 		bool OnRuntime(oIRsRuntime&) override { return false; }
 	} none;
 	EXPECT_TRUE(m_oPool.TraverseRuntimes(none));
+}
+
+TEST_F(SettingsGroups, TypedGroupAndPoolReadTheirFamily)
+{
+	EXPECT_EQ(m_oGroup.GetSettingsBaseClass(), oCTRegisterClass<oCTestPuffSettings>::MetaClass());
+	oCTestSparkSettings& spark = NewSettings<oCTestSparkSettings>("spark");
+	m_oGroup.AddSetting(spark);
+	EXPECT_EQ(m_oGroup.GetSetting(0), &spark);
+	ASSERT_TRUE(m_oGroup.SynchronizeRuntimePool(m_oPool));
+	EXPECT_EQ(m_oPool.GetRuntime(0), m_oPool.GetRuntimes()[0]) << "a spark runtime is a kind of puff runtime";
+
+	// A runtime of another family reads as null through the typed pool.
+	oCTRsRuntimePool<oCTestPuffRuntime> mixed;
+	mixed.Add(*static_cast<oIRsRuntime*>(oCTRegisterClass<oCTestOtherRuntime>::MetaClass()->CreateObject()));
+	EXPECT_EQ(mixed.GetRuntime(0), nullptr);
 }
 
 TEST_F(SettingsGroups, SynchronizingAnUnchangedGroupKeepsTheRuntimes)

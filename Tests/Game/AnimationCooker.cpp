@@ -60,10 +60,7 @@ TEST(AnimationCooker, TheShippedWalkLoadsFromItsCookedFileAndSamplesItsSource)
 {
 	// The cooked tree of the build, copied: the archive and its cooked files.
 	std::filesystem::path const root = AnimFolder("Shipped");
-	std::filesystem::copy(TARN_RESOURCES "/Animations", root / "Animations", std::filesystem::copy_options::recursive);
-	std::filesystem::create_directories(root / "_Cooking");
-	std::filesystem::copy(TARN_RESOURCES "/_Cooking/Animations", root / "_Cooking/Animations", std::filesystem::copy_options::recursive);
-	std::filesystem::copy_file(TARN_RESOURCES "/EngineSettings.ini", root / "EngineSettings.ini");
+	oTestCopyShippedArchive(root, "Animations");
 	ASSERT_TRUE(oOpenResourceRoot((root.string() + "/").c_str()));
 	{
 		oCTResourcePtr<oCAnimation> walk =

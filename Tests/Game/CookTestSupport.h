@@ -1,6 +1,7 @@
 #pragma once
-// Running TarnCook on a resource folder as the build runs it, and writing
-// the sources it cooks, for the cooker tests.
+// Running TarnCook on a resource folder as the build runs it, writing the
+// sources it cooks, and copying a shipped archive with its cooked files, for
+// the cooker tests and the tests of what loads cooked data.
 
 #include <cstdio>
 #include <filesystem>
@@ -35,4 +36,15 @@ inline void oTestWriteSource(std::string const& path, std::string const& text)
 {
 	std::filesystem::create_directories(std::filesystem::path(path).parent_path());
 	std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+// A resource folder at root holding one archive of the build's cooked tree:
+// its sources, its cooked files and the engine settings.
+inline void oTestCopyShippedArchive(std::filesystem::path const& root, char const* archive)
+{
+	std::filesystem::copy(std::filesystem::path(TARN_RESOURCES) / archive, root / archive, std::filesystem::copy_options::recursive);
+	std::filesystem::create_directories(root / "_Cooking");
+	std::filesystem::copy(std::filesystem::path(TARN_RESOURCES) / "_Cooking" / archive, root / "_Cooking" / archive,
+		std::filesystem::copy_options::recursive);
+	std::filesystem::copy_file(std::filesystem::path(TARN_RESOURCES) / "EngineSettings.ini", root / "EngineSettings.ini");
 }

@@ -280,6 +280,9 @@ namespace
 		for (char const* library : {"libEGL.so.1", "libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
 			dlopen(library, RTLD_NOW | RTLD_NODELETE);
 #endif
+		// The child inherits the parent's GL call counts: tests that drew
+		// before it in this process must not count as its compiles.
+		g_oGl.ResetCounts();
 		body();
 		int leaks = 0;
 #ifdef oFIRST_LEVEL_ASAN

@@ -1,6 +1,10 @@
 #include "Basis/oCamera.h"
 
+#include <cmath>
+
+#include "Math/Geometry/oImRenderer.h"
 #include "Math/Geometry/oPlane.h"
+#include "Reflection/oMetaClass.h"
 
 namespace
 {
@@ -8,6 +12,9 @@ namespace
 	constexpr float c_fCameraAxisEpsilon = 3e-6f;
 	constexpr float c_fCameraDirEpsilon = 1e-7f;
 }
+
+void oCCamera::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCCamera)
 
 void oCCamera::SetLookAt(oCVec3 const& target, bool updateFocus)
 {
@@ -149,4 +156,50 @@ oCVec3 oCCamera::GetLeftDir() const
 	if (f.IsCollinear(m_oLastUp))
 		return oCVec3(1.0f, 0.0f, 0.0f);
 	return m_oLastUp.Cross(f).GetNormalized();
+}
+
+oCVec3 oCCamera::GetLeftDirFlat() const
+{
+	oCVec3 left = GetLeftDir();
+	left.m_fY = 0.0f;
+	return left.GetNormalized();
+}
+
+oCVec3 oCCamera::GetAtDirFlat() const
+{
+	oCVec3 d = m_oLookAt - m_oPosition;
+	d = d.GetSquareNorm() < c_fCameraDirEpsilon ? oCVec3(0.0f, 0.0f, 1.0f) : d.GetNormalized();
+	d.m_fY = 0.0f;
+	return d.GetSquareNorm() <= c_fCameraAxisEpsilon ? oCVec3(0.0f, 0.0f, 1.0f) : d.GetNormalized();
+}
+
+oCVec3 oCCamera::ComputeRollUp(float roll, oCVec3 const& from, oCVec3 const& to)
+{
+	oCVec3 const up(0.0f, 1.0f, 0.0f);
+	oCVec3 const d = to - from;
+	if (roll == 0.0f || d.GetSquareNorm() <= c_fCameraAxisEpsilon)
+		return up;
+	oCVec3 side = up.Cross(d);
+	// A vertical view has no side to roll towards.
+	if (side.GetSquareNorm() <= c_fCameraAxisEpsilon)
+		return up;
+	side = side.GetNormalized();
+	oCVec3 const upright = d.Cross(side).GetNormalized();
+	return upright * std::cos(roll) - side * std::sin(roll);
+}
+
+void oCCamera::DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const
+{
+	oCImDrawOpt const options(info.m_oOptions, oColors::Yellow);
+	oCVec3 const d = m_oLookAt - m_oPosition;
+	bool const degenerate = d.GetSquareNorm() < c_fCameraDirEpsilon;
+	oCVec3 const dir = degenerate ? oCVec3::Null : d.GetNormalized();
+	renderer.DrawArrow(m_oPosition, m_oPosition + dir, oCImRenderer::fDefaultArrowStrokeSize, options);
+	renderer.DrawArrow(m_oPosition, m_oLookAt, oCImRenderer::fDefaultArrowStrokeSize, options);
+	if (degenerate)
+		return;
+	oSImDrawFrustum frustum(m_oPosition, dir, m_fFovY * c_fCameraDegreesToRadians, 0.0f, m_fNear, m_fFar);
+	if (m_fAspect != 0.0f)
+		frustum.m_fAspect = m_fAspect;
+	renderer.DrawFrustum(frustum, options);
 }

@@ -15,14 +15,20 @@
 #include "Kernel/Numbers/oColor.h"
 #include "Math/Vectors/oMatrix.h"
 #include "Math/Vectors/oVec.h"
+#include "Reflection/oRegisterClass.h"
 
 class oCFrustum;
+class oCImRenderer;
+class oCDebugDrawInfo;
 
 class oCCamera
 {
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oCCamera, 0x0000168F)
 public:
-	static constexpr unsigned int c_uClassId = 0x0000168F;
-	unsigned GetClassId() const { return c_uClassId; }
+	oCCamera() = default;
+	oCCamera(oCCamera const&) = default;
+	oCCamera& operator=(oCCamera const&) = default;
+	virtual ~oCCamera() = default;
 
 	// Setters that place the camera leave the forced-matrix mode.
 	void SetPos(oCVec3 const& position)
@@ -45,6 +51,8 @@ public:
 	void SetNear(float nearZ) { m_fNear = nearZ; }
 	void SetFar(float farZ) { m_fFar = farZ; }
 	void SetHeightFovInDegree(float degrees) { m_fFovY = degrees; }
+	// Nothing to update: the planes are computed on demand.
+	void UpdateClipPlanesParameters() {}
 	// Height: world units of the view's full height.
 	void SetOrthographic(bool on, float height = 50.0f)
 	{
@@ -88,6 +96,18 @@ public:
 	// and (1, 0, 0) when that is collinear too. A view direction of zero
 	// length counts as (0, 0, 1).
 	oCVec3 GetLeftDir() const;
+	// The left direction with its height dropped, normalised.
+	oCVec3 GetLeftDirFlat() const;
+	// The view direction with its height dropped, normalised; (0, 0, 1)
+	// when the camera looks straight up or down (or at its own position).
+	oCVec3 GetAtDirFlat() const;
+	// The up vector of a camera looking from `from` to `to`, rolled by roll
+	// radians (+π/2 looking along -Z gives (1, 0, 0)). (0, 1, 0) for no roll,
+	// for coincident points and for a vertical view, which has no side.
+	static oCVec3 ComputeRollUp(float roll, oCVec3 const& from, oCVec3 const& to);
+	// In yellow: an arrow one unit along the view, an arrow to the look-at
+	// point, then the frustum from near to far unless the view is degenerate.
+	void DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const;
 
 	// The camera-to-world matrix; also records the last up axis.
 	void ComputeInvertedViewMatrix(oCMatrix4& out) const;

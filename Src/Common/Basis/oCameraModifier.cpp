@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "Basis/oCameraSettings.h"
+#include "Math/Vectors/oNoise.h"
+#include "Serialization/oValueTypeSerialize.h"
 #include "Threading/oScheduler.h"
 
 namespace
@@ -32,8 +35,60 @@ char const* oECameraTransitionMode::GetLabel(unsigned index)
 
 void oCCameraModifier::StaticConstructor(oCMetaClass&) {}
 void oCTransformCameraModifier::StaticConstructor(oCMetaClass&) {}
+void oCPositionCameraModifier::StaticConstructor(oCMetaClass&) {}
+void oCPanToLookAtCameraModifier::StaticConstructor(oCMetaClass&) {}
+void oCNoiseCameraModifier::StaticConstructor(oCMetaClass&) {}
+void oCDecalCameraModifier::StaticConstructor(oCMetaClass&) {}
+void oCZoomCameraModifier::StaticConstructor(oCMetaClass&) {}
+void oCFovCameraModifier::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCCameraModifier)
 oREGISTER_CLASS(oCTransformCameraModifier)
+oREGISTER_CLASS(oCPositionCameraModifier)
+oREGISTER_CLASS(oCPanToLookAtCameraModifier)
+oREGISTER_CLASS(oCNoiseCameraModifier)
+oREGISTER_CLASS(oCDecalCameraModifier)
+oREGISTER_CLASS(oCZoomCameraModifier)
+oREGISTER_CLASS(oCFovCameraModifier)
+
+oCCameraModifier::oCCameraModifier(oCCameraModifier const& other) { _CopySettings(other); }
+
+oCCameraModifier& oCCameraModifier::operator=(oCCameraModifier const& other)
+{
+	_CopySettings(other);
+	return *this;
+}
+
+void oCCameraModifier::_CopySettings(oCCameraModifier const& other)
+{
+	m_bActive = other.m_bActive;
+	m_fWeight = other.m_fWeight;
+	m_bRemoveWhenFadedOut = other.m_bRemoveWhenFadedOut;
+	m_fElapsed = other.m_fElapsed;
+	m_eTransitionMode = other.m_eTransitionMode;
+	m_fDuration = other.m_fDuration;
+}
+
+oCCameraModifier::~oCCameraModifier()
+{
+	// A modifier whose owner goes while it fades out must not stay listed.
+	for (oCCameraModifier* parent : m_apParents)
+		parent->m_apChildren.FindAndRemove(this);
+	for (oCCameraModifier* child : m_apChildren)
+		child->m_apParents.FindAndRemove(this);
+}
+
+void oCCameraModifier::AddModifier(oCCameraModifier& child)
+{
+	m_apChildren.AddCopy(&child);
+	child.m_apParents.AddCopy(this);
+}
+
+void oCCameraModifier::_RemoveChildAt(unsigned index)
+{
+	oCCameraModifier* const child = m_apChildren[index];
+	m_apChildren.Remove(index);
+	child->m_apParents.FindAndRemove(this);
+}
 
 void oCCameraModifier::Start(oCCameraModifier& parent, bool immediate)
 {
@@ -60,20 +115,14 @@ void oCCameraModifier::StopAndRemove(bool immediate)
 
 void oCCameraModifier::RemoveModifier(oCCameraModifier& child)
 {
-	for (unsigned i = 0; i < m_apChildren.GetLength(); ++i)
-		if (m_apChildren[i] == &child)
-		{
-			m_apChildren.Remove(i);
-			return;
-		}
+	unsigned index = 0;
+	if (m_apChildren.Find(&child, index))
+		_RemoveChildAt(index);
 }
 
 bool oCCameraModifier::HasModifier(oCCameraModifier const& child) const
 {
-	for (oCCameraModifier const* c : m_apChildren)
-		if (c == &child)
-			return true;
-	return false;
+	return m_apChildren.Find(const_cast<oCCameraModifier*>(&child));
 }
 
 void oCCameraModifier::_UpdateTransition(float delta)
@@ -123,7 +172,7 @@ void oCCameraModifier::Update(oSTime const& time, oCCamera& camera, float weight
 		oCCameraModifier& child = *m_apChildren[i];
 		child.Update(time, camera, w);
 		if (child.m_bRemoveWhenFadedOut && !child.m_bActive && child.m_fElapsed <= 0.f)
-			m_apChildren.Remove(i);
+			_RemoveChildAt(i);
 		else
 			++i;
 	}
@@ -166,4 +215,120 @@ void oCTransformCameraModifier::Apply(oSTime const&, oCCamera& camera, float wei
 		camera.SetRequiredUp(up);
 
 	camera.SetHeightFovInDegree(weight * m_fFovOffset + camera.GetHeightFovInDegree());
+}
+
+// --- the kinds ---------------------------------------------------------------------
+
+void oCPositionCameraModifier::Apply(oSTime const&, oCCamera& camera, float weight)
+{
+	if (weight == 1.f)
+	{
+		camera.SetPos(m_v3Position);
+		camera.SetLookAt(m_v3LookAt, true);
+		camera.SetRequiredUp(m_v3Up);
+		camera.SetHeightFovInDegree(m_fFov);
+		return;
+	}
+	camera.SetPos(oCVec3::Lerp(camera.GetPosition(), m_v3Position, weight));
+	camera.SetLookAt(oCVec3::Lerp(camera.GetTarget(), m_v3LookAt, weight), true);
+	camera.SetRequiredUp(oCVec3::Lerp(camera.GetRequiredUp(), m_v3Up, weight));
+	camera.SetHeightFovInDegree(camera.GetHeightFovInDegree() * (1.f - weight) + m_fFov * weight);
+}
+
+void oCPositionCameraModifier::CopyCamPosition(oCCamera const& camera)
+{
+	m_v3Position = camera.GetPosition();
+	m_v3LookAt = camera.GetTarget();
+	m_v3Up = camera.GetRequiredUp();
+	m_fFov = camera.GetHeightFovInDegree();
+}
+
+void oCPanToLookAtCameraModifier::Apply(oSTime const&, oCCamera& camera, float weight)
+{
+	oCVec3 const lookAt = oCVec3::Lerp(camera.GetTarget(), m_v3Target, weight);
+	oCVec3 const offset = camera.GetTarget() - camera.GetPosition();
+	// The position first, so that the focus is the distance to the new look-at point.
+	camera.SetPos(lookAt - offset);
+	camera.SetLookAt(lookAt, true);
+}
+
+void oCNoiseCameraModifier::Apply(oSTime const& time, oCCamera& camera, float weight)
+{
+	float const t = time.m_fCurrent;
+	auto const n = [](float x) { return oCPerlinNoise1d::InterpolatedNoise25(x); };
+	oCMatrix4 world;
+	camera.ComputeInvertedViewMatrix(world);
+	oCVec3 const& a = m_v3PosAmplitude;
+	oCVec3 const& f = m_v3PosFrequency;
+	oCVec3 const offset = (world.GetRow(0) * (n(f.m_fX * t + 50.f) * a.m_fX) + world.GetRow(1) * (n(f.m_fY * t) * a.m_fY) + world.GetRow(2) * (n(f.m_fZ * t + 10.f) * a.m_fZ)) * weight;
+	if (!offset.IsNull())
+	{
+		oCVec3 const lookAt = camera.GetTarget() + offset;
+		camera.SetPos(camera.GetPosition() + offset);
+		camera.SetLookAt(lookAt, true);
+	}
+	oCVec3 const& b = m_v3RotAmplitude;
+	oCVec3 const& g = m_v3RotFrequency;
+	oCVec3 const angles = oCVec3(n(g.m_fX * t + 13.f) * b.m_fX, n(g.m_fY * t + 50.f) * b.m_fY, n(g.m_fZ * t + 131.f) * b.m_fZ) * weight;
+	if (!angles.IsNull())
+	{
+		oCMatrix4 turn;
+		turn.SetRotation(angles);
+		camera.SetLookAt(camera.GetPosition() + turn.TransformVector(camera.GetTarget() - camera.GetPosition()), true);
+	}
+	oCVec3 const up = camera.GetRequiredUp();
+	if (angles.m_fZ != 0.f)
+	{
+		oCVec3 const view = oViewDirection(camera);
+		oCVec3 const across = up.Cross(view);
+		// An up along the view has no side to roll towards: it stays.
+		if (across.GetSquareNorm() > c_fModifierAxisEpsilon)
+		{
+			oCVec3 const side = across.GetNormalized();
+			oCVec3 const upright = view.Cross(side).GetNormalized();
+			float const roll = angles.m_fZ * weight;
+			camera.SetRequiredUp(upright * std::cos(roll) - side * std::sin(roll));
+			return;
+		}
+	}
+	camera.SetRequiredUp(up);
+}
+
+bool oCNoiseCameraModifier::Serialize(oISerializer& s, char const*)
+{
+	oCVec3 read[4] = {m_v3PosAmplitude, m_v3PosFrequency, m_v3RotAmplitude, m_v3RotFrequency};
+	if (!oSTSerialize<oCVec3>::Serialize(s, read[0], "m_v3PosAmplitude") || !oSTSerialize<oCVec3>::Serialize(s, read[1], "m_v3PosFrequency") || !oSTSerialize<oCVec3>::Serialize(s, read[2], "m_v3RotAmplitude") || !oSTSerialize<oCVec3>::Serialize(s, read[3], "m_v3RotFrequency"))
+		return false;
+	if (s.IsSaving())
+		return true;
+	for (oCVec3 const& v : read)
+		if (!oCameraRecordIsFinite(v))
+			return oCameraRecordRefuse(s, "a camera noise");
+	m_v3PosAmplitude = read[0];
+	m_v3PosFrequency = read[1];
+	m_v3RotAmplitude = read[2];
+	m_v3RotFrequency = read[3];
+	return true;
+}
+
+void oCDecalCameraModifier::Apply(oSTime const&, oCCamera& camera, float weight)
+{
+	oCVec3 const offset = m_v3Offset * weight;
+	oCVec3 const lookAt = camera.GetTarget() + offset;
+	camera.SetPos(camera.GetPosition() + offset);
+	camera.SetLookAt(lookAt, true);
+}
+
+void oCZoomCameraModifier::Apply(oSTime const&, oCCamera& camera, float weight)
+{
+	oCVec3 const toLookAt = camera.GetTarget() - camera.GetPosition();
+	if (toLookAt.GetNorm() <= c_fModifierDirEpsilon)
+		return;
+	float const k = 1.f - ((1.f - weight) + m_fFactor * weight);
+	camera.SetPos(camera.GetPosition() + toLookAt * k);
+}
+
+void oCFovCameraModifier::Apply(oSTime const&, oCCamera& camera, float weight)
+{
+	camera.SetHeightFovInDegree(camera.GetHeightFovInDegree() * (1.f - weight) + m_fFov * weight);
 }

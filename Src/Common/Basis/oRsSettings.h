@@ -104,3 +104,12 @@ public:
 private:
 	oCTVector<oIRsRuntime*> m_vpRuntimes;
 };
+
+// The pool of one effect family T (a kind of oIRsRuntime), read as T: a
+// runtime of another family reads as null.
+template <class T>
+class oCTRsRuntimePool : public oCRsRuntimePool
+{
+public:
+	T* GetRuntime(unsigned index) const { return dynamic_cast<T*>(GetRuntimes()[index]); }
+};

@@ -55,3 +55,15 @@ public:
 private:
 	oCTVector<oIRsSettings*> m_vpSettings;
 };
+
+// The group of one effect family: every record is a kind of T (a kind of
+// oIRsSettings). Concrete groups derive from it and register themselves
+// below oIRsSettingsGroup.
+template <class T>
+class oCTRsSettingsGroup : public oIRsSettingsGroup
+{
+public:
+	oIMetaClass const* GetSettingsBaseClass() const override { return oCTRegisterClass<T>::MetaClass(); }
+	// Records are checked against T when added and when read.
+	T* GetSetting(unsigned index) const { return static_cast<T*>(GetSettings()[index]); }
+};

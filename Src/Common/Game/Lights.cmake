@@ -5,10 +5,8 @@ target_sources(Game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oGoCptLight.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oLightGo.cpp
 )
-# Level cameras in their least form and the spot-light shadow mask that
-# follows them.
+# The spot-light shadow mask that follows the level cameras.
 target_sources(Game PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/oCameraGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oShadowMaskDraw.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oSpotLightShadowMaskGo.cpp
 )

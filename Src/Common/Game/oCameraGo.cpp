@@ -3,6 +3,7 @@
 #include "Engine/Scene/oGameScene.h"
 #include "Kernel/Editor/oTester.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oRegisterMember.h"
 #include "Serialization/oSerializer.h"
 
 void oICameraInterfaceGo::StaticConstructor(oCMetaClass& meta)
@@ -94,16 +95,20 @@ void oCCameraSceneContext::_ClearCurrentCamera(oSTime const&)
 	m_pWantedCamera = nullptr;
 }
 
-void oCCameraSceneContext::_FinalCameraUpdate(oSTime const&)
+void oCCameraSceneContext::_FinalCameraUpdate(oSTime const& time)
 {
-	if (m_pWantedCamera == m_pCurrentCamera)
-		return;
-	oICameraInterfaceGo* const wanted = m_pWantedCamera;
-	m_oCameraChangedSignal.Call(wanted);
-	if (m_pCurrentCamera)
-		m_pCurrentCamera->SetCameraStageActive(false);
-	if (wanted)
-		wanted->SetCameraStageActive(true);
+	if (m_pWantedCamera != m_pCurrentCamera)
+	{
+		oICameraInterfaceGo* const wanted = m_pWantedCamera;
+		m_oCameraChangedSignal.Call(wanted);
+		if (m_pCurrentCamera)
+			m_pCurrentCamera->SetCameraStageActive(false);
+		if (wanted)
+			wanted->SetCameraStageActive(true);
+	}
+	if (m_pWantedCamera)
+		m_pWantedCamera->ApplyToCamera(m_oFinalCamera);
+	m_oRootModifier.Update(time, m_oFinalCamera, 1.f);
 }
 
 oCCameraSceneContext* oCCameraSceneContext::FindInScene(oIGameScene const* scene)
@@ -111,4 +116,16 @@ oCCameraSceneContext* oCCameraSceneContext::FindInScene(oIGameScene const* scene
 	if (!scene)
 		return nullptr;
 	return static_cast<oCCameraSceneContext*>(scene->FindSceneContext(oCTKindTester<oIGameSceneContext, oCCameraSceneContext>()));
+}
+
+void oCCameraStagingGoState::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetLabel("Camera staging state");
+	oREGISTER_ATTRIBUTE(meta, oCCameraStagingGoState, m_bDetectionEnabled, 5639);
+}
+oREGISTER_CLASS(oCCameraStagingGoState)
+
+bool oCCameraStagingGoState::Serialize(oISerializer& s)
+{
+	return oIGoState::Serialize(s) && s.Serialize(m_bDetectionEnabled, "m_bDetectionEnabled");
 }

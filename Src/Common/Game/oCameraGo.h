@@ -9,7 +9,11 @@
 //     oCCameraSceneContext     one per scene: at frame start the wanted
 //                              camera is forgotten, cameras ask to be seen
 //                              during the frame, at frame end a change of
-//                              camera raises the camera-changed signal
+//                              camera raises the camera-changed signal, the
+//                              wanted camera writes the context's final
+//                              camera and the root modifier's tree (shakes
+//                              and other modifiers) applies over it
+//     oCCameraStagingGoState   the saved state of a camera staging volume
 //
 //     oCCameraSceneContext* cams = oCCameraSceneContext::FindInScene(scene);
 //     cams->GrabCameraChangedSignal().Add(this, &oCMyGo::OnCameraChange);
@@ -17,15 +21,15 @@
 //     ...
 //     cams->GrabCameraChangedSignal().Remove(this, &oCMyGo::OnCameraChange);
 //
-// Camera changes are cuts: nothing blends yet and no view reaches the game's
-// camera. Main thread only.
+// Camera changes are cuts: nothing blends yet, and the final camera does not
+// reach the game's camera yet. Main thread only.
 
+#include "Basis/oCameraModifier.h"
 #include "Basis/oGameScene.h"
 #include "Engine/Objects/oGameObject.h"
+#include "Engine/Saves/oStateSave.h"
 #include "Kernel/Runtime/oSignal.h"
 #include "Threading/oScheduler.h"
-
-class oCCamera;
 
 class oICameraInterfaceGo : public oCGameObject
 {
@@ -93,9 +97,18 @@ public:
 	// changes; listeners add and remove their calls themselves.
 	oCTCallSignal1<oICameraInterfaceGo*>& GrabCameraChangedSignal() { return m_oCameraChangedSignal; }
 
+	// Modifiers are started under it (shakes, zooms, fixed positions); the
+	// final step updates it over the final camera with weight 1.
+	oCCameraModifier& GrabRootModifier() { return m_oRootModifier; }
+	// The frame's camera: the wanted camera's view, the modifiers over it.
+	// Without a wanted camera it keeps what it had, plus this frame's
+	// modifiers.
+	oCCamera const& GetFinalCamera() const { return m_oFinalCamera; }
+
 	// Frame start: the wanted camera becomes the current one and is forgotten.
 	void _ClearCurrentCamera(oSTime const& time);
-	// Frame end: a wanted camera other than the current one is a change.
+	// Frame end: a wanted camera other than the current one is a change;
+	// then the final camera is written and modified.
 	void _FinalCameraUpdate(oSTime const& time);
 
 	// The scene's camera context, or null.
@@ -105,6 +118,19 @@ private:
 	oICameraInterfaceGo* m_pCurrentCamera = nullptr; // the camera of the previous frame
 	oICameraInterfaceGo* m_pWantedCamera = nullptr;  // asked for during this frame
 	oCTCallSignal1<oICameraInterfaceGo*> m_oCameraChangedSignal;
+	oCCameraModifier m_oRootModifier;
+	oCCamera m_oFinalCamera;
 	oCCallScheduleStep m_oClearStep;
 	oCCallScheduleStep m_oFinalStep;
+};
+
+class oCCameraStagingGoState : public oIGoState
+{
+	oREFLECTED_VIRTUAL_CLASS(oCCameraStagingGoState, oIGoState, 5638)
+public:
+	oCCameraStagingGoState() = default;
+	// The base part, then the detection flag.
+	bool Serialize(oISerializer& s) override;
+
+	bool m_bDetectionEnabled = true;
 };

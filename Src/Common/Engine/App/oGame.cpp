@@ -17,11 +17,6 @@ void oIGame::StaticConstructor(oCMetaClass& meta)
 	meta.AddFlags(0x04 | oSMetaFlags::Abstract);
 }
 
-oCVec3 g_v3GameCamPos(10.0f, 10.0f, 10.0f);
-oCVec3 g_v3GameCamTarget(0.0f, 0.0f, 0.0f);
-oCVec3 g_v3GameCamPosSmooth(10.0f, 10.0f, 10.0f);
-oCVec3 g_v3GameCamTargetSmooth(0.0f, 0.0f, 0.0f);
-
 namespace
 {
 	// The class ids the game files under its own category.

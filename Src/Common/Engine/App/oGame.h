@@ -21,6 +21,8 @@
 class oCGameUiDesktop;
 class oCLocalGameInfoManager;
 class oCCommandLine;
+class oCTypedPtr;
+class oIRenderWindow;
 
 // The four globals of the standard camera manipulation: the wanted camera
 // position and look-at point and the smoothed values given to the camera.
@@ -28,6 +30,11 @@ extern oCVec3 g_v3GameCamPos;
 extern oCVec3 g_v3GameCamTarget;
 extern oCVec3 g_v3GameCamPosSmooth;
 extern oCVec3 g_v3GameCamTargetSmooth;
+
+// A stick deflection eased from 0 at the dead zone to 1 at full
+// deflection; 0 below the dead zone, and for a value that is not a number.
+// A dead zone of 1 or more leaves no range: 0 below it, 1 from it on.
+float oNormalizeDeadZone(float value, float deadZone);
 
 class oCGfxView;
 class oIGame : public oISerializable
@@ -88,11 +95,51 @@ public:
 	oCLocalGameInfoManager* GetLocalGameInfoManager() const { return m_pLocalGameInfoManager; }
 	oCCamera& GrabGameCamera() { return m_oGameCamera; }
 	oCCamera& GrabFreeCamera() { return m_oFreeCamera; }
+	bool IsFreeCamEnabled() const { return m_bFreeCamera; }
+	bool IsFreeCamWithInput() const { return m_bFreeCameraAllowed; }
 	bool GetLevelOptimization() const { return m_bLevelOptimization; }
 	void SetLevelOptimization(bool on) { m_bLevelOptimization = on; }
 
+	// --- camera manipulation and script input queries (main thread) ------------------
+	// With copy (and enable), the free camera takes every member of the game camera.
+	void EnableFreeCam(bool enable, bool copyFromGameCamera, bool withInput);
+	// The wanted position and target become the camera's; unless kept, the
+	// smoothed ones too (no glide).
+	void ForceStandardMouseManipulationPosition(oCCamera const& camera, bool keepSmoothed);
+	// The editor's mouse camera over the input module's keys: Alt or the
+	// middle button makes it active; orbit (left button), pan (middle),
+	// drag zoom (right), wheel zoom, Shift ten times faster; the camera
+	// glides to the wanted placement. The mouse move is the window's (the
+	// input module's without one).
+	void ApplyStandardMouseManipulation(oCCamera& camera, oSTime const& time, oIRenderWindow* window);
+	// The vector queries answer a static vector that the next call overwrites.
+	// Direction keys and the first pad's left stick in the XZ plane (Up +Z,
+	// Left +X): one key gives length 1, two or more a unit vector, then each
+	// stick axis from 0.1 adds its deflection.
+	oCVec3* Sc_GetInputsDirection();
+	// The same along the game camera's flat forward and left directions.
+	oCVec3* Sc_GetInputsCameraDirection();
+	// The input module's last mouse move, (x, y, 0).
+	oCVec3* Sc_GetMouseLastMove();
+	// The main render window's desktop (null target when none).
+	oCTypedPtr Sc_GetDesktop();
+	// Where the mouse ray through the game camera meets the horizontal plane
+	// at that height; (0, 0, 0) without a ray or a crossing.
+	oCVec3* Sc_GetMousePosOnPlane(float height);
+	// Keys by label, without regard to case; unknown labels and "None" answer false.
+	bool Sc_IsKeyDown(char const* label);
+	bool Sc_IsKeyJustStroke(char const* label);
+	bool Sc_IsKeyJustReleased(char const* label);
+	void Sc_MessageBox(char const* text);
+	void Sc_Log(char const*) {}
+	void Sc_LogWarning(char const*) {}
+	void Sc_LogError(char const*) {}
+
 private:
 	void _FileClassesUnderGameCategory();
+	// The direction queries: forward and left are the unit axes or the
+	// camera's flat ones.
+	oCVec3 _InputsDirection(oCVec3 const& forward, oCVec3 const& left) const;
 
 	oCGameStateStack m_oStateStack;
 	oCTString<char> m_sString;
@@ -102,8 +149,8 @@ private:
 	oSTime m_oTime;
 	bool m_bRunning = false;
 	bool m_bExiting = false;
-	bool m_bFreeCamera = false;
-	bool m_bFreeCameraAllowed = false;
+	bool m_bFreeCamera = false;        // the free camera is in use
+	bool m_bFreeCameraAllowed = false; // ... and takes input
 	oCUIWindowMgr* m_pUIWindowMgr = nullptr;
 	oCLocalGameInfoManager* m_pLocalGameInfoManager = nullptr;
 	bool m_bLevelOptimization = true;

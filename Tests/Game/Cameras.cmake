@@ -1,0 +1,4 @@
+# The camera shake, the staging state and the camera context's final camera.
+target_sources(TestGame PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CameraShake.cpp)
+# An animation dictionary over the shipped, cooked walker set.
+target_sources(TestGame PRIVATE ${CMAKE_CURRENT_LIST_DIR}/AnimDictionnary.cpp)
