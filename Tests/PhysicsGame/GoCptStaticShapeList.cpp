@@ -13,6 +13,7 @@
 #include "CollisionFixture.h"
 #include "Math/GeometryRecorder.h"
 #include "Physics/oPhysicUserFlagsMgr.h"
+#include "Game/oPosRotGo.h"
 #include "PhysicsGame/oPhysicStaticGo.h"
 #include "PhysicsScene.h"
 #include "Support/TestReflection.h"
@@ -20,6 +21,20 @@
 
 namespace
 {
+	// A moving object whose collision component follows its transform.
+	class oCFollowedGo : public oCDynPosRotGo
+	{
+		oREFLECTED_VIRTUAL_CLASS(oCFollowedGo, oCDynPosRotGo, 0x7E57C01)
+	public:
+		oCFollowedGo()
+		{
+			AddExistingComponent(m_oCollision, oCTStr<char>());
+			m_oCollision.SetFollowGoTransform(true);
+		}
+		~oCFollowedGo() override { RemoveComponent(m_oCollision); }
+		oCGoCptStaticShapeList m_oCollision;
+	};
+
 	// Slab.colsrc: the box (-1, 0, -2) to (1, 1, 2); its bounding cylinder
 	// is centred at (0, 0.5, 0), as wide as the corners are far.
 	oCVec3 const c_v3SlabCentre(0.f, 0.5f, 0.f);
@@ -48,6 +63,34 @@ namespace
 		std::unique_ptr<oCPhysicsScene> m_pScene = std::make_unique<oCPhysicsScene>();
 	};
 } // namespace
+
+void oCFollowedGo::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCFollowedGo)
+
+// Following its object: built at the initial transform, moved by the
+// initial one before the start and by the current one after.
+TEST_F(GoCptStaticShapeList, FollowsItsObject)
+{
+	oCFollowedGo go;
+	go.m_oCollision.m_rCollisionMesh = oCCollisionRoot::Ref("Slab.colsrc");
+	go.m_oCollision.m_uShapeType = oSPhysCpntShapeType::AutoBox;
+	go.SetInitPos(oCVec3(3.f, 0.f, 0.f));
+	m_pScene->Add(go);
+	m_pScene->Register();
+	auto at = [&] {
+		oCMatrix4 m;
+		go.m_oCollision.GetPhysicObject()->GetTransform(m);
+		return m.GetTranslation();
+	};
+	ASSERT_NE(go.m_oCollision.GetPhysicObject(), nullptr);
+	GeometryRecorderNear(at(), oCVec3(3.f, 0.5f, 0.f));
+	go.SetInitPos(oCVec3(6.f, 0.f, 0.f));
+	GeometryRecorderNear(at(), oCVec3(6.f, 0.5f, 0.f));
+	m_pScene->Start();
+	go.SetCurPos(oCVec3(9.f, 1.f, 0.f));
+	GeometryRecorderNear(at(), oCVec3(9.f, 1.5f, 0.f));
+	m_pScene.reset();
+}
 
 TEST_F(GoCptStaticShapeList, RegistrationAndDefaults)
 {
