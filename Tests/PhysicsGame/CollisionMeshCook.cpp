@@ -4,44 +4,13 @@
 // leaves no cooked file.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
 #include "CollisionFixture.h"
 #include "Math/Geometry/oSolidShapes.h"
-
-namespace
-{
-	struct oSCookRun
-	{
-		int m_iStatus = -1;
-		std::string m_sOutput;
-	};
-
-	oSCookRun oCook(std::string const& root)
-	{
-		oSCookRun run;
-		std::string const command = "ASAN_OPTIONS=detect_leaks=0 '" TARN_COOK_EXE "' '" + root + "' 2>&1";
-		FILE* pipe = popen(command.c_str(), "r");
-		if (!pipe)
-			return run;
-		char buffer[512];
-		while (size_t n = fread(buffer, 1, sizeof(buffer), pipe))
-			run.m_sOutput.append(buffer, n);
-		int const status = pclose(pipe);
-		run.m_iStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-		return run;
-	}
-
-	void oWrite(std::filesystem::path const& path, std::string const& text)
-	{
-		std::filesystem::create_directories(path.parent_path());
-		std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
-	}
-} // namespace
+#include "Support/TestCook.h"
 
 // Step.colsrc: the recipe's box (12 triangles, 2 m along x, 0 to 0.5 m up)
 // as one mesh, then the plane's two triangles; both keep the identity
@@ -94,10 +63,10 @@ TEST(CollisionMeshCook, BrokenSourcesFailNamingFileLineAndReason)
 	};
 	std::filesystem::path const folder = std::filesystem::temp_directory_path() / ("TarnCollisionCook-" + std::to_string(getpid()));
 	std::filesystem::remove_all(folder);
-	oWrite(folder / "Col" / "Archive.ini", "[Updates]\nWatchUpdates = 0\n");
+	oTestWriteSource((folder / "Col" / "Archive.ini").string(), "[Updates]\nWatchUpdates = 0\n");
 	for (auto const& c : cases)
-		oWrite(folder / c.m_szFile, c.m_szText);
-	oSCookRun const run = oCook(folder.string() + "/");
+		oTestWriteSource((folder / c.m_szFile).string(), c.m_szText);
+	oSCookRun const run = oTestCook(folder.string() + "/");
 	EXPECT_EQ(run.m_iStatus, 1) << run.m_sOutput;
 	for (auto const& c : cases)
 	{
