@@ -113,7 +113,9 @@ inline void oExpectScriptMethods(oIMetaClass const& meta, std::vector<oSScriptMe
 		EXPECT_TRUE(m->GetName() == row.m_szName);
 		ASSERT_EQ(m->GetArgumentsCount(), row.m_szArgument ? 1u : 0u);
 		if (row.m_szArgument)
+		{
 			EXPECT_TRUE(m->GetArguments()[0].GetName() == row.m_szArgument);
+		}
 	}
 }
 

@@ -17,13 +17,6 @@
 
 namespace
 {
-	oCMatrix4 oTranslation(float x, float y, float z)
-	{
-		oCMatrix4 m = oCMatrix4::Identity;
-		m.SetTranslation(oCVec3(x, y, z));
-		return m;
-	}
-
 	// Kinds, translations and the one number each shape is known by (the
 	// box's maximum x, the sphere's and cylinder's radius, the mesh's first
 	// vertex z), in walking order.
@@ -171,7 +164,9 @@ TEST(CollisionMesh, InstallAndDefault)
 		ASSERT_NE(installed, nullptr);
 		EXPECT_EQ(installed->m_pSource, &mesh.GetShapes());
 		if (request == 1u)
+		{
 			EXPECT_EQ(installed->m_vShapes.GetLength(), 4u);
+		}
 		else
 		{
 			ASSERT_EQ(installed->m_vShapes.GetLength(), 1u);

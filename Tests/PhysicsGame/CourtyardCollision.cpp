@@ -45,7 +45,9 @@ TEST(CourtyardCollision, TheFirstLevelStandsOnItsCollision)
 			bool const hit = oProbeDown(scene.World(), p.m_fX, p.m_fZ, y);
 			ASSERT_EQ(hit, p.m_fY != -1.f);
 			if (hit)
+			{
 				EXPECT_NEAR(y, p.m_fY, 0.01f);
+			}
 		}
 		scene.Steps(180, 1.f / 60.f);
 		EXPECT_NEAR(crate.GetPos().m_fY, 0.25f, 0.03f) << "dropped onto the flagstones, it rests on them";

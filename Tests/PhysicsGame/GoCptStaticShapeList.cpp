@@ -176,11 +176,17 @@ TEST_F(GoCptStaticShapeList, EachTypeBuildsItsShape)
 		}
 		oCBox3 const& local = Cpt().GetLocalBoundingBox();
 		if (!row.m_bLocalBox)
+		{
 			EXPECT_TRUE(local == oCBox3::Empty);
+		}
 		else if (row.m_iKind == oSPhysicObjectKind::StaticCylinder)
+		{
 			EXPECT_NEAR(local.m_v3Max.m_fX, c_fSlabRadius, 1e-5f);
+		}
 		else
+		{
 			EXPECT_TRUE(local == (oCBox3{oCVec3(-1.f, 0.f, -2.f), oCVec3(1.f, 1.f, 2.f)}));
+		}
 		float y = 0.f;
 		ASSERT_TRUE(oProbeDown(World(), 10.5f, 21.f, y));
 		// Rays meet convex cylinders within Bullet's margin.
@@ -222,9 +228,13 @@ TEST_F(GoCptStaticShapeList, MissingMeshFallbacks)
 			ASSERT_NE(object, nullptr);
 			EXPECT_TRUE(Cpt().m_v3ManualOffset == oCVec3(0.f, 7.f, 0.f)) << "the offset stays";
 			if (type == 4)
+			{
 				EXPECT_TRUE(static_cast<oIStaticBox*>(object)->GetHalfExtent() == oCVec3(1.f, 1.f, 1.f));
+			}
 			else
+			{
 				EXPECT_EQ(static_cast<oIStaticCylinder*>(object)->GetRadius(), 1.f);
+			}
 		}
 }
 

@@ -73,7 +73,9 @@ TEST_F(PhysicStaticGo, Registrations)
 		EXPECT_TRUE(c.m_pMeta->GetLabel() == c.m_szLabel);
 		EXPECT_EQ(oIsCategoryPhysics(*c.m_pMeta), c.m_bPhysics);
 		if (c.m_uFlag)
+		{
 			EXPECT_TRUE(c.m_pMeta->HasFlags(c.m_uFlag));
+		}
 	}
 	oExpectScriptMethods(*oCTRegisterClass<oCPhysicStaticBoxGo>::MetaClass(),
 		{{0x299A324, "Sc_SetCollisionActive", "Active"}, {0x299A325, "Sc_IsCollisionActive", nullptr}, {0x299A332, "Sc_ActivateCollision", nullptr},
@@ -429,7 +431,9 @@ TEST_F(PhysicStaticGo, LevelOfEveryKindCollides)
 		bool const hit = Probe(p.m_fX, p.m_fZ, y);
 		ASSERT_EQ(hit, p.m_fY != -1.f);
 		if (hit)
+		{
 			EXPECT_NEAR(y, p.m_fY, 0.01f);
+		}
 	}
 	m_pScene->Stop();
 	m_pScene->Run().RemoveLevel(level);

@@ -1,5 +1,6 @@
 #include "PhysicsGame/oStaticColMeshGo.h"
 
+#include "Game/oGameLibDefinitions.h"
 #include "Math/Geometry/oBox.h"
 #include "PhysicsGame/oPhysicsGameDefinitions.h"
 #include "Reflection/oIcons.h"
