@@ -531,7 +531,21 @@ TEST_F(GoCptStaticShapeList, MeshReloadRebuildsTheShapeList)
 		EXPECT_EQ(oProbeDown(World(), -3.f, 0.f, y), active);
 		EXPECT_EQ(Bodies(), active ? 1 : 0);
 	}
+
+	// A new reference while the list stands: the list keeps the mesh it is
+	// built on, even through a flush, until it is built again.
+	m_oGo.SetColActive(true);
+	Cpt().m_rCollisionMesh = oCCollisionRoot::Ref("Ball.colsrc");
+	g_oCollisionMeshLibrary.FlushFileResources();
+	EXPECT_EQ(Cpt().GetHeldMesh(), mesh);
+	float y = 0.f;
+	ASSERT_TRUE(oProbeDown(World(), -3.f, 0.f, y));
+	EXPECT_NEAR(y, 2.f, 1e-3f) << "the slab, 1 m up";
+	Cpt()._DestroyAndRecreateObjectIfNecessary(false);
+	ASSERT_TRUE(oProbeDown(World(), -3.f, 0.f, y));
+	EXPECT_NEAR(y, 4.f, 1e-3f) << "now the ball, 2 m up plus 1 m, 1 m up";
+	EXPECT_EQ(mesh->m_oEvents.GetLength(), 0u) << "the old mesh is let go";
+
 	m_pScene->Unregister();
 	EXPECT_EQ(Cpt().GetHeldMesh(), nullptr) << "the hold goes with the object";
-	EXPECT_EQ(mesh->m_oEvents.GetLength(), 0u) << "and the subscription";
 }

@@ -348,11 +348,11 @@ oIRigidObject* oCGoCptStaticShapeList::_CreateAutoSharedShapeList()
 {
 	if (m_rCollisionMesh.IsEmpty() || !_GetPhysicWorld())
 		return nullptr;
-	m_rCollisionMesh.m_pResource = oCCollisionMesh::Request(m_rCollisionMesh, oCRscRequest(oCRscRequest::Default));
-	oCCollisionMesh* mesh = m_rCollisionMesh.Get();
+	m_pHeldMesh = oCCollisionMesh::Request(m_rCollisionMesh, oCRscRequest(oCRscRequest::Default));
+	oCCollisionMesh* mesh = m_pHeldMesh.Get();
 	if (!mesh || mesh->IsDefaultLoaded())
 	{
-		m_rCollisionMesh.Unload(); // a missing mesh builds nothing
+		m_pHeldMesh.Clear(); // a missing mesh builds nothing
 		return nullptr;
 	}
 	oIRigidObject* object = __CreateAutoSharedShapeList();
@@ -367,7 +367,7 @@ oIRigidObject* oCGoCptStaticShapeList::_CreateAutoSharedShapeList()
 oIRigidObject* oCGoCptStaticShapeList::__CreateAutoSharedShapeList()
 {
 	oIPhysicWorld* world = _GetPhysicWorld();
-	oCCollisionMesh const* mesh = m_rCollisionMesh.Get();
+	oCCollisionMesh const* mesh = m_pHeldMesh.Get();
 	void* installed = mesh && !mesh->IsDefaultLoaded() ? mesh->GetInstalledShapeList() : nullptr;
 	if (!world || !installed)
 		return nullptr;
@@ -423,12 +423,12 @@ void oCGoCptStaticShapeList::_DestroyAutoSharedShapeList()
 	}
 	if (m_bMeshEventsSubscribed)
 	{
-		if (oCCollisionMesh* mesh = m_rCollisionMesh.Get())
+		if (oCCollisionMesh* mesh = m_pHeldMesh.Get())
 			mesh->m_oEvents.Remove(this, &oCGoCptStaticShapeList::_OnCollisionMeshLoaded);
 		m_bMeshEventsSubscribed = false;
 	}
 	m_bRebuildOnReload = false;
-	m_rCollisionMesh.Unload();
+	m_pHeldMesh.Clear();
 }
 
 void oCGoCptStaticShapeList::_DestroyObject()
@@ -537,7 +537,7 @@ void oCGoCptStaticShapeList::_ComputeLocalBoundingBoxNoScale()
 		m_oLocalBox = oCylinderBox(m_v3AutoCenter, m_fAutoRadius, m_fAutoHalfHeight);
 		break;
 	case oSPhysCpntShapeType::ShapeList:
-		if (oCCollisionMesh const* mesh = m_rCollisionMesh.Get())
+		if (oCCollisionMesh const* mesh = m_pHeldMesh.Get())
 			mesh->ComputeBounding(m_oLocalBox);
 		break;
 	case oSPhysCpntShapeType::ManualBox:
@@ -578,7 +578,7 @@ void oCGoCptStaticShapeList::DebugDraw(oCImRenderer const& renderer, oCDebugDraw
 		switch (m_uBuiltShapeType)
 		{
 		case oSPhysCpntShapeType::ShapeList:
-			if (oCCollisionMesh const* mesh = m_rCollisionMesh.Get())
+			if (oCCollisionMesh const* mesh = m_pHeldMesh.Get())
 				mesh->GetShapes().Draw3dInfo(m, renderer, options);
 			break;
 		case oSPhysCpntShapeType::AutoCylinder:

@@ -101,7 +101,7 @@ public:
 
 	// What other builders (navigation) read.
 	oIRigidObject* GetPhysicObject() const { return m_pObject; }
-	oCCollisionMesh const* GetHeldMesh() const { return m_rCollisionMesh.Get(); }
+	oCCollisionMesh const* GetHeldMesh() const { return m_pHeldMesh.Get(); }
 	oCVec3 const& GetAutoCenter() const { return m_v3AutoCenter; }
 	oCVec3 const& GetAutoHalfExtent() const { return m_v3AutoHalfExtent; }
 	float GetAutoRadius() const { return m_fAutoRadius; }
@@ -150,6 +150,9 @@ private:
 	bool _IsBuiltAsCylinder() const;
 
 	oIRigidObject* m_pObject = nullptr;
+	// The mesh a shape list is built on, held apart from the reference: a
+	// new reference must not free the shapes the object collides with.
+	oCTResourcePtr<oCCollisionMesh> m_pHeldMesh;
 	// The shape type the object was built with: it is destroyed, offset and
 	// drawn as that, whatever the type became since.
 	uint32_t m_uBuiltShapeType = oSPhysCpntShapeType::ShapeList;
