@@ -34,24 +34,6 @@ namespace
 	constexpr float c_fRadius = 0.4f, c_fHeight = 1.8f, c_fStep = 0.35f, c_fGravity = 29.4f;
 	constexpr int c_iGroup = 2, c_iMask = 0xFFFF;
 
-	// 100 x 50 quads of 0.8 m, two triangles each, gently rolling.
-	oSTriangleMesh const& BenchFloor()
-	{
-		static oSTriangleMesh s_oMesh;
-		if (s_oMesh.GetNbTriangles() == 0)
-			for (int z = 0; z < 50; ++z)
-				for (int x = 0; x < 100; ++x)
-				{
-					auto p = [](int i, int k) {
-						float const fx = float(i) * 0.8f - 40.f, fz = float(k) * 0.8f - 20.f;
-						return oCVec3(fx, 0.2f * std::sin(fx * 0.3f) * std::cos(fz * 0.3f), fz);
-					};
-					s_oMesh.AddTriangleAndVertices(p(x, z), p(x, z + 1), p(x + 1, z));
-					s_oMesh.AddTriangleAndVertices(p(x + 1, z), p(x, z + 1), p(x + 1, z + 1));
-				}
-		return s_oMesh;
-	}
-
 	btVector3 BenchStart(int i)
 	{
 		return btVector3(float(i % 10) * 3.f - 15.f, 1.f, float(i / 10) * 3.f - 15.f);
@@ -122,16 +104,9 @@ namespace
 
 	void BenchRaw(benchmark::State& state)
 	{
-		// The floor's data as Bullet indexes it.
-		oSTriangleMesh const& mesh = BenchFloor();
-		std::vector<float> vertices;
-		for (unsigned i = 0; i < mesh.GetNbVertices(); ++i)
-			for (float v : {mesh.m_aVertices[i].m_v3Position.m_fX, mesh.m_aVertices[i].m_v3Position.m_fY, mesh.m_aVertices[i].m_v3Position.m_fZ})
-				vertices.push_back(v);
-		std::vector<int> indices;
-		for (unsigned i = 0; i < mesh.GetNbTriangles(); ++i)
-			for (int k = 0; k < 3; ++k)
-				indices.push_back(int(mesh.m_aTriangles[i].m_auIndex[k]));
+		BenchFloorArrays const arrays;
+		std::vector<float> vertices = arrays.m_aVertices;
+		std::vector<int> indices = arrays.m_aIndices;
 		double seconds = 0;
 		for (auto _ : state)
 		{

@@ -342,6 +342,69 @@ TEST_F(BulletQueries, ContactsReportTheOtherObject)
 	}
 }
 
+// Whichever way round Bullet pairs the two shapes, a contact's point lies on
+// the queried object and its normal points from the other object to it.
+TEST_F(BulletQueries, ContactNormalsPointAtTheQueriedObject)
+{
+	// A ball of radius 1 just under the dynamic box's bottom face (0.1 deep).
+	oIStaticSphere* ball = m_oWorld.CreateStaticSphere(oCPhysicFilter(0x40, 0xFFFF), 1.f, {});
+	ball->SetPosition(oCVec3(-10, -1.4f, 0));
+	ball->Activate(true);
+	std::vector<oSHit> fromBox, fromBall;
+	m_oWorld.GetContacts(oCPhysicFilter(0xFFFF, 0x40), *m_pDynamic, &oCollectContact, &fromBox);
+	m_oWorld.GetContacts(oCPhysicFilter(0xFFFF, 0x10), *ball, &oCollectContact, &fromBall);
+	ASSERT_FALSE(fromBox.empty());
+	ASSERT_FALSE(fromBall.empty());
+	for (oSHit const& c : fromBox)
+	{
+		EXPECT_EQ(c.m_pObject, ball);
+		oExpectNear(c.m_v3Normal, oCVec3(0, 1, 0), 1e-3f, "up, from the ball to the box");
+		EXPECT_NEAR(c.m_v3Point.m_fY, -0.5f, 0.02f) << "on the box's bottom face";
+	}
+	for (oSHit const& c : fromBall)
+	{
+		EXPECT_EQ(c.m_pObject, m_pDynamic);
+		oExpectNear(c.m_v3Normal, oCVec3(0, -1, 0), 1e-3f, "down, from the box to the ball");
+		EXPECT_NEAR(c.m_v3Point.m_fY, -0.4f, 0.02f) << "on the ball's top";
+	}
+	m_oWorld.DestroyStaticSphere(*ball);
+
+	// The same with the quad at x = 20, its face towards -x: Bullet pairs a
+	// mesh queried against a box the other way round.
+	m_pDynamic->SetPosition(oCVec3(19.6f, 0, 0));
+	m_oWorld.GetDynamicsWorld().updateAabbs();
+	std::vector<oSHit> fromMesh, towardMesh;
+	m_oWorld.GetContacts(oCPhysicFilter(0xFFFF, 0x10), *m_pMesh, &oCollectContact, &fromMesh);
+	m_oWorld.GetContacts(oCPhysicFilter(0xFFFF, 0x8), *m_pDynamic, &oCollectContact, &towardMesh);
+	ASSERT_FALSE(fromMesh.empty());
+	ASSERT_FALSE(towardMesh.empty());
+	for (oSHit const& c : fromMesh)
+	{
+		EXPECT_EQ(c.m_pObject, m_pDynamic);
+		oExpectNear(c.m_v3Normal, oCVec3(1, 0, 0), 1e-3f, "from the box to the quad");
+	}
+	for (oSHit const& c : towardMesh)
+	{
+		EXPECT_EQ(c.m_pObject, m_pMesh);
+		oExpectNear(c.m_v3Normal, oCVec3(-1, 0, 0), 1e-3f, "from the quad to the box");
+	}
+}
+
+// Steps never update a static object's bounds: a move in the simulation
+// updates them at once, so queries find it where it went.
+TEST_F(BulletQueries, StaticObjectsMovedInTheSimulationAreFoundThere)
+{
+	oCPhysicFilter const all(0xFFFF, 0xFFFF);
+	m_pFar->SetPosition(oCVec3(30, 0, 0));
+	oCVec3 hit;
+	ASSERT_TRUE(m_oWorld.RayCast(all, oCVec3(30, 10, 0), oCVec3(30, -10, 0), &hit, nullptr, nullptr));
+	EXPECT_NEAR(hit.m_fY, 1.f, 1e-4f);
+	m_pFar->SetTransform(oAt(oCVec3(40, 2, 0)));
+	ASSERT_TRUE(m_oWorld.RayCast(all, oCVec3(40, 10, 0), oCVec3(40, -10, 0), &hit, nullptr, nullptr));
+	EXPECT_NEAR(hit.m_fY, 3.f, 1e-4f);
+	EXPECT_FALSE(m_oWorld.RayCast(all, oCVec3(30, 10, 0), oCVec3(30, -10, 0), &hit, nullptr, nullptr));
+}
+
 TEST_F(BulletQueries, GhostContactPoints)
 {
 	// The ghost box sinks 0.1 into the top face of a static box: four corners.

@@ -7,8 +7,8 @@
 #include <string>
 #include <unistd.h>
 
-#include "CookTestSupport.h"
 #include "Engine/Objects/oAnimDictionnary.h"
+#include "Support/TestCook.h"
 #include "Support/TestResourceRoot.h"
 
 TEST(AnimDictionnary, ResolvesThroughTheShippedWalkerSet)

@@ -15,7 +15,7 @@
 
 #include "Render/Animation/oAnimSet.h"
 #include "Render/Animation/oAnimation.h"
-#include "CookTestSupport.h"
+#include "Support/TestCook.h"
 #include "Support/TestResourceRoot.h"
 
 namespace

@@ -13,7 +13,7 @@
 #include "Render/Meshes/oGeometry.h"
 #include "Render/Meshes/oMesh.h"
 #include "Serialization/oSerializer.h"
-#include "CookTestSupport.h"
+#include "Support/TestCook.h"
 #include "Support/TestResourceRoot.h"
 
 namespace

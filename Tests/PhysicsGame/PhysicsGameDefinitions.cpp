@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "PhysicsGame/oPhysicDynamicBoxGo.h"
+#include "PhysicsGame/oPhysicStaticGo.h"
 #include "PhysicsGame/oPhysicTerrainGo.h"
+#include "PhysicsGame/oStaticColMeshGo.h"
+#include "PhysicsGame/oStaticWallGo.h"
 #include "PhysicsGame/oPhysicsGameDefinitions.h"
 #include "Support/TestReflection.h"
 
@@ -31,9 +35,18 @@ TEST(PhysicsGameDefinitions, CategoryListsThePhysicsObjects)
 	EXPECT_EQ(&physics, &oGameObjectMetaClassCategory::Physics()) << "one category, built once";
 	EXPECT_TRUE(oSGameObjectClass::GetMetaClassCategory(*oCTRegisterClass<oCPhysicTerrainGo>::MetaClass()) == physics);
 
-	// The editor's list of creatable classes, by category.
-	oSPhysicsCategoryFinder finder{&physics, oCPhysicTerrainGo::c_uClassId};
-	oSGameObjectClass::IterateCreatableClasses(oCTCall1<oIMetaClass const&, oIteration::EType>(&finder, &oSPhysicsCategoryFinder::Visit));
-	EXPECT_TRUE(finder.m_bFound);
+	// The editor's list of creatable classes, by category: the six physics
+	// level objects; the wall is filed under no category.
+	unsigned const listed[] = {oCPhysicTerrainGo::c_uClassId, oCStaticColMeshGO::c_uClassId, oCPhysicStaticBoxGo::c_uClassId,
+		oCPhysicStaticExtentGo::c_uClassId, oCPhysicStaticShapeListGo::c_uClassId, oCPhysicDynamicBoxGo::c_uClassId};
+	for (unsigned id : listed)
+	{
+		oSPhysicsCategoryFinder finder{&physics, id};
+		oSGameObjectClass::IterateCreatableClasses(oCTCall1<oIMetaClass const&, oIteration::EType>(&finder, &oSPhysicsCategoryFinder::Visit));
+		EXPECT_TRUE(finder.m_bFound) << id;
+	}
+	oSPhysicsCategoryFinder wall{&physics, oCStaticWallGo::c_uClassId};
+	oSGameObjectClass::IterateCreatableClasses(oCTCall1<oIMetaClass const&, oIteration::EType>(&wall, &oSPhysicsCategoryFinder::Visit));
+	EXPECT_FALSE(wall.m_bFound);
 	EXPECT_FALSE(_oForceLoadPhysicsGame());
 }

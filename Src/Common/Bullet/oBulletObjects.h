@@ -109,8 +109,18 @@ public:
 		oIPhysicObject::_Activate(on);
 		m_oBinding.Activate(*this->m_pWorld, this->m_oFilter, on);
 	}
-	void SetPosition(oCVec3 const& p) override { m_oBinding.SetPosition(p); }
-	void SetTransform(oCMatrix4 const& m) override { m_oBinding.SetTransform(m); }
+	// A static object in the simulation gets no bounding-box update from the
+	// steps: a move refreshes it at once, or queries would miss the object.
+	void SetPosition(oCVec3 const& p) override
+	{
+		m_oBinding.SetPosition(p);
+		oBtRefreshAabb(*this, m_oObject);
+	}
+	void SetTransform(oCMatrix4 const& m) override
+	{
+		m_oBinding.SetTransform(m);
+		oBtRefreshAabb(*this, m_oObject);
+	}
 	void GetTransform(oCMatrix4& m) const override { m_oBinding.GetTransform(m); }
 	void SetFriction(float f) override { m_oObject.setFriction(f); }
 	float GetFriction() const override { return float(m_oObject.getFriction()); }

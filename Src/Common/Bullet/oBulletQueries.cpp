@@ -164,9 +164,17 @@ namespace
 
 		btScalar addSingleResult(btManifoldPoint& cp, btCollisionObjectWrapper const* a, int, int, btCollisionObjectWrapper const* b, int, int) override
 		{
-			btCollisionObject const* other = a->getCollisionObject() == m_pObject ? b->getCollisionObject() : a->getCollisionObject();
+			// Bullet may hand the pair either way round: the queried object's
+			// point, and the normal on the other object towards it, whichever
+			// side each came on.
+			bool const queriedFirst = a->getCollisionObject() == m_pObject;
+			btCollisionObject const* other = queriedFirst ? b->getCollisionObject() : a->getCollisionObject();
 			if (oIPhysicObject* owner = oBtOwner(other))
-				m_pfFunc(*owner, oBtVec3(cp.getPositionWorldOnA()), oBtVec3(cp.m_normalWorldOnB), m_pUserData);
+			{
+				btVector3 const point = queriedFirst ? cp.getPositionWorldOnA() : cp.getPositionWorldOnB();
+				btVector3 const normal = queriedFirst ? cp.m_normalWorldOnB : -cp.m_normalWorldOnB;
+				m_pfFunc(*owner, oBtVec3(point), oBtVec3(normal), m_pUserData);
+			}
 			return 0;
 		}
 

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 
+#include "Basis/oFlagSet.h"
 #include "Math/Vectors/oMatrix.h"
 #include "Math/Vectors/oVec.h"
 #include "Physics/oPhysicFilter.h"
@@ -103,6 +104,9 @@ public:
 	void _ForgetActive() { m_bActive = false; }
 
 	oCTypedPtr m_oUserData;
+	// The owner's user flags, copied in after creation for gameplay surface
+	// queries; the objects themselves never read them.
+	oCFlagSet m_oSurfaceFlags;
 
 protected:
 	friend class oIPhysicWorld;

@@ -31,7 +31,8 @@ class oCTBuffer;
 // fractions run from 0 at the start of the segment or sweep to 1 at its end.
 typedef void (*oTPhysicRayHitFunc)(oIPhysicObject& object, oCVec3 const& normal, float fraction, void* userData);
 typedef void (*oTPhysicSweepHitFunc)(oIPhysicObject& object, oCVec3 const& normal, float fraction, oCVec3 const& point, void* userData);
-// The point lies on the pair's first body, the normal is on its second.
+// The point lies on the queried object; the normal is on the other object,
+// pointing towards the queried one.
 typedef void (*oTPhysicContactFunc)(oIPhysicObject& object, oCVec3 const& point, oCVec3 const& normal, void* userData);
 typedef void (*oTPhysicOverlapFunc)(oIPhysicObject& object, void* userData);
 

@@ -9,9 +9,13 @@
 // none in this program). Nothing here acts during play.
 
 #include <cmath>
+#include <cstdint>
 
 #include "Engine/Objects/oGoCategory.h"
 #include "Math/Vectors/oVec.h"
+
+class oCImDrawOpt;
+class oCDebugDrawInfo;
 
 namespace oGameObjectMetaClassCategory
 {
@@ -28,3 +32,10 @@ inline bool oPhysicsIsFinite(oCVec3 const& v)
 {
 	return std::isfinite(v.m_fX) && std::isfinite(v.m_fY) && std::isfinite(v.m_fZ);
 }
+
+// The two passes in which collision shapes are drawn over the base options:
+// the colour of the filter's group (the default physics flags manager's)
+// at a quarter of its alpha, then opaque.
+void oPhysicsGameDrawOptions(uint16_t group, oCImDrawOpt const& base, oCImDrawOpt& faint, oCImDrawOpt& opaque);
+// The physics debug-draw flag is on.
+bool oPhysicsGameDrawsShapes(oCDebugDrawInfo const& info);

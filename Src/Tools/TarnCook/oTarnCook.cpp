@@ -22,6 +22,7 @@
 #include "Resource/oLibrary.h"
 #include "oAnimationCooker.h"
 #include "oAudioBankCooker.h"
+#include "oCollisionMeshCooker.h"
 #include "oGameStreamCooker.h"
 #include "oMaterialCooker.h"
 #include "oMeshRecipeCooker.h"
@@ -84,6 +85,7 @@ static int oTarnCookRun(oCTStr<char> const& folder, bool writeCache, bool force)
 	oCMeshRecipeCooker meshCooker;
 	oCAnimationCooker animationCooker;
 	oCAnimSetCooker animSetCooker;
+	oCCollisionMeshCooker collisionCooker;
 	// In this order, so that what a source refers to is cooked before it.
 	oSTarnCookRule const rules[] = {
 		{"*.csv;*.xls", &textCooker},
@@ -93,6 +95,7 @@ static int oTarnCookRun(oCTStr<char> const& folder, bool writeCache, bool force)
 		{"*.meshsrc", &meshCooker},
 		{"*.animsrc", &animationCooker},
 		{"*.animset", &animSetCooker},
+		{"*.colsrc", &collisionCooker},
 		{"*.level.ot", &streamCooker},
 	};
 	unsigned cooked = 0, upToDate = 0, failed = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // Running TarnCook on a resource folder as the build runs it, writing the
 // sources it cooks, and copying a shipped archive with its cooked files, for
-// the cooker tests and the tests of what loads cooked data.
+// the cooker tests and the tests of what loads cooked data (a test that runs
+// the tool defines TARN_COOK_EXE, its path).
 
 #include <cstdio>
 #include <filesystem>

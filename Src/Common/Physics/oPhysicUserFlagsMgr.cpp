@@ -1,0 +1,3 @@
+#include "Physics/oPhysicUserFlagsMgr.h"
+
+oCPhysicUserFlagsMgr g_oDefaultPhysicUserFlagsMgr;
