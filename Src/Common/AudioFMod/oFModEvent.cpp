@@ -283,7 +283,7 @@ bool oCFModEvent::_CreateInstance(oCAudioEventInstance*& out) const
 	return true;
 }
 
-bool oCFModEvent::Get2dInstance(oCFModEvent2dInstance& instance) const
+bool oCFModEvent::_GetInstance(oCFModEventInstance& instance) const
 {
 	oCAudioEventInstance* made = nullptr;
 	if (!_CreateInstance(made))
@@ -293,15 +293,8 @@ bool oCFModEvent::Get2dInstance(oCFModEvent2dInstance& instance) const
 	return true;
 }
 
-bool oCFModEvent::Get3dInstance(oCFModEvent3dInstance& instance) const
-{
-	oCAudioEventInstance* made = nullptr;
-	if (!_CreateInstance(made))
-		return false;
-	instance._Init(made, this);
-	ApplyParameters(instance);
-	return true;
-}
+bool oCFModEvent::Get2dInstance(oCFModEvent2dInstance& instance) const { return _GetInstance(instance); }
+bool oCFModEvent::Get3dInstance(oCFModEvent3dInstance& instance) const { return _GetInstance(instance); }
 
 bool oCFModEvent::GetXdInstance(oCFModEventXdInstance& instance, oSFModXdMode::EType mode) const
 {
@@ -583,7 +576,7 @@ bool oCFModSimpleEvent::TryStart()
 	if (!description)
 		return false;
 	// One instance at a time: an earlier one still held is cut first.
-	_Cut();
+	m_oHeld.Cut();
 	oCAudioEventInstance* instance = oFMod::StartEventFromDesc(description);
 	if (!instance)
 		return false;
@@ -595,38 +588,17 @@ bool oCFModSimpleEvent::TryStart()
 
 bool oCFModSimpleEvent::TryStop(bool immediate) { return m_oHeld.m_pInstance && oFMod::StopEvent(m_oHeld.m_pInstance, immediate); }
 
-void oCFModSimpleEvent::_Cut()
-{
-	oCAudioEventInstance* instance = m_oHeld.m_pInstance;
-	if (!instance)
-		return;
-	instance->SetCallback(nullptr, 0);
-	instance->SetUserData(nullptr);
-	instance->Stop(oEAudioStopMode::Immediate);
-	instance->Release();
-	m_oHeld.Drop();
-}
-
 void oCFModSimpleEvent::Unload()
 {
-	if (m_pLoadedProject)
-	{
-		_Cut();
-		m_pLoadedProject.Clear();
-	}
-	// Held without a bank set (handed over by a caller): still cut.
-	_Cut();
+	// Cut before the bank set goes, and also when none was loaded.
+	m_oHeld.Cut();
+	m_pLoadedProject.Clear();
 }
 
 void oCFModSimpleEvent::_End(bool stolen)
 {
-	oCAudioEventInstance* instance = m_oHeld.m_pInstance;
-	if (!instance)
+	if (!m_oHeld.ReleaseSilently())
 		return;
-	instance->SetCallback(nullptr, 0);
-	instance->SetUserData(nullptr);
-	instance->Release();
-	m_oHeld.Drop();
 	if (m_oFinishedCall.IsValid())
 	{
 		oTFinishedCall const call = m_oFinishedCall;

@@ -115,6 +115,8 @@ public:
 protected:
 	void _Resolve();
 	bool _CreateInstance(oCAudioEventInstance*& out) const;
+	// Made, handed to the wrapper, parameters applied.
+	bool _GetInstance(oCFModEventInstance& instance) const;
 	oCAudioEventSystem* _GetSystem() const;
 
 	oCAudioEventDesc* m_pDescription = nullptr;
@@ -267,7 +269,6 @@ public:
 private:
 	static void _OnEvent(uint32_t kind, oCAudioEventInstance* instance, void* self);
 	void _End(bool stolen);
-	void _Cut();
 
 	oCTResourceRef<oCFModEventProject> m_oProject;
 	oCTResourcePtr<oCFModEventProject> m_pLoadedProject;

@@ -54,6 +54,29 @@ void oSFModHeldInstance::Drop()
 	m_pPrev = m_pNext = nullptr;
 }
 
+bool oSFModHeldInstance::ReleaseSilently()
+{
+	oCAudioEventInstance* instance = m_pInstance;
+	if (!instance)
+		return false;
+	instance->SetCallback(nullptr, 0);
+	instance->SetUserData(nullptr);
+	instance->Release();
+	Drop();
+	return true;
+}
+
+void oSFModHeldInstance::Cut()
+{
+	if (!m_pInstance)
+		return;
+	// Deaf first, so that the stop reaches no one.
+	m_pInstance->SetCallback(nullptr, 0);
+	m_pInstance->SetUserData(nullptr);
+	m_pInstance->Stop(oEAudioStopMode::Immediate);
+	ReleaseSilently();
+}
+
 void oSFModHeldInstance::_ForgetAll()
 {
 	while (g_pFModHeldFirst)
@@ -88,23 +111,11 @@ float oCFModEventParameter::GetFModRangeMedian() const
 
 // --- the wrapper -----------------------------------------------------------------
 
-oCFModEventInstance::~oCFModEventInstance() { _Cut(); }
-
-void oCFModEventInstance::_Cut()
-{
-	oCAudioEventInstance* instance = m_oHeld.m_pInstance;
-	if (!instance)
-		return;
-	instance->SetCallback(nullptr, 0);
-	instance->SetUserData(nullptr);
-	instance->Stop(oEAudioStopMode::Immediate);
-	instance->Release();
-	m_oHeld.Drop();
-}
+oCFModEventInstance::~oCFModEventInstance() { m_oHeld.Cut(); }
 
 void oCFModEventInstance::_Init(oCAudioEventInstance* instance, oCFModEvent const*)
 {
-	_Cut();
+	m_oHeld.Cut();
 	if (!instance)
 		return;
 	m_oHeld.Hold(instance);
@@ -123,13 +134,8 @@ void oCFModEventInstance::_OnEvent(uint32_t kind, oCAudioEventInstance* instance
 
 void oCFModEventInstance::_Finished()
 {
-	oCAudioEventInstance* instance = m_oHeld.m_pInstance;
-	if (!instance)
+	if (!m_oHeld.ReleaseSilently())
 		return;
-	instance->SetCallback(nullptr, 0);
-	instance->SetUserData(nullptr);
-	instance->Release();
-	m_oHeld.Drop();
 	m_oFinishedSignal.Call(*this, true);
 	// The call may destroy this wrapper (the bank sets' pools do): it goes last.
 	if (m_oFinishedCall.IsValid())

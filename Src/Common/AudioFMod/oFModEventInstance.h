@@ -69,6 +69,11 @@ struct oSFModHeldInstance
 	void Hold(oCAudioEventInstance* instance);
 	// Forgets the instance (nothing is asked of it).
 	void Drop();
+	// Releases the instance with no callback and no notice, and forgets it;
+	// false when none was held.
+	bool ReleaseSilently();
+	// The same, stopping the instance at once first.
+	void Cut();
 	// Every held instance forgets its handle; no callback, no notice.
 	static void _ForgetAll();
 
@@ -121,7 +126,6 @@ public:
 
 protected:
 	static void _OnEvent(uint32_t kind, oCAudioEventInstance* instance, void* wrapper);
-	void _Cut();
 
 	oSFModHeldInstance m_oHeld;
 	oTFinishedSignal m_oFinishedSignal;
