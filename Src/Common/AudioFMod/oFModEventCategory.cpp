@@ -7,6 +7,7 @@
 #include "Kernel/Containers/oAlloc.h"
 #include "Reflection/oMetaAdapter.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Reflection/oSubject.h"
 #include "Reflection/oVariant.h"
@@ -207,7 +208,7 @@ void oCFModEventCategory::_OnProjectLoaded(oCFModEventProject&)
 void oCFModEventCategory::_OnProjectUnloading(oCFModEventProject& project)
 {
 	// Its bus goes with that set's banks: unbound until a set brings it back.
-	if (m_pBus && project.GetBuses().Find(m_pBus))
+	if (m_pBus && project.HasBus(m_pBus))
 	{
 		m_pBus = nullptr;
 		m_sBusPath.Clear();

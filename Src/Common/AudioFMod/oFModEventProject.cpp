@@ -1,6 +1,8 @@
 #include "AudioFMod/oFModEventProject.h"
 
+#include <algorithm>
 #include <cstring>
+#include <unordered_set>
 #include <vector>
 
 #include "Audio/oAudioBankFile.h"
@@ -45,15 +47,12 @@ namespace
 		return module ? oSLanguage::GetSymbol(module->GetCurrentLanguage()) : oCTStr<char>();
 	}
 
-	// Whether the bank is still one the system has loaded.
-	bool oFModIsBankLoaded(oCAudioEventSystem* system, oCAudioBank* bank, std::vector<oCAudioBank*>& scratch)
+	// The banks the system has loaded.
+	std::unordered_set<oCAudioBank*> oFModLoadedBanks(oCAudioEventSystem* system)
 	{
-		scratch.resize(size_t(system->GetBankCount()));
-		int const count = system->GetBankList(scratch.data(), int(scratch.size()));
-		for (int i = 0; i < count && size_t(i) < scratch.size(); ++i)
-			if (scratch[size_t(i)] == bank)
-				return true;
-		return false;
+		std::vector<oCAudioBank*> banks(size_t(system->GetBankCount()));
+		int const count = std::min<int>(system->GetBankList(banks.data(), int(banks.size())), int(banks.size()));
+		return std::unordered_set<oCAudioBank*>(banks.begin(), banks.begin() + std::max(count, 0));
 	}
 }
 
@@ -232,6 +231,7 @@ bool oCFModEventProject::_LoadFrom(oCTStr<char> const& path)
 		else if (!loaded)
 			oReportError("Audio", "bank set '%s' loaded no bank", path.GetPtr());
 	}
+	_KeepEachOnce();
 	if (loaded && !m_pReloadModule)
 	{
 		m_pReloadModule = module;
@@ -273,15 +273,29 @@ bool oCFModEventProject::_LoadBank(oCTStr<char> const& folder, oCTStr<char> cons
 		return false;
 	}
 	m_pStudio = system;
-	if (!m_apBanks.Find(bank))
-		m_apBanks.AddCopy(bank);
+	// Repeats go once the whole file is read (_KeepEachOnce).
+	m_apBanks.AddCopy(bank);
 	std::vector<oCAudioBus*> buses(size_t(bank->GetBusCount()));
 	int const count = std::min<int>(bank->GetBusList(buses.data(), int(buses.size())), int(buses.size()));
 	for (int i = 0; i < count; ++i)
-		if (!m_apBuses.Find(buses[size_t(i)]))
-			m_apBuses.AddCopy(buses[size_t(i)]);
+		m_apBuses.AddCopy(buses[size_t(i)]);
 	return true;
 }
+
+void oCFModEventProject::_KeepEachOnce()
+{
+	// Banks keep the file's order, first mention first; buses are sorted.
+	std::unordered_set<oCAudioBank*> seen;
+	unsigned kept = 0;
+	for (oCAudioBank* bank : m_apBanks)
+		if (seen.insert(bank).second)
+			m_apBanks[kept++] = bank;
+	m_apBanks.Truncate(kept);
+	std::sort(m_apBuses.begin(), m_apBuses.end());
+	m_apBuses.Truncate(unsigned(std::unique(m_apBuses.begin(), m_apBuses.end()) - m_apBuses.begin()));
+}
+
+bool oCFModEventProject::HasBus(oCAudioBus const* bus) const { return std::binary_search(m_apBuses.begin(), m_apBuses.end(), bus); }
 
 void oCFModEventProject::_StopPools()
 {
@@ -302,9 +316,9 @@ void oCFModEventProject::_ReleaseBanks(bool unload)
 	if (unload && m_pStudio)
 	{
 		// Only this set's own banks: the other sets' events play on.
-		std::vector<oCAudioBank*> scratch;
+		std::unordered_set<oCAudioBank*> const loaded = oFModLoadedBanks(m_pStudio);
 		for (oCAudioBank* bank : m_apBanks)
-			if (oFModIsBankLoaded(m_pStudio, bank, scratch))
+			if (loaded.count(bank))
 				bank->Unload();
 	}
 	m_apBanks.Clear();

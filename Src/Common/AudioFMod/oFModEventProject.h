@@ -107,7 +107,9 @@ public:
 	unsigned GetBoundEventsCount() const { return m_oBoundEvents.GetLength(); }
 
 	oCTVector<oCAudioBank*> const& GetBanks() const { return m_apBanks; }
+	// Each bus of the set's banks once, sorted by handle.
 	oCTVector<oCAudioBus*> const& GetBuses() const { return m_apBuses; }
+	bool HasBus(oCAudioBus const* bus) const;
 	oCAudioEventSystem* GetStudioSystem() const { return m_pStudio; }
 	oCTString<char> const& GetLocSymbol() const { return m_sLocSymbol; }
 	oCTString<char> const& GetBareSymbol() const { return m_sBareSymbol; }
@@ -120,6 +122,7 @@ public:
 private:
 	void _SetLocSymbol(oCTStr<char> const& symbol);
 	bool _LoadBank(oCTStr<char> const& folder, oCTStr<char> const& line, oCTStr<char> const& language);
+	void _KeepEachOnce();
 	void _StopPools();
 	void _ReleaseBanks(bool unload);
 	void _On2dInstanceFinished(oCFModEventInstance& instance, bool);
