@@ -69,13 +69,15 @@ oREGISTER_CLASS(oCFModModule)
 static oCGlobalFunction s_oAudioFModBuildInfosHook(&oNullGlobalFunction, 3000, "_oAudioFModBuildInfos");
 static oCGlobalFunction s_oFModEventProjectAdditionnalRscDependenciesHook(&oNullGlobalFunction, 1500, "_oFModEventProjectAdditionnalRscDependencies");
 
-oCFModModule::oCFModModule() : oIScheduleStep(200, oCTStrLiteral<char>("FMOD audio module")), m_pData(new oSFModModuleData) {}
+oCFModModule::oCFModModule() : oIScheduleStep(200, oCTStrLiteral<char>("FMOD audio module")), m_pData(new oSFModModuleData) { ms_pCurrent = this; }
 
 oCFModModule::~oCFModModule()
 {
 	if (m_pLow || m_pEvents)
 		TerminateModule();
 	delete m_pData;
+	if (ms_pCurrent == this)
+		ms_pCurrent = nullptr;
 }
 
 bool oCFModModule::IsUsable() const { return !m_bNoOutputDriver && !IsSoundOff() && m_pLow != nullptr; }
@@ -97,9 +99,13 @@ void oCFModModule::_Stop(char const* why)
 
 void oCFModModule::_ReleaseSystems()
 {
-	// The event system owns its low-level system.
+	// The event system owns its low-level system. Bank sets, categories and
+	// instance wrappers let go of what it holds first.
 	if (m_pEvents)
+	{
+		oFModForgetEventSystem(m_pEvents);
 		m_pEvents->Release();
+	}
 	else if (m_pLow)
 		m_pLow->Release();
 	m_pEvents = nullptr;

@@ -77,6 +77,9 @@ public:
 
 	oCFModModule();
 	~oCFModModule() override;
+	// The module made last and not yet destroyed (the event layer's way to
+	// its systems); null when none exists.
+	static oCFModModule* GetCurrent() { return ms_pCurrent; }
 
 	oCTStr<char> GetName() const override { return oCTStrLiteral<char>("FMOD audio module"); }
 	void InitializeModule() override;
@@ -204,6 +207,7 @@ private:
 	oCTCallSignal0<> m_oBankReload;
 	oSFModModuleData* m_pData = nullptr; // groups made, pending sounds, channel owners
 	oSFModRuntimeSeam* m_pSeam = nullptr;
+	static inline oCFModModule* ms_pCurrent = nullptr;
 };
 
 // The program's one audio module; TarnGame's start-up file builds it.

@@ -925,6 +925,11 @@ oEAudioResult oCAudioEventInstance::SetProperty(oEAudioEventProperty property, f
 	return oEAudioResult::Ok;
 }
 
+float oCAudioEventInstance::GetProperty(oEAudioEventProperty property) const
+{
+	return property == oEAudioEventProperty::MinDistance ? m_pData->m_fMin : m_pData->m_fMax;
+}
+
 oEAudioResult oCAudioEventInstance::SetParameter(char const* name, float value)
 {
 	oSAudioInstanceData& inst = *m_pData;
@@ -959,6 +964,13 @@ oEAudioResult oCAudioEventInstance::Set3dAttributes(oSAudioVec const& position, 
 	m_pData->m_oPos = position;
 	m_pData->m_oVel = velocity;
 	Apply(*m_pData);
+	return oEAudioResult::Ok;
+}
+
+oEAudioResult oCAudioEventInstance::Get3dAttributes(oSAudioVec& position, oSAudioVec& velocity) const
+{
+	position = m_pData->m_oPos;
+	velocity = m_pData->m_oVel;
 	return oEAudioResult::Ok;
 }
 

@@ -151,10 +151,12 @@ public:
 	oEAudioResult SetPitch(float pitch); // above 0, else InvalidArgument and unchanged
 	float GetPitch() const;
 	oEAudioResult SetProperty(oEAudioEventProperty property, float value);
+	float GetProperty(oEAudioEventProperty property) const;
 	// Clamped to the parameter's range; NaN is refused.
 	oEAudioResult SetParameter(char const* name, float value);
 	oEAudioResult GetParameter(char const* name, float& value) const;
 	oEAudioResult Set3dAttributes(oSAudioVec const& position, oSAudioVec const& velocity);
+	oEAudioResult Get3dAttributes(oSAudioVec& position, oSAudioVec& velocity) const;
 	void SetUserData(void* data);
 	void* GetUserData() const;
 	// Kinds is a mask of oAudioEventKind; null clears at once.
