@@ -337,7 +337,9 @@ TEST(GpnTraversers, BestFacing)
 		oCGlobalPositioningNode const* const chosen = facing.GetBestGpn();
 		EXPECT_EQ(chosen, row.m_iChosen < 0 ? nullptr : &nodes[size_t(row.m_iChosen)]) << row.m_szReason;
 		if (!chosen)
+		{
 			EXPECT_EQ(facing.m_fBestScore, 0.f) << row.m_szReason;
+		}
 		facing.Destroy();
 		for (oCGlobalPositioningNode& node : nodes)
 			root.RemoveGpn(node);
@@ -755,7 +757,9 @@ TEST_F(GpnBruteForce, BestQueriesReturnTheLoopsNode)
 			oCGlobalPositioningNode const* const found = facing.GetBestGpn();
 			EXPECT_EQ(found, expected) << "best facing, query " << q;
 			if (found == expected)
+			{
 				EXPECT_NEAR(facing.m_fBestScore, best, 1e-4f) << "best facing, query " << q;
+			}
 			chosen += found != nullptr;
 		}
 	}
@@ -841,4 +845,31 @@ TEST(GpnTraversers, SteadyFramesAllocateNothing)
 	EXPECT_GT(reported, 1000u);
 	for (oCGlobalPositioningNode& node : nodes)
 		root.RemoveGpn(node);
+}
+
+// A persistent traverser that outlives its root (a scene torn down before the
+// component holding it) leaves nothing behind and can join another root.
+TEST(GpnTraversers, ATraverserOutlivingItsRoot)
+{
+	oCGpnAroundPosTraverser around;
+	around.m_fMaxDistance = 5.f;
+	{
+		oCGlobalPositioningNodeRoot root;
+		root.SetRootBounding(c_oWideRoot);
+		around.Init(root);
+		EXPECT_TRUE(around.GetQueryAgent().IsInTree());
+	}
+	EXPECT_FALSE(around.GetQueryAgent().IsInTree()) << "the root let its query agent go";
+	oCGlobalPositioningNodeRoot next;
+	next.SetRootBounding(c_oWideRoot);
+	oCGlobalPositioningNode node;
+	node.m_bHasPosition = true;
+	next.AddGpn(node);
+	around.Init(next);
+	oTFound found;
+	around.GetAllGpn(&found);
+	ASSERT_EQ(found.GetLength(), 1u);
+	EXPECT_EQ(found[0], &node);
+	around.Destroy();
+	next.RemoveGpn(node);
 }

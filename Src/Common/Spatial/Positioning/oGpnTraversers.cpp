@@ -15,7 +15,8 @@ void oIGpnTraverser::_Leave()
 {
 	if (!m_pRoot)
 		return;
-	m_pRoot->RemoveAgent(m_oQueryAgent);
+	// Through the agent: a root destroyed first has already let it go.
+	m_oQueryAgent.RemoveFromTree();
 	m_pRoot = nullptr;
 	m_oTreeTraverser.SetTree(nullptr);
 }
