@@ -50,14 +50,42 @@ void oCGlobalPositioningNodeRoot::GetAllGpnAroundPos(oTResult* result, oTGpnFilt
 	GetAllGpnAroundPos(result, filter, position, 0.f, maximum, ignoreRadius);
 }
 
+namespace
+{
+	// The height range of the forms that take one: relative to the position.
+	void oSetHeights(oIGpnTraverser& traverser, float minHeight, float maxHeight)
+	{
+		traverser.m_bTestHeight = true;
+		traverser.m_fMinHeight = minHeight;
+		traverser.m_fMaxHeight = maxHeight;
+	}
+
+	void oSetAround(oCGpnAroundPosTraverser& traverser, oCVec3 const& position, float minimum, float maximum,
+		bool ignoreRadius)
+	{
+		traverser.m_v3Position = position;
+		traverser.m_fMinDistance = minimum;
+		traverser.m_fMaxDistance = maximum;
+		traverser.m_bIgnoreRadius = ignoreRadius;
+	}
+
+	void oSetCone(oCGpnInConeTraverser& traverser, oCVec3 const& position, oCVec3 const& direction, float minimum,
+		float maximum, float halfAngle, bool ignoreRadius)
+	{
+		traverser.m_v3Position = position;
+		traverser.m_v3Direction = direction;
+		traverser.m_fMinDistance = minimum;
+		traverser.m_fMaxDistance = maximum;
+		traverser.m_fHalfAngle = halfAngle;
+		traverser.m_bIgnoreRadius = ignoreRadius;
+	}
+} // namespace
+
 void oCGlobalPositioningNodeRoot::GetAllGpnAroundPos(oTResult* result, oTGpnFilter const* filter,
 	oCVec3 const& position, float minimum, float maximum, bool ignoreRadius)
 {
 	oCGpnAroundPosTraverser traverser;
-	traverser.m_v3Position = position;
-	traverser.m_fMinDistance = minimum;
-	traverser.m_fMaxDistance = maximum;
-	traverser.m_bIgnoreRadius = ignoreRadius;
+	oSetAround(traverser, position, minimum, maximum, ignoreRadius);
 	_Collect(traverser, result, filter);
 }
 
@@ -65,13 +93,8 @@ void oCGlobalPositioningNodeRoot::GetAllGpnAroundPos(oTResult* result, oTGpnFilt
 	oCVec3 const& position, float minimum, float maximum, float minHeight, float maxHeight, bool ignoreRadius)
 {
 	oCGpnAroundPosTraverser traverser;
-	traverser.m_v3Position = position;
-	traverser.m_fMinDistance = minimum;
-	traverser.m_fMaxDistance = maximum;
-	traverser.m_bTestHeight = true;
-	traverser.m_fMinHeight = minHeight;
-	traverser.m_fMaxHeight = maxHeight;
-	traverser.m_bIgnoreRadius = ignoreRadius;
+	oSetAround(traverser, position, minimum, maximum, ignoreRadius);
+	oSetHeights(traverser, minHeight, maxHeight);
 	_Collect(traverser, result, filter);
 }
 
@@ -79,12 +102,7 @@ void oCGlobalPositioningNodeRoot::GetAllGpnInCone(oTResult* result, oTGpnFilter 
 	oCVec3 const& direction, float minimum, float maximum, float halfAngle, bool ignoreRadius)
 {
 	oCGpnInConeTraverser traverser;
-	traverser.m_v3Position = position;
-	traverser.m_v3Direction = direction;
-	traverser.m_fMinDistance = minimum;
-	traverser.m_fMaxDistance = maximum;
-	traverser.m_fHalfAngle = halfAngle;
-	traverser.m_bIgnoreRadius = ignoreRadius;
+	oSetCone(traverser, position, direction, minimum, maximum, halfAngle, ignoreRadius);
 	_Collect(traverser, result, filter);
 }
 
@@ -93,15 +111,8 @@ void oCGlobalPositioningNodeRoot::GetAllGpnInCone(oTResult* result, oTGpnFilter 
 	bool ignoreRadius)
 {
 	oCGpnInConeTraverser traverser;
-	traverser.m_v3Position = position;
-	traverser.m_v3Direction = direction;
-	traverser.m_fMinDistance = minimum;
-	traverser.m_fMaxDistance = maximum;
-	traverser.m_fHalfAngle = halfAngle;
-	traverser.m_bTestHeight = true;
-	traverser.m_fMinHeight = minHeight;
-	traverser.m_fMaxHeight = maxHeight;
-	traverser.m_bIgnoreRadius = ignoreRadius;
+	oSetCone(traverser, position, direction, minimum, maximum, halfAngle, ignoreRadius);
+	oSetHeights(traverser, minHeight, maxHeight);
 	_Collect(traverser, result, filter);
 }
 
@@ -146,9 +157,7 @@ void oCGlobalPositioningNodeRoot::GetClosestGpnFromPos(oCGlobalPositioningNode c
 	oCClosestGpnTraverser traverser;
 	traverser.m_v3Position = position;
 	traverser.m_fSearchDistance = distance;
-	traverser.m_bTestHeight = true;
-	traverser.m_fMinHeight = minHeight;
-	traverser.m_fMaxHeight = maxHeight;
+	oSetHeights(traverser, minHeight, maxHeight);
 	node = _Best(traverser, filter);
 	distance = traverser.m_fBestDistance;
 }
