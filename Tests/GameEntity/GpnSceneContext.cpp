@@ -5,6 +5,7 @@
 
 #include "Basis/oDebugDrawFlagsMgr.h"
 #include "GameEntity/oGpnSceneContext.h"
+#include "Support/TestDebugDrawFlags.h"
 
 #include <string>
 #include <type_traits>
@@ -22,24 +23,14 @@ namespace
 	class GpnSceneContext : public ::testing::Test
 	{
 	protected:
-		void SetUp() override
-		{
-			m_pSaved = *oCDebugDrawFlagsMgr::_GrabPointer();
-			m_pFlags = new oCDebugDrawFlagsMgr;
-		}
-		void TearDown() override
-		{
-			delete m_pFlags;
-			*oCDebugDrawFlagsMgr::_GrabPointer() = m_pSaved;
-		}
 		std::string FlagLabel(int id) const
 		{
 			oCDebugDrawFlag const* flag = m_pFlags->_FindFlag(id);
 			return flag ? S(flag->m_sLabel) : std::string("<none>");
 		}
 
-		oCDebugDrawFlagsMgr* m_pSaved = nullptr;
-		oCDebugDrawFlagsMgr* m_pFlags = nullptr;
+		oCTestDebugDrawFlags m_oOwn;
+		oCDebugDrawFlagsMgr* const m_pFlags = m_oOwn.Get();
 	};
 
 	// Nine nodes in one spot, enough to split a leaf.
