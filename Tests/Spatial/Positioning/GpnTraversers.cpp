@@ -1,5 +1,5 @@
 // Positioning-node queries: one table per traverser, each row a single node
-// and the reason the Part's steps accept or refuse it; the flag filters; a
+// and the reason the node's tests accept or refuse it; the flag filters; a
 // brute-force comparison of every kind of query over 1,000 random nodes; and
 // steady frames that allocate nothing.
 #include <gtest/gtest.h>
