@@ -5,6 +5,7 @@
 
 #include "Basis/oDebugDrawFlagsMgr.h"
 #include "Files/oStream.h"
+#include "Support/TestDebugDrawFlags.h"
 #include "Support/TestFiles.h"
 #include "Math/Geometry/oImRenderer.h"
 
@@ -15,18 +16,8 @@ namespace
 	class DebugDrawFlagsMgr : public ::testing::Test
 	{
 	protected:
-		void SetUp() override
-		{
-			m_pSaved = *oCDebugDrawFlagsMgr::_GrabPointer();
-			m_pMgr = new oCDebugDrawFlagsMgr;
-		}
-		void TearDown() override
-		{
-			delete m_pMgr;
-			*oCDebugDrawFlagsMgr::_GrabPointer() = m_pSaved;
-		}
-		oCDebugDrawFlagsMgr* m_pSaved = nullptr;
-		oCDebugDrawFlagsMgr* m_pMgr = nullptr;
+		oCTestDebugDrawFlags m_oOwn;
+		oCDebugDrawFlagsMgr* const m_pMgr = m_oOwn.Get();
 	};
 
 	oCTStr<char> oBasisText(char const* text)

@@ -23,6 +23,7 @@
 
 class oCImRenderer;
 class oCDebugDrawInfo;
+class oCGpnSceneContext;
 class oIGameScene;
 class oIPhysicSceneContext;
 class oIPhysicWorld;
@@ -92,6 +93,11 @@ public:
 		m_pPhysicWorld = world;
 	}
 
+	// Filled by the positioning-node context while it is in the scene, null
+	// otherwise.
+	oCGpnSceneContext* GetGpnSceneContext() const { return m_pGpnContext; }
+	void _SetGpnSceneContext(oCGpnSceneContext* context) { m_pGpnContext = context; }
+
 	oCScheduler& GrabScheduler() { return m_oScheduler; }
 	oCScheduler& GrabPreUpdateScheduler() { return m_oPreUpdateScheduler; }
 	// The scene's deferred calls; the scene clears it when it stops.
@@ -104,4 +110,5 @@ private:
 	oCMessenger m_oMessenger;
 	oIPhysicSceneContext* m_pPhysicContext = nullptr;
 	oIPhysicWorld* m_pPhysicWorld = nullptr;
+	oCGpnSceneContext* m_pGpnContext = nullptr;
 };
