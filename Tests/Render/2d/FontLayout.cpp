@@ -70,9 +70,9 @@ TEST_F(FontLayout, OneQuadPerVisibleGlyph)
 {
 	oCFontDrawSettings const plain;
 	oCFontDrawSettings wrap35 = plain;
-	wrap35.m_fWrapWidth = 35.f;
+	wrap35.m_fJustifyWidth = 35.f;
 	oCFontDrawSettings wrap25 = plain;
-	wrap25.m_fWrapWidth = 25.f;
+	wrap25.m_fJustifyWidth = 25.f;
 	struct oSCase
 	{
 		char const* m_szWhy;
@@ -142,7 +142,7 @@ TEST_F(FontLayout, TextBlocksArePlacedInTheirBox)
 {
 	oCFontDrawSettings const plain;
 	oCFontDrawSettings wrapped = plain;
-	wrapped.m_fWrapWidth = 30.f;
+	wrapped.m_fJustifyWidth = 30.f;
 	typedef oEGfxAlign A;
 	struct oSCase
 	{
@@ -166,7 +166,7 @@ TEST_F(FontLayout, TextBlocksArePlacedInTheirBox)
 	{
 		SCOPED_TRACE(c.m_szWhy);
 		oCFont::oSTextDisplay display;
-		float const right = c.m_pSettings->m_fWrapWidth == -1.f ? 100.f : 30.f;
+		float const right = c.m_pSettings->m_fJustifyWidth == -1.f ? 100.f : 30.f;
 		m_pFont->ComputeTextDisplaySettings(oCTStr<char>(c.m_szText), 0.f, c.m_fTop, right, c.m_fBottom, c.m_eH, c.m_eV, *c.m_pSettings, display);
 		EXPECT_FLOAT_EQ(display.m_fX, c.m_fX);
 		EXPECT_FLOAT_EQ(display.m_fY, c.m_fY);
@@ -226,7 +226,7 @@ TEST_F(FontLayout, GlyphLookupAndSettingsCopies)
 	oCFontDrawSettings copy(original);
 	EXPECT_EQ(copy.m_pRectModifier, nullptr) << "a copy drops the modifier";
 	EXPECT_EQ(copy.m_fScale, 3.f);
-	EXPECT_EQ(copy.m_fWrapWidth, 40.f);
+	EXPECT_EQ(copy.m_fJustifyWidth, 40.f);
 	EXPECT_EQ(copy.m_eFallback, oSFontCharacterFallback::Missing);
 	EXPECT_EQ(copy.m_oColor.m_fG, 1.f);
 	oCFontDrawSettings assigned(oCColor(1, 1, 1, 1), 1.f, -1.f, oSFontCharacterFallback::Degrade, &modifier);
