@@ -411,6 +411,19 @@ namespace
 	}
 }
 
+oCTString<char> oCFont::BuildLanguageFileName(oCTStr<char> const& path, oSLanguage::EType language, bool binary)
+{
+	oCTStr<char> const symbol = oSLanguage::GetSymbol(language);
+	if (symbol.IsEmpty())
+		return oCTString<char>();
+	uint32_t const dot = path.FindLastIndex('.');
+	oCTString<char> out(dot == c_uStrNotFound ? path : oCTStr<char>(path.GetPtr(), dot));
+	out += '.';
+	out += symbol;
+	out += binary ? oCTStrLiteral<char>(".fnbl") : oCTStrLiteral<char>(".fntl");
+	return out;
+}
+
 bool oCFont::_Load(oCTStr<char> const& path, bool defaultFont)
 {
 	bool const binary = IsBinaryFontPath(path);
@@ -426,13 +439,8 @@ bool oCFont::_Load(oCTStr<char> const& path, bool defaultFont)
 	oCTString<char> file(path);
 	if (m_sLocalisationKind.IsNotEmpty())
 	{
-		oCTStr<char> const symbol = oSLanguage::GetSymbol(oLocal::GetKindCurrentLanguage(m_sLocalisationKind));
-		uint32_t const dot = path.FindLastIndex('.');
-		oCTString<char> language(dot == c_uStrNotFound ? path : oCTStr<char>(path.GetPtr(), dot));
-		language += '.';
-		language += symbol;
-		language += binary ? oCTStrLiteral<char>(".fnbl") : oCTStrLiteral<char>(".fntl");
-		if (symbol.IsNotEmpty() && oFile::GetFileExists(language))
+		oCTString<char> const language = BuildLanguageFileName(path, oLocal::GetKindCurrentLanguage(m_sLocalisationKind), binary);
+		if (language.IsNotEmpty() && oFile::GetFileExists(language))
 			file = language;
 	}
 	if (!(binary ? m_oBmFont.LoadFromBinary(file) : m_oBmFont.LoadFromText(file)))

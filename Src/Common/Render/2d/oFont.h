@@ -252,6 +252,10 @@ public:
 	static constexpr oCTStrLiteral<char> mc_sDefaultShortening{"..."};
 
 	static oCTResourcePtr<oCFont> Request(oCResourceRef const& ref, oCRscRequest const& request);
+	// The file of one language beside a font file: the path less its last
+	// extension, '.', the language's symbol, then ".fnbl" (binary) or
+	// ".fntl"; empty for no language.
+	static oCTString<char> BuildLanguageFileName(oCTStr<char> const& path, oSLanguage::EType language, bool binary);
 
 	oCFont();
 	~oCFont() override;
