@@ -566,6 +566,9 @@ namespace
 		oCFontUnits(oCTStr<wchar_t> const& text, bool) : m_pWide(text.GetPtr()), m_uLength(text.GetLength()), m_bMask(true) {}
 
 		uint32_t GetLength() const { return m_uLength; }
+		// One of the two is set (both null for an empty text).
+		char const* GetNarrow() const { return m_pNarrow; }
+		wchar_t const* GetWide() const { return m_pWide; }
 		uint32_t operator[](uint32_t i) const
 		{
 			if (m_pNarrow)
@@ -662,13 +665,58 @@ namespace
 		out += word;
 	}
 
-	void LayoutUnits(oCBmFont const& font, oCFontUnits const& units, oCTBuffer<oC2dUvRect>& rects, unsigned& count, float x0, float y0,
+	// Code units of one kind, read without a branch per unit.
+	struct oSNarrowUnits
+	{
+		char const* m_pUnits;
+		uint32_t m_uLength;
+		uint32_t GetLength() const { return m_uLength; }
+		uint32_t operator[](uint32_t i) const { return (unsigned char)m_pUnits[i]; }
+	};
+	struct oSWideUnits
+	{
+		wchar_t const* m_pUnits;
+		uint32_t m_uLength;
+		uint32_t GetLength() const { return m_uLength; }
+		uint32_t operator[](uint32_t i) const { return uint32_t(m_pUnits[i]) & 0xFFFFu; }
+	};
+
+	// The glyph drawn for a unit: its own when present, else the first of its
+	// fallback chain that is, with the code it stands for; null when none is.
+	oCBmFontChar const* LayoutFallbackGlyph(oCBmFont const& font, uint32_t u, uint32_t& code);
+	inline oCBmFontChar const* LayoutGlyph(oCBmFont const& font, uint32_t u, uint32_t& code)
+	{
+		if (u < font.m_auCodeTable.GetLength())
+		{
+			uint32_t const index = font.m_auCodeTable.GetData()[u];
+			if (index != oCBmFont::c_uInvalidIndex && font.m_aChars.GetData()[index].m_fXAdvance != 0.f)
+				return &font.m_aChars.GetData()[index];
+		}
+		return LayoutFallbackGlyph(font, u, code);
+	}
+	oCBmFontChar const* LayoutFallbackGlyph(oCBmFont const& font, uint32_t u, uint32_t& code)
+	{
+		uint32_t candidate = u;
+		while (candidate != 0 && !font.HasChar(candidate))
+		{
+			uint32_t const next = oSUnicode::GetFallbackCharacter(candidate);
+			candidate = next == candidate ? 0 : next;
+		}
+		code = candidate;
+		return candidate ? &font.GetChar(candidate) : nullptr;
+	}
+
+	// TPlain: no modifier and no justify width, known when compiling, so that
+	// the common case carries none of their bookkeeping.
+	template <bool TPlain, class TUnits>
+	void LayoutUnitsOf(oCBmFont const& font, TUnits const& units, oCTBuffer<oC2dUvRect>& rects, unsigned& count, float x0, float y0,
 		oCFontDrawSettings const& settings)
 	{
 		float const scale = settings.m_fScale;
 		float const step = float(font.m_uLineHeight) * scale;
-		float const justify = settings.m_fJustifyWidth;
-		oITextDrawRectModifier* const modifier = settings.m_pRectModifier;
+		float const justify = TPlain ? -1.f : settings.m_fJustifyWidth;
+		oITextDrawRectModifier* const modifier = TPlain ? nullptr : settings.m_pRectModifier;
+		oCColor const colour = settings.m_oColor;
 		oSTextDrawRectState state;
 		state.m_fLineHeight = float(font.m_uLineHeight);
 		state.m_fScale = scale;
@@ -710,15 +758,11 @@ namespace
 				++rejected;
 				continue;
 			}
-			uint32_t candidate = u;
-			while (candidate != 0 && !font.HasChar(candidate))
-			{
-				uint32_t const next = oSUnicode::GetFallbackCharacter(candidate);
-				candidate = next == candidate ? 0 : next;
-			}
-			if (candidate == 0 || count >= rects.GetLength())
+			uint32_t drawn = u;
+			oCBmFontChar const* const found = LayoutGlyph(font, u, drawn);
+			if (!found || count >= rects.GetLength())
 				continue;
-			oCBmFontChar const& glyph = font.GetChar(candidate);
+			oCBmFontChar const& glyph = *found;
 			if (!(glyph.m_fXAdvance > 0.f))
 				continue;
 			oC2dUvRect& r = rects[count];
@@ -730,14 +774,17 @@ namespace
 			r.m_fTop = y + glyph.m_fYOffset * scale;
 			r.m_fRight = r.m_fLeft + glyph.m_fWidth * scale;
 			r.m_fBottom = r.m_fTop + glyph.m_fHeight * scale;
-			r.m_oColor = settings.m_oColor;
-			state.m_uCodepoint = candidate;
-			float const w0 = r.m_fRight - r.m_fLeft;
+			r.m_oColor = colour;
 			if (modifier)
+			{
+				// The glyph drawn, which may be a fallback of the unit.
+				state.m_uCodepoint = drawn;
+				float const w0 = r.m_fRight - r.m_fLeft;
 				modifier->ModifyRect(state, r);
-			float const w1 = r.m_fRight - r.m_fLeft;
+				x += (r.m_fRight - r.m_fLeft) - w0;
+			}
 			++state.m_uRectCounter;
-			x += (w1 - w0) + glyph.m_fXAdvance * scale;
+			x += glyph.m_fXAdvance * scale;
 			++count;
 
 			if (justify == -1.f || !(x - x0 > justify))
@@ -814,6 +861,18 @@ namespace
 		}
 		if (modifier)
 			modifier->EndText(state);
+	}
+
+	void LayoutUnits(oCBmFont const& font, oCFontUnits const& units, oCTBuffer<oC2dUvRect>& rects, unsigned& count, float x0, float y0,
+		oCFontDrawSettings const& settings)
+	{
+		bool const plain = !settings.m_pRectModifier && settings.m_fJustifyWidth == -1.f;
+		oSNarrowUnits const narrow{units.GetNarrow(), units.GetLength()};
+		oSWideUnits const wide{units.GetWide(), units.GetLength()};
+		if (units.GetNarrow())
+			plain ? LayoutUnitsOf<true>(font, narrow, rects, count, x0, y0, settings) : LayoutUnitsOf<false>(font, narrow, rects, count, x0, y0, settings);
+		else
+			plain ? LayoutUnitsOf<true>(font, wide, rects, count, x0, y0, settings) : LayoutUnitsOf<false>(font, wide, rects, count, x0, y0, settings);
 	}
 
 	bool IsTop(oEGfxAlign::Type v) { return v == oEGfxAlign::Left; }
