@@ -78,11 +78,19 @@ namespace
 			oCVec3 const strip[4] = {oCVec3(-3.f, 0.1f, -2.f), oCVec3(-1.f, 0.6f, -2.f), oCVec3(1.f, 0.1f, -2.f), oCVec3(3.f, 0.6f, -2.f)};
 			r.DrawLine3d(oCTBuffer<oCVec3 const>(strip), oCImDrawOpt(oColors::White));
 			r.DrawArrow(oCVec3(0.f, 0.f, 0.f), oCVec3(0.f, 1.6f, 0.f), oCImRenderer::fDefaultArrowStrokeSize, oCImDrawOpt(oCColor(1.f, 0.6f, 0.1f)));
+			if (m_pCrate)
+			{
+				// A mesh buffer through its material: the render module's default.
+				oCMatrix4 at;
+				at.SetTranslation(oCVec3(0.2f, 0.25f, 1.4f));
+				r.DrawMeshBuffer(oCTResourcePtr<oCMeshBuffer>(m_pCrate), at, oCImDrawOpt(oCColor(1.f, 0.5f, 0.2f, 1.f)));
+			}
 			r.DrawFacing3dText(oCTStrLiteral<char>("Debug draw"), *m_pFont, oCVec3(0.f, 2.1f, 0.f), 1.f, oCColor(1.f, 1.f, 0.6f, 1.f));
 		}
 
 		oCTResourcePtr<oCTexture> m_pPage;
 		oCTResourcePtr<oCFont> m_pFont;
+		oCMeshBuffer* m_pCrate = nullptr;
 		bool m_b2d = false;
 	};
 } // namespace
@@ -103,6 +111,9 @@ TEST_F(DebugDrawScene, ShapesLinesAndTextOverALitPlaneGolden)
 	m_oCamera.SetNear(0.5f);
 	m_oCamera.SetFar(50.f);
 	m_oCamera.SetClearColor(oCColor(0.05f, 0.05f, 0.1f, 1.f));
+
+	m_pCrate = &Mesh([](oSTriangleMesh& mesh) { mesh.BuildCenteredBox(oCVec3(0.5f, 0.5f, 0.5f), oCColor(1.f, 1.f, 1.f, 1.f), false); });
+	m_pCrate->RecomputeBBox();
 
 	oCViewRenderLayer* layer = new oCViewRenderLayer;
 	layer->SetName(oCTStrLiteral<char>("Base Layer"));
@@ -132,7 +143,7 @@ TEST_F(DebugDrawScene, ShapesLinesAndTextOverALitPlaneGolden)
 	g_uImrCount = g_uImrCullCount = 0;
 	m_oPipeline.Render(m_oView);
 	EXPECT_EQ(g_uImrCullCount, 0u) << "everything is in view";
-	EXPECT_EQ(g_uImrCount, 9u) << "one per call; the arrow and the text count through the shapes they make";
+	EXPECT_EQ(g_uImrCount, 10u) << "one per call; the arrow and the text count through the shapes they make";
 	oCTexture* colour = layer->GetRenderTarget()->GetColor(0).Get();
 	ASSERT_NE(colour, nullptr);
 	std::vector<uint8_t> rgba(size_t(c_uDebugWidth) * c_uDebugHeight * 4);

@@ -37,6 +37,7 @@ oCGlImRenderer::~oCGlImRenderer()
 {
 	for (oCImAccumulator* accumulator : m_apAccumulators)
 		delete accumulator;
+	delete m_pColourParams;
 }
 
 void oCGlImRenderer::SetRenderContext(oCRenderContext const* context)
@@ -348,10 +349,13 @@ void oCGlImRenderer::DrawMeshBuffer(oTImResourcePtr<oCMeshBuffer> const& mesh, o
 	if (effect.m_pVariant && effect.Bind())
 	{
 		module->ApplyMaterial(*material, effect);
-		static oCShaderParamSet s_oColour;
-		static oCVec4ShaderParam* const s_pColour = s_oColour.AddParamVec4(oCGfxId("u_color"));
-		s_pColour->SetValueColor(options.m_oColor);
-		effect.ApplyParams(s_oColour, oCRenderEffectApplyHint(0, true));
+		if (!m_pColourParams)
+		{
+			m_pColourParams = new oCShaderParamSet;
+			m_pColour = m_pColourParams->AddParamVec4(oCGfxId("u_color"));
+		}
+		m_pColour->SetValueColor(options.m_oColor);
+		effect.ApplyParams(*m_pColourParams, oCRenderEffectApplyHint(0, true));
 		module->ApplyPrimitiveParams(*material, primitive, context, effect);
 		module->DrawPrimitive(primitive, &context, &effect);
 		module->UnApplyPrimitiveParams(*material, primitive);

@@ -36,6 +36,8 @@
 #include "Spatial/oTriangleMesh.h"
 
 class oCRenderContext;
+class oCShaderParamSet;
+class oCVec4ShaderParam;
 struct oCGlInternal3dData;
 
 // Immediate draw calls of this frame and those culled; the GL engine resets
@@ -211,4 +213,7 @@ private:
 	mutable oCTVector<oCGlInternal3dData> m_aScratch;
 	mutable oSTriangleMesh m_oTextMesh;
 	mutable oCTString<char> m_sWrapped;
+	// "u_color" of mesh buffers, made at the first.
+	mutable oCShaderParamSet* m_pColourParams = nullptr;
+	mutable oCVec4ShaderParam* m_pColour = nullptr;
 };

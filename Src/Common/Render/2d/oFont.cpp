@@ -184,14 +184,19 @@ namespace
 	}
 }
 
-bool oCBmFont::LoadFromText(oCTStr<char> const& path)
+bool oCBmFont::_OpenEmptied(oCTStr<char> const& path, oCMemoryBinaryStream& file)
 {
 	Clear();
 	m_sPageFile.Clear();
+	return file.ReadFileContent(path, true) || FontFail(oCTString<char>(path).GetPtr(), "it cannot be read");
+}
+
+bool oCBmFont::LoadFromText(oCTStr<char> const& path)
+{
 	oCTString<char> const name(path);
 	oCMemoryBinaryStream file;
-	if (!file.ReadFileContent(path, true))
-		return FontFail(name.GetPtr(), "it cannot be read");
+	if (!_OpenEmptied(path, file))
+		return false;
 	oCFontTextLines lines(file);
 	char line[c_uTextLineBuffer];
 	if (!lines.Next(line))
@@ -296,12 +301,10 @@ bool oCBmFont::Serialize(oISerializer& s, char const*)
 
 bool oCBmFont::LoadFromBinary(oCTStr<char> const& path)
 {
-	Clear();
-	m_sPageFile.Clear();
 	oCTString<char> const name(path);
 	oCMemoryBinaryStream file;
-	if (!file.ReadFileContent(path, true))
-		return FontFail(name.GetPtr(), "it cannot be read");
+	if (!_OpenEmptied(path, file))
+		return false;
 	oCBinaryLoader loader;
 	bool const ok = loader.Open(file) && Serialize(loader, "Font");
 	loader.Close();

@@ -50,6 +50,7 @@
 class oCTexture;
 class oC2dUvRect; // Render/oRenderModule.h
 class oISerializer;
+class oCMemoryBinaryStream;
 struct oSTriangleMesh;
 
 // What a glyph lookup does with a character the font lacks.
@@ -236,6 +237,10 @@ public:
 	float m_fGlyphTop = 3.4028235e38f;
 	oCTVector<oCBmFontChar> m_aChars;
 	oCTVector<uint32_t> m_auCodeTable;
+
+private:
+	// Emptied, then the whole file read; false (reported) when it cannot be.
+	bool _OpenEmptied(oCTStr<char> const& path, oCMemoryBinaryStream& file);
 };
 
 class oCFont : public oIResource
