@@ -8,6 +8,8 @@ packages=(
   libsdl2-dev libgl1-mesa-dri libegl-mesa0 libegl1 libgl-dev libpng-dev
   libbullet-dev librecast-dev libogg-dev libtheora-dev libvorbis-dev libmpg123-dev
   libutfcpp-dev zlib1g-dev libglm-dev libtbb-dev libmeshoptimizer-dev
+  # TarnResources/ui/make_system_font.py rasterises the shipped font from these.
+  fonts-dejavu-core python3-pil
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,7 @@
 
 #include "Engine/App/oGame.h"
 #include "GlEngine/oGlEngine.h"
+#include "GlEngine/oGlImRenderer.h"
 #include "GlEngine/oGlRenderWindow.h"
 #include "Kernel/Platform/oMac.h"
 #include "Render/Module/o3dRenderModule.h"
@@ -190,6 +191,15 @@ TEST_F(GlEngineFrameTest, OneWindowUpdatesThenDrawsAndPresents)
 	EXPECT_EQ(m_vTrace, expected);
 	EXPECT_EQ(m_oModule.GetViewCounter(), views + 1);
 	EXPECT_EQ(m_pMain->GetDesktop()->GetDesktopFlags() & oCUIDesktop::c_uRenderWindowDesktop, oCUIDesktop::c_uRenderWindowDesktop);
+}
+
+TEST_F(GlEngineFrameTest, TheDebugDrawCountersRestartEachFrame)
+{
+	g_uImrCount = 7;
+	g_uImrCullCount = 3;
+	Frame();
+	EXPECT_EQ(g_uImrCount, 0u);
+	EXPECT_EQ(g_uImrCullCount, 0u);
 }
 
 TEST_F(GlEngineFrameTest, TwoWindowsRenderTheMainViewOnceAndBothDesktops)

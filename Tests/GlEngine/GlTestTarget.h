@@ -1,5 +1,6 @@
 #pragma once
-// The 256 x 256 frame that GL golden-image tests draw into: an RGBA8 colour
+// The frame that GL golden-image tests draw into (256 x 256 unless a test
+// asks for another size): an RGBA8 colour
 // texture with a depth texture, made as a render target of the module on the
 // current (headless Mesa) context and bound. ReadBack gives the colour
 // texture through GetTextureBufferFromVideoMemory in GL's order, bottom row
@@ -39,11 +40,12 @@ public:
 	oCGlTestTarget& operator=(oCGlTestTarget const&) = delete;
 
 	// False when the framebuffer is not complete.
-	bool Create(oIGlRenderModule& module)
+	bool Create(oIGlRenderModule& module, oCUInt2 const& size = oCUInt2(c_uSize, c_uSize))
 	{
 		m_pModule = &module;
+		m_oSize = size;
 		m_pTarget = oCRenderTarget::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::InstallNow));
-		m_pTarget->Create(oCUInt2(c_uSize, c_uSize));
+		m_pTarget->Create(size);
 		m_pTarget->CreateColor(oSTexturePixelFormat::RGBA8, 0, nullptr);
 		m_pTarget->CreateDepth(oSTexturePixelFormat::Depth, false);
 		if (!m_pTarget->InstallResource()) return false;
@@ -51,13 +53,13 @@ public:
 		return true;
 	}
 
-	// The colour texture, bottom row first (row y is window row y),
-	// c_uSize * c_uSize * 4 bytes (empty when it cannot be read).
+	// The colour texture, bottom row first (row y is window row y), width *
+	// height * 4 bytes (empty when it cannot be read).
 	std::vector<uint8_t> ReadBack() const
 	{
-		std::vector<uint8_t> rgba(size_t(c_uSize) * c_uSize * 4);
+		std::vector<uint8_t> rgba(size_t(m_oSize.m_uX) * m_oSize.m_uY * 4);
 		oCTexture* colour = m_pTarget.Get() ? m_pTarget->GetColor(0).Get() : nullptr;
-		if (!colour || !m_pModule->GetTextureBufferFromVideoMemory(*colour, rgba.data(), oCUInt2(c_uSize, c_uSize))) return {};
+		if (!colour || !m_pModule->GetTextureBufferFromVideoMemory(*colour, rgba.data(), m_oSize)) return {};
 		return rgba;
 	}
 
@@ -74,4 +76,5 @@ public:
 private:
 	oIGlRenderModule* m_pModule = nullptr;
 	oCTResourcePtr<oCRenderTarget> m_pTarget;
+	oCUInt2 m_oSize{c_uSize, c_uSize};
 };

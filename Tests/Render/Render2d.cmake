@@ -4,6 +4,7 @@
 target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/2d/2dDrawer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/2d/2dRenderModule.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/2d/FontFiles.cpp
   ${CMAKE_CURRENT_LIST_DIR}/2d/FontLayout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Module/MetaItemIcons.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Module/RenderCommon.cpp

@@ -1,10 +1,13 @@
-# The OpenGL engine and its render window, and the GL 2D render module.
+# The OpenGL engine and its render window, the GL 2D render module and the
+# debug renderer's GL back end.
 target_sources(GlEngine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oGl2dRenderModule.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlBuffer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlBuiltinPrograms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlEngine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlFunctions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGlImAccumulator.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGlImRenderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlMeshBuffer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlRenderModule.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGlRenderTarget.cpp

@@ -7,6 +7,7 @@
 #include "Math/Vectors/oVec.h"
 
 oCTGlVxBuffer<oCGlInternal2dData> g_oInternal2dVertexBuffer(false);
+oCTGlVxBuffer<oCGlInternal3dData> g_oInternal3dVertexBuffer(false);
 
 namespace
 {
@@ -19,6 +20,8 @@ namespace
 		{
 			g_oInternal2dVertexBuffer.SetStride(sizeof(oCGlInternal2dData));
 			g_oInternal2dVertexBuffer.SetSlots(2, 16);
+			g_oInternal3dVertexBuffer.SetStride(sizeof(oCGlInternal3dData));
+			g_oInternal3dVertexBuffer.SetSlots(2, 16);
 		}
 	} const s_oInternal2dBufferSetUp;
 
@@ -31,6 +34,7 @@ namespace
 } // namespace
 
 static_assert(sizeof(oCGlInternal2dData) == 32, "the shared 2D vertex is 32 bytes");
+static_assert(sizeof(oCGlInternal3dData) == 40, "the shared 3D vertex is 40 bytes");
 
 GLuint oCGlInternalShader::LoadShaderFromSource(GLenum type, char const* source)
 {
@@ -132,6 +136,7 @@ void oCGlInternalShader::HardwareContextLostShared()
 {
 	s_uInternalVertexArray = 0;
 	g_oInternal2dVertexBuffer.HardwareContextLost();
+	g_oInternal3dVertexBuffer.HardwareContextLost();
 }
 
 void oCGlInternalShader::FreeShared()
@@ -142,9 +147,12 @@ void oCGlInternalShader::FreeShared()
 			g_oGl.DeleteVertexArrays(1, &s_uInternalVertexArray);
 		if (g_oInternal2dVertexBuffer.HasStore())
 			g_oInternal2dVertexBuffer.FreeVRam();
+		if (g_oInternal3dVertexBuffer.HasStore())
+			g_oInternal3dVertexBuffer.FreeVRam();
 	}
 	s_uInternalVertexArray = 0;
 	g_oInternal2dVertexBuffer.FreeRam();
+	g_oInternal3dVertexBuffer.FreeRam();
 }
 
 void oCGlInternalShader::ReadProgramParams()
@@ -253,6 +261,36 @@ void oCGlInternalShader::Draw(GLenum mode, unsigned count, float const* position
 		g_oGl.DisableVertexAttribArray(GLuint(m_iColor));
 	if (useCoordinates)
 		g_oGl.DisableVertexAttribArray(GLuint(m_iTexCoord));
+	g_oGl.BindBuffer(GL_ARRAY_BUFFER, 0);
+	g_oGl.BindVertexArray(0);
+}
+
+void oCGlInternalShader::Draw3d(GLenum mode, unsigned count, oCGlInternal3dData const* vertices) const
+{
+	if (count == 0 || !vertices)
+		return;
+	oCTGlVxBuffer<oCGlInternal3dData>& buffer = g_oInternal3dVertexBuffer;
+	buffer.SetExactSize(false);
+	buffer.SetTemporary(true);
+	buffer.FillVRamRaw(vertices, count * unsigned(sizeof(oCGlInternal3dData)));
+	if (!s_uInternalVertexArray)
+		g_oGl.GenVertexArrays(1, &s_uInternalVertexArray);
+	g_oGl.BindVertexArray(s_uInternalVertexArray);
+	g_oGl.BindBuffer(GL_ARRAY_BUFFER, buffer.GetName());
+	GLsizei const stride = GLsizei(sizeof(oCGlInternal3dData));
+	GLint const attributes[3] = {m_iPosition, m_iColor, m_iTexCoord};
+	GLint const sizes[3] = {4, 4, 2};
+	uintptr_t const offsets[3] = {0, 16, 32};
+	for (unsigned i = 0; i < 3; ++i)
+		if (attributes[i] >= 0)
+		{
+			g_oGl.VertexAttribPointer(GLuint(attributes[i]), sizes[i], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void const*>(offsets[i]));
+			g_oGl.EnableVertexAttribArray(GLuint(attributes[i]));
+		}
+	g_oGl.DrawArrays(mode, 0, GLsizei(count));
+	for (GLint const attribute : attributes)
+		if (attribute >= 0)
+			g_oGl.DisableVertexAttribArray(GLuint(attribute));
 	g_oGl.BindBuffer(GL_ARRAY_BUFFER, 0);
 	g_oGl.BindVertexArray(0);
 }

@@ -5,7 +5,8 @@
 // It looks up the uniforms "Texture0", "m4transform" and "f2resolution" and
 // the attributes "vPosition", "vColor", "vTexCoord", and draws unindexed
 // triangles or lines from client arrays through one shared streaming vertex
-// buffer and one shared vertex array, so a draw makes no GL object.
+// buffer (one for 2D, one for 3D) and one shared vertex array, so a draw
+// makes no GL object.
 //
 //     oCGlInternalShader flat;
 //     if (flat.Load(vertexText, fragmentText)) {    // a second Load compiles nothing
@@ -34,7 +35,18 @@ struct oCGlInternal2dData
 	float m_afTexCoord[2] = {0.f, 0.f};
 };
 
+// One vertex of the shared 3D buffer (40 bytes): a homogeneous position
+// (w 1 for points in the transform's space; clip-space positions drawn with
+// the identity), then colour and texture coordinates as above.
+struct oCGlInternal3dData
+{
+	float m_afPosition[4] = {0.f, 0.f, 0.f, 1.f};
+	float m_afColor[4] = {1.f, 1.f, 1.f, 1.f};
+	float m_afTexCoord[2] = {0.f, 0.f};
+};
+
 extern oCTGlVxBuffer<oCGlInternal2dData> g_oInternal2dVertexBuffer;
+extern oCTGlVxBuffer<oCGlInternal3dData> g_oInternal3dVertexBuffer;
 
 class oCGlInternalShader
 {
@@ -58,6 +70,8 @@ public:
 	void Draw2dUnindexedLines(unsigned count, float const* positions, float const* colors, float const* coordinates) const;
 	void Draw(GLenum mode, unsigned count, float const* positions, unsigned positionComponents, float const* colors,
 		float const* coordinates) const;
+	// Interleaved vertices through the shared 3D buffer (the debug renderer's).
+	void Draw3d(GLenum mode, unsigned count, oCGlInternal3dData const* vertices) const;
 
 	// The linked program, or 0 (both shader objects are deleted either way).
 	static GLuint CreateProgram(char const* vertexSource, char const* fragmentSource);

@@ -1,6 +1,7 @@
 #include "GlEngine/oGlEngine.h"
 
 #include "Engine/App/oGame.h"
+#include "GlEngine/oGlImRenderer.h"
 #include "GlEngine/oGlRenderModule.h"
 #include "GlEngine/oGlRenderWindow.h"
 #include "GlEngine/oGlslRenderModule.h"
@@ -161,6 +162,9 @@ bool oGlEngine::_Update(oSTime const& time)
 	if (main == nullptr)
 		return false;
 	main->SetVSync(oCRenderSettings::Get().m_bVSync);
+	// The debug renderer counts each frame afresh.
+	g_uImrCount = 0;
+	g_uImrCullCount = 0;
 	main->SetCurrent();
 	return oIEngine::MainStepImplementation(time);
 }

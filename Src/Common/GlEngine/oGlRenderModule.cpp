@@ -1,6 +1,7 @@
 #include "GlEngine/oGlRenderModule.h"
 
 #include "GlEngine/oGl2dRenderModule.h"
+#include "GlEngine/oGlImRenderer.h"
 #include "GlEngine/oGlBuffer.h"
 #include "GlEngine/oGlFunctions.h"
 #include "GlEngine/oGlStates.h"
@@ -346,3 +347,5 @@ bool oIGlRenderModule::TakeScreenShotToMemory(unsigned char*& pixels, oCUInt2& s
 	size = oCUInt2(unsigned(box[2]), unsigned(box[3]));
 	return true;
 }
+
+oCImRenderer* oIGlRenderModule::CreateNewRenderer() { return new oCGlImRenderer; }

@@ -106,6 +106,8 @@ class oIGlRenderModule : public oI3dRenderModule
 	// order), size.x * size.y * 4 bytes; false when it has no GL texture or
 	// the size is not its own.
 	bool GetTextureBufferFromVideoMemory(oCTexture& texture, unsigned char* pixels, oCUInt2 const& size) override;
+	// A new oCGlImRenderer (the caller owns it).
+	oCImRenderer* CreateNewRenderer() override;
 	// The six RGBA8 faces (+X, -X, +Y, -Y, +Z, -Z; a missing one is left
 	// unspecified), linear, clamped to the edge, no mips. A face without
 	// pixels, of another format or refused by GL: false, no GL texture kept.

@@ -23,6 +23,7 @@
 #include "oAnimationCooker.h"
 #include "oAudioBankCooker.h"
 #include "oCollisionMeshCooker.h"
+#include "oFontCooker.h"
 #include "oGameStreamCooker.h"
 #include "oMaterialCooker.h"
 #include "oMeshRecipeCooker.h"
@@ -82,6 +83,7 @@ static int oTarnCookRun(oCTStr<char> const& folder, bool writeCache, bool force)
 	oCTextureCooker textureCooker;
 	oCGameStreamCooker streamCooker;
 	oCMaterialCooker materialCooker;
+	oCFontCooker fontCooker;
 	oCMeshRecipeCooker meshCooker;
 	oCAnimationCooker animationCooker;
 	oCAnimSetCooker animSetCooker;
@@ -91,6 +93,7 @@ static int oTarnCookRun(oCTStr<char> const& folder, bool writeCache, bool force)
 		{"*.csv;*.xls", &textCooker},
 		{"*.banksrc", &bankCooker},
 		{"*.png", &textureCooker},
+		{"*.fnt", &fontCooker},
 		{"*.mat.ot", &materialCooker},
 		{"*.meshsrc", &meshCooker},
 		{"*.animsrc", &animationCooker},

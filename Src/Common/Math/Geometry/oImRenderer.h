@@ -206,7 +206,8 @@ public:
 	oCVec3 m_v3CameraBack;
 	// The view's culling planes, read by the back end's culling tests.
 	oCPlaneSet const* m_pCullingPlanes = nullptr;
-	// The view whose shaders mesh-buffer drawing uses, and a reserved slot.
+	// The render context (camera bundle) of the pass that draws, whose
+	// shaders mesh-buffer drawing uses, and a reserved slot.
 	void const* m_pView = nullptr;
 	void const* m_pReserved = nullptr;
 

@@ -52,26 +52,26 @@ void oC2dDrawer::Draw2DText(oCTStr<char> const& text, oCVec2 const& position, oC
 
 template <class C>
 void oC2dDrawer::_Draw2DTextInRect(oCTStr<C> const& text, oCVec2 const& position, oCVec2 const& size, oEGfxAlign::Type horizontal,
-	oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float fontSize, bool bWrap,
+	oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float fontSize, bool bJustify,
 	oITextDrawRectModifier* modifier)
 {
 	if (oI2dRenderModule* module = GetModule())
 		module->Draw2DTextInRect(text, _TransformFloatPoint(position), _TransformSize(size), horizontal, vertical, colour, font,
-			fontSize * m_fScale, bWrap, modifier);
+			fontSize * m_fScale, bJustify, modifier);
 }
 
 void oC2dDrawer::Draw2DTextInRect(oCTStr<char> const& text, oCVec2 const& position, oCVec2 const& size, oEGfxAlign::Type horizontal,
-	oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float fontSize, bool bWrap,
+	oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float fontSize, bool bJustify,
 	oITextDrawRectModifier* modifier)
 {
-	_Draw2DTextInRect(text, position, size, horizontal, vertical, colour, font, fontSize, bWrap, modifier);
+	_Draw2DTextInRect(text, position, size, horizontal, vertical, colour, font, fontSize, bJustify, modifier);
 }
 
 void oC2dDrawer::Draw2DTextInRect(oCTStr<wchar_t> const& text, oCVec2 const& position, oCVec2 const& size, oEGfxAlign::Type horizontal,
-	oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float fontSize, bool bWrap,
+	oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float fontSize, bool bJustify,
 	oITextDrawRectModifier* modifier)
 {
-	_Draw2DTextInRect(text, position, size, horizontal, vertical, colour, font, fontSize, bWrap, modifier);
+	_Draw2DTextInRect(text, position, size, horizontal, vertical, colour, font, fontSize, bJustify, modifier);
 }
 
 oCFont* oC2dDrawer::GetFont() const

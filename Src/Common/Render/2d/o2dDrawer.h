@@ -90,10 +90,10 @@ public:
 	void Draw2DText(oCTStr<char> const& text, oCVec2 const& position, oCColor const& colour, oCTResourcePtr<oCFont> const& font,
 		float size, oITextDrawRectModifier* modifier);
 	void Draw2DTextInRect(oCTStr<char> const& text, oCVec2 const& position, oCVec2 const& size, oEGfxAlign::Type horizontal,
-		oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float fontSize, bool bWrap,
+		oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float fontSize, bool bJustify,
 		oITextDrawRectModifier* modifier);
 	void Draw2DTextInRect(oCTStr<wchar_t> const& text, oCVec2 const& position, oCVec2 const& size, oEGfxAlign::Type horizontal,
-		oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float fontSize, bool bWrap,
+		oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float fontSize, bool bJustify,
 		oITextDrawRectModifier* modifier);
 	// The render module's default font (null before its resources).
 	oCFont* GetFont() const;
@@ -162,7 +162,7 @@ public:
 private:
 	template <class C>
 	void _Draw2DTextInRect(oCTStr<C> const& text, oCVec2 const& position, oCVec2 const& size, oEGfxAlign::Type horizontal,
-		oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float fontSize, bool bWrap,
+		oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float fontSize, bool bJustify,
 		oITextDrawRectModifier* modifier);
 
 	oI2dRenderModule* m_pModule = nullptr; // null: the singleton

@@ -348,13 +348,13 @@ void oI2dRenderModule::Draw2DText(oCTStr<char> const& text, oCVec2 const& positi
 
 template <class C>
 void oI2dRenderModule::_DrawTextInRect(oCTStr<C> const& text, oCVec2 const& position, oCVec2 const& size, oEGfxAlign::Type horizontal,
-	oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float scale, bool bWrap,
+	oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float scale, bool bJustify,
 	oITextDrawRectModifier* modifier)
 {
 	oCFont const* f = ResolveFont(font);
 	if (text.IsEmpty() || !f)
 		return;
-	oCFontDrawSettings const settings(colour, scale, bWrap ? size.m_fX : -1.f, oSFontCharacterFallback::Degrade, modifier);
+	oCFontDrawSettings const settings(colour, scale, bJustify ? size.m_fX : -1.f, oSFontCharacterFallback::Degrade, modifier);
 	oCFont::oSTextDisplay display;
 	f->ComputeTextDisplaySettings(text, position.m_fX, position.m_fY, position.m_fX + size.m_fX, position.m_fY + size.m_fY, horizontal, vertical,
 		settings, display);
@@ -362,15 +362,15 @@ void oI2dRenderModule::_DrawTextInRect(oCTStr<C> const& text, oCVec2 const& posi
 }
 
 void oI2dRenderModule::Draw2DTextInRect(oCTStr<char> const& text, oCVec2 const& position, oCVec2 const& size, oEGfxAlign::Type horizontal,
-	oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float scale, bool bWrap,
+	oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float scale, bool bJustify,
 	oITextDrawRectModifier* modifier)
 {
-	_DrawTextInRect(text, position, size, horizontal, vertical, colour, font, scale, bWrap, modifier);
+	_DrawTextInRect(text, position, size, horizontal, vertical, colour, font, scale, bJustify, modifier);
 }
 
 void oI2dRenderModule::Draw2DTextInRect(oCTStr<wchar_t> const& text, oCVec2 const& position, oCVec2 const& size, oEGfxAlign::Type horizontal,
-	oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float scale, bool bWrap,
+	oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float scale, bool bJustify,
 	oITextDrawRectModifier* modifier)
 {
-	_DrawTextInRect(text, position, size, horizontal, vertical, colour, font, scale, bWrap, modifier);
+	_DrawTextInRect(text, position, size, horizontal, vertical, colour, font, scale, bJustify, modifier);
 }

@@ -143,13 +143,14 @@ class oI2dRenderModule : public oIEngineModule, public oCTSingleton<oI2dRenderMo
 	virtual void ClearCache();
 
 	// --- text in a box ------------------------------------------------------------------------
-	// Wrapped at size.x when bWrap is set; the font places the block in the
-	// box position..position + size by the two alignments.
+	// Wrapped at size.x, every wrapped line spread over it, when bJustify is
+	// set; the font places the block in the box position..position + size by
+	// the two alignments.
 	void Draw2DTextInRect(oCTStr<char> const& text, oCVec2 const& position, oCVec2 const& size, oEGfxAlign::Type horizontal,
-		oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float scale, bool bWrap,
+		oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float scale, bool bJustify,
 		oITextDrawRectModifier* modifier);
 	void Draw2DTextInRect(oCTStr<wchar_t> const& text, oCVec2 const& position, oCVec2 const& size, oEGfxAlign::Type horizontal,
-		oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float scale, bool bWrap,
+		oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float scale, bool bJustify,
 		oITextDrawRectModifier* modifier);
 
 	unsigned GetBatchCount() const { return m_uBatchCount; }
@@ -169,7 +170,7 @@ private:
 	void _DrawText(oCTStr<C> const& text, oCVec2 const& position, oCFont const* font, oCFontDrawSettings const& settings);
 	template <class C>
 	void _DrawTextInRect(oCTStr<C> const& text, oCVec2 const& position, oCVec2 const& size, oEGfxAlign::Type horizontal,
-		oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float scale, bool bWrap,
+		oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float scale, bool bJustify,
 		oITextDrawRectModifier* modifier);
 	// Dropped when the texture is not on the GPU.
 	void _DrawNow(oCTexture* texture, oC2dUvRect const* quads, unsigned count, bool bBlend);

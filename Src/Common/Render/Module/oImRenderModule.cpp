@@ -57,5 +57,6 @@ void oCImRenderModule::Draw(oCImRenderer const& renderer) const
 void oCImRenderModule::DrawDebugPass(oCImRenderer const& renderer) const
 {
 	Draw(renderer);
+	m_o3dDrawSignal.Call(renderer);
 	renderer.Fetch();
 }

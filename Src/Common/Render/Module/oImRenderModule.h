@@ -8,7 +8,7 @@
 //     oCImRenderModule::Grab().Get2dDrawSignal().Add(this, &oCHud::DrawDebug2d);
 //
 //     // the back end's debug pass, once per view:
-//     oCImRenderModule::Grab().DrawDebugPass(renderer); // the spheres, then Fetch
+//     oCImRenderModule::Grab().DrawDebugPass(renderer); // the spheres, the 3D signal, then Fetch
 //
 // One instance, built at static initialisation and reachable as the
 // oCTSingleton. Main thread only.
@@ -41,6 +41,7 @@ class oCImRenderModule : public oCTSingleton<oCImRenderModule, 0u>
 {
 public:
 	typedef oCTCallSignal1<oI2dDrawer&, void> oT2dDrawSignal;
+	typedef oCTCallSignal1<oCImRenderer const&, void> oT3dDrawSignal;
 
 	oCImRenderModule() = default;
 	oCImRenderModule(oCImRenderModule const&) = delete;
@@ -59,16 +60,19 @@ public:
 	// Each sphere at f = elapsed / duration of its way (1 for a duration of 0
 	// or less), with default options in its colour.
 	void Draw(oCImRenderer const& renderer) const;
-	// The debug pass of a back end: Draw, then the renderer's Fetch.
+	// The debug pass of a back end: Draw, the 3D draw signal with the
+	// renderer, then the renderer's Fetch.
 	void DrawDebugPass(oCImRenderer const& renderer) const;
 	// Raises the 2D draw signal with the drawer.
 	void Draw2d(oI2dDrawer& drawer) const { m_o2dDrawSignal.Call(drawer); }
 
 	oT2dDrawSignal& Get2dDrawSignal() { return m_o2dDrawSignal; }
+	oT3dDrawSignal& Get3dDrawSignal() { return m_o3dDrawSignal; }
 	oCTVector<oCImRenderAnimatedSphere> const& GetAnimatedSpheres() const { return m_aAnimatedSpheres; }
 	void ClearAnimatedSpheres() { m_aAnimatedSpheres.Clear(); }
 
 private:
 	oT2dDrawSignal m_o2dDrawSignal;
+	oT3dDrawSignal m_o3dDrawSignal;
 	oCTVector<oCImRenderAnimatedSphere> m_aAnimatedSpheres;
 };

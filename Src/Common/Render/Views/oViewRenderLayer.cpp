@@ -9,6 +9,7 @@
 #include "Render/Scene/oLight.h"
 #include "Render/Materials/oMaterial.h"
 #include "Render/Module/oRenderModule.h"
+#include "Render/Views/oImRenderPass.h"
 #include "Render/Views/oRenderPass.h"
 #include "Render/Pipeline/oRenderPipeline.h"
 #include "Render/Module/oRenderSettings.h"
@@ -60,6 +61,13 @@ void oCViewRenderLayer::AddPass(oCRenderPass* pass)
 		return;
 	pass->_SetLayer(this, &m_oLightConfig);
 	m_apPasses.AddCopy(pass);
+}
+
+oCImRenderPassOpaque* oCViewRenderLayer::AddDefaultImRenderOpaquePass()
+{
+	oCImRenderPassOpaque* pass = oNew<oCImRenderPassOpaque>();
+	AddPass(pass);
+	return pass;
 }
 
 oCMaterialRenderPass* oCViewRenderLayer::AddManualOpaquePass(oCTStr<char> const& name)

@@ -32,6 +32,7 @@ class oCAutoMaterialRenderPass;
 class oCCamera;
 class oCMaterialRenderPass;
 class oCRenderPass;
+class oCImRenderPassOpaque;
 class oCSceneGraph;
 
 class oCViewRenderLayer : public oCDependantRenderLayer
@@ -66,6 +67,8 @@ public:
 	oCAutoMaterialRenderPass* AddDefaultAdditivePass();
 	// Takes a pass made elsewhere (an override pass, the immediate renderer's).
 	void AddPass(oCRenderPass* pass);
+	// The debug renderer's pass "~DebugDraw" (oCImRenderPassOpaque), last.
+	oCImRenderPassOpaque* AddDefaultImRenderOpaquePass();
 	bool IsViewRenderLayer() const override { return true; }
 	oCRenderPass* FindPassByName(oCTStr<char> const& name) const override;
 	// "Layer.Pass" of every pass whose name is not empty and does not start

@@ -1,0 +1,104 @@
+// The shipped default font as the game loads it (the cooked binary form of
+// ui/SystemFont.fnt and its cooked page, both made by the build from
+// TarnResources/ui, written by make_system_font.py) drawing text through the
+// GL 2D module into a 320 x 240 frame.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GlEngine/oGl2dRenderModule.h"
+#include "GlEngine/oGlRenderModule.h"
+#include "GlTestTarget.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Render/2d/oFont.h"
+#include "Render/Materials/oTexture.h"
+#include "Support/GlTestContext.h"
+#include "Support/TestGraphicLibraries.h"
+#include "Support/TestResourceRoot.h"
+
+namespace
+{
+	class Gl2dText : public GlContextTest
+	{
+	protected:
+		static constexpr unsigned c_uWidth = 320, c_uHeight = 240;
+
+		void SetUp() override
+		{
+			GlContextTest::SetUp();
+			if (HasFatalFailure())
+				return;
+			ASSERT_TRUE(oOpenResourceRoot(TARN_RESOURCES "/"));
+			m_bRoot = true;
+			m_oModule.InitializeModule();
+			g_oGl2dRenderModule.LoadModuleResources();
+			ASSERT_TRUE(m_oTarget.Create(m_oModule, oCUInt2(c_uWidth, c_uHeight)));
+			m_oModule.BeginRenderingUiOnView(oCUInt2(c_uWidth, c_uHeight));
+			m_oModule.SetRenderTarget(m_oTarget.Get());
+			m_oModule.Clear(oCColor(0.1f, 0.12f, 0.2f, 1.f), true, true, false);
+		}
+		void TearDown() override
+		{
+			if (m_bRoot)
+			{
+				g_oGl2dRenderModule.Flush2DTextureBuffer();
+				g_oGl2dRenderModule.FreeModuleResources();
+				g_oGl2dRenderModule.SetViewSize(oCUInt2(0u, 0u));
+				m_pFont.Clear();
+				m_oTarget.Release();
+				oFlushGraphicLibraries();
+				m_oModule.TerminateModule();
+				g_oLibraryManager.ShutDown();
+				g_oArchiveManager.ShutDown();
+			}
+			GlContextTest::TearDown();
+		}
+
+		oIGlRenderModule m_oModule;
+		oCGlTestTarget m_oTarget;
+		oCTResourcePtr<oCFont> m_pFont;
+		bool m_bRoot = false;
+	};
+} // namespace
+
+// Regenerate with: TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen build/test/Tests/GlEngine/TestGlEngine --gtest_filter='Gl2dText.*'
+TEST_F(Gl2dText, TheShippedFontDrawsPlainAndJustifiedText)
+{
+	m_pFont = oCFont::Request(g_oDefaultFont, oCRscRequest(oCRscRequest::Default));
+	ASSERT_NE(m_pFont.Get(), nullptr);
+	ASSERT_FALSE(m_pFont->IsDefaultLoaded()) << "the cooked font of the ui archive";
+	oCBmFont const& table = m_pFont->GetBmFont();
+	EXPECT_EQ(m_pFont->GetLineHeight(), 19u);
+	EXPECT_EQ(oTestStr(table.m_sPageFile), "SystemFont_0.png");
+	for (uint32_t const code : {uint32_t('A'), uint32_t('~'), 0xE9u, 0xE7u, 0x153u, 0x178u, 127u})
+		EXPECT_TRUE(table.HasChar(code)) << code;
+	ASSERT_NE(m_pFont->GetTexture(), nullptr);
+	EXPECT_EQ(m_pFont->GetTexture()->GetSize(), oCUInt2(256u, 128u));
+	EXPECT_TRUE(m_pFont->GetTexture()->IsInstalled());
+	oCBmFontChar const& a = table.GetChar('A');
+	EXPECT_FLOAT_EQ(a.m_fULeft, a.m_fX / 256.f) << "the binary form carries its UVs";
+
+	oCFontDrawSettings const white;
+	m_pFont->DrawString(oCTStrLiteral<char>("Hello, world"), 12.f, 10.f, white);
+	// The guillemets and the capitals with accents, at twice the size.
+	m_pFont->DrawString(oCTStr<char>("\xC2\xAB \xC3\x89t\xC3\xA9 \xC3\x80 \xC5\x92il \xC2\xBB"), 150.f, 4.f,
+		oCFontDrawSettings(oCColor(1.f, 0.8f, 0.3f, 1.f), 1.5f, -1.f, oSFontCharacterFallback::Degrade, nullptr));
+	// A paragraph wrapped at 296 pixels and justified, each line but the last
+	// spread over the width; letters the font lacks degrade (a with
+	// diaeresis to a), and the euro sign, with no fallback, is left out.
+	char const* const paragraph = "Le c\xC5\x93ur d\xC3\xA9\xC3\xA7u mais l'\xC3\xA2me plut\xC3\xB4t na\xC3\xAFve, Lou\xC3\xBFs "
+								  "r\xC3\xAAva de crapa\xC3\xBCter en cano\xC3\xAB au del\xC3\xA0 des \xC3\xAEles, pr\xC3\xA8s du "
+								  "m\xC3\xA4lstr\xC3\xB6m o\xC3\xB9 br\xC3\xBBlent les nov\xC3\xA6. Prix : 12 \xE2\x82\xAC.";
+	g_oGl2dRenderModule.Draw2DTextInRect(oCTStr<char>(paragraph), oCVec2(12.f, 48.f), oCVec2(296.f, 180.f), oEGfxAlign::Left, oEGfxAlign::Left,
+		oCColor(0.8f, 1.f, 0.85f, 1.f), m_pFont, 1.f, true, nullptr);
+	{
+		// A steady frame of text queues without allocating.
+		uint64_t const bytes = oCBasicAllocator::GetTotalAlloc();
+		m_pFont->DrawString(oCTStrLiteral<char>("Hello, world"), 12.f, 214.f, white);
+		EXPECT_EQ(oCBasicAllocator::GetTotalAlloc(), bytes);
+	}
+	g_oGl2dRenderModule.Flush2DTextureBuffer();
+	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/Text2d.png", m_oTarget.ReadBack(), c_uWidth, c_uHeight, 2, 0.005));
+}
