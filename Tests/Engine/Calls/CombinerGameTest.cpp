@@ -10,6 +10,7 @@
 #include "Engine/Calls/oGameProbe.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Reflection/oRegisterMember.h"
+#include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
 

@@ -15,6 +15,7 @@
 #include "Engine/Scene/oGameScene.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Reflection/oRegisterMember.h"
+#include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
 
