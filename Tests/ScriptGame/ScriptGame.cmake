@@ -1,5 +1,7 @@
-# The script component driven through a recording script engine.
+# The script component, global scripts and their calls, driven through a
+# recording script engine.
 target_sources(TestScriptGame PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/GlobalScriptGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScriptGoCpt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ScriptTestSupport.cpp
 )
