@@ -133,6 +133,14 @@ void oCScriptTestTriggerGo::OnGameUnregister()
 	oCGameObject::OnGameUnregister();
 }
 
+void oCScriptTestDoorGo::StaticConstructor(oCMetaClass& meta) {}
+oREGISTER_CLASS(oCScriptTestDoorGo)
+
+bool oCScriptTestDoorGo::Serialize(oISerializer& s)
+{
+	return oCGameObject::Serialize(s) && s.Serialize(static_cast<oISerializable&>(m_oScript), "m_oScript");
+}
+
 void oCScriptTestSensorGo::StaticConstructor(oCMetaClass& meta)
 {
 	oREGISTER_METHOD(meta, oCScriptTestSensorGo, Sc_GetCount, c_uCountId);

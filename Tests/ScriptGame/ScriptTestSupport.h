@@ -13,6 +13,7 @@
 #include "Engine/Objects/oGameObject.h"
 #include "Engine/Pointers/oGoReader.h"
 #include "Script/oScriptContext.h"
+#include "ScriptGame/oScriptGoCpt.h"
 #include "Support/SceneRunner.h"
 
 // Installed for its life. Its scripts list m_aVariables (set variables
@@ -43,6 +44,18 @@ public:
 	void Fire() { m_oSignal.Call(oCGameCallSignalInfo(*this)); }
 
 	oCGameCallSignal m_oSignal{*this};
+};
+
+// A level object with a script component of its own, stored with it.
+class oCScriptTestDoorGo : public oCGameObject
+{
+	oREFLECTED_VIRTUAL_CLASS(oCScriptTestDoorGo, oCGameObject, 95605)
+public:
+	oCScriptTestDoorGo() { AddExistingComponent(m_oScript, oCTStr<char>()); }
+	~oCScriptTestDoorGo() override { RemoveComponent(m_oScript); }
+	bool Serialize(oISerializer& s) override;
+
+	oCScriptGoCpt m_oScript;
 };
 
 // Answers Sc_GetCount (int) and Sc_GetFill (float); each frame traces
