@@ -354,13 +354,15 @@ TEST(ScriptGoCptStored, OlderAndDamagedForms)
 {
 	// The component's class table, then extra classes and the object list.
 	auto file = [](char const* name, char const* version, std::string const& body, std::string const& objects = "*Objects=0\n",
-					char const* id = "22016539") {
-		return std::string("//KORVANIS oCTextSaver\n//V1.15\n//FLAGS=0\n*Classes=7\n*Class0=oIGameAtom[45428](1.1)<[836570]\n"
-						   "*Class1=oISynchronizable[836570](1.1)<[1941868]\n*Class2=oISerializable[1941868](1.0)\n"
-						   "*Class3=oCGoComponent[3845428](1.3)<[45428]\n*Class4=") +
+					char const* id = "22016539", char const* extraClass = nullptr) {
+		std::string const classes = extraClass ? "8" : "7";
+		return "//KORVANIS oCTextSaver\n//V1.15\n//FLAGS=0\n*Classes=" + classes +
+			   "\n*Class0=oIGameAtom[45428](1.1)<[836570]\n"
+			   "*Class1=oISynchronizable[836570](1.1)<[1941868]\n*Class2=oISerializable[1941868](1.0)\n"
+			   "*Class3=oCGoComponent[3845428](1.3)<[45428]\n*Class4=" +
 			   name + "[" + id + "](" + version +
-			   ")<[3845428]\n*Class5=oCScriptContext[5905](1.0)<[1941868]\n*Class6=oCScriptParameterInt[67898246](1.0)<[67898052]\n" + objects +
-			   "Object=C4\n{\n" + body + "}\n";
+			   ")<[3845428]\n*Class5=oCScriptContext[5905](1.0)<[1941868]\n*Class6=oCScriptParameterInt[67898246](1.0)<[67898052]\n" +
+			   (extraClass ? std::string("*Class7=") + extraClass + "\n" : std::string()) + objects + "Object=C4\n{\n" + body + "}\n";
 	};
 	std::string const part = "b|(null)=0\ns|(null)=Data\ns|(null)=Door.gm\n";
 	std::string const oneObject = "*Objects=1\n*SingleObject0=C5\nSingleObject0=C5\n{\n}\n";
@@ -378,6 +380,10 @@ TEST(ScriptGoCptStored, OlderAndDamagedForms)
 		{file("oCScriptGoCpt", "1.3", part + "b|=1\nu|Vector.Length=1\nVector[0]=&0\nb|=0\n", oneObject), false, true,
 			"a parameter vector holding an object that is no parameter"},
 		{file("oCScriptGoCpt", "1.3", part + "b|=1\nu|Vector.Length=1\nVector[0]=&3\nb|=0\n"), false, true, "a parameter that is not there"},
+		{file("oCScriptGoCpt", "1.3", part + "b|=1\nu|Vector.Length=1\nVector[0]=&0\nb|=0\n",
+			 "*Objects=1\n*SingleObject0=C7\nSingleObject0=C7\n{\ns|m_sName=x\nb|m_bOverride=1\n}\n", "22016539",
+			 "oCScriptParameterUnknown[67999999](1.0)<[67898052]"),
+			false, true, "a parameter of an unknown class"},
 		{file("oCScriptGoCpt", "1.3", part + "b|=1\n"), false, true, "cut before its parameters"},
 		{file("oCScriptGoCpt", "2.0", part), false, true, "another major version"},
 	};
