@@ -65,16 +65,6 @@ void oCBoolGoDelegateGameTest::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCBoolGoDelegateGameTest)
 
-oCBoolGoDelegateGameTest::oCBoolGoDelegateGameTest()
-{
-	m_oDelegate.Initialize(*this);
-}
-
-oCBoolGoDelegateGameTest::~oCBoolGoDelegateGameTest()
-{
-	m_oDelegate.Terminate();
-}
-
 bool oCBoolGoDelegateGameTest::Serialize(oISerializer& s)
 {
 	return oIGameTest::Serialize(s) && m_oDelegate.Serialize(s, "m_oDelegate");
@@ -92,12 +82,6 @@ void oCBoolGoDelegateGameTest::BuildShortName(oCTString<char>& text) const
 	text += "NOT(";
 	text += label;
 	text += ")";
-}
-
-void oCBoolGoDelegateGameTest::OnPostGameRegister()
-{
-	m_oDelegate.Unresolve();
-	m_oDelegate.Resolve();
 }
 
 bool oCBoolGoDelegateGameTest::_Call(bool& answer) const
@@ -204,16 +188,6 @@ void oCIntGoDelegateGameTest::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCIntGoDelegateGameTest)
 
-oCIntGoDelegateGameTest::oCIntGoDelegateGameTest()
-{
-	m_oDelegate.Initialize(*this);
-}
-
-oCIntGoDelegateGameTest::~oCIntGoDelegateGameTest()
-{
-	m_oDelegate.Terminate();
-}
-
 bool oCIntGoDelegateGameTest::Serialize(oISerializer& s)
 {
 	return oIGameTest::Serialize(s) && m_oDelegate.Serialize(s, "m_oDelegate") && s.Serialize(m_iMin, "m_iMin") &&
@@ -223,12 +197,6 @@ bool oCIntGoDelegateGameTest::Serialize(oISerializer& s)
 void oCIntGoDelegateGameTest::BuildShortName(oCTString<char>& text) const
 {
 	_oBuildRangeShortName(m_oDelegate, m_bNegate, m_bUseMin, m_iMin, m_bUseMax, m_iMax, text);
-}
-
-void oCIntGoDelegateGameTest::OnPostGameRegister()
-{
-	m_oDelegate.Unresolve();
-	m_oDelegate.Resolve();
 }
 
 bool oCIntGoDelegateGameTest::_Call(bool& answer) const
@@ -260,16 +228,6 @@ void oCFloatGoDelegateGameTest::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCFloatGoDelegateGameTest)
 
-oCFloatGoDelegateGameTest::oCFloatGoDelegateGameTest()
-{
-	m_oDelegate.Initialize(*this);
-}
-
-oCFloatGoDelegateGameTest::~oCFloatGoDelegateGameTest()
-{
-	m_oDelegate.Terminate();
-}
-
 bool oCFloatGoDelegateGameTest::Serialize(oISerializer& s)
 {
 	return oIGameTest::Serialize(s) && m_oDelegate.Serialize(s, "m_oDelegate") && s.Serialize(m_fMin, "m_fMin") &&
@@ -279,12 +237,6 @@ bool oCFloatGoDelegateGameTest::Serialize(oISerializer& s)
 void oCFloatGoDelegateGameTest::BuildShortName(oCTString<char>& text) const
 {
 	_oBuildRangeShortName(m_oDelegate, m_bNegate, m_bUseMin, m_fMin, m_bUseMax, m_fMax, text);
-}
-
-void oCFloatGoDelegateGameTest::OnPostGameRegister()
-{
-	m_oDelegate.Unresolve();
-	m_oDelegate.Resolve();
 }
 
 bool oCFloatGoDelegateGameTest::_Call(bool& answer) const

@@ -74,31 +74,43 @@ private:
 	oCGameProbe* m_pProbe = nullptr; // not owned
 };
 
+// What the delegate tests share (no class of the registry: each test is
+// registered below oIGameTest): the delegate, whose pointer resolves through
+// the probe's owner, and the hooks that bind it.
+class oIGoDelegateGameTest : public oIGameTest
+{
+public:
+	oIGoDelegateGameTest() { m_oDelegate.Initialize(*this); }
+	~oIGoDelegateGameTest() override { m_oDelegate.Terminate(); }
+
+	void OnGameRegister() override { m_oDelegate.Resolve(); }
+	void OnGameUnregister() override { m_oDelegate.Unresolve(); }
+	// Targets registered after the test (in another level of the same
+	// batch) are found now.
+	void OnPostGameRegister() override
+	{
+		m_oDelegate.Unresolve();
+		m_oDelegate.Resolve();
+	}
+
+	oCGoDelegate m_oDelegate;
+};
+
 // Asks a boolean method without arguments of a level object.
-class oCBoolGoDelegateGameTest : public oIGameTest
+class oCBoolGoDelegateGameTest : public oIGoDelegateGameTest
 {
 	oREFLECTED_VIRTUAL_CLASS(oCBoolGoDelegateGameTest, oIGameTest, 8216)
 public
 	:
 	static constexpr unsigned c_uDelegateAttributeId = 239195491;
 
-	oCBoolGoDelegateGameTest();
-	~oCBoolGoDelegateGameTest() override;
-
 	bool Serialize(oISerializer& s) override;
 	// The delegate's label, or "NOT(<label>)" when negated.
 	void BuildShortName(oCTString<char>& text) const override;
-
-	void OnGameRegister() override { m_oDelegate.Resolve(); }
-	void OnGameUnregister() override { m_oDelegate.Unresolve(); }
-	// Targets registered after the test are found now.
-	void OnPostGameRegister() override;
 	// Pre-start: the delegate's own check. Save game: warns when the tested
 	// object is found but keeps no saved state (an answer that a load would
 	// not bring back).
 	void GameCheck(oSGameCheck::EType type, oCGameReport& report, oIGameAtom const* source) const override;
-
-	oCGoDelegate m_oDelegate;
 
 protected:
 	// False, calling nothing, unless the target is resolved and the method
@@ -115,7 +127,7 @@ bool _oIsValidBoolGameTestReturnType(oIMetaType const& type);
 // whether it lies in [m_iMin, m_iMax]; each bound applies only while its
 // flag is set (both off: every value passes). The lower bound is tested
 // first.
-class oCIntGoDelegateGameTest : public oIGameTest
+class oCIntGoDelegateGameTest : public oIGoDelegateGameTest
 {
 	oREFLECTED_VIRTUAL_CLASS(oCIntGoDelegateGameTest, oIGameTest, 7014)
 public
@@ -126,8 +138,6 @@ public
 	static constexpr unsigned c_uUseMaxAttributeId = 7018;
 	static constexpr unsigned c_uMaxAttributeId = 7019;
 
-	oCIntGoDelegateGameTest();
-	~oCIntGoDelegateGameTest() override;
 
 	// The test's part, the delegate, min, max, use-min, use-max.
 	bool Serialize(oISerializer& s) override;
@@ -135,14 +145,10 @@ public
 	// " greater than 1", " between 0 and 1" or " not tested").
 	void BuildShortName(oCTString<char>& text) const override;
 
-	void OnGameRegister() override { m_oDelegate.Resolve(); }
-	void OnGameUnregister() override { m_oDelegate.Unresolve(); }
-	void OnPostGameRegister() override;
 	// Pre-start: the delegate's check, then max below min and both bounds
 	// off. Save game: the tested object keeps no saved state.
 	void GameCheck(oSGameCheck::EType type, oCGameReport& report, oIGameAtom const* source) const override;
 
-	oCGoDelegate m_oDelegate;
 	int m_iMin = 0;
 	int m_iMax = 1;
 	bool m_bUseMin = true;
@@ -155,7 +161,7 @@ protected:
 };
 
 // The float twin of the int test: a NaN answer fails any bound in use.
-class oCFloatGoDelegateGameTest : public oIGameTest
+class oCFloatGoDelegateGameTest : public oIGoDelegateGameTest
 {
 	oREFLECTED_VIRTUAL_CLASS(oCFloatGoDelegateGameTest, oIGameTest, 8218)
 public
@@ -166,18 +172,12 @@ public
 	static constexpr unsigned c_uUseMaxAttributeId = 8021;
 	static constexpr unsigned c_uMaxAttributeId = 8022;
 
-	oCFloatGoDelegateGameTest();
-	~oCFloatGoDelegateGameTest() override;
 
 	bool Serialize(oISerializer& s) override;
 	void BuildShortName(oCTString<char>& text) const override;
 
-	void OnGameRegister() override { m_oDelegate.Resolve(); }
-	void OnGameUnregister() override { m_oDelegate.Unresolve(); }
-	void OnPostGameRegister() override;
 	void GameCheck(oSGameCheck::EType type, oCGameReport& report, oIGameAtom const* source) const override;
 
-	oCGoDelegate m_oDelegate;
 	float m_fMin = 0.0f;
 	float m_fMax = 1.0f;
 	bool m_bUseMin = true;
