@@ -2,6 +2,7 @@
 
 #include "Engine/Objects/oGameObject.h"
 #include "Engine/Pointers/oGoPtrMetaClass.h"
+#include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Reflection/oSubject.h"
 #include "Reflection/oVariant.h"

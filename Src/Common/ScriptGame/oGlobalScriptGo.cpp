@@ -2,8 +2,8 @@
 
 #include "Engine/Calls/oGameCallSignal.h"
 #include "Engine/Objects/oGoCategory.h"
-#include "Engine/Pointers/oGoPtrMetaClass.h"
 #include "Reflection/oIcons.h"
+#include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 
 // --- oCGlobalScriptGo ------------------------------------------------------------------
