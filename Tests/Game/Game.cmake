@@ -6,5 +6,6 @@ target_sources(TestGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PlacedGoTestTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlatformProfileSelector.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PosRotGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ScriptParameter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Spawner.cpp
 )

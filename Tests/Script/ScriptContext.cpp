@@ -2,6 +2,8 @@
 // answers, and its stored form.
 
 #include "Reflection/oMetaClass.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Reflection/oMetaTypes.h"
 #include "Resource/oArchive.h"
 #include "Script/oScriptContext.h"
 
@@ -24,6 +26,41 @@ namespace
 		}
 		~oCScriptRoot() { g_sArchiveManagerResourceRootDirectory = m_sPrevious; }
 		oCTString<char> m_sPrevious;
+	};
+
+	// An engine whose scripts hold one int variable "speed" and log calls.
+	struct oCForwardTestEngine : oIScriptEngine
+	{
+		struct oCScript : oIScript
+		{
+			explicit oCScript(std::string& log) : m_rLog(log) {}
+			~oCScript() override { m_rLog += "gone;"; }
+			void SetMemberVar(oCTStr<char> const& name, oISerializable&) override { m_rLog += "object " + oStr(name) + ";"; }
+			void SetMemberVar(oCTStr<char> const& name, oCTypedPtr const&) override { m_rLog += "pointer " + oStr(name) + ";"; }
+			void SetMemberVar(oCTStr<char> const& name, float) override { m_rLog += "float " + oStr(name) + ";"; }
+			void SetMemberVar(oCTStr<char> const& name, oCTStr<char> const&) override { m_rLog += "string " + oStr(name) + ";"; }
+			void SetMemberVar(oCTStr<char> const& name, int value) override
+			{
+				m_rLog += "int " + oStr(name) + ";";
+				m_iSpeed = value;
+			}
+			void ListMembers(oCTVector<oCScriptVar>& out) const override { out.AddCopy(oCScriptVar::MakeInt(oCTStrLiteral<char>("speed"), m_iSpeed)); }
+			int GetIntMemberVar(oCTStr<char> const&) const override { return m_iSpeed; }
+			bool ExecuteMemberFunction(oCTStr<char> const& name, bool flag) override
+			{
+				m_rLog += "call " + oStr(name) + (flag ? " 1;" : " 0;");
+				return true;
+			}
+			static std::string oStr(oCTStr<char> const& s) { return std::string(s.GetPtr(), s.GetLength()); }
+			std::string& m_rLog;
+			int m_iSpeed = 0;
+		};
+		oIScript* LoadScriptFile(oCTStr<char> const& path, oCTStr<char> const&, bool option) override
+		{
+			m_sLog += "load " + oCScript::oStr(path) + (option ? " 1;" : " 0;");
+			return oNew<oCScript>(m_sLog);
+		}
+		std::string m_sLog;
 	};
 } // namespace
 
@@ -124,4 +161,39 @@ TEST(ScriptContext, ClassAndStoredForm)
 		oCScriptContext from, to;
 		ASSERT_TRUE(oTestLoadObject(to, oTestSaveObject(from, binary), binary)) << binary;
 	}
+}
+
+// With an engine installed, a context loads, forwards every call to its
+// script and drops it when it terminates; the path check still comes first.
+TEST(ScriptContext, AnInstalledEngineTakesTheCalls)
+{
+	oCForwardTestEngine engine;
+	oSetScriptEngine(&engine);
+	{
+		oCScriptContext context;
+		context.SetOption(true);
+		testing::internal::CaptureStderr();
+		EXPECT_FALSE(context.LoadScriptFile(oCTStrLiteral<char>("../x.gm"), oCTStr<char>()));
+		testing::internal::GetCapturedStderr();
+		EXPECT_EQ(engine.m_sLog, "") << "a path outside the root never reaches the engine";
+		ASSERT_TRUE(context.LoadScriptFile(oCTStrLiteral<char>("Scripts/Door.gm"), oCTStr<char>()));
+		EXPECT_TRUE(context.IsLoaded());
+		EXPECT_FALSE(context.IsBlocked());
+		context.SetMemberVar(oCTStrLiteral<char>("speed"), 4);
+		context.SetMemberVar(oCTStrLiteral<char>("rate"), 0.5f);
+		EXPECT_EQ(context.GetIntMemberVar(oCTStrLiteral<char>("speed")), 4);
+		EXPECT_TRUE(context.ExecuteMemberFunction(oCTStrLiteral<char>("OnStart"), true));
+		oCTVector<oCScriptVar> vars;
+		context.ListMembers(vars);
+		ASSERT_EQ(vars.GetLength(), 1u);
+		ASSERT_NE(vars[0].GetInt(), nullptr);
+		EXPECT_EQ(*vars[0].GetInt(), 4);
+		EXPECT_EQ(vars[0].GetType(), oSTMetaTypeOf<int>::Get());
+		EXPECT_EQ(vars[0].GetFloat(), nullptr);
+		context.Terminate();
+		EXPECT_FALSE(context.IsLoaded());
+		EXPECT_FALSE(context.ExecuteMemberFunction(oCTStrLiteral<char>("OnStop"), false));
+	}
+	oSetScriptEngine(nullptr);
+	EXPECT_EQ(engine.m_sLog, "load Scripts/Door.gm 1;int speed;float rate;call OnStart 1;gone;");
 }

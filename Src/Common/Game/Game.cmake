@@ -1,5 +1,6 @@
 # The level-object library: placed objects, the spawner base, the controller
-# priority list, the platform-profile set and the library's common definitions.
+# priority list, the platform-profile set, script parameters and the library's common
+# definitions.
 target_sources(Game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oControlPart.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGameLibDefinitions.cpp
@@ -7,6 +8,7 @@ target_sources(Game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oPlacedGoDraw.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oPlatformProfileSelector.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oPosRotGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oScriptParameter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oSpawner.cpp
 )
 # The immediate renderer's header and the resource headers do not mix.

@@ -199,6 +199,9 @@ public:
 	// signature (the same refusal Invoke makes, and a result of another type
 	// is never read as a bool).
 	virtual bool InvokeBool(void* object, bool& answer) const { return false; }
+	// The same for a method answering an int, and one answering a float.
+	virtual bool InvokeInt(void* object, int& answer) const { return false; }
+	virtual bool InvokeFloat(void* object, float& answer) const { return false; }
 
 	// The checks Invoke makes before the call.
 	bool CheckArguments(void const* object, oCTBuffer<oCVariant const> const& arguments) const;

@@ -202,9 +202,16 @@ public:
 		_Invoke(static_cast<Class*>(object), arguments, result, std::index_sequence_for<A...>());
 		return true;
 	}
-	bool InvokeBool(void* object, bool& answer) const override
+	bool InvokeBool(void* object, bool& answer) const override { return _InvokeScalar(object, answer); }
+	bool InvokeInt(void* object, int& answer) const override { return _InvokeScalar(object, answer); }
+	bool InvokeFloat(void* object, float& answer) const override { return _InvokeScalar(object, answer); }
+
+private:
+	// Only a method without arguments answering exactly T is called.
+	template <class T>
+	bool _InvokeScalar(void* object, T& answer) const
 	{
-		if constexpr (sizeof...(A) == 0 && std::is_same_v<R, bool>)
+		if constexpr (sizeof...(A) == 0 && std::is_same_v<R, T>)
 		{
 			if (!object)
 				return false;
@@ -215,7 +222,6 @@ public:
 			return false;
 	}
 
-private:
 	template <size_t... I>
 	void _Invoke(Class* object, oCTBuffer<oCVariant const> const& arguments, oCVariant* result, std::index_sequence<I...>) const
 	{

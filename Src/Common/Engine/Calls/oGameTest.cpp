@@ -9,6 +9,15 @@
 #include "Reflection/oMetaTypes.h"
 #include "Reflection/oRegisterMember.h"
 
+namespace
+{
+	bool _oIsGameTestMethodOf(oIMetaMethod const& method, bool (*isValidType)(oIMetaType const&))
+	{
+		return method.HasFlags(4) && method.GetArgumentsCount() == 0 && method.GetReturnValue().GetType() &&
+			   isValidType(*method.GetReturnValue().GetType());
+	}
+} // namespace
+
 void oIGameTest::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetVersion(oCVersion(1, 1));
@@ -56,16 +65,6 @@ void oCBoolGoDelegateGameTest::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCBoolGoDelegateGameTest)
 
-oCBoolGoDelegateGameTest::oCBoolGoDelegateGameTest()
-{
-	m_oDelegate.Initialize(*this);
-}
-
-oCBoolGoDelegateGameTest::~oCBoolGoDelegateGameTest()
-{
-	m_oDelegate.Terminate();
-}
-
 bool oCBoolGoDelegateGameTest::Serialize(oISerializer& s)
 {
 	return oIGameTest::Serialize(s) && m_oDelegate.Serialize(s, "m_oDelegate");
@@ -83,12 +82,6 @@ void oCBoolGoDelegateGameTest::BuildShortName(oCTString<char>& text) const
 	text += "NOT(";
 	text += label;
 	text += ")";
-}
-
-void oCBoolGoDelegateGameTest::OnPostGameRegister()
-{
-	m_oDelegate.Unresolve();
-	m_oDelegate.Resolve();
 }
 
 bool oCBoolGoDelegateGameTest::_Call(bool& answer) const
@@ -111,16 +104,20 @@ void oCBoolGoDelegateGameTest::GameCheck(oSGameCheck::EType type, oCGameReport& 
 		m_oDelegate.GameCheck(type, report, source, oCTStrLiteral<char>("Bool Game Test"));
 		return;
 	}
-	if (type != oSGameCheck::SaveGame)
-		return;
-	oIGoPtr const& target = m_oDelegate.GetTarget();
+	if (type == oSGameCheck::SaveGame)
+		_WarnIfTestedButNotSaved(m_oDelegate, report, source, "Bool Game Test");
+}
+
+void oIGameTest::_WarnIfTestedButNotSaved(oCGoDelegate const& delegate, oCGameReport& report, oIGameAtom const* source, char const* prefix)
+{
+	oIGoPtr const& target = delegate.GetTarget();
 	if (target.IsEmpty() || oGoPtrIsGlobal(target, nullptr))
 		return;
 	oCGameObject const* object = target.TestResolve();
 	if (!object || object->UiIsRegisteredForSave())
 		return;
 	oCTString<char> text;
-	oStringBlindFormat(text, "Bool Game Test : {0} is tested but not saved", target.GetTargetName());
+	oStringBlindFormat(text, "{0} : {1} is tested but not saved", oCTStr<char>(prefix), target.GetTargetName());
 	report.AddEntry(oSGameReportLevel::Warn, text, 0, source);
 }
 
@@ -131,6 +128,150 @@ bool _oIsValidBoolGameTestReturnType(oIMetaType const& type)
 
 bool _oGameTestBoolMethodSelector(oIMetaMethod const& method)
 {
-	return method.HasFlags(4) && method.GetArgumentsCount() == 0 && method.GetReturnValue().GetType() &&
-		   _oIsValidBoolGameTestReturnType(*method.GetReturnValue().GetType());
+	return _oIsGameTestMethodOf(method, &_oIsValidBoolGameTestReturnType);
+}
+
+// --- int and float delegate tests --------------------------------------------------
+
+namespace
+{
+	// Inclusive; a bound that is off passes everything. Written as negated
+	// comparisons so that a NaN fails every bound in use.
+	template <class T>
+	bool _oIsInGameTestRange(T value, bool useMin, T min, bool useMax, T max)
+	{
+		if (useMin && !(value >= min))
+			return false;
+		return !useMax || value <= max;
+	}
+
+	template <class T>
+	void _oBuildRangeShortName(oCGoDelegate const& delegate, bool negate, bool useMin, T min, bool useMax, T max, oCTString<char>& text)
+	{
+		delegate.BuildLabel(text);
+		if (!negate)
+			return;
+		if (useMin && useMax)
+			oStringBlindFormat(text, " between {0} and {1}", min, max);
+		else if (useMin)
+			oStringBlindFormat(text, " lower than {0}", min);
+		else if (useMax)
+			oStringBlindFormat(text, " greater than {0}", max);
+		else
+			text += " not tested";
+	}
+
+	template <class T>
+	void _oRangeGameCheck(oCGoDelegate const& delegate, bool useMin, T min, bool useMax, T max, oCGameReport& report,
+		oIGameAtom const* source, char const* prefix, void const* test)
+	{
+		delegate.GameCheck(oSGameCheck::PreStart, report, source, oCTStr<char>(prefix));
+		oCTString<char> text;
+		if (useMin && useMax && max < min)
+			oStringBlindFormat(text, "Min ({0}) is greater than max ({1})", min, max);
+		else if (!useMin && !useMax)
+			text = "Min and max are both disabled";
+		if (!text.IsEmpty())
+			report.AddEntry(oSGameReportLevel::Warn, text, 0, test);
+	}
+} // namespace
+
+void oCIntGoDelegateGameTest::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetLabel("Invoke GO Int method");
+	meta.SetIcon(oIcons::Actor);
+	oREGISTER_ATTRIBUTE(meta, oCIntGoDelegateGameTest, m_oDelegate, c_uDelegateAttributeId);
+	oREGISTER_ATTRIBUTE(meta, oCIntGoDelegateGameTest, m_iMin, c_uMinAttributeId);
+	oREGISTER_ATTRIBUTE(meta, oCIntGoDelegateGameTest, m_iMax, c_uMaxAttributeId);
+	oREGISTER_ATTRIBUTE(meta, oCIntGoDelegateGameTest, m_bUseMin, c_uUseMinAttributeId);
+	oREGISTER_ATTRIBUTE(meta, oCIntGoDelegateGameTest, m_bUseMax, c_uUseMaxAttributeId);
+}
+oREGISTER_CLASS(oCIntGoDelegateGameTest)
+
+bool oCIntGoDelegateGameTest::Serialize(oISerializer& s)
+{
+	return oIGameTest::Serialize(s) && m_oDelegate.Serialize(s, "m_oDelegate") && s.Serialize(m_iMin, "m_iMin") &&
+		   s.Serialize(m_iMax, "m_iMax") && s.Serialize(m_bUseMin, "m_bUseMin") && s.Serialize(m_bUseMax, "m_bUseMax");
+}
+
+void oCIntGoDelegateGameTest::BuildShortName(oCTString<char>& text) const
+{
+	_oBuildRangeShortName(m_oDelegate, m_bNegate, m_bUseMin, m_iMin, m_bUseMax, m_iMax, text);
+}
+
+bool oCIntGoDelegateGameTest::_Call(bool& answer) const
+{
+	int value = 0;
+	if (!m_oDelegate.InvokeInt(value))
+		return false;
+	answer = _oIsInGameTestRange(value, m_bUseMin, m_iMin, m_bUseMax, m_iMax);
+	return true;
+}
+
+void oCIntGoDelegateGameTest::GameCheck(oSGameCheck::EType type, oCGameReport& report, oIGameAtom const* source) const
+{
+	if (type == oSGameCheck::PreStart)
+		_oRangeGameCheck(m_oDelegate, m_bUseMin, m_iMin, m_bUseMax, m_iMax, report, source, "Int Game Test", this);
+	else if (type == oSGameCheck::SaveGame)
+		_WarnIfTestedButNotSaved(m_oDelegate, report, source, "Int Game Test");
+}
+
+void oCFloatGoDelegateGameTest::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetLabel("Invoke GO float method");
+	meta.SetIcon(oIcons::Actor);
+	oREGISTER_ATTRIBUTE(meta, oCFloatGoDelegateGameTest, m_oDelegate, c_uDelegateAttributeId);
+	oREGISTER_ATTRIBUTE(meta, oCFloatGoDelegateGameTest, m_fMin, c_uMinAttributeId);
+	oREGISTER_ATTRIBUTE(meta, oCFloatGoDelegateGameTest, m_fMax, c_uMaxAttributeId);
+	oREGISTER_ATTRIBUTE(meta, oCFloatGoDelegateGameTest, m_bUseMin, c_uUseMinAttributeId);
+	oREGISTER_ATTRIBUTE(meta, oCFloatGoDelegateGameTest, m_bUseMax, c_uUseMaxAttributeId);
+}
+oREGISTER_CLASS(oCFloatGoDelegateGameTest)
+
+bool oCFloatGoDelegateGameTest::Serialize(oISerializer& s)
+{
+	return oIGameTest::Serialize(s) && m_oDelegate.Serialize(s, "m_oDelegate") && s.Serialize(m_fMin, "m_fMin") &&
+		   s.Serialize(m_fMax, "m_fMax") && s.Serialize(m_bUseMin, "m_bUseMin") && s.Serialize(m_bUseMax, "m_bUseMax");
+}
+
+void oCFloatGoDelegateGameTest::BuildShortName(oCTString<char>& text) const
+{
+	_oBuildRangeShortName(m_oDelegate, m_bNegate, m_bUseMin, m_fMin, m_bUseMax, m_fMax, text);
+}
+
+bool oCFloatGoDelegateGameTest::_Call(bool& answer) const
+{
+	float value = 0.0f;
+	if (!m_oDelegate.InvokeFloat(value))
+		return false;
+	answer = _oIsInGameTestRange(value, m_bUseMin, m_fMin, m_bUseMax, m_fMax);
+	return true;
+}
+
+void oCFloatGoDelegateGameTest::GameCheck(oSGameCheck::EType type, oCGameReport& report, oIGameAtom const* source) const
+{
+	if (type == oSGameCheck::PreStart)
+		_oRangeGameCheck(m_oDelegate, m_bUseMin, m_fMin, m_bUseMax, m_fMax, report, source, "Float Game Test", this);
+	else if (type == oSGameCheck::SaveGame)
+		_WarnIfTestedButNotSaved(m_oDelegate, report, source, "Float Game Test");
+}
+
+bool _oIsValidIntGameTestReturnType(oIMetaType const& type)
+{
+	return &type == oSTMetaTypeOf<int>::Get();
+}
+
+bool _oIsValidFloatGameTestReturnType(oIMetaType const& type)
+{
+	return &type == oSTMetaTypeOf<float>::Get();
+}
+
+bool _oGameTestIntMethodSelector(oIMetaMethod const& method)
+{
+	return _oIsGameTestMethodOf(method, &_oIsValidIntGameTestReturnType);
+}
+
+bool _oGameTestFloatMethodSelector(oIMetaMethod const& method)
+{
+	return _oIsGameTestMethodOf(method, &_oIsValidFloatGameTestReturnType);
 }

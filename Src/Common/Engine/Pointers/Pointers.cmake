@@ -3,6 +3,7 @@
 target_sources(Engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oGoDelegate.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGoGraph.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGoReader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGoPtr.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGoPtrChecks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGoPtrList.cpp

@@ -198,13 +198,29 @@ bool oCGoDelegate::Invoke(oCTBuffer<oCVariant const> const& arguments, oCVariant
 	return method && method->Invoke(object, arguments, result);
 }
 
-bool oCGoDelegate::InvokeBool(bool& answer) const
+template <class T>
+bool oCGoDelegate::_InvokeScalar(bool (oIMetaMethod::*invoke)(void*, T&) const, T& answer) const
 {
 	if (!m_pTarget.IsResolved())
 		return false;
 	void* object = nullptr;
 	oIMetaMethod const* method = _FindCall(object);
-	return method && method->InvokeBool(object, answer);
+	return method && (method->*invoke)(object, answer);
+}
+
+bool oCGoDelegate::InvokeBool(bool& answer) const
+{
+	return _InvokeScalar(&oIMetaMethod::InvokeBool, answer);
+}
+
+bool oCGoDelegate::InvokeInt(int& answer) const
+{
+	return _InvokeScalar(&oIMetaMethod::InvokeInt, answer);
+}
+
+bool oCGoDelegate::InvokeFloat(float& answer) const
+{
+	return _InvokeScalar(&oIMetaMethod::InvokeFloat, answer);
 }
 
 void oCGoDelegate::SetupArguments()

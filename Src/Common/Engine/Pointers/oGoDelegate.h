@@ -120,6 +120,9 @@ public:
 	// no variant is built. False, calling nothing, when the target is not
 	// resolved, the method is not found or has another signature.
 	bool InvokeBool(bool& answer) const;
+	// The same for methods answering an int or a float.
+	bool InvokeInt(int& answer) const;
+	bool InvokeFloat(float& answer) const;
 
 	// One argument record per argument of the method; none without a method.
 	void SetupArguments();
@@ -148,6 +151,8 @@ public:
 private:
 	// The method for this call and the object to call it on.
 	oIMetaMethod const* _FindCall(void*& object) const;
+	template <class T>
+	bool _InvokeScalar(bool (oIMetaMethod::*invoke)(void*, T&) const, T& answer) const;
 	void _DropCache() const
 	{
 		m_pCachedClass = nullptr;
