@@ -1,0 +1,5 @@
+# The deferred omni-lights layer, the separable depth of field and the
+# multi-level blur on Mesa.
+target_sources(TestGlEngine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/DeferredOmniLights.cpp
+)
