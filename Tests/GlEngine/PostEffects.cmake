@@ -2,4 +2,5 @@
 # multi-level blur on Mesa.
 target_sources(TestGlEngine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DeferredOmniLights.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SeparableDof.cpp
 )

@@ -1,8 +1,9 @@
 # The post-effect blocs, layers and settings: bloom, deferred omni lights,
-# colour grading and gamma.
+# separable depth of field, colour grading and gamma.
 target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PostFx/BloomRenderBloc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PostFx/ColorGradingSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PostFx/DeferredLightsRenderLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PostFx/DofRenderBloc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PostFx/GammaRenderSettings.cpp
 )
