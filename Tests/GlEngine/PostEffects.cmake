@@ -3,4 +3,5 @@
 target_sources(TestGlEngine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DeferredOmniLights.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SeparableDof.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MultiLevelBlur.cpp
 )
