@@ -171,22 +171,13 @@ oIRenderLayer* oCBloomRenderBloc::_CreateLayers(oCRenderPipeline& pipeline, oIRe
 
 	for (unsigned level = 0; level < count; ++level)
 	{
-		oCHorizontalBlurPostFx* h =
-			oNewBloomLayer<oCHorizontalBlurPostFx>(pipeline, "glowHBlur{0}", level, sizes[level], g_rrGaussianBlurH.m_oRef, format);
-		h->m_fStrength = 1.0f;
-		h->m_fRadius = 1.0f;
-		h->AddInputDependency(*m_apLevels[level]);
 		// Every down-sample ahead of every blur.
-		if (level + 1 < count)
-			h->AddInputDependency(*m_apLevels[count - 1]);
-		oCVerticalBlurPostFx* v =
-			oNewBloomLayer<oCVerticalBlurPostFx>(pipeline, "glowVBlur{0}", level, sizes[level], g_rrGaussianBlurV.m_oRef, format);
-		v->m_fStrength = 1.0f;
-		v->m_fRadius = 1.0f;
-		v->AddInputDependency(*h);
-		for (oCPostFxRenderLayer* blur : {static_cast<oCPostFxRenderLayer*>(h), static_cast<oCPostFxRenderLayer*>(v)})
-			if (oCRenderTarget* target = blur->GetRenderTarget())
-				target->ModifyColorClampMode(oSTextureUvClampMode::ClampToTransparentBorder, 0);
+		oSPostFxBlurPair const blurs = oNewPostFxBlurPair(pipeline, level, sizes[level], g_rrGaussianBlurH.m_oRef, g_rrGaussianBlurV.m_oRef, format,
+			*m_apLevels[level], level + 1 < count ? m_apLevels[count - 1] : nullptr, true);
+		oCHorizontalBlurPostFx* h = blurs.m_pHorizontal;
+		oCVerticalBlurPostFx* v = blurs.m_pVertical;
+		h->SetClearColor(oCColor(0.0f, 0.0f, 0.0f, 0.0f));
+		v->SetClearColor(oCColor(0.0f, 0.0f, 0.0f, 0.0f));
 		m_apHorizontalBlurs[level] = h;
 		m_apVerticalBlurs[level] = v;
 	}

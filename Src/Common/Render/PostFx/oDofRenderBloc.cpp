@@ -8,6 +8,7 @@
 #include "Reflection/oMetaClass.h"
 #include "Render/Pipeline/oPostFxRenderLayer.h"
 #include "Render/Pipeline/oRenderTarget.h"
+#include "Render/PostFx/oPostFxBlocLayers.h"
 #include "Render/Shaders/oShader.h"
 #include "Resource/oGlobalResourceRef.h"
 
@@ -26,20 +27,14 @@ bool oCDofRenderBlocSettings::Serialize(oISerializer& s)
 		return false;
 	unsigned const minor = s.IsSaving() ? 1u : s.GetLoadedClassInfo(c_uClassId).GetMinorVersion();
 	float values[6] = {m_fNearBlurryPlaneZ, m_fNearSharpPlaneZ, m_fFarSharpPlaneZ, m_fFarBlurryPlaneZ, m_fMaxCocRadius, m_fFarMixFactor};
-	unsigned const count = minor >= 1 ? 6 : 5;
-	for (unsigned i = 0; i < count; ++i)
-		if (!s.Serialize(values[i], nullptr))
-			return false;
+	if (!oSerializePostFxFloats(s, values, 6, minor >= 1 ? 6 : 5, "Dof settings"))
+		return false;
 	if (s.IsSaving())
 		return true;
-	bool finite = values[4] >= 0.f;
-	for (float v : values)
-		finite = finite && std::isfinite(v);
-	if (!finite)
+	if (!(values[4] >= 0.f))
 	{
-		oReportError("Dof settings", "'%s': planes %g %g %g %g, radius %g and far mix %g refused (finite values, a radius of at least 0)",
-			s.GetDebugDataSourceName().GetPtr(), double(values[0]), double(values[1]), double(values[2]), double(values[3]), double(values[4]),
-			double(values[5]));
+		oReportError("Dof settings", "'%s': a maximum radius of %g is refused (at least 0 is taken)", s.GetDebugDataSourceName().GetPtr(),
+			double(values[4]));
 		return false;
 	}
 	m_fNearBlurryPlaneZ = values[0];

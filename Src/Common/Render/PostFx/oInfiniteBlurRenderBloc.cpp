@@ -27,20 +27,12 @@ bool oCInfiniteBlurRenderBlocSettings::Serialize(oISerializer& s)
 	unsigned const minor = s.IsSaving() ? 2u : s.GetLoadedClassInfo(c_uClassId).GetMinorVersion();
 	float values[5] = {m_fWeightOffset, m_fWeightPower, m_fWeightScale, m_fFifthValue, m_fThreshold};
 	// Three values, the fifth from minor 1, the threshold from minor 2.
-	unsigned const count = minor >= 2 ? 5 : minor >= 1 ? 4
-													   : 3;
-	for (unsigned i = 0; i < count; ++i)
-		if (!s.Serialize(values[i], nullptr))
-			return false;
+	if (!oSerializePostFxFloats(s, values, 5, minor >= 2 ? 5 : minor >= 1 ? 4
+																		  : 3,
+			"Infinite blur settings"))
+		return false;
 	if (s.IsSaving())
 		return true;
-	for (float v : values)
-		if (!std::isfinite(v))
-		{
-			oReportError("Infinite blur settings", "'%s': weights %g %g %g, %g and threshold %g refused (finite values are)",
-				s.GetDebugDataSourceName().GetPtr(), double(values[0]), double(values[1]), double(values[2]), double(values[3]), double(values[4]));
-			return false;
-		}
 	m_fWeightOffset = values[0];
 	m_fWeightPower = values[1];
 	m_fWeightScale = values[2];
@@ -149,23 +141,11 @@ oIRenderLayer* oCInfiniteBlurRenderBloc::_CreateLayers(oCRenderPipeline& pipelin
 	oIRenderLayer* accumulation = nullptr;
 	for (unsigned level = 0; level < count; ++level)
 	{
-		oCHorizontalBlurPostFx* h =
-			oNewPostFxBlocLayer<oCHorizontalBlurPostFx>(pipeline, "glowHBlur{0}", level, sizes[level], g_rrIbHorizontalBlurFx.m_oRef, format);
-		h->m_fStrength = 1.f;
-		h->m_fRadius = 1.f;
-		h->AddInputDependency(*m_apLevels[level]);
-		// Every halving ahead of every blur.
-		if (level + 1 < count)
-			h->AddInputDependency(*m_apLevels[count - 1]);
-		oCVerticalBlurPostFx* v =
-			oNewPostFxBlocLayer<oCVerticalBlurPostFx>(pipeline, "glowVBlur{0}", level, sizes[level], g_rrIbVerticalBlurFx.m_oRef, format);
-		v->m_fStrength = 1.f;
-		v->m_fRadius = 1.f;
-		v->AddInputDependency(*h);
-		if (level < c_uClampedLevels)
-			for (oCPostFxRenderLayer* blur : {static_cast<oCPostFxRenderLayer*>(h), static_cast<oCPostFxRenderLayer*>(v)})
-				if (oCRenderTarget* target = blur->GetRenderTarget())
-					target->ModifyColorClampMode(oSTextureUvClampMode::ClampToTransparentBorder, 0);
+		// Every halving ahead of every blur; the coarsest level is not clamped.
+		oSPostFxBlurPair const blurs = oNewPostFxBlurPair(pipeline, level, sizes[level], g_rrIbHorizontalBlurFx.m_oRef, g_rrIbVerticalBlurFx.m_oRef,
+			format, *m_apLevels[level], level + 1 < count ? m_apLevels[count - 1] : nullptr, level < c_uClampedLevels);
+		oCHorizontalBlurPostFx* h = blurs.m_pHorizontal;
+		oCVerticalBlurPostFx* v = blurs.m_pVertical;
 		m_apHorizontalBlurs[level] = h;
 		m_apVerticalBlurs[level] = v;
 

@@ -1,8 +1,9 @@
 #pragma once
 // What the pyramid blocs (bloom, multi-level blur) share to build their
 // layers: a named fixed-size layer added to the pipeline, the "_passWeight"
-// of a combine layer's material, and the level sizes of a pyramid halved
-// from half a reference size. Included by the blocs' sources only.
+// of a combine layer's material, the blur pair of a level, the level sizes
+// of a pyramid halved from half a reference size and the reading of a
+// settings class's floats. Included by the blocs' sources only.
 
 #include "Kernel/Strings/oFormat.h"
 #include "Math/Vectors/oVec.h"
@@ -11,6 +12,7 @@
 #include "Render/Pipeline/oRenderPipeline.h"
 
 class oCResourceRef;
+class oISerializer;
 
 // A new layer of kind T named from nameFormat with level for {0}, in
 // pixelFormat, made at size with shader and added to the pipeline (which
@@ -28,6 +30,24 @@ T* oNewPostFxBlocLayer(oCRenderPipeline& pipeline, char const* nameFormat, unsig
 	pipeline.AddLayer(*layer);
 	return layer;
 }
+
+// The two blurs of a pyramid level: "glowHBlur<level>" reading source (and
+// orderAfter, when given, only to run after it), then "glowVBlur<level>"
+// reading it, both of strength 1 and radius 1 at size, their colour
+// clamped to a transparent border when clamped.
+struct oSPostFxBlurPair
+{
+	oCHorizontalBlurPostFx* m_pHorizontal;
+	oCVerticalBlurPostFx* m_pVertical;
+};
+oSPostFxBlurPair oNewPostFxBlurPair(oCRenderPipeline& pipeline, unsigned level, oCUInt2 const& size, oCResourceRef const& horizontalShader,
+	oCResourceRef const& verticalShader, oSTexturePixelFormat::Type format, oIRenderLayer& source, oIRenderLayer* orderAfter, bool clamped);
+
+// Reads (or writes) the first stored of count floats of a settings class
+// without names; a read value that is not finite is refused: false, and an
+// error naming the data and the class (label). The caller copies its fields
+// in before and back after a successful read.
+bool oSerializePostFxFloats(oISerializer& s, float* values, unsigned count, unsigned stored, char const* label);
 
 // "_passWeight" in the layer's material's own set (nothing without a material).
 void oAddPostFxPassWeight(oCPostFxRenderLayer& layer, oCFloatShaderParamHolder& holder, float weight);
