@@ -1,6 +1,10 @@
-# The post-effect blocs and settings: bloom, colour grading and gamma.
+# The post-effect blocs, layers and settings: bloom, deferred omni lights,
+# separable depth of field, multi-level blur, colour grading and gamma.
 target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PostFx/BloomRenderBloc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PostFx/ColorGradingSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PostFx/DeferredLightsRenderLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PostFx/DofRenderBloc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PostFx/GammaRenderSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PostFx/InfiniteBlurRenderBloc.cpp
 )

@@ -10,6 +10,7 @@
 #include "Render/Materials/oMaterial.h"
 #include "Render/Module/oGfxView.h"
 #include "Render/Pipeline/oPostFxRenderLayer.h"
+#include "Render/PostFx/oPostFxBlocLayers.h"
 #include "Render/Shaders/oShader.h"
 #include "Resource/oGlobalResourceRef.h"
 
@@ -96,37 +97,18 @@ namespace
 		static oCGfxId const s_oId("_threshold");
 		return s_oId;
 	}
-	oCGfxId const& PassWeightId()
-	{
-		static oCGfxId const s_oId("_passWeight");
-		return s_oId;
-	}
 
 	float const c_fInitialThreshold = 1.0f;
 
-	// A new fixed-size layer of the bloc, named from the format and the level,
-	// in the pipeline. Cleared to transparent black while inactive: a switched
-	// off bloom adds nothing.
+	// A new fixed-size layer of the bloc, cleared to transparent black while
+	// inactive: a switched off bloom adds nothing.
 	template <class T>
 	T* oNewBloomLayer(oCRenderPipeline& pipeline, char const* format, unsigned level, oCUInt2 const& size, oCResourceRef const& shader,
 		oSTexturePixelFormat::Type pixelFormat)
 	{
-		T* layer = new T;
-		oCTString<char> name;
-		oStringBlindFormat(name, oCTStr<char>(format), level);
-		layer->SetName(name);
-		layer->m_eColorFormat = pixelFormat;
+		T* layer = oNewPostFxBlocLayer<T>(pipeline, format, level, size, shader, pixelFormat);
 		layer->SetClearColor(oCColor(0.0f, 0.0f, 0.0f, 0.0f));
-		layer->Create(size, shader);
-		pipeline.AddLayer(*layer);
 		return layer;
-	}
-
-	// A float parameter of the layer's material's own set.
-	void oAddPassWeight(oCPostFxRenderLayer& layer, oCFloatShaderParamHolder& holder, float weight)
-	{
-		if (oCMaterial* material = layer.GetMaterial())
-			holder.Init(material->GrabParams(), PassWeightId(), weight);
 	}
 
 	// Writes values[0..count-1]; the used count only grows.
@@ -167,22 +149,8 @@ oIRenderLayer* oCBloomRenderBloc::_CreateLayers(oCRenderPipeline& pipeline, oIRe
 	oCResourceRef const& finalShader, oCGfxView const& view, oSTexturePixelFormat::Type format)
 {
 	m_pPipeline = &pipeline;
-	oCUInt2 const viewSize = view.GetSize();
 	oCUInt2 sizes[c_uMaxLevelCount];
-	unsigned count = 0;
-	// A view without area has no ratio to the reference: no level.
-	if (viewSize.m_uX && viewSize.m_uY)
-	{
-		float rx = 0.5f * float(m_oReferenceSize.m_uX) / float(viewSize.m_uX);
-		float ry = 0.5f * float(m_oReferenceSize.m_uY) / float(viewSize.m_uY);
-		for (; count < c_uMaxLevelCount; ++count, rx *= 0.5f, ry *= 0.5f)
-		{
-			float const w = float(viewSize.m_uX) * rx, h = float(viewSize.m_uY) * ry;
-			if (w < c_fMinLevelSize || h < c_fMinLevelSize)
-				break;
-			sizes[count] = oCUInt2(unsigned(w), unsigned(h));
-		}
-	}
+	unsigned const count = oComputePostFxPyramidSizes(view.GetSize(), m_oReferenceSize, c_fMinLevelSize, sizes, c_uMaxLevelCount);
 
 	for (unsigned level = 0; level < count; ++level)
 	{
@@ -203,22 +171,13 @@ oIRenderLayer* oCBloomRenderBloc::_CreateLayers(oCRenderPipeline& pipeline, oIRe
 
 	for (unsigned level = 0; level < count; ++level)
 	{
-		oCHorizontalBlurPostFx* h =
-			oNewBloomLayer<oCHorizontalBlurPostFx>(pipeline, "glowHBlur{0}", level, sizes[level], g_rrGaussianBlurH.m_oRef, format);
-		h->m_fStrength = 1.0f;
-		h->m_fRadius = 1.0f;
-		h->AddInputDependency(*m_apLevels[level]);
 		// Every down-sample ahead of every blur.
-		if (level + 1 < count)
-			h->AddInputDependency(*m_apLevels[count - 1]);
-		oCVerticalBlurPostFx* v =
-			oNewBloomLayer<oCVerticalBlurPostFx>(pipeline, "glowVBlur{0}", level, sizes[level], g_rrGaussianBlurV.m_oRef, format);
-		v->m_fStrength = 1.0f;
-		v->m_fRadius = 1.0f;
-		v->AddInputDependency(*h);
-		for (oCPostFxRenderLayer* blur : {static_cast<oCPostFxRenderLayer*>(h), static_cast<oCPostFxRenderLayer*>(v)})
-			if (oCRenderTarget* target = blur->GetRenderTarget())
-				target->ModifyColorClampMode(oSTextureUvClampMode::ClampToTransparentBorder, 0);
+		oSPostFxBlurPair const blurs = oNewPostFxBlurPair(pipeline, level, sizes[level], g_rrGaussianBlurH.m_oRef, g_rrGaussianBlurV.m_oRef, format,
+			*m_apLevels[level], level + 1 < count ? m_apLevels[count - 1] : nullptr, true);
+		oCHorizontalBlurPostFx* h = blurs.m_pHorizontal;
+		oCVerticalBlurPostFx* v = blurs.m_pVertical;
+		h->SetClearColor(oCColor(0.0f, 0.0f, 0.0f, 0.0f));
+		v->SetClearColor(oCColor(0.0f, 0.0f, 0.0f, 0.0f));
 		m_apHorizontalBlurs[level] = h;
 		m_apVerticalBlurs[level] = v;
 	}
@@ -229,7 +188,7 @@ oIRenderLayer* oCBloomRenderBloc::_CreateLayers(oCRenderPipeline& pipeline, oIRe
 		oCPostFxRenderLayer* combine =
 			oNewBloomLayer<oCPostFxRenderLayer>(pipeline, "Ib/CombinePass16_{0}", level, sizes[0], g_rrIbCombinePass16.m_oRef, format);
 		float const n = float(level + 1);
-		oAddPassWeight(*combine, m_aoPassWeights[level], 0.2f * n * n * n);
+		oAddPostFxPassWeight(*combine, m_aoPassWeights[level], 0.2f * n * n * n);
 		combine->AddInputDependency(*result);
 		combine->AddInputDependency(*m_apVerticalBlurs[level]);
 		m_apCombines[level] = combine;
@@ -241,7 +200,7 @@ oIRenderLayer* oCBloomRenderBloc::_CreateLayers(oCRenderPipeline& pipeline, oIRe
 	{
 		oCPostFxRenderLayer* final = oNewBloomLayer<oCPostFxRenderLayer>(pipeline, "Bloom/FinalCombine16", 0, sizes[0], finalShader, format);
 		oCFloatShaderParamHolder weight;
-		oAddPassWeight(*final, weight, 1.0f);
+		oAddPostFxPassWeight(*final, weight, 1.0f);
 		final->AddInputDependency(input);
 		final->AddInputDependency(*result);
 		m_pFinalCombine = final;
@@ -403,7 +362,7 @@ void oCBloomRenderBloc::SetKeepAlpha(bool keep)
 		return;
 	m_pFinalCombine->ReloadShader(keep ? g_rrIbFinalCombine16Alpha.m_oRef : g_rrIbFinalCombine16.m_oRef);
 	oCFloatShaderParamHolder weight;
-	oAddPassWeight(*m_pFinalCombine, weight, 1.0f);
+	oAddPostFxPassWeight(*m_pFinalCombine, weight, 1.0f);
 }
 
 void oCBloomRenderBloc::Destroy()

@@ -1,0 +1,7 @@
+# The deferred omni-lights layer, the separable depth of field and the
+# multi-level blur on Mesa.
+target_sources(TestGlEngine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/DeferredOmniLights.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SeparableDof.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MultiLevelBlur.cpp
+)
