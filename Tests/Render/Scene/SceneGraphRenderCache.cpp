@@ -498,6 +498,9 @@ TEST_F(SceneGraphRenderCache, InsertionReplaysTheBufferShadowsFirst)
 	oCTResourcePtr<oCSkeleton> skeleton = g_oSkeletonLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
 	oCTestAnimObject* animated = Place<oCTestAnimObject>(NewGeometry(2));
 	animated->m_pSkeleton = skeleton.Get();
+	// Each mesh names a bone of its own.
+	for (oCMeshToSkeletonMapping& mapping : animated->m_aMappings)
+		mapping.m_auMeshToSkeleton.AddCopy(0u);
 	oCGraphic3dObject* first = Place(NewGeometry(1));
 	oCGraphic3dObject* second = Place(NewGeometry(2));
 	oCBasic3dGraphNode* effects = oNew<oCBasic3dGraphNode>();
