@@ -193,6 +193,8 @@ void oCAnimGraphic3dObject::_TakeSkeletonAndBindings()
 	if (geometry)
 		RebuildMeshToSkeletonBinding(*geometry);
 	_TakeDistance();
+	// The base bounded the geometry before the pose and distance were known.
+	RecomputeGfxObjectBBox();
 }
 
 void oCAnimGraphic3dObject::_TakeDistance()
