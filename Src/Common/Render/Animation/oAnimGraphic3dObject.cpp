@@ -1,6 +1,7 @@
 #include "Render/Animation/oAnimGraphic3dObject.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "Render/Meshes/oGeometry.h"
 #include "Render/Meshes/oMesh.h"
@@ -14,16 +15,19 @@ namespace
 {
 	typedef oCTArrayScheduleStep<oCAnimGraphic3dObject, &oCAnimGraphic3dObject::_UpdateInternalAnimTree> oTAnimStep;
 
-	// Every float of every matrix finite, and the bone box too.
+	// Every float of every matrix finite, and the bone box too (the empty
+	// box's corners are the largest finite floats). Each value times 0 is 0,
+	// or NaN for a NaN or an infinity: one sum tells without a branch per value.
 	bool IsFinitePose(oCWorldAnimPose const& pose)
 	{
 		float sum = 0.f;
 		for (oCMatrix4 const& m : pose.m_amMatrices)
 			for (unsigned r = 0; r < 4; ++r)
 				for (unsigned c = 0; c < 4; ++c)
-					sum += m.m_af[r][c] * 0.f; // NaN for a NaN or an infinity, 0 otherwise
+					sum += m.m_af[r][c] * 0.f;
 		oCBox3 const& b = pose.m_b3Bounds;
-		sum += (b.m_v3Min.m_fX + b.m_v3Min.m_fY + b.m_v3Min.m_fZ + b.m_v3Max.m_fX + b.m_v3Max.m_fY + b.m_v3Max.m_fZ) * 0.f;
+		for (oCVec3 const* corner : {&b.m_v3Min, &b.m_v3Max})
+			sum += corner->m_fX * 0.f + corner->m_fY * 0.f + corner->m_fZ * 0.f;
 		return sum == 0.f;
 	}
 
