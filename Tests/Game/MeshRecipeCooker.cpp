@@ -161,6 +161,24 @@ TEST(MeshRecipeCooker, TheShippedWalkerIsSkinned)
 		EXPECT_LT(geometry.GetMaxDistanceBoneToVx(), 0.5f);
 		geometry.Unload();
 	}
+	// The cooked file cut short, in its meshes, their skinning layers or the
+	// skeleton: refused, never half read.
+	{
+		std::ifstream in(TARN_RESOURCES "/_Cooking/Meshes/Walker.meshsrc.Geometry.gen", std::ios::binary);
+		std::string const bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+		ASSERT_GT(bytes.size(), 100u);
+		std::string const cut = (std::filesystem::temp_directory_path() / ("TarnWalkerCut-" + std::to_string(getpid()) + ".gen")).string();
+		for (double fraction : {0.1, 0.5, 0.9, 0.999})
+		{
+			SCOPED_TRACE(fraction);
+			oTestWriteSource(cut, bytes.substr(0, size_t(double(bytes.size()) * fraction)));
+			oCGeometry geometry;
+			EXPECT_FALSE(oISerializable::LoadContentFromFile(geometry, oCTStr<char>(cut.c_str()), true));
+			EXPECT_TRUE(geometry.GetMeshes().IsEmpty());
+			geometry.Unload();
+		}
+		std::filesystem::remove(cut);
+	}
 	g_oLibraryManager.ShutDown();
 	g_oArchiveManager.ShutDown();
 }
