@@ -18,6 +18,12 @@
 //                        bounds), run by the graph's scheduler
 //
 // Each takes the tree count as argument (100, and 1,000 to report).
+//
+// Measured (CPU time, medians of 5 on one pinned core, load average 24-28):
+// BM_AnimObjectsStep/100 1.13-1.29 ms against BM_FlatFadeToWorld/100
+// 0.99-1.16 ms (1.1-1.2x); at 1,000, 12.5-13.6 ms against 10.2-11.9 ms
+// (1.2x). Beyond the loop's work the step keeps the blend node's state, bounds
+// the pose and checks every matrix is finite (not timed apart).
 
 #include <benchmark/benchmark.h>
 
