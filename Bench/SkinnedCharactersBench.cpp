@@ -221,15 +221,6 @@ namespace
 		static oSCharactersWorld s_oWorld;
 		return s_oWorld;
 	}
-
-	void SteadyCounters(benchmark::State& state)
-	{
-		double const frames = double(state.iterations());
-		state.counters["glCallsPerFrame"] = double(g_oGl.GetTotalCount()) / frames;
-		state.counters["lookUpsPerFrame"] =
-			double(g_oGl.GetCount(oCGlFunctions::eGetUniformLocation) + g_oGl.GetCount(oCGlFunctions::eGetAttribLocation)) / frames;
-		state.counters["gensPerFrame"] = double(g_oGl.GetKindCount(oCGlFunctions::eKindCreate)) / frames;
-	}
 } // namespace
 
 static void BM_ViewLayerCharacters(benchmark::State& state)
@@ -237,15 +228,7 @@ static void BM_ViewLayerCharacters(benchmark::State& state)
 	oSCharactersWorld& world = World();
 	if (!world.m_bReady)
 		return state.SkipWithError("no GL context or the variant does not build");
-	world.m_oPipeline.Render(world.m_oView);
-	g_oGl.Finish();
-	g_oGl.ResetCounts();
-	for (auto _ : state)
-	{
-		world.m_oPipeline.Render(world.m_oView);
-		g_oGl.Finish();
-	}
-	SteadyCounters(state);
+	oGlBenchTimeSteadyFrames(state, [&] { world.m_oPipeline.Render(world.m_oView); });
 }
 BENCHMARK(BM_ViewLayerCharacters)->Unit(benchmark::kMillisecond);
 
@@ -308,15 +291,7 @@ static void BM_HandWrittenCharacters(benchmark::State& state)
 		g_oGl.Disable(GL_DEPTH_TEST);
 		world.m_pModule->SetRenderTarget(nullptr);
 	};
-	frame();
-	g_oGl.Finish();
-	g_oGl.ResetCounts();
-	for (auto _ : state)
-	{
-		frame();
-		g_oGl.Finish();
-	}
-	SteadyCounters(state);
+	oGlBenchTimeSteadyFrames(state, frame);
 	g_oGl.DeleteVertexArrays(1, &vao);
 }
 BENCHMARK(BM_HandWrittenCharacters)->Unit(benchmark::kMillisecond);
