@@ -221,6 +221,15 @@ TEST_F(WalkerFrames, TheLevelsWalkerIsAnimatedAndStandsInItsBindPose)
 	for (unsigned i = 0; i < bind.m_amMatrices.GetLength(); ++i)
 		EXPECT_EQ(std::memcmp(&object->GetPoseInUse().m_amMatrices[i], &bind.m_amMatrices[i], sizeof(oCMatrix4)), 0) << "bone " << i;
 	EXPECT_FALSE(oI3dObject::IsBoxEmpty(object->GetWorldBounds()));
+
+	// Drawn in that pose: the frame is the bind pose skinned on the CPU, and
+	// not the frame without the walker.
+	std::vector<uint8_t> const shown = Frame();
+	EXPECT_TRUE(oTestMatchFramesWithin(CpuSkinnedFrame(*object), shown, c_uWalkerWidth, c_uWalkerHeight, 2, 0.005));
+	walker.SetVisible(false);
+	m_pRun->GrabScene().GrabSceneGraph()._UpdateSceneGraph();
+	EXPECT_GT(double(PixelsOff(Frame(), shown)), 0.01 * c_uWalkerWidth * c_uWalkerHeight) << "the walker shows";
+	walker.SetVisible(true);
 }
 
 // The walk at a quarter and at half of its loop: each frame its golden, the
