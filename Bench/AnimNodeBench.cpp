@@ -10,7 +10,20 @@
 //   BM_BlendNodeFade     oCAnimBlendNode::Update mid-fade for every tree (both
 //                        animations advanced and sampled, then the pose lerp)
 //
+//   BM_FlatFadeToWorld   the flat fade, then each blended key as a matrix
+//                        times its parent's world matrix, parents first, and
+//                        the box of the bone positions
+//   BM_AnimObjectsStep   the shared step of that many animated graphic
+//                        objects mid-fade (blend-node update, local to world,
+//                        bounds), run by the graph's scheduler
+//
 // Each takes the tree count as argument (100, and 1,000 to report).
+//
+// Measured (CPU time, medians of 5 on one pinned core, load average 24-28):
+// BM_AnimObjectsStep/100 1.13-1.29 ms against BM_FlatFadeToWorld/100
+// 0.99-1.16 ms (1.1-1.2x); at 1,000, 12.5-13.6 ms against 10.2-11.9 ms
+// (1.2x). Beyond the loop's work the step keeps the blend node's state, bounds
+// the pose and checks every matrix is finite (not timed apart).
 
 #include <benchmark/benchmark.h>
 
@@ -20,8 +33,15 @@
 #include <vector>
 
 #include "Render/Animation/oAnimBlendNode.h"
+#include "Render/Animation/oAnimGraphic3dObject.h"
 #include "Render/Animation/oAnimation.h"
+#include "Render/Meshes/oGeometry.h"
+#include "Render/Meshes/oMesh.h"
+#include "Render/Meshes/oMeshBuffer.h"
 #include "Render/Meshes/oSkeleton.h"
+#include "Render/Scene/o3dGraphNode.h"
+#include "Render/Scene/oSceneGraph.h"
+#include "Spatial/oTriangleMesh.h"
 #include "Threading/oScheduler.h"
 
 namespace
@@ -161,9 +181,97 @@ namespace
 		}
 		state.SetItemsProcessed(int64_t(state.iterations()) * trees * c_uBones);
 	}
+	void BM_FlatFadeToWorld(benchmark::State& state)
+	{
+		unsigned const trees = unsigned(state.range(0));
+		oCTResourcePtr<oCAnimation> const from = BenchAnimation(0), to = BenchAnimation(1);
+		std::vector<oCAnimKeyTr> a(c_uBones), b(c_uBones);
+		std::vector<oCMatrix4> world(size_t(trees) * c_uBones);
+		std::vector<oCBox3> boxes(trees);
+		for (auto _ : state)
+		{
+			for (unsigned tree = 0; tree < trees; ++tree)
+			{
+				float const time = TreeTime(tree, trees);
+				SampleFlat(*from, time, a.data());
+				SampleFlat(*to, time * 0.5f, b.data());
+				oCMatrix4* out = world.data() + size_t(tree) * c_uBones;
+				oCBox3 box = oCBox3::Empty;
+				// Bone order is parent-first here.
+				for (unsigned k = 0; k < c_uBones; ++k)
+				{
+					oCAnimKeyTr key;
+					key.SetLerp(a[k], b[k], 0.4f);
+					oCMatrix4 local;
+					key.ToMatrix(local);
+					unsigned const parent = BenchParent(k);
+					if (parent == c_uNoBone)
+						out[k] = local;
+					else
+						out[k].Mul(out[parent], local);
+					box.Extend(out[k].GetTranslation());
+				}
+				boxes[tree] = box;
+			}
+			benchmark::DoNotOptimize(world.data());
+			benchmark::DoNotOptimize(boxes.data());
+		}
+		state.SetItemsProcessed(int64_t(state.iterations()) * trees * c_uBones);
+	}
+
+	void BM_AnimObjectsStep(benchmark::State& state)
+	{
+		unsigned const trees = unsigned(state.range(0));
+		oCTResourcePtr<oCSkeleton> const skeleton = BenchSkeleton();
+		oCTResourcePtr<oCAnimation> const from = BenchAnimation(0), to = BenchAnimation(1);
+		// One mesh listing every bone.
+		oCTResourcePtr<oCGeometry> geometry = g_oGeometryLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
+		oCTResourcePtr<oCMeshBuffer> buffer = g_oMeshBufferLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
+		oSTriangleMesh& mesh = buffer->GrabMeshes().GrabSingle();
+		mesh.AddTriangleAndVertices(oCVec3(0.f, 0.f, 0.f), oCVec3(1.f, 0.f, 0.f), oCVec3(0.f, 1.f, 0.f));
+		for (unsigned bone = 0; bone < c_uBones; ++bone)
+			mesh.m_asBoneNames.AddCopy(oCTString<char>(BoneName(bone).c_str()));
+		buffer->RecomputeBBox();
+		buffer->SetMaxDistanceBoneToVx(0.3f);
+		oCTResourcePtr<oCMesh> part = g_oMeshLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
+		part->SetMeshBuffer(buffer);
+		geometry->_AddMesh(part);
+		geometry->SetSkeleton(skeleton);
+		geometry->RecomputeBBox();
+
+		oCScheduler scheduler;
+		std::unique_ptr<oCSceneGraph> graph = std::make_unique<oCSceneGraph>();
+		graph->SetScheduler(&scheduler);
+		oSTime step;
+		step.m_fDelta = 1.f / 60.f;
+		std::vector<oCAnimGraphic3dObject*> objects(trees);
+		for (unsigned tree = 0; tree < trees; ++tree)
+		{
+			oCBasic3dGraphNode* node = oNew<oCBasic3dGraphNode>();
+			graph->AttachToRootNode(*node);
+			oCAnimGraphic3dObject* object = objects[tree] = oNew<oCAnimGraphic3dObject>();
+			object->SetGeometry(geometry);
+			node->AttachObject(*object);
+			oCAnimBlendNode& blend = object->GrabBlendNode();
+			blend.BlendAnimation(oCAnimationPlay(from, true, oSRootMotion::None, TreeTime(tree, trees)), 0.f);
+			blend.Update(step);
+			// A fade that outlasts the run: always mid-fade.
+			blend.BlendAnimation(oCAnimationPlay(to, true, oSRootMotion::None, 0.f, 0.5f), 1e9f);
+		}
+		graph->_UpdateSceneGraph();
+		for (auto _ : state)
+		{
+			scheduler.Run(step);
+			benchmark::DoNotOptimize(objects[0]->GetPoseInUse().m_amMatrices.GetData());
+		}
+		state.SetItemsProcessed(int64_t(state.iterations()) * trees * c_uBones);
+		graph->GrabRootNode().DestroyAllChildren();
+	}
 } // namespace
 
 BENCHMARK(BM_FlatSampling)->Arg(100)->Arg(1000);
 BENCHMARK(BM_EvalNode)->Arg(100)->Arg(1000);
 BENCHMARK(BM_FlatFade)->Arg(100)->Arg(1000);
 BENCHMARK(BM_BlendNodeFade)->Arg(100)->Arg(1000);
+BENCHMARK(BM_FlatFadeToWorld)->Arg(100)->Arg(1000);
+BENCHMARK(BM_AnimObjectsStep)->Arg(100)->Arg(1000);

@@ -14,12 +14,16 @@
 // module's resources and empties the graphic libraries. Needs TARN_RESOURCES.
 // Main thread only.
 
+#include <benchmark/benchmark.h>
+
 #include <malloc.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "GlEngine/oGlFunctions.h"
 #include "GlEngine/oGlRenderWindow.h"
 #include "GlEngine/oGlslRenderModule.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
@@ -111,3 +115,35 @@ public:
 private:
 	bool m_bOpen = false;
 };
+
+// Per steady frame of the timed loop: GL calls, uniform and attribute
+// look-ups, objects made and deleted (the last three expected 0).
+inline void oGlBenchSteadyCounters(benchmark::State& state)
+{
+	double const frames = double(state.iterations());
+	state.counters["glCallsPerFrame"] = double(g_oGl.GetTotalCount()) / frames;
+	state.counters["lookUpsPerFrame"] =
+		double(g_oGl.GetCount(oCGlFunctions::eGetUniformLocation) + g_oGl.GetCount(oCGlFunctions::eGetAttribLocation)) / frames;
+	uint64_t deletes = 0;
+	for (unsigned i = 0; i < oCGlFunctions::eCount; ++i)
+		if (std::strncmp(oCGlFunctions::GetName(oCGlFunctions::EIndex(i)), "Delete", 6) == 0)
+			deletes += g_oGl.GetCount(oCGlFunctions::EIndex(i));
+	state.counters["gensPerFrame"] = double(g_oGl.GetKindCount(oCGlFunctions::eKindCreate)) / frames;
+	state.counters["deletesPerFrame"] = double(deletes) / frames;
+}
+
+// One untimed frame (it makes what a first frame makes), then the timed
+// steady frames, each finished, and their counters.
+template <class F>
+void oGlBenchTimeSteadyFrames(benchmark::State& state, F&& frame)
+{
+	frame();
+	g_oGl.Finish();
+	g_oGl.ResetCounts();
+	for (auto _ : state)
+	{
+		frame();
+		g_oGl.Finish();
+	}
+	oGlBenchSteadyCounters(state);
+}

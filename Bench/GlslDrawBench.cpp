@@ -157,20 +157,6 @@ namespace
 		static oSDrawBenchWorld s_oWorld;
 		return s_oWorld;
 	}
-
-	void SteadyCounters(benchmark::State& state)
-	{
-		double const frames = double(state.iterations());
-		state.counters["glCallsPerFrame"] = double(g_oGl.GetTotalCount()) / frames;
-		state.counters["lookUpsPerFrame"] =
-			double(g_oGl.GetCount(oCGlFunctions::eGetUniformLocation) + g_oGl.GetCount(oCGlFunctions::eGetAttribLocation)) / frames;
-		uint64_t deletes = 0;
-		for (unsigned i = 0; i < oCGlFunctions::eCount; ++i)
-			if (std::strncmp(oCGlFunctions::GetName(oCGlFunctions::EIndex(i)), "Delete", 6) == 0)
-				deletes += g_oGl.GetCount(oCGlFunctions::EIndex(i));
-		state.counters["gensPerFrame"] = double(g_oGl.GetKindCount(oCGlFunctions::eKindCreate)) / frames;
-		state.counters["deletesPerFrame"] = double(deletes) / frames;
-	}
 } // namespace
 
 static void BM_ModuleDraw5000In50Batches(benchmark::State& state)
@@ -179,15 +165,7 @@ static void BM_ModuleDraw5000In50Batches(benchmark::State& state)
 	if (!world.m_bReady)
 		return state.SkipWithError("no GL context or the variant does not build");
 	// The first frame makes the vertex array and resolves the locations.
-	world.ModuleFrame();
-	g_oGl.Finish();
-	g_oGl.ResetCounts();
-	for (auto _ : state)
-	{
-		world.ModuleFrame();
-		g_oGl.Finish();
-	}
-	SteadyCounters(state);
+	oGlBenchTimeSteadyFrames(state, [&] { world.ModuleFrame(); });
 }
 BENCHMARK(BM_ModuleDraw5000In50Batches)->Unit(benchmark::kMillisecond);
 
@@ -239,15 +217,7 @@ static void BM_HandWrittenDraw5000In50Batches(benchmark::State& state)
 			g_oGl.UseProgram(0);
 		}
 	};
-	frame();
-	g_oGl.Finish();
-	g_oGl.ResetCounts();
-	for (auto _ : state)
-	{
-		frame();
-		g_oGl.Finish();
-	}
-	SteadyCounters(state);
+	oGlBenchTimeSteadyFrames(state, frame);
 	g_oGl.DeleteVertexArrays(1, &vao);
 }
 BENCHMARK(BM_HandWrittenDraw5000In50Batches)->Unit(benchmark::kMillisecond);

@@ -15,6 +15,7 @@
 #include "Kernel/Containers/oAlloc.h"
 #include "Math/GeometryRecorder.h"
 #include "Math/Geometry/oPlane.h"
+#include "Render/Animation/oAnimGraphic3dObject.h"
 #include "Render/Scene/oSceneGraph.h"
 #include "Render/Scene/o3dGraphNode.h"
 #include "Render/Meshes/oGeometry.h"
@@ -527,17 +528,54 @@ TEST_F(GoCptGeometry, MeshStateRoundTrips)
 	}
 }
 
-// A skinned geometry gets a plain graphic object until an animated one exists.
-TEST_F(GoCptGeometry, SkinnedGeometryGetsPlainGraphicObject)
+// A geometry whose skeleton has bones gets an animated graphic object and
+// the animated flag; any other a plain one. Registering again after the
+// geometry changed kind builds the other kind in the kept block's place.
+TEST_F(GoCptGeometry, ASkeletonWithBonesGetsAnAnimatedObject)
 {
-	oCTResourcePtr<oCGeometry> geometry = NewGeometry(1);
-	geometry->SetSkeleton(g_oSkeletonLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0)));
-	oCPlacedMesh placed(geometry);
-	placed.Register();
-	oCGoCptGeometry& cpt = placed.m_oGo.Ui_GetGeoCpt();
-	ASSERT_NE(cpt.GetGraphicObject(), nullptr);
-	EXPECT_EQ(cpt.GetGraphicObject()->GetMetaClass(), oCTRegisterClass<oCGraphic3dObject>::MetaClass());
-	EXPECT_FALSE(cpt.IsAnimated());
+	auto skinned = [&](unsigned bones) {
+		oCTResourcePtr<oCGeometry> geometry = NewGeometry(1);
+		oCTResourcePtr<oCSkeleton> skeleton = g_oSkeletonLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
+		skeleton->BeginModification();
+		for (unsigned i = 0; i < bones; ++i)
+			skeleton->_AddBone(oCTStrLiteral<char>("Bone"));
+		skeleton->EndModification();
+		geometry->SetSkeleton(skeleton);
+		return geometry;
+	};
+	struct
+	{
+		char const* m_szWhy;
+		oCTResourcePtr<oCGeometry> m_pGeometry;
+		bool m_bAnimated;
+	} const cases[] = {
+		{"no skeleton", NewGeometry(1), false},
+		{"a skeleton of no bones", skinned(0), false},
+		{"a skeleton of one bone", skinned(1), true},
+	};
+	oIMetaClass const* const plain = oCTRegisterClass<oCGraphic3dObject>::MetaClass();
+	oIMetaClass const* const animated = oCTRegisterClass<oCAnimGraphic3dObject>::MetaClass();
+	for (auto const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		oCPlacedMesh placed(c.m_pGeometry);
+		placed.Register();
+		oCGoCptGeometry& cpt = placed.m_oGo.Ui_GetGeoCpt();
+		ASSERT_NE(cpt.GetGraphicObject(), nullptr);
+		EXPECT_EQ(cpt.GetGraphicObject()->GetMetaClass(), c.m_bAnimated ? animated : plain);
+		EXPECT_EQ(cpt.IsAnimated(), c.m_bAnimated);
+		// The other kind, and back.
+		for (unsigned k = 0; k < 2; ++k)
+		{
+			bool const other = (k == 0) != c.m_bAnimated;
+			placed.m_oRunner.RemoveLevel(placed.m_oLevel);
+			cpt.SetGeometry(other ? skinned(2) : NewGeometry(1));
+			placed.m_oRunner.AddLevel(placed.m_oLevel);
+			ASSERT_NE(cpt.GetGraphicObject(), nullptr);
+			EXPECT_EQ(cpt.GetGraphicObject()->GetMetaClass(), other ? animated : plain) << "registration " << k + 2;
+			EXPECT_EQ(cpt.IsAnimated(), other);
+		}
+	}
 }
 
 // Picking takes the nearest hit on the segment, whatever the sub-mesh order,

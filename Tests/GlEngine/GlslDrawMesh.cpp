@@ -317,6 +317,39 @@ TEST_F(GlslDrawMesh, SkinnedBarGolden)
 	}
 }
 
+// Skinned draws that alternate between two programs, as a shadow pass and
+// a geometry pass do each frame, look no uniform location up once each
+// program has linked.
+TEST_F(GlslDrawMesh, SkinnedDrawsAlternatingProgramsLookNothingUp)
+{
+	oCShaderCompileParam skinned(0);
+	skinned.Set(oCShaderCompileParam::Skinning, 1);
+	oCShaderVariant* const variants[2] = {&Build("u_SkinnedColor"), &Build("u_SkinnedColor", skinned)};
+	ASSERT_NE(Program(*variants[0]), Program(*variants[1]));
+	oCMeshBuffer& bar = Bar();
+	oCSkeleton skeleton;
+	BuildSkeleton(skeleton);
+	oCMatrix4 const pose[2] = {oCMatrix4::Identity, QuarterTurnZ(1.f, 0.f, 0.f)};
+	uint32_t const remap[2] = {0, 1};
+	BeginFrame();
+	oCDrawPrimitiveEx p = Primitive(bar);
+	p.m_pBoneData = pose;
+	p.m_uBoneCount = 2;
+	p.m_pBoneRemap = remap;
+	p.m_uBoneRemapCount = 2;
+	p.m_pSkeleton = &skeleton;
+	g_oGl.ResetCounts();
+	for (unsigned i = 0; i < 6; ++i)
+		Draw(*variants[i % 2], p);
+	EXPECT_EQ(g_oGl.GetCount(oCGlFunctions::eGetUniformLocation), 0u);
+	for (oCShaderVariant* variant : variants)
+	{
+		oCMatrix4 expected;
+		expected.Mul(pose[1], skeleton.GetBone(1).GetInverseBindPoseMatrix());
+		EXPECT_TRUE(Near(BoneMatrix(Program(*variant), 1), expected)) << "each program got its matrices";
+	}
+}
+
 // The default vertex stage applies the row-vector matrices the engine uploads
 // as M * v: a point multiplied the other way loses the world's translation and
 // the projection's divide by depth.
@@ -484,7 +517,7 @@ TEST_F(GlslDrawMesh, SkinningFaults)
 	g_oGl.ResetCounts();
 	Draw(variant, p);
 	Draw(variant, p);
-	EXPECT_EQ(g_oGl.GetCount(oCGlFunctions::eGetUniformLocation), 1u) << "\"boneMatrix\" looked up once per linked program";
+	EXPECT_EQ(g_oGl.GetCount(oCGlFunctions::eGetUniformLocation), 0u) << "\"boneMatrix\" was read when the program linked";
 	for (auto const& s : slots)
 		EXPECT_TRUE(Near(BoneMatrix(program, s.m_uSlot), s.m_mExpected)) << s.m_szWhy;
 

@@ -76,6 +76,29 @@ inline ::testing::AssertionResult oTestMatchGoldenPng(std::string const& path, s
 // Every channel within tolerance except on at most maxOffFraction of the
 // pixels (llvmpipe and other rasterisers differ on edge pixels). The message
 // counts the pixels off and names the first.
+inline ::testing::AssertionResult oTestMatchFramesWithin(std::vector<uint8_t> const& expected, std::vector<uint8_t> const& rgba,
+	unsigned width, unsigned height, int tolerance, double maxOffFraction)
+{
+	if (rgba.size() != expected.size() || rgba.size() != size_t(width) * height * 4)
+		return ::testing::AssertionFailure() << "frames of " << expected.size() << " and " << rgba.size() << " bytes, not " << width
+											 << "x" << height;
+	size_t off = 0, first = expected.size();
+	for (size_t p = 0; p < expected.size(); p += 4)
+		for (size_t c = 0; c < 4; ++c)
+		{
+			int const d = int(expected[p + c]) - int(rgba[p + c]);
+			if (d > tolerance || d < -tolerance)
+			{
+				if (off++ == 0) first = p;
+				break;
+			}
+		}
+	if (double(off) <= maxOffFraction * double(width) * double(height)) return ::testing::AssertionSuccess();
+	return ::testing::AssertionFailure() << off << " pixels off by more than " << tolerance << ", first at (" << (first / 4) % width
+										 << ", " << (first / 4) / width << ")";
+}
+
+// The same against the golden file, regenerated first when asked.
 inline ::testing::AssertionResult oTestMatchGoldenPngWithin(std::string const& path, std::vector<uint8_t> const& rgba, unsigned width,
 	unsigned height, int tolerance, double maxOffFraction)
 {
@@ -86,18 +109,5 @@ inline ::testing::AssertionResult oTestMatchGoldenPngWithin(std::string const& p
 	if (!oTestReadPng(path, golden, w, h)) return ::testing::AssertionFailure() << "no golden " << path;
 	if (w != width || h != height || rgba.size() != golden.size())
 		return ::testing::AssertionFailure() << "golden " << w << "x" << h << ", frame " << width << "x" << height;
-	size_t off = 0, first = golden.size();
-	for (size_t p = 0; p < golden.size(); p += 4)
-		for (size_t c = 0; c < 4; ++c)
-		{
-			int const d = int(golden[p + c]) - int(rgba[p + c]);
-			if (d > tolerance || d < -tolerance)
-			{
-				if (off++ == 0) first = p;
-				break;
-			}
-		}
-	if (double(off) <= maxOffFraction * double(width) * double(height)) return ::testing::AssertionSuccess();
-	return ::testing::AssertionFailure() << off << " pixels off by more than " << tolerance << ", first at (" << (first / 4) % width
-										 << ", " << (first / 4) / width << ")";
+	return oTestMatchFramesWithin(golden, rgba, width, height, tolerance, maxOffFraction) << " (" << path << ")";
 }

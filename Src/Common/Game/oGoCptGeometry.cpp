@@ -17,6 +17,7 @@
 #include "Math/Geometry/oIntersect.h"
 #include "Math/Geometry/oPlane.h"
 #include "Reflection/oMetaClass.h"
+#include "Render/Animation/oAnimGraphic3dObject.h"
 #include "Render/Scene/o3dGraphNode.h"
 #include "Render/Meshes/oGeometry.h"
 #include "Render/Module/oGfxView.h"
@@ -666,9 +667,17 @@ bool oCGoCptGeometry::OverrideShaderParam(unsigned i, oCGfxId const& id, oCTReso
 
 oCGraphic3dObject* oCGoCptGeometry::_CreateGraphicObject()
 {
-	// A skinned geometry is meant for the animated graphic object; until it
-	// exists a plain one shows the bind pose and the animated flag stays off.
-	m_bAnimated = false;
+	oCSkeleton const* skeleton = m_pGeometry ? m_pGeometry->GetSkeleton().Get() : nullptr;
+	m_bAnimated = skeleton && skeleton->GetBoneCount() > 0;
+	// A block kept from a registration of the other kind has the other size.
+	if (m_pGraphicBlock && m_bGraphicBlockAnimated != m_bAnimated)
+	{
+		oCBasicAllocator::Deallocate(m_pGraphicBlock);
+		m_pGraphicBlock = nullptr;
+	}
+	m_bGraphicBlockAnimated = m_bAnimated;
+	if (m_bAnimated)
+		return oConstructInBlock<oCAnimGraphic3dObject>(m_pGraphicBlock);
 	return oConstructInBlock<oCGraphic3dObject>(m_pGraphicBlock);
 }
 

@@ -20,9 +20,9 @@
 // A shader-parameter id keeps the kind it was first given: a second kind is
 // refused (false) rather than written through the wrong type.
 //
-// A skinned geometry would get an animated graphic object; until that class
-// exists the factory point (_CreateGraphicObject) builds a plain one and the
-// animated flag stays off.
+// A geometry whose skeleton has bones gets an animated graphic object
+// (oCAnimGraphic3dObject, in its bind pose until an animation plays on it)
+// and the animated flag; any other a plain one.
 //
 // Stored form (minor 13): component part, geometry reference, scale (vec3),
 // casts/receives shadow, self-illumination, render pass name, sliding-UV
@@ -227,6 +227,7 @@ private:
 	unsigned m_uLoadedCount = 0;
 	unsigned m_uSlidingUvIndex = 0; // of this component's entry in the step
 	bool m_bAnimated = false;
+	bool m_bGraphicBlockAnimated = false; // the kept block fits an animated object
 	bool m_bInSlidingUvStep = false;
 	bool m_bTransformSubscribed = false;
 	// m_apLoadedMaterials holds an entry: only then is it read.

@@ -182,6 +182,7 @@ void oGlslShaderInfo::ReadLocationsFromProgram()
 		return;
 	for (unsigned i = 0; i < c_uGlslAttributeCount; ++i)
 		m_aiLocations[i] = g_oGl.GetAttribLocation(m_uProgram, c_aszGlslAttributeNames[i]);
+	m_iBoneMatrixLocation = g_oGl.GetUniformLocation(m_uProgram, "boneMatrix");
 }
 
 // --- cache set-up ----------------------------------------------------------------------------

@@ -58,6 +58,9 @@ struct oGlslShaderInfo
 	bool m_bLinkFailed = false;
 	// -1 when the program does not use the attribute.
 	GLint m_aiLocations[c_uGlslAttributeCount] = {};
+	// Of the "boneMatrix" array, read with the attributes; -1 when the
+	// program does not skin.
+	GLint m_iBoneMatrixLocation = -1;
 	// The link serial (oGlNewProgramSerial): the binding stamp of the
 	// program's uniforms, never reused as GL reuses names.
 	unsigned m_uSerial = 0;

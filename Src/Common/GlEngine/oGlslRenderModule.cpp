@@ -66,8 +66,6 @@ void oCGlslRenderModule::HardwareContextLost()
 	m_oInstanceMatrices.HardwareContextLost();
 	m_oInstanceColors.HardwareContextLost();
 	m_oInstanceVectors.HardwareContextLost();
-	m_uBoneMatrixSerial = 0;
-	m_iBoneMatrixLocation = -1;
 	_ResetBinding();
 }
 
@@ -462,13 +460,10 @@ void oCGlslRenderModule::DrawMesh(oCDrawPrimitiveEx const& primitive, oCRenderCo
 
 void oCGlslRenderModule::_UploadBoneMatrices(oCDrawPrimitiveEx const& primitive)
 {
-	oGlslShaderInfo const& info = *m_pBoundInfo;
-	if (m_uBoneMatrixSerial != info.m_uSerial)
-	{
-		m_uBoneMatrixSerial = info.m_uSerial;
-		m_iBoneMatrixLocation = g_oGl.GetUniformLocation(info.m_uProgram, "boneMatrix");
-	}
-	if (m_iBoneMatrixLocation == -1)
+	// Read once per program at link: passes that alternate skinned programs
+	// in one frame look nothing up.
+	GLint const location = m_pBoundInfo->m_iBoneMatrixLocation;
+	if (location == -1)
 		return;
 	// Without a remap table the skinning slots are the pose's bones.
 	unsigned const slots = primitive.m_pBoneRemap ? primitive.m_uBoneRemapCount : primitive.m_uBoneCount;
@@ -486,5 +481,5 @@ void oCGlslRenderModule::_UploadBoneMatrices(oCDrawPrimitiveEx const& primitive)
 		else
 			m_amBones[i].MulAligned16(primitive.m_pBoneData[e], skeleton->GetBone(e).GetInverseBindPoseMatrix());
 	}
-	g_oGl.UniformMatrix4fv(m_iBoneMatrixLocation, GLsizei(count), GL_FALSE, &m_amBones[0].m_af[0][0]);
+	g_oGl.UniformMatrix4fv(location, GLsizei(count), GL_FALSE, &m_amBones[0].m_af[0][0]);
 }

@@ -137,8 +137,5 @@ protected:
 	// The unit this binding last made active, -1 before any.
 	int m_iActiveUnit = -1;
 	int m_aiTextureUnits[c_uTextureUnitTableSize];
-	// "boneMatrix" of the program with this link serial (0: none cached).
-	unsigned m_uBoneMatrixSerial = 0;
-	GLint m_iBoneMatrixLocation = -1;
 	alignas(16) oCMatrix4 m_amBones[c_uMaxBoneMatrices];
 };

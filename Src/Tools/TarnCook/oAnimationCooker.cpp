@@ -59,22 +59,6 @@ namespace
 		return true;
 	}
 
-	// The rotation by degrees about an axis of any length (none for angle 0).
-	bool oAxisDegrees(oCVec3 const& axis, float degrees, oCQuaternion& out)
-	{
-		float const length = std::sqrt(axis.GetSquareNorm());
-		if (degrees == 0.f)
-		{
-			out = oCQuaternion();
-			return true;
-		}
-		if (!(length > 1e-6f))
-			return false;
-		float const half = degrees * c_fDegreesToRadians * 0.5f;
-		out = oCQuaternion(axis * (std::sin(half) / length), std::cos(half));
-		return true;
-	}
-
 	bool oReadSourceFile(oCTStr<char> const& path, oCTString<char>& text, oCTString<char>& error)
 	{
 		if (oGetTextFileContent(path, text))
@@ -83,6 +67,21 @@ namespace
 		return false;
 	}
 } // namespace
+
+bool oAxisDegrees(oCVec3 const& axis, float degrees, oCQuaternion& out)
+{
+	float const length = std::sqrt(axis.GetSquareNorm());
+	if (degrees == 0.f)
+	{
+		out = oCQuaternion();
+		return true;
+	}
+	if (!(length > 1e-6f))
+		return false;
+	float const half = degrees * c_fDegreesToRadians * 0.5f;
+	out = oCQuaternion(axis * (std::sin(half) / length), std::cos(half));
+	return true;
+}
 
 bool oBuildAnimationSource(char const* name, oCTStr<char> const& text, oCAnimation& animation, oCTString<char>& error)
 {

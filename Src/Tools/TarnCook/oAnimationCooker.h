@@ -33,6 +33,8 @@
 class oCAnimation;
 class oCAnimSet;
 class oCArchive;
+class oCQuaternion;
+class oCVec3;
 
 class oCAnimationCooker : public oIResourceCooker
 {
@@ -55,3 +57,8 @@ bool oBuildAnimationSource(char const* name, oCTStr<char> const& text, oCAnimati
 // Fills the set from its source text, reading the animation sources from
 // the archive; false with "<name>:<line>: <reason>" in error.
 bool oBuildAnimationSet(char const* name, oCTStr<char> const& text, oCArchive& archive, oCAnimSet& set, oCTString<char>& error);
+
+// The rotation by degrees about an axis of any length (none for angle 0);
+// false for a zero axis with another angle. Sources that carry rotations
+// (keys, bones) write them this way.
+bool oAxisDegrees(oCVec3 const& axis, float degrees, oCQuaternion& out);

@@ -252,6 +252,8 @@ oCGameScene::oCGameScene(oCGameSceneOptions const& options)
 	m_oGoUpdateStep.m_oCall = oCTCall1<oSTime const&>(this, &oCGameScene::_UpdateGameObjects);
 	m_oDispatchStep.m_oCall = oCTCall1<oSTime const&>(this, &oCGameScene::_DispatchMessages);
 	oCScheduler& scheduler = GrabScheduler();
+	// The graph's objects (animated ones, effects) step in the scene's scheduler.
+	m_oSceneGraph.SetScheduler(&scheduler);
 	scheduler.AddStep(m_oSceneGraph);
 	scheduler.AddStep(m_oGameCallStep);
 	scheduler.AddStep(m_oGoUpdateStep);

@@ -31,6 +31,7 @@
 
 #include "Kernel/Runtime/oCall.h"
 #include "Render/Animation/oAnimNode.h"
+#include "Render/Animation/oAnimation.h"
 
 class oCImRenderer;
 class oCDebugDrawInfo;

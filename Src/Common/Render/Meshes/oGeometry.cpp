@@ -14,6 +14,7 @@
 #include "Render/Meshes/oSkeleton.h"
 #include "Resource/oResourceImporter.h"
 #include "Serialization/oValueTypeSerialize.h"
+#include "Spatial/oTriangleMesh.h"
 
 oCTLibrary<oCGeometry> g_oGeometryLibrary(true);
 
@@ -250,28 +251,33 @@ bool oCGeometry::Serialize(oISerializer& s)
 			return false;
 		m_apMeshes.AddCopy(mesh);
 		if (!s.Serialize(static_cast<oISerializable&>(*mesh.Get()), nullptr))
-		{
-			_Release();
-			return false;
-		}
+			return _FailRead();
 	}
 	m_pSkeleton.Clear();
 	if (hasSkeleton)
 	{
 		oCTResourcePtr<oCSkeleton> skeleton = g_oSkeletonLibrary.Request(c_rrDynamicResourceRef, g_oSkeletonLibrary.GetDefaultRscRequest());
 		if (!skeleton.Get() || !s.Serialize(static_cast<oISerializable&>(*skeleton.Get()), nullptr))
-		{
-			_Release();
-			return false;
-		}
+			return _FailRead();
 		m_pSkeleton = skeleton;
 	}
 	if (v >= 1 && !oSTSerialize<oCBox3>::Serialize(s, m_b3Box, nullptr))
-	{
-		_Release();
-		return false;
-	}
+		return _FailRead();
 	return true;
+}
+
+bool oCGeometry::_FailRead()
+{
+	// The meshes read so far outlive this read in their libraries until they
+	// are flushed, but the vertex layers in their buffers are objects the
+	// failed read created, and the reader destroys them: the buffers must not
+	// free them a second time.
+	for (oCTResourcePtr<oCMesh> const& mesh : m_apMeshes)
+		if (oCMeshBuffer* buffer = mesh ? mesh->UiGetMeshBuffer() : nullptr)
+			for (oSTriangleMesh* triangles : buffer->GrabMeshes().GetMeshes())
+				triangles->_ForgetVertexLayers();
+	_Release();
+	return false;
 }
 
 oREGISTER_CLASS(oCGeometry)

@@ -73,6 +73,8 @@ public:
 
 private:
 	void _Release();
+	// Releases what a failed read made; always false.
+	bool _FailRead();
 	void _TakeContentFrom(oCGeometry& other);
 
 	oCBox3 m_b3Box = {oCVec3(0.f, 0.f, 0.f), oCVec3(0.f, 0.f, 0.f)};

@@ -130,12 +130,22 @@ void oCGraphic3dObject::_InsertToPipeline(oIDrawPrimitiveHandler& handler, oI3dG
 			p.SetWorldBounds(&GetWorldBounds());
 			p.m_m4World = node.GetWorldTransform();
 			p.m_pLightConfig = lights;
-			if (bones)
+			// A mesh that names no bone is not skinned: its slots would
+			// mean nothing.
+			oCMeshToSkeletonMapping const* const mapping = mappings ? mappings + k : nullptr;
+			if (bones && (!mapping || !mapping->m_auMeshToSkeleton.IsEmpty()))
 			{
 				p.m_pBoneData = bones;
 				p.m_uBoneCount = boneCount;
 				p.m_pSkeleton = skeleton;
-				p.m_pSkinMapping = mappings ? mappings + k : nullptr;
+				p.m_pSkinMapping = mapping;
+				// The mesh's skinning slots are its own bones: the binding
+				// turns each into the skeleton's (none: identity).
+				if (mapping)
+				{
+					p.m_pBoneRemap = mapping->m_auMeshToSkeleton.GetData();
+					p.m_uBoneRemapCount = mapping->m_auMeshToSkeleton.GetLength();
+				}
 			}
 			oCMaterial* material = nullptr;
 			if (oCMaterialOverride* entry = i < oCMaterialOverrideSet::c_uCount ? set.m_apOverrides[i] : nullptr)
