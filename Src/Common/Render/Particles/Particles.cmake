@@ -1,0 +1,6 @@
+# Particle effects: the particle tank, value computes, the emitter, effector and renderer bases,
+# the billboard renderer, the shape emitter and the effect with its update steps.
+target_sources(Render PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oParticleTank.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oValueCompute.cpp
+)
