@@ -4,4 +4,7 @@ target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticleTestSupport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticleTank.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Particles/ValueCompute.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticleBases.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticleHolder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Particles/BillboardParticleRenderer.cpp
 )

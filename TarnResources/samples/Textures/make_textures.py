@@ -1,0 +1,42 @@
+#!/usr/bin/env python3
+"""Writes the sample textures, each with a gAMA chunk of 2.2 (45455):
+- SoftRound.png, 64 x 64 RGBA: a soft white disc for particles; at distance
+  r from the centre in units of the half width, every channel (alpha
+  included) is round(255 * (1 - r^2)^2), 0 from r = 1 on.
+Deterministic, so rerunning it rewrites the same bytes:
+
+    python3 TarnResources/samples/Textures/make_textures.py
+"""
+import os, struct, zlib
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def chunk(kind, data):
+    body = kind + data
+    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+
+def write(name, width, height, pixel):
+    rows = b""
+    for y in range(height):
+        rows += b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width))
+    png = b"\x89PNG\r\n\x1a\n"
+    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+    png += chunk(b"gAMA", struct.pack(">I", 45455))
+    png += chunk(b"IDAT", zlib.compress(rows, 9))
+    png += chunk(b"IEND", b"")
+    with open(os.path.join(HERE, name), "wb") as f:
+        f.write(png)
+
+
+def soft_round(x, y):
+    # Texel centres, so the disc is symmetric about the middle of the image.
+    dx = (x + 0.5) / 32.0 - 1.0
+    dy = (y + 0.5) / 32.0 - 1.0
+    r2 = dx * dx + dy * dy
+    v = round(255 * (1.0 - r2) ** 2) if r2 < 1.0 else 0
+    return (v, v, v, v)
+
+
+write("SoftRound.png", 64, 64, soft_round)
