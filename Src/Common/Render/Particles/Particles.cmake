@@ -3,6 +3,8 @@
 target_sources(Render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oBillboardParticleRenderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oParticleBases.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oParticleEffect.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oParticleTank.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oShapeEmitter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oValueCompute.cpp
 )
