@@ -7,27 +7,15 @@ Deterministic, so rerunning it rewrites the same bytes:
 
     python3 TarnResources/samples/Textures/make_textures.py
 """
-import os, struct, zlib
+import os, sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def chunk(kind, data):
-    body = kind + data
-    return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "tools"))
+import tarn_png
 
 
 def write(name, width, height, pixel):
-    rows = b""
-    for y in range(height):
-        rows += b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width))
-    png = b"\x89PNG\r\n\x1a\n"
-    png += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"gAMA", struct.pack(">I", 45455))
-    png += chunk(b"IDAT", zlib.compress(rows, 9))
-    png += chunk(b"IEND", b"")
-    with open(os.path.join(HERE, name), "wb") as f:
-        f.write(png)
+    tarn_png.write(os.path.join(HERE, name), width, height, pixel, gamma=True)
 
 
 def soft_round(x, y):
