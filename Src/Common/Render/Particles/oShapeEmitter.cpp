@@ -272,9 +272,11 @@ oCParticleTankSprite* oC3dParticleEmitter::Emit(oCPartEmitterParams const& param
 	{
 	case oSShapeType::Box:
 	{
-		oCVec3 const local(random.GetFloat(s.m_oBox.m_v3Min.m_fX, s.m_oBox.m_v3Max.m_fX), random.GetFloat(s.m_oBox.m_v3Min.m_fY, s.m_oBox.m_v3Max.m_fY),
-			random.GetFloat(s.m_oBox.m_v3Min.m_fZ, s.m_oBox.m_v3Max.m_fZ));
-		position = m.TransformPoint(local);
+		// One statement a draw: x, y, z in that order whatever the compiler.
+		float const x = random.GetFloat(s.m_oBox.m_v3Min.m_fX, s.m_oBox.m_v3Max.m_fX);
+		float const y = random.GetFloat(s.m_oBox.m_v3Min.m_fY, s.m_oBox.m_v3Max.m_fY);
+		float const z = random.GetFloat(s.m_oBox.m_v3Min.m_fZ, s.m_oBox.m_v3Max.m_fZ);
+		position = m.TransformPoint(oCVec3(x, y, z));
 		speed = m.TransformVector(oCRandVec3::GetAround(random, s.m_v3SpeedMean, s.m_v3SpeedBias));
 		break;
 	}
