@@ -7,4 +7,6 @@ target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticleBases.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticleHolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Particles/BillboardParticleRenderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Particles/ShapeEmitter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticleEffect.cpp
 )
