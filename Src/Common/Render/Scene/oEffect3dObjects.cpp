@@ -106,6 +106,8 @@ bool oCPartHolder3dObject::Serialize(oISerializer& s, char const*)
 
 oCParticlesMerger::~oCParticlesMerger() { m_oGroups.Clear(); }
 
+void oCParticlesMerger::Terminate() { m_oGroups.Clear(); }
+
 oCBillboardParticleMerge& oCParticlesMerger::_FindOrCreate(oSBillboardParticleMergeInfo const& key, unsigned incoming)
 {
 	for (oCBillboardParticleMerge& group : m_oGroups)

@@ -39,9 +39,10 @@ class oITrailGraphic3dObject : public oI3dObject
 	oREFLECTED_VIRTUAL_CLASS(oITrailGraphic3dObject, oI3dObject, 82205956)
 	oREFLECTED_ABSTRACT
 
-public:
-	// When the trail mesh has vertices: one primitive, unlit, no lights.
-	virtual void InsertToPipeline(oIDrawPrimitiveHandler& handler);
+		public :
+		// When the trail mesh has vertices: one primitive, unlit, no lights.
+		virtual void
+		InsertToPipeline(oIDrawPrimitiveHandler& handler);
 
 protected:
 	oITrailGraphic3dObject() = default;
@@ -139,7 +140,9 @@ public:
 	~oCParticlesMerger();
 
 	void Initialize() {}
-	void Terminate() {}
+	// Lets the groups and their tanks go (before the render module goes,
+	// which holds their buffers).
+	void Terminate();
 	// The tank's particles into the first group of an equal key with room
 	// for them (a new one otherwise): as they are under the identity matrix,
 	// else placed by world (positions, axes, half sizes).
