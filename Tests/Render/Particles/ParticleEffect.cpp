@@ -23,7 +23,8 @@ namespace
 	// renderer, on a node of a scene graph of its own.
 	struct oSEffectRig
 	{
-		oCSceneGraph m_oGraph;
+		oCSceneGraph m_oOwnGraph;
+		oCSceneGraph& m_oGraph; // its own, or another rig's
 		oCBasic3dGraphNode* m_pNode = nullptr;
 		oC3dParticleEffectSetting m_oSettings;
 		oC3dParticleEmitterSettings& m_oEmitter = oTestNewRecord<oC3dParticleEmitterSettings>();
@@ -31,7 +32,7 @@ namespace
 		std::unique_ptr<oC3dParticleEffect> m_pEffect = std::make_unique<oC3dParticleEffect>();
 		oSTime m_oTime;
 
-		oSEffectRig()
+		explicit oSEffectRig(oCSceneGraph* graph = nullptr) : m_oGraph(graph ? *graph : m_oOwnGraph)
 		{
 			m_oGraph.SetEditorMode(); // the graph's own scheduler takes the steps
 			m_pNode = oNew<oCBasic3dGraphNode>();
@@ -49,7 +50,7 @@ namespace
 		~oSEffectRig()
 		{
 			m_pEffect.reset();
-			m_oGraph.GrabRootNode().DestroyAllChildren();
+			oDelete(m_pNode); // leaves its parent
 		}
 		oC3dParticleEffect& Effect() { return *m_pEffect; }
 		void Bind()
@@ -296,17 +297,19 @@ TEST_F(ParticleEffect, EffectorsInitialiseEveryParticleOfAGrowingPass)
 }
 
 // Seeded effects give the same particles whether they update one after the
-// other on the main thread or in parallel on the job workers.
+// other on the main thread or in parallel on the job workers, beside
+// unseeded ones drawing from the workers' own generators.
 TEST_F(ParticleEffect, SerialAndParallelStepsGiveTheSameParticles)
 {
 	ASSERT_TRUE(g_oMainTaskScheduler.IsRunning() || oCTaskScheduler::GetDefaultWorkersCount() == 0);
-	constexpr unsigned c_uEffects = 6;
+	constexpr unsigned c_uSeeded = 6, c_uUnseeded = 6;
+	oCSceneGraph serialGraph, parallelGraph;
 	std::vector<std::unique_ptr<oSEffectRig>> serial, parallel;
 	for (bool threaded : {false, true})
-		for (unsigned e = 0; e < c_uEffects; ++e)
+		for (unsigned e = 0; e < c_uSeeded + (threaded ? c_uUnseeded : 0); ++e)
 		{
-			auto rig = std::make_unique<oSEffectRig>();
-			rig->m_oSettings.m_uRandomSeed = 100 + e;
+			auto rig = std::make_unique<oSEffectRig>(threaded ? &parallelGraph : &serialGraph);
+			rig->m_oSettings.m_uRandomSeed = e < c_uSeeded ? 100 + e : 0;
 			rig->m_oEmitter.m_uBurstCount = 10;
 			rig->m_oEmitter.m_fRate = 120.f;
 			rig->m_oSettings.m_eSimulationSpace = oS3dParticleEffectSimulationSpace::World;
@@ -317,17 +320,24 @@ TEST_F(ParticleEffect, SerialAndParallelStepsGiveTheSameParticles)
 			EXPECT_EQ(rig->Effect().IsUpdateMultiThreaded(), threaded);
 			(threaded ? parallel : serial).push_back(std::move(rig));
 		}
+	EXPECT_EQ(serialGraph.GrabScheduler()->GetStepsCount(), 1u) << "one step for all";
+	EXPECT_EQ(parallelGraph.GrabScheduler()->GetStepsCount(), 1u);
+	oSTime time;
 	for (int frame = 0; frame < 40; ++frame)
-		for (unsigned e = 0; e < c_uEffects; ++e)
-		{
-			serial[e]->Frame();
-			parallel[e]->Frame();
-		}
-	for (unsigned e = 0; e < c_uEffects; ++e)
+	{
+		time.Increment(c_fFrame);
+		serialGraph.GrabScheduler()->Run(time);
+		parallelGraph.GrabScheduler()->Run(time);
+	}
+	for (unsigned e = 0; e < c_uSeeded; ++e)
 	{
 		EXPECT_GT(serial[e]->Count(), 40u);
 		EXPECT_EQ(TankBytes(serial[e]->Tank()), TankBytes(parallel[e]->Tank())) << "effect " << e;
 	}
+	for (unsigned e = c_uSeeded; e < parallel.size(); ++e)
+		EXPECT_GT(parallel[e]->Count(), 40u) << "unseeded effect " << e;
+	serial.clear();
+	parallel.clear();
 }
 
 namespace
