@@ -230,34 +230,36 @@ void oC3dParticleEmitter::_ComputeCylinderSpawnPosition(oCVec3& position, oCVec3
 	position = oCVec3(x * s.m_fRadius, y * s.m_fHeight, z * s.m_fRadius);
 }
 
+namespace
+{
+	// A direction on the whole or the upper half of the sphere, then the
+	// distance; no radius: the origin and a shared random unit normal.
+	void BallSpawnPosition(float radius, bool upperHalf, oCVec3& position, oCVec3& normal, oCRandom& random, bool onSurface)
+	{
+		if (!(radius > 0.f))
+		{
+			position = oCVec3(0.f, 0.f, 0.f);
+			normal = Normalised(oParticleSharedUnitVectors().Get());
+			return;
+		}
+		oCSpherical direction;
+		if (upperHalf)
+			direction.RandomizeOnHemisphere(random);
+		else
+			direction.RandomizeOnSphere(random);
+		normal.Set(direction);
+		position = normal * (onSurface ? radius : radius * random.GetFloat(0.f, 1.f));
+	}
+} // namespace
+
 void oC3dParticleEmitter::_ComputeHemisphereSpawnPosition(oCVec3& position, oCVec3& normal, oCRandom& random, bool onSurface) const
 {
-	oC3dParticleEmitterSettings const& s = _Settings();
-	if (!(s.m_fRadius > 0.f))
-	{
-		position = oCVec3(0.f, 0.f, 0.f);
-		normal = Normalised(oParticleSharedUnitVectors().Get());
-		return;
-	}
-	oCSpherical direction;
-	direction.RandomizeOnHemisphere(random);
-	normal.Set(direction);
-	position = normal * (onSurface ? s.m_fRadius : s.m_fRadius * random.GetFloat(0.f, 1.f));
+	BallSpawnPosition(_Settings().m_fRadius, true, position, normal, random, onSurface);
 }
 
 void oC3dParticleEmitter::_ComputeSphereSpawnPosition(oCVec3& position, oCVec3& normal, oCRandom& random, bool onSurface) const
 {
-	oC3dParticleEmitterSettings const& s = _Settings();
-	if (!(s.m_fRadius > 0.f))
-	{
-		position = oCVec3(0.f, 0.f, 0.f);
-		normal = Normalised(oParticleSharedUnitVectors().Get());
-		return;
-	}
-	oCSpherical direction;
-	direction.RandomizeOnSphere(random);
-	normal.Set(direction);
-	position = normal * (onSurface ? s.m_fRadius : s.m_fRadius * random.GetFloat(0.f, 1.f));
+	BallSpawnPosition(_Settings().m_fRadius, false, position, normal, random, onSurface);
 }
 
 oCParticleTankSprite* oC3dParticleEmitter::Emit(oCPartEmitterParams const& params, oSEmitLerp const* lerp)
