@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "Kernel/Runtime/oGlobalFunction.h"
+#include "BenchStartupHooks.h"
 #include "Render/Particles/oParticleEffect.h"
 #include "Render/Particles/oShapeEmitter.h"
 #include "Render/Scene/oSceneGraph.h"
@@ -20,17 +20,6 @@ namespace
 {
 	constexpr float c_fFrame = 1.f / 60.f;
 	constexpr float c_fLife = 1.f;
-
-	// The class registry the settings are made through.
-	void BenchHooks()
-	{
-		static bool s_bDone = false;
-		if (s_bDone)
-			return;
-		s_bDone = true;
-		oCGlobalFunction::Sort();
-		oCGlobalFunction::InvokeAll(true, 3700, 7001);
-	}
 
 	// n effects whose tanks hold about m particles each once warm: a life of
 	// 1 s and a rate of m a second.
@@ -43,7 +32,7 @@ namespace
 
 		oSEffects(unsigned n, unsigned m, bool parallel)
 		{
-			BenchHooks();
+			oBenchStartupHooks(); // the class registry
 			m_oGraph.SetEditorMode();
 			auto* emitter = static_cast<oC3dParticleEmitterSettings*>(
 				oISerializable::CreateObjectOfClass(*oCTRegisterClass<oC3dParticleEmitterSettings>::MetaClass()));
