@@ -15,7 +15,7 @@
 #include "Basis/oCamera.h"
 #include "GlEngine/oGlslRenderModule.h"
 #include "GlTestTarget.h"
-#include "Kernel/Platform/oPlatform.h"
+#include "GlslModuleFixture.h"
 #include "Render/Module/oGfxView.h"
 #include "Render/Particles/oParticleEffect.h"
 #include "Render/Particles/oShapeEmitter.h"
@@ -41,14 +41,7 @@ namespace
 				return;
 			ASSERT_TRUE(oOpenResourceRoot(TARN_RESOURCES "/"));
 			m_bRoot = true;
-			m_pModule = std::make_unique<oCGlslRenderModule>();
-			m_pModule->InitializeModule();
-			bool const saved = oPlatform::IsCommandLineMode();
-			oPlatform::SetCommandLineMode(true);
-			testing::internal::CaptureStderr();
-			m_pModule->LoadModuleResources();
-			testing::internal::GetCapturedStderr();
-			oPlatform::SetCommandLineMode(saved);
+			m_pModule = oTestStartGlslModule();
 			m_oView.SetSize(oCUInt2(c_uEffectFrameWidth, c_uEffectFrameHeight));
 			m_oGraph.SetEditorMode(); // the graph's own scheduler takes the effects' steps
 
