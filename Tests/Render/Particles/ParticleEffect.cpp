@@ -258,15 +258,13 @@ TEST_F(ParticleEffect, PreWarmRunsTheAverageLifeAtTwiceTheAge)
 	EXPECT_EQ(rig.Effector().m_uUpdates, 30u) << "2 s of 1/15 s steps";
 	EXPECT_FLOAT_EQ(rig.Effector().m_fLastDelta, oC3dParticleEffect::c_fPreWarmStep);
 	ASSERT_GT(rig.Count(), 0u);
-	float oldest = 0.f;
 	for (unsigned i = 0; i < rig.Count(); ++i)
 	{
 		oCParticleTankSprite const& p = rig.Tank().GetParticle(i);
 		float const steps = (p.m_fTotalLife - p.m_fLife) / oC3dParticleEffect::c_fPreWarmStep;
+		EXPECT_GE(steps, 1.999f) << "even the newest aged by two steps";
 		EXPECT_NEAR(steps / 2.f, std::round(steps / 2.f), 1e-3f) << "aged by two steps for each step emitted";
-		oldest = std::max(oldest, p.m_fTotalLife - p.m_fLife);
 	}
-	EXPECT_GT(oldest, 2.f) << "older than the 2 s emitted";
 	EXPECT_EQ(rig.Renderer().m_uToSceneGraph, 31u) << "each step, then once at its end";
 }
 
