@@ -209,7 +209,7 @@ namespace
 		auto f = [&](float x) { o << "f|(null)=" << x << "\n"; };
 		auto u = [&](unsigned x) { o << "u|(null)=" << x << "\n"; };
 		auto b = [&](bool x) { o << "b|(null)=" << (x ? 1 : 0) << "\n"; };
-		f(20.f); // rate
+		f(20.f);  // rate
 		b(false); // pre-warm source
 		if (v >= 1)
 			u(4); // burst
@@ -258,27 +258,30 @@ TEST_F(ParticleBases, EmitterSettingsOfEveryStoredMinorVersion)
 		EXPECT_FALSE(s.m_bPreWarmSource);
 		EXPECT_EQ(s.m_uBurstCount, v >= 1 ? 4u : 0u);
 		EXPECT_EQ(s.m_oLife, v >= 2 ? oCFloatInterval(2.f, 6.f) : oCFloatInterval(1.f, 2.f));
-		EXPECT_EQ(s.m_uEmissionBurstBias, v < 6 ? 0u : v <= 9 ? 32766u : 40000u) << "minor 9 and before: 32766 at most";
+		EXPECT_EQ(s.m_uEmissionBurstBias, v < 6 ? 0u : v <= 9 ? 32766u
+															  : 40000u)
+			<< "minor 9 and before: 32766 at most";
 		EXPECT_EQ(s.m_fDuration, v >= 7 ? 1.5f : 0.f);
 		EXPECT_EQ(s.m_bAutoEmit, v >= 7) << "minor 6 and before: no automatic emission";
 		EXPECT_EQ(s.m_oSize, v >= 8 ? oCFloatInterval(0.5f, 1.5f) : oCFloatInterval(1.f, 1.f));
-		oCFloatInterval const speed = v >= 8 ? oCFloatInterval(0.25f, 0.75f) : v >= 5 ? oCFloatInterval(1.f, 3.f) : oCFloatInterval(0.f, 0.f);
+		oCFloatInterval const speed = v >= 8 ? oCFloatInterval(0.25f, 0.75f) : v >= 5 ? oCFloatInterval(1.f, 3.f)
+																					  : oCFloatInterval(0.f, 0.f);
 		EXPECT_EQ(s.m_oRotationSpeed, speed) << "before 8: b - c to b + c from the old floats";
-		oCFloatInterval const roll = v >= 13 ? oCFloatInterval(-1.f, 1.f)
-								   : v >= 9	 ? oCFloatInterval(-0.3f, 0.3f)
-								   : v == 8	 ? oCFloatInterval(0.f, 0.f)
-								   : v >= 5	 ? oCFloatInterval(-0.5f, 0.5f)
-											 : oCFloatInterval(0.f, 0.f);
+		oCFloatInterval const roll = v >= 13  ? oCFloatInterval(-1.f, 1.f)
+									 : v >= 9 ? oCFloatInterval(-0.3f, 0.3f)
+									 : v == 8 ? oCFloatInterval(0.f, 0.f)
+									 : v >= 5 ? oCFloatInterval(-0.5f, 0.5f)
+											  : oCFloatInterval(0.f, 0.f);
 		EXPECT_EQ(s.m_oRotation.m_oUniform.m_fMin, roll.m_fMin);
 		EXPECT_EQ(s.m_oRotation.m_oUniform.m_fMax, roll.m_fMax);
 		EXPECT_EQ(s.m_oRotation.m_oPerAxis.m_v3Max.m_fX, roll.m_fMax) << "the x parts mirror the single interval";
 		EXPECT_EQ(s.m_oRotation.m_eMode, v >= 13 ? oSAxisValueComputeMode::Separate : oSAxisValueComputeMode::Single);
 		if (v >= 13)
 			EXPECT_EQ(s.m_oRotation.m_oPerAxis.m_v3Min, oCVec3(-1.f, -2.f, -3.f));
-		oCColorInterval const colours = v >= 12 ? oCColorInterval(oCColor(0.f, 1.f, 0.f, 1.f), oCColor(0.f, 0.f, 1.f, 1.f))
-									   : v == 11 ? oCColorInterval(oCColor(0.f, 0.f, 0.f, 1.f), oCColor(1.f, 1.f, 0.f, 1.f))
-									   : v == 10 ? oCColorInterval(one, one)
-												 : oCColorInterval(white, white);
+		oCColorInterval const colours = v >= 12   ? oCColorInterval(oCColor(0.f, 1.f, 0.f, 1.f), oCColor(0.f, 0.f, 1.f, 1.f))
+										: v == 11 ? oCColorInterval(oCColor(0.f, 0.f, 0.f, 1.f), oCColor(1.f, 1.f, 0.f, 1.f))
+										: v == 10 ? oCColorInterval(one, one)
+												  : oCColorInterval(white, white);
 		EXPECT_EQ(s.m_oColor.m_oColors, colours) << "minor 10: the one colour twice; 8 and 9 drop it";
 		EXPECT_EQ(s.m_oColor.m_eMode, v >= 12 ? oSValueComputeMode::RandomBetweenTwoConstant : oSValueComputeMode::Constant);
 		EXPECT_EQ(s.m_bUserFlag, v >= 14);

@@ -271,7 +271,8 @@ void oI3dParticleEmitter::CommonInitPart(oCParticleTankSprite& p, oCMatrix4 cons
 
 void oI3dParticleEffectorSetting::StaticConstructor(oCMetaClass& meta)
 {
-	oREGISTER_PROPERTY(meta, oI3dParticleEffectorSetting, GetActive, UiSetActive, 79642782)->SetLabel(oCTStrLiteral<char>("Active"));
+	oREGISTER_PROPERTY(meta, oI3dParticleEffectorSetting, GetActive, UiSetActive, 79642782)
+	->SetLabel(oCTStrLiteral<char>("Active"));
 }
 oREGISTER_CLASS(oI3dParticleEffectorSetting)
 
@@ -290,7 +291,8 @@ void oI3dParticleEffector::OnSettingsChanged()
 
 void oI3dParticleRendererSetting::StaticConstructor(oCMetaClass& meta)
 {
-	oREGISTER_PROPERTY(meta, oI3dParticleRendererSetting, IsActive, UiSetActive, 79644856)->SetLabel(oCTStrLiteral<char>("Active"));
+	oREGISTER_PROPERTY(meta, oI3dParticleRendererSetting, IsActive, UiSetActive, 79644856)
+	->SetLabel(oCTStrLiteral<char>("Active"));
 }
 oREGISTER_CLASS(oI3dParticleRendererSetting)
 

@@ -55,9 +55,9 @@ public:
 	oCVec3 m_v3SpeedMean = oCVec3(0.f, 0.f, 0.f);
 	oCVec3 m_v3SpeedBias = oCVec3(0.f, 0.f, 0.f); // half range around the mean (Box, Cone, Cylinder, Point)
 	oCBox3 m_oBox = {oCVec3(0.f, 0.f, 0.f), oCVec3(0.f, 0.f, 0.f)};
-	oCQuaternion m_qRotation;     // the cone's axis is its At
-	float m_fConeAngle = 90.f;    // full opening, degrees
-	float m_fHeight = 1.f;        // the cylinder's; the cone's for drawing
+	oCQuaternion m_qRotation;  // the cone's axis is its At
+	float m_fConeAngle = 90.f; // full opening, degrees
+	float m_fHeight = 1.f;     // the cylinder's; the cone's for drawing
 	bool m_bCylinderOnSurface = true;
 	oCVec3 m_v3LocalOffset = oCVec3(0.f, 0.f, 0.f);
 	float m_fRandomRadius = 0.f; // half side of the Point shape's jitter cube
