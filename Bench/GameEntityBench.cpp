@@ -27,9 +27,9 @@
 #include <memory>
 #include <vector>
 
+#include "BenchStartupHooks.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntitySceneContext.h"
-#include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oMetaClass.h"
 
 namespace
@@ -112,22 +112,12 @@ oIMetaClass const* oCBenchCpntSettings::GetCpntMetaClass() const { return oCTReg
 
 namespace
 {
-	void BenchHooks()
-	{
-		static bool s_bDone = false;
-		if (s_bDone)
-			return;
-		s_bDone = true;
-		oCGlobalFunction::Sort();
-		oCGlobalFunction::InvokeAll(true, 3700, 7001);
-	}
-
 	// Entities of 10 components each, all active, spread over 3 priorities.
 	struct oSBenchWorld
 	{
 		oSBenchWorld(unsigned entities, EBenchPhase phase)
 		{
-			BenchHooks();
+			oBenchStartupHooks();
 			for (unsigned i = 0; i < 10; ++i)
 			{
 				oCBenchCpntSettings* s = oCTRegisterClass<oCBenchCpntSettings>::MetaClass()->CreateObjectPtrT<oCBenchCpntSettings>();
@@ -219,7 +209,7 @@ namespace
 
 	void BM_FollowerChain(benchmark::State& state)
 	{
-		BenchHooks();
+		oBenchStartupHooks();
 		oCEntitySettings settings;
 		unsigned const length = 1000;
 		for (unsigned i = 0; i < length; ++i)

@@ -87,21 +87,22 @@ void main() { fragOut = vColor * vec4(vUv, 1.0, 1.0); }
 				seed = seed * 1664525u + 1013904223u;
 				return float(seed >> 8) / float(1u << 24);
 			};
-			m_oTank.m_aSlots.SetLength(c_uQuads);
+			m_oTank.m_aParticles.SetLength(c_uQuads);
 			for (unsigned i = 0; i < c_uQuads; ++i)
 			{
-				oSParticle p;
-				p.m_v3Position = oCVec3(next() * 2.f - 1.f, next() * 2.f - 1.f, 0.f);
-				p.m_v2Size = oCVec2(0.005f, 0.005f);
+				oCParticleTankSprite p;
+				p.m_v3Pos = oCVec3(next() * 2.f - 1.f, next() * 2.f - 1.f, 0.f);
+				p.m_v2HalfSize = oCVec2(0.005f, 0.005f);
+				p.m_fLife = 1.f;
+				p.m_fSubImage = c_fParticleNoFrame;
 				p.m_oColor = oCColor(next(), next(), next(), 1.f);
-				m_oTank.m_aSlots[i] = p;
+				m_oTank.m_aParticles[i] = p;
 			}
-			m_oTank.m_uLiveCount = c_uQuads;
-			m_oTank.m_uRebuildPolicy = oCParticleTank::ERebuildPolicy::Always;
+			m_oTank.m_uParticleCount = c_uQuads;
+			m_oTank.m_eRebuildMode = oCParticleTank::ERebuildMode::Always;
 			m_oModule.InstallParticleTank(m_oTank);
-			m_oData = oSParticleDrawData{&m_oTank, &m_oSettings, 0};
+			m_oData.m_pTank = &m_oTank;
 			m_oPrimitive.m_pParticleData = &m_oTank;
-			m_oPrimitive.m_pBillboardSettings = &m_oSettings;
 			m_bReady = true;
 		}
 		~oSBenchParticleWorld()
@@ -118,7 +119,6 @@ void main() { fragOut = vColor * vec4(vUv, 1.0, 1.0); }
 		oGlslShaderInfo m_oInfo;
 		oCTResourcePtr<oCShaderVariant> m_pVariant;
 		oCParticleTank m_oTank;
-		oI3dBillboardParticleRendererSettings m_oSettings;
 		oSParticleDrawData m_oData;
 		oCDrawPrimitiveEx m_oPrimitive;
 		oCRenderContext m_oContext;

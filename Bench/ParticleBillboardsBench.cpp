@@ -17,7 +17,6 @@ namespace
 	struct oSFixture
 	{
 		oCParticleTank m_oTank;
-		oI3dBillboardParticleRendererSettings m_oSettings;
 		oSParticleDrawData m_oData;
 		std::vector<oCParticlesInterlacedVertex> m_aVertices;
 		std::vector<uint32_t> m_aIndices;
@@ -32,19 +31,18 @@ namespace
 			};
 			for (unsigned i = 0; i < n; ++i)
 			{
-				oSParticle p;
-				p.m_v3Position = oCVec3(next() * 100.f, next() * 100.f, next() * 100.f);
-				p.m_v3Axis0 = oCVec3(1.f, next(), 0.f);
-				p.m_v3Axis1 = oCVec3(next(), 1.f, 0.f);
-				p.m_fAngle = next() * 6.f;
-				p.m_fFrame = next() * 16.f;
-				m_oTank.m_aSlots.AddCopy(p);
+				oCParticleTankSprite p;
+				p.m_v3Pos = oCVec3(next() * 100.f, next() * 100.f, next() * 100.f);
+				p.m_v3At = oCVec3(1.f, next(), 0.f);
+				p.m_v3Up = oCVec3(next(), 1.f, 0.f);
+				p.m_fRot = next() * 6.f;
+				p.m_fSubImage = next() * 16.f;
+				m_oTank.m_aParticles.AddCopy(p);
 			}
-			m_oTank.m_uLiveCount = n;
-			m_oSettings.m_uSheetColumns = 4;
-			m_oSettings.m_uSheetRows = 4;
+			m_oTank.m_uParticleCount = n;
+			m_oData.m_uSheetColumns = 4;
+			m_oData.m_uSheetRows = 4;
 			m_oData.m_pTank = &m_oTank;
-			m_oData.m_pSettings = &m_oSettings;
 			m_aVertices.resize(4 * size_t(n));
 			m_aIndices.resize(6 * size_t(n));
 			m_mCamera.SetRow(3, oCVec3(50.f, 50.f, -20.f));
@@ -119,7 +117,7 @@ namespace
 		oSFixture f(n);
 		struct oSKey
 		{
-			oSParticle const* m_pParticle;
+			oCParticleTankSprite const* m_pParticle;
 			float m_fSquareDistance;
 		};
 		std::vector<oSKey> keys(n);
@@ -127,7 +125,7 @@ namespace
 		for (auto _ : state)
 		{
 			for (unsigned i = 0; i < n; ++i)
-				keys[i] = {&f.m_oTank.m_aSlots[i], f.m_oTank.m_aSlots[i].m_v3Position.GetSquareDistance(eye)};
+				keys[i] = {&f.m_oTank.m_aParticles[i], f.m_oTank.m_aParticles[i].m_v3Pos.GetSquareDistance(eye)};
 			std::sort(keys.begin(), keys.end(), [](oSKey const& a, oSKey const& b) { return a.m_fSquareDistance > b.m_fSquareDistance; });
 			benchmark::DoNotOptimize(keys.data());
 			benchmark::ClobberMemory();

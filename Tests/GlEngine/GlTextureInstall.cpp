@@ -433,16 +433,16 @@ TEST_F(GlTextureInstall, TanksGetTheirGlTankAndForgetItsBuffersAfterALostContext
 	oCTrailTank trail;
 	EXPECT_TRUE(m_oModule.InstallParticleTank(particles));
 	EXPECT_TRUE(m_oModule.InstallTrailTank(trail));
-	ASSERT_NE(particles.m_pRenderModuleObject, nullptr);
+	ASSERT_NE(particles.m_pApiData, nullptr);
 	ASSERT_NE(trail.m_pRenderModuleObject, nullptr);
 	unsigned char const bytes[76] = {};
-	static_cast<oCGlTank*>(particles.m_pRenderModuleObject)->m_aoVertices[0].FillVRamStatic(bytes, sizeof(bytes));
+	static_cast<oCGlTank*>(particles.m_pApiData)->m_aoVertices[0].FillVRamStatic(bytes, sizeof(bytes));
 	static_cast<oCGlTank*>(trail.m_pRenderModuleObject)->m_aoVertices[0].FillVRamStatic(bytes, sizeof(bytes));
 	GLuint const lost = static_cast<oCGlTank*>(trail.m_pRenderModuleObject)->m_aoVertices[0].GetName();
 
 	g_oGl.ResetCounts();
 	EXPECT_TRUE(m_oModule.UninstallParticleTank(particles));
-	EXPECT_EQ(particles.m_pRenderModuleObject, nullptr);
+	EXPECT_EQ(particles.m_pApiData, nullptr);
 	EXPECT_EQ(g_oGl.GetCount(oCGlFunctions::eDeleteBuffers), 1u) << "its one store deleted";
 
 	trail.m_bUninstalledByContextLoss = true;

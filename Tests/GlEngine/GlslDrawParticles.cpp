@@ -37,10 +37,9 @@ namespace
 			word.Set(oCShaderCompileParam::UseForParticles, 1);
 			m_pVariant = &Build("u_ParticleDisc", word);
 			ASSERT_TRUE(Module().InstallParticleTank(m_oTank));
-			ASSERT_NE(m_oTank.m_pRenderModuleObject, nullptr);
+			ASSERT_NE(m_oTank.m_pApiData, nullptr);
 
 			m_oPrimitive.m_pParticleData = &m_oTank;
-			m_oPrimitive.m_pBillboardSettings = &m_oSettings;
 			ASSERT_TRUE(m_oTarget.Create(Module())); // bound: every draw goes into it
 		}
 		void TearDown() override
@@ -56,7 +55,7 @@ namespace
 			GlslModuleTest::TearDown();
 		}
 
-		oCGlTank& Gl() { return *static_cast<oCGlTank*>(m_oTank.m_pRenderModuleObject); }
+		oCGlTank& Gl() { return *static_cast<oCGlTank*>(m_oTank.m_pApiData); }
 
 		// Binds the variant with a white "u_color" and the matrices as the
 		// module uploads them (identity by default).
@@ -74,18 +73,19 @@ namespace
 		// n particles, all outside the frame but the last, a red quad over the centre.
 		void Fill(unsigned n, oCVec3 const& last = oCVec3(0.f, 0.f, 0.f))
 		{
-			m_oTank.m_aSlots.SetLength(n);
+			m_oTank.m_aParticles.SetLength(n);
 			for (unsigned i = 0; i < n; ++i)
 			{
-				oSParticle p;
-				p.m_v3Position = oCVec3(5.f, 5.f, 0.f);
-				p.m_v2Size = oCVec2(0.25f, 0.25f);
-				m_oTank.m_aSlots[i] = p;
+				oCParticleTankSprite p;
+				p.m_v3Pos = oCVec3(5.f, 5.f, 0.f);
+				p.m_v2HalfSize = oCVec2(0.25f, 0.25f);
+				p.m_fLife = 1.f;
+				m_oTank.m_aParticles[i] = p;
 			}
-			m_oTank.m_aSlots[n - 1].m_v3Position = last;
-			m_oTank.m_aSlots[n - 1].m_oColor = c_oRed;
-			m_oTank.m_uLiveCount = n;
-			++m_oTank.m_uChangeCounter;
+			m_oTank.m_aParticles[n - 1].m_v3Pos = last;
+			m_oTank.m_aParticles[n - 1].m_oColor = c_oRed;
+			m_oTank.m_uParticleCount = n;
+			++m_oTank.m_iRebuildCounter;
 		}
 
 		void Draw()
@@ -122,7 +122,6 @@ namespace
 		bool m_bReuseBefore = true;
 		oCShaderVariant* m_pVariant = nullptr;
 		oCParticleTank m_oTank;
-		oI3dBillboardParticleRendererSettings m_oSettings;
 		oCDrawPrimitiveEx m_oPrimitive;
 		oCRenderContext m_oContext;
 		oCGlTestTarget m_oTarget;
@@ -215,8 +214,8 @@ TEST_F(GlslDrawParticles, ANonInvertibleWorldKeepsThePreviousQuads)
 	for (auto const& c : cases)
 	{
 		SCOPED_TRACE(c.m_szWhy);
-		m_oTank.m_aSlots[2].m_v3Position = oCVec3(0.5f, 0.f, 0.f);
-		++m_oTank.m_uChangeCounter;
+		m_oTank.m_aParticles[2].m_v3Pos = oCVec3(0.5f, 0.f, 0.f);
+		++m_oTank.m_iRebuildCounter;
 		m_oPrimitive.m_m4World = c.m_mWorld;
 		g_oGl.ResetCounts();
 		Draw();
@@ -227,7 +226,7 @@ TEST_F(GlslDrawParticles, ANonInvertibleWorldKeepsThePreviousQuads)
 	}
 	// A world that inverts takes the quads into its space again.
 	m_oPrimitive.m_m4World = oCMatrix4::Identity;
-	++m_oTank.m_uChangeCounter;
+	++m_oTank.m_iRebuildCounter;
 	Draw();
 	EXPECT_TRUE(RedAt(right, y));
 	EXPECT_FALSE(RedAt(left, y));
@@ -237,7 +236,7 @@ TEST_F(GlslDrawParticles, RebuildFollowsTheReuseFlagAndTheRenderSetting)
 {
 	Bind();
 	Fill(4);
-	typedef oCParticleTank::ERebuildPolicy R;
+	typedef oCParticleTank::ERebuildMode R;
 	struct
 	{
 		unsigned m_uPolicy;
@@ -250,21 +249,21 @@ TEST_F(GlslDrawParticles, RebuildFollowsTheReuseFlagAndTheRenderSetting)
 	} const cases[] = {
 		{R::Always, true, false, false, true, true, "no reuse: rebuilt at every draw, in dynamic buffers"},
 		{R::Always, true, false, false, true, true, "again"},
-		{R::OnChange, true, false, false, true, false, "switching to static buffers rebuilds"},
-		{R::OnChange, true, false, false, false, false, "nothing changed: the quads are drawn again"},
-		{R::OnChange, true, true, false, true, false, "the tank changed"},
-		{R::OnChange, false, false, false, true, false, "the render settings forbid reuse"},
-		{R::OnChange, true, false, false, false, false, "reuse allowed again"},
-		{R::OnChange, true, false, true, true, false, "a lost context left nothing to draw"},
+		{R::OnDemand, true, false, false, true, false, "switching to static buffers rebuilds"},
+		{R::OnDemand, true, false, false, false, false, "nothing changed: the quads are drawn again"},
+		{R::OnDemand, true, true, false, true, false, "the tank changed"},
+		{R::OnDemand, false, false, false, true, false, "the render settings forbid reuse"},
+		{R::OnDemand, true, false, false, false, false, "reuse allowed again"},
+		{R::OnDemand, true, false, true, true, false, "a lost context left nothing to draw"},
 		{R::Always, true, false, false, true, true, "back to dynamic buffers"},
 	};
 	for (auto const& c : cases)
 	{
 		SCOPED_TRACE(c.m_szWhy);
-		m_oTank.m_uRebuildPolicy = c.m_uPolicy;
+		m_oTank.m_eRebuildMode = c.m_uPolicy;
 		oCRenderSettings::Grab().m_bParticleBufferReuse = c.m_bSetting;
 		if (c.m_bChange)
-			++m_oTank.m_uChangeCounter;
+			++m_oTank.m_iRebuildCounter;
 		if (c.m_bLoseContext)
 		{
 			// The stores go as a lost context takes them; this context lives on.
@@ -287,9 +286,9 @@ TEST_F(GlslDrawParticles, SteadyDrawsReuseTheirVertexArrays)
 {
 	Bind();
 	Fill(4);
-	m_oTank.m_uRebuildPolicy = oCParticleTank::ERebuildPolicy::OnChange;
+	m_oTank.m_eRebuildMode = oCParticleTank::ERebuildMode::OnDemand;
 	Draw(); // set 1
-	++m_oTank.m_uChangeCounter;
+	++m_oTank.m_iRebuildCounter;
 	Draw(); // set 0
 	EXPECT_EQ(Gl().GetVaoCount(), 2u) << "one per set";
 	// The attributes of the particle vertex this program reads.
@@ -315,10 +314,10 @@ TEST_F(GlslDrawParticles, SteadyDrawsReuseTheirVertexArrays)
 	for (auto const& c : cases)
 	{
 		SCOPED_TRACE(c.m_szWhy);
-		if (c.m_uCount != m_oTank.m_uLiveCount)
+		if (c.m_uCount != m_oTank.m_uParticleCount)
 			Fill(c.m_uCount);
 		else if (c.m_bChange)
-			++m_oTank.m_uChangeCounter;
+			++m_oTank.m_iRebuildCounter;
 		g_oGl.ResetCounts();
 		Draw();
 		EXPECT_TRUE(RedAtCentre());
@@ -350,9 +349,9 @@ TEST_F(GlslDrawParticles, WhatDrawsNothing)
 	{
 		SCOPED_TRACE(c.m_szWhy);
 		oCDrawPrimitiveEx primitive = m_oPrimitive;
-		unsigned const live = m_oTank.m_uLiveCount;
+		unsigned const live = m_oTank.m_uParticleCount;
 		if (c.m_iCase == 0)
-			m_oTank.m_uLiveCount = 0;
+			m_oTank.m_uParticleCount = 0;
 		if (c.m_iCase == 1)
 			primitive.m_pParticleData = &bare;
 		if (c.m_iCase == 2)
@@ -363,7 +362,7 @@ TEST_F(GlslDrawParticles, WhatDrawsNothing)
 		Module().DrawPrimitive(primitive, &m_oContext, nullptr);
 		EXPECT_EQ(g_oGl.GetCount(oCGlFunctions::eDrawElements), 0u);
 		EXPECT_FALSE(RedAtCentre());
-		m_oTank.m_uLiveCount = live;
+		m_oTank.m_uParticleCount = live;
 		if (c.m_iCase == 2)
 			Bind();
 	}
@@ -385,10 +384,10 @@ TEST_F(GlslDrawParticles, GoldenFourBillboards)
 
 	struct
 	{
-		oCVec3 m_v3Position;
+		oCVec3 m_v3Pos;
 		oCColor m_oColor;
-		oCVec2 m_v2Size;
-		float m_fAngle;
+		oCVec2 m_v2HalfSize;
+		float m_fRot;
 		oCVec2 m_v2Pivot;
 	} const particles[] = {
 		{oCVec3(-1.6f, 0.f, 0.f), oCColor(1.f, 0.2f, 0.2f, 1.f), oCVec2(0.6f, 0.6f), 0.f, oCVec2(0.f, 0.f)},    // a round one
@@ -396,18 +395,20 @@ TEST_F(GlslDrawParticles, GoldenFourBillboards)
 		{oCVec3(0.f, 1.f, -3.f), oCColor(0.3f, 0.4f, 1.f, 1.f), oCVec2(0.8f, 0.8f), 0.f, oCVec2(0.f, 0.f)},     // far: smaller
 		{oCVec3(-0.2f, -1.2f, 1.f), oCColor(1.f, 0.9f, 0.2f, 1.f), oCVec2(0.4f, 0.4f), 0.f, oCVec2(0.5f, 0.f)}, // moved by its pivot
 	};
-	m_oTank.m_aSlots.SetLength(4);
+	m_oTank.m_aParticles.SetLength(4);
 	for (unsigned i = 0; i < 4; ++i)
 	{
-		oSParticle p;
-		p.m_v3Position = particles[i].m_v3Position;
+		oCParticleTankSprite p;
+		p.m_v3Pos = particles[i].m_v3Pos;
 		p.m_oColor = particles[i].m_oColor;
-		p.m_v2Size = particles[i].m_v2Size;
-		p.m_fAngle = particles[i].m_fAngle;
+		p.m_v2HalfSize = particles[i].m_v2HalfSize;
+		p.m_fRot = particles[i].m_fRot;
 		p.m_v2Pivot = particles[i].m_v2Pivot;
-		m_oTank.m_aSlots[i] = p;
+		p.m_fLife = 1.f;
+		p.m_fSubImage = c_fParticleNoFrame;
+		m_oTank.m_aParticles[i] = p;
 	}
-	m_oTank.m_uLiveCount = 4;
+	m_oTank.m_uParticleCount = 4;
 
 	States().SetZTest(2);
 	States().SetDepthWrite(true);
@@ -442,10 +443,10 @@ TEST_F(GlslDrawParticles, OnlyTheQuadsWrittenAreDrawn)
 	{
 		SCOPED_TRACE(c.m_szWhy);
 		Fill(c.m_uSlots);
-		m_oTank.m_bPacked = false;
+		m_oTank.m_bCompact = false;
 		for (unsigned i = c.m_uLiving; i < c.m_uSlots; ++i)
-			m_oTank.m_aSlots[i].m_fLife = 0.f;
-		m_oTank.m_uLiveCount = c.m_uCount;
+			m_oTank.m_aParticles[i].m_fLife = 0.f;
+		m_oTank.m_uParticleCount = c.m_uCount;
 		g_oGl.BeginQuery(GL_PRIMITIVES_GENERATED, query);
 		Draw();
 		g_oGl.EndQuery(GL_PRIMITIVES_GENERATED);

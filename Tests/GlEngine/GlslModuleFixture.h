@@ -128,6 +128,21 @@ private:
 	bool m_bSourcesSet = false;
 };
 
+// A GLSL render module, initialised, with its module resources loaded (what
+// it says of files it lacks kept off the test's output).
+inline std::unique_ptr<oCGlslRenderModule> oTestStartGlslModule()
+{
+	auto module = std::make_unique<oCGlslRenderModule>();
+	module->InitializeModule();
+	bool const saved = oPlatform::IsCommandLineMode();
+	oPlatform::SetCommandLineMode(true);
+	testing::internal::CaptureStderr();
+	module->LoadModuleResources();
+	testing::internal::GetCapturedStderr();
+	oPlatform::SetCommandLineMode(saved);
+	return module;
+}
+
 // The GLSL render module as the render-module singleton on those sources,
 // initialised and with its module resources (fallback textures, instance
 // buffers) loaded.
@@ -139,14 +154,7 @@ protected:
 		GlslSourcesTest::SetUp();
 		if (HasFatalFailure())
 			return;
-		m_pModule = std::make_unique<oCGlslRenderModule>();
-		m_pModule->InitializeModule();
-		bool const saved = oPlatform::IsCommandLineMode();
-		oPlatform::SetCommandLineMode(true);
-		testing::internal::CaptureStderr();
-		m_pModule->LoadModuleResources();
-		testing::internal::GetCapturedStderr();
-		oPlatform::SetCommandLineMode(saved);
+		m_pModule = oTestStartGlslModule();
 	}
 	void TearDown() override
 	{

@@ -19,33 +19,8 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
 
-namespace oTestCountingNew
-{
-	inline thread_local bool t_bCounting = false;
-	inline std::atomic<unsigned> g_uCount{0};
+#include "Support/CountingNewCounter.h"
 
-	// malloc that counts while this thread counts; never null.
-	inline void* Allocate(std::size_t size)
-	{
-		if (t_bCounting)
-			g_uCount.fetch_add(1, std::memory_order_relaxed);
-		void* p = std::malloc(size != 0 ? size : 1);
-		if (p == nullptr)
-			std::abort();
-		return p;
-	}
-	inline void Start()
-	{
-		g_uCount = 0;
-		t_bCounting = true;
-	}
-	// The allocations this thread made since Start.
-	inline unsigned Stop()
-	{
-		t_bCounting = false;
-		return g_uCount.load();
-	}
-} // namespace oTestCountingNew
 
 void* operator new(std::size_t size) { return oTestCountingNew::Allocate(size); }
 void* operator new[](std::size_t size) { return oTestCountingNew::Allocate(size); }

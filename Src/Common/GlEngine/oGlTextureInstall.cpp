@@ -365,27 +365,26 @@ bool oIGlRenderModule::UninstallCubeMapTexture(oCCubeMapTexture& cube)
 
 namespace
 {
-	template <class T>
-	bool InstallTank(T& tank)
+	// The GL object in a tank's slot: made on install, kept by a second one.
+	bool InstallTank(void*& slot)
 	{
-		if (!tank.m_pRenderModuleObject) tank.m_pRenderModuleObject = new oCGlTank();
+		if (!slot) slot = new oCGlTank();
 		return true;
 	}
 
-	template <class T>
-	bool UninstallTank(T& tank)
+	bool UninstallTank(void*& slot, bool contextLost)
 	{
-		oCGlTank* gl = static_cast<oCGlTank*>(tank.m_pRenderModuleObject);
+		oCGlTank* gl = static_cast<oCGlTank*>(slot);
 		if (!gl) return true;
 		// After a lost context the names are gone with it: forget, not delete.
-		if (tank.m_bUninstalledByContextLoss) gl->HardwareContextLost();
+		if (contextLost) gl->HardwareContextLost();
 		delete gl;
-		tank.m_pRenderModuleObject = nullptr;
+		slot = nullptr;
 		return true;
 	}
 }
 
-bool oIGlRenderModule::InstallParticleTank(oCParticleTank& tank) { return InstallTank(tank); }
-bool oIGlRenderModule::UninstallParticleTank(oCParticleTank& tank) { return UninstallTank(tank); }
-bool oIGlRenderModule::InstallTrailTank(oCTrailTank& tank) { return InstallTank(tank); }
-bool oIGlRenderModule::UninstallTrailTank(oCTrailTank& tank) { return UninstallTank(tank); }
+bool oIGlRenderModule::InstallParticleTank(oCParticleTank& tank) { return InstallTank(tank.m_pApiData); }
+bool oIGlRenderModule::UninstallParticleTank(oCParticleTank& tank) { return UninstallTank(tank.m_pApiData, tank.IsUninstalledByContextLoss()); }
+bool oIGlRenderModule::InstallTrailTank(oCTrailTank& tank) { return InstallTank(tank.m_pRenderModuleObject); }
+bool oIGlRenderModule::UninstallTrailTank(oCTrailTank& tank) { return UninstallTank(tank.m_pRenderModuleObject, tank.m_bUninstalledByContextLoss); }

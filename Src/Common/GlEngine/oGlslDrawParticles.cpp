@@ -76,17 +76,17 @@ namespace
 void oCGlslRenderModule::DrawParticles(oCDrawPrimitiveEx const& primitive, oCRenderContext* context)
 {
 	oCParticleTank* tank = primitive.m_pParticleData;
-	if (!tank || !tank->m_pRenderModuleObject)
+	if (!tank || !tank->m_pApiData)
 		return;
-	oCGlTank& gl = *static_cast<oCGlTank*>(tank->m_pRenderModuleObject);
-	unsigned const count = tank->m_uLiveCount;
+	oCGlTank& gl = *static_cast<oCGlTank*>(tank->m_pApiData);
+	unsigned const count = tank->m_uParticleCount;
 	if (count == 0)
 		return;
 
 	oCMatrix4 const& cameraWorld = context ? context->m_m4InvView : oCMatrix4::Identity;
-	oSParticleDrawData const data{tank, primitive.m_pBillboardSettings, primitive.m_uOrientType};
+	oSParticleDrawData const data = oParticleDrawDataOf(primitive);
 	bool rebuild = true;
-	if (tank->m_uRebuildPolicy == oCParticleTank::ERebuildPolicy::Always)
+	if (tank->m_eRebuildMode == oCParticleTank::ERebuildMode::Always)
 		gl.SetTemporaryMode(true);
 	else
 	{

@@ -47,37 +47,34 @@ namespace
 
 	// A particle at the origin, of half extents 1 x 1, whose axes would turn a
 	// face-camera quad if it read them.
-	oSParticle Particle()
+	oCParticleTankSprite Particle()
 	{
-		oSParticle p;
+		oCParticleTankSprite p;
 		p.m_oColor = oCColor(0.5f, 0.25f, 1.f, 0.75f);
-		p.m_v3Axis0 = oCVec3(0.f, 1.f, 0.f);
-		p.m_v3Axis1 = oCVec3(1.f, 0.f, 0.f);
-		p.m_fExtra = 7.f;
+		p.m_v3At = oCVec3(0.f, 1.f, 0.f);
+		p.m_v3Up = oCVec3(1.f, 0.f, 0.f);
+		p.m_fRandom = 7.f;
+		p.m_fLife = 1.f;
+		p.m_fSubImage = c_fParticleNoFrame;
 		return p;
 	}
 
 	struct oSBillboards
 	{
 		oCParticleTank m_oTank;
-		oI3dBillboardParticleRendererSettings m_oSettings;
 		oSParticleDrawData m_oData;
 		oCParticleBillboardBuilder m_oBuilder;
 		std::vector<oCParticlesInterlacedVertex> m_aVertices;
 
-		oSBillboards()
+		oSBillboards() { m_oData.m_pTank = &m_oTank; }
+		void Add(oCParticleTankSprite const& p)
 		{
-			m_oData.m_pTank = &m_oTank;
-			m_oData.m_pSettings = &m_oSettings;
-		}
-		void Add(oSParticle const& p)
-		{
-			m_oTank.m_aSlots.AddCopy(p);
-			m_oTank.m_uLiveCount = m_oTank.m_aSlots.GetLength();
+			m_oTank.m_aParticles.AddCopy(p);
+			m_oTank.m_uParticleCount = m_oTank.m_aParticles.GetLength();
 		}
 		unsigned Build(oCMatrix4 const& camera)
 		{
-			m_aVertices.assign(4 * m_oTank.m_aSlots.GetLength() + 4, oCParticlesInterlacedVertex());
+			m_aVertices.assign(4 * m_oTank.m_aParticles.GetLength() + 4, oCParticlesInterlacedVertex());
 			std::memset(m_aVertices.data(), 0xCD, m_aVertices.size() * sizeof(oCParticlesInterlacedVertex));
 			return m_oBuilder.Rebuild(m_oData, m_aVertices.data(), nullptr, 2, camera, true);
 		}
@@ -92,63 +89,63 @@ TEST(ParticleBillboards, VertexBytesPerOrientationAndParticleSetting)
 	{
 		unsigned m_uType;
 		oCVec3 m_v3Camera;
-		void (*m_pSetup)(oSParticle&, oI3dBillboardParticleRendererSettings&);
+		void (*m_pSetup)(oCParticleTankSprite&, oSParticleDrawData&);
 		oSVx m_aExpected[4];
 		bool m_bTrig; // cos and sin leave float noise: compared within 1e-6
 		char const* m_szWhy;
 	} const rows[] = {
-		{0, oCVec3(0, 0, 10), [](oSParticle& p, oI3dBillboardParticleRendererSettings&) { p.m_v2Size = oCVec2(2.f, 1.f); },
+		{0, oCVec3(0, 0, 10), [](oCParticleTankSprite& p, oSParticleDrawData&) { p.m_v2HalfSize = oCVec2(2.f, 1.f); },
 			{{{c, g, b, a}, {0, 0, 1}, {1, 0}, {2, 1, 0}, {2, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {0, 0}, {-2, 1, 0}, {2, 0, 0}},
 				{{c, g, b, a}, {0, 0, 1}, {0, 1}, {-2, -1, 0}, {2, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {1, 1}, {2, -1, 0}, {2, 0, 0}}},
 			false, "type 0: the camera's right and up scaled by the size; the particle's axes are not read"},
-		{7, oCVec3(0, 0, 10), [](oSParticle& p, oI3dBillboardParticleRendererSettings&) { p.m_v2Size = oCVec2(2.f, 1.f); },
+		{7, oCVec3(0, 0, 10), [](oCParticleTankSprite& p, oSParticleDrawData&) { p.m_v2HalfSize = oCVec2(2.f, 1.f); },
 			{{{c, g, b, a}, {0, 0, 1}, {1, 0}, {2, 1, 0}, {2, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {0, 0}, {-2, 1, 0}, {2, 0, 0}},
 				{{c, g, b, a}, {0, 0, 1}, {0, 1}, {-2, -1, 0}, {2, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {1, 1}, {2, -1, 0}, {2, 0, 0}}},
 			false, "a type above 4 faces the camera like type 0"},
-		{1, oCVec3(0, 0, 10), [](oSParticle&, oI3dBillboardParticleRendererSettings&) {},
+		{1, oCVec3(0, 0, 10), [](oCParticleTankSprite&, oSParticleDrawData&) {},
 			{{{c, g, b, a}, {0, 0, 1}, {1, 0}, {-1, 1, 0}, {0, 1, 0}}, {{c, g, b, a}, {0, 0, 1}, {0, 0}, {-1, -1, 0}, {0, 1, 0}},
 				{{c, g, b, a}, {0, 0, 1}, {0, 1}, {1, -1, 0}, {0, 1, 0}}, {{c, g, b, a}, {0, 0, 1}, {1, 1}, {1, 1, 0}, {0, 1, 0}}},
 			false, "type 1: right is the first axis, up is the eye direction cross it"},
-		{2, oCVec3(0, 0, 10), [](oSParticle&, oI3dBillboardParticleRendererSettings&) {},
+		{2, oCVec3(0, 0, 10), [](oCParticleTankSprite&, oSParticleDrawData&) {},
 			{{{c, g, b, a}, {0, 0, 1}, {1, 0}, {1, -1, 0}, {0, -1, 0}}, {{c, g, b, a}, {0, 0, 1}, {0, 0}, {1, 1, 0}, {0, -1, 0}},
 				{{c, g, b, a}, {0, 0, 1}, {0, 1}, {-1, 1, 0}, {0, -1, 0}}, {{c, g, b, a}, {0, 0, 1}, {1, 1}, {-1, -1, 0}, {0, -1, 0}}},
 			false, "type 2: up is the second axis, right is it cross the eye direction"},
 		{3, oCVec3(0, 0, 10),
-			[](oSParticle& p, oI3dBillboardParticleRendererSettings&) {
-				p.m_v3Axis0 = oCVec3(2.f, 0.f, 0.f);
-				p.m_v3Axis1 = oCVec3(0.f, 0.f, 1.f);
+			[](oCParticleTankSprite& p, oSParticleDrawData&) {
+				p.m_v3At = oCVec3(2.f, 0.f, 0.f);
+				p.m_v3Up = oCVec3(0.f, 0.f, 1.f);
 			},
 			{{{c, g, b, a}, {0, -2, 0}, {1, 0}, {2, 0, 1}, {2, 0, 0}}, {{c, g, b, a}, {0, -2, 0}, {0, 0}, {-2, 0, 1}, {2, 0, 0}},
 				{{c, g, b, a}, {0, -2, 0}, {0, 1}, {-2, 0, -1}, {2, 0, 0}}, {{c, g, b, a}, {0, -2, 0}, {1, 1}, {2, 0, -1}, {2, 0, 0}}},
 			false, "type 3: both axes as stored, not normalised, the normal their cross product"},
-		{4, oCVec3(10, 0, 0), [](oSParticle& p, oI3dBillboardParticleRendererSettings&) { p.m_v3Axis1 = oCVec3(0.f, 3.f, 0.f); },
+		{4, oCVec3(10, 0, 0), [](oCParticleTankSprite& p, oSParticleDrawData&) { p.m_v3Up = oCVec3(0.f, 3.f, 0.f); },
 			{{{c, g, b, a}, {0, 0, 1}, {1, 0}, {0, 1, -1}, {0, 0, -1}}, {{c, g, b, a}, {0, 0, 1}, {0, 0}, {0, 1, 1}, {0, 0, -1}},
 				{{c, g, b, a}, {0, 0, 1}, {0, 1}, {0, -1, 1}, {0, 0, -1}}, {{c, g, b, a}, {0, 0, 1}, {1, 1}, {0, -1, -1}, {0, 0, -1}}},
 			false, "type 4: turns around the second axis to the eye, both axes normalised"},
-		{4, oCVec3(0, 0, 0), [](oSParticle& p, oI3dBillboardParticleRendererSettings&) { p.m_v3Axis1 = oCVec3(0.f, 1.f, 0.f); },
+		{4, oCVec3(0, 0, 0), [](oCParticleTankSprite& p, oSParticleDrawData&) { p.m_v3Up = oCVec3(0.f, 1.f, 0.f); },
 			{{{c, g, b, a}, {0, 0, 1}, {1, 0}, {1, 1, 0}, {1, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {0, 0}, {-1, 1, 0}, {1, 0, 0}},
 				{{c, g, b, a}, {0, 0, 1}, {0, 1}, {-1, -1, 0}, {1, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {1, 1}, {1, -1, 0}, {1, 0, 0}}},
 			false, "the camera at the particle: the eye direction is (0, 0, 1), not a zero vector"},
-		{0, oCVec3(0, 0, 10), [](oSParticle& p, oI3dBillboardParticleRendererSettings&) { p.m_v2Pivot = oCVec2(0.5f, 0.f); },
+		{0, oCVec3(0, 0, 10), [](oCParticleTankSprite& p, oSParticleDrawData&) { p.m_v2Pivot = oCVec2(0.5f, 0.f); },
 			{{{c, g, b, a}, {0, 0, 1}, {1, 0}, {2, 1, 0}, {1, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {0, 0}, {0, 1, 0}, {1, 0, 0}},
 				{{c, g, b, a}, {0, 0, 1}, {0, 1}, {0, -1, 0}, {1, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {1, 1}, {2, -1, 0}, {1, 0, 0}}},
 			false, "pivot 0.5 moves the centre by one right half extent"},
-		{0, oCVec3(0, 0, 10), [](oSParticle& p, oI3dBillboardParticleRendererSettings&) { p.m_fAngle = 1.5707964f; },
+		{0, oCVec3(0, 0, 10), [](oCParticleTankSprite& p, oSParticleDrawData&) { p.m_fRot = 1.5707964f; },
 			{{{c, g, b, a}, {0, 0, 1}, {1, 0}, {1, -1, 0}, {0, -1, 0}}, {{c, g, b, a}, {0, 0, 1}, {0, 0}, {1, 1, 0}, {0, -1, 0}},
 				{{c, g, b, a}, {0, 0, 1}, {0, 1}, {-1, 1, 0}, {0, -1, 0}}, {{c, g, b, a}, {0, 0, 1}, {1, 1}, {-1, -1, 0}, {0, -1, 0}}},
 			true, "a quarter turn: right becomes -up, up becomes right; the tangent turns with it"},
 		{0, oCVec3(0, 0, 10),
-			[](oSParticle& p, oI3dBillboardParticleRendererSettings&) {
-				p.m_v2Size = oCVec2(2.f, 1.f);
-				p.m_fAngle = 1.5707964f;
+			[](oCParticleTankSprite& p, oSParticleDrawData&) {
+				p.m_v2HalfSize = oCVec2(2.f, 1.f);
+				p.m_fRot = 1.5707964f;
 			},
 			{{{c, g, b, a}, {0, 0, 1}, {1, 0}, {1, -2, 0}, {0, -2, 0}}, {{c, g, b, a}, {0, 0, 1}, {0, 0}, {1, 2, 0}, {0, -2, 0}},
 				{{c, g, b, a}, {0, 0, 1}, {0, 1}, {-1, 2, 0}, {0, -2, 0}}, {{c, g, b, a}, {0, 0, 1}, {1, 1}, {-1, -2, 0}, {0, -2, 0}}},
 			true, "a 2 x 1 quad turned a quarter keeps its extents: 2 along -up, 1 along right"},
 		{0, oCVec3(0, 0, 10),
-			[](oSParticle& p, oI3dBillboardParticleRendererSettings&) {
-				p.m_v2Size = oCVec2(2.f, 1.f);
-				p.m_fAngle = 0.78539816f;
+			[](oCParticleTankSprite& p, oSParticleDrawData&) {
+				p.m_v2HalfSize = oCVec2(2.f, 1.f);
+				p.m_fRot = 0.78539816f;
 			},
 			{{{c, g, b, a}, {0, 0, 1}, {1, 0}, {2.1213203f, -0.70710677f, 0}, {1.4142135f, -1.4142135f, 0}},
 				{{c, g, b, a}, {0, 0, 1}, {0, 0}, {-0.70710677f, 2.1213203f, 0}, {1.4142135f, -1.4142135f, 0}},
@@ -156,33 +153,33 @@ TEST(ParticleBillboards, VertexBytesPerOrientationAndParticleSetting)
 				{{c, g, b, a}, {0, 0, 1}, {1, 1}, {0.70710677f, -2.1213203f, 0}, {1.4142135f, -1.4142135f, 0}}},
 			true, "a 2 x 1 quad turned an eighth stays a rectangle: the unit axes turn, then take the extents"},
 		{0, oCVec3(0, 0, 10),
-			[](oSParticle& p, oI3dBillboardParticleRendererSettings& s) {
+			[](oCParticleTankSprite& p, oSParticleDrawData& s) {
 				s.m_uSheetColumns = 4;
 				s.m_uSheetRows = 2;
-				p.m_fFrame = 5.7f;
+				p.m_fSubImage = 5.7f;
 			},
 			{{{c, g, b, a}, {0, 0, 1}, {0.5f, 0.5f}, {1, 1, 0}, {1, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {0.25f, 0.5f}, {-1, 1, 0}, {1, 0, 0}},
 				{{c, g, b, a}, {0, 0, 1}, {0.25f, 1}, {-1, -1, 0}, {1, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {0.5f, 1}, {1, -1, 0}, {1, 0, 0}}},
 			false, "frame 5.7 of a 4 x 2 sheet is column 1, row 1"},
-		{0, oCVec3(0, 0, 10), [](oSParticle& p, oI3dBillboardParticleRendererSettings&) { p.m_v2TexOffset = oCVec2(0.5f, 0.25f); },
+		{0, oCVec3(0, 0, 10), [](oCParticleTankSprite& p, oSParticleDrawData&) { p.m_v2UvOffset = oCVec2(0.5f, 0.25f); },
 			{{{c, g, b, a}, {0, 0, 1}, {1.5f, 0.25f}, {1, 1, 0}, {1, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {0.5f, 0.25f}, {-1, 1, 0}, {1, 0, 0}},
 				{{c, g, b, a}, {0, 0, 1}, {0.5f, 1.25f}, {-1, -1, 0}, {1, 0, 0}},
 				{{c, g, b, a}, {0, 0, 1}, {1.5f, 1.25f}, {1, -1, 0}, {1, 0, 0}}},
 			false, "the texture offset adds to every corner; no frame: no sheet"},
 		{0, oCVec3(0, 0, 10),
-			[](oSParticle& p, oI3dBillboardParticleRendererSettings& s) {
+			[](oCParticleTankSprite& p, oSParticleDrawData& s) {
 				s.m_uSheetColumns = 0;
 				s.m_uSheetRows = 2;
-				p.m_fFrame = 5.f;
+				p.m_fSubImage = 5.f;
 			},
 			{{{c, g, b, a}, {0, 0, 1}, {1, 0}, {1, 1, 0}, {1, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {0, 0}, {-1, 1, 0}, {1, 0, 0}},
 				{{c, g, b, a}, {0, 0, 1}, {0, 1}, {-1, -1, 0}, {1, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {1, 1}, {1, -1, 0}, {1, 0, 0}}},
 			false, "a sheet of 0 columns is no sheet (no division by zero)"},
 		{0, oCVec3(0, 0, 10),
-			[](oSParticle& p, oI3dBillboardParticleRendererSettings& s) {
+			[](oCParticleTankSprite& p, oSParticleDrawData& s) {
 				s.m_uSheetColumns = 4;
 				s.m_uSheetRows = 2;
-				p.m_fFrame = std::numeric_limits<float>::quiet_NaN();
+				p.m_fSubImage = std::numeric_limits<float>::quiet_NaN();
 			},
 			{{{c, g, b, a}, {0, 0, 1}, {1, 0}, {1, 1, 0}, {1, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {0, 0}, {-1, 1, 0}, {1, 0, 0}},
 				{{c, g, b, a}, {0, 0, 1}, {0, 1}, {-1, -1, 0}, {1, 0, 0}}, {{c, g, b, a}, {0, 0, 1}, {1, 1}, {1, -1, 0}, {1, 0, 0}}},
@@ -192,8 +189,8 @@ TEST(ParticleBillboards, VertexBytesPerOrientationAndParticleSetting)
 	{
 		SCOPED_TRACE(r.m_szWhy);
 		oSBillboards billboards;
-		oSParticle p = Particle();
-		r.m_pSetup(p, billboards.m_oSettings);
+		oCParticleTankSprite p = Particle();
+		r.m_pSetup(p, billboards.m_oData);
 		billboards.Add(p);
 		billboards.m_oData.m_uOrientType = r.m_uType;
 		ASSERT_EQ(billboards.Build(CameraAt(r.m_v3Camera)), 1u);
@@ -250,8 +247,8 @@ TEST(ParticleBillboards, IndexBytesInBothWidths)
 TEST(ParticleBillboards, WhichParticlesAreWrittenAndInWhatOrder)
 {
 	auto at = [](float z, float life = 1.f) {
-		oSParticle p = Particle();
-		p.m_v3Position = oCVec3(0.f, 0.f, z);
+		oCParticleTankSprite p = Particle();
+		p.m_v3Pos = oCVec3(0.f, 0.f, z);
 		p.m_fLife = life;
 		return p;
 	};
@@ -271,20 +268,20 @@ TEST(ParticleBillboards, WhichParticlesAreWrittenAndInWhatOrder)
 	}
 	{
 		oSBillboards sorted;
-		sorted.m_oSettings.m_uSortMode = 2;
+		sorted.m_oData.m_bSortByDistance = true;
 		for (float z : {5.f, 1.f, 3.f, 9.f})
 			sorted.Add(at(z));
 		ASSERT_EQ(sorted.Build(camera), 4u);
 		EXPECT_EQ((std::vector<float>{centreZ(sorted, 0), centreZ(sorted, 1), centreZ(sorted, 2), centreZ(sorted, 3)}),
 			(std::vector<float>{1.f, 3.f, 5.f, 9.f}))
 			<< "sort mode 2: farthest from the camera first";
-		sorted.m_oSettings.m_uSortMode = 0;
+		sorted.m_oData.m_bSortByDistance = false;
 		ASSERT_EQ(sorted.Build(camera), 4u);
 		EXPECT_EQ(centreZ(sorted, 0), 5.f) << "other modes keep storage order";
 	}
 	{
 		oSBillboards withNaN;
-		withNaN.m_oSettings.m_uSortMode = 2;
+		withNaN.m_oData.m_bSortByDistance = true;
 		for (float z : {5.f, std::numeric_limits<float>::quiet_NaN(), 1.f})
 			withNaN.Add(at(z));
 		ASSERT_EQ(withNaN.Build(camera), 3u);
@@ -294,10 +291,10 @@ TEST(ParticleBillboards, WhichParticlesAreWrittenAndInWhatOrder)
 	}
 	{
 		oSBillboards loose;
-		loose.m_oTank.m_bPacked = false;
-		for (oSParticle const& p : {at(1.f, 0.f), at(2.f), at(3.f, -1.f), at(4.f), at(5.f)})
+		loose.m_oTank.m_bCompact = false;
+		for (oCParticleTankSprite const& p : {at(1.f, 0.f), at(2.f), at(3.f, -1.f), at(4.f), at(5.f)})
 			loose.Add(p);
-		loose.m_oTank.m_uLiveCount = 2;
+		loose.m_oTank.m_uParticleCount = 2;
 		ASSERT_EQ(loose.Build(camera), 2u) << "slots of no life are skipped; the live count bounds what is written";
 		EXPECT_EQ(centreZ(loose, 0), 2.f);
 		EXPECT_EQ(centreZ(loose, 1), 4.f);
@@ -306,9 +303,9 @@ TEST(ParticleBillboards, WhichParticlesAreWrittenAndInWhatOrder)
 		oSBillboards over;
 		over.Add(at(1.f));
 		over.Add(at(2.f));
-		over.m_oTank.m_uLiveCount = 1000;
+		over.m_oTank.m_uParticleCount = 1000;
 		EXPECT_EQ(over.Build(camera), 2u) << "a live count above the slots reads as the slot count";
-		over.m_oSettings.m_uSortMode = 2;
+		over.m_oData.m_bSortByDistance = true;
 		EXPECT_EQ(over.Build(camera), 2u);
 		EXPECT_GE(over.m_oBuilder.GetSortCapacity(), 2u);
 	}
@@ -325,7 +322,7 @@ TEST(ParticleBillboards, RebuildPolicy)
 		bool m_bCounterMoved;
 		oCVec3 m_v3Back; // the new camera's row 2
 		oCVec3 m_v3Up;   // row 1
-		oCVec3 m_v3Position;
+		oCVec3 m_v3Pos;
 		bool m_bRebuild;
 		char const* m_szWhy;
 	} const rows[] = {
@@ -348,17 +345,17 @@ TEST(ParticleBillboards, RebuildPolicy)
 		SCOPED_TRACE(r.m_szWhy);
 		oSBillboards billboards;
 		billboards.Add(Particle());
-		billboards.m_oTank.m_uRebuildPolicy = r.m_uPolicy;
-		billboards.m_oTank.m_fCameraThreshold = r.m_fThreshold;
-		billboards.m_oTank.m_uChangeCounter = 3;
+		billboards.m_oTank.m_eRebuildMode = r.m_uPolicy;
+		billboards.m_oTank.m_fCamMoveTolerance = r.m_fThreshold;
+		billboards.m_oTank.m_iRebuildCounter = 3;
 		EXPECT_TRUE(oCParticleBillboardBuilder::NeedRebuild(billboards.m_oData, camera)) << "a tank never built";
 		billboards.Build(camera);
 		if (r.m_bCounterMoved)
-			++billboards.m_oTank.m_uChangeCounter;
+			++billboards.m_oTank.m_iRebuildCounter;
 		oCMatrix4 next = camera;
 		next.SetRow(2, r.m_v3Back);
 		next.SetRow(1, r.m_v3Up);
-		next.SetRow(3, r.m_v3Position);
+		next.SetRow(3, r.m_v3Pos);
 		EXPECT_EQ(oIRenderModule::ParticleBufferNeedRebuild(billboards.m_oData, next), r.m_bRebuild);
 		if (r.m_bCounterMoved)
 			EXPECT_FALSE(oCParticleBillboardBuilder::NeedRebuild(billboards.m_oData, camera)) << "the new counter was recorded";
@@ -390,23 +387,23 @@ namespace
 			return Uniform(lo, hi);
 		}
 		oCVec3 Vector(float lo, float hi) { return oCVec3(Value(lo, hi), Value(lo, hi), Value(lo, hi)); }
-		oSParticle Particle(oCVec3 const& eye)
+		oCParticleTankSprite Particle(oCVec3 const& eye)
 		{
-			oSParticle p;
-			p.m_v3Position = Next() % 16 == 0 ? eye : Vector(-20.f, 20.f);
-			p.m_v3Axis0 = Next() % 16 == 0 ? oCVec3(0.f, 0.f, 0.f) : Vector(-1.f, 1.f);
-			p.m_v3Axis1 = Next() % 16 == 0 ? p.m_v3Axis0 : Vector(-1.f, 1.f);
+			oCParticleTankSprite p;
+			p.m_v3Pos = Next() % 16 == 0 ? eye : Vector(-20.f, 20.f);
+			p.m_v3At = Next() % 16 == 0 ? oCVec3(0.f, 0.f, 0.f) : Vector(-1.f, 1.f);
+			p.m_v3Up = Next() % 16 == 0 ? p.m_v3At : Vector(-1.f, 1.f);
 			p.m_oColor = oCColor(Value(0.f, 1.f), Value(0.f, 1.f), Value(0.f, 1.f), Value(0.f, 1.f));
-			p.m_v2Size = oCVec2(Value(0.f, 3.f), Value(0.f, 3.f));
-			p.m_v2Scale = oCVec2(Value(0.f, 2.f), Value(0.f, 2.f));
+			p.m_v2HalfSize = oCVec2(Value(0.f, 3.f), Value(0.f, 3.f));
+			p.m_v2SizeFactor = oCVec2(Value(0.f, 2.f), Value(0.f, 2.f));
 			p.m_v2Pivot = Next() % 2 ? oCVec2(0.f, Next() % 4 ? 0.f : -0.f) : oCVec2(Value(-1.f, 1.f), Value(-1.f, 1.f));
-			p.m_v2TexOffset = oCVec2(Value(-1.f, 1.f), Value(-1.f, 1.f));
+			p.m_v2UvOffset = oCVec2(Value(-1.f, 1.f), Value(-1.f, 1.f));
 			p.m_fLife = Value(-1.f, 2.f);
-			p.m_fAngle = Next() % 3 ? Value(-7.f, 7.f) : (Next() % 2 ? 0.f : -0.f);
+			p.m_fRot = Next() % 3 ? Value(-7.f, 7.f) : (Next() % 2 ? 0.f : -0.f);
 			float const frames[] = {c_fParticleNoFrame, std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
 				-3.5f, 1e7f, 3e9f, -0.f};
-			p.m_fFrame = Next() % 4 ? Uniform(-2.f, 40.f) : frames[Next() % (sizeof frames / sizeof frames[0])];
-			p.m_fExtra = Value(-5.f, 5.f);
+			p.m_fSubImage = Next() % 4 ? Uniform(-2.f, 40.f) : frames[Next() % (sizeof frames / sizeof frames[0])];
+			p.m_fRandom = Value(-5.f, 5.f);
 			return p;
 		}
 	};
@@ -453,17 +450,15 @@ TEST(ParticleBillboards, EveryPathWritesTheScalarBytes)
 				camera.SetRow(2, random.Vector(-1.f, 1.f));
 				camera.SetRow(3, eye);
 				oCParticleTank tank;
-				for (unsigned i = 0; i < n; ++i) tank.m_aSlots.AddCopy(random.Particle(eye));
-				tank.m_uLiveCount = n;
-				tank.m_bPacked = variant != 2;
+				for (unsigned i = 0; i < n; ++i) tank.m_aParticles.AddCopy(random.Particle(eye));
+				tank.m_uParticleCount = n;
+				tank.m_bCompact = variant != 2;
 				auto const& sheet = sheets[(type + n + variant) % (sizeof sheets / sizeof sheets[0])];
-				oI3dBillboardParticleRendererSettings settings;
-				settings.m_uSheetColumns = sheet.m_uColumns;
-				settings.m_uSheetRows = sheet.m_uRows;
-				settings.m_uSortMode = variant == 1 ? 2 : 0;
 				oSParticleDrawData data;
+				data.m_uSheetColumns = sheet.m_bSettings ? sheet.m_uColumns : 0;
+				data.m_uSheetRows = sheet.m_bSettings ? sheet.m_uRows : 0;
+				data.m_bSortByDistance = variant == 1;
 				data.m_pTank = &tank;
-				data.m_pSettings = sheet.m_bSettings ? &settings : nullptr;
 				data.m_uOrientType = type;
 				bool const triangles = n % 2 == 0 || variant != 0;
 				unsigned const indexBytes = variant == 2 ? 4 : 2;

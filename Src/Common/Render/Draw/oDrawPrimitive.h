@@ -35,7 +35,6 @@ class oCRenderContext;
 class oCRenderLightConfig;
 class oCColor;
 class oCShaderVariant;
-class oI3dBillboardParticleRendererSettings;
 
 // Per-primitive shader-parameter block: what it asks of variant choice and
 // of the batch beyond its values.
@@ -68,7 +67,7 @@ public:
 	// What is drawn (a mesh buffer or a sub-mesh); with the material it
 	// tells instances apart.
 	void const* m_pGeometry = nullptr;
-	// Particle primitives: the tank and its billboard renderer settings.
+	// Particle primitives: the tank (its sort and sheet come from the material).
 	oCParticleTank* m_pParticleData = nullptr;
 	oCDrawPrimitiveParamBlock const* m_pParamBlock = nullptr;
 	oCMaterial* m_pMaterial = nullptr;
@@ -76,7 +75,6 @@ public:
 	// Drawing data of the render module.
 	oCMeshBuffer* m_pMeshBuffer = nullptr;
 	oCMaterialOverride* m_pMaterialOverride = nullptr;
-	oI3dBillboardParticleRendererSettings const* m_pBillboardSettings = nullptr;
 	unsigned m_uOrientType = 0;                   // particle quads: 0 face camera .. 4 look at camera
 	unsigned m_uFirstTriangle = 0;                // the triangles drawn
 	unsigned m_uTriangleCount = 0;                // 0: all of the mesh buffer

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <cstring>
@@ -9,7 +10,10 @@
 #include <immintrin.h>
 #endif
 
+#include "Render/Draw/oDrawPrimitive.h"
+#include "Render/Materials/oMaterial.h"
 #include "Render/Module/oRenderModule.h"
+#include "Render/Shaders/oShaderParam.h"
 
 namespace
 {
@@ -65,11 +69,11 @@ namespace
 		{
 		}
 
-		void Write(float* out, oSParticle const& p, oCVec3 const& normal, oCVec3 const& tangent, oCVec3 const* corners,
+		void Write(float* out, oCParticleTankSprite const& p, oCVec3 const& normal, oCVec3 const& tangent, oCVec3 const* corners,
 			oSSheetFrame const& frame) const
 		{
-			__m128 u = _mm_add_ps(m_qU, _mm_set1_ps(p.m_v2TexOffset.m_fX));
-			__m128 v = _mm_add_ps(m_qV, _mm_set1_ps(p.m_v2TexOffset.m_fY));
+			__m128 u = _mm_add_ps(m_qU, _mm_set1_ps(p.m_v2UvOffset.m_fX));
+			__m128 v = _mm_add_ps(m_qV, _mm_set1_ps(p.m_v2UvOffset.m_fY));
 			if (frame.m_bFramed)
 			{
 				u = _mm_div_ps(_mm_add_ps(u, _mm_set1_ps(frame.m_fColumn)), _mm_set1_ps(frame.m_fColumns));
@@ -79,7 +83,7 @@ namespace
 			__m128 const color = _mm_setr_ps(p.m_oColor.m_fR, p.m_oColor.m_fG, p.m_oColor.m_fB, p.m_oColor.m_fA);
 			__m128 const n = _mm_setr_ps(normal.m_fX, normal.m_fY, normal.m_fZ, 0.f);
 			__m128 const padTangent = _mm_setr_ps(0.f, tangent.m_fX, tangent.m_fY, tangent.m_fZ);
-			__m128 const extra = _mm_setr_ps(p.m_fExtra, 0.f, 0.f, 0.f);
+			__m128 const extra = _mm_setr_ps(p.m_fRandom, 0.f, 0.f, 0.f);
 			_Vertex<0>(out, color, n, u, v, corners[0], extra, padTangent, zero);
 			_Vertex<1>(out + 19, color, n, u, v, corners[1], extra, padTangent, zero);
 			_Vertex<2>(out + 38, color, n, u, v, corners[2], extra, padTangent, zero);
@@ -115,7 +119,7 @@ namespace
 	public:
 		explicit oCQuadWriter(oCVec2 const* uvs) : m_pUvs(uvs) {}
 
-		void Write(float* out, oSParticle const& p, oCVec3 const& normal, oCVec3 const& tangent, oCVec3 const* corners,
+		void Write(float* out, oCParticleTankSprite const& p, oCVec3 const& normal, oCVec3 const& tangent, oCVec3 const* corners,
 			oSSheetFrame const& frame) const
 		{
 			for (unsigned k = 0; k < 4; ++k)
@@ -126,8 +130,8 @@ namespace
 				v.m_afColor[2] = p.m_oColor.m_fB;
 				v.m_afColor[3] = p.m_oColor.m_fA;
 				_Put3(v.m_afNormal, normal);
-				float cu = m_pUvs[k].m_fX + p.m_v2TexOffset.m_fX;
-				float cv = m_pUvs[k].m_fY + p.m_v2TexOffset.m_fY;
+				float cu = m_pUvs[k].m_fX + p.m_v2UvOffset.m_fX;
+				float cv = m_pUvs[k].m_fY + p.m_v2UvOffset.m_fY;
 				if (frame.m_bFramed)
 				{
 					cu = (cu + frame.m_fColumn) / frame.m_fColumns;
@@ -137,7 +141,7 @@ namespace
 				v.m_afUv[1] = cv;
 				v.m_fPad0 = 0.f;
 				_Put3(v.m_afPosition, corners[k]);
-				v.m_afUv2[0] = p.m_fExtra;
+				v.m_afUv2[0] = p.m_fRandom;
 				v.m_afUv2[1] = 0.f;
 				v.m_fPad1 = 0.f;
 				_Put3(v.m_afTangent, tangent);
@@ -162,36 +166,36 @@ bool oCParticleBillboardBuilder::NeedRebuild(oSParticleDrawData const& data, oCM
 	oCParticleTank* tank = data.m_pTank;
 	if (!tank)
 		return false;
-	unsigned const policy = tank->m_uRebuildPolicy;
-	if (policy != oCParticleTank::ERebuildPolicy::OnChange && policy != oCParticleTank::ERebuildPolicy::OnChangeOrCamera)
+	int const mode = tank->m_eRebuildMode;
+	if (mode != oCParticleTank::ERebuildMode::OnDemand && mode != oCParticleTank::ERebuildMode::OnDemandOrCamera)
 		return true;
-	if (tank->m_uChangeCounter != tank->m_uBuiltChangeCounter)
+	if (tank->m_iRebuildCounter != tank->m_iLastRebuildCounter)
 	{
-		tank->m_uBuiltChangeCounter = tank->m_uChangeCounter;
+		tank->m_iLastRebuildCounter = tank->m_iRebuildCounter;
 		return true;
 	}
-	if (policy == oCParticleTank::ERebuildPolicy::OnChange)
+	if (mode == oCParticleTank::ERebuildMode::OnDemand)
 		return false;
-	oCVec3 const back = camera.GetRow(2);
+	oCVec3 const at = camera.GetRow(2);
 	oCVec3 const up = camera.GetRow(1);
-	float const t = tank->m_fCameraThreshold;
+	float const t = tank->m_fCamMoveTolerance;
 	if (t * t > 0.f)
-		return tank->m_v3BuiltCameraBack.GetSquareDistance(back) > t * t || tank->m_v3BuiltCameraUp.GetSquareDistance(up) > t * t;
+		return tank->m_v3LastCamAt.GetSquareDistance(at) > t * t || tank->m_v3LastCamUp.GetSquareDistance(up) > t * t;
 	if (t == 0.f)
-		return Differs(tank->m_v3BuiltCameraBack, back) || Differs(tank->m_v3BuiltCameraUp, up);
+		return Differs(tank->m_v3LastCamAt, at) || Differs(tank->m_v3LastCamUp, up);
 	return false;
 }
 
 unsigned oCParticleBillboardBuilder::ListParticles(oCParticleTank const& tank, bool sort, oCVec3 const& eye)
 {
-	unsigned const slots = tank.m_aSlots.GetLength();
-	unsigned const wanted = std::min(tank.m_uLiveCount, slots);
+	unsigned const slots = tank.m_aParticles.GetLength();
+	unsigned const wanted = std::min(tank.m_uParticleCount, slots);
 	if (m_aSortList.GetLength() < wanted)
 		m_aSortList.SetLength(wanted);
 	oSSortEntry* list = m_aSortList.GetData();
-	oSParticle const* particles = tank.m_aSlots.GetData();
+	oCParticleTankSprite const* particles = tank.m_aParticles.GetData();
 	unsigned n = 0;
-	if (tank.m_bPacked)
+	if (tank.m_bCompact)
 		for (; n < wanted; ++n)
 			list[n].m_pParticle = particles + n;
 	else
@@ -202,7 +206,7 @@ unsigned oCParticleBillboardBuilder::ListParticles(oCParticleTank const& tank, b
 	{
 		for (unsigned i = 0; i < n; ++i)
 		{
-			float const d = list[i].m_pParticle->m_v3Position.GetSquareDistance(eye);
+			float const d = list[i].m_pParticle->m_v3Pos.GetSquareDistance(eye);
 			// A NaN key would break the ordering the sort relies on: such a particle goes last.
 			list[i].m_fSquareDistance = d == d ? d : -1.f;
 		}
@@ -463,44 +467,44 @@ namespace
 {
 
 	// One particle's quad, the reference every faster path matches byte for byte.
-	void WriteQuad(oSQuadFrame const& f, oCQuadWriter const& writer, oSParticle const& p, float* out)
+	void WriteQuad(oSQuadFrame const& f, oCQuadWriter const& writer, oCParticleTankSprite const& p, float* out)
 	{
 		oCVec3 r = f.m_v3Right, u = f.m_v3Up, normal = f.m_v3Back;
 		if (f.m_uType != oSParticleOrientType::FaceCamera)
 		{
-			oCVec3 const toEye = f.m_v3Eye - p.m_v3Position;
+			oCVec3 const toEye = f.m_v3Eye - p.m_v3Pos;
 			oCVec3 const d = toEye.GetSquareNorm() > c_fVecNormalizeSqEpsilon ? Normalised(toEye) : oCVec3(0.f, 0.f, 1.f);
 			switch (f.m_uType)
 			{
 			case oSParticleOrientType::UpFaceCamera:
-				r = p.m_v3Axis0;
+				r = p.m_v3At;
 				u = Normalised(d.Cross(r));
 				break;
 			case oSParticleOrientType::AtFaceCamera:
-				u = p.m_v3Axis1;
+				u = p.m_v3Up;
 				r = Normalised(u.Cross(d));
 				break;
 			case oSParticleOrientType::Fix:
-				r = p.m_v3Axis0;
-				u = p.m_v3Axis1;
+				r = p.m_v3At;
+				u = p.m_v3Up;
 				normal = r.Cross(u);
 				break;
 			default: // LookAtCamera
-				r = Normalised(p.m_v3Axis1.Cross(d));
+				r = Normalised(p.m_v3Up.Cross(d));
 				u = Normalised(d.Cross(r));
 				break;
 			}
 		}
-		float const width = p.m_v2Size.m_fX * p.m_v2Scale.m_fX, height = p.m_v2Size.m_fY * p.m_v2Scale.m_fY;
-		oCVec3 centre = p.m_v3Position;
+		float const width = p.m_v2HalfSize.m_fX * p.m_v2SizeFactor.m_fX, height = p.m_v2HalfSize.m_fY * p.m_v2SizeFactor.m_fY;
+		oCVec3 centre = p.m_v3Pos;
 		if (p.m_v2Pivot.m_fX != 0.f || p.m_v2Pivot.m_fY != 0.f)
 			centre += r * (2.f * width * p.m_v2Pivot.m_fX) + u * (2.f * height * p.m_v2Pivot.m_fY);
 		// Turn the axes before scaling them: turning scaled axes mixes the two
 		// extents, and a non-square quad comes out a parallelogram.
-		if (p.m_fAngle != 0.f)
+		if (p.m_fRot != 0.f)
 		{
 			float c, s;
-			Turn(p.m_fAngle, c, s);
+			Turn(p.m_fRot, c, s);
 			oCVec3 const r0 = r;
 			r = r0 * c - u * s;
 			u = u * c + r0 * s;
@@ -509,9 +513,9 @@ namespace
 		u = u * height;
 		oCVec3 const corners[4] = {centre + r + u, centre - r + u, centre - r - u, centre + r - u};
 		oSSheetFrame frame = {false, 0.f, 0.f, f.m_fColumns, f.m_fRows};
-		if (f.m_bSheet && std::isfinite(p.m_fFrame) && p.m_fFrame != c_fParticleNoFrame)
+		if (f.m_bSheet && std::isfinite(p.m_fSubImage) && p.m_fSubImage != c_fParticleNoFrame)
 		{
-			float const whole = std::floor(p.m_fFrame);
+			float const whole = std::floor(p.m_fSubImage);
 			float const quotient = whole / f.m_fColumns;
 			frame.m_bFramed = true;
 			frame.m_fColumn = FrameColumn(whole, f.m_fColumns, quotient);
@@ -523,11 +527,11 @@ namespace
 	// The i-th particle to write: from the sort list, or straight from a
 	// packed tank written in storage order.
 	template <class Entry>
-	oSParticle const* Listed(Entry const* list, unsigned i)
+	oCParticleTankSprite const* Listed(Entry const* list, unsigned i)
 	{
 		return list[i].m_pParticle;
 	}
-	inline oSParticle const* Listed(oSParticle const* packed, unsigned i) { return packed + i; }
+	inline oCParticleTankSprite const* Listed(oCParticleTankSprite const* packed, unsigned i) { return packed + i; }
 
 	// The lanes of a group, particle j's floats at [j]: from the sort list's
 	// pointers, or at fixed steps from a packed tank's first slot (so the
@@ -775,21 +779,20 @@ unsigned oCParticleBillboardBuilder::Rebuild(oSParticleDrawData const& data, oCP
 	oCParticleTank* tank = data.m_pTank;
 	if (!tank || !vertices)
 		return 0;
-	oI3dBillboardParticleRendererSettings const* settings = data.m_pSettings;
 	oSQuadFrame f;
 	f.m_v3Right = camera.GetRow(0);
 	f.m_v3Up = camera.GetRow(1);
 	f.m_v3Back = camera.GetRow(2);
 	f.m_v3Eye = camera.GetRow(3);
-	bool const sort = settings && settings->m_uSortMode == oI3dBillboardParticleRendererSettings::c_uSortByDistance;
-	bool const packed = tank->m_bPacked && !sort;
-	unsigned const n = packed ? std::min(tank->m_uLiveCount, tank->m_aSlots.GetLength()) : ListParticles(*tank, sort, f.m_v3Eye);
-	tank->m_v3BuiltCameraBack = f.m_v3Back;
-	tank->m_v3BuiltCameraUp = f.m_v3Up;
+	bool const sort = data.m_bSortByDistance;
+	bool const packed = tank->m_bCompact && !sort;
+	unsigned const n = packed ? std::min(tank->m_uParticleCount, tank->m_aParticles.GetLength()) : ListParticles(*tank, sort, f.m_v3Eye);
+	tank->m_v3LastCamAt = f.m_v3Back;
+	tank->m_v3LastCamUp = f.m_v3Up;
 
 	f.m_uType = data.m_uOrientType < oSParticleOrientType::Count ? data.m_uOrientType : oSParticleOrientType::FaceCamera;
-	f.m_fColumns = settings ? float(settings->m_uSheetColumns) : 0.f;
-	f.m_fRows = settings ? float(settings->m_uSheetRows) : 0.f;
+	f.m_fColumns = float(data.m_uSheetColumns);
+	f.m_fRows = float(data.m_uSheetRows);
 	f.m_bSheet = f.m_fColumns > 0.f && f.m_fRows > 0.f;
 #if defined(__SSE2__)
 	unsigned const path = m_uPath == EPath::Fast ? (HasAvx512() ? EPath::Avx512 : HasAvx2() ? EPath::Avx2
@@ -800,7 +803,7 @@ unsigned oCParticleBillboardBuilder::Rebuild(oSParticleDrawData const& data, oCP
 #endif
 	// A packed tank in storage order needs no list: its slots are the order.
 	if (packed)
-		WriteQuads(path, f, tank->m_aSlots.GetData(), n, vertices);
+		WriteQuads(path, f, tank->m_aParticles.GetData(), n, vertices);
 	else
 		WriteQuads(path, f, m_aSortList.GetData(), n, vertices);
 	if (indices)
@@ -829,4 +832,37 @@ unsigned oCParticleBillboardBuilder::Rebuild(oSParticleDrawData const& data, oCP
 			oIRenderModule::FillParticleIndexBufferT(static_cast<uint32_t*>(indices), triangles, n);
 	}
 	return n;
+}
+
+namespace
+{
+	// A sheet count of the material: a float or int parameter, truncated;
+	// 0 when absent, not a number or below 1.
+	unsigned SheetCount(oCMaterial const& material, oCGfxId const& id)
+	{
+		oIShaderParam const* param = material.GetParams()._FindParam(id);
+		float value = 0.f;
+		if (!param)
+			return 0;
+		if (param->GetClassId() == oCFloatShaderParam::c_uClassId)
+			value = static_cast<oCFloatShaderParam const*>(param)->m_tValue;
+		else if (param->GetClassId() == oCIntShaderParam::c_uClassId)
+			value = float(static_cast<oCIntShaderParam const*>(param)->m_tValue);
+		return value >= 1.f && value < 65536.f ? unsigned(value) : 0u;
+	}
+} // namespace
+
+oSParticleDrawData oParticleDrawDataOf(oCDrawPrimitive const& primitive)
+{
+	oSParticleDrawData data;
+	data.m_pTank = primitive.m_pParticleData;
+	data.m_uOrientType = primitive.m_uOrientType;
+	if (oCMaterial const* material = primitive.m_pMaterial)
+	{
+		static oCGfxId const s_oColumns(c_szParticleSheetColumnsParam), s_oRows(c_szParticleSheetRowsParam);
+		data.m_bSortByDistance = material->GetAlphaMode() == oCMaterial::AlphaMode::Blend;
+		data.m_uSheetColumns = SheetCount(*material, s_oColumns);
+		data.m_uSheetRows = SheetCount(*material, s_oRows);
+	}
+	return data;
 }

@@ -2,10 +2,9 @@
 // Particle billboards: how a tank of particles becomes camera-facing quads.
 //
 // The tank (oCParticleTank) holds the particles an emitter keeps alive and
-// says when its quads must be built again (its rebuild policy); the billboard
-// renderer settings (oI3dBillboardParticleRendererSettings) give the sort
-// mode and the sprite sheet; the draw's particle data (oSParticleDrawData)
-// ties both to an orientation type. oCParticleBillboardBuilder writes four
+// says when its quads must be built again (its rebuild mode); the draw's
+// particle data (oSParticleDrawData) adds the orientation type, the sort
+// and the sprite sheet, which come from the primitive and its material. oCParticleBillboardBuilder writes four
 // oCParticlesInterlacedVertex and, when asked, six indices per particle:
 //
 //     oCParticleBillboardBuilder builder;                 // keeps its sort list
@@ -29,6 +28,7 @@
 #include "Kernel/Containers/oVector.h"
 #include "Math/Vectors/oMatrix.h"
 #include "Math/Vectors/oVec.h"
+#include "Render/Particles/oParticleTank.h"
 
 struct oSParticleOrientType
 {
@@ -43,61 +43,6 @@ struct oSParticleOrientType
 	};
 };
 
-// A frame index of this value means "no sprite-sheet frame".
-inline constexpr float c_fParticleNoFrame = 3.4028235e38f;
-
-struct oSParticle
-{
-	oCVec3 m_v3Position = oCVec3(0.f, 0.f, 0.f); // world units, the quad's centre
-	oCVec3 m_v3Axis0 = oCVec3(1.f, 0.f, 0.f);    // first axis (types 1 and 3)
-	oCVec3 m_v3Axis1 = oCVec3(0.f, 1.f, 0.f);    // second axis (types 2, 3 and 4)
-	oCColor m_oColor = oCColor(1.f, 1.f, 1.f, 1.f);
-	oCVec2 m_v2Size = oCVec2(1.f, 1.f);  // half extents along right and up, world units
-	oCVec2 m_v2Scale = oCVec2(1.f, 1.f); // multiplies the size
-	oCVec2 m_v2Pivot = oCVec2(0.f, 0.f); // centre shift: 0.5 moves the centre onto an edge
-	oCVec2 m_v2TexOffset = oCVec2(0.f, 0.f);
-	float m_fLife = 1.f;                 // seconds left; 0 or less is a free slot
-	float m_fAngle = 0.f;                // radians, around the normal
-	float m_fFrame = c_fParticleNoFrame; // sprite-sheet frame, row by row
-	float m_fExtra = 0.f;                // written as the second coordinates' u
-};
-
-class oCParticleTank
-{
-public:
-	struct ERebuildPolicy
-	{
-		enum Type : unsigned
-		{
-			Always = 0,
-			OnChange = 1,         // when the change counter moved
-			OnChangeOrCamera = 2, // ... or the camera turned past the threshold
-		};
-	};
-
-	oCTVector<oSParticle> m_aSlots;
-	unsigned m_uLiveCount = 0;
-	// The live particles are the first m_uLiveCount slots; otherwise every
-	// slot with life above 0 is live.
-	bool m_bPacked = true;
-	unsigned m_uRebuildPolicy = ERebuildPolicy::Always;
-	// Moved by the owner whenever a particle changes.
-	uint32_t m_uChangeCounter = 0;
-	// Policy 2: how far the camera's back or up axis may move before the quads
-	// are built again (0: any change).
-	float m_fCameraThreshold = 0.f;
-
-	// What the last rebuild saw (the first look always rebuilds).
-	uint32_t m_uBuiltChangeCounter = 0xFFFFFFFFu;
-	oCVec3 m_v3BuiltCameraBack = oCVec3(0.f, 0.f, 0.f);
-	oCVec3 m_v3BuiltCameraUp = oCVec3(0.f, 0.f, 0.f);
-
-	// The render module's object for the tank (its GL buffers), null until
-	// installed; after a lost context the uninstall only forgets its names.
-	void* m_pRenderModuleObject = nullptr;
-	bool m_bUninstalledByContextLoss = false;
-};
-
 // The GPU side of a trail: the same render-module slot as a particle tank.
 class oCTrailTank
 {
@@ -106,23 +51,25 @@ public:
 	bool m_bUninstalledByContextLoss = false;
 };
 
-class oI3dBillboardParticleRendererSettings
-{
-public:
-	static constexpr unsigned c_uSortByDistance = 2;
-
-	unsigned m_uSortMode = 0;     // 2: farthest first
-	unsigned m_uSheetColumns = 1; // frames a row; 0 is no sheet
-	unsigned m_uSheetRows = 1;    // 0 is no sheet
-};
-
-// What a particle draw carries.
+// What a particle draw carries: the tank, how its quads face, whether they
+// are sorted far to near, and the sprite sheet (0 columns or rows: none).
 struct oSParticleDrawData
 {
 	oCParticleTank* m_pTank = nullptr;
-	oI3dBillboardParticleRendererSettings const* m_pSettings = nullptr;
 	unsigned m_uOrientType = oSParticleOrientType::FaceCamera;
+	bool m_bSortByDistance = false;
+	unsigned m_uSheetColumns = 0;
+	unsigned m_uSheetRows = 0;
 };
+
+class oCDrawPrimitive;
+// The draw data of a particle primitive: its tank and orientation, sorted
+// when its material blends ("Blend"), the sheet from the material's
+// parameters c_szParticleSheetColumnsParam and c_szParticleSheetRowsParam
+// (floats, truncated; absent: no sheet).
+oSParticleDrawData oParticleDrawDataOf(oCDrawPrimitive const& primitive);
+inline constexpr char c_szParticleSheetColumnsParam[] = "u_SpriteSheetColumns";
+inline constexpr char c_szParticleSheetRowsParam[] = "u_SpriteSheetRows";
 
 // 76 bytes, the layout the back end binds.
 struct oCParticlesInterlacedVertex
@@ -161,10 +108,10 @@ public:
 
 	// The particles to write, in writing order (sorted farthest from the eye
 	// first when asked; a NaN distance goes last). Rebuild lists them this
-	// way, except a packed tank left in storage order, whose slots it reads
+	// way, except a compact tank left in storage order, whose slots it reads
 	// as they are.
 	unsigned ListParticles(oCParticleTank const& tank, bool sortByDistance, oCVec3 const& eye);
-	oSParticle const* GetListed(unsigned i) const { return m_aSortList[i].m_pParticle; }
+	oCParticleTankSprite const* GetListed(unsigned i) const { return m_aSortList[i].m_pParticle; }
 	unsigned GetSortCapacity() const { return m_aSortList.GetLength(); }
 
 	// How Rebuild writes. Every path writes the same bytes (save which NaN
@@ -191,7 +138,7 @@ public:
 private:
 	struct oSSortEntry
 	{
-		oSParticle const* m_pParticle;
+		oCParticleTankSprite const* m_pParticle;
 		float m_fSquareDistance;
 	};
 

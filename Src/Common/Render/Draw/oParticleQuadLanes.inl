@@ -59,6 +59,20 @@ inline V Abs(V x) { return AndNot(SignBit(), x); }
 	d = High2(t2, t3);
 }
 
+// Where the fields of a record lie, in floats: four-float rows are read
+// from them (the angle's row also takes the rotation speed, unused).
+constexpr unsigned c_uAtFloat = offsetof(oCParticleTankSprite, m_v3At) / 4;
+constexpr unsigned c_uUpFloat = offsetof(oCParticleTankSprite, m_v3Up) / 4;
+constexpr unsigned c_uColorFloat = offsetof(oCParticleTankSprite, m_oColor) / 4;
+constexpr unsigned c_uHalfSizeFloat = offsetof(oCParticleTankSprite, m_v2HalfSize) / 4;
+constexpr unsigned c_uPivotFloat = offsetof(oCParticleTankSprite, m_v2Pivot) / 4;
+constexpr unsigned c_uRotFloat = offsetof(oCParticleTankSprite, m_fRot) / 4;
+static_assert(offsetof(oCParticleTankSprite, m_v3Pos) == 0 && c_uHalfSizeFloat + 2 == offsetof(oCParticleTankSprite, m_v2SizeFactor) / 4 &&
+				  c_uPivotFloat + 2 == offsetof(oCParticleTankSprite, m_v2UvOffset) / 4 &&
+				  c_uRotFloat + 2 == offsetof(oCParticleTankSprite, m_fSubImage) / 4 &&
+				  c_uRotFloat + 3 == offsetof(oCParticleTankSprite, m_fRandom) / 4,
+	"the rows read below");
+
 // Floats [at, at + 4) of every lane's particle, one field a vector.
 template <class P>
 [[gnu::always_inline]] inline void Gather(P const& p, unsigned at, V& a, V& b, V& c, V& d)
@@ -120,7 +134,7 @@ template <unsigned Type, bool Turn, class P>
 	oSQ3 pos;
 	V unused, angle, frameIndex, extra;
 	Gather(p, 0, pos.x, pos.y, pos.z, unused);
-	Gather(p, 21, unused, angle, frameIndex, extra);
+	Gather(p, c_uRotFloat, angle, unused, frameIndex, extra);
 	StoreLaneRows(rows, stride, oSLaneRow::Position, pos);
 	StoreLaneRow(rows, stride, oSLaneRow::Angle, angle);
 	StoreLaneRow(rows, stride, oSLaneRow::Frame, frameIndex);
@@ -155,7 +169,7 @@ template <unsigned Type, class P>
 	}
 	oSQ3 axis;
 	V unused;
-	Gather(p, Type == oSParticleOrientType::UpFaceCamera ? 3 : 6, axis.x, axis.y, axis.z, unused);
+	Gather(p, Type == oSParticleOrientType::UpFaceCamera ? c_uAtFloat : c_uUpFloat, axis.x, axis.y, axis.z, unused);
 	if constexpr (Type == oSParticleOrientType::UpFaceCamera)
 	{
 		StoreLaneRows(rows, stride, oSLaneRow::Right, axis);
@@ -177,11 +191,10 @@ template <unsigned Type, class P>
 template <unsigned Type, class P>
 [[gnu::always_inline]] inline bool WriteQuadGroup(oSQuadFrame const& f, P const& p, float const* cosines, float const* sines, float const* rows, unsigned stride, float* out)
 {
-	static_assert(sizeof(oSParticle) == 25 * sizeof(float), "the rows read below");
 	// Rows: size and scale; pivot and texture offset. The rest from Prepare.
 	V sizeX, sizeY, scaleX, scaleY, pivotX, pivotY, texX, texY;
-	Gather(p, 13, sizeX, sizeY, scaleX, scaleY);
-	Gather(p, 17, pivotX, pivotY, texX, texY);
+	Gather(p, c_uHalfSizeFloat, sizeX, sizeY, scaleX, scaleY);
+	Gather(p, c_uPivotFloat, pivotX, pivotY, texX, texY);
 	oSQ3 const pos = LoadLaneRows(rows, stride, oSLaneRow::Position);
 	V const angle = LoadLaneRow(rows, stride, oSLaneRow::Angle), frameIndex = LoadLaneRow(rows, stride, oSLaneRow::Frame),
 			extra = LoadLaneRow(rows, stride, oSLaneRow::Extra);
@@ -190,8 +203,8 @@ template <unsigned Type, class P>
 	if constexpr (Type == oSParticleOrientType::Fix)
 	{
 		V unused;
-		Gather(p, 3, r.x, r.y, r.z, unused);
-		Gather(p, 6, u.x, u.y, u.z, unused);
+		Gather(p, c_uAtFloat, r.x, r.y, r.z, unused);
+		Gather(p, c_uUpFloat, u.x, u.y, u.z, unused);
 		normal = Cross(r, u);
 	}
 	else if constexpr (Type != oSParticleOrientType::FaceCamera)
@@ -256,7 +269,7 @@ template <unsigned Type, class P>
 	// The colours once: a store to the vertices could be to the particles, so
 	// a load after one is a load again.
 	__m128 colors[c_uLanes];
-	for (unsigned j = 0; j < c_uLanes; ++j) colors[j] = _mm_loadu_ps(p[j] + 9);
+	for (unsigned j = 0; j < c_uLanes; ++j) colors[j] = _mm_loadu_ps(p[j] + c_uColorFloat);
 		// Unrolled, corners 0 and 3 share their u and 0 and 1 their v: the
 		// shuffles of those are made once.
 #pragma GCC unroll 4

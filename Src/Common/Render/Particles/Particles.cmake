@@ -1,0 +1,10 @@
+# Particle effects: the particle tank, value computes, the emitter, effector and renderer bases,
+# the billboard renderer, the shape emitter and the effect with its update steps.
+target_sources(Render PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oBillboardParticleRenderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oParticleBases.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oParticleEffect.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oParticleTank.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oShapeEmitter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oValueCompute.cpp
+)

@@ -1,0 +1,207 @@
+// Particle effects drawn on Mesa from the game's resources: the default
+// sphere-billboard setup (the samples archive's additive material), seeded,
+// after 60 steps of 1/60 s, against a 320 x 240 golden, every channel within
+// 2, at most 0.5 % of the pixels off; and small effects of one material
+// merged into one draw while a larger one draws itself.
+// Regenerate with
+//     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen build/test/Tests/GlEngine/TestGlEngine --gtest_filter='GlParticleEffect.*'
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Basis/oCamera.h"
+#include "GlEngine/oGlslRenderModule.h"
+#include "GlTestTarget.h"
+#include "GlslModuleFixture.h"
+#include "Render/Module/oGfxView.h"
+#include "Render/Particles/oParticleEffect.h"
+#include "Render/Particles/oShapeEmitter.h"
+#include "Render/Pipeline/oRenderPipeline.h"
+#include "Render/Scene/oSceneGraph.h"
+#include "Render/Views/oViewRenderLayer.h"
+#include "Support/CountingNewCounter.h"
+#include "Support/GlTestContext.h"
+#include "Support/TestGraphicLibraries.h"
+#include "Support/TestResourceRoot.h"
+
+namespace
+{
+	constexpr unsigned c_uEffectFrameWidth = 320, c_uEffectFrameHeight = 240;
+
+	class GlParticleEffect : public GlContextTest
+	{
+	protected:
+		void SetUp() override
+		{
+			GlContextTest::SetUp();
+			if (HasFatalFailure())
+				return;
+			ASSERT_TRUE(oOpenResourceRoot(TARN_RESOURCES "/"));
+			m_bRoot = true;
+			m_pModule = oTestStartGlslModule();
+			m_oView.SetSize(oCUInt2(c_uEffectFrameWidth, c_uEffectFrameHeight));
+			m_oGraph.SetEditorMode(); // the graph's own scheduler takes the effects' steps
+
+			// From the side of the emitter's +Z stream.
+			m_oCamera.SetPosition(oCVec3(5.f, 1.5f, 2.f));
+			m_oCamera.SetLookAt(oCVec3(0.f, 0.f, 2.f));
+			m_oCamera.SetHeightFovInDegree(60.f);
+			m_oCamera.SetNear(0.1f);
+			m_oCamera.SetFar(50.f);
+			m_oCamera.SetClearColor(oCColor(0.02f, 0.03f, 0.08f, 1.f));
+			m_pLayer = new oCViewRenderLayer;
+			m_pLayer->SetName(oCTStrLiteral<char>("Base Layer"));
+			m_pLayer->AddDefaultOpaquePass();
+			m_pLayer->AddDefaultTransparentPass();
+			m_pLayer->AddDefaultAdditivePass();
+			m_pLayer->SetCamera(&m_oCamera);
+			m_pLayer->SetSceneGraph(&m_oGraph);
+			m_pLayer->SetOutput(true);
+			ASSERT_NE(m_pLayer->CreateColorAndDepthRt(m_oView, oSTexturePixelFormat::RGBA8, 1), nullptr);
+			m_oPipeline.AddLayer(*m_pLayer);
+			m_oPipeline._ComputeLayersOrdering();
+		}
+		void TearDown() override
+		{
+			if (m_bRoot)
+			{
+				m_apEffects.clear();
+				m_apSettings.clear();
+				m_oPipeline.ClearLayers();
+				m_oGraph.GrabRootNode().DestroyAllChildren();
+				m_oGraph.GrabParticlesMerger().Terminate();
+				g_oParticleTankLibrary.Clear();
+				if (m_pModule)
+				{
+					m_pModule->FreeModuleResources();
+					oFlushGraphicLibraries();
+					m_pModule->TerminateModule();
+					m_pModule.reset();
+				}
+				g_oLibraryManager.ShutDown();
+				g_oArchiveManager.ShutDown();
+			}
+			GlContextTest::TearDown();
+		}
+
+		// An effect of those settings on a new node at `at`, playing.
+		oC3dParticleEffect& Play(oC3dParticleEffectSetting& settings, oCVec3 const& at)
+		{
+			oCBasic3dGraphNode* node = oNew<oCBasic3dGraphNode>();
+			m_oGraph.AttachToRootNode(*node);
+			node->SetTranslation(at);
+			m_apEffects.push_back(std::make_unique<oC3dParticleEffect>());
+			oC3dParticleEffect& effect = *m_apEffects.back();
+			settings.SynchronizeRuntime(effect);
+			effect.Attach(*node);
+			effect.SetAllowAutoEmit(true);
+			effect.StartEmit(m_oTime);
+			return effect;
+		}
+		oC3dParticleEffectSetting& NewSettings()
+		{
+			m_apSettings.push_back(std::make_unique<oC3dParticleEffectSetting>());
+			return *m_apSettings.back();
+		}
+		void Step()
+		{
+			m_oTime.Increment(1.f / 60.f);
+			m_oGraph.GrabScheduler()->Run(m_oTime);
+		}
+		std::vector<uint8_t> Render()
+		{
+			m_oGraph._UpdateSceneGraph();
+			m_oPipeline.Render(m_oView);
+			std::vector<uint8_t> rgba(size_t(c_uEffectFrameWidth) * c_uEffectFrameHeight * 4);
+			oCTexture* colour = m_pLayer->GetRenderTarget()->GetColor(0).Get();
+			EXPECT_NE(colour, nullptr);
+			if (colour)
+				EXPECT_TRUE(m_pModule->GetTextureBufferFromVideoMemory(*colour, rgba.data(), oCUInt2(c_uEffectFrameWidth, c_uEffectFrameHeight)));
+			return rgba;
+		}
+
+		std::unique_ptr<oCGlslRenderModule> m_pModule;
+		oCRenderPipeline m_oPipeline;
+		oCGfxView m_oView;
+		oCCamera m_oCamera;
+		oCSceneGraph m_oGraph;
+		oCViewRenderLayer* m_pLayer = nullptr; // owned by the pipeline
+		std::vector<std::unique_ptr<oC3dParticleEffectSetting>> m_apSettings;
+		std::vector<std::unique_ptr<oC3dParticleEffect>> m_apEffects; // after the settings: destroyed first
+		oSTime m_oTime;
+		bool m_bRoot = false;
+	};
+} // namespace
+
+TEST_F(GlParticleEffect, TheDefaultSetupAfterOneSecondGolden)
+{
+	oC3dParticleEffectSetting& settings = NewSettings();
+	settings.CreateDefaultSphereBillboardSetup();
+	settings.m_uRandomSeed = 5;
+	oC3dParticleEffect& effect = Play(settings, oCVec3(0.f, 0.f, 0.f));
+	for (int i = 0; i < 60; ++i)
+		Step();
+	EXPECT_GT(effect.GetHolder().GetTank().GetParticleCount(), 5u);
+	std::vector<uint8_t> const rgba = Render();
+	EXPECT_EQ(g_oGl.GetError(), GLenum(GL_NO_ERROR));
+	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/ParticleEffect.png", rgba, c_uEffectFrameWidth, c_uEffectFrameHeight, 2, 0.005));
+}
+
+// Two effects of 49 particles of one material share one merged draw; one of
+// 50 draws itself.
+TEST_F(GlParticleEffect, SmallEffectsShareADrawLargerOnesDrawThemselves)
+{
+	unsigned const counts[3] = {49, 49, 50};
+	for (unsigned e = 0; e < 3; ++e)
+	{
+		oC3dParticleEffectSetting& settings = NewSettings();
+		settings.CreateDefaultSphereBillboardSetup();
+		settings.m_uRandomSeed = 11 + e;
+		oC3dParticleEmitterSettings& emitter = *static_cast<oC3dParticleEmitterSettings*>(settings.m_oEmitters.GetSetting(0));
+		emitter.m_fRate = 0.f;
+		emitter.m_uBurstCount = counts[e];
+		emitter.m_oLife = oCFloatInterval(10.f, 10.f);
+		oC3dParticleEffect& effect = Play(settings, oCVec3(0.f, 1.5f * float(e) - 1.5f, 0.f));
+		ASSERT_EQ(effect.GetHolder().GetTank().GetParticleCount(), counts[e]);
+	}
+	Step();
+	m_oGraph._UpdateSceneGraph();
+	g_oGl.ResetCounts();
+	m_oPipeline.Render(m_oView);
+	EXPECT_EQ(g_oGl.GetCount(oCGlFunctions::eDrawElements), uint64_t(2)) << "the merged pair, then the one of 50";
+	EXPECT_EQ(g_oGl.GetError(), GLenum(GL_NO_ERROR));
+}
+
+// Once the tank and the merge group have grown, frames of emission, update
+// and drawing allocate nothing.
+TEST_F(GlParticleEffect, SteadyFramesAllocateNothing)
+{
+	oC3dParticleEffectSetting& settings = NewSettings();
+	settings.CreateDefaultSphereBillboardSetup();
+	settings.m_uRandomSeed = 5;
+	Play(settings, oCVec3(0.f, 0.f, 0.f));
+	for (int i = 0; i < 180; ++i)
+	{
+		Step();
+		m_oGraph._UpdateSceneGraph();
+		m_oPipeline.Render(m_oView);
+	}
+	oTestCountingNew::Start();
+	for (int i = 0; i < 30; ++i)
+		Step();
+	unsigned const updating = oTestCountingNew::Stop();
+	oTestCountingNew::Start();
+	for (int i = 0; i < 30; ++i)
+	{
+		Step();
+		m_oGraph._UpdateSceneGraph();
+		m_oPipeline.Render(m_oView);
+	}
+	unsigned const drawing = oTestCountingNew::Stop();
+	EXPECT_EQ(updating, 0u) << "emission, effectors, the tank and the renderer";
+	EXPECT_EQ(drawing, 0u) << "the frames drawn as well";
+	EXPECT_EQ(g_oGl.GetError(), GLenum(GL_NO_ERROR));
+}

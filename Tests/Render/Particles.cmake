@@ -1,0 +1,12 @@
+# Particle effects: the tank, value computes, the part bases, the holder, the
+# billboard renderer and its merger, the shape emitter and the effect.
+target_sources(TestRender PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticleTestSupport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticleTank.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Particles/ValueCompute.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticleBases.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticleHolder.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Particles/BillboardParticleRenderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Particles/ShapeEmitter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticleEffect.cpp
+)
