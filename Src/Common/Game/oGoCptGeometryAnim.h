@@ -1,0 +1,38 @@
+#pragma once
+// oCGoCptGeometryAnim: the geometry component of a level object that plays
+// animations on its geometry. It loads its own animation while registered;
+// its animated graphic object stays null until skinned geometries are drawn,
+// so an owner shows the plain mesh and blends nothing:
+//
+//     if (oCAnimGraphic3dObject* anim = body.GetAnim3dObject()) ...   // none yet
+//
+// Stored form (minor 1): the geometry component's, the animation reference,
+// then a flag kept for the format (from minor 1). Data stored under the old
+// name "oCGoCptGeometryAnm" loads as this class. Main thread only.
+
+#include "Game/oGoCptGeometry.h"
+#include "Render/Animation/oAnimation.h"
+
+class oCAnimGraphic3dObject;
+
+class oCGoCptGeometryAnim : public oCGoCptGeometry
+{
+	oREFLECTED_VIRTUAL_CLASS(oCGoCptGeometryAnim, oCGoCptGeometry, 5159192)
+public:
+	static constexpr unsigned c_uMinor = 1;
+
+	oCGoCptGeometryAnim() = default;
+	oCGoCptGeometryAnim(oCGoCptGeometryAnim const&) = delete;
+	oCGoCptGeometryAnim& operator=(oCGoCptGeometryAnim const&) = delete;
+
+	bool Serialize(oISerializer& s) override;
+	bool OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info) override;
+	void OnGameRegister() override;
+	void OnGameUnregister() override;
+
+	// Null: no animated graphic object is built yet.
+	oCAnimGraphic3dObject* GetAnim3dObject() const { return nullptr; }
+
+	oCTResourceRef<oCAnimation> m_rAnimation;
+	bool m_bFlag = false;
+};
