@@ -21,8 +21,6 @@ namespace
 		EXPECT_NEAR(a.m_fZ, b.m_fZ, tolerance) << what;
 	}
 
-	oCQuaternion oYaw(float yaw) { return oCQuaternion(0.f, std::sin(yaw * 0.5f), 0.f, std::cos(yaw * 0.5f)); }
-
 	// A marker at (1, 0, 2) facing +Z and one follow camera aimed at it,
 	// collisions off unless a test turns them on.
 	class BasicCamGo : public ::testing::Test
@@ -66,7 +64,7 @@ TEST_F(BasicCamGo, OffsetsInTheTargetsFrameReachTheGameCamera)
 		SCOPED_TRACE(row.m_szWhy);
 		m_oCam.m_v3CamPosOffset = row.m_v3PosOffset;
 		m_oCam.m_v3CamTgtOffset = row.m_v3TgtOffset;
-		m_oTarget.SetCurRot(oYaw(row.m_fYaw));
+		m_oTarget.SetCurRot(oHeroYaw(row.m_fYaw));
 		m_oScene.Frame();
 		oExpectNear(Pos(), row.m_v3Pos, 1e-4f, "camera");
 		oExpectNear(LookAt(), row.m_v3LookAt, 1e-4f, "look-at point");
@@ -148,7 +146,7 @@ TEST_F(BasicCamGo, ManualOrientationStaysUntilTheTargetMovesOrTurns)
 		ASSERT_TRUE(m_oCam.IsManualOrientationActive());
 		EXPECT_NEAR(m_oCam.GetFreeLookOffset().m_fX, 0.5f, 1e-4f) << "accumulated, and kept once released";
 		m_oTarget.SetCurPos(oCVec3(1.f, 0.f, 2.f) + row.m_v3Move);
-		m_oTarget.SetCurRot(oYaw(row.m_fYaw));
+		m_oTarget.SetCurRot(oHeroYaw(row.m_fYaw));
 		m_oScene.Frame();
 		EXPECT_EQ(m_oCam.IsManualOrientationActive(), !row.m_bEnds);
 		m_oScene.Frames(60);

@@ -12,6 +12,7 @@
 //
 // Main thread only.
 
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
@@ -20,6 +21,9 @@
 #include "Kernel/Platform/oPlatform.h"
 #include "Physics/oPhysicWorld.h"
 #include "PhysicsScene.h"
+
+// The rotation by yaw about +Y (0 faces +Z).
+inline oCQuaternion oHeroYaw(float yaw) { return oCQuaternion(0.f, std::sin(yaw * 0.5f), 0.f, std::cos(yaw * 0.5f)); }
 
 class oCHeroScene
 {

@@ -11,4 +11,5 @@ target_sources(TestPhysicsGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PhysicDynamicBoxGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlatformAttach.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BasicCamGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BasicHeroGo.cpp
 )

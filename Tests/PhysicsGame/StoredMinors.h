@@ -39,3 +39,17 @@ std::string oTestAsMinor(std::string const& text, char const* className, unsigne
 {
 	return oTestAsMinor(text, className, minor, fields, N);
 }
+
+// The text cut after the line holding lastLine and more lines after it,
+// then the object closed: an object's older form when its newer fields all
+// came last.
+inline std::string oTestCutAfter(std::string const& text, char const* lastLine, unsigned more)
+{
+	size_t end = text.find(lastLine);
+	if (end == std::string::npos)
+		return std::string();
+	end = text.find('\n', end);
+	for (unsigned i = 0; i < more && end != std::string::npos; ++i)
+		end = text.find('\n', end + 1);
+	return end == std::string::npos ? text : text.substr(0, end + 1) + "}\n";
+}

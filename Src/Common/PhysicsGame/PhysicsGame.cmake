@@ -5,6 +5,7 @@
 # box, platform attachment, and the sample hero with its cameras.
 target_sources(PhysicsGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oBasicCamGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oBasicHeroGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oPhysicsGameDefinitions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oPhysicCharacterGoCpt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oPhysicTerrainGo.cpp
