@@ -8,6 +8,7 @@
 #include <string>
 
 #include "HeroScene.h"
+#include "Audio/oAudioModule.h"
 #include "PhysicsGame/oBasicCamGo.h"
 #include "StoredMinors.h"
 #include "Support/TestSerialization.h"
@@ -405,4 +406,35 @@ TEST(SphericalCameraGoStored, RoundTripsAndOlderMinors)
 	broken.replace(broken.find("m_fSphericalRadiusNormal=7"), 26, "m_fSphericalRadiusNormal=nan");
 	oCSphericalCameraGo refused;
 	EXPECT_FALSE(oTestLoadObject(refused, broken, false)) << "a radius that is not a number";
+}
+
+namespace
+{
+	// Keeps what the listener was given.
+	class oCListenerCapture : public oCNullAudioModule
+	{
+	public:
+		void Set3dListenner(oCVec3 const& position, oCVec3 const& forward, oCVec3 const& up, oCVec3 const&) override
+		{
+			m_v3Position = position;
+			m_v3Forward = forward;
+			m_v3Up = up;
+		}
+		oCVec3 m_v3Position, m_v3Forward, m_v3Up;
+	};
+} // namespace
+
+// The listener stands at the camera and hears along its view (not along
+// the target's right axis, which would turn every sound by 90 degrees).
+TEST_F(BasicCamGo, TheListenerHearsAlongTheView)
+{
+	oCListenerCapture audio;
+	ASSERT_EQ(oCTSingleton<oIAudioModule>::GetSingleton(), &audio);
+	m_oCam.m_bAssignAudioListener = true;
+	m_oCam.m_v3CamPosOffset = oCVec3(0.f, 0.f, -5.f);
+	m_oScene.Start();
+	m_oScene.Frame();
+	oExpectNear(audio.m_v3Position, oCVec3(1.f, 0.f, -3.f), 1e-5f, "at the camera");
+	oExpectNear(audio.m_v3Forward, oCVec3(0.f, 0.f, 1.f), 1e-5f, "towards the target");
+	oExpectNear(audio.m_v3Up, oCVec3(0.f, 1.f, 0.f), 0.f, "up");
 }

@@ -1,6 +1,7 @@
 #include "Game/oGoCptGeometryAnim.h"
 
 #include "Reflection/oMetaClass.h"
+#include "Resource/oResourceRefSerialize.h"
 #include "Serialization/oSerializer.h"
 #include "Serialization/oValueTypeSerialize.h"
 

@@ -12,6 +12,7 @@
 #include "Physics/oPhysicWorld.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Serialization/oSerializer.h"
 #include "Serialization/oValueTypeSerialize.h"

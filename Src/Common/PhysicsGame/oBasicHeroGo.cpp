@@ -13,6 +13,7 @@
 #include "Kernel/Strings/oFormat.h"
 #include "Math/Geometry/oBox.h"
 #include "Physics/oPhysicWorld.h"
+#include "PhysicsGame/oPhysicsGameDefinitions.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterMember.h"
@@ -52,8 +53,6 @@ namespace
 
 	float oHeroDead(float dot) { return std::fabs(dot) <= oCBasicHeroGo::c_fDeadDot ? 0.f : dot; }
 
-	bool oHeroFinite(oCVec3 const& v) { return std::isfinite(v.m_fX) && std::isfinite(v.m_fY) && std::isfinite(v.m_fZ); }
-	bool oHeroFinite(oCQuaternion const& q) { return std::isfinite(q.m_fX) && std::isfinite(q.m_fY) && std::isfinite(q.m_fZ) && std::isfinite(q.m_fW); }
 
 	bool oHeroAnimAvailable(oCTResourceRef<oCAnimation> const* ref) { return ref && ref->Get(); }
 } // namespace
@@ -277,7 +276,7 @@ float oCBasicHeroGo::ComputeYaw(oCQuaternion const& q)
 
 void oCBasicHeroGo::AiMove(oCVec3 const& position, oCQuaternion const& rotation)
 {
-	if (!oHeroFinite(position) || !oHeroFinite(rotation))
+	if (!oPhysicsIsFinite(position) || !oPhysicsIsFinite(rotation))
 		return;
 	m_v3MoveTargetPos = position;
 	m_qMoveTargetRot = rotation;
@@ -287,7 +286,7 @@ void oCBasicHeroGo::AiMove(oCVec3 const& position, oCQuaternion const& rotation)
 void oCBasicHeroGo::Sc_AiMoveTo(oCTypedPtr target)
 {
 	oCVec3 pos;
-	if (FindScriptPosFromParameter(target, pos) && oHeroFinite(pos))
+	if (FindScriptPosFromParameter(target, pos) && oPhysicsIsFinite(pos))
 	{
 		m_v3MoveTargetPos = pos;
 		m_bMoving = true;
@@ -297,7 +296,7 @@ void oCBasicHeroGo::Sc_AiMoveTo(oCTypedPtr target)
 void oCBasicHeroGo::Sc_AiLookAt(oCTypedPtr target)
 {
 	oCVec3 pos;
-	if (FindScriptPosFromParameter(target, pos) && oHeroFinite(pos))
+	if (FindScriptPosFromParameter(target, pos) && oPhysicsIsFinite(pos))
 	{
 		m_qMoveTargetRot = oCQuaternion::FromAtAndUp(pos - m_v3CurPos, oCVec3::UnitY);
 		m_bMoving = true;
