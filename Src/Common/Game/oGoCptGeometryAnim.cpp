@@ -1,6 +1,7 @@
 #include "Game/oGoCptGeometryAnim.h"
 
 #include "Reflection/oMetaClass.h"
+#include "Render/Animation/oAnimGraphic3dObject.h"
 #include "Resource/oResourceRefSerialize.h"
 #include "Serialization/oSerializer.h"
 #include "Serialization/oValueTypeSerialize.h"
@@ -38,4 +39,10 @@ void oCGoCptGeometryAnim::OnGameUnregister()
 {
 	m_rAnimation.Unload();
 	oCGoCptGeometry::OnGameUnregister();
+}
+
+oCAnimGraphic3dObject* oCGoCptGeometryAnim::GetAnim3dObject() const
+{
+	// The geometry component builds the animated kind exactly when it is animated.
+	return IsAnimated() ? static_cast<oCAnimGraphic3dObject*>(GetGraphicObject()) : nullptr;
 }

@@ -1,10 +1,12 @@
 #pragma once
 // oCGoCptGeometryAnim: the geometry component of a level object that plays
 // animations on its geometry. It loads its own animation while registered;
-// its animated graphic object stays null until skinned geometries are drawn,
-// so an owner shows the plain mesh and blends nothing:
+// its animated graphic object is the one the geometry component builds for
+// a skinned geometry, null for a plain mesh (an owner then shows the mesh
+// and blends nothing):
 //
-//     if (oCAnimGraphic3dObject* anim = body.GetAnim3dObject()) ...   // none yet
+//     if (oCAnimGraphic3dObject* anim = body.GetAnim3dObject())
+//         anim->BlendAnimation(walk, 0.25f, true, oSRootMotion::None);
 //
 // Stored form (minor 1): the geometry component's, the animation reference,
 // then a flag kept for the format (from minor 1). Data stored under the old
@@ -30,8 +32,8 @@ public:
 	void OnGameRegister() override;
 	void OnGameUnregister() override;
 
-	// Null: no animated graphic object is built yet.
-	oCAnimGraphic3dObject* GetAnim3dObject() const { return nullptr; }
+	// The graphic object while the geometry is skinned, else null.
+	oCAnimGraphic3dObject* GetAnim3dObject() const;
 
 	oCTResourceRef<oCAnimation> m_rAnimation;
 	bool m_bFlag = false;

@@ -17,6 +17,7 @@
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterMember.h"
+#include "Render/Animation/oAnimGraphic3dObject.h"
 #include "Resource/oResourceRefSerialize.h"
 #include "Serialization/oSerializer.h"
 #include "Serialization/oValueTypeSerialize.h"
@@ -201,7 +202,10 @@ void oCBasicHeroGo::GameStart()
 	m_fYaw = ComputeYaw(m_qCurRot);
 	m_pAnimObject = m_oBody.GetAnim3dObject();
 	if (m_pAnimObject && oHeroAnimAvailable(&m_rIdleAnim))
-		m_pCurrentAnim = &m_rIdleAnim; // the animated object starts it once it exists
+	{
+		m_pAnimObject->SetAnimation(m_rIdleAnim.m_pResource, true, oSRootMotion::None);
+		m_pCurrentAnim = &m_rIdleAnim;
+	}
 	m_oBody.SetVisible(IsVisible() && m_bBodyVisible);
 	m_oCharacter.SetPos(m_v3CurPos);
 	m_oCharacter.SetRot(m_qCurRot);
@@ -540,10 +544,12 @@ void oCBasicHeroGo::_GameUpdate(oSTime const& time)
 	else
 		chosen = &m_rIdleAnim;
 	m_pChosenAnim = chosen;
-	// Blending waits for the animated object; until then the mesh shows as it is.
+	// A plain mesh has no animated object: it shows as it is.
 	if (chosen != m_pCurrentAnim && oHeroAnimAvailable(chosen) && m_pAnimObject)
+	{
+		m_pAnimObject->BlendAnimation(chosen->m_pResource, c_fBlendTime, loop, oSRootMotion::None);
 		m_pCurrentAnim = chosen;
-	(void)loop;
+	}
 }
 
 // --- oCBasicHeroAiMoveCall -----------------------------------------------------------------

@@ -22,9 +22,9 @@
 // products within 0.1 count as 0. A hero hidden at start gets no body and
 // never updates.
 //
-// The embedded components are "Animated body" (its animated object is
-// null until skinned geometries exist: the hero then shows its mesh and
-// blends nothing), "Stick" and "Character".
+// The embedded components are "Animated body" (a skinned geometry blends
+// the chosen animation over 0.25 s; a plain mesh shows as it is), "Stick"
+// and "Character".
 //
 // Stored form (minor 14), after the placed-object part: body, idle and walk
 // animations, walk and turn speeds, stick, character, the physics switch;
