@@ -1,4 +1,5 @@
-# The physics level objects and components on the headless scene runner.
+# The physics level objects and components on the headless scene runner;
+# the sample hero's frame on real GL.
 target_sources(TestPhysicsGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PhysicsGameEnvironment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PhysicsGameDefinitions.cpp
@@ -10,4 +11,7 @@ target_sources(TestPhysicsGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/StaticWallGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PhysicDynamicBoxGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlatformAttach.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BasicCamGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BasicHeroGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SampleHeroFrame.cpp
 )

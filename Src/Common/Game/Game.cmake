@@ -1,8 +1,10 @@
-# The level-object library: placed objects, the spawner base, the controller
-# priority list, the platform-profile set, script parameters and the library's common
-# definitions.
+# The level-object library: placed objects, detectors, the virtual stick,
+# the spawner base, the controller priority list, the platform-profile set,
+# script parameters and the library's common definitions.
 target_sources(Game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oControlPart.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oDetectorGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGoCptVirtualStick.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGameLibDefinitions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oMatrixGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oPlacedGoDraw.cpp

@@ -1,5 +1,6 @@
 #include "Game/oCameraGo.h"
 
+#include "Engine/App/oGame.h"
 #include "Engine/Scene/oGameScene.h"
 #include "Kernel/Editor/oTester.h"
 #include "Reflection/oMetaClass.h"
@@ -24,6 +25,12 @@ oREGISTER_CLASS(oCCameraGameObject)
 bool oCCameraGameObject::Serialize(oISerializer& s)
 {
 	return oCGameObject::Serialize(s);
+}
+
+void oCCameraGameObject::GameStart()
+{
+	oICameraInterfaceGo::GameStart();
+	m_v3CurPos = m_v3Pos;
 }
 
 void oCCameraGameObject::OnGameUnregister()
@@ -109,6 +116,9 @@ void oCCameraSceneContext::_FinalCameraUpdate(oSTime const& time)
 	if (m_pWantedCamera)
 		m_pWantedCamera->ApplyToCamera(m_oFinalCamera);
 	m_oRootModifier.Update(time, m_oFinalCamera, 1.f);
+	// Every scene of this program is a game scene.
+	if (oIGame* game = GetScene() ? static_cast<oCGameScene*>(GetScene())->GetGame() : nullptr)
+		game->GrabGameCamera() = m_oFinalCamera;
 }
 
 oCCameraSceneContext* oCCameraSceneContext::FindInScene(oIGameScene const* scene)

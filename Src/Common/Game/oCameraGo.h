@@ -12,7 +12,8 @@
 //                              camera raises the camera-changed signal, the
 //                              wanted camera writes the context's final
 //                              camera and the root modifier's tree (shakes
-//                              and other modifiers) applies over it
+//                              and other modifiers) applies over it; the
+//                              final camera then becomes the game's camera
 //     oCCameraStagingGoState   the saved state of a camera staging volume
 //
 //     oCCameraSceneContext* cams = oCCameraSceneContext::FindInScene(scene);
@@ -21,8 +22,7 @@
 //     ...
 //     cams->GrabCameraChangedSignal().Remove(this, &oCMyGo::OnCameraChange);
 //
-// Camera changes are cuts: nothing blends yet, and the final camera does not
-// reach the game's camera yet. Main thread only.
+// Camera changes are cuts: nothing blends yet. Main thread only.
 
 #include "Basis/oCameraModifier.h"
 #include "Basis/oGameScene.h"
@@ -54,18 +54,34 @@ public:
 	bool Serialize(oISerializer& s) override;
 	void OnGameUnregister() override;
 	void DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const override;
-	// Produces no view yet: the camera is left as it was.
-	void ApplyToCamera(oCCamera& camera) override {}
+	// Keeps ComputeTargetPosition as the current look-at point; the camera
+	// itself is left as it was (no lens, fog or placement is stored yet).
+	void ApplyToCamera(oCCamera& camera) override { m_v3CurLookAt = ComputeTargetPosition(); }
 	void SetCameraStageActive(bool active) override { m_bStageActive = active; }
 	bool IsCameraStageActive() const { return m_bStageActive; }
 
 	oCVec3 GetInitialPos() const override { return m_v3Pos; }
-	void SetInitialPos(oCVec3 const& pos) override { m_v3Pos = pos; }
+	void SetInitialPos(oCVec3 const& pos) override { m_v3Pos = m_v3CurPos = pos; }
 	// A camera has no rotation of its own.
 	void SetInitialRot(oCQuaternion const& rot) override {}
+	// The current position: the initial one until a derived camera moves it.
+	oCVec3 GetPos() const override { return m_v3CurPos; }
+	void SetPos(oCVec3 const& pos) override { m_v3CurPos = pos; }
+	void GameStart() override;
+
+	// What the camera looks at: the point set by code (no target object is
+	// stored yet), and the one the last ApplyToCamera kept.
+	virtual oCVec3 ComputeTargetPosition() const { return m_v3TargetPos; }
+	void SetTargetPosition(oCVec3 const& target) { m_v3TargetPos = target; }
+	oCVec3 const& GetCurLookAt() const { return m_v3CurLookAt; }
+
+protected:
+	oCVec3 m_v3CurLookAt = oCVec3(0.f, 0.f, 0.f);
 
 private:
 	oCVec3 m_v3Pos = oCVec3(0.f, 0.f, 0.f);
+	oCVec3 m_v3CurPos = oCVec3(0.f, 0.f, 0.f);
+	oCVec3 m_v3TargetPos = oCVec3(0.f, 0.f, 0.f);
 	bool m_bStageActive = false;
 };
 
@@ -108,7 +124,8 @@ public:
 	// Frame start: the wanted camera becomes the current one and is forgotten.
 	void _ClearCurrentCamera(oSTime const& time);
 	// Frame end: a wanted camera other than the current one is a change;
-	// then the final camera is written and modified.
+	// then the final camera is written, modified, and handed to the scene's
+	// game as its camera.
 	void _FinalCameraUpdate(oSTime const& time);
 
 	// The scene's camera context, or null.

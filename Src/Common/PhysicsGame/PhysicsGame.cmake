@@ -2,8 +2,10 @@
 # and the module's start-up hooks, the character component, the terrain
 # collision object and its component, collision meshes, the static
 # shape-list component, the static collision objects, walls, the dynamic
-# box and platform attachment.
+# box, platform attachment, and the sample hero with its cameras.
 target_sources(PhysicsGame PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oBasicCamGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oBasicHeroGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oPhysicsGameDefinitions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oPhysicCharacterGoCpt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oPhysicTerrainGo.cpp

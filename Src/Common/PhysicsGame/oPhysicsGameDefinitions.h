@@ -12,6 +12,7 @@
 #include <cstdint>
 
 #include "Engine/Objects/oGoCategory.h"
+#include "Math/Vectors/oQuaternion.h"
 #include "Math/Vectors/oVec.h"
 
 class oCImDrawOpt;
@@ -31,6 +32,10 @@ bool _oForceLoadPhysicsGame();
 inline bool oPhysicsIsFinite(oCVec3 const& v)
 {
 	return std::isfinite(v.m_fX) && std::isfinite(v.m_fY) && std::isfinite(v.m_fZ);
+}
+inline bool oPhysicsIsFinite(oCQuaternion const& q)
+{
+	return std::isfinite(q.m_fX) && std::isfinite(q.m_fY) && std::isfinite(q.m_fZ) && std::isfinite(q.m_fW);
 }
 
 // The two passes in which collision shapes are drawn over the base options:

@@ -187,6 +187,18 @@ oILibrary* oFindLibraryFromResourceClass(oIMetaClass const& resourceClass);
 void _oLoadResourceByType(oCResourceRef const& ref, oIMetaClass const& resourceClass, oCTResourcePtr<oIResource>& ptr,
 	oCRscRequest const* request);
 bool _oFindFirstMatchResourceRequest(oCResourceRef const& ref, oIMetaClass const& resourceClass, oCRscRequest& out);
+// A typed reference loaded through its class's library (default request)
+// into its own resource pointer.
+template <class T>
+void oLoadTypedResourceRef(oCTResourceRef<T>& ref)
+{
+	oIMetaClass const* meta = oCTRegisterClass<T>::MetaClass();
+	if (!meta)
+		return;
+	oCTResourcePtr<oIResource> loaded;
+	_oLoadResourceByType(ref, *meta, loaded, nullptr);
+	ref.m_pResource = static_cast<T*>(loaded.Get());
+}
 
 class oCLibraryManager : public oCTSingleton<oCLibraryManager>
 {

@@ -3,21 +3,6 @@
 #include "Reflection/oMetaClass.h"
 #include "Resource/oResourceRefSerialize.h"
 
-namespace
-{
-	// A typed reference loaded through its class's library (default request).
-	template <class T>
-	void oLoadTypedRef(oCTResourceRef<T>& ref)
-	{
-		oIMetaClass const* meta = oCTRegisterClass<T>::MetaClass();
-		if (!meta)
-			return;
-		oCTResourcePtr<oIResource> loaded;
-		_oLoadResourceByType(ref, *meta, loaded, nullptr);
-		ref.m_pResource = static_cast<T*>(loaded.Get());
-	}
-} // namespace
-
 void oCAnimDictionnaryEntry::StaticConstructor(oCMetaClass& meta) { meta.SetLabel("Animation dictionary entry"); }
 oREGISTER_CLASS(oCAnimDictionnaryEntry)
 
@@ -87,10 +72,10 @@ oCTResourcePtr<oCAnimation> const& oCAnimDictionnary::ResolveEntry(oCTStr<char> 
 void oCAnimDictionnary::LoadAnimSet()
 {
 	if (!m_rAnimSet.IsEmpty())
-		oLoadTypedRef(m_rAnimSet);
+		oLoadTypedResourceRef(m_rAnimSet);
 	for (oCAnimDictionnaryEntry& entry : m_aEntries)
 		if (!entry.m_rAnim.IsEmpty())
-			oLoadTypedRef(entry.m_rAnim);
+			oLoadTypedResourceRef(entry.m_rAnim);
 }
 
 void oCAnimDictionnary::UnloadAnimSet()
