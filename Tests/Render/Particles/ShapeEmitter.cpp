@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "Kernel/Numbers/oMath.h"
 #include "Math/Vectors/oNoise.h"
 #include "Math/Vectors/oQuaternion.h"
 #include "ParticleTestSupport.h"
@@ -15,8 +16,6 @@
 
 namespace
 {
-	constexpr float c_fPi = 3.14159265f;
-
 	// One shape emitter on a holder of its own, seeded, under an emit matrix
 	// that turns and moves (so every point and speed goes through it).
 	struct oSShapeRig
