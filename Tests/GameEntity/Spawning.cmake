@@ -1,0 +1,4 @@
+# Entities that spawn, place and switch others.
+target_sources(TestGameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Spawning/SpawningLocators.cpp
+)
