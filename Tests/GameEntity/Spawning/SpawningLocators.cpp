@@ -10,6 +10,7 @@
 #include "GameEntity/Spawning/oEntityCpnt3dGraphicObject.h"
 #include "GameEntity/Spawning/oEntityLocators.h"
 #include "Logic/LogicTestTypes.h"
+#include "Spawning/SpawningTypes.h"
 #include "Render/Meshes/oGeometry.h"
 #include "Render/Scene/oGraphic3dObject.h"
 #include "Support/TestFiles.h"
@@ -20,12 +21,6 @@ namespace
 {
 	std::string oSpawningData(char const* name) { return oTestReadFile(std::string(TARN_TEST_DATA) + "/Spawning/" + name); }
 
-	void oExpectVec(oCVec3 const& expected, oCVec3 const& actual, char const* what)
-	{
-		EXPECT_NEAR(expected.m_fX, actual.m_fX, 1e-5f) << what;
-		EXPECT_NEAR(expected.m_fY, actual.m_fY, 1e-5f) << what;
-		EXPECT_NEAR(expected.m_fZ, actual.m_fZ, 1e-5f) << what;
-	}
 	float const c_fNaN = std::numeric_limits<float>::quiet_NaN();
 	oCVec3 const c_v3NaN(c_fNaN, c_fNaN, c_fNaN);
 } // namespace
@@ -209,10 +204,10 @@ TEST(SpawningLocators, Overrides)
 		oTestCpnt(e, "Size")->Publish(oCEntityValueUnion(row.m_fS));
 		oCMatrix4 out;
 		locator.ComputeWorldMatrix(out);
-		oExpectVec(row.m_v3X, out.GetRow(0), "X");
-		oExpectVec(row.m_v3Y, out.GetRow(1), "Y");
-		oExpectVec(row.m_v3Z, out.GetRow(2), "Z");
-		oExpectVec(row.m_v3T, out.GetTranslation(), "translation");
+		oExpectNearVec(row.m_v3X, out.GetRow(0), "X");
+		oExpectNearVec(row.m_v3Y, out.GetRow(1), "Y");
+		oExpectNearVec(row.m_v3Z, out.GetRow(2), "Z");
+		oExpectNearVec(row.m_v3T, out.GetTranslation(), "translation");
 		locator.Destroy();
 		EXPECT_EQ(locator.GetSettings(), nullptr);
 	}

@@ -4,5 +4,8 @@
 # activate-component cinematic block and the nav-mesh rebuilder.
 target_sources(GameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpnt3dGraphicObject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntEntitySpawner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityLocators.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oSpawningDraw.cpp
 )
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/oSpawningDraw.cpp PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
