@@ -3,4 +3,5 @@ target_sources(TestGameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Spawning/SpawningLocators.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Spawning/SpawningSpawner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Spawning/SpawningTypes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Spawning/SpawningValues.cpp
 )
