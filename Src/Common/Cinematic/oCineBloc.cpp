@@ -1,5 +1,7 @@
 #include "Cinematic/oCineBloc.h"
 
+#include "Cinematic/oCinematic.h"
+
 #include "Kernel/Runtime/oAssert.h"
 #include "Reflection/oMetaClass.h"
 
@@ -80,3 +82,7 @@ bool oIDurationCineBloc::Serialize(oISerializer& s)
 	m_fDuration = duration;
 	return true;
 }
+
+oIGameScene* oICineBloc::GetCinematicScene() const { return m_pCinematic ? m_pCinematic->GetScene() : nullptr; }
+
+oCCinematicContext* oICineBloc::GetCinematicContext() const { return m_pCinematic ? &m_pCinematic->GrabContext() : nullptr; }
