@@ -86,3 +86,9 @@ bool oIDurationCineBloc::Serialize(oISerializer& s)
 oIGameScene* oICineBloc::GetCinematicScene() const { return m_pCinematic ? m_pCinematic->GetScene() : nullptr; }
 
 oCCinematicContext* oICineBloc::GetCinematicContext() const { return m_pCinematic ? &m_pCinematic->GrabContext() : nullptr; }
+
+oICineBloc::~oICineBloc()
+{
+	if (m_pCinematic)
+		m_pCinematic->RemoveBloc(*this);
+}

@@ -32,7 +32,8 @@ class oICineBloc : public oISerializable, public oIGoPtrOwnerRelay
 	oREFLECTED_ABSTRACT public : oICineBloc() = default;
 	oICineBloc(oICineBloc const&) = default;
 	oICineBloc& operator=(oICineBloc const&) = delete;
-	~oICineBloc() override = default;
+	// Leaves the cinematic that plays it.
+	~oICineBloc() override;
 
 	// The serializable part, the start time, then by stored minor: enabled
 	// (1), the name (4; at 2 and 3 only in files not cooked), the line (3).
