@@ -1,5 +1,6 @@
 # Entities that spawn, place and switch others.
 target_sources(TestGameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Spawning/SpawningBlocs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Spawning/SpawningLocators.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Spawning/SpawningSectors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Spawning/SpawningSpawner.cpp

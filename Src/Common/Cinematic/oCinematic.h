@@ -17,6 +17,7 @@
 
 #include "Kernel/Containers/oVector.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oRegisterClass.h"
 #include "Threading/oScheduler.h"
 
 class oICineBloc;

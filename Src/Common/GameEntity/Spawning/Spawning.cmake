@@ -3,6 +3,7 @@
 # entity-spawner, spawner-value and despawn components, entity sectors, the
 # activate-component cinematic block and the nav-mesh rebuilder.
 target_sources(GameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oActivateEntityCpntCineBloc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpnt3dGraphicObject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntEntitySpawner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntSpawnerValue.cpp
