@@ -2,6 +2,7 @@
 target_sources(TestGameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Spawning/SpawningBlocs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Spawning/SpawningLocators.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Spawning/SpawningRebuilder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Spawning/SpawningSectors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Spawning/SpawningSpawner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Spawning/SpawningTypes.cpp

@@ -6,6 +6,7 @@ target_sources(GameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oActivateEntityCpntCineBloc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpnt3dGraphicObject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntEntitySpawner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntNavMeshRebuilder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntSpawnerValue.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntitySector.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityLocators.cpp

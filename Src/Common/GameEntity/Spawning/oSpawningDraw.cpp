@@ -1,6 +1,7 @@
 // Debug drawing of the spawning components, apart: the immediate renderer's
 // header and the resource headers do not mix in one unity source.
 #include "GameEntity/Spawning/oEntityCpntEntitySpawner.h"
+#include "GameEntity/Spawning/oEntityCpntNavMeshRebuilder.h"
 #include "GameEntity/Spawning/oEntitySector.h"
 #include "Engine/Scene/oGameScene.h"
 #include "Math/Geometry/oImRenderer.h"
@@ -25,4 +26,11 @@ void oCEntitySectorGo::DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo c
 	placement.SetOrientation(IsGameStarted() ? GetRot() : GetInitialRot());
 	placement.SetTranslation(IsGameStarted() ? GetPos() : GetInitialPos());
 	m_oExtent.DebugDraw3d(renderer, placement, oCImDrawOpt(m_bEnabled ? oColors::DarkRed : oColors::Brown));
+}
+
+void oCEntityCpntNavMeshRebuilder::DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const
+{
+	if (!IsDebugDrawRequested())
+		return;
+	renderer.DrawCircleXZ(GrabEntity().GetPosition(), m_oRadius.GetValue().GetFloat(), oCImDrawOpt::DefaultValues);
 }
