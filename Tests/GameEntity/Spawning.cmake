@@ -8,3 +8,7 @@ target_sources(TestGameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Spawning/SpawningTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Spawning/SpawningValues.cpp
 )
+target_sources(TestGameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Spawning/SpawningLevel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Spawning/SpawningLevelTypes.cpp
+)
