@@ -203,7 +203,7 @@ TEST(EntitySpawnerGo, SpawnDespawnAndStates)
 		{"a disabled sector deactivates the entity, never destroys it", true, false,
 			[](oSSpawnerScene&, oCEntitySpawnerGo& s) {
 				oCEntity* before = s.GetEntity();
-				s._OnEntitySectorEnable(false);
+				s._OnEntitySectorEnable(nullptr, false);
 				EXPECT_EQ(s.GetEntity(), before);
 				EXPECT_TRUE(before->IsDeactivated());
 			},
@@ -211,17 +211,17 @@ TEST(EntitySpawnerGo, SpawnDespawnAndStates)
 		{"a re-enabled sector reactivates the same entity", true, false,
 			[](oSSpawnerScene&, oCEntitySpawnerGo& s) {
 				oCEntity* before = s.GetEntity();
-				s._OnEntitySectorEnable(false);
-				s._OnEntitySectorEnable(true);
+				s._OnEntitySectorEnable(nullptr, false);
+				s._OnEntitySectorEnable(nullptr, true);
 				EXPECT_EQ(s.GetEntity(), before);
 			},
 			"spawned=1 wish=1 rec=10 cpnt=10", 1, 0},
 		{"a wished entity absent while the sector is off spawns when it comes back", true, false,
 			[](oSSpawnerScene&, oCEntitySpawnerGo& s) {
-				s._OnEntitySectorEnable(false);
+				s._OnEntitySectorEnable(nullptr, false);
 				oReload(s); // despawned silently, wished, held back by the sector
 				EXPECT_FALSE(s.Sc_IsSpawned());
-				s._OnEntitySectorEnable(true);
+				s._OnEntitySectorEnable(nullptr, true);
 			},
 			"spawned=1 wish=1 rec=10 cpnt=10", 2, 0},
 	};

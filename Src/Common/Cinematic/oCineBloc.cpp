@@ -1,5 +1,7 @@
 #include "Cinematic/oCineBloc.h"
 
+#include "Cinematic/oCinematic.h"
+
 #include "Kernel/Runtime/oAssert.h"
 #include "Reflection/oMetaClass.h"
 
@@ -79,4 +81,14 @@ bool oIDurationCineBloc::Serialize(oISerializer& s)
 		return false;
 	m_fDuration = duration;
 	return true;
+}
+
+oIGameScene* oICineBloc::GetCinematicScene() const { return m_pCinematic ? m_pCinematic->GetScene() : nullptr; }
+
+oCCinematicContext* oICineBloc::GetCinematicContext() const { return m_pCinematic ? &m_pCinematic->GrabContext() : nullptr; }
+
+oICineBloc::~oICineBloc()
+{
+	if (m_pCinematic)
+		m_pCinematic->RemoveBloc(*this);
 }

@@ -22,13 +22,18 @@
 #include "Serialization/oSerializer.h"
 #include "Threading/oScheduler.h"
 
+class oCCinematic;
+class oCCinematicContext;
+class oIGameScene;
+
 class oICineBloc : public oISerializable, public oIGoPtrOwnerRelay
 {
 	oREFLECTED_VIRTUAL_CLASS(oICineBloc, oISerializable, 20520188)
 	oREFLECTED_ABSTRACT public : oICineBloc() = default;
 	oICineBloc(oICineBloc const&) = default;
 	oICineBloc& operator=(oICineBloc const&) = delete;
-	~oICineBloc() override = default;
+	// Leaves the cinematic that plays it.
+	~oICineBloc() override;
 
 	// The serializable part, the start time, then by stored minor: enabled
 	// (1), the name (4; at 2 and 3 only in files not cooked), the line (3).
@@ -68,6 +73,13 @@ class oICineBloc : public oISerializable, public oIGoPtrOwnerRelay
 	// The name when set, else the short name of the block.
 	void BuildBlocName(oCTString<char>& out) const;
 
+	// The cinematic that plays the block (set by it), its scene and its
+	// context of users; null when none.
+	oCCinematic* GetCinematic() const { return m_pCinematic; }
+	oIGameScene* GetCinematicScene() const;
+	oCCinematicContext* GetCinematicContext() const;
+	void _SetCinematic(oCCinematic* cinematic) { m_pCinematic = cinematic; }
+
 	// Not owned; the object whose contexts the block's pointers resolve in.
 	void _SetGoPtrHost(oIGoPtrOwner* host) { m_pHost = host; }
 	oIGoPtrOwner* GetActualOwner() const override { return m_pHost; }
@@ -80,6 +92,7 @@ private:
 	bool m_bDataLoaded = false;
 	bool m_bEntered = false;
 	oIGoPtrOwner* m_pHost = nullptr;
+	oCCinematic* m_pCinematic = nullptr; // not owned
 };
 
 class oIDurationCineBloc : public oICineBloc

@@ -3,11 +3,13 @@
 #include "Basis/oDebugDrawFlagsMgr.h"
 #include "Basis/oMessenger.h"
 #include "Engine/Scene/oGameScene.h"
+#include "GameEntity/Spawning/oEntitySector.h"
 #include "GameEntity/oEntity.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Runtime/oAssert.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
+#include "Render/Module/oRenderModule.h"
 
 void oCEntitySceneContext::StaticConstructor(oCMetaClass& meta) { meta.SetIcon(oIcons::Entity); }
 oREGISTER_CLASS(oCEntitySceneContext)
@@ -40,6 +42,8 @@ oCEntitySceneContext::~oCEntitySceneContext()
 	// Spawners unregister themselves: one left here would point at a freed list.
 	oASSERT(m_oSpawners.IsEmpty());
 	m_oSpawners.RemoveAll();
+	oASSERT(m_oSectors.IsEmpty());
+	m_oSectors.RemoveAll();
 }
 
 void oCEntitySceneContext::AddToScene(oIGameScene& scene)
@@ -217,4 +221,63 @@ void oCEntitySceneContext::_TimeScaleUpdate(oSTime const&) { _ApplyTimeScale(Com
 oCEntitySceneContext* oGetEntityContext(oIGameScene const& scene)
 {
 	return static_cast<oCEntitySceneContext*>(scene.FindSceneContext(oCTKindTester<oIGameSceneContext, oCEntitySceneContext>()));
+}
+
+// --- sectorization ---------------------------------------------------------------------------
+
+void oCEntitySceneContext::_RegisterSector(oCEntitySectorGo& sector)
+{
+	if (!sector.oCTNodeListNode<oCEntitySectorGo, 0u>::IsInList())
+		m_oSectors.InsertFirst(&sector);
+}
+
+void oCEntitySceneContext::_UnregisterSector(oCEntitySectorGo& sector)
+{
+	if (sector.oCTNodeListNode<oCEntitySectorGo, 0u>::GetList() == &m_oSectors)
+		m_oSectors.Remove(&sector);
+}
+
+void oCEntitySceneContext::DisableSectorizationFromCineBloc(bool disable)
+{
+	if (disable == m_bSectorizationDisabledByCine)
+		return;
+	m_bSectorizationDisabledByCine = disable;
+	_SetSectorizationState(!m_bSectorizationDisabledByCine && !m_bSectorizationDisabled);
+}
+
+void oCEntitySceneContext::_SetSectorizationState(bool on)
+{
+	if (on != m_bSectorizationOn)
+	{
+		m_bSectorizationOn = on;
+		for (oCEntitySectorGo* sector = m_oSectors.GetFirst(); sector; sector = oCTNodeList<oCEntitySectorGo, 0u>::GetNext(sector))
+			sector->ContextSectorizationEnablingChanged(on);
+	}
+	m_oSectorStats.m_bOn = m_bSectorizationOn;
+	_PublishSectorStats();
+}
+
+void oCEntitySceneContext::RecomputeActiveSectorsCount()
+{
+	oSSectorStats stats;
+	stats.m_bOn = m_bSectorizationOn;
+	stats.m_uRegisteredSectors = m_oSectors.GetLength();
+	for (oCEntitySectorGo* sector = m_oSectors.GetFirst(); sector; sector = oCTNodeList<oCEntitySectorGo, 0u>::GetNext(sector))
+	{
+		unsigned const spawners = sector->GetSpawners().GetLength();
+		stats.m_uAllSpawners += spawners;
+		if (sector->GetEnabled())
+		{
+			++stats.m_uEnabledSectors;
+			stats.m_uEnabledSpawners += spawners;
+		}
+	}
+	m_oSectorStats = stats;
+	_PublishSectorStats();
+}
+
+void oCEntitySceneContext::_PublishSectorStats()
+{
+	if (oIRenderModule* render = oIRenderModule::GetSingleton())
+		render->m_oSectorStats = m_oSectorStats;
 }

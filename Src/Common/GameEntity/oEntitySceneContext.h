@@ -39,8 +39,10 @@
 #include "GameEntity/oEntityModifiers.h"
 #include "Kernel/Runtime/oSignal.h"
 #include "Kernel/Runtime/oWaitingTicket.h"
+#include "Render/Module/oSectorStats.h"
 
 class oCEntity;
+class oCEntitySectorGo;
 class oCEntitySettings;
 class oCGameNamedEvent;
 class oCGameScene;
@@ -135,6 +137,24 @@ public:
 	oCSceneGraph* GetSceneGraph() const { return m_pSceneGraph; }
 	oCWaitingList& GrabWaitingList() { return m_oWaitingList; }
 
+	// --- sectorization -----------------------------------------------------------
+	// At the head of the list (sectors register themselves).
+	void _RegisterSector(oCEntitySectorGo& sector);
+	void _UnregisterSector(oCEntitySectorGo& sector);
+	oCTNodeList<oCEntitySectorGo, 0u> const& GetSectors() const { return m_oSectors; }
+	bool IsSectorizationOn() const { return m_bSectorizationOn; }
+	// Stores the block's flag; sectorization is on exactly while neither
+	// disable flag is set.
+	void DisableSectorizationFromCineBloc(bool disable);
+	// A change tells every sector, newest first; the state is published
+	// in every case.
+	void _SetSectorizationState(bool on);
+	// Counts enabled sectors and the spawners of enabled and of all sectors,
+	// and publishes them.
+	void RecomputeActiveSectorsCount();
+	unsigned GetEnabledSectorCount() const { return m_oSectorStats.m_uEnabledSectors; }
+	oSSectorStats const& GetSectorStats() const { return m_oSectorStats; }
+
 	// --- time scale --------------------------------------------------------------------
 	// Float modifiers whose product scales the scene's frame time.
 	oCEntityModifiersHolder& GrabTimeScaleModifiers() { return m_oTimeScale; }
@@ -177,6 +197,12 @@ private:
 	oCScheduler m_aPhases[PhaseCount];
 	oCWaitingList m_oWaitingList;
 	oCTVector<oCMessageRelay*> m_apAfterDispatch; // not owned
+	oCTNodeList<oCEntitySectorGo, 0u> m_oSectors; // newest first
+	bool m_bSectorizationOn = true;
+	bool m_bSectorizationDisabledByCine = false;
+	bool m_bSectorizationDisabled = false; // the second switch: nothing sets it
+	oSSectorStats m_oSectorStats;
+	void _PublishSectorStats();
 };
 
 // The entity context of a scene, null before one was added.

@@ -1,5 +1,7 @@
 #include "GameEntity/oEntitySpawnerGo.h"
 
+#include "GameEntity/Spawning/oEntitySector.h"
+
 #include "Basis/oGameReport.h"
 #include "Engine/Scene/oGameScene.h"
 #include "GameEntity/oEntityDefinitions.h"
@@ -108,7 +110,7 @@ void oCEntitySpawnerGo::StaticConstructor(oCMetaClass& meta)
 oREGISTER_CLASS(oCEntitySpawnerGo)
 
 oCEntitySpawnerGo::oCEntitySpawnerGo()
-	: m_oSector(*this, static_cast<oCGameObject*>(nullptr), oSGoPtrContext::Default), m_oOnEntityDestroyed(*this)
+	: m_oSector(*this, static_cast<oCEntitySectorGo*>(nullptr), oSGoPtrContext::Default), m_oOnEntityDestroyed(*this)
 {
 }
 
@@ -121,6 +123,7 @@ oCEntitySpawnerGo::~oCEntitySpawnerGo()
 	_DropPendingState();
 	oDestroyRecords(m_vpPersistentDatas);
 	oDestroyRecords(m_vpStartingPersistentDatas);
+	_LeaveSector();
 }
 
 bool oCEntitySpawnerGo::Serialize(oISerializer& s)
@@ -183,7 +186,16 @@ void oCEntitySpawnerGo::OnGameRegister()
 void oCEntitySpawnerGo::OnPostGameRegister()
 {
 	oCPosRotGo::OnPostGameRegister();
-	// Sectors bind once they exist; until then the spawner stays sector-free.
+	bool const changed = m_oSector.IsResolutionWanted() ? m_oSector.SceneChanged() : m_oSector._TryToResolve(oSGoPtrResolvingChangeReason::OwnerRegistration) != nullptr;
+	if (changed)
+	{
+		_LeaveSector();
+		if (oCEntitySectorGo* sector = m_oSector.Get())
+		{
+			sector->_AddSpawner(*this);
+			_OnEntitySectorEnable(sector, sector->GetEnabled());
+		}
+	}
 	m_oEntitySettings.OnPostGameRegister();
 	for (oCEntityCpntPersistentData* record : m_vpStartingPersistentDatas)
 		record->OnPostGameRegister();
@@ -197,6 +209,7 @@ void oCEntitySpawnerGo::OnGameUnregister()
 	m_pEntity = nullptr;
 	_DropPendingState();
 	_DeleteRecords();
+	_LeaveSector();
 	m_oEntitySettings.OnGameUnregister();
 	m_oSector.Unresolve();
 	for (oCEntityCpntPersistentData* record : m_vpStartingPersistentDatas)
@@ -306,7 +319,16 @@ void oCEntitySpawnerGo::_OnEntityReady(oCEntity&)
 		_BuildStartingPersistentDatas(m_oEntitySettings);
 }
 
-void oCEntitySpawnerGo::_OnEntitySectorEnable(bool enabled)
+oCEntitySectorGo* oCEntitySpawnerGo::GetSector() const { return m_oSector.Get(); }
+
+void oCEntitySpawnerGo::_LeaveSector()
+{
+	// The list, not the pointer: a sector destroyed first has unlinked us.
+	if (oCTNodeList<oCEntitySpawnerGo, 0u>* list = oCTNodeListNode<oCEntitySpawnerGo, 0u>::GetList())
+		list->Remove(this);
+}
+
+void oCEntitySpawnerGo::_OnEntitySectorEnable(oCEntitySectorGo*, bool enabled)
 {
 	m_bSectorEnabled = enabled;
 	if (enabled && m_bMustBeSpawned)

@@ -24,8 +24,10 @@
 // starting records are built, when the entity becomes ready.
 //
 // The records are the spawner's sub-objects, keyed by their component name's
-// id, so that delegates reach a given component's record. Sectors are stored
-// but not bound yet: every spawner acts as sector-free. Main thread only.
+// id, so that delegates reach a given component's record. A spawner naming a
+// sector (oCEntitySectorGo) joins its list at post-registration and takes
+// its flag; one whose sector does not resolve stays sector-free (enabled).
+// Main thread only.
 
 #include "Engine/Calls/oGameCallSignal.h"
 #include "Engine/Saves/oStateSave.h"
@@ -34,6 +36,7 @@
 #include "GameEntity/oEntity.h"
 
 class oCEntitySceneContext;
+class oCEntitySectorGo;
 class oCEntitySpawnerGoState;
 
 class oCEntitySpawnerGo : public oCPosRotGo, public oCTNodeListNode<oCEntitySpawnerGo, 0u>
@@ -113,8 +116,11 @@ public:
 	void _RemoveStartingPersistentData(unsigned index);
 
 	// --- sectors -----------------------------------------------------------------------
-	// Whether the spawner's sector lets it have an active entity.
-	void _OnEntitySectorEnable(bool enabled);
+	// Whether the spawner's sector lets it have an active entity: enabling
+	// activates the live entity (or spawns the wished one), disabling
+	// deactivates it.
+	void _OnEntitySectorEnable(oCEntitySectorGo* sector, bool enabled);
+	oCEntitySectorGo* GetSector() const;
 
 	// --- read access -------------------------------------------------------------------
 	oCEntity* GetEntity() const { return m_pEntity; }
@@ -124,7 +130,8 @@ public:
 	oCTVector<oCEntityCpntPersistentData*> const& GetStartingPersistentDatas() const { return m_vpStartingPersistentDatas; }
 	oCSpawner& GrabSpawner() { return m_oSpawner; }
 	oCGameCallSignal& GrabOnEntityDestroyed() { return m_oOnEntityDestroyed; }
-	oCTGoPtr<oCGameObject> const& GetSectorPtr() const { return m_oSector; }
+	oCTGoPtr<oCEntitySectorGo> const& GetSectorPtr() const { return m_oSector; }
+	oCTGoPtr<oCEntitySectorGo>& GrabSectorPtr() { return m_oSector; }
 	bool IsMustBeSpawned() const { return m_bMustBeSpawned; }
 	bool IsSectorEnabled() const { return m_bSectorEnabled; }
 	bool IsStateLoaded() const { return m_bStateLoaded; }
@@ -151,11 +158,12 @@ private:
 	void _AdoptRecord(oCEntityCpntPersistentData& record);
 	void _DeleteRecords();
 	void _DropPendingState();
+	void _LeaveSector();
 	oCEntityCpntPersistentData const* _FindRecord(int id) const;
 
 	bool m_bResetOnLoad = false;
 	bool m_bUnusedFlag = false;
-	oCTGoPtr<oCGameObject> m_oSector;
+	oCTGoPtr<oCEntitySectorGo> m_oSector;
 	oCEntitySettings m_oEntitySettings;
 	bool m_bSpawnAtStart = true;
 	oCTVector<oCEntityCpntPersistentData*> m_vpStartingPersistentDatas; // owned

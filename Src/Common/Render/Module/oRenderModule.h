@@ -38,6 +38,7 @@
 #include "Math/Vectors/oVec.h"
 #include "Reflection/oRegisterClass.h"
 #include "Render/Draw/oParticleBillboards.h"
+#include "Render/Module/oSectorStats.h"
 #include "Threading/oScheduler.h"
 
 class oCColor;
@@ -397,14 +398,7 @@ class oIRenderModule : public oIEngineModule, public oIInfoFeed, public oISchedu
 	}
 
 	// Sectorization figures the entity scene writes; the module only holds them.
-	struct oSSectorStats
-	{
-		bool m_bOn = false;
-		unsigned m_uEnabledSectors = 0;
-		unsigned m_uRegisteredSectors = 0;
-		unsigned m_uEnabledSpawners = 0;
-		unsigned m_uAllSpawners = 0;
-	} m_oSectorStats;
+	oSSectorStats m_oSectorStats;
 
 protected:
 	oCTString<char> m_sRenderer;

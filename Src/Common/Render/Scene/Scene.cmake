@@ -12,4 +12,5 @@ target_sources(Render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oLightsParams.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oRenderCuller.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oSceneGraph.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oWorldLocator.cpp
 )

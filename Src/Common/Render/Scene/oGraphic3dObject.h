@@ -32,6 +32,7 @@
 class oCGeometry;
 class oCMeshToSkeletonMapping;
 class oCSkeleton;
+class oCWorldAnimPose;
 class oIDrawPrimitiveHandler;
 struct oSResourceExportNode;
 
@@ -51,6 +52,10 @@ public:
 	// The geometry's box, or the inverted box without geometry.
 	virtual void RecomputeGfxObjectBBox();
 	virtual void InsertToPipeline(oIDrawPrimitiveHandler& handler);
+	// The skeleton and current model-space pose of an animated (skinned)
+	// object, the one place world locators read bones from; null, pose left
+	// alone, for an object that shows no pose.
+	virtual oCSkeleton const* GetBonePose(oCWorldAnimPose const*& pose) const { return nullptr; }
 
 	// Buffers the primitives of every mesh for node; with bones, mapping k of
 	// mappings goes to the k-th mesh drawn.
