@@ -53,6 +53,31 @@ namespace
 			return n;
 		}
 
+		// One draw on a fresh renderer: the counters, the batches and the
+		// first batch's segments and triangles.
+		struct oSShapeRow
+		{
+			std::function<void(oCGlImRenderer const&)> m_fDraw;
+			uint32_t m_uCount, m_uCulled;
+			unsigned m_uBatches, m_uSegments, m_uTriangles;
+			char const* m_szWhy;
+		};
+		void ExpectShape(oSShapeRow const& row)
+		{
+			oCGlImRenderer renderer;
+			renderer.SetRenderContext(&m_oContext);
+			g_uImrCount = g_uImrCullCount = 0;
+			row.m_fDraw(renderer);
+			EXPECT_EQ(g_uImrCount, row.m_uCount) << row.m_szWhy;
+			EXPECT_EQ(g_uImrCullCount, row.m_uCulled) << row.m_szWhy;
+			ASSERT_EQ(renderer.GetAccumulatorCount(), row.m_uBatches) << row.m_szWhy;
+			if (row.m_uBatches)
+			{
+				EXPECT_EQ(renderer.GetAccumulator(0).GetSegments().GetSegmentCount(), row.m_uSegments) << row.m_szWhy;
+				EXPECT_EQ(renderer.GetAccumulator(0).GetTriangles().GetNbTriangles(), row.m_uTriangles) << row.m_szWhy;
+			}
+		}
+
 		oCRenderContext m_oContext;
 		oCGlImRenderer m_oRenderer;
 	};
@@ -94,13 +119,7 @@ TEST_F(GlImRendererTest, EachShapeIsCountedCulledAndCollected)
 	oCVec3 const x(1.f, 0.f, 0.f), z(0.f, 0.f, 1.f);
 	oCVec3 const strip[3] = {oCVec3(0.f), x, z};
 	oCVec3 const pairs[5] = {oCVec3(0.f), x, z, x, z};
-	struct
-	{
-		std::function<void(oCGlImRenderer const&)> m_fDraw;
-		uint32_t m_uCount, m_uCulled;
-		unsigned m_uBatches, m_uSegments, m_uTriangles;
-		char const* m_szWhy;
-	} const rows[] = {
+	oSShapeRow const rows[] = {
 		{[&](auto& r) { r.DrawAABox(oCVec3(-1.f, -1.f, 20.f), oCVec3(1.f, 1.f, 22.f), wire); }, 1, 1, 0, 0, 0, "behind the eye: culled, no batch"},
 		{[&](auto& r) { r.DrawAABox(oCVec3(-1.f), oCVec3(1.f), wire); }, 1, 0, 1, 12, 0, "a wire box: its 12 edges"},
 		{[&](auto& r) { r.DrawAABox(oCVec3(-1.f), oCVec3(1.f), solid); }, 1, 0, 1, 0, 12, "a solid box: two triangles a face"},
@@ -125,21 +144,8 @@ TEST_F(GlImRendererTest, EachShapeIsCountedCulledAndCollected)
 		{[&](auto& r) { r.DrawSphere(oCVec3(0.f), 0.f, wire); }, 1, 0, 0, 0, 0, "radius 0: counted, nothing"},
 		{[&](auto& r) { r.DrawAABoxCorners(oCVec3(-1.f), oCVec3(1.f), 0.2f, wire); }, 1, 0, 1, 24, 0, "three strokes a corner"},
 	};
-	for (auto const& row : rows)
-	{
-		oCGlImRenderer renderer;
-		renderer.SetRenderContext(&m_oContext);
-		g_uImrCount = g_uImrCullCount = 0;
-		row.m_fDraw(renderer);
-		EXPECT_EQ(g_uImrCount, row.m_uCount) << row.m_szWhy;
-		EXPECT_EQ(g_uImrCullCount, row.m_uCulled) << row.m_szWhy;
-		ASSERT_EQ(renderer.GetAccumulatorCount(), row.m_uBatches) << row.m_szWhy;
-		if (row.m_uBatches)
-		{
-			EXPECT_EQ(renderer.GetAccumulator(0).GetSegments().GetSegmentCount(), row.m_uSegments) << row.m_szWhy;
-			EXPECT_EQ(renderer.GetAccumulator(0).GetTriangles().GetNbTriangles(), row.m_uTriangles) << row.m_szWhy;
-		}
-	}
+	for (oSShapeRow const& row : rows)
+		ExpectShape(row);
 }
 
 TEST_F(GlImRendererTest, ArcsTrianglesPolygonsAndPointsAreCollected)
@@ -152,51 +158,30 @@ TEST_F(GlImRendererTest, ArcsTrianglesPolygonsAndPointsAreCollected)
 	oCImVx const close[3] = {{oCVec3(0.f), oCVec2()}, {oCVec3(1e-3f, 0.f, 0.f), oCVec2()}, {y, oCVec2()}};
 	oCVec3 square[4] = {oCVec3(0.f), x, x + y, y};
 	auto arc = [](float radius, float end) { return oCOArc3(oCVec3(0.f), oCVec3(1.f, 0.f, 0.f), oCVec3(0.f, 1.f, 0.f), radius, 0.f, end); };
-	struct
-	{
-		std::function<void(oCGlImRenderer const&)> m_fDraw;
-		uint32_t m_uCount, m_uCulled;
-		unsigned m_uBatches, m_uSegments, m_uTriangles, m_uPoints;
-		char const* m_szWhy;
-	} const rows[] = {
-		{[&](auto& r) { r.DrawSemicircle(oCVec3(0.f), 1.f, x, z, wire); }, 1, 0, 1, 12, 0, 0, "half the circle's 24 steps"},
-		{[&](auto& r) { r.DrawSemicircle(oCVec3(0.f), 1.f, x, z, solid); }, 1, 0, 1, 0, 12, 0, "a half disc: a fan of 12"},
-		{[&](auto& r) { r.DrawSemicircle(oCVec3(0.f), 0.f, x, z, wire); }, 1, 0, 0, 0, 0, 0, "radius 0: counted, nothing"},
-		{[&](auto& r) { r.DrawSemicircle(oCVec3(0.f, 0.f, 30.f), 1.f, x, z, wire); }, 1, 1, 0, 0, 0, 0, "behind the eye"},
-		{[&](auto& r) { r.DrawArc(oSImDrawArc(arc(1.f, 0.5f * c_fPi), wire, false, 0.f)); }, 1, 0, 1, 6, 0, 0, "a quarter: 6 steps"},
-		{[&](auto& r) { r.DrawArc(oSImDrawArc(arc(1.f, 0.5f * c_fPi), solid, false, 0.f)); }, 1, 0, 1, 6, 0, 0, "arcs are outlines"},
-		{[&](auto& r) { r.DrawPie(oSImDrawArc(arc(1.f, 0.5f * c_fPi), solid, false, 0.f)); }, 1, 0, 1, 8, 0, 0, "a pie adds both radii"},
-		{[&](auto& r) { r.DrawArc(oSImDrawArc(arc(1.f, 0.f), wire, false, 0.f)); }, 1, 0, 1, 1, 0, 0, "no angle: one step"},
-		{[&](auto& r) { r.DrawArc(oSImDrawArc(arc(1.f, 20.f * c_f2Pi), wire, false, 0.f)); }, 1, 0, 1, 96, 0, 0, "four turns at most"},
-		{[&](auto& r) { r.DrawArc(oSImDrawArc(arc(1.f, INFINITY), wire, false, 0.f)); }, 1, 0, 0, 0, 0, 0, "an endless arc: nothing"},
-		{[&](auto& r) { r.DrawPie(oSImDrawArc(arc(-1.f, 1.f), wire, false, 0.f)); }, 1, 0, 0, 0, 0, 0, "a negative radius: nothing"},
-		{[&](auto& r) { r.DrawTriangle(corners[0], corners[1], corners[2], wire); }, 1, 0, 1, 3, 0, 0, "a triangle's outline"},
-		{[&](auto& r) { r.DrawTriangle(corners[0], corners[1], corners[2], solid); }, 1, 0, 1, 0, 1, 0, "a solid triangle"},
-		{[&](auto& r) { r.DrawTriangle(close[0], close[1], close[2], solid); }, 0, 0, 0, 0, 0, 0, "two corners too close: not counted"},
-		{[&](auto& r) { r.DrawPolygon(oCTBuffer<oCVec3>(square), wire); }, 1, 0, 1, 4, 0, 0, "a closed outline"},
-		{[&](auto& r) { r.DrawPolygon(oCTBuffer<oCVec3>(square), solid); }, 1, 0, 1, 0, 2, 0, "a fan of two"},
-		{[&](auto& r) { r.DrawPolygon(oCTBuffer<oCVec3>(square, 2), wire); }, 1, 0, 1, 1, 0, 0, "two points: one segment"},
-		{[&](auto& r) { r.DrawPolygon(oCTBuffer<oCVec3>(square, 2), solid); }, 1, 0, 0, 0, 0, 0, "two points have no area"},
-		{[&](auto& r) { r.DrawPoints(oCTBuffer<oCVec3>(square), wire); }, 1, 0, 1, 0, 0, 4, "four points"},
-		{[&](auto& r) { r.DrawPoints(oCTBuffer<oCVec3>(square, 0), wire); }, 1, 0, 0, 0, 0, 0, "no point: counted only"},
+	oSShapeRow const rows[] = {
+		{[&](auto& r) { r.DrawSemicircle(oCVec3(0.f), 1.f, x, z, wire); }, 1, 0, 1, 12, 0, "half the circle's 24 steps"},
+		{[&](auto& r) { r.DrawSemicircle(oCVec3(0.f), 1.f, x, z, solid); }, 1, 0, 1, 0, 12, "a half disc: a fan of 12"},
+		{[&](auto& r) { r.DrawSemicircle(oCVec3(0.f), 0.f, x, z, wire); }, 1, 0, 0, 0, 0, "radius 0: counted, nothing"},
+		{[&](auto& r) { r.DrawSemicircle(oCVec3(0.f, 0.f, 30.f), 1.f, x, z, wire); }, 1, 1, 0, 0, 0, "behind the eye"},
+		{[&](auto& r) { r.DrawArc(oSImDrawArc(arc(1.f, 0.5f * c_fPi), wire, false, 0.f)); }, 1, 0, 1, 6, 0, "a quarter: 6 steps"},
+		{[&](auto& r) { r.DrawArc(oSImDrawArc(arc(1.f, 0.5f * c_fPi), solid, false, 0.f)); }, 1, 0, 1, 6, 0, "arcs are outlines"},
+		{[&](auto& r) { r.DrawPie(oSImDrawArc(arc(1.f, 0.5f * c_fPi), solid, false, 0.f)); }, 1, 0, 1, 8, 0, "a pie adds both radii"},
+		{[&](auto& r) { r.DrawArc(oSImDrawArc(arc(1.f, 0.f), wire, false, 0.f)); }, 1, 0, 1, 1, 0, "no angle: one step"},
+		{[&](auto& r) { r.DrawArc(oSImDrawArc(arc(1.f, 20.f * c_f2Pi), wire, false, 0.f)); }, 1, 0, 1, 96, 0, "four turns at most"},
+		{[&](auto& r) { r.DrawArc(oSImDrawArc(arc(1.f, INFINITY), wire, false, 0.f)); }, 1, 0, 0, 0, 0, "an endless arc: nothing"},
+		{[&](auto& r) { r.DrawPie(oSImDrawArc(arc(-1.f, 1.f), wire, false, 0.f)); }, 1, 0, 0, 0, 0, "a negative radius: nothing"},
+		{[&](auto& r) { r.DrawTriangle(corners[0], corners[1], corners[2], wire); }, 1, 0, 1, 3, 0, "a triangle's outline"},
+		{[&](auto& r) { r.DrawTriangle(corners[0], corners[1], corners[2], solid); }, 1, 0, 1, 0, 1, "a solid triangle"},
+		{[&](auto& r) { r.DrawTriangle(close[0], close[1], close[2], solid); }, 0, 0, 0, 0, 0, "two corners too close: not counted"},
+		{[&](auto& r) { r.DrawPolygon(oCTBuffer<oCVec3>(square), wire); }, 1, 0, 1, 4, 0, "a closed outline"},
+		{[&](auto& r) { r.DrawPolygon(oCTBuffer<oCVec3>(square), solid); }, 1, 0, 1, 0, 2, "a fan of two"},
+		{[&](auto& r) { r.DrawPolygon(oCTBuffer<oCVec3>(square, 2), wire); }, 1, 0, 1, 1, 0, "two points: one segment"},
+		{[&](auto& r) { r.DrawPolygon(oCTBuffer<oCVec3>(square, 2), solid); }, 1, 0, 0, 0, 0, "two points have no area"},
+		{[&](auto& r) { r.DrawPoints(oCTBuffer<oCVec3>(square), wire); }, 1, 0, 1, 0, 0, "a batch of four points (where they lie: below)"},
+		{[&](auto& r) { r.DrawPoints(oCTBuffer<oCVec3>(square, 0), wire); }, 1, 0, 0, 0, 0, "no point: counted only"},
 	};
-	for (auto const& row : rows)
-	{
-		oCGlImRenderer renderer;
-		renderer.SetRenderContext(&m_oContext);
-		g_uImrCount = g_uImrCullCount = 0;
-		row.m_fDraw(renderer);
-		EXPECT_EQ(g_uImrCount, row.m_uCount) << row.m_szWhy;
-		EXPECT_EQ(g_uImrCullCount, row.m_uCulled) << row.m_szWhy;
-		ASSERT_EQ(renderer.GetAccumulatorCount(), row.m_uBatches) << row.m_szWhy;
-		if (row.m_uBatches)
-		{
-			oCImAccumulator const& batch = renderer.GetAccumulator(0);
-			EXPECT_EQ(batch.GetSegments().GetSegmentCount(), row.m_uSegments) << row.m_szWhy;
-			EXPECT_EQ(batch.GetTriangles().GetNbTriangles(), row.m_uTriangles) << row.m_szWhy;
-			EXPECT_EQ(batch.GetPoints().GetLength(), row.m_uPoints) << row.m_szWhy;
-		}
-	}
+	for (oSShapeRow const& row : rows)
+		ExpectShape(row);
 }
 
 TEST_F(GlImRendererTest, ShapesLieWhereTheyAreAsked)
