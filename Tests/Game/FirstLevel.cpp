@@ -363,9 +363,9 @@ void FirstLevelWarmRun()
 	std::string const root = FirstLevelSharedRoot();
 	FirstLevelPlay(root);
 	oSFirstLevelRun const& run = Run();
-	// Only the GL 2D module's two built-in programs, which are built from
+	// Only the GL 2D module's three built-in programs, which are built from
 	// their own text at every start (two stages each).
-	EXPECT_EQ(run.m_uCompiles, 4u) << "nothing of the level's compiled";
+	EXPECT_EQ(run.m_uCompiles, 6u) << "nothing of the level's compiled";
 	EXPECT_GT(run.m_uProgramBinaries, 0u);
 	EXPECT_EQ(run.m_uGlErrors, 0u);
 	EXPECT_TRUE(oTestMatchGoldenPngWithin(root + "cold.png", run.m_aRgba, c_uWidth, c_uHeight, 0, 0.0));

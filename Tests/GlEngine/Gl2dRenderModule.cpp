@@ -40,6 +40,7 @@ namespace
 			g_oGl2dRenderModule.LoadModuleResources();
 			ASSERT_TRUE(g_oShaderTextureColor.IsLoaded());
 			ASSERT_TRUE(g_oShaderTextureColor_SplitAlphaChannelY.IsLoaded());
+			ASSERT_TRUE(g_oShaderTextureColor_AlphaTest.IsLoaded());
 			ASSERT_TRUE(m_oTarget.Create(Module()));
 			BeginUi();
 			m_bReady = true;
@@ -465,12 +466,14 @@ TEST_F(Gl2dRenderModule, AContextLossForgetsTheProgramsAndTheRestoreBuildsThem)
 	EXPECT_EQ(g_oGl.GetTotalCount(), 0u) << "no GL call: the context is gone";
 	EXPECT_FALSE(g_oShaderTextureColor.IsLoaded());
 	EXPECT_FALSE(g_oShaderTextureColor_SplitAlphaChannelY.IsLoaded());
+	EXPECT_FALSE(g_oShaderTextureColor_AlphaTest.IsLoaded());
 	g_oGl2dRenderModule.Draw2DRect(oCVec2(0, 0), oCVec2(8, 8), c_oWhite);
 	g_oGl2dRenderModule.Flush2DTextureBuffer();
 	EXPECT_EQ(g_oGl.GetTotalCount(), 0u) << "nothing drawn meanwhile";
 	g_oGl2dRenderModule.HardwareContextRestored();
 	EXPECT_TRUE(g_oShaderTextureColor.IsLoaded());
 	EXPECT_TRUE(g_oShaderTextureColor_SplitAlphaChannelY.IsLoaded());
+	EXPECT_TRUE(g_oShaderTextureColor_AlphaTest.IsLoaded());
 	g_oGl.DeleteProgram(before); // this context did survive: what the loss forgot
 	g_oGl2dRenderModule.Draw2DRect(oCVec2(0, 0), oCVec2(8, 8), c_oWhite);
 	Read();

@@ -3,6 +3,7 @@
 target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Module/3dRenderModule.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Draw/DrawPrimitive.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Draw/DrawPrimitiveInserter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scene/Light.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Scene/LightTypeMaterial.cpp
 )

@@ -19,6 +19,7 @@ oREGISTER_CLASS(oCGl2dRenderModule)
 
 oCGlInternalShader g_oShaderTextureColor;
 oCGlInternalShader g_oShaderTextureColor_SplitAlphaChannelY;
+oCGlInternalShader g_oShaderTextureColor_AlphaTest;
 oCMatrix2 g_m2ProjMatrix2d;
 oCMatrix2 g_m2WorldViewProjMatrix2d;
 
@@ -47,6 +48,17 @@ namespace
 												 "void main() {\n"
 												 "   fragColor = pixelColor * texture(Texture0, pixelUvs.xy);\n"
 												 "}\n";
+
+	char const* const c_szFragmentAlphaTest = "#version 150\n"
+											  "uniform sampler2D Texture0;\n"
+											  "in vec4 pixelColor;\n"
+											  "in vec4 pixelUvs;\n"
+											  "out vec4 fragColor;\n"
+											  "void main() {\n"
+											  "   vec4 colour = pixelColor * texture(Texture0, pixelUvs.xy);\n"
+											  "   if (colour.a <= 0.5) discard;\n"
+											  "   fragColor = colour;\n"
+											  "}\n";
 
 	// The colour from the upper half, the alpha from the red of the lower
 	// half (where the cooking wrote it as grey). Each half is clamped short of
@@ -101,7 +113,8 @@ bool glLoadInternal2dShaders()
 {
 	bool const textured = g_oShaderTextureColor.Load(c_szVertex2d, c_szFragmentTextureColor);
 	bool const split = g_oShaderTextureColor_SplitAlphaChannelY.Load(c_szVertex2d, c_szFragmentSplitAlpha);
-	return textured && split;
+	bool const tested = g_oShaderTextureColor_AlphaTest.Load(c_szVertex2d, c_szFragmentAlphaTest);
+	return textured && split && tested;
 }
 
 oCGl2dRenderModule::oCGl2dRenderModule(bool registerInstance) : oI2dRenderModule(registerInstance), m_pCurrentProgram(&g_oShaderTextureColor)
@@ -136,6 +149,7 @@ void oCGl2dRenderModule::FreeModuleResources()
 	{
 		g_oShaderTextureColor.Unload();
 		g_oShaderTextureColor_SplitAlphaChannelY.Unload();
+		g_oShaderTextureColor_AlphaTest.Unload();
 		// Its only user lets the shared buffer go with the context.
 		oCGlInternalShader::FreeShared();
 	}
@@ -152,6 +166,7 @@ void oCGl2dRenderModule::HardwareContextLost()
 {
 	g_oShaderTextureColor.HardwareContextLost();
 	g_oShaderTextureColor_SplitAlphaChannelY.HardwareContextLost();
+	g_oShaderTextureColor_AlphaTest.HardwareContextLost();
 	oCGlInternalShader::HardwareContextLostShared();
 	// The variant's program went with the context too.
 	m_oCustomProgram.HardwareContextLost();

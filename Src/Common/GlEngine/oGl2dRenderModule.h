@@ -53,7 +53,7 @@ class oCGl2dRenderModule : public oI2dRenderModule
 
 	oCTStr<char> GetName() const override { return oCTStrLiteral<char>("GL 2D graphics engine"); }
 	void InitializeModule() override {}
-	// Both built-in programs; the textured one becomes current.
+	// The built-in programs; the textured one becomes current.
 	void LoadModuleResources() override;
 	// A custom shader off, both programs deleted (only forgotten without a
 	// context), the shared vertex buffer and the scratch arrays freed.
@@ -123,14 +123,16 @@ private:
 // The program's one GL 2D module.
 extern oCGl2dRenderModule g_oGl2dRenderModule;
 
-// The built-in programs: textured and coloured, and the same for textures
-// whose alpha lies in their lower half.
+// The built-in programs: textured and coloured, the same for textures
+// whose alpha lies in their lower half, and the first keeping only the
+// fragments whose alpha is above 0.5 (the alpha test a core context lacks).
 extern oCGlInternalShader g_oShaderTextureColor;
 extern oCGlInternalShader g_oShaderTextureColor_SplitAlphaChannelY;
+extern oCGlInternalShader g_oShaderTextureColor_AlphaTest;
 // Pixels to clip space, and that after the user matrix.
 extern oCMatrix2 g_m2ProjMatrix2d;
 extern oCMatrix2 g_m2WorldViewProjMatrix2d;
 
-// Builds both built-in programs from their sources (a context current);
-// true when both are built.
+// Builds the built-in programs from their sources (a context current);
+// true when all are built.
 bool glLoadInternal2dShaders();

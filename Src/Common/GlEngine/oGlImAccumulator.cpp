@@ -180,7 +180,11 @@ void oCImAccumulator::AddMesh(oSTriangleMesh const& mesh, oCImDrawOpt const& opt
 	if (!(options.m_oColor == oColors::White))
 		for (unsigned i = first; i < m_oTriangles.GetNbVertices(); ++i)
 			m_oTriangles.m_aVertices[i].m_oColor = options.m_oColor;
-	// Held until the flush draws it.
+	_HoldTexture();
+}
+
+void oCImAccumulator::_HoldTexture()
+{
 	if (m_pTextureKey && !m_pTexture.Get())
 		m_pTexture = oCTResourcePtr<oCTexture>(const_cast<oCTexture*>(m_pTextureKey));
 }
@@ -219,8 +223,7 @@ void oCImAccumulator::AddQuad(oCImVx const& a, oCImVx const& b, oCImVx const& c,
 		v.m_v2TexCoord = placed[i].m_v2TexCoord;
 		v.m_oColor = options.m_oColor;
 	}
-	if (m_pTextureKey && !m_pTexture.Get())
-		m_pTexture = oCTResourcePtr<oCTexture>(const_cast<oCTexture*>(m_pTextureKey));
+	_HoldTexture();
 }
 
 void oCImAccumulator::AddCircle(oCVec3 const& centre, float radius, oCVec3 const& axisA, oCVec3 const& axisB, oCImDrawOpt const& options,
@@ -242,6 +245,128 @@ void oCImAccumulator::AddCircle(oCVec3 const& centre, float radius, oCVec3 const
 		v.m_v3Position = i == 0 ? c : CirclePoint(c, radius, a, b, i - 1, segments);
 		v.m_v3Normal = normal;
 		v.m_oColor = options.m_oColor;
+	}
+}
+
+void oCImAccumulator::AddArc(oCOArc3 const& arc, oCImDrawOpt const& options, unsigned segments, bool pie)
+{
+	oCMatrix4 const& m = options.m_m4Matrix;
+	oCVec3 const centre = m.TransformPoint(arc.m_v3Center);
+	auto point = [&](unsigned i) { return m.TransformPoint(arc.ComputePoint(float(i) / float(segments))); };
+	if (options.m_bWireframe)
+	{
+		oCVec3 previous = point(0);
+		if (pie)
+			m_oSegments.AddSegment(centre, previous, options.m_oColor);
+		for (unsigned i = 1; i <= segments; ++i)
+		{
+			oCVec3 const next = point(i);
+			m_oSegments.AddSegment(previous, next, options.m_oColor);
+			previous = next;
+		}
+		if (pie)
+			m_oSegments.AddSegment(previous, centre, options.m_oColor);
+		return;
+	}
+	unsigned const first = m_oTriangles.AddFan(segments + 2);
+	oCVec3 normal = m.TransformVector(arc.m_v3CosAxis.Cross(arc.m_v3SinAxis));
+	normal.Normalize();
+	for (unsigned i = 0; i < segments + 2; ++i)
+	{
+		oSVertex& v = m_oTriangles.m_aVertices[first + i];
+		v.m_v3Position = i == 0 ? centre : point(i - 1);
+		v.m_v3Normal = normal;
+		v.m_oColor = options.m_oColor;
+	}
+}
+
+void oCImAccumulator::AddSphere(oCMatrix4 const& placement, float radius, oCImDrawOpt const& options, unsigned segments)
+{
+	oCVec3 const zero(0.f), axes[3] = {oCVec3(1.f, 0.f, 0.f), oCVec3(0.f, 1.f, 0.f), oCVec3(0.f, 0.f, 1.f)};
+	if (options.m_bWireframe)
+	{
+		for (unsigned k = 0; k < 3; ++k)
+		{
+			oCVec3 const& a = axes[(k + 1) % 3];
+			oCVec3 const& b = axes[(k + 2) % 3];
+			oSVertex* v = m_oSegments.AddSegments(segments);
+			for (unsigned i = 0; i < segments; ++i, v += 2)
+			{
+				v[0].m_v3Position = placement.TransformPoint(CirclePoint(zero, radius, a, b, i, segments));
+				v[1].m_v3Position = placement.TransformPoint(CirclePoint(zero, radius, a, b, i + 1, segments));
+				v[0].m_oColor = v[1].m_oColor = options.m_oColor;
+			}
+		}
+		return;
+	}
+	unsigned const first = m_oTriangles.GetNbVertices();
+	unsigned const rings = segments / 2 > 2 ? segments / 2 - 1 : 1;
+	m_oTriangles.AddSphere(zero, radius, segments, rings);
+	oCVec3 const centre = placement.TransformPoint(zero);
+	for (unsigned i = first; i < m_oTriangles.GetNbVertices(); ++i)
+	{
+		oSVertex& v = m_oTriangles.m_aVertices[i];
+		v.m_v3Position = placement.TransformPoint(v.m_v3Position);
+		v.m_v3Normal = v.m_v3Position - centre;
+		v.m_v3Normal.Normalize();
+		v.m_oColor = options.m_oColor;
+	}
+}
+
+void oCImAccumulator::AddTriangle(oCImVx const& a, oCImVx const& b, oCImVx const& c, oCImDrawOpt const& options)
+{
+	oCMatrix4 const& m = options.m_m4Matrix;
+	oCImVx const* corners[3] = {&a, &b, &c};
+	if (options.m_bWireframe)
+	{
+		for (unsigned i = 0; i < 3; ++i)
+			m_oSegments.AddSegment(m.TransformPoint(corners[i]->m_v3Position), m.TransformPoint(corners[(i + 1) % 3]->m_v3Position),
+				options.m_oColor);
+		return;
+	}
+	unsigned const first = m_oTriangles.GetNbVertices();
+	m_oTriangles.AddTriangleAndVertices();
+	for (unsigned i = 0; i < 3; ++i)
+	{
+		oSVertex& v = m_oTriangles.m_aVertices[first + i];
+		v.m_v3Position = m.TransformPoint(corners[i]->m_v3Position);
+		v.m_v2TexCoord = corners[i]->m_v2TexCoord;
+		v.m_oColor = options.m_oColor;
+	}
+	_HoldTexture();
+}
+
+void oCImAccumulator::AddPolygon(oCTBuffer<oCVec3> const& points, oCImDrawOpt const& options)
+{
+	oCMatrix4 const& m = options.m_m4Matrix;
+	unsigned const n = points.GetLength();
+	if (options.m_bWireframe)
+	{
+		// Two points are one segment, not the same one twice.
+		unsigned const edges = n > 2 ? n : n - 1;
+		for (unsigned i = 0; n >= 2 && i < edges; ++i)
+			m_oSegments.AddSegment(m.TransformPoint(points[i]), m.TransformPoint(points[(i + 1) % n]), options.m_oColor);
+		return;
+	}
+	if (n < 3)
+		return;
+	unsigned const first = m_oTriangles.AddFan(n);
+	for (unsigned i = 0; i < n; ++i)
+	{
+		oSVertex& v = m_oTriangles.m_aVertices[first + i];
+		v.m_v3Position = m.TransformPoint(points[i]);
+		v.m_oColor = options.m_oColor;
+	}
+}
+
+void oCImAccumulator::AddPoints(oCTBuffer<oCVec3> const& points, oCImDrawOpt const& options)
+{
+	unsigned const first = m_aPoints.GetLength();
+	m_aPoints.SetLength(first + points.GetLength());
+	for (unsigned i = 0; i < points.GetLength(); ++i)
+	{
+		m_aPoints[first + i].m_v3Position = options.m_m4Matrix.TransformPoint(points[i]);
+		m_aPoints[first + i].m_oColor = options.m_oColor;
 	}
 }
 
@@ -277,10 +402,11 @@ namespace
 		return &scratch[0];
 	}
 
-	// The program with the texture (the white one without), or null.
-	oCGlInternalShader const* BindProgram(oCTexture const* texture, oCMatrix4 const& transform)
+	// The program with the texture (the white one without), or null; the
+	// alpha-testing one for the options' alpha test.
+	oCGlInternalShader const* BindProgram(oCTexture const* texture, oCMatrix4 const& transform, bool alphaTest = false)
 	{
-		oCGlInternalShader const& program = g_oShaderTextureColor;
+		oCGlInternalShader const& program = alphaTest ? g_oShaderTextureColor_AlphaTest : g_oShaderTextureColor;
 		oIRenderModule const* module = oIRenderModule::GetSingleton();
 		oCGlTexture const* gl = GlTextureOf(texture ? texture : (module ? module->GetConstantTexture(oSConstantTexture::White) : nullptr));
 		if (!program.IsLoaded() || !gl)
@@ -289,6 +415,18 @@ namespace
 		gl->BindAndSet(0, program.GetTextureLocation());
 		program.SetTransformMatrix(transform);
 		return &program;
+	}
+
+	// Untextured vertices in world space, with their colours.
+	void DrawVertices(GLenum mode, oCTVector<oSVertex> const& v, oCMatrix4 const& viewProjection, oCTVector<oCGlInternal3dData>& scratch)
+	{
+		oCGlInternalShader const* program = BindProgram(nullptr, viewProjection);
+		if (!program)
+			return;
+		oCGlInternal3dData* out = Grow(scratch, v.GetLength());
+		for (unsigned i = 0; i < v.GetLength(); ++i)
+			Put(out[i], oCVec4(v[i].m_v3Position.m_fX, v[i].m_v3Position.m_fY, v[i].m_v3Position.m_fZ, 1.f), v[i].m_oColor, oCVec2());
+		program->Draw3d(mode, v.GetLength(), out);
 	}
 
 	// Segments wider than a pixel as two triangles across each, in clip
@@ -341,17 +479,21 @@ void oCImAccumulator::Flush(oCMatrix4 const& viewProjection, oCVec3 const& camer
 			if (oCGlInternalShader const* program = BindProgram(nullptr, oCMatrix4::Identity))
 				program->Draw3d(GL_TRIANGLES, count, &scratch[0]);
 		}
-		else if (oCGlInternalShader const* program = BindProgram(nullptr, viewProjection))
-		{
-			oCGlInternal3dData* out = Grow(scratch, v.GetLength());
-			for (unsigned i = 0; i < v.GetLength(); ++i)
-				Put(out[i], oCVec4(v[i].m_v3Position.m_fX, v[i].m_v3Position.m_fY, v[i].m_v3Position.m_fZ, 1.f), v[i].m_oColor, oCVec2());
-			program->Draw3d(GL_LINES, v.GetLength(), out);
-		}
+		else
+			DrawVertices(GL_LINES, v, viewProjection, scratch);
 		gl->SetFaceCulling(m_oOptions.m_uFaceCulling);
 		oUnApplyDrawOptions(m_oOptions);
 	}
 	m_oSegments.ClearContentKeepAlloc();
+	if (m_aPoints.GetLength() && gl)
+	{
+		// The point size is the line width (set with the options).
+		oApplyDrawOptions(m_oOptions);
+		gl->SendPending();
+		DrawVertices(GL_POINTS, m_aPoints, viewProjection, scratch);
+		oUnApplyDrawOptions(m_oOptions);
+	}
+	m_aPoints.Truncate(0);
 	if (m_oTriangles.GetNbTriangles() && gl)
 	{
 		oCImDrawOpt options(m_oOptions);
@@ -359,7 +501,7 @@ void oCImAccumulator::Flush(oCMatrix4 const& viewProjection, oCVec3 const& camer
 		oApplyDrawOptions(options);
 		gl->SendPending();
 		oCTexture const* texture = m_pTexture.Get();
-		if (oCGlInternalShader const* program = (m_pTextureKey && !GlTextureOf(texture)) ? nullptr : BindProgram(texture, viewProjection))
+		if (oCGlInternalShader const* program = (m_pTextureKey && !GlTextureOf(texture)) ? nullptr : BindProgram(texture, viewProjection, m_oOptions.m_bAlphaTest))
 		{
 			oCTVector<oSVertex> const& v = m_oTriangles.m_aVertices;
 			oCTVector<oSTriangle> const& t = m_oTriangles.m_aTriangles;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "GlEngine/oGlBuiltinPrograms.h"
+#include "Kernel/Numbers/oMath.h"
 #include "Math/Geometry/oBox.h"
 #include "Math/Geometry/oPlane.h"
 #include "Math/Geometry/oSolidShapes.h"
@@ -12,6 +13,7 @@
 #include "Render/Materials/oMaterial.h"
 #include "Render/Materials/oTexture.h"
 #include "Render/Meshes/oMeshBuffer.h"
+#include "Render/Module/oMetaItemIcons.h"
 #include "Render/Module/oRenderContext.h"
 #include "Render/Module/oRenderModule.h"
 #include "Render/Module/oRenderStates.h"
@@ -24,6 +26,13 @@ namespace
 {
 	bool IsIdentity(oCMatrix4 const& m) { return m == oCMatrix4::Identity; }
 
+	// Steps of a whole circle: 24, one more per 10 units of radius, at most 48.
+	unsigned CircleSegments(float radius)
+	{
+		int const steps = 24 + int(0.1f * radius);
+		return unsigned(steps < 48 ? steps : 48);
+	}
+
 	// given, then the options' placement.
 	oCMatrix4 Placed(oCMatrix4 const& given, oCImDrawOpt const& options)
 	{
@@ -32,6 +41,8 @@ namespace
 		return out;
 	}
 } // namespace
+
+oCGlImRenderer::oCGlImRenderer() = default;
 
 oCGlImRenderer::~oCGlImRenderer()
 {
@@ -128,8 +139,7 @@ void oCGlImRenderer::DrawCircle(oCVec3 const& centre, float radius, oCVec3 const
 	}
 	if (!_PassSphere(options.m_m4Matrix.TransformPoint(centre), radius))
 		return;
-	int const steps = 24 + int(0.1f * radius);
-	_FindAccumulator(options).AddCircle(centre, radius, axisA, axisB, options, unsigned(steps < 48 ? steps : 48));
+	_FindAccumulator(options).AddCircle(centre, radius, axisA, axisB, options, CircleSegments(radius));
 }
 
 void oCGlImRenderer::DrawSphereCircle(oCVec3 const& centre, float radius, oCImDrawOpt const& options) const
@@ -232,46 +242,88 @@ void oCGlImRenderer::DrawQuad(oCImVx const& a, oCImVx const& b, oCImVx const& c,
 		_FindAccumulator(options).AddQuad(a, b, c, d, options);
 }
 
-// Counted and culled; nothing is drawn for these.
-void oCGlImRenderer::DrawSphere(float radius, oCImDrawOpt const& options) const
-{
-	_PassSphere(options.m_m4Matrix.GetTranslation(), radius);
-}
+void oCGlImRenderer::DrawSphere(float radius, oCImDrawOpt const& options) const { _DrawSphere(options.m_m4Matrix, radius, options); }
 
 void oCGlImRenderer::DrawSphere(oCMatrix4 const& matrix, float radius, oCImDrawOpt const& options) const
 {
-	_PassSphere(Placed(matrix, options).GetTranslation(), radius);
+	_DrawSphere(Placed(matrix, options), radius, options);
 }
 
-void oCGlImRenderer::DrawAABoxCorners(oCVec3 const& min, oCVec3 const& max, float, oCImDrawOpt const& options) const
-{
-	oCBox3 box;
-	box.Transform(options.m_m4Matrix, min, max);
-	if (_PassBox(box) && g_pCurrentGlStates)
-		g_pCurrentGlStates->EnableTexture2d();
-}
-
-void oCGlImRenderer::DrawSemicircle(oCVec3 const& centre, float radius, oCVec3 const&, oCVec3 const&, oCImDrawOpt const& options) const
+void oCGlImRenderer::_DrawSphere(oCMatrix4 const& placement, float radius, oCImDrawOpt const& options) const
 {
 	if (!(radius > 0.f))
 	{
 		++g_uImrCount; // counted, nothing to draw
 		return;
 	}
-	if (!_PassSphere(options.m_m4Matrix.TransformPoint(centre), radius))
+	if (_PassSphere(placement.GetTranslation(), radius))
+		_FindAccumulator(options).AddSphere(placement, radius, options, CircleSegments(radius));
+}
+
+void oCGlImRenderer::DrawAABoxCorners(oCVec3 const& min, oCVec3 const& max, float length, oCImDrawOpt const& options) const
+{
+	oCBox3 box;
+	box.Transform(options.m_m4Matrix, min, max);
+	if (!_PassBox(box))
 		return;
-	oApplyDrawOptions(options);
-	oUnApplyDrawOptions(options);
+	oCImAccumulator& accumulator = _FindAccumulator(options);
+	oSVertex* v = accumulator.AddSegments(24);
+	for (unsigned corner = 0; corner < 8; ++corner)
+	{
+		oCVec3 const p((corner & 1) ? max.m_fX : min.m_fX, (corner & 2) ? max.m_fY : min.m_fY, (corner & 4) ? max.m_fZ : min.m_fZ);
+		// Each stroke runs from the corner along one edge, inwards.
+		for (unsigned axis = 0; axis < 3; ++axis, v += 2)
+		{
+			oCVec3 q = p;
+			float* const c = &q.m_fX + axis;
+			*c += (corner & (1u << axis)) ? -length : length;
+			v[0].m_v3Position = options.m_m4Matrix.TransformPoint(p);
+			v[1].m_v3Position = options.m_m4Matrix.TransformPoint(q);
+			v[0].m_oColor = v[1].m_oColor = options.m_oColor;
+		}
+	}
+}
+
+void oCGlImRenderer::DrawSemicircle(oCVec3 const& centre, float radius, oCVec3 const& axisA, oCVec3 const& axisB,
+	oCImDrawOpt const& options) const
+{
+	// The first axis is reached half way: the half on its side.
+	_DrawArc(oCOArc3(centre, axisB.GetNormalized(), axisA.GetNormalized(), radius, 0.f, c_fPi), options, false);
 }
 
 void oCGlImRenderer::DrawArc(oSImDrawArc const& arc) const
 {
 	oCImDrawOpt options(arc.m_pOptions ? *arc.m_pOptions : oCImDrawOpt::DefaultValues);
 	options.m_bWireframe = true;
-	DrawSemicircle(arc.m_oArc.m_v3Center, arc.m_oArc.m_fRadius, oCVec3(), oCVec3(), options);
+	_DrawArc(arc.m_oArc, options, false);
 }
 
-void oCGlImRenderer::DrawPie(oSImDrawArc const& arc) const { DrawArc(arc); }
+void oCGlImRenderer::DrawPie(oSImDrawArc const& arc) const
+{
+	oCImDrawOpt options(arc.m_pOptions ? *arc.m_pOptions : oCImDrawOpt::DefaultValues);
+	options.m_bWireframe = true;
+	_DrawArc(arc.m_oArc, options, true);
+}
+
+void oCGlImRenderer::_DrawArc(oCOArc3 const& arc, oCImDrawOpt const& options, bool pie) const
+{
+	if (!(arc.m_fRadius > 0.f))
+	{
+		++g_uImrCount; // counted, nothing to draw
+		return;
+	}
+	if (!_PassSphere(options.m_m4Matrix.TransformPoint(arc.m_v3Center), arc.m_fRadius))
+		return;
+	// The circle's steps over the arc's share of a turn, at least one; arcs
+	// of several turns are drawn at most four times round.
+	float const turns = std::fabs(arc.m_fEndAngle - arc.m_fStartAngle) / c_f2Pi;
+	if (!std::isfinite(turns))
+		return;
+	unsigned const full = CircleSegments(arc.m_fRadius);
+	float const steps = std::ceil(turns * float(full));
+	unsigned const segments = steps < 1.f ? 1u : (steps > float(4 * full) ? 4 * full : unsigned(steps));
+	_FindAccumulator(options).AddArc(arc, options, segments, pie);
+}
 
 void oCGlImRenderer::DrawTriangle(oCImVx const& a, oCImVx const& b, oCImVx const& c, oCImDrawOpt const& options) const
 {
@@ -282,24 +334,23 @@ void oCGlImRenderer::DrawTriangle(oCImVx const& a, oCImVx const& b, oCImVx const
 	oCBox3 box = oCBox3::Empty;
 	for (oCImVx const* v : {&a, &b, &c})
 		box.Extend(options.m_m4Matrix.TransformPoint(v->m_v3Position));
-	if (!_PassBox(box))
-		return;
-	oApplyDrawOptions(options);
-	oUnApplyDrawOptions(options);
+	if (_PassBox(box))
+		_FindAccumulator(options).AddTriangle(a, b, c, options);
 }
 
-void oCGlImRenderer::DrawPoints(oCTBuffer<oCVec3> const&, oCImDrawOpt const& options) const
+// Points and polygons are counted, never culled.
+void oCGlImRenderer::DrawPoints(oCTBuffer<oCVec3> const& points, oCImDrawOpt const& options) const
 {
 	++g_uImrCount;
-	oApplyDrawOptions(options);
-	oUnApplyDrawOptions(options);
+	if (points.GetLength())
+		_FindAccumulator(options).AddPoints(points, options);
 }
 
-void oCGlImRenderer::DrawPolygon(oCTBuffer<oCVec3> const&, oCImDrawOpt const& options) const
+void oCGlImRenderer::DrawPolygon(oCTBuffer<oCVec3> const& points, oCImDrawOpt const& options) const
 {
 	++g_uImrCount;
-	oApplyDrawOptions(options);
-	oUnApplyDrawOptions(options);
+	if (points.GetLength() >= (options.m_bWireframe ? 2u : 3u))
+		_FindAccumulator(options).AddPolygon(points, options);
 }
 
 void oCGlImRenderer::DrawIcon(oCTStr<char> const& path, oCVec3 const& position, float size, oCColor const& colour, bool fixedSize) const
@@ -310,9 +361,11 @@ void oCGlImRenderer::DrawIcon(oCTStr<char> const& path, oCVec3 const& position, 
 	oCImRenderer::DrawIcon(texture, position, size, colour, fixedSize);
 }
 
-void oCGlImRenderer::DrawIcon(oIMetaItem const& item, oCVec3 const& position, float size, oEMetaIconType::Type, bool fixedSize) const
+void oCGlImRenderer::DrawIcon(oIMetaItem const& item, oCVec3 const& position, float size, oEMetaIconType::Type type, bool fixedSize) const
 {
-	DrawIcon(item.GetIcon(), position, size, oColors::White, fixedSize);
+	oCTResourcePtr<oCTexture> icon;
+	if (oGetMetaItemIconTexture(item, type, icon) && icon.Get())
+		oCImRenderer::DrawIcon(icon, position, size, oColors::White, fixedSize);
 }
 
 // --- mesh buffers ---------------------------------------------------------------------------

@@ -12,17 +12,20 @@
 //     renderer.DrawCircle(centre, 2.f, oCVec3(1, 0, 0), oCVec3(0, 0, 1), options);
 //     renderer.Fetch();                                 // drawn; batches emptied, memory kept
 //
-// What is drawn: line segments (boxes, cylinders, circles, lines, line
-// strips, sphere circles, arrows), as GL lines at width 1 or less and as two
-// triangles across the segment on screen when wider (a core context draws
-// no wide GL line); accumulated triangles (solid boxes, cylinders, discs,
-// triangle meshes), flat-shaded by their facing; textured triangles (the
-// font page of 3D text) with their texture; mesh buffers through their
-// material. All with the 2D module's built-in textured program, the
-// accumulator's blending, depth and culling states. Spheres, quads,
-// triangles, arcs, pies, semicircles, points and polygons are counted and
-// culled but not drawn. The legacy alpha test and 2D texturing are flags of
-// the state record only.
+// What is drawn: line segments (boxes, box corners, cylinders, circles,
+// semicircles, arcs and pies, lines, line strips, polygon and triangle
+// outlines, sphere circles, wire spheres as three great circles, arrows),
+// as GL lines at width 1 or less and as two triangles across the segment on
+// screen when wider (a core context draws no wide GL line); points of the
+// line width's size; accumulated triangles (solid boxes, cylinders, discs,
+// half discs, spheres, triangles, convex polygons, triangle meshes),
+// flat-shaded by their facing; textured triangles (the font page of 3D
+// text, icons, textured quads and triangles) with their texture; mesh
+// buffers through their material. All with the 2D module's built-in
+// textured program, the accumulator's blending, depth and culling states.
+// Arcs and pies are outlines only. The legacy alpha test and 2D texturing
+// are flags of the state record; alpha-tested triangles (icons) are drawn
+// with the built-in program that drops fragments of alpha 0.5 or less.
 //
 // Accumulators live as long as the renderer and only grow, so a steady
 // frame of debug drawing allocates nothing. Main thread only, with the
@@ -105,6 +108,21 @@ public:
 	// Outline when wire-frame, else a fan of segments + 2 vertices.
 	void AddCircle(oCVec3 const& centre, float radius, oCVec3 const& axisA, oCVec3 const& axisB, oCImDrawOpt const& options,
 		unsigned segments);
+	// The arc in segments steps, by the options' matrix: when wire-frame its
+	// outline (a pie's with both radii), else the sector as a fan.
+	void AddArc(oCOArc3 const& arc, oCImDrawOpt const& options, unsigned segments, bool pie);
+	// Placed by the matrix (the options' not applied): three great circles
+	// in its axis planes when wire-frame, else a sphere of segments around
+	// and segments / 2 - 1 rings.
+	void AddSphere(oCMatrix4 const& placement, float radius, oCImDrawOpt const& options, unsigned segments);
+	// The outline when wire-frame, else one triangle with the corners'
+	// texture coordinates in the options' colour.
+	void AddTriangle(oCImVx const& a, oCImVx const& b, oCImVx const& c, oCImDrawOpt const& options);
+	// The closed outline when wire-frame, else a fan from the first point
+	// (convex polygons).
+	void AddPolygon(oCTBuffer<oCVec3> const& points, oCImDrawOpt const& options);
+	// Points of the line width's size, by the options' matrix.
+	void AddPoints(oCTBuffer<oCVec3> const& points, oCImDrawOpt const& options);
 
 	// Draws (context current) and empties, keeping the memory.
 	void Flush(oCMatrix4 const& viewProjection, oCVec3 const& cameraBack, oCTVector<oCGlInternal3dData>& scratch);
@@ -112,12 +130,20 @@ public:
 	oCImDrawOpt const& GetOptions() const { return m_oOptions; }
 	oSTriangleMesh const& GetTriangles() const { return m_oTriangles; }
 	oCWireMesh const& GetSegments() const { return m_oSegments; }
-	bool IsEmpty() const { return m_oTriangles.GetNbTriangles() == 0 && m_oSegments.GetSegmentCount() == 0; }
+	oCTVector<oSVertex> const& GetPoints() const { return m_aPoints; }
+	bool IsEmpty() const
+	{
+		return m_oTriangles.GetNbTriangles() == 0 && m_oSegments.GetSegmentCount() == 0 && m_aPoints.GetLength() == 0;
+	}
 
 private:
+	// The textured triangles' texture, held until the flush.
+	void _HoldTexture();
+
 	oCImDrawOpt m_oOptions;
 	oSTriangleMesh m_oTriangles;
 	oCWireMesh m_oSegments;
+	oCTVector<oSVertex> m_aPoints;
 	oCTexture const* m_pTextureKey = nullptr;
 	oCTResourcePtr<oCTexture> m_pTexture;
 };
@@ -140,7 +166,8 @@ public:
 	using oCImRenderer::DrawTriangle;
 	using oCImRenderer::DrawTriangleMesh;
 
-	oCGlImRenderer() = default;
+	// Out of line: the draw scratch's vertex type is only declared here.
+	oCGlImRenderer();
 	~oCGlImRenderer() override;
 
 	// The pass's camera bundle (oCRenderContext, kept in m_pView): camera
@@ -204,6 +231,8 @@ private:
 	// Counts the call; false (and counted as culled) when outside.
 	bool _PassBox(oCBox3 const& box) const;
 	bool _PassSphere(oCVec3 const& centre, float radius) const;
+	void _DrawSphere(oCMatrix4 const& placement, float radius, oCImDrawOpt const& options) const;
+	void _DrawArc(oCOArc3 const& arc, oCImDrawOpt const& options, bool pie) const;
 	void _DrawText(oCTStr<char> const& text, oCFont const& font, oCVec3 const& position, float size, oCImDrawOpt const& options) const;
 	void _DrawTextInBox(oCTStr<char> const& text, oCVec3 const& min, oCVec3 const& max, oEGfxAlign::Type horizontal,
 		oEGfxAlign::Type vertical, oCFont const& font, float scale, bool justify, oCImDrawOpt const& options) const;
