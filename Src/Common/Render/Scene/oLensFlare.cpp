@@ -7,6 +7,15 @@
 #include "Render/Module/oRenderModule.h"
 #include "Render/Pipeline/oRenderPipeline.h"
 #include "Render/Module/oRenderSettings.h"
+#include "Basis/oCamera.h"
+#include "Render/Draw/oDrawPrimitive.h"
+#include "Render/Module/oGfxView.h"
+#include "Render/Module/oRenderStates.h"
+#include "Render/Shaders/oGraphicsId.h"
+#include "Render/Shaders/oShader.h"
+#include "Render/Shaders/oShaderCompileParams.h"
+#include "Render/Shaders/oShaderParam.h"
+#include "Spatial/oTriangleMesh.h"
 
 float oLensFlareVisibilityFactor(float visibleRatio)
 {
@@ -30,6 +39,78 @@ void oILensRenderQuad::SetMaterialAndTexture(oCTResourcePtr<oCMaterial> const& m
 	m_pTexture = texture;
 	if (m_pLayer)
 		m_pLayer->_QuadMaterialOrTextureChanged(*this);
+}
+
+void oILensRenderQuad::BuildMesh(oSTriangleMesh&, oCMatrix4 const&, oCCamera const&, float, oCTResourcePtr<oCRenderTarget> const&, bool) const {}
+
+// --- oSLensQuadGroup -------------------------------------------------------------------
+
+namespace
+{
+	oCGfxId const& TextureId()
+	{
+		static oCGfxId const s_oId("u_texture");
+		return s_oId;
+	}
+
+	// Additive colour over the target, no depth test.
+	oCRenderStates const& AdditiveStates()
+	{
+		static oCRenderStates const s_oStates = [] {
+			oCRenderStates states;
+			oCRenderState blend;
+			blend.m_aTargets[0].m_bColorWrite = true;
+			blend.m_aTargets[0].m_uBlendMode = oSBlendMode::Additive;
+			states.RegisterRenderState(blend);
+			return states;
+		}();
+		return s_oStates;
+	}
+} // namespace
+
+void oSLensQuadGroup::Render(oIRenderModule& module, oCMatrix4 const& viewProjection, oCCamera const& camera, float aspect,
+	oCTResourcePtr<oCRenderTarget> const& depthBuffer)
+{
+	if (!m_pMeshBuffer.Get())
+		m_pMeshBuffer = oCMeshBuffer::Request(c_rrDynamicResourceRef, oCRscRequest(5));
+	oCMeshBuffer* buffer = m_pMeshBuffer.Get();
+	if (!buffer)
+		return;
+	// One mesh refilled in place: its storage stays from frame to frame.
+	buffer->Lock();
+	buffer->m_uChannelMask = 45;
+	buffer->AddLockFlags(0x1FF);
+	oSTriangleMesh& mesh = buffer->GrabMeshes().GrabSingle();
+	mesh.SetVertexCount(0);
+	mesh.SetTriangleCount(0);
+	for (unsigned i = m_apQuads.GetLength(); i-- > 0;)
+		m_apQuads[i]->BuildMesh(mesh, viewProjection, camera, aspect, depthBuffer, m_bOcclusionCheck);
+	bool const empty = mesh.GetNbTriangles() == 0;
+	buffer->Unlock();
+	if (empty || !m_pMaterial)
+		return;
+
+	oCShaderCompileParam word;
+	word.Set(oCShaderCompileParam::CustomizeOutColor, 0);
+	word.Set(oCShaderCompileParam::NoVertexTransform, 1);
+	word.Set(oCShaderCompileParam::LightCount, 6);
+	if (m_pTextureParam)
+		m_pTextureParam->SetValue(oTTexturePtr(m_pTexture));
+	oCRenderEffect effect;
+	effect.SetVariant(*m_pMaterial, word);
+	if (effect.Bind())
+	{
+		module.ApplyMaterial(*m_pMaterial, effect);
+		effect.ApplyParams(m_oParams, oCShaderParamApplyHint(0, true));
+		module.ApplyRenderStates(AdditiveStates());
+		oCDrawPrimitiveEx primitive;
+		primitive.m_pMeshBuffer = buffer;
+		primitive.m_pGeometry = buffer;
+		primitive.m_pMaterial = m_pMaterial;
+		module.DrawPrimitive(primitive, nullptr, &effect);
+		effect.Unbind();
+		module.UnApplyMaterial(*m_pMaterial);
+	}
 }
 
 // --- oCLensRenderLayer -----------------------------------------------------------------
@@ -58,6 +139,25 @@ oCLensRenderLayer::~oCLensRenderLayer()
 	}
 }
 
+void oCLensRenderLayer::Render(oCRenderPipeline& pipeline, oCGfxView const& view)
+{
+	oCDependantRenderLayer::Render(pipeline, view);
+	oIRenderModule* module = oIRenderModule::GetSingleton();
+	if (m_apGroups.IsEmpty() || !module)
+		return;
+	module->PrepareRender(*this, view);
+	if (m_pCamera && !m_pCamera->IsOrthographic())
+	{
+		oCUInt2 const size = view.GetSize();
+		oCMatrix4 viewProjection;
+		m_pCamera->ComputeViewProjectionMatrix(size, viewProjection, false, false);
+		float const aspect = size.m_uY ? float(size.m_uX) / float(size.m_uY) : 1.f;
+		for (unsigned i = m_apGroups.GetLength(); i-- > 0;)
+			m_apGroups[i]->Render(*module, viewProjection, *m_pCamera, aspect, m_pDepthBuffer);
+	}
+	module->EndRender(*this, view);
+}
+
 unsigned oCLensRenderLayer::GetQuadCount() const
 {
 	unsigned count = 0;
@@ -75,6 +175,7 @@ oSLensQuadGroup& oCLensRenderLayer::_FindOrCreateGroup(oCMaterial* material, oCT
 	group->m_pMaterial = material;
 	group->m_pTexture = texture;
 	group->m_bOcclusionCheck = occlusionCheck;
+	group->m_pTextureParam = group->m_oParams.AddParamTexture(TextureId());
 	m_apGroups.AddCopy(group);
 	return *group;
 }
