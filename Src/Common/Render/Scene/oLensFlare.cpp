@@ -16,6 +16,11 @@
 #include "Render/Shaders/oShaderCompileParams.h"
 #include "Render/Shaders/oShaderParam.h"
 #include "Spatial/oTriangleMesh.h"
+#include "Render/Pipeline/oRenderTarget.h"
+#include "Render/Scene/oLensFlareElements.h"
+
+#include <algorithm>
+#include <cmath>
 
 float oLensFlareVisibilityFactor(float visibleRatio)
 {
@@ -25,6 +30,14 @@ float oLensFlareVisibilityFactor(float visibleRatio)
 	if (visibleRatio >= 0.55f)
 		return 1.f;
 	return (visibleRatio - 0.25f) / 0.3f;
+}
+
+oCVec4 oLensFlareProject(oCMatrix4 const& m, oCVec3 const& p)
+{
+	float out[4];
+	for (int j = 0; j < 4; ++j)
+		out[j] = p.m_fX * m.m_af[0][j] + p.m_fY * m.m_af[1][j] + p.m_fZ * m.m_af[2][j] + m.m_af[3][j];
+	return oCVec4(out[0], out[1], out[2], out[3]);
 }
 
 // --- oILensRenderQuad ------------------------------------------------------------------
@@ -249,6 +262,61 @@ oREGISTER_CLASS(oILensFlareRsRuntime)
 oIMetaClass const* oCLensFlareSettingsGroup::GetSettingsBaseClass() const
 {
 	return oCTRegisterClass<oILensFlareRsSettings>::MetaClass();
+}
+
+void oCLensFlareSettingsGroup::IterateQuadParams(oCTCall1<oCAdvancedLensRenderQuadParam&, void> const& call) const
+{
+	if (!call.IsValid())
+		return;
+	for (oIRsSettings* settings : GetSettings())
+		if (oCAdvancedLensFlareSettings* advanced = dynamic_cast<oCAdvancedLensFlareSettings*>(settings))
+			call.Call(advanced->m_oParam);
+}
+
+oSLensFlareEmissionParam oILensFlareRsRuntime::_ComputeEmission() const
+{
+	oSLensFlareEmissionParam param;
+	if (m_pPool)
+		m_pPool->ComputeEmissionPositionAndDirection(param);
+	return param;
+}
+
+bool oILensFlareRsRuntime::_IsPointOccluded(
+	oCVec3 const& position, oCMatrix4 const&, oCCamera const& camera, oCTResourcePtr<oCRenderTarget> const& depthBuffer) const
+{
+	oCRenderTarget* target = depthBuffer.Get();
+	oIRenderModule* module = oIRenderModule::GetSingleton();
+	if (!target || !module)
+		return false;
+	oCTexture const* colour = target->GetColorCount() ? target->GetColor(0).Get() : nullptr;
+	oCUInt2 const size = colour ? colour->GetSize() : target->GetSize();
+	if (size.m_uX == 0 || size.m_uY == 0)
+		return false;
+	oCMatrix4 viewProjection;
+	camera.ComputeViewProjectionMatrix(size, viewProjection, false, false);
+	// The homogeneous divide: w is the distance along the view axis.
+	oCVec4 const clip = oLensFlareProject(viewProjection, position);
+	if (!(clip.m_fW > 0.f))
+		return true;
+	float const x = clip.m_fX / clip.m_fW, y = clip.m_fY / clip.m_fW;
+	if (!(x >= -1.f && x <= 1.f && y >= -1.f && y <= 1.f))
+		return false;
+	unsigned const px = std::min(unsigned(float(size.m_uX) * (x * 0.5f + 0.5f)), size.m_uX - 1);
+	unsigned const py = std::min(unsigned(float(size.m_uY) * (y * 0.5f + 0.5f)), size.m_uY - 1);
+	float const distance = module->ReadAndDecodeRenderTargetDepth(*target, oCUInt2(px, py), camera.GetNear(), camera.GetFar());
+	return !(distance > clip.m_fW);
+}
+
+void oILensFlareRsRuntime::_CheckOcclusionOnMesh(oSLensFlareEmissionParam const& param, oSTriangleMesh& mesh,
+	oCMatrix4 const& viewProjection, oCCamera const& camera, oCTResourcePtr<oCRenderTarget> const& depthBuffer,
+	unsigned vertexCountBefore, unsigned triangleCountBefore) const
+{
+	if (mesh.GetNbVertices() == vertexCountBefore || !depthBuffer.Get())
+		return;
+	if (!_IsPointOccluded(param.m_v3Position, viewProjection, camera, depthBuffer))
+		return;
+	mesh.SetVertexCount(vertexCountBefore);
+	mesh.SetTriangleCount(triangleCountBefore);
 }
 
 // --- oCLensFlareRuntimePool ------------------------------------------------------------

@@ -35,6 +35,7 @@
 #include "Render/Meshes/oMeshBuffer.h"
 #include "Render/Shaders/oShaderParamSet.h"
 
+class oCAdvancedLensRenderQuadParam;
 class oCCamera;
 class oCMatrix4;
 class oCTextureShaderParam;
@@ -56,6 +57,10 @@ struct oSLensFlareEmissionParam
 // The visibility factor of a visible share of a query primitive: 0 up to
 // 0.25, 1 from 0.55, linear between.
 float oLensFlareVisibilityFactor(float visibleRatio);
+
+// The point through the matrix as a row vector (p.x * row0 + ... + row3),
+// before the divide.
+oCVec4 oLensFlareProject(oCMatrix4 const& matrix, oCVec3 const& point);
 
 // One screen-space quad of a lens layer.
 class oILensRenderQuad
@@ -161,6 +166,20 @@ class oILensFlareRsRuntime : public oIRsRuntime, public oILensRenderQuad
 
 	// Set by the pool while it holds the runtime.
 	oCLensFlareRuntimePool* m_pPool = nullptr;
+
+	// Whether the depth target hides the point from the camera: projected for
+	// the target's size, a point behind the eye is hidden and one outside the
+	// target is not (neither reads the GPU); otherwise hidden when the depth
+	// there is not beyond it (an unreadable depth hides it too).
+	bool _IsPointOccluded(oCVec3 const& position, oCMatrix4 const& viewProjection, oCCamera const& camera,
+		oCTResourcePtr<oCRenderTarget> const& depthBuffer) const;
+	// Takes back what the element appended after the given counts when a
+	// depth buffer is given and hides the emission point.
+	void _CheckOcclusionOnMesh(oSLensFlareEmissionParam const& param, oSTriangleMesh& mesh, oCMatrix4 const& viewProjection,
+		oCCamera const& camera, oCTResourcePtr<oCRenderTarget> const& depthBuffer, unsigned vertexCountBefore,
+		unsigned triangleCountBefore) const;
+	// The pool's emission for one frame, pre-filled; unchanged without a pool.
+	oSLensFlareEmissionParam _ComputeEmission() const;
 };
 
 // The ordered flare elements; saved as the settings group it is (it has no
@@ -169,6 +188,9 @@ class oCLensFlareSettingsGroup : public oIRsSettingsGroup
 {
 public:
 	oIMetaClass const* GetSettingsBaseClass() const override;
+	// The quad parameters of every advanced element, in group order; other
+	// kinds are skipped.
+	void IterateQuadParams(oCTCall1<oCAdvancedLensRenderQuadParam&, void> const& call) const;
 };
 
 class oCLensFlareRuntimePool : public oCRsRuntimePool
