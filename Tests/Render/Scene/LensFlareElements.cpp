@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "Basis/oCamera.h"
-#include "Kernel/Numbers/oMath.h"
 #include "Recording3dRenderModule.h"
 #include "Render/Module/oRenderSettings.h"
 #include "Render/Pipeline/oRenderTarget.h"
@@ -107,7 +106,7 @@ TEST_F(LensFlareElements, AdvancedQuadPlacement)
 		float m_fDispersal, m_fRotationOffset, m_fRatio;
 		oCVec2 m_v2Clamp;
 	};
-	float const quarter = c_fPi / 2.f;
+	float const quarter = 3.1415927f / 2.f;
 	oSCase const cases[] = {
 		{"on the light at the centre", 1280, 720, oCVec3(0.f, 0.f, 0.f), 1.f, 0.f, 1.f, oCVec2(1.f, 1.f)},
 		{"on a light off the centre", 1280, 720, oCVec3(2.f, 1.f, 0.f), 1.f, 0.f, 1.f, oCVec2(1.f, 1.f)},
@@ -162,7 +161,7 @@ TEST_F(LensFlareElements, AdvancedQuadRejections)
 		oCColor m_cColor;
 		unsigned m_uTriangles;
 	};
-	float const pi = c_fPi;
+	float const pi = 3.1415927f;
 	oCColor const white(1.f, 1.f, 1.f, 1.f);
 	// 0.2 high at the centre, so x = 1.1 + w is just off screen; a corner of
 	// the eighth-turned quad would reach back in.
