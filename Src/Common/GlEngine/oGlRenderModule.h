@@ -62,6 +62,10 @@ class oIGlRenderModule : public oI3dRenderModule
 	// viewport; null binds the window's framebuffer with the main window's
 	// viewport. The scissor test goes off either way.
 	void SetRenderTarget(oCRenderTarget* target) override;
+	// The depth (0 to 1) at a pixel of an installed target with a depth
+	// texture; 1 (nothing in front) for a pixel outside it or a target
+	// without depth. Draws keep their framebuffer.
+	void ReadRenderTargetDepth(oCRenderTarget& target, oCUInt2 const& pixel, float& depth) override;
 	oCRenderTarget* GetCurrentRenderTarget() const { return m_pRenderTarget; }
 	// Both bind the layer's target (none: the window); the size form sets
 	// the viewport to that size, the view form leaves the target's (the

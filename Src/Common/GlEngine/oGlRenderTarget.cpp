@@ -58,6 +58,18 @@ bool oIGlRenderModule::InstallRenderTarget(oCRenderTarget& target)
 	return false;
 }
 
+void oIGlRenderModule::ReadRenderTargetDepth(oCRenderTarget& target, oCUInt2 const& pixel, float& depth)
+{
+	depth = 1.f;
+	if (target.m_uFramebuffer == 0 || !target.HasDepth() || pixel.m_uX >= target.GetWidth() || pixel.m_uY >= target.GetHeight()) return;
+	g_oGl.BindFramebuffer(GL_READ_FRAMEBUFFER, target.m_uFramebuffer);
+	g_oGl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+	g_oGl.ReadPixels(GLint(pixel.m_uX), GLint(pixel.m_uY), 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+	// Only the read binding moved (draws still go where they went); the
+	// next bind sets both again.
+	g_pCurrentGlStates->ForgetFramebuffer();
+}
+
 bool oIGlRenderModule::UninstallRenderTarget(oCRenderTarget& target)
 {
 	if (target.m_uFramebuffer != 0)

@@ -12,13 +12,33 @@
 #include "Render/Pipeline/oQueryRenderLayer.h"
 #include "Render/Pipeline/oRenderPipeline.h"
 #include "Render/Module/oRenderSettings.h"
+#include "Basis/oCamera.h"
+#include "Render/Module/oGfxView.h"
+#include "Render/Shaders/oShaderCompileParams.h"
+#include "Spatial/oTriangleMesh.h"
 #include "Support/TestGraphicLibraries.h"
 #include "Support/TestReflection.h"
 
-// One flare element of the test program and its runtime.
+// One flare element of the test program and its runtime: it appends one
+// quad of its own size (none when 0) and notes what it was given.
 class oCTestLensRuntime : public oILensFlareRsRuntime
 {
 	oREFLECTED_VIRTUAL_CLASS(oCTestLensRuntime, oILensFlareRsRuntime, 95601)
+public:
+	void BuildMesh(oSTriangleMesh& mesh, oCMatrix4 const&, oCCamera const&, float aspect, oCTResourcePtr<oCRenderTarget> const&,
+		bool occlusionCheck) const override
+	{
+		m_fAspect = aspect;
+		m_bFlag = occlusionCheck;
+		if (m_pOrder)
+			m_pOrder->push_back(this);
+		if (m_fSize > 0.f)
+			mesh.Add2dQuadXY(oCVec2(0.f, 0.f), oCVec2(m_fSize, m_fSize), 0.f);
+	}
+	float m_fSize = 0.f;
+	std::vector<oCTestLensRuntime const*>* m_pOrder = nullptr;
+	mutable float m_fAspect = 0.f;
+	mutable bool m_bFlag = false;
 };
 class oCTestLensSettings : public oILensFlareRsSettings
 {
@@ -251,4 +271,165 @@ TEST_F(LensFlare, EmissionThroughTheQuery)
 	pool.RemoveFromLayer();
 	pipeline->ClearLayers();
 	delete pipeline;
+}
+
+namespace
+{
+	// Draws keep the mesh buffer they drew, in order; layers' prepare and
+	// end are lines of their own.
+	class oCLensDrawModule : public oCRecording3dRenderModule
+	{
+	public:
+		void PrepareRender(oIRenderLayer&, oCGfxView const&) override { m_asCalls.emplace_back("Prepare"); }
+		void EndRender(oIRenderLayer&, oCGfxView const&) override { m_asCalls.emplace_back("End"); }
+		void ApplyRenderStates(oCRenderStates const& states) override
+		{
+			m_asCalls.emplace_back("States");
+			m_oLastStates = states.GetRenderState();
+			m_uLastZTest = states.m_uZTest;
+		}
+		void DrawPrimitive(oCDrawPrimitiveEx const& primitive, oCRenderContext* context, oCRenderEffect* effect) override
+		{
+			oCRecording3dRenderModule::DrawPrimitive(primitive, context, effect);
+			m_apDrawn.push_back(primitive.m_pMeshBuffer);
+		}
+		std::vector<oCMeshBuffer const*> m_apDrawn;
+		oCRenderState m_oLastStates;
+		unsigned m_uLastZTest = 99;
+	};
+
+	class LensLayerRender : public oCGraphicResourceTest
+	{
+	protected:
+		void SetUp() override
+		{
+			m_pShader = oCShader::Request(c_rrDynamicResourceRef, oCRscRequest(0));
+			m_pMaterial = oCMaterial::Request(c_rrDynamicResourceRef, oCRscRequest(0));
+			m_pMaterial->m_pShader = m_pShader;
+			m_pTexture = oCTexture::Request(c_rrDynamicResourceRef, oCRscRequest(0));
+			m_oView.SetSize(oCUInt2(320, 240));
+			m_oCamera.SetPosition(oCVec3(0.f, 0.f, -5.f));
+			m_oCamera.SetTarget(oCVec3(0.f, 0.f, 0.f));
+			m_oLayer.m_pCamera = &m_oCamera;
+		}
+		void TearDown() override
+		{
+			m_oModule.m_oLastDrawn = oCDrawPrimitiveEx();
+			m_pTexture.Clear();
+			m_pMaterial.Clear();
+			m_pShader.Clear();
+			oCGraphicResourceTest::TearDown();
+			oFlushGraphicLibraries();
+		}
+		// The calls of one frame, parameter uploads only as their stage-0 line.
+		std::vector<std::string> Frame()
+		{
+			m_oModule.m_asCalls.clear();
+			m_oModule.m_apDrawn.clear();
+			m_oLayer.Render(m_oPipeline, m_oView);
+			std::vector<std::string> calls;
+			for (std::string const& call : m_oModule.m_asCalls)
+				if (call.compare(0, 6, "Apply ") != 0 || call == "Apply 0: u_texture")
+					if (call.compare(0, 7, "Install") != 0 && call.compare(0, 9, "Uninstall") != 0)
+						calls.push_back(call);
+			return calls;
+		}
+		void Add(oCTestLensRuntime& quad, float size, bool flag)
+		{
+			quad.m_fSize = size;
+			quad.SetMaterialAndTexture(m_pMaterial, m_pTexture);
+			m_oLayer.AddQuad(quad, flag);
+		}
+
+		oCLensDrawModule m_oModule;
+		oCTResourcePtr<oCShader> m_pShader;
+		oCTResourcePtr<oCMaterial> m_pMaterial;
+		oCTResourcePtr<oCTexture> m_pTexture;
+		oCGfxView m_oView;
+		oCCamera m_oCamera;
+		oCRenderPipeline m_oPipeline;
+		oCTestLensRuntime m_aQuads[3]; // outlive the layer, which takes them out
+		oCLensRenderLayer m_oLayer;
+	};
+
+	std::vector<std::string> const c_asOneDraw = {"Bind", "ApplyMaterial ?", "Apply 0: u_texture", "States", "Draw", "Unbind", "UnApplyMaterial ?"};
+	std::vector<std::string> Expected(std::vector<std::vector<std::string>> const& draws)
+	{
+		std::vector<std::string> calls = {"Prepare"};
+		for (auto const& draw : draws)
+			calls.insert(calls.end(), draw.begin(), draw.end());
+		calls.emplace_back("End");
+		return calls;
+	}
+} // namespace
+
+// One draw per group, the newest group first, its mesh refilled in place
+// from the group's quads, newest first, in the variant and states of a
+// screen-space additive pass.
+TEST_F(LensLayerRender, GroupsDrawNewestFirst)
+{
+	std::vector<oCTestLensRuntime const*> order;
+	oCTestLensRuntime &a = m_aQuads[0], &b = m_aQuads[1], &c = m_aQuads[2];
+	for (oCTestLensRuntime* q : {&a, &b, &c})
+		q->m_pOrder = &order;
+	Add(a, 0.1f, false);
+	Add(b, 0.2f, true);
+	Add(c, 0.3f, true);
+	ASSERT_EQ(m_oLayer.GetGroups().GetLength(), 2u) << "same key, two flags";
+	oSLensQuadGroup* const older = a.GetGroup();
+	oSLensQuadGroup* const newer = b.GetGroup();
+	EXPECT_EQ(Frame(), Expected({c_asOneDraw, c_asOneDraw}));
+	ASSERT_EQ(m_oModule.m_apDrawn.size(), 2u);
+	EXPECT_EQ(m_oModule.m_apDrawn[0], newer->m_pMeshBuffer.Get()) << "the newest group first";
+	EXPECT_EQ(m_oModule.m_apDrawn[1], older->m_pMeshBuffer.Get());
+	EXPECT_EQ(order, (std::vector<oCTestLensRuntime const*>{&c, &b, &a})) << "the newest quad first";
+	EXPECT_TRUE(b.m_bFlag && c.m_bFlag && !a.m_bFlag) << "each group's flag";
+	EXPECT_FLOAT_EQ(a.m_fAspect, 320.f / 240.f);
+	EXPECT_EQ(newer->m_pMeshBuffer->GetVertexCount(), 8u);
+	EXPECT_EQ(newer->m_pTextureParam->m_tValue.Get(), m_pTexture.Get());
+
+	oCShaderCompileParam const word(m_oModule.m_pLastDrawnVariant ? m_pShader->GetVariants()[0].m_u64Word : 0);
+	EXPECT_EQ(word.Get(oCShaderCompileParam::NoVertexTransform), 1u);
+	EXPECT_EQ(word.Get(oCShaderCompileParam::LightCount), 6u);
+	EXPECT_EQ(word.Get(oCShaderCompileParam::CustomizeOutColor), 0u);
+	EXPECT_EQ(m_oModule.m_oLastStates.m_aTargets[0].m_uBlendMode, unsigned(oSBlendMode::Additive));
+	EXPECT_TRUE(m_oModule.m_oLastStates.m_aTargets[0].m_bColorWrite);
+	EXPECT_EQ(m_oModule.m_uLastZTest, unsigned(oSZTestMode::None));
+
+	// The next frame rebuilds the same buffers to the same size.
+	oCMeshBuffer const* const buffer = newer->m_pMeshBuffer.Get();
+	order.clear();
+	Frame();
+	EXPECT_EQ(newer->m_pMeshBuffer.Get(), buffer);
+	EXPECT_EQ(buffer->GetVertexCount(), 8u) << "cleared, not appended to";
+	EXPECT_EQ(buffer->GetTriangleCount(), 4u);
+}
+
+// Frames that draw nothing still prepare and end the layer once.
+TEST_F(LensLayerRender, FramesThatDrawNothing)
+{
+	oCTestLensRuntime& empty = m_aQuads[0];
+	Add(empty, 0.f, false);
+	EXPECT_EQ(Frame(), Expected({})) << "a quad that adds nothing: no draw";
+	EXPECT_EQ(m_oLayer.GetGroups().GetLength(), 1u) << "and its group stays";
+
+	oCTestLensRuntime& full = m_aQuads[1];
+	Add(full, 0.5f, false);
+	m_oCamera.SetOrthographic(true);
+	std::vector<oCTestLensRuntime const*> order;
+	full.m_pOrder = &order;
+	EXPECT_EQ(Frame(), Expected({})) << "an orthographic camera";
+	EXPECT_TRUE(order.empty()) << "builds nothing";
+	m_oCamera.SetOrthographic(false);
+	m_oLayer.m_pCamera = nullptr;
+	EXPECT_EQ(Frame(), Expected({})) << "no camera";
+	m_oLayer.m_pCamera = &m_oCamera;
+
+	full.SetMaterial(oCTResourcePtr<oCMaterial>());
+	EXPECT_EQ(Frame(), Expected({})) << "a group without material";
+	full.SetMaterial(m_pMaterial);
+
+	m_oLayer.RemoveQuad(empty);
+	m_oLayer.RemoveQuad(full);
+	EXPECT_TRUE(Frame().empty()) << "no group: not even prepared";
 }

@@ -36,6 +36,9 @@ public:
 	bool m_bQuery = false;
 	// "LastFrameLensFlareQuery": the query layer reads last frame's results.
 	bool m_bLastFrameLensFlareQuery = true;
+	// Lens flares added with the occlusion flag also test their light against
+	// the lens layer's depth buffer, read back from the GPU (no configuration key).
+	bool m_bLensFlareDepthOcclusion = false;
 	// Mesh buffers keep their RAM copy after upload (no configuration key).
 	bool m_bKeepMeshData = true;
 	// A light casts shadows only when this level is at least its required level.

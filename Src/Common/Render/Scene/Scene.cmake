@@ -7,6 +7,7 @@ target_sources(Render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oEffect3dObjects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGraphic3dObject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oLensFlare.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oLensFlareElements.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oLight.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oLightTypeMaterial.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oLightsParams.cpp

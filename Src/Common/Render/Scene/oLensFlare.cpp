@@ -7,6 +7,20 @@
 #include "Render/Module/oRenderModule.h"
 #include "Render/Pipeline/oRenderPipeline.h"
 #include "Render/Module/oRenderSettings.h"
+#include "Basis/oCamera.h"
+#include "Render/Draw/oDrawPrimitive.h"
+#include "Render/Module/oGfxView.h"
+#include "Render/Module/oRenderStates.h"
+#include "Render/Shaders/oGraphicsId.h"
+#include "Render/Shaders/oShader.h"
+#include "Render/Shaders/oShaderCompileParams.h"
+#include "Render/Shaders/oShaderParam.h"
+#include "Spatial/oTriangleMesh.h"
+#include "Render/Pipeline/oRenderTarget.h"
+#include "Render/Scene/oLensFlareElements.h"
+
+#include <algorithm>
+#include <cmath>
 
 float oLensFlareVisibilityFactor(float visibleRatio)
 {
@@ -16,6 +30,14 @@ float oLensFlareVisibilityFactor(float visibleRatio)
 	if (visibleRatio >= 0.55f)
 		return 1.f;
 	return (visibleRatio - 0.25f) / 0.3f;
+}
+
+oCVec4 oLensFlareProject(oCMatrix4 const& m, oCVec3 const& p)
+{
+	float out[4];
+	for (int j = 0; j < 4; ++j)
+		out[j] = p.m_fX * m.m_af[0][j] + p.m_fY * m.m_af[1][j] + p.m_fZ * m.m_af[2][j] + m.m_af[3][j];
+	return oCVec4(out[0], out[1], out[2], out[3]);
 }
 
 // --- oILensRenderQuad ------------------------------------------------------------------
@@ -30,6 +52,78 @@ void oILensRenderQuad::SetMaterialAndTexture(oCTResourcePtr<oCMaterial> const& m
 	m_pTexture = texture;
 	if (m_pLayer)
 		m_pLayer->_QuadMaterialOrTextureChanged(*this);
+}
+
+void oILensRenderQuad::BuildMesh(oSTriangleMesh&, oCMatrix4 const&, oCCamera const&, float, oCTResourcePtr<oCRenderTarget> const&, bool) const {}
+
+// --- oSLensQuadGroup -------------------------------------------------------------------
+
+namespace
+{
+	oCGfxId const& TextureId()
+	{
+		static oCGfxId const s_oId("u_texture");
+		return s_oId;
+	}
+
+	// Additive colour over the target, no depth test.
+	oCRenderStates const& AdditiveStates()
+	{
+		static oCRenderStates const s_oStates = [] {
+			oCRenderStates states;
+			oCRenderState blend;
+			blend.m_aTargets[0].m_bColorWrite = true;
+			blend.m_aTargets[0].m_uBlendMode = oSBlendMode::Additive;
+			states.RegisterRenderState(blend);
+			return states;
+		}();
+		return s_oStates;
+	}
+} // namespace
+
+void oSLensQuadGroup::Render(oIRenderModule& module, oCMatrix4 const& viewProjection, oCCamera const& camera, float aspect,
+	oCTResourcePtr<oCRenderTarget> const& depthBuffer)
+{
+	if (!m_pMeshBuffer.Get())
+		m_pMeshBuffer = oCMeshBuffer::Request(c_rrDynamicResourceRef, oCRscRequest(5));
+	oCMeshBuffer* buffer = m_pMeshBuffer.Get();
+	if (!buffer)
+		return;
+	// One mesh refilled in place: its storage stays from frame to frame.
+	buffer->Lock();
+	buffer->m_uChannelMask = 45;
+	buffer->AddLockFlags(0x1FF);
+	oSTriangleMesh& mesh = buffer->GrabMeshes().GrabSingle();
+	mesh.SetVertexCount(0);
+	mesh.SetTriangleCount(0);
+	for (unsigned i = m_apQuads.GetLength(); i-- > 0;)
+		m_apQuads[i]->BuildMesh(mesh, viewProjection, camera, aspect, depthBuffer, m_bOcclusionCheck);
+	bool const empty = mesh.GetNbTriangles() == 0;
+	buffer->Unlock();
+	if (empty || !m_pMaterial)
+		return;
+
+	oCShaderCompileParam word;
+	word.Set(oCShaderCompileParam::CustomizeOutColor, 0);
+	word.Set(oCShaderCompileParam::NoVertexTransform, 1);
+	word.Set(oCShaderCompileParam::LightCount, 6);
+	if (m_pTextureParam)
+		m_pTextureParam->SetValue(oTTexturePtr(m_pTexture));
+	oCRenderEffect effect;
+	effect.SetVariant(*m_pMaterial, word);
+	if (effect.Bind())
+	{
+		module.ApplyMaterial(*m_pMaterial, effect);
+		effect.ApplyParams(m_oParams, oCShaderParamApplyHint(0, true));
+		module.ApplyRenderStates(AdditiveStates());
+		oCDrawPrimitiveEx primitive;
+		primitive.m_pMeshBuffer = buffer;
+		primitive.m_pGeometry = buffer;
+		primitive.m_pMaterial = m_pMaterial;
+		module.DrawPrimitive(primitive, nullptr, &effect);
+		effect.Unbind();
+		module.UnApplyMaterial(*m_pMaterial);
+	}
 }
 
 // --- oCLensRenderLayer -----------------------------------------------------------------
@@ -58,6 +152,25 @@ oCLensRenderLayer::~oCLensRenderLayer()
 	}
 }
 
+void oCLensRenderLayer::Render(oCRenderPipeline& pipeline, oCGfxView const& view)
+{
+	oCDependantRenderLayer::Render(pipeline, view);
+	oIRenderModule* module = oIRenderModule::GetSingleton();
+	if (m_apGroups.IsEmpty() || !module)
+		return;
+	module->PrepareRender(*this, view);
+	if (m_pCamera && !m_pCamera->IsOrthographic())
+	{
+		oCUInt2 const size = view.GetSize();
+		oCMatrix4 viewProjection;
+		m_pCamera->ComputeViewProjectionMatrix(size, viewProjection, false, false);
+		float const aspect = size.m_uY ? float(size.m_uX) / float(size.m_uY) : 1.f;
+		for (unsigned i = m_apGroups.GetLength(); i-- > 0;)
+			m_apGroups[i]->Render(*module, viewProjection, *m_pCamera, aspect, m_pDepthBuffer);
+	}
+	module->EndRender(*this, view);
+}
+
 unsigned oCLensRenderLayer::GetQuadCount() const
 {
 	unsigned count = 0;
@@ -75,6 +188,7 @@ oSLensQuadGroup& oCLensRenderLayer::_FindOrCreateGroup(oCMaterial* material, oCT
 	group->m_pMaterial = material;
 	group->m_pTexture = texture;
 	group->m_bOcclusionCheck = occlusionCheck;
+	group->m_pTextureParam = group->m_oParams.AddParamTexture(TextureId());
 	m_apGroups.AddCopy(group);
 	return *group;
 }
@@ -148,6 +262,61 @@ oREGISTER_CLASS(oILensFlareRsRuntime)
 oIMetaClass const* oCLensFlareSettingsGroup::GetSettingsBaseClass() const
 {
 	return oCTRegisterClass<oILensFlareRsSettings>::MetaClass();
+}
+
+void oCLensFlareSettingsGroup::IterateQuadParams(oCTCall1<oCAdvancedLensRenderQuadParam&, void> const& call) const
+{
+	if (!call.IsValid())
+		return;
+	for (oIRsSettings* settings : GetSettings())
+		if (oCAdvancedLensFlareSettings* advanced = dynamic_cast<oCAdvancedLensFlareSettings*>(settings))
+			call.Call(advanced->m_oParam);
+}
+
+oSLensFlareEmissionParam oILensFlareRsRuntime::_ComputeEmission() const
+{
+	oSLensFlareEmissionParam param;
+	if (m_pPool)
+		m_pPool->ComputeEmissionPositionAndDirection(param);
+	return param;
+}
+
+bool oILensFlareRsRuntime::_IsPointOccluded(
+	oCVec3 const& position, oCMatrix4 const&, oCCamera const& camera, oCTResourcePtr<oCRenderTarget> const& depthBuffer) const
+{
+	oCRenderTarget* target = depthBuffer.Get();
+	oIRenderModule* module = oIRenderModule::GetSingleton();
+	if (!target || !module)
+		return false;
+	oCTexture const* colour = target->GetColorCount() ? target->GetColor(0).Get() : nullptr;
+	oCUInt2 const size = colour ? colour->GetSize() : target->GetSize();
+	if (size.m_uX == 0 || size.m_uY == 0)
+		return false;
+	oCMatrix4 viewProjection;
+	camera.ComputeViewProjectionMatrix(size, viewProjection, false, false);
+	// The homogeneous divide: w is the distance along the view axis.
+	oCVec4 const clip = oLensFlareProject(viewProjection, position);
+	if (!(clip.m_fW > 0.f))
+		return true;
+	float const x = clip.m_fX / clip.m_fW, y = clip.m_fY / clip.m_fW;
+	if (!(x >= -1.f && x <= 1.f && y >= -1.f && y <= 1.f))
+		return false;
+	unsigned const px = std::min(unsigned(float(size.m_uX) * (x * 0.5f + 0.5f)), size.m_uX - 1);
+	unsigned const py = std::min(unsigned(float(size.m_uY) * (y * 0.5f + 0.5f)), size.m_uY - 1);
+	float const distance = module->ReadAndDecodeRenderTargetDepth(*target, oCUInt2(px, py), camera.GetNear(), camera.GetFar());
+	return !(distance > clip.m_fW);
+}
+
+void oILensFlareRsRuntime::_CheckOcclusionOnMesh(oSLensFlareEmissionParam const& param, oSTriangleMesh& mesh,
+	oCMatrix4 const& viewProjection, oCCamera const& camera, oCTResourcePtr<oCRenderTarget> const& depthBuffer,
+	unsigned vertexCountBefore, unsigned triangleCountBefore) const
+{
+	if (mesh.GetNbVertices() == vertexCountBefore || !depthBuffer.Get())
+		return;
+	if (!_IsPointOccluded(param.m_v3Position, viewProjection, camera, depthBuffer))
+		return;
+	mesh.SetVertexCount(vertexCountBefore);
+	mesh.SetTriangleCount(triangleCountBefore);
 }
 
 // --- oCLensFlareRuntimePool ------------------------------------------------------------

@@ -16,9 +16,12 @@
 //     pool.m_pQueryPrim = nullptr;
 //     queryLayer.UnregisterPrimitive(prim);
 //
-// The lens layer groups its quads by material, texture and depth-test flag;
-// it draws nothing yet. A layer that goes away first takes its quads out, so
-// no pool keeps a dead layer. Main thread only.
+// The lens layer groups its quads by material, texture and depth-test flag.
+// Each frame every group refills one dynamic mesh from its quads (positions
+// already in device coordinates) and draws it additively in one call, the
+// newest group first; an orthographic camera draws no flare. A layer that
+// goes away first takes its quads out, so no pool keeps a dead layer. Main
+// thread only.
 
 #include <cstdint>
 
@@ -29,8 +32,15 @@
 #include "Render/Materials/oMaterial.h"
 #include "Render/Pipeline/oRenderLayer.h"
 #include "Render/Materials/oTexture.h"
+#include "Render/Meshes/oMeshBuffer.h"
+#include "Render/Shaders/oShaderParamSet.h"
 
+class oCAdvancedLensRenderQuadParam;
 class oCCamera;
+class oCMatrix4;
+class oCTextureShaderParam;
+class oIRenderModule;
+struct oSTriangleMesh;
 class oCLensFlareRuntimePool;
 class oCLensRenderLayer;
 class oCQueryRenderLayerPrim;
@@ -47,6 +57,10 @@ struct oSLensFlareEmissionParam
 // The visibility factor of a visible share of a query primitive: 0 up to
 // 0.25, 1 from 0.55, linear between.
 float oLensFlareVisibilityFactor(float visibleRatio);
+
+// The point through the matrix as a row vector (p.x * row0 + ... + row3),
+// before the divide.
+oCVec4 oLensFlareProject(oCMatrix4 const& matrix, oCVec3 const& point);
 
 // One screen-space quad of a lens layer.
 class oILensRenderQuad
@@ -68,6 +82,11 @@ public:
 	oCLensRenderLayer* GetLayer() const { return m_pLayer; }
 	oSLensQuadGroup* GetGroup() const { return m_pGroup; }
 
+	// Appends this frame's geometry, in device coordinates with a colour per
+	// vertex; may append nothing. The flag is the group's depth-test flag.
+	virtual void BuildMesh(oSTriangleMesh& mesh, oCMatrix4 const& viewProjection, oCCamera const& camera, float aspect,
+		oCTResourcePtr<oCRenderTarget> const& depthBuffer, bool occlusionCheck) const;
+
 private:
 	friend class oCLensRenderLayer;
 	oCTResourcePtr<oCMaterial> m_pMaterial;
@@ -84,6 +103,14 @@ struct oSLensQuadGroup
 	oCTexture* m_pTexture = nullptr;
 	bool m_bOcclusionCheck = false;
 	oCTVector<oILensRenderQuad*> m_apQuads; // not owned
+	oCShaderParamSet m_oParams;             // "u_texture"
+	oCTextureShaderParam* m_pTextureParam = nullptr;
+	oCTResourcePtr<oCMeshBuffer> m_pMeshBuffer; // made on the first draw
+
+	// Refills the mesh from the quads, newest first, and draws it when it
+	// holds a triangle and the group has a material whose program binds.
+	void Render(oIRenderModule& module, oCMatrix4 const& viewProjection, oCCamera const& camera, float aspect,
+		oCTResourcePtr<oCRenderTarget> const& depthBuffer);
 };
 
 class oCLensRenderLayer : public oCDependantRenderLayer
@@ -108,6 +135,9 @@ public:
 	void SetDepthBuffer(oCTResourcePtr<oCRenderTarget> const& depth) { m_pDepthBuffer = depth; }
 	oCRenderTarget* GetDepthBuffer() const { return m_pDepthBuffer.Get(); }
 	oCCamera* m_pCamera = nullptr; // not owned; set by the layer's creator
+
+	// Every group, newest first, between one PrepareRender and its EndRender.
+	void Render(oCRenderPipeline& pipeline, oCGfxView const& view) override;
 
 	// A quad's key changed: it moves to the group of its new key.
 	void _QuadMaterialOrTextureChanged(oILensRenderQuad& quad);
@@ -136,6 +166,20 @@ class oILensFlareRsRuntime : public oIRsRuntime, public oILensRenderQuad
 
 	// Set by the pool while it holds the runtime.
 	oCLensFlareRuntimePool* m_pPool = nullptr;
+
+	// Whether the depth target hides the point from the camera: projected for
+	// the target's size, a point behind the eye is hidden and one outside the
+	// target is not (neither reads the GPU); otherwise hidden when the depth
+	// there is not beyond it (an unreadable depth hides it too).
+	bool _IsPointOccluded(oCVec3 const& position, oCMatrix4 const& viewProjection, oCCamera const& camera,
+		oCTResourcePtr<oCRenderTarget> const& depthBuffer) const;
+	// Takes back what the element appended after the given counts when a
+	// depth buffer is given and hides the emission point.
+	void _CheckOcclusionOnMesh(oSLensFlareEmissionParam const& param, oSTriangleMesh& mesh, oCMatrix4 const& viewProjection,
+		oCCamera const& camera, oCTResourcePtr<oCRenderTarget> const& depthBuffer, unsigned vertexCountBefore,
+		unsigned triangleCountBefore) const;
+	// The pool's emission for one frame, pre-filled; unchanged without a pool.
+	oSLensFlareEmissionParam _ComputeEmission() const;
 };
 
 // The ordered flare elements; saved as the settings group it is (it has no
@@ -144,6 +188,9 @@ class oCLensFlareSettingsGroup : public oIRsSettingsGroup
 {
 public:
 	oIMetaClass const* GetSettingsBaseClass() const override;
+	// The quad parameters of every advanced element, in group order; other
+	// kinds are skipped.
+	void IterateQuadParams(oCTCall1<oCAdvancedLensRenderQuadParam&, void> const& call) const;
 };
 
 class oCLensFlareRuntimePool : public oCRsRuntimePool
