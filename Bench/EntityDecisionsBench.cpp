@@ -42,8 +42,7 @@ namespace
 class oCBenchDecisionCpntSettings : public oIEntityCpntSettings
 {
 	oREFLECTED_VIRTUAL_CLASS(oCBenchDecisionCpntSettings, oIEntityCpntSettings, 0x7E57B301)
-public
-	:
+public:
 	oIMetaClass const* GetCpntMetaClass() const override;
 };
 

@@ -41,8 +41,7 @@ namespace
 class oCBenchEventTargetSettings : public oIEntityCpntSettings
 {
 	oREFLECTED_VIRTUAL_CLASS(oCBenchEventTargetSettings, oIEntityCpntSettings, 0x7E57B201)
-public
-	:
+public:
 	oIMetaClass const* GetCpntMetaClass() const override;
 };
 

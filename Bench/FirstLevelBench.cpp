@@ -90,8 +90,7 @@ private:
 class oCLevelBenchGame : public oIGame
 {
 	oREFLECTED_VIRTUAL_CLASS(oCLevelBenchGame, oIGame, 0x7E5B0010)
-public
-	:
+public:
 	oIMetaClass const* GetFirstGameStateMetaClass() const override
 	{
 		return oCTRegisterClass<oCLevelBenchGs>::MetaClass();

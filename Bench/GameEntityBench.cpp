@@ -46,8 +46,7 @@ namespace
 class oCBenchCpntSettings : public oIEntityCpntSettings
 {
 	oREFLECTED_VIRTUAL_CLASS(oCBenchCpntSettings, oIEntityCpntSettings, 0x7E57B001)
-public
-	:
+public:
 	oIMetaClass const* GetCpntMetaClass() const override;
 	int m_iPriority = 0;
 	EBenchPhase m_ePhase = c_ePre;

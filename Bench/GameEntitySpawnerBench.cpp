@@ -28,8 +28,7 @@
 class oCBenchSpawnCpntSettings : public oIEntityCpntSettings
 {
 	oREFLECTED_VIRTUAL_CLASS(oCBenchSpawnCpntSettings, oIEntityCpntSettings, 0x7E57B201)
-public
-	:
+public:
 	oIMetaClass const* GetCpntMetaClass() const override;
 };
 

@@ -29,8 +29,7 @@ namespace
 	class oCBenchFollower : public oITransformedGoCpt
 	{
 		oREFLECTED_VIRTUAL_CLASS(oCBenchFollower, oITransformedGoCpt, 95462)
-	public
-		:
+	public:
 		void GoTransformChanged(unsigned int mask, bool initial) override
 		{
 			if (!initial && (mask & oCGameObject::c_uTransformPos))

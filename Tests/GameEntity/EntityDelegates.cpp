@@ -14,8 +14,7 @@ namespace
 	class oCTestRecordsGo : public oCPosRotGo
 	{
 		oREFLECTED_VIRTUAL_CLASS(oCTestRecordsGo, oCPosRotGo, 0x7E57C2D1)
-	public
-		:
+	public:
 		void GetWorldOBox(oCOBox3&) const override
 		{
 		}

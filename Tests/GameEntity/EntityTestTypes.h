@@ -54,8 +54,7 @@ public:
 class oCTestPulseCpntSettings : public oCTestCpntSettings
 {
 	oREFLECTED_VIRTUAL_CLASS(oCTestPulseCpntSettings, oCTestCpntSettings, 0x7E57C002)
-public
-	:
+public:
 	bool GetDefaultAutoDeactivate() const override
 	{
 		return true;
@@ -66,8 +65,7 @@ public
 class oCTestNoCpntSettings : public oIEntityCpntSettings
 {
 	oREFLECTED_VIRTUAL_CLASS(oCTestNoCpntSettings, oIEntityCpntSettings, 0x7E57C003)
-public
-	:
+public:
 	oIMetaClass const* GetCpntMetaClass() const override
 	{
 		return oCTRegisterClass<oCNullClass>::MetaClass();

@@ -103,7 +103,8 @@ class oITestMarked
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oITestMarked, 91032)
 	oREFLECTED_ABSTRACT
 
-		public : virtual ~oITestMarked() = default;
+public:
+	virtual ~oITestMarked() = default;
 };
 
 class oCTestMarkedChild : public oITestMarked

@@ -74,7 +74,9 @@ public:
 class oIAudioModule : public oIEngineModule, public oCTSingleton<oIAudioModule, 0u>
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oIAudioModule, 5661)
-	oREFLECTED_ABSTRACT public : oIAudioModule() = default;
+	oREFLECTED_ABSTRACT
+public:
+	oIAudioModule() = default;
 	~oIAudioModule() override = default;
 
 	// Language, "-nosound" and "Debug"/"EnableSound"; the concrete module calls it first.

@@ -16,7 +16,9 @@
 class oIAchievedValue : public oISerializable
 {
 	oREFLECTED_VIRTUAL_CLASS(oIAchievedValue, oISerializable, 148903184)
-	oREFLECTED_ABSTRACT public : oIAchievedValue() = default;
+	oREFLECTED_ABSTRACT
+public:
+	oIAchievedValue() = default;
 	// Copies the achievement's manager, state, flag and name.
 	explicit oIAchievedValue(oCAchievement const& achievement) : m_oAchievement(achievement) {}
 	oIAchievedValue(oIAchievedValue const&) = delete;

@@ -41,7 +41,9 @@ struct oECameraTransitionMode
 class oCCameraModifier
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oCCameraModifier, 0x069BFE38)
-	oREFLECTED_ABSTRACT public : oCCameraModifier() = default;
+	oREFLECTED_ABSTRACT
+public:
+	oCCameraModifier() = default;
 	// A copy takes the settings and the transition, never a place in a tree.
 	oCCameraModifier(oCCameraModifier const& other);
 	oCCameraModifier& operator=(oCCameraModifier const& other);

@@ -53,7 +53,9 @@ struct oSTStringFormat<oSGameCheck::EType, C>
 class oIGameAtom : public oISynchronizable
 {
 	oREFLECTED_VIRTUAL_CLASS(oIGameAtom, oISynchronizable, 45428)
-	oREFLECTED_ABSTRACT public : oIGameAtom() = default;
+	oREFLECTED_ABSTRACT
+public:
+	oIGameAtom() = default;
 	oIGameAtom(oIGameAtom const&) = delete;
 	oIGameAtom& operator=(oIGameAtom const&) = delete;
 	~oIGameAtom() override = default;
@@ -101,7 +103,9 @@ public:
 class oIGameLeaf : public oIGameAtom
 {
 	oREFLECTED_VIRTUAL_CLASS(oIGameLeaf, oIGameAtom, 45438)
-	oREFLECTED_ABSTRACT public : oIGameLeaf() = default;
+	oREFLECTED_ABSTRACT
+public:
+	oIGameLeaf() = default;
 	explicit oIGameLeaf(oIGameAtom* parent) : m_pParent(parent) {}
 
 	oIGameAtom* GetAtomParent() const override { return m_pParent; }

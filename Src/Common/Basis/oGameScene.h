@@ -31,7 +31,9 @@ class oIPhysicWorld;
 class oIGameSceneContext : public oCTNodeListNode<oIGameSceneContext>
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oIGameSceneContext, 56891785)
-	oREFLECTED_ABSTRACT public : oIGameSceneContext() = default;
+	oREFLECTED_ABSTRACT
+public:
+	oIGameSceneContext() = default;
 	oIGameSceneContext(oIGameSceneContext const&) = delete;
 	oIGameSceneContext& operator=(oIGameSceneContext const&) = delete;
 	// A context still in a scene leaves it first.

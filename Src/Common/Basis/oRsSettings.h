@@ -45,7 +45,9 @@ public:
 class oIRsRuntime
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oIRsRuntime, 79610352)
-	oREFLECTED_ABSTRACT public : oIRsRuntime() = default;
+	oREFLECTED_ABSTRACT
+public:
+	oIRsRuntime() = default;
 	oIRsRuntime(oIRsRuntime const&) = delete;
 	oIRsRuntime& operator=(oIRsRuntime const&) = delete;
 	virtual ~oIRsRuntime() = default;

@@ -29,7 +29,9 @@ class oIGameScene;
 class oICineBloc : public oISerializable, public oIGoPtrOwnerRelay
 {
 	oREFLECTED_VIRTUAL_CLASS(oICineBloc, oISerializable, 20520188)
-	oREFLECTED_ABSTRACT public : oICineBloc() = default;
+	oREFLECTED_ABSTRACT
+public:
+	oICineBloc() = default;
 	oICineBloc(oICineBloc const&) = default;
 	oICineBloc& operator=(oICineBloc const&) = delete;
 	// Leaves the cinematic that plays it.
@@ -98,9 +100,10 @@ private:
 class oIDurationCineBloc : public oICineBloc
 {
 	oREFLECTED_VIRTUAL_CLASS(oIDurationCineBloc, oICineBloc, 20520189)
-	oREFLECTED_ABSTRACT public :
-		// The concrete class gives the initial duration, in seconds.
-		explicit oIDurationCineBloc(float duration) : m_fDuration(duration)
+	oREFLECTED_ABSTRACT
+public:
+	// The concrete class gives the initial duration, in seconds.
+	explicit oIDurationCineBloc(float duration) : m_fDuration(duration)
 	{}
 
 	// The block part, then the duration.

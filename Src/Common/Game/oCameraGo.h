@@ -34,7 +34,9 @@
 class oICameraInterfaceGo : public oCGameObject
 {
 	oREFLECTED_VIRTUAL_CLASS(oICameraInterfaceGo, oCGameObject, 278954308)
-	oREFLECTED_ABSTRACT public : oICameraInterfaceGo() = default;
+	oREFLECTED_ABSTRACT
+public:
+	oICameraInterfaceGo() = default;
 
 	// Fills the camera with this object's view.
 	virtual void ApplyToCamera(oCCamera& camera) = 0;

@@ -44,7 +44,9 @@ struct oC3dLightBaseShadow
 class oCGoCptLightBase : public oCGoComponent
 {
 	oREFLECTED_VIRTUAL_CLASS(oCGoCptLightBase, oCGoComponent, 22074866)
-	oREFLECTED_ABSTRACT public : oCGoCptLightBase() = default;
+	oREFLECTED_ABSTRACT
+public:
+	oCGoCptLightBase() = default;
 	~oCGoCptLightBase() override = default;
 
 	// The component part, then the light's fields by stored minor (1.17

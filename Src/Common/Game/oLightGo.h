@@ -43,7 +43,9 @@ public:
 class oCLightControllerGo : public oIImmaterialGo
 {
 	oREFLECTED_VIRTUAL_CLASS(oCLightControllerGo, oIImmaterialGo, 142081560)
-	oREFLECTED_ABSTRACT public : oCLightControllerGo() = default;
+	oREFLECTED_ABSTRACT
+public:
+	oCLightControllerGo() = default;
 	virtual void OnLightVisibilityUpdate(oCBaseLightGo& light) {}
 	virtual void OnLightStateLoaded(oCBaseLightGo& light) {}
 	virtual void OnLightGameStart(oCBaseLightGo& light) {}
@@ -53,7 +55,9 @@ class oCLightControllerGo : public oIImmaterialGo
 class oCBaseLightGo : public oCGameObject
 {
 	oREFLECTED_VIRTUAL_CLASS(oCBaseLightGo, oCGameObject, 27108610)
-	oREFLECTED_ABSTRACT public : explicit oCBaseLightGo(oCGoCptLightBase& light);
+	oREFLECTED_ABSTRACT
+public:
+	explicit oCBaseLightGo(oCGoCptLightBase& light);
 	~oCBaseLightGo() override = default;
 
 	// The object part, then the placement and the light's own fields by

@@ -34,7 +34,9 @@ class oCColor;
 class oCMatrixGo : public oCGameObject
 {
 	oREFLECTED_VIRTUAL_CLASS(oCMatrixGo, oCGameObject, 5488629)
-	oREFLECTED_ABSTRACT public : oCMatrixGo() = default;
+	oREFLECTED_ABSTRACT
+public:
+	oCMatrixGo() = default;
 
 	// The game-object part, the initial matrix (16 floats) and rotation.
 	bool Serialize(oISerializer& s) override;
@@ -59,7 +61,9 @@ protected:
 class oCDynMatrixGo : public oCMatrixGo
 {
 	oREFLECTED_VIRTUAL_CLASS(oCDynMatrixGo, oCMatrixGo, 5488630)
-	oREFLECTED_ABSTRACT public : oCDynMatrixGo() = default;
+	oREFLECTED_ABSTRACT
+public:
+	oCDynMatrixGo() = default;
 
 	void OnGameRegister() override;
 	void GameStart() override;
@@ -91,7 +95,9 @@ protected:
 class oCExtentGo : public oCMatrixGo
 {
 	oREFLECTED_VIRTUAL_CLASS(oCExtentGo, oCMatrixGo, 5488628)
-	oREFLECTED_ABSTRACT public : oCExtentGo() = default;
+	oREFLECTED_ABSTRACT
+public:
+	oCExtentGo() = default;
 
 	// The matrix part, then the shape in its own stored form. A shape kind
 	// outside box..capsule is refused.

@@ -24,7 +24,9 @@
 class oCPosRotGo : public oCGameObject
 {
 	oREFLECTED_VIRTUAL_CLASS(oCPosRotGo, oCGameObject, 5488622)
-	oREFLECTED_ABSTRACT public : oCPosRotGo() = default;
+	oREFLECTED_ABSTRACT
+public:
+	oCPosRotGo() = default;
 
 	// The game-object part, the initial position and the initial rotation.
 	bool Serialize(oISerializer& s) override;
@@ -50,7 +52,9 @@ protected:
 class oCDynPosRotGo : public oCPosRotGo
 {
 	oREFLECTED_VIRTUAL_CLASS(oCDynPosRotGo, oCPosRotGo, 120071811)
-	oREFLECTED_ABSTRACT public : oCDynPosRotGo() = default;
+	oREFLECTED_ABSTRACT
+public:
+	oCDynPosRotGo() = default;
 
 	// Stores nothing of its own; a read sets the current transform to the
 	// initial one.

@@ -23,7 +23,9 @@ class oCRecSubject;
 class oIScriptParameter : public oISerializable
 {
 	oREFLECTED_VIRTUAL_CLASS(oIScriptParameter, oISerializable, 67898052)
-	oREFLECTED_ABSTRACT public : static constexpr unsigned c_uNamePropertyId = 67898093;
+	oREFLECTED_ABSTRACT
+public:
+	static constexpr unsigned c_uNamePropertyId = 67898093;
 	static constexpr unsigned c_uOverrideAttributeId = 67955044;
 
 	oIScriptParameter() = default;

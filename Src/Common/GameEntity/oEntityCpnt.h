@@ -75,7 +75,9 @@ class oIEntityCpnt;
 class oIEntityCpntSettings : public oISerializable, public oCGoPtrOwnerRelay
 {
 	oREFLECTED_VIRTUAL_CLASS(oIEntityCpntSettings, oISerializable, 207651625)
-	oREFLECTED_ABSTRACT public : static constexpr unsigned c_uMinor = 6;
+	oREFLECTED_ABSTRACT
+public:
+	static constexpr unsigned c_uMinor = 6;
 
 	oIEntityCpntSettings();
 	// Never copied: components are made by NewCpnt only.
@@ -218,11 +220,12 @@ private:
 class oIEntityCpnt
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oIEntityCpnt, 207651628)
-	oREFLECTED_ABSTRACT private :
-		// What every update reads comes first, on the object's first cache line
-		// with its virtual table.
-		oCEntity* m_pEntity = nullptr; // not owned
-	float m_fTimeScale = 1.f;          // the entity's, pushed by it so updates need not read it
+	oREFLECTED_ABSTRACT
+private:
+	// What every update reads comes first, on the object's first cache line
+	// with its virtual table.
+	oCEntity* m_pEntity = nullptr; // not owned
+	float m_fTimeScale = 1.f;      // the entity's, pushed by it so updates need not read it
 
 public:
 	static constexpr int c_iActivatedSignalId = 265454378;

@@ -26,7 +26,9 @@
 class oIEntityModifier : public oISerializable
 {
 	oREFLECTED_VIRTUAL_CLASS(oIEntityModifier, oISerializable, 274696935)
-	oREFLECTED_ABSTRACT public : oIEntityModifier() = default;
+	oREFLECTED_ABSTRACT
+public:
+	oIEntityModifier() = default;
 	oIEntityModifier(oIEntityModifier const&) = delete;
 	oIEntityModifier& operator=(oIEntityModifier const&) = delete;
 };
@@ -57,7 +59,9 @@ public:
 class oIEntityModifierComputer
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oIEntityModifierComputer, 294068015)
-	oREFLECTED_ABSTRACT public : virtual ~oIEntityModifierComputer() = default;
+	oREFLECTED_ABSTRACT
+public:
+	virtual ~oIEntityModifierComputer() = default;
 	virtual void Apply(oIEntityModifier const& modifier) = 0;
 };
 
@@ -65,8 +69,7 @@ class oIEntityModifierComputer
 class oCEntityModifierFloatAddComputer : public oIEntityModifierComputer
 {
 	oREFLECTED_VIRTUAL_CLASS(oCEntityModifierFloatAddComputer, oIEntityModifierComputer, 294072016)
-public
-	:
+public:
 	void Apply(oIEntityModifier const& modifier) override;
 	float m_fResult = 0.f;
 };
@@ -74,8 +77,7 @@ public
 class oCEntityModifierFloatMulComputer : public oIEntityModifierComputer
 {
 	oREFLECTED_VIRTUAL_CLASS(oCEntityModifierFloatMulComputer, oIEntityModifierComputer, 294070263)
-public
-	:
+public:
 	void Apply(oIEntityModifier const& modifier) override;
 	float m_fResult = 1.f;
 };
@@ -83,8 +85,7 @@ public
 class oCEntityModifierFloatMinComputer : public oIEntityModifierComputer
 {
 	oREFLECTED_VIRTUAL_CLASS(oCEntityModifierFloatMinComputer, oIEntityModifierComputer, 295865878)
-public
-	:
+public:
 	void Apply(oIEntityModifier const& modifier) override;
 	float m_fResult = 3.4028235e38f;
 };
@@ -92,8 +93,7 @@ public
 class oCEntityModifierFloatMaxComputer : public oIEntityModifierComputer
 {
 	oREFLECTED_VIRTUAL_CLASS(oCEntityModifierFloatMaxComputer, oIEntityModifierComputer, 295865973)
-public
-	:
+public:
 	void Apply(oIEntityModifier const& modifier) override;
 	float m_fResult = -3.4028235e38f;
 };
@@ -101,8 +101,7 @@ public
 class oCEntityModifierVec3AddComputer : public oIEntityModifierComputer
 {
 	oREFLECTED_VIRTUAL_CLASS(oCEntityModifierVec3AddComputer, oIEntityModifierComputer, 294070769)
-public
-	:
+public:
 	void Apply(oIEntityModifier const& modifier) override;
 	oCVec3 m_v3Result = oCVec3(0.f, 0.f, 0.f);
 };
@@ -111,8 +110,7 @@ public
 class oCEntityModifierSliceCountComputer : public oIEntityModifierComputer
 {
 	oREFLECTED_VIRTUAL_CLASS(oCEntityModifierSliceCountComputer, oIEntityModifierComputer, 294072289)
-public
-	:
+public:
 	void Apply(oIEntityModifier const& modifier) override;
 	float m_fAmount = 0.f; // set by the user first
 	float m_fCount = 0.f;

@@ -113,8 +113,7 @@ public:
 class oCEntityCpntNamedEventListenerSettings : public oIEntityCpntSettings
 {
 	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntNamedEventListenerSettings, oIEntityCpntSettings, 278935827)
-public
-	:
+public:
 	static constexpr unsigned c_uMinor = 1;
 
 	oCEntityCpntNamedEventListenerSettings();

@@ -45,7 +45,8 @@ class oCGl2dRenderModule : public oI2dRenderModule
 	oREFLECTED_VIRTUAL_CLASS(oCGl2dRenderModule, oI2dRenderModule, 27251691)
 	oREFLECTED_ABSTRACT
 
-		public : explicit oCGl2dRenderModule(bool registerInstance = true);
+public:
+	explicit oCGl2dRenderModule(bool registerInstance = true);
 	~oCGl2dRenderModule() override;
 
 	// The 2D singleton when it is a GL 2D module, else null.

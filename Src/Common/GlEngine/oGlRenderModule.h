@@ -27,7 +27,8 @@ class oIGlRenderModule : public oI3dRenderModule
 	oREFLECTED_VIRTUAL_CLASS(oIGlRenderModule, oI3dRenderModule, 27180112)
 	oREFLECTED_ABSTRACT
 
-		public : static constexpr uint64_t c_uLowMemoryBytes = 402653184ull; // 384 MiB
+public:
+	static constexpr uint64_t c_uLowMemoryBytes = 402653184ull; // 384 MiB
 
 	// Where the start-up video memory comes from: true with the bytes when
 	// it could be measured. Tests replace it.

@@ -45,9 +45,9 @@ class oCGlslRenderModule : public oIGlRenderModule
 	oREFLECTED_VIRTUAL_CLASS(oCGlslRenderModule, oIGlRenderModule, 27110118)
 	oREFLECTED_ABSTRACT
 
-		public :
-		// Size of the location -> texture unit table: sampler locations must be below it.
-		static constexpr unsigned c_uTextureUnitTableSize = 2048;
+public:
+	// Size of the location -> texture unit table: sampler locations must be below it.
+	static constexpr unsigned c_uTextureUnitTableSize = 2048;
 	// Per-instance records streamed by one instanced draw; more instances are not drawn.
 	static constexpr unsigned c_uMaxInstances = 2048;
 	// Bone matrices one skinned draw uploads at most.

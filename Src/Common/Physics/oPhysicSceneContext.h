@@ -20,7 +20,9 @@ class oIPhysicWorld;
 class oIPhysicSceneContext : public oIGameSceneContext
 {
 	oREFLECTED_VIRTUAL_CLASS(oIPhysicSceneContext, oIGameSceneContext, 22044925)
-	oREFLECTED_ABSTRACT public : static constexpr int c_iWorldUpdatePriority = -4900;
+	oREFLECTED_ABSTRACT
+public:
+	static constexpr int c_iWorldUpdatePriority = -4900;
 	// The debug-draw flag of physics shapes: the class id.
 	static constexpr int c_iDebugDrawFlag = int(c_uClassId);
 

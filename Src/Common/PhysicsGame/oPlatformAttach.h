@@ -69,7 +69,9 @@ private:
 class oIPlatformAttachable : public oCPosRotGo
 {
 	oREFLECTED_VIRTUAL_CLASS(oIPlatformAttachable, oCPosRotGo, 0xED06F63)
-	oREFLECTED_ABSTRACT public : oIPlatformAttachable() = default;
+	oREFLECTED_ABSTRACT
+public:
+	oIPlatformAttachable() = default;
 	~oIPlatformAttachable() override;
 
 	// Detaches from the platform it rides.

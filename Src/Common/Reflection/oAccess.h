@@ -31,7 +31,9 @@ public:
 class oIPopupMenuAccess : public oIAccess
 {
 	oREFLECTED_VIRTUAL_CLASS(oIPopupMenuAccess, oIAccess, 23040494)
-	oREFLECTED_ABSTRACT public : virtual bool CanHandleMultiSelection(oCTBuffer<oCRecSubject> const&) const { return false; }
+	oREFLECTED_ABSTRACT
+public:
+	virtual bool CanHandleMultiSelection(oCTBuffer<oCRecSubject> const&) const { return false; }
 	virtual void _FillMenu(oCRecSubject const&, oCRecSubject const&, void*) const {}
 };
 
@@ -102,14 +104,18 @@ private:
 class oISaveRestoreAccess : public oIAccess
 {
 	oREFLECTED_VIRTUAL_CLASS(oISaveRestoreAccess, oIAccess, 263940145)
-	oREFLECTED_ABSTRACT public : virtual bool Save(oCSubject const&) const = 0;
+	oREFLECTED_ABSTRACT
+public:
+	virtual bool Save(oCSubject const&) const = 0;
 	virtual bool Restore(oCSubject const&) const = 0;
 };
 
 class oIConfirmDestroyAccess : public oIAccess
 {
 	oREFLECTED_VIRTUAL_CLASS(oIConfirmDestroyAccess, oIAccess, 57191)
-	oREFLECTED_ABSTRACT public : virtual bool NeedsConfirmation(oCSubject const&) const = 0;
+	oREFLECTED_ABSTRACT
+public:
+	virtual bool NeedsConfirmation(oCSubject const&) const = 0;
 	virtual void GetConfirmationText(oCSubject const&, oCTString<char>& out) const = 0;
 };
 
@@ -117,7 +123,9 @@ class oIConfirmDestroyAccess : public oIAccess
 class oIDuplicateAccess : public oIAccess
 {
 	oREFLECTED_VIRTUAL_CLASS(oIDuplicateAccess, oIAccess, 3098804)
-	oREFLECTED_ABSTRACT public : virtual bool CanDuplicate(oCSubject const&) const { return true; }
+	oREFLECTED_ABSTRACT
+public:
+	virtual bool CanDuplicate(oCSubject const&) const { return true; }
 	// A copy of the subject's value; empty when the access cannot make one.
 	virtual oCSubject Duplicate(oCSubject const&) const { return oCSubject(); }
 };
@@ -125,7 +133,9 @@ class oIDuplicateAccess : public oIAccess
 class oIDeleteAccess : public oIAccess
 {
 	oREFLECTED_VIRTUAL_CLASS(oIDeleteAccess, oIAccess, 3100591)
-	oREFLECTED_ABSTRACT public : virtual bool CanDelete(oCSubject const&) const { return true; }
+	oREFLECTED_ABSTRACT
+public:
+	virtual bool CanDelete(oCSubject const&) const { return true; }
 	virtual void Delete(oCSubject const&) const {}
 };
 

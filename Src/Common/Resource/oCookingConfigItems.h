@@ -27,7 +27,9 @@ struct oSTSerialize<oSCookingPlatform::EType>
 class oICookingConfigItem : public oISerializable
 {
 	oREFLECTED_VIRTUAL_CLASS(oICookingConfigItem, oISerializable, 153)
-	oREFLECTED_ABSTRACT public : bool Serialize(oISerializer& serializer) override;
+	oREFLECTED_ABSTRACT
+public:
+	bool Serialize(oISerializer& serializer) override;
 
 	oCTString<char> m_sSkuFilter;
 	bool m_abPlatformsFilter[oSCookingPlatform::Count] = {};

@@ -55,7 +55,9 @@ struct oCRscEvent
 class oIResource : public oIApiObject, public oCRefCounted
 {
 	oREFLECTED_VIRTUAL_CLASS(oIResource, oIApiObject, 6070)
-	oREFLECTED_ABSTRACT public : struct ELoadState
+	oREFLECTED_ABSTRACT
+public:
+	struct ELoadState
 	{
 		enum Type : unsigned int
 		{

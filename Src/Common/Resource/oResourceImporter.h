@@ -34,7 +34,9 @@ struct oCResourceImportParams
 class oIResourceImporter
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oIResourceImporter, 31877127)
-	oREFLECTED_ABSTRACT public : virtual ~oIResourceImporter() = default;
+	oREFLECTED_ABSTRACT
+public:
+	virtual ~oIResourceImporter() = default;
 	virtual bool CanImport(oCResourceImportParams const& params, oIMetaClass const& resourceClass) = 0;
 	virtual bool Import(oCResourceImportParams const& params, oIMetaClass const& resourceClass, oIResource& resource) = 0;
 	// The ";"-separated patterns accepted for the class, or nothing.
@@ -68,7 +70,9 @@ struct oSResourceExportNode
 class oIResourceExporter
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oIResourceExporter, 31877128)
-	oREFLECTED_ABSTRACT public : virtual ~oIResourceExporter() = default;
+	oREFLECTED_ABSTRACT
+public:
+	virtual ~oIResourceExporter() = default;
 	virtual bool Export(oCTBuffer<oSResourceExportNode const> const& nodes, oCTStr<char> const& path) = 0;
 
 	static void GetAllImplementations(oCTVector<oIMetaClass const*>& out);
@@ -97,6 +101,8 @@ struct oSResourceAccessButton
 class oIResourceAccess : public oIAccess
 {
 	oREFLECTED_VIRTUAL_CLASS(oIResourceAccess, oIAccess, 9053)
-	oREFLECTED_ABSTRACT public : virtual void GetButtons(oCRecSubject const& subject, oCTVector<oSResourceAccessButton>& out) const = 0;
+	oREFLECTED_ABSTRACT
+public:
+	virtual void GetButtons(oCRecSubject const& subject, oCTVector<oSResourceAccessButton>& out) const = 0;
 	virtual void OnButton(oCRecSubject const& subject, oCTStr<char> const& name) const = 0;
 };

@@ -56,10 +56,11 @@ private:
 class oCFieldMove3dAccess : public oIMove3dAccess
 {
 	oREFLECTED_VIRTUAL_CLASS(oCFieldMove3dAccess, oIMove3dAccess, 43686560)
-	oREFLECTED_ABSTRACT public :
-		// The field holding the position; null when the subject has none.
-		virtual oIMetaField const*
-		GetPositionField(oCSubject const& subject) const = 0;
+	oREFLECTED_ABSTRACT
+public:
+	// The field holding the position; null when the subject has none.
+	virtual oIMetaField const*
+	GetPositionField(oCSubject const& subject) const = 0;
 	// Nothing happens without a field, an object, or a field that does not
 	// read and write an oCVec3.
 	void Move(oCSubject const& subject, oCVec3 const& delta) const override;

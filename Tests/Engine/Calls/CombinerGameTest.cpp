@@ -21,8 +21,7 @@ namespace
 	class oCCombinerStubTest : public oIGameTest
 	{
 		oREFLECTED_VIRTUAL_CLASS(oCCombinerStubTest, oIGameTest, 95570)
-	public
-		:
+	public:
 		bool Serialize(oISerializer& s) override
 		{
 			return oIGameTest::Serialize(s) && s.Serialize(m_bAnswer, "m_bAnswer") && s.Serialize(m_bFails, "m_bFails") &&

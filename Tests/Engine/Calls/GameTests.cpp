@@ -55,8 +55,7 @@ namespace
 	class oCGameTestProbeHolder : public oISerializable
 	{
 		oREFLECTED_VIRTUAL_CLASS(oCGameTestProbeHolder, oISerializable, 95511)
-	public
-		:
+	public:
 		bool Serialize(oISerializer& s) override
 		{
 			return oISerializable::Serialize(s) && s.Serialize(m_oProbe, "m_oProbe");

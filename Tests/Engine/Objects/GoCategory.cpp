@@ -14,7 +14,9 @@
 class oCCatTestRoot
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oCCatTestRoot, 0x7E570040)
-	oREFLECTED_ABSTRACT public : virtual ~oCCatTestRoot() = default;
+	oREFLECTED_ABSTRACT
+public:
+	virtual ~oCCatTestRoot() = default;
 };
 #define oCAT_TEST_CLASS(Class, Super, Id) \
 	class Class : public Super \

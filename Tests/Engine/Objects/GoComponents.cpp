@@ -92,8 +92,7 @@ TEST(GoComponents, FollowerTracesTheObjectsTransformChanges)
 class oCGoCptTestNamedFollower : public oITransformedGoCpt
 {
 	oREFLECTED_VIRTUAL_CLASS(oCGoCptTestNamedFollower, oITransformedGoCpt, 95342)
-public
-	:
+public:
 	void GoTransformChanged(unsigned int mask, bool initial) override
 	{
 		*m_psTrace += GetName().Sz();

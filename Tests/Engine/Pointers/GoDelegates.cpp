@@ -59,8 +59,7 @@ namespace
 	class oCDelegateTestHolder : public oISerializable
 	{
 		oREFLECTED_VIRTUAL_CLASS(oCDelegateTestHolder, oISerializable, 95322)
-	public
-		:
+	public:
 		bool Serialize(oISerializer& s) override
 		{
 			return oISerializable::Serialize(s) && m_oDelegate.Serialize(s);

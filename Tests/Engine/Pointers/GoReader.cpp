@@ -54,8 +54,7 @@ namespace
 	class oCReaderTestHolder : public oISerializable
 	{
 		oREFLECTED_VIRTUAL_CLASS(oCReaderTestHolder, oISerializable, 95585)
-	public
-		:
+	public:
 		bool Serialize(oISerializer& s) override { return oISerializable::Serialize(s) && m_oReader.Serialize(s, "m_oReader"); }
 		oCGoReader m_oReader;
 	};

@@ -17,8 +17,7 @@ namespace
 	class oCTestGlowSettings : public oIRenderPipelineSettings
 	{
 		oREFLECTED_VIRTUAL_CLASS(oCTestGlowSettings, oIRenderPipelineSettings, 256747302)
-	public
-		:
+	public:
 		void ResetToDefault() override
 		{
 			m_fGlow = 1.0f;

@@ -63,9 +63,9 @@ class oIEngine : public oIRenderWindowMgr, public oCTSingleton<oIEngine>
 	typedef oCNullClass oTSuperClass;
 	oREFLECTED_ABSTRACT
 
-		public :
-		// No frame advances the clock or the game by more.
-		static constexpr long long c_iMaxFrameMicroseconds = 100000;
+public:
+	// No frame advances the clock or the game by more.
+	static constexpr long long c_iMaxFrameMicroseconds = 100000;
 	// Pacing sleeps until this long before the deadline, then spins.
 	static constexpr long long c_iSpinMicroseconds = 1000;
 	// The rate paced at when vsync does not hold and the display's is unknown.

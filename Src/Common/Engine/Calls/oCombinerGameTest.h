@@ -22,8 +22,7 @@
 class oCCombinerGameTest : public oIGameTest
 {
 	oREFLECTED_VIRTUAL_CLASS(oCCombinerGameTest, oIGameTest, 8217)
-public
-	:
+public:
 	oCCombinerGameTest() = default;
 	// Destroys the sub-tests in order.
 	~oCCombinerGameTest() override;

@@ -53,7 +53,9 @@ struct oCGameCallSignalInfo
 class oIGameCall : public oISerializableCall0, public oIGoPtrOwnerRelay, public oCTNodeListNode<oIGameCall>
 {
 	oREFLECTED_VIRTUAL_CLASS(oIGameCall, oISerializableCall0, 8235)
-	oREFLECTED_ABSTRACT public : static constexpr unsigned c_uDelayAttributeId = 5235;
+	oREFLECTED_ABSTRACT
+public:
+	static constexpr unsigned c_uDelayAttributeId = 5235;
 
 	oIGameCall() = default;
 	oIGameCall(oIGameCall const&) = delete;

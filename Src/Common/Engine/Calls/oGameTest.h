@@ -27,7 +27,9 @@ class oIMetaType;
 class oIGameTest : public oISerializable, public oIGoPtrOwnerRelay
 {
 	oREFLECTED_VIRTUAL_CLASS(oIGameTest, oISerializable, 8238)
-	oREFLECTED_ABSTRACT public : static constexpr unsigned c_uNegateAttributeId = 8208;
+	oREFLECTED_ABSTRACT
+public:
+	static constexpr unsigned c_uNegateAttributeId = 8208;
 
 	oIGameTest() = default;
 	oIGameTest(oIGameTest const&) = delete;
@@ -100,8 +102,7 @@ public:
 class oCBoolGoDelegateGameTest : public oIGoDelegateGameTest
 {
 	oREFLECTED_VIRTUAL_CLASS(oCBoolGoDelegateGameTest, oIGameTest, 8216)
-public
-	:
+public:
 	static constexpr unsigned c_uDelegateAttributeId = 239195491;
 
 	bool Serialize(oISerializer& s) override;
@@ -130,8 +131,7 @@ bool _oIsValidBoolGameTestReturnType(oIMetaType const& type);
 class oCIntGoDelegateGameTest : public oIGoDelegateGameTest
 {
 	oREFLECTED_VIRTUAL_CLASS(oCIntGoDelegateGameTest, oIGameTest, 7014)
-public
-	:
+public:
 	static constexpr unsigned c_uDelegateAttributeId = 7015;
 	static constexpr unsigned c_uUseMinAttributeId = 7016;
 	static constexpr unsigned c_uMinAttributeId = 7017;
@@ -164,8 +164,7 @@ protected:
 class oCFloatGoDelegateGameTest : public oIGoDelegateGameTest
 {
 	oREFLECTED_VIRTUAL_CLASS(oCFloatGoDelegateGameTest, oIGameTest, 8218)
-public
-	:
+public:
 	static constexpr unsigned c_uDelegateAttributeId = 239195492;
 	static constexpr unsigned c_uUseMinAttributeId = 8019;
 	static constexpr unsigned c_uMinAttributeId = 8020;

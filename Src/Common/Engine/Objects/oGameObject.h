@@ -106,7 +106,9 @@ class oCColor;
 class oIGameComposite : public oIGameAtom
 {
 	oREFLECTED_VIRTUAL_CLASS(oIGameComposite, oIGameAtom, 45427)
-	oREFLECTED_ABSTRACT public : oIGameComposite() = default;
+	oREFLECTED_ABSTRACT
+public:
+	oIGameComposite() = default;
 	~oIGameComposite() override;
 
 	void AddSubAtom(oIGameAtom& atom);
@@ -137,7 +139,9 @@ public:
 class oIGameObject : public oIGameComposite, public oIGoPtrOwner, public oIGameNamedEventReceiver
 {
 	oREFLECTED_VIRTUAL_CLASS(oIGameObject, oIGameComposite, 6033)
-	oREFLECTED_ABSTRACT public : oIGameObject();
+	oREFLECTED_ABSTRACT
+public:
+	oIGameObject();
 	oIGameObject(oIGameObject const&) = delete;
 	oIGameObject& operator=(oIGameObject const&) = delete;
 	~oIGameObject() override = default;
@@ -333,9 +337,11 @@ private:
 class oCGameObject : public oIGameObject, public oIGameTransformable
 {
 	oREFLECTED_VIRTUAL_CLASS(oCGameObject, oIGameObject, 6034)
-	oREFLECTED_ABSTRACT public : static constexpr unsigned c_uTransformPos = oIGameTransformable::c_uPos; // 7
-	static constexpr unsigned c_uTransformRot = oIGameTransformable::c_uRot;                              // 56
-	static constexpr unsigned c_uTransformAll = oIGameTransformable::c_uAll;                              // 63
+	oREFLECTED_ABSTRACT
+public:
+	static constexpr unsigned c_uTransformPos = oIGameTransformable::c_uPos; // 7
+	static constexpr unsigned c_uTransformRot = oIGameTransformable::c_uRot; // 56
+	static constexpr unsigned c_uTransformAll = oIGameTransformable::c_uAll; // 63
 
 	static char const* const mc_sMoveFieldCategory;   // "Transform"
 	static char const* const mc_sSoundFieldCategory;  // "Sound"

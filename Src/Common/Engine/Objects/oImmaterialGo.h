@@ -9,7 +9,9 @@
 class oIImmaterialGo : public oCGameObject
 {
 	oREFLECTED_VIRTUAL_CLASS(oIImmaterialGo, oCGameObject, 5488623)
-	oREFLECTED_ABSTRACT public : oIImmaterialGo();
+	oREFLECTED_ABSTRACT
+public:
+	oIImmaterialGo();
 
 	// Also reads objects stored as oCGameObject before this class existed and
 	// under its former name "oIImmaterialGO".

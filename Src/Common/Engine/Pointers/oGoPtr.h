@@ -154,7 +154,9 @@ extern char const* const c_soIGoPtrPtrEntryBugFixNone;
 class oIGoPtr
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oIGoPtr, 36607958)
-	oREFLECTED_ABSTRACT public : typedef void (*CopyConstructFunc)(void* destination, void const* source);
+	oREFLECTED_ABSTRACT
+public:
+	typedef void (*CopyConstructFunc)(void* destination, void const* source);
 
 	oIGoPtr();
 	explicit oIGoPtr(oIMetaType const& type);

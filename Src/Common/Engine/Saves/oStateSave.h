@@ -38,7 +38,9 @@ class oCStateSave;
 class oIGoState : public oISerializable
 {
 	oREFLECTED_VIRTUAL_CLASS(oIGoState, oISerializable, 112028224)
-	oREFLECTED_ABSTRACT public : oIGoState() = default;
+	oREFLECTED_ABSTRACT
+public:
+	oIGoState() = default;
 	oIGoState(oIGoState const&) = delete;
 	oIGoState& operator=(oIGoState const&) = delete;
 

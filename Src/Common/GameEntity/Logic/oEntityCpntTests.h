@@ -61,7 +61,9 @@ struct oSValueTesterCondition
 class oIEntityCpntTestSettings : public oISerializable
 {
 	oREFLECTED_VIRTUAL_CLASS(oIEntityCpntTestSettings, oISerializable, 281347468)
-	oREFLECTED_ABSTRACT public : oIEntityCpntTestSettings() = default;
+	oREFLECTED_ABSTRACT
+public:
+	oIEntityCpntTestSettings() = default;
 	oIEntityCpntTestSettings(oIEntityCpntTestSettings const&) = delete;
 	oIEntityCpntTestSettings& operator=(oIEntityCpntTestSettings const&) = delete;
 

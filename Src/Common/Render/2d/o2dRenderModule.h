@@ -69,7 +69,9 @@ void oComputeUvs(oCFloatRect const& rect, oCVec2* out);
 class oI2dRenderModule : public oIEngineModule, public oCTSingleton<oI2dRenderModule>
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oI2dRenderModule, 27251343)
-	oREFLECTED_ABSTRACT public : static constexpr unsigned c_uBatchSize = 1024;
+	oREFLECTED_ABSTRACT
+public:
+	static constexpr unsigned c_uBatchSize = 1024;
 	static constexpr unsigned c_uMaxSplitTiles = 64;
 
 	// True: this module is the singleton (until it is destroyed).

@@ -130,5 +130,7 @@ private:
 class oIAnimationProcessor
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oIAnimationProcessor, 214316472)
-	oREFLECTED_ABSTRACT public : virtual ~oIAnimationProcessor();
+	oREFLECTED_ABSTRACT
+public:
+	virtual ~oIAnimationProcessor();
 };

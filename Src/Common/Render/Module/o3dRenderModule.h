@@ -28,7 +28,8 @@ class oI3dRenderModule : public oIRenderModule
 	oREFLECTED_VIRTUAL_CLASS(oI3dRenderModule, oIRenderModule, 27170018)
 	oREFLECTED_ABSTRACT
 
-		public : oI3dRenderModule() = default;
+public:
+	oI3dRenderModule() = default;
 	~oI3dRenderModule() override = default;
 
 	// The base's, then the per-object and view parameters.

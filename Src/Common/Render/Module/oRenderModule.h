@@ -165,7 +165,8 @@ class oIRenderModule : public oIEngineModule, public oIInfoFeed, public oISchedu
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oIRenderModule, 27170017)
 	oREFLECTED_ABSTRACT
 
-		public : oIRenderModule();
+public:
+	oIRenderModule();
 	~oIRenderModule() override;
 
 	// --- engine module --------------------------------------------------------------------

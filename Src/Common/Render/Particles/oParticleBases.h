@@ -102,7 +102,9 @@ oCRandVec3& oParticleSharedUnitVectors();
 class oI3dParticleEmitterSetting : public oIRsSettings
 {
 	oREFLECTED_VIRTUAL_CLASS(oI3dParticleEmitterSetting, oIRsSettings, 79480026)
-	oREFLECTED_ABSTRACT public : static constexpr unsigned c_uMaxBurstBias = 32767;
+	oREFLECTED_ABSTRACT
+public:
+	static constexpr unsigned c_uMaxBurstBias = 32767;
 
 	oI3dParticleEmitterSetting();
 
@@ -135,10 +137,11 @@ class oI3dParticleEmitterSetting : public oIRsSettings
 class oI3dParticleEmitter : public oIRsRuntime
 {
 	oREFLECTED_VIRTUAL_CLASS(oI3dParticleEmitter, oIRsRuntime, 79480131)
-	oREFLECTED_ABSTRACT public :
-		// The most particles one emitter makes in one pass, whatever its rate or
-		// burst: more is dropped, reported once.
-		static constexpr unsigned c_uMaxParticlesPerPass = 65536;
+	oREFLECTED_ABSTRACT
+public:
+	// The most particles one emitter makes in one pass, whatever its rate or
+	// burst: more is dropped, reported once.
+	static constexpr unsigned c_uMaxParticlesPerPass = 65536;
 
 	struct oSEmitLerp
 	{
@@ -189,10 +192,11 @@ private:
 class oI3dParticleEffectorSetting : public oIRsSettings
 {
 	oREFLECTED_VIRTUAL_CLASS(oI3dParticleEffectorSetting, oIRsSettings, 79442090)
-	oREFLECTED_ABSTRACT public :
-		// The base part, then the active flag.
-		bool
-		Serialize(oISerializer& s) override;
+	oREFLECTED_ABSTRACT
+public:
+	// The base part, then the active flag.
+	bool
+	Serialize(oISerializer& s) override;
 	virtual void DebugDrawAt(oCMatrix4 const& matrix, oCImRenderer const& renderer, oCDebugDrawInfo const& info) const {}
 	// The half-size margin after this effector (it may grow particles).
 	virtual float ModifyParticlesHalfSizeMargin(float margin) const { return margin; }
@@ -206,10 +210,11 @@ class oI3dParticleEffectorSetting : public oIRsSettings
 class oI3dParticleEffector : public oIRsRuntime
 {
 	oREFLECTED_VIRTUAL_CLASS(oI3dParticleEffector, oIRsRuntime, 1941972)
-	oREFLECTED_ABSTRACT public :
-		// Takes the setting's active flag.
-		void
-		OnSettingsChanged() override;
+	oREFLECTED_ABSTRACT
+public:
+	// Takes the setting's active flag.
+	void
+	OnSettingsChanged() override;
 	virtual void InitNewParticle(oCParticleTankSprite& particle) {}
 	virtual void UpdateTank(oCParticleTank& tank, oCPartEffectorCtx const& context) = 0;
 	virtual void DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info, oI3dGraphNode& node, oCMatrix4 const& emit) const {}
@@ -230,10 +235,11 @@ private:
 class oI3dParticleRendererSetting : public oIRsSettings
 {
 	oREFLECTED_VIRTUAL_CLASS(oI3dParticleRendererSetting, oIRsSettings, 79644801)
-	oREFLECTED_ABSTRACT public :
-		// The base part, then the active flag.
-		bool
-		Serialize(oISerializer& s) override;
+	oREFLECTED_ABSTRACT
+public:
+	// The base part, then the active flag.
+	bool
+	Serialize(oISerializer& s) override;
 	virtual void DebugDrawAt(oCMatrix4 const& matrix, oCImRenderer const& renderer, oCDebugDrawInfo const& info) const {}
 	virtual float ModifyParticlesHalfSizeMargin(float margin) const { return margin; }
 
@@ -246,10 +252,11 @@ class oI3dParticleRendererSetting : public oIRsSettings
 class oI3dParticleRenderer : public oIRsRuntime
 {
 	oREFLECTED_VIRTUAL_CLASS(oI3dParticleRenderer, oIRsRuntime, 79644799)
-	oREFLECTED_ABSTRACT public :
-		// Takes the setting's active flag (SetActive).
-		void
-		OnSettingsChanged() override;
+	oREFLECTED_ABSTRACT
+public:
+	// Takes the setting's active flag (SetActive).
+	void
+	OnSettingsChanged() override;
 	// Inserts the holder's draw primitives; true when it drew them itself
 	// (the holder's rendered signal then names it), false when it drew
 	// nothing or handed them on.

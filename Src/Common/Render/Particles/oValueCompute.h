@@ -33,9 +33,10 @@ oDECLARE_ENUM(oSValueComputeMode::EType, 283169420)
 class oIValueCompute : public oISerializable
 {
 	oREFLECTED_VIRTUAL_CLASS(oIValueCompute, oISerializable, 283169428)
-	oREFLECTED_ABSTRACT public :
-		// Object files before this format minor version store no format word.
-		static constexpr unsigned c_uFirstFormatWordFileMinor = 14;
+	oREFLECTED_ABSTRACT
+public:
+	// Object files before this format minor version store no format word.
+	static constexpr unsigned c_uFirstFormatWordFileMinor = 14;
 
 	// A format word (0) from format minor 14 on, then the mode; a stored mode
 	// outside the four fails the read.

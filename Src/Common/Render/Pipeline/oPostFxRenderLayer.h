@@ -113,8 +113,7 @@ protected:
 class oCDownFilterPostFx : public oCPostFxRenderLayer
 {
 	oREFLECTED_VIRTUAL_CLASS(oCDownFilterPostFx, oCPostFxRenderLayer, 75659951)
-public
-	:
+public:
 	void Render(oCRenderPipeline& pipeline, oCGfxView const& view) override;
 };
 
@@ -125,8 +124,7 @@ public
 class oCHalfSize : public oCPostFxRenderLayer
 {
 	oREFLECTED_VIRTUAL_CLASS(oCHalfSize, oCPostFxRenderLayer, 75659954)
-public
-	:
+public:
 	void Render(oCRenderPipeline& pipeline, oCGfxView const& view) override;
 
 	float m_fOffsetScale = 1.0f;
@@ -138,8 +136,7 @@ public
 class oCKawaseBlurPostFx : public oCPostFxRenderLayer
 {
 	oREFLECTED_VIRTUAL_CLASS(oCKawaseBlurPostFx, oCPostFxRenderLayer, 75659955)
-public
-	:
+public:
 	static constexpr unsigned c_uPassCount = 5;
 	void Render(oCRenderPipeline& pipeline, oCGfxView const& view) override;
 
@@ -151,8 +148,7 @@ public
 class oCHorizontalBlurPostFx : public oCPostFxRenderLayer
 {
 	oREFLECTED_VIRTUAL_CLASS(oCHorizontalBlurPostFx, oCPostFxRenderLayer, 75659952)
-public
-	:
+public:
 	void Render(oCRenderPipeline& pipeline, oCGfxView const& view) override;
 
 	float m_fStrength = 1.0f;
@@ -163,8 +159,7 @@ public
 class oCVerticalBlurPostFx : public oCPostFxRenderLayer
 {
 	oREFLECTED_VIRTUAL_CLASS(oCVerticalBlurPostFx, oCPostFxRenderLayer, 75659953)
-public
-	:
+public:
 	void Render(oCRenderPipeline& pipeline, oCGfxView const& view) override;
 
 	float m_fStrength = 1.0f;

@@ -65,8 +65,9 @@ struct oSRenderLayerSizes
 class oIRenderLayer : public oCTNodeListNode<oIRenderLayer, 0u>
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oIRenderLayer, 75659467)
-	oREFLECTED_ABSTRACT public
-		: explicit oIRenderLayer(oCTStr<char> const& name);
+	oREFLECTED_ABSTRACT
+public:
+	explicit oIRenderLayer(oCTStr<char> const& name);
 	// Releases the target.
 	virtual ~oIRenderLayer();
 	oIRenderLayer(oIRenderLayer const&) = delete;

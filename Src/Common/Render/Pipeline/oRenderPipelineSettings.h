@@ -43,8 +43,9 @@ inline float oClampRenderSettingsBlend(float t) { return !(t > 0.0f) ? 0.0f : t 
 class oIRenderPipelineSettings : public oISerializable
 {
 	oREFLECTED_VIRTUAL_CLASS(oIRenderPipelineSettings, oISerializable, 256747207)
-	oREFLECTED_ABSTRACT public
-		: oIRenderPipelineSettings() = default;
+	oREFLECTED_ABSTRACT
+public:
+	oIRenderPipelineSettings() = default;
 	oIRenderPipelineSettings(oIRenderPipelineSettings const&) = default;
 	oIRenderPipelineSettings& operator=(oIRenderPipelineSettings const&) = default;
 

@@ -26,7 +26,9 @@ typedef oCTNodeListNode<oI3dObject, 1> oTI3dObjectCacheLink;
 class oI3dObject : public oTI3dObjectNodeLink, public oTI3dObjectCacheLink
 {
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oI3dObject, 5884)
-	oREFLECTED_ABSTRACT public : oI3dObject(oI3dObject const&) = delete;
+	oREFLECTED_ABSTRACT
+public:
+	oI3dObject(oI3dObject const&) = delete;
 	oI3dObject& operator=(oI3dObject const&) = delete;
 	// An object still on a node leaves it first.
 	virtual ~oI3dObject();

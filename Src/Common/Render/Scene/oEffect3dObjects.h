@@ -39,10 +39,10 @@ class oITrailGraphic3dObject : public oI3dObject
 	oREFLECTED_VIRTUAL_CLASS(oITrailGraphic3dObject, oI3dObject, 82205956)
 	oREFLECTED_ABSTRACT
 
-		public :
-		// When the trail mesh has vertices: one primitive, unlit, no lights.
-		virtual void
-		InsertToPipeline(oIDrawPrimitiveHandler& handler);
+public:
+	// When the trail mesh has vertices: one primitive, unlit, no lights.
+	virtual void
+	InsertToPipeline(oIDrawPrimitiveHandler& handler);
 
 protected:
 	oITrailGraphic3dObject() = default;

@@ -155,14 +155,18 @@ private:
 class oILensFlareRsSettings : public oIRsSettings
 {
 	oREFLECTED_VIRTUAL_CLASS(oILensFlareRsSettings, oIRsSettings, 79609642)
-	oREFLECTED_ABSTRACT public : oILensFlareRsSettings() = default;
+	oREFLECTED_ABSTRACT
+public:
+	oILensFlareRsSettings() = default;
 };
 
 // The runtime of one flare element: a quad of the pool's layer.
 class oILensFlareRsRuntime : public oIRsRuntime, public oILensRenderQuad
 {
 	oREFLECTED_VIRTUAL_CLASS(oILensFlareRsRuntime, oIRsRuntime, 79609643)
-	oREFLECTED_ABSTRACT public : oILensFlareRsRuntime() = default;
+	oREFLECTED_ABSTRACT
+public:
+	oILensFlareRsRuntime() = default;
 
 	// Set by the pool while it holds the runtime.
 	oCLensFlareRuntimePool* m_pPool = nullptr;

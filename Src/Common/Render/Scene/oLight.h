@@ -62,7 +62,8 @@ class oC3dLightBase : public oCBasic3dGraphNode
 	oREFLECTED_VIRTUAL_CLASS(oC3dLightBase, oCBasic3dGraphNode, 22075330)
 	oREFLECTED_ABSTRACT
 
-		public : ~oC3dLightBase() override;
+public:
+	~oC3dLightBase() override;
 
 	// The shadow-map size factor times the configured "ShadowMapSize".
 	unsigned GetShadowMapSize() const { return GetShadowMapSize(m_uShadowMapSizeFactor); }

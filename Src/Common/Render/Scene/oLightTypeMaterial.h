@@ -35,7 +35,8 @@ class oILightTypeMaterial
 	oREFLECTED_VIRTUAL_ROOT_CLASS(oILightTypeMaterial, 277312614)
 	oREFLECTED_ABSTRACT
 
-		public : oILightTypeMaterial();
+public:
+	oILightTypeMaterial();
 	virtual ~oILightTypeMaterial();
 	oILightTypeMaterial(oILightTypeMaterial const&) = delete;
 	oILightTypeMaterial& operator=(oILightTypeMaterial const&) = delete;

@@ -57,8 +57,7 @@ class oILightTypeMaterial;
 class oCDeferredPbrLightsRenderLayer : public oCDependantRenderLayer
 {
 	oREFLECTED_VIRTUAL_CLASS(oCDeferredPbrLightsRenderLayer, oCDependantRenderLayer, 274893607)
-public
-	:
+public:
 	static constexpr unsigned c_uTypeCount = 4;
 
 	// The two volumes and the four default light type materials.
