@@ -19,6 +19,7 @@
 #include "Render/Meshes/oMeshBuffer.h"
 #include "Render/Scene/o3dGraphNode.h"
 #include "Render/Scene/oSceneGraph.h"
+#include "Render/Scene/oWorldLocator.h"
 #include "Spatial/oTriangleMesh.h"
 
 namespace
@@ -396,6 +397,33 @@ TEST_F(AnimGraphic3dObject, BoneQueriesStayInsideThePose)
 	oCMatrix4 const identity = object->GetFirstRootBoneMatrix();
 	EXPECT_EQ(std::memcmp(&identity, &oCMatrix4::Identity, sizeof(oCMatrix4)), 0);
 	EXPECT_EQ(object->ComputeBonePosition(0, world, oCVec3(1.f, 0.f, 0.f)), oCVec3(10.f, 0.f, 0.f));
+	object->ClearManualPose();
+}
+
+// A world locator on an animated object binds the named bone and follows
+// the pose shown, a manual one included.
+TEST_F(AnimGraphic3dObject, WorldLocatorsFollowTheBonesOfThePoseShown)
+{
+	oCAnimGraphic3dObject* object = Place(Geometry());
+	oCWorldAnimPose pose;
+	pose.m_amMatrices.SetLength(3);
+	for (unsigned i = 0; i < 3; ++i)
+		pose.m_amMatrices[i] = Matrix(oCQuaternion(), oCVec3(0.f, float(i) * 2.f, 0.f));
+	pose.m_b3Bounds = oCBox3(oCVec3(0.f, 0.f, 0.f), oCVec3(0.f, 4.f, 0.f));
+	object->UpdateManualWorldPose(pose);
+
+	oCWorldLocator mid;
+	ASSERT_TRUE(mid.Init(*object, oCTStrLiteral<char>("Mid")));
+	EXPECT_EQ(mid.GetBoneIndex(), 1);
+	oCMatrix4 local;
+	mid.ComputeLocalMatrix(local);
+	EXPECT_EQ(local.GetRow(3), oCVec3(0.f, 2.f, 0.f));
+	pose.m_amMatrices[1] = Matrix(oCQuaternion(), oCVec3(0.f, 5.f, 0.f));
+	mid.ComputeLocalMatrix(local);
+	EXPECT_EQ(local.GetRow(3), oCVec3(0.f, 5.f, 0.f)) << "read at each call, not at Init";
+
+	oCWorldLocator none;
+	EXPECT_FALSE(none.Init(*object, oCTStrLiteral<char>("Nobody"))) << "no locator and no bone of that name";
 	object->ClearManualPose();
 }
 

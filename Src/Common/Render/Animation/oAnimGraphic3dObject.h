@@ -62,6 +62,15 @@ public:
 	// box, or empty without geometry.
 	void RecomputeGfxObjectBBox() override;
 	void InsertToPipeline(oIDrawPrimitiveHandler& handler) override;
+	// The skeleton and the pose in use, so world locators follow the bones
+	// of what is shown (a manual pose included); null without a skeleton.
+	oCSkeleton const* GetBonePose(oCWorldAnimPose const*& pose) const override
+	{
+		oCSkeleton const* const skeleton = m_pSkeleton.Get();
+		if (skeleton)
+			pose = &GetPoseInUse();
+		return skeleton;
+	}
 
 	// Into the graph's animation step (when not in it already and the graph
 	// has a scheduler), and out of it.
