@@ -8,7 +8,8 @@
 # module it needs. The check holds that
 #   - the module graph has no cycle and names only declared modules;
 #   - a file of Src/Common/<M>/ includes only <M> and the modules <M> depends
-#     on, directly or through others, and never the game (Src/Projects);
+#     on, directly or through others, and never the game (Src/Projects), whose
+#     library (a module of its own) includes itself and what it depends on;
 #   - a file of Tests/<M>/ includes only the modules its test links (<M>, the
 #     test's DEPS and what they depend on);
 #   - a source of any other program (tools, benchmarks) includes only the
@@ -155,7 +156,8 @@ function(_check_files kind owner decl allowed)
       string(REGEX MATCH "${include_regex}" header "${line}")
       set(folder "${CMAKE_MATCH_1}")
       string(REGEX REPLACE "^[^<\"]*[<\"]([^\">]*)[\">].*$" "\\1" header "${line}")
-      if(kind STREQUAL "module" AND folder IN_LIST TARN_LAYERING_PROJECTS)
+      # The game's own library may include itself; nothing below it may.
+      if(kind STREQUAL "module" AND folder IN_LIST TARN_LAYERING_PROJECTS AND NOT folder STREQUAL owner)
         _rel(file_rel "${file}")
         _line_of(n "${file}" "${line}")
         _fault("${file_rel}:${n}: includes \"${header}\" from the game (Src/Projects/${folder}); engine module ${owner} must not depend on the game. Move the code it needs into a module.")
