@@ -269,7 +269,9 @@ void oCK7RenderPipeline::_CreateLayers(oCGfxView& view, bool environment)
 	m_pBaseLayer->m_bShadowOption = true;
 	oCTexture* const depth = oDepthOf(m_pBaseLayer);
 
-	// 3. The opaque depth, for every material.
+	// 3. The opaque depth, for every material: one parameter, whichever
+	// pipeline made it (the global set may have been emptied since).
+	m_oOpaqueZColorParam.InitWithoutCreating(oCMaterial::ms_oGlobalParams, ids.m_oOpaqueZ);
 	if (m_oOpaqueZColorParam.GetParam())
 		m_oOpaqueZColorParam.SetValue(oTTexturePtr(depth));
 	else
@@ -503,6 +505,7 @@ void oCK7RenderPipeline::Destroy()
 	}
 	_UnregisterRenderPipelineBlocs();
 	oCShaderParamSet& globals = oCMaterial::ms_oGlobalParams;
+	m_oOpaqueZColorParam.InitWithoutCreating(globals, Ids().m_oOpaqueZ);
 	m_oOpaqueZColorParam.Destroy(globals);
 	for (oCShaderParamHolder<oCMatrix4ShaderParam>* holder : {&m_oViewMat, &m_oViewProjMat})
 		holder->Destroy(globals);
