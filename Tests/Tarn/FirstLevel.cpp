@@ -286,7 +286,9 @@ void FirstLevelWarmRun()
 {
 	oSGameHarnessRun const& frame = FirstLevelPlay();
 	oSFirstLevelRun const& run = Run();
-	EXPECT_EQ(run.m_uCompiles, 0u) << "nothing compiled";
+	// Only the GL 2D module's two built-in programs, which are built from
+	// their own text at every start (two stages each).
+	EXPECT_EQ(run.m_uCompiles, 4u) << "nothing of the level's compiled";
 	EXPECT_GT(run.m_uProgramBinaries, 0u);
 	EXPECT_EQ(frame.m_uGlErrors, 0u);
 	EXPECT_TRUE(oTestMatchGoldenPngWithin(s_sSharedRoot + "cold.png", frame.m_aRgba, frame.m_uWidth, frame.m_uHeight, 0, 0.0));
@@ -297,7 +299,9 @@ TEST(FirstLevel, LitFrameMatchesTheGoldenThenComesBackFromTheBinaryCache)
 	s_sSharedRoot = oCGameHarness::MakeRoot("Shared");
 	oGAME_HARNESS_ISOLATED(FirstLevelColdRun);
 	if (!HasFailure())
+	{
 		oGAME_HARNESS_ISOLATED(FirstLevelWarmRun);
+	}
 }
 
 // With neutral post settings (the identity table, no glow, exponent 1) the
