@@ -1,6 +1,7 @@
 // The game pipeline over a small scene on Mesa: the sun's shadow layer
-// feeding the pipeline's shadow filtering and darkening the floor, and cube
-// maps drawn through an environment pipeline that leaves the view its own.
+// feeding the pipeline's shadow filtering and darkening the floor, cube
+// maps drawn through an environment pipeline that leaves the view its own,
+// and a grass field's points grown into blades by the game's grass material.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/Scene/oGameScene.h"
 #include "GlEngine/GlSceneFixture.h"
 #include "GlEngine/oGlFunctions.h"
 #include "Render/Pipeline/oPostFxRenderLayer.h"
@@ -16,6 +19,8 @@
 #include "Render/Scene/oLightsParams.h"
 #include "Render/Shaders/oShaderParam.h"
 #include "Render/Views/oShadowSurface.h"
+#include "Tarn/Objects/oK7GrassFieldGo.h"
+#include "Tarn/Scene/oK7Heroes.h"
 #include "Tarn/Render/oK7RenderPipeline.h"
 
 namespace
@@ -28,6 +33,8 @@ namespace
 			std::filesystem::copy(TARN_RESOURCES "/PostFx", m_sRoot + "PostFx");
 			std::filesystem::create_directories(m_sRoot + "_Cooking/@shaders");
 			std::filesystem::copy(TARN_RESOURCES "/_Cooking/PostFx", m_sRoot + "_Cooking/PostFx");
+			std::filesystem::copy(TARN_RESOURCES "/Materials", m_sRoot + "Materials");
+			std::filesystem::copy(TARN_RESOURCES "/_Cooking/Materials", m_sRoot + "_Cooking/Materials");
 			std::filesystem::copy_file(TARN_RESOURCES "/_Cooking/@shaders/RGBTable16x1.png.Texture.gen", m_sRoot + "_Cooking/@shaders/RGBTable16x1.png.Texture.gen");
 		}
 
@@ -192,4 +199,86 @@ TEST_F(GamePipelineScene, CubemapLeavesTheViewItsPipeline)
 	ASSERT_FALSE(frame.empty());
 	EXPECT_GT(frame[(size_t(32) * 64 + 32) * 4], frame[(size_t(32) * 64 + 32) * 4 + 1] + 60) << "+X, red, through the game's own chain";
 	EXPECT_EQ(GlErrors(), 0u);
+}
+
+// A 2 x 2 m field of the game's grass material, seen from the side under
+// an ambient light: the points become green blades up to their height over
+// the field and nothing grows beside it or above the blades.
+TEST_F(GamePipelineScene, GrassPointsGrowIntoBlades)
+{
+	Build(oCUInt2(160, 160));
+	oCGameScene scene;
+	oCGameLevel& level = scene.GrabStreamer().AddStreamedLevel("Meadow", oCResourceRef("Game", "Levels/Meadow.level.ot")).GrabLevel();
+	oCK7GrassFieldGo* grass = oNew<oCK7GrassFieldGo>();
+	grass->m_rMaterial = oCTResourceRef<oCMaterial>(oCTStrLiteral<char>("Materials"), oCTStrLiteral<char>("Grass.mat.ot"));
+	grass->m_v2Min = oCVec2(-1.f, -1.f);
+	grass->m_v2Max = oCVec2(1.f, 1.f);
+	grass->m_fDensity = 400.f;
+	level.AddGameObject(*grass);
+	scene.AddLevel(level, true);
+	ASSERT_NE(grass->m_pMaterial.Get(), nullptr) << "the game's grass material";
+	oC3dAmbientLight* ambient = oNew<oC3dAmbientLight>();
+	scene.GrabSceneGraph().AttachToRootNode(*ambient);
+	ambient->m_cColor = oCColor(1.f, 1.f, 1.f, 1.f);
+	m_pGame->SetDefaultSceneGraph(&scene.GrabSceneGraph());
+	m_oCamera.SetPosition(oCVec3(0.f, 0.4f, 6.f));
+	m_oCamera.SetLookAt(oCVec3(0.f, 0.4f, 0.f));
+	m_oCamera.SetHeightFovInDegree(40.f);
+	m_oCamera.SetNear(0.5f);
+	m_oCamera.SetFar(50.f);
+	scene.GrabSceneGraph()._UpdateSceneGraph();
+	m_pGame->SetMainCullingCamera(&m_oCamera);
+	for (int i = 0; i < 2; ++i)
+	{
+		scene.GrabSceneGraph()._UpdateSceneGraph();
+		m_pGame->UpdateRenderCam(m_oCamera);
+		m_pGame->Render(m_oView);
+	}
+	std::vector<uint8_t> const frame = Read(m_pOutput->GetColor(0).Get());
+	ASSERT_FALSE(frame.empty());
+	auto green = [](uint8_t const* p) { return int(p[1]) > int(p[0]) + 20 && int(p[1]) > int(p[2]) + 20; };
+	// Points on the plane of the field's front edge, all inside the view:
+	// along a row through the blades' low part most pixels are grass (blades
+	// further back fill the gaps); beside the field and above the tallest
+	// blade none are.
+	auto greenShare = [&](float y, float x0, float x1) {
+		unsigned n = 0, total = 0;
+		for (float x = x0; x <= x1; x += 0.05f, ++total)
+			n += green(PixelOf(frame, oCVec3(x, y, 1.f))) ? 1 : 0;
+		return float(n) / float(total);
+	};
+	EXPECT_GT(greenShare(0.2f, -0.9f, 0.9f), 0.6f) << "over the field";
+	EXPECT_EQ(greenShare(0.2f, 1.4f, 1.7f), 0.f) << "beside it";
+	EXPECT_EQ(greenShare(1.1f, -0.9f, 0.9f), 0.f) << "above the blades";
+	EXPECT_EQ(GlErrors(), 0u);
+
+	// The hero away from the field, then in its middle: the blades around
+	// it bow away and down, so the middle columns of the frame hold less
+	// grass.
+	auto middleGrass = [&](oCVec3 const& hero) {
+		static oCVec3 s_v3Hero;
+		s_v3Hero = hero;
+		oK7SetHero1PositionSource([](oCGameScene const&, oCVec3& at) {
+			at = s_v3Hero;
+			return true;
+		});
+		grass->_GameUpdate(oSTime());
+		oK7SetHero1PositionSource(nullptr);
+		m_pGame->UpdateRenderCam(m_oCamera);
+		m_pGame->Render(m_oView);
+		std::vector<uint8_t> const rgba = Read(m_pOutput->GetColor(0).Get());
+		unsigned n = 0;
+		for (unsigned y = 0; y < 160 && !rgba.empty(); ++y)
+			for (unsigned x = 60; x < 100; ++x)
+				n += green(&rgba[(size_t(y) * 160 + x) * 4]) ? 1 : 0;
+		return n;
+	};
+	unsigned const standing = middleGrass(oCVec3(10.f, 0.f, 10.f));
+	unsigned const pushed = middleGrass(oCVec3(0.f, 0.f, 0.f));
+	EXPECT_LT(pushed, standing * 19 / 20) << standing;
+
+	m_pGame->SetDefaultSceneGraph(&m_oGraph);
+	ambient->DetachFromParent();
+	oDelete(ambient);
+	scene.RemoveLevel(level);
 }

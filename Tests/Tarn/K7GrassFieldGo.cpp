@@ -125,7 +125,7 @@ TEST_F(K7GrassFieldGo, DefaultFieldScattersItsBladesAndHandsTheMaterialItsValues
 	EXPECT_TRUE(grass.m_pNode->IsVisible());
 	ASSERT_NE(grass.m_pGraphicObject, nullptr);
 	EXPECT_EQ(grass.m_pGraphicObject->GrabBaseOverrides().m_apOverrides[0], &grass.m_oMaterialOverride);
-	oCShaderParamSet const& params = grass.m_oMaterialOverride.m_oPxParams;
+	oCShaderParamSet const& params = grass.m_oMaterialOverride.m_oVxParams;
 	EXPECT_EQ(Value<oCFloatShaderParam>(params._FindParam(oCGfxId("u_GrassHeight"))), 0.8f);
 	EXPECT_EQ(Value<oCFloatShaderParam>(params._FindParam(oCGfxId("u_GrassWidth"))), 0.1f);
 	EXPECT_TRUE(Value<oCVec2ShaderParam>(params._FindParam(oCGfxId("u_WindDirection"))) == oCVec2(1.f, 0.f));

@@ -95,8 +95,9 @@ void oCK7GrassFieldGo::OnGameRegister()
 	scene->GrabSceneGraph().AttachToRootNode(*node);
 	node->SetVisible(true);
 
-	// The material's shaders name these: the override carries them.
-	oCShaderParamSet& params = m_oMaterialOverride.m_oPxParams;
+	// The material's shaders name these: the override carries them, with the
+	// vertex stage (its values shape the blades, lit or not).
+	oCShaderParamSet& params = m_oMaterialOverride.m_oVxParams;
 	m_pHeightParam = params.AddParamFloat(c_oHeightParamId);
 	m_pValue1Param = params.AddParamFloat(c_oValue1ParamId);
 	m_pWindDirectionParam = params.AddParamVec2(c_oWindDirectionParamId);
