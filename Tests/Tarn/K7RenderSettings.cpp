@@ -12,6 +12,7 @@
 #include "Basis/oGameAtom.h"
 #include "Basis/oGameReport.h"
 #include "Serialization/oSerializer.h"
+#include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
 #include "Support/TestStrings.h"
