@@ -286,9 +286,9 @@ void FirstLevelWarmRun()
 {
 	oSGameHarnessRun const& frame = FirstLevelPlay();
 	oSFirstLevelRun const& run = Run();
-	// Only the GL 2D module's two built-in programs, which are built from
+	// Only the GL 2D module's three built-in programs, which are built from
 	// their own text at every start (two stages each).
-	EXPECT_EQ(run.m_uCompiles, 4u) << "nothing of the level's compiled";
+	EXPECT_EQ(run.m_uCompiles, 6u) << "nothing of the level's compiled";
 	EXPECT_GT(run.m_uProgramBinaries, 0u);
 	EXPECT_EQ(frame.m_uGlErrors, 0u);
 	EXPECT_TRUE(oTestMatchGoldenPngWithin(s_sSharedRoot + "cold.png", frame.m_aRgba, frame.m_uWidth, frame.m_uHeight, 0, 0.0));
