@@ -42,13 +42,15 @@
 #include "Engine/App/oGame.h"
 #include "Engine/App/oGameState.h"
 #include "Engine/Scene/oGameStreamer.h"
-#include "Game/FirstLevelSetup.h"
+#include "Tarn/CookedResourceRoot.h"
+#include "Tarn/FirstLevelSetup.h"
 #include "GlEngine/oGlEngine.h"
 #include "GlEngine/oGlFunctions.h"
 #include "Kernel/Platform/oApplication.h"
 #include "Kernel/Platform/oMac.h"
 #include "Render/Module/oRenderModule.h"
 #include "Render/Module/oRenderSettings.h"
+#include "Render/Pipeline/oRenderLayer.h"
 #include "Render/Views/oShadowLayerCache.h"
 
 namespace
@@ -77,14 +79,20 @@ public:
 		s_bLevelLoaded = m_pScene->GrabStreamer().AddMasterLevel(
 			oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("First/Courtyard.level.ot")), level, true);
 		m_pScene->GameStart();
-		oFirstLevelAttachView(*m_pScene, m_oCamera);
+		oFirstLevelAttachView(*m_pScene, m_oCamera, m_oSettings);
 		s_fLevelLoadUs = oMicrosecondsSince(start);
 	}
-	void PreUpdate(oSTime const& time) override { m_pScene->_GameUpdate(time, oSUpdateOptions()); }
+	// What the game object does every frame, then the scene.
+	void PreUpdate(oSTime const& time) override
+	{
+		oFirstLevelUpdateView(m_oCamera);
+		m_pScene->_GameUpdate(time, oSUpdateOptions());
+	}
 
 private:
 	oCGameScene* m_pScene = nullptr;
 	oCCamera m_oCamera;
+	oCFirstLevelSettings m_oSettings;
 };
 
 class oCLevelBenchGame : public oIGame
@@ -101,7 +109,14 @@ public:
 		oIGame::PreModuleInitialization(root);
 		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uFirstLevelWidth, c_uFirstLevelHeight), false, oCTStr<char>(), true);
 	}
-	void SetupRenderPipeline(oCGfxView& view, unsigned int) override { oFirstLevelBuildPipeline(view); }
+	// The game object's part: the game pipeline on the main view, started with the game.
+	void SetupRenderPipeline(oCGfxView& view, unsigned int mode) override { oK7SetupRenderPipeline(view, mode); }
+	void Start(oSTime const& time) override
+	{
+		if (oCK7RenderPipeline* pipeline = oFirstLevelPipeline())
+			pipeline->Init();
+		oIGame::Start(time);
+	}
 };
 
 oREGISTER_CLASS(oCLevelBenchGs)
@@ -145,7 +160,7 @@ namespace
 	// The running engine of the frame benchmarks, its level drawn a few times.
 	struct oSLevelWorld
 	{
-		oSLevelWorld() : m_sRoot(oFirstLevelRoot("TarnLevelBench", "Frame")), m_pEngine(new oSLevelEngine(m_sRoot))
+		oSLevelWorld() : m_sRoot(oTarnCookedResourceRoot("TarnLevelBench", "Frame")), m_pEngine(new oSLevelEngine(m_sRoot))
 		{
 			for (int i = 0; i < 5; ++i)
 				m_pEngine->Frame();
@@ -389,7 +404,7 @@ namespace
 
 	void LevelLoad(benchmark::State& state, bool warm, bool keepMesaCache)
 	{
-		std::string const root = oFirstLevelRoot("TarnLevelBench", warm ? (keepMesaCache ? "WarmMesa" : "Warm") : "Cold");
+		std::string const root = oTarnCookedResourceRoot("TarnLevelBench", warm ? (keepMesaCache ? "WarmMesa" : "Warm") : "Cold");
 		double figures[7] = {};
 		// The warm runs find the programs the first run linked.
 		if (warm && !LevelLoadOnce(root, keepMesaCache, figures))

@@ -1,22 +1,25 @@
-// The post chain on Mesa llvmpipe (SDL's offscreen driver): a half-float
-// frame (a clear and a bright square) through the bloom bloc (the bright
-// pass at 540 lines, two halvings, six blurs, two combines) and the colour
-// pass (glow, a 256 x 16 table, an exponent) into an RGBA8 output, beside
-// the same passes written against GL directly in the same program: each a
-// full-screen quad of the pass's size and format with the pass's texture
-// reads (1 for the bright pass, 4 per halving, 2 c - 1 per blur of c linear
-// taps, 2 per combine, 4 for the colour pass) out of targets of the same
-// sizes and formats. Args: output width, height, the bloom kernel setting
-// (25 is the first level's, 2 the default).
+// The game pipeline's post chain on Mesa llvmpipe (SDL's offscreen driver):
+// its lit frame (a half-float clear of the lighting pass) through the
+// distortion copy (16-bit fixed point), the bloom bloc (the bright pass at
+// 540 lines, two halvings, six blurs, two combines), the depth-of-field
+// copy, the colour pass (glow, saturation, a 256 x 16 table, an exponent)
+// and the copy into an RGBA8 output, beside the same passes written against
+// GL directly in the same program: each a full-screen quad of the pass's
+// size and format with the pass's texture reads (1 per copy and for the
+// bright pass, 4 per halving, 2 c - 1 per blur of c linear taps, 2 per
+// combine, 4 for the colour pass) out of targets of the same sizes and
+// formats. Only the chain's own layers are drawn (the scene's have nothing
+// to draw here). Args: output width, height, the bloom kernel setting (25
+// is the first level's, 2 the default).
 //
-// Measured on one pinned core (medians of 7, three runs, load average 8-22
-// on the shared machine, spread 3-16 %): at 640 x 360 the chain takes 1.12
+// Measured on one pinned core before the chain was the game pipeline's
+// (bloom and colour pass alone; medians of 7, three runs, load average 8-22
+// on the shared machine, spread 3-16 %): at 640 x 360 the chain took 1.12
 // to 1.37 times the bound with kernel 25 (324-388 ms against 241-329 ms) and
 // 1.34 to 1.44 times with kernel 2 (88-127 ms against 61-95 ms); 1280 x 720
 // 1.34 times and 1920 x 1080 1.24 times with kernel 25. The rest is the
 // shaders' own work (the blur's loop over a uniform count and its
-// normalisation, the colour pass's table and exponent), not the calls: 209
-// GL calls a frame against 115.
+// normalisation, the colour pass's table and exponent), not the calls.
 //
 //   SDL_VIDEODRIVER=offscreen taskset -c 3 BenchPostChain --benchmark_repetitions=7
 //       --benchmark_report_aggregates_only=true
@@ -36,7 +39,14 @@
 #include "Render/Module/oGfxView.h"
 #include "Render/Pipeline/oRenderLayer.h"
 #include "Render/Shaders/oShaderParam.h"
-#include "Support/TestPostChain.h"
+#include "Basis/oCamera.h"
+#include "Render/Pipeline/oPostFxRenderLayer.h"
+#include "Render/PostFx/oBloomRenderBloc.h"
+#include "Render/PostFx/oColorGradingSettings.h"
+#include "Render/PostFx/oGammaRenderSettings.h"
+#include "Render/Views/oViewRenderLayer.h"
+#include "Resource/oArchive.h"
+#include "Tarn/Render/oK7RenderPipeline.h"
 
 namespace
 {
@@ -51,28 +61,19 @@ namespace
 		g_pCurrentGlStates->DisableScisors();
 	}
 
-	class oCFrameLayer : public oIRenderLayer
-	{
-	public:
-		oCFrameLayer() : oIRenderLayer(oCTStrLiteral<char>("frame")) {}
-		void Render(oCRenderPipeline&, oCGfxView const& view) override
-		{
-			oIRenderModule::GetSingleton()->PrepareRender(*this, view);
-			oDrawFrame(GetRenderTarget()->GetWidth(), GetRenderTarget()->GetHeight());
-		}
-	};
-
 	class oCPostSettings : public oIRenderPipelineSettingsOwner
 	{
 	public:
 		oCPostSettings()
 		{
 			m_apSettings.AddCopy(&m_oBloom);
+			m_apSettings.AddCopy(&m_oGrading);
 			m_apSettings.AddCopy(&m_oGamma);
 			m_oUser.SetSource(this);
 		}
 		oCTVector<oIRenderPipelineSettings*> const& GetSettings() const override { return m_apSettings; }
 		oCBloomRenderBlocSettings m_oBloom;
+		oCColorGradingSettings m_oGrading;
 		oCGammaRenderSettings m_oGamma;
 		oCTVector<oIRenderPipelineSettings*> m_apSettings;
 		oCRenderPipelineSettingsUser m_oUser;
@@ -100,15 +101,19 @@ namespace
 			m_pOutput->Unlock();
 			m_oView.SetSize(oCUInt2(w, h));
 			m_oView.SetRenderTarget(m_pOutput.Get());
-			m_pPipeline = new oCTestPostChainPipeline;
-			m_oView.SetPipeline(m_pPipeline);
-			oCFrameLayer* frame = new oCFrameLayer;
-			frame->CreateColorOnlyRt(m_oView, oSTexturePixelFormat::RGBA16F, 1);
-			m_pPipeline->AddLayer(*frame);
-			m_pPipeline->CreatePostChain(m_oView, *frame);
-			m_pPipeline->InitPostChain();
-			m_pPipeline->SetPostChainCamera(&m_oCamera);
+			m_pPipeline = oK7SetupRenderPipeline(m_oView, 0);
+			m_pPipeline->Init();
+			// The lit frame: the lighting pass switched off clears to the frame's colour.
+			m_pPipeline->GetLightingFxLayer()->SetClearColor(oCColor(0.05f, 0.05f, 0.08f, 1.f));
+			m_pPipeline->GetLightingFxLayer()->SetEnabled(false);
 			m_pPipeline->_ComputeLayersOrdering();
+			bool post = false;
+			for (oIRenderLayer* layer : m_pPipeline->GetOrderedLayers())
+			{
+				post = post || layer == m_pPipeline->GetLightingFxLayer();
+				if (post && layer != m_pPipeline->GetTransparentLayer())
+					m_apChain.push_back(layer);
+			}
 			m_oSettings.m_oBloom.m_uKernelSize = kernel;
 			m_oSettings.m_oBloom.m_fGlowMix = 0.8f;
 			m_oSettings.m_oGamma.m_fGamma = 0.7f;
@@ -119,15 +124,33 @@ namespace
 			m_pTable->Lock();
 			m_pTable->SetAllPixels(oCColor(0.5f, 0.6f, 0.7f, 1.f));
 			m_pTable->Unlock();
+			m_oSettings.m_oGrading.m_pWorkingTexture = m_pTable;
 			m_pPipeline->Render(m_oView);
-			m_pPipeline->m_oColorGrading.SetValue(m_pTable);
-			m_bReady = m_pPipeline->m_oBloom.GetLevelCount() == 3 && m_pPipeline->m_oBloom.GetFilledKernelSize() == oCBloomRenderBloc::ComputeAppliedKernelSize(kernel);
+			oCBloomRenderBloc& bloom = m_pPipeline->GrabBloomBloc();
+			m_bReady = bloom.GetLevelCount() == 3 && bloom.GetFilledKernelSize() == oCBloomRenderBloc::ComputeAppliedKernelSize(kernel);
 			_MakeBound();
+		}
+
+		// The chain's layers only, in their order, as the pipeline's Render
+		// draws them.
+		void Frame()
+		{
+			oIRenderModule& module = *oIRenderModule::GetSingleton();
+			m_pPipeline->UpdateRenderCam(m_oCamera);
+			module.BeginRenderingOnView(m_oView);
+			for (oIRenderLayer* layer : m_apChain)
+				layer->Update(*m_pPipeline, m_oView);
+			for (oIRenderLayer* layer : m_apChain)
+			{
+				layer->Render(*m_pPipeline, m_oView);
+				layer->PostRender(*m_pPipeline, m_oView);
+			}
+			module.EndRenderingOnView(m_oView);
 		}
 
 		void _MakeBound()
 		{
-			oCBloomRenderBloc const& bloom = m_pPipeline->m_oBloom;
+			oCBloomRenderBloc const& bloom = m_pPipeline->GrabBloomBloc();
 			auto pass = [&](unsigned w, unsigned h, bool half, unsigned reads, std::vector<GLuint> inputs, std::vector<float> const* along = nullptr,
 							float const* texel = nullptr) {
 				oSRawPass p;
@@ -155,7 +178,9 @@ namespace
 				m_aRaw.push_back(p);
 				return p.m_uColor;
 			};
-			GLuint const frame = pass(m_uW, m_uH, true, 0, {});
+			GLuint const lit = pass(m_uW, m_uH, true, 0, {});
+			// The distortion copy, in 16-bit fixed point.
+			GLuint const frame = pass(m_uW, m_uH, true, 1, {lit});
 			oCUInt2 sizes[3];
 			for (unsigned level = 0; level < 3; ++level)
 				sizes[level] = bloom.GetLevelLayer(level)->GetRenderTarget()->GetSize();
@@ -186,8 +211,10 @@ namespace
 			}
 			GLuint const combine = pass(sizes[0].m_uX, sizes[0].m_uY, true, 2, {blurred[0], blurred[1]});
 			GLuint const last = pass(sizes[0].m_uX, sizes[0].m_uY, true, 2, {combine, blurred[2]});
+			GLuint const focused = pass(m_uW, m_uH, true, 1, {frame});
 			m_uTable = oGlBenchTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 256, 16);
-			pass(m_uW, m_uH, false, 4, {frame, last, m_uTable});
+			GLuint const graded = pass(m_uW, m_uH, false, 4, {focused, last, m_uTable});
+			pass(m_uW, m_uH, false, 1, {graded});
 			oGlBenchQuad(m_uVao, m_uVbo);
 			g_pCurrentGlStates->Init();
 		}
@@ -238,6 +265,8 @@ namespace
 			g_oGl.DeleteBuffers(1, &m_uVbo);
 			g_oGl.DeleteVertexArrays(1, &m_uVao);
 			m_oSettings.m_oUser.ApplyToPipeline(*m_pPipeline, false);
+			m_pPipeline->Destroy();
+			m_oSettings.m_oGrading.m_pWorkingTexture.Clear();
 			m_oView.SetRenderTarget(nullptr);
 			m_oView.SetPipeline(new oCRenderPipeline);
 			m_pTable.Clear();
@@ -251,7 +280,8 @@ namespace
 		oCCamera m_oCamera;
 		oCTResourcePtr<oCRenderTarget> m_pOutput;
 		oCTResourcePtr<oCTexture> m_pTable;
-		oCTestPostChainPipeline* m_pPipeline = nullptr;
+		oCK7RenderPipeline* m_pPipeline = nullptr;
+		std::vector<oIRenderLayer*> m_apChain;
 		oCPostSettings m_oSettings;
 		std::vector<oSRawPass> m_aRaw;
 		GLuint m_uVao = 0, m_uVbo = 0, m_uTable = 0;
@@ -269,6 +299,10 @@ namespace
 			std::filesystem::create_directories(m_oGl.m_sRoot + "_Cooking/@shaders", error);
 			std::filesystem::copy_file(TARN_RESOURCES "/_Cooking/@shaders/RGBTable16x1.png.Texture.gen",
 				m_oGl.m_sRoot + "_Cooking/@shaders/RGBTable16x1.png.Texture.gen", error);
+			// The pipeline's materials, source and cooked.
+			std::filesystem::copy(TARN_RESOURCES "/PostFx", m_oGl.m_sRoot + "PostFx", error);
+			std::filesystem::copy(TARN_RESOURCES "/_Cooking/PostFx", m_oGl.m_sRoot + "_Cooking/PostFx", error);
+			g_oArchiveManager.ScanSources();
 		}
 		~oSBench()
 		{
@@ -316,12 +350,12 @@ static void BM_PostChain(benchmark::State& state)
 		return state.SkipWithError("no GL context, or the chain or a bare pass does not build");
 	// The first frames build the variants and the framebuffers.
 	for (unsigned i = 0; i < 3; ++i)
-		world->m_pPipeline->Render(world->m_oView);
+		world->Frame();
 	g_oGl.Finish();
 	g_oGl.ResetCounts();
 	for (auto _ : state)
 	{
-		world->m_pPipeline->Render(world->m_oView);
+		world->Frame();
 		g_oGl.Finish();
 	}
 	oCounters(state, *world);

@@ -8,11 +8,12 @@
 # module it needs. The check holds that
 #   - the module graph has no cycle and names only declared modules;
 #   - a file of Src/Common/<M>/ includes only <M> and the modules <M> depends
-#     on, directly or through others, and never the game (Src/Projects);
+#     on, directly or through others, and never the game (Src/Projects), whose
+#     library (a module of its own) includes itself and what it depends on;
 #   - a file of Tests/<M>/ includes only the modules its test links (<M>, the
 #     test's DEPS and what they depend on);
-#   - a source of any other program (tools, benchmarks) includes only the
-#     modules it links.
+#   - a source of any other program (tools, benchmarks, the game's program,
+#     wherever it lies) includes only the modules it links.
 # Each fault is reported as file:line with the declaration to change, and the
 # script fails when there is any.
 cmake_minimum_required(VERSION 3.25)
@@ -155,7 +156,8 @@ function(_check_files kind owner decl allowed)
       string(REGEX MATCH "${include_regex}" header "${line}")
       set(folder "${CMAKE_MATCH_1}")
       string(REGEX REPLACE "^[^<\"]*[<\"]([^\">]*)[\">].*$" "\\1" header "${line}")
-      if(kind STREQUAL "module" AND folder IN_LIST TARN_LAYERING_PROJECTS)
+      # The game's own library may include itself; nothing below it may.
+      if(kind STREQUAL "module" AND folder IN_LIST TARN_LAYERING_PROJECTS AND NOT folder STREQUAL owner)
         _rel(file_rel "${file}")
         _line_of(n "${file}" "${line}")
         _fault("${file_rel}:${n}: includes \"${header}\" from the game (Src/Projects/${folder}); engine module ${owner} must not depend on the game. Move the code it needs into a module.")
@@ -181,11 +183,24 @@ function(_check_files kind owner decl allowed)
   endforeach()
 endfunction()
 
+# A program's own sources inside a module's folder (the game's start-up
+# file beside its library) are held to what the program links, not to the
+# module.
+set(program_files "")
+foreach(target IN LISTS TARN_LAYERING_TARGETS)
+  if(NOT DEFINED TARN_LAYERING_TARGET_${target}_DIR)
+    list(APPEND program_files ${TARN_LAYERING_TARGET_${target}_FILES})
+  endif()
+endforeach()
+
 set(checked 0)
 foreach(mod IN LISTS TARN_LAYERING_MODULES)
   set(dir "${TARN_LAYERING_MODULE_${mod}_DIR}")
   list(TRANSFORM source_globs PREPEND "${dir}/" OUTPUT_VARIABLE globs)
   file(GLOB_RECURSE files ${globs})
+  if(files AND program_files)
+    list(REMOVE_ITEM files ${program_files})
+  endif()
   _closure(allowed ${mod})
   _check_files(module ${mod} "${TARN_LAYERING_MODULE_${mod}_DECL}" "${allowed}" ${files})
   list(LENGTH files n)

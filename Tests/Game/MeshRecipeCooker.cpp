@@ -10,6 +10,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "Render/Materials/oMaterial.h"
 #include "Render/Meshes/oGeometry.h"
 #include "Render/Meshes/oMesh.h"
 #include "Render/Meshes/oMeshBuffer.h"

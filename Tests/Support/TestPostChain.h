@@ -4,7 +4,8 @@
 // bloom bloc behind the frame layer (reference (W × 1080 / H, 1080) of the
 // frame's target, RGBA16F), then a colour pass ("Color PostFx", shader
 // K7_PostFx) that draws into the view's output the frame plus "g_GlowMix" ×
-// the bloom, through the table "g_ColorGrading", raised to "g_GammaFactor".
+// the bloom, at saturation "g_Saturation" (left at 1: the colours as they
+// are), through the table "g_ColorGrading", raised to "g_GammaFactor".
 // The pipeline maps the blended settings onto those parameters as the game's
 // does: the bloom glow mix, the grading's working texture (the white texture,
 // which is no table, when there is none) and gamma × the brightness
@@ -70,6 +71,8 @@ public:
 			m_oColorGrading.Init(m_pColorFx->m_oParams, oCGfxId("g_ColorGrading"), oCColorGradingSettings::GetDefaultColorGradingTexture());
 			m_oGammaFactor.Init(m_pColorFx->m_oParams, oCGfxId("g_GammaFactor"), oCGammaRenderSettings::c_fDefaultGamma);
 			m_oGlowMix.Init(m_pColorFx->m_oParams, oCGfxId("g_GlowMix"), 0.f);
+			// Unset, the shader's saturation would be 0: a grey frame.
+			m_oSaturation.Init(m_pColorFx->m_oParams, oCGfxId("g_Saturation"), 1.f);
 		}
 		RegisterRenderPipelineBloc(m_oBloom);
 		m_bInit = true;
@@ -105,6 +108,7 @@ public:
 		}
 		m_pColorFx = nullptr;
 		m_oGlowMix = oCFloatShaderParamHolder();
+		m_oSaturation = oCFloatShaderParamHolder();
 		m_oGammaFactor = oCFloatShaderParamHolder();
 		m_oColorGrading = oCTextureShaderParamHolder();
 		oCRenderPipeline::ClearLayers();
@@ -113,6 +117,7 @@ public:
 	oCBloomRenderBloc m_oBloom;
 	oCPostFxRenderLayer* m_pColorFx = nullptr;
 	oCFloatShaderParamHolder m_oGlowMix;
+	oCFloatShaderParamHolder m_oSaturation;
 	oCFloatShaderParamHolder m_oGammaFactor;
 	oCTextureShaderParamHolder m_oColorGrading;
 

@@ -54,6 +54,11 @@ public:
 	// The capability record with total and free video memory in bytes (0
 	// when unknown; saturated at 4 GiB - 1 where 32 bits cannot hold them).
 	void FillCaps(oSRenderModuleCaps& caps) override;
+	// RGBA8, RGBA12, RGBA16 and RGBA16F are tried once each on a 4 x 4
+	// framebuffer of their own (the answer is kept); other formats: true.
+	// The framebuffer binding is forgotten afterwards, so the next target
+	// set binds again. Needs the current context.
+	bool CanRenderToColorFormat(unsigned format) override;
 	void AppendFeed(oIInfoFeedParam& receiver) const override;
 
 	// --- passes ------------------------------------------------------------------------------
@@ -199,4 +204,7 @@ protected:
 	oCRenderQueryParams* m_pFirstTrackedQuery = QueryListEnd();
 	oCRenderQueryParams* m_pLastTrackedQuery = nullptr;
 	int m_iTimestampBits = -1; // asked once; 0: the driver has no timestamp counter
+	// Bit f: colour format f tried, and found renderable.
+	uint32_t m_uProbedColorFormats = 0;
+	uint32_t m_uRenderableColorFormats = 0;
 };

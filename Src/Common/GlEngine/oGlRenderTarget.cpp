@@ -70,6 +70,45 @@ void oIGlRenderModule::ReadRenderTargetDepth(oCRenderTarget& target, oCUInt2 con
 	g_pCurrentGlStates->ForgetFramebuffer();
 }
 
+bool oIGlRenderModule::CanRenderToColorFormat(unsigned format)
+{
+	GLint internal = 0;
+	GLenum type = GL_UNSIGNED_BYTE;
+	switch (format)
+	{
+	case oSTexturePixelFormat::RGBA8: internal = GL_RGBA8; break;
+	case oSTexturePixelFormat::RGBA12: internal = GL_RGBA12; break;
+	case oSTexturePixelFormat::RGBA16: internal = GL_RGBA16; break;
+	case oSTexturePixelFormat::RGBA16F:
+		internal = GL_RGBA16F;
+		type = GL_FLOAT;
+		break;
+	default: return true;
+	}
+	uint32_t const bit = 1u << format;
+	if (m_uProbedColorFormats & bit) return (m_uRenderableColorFormats & bit) != 0;
+	GLint bound = 0;
+	g_oGl.GetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+	GLuint texture = 0, framebuffer = 0;
+	g_oGl.GenTextures(1, &texture);
+	g_oGl.BindTexture(GL_TEXTURE_2D, texture);
+	g_oGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+	g_oGl.TexImage2D(GL_TEXTURE_2D, 0, internal, 4, 4, 0, GL_RGBA, type, nullptr);
+	g_oGl.GenFramebuffers(1, &framebuffer);
+	g_pCurrentGlStates->BindFramebuffer(framebuffer);
+	g_oGl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+	bool const complete = g_oGl.CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+	g_pCurrentGlStates->BindFramebuffer(GLuint(oMac::GetDefaultFbo()));
+	g_oGl.DeleteFramebuffers(1, &framebuffer);
+	g_oGl.DeleteTextures(1, &texture);
+	g_oGl.BindTexture(GL_TEXTURE_2D, GLuint(bound));
+	g_pCurrentGlStates->ForgetFramebuffer();
+	m_pRenderTarget = nullptr;
+	m_uProbedColorFormats |= bit;
+	if (complete) m_uRenderableColorFormats |= bit;
+	return complete;
+}
+
 bool oIGlRenderModule::UninstallRenderTarget(oCRenderTarget& target)
 {
 	if (target.m_uFramebuffer != 0)

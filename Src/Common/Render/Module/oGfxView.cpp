@@ -41,6 +41,15 @@ void oCGfxView::SetPipeline(oCRenderPipeline* pipeline)
 	m_pPipeline = pipeline;
 }
 
+oCRenderPipeline* oCGfxView::ExchangePipeline(oCRenderPipeline* pipeline)
+{
+	if (pipeline == nullptr)
+		return nullptr;
+	oCRenderPipeline* const previous = m_pPipeline;
+	m_pPipeline = pipeline;
+	return previous;
+}
+
 void oCGfxView::SetSize(oCUInt2 const& size)
 {
 	if (size == m_oSize)

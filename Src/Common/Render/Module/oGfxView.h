@@ -49,6 +49,10 @@ public:
 	oCRenderPipeline& GrabPipeline() { return *m_pPipeline; }
 	// Replaces the pipeline (the game's own kind); the view owns the new one.
 	void SetPipeline(oCRenderPipeline* pipeline);
+	// Installs the pipeline and hands the one it replaces back to the caller,
+	// who owns it from then on (neither is cleared). Null changes nothing and
+	// answers null.
+	oCRenderPipeline* ExchangePipeline(oCRenderPipeline* pipeline);
 
 	// A dynamic target of the view's size with an RGBA8 colour texture in
 	// slot 0 and, with depth, a depth texture; it replaces an earlier one.

@@ -280,6 +280,10 @@ public:
 	virtual void BindShaderVariant(oCShaderVariant&) {}
 	virtual void UnBindShaderVariant(oCShaderVariant&) {}
 	virtual void FillCaps(oSRenderModuleCaps&) {}
+	// Whether a render target's colour texture of that pixel format
+	// (oSTexturePixelFormat) makes a complete framebuffer; the base draws
+	// nothing and takes every format.
+	virtual bool CanRenderToColorFormat(unsigned) { return true; }
 	// file = name + ".px.ot".
 	virtual void RequestShaderFile(oCTStr<char> const& name, oCTString<char>& file) const;
 	virtual oCTStr<char> GetShaderExtension() const;

@@ -1,5 +1,6 @@
 #include "Render/Pipeline/oRenderPipelineSettings.h"
 
+#include "Kernel/Runtime/oConsole.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterMember.h"
 #include "Render/Pipeline/oRenderPipeline.h"
@@ -27,6 +28,13 @@ bool oIRenderPipelineSettings::Serialize(oISerializer& s)
 	if (minor >= 2 && !s.Serialize(m_bActive, nullptr))
 		return false;
 	return true;
+}
+
+void oReportSettingsRefused(oIRenderPipelineSettings const& settings, oISerializer const& s, char const* why)
+{
+	oIMetaClass const* meta = settings.GetMetaClass();
+	oReportError("Render settings", "'%s': the %s are refused, %s; they keep their values", s.GetDebugDataSourceName().GetPtr(),
+		meta ? meta->GetName().GetPtr() : "settings", why);
 }
 
 // --- user ----------------------------------------------------------------------------------

@@ -158,6 +158,9 @@ public:
 
 	float m_fNear = 1.f; // shadow near distance, metres
 	float m_fFar = 100.f;
+	// A light that casts no shadow leaves the shadow inputs of its light pass
+	// as they are (off: they are reset to no shadow).
+	bool m_bHoldShadowParams = false;
 
 private:
 	oCVec2 m_v2Extent = oCVec2(100.f, 100.f);

@@ -61,7 +61,22 @@ bool oCookWholeShaderPair(oCTStr<char> const& descriptionPath, oCTStr<char> cons
 	pixelOut += ".px.ot.Shader.gls";
 	vertexOut += name;
 	vertexOut += ".vx.ot.Shader.gls";
-	return WriteIfChanged(pixelOut, pixelText, written) && WriteIfChanged(vertexOut, vertexText, written);
+	if (!WriteIfChanged(pixelOut, pixelText, written) || !WriteIfChanged(vertexOut, vertexText, written))
+		return false;
+	// A geometry stage, when there is one, goes beside the pair (the build
+	// reads "<name>.gs.ot.Shader.gls").
+	oCTString<char> geometry(base);
+	geometry += ".gs";
+	if (!oFile::GetFileExists(geometry))
+		return true;
+	oCTString<char> geometryText;
+	if (!InlineIncludes(geometry, includes, geometryText))
+		return false;
+	oCTString<char> geometryOut(cookedFolder);
+	oFilePath::AddEndingSeparatorIfNone(geometryOut);
+	geometryOut += name;
+	geometryOut += ".gs.ot.Shader.gls";
+	return WriteIfChanged(geometryOut, geometryText, written);
 }
 
 bool oCookShaderArchive(unsigned& written)

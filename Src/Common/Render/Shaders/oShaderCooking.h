@@ -12,9 +12,10 @@
 #include "Kernel/Strings/oString.h"
 #include "Kernel/Containers/oVector.h"
 
-// One description. A pair that is already as it would be written is left
-// alone (written unchanged); false with a line on the error channel when a
-// source cannot be read or an include fails, and nothing is written then.
+// One description: its pixel and vertex stages, and its geometry stage
+// ("<name>.gl.gs") when it has one. A stage that is already as it would be
+// written is left alone (written unchanged); false with a line on the error
+// channel when a source cannot be read or an include fails.
 bool oCookWholeShaderPair(oCTStr<char> const& descriptionPath, oCTStr<char> const& defaultVertexPath,
 	oCTVector<oCTString<char>> const& includes, oCTStr<char> const& cookedFolder, unsigned& written);
 

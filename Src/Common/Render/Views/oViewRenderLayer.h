@@ -78,6 +78,13 @@ public:
 	// Another parser fills this layer's automatic passes from now on.
 	void TransferAutoPassExtractionTo(oCSceneGraphParser& parser, bool atBack);
 	void TransferAutoPassExtractionTo(oCViewRenderLayer& layer, bool atBack);
+	// On: the layer walks no scene graph of its own; its passes get only what
+	// another layer's extraction routes to them (objects forced into them).
+	void SetNoOwnExtraction(bool on) { m_bExtractedElsewhere = on; }
+	bool HasOwnExtraction() const { return !m_bExtractedElsewhere; }
+	bool IsPreventingShadows() const { return m_bPreventShadows; }
+	bool HasOwnClearColor() const { return m_bOwnClearColor; }
+	oCColor const& GetOwnClearColor() const { return m_cOwnClearColor; }
 	void ManualForceClear(oCUInt2 const& size);
 
 	// --- configuration -----------------------------------------------------------------

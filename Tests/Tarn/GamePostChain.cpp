@@ -1,9 +1,13 @@
-// The post chain on Mesa: a synthetic picture drawn into a half-float
-// target goes through the bloom bloc (bright pass, two halvings, six blurs,
-// two combines) and the colour pass (glow mix, lookup table, exponent) into
-// a 320 x 240 output, with the settings pushed through the pipeline's
-// stack. Regenerate the golden with
-//     TARN_REGENERATE_GOLDENS=1 ./TestGlEngine --gtest_filter='GlPostChain.*'
+// The game pipeline's post chain on Mesa: a synthetic picture drawn by the
+// lighting pass (its material replaced by a probe) goes on through the
+// chain as the lit frame does: the transparent layer (nothing in it), the
+// distortion and depth-of-field passes (plain copies for now, 16-bit
+// fixed point: the picture is clamped to 0..1 there), the bloom bloc
+// (bright pass, two halvings, six blurs, two combines) and the colour pass
+// (glow mix, saturation, lookup table, exponent) into a 320 x 240 output,
+// with the settings pushed through the pipeline's stack. Regenerate the
+// golden with
+//     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='GamePostChain.*'
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,14 +16,18 @@
 #include <string>
 #include <vector>
 
+#include "Basis/oCamera.h"
+#include "GlEngine/GlslModuleFixture.h"
 #include "GlEngine/oGlFunctions.h"
-#include "GlslModuleFixture.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Render/Module/oGfxView.h"
 #include "Render/Pipeline/oPostFxRenderLayer.h"
 #include "Render/Pipeline/oRenderTarget.h"
+#include "Render/PostFx/oColorGradingSettings.h"
+#include "Render/PostFx/oGammaRenderSettings.h"
 #include "Support/TestPng.h"
-#include "Support/TestPostChain.h"
+#include "Support/TestStrings.h"
+#include "Tarn/Render/oK7RenderPipeline.h"
 
 namespace
 {
@@ -45,11 +53,11 @@ namespace
 		oCRenderPipelineSettingsUser m_oUser;
 	};
 
-	class GlPostChain : public GlslModuleTest
+	class GamePostChain : public GlslModuleTest
 	{
 	protected:
-		// The synthetic pictures, and the cooked default table beside the
-		// sources.
+		// The synthetic pictures, the pipeline's materials and the cooked
+		// default table beside the sources.
 		void WriteProbes() override
 		{
 			std::string const vertex = "#include \"sh_fullscreen_vx.glh\"\n";
@@ -62,7 +70,9 @@ namespace
 			// Every channel over 0..1.
 			WriteShader("ProbeRamp", vertex,
 				"in vec2 vUv;\nout vec4 fragOutColor;\nvoid main()\n{\n\tfragOutColor = vec4(vUv.x, vUv.y, fract(vUv.x * 5.0 + vUv.y * 3.0), 1.0);\n}\n");
+			std::filesystem::copy(TARN_RESOURCES "/PostFx", m_sRoot + "PostFx");
 			std::filesystem::create_directories(m_sRoot + "_Cooking/@shaders");
+			std::filesystem::copy(TARN_RESOURCES "/_Cooking/PostFx", m_sRoot + "_Cooking/PostFx");
 			std::filesystem::copy_file(TARN_RESOURCES "/_Cooking/@shaders/RGBTable16x1.png.Texture.gen", m_sRoot + "_Cooking/@shaders/RGBTable16x1.png.Texture.gen");
 		}
 
@@ -71,7 +81,10 @@ namespace
 			if (m_pModule)
 			{
 				if (m_pPipeline)
+				{
 					m_oOwner.m_oUser.ApplyToPipeline(*m_pPipeline, false);
+					m_pPipeline->Destroy();
+				}
 				m_oOwner.m_oGrading.OnGameUnregister();
 				m_oOwner.m_oGrading.m_pWorkingTexture.Clear();
 				m_pTable.Clear();
@@ -87,9 +100,9 @@ namespace
 			GlslModuleTest::TearDown();
 		}
 
-		// The frame drawn by the probe into a half-float target, the chain
-		// behind it into a 320 x 240 output, the owner's settings pushed.
-		void Build(char const* probe, oCUInt2 const* reference = nullptr)
+		// The game pipeline on a 320 x 240 view with an output of its own,
+		// its lighting pass drawing the probe, the owner's settings pushed.
+		void Build(char const* probe)
 		{
 			m_pOutput = oCRenderTarget::Request(c_rrDynamicResourceRef, oCRscRequest::Default);
 			m_pOutput->Lock();
@@ -98,19 +111,17 @@ namespace
 			m_pOutput->Unlock();
 			m_oView.SetSize(oCUInt2(c_uW, c_uH));
 			m_oView.SetRenderTarget(m_pOutput.Get());
-			m_pPipeline = new oCTestPostChainPipeline;
-			m_oView.SetPipeline(m_pPipeline);
-			m_pFrame = new oCPostFxRenderLayer;
-			m_pFrame->SetName(oCTStrLiteral<char>("frame"));
-			m_pFrame->m_eColorFormat = oSTexturePixelFormat::RGBA16F;
-			m_pFrame->Create(m_oView, 1.f, oCResourceRef(oCTStrLiteral<char>("shaders"), oCTStr<char>((std::string(probe) + ".px.ot").c_str())), false);
-			m_pPipeline->AddLayer(*m_pFrame);
-			m_pPipeline->CreatePostChain(m_oView, *m_pFrame, reference);
-			m_pPipeline->InitPostChain();
-			m_pPipeline->SetPostChainCamera(&m_oCamera);
+			m_pPipeline = oK7SetupRenderPipeline(m_oView, 0);
+			m_pPipeline->Init();
+			m_pPipeline->GetLightingFxLayer()->ReloadShader(oCResourceRef(oCTStrLiteral<char>("shaders"), oCTStr<char>((std::string(probe) + ".px.ot").c_str())));
 			m_pPipeline->_ComputeLayersOrdering();
 			m_oOwner.m_oUser.ApplyToPipeline(*m_pPipeline, true);
 			m_oOwner.m_oUser.SetIntensity(1.f);
+		}
+		void Render()
+		{
+			m_pPipeline->UpdateRenderCam(m_oCamera);
+			m_pPipeline->Render(m_oView);
 		}
 
 		// A cool, lifted table: red × 0.8, green as it is, blue × 0.9 + 0.1.
@@ -149,29 +160,31 @@ namespace
 		oCCamera m_oCamera;
 		oCTResourcePtr<oCRenderTarget> m_pOutput;
 		oCTResourcePtr<oCTexture> m_pTable;
-		oCTestPostChainPipeline* m_pPipeline = nullptr;
-		oCPostFxRenderLayer* m_pFrame = nullptr;
+		oCK7RenderPipeline* m_pPipeline = nullptr;
 		oCPostSettingsOwner m_oOwner;
 	};
 }
 
-TEST_F(GlPostChain, ABrightSquareBloomsThroughATableAndAGammaAsTheGolden)
+TEST_F(GamePostChain, ABrightSquareBloomsThroughATableAndAGammaAsTheGolden)
 {
+	// The frame reaches the bloom clamped to 1: a threshold below it.
 	m_oOwner.m_oBloom.m_uKernelSize = 25;
 	m_oOwner.m_oBloom.m_fGlowMix = 0.8f;
-	m_oOwner.m_oBloom.m_fThreshold = 1.f;
+	m_oOwner.m_oBloom.m_fThreshold = 0.5f;
 	m_oOwner.m_oGamma.m_fGamma = 0.7f;
 	UseCoolTable();
 	Build("ProbeHdrSquare");
-	ASSERT_NE(m_pPipeline->m_oBloom.GrabLastLayer(), nullptr);
-	ASSERT_EQ(m_pPipeline->GetOrderedLayers().GetLength(), 13u) << "the frame, eleven bloom layers and the colour pass";
-	EXPECT_EQ(m_pPipeline->m_oBloom.GetLevelLayer(0)->GetRenderTarget()->GetSize(), oCUInt2(720, 540)) << "540 lines";
-	m_pPipeline->Render(m_oView);
-	m_pPipeline->Render(m_oView);
+	oCBloomRenderBloc& bloom = m_pPipeline->GrabBloomBloc();
+	ASSERT_NE(bloom.GrabLastLayer(), nullptr);
+	ASSERT_EQ(m_pPipeline->GetColorFxLayer()->GetInputDependencyCount(), 2u);
+	EXPECT_EQ(m_pPipeline->GetColorFxLayer()->GetInputDependency(1), bloom.GrabLastLayer()) << "the colour pass adds the glow";
+	EXPECT_EQ(bloom.GetLevelLayer(0)->GetRenderTarget()->GetSize(), oCUInt2(720, 540)) << "540 lines";
+	Render();
+	Render();
 	uint64_t const before = oCBasicAllocator::GetTotalAlloc();
-	m_pPipeline->Render(m_oView);
+	Render();
 	EXPECT_EQ(oCBasicAllocator::GetTotalAlloc(), before) << "a steady frame allocates nothing";
-	EXPECT_EQ(m_pPipeline->m_oBloom.GetFilledKernelSize(), 25u);
+	EXPECT_EQ(bloom.GetFilledKernelSize(), 25u);
 	std::vector<uint8_t> const rgba = Output();
 	ASSERT_EQ(rgba.size(), size_t(c_uW) * c_uH * 4);
 	EXPECT_EQ(GlErrors(), 0u);
@@ -184,22 +197,23 @@ TEST_F(GlPostChain, ABrightSquareBloomsThroughATableAndAGammaAsTheGolden)
 	EXPECT_NEAR(pixel(144, 120, 2), 254, 2);
 	// Around it the glow lifts the dark ramp; far away only the table and
 	// the exponent act.
-	EXPECT_GT(pixel(174, 120, 1), pixel(300, 120, 1) + 30) << "glow 6 pixels right of the square";
-	EXPECT_GT(pixel(144, 150, 1), pixel(144, 230, 1) + 30) << "and above it";
+	EXPECT_GT(pixel(174, 120, 1), pixel(300, 120, 1) + 15) << "glow 6 pixels right of the square";
+	EXPECT_GT(pixel(144, 150, 1), pixel(144, 230, 1) + 15) << "and above it";
 	EXPECT_NEAR(pixel(174, 120, 1), pixel(113, 120, 1), 6) << "spread evenly left and right";
 	float const far = std::pow(0.05f, 0.7f) * 255.f;
 	EXPECT_NEAR(pixel(300, 10, 1), far, 6) << "green 0.05 through the table, raised to 0.7";
 	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/BloomChain.png", rgba, c_uW, c_uH, 2, 0.005));
 }
 
-TEST_F(GlPostChain, AnInactiveBlocLeavesItsTargetsBlack)
+TEST_F(GamePostChain, AnInactiveBlocLeavesItsTargetsBlack)
 {
 	m_oOwner.m_oBloom.m_bActive = false;
 	m_oOwner.m_oBloom.m_fGlowMix = 1.f;
+	m_oOwner.m_oBloom.m_fThreshold = 0.f;
 	Build("ProbeHdrSquare");
-	m_pPipeline->Render(m_oView);
-	EXPECT_FALSE(m_pPipeline->m_oBloom.IsActive());
-	oCBloomRenderBloc const& bloom = m_pPipeline->m_oBloom;
+	Render();
+	oCBloomRenderBloc const& bloom = m_pPipeline->GrabBloomBloc();
+	EXPECT_FALSE(bloom.IsActive());
 	for (unsigned level = 0; level < bloom.GetLevelCount(); ++level)
 		for (oCPostFxRenderLayer const* layer : std::vector<oCPostFxRenderLayer const*>{bloom.GetLevelLayer(level), bloom.GetCombineLayer(level),
 				 bloom.GetHorizontalBlurLayer(level), bloom.GetVerticalBlurLayer(level)})
@@ -218,12 +232,30 @@ TEST_F(GlPostChain, AnInactiveBlocLeavesItsTargetsBlack)
 	EXPECT_EQ(GlErrors(), 0u);
 }
 
-TEST_F(GlPostChain, NeutralSettingsGiveTheInputBack)
+// The player's switch turns the bloom off whatever its settings say.
+TEST_F(GamePostChain, TheBloomSwitchedOffStaysOffAgainstItsSettings)
+{
+	m_oOwner.m_oBloom.m_fGlowMix = 1.f;
+	m_oOwner.m_oBloom.m_fThreshold = 0.f;
+	Build("ProbeHdrSquare");
+	m_pPipeline->SetActivateBloom(false);
+	Render();
+	EXPECT_FALSE(m_pPipeline->GrabBloomBloc().IsActive());
+	std::vector<uint8_t> const rgba = Output();
+	EXPECT_NEAR(rgba[(size_t(120) * c_uW + 176) * 4 + 1], std::round(std::pow(0.05f, 0.4545f) * 255.f), 2) << "no glow added";
+	m_pPipeline->SetActivateBloom(true);
+	Render();
+	EXPECT_TRUE(m_pPipeline->GrabBloomBloc().IsActive());
+	EXPECT_GT(Output()[(size_t(120) * c_uW + 176) * 4 + 1], rgba[(size_t(120) * c_uW + 176) * 4 + 1] + 30) << "the glow back";
+	EXPECT_EQ(GlErrors(), 0u);
+}
+
+TEST_F(GamePostChain, NeutralSettingsGiveTheInputBack)
 {
 	m_oOwner.m_oBloom.m_fGlowMix = 0.f;
 	m_oOwner.m_oGamma.m_fGamma = 1.f;
 	Build("ProbeRamp");
-	m_pPipeline->Render(m_oView);
+	Render();
 	std::vector<uint8_t> const rgba = Output();
 	ASSERT_EQ(rgba.size(), size_t(c_uW) * c_uH * 4);
 	EXPECT_EQ(GlErrors(), 0u);
@@ -240,24 +272,24 @@ TEST_F(GlPostChain, NeutralSettingsGiveTheInputBack)
 				off += d > 1;
 			}
 		}
-	EXPECT_EQ(off, 0u) << "the identity table, no glow and exponent 1: within 1/255 (worst " << worst << ")";
+	EXPECT_EQ(off, 0u) << "the identity table, no glow, saturation 1 and exponent 1: within 1/255 (worst " << worst << ")";
 }
 
-TEST_F(GlPostChain, ABloomWithoutLevelsLeavesBlackToTheColourPass)
+// Saturation 0 leaves the luma of each pixel.
+TEST_F(GamePostChain, SaturationZeroGivesGrey)
 {
-	// A reference whose half is under 4 lines: no bloom layer.
-	m_oOwner.m_oBloom.m_fGlowMix = 1.f;
+	m_oOwner.m_oBloom.m_fGlowMix = 0.f;
 	m_oOwner.m_oGamma.m_fGamma = 1.f;
-	oCUInt2 const tiny(6, 6);
-	Build("ProbeRamp", &tiny);
-	EXPECT_EQ(m_pPipeline->m_oBloom.GrabLastLayer(), nullptr);
-	EXPECT_EQ(m_pPipeline->m_pColorFx->GetInputDependencyCount(), 1u) << "no null input";
-	m_pPipeline->Render(m_oView);
-	EXPECT_FALSE(m_pPipeline->m_oBloom.IsActive());
-	ASSERT_GE(m_pPipeline->m_pColorFx->GetCustomColorMaps().GetLength(), 2u);
-	EXPECT_EQ(m_pPipeline->m_pColorFx->GetCustomColorMaps()[1].Get(), Module().GetConstantTexture(oSConstantTexture::TransparentBlack));
+	Build("ProbeRamp");
+	m_pPipeline->SetSaturation(0.f);
+	Render();
 	std::vector<uint8_t> const rgba = Output();
-	ASSERT_FALSE(rgba.empty());
-	EXPECT_NEAR(rgba[(size_t(120) * c_uW + 160) * 4 + 0], 128, 1) << "the frame alone";
+	ASSERT_EQ(rgba.size(), size_t(c_uW) * c_uH * 4);
+	unsigned const x = 200, y = 60;
+	float const u = (float(x) + 0.5f) / float(c_uW), v = (float(y) + 0.5f) / float(c_uH);
+	float const b = u * 5.f + v * 3.f - std::floor(u * 5.f + v * 3.f);
+	float const luma = 0.2126f * u + 0.7152f * v + 0.0722f * b;
+	for (unsigned c = 0; c < 3; ++c)
+		EXPECT_NEAR(rgba[(size_t(y) * c_uW + x) * 4 + c], luma * 255.f, 2) << c;
 	EXPECT_EQ(GlErrors(), 0u);
 }

@@ -1,0 +1,28 @@
+#pragma once
+// A resource root of the caller's own, for the tests and benchmarks that run
+// the game: the cooked TarnResources/ tree copied under the temporary folder
+// (into <temp>/<prefix>-<pid>/<name>/), with the linked programs kept in its
+// "_LocalData/" (empty at first). Needs TARN_RESOURCES.
+//
+//     std::string const root = oTarnCookedResourceRoot("TarnGame", "Frame");   // ends with '/'
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <unistd.h>
+
+inline std::string oTarnCookedResourceRoot(std::string const& prefix, std::string const& name)
+{
+	std::filesystem::path const root = std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(getpid())) / name;
+	std::filesystem::remove_all(root);
+	std::filesystem::create_directories(root);
+	std::filesystem::copy(TARN_RESOURCES, root, std::filesystem::copy_options::recursive);
+	std::filesystem::remove_all(root / "_LocalData");
+	std::ifstream in(root / "EngineSettings.ini");
+	std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	settings.replace(settings.find("[Render]\n"), 9, "[Render]\nUseLocalBinaryCache = 1\n");
+	std::ofstream(root / "EngineSettings.ini", std::ios::trunc) << settings;
+	return root.string() + "/";
+}

@@ -1,0 +1,159 @@
+#pragma once
+// The first level seen through the game pipeline, shared by its end-to-end
+// test and its benchmark: the level's camera (its "Camera" object and
+// "Courtyard.view.ini"), its render settings (the files beside it, until
+// levels carry settings objects) pushed on the main view's pipeline, and the
+// per-frame camera updates that the game object makes. Each function works
+// on the main window's view of the running engine, whose pipeline the game
+// set up (oK7SetupRenderPipeline).
+//
+//     oCFirstLevelSettings settings;                 // lives with the level
+//     oFirstLevelAttachView(*scene, camera, settings);
+//     ...                                            // every frame, before the scene's update:
+//     oFirstLevelUpdateView(camera);
+//     ...
+//     oFirstLevelDetachView(settings);               // before the scene goes
+
+#include <initializer_list>
+
+#include "Basis/oCamera.h"
+#include "Engine/App/oIEngine.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Files/oConfigFile.h"
+#include "Kernel/Runtime/oConsole.h"
+#include "Render/Module/oGfxView.h"
+#include "Render/Module/oRenderWindow.h"
+#include "Render/PostFx/oBloomRenderBloc.h"
+#include "Render/PostFx/oColorGradingSettings.h"
+#include "Render/PostFx/oGammaRenderSettings.h"
+#include "Resource/oArchive.h"
+#include "Tarn/Render/oK7RenderPipeline.h"
+#include "Tarn/Render/oK7RenderSettings.h"
+
+constexpr unsigned c_uFirstLevelWidth = 1280;
+constexpr unsigned c_uFirstLevelHeight = 720;
+
+// The game pipeline of the main view (null without one).
+inline oCK7RenderPipeline* oFirstLevelPipeline()
+{
+	oIRenderWindow* window = oIEngine::GetSingleton() ? oIEngine::GetSingleton()->GetMainRenderWindow() : nullptr;
+	oCGfxView* view = window ? window->GetGfxView() : nullptr;
+	return view ? dynamic_cast<oCK7RenderPipeline*>(&view->GrabPipeline()) : nullptr;
+}
+
+// The courtyard's render settings: Courtyard.Bloom.ot, .Grading.ot,
+// .Gamma.ot and .Fog.ot beside the level (a file that does not load is
+// reported and its settings keep their defaults), or neutral post settings
+// (the identity table, no glow, exponent 1) with the level's fog.
+class oCFirstLevelSettings : public oIRenderPipelineSettingsOwner
+{
+public:
+	oCFirstLevelSettings()
+	{
+		for (oIRenderPipelineSettings* settings :
+			std::initializer_list<oIRenderPipelineSettings*>{&m_oBloom, &m_oGrading, &m_oGamma, &m_oFog})
+			m_apSettings.AddCopy(settings);
+		m_oUser.SetSource(this);
+	}
+	oCTVector<oIRenderPipelineSettings*> const& GetSettings() const override { return m_apSettings; }
+
+	void Load(oCTStr<char> const& levelFolder, bool neutral)
+	{
+		char const* const files[4] = {"Courtyard.Bloom.ot", "Courtyard.Grading.ot", "Courtyard.Gamma.ot", "Courtyard.Fog.ot"};
+		for (unsigned i = neutral ? 3 : 0; i < 4; ++i)
+		{
+			oCTString<char> path(levelFolder);
+			path += files[i];
+			if (!oISerializable::LoadContentFromFile(*m_apSettings[i], path, false))
+			{
+				oReportError("First level", "'%s' does not load: its settings keep their defaults", path.GetPtr());
+				m_apSettings[i]->ResetToDefault();
+			}
+		}
+		if (neutral)
+			m_oGamma.m_fGamma = 1.f;
+	}
+
+	oCBloomRenderBlocSettings m_oBloom;
+	oCColorGradingSettings m_oGrading;
+	oCGammaRenderSettings m_oGamma;
+	oCK7FogSettings m_oFog;
+	oCTVector<oIRenderPipelineSettings*> m_apSettings;
+	oCRenderPipelineSettingsUser m_oUser;
+};
+
+// The level's "Camera" object gives the pose (it looks along its +z axis);
+// lens, clear colour and the forward surfaces' fog come from
+// "Courtyard.view.ini" beside the level. The pipeline takes the scene's
+// graph and the settings, pushed at full intensity.
+inline void oFirstLevelAttachView(oCGameScene& scene, oCCamera& camera, oCFirstLevelSettings& settings, bool neutral = false)
+{
+	if (oCGameObject* pose = scene.FindGameObjectByName(oCTStrLiteral<char>("Camera")))
+	{
+		camera.SetPosition(pose->GetPos());
+		camera.SetLookAt(pose->GetPos() + pose->GetRot().TransformVector(oCVec3(0.f, 0.f, 1.f)));
+	}
+	oCConfigFile view;
+	oCTString<char> folder(g_oArchiveManager.GetRootDirectory());
+	folder += "Levels/First/";
+	oCTString<char> path(folder);
+	path += "Courtyard.view.ini";
+	float fov = 50.f, nearZ = 0.3f, farZ = 80.f, fogStart = 0.f, fogEnd = 0.f;
+	float fog[3] = {1.f, 1.f, 1.f}, clear[3] = {0.f, 0.f, 0.f};
+	if (view.Open(path))
+	{
+		oCTStrLiteral<char> const cameraSection("Camera"), fogSection("Fog");
+		view.ReadFloat(cameraSection, oCTStrLiteral<char>("FovY"), fov);
+		view.ReadFloat(cameraSection, oCTStrLiteral<char>("Near"), nearZ);
+		view.ReadFloat(cameraSection, oCTStrLiteral<char>("Far"), farZ);
+		view.ReadFloat(cameraSection, oCTStrLiteral<char>("ClearR"), clear[0]);
+		view.ReadFloat(cameraSection, oCTStrLiteral<char>("ClearG"), clear[1]);
+		view.ReadFloat(cameraSection, oCTStrLiteral<char>("ClearB"), clear[2]);
+		view.ReadFloat(fogSection, oCTStrLiteral<char>("Start"), fogStart);
+		view.ReadFloat(fogSection, oCTStrLiteral<char>("End"), fogEnd);
+		view.ReadFloat(fogSection, oCTStrLiteral<char>("R"), fog[0]);
+		view.ReadFloat(fogSection, oCTStrLiteral<char>("G"), fog[1]);
+		view.ReadFloat(fogSection, oCTStrLiteral<char>("B"), fog[2]);
+	}
+	camera.SetHeightFovInDegree(fov);
+	camera.SetNear(nearZ);
+	camera.SetFar(farZ);
+	camera.SetClearColor(oCColor(clear[0], clear[1], clear[2], 1.f));
+	camera.SetFog(fogEnd > fogStart, fogStart, fogEnd);
+	camera.SetFogColor(oCColor(fog[0], fog[1], fog[2], 1.f));
+
+	oCK7RenderPipeline* pipeline = oFirstLevelPipeline();
+	if (pipeline == nullptr)
+		return;
+	pipeline->SetDefaultSceneGraph(&scene.GrabSceneGraph());
+	settings.Load(folder, neutral);
+	settings.m_oGrading.OnGameRegister();
+	settings.m_oUser.ApplyToPipeline(*pipeline, true);
+	settings.m_oUser.SetIntensity(1.f);
+}
+
+// What the game object does every frame before the scene's update.
+inline void oFirstLevelUpdateView(oCCamera& camera)
+{
+	if (oCK7RenderPipeline* pipeline = oFirstLevelPipeline())
+	{
+		pipeline->SetMainCullingCamera(&camera);
+		pipeline->UpdateRenderCam(camera);
+	}
+}
+
+// The pipeline forgets the graph, the camera and the level's settings before
+// the scene goes.
+inline void oFirstLevelDetachView(oCFirstLevelSettings& settings)
+{
+	oCK7RenderPipeline* pipeline = oFirstLevelPipeline();
+	if (pipeline == nullptr)
+		return;
+	pipeline->SetDefaultSceneGraph(nullptr);
+	pipeline->SetMainRenderCamera(nullptr);
+	pipeline->SetMainCullingCamera(nullptr);
+	pipeline->SetTopViewCameraToLayer(nullptr);
+	settings.m_oUser.ApplyToPipeline(*pipeline, false);
+	settings.m_oGrading.OnGameUnregister();
+}

@@ -1,0 +1,229 @@
+#pragma once
+// The game as TarnGame runs it, inside a test process: the program's
+// start-up objects (the GL engine, the input module, the engine
+// application with a game class and a root state class) built as its main
+// builds them, the shell's PreMain, Main and PreReturn, on a copy of the
+// cooked TarnResources/ tree, headless (SDL's offscreen driver over Mesa),
+// with the user data in a temporary folder and the frames on a clock that
+// advances 1/60 s a frame. The frame asked for is read back, before it is
+// shown, through the GL render module's TakeScreenShotToMemory. One harness
+// serves every test that runs the game.
+//
+//     oCGameHarness harness(oCGameHarness::MakeRoot("Courtyard"), oCMyGame::c_uClassId, oCMyRootGs::c_uClassId);
+//     harness.m_uCaptureFrame = 3;                   // counted from 1
+//     oSGameHarnessRun const& run = harness.Run();    // until the game ends
+//     EXPECT_TRUE(oTestMatchGoldenPngWithin(golden, run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
+//
+// The start-up hooks belong to the process: run each game in a child of its
+// own (oGAME_HARNESS_ISOLATED), which also checks for leaks before it ends.
+// The game must end by itself (its state stack empties). No sound module.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "Engine/App/oEngineApplication.h"
+#include "Engine/App/oIEngine.h"
+#include "GlEngine/oGlEngine.h"
+#include "GlEngine/oGlFunctions.h"
+#include "GlEngine/oGlRenderWindow.h"
+#include "Input/oInputModule.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Platform/oMac.h"
+#include "CookedResourceRoot.h"
+#include "Render/Module/oRenderModule.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define oGAME_HARNESS_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define oGAME_HARNESS_ASAN 1
+#endif
+#ifdef oGAME_HARNESS_ASAN
+#include <dlfcn.h>
+#include <sanitizer/lsan_interface.h>
+#endif
+
+// What one run saw.
+struct oSGameHarnessRun
+{
+	// The frame read back: RGBA, bottom row first (as the PNG helpers take it).
+	std::vector<uint8_t> m_aRgba;
+	unsigned m_uWidth = 0;
+	unsigned m_uHeight = 0;
+	// Frames shown.
+	unsigned m_uFrames = 0;
+	// Left in the GL error queue when the frame was read back.
+	unsigned m_uGlErrors = 0;
+	// Engine-allocator bytes handed out between one frame's swap and the
+	// next, in frame order from frame 2 (the read-back's own buffer not
+	// counted).
+	std::vector<uint64_t> m_aFrameAllocations;
+	// Those of frame n (counted from 2; 0 outside).
+	uint64_t AllocatedInFrame(unsigned n) const { return n >= 2 && n - 2 < m_aFrameAllocations.size() ? m_aFrameAllocations[n - 2] : 0; }
+	int m_iResult = -1;
+};
+
+class oCGameHarness
+{
+public:
+	static constexpr long long c_iFrameMicroseconds = 16667;
+
+	oCGameHarness(std::string root, unsigned gameClassId, unsigned rootStateClassId)
+		: m_sRoot(std::move(root)), m_uGameClassId(gameClassId), m_uRootStateClassId(rootStateClassId)
+	{
+	}
+
+	// A copy of the cooked resources for one run (CookedResourceRoot.h); a
+	// "UserData-<name>/" folder beside it holds the user data.
+	static std::string MakeRoot(std::string const& name) { return oTarnCookedResourceRoot("TarnGame", name); }
+
+	// Runs the game to its end; the record is also Last().
+	oSGameHarnessRun const& Run()
+	{
+		oSGameHarnessRun& run = Last();
+		run = oSGameHarnessRun();
+		s_pHarness = this;
+		setenv("SDL_VIDEODRIVER", "offscreen", 1);
+		std::string const userData = m_sRoot + "../UserData-" + std::filesystem::path(m_sRoot).parent_path().filename().string();
+		std::filesystem::create_directories(userData);
+		setenv("XDG_DATA_HOME", userData.c_str(), 1);
+		std::string const ord = "-ord=" + m_sRoot;
+		std::vector<char const*> argv = {"TarnGame", ord.c_str(), "-cmdline"};
+		for (std::string const& extra : m_asSwitches)
+			argv.push_back(extra.c_str());
+		{
+			oCHarnessEngine engine;
+			engine.SetClock(&m_oClock);
+			oCInputModule inputs;
+			oCEngineApplication application(engine, m_uGameClassId, m_uRootStateClassId, oCTStrLiteral<char>("TarnResources/"));
+			oMac::PreMain();
+			run.m_iResult = oMac::Main(int(argv.size()), const_cast<char**>(argv.data()));
+			oMac::PreReturn();
+		}
+		s_pHarness = nullptr;
+		return run;
+	}
+
+	static oSGameHarnessRun& Last()
+	{
+		static oSGameHarnessRun s_oRun;
+		return s_oRun;
+	}
+
+	// Runs body in a child process that checks for leaks before it ends
+	// (its failures are printed there; the parent sees the exit code).
+	static void Isolated(void (*body)())
+	{
+#ifdef oGAME_HARNESS_ASAN
+		// SDL and Mesa unload the GL libraries at shutdown, and a block the
+		// driver kept then has no module name to suppress it by: keep them.
+		for (char const* library : {"libEGL.so.1", "libEGL_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+			dlopen(library, RTLD_NOW | RTLD_NODELETE);
+#endif
+		// The child inherits the parent's GL call counts: tests that drew
+		// before it in this process must not count as its compiles.
+		g_oGl.ResetCounts();
+		body();
+		int leaks = 0;
+#ifdef oGAME_HARNESS_ASAN
+		leaks = __lsan_do_recoverable_leak_check();
+#endif
+		if (::testing::TestInfo const* info = ::testing::UnitTest::GetInstance()->current_test_info())
+			for (int i = 0; i < info->result()->total_part_count(); ++i)
+				if (info->result()->GetTestPartResult(i).failed())
+					std::fprintf(stderr, "%s:%d: %s\n", info->result()->GetTestPartResult(i).file_name(),
+						info->result()->GetTestPartResult(i).line_number(), info->result()->GetTestPartResult(i).message());
+		std::fflush(stderr);
+		_Exit(::testing::Test::HasFailure() || leaks ? 1 : 0);
+	}
+
+	std::string m_sRoot;
+	unsigned m_uGameClassId;
+	unsigned m_uRootStateClassId;
+	// The frame read back, counted from 1 (0: none).
+	unsigned m_uCaptureFrame = 0;
+	std::vector<std::string> m_asSwitches;
+	// Called with the frame's number just before it is shown (the GL
+	// context current), the read-back done.
+	std::function<void(unsigned)> m_oBeforeSwap;
+
+private:
+	// 1/60 s a frame; a sleep advances it too.
+	class oCFrameClock : public oIEngineClock
+	{
+	public:
+		long long GetUpTime() override { return m_iNow; }
+		void Sleep(long long microseconds) override { m_iNow += microseconds > 0 ? microseconds : 0; }
+		long long m_iNow = 1000000;
+	};
+
+	class oCHarnessWindow : public oCGlRenderWindow
+	{
+	public:
+		void SwapBuffer() override
+		{
+			if (s_pHarness)
+				s_pHarness->_BeforeSwap();
+			oCGlRenderWindow::SwapBuffer();
+		}
+	};
+
+	class oCHarnessEngine : public oGlEngine
+	{
+	protected:
+		oCGlRenderWindow* _NewGlRenderWindow() override { return new oCHarnessWindow; }
+	};
+
+	void _BeforeSwap()
+	{
+		oSGameHarnessRun& run = Last();
+		uint64_t const allocated = oCBasicAllocator::GetTotalAlloc();
+		if (run.m_uFrames > 0)
+			run.m_aFrameAllocations.push_back(allocated - m_u64LastAllocated);
+		unsigned const frame = ++run.m_uFrames;
+		if (frame == m_uCaptureFrame)
+		{
+			for (GLenum e = g_oGl.GetError(); e != GL_NO_ERROR && run.m_uGlErrors < 100; e = g_oGl.GetError())
+				++run.m_uGlErrors;
+			_ReadBack(run);
+		}
+		if (m_oBeforeSwap)
+			m_oBeforeSwap(frame);
+		m_oClock.m_iNow += c_iFrameMicroseconds;
+		m_u64LastAllocated = oCBasicAllocator::GetTotalAlloc();
+	}
+
+	static void _ReadBack(oSGameHarnessRun& run)
+	{
+		oIRenderModule* module = oIRenderModule::GetSingleton();
+		unsigned char* rgb = nullptr;
+		oCUInt2 size;
+		if (!module || !module->TakeScreenShotToMemory(rgb, size))
+			return;
+		run.m_uWidth = size.m_uX;
+		run.m_uHeight = size.m_uY;
+		run.m_aRgba.assign(size_t(size.m_uX) * size.m_uY * 4, 255);
+		// Top row first and RGB there; bottom row first and RGBA here.
+		for (size_t y = 0; y < size.m_uY; ++y)
+			for (size_t x = 0; x < size.m_uX; ++x)
+				for (size_t c = 0; c < 3; ++c)
+					run.m_aRgba[((size.m_uY - 1 - y) * size.m_uX + x) * 4 + c] = rgb[(y * size.m_uX + x) * 3 + c];
+		oCBasicAllocator::Deallocate(rgb);
+	}
+
+	oCFrameClock m_oClock;
+	uint64_t m_u64LastAllocated = 0;
+	static inline oCGameHarness* s_pHarness = nullptr;
+};
+
+#define oGAME_HARNESS_ISOLATED(body) EXPECT_EXIT(oCGameHarness::Isolated(&body), ::testing::ExitedWithCode(0), "")
