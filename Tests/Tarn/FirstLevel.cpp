@@ -106,8 +106,7 @@ private:
 class oCFirstLevelTestGame : public oIGame
 {
 	oREFLECTED_VIRTUAL_CLASS(oCFirstLevelTestGame, oIGame, 0x7E5A0010)
-public
-	:
+public:
 	oIMetaClass const* GetFirstGameStateMetaClass() const override
 	{
 		return oCTRegisterClass<oCFirstLevelTestGs>::MetaClass();
