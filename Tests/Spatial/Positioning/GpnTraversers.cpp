@@ -28,22 +28,22 @@ namespace
 		bool m_bHasRadius = true;
 	};
 
-	void oSetUp(oCGlobalPositioningNode& node, oSNode const& spec)
+	void oSetUp(oCGlobalPositioningNode& node, oSNode const& wanted)
 	{
-		node.m_v3Position = spec.m_v3Pos;
-		node.m_bHasPosition = spec.m_bHasPos;
-		node.m_fRadius = spec.m_fRadius;
-		node.m_bHasRadius = spec.m_bHasRadius;
+		node.m_v3Position = wanted.m_v3Pos;
+		node.m_bHasPosition = wanted.m_bHasPos;
+		node.m_fRadius = wanted.m_fRadius;
+		node.m_bHasRadius = wanted.m_bHasRadius;
 	}
 
 	// One node alone in a root: whether the query reports it.
 	template <class F>
-	bool oFinds(oSNode const& spec, F&& query)
+	bool oFinds(oSNode const& wanted, F&& query)
 	{
 		oCGlobalPositioningNodeRoot root;
 		root.SetRootBounding(c_oWideRoot);
 		oCGlobalPositioningNode node;
-		oSetUp(node, spec);
+		oSetUp(node, wanted);
 		root.AddGpn(node);
 		oTFound found;
 		query(root, found);
