@@ -5,6 +5,7 @@ target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Lightmap/LmGeometry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Lightmap/LmLumelMap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Lightmap/LmMesh.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Lightmap/LmMeshCollapse.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Lightmap/LmRayCast.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Lightmap/LmRegion.cpp
 )
