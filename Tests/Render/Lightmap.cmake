@@ -2,6 +2,7 @@
 # visibility through the octree, the packing region, lumel maps and the
 # shared axis and barycentric helpers.
 target_sources(TestRender PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Lightmap/LmBaker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Lightmap/LmGeometry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Lightmap/LmLumelMap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Lightmap/LmMesh.cpp

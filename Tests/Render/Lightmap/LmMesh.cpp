@@ -184,8 +184,10 @@ TEST(LmMesh, RegionsAndMergesFollowMaterialAxisAndArea)
 		ASSERT_EQ(mesh.GetSubMeshes().GetLength(), 1u) << c.why;
 		EXPECT_EQ(mesh.GetSubMeshes()[0]->m_pLumelMap != nullptr, c.mapped) << c.why;
 		if (!c.mapped)
+		{
 			for (oCLmCorner const& corner : mesh.GetCorners())
 				EXPECT_EQ(corner.m_v2LightmapUv, oCVec2(-1.f, -1.f)) << c.why << ": no UV without a lumel map";
+		}
 	}
 }
 

@@ -125,7 +125,9 @@ TEST(LmMeshCollapse, CollapseAndSplitStepThroughTheRecordsBothWays)
 		oCLmEdgeCollapse const& r = mesh.GetCollapses()[n - 1 - k];
 		EXPECT_TRUE(mesh.GetTriangleList()[unsigned(r.m_iRemoved0)].m_bRemoved) << k;
 		if (r.m_iRemoved1 >= 0)
+		{
 			EXPECT_TRUE(mesh.GetTriangleList()[unsigned(r.m_iRemoved1)].m_bRemoved) << k;
+		}
 		EXPECT_EQ(RemovedCount(mesh), before + (r.m_iRemoved1 >= 0 ? 2u : 1u)) << k;
 		steps.AddCopy(Snapshot(mesh));
 	}

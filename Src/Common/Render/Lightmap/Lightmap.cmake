@@ -2,6 +2,7 @@
 # lumel maps (and their edge-collapse records), segment visibility through an
 # octree of scene triangles, the packing region and projection helpers.
 target_sources(Render PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oLmBaker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oLmGeometry.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oLmLumelMap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oLmMesh.cpp
