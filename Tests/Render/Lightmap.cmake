@@ -1,6 +1,6 @@
-# The lightmap baker's geometry: charts and lumel maps of meshes, segment
-# visibility through the octree, the packing region, lumel maps and the
-# shared axis and barycentric helpers.
+# The lightmap baker with its golden cube, and its geometry: charts, lumel
+# maps and edge collapses of meshes, segment visibility through the octree,
+# the packing region, lumel maps and the shared axis and barycentric helpers.
 target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Lightmap/LmBaker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Lightmap/LmGeometry.cpp

@@ -1,4 +1,5 @@
-# The lightmap baker's geometry: meshes cut into charts with lightmap UVs and
+# The lightmap baker (patches lit, occluded and exchanging light, baked into
+# pictures) and its geometry: meshes cut into charts with lightmap UVs and
 # lumel maps (and their edge-collapse records), segment visibility through an
 # octree of scene triangles, the packing region and projection helpers.
 target_sources(Render PRIVATE
