@@ -339,9 +339,12 @@ void oCLmLightmapManager::BuildPatchsEmitters()
 					auto const it = cells.find(key(x, y, z));
 					if (it == cells.end())
 						continue;
-					// Each cell lists its patches ascending: take those after i.
+					// Each cell lists its patches ascending: take those after
+					// i and within the distance (fewer to sort).
 					std::vector<unsigned> const& list = it->second;
-					candidates.insert(candidates.end(), std::upper_bound(list.begin(), list.end(), i), list.end());
+					for (auto j = std::upper_bound(list.begin(), list.end(), i); j != list.end(); ++j)
+						if ((m_oPatches[*j].m_v3Position - p).GetSquareNorm() <= c)
+							candidates.push_back(*j);
 				}
 		// Ascending j, as the walk over every pair meets them.
 		std::sort(candidates.begin(), candidates.end());

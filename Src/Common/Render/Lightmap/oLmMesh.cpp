@@ -405,14 +405,14 @@ float oCLmMesh::GetMergeChartCost(int a, int b) const
 	return std::isfinite(cost) ? cost : c_fNoCost;
 }
 
-void oCLmMesh::_QueueChart(int chart)
+void oCLmMesh::_Queue(oCTVector<QueueEntry>& queue, oCTVector<unsigned>& stamps, int index, float cost, bool queued)
 {
-	unsigned const stamp = ++m_oChartStamps[unsigned(chart)];
-	oCLmChart const& c = m_oCharts[unsigned(chart)];
-	if (c.m_iPartner < 0)
+	// A new stamp makes every earlier entry of the index stale.
+	unsigned const stamp = ++stamps[unsigned(index)];
+	if (!queued)
 		return;
-	m_oChartQueue.AddCopy(QueueEntry{c.m_fCost, chart, stamp});
-	std::push_heap(m_oChartQueue.begin(), m_oChartQueue.end(), _QueueLess);
+	queue.AddCopy(QueueEntry{cost, index, stamp});
+	std::push_heap(queue.begin(), queue.end(), _QueueLess);
 }
 
 void oCLmMesh::ComputeChartCost(int chart)
@@ -436,7 +436,7 @@ void oCLmMesh::ComputeChartCost(int chart)
 	}
 	if (m_oChartStamps.GetLength() < m_oCharts.GetLength())
 		m_oChartStamps.SetLength(m_oCharts.GetLength());
-	_QueueChart(chart);
+	_Queue(m_oChartQueue, m_oChartStamps, chart, c.m_fCost, c.m_iPartner >= 0);
 }
 
 void oCLmMesh::ComputeChartsCosts()

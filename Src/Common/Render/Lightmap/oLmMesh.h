@@ -229,8 +229,7 @@ private:
 	void _ChartLumels(oCLmChart const& chart, int& w, int& h) const;
 	int _CornerAt(int t, int v) const;
 	float _EdgeLength(oCLmChartEdge const& e) const;
-	void _QueueChart(int chart);
-	void _QueueVertex(int v);
+	void _ApplyCollapse(oCLmEdgeCollapse const& record, bool undo);
 
 	oCTVector<oCLmTriangle> m_oTriangles;
 	oCTVector<oCLmCorner> m_oCorners;
@@ -251,6 +250,7 @@ private:
 		unsigned m_uStamp;
 	};
 	static bool _QueueLess(QueueEntry const& a, QueueEntry const& b);
+	static void _Queue(oCTVector<QueueEntry>& queue, oCTVector<unsigned>& stamps, int index, float cost, bool queued);
 	oCTVector<QueueEntry> m_oChartQueue;
 	oCTVector<unsigned> m_oChartStamps;
 	oCTVector<QueueEntry> m_oVertexQueue;

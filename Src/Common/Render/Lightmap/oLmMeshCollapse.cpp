@@ -73,18 +73,6 @@ bool oCLmMesh::CanCollapse(int v, int u) const
 	return true;
 }
 
-void oCLmMesh::_QueueVertex(int v)
-{
-	if (m_oVertexStamps.GetLength() < m_oVertices.GetLength())
-		m_oVertexStamps.SetLength(m_oVertices.GetLength());
-	unsigned const stamp = ++m_oVertexStamps[unsigned(v)];
-	oCLmVertex const& vertex = m_oVertices[unsigned(v)];
-	if (vertex.m_iCollapseTarget < 0)
-		return;
-	m_oVertexQueue.AddCopy(QueueEntry{vertex.m_fCollapseCost, v, stamp});
-	std::push_heap(m_oVertexQueue.begin(), m_oVertexQueue.end(), _QueueLess);
-}
-
 void oCLmMesh::ComputeEdgeCostAtVertex(int v)
 {
 	oCLmVertex& vertex = m_oVertices[unsigned(v)];
@@ -108,7 +96,9 @@ void oCLmMesh::ComputeEdgeCostAtVertex(int v)
 			}
 		}
 	}
-	_QueueVertex(v);
+	if (m_oVertexStamps.GetLength() < m_oVertices.GetLength())
+		m_oVertexStamps.SetLength(m_oVertices.GetLength());
+	_Queue(m_oVertexQueue, m_oVertexStamps, v, vertex.m_fCollapseCost, vertex.m_iCollapseTarget >= 0);
 }
 
 void oCLmMesh::ComputeAllEdgeCollapseCosts()
@@ -231,44 +221,36 @@ void oCLmMesh::CollapseEdge()
 // vector to the front. The position is the next record to re-apply; the
 // records after it are applied. Full detail: the last record; everything
 // applied: −1.
-bool oCLmMesh::Collapse()
+void oCLmMesh::_ApplyCollapse(oCLmEdgeCollapse const& r, bool undo)
 {
-	int const n = int(m_oCollapses.GetLength());
-	if (m_iLodPosition < 0 || m_iLodPosition >= n)
-		return false;
-	oCLmEdgeCollapse const& r = m_oCollapses[unsigned(m_iLodPosition)];
 	for (unsigned i = 0; i < r.m_oTriangles.GetLength(); ++i)
+	{
+		int const from = undo ? r.m_oNewCorners[i] : r.m_oOldCorners[i];
+		int const to = undo ? r.m_oOldCorners[i] : r.m_oNewCorners[i];
 		for (unsigned& c : m_oTriangles[unsigned(r.m_oTriangles[i])].m_auCorners)
-			if (int(c) == r.m_oOldCorners[i])
+			if (int(c) == from)
 			{
-				c = unsigned(r.m_oNewCorners[i]);
+				c = unsigned(to);
 				break;
 			}
-	if (r.m_iRemoved0 >= 0)
-		m_oTriangles[unsigned(r.m_iRemoved0)].m_bRemoved = true;
-	if (r.m_iRemoved1 >= 0)
-		m_oTriangles[unsigned(r.m_iRemoved1)].m_bRemoved = true;
-	--m_iLodPosition;
+	}
+	for (int t : {r.m_iRemoved0, r.m_iRemoved1})
+		if (t >= 0)
+			m_oTriangles[unsigned(t)].m_bRemoved = !undo;
+}
+
+bool oCLmMesh::Collapse()
+{
+	if (m_iLodPosition < 0 || m_iLodPosition >= int(m_oCollapses.GetLength()))
+		return false;
+	_ApplyCollapse(m_oCollapses[unsigned(m_iLodPosition--)], false);
 	return true;
 }
 
 bool oCLmMesh::Split()
 {
-	int const n = int(m_oCollapses.GetLength());
-	if (m_iLodPosition + 1 >= n)
+	if (m_iLodPosition + 1 >= int(m_oCollapses.GetLength()))
 		return false;
-	++m_iLodPosition;
-	oCLmEdgeCollapse const& r = m_oCollapses[unsigned(m_iLodPosition)];
-	for (unsigned i = 0; i < r.m_oTriangles.GetLength(); ++i)
-		for (unsigned& c : m_oTriangles[unsigned(r.m_oTriangles[i])].m_auCorners)
-			if (int(c) == r.m_oNewCorners[i])
-			{
-				c = unsigned(r.m_oOldCorners[i]);
-				break;
-			}
-	if (r.m_iRemoved0 >= 0)
-		m_oTriangles[unsigned(r.m_iRemoved0)].m_bRemoved = false;
-	if (r.m_iRemoved1 >= 0)
-		m_oTriangles[unsigned(r.m_iRemoved1)].m_bRemoved = false;
+	_ApplyCollapse(m_oCollapses[unsigned(++m_iLodPosition)], true);
 	return true;
 }
