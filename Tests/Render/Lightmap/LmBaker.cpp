@@ -282,6 +282,13 @@ TEST(LmBaker, VisibilityBlocksOnlyWithARayCaster)
 		baker.GetPatches().AddCopy(Patch(oCVec3(0.f, 2.f, 0.f), down));
 		baker.IlluminsPatchs();
 		oCLmPatch const& floor = baker.GetPatches()[0];
+		oCLmPatch grey = Patch(oCVec3(), up);
+		grey.m_oColor = oCColor(0.5f, 0.5f, 0.5f, 1.f);
+		baker.ComputeAmbientOcclusion(grey);
+		if (caster)
+			EXPECT_LT(grey.m_oColor.m_fR, 0.4f) << "AO rays meet the blocker";
+		else
+			EXPECT_EQ(grey.m_oColor, oCColor(0.5f, 0.5f, 0.5f, 1.f)) << "no caster: AO leaves the colour";
 		if (!caster)
 		{
 			// The light in full and no occluder (1), then the ceiling's light.
