@@ -202,7 +202,15 @@ void oCLmMesh::CollapseEdge()
 			saved.AddCopy(v);
 	ComputeAllEdgeCollapseCosts();
 	for (int v = MinimumCostEdge(); v >= 0; v = MinimumCostEdge())
-		EdgeCollapse(v, m_oVertices[unsigned(v)].m_iCollapseTarget);
+	{
+		// A target is checked again before the collapse: a corner of −1
+		// would leave a triangle pointing nowhere.
+		int const u = m_oVertices[unsigned(v)].m_iCollapseTarget;
+		if (CanCollapse(v, u))
+			EdgeCollapse(v, u);
+		else
+			ComputeEdgeCostAtVertex(v);
+	}
 	// Every record is applied now; undo them, the last collapse first.
 	m_iLodPosition = -1;
 	while (Split())
