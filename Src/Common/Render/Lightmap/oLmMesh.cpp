@@ -405,8 +405,10 @@ float oCLmMesh::GetMergeChartCost(int a, int b) const
 	return std::isfinite(cost) ? cost : c_fNoCost;
 }
 
-void oCLmMesh::_Queue(oCTVector<QueueEntry>& queue, oCTVector<unsigned>& stamps, int index, float cost, bool queued)
+void oCLmMesh::_Queue(oCTVector<QueueEntry>& queue, oCTVector<unsigned>& stamps, unsigned count, int index, float cost, bool queued)
 {
+	if (stamps.GetLength() < count)
+		stamps.SetLength(count);
 	// A new stamp makes every earlier entry of the index stale.
 	unsigned const stamp = ++stamps[unsigned(index)];
 	if (!queued)
@@ -434,9 +436,7 @@ void oCLmMesh::ComputeChartCost(int chart)
 			}
 		}
 	}
-	if (m_oChartStamps.GetLength() < m_oCharts.GetLength())
-		m_oChartStamps.SetLength(m_oCharts.GetLength());
-	_Queue(m_oChartQueue, m_oChartStamps, chart, c.m_fCost, c.m_iPartner >= 0);
+	_Queue(m_oChartQueue, m_oChartStamps, m_oCharts.GetLength(), chart, c.m_fCost, c.m_iPartner >= 0);
 }
 
 void oCLmMesh::ComputeChartsCosts()

@@ -250,7 +250,8 @@ private:
 		unsigned m_uStamp;
 	};
 	static bool _QueueLess(QueueEntry const& a, QueueEntry const& b);
-	static void _Queue(oCTVector<QueueEntry>& queue, oCTVector<unsigned>& stamps, int index, float cost, bool queued);
+	// Pushes (cost, index) when queued; every earlier entry of the index goes stale.
+	static void _Queue(oCTVector<QueueEntry>& queue, oCTVector<unsigned>& stamps, unsigned count, int index, float cost, bool queued);
 	oCTVector<QueueEntry> m_oChartQueue;
 	oCTVector<unsigned> m_oChartStamps;
 	oCTVector<QueueEntry> m_oVertexQueue;

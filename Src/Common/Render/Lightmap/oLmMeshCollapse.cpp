@@ -96,9 +96,7 @@ void oCLmMesh::ComputeEdgeCostAtVertex(int v)
 			}
 		}
 	}
-	if (m_oVertexStamps.GetLength() < m_oVertices.GetLength())
-		m_oVertexStamps.SetLength(m_oVertices.GetLength());
-	_Queue(m_oVertexQueue, m_oVertexStamps, v, vertex.m_fCollapseCost, vertex.m_iCollapseTarget >= 0);
+	_Queue(m_oVertexQueue, m_oVertexStamps, m_oVertices.GetLength(), v, vertex.m_fCollapseCost, vertex.m_iCollapseTarget >= 0);
 }
 
 void oCLmMesh::ComputeAllEdgeCollapseCosts()
