@@ -21,6 +21,11 @@ oCVec3 oLmNormalize(oCVec3 const& v)
 	return v * (1.f / n);
 }
 
+bool oLmIsFinite(oCVec3 const& v)
+{
+	return std::isfinite(v.m_fX) && std::isfinite(v.m_fY) && std::isfinite(v.m_fZ);
+}
+
 void oCBarycentricTriangle::Set(oCVec2 const* points)
 {
 	for (unsigned i = 0; i < 3; ++i)

@@ -23,6 +23,9 @@ inline unsigned oGetAxeIndex(int axe)
 // triangles of a lightmap mesh).
 oCVec3 oLmNormalize(oCVec3 const& v);
 
+// All three components finite.
+bool oLmIsFinite(oCVec3 const& v);
+
 // Barycentric coordinates of 2D points in one triangle, through the inverse
 // of the 2 × 2 matrix (p1 − p0, p2 − p0). Points outside give weights outside
 // [0, 1]; nothing clamps them.

@@ -9,11 +9,6 @@ namespace
 {
 	constexpr float c_fPlaneEpsilon = 0.00001f;
 
-	bool IsFinite(oCVec3 const& v)
-	{
-		return std::isfinite(v.m_fX) && std::isfinite(v.m_fY) && std::isfinite(v.m_fZ);
-	}
-
 	// Inclusive on all six faces, so a triangle on a face between octants
 	// goes to both.
 	bool BoxesOverlap(oCBox3 const& a, oCBox3 const& b)
@@ -61,7 +56,7 @@ void oCLmTriangleObject::Set(oCVec3 const& p0, oCVec3 const& p1, oCVec3 const& p
 	float const det = m00 * m11 - m01 * m10;
 	// A triangle without area (or with a non-finite corner) has no plane to
 	// cross: it never blocks rather than blocking everything through NaN.
-	m_bValid = det != 0.f && std::isfinite(det) && IsFinite(m_v3Normal) && m_v3Normal.GetSquareNorm() > 0.5f;
+	m_bValid = det != 0.f && std::isfinite(det) && oLmIsFinite(m_v3Normal) && m_v3Normal.GetSquareNorm() > 0.5f;
 	if (!m_bValid)
 		return;
 	m_afMatrix[0] = m00 / det;
