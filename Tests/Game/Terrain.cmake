@@ -3,4 +3,6 @@
 target_sources(TestGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/HmInputLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HmWriteTif.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HmLayerEffector.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BasicHeightMapLimiterGo.cpp
 )

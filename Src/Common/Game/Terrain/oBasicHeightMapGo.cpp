@@ -525,6 +525,9 @@ namespace
 
 oCColor4u oCBasicHeightMapGo::GetColorAt(oCVec2 const& xz) const
 {
+	// The texture is layer 1's whenever there are layers: sample it on its grid.
+	if (m_apInputLayers.GetLength() >= 2)
+		return GetColorAt(*m_apInputLayers[1], xz);
 	oCVec3 const pos = GetPos();
 	return oSampleTexture(FindColorTexture(), m_u2PointCount, m_v2SizeByPoint, oCVec2(xz.m_fX - pos.m_fX, xz.m_fY - pos.m_fZ));
 }
