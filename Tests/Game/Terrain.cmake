@@ -5,4 +5,5 @@ target_sources(TestGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/HmWriteTif.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HmLayerEffector.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BasicHeightMapLimiterGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BasicHeightMapGo.cpp
 )

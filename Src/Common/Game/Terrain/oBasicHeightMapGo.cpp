@@ -202,10 +202,9 @@ bool oCBasicHeightMapGo::Serialize(oISerializer& s)
 		return false;
 	if (minor >= 10 && !oSerializeOwnedPtrVector(s, effectors, nullptr))
 		return false;
-	for (auto const* list : {&layers})
-		for (oIHmInputLayer const* l : *list)
-			if (!l)
-				return false;
+	for (oIHmInputLayer const* l : layers)
+		if (!l)
+			return false;
 	for (oIHmGenerator const* g : generators)
 		if (!g)
 			return false;
