@@ -12,6 +12,8 @@
 #include "Game/Terrain/oHmLayerEffector.h"
 #include "Reflection/oMetaClass.h"
 #include "Render/Materials/oTexture.h"
+#include "Render/Shaders/oShaderParam.h"
+#include "Render/Shaders/oShaderParamSet.h"
 #include "Support/SceneRunner.h"
 #include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"
@@ -228,6 +230,31 @@ TEST_F(BasicHeightMapGo, HeightsBoxesAndDrawPasses)
 	EXPECT_LT(n.m_fX, 0.f);
 	own.ComputeNormalBinormalTangent(0, 1, n, b, t);
 	EXPECT_EQ(n, oCVec3(0.f, 1.f, 0.f));
+}
+
+// The floor parameters go only to materials that have them.
+TEST_F(BasicHeightMapGo, MaterialParameters)
+{
+	oCBasicHeightMapGo hm;
+	hm.SetInitialPos(oCVec3(100.f, 5.f, 200.f));
+	ASSERT_TRUE(hm.SetSize(oCVec2(40.f, 8.f)));
+	EXPECT_FALSE(hm.SetSize(oCVec2(0.f, 8.f)));
+	oCTResourcePtr<oCMaterial> with = g_oMaterialLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
+	ASSERT_TRUE(with);
+	oCVec2ShaderParam* offset = with->GrabParams().AddParamVec2(oCGfxId("u_flooroffset"));
+	oCVec2ShaderParam* scale = with->GrabParams().AddParamVec2(oCGfxId("u_floorscale"));
+	ASSERT_TRUE(offset && scale);
+	offset->SetModified(false);
+	hm.ApplyMaterialParamsTo(*with);
+	EXPECT_EQ(offset->m_tValue, oCVec2(-100.f, -200.f));
+	EXPECT_TRUE(offset->IsModified());
+	EXPECT_EQ(scale->m_tValue, oCVec2(1.f / 40.f, 1.f / 8.f));
+	EXPECT_EQ(hm.GetFloorScale(), oCVec2(1.f / 40.f, 1.f / 8.f));
+	oCTResourcePtr<oCMaterial> without = g_oMaterialLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
+	oCBasicHeightMapGo other;
+	other.ApplyMaterialParamsTo(*without);
+	EXPECT_EQ(other.GetFloorOffset(), oCVec2(0.f, 0.f)) << "nothing stored for a material without the parameter";
+	EXPECT_EQ(without->GetParams()._FindParam(oCGfxId("u_flooroffset")), nullptr) << "and nothing added";
 }
 
 // The first generator answering true wins; disabled ones are not asked.
@@ -504,4 +531,8 @@ TEST_F(BasicHeightMapGo, DamagedTerrainsAreRefused)
 	EXPECT_EQ(oTestStr(far.GrabMainSelector().UiGetName()), "*** Index 41 invalid ***");
 	EXPECT_TRUE(far.GetMainInputLayerHeights().IsEmpty());
 	EXPECT_EQ(far.GetMainInputLayerMinMaxHeights(), oCVec2(0.f, 0.f));
+	EXPECT_TRUE(far.GetMainInputLayerHeights2().IsEmpty());
+	far.GrabMainSelector().m_uLayerIndex = 0;
+	EXPECT_EQ(far.GetMainInputLayerHeights2().GetSize(), oCUInt2(3, 2));
+	EXPECT_EQ(far.GetMainInputLayerHeights2().At(2, 1), 50.f);
 }

@@ -100,6 +100,15 @@ oCTBuffer<float const> oIHmGenerator::GetMainInputLayerHeights() const
 	return m_pHm ? m_pHm->GetHeights().GetBuffer() : oCTBuffer<float const>();
 }
 
+oCTBuffer2<float const> oIHmGenerator::GetMainInputLayerHeights2() const
+{
+	oCTBuffer<float const> const heights = GetMainInputLayerHeights();
+	oCUInt2 const count = GetMainInputLayerPointSize();
+	if (uint64_t(heights.GetLength()) != uint64_t(count.m_uX) * count.m_uY)
+		return oCTBuffer2<float const>();
+	return oCTBuffer2<float const>(heights.GetData(), count.m_uX, count.m_uY);
+}
+
 oCTBuffer<float> oIHmGenerator::GrabMainInputLayerHeights()
 {
 	if (oCHmInputLayerHeight* layer = GetMainInputLayer())

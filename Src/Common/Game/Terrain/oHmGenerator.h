@@ -92,6 +92,9 @@ public:
 	// The layer's cached pair (recomputed when stale); (0, 0) without a layer.
 	oCVec2 GetMainInputLayerMinMaxHeights() const;
 	oCTBuffer<float const> GetMainInputLayerHeights() const;
+	// The same with the point count as its dimensions; empty when the buffer
+	// does not cover its grid.
+	oCTBuffer2<float const> GetMainInputLayerHeights2() const;
 	// For modification: the layer's minimum and maximum become stale.
 	oCTBuffer<float> GrabMainInputLayerHeights();
 

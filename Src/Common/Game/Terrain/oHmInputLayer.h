@@ -30,6 +30,7 @@
 #include "Kernel/Strings/oString.h"
 #include "Math/Geometry/oRect.h"
 #include "Math/Vectors/oVec.h"
+#include "Render/Materials/oImage.h"
 #include "Reflection/oRegisterClass.h"
 #include "Serialization/oSerializer.h"
 #include "Game/Terrain/oHmSampling.h"
