@@ -15,6 +15,7 @@
 #include "Render/Shaders/oShaderParam.h"
 #include "Render/Shaders/oShaderParamSet.h"
 #include "Support/SceneRunner.h"
+#include "HmTestParts.h"
 #include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"
 #include "Threading/oScheduler.h"
@@ -66,15 +67,9 @@ namespace
 {
 	std::string const c_sHmData = TARN_TEST_DATA "/";
 
-	template <class T>
-	T* oNewTerrainPart()
-	{
-		return static_cast<T*>(oISerializable::CreateObjectOfClass(*oCTRegisterClass<T>::MetaClass()));
-	}
-
 	oCTestHmGenerator* oNewGenerator(char const* name, uint32_t extraLayer = oCHmInputLayerSelector::c_uNone)
 	{
-		oCTestHmGenerator* g = oNewTerrainPart<oCTestHmGenerator>();
+		oCTestHmGenerator* g = oHmNewOwned<oCTestHmGenerator>();
 		g->SetName(oCTStr<char>(name));
 		g->m_oExtra.m_uLayerIndex = extraLayer;
 		return g;
@@ -85,13 +80,13 @@ namespace
 	void oFillTerrain(oCBasicHeightMapGo& hm, std::vector<oIHmGenerator*> const& generators)
 	{
 		hm.SetSize(oCVec2(30.f, 10.f));
-		oCHmInputLayerHeight* h = oNewTerrainPart<oCHmInputLayerHeight>();
+		oCHmInputLayerHeight* h = oHmNewOwned<oCHmInputLayerHeight>();
 		std::vector<float> const heights = {0.f, 10.f, 20.f, 30.f, 40.f, 50.f};
 		EXPECT_TRUE(h->SetHeights(oCUInt2(3, 2), oCTBuffer<float const>(heights.data(), 6)));
-		oCHmInputLayerColor* c = oNewTerrainPart<oCHmInputLayerColor>();
+		oCHmInputLayerColor* c = oHmNewOwned<oCHmInputLayerColor>();
 		std::vector<oCColor4u> const colors(6, oCColor4u(9, 0, 0, 0));
 		EXPECT_TRUE(c->SetColors(oCUInt2(3, 2), oCTBuffer<oCColor4u const>(colors.data(), 6)));
-		oCHmInputLayerByteColorChannel* m = oNewTerrainPart<oCHmInputLayerByteColorChannel>();
+		oCHmInputLayerByteColorChannel* m = oHmNewOwned<oCHmInputLayerByteColorChannel>();
 		std::vector<unsigned char> const bytes(6, 7);
 		EXPECT_TRUE(m->SetBytes(oCUInt2(3, 2), oCTBuffer<unsigned char const>(bytes.data(), 6)));
 		hm.GrabInputLayers().AddCopy(h);

@@ -14,6 +14,7 @@
 #include "Game/Terrain/oHmSampling.h"
 #include "Render/Materials/oImage.h"
 #include "Render/Materials/oTexture.h"
+#include "HmTestParts.h"
 #include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"
 
@@ -40,16 +41,9 @@ namespace
 		}
 	};
 
-	// Objects a terrain owns come from the class registry, which destroys them.
-	template <class T>
-	T* oNewOwned()
-	{
-		return static_cast<T*>(oISerializable::CreateObjectOfClass(*oCTRegisterClass<T>::MetaClass()));
-	}
-
 	oCHmInputLayerHeight* oNewHeightLayer(oCUInt2 count, std::vector<float> const& heights)
 	{
-		oCHmInputLayerHeight* l = oNewOwned<oCHmInputLayerHeight>();
+		oCHmInputLayerHeight* l = oHmNewOwned<oCHmInputLayerHeight>();
 		EXPECT_TRUE(l->SetHeights(count, oBuf(heights)));
 		return l;
 	}
@@ -63,7 +57,7 @@ namespace
 
 	oCHmInputLayerColor* oNewColorLayer(oCUInt2 count, std::vector<oCColor4u> const& colors)
 	{
-		oCHmInputLayerColor* l = oNewOwned<oCHmInputLayerColor>();
+		oCHmInputLayerColor* l = oHmNewOwned<oCHmInputLayerColor>();
 		EXPECT_TRUE(l->SetColors(count, oBuf(colors)));
 		return l;
 	}
@@ -208,7 +202,7 @@ TEST(HmInputLayer, ImageImportAndExport)
 {
 	oCHmInputLayerHeight* height = oNewHeightLayer(oCUInt2(2, 2), {0.f, 0.f, 0.f, 0.f});
 	oCHmInputLayerColor* color = oNewColorLayer(oCUInt2(2, 2), std::vector<oCColor4u>(4));
-	oCHmInputLayerByteColorChannel* mask = oNewOwned<oCHmInputLayerByteColorChannel>();
+	oCHmInputLayerByteColorChannel* mask = oHmNewOwned<oCHmInputLayerByteColorChannel>();
 	oSTerrain t({height, color, mask});
 	t.m_oHm.GenMeshes(oCHmGenerationOptions());
 

@@ -8,6 +8,7 @@
 #include "Game/Terrain/oBasicHeightMapGo.h"
 #include "Game/Terrain/oHmLayerEffector.h"
 #include "Render/Materials/oTexture.h"
+#include "HmTestParts.h"
 #include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"
 
@@ -15,15 +16,9 @@ namespace
 {
 	std::string const c_sEffectorData = TARN_TEST_DATA "/";
 
-	template <class T>
-	T* oNewOwnedEffectorPart()
-	{
-		return static_cast<T*>(oISerializable::CreateObjectOfClass(*oCTRegisterClass<T>::MetaClass()));
-	}
-
 	oCHmCharacterInteractionLayerEffector* oNewEffector(uint32_t layer, uint32_t subLayer, int surface)
 	{
-		oCHmCharacterInteractionLayerEffector* e = oNewOwnedEffectorPart<oCHmCharacterInteractionLayerEffector>();
+		oCHmCharacterInteractionLayerEffector* e = oHmNewOwned<oCHmCharacterInteractionLayerEffector>();
 		e->GrabSelector() = oCHmInputLayerSelector(layer, subLayer);
 		e->m_iSurfaceFlag = surface;
 		return e;
@@ -38,10 +33,10 @@ namespace
 		{
 			m_oHm.SetSize(oCVec2(20.f, 10.f));
 			m_oHm.SetInitialPos(oCVec3(100.f, 0.f, 200.f));
-			oCHmInputLayerHeight* height = oNewOwnedEffectorPart<oCHmInputLayerHeight>();
+			oCHmInputLayerHeight* height = oHmNewOwned<oCHmInputLayerHeight>();
 			std::vector<float> const h(4, 0.f);
 			EXPECT_TRUE(height->SetHeights(oCUInt2(2, 2), oCTBuffer<float const>(h.data(), 4)));
-			oCHmInputLayerColor* color = oNewOwnedEffectorPart<oCHmInputLayerColor>();
+			oCHmInputLayerColor* color = oHmNewOwned<oCHmInputLayerColor>();
 			std::vector<oCColor4u> const c = {oCColor4u(0, 0, 0, 0), oCColor4u(10, 0, 0, 0), oCColor4u(10, 20, 0, 1), oCColor4u(0, 0, 5, 0)};
 			EXPECT_TRUE(color->SetColors(oCUInt2(2, 2), oCTBuffer<oCColor4u const>(c.data(), 4)));
 			m_oHm.GrabInputLayers().AddCopy(height);

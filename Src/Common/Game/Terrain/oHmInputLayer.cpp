@@ -43,6 +43,17 @@ namespace
 		return int64_t(d);
 	}
 
+	// The grid and its values together, or nothing when they disagree.
+	template <class T>
+	bool oAssignGrid(oCUInt2& count, oCTVector<T>& values, oCUInt2 const& newCount, oCTBuffer<T const> const& newValues)
+	{
+		if (!oIsGridAccepted(newCount) || uint64_t(newValues.GetLength()) != uint64_t(newCount.m_uX) * newCount.m_uY)
+			return false;
+		count = newCount;
+		values.CopyFrom(newValues);
+		return true;
+	}
+
 	template <class T>
 	oCTVector<unsigned char> oBytesOf(oCTVector<T> const& v)
 	{
@@ -288,11 +299,7 @@ oCTString<char> oCHmInputLayerColor::GetSubLayerDisplayName(unsigned i) const
 
 bool oCHmInputLayerColor::SetColors(oCUInt2 const& count, oCTBuffer<oCColor4u const> const& colors)
 {
-	if (!oIsGridAccepted(count) || uint64_t(colors.GetLength()) != uint64_t(count.m_uX) * count.m_uY)
-		return false;
-	m_u2PointCount = count;
-	m_aBuffer.CopyFrom(colors);
-	return true;
+	return oAssignGrid(m_u2PointCount, m_aBuffer, count, colors);
 }
 
 void oCHmInputLayerColor::WriteToImage(oCImage& image) const
@@ -340,11 +347,7 @@ void oCHmInputLayerByteColorChannel::RestoreFromUndo(oCTBuffer<unsigned char con
 
 bool oCHmInputLayerByteColorChannel::SetBytes(oCUInt2 const& count, oCTBuffer<unsigned char const> const& bytes)
 {
-	if (!oIsGridAccepted(count) || uint64_t(bytes.GetLength()) != uint64_t(count.m_uX) * count.m_uY)
-		return false;
-	m_u2PointCount = count;
-	m_aBuffer.CopyFrom(bytes);
-	return true;
+	return oAssignGrid(m_u2PointCount, m_aBuffer, count, bytes);
 }
 
 void oCHmInputLayerByteColorChannel::WriteToImage(oCImage& image) const
@@ -409,10 +412,8 @@ void oCHmInputLayerHeight::RestoreFromUndo(oCTBuffer<unsigned char const> const&
 
 bool oCHmInputLayerHeight::SetHeights(oCUInt2 const& count, oCTBuffer<float const> const& heights)
 {
-	if (!oIsGridAccepted(count) || uint64_t(heights.GetLength()) != uint64_t(count.m_uX) * count.m_uY)
+	if (!oAssignGrid(m_u2PointCount, m_afHeights, count, heights))
 		return false;
-	m_u2PointCount = count;
-	m_afHeights.CopyFrom(heights);
 	m_bMinMaxStale = true;
 	return true;
 }
