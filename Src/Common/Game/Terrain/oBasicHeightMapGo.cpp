@@ -228,9 +228,14 @@ bool oCBasicHeightMapGo::Serialize(oISerializer& s)
 	if (minor >= 5 && layers.IsEmpty())
 	{
 		m_aBuffers[1].m_u2Dimensions = colorDims;
-		if (!colorMap.IsEmpty())
-			_FillInternalTexture((_InitInternalTexture(colorDims), colorMap.GetLength() * 4),
-				oCTBuffer2<oCColor4u const>(colorMap.GetData(), colorDims.m_uX, colorDims.m_uY), true, colorDims);
+		if (colorMap.IsEmpty())
+			m_pColorTexture = nullptr; // the colours of an earlier read are not this terrain's
+		else
+		{
+			_InitInternalTexture(colorDims);
+			_FillInternalTexture(colorMap.GetLength() * 4, oCTBuffer2<oCColor4u const>(colorMap.GetData(), colorDims.m_uX, colorDims.m_uY),
+				true, colorDims);
+		}
 		// The stored flag says whether the colours are meaningful.
 		m_bColorTextureValid = colorValid && !colorMap.IsEmpty();
 	}
