@@ -13,7 +13,7 @@
 // whether their tile's rectangle meets it to rebuild only what changed.
 // Whoever changes a buffer calls the terrain's InputModified(layer index).
 //
-//     oCHmInputLayerSelector sel;          // layer 1, sub-layer 2 (blue)
+//     oCHmInputLayerSelector sel(1, 2);    // layer 1, sub-layer 2 (blue)
 //     sel.Setup(list, *oCTRegisterClass<oCHmInputLayerColor>::MetaClass());
 //     if (oIHmInputLayer* layer = sel.GetLayer()) ...
 //
