@@ -1,0 +1,9 @@
+# Height-map terrains: layers, samplers, export, effectors, limiters and the
+# terrain object with its generators.
+target_sources(TestGame PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/HmInputLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HmWriteTif.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HmLayerEffector.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BasicHeightMapLimiterGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/BasicHeightMapGo.cpp
+)
