@@ -461,7 +461,9 @@ TEST_F(BasicHeightMapGo, GeneratorMinors)
 		oCTString<char> shortName;
 		g.BuildShortName(shortName);
 		if (*c.m_szName)
+		{
 			EXPECT_EQ(oTestStr(shortName), c.m_szName);
+		}
 	}
 	oCTestHmGenerator g;
 	g.Setup(hm);

@@ -518,7 +518,9 @@ TEST_F(GoCptGeometry, MeshStateRoundTrips)
 		oCGoStateStaticMesh const* state = static_cast<oCGoStateStaticMesh const*>(loaded.GetStates()[0]);
 		ASSERT_NE(state, nullptr);
 		if (!c.m_bSavePos)
+		{
 			EXPECT_EQ(state->m_v3RuntimePosition, oCVec3(0.f, 0.f, 0.f)) << "left at its default";
+		}
 		oCStaticMeshGO target;
 		oCGameObject* targets[] = {&target};
 		loaded.Load(oCTBuffer<oCGameObject* const>(targets, 1));
@@ -607,7 +609,9 @@ TEST_F(GoCptGeometry, PickingTakesNearestHitOnSegment)
 		float distance = -1.f;
 		EXPECT_EQ(cpt.IntersectsRay(oCVec3(0.25f, 0.25f, c.m_fFromZ), oCVec3(0.25f, 0.25f, c.m_fToZ), distance), c.m_bHit);
 		if (c.m_bHit)
+		{
 			EXPECT_NEAR(distance, c.m_fDistance, 1e-5f);
+		}
 	}
 }
 
