@@ -13,8 +13,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cmath>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -292,4 +294,32 @@ inline std::string oFirstLevelRoot(std::string const& prefix, char const* name)
 	settings.replace(settings.find("[Render]\n"), 9, "[Render]\nUseLocalBinaryCache = 1\n");
 	std::ofstream(root / "EngineSettings.ini", std::ios::trunc) << settings;
 	return root.string() + "/";
+}
+
+// Folders of the cooked TarnResources/ tree, their sources and cooked forms,
+// into a resource root of the caller's (a path ending in '/').
+inline void oFirstLevelCopyCooked(std::string const& root, std::initializer_list<char const*> folders)
+{
+	std::filesystem::path const from(TARN_RESOURCES);
+	std::filesystem::create_directories(root + "_Cooking");
+	for (char const* folder : folders)
+	{
+		std::filesystem::copy(from / folder, root + folder, std::filesystem::copy_options::recursive);
+		std::filesystem::copy(from / "_Cooking" / folder, root + "_Cooking/" + folder, std::filesystem::copy_options::recursive);
+	}
+}
+
+// A frame read back as floats (RGBA, as a half-float target holds it) in
+// 8-bit RGBA, each colour clamped to [0, 1], opaque.
+inline std::vector<uint8_t> oFirstLevelToRgba8(std::vector<float> const& rgba)
+{
+	std::vector<uint8_t> out(rgba.size());
+	for (size_t i = 0; i < out.size(); ++i)
+	{
+		float const v = (i & 3) == 3 ? 1.f : rgba[i];
+		out[i] = uint8_t(std::lround((v < 0.f ? 0.f : v > 1.f ? 1.f
+															  : v) *
+									 255.f));
+	}
+	return out;
 }
