@@ -429,9 +429,13 @@ TEST_F(LensFlareElements, StandInsDrawNothing)
 			std::string const errors = testing::internal::GetCapturedStderr();
 			ASSERT_NE(made, nullptr);
 			if (c.m_szError)
+			{
 				EXPECT_NE(errors.find(c.m_szError), std::string::npos) << errors;
+			}
 			else
+			{
 				EXPECT_EQ(errors, "");
+			}
 			oSTriangleMesh mesh;
 			static_cast<oILensFlareRsRuntime*>(made)->BuildMesh(
 				mesh, view.m_m4ViewProjection, view.m_oCamera, view.m_fAspect, oCTResourcePtr<oCRenderTarget>(), false);
