@@ -13,8 +13,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cmath>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -29,9 +31,11 @@
 #include "Render/Module/oGfxView.h"
 #include "Render/Shaders/oGraphicsId.h"
 #include "Render/Pipeline/oPostFxRenderLayer.h"
+#include "Render/Pipeline/oQueryRenderLayer.h"
 #include "Render/Pipeline/oRenderPipeline.h"
 #include "Render/Pipeline/oRenderTarget.h"
 #include "Render/Module/oRenderWindow.h"
+#include "Render/Scene/oLensFlare.h"
 #include "Render/Shaders/oShaderParam.h"
 #include "Render/Views/oViewRenderLayer.h"
 #include "Resource/oArchive.h"
@@ -93,8 +97,9 @@ inline oCRenderPipeline* oFirstLevelPipeline()
 // every placed light accumulated over it ("lights"), the lit and fogged
 // frame, not clamped at 1, into a half-float target ("compose"), the blended
 // and additive surfaces lit forward over it against the geometry's depth
-// ("scene"); then the post chain into the view's output, or a plain copy
-// ("copy").
+// ("scene"), the lens flares' occlusion queries against that depth ("query")
+// and the flares added over the lit frame ("lens"); then the post chain into
+// the view's output, or a plain copy ("copy").
 inline void oFirstLevelBuildPipeline(oCGfxView& view, oEFirstLevelPost post = oEFirstLevelPost::Shipped)
 {
 	oCFirstLevelPipeline* first = new oCFirstLevelPipeline(post);
@@ -129,19 +134,29 @@ inline void oFirstLevelBuildPipeline(oCGfxView& view, oEFirstLevelPost post = oE
 	scene->m_bNoDepthClear = true;
 	scene->CreateLinkedColorAndDepth(view, compose->GetRenderTarget() ? compose->GetRenderTarget()->GetColor(0).Get() : nullptr, depth);
 	scene->AddInputDependency(*compose);
-	for (oIRenderLayer* layer : std::initializer_list<oIRenderLayer*>{gbuffer, lights, compose, scene})
+	oCQueryRenderLayer* query = new oCQueryRenderLayer;
+	query->SetName(oCTStrLiteral<char>("query"));
+	query->CreateColorAndLinkedDepthRt(view, depth, oSTexturePixelFormat::RGBA8, 1);
+	oCLensRenderLayer* lens = new oCLensRenderLayer;
+	lens->SetName(oCTStrLiteral<char>("lens"));
+	lens->CreateLinkedColorsAndDepthFromRL(view, *scene);
+	lens->SetDepthBuffer(oCTResourcePtr<oCRenderTarget>(scene->GetRenderTarget()));
+	// In this order: the scene, its queries, then the flares that read them.
+	lens->AddInputDependency(*scene);
+	lens->AddInputDependency(*query);
+	for (oIRenderLayer* layer : std::initializer_list<oIRenderLayer*>{gbuffer, lights, compose, scene, query, lens})
 		pipeline.AddLayer(*layer);
 	if (post == oEFirstLevelPost::None)
 	{
 		oCPostFxRenderLayer* copy = new oCPostFxRenderLayer;
 		copy->SetName(oCTStrLiteral<char>("copy"));
 		copy->CreateMixer(view, 1.f, oCResourceRef(oCTStrLiteral<char>("shaders"), oCTStrLiteral<char>("DirectCopy.px.ot")));
-		copy->AddInputDependency(*scene);
+		copy->AddInputDependency(*lens);
 		copy->SetOutput(true);
 		pipeline.AddLayer(*copy);
 		return;
 	}
-	first->CreatePostChain(view, *scene);
+	first->CreatePostChain(view, *lens);
 	first->InitPostChain();
 }
 
@@ -187,11 +202,16 @@ inline void oFirstLevelSetLayersScene(oCRenderPipeline& pipeline, oCCamera* came
 		lights->SetCamera(camera);
 		lights->SetSceneGraph(graph);
 	}
+	if (oCQueryRenderLayer* query = static_cast<oCQueryRenderLayer*>(pipeline.FindLayerByName(oCTStrLiteral<char>("query"))))
+		query->SetCamera(camera);
+	if (oCLensRenderLayer* lens = static_cast<oCLensRenderLayer*>(pipeline.FindLayerByName(oCTStrLiteral<char>("lens"))))
+		lens->m_pCamera = camera;
 }
 
 // The level's "Camera" object gives the pose (it looks along its +z axis);
 // lens, fog and clear colour come from "Courtyard.view.ini" beside the level.
-inline void oFirstLevelAttachView(oCGameScene& scene, oCCamera& camera)
+// The pipeline is the main view's unless given (a view without a window).
+inline void oFirstLevelAttachView(oCGameScene& scene, oCCamera& camera, oCRenderPipeline* pipeline = oFirstLevelPipeline())
 {
 	if (oCGameObject* pose = scene.FindGameObjectByName(oCTStrLiteral<char>("Camera")))
 	{
@@ -225,7 +245,6 @@ inline void oFirstLevelAttachView(oCGameScene& scene, oCCamera& camera)
 	camera.SetFog(fogEnd > fogStart, fogStart, fogEnd);
 	camera.SetFogColor(oCColor(fog[0], fog[1], fog[2], 1.f));
 
-	oCRenderPipeline* pipeline = oFirstLevelPipeline();
 	if (pipeline == nullptr)
 		return;
 	oFirstLevelSetLayersScene(*pipeline, &camera, &scene.GrabSceneGraph());
@@ -247,9 +266,8 @@ inline void oFirstLevelAttachView(oCGameScene& scene, oCCamera& camera)
 
 // The pipeline forgets the graph, the camera and the level's settings before
 // the scene goes.
-inline void oFirstLevelDetachView()
+inline void oFirstLevelDetachView(oCRenderPipeline* pipeline = oFirstLevelPipeline())
 {
-	oCRenderPipeline* pipeline = oFirstLevelPipeline();
 	if (pipeline == nullptr)
 		return;
 	oFirstLevelSetLayersScene(*pipeline, nullptr, nullptr);
@@ -276,4 +294,32 @@ inline std::string oFirstLevelRoot(std::string const& prefix, char const* name)
 	settings.replace(settings.find("[Render]\n"), 9, "[Render]\nUseLocalBinaryCache = 1\n");
 	std::ofstream(root / "EngineSettings.ini", std::ios::trunc) << settings;
 	return root.string() + "/";
+}
+
+// Folders of the cooked TarnResources/ tree, their sources and cooked forms,
+// into a resource root of the caller's (a path ending in '/').
+inline void oFirstLevelCopyCooked(std::string const& root, std::initializer_list<char const*> folders)
+{
+	std::filesystem::path const from(TARN_RESOURCES);
+	std::filesystem::create_directories(root + "_Cooking");
+	for (char const* folder : folders)
+	{
+		std::filesystem::copy(from / folder, root + folder, std::filesystem::copy_options::recursive);
+		std::filesystem::copy(from / "_Cooking" / folder, root + "_Cooking/" + folder, std::filesystem::copy_options::recursive);
+	}
+}
+
+// A frame read back as floats (RGBA, as a half-float target holds it) in
+// 8-bit RGBA, each colour clamped to [0, 1], opaque.
+inline std::vector<uint8_t> oFirstLevelToRgba8(std::vector<float> const& rgba)
+{
+	std::vector<uint8_t> out(rgba.size());
+	for (size_t i = 0; i < out.size(); ++i)
+	{
+		float const v = (i & 3) == 3 ? 1.f : rgba[i];
+		out[i] = uint8_t(std::lround((v < 0.f ? 0.f : v > 1.f ? 1.f
+															  : v) *
+									 255.f));
+	}
+	return out;
 }

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -38,16 +37,7 @@ namespace
 	{
 	protected:
 		// The cooked tree beside the shader sources the fixture copies.
-		void WriteProbes() override
-		{
-			std::filesystem::path const from(TARN_RESOURCES);
-			std::filesystem::create_directories(m_sRoot + "_Cooking");
-			for (char const* folder : {"Meshes", "Materials", "Textures", "Animations"})
-			{
-				std::filesystem::copy(from / folder, m_sRoot + folder, std::filesystem::copy_options::recursive);
-				std::filesystem::copy(from / "_Cooking" / folder, m_sRoot + "_Cooking/" + folder, std::filesystem::copy_options::recursive);
-			}
-		}
+		void WriteProbes() override { oFirstLevelCopyCooked(m_sRoot, {"Meshes", "Materials", "Textures", "Animations"}); }
 		void SetUp() override
 		{
 			GlSceneTest::SetUp();
@@ -127,16 +117,7 @@ namespace
 		{
 			m_oView.GrabPipeline().Render(m_oView);
 			oCPostFxRenderLayer* compose = Compose();
-			std::vector<float> const lit = ReadFloats(compose && compose->GetRenderTarget() ? compose->GetRenderTarget()->GetColor(0).Get() : nullptr);
-			std::vector<uint8_t> rgba(lit.size());
-			for (size_t i = 0; i < rgba.size(); ++i)
-			{
-				float const v = (i & 3) == 3 ? 1.f : lit[i];
-				rgba[i] = uint8_t(std::lround((v < 0.f ? 0.f : v > 1.f ? 1.f
-																	   : v) *
-											  255.f));
-			}
-			return rgba;
+			return oFirstLevelToRgba8(ReadFloats(compose && compose->GetRenderTarget() ? compose->GetRenderTarget()->GetColor(0).Get() : nullptr));
 		}
 
 		// The walker's pose skinned on the CPU into static meshes of the same

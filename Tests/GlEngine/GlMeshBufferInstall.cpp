@@ -236,3 +236,44 @@ TEST_F(GlMeshBufferInstall, ReinstallsUploadOnlyWhatChangedAndSkipUploadTouchesN
 	EXPECT_TRUE(Module().InstallMeshBuffer(*skipped));
 	EXPECT_EQ(skipped->m_pApiData, nullptr);
 }
+
+// A buffer refilled in place (m_bUpdateInPlace) keeps its GL object, its
+// store names and its vertex arrays through Unlock while the counts stay,
+// with the new bytes in the stores; a longer mesh takes new stores and
+// drops the vertex arrays made for the old ones.
+TEST_F(GlMeshBufferInstall, ARefillInPlaceKeepsTheStoresAndVertexArrays)
+{
+	oCMeshBuffer& buffer = Mesh([](oSTriangleMesh& mesh) { TwoVertices(mesh); });
+	buffer.m_bUpdateInPlace = true;
+	ASSERT_NE(buffer.m_pApiData, nullptr);
+	oCGlMeshBuffer* const gl = &Gl(buffer);
+	EXPECT_FALSE(gl->GetOrCreateVaoAndBind(1, false)) << "a new vertex array";
+	g_oGl.BindVertexArray(0);
+	ASSERT_EQ(gl->GetVaoCount(), 1u);
+	GLuint const base = gl->m_oBase.GetName(), indices = gl->m_oIndices16.GetName();
+	auto refill = [&](unsigned vertices, float x) {
+		buffer.Lock();
+		oSTriangleMesh& mesh = buffer.GrabMeshes().GrabSingle();
+		mesh.Truncate(0, 0);
+		Vertices(mesh, vertices);
+		mesh.m_aVertices[0].m_v3Position = oCVec3(x, 0.f, 0.f);
+		mesh.SetTriangleCount(1)[0] = oSTriangle(0, 1, vertices - 1);
+		buffer.AddLockFlags(oCMeshBuffer::c_uLockVertices | 0x1FF);
+		buffer.Unlock();
+	};
+	refill(2, -5.f);
+	ASSERT_EQ(buffer.m_pApiData, gl) << "the same GL object";
+	EXPECT_EQ(gl->m_oBase.GetName(), base);
+	EXPECT_EQ(gl->m_oIndices16.GetName(), indices);
+	EXPECT_EQ(gl->GetVaoCount(), 1u) << "the vertex array still points at the stores";
+	EXPECT_EQ(Values<float>(gl->m_oBase)[0], -5.f) << "the new vertex is in the store";
+	EXPECT_EQ(Values<uint16_t>(gl->m_oIndices16), (std::vector<uint16_t>{0, 1, 1}));
+
+	refill(3, 7.f);
+	ASSERT_EQ(buffer.m_pApiData, gl);
+	EXPECT_EQ(gl->GetVaoCount(), 0u) << "a new store: the vertex arrays go";
+	EXPECT_EQ(Bytes(gl->m_oBase).size(), 3u * 80u);
+	EXPECT_EQ(Values<float>(gl->m_oBase)[0], 7.f);
+	EXPECT_EQ(Values<uint16_t>(gl->m_oIndices16), (std::vector<uint16_t>{0, 1, 2}));
+	EXPECT_EQ(g_oGl.GetError(), GLenum(GL_NO_ERROR));
+}

@@ -73,15 +73,40 @@ bool oCGlslRenderModule::InstallMeshBuffer(oCMeshBuffer& buffer)
 	}
 	if (vertexCount == buffer.GetLockedVertexCount() && flags == 0)
 		return true;
-	// Stores may change names below; the vertex arrays are made again at the next draw.
-	gl->DeleteVaos();
+	// A buffer uploaded again in place keeps its vertex arrays while every
+	// store keeps its name.
+	GLuint const names[5] = {
+		gl->m_oBase.GetName(), gl->m_oExtra.GetName(), gl->m_oSkin.GetName(), gl->m_oIndices16.GetName(), gl->m_oIndices32.GetName()};
 
-	unsigned char* scratch = static_cast<unsigned char*>(oCBasicAllocator::Allocate(size_t(scratchBytes), 16));
+	unsigned char* scratch = nullptr;
+	bool const kept = scratchBytes <= c_uKeptUploadScratchBytes;
+	if (kept && m_uUploadScratchBytes < c_uKeptUploadScratchBytes)
+	{
+		// Grown once to the kept size, so the block never moves again.
+		if (m_pUploadScratch)
+			oCBasicAllocator::Deallocate(m_pUploadScratch);
+		m_pUploadScratch = oCBasicAllocator::Allocate(c_uKeptUploadScratchBytes, 16);
+		m_uUploadScratchBytes = m_pUploadScratch ? c_uKeptUploadScratchBytes : 0;
+	}
+	scratch = static_cast<unsigned char*>(kept ? m_pUploadScratch : oCBasicAllocator::Allocate(size_t(scratchBytes), 16));
 	if (!scratch)
 	{
 		FreeGlMeshBuffer(buffer, true);
 		return false;
 	}
+	// The named stores are the ones the vertex arrays point at.
+	auto release = [&] {
+		if (!kept)
+			oCBasicAllocator::Deallocate(scratch);
+		GLuint const after[5] = {
+			gl->m_oBase.GetName(), gl->m_oExtra.GetName(), gl->m_oSkin.GetName(), gl->m_oIndices16.GetName(), gl->m_oIndices32.GetName()};
+		for (unsigned i = 0; i < 5; ++i)
+			if (after[i] != names[i])
+			{
+				gl->DeleteVaos();
+				break;
+			}
+	};
 	std::memset(scratch, 0, size_t(scratchBytes));
 	scratch[scratchBytes - 1] = c_uGuardByte;
 
@@ -127,7 +152,7 @@ bool oCGlslRenderModule::InstallMeshBuffer(oCMeshBuffer& buffer)
 		{
 			// A skinned mesh cannot draw without its weights: nothing of it
 			// stays on the GPU, so no draw reads half an upload.
-			oCBasicAllocator::Deallocate(scratch);
+			release();
 			FreeGlMeshBuffer(buffer, true);
 			return false;
 		}
@@ -172,7 +197,7 @@ bool oCGlslRenderModule::InstallMeshBuffer(oCMeshBuffer& buffer)
 			gl->m_oIndices32.FreeVRam();
 		}
 	}
-	oCBasicAllocator::Deallocate(scratch);
+	release();
 	return true;
 }
 

@@ -3,6 +3,7 @@
 #include "GlEngine/oGlMeshBuffer.h"
 #include "GlEngine/oGlStates.h"
 #include "GlEngine/oGlVertexBind.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Platform/oApplication.h"
 #include "Render/Draw/oDrawPrimitive.h"
 #include "Render/Meshes/oMeshBuffer.h"
@@ -17,7 +18,11 @@ oCGlslRenderModule::oCGlslRenderModule()
 		unit = -1;
 }
 
-oCGlslRenderModule::~oCGlslRenderModule() = default;
+oCGlslRenderModule::~oCGlslRenderModule()
+{
+	if (m_pUploadScratch)
+		oCBasicAllocator::Deallocate(m_pUploadScratch);
+}
 
 void oCGlslRenderModule::StaticConstructor(oCMetaClass& meta) { meta.SetVersion(oCVersion(1, 0)); }
 oREGISTER_CLASS(oCGlslRenderModule)

@@ -138,4 +138,10 @@ protected:
 	int m_iActiveUnit = -1;
 	int m_aiTextureUnits[c_uTextureUnitTableSize];
 	alignas(16) oCMatrix4 m_amBones[c_uMaxBoneMatrices];
+	// The mesh uploads' block, kept up to c_uKeptUploadScratchBytes so that
+	// buffers refilled every frame allocate nothing; larger uploads take one
+	// of their own.
+	static constexpr size_t c_uKeptUploadScratchBytes = 256 * 1024;
+	void* m_pUploadScratch = nullptr;
+	size_t m_uUploadScratchBytes = 0;
 };

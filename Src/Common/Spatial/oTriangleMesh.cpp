@@ -248,6 +248,18 @@ oCTVector<oSTriangle>& oSTriangleMesh::SetTriangleCount(unsigned n)
 	return m_aTriangles;
 }
 
+void oSTriangleMesh::Truncate(unsigned vertices, unsigned triangles)
+{
+	DropRayCastTree();
+	if (vertices < m_aVertices.GetLength())
+	{
+		m_aVertices.Truncate(vertices);
+		for (oIVertexLayer* layer : m_apVertexLayers)
+			layer->SetVerticesCount(vertices);
+	}
+	m_aTriangles.Truncate(triangles);
+}
+
 oIVertexLayer* oSTriangleMesh::FindVertexLayer(oCTStr<char> const& name)
 {
 	for (oIVertexLayer* layer : m_apVertexLayers)

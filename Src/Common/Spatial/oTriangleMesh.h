@@ -109,6 +109,9 @@ public:
 	oSVertex* AddVertices(unsigned n);
 	oCTVector<oSVertex>& SetVertexCount(unsigned n);
 	oCTVector<oSTriangle>& SetTriangleCount(unsigned n);
+	// Keeps the first vertices (and layer elements) and triangles, and the
+	// storage, for a mesh refilled soon; larger counts change nothing.
+	void Truncate(unsigned vertices, unsigned triangles);
 
 	// --- vertex layers ----------------------------------------------------------------
 	oIVertexLayer* FindVertexLayer(oCTStr<char> const& name);

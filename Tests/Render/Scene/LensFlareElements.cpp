@@ -385,6 +385,66 @@ TEST_F(LensFlareElements, PointOcclusion)
 	oIRsRuntime::Destroy(haloMade);
 }
 
+// An element whose material or texture did not load (the library's stand-in
+// came back) says so once and adds nothing; with both loaded it draws.
+TEST_F(LensFlareElements, StandInsDrawNothing)
+{
+	oCRecording3dRenderModule module;
+	oSView const view(320, 240);
+	oCTResourcePtr<oCMaterial> loaded = oCMaterial::Request(c_rrDynamicResourceRef, oCRscRequest(0));
+	oCTResourcePtr<oCTexture> texture = oCTexture::Request(c_rrDynamicResourceRef, oCRscRequest(0));
+	oCTResourcePtr<oCMaterial> missing =
+		oCMaterial::Request(oCResourceRef(oCTStrLiteral<char>("nowhere"), oCTStrLiteral<char>("Lens9.mat.ot")), oCRscRequest::DefaultMaterial);
+	oCTResourcePtr<oCTexture> missingTexture =
+		oCTexture::Request(oCResourceRef(oCTStrLiteral<char>("nowhere"), oCTStrLiteral<char>("Ghost.png")), oCRscRequest(0));
+	ASSERT_TRUE(missing->IsDefaultLoaded());
+	ASSERT_TRUE(missingTexture->IsDefaultLoaded());
+	struct oSCase
+	{
+		char const* m_szWhy;
+		oCMaterial* m_pMaterial;
+		oCTexture* m_pTexture;
+		char const* m_szError; // null: no report
+		unsigned m_uVertices;
+	};
+	oSCase const cases[] = {
+		{"both loaded", loaded.Get(), texture.Get(), nullptr, 4},
+		{"no texture", loaded.Get(), nullptr, nullptr, 4},
+		{"the material missing", missing.Get(), texture.Get(), "material did not load", 0},
+		{"the texture missing", loaded.Get(), missingTexture.Get(), "texture did not load", 0},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		oCAdvancedLensFlareSettings advanced;
+		advanced.m_oParam.m_rMaterial.m_pResource = c.m_pMaterial;
+		advanced.m_oParam.m_rTexture.m_pResource = c.m_pTexture;
+		oCHaloLensFlareSettings halo;
+		halo.m_rMaterial.m_pResource = c.m_pMaterial;
+		halo.m_rTexture.m_pResource = c.m_pTexture;
+		for (oILensFlareRsSettings* settings : {static_cast<oILensFlareRsSettings*>(&advanced), static_cast<oILensFlareRsSettings*>(&halo)})
+		{
+			testing::internal::CaptureStderr();
+			oIRsRuntime* made = settings->CreateRuntimeInstance();
+			std::string const errors = testing::internal::GetCapturedStderr();
+			ASSERT_NE(made, nullptr);
+			if (c.m_szError)
+			{
+				EXPECT_NE(errors.find(c.m_szError), std::string::npos) << errors;
+			}
+			else
+			{
+				EXPECT_EQ(errors, "");
+			}
+			oSTriangleMesh mesh;
+			static_cast<oILensFlareRsRuntime*>(made)->BuildMesh(
+				mesh, view.m_m4ViewProjection, view.m_oCamera, view.m_fAspect, oCTResourcePtr<oCRenderTarget>(), false);
+			EXPECT_EQ(mesh.GetNbVertices(), c.m_uVertices);
+			oIRsRuntime::Destroy(made);
+		}
+	}
+}
+
 namespace
 {
 	// A text file of one element settings object whose stored class has the

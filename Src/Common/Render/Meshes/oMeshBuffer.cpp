@@ -45,7 +45,16 @@ void oCMeshBuffer::Unlock()
 	{
 		if ((m_uLockFlags & c_uLockVertices) && !m_bFixedBox)
 			RecomputeBBox();
-		if (IsInstalled())
+		if (IsInstalled() && m_bUpdateInPlace)
+		{
+			// A failed upload leaves the buffer as an ordinary reinstall would.
+			if (!Install())
+			{
+				UninstallResource(false);
+				InstallResource();
+			}
+		}
+		else if (IsInstalled())
 		{
 			// An ordinary uninstall: the GL names are still ours to delete.
 			UninstallResource(false);

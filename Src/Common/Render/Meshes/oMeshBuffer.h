@@ -74,6 +74,9 @@ public:
 
 	unsigned char m_u8SkipUpload = 0;      // the back end installs without GPU data
 	unsigned m_uChannelMask = 0xFFFFFFFFu; // streams the back end uploads
+	// Refilled every frame: an installed buffer uploads into its streams again
+	// at Unlock instead of being uninstalled and made anew.
+	bool m_bUpdateInPlace = false;
 
 private:
 	oCTriangleMeshInstances m_oMeshes;

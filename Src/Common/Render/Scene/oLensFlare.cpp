@@ -89,13 +89,14 @@ void oSLensQuadGroup::Render(oIRenderModule& module, oCMatrix4 const& viewProjec
 	oCMeshBuffer* buffer = m_pMeshBuffer.Get();
 	if (!buffer)
 		return;
-	// One mesh refilled in place: its storage stays from frame to frame.
+	buffer->m_bUpdateInPlace = true;
+	// One mesh refilled in place: its storage, and on the GPU its streams,
+	// stay from frame to frame.
 	buffer->Lock();
 	buffer->m_uChannelMask = 45;
 	buffer->AddLockFlags(0x1FF);
 	oSTriangleMesh& mesh = buffer->GrabMeshes().GrabSingle();
-	mesh.SetVertexCount(0);
-	mesh.SetTriangleCount(0);
+	mesh.Truncate(0, 0);
 	for (unsigned i = m_apQuads.GetLength(); i-- > 0;)
 		m_apQuads[i]->BuildMesh(mesh, viewProjection, camera, aspect, depthBuffer, m_bOcclusionCheck);
 	bool const empty = mesh.GetNbTriangles() == 0;
@@ -315,8 +316,7 @@ void oILensFlareRsRuntime::_CheckOcclusionOnMesh(oSLensFlareEmissionParam const&
 		return;
 	if (!_IsPointOccluded(param.m_v3Position, viewProjection, camera, depthBuffer))
 		return;
-	mesh.SetVertexCount(vertexCountBefore);
-	mesh.SetTriangleCount(triangleCountBefore);
+	mesh.Truncate(vertexCountBefore, triangleCountBefore);
 }
 
 // --- oCLensFlareRuntimePool ------------------------------------------------------------

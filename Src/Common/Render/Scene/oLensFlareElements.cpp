@@ -90,6 +90,11 @@ namespace
 	}
 
 	// The quad takes the settings' loaded resources, moving groups once.
+	// The library's stand-in for a file that did not load.
+	bool StandIn(oIResource const* resource) { return resource && resource->IsDefaultLoaded(); }
+	// An element whose material or texture is a stand-in draws nothing.
+	bool HasStandIn(oILensRenderQuad const& quad) { return StandIn(quad.GetMaterial()) || StandIn(quad.GetTexture()); }
+
 	void TakeResources(oILensRenderQuad& quad, oCMaterial* material, oCTexture* texture)
 	{
 		bool const newMaterial = quad.GetMaterial() != material, newTexture = quad.GetTexture() != texture;
@@ -99,6 +104,8 @@ namespace
 			quad.SetMaterial(oCTResourcePtr<oCMaterial>(material));
 		else if (newTexture)
 			quad.SetTexture(oCTResourcePtr<oCTexture>(texture));
+		if ((newMaterial || newTexture) && HasStandIn(quad))
+			oReportError("Lens flare", "an element's %s did not load: the element draws nothing", StandIn(material) ? "material" : "texture");
 	}
 
 	void FileName(oCResourceRef const& ref, oCTString<char>& out)
@@ -275,7 +282,7 @@ void oCAdvancedLensFlareRuntime::BuildMesh(oSTriangleMesh& mesh, oCMatrix4 const
 	oCTResourcePtr<oCRenderTarget> const& depthBuffer, bool occlusionCheck) const
 {
 	oCAdvancedLensFlareSettings const* settings = static_cast<oCAdvancedLensFlareSettings const*>(GetSettings());
-	if (!settings)
+	if (!settings || HasStandIn(*this))
 		return;
 	oSLensFlareEmissionParam const emission = _ComputeEmission();
 	if (!(emission.m_fIntensity > 0.f))
@@ -361,7 +368,7 @@ void oCHaloLensFlareRuntime::BuildMesh(oSTriangleMesh& mesh, oCMatrix4 const& vi
 	oCTResourcePtr<oCRenderTarget> const& depthBuffer, bool occlusionCheck) const
 {
 	oCHaloLensFlareSettings const* settings = static_cast<oCHaloLensFlareSettings const*>(GetSettings());
-	if (!settings || !settings->m_rMaterial.Get())
+	if (!settings || !settings->m_rMaterial.Get() || HasStandIn(*this))
 		return;
 	oSLensFlareEmissionParam const emission = _ComputeEmission();
 	float const intensity = emission.m_fIntensity;
