@@ -11,6 +11,7 @@ target_sources(Engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oGameCamera.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGameInputDef.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGameState.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGameUiDesktop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oIEngine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oInternalEngineSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oLocalGameInfo.cpp
