@@ -1,11 +1,13 @@
 // The game's 49 input definitions: names and pad keys as Init adds them,
 // every keyboard key "None" until the first refresh, then the profile's
 // bindings (a binding shared by two definitions), the control pictures per
-// pad model and per player, and Shutdown emptying the list.
+// pad model and per player, the keyboard forbidden when a pad is there at
+// the start, and Shutdown emptying the list.
 
 #include <gtest/gtest.h>
 
 #include "Engine/App/oGameInputDef.h"
+#include "Input/InputSdlFixture.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7GameInput.h"
 #include "Tarn/App/oK7SettingsProfile.h"
@@ -136,4 +138,28 @@ TEST_F(K7GameInput, ControlPicturesPerPadModelAndPlayer)
 	EXPECT_TRUE(m_pList->GetInputDefs().IsEmpty());
 	EXPECT_EQ(m_pList->GetDefaultPadAtlas(), nullptr);
 	EXPECT_EQ(m_pList->FindAtlasPtrById(oCTStrLiteral<char>("PAD_XONE")), nullptr);
+}
+
+namespace
+{
+	class K7GameInputWithPad : public InputSdlFixture
+	{
+	};
+}
+
+TEST_F(K7GameInputWithPad, APadAtTheStartForbidsTheKeyboard)
+{
+	_oCreateGameInputDefList(true);
+	// Vendor 0x045E, product 0x028E: SDL's Xbox 360 controller type.
+	ASSERT_NE(AttachPad(true, 0x045E, 0x028E, "X360 pad"), nullptr);
+	Frame();
+	oCK7Game game;
+	oCK7GameInput inputs;
+	inputs.Init(game);
+	oCGameInputDefList* list = oCGameInputDefList::GrabSingle();
+	EXPECT_TRUE(inputs.HadPadAtInit());
+	EXPECT_FALSE(list->IsKeyboardAllowed());
+	EXPECT_EQ(list->GetCurrentAtlas(), list->FindAtlasPtrById(oCTStrLiteral<char>("PAD_X360"))) << "the atlas of the pad's model";
+	oCK7GameInput::Shutdown();
+	_oCreateGameInputDefList(false);
 }
