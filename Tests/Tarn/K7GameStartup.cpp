@@ -92,6 +92,24 @@ public:
 oREGISTER_CLASS(oCK7TraceGame)
 void oCK7TraceGame::StaticConstructor(oCMetaClass&) {}
 
+// The root state, telling whether its screens' layers exist when it enters.
+class oCK7TraceRootGs : public oCK7RootGs
+{
+	oREFLECTED_VIRTUAL_CLASS(oCK7TraceRootGs, oCK7RootGs, 0x7E5A0041)
+public:
+	void OnEnter(oSTime const& time) override
+	{
+		oCK7RootGs::OnEnter(time);
+		oCK7Game* game = dynamic_cast<oCK7Game*>(GetGame());
+		oCGameUiDesktop* desktop = game ? game->GetGameUiDesktop() : nullptr;
+		bool const layers = desktop && desktop->HasGameUiLayer(oSK7GameUiLayer::GetId(oSK7GameUiLayer::Menu)) &&
+							desktop->HasGameUiLayer(oSK7GameUiLayer::GetId(oSK7GameUiLayer::NowSaving));
+		Trace(layers ? "root entered over the layers" : "root entered without the layers");
+	}
+};
+oREGISTER_CLASS(oCK7TraceRootGs)
+void oCK7TraceRootGs::StaticConstructor(oCMetaClass&) {}
+
 namespace
 {
 	std::string s_sRoot;
@@ -196,7 +214,7 @@ namespace
 		};
 		setenv("TARN_STORE_CLIENT_ID", c_szClientId, 1);
 		setenv("TARN_STORE_CLIENT_SECRET", c_szSecret, 1);
-		oCGameHarness harness(s_sRoot, oCK7TraceGame::c_uClassId, oCK7RootGs::c_uClassId);
+		oCGameHarness harness(s_sRoot, oCK7TraceGame::c_uClassId, oCK7TraceRootGs::c_uClassId);
 		harness.m_oBeforeSwap = [](unsigned frame) {
 			oCK7Game* game = Game();
 			if (!game)
@@ -241,6 +259,7 @@ namespace
 							 "PreModuleInitialization GAM 1 0 2 4 3 18 current 1, voices 19 1 0 2 4 18 windowed",
 							 "Start",
 							 "InitializeGame",
+							 "root entered over the layers",
 							 "ExitGame, menu actions left 0",
 							 "Stop",
 							 "game destroyed",
