@@ -26,6 +26,7 @@
 #include "Render/Views/oViewRenderLayer.h"
 #include "Support/TestGraphicLibraries.h"
 #include "Support/TestStrings.h"
+#include "Tarn/App/oK7Game.h"
 #include "Tarn/Render/oK7LightTypeMaterials.h"
 #include "Tarn/Render/oK7RenderPipeline.h"
 
@@ -587,4 +588,22 @@ TEST_F(K7RenderPipeline, RenderRatioScalesTheViewLayers)
 			 static_cast<oIRenderLayer const*>(p.GetColorFxLayer())})
 		EXPECT_EQ(layer->GetAutoRenderTargetSizeFactor(), 0.75f) << oTestStr(layer->GetName());
 	EXPECT_EQ(p.GetPcfLayer()->GetAutoRenderTargetSizeFactor(), 1.f);
+}
+
+// The game object installs the game pipeline on a view: mode 0 the full
+// chain, any other mode the environment one.
+TEST_F(K7RenderPipeline, GameObjectBuildsTheFullOrTheEnvironmentChainByMode)
+{
+	oCK7Game game;
+	m_oView.SetSize(oCUInt2(640, 360));
+	for (unsigned mode : {0u, 1u})
+	{
+		if (m_pPipeline)
+			m_pPipeline->Destroy();
+		game.SetupRenderPipeline(m_oView, mode);
+		m_pPipeline = dynamic_cast<oCK7RenderPipeline*>(&m_oView.GrabPipeline());
+		ASSERT_NE(m_pPipeline, nullptr) << "mode " << mode;
+		EXPECT_EQ(m_pPipeline->IsEnvironment(), mode != 0) << "mode " << mode;
+		EXPECT_NE(m_pPipeline->GetBaseLayer(), nullptr);
+	}
 }

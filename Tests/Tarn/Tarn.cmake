@@ -2,6 +2,9 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FirstLevel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GamePipelineScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GamePostChain.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7Game.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7GameInput.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7GameStartup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7GrassFieldGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7LightTypeMaterials.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7RenderPipeline.cpp

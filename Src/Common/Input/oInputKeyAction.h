@@ -90,7 +90,9 @@ public:
 	void SetDisableLowerPriorities(bool disable);
 	bool GetDisableLowerPriorities() const { return m_bDisableLowerPriorities; }
 	oCTString<char> const& GetName() const { return m_sName; }
+	void SetName(oCTStr<char> const& name) { m_sName = name; }
 	oCTString<char> const& GetCategory() const { return m_sCategory; }
+	void SetCategory(oCTStr<char> const& category) { m_sCategory = category; }
 
 	// --- registration ---------------------------------------------------------------
 	// Registers with the singleton input module at that priority.

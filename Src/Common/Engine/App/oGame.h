@@ -97,6 +97,9 @@ public:
 	oCCamera& GrabFreeCamera() { return m_oFreeCamera; }
 	bool IsFreeCamEnabled() const { return m_bFreeCamera; }
 	bool IsFreeCamWithInput() const { return m_bFreeCameraAllowed; }
+	// Whether the free camera also culls (else the game camera does).
+	void EnableFreeCamCulling(bool enable) { m_bFreeCameraCulling = enable; }
+	bool IsFreeCamCullingEnabled() const { return m_bFreeCameraCulling; }
 	bool GetLevelOptimization() const { return m_bLevelOptimization; }
 	void SetLevelOptimization(bool on) { m_bLevelOptimization = on; }
 
@@ -151,6 +154,7 @@ private:
 	bool m_bExiting = false;
 	bool m_bFreeCamera = false;        // the free camera is in use
 	bool m_bFreeCameraAllowed = false; // ... and takes input
+	bool m_bFreeCameraCulling = false; // ... and culls
 	oCUIWindowMgr* m_pUIWindowMgr = nullptr;
 	oCLocalGameInfoManager* m_pLocalGameInfoManager = nullptr;
 	bool m_bLevelOptimization = true;

@@ -27,6 +27,11 @@ void oCHmCharacterInteractionLayerEffector::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCHmCharacterInteractionLayerEffector)
 
+oCTStr<char> const* oCHmCharacterInteractionLayerEffector::s_UserFlagNames = nullptr;
+unsigned oCHmCharacterInteractionLayerEffector::s_uUserFlagCount = 0;
+oCTStr<char> const* oCHmCharacterInteractionLayerEffector::s_SurfaceFlagNames = nullptr;
+unsigned oCHmCharacterInteractionLayerEffector::s_uSurfaceFlagCount = 0;
+
 bool oCHmCharacterInteractionLayerEffector::Serialize(oISerializer& s)
 {
 	unsigned const minor = s.IsSaving() ? 1u : s.GetLoadedClassInfo(c_uClassId).GetMinorVersion();

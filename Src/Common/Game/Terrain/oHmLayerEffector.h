@@ -63,6 +63,14 @@ public:
 	bool m_bUseUserFlag = false;
 	int m_iUserFlag = 0;
 	int m_iSurfaceFlag = 0;
+
+	// The labels shown for the user flags and the surface kinds, set by the
+	// game when its game object is built: views of tables that live for the
+	// whole run (none until then).
+	static oCTStr<char> const* s_UserFlagNames;
+	static unsigned s_uUserFlagCount;
+	static oCTStr<char> const* s_SurfaceFlagNames;
+	static unsigned s_uSurfaceFlagCount;
 };
 
 // The surface flag of a contact: the effector's, or -1 without one.

@@ -95,6 +95,7 @@ public:
 	}
 	oCCamera* GetCamera() const { return m_pCamera; }
 	void SetCullingCamera(oCCamera* camera) { m_pCullingCamera = camera; }
+	oCCamera* GetCullingCamera() const { return m_pCullingCamera; }
 	void SetSceneGraph(oCSceneGraph* graph) override;
 	oCSceneGraph* GetSceneGraph() const { return m_pSceneGraph; }
 	// Null: the built-in frustum culler.
