@@ -67,17 +67,24 @@ void oCUIPicture::DrawInRect(oCUiDrawer& drawer, oCInt2 const& topLeft, oCInt2 c
 	if (m_pMaterial)
 	{
 		oCUIDesktop const* const desktop = GetDesktop();
-		if (desktop == nullptr || desktop->GetWidth() <= 0 || desktop->GetHeight() <= 0)
+		if (desktop == nullptr || !ComputeNdcRect(topLeft, bottomRight, desktop->GetSize(), quad))
 			return;
-		float const w = float(desktop->GetWidth()), h = float(desktop->GetHeight());
-		quad.m_fLeft = quad.m_fLeft / w * 2.f - 1.f;
-		quad.m_fRight = quad.m_fRight / w * 2.f - 1.f;
-		quad.m_fTop = 1.f - quad.m_fTop / h * 2.f;
-		quad.m_fBottom = 1.f - quad.m_fBottom / h * 2.f;
 		drawer.Draw2DTexuresIn3d(*m_pTexture, &quad, 1, *m_pMaterial);
 	}
 	else
 		drawer.Draw2DTexures(m_pTexture, &quad, 1, bBlend);
+}
+
+bool oCUIPicture::ComputeNdcRect(oCInt2 const& topLeft, oCInt2 const& bottomRight, oCInt2 const& desktopSize, oC2dUvRect& quad)
+{
+	if (desktopSize.m_iX <= 0 || desktopSize.m_iY <= 0)
+		return false;
+	float const w = float(desktopSize.m_iX), h = float(desktopSize.m_iY);
+	quad.m_fLeft = float(topLeft.m_iX) / w * 2.f - 1.f;
+	quad.m_fRight = float(bottomRight.m_iX) / w * 2.f - 1.f;
+	quad.m_fTop = 1.f - float(topLeft.m_iY) / h * 2.f;
+	quad.m_fBottom = 1.f - float(bottomRight.m_iY) / h * 2.f;
+	return true;
 }
 
 void oCUIPicture::Draw(oCUiDrawer& drawer)

@@ -48,6 +48,9 @@ public:
 	// colour times the recursive alpha; through the material when set.
 	void DrawInRect(oCUiDrawer& drawer, oCInt2 const& topLeft, oCInt2 const& bottomRight, bool bBlend) const;
 	void Draw(oCUiDrawer& drawer) override;
+	// The corners in the desktop's normalised device coordinates (x / width
+	// × 2 - 1, 1 - y / height × 2); false for a desktop without a size.
+	static bool ComputeNdcRect(oCInt2 const& topLeft, oCInt2 const& bottomRight, oCInt2 const& desktopSize, oC2dUvRect& quad);
 
 private:
 	oCColor m_oColor = oColors::White;
