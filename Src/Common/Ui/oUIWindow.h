@@ -235,7 +235,7 @@ public:
 	// size also becomes its minimum client size); the reference and the path
 	// are requested as UI textures.
 	oCUIPicture* AddPicture();
-	oCUIPicture* AddPicture(oCTResourcePtr<oCTexture> const& texture);
+	oCUIPicture* AddPicture(oCTRefCountPointer<oCTexture, oCRefCounted> const& texture);
 	oCUIPicture* AddPicture(oCResourceRef const& reference);
 	oCUIPicture* AddPictureFromPath(oCTStr<char> const& path);
 	oCUIWindow* GetParent() const { return m_pParent; }
