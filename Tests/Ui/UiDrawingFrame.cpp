@@ -37,6 +37,10 @@ namespace
 			GlContextTest::SetUp();
 			if (HasFatalFailure())
 				return;
+			// A recording module of an earlier test may have left the 2D
+			// singleton empty; the GL module draws this frame.
+			m_pPrevious2d = oI2dRenderModule::GetSingleton();
+			*oI2dRenderModule::_GrabPointer() = &g_oGl2dRenderModule;
 			ASSERT_TRUE(oOpenResourceRoot(TARN_RESOURCES "/"));
 			m_bRoot = true;
 			m_oModule.InitializeModule();
@@ -66,6 +70,7 @@ namespace
 				g_oLibraryManager.ShutDown();
 				g_oArchiveManager.ShutDown();
 			}
+			*oI2dRenderModule::_GrabPointer() = m_pPrevious2d;
 			GlContextTest::TearDown();
 		}
 		oCTResourcePtr<oCTexture> Texture(char const* archive, char const* path)
@@ -101,6 +106,7 @@ namespace
 		oCUIDesktop* m_pDesktop = nullptr;
 		std::vector<oCTResourcePtr<oCTexture>> m_apTextures;
 		bool m_bRoot = false;
+		oI2dRenderModule* m_pPrevious2d = nullptr;
 	};
 } // namespace
 
