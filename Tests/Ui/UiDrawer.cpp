@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "Render/Module/oImRenderModule.h"
 #include "Support/TestRenderWindow.h"
 #include "Ui/oUIDrawHelpers.h"
 
@@ -199,7 +200,9 @@ TEST_F(UiDrawer, OverlayAndDebugTextOnDesktopZeroOnly)
 	{
 		int m_iCalls = 0;
 		void OnOverlay(oCUiDrawer const&) { ++m_iCalls; }
-	} counter, second;
+		void OnDebug2d(oI2dDrawer&) { ++m_iCalls; }
+	} counter, second, debug;
+	oCImRenderModule::Grab().Get2dDrawSignal().Add(&debug, &oSCounter::OnDebug2d);
 	m_pDesktop->GrabOverlaySignal().Add(&counter, &oSCounter::OnOverlay);
 	oCUIDesktop* other = m_pMgr->_AddDesktop(nullptr, oCTStrLiteral<char>("Other"));
 	other->SetSize(320, 200, true);
@@ -208,6 +211,8 @@ TEST_F(UiDrawer, OverlayAndDebugTextOnDesktopZeroOnly)
 	m_oDrawer.RenderDesktopToView(*other, m_oView, nullptr, nullptr, false);
 	EXPECT_EQ(counter.m_iCalls, 1);
 	EXPECT_EQ(second.m_iCalls, 0);
+	EXPECT_EQ(debug.m_iCalls, 1);
+	oCImRenderModule::Grab().Get2dDrawSignal().Remove(&debug, &oSCounter::OnDebug2d);
 }
 
 TEST_F(UiDrawer, NothingBeforeTheManagerIsReadyOrAtDesktopAlphaZero)

@@ -16,6 +16,7 @@
 // after a cut fill. Client margins 0, alpha from the window tree.
 
 #include "Math/Curves/oRamp.h"
+#include "Resource/oLibrary.h"
 #include "Ui/oUIWindow.h"
 
 struct oEUIGaugeDirection

@@ -4,6 +4,9 @@
 #include "Render/Materials/oTexture.h"
 #include "Ui/oUIDrawer.h"
 
+void oCUISkiningInfo::SetFont(oCTResourcePtr<oCFont> const& font) { m_pFont = font; }
+void oCUISkiningInfo::SetUiTexture(oCTResourcePtr<oCTexture> const& texture) { m_pUiTexture = texture; }
+
 void oCUISkiningInfo::Clear()
 {
 	m_pFont.Clear();

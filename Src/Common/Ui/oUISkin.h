@@ -36,9 +36,9 @@ public:
 	static constexpr int c_iCheckBoxCell = 25;
 
 	oCTResourcePtr<oCFont> const& GetFont() const { return m_pFont; }
-	void SetFont(oCTResourcePtr<oCFont> const& font) { m_pFont = font; }
+	void SetFont(oCTResourcePtr<oCFont> const& font);
 	oCTResourcePtr<oCTexture> const& GetUiTexture() const { return m_pUiTexture; }
-	void SetUiTexture(oCTResourcePtr<oCTexture> const& texture) { m_pUiTexture = texture; }
+	void SetUiTexture(oCTResourcePtr<oCTexture> const& texture);
 	// Releases both.
 	void Clear();
 	static int CheckBoxSize() { return 15; }

@@ -14,6 +14,7 @@
 #include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Render/2d/oFont.h"
+#include "Render/Module/oImRenderModule.h"
 #include "Render/Module/oRenderWindow.h"
 #include "Render/Materials/oTexture.h"
 #include "Resource/oResourceRef.h"
@@ -962,6 +963,12 @@ void oCUIDesktop::Draw(oCUiDrawer& drawer)
 {
 	if (m_oBackground.m_fA != 0.0f)
 		drawer.Draw2DRect(oCVec2(drawer.GetOrigin()), oCVec2(GetSize()), m_oBackground);
+}
+
+void oCUIDesktop::DrawOverlay(oCUiDrawer& drawer)
+{
+	m_oOverlaySignal.Call(drawer);
+	oCImRenderModule::Grab().Draw2d(drawer);
 }
 
 void oCUIDesktop::HighLight(oCInt2 const& position, oCInt2 const& size)

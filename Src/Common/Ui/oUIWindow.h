@@ -622,7 +622,8 @@ public:
 	oCTCallSafeSignal1<oSTime const&>& GrabUpdateSignal() { return m_oUpdateSignal; }
 	// Drawn over the desktop's windows.
 	oCTCallSignal1<oCUiDrawer const&>& GrabOverlaySignal() { return m_oOverlaySignal; }
-	void DrawOverlay(oCUiDrawer const& drawer) { m_oOverlaySignal.Call(drawer); }
+	// The overlay signal, then the immediate renderer's 2D output.
+	void DrawOverlay(oCUiDrawer& drawer);
 	oCInputMousePosState const& GetMousePosState() const { return m_oMousePos; }
 	void _UpdateMousePosState(oCInt2 const& position);
 	oIRenderWindow* GetRenderWindow() const { return m_pRenderWindow; }

@@ -11,4 +11,6 @@ class oCGameUiDesktop : public oCUIWindow
 
 public:
 	oCGameUiDesktop() = default;
+	// A container: its screens draw themselves.
+	void Draw(oCUiDrawer&) override {}
 };
