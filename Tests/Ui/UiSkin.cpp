@@ -86,3 +86,28 @@ TEST_F(UiSkin, ScriptFactoriesRegisterWhatTheyAddOnADesktop)
 	m_pMgr->CallWindowUpdates(time);
 	EXPECT_EQ(m_pDesktop->GetChildren().GetLength(), 2u) << "the tooltip and the inner window stay";
 }
+
+TEST_F(UiSkin, RemovedDesktopGivesTheTooltipBackToDesktopZero)
+{
+	oCUIDesktop* other = m_pMgr->_AddDesktop(nullptr, oCTStrLiteral<char>("Other"));
+	oCUIWindow* tooltip = m_pMgr->GetToolTipWnd(*other);
+	ASSERT_EQ(tooltip->GetDesktop(), other);
+	m_pMgr->_RemoveDesktop(*other);
+	EXPECT_EQ(tooltip->GetParent(), m_pDesktop);
+	oSTime time;
+	m_pMgr->CallWindowUpdates(time); // frees the removed desktop
+	EXPECT_EQ(m_pMgr->GetDesktopCount(), 1u);
+	EXPECT_EQ(m_pMgr->_GetToolTipWindow(), tooltip);
+}
+
+TEST_F(UiSkin, WithoutAFontLabelsMeasureAndDrawNothing)
+{
+	m_pMgr->GrabSkin().SetFont(oCTResourcePtr<oCFont>());
+	oCUILabel* label = m_pDesktop->AddLabel(oCTStrLiteral<char>("Hello"), true);
+	label->SetSize(100, 30, true);
+	EXPECT_EQ(label->GetMinInternalClientSize(), oCInt2(0, 0));
+	EXPECT_EQ(label->ComputeHeightFromWrappedText(), 0);
+	std::vector<std::string> const log = Render();
+	EXPECT_TRUE(Matching(log, "TextInRect").empty());
+	EXPECT_EQ(Matching(log, "NineCells").size(), 1u) << "the frame still shows";
+}
