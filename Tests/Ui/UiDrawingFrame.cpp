@@ -7,15 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "GlEngine/GlTestTarget.h"
-#include "GlEngine/oGl2dRenderModule.h"
-#include "GlEngine/oGlRenderModule.h"
+#include "GlEngine/Gl2dFrameTest.h"
 #include "Render/2d/oFont.h"
 #include "Render/Materials/oTexture.h"
 #include "Render/Module/oGfxView.h"
-#include "Support/GlTestContext.h"
-#include "Support/TestGraphicLibraries.h"
-#include "Support/TestResourceRoot.h"
 #include "Ui/oUIDrawer.h"
 #include "Ui/oUIGauge.h"
 #include "Ui/oUILabel.h"
@@ -27,51 +22,27 @@
 
 namespace
 {
-	class UiDrawingFrame : public GlContextTest
+	class UiDrawingFrame : public oCGl2dFrameTest
 	{
 	protected:
 		static constexpr unsigned c_uWidth = 1280, c_uHeight = 720;
 
+		UiDrawingFrame() : oCGl2dFrameTest(oCUInt2(c_uWidth, c_uHeight), oCColor(0.1f, 0.12f, 0.2f, 1.f)) {}
 		void SetUp() override
 		{
-			GlContextTest::SetUp();
+			oCGl2dFrameTest::SetUp();
 			if (HasFatalFailure())
 				return;
-			// A recording module of an earlier test may have left the 2D
-			// singleton empty; the GL module draws this frame.
-			m_pPrevious2d = oI2dRenderModule::GetSingleton();
-			*oI2dRenderModule::_GrabPointer() = &g_oGl2dRenderModule;
-			ASSERT_TRUE(oOpenResourceRoot(TARN_RESOURCES "/"));
-			m_bRoot = true;
-			m_oModule.InitializeModule();
-			g_oGl2dRenderModule.LoadModuleResources();
-			ASSERT_TRUE(m_oTarget.Create(m_oModule, oCUInt2(c_uWidth, c_uHeight)));
-			m_oModule.BeginRenderingUiOnView(oCUInt2(c_uWidth, c_uHeight));
-			m_oModule.SetRenderTarget(m_oTarget.Get());
-			m_oModule.Clear(oCColor(0.1f, 0.12f, 0.2f, 1.f), true, true, false);
-			m_oView.SetSize(oCUInt2(c_uWidth, c_uHeight));
+			m_oView.SetSize(m_oFrameSize);
 			m_pMgr = std::make_unique<oCUIWindowMgr>();
 			m_pDesktop = m_pMgr->_AddDesktop(nullptr, oCTStrLiteral<char>("Main"));
 			m_pDesktop->SetSize(int32_t(c_uWidth), int32_t(c_uHeight), true);
 			m_pMgr->_LoadFonts();
 		}
-		void TearDown() override
+		void ReleaseResources() override
 		{
-			if (m_bRoot)
-			{
-				m_pMgr.reset();
-				m_apTextures.clear();
-				g_oGl2dRenderModule.Flush2DTextureBuffer();
-				g_oGl2dRenderModule.FreeModuleResources();
-				g_oGl2dRenderModule.SetViewSize(oCUInt2(0u, 0u));
-				m_oTarget.Release();
-				oFlushGraphicLibraries();
-				m_oModule.TerminateModule();
-				g_oLibraryManager.ShutDown();
-				g_oArchiveManager.ShutDown();
-			}
-			*oI2dRenderModule::_GrabPointer() = m_pPrevious2d;
-			GlContextTest::TearDown();
+			m_pMgr.reset();
+			m_apTextures.clear();
 		}
 		oCTResourcePtr<oCTexture> Texture(char const* archive, char const* path)
 		{
@@ -99,14 +70,10 @@ namespace
 			return label;
 		}
 
-		oIGlRenderModule m_oModule;
-		oCGlTestTarget m_oTarget;
 		oCGfxView m_oView;
 		std::unique_ptr<oCUIWindowMgr> m_pMgr;
 		oCUIDesktop* m_pDesktop = nullptr;
 		std::vector<oCTResourcePtr<oCTexture>> m_apTextures;
-		bool m_bRoot = false;
-		oI2dRenderModule* m_pPrevious2d = nullptr;
 	};
 } // namespace
 
