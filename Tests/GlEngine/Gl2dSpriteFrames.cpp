@@ -9,56 +9,26 @@
 #include <string>
 #include <vector>
 
-#include "GlEngine/oGl2dRenderModule.h"
-#include "GlEngine/oGlRenderModule.h"
-#include "GlTestTarget.h"
+#include "Gl2dFrameTest.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "Render/2d/o2dDrawer.h"
 #include "Render/2d/oSpriteSheet.h"
 #include "Render/Materials/oTexture.h"
-#include "Support/GlTestContext.h"
-#include "Support/TestGraphicLibraries.h"
-#include "Support/TestResourceRoot.h"
 
 namespace
 {
-	class Gl2dSpriteFrames : public GlContextTest
+	class Gl2dSpriteFrames : public oCGl2dFrameTest
 	{
 	protected:
 		static constexpr unsigned c_uFrame = 32; // pixels per frame side, four frames a row
 		static constexpr unsigned c_uColumns = 4;
 
-		void SetUp() override
+		Gl2dSpriteFrames() : oCGl2dFrameTest(oCUInt2(oCGlTestTarget::c_uSize, oCGlTestTarget::c_uSize), oCColor(0.2f, 0.25f, 0.3f, 1.f)) {}
+		void ReleaseResources() override
 		{
-			GlContextTest::SetUp();
-			if (HasFatalFailure())
-				return;
-			ASSERT_TRUE(oOpenResourceRoot(TARN_RESOURCES "/"));
-			m_bRoot = true;
-			m_oModule.InitializeModule();
-			g_oGl2dRenderModule.LoadModuleResources();
-			ASSERT_TRUE(m_oTarget.Create(m_oModule));
-			m_oModule.BeginRenderingUiOnView(oCUInt2(oCGlTestTarget::c_uSize, oCGlTestTarget::c_uSize));
-			m_oModule.SetRenderTarget(m_oTarget.Get());
-			m_oModule.Clear(oCColor(0.2f, 0.25f, 0.3f, 1.f), true, true, false);
-		}
-		void TearDown() override
-		{
-			if (m_bRoot)
-			{
-				g_oGl2dRenderModule.Flush2DTextureBuffer();
-				g_oGl2dRenderModule.FreeModuleResources();
-				g_oGl2dRenderModule.SetViewSize(oCUInt2(0u, 0u));
-				m_pSheet.Clear();
-				m_pTexture.Clear();
-				m_oTarget.Release();
-				g_oSpriteSheetLibrary.Clear();
-				oFlushGraphicLibraries();
-				m_oModule.TerminateModule();
-				g_oLibraryManager.ShutDown();
-				g_oArchiveManager.ShutDown();
-			}
-			GlContextTest::TearDown();
+			m_pSheet.Clear();
+			m_pTexture.Clear();
+			g_oSpriteSheetLibrary.Clear();
 		}
 
 		// The frame's texels: frame n at column n % 4, row n / 4.
@@ -70,11 +40,8 @@ namespace
 				oCInt2(at.m_iX + int(c_uFrame), at.m_iY + int(c_uFrame)), oCColor(1, 1, 1, 1), true);
 		}
 
-		oIGlRenderModule m_oModule;
-		oCGlTestTarget m_oTarget;
 		oCTResourcePtr<oCSpriteSheet> m_pSheet;
 		oCTResourcePtr<oCTexture> m_pTexture;
-		bool m_bRoot = false;
 	};
 } // namespace
 

@@ -8,58 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "GlEngine/oGl2dRenderModule.h"
-#include "GlEngine/oGlRenderModule.h"
-#include "GlTestTarget.h"
+#include "Gl2dFrameTest.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Render/2d/oFont.h"
 #include "Render/Materials/oTexture.h"
-#include "Support/GlTestContext.h"
-#include "Support/TestGraphicLibraries.h"
-#include "Support/TestResourceRoot.h"
 
 namespace
 {
-	class Gl2dText : public GlContextTest
+	class Gl2dText : public oCGl2dFrameTest
 	{
 	protected:
 		static constexpr unsigned c_uWidth = 320, c_uHeight = 240;
 
-		void SetUp() override
-		{
-			GlContextTest::SetUp();
-			if (HasFatalFailure())
-				return;
-			ASSERT_TRUE(oOpenResourceRoot(TARN_RESOURCES "/"));
-			m_bRoot = true;
-			m_oModule.InitializeModule();
-			g_oGl2dRenderModule.LoadModuleResources();
-			ASSERT_TRUE(m_oTarget.Create(m_oModule, oCUInt2(c_uWidth, c_uHeight)));
-			m_oModule.BeginRenderingUiOnView(oCUInt2(c_uWidth, c_uHeight));
-			m_oModule.SetRenderTarget(m_oTarget.Get());
-			m_oModule.Clear(oCColor(0.1f, 0.12f, 0.2f, 1.f), true, true, false);
-		}
-		void TearDown() override
-		{
-			if (m_bRoot)
-			{
-				g_oGl2dRenderModule.Flush2DTextureBuffer();
-				g_oGl2dRenderModule.FreeModuleResources();
-				g_oGl2dRenderModule.SetViewSize(oCUInt2(0u, 0u));
-				m_pFont.Clear();
-				m_oTarget.Release();
-				oFlushGraphicLibraries();
-				m_oModule.TerminateModule();
-				g_oLibraryManager.ShutDown();
-				g_oArchiveManager.ShutDown();
-			}
-			GlContextTest::TearDown();
-		}
+		Gl2dText() : oCGl2dFrameTest(oCUInt2(c_uWidth, c_uHeight), oCColor(0.1f, 0.12f, 0.2f, 1.f)) {}
+		void ReleaseResources() override { m_pFont.Clear(); }
 
-		oIGlRenderModule m_oModule;
-		oCGlTestTarget m_oTarget;
 		oCTResourcePtr<oCFont> m_pFont;
-		bool m_bRoot = false;
 	};
 } // namespace
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/App/oGame.h"
+#include "Engine/Objects/oGameObject.h"
 #include "GlEngine/oGlEngine.h"
 #include "GlEngine/oGlImRenderer.h"
 #include "GlEngine/oGlRenderWindow.h"
@@ -93,6 +94,7 @@ namespace
 			bool b) override
 		{
 			m_rTrace.push_back("ui " + static_cast<oCFrameTraceWindow*>(window)->GetName() + " in " + FrameCurrentName());
+			EXPECT_EQ(c, oCTRegisterClass<oCGameObject>::MetaClass()) << "the tree view's filter";
 			oCUiDrawer::RenderDesktopToView(desktop, view, window, c, b);
 		}
 

@@ -1,6 +1,7 @@
 #include "GlEngine/oGlEngine.h"
 
 #include "Engine/App/oGame.h"
+#include "Engine/Objects/oGameObject.h"
 #include "GlEngine/oGlImRenderer.h"
 #include "GlEngine/oGlRenderModule.h"
 #include "GlEngine/oGlRenderWindow.h"
@@ -197,7 +198,8 @@ void oGlEngine::Draw(oIRenderWindow& window)
 		return;
 	if (module != nullptr)
 		module->BeginRenderingUiOnView(view->GetSize());
-	m_pUiDrawer->RenderDesktopToView(*desktop, *view, &window, nullptr, false);
+	// The tree view shows game objects.
+	m_pUiDrawer->RenderDesktopToView(*desktop, *view, &window, oCTRegisterClass<oCGameObject>::MetaClass(), false);
 	if (module != nullptr)
 		module->EndRenderingUiOnView();
 }

@@ -10,11 +10,19 @@
 #include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Numbers/oUnit.h"
 #include "Reflection/oMetaMember.h"
+#include "Reflection/oMetaTypes.h"
 #include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Render/2d/oFont.h"
+#include "Render/Module/oImRenderModule.h"
 #include "Render/Module/oRenderWindow.h"
+#include "Render/Materials/oTexture.h"
+#include "Resource/oResourceRef.h"
+#include "Ui/oUIDrawHelpers.h"
 #include "Ui/oUIDrawer.h"
+#include "Ui/oUILabel.h"
+#include "Ui/oUIPicture.h"
+#include "Ui/oUISkin.h"
 #include "Ui/oUILayouter.h"
 #include "Ui/oUIWindowMgr.h"
 #include "Ui/oUIWindowUpdater.h"
@@ -48,6 +56,11 @@ void oCUIWindow::StaticConstructor(oCMetaClass& meta)
 	oDescribeMethod(oREGISTER_METHOD(meta, oCUIWindow, Sc_GetHeight, 44191060), "Get height", {}, true);
 	oDescribeMethod(oREGISTER_METHOD(meta, oCUIWindow, Sc_Delete, 44191142), "Delete this window", {}, false);
 	oDescribeMethod(oREGISTER_METHOD(meta, oCUIWindow, Sc_SetTextColor, 44144093, "Red", "Green", "Blue"), "Set text color", {}, false);
+	oDescribeMethod(oREGISTER_METHOD(meta, oCUIWindow, Sc_AddPicture, 44121572, "TexturePath"), "Add a picture",
+		{"A texture resource path like 'ui/pic.png'"}, false);
+	oDescribeMethod(oREGISTER_METHOD(meta, oCUIWindow, Sc_AddLabel, 44144385, "Text"), "Add a label", {}, false);
+	oDescribeMethod(oREGISTER_METHOD(meta, oCUIWindow, Sc_SetFont, 44143981, "FontPath"), "Set window font",
+		{"A font resource path like 'ui/SystemFont.fnt'"}, false);
 }
 void oCUILayoutWindow::StaticConstructor(oCMetaClass&) {}
 void oCUIDesktop::StaticConstructor(oCMetaClass&) {}
@@ -196,6 +209,45 @@ oCUIWindow* oCUIWindow::AddLayoutWindow(oIUILayouter const& layouter)
 oCUIWindow* oCUIWindow::AddLayoutWindow() { return AddLayoutWindow(*oIUILayouter::VertMini); }
 
 oCUIWindow* oCUIWindow::AddLineLayoutWindow() { return AddLayoutWindow(*oIUILayouter::HorzMini); }
+
+oCUILabel* oCUIWindow::AddLabel(oCTStr<char> const& text, bool frame)
+{
+	oCUILabel* label = oNew<oCUILabel>();
+	label->SetFrame(frame);
+	AddChild(*label);
+	if (!text.IsEmpty())
+		label->SetTitle(text);
+	else
+		label->RecalcMinClientSize();
+	return label;
+}
+
+oCUIPicture* oCUIWindow::AddPicture() { return AddPicture(oCTResourcePtr<oCTexture>()); }
+
+oCUIPicture* oCUIWindow::AddPicture(oCTResourcePtr<oCTexture> const& texture)
+{
+	oCUIPicture* picture = oNew<oCUIPicture>();
+	picture->SetTexture(texture);
+	picture->_SizeToTexture();
+	AddChild(*picture);
+	return picture;
+}
+
+oCUIPicture* oCUIWindow::AddPicture(oCResourceRef const& reference)
+{
+	oCTResourcePtr<oCTexture> texture;
+	if (!reference.IsEmpty())
+		texture = oCTexture::Request(reference, oCRscRequest(oCTexture::RqUi));
+	return AddPicture(texture);
+}
+
+oCUIPicture* oCUIWindow::AddPictureFromPath(oCTStr<char> const& path)
+{
+	oCTResourcePtr<oCTexture> texture;
+	if (!path.IsEmpty())
+		texture = oCTexture::RequestFromFilePath(path, oCRscRequest(oCTexture::RqUi));
+	return AddPicture(texture);
+}
 
 bool oCUIWindow::IsAncestorOf(oCUIWindow const& window) const
 {
@@ -607,7 +659,14 @@ oCFont* oCUIWindow::GetFont() const
 	for (oCUIWindow const* w = this; w != nullptr; w = w->m_pParent)
 		if (w->m_pFont)
 			return w->m_pFont.Get();
-	return nullptr;
+	oCUISkiningInfo const* const skin = GetSkin();
+	return skin ? skin->GetFont().Get() : nullptr;
+}
+
+oCUISkiningInfo* oCUIWindow::GetSkin() const
+{
+	oCUIWindowMgr* const mgr = GetMgr();
+	return mgr ? &mgr->GrabSkin() : nullptr;
 }
 
 void oCUIWindow::InvalidateDesktop()
@@ -620,7 +679,28 @@ void oCUIWindow::InvalidateDesktop()
 
 void oCUIWindow::DrawWithChildren(oCUiDrawer& drawer)
 {
+	if (!drawer.IsClipDrawable() || (m_pDeferredRenderWindow != nullptr && m_pDeferredRenderWindow != drawer.GetDeferredWindow()))
+		return;
 	drawer._CountDrawnWindow();
+	drawer.ApplyClip();
+	oCMatrix2 const saved = drawer.GetTransform();
+	oCInt2 const clientOrigin = drawer.GetClientOrigin();
+	bool const rotated = m_fRotation != 0.0f;
+	if (rotated)
+	{
+		oCInt2 const clientSize = GetClientSize();
+		float const cx = float(clientSize.m_iX / 2 + clientOrigin.m_iX);
+		float const cy = float(clientSize.m_iY / 2 + clientOrigin.m_iY);
+		float const c = std::cos(m_fRotation), s = std::sin(m_fRotation);
+		oCMatrix2 const rotation(c, s, -s, c, cx - c * cx + s * cy, cy - s * cx - c * cy);
+		oCMatrix2 turned = drawer.GetTransform();
+		turned.SelfMul(rotation);
+		drawer.SetTransform(turned);
+	}
+	oCMatrix2 transformed = drawer.GetTransform();
+	transformed.SelfMul(m_mTransform);
+	drawer.SetTransform(transformed);
+	drawer.ApplyTransform();
 	if (m_oPaintHandler.IsValid())
 	{
 		oCUIPaintEvent event(this, drawer);
@@ -628,12 +708,68 @@ void oCUIWindow::DrawWithChildren(oCUiDrawer& drawer)
 	}
 	else
 		Draw(drawer);
+	if (rotated)
+		drawer.ResetModuleMatrix();
+
+	oCInt2 const origin = drawer.GetOrigin();
+	oCInt2 const inner = clientOrigin + m_i2ClientOffset;
+	drawer.SetOrigin(inner);
 	for (oCUIWindow* child : m_lChildren)
-		if (child->IsVisible())
+	{
+		if (!(child->GetAlpha() > 0.0f))
+			continue;
+		// The area children may use: the window's size from its client
+		// origin, inside what this window may draw into.
+		oCIntRect const area = oUIIntersectRects(oCIntRect(clientOrigin, GetSize()), drawer.GetUiClipRect());
+		oCInt2 const childOrigin = inner + child->GetPosition();
+		oCUIMargin const& margin = child->GetClientMargin();
+		drawer.SetOrigin(childOrigin);
+		drawer.SetClientOrigin(childOrigin + oCInt2(margin.m_iLeft, margin.m_iTop));
+		if (IsClip())
+		{
+			oCIntRect const childRect(childOrigin, child->GetSize());
+			oCIntRect const common = oUIIntersectRects(childRect, area);
+			if (oUIIsDrawableRect(common))
+			{
+				oCIntRect const clip = drawer.GetUiClipRect();
+				drawer.SetUiClipRect(child->IsClip() ? common : area);
+				child->DrawWithChildren(drawer);
+				drawer.SetUiClipRect(clip);
+			}
+		}
+		else
 			child->DrawWithChildren(drawer);
+		drawer.SetOrigin(inner);
+		drawer.SetClientOrigin(clientOrigin);
+	}
+	drawer.SetOrigin(origin);
+	drawer.SetClientOrigin(clientOrigin);
+	drawer.SetTransform(saved);
 }
 
-void oCUIWindow::Draw(oCUiDrawer& drawer) { drawer.DrawWindow(*this); }
+void oCUIWindow::Draw(oCUiDrawer& drawer) { SkinDraw(drawer, 0, 0.0f); }
+
+void oCUIWindow::SkinDraw(oCUiDrawer& drawer, unsigned row, float alpha)
+{
+	oCUISkiningInfo const* const skin = GetSkin();
+	if (skin == nullptr)
+		return;
+	oCColor colour = oColors::White;
+	colour.m_fA = alpha != 0.0f ? alpha : GetAlphaRecursive();
+	oCInt2 const origin = drawer.GetOrigin();
+	oCUISkiningInfo::DrawCell(drawer, skin->GetUiTexture(), oCUISkiningInfo::ComputeRowTop(row), origin, origin + GetSize(), colour);
+}
+
+void oCUIWindow::_SetDeferredRenderWindow(oCUIDeferredRenderWindow* window)
+{
+	if (window == m_pDeferredRenderWindow)
+		return;
+	if (m_pDeferredRenderWindow != nullptr)
+		m_pDeferredRenderWindow->RemoveDeferredRenderedWindow(*this);
+	m_pDeferredRenderWindow = nullptr;
+	if (window != nullptr)
+		window->AddDeferredRenderedWindow(*this);
+}
 
 // --- life cycle ------------------------------------------------------------------------------------
 
@@ -674,6 +810,7 @@ void oCUIWindow::Destroy()
 		m_pOwnToolTip = nullptr;
 		tooltip->DestroyAndDelete();
 	}
+	_SetDeferredRenderWindow(nullptr);
 	DeleteAllChildren();
 	_UnregisterAllUpdaters();
 	if (m_bRegisteredForUpdate)
@@ -791,4 +928,66 @@ void oCUIDesktop::InvalidateDesktop()
 {
 	if (m_pRenderWindow != nullptr)
 		m_pRenderWindow->Invalidate();
+}
+
+oCTypedPtr oCUIWindow::Sc_AddPicture(oCTString<char> const& path)
+{
+	oCUIPicture* picture = AddPictureFromPath(path);
+	if (m_pDesktop == this)
+		if (oCUIWindowMgr* mgr = GetMgr())
+			mgr->_RegisterScriptCreatedWindow(*picture);
+	return oCTypedPtr(picture, *picture->GetMetaClass());
+}
+
+oCTypedPtr oCUIWindow::Sc_AddLabel(oCTString<char> const& text)
+{
+	oCUILabel* label = AddLabel(text, false);
+	if (m_pDesktop == this)
+		if (oCUIWindowMgr* mgr = GetMgr())
+			mgr->_RegisterScriptCreatedWindow(*label);
+	return oCTypedPtr(label, *label->GetMetaClass());
+}
+
+void oCUIWindow::Sc_SetFont(oCTString<char> const& path)
+{
+	oCResourceRef ref;
+	oCTResourcePtr<oCFont> font;
+	if (!path.IsEmpty() && ref.SetFromFilePath(path))
+		font = oCFont::Request(ref, oCRscRequest(oCRscRequest::Default));
+	SetFont(font.Get());
+}
+
+// --- desktop drawing --------------------------------------------------------------------------------
+
+void oCUIDesktop::Draw(oCUiDrawer& drawer)
+{
+	if (m_oBackground.m_fA != 0.0f)
+		drawer.Draw2DRect(oCVec2(drawer.GetOrigin()), oCVec2(GetSize()), m_oBackground);
+}
+
+void oCUIDesktop::DrawOverlay(oCUiDrawer& drawer)
+{
+	m_oOverlaySignal.Call(drawer);
+	oCImRenderModule::Grab().Draw2d(drawer);
+}
+
+void oCUIDesktop::HighLight(oCInt2 const& position, oCInt2 const& size)
+{
+	oCUIHighlightWindow* highlight = oNew<oCUIHighlightWindow>();
+	AddChild(*highlight);
+	highlight->SetPosition(position.m_iX, position.m_iY);
+	highlight->SetSize(size.m_iX, size.m_iY, true);
+	highlight->Blink();
+}
+
+void oCUIDesktop::HighLight(oCUIWindow const& window)
+{
+	oCUIMargin const& m = window.GetClientMargin();
+	HighLight(window.ComputeScreenPosition() + oCInt2(m.m_iLeft, m.m_iTop), window.GetClientSize());
+}
+
+void oCUIDesktop::HighLight(oCUIWindow const& window, oCInt2 const& offset, oCInt2 const& size)
+{
+	oCUIMargin const& m = window.GetClientMargin();
+	HighLight(window.ComputeScreenPosition() + oCInt2(m.m_iLeft, m.m_iTop) + offset, size);
 }

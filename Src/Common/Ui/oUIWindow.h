@@ -57,6 +57,13 @@ class oIUILayouter;
 class oIUIWindowUpdater;
 class oC2dElementAnim;
 class oCFont;
+class oCTexture;
+class oCResourceRef;
+class oCTypedPtr;
+class oCUISkiningInfo;
+class oCUIDeferredRenderWindow;
+class oCUILabel;
+class oCUIPicture;
 
 // A float of pixels (scripts, eased sizes) truncated toward zero and held
 // inside the int range; not a number gives 0.
@@ -178,8 +185,14 @@ public:
 	virtual void OnFocus();
 	virtual void OnFocusLost(oCUIWindow* newFocus);
 	virtual void SetTextColor(oCColor const& colour) { m_oTextColor = colour; }
-	// The paint handler or Draw, then every visible child.
+	// With clipping on and the window's rotation and transform in the
+	// drawer: the paint handler or Draw, then each child whose alpha is above
+	// 0 at its place (a clipping window leaves out children wholly outside
+	// it and clips those with the clip bit to it). Nothing while the clip is
+	// empty or when a deferred render window other than the drawer's draws
+	// this window.
 	virtual void DrawWithChildren(oCUiDrawer& drawer);
+	// The skin frame (row 0).
 	virtual void Draw(oCUiDrawer& drawer);
 
 	// --- handlers -----------------------------------------------------------------------
@@ -215,6 +228,16 @@ public:
 	oCUIWindow* AddLayoutWindow();
 	// A row (HorzMini).
 	oCUIWindow* AddLineLayoutWindow();
+	// A label; the title is set when not empty, frame draws the skin frame
+	// behind the text.
+	oCUILabel* AddLabel(oCTStr<char> const& text, bool frame);
+	// A picture sized to its texture when the texture is already loaded (that
+	// size also becomes its minimum client size); the reference and the path
+	// are requested as UI textures.
+	oCUIPicture* AddPicture();
+	oCUIPicture* AddPicture(oCTRefCountPointer<oCTexture, oCRefCounted> const& texture);
+	oCUIPicture* AddPicture(oCResourceRef const& reference);
+	oCUIPicture* AddPictureFromPath(oCTStr<char> const& path);
 	oCUIWindow* GetParent() const { return m_pParent; }
 	oCUIDesktop* GetDesktop() const { return m_pDesktop; }
 	oCTNodeList<oCUIWindow> const& GetChildren() const { return m_lChildren; }
@@ -424,8 +447,20 @@ public:
 	oCColor const& GetTextColor() const { return m_oTextColor; }
 	// A change recomputes the minimum sizes of the subtree and lays it out.
 	void SetFont(oCFont* font);
-	// The window's own font, else the nearest ancestor's; null when none.
+	// The window's own font, else the nearest ancestor's, else the skin's;
+	// null when none.
 	oCFont* GetFont() const;
+	// The manager's skin; null without a manager.
+	oCUISkiningInfo* GetSkin() const;
+	// The skin cell of the row stretched over the window's rectangle, white
+	// with the alpha, or the window's recursive alpha when alpha is 0.
+	void SkinDraw(oCUiDrawer& drawer, unsigned row, float alpha);
+	// Moves the window from the deferred render window that draws it (if
+	// any) to this one (null: its parent draws it again).
+	void _SetDeferredRenderWindow(oCUIDeferredRenderWindow* window);
+	oCUIDeferredRenderWindow* _GetDeferredRenderWindow() const { return m_pDeferredRenderWindow; }
+	// The deferred render window's side of the link.
+	void _SetDeferredRenderWindowLink(oCUIDeferredRenderWindow* window) { m_pDeferredRenderWindow = window; }
 	void SetTag(void const* tag) { m_pTag = tag; }
 	void const* GetTag() const { return m_pTag; }
 	oCUIWindowMgr* GetMgr() const;
@@ -470,6 +505,12 @@ public:
 	void Sc_Delete();
 	// Channels 0 to 255, alpha 255.
 	void Sc_SetTextColor(float red, float green, float blue);
+	// A picture of the texture at the path / a label; on a desktop also
+	// registered as script-created.
+	oCTypedPtr Sc_AddPicture(oCTString<char> const& path);
+	oCTypedPtr Sc_AddLabel(oCTString<char> const& text);
+	// The font at the path (an empty or unknown path: no font of its own).
+	void Sc_SetFont(oCTString<char> const& path);
 
 	// --- manager's side -----------------------------------------------------------------------
 	void _SetModal(bool modal) { m_bModal = modal; }
@@ -551,6 +592,7 @@ protected:
 	unsigned m_uDeleteQueueIndex = c_uNotQueued;
 	oTUpdateCall m_oUpdateCall;
 	oCUIDesktop* m_pUpdateCallDesktop = nullptr;
+	oCUIDeferredRenderWindow* m_pDeferredRenderWindow = nullptr;
 };
 
 // A transparent container: no margins, nothing drawn; the mouse hits it
@@ -580,7 +622,8 @@ public:
 	oCTCallSafeSignal1<oSTime const&>& GrabUpdateSignal() { return m_oUpdateSignal; }
 	// Drawn over the desktop's windows.
 	oCTCallSignal1<oCUiDrawer const&>& GrabOverlaySignal() { return m_oOverlaySignal; }
-	void DrawOverlay(oCUiDrawer const& drawer) { m_oOverlaySignal.Call(drawer); }
+	// The overlay signal, then the immediate renderer's 2D output.
+	void DrawOverlay(oCUiDrawer& drawer);
 	oCInputMousePosState const& GetMousePosState() const { return m_oMousePos; }
 	void _UpdateMousePosState(oCInt2 const& position);
 	oIRenderWindow* GetRenderWindow() const { return m_pRenderWindow; }
@@ -598,6 +641,15 @@ public:
 	static constexpr uint8_t c_uRenderWindowDesktop = 0x10;
 	uint8_t GetDesktopFlags() const { return m_uDesktopFlags; }
 	void SetDesktopFlags(uint8_t flags) { m_uDesktopFlags = flags; }
+	// The background colour over the desktop unless its alpha is 0.
+	void Draw(oCUiDrawer& drawer) override;
+	// A highlight window (oCUIHighlightWindow) that flashes over the
+	// rectangle (desktop coordinates) and deletes itself when faded.
+	void HighLight(oCInt2 const& position, oCInt2 const& size);
+	// The window's client area.
+	void HighLight(oCUIWindow const& window);
+	// A rectangle at the window's client origin plus offset.
+	void HighLight(oCUIWindow const& window, oCInt2 const& offset, oCInt2 const& size);
 
 private:
 	oCTCallSignal1<oCUiDrawer const&> m_oOverlaySignal;

@@ -1,7 +1,12 @@
 #include "Ui/oUIWindowMgr.h"
 
 #include "Kernel/Containers/oAlloc.h"
+#include "Render/2d/oFont.h"
+#include "Render/Materials/oTexture.h"
 #include "Render/Module/oRenderWindow.h"
+#include "Resource/oResourceRef.h"
+#include "Ui/oUILabel.h"
+#include "Ui/oUISkin.h"
 #include "Ui/oUIWindow.h"
 
 namespace
@@ -14,7 +19,7 @@ namespace
 	}
 } // namespace
 
-oCUIWindowMgr::oCUIWindowMgr() = default;
+oCUIWindowMgr::oCUIWindowMgr() : m_pSkin(oNew<oCUISkiningInfo>()) {}
 
 oCUIWindowMgr::~oCUIWindowMgr()
 {
@@ -36,6 +41,8 @@ oCUIWindowMgr::~oCUIWindowMgr()
 	m_apModals.Clear();
 	m_apScriptCreated.Clear();
 	m_pFocus = m_pMouseCapture = nullptr;
+	oDelete(m_pSkin);
+	m_pSkin = nullptr;
 }
 
 // --- desktops ---------------------------------------------------------------------------
@@ -70,7 +77,31 @@ oCUIDesktop* oCUIWindowMgr::GetFocusedDesktop() const
 	return GetDesktop(0);
 }
 
-void oCUIWindowMgr::FreeModuleResources() { _DeleteQueuedWindows(); }
+void oCUIWindowMgr::_LoadFonts()
+{
+	m_pSkin->SetUiTexture(
+		oCTexture::Request(oCResourceRef(oCTStrLiteral<char>("ui"), oCTStrLiteral<char>("UI.png")), oCRscRequest(oCTexture::RqUi)));
+	m_pSkin->SetFont(oCFont::Request(oCResourceRef(g_DefaultArchiveId, g_DefaultResourceId), oCRscRequest(oCRscRequest::Default)));
+	if (oCUIDesktop* first = GetDesktop(0); first != nullptr && m_pToolTip == nullptr)
+	{
+		oCUILabel* tooltip = first->AddLabel(oCTStr<char>(), true);
+		tooltip->SetFadeTime(0.1f);
+		tooltip->SetAlphaWhenVisible(1.0f);
+		tooltip->HideRightNow();
+		tooltip->SetMouseTarget(false);
+		tooltip->SetAttachMargin(oCUIMargin(10, 10, 10, 10));
+		tooltip->SetClientMargin(oCUIMargin(4, 2, 4, 2));
+		_SetToolTipWindow(tooltip);
+	}
+	m_pToolTipOwner = nullptr;
+	m_bReady = true;
+}
+
+void oCUIWindowMgr::FreeModuleResources()
+{
+	m_pSkin->Clear();
+	_DeleteQueuedWindows();
+}
 
 // --- focus and capture ----------------------------------------------------------------------
 

@@ -34,6 +34,7 @@
 class oCUIWindow;
 class oCUIDesktop;
 class oIRenderWindow;
+class oCUISkiningInfo;
 
 class oIUIInjectListener
 {
@@ -67,10 +68,16 @@ public:
 	// The focused window's desktop, else desktop 0.
 	oCUIDesktop* GetFocusedDesktop() const;
 
-	// --- resources (the skin's texture and font come with the widgets) ----------------
-	void _LoadFonts() { m_bReady = true; }
+	// --- resources ---------------------------------------------------------------------
+	// Requests the skin's texture ("UI.png" of archive "ui") and font (the
+	// default font), makes the shared tooltip window (a framed label on
+	// desktop 0, hidden) and marks the manager ready. A missing texture or
+	// font leaves that part undrawn.
+	void _LoadFonts();
 	bool IsReady() const { return m_bReady; }
-	// Frees every window queued for deletion.
+	oCUISkiningInfo& GrabSkin() { return *m_pSkin; }
+	// Releases the skin's font and texture and frees every window queued
+	// for deletion.
 	void FreeModuleResources();
 
 	// --- focus and capture ------------------------------------------------------------
@@ -178,6 +185,7 @@ private:
 	oCUIWindow* m_pToolTipOwner = nullptr;
 	oCTVector<oCUIWindow*> m_apModals;
 	bool m_bReady = false;
+	oCUISkiningInfo* m_pSkin;
 	oCTVector<oCUIDesktop*> m_apDesktops;
 	oCTVector<oCUIWindow*> m_apScriptCreated;
 	oCUIWindow* m_pFocus = nullptr;

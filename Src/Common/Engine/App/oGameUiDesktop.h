@@ -17,6 +17,8 @@ class oCGameUiDesktop : public oCUIWindow
 
 public:
 	oCGameUiDesktop();
+	// A container: its screens draw themselves.
+	void Draw(oCUiDrawer&) override {}
 
 	// A layer window under the main layer, fitted to it, with the name as
 	// identifier, recorded under the id. The name is kept as a view: it must

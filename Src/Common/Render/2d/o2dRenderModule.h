@@ -148,10 +148,10 @@ public:
 	// Wrapped at size.x, every wrapped line spread over it, when bJustify is
 	// set; the font places the block in the box position..position + size by
 	// the two alignments.
-	void Draw2DTextInRect(oCTStr<char> const& text, oCVec2 const& position, oCVec2 const& size, oEGfxAlign::Type horizontal,
+	virtual void Draw2DTextInRect(oCTStr<char> const& text, oCVec2 const& position, oCVec2 const& size, oEGfxAlign::Type horizontal,
 		oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float scale, bool bJustify,
 		oITextDrawRectModifier* modifier);
-	void Draw2DTextInRect(oCTStr<wchar_t> const& text, oCVec2 const& position, oCVec2 const& size, oEGfxAlign::Type horizontal,
+	virtual void Draw2DTextInRect(oCTStr<wchar_t> const& text, oCVec2 const& position, oCVec2 const& size, oEGfxAlign::Type horizontal,
 		oEGfxAlign::Type vertical, oCColor const& colour, oCTResourcePtr<oCFont> const& font, float scale, bool bJustify,
 		oITextDrawRectModifier* modifier);
 
