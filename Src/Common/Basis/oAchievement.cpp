@@ -5,7 +5,7 @@
 // --- achievement -------------------------------------------------------------------
 
 oCAchievement::oCAchievement(oCAchievement const& other)
-	: m_pManager(other.m_pManager), m_eState(other.m_eState), m_bCompletedLocally(other.m_bCompletedLocally), m_sName(other.m_sName)
+	: oCTNodeListNode<oCAchievement>(), m_pManager(other.m_pManager), m_eState(other.m_eState), m_bCompletedLocally(other.m_bCompletedLocally), m_sName(other.m_sName)
 {
 }
 

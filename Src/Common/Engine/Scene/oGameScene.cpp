@@ -439,7 +439,7 @@ void oCGameScene::AddLevel(oCGameLevel& level, bool postRegisterAll)
 		plain.m_pObjects = objects.GetData();
 		plain.m_uCount = objects.GetLength();
 		plain.m_bKnown = true;
-		plain.m_uAll = known == oIGameObject::c_uPlainAll ? known : oIGameObject::c_uPlainAll;
+		plain.m_uAll = known == oIGameObject::c_uPlainAll ? known : uint8_t(oIGameObject::c_uPlainAll);
 		plain.m_auPostRegister.Truncate(0);
 		plain.m_pFirstUpdatable = nullptr;
 		plain.m_uUpdatableCount = 0;
@@ -539,7 +539,7 @@ void oCGameScene::RemoveLevel(oCGameLevel& level)
 	// object is stopped right before its unregistration, in one visit (in a
 	// scene not started, unregistration alone is asked of them).
 	oSLevelPlain const* const plain = _KnownPlain(level);
-	uint8_t const leaveHooks = m_bStarted ? c_uPlainLeave : oIGameObject::c_uPlainUnregister;
+	uint8_t const leaveHooks = m_bStarted ? c_uPlainLeave : uint8_t(oIGameObject::c_uPlainUnregister);
 	bool const leaveOnVisit = plain && (plain->m_uAll & leaveHooks) == leaveHooks && _CanMergePasses(level);
 	bool const stopOnVisit = m_bStarted && leaveOnVisit;
 	if (stopOnVisit)
