@@ -88,7 +88,9 @@ void oCGoCptParticleEffect::StopImmediate()
 	if (!IsGameRegistered() || !m_pEffect)
 		return;
 	m_pEffect->SetAllowAutoEmit(false);
-	m_pEffect->Stop(true);
+	// The effect's own immediate stop only tells its parts: the particles
+	// alive go too, as an immediate stop promises.
+	m_pEffect->StopAutoEmit(true);
 }
 
 void oCGoCptParticleEffect::_Place(oCVec3 const& pos, oCQuaternion const& rot) const

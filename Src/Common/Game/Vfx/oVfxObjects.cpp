@@ -33,7 +33,7 @@ bool oCVFxSettingsGo::Serialize(oISerializer& s)
 
 bool oCVFxSettingsGo::OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info)
 {
-	if (info.HandleNewIntermediateClass("oIImmaterialGo", oCPosRotGo::ClassName(), false, 1, 0))
+	if (info.HandleNewIntermediateClass("oIImmaterialGo", oCPosRotGo::ClassName(), true, 1, 0))
 		return true;
 	return oCPosRotGo::OnLoadingChangedClassHierarchy(info);
 }
