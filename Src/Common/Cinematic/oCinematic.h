@@ -18,6 +18,7 @@
 // objects; T is a class of their own chain (the one reflection follows), and
 // a user must outlive its place in the context. Main thread only.
 
+#include "Basis/oGameAtom.h"
 #include "Cinematic/oCinematicPlayer.h"
 #include "Kernel/Containers/oVector.h"
 #include "Math/Vectors/oMatrix.h"

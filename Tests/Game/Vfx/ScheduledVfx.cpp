@@ -101,7 +101,9 @@ TEST(ScheduledVfx, EndsStopsAndSignalsOncePerStart)
 		EXPECT_EQ(r.m_oVfx.IsActive(), row.m_bActive);
 		EXPECT_EQ(r.m_oStops.m_uStops, row.m_uStops);
 		if (row.m_iParticles >= 0)
+		{
 			EXPECT_EQ(oVfxTestParticles(r.m_oVfx) > 0, row.m_iParticles == 1);
+		}
 	}
 	EXPECT_TRUE(r.m_oVfx.m_oStoppedSignal.IsEmpty()) << "subscribers are dropped after the signal";
 }

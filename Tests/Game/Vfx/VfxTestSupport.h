@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "Cinematic/oTimeControlBlocs.h"
+#include "Game/Vfx/oParticleObjects.h"
 #include "Game/Vfx/oScheduledVfx.h"
 #include "Game/Vfx/oVfxCineBlocs.h"
 #include "Render/Particles/oShapeEmitter.h"
@@ -67,4 +68,17 @@ struct oSVfxStopCounter
 	unsigned m_uStops = 0;
 	void OnStopped(oCScheduledVfx&) { ++m_uStops; }
 	void Watch(oCScheduledVfx& vfx) { vfx.m_oStoppedSignal.Add(this, &oSVfxStopCounter::OnStopped); }
+};
+
+// A placed object carrying a particle component "Burst", saved with it: the
+// library has no such object (entities carry the component), the stored
+// level of the tests does.
+class oCTestParticleCptGo : public oCPosRotGo
+{
+	oREFLECTED_VIRTUAL_CLASS(oCTestParticleCptGo, oCPosRotGo, 0x7E57F001)
+public:
+	oCTestParticleCptGo() : m_rCpt(*oNew<oCGoCptParticleEffect>()) { _AddOwnedComponent(m_rCpt, oCTStrLiteral<char>("Burst")); }
+	bool Serialize(oISerializer& s) override { return oCPosRotGo::Serialize(s) && s.Serialize(static_cast<oISerializable&>(m_rCpt), nullptr); }
+	void GetWorldOBox(oCOBox3&) const override {}
+	oCGoCptParticleEffect& m_rCpt; // owned by the object
 };

@@ -12,6 +12,7 @@
 #include "Math/Geometry/oImRenderer.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oRegisterMember.h"
 #include "Render/Particles/oVisualEffectParticle.h"
 #include "Render/Scene/o3dGraphNode.h"
 #include "Render/Scene/oSceneGraph.h"
