@@ -9,6 +9,7 @@
 #include "Cinematic/oCinematic.h"
 #include "Cinematic/oTimeControlBlocs.h"
 #include "Engine/Objects/oGameNamedEvent.h"
+#include "Support/TestSerialization.h"
 
 // A block that writes its hooks into a shared text.
 class oCTimelineTestBloc : public oIDurationCineBloc
@@ -201,4 +202,50 @@ TEST(Cinematic, StickTimeBlocHoldsTimeUntilItsEvent)
 	cine.GrabPlayer().SendNamedEvent(oCGameNamedEvent(oCTStrLiteral<char>("Early")));
 	cine.GrabPlayer().Update(time);
 	EXPECT_FALSE(cine.GetPlayer().IsStuck()) << "an event before the block keeps it from holding";
+}
+
+// The cinematic's stored form: by minor, the blocks, the duration (1) and the
+// loop flag (2); written blocks are sorted; what is not a block is refused.
+TEST(Cinematic, StoredForms)
+{
+	auto text = [](unsigned minor, std::string const& tail) {
+		return std::string("//KORVANIS oCTextSaver\n//V1.15\n//FLAGS=0\n*Classes=2\n*Class0=oISerializable[1941868](1.0)\n"
+						   "*Class1=oCCinematic[20520020](1.") +
+			   std::to_string(minor) + ")<[1941868]\n*Objects=0\nObject=C1\n{\nu|Vector.Length=0\n" + tail + "}\n";
+	};
+	struct oSCase
+	{
+		unsigned m_uMinor;
+		char const* m_szTail;
+		float m_fDuration;
+		bool m_bLoop;
+	};
+	for (oSCase const& c : {oSCase{0, "", 5.f, false}, oSCase{1, "f|(null)=2.5\n", 2.5f, false}, oSCase{2, "f|(null)=2.5\nb|(null)=1\n", 2.5f, true}})
+	{
+		SCOPED_TRACE(c.m_uMinor);
+		oCCinematic cine;
+		ASSERT_TRUE(oTestLoadObject(cine, text(c.m_uMinor, c.m_szTail), false));
+		EXPECT_EQ(cine.GetDuration(), c.m_fDuration);
+		EXPECT_EQ(cine.m_bLoop, c.m_bLoop);
+	}
+	oCCinematic cine;
+	cine.AddBloc(NewBloc("late", 3.f, 1.f, 2));
+	cine.AddBloc(NewBloc("early", 1.f, 1.f, 0));
+	cine.SetDuration(4.f);
+	for (bool binary : {false, true})
+	{
+		oCCinematic back;
+		ASSERT_TRUE(oTestLoadObject(back, oTestSaveObject(cine, binary), binary));
+		EXPECT_EQ(Names(back), "earlylate") << "written sorted";
+		EXPECT_EQ(back.GetBlocs()[0]->GetCinematic(), &back);
+		EXPECT_EQ(back.GetDuration(), 4.f);
+	}
+	oCCinematic refused;
+	testing::internal::CaptureStderr();
+	std::string const notABloc = "//KORVANIS oCTextSaver\n//V1.15\n//FLAGS=0\n*Classes=2\n*Class0=oISerializable[1941868](1.0)\n"
+								 "*Class1=oCCinematic[20520020](1.2)<[1941868]\n*Objects=1\n*SingleObject0=C1\nSingleObject0=C1\n{\n"
+								 "u|Vector.Length=0\nf|(null)=1\nb|(null)=0\n}\nObject=C1\n{\nu|Vector.Length=1\nVector[0]=&0\nf|(null)=1\nb|(null)=0\n}\n";
+	EXPECT_FALSE(oTestLoadObject(refused, notABloc, false)) << "a cinematic inside a cinematic is no block";
+	testing::internal::GetCapturedStderr();
+	EXPECT_TRUE(refused.GetBlocs().IsEmpty() || refused.GetBlocs()[0] == nullptr);
 }

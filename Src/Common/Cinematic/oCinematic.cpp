@@ -86,6 +86,10 @@ bool oCCinematic::Serialize(oISerializer& s)
 	// undone by the reader, which clears what it took back.
 	if (!oSerializeOwnedPtrVector(s, m_apBlocs, "m_apBlocs"))
 		return false;
+	// A refused read can leave empty places; a cinematic plays no gap.
+	for (unsigned i = m_apBlocs.GetLength(); i > 0; --i)
+		if (!m_apBlocs[i - 1])
+			m_apBlocs.Remove(i - 1);
 	if (!saving)
 		for (oICineBloc* bloc : m_apBlocs)
 			if (bloc)
@@ -133,6 +137,8 @@ bool oCCinematic::CopyFrom(oCCinematic const& other)
 	m_bLoop = other.m_bLoop;
 	for (oICineBloc const* bloc : other.m_apBlocs)
 	{
+		if (!bloc)
+			continue; // what a refused read left
 		oISerializable* copy = nullptr;
 		oICineBloc* clone = oISerializable::CloneObject(*bloc, copy) ? dynamic_cast<oICineBloc*>(copy) : nullptr;
 		if (!clone)
