@@ -1,5 +1,6 @@
 # Particle effects: the tank, value computes, the part bases, the holder, the
-# billboard renderer and its merger, the shape emitter and the effect.
+# billboard renderer and its merger, the shape emitter, the effect, and the
+# visual-effect bases with their particle kind.
 target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticleTestSupport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticleTank.cpp
@@ -9,4 +10,5 @@ target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Particles/BillboardParticleRenderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Particles/ShapeEmitter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticleEffect.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Particles/VisualEffect.cpp
 )

@@ -266,12 +266,12 @@ void FirstLevelColdRun()
 		"Ib/CombinePass16_1", "glowVBlur2", "DoF composite", "Ib/CombinePass16_2", "Color PostFx", "Copy PostFx"};
 	EXPECT_EQ(run.m_asLayers, layers);
 	// The scene's steps in running order: objects, dispatch, game calls,
-	// then the scene graph.
-	EXPECT_EQ(run.m_asSchedule, (std::vector<std::string>{"5000", "4000", "-2000", "-20000"}));
+	// the torch's timeline, then the scene graph.
+	EXPECT_EQ(run.m_asSchedule, (std::vector<std::string>{"5000", "4000", "-2000", "-11000", "-20000"}));
 	// One traversal of the scene fills both layers: the opaque surfaces into
-	// the geometry buffer, the glass and the glowing sign forward over the
-	// lit frame; the four placed lights in the deferred layer.
-	EXPECT_EQ(run.m_asPassBatches, (std::vector<std::string>{"Base Layer.Opaque 1", "Transparent Layer.Transparent 1", "Transparent Layer.Additive 1"}));
+	// the geometry buffer, the glass, the glowing sign and the torch's flame
+	// forward over the lit frame; the four placed lights in the deferred layer.
+	EXPECT_EQ(run.m_asPassBatches, (std::vector<std::string>{"Base Layer.Opaque 1", "Transparent Layer.Transparent 1", "Transparent Layer.Additive 2"}));
 	EXPECT_EQ(run.m_uLights, 4u);
 	EXPECT_GT(run.m_uDraws, 0u);
 	// Once the level is in and the settings applied, a frame allocates nothing.

@@ -1,7 +1,8 @@
 #pragma once
 // Cinematic blocks: one action of a timeline, placed at a start time on an
 // editor line and lasting for a duration. Every block class derives from
-// oICineBloc, through oIDurationCineBloc when its duration is stored.
+// oICineBloc, through oIDurationCineBloc when its duration is stored and
+// through oIInstantCineBloc when it has none.
 //
 //     class oCFadeBloc : public oIDurationCineBloc
 //     {   oCFadeBloc() : oIDurationCineBloc(1.f) {}
@@ -13,10 +14,10 @@
 //
 // A block that overrides a hook calls the base one (first when loading and
 // entering, last when exiting), so the loaded and entered flags stay true
-// between the pairs. Until the cinematic that owns blocks exists, a block
-// resolves its pointers through a host owner set by whoever plays it; without
-// a host nothing resolves. Main thread only.
+// between the pairs. A block resolves its pointers through a host owner set
+// by whoever plays it; without a host nothing resolves. Main thread only.
 
+#include "Basis/oGameAtom.h"
 #include "Engine/Pointers/oGoPtr.h"
 #include "Kernel/Strings/oString.h"
 #include "Serialization/oSerializer.h"
@@ -24,6 +25,8 @@
 
 class oCCinematic;
 class oCCinematicContext;
+class oCGameNamedEvent;
+class oCGameReport;
 class oIGameScene;
 
 class oICineBloc : public oISerializable, public oIGoPtrOwnerRelay
@@ -53,6 +56,13 @@ public:
 	virtual void Entering(oSTime const& time) { m_bEntered = true; }
 	virtual void Exiting(oSTime const& time) { m_bEntered = false; }
 	virtual void Update(oSTime const& time) {}
+	// A named event sent to the cinematic's player, entered or not.
+	virtual void OnEvent(oCGameNamedEvent const& event) {}
+	// The player is about to exit the block because time left it.
+	virtual void PreExitingBecauseOfTime() {}
+	// Adds entries for what the block lacks; atom is the object holding the
+	// cinematic.
+	virtual void GameCheck(oSGameCheck::EType type, oCGameReport& report, oIGameAtom const* atom) const {}
 
 	// The players go through these, never through the hooks directly.
 	void _LoadData() { LoadData(); }
@@ -95,6 +105,15 @@ private:
 	bool m_bEntered = false;
 	oIGoPtrOwner* m_pHost = nullptr;
 	oCCinematic* m_pCinematic = nullptr; // not owned
+};
+
+// A block without length, acting once when the playhead reaches it. It has
+// no class of its own: its kinds name oICineBloc as their super class.
+class oIInstantCineBloc : public oICineBloc
+{
+public:
+	oIInstantCineBloc() = default;
+	float GetDuration() const override { return 0.f; }
 };
 
 class oIDurationCineBloc : public oICineBloc

@@ -1,5 +1,7 @@
 #include "Cinematic/oCinematic.h"
 
+#include <algorithm>
+
 #include "Cinematic/oCineBloc.h"
 
 // --- context ------------------------------------------------------------------------------------
@@ -32,73 +34,172 @@ void* oCCinematicContext::_FindFirst(oIMetaClass const& cls) const
 
 // --- cinematic ----------------------------------------------------------------------------------
 
+void oCCinematic::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetVersion(oCVersion(1, 2));
+	meta.SetLabel(oCTStrLiteral<char>("Cinematic"));
+}
+oREGISTER_CLASS(oCCinematic)
+
+oCCinematic::oCCinematic() : m_oPlayer(*this) {}
+
 oCCinematic::~oCCinematic()
 {
-	UnloadData();
+	if (m_oPlayer.IsPlaying())
+		m_oPlayer.Stop();
+	UnloadBlocsData();
+	_DestroyBlocs();
+	m_oContext.ClearUsers();
+}
+
+void oCCinematic::_DestroyBlocs()
+{
 	for (oICineBloc* bloc : m_apBlocs)
-		bloc->_SetCinematic(nullptr);
+		if (bloc)
+		{
+			bloc->_SetCinematic(nullptr); // its destructor must not come back here
+			oISerializable::DestroyObject(bloc);
+		}
+	m_apBlocs.Clear();
+}
+
+void oCCinematic::SortBlocsByLine()
+{
+	std::sort(m_apBlocs.begin(), m_apBlocs.end(), [](oICineBloc const* a, oICineBloc const* b) {
+		if (a->GetLine() != b->GetLine())
+			return a->GetLine() < b->GetLine();
+		return a->GetStartTime() < b->GetStartTime();
+	});
+}
+
+bool oCCinematic::Serialize(oISerializer& s)
+{
+	if (!oISerializable::Serialize(s))
+		return false;
+	bool const saving = s.IsSaving();
+	unsigned const minor = saving ? 2u : s.GetLoadedClassInfo(c_uClassId).GetMinorVersion();
+	if (saving)
+		SortBlocsByLine();
+	else
+		_DestroyBlocs();
+	// Each element is checked as a block by the reader; a refused read is
+	// undone by the reader, which clears what it took back.
+	if (!oSerializeOwnedPtrVector(s, m_apBlocs, "m_apBlocs"))
+		return false;
+	// A refused read can leave empty places; a cinematic plays no gap.
+	for (unsigned i = m_apBlocs.GetLength(); i > 0; --i)
+		if (!m_apBlocs[i - 1])
+			m_apBlocs.Remove(i - 1);
+	if (!saving)
+		for (oICineBloc* bloc : m_apBlocs)
+			if (bloc)
+				bloc->_SetCinematic(this);
+	if ((saving || minor >= 1) && !s.Serialize(m_fDuration, nullptr))
+		return false;
+	if ((saving || minor >= 2) && !s.Serialize(m_bLoop, nullptr))
+		return false;
+	return true;
 }
 
 void oCCinematic::AddBloc(oICineBloc& bloc)
 {
 	bloc._SetCinematic(this);
 	m_apBlocs.AddCopy(&bloc);
-	m_abDone.AddCopy(false);
+	if (m_bDataLoaded)
+	{
+		bloc._LoadData();
+		SortBlocsByLine();
+	}
 }
 
-void oCCinematic::RemoveBloc(oICineBloc& bloc)
+bool oCCinematic::RemoveBloc(oICineBloc& bloc)
 {
 	for (unsigned i = 0; i < m_apBlocs.GetLength(); ++i)
 		if (m_apBlocs[i] == &bloc)
 		{
+			if (bloc.IsEntered())
+				bloc._Exiting(oSTime());
+			if (bloc.IsDataLoaded())
+				bloc._UnloadData();
 			m_apBlocs.Remove(i);
-			m_abDone.Remove(i);
 			bloc._SetCinematic(nullptr);
-			return;
+			return true;
 		}
+	return false;
 }
 
-void oCCinematic::LoadData()
+bool oCCinematic::CopyFrom(oCCinematic const& other)
 {
-	for (unsigned i = 0; i < m_apBlocs.GetLength(); ++i)
+	if (&other == this)
+		return true;
+	_DestroyBlocs();
+	m_fDuration = other.m_fDuration;
+	m_bLoop = other.m_bLoop;
+	for (oICineBloc const* bloc : other.m_apBlocs)
 	{
-		m_abDone[i] = false;
-		if (m_apBlocs[i]->IsEnabled() && !m_apBlocs[i]->IsDataLoaded())
-			m_apBlocs[i]->_LoadData();
+		if (!bloc)
+			continue; // what a refused read left
+		oISerializable* copy = nullptr;
+		oICineBloc* clone = oISerializable::CloneObject(*bloc, copy) ? dynamic_cast<oICineBloc*>(copy) : nullptr;
+		if (!clone)
+		{
+			oISerializable::DestroyObject(copy);
+			_DestroyBlocs();
+			return false;
+		}
+		clone->_SetCinematic(this);
+		m_apBlocs.AddCopy(clone);
 	}
+	return true;
 }
 
-void oCCinematic::UnloadData()
+void oCCinematic::LoadBlocsData()
 {
-	oSTime const now;
+	if (m_bDataLoaded)
+		return;
+	m_bDataLoaded = true;
+	for (oICineBloc* bloc : m_apBlocs)
+		bloc->_LoadData();
+}
+
+void oCCinematic::UnloadBlocsData()
+{
+	if (!m_bDataLoaded)
+		return;
+	m_bDataLoaded = false;
 	for (oICineBloc* bloc : m_apBlocs)
 	{
+		// A block still running when its data goes is left first.
 		if (bloc->IsEntered())
-			bloc->_Exiting(now);
-		if (bloc->IsDataLoaded())
-			bloc->_UnloadData();
+			bloc->_Exiting(oSTime());
+		bloc->_UnloadData();
 	}
 }
 
-void oCCinematic::Play(oSTime const& time)
+void oCCinematic::OnPostGameRegister()
 {
-	for (unsigned i = 0; i < m_apBlocs.GetLength(); ++i)
-	{
-		oICineBloc& bloc = *m_apBlocs[i];
-		if (!bloc.IsDataLoaded() || m_abDone[i])
-			continue;
-		float const start = bloc.GetStartTime();
-		if (!bloc.IsEntered() && time.m_fCurrent >= start)
-			bloc._Entering(time);
-		if (bloc.IsEntered())
-		{
-			if (time.m_fCurrent >= start + bloc.GetDuration())
-			{
-				bloc._Exiting(time);
-				m_abDone[i] = true;
-			}
-			else
-				bloc._Update(time);
-		}
-	}
+	for (oICineBloc* bloc : m_apBlocs)
+		bloc->_OnPostGameRegister();
+}
+
+oICineBloc* oCCinematic::FindBlocByName(oCTStr<char> const& name) const
+{
+	for (oICineBloc* bloc : m_apBlocs)
+		if (bloc->GetBlocName().Equals(name))
+			return bloc;
+	return nullptr;
+}
+
+unsigned oCCinematic::CountBlocsOfType(unsigned classId) const
+{
+	unsigned n = 0;
+	for (oICineBloc const* bloc : m_apBlocs)
+		n += bloc->GetClassId() == classId ? 1u : 0u;
+	return n;
+}
+
+void oCCinematic::GameCheck(oSGameCheck::EType type, oCGameReport& report, oIGameAtom const* atom) const
+{
+	for (oICineBloc const* bloc : m_apBlocs)
+		bloc->GameCheck(type, report, atom);
 }

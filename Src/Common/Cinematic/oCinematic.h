@@ -1,26 +1,36 @@
 #pragma once
-// A cinematic as its blocks see it: the scene it plays in, the context of
-// users its blocks act on, and the timeline that enters and exits them.
+// A cinematic: a timeline of owned blocks, kept in order of line and then of
+// start time, with a duration (5 s by default), the player that runs them and
+// the context that tells them where they act.
 //
 //     oCCinematic cine;
-//     cine.SetScene(&scene);
-//     cine.GrabContext().AddUser(playingComponent);   // what blocks act on
-//     cine.AddBloc(bloc);                             // not owned
-//     cine.LoadData();                                // every block's data
-//     cine.Play(oSTime(...));                         // enters and exits by time
-//     cine.UnloadData();
+//     cine.GrabContext().SetScene(&scene);             // where blocks act
+//     cine.GrabContext().AddUser(playingComponent);    // what blocks act on
+//     cine.AddBloc(*oNew<oCFadeBloc>());              // owned from now on
+//     cine.LoadBlocsData();                            // once, when the host registers
+//     cine.GrabPlayer().Restart(false, 0.f, false);
+//     cine.GrabPlayer().Update(time);                  // each frame: enters, updates, exits
+//     cine.UnloadBlocsData();                          // when the host unregisters
 //
-// Blocks find the first user of a class with FindFirstUserT<T>(). Users are
-// reflected objects; T is a class of their own chain (the one reflection
-// follows), and a user must outlive its place in the context. Only what the
-// blocks need is here: no tracks, no loops, no saving. Main thread only.
+// A cinematic is copied only by CopyFrom (blocks cloned through their saved
+// form); it is saved inside its host, never as a file of its own. Blocks find
+// the first user of a class with FindFirstUserT<T>(). Users are reflected
+// objects; T is a class of their own chain (the one reflection follows), and
+// a user must outlive its place in the context. Main thread only.
 
+#include "Basis/oGameAtom.h"
+#include "Cinematic/oCinematicPlayer.h"
 #include "Kernel/Containers/oVector.h"
+#include "Math/Vectors/oMatrix.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterClass.h"
-#include "Threading/oScheduler.h"
+#include "Serialization/oSerializer.h"
 
+class oCGameLevel;
+class oCGameReport;
 class oICineBloc;
+class oIGameAtom;
+class oIGameNamedEventReceiver;
 class oIGameScene;
 
 class oCCinematicContext
@@ -51,6 +61,14 @@ public:
 		return static_cast<T*>(_FindFirst(*oCTRegisterClass<T>::MetaClass()));
 	}
 
+	// Not owned: the scene game objects resolve in, the host's level, the
+	// host's world transform, and the host as receiver of named events
+	// (set by hosts that relay them; none by default).
+	oIGameScene* m_pScene = nullptr;
+	oCGameLevel* m_pLevel = nullptr;
+	oCMatrix4 m_m4Transform = oCMatrix4::Identity;
+	oIGameNamedEventReceiver* m_pHost = nullptr;
+
 private:
 	struct oSUser
 	{
@@ -64,37 +82,65 @@ private:
 	oCTVector<oSUser> m_aUsers;
 };
 
-class oCCinematic
+class oCCinematic : public oISerializable
 {
+	oREFLECTED_VIRTUAL_CLASS(oCCinematic, oISerializable, 20520020)
 public:
-	oCCinematic() = default;
+	oCCinematic();
 	oCCinematic(oCCinematic const&) = delete;
 	oCCinematic& operator=(oCCinematic const&) = delete;
-	// Unloads what is still loaded and lets its blocks go.
-	~oCCinematic();
+	// The player stops, the data is unloaded and the blocks destroyed.
+	~oCCinematic() override;
 
-	// The block learns its cinematic; it is not owned.
+	// The serializable part, the blocks (sorted when written; each read one
+	// owned by this cinematic), the duration (from minor 1), the loop flag
+	// (from 2). A block that cannot be read, or that is not a block, fails
+	// the whole read; what was read is dropped.
+	bool Serialize(oISerializer& s) override;
+
+	// Ownership passes to the cinematic; a cinematic whose data is loaded
+	// loads the block's data and sorts again.
 	void AddBloc(oICineBloc& bloc);
-	void RemoveBloc(oICineBloc& bloc);
-	// Every enabled block's data, in order.
-	void LoadData();
-	// Exits what is entered, then unloads every loaded block.
-	void UnloadData();
-	// The timeline at time.m_fCurrent (seconds): a loaded block is entered
-	// once the time reaches its start and exited once it reaches its end
-	// (start plus duration), in block order; a block of no duration is
-	// entered and exited in the same call.
-	void Play(oSTime const& time);
+	// An entered block is exited (zero time) and its data unloaded; ownership
+	// passes back to the caller (false when the block is not here).
+	bool RemoveBloc(oICineBloc& bloc);
+	// Destroys the blocks, then clones the other's blocks in order and copies
+	// its duration and loop flag; context, player and loaded data stay.
+	// False (this cinematic left without blocks) when a block cannot be
+	// cloned.
+	bool CopyFrom(oCCinematic const& other);
+	// Once each, tracked by the loaded flag; enabled or not, every block.
+	void LoadBlocsData();
+	void UnloadBlocsData();
+	bool IsDataLoaded() const { return m_bDataLoaded; }
+	void OnPostGameRegister();
+	void SortBlocsByLine();
+	// The first block, in order, of that name.
+	oICineBloc* FindBlocByName(oCTStr<char> const& name) const;
+	// Blocks of exactly that class (derived classes are not counted).
+	unsigned CountBlocsOfType(unsigned classId) const;
+	// Each block's own check, with the atom that holds the cinematic.
+	void GameCheck(oSGameCheck::EType type, oCGameReport& report, oIGameAtom const* atom) const;
 
-	void SetScene(oIGameScene* scene) { m_pScene = scene; }
-	oIGameScene* GetScene() const { return m_pScene; }
+	void SetDuration(float seconds) { m_fDuration = seconds; }
+	float GetDuration() const { return m_fDuration; }
+	// Stored and copied; hosts choose looping when they start the player.
+	bool m_bLoop = false;
+
+	void SetScene(oIGameScene* scene) { m_oContext.m_pScene = scene; }
+	oIGameScene* GetScene() const { return m_oContext.m_pScene; }
 	oCCinematicContext& GrabContext() { return m_oContext; }
 	oCCinematicContext const& GetContext() const { return m_oContext; }
+	oCCinematicPlayer& GrabPlayer() { return m_oPlayer; }
+	oCCinematicPlayer const& GetPlayer() const { return m_oPlayer; }
 	oCTVector<oICineBloc*> const& GetBlocs() const { return m_apBlocs; }
 
 private:
-	oIGameScene* m_pScene = nullptr;  // not owned
-	oCTVector<oICineBloc*> m_apBlocs; // not owned
-	oCTVector<bool> m_abDone;         // exited since the last load
+	void _DestroyBlocs();
+
+	oCTVector<oICineBloc*> m_apBlocs; // owned
+	float m_fDuration = 5.f;          // seconds
+	bool m_bDataLoaded = false;
 	oCCinematicContext m_oContext;
+	oCCinematicPlayer m_oPlayer;
 };

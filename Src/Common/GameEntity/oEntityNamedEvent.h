@@ -25,62 +25,11 @@
 // reacts inside the raise itself. Main thread only.
 
 #include "Basis/oMessenger.h"
+#include "Engine/Objects/oGameNamedEvent.h"
 #include "GameEntity/oEntityCpnt.h"
 #include "GameEntity/oEntityDefinitions.h"
 #include "Kernel/Runtime/oSignal.h"
 #include "Math/Vectors/oVec.h"
-
-// What an event carries after its name. A record of a kind derives from
-// oCGameNamedEvent and names its kind, so a reader never guesses a layout.
-struct oSGameNamedEventKind
-{
-	enum EType : unsigned
-	{
-		Plain = 0, // the name only
-		Hit = 1,   // oCGameNamedHitEvent
-	};
-};
-
-// The event value, passed by constant reference. A plain base: no virtual
-// function, copied only as the plain name.
-class oCGameNamedEvent
-{
-public:
-	oCGameNamedEvent() = default;
-	explicit oCGameNamedEvent(oCTStr<char> const& name) : m_sName(name) {}
-
-	oCTString<char> const& GetName() const { return m_sName; }
-	void SetName(oCTStr<char> const& name) { m_sName = name; }
-	oSGameNamedEventKind::EType GetKind() const { return m_eKind; }
-	// The record when the event is one of T's kind, else null.
-	template <class T>
-	T const* GetPayload() const
-	{
-		return m_eKind == T::c_eKind ? static_cast<T const*>(this) : nullptr;
-	}
-
-protected:
-	oCGameNamedEvent(oCTStr<char> const& name, oSGameNamedEventKind::EType kind) : m_sName(name), m_eKind(kind) {}
-
-private:
-	oCTString<char> m_sName;
-	oSGameNamedEventKind::EType m_eKind = oSGameNamedEventKind::Plain;
-};
-
-// An attack touching an entity: where, and the surface normal there. The
-// damage record joins it with the attack components.
-class oCGameNamedHitEvent : public oCGameNamedEvent
-{
-public:
-	static constexpr oSGameNamedEventKind::EType c_eKind = oSGameNamedEventKind::Hit;
-	oCGameNamedHitEvent(oCTStr<char> const& name, oCVec3 const& point, oCVec3 const& normal)
-		: oCGameNamedEvent(name, c_eKind), m_v3Point(point), m_v3Normal(normal)
-	{
-	}
-
-	oCVec3 m_v3Point;  // world units
-	oCVec3 m_v3Normal; // unit length
-};
 
 class oCEntityCpntNamedEventSenderSettings : public oIEntityCpntSettings
 {

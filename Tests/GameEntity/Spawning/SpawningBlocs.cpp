@@ -27,8 +27,9 @@ TEST(SpawningBlocs, Registration)
 }
 
 // "Player" plays the cinematic; the block at 1 s switches "Door". Each step
-// plays the timeline at a time, or runs a frame (its dispatches), or
-// unloads the data; then Door's state.
+// moves the playhead to a time, or runs a frame (its dispatches), or
+// unloads the data; then Door's state. A block is left in the first step
+// whose playhead is past its end.
 TEST(SpawningBlocs, Timeline)
 {
 	struct oSStep
@@ -45,7 +46,7 @@ TEST(SpawningBlocs, Timeline)
 		{"activate only, once", true,
 			{{"t=0.5", false}, {"frame", false}, {"t=1", false}, {"frame", true}, {"off", false}, {"t=5", false}, {"frame", false}}},
 		{"2 s: from the dispatch after the start to the one after the end", false,
-			{{"t=1", false}, {"frame", true}, {"t=2", true}, {"frame", true}, {"t=3", true}, {"frame", false}}},
+			{{"t=1", false}, {"frame", true}, {"t=2", true}, {"frame", true}, {"t=3", true}, {"frame", true}, {"t=3.5", true}, {"frame", false}}},
 		{"unloading before the dispatch cancels", false, {{"t=1", false}, {"unload", false}, {"frame", false}}},
 	};
 	for (auto const& row : rows)
@@ -56,7 +57,7 @@ TEST(SpawningBlocs, Timeline)
 		t.Add("Door");
 		oSEntityWorld world;
 		oCEntity& e = world.Spawn(t.Register());
-		oCActivateEntityCpntCineBloc bloc;
+		oCActivateEntityCpntCineBloc& bloc = *oNew<oCActivateEntityCpntCineBloc>(); // the cinematic owns it
 		bloc.SetStartTime(1.f);
 		bloc.m_bActivateOnly = row.m_bActivateOnly;
 		bloc.SetDuration(2.f);
@@ -65,9 +66,9 @@ TEST(SpawningBlocs, Timeline)
 		cine.SetScene(&world.m_oRun.GrabScene());
 		cine.GrabContext().AddUser(*oTestCpnt(e, "Player"));
 		cine.AddBloc(bloc);
-		cine.LoadData();
+		cine.LoadBlocsData();
 		EXPECT_EQ(bloc.GetResolvedCpnt(), oTestCpnt(e, "Door"));
-		oSTime time;
+		cine.GrabPlayer().Restart(false, 0.f, false);
 		for (oSStep const& step : row.m_aSteps)
 		{
 			std::string const what = step.m_szDo;
@@ -75,14 +76,11 @@ TEST(SpawningBlocs, Timeline)
 			if (what == "frame")
 				world.Frame(0.1f);
 			else if (what == "unload")
-				cine.UnloadData();
+				cine.UnloadBlocsData();
 			else if (what == "off")
 				oIEntityCpnt::SafeDeactivate(oTestCpnt(e, "Door"));
 			else
-			{
-				time.SetCurrent(std::stof(what.substr(2)));
-				cine.Play(time);
-			}
+				cine.GrabPlayer()._ForceUpdate(std::stof(what.substr(2)) - cine.GetPlayer().GetTime());
 			EXPECT_EQ(oTestCpnt(e, "Door")->IsActivated(), step.m_bActive);
 		}
 	}
@@ -100,14 +98,14 @@ TEST(SpawningBlocs, NoUserNoScene)
 	for (bool withScene : {true, false})
 	{
 		SCOPED_TRACE(withScene ? "no user" : "no scene");
-		oCActivateEntityCpntCineBloc bloc;
+		oCActivateEntityCpntCineBloc& bloc = *oNew<oCActivateEntityCpntCineBloc>();
 		bloc.m_oCpnt.SetCpntName(oCTStrLiteral<char>("Door"));
 		oCCinematic cine;
 		cine.SetScene(withScene ? &scene : nullptr);
 		cine.AddBloc(bloc);
-		cine.LoadData();
+		cine.LoadBlocsData();
 		unsigned const before = scene.GrabMessenger().GetCount();
-		cine.Play(oSTime());
+		cine.GrabPlayer().Restart(false, 0.f, true);
 		EXPECT_EQ(scene.GrabMessenger().GetCount(), before + (withScene ? 1u : 0u));
 		world.Frame(0.1f);
 		EXPECT_FALSE(oTestCpnt(e, "Door")->IsActivated());

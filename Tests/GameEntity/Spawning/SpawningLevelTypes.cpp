@@ -134,36 +134,46 @@ void oCTraceCinematicCpnt::Link()
 	m_oCinematic.SetScene(context ? context->GetScene() : nullptr);
 	m_oCinematic.GrabContext().AddUser(const_cast<oIEntityCpntSettings&>(*GetSettings()));
 	m_oCinematic.GrabContext().AddUser(*this);
+	// The cinematic plays its own copies: it owns its blocks.
 	for (oICineBloc* bloc : GetSettingsAs<oCTraceCinematicCpntSettings>().m_apBlocs)
-		m_oCinematic.AddBloc(*bloc);
+	{
+		oISerializable* copy = nullptr;
+		if (oISerializable::CloneObject(*bloc, copy))
+			m_oCinematic.AddBloc(*static_cast<oICineBloc*>(copy));
+	}
 }
 
 void oCTraceCinematicCpnt::Unlink()
 {
-	m_oCinematic.UnloadData();
-	for (oICineBloc* bloc : GetSettingsAs<oCTraceCinematicCpntSettings>().m_apBlocs)
+	m_oCinematic.GrabPlayer().Stop();
+	m_oCinematic.UnloadBlocsData();
+	while (!m_oCinematic.GetBlocs().IsEmpty())
+	{
+		oICineBloc* bloc = m_oCinematic.GetBlocs()[0];
 		m_oCinematic.RemoveBloc(*bloc);
+		oISerializable::DestroyObject(bloc);
+	}
 	m_oCinematic.GrabContext().ClearUsers();
 	oIEntityCpnt::Unlink();
 }
 
 void oCTraceCinematicCpnt::InternActivate()
 {
-	m_oTime = oSTime();
-	m_oCinematic.LoadData();
+	m_oCinematic.LoadBlocsData();
+	m_oCinematic.GrabPlayer().Restart(false, 0.f, false);
 	ConnectToPreUpdate(100);
 }
 
 void oCTraceCinematicCpnt::InternDeactivate()
 {
 	DisconnectToPreUpdate(100);
-	m_oCinematic.UnloadData();
+	m_oCinematic.GrabPlayer().Stop();
+	m_oCinematic.UnloadBlocsData();
 }
 
 void oCTraceCinematicCpnt::PreUpdate(oSTime const& time)
 {
-	m_oTime.SetCurrent(m_oTime.m_fCurrent + time.m_fDelta);
-	m_oCinematic.Play(m_oTime);
+	m_oCinematic.GrabPlayer().Update(time);
 }
 
 // --- runner -------------------------------------------------------------------------------------------

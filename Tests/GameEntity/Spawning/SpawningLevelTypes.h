@@ -95,7 +95,6 @@ protected:
 
 private:
 	oCCinematic m_oCinematic;
-	oSTime m_oTime;
 };
 
 // Loads, starts, runs the frames at delta and stops; the whole trace.

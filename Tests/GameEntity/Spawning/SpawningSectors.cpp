@@ -37,12 +37,13 @@ namespace
 			}
 			m_oCine.SetScene(&m_oWorld.m_oRun.GrabScene());
 			m_oBloc.SetDuration(10.f);
+			m_oCine.SetDuration(20.f);
 			m_oCine.AddBloc(m_oBloc);
-			m_oCine.LoadData();
+			m_oCine.LoadBlocsData();
 		}
 		~oSSectorLevel()
 		{
-			m_oCine.UnloadData();
+			m_oCine.UnloadBlocsData();
 			m_oWorld.m_oRun.Stop();
 			m_oWorld.m_oRun.RemoveLevel(m_oLevel);
 		}
@@ -65,7 +66,7 @@ namespace
 		oSEntityWorld m_oWorld;
 		oCEntitySectorGo* m_pNorth = nullptr;
 		std::vector<oCEntitySpawnerGo*> m_apSpawners;
-		oCDisableEntitySectorizationCineBloc m_oBloc;
+		oCDisableEntitySectorizationCineBloc& m_oBloc = *oNew<oCDisableEntitySectorizationCineBloc>(); // the cinematic's
 		oCCinematic m_oCine;
 	};
 } // namespace
@@ -118,7 +119,6 @@ TEST(SpawningSectors, Switching)
 		{"enter", "S1=on S2=on Free=on | on=0 en=1/1 spawners=2/2", "S2.A+ S1.A+"},
 		{"exit", "S1=off S2=off Free=on | on=1 en=1/1 spawners=2/2", "S2.A- S1.A-"},
 	};
-	oSTime time;
 	for (auto const& step : steps)
 	{
 		SCOPED_TRACE(step.m_szAction);
@@ -129,10 +129,11 @@ TEST(SpawningSectors, Switching)
 			level.m_pNorth->Sc_SetDisabled();
 		else if (action == "enter" || action == "exit")
 		{
+			// The block spans [0, 10]: it is left by the first step past 10.
 			if (action == "enter")
-				level.m_oCine.LoadData();
-			time.SetCurrent(action == "enter" ? 0.f : 10.f);
-			level.m_oCine.Play(time);
+				level.m_oCine.GrabPlayer().Restart(false, 0.f, true);
+			else
+				level.m_oCine.GrabPlayer()._ForceUpdate(11.f - level.m_oCine.GetPlayer().GetTime());
 		}
 		EXPECT_EQ(level.State(), step.m_szState);
 		std::string trace;

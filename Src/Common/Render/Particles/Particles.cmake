@@ -1,5 +1,6 @@
 # Particle effects: the particle tank, value computes, the emitter, effector and renderer bases,
-# the billboard renderer, the shape emitter and the effect with its update steps.
+# the billboard renderer, the shape emitter, the effect with its update steps, and the
+# visual-effect bases with their particle kind.
 target_sources(Render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oBillboardParticleRenderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oParticleBases.cpp
@@ -7,4 +8,6 @@ target_sources(Render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oParticleTank.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oShapeEmitter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oValueCompute.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oVisualEffect.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oVisualEffectParticle.cpp
 )

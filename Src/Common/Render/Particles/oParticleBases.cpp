@@ -341,23 +341,23 @@ void oCParticleRenderersSettings::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCParticleRenderersSettings)
 
-void oCParticleEmittersSettings::ComputeWorldBoxAt(oCMatrix4 const& matrix, oCOBox3& box) const
+void oComputeSettingsWorldBoxAt(
+	void const* group, unsigned count, oFSettingBoxAt boxAt, oCMatrix4 const& matrix, oCMatrix4 const& seed, oCOBox3& box)
 {
-	unsigned const n = GetSettings().GetLength();
-	if (n == 1)
+	if (count == 1)
 	{
-		GetSetting(0)->ComputeWorldBoxAt(matrix, box);
+		boxAt(group, 0, matrix, box);
 		return;
 	}
 	box.m_m4Transform = oCMatrix4::Identity;
 	box.m_b3Box = oCBox3::Empty;
 	oCBox3 const zero{oCVec3(0.f, 0.f, 0.f), oCVec3(0.f, 0.f, 0.f)};
-	for (unsigned i = 0; i < n; ++i)
+	for (unsigned i = 0; i < count; ++i)
 	{
 		oCOBox3 own;
-		own.m_m4Transform = matrix;
+		own.m_m4Transform = seed;
 		own.m_b3Box = zero;
-		GetSetting(i)->ComputeWorldBoxAt(matrix, own);
+		boxAt(group, i, matrix, own);
 		oCBox3 world;
 		own.ComputeWorldBox(world);
 		// A union that is exactly the zero box is replaced, not extended.
@@ -366,4 +366,9 @@ void oCParticleEmittersSettings::ComputeWorldBoxAt(oCMatrix4 const& matrix, oCOB
 		else
 			box.m_b3Box.Extend(world);
 	}
+}
+
+void oCParticleEmittersSettings::ComputeWorldBoxAt(oCMatrix4 const& matrix, oCOBox3& box) const
+{
+	oTComputeSettingsWorldBoxAt(*this, matrix, matrix, box);
 }

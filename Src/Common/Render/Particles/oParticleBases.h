@@ -276,6 +276,23 @@ public:
 	bool m_bActive = true;
 };
 
+// The world box of a group of settings placed at one matrix: with one
+// setting its own oriented box; otherwise the axis-aligned union of each
+// setting's world box (each filled from a zero box under the seed
+// transform), with the identity orientation; none gives the empty box.
+// boxAt(group, i, matrix, box) fills the oriented box of setting i.
+using oFSettingBoxAt = void (*)(void const* group, unsigned index, oCMatrix4 const& matrix, oCOBox3& box);
+void oComputeSettingsWorldBoxAt(
+	void const* group, unsigned count, oFSettingBoxAt boxAt, oCMatrix4 const& matrix, oCMatrix4 const& seed, oCOBox3& box);
+template <class TGroup>
+void oTComputeSettingsWorldBoxAt(TGroup const& group, oCMatrix4 const& matrix, oCMatrix4 const& seed, oCOBox3& box)
+{
+	oComputeSettingsWorldBoxAt(
+		&group, group.GetSettings().GetLength(),
+		[](void const* g, unsigned i, oCMatrix4 const& m, oCOBox3& b) { static_cast<TGroup const*>(g)->GetSetting(i)->ComputeWorldBoxAt(m, b); },
+		matrix, seed, box);
+}
+
 // The three ordered groups of an effect's description.
 class oCParticleEmittersSettings : public oCTRsSettingsGroup<oI3dParticleEmitterSetting>
 {
