@@ -1,4 +1,5 @@
-# Trails: the tank and its ribbon mesh.
+# Trails: the tank and its ribbon mesh, the trail graphic object.
 target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Trails/TrailTank.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Trails/TrailGraphic3dObject.cpp
 )
