@@ -1,5 +1,6 @@
-# Trails: the tank and its ribbon mesh, the trail graphic object.
+# Trails: the tank and its ribbon mesh, the trail graphic object, the emitter and effector bases.
 target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Trails/TrailTank.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Trails/TrailGraphic3dObject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Trails/TrailBases.cpp
 )

@@ -186,3 +186,34 @@ public:
 	void Offset(oCVec3 const& v) { m_m4Transform.SetTranslation(m_m4Transform.GetTranslation() + v); }
 	void FixInverted() { m_b3Box.FixInverted(); }
 };
+
+// The box of a group of count members (each filled by fill(i, matrix, box)):
+// one member fills it alone; several fill a zero box at the matrix each, and
+// their world bounds are united under an identity orientation (a union that
+// is exactly the zero box is replaced rather than grown); none gives the
+// empty box under the identity.
+template <class F>
+void oUniteOrientedBoxes(unsigned count, oCMatrix4 const& matrix, oCOBox3& box, F&& fill)
+{
+	if (count == 1)
+	{
+		fill(0u, matrix, box);
+		return;
+	}
+	box.m_m4Transform = oCMatrix4::Identity;
+	box.m_b3Box = oCBox3::Empty;
+	oCBox3 const zero{oCVec3(0.f, 0.f, 0.f), oCVec3(0.f, 0.f, 0.f)};
+	for (unsigned i = 0; i < count; ++i)
+	{
+		oCOBox3 own;
+		own.m_m4Transform = matrix;
+		own.m_b3Box = zero;
+		fill(i, matrix, own);
+		oCBox3 world;
+		own.ComputeWorldBox(world);
+		if (box.m_b3Box == zero)
+			box.m_b3Box = world;
+		else
+			box.m_b3Box.Extend(world);
+	}
+}

@@ -343,27 +343,5 @@ oREGISTER_CLASS(oCParticleRenderersSettings)
 
 void oCParticleEmittersSettings::ComputeWorldBoxAt(oCMatrix4 const& matrix, oCOBox3& box) const
 {
-	unsigned const n = GetSettings().GetLength();
-	if (n == 1)
-	{
-		GetSetting(0)->ComputeWorldBoxAt(matrix, box);
-		return;
-	}
-	box.m_m4Transform = oCMatrix4::Identity;
-	box.m_b3Box = oCBox3::Empty;
-	oCBox3 const zero{oCVec3(0.f, 0.f, 0.f), oCVec3(0.f, 0.f, 0.f)};
-	for (unsigned i = 0; i < n; ++i)
-	{
-		oCOBox3 own;
-		own.m_m4Transform = matrix;
-		own.m_b3Box = zero;
-		GetSetting(i)->ComputeWorldBoxAt(matrix, own);
-		oCBox3 world;
-		own.ComputeWorldBox(world);
-		// A union that is exactly the zero box is replaced, not extended.
-		if (box.m_b3Box == zero)
-			box.m_b3Box = world;
-		else
-			box.m_b3Box.Extend(world);
-	}
+	oUniteOrientedBoxes(GetSettings().GetLength(), matrix, box, [this](unsigned i, oCMatrix4 const& m, oCOBox3& b) { GetSetting(i)->ComputeWorldBoxAt(m, b); });
 }

@@ -1,6 +1,7 @@
-# Trails: the trail tank and its ribbon mesh, and the trail objects that age,
-# feed and draw it.
+# Trails: the trail tank and its ribbon mesh, the trail objects that age, feed
+# and draw it, and the emitter and effector bases with the stick and point emitters.
 target_sources(Render PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oTrailBases.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oTrailGraphic3dObject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oTrailTank.cpp
 )
