@@ -14,7 +14,7 @@
 
 namespace
 {
-	constexpr float c_fFrame = 1.f / 60.f;
+	constexpr float c_fTrailFrame = 1.f / 60.f;
 
 	// A trail object on a node of a graph of its own, run by the graph's scheduler.
 	struct oSTrailRig
@@ -36,7 +36,7 @@ namespace
 			m_pNode->DetachObject(m_oTrail);
 			oDelete(m_pNode);
 		}
-		void Frame(float dt = c_fFrame)
+		void Frame(float dt = c_fTrailFrame)
 		{
 			m_oTime.Increment(dt);
 			m_oGraph.GrabScheduler()->Run(m_oTime);
