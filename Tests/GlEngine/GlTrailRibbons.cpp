@@ -218,7 +218,7 @@ TEST_F(GlTrailRibbons, SteadyFramesAllocateNothing)
 	EXPECT_EQ(news, 0u) << "operator new in the steady frames";
 	EXPECT_EQ(oCBasicAllocator::GetTotalAlloc() - bytes, 0u) << "bytes the steady frames allocated";
 	EXPECT_EQ(g_oGl.GetKindCount(oCGlFunctions::eKindCreate), 0u) << "GL objects made: the buffers and vertex arrays are kept";
-	EXPECT_GT(g_oGl.GetCount(oCGlFunctions::eBufferSubData), 0u) << "the ribbons were uploaded every frame";
+	EXPECT_GE(g_oGl.GetCount(oCGlFunctions::eBufferData), 60u) << "the ribbons were uploaded every frame";
 	EXPECT_EQ(effect.GetGraphicObject().GetMeshBuffer()->GetVertexCount(), 200u);
 	EXPECT_EQ(g_oGl.GetError(), GLenum(GL_NO_ERROR));
 }

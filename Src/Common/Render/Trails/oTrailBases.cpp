@@ -84,6 +84,13 @@ void oI3dTrailEmitterSetting::_DrawIconAndCircle(oCMatrix4 const& matrix, oCImRe
 	renderer.DrawCircle(at, 0.5f, renderer.m_v3CameraBack, info.m_oOptions);
 }
 
+void oI3dTrailEmitterSetting::_DescribeEmitterClass(oCMetaClass& meta, oCTStr<char> const& label)
+{
+	meta.SetVersion(oCVersion(1, 1));
+	meta.SetLabel(label);
+	meta.SetIcon(oIcons::Emitter);
+}
+
 void oI3dTrailEmitterSetting::_PointBox(oCMatrix4 const& matrix, oCOBox3& box) const
 {
 	box.m_m4Transform = matrix;
@@ -252,12 +259,7 @@ void oCTrailModifiersSettings::DebugDrawAt(oCMatrix4 const& matrix, oCImRenderer
 
 // --- stick emitter -------------------------------------------------------------------------------
 
-void oC3dTrailEmitterStickSettings::StaticConstructor(oCMetaClass& meta)
-{
-	meta.SetVersion(oCVersion(1, 1));
-	meta.SetLabel(oCTStrLiteral<char>("Stick emitter"));
-	meta.SetIcon(oIcons::Emitter);
-}
+void oC3dTrailEmitterStickSettings::StaticConstructor(oCMetaClass& meta) { _DescribeEmitterClass(meta, oCTStrLiteral<char>("Stick emitter")); }
 oREGISTER_CLASS(oC3dTrailEmitterStickSettings)
 
 oIMetaClass const* oC3dTrailEmitterStickSettings::GetRuntimeClass() const { return oCTRegisterClass<oC3dTrailEmitterStick>::MetaClass(); }
@@ -298,12 +300,7 @@ void oC3dTrailEmitterStick::DebugDraw(oCImRenderer const& renderer, oCDebugDrawI
 
 // --- point emitter -------------------------------------------------------------------------------
 
-void oC3dTrailEmitterPointSettings::StaticConstructor(oCMetaClass& meta)
-{
-	meta.SetVersion(oCVersion(1, 1));
-	meta.SetLabel(oCTStrLiteral<char>("Point emitter"));
-	meta.SetIcon(oIcons::Emitter);
-}
+void oC3dTrailEmitterPointSettings::StaticConstructor(oCMetaClass& meta) { _DescribeEmitterClass(meta, oCTStrLiteral<char>("Point emitter")); }
 oREGISTER_CLASS(oC3dTrailEmitterPointSettings)
 
 oIMetaClass const* oC3dTrailEmitterPointSettings::GetRuntimeClass() const { return oCTRegisterClass<oC3dTrailEmitterPoint>::MetaClass(); }

@@ -88,6 +88,8 @@ protected:
 	void _DrawIconAndCircle(oCMatrix4 const& matrix, oCImRenderer const& renderer, oCDebugDrawInfo const& info) const;
 	// A zero box at the matrix applied to the position.
 	void _PointBox(oCMatrix4 const& matrix, oCOBox3& box) const;
+	// A concrete emitter's class: version 1.1, its label, the emitter icon.
+	static void _DescribeEmitterClass(oCMetaClass& meta, oCTStr<char> const& label);
 };
 
 class oI3dTrailEmitter : public oIRsRuntime

@@ -23,6 +23,8 @@ oREGISTER_CLASS(oCTrailGraphic3dObject)
 oITrailGraphic3dObject::oITrailGraphic3dObject()
 	: m_pMeshBuffer(oCMeshBuffer::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::InstallNow | oCMeshBuffer::c_uRequestKeepRamData)))
 {
+	// Rebuilt every frame: uploaded again into the same GL streams.
+	m_pMeshBuffer->m_bUpdateInPlace = true;
 }
 
 oITrailGraphic3dObject::~oITrailGraphic3dObject()
@@ -62,6 +64,9 @@ void oITrailGraphic3dObject::_RebuildMesh()
 	oCBox3 box;
 	m_oTank.BuildTriangleMesh(buffer.GrabMeshes().GrabSingle(), box);
 	SetLocalBounds(box);
+	// The tank's box holds every vertex: the unlock need not walk them again.
+	buffer.SetFixedBox(true);
+	buffer.SetBBox(box);
 	buffer.Unlock();
 }
 
