@@ -13,78 +13,30 @@
 #include <memory>
 #include <vector>
 
-#include "Basis/oCamera.h"
-#include "GlEngine/oGlslRenderModule.h"
-#include "GlTestTarget.h"
-#include "GlslModuleFixture.h"
+#include "GlResourceViewFixture.h"
 #include "Kernel/Containers/oAlloc.h"
-#include "Render/Module/oGfxView.h"
-#include "Render/Pipeline/oRenderPipeline.h"
-#include "Render/Scene/oSceneGraph.h"
 #include "Render/Trails/oTrailEffect.h"
-#include "Render/Views/oViewRenderLayer.h"
 #include "Support/CountingNewCounter.h"
-#include "Support/GlTestContext.h"
-#include "Support/TestGraphicLibraries.h"
-#include "Support/TestResourceRoot.h"
 #include "Support/TestTrailScripts.h"
 
 namespace
 {
-	constexpr unsigned c_uTrailFrameWidth = 320, c_uTrailFrameHeight = 240;
+	constexpr unsigned c_uTrailFrameWidth = GlResourceViewTest::c_uFrameWidth, c_uTrailFrameHeight = GlResourceViewTest::c_uFrameHeight;
 
-	class GlTrailRibbons : public GlContextTest
+	class GlTrailRibbons : public GlResourceViewTest
 	{
 	protected:
 		void SetUp() override
 		{
-			GlContextTest::SetUp();
-			if (HasFatalFailure())
-				return;
-			ASSERT_TRUE(oOpenResourceRoot(TARN_RESOURCES "/"));
-			m_bRoot = true;
-			m_pModule = oTestStartGlslModule();
-			m_oView.SetSize(oCUInt2(c_uTrailFrameWidth, c_uTrailFrameHeight));
-			m_oGraph.SetEditorMode(); // the graph's own scheduler takes the trails' steps
-
+			GlResourceViewTest::SetUp();
 			// Facing the XY plane in which both trails are drawn.
 			m_oCamera.SetPosition(oCVec3(0.f, -0.5f, 8.f));
 			m_oCamera.SetLookAt(oCVec3(0.f, -0.5f, 0.f));
-			m_oCamera.SetHeightFovInDegree(60.f);
-			m_oCamera.SetNear(0.1f);
-			m_oCamera.SetFar(50.f);
-			m_oCamera.SetClearColor(oCColor(0.02f, 0.03f, 0.08f, 1.f));
-			m_pLayer = new oCViewRenderLayer;
-			m_pLayer->SetName(oCTStrLiteral<char>("Base Layer"));
-			m_pLayer->AddDefaultOpaquePass();
-			m_pLayer->AddDefaultTransparentPass();
-			m_pLayer->AddDefaultAdditivePass();
-			m_pLayer->SetCamera(&m_oCamera);
-			m_pLayer->SetSceneGraph(&m_oGraph);
-			m_pLayer->SetOutput(true);
-			ASSERT_NE(m_pLayer->CreateColorAndDepthRt(m_oView, oSTexturePixelFormat::RGBA8, 1), nullptr);
-			m_oPipeline.AddLayer(*m_pLayer);
-			m_oPipeline._ComputeLayersOrdering();
 		}
-		void TearDown() override
+		void ReleaseScene() override
 		{
-			if (m_bRoot)
-			{
-				m_apEffects.clear();
-				m_apSettings.clear();
-				m_oPipeline.ClearLayers();
-				m_oGraph.GrabRootNode().DestroyAllChildren();
-				if (m_pModule)
-				{
-					m_pModule->FreeModuleResources();
-					oFlushGraphicLibraries();
-					m_pModule->TerminateModule();
-					m_pModule.reset();
-				}
-				g_oLibraryManager.ShutDown();
-				g_oArchiveManager.ShutDown();
-			}
-			GlContextTest::TearDown();
+			m_apEffects.clear();
+			m_apSettings.clear();
 		}
 
 		// The blade of the trace's settings: a stick at 1.5 along X, half a
@@ -141,37 +93,8 @@ namespace
 			EXPECT_TRUE(effect.IsUpdateRegistered());
 			return *node;
 		}
-		void Step()
-		{
-			m_oTime.Increment(oTrailArc::c_fStep);
-			m_oGraph.GrabScheduler()->Run(m_oTime);
-		}
-		void Draw()
-		{
-			m_oGraph._UpdateSceneGraph();
-			m_oPipeline.Render(m_oView);
-		}
-		std::vector<uint8_t> Render()
-		{
-			Draw();
-			std::vector<uint8_t> rgba(size_t(c_uTrailFrameWidth) * c_uTrailFrameHeight * 4);
-			oCTexture* colour = m_pLayer->GetRenderTarget()->GetColor(0).Get();
-			EXPECT_NE(colour, nullptr);
-			if (colour)
-				EXPECT_TRUE(m_pModule->GetTextureBufferFromVideoMemory(*colour, rgba.data(), oCUInt2(c_uTrailFrameWidth, c_uTrailFrameHeight)));
-			return rgba;
-		}
-
-		std::unique_ptr<oCGlslRenderModule> m_pModule;
-		oCRenderPipeline m_oPipeline;
-		oCGfxView m_oView;
-		oCCamera m_oCamera;
-		oCSceneGraph m_oGraph;
-		oCViewRenderLayer* m_pLayer = nullptr; // owned by the pipeline
 		std::vector<std::unique_ptr<oC3dTrailEffectSetting>> m_apSettings;
 		std::vector<std::unique_ptr<oC3dTrailEffect>> m_apEffects; // after the settings: destroyed first
-		oSTime m_oTime;
-		bool m_bRoot = false;
 	};
 } // namespace
 
@@ -184,7 +107,7 @@ TEST_F(GlTrailRibbons, ABladeAndAMitredZigzagGolden)
 	{
 		blade.SetRotation(oTrailArc::Rotation(i));
 		zigzag.SetTranslation(zigzagAt + oTrailArc::Zigzag(i));
-		Step();
+		Step(oTrailArc::c_fStep);
 	}
 	std::vector<uint8_t> const rgba = Render();
 	EXPECT_EQ(g_oGl.GetError(), GLenum(GL_NO_ERROR));
@@ -202,7 +125,7 @@ TEST_F(GlTrailRibbons, SteadyFramesAllocateNothing)
 		for (unsigned i = 0; i < frames; ++i)
 		{
 			zigzag.SetTranslation(at + oTrailArc::Zigzag(++frame));
-			Step();
+			Step(oTrailArc::c_fStep);
 			if (draw)
 				Draw();
 		}
