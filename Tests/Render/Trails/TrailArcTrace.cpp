@@ -79,18 +79,11 @@ protected:
 TEST_F(TrailArcTrace, TheArcThroughBothSettingsFormatsMatchesItsGoldenTrace)
 {
 	oCTResourcePtr<oCMaterial> material = NewMaterial(oCMaterial::AlphaMode::Blend);
-	oC3dTrailEffectSetting typed;
-	ASSERT_TRUE(oTestLoadObject(typed, ShaderTestReadData("TrailArc.ot"), false));
+	oC3dTrailEffectSetting typed, twin;
+	ASSERT_TRUE(ShaderTestLoadTypedAndTwin(typed, twin, "TrailArc.ot", "TrailArc.ob"));
 	std::string const fromText = Trace(typed, material.Get());
 	if (ShaderTestRegenerating())
-	{
-		std::string binary;
-		ASSERT_TRUE(ShaderTestSave(typed, true, binary));
-		ShaderTestWriteData("TrailArc.ob", binary);
 		ShaderTestWriteData("TrailArc.trace", fromText);
-	}
-	oC3dTrailEffectSetting twin;
-	ASSERT_TRUE(oTestLoadObject(twin, ShaderTestReadData("TrailArc.ob"), true));
 	EXPECT_EQ(Trace(twin, material.Get()), fromText) << "both formats drive the same trails";
 	std::string const golden = ShaderTestReadData("TrailArc.trace");
 	ASSERT_FALSE(golden.empty());

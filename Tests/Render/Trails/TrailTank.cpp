@@ -263,17 +263,9 @@ namespace
 
 TEST(TrailTank, ATankTypedByHandAndItsBinaryTwinLoadToTheSamePoints)
 {
-	oCTrailTank typed;
-	ASSERT_TRUE(oTestLoadObject(typed, ShaderTestReadData("TrailTank.ot"), false));
+	oCTrailTank typed, twin;
+	ASSERT_TRUE(ShaderTestLoadTypedAndTwin(typed, twin, "TrailTank.ot", "TrailTank.ob"));
 	ExpectTypedTank(typed);
-	if (ShaderTestRegenerating())
-	{
-		std::string binary;
-		ASSERT_TRUE(ShaderTestSave(typed, true, binary));
-		ShaderTestWriteData("TrailTank.ob", binary);
-	}
-	oCTrailTank twin;
-	ASSERT_TRUE(oTestLoadObject(twin, ShaderTestReadData("TrailTank.ob"), true));
 	ExpectTypedTank(twin);
 	for (bool binary : {false, true})
 	{
@@ -297,12 +289,7 @@ TEST(TrailTank, ALoadClearsAUsedTankAndBadFilesAreRefused)
 		ASSERT_TRUE(oTestLoadObject(tank, text, false));
 		ExpectTypedTank(tank);
 	}
-	auto replaced = [&](std::string const& from, std::string const& to) {
-		std::string s = text;
-		size_t const at = s.find(from);
-		EXPECT_NE(at, std::string::npos) << from;
-		return at == std::string::npos ? s : s.replace(at, from.size(), to);
-	};
+	auto replaced = [&](std::string const& from, std::string const& to) { return ShaderTestReplaced(text, from, to); };
 	struct
 	{
 		std::string m_sData;

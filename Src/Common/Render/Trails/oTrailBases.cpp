@@ -137,6 +137,17 @@ void oI3dTrailEmitter::_DrawSettingsAt(oCImRenderer const& renderer, oCDebugDraw
 	}
 }
 
+bool oI3dTrailEmitter::_TrackEmissionPoint(oCTrailEmitterParams const& params, oCVec3& world)
+{
+	oI3dTrailEmitterSetting const* settings = GetEmitterSettings();
+	if (!settings)
+		return false;
+	world = params.m_pMatrix->TransformPoint(settings->m_v3Pos);
+	UpdateSpeed(m_v3LastPos, world, params.m_oTime.m_fDelta);
+	m_v3LastPos = world;
+	return m_pEmitPoint != nullptr;
+}
+
 void oI3dTrailEmitter::UpdateSpeed(oCVec3 const& last, oCVec3 const& now, float dt) { m_fSpeed = dt > 1e-7f ? (now - last).GetNorm() / dt : 0.f; }
 
 float oI3dTrailEmitter::FindColinearCoeff(oCVec3 const& d, oCVec3 const& v) const
@@ -278,12 +289,8 @@ void oC3dTrailEmitterStick::Emit(oCTrailEmitterParams const& params)
 void oC3dTrailEmitterStick::Update(oCTrailEmitterParams const& params)
 {
 	oI3dTrailEmitterSetting const* settings = GetEmitterSettings();
-	if (!settings)
-		return;
-	oCVec3 const w = params.m_pMatrix->TransformPoint(settings->m_v3Pos);
-	UpdateSpeed(m_v3LastPos, w, params.m_oTime.m_fDelta);
-	m_v3LastPos = w;
-	if (!m_pEmitPoint)
+	oCVec3 w;
+	if (!_TrackEmissionPoint(params, w))
 		return;
 	m_pEmitPoint->SetPos(w);
 	m_pEmitPoint->m_oPoint.m_v3HalfWidth = params.m_pMatrix->TransformVector(m_v3Direction);
@@ -322,12 +329,8 @@ void oC3dTrailEmitterPoint::Emit(oCTrailEmitterParams const&)
 void oC3dTrailEmitterPoint::Update(oCTrailEmitterParams const& params)
 {
 	oC3dTrailEmitterPointSettings const* settings = static_cast<oC3dTrailEmitterPointSettings const*>(GetEmitterSettings());
-	if (!settings)
-		return;
-	oCVec3 const w = params.m_pMatrix->TransformPoint(settings->m_v3Pos);
-	UpdateSpeed(m_v3LastPos, w, params.m_oTime.m_fDelta);
-	m_v3LastPos = w;
-	if (!m_pEmitPoint)
+	oCVec3 w;
+	if (!_TrackEmissionPoint(params, w))
 		return;
 	oCVec3 const& d = m_v3Direction;
 	oCTrailPoint& head = m_pEmitPoint->m_oPoint;

@@ -132,6 +132,10 @@ public:
 	oCRandom* m_pRandom = &g_oI3dTrailEmitterRandomGen;
 
 protected:
+	// The emission point through the emit matrix into world, the speed from
+	// the last one and the last one updated; whether there is an emit point
+	// to move (false also without settings).
+	bool _TrackEmissionPoint(oCTrailEmitterParams const& params, oCVec3& world);
 	// The settings drawn at the emit matrix followed by the node's.
 	void _DrawSettingsAt(oCImRenderer const& renderer, oCDebugDrawInfo const& info, oI3dGraphNode const& node, oCMatrix4 const& matrix) const;
 };
