@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 
+#include "Render/Meshes/oMeshBuffer.h"
 #include "Render/Particles/ParticleTestSupport.h"
 #include "Render/Scene/oSceneGraph.h"
 #include "Render/Trails/oTrailEffect.h"

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "Render/Meshes/oMeshBuffer.h"
 #include "Render/Particles/ParticleTestSupport.h"
 #include "Render/Trails/oTrailBases.h"
 #include "Render/Trails/oTrailGraphic3dObject.h"

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Render/Meshes/oMeshBuffer.h"
 #include "Render/Particles/ParticleTestSupport.h"
 #include "Render/Scene/oSceneGraph.h"
 #include "Render/Trails/oTrailEffect.h"

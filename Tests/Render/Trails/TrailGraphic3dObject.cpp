@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "RecordingRenderModule.h"
+#include "Render/Meshes/oMeshBuffer.h"
 #include "Render/Particles/ParticleTestSupport.h"
 #include "Render/Scene/oSceneGraph.h"
 #include "Render/Trails/oTrailGraphic3dObject.h"

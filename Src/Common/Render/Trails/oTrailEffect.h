@@ -25,6 +25,7 @@
 // thread only.
 
 #include "Math/Geometry/oInterval.h"
+#include "Reflection/oMetaEnum.h"
 #include "Render/Materials/oMaterial.h"
 #include "Render/Trails/oTrailBases.h"
 #include "Render/Trails/oTrailGraphic3dObject.h"

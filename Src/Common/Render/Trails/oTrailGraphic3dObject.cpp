@@ -33,6 +33,8 @@ oITrailGraphic3dObject::~oITrailGraphic3dObject()
 	m_pMeshBuffer.Clear();
 }
 
+void oITrailGraphic3dObject::SetMaterial(oCMaterial* material) { m_pMaterial = material; }
+
 bool oITrailGraphic3dObject::InsertToPipeline(oIDrawPrimitiveHandler& handler)
 {
 	oI3dGraphNode const* node = GetNode();

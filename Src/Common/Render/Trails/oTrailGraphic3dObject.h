@@ -51,7 +51,7 @@ public:
 	oCTrailTank const& GetTank() const { return m_oTank; }
 	oCMeshBuffer* GetMeshBuffer() const { return m_pMeshBuffer.Get(); }
 	oCMaterial* GetMaterial() const { return m_pMaterial.Get(); }
-	void SetMaterial(oCMaterial* material) { m_pMaterial = material; }
+	void SetMaterial(oCMaterial* material);
 
 protected:
 	// An empty tank, a new dynamic mesh buffer, no material.
