@@ -1,6 +1,6 @@
 // The mesh-buffer upload of the GLSL module: the flattened mesh into the
 // VertexBase, Blind0, skin and index streams of its oCGlMeshBuffer, through
-// one zeroed scratch block that serves every stream.
+// one scratch block that serves every stream.
 #include <cstring>
 
 #include "GlEngine/oGlMeshBuffer.h"
