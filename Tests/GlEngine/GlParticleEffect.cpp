@@ -12,79 +12,29 @@
 #include <memory>
 #include <vector>
 
-#include "Basis/oCamera.h"
-#include "GlEngine/oGlslRenderModule.h"
-#include "GlTestTarget.h"
-#include "GlslModuleFixture.h"
-#include "Render/Module/oGfxView.h"
+#include "GlResourceViewFixture.h"
 #include "Render/Particles/oParticleEffect.h"
 #include "Render/Particles/oShapeEmitter.h"
-#include "Render/Pipeline/oRenderPipeline.h"
-#include "Render/Scene/oSceneGraph.h"
-#include "Render/Views/oViewRenderLayer.h"
 #include "Support/CountingNewCounter.h"
-#include "Support/GlTestContext.h"
-#include "Support/TestGraphicLibraries.h"
-#include "Support/TestResourceRoot.h"
 
 namespace
 {
-	constexpr unsigned c_uEffectFrameWidth = 320, c_uEffectFrameHeight = 240;
+	constexpr unsigned c_uEffectFrameWidth = GlResourceViewTest::c_uFrameWidth, c_uEffectFrameHeight = GlResourceViewTest::c_uFrameHeight;
 
-	class GlParticleEffect : public GlContextTest
+	class GlParticleEffect : public GlResourceViewTest
 	{
 	protected:
 		void SetUp() override
 		{
-			GlContextTest::SetUp();
-			if (HasFatalFailure())
-				return;
-			ASSERT_TRUE(oOpenResourceRoot(TARN_RESOURCES "/"));
-			m_bRoot = true;
-			m_pModule = oTestStartGlslModule();
-			m_oView.SetSize(oCUInt2(c_uEffectFrameWidth, c_uEffectFrameHeight));
-			m_oGraph.SetEditorMode(); // the graph's own scheduler takes the effects' steps
-
+			GlResourceViewTest::SetUp();
 			// From the side of the emitter's +Z stream.
 			m_oCamera.SetPosition(oCVec3(5.f, 1.5f, 2.f));
 			m_oCamera.SetLookAt(oCVec3(0.f, 0.f, 2.f));
-			m_oCamera.SetHeightFovInDegree(60.f);
-			m_oCamera.SetNear(0.1f);
-			m_oCamera.SetFar(50.f);
-			m_oCamera.SetClearColor(oCColor(0.02f, 0.03f, 0.08f, 1.f));
-			m_pLayer = new oCViewRenderLayer;
-			m_pLayer->SetName(oCTStrLiteral<char>("Base Layer"));
-			m_pLayer->AddDefaultOpaquePass();
-			m_pLayer->AddDefaultTransparentPass();
-			m_pLayer->AddDefaultAdditivePass();
-			m_pLayer->SetCamera(&m_oCamera);
-			m_pLayer->SetSceneGraph(&m_oGraph);
-			m_pLayer->SetOutput(true);
-			ASSERT_NE(m_pLayer->CreateColorAndDepthRt(m_oView, oSTexturePixelFormat::RGBA8, 1), nullptr);
-			m_oPipeline.AddLayer(*m_pLayer);
-			m_oPipeline._ComputeLayersOrdering();
 		}
-		void TearDown() override
+		void ReleaseScene() override
 		{
-			if (m_bRoot)
-			{
-				m_apEffects.clear();
-				m_apSettings.clear();
-				m_oPipeline.ClearLayers();
-				m_oGraph.GrabRootNode().DestroyAllChildren();
-				m_oGraph.GrabParticlesMerger().Terminate();
-				g_oParticleTankLibrary.Clear();
-				if (m_pModule)
-				{
-					m_pModule->FreeModuleResources();
-					oFlushGraphicLibraries();
-					m_pModule->TerminateModule();
-					m_pModule.reset();
-				}
-				g_oLibraryManager.ShutDown();
-				g_oArchiveManager.ShutDown();
-			}
-			GlContextTest::TearDown();
+			m_apEffects.clear();
+			m_apSettings.clear();
 		}
 
 		// An effect of those settings on a new node at `at`, playing.
@@ -106,33 +56,9 @@ namespace
 			m_apSettings.push_back(std::make_unique<oC3dParticleEffectSetting>());
 			return *m_apSettings.back();
 		}
-		void Step()
-		{
-			m_oTime.Increment(1.f / 60.f);
-			m_oGraph.GrabScheduler()->Run(m_oTime);
-		}
-		std::vector<uint8_t> Render()
-		{
-			m_oGraph._UpdateSceneGraph();
-			m_oPipeline.Render(m_oView);
-			std::vector<uint8_t> rgba(size_t(c_uEffectFrameWidth) * c_uEffectFrameHeight * 4);
-			oCTexture* colour = m_pLayer->GetRenderTarget()->GetColor(0).Get();
-			EXPECT_NE(colour, nullptr);
-			if (colour)
-				EXPECT_TRUE(m_pModule->GetTextureBufferFromVideoMemory(*colour, rgba.data(), oCUInt2(c_uEffectFrameWidth, c_uEffectFrameHeight)));
-			return rgba;
-		}
 
-		std::unique_ptr<oCGlslRenderModule> m_pModule;
-		oCRenderPipeline m_oPipeline;
-		oCGfxView m_oView;
-		oCCamera m_oCamera;
-		oCSceneGraph m_oGraph;
-		oCViewRenderLayer* m_pLayer = nullptr; // owned by the pipeline
 		std::vector<std::unique_ptr<oC3dParticleEffectSetting>> m_apSettings;
 		std::vector<std::unique_ptr<oC3dParticleEffect>> m_apEffects; // after the settings: destroyed first
-		oSTime m_oTime;
-		bool m_bRoot = false;
 	};
 } // namespace
 

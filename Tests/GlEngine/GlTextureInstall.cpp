@@ -7,6 +7,7 @@
 #include "GlEngine/oGlBuffer.h"
 #include "GlEngine/oGlRenderModule.h"
 #include "Render/Draw/oParticleBillboards.h"
+#include "Render/Trails/oTrailTank.h"
 #include "Render/Materials/oTexture.h"
 #include "Support/GlTestContext.h"
 #include "Support/TestGraphicLibraries.h"
@@ -434,11 +435,11 @@ TEST_F(GlTextureInstall, TanksGetTheirGlTankAndForgetItsBuffersAfterALostContext
 	EXPECT_TRUE(m_oModule.InstallParticleTank(particles));
 	EXPECT_TRUE(m_oModule.InstallTrailTank(trail));
 	ASSERT_NE(particles.m_pApiData, nullptr);
-	ASSERT_NE(trail.m_pRenderModuleObject, nullptr);
+	ASSERT_NE(trail.m_pApiData, nullptr);
 	unsigned char const bytes[76] = {};
 	static_cast<oCGlTank*>(particles.m_pApiData)->m_aoVertices[0].FillVRamStatic(bytes, sizeof(bytes));
-	static_cast<oCGlTank*>(trail.m_pRenderModuleObject)->m_aoVertices[0].FillVRamStatic(bytes, sizeof(bytes));
-	GLuint const lost = static_cast<oCGlTank*>(trail.m_pRenderModuleObject)->m_aoVertices[0].GetName();
+	static_cast<oCGlTank*>(trail.m_pApiData)->m_aoVertices[0].FillVRamStatic(bytes, sizeof(bytes));
+	GLuint const lost = static_cast<oCGlTank*>(trail.m_pApiData)->m_aoVertices[0].GetName();
 
 	g_oGl.ResetCounts();
 	EXPECT_TRUE(m_oModule.UninstallParticleTank(particles));
@@ -448,7 +449,7 @@ TEST_F(GlTextureInstall, TanksGetTheirGlTankAndForgetItsBuffersAfterALostContext
 	trail.m_bUninstalledByContextLoss = true;
 	g_oGl.ResetCounts();
 	EXPECT_TRUE(m_oModule.UninstallTrailTank(trail));
-	EXPECT_EQ(trail.m_pRenderModuleObject, nullptr);
+	EXPECT_EQ(trail.m_pApiData, nullptr);
 	EXPECT_EQ(g_oGl.GetCount(oCGlFunctions::eDeleteBuffers), 0u) << "forgotten, not deleted";
 	g_oGl.DeleteBuffers(1, &lost); // this context is not really gone
 	EXPECT_TRUE(m_oModule.UninstallTrailTank(trail)) << "nothing left to uninstall";

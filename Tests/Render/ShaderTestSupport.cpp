@@ -1,5 +1,7 @@
 #include "ShaderTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -59,4 +61,27 @@ void ShaderTestWriteData(char const* name, std::string const& data)
 {
 	std::ofstream out(std::string(TARN_TEST_DATA) + "/" + name, std::ios::binary);
 	out << data;
+}
+
+bool ShaderTestLoadTypedAndTwin(oISerializable& typed, oISerializable& twin, char const* text, char const* binary)
+{
+	bool ok = ShaderTestLoad(typed, false, ShaderTestReadData(text));
+	EXPECT_TRUE(ok) << text;
+	if (ok && ShaderTestRegenerating())
+	{
+		std::string bytes;
+		ok = ShaderTestSave(typed, true, bytes);
+		EXPECT_TRUE(ok) << binary;
+		ShaderTestWriteData(binary, bytes);
+	}
+	bool const loaded = ok && ShaderTestLoad(twin, true, ShaderTestReadData(binary));
+	EXPECT_TRUE(loaded) << binary;
+	return loaded;
+}
+
+std::string ShaderTestReplaced(std::string text, std::string const& from, std::string const& to)
+{
+	size_t const at = text.find(from);
+	EXPECT_NE(at, std::string::npos) << from;
+	return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }

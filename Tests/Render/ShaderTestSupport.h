@@ -27,3 +27,9 @@ std::string ShaderTestReadData(char const* name);
 // Golden files are rewritten only on purpose: TARN_REGENERATE_GOLDENS=1.
 bool ShaderTestRegenerating();
 void ShaderTestWriteData(char const* name, std::string const& data);
+// A stored form typed by hand (text) and its binary twin: the text loads
+// into typed; regenerating rewrites the twin from it; the twin loads into
+// twin. False (with a test failure) when a load or the rewrite fails.
+bool ShaderTestLoadTypedAndTwin(oISerializable& typed, oISerializable& twin, char const* text, char const* binary);
+// The text with its first `from` replaced by `to` (a test failure when absent).
+std::string ShaderTestReplaced(std::string text, std::string const& from, std::string const& to);

@@ -73,6 +73,18 @@ bool oIRsSettingsGroup::SynchronizeRuntimePool(oCRsRuntimePool& pool) const
 	return true;
 }
 
+bool oIRsSettingsGroup::SynchronizeRuntimePoolOfFamily(oCRsRuntimePool& pool, oIMetaClass const& family, char const* layer) const
+{
+	bool ok = SynchronizeRuntimePool(pool);
+	for (unsigned i = 0; ok && i < pool.GetLength(); ++i)
+		ok = pool.GetRuntimes()[i]->GetMetaClass()->IsKindOf(family);
+	if (ok)
+		return true;
+	oReportError(layer, "an effect's %s could not be built", GetMetaClass()->GetLabel().GetPtr());
+	pool.Clear();
+	return false;
+}
+
 bool oIRsSettingsGroup::Serialize(oISerializer& s)
 {
 	if (!s.IsSaving())

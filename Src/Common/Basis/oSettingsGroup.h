@@ -45,6 +45,10 @@ public:
 	// order. False (the pool left empty) when a runtime cannot be created: a
 	// pool with a gap would pair later runtimes with the wrong records.
 	bool SynchronizeRuntimePool(oCRsRuntimePool& pool) const;
+	// The same, and every runtime must be a kind of family (a record whose
+	// class names a runtime of another family is refused whole): otherwise
+	// an error naming the layer, the pool emptied and false.
+	bool SynchronizeRuntimePoolOfFamily(oCRsRuntimePool& pool, oIMetaClass const& family, char const* layer) const;
 	// Clears the pool (its runtimes are destroyed).
 	void StopSynchronizeRuntimePool(oCRsRuntimePool& pool) const { pool.Clear(); }
 

@@ -40,6 +40,16 @@ void oCGlVxBuffer::FillVRamStatic(void const* data, unsigned bytes)
 	m_uFilled = bytes;
 }
 
+void oCGlVxBuffer::FillVRamReplace(void const* data, unsigned bytes)
+{
+	if (!HasStore() || bytes != m_uAllocated)
+		return FillVRamStatic(data, bytes);
+	g_oGl.BindBuffer(m_eTarget, m_uName);
+	g_oGl.BufferData(m_eTarget, GLsizeiptr(bytes), data, GL_DYNAMIC_DRAW);
+	g_oGl.BindBuffer(m_eTarget, 0);
+	m_uFilled = bytes;
+}
+
 void oCGlVxBuffer::FillVRamInstanced(void const* data, unsigned bytes)
 {
 	OrphanBuffer(bytes);

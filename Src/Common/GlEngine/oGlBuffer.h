@@ -41,6 +41,10 @@ public:
 	// size is off and the data is smaller; otherwise makes a new store.
 	// Leaves the target unbound.
 	void FillVRamStatic(void const* data, unsigned bytes);
+	// A store of the same size is given new contents whole (glBufferData on
+	// its name, which drivers take without waiting on or copying the old
+	// contents); otherwise as FillVRamStatic. For data rebuilt every frame.
+	void FillVRamReplace(void const* data, unsigned bytes);
 	// Orphans the store of the bound GL_ARRAY_BUFFER, then uploads.
 	void FillVRamInstanced(void const* data, unsigned bytes);
 	void OrphanBuffer(unsigned bytes);

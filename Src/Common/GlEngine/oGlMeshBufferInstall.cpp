@@ -1,6 +1,6 @@
 // The mesh-buffer upload of the GLSL module: the flattened mesh into the
 // VertexBase, Blind0, skin and index streams of its oCGlMeshBuffer, through
-// one zeroed scratch block that serves every stream.
+// one scratch block that serves every stream.
 #include <cstring>
 
 #include "GlEngine/oGlMeshBuffer.h"
@@ -107,7 +107,7 @@ bool oCGlslRenderModule::InstallMeshBuffer(oCMeshBuffer& buffer)
 				break;
 			}
 	};
-	std::memset(scratch, 0, size_t(scratchBytes));
+	// Every stream below writes each byte it uploads: no clearing pass.
 	scratch[scratchBytes - 1] = c_uGuardByte;
 
 	// VertexBase: the vertex, its binormal and tangent layers, the first
@@ -123,19 +123,17 @@ bool oCGlslRenderModule::InstallMeshBuffer(oCMeshBuffer& buffer)
 		oCGlMeshBuffer::VertexBase& out = base[v];
 		std::memcpy(out.m_afPosition, &in.m_v3Position, 12);
 		std::memcpy(out.m_afNormal, &in.m_v3Normal, 12);
-		if (binormals)
-			std::memcpy(out.m_afBinormal, &binormals[v], 12);
-		if (tangents)
-			std::memcpy(out.m_afTangent, &tangents[v], 12);
+		static constexpr float c_afZero[3] = {0.f, 0.f, 0.f};
+		std::memcpy(out.m_afBinormal, binormals ? static_cast<void const*>(&binormals[v]) : c_afZero, 12);
+		std::memcpy(out.m_afTangent, tangents ? static_cast<void const*>(&tangents[v]) : c_afZero, 12);
 		out.m_afColor[0] = in.m_oColor.m_fR;
 		out.m_afColor[1] = in.m_oColor.m_fG;
 		out.m_afColor[2] = in.m_oColor.m_fB;
 		out.m_afColor[3] = in.m_oColor.m_fA;
 		std::memcpy(out.m_afUv1, uv1 ? &uv1[v] : &in.m_v2TexCoord, 8);
-		if (uv2)
-			std::memcpy(out.m_afUv2, &uv2[v], 8);
+		std::memcpy(out.m_afUv2, uv2 ? static_cast<void const*>(&uv2[v]) : c_afZero, 8);
 	}
-	gl->m_oBase.FillVRamRaw(scratch, unsigned(vertexBytes));
+	gl->m_oBase.FillVRamReplace(scratch, unsigned(vertexBytes));
 
 	if (flags != 0)
 		if (void const* blind = LayerData(mesh, oIVertexLayer::c_sNameBlind0, 16, vertexCount))
@@ -179,7 +177,7 @@ bool oCGlslRenderModule::InstallMeshBuffer(oCMeshBuffer& buffer)
 			else
 				for (unsigned v = 0; v < vertexCount; ++v)
 					out[v] = v;
-			gl->m_oIndices32.FillVRamRaw(scratch, count * 4);
+			gl->m_oIndices32.FillVRamReplace(scratch, count * 4);
 			// The draw takes the 16-bit list whenever it has one.
 			gl->m_oIndices16.FreeVRam();
 		}
@@ -193,7 +191,7 @@ bool oCGlslRenderModule::InstallMeshBuffer(oCMeshBuffer& buffer)
 			else
 				for (unsigned v = 0; v < vertexCount; ++v)
 					out[v] = uint16_t(v);
-			gl->m_oIndices16.FillVRamRaw(scratch, count * 2);
+			gl->m_oIndices16.FillVRamReplace(scratch, count * 2);
 			gl->m_oIndices32.FreeVRam();
 		}
 	}

@@ -5,6 +5,7 @@
 #include "GlEngine/oGlFunctions.h"
 #include "GlEngine/oGlRenderModule.h"
 #include "Render/Draw/oParticleBillboards.h"
+#include "Render/Trails/oTrailTank.h"
 #include "Render/Materials/oTexture.h"
 
 namespace
@@ -386,5 +387,5 @@ namespace
 
 bool oIGlRenderModule::InstallParticleTank(oCParticleTank& tank) { return InstallTank(tank.m_pApiData); }
 bool oIGlRenderModule::UninstallParticleTank(oCParticleTank& tank) { return UninstallTank(tank.m_pApiData, tank.IsUninstalledByContextLoss()); }
-bool oIGlRenderModule::InstallTrailTank(oCTrailTank& tank) { return InstallTank(tank.m_pRenderModuleObject); }
-bool oIGlRenderModule::UninstallTrailTank(oCTrailTank& tank) { return UninstallTank(tank.m_pRenderModuleObject, tank.m_bUninstalledByContextLoss); }
+bool oIGlRenderModule::InstallTrailTank(oCTrailTank& tank) { return InstallTank(tank.m_pApiData); }
+bool oIGlRenderModule::UninstallTrailTank(oCTrailTank& tank) { return UninstallTank(tank.m_pApiData, tank.IsUninstalledByContextLoss()); }

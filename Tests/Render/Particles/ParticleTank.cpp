@@ -254,17 +254,9 @@ namespace
 
 TEST(ParticleTank, ATankTypedByHandAndItsBinaryTwinLoadToTheSameRecords)
 {
-	oCParticleTank typed;
-	ASSERT_TRUE(oTestLoadObject(typed, ShaderTestReadData("ParticleTank.ot"), false));
+	oCParticleTank typed, twin;
+	ASSERT_TRUE(ShaderTestLoadTypedAndTwin(typed, twin, "ParticleTank.ot", "ParticleTank.ob"));
 	ExpectTypedTank(typed);
-	if (ShaderTestRegenerating())
-	{
-		std::string binary;
-		ASSERT_TRUE(ShaderTestSave(typed, true, binary));
-		ShaderTestWriteData("ParticleTank.ob", binary);
-	}
-	oCParticleTank twin;
-	ASSERT_TRUE(oTestLoadObject(twin, ShaderTestReadData("ParticleTank.ob"), true));
 	ExpectTypedTank(twin);
 
 	// Written back, both forms read the same again; a sparse tank stores
@@ -289,12 +281,7 @@ TEST(ParticleTank, BadFilesAreRefused)
 	std::string const binary = ShaderTestReadData("ParticleTank.ob");
 	ASSERT_FALSE(text.empty());
 	ASSERT_FALSE(binary.empty());
-	auto replaced = [&](std::string from, std::string to) {
-		std::string s = text;
-		size_t const at = s.find(from);
-		EXPECT_NE(at, std::string::npos) << from;
-		return s.replace(at, from.size(), to);
-	};
+	auto replaced = [&](std::string const& from, std::string const& to) { return ShaderTestReplaced(text, from, to); };
 	struct
 	{
 		std::string m_sData;

@@ -13,6 +13,7 @@
 #include "Render/Scene/oGraphic3dObject.h"
 #include "Render/Scene/oLightsParams.h"
 #include "Render/Meshes/oLocator.h"
+#include "Render/Trails/oTrailGraphic3dObject.h"
 #include "Resource/oArchive.h"
 #include "Resource/oResourceImporter.h"
 #include "Spatial/oTriangleMesh.h"
@@ -40,12 +41,12 @@ namespace
 	class oCTestTrail : public oITrailGraphic3dObject
 	{
 	public:
-		void InsertToPipeline(oIDrawPrimitiveHandler& handler) override
+		bool InsertToPipeline(oIDrawPrimitiveHandler& handler) override
 		{
 			oCDrawPrimitive p;
 			p.m_bUnlit = true;
 			p.SetWorldBounds(&GetWorldBounds());
-			handler.InsertPrimitive(p);
+			return handler.InsertPrimitive(p);
 		}
 	};
 

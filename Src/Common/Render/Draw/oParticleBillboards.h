@@ -43,14 +43,6 @@ struct oSParticleOrientType
 	};
 };
 
-// The GPU side of a trail: the same render-module slot as a particle tank.
-class oCTrailTank
-{
-public:
-	void* m_pRenderModuleObject = nullptr;
-	bool m_bUninstalledByContextLoss = false;
-};
-
 // What a particle draw carries: the tank, how its quads face, whether they
 // are sorted far to near, and the sprite sheet (0 columns or rows: none).
 struct oSParticleDrawData

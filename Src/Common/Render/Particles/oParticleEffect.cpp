@@ -49,24 +49,9 @@ namespace
 	}
 
 	template <class T>
-	bool HoldsOnly(oCRsRuntimePool const& pool)
-	{
-		oIMetaClass const* family = oCTRegisterClass<T>::MetaClass();
-		for (oIRsRuntime* runtime : pool.GetRuntimes())
-			if (!runtime->GetMetaClass()->IsKindOf(*family))
-				return false;
-		return true;
-	}
-
-	template <class T>
 	bool Synchronize(oIRsSettingsGroup const& group, oCTRsRuntimePool<T>& pool)
 	{
-		// Each record's class names its runtime: one of another family is refused whole.
-		if (group.SynchronizeRuntimePool(pool) && HoldsOnly<T>(pool))
-			return true;
-		oReportError("Particles", "a particle effect's %s could not be built", group.GetMetaClass()->GetLabel().GetPtr());
-		pool.Clear();
-		return false;
+		return group.SynchronizeRuntimePoolOfFamily(pool, *oCTRegisterClass<T>::MetaClass(), "Particles");
 	}
 } // namespace
 

@@ -6,11 +6,6 @@
 #include "Resource/oResourceRefSerialize.h"
 #include "Render/Scene/o3dGraphNode.h"
 
-void oITrailGraphic3dObject::StaticConstructor(oCMetaClass& meta) {}
-oREGISTER_CLASS(oITrailGraphic3dObject)
-
-void oITrailGraphic3dObject::InsertToPipeline(oIDrawPrimitiveHandler&) {}
-
 // --- particle holder -------------------------------------------------------------------------
 
 void oCPartHolder3dObject::StaticConstructor(oCMetaClass& meta) {}

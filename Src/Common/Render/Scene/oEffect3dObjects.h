@@ -1,8 +1,7 @@
 #pragma once
-// The scene-graph side of particles and trails: what the render cache calls
-// when a view collects its renderables.
+// The scene-graph side of particles: what the render cache calls when a view
+// collects its renderables (trails: Render/Trails/oTrailGraphic3dObject.h).
 //
-//   oITrailGraphic3dObject   a trail's ribbon: inserts its one primitive at once
 //   oCPartHolder3dObject     carries a particle tank: its renderers insert at once
 //   oCParticlesMerger        billboard particles of small effects of a whole
 //                            scene, gathered per material and drawn after the
@@ -33,20 +32,6 @@ class oIDrawPrimitiveHandler;
 class oISerializer;
 template <class T>
 class oCTRsRuntimePool;
-
-class oITrailGraphic3dObject : public oI3dObject
-{
-	oREFLECTED_VIRTUAL_CLASS(oITrailGraphic3dObject, oI3dObject, 82205956)
-	oREFLECTED_ABSTRACT
-
-public:
-	// When the trail mesh has vertices: one primitive, unlit, no lights.
-	virtual void
-	InsertToPipeline(oIDrawPrimitiveHandler& handler);
-
-protected:
-	oITrailGraphic3dObject() = default;
-};
 
 class oCPartHolder3dObject : public oI3dObject
 {

@@ -5,6 +5,7 @@
 #include "Render/Draw/oDrawPrimitiveHandler.h"
 #include "Render/Scene/oGraphic3dObject.h"
 #include "Render/Scene/oLight.h"
+#include "Render/Trails/oTrailGraphic3dObject.h"
 #include "Threading/oTaskScheduler.h"
 
 namespace
