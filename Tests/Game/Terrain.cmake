@@ -8,3 +8,5 @@ target_sources(TestGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BasicHeightMapGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HmTileGenerators.cpp
 )
+# A terrain of the tiled height mesh and scattered stones, drawn on Mesa.
+target_sources(TestGame PRIVATE ${CMAKE_CURRENT_LIST_DIR}/TerrainFrames.cpp)
