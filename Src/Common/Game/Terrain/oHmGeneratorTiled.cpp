@@ -226,8 +226,15 @@ void oIHmGeneratorTiledGeometry::GenMesh(oSHmGeneratorMeshInfo& tile)
 	mesh.DropRayCastTree();
 	buffer.InvalidateAllLockFlags();
 	buffer.Unlock();
-	if (tile.m_pMesh)
-		tile.m_pMesh->SetMaterial(tile.m_pMaterial ? tile.m_pMaterial : GetMesheMat(tile));
+	// A kind's material, or a reloaded instance; without either the mesh
+	// keeps the one it was given.
+	oCTResourcePtr<oCMaterial> const& material = tile.m_pMaterial ? tile.m_pMaterial : GetMesheMat(tile);
+	if (tile.m_pMesh && material && tile.m_pMesh->GetMaterial().Get() != material.Get())
+	{
+		tile.m_pMesh->Lock();
+		tile.m_pMesh->SetMaterial(material);
+		tile.m_pMesh->Unlock();
+	}
 	tile.m_pGeometry->RecomputeBBox();
 	tile.m_pGraphic->RecomputeGfxObjectBBox();
 }
