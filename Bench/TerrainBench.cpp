@@ -33,6 +33,7 @@
 #include "Render/Module/oRenderSettings.h"
 #include "Spatial/oTriangleMesh.h"
 #include "Game/HmTestParts.h"
+#include "Support/TestGraphicLibraries.h"
 
 namespace
 {
@@ -79,15 +80,7 @@ namespace
 
 	oCTResourcePtr<oCGeometry> oStone()
 	{
-		oCTResourcePtr<oCGeometry> g = g_oGeometryLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
-		oCTResourcePtr<oCMeshBuffer> buffer = g_oMeshBufferLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
-		buffer->GrabMeshes().GrabSingle().BuildSphere(oCVec3(0.f, 0.2f, 0.f), 0.35f, 8, 6);
-		buffer->RecomputeBBox();
-		oCTResourcePtr<oCMesh> mesh = g_oMeshLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
-		mesh->SetMeshBuffer(buffer);
-		g->_AddMesh(mesh);
-		g->RecomputeBBox();
-		return g;
+		return oTestDynamicGeometry(1, [](oSTriangleMesh& m, unsigned) { m.BuildSphere(oCVec3(0.f, 0.2f, 0.f), 0.35f, 8, 6); });
 	}
 
 	// Triangles rebuilt at every fill, as the reference writes them.

@@ -25,6 +25,7 @@
 #include "Spatial/oTriangleMesh.h"
 #include "Support/SceneRunner.h"
 #include "Support/TestFiles.h"
+#include "Support/TestGraphicLibraries.h"
 #include "Support/TestSerialization.h"
 #include "HmTestParts.h"
 
@@ -119,22 +120,12 @@ namespace
 		return m;
 	}
 
-	// A dynamic geometry of one mesh per builder call.
+	// Meshes of one triangle whose corner (1, 0, 0) shows the scale and the yaw.
 	oCTResourcePtr<oCGeometry> oNewGeometry(unsigned meshes)
 	{
-		oCTResourcePtr<oCGeometry> g = g_oGeometryLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
-		for (unsigned i = 0; i < meshes; ++i)
-		{
-			oCTResourcePtr<oCMeshBuffer> buffer = g_oMeshBufferLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
-			// One triangle whose corner (1, 0, 0) shows the scale and the yaw.
-			buffer->GrabMeshes().GrabSingle().AddTriangleAndVertices(oCVec3(0.f, 0.f, 0.f), oCVec3(1.f, 0.f, 0.f), oCVec3(0.f, 1.f, 0.f));
-			buffer->RecomputeBBox();
-			oCTResourcePtr<oCMesh> mesh = g_oMeshLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
-			mesh->SetMeshBuffer(buffer);
-			g->_AddMesh(mesh);
-		}
-		g->RecomputeBBox();
-		return g;
+		return oTestDynamicGeometry(meshes, [](oSTriangleMesh& m, unsigned) {
+			m.AddTriangleAndVertices(oCVec3(0.f, 0.f, 0.f), oCVec3(1.f, 0.f, 0.f), oCVec3(0.f, 1.f, 0.f));
+		});
 	}
 
 	class HmTileGenerators : public ::testing::Test

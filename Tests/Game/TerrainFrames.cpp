@@ -24,6 +24,7 @@
 #include "GlEngine/GlSceneFixture.h"
 #include "Resource/oArchive.h"
 #include "Spatial/oTriangleMesh.h"
+#include "PlacedLights.h"
 #include "Support/SceneRunner.h"
 #include "Support/TestPng.h"
 #include "HmTestParts.h"
@@ -123,17 +124,6 @@ namespace
 			m_pLevel->AddGameObject(*hm);
 			return *hm;
 		}
-		template <class T>
-		T& PlacedLight(char const* name, oCVec3 const& at, oCColor const& colour, float intensity)
-		{
-			T* light = oNew<T>();
-			light->SetGoName(oCTStr<char>(name));
-			light->SetInitialPos(at);
-			light->GrabLightComponent().SetColor(colour);
-			light->GrabLightComponent().SetDiffuseIntensity(intensity);
-			m_pLevel->AddGameObject(*light);
-			return *light;
-		}
 
 		std::unique_ptr<oCGameLevel> m_pLevel; // outlives the run, which takes it out
 		std::unique_ptr<oCSceneRunner> m_pRun;
@@ -150,8 +140,8 @@ TEST_F(TerrainFrames, HillsGroundColoursHoleAndStonesUnderPlacedLights)
 	hole->SetInitialPos(oCVec3(8.f, 0.f, -8.f));
 	hole->Scale(oCVec3(1.8f, 1.f, 1.8f));
 	m_pLevel->AddGameObject(*hole);
-	oCAmbientLightGo& ambient = PlacedLight<oCAmbientLightGo>("Ambient", oCVec3(0.f, 10.f, 0.f), oCColor(0.45f, 0.5f, 0.6f, 1.f), 1.2f);
-	oCDirectionnalLightGo& sun = PlacedLight<oCDirectionnalLightGo>("Sun", oCVec3(0.f, 30.f, 0.f), oCColor(1.f, 0.95f, 0.85f, 1.f), 3.5f);
+	oCAmbientLightGo& ambient = oTestPlacedLight<oCAmbientLightGo>(*m_pLevel, "Ambient", oCVec3(0.f, 10.f, 0.f), oCColor(0.45f, 0.5f, 0.6f, 1.f), 1.2f);
+	oCDirectionnalLightGo& sun = oTestPlacedLight<oCDirectionnalLightGo>(*m_pLevel, "Sun", oCVec3(0.f, 30.f, 0.f), oCColor(1.f, 0.95f, 0.85f, 1.f), 3.5f);
 	sun.SetInitialRot(oCQuaternion::FromAtAndUp(oCVec3(-0.5f, -1.f, -0.4f) * (1.f / std::sqrt(1.41f)), oCVec3(0.f, 0.f, -1.f)));
 	m_pRun->AddLevel(*m_pLevel);
 	ambient.SetVisible(true);
