@@ -6,7 +6,10 @@
   with 2-texel dark joints (the first level's floor);
 - Crate.png, 64 x 64: four horizontal planks of warm brown with dark seams
   and a dark frame 4 texels wide (the first level's boxes);
-- White.png, 2 x 2 opaque white (surfaces of a plain colour).
+- White.png, 2 x 2 opaque white (surfaces of a plain colour);
+- Black.png, 2 x 2 opaque black (a terrain without ground colours);
+- TerrainGrass.png and TerrainDirt.png, 64 x 64: the terrain's two floors,
+  green grass and brown earth with a fixed speckle.
 Deterministic, so rerunning it rewrites the same bytes:
 
     python3 TarnResources/Textures/make_textures.py
@@ -43,3 +46,13 @@ def crate(x, y):
 write("Flagstones.png", 64, 64, flagstones)
 write("Crate.png", 64, 64, crate)
 write("White.png", 2, 2, lambda x, y: (255, 255, 255, 255))
+write("Black.png", 2, 2, lambda x, y: (0, 0, 0, 255))
+
+
+def speckle(x, y):
+    # A fixed hash of the texel, 0 to 31, that tiles every 64 texels.
+    return ((x * 73 + y * 151 + (x * y) % 17 * 29) % 64) // 2
+
+
+write("TerrainGrass.png", 64, 64, lambda x, y: (70 + speckle(x, y), 120 + speckle(y, x), 45, 255))
+write("TerrainDirt.png", 64, 64, lambda x, y: (125 + speckle(x, y), 95 + speckle(y, x) // 2, 60, 255))

@@ -16,6 +16,7 @@
 #include "Game/oStaticMeshGo.h"
 #include "GlEngine/GlSceneFixture.h"
 #include "GlEngine/GlTestTarget.h"
+#include "PlacedLights.h"
 #include "Support/SceneRunner.h"
 
 namespace
@@ -54,17 +55,6 @@ namespace
 			m_pLevel->AddGameObject(*mesh);
 			return *mesh;
 		}
-		template <class T>
-		T& PlacedLight(char const* name, oCVec3 const& at, oCColor const& colour, float intensity)
-		{
-			T* light = oNew<T>();
-			light->SetGoName(oCTStr<char>(name));
-			light->SetInitialPos(at);
-			light->GrabLightComponent().SetColor(colour);
-			light->GrabLightComponent().SetDiffuseIntensity(intensity);
-			m_pLevel->AddGameObject(*light);
-			return *light;
-		}
 		std::string Golden(char const* name) const { return std::string(TARN_TEST_DATA) + "/" + name; }
 
 		std::unique_ptr<oCGameLevel> m_pLevel; // outlives the run, which takes it out
@@ -84,12 +74,12 @@ TEST_F(StaticMeshFrames, FloorBoxAndSphereUnderEachPlacedLightKind)
 	Mesh("Box", box, GBufferMaterial(oCColor(0.3f, 0.45f, 0.8f, 1.f), 0.6f, 0.f), oCVec3(-1.3f, 0.7f, -0.4f));
 	Mesh("Sphere", sphere, GBufferMaterial(oCColor(0.9f, 0.5f, 0.3f, 1.f), 0.4f, 0.1f), oCVec3(1.2f, 0.8f, 0.3f));
 
-	oCAmbientLightGo& ambient = PlacedLight<oCAmbientLightGo>("Ambient", oCVec3(0.f, 2.f, 0.f), oCColor(0.4f, 0.4f, 0.5f, 1.f), 0.5f);
-	oCDirectionnalLightGo& sun = PlacedLight<oCDirectionnalLightGo>("Sun", oCVec3(0.f, 6.f, 0.f), oCColor(1.f, 0.95f, 0.8f, 1.f), 1.2f);
+	oCAmbientLightGo& ambient = oTestPlacedLight<oCAmbientLightGo>(*m_pLevel, "Ambient", oCVec3(0.f, 2.f, 0.f), oCColor(0.4f, 0.4f, 0.5f, 1.f), 0.5f);
+	oCDirectionnalLightGo& sun = oTestPlacedLight<oCDirectionnalLightGo>(*m_pLevel, "Sun", oCVec3(0.f, 6.f, 0.f), oCColor(1.f, 0.95f, 0.8f, 1.f), 1.2f);
 	sun.SetInitialRot(oCQuaternion::FromAtAndUp(oCVec3(0.4f, -1.f, -0.3f) * (1.f / std::sqrt(1.25f)), oCVec3(0.f, 0.f, -1.f)));
-	oCOmniLightGo& omni = PlacedLight<oCOmniLightGo>("Omni", oCVec3(-0.2f, 0.6f, 1.3f), oCColor(1.f, 0.6f, 0.2f, 1.f), 1.f);
+	oCOmniLightGo& omni = oTestPlacedLight<oCOmniLightGo>(*m_pLevel, "Omni", oCVec3(-0.2f, 0.6f, 1.3f), oCColor(1.f, 0.6f, 0.2f, 1.f), 1.f);
 	omni.GrabOmni().SetRadius(3.5f);
-	oCSpotLightGo& spot = PlacedLight<oCSpotLightGo>("Spot", oCVec3(1.2f, 3.5f, 0.3f), oCColor(0.6f, 1.f, 0.7f, 1.f), 2.5f);
+	oCSpotLightGo& spot = oTestPlacedLight<oCSpotLightGo>(*m_pLevel, "Spot", oCVec3(1.2f, 3.5f, 0.3f), oCColor(0.6f, 1.f, 0.7f, 1.f), 2.5f);
 	spot.SetInitialRot(oCQuaternion::FromAtAndUp(oCVec3(0.f, -1.f, 0.f), oCVec3(0.f, 0.f, -1.f)));
 	spot.GrabSpot().SetDistance(8.f);
 	m_pRun->AddLevel(*m_pLevel);

@@ -24,6 +24,7 @@
 #include "Render/Animation/oAnimation.h"
 #include "Spatial/oTriangleMesh.h"
 #include "Spatial/oVertexLayer.h"
+#include "PlacedLights.h"
 #include "Support/SceneRunner.h"
 #include "Support/TestPng.h"
 
@@ -50,8 +51,8 @@ namespace
 			m_pRun = std::make_unique<oCSceneRunner>();
 			ASSERT_TRUE(m_pRun->LoadLevel(m_oLevel, TARN_TEST_DATA "/Walker.level.ot"));
 			m_pLights = std::make_unique<oCGameLevel>();
-			oCAmbientLightGo* ambient = Light<oCAmbientLightGo>("Ambient", oCVec3(0.f, 3.f, 0.f), oCColor(0.45f, 0.5f, 0.6f, 1.f), 0.6f);
-			oCDirectionnalLightGo* sun = Light<oCDirectionnalLightGo>("Sun", oCVec3(0.f, 6.f, 0.f), oCColor(1.f, 0.95f, 0.85f, 1.f), 1.4f);
+			oCAmbientLightGo* ambient = &oTestPlacedLight<oCAmbientLightGo>(*m_pLights, "Ambient", oCVec3(0.f, 3.f, 0.f), oCColor(0.45f, 0.5f, 0.6f, 1.f), 0.6f);
+			oCDirectionnalLightGo* sun = &oTestPlacedLight<oCDirectionnalLightGo>(*m_pLights, "Sun", oCVec3(0.f, 6.f, 0.f), oCColor(1.f, 0.95f, 0.85f, 1.f), 1.4f);
 			sun->SetInitialRot(oCQuaternion::FromAtAndUp(oCVec3(-0.5f, -1.f, -0.6f) * (1.f / std::sqrt(1.61f)), oCVec3(0.f, 0.f, -1.f)));
 			m_pRun->AddLevel(*m_pLights);
 			ambient->SetVisible(true);
@@ -89,17 +90,6 @@ namespace
 			GlSceneTest::TearDown();
 		}
 
-		template <class T>
-		T* Light(char const* name, oCVec3 const& at, oCColor const& colour, float intensity)
-		{
-			T* light = oNew<T>();
-			light->SetGoName(oCTStr<char>(name));
-			light->SetInitialPos(at);
-			light->GrabLightComponent().SetColor(colour);
-			light->GrabLightComponent().SetDiffuseIntensity(intensity);
-			m_pLights->AddGameObject(*light);
-			return light;
-		}
 		oCPostFxRenderLayer* Compose()
 		{
 			return static_cast<oCPostFxRenderLayer*>(m_oView.GrabPipeline().FindLayerByName(oCTStrLiteral<char>("compose")));

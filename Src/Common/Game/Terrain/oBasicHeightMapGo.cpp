@@ -459,6 +459,8 @@ void oCBasicHeightMapGo::_FillInternalTexture(unsigned byteCount, oCTBuffer2<oCC
 	m_bColorTextureValid = true;
 }
 
+oCGfxId const& oCBasicHeightMapGo::GetMixMapId() { return oMixMapId(); }
+
 void oCBasicHeightMapGo::ApplyMaterialParams()
 {
 	if (m_pMaterialInstance)

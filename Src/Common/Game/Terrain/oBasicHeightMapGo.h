@@ -89,6 +89,8 @@ public:
 		oCUInt2 const& dimensions);
 	void ApplyMaterialParams();
 	void ApplyMaterialParamsTo(oCMaterial& material);
+	// "u_mixmap": the parameter that takes the colour texture.
+	static oCGfxId const& GetMixMapId();
 	void RecomputeSplits() {}
 
 	// --- queries -----------------------------------------------------------------------

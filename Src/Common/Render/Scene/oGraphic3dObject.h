@@ -84,6 +84,8 @@ public:
 	static bool ComputeReceivesShadows(oI3dGraphNode const& node, oCMaterial const& material);
 
 	uint8_t m_u8Reserved = 1;
+	// Whether decal objects project onto this object.
+	bool m_bReceivesDecals = true;
 
 private:
 	void _ReleaseOwnSet();
