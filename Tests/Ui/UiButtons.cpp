@@ -8,8 +8,11 @@
 #include "Kernel/Containers/oAlloc.h"
 #include "Render/2d/oFont.h"
 #include "Render/Materials/oTexture.h"
+#include "UiRecording2d.h"
 #include "UiTestSupport.h"
 #include "Ui/oUIButton.h"
+#include "Ui/oUILabel.h"
+#include "Ui/oUIPicture.h"
 
 namespace
 {
@@ -206,5 +209,121 @@ namespace
 		Mouse(400, 400, '.');
 		EXPECT_FALSE(picture->IsMouseOver());
 		EXPECT_TRUE(picture->IsShowingOver()) << "the focus keeps the hover look";
+	}
+
+	// Drawn on the recording module with the 196 x 326 skin.
+	class UiButtonDraws : public oCUiDrawTest
+	{
+	protected:
+		void Mouse(int x, int y, char left)
+		{
+			oCUIMouseBtnStatus s;
+			s.m_oLeft.m_bDown = left == 'p' || left == 'h';
+			s.m_oLeft.m_bPressed = left == 'p';
+			s.m_oLeft.m_bReleased = left == 'r';
+			m_pMgr->_InjectMouseInformation(*m_pDesktop, oCInt2(x, y), s);
+		}
+		ClickLog m_oLog;
+	};
+
+	TEST_F(UiButtonDraws, ButtonCellFollowsTheHover)
+	{
+		oCUIButton* button = m_pDesktop->AddButton("OK");
+		button->SetPosition(100, 50);
+		button->SetSize(80, 30, true);
+		std::vector<std::string> const log = Render();
+		EXPECT_EQ(Matching(log, "NineCells"), std::vector<std::string>{"NineCells skin 0,172 6,178 190,209 196,215 100,50 180,80 a1"})
+			<< "the button cell (y 172) over the whole window";
+		EXPECT_EQ(Matching(log, "TextInRect"), std::vector<std::string>{"TextInRect OK 104,52 72,26 h1 v1 z1 j0 a1"})
+			<< "the title centred in the client area";
+		Mouse(120, 60, '.');
+		EXPECT_EQ(Matching(Render(), "NineCells"), std::vector<std::string>{"NineCells skin 0,129 6,135 190,166 196,172 100,50 180,80 a1"})
+			<< "under the mouse: the hovered cell (y 129)";
+		// An icon takes a square of the client height at the left.
+		button->SetIcon(MakeTexture(16, 16, "icon"));
+		button->SetAlphaWhenVisible(0.5f);
+		std::vector<std::string> const iconLog = Render();
+		EXPECT_EQ(QuadsOf(iconLog, "icon"), std::vector<std::string>{"106,52 132,78 uv 0,0 1,1 a0.5"});
+		EXPECT_EQ(Matching(iconLog, "TextInRect"), std::vector<std::string>{"TextInRect OK 132,52 42,26 h1 v1 z1 j0 a0.5"});
+	}
+
+	TEST_F(UiButtonDraws, PictureButtonLooks)
+	{
+		oCTResourcePtr<oCTexture> const normal = MakeTexture(64, 32, "normal");
+		oCUIPictureButton* button = m_pDesktop->AddPictureButton(normal);
+		EXPECT_EQ(button->GetSize(), oCInt2(64, 32)) << "sized to its loaded texture";
+		EXPECT_EQ(button->GetMinInternalClientSize(), oCInt2(64, 32));
+		button->SetPosition(10, 10);
+		button->m_bHandCursor = false;
+		button->m_oRect = oCFloatRect(0.f, 0.f, 0.5f, 1.f);
+		button->m_oOverColor = oCColor(1.f, 1.f, 1.f, 0.25f);
+		EXPECT_EQ(QuadsOf(Render(), "normal"), std::vector<std::string>{"10,10 74,42 uv 0,0 0.5,1 a1"});
+		Mouse(20, 20, '.');
+		EXPECT_EQ(QuadsOf(Render(), "normal"), std::vector<std::string>{"10,10 74,42 uv 0,0 0.5,1 a0.25"})
+			<< "no over texture: the normal one in the over colour";
+		button->m_pOverTexture = MakeTexture(64, 32, "over");
+		button->m_oOverRect = oCFloatRect(0.5f, 0.f, 0.5f, 1.f);
+		EXPECT_EQ(QuadsOf(Render(), "over"), std::vector<std::string>{"10,10 74,42 uv 0.5,0 1,1 a0.25"});
+		oCUIPictureButton* loading = m_pDesktop->AddPictureButton(MakeTexture(8, 8, "loading", false));
+		EXPECT_TRUE(loading->IsAutoWidth()) << "a texture still loading does not size it";
+		EXPECT_TRUE(QuadsOf(Render(), "loading").empty());
+	}
+
+	TEST_F(UiButtonDraws, CheckBox)
+	{
+		oCUICheckBox* box = m_pDesktop->AddCheckBox("Music", oCTriBool::eFalse);
+		box->SetPosition(100, 100);
+		box->m_oClickHandler = oCUIWindow::oTEventHandler(&m_oLog, &ClickLog::OnClick);
+		box->m_oValueHandler = oCUIWindow::oTValueHandler(&m_oLog, &ClickLog::OnValue);
+		EXPECT_EQ(box->GetBox()->GetSize(), oCInt2(15, 15));
+		EXPECT_EQ(box->GetLabel()->GetTitle(), "Music");
+		EXPECT_EQ(box->GetLabel()->GetPosition().m_iX, 15) << "in a row";
+		EXPECT_FALSE(box->IsMouseTarget());
+		EXPECT_EQ(QuadsOf(Render(), "skin"), std::vector<std::string>{"100,100 115,115 uv 0,0.923 0.128,1 a1"}) << "(0, 301, 25, 25)";
+
+		Mouse(105, 105, 'p');
+		EXPECT_TRUE(box->IsChecked()) << "toggled on the press";
+		EXPECT_EQ(m_oLog.m_sLog, "click@5,5 value ");
+		Mouse(105, 105, 'h');
+		Mouse(105, 105, 'r');
+		EXPECT_TRUE(box->IsChecked()) << "holding and releasing do not toggle again";
+		EXPECT_EQ(m_oLog.m_sLog, "click@5,5 value ");
+		EXPECT_EQ(QuadsOf(Render(), "skin"), std::vector<std::string>{"100,100 115,115 uv 0.128,0.923 0.255,1 a1"}) << "(25, 301, 25, 25)";
+		Mouse(130, 105, 'p');
+		EXPECT_FALSE(box->IsChecked()) << "a press over the label toggles too";
+
+		m_oLog.m_sLog.clear();
+		box->SetChecked(oCTriBool::eUndefined);
+		EXPECT_TRUE(box->IsUndetermined());
+		box->SetCheckColor(oCColor(1.f, 0.f, 0.f, 1.f));
+		EXPECT_EQ(QuadsOf(Render(), "grey"), std::vector<std::string>{"100,100 115,115 uv 0,0.923 0.128,1 a1"})
+			<< "the grey texture, the unchecked cell kept";
+		Mouse(105, 105, 'p');
+		EXPECT_TRUE(box->IsChecked()) << "undetermined goes to checked";
+		box->SetChecked(false);
+		box->SetChecked(true);
+		EXPECT_EQ(m_oLog.m_sLog, "click@5,5 value ") << "SetChecked raises nothing";
+
+		box->SetEnabled(false);
+		Mouse(105, 105, 'p');
+		EXPECT_TRUE(box->IsChecked()) << "disabled: no toggle";
+		box->SetEnabled(true);
+		box->m_bToggleOnClick = false;
+		Mouse(105, 105, 'p');
+		EXPECT_TRUE(box->IsChecked()) << "without toggling, the press is still reported";
+		EXPECT_EQ(m_oLog.m_sLog, "click@5,5 value click@5,5 value ");
+	}
+
+	TEST_F(UiButtonDraws, CheckBoxWithoutItsSkinCells)
+	{
+		m_pMgr->GrabSkin().SetUiTexture(MakeTexture(196, 43, "small"));
+		oCUICheckBox* box = m_pDesktop->AddCheckBox("A", oCTriBool::eTrue);
+		std::vector<std::string> const log = Render();
+		EXPECT_TRUE(QuadsOf(log, "small").empty()) << "a skin without the check-box cells draws no box";
+		// The skin arrives later: the box follows when drawn.
+		m_pMgr->GrabSkin().SetUiTexture(m_pSkin);
+		Render();
+		EXPECT_EQ(QuadsOf(Render(), "skin"), std::vector<std::string>{"0,0 15,15 uv 0.128,0.923 0.255,1 a1"});
+		EXPECT_TRUE(box->IsChecked());
 	}
 } // namespace

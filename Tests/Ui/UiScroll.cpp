@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Kernel/Containers/oAlloc.h"
+#include "UiRecording2d.h"
 #include "UiTestSupport.h"
 #include "Ui/oUIScroll.h"
 
@@ -285,5 +286,74 @@ namespace
 		row->SetPosition(0, 300);
 		Mouse(50, 350, '.', -1);
 		EXPECT_EQ(row->GetContentLayer()->GetPosition(), oCInt2(-5, 0)) << "0.025 x (400 - 200)";
+	}
+
+	class UiScrollDraws : public oCUiDrawTest
+	{
+	protected:
+		// A 200 x 100 panel at (50, 40), the bar's three textures set.
+		oCUIScrollPanel* AddPanel(uint32_t direction, int content, bool split)
+		{
+			oCUIScrollPanel* panel = oNew<oCUIScrollPanel>();
+			m_pDesktop->AddChild(*panel);
+			panel->SetPosition(50, 40);
+			panel->InitScrollPanel(direction, 0.f, false, false);
+			panel->InitCursorSettings(false, false, 0.f);
+			panel->SetSize(200, 100, true);
+			panel->UpdateScrollPanelSize();
+			char const* const names[] = {"track", "cursor", "over"};
+			for (uint32_t i = 0; i < oSScrollBarTexture::Count; ++i)
+				panel->InitScrollBarTexture(split, i, MakeTexture(16, 32, names[i]), oCInt2(4, 4), oCInt2(12, 28), oCInt2(3, 3),
+					oCUInt2(0u, 1u), oCColor(1.f, 1.f, 1.f, 0.5f));
+			oCUIWindow* layer = panel->GetContentLayer();
+			layer->SetSize(direction == oSScrollDir::Horizontal ? content : layer->GetWidth(),
+				direction == oSScrollDir::Horizontal ? layer->GetHeight() : content, true);
+			panel->ComputeScrollSize();
+			return panel;
+		}
+	};
+
+	TEST_F(UiScrollDraws, PlainBars)
+	{
+		oCUIScrollPanel* panel = AddPanel(oSScrollDir::Vertical, 400, false);
+		panel->GetScrollBar()->SetScrollPos(0.5f);
+		std::vector<std::string> log = Render();
+		EXPECT_EQ(QuadsOf(log, "track"), std::vector<std::string>{"240,40 250,140 uv 0,0 1,1 a1"}) << "over the bar, opaque";
+		EXPECT_EQ(QuadsOf(log, "cursor"), std::vector<std::string>{"240,77 250,102 uv 0,0 1,1 a1"}) << "a quarter, halfway";
+		EXPECT_TRUE(QuadsOf(log, "over").empty());
+		oCUIMouseBtnStatus status;
+		m_pMgr->_InjectMouseInformation(*m_pDesktop, oCInt2(245, 90), status);
+		log = Render();
+		EXPECT_TRUE(QuadsOf(log, "cursor").empty());
+		EXPECT_EQ(QuadsOf(log, "over").size(), 1u) << "hovered: the hover texture";
+		// Everything fits: no bar at all.
+		panel->GetContentLayer()->SetSize(190, 60, true);
+		panel->ComputeScrollSize();
+		log = Render();
+		EXPECT_TRUE(QuadsOf(log, "track").empty());
+		EXPECT_TRUE(QuadsOf(log, "over").empty());
+
+		// Horizontal bars turn their (vertical) textures a quarter.
+		m_pDesktop->RemoveChild(*panel);
+		panel->DestroyAndDelete();
+		AddPanel(oSScrollDir::Horizontal, 400, false);
+		log = Render();
+		ASSERT_EQ(QuadsOf(log, "track").size(), 1u);
+		std::string const track = QuadsOf(log, "track")[0];
+		EXPECT_NE(track.find(" uv "), std::string::npos);
+		EXPECT_EQ(track.find("uv 0,0 1,1"), std::string::npos) << "turned texture corners: " << track;
+	}
+
+	TEST_F(UiScrollDraws, SplitBars)
+	{
+		AddPanel(oSScrollDir::Vertical, 400, true);
+		std::vector<std::string> const log = Render();
+		EXPECT_EQ(Matching(log, "Split"), (std::vector<std::string>{
+											  "Split track 0,0 4,4 12,28 16,32 3,3 7,97 240,40 250,140 t0,1",
+											  "Split cursor 0,0 4,4 12,28 16,32 3,3 7,22 240,40 250,65 t0,1",
+										  }))
+			<< "corner, inner corner and texture size; the destination border and the size minus it";
+		ASSERT_FALSE(QuadsOf(log, "track").empty());
+		EXPECT_NE(QuadsOf(log, "track")[0].find(" a0.5"), std::string::npos) << "the texture's colour times the alpha";
 	}
 } // namespace

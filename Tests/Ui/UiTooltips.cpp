@@ -5,7 +5,9 @@
 #include <string>
 
 #include "Kernel/Containers/oAlloc.h"
+#include "UiRecording2d.h"
 #include "UiTestSupport.h"
+#include "Ui/oUILabel.h"
 
 namespace
 {
@@ -170,5 +172,32 @@ namespace
 		Mouse(130, 120);
 		EXPECT_EQ(m_oMgr.GetToolTipOwner(), nullptr);
 		EXPECT_FALSE(m_pTip->IsVisible());
+	}
+
+	class UiTooltipDraws : public oCUiDrawTest
+	{
+	};
+
+	TEST_F(UiTooltipDraws, TheSharedLabelShowsTheTextFramed)
+	{
+		oCUIWindow* w = m_pDesktop->AddWindow();
+		w->SetPosition(100, 100);
+		w->SetSize(100, 50, true);
+		w->SetToolTip("Hello");
+		m_pMgr->_InjectMouseInformation(*m_pDesktop, oCInt2(130, 120), oCUIMouseBtnStatus());
+		oCUIWindow* tip = m_pMgr->_GetToolTipWindow();
+		ASSERT_NE(tip, nullptr);
+		oCUInt2 const text = m_pFont->GetTextDimensions(oCTStrLiteral<char>("Hello"), 1.f);
+		EXPECT_EQ(tip->GetRect(), oCIntRect(150, 140, int(text.m_uX) + 8, int(text.m_uY) + 4)) << "the text and the client margins";
+		EXPECT_EQ(tip->GetFont(), m_pFont.Get()) << "the owner's font (the skin's)";
+		oSTime time;
+		time.Increment(0.2f); // past the tooltip's fade-in
+		m_pMgr->CallWindowUpdates(time);
+		std::vector<std::string> const log = Render();
+		std::string const size = std::to_string(text.m_uX) + "," + std::to_string(text.m_uY);
+		EXPECT_EQ(Matching(log, "TextInRect"), std::vector<std::string>{"TextInRect Hello 154,142 " + size + " h0 v1 z1 j0 a1"});
+		EXPECT_EQ(Matching(log, "NineCells").back(), "NineCells skin 0,0 6,6 190,37 196,43 150,140 " + std::to_string(150 + text.m_uX + 8) +
+														 "," + std::to_string(140 + text.m_uY + 4) + " a1")
+			<< "framed, in front of the window";
 	}
 } // namespace

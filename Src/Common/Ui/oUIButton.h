@@ -41,6 +41,8 @@ public:
 	void RecalcMinClientSize() override;
 	void OnMouseOver(oCInt2 const& position, oCUIMouseBtnStatus const& status) override;
 	void OnMouseQuit() override;
+	// The skin's button cell (hovered or not) over the window, the icon, the title.
+	void Draw(oCUiDrawer& drawer) override;
 
 	void SetIcon(oCTResourcePtr<oCTexture> const& icon);
 	oCTResourcePtr<oCTexture> const& GetIcon() const { return m_pIcon; }
@@ -53,10 +55,6 @@ public:
 	void SetTextVAlign(oEGfxAlign::Type vertical) { m_eVAlign = vertical; }
 	oEGfxAlign::Type GetTextHAlign() const { return m_eHAlign; }
 	oEGfxAlign::Type GetTextVAlign() const { return m_eVAlign; }
-
-	// Top rows of the skin's button cells (43 texels high).
-	static constexpr int32_t c_iSkinRowHovered = 129;
-	static constexpr int32_t c_iSkinRowNormal = 172;
 
 	oCUIPressableHelper m_oPress;
 	oTEventHandler m_oClickHandler;
@@ -79,6 +77,9 @@ public:
 	// it) and enabled: the hand cursor, focus following the mouse, clicks.
 	void OnMouseOver(oCInt2 const& position, oCUIMouseBtnStatus const& status) override;
 	void OnMouseQuit() override;
+	// The normal or hover look (the over texture, else the normal one in the
+	// over colour), once the texture is loaded; the title centred on it.
+	void Draw(oCUiDrawer& drawer) override;
 	// The click handler with the window's centre; no value event. False
 	// without a handler.
 	bool ForcePress();
@@ -100,4 +101,47 @@ public:
 	oCColor m_oOverColor = oColors::White;
 	oCColor m_oOverTextColor = oColors::White;
 	float m_fTextScale = 1.f;
+};
+
+class oCUICheckBox : public oCUILayoutWindow
+{
+	oREFLECTED_VIRTUAL_CLASS(oCUICheckBox, oCUILayoutWindow, 5764)
+public:
+	// A box (a square picture of the skin's check-box size) and a label in
+	// a row (HorzMini), margins 0; neither it nor they catch the mouse.
+	oCUICheckBox();
+
+	// A left press toggles (checked <-> unchecked; undetermined -> checked
+	// when toggling on click), then the click handler and a validated value
+	// event. No release is awaited; nothing while disabled.
+	void OnMouseEvent(oCUIEvent& event) override;
+	// The label's title, then a layout of the parents.
+	void SetTitle(oCTStr<char> const& title) override;
+	void SetTextColor(oCColor const& colour) override;
+	// Refreshes a box whose skin was still loading.
+	void Draw(oCUiDrawer& drawer) override;
+
+	// The state with no event.
+	void SetChecked(bool checked) { SetChecked(checked ? oCTriBool::eTrue : oCTriBool::eFalse); }
+	void SetChecked(oCTriBool::EType state);
+	oCTriBool::EType GetState() const { return m_eState; }
+	bool IsChecked() const { return m_eState == oCTriBool::eTrue; }
+	// Any state other than checked and unchecked.
+	bool IsUndetermined() const { return m_eState != oCTriBool::eTrue && m_eState != oCTriBool::eFalse; }
+	void SetCheckColor(oCColor const& colour);
+	// The box shows the skin's checked or unchecked cell, or, undetermined,
+	// the render module's grey texture (the cell kept).
+	void UpdCheckStatus();
+	oCUIPicture* GetBox() const { return m_pBox; }
+	oCUILabel* GetLabel() const { return m_pLabel; }
+
+	oTEventHandler m_oClickHandler;
+	bool m_bToggleOnClick = true;
+
+private:
+	oCTriBool::EType m_eState = oCTriBool::eFalse;
+	oCUIPicture* m_pBox = nullptr;
+	oCUILabel* m_pLabel = nullptr;
+	// The skin had no size yet when the box was refreshed.
+	bool m_bBoxPending = false;
 };

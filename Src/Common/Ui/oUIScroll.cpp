@@ -7,6 +7,8 @@
 
 #include "Kernel/Containers/oAlloc.h"
 #include "Render/Materials/oTexture.h"
+#include "Ui/oUIDrawer.h"
+#include "Ui/oUISkin.h"
 #include "Ui/oUIWindowMgr.h"
 
 void oCUIScrollBar::StaticConstructor(oCMetaClass&) {}
@@ -113,6 +115,48 @@ void oCUIScrollBar::OnMouseQuit()
 {
 	oCUIWindow::OnMouseQuit();
 	m_bHovered = false;
+}
+
+void oCUIScrollBar::Draw(oCUiDrawer& drawer)
+{
+	if (!(m_fSizeRatio < 1.f) || (m_bFixedCursor && !(m_fFixedRatio < 1.f)))
+		return;
+	oSTextureSetup const& track = m_aTextures[oSScrollBarTexture::Bkg];
+	oSTextureSetup const& cursor = m_aTextures[m_bHovered || m_bDragging ? oSScrollBarTexture::CursorOver : oSScrollBarTexture::Cursor];
+	float const alpha = GetAlphaRecursive();
+	oCIntRect const c = ComputeCursorRect();
+	oCInt2 const client = drawer.GetClientOrigin();
+	oCInt2 const cursor1 = client + c.m_i2TopLeft, cursor2 = cursor1 + c.m_i2Size;
+	if (m_bSplitBitmap)
+	{
+		auto draw = [&](oSTextureSetup const& t, oCInt2 const& p1, oCInt2 const& p2) {
+			if (!oUIIsTextureReady(t.m_pTexture.Get()))
+				return;
+			oCUInt2 const size = t.m_pTexture->GetSize();
+			oCColor colour = t.m_oColor;
+			colour.m_fA *= alpha;
+			drawer.Draw2DSplitBitmap(t.m_pTexture, oCInt2(0, 0), t.m_i2CornerSize, t.m_i2InnerCorner,
+				oCInt2(int32_t(size.m_uX), int32_t(size.m_uY)), t.m_i2DestBorder, (p2 - p1) - t.m_i2DestBorder, p1, p2, t.m_u2SliceMode,
+				colour);
+		};
+		oCInt2 const origin = drawer.GetOrigin();
+		draw(track, origin, origin + GetSize());
+		draw(cursor, cursor1, cursor2);
+		return;
+	}
+	oCColor white = oColors::White;
+	white.m_fA = alpha;
+	bool const turned = m_uDirection == oSScrollDir::Horizontal;
+	auto draw = [&](oSTextureSetup const& t, oCInt2 const& p1, oCInt2 const& p2) {
+		if (!oUIIsTextureReady(t.m_pTexture.Get()))
+			return;
+		if (turned)
+			drawer.Draw2DTexureSizeRot(t.m_pTexture, 1.f, c_fQuarterTurn, p1, p2, white, true);
+		else
+			drawer.Draw2DTexure(t.m_pTexture, p1, p2, white, true);
+	};
+	draw(track, client, client + GetClientSize());
+	draw(cursor, cursor1, cursor2);
 }
 
 // --- scroll panel ---------------------------------------------------------------------------------------------

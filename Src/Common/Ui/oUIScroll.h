@@ -83,6 +83,12 @@ public:
 	void OnMouseOver(oCInt2 const& position, oCUIMouseBtnStatus const& status) override;
 	// The hover goes; a drag goes on.
 	void OnMouseQuit() override;
+	// Nothing while everything fits (size ratio 1, or a fixed cursor of 1):
+	// the track over the bar and the cursor (its hover texture while hovered
+	// or dragged), as nine-slices or stretched; stretched textures of a
+	// horizontal bar are turned a quarter (they are authored vertical).
+	void Draw(oCUiDrawer& drawer) override;
+	static constexpr float c_fQuarterTurn = 1.5707964f;
 
 	// One per oSScrollBarTexture: how each texture is drawn.
 	struct oSTextureSetup

@@ -64,6 +64,9 @@ class oCUISkiningInfo;
 class oCUIDeferredRenderWindow;
 class oCUILabel;
 class oCUIPicture;
+class oCUIButton;
+class oCUICheckBox;
+class oCUIPictureButton;
 
 // A float of pixels (scripts, eased sizes) truncated toward zero and held
 // inside the int range; not a number gives 0.
@@ -238,6 +241,15 @@ public:
 	oCUIPicture* AddPicture(oCTRefCountPointer<oCTexture, oCRefCounted> const& texture);
 	oCUIPicture* AddPicture(oCResourceRef const& reference);
 	oCUIPicture* AddPictureFromPath(oCTStr<char> const& path);
+	// A push button with the title.
+	oCUIButton* AddButton(oCTStr<char> const& text);
+	// A check box with the label and the state (oCTriBool::EType).
+	oCUICheckBox* AddCheckBox(oCTStr<char> const& text, uint32_t state);
+	// A picture button sized to its texture when that is already loaded
+	// (also its minimum client size); the reference is requested as a UI
+	// texture, none when it is empty.
+	oCUIPictureButton* AddPictureButton(oCTResourcePtr<oCTexture> const& texture);
+	oCUIPictureButton* AddPictureButton(oCResourceRef const& reference);
 	oCUIWindow* GetParent() const { return m_pParent; }
 	oCUIDesktop* GetDesktop() const { return m_pDesktop; }
 	oCTNodeList<oCUIWindow> const& GetChildren() const { return m_lChildren; }
@@ -486,8 +498,8 @@ public:
 	// Hides the own tooltip window (freed at the next window update) and the
 	// shared one when this window shows it; the hide handler hears it.
 	void _HideTooltip();
-	// Where a tooltip goes from the mouse, and from that point on screen.
-	static constexpr oCInt2 c_i2TooltipMouseOffset = oCInt2(15, 15);
+	// Where a tooltip goes from the point it is shown at (the mouse is
+	// c_i2TooltipMouseOffset before that).
 	static constexpr oCInt2 c_i2ToolTipPlaceOffset = oCInt2(5, 5);
 	static constexpr float c_fOwnToolTipFadeTime = 0.5f;
 

@@ -5,6 +5,7 @@
 
 #include "Kernel/Containers/oAlloc.h"
 #include "Render/Materials/oTexture.h"
+#include "Ui/oUIDrawer.h"
 #include "Ui/oUIWindow.h"
 #include "Ui/oUIWindowMgr.h"
 

@@ -262,21 +262,27 @@ void oCUIWindow::_ShowTooltip(oCInt2 const& position)
 		if (event.m_bHandled)
 			return;
 	}
+	oCUIWindow* shown = nullptr;
 	if (oCUIWindow* own = m_pOwnToolTip)
 	{
 		// A window put in the event without a parent goes on the desktop.
 		if (own->GetParent() == nullptr && m_pDesktop != nullptr && own != m_pDesktop)
 			m_pDesktop->AddChild(*own);
 		own->_SetVisible(true, false);
-		own->BringToFront();
 		_PlaceToolTip(*own, position);
+		shown = own;
 	}
 	else if (m_sToolTip.IsNotEmpty())
 	{
-		if (oCUIWindow* tooltip = oFillSharedToolTip(*this, *mgr, m_sToolTip))
-			_PlaceToolTip(*tooltip, position);
+		shown = oFillSharedToolTip(*this, *mgr, m_sToolTip);
+		if (shown != nullptr)
+			_PlaceToolTip(*shown, position);
 	}
 	mgr->_SetToolTipOwner(this);
+	// Over its owner from its first frame. A mouse walk in progress must
+	// not see the children reordered: the manager brings it forward after it.
+	if (shown != nullptr && !mgr->IsInjecting())
+		shown->BringToFront();
 }
 
 void oCUIWindow::ShowTextTooltip(oCInt2 const& position, oCTStr<char> const& text)
@@ -289,9 +295,12 @@ void oCUIWindow::ShowTextTooltip(oCInt2 const& position, oCTStr<char> const& tex
 		_HideTooltip();
 		return;
 	}
-	if (oCUIWindow* tooltip = oFillSharedToolTip(*this, *mgr, text))
+	oCUIWindow* const tooltip = oFillSharedToolTip(*this, *mgr, text);
+	if (tooltip != nullptr)
 		_PlaceToolTip(*tooltip, position);
 	mgr->_SetToolTipOwner(this);
+	if (tooltip != nullptr && !mgr->IsInjecting())
+		tooltip->BringToFront();
 }
 
 void oCUIWindow::_HideTooltip()
