@@ -248,7 +248,7 @@ public:
 	// A picture button sized to its texture when that is already loaded
 	// (also its minimum client size); the reference is requested as a UI
 	// texture, none when it is empty.
-	oCUIPictureButton* AddPictureButton(oCTResourcePtr<oCTexture> const& texture);
+	oCUIPictureButton* AddPictureButton(oCTRefCountPointer<oCTexture, oCRefCounted> const& texture);
 	oCUIPictureButton* AddPictureButton(oCResourceRef const& reference);
 	oCUIWindow* GetParent() const { return m_pParent; }
 	oCUIDesktop* GetDesktop() const { return m_pDesktop; }
