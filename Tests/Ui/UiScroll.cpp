@@ -133,6 +133,8 @@ namespace
 		EXPECT_EQ(m_oValues.m_iCount, events + 1) << "with its event";
 		bar->SetScrollPos(7.f);
 		EXPECT_FLOAT_EQ(bar->GetScrollPos(), 7.f) << "stored as it is";
+		bar->ManualScroll(std::nanf(""));
+		EXPECT_FLOAT_EQ(bar->GetScrollPos(), 0.f) << "not a number: the start";
 	}
 
 	TEST_F(UiScrollTest, PanelLayersAndRatios)
