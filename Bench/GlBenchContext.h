@@ -116,6 +116,17 @@ private:
 	bool m_bOpen = false;
 };
 
+// An RGBA8 colour target of the size, or null when it cannot be installed.
+inline oCTResourcePtr<oCRenderTarget> oGlBenchColorTarget(oCUInt2 const& size)
+{
+	oCTResourcePtr<oCRenderTarget> target = oCRenderTarget::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::InstallNow));
+	target->Create(size);
+	target->CreateColor(oSTexturePixelFormat::RGBA8, 0, nullptr);
+	if (!target->InstallResource())
+		target.Clear();
+	return target;
+}
+
 // Per steady frame of the timed loop: GL calls, uniform and attribute
 // look-ups, objects made and deleted (the last three expected 0).
 inline void oGlBenchSteadyCounters(benchmark::State& state)

@@ -77,10 +77,8 @@ namespace
 			if (!m_bReady)
 				return;
 			g_oGl2dRenderModule.LoadModuleResources();
-			m_pTarget = oCRenderTarget::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::InstallNow));
-			m_pTarget->Create(oCUInt2(c_uWidth, c_uHeight));
-			m_pTarget->CreateColor(oSTexturePixelFormat::RGBA8, 0, nullptr);
-			m_bReady = m_pTarget->InstallResource() && g_oShaderTextureColor.IsLoaded();
+			m_pTarget = oGlBenchColorTarget(oCUInt2(c_uWidth, c_uHeight));
+			m_bReady = m_pTarget && g_oShaderTextureColor.IsLoaded();
 			m_oView.SetSize(oCUInt2(c_uWidth, c_uHeight));
 			m_pAtlas = oCTexture::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::InstallNow));
 			m_pAtlas->Lock();

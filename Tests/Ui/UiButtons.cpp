@@ -48,14 +48,7 @@ namespace
 			w.m_oValueHandler = oCUIWindow::oTValueHandler(&m_oLog, &ClickLog::OnValue);
 		}
 		// One UI update: 'p' press, 'h' held, 'r' release, '.' up.
-		void Mouse(int x, int y, char left)
-		{
-			oCUIMouseBtnStatus s;
-			s.m_oLeft.m_bDown = left == 'p' || left == 'h';
-			s.m_oLeft.m_bPressed = left == 'p';
-			s.m_oLeft.m_bReleased = left == 'r';
-			m_oMgr._InjectMouseInformation(*m_pDesktop, oCInt2(x, y), s);
-		}
+		void Mouse(int x, int y, char left) { m_oMgr._InjectMouseInformation(*m_pDesktop, oCInt2(x, y), oUiLeftButton(left)); }
 
 		oCUIButton* m_pButton = nullptr;
 		ClickLog m_oLog;
@@ -215,14 +208,7 @@ namespace
 	class UiButtonDraws : public oCUiDrawTest
 	{
 	protected:
-		void Mouse(int x, int y, char left)
-		{
-			oCUIMouseBtnStatus s;
-			s.m_oLeft.m_bDown = left == 'p' || left == 'h';
-			s.m_oLeft.m_bPressed = left == 'p';
-			s.m_oLeft.m_bReleased = left == 'r';
-			m_pMgr->_InjectMouseInformation(*m_pDesktop, oCInt2(x, y), s);
-		}
+		void Mouse(int x, int y, char left) { m_pMgr->_InjectMouseInformation(*m_pDesktop, oCInt2(x, y), oUiLeftButton(left)); }
 		ClickLog m_oLog;
 	};
 

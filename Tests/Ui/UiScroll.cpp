@@ -28,12 +28,7 @@ namespace
 	protected:
 		void Mouse(int x, int y, char left, int wheel = 0)
 		{
-			oCUIMouseBtnStatus s;
-			s.m_oLeft.m_bDown = left == 'p' || left == 'h';
-			s.m_oLeft.m_bPressed = left == 'p';
-			s.m_oLeft.m_bReleased = left == 'r';
-			s.m_iWheel = wheel;
-			m_oMgr._InjectMouseInformation(*m_pDesktop, oCInt2(x, y), s);
+			m_oMgr._InjectMouseInformation(*m_pDesktop, oCInt2(x, y), oUiLeftButton(left, wheel));
 		}
 		// A vertical bar 10 x 100 at (100, 100), a quarter of the content shown.
 		oCUIScrollBar* AddBar(float ratio, float position)
