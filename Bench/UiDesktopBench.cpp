@@ -76,16 +76,10 @@ namespace
 			m_bReady = m_oGl.Open();
 			if (!m_bReady)
 				return;
-			g_oGl2dRenderModule.LoadModuleResources();
-			m_pTarget = oGlBenchColorTarget(oCUInt2(c_uWidth, c_uHeight));
-			m_bReady = m_pTarget && g_oShaderTextureColor.IsLoaded();
+			m_pTarget = oGlBench2dTarget(oCUInt2(c_uWidth, c_uHeight));
+			m_bReady = bool(m_pTarget);
 			m_oView.SetSize(oCUInt2(c_uWidth, c_uHeight));
-			m_pAtlas = oCTexture::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::InstallNow));
-			m_pAtlas->Lock();
-			m_pAtlas->SetDimensions(oCUInt2(c_uAtlas, c_uAtlas));
-			m_pAtlas->SetNoMips(true);
-			m_pAtlas->SetAllPixels(oCColor(0.6f, 0.7f, 0.9f, 0.9f));
-			m_pAtlas->Unlock();
+			m_pAtlas = oGlBenchFilledTexture(oCUInt2(c_uAtlas, c_uAtlas), oCColor(0.6f, 0.7f, 0.9f, 0.9f));
 			m_pFont = oCFont::Request(c_rrDynamicResourceRef, oCRscRequest(0));
 			oCBmFont& bm = m_pFont->GrabBmFont();
 			bm.m_uLineHeight = 16;
