@@ -35,21 +35,11 @@ namespace
 			m_bReady = m_oGl.Open();
 			if (!m_bReady)
 				return;
-			g_oGl2dRenderModule.LoadModuleResources();
-			m_pTarget = oCRenderTarget::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::InstallNow));
-			m_pTarget->Create(oCUInt2(c_uWidth, c_uHeight));
-			m_pTarget->CreateColor(oSTexturePixelFormat::RGBA8, 0, nullptr);
-			m_bReady = m_pTarget->InstallResource() && g_oShaderTextureColor.IsLoaded();
+			m_pTarget = oGlBench2dTarget(oCUInt2(c_uWidth, c_uHeight));
+			m_bReady = bool(m_pTarget);
 			for (unsigned r = 0; r < c_uRuns; ++r)
-			{
-				oCTResourcePtr<oCTexture> t = oCTexture::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::InstallNow));
-				t->Lock();
-				t->SetDimensions(oCUInt2(32u, 32u));
-				t->SetNoMips(true);
-				t->SetAllPixels(oCColor(float(r) / c_uRuns, 0.6f, 1.f - float(r) / c_uRuns, 0.8f));
-				t->Unlock();
-				m_apTextures.push_back(t);
-			}
+				m_apTextures.push_back(
+					oGlBenchFilledTexture(oCUInt2(32u, 32u), oCColor(float(r) / c_uRuns, 0.6f, 1.f - float(r) / c_uRuns, 0.8f)));
 			g_oGl.GenVertexArrays(1, &m_uVao);
 			g_oGl.GenBuffers(1, &m_uBuffer);
 		}

@@ -23,6 +23,7 @@
 #include <filesystem>
 #include <string>
 
+#include "GlEngine/oGl2dRenderModule.h"
 #include "GlEngine/oGlFunctions.h"
 #include "GlEngine/oGlRenderWindow.h"
 #include "GlEngine/oGlslRenderModule.h"
@@ -115,6 +116,32 @@ public:
 private:
 	bool m_bOpen = false;
 };
+
+// The GL 2D module's resources and an RGBA8 colour target of the size to
+// draw into; null when the target cannot be installed or the 2D program
+// did not load.
+inline oCTResourcePtr<oCRenderTarget> oGlBench2dTarget(oCUInt2 const& size)
+{
+	g_oGl2dRenderModule.LoadModuleResources();
+	oCTResourcePtr<oCRenderTarget> target = oCRenderTarget::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::InstallNow));
+	target->Create(size);
+	target->CreateColor(oSTexturePixelFormat::RGBA8, 0, nullptr);
+	if (!target->InstallResource() || !g_oShaderTextureColor.IsLoaded())
+		target.Clear();
+	return target;
+}
+
+// A texture of the size in one colour, without mips, installed.
+inline oCTResourcePtr<oCTexture> oGlBenchFilledTexture(oCUInt2 const& size, oCColor const& colour)
+{
+	oCTResourcePtr<oCTexture> t = oCTexture::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::InstallNow));
+	t->Lock();
+	t->SetDimensions(size);
+	t->SetNoMips(true);
+	t->SetAllPixels(colour);
+	t->Unlock();
+	return t;
+}
 
 // Per steady frame of the timed loop: GL calls, uniform and attribute
 // look-ups, objects made and deleted (the last three expected 0).

@@ -7,6 +7,18 @@
 #include "Ui/oUIWindow.h"
 #include "Ui/oUIWindowMgr.h"
 
+// The buttons of one UI update: the left one 'p' pressed, 'h' held, 'r'
+// released, anything else up; the wheel +1 up, -1 down.
+inline oCUIMouseBtnStatus oUiLeftButton(char left, int wheel = 0)
+{
+	oCUIMouseBtnStatus s;
+	s.m_oLeft.m_bDown = left == 'p' || left == 'h';
+	s.m_oLeft.m_bPressed = left == 'p';
+	s.m_oLeft.m_bReleased = left == 'r';
+	s.m_iWheel = wheel;
+	return s;
+}
+
 // A manager with one 800 x 600 desktop; Update runs one window update.
 class oCUiDesktopTest : public ::testing::Test
 {

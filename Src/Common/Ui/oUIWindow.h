@@ -64,6 +64,9 @@ class oCUISkiningInfo;
 class oCUIDeferredRenderWindow;
 class oCUILabel;
 class oCUIPicture;
+class oCUIButton;
+class oCUICheckBox;
+class oCUIPictureButton;
 
 // A float of pixels (scripts, eased sizes) truncated toward zero and held
 // inside the int range; not a number gives 0.
@@ -238,6 +241,15 @@ public:
 	oCUIPicture* AddPicture(oCTRefCountPointer<oCTexture, oCRefCounted> const& texture);
 	oCUIPicture* AddPicture(oCResourceRef const& reference);
 	oCUIPicture* AddPictureFromPath(oCTStr<char> const& path);
+	// A push button with the title.
+	oCUIButton* AddButton(oCTStr<char> const& text);
+	// A check box with the label and the state (oCTriBool::EType).
+	oCUICheckBox* AddCheckBox(oCTStr<char> const& text, uint32_t state);
+	// A picture button sized to its texture when that is already loaded
+	// (also its minimum client size); the reference is requested as a UI
+	// texture, none when it is empty.
+	oCUIPictureButton* AddPictureButton(oCTRefCountPointer<oCTexture, oCRefCounted> const& texture);
+	oCUIPictureButton* AddPictureButton(oCResourceRef const& reference);
 	oCUIWindow* GetParent() const { return m_pParent; }
 	oCUIDesktop* GetDesktop() const { return m_pDesktop; }
 	oCTNodeList<oCUIWindow> const& GetChildren() const { return m_lChildren; }
@@ -442,7 +454,8 @@ public:
 	oCTString<char> const& GetTitle() const { return m_sTitle; }
 	void SetIdentifier(oCTStr<char> const& id) { m_sIdentifier = id; }
 	oCTString<char> const& GetIdentifier() const { return m_sIdentifier; }
-	void SetToolTip(oCTStr<char> const& text) { m_sToolTip = text; }
+	// A changed text hides the tooltip this window shows.
+	void SetToolTip(oCTStr<char> const& text);
 	oCTString<char> const& GetToolTip() const { return m_sToolTip; }
 	oCColor const& GetTextColor() const { return m_oTextColor; }
 	// A change recomputes the minimum sizes of the subtree and lays it out.
@@ -472,8 +485,52 @@ public:
 	// The window receives all mouse information, wherever the mouse is.
 	void StealMouse();
 	void UnStealMouse();
-	// Hides the shared tooltip when this window shows it.
+	// --- tooltips (positions in the window's client coordinates) ----------------------
+	// The show handler may supply an own tooltip window (or handle the event);
+	// otherwise the shared tooltip window shows the text. The window becomes
+	// the tooltip owner, also with an empty text (nothing is shown then).
+	void _ShowTooltip(oCInt2 const& position);
+	// The shared tooltip window with the text; an empty text hides it.
+	void ShowTextTooltip(oCInt2 const& position, oCTStr<char> const& text);
+	// At the client point + c_i2ToolTipPlaceOffset, kept inside its parent,
+	// shown with its fade; not a mouse target.
+	void _PlaceToolTip(oCUIWindow& tooltip, oCInt2 const& position);
+	// Hides the own tooltip window (freed at the next window update) and the
+	// shared one when this window shows it; the hide handler hears it.
 	void _HideTooltip();
+	// Where a tooltip goes from the point it is shown at (the mouse is
+	// c_i2TooltipMouseOffset before that).
+	static constexpr oCInt2 c_i2ToolTipPlaceOffset = oCInt2(5, 5);
+	static constexpr float c_fOwnToolTipFadeTime = 0.5f;
+
+	// --- tab order and direction navigation ----------------------------------------------
+	// Called on the parent of from: the first tab stop after from (before it
+	// when backwards) among the following siblings and inside them, then
+	// among the parent's following siblings, up to the root; it takes the
+	// focus. Null when none: there is no wrap-around.
+	oCUIWindow* HandleTabRequest(oCUIWindow* from, bool backwards);
+	// The first visible tab-stop child (last when backwards), else the first
+	// found inside a visible child in that order.
+	oCUIWindow* FindFirstTabbableWindow(bool backwards) const;
+	// The focus moves from the focused descendant towards the direction (a
+	// unit vector, y down) to the nearest navigable window whose centre lies
+	// within about 45 degrees of it (cosine >= c_fNavigationCosine), found
+	// among its siblings, then theirs above it up to this window. Returns
+	// the new focus, the old one when nothing qualifies (or the direction is
+	// zero), null when the focus is not below this window. The float is
+	// passed along and has no effect.
+	oCUIWindow* HandleChildrenKeyboardNavigation(oCVec2 const& direction);
+	// The same, then, with act, presses a picture button found (its click).
+	bool HandleChildrenKeyboardNavigationAndAction(oCVec2 const& direction, bool act);
+	oCUIWindow* FindBestNavigable(oCVec2 const& direction, oCUIWindow const* stop, float f) const;
+	// The best navigable window among the children (and, with recurse,
+	// inside them) from point, in this window's client coordinates; ties
+	// keep the earlier child.
+	oCUIWindow* FindBestNavigableChild(
+		oCVec2 const& point, oCVec2 const& direction, oCUIWindow const* exclude, oCUIWindow const* stop, float f, bool recurse) const;
+	// The first visible navigable child, else the first inside a visible child.
+	oCUIWindow* FindFirstNavigableChild() const;
+	static constexpr float c_fNavigationCosine = 0.7f;
 
 	// --- focus --------------------------------------------------------------------------
 	void SetFocus();
@@ -543,6 +600,12 @@ protected:
 	// transform; element animations fill it in.
 	void _ApplyShowHideAnimation() {}
 	void _UnregisterAllUpdaters();
+	oCUIWindow* _FindBestNavigable(oCVec2 const& direction, oCVec2 point, oCUIWindow const* stop, float f) const;
+	// The best candidate below this window and its score (distance).
+	oCUIWindow* _FindBestNavigableChild(oCVec2 const& point, oCVec2 const& direction, oCUIWindow const* exclude, oCUIWindow const* stop,
+		float f, bool recurse, float& score) const;
+	// The centre of the window's rectangle in its parent's client coordinates.
+	oCVec2 _NavigationCentre() const;
 
 	oCInt2 m_i2ClientOffset{0, 0};
 	oCUIWindow* m_pOwnToolTip = nullptr;

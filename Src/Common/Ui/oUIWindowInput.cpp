@@ -5,6 +5,7 @@
 
 #include "Kernel/Containers/oAlloc.h"
 #include "Render/Materials/oTexture.h"
+#include "Ui/oUIDrawer.h"
 #include "Ui/oUIWindow.h"
 #include "Ui/oUIWindowMgr.h"
 
@@ -171,6 +172,16 @@ void oCUIWindow::OnMouseOver(oCInt2 const& position, oCUIMouseBtnStatus const& s
 		}
 	}
 	_SetState(c_uMouseOver, true);
+	// The deepest mouse target under the mouse shows its tooltip.
+	if (mgr != nullptr && !caught && IsMouseTarget() && mgr->GetToolTipOwner() != this)
+	{
+		if (!IsModalEnabledRecursive())
+			_HideTooltip();
+		else
+			_ShowTooltip(position + c_i2TooltipMouseOffset);
+		if (m_bDestroyed || m_bDestroying)
+			return;
+	}
 	if (status.m_oLeft.m_bDown || status.m_oRight.m_bDown || status.m_oMiddle.m_bDown)
 		_HideTooltip();
 }
@@ -220,13 +231,6 @@ void oCUIWindow::UnStealMouse()
 	oCUIWindowMgr* const mgr = GetMgr();
 	if (mgr != nullptr && mgr->GetStealMouseWindow() == this)
 		mgr->SetStealMouseWindow(nullptr);
-}
-
-void oCUIWindow::_HideTooltip()
-{
-	oCUIWindowMgr* const mgr = GetMgr();
-	if (mgr != nullptr && mgr->GetToolTipOwner() == this)
-		mgr->HideToolTip();
 }
 
 // --- drag over ------------------------------------------------------------------------------------

@@ -373,6 +373,14 @@ void oCUIWindowMgr::_InjectMouseInformation(oCUIDesktop& desktop, oCInt2 const& 
 	else if (!IsDragging())
 		desktop.OnMouseOver(position, status);
 	m_bInjecting = false;
+	// A tooltip shown during the walk comes in front of the windows now.
+	if (m_pToolTipOwner != nullptr)
+	{
+		oCUIWindow* const own = m_pToolTipOwner->_GetOwnToolTipWindow();
+		oCUIWindow* const shown = own != nullptr ? own : m_pToolTip;
+		if (shown != nullptr && shown->IsVisible())
+			shown->BringToFront();
+	}
 }
 
 void oCUIWindowMgr::InjectEvent(oCInt2 const& position, oCInputEvent const& event)
