@@ -19,6 +19,7 @@
 #include "Engine/Scene/oGameScene.h"
 #include "FirstLevelSetup.h"
 #include "Game/Animation/oAnimatedMeshGo.h"
+#include "Game/Animation/oBasicAnimatedMesh.h"
 #include "Game/oLightGo.h"
 #include "Game/oStaticMeshGo.h"
 #include "GlEngine/GlSceneFixture.h"
@@ -349,5 +350,50 @@ TEST_F(WalkerFrames, AnAnimatedMeshPlaysTheWalkOnStartAndBackwardsOnRequest)
 	m_pRun->Step(0.125f);
 	EXPECT_NEAR(object->GetBlendNode().GetCurrentTime(), 0.125f, 1e-4f) << "backwards";
 	EXPECT_EQ(g_oGl.GetError(), GLenum(GL_NO_ERROR));
+	m_pRun->Stop();
+}
+
+// Steady frames of a playing animated mesh and of a basic animated mesh its
+// test owner updates allocate nothing.
+TEST_F(WalkerFrames, SteadyAnimatedMeshesAllocateNothing)
+{
+	oCAnimatedMeshGo& walker = AnimatedWalker(true);
+	m_pRun->Start();
+	ASSERT_NE(walker._GetAnimObject(), nullptr);
+	oCBasicAnimatedMeshSettings settings;
+	settings.m_rGeometryRef = WalkerGeometry().GetGeometryRef();
+	settings.m_oAnimDictionary.GrabEntry(oCTStrLiteral<char>("Static"))->m_rAnim = walker.m_rAnimation;
+	settings.m_fUniformScale = 0.5f;
+	settings.OnGameRegister();
+	oCBasicAnimatedMesh* small = settings.NewObject();
+	small->Init(m_pRun->GrabScene());
+	small->AttachToWorld();
+	small->GetRootNode()->SetTranslation(oCVec3(0.8f, 0.f, 0.f));
+	ASSERT_TRUE(small->IsAnimated());
+	ASSERT_TRUE(small->IsCurAnimationStatic());
+	oSTime time;
+	auto frame = [&]() {
+		m_pRun->Step(1.f / 60.f);
+		time.Increment(1.f / 60.f);
+		small->UpdateLocalAnimPose(time);
+		small->UpdateWorldAnimPose(time);
+	};
+	for (unsigned i = 0; i < 30; ++i)
+		frame();
+	Frame();
+	uint64_t const allocated = oCBasicAllocator::GetTotalAlloc();
+	for (unsigned i = 0; i < 100; ++i)
+	{
+		frame();
+		if (i % 25 == 0)
+			Frame();
+	}
+	EXPECT_EQ(oCBasicAllocator::GetTotalAlloc() - allocated, 0u) << "bytes the steady frames allocated";
+	EXPECT_NEAR(small->GetBlendNode().GetCurrentTime(), std::fmod(130.f / 60.f, 1.f), 1e-3f);
+	EXPECT_EQ(g_oGl.GetError(), GLenum(GL_NO_ERROR));
+	small->Detach();
+	small->Destroy();
+	oDelete(small);
+	settings.OnGameUnregister();
 	m_pRun->Stop();
 }
