@@ -15,6 +15,7 @@
 #include "Engine/Objects/oAnimDictionnary.h"
 #include "Engine/Saves/oStateSave.h"
 #include "Engine/Scene/oGameLevel.h"
+#include "AnimationTestGeometry.h"
 #include "Game/Animation/oAnimatedMeshGo.h"
 #include "Math/GeometryRecorder.h"
 #include "Reflection/oMetaClass.h"
@@ -35,28 +36,10 @@ namespace
 {
 	oCTResourceRef<oCAnimation> oAnimRef(char const* path) { return oCTResourceRef<oCAnimation>(oCTStrLiteral<char>("Animations"), oCTStr<char>(path)); }
 
-	// A one-triangle geometry, skinned to a skeleton of bones when bones > 0.
+	// Skinned to two bones for bones > 0, plain for 0.
 	oCTResourcePtr<oCGeometry> oTestGeometry(unsigned bones)
 	{
-		oCTResourcePtr<oCGeometry> g = g_oGeometryLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
-		oCTResourcePtr<oCMeshBuffer> buffer = g_oMeshBufferLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
-		buffer->GrabMeshes().GrabSingle().AddTriangleAndVertices(oCVec3(0.f, 0.f, 0.f), oCVec3(1.f, 0.f, 0.f), oCVec3(0.f, 1.f, 0.f));
-		buffer->RecomputeBBox();
-		oCTResourcePtr<oCMesh> mesh = g_oMeshLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
-		mesh->SetMeshBuffer(buffer);
-		g->_AddMesh(mesh);
-		g->RecomputeBBox();
-		if (bones)
-		{
-			oCTResourcePtr<oCSkeleton> skeleton = g_oSkeletonLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
-			skeleton->BeginModification();
-			skeleton->_AddBone(oCTStrLiteral<char>("Walker:Hips"));
-			for (unsigned i = 1; i < bones; ++i)
-				skeleton->_AddBone(oCTStrLiteral<char>("Walker:Spine")).m_uParent = 0;
-			skeleton->EndModification();
-			g->SetSkeleton(skeleton);
-		}
-		return g;
+		return bones ? oTestChainGeometry({"Walker:Hips", "Walker:Spine"}, oCMatrix4::Identity) : oTestTriangleGeometry();
 	}
 
 	// The shipped animations as the resource root.

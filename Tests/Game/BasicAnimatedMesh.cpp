@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "AnimationTestGeometry.h"
 #include "Game/Animation/oBasicAnimatedMesh.h"
 #include "Math/GeometryRecorder.h"
 #include "Render/Animation/oAnimGraphic3dObject.h"
@@ -47,41 +48,16 @@ namespace
 			g_oSkeletonLibrary.Clear();
 			g_oAnimationLibrary.Clear();
 		}
-		// A one-triangle geometry; with bones, a chain of them 1 m apart, each
-		// turned a quarter about +Z in its bind pose.
+		// Plain, or a chain of bones 1 m apart, each turned a quarter about +Z
+		// in its parent.
 		static oCTResourcePtr<oCGeometry> Geometry(unsigned bones)
 		{
-			oCTResourcePtr<oCGeometry> g = g_oGeometryLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
-			oCTResourcePtr<oCMeshBuffer> buffer = g_oMeshBufferLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
-			buffer->GrabMeshes().GrabSingle().AddTriangleAndVertices(oCVec3(0.f, 0.f, 0.f), oCVec3(1.f, 0.f, 0.f), oCVec3(0.f, 1.f, 0.f));
-			buffer->RecomputeBBox();
-			oCTResourcePtr<oCMesh> mesh = g_oMeshLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
-			mesh->SetMeshBuffer(buffer);
-			g->_AddMesh(mesh);
-			g->RecomputeBBox();
-			if (bones)
-			{
-				oCTResourcePtr<oCSkeleton> skeleton = g_oSkeletonLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
-				skeleton->BeginModification();
-				oCMatrix4 world = oCMatrix4::Identity;
-				for (unsigned i = 0; i < bones; ++i)
-				{
-					oCBone& bone = skeleton->_AddBone(oCTStr<char>(i ? "Tip" : "Root"));
-					oCMatrix4 local = oCMatrix4::Identity;
-					local.SetOrientation(oCQuaternion(0.f, 0.f, 0.70710678f, 0.70710678f), oCVec3(1.f, 1.f, 1.f));
-					local.SetTranslation(oCVec3(0.f, i ? 1.f : 0.f, 0.f));
-					if (i)
-						bone._SetParentId(i - 1);
-					oCMatrix4 placed;
-					placed.Mul(world, local);
-					world = i ? placed : local;
-					bone._SetLocalBindPoseMatrix(local);
-					bone._SetWorldBindPoseMatrix(world);
-				}
-				skeleton->EndModification();
-				g->SetSkeleton(skeleton);
-			}
-			return g;
+			if (!bones)
+				return oTestTriangleGeometry();
+			oCMatrix4 local = oCMatrix4::Identity;
+			local.SetOrientation(oCQuaternion(0.f, 0.f, 0.70710678f, 0.70710678f), oCVec3(1.f, 1.f, 1.f));
+			local.SetTranslation(oCVec3(0.f, 1.f, 0.f));
+			return bones == 1 ? oTestChainGeometry({"Root"}, local) : oTestChainGeometry({"Root", "Tip"}, local);
 		}
 		static oCTResourcePtr<oCAnimation> Animation(char const* name, float duration, unsigned bones)
 		{

@@ -8,6 +8,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "AnimationTestGeometry.h"
 #include "Engine/Scene/oGameLevel.h"
 #include "Game/oGoCptGeometryAnim.h"
 #include "Game/oPosRotGo.h"
@@ -25,38 +26,14 @@
 
 namespace
 {
-	// A one-triangle geometry; with bones, skinned to a chain of them, each
-	// bound 1 m above its parent.
+	// Plain, or skinned to Root, Arm and Hand, each bound 1 m above its parent.
 	oCTResourcePtr<oCGeometry> oSkinnedGeometry(unsigned bones)
 	{
-		oCTResourcePtr<oCGeometry> g = g_oGeometryLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
-		oCTResourcePtr<oCMeshBuffer> buffer = g_oMeshBufferLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
-		buffer->GrabMeshes().GrabSingle().AddTriangleAndVertices(oCVec3(0.f, 0.f, 0.f), oCVec3(1.f, 0.f, 0.f), oCVec3(0.f, 1.f, 0.f));
-		buffer->RecomputeBBox();
-		oCTResourcePtr<oCMesh> mesh = g_oMeshLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
-		mesh->SetMeshBuffer(buffer);
-		g->_AddMesh(mesh);
-		g->RecomputeBBox();
-		if (bones)
-		{
-			oCTResourcePtr<oCSkeleton> skeleton = g_oSkeletonLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
-			skeleton->BeginModification();
-			char const* const names[] = {"Root", "Arm", "Hand"};
-			for (unsigned i = 0; i < bones && i < 3; ++i)
-			{
-				oCBone& bone = skeleton->_AddBone(oCTStr<char>(names[i]));
-				if (i > 0)
-					bone._SetParentId(i - 1);
-				oCMatrix4 local = oCMatrix4::Identity, world = oCMatrix4::Identity;
-				local.SetTranslation(oCVec3(0.f, i ? 1.f : 0.f, 0.f));
-				world.SetTranslation(oCVec3(0.f, float(i), 0.f));
-				bone._SetLocalBindPoseMatrix(local);
-				bone._SetWorldBindPoseMatrix(world);
-			}
-			skeleton->EndModification();
-			g->SetSkeleton(skeleton);
-		}
-		return g;
+		if (!bones)
+			return oTestTriangleGeometry();
+		oCMatrix4 up = oCMatrix4::Identity;
+		up.SetTranslation(oCVec3(0.f, 1.f, 0.f));
+		return oTestChainGeometry({"Root", "Arm", "Hand"}, up);
 	}
 
 	class GoCptGeometryAnim : public ::testing::Test

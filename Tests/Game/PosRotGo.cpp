@@ -7,13 +7,11 @@
 #include <functional>
 #include <memory>
 
+#include "AnimationTestGeometry.h"
 #include "Engine/Scene/oGameLevel.h"
 #include "Engine/Objects/oGoCategory.h"
 #include "Game/oGameLibDefinitions.h"
 #include "Game/oGoCptGeometry.h"
-#include "Render/Meshes/oGeometry.h"
-#include "Render/Meshes/oMesh.h"
-#include "Render/Meshes/oMeshBuffer.h"
 #include "Render/Scene/o3dGraphNode.h"
 #include "Math/Geometry/oBox.h"
 #include "PlacedGoTestTypes.h"
@@ -454,18 +452,9 @@ TEST(PosRotGo, SolidKeepsItsMeshOnTheObject)
 			EXPECT_FALSE(oTestLoadObject(*back, data.substr(0, data.size() - 4), true)) << "a truncated file";
 	}
 
-	oCTResourcePtr<oCGeometry> geometry = g_oGeometryLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
-	oCTResourcePtr<oCMeshBuffer> buffer = g_oMeshBufferLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
-	buffer->GrabMeshes().GrabSingle().AddTriangleAndVertices(oCVec3(0.f, 0.f, 0.f), oCVec3(1.f, 0.f, 0.f), oCVec3(0.f, 1.f, 0.f));
-	buffer->RecomputeBBox();
-	oCTResourcePtr<oCMesh> mesh = g_oMeshLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
-	mesh->SetMeshBuffer(buffer);
-	geometry->_AddMesh(mesh);
-	geometry->RecomputeBBox();
+	oCTResourcePtr<oCGeometry> geometry = oTestTriangleGeometry();
 	go->GrabMesh().SetGeometry(geometry);
 	geometry.Clear();
-	buffer.Clear();
-	mesh.Clear();
 	{
 		oCGameLevel level;
 		oCSceneRunner run;
