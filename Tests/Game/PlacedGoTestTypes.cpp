@@ -13,6 +13,8 @@ void oCTestDynMatrixGo::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCTestDynMatrixGo)
 void oCTestExtentGo::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCTestExtentGo)
+void oCTestPosRotSolidGo::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCTestPosRotSolidGo)
 // clang-format on
 
 std::string oTestGoFileHead(std::initializer_list<char const*> rows)

@@ -28,6 +28,18 @@ class oCTestExtentGo : public oCExtentGo
 {
 	oREFLECTED_VIRTUAL_CLASS(oCTestExtentGo, oCExtentGo, 95405)
 };
+// Updated every frame; game code moves its current transform.
+class oCTestPosRotSolidGo : public oCPosRotSolidGO
+{
+	oREFLECTED_VIRTUAL_CLASS(oCTestPosRotSolidGo, oCPosRotSolidGO, 95406)
+public:
+	oCTestPosRotSolidGo() { SetGameUpdatable(true); }
+	void Move(oCVec3 const& pos, oCQuaternion const& rot)
+	{
+		m_v3CurPos = pos;
+		m_qCurRot = rot;
+	}
+};
 
 // "x y z" and "x y z w", for messages and exact comparisons.
 inline std::string oTestVec(oCVec3 const& v)

@@ -7,9 +7,12 @@
 #include <functional>
 #include <memory>
 
+#include "AnimationTestGeometry.h"
 #include "Engine/Scene/oGameLevel.h"
 #include "Engine/Objects/oGoCategory.h"
 #include "Game/oGameLibDefinitions.h"
+#include "Game/oGoCptGeometry.h"
+#include "Render/Scene/o3dGraphNode.h"
 #include "Math/Geometry/oBox.h"
 #include "PlacedGoTestTypes.h"
 #include "Support/SceneRunner.h"
@@ -41,6 +44,7 @@ TEST(PosRotGo, Registrations)
 		{"oCMatrixGo", 5488629, "oCGameObject", 1, 0, true},
 		{"oCDynMatrixGo", 5488630, "oCMatrixGo", 1, 0, true},
 		{"oCExtentGo", 5488628, "oCMatrixGo", 1, 0, true},
+		{"oCPosRotSolidGO", 11393117, "oCPosRotGo", 1, 0, true},
 	};
 	for (auto const& row : rows)
 		oExpectClassRegistration(row);
@@ -55,6 +59,7 @@ TEST(PosRotGo, Registrations)
 		{oCTRegisterClass<oCMatrixGo>::MetaClass(), "Matrix"},
 		{oCTRegisterClass<oCDynMatrixGo>::MetaClass(), "Dynamic matrix"},
 		{oCTRegisterClass<oCExtentGo>::MetaClass(), "Extent"},
+		{oCTRegisterClass<oCPosRotSolidGO>::MetaClass(), "Engine pos+rot+mesh"},
 	};
 	for (auto const& row : labels)
 		EXPECT_TRUE(row.m_pMeta->GetLabel() == row.m_szLabel) << row.m_szLabel;
@@ -419,4 +424,66 @@ TEST(PosRotGo, DummyWorldBox)
 	expected.SetOrientation(c_qTurn);
 	expected.SetTranslation(c_v3Initial);
 	EXPECT_TRUE(box.m_m4Transform == expected);
+}
+
+// The mesh object: its component "Main Mesh" is placed at the initial
+// position on registration (its rotation as the component placed it),
+// moved by SetInitialPos,
+// and put at the current transform by every update; both formats keep it.
+TEST(PosRotGo, SolidKeepsItsMeshOnTheObject)
+{
+	std::unique_ptr<oCTestPosRotSolidGo, oSTestDelete> go(oNew<oCTestPosRotSolidGo>());
+	ASSERT_EQ(go->GetComponents().GetLength(), 1u);
+	EXPECT_EQ(go->GetComponents()[0], &go->GrabMesh());
+	EXPECT_EQ(oTestStr(go->GrabMesh().GetName()), "Main Mesh");
+	go->SetInitPos(c_v3Initial);
+	go->SetInitRot(c_qTurn);
+	go->GrabMesh().SetScale(oCVec3(2.f, 2.f, 2.f));
+	for (bool binary : {false, true})
+	{
+		SCOPED_TRACE(binary ? "binary" : "text");
+		std::string const data = oTestSaveObject(*go, binary);
+		std::unique_ptr<oCTestPosRotSolidGo, oSTestDelete> back(oNew<oCTestPosRotSolidGo>());
+		ASSERT_TRUE(oTestLoadObject(*back, data, binary));
+		EXPECT_EQ(oTestVec(back->GetInitialPos()), oTestVec(c_v3Initial));
+		EXPECT_EQ(back->GetMesh().GetScale(), oCVec3(2.f, 2.f, 2.f)) << "the mesh component, embedded";
+		EXPECT_EQ(oTestSaveObject(*back, binary), data);
+		if (binary)
+			EXPECT_FALSE(oTestLoadObject(*back, data.substr(0, data.size() - 4), true)) << "a truncated file";
+	}
+
+	oCTResourcePtr<oCGeometry> geometry = oTestTriangleGeometry();
+	go->GrabMesh().SetGeometry(geometry);
+	geometry.Clear();
+	{
+		oCGameLevel level;
+		oCSceneRunner run;
+		oCTestPosRotSolidGo* const placed = go.release(); // the level's now
+		level.AddGameObject(*placed);
+		run.AddLevel(level);
+		oCBasic3dGraphNode const* node = placed->GetMesh().GetNode();
+		ASSERT_NE(node, nullptr);
+		EXPECT_EQ(oTestVec(node->GetTranslation()), oTestVec(c_v3Initial)) << "at the initial position";
+		EXPECT_EQ(oTestVec(placed->GetCurPos()), oTestVec(c_v3Initial));
+		EXPECT_EQ(oTestQuat(placed->GetCurRot()), oTestQuat(c_qTurn));
+		EXPECT_EQ(oTestVec(placed->GetPos()), oTestVec(c_v3Initial)) << "a static kind";
+
+		placed->SetInitialPos(c_v3Moved);
+		EXPECT_EQ(oTestVec(node->GetTranslation()), oTestVec(c_v3Moved)) << "SetInitialPos moves the mesh";
+		EXPECT_EQ(oTestVec(placed->GetCurPos()), oTestVec(c_v3Moved));
+		placed->SetInitialRot(c_qMoved);
+		EXPECT_EQ(oTestQuat(placed->GetCurRot()), oTestQuat(c_qTurn)) << "only the initial rotation";
+
+		run.Start();
+		placed->Move(oCVec3(7.f, 8.f, 9.f), c_qMoved);
+		run.Step(1.f / 60.f);
+		EXPECT_EQ(oTestVec(node->GetTranslation()), oTestVec(oCVec3(7.f, 8.f, 9.f))) << "the update pushes the current position";
+		EXPECT_EQ(oTestQuat(node->GetRotation()), oTestQuat(c_qMoved)) << "and rotation";
+		run.Stop();
+		run.RemoveLevel(level);
+	}
+	// The dynamic resources go with their libraries.
+	g_oGeometryLibrary.Clear();
+	g_oMeshLibrary.Clear();
+	g_oMeshBufferLibrary.Clear();
 }

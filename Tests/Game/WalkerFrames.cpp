@@ -4,7 +4,9 @@
 // 320 x 240 under a placed ambient and directional light. The composed frame
 // is read back at 0.25 s and 0.5 s of the walk loop and matches its golden
 // within 2 per channel on all but 0.5 % of the pixels; each frame matches
-// the same pose skinned on the CPU and drawn as a static mesh. Regenerate
+// the same pose skinned on the CPU and drawn as a static mesh. An animated
+// mesh object of the same geometry and walk shows the same two frames, one
+// played on start, one asked for backwards. Regenerate
 // with
 //     TARN_REGENERATE_GOLDENS=1 ./TestGame --gtest_filter='WalkerFrames.*'
 #include <gtest/gtest.h>
@@ -16,6 +18,8 @@
 #include "Engine/Scene/oGameLevel.h"
 #include "Engine/Scene/oGameScene.h"
 #include "FirstLevelSetup.h"
+#include "Game/Animation/oAnimatedMeshGo.h"
+#include "Game/Animation/oBasicAnimatedMesh.h"
 #include "Game/oLightGo.h"
 #include "Game/oStaticMeshGo.h"
 #include "GlEngine/GlSceneFixture.h"
@@ -84,6 +88,7 @@ namespace
 			// The level's objects hold the geometries, and through them the materials.
 			m_pRun.reset();
 			m_pLights.reset();
+			m_pAnimated.reset();
 			// The first level's layers hold render targets: gone while the module is.
 			m_oView.SetPipeline(new oCRenderPipeline);
 			g_oLibraryManager.ShutDown();
@@ -150,6 +155,22 @@ namespace
 			return frame;
 		}
 
+		// An animated mesh of the walker's geometry and walk in its place
+		// (the level's walker hidden), playing on start when asked.
+		oCAnimatedMeshGo& AnimatedWalker(bool playOnStart)
+		{
+			m_pAnimated = std::make_unique<oCGameLevel>();
+			oCAnimatedMeshGo* walker = oNew<oCAnimatedMeshGo>();
+			walker->SetGoName(oCTStrLiteral<char>("AnimatedWalker"));
+			walker->Ui_GetGeoCpt().SetGeometryRef(WalkerGeometry().GetGeometryRef());
+			walker->m_rAnimation = oCTResourceRef<oCAnimation>(oCTStrLiteral<char>("Animations"), oCTStrLiteral<char>("WalkerWalk.animsrc"));
+			walker->m_bPlayOnStart = playOnStart;
+			m_pAnimated->AddGameObject(*walker);
+			m_pRun->AddLevel(*m_pAnimated);
+			WalkerGeometry().SetVisible(false);
+			return *walker;
+		}
+
 		static size_t PixelsOff(std::vector<uint8_t> const& a, std::vector<uint8_t> const& b)
 		{
 			size_t off = 0;
@@ -165,6 +186,7 @@ namespace
 
 		oCGameLevel m_oLevel; // outlives the run, which takes it out
 		std::unique_ptr<oCGameLevel> m_pLights;
+		std::unique_ptr<oCGameLevel> m_pAnimated;
 		std::unique_ptr<oCSceneRunner> m_pRun;
 		oCTResourcePtr<oCAnimation> m_pWalk, m_pIdle;
 	};
@@ -304,4 +326,74 @@ TEST_F(WalkerFrames, SteadyFramesAllocateNothingAndMakeNoGlObject)
 	EXPECT_EQ(g_oGl.GetKindCount(oCGlFunctions::eKindCreate), 0u) << "GL objects made";
 	EXPECT_EQ(g_oGl.GetCount(oCGlFunctions::eGetUniformLocation), 0u) << "uniform locations looked up";
 	EXPECT_GT(g_oGl.GetCount(oCGlFunctions::eUniformMatrix4fv), 0u) << "the skinned draws uploaded their matrices";
+}
+
+// An animated mesh of the walker playing its walk on start shows the walk's
+// half-way golden after 0.5 s; asked to play backwards from a quarter of the
+// loop, it shows the quarter golden before any time passes.
+TEST_F(WalkerFrames, AnAnimatedMeshPlaysTheWalkOnStartAndBackwardsOnRequest)
+{
+	oCAnimatedMeshGo& walker = AnimatedWalker(true);
+	m_pRun->Start();
+	oCAnimGraphic3dObject* object = walker._GetAnimObject();
+	ASSERT_NE(object, nullptr);
+	ASSERT_EQ(object->GetBlendNode().GetCurrentAnimation().Get(), walker.m_rAnimation.Get());
+	for (unsigned i = 0; i < 4; ++i)
+		m_pRun->Step(0.125f);
+	EXPECT_NEAR(object->GetBlendNode().GetCurrentTime(), 0.5f, 1e-4f);
+	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/WalkerWalk050.png", Frame(), c_uWalkerWidth, c_uWalkerHeight, 2, 0.005));
+
+	float const duration = walker.m_rAnimation.Get()->GetDuration();
+	walker.PlayAnim(walker.m_rAnimation.m_pResource, duration - 0.25f, 0.f, true, -1.f);
+	EXPECT_NEAR(object->GetBlendNode().GetCurrentTime(), 0.25f, 1e-5f);
+	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/WalkerWalk025.png", Frame(), c_uWalkerWidth, c_uWalkerHeight, 2, 0.005));
+	m_pRun->Step(0.125f);
+	EXPECT_NEAR(object->GetBlendNode().GetCurrentTime(), 0.125f, 1e-4f) << "backwards";
+	EXPECT_EQ(g_oGl.GetError(), GLenum(GL_NO_ERROR));
+	m_pRun->Stop();
+}
+
+// Steady frames of a playing animated mesh and of a basic animated mesh its
+// test owner updates allocate nothing.
+TEST_F(WalkerFrames, SteadyAnimatedMeshesAllocateNothing)
+{
+	oCAnimatedMeshGo& walker = AnimatedWalker(true);
+	m_pRun->Start();
+	ASSERT_NE(walker._GetAnimObject(), nullptr);
+	oCBasicAnimatedMeshSettings settings;
+	settings.m_rGeometryRef = WalkerGeometry().GetGeometryRef();
+	settings.m_oAnimDictionary.GrabEntry(oCTStrLiteral<char>("Static"))->m_rAnim = walker.m_rAnimation;
+	settings.m_fUniformScale = 0.5f;
+	settings.OnGameRegister();
+	oCBasicAnimatedMesh* small = settings.NewObject();
+	small->Init(m_pRun->GrabScene());
+	small->AttachToWorld();
+	small->GetRootNode()->SetTranslation(oCVec3(0.8f, 0.f, 0.f));
+	ASSERT_TRUE(small->IsAnimated());
+	ASSERT_TRUE(small->IsCurAnimationStatic());
+	oSTime time;
+	auto frame = [&]() {
+		m_pRun->Step(1.f / 60.f);
+		time.Increment(1.f / 60.f);
+		small->UpdateLocalAnimPose(time);
+		small->UpdateWorldAnimPose(time);
+	};
+	for (unsigned i = 0; i < 30; ++i)
+		frame();
+	Frame();
+	uint64_t const allocated = oCBasicAllocator::GetTotalAlloc();
+	for (unsigned i = 0; i < 100; ++i)
+	{
+		frame();
+		if (i % 25 == 0)
+			Frame();
+	}
+	EXPECT_EQ(oCBasicAllocator::GetTotalAlloc() - allocated, 0u) << "bytes the steady frames allocated";
+	EXPECT_NEAR(small->GetBlendNode().GetCurrentTime(), std::fmod(130.f / 60.f, 1.f), 1e-3f);
+	EXPECT_EQ(g_oGl.GetError(), GLenum(GL_NO_ERROR));
+	small->Detach();
+	small->Destroy();
+	oDelete(small);
+	settings.OnGameUnregister();
+	m_pRun->Stop();
 }

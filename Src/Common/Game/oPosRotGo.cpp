@@ -2,6 +2,7 @@
 
 #include "Engine/Objects/oGoCategory.h"
 #include "Game/oGameLibDefinitions.h"
+#include "Game/oGoCptGeometry.h"
 #include "Kernel/Numbers/oColor.h"
 #include "Math/Geometry/oBox.h"
 #include "Reflection/oMetaClass.h"
@@ -150,4 +151,41 @@ void oCDummyGo::GetWorldOBox(oCOBox3& box) const
 	box.m_m4Transform.SetTranslation(m_v3InitialPos);
 	box.m_b3Box.m_v3Min = oCVec3(-0.2f, -0.2f, -0.2f);
 	box.m_b3Box.m_v3Max = oCVec3(0.2f, 0.2f, 0.2f);
+}
+
+// --- oCPosRotSolidGO ------------------------------------------------------------------
+
+void oCPosRotSolidGO::StaticConstructor(oCMetaClass& meta) { meta.SetLabel("Engine pos+rot+mesh"); }
+oREGISTER_CLASS(oCPosRotSolidGO)
+
+oCPosRotSolidGO::oCPosRotSolidGO() : m_pMesh(oNew<oCGoCptGeometry>())
+{
+	_AddOwnedComponent(*m_pMesh, oCTStrLiteral<char>("Main Mesh"));
+}
+
+bool oCPosRotSolidGO::Serialize(oISerializer& s)
+{
+	return oCPosRotGo::Serialize(s) && s.Serialize(static_cast<oISerializable&>(*m_pMesh), "Main Mesh");
+}
+
+void oCPosRotSolidGO::OnGameRegister()
+{
+	oCGameObject::OnGameRegister();
+	m_v3CurPos = m_v3InitialPos;
+	m_qCurRot = m_qInitialRot;
+	m_pMesh->SetTranslation(m_v3InitialPos);
+}
+
+void oCPosRotSolidGO::GameUpdate(oSTime const& time)
+{
+	oCGameObject::GameUpdate(time);
+	m_pMesh->SetTranslation(m_v3CurPos);
+	m_pMesh->SetRotation(m_qCurRot);
+}
+
+void oCPosRotSolidGO::SetInitialPos(oCVec3 const& pos)
+{
+	m_v3InitialPos = pos;
+	m_v3CurPos = pos;
+	m_pMesh->SetTranslation(pos);
 }

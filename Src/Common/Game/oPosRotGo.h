@@ -10,6 +10,8 @@
 //                        after registration, before unregistration, after
 //                        start and before stop
 //           oCDummyGo    the designers' marker (0.4 m box, draws nothing)
+//       oCPosRotSolidGO  static, with a geometry component "Main Mesh" that
+//                        each update puts at the current transform
 //
 // Both kinds store the initial position and rotation only:
 //
@@ -20,6 +22,8 @@
 // Main thread only.
 
 #include "Engine/Objects/oGameObject.h"
+
+class oCGoCptGeometry;
 
 class oCPosRotGo : public oCGameObject
 {
@@ -103,4 +107,35 @@ public:
 	void DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const override;
 	// The initial transform around a local box from -0.2 to 0.2 m.
 	void GetWorldOBox(oCOBox3& box) const override;
+};
+
+class oCPosRotSolidGO : public oCPosRotGo
+{
+	oREFLECTED_VIRTUAL_CLASS(oCPosRotSolidGO, oCPosRotGo, 11393117)
+	oREFLECTED_ABSTRACT
+public:
+	// The mesh component, owned, named "Main Mesh".
+	oCPosRotSolidGO();
+	oCPosRotSolidGO(oCPosRotSolidGO const&) = delete;
+	oCPosRotSolidGO& operator=(oCPosRotSolidGO const&) = delete;
+
+	// The position-rotation part, then the mesh component embedded.
+	bool Serialize(oISerializer& s) override;
+	// The current transform starts at the initial one and the mesh at the
+	// initial position (its rotation is left as it is).
+	void OnGameRegister() override;
+	// The mesh follows the current position and rotation.
+	void GameUpdate(oSTime const& time) override;
+	// Initial and current position, and the mesh's translation.
+	void SetInitialPos(oCVec3 const& pos) override;
+
+	oCGoCptGeometry& GrabMesh() { return *m_pMesh; }
+	oCGoCptGeometry const& GetMesh() const { return *m_pMesh; }
+	oCVec3 const& GetCurPos() const { return m_v3CurPos; }
+	oCQuaternion const& GetCurRot() const { return m_qCurRot; }
+
+protected:
+	oCGoCptGeometry* m_pMesh;
+	oCVec3 m_v3CurPos = oCVec3::Null;
+	oCQuaternion m_qCurRot = oCQuaternion::Identity;
 };

@@ -8,6 +8,7 @@
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
+#include "Render/Animation/oAnimGraphic3dObject.h"
 #include "Render/Meshes/oGeometry.h"
 #include "Render/Meshes/oMesh.h"
 #include "Resource/oResourceRefSerialize.h"
@@ -81,6 +82,12 @@ void oCStaticMeshGO::StaticConstructor(oCMetaClass& meta)
 	oREGISTER_METHOD(meta, oCStaticMeshGO, Sc_SetScaleX, 107621214, "Scale");
 	oREGISTER_METHOD(meta, oCStaticMeshGO, Sc_SetScaleY, 107621215, "Scale");
 	oREGISTER_METHOD(meta, oCStaticMeshGO, Sc_SetScaleZ, 107621216, "Scale");
+	oREGISTER_METHOD(meta, oCStaticMeshGO, Sc_PlayAnim, 61484805, "Anim file name", "Blend time", "Speed")
+	->SetHelp("-OBSOLETE- Loads and plays the animation");
+	oREGISTER_METHOD(meta, oCStaticMeshGO, Sc_PlayAnimLoop, 61484806, "Anim file name", "Blend time", "Speed")
+	->SetHelp("Loads and plays the animation in loop");
+	oREGISTER_METHOD(meta, oCStaticMeshGO, Sc_PlayAnimOnce, 61484807, "Anim file name", "Blend time", "Speed")
+	->SetHelp("Loads and plays the animation once");
 }
 oREGISTER_CLASS(oCStaticMeshGO)
 
@@ -243,6 +250,69 @@ void oCStaticMeshGO::Sc_SetScaleZ(float s)
 	oCVec3 v = m_oGeometry.GetScale();
 	v.m_fZ = s;
 	m_oGeometry.SetScale(v);
+}
+
+// --- animation ----------------------------------------------------------------------
+
+void oCStaticMeshGO::Sc_PlayAnimLoop(char const* path, float blendTime, float speed)
+{
+	_PlayAnim(path, oCAnimPlayParam(true, oSRootMotion::None, 0.f, speed, -FLT_MAX), blendTime);
+}
+
+void oCStaticMeshGO::Sc_PlayAnimOnce(char const* path, float blendTime, float speed)
+{
+	_PlayAnim(path, oCAnimPlayParam(false, oSRootMotion::None, 0.f, speed, -FLT_MAX), blendTime);
+}
+
+bool oCStaticMeshGO::_PlayAnim(char const* path, oCAnimPlayParam const& param, float blendTime)
+{
+	oCResourceRef ref(oCTRegisterClass<oCAnimation>::MetaClass());
+	if (!path || !ref.SetFromFilePath(oCTStr<char>(path)))
+	{
+		oReportError("Game", "Anim '%s' could not be loaded", path ? path : "");
+		return false;
+	}
+	return _PlayAnim(ref, param, blendTime);
+}
+
+bool oCStaticMeshGO::_PlayAnim(oCResourceRef const& ref, oCAnimPlayParam const& param, float blendTime)
+{
+	oCTResourcePtr<oCAnimation> const animation = oCAnimation::Request(ref, oCRscRequest(oCRscRequest::Default));
+	return _PlayAnim(oCAnimationPlay(animation, param), blendTime);
+}
+
+bool oCStaticMeshGO::_PlayAnim(oCAnimationPlay const& play, float blendTime)
+{
+	oCAnimation const* const animation = play.m_pAnimation.Get();
+	if (!animation)
+		return false;
+	oCTString<char> const path(animation->GetStreamId());
+	if (animation->IsDefaultLoaded())
+	{
+		oReportError("Game", "Anim '%s' had error while loading", path.GetPtr());
+		return false;
+	}
+	if (!m_oGeometry.GetGraphicObject())
+	{
+		oReportError("Game", "Can't play anim '%s', no graphic object", path.GetPtr());
+		return false;
+	}
+	if (!m_oGeometry.IsAnimated())
+	{
+		oReportError("Game", "Can't play anim '%s', graphic object is not animated", path.GetPtr());
+		return false;
+	}
+	oCAnimGraphic3dObject& object = *static_cast<oCAnimGraphic3dObject*>(m_oGeometry.GetGraphicObject());
+	object.GrabBlendNode().BlendAnimation(play, blendTime);
+	if (!(blendTime > 0.f))
+		object.ShowCurrentPlay();
+	return true;
+}
+
+void oCStaticMeshGO::_ClearAnim()
+{
+	if (m_oGeometry.IsAnimated() && m_oGeometry.GetGraphicObject())
+		static_cast<oCAnimGraphic3dObject*>(m_oGeometry.GetGraphicObject())->GrabBlendNode().Clear();
 }
 
 oCTVector<oCMesh*> oCStaticMeshGO::UiGetMeshes() const

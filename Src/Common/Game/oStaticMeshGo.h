@@ -10,6 +10,12 @@
 //     level.Add(crate);                           // registered: node built
 //     crate.Sc_SetScaleY(3.f);                    // (1, 1, 1): y follows x
 //
+// A skinned geometry plays animations on the animated graphic object the
+// component builds for it; every request that cannot play reports why and
+// leaves the mesh as it was:
+//
+//     crate.Sc_PlayAnimOnce("Animations/Open.animsrc", 0.2f, 1.f);
+//
 // oCLightmapGO carries the lightmap settings of a level; nothing is baked.
 // Main thread only.
 
@@ -20,6 +26,9 @@
 #include "Render/Meshes/oLmSettings.h"
 
 class oCMesh;
+class oCAnimationPlay;
+class oCAnimPlayParam;
+class oCResourceRef;
 
 // The saved run-time state of a static mesh.
 class oCGoStateStaticMesh : public oIGoState
@@ -105,6 +114,22 @@ public:
 	void Sc_SetScaleX(float s);
 	void Sc_SetScaleY(float s);
 	void Sc_SetScaleZ(float s);
+	// Loop on; the obsolete name of Sc_PlayAnimLoop.
+	void Sc_PlayAnim(char const* path, float blendTime, float speed) { Sc_PlayAnimLoop(path, blendTime, speed); }
+	void Sc_PlayAnimLoop(char const* path, float blendTime, float speed);
+	void Sc_PlayAnimOnce(char const* path, float blendTime, float speed);
+
+	// --- animation ------------------------------------------------------------------
+	// Each form reports and does nothing when the play cannot start: a path
+	// that makes no reference, an animation holding default content, no
+	// graphic object, one that is not animated. Otherwise the blend node
+	// fades to the play over blendTime (0: a cut, shown at once). A play
+	// without animation does nothing. True when the play started.
+	bool _PlayAnim(char const* path, oCAnimPlayParam const& param, float blendTime);
+	bool _PlayAnim(oCResourceRef const& ref, oCAnimPlayParam const& param, float blendTime);
+	bool _PlayAnim(oCAnimationPlay const& play, float blendTime);
+	// The blend node drops its animations: the bind pose from the next update.
+	void _ClearAnim();
 
 	bool m_bSaveRuntimePosition = false;
 	bool m_bSaveRuntimeOrientation = false;

@@ -159,6 +159,7 @@ public:
 	oCTResourcePtr<oCAnimation> const& GetCurrentAnimation() const { return m_oCurrent.m_pAnimation; }
 	oCTResourcePtr<oCAnimation> const& GetPreviousAnimation() const { return m_oPrevious.m_pAnimation; }
 	oCAnimPlayParam const& GetCurrentParam() const { return m_oCurrent; }
+	oCAnimPlayParam const& GetPreviousParam() const { return m_oPrevious; }
 	float GetCurrentTime() const { return m_fCurTime; }
 	float GetPreviousTime() const { return m_fPrevTime; }
 	bool IsFading() const { return m_fBlendElapsed < m_fBlendDuration; }

@@ -123,6 +123,25 @@ void oCAnimGraphic3dObject::_UpdateInternalAnimTree(oSTime const& time)
 	}
 }
 
+void oCAnimGraphic3dObject::ShowCurrentPlay()
+{
+	if (m_pManualPose || !GetNode() || !m_pSkeleton)
+		return;
+	if (!m_oBlendNode.GetCurrentAnimation())
+	{
+		_ShowBindPose();
+		return;
+	}
+	// A step of 0 evaluates a request the node has not shown yet.
+	oSTime const still;
+	int wraps = 0;
+	if (m_oBlendNode.Update(still, wraps))
+	{
+		m_oBlendNode.GetResultPose().ComputeWorldPose(m_oWorldPose, *m_pSkeleton);
+		RecomputeGfxObjectBBox();
+	}
+}
+
 void oCAnimGraphic3dObject::_ShowBindPose()
 {
 	if (!m_pSkeleton)

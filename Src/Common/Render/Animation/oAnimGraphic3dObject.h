@@ -91,6 +91,10 @@ public:
 	// bind pose (bounds kept); otherwise the blend node advances and, on a
 	// node, its pose becomes the world pose and the bounds follow it.
 	void _UpdateInternalAnimTree(oSTime const& time);
+	// The blend node's pose as it stands, without advancing it, so a cut
+	// shows before the next update: on a node with a skeleton and no manual
+	// pose; without a current animation, the bind pose.
+	void ShowCurrentPlay();
 
 	// The owner's pose is shown instead of the object's own (it must stay
 	// alive until ClearManualPose); the object leaves the step.

@@ -67,6 +67,9 @@ public:
 	// ignored. Duration and bounds grow by other's.
 	void AppendAnimation(oCAnimation const& other);
 
+	// 1 for a single transform track (a path whose keys carry positions), 0
+	// for bone tracks.
+	unsigned GetKind() const { return m_aTracks.GetLength() == 1 ? 1u : 0u; }
 	float GetDuration() const { return m_fDuration; }
 	void SetDuration(float duration) { m_fDuration = duration; }
 	oCTString<char> const& GetName() const { return m_sName; }
