@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "Kernel/Containers/oAlloc.h"
 #include "Render/2d/oFont.h"
@@ -311,5 +312,35 @@ namespace
 		Render();
 		EXPECT_EQ(QuadsOf(Render(), "skin"), std::vector<std::string>{"0,0 15,15 uv 0.128,0.923 0.255,1 a1"});
 		EXPECT_TRUE(box->IsChecked());
+	}
+} // namespace
+
+namespace
+{
+	TEST_F(UiButtonTest, MessageBoxIsModalOnDesktopZeroAndItsOkDeletesIt)
+	{
+		oCUIWindow* box = m_oMgr.ShowMessageBox(oCTStrLiteral<char>("Saved"));
+		ASSERT_NE(box, nullptr);
+		EXPECT_EQ(box->GetDesktop(), m_oMgr.GetDesktop(0));
+		EXPECT_EQ(m_oMgr.GetTopModal(), box);
+		EXPECT_FLOAT_EQ(box->GetFadeTime(), 0.25f);
+		ASSERT_EQ(box->GetChildren().GetLength(), 2u) << "the text, then its button";
+		std::vector<oCUIWindow*> children;
+		for (oCUIWindow* child : box->GetChildren())
+			children.push_back(child);
+		ASSERT_TRUE(children[0]->GetMetaClass()->IsKindOf(*oCTRegisterClass<oCUILabel>::MetaClass()));
+		ASSERT_TRUE(children[1]->GetMetaClass()->IsKindOf(*oCTRegisterClass<oCUIButton>::MetaClass()));
+		oCUILabel* label = static_cast<oCUILabel*>(children[0]);
+		oCUIButton* ok = static_cast<oCUIButton*>(children[1]);
+		EXPECT_EQ(oCTStr<char>(label->GetTitle()), oCTStrLiteral<char>("Saved"));
+		EXPECT_EQ(oCTStr<char>(ok->GetTitle()), oCTStrLiteral<char>("Ok"));
+		EXPECT_EQ(label->GetAttachMargin(), oCUIMargin(10, 10, 10, 10));
+		EXPECT_EQ(ok->GetAttachMargin(), oCUIMargin(10, 10, 10, 10));
+		EXPECT_TRUE(m_pButton->IsModalDisabled()) << "the rest of the desktop waits for the box";
+		oCUIEvent click(ok, oCInt2(0, 0), oCUIMouseBtnStatus());
+		ok->m_oClickHandler.Call(click);
+		EXPECT_TRUE(m_oMgr.IsDelayDeleteWindow(*box));
+		Update(0.f);
+		EXPECT_EQ(m_oMgr.GetTopModal(), nullptr);
 	}
 } // namespace

@@ -5,7 +5,9 @@
 #include "Render/Materials/oTexture.h"
 #include "Render/Module/oRenderWindow.h"
 #include "Resource/oResourceRef.h"
+#include "Ui/oUIButton.h"
 #include "Ui/oUILabel.h"
+#include "Ui/oUILayouter.h"
 #include "Ui/oUISkin.h"
 #include "Ui/oUIWindow.h"
 
@@ -225,6 +227,25 @@ void oCUIWindowMgr::DoDestroyModalWindowOnClick(oCUIEvent&)
 {
 	if (oCUIWindow* top = GetTopModal())
 		DelayDeleteWindow(*top);
+}
+
+oCUIWindow* oCUIWindowMgr::ShowMessageBox(oCTStr<char> const& text)
+{
+	oCUIDesktop* desktop = GetDesktop(0);
+	if (desktop == nullptr)
+		return nullptr;
+	oCUIWindow* box = desktop->AddLayoutWindow(*oIUILayouter::VertMini);
+	box->SetFadeTime(0.25f);
+	oCUIMargin const margin(10, 10, 10, 10);
+	if (oCUILabel* label = box->AddLabel(text, false))
+		label->SetAttachMargin(margin);
+	if (oCUIButton* ok = box->AddButton(oCTStrLiteral<char>("Ok")))
+	{
+		ok->SetAttachMargin(margin);
+		ok->m_oClickHandler = oCUIWindow::oTEventHandler(this, &oCUIWindowMgr::DoDestroyModalWindowOnClick);
+	}
+	_ShowModalWindow(*box, true, false, desktop);
+	return box;
 }
 
 // --- deletion and script-created windows ------------------------------------------------------------

@@ -114,6 +114,9 @@ public:
 	// window, or delete it at the next window update.
 	void DoHideModalWindowOnClick(oCUIEvent& event);
 	void DoDestroyModalWindowOnClick(oCUIEvent& event);
+	// A modal box centred on desktop 0: the text over an "Ok" button that
+	// deletes it. Null without a desktop.
+	oCUIWindow* ShowMessageBox(oCTStr<char> const& text);
 
 	// --- drag and drop ----------------------------------------------------------------
 	oCUiDragData& GrabDragData() { return m_oDragData; }
