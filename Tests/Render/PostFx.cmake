@@ -9,4 +9,5 @@ target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PostFx/GammaRenderSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PostFx/InfiniteBlurRenderBloc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PostFx/SsaoRenderBloc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PostFx/SsgiRenderBloc.cpp
 )
