@@ -5,6 +5,7 @@ target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PostFx/BloomRenderBloc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PostFx/ColorGradingSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PostFx/DeferredLightsRenderLayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PostFx/DistortRenderBloc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PostFx/Dof2RenderBloc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PostFx/DofRenderBloc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PostFx/GammaRenderSettings.cpp
