@@ -321,5 +321,8 @@ void oCSsaoRenderBloc::UpdateAutoRenderTargetSizeFactor(float factor)
 void oCSsaoRenderBloc::Destroy()
 {
 	_DestroyShaderParams();
+	// The maps go with the layers that read them.
+	m_oParam.m_pInputMap0 = nullptr;
+	m_oParam.m_pInputMap1 = nullptr;
 	m_pSsaoLayer = m_pBlurLayer = m_pCopyLayer = nullptr;
 }

@@ -110,7 +110,7 @@ public:
 	// While active: the factor of the occlusion and blur targets (the copy
 	// keeps full size).
 	void UpdateAutoRenderTargetSizeFactor(float factor) override;
-	// Removes the parameters, releases the noise and forgets the layers
+	// Removes the parameters, releases the noise and the maps and forgets the layers
 	// (the pipeline frees them).
 	void Destroy() override;
 

@@ -460,6 +460,9 @@ void oCSsgiRenderBloc::UpdateAutoRenderTargetSizeFactor(float factor)
 void oCSsgiRenderBloc::Destroy()
 {
 	_DestroyShaderParams();
+	// The maps go with the layers that read them.
+	for (oCTResourcePtr<oCTexture>* map : {&m_oParam.m_pInputMap0, &m_oParam.m_pInputMap1, &m_oParam.m_pInputMap2, &m_oParam.m_pInputMap3})
+		*map = nullptr;
 	m_pRay = m_pTemporal = m_pHorizontal = m_pVertical = m_pHistory = m_pFinal = nullptr;
 	m_oPreviousInvViewProj = oCMatrix4::Identity;
 }

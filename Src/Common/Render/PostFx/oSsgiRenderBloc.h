@@ -112,7 +112,8 @@ public:
 	void ApplySettings(oIRenderPipelineSettings const& settings) override;
 	// While active: the factor of the six passes.
 	void UpdateAutoRenderTargetSizeFactor(float factor) override;
-	// Removes the parameters, releases the noise and forgets the layers.
+	// Removes the parameters, releases the noise and the maps and forgets
+	// the layers.
 	void Destroy() override;
 
 	float GetAutoRenderTargetSizeFactor() const { return m_fSizeFactor; }
