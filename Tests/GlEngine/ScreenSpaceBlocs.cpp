@@ -8,6 +8,8 @@
 #include "GlSceneFixture.h"
 #include "Render/Pipeline/oPostFxRenderLayer.h"
 #include "Render/Pipeline/oRenderTarget.h"
+#include "Render/PostFx/oDistortRenderBloc.h"
+#include "Render/PostFx/oDof2RenderBloc.h"
 #include "Render/PostFx/oSsaoRenderBloc.h"
 #include "Support/TestPng.h"
 
@@ -42,7 +44,11 @@ namespace
 		void TearDown() override
 		{
 			if (m_pModule)
+			{
 				m_oSsao.Destroy();
+				m_oDof.Destroy();
+				m_oDistort.Destroy();
+			}
 			GlSceneTest::TearDown();
 		}
 
@@ -85,16 +91,15 @@ namespace
 			m_oPipeline.Render(m_oView);
 			EXPECT_EQ(g_oGl.GetError(), GLenum(GL_NO_ERROR));
 		}
-		// The frame as an image, top row first.
+		// The frame as an image.
 		static std::vector<uint8_t> Bytes(std::vector<float> const& image)
 		{
 			std::vector<uint8_t> rgba(image.size());
-			size_t const row = size_t(c_uSsWidth) * 4;
 			for (size_t i = 0; i < rgba.size(); ++i)
-				rgba[(c_uSsHeight - 1 - i / row) * row + i % row] = uint8_t(std::lround(std::clamp(image[i], 0.f, 1.f) * 255.f));
+				rgba[i] = uint8_t(std::lround(std::clamp(image[i], 0.f, 1.f) * 255.f));
 			return rgba;
 		}
-		// The mean red of a box of pixels (bottom row first).
+		// The mean red of a box of pixels.
 		static float Mean(std::vector<float> const& image, unsigned x0, unsigned y0, unsigned x1, unsigned y1)
 		{
 			double sum = 0.;
@@ -104,7 +109,20 @@ namespace
 			return float(sum / double((x1 - x0) * (y1 - y0)));
 		}
 
+		// The largest step of green between neighbours of a row segment (y
+		// from the image's top; the targets' rows are bottom first).
+		static float Edge(std::vector<float> const& image, unsigned x0, unsigned x1, unsigned y)
+		{
+			float largest = 0.f;
+			size_t const row = size_t(c_uSsHeight - 1 - y) * c_uSsWidth;
+			for (unsigned x = x0; x + 1 < x1; ++x)
+				largest = std::max(largest, std::fabs(image[(row + x + 1) * 4 + 1] - image[(row + x) * 4 + 1]));
+			return largest;
+		}
+
 		oCSsaoRenderBloc m_oSsao;
+		oCDof2RenderBloc m_oDof;
+		oCDistortRenderBloc m_oDistort;
 	};
 }
 
@@ -123,7 +141,7 @@ TEST_F(ScreenSpaceBlocs, OcclusionDarkensTheContactGolden)
 	std::vector<float> const image = ReadFloats(last->GetRenderTarget()->GetColor(0).Get());
 	ASSERT_EQ(image.size(), size_t(c_uSsWidth) * c_uSsHeight * 4);
 	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/Ssao.png", Bytes(image), c_uSsWidth, c_uSsHeight, 2, 0.005));
-	float const open = Mean(image, 20, 10, 60, 30);
+	float const open = Mean(image, 20, 210, 60, 230);
 	EXPECT_GT(open, 0.9f) << "open floor near the camera is unoccluded";
 	float darkest = 1.f;
 	for (unsigned y = 0; y < c_uSsHeight; ++y)
@@ -138,4 +156,49 @@ TEST_F(ScreenSpaceBlocs, OcclusionDarkensTheContactGolden)
 	Draw(m_oSsao, *last);
 	std::vector<float> const white = ReadFloats(last->GetRenderTarget()->GetColor(0).Get());
 	EXPECT_TRUE(std::all_of(white.begin(), white.end(), [](float v) { return v == 1.f; })) << "no occlusion at all";
+}
+
+TEST_F(ScreenSpaceBlocs, DepthOfFieldBlursPastTheFarRampGolden)
+{
+	std::vector<float> const sharp = ReadFloats(m_pBase->GetRenderTarget()->GetColor(0).Get());
+	oIRenderLayer* last = m_oDof.CreateLayers(m_oView, m_oPipeline, *m_pBase, oTTexturePtr(Depth()), oSTexturePixelFormat::RGBA16F);
+	ASSERT_NE(last, nullptr);
+	m_oDof.UpdateAutoRenderTargetSizeFactor(1.f);
+	m_oDof.Init();
+	oCDof2RenderBlocSettings settings;
+	settings.m_fNearWeight = 1.f;
+	settings.m_fNearBlurryPlaneZ = 0.f;
+	settings.m_fNearSharpPlaneZ = 0.5f;
+	settings.m_fFarSharpPlaneZ = 5.f;
+	settings.m_fFarBlurryPlaneZ = 5.6f;
+	settings.m_fMaxBlurSize = 6.f;
+	m_oDof.ApplySettings(settings);
+	Draw(m_oDof, *last);
+	std::vector<float> const image = ReadFloats(last->GetRenderTarget()->GetColor(0).Get());
+	ASSERT_EQ(image.size(), sharp.size());
+	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/Dof.png", Bytes(image), c_uSsWidth, c_uSsHeight, 2, 0.005));
+	double drift = 0.;
+	for (unsigned y = 100; y < 140; ++y)
+		for (unsigned x = 165; x < 195; ++x)
+			drift += std::fabs(image[(size_t(c_uSsHeight - 1 - y) * c_uSsWidth + x) * 4] - sharp[(size_t(c_uSsHeight - 1 - y) * c_uSsWidth + x) * 4]);
+	EXPECT_LT(drift / (40. * 30.), 0.01) << "the box at 4 m, in the sharp band, stays as it was";
+	EXPECT_LT(Edge(image, 200, 245, 40), 0.5f * Edge(sharp, 200, 245, 40)) << "the wall's edge at 6 m, past the far ramp, is blurred";
+}
+
+TEST_F(ScreenSpaceBlocs, DistortionWithNothingDistortingGivesTheFrameBack)
+{
+	oIRenderLayer* last = m_oDistort.CreateLayers(m_oView, m_oPipeline, *m_pBase, oSTexturePixelFormat::RGBA12);
+	ASSERT_NE(last, nullptr);
+	m_oDistort.SetRenderCamera(&m_oCamera);
+	m_oDistort.SetCullingCamera(&m_oCamera);
+	m_oDistort.Init();
+	// Nothing distorting: an opaque black buffer and the frame as it is.
+	Draw(m_oDistort, *last);
+	std::vector<float> const sharp = ReadFloats(m_pBase->GetRenderTarget()->GetColor(0).Get());
+	std::vector<float> const buffer = ReadFloats(m_oDistort.GetDistortionLayer()->GetRenderTarget()->GetColor(0).Get());
+	for (size_t i = 0; i < buffer.size(); ++i)
+		ASSERT_EQ(buffer[i], (i & 3) == 3 ? 1.f : 0.f) << i;
+	std::vector<float> const same = ReadFloats(last->GetRenderTarget()->GetColor(0).Get());
+	ASSERT_EQ(same.size(), sharp.size());
+	EXPECT_EQ(Bytes(same), Bytes(sharp)) << "pixel-equal to the input";
 }
