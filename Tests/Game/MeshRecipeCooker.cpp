@@ -46,8 +46,8 @@ TEST(MeshRecipeCooker, ARecipeCooksIntoAGeometryAndAnUnchangedOneIsSkipped)
 	EXPECT_NE(first.m_sOutput.find("cooked Meshes/Two.meshsrc"), std::string::npos) << first.m_sOutput;
 	oSCookRun second = oTestCook(root);
 	EXPECT_EQ(second.m_iStatus, 0);
-	// The recipe, the material and the shaders' colour table.
-	EXPECT_NE(second.m_sOutput.find("0 cooked, 3 up to date, 0 failed"), std::string::npos) << second.m_sOutput;
+	// The recipe, the material, the shaders' colour table and blue-noise tile.
+	EXPECT_NE(second.m_sOutput.find("0 cooked, 4 up to date, 0 failed"), std::string::npos) << second.m_sOutput;
 
 	// The cooked geometry: a box of 12 triangles standing on y = 0 with the
 	// crate's material by reference, then the ball without one.

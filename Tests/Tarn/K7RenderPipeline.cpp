@@ -123,11 +123,7 @@ namespace
 TEST_F(K7RenderPipeline, FullChainLayersAndPasses)
 {
 	oCK7RenderPipeline& p = Build();
-	EXPECT_EQ(Order(), (std::vector<std::string>{"Top View Layer", "Base Layer", "Ssao Copy PostFx", "Base Layer - Post SSAO", "PCF computation",
-						   "Pre Lighting Transparent Layer", "Deferred Light Layer", "SSGI final blur", "Lighting PostFx", "Transparent Layer",
-						   "Distort Post Fx", "Ib/NormalizeSize_0", "Ib/DownSample16_1", "Ib/DownSample16_2", "glowHBlur0", "glowHBlur1", "glowVBlur0",
-						   "glowVBlur1", "glowHBlur2", "Ib/CombinePass16_1", "glowVBlur2", "DoF composite", "Ib/CombinePass16_2", "Color PostFx",
-						   "Copy PostFx"}));
+	EXPECT_EQ(Order(), (std::vector<std::string>{"Top View Layer", "Base Layer", "Ssao PostFx", "Ssao Blur PostFx", "Ssao Copy PostFx", "Base Layer - Post SSAO", "PCF computation", "Deferred Light Layer", "Ssgi PostFx", "Ssgi TF PostFx", "SSGI History", "SSGI Horizontal Blur", "Pre Lighting Transparent Layer", "SSGI Vertical Blur", "SSGI final blur", "Lighting PostFx", "Transparent Layer", "Distortions", "Distort Post Fx", "Ib/NormalizeSize_0", "Ib/DownSample16_1", "Ib/DownSample16_2", "glowHBlur0", "Dof-InfoPass", "glowHBlur1", "glowVBlur0", "Dof-MaskPass", "glowVBlur1", "glowHBlur2", "Dof Post Fx", "Ib/CombinePass16_1", "glowVBlur2", "DoF composite", "Ib/CombinePass16_2", "Color PostFx", "Copy PostFx"}));
 	EXPECT_EQ(Passes(p.GetTopViewLayer()), (std::vector<std::string>{"Top View Pass z0 w0 b000"}));
 	EXPECT_EQ(Passes(p.GetBaseLayer()), (std::vector<std::string>{"*Opaque z1 w1 b000", "OpaqueTransparent z1 w1 b100", "Transparent z1 w0 b100",
 											"Opaque HM z1 w1 b000", "HerosSilhouette z3 w0 b111", "Heros z1 w1 b000", "OpaqueShadow z1 w0 b100"}));

@@ -7,25 +7,38 @@
 //     oIRenderLayer* gi = ssgi.CreateLayers(view, pipeline, *lights, param, 0.5f);
 //     ssgi.UpdateAutoRenderTargetSizeFactor(0.5f);
 //
-// The ray-marching passes are not built yet: the bloc's one layer, "SSGI
-// final blur" at the scale, is cleared to black every frame. Main thread
-// only.
+// Six passes at the scale, in the frame's order: "Ssgi PostFx" marches up
+// to 8 spiral directions through the depth; "Ssgi TF PostFx" blends that
+// with the last frame's result reprojected ("mPreviousInvViewProj");
+// "SSGI History" keeps it for the next frame; "SSGI Horizontal Blur" and
+// "SSGI Vertical Blur" smooth it with a one-sided Gaussian of up to 15
+// taps; "SSGI final blur" is the bloc's result. Switched off, every pass
+// clears to black: no indirect light. Main thread only.
 
 #include <cstdint>
+
+#include "Math/Vectors/oMatrix.h"
 
 #include "Math/Vectors/oVec.h"
 #include "Render/Materials/oTexture.h"
 #include "Render/Pipeline/oRenderPipeline.h"
+#include "Render/Shaders/oShaderParamSet.h"
 #include "Resource/oResourceRef.h"
 
+class oCCamera;
+class oCFloatArrayShaderParam;
 class oCGfxView;
 class oCPostFxRenderLayer;
+class oCVec3ArrayShaderParam;
 
 class oCSsgiRenderBlocSettings : public oIRenderPipelineSettings
 {
 	oREFLECTED_VIRTUAL_CLASS(oCSsgiRenderBlocSettings, oIRenderPipelineSettings, 278887280)
 public:
 	static constexpr float c_fDefaultMinKernelAngle = 0.0872665f; // 5 degrees
+	// At most this many kernel directions and blur taps are applied.
+	static constexpr uint32_t c_uMaxKernelCount = 8;
+	static constexpr uint32_t c_uMaxBlurTaps = 15;
 
 	// The base part, then kernel seed, noise seed, power, minimum and
 	// maximum radius, kernel count, taps per ray, minimum kernel angle, cull
@@ -39,6 +52,8 @@ public:
 	// flag is this object's below t = 0.5, the other's from it. t is clamped
 	// to [0, 1] (a NaN counts as 0).
 	void LerpTo(oIRenderPipelineSettings const& target, float t) override;
+	// Objects stored under the class's former name read as this class.
+	bool OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info) override;
 
 	uint32_t m_uKernelSeed = 0;
 	uint32_t m_uNoiseSeed = 0;
@@ -80,25 +95,106 @@ class oCSsgiRenderBloc : public oIRenderPipelineBloc
 public:
 	oCSsgiRenderBloc() = default;
 
-	// Adds the bloc's layer behind input at scale (see the header); answers it.
+	// Adds the six passes behind input at scale (see the header), each
+	// RGBA16F and cleared to black; answers the final blur.
 	oIRenderLayer* CreateLayers(oCGfxView const& view, oCRenderPipeline& pipeline, oIRenderLayer& input, oCSsgiRenderBlocInitParam const& param,
 		float scale);
 	oIRenderLayer* GrabLastLayer() override;
-	// Its own settings class only: the bloc toggles when the active flag differs.
+	// The passes' parameters and the blue-noise tile (a missing tile is
+	// reported and leaves the bloc off: black).
+	void Init() override;
+	// While active: the ray target's size and the camera's matrices, the
+	// last frame's inverse view-projection to the temporal filter.
+	void Update(oCCamera const& camera) override;
+	// Its own settings class only: tuning, kernel, noise scale and blur
+	// weights (recomputed only when they change), then the bloc toggles when
+	// the active flag differs.
 	void ApplySettings(oIRenderPipelineSettings const& settings) override;
-	// While active: the factor of the bloc's layers.
+	// While active: the factor of the six passes.
 	void UpdateAutoRenderTargetSizeFactor(float factor) override;
+	// Removes the parameters, releases the noise and the maps and forgets
+	// the layers.
 	void Destroy() override;
 
 	float GetAutoRenderTargetSizeFactor() const { return m_fSizeFactor; }
 	oCSsgiRenderBlocInitParam const& GetInitParam() const { return m_oParam; }
+	oCPostFxRenderLayer* GetRayLayer() const { return m_pRay; }
+	oCPostFxRenderLayer* GetTemporalFilterLayer() const { return m_pTemporal; }
+	oCPostFxRenderLayer* GetHistoryLayer() const { return m_pHistory; }
+	oCPostFxRenderLayer* GetHorizontalBlurLayer() const { return m_pHorizontal; }
+	oCPostFxRenderLayer* GetVerticalBlurLayer() const { return m_pVertical; }
+	oCPostFxRenderLayer* GetFinalBlurLayer() const { return m_pFinal; }
+
+	// The golden-angle spiral of min(count, 8) unit directions over the
+	// hemisphere around +Z, the flattest stored last. Answers the count.
+	static unsigned ComputeKernel(uint32_t count, oCVec3* directions);
+	// The taps the blur applies for a kernel size: rounded up to odd, at
+	// most 15.
+	static unsigned ComputeBlurTaps(uint32_t size);
 
 protected:
-	void _Activate() override {}
-	void _Deactivate() override {}
+	void _Activate() override { _SetLayersEnabled(true); }
+	void _Deactivate() override { _SetLayersEnabled(false); }
 
 private:
+	struct oSBlurParams
+	{
+		oCFloatArrayShaderParam* m_pWeights = nullptr;
+		oCFloatArrayShaderParam* m_pOffsets = nullptr;
+		oCIntShaderParamHolder m_oKernelCount;
+		oCFloatShaderParamHolder m_oRadius;
+		oCVec2ShaderParamHolder m_oNearFar;
+		oCVec4ShaderParamHolder m_oScreenSizeInfo;
+		oCVec2ShaderParamHolder m_oDirection;
+	};
+
+	void _SetLayersEnabled(bool enabled);
+	void _CreateShaderParams();
+	void _DestroyShaderParams();
+	void _ComputeSsgiKernel(uint32_t count);
+	void _ComputeSsgiNoise();
+
 	oCSsgiRenderBlocInitParam m_oParam;
-	oCPostFxRenderLayer* m_pLayer = nullptr;
+	// In creation order.
+	oCPostFxRenderLayer* m_pRay = nullptr;
+	oCPostFxRenderLayer* m_pTemporal = nullptr;
+	oCPostFxRenderLayer* m_pHorizontal = nullptr;
+	oCPostFxRenderLayer* m_pVertical = nullptr;
+	oCPostFxRenderLayer* m_pHistory = nullptr;
+	oCPostFxRenderLayer* m_pFinal = nullptr;
 	float m_fSizeFactor = 1.f;
+	bool m_bParams = false;
+
+	// Ray pass.
+	oCMatrix4ShaderParamHolder m_oInvView;
+	oCMatrix4ShaderParamHolder m_oInvViewProj;
+	oCMatrix4ShaderParamHolder m_oViewProj;
+	oCIntShaderParamHolder m_oKernelCount;
+	oCIntShaderParamHolder m_oTapsPerRay;
+	oCFloatShaderParamHolder m_oPower;
+	oCVec2ShaderParamHolder m_oRadiusMinMax;
+	oCFloatShaderParamHolder m_oIntersectionBias;
+	oCTextureShaderParamHolder m_oBlueNoise;
+	oCVec2ShaderParamHolder m_oNoiseScale;
+	oCFloatShaderParamHolder m_oNoiseScaleFactor;
+	oCVec4ShaderParamHolder m_oRayScreenSizeInfo;
+	oCVec3ArrayShaderParam* m_pKernel = nullptr;
+	// Temporal filter.
+	oCMatrix4ShaderParamHolder m_oTfInvView;
+	oCMatrix4ShaderParamHolder m_oTfInvViewProj;
+	oCMatrix4ShaderParamHolder m_oTfPreviousInvViewProj;
+	// Blurs: horizontal, vertical.
+	oSBlurParams m_aBlur[2];
+	// History.
+	oCVec2ShaderParamHolder m_oHistoryNearFar;
+	oCMatrix4ShaderParamHolder m_oHistoryInvViewProj;
+	// Final blur.
+	oCVec4ShaderParamHolder m_oFinalScreenSizeInfo;
+	oCBoolShaderParamHolder m_oFinalActive;
+
+	oCTResourcePtr<oCTexture> m_pBlueNoise;
+	uint32_t m_uAppliedKernelCount = 0;
+	uint32_t m_uAppliedNoiseSeed = 0;
+	float m_fLastBlurSigma = 6.f;
+	oCMatrix4 m_oPreviousInvViewProj = oCMatrix4::Identity;
 };
