@@ -62,18 +62,6 @@ namespace
 		}
 	};
 
-	class oCTrailVfxTraverser : public oIRsRuntimeTraverser
-	{
-	public:
-		explicit oCTrailVfxTraverser(oIRsRuntime const* refused) : m_pRefused(refused) {}
-		bool OnRuntime(oIRsRuntime& r) override
-		{
-			m_apOffered.push_back(&r);
-			return &r != m_pRefused;
-		}
-		oIRsRuntime const* m_pRefused;
-		std::vector<oIRsRuntime*> m_apOffered;
-	};
 } // namespace
 
 class VisualEffectTrail : public oCParticleTest
@@ -149,12 +137,12 @@ TEST_F(VisualEffectTrail, BothStopsEndActivity)
 TEST_F(VisualEffectTrail, TraversalReachesTheEmittersOnlyWhenItGoesOn)
 {
 	oSTrailVfxRig rig(nullptr);
-	oCTrailVfxTraverser all(nullptr);
+	oCRefusingTraverser all(nullptr);
 	EXPECT_TRUE(rig.m_oPool.TraverseRuntimes(all));
 	ASSERT_EQ(all.m_apOffered.size(), 2u) << "the visual effect, then its emitter";
 	EXPECT_EQ(all.m_apOffered[0], &rig.Vfx());
 	EXPECT_EQ(all.m_apOffered[1], &rig.Emitter());
-	oCTrailVfxTraverser refused(&rig.Vfx());
+	oCRefusingTraverser refused(&rig.Vfx());
 	EXPECT_FALSE(rig.m_oPool.TraverseRuntimes(refused));
 	EXPECT_EQ(refused.m_apOffered.size(), 1u) << "refused: the trail's runtimes are never offered";
 }
