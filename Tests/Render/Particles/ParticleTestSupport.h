@@ -137,6 +137,20 @@ public:
 };
 
 // Empties the libraries the particle objects fill, after the objects went.
+// Refuses one runtime (none for null) and writes down what it was offered.
+class oCRefusingTraverser : public oIRsRuntimeTraverser
+{
+public:
+	explicit oCRefusingTraverser(oIRsRuntime const* refused) : m_pRefused(refused) {}
+	bool OnRuntime(oIRsRuntime& r) override
+	{
+		m_apOffered.push_back(&r);
+		return &r != m_pRefused;
+	}
+	oIRsRuntime const* m_pRefused;
+	std::vector<oIRsRuntime*> m_apOffered;
+};
+
 class oCParticleTest : public ::testing::Test
 {
 protected:

@@ -66,20 +66,6 @@ namespace
 		group.AddSetting(s);
 		return s;
 	}
-
-	// Refuses the runtime of that name and writes down what it was offered.
-	class oCRefusingTraverser : public oIRsRuntimeTraverser
-	{
-	public:
-		explicit oCRefusingTraverser(oIRsRuntime const* refused) : m_pRefused(refused) {}
-		bool OnRuntime(oIRsRuntime& r) override
-		{
-			m_apOffered.push_back(&r);
-			return &r != m_pRefused;
-		}
-		oIRsRuntime const* m_pRefused;
-		std::vector<oIRsRuntime*> m_apOffered;
-	};
 } // namespace
 
 void oCTestVfx::StaticConstructor(oCMetaClass&) {}

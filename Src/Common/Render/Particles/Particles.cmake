@@ -1,6 +1,6 @@
 # Particle effects: the particle tank, value computes, the emitter, effector and renderer bases,
 # the billboard renderer, the shape emitter, the effect with its update steps, and the
-# visual-effect bases with their particle kind.
+# visual-effect bases with their particle and trail kinds.
 target_sources(Render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oBillboardParticleRenderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oParticleBases.cpp
@@ -10,4 +10,5 @@ target_sources(Render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oValueCompute.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oVisualEffect.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oVisualEffectParticle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oVisualEffectTrail.cpp
 )
