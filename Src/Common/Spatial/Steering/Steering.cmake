@@ -1,0 +1,4 @@
+# Steering behaviours, the angle controller and the velocity-obstacle solver.
+target_sources(Spatial PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oSteering.cpp
+)

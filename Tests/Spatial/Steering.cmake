@@ -1,0 +1,4 @@
+# Steering behaviours, the angle controller and the velocity-obstacle solver.
+target_sources(TestSpatial PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Steering/Steering.cpp
+)
