@@ -101,6 +101,14 @@ oCK7Game::oCK7Game()
 
 oIMetaClass const* oCK7Game::GetFirstGameStateMetaClass() const { return oCTRegisterClass<oCK7RootGs>::MetaClass(); }
 
+oIMetaClass const* oCK7Game::GetSceneMetaClass() const { return oCTRegisterClass<oCK7GameScene>::MetaClass(); }
+
+oCK7GameScene* oCK7Game::GrabGameScene()
+{
+	oIGameState* root = GetStateStack().FindTopMost(*oCTRegisterClass<oCK7RootGs>::MetaClass());
+	return root ? &static_cast<oCK7RootGs*>(root)->GrabK7Scene() : nullptr;
+}
+
 void oCK7Game::ComputeSettingsFilePath(oCTString<char>& out)
 {
 	out = oFile::GetCurrentUserSaveGameDirectory();
