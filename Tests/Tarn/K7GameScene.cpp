@@ -229,3 +229,263 @@ TEST_F(K7GameSceneFixture, SamplersRearmByTheirPeriods)
 		EXPECT_FLOAT_EQ(m_oScene.m_fTeleportTimer, 1.5f) << row.m_sCase;
 	}
 }
+
+namespace
+{
+	oCResourceRef Level(char const* path) { return oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStr<char>(path)); }
+	bool oSameRef(oCResourceRef const& a, oCResourceRef const& b) { return a.IsEmpty() == b.IsEmpty() && a == b; }
+	// The base raises its changing signal inside each change request.
+	struct oSChangeListener
+	{
+		std::vector<oCResourceRef> m_aAsked;
+		void Changing(oCResourceRef const& ref) { m_aAsked.push_back(ref); }
+	};
+}
+
+TEST_F(K7GameSceneFixture, LevelChangeWaitsForThePlayStatesChildrenBehindTheLoadingScreen)
+{
+	m_oScene.GameStart();
+	oCK7PlayGs* play = oNew<oCK7PlayGs>();
+	ASSERT_TRUE(m_oGame.GetStateStack().Push(m_oTime, *play));
+	ASSERT_TRUE(m_oGame.GetStateStack().Push(m_oTime, *oNew<oCK7ShopMenuGs>(m_oScene)));
+	ASSERT_NE(play->GetChildState(), nullptr);
+	m_oScene.m_bTravelLock = true;
+	oSChangeListener changes;
+	m_oScene.m_oMasterLevelChanging.Add(&changes, &oSChangeListener::Changing);
+
+	oCResourceRef const target = Level("First/Hall.level.ot");
+	m_oScene.AsyncChangeMasterLevelWithLoadingScreen(target);
+	EXPECT_FALSE(play->m_bMenusAllowed);
+	EXPECT_TRUE(m_oScene.GrabLoadingScreen().IsActive());
+	m_oScene.AsyncChangeMasterLevelWithLoadingScreen(Level("First/Other.level.ot"));
+	EXPECT_TRUE(oSameRef(m_oScene.GetTargetLevel(), target)) << "a second request while the screen runs is ignored";
+
+	// The 0.5 s fade and its 0.1 s margin: then the children are asked to pop.
+	for (int i = 0; i < 40; ++i)
+		Frame();
+	EXPECT_TRUE(play->GetChildState()->AskedForPop());
+	EXPECT_TRUE(m_oScene.IsWaitingForChildren());
+	EXPECT_FALSE(m_oScene.GrabLoadingScreen().m_bReady) << "the go-ahead is withheld";
+	EXPECT_TRUE(changes.m_aAsked.empty()) << "no change asked yet";
+
+	m_oGame.GetStateStack().Pop(m_oTime);
+	Frame();
+	EXPECT_FALSE(m_oScene.IsWaitingForChildren());
+	ASSERT_EQ(changes.m_aAsked.size(), 1u) << "the load asks the base for the change";
+	EXPECT_TRUE(oSameRef(changes.m_aAsked[0], target));
+	m_oScene.m_oMasterLevelChanging.Remove(&changes, &oSChangeListener::Changing);
+
+	// The base's changed signal ends the screen.
+	m_oScene.m_oMasterLevelChanged.Call(target);
+	EXPECT_FALSE(m_oScene.GrabLoadingScreen().IsActive());
+	EXPECT_FALSE(m_oScene.m_bTravelLock);
+	m_oGame.GetStateStack().PopAll(m_oTime);
+}
+
+TEST_F(K7GameSceneFixture, LevelChangeGoesAheadAtOnceWithoutChildrenOrPlayState)
+{
+	m_oScene.GameStart();
+	oSChangeListener changes;
+	m_oScene.m_oMasterLevelChanging.Add(&changes, &oSChangeListener::Changing);
+	struct Row
+	{
+		char const* m_sCase;
+		bool m_bPlayState;
+	};
+	for (Row const& row : {Row{"a play state without children", true}, Row{"no play state: the change still runs", false}})
+	{
+		if (row.m_bPlayState)
+			m_oGame.GetStateStack().Push(m_oTime, *oNew<oCK7PlayGs>());
+		oCResourceRef const target = Level(row.m_bPlayState ? "A.level.ot" : "B.level.ot");
+		m_oScene.m_bNoFade = true;
+		m_oScene.AsyncChangeMasterLevelWithLoadingScreen(target);
+		EXPECT_FALSE(m_oScene.m_bNoFade) << "the no-fade flag serves once";
+		changes.m_aAsked.clear();
+		for (int i = 0; i < 8 && changes.m_aAsked.empty(); ++i)
+			Frame();
+		EXPECT_FALSE(m_oScene.IsWaitingForChildren()) << row.m_sCase;
+		ASSERT_FALSE(changes.m_aAsked.empty()) << row.m_sCase;
+		EXPECT_TRUE(oSameRef(changes.m_aAsked[0], target)) << row.m_sCase;
+		m_oScene.m_oMasterLevelChanged.Call(target);
+		EXPECT_FALSE(m_oScene.GrabLoadingScreen().IsActive()) << row.m_sCase;
+		Frame();
+		m_oGame.GetStateStack().PopAll(m_oTime);
+	}
+	m_oScene.m_oMasterLevelChanging.Remove(&changes, &oSChangeListener::Changing);
+}
+
+TEST_F(K7GameSceneFixture, NamedEventsActOnTheirRowOnly)
+{
+	m_oScene.GameStart();
+	SpawnHeroes();
+	oCK7EntityCpntPipkinControllerSettings* dogSettings = oNew<oCK7EntityCpntPipkinControllerSettings>();
+	oCEntity* dog = Spawn(Template({dogSettings}));
+	oCK7EntityCpntPipkinController* pipkin = Find<oCK7EntityCpntPipkinController>(*dog);
+	ASSERT_EQ(m_oScene.GetPipkinController(), pipkin);
+	oCK7CampAreaGo camp;
+	m_oScene.SetCurrentCampArea(&camp);
+	oCK7BasicHud& hud = m_oScene.GrabHud();
+	oCK7CallRecord& h1 = m_oHero1.m_pController->m_oCalls;
+	oCK7CallRecord& h2 = m_oHero2.m_pController->m_oCalls;
+
+	enum EWho
+	{
+		Hero1,
+		Hero2,
+		Dog,
+		Camp,
+		Hud,
+	};
+	struct Row
+	{
+		char const* m_sEvent;
+		EWho m_eWho;
+		char const* m_sCall;
+		unsigned m_uCount;
+	};
+	Row const rows[] = {
+		{"PIPKIN_OFF", Dog, "DisablePipkin", 1},
+		{"PIPKIN_ON", Dog, "EnablePipkin", 1},
+		{"TP_AI", Hero1, "ForceTeleportOffScreenNearP1_IfAi", 1},
+		{"TP_AI_OFF_SCREEN_NEAR_P1", Hero2, "ForceTeleportOffScreenNearP1_IfAi", 2},
+		{"TP_AI_NEAR_P1", Hero2, "ForceTeleportNearP1_IfAi", 1},
+		{"TP_BRANNIC_OFF_SCREEN_NEAR_GORVALD", Hero1, "ForceTeleportOffScreenNearGorvald_IfBrannic", 1},
+		{"TP_BRANNIC_NEAR_GORVALD", Hero1, "ForceTeleportNearGorvald_IfBrannic", 1},
+		{"TP_GORVALD_OFF_SCREEN_NEAR_BRANNIC", Hero2, "ForceTeleportOffScreenNearBrannic_IfGorvald", 1},
+		{"TP_GORVALD_NEAR_BRANNIC", Hero2, "ForceTeleportNearBrannic_IfGorvald", 1},
+		{"TRY_TO_TP_IN_COMBAT_ZONE_IF_BLOCKED", Hero1, "TryToTpInCombatZoneIfBlocked", 1},
+		{"LOCK_POTION", Hero1, "LockPotion", 1},
+		{"UNLOCK_POTION", Hero1, "LockPotion", 2},
+		{"DAMAGE_PLAYER", Hero2, "Damage", 1},
+		{"ZONE_CHANGE_HEAL_PLAYER", Hero1, "ChangeZoneHeal", 1},
+		{"PLAYER_FORCE_DROP", Hero1, "DropCarriedObject", 1},
+		{"SHOW_SCORING", Camp, "ShowCampScoring", 1},
+		{"EXIT_CAMP", Camp, "ExitCamp", 1},
+		{"SHOW_QUEST_PANEL", Hud, "ShowQuestPanel", 1},
+		{"GAME_END_POPUP", Hud, "ShowGameEndPopup", 1},
+	};
+	auto record = [&](EWho who) -> oCK7CallRecord const& {
+		switch (who)
+		{
+		case Hero1:
+			return h1;
+		case Hero2:
+			return h2;
+		case Dog:
+			return pipkin->m_oCalls;
+		case Camp:
+			return camp.m_oCalls;
+		default:
+			return hud.m_oCalls;
+		}
+	};
+	for (Row const& row : rows)
+	{
+		m_oScene._NamedEvent(oCGameNamedEvent(oCTStr<char>(row.m_sEvent)));
+		EXPECT_EQ(record(row.m_eWho).Count(row.m_sCall), row.m_uCount) << row.m_sEvent;
+	}
+	EXPECT_EQ(m_oScene.GetAggroContext()->GetDetectionPassCount(), 1u);
+	ASSERT_NE(h1.Find("Damage"), nullptr);
+	EXPECT_GT(h1.Find("Damage")->m_uSeq, h2.Find("Damage")->m_uSeq) << "hero 2, then hero 1";
+	EXPECT_FLOAT_EQ(h1.Find("Damage")->m_fValue, 2.f);
+
+	// Flags and switches.
+	m_oScene._NamedEvent(oCGameNamedEvent(oCTStrLiteral<char>("LOCK_SWITCH")));
+	EXPECT_TRUE(m_oHero1.m_pController->m_bHeroSwitchLocked && m_oHero2.m_pController->m_bHeroSwitchLocked);
+	m_oScene._NamedEvent(oCGameNamedEvent(oCTStrLiteral<char>("UNLOCK_SWITCH")));
+	EXPECT_FALSE(m_oHero1.m_pController->m_bHeroSwitchLocked || m_oHero2.m_pController->m_bHeroSwitchLocked);
+	m_oScene._NamedEvent(oCGameNamedEvent(oCTStrLiteral<char>("LOCK_TRAVEL")));
+	EXPECT_TRUE(m_oScene.m_bTravelLock);
+	m_oScene._NamedEvent(oCGameNamedEvent(oCTStrLiteral<char>("UNLOCK_TRAVEL")));
+	EXPECT_FALSE(m_oScene.m_bTravelLock);
+	m_oScene._NamedEvent(oCGameNamedEvent(oCTStrLiteral<char>("NO_FADE_LOADING_SCREEN")));
+	EXPECT_TRUE(m_oScene.m_bNoFade);
+	m_oScene._NamedEvent(oCGameNamedEvent(oCTStrLiteral<char>("BLACK_LOADING_SCREEN")));
+	EXPECT_TRUE(oCK7LoadingScreen::IsNextLoadingScreenBlack());
+	oCK7LoadingScreen::SetBlackLoadingScreen(false);
+	m_oScene._NamedEvent(oCGameNamedEvent(oCTStrLiteral<char>("REQUEST_SAVE")));
+	EXPECT_EQ(m_oScene.GetSaveRequestCount(), 1u);
+
+	// Unknown names and an empty name: nothing, no crash.
+	unsigned const calls = h1.GetCalls().GetLength();
+	for (char const* unknown : {"", "pipkin_off", "PIPKIN_OFF_", "NOT_AN_EVENT"})
+	{
+		EXPECT_EQ(oCK7GameScene::FindNamedEvent(oCTStr<char>(unknown)), -1) << unknown;
+		m_oScene._NamedEvent(oCGameNamedEvent(oCTStr<char>(unknown)));
+	}
+	EXPECT_EQ(h1.GetCalls().GetLength(), calls);
+	m_oScene.SetCurrentCampArea(nullptr);
+}
+
+TEST_F(K7GameSceneFixture, SacredFlameCountsEndGameAchievementsAndGameOvers)
+{
+	m_oScene.GameStart();
+	SpawnHeroes();
+	auto event = [&](char const* name) { m_oScene._NamedEvent(oCGameNamedEvent(oCTStr<char>(name))); };
+
+	event("SACRED_FLAME_QUEST_OBJECT_STOP_BURNING");
+	EXPECT_FALSE(m_oScene.IsDead()) << "not running: nothing";
+	event("SACRED_FLAME_QUEST_START");
+	event("SACRED_FLAME_QUEST_OBJECT_START_BURNING");
+	event("SACRED_FLAME_QUEST_OBJECT_START_BURNING");
+	EXPECT_EQ(m_oScene.m_iSacredFlameCount, 2);
+	event("SACRED_FLAME_QUEST_OBJECT_STOP_BURNING");
+	EXPECT_FALSE(m_oScene.IsDead());
+	event("SACRED_FLAME_QUEST_OBJECT_STOP_BURNING");
+	EXPECT_TRUE(m_oScene.IsDead()) << "the last flame out: game over";
+	EXPECT_FALSE(m_oScene.m_bSacredFlameRunning);
+
+	struct Row
+	{
+		int m_iLowest;
+		std::vector<unsigned> m_auAchievements;
+	};
+	for (Row const& row : {Row{0, {0}}, Row{1, {1, 0}}, Row{2, {2, 1, 0}}})
+	{
+		m_oScene.m_auCompletedAchievements.Clear();
+		m_oScene.m_iLowestDifficulty = row.m_iLowest;
+		event("END_GAME");
+		std::vector<unsigned> const got(m_oScene.m_auCompletedAchievements.GetData(),
+			m_oScene.m_auCompletedAchievements.GetData() + m_oScene.m_auCompletedAchievements.GetLength());
+		EXPECT_EQ(got, row.m_auAchievements) << "lowest difficulty " << row.m_iLowest;
+	}
+
+	// Game overs by cause take the HUD's sentences.
+	oCK7BasicHud& hud = m_oScene.GrabHud();
+	hud.m_asGameOverSentences[1] = oCTStrLiteral<char>("The vase broke.");
+	event("GAME_OVER_VASE");
+	EXPECT_EQ(hud.GetGameOverLabel(), "The vase broke.");
+
+	// "PLAYER_DEATH" and "END_INTERACTION" stop before the HUD's element
+	// switch; every other event, known or not, reaches it.
+	struct SwitchRow
+	{
+		char const* m_sEvent;
+		unsigned m_uSwitches;
+	};
+	for (SwitchRow const& row : {SwitchRow{"PLAYER_DEATH", 0}, SwitchRow{"END_INTERACTION", 0}, SwitchRow{"SHOW_COMBO", 1}, SwitchRow{"LOCK_TRAVEL", 1}})
+	{
+		hud.m_oCalls.Clear();
+		event(row.m_sEvent);
+		EXPECT_EQ(hud.m_oCalls.Count("SetElementVisibleFromEvent"), row.m_uSwitches) << row.m_sEvent;
+	}
+}
+
+TEST_F(K7GameSceneFixture, OpenShopNeedsAPlayStateWithoutChild)
+{
+	m_oScene.GameStart();
+	auto event = [&](char const* name) { m_oScene._NamedEvent(oCGameNamedEvent(oCTStr<char>(name))); };
+	event("OPEN_SHOP");
+	EXPECT_EQ(m_oGame.GetStateStack().GetCount(), 0u) << "no play state: no shop, no crash";
+	event("END_GAME");
+	oCK7PlayGs* play = oNew<oCK7PlayGs>();
+	m_oGame.GetStateStack().Push(m_oTime, *play);
+	event("OPEN_SHOP");
+	ASSERT_NE(play->GetChildState(), nullptr);
+	EXPECT_EQ(static_cast<oCK7ShopMenuGs*>(play->GetChildState())->GetScene(), &m_oScene);
+	event("OPEN_SHOP");
+	EXPECT_EQ(m_oGame.GetStateStack().GetCount(), 2u) << "one shop at a time";
+	event("END_GAME");
+	EXPECT_EQ(play->m_oCalls.Count("ShowCredits"), 1u);
+	m_oGame.GetStateStack().PopAll(m_oTime);
+}

@@ -63,6 +63,7 @@ void oCK7BasicHud::Update(oSTime const& time)
 
 bool oCK7BasicHud::SetElementVisibleFromEvent(oCTStr<char> const& event)
 {
+	m_oCalls.Add("SetElementVisibleFromEvent");
 	for (unsigned i = 0; i < m_asElementEvents.GetLength(); ++i)
 		if (m_asElementEvents[i] == event)
 			return true;
