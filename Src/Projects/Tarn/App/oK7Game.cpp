@@ -105,7 +105,8 @@ oIMetaClass const* oCK7Game::GetSceneMetaClass() const { return oCTRegisterClass
 
 oCK7GameScene* oCK7Game::GrabGameScene()
 {
-	oIGameState* root = GetStateStack().FindTopMost(*oCTRegisterClass<oCK7RootGs>::MetaClass());
+	// Of kind: a game built on this one may derive its own root state.
+	oIGameState* root = GetStateStack().FindTopMostOfKind(*oCTRegisterClass<oCK7RootGs>::MetaClass());
 	return root ? &static_cast<oCK7RootGs*>(root)->GrabK7Scene() : nullptr;
 }
 
