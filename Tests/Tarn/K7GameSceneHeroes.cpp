@@ -13,6 +13,7 @@
 #include "Tarn/Enemies/oK7Aggro.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "K7GameSceneFixture.h"
+#include "Math/GeometryRecorder.h"
 
 namespace
 {
@@ -277,4 +278,32 @@ TEST_F(K7GameSceneFixture, SampledPositionsForcedAndNot)
 	EXPECT_TRUE(m_oScene._UpdateHeroesLastValidPosition(true)) << "forced";
 	ExpectNear(m_oScene.GrabBrannic().m_v3LastValidPos, oCVec3(9.f, 0.f, 9.f), "forced stores whatever the controller says");
 	ExpectNear(m_oScene.GrabBrannic().m_v3TeleportPos, oCVec3(9.f, 0.f, 9.f), "and the teleport positions");
+}
+
+TEST(K7GameSceneDebugDraw, ZonesAreAlphaBoxesGreenInsideRedOutside)
+{
+	CGeometryRecorder recorder;
+	oCVec3 const p(1.f, 2.f, 3.f);
+	oCK7GameScene::DebugDrawZoneNearXZPosition(recorder, p, 0.5f, true, false);
+	oCK7GameScene::DebugDrawZoneNearXZandYPosition(recorder, p, 0.5f, 1.f, false, true);
+	oCK7GameScene::DebugDrawZoneNearXZandYPosition(recorder, p, 0.5f, -1.f, 2.f, false, true);
+	ASSERT_EQ(recorder.m_aCalls.size(), 4u) << "twice unless single";
+	struct Row
+	{
+		unsigned m_uCall;
+		oCVec3 m_v3Min, m_v3Max;
+		bool m_bInside, m_bWireframe;
+	};
+	for (Row const& row : {Row{0, oCVec3(0.5f, -998.f, 2.5f), oCVec3(1.5f, 1002.f, 3.5f), true, false},
+			 Row{1, oCVec3(0.5f, -998.f, 2.5f), oCVec3(1.5f, 1002.f, 3.5f), true, true}, Row{2, oCVec3(0.5f, 1.f, 2.5f), oCVec3(1.5f, 3.f, 3.5f), false, false},
+			 Row{3, oCVec3(0.5f, 1.f, 2.5f), oCVec3(1.5f, 4.f, 3.5f), false, false}})
+	{
+		SGeometryDrawCall const& call = recorder.m_aCalls[row.m_uCall];
+		EXPECT_EQ(call.m_sName, "AABox");
+		GeometryRecorderNear(call.m_aPoints[0], row.m_v3Min);
+		GeometryRecorderNear(call.m_aPoints[1], row.m_v3Max);
+		EXPECT_FLOAT_EQ(call.m_oOptions.m_oColor.m_fA, 0.2f);
+		EXPECT_FLOAT_EQ(call.m_oOptions.m_oColor.m_fR, row.m_bInside ? 0.176f : 0.859f) << "call " << row.m_uCall;
+		EXPECT_EQ(call.m_oOptions.m_bWireframe, row.m_bWireframe) << "call " << row.m_uCall;
+	}
 }
