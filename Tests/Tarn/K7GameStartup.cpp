@@ -23,6 +23,7 @@
 #include "Engine/App/oGameUiDesktop.h"
 #include "GameHarness.h"
 #include "Nimbo/RecordingVelatro.h"
+#include "Physics/oPhysicSceneContext.h"
 #include "Render/Views/oViewRenderLayer.h"
 #include "Resource/oArchive.h"
 #include "Support/TestFiles.h"
