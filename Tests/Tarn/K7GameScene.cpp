@@ -80,6 +80,8 @@ TEST_F(K7GameSceneFixture, StartStopAndPause)
 	oIAudioModule* audio = oIAudioModule::GetSingleton();
 	if (audio)
 		audio->GrabGlobalEventParams().SetParam(oCTStrLiteral<char>("Old"), 1.f);
+	EXPECT_EQ(m_oScene.GetFaidingLayer(), unsigned(oSK7GameUiLayer::GetId(oSK7GameUiLayer::Hud)));
+	EXPECT_EQ(m_oScene.GetBlackBarLayer(), unsigned(oSK7GameUiLayer::GetId(oSK7GameUiLayer::BlackBar))) << "the bars' own layer, not 2";
 	m_oScene.GameStart();
 	EXPECT_TRUE(m_oScene.IsHudBuilt());
 	EXPECT_TRUE(m_oScene.GrabHud().IsRootVisible());
