@@ -18,15 +18,18 @@
 #include <vector>
 
 #include "Audio/oAudioModule.h"
+#include "Bullet/oBulletWorld.h"
 #include "Engine/App/oEngineApplication.h"
 #include "Engine/App/oGameUiDesktop.h"
 #include "GameHarness.h"
 #include "Nimbo/RecordingVelatro.h"
+#include "Physics/oPhysicSceneContext.h"
 #include "Render/Views/oViewRenderLayer.h"
 #include "Resource/oArchive.h"
 #include "Support/TestFiles.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7RootGs.h"
+#include "Tarn/Scene/oK7GameScene.h"
 #include "Tarn/Render/oK7RenderPipeline.h"
 
 namespace
@@ -105,6 +108,10 @@ public:
 		bool const layers = desktop && desktop->HasGameUiLayer(oSK7GameUiLayer::GetId(oSK7GameUiLayer::Menu)) &&
 							desktop->HasGameUiLayer(oSK7GameUiLayer::GetId(oSK7GameUiLayer::NowSaving));
 		Trace(layers ? "root entered over the layers" : "root entered without the layers");
+		oCK7GameScene* scene = game ? game->GrabGameScene() : nullptr;
+		Trace(scene == &GrabK7Scene() && scene->IsStarted() && scene->GetGame() == game
+				  ? "scene assigned and started, " + std::to_string(scene->GetSceneContextCount()) + " contexts"
+				  : "scene not started");
 	}
 };
 oREGISTER_CLASS(oCK7TraceRootGs)
@@ -130,8 +137,25 @@ namespace
 		std::vector<std::string> m_asTexts;
 		std::vector<int> m_aiRows;
 		std::vector<std::string> m_asCameras;
+		// The scene's Bullet world: its internal steps counted from frame 2.
+		unsigned m_uWorldTicks = 0;
+		unsigned m_uTicksAtFrame3 = 0;
+		bool m_bWorldStepAtPriority = false;
 	};
 	oSSeen s_oSeen;
+
+	void CountTick(btDynamicsWorld*, btScalar) { ++s_oSeen.m_uWorldTicks; }
+
+	// The scene's world, told to count its steps.
+	void WatchWorld(oCK7Game& game)
+	{
+		oCK7GameScene* scene = game.GrabGameScene();
+		oCBulletWorld* world = scene ? oK7KindCast<oCBulletWorld>(scene->GetPhysicWorld()) : nullptr;
+		if (!world)
+			return;
+		world->GetDynamicsWorld().setInternalTickCallback(&CountTick, nullptr);
+		s_oSeen.m_bWorldStepAtPriority = scene->GetPhysicContext()->GetWorldUpdateStep().GetPriority() == -4900;
+	}
 
 	void CheckLayersActionsAndTexts(oCK7Game& game)
 	{
@@ -222,11 +246,13 @@ namespace
 			if (frame == 2)
 			{
 				CheckLayersActionsAndTexts(*game);
+				WatchWorld(*game);
 				s_oSeen.m_asCameras.push_back(Cameras(*game));
 				game->EnableFreeCam(true, false, false);
 			}
 			else if (frame == 3)
 			{
+				s_oSeen.m_uTicksAtFrame3 = s_oSeen.m_uWorldTicks;
 				s_oSeen.m_asCameras.push_back(Cameras(*game));
 				game->EnableFreeCamCulling(true);
 			}
@@ -260,6 +286,7 @@ namespace
 							 "Start",
 							 "InitializeGame",
 							 "root entered over the layers",
+							 "scene assigned and started, 9 contexts",
 							 "ExitGame, menu actions left 0",
 							 "Stop",
 							 "game destroyed",
@@ -276,6 +303,9 @@ namespace
 		ASSERT_EQ(s_oSeen.m_aiRows.size(), 2u);
 		EXPECT_GE(s_oSeen.m_aiRows[0], 0);
 		EXPECT_EQ(s_oSeen.m_aiRows[1], -1) << "an absent id keeps no row";
+		EXPECT_TRUE(s_oSeen.m_bWorldStepAtPriority);
+		EXPECT_EQ(s_oSeen.m_uTicksAtFrame3, 1u) << "one fixed step of 1/60 s in the frame after the watch began";
+		EXPECT_EQ(s_oSeen.m_uWorldTicks, 2u) << "and one more the frame after";
 		EXPECT_EQ(s_oSeen.m_asCameras,
 			(std::vector<std::string>{"render game, culling game", "render free, culling game", "render free, culling free"}));
 	}

@@ -4,6 +4,8 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GamePostChain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7Game.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7GameInput.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7GameScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7GameSceneHeroes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7GameStartup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7GrassFieldGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7LightTypeMaterials.cpp

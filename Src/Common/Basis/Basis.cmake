@@ -7,4 +7,5 @@ target_sources(Basis PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oMessenger.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGameReport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oFlagsMgr.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oWeatherSceneContext.cpp
 )

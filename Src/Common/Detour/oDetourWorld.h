@@ -15,6 +15,14 @@
 #include "Kernel/Containers/oVector.h"
 #include "Math/Vectors/oVec.h"
 
+// Supplies the triangles of the tiles the world rebuilds; the game installs
+// its own (it knows which level geometry walks).
+class oIDetourMeshTileTriangleBuilder
+{
+public:
+	virtual ~oIDetourMeshTileTriangleBuilder() = default;
+};
+
 class oCDetourWorld
 {
 public:
@@ -34,8 +42,13 @@ public:
 	oCTVector<oSBox> const& GetInvalidatedBounds() const { return m_aInvalidated; }
 	void ClearInvalidatedBounds() { m_aInvalidated.Clear(); }
 
+	// Not owned: the installer keeps it alive while installed (null: none).
+	void SetTriangleBuilder(oIDetourMeshTileTriangleBuilder* builder) { m_pTriangleBuilder = builder; }
+	oIDetourMeshTileTriangleBuilder* GetTriangleBuilder() const { return m_pTriangleBuilder; }
+
 private:
 	oCTVector<oSBox> m_aInvalidated;
+	oIDetourMeshTileTriangleBuilder* m_pTriangleBuilder = nullptr;
 };
 
 class oCDetourSceneContext : public oIGameSceneContext

@@ -133,6 +133,23 @@ public:
 	// The scene's camera context, or null.
 	static oCCameraSceneContext* FindInScene(oIGameScene const* scene);
 
+	// A cut: the next camera change is immediate (nothing blends from the
+	// camera before it).
+	void RequestImmediateCut()
+	{
+		m_bImmediateCut = true;
+		m_bBlending = false;
+	}
+	bool m_bImmediateCut = false;
+	bool m_bBlending = false;
+	// Where sectorization measures from (the first player's hero).
+	oCVec3 m_v3SectorizationPoint = oCVec3(0.f, 0.f, 0.f);
+	// Whether an arena camera may give its own far-sectorization distance.
+	bool m_bAllowArenaFarSectorization = true;
+	// A global far-sectorization distance, over any camera's.
+	static inline bool s_bFarSectorizationActivators = false;
+	static inline float s_fFarSectorizationActivatorsDistance = 0.f;
+
 private:
 	oICameraInterfaceGo* m_pCurrentCamera = nullptr; // the camera of the previous frame
 	oICameraInterfaceGo* m_pWantedCamera = nullptr;  // asked for during this frame

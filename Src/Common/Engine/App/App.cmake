@@ -8,6 +8,7 @@ target_sources(Engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oEngineMain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEngineUi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGameLoadingScreen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGameCamera.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGameInputDef.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGameState.cpp

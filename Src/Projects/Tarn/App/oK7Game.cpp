@@ -101,6 +101,15 @@ oCK7Game::oCK7Game()
 
 oIMetaClass const* oCK7Game::GetFirstGameStateMetaClass() const { return oCTRegisterClass<oCK7RootGs>::MetaClass(); }
 
+oIMetaClass const* oCK7Game::GetSceneMetaClass() const { return oCTRegisterClass<oCK7GameScene>::MetaClass(); }
+
+oCK7GameScene* oCK7Game::GrabGameScene()
+{
+	// Of kind: a game built on this one may derive its own root state.
+	oIGameState* root = GetStateStack().FindTopMostOfKind(*oCTRegisterClass<oCK7RootGs>::MetaClass());
+	return root ? &static_cast<oCK7RootGs*>(root)->GrabK7Scene() : nullptr;
+}
+
 void oCK7Game::ComputeSettingsFilePath(oCTString<char>& out)
 {
 	out = oFile::GetCurrentUserSaveGameDirectory();

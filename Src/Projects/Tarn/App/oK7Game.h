@@ -22,6 +22,7 @@
 #include "Localization/oLocalText.h"
 #include "Tarn/App/oK7Common.h"
 
+class oCK7GameScene;
 class oCK7RenderPipeline;
 class oCUIWindow;
 
@@ -109,6 +110,10 @@ public:
 	// camera) and renders with the free camera when it is enabled.
 	bool PreUpdate(oSTime const& time) override;
 	oIMetaClass const* GetFirstGameStateMetaClass() const override;
+	// The class of the game's one scene (oCK7GameScene).
+	oIMetaClass const* GetSceneMetaClass() const;
+	// The scene of the topmost root state; null while none is on the stack.
+	oCK7GameScene* GrabGameScene();
 	oCTStr<char> GetAcronym() const override { return oCTStrLiteral<char>("K7"); }
 	oCTStr<char> GetShortName() const override { return c_sK7GameName; }
 	oCTStr<char> GetName() const override { return c_sK7GameName; }

@@ -1,9 +1,12 @@
 #pragma once
-// oCK7RootGs: the game's first and lowest state, alive for the whole run.
-// For now it only stays on the stack, so that the game runs until the
-// engine is asked to stop.
+// oCK7RootGs: the game's first and lowest state, alive for the whole run. It
+// owns the single game scene: on entry it gives the scene the game and
+// starts it, every frame it updates the scene before the states above it,
+// and on exit it stops the scene and takes the game back. Game objects
+// reach the scene through oCK7Game::GrabGameScene.
 
 #include "Engine/App/oGameState.h"
+#include "Tarn/Scene/oK7GameScene.h"
 
 class oCK7RootGs : public oIGameState
 {
@@ -11,4 +14,14 @@ class oCK7RootGs : public oIGameState
 
 public:
 	oCK7RootGs() = default;
+
+	void OnEnter(oSTime const& time) override;
+	void OnExit(oSTime const& time) override;
+	// The scene's frame, before the child states'.
+	void PreUpdate(oSTime const& time) override;
+
+	oCK7GameScene& GrabK7Scene() { return m_oScene; }
+
+private:
+	oCK7GameScene m_oScene;
 };

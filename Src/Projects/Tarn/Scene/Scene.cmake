@@ -1,5 +1,8 @@
-# What the game's objects ask of the game scene, and the labels of the game's physics flags.
+# The game scene with its registry of heroes, what the game's objects ask of it, and the labels of
+# the game's physics flags.
 target_sources(Tarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oK7GameScene.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7GameSceneHeroes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7Heroes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7PhysicsUtils.cpp
 )

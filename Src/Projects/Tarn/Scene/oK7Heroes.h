@@ -1,7 +1,7 @@
 #pragma once
-// Where gameplay objects learn of the heroes of their scene. The game
-// scene's hero registry is their source; until it answers, none does and
-// every question gets "no hero". Tests install a source of their own.
+// Where gameplay objects learn of the heroes of their scene: the game
+// scene's hero registry answers (any other scene has no hero), unless a
+// source of their own is installed (tests).
 //
 //     oCVec3 at;
 //     if (oK7FindHero1Position(GetScene(), at)) ...   // hero 1 registered
@@ -16,5 +16,5 @@ class oCVec3;
 bool oK7FindHero1Position(oCGameScene const* scene, oCVec3& position);
 
 typedef bool (*oTK7HeroPositionSource)(oCGameScene const& scene, oCVec3& position);
-// Replaces the source (null: none answers).
+// Replaces the source (null: the registry again).
 void oK7SetHero1PositionSource(oTK7HeroPositionSource source);

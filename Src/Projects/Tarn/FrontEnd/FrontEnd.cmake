@@ -1,0 +1,6 @@
+# The front end as the game scene uses it: the HUD, the loading screen and the saves context.
+target_sources(Tarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oK7BasicHud.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7LoadingScreen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7SavesSceneContext.cpp
+)

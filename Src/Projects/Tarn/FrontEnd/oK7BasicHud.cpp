@@ -1,0 +1,71 @@
+#include "Tarn/FrontEnd/oK7BasicHud.h"
+
+#include "Tarn/App/oK7Game.h"
+#include "Ui/oUIWindow.h"
+
+#include <algorithm>
+
+void oCK7BasicHud::Create(oCK7Game& game, oCK7GameScene&)
+{
+	Destroy();
+	if (oCUIWindow* layer = game.GetGameUiDesktop() ? game.GetUiLayer(oSK7GameUiLayer::Hud) : nullptr)
+	{
+		m_pRoot = layer->AddWindow();
+		m_pRoot->SetIdentifier(oCTStrLiteral<char>("HUD"));
+		m_pRoot->FitToParent(true, 0);
+		m_pBlack = m_pRoot->AddWindow();
+		m_pBlack->SetIdentifier(oCTStrLiteral<char>("HUD_BLACK_SCREEN"));
+		m_pBlack->FitToParent(true, 0);
+		m_pBlack->_SetVisible(false, true);
+	}
+	m_fBlackAlpha = 0.f;
+	m_bBlackWanted = false;
+	m_bRootVisible = true;
+	m_bCreated = true;
+}
+
+void oCK7BasicHud::Destroy()
+{
+	if (m_pRoot)
+		m_pRoot->DestroyAndDelete();
+	m_pRoot = nullptr;
+	m_pBlack = nullptr;
+	m_bCreated = false;
+}
+
+void oCK7BasicHud::SetRootVisible(bool visible, bool atOnce)
+{
+	m_bRootVisible = visible;
+	if (m_pRoot)
+		m_pRoot->_SetVisible(visible, atOnce);
+}
+
+void oCK7BasicHud::SetBlackScreenVisible(bool visible, float fadeTime)
+{
+	m_bBlackWanted = visible;
+	m_fBlackFadeTime = fadeTime > 0.f ? fadeTime : 0.f;
+	if (m_fBlackFadeTime == 0.f)
+		m_fBlackAlpha = visible ? 1.f : 0.f;
+	if (m_pBlack)
+	{
+		m_pBlack->SetFadeTime(m_fBlackFadeTime);
+		m_pBlack->_SetVisible(visible, m_fBlackFadeTime == 0.f);
+	}
+}
+
+void oCK7BasicHud::Update(oSTime const& time)
+{
+	if (!m_bCreated)
+		return;
+	float const step = m_fBlackFadeTime > 0.f ? time.m_fDelta / m_fBlackFadeTime : 1.f;
+	m_fBlackAlpha = m_bBlackWanted ? std::min(1.f, m_fBlackAlpha + step) : std::max(0.f, m_fBlackAlpha - step);
+}
+
+bool oCK7BasicHud::SetElementVisibleFromEvent(oCTStr<char> const& event)
+{
+	m_oCalls.Add("SetElementVisibleFromEvent");
+	for (unsigned i = 0; i < m_asElementEvents.GetLength(); ++i)
+		if (m_asElementEvents[i] == event)
+			return true;
+	return false;
+}

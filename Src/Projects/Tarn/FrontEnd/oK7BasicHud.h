@@ -1,0 +1,89 @@
+#pragma once
+// oCK7BasicHud: the in-game HUD, embedded in the game scene. For now it is
+// its root window in the "Hud" layer and a full-screen black screen over it
+// that fades in and out in its own time; its gauges, labels and panels are
+// not built yet, and the operations that drive them are recorded
+// (m_oCalls) so that their callers can be followed.
+//
+//     hud.Create(game, scene);
+//     hud.SetBlackScreenVisible(true, 0.7f);    // fades in over 0.7 s of Update
+//     hud.Update(time);
+//     if (hud.GetBlackScreenFullyVisible()) ...
+//     hud.Destroy();
+//
+// Main thread only.
+
+#include "Kernel/Strings/oString.h"
+#include "Tarn/Scene/oK7CallRecord.h"
+#include "Threading/oScheduler.h"
+
+class oCK7Game;
+class oCK7GameScene;
+class oCK7QuestSceneContext;
+class oCUIWindow;
+
+class oCK7BasicHud
+{
+public:
+	oCK7BasicHud() = default;
+	oCK7BasicHud(oCK7BasicHud const&) = delete;
+	oCK7BasicHud& operator=(oCK7BasicHud const&) = delete;
+	~oCK7BasicHud() { Destroy(); }
+
+	// The root and the black screen under the game's "Hud" layer (windows
+	// only when the game has its UI desktop); the black screen hidden.
+	void Create(oCK7Game& game, oCK7GameScene& scene);
+	void Destroy();
+	bool IsCreated() const { return m_bCreated; }
+	// Advances the black screen's fade.
+	void Update(oSTime const& time);
+
+	void SetRootVisible(bool visible, bool atOnce);
+	bool IsRootVisible() const { return m_bRootVisible; }
+	// Fades toward opaque or clear over fadeTime (0: at once).
+	void SetBlackScreenVisible(bool visible, float fadeTime);
+	bool GetBlackScreenFullyVisible() const { return m_bBlackWanted && m_fBlackAlpha >= 1.f; }
+	float GetBlackScreenAlpha() const { return m_fBlackAlpha; }
+	bool IsBlackScreenWanted() const { return m_bBlackWanted; }
+	oCUIWindow* GetRootWindow() const { return m_pRoot; }
+	oCUIWindow* GetBlackScreenWindow() const { return m_pBlack; }
+
+	// Recorded only, for now.
+	void Reset() { m_oCalls.Add("Reset"); }
+	void SetGameOverLabel(oCTStr<char> const& text)
+	{
+		m_sGameOverLabel = text;
+		m_oCalls.Add("SetGameOverLabel");
+	}
+	void SetBadgeAmount(unsigned count, bool) { m_oCalls.Add("SetBadgeAmount", float(count)); }
+	void SetPlayer1MaxHealth(float value) { m_oCalls.Add("SetPlayer1MaxHealth", value); }
+	void SetPlayer2MaxHealth(float value) { m_oCalls.Add("SetPlayer2MaxHealth", value); }
+	void SetPlayerHealth(bool player2, float value, bool) { m_oCalls.Add(player2 ? "SetPlayer2Health" : "SetPlayer1Health", value); }
+	void ShowQuestPanel() { m_oCalls.Add("ShowQuestPanel"); }
+	void ShowGameEndPopup() { m_oCalls.Add("ShowGameEndPopup"); }
+	void SetupQuestSceneContext(oCK7QuestSceneContext&) { m_oCalls.Add("SetupQuestSceneContext"); }
+	void UnsetupQuestSceneContext() { m_oCalls.Add("UnsetupQuestSceneContext"); }
+	void UpdateQuestHintList(oCK7GameScene&) { m_oCalls.Add("UpdateQuestHintList"); }
+	// True when the event shows or hides one of the HUD's elements: those
+	// listed in m_asElementEvents, until the elements exist.
+	bool SetElementVisibleFromEvent(oCTStr<char> const& event);
+
+	oCTString<char> const& GetGameOverLabel() const { return m_sGameOverLabel; }
+
+	// The settings object's game-over sentences: three by cause, one while
+	// a quest runs.
+	oCTString<char> m_asGameOverSentences[3];
+	oCTString<char> m_sRunningQuestGameOver;
+	oCTVector<oCTString<char>> m_asElementEvents;
+	oCK7CallRecord m_oCalls;
+
+private:
+	oCUIWindow* m_pRoot = nullptr;  // under the "Hud" layer, owned through it
+	oCUIWindow* m_pBlack = nullptr; // under the root
+	oCTString<char> m_sGameOverLabel;
+	float m_fBlackAlpha = 0.f;
+	float m_fBlackFadeTime = 0.f;
+	bool m_bBlackWanted = false;
+	bool m_bRootVisible = false;
+	bool m_bCreated = false;
+};

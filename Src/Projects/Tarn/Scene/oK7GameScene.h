@@ -1,0 +1,393 @@
+#pragma once
+// oCK7GameScene: the one game scene of Tarn, for menus and play alike. The
+// root state embeds it, gives it the game (its contexts are created, in
+// order: camera, weather, entity, positioning nodes, physics, navigation,
+// aggro, quest, saves), starts it, and updates it every frame:
+//
+//     scene._SetGame(game);   // GameAssigned: contexts, world at 1/60 s
+//     scene.GameStart();      // HUD built
+//     scene._GameUpdate(frame, oSUpdateOptions());
+//     scene.GameStop();
+//     scene._ClearGame();     // GameClearing: contexts destroyed
+//
+// It is also the registry with which the heroes, the dog, the stone and the
+// checkpoints register as they activate; the scene puts the heroes back at
+// their last valid positions, runs the death and game-over sequence behind
+// the HUD's black screen, keeps the combat mode and answers the distance
+// queries of level objects. Level changes run behind the loading screen,
+// over several frames (AsyncChangeMasterLevelWithLoadingScreen). Named
+// events of the entity context and of the registered heroes reach
+// _NamedEvent, which looks the name up once in a table.
+//
+// Main thread only.
+
+#include "Detour/oDetourWorld.h"
+#include "Engine/App/oGameState.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Math/Vectors/oQuaternion.h"
+#include "Tarn/Cameras/oK7Cameras.h"
+#include "Tarn/FrontEnd/oK7BasicHud.h"
+#include "Tarn/FrontEnd/oK7LoadingScreen.h"
+
+class oCCameraSceneContext;
+class oCEntity;
+class oIEntityCpnt;
+class oCEntitySceneContext;
+class oCGameNamedEvent;
+class oCGameSave;
+class oCImRenderer;
+class oCK7AggroSceneContext;
+class oCK7AudioSettingsGo;
+class oCK7EntityCpntCheckpoint;
+class oCK7EntityCpntCrazyEnemyController;
+class oCK7EntityCpntDisplayedObjective;
+class oCK7EntityCpntDolmarController;
+class oCK7EntityCpntHeroController;
+class oCK7EntityCpntPipkinController;
+class oCK7EntityCpntQuestController;
+class oCK7Game;
+class oCK7PlayerProfile;
+class oCK7QuestSceneContext;
+class oCK7SavesSceneContext;
+class oCK7SettingsProfile;
+class oCK7CampAreaGo;
+class oCWeatherSceneContext;
+class oIPhysicSceneContext;
+struct oSK7SaveRequest;
+
+// The scene's navigation tiles take their triangles from the level geometry
+// the game marks as walkable.
+class oCK7DetourMeshTileTriangleBuilder : public oIDetourMeshTileTriangleBuilder
+{
+public:
+	void SetScene(oCK7GameScene* scene) { m_pScene = scene; }
+	oCK7GameScene* GetScene() const { return m_pScene; }
+
+private:
+	oCK7GameScene* m_pScene = nullptr;
+};
+
+// The audio settings object of a level: where the listener sits and one
+// global parameter.
+class oCK7AudioSettingsGo
+{
+public:
+	float m_fListenerWeight = 1.f;
+	float m_fListenerHeightOffset = 1.5f;
+	oCTString<char> m_sParamName;
+	float m_fParamValue = 0.f;
+};
+
+// What the scene keeps of one hero.
+struct oSK7HeroSlot
+{
+	oCEntity* m_pEntity = nullptr;                         // not owned
+	oCK7EntityCpntHeroController* m_pController = nullptr; // not owned
+	oCTCallSignal1<bool> m_oRegistered;
+	oCVec3 m_v3LastValidPos = oCVec3(0.f, 0.f, 0.f);
+	oCVec3 m_v3TeleportPos = oCVec3(0.f, 0.f, 0.f);        // valid for itself
+	oCVec3 m_v3PartnerTeleportPos = oCVec3(0.f, 0.f, 0.f); // valid for its partner
+	bool m_bRespawn = false;
+
+	bool IsRegistered() const { return m_pEntity != nullptr; }
+};
+
+class oCK7GameScene : public oCGameScene
+{
+	oREFLECTED_VIRTUAL_CLASS(oCK7GameScene, oCGameScene, 0x0E83DFB0)
+public:
+	static constexpr unsigned c_uBodyGpnId = 0x10394F5D;
+	static constexpr unsigned c_uBodyFlagCount = 16;
+	static constexpr float c_fFixedStep = 1.f / 60.f;
+	static constexpr int c_iMaxSubSteps = 3;
+	static constexpr float c_fLevelChangeFade = 0.5f;
+	static constexpr float c_fLastValidPeriod = 1.77f;
+	static constexpr float c_fLastValidRetry = 0.5f;
+	static constexpr float c_fTeleportPeriod = 1.5f;
+	static constexpr float c_fRespawnFade = 0.7f;
+	static constexpr float c_fGameOverFade = 2.f;
+	static constexpr float c_fCombatFloor = 20.f;
+	static constexpr float c_fMaxHitPoints = 24.f;
+	static constexpr float c_fFarHalfAngle = 0.2617994f;
+	static constexpr unsigned c_uNoChapter = 6;
+	static constexpr unsigned c_uNoController = 5;
+	static constexpr oCVec3 c_v3BrannicDeltaPos = oCVec3(0.f, 0.f, 0.2f);
+	static constexpr oCVec3 c_v3GorvaldDeltaPos = oCVec3(0.f, 0.f, -0.2f);
+	static constexpr oCVec3 c_v3PipkinDeltaPos = oCVec3(-0.2f, 0.f, 0.f);
+	static constexpr oCVec3 c_v3DolmarFarFarAwayPosition = oCVec3(0.f, 1000000.f, 0.f);
+	// The spawner object of the game's first checkpoint.
+	static constexpr char const* c_sFirstCheckpointName = "CheckPoint_Start";
+
+	oCK7GameScene();
+	~oCK7GameScene() override;
+
+	// --- life cycle -------------------------------------------------------------------
+	void GameAssigned() override;
+	void GameClearing() override;
+	void GameStart() override;
+	void GameStop() override;
+	void GamePause(bool paused) override;
+	void GameUpdate(oSTime const& time) override;
+	bool CanPlayCinematic(oCCinematic const& cinematic) const override;
+	void RegisterDebugObjects() override {}
+	void UnregisterDebugObjects() override {}
+	// The "Hud" layer's id.
+	unsigned GetFaidingLayer() const override;
+	// The "BlackBar" layer's id, where the cinematic bars belong.
+	unsigned GetBlackBarLayer() const override;
+
+	oCK7Game* GetK7Game() const;
+
+	// Each update step as it begins (1 to 11), for tools and tests.
+	oCTCallSignal1<unsigned> m_oUpdateStepSignal;
+
+	// --- contexts ---------------------------------------------------------------------
+	oCCameraSceneContext* GetCameraContext() const { return m_pCameraContext; }
+	oCWeatherSceneContext* GetWeatherContext() const { return m_pWeatherContext; }
+	oCEntitySceneContext* GetEntityContext() const { return m_pEntityContext; }
+	oCGpnSceneContext* GetGpnContext() const { return m_pGpnContext; }
+	oIPhysicSceneContext* GetPhysicsContext() const { return m_pPhysicsContext; }
+	oCDetourSceneContext* GetDetourContext() const { return m_pDetourContext; }
+	oCK7AggroSceneContext* GetAggroContext() const { return m_pAggroContext; }
+	oCK7QuestSceneContext* GetQuestContext() const { return m_pQuestContext; }
+	oCK7SavesSceneContext* GetSavesContext() const { return m_pSavesContext; }
+	oCK7DetourMeshTileTriangleBuilder& GrabTriangleBuilder() { return m_oTriangleBuilder; }
+	oCK7BasicHud& GrabHud() { return m_oHud; }
+	bool IsHudBuilt() const { return m_oHud.IsCreated(); }
+	oCK7LoadingScreen& GrabLoadingScreen() { return m_oLoadingScreen; }
+
+	// --- level change -----------------------------------------------------------------
+	// Ignored while the loading screen runs.
+	void AsyncChangeMasterLevelWithLoadingScreen(oCResourceRef const& level);
+	void AddInGameSettings();
+	void RemoveInGameSettings();
+	bool IsWaitingForChildren() const { return m_bWait; }
+	oCResourceRef const& GetTargetLevel() const { return m_oTargetLevel; }
+
+	// --- audio listener and sectorization follow-camera -------------------------------
+	void AddAudioListenerFollowCameraCounter() { ++m_iAudioFollowCounter; }
+	void RemoveAudioListenerFollowCameraCounter() { --m_iAudioFollowCounter; }
+	void SetAudioListenerFollowCameraPos(oCVec3 const& position) { m_v3AudioFollowPos = position; }
+	void SetAudioListenerFollowCameraWeight(float weight) { m_fAudioFollowWeight = weight; }
+	void AddSectorizationFollowCameraCounter() { ++m_iSectorFollowCounter; }
+	void RemoveSectorizationFollowCameraCounter() { --m_iSectorFollowCounter; }
+	void SetSectorizationFollowCameraFirstPos(oCVec3 const& position) { m_v3SectorFollowPos[0] = position; }
+	void SetSectorizationFollowCameraSecondPos(oCVec3 const& position) { m_v3SectorFollowPos[1] = position; }
+	void SetSectorizationFollowCameraWeight(float weight) { m_fSectorFollowWeight = weight; }
+	void RequestCustomCameraActivatorPosition(oCVec3 const& position)
+	{
+		m_bCustomCameraActivator = true;
+		m_v3CustomCameraActivator = position;
+	}
+	void ResetCameraActivatorPosition() { m_bCustomCameraActivator = false; }
+	// The listener's position and forward as the last update set them.
+	oCVec3 const& GetListenerPosition() const { return m_v3ListenerPos; }
+	oCVec3 const& GetListenerForward() const { return m_v3ListenerForward; }
+	// The position and forward of the listener for the game camera now.
+	void ComputeAudioListener(oCVec3& position, oCVec3& forward);
+
+	// --- registry -----------------------------------------------------------------------
+	void RegisterHeroBrannic(oCEntity& entity, oCK7EntityCpntHeroController& controller) { _RegisterHero(m_aHeroes[0], entity, controller, false); }
+	void RegisterHeroGorvald(oCEntity& entity, oCK7EntityCpntHeroController& controller) { _RegisterHero(m_aHeroes[1], entity, controller, true); }
+	void UnregisterHeroBrannic(oCEntity& entity) { _UnregisterHero(m_aHeroes[0], entity); }
+	void UnregisterHeroGorvald(oCEntity& entity) { _UnregisterHero(m_aHeroes[1], entity); }
+	void RegisterHeroPipkin(oCEntity& entity, oCK7EntityCpntPipkinController& controller);
+	void UnregisterHeroPipkin(oCEntity& entity);
+	void RegisterDolmar(oCEntity& entity, oCK7EntityCpntDolmarController& controller);
+	void UnregisterDolmar(oCEntity& entity);
+	oSK7HeroSlot& GrabBrannic() { return m_aHeroes[0]; }
+	oSK7HeroSlot& GrabGorvald() { return m_aHeroes[1]; }
+	oCEntity* GetPipkin() const { return m_pPipkinEntity; }
+	oCK7EntityCpntPipkinController* GetPipkinController() const { return m_pPipkinController; }
+	oCEntity* GetDolmar() const { return m_pDolmarEntity; }
+	oCTCallSignal1<bool> m_oDolmarRegistered;
+	bool IsBrannicFirstPad() const;
+	bool IsGorvaldFirstPad() const;
+	bool Get2PlayersMode() const { return m_b2Players; }
+	void Set2PlayersMode(bool on);
+	bool PlayerHasInput() const;
+	unsigned GetControllerIndex(bool firstPad) const;
+
+	void RegisterAudioSettings(oCK7AudioSettingsGo* settings) { m_pAudioSettings = settings; }
+	void SetCurrentCampArea(oCK7CampAreaGo* camp) { m_pCampArea = camp; }
+
+	// --- distance queries -----------------------------------------------------------
+	bool IsBrannicNearXZPosition(oCVec3 const& p, float d) const { return _NearXZ(m_aHeroes[0], p, d); }
+	bool IsBrannicNearXZandYPosition(oCVec3 const& p, float d, float h) const { return _NearXZY(m_aHeroes[0], p, d, -h, h); }
+	bool IsBrannicNearXZandYPosition(oCVec3 const& p, float d, float below, float above) const { return _NearXZY(m_aHeroes[0], p, d, below, above); }
+	bool IsGorvaldNearXZPosition(oCVec3 const& p, float d) const { return _NearXZ(m_aHeroes[1], p, d); }
+	bool IsGorvaldNearXZandYPosition(oCVec3 const& p, float d, float h) const { return _NearXZY(m_aHeroes[1], p, d, -h, h); }
+	bool IsGorvaldNearXZandYPosition(oCVec3 const& p, float d, float below, float above) const { return _NearXZY(m_aHeroes[1], p, d, below, above); }
+	static void DebugDrawZoneNearXZPosition(oCImRenderer const& r, oCVec3 const& p, float d, bool inside, bool single);
+	static void DebugDrawZoneNearXZandYPosition(oCImRenderer const& r, oCVec3 const& p, float d, float h, bool inside, bool single);
+	static void DebugDrawZoneNearXZandYPosition(oCImRenderer const& r, oCVec3 const& p, float d, float below, float above, bool inside, bool single);
+
+	// --- checkpoints, teleport, respawn ------------------------------------------------
+	bool SetCurrentCheckpoint(oCK7EntityCpntCheckpoint& checkpoint);
+	void UnsetCurrentCheckpoint(oCK7EntityCpntCheckpoint& checkpoint);
+	void SetFirstCheckPoint();
+	oCK7EntityCpntCheckpoint* GetCurrentCheckpoint() const { return m_pCheckpoint; }
+	bool IsCheckpointReplaceable() const { return m_bCheckpointReplaceable; }
+	void TeleportHerosPosToCheckPoint();
+	void SetTeleportCameraFlag(bool on);
+	bool GetTeleportCameraFlag() const { return m_bTeleportCamera; }
+	void InstantRespawnHeroToLastValidPosition(oCK7EntityCpntHeroController& controller, bool cameraCut, bool resetState);
+	void FadeToRespawnHeroToLastValidPosition(oCK7EntityCpntHeroController& controller);
+	void FadeToReloadToLastCheckpoint();
+	void ForceGameOver(oCTStr<char> const& text);
+	bool IsDead() const { return m_bDeath; }
+	bool IsGameOverInputOff() const { return m_bGameOverInput; }
+	// Whether both heroes stored a new last valid position.
+	bool _UpdateHeroesLastValidPosition(bool forced);
+	void _UpdateHeroesLastValidPositionsForTeleport(bool forced);
+	void _UpdateHeroCameraStagingActivatorPosition(bool forced);
+	void _UpdateHerosSectorizationActivatorsPosition();
+
+	// --- hit points ------------------------------------------------------------------
+	void AddHerosMaxHitPoints(float amount);
+	int GetHerosMaxHitPoints() const;
+	void HealHerosCurrentHitPoints(float amount);
+	void SetHerosCurrentHitPointsToFull();
+	float GetHerosMinCurrentHitPoints() const;
+	void SetHeroesEnergyMaxSup(float value);
+	void SetHeroesEnergyAutoRegenSup(float value);
+	void SetHeroesPotionMax(int count);
+
+	// --- stone ------------------------------------------------------------------------
+	void SetDolmarAvailable(bool available, bool force);
+	bool IsDolmarAvailable() const { return m_bDolmarAvailable; }
+
+	// --- combat -------------------------------------------------------------------------
+	void CombatModeAddEnemy(oCK7EntityCpntCrazyEnemyController& enemy);
+	void CombatModeRemoveEnemy(oCK7EntityCpntCrazyEnemyController& enemy);
+	void PlayerMadeCombatAction(float duration);
+	bool PlayerIsInCombat() const { return m_fCombatTimer > 0.f; }
+	float GetCombatTimer() const { return m_fCombatTimer; }
+	unsigned GetCombatEnemyCount() const { return m_apCombatEnemies.GetLength(); }
+
+	// --- camera limits and objectives ----------------------------------------------------
+	void RegisterCameraLimit(oCK7CameraLimitGo& limit);
+	void UnregisterCameraLimit(oCK7CameraLimitGo& limit);
+	oSK7CameraLimitList const& GetCameraLimits() const { return m_oCameraLimits; }
+	void AddObjectiveToDisplay(oCK7EntityCpntDisplayedObjective& objective);
+	void RemoveObjectiveToDisplay(oCK7EntityCpntDisplayedObjective& objective);
+	oCTVector<oCK7EntityCpntDisplayedObjective*> const& GetObjectives() const { return m_apObjectives; }
+
+	// --- named events ------------------------------------------------------------------
+	void _NamedEvent(oCGameNamedEvent const& event);
+	// The event's row in the table, or -1 (case-sensitive).
+	static int FindNamedEvent(oCTStr<char> const& name);
+
+	// --- progression stand-ins (until saves and progression come) -----------------------
+	void RequestSave() { ++m_uSaveRequests; }
+	unsigned GetSaveRequestCount() const { return m_uSaveRequests; }
+	void InitializePlayerProfile() {}
+
+	// Fields other objects write.
+	oCK7AudioSettingsGo* m_pAudioSettings = nullptr; // not owned
+	bool m_bAddInGameSettings = false;
+	bool m_bNoFade = false;
+	bool m_bDialogue = false;
+	bool m_bTravelLock = false;
+	bool m_bSaveRestoring = false;
+	bool m_bCameraActivatorActive = false;
+	unsigned m_uChapter = c_uNoChapter;
+	bool m_bSacredFlameRunning = false;
+	int m_iSacredFlameCount = 0;
+	int m_iDifficulty = 0;
+	int m_iLowestDifficulty = 0;
+	// The player profile's achievements (indices completed, in order).
+	oCTVector<unsigned> m_auCompletedAchievements;
+	oCK7CampAreaGo* m_pCampArea = nullptr; // not owned
+	oCK7EntityCpntDolmarController* m_pDolmarController = nullptr;
+	float m_fLastValidTimer = 0.f;
+	float m_fTeleportTimer = 0.f;
+	bool m_bPendingTeleport = true;
+
+private:
+	void _RegisterHero(oSK7HeroSlot& slot, oCEntity& entity, oCK7EntityCpntHeroController& controller, bool signalFirst);
+	void _UnregisterHero(oSK7HeroSlot& slot, oCEntity& entity);
+	void _TeleportHeros(oCVec3 const& position, bool withOffsets, oCQuaternion const* orientation);
+	void _RequestCut();
+	void _DeathStep();
+	void _CombatModeEnd();
+	void _UpdateDolmarAvailableOnController(bool available);
+	void _UpdateAudioListener();
+	void _StopAllVibrations();
+	void _HudHealth(oSK7HeroSlot const& slot);
+	bool _NearXZ(oSK7HeroSlot const& slot, oCVec3 const& p, float d) const;
+	bool _NearXZY(oSK7HeroSlot const& slot, oCVec3 const& p, float d, float below, float above) const;
+	// The topmost play state, or null.
+	oIGameState* _FindPlayState() const;
+	void _LoadStarted(oSTime const& time);
+	void _LoadFinished(oSTime const& time);
+	void _LoadFadeEnd(oSTime const& time);
+	void _LevelChanging(oCResourceRef const& level);
+	void _LevelChanged(oCResourceRef const& level);
+	void _OnQuestComplete(oCK7EntityCpntQuestController& quest);
+	void _OnSaveOperationStart(oSK7SaveRequest& request) {}
+	void _OnSaveOperationEnd(oSK7SaveRequest& request) {}
+	void _Step(unsigned step)
+	{
+		if (!m_oUpdateStepSignal.IsEmpty())
+			m_oUpdateStepSignal.Call(step);
+	}
+
+	oCCameraSceneContext* m_pCameraContext = nullptr;
+	oCWeatherSceneContext* m_pWeatherContext = nullptr;
+	oCEntitySceneContext* m_pEntityContext = nullptr;
+	oCGpnSceneContext* m_pGpnContext = nullptr;
+	oIPhysicSceneContext* m_pPhysicsContext = nullptr;
+	oCDetourSceneContext* m_pDetourContext = nullptr;
+	oCK7AggroSceneContext* m_pAggroContext = nullptr;
+	oCK7QuestSceneContext* m_pQuestContext = nullptr;
+	oCK7SavesSceneContext* m_pSavesContext = nullptr;
+	oCK7DetourMeshTileTriangleBuilder m_oTriangleBuilder;
+	oCGameSave* m_pGameSave = nullptr;                 // the saves context's
+	oCK7SettingsProfile* m_pSettingsProfile = nullptr; // the saves context's
+	oCK7PlayerProfile* m_pPlayerProfile = nullptr;     // the saves context's
+
+	int m_iAudioFollowCounter = 0;
+	oCVec3 m_v3AudioFollowPos = oCVec3(0.f, 0.f, 0.f);
+	float m_fAudioFollowWeight = 0.f;
+	int m_iSectorFollowCounter = 0;
+	oCVec3 m_v3SectorFollowPos[2] = {oCVec3(0.f, 0.f, 0.f), oCVec3(0.f, 0.f, 0.f)};
+	float m_fSectorFollowWeight = 0.f;
+	oCVec3 m_v3ListenerPos = oCVec3(0.f, 0.f, 0.f);
+	oCVec3 m_v3ListenerForward = oCVec3(0.f, 0.f, 1.f);
+	bool m_bCustomCameraActivator = false;
+	oCVec3 m_v3CustomCameraActivator = oCVec3(0.f, 0.f, 0.f);
+
+	oCK7BasicHud m_oHud;
+	oCK7LoadingScreen m_oLoadingScreen;
+	oCResourceRef m_oTargetLevel;
+	bool m_bWait = false;
+	oCStreamedGameLevel* m_pInGameSettingsLevel = nullptr; // a master level of the streamer
+
+	oSK7HeroSlot m_aHeroes[2];
+	oCEntity* m_pPipkinEntity = nullptr;
+	oCK7EntityCpntPipkinController* m_pPipkinController = nullptr;
+	oCEntity* m_pDolmarEntity = nullptr;
+	bool m_bDolmarAvailable = false;
+	bool m_b2Players = false;
+	oCK7EntityCpntCheckpoint* m_pCheckpoint = nullptr;
+	bool m_bCheckpointReplaceable = true;
+	bool m_bTeleportCamera = false;
+	oCTVector<oCK7EntityCpntDisplayedObjective*> m_apObjectives;
+	oCTVector<oCK7EntityCpntCrazyEnemyController*> m_apCombatEnemies;
+	float m_fCombatTimer = 0.f;
+	oSK7CameraLimitList m_oCameraLimits;
+	bool m_bDeath = false;
+	bool m_bGameOverInput = false;
+	unsigned m_uSaveRequests = 0;
+};
+
+// The object as a T when it is one (or of a class derived from it), else null.
+template <class T, class O>
+T* oK7KindCast(O* object)
+{
+	return object && object->GetMetaClass()->IsKindOf(*oCTRegisterClass<T>::MetaClass()) ? static_cast<T*>(object) : nullptr;
+}
+
+// The game scene of a component's entity, or null.
+oCK7GameScene* oK7GetScene(oIEntityCpnt const& cpnt);

@@ -1,0 +1,127 @@
+#pragma once
+// A game scene given a game object (no engine, no UI desktop), with the
+// heroes and checkpoints built as entities of its entity context: each is
+// made from a template whose components activate on start, so they
+// register with the scene as they would in a level.
+//
+//     K7GameSceneFixture: m_oScene assigned; GameStart(), SpawnHeroes(), Frame().
+
+#include <gtest/gtest.h>
+
+#include "GameEntity/oEntity.h"
+#include "GameEntity/oEntityCpntHitPoint.h"
+#include "GameEntity/oEntitySceneContext.h"
+#include "Game/oSpawner.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Tarn/App/oK7Game.h"
+#include "Tarn/Heroes/oK7HeroController.h"
+#include "Tarn/Scene/oK7GameScene.h"
+#include "Tarn/World/oK7WorldObjects.h"
+
+#include <memory>
+#include <vector>
+
+class K7GameSceneFixture : public ::testing::Test
+{
+protected:
+	struct oSHero
+	{
+		oCEntity* m_pEntity = nullptr;
+		oCK7EntityCpntHeroController* m_pController = nullptr;
+		oCEntityCpntHitPoint* m_pHitPoint = nullptr;
+	};
+
+	void SetUp() override { m_oScene._SetGame(m_oGame); }
+	void TearDown() override
+	{
+		if (m_oScene.IsStarted())
+			m_oScene.GameStop();
+		if (m_oScene.GetGame())
+			m_oScene._ClearGame();
+		for (oCEntitySettings* settings : m_apTemplates)
+			settings->OnGameUnregister();
+	}
+
+	void Frame(float dt = 1.f / 60.f)
+	{
+		m_oTime.SetCurrent(m_oTime.m_fCurrent + dt);
+		m_oScene._GameUpdate(m_oTime, oSUpdateOptions());
+	}
+
+	// A template with the components (owned by it), registered.
+	oCEntitySettings& Template(std::initializer_list<oIEntityCpntSettings*> cpnts)
+	{
+		m_aoTemplates.push_back(std::make_unique<oCEntitySettings>());
+		oCEntitySettings& settings = *m_aoTemplates.back();
+		for (oIEntityCpntSettings* cpnt : cpnts)
+		{
+			cpnt->SetActivateOnStart(true);
+			settings.AddEntityCpntSettings(*cpnt);
+		}
+		settings.OnGameRegister();
+		m_apTemplates.push_back(&settings);
+		return settings;
+	}
+
+	oCEntity* Spawn(oCEntitySettings& settings)
+	{
+		oCEntitySceneContext& context = *m_oScene.GetEntityContext();
+		oCEntity* entity = context.CreateNewEntity(settings);
+		oCEntitySpawnData data;
+		context.GrabOwnSpawner().AddSpawnableObject(*entity, data);
+		return entity;
+	}
+
+	template <class T>
+	static T* Find(oCEntity& entity)
+	{
+		return static_cast<T*>(entity.FindFirstEntityCpnt(*oCTRegisterClass<T>::MetaClass(), oCHashId(), false));
+	}
+
+	oSHero SpawnHero(bool gorvald, float maxHitPoints)
+	{
+		auto* controller = oNew<oCK7EntityCpntHeroControllerSettings>();
+		controller->m_bGorvald = gorvald;
+		auto* hp = oNew<oCEntityCpntHitPointSettings>();
+		hp->m_fMaxHitPoint = maxHitPoints;
+		oSHero hero;
+		hero.m_pEntity = Spawn(Template({controller, hp}));
+		hero.m_pController = Find<oCK7EntityCpntHeroController>(*hero.m_pEntity);
+		hero.m_pHitPoint = Find<oCEntityCpntHitPoint>(*hero.m_pEntity);
+		return hero;
+	}
+
+	// Both heroes, registered, on the first and second pads.
+	void SpawnHeroes(float maxHitPoints = 20.f)
+	{
+		m_oHero1 = SpawnHero(false, maxHitPoints);
+		m_oHero2 = SpawnHero(true, maxHitPoints);
+		m_oHero2.m_pController->m_bFirstPad = false;
+		m_oHero2.m_pController->m_uPadIndex = 1;
+	}
+
+	// A checkpoint entity at the position, facing +X; activated on start
+	// when asked (and then current).
+	oCK7EntityCpntCheckpoint* SpawnCheckpoint(oCVec3 const& at, bool activate)
+	{
+		auto* settings = oNew<oCK7EntityCpntCheckpointSettings>();
+		oCEntitySettings& entitySettings = Template({settings});
+		settings->SetActivateOnStart(activate);
+		oCEntity* entity = Spawn(entitySettings);
+		entity->Teleport(at, oCQuaternion::FromAtAndUp(oCVec3(1.f, 0.f, 0.f), oCVec3(0.f, 1.f, 0.f)));
+		oCK7EntityCpntCheckpoint* checkpoint = Find<oCK7EntityCpntCheckpoint>(*entity);
+		if (activate && checkpoint)
+			m_oScene.SetCurrentCheckpoint(*checkpoint);
+		return checkpoint;
+	}
+
+	oCK7Game m_oGame;
+	oCK7GameScene m_oScene;
+	oSTime m_oTime;
+	oSHero m_oHero1;
+	oSHero m_oHero2;
+
+private:
+	std::vector<std::unique_ptr<oCEntitySettings>> m_aoTemplates;
+	std::vector<oCEntitySettings*> m_apTemplates;
+};
