@@ -40,6 +40,7 @@
 #include "Render/Views/oViewRenderLayer.h"
 #include "Resource/oArchive.h"
 #include "Support/TestPostChain.h"
+#include "Support/CourtyardView.h"
 
 constexpr unsigned c_uFirstLevelWidth = 1280;
 constexpr unsigned c_uFirstLevelHeight = 720;
@@ -218,32 +219,7 @@ inline void oFirstLevelAttachView(oCGameScene& scene, oCCamera& camera, oCRender
 		camera.SetPosition(pose->GetPos());
 		camera.SetLookAt(pose->GetPos() + pose->GetRot().TransformVector(oCVec3(0.f, 0.f, 1.f)));
 	}
-	oCConfigFile view;
-	oCTString<char> path(g_oArchiveManager.GetRootDirectory());
-	path += "Levels/First/Courtyard.view.ini";
-	float fov = 50.f, nearZ = 0.3f, farZ = 80.f, fogStart = 0.f, fogEnd = 0.f;
-	float fog[3] = {1.f, 1.f, 1.f}, clear[3] = {0.f, 0.f, 0.f};
-	if (view.Open(path))
-	{
-		oCTStrLiteral<char> const cameraSection("Camera"), fogSection("Fog");
-		view.ReadFloat(cameraSection, oCTStrLiteral<char>("FovY"), fov);
-		view.ReadFloat(cameraSection, oCTStrLiteral<char>("Near"), nearZ);
-		view.ReadFloat(cameraSection, oCTStrLiteral<char>("Far"), farZ);
-		view.ReadFloat(cameraSection, oCTStrLiteral<char>("ClearR"), clear[0]);
-		view.ReadFloat(cameraSection, oCTStrLiteral<char>("ClearG"), clear[1]);
-		view.ReadFloat(cameraSection, oCTStrLiteral<char>("ClearB"), clear[2]);
-		view.ReadFloat(fogSection, oCTStrLiteral<char>("Start"), fogStart);
-		view.ReadFloat(fogSection, oCTStrLiteral<char>("End"), fogEnd);
-		view.ReadFloat(fogSection, oCTStrLiteral<char>("R"), fog[0]);
-		view.ReadFloat(fogSection, oCTStrLiteral<char>("G"), fog[1]);
-		view.ReadFloat(fogSection, oCTStrLiteral<char>("B"), fog[2]);
-	}
-	camera.SetHeightFovInDegree(fov);
-	camera.SetNear(nearZ);
-	camera.SetFar(farZ);
-	camera.SetClearColor(oCColor(clear[0], clear[1], clear[2], 1.f));
-	camera.SetFog(fogEnd > fogStart, fogStart, fogEnd);
-	camera.SetFogColor(oCColor(fog[0], fog[1], fog[2], 1.f));
+	oSTestCourtyardView const v = oTestApplyCourtyardView(camera);
 
 	if (pipeline == nullptr)
 		return;
@@ -258,9 +234,9 @@ inline void oFirstLevelAttachView(oCGameScene& scene, oCCamera& camera, oCRender
 	if (oCPostFxRenderLayer* compose = static_cast<oCPostFxRenderLayer*>(pipeline->FindLayerByName(oCTStrLiteral<char>("compose"))))
 	{
 		compose->m_aPixelParams.SetLength(3);
-		compose->m_aPixelParams[0] = oCVec4(nearZ, farZ, fogStart, fogEnd);
-		compose->m_aPixelParams[1] = oCVec4(fog[0], fog[1], fog[2], fogEnd > fogStart ? 1.f : 0.f);
-		compose->m_aPixelParams[2] = oCVec4(clear[0], clear[1], clear[2], 1.f);
+		compose->m_aPixelParams[0] = oCVec4(v.m_fNear, v.m_fFar, v.m_fFogStart, v.m_fFogEnd);
+		compose->m_aPixelParams[1] = oCVec4(v.m_afFog[0], v.m_afFog[1], v.m_afFog[2], v.m_fFogEnd > v.m_fFogStart ? 1.f : 0.f);
+		compose->m_aPixelParams[2] = oCVec4(v.m_afClear[0], v.m_afClear[1], v.m_afClear[2], 1.f);
 	}
 }
 

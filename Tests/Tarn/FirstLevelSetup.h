@@ -30,6 +30,7 @@
 #include "Resource/oArchive.h"
 #include "Tarn/Render/oK7RenderPipeline.h"
 #include "Tarn/Render/oK7RenderSettings.h"
+#include "Support/CourtyardView.h"
 
 constexpr unsigned c_uFirstLevelWidth = 1280;
 constexpr unsigned c_uFirstLevelHeight = 720;
@@ -94,34 +95,9 @@ inline void oFirstLevelAttachView(oCGameScene& scene, oCCamera& camera, oCFirstL
 		camera.SetPosition(pose->GetPos());
 		camera.SetLookAt(pose->GetPos() + pose->GetRot().TransformVector(oCVec3(0.f, 0.f, 1.f)));
 	}
-	oCConfigFile view;
+	oTestApplyCourtyardView(camera);
 	oCTString<char> folder(g_oArchiveManager.GetRootDirectory());
 	folder += "Levels/First/";
-	oCTString<char> path(folder);
-	path += "Courtyard.view.ini";
-	float fov = 50.f, nearZ = 0.3f, farZ = 80.f, fogStart = 0.f, fogEnd = 0.f;
-	float fog[3] = {1.f, 1.f, 1.f}, clear[3] = {0.f, 0.f, 0.f};
-	if (view.Open(path))
-	{
-		oCTStrLiteral<char> const cameraSection("Camera"), fogSection("Fog");
-		view.ReadFloat(cameraSection, oCTStrLiteral<char>("FovY"), fov);
-		view.ReadFloat(cameraSection, oCTStrLiteral<char>("Near"), nearZ);
-		view.ReadFloat(cameraSection, oCTStrLiteral<char>("Far"), farZ);
-		view.ReadFloat(cameraSection, oCTStrLiteral<char>("ClearR"), clear[0]);
-		view.ReadFloat(cameraSection, oCTStrLiteral<char>("ClearG"), clear[1]);
-		view.ReadFloat(cameraSection, oCTStrLiteral<char>("ClearB"), clear[2]);
-		view.ReadFloat(fogSection, oCTStrLiteral<char>("Start"), fogStart);
-		view.ReadFloat(fogSection, oCTStrLiteral<char>("End"), fogEnd);
-		view.ReadFloat(fogSection, oCTStrLiteral<char>("R"), fog[0]);
-		view.ReadFloat(fogSection, oCTStrLiteral<char>("G"), fog[1]);
-		view.ReadFloat(fogSection, oCTStrLiteral<char>("B"), fog[2]);
-	}
-	camera.SetHeightFovInDegree(fov);
-	camera.SetNear(nearZ);
-	camera.SetFar(farZ);
-	camera.SetClearColor(oCColor(clear[0], clear[1], clear[2], 1.f));
-	camera.SetFog(fogEnd > fogStart, fogStart, fogEnd);
-	camera.SetFogColor(oCColor(fog[0], fog[1], fog[2], 1.f));
 
 	oCK7RenderPipeline* pipeline = oFirstLevelPipeline();
 	if (pipeline == nullptr)
