@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "Kernel/Containers/oAlloc.h"
 #include "Render/SceneGraphTestSupport.h"
 #include "Support/TestReflection.h"
 
@@ -321,6 +322,35 @@ TEST(GraphNode, MovesOffTheGraphThreadWaitInTheSideList)
 		EXPECT_EQ(graph.GetDirtyNodes().GetLength(), 0u);
 		if (c.m_bDetach)
 			oDelete(a);
+	}
+}
+
+// Which thread runs a mover (a particle effect on a worker, or on the
+// graph's thread that took its range) is up to timing: once the graph's
+// nodes have been queued, moving them all off its thread allocates nothing.
+TEST(GraphNode, MovesOffTheGraphThreadAllocateNothing)
+{
+	oCSceneGraph graph;
+	std::vector<oCTestNode*> nodes;
+	for (int i = 0; i < 100; ++i)
+	{
+		nodes.push_back(oNewNode());
+		graph.AttachToRootNode(*nodes.back());
+	}
+	graph._UpdateSceneGraph();
+	for (int frame = 1; frame <= 2; ++frame)
+	{
+		SCOPED_TRACE(frame);
+		uint64_t const before = oCBasicAllocator::GetTotalAlloc();
+		std::thread mover([&] {
+			for (oCTestNode* node : nodes)
+				node->SetTranslation(oCVec3(float(frame), 0.f, 0.f));
+		});
+		mover.join();
+		EXPECT_EQ(graph._GetSideNodesCount(), nodes.size());
+		graph._UpdateSceneGraph();
+		EXPECT_EQ(oCBasicAllocator::GetTotalAlloc() - before, 0u);
+		EXPECT_EQ(nodes.back()->GetWorldTransform().GetTranslation().m_fX, float(frame));
 	}
 }
 

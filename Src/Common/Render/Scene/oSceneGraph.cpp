@@ -460,6 +460,18 @@ void oCSceneGraph::_QueueNodeGrowing(oI3dGraphNode& node)
 	node.m_iUpdateIndex = int32_t(n);
 	node.m_bQueued.store(true, std::memory_order_relaxed);
 	m_apDirtyNodes.AddCopy(&node);
+	_ReserveSideNodes();
+}
+
+void oCSceneGraph::_ReserveSideNodes()
+{
+	// A node waits in the side list at most once, and the update list grows
+	// with the most nodes one frame moved (at load, all of them): with room
+	// for as many, a node moved off the graph's thread (a particle effect
+	// updated on a worker) allocates nothing in a frame, whichever thread
+	// happens to run it.
+	oCMutexLock lock(m_oDirtyNodesMutex);
+	m_apSideNodes.Reserve(m_apDirtyNodes.GetCapacity());
 }
 
 void oCSceneGraph::_QueueNodeInSideList(oI3dGraphNode& node)
@@ -493,6 +505,13 @@ void oCSceneGraph::_Dequeue(oI3dGraphNode& node)
 void oCSceneGraph::_TakeSideNodes()
 {
 	oCMutexLock lock(m_oDirtyNodesMutex);
+	// Both lists grow together, here as when the graph's thread queues.
+	unsigned const need = m_apDirtyNodes.GetLength() + m_apSideNodes.GetLength();
+	if (unsigned const capacity = m_apDirtyNodes.GetCapacity(); need > capacity)
+	{
+		m_apDirtyNodes.Reserve(need > 2 * capacity ? need : 2 * capacity);
+		m_apSideNodes.Reserve(m_apDirtyNodes.GetCapacity());
+	}
 	for (oI3dGraphNode* node : m_apSideNodes)
 	{
 		if (!node)

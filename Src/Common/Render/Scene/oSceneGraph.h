@@ -290,6 +290,8 @@ private:
 	__attribute__((noinline)) void _QueueNodeInSideList(oI3dGraphNode& node);
 	// The update list at its capacity: grows it, then queues the node.
 	__attribute__((noinline)) void _QueueNodeGrowing(oI3dGraphNode& node);
+	// Gives the side list the update list's capacity.
+	void _ReserveSideNodes();
 
 	// Written by the graph's thread only; the update ranges read it.
 	oCTVector<oI3dGraphNode*> m_apDirtyNodes;
