@@ -144,7 +144,7 @@ oCTrailEmitPoint* oCTrailGraphic3dObject::AddEmitPoint(float life, float damping
 	else
 	{
 		point = m_aFreeEmitPoints.GetLast();
-		m_aFreeEmitPoints.RemoveLast();
+		m_aFreeEmitPoints.Truncate(m_aFreeEmitPoints.GetLength() - 1); // keeps the block
 		*point = oCTrailEmitPoint();
 	}
 	point->m_oPoint.m_fLife = life;
@@ -178,7 +178,7 @@ void oCTrailGraphic3dObject::RemoveEmitPoint(oCTrailEmitPoint& point, bool remov
 	oCTrailEmitPoint* last = m_aEmitPoints.GetLast();
 	m_aEmitPoints[at] = last;
 	last->m_uListIndex = at;
-	m_aEmitPoints.RemoveLast();
+	m_aEmitPoints.Truncate(m_aEmitPoints.GetLength() - 1);
 	point.m_pTrail = nullptr;
 	m_aFreeEmitPoints.AddCopy(&point);
 }
