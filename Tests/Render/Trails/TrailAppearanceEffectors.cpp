@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <string>
 
 #include "Render/Meshes/oMeshBuffer.h"
@@ -217,13 +216,7 @@ TEST_F(TrailAppearanceEffectors, InitGivesTheHeadItsFirstValues)
 
 TEST_F(TrailAppearanceEffectors, EverySettingsClassRoundTripsAndBadValuesAreRefused)
 {
-	struct oSCase
-	{
-		oIMetaClass const* m_pClass;
-		std::function<void(oISerializable&)> m_fnSet;
-		std::function<void(oISerializable const&)> m_fnCheck;
-	};
-	oSCase const cases[] = {
+	oSTestTrailSettingsCase const cases[] = {
 		{oCTRegisterClass<oC3dTrailEffectorColorRampSettings>::MetaClass(),
 			[](oISerializable& s) { oTestAs<oC3dTrailEffectorColorRampSettings>(s).m_oColorOverTime.SetOrInsertAt(0.5f, oCColor(0.f, 1.f, 0.f, 1.f)); },
 			[](oISerializable const& s) {
@@ -275,26 +268,8 @@ TEST_F(TrailAppearanceEffectors, EverySettingsClassRoundTripsAndBadValuesAreRefu
 				EXPECT_NEAR(u.GetUvAtLife(0.5f).m_fY, 0.5f, 1e-4f);
 			}},
 	};
-	for (auto const& c : cases)
-		for (bool binary : {false, true})
-		{
-			SCOPED_TRACE(std::string(c.m_pClass->GetName().GetPtr()) + (binary ? " binary" : " text"));
-			auto& a = static_cast<oI3dTrailEffectorSetting&>(*oISerializable::CreateObjectOfClass(*c.m_pClass));
-			auto& b = static_cast<oI3dTrailEffectorSetting&>(*oISerializable::CreateObjectOfClass(*c.m_pClass));
-			a.m_bActive = false;
-			c.m_fnSet(a);
-			ASSERT_TRUE(oTestLoadObject(b, oTestSaveObject(a, binary), binary));
-			EXPECT_FALSE(b.m_bActive);
-			c.m_fnCheck(b);
-			oISerializable::DestroyObject(&a);
-			oISerializable::DestroyObject(&b);
-		}
-	struct
-	{
-		oIMetaClass const* m_pClass;
-		std::function<void(oISerializable&)> m_fnSet;
-		char const* m_szWhy;
-	} const bad[] = {
+	oTestRoundTripTrailSettings(cases);
+	oSTestBadTrailSettings const bad[] = {
 		{oCTRegisterClass<oC3dTrailEffectorFadeWithAgeSettings>::MetaClass(),
 			[](oISerializable& s) { static_cast<oC3dTrailEffectorFadeWithAgeSettings&>(s).m_fFadeDuration = std::nanf(""); }, "a fade duration that is no number"},
 		{oCTRegisterClass<oC3dTrailEffectorSizeRampSettings>::MetaClass(),
@@ -302,16 +277,5 @@ TEST_F(TrailAppearanceEffectors, EverySettingsClassRoundTripsAndBadValuesAreRefu
 		{oCTRegisterClass<oC3dTrailEffectorUvRampSettings>::MetaClass(),
 			[](oISerializable& s) { static_cast<oC3dTrailEffectorUvRampSettings&>(s).m_oRandomRange.m_fMax = std::nanf(""); }, "a random range that is no number"},
 	};
-	for (auto const& c : bad)
-	{
-		SCOPED_TRACE(c.m_szWhy);
-		oISerializable& a = *oISerializable::CreateObjectOfClass(*c.m_pClass);
-		oISerializable& b = *oISerializable::CreateObjectOfClass(*c.m_pClass);
-		c.m_fnSet(a);
-		testing::internal::CaptureStderr();
-		EXPECT_FALSE(oTestLoadObject(b, oTestSaveObject(a, true), true));
-		EXPECT_NE(testing::internal::GetCapturedStderr().find("not finite"), std::string::npos);
-		oISerializable::DestroyObject(&a);
-		oISerializable::DestroyObject(&b);
-	}
+	oTestRefuseBadTrailSettings(bad);
 }

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <string>
 
 #include "Math/Vectors/oNoise.h"
@@ -205,13 +204,7 @@ TEST_F(TrailMotionEffectors, ForcesAndSpeedsOfOneUpdate)
 
 TEST_F(TrailMotionEffectors, EverySettingsClassRoundTripsOldDataLoadsAndBadValuesAreRefused)
 {
-	struct oSCase
-	{
-		oIMetaClass const* m_pClass;
-		std::function<void(oISerializable&)> m_fnSet;
-		std::function<void(oISerializable const&)> m_fnCheck;
-	};
-	oSCase const cases[] = {
+	oSTestTrailSettingsCase const cases[] = {
 		{oCTRegisterClass<oC3dTrailEffectorConstantSpeedSetting>::MetaClass(),
 			[](oISerializable& s) {
 				oTestAs<oC3dTrailEffectorConstantSpeedSetting>(s).m_v3Speed = oCVec3(1.f, 2.f, 3.f);
@@ -279,21 +272,7 @@ TEST_F(TrailMotionEffectors, EverySettingsClassRoundTripsOldDataLoadsAndBadValue
 				EXPECT_NEAR(g.ForceAtLife(0.3f), 0.5f, 1e-4f);
 			}},
 	};
-	for (auto const& c : cases)
-		for (bool binary : {false, true})
-		{
-			SCOPED_TRACE(std::string(c.m_pClass->GetName().GetPtr()) + (binary ? " binary" : " text"));
-			auto& a = static_cast<oI3dTrailEffectorSetting&>(*oISerializable::CreateObjectOfClass(*c.m_pClass));
-			auto& b = static_cast<oI3dTrailEffectorSetting&>(*oISerializable::CreateObjectOfClass(*c.m_pClass));
-			a.m_bActive = false;
-			c.m_fnSet(a);
-			ASSERT_TRUE(oTestLoadObject(b, oTestSaveObject(a, binary), binary));
-			if (c.m_pClass != oCTRegisterClass<oC3dTrailEffectorNoiseSettings>::MetaClass())
-				EXPECT_FALSE(b.m_bActive);
-			c.m_fnCheck(b);
-			oISerializable::DestroyObject(&a);
-			oISerializable::DestroyObject(&b);
-		}
+	oTestRoundTripTrailSettings(cases, oCTRegisterClass<oC3dTrailEffectorNoiseSettings>::MetaClass());
 	{
 		SCOPED_TRACE("the former class name at minor 0: a constant speed without the relative flag");
 		std::string const old = "//KORVANIS oCTextSaver\n//V1.15\n//FLAGS=0\n*Classes=4\n"
@@ -308,12 +287,7 @@ TEST_F(TrailMotionEffectors, EverySettingsClassRoundTripsOldDataLoadsAndBadValue
 		EXPECT_TRUE(c.m_bRelativeToEmitMatrix) << "not stored before minor 1: left as it was";
 		oISerializable::DestroyObject(&c);
 	}
-	struct
-	{
-		oIMetaClass const* m_pClass;
-		std::function<void(oISerializable&)> m_fnSet;
-		char const* m_szWhy;
-	} const bad[] = {
+	oSTestBadTrailSettings const bad[] = {
 		{oCTRegisterClass<oC3dTrailEffectorConstantSpeedSetting>::MetaClass(),
 			[](oISerializable& s) { oTestAs<oC3dTrailEffectorConstantSpeedSetting>(s).m_v3Speed.m_fY = std::nanf(""); }, "a speed that is no number"},
 		{oCTRegisterClass<oC3dTrailEffectorRandomForceSettings>::MetaClass(),
@@ -323,16 +297,5 @@ TEST_F(TrailMotionEffectors, EverySettingsClassRoundTripsOldDataLoadsAndBadValue
 		{oCTRegisterClass<oC3dTrailEffectorNoiseSettings>::MetaClass(), [](oISerializable& s) { oTestAs<oC3dTrailEffectorNoiseSettings>(s).m_fFactor = -INFINITY; },
 			"an infinite noise factor"},
 	};
-	for (auto const& c : bad)
-	{
-		SCOPED_TRACE(c.m_szWhy);
-		oISerializable& a = *oISerializable::CreateObjectOfClass(*c.m_pClass);
-		oISerializable& b = *oISerializable::CreateObjectOfClass(*c.m_pClass);
-		c.m_fnSet(a);
-		testing::internal::CaptureStderr();
-		EXPECT_FALSE(oTestLoadObject(b, oTestSaveObject(a, true), true)) << "binary: the text reader refuses infinities itself";
-		EXPECT_NE(testing::internal::GetCapturedStderr().find("not finite"), std::string::npos);
-		oISerializable::DestroyObject(&a);
-		oISerializable::DestroyObject(&b);
-	}
+	oTestRefuseBadTrailSettings(bad);
 }

@@ -1,7 +1,7 @@
 # Trails: the trail tank and its ribbon mesh, the trail objects that age, feed
 # and draw it, the emitter and effector bases with the stick and point emitters,
-# the trail effect that drives them, the appearance and motion effectors, and
-# the particle renderer that leaves a trail behind every particle, and ropes.
+# the trail effect that drives them, the appearance and motion effectors, the
+# particle renderer that leaves a trail behind every particle, and ropes.
 target_sources(Render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oRopeTrail3dObject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oTrailAppearanceEffectors.cpp

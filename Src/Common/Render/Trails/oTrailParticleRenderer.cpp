@@ -11,6 +11,7 @@
 #include "Render/Meshes/oMeshBuffer.h"
 #include "Render/Scene/o3dGraphNode.h"
 #include "Render/Scene/oEffect3dObjects.h"
+#include "Render/Trails/oTrailBases.h"
 #include "Resource/oResourceRefSerialize.h"
 #include "Serialization/oValueTypeSerialize.h"
 
