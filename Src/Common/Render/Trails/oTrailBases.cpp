@@ -20,8 +20,6 @@ namespace
 {
 	constexpr float c_fTrailPi = 3.14159265358979f;
 
-	bool IsFiniteTrailVec(oCVec3 const& v) { return std::isfinite(v.m_fX) && std::isfinite(v.m_fY) && std::isfinite(v.m_fZ); }
-
 	// v normalised, or the fallback for a nearly-zero v.
 	oCVec3 TrailUnitOr(oCVec3 const& v, oCVec3 const& fallback)
 	{
@@ -37,6 +35,16 @@ namespace
 		return v * c + d.Cross(v) * s + d * (d.Dot(v) * (1.f - c));
 	}
 } // namespace
+
+bool oIsFiniteTrailVec(oCVec3 const& v) { return std::isfinite(v.m_fX) && std::isfinite(v.m_fY) && std::isfinite(v.m_fZ); }
+
+bool oRefuseTrailValueNotFinite(oISerializer& s, bool finite, char const* what)
+{
+	if (s.IsSaving() || finite)
+		return true;
+	oReportError("Trails", "'%s': a trail effector's %s is not finite", s.GetDebugDataSourceName().GetPtr(), what);
+	return false;
+}
 
 // --- emitter settings ----------------------------------------------------------------------------
 
@@ -56,8 +64,8 @@ bool oI3dTrailEmitterSetting::Serialize(oISerializer& s)
 	if (saving)
 		return true;
 	// A life of zero would divide the ribbon's U coordinate.
-	if (!(m_fLife > 0.f) || !std::isfinite(m_fLife) || !std::isfinite(m_fSegmentLength) || !std::isfinite(m_fSize) || !IsFiniteTrailVec(m_v3Pos) ||
-		!IsFiniteTrailVec(m_v3Direction))
+	if (!(m_fLife > 0.f) || !std::isfinite(m_fLife) || !std::isfinite(m_fSegmentLength) || !std::isfinite(m_fSize) || !oIsFiniteTrailVec(m_v3Pos) ||
+		!oIsFiniteTrailVec(m_v3Direction))
 	{
 		oReportError("Trails", "'%s': a trail emitter's life is not a positive number, or its position, length, size or direction is not finite",
 			s.GetDebugDataSourceName().GetPtr());
@@ -72,7 +80,7 @@ bool oI3dTrailEmitterSetting::_SerializeOldDirection(oISerializer& s, unsigned c
 		return true;
 	if (!oSTSerialize<oCVec3>::Serialize(s, m_v3Direction, nullptr))
 		return false;
-	if (IsFiniteTrailVec(m_v3Direction))
+	if (oIsFiniteTrailVec(m_v3Direction))
 		return true;
 	oReportError("Trails", "'%s': a trail emitter's direction is not finite", s.GetDebugDataSourceName().GetPtr());
 	return false;

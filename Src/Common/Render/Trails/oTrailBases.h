@@ -173,10 +173,36 @@ public:
 
 	void SetRandom(oCRandom* random) { m_pRandom = random ? random : &g_oI3dTrailEffectorRandomGen; }
 	oCRandom* GetRandom() const { return m_pRandom; }
+	// The settings as the concrete class that made this runtime.
+	template <class TSettings>
+	TSettings const* GetSettingsAs() const
+	{
+		return static_cast<TSettings const*>(GetSettings());
+	}
 
 	bool m_bActive = true;
 	oCRandom* m_pRandom = &g_oI3dTrailEffectorRandomGen;
 };
+
+// Whether every component is finite.
+bool oIsFiniteTrailVec(oCVec3 const& v);
+// On loading, a value that is not finite refuses the record with a clear
+// error naming what; true when saving or finite.
+bool oRefuseTrailValueNotFinite(oISerializer& s, bool finite, char const* what);
+
+// Every point of every trail of the tank that has points (recycled ones
+// too), oldest first, with its age ratio: fn(trail, point, ratio).
+template <class TFn>
+void oTForEachTrailPoint(oCTrailTank& tank, TFn&& fn)
+{
+	for (oCTrail* trail : tank.GetTrails())
+	{
+		unsigned const n = trail->GetPointCount();
+		oCTrailPoint* points = trail->m_aPoints.GetData();
+		for (unsigned i = 0; i < n; ++i)
+			fn(*trail, points[i], points[i].ComputeAgeRatio(trail->m_fLifeTime));
+	}
+}
 
 // --- the two groups of an effect's description -----------------------------------------------------
 

@@ -57,10 +57,12 @@ bool oITrailGraphic3dObject::InsertToPipeline(oIDrawPrimitiveHandler& handler)
 	return handler.InsertPrimitive(p);
 }
 
-void oITrailGraphic3dObject::_RebuildMesh()
+void oITrailGraphic3dObject::_RebuildMesh(bool invalidateAll)
 {
 	oCMeshBuffer& buffer = *m_pMeshBuffer;
 	buffer.Lock();
+	if (invalidateAll)
+		buffer.InvalidateAllLockFlags();
 	buffer.m_uChannelMask = c_oITrailGraphic3dObjectMeshFlags;
 	buffer.AddLockFlags(c_oITrailGraphic3dObjectMeshFlags);
 	oCBox3 box;
@@ -129,22 +131,37 @@ oCTrailGraphic3dObject::~oCTrailGraphic3dObject()
 	if (oI3dGraphNode* node = GetNode())
 		node->DetachObject(*this);
 	ClearAllTrailsAndEmitPoints();
+	for (oCTrailEmitPoint* point : m_aFreeEmitPoints)
+		oDelete(point);
+	m_aFreeEmitPoints.Clear();
 }
 
 oCTrailEmitPoint* oCTrailGraphic3dObject::AddEmitPoint(float life, float damping)
 {
-	oCTrailEmitPoint* point = oNew<oCTrailEmitPoint>();
+	oCTrailEmitPoint* point = nullptr;
+	if (m_aFreeEmitPoints.IsEmpty())
+		point = oNew<oCTrailEmitPoint>();
+	else
+	{
+		point = m_aFreeEmitPoints.GetLast();
+		m_aFreeEmitPoints.Truncate(m_aFreeEmitPoints.GetLength() - 1); // keeps the block
+		*point = oCTrailEmitPoint();
+	}
 	point->m_oPoint.m_fLife = life;
 	oCTrail* trail = m_oTank.AddOrRecycleTrail();
 	trail->m_fLifeTime = life;
 	trail->m_fDamping = damping;
 	point->m_pTrail = trail;
+	point->m_uListIndex = m_aEmitPoints.GetLength();
 	m_aEmitPoints.AddCopy(point);
 	return point;
 }
 
 void oCTrailGraphic3dObject::RemoveEmitPoint(oCTrailEmitPoint& point, bool removeTrail)
 {
+	unsigned const at = point.m_uListIndex;
+	if (at >= m_aEmitPoints.GetLength() || m_aEmitPoints[at] != &point)
+		return; // not one of this object's
 	if (oCTrail* trail = point.m_pTrail)
 	{
 		trail->m_fAge = -1.f;
@@ -156,15 +173,21 @@ void oCTrailGraphic3dObject::RemoveEmitPoint(oCTrailEmitPoint& point, bool remov
 			point.UpdateLastPoint();
 		}
 	}
-	m_aEmitPoints.FindAndRemove(&point);
-	oDelete(&point);
+	// The last point takes the freed place: a removal costs the same
+	// whatever the count.
+	oCTrailEmitPoint* last = m_aEmitPoints.GetLast();
+	m_aEmitPoints[at] = last;
+	last->m_uListIndex = at;
+	m_aEmitPoints.Truncate(m_aEmitPoints.GetLength() - 1);
+	point.m_pTrail = nullptr;
+	m_aFreeEmitPoints.AddCopy(&point);
 }
 
 void oCTrailGraphic3dObject::ClearAllTrailsAndEmitPoints()
 {
 	for (oCTrailEmitPoint* point : m_aEmitPoints)
-		oDelete(point);
-	m_aEmitPoints.Clear();
+		m_aFreeEmitPoints.AddCopy(point);
+	m_aEmitPoints.Truncate(0);
 	m_oTank.ClearAllTrails();
 	InvertLocalBounds();
 }
@@ -211,7 +234,7 @@ void oCTrailGraphic3dObject::_AgeTrails(float dt)
 		{
 			if (trail->GetPointCount() == 2)
 			{
-				trail->RemoveAllPoints();
+				m_oTank.EmptyTrail(*trail);
 				break;
 			}
 			trail->RemoveFirstPoint();

@@ -57,8 +57,9 @@ protected:
 	// An empty tank, a new dynamic mesh buffer, no material.
 	oITrailGraphic3dObject();
 	// The tank into the buffer's mesh (between its lock and unlock); the
-	// local bounds take the ribbons' box.
-	void _RebuildMesh();
+	// local bounds take the ribbons' box. invalidateAll marks every lock
+	// flag of the buffer changed, not only the ribbons' components.
+	void _RebuildMesh(bool invalidateAll = false);
 
 	oCTrailTank m_oTank;
 	oCTResourcePtr<oCMeshBuffer> m_pMeshBuffer;
@@ -77,6 +78,7 @@ public:
 	float m_fSegmentLength = 10.f; // farther than this from the last fixed point, the head fixes a new one
 	unsigned m_uMaxPoints = 100;   // at this count the oldest point goes for each new one
 	oCTrail* m_pTrail = nullptr;
+	unsigned m_uListIndex = 0; // its place among its object's emit points
 
 	void SetPos(oCVec3 const& p);
 	bool TestNewSegmentCreation(oCTrailPoint const& q) const;
@@ -100,10 +102,13 @@ public:
 	~oCTrailGraphic3dObject() override;
 
 	// A head of that life on a new or recycled trail (life time = life,
-	// the given damping); appended to the emit points.
+	// the given damping); appended to the emit points. Removed heads are
+	// kept for reuse, so a steady flow of heads allocates nothing.
 	oCTrailEmitPoint* AddEmitPoint(float life, float damping);
 	// The trail's age becomes -1; removeTrail frees it at once, otherwise
-	// it is recycled after one last feed and fades. The point is freed.
+	// it is recycled after one last feed and fades. The point is kept for
+	// reuse; the last emit point takes its place in the list. A point of
+	// another object is left alone.
 	void RemoveEmitPoint(oCTrailEmitPoint& point, bool removeTrail);
 	// Every emit point and trail; the object turns non-renderable.
 	void ClearAllTrailsAndEmitPoints();
@@ -122,5 +127,6 @@ private:
 	void _AgeTrails(float dt);
 
 	oCTVector<oCTrailEmitPoint*> m_aEmitPoints;
-	oCScheduler* m_pScheduler = nullptr; // where the step is registered
+	oCTVector<oCTrailEmitPoint*> m_aFreeEmitPoints; // removed, ready for reuse
+	oCScheduler* m_pScheduler = nullptr;            // where the step is registered
 };

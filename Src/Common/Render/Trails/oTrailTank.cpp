@@ -125,22 +125,36 @@ oCTrail* oCTrailTank::AddTrail()
 
 oCTrail* oCTrailTank::AddOrRecycleTrail()
 {
-	for (oCTrail* t = m_oRecycledTrails.GetFirst(); t; t = t->GetNext())
-		if (t->m_aPoints.IsEmpty())
-		{
-			m_oRecycledTrails.Remove(t);
-			t->m_fLifeTime = 1.f;
-			t->m_fDamping = 1.f;
-			t->m_fAge = 0.f;
-			return t;
-		}
-	return AddTrail();
+	// Empty trails are kept at the head (see RecycleTrail and EmptyTrail):
+	// when the head has points, no listed trail is free.
+	oCTrail* t = m_oRecycledTrails.GetFirst();
+	if (!t || !t->m_aPoints.IsEmpty())
+		return AddTrail();
+	m_oRecycledTrails.Remove(t);
+	t->m_fLifeTime = 1.f;
+	t->m_fDamping = 1.f;
+	t->m_fAge = 0.f;
+	return t;
 }
 
 void oCTrailTank::RecycleTrail(oCTrail& trail)
 {
-	if (!trail.IsInList())
+	if (trail.IsInList())
+		return;
+	if (trail.m_aPoints.IsEmpty())
 		m_oRecycledTrails.InsertFirst(&trail);
+	else
+		m_oRecycledTrails.InsertLast(&trail);
+}
+
+void oCTrailTank::EmptyTrail(oCTrail& trail)
+{
+	trail.RemoveAllPoints();
+	if (trail.IsInList() && m_oRecycledTrails.GetFirst() != &trail)
+	{
+		m_oRecycledTrails.Remove(&trail);
+		m_oRecycledTrails.InsertFirst(&trail);
+	}
 }
 
 void oCTrailTank::RemoveTrail(oCTrail& trail)

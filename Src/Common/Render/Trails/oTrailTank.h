@@ -101,11 +101,16 @@ public:
 	~oCTrailTank() override { ClearAllTrails(); }
 
 	oCTrail* AddTrail();
-	// The first recycled trail without points (unlisted, life time and
-	// damping 1, age 0, alpha kept), else a new one.
+	// A recycled trail without points (unlisted, life time and damping 1,
+	// age 0, alpha kept), else a new one. Constant time: the list keeps its
+	// empty trails at the head.
 	oCTrail* AddOrRecycleTrail();
-	// At the head of the recycle list; the trail keeps its points.
+	// Into the recycle list, keeping its points: an empty trail at the head,
+	// one with points at the tail.
 	void RecycleTrail(oCTrail& trail);
+	// Every point removed; a recycled trail moves to the head of the list,
+	// free for AddOrRecycleTrail. What the ageing calls on a dead trail.
+	void EmptyTrail(oCTrail& trail);
 	// Out of the tank and freed; a recycled trail leaves the list first.
 	void RemoveTrail(oCTrail& trail);
 	void ClearAllTrails();
