@@ -203,24 +203,16 @@ namespace
 		// box at 0.93 in the middle; normals up and towards the eye.
 		void _FillBase(oCRenderTarget const& base)
 		{
-			std::string const vertex = "#version 330 core\nin vec2 p;\nout vec2 uv;\nvoid main() { uv = p * 0.5 + 0.5; gl_Position = vec4(p, 0.0, 1.0); }\n";
 			std::string const pixel = "#version 330 core\nin vec2 uv;\nlayout(location = 0) out vec4 albedo;\nlayout(location = 1) out vec4 lit;\n"
 									  "layout(location = 2) out vec4 normal;\nvoid main() {\n"
 									  " bool box = abs(uv.x - 0.5) < 0.15 && abs(uv.y - 0.4) < 0.15;\n"
 									  " gl_FragDepth = box ? 0.93 : (uv.y > 0.7 ? 1.0 : mix(0.9, 0.999, uv.y / 0.7));\n"
 									  " albedo = vec4(0.6, 0.6, 0.6, 1.0);\n lit = vec4(0.5, 0.45, 0.4, 1.0);\n"
 									  " normal = box ? vec4(0.5, 0.5, 1.0, 1.0) : vec4(0.5, 1.0, 0.5, 1.0);\n}\n";
-			GLuint const vs = oGlBenchCompile(GL_VERTEX_SHADER, vertex), ps = oGlBenchCompile(GL_FRAGMENT_SHADER, pixel);
-			m_bReady = vs && ps && base.m_uFramebuffer;
+			GLuint const program = oGlBenchLink(oGlBenchQuadVertex(), pixel);
+			m_bReady = program && base.m_uFramebuffer;
 			if (!m_bReady)
 				return;
-			GLuint const program = g_oGl.CreateProgram();
-			g_oGl.AttachShader(program, vs);
-			g_oGl.AttachShader(program, ps);
-			g_oGl.BindAttribLocation(program, 0, "p");
-			g_oGl.LinkProgram(program);
-			g_oGl.DeleteShader(vs);
-			g_oGl.DeleteShader(ps);
 			oGlBenchQuad(m_uVao, m_uVbo);
 			g_oGl.BindFramebuffer(GL_FRAMEBUFFER, base.m_uFramebuffer);
 			GLenum const buffers[3] = {GL_COLOR_ATTACHMENT0, GL_COLOR_ATTACHMENT1, GL_COLOR_ATTACHMENT2};
@@ -339,14 +331,7 @@ namespace
 
 		void _Unbind()
 		{
-			g_oGl.BindVertexArray(0);
-			g_oGl.UseProgram(0);
-			for (unsigned s = 0; s < 8; ++s)
-			{
-				g_oGl.ActiveTexture(GL_TEXTURE0 + s);
-				g_oGl.BindTexture(GL_TEXTURE_2D, 0);
-			}
-			g_oGl.ActiveTexture(GL_TEXTURE0);
+			oGlBenchUnbind(8);
 			g_pCurrentGlStates->Init();
 		}
 
