@@ -24,9 +24,9 @@ inline GLuint oGlBenchCompile(GLenum kind, std::string const& source)
 	return ok ? shader : 0;
 }
 
-// The program of the two stages, attribute 0 bound to "p"; 0 when a stage
-// does not compile or the program does not link.
-inline GLuint oGlBenchLink(std::string const& vertex, std::string const& pixel)
+// The program of the two stages, attribute 0 bound to `attribute`; 0 when a
+// stage does not compile or the program does not link.
+inline GLuint oGlBenchLink(std::string const& vertex, std::string const& pixel, char const* attribute = "p")
 {
 	GLuint const vs = oGlBenchCompile(GL_VERTEX_SHADER, vertex), ps = oGlBenchCompile(GL_FRAGMENT_SHADER, pixel);
 	if (!vs || !ps)
@@ -34,7 +34,7 @@ inline GLuint oGlBenchLink(std::string const& vertex, std::string const& pixel)
 	GLuint const program = g_oGl.CreateProgram();
 	g_oGl.AttachShader(program, vs);
 	g_oGl.AttachShader(program, ps);
-	g_oGl.BindAttribLocation(program, 0, "p");
+	g_oGl.BindAttribLocation(program, 0, attribute);
 	g_oGl.LinkProgram(program);
 	g_oGl.DeleteShader(vs);
 	g_oGl.DeleteShader(ps);
