@@ -24,6 +24,45 @@ inline GLuint oGlBenchCompile(GLenum kind, std::string const& source)
 	return ok ? shader : 0;
 }
 
+// The program of the two stages, attribute 0 bound to `attribute`; 0 when a
+// stage does not compile or the program does not link.
+inline GLuint oGlBenchLink(std::string const& vertex, std::string const& pixel, char const* attribute = "p")
+{
+	GLuint const vs = oGlBenchCompile(GL_VERTEX_SHADER, vertex), ps = oGlBenchCompile(GL_FRAGMENT_SHADER, pixel);
+	if (!vs || !ps)
+		return 0;
+	GLuint const program = g_oGl.CreateProgram();
+	g_oGl.AttachShader(program, vs);
+	g_oGl.AttachShader(program, ps);
+	g_oGl.BindAttribLocation(program, 0, attribute);
+	g_oGl.LinkProgram(program);
+	g_oGl.DeleteShader(vs);
+	g_oGl.DeleteShader(ps);
+	GLint ok = 0;
+	g_oGl.GetProgramiv(program, GL_LINK_STATUS, &ok);
+	return ok ? program : 0;
+}
+
+// The vertex stage of the full-screen quads: "p" in clip space, "uv" 0..1.
+inline std::string oGlBenchQuadVertex()
+{
+	return "#version 330 core\nin vec2 p;\nout vec2 uv;\nvoid main() { uv = p * 0.5 + 0.5; gl_Position = vec4(p, 0.0, 1.0); }\n";
+}
+
+// Back to no vertex array, no program and no texture on units 0..units-1
+// (unit 0 active), and the state record told to forget what it knew.
+inline void oGlBenchUnbind(unsigned units)
+{
+	g_oGl.BindVertexArray(0);
+	g_oGl.UseProgram(0);
+	for (unsigned s = 0; s < units; ++s)
+	{
+		g_oGl.ActiveTexture(GLenum(GL_TEXTURE0 + s));
+		g_oGl.BindTexture(GL_TEXTURE_2D, 0);
+	}
+	g_oGl.ActiveTexture(GL_TEXTURE0);
+}
+
 // A quad's program (attribute 0 "p" in clip space) summing `reads` texture
 // reads cycling over the samplers "t0".."t<samplers-1>" at the offsets of
 // the uniform "offsets[16]". With `along`, the reads are those of a
@@ -31,7 +70,6 @@ inline GLuint oGlBenchCompile(GLenum kind, std::string const& source)
 // along[k] × texel for each k from 1. 0 when it does not build.
 inline GLuint oGlBenchLinkTaps(unsigned reads, unsigned samplers, std::vector<float> const* along = nullptr, float const* texel = nullptr)
 {
-	std::string const vertex = "#version 330 core\nin vec2 p;\nout vec2 uv;\nvoid main() { uv = p * 0.5 + 0.5; gl_Position = vec4(p, 0.0, 1.0); }\n";
 	std::string pixel = "#version 330 core\nin vec2 uv;\nout vec4 o;\nuniform vec4 offsets[16];\n";
 	for (unsigned s = 0; s < samplers; ++s)
 		pixel += "uniform sampler2D t" + std::to_string(s) + ";\n";
@@ -49,19 +87,7 @@ inline GLuint oGlBenchLinkTaps(unsigned reads, unsigned samplers, std::vector<fl
 		for (unsigned i = 0; i < reads; ++i)
 			pixel += " sum += texture(t" + std::to_string(i % samplers) + ", uv + offsets[" + std::to_string(i % 16) + "].xy);\n";
 	pixel += " o = sum;\n}\n";
-	GLuint const vs = oGlBenchCompile(GL_VERTEX_SHADER, vertex), ps = oGlBenchCompile(GL_FRAGMENT_SHADER, pixel);
-	if (!vs || !ps)
-		return 0;
-	GLuint const program = g_oGl.CreateProgram();
-	g_oGl.AttachShader(program, vs);
-	g_oGl.AttachShader(program, ps);
-	g_oGl.BindAttribLocation(program, 0, "p");
-	g_oGl.LinkProgram(program);
-	g_oGl.DeleteShader(vs);
-	g_oGl.DeleteShader(ps);
-	GLint ok = 0;
-	g_oGl.GetProgramiv(program, GL_LINK_STATUS, &ok);
-	return ok ? program : 0;
+	return oGlBenchLink(oGlBenchQuadVertex(), pixel);
 }
 
 // A linearly filtered texture clamped to its edge, without data.

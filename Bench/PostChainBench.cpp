@@ -242,14 +242,7 @@ namespace
 				}
 				g_oGl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 			}
-			g_oGl.BindVertexArray(0);
-			g_oGl.UseProgram(0);
-			for (unsigned s = 0; s < 3; ++s)
-			{
-				g_oGl.ActiveTexture(GL_TEXTURE0 + s);
-				g_oGl.BindTexture(GL_TEXTURE_2D, 0);
-			}
-			g_oGl.ActiveTexture(GL_TEXTURE0);
+			oGlBenchUnbind(3);
 			g_pCurrentGlStates->Init();
 		}
 

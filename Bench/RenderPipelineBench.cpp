@@ -184,17 +184,8 @@ namespace
 			std::string const vertex = "#version 330 core\nin vec3 position;\nuniform mat4 viewProj;\n"
 									   "void main() { gl_Position = viewProj * vec4(position, 1.0); }\n";
 			std::string const pixel = "#version 330 core\nout vec4 o;\nvoid main() { o = vec4(1.0); }\n";
-			GLuint const vs = oGlBenchCompile(GL_VERTEX_SHADER, vertex), ps = oGlBenchCompile(GL_FRAGMENT_SHADER, pixel);
-			m_uDepthProgram = g_oGl.CreateProgram();
-			g_oGl.AttachShader(m_uDepthProgram, vs);
-			g_oGl.AttachShader(m_uDepthProgram, ps);
-			g_oGl.BindAttribLocation(m_uDepthProgram, 0, "position");
-			g_oGl.LinkProgram(m_uDepthProgram);
-			g_oGl.DeleteShader(vs);
-			g_oGl.DeleteShader(ps);
-			GLint linked = 0;
-			g_oGl.GetProgramiv(m_uDepthProgram, GL_LINK_STATUS, &linked);
-			m_bReady = m_bReady && linked;
+			m_uDepthProgram = oGlBenchLink(vertex, pixel, "position");
+			m_bReady = m_bReady && m_uDepthProgram;
 			m_iViewProj = g_oGl.GetUniformLocation(m_uDepthProgram, "viewProj");
 			oCGlMeshBuffer& gl = *static_cast<oCGlMeshBuffer*>(m_pGrid->m_pApiData);
 			g_oGl.GenVertexArrays(1, &m_uGridVao);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "GlSceneFixture.h"
@@ -11,16 +12,23 @@
 #include "Render/PostFx/oDistortRenderBloc.h"
 #include "Render/PostFx/oDof2RenderBloc.h"
 #include "Render/PostFx/oSsaoRenderBloc.h"
+#include "Render/PostFx/oSsgiRenderBloc.h"
+#include "Render/Scene/oLight.h"
+#include "Render/Views/oViewRenderLayer.h"
+#include "Serialization/oSerializer.h"
 #include "Support/TestPng.h"
 
 // The screen-space blocs on Mesa (320 x 240) over a geometry buffer of a
 // floor, a box standing on it and a red wall behind, drawn with the
-// geometry-buffer surface shader. Each frame is checked against a golden,
+// geometry-buffer surface shader (a heat-haze pane in front of the wall's
+// right edge for the distortion). Each frame is checked against a golden,
 // every channel within 2, at most 0.5 % of the pixels off. Regenerate with
 //     TARN_REGENERATE_GOLDENS=1 ./TestGlEngine --gtest_filter='ScreenSpaceBlocs.*'
 namespace
 {
 	constexpr unsigned c_uSsWidth = 320, c_uSsHeight = 240;
+	// Rows (from the top) well inside the heat-haze pane.
+	constexpr unsigned c_uPaneTop = 52, c_uPaneBottom = 80;
 
 	class ScreenSpaceBlocs : public GlSceneTest
 	{
@@ -46,6 +54,7 @@ namespace
 			if (m_pModule)
 			{
 				m_oSsao.Destroy();
+				m_oSsgi.Destroy();
 				m_oDof.Destroy();
 				m_oDistort.Destroy();
 			}
@@ -121,6 +130,7 @@ namespace
 		}
 
 		oCSsaoRenderBloc m_oSsao;
+		oCSsgiRenderBloc m_oSsgi;
 		oCDof2RenderBloc m_oDof;
 		oCDistortRenderBloc m_oDistort;
 	};
@@ -156,6 +166,65 @@ TEST_F(ScreenSpaceBlocs, OcclusionDarkensTheContactGolden)
 	Draw(m_oSsao, *last);
 	std::vector<float> const white = ReadFloats(last->GetRenderTarget()->GetColor(0).Get());
 	EXPECT_TRUE(std::all_of(white.begin(), white.end(), [](float v) { return v == 1.f; })) << "no occlusion at all";
+}
+
+TEST_F(ScreenSpaceBlocs, IndirectLightTintsTheFloorBesideTheWallGolden)
+{
+	// A white ambient light: the wall's lit colour is its red albedo.
+	oC3dAmbientLight& ambient = Light<oC3dAmbientLight>(oCVec3(0.f, 0.f, 0.f), oCColor(1.f, 1.f, 1.f, 1.f));
+	ambient.m_eRenderPipeline = oSLightRenderPipeline::Deferred;
+	// The maps and the five shaders the game passes.
+	oCSsgiRenderBlocInitParam param{oTTexturePtr(Depth())};
+	param.m_pInputMap1 = m_pBase->GetRenderTarget()->GetColor(2);
+	param.m_pInputMap2 = m_pLights->GetRenderTarget()->GetColor(0);
+	param.m_pInputMap3 = m_pBase->GetRenderTarget()->GetColor(0);
+	param.m_oRayShader = oCResourceRef(oCTStrLiteral<char>("shaders"), oCTStrLiteral<char>("K7_SsgiRayFx_RawN.px.ot"));
+	param.m_oTemporalFilterShader = oCResourceRef(oCTStrLiteral<char>("shaders"), oCTStrLiteral<char>("K7_SsgiTemporalFilteringFx_RawN.px.ot"));
+	param.m_oHistoryShader = oCResourceRef(oCTStrLiteral<char>("shaders"), oCTStrLiteral<char>("K7_History.px.ot"));
+	param.m_oBlurShader = oCResourceRef(oCTStrLiteral<char>("shaders"), oCTStrLiteral<char>("K7_EdgeAware_Directional_Gaussian_Blur.px.ot"));
+	param.m_oFinalBlurShader = oCResourceRef(oCTStrLiteral<char>("shaders"), oCTStrLiteral<char>("K7_SsgiBlurFx_RawN.px.ot"));
+	// The blue-noise tile as the build cooked it: this archive holds sources only.
+	std::string const noise = "_Cooking/@shaders/HDR_L_0.png.Texture.gen";
+	std::filesystem::create_directories(m_sRoot + "_Cooking/@shaders");
+	ASSERT_TRUE(std::filesystem::copy_file(std::string(TARN_RESOURCES "/") + noise, m_sRoot + noise));
+	oIRenderLayer* last = m_oSsgi.CreateLayers(m_oView, m_oPipeline, *m_pLights, param, 1.f);
+	ASSERT_NE(last, nullptr);
+	m_oSsgi.Init();
+	oCSsgiRenderBlocSettings settings;
+	settings.m_uKernelCount = 4;
+	settings.m_uTapsPerRay = 2;
+	settings.m_fPower = 1.f;
+	settings.m_v2RadiusMinMax = oCVec2(0.1f, 1.5f);
+	settings.m_uBlurKernelSize = 4;
+	m_oSsgi.ApplySettings(settings);
+	// The camera published before every frame: the temporal filter reprojects the last.
+	last->SetOutput(true);
+	m_oPipeline._ComputeLayersOrdering();
+	for (unsigned frame = 0; frame < 3; ++frame)
+	{
+		m_oSsgi.Update(m_oCamera);
+		m_pFrameGraph->_UpdateSceneGraph();
+		m_oPipeline.Render(m_oView);
+	}
+	EXPECT_EQ(g_oGl.GetError(), GLenum(GL_NO_ERROR));
+	std::vector<float> const image = ReadFloats(last->GetRenderTarget()->GetColor(0).Get());
+	ASSERT_EQ(image.size(), size_t(c_uSsWidth) * c_uSsHeight * 4);
+	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/Ssgi.png", Bytes(image), c_uSsWidth, c_uSsHeight, 2, 0.005));
+	// Red over green of the floor beside the wall's foot, then of the open
+	// floor near the camera (rows from the top).
+	auto tint = [&](unsigned x0, unsigned y0, unsigned x1, unsigned y1) {
+		double red = 0., green = 0.;
+		for (unsigned y = y0; y < y1; ++y)
+			for (unsigned x = x0; x < x1; ++x)
+			{
+				size_t const i = (size_t(c_uSsHeight - 1 - y) * c_uSsWidth + x) * 4;
+				red += image[i];
+				green += image[i + 1];
+			}
+		return red - green;
+	};
+	EXPECT_GT(tint(30, 104, 140, 116) / (110. * 12.), 0.02) << "the floor by the wall gathers its red";
+	EXPECT_LT(std::fabs(tint(20, 210, 60, 230)) / (40. * 20.), 0.01) << "the open floor near the camera gathers nothing red";
 }
 
 TEST_F(ScreenSpaceBlocs, DepthOfFieldBlursPastTheFarRampGolden)
@@ -201,4 +270,65 @@ TEST_F(ScreenSpaceBlocs, DistortionWithNothingDistortingGivesTheFrameBack)
 	std::vector<float> const same = ReadFloats(last->GetRenderTarget()->GetColor(0).Get());
 	ASSERT_EQ(same.size(), sharp.size());
 	EXPECT_EQ(Bytes(same), Bytes(sharp)) << "pixel-equal to the input";
+}
+
+TEST_F(ScreenSpaceBlocs, DistortionBendsTheWallEdgeThroughAHeatHazePaneGolden)
+{
+	// The game's heat-haze material: its shader built from the sources, the
+	// rest (forced pass, parameters, no shadows) as the content file says.
+	oCMaterial* haze = Material(*Build("u_HeatHaze").m_pShader, oCColor(1.f, 1.f, 1.f, 1.f), oCMaterial::AlphaMode::Blend);
+	ASSERT_TRUE(oISerializable::LoadContentFromFile(*haze, oCTStrLiteral<char>(TARN_RESOURCES "/Materials/HeatHaze.mat.ot"), false));
+	haze->m_pShader = Build("u_HeatHaze").m_pShader;
+	EXPECT_EQ(oTestStr(haze->GetForceRenderPassName()), "Distortion");
+	// An upright pane between the camera and the wall's right edge.
+	Place(Quad(0.6f, true), haze, oCVec3(1.5f, 0.3f, -5.5f));
+
+	oIRenderLayer* last = m_oDistort.CreateLayers(m_oView, m_oPipeline, *m_pBase, oSTexturePixelFormat::RGBA12);
+	ASSERT_NE(last, nullptr);
+	m_oDistort.SetRenderCamera(&m_oCamera);
+	m_oDistort.SetCullingCamera(&m_oCamera);
+	m_oDistort.SetSceneGraph(m_pFrameGraph);
+	m_oDistort.Init();
+	// As in the game pipeline, the distortions come from the base layer's
+	// walk of the graph, whose parser then takes forced passes of any layer
+	// (its own parser would drop the pane: the pass is another layer's).
+	m_oDistort.GetDistortionLayer()->TransferAutoPassExtractionTo(*m_pBase, true);
+	Draw(m_oDistort, *last);
+
+	oCRenderPass* pass = m_oDistort.GetDistortionLayer()->FindPassByName(oCTStrLiteral<char>("Distortion"));
+	ASSERT_NE(pass, nullptr);
+	EXPECT_EQ(haze->GetForceRenderPass(m_oPipeline), pass) << "the material's forced pass is the bloc's";
+	std::vector<float> const buffer = ReadFloats(m_oDistort.GetDistortionLayer()->GetRenderTarget()->GetColor(0).Get());
+	size_t bent = 0;
+	for (size_t i = 0; i < buffer.size(); i += 4)
+		bent += buffer[i] != 0.f || buffer[i + 1] != 0.f;
+	EXPECT_GT(bent, 1000u) << "the pane wrote its offsets into the buffer";
+
+	std::vector<float> const sharp = ReadFloats(m_pBase->GetRenderTarget()->GetColor(0).Get());
+	std::vector<float> const image = ReadFloats(last->GetRenderTarget()->GetColor(0).Get());
+	ASSERT_EQ(image.size(), sharp.size());
+	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/Distortion.png", Bytes(image), c_uSsWidth, c_uSsHeight, 2, 0.005));
+	// The column of the wall's right edge on a row (rows from the top), right
+	// of the box: the largest colour step between neighbours.
+	auto edge = [&](std::vector<float> const& frame, unsigned y) {
+		size_t const row = size_t(c_uSsHeight - 1 - y) * c_uSsWidth;
+		unsigned at = 0;
+		float largest = 0.f;
+		for (unsigned x = 212; x + 1 < 300; ++x)
+		{
+			float step = 0.f;
+			for (unsigned c = 0; c < 3; ++c)
+				step += std::fabs(frame[(row + x + 1) * 4 + c] - frame[(row + x) * 4 + c]);
+			if (step > largest)
+				largest = step, at = x;
+		}
+		return int(at);
+	};
+	int bend = 0;
+	for (unsigned y = c_uPaneTop; y < c_uPaneBottom; ++y)
+		bend = std::max(bend, std::abs(edge(image, y) - edge(sharp, y)));
+	EXPECT_GE(bend, 4) << "seen through the pane the edge moves";
+	// Above and below the pane the frame is the input.
+	for (unsigned y : {0u, 10u, 20u, 100u})
+		EXPECT_EQ(edge(image, y), edge(sharp, y)) << y;
 }

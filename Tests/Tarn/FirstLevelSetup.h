@@ -26,7 +26,10 @@
 #include "Render/Module/oRenderWindow.h"
 #include "Render/PostFx/oBloomRenderBloc.h"
 #include "Render/PostFx/oColorGradingSettings.h"
+#include "Render/PostFx/oDof2RenderBloc.h"
 #include "Render/PostFx/oGammaRenderSettings.h"
+#include "Render/PostFx/oSsaoRenderBloc.h"
+#include "Render/PostFx/oSsgiRenderBloc.h"
 #include "Resource/oArchive.h"
 #include "Tarn/Render/oK7RenderPipeline.h"
 #include "Tarn/Render/oK7RenderSettings.h"
@@ -44,25 +47,31 @@ inline oCK7RenderPipeline* oFirstLevelPipeline()
 }
 
 // The courtyard's render settings: Courtyard.Bloom.ot, .Grading.ot,
-// .Gamma.ot and .Fog.ot beside the level (a file that does not load is
-// reported and its settings keep their defaults), or neutral post settings
-// (the identity table, no glow, exponent 1) with the level's fog.
+// .Gamma.ot, .Fog.ot, .Ssao.ot, .Ssgi.ot and .Dof.ot beside the level (a
+// file that does not load is reported and its settings keep their
+// defaults), or neutral post settings (the identity table, no glow,
+// exponent 1) with the level's fog, occlusion, indirect light and depth of
+// field.
 class oCFirstLevelSettings : public oIRenderPipelineSettingsOwner
 {
 public:
 	oCFirstLevelSettings()
 	{
 		for (oIRenderPipelineSettings* settings :
-			std::initializer_list<oIRenderPipelineSettings*>{&m_oBloom, &m_oGrading, &m_oGamma, &m_oFog})
+			std::initializer_list<oIRenderPipelineSettings*>{&m_oBloom, &m_oGrading, &m_oGamma, &m_oFog, &m_oSsao, &m_oSsgi, &m_oDof})
 			m_apSettings.AddCopy(settings);
 		m_oUser.SetSource(this);
 	}
 	oCTVector<oIRenderPipelineSettings*> const& GetSettings() const override { return m_apSettings; }
 
+	static constexpr unsigned c_uFiles = 7;
+
 	void Load(oCTStr<char> const& levelFolder, bool neutral)
 	{
-		char const* const files[4] = {"Courtyard.Bloom.ot", "Courtyard.Grading.ot", "Courtyard.Gamma.ot", "Courtyard.Fog.ot"};
-		for (unsigned i = neutral ? 3 : 0; i < 4; ++i)
+		char const* const files[c_uFiles] = {"Courtyard.Bloom.ot", "Courtyard.Grading.ot", "Courtyard.Gamma.ot", "Courtyard.Fog.ot",
+			"Courtyard.Ssao.ot", "Courtyard.Ssgi.ot", "Courtyard.Dof.ot"};
+		// The post settings come first: neutral leaves them at their defaults.
+		for (unsigned i = neutral ? 3 : 0; i < c_uFiles; ++i)
 		{
 			oCTString<char> path(levelFolder);
 			path += files[i];
@@ -80,6 +89,9 @@ public:
 	oCColorGradingSettings m_oGrading;
 	oCGammaRenderSettings m_oGamma;
 	oCK7FogSettings m_oFog;
+	oCSsaoRenderBlocSettings m_oSsao;
+	oCSsgiRenderBlocSettings m_oSsgi;
+	oCDof2RenderBlocSettings m_oDof;
 	oCTVector<oIRenderPipelineSettings*> m_apSettings;
 	oCRenderPipelineSettingsUser m_oUser;
 };

@@ -140,6 +140,7 @@ oGL_REQUIRED(void, GetProgramInfoLog, (GLuint program, GLsizei size, GLsizei* le
 	(program, size, length, log))
 oGL_REQUIRED(void, UseProgram, (GLuint program), (program))
 oGL_REQUIRED(GLint, GetUniformLocation, (GLuint program, GLchar const* name), (program, name))
+oGL_REQUIRED(void, GetUniformiv, (GLuint program, GLint location, GLint* data), (program, location, data))
 oGL_REQUIRED(GLint, GetAttribLocation, (GLuint program, GLchar const* name), (program, name))
 oGL_REQUIRED(void, GetActiveUniform,
 	(GLuint program, GLuint index, GLsizei size, GLsizei* length, GLint* count, GLenum* type, GLchar* name),

@@ -14,23 +14,11 @@
 
 namespace
 {
-	// Colour buffer 0 of a layer's target, and the size the layer draws at
-	// (its target's, else the view's).
-	oCTexture* oColorOf(oIRenderLayer const& layer)
-	{
-		oCRenderTarget const* target = layer.GetRenderTarget();
-		return target ? target->GetColor(0).Get() : nullptr;
-	}
+	// The size a layer draws at: its target's, else the view's.
 	oCUInt2 oTargetSize(oIRenderLayer const& layer, oCGfxView const& view)
 	{
 		oCRenderTarget const* target = layer.GetRenderTarget();
 		return target ? target->GetSize() : view.GetSize();
-	}
-
-	oCTexture* oDepthOf(oIRenderLayer const& layer)
-	{
-		oCRenderTarget const* target = layer.GetRenderTarget();
-		return target ? target->GetDepth().Get() : nullptr;
 	}
 
 	oCGfxId const& ColorInputId(unsigned slot)
@@ -56,13 +44,14 @@ namespace
 		return true;
 	}
 
-	// Slot `slot` of a custom list when set, else what the input gives.
-	oCTexture* oSlotTexture(oCTVector<oCTResourcePtr<oCTexture>> const& maps, unsigned slot, oCTVector<oIRenderLayer*> const& inputs,
-		oCTexture* (*of)(oIRenderLayer const&))
+	// Slot `slot` of a custom list when set, else the input's colour 0 or depth.
+	oCTexture* oSlotTexture(oCTVector<oCTResourcePtr<oCTexture>> const& maps, unsigned slot, oCTVector<oIRenderLayer*> const& inputs, bool depth)
 	{
 		if (slot < maps.GetLength() && maps[slot].Get())
 			return maps[slot].Get();
-		return slot < inputs.GetLength() ? of(*inputs[slot]) : nullptr;
+		if (slot >= inputs.GetLength())
+			return nullptr;
+		return depth ? oDepthOf(inputs[slot]) : oColorOf(inputs[slot]);
 	}
 
 	void oBindSlot(oCShaderParamSet& set, oCTextureShaderParam*& param, oCGfxId const& id, oCTexture* texture)
@@ -234,11 +223,11 @@ void oCPostFxRenderLayer::Render(oCRenderPipeline&, oCGfxView const& view)
 
 	// A slot without a texture keeps what its parameter held.
 	for (unsigned slot = 0; slot < c_uMaxInputs; ++slot)
-		oBindSlot(m_oParams, m_apColorInputs[slot], ColorInputId(slot), oSlotTexture(m_aCustomColorMaps, slot, m_apInputs, oColorOf));
+		oBindSlot(m_oParams, m_apColorInputs[slot], ColorInputId(slot), oSlotTexture(m_aCustomColorMaps, slot, m_apInputs, false));
 	// Depths only for the inputs there are.
 	if (m_bUseDepthInputs)
 		for (unsigned slot = 0; slot < c_uMaxInputs && slot < m_apInputs.GetLength(); ++slot)
-			oBindSlot(m_oParams, m_apDepthInputs[slot], DepthInputId(slot), oSlotTexture(m_aCustomDepthMaps, slot, m_apInputs, oDepthOf));
+			oBindSlot(m_oParams, m_apDepthInputs[slot], DepthInputId(slot), oSlotTexture(m_aCustomDepthMaps, slot, m_apInputs, true));
 	oPublish(m_oVertexParamSet, m_pVertexParams, VertexParamsId(), m_aVertexParams);
 	oPublish(m_oParams, m_pPixelParams, PixelParamsId(), m_aPixelParams);
 	oPublish(m_oParams, m_pMixerParams, MixerParamsId(), m_aMixerParams);

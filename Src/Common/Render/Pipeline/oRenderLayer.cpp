@@ -2,6 +2,7 @@
 
 #include "Reflection/oMetaClass.h"
 #include "Render/Module/oGfxView.h"
+#include "Render/Pipeline/oRenderTarget.h"
 
 // --- ordering state ------------------------------------------------------------------------
 
@@ -111,4 +112,16 @@ void oCDependantRenderLayer::ComputeOrdering(oSRenderLayerOrdering& ordering)
 			m_apInputs[i]->ComputeOrdering(ordering);
 	}
 	ordering.m_abOnPath[unsigned(self)] = 0;
+}
+
+oCTexture* oColorOf(oIRenderLayer const* layer, unsigned slot)
+{
+	oCRenderTarget const* target = layer ? layer->GetRenderTarget() : nullptr;
+	return target ? target->GetColor(slot).Get() : nullptr;
+}
+
+oCTexture* oDepthOf(oIRenderLayer const* layer)
+{
+	oCRenderTarget const* target = layer ? layer->GetRenderTarget() : nullptr;
+	return target ? target->GetDepth().Get() : nullptr;
 }

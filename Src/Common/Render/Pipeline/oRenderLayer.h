@@ -153,6 +153,12 @@ protected:
 	oCTString<char> m_sName;
 };
 
+// Colour buffer slot of the layer's target; null without a layer, a target
+// or that buffer.
+oCTexture* oColorOf(oIRenderLayer const* layer, unsigned slot = 0);
+// The depth of the layer's target; null without a layer or a target.
+oCTexture* oDepthOf(oIRenderLayer const* layer);
+
 class oCDependantRenderLayer : public oIRenderLayer
 {
 	oREFLECTED_VIRTUAL_CLASS(oCDependantRenderLayer, oIRenderLayer, 84407603)

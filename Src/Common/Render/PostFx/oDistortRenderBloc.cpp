@@ -51,14 +51,11 @@ oIRenderLayer* oCDistortRenderBloc::CreateLayers(oCGfxView const& view, oCRender
 	m_pDistortion->SetCullingCamera(m_pCullingCamera);
 	m_pDistortion->SetSceneGraph(m_pSceneGraph);
 
-	m_pLayer = new oCPostFxRenderLayer;
-	pipeline.AddLayer(*m_pLayer);
-	m_pLayer->SetName(oCTStrLiteral<char>("Distort Post Fx"));
-	m_pLayer->m_eColorFormat = oRenderableColorFormat(oSTexturePixelFormat::RGBA12);
-	m_pLayer->Create(view, 1.f, g_rrDistortPassFx.m_oRef, false);
-	m_pLayer->AddInputDependency(*m_pDistortion);
-	m_pLayer->SetCustomMapColor(0, input.GetRenderTarget() ? input.GetRenderTarget()->GetColor(0).Get() : nullptr);
-	m_pLayer->SetCustomMapColor(1, target ? target->GetColor(0).Get() : nullptr);
+	// Full size and always drawn: every pixel is written.
+	m_pLayer = oNewBlocPostFx(pipeline, view, oCTStrLiteral<char>("Distort Post Fx"), 1.f, g_rrDistortPassFx.m_oRef, oSTexturePixelFormat::RGBA12,
+		oColors::White, m_pDistortion);
+	m_pLayer->SetCustomMapColor(0, oColorOf(&input));
+	m_pLayer->SetCustomMapColor(1, oColorOf(m_pDistortion));
 	return m_pLayer;
 }
 

@@ -107,59 +107,31 @@ void oCDof2RenderBlocSettings::GameCheck(oSGameCheck::EType type, oCGameReport& 
 
 namespace
 {
-	oCPostFxRenderLayer* oNewDofLayer(oCRenderPipeline& pipeline, oCGfxView const& view, char const* name, float scale, oCResourceRef const& shader,
-		oSTexturePixelFormat::Type format)
-	{
-		oCPostFxRenderLayer* layer = new oCPostFxRenderLayer;
-		pipeline.AddLayer(*layer);
-		layer->SetName(oCTStr<char>(name));
-		layer->m_eColorFormat = oRenderableColorFormat(format);
-		layer->Create(view, scale, shader, false);
-		// Mid-grey with alpha 0: no blur.
-		layer->SetClearColor(oCColor(0.5f, 0.5f, 0.5f, 0.f));
-		return layer;
-	}
-
-	oCTexture* oColorOf(oIRenderLayer* layer)
-	{
-		oCRenderTarget* target = layer ? layer->GetRenderTarget() : nullptr;
-		return target ? target->GetColor(0).Get() : nullptr;
-	}
-
-	void oSetLinear(oCPostFxRenderLayer* layer)
-	{
-		if (oCTexture* colour = oColorOf(layer))
-			colour->SetFilterMode(oSTextureFilterMode::Linear, oSTextureFilterMode::Linear);
-	}
+	// Mid-grey with alpha 0: no blur.
+	oCColor const c_cDofClear(0.5f, 0.5f, 0.5f, 0.f);
 }
 
 oIRenderLayer* oCDof2RenderBloc::CreateLayers(oCGfxView const& view, oCRenderPipeline& pipeline, oIRenderLayer& input,
 	oCTResourcePtr<oCTexture> const& depth, oSTexturePixelFormat::Type format)
 {
 	m_pDepth = depth;
-	m_pInfo = oNewDofLayer(pipeline, view, "Dof-InfoPass", 0.5f, g_rrDofInfoPassFx.m_oRef, format);
-	m_pInfo->AddInputDependency(input);
+	m_pInfo = oNewBlocPostFx(pipeline, view, oCTStrLiteral<char>("Dof-InfoPass"), 0.5f, g_rrDofInfoPassFx.m_oRef, format, c_cDofClear, &input);
 	m_pInfo->SetCustomMapColor(1, depth.Get());
 	m_pInfo->m_bUseDepthInputs = true;
-	oSetLinear(m_pInfo);
+	oSetColorFilter(m_pInfo, oSTextureFilterMode::Linear);
 
-	m_pMask = oNewDofLayer(pipeline, view, "Dof-MaskPass", 0.0625f, g_rrDofMaskPassFx.m_oRef, format);
+	m_pMask = oNewBlocPostFx(pipeline, view, oCTStrLiteral<char>("Dof-MaskPass"), 0.0625f, g_rrDofMaskPassFx.m_oRef, format, c_cDofClear, m_pInfo);
 	m_fWorkingScale = 1.f;
-	m_pMask->AddInputDependency(*m_pInfo);
-	oSetLinear(m_pMask);
+	oSetColorFilter(m_pMask, oSTextureFilterMode::Linear);
 
-	m_pBlur = oNewDofLayer(pipeline, view, "Dof Post Fx", 0.5f, g_rrDofPassFx.m_oRef, format);
-	m_pBlur->AddInputDependency(*m_pMask);
+	m_pBlur = oNewBlocPostFx(pipeline, view, oCTStrLiteral<char>("Dof Post Fx"), 0.5f, g_rrDofPassFx.m_oRef, format, c_cDofClear, m_pMask);
 	m_pBlur->SetCustomMapColor(1, oColorOf(m_pInfo));
 	m_pBlur->SetCustomMapColor(2, depth.Get());
-	oSetLinear(m_pBlur);
+	oSetColorFilter(m_pBlur, oSTextureFilterMode::Linear);
 
-	m_pComposite = new oCPostFxRenderLayer;
-	pipeline.AddLayer(*m_pComposite);
-	m_pComposite->SetName(oCTStrLiteral<char>("DoF composite"));
-	m_pComposite->m_eColorFormat = oRenderableColorFormat(format);
-	m_pComposite->Create(view, 1.f, g_rrDofCompoPassFx.m_oRef, false);
-	m_pComposite->AddInputDependency(*m_pBlur);
+	// Full size and always drawn: every pixel is written.
+	m_pComposite = oNewBlocPostFx(pipeline, view, oCTStrLiteral<char>("DoF composite"), 1.f, g_rrDofCompoPassFx.m_oRef, format, oColors::White,
+		m_pBlur);
 	m_pComposite->SetCustomMapColor(1, oColorOf(&input));
 	if (!m_bActive)
 		_SetLayersEnabled(false);

@@ -3,25 +3,8 @@
 #include "Render/Module/oRenderModule.h"
 #include "Render/Pipeline/oPostFxRenderLayer.h"
 #include "Render/Pipeline/oRenderPipeline.h"
-#include "Render/Shaders/oShader.h"
-#include "Resource/oGlobalResourceRef.h"
-
-namespace
-{
-	oCTGlobalResourceRef<oCShader> g_rrBlocDirectCopy(oCTStrLiteral<char>("shaders"), oCTStrLiteral<char>("DirectCopy.px.ot"));
-
-	oCPostFxRenderLayer* oNewBlocLayer(oCRenderPipeline& pipeline, oCGfxView const& view, oCTStr<char> const& name, oIRenderLayer& input,
-		oSTexturePixelFormat::Type format, float scale)
-	{
-		oCPostFxRenderLayer* layer = new oCPostFxRenderLayer;
-		pipeline.AddLayer(*layer);
-		layer->SetName(name);
-		layer->m_eColorFormat = oRenderableColorFormat(format);
-		layer->Create(view, scale, g_rrBlocDirectCopy.m_oRef, false);
-		layer->AddInputDependency(input);
-		return layer;
-	}
-}
+#include "Render/Pipeline/oRenderTarget.h"
+#include "Resource/oResourceRef.h"
 
 oSTexturePixelFormat::Type oRenderableColorFormat(oSTexturePixelFormat::Type format)
 {
@@ -31,17 +14,22 @@ oSTexturePixelFormat::Type oRenderableColorFormat(oSTexturePixelFormat::Type for
 	return format;
 }
 
-oCPostFxRenderLayer* oNewNeutralPostFx(oCRenderPipeline& pipeline, oCGfxView const& view, oCTStr<char> const& name, oIRenderLayer& input,
-	oSTexturePixelFormat::Type format, float scale, oCColor const& colour)
+oCPostFxRenderLayer* oNewBlocPostFx(oCRenderPipeline& pipeline, oCGfxView const& view, oCTStr<char> const& name, float scale,
+	oCResourceRef const& shader, oSTexturePixelFormat::Type format, oCColor const& clear, oIRenderLayer* input)
 {
-	oCPostFxRenderLayer* layer = oNewBlocLayer(pipeline, view, name, input, format, scale);
-	layer->SetClearColor(colour);
-	layer->SetEnabled(false);
+	oCPostFxRenderLayer* layer = new oCPostFxRenderLayer;
+	pipeline.AddLayer(*layer);
+	layer->SetName(name);
+	layer->m_eColorFormat = oRenderableColorFormat(format);
+	layer->Create(view, scale, shader, false);
+	layer->SetClearColor(clear);
+	if (input)
+		layer->AddInputDependency(*input);
 	return layer;
 }
 
-oCPostFxRenderLayer* oNewCopyPostFx(oCRenderPipeline& pipeline, oCGfxView const& view, oCTStr<char> const& name, oIRenderLayer& input,
-	oSTexturePixelFormat::Type format, float scale)
+void oSetColorFilter(oIRenderLayer const* layer, oSTextureFilterMode::Type mode)
 {
-	return oNewBlocLayer(pipeline, view, name, input, format, scale);
+	if (oCTexture* colour = oColorOf(layer))
+		colour->SetFilterMode(mode, mode);
 }

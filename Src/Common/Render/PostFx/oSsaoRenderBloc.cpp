@@ -90,18 +90,8 @@ oCSsaoRenderBlocInitParam::oCSsaoRenderBlocInitParam(oCTResourcePtr<oCTexture> c
 
 namespace
 {
-	oCPostFxRenderLayer* oNewSsaoLayer(oCRenderPipeline& pipeline, oCGfxView const& view, char const* name, float scale, oCResourceRef const& shader,
-		oSTexturePixelFormat::Type format, oIRenderLayer& input)
-	{
-		oCPostFxRenderLayer* layer = new oCPostFxRenderLayer;
-		pipeline.AddLayer(*layer);
-		layer->SetName(oCTStr<char>(name));
-		layer->m_eColorFormat = oRenderableColorFormat(format);
-		layer->Create(view, scale, shader, false);
-		layer->AddInputDependency(input);
-		layer->SetClearColor(oCColor(1.f, 1.f, 1.f, 1.f));
-		return layer;
-	}
+	// White: no occlusion.
+	oCColor const c_cSsaoClear(1.f, 1.f, 1.f, 1.f);
 
 	// The texels of the noise tile.
 	constexpr unsigned c_uNoiseSide = 4;
@@ -116,15 +106,18 @@ oIRenderLayer* oCSsaoRenderBloc::CreateLayers(oCGfxView const& view, oCRenderPip
 {
 	m_oParam = param;
 	m_fSizeFactor = param.m_fScale;
-	m_pSsaoLayer = oNewSsaoLayer(pipeline, view, "Ssao PostFx", param.m_fScale, param.m_oSsaoShader, param.m_eFormat, input);
+	m_pSsaoLayer = oNewBlocPostFx(pipeline, view, oCTStrLiteral<char>("Ssao PostFx"), param.m_fScale, param.m_oSsaoShader, param.m_eFormat,
+		c_cSsaoClear, &input);
 	m_pSsaoLayer->SetCustomMapColor(0, param.m_pInputMap0.Get());
 	if (param.m_bUseInputMap1)
 		m_pSsaoLayer->SetCustomMapColor(1, param.m_pInputMap1.Get());
-	m_pBlurLayer = oNewSsaoLayer(pipeline, view, "Ssao Blur PostFx", param.m_fScale, param.m_oBlurShader, param.m_eFormat, *m_pSsaoLayer);
+	m_pBlurLayer = oNewBlocPostFx(pipeline, view, oCTStrLiteral<char>("Ssao Blur PostFx"), param.m_fScale, param.m_oBlurShader, param.m_eFormat,
+		c_cSsaoClear, m_pSsaoLayer);
 	m_pBlurLayer->SetCustomMapColor(1, param.m_pInputMap0.Get());
 	m_pCopyLayer = nullptr;
 	if (param.m_bCreateCopyLayer)
-		m_pCopyLayer = oNewSsaoLayer(pipeline, view, "Ssao Copy PostFx", 1.f, g_rrSsaoDirectCopyShader.m_oRef, param.m_eFormat, *m_pBlurLayer);
+		m_pCopyLayer = oNewBlocPostFx(pipeline, view, oCTStrLiteral<char>("Ssao Copy PostFx"), 1.f, g_rrSsaoDirectCopyShader.m_oRef, param.m_eFormat,
+			c_cSsaoClear, m_pBlurLayer);
 	// A bloc made while switched off keeps its passes white.
 	if (!m_bActive)
 		_SetLayersEnabled(false);

@@ -125,27 +125,10 @@ oCSsgiRenderBlocInitParam::oCSsgiRenderBlocInitParam(oCTResourcePtr<oCTexture> c
 
 namespace
 {
+	// Every pass in RGBA16F, cleared to black: no indirect light.
 	oCPostFxRenderLayer* oNewSsgiLayer(oCRenderPipeline& pipeline, oCGfxView const& view, char const* name, float scale, oCResourceRef const& shader)
 	{
-		oCPostFxRenderLayer* layer = new oCPostFxRenderLayer;
-		pipeline.AddLayer(*layer);
-		layer->SetName(oCTStr<char>(name));
-		layer->m_eColorFormat = oSTexturePixelFormat::RGBA16F;
-		layer->Create(view, scale, shader, false);
-		layer->SetClearColor(oCColor(0.f, 0.f, 0.f, 1.f));
-		return layer;
-	}
-
-	oCTexture* oColorOf(oCPostFxRenderLayer* layer)
-	{
-		oCRenderTarget* target = layer ? layer->GetRenderTarget() : nullptr;
-		return target ? target->GetColor(0).Get() : nullptr;
-	}
-
-	void oSetFilter(oCPostFxRenderLayer* layer, oSTextureFilterMode::Type mode)
-	{
-		if (oCTexture* colour = oColorOf(layer))
-			colour->SetFilterMode(mode, mode);
+		return oNewBlocPostFx(pipeline, view, oCTStr<char>(name), scale, shader, oSTexturePixelFormat::RGBA16F, oColors::Black);
 	}
 
 	void oSetMaps(oCPostFxRenderLayer* layer, unsigned first, oCTResourcePtr<oCTexture> const* maps, unsigned count)
@@ -170,20 +153,20 @@ oIRenderLayer* oCSsgiRenderBloc::CreateLayers(oCGfxView const& view, oCRenderPip
 
 	m_pRay->AddInputDependency(input);
 	oSetMaps(m_pRay, 0, maps, 4);
-	oSetFilter(m_pRay, oSTextureFilterMode::Linear);
+	oSetColorFilter(m_pRay, oSTextureFilterMode::Linear);
 
 	m_pHistory->AddInputDependency(*m_pTemporal);
 	m_pHistory->SetCustomMapColor(1, param.m_pInputMap0.Get());
-	oSetFilter(m_pHistory, oSTextureFilterMode::Linear);
+	oSetColorFilter(m_pHistory, oSTextureFilterMode::Linear);
 
 	m_pHorizontal->AddInputDependency(*m_pHistory);
 	m_pHorizontal->SetCustomMapColor(0, oColorOf(m_pTemporal));
 	oSetMaps(m_pHorizontal, 1, maps, 2);
-	oSetFilter(m_pHorizontal, oSTextureFilterMode::Linear);
+	oSetColorFilter(m_pHorizontal, oSTextureFilterMode::Linear);
 
 	m_pVertical->AddInputDependency(*m_pHorizontal);
 	oSetMaps(m_pVertical, 1, maps, 2);
-	oSetFilter(m_pVertical, oSTextureFilterMode::Nearest);
+	oSetColorFilter(m_pVertical, oSTextureFilterMode::Nearest);
 
 	// The vertical blur and the history as the last frame left them.
 	m_pTemporal->AddInputDependency(*m_pRay);
@@ -191,7 +174,7 @@ oIRenderLayer* oCSsgiRenderBloc::CreateLayers(oCGfxView const& view, oCRenderPip
 	m_pTemporal->SetCustomMapColor(4, oColorOf(m_pRay));
 	m_pTemporal->SetCustomMapColor(5, oColorOf(m_pVertical));
 	m_pTemporal->SetCustomMapColor(6, oColorOf(m_pHistory));
-	oSetFilter(m_pTemporal, oSTextureFilterMode::Linear);
+	oSetColorFilter(m_pTemporal, oSTextureFilterMode::Linear);
 
 	m_pFinal->AddInputDependency(*m_pVertical);
 	m_pFinal->SetCustomMapColor(1, param.m_pInputMap0.Get());

@@ -84,17 +84,6 @@ namespace
 		return s_oIds;
 	}
 
-	oCTexture* oColorOf(oIRenderLayer const* layer, unsigned slot)
-	{
-		oCRenderTarget const* target = layer ? layer->GetRenderTarget() : nullptr;
-		return target ? target->GetColor(slot).Get() : nullptr;
-	}
-	oCTexture* oDepthOf(oIRenderLayer const* layer)
-	{
-		oCRenderTarget const* target = layer ? layer->GetRenderTarget() : nullptr;
-		return target ? target->GetDepth().Get() : nullptr;
-	}
-
 	template <class TLayer>
 	TLayer* oAddNamed(oCRenderPipeline& pipeline, char const* name)
 	{
