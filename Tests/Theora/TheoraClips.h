@@ -19,20 +19,13 @@
 
 namespace oTheoraTest
 {
-	struct oSClip
-	{
-		char const* m_szName;
-		oSVideoGenClip m_oClip;
-	};
-
+	// The generator's clip with audio and chroma layout, at a quality that
+	// keeps every picture above 30 dB.
 	inline oSVideoGenClip MakeClip(uint32_t w, uint32_t h, uint32_t frames, bool vorbis = false, uint32_t x = 0, uint32_t y = 0,
 		uint32_t frameW = 0, uint32_t frameH = 0, int format = 0)
 	{
-		oSVideoGenClip clip;
-		clip.m_uPictureWidth = w, clip.m_uPictureHeight = h, clip.m_uFrames = frames, clip.m_bWithVorbis = vorbis;
-		clip.m_uPictureX = x, clip.m_uPictureY = y, clip.m_uFrameWidth = frameW, clip.m_uFrameHeight = frameH;
-		clip.m_iPixelFormat = format;
-		clip.m_iQuality = 60;
+		oSVideoGenClip clip = oVideoGenMakeClip(w, h, frames, x, y, frameW, frameH);
+		clip.m_bWithVorbis = vorbis, clip.m_iPixelFormat = format, clip.m_iQuality = 60;
 		return clip;
 	}
 

@@ -44,15 +44,6 @@ namespace
 		oCTStr<char> GetShortName() const override { return oCTStrLiteral<char>("VideoTest"); }
 	};
 
-	oSVideoGenClip MakeClip(uint32_t w, uint32_t h, uint32_t frames, uint32_t x = 0, uint32_t y = 0, uint32_t frameW = 0,
-		uint32_t frameH = 0)
-	{
-		oSVideoGenClip clip;
-		clip.m_uPictureWidth = w, clip.m_uPictureHeight = h, clip.m_uFrames = frames;
-		clip.m_uPictureX = x, clip.m_uPictureY = y, clip.m_uFrameWidth = frameW, clip.m_uFrameHeight = frameH;
-		return clip;
-	}
-
 	class VideoGs : public ::testing::Test
 	{
 	protected:
@@ -67,8 +58,8 @@ namespace
 			std::ofstream(videos + "Archive.ini") << "[Updates]\nLoadOnDemand = 1\n";
 			std::string error;
 			// 12 pictures of 40 x 24 inside a 64 x 48 frame at (8, 8); 45 of 64 x 48.
-			EXPECT_TRUE(oVideoGenWriteClip(videos + "Framed.ogv", MakeClip(40, 24, 12, 8, 8, 64, 48), error)) << error;
-			EXPECT_TRUE(oVideoGenWriteClip(videos + "Long.ogv", MakeClip(64, 48, 45), error)) << error;
+			EXPECT_TRUE(oVideoGenWriteClip(videos + "Framed.ogv", oVideoGenMakeClip(40, 24, 12, 8, 8, 64, 48), error)) << error;
+			EXPECT_TRUE(oVideoGenWriteClip(videos + "Long.ogv", oVideoGenMakeClip(64, 48, 45), error)) << error;
 			EXPECT_TRUE(oVideoGenWriteTone(videos + "Music.ogg", 3.0, 440.0, error)) << error;
 			std::ofstream(videos + "Broken.ogv") << "not a video";
 			oSCookRun const run = oTestCook(root);

@@ -112,6 +112,14 @@ namespace
 	}
 }
 
+oSVideoGenClip oVideoGenMakeClip(uint32_t width, uint32_t height, uint32_t frames, uint32_t x, uint32_t y, uint32_t frameW, uint32_t frameH)
+{
+	oSVideoGenClip clip;
+	clip.m_uPictureWidth = width, clip.m_uPictureHeight = height, clip.m_uFrames = frames;
+	clip.m_uPictureX = x, clip.m_uPictureY = y, clip.m_uFrameWidth = frameW, clip.m_uFrameHeight = frameH;
+	return clip;
+}
+
 std::vector<uint8_t> oVideoGenPicture(oSVideoGenClip const& clip, uint32_t k)
 {
 	uint32_t const w = clip.m_uPictureWidth, h = clip.m_uPictureHeight;

@@ -40,6 +40,10 @@ struct oSVideoGenClip
 	uint32_t m_uSeed = 1;
 };
 
+// A clip of the given pictures, at (x, y) in a frame of frameW × frameH
+// (0: derived), the other settings their defaults.
+oSVideoGenClip oVideoGenMakeClip(uint32_t width, uint32_t height, uint32_t frames, uint32_t x = 0, uint32_t y = 0, uint32_t frameW = 0,
+	uint32_t frameH = 0);
 // The source picture k, RGB, picture width × height, top row first.
 std::vector<uint8_t> oVideoGenPicture(oSVideoGenClip const& clip, uint32_t k);
 // False with the reason when the encoders refuse the clip or the file cannot be written.

@@ -42,10 +42,7 @@ int main(int argc, char** argv)
 	int failed = 0;
 	for (oSIntroClip const& intro : c_aIntros)
 	{
-		oSVideoGenClip clip;
-		clip.m_uPictureWidth = intro.m_uWidth;
-		clip.m_uPictureHeight = intro.m_uHeight;
-		clip.m_uFrames = 60;
+		oSVideoGenClip clip = oVideoGenMakeClip(intro.m_uWidth, intro.m_uHeight, 60);
 		clip.m_uSeed = intro.m_uSeed;
 		clip.m_iQuality = 24;
 		std::string error;
