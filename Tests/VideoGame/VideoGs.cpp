@@ -110,13 +110,16 @@ namespace
 			EXPECT_TRUE(m_oGame.GetStateStack().Push(m_oTime, *state));
 			return *state;
 		}
-		// One frame of 1/30 s: input, game, audio; the key, when given, goes down in it.
-		bool Frame(oSInputKey::EType key = oSInputKey::None)
+		// One frame of 1/30 s: input, game, audio; the key, when given, goes
+		// down in it (and another consumer eats it when asked).
+		bool Frame(oSInputKey::EType key = oSInputKey::None, bool eaten = false)
 		{
 			m_oTime.Increment(1.f / 30.f);
 			if (key != oSInputKey::None)
 				m_oInput._SetKeyDown(key);
 			m_oInput.StepRun(m_oTime);
+			if (eaten)
+				m_oInput.SetKeyStateEatenThisFrame(key);
 			if (key != oSInputKey::None)
 				m_oInput._SetKeyUp(key);
 			bool const running = m_oGame.Update(m_oTime);
@@ -240,4 +243,22 @@ TEST_F(VideoGs, SkipsBeforeTheMinimumTimeAreIgnored)
 	EXPECT_TRUE(Frame(oSInputKey::Return)) << "0.97 s";
 	EXPECT_TRUE(Frame());
 	EXPECT_FALSE(Frame(oSInputKey::Return)) << "past 1 s";
+}
+
+// A key another consumer ate does not skip; a pop test, once set, decides
+// instead of the keys.
+TEST_F(VideoGs, EatenKeysDoNotSkipAndAPopTestDecides)
+{
+	oCVideoGs& state = Push("Long.ogv", "Music.ogg");
+	EXPECT_TRUE(Frame());
+	EXPECT_TRUE(Frame(oSInputKey::Escape, true)) << "eaten by another consumer";
+	struct oSTest
+	{
+		bool m_bDone = false;
+		bool Done() { return m_bDone; }
+	} test;
+	state.SetPopTest(oCTCall0<bool>(&test, &oSTest::Done));
+	EXPECT_TRUE(Frame(oSInputKey::Escape)) << "the pop test says no";
+	test.m_bDone = true;
+	EXPECT_FALSE(Frame());
 }
