@@ -5,7 +5,7 @@
 // builds them, the shell's PreMain, Main and PreReturn, on a copy of the
 // cooked TarnResources/ tree, headless (SDL's offscreen driver over Mesa),
 // with the user data in a temporary folder and the frames on a clock that
-// advances 1/60 s a frame. The frame asked for is read back, before it is
+// advances 1/60 s a frame (or m_iFrameMicroseconds). The frame asked for is read back, before it is
 // shown, through the GL render module's TakeScreenShotToMemory. One harness
 // serves every test that runs the game.
 //
@@ -153,12 +153,14 @@ public:
 	// The frame read back, counted from 1 (0: none).
 	unsigned m_uCaptureFrame = 0;
 	std::vector<std::string> m_asSwitches;
+	// How far the clock advances a frame.
+	long long m_iFrameMicroseconds = c_iFrameMicroseconds;
 	// Called with the frame's number just before it is shown (the GL
 	// context current), the read-back done.
 	std::function<void(unsigned)> m_oBeforeSwap;
 
 private:
-	// 1/60 s a frame; a sleep advances it too.
+	// A fixed step a frame; a sleep advances it too.
 	class oCFrameClock : public oIEngineClock
 	{
 	public:
@@ -199,7 +201,7 @@ private:
 		}
 		if (m_oBeforeSwap)
 			m_oBeforeSwap(frame);
-		m_oClock.m_iNow += c_iFrameMicroseconds;
+		m_oClock.m_iNow += m_iFrameMicroseconds;
 		m_u64LastAllocated = oCBasicAllocator::GetTotalAlloc();
 	}
 

@@ -28,6 +28,7 @@
 #include "oMaterialCooker.h"
 #include "oMeshRecipeCooker.h"
 #include "oTextureCooker.h"
+#include "oVideoCooker.h"
 
 // The cooker of each kind of source, by file pattern.
 struct oSTarnCookRule
@@ -88,6 +89,7 @@ static int oTarnCookRun(oCTStr<char> const& folder, bool writeCache, bool force)
 	oCAnimationCooker animationCooker;
 	oCAnimSetCooker animSetCooker;
 	oCCollisionMeshCooker collisionCooker;
+	oCVideoCooker videoCooker;
 	// In this order, so that what a source refers to is cooked before it.
 	oSTarnCookRule const rules[] = {
 		{"*.csv;*.xls", &textCooker},
@@ -100,6 +102,7 @@ static int oTarnCookRun(oCTStr<char> const& folder, bool writeCache, bool force)
 		{"*.animset", &animSetCooker},
 		{"*.colsrc", &collisionCooker},
 		{"*.level.ot", &streamCooker},
+		{"*.ogv", &videoCooker},
 	};
 	unsigned cooked = 0, upToDate = 0, failed = 0;
 	oCTVector<oCTString<char>> cacheRecords;

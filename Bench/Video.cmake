@@ -1,0 +1,7 @@
+# A video picture through oCVideo::UpdateRendering (demultiplexing, Theora
+# decoding, conversion into the texture's pixels) against raw libtheora on
+# the same packets plus the same conversion into a plain buffer, at 720p and
+# 1080p, 30 fps clips written by the clip generator.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(TARN_BENCH_THEORA REQUIRED IMPORTED_TARGET ogg theoradec)
+tarn_bench(BenchVideo SOURCES ${CMAKE_CURRENT_LIST_DIR}/VideoBench.cpp MODULES Video Theora VideoGen Render LIBS PkgConfig::TARN_BENCH_THEORA)

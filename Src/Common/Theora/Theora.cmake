@@ -1,0 +1,3 @@
+target_sources(Theora PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oTheoraVideoDecoder.cpp
+)

@@ -1,0 +1,3 @@
+target_sources(VideoGame PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oVideoGs.cpp
+)

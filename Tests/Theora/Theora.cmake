@@ -1,0 +1,3 @@
+target_sources(TestTheora PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/TheoraVideoDecoder.cpp
+)
