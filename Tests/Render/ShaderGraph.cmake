@@ -1,0 +1,3 @@
+target_sources(TestRender PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ShaderGraph/ShaderGraphGenerator.cpp
+)
