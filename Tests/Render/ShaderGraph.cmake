@@ -1,3 +1,6 @@
 target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ShaderGraph/ShaderGraphGenerator.cpp
 )
+target_sources(TestRender PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ShaderGraph/ShaderFxGraph.cpp
+)
