@@ -4,3 +4,6 @@ target_sources(TestRender PRIVATE
 target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ShaderGraph/ShaderFxGraph.cpp
 )
+target_sources(TestRender PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ShaderGraph/ShaderGraphNodes.cpp
+)

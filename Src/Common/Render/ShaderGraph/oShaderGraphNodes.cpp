@@ -83,7 +83,7 @@ void oSShaderCodeNode::GenerateInner(oI2dGraphNode const& node, oC2dGraphOutput&
 	if (!Matches(node))
 	{
 		output.Fail("node '%s' of class %s: its plugs are not those of its class", node.GetName().GetPtr(),
-			node.GetMetaClass() ? node.GetMetaClass()->GetName() : "?");
+			node.GetMetaClass() ? node.GetMetaClass()->GetName().GetPtr() : "?");
 		return;
 	}
 	// The fill names are the table's; the text is the node's plug names.
