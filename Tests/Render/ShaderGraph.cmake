@@ -7,3 +7,6 @@ target_sources(TestRender PRIVATE
 target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ShaderGraph/ShaderGraphNodes.cpp
 )
+target_sources(TestRender PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ShaderGraph/File2dGraphNode.cpp
+)
