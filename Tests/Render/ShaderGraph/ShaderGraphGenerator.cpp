@@ -4,6 +4,7 @@
 
 #include "Render/ShaderGraph/o2dGraphOutput.h"
 #include "Render/ShaderGraph/oShaderGraphNodes.h"
+#include "ShaderGraphTestSupport.h"
 #include "Support/TestFiles.h"
 
 // The generator: node functions, the graph's function with its calls in
@@ -25,17 +26,6 @@ oREGISTER_CLASS(CGeneratorTestNode)
 
 namespace
 {
-	template <class P>
-	P& In(oI2dGraphNode& node, char const* name)
-	{
-		return node._AddPlugIn(*oNew<P>(), name);
-	}
-	template <class P>
-	P& Out(oI2dGraphNode& node, char const* name)
-	{
-		return node._AddPlugOut(*oNew<P>(), name);
-	}
-
 	std::string Generate(oC2dGraph const& graph, int32_t mode, bool skip = false)
 	{
 		oC2dGraphOutput out;
@@ -53,8 +43,8 @@ namespace
 		oSMulGraph()
 		{
 			m_oGraph.SetName("G");
-			oI2dGraphPlug& x = In<oC2dGraphPlugFloat>(m_oGraph, "x");
-			oI2dGraphPlug& y = Out<oC2dGraphPlugFloat>(m_oGraph, "y");
+			oI2dGraphPlug& x = oTestPlugIn<oC2dGraphPlugFloat>(m_oGraph, "x");
+			oI2dGraphPlug& y = oTestPlugOut<oC2dGraphPlugFloat>(m_oGraph, "y");
 			auto& mul = m_oGraph.AddNode(*oNew<oCShaderGraphNodeMultiplyFloat>(), "Mul");
 			static_cast<oC2dGraphPlugFloat*>(mul.FindInPlugByName("B"))->m_tDefaultValue = 2.f;
 			m_oGraph.AddConnector(x, *mul.FindInPlugByName("A"));
@@ -112,9 +102,9 @@ TEST(ShaderGraphGenerator, GraphOutputsStraightFromInputsOrUnconnected)
 		SCOPED_TRACE(c.m_iMode);
 		oC2dGraph graph;
 		graph.SetName("G");
-		oI2dGraphPlug& x = In<oC2dGraphPlugFloat>(graph, "x");
-		oI2dGraphPlug& y = Out<oC2dGraphPlugFloat>(graph, "y");
-		Out<oC2dGraphPlugFloat>(graph, "z");
+		oI2dGraphPlug& x = oTestPlugIn<oC2dGraphPlugFloat>(graph, "x");
+		oI2dGraphPlug& y = oTestPlugOut<oC2dGraphPlugFloat>(graph, "y");
+		oTestPlugOut<oC2dGraphPlugFloat>(graph, "z");
 		graph.AddConnector(x, y);
 		// No call: the only body is the assignments; the unconnected output
 		// gets its bare literal whatever the mode.
@@ -127,11 +117,11 @@ TEST(ShaderGraphGenerator, TexturesGoThroughTheTemplateMacros)
 {
 	oC2dGraph graph;
 	graph.SetName("G");
-	oI2dGraphPlug& out = Out<oC2dGraphPlugColor>(graph, "c");
+	oI2dGraphPlug& out = oTestPlugOut<oC2dGraphPlugColor>(graph, "c");
 	for (char const* name : {"n1", "n2", "n3"})
 		graph.AddNode(*oNew<CGeneratorTestNode>(), name);
 	auto& tex = graph.AddNode(*oNew<CGeneratorTestNode>(), "Tex");
-	oI2dGraphPlug& t = Out<oCShaderGraphPlugTexture>(tex, "T");
+	oI2dGraphPlug& t = oTestPlugOut<oCShaderGraphPlugTexture>(tex, "T");
 	auto& pixel = graph.AddNode(*oNew<oCShaderGraphNodeTexPixel>(), "Px");
 	graph.AddConnector(t, *pixel.FindInPlugByName("inTexture"));
 	graph.AddConnector(*pixel.FindOutPlugByName("outClr"), out);
@@ -148,14 +138,14 @@ TEST(ShaderGraphGenerator, SkipUnconnectedLeavesOnlyTheGraphsUntouchedInputsOut)
 {
 	oC2dGraph graph;
 	graph.SetName("G");
-	oI2dGraphPlug& used = In<oC2dGraphPlugFloat>(graph, "used");
-	In<oC2dGraphPlugFloat>(graph, "unused");
-	oI2dGraphPlug& y = Out<oC2dGraphPlugFloat>(graph, "y");
+	oI2dGraphPlug& used = oTestPlugIn<oC2dGraphPlugFloat>(graph, "used");
+	oTestPlugIn<oC2dGraphPlugFloat>(graph, "unused");
+	oI2dGraphPlug& y = oTestPlugOut<oC2dGraphPlugFloat>(graph, "y");
 	auto& node = graph.AddNode(*oNew<CGeneratorTestNode>(), "N");
-	oI2dGraphPlug& a = In<oC2dGraphPlugFloat>(node, "a");
-	In<oC2dGraphPlugFloat>(node, "free");
+	oI2dGraphPlug& a = oTestPlugIn<oC2dGraphPlugFloat>(node, "a");
+	oTestPlugIn<oC2dGraphPlugFloat>(node, "free");
 	graph.AddConnector(used, a);
-	graph.AddConnector(Out<oC2dGraphPlugFloat>(node, "r"), y);
+	graph.AddConnector(oTestPlugOut<oC2dGraphPlugFloat>(node, "r"), y);
 	std::string const text = Generate(graph, 0, true);
 	EXPECT_NE(text.find("void Node1N(in float a, in float free, out float r)\n"), std::string::npos) << text;
 	EXPECT_NE(text.find("void Node2G(in float used, out float y)\n"), std::string::npos) << text;
@@ -180,7 +170,7 @@ TEST(ShaderGraphGenerator, CallsFollowDependenciesAndSkipUnreachableNodes)
 		SCOPED_TRACE(c.m_szShape);
 		oC2dGraph graph;
 		graph.SetName("G");
-		oI2dGraphPlug& y = Out<oC2dGraphPlugFloat>(graph, "y");
+		oI2dGraphPlug& y = oTestPlugOut<oC2dGraphPlugFloat>(graph, "y");
 		auto& a = graph.AddNode(*oNew<CGeneratorTestNode>(), "A");
 		auto& b = graph.AddNode(*oNew<CGeneratorTestNode>(), "B");
 		auto& cc = graph.AddNode(*oNew<CGeneratorTestNode>(), "C");
@@ -189,9 +179,9 @@ TEST(ShaderGraphGenerator, CallsFollowDependenciesAndSkipUnreachableNodes)
 		for (oI2dGraphNode* n : {static_cast<oI2dGraphNode*>(&a), static_cast<oI2dGraphNode*>(&b), static_cast<oI2dGraphNode*>(&cc),
 				 static_cast<oI2dGraphNode*>(&d), static_cast<oI2dGraphNode*>(&lost)})
 		{
-			In<oC2dGraphPlugFloat>(*n, "i");
-			In<oC2dGraphPlugFloat>(*n, "j");
-			Out<oC2dGraphPlugFloat>(*n, "o");
+			oTestPlugIn<oC2dGraphPlugFloat>(*n, "i");
+			oTestPlugIn<oC2dGraphPlugFloat>(*n, "j");
+			oTestPlugOut<oC2dGraphPlugFloat>(*n, "o");
 		}
 		auto feed = [&](oI2dGraphNode& from, oI2dGraphNode& to, char const* input) {
 			graph.AddConnector(*from.FindOutPlugByName("o"), *to.FindInPlugByName(input));
@@ -251,7 +241,7 @@ TEST(ShaderGraphGenerator, ACycleFailsWithAnEmptyText)
 {
 	oC2dGraph graph;
 	graph.SetName("Loop");
-	oI2dGraphPlug& y = Out<oC2dGraphPlugFloat>(graph, "y");
+	oI2dGraphPlug& y = oTestPlugOut<oC2dGraphPlugFloat>(graph, "y");
 	auto& a = graph.AddNode(*oNew<oCShaderGraphNodeAddFloat>(), "A");
 	auto& b = graph.AddNode(*oNew<oCShaderGraphNodeAddFloat>(), "B");
 	graph.AddConnector(*a.FindOutPlugByName("R"), y);
