@@ -7,6 +7,7 @@
 #include "Render/Shaders/oShaderParam.h"
 #include "Render/Shaders/oShaderParamSet.h"
 #include "ShaderGraphTestSupport.h"
+#include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
 
 // The graph programs: the pixel-shader graph poured into its template, the
@@ -59,6 +60,26 @@ namespace
 		graph.AddConnector(colour, oTestPlugOut<oC2dGraphPlugColor>(graph, "outDiffuse"));
 	}
 } // namespace
+
+TEST(ShaderFxGraphClasses, TheGraphAndFileNodeClassesRegister)
+{
+	oSTestClassRegistration const rows[] = {
+		{"oCPixelShaderFxGraph", 5829, "oC2dGraph", 1, 4, false},
+		{"oCPostFxGraph", 5828, "oC2dGraph", 1, 0, false},
+		{"oCVertexShaderFxGraph", 86185262, "oC2dGraph", 1, 0, false},
+		{"oCFile2dGraphNode", 86440971, "oIFile2dGraphNode", 1, 0, false},
+	};
+	for (auto const& row : rows)
+		oExpectClassRegistration(row);
+	oIMetaClass const* pixel = oCMetaClassLister::GrabInstance()->TryFindMetaClassByName("oCPixelShaderFxGraph", true);
+	oIMetaClass const* file = oCMetaClassLister::GrabInstance()->TryFindMetaClassByName("oCFile2dGraphNode", true);
+	ASSERT_TRUE(pixel && file);
+	EXPECT_EQ(oTestStr(pixel->GetLabel()), "Shader graph");
+	EXPECT_EQ(oTestStr(file->GetLabel()), "Graph File Node");
+	oCPixelShaderFxGraph graph;
+	EXPECT_TRUE(graph.GetPlugsIn().IsEmpty() && graph.GetNodes().IsEmpty()) << "a new pixel graph is empty";
+	EXPECT_EQ(graph.GetGeneratorVersion(), 4) << "0 stands for the current version";
+}
 
 TEST_F(ShaderFxGraph, ThePixelGraphFillsEveryPlaceholder)
 {

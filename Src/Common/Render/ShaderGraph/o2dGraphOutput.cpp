@@ -1,6 +1,7 @@
 #include "Render/ShaderGraph/o2dGraphOutput.h"
 
 #include <cstdarg>
+#include <string>
 #include <unordered_set>
 #include <vector>
 

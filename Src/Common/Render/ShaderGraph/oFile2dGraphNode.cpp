@@ -5,6 +5,7 @@
 #include "Files/oFile.h"
 #include "Kernel/Platform/oPath.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Render/ShaderGraph/o2dGraphOutput.h"
 #include "Render/ShaderGraph/oShaderFxGraph.h"
