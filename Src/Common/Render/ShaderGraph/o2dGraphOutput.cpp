@@ -269,6 +269,18 @@ namespace
 		return -1;
 	}
 
+	// "(T)(e)" in the cast mode, "T(e)" in the constructor mode (and, for
+	// literals, in any mode but 0), else e as it stands.
+	void oAppendConverted(oCTString<char>& out, int32_t mode, oCTStr<char> const& type, oCTStr<char> const& e, bool literal)
+	{
+		if (mode == oC2dGraphOutput::c_iModeCast)
+			oStringBlindFormat(out, "({0})({1})", type, e);
+		else if (mode == oC2dGraphOutput::c_iModeConstructor || (literal && mode != oC2dGraphOutput::c_iModeNone))
+			oStringBlindFormat(out, "{0}({1})", type, e);
+		else
+			out += e;
+	}
+
 	// The source expression of a connected plug: the graph's own plug by its
 	// name, an inner node's output as its variable.
 	oCTString<char> oSourceExpression(oC2dGraphOutput& output, oI2dGraphPlug const& source, oC2dGraph const& graph)
@@ -361,21 +373,13 @@ void oC2dGraph::GenerateInner(oC2dGraphOutput& output) const
 				oCTString<char> const expression = oSourceExpression(output, *source, *this);
 				if (type.Equals("sampler2D"))
 					oStringBlindFormat(body, "O_PARAM_TEX({0})", expression);
-				else if (type.Equals(source->GetTypeName()) || (mode != oC2dGraphOutput::c_iModeCast && mode != oC2dGraphOutput::c_iModeConstructor))
+				else if (type.Equals(source->GetTypeName()))
 					body += expression;
-				else if (mode == oC2dGraphOutput::c_iModeCast)
-					oStringBlindFormat(body, "({0})({1})", type, expression);
 				else
-					oStringBlindFormat(body, "{0}({1})", type, expression);
+					oAppendConverted(body, mode, type, expression, false);
 				continue;
 			}
-			oCTString<char> const literal = plug->GetDefaultValueAsString();
-			if (mode == oC2dGraphOutput::c_iModeNone)
-				body += literal;
-			else if (mode == oC2dGraphOutput::c_iModeCast)
-				oStringBlindFormat(body, "({0})({1})", type, literal);
-			else
-				oStringBlindFormat(body, "{0}({1})", type, literal);
+			oAppendConverted(body, mode, type, plug->GetDefaultValueAsString(), true);
 		}
 		for (oI2dGraphPlug const* plug : node->GetPlugsOut())
 		{
