@@ -72,6 +72,8 @@ public:
 	// identifier); any other name is ignored. The empty name is taken.
 	oCTString<char> UiGetName() const { return m_sName; }
 	void UiSetName(oCTString<char> const& name);
+	// Unchecked, for code that renames a plug it read (file reconciliation).
+	void _SetName(oCTStr<char> const& name) { m_sName = name; }
 	oCTString<char> UiGetComment() const { return m_sComment; }
 	void UiSetComment(oCTString<char> const& comment) { m_sComment = comment; }
 	oCTString<char> UiGetTypeName() const { return oCTString<char>(GetTypeName()); }
@@ -195,6 +197,14 @@ public:
 	oI2dGraphPlug* FindOutPlugByName(oCTStr<char> const& name) const;
 	// The first output plug; null when there is none.
 	oI2dGraphPlug* GetSingleOutPlug() const { return m_vpPlugsOut.IsEmpty() ? nullptr : m_vpPlugsOut[0]; }
+	// Node files of the shader-graph library (oFile2dGraphNode.h): the
+	// plugs a file declares (all plugs destroyed first; false when the file
+	// cannot be read), and the body of the node's function from its code
+	// lines with "{plug}" written as the plug's name.
+	bool LoadPlugsFromFile(oCTStr<char> const& path);
+	void GenerateFromFile(oCTStr<char> const& path, oC2dGraphOutput& output) const;
+	void PreGenerateFromFile(oCTStr<char> const&, oC2dGraphOutput&) const {}
+
 	// Swap with the neighbour in the plug's list and call
 	// OnPlugOrderModified; false (nothing called) when the plug is first
 	// (last) already or in neither list.
@@ -237,6 +247,13 @@ class oI2dShaderGraphNode : public oI2dGraphNode
 	oREFLECTED_VIRTUAL_CLASS(oI2dShaderGraphNode, oI2dGraphNode, 103222704)
 public:
 	oI2dShaderGraphNode() = default;
+
+	// "void <uid>(<parameters>)\n{\n", the body, "}\n": an input as
+	// "in <type> <name>" (a texture as "O_PARAM_TEX_DECLARE(<name>)"), an
+	// output as "out <type> <name>". With skip-unconnected set, inside the
+	// function of the graph being written, an input that no connector of
+	// that graph touches is left out.
+	void Generate(oC2dGraphOutput& output) const override;
 
 	// Files written before this class existed name the node class directly
 	// under oI2dGraphNode: the class is declared inserted at version 1.0.
@@ -284,7 +301,14 @@ public:
 	// The node part; from version 1.1 the added-node count; the nodes
 	// (owned); the connectors. A read first destroys the nodes it held.
 	bool Serialize(oISerializer& s) override;
-	void GenerateInner(oC2dGraphOutput&) const override {}
+	// Every node's PreGenerate, each node's function once per identifier
+	// (then a blank line), every PostGenerate, then the graph's own function.
+	void Generate(oC2dGraphOutput& output) const override;
+	// The body of the graph's function: one variable per output of the nodes
+	// that feed the graph's outputs, the calls of those nodes with their
+	// dependencies first, then the assignments of the graph's outputs. A
+	// cycle among those nodes fails the output (no text).
+	void GenerateInner(oC2dGraphOutput& output) const override;
 	int GetDrawLayer() const override { return INT32_MIN; }
 	// Every node's, in list order.
 	void BuildResourceDependencies(oCTVector<oCResourceRef>& out) const override;
