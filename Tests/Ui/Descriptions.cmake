@@ -3,4 +3,5 @@
 target_sources(TestUi PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/UiElementAnimations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UiElementDescriptions.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UiDescribedWidgets.cpp
 )
