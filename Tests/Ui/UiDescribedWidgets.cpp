@@ -129,9 +129,20 @@ TEST_F(UiDescribedWidgets, PictureTexelsAndSpriteSheetFrames)
 	EXPECT_FALSE(window->IsFocusOnClick());
 	picture.Destroy(false);
 
+	// A texture that is not there: an empty picture, ratio 1, no crash.
 	oC2dPictureDesc missing;
+	missing.m_oPicture = oCResourceRef(oCTStrLiteral<char>("ui"), oCTStrLiteral<char>("missing.png"));
+	testing::internal::CaptureStderr();
+	missing.OnGameRegister();
 	missing._RefreshPictureRatio();
 	EXPECT_EQ(missing.GetDefaultAspectRatio(), 1.f) << "no texture: 1";
+	ASSERT_NE(missing.Build(*m_pDesktop), nullptr);
+	missing.UpdateWindowsRectRec(m_pDesktop->GetRect());
+	Render();
+	testing::internal::GetCapturedStderr();
+	EXPECT_EQ(missing.GetWindow()->GetSize(), oCInt2(1920, 1080));
+	missing.Destroy(false);
+	missing.OnGameUnregister();
 
 	oC2dAnimPictureDesc sheet;
 	sheet.m_uEndFrame = 20;

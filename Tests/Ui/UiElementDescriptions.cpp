@@ -45,6 +45,15 @@ namespace
 		static inline oC2dElementDesc* s_pAttached = nullptr;
 	};
 
+	// Holds a coordinate as the styles do.
+	class oCCoordHolder : public oISerializable
+	{
+		oREFLECTED_VIRTUAL_CLASS(oCCoordHolder, oISerializable, 0x7E5A0963)
+	public:
+		bool Serialize(oISerializer& s) override { return oSTSerialize<oC2dElemCoord>::Serialize(s, m_oCoord, nullptr); }
+		oC2dElemCoord m_oCoord;
+	};
+
 	oC2dElementDesc* Child(oC2dElementDesc& parent, char const* id)
 	{
 		oC2dElementDesc* child = oNew<oC2dElementDesc>();
@@ -71,7 +80,9 @@ namespace
 } // namespace
 
 void oCCountingClass::StaticConstructor(oCMetaClass& meta) { meta.SetVersion(oCVersion(1, 0)); }
+void oCCoordHolder::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCCountingClass)
+oREGISTER_CLASS(oCCoordHolder)
 
 TEST(UiElementDescriptions, Registrations)
 {
@@ -454,6 +465,20 @@ TEST(UiElementDescriptions, StoredFormsOfEveryMinor)
 			EXPECT_FALSE(oTestLoadObject(truncated, saved.substr(0, cut), binary)) << cut;
 			testing::internal::GetCapturedStderr();
 		}
+	}
+
+	// Coordinates: the four values through a holder, both formats.
+	oCCoordHolder coords;
+	coords.m_oCoord.m_bSpare = coords.m_oCoord.m_bAbsolute = true;
+	coords.m_oCoord.SetPosX(0.25f);
+	coords.m_oCoord.SetPosY(-0.5f);
+	for (bool binary : {false, true})
+	{
+		oCCoordHolder back;
+		ASSERT_TRUE(oTestLoadObject(back, oTestSaveObject(coords, binary), binary));
+		EXPECT_TRUE(back.m_oCoord.m_bSpare && back.m_oCoord.m_bAbsolute);
+		EXPECT_EQ(back.m_oCoord.m_fX, 0.25f);
+		EXPECT_EQ(back.m_oCoord.m_fY, -0.5f);
 	}
 
 	oC2dElementEditionParam param;

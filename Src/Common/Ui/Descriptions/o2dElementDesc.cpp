@@ -403,41 +403,19 @@ void oC2dElementDesc::SetGameOwner(oIGoPtrOwner* owner)
 		child->SetGameOwner(owner);
 }
 
-void oC2dElementDesc::SetRotation(float radians)
+void oC2dElementDesc::_SetAndRelayout(float& field, float value)
 {
-	m_fRotation = radians;
+	field = value;
 	_Relayout();
 }
-void oC2dElementDesc::SetPosX(float x)
-{
-	m_v2Pos.m_fX = x;
-	_Relayout();
-}
-void oC2dElementDesc::SetPosY(float y)
-{
-	m_v2Pos.m_fY = y;
-	_Relayout();
-}
-void oC2dElementDesc::SetSizeX(float x)
-{
-	m_v2Size.m_fX = x;
-	_Relayout();
-}
-void oC2dElementDesc::SetSizeY(float y)
-{
-	m_v2Size.m_fY = y;
-	_Relayout();
-}
-void oC2dElementDesc::SetPivotX(float x)
-{
-	m_v2Pivot.m_fX = x;
-	_Relayout();
-}
-void oC2dElementDesc::SetPivotY(float y)
-{
-	m_v2Pivot.m_fY = y;
-	_Relayout();
-}
+
+void oC2dElementDesc::SetRotation(float radians) { _SetAndRelayout(m_fRotation, radians); }
+void oC2dElementDesc::SetPosX(float x) { _SetAndRelayout(m_v2Pos.m_fX, x); }
+void oC2dElementDesc::SetPosY(float y) { _SetAndRelayout(m_v2Pos.m_fY, y); }
+void oC2dElementDesc::SetSizeX(float x) { _SetAndRelayout(m_v2Size.m_fX, x); }
+void oC2dElementDesc::SetSizeY(float y) { _SetAndRelayout(m_v2Size.m_fY, y); }
+void oC2dElementDesc::SetPivotX(float x) { _SetAndRelayout(m_v2Pivot.m_fX, x); }
+void oC2dElementDesc::SetPivotY(float y) { _SetAndRelayout(m_v2Pivot.m_fY, y); }
 
 // --- editing -------------------------------------------------------------------------------------
 

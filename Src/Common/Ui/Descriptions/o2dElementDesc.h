@@ -251,8 +251,9 @@ public:
 	uint32_t m_uElementClassId = 0;
 
 protected:
-	// The same layout as UpdateWindowsRect for subclasses that call it.
+	// The whole tree against the first desktop, when a window is built.
 	void _Relayout();
+	void _SetAndRelayout(float& field, float value);
 	oCUIWindow* _Build(oCUIWindow& parent, bool withClasses);
 	void _DestroyElementClass();
 	void _OnWindowDestroyed(oCUIEvent& event);
