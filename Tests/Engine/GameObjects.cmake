@@ -5,4 +5,5 @@ target_sources(TestEngine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Objects/GoComponents.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Pointers/GoPtr.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Objects/LocalSentenceGoCpt.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Objects/WindowDescGo.cpp
 )

@@ -18,6 +18,7 @@
 #include "Render/Module/oRenderWindow.h"
 #include "Render/Materials/oTexture.h"
 #include "Resource/oResourceRef.h"
+#include "Ui/Descriptions/o2dElementAnim.h"
 #include "Ui/oUIDrawHelpers.h"
 #include "Ui/oUIDrawer.h"
 #include "Ui/oUILabel.h"
@@ -81,6 +82,8 @@ oCUIWindow::~oCUIWindow()
 	if (m_uDeleteQueueIndex != c_uNotQueued)
 		if (oCUIWindowMgr* mgr = GetMgr())
 			mgr->_OnQueuedWindowFreed(*this);
+	m_pShowHideAnim = m_pPlayingAnim = nullptr;
+	_UpdateAnimationUserLink();
 }
 
 oCUIWindowMgr* oCUIWindow::GetMgr() const { return oCUIWindowMgr::GetSingleton(); }
@@ -544,7 +547,8 @@ void oCUIWindow::UpdateAnimation(oSTime const& time)
 		m_fAnimTime += time.m_fDelta;
 		if (m_fAnimTime > m_fAnimDuration)
 			m_fAnimTime = m_bAnimLoops ? m_fAnimTime - m_fAnimDuration : m_fAnimDuration;
-		// The element animation writes the transform at m_fAnimTime / m_fAnimDuration.
+		if (m_pPlayingAnim != nullptr)
+			m_pPlayingAnim->UpdateTransform(*this, m_fAnimTime / m_fAnimDuration, m_mTransform);
 		if (!m_bAnimLoops && m_fAnimTime == m_fAnimDuration)
 			StopAnimation();
 	}
@@ -563,10 +567,84 @@ void oCUIWindow::_StartAnimationClock(float duration, bool loop)
 	_RegisterUpdateHook();
 }
 
+bool oCUIWindow::PlayAnimation(oC2dElementAnim const& anim, bool loop)
+{
+	if (!(anim.m_fDuration > 0.0f))
+		return false;
+	m_pPlayingAnim = &anim;
+	_UpdateAnimationUserLink();
+	_StartAnimationClock(anim.m_fDuration, loop);
+	anim.UpdateTransform(*this, 0.0f, m_mTransform);
+	return true;
+}
+
+bool oCUIWindow::PlayAnimation(oCTStr<char> const& name, bool loop)
+{
+	oC2dElementAnim const* anim = oC2dElementAnimMgr::Grab().FindAnim(name);
+	return anim != nullptr && PlayAnimation(*anim, loop);
+}
+
+void oCUIWindow::SetShowHideAnimation(oC2dElementAnim const* anim)
+{
+	m_pShowHideAnim = anim;
+	_UpdateAnimationUserLink();
+	if (anim == nullptr)
+		m_mTransform = oCMatrix2::Identity;
+	else
+		_ApplyShowHideAnimation();
+}
+
+void oCUIWindow::_ApplyShowHideAnimation()
+{
+	if (m_pShowHideAnim == nullptr)
+		return;
+	// A window whose visible alpha is 0 has no progress to show: it rests.
+	float const t = m_fAlphaWhenVisible > 0.0f ? std::clamp(m_fAlpha / m_fAlphaWhenVisible, 0.0f, 1.0f) : (IsVisible() ? 1.0f : 0.0f);
+	m_pShowHideAnim->UpdateTransform(*this, t, m_mTransform);
+}
+
+void oCUIWindow::_UpdateAnimationUserLink()
+{
+	bool const user = m_pShowHideAnim != nullptr || m_pPlayingAnim != nullptr;
+	if (user == m_bAnimUser)
+		return;
+	m_bAnimUser = user;
+	if (user)
+	{
+		m_pPrevAnimUser = nullptr;
+		m_pNextAnimUser = s_pFirstAnimUser;
+		if (s_pFirstAnimUser != nullptr)
+			s_pFirstAnimUser->m_pPrevAnimUser = this;
+		s_pFirstAnimUser = this;
+		return;
+	}
+	if (m_pPrevAnimUser != nullptr)
+		m_pPrevAnimUser->m_pNextAnimUser = m_pNextAnimUser;
+	else
+		s_pFirstAnimUser = m_pNextAnimUser;
+	if (m_pNextAnimUser != nullptr)
+		m_pNextAnimUser->m_pPrevAnimUser = m_pPrevAnimUser;
+	m_pPrevAnimUser = m_pNextAnimUser = nullptr;
+}
+
+void oCUIWindow::_ForgetAnimation(oC2dElementAnim const& anim)
+{
+	for (oCUIWindow* w = s_pFirstAnimUser; w != nullptr;)
+	{
+		oCUIWindow* const next = w->m_pNextAnimUser;
+		if (w->m_pPlayingAnim == &anim)
+			w->StopAnimation();
+		if (w->m_pShowHideAnim == &anim)
+			w->SetShowHideAnimation(nullptr);
+		w = next;
+	}
+}
+
 void oCUIWindow::StopAnimation()
 {
 	m_fAnimTime = m_fAnimDuration = 0.0f;
 	m_pPlayingAnim = nullptr;
+	_UpdateAnimationUserLink();
 	if (m_fFadeElapsed == m_fFadeTime)
 		_UnregisterUpdateHook();
 }
@@ -576,6 +654,7 @@ void oCUIWindow::_StopAnimationUpdate()
 	_UnregisterUpdateHook();
 	m_fAnimTime = m_fAnimDuration = 0.0f;
 	m_pPlayingAnim = nullptr;
+	_UpdateAnimationUserLink();
 	m_fAlpha = m_fFadeStartAlpha = IsVisible() ? m_fAlphaWhenVisible : 0.0f;
 	_ApplyShowHideAnimation();
 	m_fFadeElapsed = 0.0f;

@@ -421,6 +421,20 @@ public:
 	void UpdateAnimation(oSTime const& time);
 	bool IsUpdateHookRegistered() const { return m_oUpdateHook.IsConnected(); }
 	bool IsAnimationPlaying() const { return m_fAnimDuration > 0.0f; }
+	// Plays the animation over its duration from its start, once or in a
+	// loop; false (nothing changes) for a duration that is not above 0.
+	bool PlayAnimation(oC2dElementAnim const& anim, bool loop);
+	// The animation of that name in the element animation registry; false
+	// for an empty name or one that is not registered.
+	bool PlayAnimation(oCTStr<char> const& name, bool loop);
+	oC2dElementAnim const* GetPlayingAnimation() const { return m_pPlayingAnim; }
+	// Followed at the fade's progress (alpha / alpha when visible); null
+	// gives the window back the identity transform.
+	void SetShowHideAnimation(oC2dElementAnim const* anim);
+	oC2dElementAnim const* GetShowHideAnimation() const { return m_pShowHideAnim; }
+	// Every window that plays or follows the animation lets it go (the
+	// registry calls it when the animation is unregistered).
+	static void _ForgetAnimation(oC2dElementAnim const& anim);
 	// Ends the playing animation; the fade goes on.
 	void StopAnimation();
 	// Ends the fade and the animation: the alpha takes its target at once.
@@ -597,8 +611,10 @@ protected:
 	oCInt2 _ToChildPoint(oCUIWindow const& child, oCInt2 const& point) const;
 	void _NotifyVisibilityChanged(oCUIWindow& origin);
 	// Writes the show/hide animation at the fade's progress into the
-	// transform; element animations fill it in.
-	void _ApplyShowHideAnimation() {}
+	// transform.
+	void _ApplyShowHideAnimation();
+	// Joins or leaves the list of windows that hold an animation.
+	void _UpdateAnimationUserLink();
 	void _UnregisterAllUpdaters();
 	oCUIWindow* _FindBestNavigable(oCVec2 const& direction, oCVec2 point, oCUIWindow const* stop, float f) const;
 	// The best candidate below this window and its score (distance).
@@ -624,8 +640,13 @@ protected:
 	void const* m_pTag = nullptr;
 	float m_fAlphaWhenVisible = 1.0f;
 	float m_fFadeTime = 0.0f;
-	oC2dElementAnim* m_pShowHideAnim = nullptr;
-	oC2dElementAnim* m_pPlayingAnim = nullptr;
+	oC2dElementAnim const* m_pShowHideAnim = nullptr;
+	oC2dElementAnim const* m_pPlayingAnim = nullptr;
+	// The windows holding an animation, so that none outlives it in one.
+	oCUIWindow* m_pPrevAnimUser = nullptr;
+	oCUIWindow* m_pNextAnimUser = nullptr;
+	bool m_bAnimUser = false;
+	static inline oCUIWindow* s_pFirstAnimUser = nullptr;
 	float m_fAnimTime = 0.0f;
 	float m_fAnimDuration = 0.0f;
 	bool m_bAnimLoops = false;

@@ -1,6 +1,7 @@
 # Game objects, their components and categories, immaterial objects, the localized-sentence
-# component and the level objects that check the math library by eye.
+# component, the screen description root and the level objects that check the math library by eye.
 target_sources(Engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/o2dWindowDescGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGameObject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGameObjectDraw.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGameObjectNameIndex.cpp

@@ -1,0 +1,9 @@
+# Screens from data: element descriptions with their layout in fractions of
+# the screen, element animations, element styles and the text style, label
+# and picture descriptions.
+target_sources(Ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/o2dElementAnim.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/o2dElementDesc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/o2dElementStyle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/o2dLabelDesc.cpp
+)

@@ -1,0 +1,38 @@
+// A described label built from a sentence of the game's menu texts follows a
+// language change on its built window, without a rebuild.
+#include <gtest/gtest.h>
+
+#include "Localization/oLocalText.h"
+#include "Support/TestResourceRoot.h"
+#include "Support/TestStrings.h"
+#include "Ui/Descriptions/o2dLabelDesc.h"
+#include "Ui/oUIWindow.h"
+#include "Ui/oUIWindowMgr.h"
+
+TEST(DescribedLabelLanguage, BuiltLabelsAreRetitled)
+{
+	ASSERT_TRUE(oOpenResourceRoot(TARN_RESOURCES "/"));
+	oLocal::AddKind(oLocal::SystemKindSymbol, oSLanguage::EN);
+	oLocal::AddKindAvailableLanguage(oLocal::SystemKindSymbol, oSLanguage::FR);
+	{
+		oCUIWindowMgr mgr;
+		oCUIDesktop* desktop = mgr._AddDesktop(nullptr, oCTStrLiteral<char>("Main"));
+		desktop->SetSize(1280, 720, true);
+		oC2dLabelDesc label;
+		label.m_oText.Set(oCResourceRef("Texts", "Menus.csv"), oCTStrLiteral<char>("MENU_PLAY"));
+		label.m_sTempText = "unused";
+		label.OnGameRegister();
+		ASSERT_NE(label.Build(*desktop), nullptr);
+		EXPECT_EQ(oStr(label.GetWindow()->GetTitle()), "Play");
+		oLocal::SetSystemLanguage(oSLanguage::FR);
+		EXPECT_EQ(oStr(label.GetWindow()->GetTitle()), "Jouer");
+		oLocal::SetSystemLanguage(oSLanguage::EN);
+		EXPECT_EQ(oStr(label.GetWindow()->GetTitle()), "Play");
+		label.Destroy(false);
+		label.OnGameUnregister();
+		oLocal::SetSystemLanguage(oSLanguage::FR);
+	}
+	g_oLibraryManager.ShutDown();
+	g_oArchiveManager.ShutDown();
+	oLocal::_ClearKinds();
+}
