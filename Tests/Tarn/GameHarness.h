@@ -133,18 +133,46 @@ public:
 		// The child inherits the parent's GL call counts: tests that drew
 		// before it in this process must not count as its compiles.
 		g_oGl.ResetCounts();
+		// The child inherits the parent's results: only what fails from
+		// here on is the child's (an earlier failed case must not fail the
+		// cases after it).
+		::testing::TestInfo const* info = ::testing::UnitTest::GetInstance()->current_test_info();
+		int const firstPart = info ? info->result()->total_part_count() : 0;
 		body();
 		int leaks = 0;
 #ifdef oGAME_HARNESS_ASAN
+		WaitForThreadsToSettle();
 		leaks = __lsan_do_recoverable_leak_check();
 #endif
-		if (::testing::TestInfo const* info = ::testing::UnitTest::GetInstance()->current_test_info())
-			for (int i = 0; i < info->result()->total_part_count(); ++i)
-				if (info->result()->GetTestPartResult(i).failed())
-					std::fprintf(stderr, "%s:%d: %s\n", info->result()->GetTestPartResult(i).file_name(),
-						info->result()->GetTestPartResult(i).line_number(), info->result()->GetTestPartResult(i).message());
+		bool failed = false;
+		if (info)
+			for (int i = firstPart; i < info->result()->total_part_count(); ++i)
+				if (::testing::TestPartResult const& part = info->result()->GetTestPartResult(i); part.failed())
+				{
+					failed = true;
+					std::fprintf(stderr, "%s:%d: %s\n", part.file_name(), part.line_number(), part.message());
+				}
 		std::fflush(stderr);
-		_Exit(::testing::Test::HasFailure() || leaks ? 1 : 0);
+		_Exit(failed || leaks ? 1 : 0);
+	}
+
+	// The leak check stops every thread to scan its stack; a thread still
+	// exiting then (a driver's or the audio device's, after shutdown) can
+	// crash the checker's tracer. Wait until the thread count holds still
+	// for 50 ms, at most 2 s.
+	static void WaitForThreadsToSettle()
+	{
+		std::size_t last = ~std::size_t(0);
+		for (int steady = 0, i = 0; steady < 5 && i < 200; ++i)
+		{
+			std::error_code error;
+			std::size_t count = 0;
+			for (std::filesystem::directory_iterator it("/proc/self/task", error), end; !error && it != end; it.increment(error))
+				++count;
+			steady = count == last ? steady + 1 : 0;
+			last = count;
+			usleep(10000);
+		}
 	}
 
 	std::string m_sRoot;
