@@ -18,4 +18,5 @@ target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticleOrientEffectors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticleSubImageEffectors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticleLegacyEffectors.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticleEffectorRecords.cpp
 )
