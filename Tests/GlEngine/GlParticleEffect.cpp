@@ -19,6 +19,7 @@
 #include "Render/Particles/oBillboardParticleRenderer.h"
 #include "Render/Particles/oParticleColorEffectors.h"
 #include "Render/Particles/oParticleEffect.h"
+#include "Render/Particles/oParticleEffectorHelpers.h"
 #include "Render/Particles/oParticleOrientEffectors.h"
 #include "Render/Particles/oParticleSizeEffectors.h"
 #include "Render/Particles/oParticleSubImageEffectors.h"
@@ -114,16 +115,10 @@ TEST_F(GlParticleEffect, ASmokePuffLookedByEffectorsGolden)
 	colour.m_oColorOverTime.SetOrInsertAt(1.f, oCColor(0.35f, 0.35f, 0.4f, 1.f));
 	add(oTestNewRecordOf<oC3dParticleEffectorAlphaRampSettings>()).m_oAlphaOverTime.ParableInv();
 	auto& size = add(oTestNewRecordOf<oC3dParticleEffectorSizeRampSettings>());
-	size.m_oSizeOverTime = oCControlPointCurve();
-	size.m_oSizeOverTime.Insert(oCControlPoint(oCVec2(0.f, 0.6f), oSControlPointControl::Linear));
-	size.m_oSizeOverTime.Insert(oCControlPoint(oCVec2(1.f, 2.f), oSControlPointControl::Linear));
-	size.m_oSizeOverTime.DiscretiseCurveComplete();
+	size.m_oSizeOverTime = oParticleLinearCurve(0.6f, 2.f);
 	add(oTestNewRecordOf<oC3dParticleEffectorSelfRotateSettings>()).UiSetSpeed(1.5f);
 	auto& cells = add(oTestNewRecordOf<oC3dParticleEffectorSubImageIndexSettings>());
-	cells.m_oIndexOverTime = oCControlPointCurve();
-	cells.m_oIndexOverTime.Insert(oCControlPoint(oCVec2(0.f, 0.f), oSControlPointControl::Linear));
-	cells.m_oIndexOverTime.Insert(oCControlPoint(oCVec2(1.f, 15.99f), oSControlPointControl::Linear));
-	cells.m_oIndexOverTime.DiscretiseCurveComplete();
+	cells.m_oIndexOverTime = oParticleLinearCurve(0.f, 15.99f);
 
 	oC3dParticleEffect& effect = Play(settings, oCVec3(0.f, 0.f, 0.f));
 	for (int i = 0; i < 90; ++i)

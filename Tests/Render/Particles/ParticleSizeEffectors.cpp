@@ -3,18 +3,12 @@
 // half-size margins both report.
 
 #include "ParticleTestSupport.h"
+#include "Render/Particles/oParticleEffectorHelpers.h"
 #include "Render/Particles/oParticleSizeEffectors.h"
 
 namespace
 {
-	oCControlPointCurve Curve(float y0, float y1)
-	{
-		oCControlPointCurve c;
-		c.Insert(oCControlPoint(oCVec2(0.f, y0), oSControlPointControl::Linear));
-		c.Insert(oCControlPoint(oCVec2(1.f, y1), oSControlPointControl::Linear));
-		c.DiscretiseCurveComplete();
-		return c;
-	}
+	oCControlPointCurve Curve(float y0, float y1) { return oParticleLinearCurve(y0, y1); }
 } // namespace
 
 TEST(ParticleSizeEffectors, SizeRampFactors)

@@ -6,7 +6,6 @@
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterMember.h"
-#include "Reflection/oSubject.h"
 #include "Render/Particles/oParticleEffectorHelpers.h"
 #include "Serialization/oMathCurvesMeta.h"
 #include "Serialization/oMathCurvesSerialize.h"
@@ -195,7 +194,6 @@ bool oC3dParticleEffectorConstantColorTraverser::OnRuntime(oIRsRuntime& runtime)
 
 bool _oC3dParticleEffectorAlphaRampSettings_Ui_GetRampFactorVarsVisible(oCRecSubject const& subject)
 {
-	oCRecSubject const* parent = subject.GetParent();
-	void const* object = parent ? parent->GetValue().GetData() : nullptr;
+	void const* object = oParticleSubjectParentObject(subject);
 	return object && static_cast<oC3dParticleEffectorAlphaRampSettings const*>(object)->m_bUseRampFactor;
 }

@@ -5,6 +5,7 @@
 #include "Kernel/Runtime/oConsole.h"
 #include "Math/Curves/oRamp.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oSubject.h"
 #include "Render/Particles/oParticleBases.h"
 #include "Serialization/oMathCurvesSerialize.h"
 
@@ -66,4 +67,10 @@ bool oParticleEffectorLoaded(oISerializer& s, oI3dParticleEffectorSetting& setti
 	oReportError("Particles", "'%s': the %s record cannot be read: the effector is off", s.GetDebugDataSourceName().GetPtr(),
 		settings.GetMetaClass()->GetName().GetPtr());
 	return false;
+}
+
+void const* oParticleSubjectParentObject(oCRecSubject const& subject)
+{
+	oCRecSubject const* parent = subject.GetParent();
+	return parent ? parent->GetValue().GetData() : nullptr;
 }

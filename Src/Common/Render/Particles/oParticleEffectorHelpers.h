@@ -18,6 +18,7 @@
 #include "Math/Curves/oControlPointCurve.h"
 #include "Render/Particles/oParticleTank.h"
 
+class oCRecSubject;
 class oISerializer;
 class oI3dParticleEffectorSetting;
 
@@ -61,3 +62,7 @@ bool oSerializeParticleCurve(oISerializer& s, oCControlPointCurve& curve, bool a
 // ok as it is; a failed read also reports the record and switches the
 // settings off, so a damaged effector never runs.
 bool oParticleEffectorLoaded(oISerializer& s, oI3dParticleEffectorSetting& settings, bool ok);
+
+// The object of the subject's parent (the settings an editor callback asks
+// about), or null.
+void const* oParticleSubjectParentObject(oCRecSubject const& subject);

@@ -5,7 +5,6 @@
 
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterMember.h"
-#include "Reflection/oSubject.h"
 #include "Render/Particles/oParticleEffectorHelpers.h"
 #include "Serialization/oValueTypeSerialize.h"
 
@@ -107,8 +106,7 @@ void oC3dParticleEffectorSubImageIndex::UpdateTank(oCParticleTank& tank, oCPartE
 
 bool _oC3dParticleEffectorSubImageIndexSettings_Ui_GetFixedPicIndexVarsVisible(oCRecSubject const& subject)
 {
-	oCRecSubject const* parent = subject.GetParent();
-	void const* object = parent ? parent->GetValue().GetData() : nullptr;
+	void const* object = oParticleSubjectParentObject(subject);
 	return object && static_cast<oC3dParticleEffectorSubImageIndexSettings const*>(object)->m_bFixedPicIndex;
 }
 
