@@ -1,9 +1,11 @@
-// The look effectors: the colour ramp, the alpha ramp, the size ramp and the
-// self rotation, one after the other over a tank of n particles (each reads
-// its settings, evaluates its ramp or curve per particle and writes the
-// records) after the effect's reset of the size factors, beside a reference that applies the same four to
-// structure-of-arrays particles from curve samples taken once (a linear
-// look-up of 61 samples per value). n = 10,000 is the compared figure,
+// The look effectors: the colour ramp, the alpha ramp, the size ramp and
+// the self rotation, one after the other over a tank of n particles (each
+// reads its settings, evaluates its ramp or curve per particle and writes
+// the records) after the effect's reset of the size factors; beside a
+// reference that applies the same four to structure-of-arrays particles
+// from curve samples taken once (a linear look-up of 61 samples per value),
+// and the floor of the record layout: the same passes over the tank writing
+// the same fields without a curve. n = 10,000 is the compared figure,
 // 100,000 is reported only.
 #include <benchmark/benchmark.h>
 
@@ -139,6 +141,33 @@ namespace
 		state.SetItemsProcessed(state.iterations() * state.range(0));
 	}
 
+	// The floor of the record layout: the reset and four passes over the
+	// tank that write what the four effectors write, without a curve.
+	void BM_LookRecordPassesFloor(benchmark::State& state)
+	{
+		oBenchStartupHooks();
+		oSEngine engine(unsigned(state.range(0)));
+		oCParticleTank& tank = engine.m_oTank;
+		for (auto _ : state)
+		{
+			oCParticleTankSprite* const p = tank.GetData();
+			unsigned const n = tank.GetParticleCount();
+			for (unsigned i = 0; i < n; ++i)
+				p[i].m_v2SizeFactor = oCVec2(1.f, 1.f);
+			for (unsigned i = 0; i < n; ++i)
+				p[i].m_oColor = oCColor(p[i].m_fLife, 0.f, 0.f, 1.f);
+			for (unsigned i = 0; i < n; ++i)
+				p[i].m_oColor.m_fA = p[i].m_fLife;
+			for (unsigned i = 0; i < n; ++i)
+				p[i].m_v2SizeFactor.m_fX *= p[i].m_fLife;
+			for (unsigned i = 0; i < n; ++i)
+				p[i].m_fRot += c_fFrame;
+			benchmark::DoNotOptimize(p);
+			benchmark::ClobberMemory();
+		}
+		state.SetItemsProcessed(state.iterations() * state.range(0));
+	}
+
 	void BM_LookReferenceSoA(benchmark::State& state)
 	{
 		oBenchStartupHooks();
@@ -155,4 +184,5 @@ namespace
 } // namespace
 
 BENCHMARK(BM_LookEffectors)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_LookRecordPassesFloor)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_LookReferenceSoA)->Arg(10000)->Arg(100000);

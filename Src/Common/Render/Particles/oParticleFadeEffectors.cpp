@@ -7,6 +7,7 @@
 #include "Kernel/Numbers/oUnit.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Render/Particles/oParticleEffectorHelpers.h"
 #include "Render/Scene/o3dGraphNode.h"

@@ -5,6 +5,7 @@
 #include "Kernel/Numbers/oUnit.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Render/Particles/oParticleEffectorHelpers.h"
 #include "Serialization/oValueTypeSerialize.h"
