@@ -165,11 +165,11 @@ bool oC3dParticleEffectorAlphaRampSettings::Serialize(oISerializer& s)
 void oC3dParticleEffectorAlphaRamp::UpdateTank(oCParticleTank& tank, oCPartEffectorCtx const&)
 {
 	oC3dParticleEffectorAlphaRampSettings const& settings = *static_cast<oC3dParticleEffectorAlphaRampSettings const*>(GetSettings());
-	oCControlPointCurve const& curve = settings.m_oAlphaOverTime;
+	oCCurveReader const curve(settings.m_oAlphaOverTime);
 	uint32_t const count = settings.m_oRampFactorRatio.m_uX, period = settings.m_oRampFactorRatio.m_uY;
 	if (!settings.m_bUseRampFactor || count == 0)
 	{
-		oTForEachLivingParticle(tank, [&](oCParticleTankSprite& p) { p.m_oColor.m_fA = oCurveValue(curve, oParticleLifeFraction(p)); });
+		oTForEachLivingParticle(tank, [&](oCParticleTankSprite& p) { p.m_oColor.m_fA = curve(oParticleLifeFraction(p)); });
 		return;
 	}
 	float const lo = settings.m_oRampFactorRange.m_fMin, hi = settings.m_oRampFactorRange.m_fMax;
@@ -179,7 +179,7 @@ void oC3dParticleEffectorAlphaRamp::UpdateTank(oCParticleTank& tank, oCPartEffec
 		if (period != 0 && p.m_uId % period < count)
 			f = lo >= p.m_fRandom ? lo : hi <= p.m_fRandom ? hi
 														   : p.m_fRandom;
-		p.m_oColor.m_fA = f * oCurveValue(curve, oParticleLifeFraction(p));
+		p.m_oColor.m_fA = f * curve(oParticleLifeFraction(p));
 	});
 }
 

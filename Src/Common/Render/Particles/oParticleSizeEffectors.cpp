@@ -92,20 +92,20 @@ float oC3dParticleEffectorSizeRampSettings::ModifyParticlesHalfSizeMargin(float 
 void oC3dParticleEffectorSizeRamp::UpdateTank(oCParticleTank& tank, oCPartEffectorCtx const&)
 {
 	oC3dParticleEffectorSizeRampSettings const& settings = *static_cast<oC3dParticleEffectorSizeRampSettings const*>(GetSettings());
-	oCControlPointCurve const& width = settings.m_oSizeOverTime;
-	oCControlPointCurve const& height = settings.m_oYSizeOverTime;
+	oCCurveReader const width(settings.m_oSizeOverTime);
+	oCCurveReader const height(settings.m_oYSizeOverTime);
 	float const ratio = settings.m_fYSizeRatio;
 	if (settings.m_bUseYSizeCurve)
 	{
 		oTForEachLivingParticle(tank, [&](oCParticleTankSprite& p) {
 			float const a = oParticleLifeFraction(p);
-			p.m_v2SizeFactor.m_fX *= oCurveValue(width, a);
-			p.m_v2SizeFactor.m_fY *= oCurveValue(height, a) * ratio;
+			p.m_v2SizeFactor.m_fX *= width(a);
+			p.m_v2SizeFactor.m_fY *= height(a) * ratio;
 		});
 		return;
 	}
 	oTForEachLivingParticle(tank, [&](oCParticleTankSprite& p) {
-		float const w = oCurveValue(width, oParticleLifeFraction(p));
+		float const w = width(oParticleLifeFraction(p));
 		p.m_v2SizeFactor.m_fX *= w;
 		p.m_v2SizeFactor.m_fY *= w * ratio;
 	});

@@ -91,17 +91,17 @@ void oC3dParticleEffectorSubImageIndex::UpdateTank(oCParticleTank& tank, oCPartE
 {
 	oC3dParticleEffectorSubImageIndexSettings const& settings =
 		*static_cast<oC3dParticleEffectorSubImageIndexSettings const*>(GetSettings());
-	oCControlPointCurve const& curve = settings.m_oIndexOverTime;
+	oCCurveReader const curve(settings.m_oIndexOverTime);
 	oSFixedPicks const picks(settings);
 	if (picks.m_bOn)
 	{
 		oTForEachLivingParticle(tank, [&](oCParticleTankSprite& p) {
 			if (!picks.Selects(p.m_uId))
-				p.m_fSubImage = oCurveValue(curve, AgeRatio(p));
+				p.m_fSubImage = curve(AgeRatio(p));
 		});
 		return;
 	}
-	oTForEachLivingParticle(tank, [&](oCParticleTankSprite& p) { p.m_fSubImage = oCurveValue(curve, AgeRatio(p)); });
+	oTForEachLivingParticle(tank, [&](oCParticleTankSprite& p) { p.m_fSubImage = curve(AgeRatio(p)); });
 }
 
 bool _oC3dParticleEffectorSubImageIndexSettings_Ui_GetFixedPicIndexVarsVisible(oCRecSubject const& subject)
@@ -153,14 +153,14 @@ bool oC3dParticleEffectorUvRampSettings::Serialize(oISerializer& s)
 void oC3dParticleEffectorUvRamp::UpdateTank(oCParticleTank& tank, oCPartEffectorCtx const&)
 {
 	oC3dParticleEffectorUvRampSettings const& settings = *static_cast<oC3dParticleEffectorUvRampSettings const*>(GetSettings());
-	oCControlPointCurve const& u = settings.m_oUOverTime;
-	oCControlPointCurve const& v = settings.m_oVOverTime;
+	oCCurveReader const u(settings.m_oUOverTime);
+	oCCurveReader const v(settings.m_oVOverTime);
 	float const lo = settings.m_oRandomOffset.m_fMin, hi = settings.m_oRandomOffset.m_fMax;
 	if (!settings.m_bRandomOffset)
 	{
 		oTForEachLivingParticle(tank, [&](oCParticleTankSprite& p) {
 			float const t = oParticleLifeFraction(p);
-			p.m_v2UvOffset = oCVec2(oCurveValue(u, t) + lo, oCurveValue(v, t) + hi);
+			p.m_v2UvOffset = oCVec2(u(t) + lo, v(t) + hi);
 		});
 		return;
 	}
@@ -172,6 +172,6 @@ void oC3dParticleEffectorUvRamp::UpdateTank(oCParticleTank& tank, oCPartEffector
 		float const ou = random.GetFloat(lo, hi);
 		float const ov = random.GetFloat(lo, hi);
 		float const t = oParticleLifeFraction(p);
-		p.m_v2UvOffset = oCVec2(ou + oCurveValue(u, t), ov + oCurveValue(v, t));
+		p.m_v2UvOffset = oCVec2(ou + u(t), ov + v(t));
 	});
 }
