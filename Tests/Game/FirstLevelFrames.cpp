@@ -18,9 +18,14 @@
 #include "Engine/Scene/oGameScene.h"
 #include "FirstLevelSetup.h"
 #include "Game/oGoCptLensFlareRuntime.h"
+#include "Game/Vfx/oVfxObjects.h"
 #include "Game/oLightGo.h"
 #include "GlEngine/GlSceneFixture.h"
 #include "GlEngine/oGlFunctions.h"
+#include "Render/Particles/oParticleColorEffectors.h"
+#include "Render/Particles/oParticleOrientEffectors.h"
+#include "Render/Particles/oParticleSizeEffectors.h"
+#include "Render/Particles/oVisualEffectParticle.h"
 #include "Support/SceneRunner.h"
 #include "Support/TestPng.h"
 
@@ -147,6 +152,26 @@ TEST_F(FirstLevelFrames, TheBrazierFlaresOverTheLitCourtyard)
 	EXPECT_GT(Brightness(flared, ghost, 20), Brightness(plain, ghost, 20) + 1681 * 5) << "the far ghost";
 	brazier->GrabLensFlare().SetVisible(true);
 	EXPECT_EQ(lens->GetQuadCount(), 4u);
+}
+
+// The torch's flame fades, shrinks and turns: its particle effect carries an
+// alpha ramp from 1 to 0, a size ramp from 1 to 0.35 and a self rotation.
+TEST_F(FirstLevelFrames, TheTorchFadesShrinksAndTurns)
+{
+	auto* torch = dynamic_cast<oCVFxSettingsGo*>(m_pRun->GrabScene().FindGameObjectByName(oCTStrLiteral<char>("Torch")));
+	ASSERT_NE(torch, nullptr);
+	ASSERT_EQ(torch->m_oVfxSettings.m_oSetting.GetSettings().GetLength(), 1u);
+	auto* flame = dynamic_cast<oCVisualEffectParticleSetting*>(torch->m_oVfxSettings.m_oSetting.GetSetting(0));
+	ASSERT_NE(flame, nullptr);
+	oCParticleModifiersSettings const& effectors = flame->m_oEffectSetting.m_oModifiers;
+	ASSERT_EQ(effectors.GetSettings().GetLength(), 3u);
+	auto* alpha = dynamic_cast<oC3dParticleEffectorAlphaRampSettings const*>(effectors.GetSetting(0));
+	auto* size = dynamic_cast<oC3dParticleEffectorSizeRampSettings const*>(effectors.GetSetting(1));
+	auto* turn = dynamic_cast<oC3dParticleEffectorSelfRotateSettings const*>(effectors.GetSetting(2));
+	ASSERT_TRUE(alpha && size && turn);
+	EXPECT_NEAR(alpha->GetAlphaAtLife(0.75f), 0.25f, 1e-4f);
+	EXPECT_NEAR(size->GetSizeAtLife(1.f), 0.35f, 1e-4f);
+	EXPECT_EQ(turn->GetSpeed(), 1.5f);
 }
 
 // Steady frames of the level with its flare (queries read back, quads

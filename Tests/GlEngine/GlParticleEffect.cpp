@@ -2,7 +2,10 @@
 // sphere-billboard setup (the samples archive's additive material), seeded,
 // after 60 steps of 1/60 s, against a 320 x 240 golden, every channel within
 // 2, at most 0.5 % of the pixels off; and small effects of one material
-// merged into one draw while a larger one draws itself.
+// merged into one draw while a larger one draws itself; and a smoke puff
+// given its look by effectors (colour, alpha and size ramps, self rotation,
+// the cells of a 4 x 4 sheet over the life) after 90 steps, against its own
+// golden with the same tolerance.
 // Regenerate with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen build/test/Tests/GlEngine/TestGlEngine --gtest_filter='GlParticleEffect.*'
 
@@ -13,12 +16,25 @@
 #include <vector>
 
 #include "GlResourceViewFixture.h"
+#include "Render/Particles/oBillboardParticleRenderer.h"
+#include "Render/Particles/oParticleColorEffectors.h"
 #include "Render/Particles/oParticleEffect.h"
+#include "Render/Particles/oParticleEffectorHelpers.h"
+#include "Render/Particles/oParticleOrientEffectors.h"
+#include "Render/Particles/oParticleSizeEffectors.h"
+#include "Render/Particles/oParticleSubImageEffectors.h"
 #include "Render/Particles/oShapeEmitter.h"
 #include "Support/CountingNewCounter.h"
 
 namespace
 {
+	// A settings record of class T made by the registry, as groups own theirs.
+	template <class T>
+	T& oTestNewRecordOf()
+	{
+		return *static_cast<T*>(oISerializable::CreateObjectOfClass(*oCTRegisterClass<T>::MetaClass()));
+	}
+
 	constexpr unsigned c_uEffectFrameWidth = GlResourceViewTest::c_uFrameWidth, c_uEffectFrameHeight = GlResourceViewTest::c_uFrameHeight;
 
 	class GlParticleEffect : public GlResourceViewTest
@@ -74,6 +90,43 @@ TEST_F(GlParticleEffect, TheDefaultSetupAfterOneSecondGolden)
 	std::vector<uint8_t> const rgba = Render();
 	EXPECT_EQ(g_oGl.GetError(), GLenum(GL_NO_ERROR));
 	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/ParticleEffect.png", rgba, c_uEffectFrameWidth, c_uEffectFrameHeight, 2, 0.005));
+}
+
+TEST_F(GlParticleEffect, ASmokePuffLookedByEffectorsGolden)
+{
+	oC3dParticleEffectSetting& settings = NewSettings();
+	settings.CreateDefaultSphereBillboardSetup();
+	settings.m_uRandomSeed = 9;
+	oC3dParticleEmitterSettings& emitter = *static_cast<oC3dParticleEmitterSettings*>(settings.m_oEmitters.GetSetting(0));
+	emitter.m_fRate = 24.f;
+	emitter.m_oLife = oCFloatInterval(1.4f, 1.6f);
+	emitter.m_oSize = oCFloatInterval(1.2f, 1.6f);
+	emitter.m_v3SpeedMean = oCVec3(0.f, 0.f, 1.5f);
+	emitter.m_v3SpeedBias = oCVec3(0.3f, 0.3f, 0.3f);
+	static_cast<oI3dBillboardParticleRendererSettings*>(settings.m_oRenderers.GetSetting(0))
+		->Ui_SetMaterialRef(oCResourceRef(oCTStrLiteral<char>("samples"), oCTStrLiteral<char>("Materials/smoke_sheet.mat.ot")));
+	auto add = [&](auto& effector) -> decltype(auto) {
+		settings.m_oModifiers.AddSetting(effector);
+		return effector;
+	};
+	auto& colour = add(oTestNewRecordOf<oC3dParticleEffectorColorRampSettings>());
+	colour.m_oColorOverTime.Clear();
+	colour.m_oColorOverTime.SetOrInsertAt(0.f, oCColor(1.f, 0.85f, 0.6f, 1.f));
+	colour.m_oColorOverTime.SetOrInsertAt(1.f, oCColor(0.35f, 0.35f, 0.4f, 1.f));
+	add(oTestNewRecordOf<oC3dParticleEffectorAlphaRampSettings>()).m_oAlphaOverTime.ParableInv();
+	auto& size = add(oTestNewRecordOf<oC3dParticleEffectorSizeRampSettings>());
+	size.m_oSizeOverTime = oParticleLinearCurve(0.6f, 2.f);
+	add(oTestNewRecordOf<oC3dParticleEffectorSelfRotateSettings>()).UiSetSpeed(1.5f);
+	auto& cells = add(oTestNewRecordOf<oC3dParticleEffectorSubImageIndexSettings>());
+	cells.m_oIndexOverTime = oParticleLinearCurve(0.f, 15.99f);
+
+	oC3dParticleEffect& effect = Play(settings, oCVec3(0.f, 0.f, 0.f));
+	for (int i = 0; i < 90; ++i)
+		Step();
+	EXPECT_GT(effect.GetHolder().GetTank().GetParticleCount(), 20u);
+	std::vector<uint8_t> const rgba = Render();
+	EXPECT_EQ(g_oGl.GetError(), GLenum(GL_NO_ERROR));
+	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/ParticleLooks.png", rgba, c_uEffectFrameWidth, c_uEffectFrameHeight, 2, 0.005));
 }
 
 // Two effects of 49 particles of one material share one merged draw; one of

@@ -21,6 +21,7 @@
 #include "Basis/oGameAtom.h"
 #include "Basis/oMessenger.h"
 
+class oCCamera;
 class oCImRenderer;
 class oCDebugDrawInfo;
 class oCGpnSceneContext;
@@ -76,6 +77,8 @@ public:
 	virtual void UnregisterDebugObjects() {}
 	virtual unsigned GetFaidingLayer() const { return c_uNoLayer; }
 	virtual unsigned GetBlackBarLayer() const { return c_uNoLayer; }
+	// The camera that views the game (not the free camera); null without a game.
+	virtual oCCamera const* GetGameCamera() const { return nullptr; }
 
 	// The newest context the tester accepts, or null.
 	oIGameSceneContext* FindSceneContext(oITTester<oIGameSceneContext> const& tester) const;

@@ -12,6 +12,13 @@ included) and no gAMA chunk, since the flare adds them as they stand:
 - LensStreak.png, 128 x 16: a streak along x, v = round(255 * (1 - |u|)^2 *
   exp(-(w / 0.4)^2)), u and w the texel centre in units of the half width and
   half height.
+- SmokeSheet.png, 128 x 128 RGBA with a gAMA chunk: a sprite sheet of 4 x 4
+  cells of 32 x 32, cell k (row-major from the top left) a puff of three
+  soft lobes at angles 0, 2.1 and 4.2 around the cell centre, the lobes
+  growing with k (lobe radius 0.6 r, r = 0.45 + 0.5 k / 15 of the half
+  cell, at 0.3 r from the centre) and thinning (times 1 - 0.5 k / 15);
+  every channel (alpha included) the lobes' largest round(255 * (1 - d^2 / l^2)^2)
+  times the thinning.
 Deterministic, so rerunning it rewrites the same bytes:
 
     python3 TarnResources/samples/Textures/make_textures.py
@@ -71,3 +78,22 @@ def streak(x, y):
 write("LensGhost.png", 64, 64, ghost, gamma=False)
 write("LensHalo.png", 64, 64, halo, gamma=False)
 write("LensStreak.png", 128, 16, streak, gamma=False)
+
+
+def smoke_sheet(x, y):
+    k = (y // 32) * 4 + (x // 32)
+    cx, cy = centred(x % 32, y % 32, 32, 32)
+    r = 0.45 + 0.5 * k / 15.0
+    lobe = 0.6 * r
+    best = 0.0
+    for angle in (0.0, 2.1, 4.2):
+        dx = cx - 0.3 * r * math.cos(angle)
+        dy = cy - 0.3 * r * math.sin(angle)
+        d2 = (dx * dx + dy * dy) / (lobe * lobe)
+        if d2 < 1.0:
+            best = max(best, (1.0 - d2) ** 2)
+    v = round(255 * best * (1.0 - 0.5 * k / 15.0))
+    return grey(v)
+
+
+write("SmokeSheet.png", 128, 128, smoke_sheet)

@@ -1,8 +1,11 @@
 // The particle effect: its life cycle in a scene graph's scheduler (start,
 // die out, stop, pause, settings changes, pre-warm, destruction), seeds,
 // simulation spaces, the serial and the parallel update steps giving the
-// same particles, and the settings stored at every minor version.
+// same particles, seeded effects of the look effectors repeating, and the
+// settings stored at every minor version.
 
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <sstream>
@@ -10,6 +13,10 @@
 #include <vector>
 
 #include "ParticleTestSupport.h"
+#include "Render/Particles/oParticleColorEffectors.h"
+#include "Render/Particles/oParticleOrientEffectors.h"
+#include "Render/Particles/oParticleSizeEffectors.h"
+#include "Render/Particles/oParticleSubImageEffectors.h"
 #include "Render/Particles/oShapeEmitter.h"
 #include "Render/Scene/oSceneGraph.h"
 #include "Support/TestSerialization.h"
@@ -199,6 +206,56 @@ TEST_F(ParticleEffect, ASeedRepeatsEveryStart)
 		};
 		EXPECT_EQ(drawn(runs[0]) == drawn(runs[1]), c.m_bSame);
 	}
+}
+
+// Two effects of one seed with every drawing look effector give equal
+// records frame after frame, save the fixed sprite-sheet picks, which come
+// from the C library's generator.
+TEST_F(ParticleEffect, SeededLookEffectorsRepeat)
+{
+	std::string frames[2];
+	for (std::string& run : frames)
+	{
+		oSEffectRig rig;
+		rig.m_oSettings.m_uRandomSeed = 21;
+		rig.m_oSettings.m_oModifiers.AddSetting(oTestNewRecord<oC3dParticleEffectorColorRampSettings>());
+		oC3dParticleEffectorAlphaRampSettings& alpha = oTestNewRecord<oC3dParticleEffectorAlphaRampSettings>();
+		alpha.m_bUseRampFactor = true;
+		alpha.m_oRampFactorRatio = oCUInt2(1, 2);
+		rig.m_oSettings.m_oModifiers.AddSetting(alpha);
+		rig.m_oSettings.m_oModifiers.AddSetting(oTestNewRecord<oC3dParticleEffectorSizeRampSettings>());
+		oC3dParticleEffectorRandomOrientSettings& random = oTestNewRecord<oC3dParticleEffectorRandomOrientSettings>();
+		random.m_v3AngleMax = oCVec3(3.f, 3.f, 3.f);
+		rig.m_oSettings.m_oModifiers.AddSetting(random);
+		rig.m_oSettings.m_oModifiers.AddSetting(oTestNewRecord<oC3dParticleEffectorSelfRotateSettings>());
+		oC3dParticleEffectorSubImageIndexSettings& cells = oTestNewRecord<oC3dParticleEffectorSubImageIndexSettings>();
+		cells.m_bFixedPicIndex = true;
+		cells.m_oFixedPicRatio = oCUInt2(1, 3);
+		rig.m_oSettings.m_oModifiers.AddSetting(cells);
+		oC3dParticleEffectorUvRampSettings& uv = oTestNewRecord<oC3dParticleEffectorUvRampSettings>();
+		uv.m_bRandomOffset = true;
+		uv.m_oRandomOffset = oCFloatInterval(0.f, 0.5f);
+		rig.m_oSettings.m_oModifiers.AddSetting(uv);
+		rig.Bind();
+		rig.Effect().SetAllowAutoEmit(true);
+		rig.Effect().StartEmit(oSTime());
+		std::srand(unsigned(&run - frames) + 1); // the fixed picks differ from run to run
+		for (int i = 0; i < 30; ++i)
+		{
+			rig.Frame();
+			std::string bytes = TankBytes(rig.Tank());
+			for (size_t at = 0; at < bytes.size(); at += sizeof(oCParticleTankSprite))
+			{
+				float cell;
+				std::memcpy(&cell, &bytes[at + offsetof(oCParticleTankSprite, m_fSubImage)], sizeof(float));
+				if (std::signbit(cell))
+					std::memset(&bytes[at + offsetof(oCParticleTankSprite, m_fSubImage)], 0, sizeof(float));
+			}
+			run += bytes;
+		}
+		ASSERT_GT(rig.Count(), 10u);
+	}
+	EXPECT_EQ(frames[0], frames[1]);
 }
 
 TEST_F(ParticleEffect, WorldParticlesStayBehindLocalOnesFollow)

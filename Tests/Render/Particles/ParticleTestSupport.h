@@ -136,6 +136,45 @@ public:
 	oIMetaClass const* GetRuntimeClass() const override { return oCTRegisterClass<oCTestRenderer>::MetaClass(); }
 };
 
+// One effector of settings class TSettings over a tank of its own, with the
+// context an effect would hand it (identity emit matrix, 1/60 s frames).
+template <class TSettings>
+struct oSTEffectorRig
+{
+	TSettings& m_oSettings = oTestNewRecord<TSettings>();
+	oI3dParticleEffector* m_pEffector = static_cast<oI3dParticleEffector*>(m_oSettings.CreateRuntimeInstance());
+	oCParticleTank m_oTank;
+	oCMatrix4 m_m4Emit;
+	oCPartEffectorCtx m_oContext;
+
+	oSTEffectorRig()
+	{
+		m_oContext.m_pEmitMatrix = &m_m4Emit;
+		m_oContext.m_oTime.m_fDelta = 1.f / 60.f;
+	}
+	~oSTEffectorRig()
+	{
+		oIRsRuntime::Destroy(m_pEffector);
+		oISerializable::DestroyObject(&m_oSettings);
+	}
+	// A particle of that remaining and total life; its slot.
+	unsigned Add(float life, float total)
+	{
+		unsigned const i = m_oTank.RequestParticle();
+		m_oTank.GrabParticle(i).m_fLife = life;
+		m_oTank.GrabParticle(i).m_fTotalLife = total;
+		return i;
+	}
+	oCParticleTankSprite& P(unsigned slot) { return m_oTank.GrabParticle(slot); }
+	void Update(unsigned times = 1)
+	{
+		for (unsigned i = 0; i < times; ++i)
+			m_pEffector->UpdateTank(m_oTank, m_oContext);
+	}
+	// The settings changed: the runtime reads them again.
+	void Rebind() { m_pEffector->OnSettingsChanged(); }
+};
+
 // Empties the libraries the particle objects fill, after the objects went.
 // Refuses one runtime (none for null) and writes down what it was offered.
 class oCRefusingTraverser : public oIRsRuntimeTraverser

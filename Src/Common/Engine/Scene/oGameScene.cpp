@@ -1,6 +1,7 @@
 #include "Engine/Scene/oGameScene.h"
 
 #include "Engine/Scene/oGameStream.h"
+#include "Engine/App/oGame.h"
 
 #include "Engine/Scene/oGameLevel.h"
 #include "Engine/Objects/oGameObject.h"
@@ -290,6 +291,8 @@ void oCGameScene::_ClearGame()
 	GameClearing();
 	m_pGame = nullptr;
 }
+
+oCCamera const* oCGameScene::GetGameCamera() const { return m_pGame ? &m_pGame->GrabGameCamera() : nullptr; }
 
 // --- frame ----------------------------------------------------------------------------
 

@@ -84,6 +84,8 @@ public:
 	void _SetGame(oIGame& game);
 	void _ClearGame();
 	oIGame* GetGame() const { return m_pGame; }
+	// The game's first camera, null without a game.
+	oCCamera const* GetGameCamera() const override;
 	virtual void GameAssigned() {}
 	virtual void GameClearing() {}
 
