@@ -1,0 +1,6 @@
+# Audio in levels: the event level object and component, the event game
+# calls and cinematic blocks, the preload object, the category and mix
+# objects and the entity event component.
+target_sources(FModGame PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oFModEventGo.cpp
+)

@@ -1,0 +1,4 @@
+target_sources(TestFModGame PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/FModEventGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FModGameEnvironment.cpp
+)
