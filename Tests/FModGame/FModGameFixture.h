@@ -35,6 +35,7 @@ namespace oFModGameTest
 			WriteBank("Banks/Game.bank", bank);
 			Write("Sounds/Game.bankset", "[BANKSET]\nB=Banks/Game.bank\n");
 			Open();
+			m_pSet = Project("Game.bankset");
 			m_pRun = std::make_unique<oCSceneRunner>();
 			m_pLevel = std::make_unique<oCGameLevel>();
 		}
@@ -42,6 +43,7 @@ namespace oFModGameTest
 		{
 			m_pRun.reset();
 			m_pLevel.reset();
+			m_pSet.Clear();
 			Flush();
 			oCFModEventsFixture::TearDown();
 		}
@@ -89,6 +91,8 @@ namespace oFModGameTest
 			return texts;
 		}
 
+		// Loaded for the whole test, so that categories find their buses.
+		oCTResourcePtr<oCFModEventProject> m_pSet;
 		std::unique_ptr<oCSceneRunner> m_pRun;
 		std::unique_ptr<oCGameLevel> m_pLevel;
 	};

@@ -3,4 +3,5 @@
 # objects and the entity event component.
 target_sources(FModGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oFModEventGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oFModEventMixGo.cpp
 )
