@@ -2,4 +2,5 @@ target_sources(TestFModGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FModEventGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FModGameEnvironment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FModEventMixGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FirstLevelAmbience.cpp
 )
