@@ -1,6 +1,9 @@
 target_sources(TestFModGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FModEventGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FModGameEnvironment.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FModEventCalls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FModEventCineBlocs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FModEventMixGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FModEventPreloadGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirstLevelAmbience.cpp
 )
