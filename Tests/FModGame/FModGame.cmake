@@ -7,3 +7,8 @@ target_sources(TestFModGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FModEventPreloadGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirstLevelAmbience.cpp
 )
+# The entity component's tests spawn entities of the entity tests' templates.
+target_sources(TestFModGame PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/EntityCpntFModEvent.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../GameEntity/EntityTestTypes.cpp
+)
