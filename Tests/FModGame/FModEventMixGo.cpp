@@ -197,6 +197,11 @@ TEST_F(FModEventMixGo, ACategoryLeavingTheGameAlwaysEnds)
 	m_pRun->Start();
 	duck.Sc_Apply();
 	duck.Sc_Apply();
+	oCGameReport report;
+	missing.GameCheck(oSGameCheck::PreStart, report);
+	duck.GameCheck(oSGameCheck::PreStart, report);
+	ASSERT_EQ(report.GetEntries().GetLength(), 1u) << "the entry naming a missing category is reported";
+	EXPECT_EQ(report.GetEntries()[0]->GetObject(), &missing);
 	missing.Sc_Apply();
 	EXPECT_EQ(sfx.GetSetups().GetLength(), 1u) << "an entry naming a missing category is skipped";
 	sfx.AddSetup(*duck.GetMixSetups()[0]);

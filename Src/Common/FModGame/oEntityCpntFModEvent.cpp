@@ -1,5 +1,7 @@
 #include "FModGame/oEntityCpntFModEvent.h"
 
+#include "FModGame/oFModEventGo.h"
+
 #include "Engine/Scene/oGameScene.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntitySceneContext.h"
@@ -202,13 +204,7 @@ void oCEntityCpntFModEvent::DebugDraw(oCImRenderer const& renderer, oCDebugDrawI
 	constexpr int c_iSoundFlag = 0x0FC31342;
 	if (!info.HasFlag(c_iSoundFlag) && !IsDebugDrawRequested())
 		return;
-	oCFModDataDrivenEvent const& event = _Settings().m_oEvent;
-	oCVec3 const at = ComputePosition();
-	oCTStr<char> const& icon = !event.IsResolved() ? oIcons::FModError : event.IsFMod2d() ? oIcons::FMod2D
-																						  : oIcons::FMod;
-	renderer.DrawIcon(icon, at, 0.f, oColors::White, false);
-	if (info.m_bSelected || info.m_bPreSelected)
-		event.DebugDraw(at, renderer, info);
+	oFModGame::DebugDrawEvent(_Settings().m_oEvent, ComputePosition(), renderer, info);
 }
 
 void oCEntityCpntFModEvent::InternActivate()

@@ -28,6 +28,15 @@ void oFModGame::FreeOwned(oCTVector<oCFModEvent3dInstance*>& list, oCFModEventIn
 
 void oFModGame::EventShortName(oCFModEvent const& event, oCTString<char>& out) { event.BuildShortName(out); }
 
+void oFModGame::DebugDrawEvent(oCFModEvent const& event, oCVec3 const& position, oCImRenderer const& renderer, oCDebugDrawInfo const& info)
+{
+	oCTStr<char> const& icon = !event.IsResolved() ? oIcons::FModError : event.IsFMod2d() ? oIcons::FMod2D
+																						  : oIcons::FMod;
+	renderer.DrawIcon(icon, position, 0.f, oColors::White, false);
+	if (info.m_bSelected || info.m_bPreSelected)
+		event.DebugDraw(position, renderer, info);
+}
+
 // --- oCBasicFModEventGoState ----------------------------------------------------------------
 
 void oCBasicFModEventGoState::StaticConstructor(oCMetaClass& meta)
@@ -155,11 +164,7 @@ void oCBasicFModEventGo::GameStop()
 void oCBasicFModEventGo::DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const
 {
 	oCPosRotGo::DebugDraw(renderer, info);
-	oCTStr<char> const& icon = !m_oEvent.IsResolved() ? oIcons::FModError : m_oEvent.IsFMod2d() ? oIcons::FMod2D
-																								: oIcons::FMod;
-	renderer.DrawIcon(icon, m_v3SoundPos, 0.f, oColors::White, false);
-	if (info.m_bSelected || info.m_bPreSelected)
-		m_oEvent.DebugDraw(m_v3SoundPos, renderer, info);
+	oFModGame::DebugDrawEvent(m_oEvent, m_v3SoundPos, renderer, info);
 }
 
 oIMetaType const* oCBasicFModEventGo::GetGoStateType() const { return oCTRegisterClass<oCBasicFModEventGoState>::MetaClass(); }

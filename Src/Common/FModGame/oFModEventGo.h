@@ -132,6 +132,9 @@ namespace oFModGame
 	void FreeOwned(oCTVector<oCFModEvent3dInstance*>& list, oCFModEventInstance& instance);
 	// The event's short name, else the fallback's.
 	void EventShortName(oCFModEvent const& event, oCTString<char>& out);
+	// A white icon at the position (error: unresolved, 2D, else 3D), and for
+	// a selected object the 3D event's two distances.
+	void DebugDrawEvent(oCFModEvent const& event, oCVec3 const& position, oCImRenderer const& renderer, oCDebugDrawInfo const& info);
 }
 
 template <class T>

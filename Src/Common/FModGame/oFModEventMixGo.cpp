@@ -366,6 +366,15 @@ void oCFModEventMixGo::OnPostGameRegister()
 
 void oCFModEventMixGo::OnGameUnregister() { oIImmaterialGo::OnGameUnregister(); }
 
+void oCFModEventMixGo::GameCheck(oSGameCheck::EType type, oCGameReport& report) const
+{
+	oIImmaterialGo::GameCheck(type, report);
+	if (type != oSGameCheck::PreStart)
+		return;
+	for (oCFModEventMixSetup const* setup : m_vpMixSetups)
+		oWarnIfGoPtrEmptyOrNotFound(report, setup->m_pCategoryGo, oCTStrLiteral<char>("Mix category"), 0, this);
+}
+
 void oCFModEventMixGo::GameStop()
 {
 	oIImmaterialGo::GameStop();

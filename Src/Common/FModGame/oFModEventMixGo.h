@@ -120,6 +120,8 @@ public:
 	void OnGameRegister() override;
 	void OnPostGameRegister() override;
 	void OnGameUnregister() override;
+	// Pre-start: an entry whose category object is empty or not found.
+	void GameCheck(oSGameCheck::EType type, oCGameReport& report) const override;
 	// Withdraws every application at once.
 	void GameStop() override;
 
