@@ -31,6 +31,7 @@ TONES = {
     "layer_credits.wav": 1500, "layer_loading.wav": 2000,        # the gated layers
     "credits.wav": 750, "loading.wav": 375,
     "voice_en.wav": 300, "voice_fr.wav": 600,
+    "amb_courtyard.wav": 200,                                    # the first level's ambience
 }
 for name, hz in TONES.items():
     write(name, tone(hz))

@@ -92,7 +92,7 @@ TEST_F(AudioShippedBanks, EveryEventBusAndVcaResolves)
 	};
 	oSExpect const expected[] = {
 		{master, {}},
-		{game, {"event:/MAINMENU", "event:/CREDITS", "event:/LOADING", "event:/sfx/impact"}},
+		{game, {"event:/MAINMENU", "event:/CREDITS", "event:/LOADING", "event:/sfx/impact", "event:/amb/courtyard"}},
 		{en, {"event:/VO/greeting_EN"}},
 		{fr, {"event:/VO/greeting_FR"}},
 	};

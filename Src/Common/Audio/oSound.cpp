@@ -143,6 +143,13 @@ void oCMusic::SetPaused(bool paused)
 		oAudio()->_SetMusicPaused(*this, paused);
 }
 
+void oCMusic::SetVolume(float volume)
+{
+	m_fVolume = volume;
+	if (m_pDevice && oAudio())
+		oAudio()->_SetMusicVolume(*this, volume);
+}
+
 float oCMusic::GetPlayingTime() { return oAudio() ? float(oAudio()->GetMusicPosition(*this)) / 1000.0f : 0.0f; }
 
 void oCMusic::_Finished()

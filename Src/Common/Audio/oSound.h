@@ -85,6 +85,8 @@ public:
 	void Stop();
 	// Only stored before the first play; the next Play clears it.
 	void SetPaused(bool paused);
+	// Kept for the next play; a playing music changes at once.
+	void SetVolume(float volume);
 	float GetPlayingTime();
 	// The channel ended: the finished call, then the flag.
 	void _Finished();

@@ -916,6 +916,8 @@ oEAudioResult oCAudioEventInstance::SetPitch(float pitch)
 }
 
 float oCAudioEventInstance::GetPitch() const { return m_pData->m_fPitch; }
+bool oCAudioEventInstance::GetPaused() const { return m_pData->m_bPaused; }
+float oCAudioEventInstance::GetVolume() const { return m_pData->m_fVolume; }
 
 oEAudioResult oCAudioEventInstance::SetProperty(oEAudioEventProperty property, float value)
 {

@@ -147,7 +147,9 @@ public:
 	oEAudioResult Stop(oEAudioStopMode mode);
 	oEAudioPlayState GetPlayState() const;
 	oEAudioResult SetPaused(bool paused);
+	bool GetPaused() const;
 	oEAudioResult SetVolume(float volume);
+	float GetVolume() const;
 	oEAudioResult SetPitch(float pitch); // above 0, else InvalidArgument and unchanged
 	float GetPitch() const;
 	oEAudioResult SetProperty(oEAudioEventProperty property, float value);

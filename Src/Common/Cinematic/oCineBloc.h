@@ -56,6 +56,8 @@ public:
 	virtual void Entering(oSTime const& time) { m_bEntered = true; }
 	virtual void Exiting(oSTime const& time) { m_bEntered = false; }
 	virtual void Update(oSTime const& time) {}
+	// True: a skip of the player past the block's start does not enter it.
+	virtual bool IgnoreBlocOnSkip() const { return false; }
 	// A named event sent to the cinematic's player, entered or not.
 	virtual void OnEvent(oCGameNamedEvent const& event) {}
 	// The player is about to exit the block because time left it.

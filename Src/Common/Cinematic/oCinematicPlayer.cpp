@@ -55,7 +55,7 @@ void oCCinematicPlayer::_ForceUpdate(float delta)
 		float const d = bloc.GetDuration();
 		float const e = s + d;
 		oSTime const blocTime = BlocTime(s, d, p, t);
-		if (t >= s && e >= p && !bloc.IsEntered() && !stuckBefore)
+		if (t >= s && e >= p && !bloc.IsEntered() && !stuckBefore && !(m_bSkipping && bloc.IgnoreBlocOnSkip()))
 			bloc._Entering(blocTime);
 		if (bloc.IsEntered())
 			bloc._Update(blocTime);
@@ -80,6 +80,13 @@ void oCCinematicPlayer::_ForceUpdate(float delta)
 	}
 	Stop();
 	m_oEndSignal.Call(*this);
+}
+
+void oCCinematicPlayer::SkipTo(float time)
+{
+	m_bSkipping = true;
+	_ForceUpdate(std::max(0.f, time - m_oState.m_fTime));
+	m_bSkipping = false;
 }
 
 void oCCinematicPlayer::Stop()

@@ -40,6 +40,9 @@ public:
 	void Update(oSTime const& time);
 	// One step of the playhead, playing or not.
 	void _ForceUpdate(float delta);
+	// A step straight to that time, as a skip: the blocks it passes over that
+	// ignore skips (IgnoreBlocOnSkip) are not entered.
+	void SkipTo(float time);
 	// Exits the entered blocks, clears playing and stuck, playhead to 0; the
 	// end signal is not called.
 	void Stop();
@@ -50,6 +53,7 @@ public:
 		m_oState.m_bLooping = looping;
 	}
 	void Stick() { m_oState.m_bStuck = true; }
+	bool IsSkipping() const { return m_bSkipping; }
 	void Unstick() { m_oState.m_bStuck = false; }
 	// Every block's OnEvent, in order, entered or not.
 	void SendNamedEvent(oCGameNamedEvent const& event);
@@ -66,4 +70,5 @@ public:
 private:
 	oCCinematic& m_rCinematic;
 	oSCinematicPlayState m_oState;
+	bool m_bSkipping = false;
 };
