@@ -1,0 +1,4 @@
+# TarnCook on PNG textures through the image processors their settings list.
+target_sources(TestGame PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/TextureCooker.cpp
+)
