@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Render/Materials/oTexture.h"
+#include "Render/Shaders/oShader.h"
 #include "Serialization/oSerializer.h"
 #include "Support/TestCook.h"
 #include "Support/TestPng.h"
@@ -67,4 +68,32 @@ TEST(TextureCooker, ProcessorsShapeTheCookedTexture)
 	EXPECT_NE(bad.m_sOutput.find("tex/Plain.png: 'oCNoSuchProcessor' is not an image processor"), std::string::npos) << bad.m_sOutput;
 	EXPECT_FALSE(std::filesystem::exists(dir + "_Cooking/tex/Plain.png.Texture.gen")) << "the settings changed: cooked again, and failed";
 	std::filesystem::remove_all(root);
+}
+
+// The shipped UI skin is padded to a square power of two by its settings.
+TEST(TextureCooker, TheShippedUiSkinIsPadded)
+{
+	oCTexture texture;
+	std::string const cooked = std::string(TARN_RESOURCES) + "/_Cooking/ui/UI.png.Texture.gen";
+	ASSERT_TRUE(oISerializable::LoadContentFromFile(texture, oCTStr<char>(cooked.c_str()), true)) << cooked;
+	EXPECT_EQ(texture.GetSize(), oCUInt2(512, 512)) << "196 x 326 padded";
+}
+
+// TarnCook lists the words of each shader's profile beside its cooked pair.
+TEST(TextureCooker, TheShippedShadersHaveTheirVariantLists)
+{
+	oCTVector<unsigned long long> words;
+	std::string const shader = std::string(TARN_RESOURCES) + "/_Cooking/@shaders/u_GBufferSurface.px.ot";
+	oCShaderVariant::GetShaderUseVariantsForLoading(oCTStr<char>(shader.c_str()), words);
+	oCShaderCompileParam skinned(0);
+	skinned.Set(oCShaderCompileParam::ShadowQuality, 1);
+	oCShaderCompileParam plain = skinned;
+	skinned.Set(oCShaderCompileParam::Skinning, 1);
+	ASSERT_EQ(words.GetLength(), 2u);
+	EXPECT_EQ(words[0], plain.m_u64Word);
+	EXPECT_EQ(words[1], skinned.m_u64Word);
+	words.Clear();
+	std::string const none = std::string(TARN_RESOURCES) + "/_Cooking/@shaders/DirectCopy.px.ot";
+	oCShaderVariant::GetShaderUseVariantsForLoading(oCTStr<char>(none.c_str()), words);
+	EXPECT_EQ(words.GetLength(), 0u) << "no profile, no list";
 }
