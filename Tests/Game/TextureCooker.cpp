@@ -85,15 +85,18 @@ TEST(TextureCooker, TheShippedShadersHaveTheirVariantLists)
 	oCTVector<unsigned long long> words;
 	std::string const shader = std::string(TARN_RESOURCES) + "/_Cooking/@shaders/u_GBufferSurface.px.ot";
 	oCShaderVariant::GetShaderUseVariantsForLoading(oCTStr<char>(shader.c_str()), words);
-	oCShaderCompileParam skinned(0);
-	skinned.Set(oCShaderCompileParam::ShadowQuality, 1);
-	oCShaderCompileParam plain = skinned;
+	// Plain, fogged and skinned (a skinned fogged word is excluded), in enumeration order.
+	oCShaderCompileParam plain(0);
+	plain.Set(oCShaderCompileParam::ShadowQuality, 1);
+	oCShaderCompileParam fogged = plain, skinned = plain;
+	fogged.Set(oCShaderCompileParam::LinearFog, 1);
 	skinned.Set(oCShaderCompileParam::Skinning, 1);
-	ASSERT_EQ(words.GetLength(), 2u);
+	ASSERT_EQ(words.GetLength(), 3u);
 	EXPECT_EQ(words[0], plain.m_u64Word);
-	EXPECT_EQ(words[1], skinned.m_u64Word);
+	EXPECT_EQ(words[1], fogged.m_u64Word);
+	EXPECT_EQ(words[2], skinned.m_u64Word);
 	words.Clear();
-	std::string const none = std::string(TARN_RESOURCES) + "/_Cooking/@shaders/DirectCopy.px.ot";
+	std::string const none = std::string(TARN_RESOURCES) + "/_Cooking/@shaders/BrightPassFx.px.ot";
 	oCShaderVariant::GetShaderUseVariantsForLoading(oCTStr<char>(none.c_str()), words);
 	EXPECT_EQ(words.GetLength(), 0u) << "no profile, no list";
 }
