@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,8 +39,16 @@ namespace
 	class FirstLevelFrames : public GlSceneTest
 	{
 	protected:
-		// The cooked tree beside the shader sources the fixture copies.
-		void WriteProbes() override { oFirstLevelCopyCooked(m_sRoot, {"Meshes", "Materials", "Textures", "samples", "Levels"}); }
+		// The cooked tree beside the shader sources the fixture copies, with
+		// the shaders' cooked variant lists.
+		void WriteProbes() override
+		{
+			oFirstLevelCopyCooked(m_sRoot, {"Meshes", "Materials", "Textures", "samples", "Levels"});
+			std::filesystem::create_directories(m_sRoot + "_Cooking/@shaders");
+			for (auto const& entry : std::filesystem::directory_iterator(std::string(TARN_RESOURCES) + "/_Cooking/@shaders"))
+				if (entry.path().extension() == ".VariantList")
+					std::filesystem::copy_file(entry.path(), m_sRoot + "_Cooking/@shaders/" + entry.path().filename().string());
+		}
 		void SetUp() override
 		{
 			GlSceneTest::SetUp();
@@ -199,4 +208,22 @@ TEST_F(FirstLevelFrames, SteadyFramesWithTheFlareAllocateNothing)
 	for (oSLensQuadGroup const* group : lens->GetGroups())
 		triangles += group->m_pMeshBuffer.Get() ? group->m_pMeshBuffer->GetTriangleCount() : 0u;
 	EXPECT_EQ(triangles, 8u) << "the four quads drawn in the last frame";
+}
+
+// Loading the level built the variants its shaders list; its first 100
+// frames then compile and link no program.
+TEST_F(FirstLevelFrames, LoadingBuildsTheListedVariantsSoFramesCompileNothing)
+{
+	g_oGl.ResetCounts();
+	for (unsigned i = 0; i < 100; ++i)
+	{
+		m_pRun->Step(1.f / 60.f);
+		m_oView.GrabPipeline().Render(m_oView);
+	}
+	EXPECT_EQ(g_oGl.GetCount(oCGlFunctions::eLinkProgram), 0u);
+	EXPECT_EQ(g_oGl.GetCount(oCGlFunctions::eCompileShader), 0u);
+	// What a failure names: each shader's built words.
+	for (oIResource const* r = g_oShaderLibrary.GetFileResources().m_pHead; r && HasFailure(); r = r->m_pNext)
+		for (oCShader::oSVariantEntry const& v : static_cast<oCShader const*>(r)->GetVariants())
+			ADD_FAILURE() << oCTString<char>(r->GetStreamId()).GetPtr() << " " << v.m_u64Word;
 }

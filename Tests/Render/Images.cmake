@@ -4,6 +4,7 @@ target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ImageTestSupport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Materials/PixelFormat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Materials/Image.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Materials/ImageProcessor.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Materials/ImageFileInfo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Materials/Texture.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Materials/CubeMap.cpp

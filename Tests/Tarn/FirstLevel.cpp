@@ -406,10 +406,11 @@ namespace
 		{"a level object naming a mesh that is not there: the default geometry, one report", &BreakMissingMesh, nullptr, "Crate.meshsrc", 1, 0.06},
 		// The shader's entry is reported missing, then its build finds no sources.
 		{"a material naming a missing shader: the default shader", &BreakMaterialShader, nullptr, "u_Missing", 2, 0.06},
-		// Once per variant: the blended surface's and the additive one's. The
+		// Once per variant: the five its cooked variant list builds when it
+		// loads, the blended surface's and the additive one's among them. The
 		// glowing sign goes with its glow.
 		{"a shader that does not compile: the file and line named, its surfaces not drawn", &BreakShaderSource, "-disablecookedvariants",
-			"u_ForwardLit.gl.px' does not compile: 0:110(", 2, 0.05},
+			"u_ForwardLit.gl.px' does not compile: 0:110(", 5, 0.05},
 		// The courtyard's wide glow lifts four pixels in ten: only they may differ.
 		{"a cut bloom settings file: the defaults, no glow", &BreakBloomSettings, nullptr, "Courtyard.Bloom.ot' does not load", 1, 0.45},
 		// Without its fog the courtyard's far half shows its own colours.

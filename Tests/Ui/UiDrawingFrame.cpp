@@ -169,7 +169,8 @@ TEST_F(UiDrawingFrame, WidgetsOverAClearedFrame)
 {
 	oCUISkiningInfo& skin = m_pMgr->GrabSkin();
 	ASSERT_TRUE(oUIIsTextureReady(skin.GetUiTexture().Get())) << "ui/UI.png";
-	EXPECT_EQ(skin.GetUiTexture()->GetSize(), oCUInt2(196u, 326u));
+	// 196 x 326, padded to a square power of two by its cooking settings.
+	EXPECT_EQ(skin.GetUiTexture()->GetSize(), oCUInt2(512u, 512u));
 	ASSERT_NE(skin.GetFont().Get(), nullptr);
 	EXPECT_EQ(skin.GetFont()->GetLineHeight(), 19u) << "the shipped font";
 

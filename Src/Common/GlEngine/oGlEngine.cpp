@@ -12,6 +12,8 @@
 #include "Render/Module/oRenderModule.h"
 #include "Render/Pipeline/oRenderPipeline.h"
 #include "Render/Module/oRenderSettings.h"
+#include "Render/Shaders/oShader.h"
+#include "Resource/oArchive.h"
 #include "Ui/oUIDrawer.h"
 #include "Ui/oUIWindow.h"
 #include "Ui/oUIWindowMgr.h"
@@ -139,12 +141,24 @@ void oGlEngine::OnInitializeGraphics()
 		if (module->_HackLoadAfter())
 			module->InitializeModule();
 	_SetupMainViewPipeline();
+	PreloadALLShaders();
 	oCGfxView* view = m_pMainRenderWindow->GetGfxView();
 	if (view == nullptr)
 		return;
 	// The main view renders straight into the window's own framebuffer.
 	m_pMainView = view;
 	m_pMainView->SetFrameBufferId(0);
+}
+
+void oGlEngine::PreloadALLShaders()
+{
+	oCArchive* archive = g_oArchiveManager.FindArchive(oCTStrLiteral<char>("shaders"), true);
+	if (!archive)
+		return;
+	oCTVector<oCArchiveEntry*> const entries = archive->GrabResourcesList();
+	for (oCArchiveEntry const* entry : entries)
+		if (entry->GetPath().EndsWith(oCTStrLiteral<char>(".px.ot")))
+			oCShader::Request(oCResourceRef(archive->GetArchiveId(), entry->GetPath()), oCRscRequest(oCRscRequest::Default));
 }
 
 bool oGlEngine::MainStepImplementation(oSTime const& time)

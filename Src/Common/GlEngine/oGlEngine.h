@@ -58,6 +58,9 @@ public:
 	// game's pipeline on the main view. A window that cannot be opened stops
 	// the run with a message.
 	void OnInitializeGraphics() override;
+	// Loads every shader description of the "shaders" archive once (each
+	// builds its cooked variant list), dropping each reference at once.
+	void PreloadALLShaders();
 	bool MainStepImplementation(oSTime const& time) override;
 
 	bool _Update(oSTime const& time);

@@ -201,3 +201,33 @@ TEST_F(Shader, VariantWithoutShaderOrRenderModule)
 	EXPECT_TRUE(alone->IsInstalled()) << "a variant without a shader installs as a no-op";
 	EXPECT_TRUE(m_pModule->m_aWords.empty());
 }
+
+// The cooked variant list beside the cooked pair is built when the shader
+// installs; words the validity rules refuse are skipped.
+TEST_F(Shader, InstallBuildsTheListedValidVariants)
+{
+	P lit(0);
+	lit.Set(P::LightCount, 1);
+	lit.Set(P::LightType0, 1);
+	P gap(0);
+	gap.Set(P::LightType1, 2); // a light in slot 1 with slot 0 empty
+	std::string bytes;
+	for (uint64_t word : {uint64_t(0), lit.m_u64Word, gap.m_u64Word})
+		for (unsigned b = 0; b < 8; ++b)
+			bytes += char(word >> (8 * b));
+	ASSERT_TRUE(m_oDir.MakeFolder("_Cooking/@shaders"));
+	ASSERT_TRUE(m_oDir.Write("_Cooking/@shaders/plain.VariantList", bytes + "xyz"));
+	g_oArchiveManager.Init(oCTStr<char>(m_oDir.c_str()));
+	oCShader& plain = MakeShader("plain.px.ot");
+	EXPECT_TRUE(plain.InstallResource());
+	g_oArchiveManager.ShutDown();
+	ASSERT_EQ(plain.GetVariantCount(), 2u);
+	EXPECT_EQ(plain.GetVariants()[0].m_u64Word, 0u);
+	EXPECT_EQ(plain.GetVariants()[1].m_u64Word, lit.m_u64Word);
+	EXPECT_TRUE(plain.GetVariants()[1].m_pVariant->IsInstalled());
+	EXPECT_EQ(m_pModule->m_aWords, std::vector<uint64_t>({0, lit.m_u64Word}));
+
+	oCShader& solo = MakeShader("solo.px.ot");
+	EXPECT_TRUE(solo.InstallResource());
+	EXPECT_EQ(solo.GetVariantCount(), 0u) << "no list, nothing built";
+}

@@ -8,4 +8,5 @@ target_sources(Render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oShaderCooking.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oShaderParam.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oShaderParamSet.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oShaderVariantLists.cpp
 )

@@ -78,7 +78,30 @@ bool oCShader::Install()
 			m_sBinaryShadowShaderName = oFilePath::GetFileNameWithoutAllExtensions(found->GetPath());
 	}
 	oIRenderModule* module = oIRenderModule::GetSingleton();
-	return module ? module->InstallShader(*this) : true;
+	if (!module)
+		return true;
+	if (!module->InstallShader(*this))
+		return false;
+	PreloadListedVariants();
+	return true;
+}
+
+unsigned oCShader::PreloadListedVariants()
+{
+	if (!m_pEntry || !oIRenderModule::GetSingleton())
+		return 0;
+	oCTString<char> path(g_oArchiveManager.GetRootDirectory());
+	oFilePath::AddEndingSeparatorIfNone(path);
+	path += "_Cooking/@shaders/";
+	path += oFilePath::GetFileName(m_pEntry->GetPath());
+	oCTVector<unsigned long long> words;
+	oCShaderVariant::GetShaderUseVariantsForLoading(path, words);
+	unsigned built = 0;
+	// The list is outside input: words the build would refuse are skipped.
+	for (unsigned long long word : words)
+		if (oCShaderCompileParam(word).IsConfigurationValid() && GetVariant(oCShaderCompileParam(word)).Get())
+			++built;
+	return built;
 }
 
 bool oCShader::Uninstall()

@@ -49,6 +49,19 @@ public:
 	bool LoadFromCooking(oCTStr<char> const&) override { return true; }
 	bool UsesCooking() const override;
 
+	// The most candidate words one cooking profile may enumerate.
+	static constexpr unsigned c_uMaxCookVariantCandidates = 1u << 20;
+	// Appends, once each, the words to cook for the shader on the platform:
+	// the valid words of its profile in the cooking platforms file that no
+	// kept exclude rule removes, or, without a profile, the words of its
+	// usage records under "_ShaderUse/". A missing file or folder appends
+	// nothing; false with an error (nothing appended) when a profile value
+	// does not fit its field or the profile asks for too many candidates.
+	static bool GetShaderUseVariantsForCooking(oCTStr<char> const& shaderPath, oCTVector<unsigned long long>& words, oCTStr<char> const& platform);
+	// Appends every whole 8-byte little-endian word of "<name>.VariantList"
+	// beside shaderPath, in file order, unchecked; nothing when it cannot be read.
+	static void GetShaderUseVariantsForLoading(oCTStr<char> const& shaderPath, oCTVector<unsigned long long>& words);
+
 	oCShaderParamSet const& UiGetParams() const { return m_oParams; }
 	oCShaderParamSet& GrabParams() { return m_oParams; }
 	oCShaderCompileParam const& GetCompileParam() const { return m_oWord; }
@@ -81,6 +94,11 @@ public:
 	bool Install() override;
 	bool Uninstall() override;
 	void Unlock() override;
+
+	// Builds the valid words of the shader's cooked variant list
+	// ("_Cooking/@shaders/<name>.VariantList"); done on install, so that a
+	// level's draws find their programs built. Returns the variants built.
+	unsigned PreloadListedVariants();
 
 	oCTString<char> const& GetBinaryShadowShaderName() const { return m_sBinaryShadowShaderName; }
 	unsigned GetVariantCount() const { return m_aVariants.GetLength(); }

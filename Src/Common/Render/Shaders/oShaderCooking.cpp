@@ -1,10 +1,14 @@
 #include "Render/Shaders/oShaderCooking.h"
 
+#include <cstring>
+
 #include "Files/oFile.h"
 #include "Files/oSourcePreprocessor.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Kernel/Platform/oPath.h"
+#include "Render/Shaders/oShader.h"
 #include "Resource/oArchive.h"
+#include "Resource/oCooking.h"
 
 namespace
 {
@@ -79,6 +83,36 @@ bool oCookWholeShaderPair(oCTStr<char> const& descriptionPath, oCTStr<char> cons
 	return WriteIfChanged(geometryOut, geometryText, written);
 }
 
+bool oCookShaderVariantList(oCTStr<char> const& descriptionPath, oCTStr<char> const& platform, oCTStr<char> const& cookedFolder, unsigned& written)
+{
+	oCTVector<unsigned long long> words;
+	if (!oCShaderVariant::GetShaderUseVariantsForCooking(descriptionPath, words, platform))
+		return false;
+	oCTString<char> path(cookedFolder);
+	oFilePath::AddEndingSeparatorIfNone(path);
+	path += oFilePath::GetFileNameWithoutAllExtensions(descriptionPath);
+	path += ".VariantList";
+	// No words, no list: a list left from an earlier profile would build
+	// variants no longer asked for.
+	if (words.IsEmpty())
+		return !oFile::GetFileExists(path) || oFile::DeleteFile(path);
+	oCTVector<std::uint8_t> bytes;
+	for (unsigned long long word : words)
+		for (unsigned b = 0; b < 8; ++b)
+			bytes.AddCopy(std::uint8_t(word >> (8 * b)));
+	oCTVector<std::uint8_t> old;
+	if (oFile::GetFileExists(path) && oGetBinaryFileContent(path, old) && old.GetLength() == bytes.GetLength() &&
+		std::memcmp(old.GetData(), bytes.GetData(), bytes.GetLength()) == 0)
+		return true;
+	if (!oWriteBinaryFile(path, bytes.GetData(), bytes.GetLength()))
+	{
+		oReportError("ShaderCook", "cannot write '%s'", path.GetPtr());
+		return false;
+	}
+	++written;
+	return true;
+}
+
 bool oCookShaderArchive(unsigned& written)
 {
 	oCArchive* archive = g_oArchiveManager.FindArchive(oCTStrLiteral<char>("shaders"), true);
@@ -94,6 +128,9 @@ bool oCookShaderArchive(unsigned& written)
 	for (oCArchiveEntry const* entry : entries)
 		if (entry->GetPath().EndsWith(oCTStrLiteral<char>(".px.ot")) && entry->GetSourcePath().IsNotEmpty() &&
 			oFile::GetFileExists(entry->GetSourcePath()))
+		{
 			ok = oCookWholeShaderPair(entry->GetSourcePath(), defaultVertex, archive->GetDirectories(), cooked, written) && ok;
+			ok = oCookShaderVariantList(entry->GetSourcePath(), oCCookingPlatform::PfmEditor.GetName(), cooked, written) && ok;
+		}
 	return ok;
 }

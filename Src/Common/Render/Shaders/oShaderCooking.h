@@ -19,6 +19,12 @@
 bool oCookWholeShaderPair(oCTStr<char> const& descriptionPath, oCTStr<char> const& defaultVertexPath,
 	oCTVector<oCTString<char>> const& includes, oCTStr<char> const& cookedFolder, unsigned& written);
 
-// Every description of the "shaders" archive of the archive manager, into the
+// "<cookedFolder>/<name>.VariantList": the words to cook for the platform
+// (oCShaderVariant::GetShaderUseVariantsForCooking), 8 little-endian bytes
+// each; removed when there are none. False when the profile is refused or
+// the file cannot be written.
+bool oCookShaderVariantList(oCTStr<char> const& descriptionPath, oCTStr<char> const& platform, oCTStr<char> const& cookedFolder, unsigned& written);
+
+// Every description, with its variant list, of the "shaders" archive of the archive manager, into the
 // resource root's "_Cooking/@shaders/". True when there is no such archive.
 bool oCookShaderArchive(unsigned& written);

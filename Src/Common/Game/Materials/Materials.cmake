@@ -1,0 +1,5 @@
+# Material editing in levels: the material definition and the edition list object.
+target_sources(Game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oMaterialDef.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oMaterialEditionListGo.cpp
+)
