@@ -28,7 +28,7 @@ namespace
 				"// COMMENT first\n// COMMENT Every type word\n// in Float A\n// Out FLOAT2 uv\n// IN float\n// IN vec4 X\n// INOUT float Z\n"
 				"// IN texture t\n// IN cubeMapTexture cube\n// IN float3 p\n// IN float4 c\n// IN bool b\n// IN int i\n// IN matrix4 m\n"
 				"\n// OUT float late\n{uv} = float2({A}, {A});\n\n// a comment in the body\n\t{uv} += float2(1.0, 0.0);\n");
-			Write("Root/ShaderNodes/Spec.shnode", "// COMMENT 1 - x\n// IN float4 inClr\n// OUT float4 outClr\n{outClr} = 1 - {inClr};\n");
+			Write("Root/ShaderNodes/Flip.shnode", "// COMMENT 1 - x\n// IN float4 inClr\n// OUT float4 outClr\n{outClr} = 1 - {inClr};\n");
 			Write("Root/ShaderNodes/Long.shnode", "// IN float " + std::string(2000, 'x') + "\n" + std::string(3000, 'y') + "\n");
 			Write("Root/ShaderNodes/Rec.shnode", "// IN float A\n// IN float B\n// OUT float R\n{R} = {A} + {B};\n");
 		}
@@ -90,13 +90,13 @@ TEST_F(File2dGraphNode, NodeFileHeadersDeclareThePlugs)
 	EXPECT_EQ(oTestStr(out.GetText()), "\tuv = float2(A, A);\n\t\tuv += float2(1.0, 0.0);\n");
 	EXPECT_EQ(node.GetDrawColor(), oColors::White);
 
-	oCFile2dGraphNode spec;
-	ASSERT_TRUE(spec.SetNodeFileId(oCTStrLiteral<char>("Spec")));
-	EXPECT_EQ(oTestPlugList(spec.GetPlugsIn()), "inClr:float4");
-	EXPECT_EQ(oTestPlugList(spec.GetPlugsOut()), "outClr:float4");
-	EXPECT_EQ(oTestStr(spec.m_sHeader), "1 - x");
+	oCFile2dGraphNode flip;
+	ASSERT_TRUE(flip.SetNodeFileId(oCTStrLiteral<char>("Flip")));
+	EXPECT_EQ(oTestPlugList(flip.GetPlugsIn()), "inClr:float4");
+	EXPECT_EQ(oTestPlugList(flip.GetPlugsOut()), "outClr:float4");
+	EXPECT_EQ(oTestStr(flip.m_sHeader), "1 - x");
 	oC2dGraphOutput body;
-	spec.GenerateInner(body);
+	flip.GenerateInner(body);
 	EXPECT_EQ(oTestStr(body.GetText()), "\toutClr = 1 - inClr;\n");
 }
 
@@ -115,7 +115,7 @@ TEST_F(File2dGraphNode, LongLinesAreCutAndBadFilesGiveNoPlugs)
 	{
 		char const* m_szId;
 		bool m_bLoads;
-	} const cases[] = {{"Missing", false}, {"Broken", false}, {"../Spec", false}, {"Spec", true}};
+	} const cases[] = {{"Missing", false}, {"Broken", false}, {"../Flip", false}, {"Flip", true}};
 	for (auto const& c : cases)
 	{
 		SCOPED_TRACE(c.m_szId);
@@ -132,11 +132,11 @@ TEST_F(File2dGraphNode, LongLinesAreCutAndBadFilesGiveNoPlugs)
 TEST_F(File2dGraphNode, SetNodeFileIdKeepsThePlugsOfTheSameFile)
 {
 	oCFile2dGraphNode node;
-	ASSERT_TRUE(node.SetNodeFileId(oCTStrLiteral<char>("Spec")));
+	ASSERT_TRUE(node.SetNodeFileId(oCTStrLiteral<char>("Flip")));
 	oI2dGraphPlug* const plug = node.GetPlugsIn()[0];
-	EXPECT_TRUE(node.SetNodeFileId(oCTStrLiteral<char>("Spec")));
+	EXPECT_TRUE(node.SetNodeFileId(oCTStrLiteral<char>("Flip")));
 	EXPECT_EQ(node.GetPlugsIn()[0], plug);
-	EXPECT_EQ(oTestStr(node.Ui_GetFileId()), "Spec");
+	EXPECT_EQ(oTestStr(node.Ui_GetFileId()), "Flip");
 }
 
 TEST_F(File2dGraphNode, StoredPlugsAreReconciledWithTheCurrentFile)
@@ -165,24 +165,24 @@ TEST_F(File2dGraphNode, StoredPlugsAreReconciledWithTheCurrentFile)
 
 TEST_F(File2dGraphNode, ABlockWritesItsSubGraphFirstAndListsItsFilesOnce)
 {
-	// The block: inClr through a Spec node file into outClr.
+	// The block: inClr through a Flip node file into outClr.
 	{
 		oCPixelShaderFxGraph block;
 		block.SetName("Blk");
 		oI2dGraphPlug& in = oTestPlugIn<oC2dGraphPlugColor>(block, "inClr");
 		oI2dGraphPlug& out = oTestPlugOut<oC2dGraphPlugColor>(block, "outClr");
-		auto& spec = block.AddNode(*oNew<oCFile2dGraphNode>(), "Inner");
-		ASSERT_TRUE(spec.SetNodeFileId(oCTStrLiteral<char>("Spec")));
-		block.AddConnector(in, *spec.FindInPlugByName("inClr"));
-		block.AddConnector(*spec.FindOutPlugByName("outClr"), out);
+		auto& flip = block.AddNode(*oNew<oCFile2dGraphNode>(), "Inner");
+		ASSERT_TRUE(flip.SetNodeFileId(oCTStrLiteral<char>("Flip")));
+		block.AddConnector(in, *flip.FindInPlugByName("inClr"));
+		block.AddConnector(*flip.FindOutPlugByName("outClr"), out);
 		ASSERT_TRUE(oTestSaveGraphFile(block, Path("Root/ShaderBlocks/Blk.sb.ot")));
 	}
 	oC2dGraph graph;
 	graph.SetName("G");
 	oI2dGraphPlug& colour = oTestPlugIn<oC2dGraphPlugColor>(graph, "c");
 	oI2dGraphPlug& result = oTestPlugOut<oC2dGraphPlugColor>(graph, "r");
-	auto& first = graph.AddNode(*oNew<oCFile2dGraphNode>(), "Spec");
-	ASSERT_TRUE(first.SetNodeFileId(oCTStrLiteral<char>("Spec")));
+	auto& first = graph.AddNode(*oNew<oCFile2dGraphNode>(), "Flip");
+	ASSERT_TRUE(first.SetNodeFileId(oCTStrLiteral<char>("Flip")));
 	auto& block = graph.AddNode(*oNew<oCFile2dGraphNode>(), "Blk");
 	ASSERT_TRUE(block.SetNodeFileId(oCTStrLiteral<char>("Blk")));
 	EXPECT_TRUE(block.IsGraphFile());
@@ -200,11 +200,11 @@ TEST_F(File2dGraphNode, ABlockWritesItsSubGraphFirstAndListsItsFilesOnce)
 	// The sub-graph's node first (no blank line after it), then the graph's.
 	std::string const expected =
 		"void Node1Inner(in float4 inClr, out float4 outClr)\n{\n\toutClr = 1 - inClr;\n}\n"
-		"void Node2Spec(in float4 inClr, out float4 outClr)\n{\n\toutClr = 1 - inClr;\n}\n\n"
+		"void Node2Flip(in float4 inClr, out float4 outClr)\n{\n\toutClr = 1 - inClr;\n}\n\n"
 		"void Node3Blk(in float4 inClr, out float4 outClr)\n{\nfloat4 Node1Inner_outClr;\nNode1Inner(inClr, Node1Inner_outClr);\n\n"
 		"outClr = Node1Inner_outClr;\n}\n\n"
-		"void Node4G(in float4 c, out float4 r)\n{\nfloat4 Node2Spec_outClr;\nNode2Spec(c, Node2Spec_outClr);\n\n"
-		"float4 Node3Blk_outClr;\nNode3Blk(Node2Spec_outClr, Node3Blk_outClr);\n\nr = Node3Blk_outClr;\n}\n";
+		"void Node4G(in float4 c, out float4 r)\n{\nfloat4 Node2Flip_outClr;\nNode2Flip(c, Node2Flip_outClr);\n\n"
+		"float4 Node3Blk_outClr;\nNode3Blk(Node2Flip_outClr, Node3Blk_outClr);\n\nr = Node3Blk_outClr;\n}\n";
 	EXPECT_EQ(text, expected);
 
 	oCTVector<oCResourceRef> dependencies;
@@ -212,7 +212,7 @@ TEST_F(File2dGraphNode, ABlockWritesItsSubGraphFirstAndListsItsFilesOnce)
 	std::string listed;
 	for (oCResourceRef const& ref : dependencies)
 		listed += oTestStr(ref.GetPath()) + ";";
-	EXPECT_EQ(listed, "Spec.shnode;Blk.sb.ot;") << "each file once";
+	EXPECT_EQ(listed, "Flip.shnode;Blk.sb.ot;") << "each file once";
 }
 
 TEST_F(File2dGraphNode, ABlockHoldingItselfStops)
