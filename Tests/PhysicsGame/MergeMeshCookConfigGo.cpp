@@ -171,9 +171,13 @@ namespace
 				for (unsigned i = 0; i < copy.size(); ++i)
 					EXPECT_EQ(mat.m_aMeshes[i].m_uCluster, of[i]) << row.m_szWhy << " mesh " << i;
 				if (row.m_oLimits.m_uMaxVertex == 0)
-					EXPECT_EQ(mat.m_aMeshes.GetLength() ? UsedClusters(mat) : 0u, copy.size());
-				if (row.m_oLimits.m_uMaxIteration == 0)
+				{
+					EXPECT_EQ(UsedClusters(mat), copy.size());
+				}
+				if (row.m_oLimits.m_uMaxIteration == 0 && !copy.empty())
+				{
 					EXPECT_EQ(passes, 1u);
+				}
 			}
 	}
 

@@ -17,6 +17,7 @@
 #include "Math/Vectors/oMatrix.h"
 #include "PhysicsGame/oStaticColMeshGo.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Render/Materials/oMaterial.h"
 #include "Render/Meshes/oMesh.h"
