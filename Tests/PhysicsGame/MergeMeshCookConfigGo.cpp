@@ -20,6 +20,7 @@
 #include "Resource/oArchive.h"
 #include "Resource/oCooking.h"
 #include "Support/TestFiles.h"
+#include "StoredMinors.h"
 #include "Support/TestSerialization.h"
 
 namespace
@@ -448,8 +449,65 @@ namespace
 		EXPECT_NE(oCMergeMeshCookConfigGo::ComputeClusterColor(1, 0), c);
 	}
 
+	TEST(MergeMeshCookConfigGo, StoresItsFieldsByMinor)
+	{
+		oCMergeMeshCookConfigGo saved;
+		saved.m_sDirectoryName = "Merged/Here";
+		saved.m_uMaxVertexCluster = 300;
+		saved.m_fRadiusMaxCluster = 12.f;
+		saved.m_fMinKMeanMovement = 0.25f;
+		saved.m_iMaxKMeanIteration = 9;
+		saved.m_uMaxGameObjectVertex = 4000;
+		for (bool binary : {false, true})
+		{
+			oCMergeMeshCookConfigGo back;
+			ASSERT_TRUE(oTestLoadObject(back, oTestSaveObject(saved, binary), binary));
+			EXPECT_STREQ(back.m_sDirectoryName.GetPtr(), "Merged/Here");
+			EXPECT_EQ(back.m_uMaxGameObjectVertex, 4000u);
+			EXPECT_EQ(back.m_iMaxKMeanIteration, 9u);
+		}
+		std::string const text = oTestSaveObject(saved, false);
+		oSTestStoredField const fields[] = {{"m_sDirectoryName", 1}, {"m_uMaxVertexCluster", 1}, {"m_fRadiusMaxCluster", 1},
+			{"m_fMinKMeanMovement", 2}, {"m_iMaxKMeanIteration", 2}, {"m_uMaxGameObjectVertex", 3}};
+		for (unsigned minor = 1; minor <= 3; ++minor)
+		{
+			SCOPED_TRACE("minor " + std::to_string(minor));
+			oCMergeMeshCookConfigGo back;
+			ASSERT_TRUE(oTestLoadObject(back, oTestAsMinor(text, "oCMergeMeshCookConfigGo", minor, fields), false));
+			EXPECT_EQ(back.m_uMaxVertexCluster, 300u);
+			EXPECT_EQ(back.m_fRadiusMaxCluster, 12.f);
+			EXPECT_EQ(back.m_fMinKMeanMovement, minor >= 2 ? 0.25f : 2.f);
+			EXPECT_EQ(back.m_iMaxKMeanIteration, minor >= 2 ? 9u : 50u);
+			EXPECT_EQ(back.m_uMaxGameObjectVertex, minor >= 3 ? 4000u : 0u);
+		}
+	}
+
 	TEST(MergeMeshCookConfigGo, TheHookInstallsTheMerge)
 	{
 		EXPECT_EQ(g_oLevelMergeCall.Get(), &oMergeLevel);
+	}
+
+	// oMergeLevel on a level without static meshes: nothing written, and the
+	// configuration object, found or made, leaves the level.
+	TEST_F(MergeMeshLevel, MergeLevelTakesItsObjectOutAgain)
+	{
+		ASSERT_TRUE(m_oDir.MakeFolder("Levels"));
+		ASSERT_TRUE(m_oDir.Write("Levels/Town.level.ot", "{}"));
+		g_oArchiveManager.ScanSources();
+		oCArchiveEntry* entry =
+			g_oArchiveManager.FindArchiveEntry(oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Town.level.ot"), nullptr));
+		ASSERT_NE(entry, nullptr);
+		oCResourceCookingInfo info(
+			*oCTRegisterClass<oCGeometry>::MetaClass(), *entry, oCTStrLiteral<char>(".gen"), oCTStr<char>(m_oDir.File("_Cooking/").c_str()), nullptr, nullptr);
+		for (bool placed : {false, true})
+		{
+			oCGameLevel level;
+			if (placed)
+				level.AddGameObject(*oNew<oCMergeMeshCookConfigGo>());
+			oMergeLevel(level, info);
+			EXPECT_EQ(level.FindGameObjectByType(oCMergeMeshCookConfigGo::c_uClassId), nullptr) << placed;
+			EXPECT_EQ(level.GetGameObjects().GetLength(), 0u) << placed;
+		}
+		EXPECT_FALSE(m_oDir.Exists("MergedMesh/Levels/Town/Mesh_0_0.ogeo"));
 	}
 } // namespace

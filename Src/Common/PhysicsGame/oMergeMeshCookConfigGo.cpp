@@ -298,11 +298,11 @@ bool oCMergeMeshCookConfigGo::Serialize(oISerializer& s)
 	bool const saving = s.IsSaving();
 	unsigned const m = saving ? c_uMinor : s.GetLoadedClassInfo(c_uClassId).GetMinorVersion();
 	if ((saving || m >= 1) &&
-		(!s.Serialize(m_sDirectoryName, nullptr) || !s.Serialize(m_uMaxVertexCluster, nullptr) || !s.Serialize(m_fRadiusMaxCluster, nullptr)))
+		(!s.Serialize(m_sDirectoryName, "m_sDirectoryName") || !s.Serialize(m_uMaxVertexCluster, "m_uMaxVertexCluster") || !s.Serialize(m_fRadiusMaxCluster, "m_fRadiusMaxCluster")))
 		return false;
-	if ((saving || m >= 2) && (!s.Serialize(m_fMinKMeanMovement, nullptr) || !s.Serialize(m_iMaxKMeanIteration, nullptr)))
+	if ((saving || m >= 2) && (!s.Serialize(m_fMinKMeanMovement, "m_fMinKMeanMovement") || !s.Serialize(m_iMaxKMeanIteration, "m_iMaxKMeanIteration")))
 		return false;
-	return !(saving || m >= 3) || s.Serialize(m_uMaxGameObjectVertex, nullptr);
+	return !(saving || m >= 3) || s.Serialize(m_uMaxGameObjectVertex, "m_uMaxGameObjectVertex");
 }
 
 void oCMergeMeshCookConfigGo::ConfigMerge(oCResourceCookingInfo& info)
