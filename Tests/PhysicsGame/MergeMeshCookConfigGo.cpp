@@ -20,6 +20,7 @@
 #include "Resource/oArchive.h"
 #include "Resource/oCooking.h"
 #include "Support/TestFiles.h"
+#include "Math/GeometryRecorder.h"
 #include "StoredMinors.h"
 #include "Support/TestSerialization.h"
 
@@ -428,6 +429,30 @@ namespace
 		merge.m_uDrawClusterMat = 3;
 		EXPECT_STREQ(merge.Ui_GetMatName().GetPtr(), "<None>");
 		EXPECT_EQ(merge.UI_GetNumValidCluster(), 0u);
+	}
+
+	// Cluster c of material m: a sphere at its mean, the optional number and
+	// range, an arrow from the mean to each of its meshes, all in its colour.
+	TEST_F(MergeMeshLevel, DrawsTheClustersOfTheShownMaterial)
+	{
+		oCMergeMeshCookConfigGo& merge = Build({{"Cube.ogeo", 0.f}, {"Cube.ogeo", 100.f}});
+		merge.m_bDrawRange = true;
+		merge.m_bDrawClusterNum = true;
+		merge.GenerateCluster();
+		CGeometryRecorder recorder;
+		merge.DebugDraw(recorder, oCDebugDrawInfo());
+		std::vector<SGeometryDrawCall> const spheres = recorder.Named("Sphere");
+		ASSERT_EQ(spheres.size(), 2u);
+		for (unsigned c = 0; c < 2; ++c)
+		{
+			EXPECT_EQ(spheres[c].m_oColor, oCMergeMeshCookConfigGo::ComputeClusterColor(c, 0));
+			EXPECT_EQ(spheres[c].m_m4Matrix.GetTranslation(), oCVec3(100.f * float(c), 0.f, 0.f));
+		}
+		EXPECT_FALSE(recorder.Named("Circle").empty());
+		merge.m_uDrawClusterMat = 1;
+		recorder.m_aCalls.clear();
+		merge.DebugDraw(recorder, oCDebugDrawInfo());
+		EXPECT_TRUE(recorder.m_aCalls.empty()) << "past the last material: nothing";
 	}
 
 	TEST(MergeMeshCookConfigGo, RegistersItsMembersAndStoresItsMinors)

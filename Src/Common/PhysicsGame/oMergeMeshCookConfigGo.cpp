@@ -19,6 +19,7 @@
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
+#include "Render/2d/oFont.h"
 #include "Render/Materials/oMaterial.h"
 #include "Render/Meshes/oMesh.h"
 #include "Render/Meshes/oMeshBuffer.h"
@@ -667,7 +668,7 @@ void oCMergeMeshCookConfigGo::DebugDraw(oCImRenderer const& renderer, oCDebugDra
 		_DrawCluster(renderer, info, m_uDrawClusterMat);
 }
 
-void oCMergeMeshCookConfigGo::_DrawCluster(oCImRenderer const& renderer, oCDebugDrawInfo const&, unsigned m) const
+void oCMergeMeshCookConfigGo::_DrawCluster(oCImRenderer const& renderer, oCDebugDrawInfo const& info, unsigned m) const
 {
 	oExportMat const& entry = m_aMaterials[m];
 	for (unsigned c = 0; c < entry.m_aClusters.GetLength(); ++c)
@@ -679,13 +680,29 @@ void oCMergeMeshCookConfigGo::_DrawCluster(oCImRenderer const& renderer, oCDebug
 		oCMatrix4 at = oCMatrix4::Identity;
 		at.SetTranslation(cluster.m_v3Mean);
 		renderer.DrawSphere(at, 1.f, options);
+		if (m_bDrawClusterNum)
+		{
+			oCTString<char> number;
+			oStringBlindFormat(number, "{}", c);
+			renderer.DrawFacing3dText(number, oTImResourcePtr<oCFont>(), cluster.m_v3Mean, 1.f, oCColor(1.f, 1.f, 1.f, 1.f));
+		}
 		if (m_bDrawRange)
 			renderer.DrawCircle(cluster.m_v3Mean, m_fRadiusMaxCluster, oCVec3(1.f, 0.f, 0.f), oCVec3(0.f, 0.f, 1.f), options);
 	}
 	for (oExportMesh const& mesh : entry.m_aMeshes)
-		if (mesh.m_uCluster < entry.m_aClusters.GetLength())
-			renderer.DrawArrow(entry.m_aClusters[mesh.m_uCluster].m_v3Mean, mesh.m_v3Position, 0.3f,
-				oCImDrawOpt(oCImDrawOpt(), ComputeClusterColor(mesh.m_uCluster, m)));
+	{
+		if (mesh.m_uCluster >= entry.m_aClusters.GetLength())
+			continue;
+		oCImDrawOpt const options(oCImDrawOpt(), ComputeClusterColor(mesh.m_uCluster, m));
+		renderer.DrawArrow(entry.m_aClusters[mesh.m_uCluster].m_v3Mean, mesh.m_v3Position, 0.3f, options);
+		if ((info.m_bSelected || info.m_bPreSelected) && mesh.m_pMesh && mesh.m_pObject)
+		{
+			oCMatrix4 world = oCMatrix4::Identity;
+			world.SetOrientation(mesh.m_pObject->GetInitialRot(), mesh.m_pObject->GetScale());
+			world.SetTranslation(mesh.m_pObject->GetInitialPos());
+			renderer.DrawMeshBuffer(oTImResourcePtr<oCMeshBuffer>(mesh.m_pMesh->UiGetMeshBuffer()), world, options);
+		}
+	}
 }
 
 // --- the geometry writer ----------------------------------------------------------------
