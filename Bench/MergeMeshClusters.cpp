@@ -5,7 +5,8 @@
 //   Grid/N  oMergeMeshClusterize: clusters found through the grid of their
 //           means, so each mesh tests the clusters near its pivot;
 //   Plain/N the same passes with every cluster tested for every mesh (the
-//           reference: identical clusters, quadratic in N).
+//           reference: it grows with the square of N;
+//           identical clusters).
 // One iteration clusters the material once from scratch.
 
 #include "PhysicsGame/oMergeMeshCookConfigGo.h"

@@ -326,8 +326,12 @@ namespace
 			EXPECT_EQ(Meshes().size(), row.m_uMeshes) << row.m_szWhy;
 			EXPECT_EQ(SourcesLeft(), row.m_uSourcesLeft) << row.m_szWhy;
 			for (oCStaticMeshGO* m : Meshes())
+			{
 				if (dynamic_cast<oCStaticColMeshGO*>(m) && row.m_vFiles.size())
+				{
 					EXPECT_TRUE(m->Ui_GetGeoCpt().GetGeometryRef().IsEmpty()) << row.m_szWhy;
+				}
+			}
 		}
 	}
 
@@ -390,13 +394,14 @@ namespace
 	{
 		ASSERT_TRUE(m_oDir.MakeFolder("Levels"));
 		ASSERT_TRUE(m_oDir.Write("Levels/Town.level.ot", "{}"));
-		ASSERT_TRUE(m_oDir.Write("EngineSettings.ini", "[MergeMesh]\nMaxVertexCluster = 777\nMaxGameObjectVertex = 888\n"));
+		ASSERT_TRUE(m_oDir.Write("oImport.ini", "[MergeMesh]\nMaxVertexCluster = 777\nMaxGameObjectVertex = 888\n"));
 		g_oArchiveManager.ScanSources();
 		oCArchiveEntry* entry = g_oArchiveManager.FindArchiveEntry(oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Town.level.ot"), nullptr));
 		ASSERT_NE(entry, nullptr);
 		oCConfigFileSet config;
-		oCTString<char> settings(m_oDir.File("EngineSettings.ini").c_str());
-		oCResourceCookingInfo::ConfigureConfigFileSet(settings, config, nullptr);
+		oCResourceCookingInfo::ConfigureConfigFileSet(oCTStr<char>(m_oDir.File("Levels/Town.level.ot").c_str()), config, nullptr);
+		ASSERT_TRUE(config.HasSection(oCTStrLiteral<char>("MergeMesh")));
+		EXPECT_FALSE(config.HasSection(oCTStrLiteral<char>("Merge")));
 		oCResourceCookingInfo info(*oCTRegisterClass<oCGeometry>::MetaClass(), *entry, oCTStrLiteral<char>(".gen"), oCTStr<char>(m_oDir.File("_Cooking/").c_str()),
 			&config, nullptr);
 		oCMergeMeshCookConfigGo merge;
@@ -406,9 +411,7 @@ namespace
 		EXPECT_STREQ(merge.m_sDirectoryName.GetPtr(), "MergedMesh\\Levels/Town");
 		EXPECT_EQ(merge.ComputeRepertoryName(), oCTString<char>((m_oDir.Path() + "MergedMesh/Levels/Town/").c_str()));
 		EXPECT_EQ(merge.m_uMaxGameObjectVertex, 5u) << "the object's own value wins";
-		unsigned configured = 0;
-		if (config.ReadUInt(oCTStrLiteral<char>("MergeMesh"), oCTStrLiteral<char>("MaxVertexCluster"), configured))
-			EXPECT_EQ(merge.m_uMaxVertexCluster, 777u) << "0 takes the configuration's";
+		EXPECT_EQ(merge.m_uMaxVertexCluster, 777u) << "0 takes the configuration's";
 		oCMergeMeshCookConfigGo defaults;
 		EXPECT_EQ(defaults.ComputeRepertoryName(), oCTString<char>((m_oDir.Path() + "Mesh/Merged/Default/").c_str()));
 	}
