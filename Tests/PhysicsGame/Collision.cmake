@@ -5,6 +5,7 @@ target_sources(TestPhysicsGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CollisionMesh.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CollisionMeshCook.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CourtyardCollision.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MergeMeshCook.cpp
 )
 tarn_cook_folder(TestPhysicsGameCookCollision TarnCook ${CMAKE_CURRENT_LIST_DIR}/Data/Collision)
 add_dependencies(TestPhysicsGame TestPhysicsGameCookCollision TarnCookResources)

@@ -14,4 +14,5 @@ target_sources(TestPhysicsGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/BasicCamGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/BasicHeroGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SampleHeroFrame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MergeMeshCookConfigGo.cpp
 )

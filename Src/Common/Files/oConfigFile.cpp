@@ -56,6 +56,17 @@ bool oCConfigFile::_ReadValueFromIniFile(oCTStr<char> const& section, oCTStr<cha
 	return false;
 }
 
+bool oCConfigFile::HasSection(oCTStr<char> const& section) const
+{
+	if (!IsOpen())
+		return false;
+	char name[256];
+	for (int i = 0; ini_getsection(i, name, int(sizeof(name)), m_sPath.GetPtr()) > 0; ++i)
+		if (section.Equals(oCTStr<char>(name)))
+			return true;
+	return false;
+}
+
 bool oCConfigFile::_WriteValueToIniFile(oCTStr<char> const& section, oCTStr<char> const& key, oCTStr<char> const& value) const
 {
 	if (!IsOpen())
@@ -218,6 +229,14 @@ bool oCConfigFileSet::ReadInt(oCTStr<char> const& section, oCTStr<char> const& k
 {
 	for (oCConfigFile const& file : m_aFiles)
 		if (file.ReadInt(section, key, value))
+			return true;
+	return false;
+}
+
+bool oCConfigFileSet::HasSection(oCTStr<char> const& section) const
+{
+	for (oCConfigFile const& file : m_aFiles)
+		if (file.HasSection(section))
 			return true;
 	return false;
 }

@@ -28,6 +28,8 @@ public:
 	bool Open(oCTStr<char> const& path);
 	void Close() { m_sPath.Clear(); }
 	bool IsOpen() const { return m_sPath.IsNotEmpty(); }
+	// The file has a section of that exact name (keys or not).
+	bool HasSection(oCTStr<char> const& section) const;
 	oCTString<char> const& GetPath() const { return m_sPath; }
 
 	// Every read is false when the file is not open, the key is missing, its
@@ -68,6 +70,7 @@ public:
 	// Adds the file when it exists.
 	void AddCfgFile(oCTStr<char> const& path);
 	unsigned GetCount() const { return m_aFiles.GetLength(); }
+	bool HasSection(oCTStr<char> const& section) const;
 	// The first file, in insertion order, that has the key.
 	bool ReadFloat(oCTStr<char> const& section, oCTStr<char> const& key, float& value) const;
 	bool ReadBool(oCTStr<char> const& section, oCTStr<char> const& key, bool& value) const;

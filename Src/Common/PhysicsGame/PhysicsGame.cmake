@@ -2,7 +2,8 @@
 # and the module's start-up hooks, the character component, the terrain
 # collision object and its component, collision meshes, the static
 # shape-list component, the static collision objects, walls, the dynamic
-# box, platform attachment, and the sample hero with its cameras.
+# box, platform attachment, the sample hero with its cameras, and the
+# cook-time merge of a level's static meshes.
 target_sources(PhysicsGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oBasicCamGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oBasicHeroGo.cpp
@@ -16,4 +17,5 @@ target_sources(PhysicsGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oPhysicStaticGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oStaticWallGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oPhysicDynamicBoxGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oMergeMeshCookConfigGo.cpp
 )

@@ -3,13 +3,25 @@
 // stored as its game stream's cooked form (the path and the level converted
 // to the binary object format), which the game-stream library reads back.
 // A level that does not parse fails with its file on stderr, and no cooked
-// file is left behind.
+// file is left behind. In a folder whose cooking configuration has a section
+// "MergeMesh", the level goes through the level-merge call first; the
+// geometry files it writes are listed for the cook to take next.
 
 #include "Resource/oCooking.h"
+
+class oCGameStream;
 
 class oCGameStreamCooker : public oIResourceCooker
 {
 public:
 	oCGameStreamCooker();
 	bool Cook(oCCookingVariant const& variant, oCResourceCookingInfo& info) override;
+
+	// What the merges of this run wrote.
+	oCTVector<oCResourceRefClass> const& GetMergedResources() const { return m_aMergedResources; }
+
+private:
+	bool _MergeLevel(oCGameStream& stream, oCResourceCookingInfo& info);
+
+	oCTVector<oCResourceRefClass> m_aMergedResources;
 };

@@ -15,6 +15,7 @@
 #include "Kernel/Platform/oPath.h"
 #include "Localization/oLocalText.h"
 #include "Localization/oLocalTextCooking.h"
+#include "Render/Meshes/oGeometry.h"
 #include "Render/Shaders/oShaderCooking.h"
 #include "Reflection/oMetaClass.h"
 #include "Resource/oArchive.h"
@@ -90,6 +91,8 @@ static int oTarnCookRun(oCTStr<char> const& folder, bool writeCache, bool force)
 	oCAnimSetCooker animSetCooker;
 	oCCollisionMeshCooker collisionCooker;
 	oCVideoCooker videoCooker;
+	// The engine's own geometry files are cooked as they are.
+	oCCopyResourceCooker geometryCooker(*oCTRegisterClass<oCGeometry>::MetaClass());
 	// In this order, so that what a source refers to is cooked before it.
 	oSTarnCookRule const rules[] = {
 		{"*.csv;*.xls", &textCooker},
@@ -101,6 +104,7 @@ static int oTarnCookRun(oCTStr<char> const& folder, bool writeCache, bool force)
 		{"*.animsrc", &animationCooker},
 		{"*.animset", &animSetCooker},
 		{"*.colsrc", &collisionCooker},
+		{"*.ogeo", &geometryCooker},
 		{"*.level.ot", &streamCooker},
 		{"*.ogv", &videoCooker},
 	};
@@ -113,7 +117,7 @@ static int oTarnCookRun(oCTStr<char> const& folder, bool writeCache, bool force)
 			cacheRecords.AddCopy(entry->GetPath());
 			entry->BuildResourceCacheCookedName(cacheRecords.Add());
 		}
-	for (oSTarnCookRule const& rule : rules)
+	auto const cookRule = [&](oSTarnCookRule const& rule) {
 		for (oCArchive* archive : g_oArchiveManager.GetArchivesList())
 		{
 			oCTVector<oCArchiveEntry*> const entries = archive->GrabResourcesList();
@@ -143,6 +147,16 @@ static int oTarnCookRun(oCTStr<char> const& folder, bool writeCache, bool force)
 				}
 			}
 		}
+	};
+	for (oSTarnCookRule const& rule : rules)
+		cookRule(rule);
+	// Geometry files that level merges wrote: their folder is scanned, then
+	// they are cooked like the others.
+	if (streamCooker.GetMergedResources().GetLength())
+	{
+		g_oArchiveManager.ScanSources();
+		cookRule(oSTarnCookRule{"*.ogeo", &geometryCooker});
+	}
 	// The shaders' whole-shader pairs, which installs with cooked variants read.
 	unsigned shaderFiles = 0;
 	if (!oCookShaderArchive(shaderFiles))

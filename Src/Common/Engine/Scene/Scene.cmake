@@ -1,5 +1,5 @@
 # The game scene, its levels and the streamer, the game streams that serve level files, level
-# identifiers and links, and the table of level files.
+# identifiers and links, the table of level files, and the level-merge call of level cooking.
 target_sources(Engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oGameLevel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGameScene.cpp
@@ -7,4 +7,5 @@ target_sources(Engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oGameStreamer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oLevelDatabase.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oLevelId.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oLevelMergeCall.cpp
 )

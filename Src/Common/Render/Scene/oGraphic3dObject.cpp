@@ -182,21 +182,22 @@ namespace
 {
 	oCTString<char> oExportFileName(oIResource const& resource) { return oFilePath::GetFileNameWithoutAllExtensions(resource.GetStreamId()); }
 
-	oCTString<char> oExportTextureName(oCMaterial const& material)
+}
+
+oCTString<char> oResourceExportTextureName(oCMaterial const& material)
+{
+	oCShaderParamSet const& params = material.GetParams();
+	for (unsigned i = 0; i < params.GetParamCount(); ++i)
 	{
-		oCShaderParamSet const& params = material.GetParams();
-		for (unsigned i = 0; i < params.GetParamCount(); ++i)
-		{
-			oCTextureShaderParam const* param = dynamic_cast<oCTextureShaderParam const*>(params.GetParam(i));
-			if (!param || !param->m_tValue.Get())
-				continue;
-			oCTString<char> name(param->m_tValue->GetArchiveId());
-			name += "/";
-			name += param->m_tValue->GetStreamId();
-			return name;
-		}
-		return oCTString<char>();
+		oCTextureShaderParam const* param = dynamic_cast<oCTextureShaderParam const*>(params.GetParam(i));
+		if (!param || !param->m_tValue.Get())
+			continue;
+		oCTString<char> name(param->m_tValue->GetArchiveId());
+		name += "/";
+		name += param->m_tValue->GetStreamId();
+		return name;
 	}
+	return oCTString<char>();
 }
 
 void oResourceExportGraphic3dObject(oCGraphic3dObject const& object, oCTVector<oSResourceExportNode>& out, oCTStr<char> const& prefix)
@@ -226,7 +227,7 @@ void oResourceExportGraphic3dObject(oCGraphic3dObject const& object, oCTVector<o
 				node.m_sMaterialName = oExportFileName(*material);
 			else
 				oStringBlindFormat(node.m_sMaterialName, "DYNAMIC_{0}", static_cast<void const*>(material));
-			node.m_sTexture = oExportTextureName(*material);
+			node.m_sTexture = oResourceExportTextureName(*material);
 		}
 		if (oCMeshBuffer const* buffer = mesh ? mesh->UiGetMeshBuffer() : nullptr)
 		{

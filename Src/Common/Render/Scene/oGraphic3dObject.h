@@ -106,6 +106,9 @@ private:
 // 31 when it names one, else the mesh's. The caller owns the nodes (Release
 // or oIResourceExporter::ExportAll frees them).
 void oResourceExportGraphic3dObject(oCGraphic3dObject const& object, oCTVector<oSResourceExportNode>& out, oCTStr<char> const& prefix);
+// The first texture parameter's texture of the material as "archive/stream",
+// empty without one.
+oCTString<char> oResourceExportTextureName(oCMaterial const& material);
 // Every graphic object of the node, then of each child whose own visibility
 // is set, depth first.
 void oResourceExportGraphRec(oI3dGraphNode const& node, oCTVector<oSResourceExportNode>& out);
