@@ -216,25 +216,33 @@ namespace
 		return s_pGl;
 	}
 
+	// The clip of the state's size started, in the GL context; false (the
+	// benchmark skipped) without either.
+	bool StartGlVideo(benchmark::State& state, oCVideo& video, bool loop)
+	{
+		if (!GlContext())
+		{
+			state.SkipWithError("no GL context");
+			return false;
+		}
+		video._SetFilePath(oCTStr<char>(Clip(uint32_t(state.range(0)), uint32_t(state.range(1))).c_str()));
+		video.SetLoop(loop);
+		if (!video.Start(false, 0.f))
+		{
+			state.SkipWithError("no video");
+			return false;
+		}
+		return true;
+	}
+
 	// UpdateRendering as above with the render module there: the unlock
 	// uploads each new picture into the GL texture (glFinish per picture, so
 	// the figure holds llvmpipe's copy).
 	void VideoUpdateRenderingGl(benchmark::State& state)
 	{
-		if (!GlContext())
-		{
-			state.SkipWithError("no GL context");
-			return;
-		}
-		uint32_t const width = uint32_t(state.range(0)), height = uint32_t(state.range(1));
 		oCVideo video;
-		video._SetFilePath(oCTStr<char>(Clip(width, height).c_str()));
-		video.SetLoop(true);
-		if (!video.Start(false, 0.f))
-		{
-			state.SkipWithError("no video");
+		if (!StartGlVideo(state, video, true))
 			return;
-		}
 		oCTResourcePtr<oCTexture> texture = video.CreateTexture();
 		texture->InstallResource();
 		oGlBenchTimeSteadyFrames(state, [&] { video.UpdateRendering(texture, 1.f / 30.f); });
@@ -247,19 +255,9 @@ namespace
 	// after a new picture: the texture locked, its pixels asked for, unlocked.
 	void VideoTextureUpload(benchmark::State& state)
 	{
-		if (!GlContext())
-		{
-			state.SkipWithError("no GL context");
-			return;
-		}
-		uint32_t const width = uint32_t(state.range(0)), height = uint32_t(state.range(1));
 		oCVideo video;
-		video._SetFilePath(oCTStr<char>(Clip(width, height).c_str()));
-		if (!video.Start(false, 0.f))
-		{
-			state.SkipWithError("no video");
+		if (!StartGlVideo(state, video, false))
 			return;
-		}
 		oCTResourcePtr<oCTexture> texture = video.CreateTexture();
 		texture->InstallResource();
 		video.UpdateRendering(texture, 1.f / 30.f);
@@ -278,19 +276,9 @@ namespace
 	// of the same size, glFinish per picture.
 	void BareTexSubImage(benchmark::State& state)
 	{
-		if (!GlContext())
-		{
-			state.SkipWithError("no GL context");
-			return;
-		}
-		uint32_t const width = uint32_t(state.range(0)), height = uint32_t(state.range(1));
 		oCVideo video;
-		video._SetFilePath(oCTStr<char>(Clip(width, height).c_str()));
-		if (!video.Start(false, 0.f))
-		{
-			state.SkipWithError("no video");
+		if (!StartGlVideo(state, video, false))
 			return;
-		}
 		oCUInt2 const frame = video.GetBufferSize();
 		std::vector<oCColor4u> pixels(size_t(frame.m_uX) * frame.m_uY);
 		video.GetDecoder()->Progress(1.f / 30.f, pixels.data());
