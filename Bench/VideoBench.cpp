@@ -6,17 +6,26 @@
 // post-processing level, the library's maximum), plus the same conversion
 // (oColorConversion::YUV422_TO_RGBA32) into a plain buffer. The clips, 60
 // pictures at 30 fps, are written once by the clip generator.
+// The upload pair, on Mesa llvmpipe (SDL's offscreen driver), glFinish per
+// picture: UpdateRendering with the GL render module there (decoding,
+// conversion and the texture's upload on unlock) against one bare
+// glTexSubImage2D of a decoded frame's bytes into a texture of the same size,
+// and the engine's upload alone (lock, pixels, unlock) against the same bare call.
+//
+//     taskset -c 3 build/bench/Bench/BenchVideo --benchmark_repetitions=5
 #include <benchmark/benchmark.h>
 
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
+#include "GlBenchContext.h"
 #include "Kernel/Numbers/oColor.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
 #include "Theora/oTheoraVideoDecoder.h"
@@ -183,5 +192,112 @@ namespace
 	}
 }
 
+namespace
+{
+	// The GL context of the upload benchmarks, opened once for the process
+	// (a context per benchmark would re-create the module's resources).
+	oCGlBenchContext* GlContext()
+	{
+		static oCGlBenchContext* s_pGl = [] {
+			StartOnce();
+			oCGlBenchContext* gl = new oCGlBenchContext;
+			if (!gl->Open())
+			{
+				delete gl;
+				return (oCGlBenchContext*)nullptr;
+			}
+			// Closed before the engine's globals go, which the module's shut-down uses.
+			std::atexit([] {
+				GlContext()->Close();
+				delete GlContext();
+			});
+			return gl;
+		}();
+		return s_pGl;
+	}
+
+	// The clip of the state's size started, in the GL context; false (the
+	// benchmark skipped) without either.
+	bool StartGlVideo(benchmark::State& state, oCVideo& video, bool loop)
+	{
+		if (!GlContext())
+		{
+			state.SkipWithError("no GL context");
+			return false;
+		}
+		video._SetFilePath(oCTStr<char>(Clip(uint32_t(state.range(0)), uint32_t(state.range(1))).c_str()));
+		video.SetLoop(loop);
+		if (!video.Start(false, 0.f))
+		{
+			state.SkipWithError("no video");
+			return false;
+		}
+		return true;
+	}
+
+	// UpdateRendering as above with the render module there: the unlock
+	// uploads each new picture into the GL texture (glFinish per picture, so
+	// the figure holds llvmpipe's copy).
+	void VideoUpdateRenderingGl(benchmark::State& state)
+	{
+		oCVideo video;
+		if (!StartGlVideo(state, video, true))
+			return;
+		oCTResourcePtr<oCTexture> texture = video.CreateTexture();
+		texture->InstallResource();
+		oGlBenchTimeSteadyFrames(state, [&] { video.UpdateRendering(texture, 1.f / 30.f); });
+		video.Stop(texture);
+		texture.Clear();
+		state.SetItemsProcessed(state.iterations());
+	}
+
+	// The engine's upload alone, as UpdateRendering leaves it to the unlock
+	// after a new picture: the texture locked, its pixels asked for, unlocked.
+	void VideoTextureUpload(benchmark::State& state)
+	{
+		oCVideo video;
+		if (!StartGlVideo(state, video, false))
+			return;
+		oCTResourcePtr<oCTexture> texture = video.CreateTexture();
+		texture->InstallResource();
+		video.UpdateRendering(texture, 1.f / 30.f);
+		unsigned const align = video.GetDecoder()->GetBufferMinAlign();
+		oGlBenchTimeSteadyFrames(state, [&] {
+			oCRscLocker lock(texture.Get());
+			benchmark::DoNotOptimize(texture->GetOrAllocPixelsRaw(4, align));
+		});
+		video.Stop(texture);
+		texture.Clear();
+		state.SetItemsProcessed(state.iterations());
+	}
+
+	// The reference of the upload alone: a frame's bytes, as the decoder
+	// leaves them, sent with one bare glTexSubImage2D into an RGBA8 texture
+	// of the same size, glFinish per picture.
+	void BareTexSubImage(benchmark::State& state)
+	{
+		oCVideo video;
+		if (!StartGlVideo(state, video, false))
+			return;
+		oCUInt2 const frame = video.GetBufferSize();
+		std::vector<oCColor4u> pixels(size_t(frame.m_uX) * frame.m_uY);
+		video.GetDecoder()->Progress(1.f / 30.f, pixels.data());
+		video.Stop(oCTResourcePtr<oCTexture>());
+		GLuint name = 0;
+		g_oGl.GenTextures(1, &name);
+		g_oGl.BindTexture(GL_TEXTURE_2D, name);
+		g_oGl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GLsizei(frame.m_uX), GLsizei(frame.m_uY), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+		oGlBenchTimeSteadyFrames(state, [&] {
+			g_oGl.BindTexture(GL_TEXTURE_2D, name);
+			g_oGl.TexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, GLsizei(frame.m_uX), GLsizei(frame.m_uY), GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+		});
+		g_oGl.DeleteTextures(1, &name);
+		state.SetItemsProcessed(state.iterations());
+	}
+}
+
 BENCHMARK(VideoUpdateRendering)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawTheora)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+BENCHMARK(VideoUpdateRenderingGl)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+BENCHMARK(VideoTextureUpload)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareTexSubImage)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMicrosecond);

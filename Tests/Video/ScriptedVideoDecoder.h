@@ -13,6 +13,7 @@ class oCScriptedVideoDecoder : public oIVideoDecoder
 public:
 	static inline int s_iPictures = 3;
 	static inline bool s_bOpens = true;
+	static inline bool s_bPicture = true; // false: opens as sound only, 0 x 0
 	static inline int s_iOpens = 0;
 	static inline int s_iLive = 0;
 	static inline int s_iMade = 0;
@@ -21,14 +22,14 @@ public:
 	// The script of every test's start.
 	static void Reset()
 	{
-		s_iPictures = 3, s_bOpens = true, s_iOpens = s_iMade = 0, s_iFailAt = -1;
+		s_iPictures = 3, s_bOpens = true, s_bPicture = true, s_iOpens = s_iMade = 0, s_iFailAt = -1;
 	}
 
 	oCScriptedVideoDecoder() { ++s_iLive, ++s_iMade; }
 	~oCScriptedVideoDecoder() override { --s_iLive; }
 	static oIVideoDecoder* New() { return new oCScriptedVideoDecoder; }
 
-	oCUInt2 GetBufferSize() const override { return m_bFileOpen ? oCUInt2(4, 2) : oCUInt2(); }
+	oCUInt2 GetBufferSize() const override { return m_bFileOpen && s_bPicture ? oCUInt2(4, 2) : oCUInt2(); }
 	oCUInt2 GetDisplaySize() const override { return m_bFileOpen ? oCUInt2(3, 1) : oCUInt2(); }
 	oCUInt2 GetDisplayOffset() const override { return m_bFileOpen ? oCUInt2(1, 1) : oCUInt2(); }
 	bool OpenFile(oCTStr<char> const&, bool) override

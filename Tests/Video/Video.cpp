@@ -30,7 +30,8 @@ namespace
 }
 
 // Start refuses, keeping no decoder, without a path, without a decoder for
-// the file and when the decoder cannot open it; a video never started is finished.
+// the file, when the decoder cannot open it and when the file has no
+// picture; a video never started is finished.
 TEST_F(Video, StartRefusesWithoutPathDecoderOrFileAndKeepsNoDecoder)
 {
 	EXPECT_TRUE(m_oVideo.IsFinished());
@@ -40,19 +41,21 @@ TEST_F(Video, StartRefusesWithoutPathDecoderOrFileAndKeepsNoDecoder)
 	struct
 	{
 		char const* m_szPath;
-		bool m_bOpens;
+		bool m_bOpens, m_bPicture;
 		int m_iMade;
 		char const* m_pWhy;
 	} const cases[] = {
-		{"", true, 0, "no path"},
-		{"Videos/Intro.avi", true, 0, "no decoder for the extension"},
-		{"Videos/Intro.ogv", false, 1, "the decoder cannot open the file"},
+		{"", true, true, 0, "no path"},
+		{"Videos/Intro.avi", true, true, 0, "no decoder for the extension"},
+		{"Videos/Intro.ogv", false, true, 1, "the decoder cannot open the file"},
+		{"Videos/Intro.ogv", true, false, 1, "the file opens with no picture stream"},
 	};
 	for (auto const& c : cases)
 	{
 		oCVideo video;
 		video._SetFilePath(oCTStr<char>(c.m_szPath));
 		oCScriptedVideoDecoder::s_bOpens = c.m_bOpens;
+		oCScriptedVideoDecoder::s_bPicture = c.m_bPicture;
 		oCScriptedVideoDecoder::s_iMade = 0;
 		EXPECT_FALSE(video.Start(false, 0.f)) << c.m_pWhy;
 		EXPECT_EQ(video.GetDecoder(), nullptr) << c.m_pWhy;

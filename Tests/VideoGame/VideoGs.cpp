@@ -62,8 +62,11 @@ namespace
 			EXPECT_TRUE(oVideoGenWriteClip(videos + "Long.ogv", oVideoGenMakeClip(64, 48, 45), error)) << error;
 			EXPECT_TRUE(oVideoGenWriteTone(videos + "Music.ogg", 3.0, 440.0, error)) << error;
 			std::ofstream(videos + "Broken.ogv") << "not a video";
+			// Sound only: the cook refuses it, the loose file still reaches the loader.
+			EXPECT_TRUE(oVideoGenWriteTone(videos + "Tone.ogv", 1.0, 330.0, error)) << error;
 			oSCookRun const run = oTestCook(root);
 			EXPECT_NE(run.m_sOutput.find("cannot cook Videos/Broken.ogv"), std::string::npos) << run.m_sOutput;
+			EXPECT_NE(run.m_sOutput.find("cannot cook Videos/Tone.ogv"), std::string::npos) << run.m_sOutput;
 		}
 		static void TearDownTestSuite()
 		{
@@ -215,6 +218,7 @@ TEST_F(VideoGs, AMissingOrBrokenFileEndsTheStateInTheNextFrame)
 	} const cases[] = {
 		{"Missing.ogv", "Music.ogg", "no video file"},
 		{"Broken.ogv", "Music.ogg", "a file that is no video"},
+		{"Tone.ogv", "Music.ogg", "an Ogg file with sound and no picture"},
 		{"Framed.ogv", "Missing.ogg", "no music file"},
 	};
 	for (auto const& c : cases)

@@ -75,6 +75,6 @@ uint64_t oCGlFunctions::GetTotalCount() const
 	return n;
 }
 
-bool oGlLoadFunctions() { return g_oGl.IsLoaded() || g_oGl.Load(&oGlSdlGetProc); }
+bool oGlLoadFunctions() { return g_oGl.Load(&oGlSdlGetProc); }
 
 char const* oGlGetLoadError() { return g_oGl.GetLoadError(); }

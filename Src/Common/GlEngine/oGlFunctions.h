@@ -1,7 +1,7 @@
 #pragma once
 // oCGlFunctions: the one table of OpenGL entry points. The engine reaches GL
-// only through g_oGl; the table is loaded once, after the first context is
-// made, from SDL_GL_GetProcAddress. A required entry point that cannot be
+// only through g_oGl; the table is loaded after each context is made, from
+// SDL_GL_GetProcAddress. A required entry point that cannot be
 // found makes the load fail with a text naming it; an optional one (per-buffer
 // blending, debug output, program binaries) is left null and asked with Has().
 //
@@ -93,7 +93,8 @@ private:
 // The engine's table.
 extern oCGlFunctions g_oGl;
 
-// Loads g_oGl from SDL_GL_GetProcAddress once (a context must be current the
-// first time); true when it is loaded.
+// Loads g_oGl from SDL_GL_GetProcAddress for the context just made current;
+// true when it is loaded. Every new context loads it again: once SDL has quit,
+// the entry points of the previous load may lead nowhere.
 bool oGlLoadFunctions();
 char const* oGlGetLoadError();

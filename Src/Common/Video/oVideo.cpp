@@ -89,6 +89,15 @@ bool oCVideo::Start(bool withAudio, float startTime)
 		delete decoder;
 		return false;
 	}
+	// A sound-only file opens as a decoder of 0 x 0 that has nothing to show:
+	// nothing would ever end a state waiting on its pictures.
+	oCUInt2 const frame = decoder->GetBufferSize();
+	if (frame.m_uX == 0 || frame.m_uY == 0)
+	{
+		oReportError("Video", "'%s' has no picture stream", m_sFilePath.GetPtr());
+		delete decoder;
+		return false;
+	}
 	m_pDecoder = decoder;
 	m_pDecoder->Start(startTime);
 	return true;

@@ -32,8 +32,8 @@ public:
 	static oCTResourcePtr<oCVideo> Request(oCResourceRef const& ref, oCRscRequest const& request);
 
 	// A fresh decoder for the path, opened and started; false (and no
-	// decoder) without a path, without a decoder for it, or when it cannot
-	// open the file.
+	// decoder) without a path, without a decoder for it, when it cannot
+	// open the file, or when the file has no picture (sound only).
 	bool Start(bool withAudio, float startTime);
 	// Nothing when stopped, without decoder or finished; otherwise decodes
 	// the picture due into the texture's pixels and uploads it when new.

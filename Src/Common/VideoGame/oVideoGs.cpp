@@ -67,6 +67,9 @@ void oCVideoGs::OnEnter(oSTime const& time)
 		if (!m_pVideo->Start(true, 0.f))
 			return _Fail("video", m_oVideoRef, "cannot be decoded");
 		m_pTexture = m_pVideo->CreateTexture();
+		// Without a texture no picture is ever shown and only a skip would end the state.
+		if (!m_pTexture)
+			return _Fail("video", m_oVideoRef, "has no texture for its pictures");
 		oCUIDesktop* desktop = GetDesktop();
 		if (desktop)
 		{
