@@ -3,6 +3,7 @@
 // show-loading-progress setting, and the window it builds from a level.
 #include <gtest/gtest.h>
 
+#include "EngineTestSupport.h"
 #include "Engine/App/oGameLoadingScreen.h"
 #include "Engine/Objects/o2dWindowDescGo.h"
 #include "Render/Module/oRenderSettings.h"
@@ -12,28 +13,20 @@
 
 namespace
 {
-	long long g_iNow = 0;
-	long long g_iSlept = 0;
-
 	class GameLoadingScreen : public ::testing::Test
 	{
 	protected:
 		void SetUp() override
 		{
-			g_iNow = 1000000;
-			g_iSlept = 0;
-			m_oScreen.SetClock({[] { return g_iNow; },
-				[](long long time) {
-					g_iSlept += time;
-					g_iNow += time;
-				}});
+			m_oClock.m_iReadCost = 0;
+			m_oScreen.SetClock(&m_oClock);
 			m_oScreen.m_oLoadingStarted = oCTCall1<oSTime const&>(this, &GameLoadingScreen::_Load);
 			m_oScreen.m_oLoadingEnded = oCTCall1<oSTime const&>(this, &GameLoadingScreen::_Ended);
 		}
 		void _Load(oSTime const&)
 		{
 			++m_uStarts;
-			g_iNow += m_iLoadTime;
+			m_oClock.m_iNow += m_iLoadTime;
 		}
 		void _Ended(oSTime const&) { ++m_uEnds; }
 		bool Update(float dt)
@@ -43,6 +36,7 @@ namespace
 			return m_oScreen.UpdateLoadProgress(time);
 		}
 
+		oCTestEngineClock m_oClock;
 		oCGameLoadingScreen m_oScreen;
 		long long m_iLoadTime = 0;
 		unsigned m_uStarts = 0;
@@ -64,13 +58,13 @@ TEST_F(GameLoadingScreen, SynchronousLoadStaysUpForTheMinimum)
 	for (auto const& row : rows)
 	{
 		SCOPED_TRACE(row.m_szWhy);
-		g_iSlept = 0;
+		m_oClock.m_aiSleeps.clear();
 		m_uStarts = m_uEnds = 0;
 		m_iLoadTime = row.m_iLoad;
 		m_oScreen.StartLoading(0.f, false);
 		EXPECT_TRUE(oCRenderSettings::Get().m_bShowLoadingProgress);
 		EXPECT_TRUE(Update(0.2f));
-		EXPECT_EQ(g_iSlept, row.m_iSleep);
+		EXPECT_EQ(m_oClock.m_aiSleeps, row.m_iSleep ? std::vector<long long>{row.m_iSleep} : std::vector<long long>{});
 		EXPECT_EQ(m_uStarts, 1u);
 		EXPECT_EQ(m_uEnds, 1u);
 		EXPECT_FALSE(m_oScreen.IsActive());
@@ -108,7 +102,7 @@ TEST_F(GameLoadingScreen, LoadStartsWhenElapsedPlusDeltaPassesTheDisplayTime)
 		EXPECT_FALSE(m_oScreen.IsActive());
 		EXPECT_FALSE(m_oScreen.IsStarted());
 	}
-	EXPECT_EQ(g_iSlept, 0) << "asynchronous loads never sleep";
+	EXPECT_TRUE(m_oClock.m_aiSleeps.empty()) << "asynchronous loads never sleep";
 }
 
 TEST_F(GameLoadingScreen, WindowFromALevel)

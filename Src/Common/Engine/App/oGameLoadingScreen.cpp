@@ -2,18 +2,16 @@
 
 #include <algorithm>
 
+#include "Engine/App/oIEngine.h"
 #include "Engine/Objects/o2dWindowDescGo.h"
-#include "Kernel/Runtime/oThread.h"
-#include "Kernel/Runtime/oTime.h"
 #include "Render/Module/oRenderSettings.h"
 #include "Render/Module/oRenderWindow.h"
 #include "Ui/oUILabel.h"
 #include "Ui/oUIWindow.h"
 
-oSLoadingClock oSLoadingClock::System()
-{
-	return {[] { return oTime::GetSystemTime(); }, [](long long time) { oThread::LocalSleep(time); }};
-}
+oCGameLoadingScreen::oCGameLoadingScreen() : m_pClock(&oIEngineClock::GrabSystemClock()) {}
+
+void oCGameLoadingScreen::SetClock(oIEngineClock* clock) { m_pClock = clock ? clock : &oIEngineClock::GrabSystemClock(); }
 
 oCGameLoadingScreen::~oCGameLoadingScreen() = default;
 
@@ -84,11 +82,11 @@ bool oCGameLoadingScreen::UpdateLoadProgress(oSTime const& time)
 		_LoadingStarted();
 		return true;
 	}
-	long long const start = m_oClock.m_pNow();
+	long long const start = m_pClock->GetUpTime();
 	_LoadingStarted();
-	long long const took = m_oClock.m_pNow() - start;
+	long long const took = m_pClock->GetUpTime() - start;
 	if (took < m_iMinSyncDisplayTime)
-		m_oClock.m_pSleep(m_iMinSyncDisplayTime - std::max(took, 0ll));
+		m_pClock->Sleep(m_iMinSyncDisplayTime - std::max(took, 0ll));
 	_LoadingEnded();
 	return true;
 }

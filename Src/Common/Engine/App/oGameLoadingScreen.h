@@ -22,19 +22,12 @@
 #include "Threading/oScheduler.h"
 
 class oC2dWindowDescWindow;
+class oIEngineClock;
 struct oCRenderWindowProgress;
 class oCResourceRef;
 class oCUILabel;
 class oCUIWindow;
 
-// The system time and the sleep a synchronous load waits with; tests
-// replace them so that the wait is checked without waiting.
-struct oSLoadingClock
-{
-	long long (*m_pNow)();            // microseconds
-	void (*m_pSleep)(long long time); // microseconds
-	static oSLoadingClock System();
-};
 
 class oCGameLoadingScreen
 {
@@ -43,7 +36,7 @@ public:
 	static constexpr float c_fFadeOutTime = 0.5f;
 	static constexpr float c_fMaxProgressFrame = 0.1f;
 
-	oCGameLoadingScreen() = default;
+	oCGameLoadingScreen();
 	oCGameLoadingScreen(oCGameLoadingScreen const&) = delete;
 	oCGameLoadingScreen& operator=(oCGameLoadingScreen const&) = delete;
 	virtual ~oCGameLoadingScreen();
@@ -74,7 +67,9 @@ public:
 	oCUIWindow* GetWindow() const;
 	oC2dWindowDescWindow* GetDescWindow() const { return m_pWindow; }
 	oCUILabel* GetProgressLabel() const { return m_pLabel; }
-	void SetClock(oSLoadingClock const& clock) { m_oClock = clock; }
+	// The clock a synchronous load is timed and sleeps with (null: the
+	// system clock); tests check the wait without waiting.
+	void SetClock(oIEngineClock* clock);
 
 	oCTCall1<oSTime const&> m_oLoadingStarted;
 	oCTCall1<oSTime const&> m_oLoadingEnded;
@@ -94,5 +89,5 @@ protected:
 	long long m_iMinSyncDisplayTime = 500000; // microseconds
 	oCTString<char> m_sProgressLabelId = "DEBUG_TIMER";
 	oCUILabel* m_pLabel = nullptr;
-	oSLoadingClock m_oClock = oSLoadingClock::System();
+	oIEngineClock* m_pClock;
 };
