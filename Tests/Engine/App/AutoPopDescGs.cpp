@@ -41,7 +41,7 @@ namespace
 		oCAutoPopDescGs& Push(char const* level, float fadeIn = 1.f, float display = 2.f, float fadeOut = 1.f)
 		{
 			oCAutoPopDescGs* state = oNew<oCAutoPopDescGs>();
-			state->SetDesc(oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStr<char>(level), nullptr));
+			state->SetDesc(oCResourceRef(oCTStrLiteral<char>("_EdLevels"), oCTStr<char>(level), nullptr));
 			state->SetFadeInDuration(fadeIn);
 			state->SetDisplayDuration(display);
 			state->SetFadeOutDuration(fadeOut);
@@ -121,7 +121,7 @@ TEST_F(AutoPopDescGs, EndsEarlyOrAtOnce)
 		char const* m_szWhy;
 	} const rows[] = {
 		{"Missing.level.ot", 1.f, 0, false, 0, "a level that does not build"},
-		{"Town.level.ot", 1.f, 0, false, 0, "a level without a description"},
+		{"Hidden.level.ot", 1.f, 0, false, 0, "a level without a description"},
 		{"Screen.level.ot", 0.f, 0, false, 1, "all durations 0: the first update that can act"},
 		{"Screen.level.ot", 1.f, 1, false, 17, "Space on the frame after entry is ignored"},
 		{"Screen.level.ot", 1.f, 3, false, 3, "Space later pops"},
@@ -152,7 +152,7 @@ TEST_F(AutoPopDescGs, AChildOnTopFreezesThePhases)
 	Frame(0.25f);
 	EXPECT_NEAR(Alpha(state), 0.5f, 1e-5f);
 	oCAutoPopDescGs* child = oNew<oCAutoPopDescGs>();
-	child->SetDesc(oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Screen.level.ot"), nullptr));
+	child->SetDesc(oCResourceRef(oCTStrLiteral<char>("_EdLevels"), oCTStrLiteral<char>("Screen.level.ot"), nullptr));
 	ASSERT_TRUE(state.PushChildState(*child));
 	for (int i = 0; i < 4; ++i)
 		Frame(0.25f);

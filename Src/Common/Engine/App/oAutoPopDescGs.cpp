@@ -5,6 +5,7 @@
 #include "Engine/Objects/o2dWindowDescGo.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Reflection/oMetaClass.h"
+#include "Render/Materials/oTexture.h"
 #include "Render/Module/oRenderModule.h"
 #include "Threading/oScheduler.h"
 #include "Ui/oUILayouter.h"
