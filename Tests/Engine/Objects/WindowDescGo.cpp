@@ -1,12 +1,19 @@
 // The screen file's root object: building on start under the first desktop
 // with the show fade, script calls on elements, windows gone when it stops
-// or unregisters, and its stored forms (older minors keep the defaults).
+// or unregisters, and its stored forms (older minors keep the defaults);
+// the description window that loads a screen level by itself.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "Engine/Objects/o2dWindowDescGo.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Engine/Scene/oGameStream.h"
 #include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Platform/oLanguage.h"
+#include "Reflection/oMetaClass.h"
+#include "Reflection/oMetaMember.h"
+#include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"
 #include "Support/TestStrings.h"
 #include "Ui/oUIWindow.h"
@@ -60,13 +67,13 @@ TEST_F(WindowDescGo, BuildsOnStartAndFadesIn)
 	Update(0.5f);
 	EXPECT_EQ(root->GetAlpha(), 1.f);
 
-	m_oGo.Sc_SetElementText(oCTString<char>("TITLE"), oCTString<char>("Hello"));
+	m_oGo.Sc_SetElementText("TITLE", "Hello");
 	EXPECT_EQ(oStr(m_pTitle->GetWindow()->GetTitle()), "Hello");
-	m_oGo.Sc_HideElement(oCTString<char>("TITLE"));
+	m_oGo.Sc_HideElement("TITLE");
 	EXPECT_FALSE(m_pTitle->GetWindow()->IsVisible());
-	m_oGo.Sc_ShowElement(oCTString<char>("TITLE"));
+	m_oGo.Sc_ShowElement("TITLE");
 	EXPECT_TRUE(m_pTitle->GetWindow()->IsVisible());
-	m_oGo.Sc_ShowElement(oCTString<char>("NONE"));
+	m_oGo.Sc_ShowElement("NONE");
 
 	m_oGo.Sc_HideRightNow();
 	EXPECT_EQ(m_oGo.GetRootWindow(), nullptr);
@@ -102,6 +109,30 @@ TEST_F(WindowDescGo, BuildsOnlyWhenAskedAndVisible)
 	}
 }
 
+TEST_F(WindowDescGo, VisibilityInAStartedSceneBuildsAndDestroys)
+{
+	oCGameScene scene;
+	oCGameLevel& level = scene.GrabStreamer().AddStreamedLevel("Screen", oCResourceRef("Game", "Menus/Screen.level.ot")).GrabLevel();
+	oC2dWindowDescGo* go = oNew<oC2dWindowDescGo>();
+	go->m_bAutoBuild = true;
+	go->m_fShowHideTime = 0.f;
+	go->SetVisible(false);
+	EXPECT_EQ(go->GetRootWindow(), nullptr) << "no scene: visibility alone builds nothing";
+	level.AddGameObject(*go);
+	scene.AddLevel(level, true);
+	scene.GameStart();
+	ASSERT_NE(go->GetRootWindow(), nullptr);
+	go->SetVisible(false);
+	EXPECT_EQ(go->GetRootWindow(), nullptr);
+	go->SetVisible(true);
+	EXPECT_NE(go->GetRootWindow(), nullptr) << "built again";
+	go->m_bAutoBuild = false;
+	go->SetVisible(true);
+	EXPECT_EQ(go->GetRootWindow(), nullptr) << "visible but not set to build";
+	scene.GameStop();
+	scene.RemoveLevel(level);
+}
+
 TEST_F(WindowDescGo, StoredForm)
 {
 	m_oGo.m_oEditionParam.m_fEditRatio = 0.5f;
@@ -121,4 +152,139 @@ TEST_F(WindowDescGo, StoredForm)
 	oC2dWindowDescGo back;
 	ASSERT_TRUE(oTestLoadObject(back, oTestSaveObject(m_oGo, false), false));
 	EXPECT_EQ(back.m_fShowHideTime, 0.f);
+}
+
+TEST_F(WindowDescGo, ScriptMethods)
+{
+	struct
+	{
+		unsigned m_uId;
+		char const* m_szName;
+		char const* m_aszArguments[2];
+	} const rows[] = {
+		{0x00E74A46, "Sc_Show", {}},
+		{0x00E74A47, "Sc_HideRightNow", {}},
+		{0x00E74A48, "Sc_ShowElement", {"ElementName"}},
+		{0x00E74A49, "Sc_HideElement", {"ElementName"}},
+		{0x00E74A4A, "Sc_SetElementText", {"ElementName", "Title"}},
+		{0x0C53FDB4, "Sc_Hide", {}},
+	};
+	oIMetaClass const* meta = oCTRegisterClass<oC2dWindowDescGo>::MetaClass();
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szName);
+		oIMetaMethod const* method = meta->FindMethod(row.m_uId, false);
+		ASSERT_NE(method, nullptr);
+		EXPECT_EQ(oStr(method->GetName()), row.m_szName);
+		unsigned count = row.m_aszArguments[1] ? 2 : row.m_aszArguments[0] ? 1
+																		   : 0;
+		ASSERT_EQ(method->GetArguments().GetLength(), count);
+		for (unsigned i = 0; i < count; ++i)
+			EXPECT_EQ(oStr(method->GetArguments()[i].GetName()), row.m_aszArguments[i]);
+	}
+	// Null names from a script reach nothing.
+	m_oGo._GameRegister();
+	m_oGo._GameStart();
+	m_oGo.Sc_ShowElement(nullptr);
+	m_oGo.Sc_SetElementText("TITLE", nullptr);
+	EXPECT_EQ(oStr(m_pTitle->GetWindow()->GetTitle()), "");
+	m_oGo._GameUnregister();
+}
+
+TEST_F(WindowDescGo, FindsTheDescriptionInALevel)
+{
+	oCGameLevel level;
+	oCGameObject* other = oNew<oCGameObject>();
+	other->SetGoName(oCTStrLiteral<char>("Other"));
+	level.AddGameObject(*other);
+	oC2dWindowDescGo* desc = oNew<oC2dWindowDescGo>();
+	desc->SetGoName(oCTStrLiteral<char>("Screen"));
+	level.AddGameObject(*desc);
+	EXPECT_EQ(oC2dWindowDescGo::FindGoFromLevel(level, oCTStr<char>()), desc);
+	EXPECT_EQ(oC2dWindowDescGo::FindGoFromLevel(level, oCTStrLiteral<char>("Screen")), desc);
+	EXPECT_EQ(oC2dWindowDescGo::FindGoFromLevel(level, oCTStrLiteral<char>("Other")), nullptr) << "not a description";
+	EXPECT_EQ(oC2dWindowDescGo::FindGoFromLevel(level, oCTStrLiteral<char>("None")), nullptr);
+	oCUILayoutWindow* parent = oNew<oCUILayoutWindow>();
+	m_pDesktop->AddChild(*parent);
+	EXPECT_EQ(oC2dWindowDescGo::BuildWindowFromLevel(level, *parent, oCTStrLiteral<char>("Screen")), desc);
+	ASSERT_NE(desc->GetRootWindow(), nullptr);
+	EXPECT_EQ(desc->GetRootWindow()->GetParent(), parent);
+	EXPECT_TRUE(desc->m_oRootElement.IsRegistered());
+	desc->_Kill(false);
+	desc->m_oRootElement.OnGameUnregister();
+}
+
+namespace
+{
+	class WindowDescWindow : public WindowDescGo
+	{
+	protected:
+		// The fixture's description (or nothing) saved as a level text file,
+		// read back through a game stream.
+		bool LoadStream(oCGameStream& stream, bool withDesc)
+		{
+			oCGameLevel level;
+			if (withDesc)
+			{
+				oC2dWindowDescGo* desc = oNew<oC2dWindowDescGo>();
+				oC2dElementDesc* title = oNew<oC2dElementDesc>();
+				title->m_sIdentifier = "TITLE";
+				title->m_v2Size = oCVec2(0.5f, 0.5f);
+				desc->m_oRootElement.AddChild(*title);
+				level.AddGameObject(*desc);
+			}
+			std::string const path = m_oDir.File("Screen.level.ot");
+			// Never cooked: each load parses the text file.
+			return level.SaveToTextFile(oCTStr<char>(path.c_str()), false) && stream._LoadFromFile(oCTStr<char>(path.c_str()), true);
+		}
+		oCTestTempDir m_oDir;
+	};
+} // namespace
+
+TEST_F(WindowDescWindow, LoadsBuildsAndLaysOutAgain)
+{
+	oLocal::_ClearKinds();
+	oLocal::AddKind(oCTStrLiteral<char>("MNU"), oSLanguage::EN);
+	oCGameStream stream;
+	ASSERT_TRUE(LoadStream(stream, true));
+	oC2dWindowDescWindow* window = oNew<oC2dWindowDescWindow>();
+	m_pDesktop->AddChild(*window);
+	window->SetSize(1280, 720, true);
+	EXPECT_FALSE(window->IsClip());
+	EXPECT_FALSE(window->IsMouseTarget());
+	EXPECT_FALSE(window->IsFocusOnClick());
+	ASSERT_TRUE(window->LoadAndBuildFromLevel(stream, oCTStr<char>()));
+	oC2dElementDesc* title = window->GetRootDesc()->FindChildRec(oCTStrLiteral<char>("TITLE"));
+	ASSERT_TRUE(title && title->GetWindow());
+	EXPECT_EQ(window->GetRootDesc()->GetWindow()->GetParent(), window);
+	EXPECT_TRUE(window->GetRootDesc()->IsRegistered());
+	oCIntRect const placed(320, 180, 640, 360);
+	EXPECT_EQ(title->GetWindow()->GetRect(), placed);
+
+	// A resize, then a language change, lay the windows out again.
+	title->GetWindow()->_SetRectNoNotify(oCIntRect(0, 0, 1, 1));
+	window->SetSize(1280, 700, true);
+	EXPECT_EQ(title->GetWindow()->GetRect(), oCIntRect(320, 175, 640, 350)) << "resized";
+	title->GetWindow()->_SetRectNoNotify(oCIntRect(0, 0, 1, 1));
+	oLocal::ChangeKindCurrentLanguage(oCTStrLiteral<char>("MNU"), oSLanguage::FR);
+	EXPECT_EQ(title->GetWindow()->GetRect(), oCIntRect(320, 175, 640, 350)) << "language changed";
+
+	// Destroying releases once: windows, registration and notifier go; the
+	// destructor that follows finds nothing left; no notifier is left behind.
+	window->DestroyAndDelete();
+	EXPECT_TRUE(m_pDesktop->GetChildren().IsEmpty());
+	oLocal::ChangeKindCurrentLanguage(oCTStrLiteral<char>("MNU"), oSLanguage::EN);
+	oLocal::_ClearKinds();
+}
+
+TEST_F(WindowDescWindow, ALevelWithoutDescriptionFails)
+{
+	oCGameStream stream;
+	ASSERT_TRUE(LoadStream(stream, false));
+	oC2dWindowDescWindow window;
+	EXPECT_FALSE(window.LoadAndBuildFromLevel(stream, oCTStr<char>()));
+	EXPECT_EQ(window.GetRootDesc(), nullptr);
+	EXPECT_FALSE(window.Build());
+	oCGameStream missing;
+	EXPECT_FALSE(window.Load(missing, oCTStr<char>())) << "a stream without a level";
 }

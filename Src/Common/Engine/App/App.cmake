@@ -3,6 +3,7 @@
 # local user profiles, the editor's memo, the game's camera helpers and script input queries, and the
 # game's input definitions with their icon atlases.
 target_sources(Engine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oAutoPopDescGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oAutoPopGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEditorMemo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEngineApplication.cpp

@@ -1,17 +1,42 @@
 #include "Engine/App/oGameLoadingScreen.h"
 
+#include <algorithm>
+
+#include "Engine/App/oIEngine.h"
+#include "Engine/Objects/o2dWindowDescGo.h"
+#include "Render/Module/oRenderSettings.h"
+#include "Render/Module/oRenderWindow.h"
+#include "Ui/oUILabel.h"
 #include "Ui/oUIWindow.h"
 
+oCGameLoadingScreen::oCGameLoadingScreen() : m_pClock(&oIEngineClock::GrabSystemClock()) {}
+
+void oCGameLoadingScreen::SetClock(oIEngineClock* clock) { m_pClock = clock ? clock : &oIEngineClock::GrabSystemClock(); }
+
 oCGameLoadingScreen::~oCGameLoadingScreen() = default;
+
+oCUIWindow* oCGameLoadingScreen::GetWindow() const { return m_pWindow; }
 
 void oCGameLoadingScreen::Init(oCUIWindow& parent)
 {
 	Destroy();
-	m_pWindow = parent.AddWindow();
-	if (!m_pWindow)
-		return;
+	m_pWindow = oNew<oC2dWindowDescWindow>();
+	parent.AddChild(*m_pWindow);
 	m_pWindow->FitToParent(true, 0);
 	m_pWindow->_SetVisible(false, true);
+}
+
+bool oCGameLoadingScreen::Init(oCUIWindow& parent, oCResourceRef const& level)
+{
+	Init(parent);
+	if (!m_pWindow->LoadAndBuildFromLevel(level, oCTStr<char>()))
+		return false;
+	m_pWindow->_SetVisible(false, true);
+	oCUIWindow* label = m_pWindow->FindChildByIdentifierAndTypeRec(m_sProgressLabelId, *oCTRegisterClass<oCUILabel>::MetaClass());
+	m_pLabel = static_cast<oCUILabel*>(label);
+	if (m_pLabel)
+		m_pLabel->_SetVisible(false, true);
+	return true;
 }
 
 void oCGameLoadingScreen::Destroy()
@@ -19,6 +44,7 @@ void oCGameLoadingScreen::Destroy()
 	if (m_pWindow)
 		m_pWindow->DestroyAndDelete();
 	m_pWindow = nullptr;
+	m_pLabel = nullptr;
 	m_bActive = false;
 	m_bStarted = false;
 }
@@ -36,7 +62,9 @@ void oCGameLoadingScreen::StartLoading(float fadeIn, bool async)
 		}
 		else
 			m_pWindow->_SetVisible(true, true);
+		m_pWindow->BringToFront();
 	}
+	oCRenderSettings::Grab().m_bShowLoadingProgress = true;
 	m_fDisplayTime = fadeIn + c_fStartMargin;
 	m_fElapsed = 0.f;
 	m_bActive = true;
@@ -49,10 +77,33 @@ bool oCGameLoadingScreen::UpdateLoadProgress(oSTime const& time)
 	m_fElapsed += time.m_fDelta;
 	if (m_fElapsed + time.m_fDelta <= m_fDisplayTime)
 		return false;
+	if (m_bAsync)
+	{
+		_LoadingStarted();
+		return true;
+	}
+	long long const start = m_pClock->GetUpTime();
 	_LoadingStarted();
-	if (!m_bAsync)
-		_LoadingEnded();
+	long long const took = m_pClock->GetUpTime() - start;
+	if (took < m_iMinSyncDisplayTime)
+		m_pClock->Sleep(m_iMinSyncDisplayTime - std::max(took, 0ll));
+	_LoadingEnded();
 	return true;
+}
+
+void oCGameLoadingScreen::OnDisplayProgress(oCRenderWindowProgress& progress)
+{
+	if (!m_bActive)
+		return;
+	float const frame = std::min(float(progress.m_iElapsed) * 1e-6f, c_fMaxProgressFrame);
+	// The first call after an end would show the previous load's last frame.
+	m_bSkipNextDraw = false;
+	if (oCUIDesktop* desktop = m_pWindow ? m_pWindow->GetDesktop() : nullptr)
+	{
+		oSTime time;
+		time.m_fDelta = std::max(frame, 0.f);
+		desktop->GrabUpdateSignal()(time);
+	}
 }
 
 void oCGameLoadingScreen::_LoadingStarted()
@@ -72,6 +123,7 @@ void oCGameLoadingScreen::_LoadingEnded()
 	m_bActive = false;
 	m_bStarted = false;
 	m_bSkipNextDraw = true;
+	oCRenderSettings::Grab().m_bShowLoadingProgress = false;
 	if (!m_oLoadingEnded.IsEmpty())
 		m_oLoadingEnded(oSTime());
 }

@@ -110,10 +110,12 @@ public:
 		m_pGame = game;
 	}
 
-private:
-	friend class oCGameStateStack;
+protected:
 	// Whether the state may act: focus, or a modal window.
 	bool _CanAct() const { return HasFocus(true); }
+
+private:
+	friend class oCGameStateStack;
 	void _AddKeyActions();
 	void _RemoveKeyActions();
 

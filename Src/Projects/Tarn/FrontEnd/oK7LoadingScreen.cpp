@@ -1,5 +1,7 @@
 #include "Tarn/FrontEnd/oK7LoadingScreen.h"
 
+#include "Engine/Objects/o2dWindowDescGo.h"
+
 #include "Ui/oUIWindow.h"
 
 oCK7LoadingScreen::oCK7LoadingScreen() { s_bNextIsBlack = false; }
