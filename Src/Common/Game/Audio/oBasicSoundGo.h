@@ -7,7 +7,7 @@
 // stopping the game stops it. A sound already playing does not follow a
 // later move.
 
-#include "Game/Sounds/oGoCptSound.h"
+#include "Game/Audio/oGoCptSound.h"
 #include "Engine/Objects/oGameObject.h"
 
 class oCBasicSoundGo : public oCGameObject

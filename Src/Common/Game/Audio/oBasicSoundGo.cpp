@@ -1,4 +1,4 @@
-#include "Game/Sounds/oBasicSoundGo.h"
+#include "Game/Audio/oBasicSoundGo.h"
 
 #include <algorithm>
 

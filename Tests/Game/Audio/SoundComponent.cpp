@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Audio/AudioTestModule.h"
-#include "Game/Sounds/oGoCptSound.h"
+#include "Game/Audio/oGoCptSound.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
 #include "Support/TestStrings.h"

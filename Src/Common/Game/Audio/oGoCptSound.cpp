@@ -1,4 +1,4 @@
-#include "Game/Sounds/oGoCptSound.h"
+#include "Game/Audio/oGoCptSound.h"
 
 #include "Engine/Scene/oGameScene.h"
 #include "Reflection/oMetaClass.h"

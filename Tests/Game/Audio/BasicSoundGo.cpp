@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Audio/AudioTestModule.h"
-#include "Game/Sounds/oBasicSoundGo.h"
+#include "Game/Audio/oBasicSoundGo.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
 
