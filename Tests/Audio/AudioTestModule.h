@@ -27,6 +27,12 @@ namespace oAudioTest
 				handle->m_pChannel = c_pChannel, handle->m_pModule = this;
 		}
 		void _PlaySound2d(oCSoundInstance& instance) override { _PlaySound2d(instance, nullptr); }
+		void _PlaySound3d(oC3dSoundInstance& instance) override
+		{
+			m_asCalls.push_back("play 3d");
+			if (!m_bRefusePlays)
+				instance.m_pChannel = c_pChannel;
+		}
 		void _UpdateSoundVolume(void*, float volume) override { m_asCalls.push_back("volume " + std::to_string(volume)); }
 		void _StopSound(void*) override { m_asCalls.push_back("stop channel"); }
 		bool _StopSound(oCSoundInstance&) override

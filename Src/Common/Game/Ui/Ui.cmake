@@ -1,6 +1,8 @@
 # The game's screen pieces: the element animation level object and the
-# credits data.
+# credits data; pad navigation and its descriptions.
 target_sources(Game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/o2dElementAnimGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGameCredits.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oUINavigable.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oUINavigableDesc.cpp
 )
