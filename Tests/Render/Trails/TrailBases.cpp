@@ -15,6 +15,7 @@
 #include "Render/Trails/oTrailGraphic3dObject.h"
 #include "ShaderTestSupport.h"
 #include "Support/TestSerialization.h"
+#include "TrailTestSupport.h"
 
 namespace
 {
@@ -303,30 +304,13 @@ TEST_F(TrailBases, SettingsOfEveryMinorLoadAndBadValuesAreRefused)
 		oISerializable::DestroyObject(&b);
 	}
 	std::string const text = ShaderTestReadData("TrailPointEmitter.minor0.ot");
-	struct
-	{
-		char const* m_szFrom;
-		char const* m_szTo;
-		char const* m_szWhy;
-	} const bad[] = {
+	oSTestTextEdit const bad[] = {
 		{"f|(null)=0.75\n", "f|(null)=0\n", "a life of zero, which would divide U"},
 		{"f|(null)=0.75\n", "f|(null)=nan\n", "a life that is not a number"},
 		{"f|(null)=4\n", "f|(null)=inf\n", "a direction that is not finite"},
 		{"f|(null)=2\nf|(null)=3\n", "f|(null)=2\nf|(null)=nan\n", "a position that is not a number"},
 	};
-	for (auto const& c : bad)
-	{
-		SCOPED_TRACE(c.m_szWhy);
-		std::string data = text;
-		size_t const at = data.find(c.m_szFrom);
-		ASSERT_NE(at, std::string::npos);
-		data.replace(at, std::strlen(c.m_szFrom), c.m_szTo);
-		oC3dTrailEmitterPointSettings& s = oTestNewRecord<oC3dTrailEmitterPointSettings>();
-		testing::internal::CaptureStderr();
-		EXPECT_FALSE(oTestLoadObject(s, data, false));
-		testing::internal::GetCapturedStderr();
-		oISerializable::DestroyObject(&s);
-	}
+	oTestRefuseEditedText(text, bad, []() -> oISerializable& { return oTestNewRecord<oC3dTrailEmitterPointSettings>(); });
 }
 
 class oCTestTrailEffector : public oI3dTrailEffector

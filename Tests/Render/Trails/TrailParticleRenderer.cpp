@@ -276,29 +276,13 @@ TEST_F(TrailParticleRenderer, SettingsRoundTripOldDataHasSizeFactorOneAndBadValu
 		EXPECT_EQ(b.m_fPersistence, 0.25f);
 		oISerializable::DestroyObject(&b);
 	}
-	struct
-	{
-		char const* m_szFrom;
-		char const* m_szTo;
-		char const* m_szWhy;
-	} const bad[] = {
+	oSTestTextEdit const bad[] = {
 		{"f|(null)=0.25\n", "f|(null)=0\n", "a persistence of zero, which would divide U"},
 		{"f|(null)=0.25\n", "f|(null)=-1\n", "a negative persistence"},
 		{"f|(null)=0.5\n", "f|(null)=nan\n", "a segment length that is no number"},
 		{"f|(null)=2\n", "f|(null)=nan\n", "a size factor that is no number"},
 	};
-	for (auto const& c : bad)
-	{
-		SCOPED_TRACE(c.m_szWhy);
-		std::string data = text;
-		size_t const at = data.find(c.m_szFrom);
-		ASSERT_NE(at, std::string::npos);
-		data.replace(at, std::strlen(c.m_szFrom), c.m_szTo);
-		auto& b = oTestNewRecord<oC3dTrailParticleRendererSettings>();
-		testing::internal::CaptureStderr();
-		EXPECT_FALSE(oTestLoadObject(b, data, false));
-		EXPECT_NE(testing::internal::GetCapturedStderr().find("trail renderer"), std::string::npos);
-		oISerializable::DestroyObject(&b);
-	}
+	oTestRefuseEditedText(
+		text, bad, []() -> oISerializable& { return oTestNewRecord<oC3dTrailParticleRendererSettings>(); }, "trail renderer");
 	oISerializable::DestroyObject(&a);
 }

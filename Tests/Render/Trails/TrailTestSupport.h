@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -90,5 +91,37 @@ void oTestRefuseBadTrailSettings(oSTestBadTrailSettings const (&bad)[N])
 		EXPECT_NE(testing::internal::GetCapturedStderr().find("not finite"), std::string::npos);
 		oISerializable::DestroyObject(&a);
 		oISerializable::DestroyObject(&b);
+	}
+}
+
+// One edit of a saved text that makes it invalid, and why.
+struct oSTestTextEdit
+{
+	char const* m_szFrom;
+	char const* m_szTo;
+	char const* m_szWhy;
+};
+
+// Each edit made to the text, which a fresh record from `newRecord` then
+// refuses; when `error` is given, what the load prints holds it.
+template <class F, size_t N>
+void oTestRefuseEditedText(std::string const& text, oSTestTextEdit const (&bad)[N], F const& newRecord, char const* error = nullptr)
+{
+	for (auto const& c : bad)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		std::string data = text;
+		size_t const at = data.find(c.m_szFrom);
+		ASSERT_NE(at, std::string::npos);
+		data.replace(at, std::strlen(c.m_szFrom), c.m_szTo);
+		oISerializable& record = newRecord();
+		testing::internal::CaptureStderr();
+		EXPECT_FALSE(oTestLoadObject(record, data, false));
+		std::string const printed = testing::internal::GetCapturedStderr();
+		if (error)
+		{
+			EXPECT_NE(printed.find(error), std::string::npos);
+		}
+		oISerializable::DestroyObject(&record);
 	}
 }
