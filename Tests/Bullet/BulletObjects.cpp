@@ -100,7 +100,9 @@ TEST(BulletObjects, ClassRegistrations)
 		else if (row.m_uId == oCBulletPhysicCharacter::c_uClassId)
 			bt = &static_cast<oCBulletPhysicCharacter*>(object)->GrabGhost();
 		if (bt)
+		{
 			EXPECT_EQ(bt->getUserPointer(), static_cast<void*>(object));
+		}
 		meta->DestroyObject(made);
 	}
 }

@@ -157,9 +157,13 @@ TEST(AnimationCooker, BrokenSourcesFailNamingFileLineAndReason)
 		// A broken source also fails the set that holds it, with the source's own line.
 		EXPECT_NE(run.find(c.m_szSource ? "2 failed" : "1 failed"), std::string::npos) << run;
 		if (c.m_szSource)
+		{
 			EXPECT_NE(run.find(c.m_szReport, run.find(c.m_szReport) + 1), std::string::npos) << "reported by the set too: " << run;
+		}
 		EXPECT_FALSE(std::filesystem::exists(dir + "_Cooking/Anims/Set.animset.AnimSet.gen"));
 		if (c.m_szSource)
+		{
 			EXPECT_FALSE(std::filesystem::exists(dir + "_Cooking/Anims/Wave.animsrc.Animation.gen"));
+		}
 	}
 }

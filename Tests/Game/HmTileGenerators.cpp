@@ -558,7 +558,9 @@ TEST_F(HmTileGenerators, SimplifyKeepsBordersAndShrinksFlatTiles)
 		EXPECT_EQ(border.size(), 4u * 32u) << "every border point stays";
 		EXPECT_LE(m.GetNbVertices(), 33u * 33u);
 		if (flat)
+		{
 			EXPECT_LT(m.GetNbTriangles(), 2u * 32u * 32u / 4u) << "a flat tile shrinks";
+		}
 		EXPECT_NE(m.FindVertexLayer(oIVertexLayer::c_sNameTangent), nullptr) << "frames made again";
 		for (oSVertex const& v : m.m_aVertices)
 			EXPECT_EQ(v.m_v2TexCoord, oCVec2(v.m_v3Position.m_fX, v.m_v3Position.m_fZ)) << "texture coordinates follow";

@@ -390,7 +390,9 @@ TEST(Lights, ShadowOverrides)
 		ASSERT_NE(light.GetLight(), nullptr);
 		EXPECT_EQ(light.GetLight()->m_bShadowFrustumOverride, step.m_bActive);
 		if (step.m_bActive)
+		{
 			EXPECT_EQ(light.GetLight()->m_fOverrideAngle, step.m_fAngle);
+		}
 	}
 
 	// The stack outlives the node: a new registration applies its top.

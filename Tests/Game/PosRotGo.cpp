@@ -449,7 +449,9 @@ TEST(PosRotGo, SolidKeepsItsMeshOnTheObject)
 		EXPECT_EQ(back->GetMesh().GetScale(), oCVec3(2.f, 2.f, 2.f)) << "the mesh component, embedded";
 		EXPECT_EQ(oTestSaveObject(*back, binary), data);
 		if (binary)
+		{
 			EXPECT_FALSE(oTestLoadObject(*back, data.substr(0, data.size() - 4), true)) << "a truncated file";
+		}
 	}
 
 	oCTResourcePtr<oCGeometry> geometry = oTestTriangleGeometry();

@@ -348,7 +348,9 @@ TEST_F(GlImRendererTest, DrawOptionsAsGlReadsThemBack)
 		GLint func = 0;
 		g_oGl.GetIntegerv(GL_DEPTH_FUNC, &func);
 		if (row.m_bDepthTest)
+		{
 			EXPECT_EQ(func, GL_LEQUAL) << row.m_szWhy;
+		}
 		GLboolean mask = GL_FALSE;
 		g_oGl.GetBooleanv(GL_DEPTH_WRITEMASK, &mask);
 		EXPECT_EQ(mask, row.m_bDepthMask) << row.m_szWhy;

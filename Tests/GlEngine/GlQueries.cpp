@@ -75,7 +75,9 @@ protected:
 	void DrawFullScreen()
 	{
 		if (!m_oFlat.IsLoaded())
+		{
 			ASSERT_TRUE(m_oFlat.Load(c_szFlatVs, c_szFlatFs));
+		}
 		m_oFlat.Bind();
 		m_oFlat.SetTransformMatrix(oCMatrix4());
 		float const p[12] = {-1.f, -1.f, 1.f, -1.f, 1.f, 1.f, -1.f, -1.f, 1.f, 1.f, -1.f, 1.f};

@@ -122,7 +122,9 @@ TEST_F(GlRenderPipeline, BloomOfOneBrightSquareMatchesTheGolden)
 	EXPECT_EQ(scene->GetRenderTarget()->GetSize(), oCUInt2(c_uW, c_uH)) << "the scene draws at the view's size";
 	for (oIRenderLayer const* layer : pipeline.GetLayers())
 		if (layer != scene && layer->GetName().Equals(oCTStrLiteral<char>("CombineFx")) == false)
+		{
 			EXPECT_EQ(layer->GetRenderTarget()->GetSize(), oCUInt2(c_uW / 4, c_uH / 4)) << oTestStr(layer->GetName());
+		}
 
 	std::vector<uint8_t> const rgba = ReadBack(*m_pOutput->GetColor(0));
 	ASSERT_FALSE(rgba.empty());

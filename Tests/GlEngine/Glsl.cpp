@@ -409,6 +409,8 @@ TEST_F(Glsl, ForwardLitAndShadowShadersBuild)
 		oCShaderVariant& variant = MakeVariant(c.m_szDescription, c.m_oWord);
 		ASSERT_TRUE(m_pBuilder->InstallShaderVariant(variant));
 		if (c.m_szUniform)
+		{
 			EXPECT_NE(Param(variant, c.m_szUniform), nullptr);
+		}
 	}
 }

@@ -190,7 +190,9 @@ TEST_F(GlslDrawParticles, IndicesAreUploadedOnlyWhenTheSetLacksThem)
 		// Vertices always go up; indices only when asked.
 		EXPECT_EQ(Uploads(), c.m_bIndexUpload ? 2u : 1u);
 		if (!c.m_bIndexUpload)
+		{
 			EXPECT_EQ(gl.m_aoIndices16[gl.GetRenderSet()].GetFilledBytes(), before);
+		}
 	}
 }
 

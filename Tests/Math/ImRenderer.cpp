@@ -281,7 +281,9 @@ TEST(ImRenderer, ConesAndCapsules)
 		EXPECT_EQ(c.m_aCalls[i].m_m4Matrix.GetAt(), bottom ? oCVec3(0.f, 0.f, -1.f) : oCVec3::UnitZ);
 		EXPECT_EQ(c.m_aCalls[i].m_m4Matrix.GetTranslation(), oCVec3(0.f, 5.f, 0.f));
 		if (i != 3)
+		{
 			EXPECT_EQ(c.m_aCalls[i].m_aPoints[0], oCVec3(0.f, 1.f, 0.f));
+		}
 	}
 	EXPECT_EQ(c.m_aCalls[3].m_aValues, (std::vector<float>{1.f, 1.f, -1.f}));
 }

@@ -87,7 +87,9 @@ TEST_F(K7GameSceneFixture, StartStopAndPause)
 	EXPECT_TRUE(m_oScene.GrabHud().IsRootVisible());
 	EXPECT_NE(m_oScene.GrabHud().m_oCalls.Find("SetupQuestSceneContext"), nullptr);
 	if (audio)
+	{
 		EXPECT_EQ(audio->GrabGlobalEventParams().GetCount(), 0u) << "cleared at start";
+	}
 	EXPECT_FLOAT_EQ(m_oScene.m_fLastValidTimer, 1.77f);
 	EXPECT_FLOAT_EQ(m_oScene.m_fTeleportTimer, 1.5f);
 

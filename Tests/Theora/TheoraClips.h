@@ -57,7 +57,9 @@ namespace oTheoraTest
 			std::string const path = Path(name);
 			std::string error;
 			if (!std::filesystem::exists(path))
+			{
 				EXPECT_TRUE(oVideoGenWriteTone(path, seconds, 330.0, error)) << error;
+			}
 			return path;
 		}
 		// The first bytes of a clip (a file cut short).

@@ -56,7 +56,9 @@ namespace
 					uint32_t const k = uint32_t(run.m_aiPictures.back());
 					EXPECT_GE(Psnr(frame, size.m_uX, *clip, k), 30.0) << "picture " << k;
 					if (k + 1 < clip->m_uFrames)
+					{
 						EXPECT_LT(Psnr(frame, size.m_uX, *clip, k + 1), Psnr(frame, size.m_uX, *clip, k)) << "picture " << k;
+					}
 				}
 			}
 			if (r == oSVideoProgress::Ended || r == oSVideoProgress::Failed)
@@ -103,8 +105,10 @@ TEST(TheoraVideoDecoder, OpensTheGeneratorsClipsAndRefusesBadFilesWithAReason)
 		EXPECT_EQ(decoder.GetDisplaySize(), c.m_oPicture) << c.m_pWhy;
 		EXPECT_EQ(decoder.GetDisplayOffset(), c.m_oOffset) << c.m_pWhy;
 		if (!c.m_bOpens)
+		{
 			EXPECT_NE(decoder.GetLastError().FindFirstIndex(oCTStr<char>(c.m_szReason)), c_uStrNotFound)
 				<< c.m_pWhy << ": " << decoder.GetLastError().GetPtr();
+		}
 	}
 }
 

@@ -195,7 +195,9 @@ protected:
 	{
 		oCTResourcePtr<oCTexture> t = oCTexture::RequestEmpty(oCUInt2(w, h), oCRscRequest(0));
 		if (install)
+		{
 			EXPECT_TRUE(t->InstallResource());
+		}
 		m_apTextures.push_back(t);
 		m_p2d->Name(t.Get(), name);
 		return t;

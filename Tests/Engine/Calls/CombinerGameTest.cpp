@@ -118,7 +118,9 @@ TEST(CombinerGameTest, Answers)
 		bool answer = !c.m_bAnswer;
 		EXPECT_EQ(probe.Call(answer), c.m_bCall);
 		if (c.m_bCall)
+		{
 			EXPECT_EQ(answer, c.m_bAnswer);
+		}
 		for (unsigned i = 0; i < c.m_aAsked.size(); ++i)
 			EXPECT_EQ(oStubAt(*combiner, i).m_bAsked, c.m_aAsked[i]) << i;
 	}

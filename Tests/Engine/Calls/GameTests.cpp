@@ -405,6 +405,8 @@ TEST(GameTests, OlderAndDamagedStoredForms)
 		oIGameTest const* test = holder.m_oProbe.GetTest();
 		ASSERT_EQ(test != nullptr, c.m_bHasTest);
 		if (test)
+		{
 			EXPECT_EQ(test->m_bNegate, negated);
+		}
 	}
 }

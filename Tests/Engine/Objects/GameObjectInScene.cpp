@@ -486,9 +486,13 @@ TEST(GameObjectInScene, NamesChangedOutOfTheSceneAreTheOnesObjectsRejoinUnder)
 		f.m_oScene.AddLevel(*f.m_pTown, true);
 		// (An empty name is looked up by a walk, not in the index.)
 		if (*c.m_sOut)
+		{
 			EXPECT_EQ(f.m_oScene.FindGameObjectByName(c.m_sOut), &object) << c.m_sReason;
+		}
 		if (*c.m_sFirst && std::string(c.m_sFirst) != c.m_sOut)
+		{
 			EXPECT_EQ(f.m_oScene.FindGameObjectByName(c.m_sFirst), nullptr) << c.m_sReason;
+		}
 		EXPECT_EQ(f.m_oScene.FindGameObjectByName("Z"), nullptr) << c.m_sReason;
 		// Renamed in the scene, it leaves and joins under the new name.
 		object.SetGoName("C");

@@ -103,7 +103,9 @@ TEST_F(WindowDescGo, BuildsOnlyWhenAskedAndVisible)
 		go._GameStart();
 		EXPECT_EQ(go.GetRootWindow() != nullptr, row.m_bBuilt) << row.m_bAutoBuild << row.m_bVisible;
 		if (go.GetRootWindow())
+		{
 			EXPECT_EQ(go.GetRootWindow()->GetAlpha(), 1.f) << "no show time: shown at once";
+		}
 		go._GameUnregister();
 		EXPECT_EQ(go.GetRootWindow(), nullptr) << "unregistering destroys the windows";
 	}

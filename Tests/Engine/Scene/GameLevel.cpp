@@ -600,6 +600,8 @@ TEST_F(GameLevel, RandomRenamingsTakeTheFirstFreeName)
 		std::set<std::string> seen;
 		for (oCGameObject const* object : level.GetGameObjects())
 			if (object->GetGoName().IsNotEmpty())
+			{
 				ASSERT_TRUE(seen.insert(oTestStr(object->GetGoName())).second) << "step " << step << ": " << oTestStr(object->GetGoName());
+			}
 	}
 }

@@ -139,7 +139,9 @@ TEST_F(VfxLevel, BinaryTwinIsTheTextSavedAgain)
 	oCGameLevel level;
 	ASSERT_TRUE(level.LoadFromTextFile(oCTStr<char>(c_sText.c_str())));
 	if (oTestUpdatingGoldens())
+	{
 		ASSERT_TRUE(level.SaveToBinaryFile(oCTStr<char>(c_sBinary.c_str()), false));
+	}
 	oCGameLevel binary;
 	ASSERT_TRUE(binary.LoadFromBinaryFile(oCTStr<char>(c_sBinary.c_str())));
 	EXPECT_EQ(oTestSaveObject(binary, false), oTestSaveObject(level, false));

@@ -36,7 +36,9 @@ namespace
 			oCTResourcePtr<oCTexture> t = oCTexture::RequestEmpty(oCUInt2(w, h), oCRscRequest(0));
 			EXPECT_NE(t.Get(), nullptr);
 			if (installed)
+			{
 				EXPECT_TRUE(t->InstallResource());
+			}
 			m_apTextures.push_back(t);
 			return t;
 		}

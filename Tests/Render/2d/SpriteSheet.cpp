@@ -36,7 +36,9 @@ namespace
 		oCSpriteSheet& Request(char const* name)
 		{
 			if (!m_bScanned)
+			{
 				EXPECT_TRUE(g_oArchiveManager.ScanSources());
+			}
 			m_bScanned = true;
 			bool const saved = oPlatform::IsCommandLineMode();
 			oPlatform::SetCommandLineMode(true);

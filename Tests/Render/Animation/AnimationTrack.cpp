@@ -111,8 +111,10 @@ TEST(AnimationTrack, BinarySearchAtAndBetweenEveryKey)
 	{
 		EXPECT_FLOAT_EQ(SampleX(track, times[i], false), float(i * i)) << "at key " << i;
 		if (i + 1 < 8)
+		{
 			EXPECT_NEAR(SampleX(track, (times[i] + times[i + 1]) * 0.5f, false), (float(i * i) + float((i + 1) * (i + 1))) * 0.5f, 1e-4f)
 				<< "between keys " << i << " and " << i + 1;
+		}
 	}
 }
 

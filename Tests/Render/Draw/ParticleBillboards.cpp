@@ -358,7 +358,9 @@ TEST(ParticleBillboards, RebuildPolicy)
 		next.SetRow(3, r.m_v3Pos);
 		EXPECT_EQ(oIRenderModule::ParticleBufferNeedRebuild(billboards.m_oData, next), r.m_bRebuild);
 		if (r.m_bCounterMoved)
+		{
 			EXPECT_FALSE(oCParticleBillboardBuilder::NeedRebuild(billboards.m_oData, camera)) << "the new counter was recorded";
+		}
 	}
 }
 
@@ -498,7 +500,9 @@ TEST(ParticleBillboards, TurnsGiveTheLibrarysBits)
 #if defined(__x86_64__)
 	// Where glibc takes its FMA build, the lanes must have passed their check.
 	if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
+	{
 		EXPECT_TRUE(oParticleTurnsInLanes());
+	}
 #endif
 	bool const every = std::getenv("TARN_EXHAUSTIVE_TURNS") != nullptr;
 	uint32_t const polyFrom = 0x39800000u, polyTo = 0x42F00000u; // 2^-12, 120

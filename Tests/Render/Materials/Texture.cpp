@@ -134,7 +134,9 @@ TEST_F(Texture, ACookedTextureWithMipsRoundTripsThroughBothFormats)
 		EXPECT_EQ(static_cast<uint8_t const*>(back.GetMips()[1].m_pData)[3], 0x22);
 		EXPECT_FLOAT_EQ(back.GetFloatSizeAndInverse()[3], 0.5f) << "the float size is recomputed";
 		if (!binary)
+		{
 			EXPECT_NE(bytes.find("LockedData"), std::string::npos);
+		}
 	}
 }
 

@@ -86,7 +86,9 @@ TEST_F(MeshBuffer, InstancesAreWrittenAsSeveralMeshesAndRoundTrip)
 	{
 		std::string const data = oTestSaveObject(*source.Get(), binary);
 		if (!binary)
+		{
 			EXPECT_EQ(data.find("Object=C0\n{\nb|(null)=1\n"), data.find("Object=C0")) << "several-meshes flag first, true";
+		}
 		oCTResourcePtr<oCMeshBuffer> loaded = NewBuffer();
 		ASSERT_TRUE(oTestLoadObject(*loaded.Get(), data, binary));
 		EXPECT_EQ(loaded->GetMeshes().GetInstances().GetLength(), 2u);

@@ -70,7 +70,9 @@ TEST_F(ParticleBases, RateTenAtThirtyFramesASecond)
 		{
 			EXPECT_TRUE(rig.m_pEmitter->m_aLerps[0].m_bLast) << "the frame's last particle";
 			if (lastEmitting)
+			{
 				EXPECT_GE(frame - lastEmitting, 2u) << "one particle every third frame or so";
+			}
 			lastEmitting = frame;
 		}
 		total += n;
@@ -277,7 +279,9 @@ TEST_F(ParticleBases, EmitterSettingsOfEveryStoredMinorVersion)
 		EXPECT_EQ(s.m_oRotation.m_oPerAxis.m_v3Max.m_fX, roll.m_fMax) << "the x parts mirror the single interval";
 		EXPECT_EQ(s.m_oRotation.m_eMode, v >= 13 ? oSAxisValueComputeMode::Separate : oSAxisValueComputeMode::Single);
 		if (v >= 13)
+		{
 			EXPECT_EQ(s.m_oRotation.m_oPerAxis.m_v3Min, oCVec3(-1.f, -2.f, -3.f));
+		}
 		oCColorInterval const colours = v >= 12   ? oCColorInterval(oCColor(0.f, 1.f, 0.f, 1.f), oCColor(0.f, 0.f, 1.f, 1.f))
 										: v == 11 ? oCColorInterval(oCColor(0.f, 0.f, 0.f, 1.f), oCColor(1.f, 1.f, 0.f, 1.f))
 										: v == 10 ? oCColorInterval(one, one)

@@ -132,7 +132,9 @@ TEST_F(ParticleEffect, StartingStoppingAndDyingOut)
 			rig.Frame();
 			++frames;
 			if (rig.Count() > 0)
+			{
 				EXPECT_EQ(rig.Renderer().m_uToSceneGraph, before + 1) << "drawn while particles remain";
+			}
 			EXPECT_TRUE(alive);
 		}
 		EXPECT_FALSE(rig.Effect().IsUpdateRegistered());

@@ -300,7 +300,9 @@ TEST(ParticleEffectorRecords, BadRecordsAreRefused)
 		EXPECT_FALSE(oTestLoadObject(settings, c.m_sText, false)) << c.m_szWhy;
 		std::string const reports = testing::internal::GetCapturedStderr();
 		if (c.m_bReported)
+		{
 			EXPECT_NE(reports.find("effector"), std::string::npos) << c.m_szWhy << ": a clear error";
+		}
 		EXPECT_EQ(oTestSaveObject(settings, false), oTestSaveObject(fresh, false)) << c.m_szWhy << ": nothing half read stays";
 		oISerializable::DestroyObject(&settings);
 		oISerializable::DestroyObject(&fresh);

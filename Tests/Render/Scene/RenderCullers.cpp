@@ -332,7 +332,9 @@ TEST(RenderCullers, BoxAnswersAreThePlaneSetsForEveryBox)
 		EXPECT_EQ(differ, 0u);
 		// Each set culls some boxes and keeps others, but for no plane.
 		if (set.m_oPlanes.m_uCount)
+		{
 			EXPECT_GT(culled, 0u);
+		}
 		EXPECT_LT(culled, boxes.size());
 	}
 

@@ -112,7 +112,9 @@ TEST(ShaderGraphNodes, EveryCodeNodeHasItsPlugsAndTemplate)
 				EXPECT_EQ(oTestStr(plug->GetDefaultValueAsString()), c_mDefaults.at(oTestStr(plug->GetTypeName()))) << oTestStr(plug->GetName());
 			}
 		if (row.m_uId != 5873)
+		{
 			EXPECT_EQ(Body(*node), row.m_szBody);
+		}
 		oI2dGraphNode::_DestroyGraphObject(node);
 	}
 }

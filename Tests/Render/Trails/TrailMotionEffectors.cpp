@@ -114,9 +114,13 @@ TEST_F(TrailMotionEffectors, RandomForceKicksByTheGeneratorsSequence)
 		}
 		EXPECT_EQ(own.GetSeed(), expected.GetSeed()) << "one draw per point, three more per kick";
 		if (c.m_fAverage == 0.01f)
+		{
 			EXPECT_EQ(kicks, 60u);
+		}
 		if (c.m_fAverage <= 0.f)
+		{
 			EXPECT_EQ(kicks, 0u);
+		}
 		oISerializable::DestroyObject(&s);
 	}
 }

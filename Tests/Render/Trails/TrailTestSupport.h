@@ -60,7 +60,9 @@ void oTestRoundTripTrailSettings(oSTestTrailSettingsCase const (&cases)[N], oIMe
 			c.m_fnSet(a);
 			ASSERT_TRUE(oTestLoadObject(b, oTestSaveObject(a, binary), binary));
 			if (c.m_pClass != storesNoActiveFlag)
+			{
 				EXPECT_FALSE(b.m_bActive);
+			}
 			c.m_fnCheck(b);
 			oISerializable::DestroyObject(&a);
 			oISerializable::DestroyObject(&b);

@@ -398,7 +398,9 @@ TEST_F(ViewRenderLayer, FrameTrace)
 		EXPECT_EQ(std::vector<std::string>(m_oModule.m_asCalls.begin(), m_oModule.m_asCalls.begin() + expected.size()), expected) << row.m_szWhy;
 		EXPECT_EQ(m_oModule.m_asCalls.back(), "EndRender") << row.m_szWhy;
 		if (row.m_szClear)
+		{
 			EXPECT_EQ(m_oModule.m_cLastClear, row.m_cColour) << row.m_szWhy;
+		}
 		oCMatrix4 view, projection;
 		camera.ComputeViewMatrix(view);
 		camera.ComputeProjectionMatrix(m_oView.GetSize(), projection, false, false);
