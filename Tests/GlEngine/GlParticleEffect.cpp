@@ -25,16 +25,10 @@
 #include "Render/Particles/oParticleSubImageEffectors.h"
 #include "Render/Particles/oShapeEmitter.h"
 #include "Support/CountingNewCounter.h"
+#include "Support/TestSerialization.h"
 
 namespace
 {
-	// A settings record of class T made by the registry, as groups own theirs.
-	template <class T>
-	T& oTestNewRecordOf()
-	{
-		return *static_cast<T*>(oISerializable::CreateObjectOfClass(*oCTRegisterClass<T>::MetaClass()));
-	}
-
 	constexpr unsigned c_uEffectFrameWidth = GlResourceViewTest::c_uFrameWidth, c_uEffectFrameHeight = GlResourceViewTest::c_uFrameHeight;
 
 	class GlParticleEffect : public GlResourceViewTest
@@ -109,15 +103,15 @@ TEST_F(GlParticleEffect, ASmokePuffLookedByEffectorsGolden)
 		settings.m_oModifiers.AddSetting(effector);
 		return effector;
 	};
-	auto& colour = add(oTestNewRecordOf<oC3dParticleEffectorColorRampSettings>());
+	auto& colour = add(oTestNewRecord<oC3dParticleEffectorColorRampSettings>());
 	colour.m_oColorOverTime.Clear();
 	colour.m_oColorOverTime.SetOrInsertAt(0.f, oCColor(1.f, 0.85f, 0.6f, 1.f));
 	colour.m_oColorOverTime.SetOrInsertAt(1.f, oCColor(0.35f, 0.35f, 0.4f, 1.f));
-	add(oTestNewRecordOf<oC3dParticleEffectorAlphaRampSettings>()).m_oAlphaOverTime.ParableInv();
-	auto& size = add(oTestNewRecordOf<oC3dParticleEffectorSizeRampSettings>());
+	add(oTestNewRecord<oC3dParticleEffectorAlphaRampSettings>()).m_oAlphaOverTime.ParableInv();
+	auto& size = add(oTestNewRecord<oC3dParticleEffectorSizeRampSettings>());
 	size.m_oSizeOverTime = oParticleLinearCurve(0.6f, 2.f);
-	add(oTestNewRecordOf<oC3dParticleEffectorSelfRotateSettings>()).UiSetSpeed(1.5f);
-	auto& cells = add(oTestNewRecordOf<oC3dParticleEffectorSubImageIndexSettings>());
+	add(oTestNewRecord<oC3dParticleEffectorSelfRotateSettings>()).UiSetSpeed(1.5f);
+	auto& cells = add(oTestNewRecord<oC3dParticleEffectorSubImageIndexSettings>());
 	cells.m_oIndexOverTime = oParticleLinearCurve(0.f, 15.99f);
 
 	oC3dParticleEffect& effect = Play(settings, oCVec3(0.f, 0.f, 0.f));

@@ -7,9 +7,18 @@
 #include <string>
 
 #include "Files/oStream.h"
+#include "Reflection/oRegisterClass.h"
 #include "Serialization/oSerializer.h"
 
 // The whole file; an empty string (and a test failure) when the save fails.
+// A record of class T made by the registry, as the groups that own records
+// make theirs (and destroy them through it).
+template <class T>
+T& oTestNewRecord()
+{
+	return *static_cast<T*>(oISerializable::CreateObjectOfClass(*oCTRegisterClass<T>::MetaClass()));
+}
+
 inline std::string oTestSaveObject(oISerializable& obj, bool binary)
 {
 	if (binary)

@@ -354,7 +354,7 @@ TEST(VfxCineBlocs, StoredMinorsAndCopiesStartUnresolved)
 
 	oCVisualEffectSettings group;
 	oCVisualEffectRtPool pool;
-	oCVisualEffectParticleSetting& p = oVfxTestNew<oCVisualEffectParticleSetting>();
+	oCVisualEffectParticleSetting& p = oTestNewRecord<oCVisualEffectParticleSetting>();
 	p.m_sName = "Smoke";
 	group.AddSetting(p);
 	ASSERT_TRUE(group.SynchronizeRuntimePool(pool));

@@ -210,7 +210,7 @@ TEST_F(VfxObjects, ParticleComponentIgnoresCallsUnregisteredAndBurstsWhereAsked)
 	oCGameLevel level;
 	oCDummyGo& owner = *oNew<oCDummyGo>();
 	oCGoCptParticleEffect& cpt = *oNew<oCGoCptParticleEffect>();
-	oC3dParticleEmitterSettings& e = oVfxTestNew<oC3dParticleEmitterSettings>();
+	oC3dParticleEmitterSettings& e = oTestNewRecord<oC3dParticleEmitterSettings>();
 	e.m_eShape = oSShapeType::Point;
 	e.m_fRate = 0.f;
 	e.m_uBurstCount = 1;

@@ -11,22 +11,17 @@
 #include "Game/Vfx/oVfxCineBlocs.h"
 #include "Render/Particles/oShapeEmitter.h"
 #include "Render/Particles/oVisualEffectParticle.h"
+#include "Support/TestSerialization.h"
 
 constexpr float c_fVfxTestFrame = 1.f / 60.f;
-
-template <class T>
-T& oVfxTestNew()
-{
-	return *static_cast<T*>(oISerializable::CreateObjectOfClass(*oCTRegisterClass<T>::MetaClass()));
-}
 
 // A particle effect of one point emitter: rate per second, particles living
 // life seconds, seeded so runs repeat.
 inline oCVisualEffectParticleSetting& oVfxTestAddParticle(oCScheduledVfxSettings& s, char const* name, float rate = 60.f, float life = 0.25f)
 {
-	oCVisualEffectParticleSetting& p = oVfxTestNew<oCVisualEffectParticleSetting>();
+	oCVisualEffectParticleSetting& p = oTestNewRecord<oCVisualEffectParticleSetting>();
 	p.m_sName = name;
-	oC3dParticleEmitterSettings& e = oVfxTestNew<oC3dParticleEmitterSettings>();
+	oC3dParticleEmitterSettings& e = oTestNewRecord<oC3dParticleEmitterSettings>();
 	e.m_eShape = oSShapeType::Point;
 	e.m_fRate = rate;
 	e.m_oLife = oCFloatInterval(life, life);
@@ -38,7 +33,7 @@ inline oCVisualEffectParticleSetting& oVfxTestAddParticle(oCScheduledVfxSettings
 
 inline oCVfxControlCineBloc& oVfxTestAddControl(oCScheduledVfxSettings& s, char const* vfx, float start, float duration)
 {
-	oCVfxControlCineBloc& b = oVfxTestNew<oCVfxControlCineBloc>();
+	oCVfxControlCineBloc& b = oTestNewRecord<oCVfxControlCineBloc>();
 	b.m_sVfxName = vfx;
 	b.SetStartTime(start);
 	b.SetDuration(duration);
@@ -49,7 +44,7 @@ inline oCVfxControlCineBloc& oVfxTestAddControl(oCScheduledVfxSettings& s, char 
 template <class T>
 T& oVfxTestAddInstant(oCScheduledVfxSettings& s, char const* name, float start)
 {
-	T& b = oVfxTestNew<T>();
+	T& b = oTestNewRecord<T>();
 	b.SetBlocName(oCTStr<char>(name));
 	b.SetStartTime(start);
 	s.m_oCine.AddBloc(b);

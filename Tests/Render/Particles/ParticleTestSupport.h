@@ -17,6 +17,7 @@
 #include "Render/Scene/oLightsParams.h"
 #include "Render/Scene/oRenderCuller.h"
 #include "Render/Shaders/oShader.h"
+#include "Support/TestSerialization.h"
 
 class oCTestCuller : public oIRenderCuller
 {
@@ -49,13 +50,6 @@ public:
 	oCTestCuller m_oCuller;
 	bool m_bAccept = true;
 };
-
-// A record of class T made by the registry (groups destroy theirs through it).
-template <class T>
-T& oTestNewRecord()
-{
-	return *static_cast<T*>(oISerializable::CreateObjectOfClass(*oCTRegisterClass<T>::MetaClass()));
-}
 
 // The emitter of the bases' tests: each particle at the emit matrix's
 // origin, through the base's common initialisation; it counts its calls.
