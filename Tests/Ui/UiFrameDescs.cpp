@@ -34,7 +34,7 @@ namespace
 	std::string StyleHeader(char const* className, unsigned id, unsigned minor)
 	{
 		return StyleFile("*Class1=oI2dElementStyle[12668469](1.0)<[1941868]\n*Class2=" + std::string(className) + "[" + std::to_string(id) + "](1." +
-						  std::to_string(minor) + ")<[12668469]\n",
+							 std::to_string(minor) + ")<[12668469]\n",
 			3, 2);
 	}
 	// A texture reference, a split point and a border (spare, absolute, x, y).

@@ -1,7 +1,8 @@
-// A described label built from a sentence of the game's menu texts follows a
+// A described label or game button built from a sentence of the game's menu texts follows a
 // language change on its built window, without a rebuild.
 #include <gtest/gtest.h>
 
+#include "Game/Ui/oUIGameButtonDesc.h"
 #include "Localization/oLocalText.h"
 #include "Support/TestResourceRoot.h"
 #include "Support/TestStrings.h"
@@ -31,6 +32,31 @@ TEST(DescribedLabelLanguage, BuiltLabelsAreRetitled)
 		label.Destroy(false);
 		label.OnGameUnregister();
 		oLocal::SetSystemLanguage(oSLanguage::FR);
+	}
+	g_oLibraryManager.ShutDown();
+	g_oArchiveManager.ShutDown();
+	oLocal::_ClearKinds();
+}
+
+TEST(DescribedLabelLanguage, BuiltGameButtonsAreRetitled)
+{
+	ASSERT_TRUE(oOpenResourceRoot(TARN_RESOURCES "/"));
+	oLocal::AddKind(oLocal::SystemKindSymbol, oSLanguage::EN);
+	oLocal::AddKindAvailableLanguage(oLocal::SystemKindSymbol, oSLanguage::FR);
+	{
+		oCUIWindowMgr mgr;
+		oCUIDesktop* desktop = mgr._AddDesktop(nullptr, oCTStrLiteral<char>("Main"));
+		desktop->SetSize(1280, 720, true);
+		oCUIGameButtonDesc button;
+		button.m_oText.Set(oCResourceRef("Texts", "Menus.csv"), oCTStrLiteral<char>("MENU_QUIT"));
+		button.m_sText = "unused";
+		button.OnGameRegister();
+		ASSERT_NE(button.Build(*desktop), nullptr);
+		EXPECT_EQ(oStr(button.GetWindow()->GetTitle()), "Quit");
+		oLocal::SetSystemLanguage(oSLanguage::FR);
+		EXPECT_EQ(oStr(button.GetWindow()->GetTitle()), "Quitter") << "without a rebuild";
+		button.Destroy(false);
+		button.OnGameUnregister();
 	}
 	g_oLibraryManager.ShutDown();
 	g_oArchiveManager.ShutDown();

@@ -80,7 +80,7 @@ public:
 	oCColor m_acColors[c_uPartCount] = {oColors::White, oColors::White, oColors::White};
 	oCInt2 m_ai2Corners[c_uPartCount] = {oCInt2(1, 1), oCInt2(1, 1), oCInt2(1, 1)};
 	oC2dElemCoord m_aoBorders[c_uPartCount];
-	oC2dElemCoord m_aoSecondCoords[c_uPartCount]; // kept and saved, read by nothing
+	oC2dElemCoord m_aoSecondCoords[c_uPartCount];    // kept and saved, read by nothing
 	float m_afSpare[c_uPartCount] = {0.f, 0.f, 0.f}; // kept and saved, read by nothing
 	oCUInt2 m_au2SliceModes[c_uPartCount] = {oCUInt2(1u, 1u), oCUInt2(1u, 1u), oCUInt2(1u, 1u)};
 	bool m_abSpare[c_uPartCount] = {false, false, false}; // kept and saved, read by nothing
