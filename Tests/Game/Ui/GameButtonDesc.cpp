@@ -190,6 +190,13 @@ TEST_F(GameButtonDesc, StyleByNameBuildsWithTheNavigableAndTheSoundsAndLaysOutTh
 	desc.Destroy(false);
 	EXPECT_TRUE(navigable->GetListeners().IsEmpty()) << "a destroyed button leaves its navigable";
 
+	// A style of another class under the name is passed over.
+	oCTextStyle wrongKind;
+	wrongKind.m_sName = "Menu";
+	oC2dElementStyleMgr::Grab().Register2dElemStyle(wrongKind);
+	EXPECT_EQ(&desc.GetCurrentButtonStyle(), &desc.m_oStyle);
+	oC2dElementStyleMgr::Grab().Unregister2dElemStyle(wrongKind);
+
 	// A style object of another name, renamed, then registered.
 	oCUIGameButtonStyleGo* go = oNew<oCUIGameButtonStyleGo>();
 	go->SetGoName(oCTStrLiteral<char>("Other"));
