@@ -32,6 +32,8 @@ TONES = {
     "credits.wav": 750, "loading.wav": 375,
     "voice_en.wav": 300, "voice_fr.wav": 600,
     "amb_courtyard.wav": 200,                                    # the first level's ambience
+    "menu_hover.wav": 1200, "menu_activate.wav": 800,            # the menu buttons' sounds
+    "menu_refuse.wav": 150,
 }
 for name, hz in TONES.items():
     write(name, tone(hz))

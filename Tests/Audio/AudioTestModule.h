@@ -20,6 +20,7 @@ namespace oAudioTest
 		void _PlaySound2d(oCSoundInstance& instance, oCSoundHandle* handle) override
 		{
 			m_asCalls.push_back("play");
+			m_apPlayed.push_back(instance.m_pSound.Get());
 			if (m_bRefusePlays)
 				return;
 			instance.m_pChannel = c_pChannel;
@@ -57,5 +58,7 @@ namespace oAudioTest
 
 		bool m_bRefusePlays = false;
 		std::vector<std::string> m_asCalls;
+		// The sound of each 2D play, in order.
+		std::vector<oCSound const*> m_apPlayed;
 	};
 }

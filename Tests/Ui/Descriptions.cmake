@@ -1,7 +1,8 @@
 # Screens from data: element animations, descriptions, styles and the label
-# and picture descriptions.
+# and picture descriptions; the split styles, frames and gauges.
 target_sources(TestUi PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/UiElementAnimations.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UiElementDescriptions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UiDescribedWidgets.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UiFrameDescs.cpp
 )

@@ -2,6 +2,7 @@
 // the style registry's class filter and order, a label sized from its text
 // and filling its height, the older label form, picture texels and the
 // sprite sheet's frame limits, and the stored forms.
+#include "UiDescFixtures.h"
 #include "UiRecording2d.h"
 
 #include "Kernel/Containers/oAlloc.h"
@@ -29,19 +30,6 @@ namespace
 		}
 	};
 
-	std::string Header(char const* className, unsigned id, unsigned minor)
-	{
-		return "//KORVANIS oCTextSaver\n//V1.15\n//FLAGS=0\n*Classes=3\n*Class0=oISerializable[1941868](1.0)\n"
-			   "*Class1=oC2dElementDesc[126437069](1.11)<[1941868]\n*Class2=" +
-			   std::string(className) + "[" + std::to_string(id) + "](1." + std::to_string(minor) + ")<[126437069]\n*Objects=0\nObject=C2\n{\n";
-	}
-	// The current base form with the identifier.
-	std::string Base(char const* id)
-	{
-		return "b|(null)=0\nb|(null)=0\nf|(null)=0.5\nf|(null)=0.5\nb|(null)=0\nb|(null)=0\nb|(null)=0\nf|(null)=1\nf|(null)=1\n"
-			   "b|(null)=0\nb|(null)=0\nf|(null)=0.5\nf|(null)=0.5\ns|(null)=" +
-			   std::string(id) + "\nb|(null)=1\nb|(null)=0\nf|(null)=0\ns|(null)=\nf|(null)=0\nu|(null)=0\nu|Vector.Length=0\ns|(null)=\n";
-	}
 } // namespace
 
 void oCOtherStyle::StaticConstructor(oCMetaClass&) {}
@@ -178,7 +166,7 @@ TEST_F(UiDescribedWidgets, PictureTexelsAndSpriteSheetFrames)
 TEST_F(UiDescribedWidgets, OlderFormsAndRoundTrips)
 {
 	// Label minor 3: font, text, colour, size, alignments, justify in the label.
-	std::string const label3 = Header("oC2dLabelDesc", 126637338, 3) + Base("L") +
+	std::string const label3 = oUiDescHeader("oC2dLabelDesc", 126637338, 3) + oUiDescBase("L") +
 							   "u|(null)=3\ns|(null)=\ns|(null)=\nu|(null)=4294967295\ns|(null)=\n"
 							   "s|(null)=\ns|(null)=\ns|(null)=Hello\nf|(null)=0\nf|(null)=0.5\nf|(null)=1\nf|(null)=1\nf|(null)=0.04\n"
 							   "u|(null)=0\nu|(null)=2\nb|(null)=1\n}\n";
@@ -211,7 +199,7 @@ TEST_F(UiDescribedWidgets, OlderFormsAndRoundTrips)
 		SCOPED_TRACE(row.m_uMinor);
 		oC2dPictureDesc picture;
 		ASSERT_TRUE(oTestLoadObject(picture,
-			Header("oC2dPictureDesc", 126637343, row.m_uMinor) + Base("P") + "s|(null)=\ns|(null)=\n" + row.m_sFields + "}\n", false));
+			oUiDescHeader("oC2dPictureDesc", 126637343, row.m_uMinor) + oUiDescBase("P") + "s|(null)=\ns|(null)=\n" + row.m_sFields + "}\n", false));
 		EXPECT_EQ(picture.m_cColor, row.m_oColor);
 		EXPECT_EQ(picture.m_bReceiveMouseEvents, row.m_bMouse);
 		EXPECT_EQ(picture.m_oUvs, row.m_oUvs);
@@ -219,7 +207,7 @@ TEST_F(UiDescribedWidgets, OlderFormsAndRoundTrips)
 	}
 
 	// Animated picture minor 0: no debug frame; the loop starts at the start.
-	std::string const anim0 = Header("oC2dAnimPictureDesc", 126647341, 0) + Base("A") +
+	std::string const anim0 = oUiDescHeader("oC2dAnimPictureDesc", 126647341, 0) + oUiDescBase("A") +
 							  "s|(null)=\ns|(null)=\nu|(null)=4\nu|(null)=2\nf|(null)=1\nf|(null)=1\nf|(null)=1\nf|(null)=1\nb|(null)=0\n"
 							  "u|(null)=3\nu|(null)=7\nf|(null)=6\n}\n";
 	oC2dAnimPictureDesc anim;

@@ -2,8 +2,11 @@
 // duration, play on start and stop, and its stored forms.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Audio/AudioTestModule.h"
 #include "Game/Audio/oBasicSoundGo.h"
+#include "Math/Geometry/oImRenderer.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
 
@@ -57,4 +60,66 @@ TEST(BasicSoundGo, PlaysLoopsStopsAndStores)
 		EXPECT_TRUE(back.m_oSoundCpt.m_oSound.Get2d());
 	}
 	go.m_oSoundCpt.m_oSound.GameUnregister();
+}
+
+namespace
+{
+	// Icons and circles only: a sphere outline is three circles of its radius.
+	class oCSoundPointRecorder : public oCNullImRenderer
+	{
+	public:
+		using oCNullImRenderer::DrawCircle;
+		using oCNullImRenderer::DrawIcon;
+		void DrawIcon(oIMetaItem const&, oCVec3 const& p, float, oEMetaIconType::Type, bool) const override { m_av3Icons.push_back(p); }
+		void DrawCircle(oCVec3 const&, float r, oCVec3 const&, oCVec3 const&, oCImDrawOpt const& o) const override
+		{
+			m_afRadii.push_back(r);
+			m_acColors.push_back(o.m_oColor);
+		}
+		mutable std::vector<oCVec3> m_av3Icons;
+		mutable std::vector<float> m_afRadii;
+		mutable std::vector<oCColor> m_acColors;
+	};
+} // namespace
+
+TEST(BasicSoundGo, DebugDrawShowsTheIconAndTheDistancesOfA3dSoundWhenSelected)
+{
+	struct oSCase
+	{
+		char const* m_pWhy;
+		bool m_b2d, m_bSelected, m_bPreSelected, m_bNoIcons;
+		unsigned m_uIcons, m_uCircles;
+	};
+	oSCase const cases[] = {
+		{"unselected: the icon alone", false, false, false, false, 1, 0},
+		{"selected 3D: both spheres", false, true, false, false, 1, 6},
+		{"pre-selected counts as a detail switch", false, false, true, false, 1, 6},
+		{"a 2D sound has no distances", true, true, false, false, 1, 0},
+		{"icons left out, spheres kept", false, true, false, true, 0, 6},
+	};
+	oCBasicSoundGo go;
+	go.SetPos(oCVec3(4, 5, 6));
+	go.m_oSoundCpt.m_oSound.m_fDistMin = 3.f;
+	go.m_oSoundCpt.m_oSound.m_fDistMax = 9.f;
+	for (oSCase const& c : cases)
+	{
+		go.m_oSoundCpt.m_oSound.m_b2d = c.m_b2d;
+		oCDebugDrawInfo info;
+		info.m_bSelected = c.m_bSelected;
+		info.m_bPreSelected = c.m_bPreSelected;
+		info.m_bNoIcons = c.m_bNoIcons;
+		info.m_oColor = oColors::Red;
+		oCSoundPointRecorder recorder;
+		go.DebugDraw(recorder, info);
+		ASSERT_EQ(recorder.m_av3Icons.size(), c.m_uIcons) << c.m_pWhy;
+		if (c.m_uIcons)
+			EXPECT_EQ(recorder.m_av3Icons[0], oCVec3(4, 5, 6)) << c.m_pWhy;
+		ASSERT_EQ(recorder.m_afRadii.size(), c.m_uCircles) << c.m_pWhy;
+		if (c.m_uCircles)
+		{
+			EXPECT_EQ(recorder.m_afRadii.front(), 3.f) << c.m_pWhy;
+			EXPECT_EQ(recorder.m_afRadii.back(), 9.f) << c.m_pWhy;
+			EXPECT_EQ(recorder.m_acColors.back(), oColors::Red) << c.m_pWhy << ": the context's colour";
+		}
+	}
 }

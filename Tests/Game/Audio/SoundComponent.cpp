@@ -4,6 +4,7 @@
 
 #include "Audio/AudioTestModule.h"
 #include "Game/Audio/oGoCptSound.h"
+#include "Reflection/oMetaMember.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
 #include "Support/TestStrings.h"
@@ -29,6 +30,10 @@ TEST(SoundComponent, OlderFormsFillTheDescription)
 	};
 	for (auto const& row : rows)
 		oExpectClassRegistration(row);
+	oIMetaAttribute const* attribute =
+		oCTRegisterClass<oCGoCptSound>::MetaClass()->FindAttribute(oCGoCptSound::c_uSoundAttributeId, false);
+	ASSERT_NE(attribute, nullptr) << "the description is reflected for the editor";
+	EXPECT_EQ(oStr(attribute->GetName()), "m_oSound");
 
 	struct Row
 	{

@@ -4,6 +4,7 @@
 
 #include "Engine/Objects/oGoCategory.h"
 #include "Kernel/Numbers/oUnit.h"
+#include "Math/Geometry/oImRenderer.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
@@ -73,6 +74,20 @@ void oCBasicSoundGo::GameStop()
 {
 	Sc_Stop();
 	oCGameObject::GameStop();
+}
+
+void oCBasicSoundGo::DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const
+{
+	oCGameObject::DebugDraw(renderer, info);
+	if (!info.m_bNoIcons)
+		if (oIMetaClass const* meta = GetMetaClass())
+			renderer.DrawIcon(*meta, m_v3Pos, 0.f, oEMetaIconType::Normal, false);
+	oCSoundDesc const& sound = m_oSoundCpt.m_oSound;
+	if (!(info.m_bSelected || info.m_bPreSelected) || sound.Get2d())
+		return;
+	oCImDrawOpt const options(info.m_oOptions, info.m_oColor);
+	renderer.DrawSphereCircle(m_v3Pos, sound.m_fDistMin, options);
+	renderer.DrawSphereCircle(m_v3Pos, sound.m_fDistMax, options);
 }
 
 void oCBasicSoundGo::Sc_Stop()

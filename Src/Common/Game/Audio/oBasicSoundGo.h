@@ -23,6 +23,10 @@ public:
 	bool Serialize(oISerializer& s) override;
 	void GameStart() override;
 	void GameStop() override;
+	// The object's drawing, the class icon at the position (unless the
+	// context leaves icons out) and, selected or pre-selected, the minimum
+	// and maximum distance spheres of a 3D sound.
+	void DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const override;
 	oCVec3 GetInitialPos() const override { return m_v3Pos; }
 	void SetInitialPos(oCVec3 const& pos) override;
 	oCQuaternion GetInitialRot() const override { return m_qRot; }

@@ -2,6 +2,7 @@
 
 #include "Engine/Scene/oGameScene.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oRegisterMember.h"
 #include "Resource/oResourceRefSerialize.h"
 
 void oCGoCptSound::StaticConstructor(oCMetaClass& meta)
@@ -9,6 +10,7 @@ void oCGoCptSound::StaticConstructor(oCMetaClass& meta)
 	meta.SetVersion(oCVersion(1, c_uMinor));
 	meta.SetLabel("Sound component");
 	meta.SetIcon("Editor/Icon/Sound.png");
+	oREGISTER_ATTRIBUTE(meta, oCGoCptSound, m_oSound, c_uSoundAttributeId);
 }
 
 void oCSoundCall::StaticConstructor(oCMetaClass& meta)

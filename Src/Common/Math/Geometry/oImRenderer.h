@@ -120,6 +120,8 @@ public:
 	bool m_bPreSelected = false;
 	bool m_bSelected = false;
 	bool m_bInGame = false;
+	// Objects leave out their class icons (a crowded view).
+	bool m_bNoIcons = false;
 	float m_fLineWidth = 1.f;
 	oCColor m_oColor = oColors::White;
 	oCColor m_oSecondaryColor = oColors::White;

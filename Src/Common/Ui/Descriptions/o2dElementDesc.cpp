@@ -42,6 +42,11 @@ oCTString<char> const& oC2dElementEvent::GetId() const { return m_pDesc->m_sIden
 
 // --- coordinates and edition parameters ---------------------------------------------------
 
+unsigned o2dStoredMinor(oISerializer& s, unsigned classId, unsigned current)
+{
+	return s.IsSaving() ? current : s.GetLoadedClassInfo(classId).GetMinorVersion();
+}
+
 oCInt2 oC2dElemCoord::ComputeLocalCoord(oCIntRect const& reference, oCIntRect const& rect) const
 {
 	if (m_bAbsolute)

@@ -51,6 +51,10 @@ struct oSTime;
 // above 0.5 (negative values simply truncate).
 int32_t o2dRound(float value);
 
+// The minor version of the class's stored form: current when saving, the
+// loaded one when reading.
+unsigned o2dStoredMinor(oISerializer& s, unsigned classId, unsigned current);
+
 // What element callbacks receive: the description that fired and where the
 // click was, as fractions of the clicked window's size.
 class oC2dElementEvent

@@ -36,11 +36,6 @@ oREGISTER_CLASS(oC2dAnimPictureDesc)
 
 namespace
 {
-	unsigned oLoadedMinor(oISerializer& s, unsigned classId, unsigned current)
-	{
-		return s.IsSaving() ? current : s.GetLoadedClassInfo(classId).GetMinorVersion();
-	}
-
 	oCTResourcePtr<oCTexture> oRequestUiTexture(oCResourceRef const& ref, unsigned request)
 	{
 		return ref.IsEmpty() ? oCTResourcePtr<oCTexture>() : oCTexture::Request(ref, oCRscRequest(request));
@@ -71,7 +66,7 @@ bool oC2dLabelDesc::Serialize(oISerializer& s)
 {
 	if (!oC2dElementDesc::Serialize(s) || !m_oText.Serialize(s))
 		return false;
-	unsigned const minor = oLoadedMinor(s, c_uClassId, 4);
+	unsigned const minor = o2dStoredMinor(s, c_uClassId, 4);
 	if (minor >= 4)
 		return s.Serialize(m_sTempText, nullptr) && s.Serialize(static_cast<oISerializable&>(m_oTextStyle), nullptr) &&
 			   s.Serialize(m_sTextStyleName, nullptr);
@@ -195,7 +190,7 @@ bool oC2dPictureDesc::Serialize(oISerializer& s)
 {
 	if (!oC2dElementDesc::Serialize(s))
 		return false;
-	unsigned const minor = oLoadedMinor(s, c_uClassId, 4);
+	unsigned const minor = o2dStoredMinor(s, c_uClassId, 4);
 	if (!oSTSerialize<oCTResourceRef<oCTexture>>::Serialize(s, m_oPicture, nullptr) ||
 		(minor >= 1 && !oSTSerialize<oCColor>::Serialize(s, m_cColor, nullptr)) || (minor >= 2 && !s.Serialize(m_bReceiveMouseEvents, nullptr)) ||
 		(minor >= 3 && (!s.Serialize(m_oUvs.m_v2TopLeft.m_fX, nullptr) || !s.Serialize(m_oUvs.m_v2TopLeft.m_fY, nullptr) ||
@@ -265,7 +260,7 @@ bool oC2dAnimPictureDesc::Serialize(oISerializer& s)
 {
 	if (!oC2dElementDesc::Serialize(s))
 		return false;
-	unsigned const minor = oLoadedMinor(s, c_uClassId, 2);
+	unsigned const minor = o2dStoredMinor(s, c_uClassId, 2);
 	if (!oSTSerialize<oCTResourceRef<oCTexture>>::Serialize(s, m_oPicture, nullptr) || !s.Serialize(m_v2uGridSize.m_uX, nullptr) ||
 		!s.Serialize(m_v2uGridSize.m_uY, nullptr) || !oSTSerialize<oCColor>::Serialize(s, m_cColor, nullptr) ||
 		!s.Serialize(m_bReceiveMouseEvents, nullptr) || (minor >= 2 && !s.Serialize(m_uDebugFrame, nullptr)) ||

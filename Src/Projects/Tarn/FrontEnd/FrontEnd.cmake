@@ -1,6 +1,8 @@
-# The front end as the game scene uses it: the HUD, the loading screen and the saves context.
+# The front end as the game scene uses it: the HUD, the loading screen, the
+# saves context and the keyboard and pad driving of menu screens.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7BasicHud.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7LoadingScreen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7MenuNavigation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7SavesSceneContext.cpp
 )
