@@ -5,4 +5,5 @@ target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticleSpeedEffectors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticleCollisionEffectors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticlePlacementEffectors.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticleMotionRecords.cpp
 )
