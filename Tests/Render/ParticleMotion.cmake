@@ -6,4 +6,5 @@ target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticleCollisionEffectors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticlePlacementEffectors.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticleMotionRecords.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticleMotionGizmos.cpp
 )
