@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Math/Curves/oControlPointCurve.h"
 #include "ParticleTestSupport.h"
 #include "Support/TestSerialization.h"
 

@@ -10,6 +10,7 @@
 #include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Render/Particles/oParticleEffectorHelpers.h"
+#include "Serialization/oMathCurvesMeta.h"
 #include "Serialization/oMathCurvesSerialize.h"
 #include "Serialization/oValueTypeSerialize.h"
 

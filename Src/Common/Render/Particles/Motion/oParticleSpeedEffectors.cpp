@@ -8,6 +8,7 @@
 #include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Render/Particles/oParticleEffectorHelpers.h"
+#include "Serialization/oMathCurvesMeta.h"
 
 // --- damping -------------------------------------------------------------------------------------
 
