@@ -2,6 +2,7 @@
 #include "RecordingRenderModule.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "Reflection/oMetaEnum.h"
+#include "Support/TestFiles.h"
 #include "Support/TestStrings.h"
 #include "Render/2d/o2dDrawer.h"
 #include "Render/2d/oFont.h"

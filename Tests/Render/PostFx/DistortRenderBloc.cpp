@@ -14,6 +14,7 @@
 #include "Render/PostFx/oDistortRenderBloc.h"
 #include "Render/Shaders/oShaderParam.h"
 #include "Render/Views/oViewRenderLayer.h"
+#include "Support/TestFiles.h"
 #include "Support/TestGraphicLibraries.h"
 
 namespace

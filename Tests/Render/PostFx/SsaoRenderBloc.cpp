@@ -15,6 +15,7 @@
 #include "Render/Pipeline/oRenderTarget.h"
 #include "Render/PostFx/oSsaoRenderBloc.h"
 #include "Render/Shaders/oShaderParam.h"
+#include "Support/TestFiles.h"
 #include "Support/TestGraphicLibraries.h"
 #include "Support/TestSerialization.h"
 

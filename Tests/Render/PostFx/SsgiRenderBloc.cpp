@@ -14,6 +14,7 @@
 #include "Render/Pipeline/oRenderTarget.h"
 #include "Render/PostFx/oSsgiRenderBloc.h"
 #include "Render/Shaders/oShaderParam.h"
+#include "Support/TestFiles.h"
 #include "Support/TestGraphicLibraries.h"
 #include "Support/TestSerialization.h"
 

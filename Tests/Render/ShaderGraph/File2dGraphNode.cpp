@@ -7,6 +7,7 @@
 #include "Render/ShaderGraph/oShaderGraphNodes.h"
 #include "Resource/oResourceRef.h"
 #include "ShaderGraphTestSupport.h"
+#include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"
 
 // File nodes: the library search, node files (header, body, limits),

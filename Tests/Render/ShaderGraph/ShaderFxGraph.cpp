@@ -7,6 +7,7 @@
 #include "Render/Shaders/oShaderParam.h"
 #include "Render/Shaders/oShaderParamSet.h"
 #include "ShaderGraphTestSupport.h"
+#include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
 

@@ -8,6 +8,7 @@
 #include "Render/ShaderGraph/o2dGraphOutput.h"
 #include "Render/ShaderGraph/oShaderGraphNodes.h"
 #include "ShaderGraphTestSupport.h"
+#include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
 

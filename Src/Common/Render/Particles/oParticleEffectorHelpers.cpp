@@ -7,7 +7,15 @@
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oSubject.h"
 #include "Render/Particles/oParticleBases.h"
+#include "Render/Scene/o3dGraphNode.h"
 #include "Serialization/oMathCurvesSerialize.h"
+
+oCMatrix4 oParticleGizmoMatrix(oI3dGraphNode const& node, oCMatrix4 const& emit)
+{
+	oCMatrix4 m;
+	m.Mul(emit, node.GetWorldTransform());
+	return m;
+}
 
 oCControlPointCurve oParticleLinearCurve(float y0, float y1)
 {

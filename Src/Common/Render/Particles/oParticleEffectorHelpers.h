@@ -14,17 +14,33 @@
 // nothing.
 
 #include <algorithm>
+#include <cmath>
 
 #include "Math/Curves/oControlPointCurve.h"
+#include "Render/Particles/oParticleBases.h"
 #include "Render/Particles/oParticleTank.h"
 
 class oCRecSubject;
+class oI3dGraphNode;
 class oISerializer;
 class oI3dParticleEffectorSetting;
 
 // 1 - remaining / max(total, 1e-7): 0 at birth, towards 1 at death, 1 for a
 // particle of no life at all.
 inline float oParticleLifeFraction(oCParticleTankSprite const& p) { return 1.f - p.m_fLife / std::max(p.m_fTotalLife, 1e-7f); }
+
+// Every component is a finite number.
+inline bool oParticleIsFinite(oCVec3 const& v) { return std::isfinite(v.m_fX) && std::isfinite(v.m_fY) && std::isfinite(v.m_fZ); }
+
+// The context's emit matrix, the identity when it names none.
+inline oCMatrix4 const& oParticleEmitMatrix(oCPartEffectorCtx const& context)
+{
+	return context.m_pEmitMatrix ? *context.m_pEmitMatrix : oCMatrix4::Identity;
+}
+
+// The matrix of an effector's editor gizmo: a point goes through the node's
+// world matrix first, then through the emit matrix given.
+oCMatrix4 oParticleGizmoMatrix(oI3dGraphNode const& node, oCMatrix4 const& emit);
 
 // The y of a curve at x as EvalAtLinear gives it, for the per-particle loops:
 // made once per update, it keeps the samples and the reciprocal of the step

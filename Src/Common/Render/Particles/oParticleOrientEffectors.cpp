@@ -12,9 +12,7 @@
 
 namespace
 {
-	bool Finite(oCVec3 const& v) { return std::isfinite(v.m_fX) && std::isfinite(v.m_fY) && std::isfinite(v.m_fZ); }
 	bool InFirstUpdate(oCParticleTankSprite const& p) { return p.m_fLife == p.m_fTotalLife; }
-	oCMatrix4 const& EmitMatrix(oCPartEffectorCtx const& context) { return context.m_pEmitMatrix ? *context.m_pEmitMatrix : oCMatrix4::Identity; }
 } // namespace
 
 // --- forced orientation --------------------------------------------------------------------------
@@ -63,7 +61,7 @@ bool oC3dParticleEffectorForceOrientSettings::Serialize(oISerializer& s)
 void oC3dParticleEffectorForceOrient::UpdateTank(oCParticleTank& tank, oCPartEffectorCtx const& context)
 {
 	oC3dParticleEffectorForceOrientSettings const& settings = *static_cast<oC3dParticleEffectorForceOrientSettings const*>(GetSettings());
-	oCMatrix4 const& m = EmitMatrix(context);
+	oCMatrix4 const& m = oParticleEmitMatrix(context);
 	oCVec3 const up = m.TransformVector(settings.m_qOrientation.ComputeUp());
 	oCVec3 const at = m.TransformVector(settings.m_qOrientation.ComputeAt());
 	bool const startOnly = settings.m_bOnStartOnly;
@@ -104,7 +102,7 @@ bool oC3dParticleEffectorRandomOrientSettings::Serialize(oISerializer& s)
 		if (!oI3dParticleEffectorSetting::Serialize(s) || !oParticleEffectorMinor(s, c_uClassId, c_uMinor, minor) ||
 			!oSTSerialize<oCVec3>::Serialize(s, m_v3AngleMin, nullptr) || !oSTSerialize<oCVec3>::Serialize(s, m_v3AngleMax, nullptr))
 			return false;
-		if (!s.IsSaving() && !(Finite(m_v3AngleMin) && Finite(m_v3AngleMax)))
+		if (!s.IsSaving() && !(oParticleIsFinite(m_v3AngleMin) && oParticleIsFinite(m_v3AngleMax)))
 			return false;
 		return minor == 0 || s.Serialize(m_bOnStartOnly, nullptr);
 	};
