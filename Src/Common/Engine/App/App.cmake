@@ -18,4 +18,5 @@ target_sources(Engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oIEngine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oInternalEngineSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oLocalGameInfo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oWindowDescHolder.cpp
 )
