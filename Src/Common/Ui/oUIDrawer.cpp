@@ -66,6 +66,30 @@ void oCUiDrawer::RenderDesktopToView(oCUIDesktop& desktop, oCGfxView& view, oIRe
 	m_pView = nullptr;
 }
 
+void oCUiDrawer::RenderWindowToView(oCUIWindow& window, oCGfxView& view)
+{
+	m_uDrawn = 0;
+	oCUIWindowMgr* const mgr = window.GetMgr();
+	if (mgr == nullptr || !mgr->IsReady())
+		return;
+	m_mModule = oCMatrix2::Identity;
+	if (oI2dRenderModule* module = GetModule())
+		module->SetMatrix(oCMatrix2::Identity);
+	m_pView = &view;
+	m_i2Origin = window.ComputeScreenPosition();
+	oCUIMargin const& margin = window.GetClientMargin();
+	m_i2ClientOrigin = m_i2Origin + oCInt2(margin.m_iLeft, margin.m_iTop);
+	m_oUiClip = oCIntRect(m_i2Origin, window.GetSize());
+	m_mTransform = oCMatrix2::Identity;
+	m_pDeferred = nullptr;
+	if (window.IsVisible())
+		window.DrawWithChildren(*this);
+	Disable2dClipping();
+	m_mTransform = oCMatrix2::Identity;
+	ResetModuleMatrix();
+	m_pView = nullptr;
+}
+
 oCIntRect oCUiDrawer::ComputeDragFeedbackBox(oCInt2 const& mouse, int labelWidth, int messageWidth, int messageHeight, bool hasMessage)
 {
 	int const m = hasMessage ? messageHeight + 16 : 16;

@@ -57,6 +57,10 @@ public:
 	// objects the tree view shows; the last argument is unused.
 	virtual void RenderDesktopToView(oCUIDesktop& desktop, oCGfxView& view, oIRenderWindow* window, oIMetaClass const* filterClass,
 		bool);
+	// Draws one window with its children at its place on the screen, clipped
+	// to it, outside the desktop's own drawing (a loading screen while a load
+	// blocks the frame). Nothing before the manager is ready.
+	void RenderWindowToView(oCUIWindow& window, oCGfxView& view);
 	// The windows whose DrawWithChildren ran in the last desktop drawn.
 	unsigned int GetDrawnWindowCount() const { return m_uDrawn; }
 	void _CountDrawnWindow() { ++m_uDrawn; }
