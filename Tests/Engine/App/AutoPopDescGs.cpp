@@ -158,3 +158,41 @@ TEST_F(AutoPopDescGs, AChildOnTopFreezesThePhases)
 		Frame(0.25f);
 	EXPECT_NEAR(Alpha(state), 0.5f, 1e-5f) << "frozen under the child";
 }
+
+TEST(AutoPopPhases, FadeShowFadeAndPopOfTheTimedScreens)
+{
+	// Frames of 0.125 s (exact in binary). Full: the first frame at alpha 1;
+	// fading: the last frame at alpha 1; pop: the first frame with no phase left.
+	struct
+	{
+		float m_fFadeIn, m_fDisplay, m_fFadeOut;
+		float m_fFull, m_fLastFull, m_fPop;
+		char const* m_szWhy;
+	} const rows[] = {
+		{1.f, 2.f, 1.f, 1.f, 3.f, 4.125f, "a description screen's defaults"},
+		{1.f, 1.f, 1.f, 1.f, 2.f, 3.125f, "a picture screen's defaults: pops in the frame after 3 s"},
+		{0.f, 1.f, 1.f, 0.125f, 1.f, 2.125f, "no fade-in: full from the first update"},
+		{0.f, 0.f, 0.f, -1.f, -1.f, 0.125f, "all 0: pops at the first update"},
+		{1e-8f, 1e-8f, 1e-8f, -1.f, -1.f, 0.125f, "durations at or below 1e-7 count as absent"},
+	};
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oSAutoPopPhases phases;
+		float full = -1.f, lastFull = -1.f, pop = -1.f, alpha = 0.f;
+		for (int frame = 1; frame <= 100 && pop < 0.f; ++frame)
+		{
+			float const t = 0.125f * float(frame);
+			if (!phases.Advance(0.125f, row.m_fFadeIn, row.m_fDisplay, row.m_fFadeOut, alpha))
+				pop = t;
+			else if (alpha == 1.f)
+			{
+				full = full < 0.f ? t : full;
+				lastFull = t;
+			}
+		}
+		EXPECT_EQ(full, row.m_fFull);
+		EXPECT_EQ(lastFull, row.m_fLastFull);
+		EXPECT_EQ(pop, row.m_fPop);
+	}
+}
