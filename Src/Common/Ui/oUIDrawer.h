@@ -106,6 +106,9 @@ public:
 	static oCIntRect ComputeDragFeedbackBox(oCInt2 const& mouse, int labelWidth, int messageWidth, int messageHeight, bool hasMessage);
 
 protected:
+	// The tree under root at its screen place, clipped to it; the module's
+	// matrix and the clipping reset afterwards.
+	void _DrawTree(oCUIWindow& root, oCGfxView& view);
 	void _DrawDragFeedback(oIRenderWindow& window);
 	void _SendMatrix(oCMatrix2 const& matrix);
 

@@ -1,12 +1,11 @@
 // The timed description screen on a handed-in game with a UI desktop and the
 // fixture resource folder: its phases frame by frame, the skipped first
 // update, exit keys (eaten or not), a level that does not build, all
-// durations 0, and a child state on top freezing the phases.
+// durations 0, and a child state on top freezing the phases; the phases of
+// the description and picture screens over one table of durations.
 #include <gtest/gtest.h>
 
-#include "EngineTestGame.h"
-#include "EngineTestSupport.h"
-#include "StreamFixtureRoot.h"
+#include "App/GameStateUiFixture.h"
 #include "Engine/App/oAutoPopDescGs.h"
 #include "Engine/Objects/o2dWindowDescGo.h"
 #include "Input/oInputModule.h"
@@ -16,28 +15,17 @@
 
 namespace
 {
-	class AutoPopDescGs : public ::testing::Test
+	class AutoPopDescGs : public oCGameStateUiFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			oCStreamFixtureRoot::Open();
-			m_pDesktop = m_oUi._AddDesktop(nullptr, oCTStrLiteral<char>("Main"));
-			m_pDesktop->SetSize(640, 360, true);
-			m_oEngine.SetUIWindowMgr(&m_oUi);
-			m_oGame.PostModuleInitialization();
+			oCGameStateUiFixture::SetUp();
 			m_oTime.m_fCurrent = 5.f;
 			m_uWindows = m_pDesktop->GetChildren().GetLength();
 		}
 		// Nothing of the state's left on the desktop.
 		bool Cleared() const { return m_pDesktop->GetChildren().GetLength() == m_uWindows; }
-		void TearDown() override
-		{
-			m_oGame.GetStateStack().PopAll(m_oTime);
-			m_oUi.CallWindowUpdates(m_oTime);
-			m_oEngine.SetUIWindowMgr(nullptr);
-			oCStreamFixtureRoot::Close();
-		}
 		oCAutoPopDescGs& Push(char const* level, float fadeIn = 1.f, float display = 2.f, float fadeOut = 1.f)
 		{
 			oCAutoPopDescGs* state = oNew<oCAutoPopDescGs>();
@@ -64,12 +52,6 @@ namespace
 		}
 		float Alpha(oCAutoPopDescGs& state) { return state.GetDescWindow()->GetAlpha(); }
 
-		oCTestEngine m_oEngine;
-		oCInputModule m_oInput;
-		oCUIWindowMgr m_oUi;
-		oCUIDesktop* m_pDesktop = nullptr;
-		oCEngineTestHandedInGame m_oGame;
-		oSTime m_oTime;
 		unsigned m_uWindows = 0;
 	};
 } // namespace

@@ -4,8 +4,7 @@
 // and the window-description state on a handed-in game.
 #include <gtest/gtest.h>
 
-#include "EngineTestGame.h"
-#include "EngineTestSupport.h"
+#include "App/GameStateUiFixture.h"
 #include "StreamFixtureRoot.h"
 #include "Engine/App/oGameUiDesktop.h"
 #include "Engine/App/oWindowDescHolder.h"
@@ -192,30 +191,7 @@ namespace
 		}
 	};
 
-	class WindowDescGs : public ::testing::Test
-	{
-	protected:
-		void SetUp() override
-		{
-			oCStreamFixtureRoot::Open();
-			m_pDesktop = m_oUi._AddDesktop(nullptr, oCTStrLiteral<char>("Main"));
-			m_pDesktop->SetSize(640, 360, true);
-			m_oEngine.SetUIWindowMgr(&m_oUi);
-			m_oGame.PostModuleInitialization();
-		}
-		void TearDown() override
-		{
-			m_oGame.GetStateStack().PopAll(m_oTime);
-			m_oEngine.SetUIWindowMgr(nullptr);
-			oCStreamFixtureRoot::Close();
-		}
-
-		oCTestEngine m_oEngine;
-		oCUIWindowMgr m_oUi;
-		oCUIDesktop* m_pDesktop = nullptr;
-		oCEngineTestHandedInGame m_oGame;
-		oSTime m_oTime;
-	};
+	using WindowDescGs = oCGameStateUiFixture;
 } // namespace
 
 TEST_F(WindowDescGs, ShowsTheCursorAndDestroysItsWindowOnExit)
