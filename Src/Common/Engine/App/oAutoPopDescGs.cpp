@@ -3,6 +3,7 @@
 #include "Engine/Objects/o2dWindowDescGo.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Reflection/oMetaClass.h"
+#include "Render/Materials/oTexture.h"
 #include "Threading/oScheduler.h"
 #include "Ui/oUIPicture.h"
 #include "Ui/oUIWindow.h"
