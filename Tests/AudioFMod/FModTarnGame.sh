@@ -4,12 +4,14 @@
 # request (SIGTERM reaches the game as a quit event).
 set -u
 game="$1"
+# The game as the test runs start it (see RunTarnGame.sh).
+run_game="$(dirname "${BASH_SOURCE[0]}")/../Support/RunTarnGame.sh"
 export SDL_VIDEODRIVER=offscreen
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 fail=0
 for run in "SDL_AUDIODRIVER=no_such_driver" "-nosound"; do
-  if [ "$run" = "-nosound" ]; then "$game" -nosound 2>"$tmp/err" & else SDL_AUDIODRIVER=no_such_driver "$game" 2>"$tmp/err" & fi
+  if [ "$run" = "-nosound" ]; then "$run_game" "$game" -nosound 2>"$tmp/err" & else SDL_AUDIODRIVER=no_such_driver "$run_game" "$game" 2>"$tmp/err" & fi
   pid=$!
   # Wait until the shell has taken over SIGTERM, then let a few frames run.
   for _ in $(seq 300); do

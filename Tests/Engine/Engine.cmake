@@ -9,5 +9,7 @@ target_sources(TestEngine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/App/EngineUi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/App/AutoPopDescGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/App/GameLoadingScreen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/App/GameUiDesktop.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/App/WindowDescHolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Objects/GoCategory.cpp
 )

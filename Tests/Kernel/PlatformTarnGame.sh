@@ -5,11 +5,13 @@
 # it at once with a failure status.
 set -u
 game="$1"
+# The game as the test runs start it (see RunTarnGame.sh).
+run_game="$(dirname "${BASH_SOURCE[0]}")/../Support/RunTarnGame.sh"
 export SDL_VIDEODRIVER=offscreen
 fail=0
 
 run_and_quit() {
-  "$game" "$@" 2>"$tmp/err" &
+  "$run_game" "$game" "$@" 2>"$tmp/err" &
   local pid=$!
   # Wait until the shell has taken over SIGTERM (it turns it into a quit
   # event), then let a few frames run.
@@ -39,11 +41,11 @@ trap 'rm -rf "$tmp"' EXIT
 run_and_quit
 run_and_quit -cmdline -dev
 
-"$game" -crash 2>"$tmp/err"; rc=$?
+"$run_game" "$game" -crash 2>"$tmp/err"; rc=$?
 if [ $rc -eq 0 ]; then echo "TarnGame -crash ended with status 0"; fail=1; fi
 
 # No OpenGL at all: the fatal error goes to standard error, not a window.
-SDL_VIDEODRIVER=dummy "$game" -cmdline 2>"$tmp/err"; rc=$?
+SDL_VIDEODRIVER=dummy "$run_game" "$game" -cmdline 2>"$tmp/err"; rc=$?
 if ! grep -q "A fatal error occurred" "$tmp/err"; then echo "no fatal error text without OpenGL"; cat "$tmp/err"; fail=1; fi
 
 [ $fail -eq 0 ] && echo "TarnGame: frame loop, quit, -cmdline and -crash behave"

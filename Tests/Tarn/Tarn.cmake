@@ -1,5 +1,6 @@
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FirstLevel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FrontEndScreens.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TitleScreen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GamePipelineScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GamePostChain.cpp

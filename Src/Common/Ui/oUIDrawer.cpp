@@ -32,6 +32,28 @@ void oCUiDrawer::_SendMatrix(oCMatrix2 const& matrix)
 		module->SetMatrix(matrix);
 }
 
+void oCUiDrawer::_DrawTree(oCUIWindow& root, oCGfxView& view)
+{
+	// Another drawer may have left the module with its own matrix.
+	m_mModule = oCMatrix2::Identity;
+	if (oI2dRenderModule* module = GetModule())
+		module->SetMatrix(oCMatrix2::Identity);
+	m_pView = &view;
+	m_i2Origin = root.ComputeScreenPosition();
+	oCUIMargin const& margin = root.GetClientMargin();
+	m_i2ClientOrigin = m_i2Origin + oCInt2(margin.m_iLeft, margin.m_iTop);
+	m_oUiClip = oCIntRect(m_i2Origin, root.GetSize());
+	m_mTransform = oCMatrix2::Identity;
+	m_pDeferred = nullptr;
+	if (root.IsVisible())
+		root.DrawWithChildren(*this);
+	Disable2dClipping();
+	// The last window may leave a rotation or an animation in the module:
+	// what follows is drawn upright.
+	m_mTransform = oCMatrix2::Identity;
+	ResetModuleMatrix();
+}
+
 void oCUiDrawer::RenderDesktopToView(oCUIDesktop& desktop, oCGfxView& view, oIRenderWindow* window, oIMetaClass const* filterClass, bool)
 {
 	s_pTreeViewFilterMetaClass = filterClass;
@@ -39,30 +61,22 @@ void oCUiDrawer::RenderDesktopToView(oCUIDesktop& desktop, oCGfxView& view, oIRe
 	oCUIWindowMgr* const mgr = desktop.GetMgr();
 	if (mgr == nullptr || !mgr->IsReady() || !(desktop.GetAlpha() > 0.0f))
 		return;
-	// Another drawer may have left the module with its own matrix.
-	m_mModule = oCMatrix2::Identity;
-	if (oI2dRenderModule* module = GetModule())
-		module->SetMatrix(oCMatrix2::Identity);
-	m_pView = &view;
-	m_i2Origin = desktop.ComputeScreenPosition();
-	oCUIMargin const& margin = desktop.GetClientMargin();
-	m_i2ClientOrigin = m_i2Origin + oCInt2(margin.m_iLeft, margin.m_iTop);
-	m_oUiClip = oCIntRect(m_i2Origin, desktop.GetSize());
-	m_mTransform = oCMatrix2::Identity;
-	m_pDeferred = nullptr;
-	if (desktop.IsVisible())
-		desktop.DrawWithChildren(*this);
-
-	Disable2dClipping();
+	_DrawTree(desktop, view);
 	m_oUiClip = oCIntRect(oCInt2(0, 0), desktop.GetSize());
-	// The last window may leave a rotation or an animation in the module:
-	// the overlay and the feedback are drawn upright.
-	m_mTransform = oCMatrix2::Identity;
-	ResetModuleMatrix();
 	if (mgr->GetDesktop(0) == &desktop)
 		desktop.DrawOverlay(*this);
 	if (window != nullptr && window->IsFocused() && mgr->IsDragging())
 		_DrawDragFeedback(*window);
+	m_pView = nullptr;
+}
+
+void oCUiDrawer::RenderWindowToView(oCUIWindow& window, oCGfxView& view)
+{
+	m_uDrawn = 0;
+	oCUIWindowMgr* const mgr = window.GetMgr();
+	if (mgr == nullptr || !mgr->IsReady())
+		return;
+	_DrawTree(window, view);
 	m_pView = nullptr;
 }
 

@@ -57,6 +57,10 @@ public:
 	// objects the tree view shows; the last argument is unused.
 	virtual void RenderDesktopToView(oCUIDesktop& desktop, oCGfxView& view, oIRenderWindow* window, oIMetaClass const* filterClass,
 		bool);
+	// Draws one window with its children at its place on the screen, clipped
+	// to it, outside the desktop's own drawing (a loading screen while a load
+	// blocks the frame). Nothing before the manager is ready.
+	void RenderWindowToView(oCUIWindow& window, oCGfxView& view);
 	// The windows whose DrawWithChildren ran in the last desktop drawn.
 	unsigned int GetDrawnWindowCount() const { return m_uDrawn; }
 	void _CountDrawnWindow() { ++m_uDrawn; }
@@ -102,6 +106,9 @@ public:
 	static oCIntRect ComputeDragFeedbackBox(oCInt2 const& mouse, int labelWidth, int messageWidth, int messageHeight, bool hasMessage);
 
 protected:
+	// The tree under root at its screen place, clipped to it; the module's
+	// matrix and the clipping reset afterwards.
+	void _DrawTree(oCUIWindow& root, oCGfxView& view);
 	void _DrawDragFeedback(oIRenderWindow& window);
 	void _SendMatrix(oCMatrix2 const& matrix);
 

@@ -1,12 +1,11 @@
 // The timed description screen on a handed-in game with a UI desktop and the
 // fixture resource folder: its phases frame by frame, the skipped first
 // update, exit keys (eaten or not), a level that does not build, all
-// durations 0, and a child state on top freezing the phases.
+// durations 0, and a child state on top freezing the phases; the phases of
+// the description and picture screens over one table of durations.
 #include <gtest/gtest.h>
 
-#include "EngineTestGame.h"
-#include "EngineTestSupport.h"
-#include "StreamFixtureRoot.h"
+#include "App/GameStateUiFixture.h"
 #include "Engine/App/oAutoPopDescGs.h"
 #include "Engine/Objects/o2dWindowDescGo.h"
 #include "Input/oInputModule.h"
@@ -16,28 +15,17 @@
 
 namespace
 {
-	class AutoPopDescGs : public ::testing::Test
+	class AutoPopDescGs : public oCGameStateUiFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			oCStreamFixtureRoot::Open();
-			m_pDesktop = m_oUi._AddDesktop(nullptr, oCTStrLiteral<char>("Main"));
-			m_pDesktop->SetSize(640, 360, true);
-			m_oEngine.SetUIWindowMgr(&m_oUi);
-			m_oGame.PostModuleInitialization();
+			oCGameStateUiFixture::SetUp();
 			m_oTime.m_fCurrent = 5.f;
 			m_uWindows = m_pDesktop->GetChildren().GetLength();
 		}
 		// Nothing of the state's left on the desktop.
 		bool Cleared() const { return m_pDesktop->GetChildren().GetLength() == m_uWindows; }
-		void TearDown() override
-		{
-			m_oGame.GetStateStack().PopAll(m_oTime);
-			m_oUi.CallWindowUpdates(m_oTime);
-			m_oEngine.SetUIWindowMgr(nullptr);
-			oCStreamFixtureRoot::Close();
-		}
 		oCAutoPopDescGs& Push(char const* level, float fadeIn = 1.f, float display = 2.f, float fadeOut = 1.f)
 		{
 			oCAutoPopDescGs* state = oNew<oCAutoPopDescGs>();
@@ -64,12 +52,6 @@ namespace
 		}
 		float Alpha(oCAutoPopDescGs& state) { return state.GetDescWindow()->GetAlpha(); }
 
-		oCTestEngine m_oEngine;
-		oCInputModule m_oInput;
-		oCUIWindowMgr m_oUi;
-		oCUIDesktop* m_pDesktop = nullptr;
-		oCEngineTestHandedInGame m_oGame;
-		oSTime m_oTime;
 		unsigned m_uWindows = 0;
 	};
 } // namespace
@@ -157,4 +139,42 @@ TEST_F(AutoPopDescGs, AChildOnTopFreezesThePhases)
 	for (int i = 0; i < 4; ++i)
 		Frame(0.25f);
 	EXPECT_NEAR(Alpha(state), 0.5f, 1e-5f) << "frozen under the child";
+}
+
+TEST(AutoPopPhases, FadeShowFadeAndPopOfTheTimedScreens)
+{
+	// Frames of 0.125 s (exact in binary). Full: the first frame at alpha 1;
+	// fading: the last frame at alpha 1; pop: the first frame with no phase left.
+	struct
+	{
+		float m_fFadeIn, m_fDisplay, m_fFadeOut;
+		float m_fFull, m_fLastFull, m_fPop;
+		char const* m_szWhy;
+	} const rows[] = {
+		{1.f, 2.f, 1.f, 1.f, 3.f, 4.125f, "a description screen's defaults"},
+		{1.f, 1.f, 1.f, 1.f, 2.f, 3.125f, "a picture screen's defaults: pops in the frame after 3 s"},
+		{0.f, 1.f, 1.f, 0.125f, 1.f, 2.125f, "no fade-in: full from the first update"},
+		{0.f, 0.f, 0.f, -1.f, -1.f, 0.125f, "all 0: pops at the first update"},
+		{1e-8f, 1e-8f, 1e-8f, -1.f, -1.f, 0.125f, "durations at or below 1e-7 count as absent"},
+	};
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oSAutoPopPhases phases;
+		float full = -1.f, lastFull = -1.f, pop = -1.f, alpha = 0.f;
+		for (int frame = 1; frame <= 100 && pop < 0.f; ++frame)
+		{
+			float const t = 0.125f * float(frame);
+			if (!phases.Advance(0.125f, row.m_fFadeIn, row.m_fDisplay, row.m_fFadeOut, alpha))
+				pop = t;
+			else if (alpha == 1.f)
+			{
+				full = full < 0.f ? t : full;
+				lastFull = t;
+			}
+		}
+		EXPECT_EQ(full, row.m_fFull);
+		EXPECT_EQ(lastFull, row.m_fLastFull);
+		EXPECT_EQ(pop, row.m_fPop);
+	}
 }

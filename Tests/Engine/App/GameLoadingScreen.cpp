@@ -6,7 +6,10 @@
 #include "EngineTestSupport.h"
 #include "Engine/App/oGameLoadingScreen.h"
 #include "Engine/Objects/o2dWindowDescGo.h"
+#include "Render/2d/o2dDrawer.h"
 #include "Render/Module/oRenderSettings.h"
+#include "Render/Module/oRenderWindow.h"
+#include "Support/TestRenderWindow.h"
 #include "Resource/oResourceRef.h"
 #include "Ui/oUIWindow.h"
 #include "Ui/oUIWindowMgr.h"
@@ -127,4 +130,54 @@ TEST_F(GameLoadingScreen, WindowFromALevel)
 	EXPECT_FALSE(m_oScreen.IsActive());
 	m_oScreen.StartLoading(0.f, false);
 	EXPECT_TRUE(Update(0.2f)) << "without a window only the timing runs";
+}
+
+TEST_F(GameLoadingScreen, ProgressCallbacksDrawOnlyWhileActiveAndSkipTheFirstAfterAnEnd)
+{
+	oCUIWindowMgr mgr;
+	oCUIDesktop* desktop = mgr._AddDesktop(nullptr, oCTStrLiteral<char>("Main"));
+	desktop->SetSize(1280, 720, true);
+	m_oScreen.Init(*desktop);
+	oCTestRenderWindow render(1280, 720);
+	oC2dDrawer drawer;
+	std::vector<float> advanced;
+	struct oCListener
+	{
+		std::vector<float>* m_pOut;
+		void Update(oSTime const& time) { m_pOut->push_back(time.m_fDelta); }
+	} listener{&advanced};
+	desktop->GrabUpdateSignal().Add(&listener, &oCListener::Update);
+	auto progress = [&](long long elapsed) {
+		oCRenderWindowProgress record{render, drawer, 0.f, 1.f, 0, elapsed};
+		m_oScreen.OnDisplayProgress(record);
+	};
+
+	progress(60000);
+	EXPECT_EQ(m_oScreen.GetDrawCount(), 0u) << "before a start: nothing";
+	EXPECT_TRUE(advanced.empty());
+
+	m_oScreen.StartLoading(0.f, true);
+	progress(60000);
+	EXPECT_EQ(m_oScreen.GetDrawCount(), 1u) << "the first load draws at once";
+	progress(2000000);
+	EXPECT_EQ(m_oScreen.GetDrawCount(), 2u);
+	ASSERT_EQ(advanced.size(), 2u);
+	EXPECT_NEAR(advanced[0], 0.06f, 1e-6f);
+	EXPECT_NEAR(advanced[1], 0.1f, 1e-6f) << "a 2 s gap advances the widgets by 0.1 s";
+	EXPECT_FLOAT_EQ(m_oScreen.GetWindow()->GetAlpha(), 1.f);
+
+	m_oScreen.OnAsyncLoadFinished();
+	progress(60000);
+	EXPECT_EQ(m_oScreen.GetDrawCount(), 2u) << "after the end nothing draws";
+	EXPECT_EQ(advanced.size(), 2u);
+
+	advanced.clear();
+	m_oScreen.StartLoading(0.f, true);
+	progress(50000);
+	EXPECT_EQ(m_oScreen.GetDrawCount(), 2u) << "the next load's first call shows nothing";
+	ASSERT_EQ(advanced.size(), 1u) << "but moves the widgets";
+	EXPECT_NEAR(advanced[0], 0.05f, 1e-6f);
+	progress(50000);
+	EXPECT_EQ(m_oScreen.GetDrawCount(), 3u);
+	desktop->GrabUpdateSignal().Remove(&listener, &oCListener::Update);
 }

@@ -290,3 +290,63 @@ TEST_F(WindowDescWindow, ALevelWithoutDescriptionFails)
 	oCGameStream missing;
 	EXPECT_FALSE(window.Load(missing, oCTStr<char>())) << "a stream without a level";
 }
+namespace
+{
+	// A description object stored under an older minor, typed field by field:
+	// the game-object part, then auto-build (from minor 5), the edition
+	// parameters (from 3), the root element, the show time (from 2).
+	std::string oWindowDescText(unsigned minor)
+	{
+		std::string text = "//KORVANIS oCTextSaver\n//V1.15\n//FLAGS=0\n*Classes=9\n"
+						   "*Class0=oIGameObject[6033](1.0)<[45427]\n*Class1=oCGameObject[6034](1.12)<[6033]\n"
+						   "*Class2=oIGameComposite[45427](1.0)<[45428]\n*Class3=oIGameAtom[45428](1.1)<[836570]\n"
+						   "*Class4=oISynchronizable[836570](1.1)<[1941868]\n*Class5=oISerializable[1941868](1.0)\n"
+						   "*Class6=oC2dElementEditionParam[126037069](1.3)<[1941868]\n"
+						   "*Class7=oC2dElementDesc[126437069](1.11)<[1941868]\n";
+		text += "*Class8=oC2dWindowDescGo[126437803](1." + std::to_string(minor) + ")<[6034]\n*Objects=0\nObject=C8\n{\n";
+		text += "b|(null)=0\ns|(null)=Intro\ns|(null)=\nb|(null)=0\nb|(null)=1\nb|(null)=1\nb|(null)=1\n"
+				"u|FlagsMgrVersion=0\nu|Flags=0\nb|(null)=0\ns|=\ns|=\nf|=1\nf|=1\nf|=1\nf|=1\nf|=1\nf|=1\nb|=0\nb|=0\n";
+		if (minor >= 5)
+			text += "b|(null)=1\n";
+		if (minor >= 3)
+			text += "(null)=C6\n{\nu|(null)=1280\nu|(null)=720\nu|(null)=1280\nu|(null)=720\nu|(null)=1280\nu|(null)=720\n"
+					"b|(null)=0\nf|(null)=0.5\n}\n";
+		text += "(null)=C7\n{\nb|(null)=0\nb|(null)=0\nf|(null)=0.5\nf|(null)=0.5\nb|(null)=0\nb|(null)=0\nb|(null)=0\n"
+				"f|(null)=1\nf|(null)=1\nb|(null)=0\nb|(null)=0\nf|(null)=0.5\nf|(null)=0.5\ns|(null)=ROOT\nb|(null)=1\n"
+				"b|(null)=0\nf|(null)=0\ns|(null)=\nf|(null)=0\nu|(null)=0\nu|Vector.Length=0\ns|(null)=\n}\n";
+		if (minor >= 2)
+			text += "f|(null)=0.25\n";
+		return text + "}\n";
+	}
+} // namespace
+
+TEST_F(WindowDescGo, OlderMinorsKeepTheDefaults)
+{
+	struct
+	{
+		unsigned m_uMinor;
+		bool m_bAutoBuild;
+		float m_fEditRatio, m_fShowHideTime;
+		char const* m_szWhy;
+	} const rows[] = {
+		{1, false, 0.95f, 1.f, "root element only"},
+		{2, false, 0.95f, 0.25f, "the show time comes"},
+		{3, false, 0.5f, 0.25f, "the edition parameters come"},
+		{5, true, 0.5f, 0.25f, "auto-build comes"},
+	};
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oC2dWindowDescGo back;
+		ASSERT_TRUE(oTestLoadObject(back, oWindowDescText(row.m_uMinor), false));
+		EXPECT_EQ(back.GetGoName(), oCTStrLiteral<char>("Intro"));
+		EXPECT_EQ(back.m_bAutoBuild, row.m_bAutoBuild);
+		EXPECT_FLOAT_EQ(back.m_oEditionParam.m_fEditRatio, row.m_fEditRatio);
+		EXPECT_FLOAT_EQ(back.m_fShowHideTime, row.m_fShowHideTime);
+		EXPECT_EQ(back.m_oRootElement.m_sIdentifier, oCTStrLiteral<char>("ROOT"));
+	}
+	// A stream cut inside the root element is refused.
+	std::string const cut = oWindowDescText(5).substr(0, oWindowDescText(5).find("s|(null)=ROOT"));
+	oC2dWindowDescGo back;
+	EXPECT_FALSE(oTestLoadObject(back, cut, false));
+}

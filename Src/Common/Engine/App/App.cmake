@@ -5,6 +5,7 @@
 target_sources(Engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oAutoPopDescGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oAutoPopGs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oAutoPopPictureGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEditorMemo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEngineApplication.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEngineMain.cpp
@@ -18,4 +19,5 @@ target_sources(Engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oIEngine.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oInternalEngineSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oLocalGameInfo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oWindowDescHolder.cpp
 )

@@ -1,14 +1,10 @@
 #include "Engine/App/oAutoPopDescGs.h"
 
-#include <algorithm>
-
 #include "Engine/Objects/o2dWindowDescGo.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Reflection/oMetaClass.h"
 #include "Render/Materials/oTexture.h"
-#include "Render/Module/oRenderModule.h"
 #include "Threading/oScheduler.h"
-#include "Ui/oUILayouter.h"
 #include "Ui/oUIPicture.h"
 #include "Ui/oUIWindow.h"
 
@@ -20,18 +16,12 @@ oCAutoPopDescGs::oCAutoPopDescGs() { SetCursorWish(oCTriBool(false)); }
 void oCAutoPopDescGs::OnEnter(oSTime const& time)
 {
 	oIAutoPopGs::OnEnter(time);
-	oCUIDesktop* desktop = GetDesktop();
-	if (desktop == nullptr)
+	m_pBackground = _AddBlackBackground();
+	if (m_pBackground == nullptr)
 	{
 		AskPopThisStateRec();
 		return;
 	}
-	m_pBackground = oNew<oCUIPicture>();
-	desktop->AddChild(*m_pBackground);
-	m_pBackground->FitToParent(true, 0);
-	if (oIRenderModule* render = oIRenderModule::GetSingleton())
-		m_pBackground->SetTexture(oCTResourcePtr<oCTexture>(render->GetConstantTexture(oSConstantTexture::Black)));
-	m_pBackground->SetLayouter(*oIUILayouter::Null);
 	oC2dWindowDescWindow* window = oNew<oC2dWindowDescWindow>();
 	m_pBackground->AddChild(*window);
 	window->FitToParent(true, 0);
@@ -43,7 +33,7 @@ void oCAutoPopDescGs::OnEnter(oSTime const& time)
 	window->_SetVisible(true, false);
 	window->SetAlphaWhenVisible(0.f);
 	m_pWindow = window;
-	m_fFadeInElapsed = m_fDisplayElapsed = m_fFadeOutElapsed = 0.f;
+	m_oPhases.Reset();
 }
 
 void oCAutoPopDescGs::OnExit(oSTime const& time)
@@ -60,24 +50,9 @@ void oCAutoPopDescGs::PreUpdate(oSTime const& time)
 	oIAutoPopGs::PreUpdate(time);
 	if (!_CanAct() || m_pWindow == nullptr)
 		return;
-	float const fadeIn = m_oInfo.m_fFadeInDuration > c_fAbsentDuration ? m_oInfo.m_fFadeInDuration : 0.f;
-	float const display = m_oInfo.m_fDisplayDuration > c_fAbsentDuration ? m_oInfo.m_fDisplayDuration : 0.f;
-	float const fadeOut = m_oInfo.m_fFadeOutDuration > c_fAbsentDuration ? m_oInfo.m_fFadeOutDuration : 0.f;
-	if (m_fFadeInElapsed < fadeIn)
-	{
-		m_fFadeInElapsed += time.m_fDelta;
-		m_pWindow->SetAlphaWhenVisible(std::min(1.f, m_fFadeInElapsed / fadeIn));
-	}
-	else if (m_fDisplayElapsed < display)
-	{
-		m_fDisplayElapsed += time.m_fDelta;
-		m_pWindow->SetAlphaWhenVisible(1.f);
-	}
-	else if (m_fFadeOutElapsed < fadeOut)
-	{
-		m_fFadeOutElapsed += time.m_fDelta;
-		m_pWindow->SetAlphaWhenVisible(std::max(0.f, 1.f - m_fFadeOutElapsed / fadeOut));
-	}
+	float alpha = 0.f;
+	if (m_oPhases.Advance(time.m_fDelta, m_oInfo.m_fFadeInDuration, m_oInfo.m_fDisplayDuration, m_oInfo.m_fFadeOutDuration, alpha))
+		m_pWindow->SetAlphaWhenVisible(alpha);
 	else if (!AskedForPop())
 		AskPopThisStateRec();
 }

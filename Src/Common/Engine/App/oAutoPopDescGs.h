@@ -19,11 +19,35 @@
 class oC2dWindowDescWindow;
 class oCUIPicture;
 
-// What a timed screen shows and for how long; the two video references serve
-// the video kind of screen.
+// What a timed screen shows and for how long: a screen description with its
+// three durations, a video with the reference that goes with it, or nothing.
 struct oCAutoPopDescInfo
 {
-	unsigned m_uKind = 0;
+	enum EKind : unsigned
+	{
+		UiDesc = 0,
+		Video = 1,
+		Nothing = 2,
+	};
+	// Stands for "the default duration" in SetUiDesc.
+	static constexpr float c_fDefault = -3.4028235e38f;
+
+	void SetUiDesc(oCResourceRef const& desc, float display, float fadeIn, float fadeOut)
+	{
+		m_uKind = UiDesc;
+		m_oDesc = desc;
+		m_fDisplayDuration = display == c_fDefault ? 2.f : display;
+		m_fFadeInDuration = fadeIn == c_fDefault ? 1.f : fadeIn;
+		m_fFadeOutDuration = fadeOut == c_fDefault ? 1.f : fadeOut;
+	}
+	void SetVideo(oCResourceRef const& video, oCResourceRef const& second)
+	{
+		m_uKind = Video;
+		m_oVideo = video;
+		m_oMusic = second;
+	}
+
+	unsigned m_uKind = Nothing;
 	oCResourceRef m_oDesc;
 	float m_fDisplayDuration = 2.f;
 	float m_fFadeInDuration = 1.f;
@@ -36,11 +60,13 @@ class oCAutoPopDescGs : public oIAutoPopGs
 {
 	oREFLECTED_VIRTUAL_CLASS(oCAutoPopDescGs, oIAutoPopGs, 0x0918C9AC)
 public:
-	static constexpr float c_fAbsentDuration = 1e-7f;
-
 	oCAutoPopDescGs();
 
-	void SetDesc(oCResourceRef const& level) { m_oInfo.m_oDesc = level; }
+	void SetDesc(oCResourceRef const& level)
+	{
+		m_oInfo.m_uKind = oCAutoPopDescInfo::UiDesc;
+		m_oInfo.m_oDesc = level;
+	}
 	void SetDisplayDuration(float seconds) { m_oInfo.m_fDisplayDuration = seconds; }
 	void SetFadeInDuration(float seconds) { m_oInfo.m_fFadeInDuration = seconds; }
 	void SetFadeOutDuration(float seconds) { m_oInfo.m_fFadeOutDuration = seconds; }
@@ -56,8 +82,6 @@ public:
 private:
 	oCUIPicture* m_pBackground = nullptr;
 	oC2dWindowDescWindow* m_pWindow = nullptr;
-	float m_fFadeInElapsed = 0.f;
-	float m_fDisplayElapsed = 0.f;
-	float m_fFadeOutElapsed = 0.f;
+	oSAutoPopPhases m_oPhases;
 	oCAutoPopDescInfo m_oInfo;
 };

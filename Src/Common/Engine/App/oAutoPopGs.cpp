@@ -1,8 +1,38 @@
 #include "Engine/App/oAutoPopGs.h"
 
+#include <algorithm>
+
 #include "Input/oInputModule.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "Reflection/oMetaClass.h"
+#include "Render/Materials/oTexture.h"
+#include "Render/Module/oRenderModule.h"
 #include "Threading/oScheduler.h"
+#include "Ui/oUILayouter.h"
+#include "Ui/oUIPicture.h"
+#include "Ui/oUIWindow.h"
+
+bool oSAutoPopPhases::Advance(float dt, float fadeIn, float display, float fadeOut, float& alpha)
+{
+	if (fadeIn > c_fAbsentDuration && m_fFadeInElapsed < fadeIn)
+	{
+		m_fFadeInElapsed += dt;
+		alpha = std::min(1.f, m_fFadeInElapsed / fadeIn);
+	}
+	else if (display > c_fAbsentDuration && m_fDisplayElapsed < display)
+	{
+		m_fDisplayElapsed += dt;
+		alpha = 1.f;
+	}
+	else if (fadeOut > c_fAbsentDuration && m_fFadeOutElapsed < fadeOut)
+	{
+		m_fFadeOutElapsed += dt;
+		alpha = std::max(0.f, 1.f - m_fFadeOutElapsed / fadeOut);
+	}
+	else
+		return false;
+	return true;
+}
 
 oREGISTER_CLASS(oIAutoPopGs)
 
@@ -48,4 +78,18 @@ bool oIAutoPopGs::ShouldPop()
 			return true;
 	}
 	return false;
+}
+
+oCUIPicture* oIAutoPopGs::_AddBlackBackground()
+{
+	oCUIDesktop* desktop = GetDesktop();
+	if (desktop == nullptr)
+		return nullptr;
+	oCUIPicture* background = oNew<oCUIPicture>();
+	desktop->AddChild(*background);
+	background->FitToParent(true, 0);
+	if (oIRenderModule* render = oIRenderModule::GetSingleton())
+		background->SetTexture(oCTResourcePtr<oCTexture>(render->GetConstantTexture(oSConstantTexture::Black)));
+	background->SetLayouter(*oIUILayouter::Null);
+	return background;
 }

@@ -17,6 +17,24 @@
 #include "Kernel/Containers/oVector.h"
 #include "Kernel/Runtime/oCall.h"
 
+class oCUIPicture;
+
+// The fade-in, display and fade-out phases of a timed screen, in frame
+// time; a duration of at most 1e-7 s is skipped.
+struct oSAutoPopPhases
+{
+	static constexpr float c_fAbsentDuration = 1e-7f;
+
+	void Reset() { m_fFadeInElapsed = m_fDisplayElapsed = m_fFadeOutElapsed = 0.f; }
+	// Advances the first phase that has time left by dt and gives the alpha
+	// it shows; false (alpha untouched) once every phase is over.
+	bool Advance(float dt, float fadeIn, float display, float fadeOut, float& alpha);
+
+	float m_fFadeInElapsed = 0.f;
+	float m_fDisplayElapsed = 0.f;
+	float m_fFadeOutElapsed = 0.f;
+};
+
 class oIAutoPopGs : public oIGameState
 {
 	oREFLECTED_VIRTUAL_CLASS(oIAutoPopGs, oIGameState, 0x0844A271)
@@ -35,6 +53,11 @@ public:
 	void SetPopTest(oCTCall0<bool> const& test) { m_oPopTest = test; }
 	oCTVector<oSInputKey::EType>& GrabExitKeys() { return m_aExitKeys; }
 	float GetEntryTime() const { return m_fEntryTime; }
+
+protected:
+	// A black picture over the whole first desktop, without layouter, for
+	// the screen to sit on; null without a desktop.
+	oCUIPicture* _AddBlackBackground();
 
 private:
 	oCTVector<oSInputKey::EType> m_aExitKeys;

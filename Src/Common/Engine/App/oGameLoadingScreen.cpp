@@ -6,6 +6,7 @@
 #include "Engine/Objects/o2dWindowDescGo.h"
 #include "Render/Module/oRenderSettings.h"
 #include "Render/Module/oRenderWindow.h"
+#include "Ui/oUIDrawer.h"
 #include "Ui/oUILabel.h"
 #include "Ui/oUIWindow.h"
 
@@ -97,13 +98,29 @@ void oCGameLoadingScreen::OnDisplayProgress(oCRenderWindowProgress& progress)
 		return;
 	float const frame = std::min(float(progress.m_iElapsed) * 1e-6f, c_fMaxProgressFrame);
 	// The first call after an end would show the previous load's last frame.
-	m_bSkipNextDraw = false;
+	if (m_bSkipNextDraw)
+		m_bSkipNextDraw = false;
+	else if (m_pWindow)
+		_Draw(progress);
 	if (oCUIDesktop* desktop = m_pWindow ? m_pWindow->GetDesktop() : nullptr)
 	{
 		oSTime time;
 		time.m_fDelta = std::max(frame, 0.f);
 		desktop->GrabUpdateSignal()(time);
 	}
+}
+
+void oCGameLoadingScreen::_Draw(oCRenderWindowProgress& progress)
+{
+	oCUInt2 const size = progress.m_rWindow.GetPixelSize();
+	progress.m_rDrawer.Draw2DRect(oCVec2(0.f, 0.f), oCVec2(float(size.m_uX), float(size.m_uY)), oColors::Black);
+	m_pWindow->SetAlphaWhenVisible(1.f);
+	if (oCGfxView* view = progress.m_rWindow.GetGfxView())
+	{
+		oCUiDrawer drawer(progress.m_rDrawer.GetModule());
+		drawer.RenderWindowToView(*m_pWindow, *view);
+	}
+	++m_uDraws;
 }
 
 void oCGameLoadingScreen::_LoadingStarted()

@@ -56,8 +56,11 @@ public:
 	// While active: true when it started (or ended) the load this frame.
 	virtual bool UpdateLoadProgress(oSTime const& time);
 	virtual void OnAsyncLoadFinished() { _LoadingEnded(); }
-	// While active: the window's desktop advances by the gap since the last
-	// call, at most 0.1 s, so that widgets move while a load blocks.
+	// While active: fills the render window with black and draws the
+	// loading window over it (not the first call after an end, which would
+	// show the last load's frame), then the window's desktop advances by the
+	// gap since the last call, at most 0.1 s, so that widgets move while a
+	// load blocks.
 	virtual void OnDisplayProgress(oCRenderWindowProgress& progress);
 
 	bool IsActive() const { return m_bActive; }
@@ -67,6 +70,8 @@ public:
 	oCUIWindow* GetWindow() const;
 	oC2dWindowDescWindow* GetDescWindow() const { return m_pWindow; }
 	oCUILabel* GetProgressLabel() const { return m_pLabel; }
+	// How many progress calls drew the window.
+	unsigned GetDrawCount() const { return m_uDraws; }
 	// The clock a synchronous load is timed and sleeps with (null: the
 	// system clock); tests check the wait without waiting.
 	void SetClock(oIEngineClock* clock);
@@ -78,6 +83,7 @@ protected:
 	// Hides the window (0.5 s fade), inactive, then the ended callback.
 	virtual void _LoadingEnded();
 	virtual void _LoadingStarted();
+	void _Draw(oCRenderWindowProgress& progress);
 
 	oC2dWindowDescWindow* m_pWindow = nullptr; // a child of the parent, owned through it
 	float m_fElapsed = 0.f;
@@ -90,4 +96,5 @@ protected:
 	oCTString<char> m_sProgressLabelId = "DEBUG_TIMER";
 	oCUILabel* m_pLabel = nullptr;
 	oIEngineClock* m_pClock;
+	unsigned m_uDraws = 0;
 };
