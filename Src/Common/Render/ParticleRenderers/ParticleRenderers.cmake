@@ -1,0 +1,5 @@
+# Particle renderers that draw particles as meshes, carry effects on them
+# or make them cast light.
+target_sources(Render PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oLightParticleRenderer.cpp
+)
