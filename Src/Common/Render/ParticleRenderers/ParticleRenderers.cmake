@@ -2,4 +2,5 @@
 # or make them cast light.
 target_sources(Render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oLightParticleRenderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oMeshParticleRenderer.cpp
 )
