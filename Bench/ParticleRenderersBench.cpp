@@ -57,6 +57,35 @@ namespace
 		}
 	}
 
+	// One renderer of settings class TSettings over a holder of n particles
+	// on a node of a graph of its own (no scheduler).
+	template <class TSettings, class TRenderer>
+	struct oSTRendererRig
+	{
+		TSettings& m_oSettings = *static_cast<TSettings*>(oISerializable::CreateObjectOfClass(*oCTRegisterClass<TSettings>::MetaClass()));
+		oCSceneGraph m_oGraph;
+		oCBasic3dGraphNode* m_pNode = oNew<oCBasic3dGraphNode>();
+		oCPartHolder3dObject m_oHolder;
+		oCRandom m_oRandom;
+		TRenderer* m_pRenderer = nullptr;
+
+		oSTRendererRig(unsigned n, uint32_t seed) : m_oRandom(seed)
+		{
+			m_oGraph.AttachToRootNode(*m_pNode);
+			m_pNode->AttachObject(m_oHolder);
+			Fill(m_oHolder, n, m_oRandom);
+		}
+		// After the test set the settings up.
+		void Bind() { m_pRenderer = static_cast<TRenderer*>(m_oSettings.CreateRuntimeInstance()); }
+		~oSTRendererRig()
+		{
+			oIRsRuntime::Destroy(m_pRenderer);
+			m_pNode->DetachObject(m_oHolder);
+			oISerializable::DestroyObject(&m_oSettings);
+			m_oGraph.GrabRootNode().DestroyAllChildren();
+		}
+	};
+
 	void BM_MeshRendererInstanced(benchmark::State& state)
 	{
 		oBenchStartupHooks();
@@ -67,27 +96,16 @@ namespace
 			buffer->RecomputeBBox();
 			oCTResourcePtr<oCMesh> mesh = g_oMeshLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
 			mesh->SetMeshBuffer(buffer);
-			auto& settings = *static_cast<oI3dMeshParticleRendererSettings*>(
-				oISerializable::CreateObjectOfClass(*oCTRegisterClass<oI3dMeshParticleRendererSettings>::MetaClass()));
-			settings.m_pGeometry = g_oGeometryLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
-			settings.m_pGeometry->_AddMesh(mesh);
-			oCSceneGraph graph;
-			oCBasic3dGraphNode* node = oNew<oCBasic3dGraphNode>();
-			graph.AttachToRootNode(*node);
-			oCPartHolder3dObject holder;
-			node->AttachObject(holder);
-			oCRandom random(3);
-			Fill(holder, n, random);
-			auto* renderer = static_cast<oI3dMeshParticleRenderer*>(settings.CreateRuntimeInstance());
+			oSTRendererRig<oI3dMeshParticleRendererSettings, oI3dMeshParticleRenderer> rig(n, 3);
+			rig.m_oSettings.m_pGeometry = g_oGeometryLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
+			rig.m_oSettings.m_pGeometry->_AddMesh(mesh);
+			rig.Bind();
 			oCTakingHandler handler;
 			for (auto _ : state)
 			{
-				renderer->Update(holder.GetTank(), oSTime());
-				benchmark::DoNotOptimize(renderer->Render(handler, holder));
+				rig.m_pRenderer->Update(rig.m_oHolder.GetTank(), oSTime());
+				benchmark::DoNotOptimize(rig.m_pRenderer->Render(handler, rig.m_oHolder));
 			}
-			oIRsRuntime::Destroy(renderer);
-			node->DetachObject(holder);
-			oISerializable::DestroyObject(&settings);
 		}
 		g_oParticleTankLibrary.Clear();
 		g_oGeometryLibrary.Clear();
@@ -154,42 +172,33 @@ namespace
 		oBenchStartupHooks();
 		unsigned const n = unsigned(state.range(0));
 		{
-			auto& settings = *static_cast<oC3dSubParticleRendererSettings*>(
-				oISerializable::CreateObjectOfClass(*oCTRegisterClass<oC3dSubParticleRendererSettings>::MetaClass()));
-			oCSceneGraph graph; // no scheduler: released children are idle at once
-			oCBasic3dGraphNode* node = oNew<oCBasic3dGraphNode>();
-			graph.AttachToRootNode(*node);
-			oCPartHolder3dObject holder;
-			node->AttachObject(holder);
-			oCRandom random(5);
-			Fill(holder, n, random);
-			auto* renderer = static_cast<oC3dSubParticleRenderer*>(settings.CreateRuntimeInstance());
+			// No scheduler: released children are idle at once.
+			oSTRendererRig<oC3dSubParticleRendererSettings, oC3dSubParticleRenderer> rig(n, 5);
+			rig.Bind();
 			oCTakingHandler handler;
-			oCParticleTank& tank = holder.GrabTank();
+			oCParticleTank& tank = rig.m_oHolder.GrabTank();
 			auto churn = [&] {
 				for (unsigned k = 0; k < n / 5; ++k)
-					tank.KillParticle(unsigned(random.GetInt(int(tank.GetParticleCount()) - 1)));
-				Fill(holder, n / 5, random);
+					tank.KillParticle(unsigned(rig.m_oRandom.GetInt(int(tank.GetParticleCount()) - 1)));
+				Fill(rig.m_oHolder, n / 5, rig.m_oRandom);
+			};
+			auto frame = [&] {
+				rig.m_pRenderer->Render(handler, rig.m_oHolder);
+				rig.m_pRenderer->RenderToSceneGraph(rig.m_oHolder);
 			};
 			for (int i = 0; i < 5; ++i)
 			{
 				churn();
-				renderer->Render(handler, holder);
-				renderer->RenderToSceneGraph(holder);
+				frame();
 			}
 			for (auto _ : state)
 			{
 				state.PauseTiming();
 				churn();
 				state.ResumeTiming();
-				renderer->Render(handler, holder);
-				renderer->RenderToSceneGraph(holder);
+				frame();
 			}
-			state.counters["children"] = double(renderer->GetChildCount());
-			oIRsRuntime::Destroy(renderer);
-			node->DetachObject(holder);
-			oISerializable::DestroyObject(&settings);
-			graph.GrabRootNode().DestroyAllChildren();
+			state.counters["children"] = double(rig.m_pRenderer->GetChildCount());
 		}
 		g_oParticleTankLibrary.Clear();
 		state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));

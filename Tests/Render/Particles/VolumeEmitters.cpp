@@ -287,15 +287,7 @@ namespace
 	std::string F(float x) { return oTestF(x); }
 	std::string V(float x, float y, float z) { return oTestV(x, y, z); }
 	std::string B(bool b) { return oTestB(b); }
-
-	template <class T>
-	struct oSTLoaded
-	{
-		T& m_oSettings = oTestNewRecord<T>();
-		bool m_bLoaded;
-		explicit oSTLoaded(std::string const& text) : m_bLoaded(oTestLoadObject(m_oSettings, text, false)) {}
-		~oSTLoaded() { oISerializable::DestroyObject(&m_oSettings); }
-	};
+	using oParticleRecordText::oSTLoaded;
 } // namespace
 
 TEST_F(VolumeEmitters, PointRecordsOfEveryMinor)
