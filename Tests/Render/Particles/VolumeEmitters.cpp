@@ -280,13 +280,10 @@ TEST_F(VolumeEmitters, EdgeCases)
 
 namespace
 {
-	std::string Record(char const* name, unsigned id, unsigned minor, std::string const& body)
+	std::string EmitterRecord(char const* name, unsigned id, unsigned minor, std::string const& body)
 	{
 		return oTestParticleRecord(name, id, minor, false, body);
 	}
-	std::string F(float x) { return oTestF(x); }
-	std::string V(float x, float y, float z) { return oTestV(x, y, z); }
-	std::string B(bool b) { return oTestB(b); }
 	using oParticleRecordText::oSTLoaded;
 } // namespace
 
@@ -297,15 +294,15 @@ TEST_F(VolumeEmitters, PointRecordsOfEveryMinor)
 		SCOPED_TRACE(testing::Message() << "stored minor " << v);
 		std::string body;
 		if (v == 0)
-			body += V(9.f, 9.f, 9.f); // the dropped vector
-		body += F(0.75f);             // the jitter radius
+			body += oTestV(9.f, 9.f, 9.f); // the dropped vector
+		body += oTestF(0.75f);             // the jitter radius
 		if (v >= 2)
-			body += V(1.f, 2.f, 3.f) + V(0.5f, 0.25f, 0.f); // speed mean, bias
+			body += oTestV(1.f, 2.f, 3.f) + oTestV(0.5f, 0.25f, 0.f); // speed mean, bias
 		if (v >= 3)
-			body += V(-1.f, 0.f, 4.f); // offset
+			body += oTestV(-1.f, 0.f, 4.f); // offset
 		if (v >= 4)
-			body += B(true); // interpolation
-		oSTLoaded<oC3dParticleEmitterPointSettings> l(Record("oC3dParticleEmitterPointSettings", 79481082, v, body));
+			body += oTestB(true); // interpolation
+		oSTLoaded<oC3dParticleEmitterPointSettings> l(EmitterRecord("oC3dParticleEmitterPointSettings", 79481082, v, body));
 		ASSERT_TRUE(l.m_bLoaded);
 		oC3dParticleEmitterPointSettings const& s = l.m_oSettings;
 		EXPECT_EQ(s.m_fRate, 20.f) << "the base part comes first";
@@ -321,7 +318,7 @@ TEST_F(VolumeEmitters, BoxSphereAndCylinderRecords)
 {
 	{
 		oSTLoaded<oC3dParticleEmitterBoxSettings> l(
-			Record("oC3dParticleEmitterBoxSettings", 114617859, 0, V(-1.f, -2.f, -3.f) + V(1.f, 2.f, 3.f) + V(0.f, 4.f, 0.f) + V(1.f, 0.f, 1.f)));
+			EmitterRecord("oC3dParticleEmitterBoxSettings", 114617859, 0, oTestV(-1.f, -2.f, -3.f) + oTestV(1.f, 2.f, 3.f) + oTestV(0.f, 4.f, 0.f) + oTestV(1.f, 0.f, 1.f)));
 		ASSERT_TRUE(l.m_bLoaded);
 		EXPECT_EQ(l.m_oSettings.m_oExtent.m_v3Min, oCVec3(-1.f, -2.f, -3.f));
 		EXPECT_EQ(l.m_oSettings.m_oExtent.m_v3Max, oCVec3(1.f, 2.f, 3.f));
@@ -331,8 +328,8 @@ TEST_F(VolumeEmitters, BoxSphereAndCylinderRecords)
 	for (unsigned v : {0u, 1u})
 	{
 		SCOPED_TRACE(v == 0 ? "sphere minor 0: a leading vector dropped" : "sphere minor 1");
-		std::string const body = (v == 0 ? V(9.f, 9.f, 9.f) : std::string()) + V(2.f, 1.f, 0.5f) + F(3.f) + B(false);
-		oSTLoaded<oC3dParticleEmitterSphereSettings> l(Record("oC3dParticleEmitterSphereSettings", 79622928, v, body));
+		std::string const body = (v == 0 ? oTestV(9.f, 9.f, 9.f) : std::string()) + oTestV(2.f, 1.f, 0.5f) + oTestF(3.f) + oTestB(false);
+		oSTLoaded<oC3dParticleEmitterSphereSettings> l(EmitterRecord("oC3dParticleEmitterSphereSettings", 79622928, v, body));
 		ASSERT_TRUE(l.m_bLoaded);
 		EXPECT_EQ(l.m_oSettings.m_v3ShapeSpeed, oCVec3(2.f, 1.f, 0.5f));
 		EXPECT_EQ(l.m_oSettings.m_fRadius, 3.f);
@@ -341,7 +338,7 @@ TEST_F(VolumeEmitters, BoxSphereAndCylinderRecords)
 	{
 		SCOPED_TRACE("cylinder: the radius before the height");
 		oSTLoaded<oC3dParticleEmitterCylinderSettings> l(
-			Record("oC3dParticleEmitterCylinderSettings", 190544151, 0, V(1.f, 2.f, 3.f) + F(0.5f) + F(6.f) + B(true)));
+			EmitterRecord("oC3dParticleEmitterCylinderSettings", 190544151, 0, oTestV(1.f, 2.f, 3.f) + oTestF(0.5f) + oTestF(6.f) + oTestB(true)));
 		ASSERT_TRUE(l.m_bLoaded);
 		EXPECT_EQ(l.m_oSettings.m_v3ShapeSpeed, oCVec3(1.f, 2.f, 3.f));
 		EXPECT_EQ(l.m_oSettings.m_fRadius, 0.5f);
@@ -388,11 +385,11 @@ TEST_F(VolumeEmitters, RoundTripsAndRefusals)
 	};
 	oSCase const cases[] = {
 		{"a point record of a newer minor", oCTRegisterClass<oC3dParticleEmitterPointSettings>::MetaClass(),
-			Record("oC3dParticleEmitterPointSettings", 79481082, 5, F(1.f) + V(0, 0, 0) + V(0, 0, 0) + V(0, 0, 0) + B(false))},
+			EmitterRecord("oC3dParticleEmitterPointSettings", 79481082, 5, oTestF(1.f) + oTestV(0, 0, 0) + oTestV(0, 0, 0) + oTestV(0, 0, 0) + oTestB(false))},
 		{"a sphere record cut before its flag", oCTRegisterClass<oC3dParticleEmitterSphereSettings>::MetaClass(),
-			Record("oC3dParticleEmitterSphereSettings", 79622928, 1, V(1.f, 1.f, 1.f) + F(2.f))},
+			EmitterRecord("oC3dParticleEmitterSphereSettings", 79622928, 1, oTestV(1.f, 1.f, 1.f) + oTestF(2.f))},
 		{"a box record cut in its extent", oCTRegisterClass<oC3dParticleEmitterBoxSettings>::MetaClass(),
-			Record("oC3dParticleEmitterBoxSettings", 114617859, 0, V(1.f, 1.f, 1.f))},
+			EmitterRecord("oC3dParticleEmitterBoxSettings", 114617859, 0, oTestV(1.f, 1.f, 1.f))},
 	};
 	for (oSCase const& c : cases)
 	{

@@ -23,7 +23,7 @@ namespace
 {
 	constexpr float c_fArrowHead = 0.3f;
 
-	oCVec3 Normalised(oCVec3 v)
+	oCVec3 VolumeUnit(oCVec3 v)
 	{
 		float const sq = v.GetSquareNorm();
 		return sq > c_fVecNormalizeSqEpsilon ? v * (1.f / std::sqrt(sq)) : v;
@@ -139,7 +139,7 @@ void oC3dParticleEmitterPointSettings::DebugDrawAt(oCMatrix4 const& m, oCImRende
 	if (m_fRandomRadius > 0.f)
 		renderer.DrawSphereCircle(anchor, m_fRandomRadius, info.m_oOptions);
 	if (m_v3SpeedMean.GetSquareNorm() > c_fVecNormalizeSqEpsilon)
-		renderer.DrawArrow(anchor, anchor + m.TransformVector(Normalised(m_v3SpeedMean)), c_fArrowHead, info.m_oOptions);
+		renderer.DrawArrow(anchor, anchor + m.TransformVector(VolumeUnit(m_v3SpeedMean)), c_fArrowHead, info.m_oOptions);
 }
 
 oCParticleTankSprite* oC3dParticleEmitterPoint::Emit(oCPartEmitterParams const& params, oSEmitLerp const* lerp)
@@ -210,7 +210,7 @@ void oC3dParticleEmitterBoxSettings::DebugDrawAt(oCMatrix4 const& m, oCImRendere
 	Icon(renderer, anchor);
 	renderer.DrawOBox(m_oExtent, m, info.m_oOptions);
 	if (m_v3SpeedMean.GetSquareNorm() > c_fVecNormalizeSqEpsilon)
-		renderer.DrawArrow(anchor, anchor + m.TransformVector(Normalised(m_v3SpeedMean)), c_fArrowHead, info.m_oOptions);
+		renderer.DrawArrow(anchor, anchor + m.TransformVector(VolumeUnit(m_v3SpeedMean)), c_fArrowHead, info.m_oOptions);
 }
 
 oCParticleTankSprite* oC3dParticleEmitterBox::Emit(oCPartEmitterParams const& params, oSEmitLerp const*)
@@ -287,7 +287,7 @@ void oC3dParticleEmitterSphereSettings::ComputeSpawnPosition(oCVec3& position, o
 	}
 	oCVec3 v;
 	if (m_bOnSurface)
-		v = Normalised(oCRandVec3::GetBetween(random, oCVec3(-1.f), oCVec3(1.f)));
+		v = VolumeUnit(oCRandVec3::GetBetween(random, oCVec3(-1.f), oCVec3(1.f)));
 	else
 		// Rejection in the cube: about one try in two lands in the ball; the
 		// cap only guards against a generator that never does.
