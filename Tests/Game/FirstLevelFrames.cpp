@@ -23,6 +23,7 @@
 #include "Game/oLightGo.h"
 #include "GlEngine/GlSceneFixture.h"
 #include "GlEngine/oGlFunctions.h"
+#include "Render/ParticleRenderers/oLightParticleRenderer.h"
 #include "Render/Particles/oParticleColorEffectors.h"
 #include "Render/Particles/oParticleOrientEffectors.h"
 #include "Render/Particles/oParticleSizeEffectors.h"
@@ -181,6 +182,14 @@ TEST_F(FirstLevelFrames, TheTorchFadesShrinksAndTurns)
 	EXPECT_NEAR(alpha->GetAlphaAtLife(0.75f), 0.25f, 1e-4f);
 	EXPECT_NEAR(size->GetSizeAtLife(1.f), 0.35f, 1e-4f);
 	EXPECT_EQ(turn->GetSpeed(), 1.5f);
+	// Its flicker lights the column: one deferred light on the flame.
+	oCParticleRenderersSettings const& renderers = flame->m_oEffectSetting.m_oRenderers;
+	ASSERT_EQ(renderers.GetSettings().GetLength(), 2u);
+	auto* light = dynamic_cast<oC3dLightParticleRendererSettings const*>(renderers.GetSetting(1));
+	ASSERT_NE(light, nullptr);
+	EXPECT_EQ(light->GetLightBudget(), 1u);
+	oCTString<char> report;
+	EXPECT_TRUE(light->CheckSettings(report)) << report.GetPtr();
 }
 
 // Steady frames of the level with its flare (queries read back, quads

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "GlParticlePlay.h"
 #include "GlResourceViewFixture.h"
 #include "Render/Particles/oBillboardParticleRenderer.h"
 #include "Render/Particles/oParticleColorEffectors.h"
@@ -50,16 +51,7 @@ namespace
 		// An effect of those settings on a new node at `at`, playing.
 		oC3dParticleEffect& Play(oC3dParticleEffectSetting& settings, oCVec3 const& at)
 		{
-			oCBasic3dGraphNode* node = oNew<oCBasic3dGraphNode>();
-			m_oGraph.AttachToRootNode(*node);
-			node->SetTranslation(at);
-			m_apEffects.push_back(std::make_unique<oC3dParticleEffect>());
-			oC3dParticleEffect& effect = *m_apEffects.back();
-			settings.SynchronizeRuntime(effect);
-			effect.Attach(*node);
-			effect.SetAllowAutoEmit(true);
-			effect.StartEmit(m_oTime);
-			return effect;
+			return oTestPlayEffect(m_oGraph, settings, at, m_oTime, m_apEffects);
 		}
 		oC3dParticleEffectSetting& NewSettings()
 		{

@@ -9,6 +9,10 @@ target_sources(TestRender PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticleHolder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Particles/BillboardParticleRenderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Particles/ShapeEmitter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Particles/VolumeEmitters.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Particles/LightParticleRenderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Particles/MeshParticleRenderer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Particles/SubEffectParticleRenderer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Particles/ParticleEffect.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Particles/VisualEffect.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Particles/VisualEffectTrail.cpp

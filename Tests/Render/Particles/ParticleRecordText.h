@@ -69,3 +69,24 @@ namespace oParticleRecordText
 
 	inline float Y(oCControlPointCurve const& c, float x) { return c.EvalAtLinear(x).m_fY; }
 } // namespace oParticleRecordText
+
+// Emitter and renderer records over a base of minor 0 (an emitter's: rate
+// 20, pre-warm source off; a renderer's: active), and the lines of their
+// vector, integer and string fields.
+inline std::string oTestParticleRecord(char const* name, unsigned id, unsigned minor, bool renderer, std::string const& body)
+{
+	std::ostringstream o;
+	o << "//KORVANIS oCTextSaver\n//V1.15\n//FLAGS=0\n*Classes=4\n"
+	  << "*Class0=" << name << "[" << id << "](1." << minor << ")<[" << (renderer ? 79644801 : 79480026) << "]\n"
+	  << (renderer ? "*Class1=oI3dParticleRendererSetting[79644801](1.0)<[79609644]\n" : "*Class1=oI3dParticleEmitterSetting[79480026](1.0)<[79609644]\n")
+	  << "*Class2=oIRsSettings[79609644](1.0)<[1941868]\n"
+	  << "*Class3=oISerializable[1941868](1.0)\n"
+	  << "*Objects=0\nObject=C0\n{\n"
+	  << (renderer ? "b|(null)=1\n" : "f|(null)=20\nb|(null)=0\n") << body << "}\n";
+	return o.str();
+}
+inline std::string oTestF(float x) { return oParticleRecordText::F(x); }
+inline std::string oTestB(bool b) { return oParticleRecordText::B(b); }
+inline std::string oTestV(float x, float y, float z) { return oTestF(x) + oTestF(y) + oTestF(z); }
+inline std::string oTestI(int i) { return "i|(null)=" + std::to_string(i) + "\n"; }
+inline std::string oTestS(std::string const& s) { return "s|(null)=" + s + "\n"; }

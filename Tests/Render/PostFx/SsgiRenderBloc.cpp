@@ -10,6 +10,7 @@
 #include "RenderPipelineTestSupport.h"
 #include "Render/Module/oGfxView.h"
 #include "Render/Pipeline/oPostFxRenderLayer.h"
+#include "Support/TestFiles.h"
 #include "Render/Pipeline/oRenderPipeline.h"
 #include "Render/Pipeline/oRenderTarget.h"
 #include "Render/PostFx/oSsgiRenderBloc.h"

@@ -19,4 +19,5 @@ target_sources(Render PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oVisualEffect.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oVisualEffectParticle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oVisualEffectTrail.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oParticleVolumeEmitters.cpp
 )

@@ -272,7 +272,8 @@ public:
 	// A change of the flag runs OnActivated or OnDeactivated.
 	void SetActive(bool active);
 
-	bool m_bMergeAllowed = true; // written by the effect every frame
+	bool m_bMergeAllowed = true;            // written by the effect every frame
+	oIGameScene* m_pContextScene = nullptr; // the effect's, written with the merge flag
 	bool m_bActive = true;
 };
 

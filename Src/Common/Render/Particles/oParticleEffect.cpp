@@ -470,6 +470,7 @@ void oC3dParticleEffect::UpdateTank(oSTime const& time)
 	{
 		oI3dParticleRenderer& renderer = *m_oRendererPool.GetRuntime(i);
 		renderer.m_bMergeAllowed = merge;
+		renderer.m_pContextScene = m_pContextScene;
 		if (renderer.m_bActive)
 			renderer.Update(tank, time);
 	}

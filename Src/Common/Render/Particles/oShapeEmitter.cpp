@@ -24,10 +24,6 @@ namespace
 		float const sq = v.GetSquareNorm();
 		return sq > c_fVecNormalizeSqEpsilon ? v * (1.f / std::sqrt(sq)) : v;
 	}
-
-	// The speed of a direction: x along it, y sideways in the horizontal
-	// plane, z along its vertical part.
-	oCVec3 ShapedSpeed(oCVec3 const& d, oCVec3 const& s) { return oCVec3(d.m_fX * s.m_fX + d.m_fZ * s.m_fY, d.m_fY * s.m_fZ, d.m_fZ * s.m_fX - d.m_fX * s.m_fY); }
 } // namespace
 
 char const* oSShapeType::GetLabel(unsigned index) { return index < Count ? c_asShapeTypeLabels[index] : ""; }
@@ -152,53 +148,39 @@ void oC3dParticleEmitterSettings::DebugDrawAt(oCMatrix4 const& m, oCImRenderer c
 	}
 }
 
-// --- runtime ---------------------------------------------------------------------------------
+// --- spawn samplers --------------------------------------------------------------------------
 
-void oC3dParticleEmitter::_ComputePointLocalSpawnPosition(oCVec3& position, oCRandom& random) const
+oCVec3 oParticleSpawnJittered(oCVec3 const& offset, float jitter, oCRandom& random)
 {
-	oC3dParticleEmitterSettings const& s = _Settings();
-	position = s.m_v3LocalOffset;
-	if (s.m_fRandomRadius > 0.f)
+	oCVec3 position = offset;
+	if (jitter > 0.f)
 	{
-		position.m_fX += random.GetFloat(-s.m_fRandomRadius, s.m_fRandomRadius);
-		position.m_fY += random.GetFloat(-s.m_fRandomRadius, s.m_fRandomRadius);
-		position.m_fZ += random.GetFloat(-s.m_fRandomRadius, s.m_fRandomRadius);
+		position.m_fX += random.GetFloat(-jitter, jitter);
+		position.m_fY += random.GetFloat(-jitter, jitter);
+		position.m_fZ += random.GetFloat(-jitter, jitter);
 	}
+	return position;
 }
 
-void oC3dParticleEmitter::_ComputeConeSpawnDirection(oCVec3 const& axis, float const& angle, oCVec3& direction, oCRandom& random) const
+oCVec3 oParticleSpawnInBox(oCBox3 const& box, oCRandom& random)
 {
-	float const half = angle * 0.5f * c_fPi / 180.f;
-	float const e1 = random.GetFloat(-1.f, 1.f);
-	float const e2 = random.GetFloat(-1.f, 1.f);
-	float const e3 = random.GetFloat(-1.f, 1.f);
-	oCMatrix4 turn;
-	turn.SetRotation(oCVec3(e1 * half, e2 * half, e3 * half));
-	direction = Normalised(turn.TransformVector(axis));
+	// One statement a draw: x, y, z in that order whatever the compiler.
+	float const x = random.GetFloat(box.m_v3Min.m_fX, box.m_v3Max.m_fX);
+	float const y = random.GetFloat(box.m_v3Min.m_fY, box.m_v3Max.m_fY);
+	float const z = random.GetFloat(box.m_v3Min.m_fZ, box.m_v3Max.m_fZ);
+	return oCVec3(x, y, z);
 }
 
-void oC3dParticleEmitter::_ComputeTruncatedConeSpawnPosition(oCVec3& position, float radius, oCRandom&) const
+void oParticleSpawnInCylinder(float radius, float height, bool onRim, oCVec3& position, oCVec3& normal, oCRandom& random)
 {
-	// The disc point follows the C library generator, not the effect's.
-	int const k1 = oRand();
-	int const k2 = oRand();
-	float const r = float(k1 % 1000) * 0.001f * radius;
-	float const t = float(k2 % 1000) * 0.001f * 2.f * c_fPi;
-	oC3dParticleEmitterSettings const& s = _Settings();
-	position = s.m_qRotation.TransformVector(oCVec3(r * std::cos(t), r * std::sin(t), 0.f)) + s.m_v3LocalOffset;
-}
-
-void oC3dParticleEmitter::_ComputeCylinderSpawnPosition(oCVec3& position, oCVec3& normal, oCRandom& random) const
-{
-	oC3dParticleEmitterSettings const& s = _Settings();
-	if (!(s.m_fRadius > 0.f))
+	if (!(radius > 0.f))
 	{
 		position = oCVec3(0.f, 0.f, 0.f);
 		normal = Normalised(oParticleSharedUnitVectors().Get());
 		return;
 	}
 	float x = 0.f, z = 0.f;
-	if (s.m_bCylinderOnSurface)
+	if (onRim)
 	{
 		x = random.GetFloat(-1.f, 1.f);
 		z = random.GetFloat(-1.f, 1.f);
@@ -227,39 +209,78 @@ void oC3dParticleEmitter::_ComputeCylinderSpawnPosition(oCVec3& position, oCVec3
 	}
 	float const y = random.GetFloatAround(0.f, 0.5f);
 	normal = oCVec3(x, y, z);
-	position = oCVec3(x * s.m_fRadius, y * s.m_fHeight, z * s.m_fRadius);
+	position = oCVec3(x * radius, y * height, z * radius);
 }
 
-namespace
+void oParticleSpawnInBall(float radius, bool upperHalf, bool onSurface, oCVec3& position, oCVec3& normal, oCRandom& random)
 {
-	// A direction on the whole or the upper half of the sphere, then the
-	// distance; no radius: the origin and a shared random unit normal.
-	void BallSpawnPosition(float radius, bool upperHalf, oCVec3& position, oCVec3& normal, oCRandom& random, bool onSurface)
+	if (!(radius > 0.f))
 	{
-		if (!(radius > 0.f))
-		{
-			position = oCVec3(0.f, 0.f, 0.f);
-			normal = Normalised(oParticleSharedUnitVectors().Get());
-			return;
-		}
-		oCSpherical direction;
-		if (upperHalf)
-			direction.RandomizeOnHemisphere(random);
-		else
-			direction.RandomizeOnSphere(random);
-		normal.Set(direction);
-		position = normal * (onSurface ? radius : radius * random.GetFloat(0.f, 1.f));
+		position = oCVec3(0.f, 0.f, 0.f);
+		normal = Normalised(oParticleSharedUnitVectors().Get());
+		return;
 	}
-} // namespace
-
-void oC3dParticleEmitter::_ComputeHemisphereSpawnPosition(oCVec3& position, oCVec3& normal, oCRandom& random, bool onSurface) const
-{
-	BallSpawnPosition(_Settings().m_fRadius, true, position, normal, random, onSurface);
+	oCSpherical direction;
+	if (upperHalf)
+		direction.RandomizeOnHemisphere(random);
+	else
+		direction.RandomizeOnSphere(random);
+	normal.Set(direction);
+	position = normal * (onSurface ? radius : radius * random.GetFloat(0.f, 1.f));
 }
 
-void oC3dParticleEmitter::_ComputeSphereSpawnPosition(oCVec3& position, oCVec3& normal, oCRandom& random, bool onSurface) const
+oCVec3 oParticleShapedSpeed(oCVec3 const& d, oCVec3 const& s)
 {
-	BallSpawnPosition(_Settings().m_fRadius, false, position, normal, random, onSurface);
+	return oCVec3(d.m_fX * s.m_fX + d.m_fZ * s.m_fY, d.m_fY * s.m_fZ, d.m_fZ * s.m_fX - d.m_fX * s.m_fY);
+}
+
+oCVec3 oParticleBallSpeed(oCVec3 const& d, oCVec3 const& s)
+{
+	return oCVec3(d.m_fX * s.m_fX + d.m_fZ * s.m_fY, d.m_fY * s.m_fZ + d.m_fY * s.m_fX, d.m_fZ * s.m_fX - d.m_fX * s.m_fY);
+}
+
+void oParticleInterpolateSpawn(oCVec3& position, oCVec3& lastPos, oCVec3 const& centre, oI3dParticleEmitter::oSEmitLerp const* lerp)
+{
+	constexpr float unset = oC3dParticleEmitter::c_fUnsetPosition;
+	bool const recorded = lastPos.m_fX != unset || lastPos.m_fY != unset || lastPos.m_fZ != unset;
+	if (recorded)
+		position += (lastPos - centre) * (lerp ? lerp->m_fRatio : 1.f);
+	if (lerp && lerp->m_bLast)
+		lastPos = centre;
+}
+
+oCParticleTankSprite* oParticleEmitAt(oI3dParticleEmitter& emitter, oCPartEmitterParams const& params, oCVec3 const& position, oCVec3 const& speed)
+{
+	oCParticleTank& tank = params.m_pHolder->GrabTank();
+	oCParticleTankSprite& particle = tank.GrabParticle(tank.RequestParticle());
+	emitter.CommonInitPart(particle, *params.m_pEmitMatrix);
+	particle.m_v3Pos = position;
+	particle.m_v3Speed = speed;
+	return &particle;
+}
+
+// --- runtime ---------------------------------------------------------------------------------
+
+void oC3dParticleEmitter::_ComputeConeSpawnDirection(oCVec3 const& axis, float const& angle, oCVec3& direction, oCRandom& random) const
+{
+	float const half = angle * 0.5f * c_fPi / 180.f;
+	float const e1 = random.GetFloat(-1.f, 1.f);
+	float const e2 = random.GetFloat(-1.f, 1.f);
+	float const e3 = random.GetFloat(-1.f, 1.f);
+	oCMatrix4 turn;
+	turn.SetRotation(oCVec3(e1 * half, e2 * half, e3 * half));
+	direction = Normalised(turn.TransformVector(axis));
+}
+
+void oC3dParticleEmitter::_ComputeTruncatedConeSpawnPosition(oCVec3& position, float radius, oCRandom&) const
+{
+	// The disc point follows the C library generator, not the effect's.
+	int const k1 = oRand();
+	int const k2 = oRand();
+	float const r = float(k1 % 1000) * 0.001f * radius;
+	float const t = float(k2 % 1000) * 0.001f * 2.f * c_fPi;
+	oC3dParticleEmitterSettings const& s = _Settings();
+	position = s.m_qRotation.TransformVector(oCVec3(r * std::cos(t), r * std::sin(t), 0.f)) + s.m_v3LocalOffset;
 }
 
 oCParticleTankSprite* oC3dParticleEmitter::Emit(oCPartEmitterParams const& params, oSEmitLerp const* lerp)
@@ -273,15 +294,9 @@ oCParticleTankSprite* oC3dParticleEmitter::Emit(oCPartEmitterParams const& param
 	switch (s.m_eShape)
 	{
 	case oSShapeType::Box:
-	{
-		// One statement a draw: x, y, z in that order whatever the compiler.
-		float const x = random.GetFloat(s.m_oBox.m_v3Min.m_fX, s.m_oBox.m_v3Max.m_fX);
-		float const y = random.GetFloat(s.m_oBox.m_v3Min.m_fY, s.m_oBox.m_v3Max.m_fY);
-		float const z = random.GetFloat(s.m_oBox.m_v3Min.m_fZ, s.m_oBox.m_v3Max.m_fZ);
-		position = m.TransformPoint(oCVec3(x, y, z));
+		position = m.TransformPoint(oParticleSpawnInBox(s.m_oBox, random));
 		speed = m.TransformVector(oCRandVec3::GetAround(random, s.m_v3SpeedMean, s.m_v3SpeedBias));
 		break;
-	}
 	case oSShapeType::Cone:
 	{
 		oCVec3 const axis = s.m_qRotation.ComputeAt();
@@ -293,56 +308,38 @@ oCParticleTankSprite* oC3dParticleEmitter::Emit(oCPartEmitterParams const& param
 		_ComputeConeSpawnDirection(axis, s.m_fConeAngle, direction, random);
 		oCVec3 const drawn = oCRandVec3::GetAround(random, s.m_v3SpeedMean, s.m_v3SpeedBias);
 		if (!(drawn == oCVec3(0.f, 0.f, 0.f)))
-			speed = m.TransformVector(ShapedSpeed(direction, drawn));
+			speed = m.TransformVector(oParticleShapedSpeed(direction, drawn));
 		break;
 	}
 	case oSShapeType::Cylinder:
 	{
 		oCVec3 local, normal;
-		_ComputeCylinderSpawnPosition(local, normal, random);
+		oParticleSpawnInCylinder(s.m_fRadius, s.m_fHeight, s.m_bCylinderOnSurface, local, normal, random);
 		position = m.TransformPoint(local + s.m_v3LocalOffset);
-		speed = m.TransformVector(ShapedSpeed(normal, oCRandVec3::GetAround(random, s.m_v3SpeedMean, s.m_v3SpeedBias)));
+		speed = m.TransformVector(oParticleShapedSpeed(normal, oCRandVec3::GetAround(random, s.m_v3SpeedMean, s.m_v3SpeedBias)));
 		break;
 	}
 	case oSShapeType::Hemisphere:
 	case oSShapeType::Sphere:
 	{
 		oCVec3 local, normal;
-		if (s.m_eShape == oSShapeType::Hemisphere)
-			_ComputeHemisphereSpawnPosition(local, normal, random, s.m_bSphereOnSurface);
-		else
-			_ComputeSphereSpawnPosition(local, normal, random, s.m_bSphereOnSurface);
+		oParticleSpawnInBall(s.m_fRadius, s.m_eShape == oSShapeType::Hemisphere, s.m_bSphereOnSurface, local, normal, random);
 		position = m.TransformPoint(local);
-		oCVec3 const& g = s.m_v3SpeedMean;
-		if (!(g == oCVec3(0.f, 0.f, 0.f)))
-			speed = m.TransformVector(oCVec3(normal.m_fX * g.m_fX + normal.m_fZ * g.m_fY, normal.m_fY * g.m_fZ + normal.m_fY * g.m_fX,
-				normal.m_fZ * g.m_fX - normal.m_fX * g.m_fY));
+		if (!(s.m_v3SpeedMean == oCVec3(0.f, 0.f, 0.f)))
+			speed = m.TransformVector(oParticleBallSpeed(normal, s.m_v3SpeedMean));
 		break;
 	}
 	default:
 	{
 		oCVec3 const centre = m.GetTranslation();
-		oCVec3 local;
-		_ComputePointLocalSpawnPosition(local, random);
-		position = m.TransformPoint(local);
+		position = m.TransformPoint(oParticleSpawnJittered(s.m_v3LocalOffset, s.m_fRandomRadius, random));
 		speed = m.TransformVector(oCRandVec3::GetAround(random, s.m_v3SpeedMean, s.m_v3SpeedBias));
 		if (s.m_bInterpolateBetweenFrames)
-		{
-			bool const recorded = m_v3LastPos.m_fX != c_fUnsetPosition || m_v3LastPos.m_fY != c_fUnsetPosition || m_v3LastPos.m_fZ != c_fUnsetPosition;
-			if (recorded)
-				position += (m_v3LastPos - centre) * (lerp ? lerp->m_fRatio : 1.f);
-			if (lerp && lerp->m_bLast)
-				m_v3LastPos = centre;
-		}
+			oParticleInterpolateSpawn(position, m_v3LastPos, centre, lerp);
 		break;
 	}
 	}
-	oCParticleTank& tank = params.m_pHolder->GrabTank();
-	oCParticleTankSprite& particle = tank.GrabParticle(tank.RequestParticle());
-	CommonInitPart(particle, m);
-	particle.m_v3Pos = position;
-	particle.m_v3Speed = speed;
-	return &particle;
+	return oParticleEmitAt(*this, params, position, speed);
 }
 
 void oC3dParticleEmitter::GetLocalBox(oCBox3& box, oCMatrix4 const& emit) const

@@ -36,6 +36,37 @@ struct oSShapeType
 	static char const* GetLabel(unsigned index);
 };
 
+// --- spawn samplers ------------------------------------------------------------------------------
+// What the shape emitter and the dedicated point, box, sphere and cylinder
+// emitters share, in emitter space. Each draws from the generator in the
+// order given; a cylinder or ball of no radius spawns at the origin with a
+// normal from the calling thread's shared vector source instead.
+
+// The offset, plus one draw in [-jitter, jitter] on x, y, z in turn when jitter > 0.
+oCVec3 oParticleSpawnJittered(oCVec3 const& offset, float jitter, oCRandom& random);
+// One draw per axis, x, y, z, within the box.
+oCVec3 oParticleSpawnInBox(oCBox3 const& box, oCRandom& random);
+// A vertical cylinder about the origin: x then z on the rim (normalised) or
+// inside the unit disc (rejection), then the relative height y in
+// [-0.5, 0.5]; the normal is (x, y, z).
+void oParticleSpawnInCylinder(float radius, float height, bool onRim, oCVec3& position, oCVec3& normal, oCRandom& random);
+// A direction on the whole sphere or its upper half, then, inside the ball,
+// one distance draw in [0, 1]; the normal is the unit direction.
+void oParticleSpawnInBall(float radius, bool upperHalf, bool onSurface, oCVec3& position, oCVec3& normal, oCRandom& random);
+// A speed from a direction d: s.x along it, s.y sideways in the horizontal
+// plane, s.z times its vertical part.
+oCVec3 oParticleShapedSpeed(oCVec3 const& d, oCVec3 const& s);
+// The ball's form of it: s.x also feeds the vertical part.
+oCVec3 oParticleBallSpeed(oCVec3 const& d, oCVec3 const& s);
+// Frame interpolation: with a recorded last position, the offset back to it
+// (times the lerp ratio when given) is added; the frame's last particle
+// records the emitter's position.
+void oParticleInterpolateSpawn(oCVec3& position, oCVec3& lastPos, oCVec3 const& centre, oI3dParticleEmitter::oSEmitLerp const* lerp);
+// A particle requested from the holder's tank, initialised by the emitter's
+// common part under the emit matrix, then placed and launched.
+oCParticleTankSprite* oParticleEmitAt(
+	oI3dParticleEmitter& emitter, oCPartEmitterParams const& params, oCVec3 const& position, oCVec3 const& speed);
+
 class oC3dParticleEmitterSettings : public oI3dParticleEmitterSetting
 {
 	oREFLECTED_VIRTUAL_CLASS(oC3dParticleEmitterSettings, oI3dParticleEmitterSetting, 282566515)
@@ -83,10 +114,6 @@ public:
 
 private:
 	oC3dParticleEmitterSettings const& _Settings() const { return *static_cast<oC3dParticleEmitterSettings const*>(GetSettings()); }
-	void _ComputePointLocalSpawnPosition(oCVec3& position, oCRandom& random) const;
 	void _ComputeConeSpawnDirection(oCVec3 const& axis, float const& angle, oCVec3& direction, oCRandom& random) const;
 	void _ComputeTruncatedConeSpawnPosition(oCVec3& position, float radius, oCRandom& random) const;
-	void _ComputeCylinderSpawnPosition(oCVec3& position, oCVec3& normal, oCRandom& random) const;
-	void _ComputeHemisphereSpawnPosition(oCVec3& position, oCVec3& normal, oCRandom& random, bool onSurface) const;
-	void _ComputeSphereSpawnPosition(oCVec3& position, oCVec3& normal, oCRandom& random, bool onSurface) const;
 };

@@ -15,12 +15,6 @@
 #include "Resource/oResourceRefSerialize.h"
 #include "Serialization/oValueTypeSerialize.h"
 
-namespace
-{
-	// Consecutive ids land in consecutive entries of a power-of-two table.
-	unsigned TrailIdHome(uint32_t id, unsigned mask) { return (id * 0x9E3779B1u) & mask; }
-} // namespace
-
 void oC3dTrailParticleRendererSettings::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetVersion(oCVersion(1, 1));
@@ -75,82 +69,16 @@ bool oC3dTrailParticleRendererSettings::Serialize(oISerializer& s)
 	return true;
 }
 
-// --- the id index --------------------------------------------------------------------------------
-
-oC3dTrailParticleRenderer::oSEntry* oC3dTrailParticleRenderer::_Find(uint32_t id) const
-{
-	unsigned const size = m_aEntries.GetLength();
-	if (size == 0)
-		return nullptr;
-	unsigned const mask = size - 1;
-	oSEntry* entries = const_cast<oSEntry*>(m_aEntries.GetData());
-	for (unsigned i = TrailIdHome(id, mask);; i = (i + 1) & mask)
-	{
-		if (!entries[i].m_pPoint)
-			return nullptr;
-		if (entries[i].m_uId == id)
-			return &entries[i];
-	}
-}
-
-void oC3dTrailParticleRenderer::_Grow()
-{
-	unsigned const size = m_aEntries.GetLength() ? m_aEntries.GetLength() * 2 : 64;
-	oCTVector<oSEntry> const old(m_aEntries);
-	m_aEntries.SetLength(size, true);
-	for (oSEntry& e : m_aEntries)
-		e = oSEntry{nullptr, 0, 0};
-	m_uCount = 0;
-	for (oSEntry const& e : old)
-		if (e.m_pPoint)
-			_Insert(e.m_uId, e.m_pPoint).m_uSeen = e.m_uSeen;
-}
-
-oC3dTrailParticleRenderer::oSEntry& oC3dTrailParticleRenderer::_Insert(uint32_t id, oCTrailEmitPoint* point)
-{
-	if ((m_uCount + 1) * 2 > m_aEntries.GetLength())
-		_Grow();
-	unsigned const mask = m_aEntries.GetLength() - 1;
-	unsigned i = TrailIdHome(id, mask);
-	while (m_aEntries[i].m_pPoint)
-		i = (i + 1) & mask;
-	m_aEntries[i] = oSEntry{point, id, m_uDraw};
-	++m_uCount;
-	return m_aEntries[i];
-}
-
-void oC3dTrailParticleRenderer::_Erase(oSEntry& entry)
-{
-	// Backward shift: later entries of the same probe run move up, so no
-	// tombstone is left and lookups stay short.
-	unsigned const mask = m_aEntries.GetLength() - 1;
-	oSEntry* entries = m_aEntries.GetData();
-	unsigned hole = unsigned(&entry - entries);
-	for (unsigned j = (hole + 1) & mask; entries[j].m_pPoint; j = (j + 1) & mask)
-	{
-		unsigned const home = TrailIdHome(entries[j].m_uId, mask);
-		// The entry stays when its home lies cyclically in (hole, j].
-		bool const stays = hole <= j ? (home > hole && home <= j) : (home > hole || home <= j);
-		if (!stays)
-		{
-			entries[hole] = entries[j];
-			hole = j;
-		}
-	}
-	entries[hole].m_pPoint = nullptr;
-	--m_uCount;
-}
-
 oCTrailEmitPoint* oC3dTrailParticleRenderer::FindEmitPoint(uint32_t id) const
 {
-	oSEntry const* e = _Find(id);
-	return e ? e->m_pPoint : nullptr;
+	oSHead const* head = m_oHeads.Find(id);
+	return head ? head->m_pPoint : nullptr;
 }
 
-void oC3dTrailParticleRenderer::_Release(oSEntry& entry)
+void oC3dTrailParticleRenderer::_Release(uint32_t id, oSHead const& head)
 {
-	m_oGraphicObject.RemoveEmitPoint(*entry.m_pPoint, false);
-	_Erase(entry);
+	m_oGraphicObject.RemoveEmitPoint(*head.m_pPoint, false);
+	m_oHeads.Erase(id);
 }
 
 // --- the renderer --------------------------------------------------------------------------------
@@ -160,9 +88,7 @@ oC3dTrailParticleRenderer::~oC3dTrailParticleRenderer() { ClearAll(); }
 void oC3dTrailParticleRenderer::ClearAll()
 {
 	m_oGraphicObject.ClearAllTrailsAndEmitPoints();
-	for (oSEntry& e : m_aEntries)
-		e.m_pPoint = nullptr;
-	m_uCount = 0;
+	m_oHeads.Clear();
 	if (oI3dGraphNode* node = m_oGraphicObject.GetNode())
 		node->DetachObject(m_oGraphicObject);
 }
@@ -199,16 +125,16 @@ bool oC3dTrailParticleRenderer::Render(oIDrawPrimitiveHandler&, oCPartHolder3dOb
 	for (unsigned i = 0; i < count; ++i)
 	{
 		oCParticleTankSprite const& p = tank.GetParticle(i);
-		oSEntry* e = _Find(p.m_uId);
+		oSHead* e = m_oHeads.Find(p.m_uId);
 		if (!(p.m_fLife > 0.f && p.m_v2HalfSize.m_fX > 0.f))
 		{
 			if (e)
-				_Release(*e);
+				_Release(p.m_uId, *e);
 			continue;
 		}
 		++living;
 		if (!e)
-			e = &_Insert(p.m_uId, m_oGraphicObject.AddEmitPoint(settings->m_fPersistence, 1.f));
+			e = &m_oHeads.Insert(p.m_uId, oSHead{m_oGraphicObject.AddEmitPoint(settings->m_fPersistence, 1.f), 0});
 		e->m_uSeen = m_uDraw;
 		oCTrailEmitPoint& head = *e->m_pPoint;
 		head.m_fSegmentLength = settings->m_fSegmentLengthMax;
@@ -223,16 +149,17 @@ bool oC3dTrailParticleRenderer::Render(oIDrawPrimitiveHandler&, oCPartHolder3dOb
 		head.m_oPoint.m_v3HalfWidth = frame.TransformVector(rolled) * (p.m_v2HalfSize.m_fX * p.m_v2SizeFactor.m_fX * settings->m_fSizeFactor);
 		head.m_oPoint.m_oColor = p.m_oColor;
 	}
-	if (living != m_uCount)
+	if (living != m_oHeads.GetCount())
 	{
 		// Killed particles left the tank's range: their heads go too.
 		m_aStale.Truncate(0);
-		for (oSEntry const& e : m_aEntries)
-			if (e.m_pPoint && e.m_uSeen != m_uDraw)
-				m_aStale.AddCopy(e.m_uId);
+		m_oHeads.ForEach([&](uint32_t id, oSHead const& head) {
+			if (head.m_uSeen != m_uDraw)
+				m_aStale.AddCopy(id);
+		});
 		for (uint32_t id : m_aStale)
-			if (oSEntry* e = _Find(id))
-				_Release(*e);
+			if (oSHead* head = m_oHeads.Find(id))
+				_Release(id, *head);
 	}
 	return true;
 }

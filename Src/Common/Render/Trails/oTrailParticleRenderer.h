@@ -19,6 +19,7 @@
 
 #include "Kernel/Containers/oVector.h"
 #include "Render/Materials/oMaterial.h"
+#include "Render/ParticleRenderers/oParticleIdIndex.h"
 #include "Render/Particles/oParticleBases.h"
 #include "Render/Trails/oTrailGraphic3dObject.h"
 
@@ -85,28 +86,20 @@ public:
 	oCTrailGraphic3dObject const& GetGraphicObject() const { return m_oGraphicObject; }
 	// The head of a particle id, or null.
 	oCTrailEmitPoint* FindEmitPoint(uint32_t id) const;
-	unsigned GetEmitPointCount() const { return m_uCount; }
+	unsigned GetEmitPointCount() const { return m_oHeads.GetCount(); }
 
 private:
-	// Particle id to head: open addressing with linear probing over a
-	// power-of-two table, grown at half load; each entry carries the draw in
-	// which its particle was last seen alive.
-	struct oSEntry
+	// The head of a particle and the draw in which it was last seen alive.
+	struct oSHead
 	{
-		oCTrailEmitPoint* m_pPoint; // null: a free entry
-		uint32_t m_uId;
-		uint32_t m_uSeen;
+		oCTrailEmitPoint* m_pPoint = nullptr;
+		uint32_t m_uSeen = 0;
 	};
-	oSEntry* _Find(uint32_t id) const;
-	oSEntry& _Insert(uint32_t id, oCTrailEmitPoint* point);
-	void _Erase(oSEntry& entry);
-	void _Grow();
-	// The head let go (its trail fades) and the entry removed.
-	void _Release(oSEntry& entry);
+	// The head let go (its trail fades) and its id removed.
+	void _Release(uint32_t id, oSHead const& head);
 
 	oCTrailGraphic3dObject m_oGraphicObject;
-	oCTVector<oSEntry> m_aEntries;
-	unsigned m_uCount = 0;
+	oCTParticleIdIndex<oSHead> m_oHeads;
 	uint32_t m_uDraw = 0;
 	oCTVector<uint32_t> m_aStale; // ids to release after a draw's walk
 };
