@@ -8,6 +8,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/K7GameInput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7GameScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7GameSceneHeroes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7GameSceneSaves.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7GameStartup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7GrassFieldGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7LightTypeMaterials.cpp
