@@ -10,6 +10,9 @@
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/Scene/oK7GameScene.h"
+#include "Ui/oUILabel.h"
+
+#include <algorithm>
 
 oCTStr<char> const c_sK7MainMenuMusicName = oCTStrLiteral<char>("MAINMENU");
 oCTStr<char> const c_sK7CreditsMusicName = oCTStrLiteral<char>("CREDITS");
@@ -255,6 +258,31 @@ void oK7CheckLocalizedUiElement(oCUIWindow& window, oCTStr<char> const& identifi
 		else
 			plain->_SetVisible(true, true);
 	}
+}
+
+oCInt2 oK7CalcMinSize(oCUILabel& label)
+{
+	oCUIMargin const& margin = label.GetClientMargin();
+	int32_t const width = std::max(label.GetMinInternalClientSize().m_iX, label.GetMinClientSize().m_iX) + margin.m_iLeft + margin.m_iRight;
+	return oCInt2(std::min(width, label.GetWidth()), label.ComputeHeightFromWrappedText());
+}
+
+void oK7RescalePanelWithLabel(oCUILabel& label, oCUIWindow& panel, oCUIWindow* follower)
+{
+	label.RecalcMinClientSize();
+	oCUIMargin const& margin = label.GetClientMargin();
+	label.SetWidth(label.GetMinInternalClientSize().m_iX + margin.m_iLeft + margin.m_iRight);
+	panel.SetWidth(2 * label.GetPosition().m_iX + label.GetWidth());
+	if (follower)
+		follower->SetWidth(panel.GetWidth());
+}
+
+void oK7RescaleAndRecenterPanelWithLabel(oCUILabel& label, oCUIWindow& panel, oCUIWindow* follower)
+{
+	int32_t const x = panel.GetPosition().m_iX;
+	int32_t const width = panel.GetWidth();
+	oK7RescalePanelWithLabel(label, panel, follower);
+	panel.SetPosition(x + width / 2 - panel.GetWidth() / 2, panel.GetPosition().m_iY);
 }
 
 bool oK7TrySetPlayersCount(oCK7GameScene& scene, unsigned count)

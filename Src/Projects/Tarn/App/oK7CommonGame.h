@@ -23,7 +23,9 @@ class oCGameObject;
 class oCGoComponent;
 class oCK7GameScene;
 class oCUINavigableZone;
+class oCUILabel;
 class oCUIWindow;
+class oCInt2;
 class oIGame;
 class oISerializer;
 
@@ -87,6 +89,16 @@ bool oK7TestGameMenuKeysStroke();
 // and hides the other languages' at once; the plain descendant is shown
 // exactly when no variant was.
 void oK7CheckLocalizedUiElement(oCUIWindow& window, oCTStr<char> const& identifier);
+
+// Width: the larger of the text's width and the label's own minimum, plus
+// its left and right margins, at most its current width; height: the
+// wrapped text's.
+oCInt2 oK7CalcMinSize(oCUILabel& label);
+// The label as wide as its text and margins, the panel twice the label's x
+// plus that (equal margins), the follower as wide as the panel.
+void oK7RescalePanelWithLabel(oCUILabel& label, oCUIWindow& panel, oCUIWindow* follower);
+// The same, the panel's centre kept where it was.
+void oK7RescaleAndRecenterPanelWithLabel(oCUILabel& label, oCUIWindow& panel, oCUIWindow* follower);
 
 // Two players on with 2, off otherwise; always true.
 bool oK7TrySetPlayersCount(oCK7GameScene& scene, unsigned count);
