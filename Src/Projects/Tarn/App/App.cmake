@@ -8,5 +8,6 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7GameStartup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7PlayGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7RootGs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7RootSettingGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7SettingsProfile.cpp
 )
