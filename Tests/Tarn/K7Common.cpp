@@ -21,6 +21,7 @@
 #include "Tarn/App/oK7RootGs.h"
 #include "Ui/oUIWindowMgr.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -364,9 +365,19 @@ TEST(K7Common, DetourFlagsOfOlderDataAndTheHooks)
 			EXPECT_EQ(read.m_oSet.GetFlags(), row.m_uOut) << row.m_sWhy;
 		}
 
-	oCGlobalFunction::StartOnce(1750, 1750);
-	oCGlobalFunction::StartOnce(3000, 3000);
+	// Both hooks are registered at their priorities; run by hand here, as
+	// starting their whole priority would start other modules' hooks too.
+	std::vector<unsigned> priorities;
+	for (oCGlobalFunction* hook = oCGlobalFunction::GetFirst(); hook; hook = hook->GetNext())
+		if (hook->GetFunction() == &_oK7InitDetourFilters || hook->GetFunction() == &_oK7InitDetourFlagSerializer)
+			priorities.push_back(hook->GetPriority());
+	std::sort(priorities.begin(), priorities.end());
+	EXPECT_EQ(priorities, (std::vector<unsigned>{1750, 3000}));
+	oCDetourFlagsMgr::oTSerializeHook const before = g_oDetourFlagsMgr.GetSerializeHook();
+	_oK7InitDetourFilters(true);
+	_oK7InitDetourFlagSerializer(true);
 	for (unsigned flag = 0; flag < oSK7DetourFlags::Count; ++flag)
 		EXPECT_EQ(oTestStr(g_oDetourFlagsMgr.GetFlagLabel(flag)), oTestStr(oSK7DetourFlags::GetLabel(flag)));
 	EXPECT_EQ(g_oDetourFlagsMgr.GetSerializeHook(), &_oK7SerializeDetourFlags);
+	g_oDetourFlagsMgr.SetSerializeHook(before);
 }

@@ -27,10 +27,12 @@ namespace
 		return picture;
 	}
 
-	// Every field set, each to a text of its own.
+	// Every field set, each to a text of its own. The sentences name no
+	// table: there is no resource root here, and a missing table would leave
+	// its library's default text behind for later tests.
 	void Fill(oCK7RootSettingGo& settings)
 	{
-		settings.m_oCredits.m_oExtraSentence.Set(Ref("Texts", "Credits.csv"), oCTStrLiteral<char>("Credits_Thanks"));
+		settings.m_oCredits.m_oExtraSentence.Set(oCResourceRef(), oCTStrLiteral<char>("Credits_Thanks"));
 		settings.m_arExtraPics[0] = Ref("Ui", "Extra0.png");
 		settings.m_arExtraPics[1] = Ref("Ui", "Extra1.png");
 		oCK7LoadingLevelItemDesc& item = settings.m_aoLoadingLevels.Add();
@@ -39,7 +41,7 @@ namespace
 		item.m_rInGamePic = Ref("Ui", "ForestMenu.png");
 		settings.m_rDefaultLoadingPic = Ref("Ui", "Loading.png");
 		for (unsigned i = 0; i < oCK7RootSettingGo::c_uSentenceCount; ++i)
-			settings.m_aoSentences[i].Set(Ref("Texts", "Common~GAM.csv"), oCTString<char>(("Sentence" + std::to_string(i)).c_str()));
+			settings.m_aoSentences[i].Set(oCResourceRef(), oCTString<char>(("Sentence" + std::to_string(i)).c_str()));
 		settings.m_rDefaultInGamePic = Ref("Ui", "InGame.png");
 		for (unsigned skin = 0; skin < 3; ++skin)
 			for (unsigned p = 0; p < oCK7SkinItemDesc::c_uPictureCount; ++p)
@@ -77,8 +79,8 @@ TEST(K7RootSettingGo, EachStoredMinorHoldsItsFields)
 	for (Row const& row : {Row{0, "s|(null)=Ui\ns|(null)=Extra0.png", false, false, false, false, false, false, "the credits only"},
 			 Row{1, "u|Vector.Length=1", true, false, false, false, false, false, "the two extra pictures"},
 			 Row{2, "s|(null)=Ui\ns|(null)=Loading.png", true, true, false, false, false, false, "the items"},
-			 Row{3, "u|(null)=3\ns|(null)=Texts\ns|(null)=Common~GAM.csv\nu|(null)=4294967295\ns|(null)=Sentence5", true, true, true, false,
-				 false, false, "the default loading picture"},
+			 Row{3, "u|(null)=3\ns|(null)=\ns|(null)=\nu|(null)=4294967295\ns|(null)=Sentence5", true, true, true, false, false, false,
+				 "the default loading picture"},
 			 Row{4, "s|(null)=Ui\ns|(null)=InGame.png", true, true, true, true, false, false, "the seven sentences"},
 			 Row{5, "u|Array.Length=3", true, true, true, true, true, false, "the in-game picture"},
 			 Row{6, nullptr, true, true, true, true, true, true, "the costumes"}})
@@ -202,15 +204,14 @@ TEST(K7RootSettingGo, RegistrationHandsTheObjectToTheRootState)
 	ASSERT_TRUE(game.GetStateStack().Push(time, *root));
 	oCK7GameScene& scene = root->GrabK7Scene();
 	oCGameLevel level;
+	// No pictures: without a resource root they would load their library's
+	// default texture for the rest of the process.
 	oCK7RootSettingGo* settings = oNew<oCK7RootSettingGo>();
-	settings->m_rDefaultInGamePic = Ref("Ui", "InGame.png");
-	oCK7LoadingLevelItemDesc& item = settings->m_aoLoadingLevels.Add();
-	item.m_rInGamePic = Ref("Ui", "Loaded.png");
+	settings->m_aoLoadingLevels.Add().m_sLevelPath = Ref("Levels", "Unloaded.level.ot");
 	level.AddGameObject(*settings);
 	scene.AddLevel(level, true);
 	EXPECT_EQ(root->GetRootSettingsGo(), settings);
-	item.m_sLevelPath = Ref("Levels", "Unloaded.level.ot");
-	EXPECT_EQ(oTestStr(settings->GetInGameBg().GetPath()), "InGame.png") << "its level is not loaded";
+	EXPECT_EQ(&settings->GetInGameBg(), &settings->m_rDefaultInGamePic) << "its item's level is not loaded";
 	scene.RemoveLevel(level);
 	EXPECT_EQ(root->GetRootSettingsGo(), nullptr);
 	game.GetStateStack().PopAll(time);
@@ -232,7 +233,7 @@ namespace
 TEST(K7RootSettingGo, ShopItemBaseByMinor)
 {
 	oCK7TestShopItem full;
-	full.m_oTitle.Set(Ref("Texts", "Shop.csv"), oCTStrLiteral<char>("Shop_Title"));
+	full.m_oTitle.Set(oCResourceRef(), oCTStrLiteral<char>("Shop_Title"));
 	full.m_rSmallTexture = Ref("Ui", "Small.png");
 	full.m_uPrice = 250;
 	full.m_sInputId = oCTStrLiteral<char>("Attack");

@@ -17,5 +17,6 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/K7RenderSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7RootSettingGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainMenu.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RootSettingsLevel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TarnEnvironment.cpp
 )

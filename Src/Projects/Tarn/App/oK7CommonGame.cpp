@@ -319,25 +319,25 @@ bool _oK7SerializeDetourFlags(oISerializer& s, oCDetourFlagSet& set, unsigned ve
 	return s.Serialize(unused, nullptr);
 }
 
+void _oK7InitDetourFilters(bool start)
+{
+	if (!start)
+		return;
+	for (unsigned flag = 0; flag < oSK7DetourFlags::Count; ++flag)
+	{
+		g_oDetourFlagsMgr.SetFlagLabel(flag, oSK7DetourFlags::GetLabel(flag));
+		g_oDetourFlagsMgr.SetFlagVisible(flag, true);
+	}
+}
+
+void _oK7InitDetourFlagSerializer(bool start)
+{
+	if (start)
+		g_oDetourFlagsMgr.SetSerializeHook(&_oK7SerializeDetourFlags);
+}
+
 namespace
 {
-	void _oK7InitDetourFilters(bool start)
-	{
-		if (!start)
-			return;
-		for (unsigned flag = 0; flag < oSK7DetourFlags::Count; ++flag)
-		{
-			g_oDetourFlagsMgr.SetFlagLabel(flag, oSK7DetourFlags::GetLabel(flag));
-			g_oDetourFlagsMgr.SetFlagVisible(flag, true);
-		}
-	}
-
-	void _oK7InitDetourFlagSerializer(bool start)
-	{
-		if (start)
-			g_oDetourFlagsMgr.SetSerializeHook(&_oK7SerializeDetourFlags);
-	}
-
 	oCGlobalFunction g_oK7InitDetourFiltersHook(&_oK7InitDetourFilters, 1750, nullptr);
 	oCGlobalFunction g_oK7InitDetourFlagSerializerHook(&_oK7InitDetourFlagSerializer, 3000, nullptr);
 }

@@ -108,3 +108,7 @@ oCTString<char> oK7GetCheatsSaveDirectory();
 // The navigation flags' stored tail: below version 3 nothing is stored and
 // a loaded flag 0 becomes flags 1 and 2; from version 3 one unused integer.
 bool _oK7SerializeDetourFlags(oISerializer& s, oCDetourFlagSet& set, unsigned version);
+// Start-up hooks: 1750 labels the six navigation flags and shows them, 3000
+// installs the serializer above.
+void _oK7InitDetourFilters(bool start);
+void _oK7InitDetourFlagSerializer(bool start);
