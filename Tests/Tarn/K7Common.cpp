@@ -14,6 +14,7 @@
 #include "Kernel/Platform/oPlatform.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
 #include "Serialization/oSerializer.h"
+#include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"
 #include "Support/TestStrings.h"
 #include "Tarn/App/oK7CommonGame.h"
@@ -22,6 +23,8 @@
 #include "Ui/oUIWindowMgr.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -298,17 +301,23 @@ TEST(K7Common, LocalizedElementsShowTheCurrentLanguagesVariant)
 	oK7CheckLocalizedUiElement(*root, oCTStrLiteral<char>("LOGO"));
 	EXPECT_TRUE(plain->IsVisible()) << "no variant: the plain element";
 
-	oSLanguage::EType const current = oLocal::GetKindCurrentLanguage(c_sK7DefaultGameKind);
-	oCUIWindow* variant = child(std::string("LOGO.LOC=") + oTestStr(oSLanguage::GetSymbol(current)));
-	plain->_SetVisible(true, true);
-	oK7CheckLocalizedUiElement(*root, oCTStrLiteral<char>("LOGO"));
-	oCTVector<oSLanguage::EType> languages;
-	oLocal::GetKindAvailableLanguages(c_sK7DefaultGameKind, languages);
-	if (languages.Find(current))
-	{
-		EXPECT_TRUE(variant->IsVisible());
-		EXPECT_FALSE(plain->IsVisible()) << "the variant replaces it";
-	}
+	// With the game's text kind (in a child process: the kind stays for the
+	// rest of the run), French current: its variant replaces the plain one,
+	// the English variant is hidden.
+	auto withVariants = [&] {
+		oSLanguage::EType const languages[] = {oSLanguage::EN, oSLanguage::FR};
+		oLocal::AddKind(c_sK7DefaultGameKind, oCTBuffer<oSLanguage::EType const>(languages, 2));
+		oLocal::ChangeKindCurrentLanguage(c_sK7DefaultGameKind, oSLanguage::FR);
+		oCUIWindow* french = child("LOGO.LOC=" + oTestStr(oSLanguage::GetSymbol(oSLanguage::FR)));
+		oCUIWindow* english = child("LOGO.LOC=" + oTestStr(oSLanguage::GetSymbol(oSLanguage::EN)));
+		english->_SetVisible(true, true);
+		plain->_SetVisible(true, true);
+		oK7CheckLocalizedUiElement(*root, oCTStrLiteral<char>("LOGO"));
+		bool const ok = french->IsVisible() && !english->IsVisible() && !plain->IsVisible();
+		std::fprintf(stderr, ok ? "variant shown\n" : "wrong visibility\n");
+		std::exit(ok ? 0 : 1);
+	};
+	EXPECT_EXIT(withVariants(), ::testing::ExitedWithCode(0), "variant shown");
 	root->DestroyAndDelete();
 }
 

@@ -4,12 +4,15 @@
 
 #include "K7GameSceneFixture.h"
 
+#include "Support/TestFiles.h"
+#include "Support/TestResourceRoot.h"
 #include "Support/TestSerialization.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/App/oK7SettingsProfile.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 namespace
@@ -413,4 +416,34 @@ TEST_F(K7GameSceneSaves, SaveToLoadStaysInsideTheResourceRoot)
 		EXPECT_TRUE(save.GetLevels().IsEmpty()) << row.m_sWhy;
 		EXPECT_EQ(save.m_oPlayerProgression.m_uBadges, 5u) << row.m_sWhy;
 	}
+}
+
+TEST_F(K7GameSceneSaves, SaveToLoadReadsAWholeSaveAndRefusesADamagedOne)
+{
+	// A resource root with one archive of saves: a good save and the same cut short.
+	oCTestTempDir dir;
+	std::string const root = dir.Path();
+	std::filesystem::create_directories(root + "Saves");
+	std::ofstream(root + "EngineSettings.ini") << "[Debug]\nUseRscCache = 0\n";
+	std::ofstream(root + "Saves/Archive.ini") << "[Updates]\nWatchUpdates = 0\nLoadOnDemand = 1\n";
+	oCK7GameSave written;
+	written.m_oPlayerProgression.m_uBadges = 77;
+	written.GrabLevels().AddCopy(oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Forest.level.ot")));
+	std::string const data = oTestSaveObject(written, true);
+	std::ofstream(root + "Saves/Good.ob", std::ios::binary) << data;
+	std::ofstream(root + "Saves/Cut.ob", std::ios::binary) << data.substr(0, data.size() / 2);
+	ASSERT_TRUE(oOpenResourceRoot(root.c_str()));
+
+	oCK7GameSave& save = *m_oScene.GetGameSave();
+	EXPECT_TRUE(m_oScene.SetSaveToLoad(oCResourceRef(oCTStrLiteral<char>("Saves"), oCTStrLiteral<char>("Good.ob"))));
+	EXPECT_EQ(save.m_oPlayerProgression.m_uBadges, 77u);
+	EXPECT_EQ(save.GetLevels().GetLength(), 1u);
+	oCK7PlayerProgression const working = m_oScene.GetProgression();
+
+	EXPECT_FALSE(m_oScene.SetSaveToLoad(oCResourceRef(oCTStrLiteral<char>("Saves"), oCTStrLiteral<char>("Cut.ob")))) << "a damaged payload";
+	EXPECT_TRUE(save.GetLevels().IsEmpty()) << "nothing half-read is kept";
+	EXPECT_EQ(save.m_oPlayerProgression.m_uBadges, 77u) << "the progression as it was";
+	EXPECT_TRUE(m_oScene.GetProgression() == working) << "the working progression untouched";
+	g_oLibraryManager.ShutDown();
+	g_oArchiveManager.ShutDown();
 }

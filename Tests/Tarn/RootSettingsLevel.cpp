@@ -4,7 +4,7 @@
 // table, the seven system sentences of the common texts, a default loading
 // and in-game picture, one loading level item) and the three global music
 // objects, whose events resolve in the shipped bank set: the menu music
-// plays, and its "music_sequence" picks the section heard.
+// plays, also when the game finds it through the root state.
 
 #include "AudioFMod/FModTestModule.h"
 #include "FModGame/oFModEventGo.h"
@@ -12,6 +12,8 @@
 #include "Support/TestFiles.h"
 #include "Support/TestResourceRoot.h"
 #include "Tarn/App/oK7CommonGame.h"
+#include "Tarn/App/oK7Game.h"
+#include "Tarn/App/oK7RootGs.h"
 #include "Tarn/App/oK7RootSettingGo.h"
 
 #include <cmath>
@@ -96,4 +98,44 @@ TEST_F(RootSettingsLevel, HoldsTheSettingsAndPlaysTheMenuMusic)
 	Run(1.0);
 	EXPECT_LT(Rms(Run(0.2)), 1e-4) << "and stops";
 	m_pRun->Stop();
+}
+
+TEST_F(RootSettingsLevel, GlobalMusicIsFoundThroughTheRootState)
+{
+	oCK7Game game;
+	oCK7RootGs* root = oNew<oCK7RootGs>();
+	oSTime time;
+	ASSERT_TRUE(game.GetStateStack().Push(time, *root));
+	oCK7GameScene& scene = root->GrabK7Scene();
+	ASSERT_TRUE(scene.LoadLevel(game, *m_pLevel, oCTStr<char>((m_sRoot + "Settings/RootSettings.level.ot").c_str()), true));
+	EXPECT_NE(root->GetRootSettingsGo(), nullptr) << "registration hands the object over";
+	oCBasicFModEventGo* menu = oK7FindGlobalMusic(game, c_sK7MainMenuMusicName);
+	oCBasicFModEventGo* credits = oK7FindGlobalMusic(game, c_sK7CreditsMusicName);
+	oCBasicFModEventGo* loading = oK7FindGlobalMusic(game, c_sK7LoadingMusicName);
+	ASSERT_TRUE(menu && credits && loading);
+
+	// Without the main music object, the credits still start.
+	menu->SetGoName(oCTStrLiteral<char>("ELSEWHERE"));
+	EXPECT_EQ(oK7FindGlobalMusic(game, c_sK7MainMenuMusicName), nullptr);
+	oK7ControlGlobalMusicStart(game);
+	oK7ControlGlobalCreditsStart(game);
+	EXPECT_TRUE(menu->GetInstances().IsEmpty());
+	EXPECT_EQ(credits->GetInstances().GetLength(), 1u);
+	oK7ControlGlobalCreditsStop(game);
+	menu->SetGoName(c_sK7MainMenuMusicName);
+
+	oK7ControlGlobalMusicStart(game);
+	oK7ControlGlobalMusicSequence(game, oSK7MainMenuMusicSequence::Menu);
+	oK7ControlGlobalLoadingStart(game);
+	EXPECT_EQ(menu->GetInstances().GetLength(), 1u);
+	EXPECT_EQ(loading->GetInstances().GetLength(), 1u);
+	Run(0.5);
+	EXPECT_GT(Rms(Run(0.3)), 0.01) << "the menu and loading music are heard";
+	oK7ControlGlobalLoadingStop(game);
+	oK7ControlGlobalMusicStop(game);
+	Run(1.0);
+	EXPECT_LT(Rms(Run(0.2)), 1e-4) << "and stop";
+	scene.RemoveLevel(*m_pLevel);
+	EXPECT_EQ(root->GetRootSettingsGo(), nullptr);
+	game.GetStateStack().PopAll(time);
 }

@@ -5,6 +5,7 @@
 
 #include "Tarn/Scene/oK7GameScene.h"
 
+#include "Engine/App/oGame.h"
 #include "Engine/Scene/oGameStreamer.h"
 #include "Files/oFile.h"
 #include "Files/oStream.h"
