@@ -407,8 +407,10 @@ TEST_F(K7GameSceneFixture, NamedEventsActOnTheirRowOnly)
 	m_oScene._NamedEvent(oCGameNamedEvent(oCTStrLiteral<char>("BLACK_LOADING_SCREEN")));
 	EXPECT_TRUE(oCK7LoadingScreen::IsNextLoadingScreenBlack());
 	oCK7LoadingScreen::SetBlackLoadingScreen(false);
+	ASSERT_NE(SpawnCheckpoint(oCVec3(0.f, 0.f, 0.f), true), nullptr) << "a save needs a checkpoint";
+	unsigned const saves = m_oScene.GetSaveRequestCount();
 	m_oScene._NamedEvent(oCGameNamedEvent(oCTStrLiteral<char>("REQUEST_SAVE")));
-	EXPECT_EQ(m_oScene.GetSaveRequestCount(), 1u);
+	EXPECT_EQ(m_oScene.GetSaveRequestCount(), saves + 1);
 
 	// Unknown names and an empty name: nothing, no crash.
 	unsigned const calls = h1.GetCalls().GetLength();
@@ -447,7 +449,7 @@ TEST_F(K7GameSceneFixture, SacredFlameCountsEndGameAchievementsAndGameOvers)
 	for (Row const& row : {Row{0, {0}}, Row{1, {1, 0}}, Row{2, {2, 1, 0}}})
 	{
 		m_oScene.m_auCompletedAchievements.Clear();
-		m_oScene.m_iLowestDifficulty = row.m_iLowest;
+		m_oScene.GrabProgression().m_eLowestDifficulty = oSK7GameDifficulty::EType(row.m_iLowest);
 		event("END_GAME");
 		std::vector<unsigned> const got(m_oScene.m_auCompletedAchievements.GetData(),
 			m_oScene.m_auCompletedAchievements.GetData() + m_oScene.m_auCompletedAchievements.GetLength());

@@ -199,6 +199,11 @@ namespace
 		if (common && game.GetCommonTextRow(2) >= 0)
 			common->m_asIds[unsigned(game.GetCommonTextRow(2))] = oCTStrLiteral<char>("Renamed");
 		s_oSeen.m_asTexts.push_back(oTestStr(game.GetCommonLocalText(2)));
+		// The shipped table holds every id: one is taken out to see an absent one.
+		if (common)
+			for (unsigned row = 0; row < common->m_asIds.GetLength(); ++row)
+				if (oTestStr(common->m_asIds[row]) == "SkinTitle_Viking")
+					common->m_asIds[row] = oCTStrLiteral<char>("Removed");
 		s_oSeen.m_asTexts.push_back(oTestStr(game.GetCommonLocalText(89)));
 		s_oSeen.m_aiRows.push_back(game.GetCommonTextRow(89));
 		if (common)

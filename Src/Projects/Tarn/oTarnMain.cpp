@@ -34,12 +34,12 @@ oCFModModule g_oFModAudioModule;
 
 namespace
 {
-	void oTarnRequireAudioEvents(bool start)
+	void _oTarnFModEventEnable(bool start)
 	{
 		if (start)
 			g_oFModAudioModule.SetRequiresEvents();
 	}
-	oCGlobalFunction g_oTarnAudioEventsHook(&oTarnRequireAudioEvents, 3000, "Audio events");
+	oCGlobalFunction g_oTarnAudioEventsHook(&_oTarnFModEventEnable, 3000, nullptr);
 }
 
 int main(int argc, char** argv)

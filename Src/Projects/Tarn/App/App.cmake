@@ -2,10 +2,12 @@
 # names and texts, its input definitions, the root and play states and the settings profile.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7Common.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7CommonGame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7Game.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7GameInput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7GameStartup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7PlayGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7RootGs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7RootSettingGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7SettingsProfile.cpp
 )

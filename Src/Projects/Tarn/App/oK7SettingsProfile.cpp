@@ -92,6 +92,7 @@ void oCK7SettingsProfile::ChangeControlKeyboard(unsigned control, oSInputKey::ET
 
 void oCK7SettingsProfile::ApplyGraphicsSettings() const
 {
+	m_oApplied.Add("ApplyGraphicsSettings");
 	oCGammaRenderSettings::s_fPowerMultiplicator = 1.5f - m_fGamma;
 	oIEngine* engine = oIEngine::GetSingleton();
 	oIRenderWindow* window = engine ? engine->GetMainRenderWindow() : nullptr;

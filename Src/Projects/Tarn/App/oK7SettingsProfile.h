@@ -11,6 +11,7 @@
 
 #include "Input/oInputKey.h"
 #include "Serialization/oSerializer.h"
+#include "Tarn/Scene/oK7CallRecord.h"
 
 // The 26 hero actions.
 struct oSK7KeyboardControl
@@ -72,8 +73,12 @@ public:
 	void ChangeControlKeyboard(unsigned control, oSInputKey::EType key);
 
 	void SetEnableVibration(bool on) { m_bVibration = on; }
-	void ApplyLanguageSettings() {}
-	void ApplyVibrationSetting() {}
+	// Audio, language, vibration and the audio driver are not applied yet:
+	// their calls are recorded, with the graphics one (m_oApplied).
+	void ApplyAudioSettings() { m_oApplied.Add("ApplyAudioSettings"); }
+	void ApplyLanguageSettings() { m_oApplied.Add("ApplyLanguageSettings"); }
+	void ApplyVibrationSetting() { m_oApplied.Add("ApplyVibrationSetting"); }
+	void ApplyAudioDriverSettings() { m_oApplied.Add("ApplyAudioDriverSettings"); }
 	void ApplyGraphicsAtStartSettings() {}
 	// The gamma multiplier is 1.5 - gamma; the main view's game pipeline
 	// takes the gamma and the four effect switches.
@@ -85,6 +90,7 @@ public:
 	bool m_bIndirectLighting = true;
 	bool m_bDepthOfField = true;
 	bool m_bVibration = true;
+	mutable oCK7CallRecord m_oApplied;
 
 private:
 	oSInputKey::EType m_aeKeyboardBindings[oSK7KeyboardControl::Count];

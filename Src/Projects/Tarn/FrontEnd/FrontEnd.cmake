@@ -4,5 +4,6 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7BasicHud.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7LoadingScreen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7MenuNavigation.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7PlayerProgression.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7SavesSceneContext.cpp
 )

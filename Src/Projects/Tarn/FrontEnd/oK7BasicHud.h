@@ -64,6 +64,29 @@ public:
 	void SetupQuestSceneContext(oCK7QuestSceneContext&) { m_oCalls.Add("SetupQuestSceneContext"); }
 	void UnsetupQuestSceneContext() { m_oCalls.Add("UnsetupQuestSceneContext"); }
 	void UpdateQuestHintList(oCK7GameScene&) { m_oCalls.Add("UpdateQuestHintList"); }
+	void UpdateCollectible(unsigned kind) { m_oCalls.Add("UpdateCollectible", float(kind)); }
+	void UpdateCharactersSkins() { m_oCalls.Add("UpdateCharactersSkins"); }
+	void SetDolmarStateUnlocked(unsigned state, bool) { m_oCalls.Add("SetDolmarStateUnlocked", float(state)); }
+	// Recorded as upgrade + 100 when unlocked, as upgrade otherwise.
+	void SetSpecialComboUnlocked(bool hero1, unsigned upgrade, bool unlocked)
+	{
+		m_oCalls.Add(hero1 ? "SetSpecialComboUnlocked1" : "SetSpecialComboUnlocked2", float(upgrade + (unlocked ? 100 : 0)));
+	}
+	void ShowComboGauge(bool show)
+	{
+		m_bComboGaugeShown = show;
+		m_oCalls.Add("ShowComboGauge", show ? 1.f : 0.f);
+	}
+	void ShowFightingUpgradeDiscoveryMessage(unsigned upgrade) { m_oCalls.Add("ShowFightingUpgradeDiscoveryMessage", float(upgrade)); }
+	// The HUD's feedback effects.
+	enum EFx : unsigned
+	{
+		ClickFx = 0,
+		SelectFx = 1,
+		UnvalidFx = 2,
+	};
+	void PlayFx(EFx fx, bool) { m_oCalls.Add("PlayFx", float(fx)); }
+	bool IsComboGaugeShown() const { return m_bComboGaugeShown; }
 	// True when the event shows or hides one of the HUD's elements: those
 	// listed in m_asElementEvents, until the elements exist.
 	bool SetElementVisibleFromEvent(oCTStr<char> const& event);
@@ -86,4 +109,5 @@ private:
 	bool m_bBlackWanted = false;
 	bool m_bRootVisible = false;
 	bool m_bCreated = false;
+	bool m_bComboGaugeShown = false;
 };

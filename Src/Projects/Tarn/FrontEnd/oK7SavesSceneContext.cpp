@@ -4,6 +4,7 @@
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterClass.h"
 #include "Tarn/App/oK7SettingsProfile.h"
+#include "Tarn/Scene/oK7GameScene.h"
 
 void oCK7SavesSceneContext::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCK7SavesSceneContext)
@@ -25,12 +26,17 @@ void oCK7SavesSceneContext::AddToScene(oIGameScene& scene)
 	oIGameSceneContext::AddToScene(scene);
 	if (!m_pSettings)
 		m_pSettings = oNew<oCK7SettingsProfile>();
+	if (oCGameScene* game = oK7KindCast<oCGameScene>(&scene))
+		for (oCK7GameSave& slot : m_aSlots)
+			slot.SetScene(*game);
 	scene.GrabScheduler().AddStep(m_oUpdateStep);
 }
 
 void oCK7SavesSceneContext::RemoveFromScene(oIGameScene& scene)
 {
 	scene.GrabScheduler().RemoveStep(m_oUpdateStep);
+	for (oCK7GameSave& slot : m_aSlots)
+		slot.ClearScene();
 	oDelete(m_pSettings);
 	m_pSettings = nullptr;
 	oIGameSceneContext::RemoveFromScene(scene);

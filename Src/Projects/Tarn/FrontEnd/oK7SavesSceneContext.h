@@ -14,9 +14,8 @@
 
 #include "Basis/oGameScene.h"
 #include "Kernel/Runtime/oSignal.h"
+#include "Tarn/FrontEnd/oK7PlayerProgression.h"
 
-class oCGameSave;
-class oCK7PlayerProfile;
 class oCK7SettingsProfile;
 
 struct oSK7SaveRequest
@@ -79,9 +78,11 @@ public:
 
 	unsigned GetQueuedCount() const { return m_aQueue.GetLength(); }
 	unsigned GetClearCount() const { return m_uClearCount; }
-	oCGameSave* GetCurrentGameSave() const { return m_pGameSave; }
+	// The current slot's game save (bound to the scene while the context is
+	// in one), or null for a slot past the count.
+	oCK7GameSave* GetCurrentGameSave() { return m_uCurrentProgressionSlot < c_uSlotCount ? &m_aSlots[m_uCurrentProgressionSlot] : nullptr; }
 	oCK7SettingsProfile* GetSettingsProfile() const { return m_pSettings; }
-	oCK7PlayerProfile* GetPlayerProfile() const { return m_pProfile; }
+	oCK7PlayerProfile* GetPlayerProfile() { return &m_oProfile; }
 
 	unsigned m_uCurrentProgressionSlot = 0;
 	bool m_bRequestsEnabled = true;
@@ -95,7 +96,7 @@ private:
 	oCTVector<oSK7SaveRequest> m_aQueue; // oldest first; the newest runs first
 	oCCallScheduleStep m_oUpdateStep;
 	oCK7SettingsProfile* m_pSettings = nullptr; // owned
-	oCK7PlayerProfile* m_pProfile = nullptr;    // none yet
-	oCGameSave* m_pGameSave = nullptr;          // none yet
+	oCK7PlayerProfile m_oProfile;
+	oCK7GameSave m_aSlots[c_uSlotCount];
 	unsigned m_uClearCount = 0;
 };

@@ -73,6 +73,9 @@ public:
 	void SetComboGaugeMaxSup(float value) { m_oCalls.Add("SetComboGaugeMaxSup", value); }
 	void SetComboGaugeAutoRegenSup(float value) { m_oCalls.Add("SetComboGaugeAutoRegenSup", value); }
 	void SetPotionMax(int count) { m_oCalls.Add("SetPotionMax", float(count)); }
+	void UpdateCostume() { m_oCalls.Add("UpdateCostume"); }
+	void UpdateComboUpgradeSignals() { m_oCalls.Add("UpdateComboUpgradeSignals"); }
+	void _ComboCheckAvailableSpecial() { m_oCalls.Add("_ComboCheckAvailableSpecial"); }
 
 	// Fields the scene reads and writes.
 	bool m_bUnderPlayerControl = true;

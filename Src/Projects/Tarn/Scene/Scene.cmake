@@ -3,6 +3,7 @@
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7GameScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7GameSceneHeroes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7GameSceneSaves.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7Heroes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7PhysicsUtils.cpp
 )

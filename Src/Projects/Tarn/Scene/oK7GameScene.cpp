@@ -459,13 +459,6 @@ void oCK7GameScene::_LoadFinished(oSTime const&)
 	m_bTravelLock = false;
 }
 
-void oCK7GameScene::_LevelChanging(oCResourceRef const&) {}
-
-void oCK7GameScene::_LevelChanged(oCResourceRef const&)
-{
-	if (m_oLoadingScreen.IsActive())
-		m_oLoadingScreen.OnAsyncLoadFinished();
-}
 
 void oCK7GameScene::AddInGameSettings()
 {
@@ -479,7 +472,6 @@ void oCK7GameScene::RemoveInGameSettings()
 	m_pInGameSettingsLevel = nullptr;
 }
 
-void oCK7GameScene::_OnQuestComplete(oCK7EntityCpntQuestController&) {}
 
 // --- named events ----------------------------------------------------------------------------
 
@@ -652,7 +644,7 @@ void oCK7GameScene::_NamedEvent(oCGameNamedEvent const& event)
 	case ZoneChangeHeal:
 		for (oCK7EntityCpntHeroController* hero : h2First)
 			if (hero)
-				hero->ChangeZoneHeal(m_iDifficulty);
+				hero->ChangeZoneHeal(int(GetGameDifficulty()));
 		break;
 	case GameOverFail:
 		ForceGameOver(oCTStr<char>());
@@ -668,13 +660,11 @@ void oCK7GameScene::_NamedEvent(oCGameNamedEvent const& event)
 	case DolmarNotAvailable:
 		SetDolmarAvailable(found == DolmarAvailable, false);
 		break;
-	case ShowScoring:
-		if (m_pCampArea)
-			m_pCampArea->ShowCampScoring();
+	case EEvent::ShowScoring:
+		ShowCampScoring();
 		break;
-	case ExitCamp:
-		if (m_pCampArea)
-			m_pCampArea->ExitCamp(false);
+	case EEvent::ExitCamp:
+		ExitCamp(false);
 		break;
 	case ShowQuestPanel:
 		if (m_oHud.IsCreated())
@@ -713,7 +703,7 @@ void oCK7GameScene::_NamedEvent(oCGameNamedEvent const& event)
 		break;
 	case EndGame:
 	{
-		unsigned const lowest = unsigned(std::clamp(m_iLowestDifficulty, 0, 2));
+		unsigned const lowest = unsigned(std::clamp(int(m_oProgression.m_eLowestDifficulty), 0, 2));
 		for (int i = int(lowest); i >= 0; --i)
 			m_auCompletedAchievements.AddCopy(unsigned(i));
 		if (oIGameState* play = _FindPlayState())
@@ -744,5 +734,6 @@ void oCK7GameScene::_NamedEvent(oCGameNamedEvent const& event)
 	}
 	if (m_oHud.IsCreated() && m_oHud.SetElementVisibleFromEvent(name))
 		return;
-	// The fighting upgrades' unlock events come with the progression.
+	if (int const upgrade = oSK7FightingUpgrades::FindByUnlockEvent(name); upgrade >= 0)
+		SetFightingUpgradeUnlocked(unsigned(upgrade), true, true, false);
 }

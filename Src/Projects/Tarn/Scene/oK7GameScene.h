@@ -28,13 +28,13 @@
 #include "Tarn/Cameras/oK7Cameras.h"
 #include "Tarn/FrontEnd/oK7BasicHud.h"
 #include "Tarn/FrontEnd/oK7LoadingScreen.h"
+#include "Tarn/FrontEnd/oK7PlayerProgression.h"
 
 class oCCameraSceneContext;
 class oCEntity;
 class oIEntityCpnt;
 class oCEntitySceneContext;
 class oCGameNamedEvent;
-class oCGameSave;
 class oCImRenderer;
 class oCK7AggroSceneContext;
 class oCK7AudioSettingsGo;
@@ -48,9 +48,11 @@ class oCK7EntityCpntQuestController;
 class oCK7Game;
 class oCK7PlayerProfile;
 class oCK7QuestSceneContext;
+class oCK7RootGs;
 class oCK7SavesSceneContext;
 class oCK7SettingsProfile;
 class oCK7CampAreaGo;
+class oCK7CollectibleSettingsListGo;
 class oCWeatherSceneContext;
 class oIPhysicSceneContext;
 struct oSK7SaveRequest;
@@ -209,7 +211,6 @@ public:
 	unsigned GetControllerIndex(bool firstPad) const;
 
 	void RegisterAudioSettings(oCK7AudioSettingsGo* settings) { m_pAudioSettings = settings; }
-	void SetCurrentCampArea(oCK7CampAreaGo* camp) { m_pCampArea = camp; }
 
 	// --- distance queries -----------------------------------------------------------
 	bool IsBrannicNearXZPosition(oCVec3 const& p, float d) const { return _NearXZ(m_aHeroes[0], p, d); }
@@ -278,10 +279,102 @@ public:
 	// The event's row in the table, or -1 (case-sensitive).
 	static int FindNamedEvent(oCTStr<char> const& name);
 
-	// --- progression stand-ins (until saves and progression come) -----------------------
-	void RequestSave() { ++m_uSaveRequests; }
+	// --- saves -------------------------------------------------------------------------
+	// A new progression: the slot's save cleared, the working progression
+	// reset, every camp reset, the first checkpoint, the rock stone
+	// unlocked and available, the progression copied into the slot.
+	void InitializePlayerProfile();
+	// With a current checkpoint (activated when it is not) and unless a
+	// running quest forbids saving: synchronise the slot, save it, save
+	// the profile, in that order.
+	void RequestSave();
+	// How many saves RequestSave asked of the saves context.
 	unsigned GetSaveRequestCount() const { return m_uSaveRequests; }
-	void InitializePlayerProfile() {}
+	void RequestLoad();
+	// The slot applied without reload, its progression taken, difficulty
+	// and costumes kept as they were.
+	void ApplySaveToCurrentScene();
+	// Reads the save file a reference names into the slot's save: false
+	// (and an error) for a path outside the resource root, a file that
+	// does not read or a payload that does not decode; the save is then
+	// cleared and its progression as it was.
+	bool SetSaveToLoad(oCResourceRef const& save);
+	oCK7GameSave* GetGameSave() const { return m_pGameSave; }
+	oCK7SettingsProfile* GetSettingsProfile() const { return m_pSettingsProfile; }
+	oCK7PlayerProfile* GetPlayerProfile() const { return m_pPlayerProfile; }
+	oCK7PlayerProgression& GrabProgression() { return m_oProgression; }
+	oCK7PlayerProgression const& GetProgression() const { return m_oProgression; }
+
+	// --- progression -------------------------------------------------------------------
+	void SetGameDifficulty(oSK7GameDifficulty::EType difficulty);
+	oSK7GameDifficulty::EType GetGameDifficulty() const { return m_oProgression.m_eDifficulty; }
+	oCTCallSafeSignal1<oSK7GameDifficulty::EType> m_oDifficultySignal;
+	bool GetBrannicPlayer1() const { return m_oProgression.m_bBrannicPlayer1; }
+	void SetBrannicPlayer1(bool on) { m_oProgression.m_bBrannicPlayer1 = on; }
+
+	// Kinds above 2 and chapters above 5 do nothing or give (0, 0).
+	void RegisterCollectible(oCEntity& entity, unsigned kind);
+	void UnregisterCollectible(oCEntity& entity, unsigned kind);
+	void RegisterLoadedCollectible(unsigned kind, bool collected);
+	void UnregisterLoadedCollectible(unsigned kind, bool collected);
+	void SetCollectibleCollected(unsigned kind, unsigned chapter);
+	// Chapters 3 and 5 are counted together.
+	void GetLevelCollectibleProgression(unsigned kind, unsigned chapter, unsigned& collected, unsigned& total) const;
+	void GetTotalCollectibleProgression(unsigned kind, unsigned& collected, unsigned& total) const;
+	void GetCurrentlyLoadedCollectibleProgression(unsigned kind, unsigned& collected, unsigned& present) const;
+	void SetCollectibleSettingsList(oCK7CollectibleSettingsListGo* list) { m_pCollectibleSettings = list; }
+
+	// False for an upgrade the game does not use.
+	bool GetFightingUpgradeUnlocked(unsigned upgrade) const;
+	void SetFightingUpgradeUnlocked(unsigned upgrade, bool unlocked, bool discoveryMessage, bool force);
+	void UpdateFightingUpgradeUnlockedHUD(unsigned upgrade, bool unlocked, bool discoveryMessage);
+	void _UpdateAllFightingUpgradeUnlockedHUD();
+	// Hero 2's special combos (13, 11, 10, 12) with true, hero 1's (9, 7, 6, 8) with false.
+	bool HaveAnySpecialComboUnlocked(bool gorvald) const;
+
+	void SetTechnicItemPurchasable(unsigned item, bool on)
+	{
+		if (item < oSK7TechnicItems::Count)
+			m_oProgression.m_abTechnicPurchasable[item] = on;
+	}
+	bool GetTechnicItemPurchasable(unsigned item) const { return _Get(m_oProgression.m_abTechnicPurchasable, oSK7TechnicItems::Count, item); }
+	bool GetTechnicItemOwned(unsigned item) const { return _Get(m_oProgression.m_abTechnicOwned, oSK7TechnicItems::Count, item); }
+	void SetTechnicItemOwned(unsigned item, bool owned);
+	void SetUpgradeItemPurchasable(unsigned item, bool on)
+	{
+		if (item < oSK7UpgradeItems::Count)
+			m_oProgression.m_abUpgradePurchasable[item] = on;
+	}
+	bool GetUpgradeItemPurchasable(unsigned item) const { return _Get(m_oProgression.m_abUpgradePurchasable, oSK7UpgradeItems::Count, item); }
+	bool GetUpgradeItemOwned(unsigned item) const { return _Get(m_oProgression.m_abUpgradeOwned, oSK7UpgradeItems::Count, item); }
+	void SetUpgradeItemOwned(unsigned item, bool owned);
+
+	void RegisterCampArea(oCK7CampAreaGo& area);
+	void UnregisterCampArea(oCK7CampAreaGo& area);
+	void SetCurrentCampArea(oCK7CampAreaGo* camp) { m_pCampArea = camp; }
+	void UnsetCurrentCampArea(oCK7CampAreaGo* camp)
+	{
+		if (m_pCampArea == camp)
+			m_pCampArea = nullptr;
+	}
+	oCTVector<oCK7CampAreaGo*> const& GetCampAreas() const { return m_apCampAreas; }
+	void ShowCampScoring();
+	void ExitCamp(bool withSequence);
+	void ExitCampWithoutLevelChange();
+	void _ResetAllCampScore();
+	void _CheckCampGoldAchievement();
+
+	// Percentages, 0 to 100.
+	float ComputeGlobalProgressionPercentage() const;
+	float ComputeCampProgressionPercentageInChapter(unsigned chapter) const;
+	float ComputeSecondaryQuestProgressionPercentageInChapter(unsigned chapter) const;
+	void ProgressionUpdated();
+	bool Is100PercentReached() const { return m_b100PercentReached; }
+	bool EnableFullProgressionMode();
+	void DisableFullProgressionMode() { m_oProgression.m_bFullProgressionMode = false; }
+	// The count plus the amount, not below 0.
+	void AddBadges(int amount);
+	void _UpdateSecondaryQuestProgression();
 
 	// Fields other objects write.
 	oCK7AudioSettingsGo* m_pAudioSettings = nullptr; // not owned
@@ -294,8 +387,6 @@ public:
 	unsigned m_uChapter = c_uNoChapter;
 	bool m_bSacredFlameRunning = false;
 	int m_iSacredFlameCount = 0;
-	int m_iDifficulty = 0;
-	int m_iLowestDifficulty = 0;
 	// The player profile's achievements (indices completed, in order).
 	oCTVector<unsigned> m_auCompletedAchievements;
 	oCK7CampAreaGo* m_pCampArea = nullptr; // not owned
@@ -325,8 +416,12 @@ private:
 	void _LevelChanging(oCResourceRef const& level);
 	void _LevelChanged(oCResourceRef const& level);
 	void _OnQuestComplete(oCK7EntityCpntQuestController& quest);
-	void _OnSaveOperationStart(oSK7SaveRequest& request) {}
-	void _OnSaveOperationEnd(oSK7SaveRequest& request) {}
+	void _OnSaveOperationStart(oSK7SaveRequest& request);
+	void _OnSaveOperationEnd(oSK7SaveRequest& request);
+	void _CopyProgressionFromSave();
+	// The root state on the game's stack, or null.
+	oCK7RootGs* _FindRootState() const;
+	static bool _Get(bool const* flags, unsigned count, unsigned index) { return index < count && flags[index]; }
 	void _Step(unsigned step)
 	{
 		if (!m_oUpdateStepSignal.IsEmpty())
@@ -343,7 +438,7 @@ private:
 	oCK7QuestSceneContext* m_pQuestContext = nullptr;
 	oCK7SavesSceneContext* m_pSavesContext = nullptr;
 	oCK7DetourMeshTileTriangleBuilder m_oTriangleBuilder;
-	oCGameSave* m_pGameSave = nullptr;                 // the saves context's
+	oCK7GameSave* m_pGameSave = nullptr;               // the saves context's
 	oCK7SettingsProfile* m_pSettingsProfile = nullptr; // the saves context's
 	oCK7PlayerProfile* m_pPlayerProfile = nullptr;     // the saves context's
 
@@ -380,6 +475,13 @@ private:
 	bool m_bDeath = false;
 	bool m_bGameOverInput = false;
 	unsigned m_uSaveRequests = 0;
+
+	oCK7PlayerProgression m_oProgression;
+	bool m_b100PercentReached = false;
+	oCK7CollectibleSettingsListGo* m_pCollectibleSettings = nullptr; // not owned
+	unsigned m_auLoadedCollectibles[3] = {};
+	unsigned m_auLoadedCollected[3] = {};
+	oCTVector<oCK7CampAreaGo*> m_apCampAreas; // not owned
 };
 
 // The object as a T when it is one (or of a class derived from it), else null.

@@ -381,13 +381,13 @@ void oCK7GameScene::_DeathStep()
 	if (m_pSavesContext)
 	{
 		m_pSavesContext->m_bRequestsEnabled = true;
-		int const difficulty = m_iDifficulty;
+		oSK7GameDifficulty::EType const difficulty = GetGameDifficulty();
 		m_pSavesContext->ApplyProgressionSlotToGameScene(m_pSavesContext->m_uCurrentProgressionSlot, true);
-		m_iDifficulty = difficulty;
+		m_oProgression.m_eDifficulty = difficulty;
 	}
 	for (oCK7EntityCpntHeroController* hero : {m_aHeroes[1].m_pController, m_aHeroes[0].m_pController})
 		if (hero)
-			hero->SetHealthOnRespawn(m_iDifficulty);
+			hero->SetHealthOnRespawn(int(GetGameDifficulty()));
 }
 
 // --- hit points ------------------------------------------------------------------------------

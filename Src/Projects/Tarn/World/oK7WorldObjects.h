@@ -41,6 +41,8 @@ public:
 	void ComputeCheckPointSpawnPos(oCMatrix4& matrix) const;
 	// Whether the scene was restoring a save when it last activated.
 	bool WasRestoringSave() const { return m_bRestoringSave; }
+	// A checkpoint that goes stops being the scene's current one.
+	void Destroy() override;
 
 protected:
 	void InternActivate() override;
@@ -55,6 +57,8 @@ class oCK7EntityCpntQuestController
 public:
 	bool m_bCompleted = false;
 	bool m_bAllowSave = false;
+	bool m_bMain = false;
+	unsigned m_uChapter = 0;
 };
 
 class oCK7QuestSceneContext : public oIGameSceneContext
@@ -64,22 +68,70 @@ public:
 	oCK7QuestSceneContext() = default;
 	// Null when no quest runs; no quests yet.
 	oCK7EntityCpntQuestController* GetCurrentQuest() const { return m_pCurrentQuest; }
+	// The main quests of the loaded levels.
+	void ComputeAllMainQuestList(oCTVector<oCK7EntityCpntQuestController*>& out) const;
+	// The secondary quests of that chapter.
+	void ComputeLevelSecondaryQuestList(unsigned chapter, oCTVector<oCK7EntityCpntQuestController*>& out) const;
+	void AbortCurrentQuest()
+	{
+		m_pCurrentQuest = nullptr;
+		m_oCalls.Add("AbortCurrentQuest");
+	}
 
 	oCTCallSafeSignal1<oCK7EntityCpntQuestController&> m_oQuestCompleted;
 	oCK7EntityCpntQuestController* m_pCurrentQuest = nullptr; // not owned
+	oCTVector<oCK7EntityCpntQuestController*> m_apQuests;     // not owned
+	oCK7CallRecord m_oCalls;
 };
 
+// The number of collectibles of each kind per chapter, as the level's
+// collectible settings give them.
+class oCK7CollectibleSettingsListGo
+{
+public:
+	unsigned GetCount(unsigned chapter, unsigned kind) const { return chapter < 6 && kind < 3 ? m_auCounts[chapter][kind] : 0; }
+	unsigned GetTotal(unsigned kind) const;
+
+	unsigned m_auCounts[6][3] = {};
+};
+
+// A camp: its chapter, its best score and the thresholds of its medals.
 class oCK7CampAreaGo
 {
 public:
+	static constexpr unsigned c_uClassId = 0x118478C1;
+	enum EMedal : unsigned
+	{
+		Bronze = 0,
+		Silver = 1,
+		Gold = 2,
+	};
+
 	void ShowCampScoring() { m_oCalls.Add("ShowCampScoring"); }
 	void ExitCamp(bool flag) { m_oCalls.Add("ExitCamp", flag ? 1.f : 0.f); }
+	void ExitWithoutChangingLevel() { m_oCalls.Add("ExitWithoutChangingLevel"); }
+	void Reset()
+	{
+		m_uHighScore = 0;
+		m_oCalls.Add("Reset");
+	}
+	// A medal is won with a high score strictly above its threshold.
+	void ComputeHighScoreMedals(bool (&won)[3]) const
+	{
+		for (unsigned medal = 0; medal < 3; ++medal)
+			won[medal] = m_uHighScore > m_auThresholds[medal];
+	}
+
+	unsigned m_uChapter = 0;
+	unsigned m_uHighScore = 0;
+	unsigned m_auThresholds[3] = {100, 200, 300}; // bronze, silver, gold
 	oCK7CallRecord m_oCalls;
 };
 
 class oCK7EntityCpntDolmarController
 {
 public:
+	void UpdateFragmentAvailable() { m_oCalls.Add("UpdateFragmentAvailable"); }
 	void ChooseHandleStateCarriedOrOnGround(bool flag) { m_oCalls.Add("ChooseHandleStateCarriedOrOnGround", flag ? 1.f : 0.f); }
 	void SetOnGround(oCVec3 const& position)
 	{

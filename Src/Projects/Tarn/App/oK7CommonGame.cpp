@@ -1,0 +1,343 @@
+#include "Tarn/App/oK7CommonGame.h"
+
+#include "Detour/oDetourFlags.h"
+#include "FModGame/oFModEventGo.h"
+#include "Game/Ui/oUINavigable.h"
+#include "Input/oInputModule.h"
+#include "Kernel/Platform/oLanguage.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+#include "Resource/oArchive.h"
+#include "Tarn/App/oK7Game.h"
+#include "Tarn/App/oK7RootGs.h"
+#include "Tarn/Scene/oK7GameScene.h"
+#include "Ui/oUILabel.h"
+
+#include <algorithm>
+
+oCTStr<char> const c_sK7MainMenuMusicName = oCTStrLiteral<char>("MAINMENU");
+oCTStr<char> const c_sK7CreditsMusicName = oCTStrLiteral<char>("CREDITS");
+oCTStr<char> const c_sK7LoadingMusicName = oCTStrLiteral<char>("LOADING");
+
+oIGame* oK7GetGame(oCGameObject const& object) { return object.GetGame(); }
+oCK7GameScene* oK7GetScene(oCGameObject const& object) { return oK7KindCast<oCK7GameScene>(object.GetScene()); }
+
+// --- global music ------------------------------------------------------------------------------
+
+oCBasicFModEventGo* oK7FindGlobalMusic(oIGame& game, oCTStr<char> const& name)
+{
+	oIGameState* root = game.GetStateStack().FindTopMost(*oCTRegisterClass<oCK7RootGs>::MetaClass());
+	if (!root)
+		return nullptr;
+	oCGameObject* found = static_cast<oCK7RootGs*>(root)->GrabK7Scene().FindGameObjectByNameAndType(name, oCBasicFModEventGo::c_uClassId);
+	return static_cast<oCBasicFModEventGo*>(found);
+}
+
+void oK7ControlGlobalMusicStart(oIGame& game)
+{
+	if (oCBasicFModEventGo* music = oK7FindGlobalMusic(game, c_sK7MainMenuMusicName))
+		music->StartNewInstance();
+}
+
+void oK7ControlGlobalMusicStop(oIGame& game)
+{
+	if (oCBasicFModEventGo* music = oK7FindGlobalMusic(game, c_sK7MainMenuMusicName))
+		music->StopAllInstances(false);
+}
+
+void oK7ControlGlobalMusicParam(oIGame& game, oCTStr<char> const& name, float value)
+{
+	if (oCBasicFModEventGo* music = oK7FindGlobalMusic(game, c_sK7MainMenuMusicName))
+		music->SetAlllInstanceParam(name, value);
+}
+
+void oK7ControlGlobalMusicSequence(oIGame& game, oSK7MainMenuMusicSequence::EType sequence)
+{
+	oK7ControlGlobalMusicParam(game, oCTStrLiteral<char>("music_sequence"), float(sequence));
+}
+
+void oK7ControlGlobalCreditsStart(oIGame& game)
+{
+	if (oCBasicFModEventGo* music = oK7FindGlobalMusic(game, c_sK7CreditsMusicName))
+		music->StartNewInstance();
+	oK7ControlGlobalMusicParam(game, oCTStrLiteral<char>("credits"), 0.f);
+}
+
+void oK7ControlGlobalCreditsStop(oIGame& game)
+{
+	if (oCBasicFModEventGo* music = oK7FindGlobalMusic(game, c_sK7CreditsMusicName))
+		music->StopAllInstances(false);
+}
+
+void oK7ControlGlobalLoadingStart(oIGame& game)
+{
+	if (oCBasicFModEventGo* music = oK7FindGlobalMusic(game, c_sK7LoadingMusicName))
+		music->StartNewInstance();
+	oK7ControlGlobalMusicParam(game, oCTStrLiteral<char>("loading_menu"), 0.f);
+}
+
+void oK7ControlGlobalLoadingStop(oIGame& game)
+{
+	if (oCBasicFModEventGo* music = oK7FindGlobalMusic(game, c_sK7LoadingMusicName))
+		music->StopAllInstances(false);
+}
+
+// --- navigation --------------------------------------------------------------------------------
+
+namespace
+{
+	// The action was just struck: it (and every action sharing a key) is eaten.
+	bool StrikeAndEat(oIGame& game, oCK7Game::EMenuKey key)
+	{
+		oCK7Game* k7 = oK7KindCast<oCK7Game>(&game);
+		if (!k7)
+			return false;
+		oCInputKeyAction& action = k7->GrabMenuKey(key);
+		return action._GetAndEat(action.GetJustStroke());
+	}
+
+	oCK7GameScene* HudScene(oIGame& game)
+	{
+		oCK7Game* k7 = oK7KindCast<oCK7Game>(&game);
+		oCK7GameScene* scene = k7 ? k7->GrabGameScene() : nullptr;
+		return scene && scene->IsHudBuilt() ? scene : nullptr;
+	}
+
+	void PlayFx(oCK7GameScene& scene, oCK7BasicHud::EFx fx)
+	{
+		if (scene.IsHudBuilt())
+			scene.GrabHud().PlayFx(fx, true);
+	}
+}
+
+void oK7PlaySelectFx(oCK7GameScene& scene) { PlayFx(scene, oCK7BasicHud::SelectFx); }
+void oK7PlayClickFx(oCK7GameScene& scene) { PlayFx(scene, oCK7BasicHud::ClickFx); }
+void oK7PlayUnvalidFx(oCK7GameScene& scene) { PlayFx(scene, oCK7BasicHud::UnvalidFx); }
+
+void oK7UpdateMenuNavigation(oIGame& game, oCUINavigableZone& zone, unsigned flags, bool withValidate)
+{
+	if (zone.GetNavigables().IsEmpty())
+		return;
+	bool moved = false;
+	if (zone.CanNavigateUp() && StrikeAndEat(game, oCK7Game::UpKey))
+	{
+		zone.NavigateUp();
+		moved = true;
+	}
+	if (zone.CanNavigateDown() && StrikeAndEat(game, oCK7Game::DownKey))
+	{
+		zone.NavigateDown();
+		moved = true;
+	}
+	if (zone.CanNavigateLeft() && StrikeAndEat(game, oCK7Game::LeftKey))
+	{
+		zone.NavigateLeft();
+		moved = true;
+	}
+	if (zone.CanNavigateRight() && StrikeAndEat(game, oCK7Game::RightKey))
+	{
+		zone.NavigateRight();
+		moved = true;
+	}
+	if (moved)
+		if (oCK7GameScene* scene = HudScene(game))
+			oK7PlaySelectFx(*scene);
+	if (withValidate)
+		oK7UpdateNavigationCommon(game, flags, zone);
+}
+
+void oK7UpdateNavigationCommon(oIGame& game, unsigned flags, oCUINavigableZone& zone)
+{
+	if (zone.GetNavigables().IsEmpty() || !StrikeAndEat(game, oCK7Game::ValidateKey))
+		return;
+	if (oCUINavigable* current = zone.GetCurrent())
+		current->SetNavPressed(true);
+	if ((flags & 2u) != 0)
+		if (oCK7GameScene* scene = HudScene(game))
+			oK7PlayClickFx(*scene);
+}
+
+void oK7UpdateMenuCategoriesNavigation(oIGame& game, oCUINavigableZone& zone, unsigned flags, oCK7CategoriesNavigateInputs* inputs)
+{
+	if (zone.GetNavigables().IsEmpty())
+		return;
+	bool moved = false;
+	if (zone.CanNavigateLeft() && StrikeAndEat(game, oCK7Game::CategoryLeftKey))
+	{
+		zone.NavigateLeft();
+		moved = true;
+		oCUINavigable* current = zone.GetCurrent();
+		if (current)
+			current->SetNavPressed(true);
+		if (inputs)
+		{
+			oCUINavigable const* left = current ? current->GetLeftNeighbour() : nullptr;
+			inputs->SetCanNavigate(true, zone.CanNavigateLeft() && left && left->IsNavEnabled());
+			inputs->SetCanNavigate(false, zone.CanNavigateRight());
+		}
+	}
+	if (zone.CanNavigateRight() && StrikeAndEat(game, oCK7Game::CategoryRightKey))
+	{
+		zone.NavigateRight();
+		moved = true;
+		oCUINavigable* current = zone.GetCurrent();
+		if (current)
+			current->SetNavPressed(true);
+		if (inputs)
+		{
+			oCUINavigable const* right = current ? current->GetRightNeighbour() : nullptr;
+			inputs->SetCanNavigate(true, zone.CanNavigateLeft());
+			inputs->SetCanNavigate(false, zone.CanNavigateRight() && right && right->IsNavEnabled());
+		}
+	}
+	if (moved && (flags & 1u) != 0)
+		if (oCK7GameScene* scene = HudScene(game))
+			oK7PlaySelectFx(*scene);
+}
+
+void oK7InitMenuCategoriesNavigation(oCUINavigableZone& zone, oCK7CategoriesNavigateInputs* inputs)
+{
+	if (zone.GetNavigables().IsEmpty() || !inputs)
+		return;
+	inputs->SetCanNavigate(true, zone.CanNavigateLeft());
+	inputs->SetCanNavigate(false, zone.CanNavigateRight());
+}
+
+// --- menu keys ---------------------------------------------------------------------------------
+
+oSK7MenuKeys oK7InputGetPauseMenuKeys() { return {{oSInputKey::Escape, oSInputKey::EType(oSInputKey::UnionPadButton0 + 9)}}; }
+oSK7MenuKeys oK7InputGetGameMenuKeys() { return {{oSInputKey::EType(oSInputKey::A + 12), oSInputKey::EType(oSInputKey::UnionPadButton0 + 8)}}; }
+
+bool oK7TestAndEat(oSK7MenuKeys const& keys)
+{
+	oCInputModule* input = oCInputModule::GetSingleton();
+	if (!input)
+		return false;
+	for (oSInputKey::EType key : keys.m_aeKeys)
+	{
+		oCInputKeyState const& state = input->GetKeyState(key);
+		if (state.IsJustStroke() && !state.IsEaten())
+		{
+			input->SetKeyStateEatenThisFrame(key);
+			return true;
+		}
+	}
+	return false;
+}
+
+bool oK7TestPauseMenuKeysStroke() { return oK7TestAndEat(oK7InputGetPauseMenuKeys()); }
+bool oK7TestGameMenuKeysStroke() { return oK7TestAndEat(oK7InputGetGameMenuKeys()); }
+
+// --- UI and text -------------------------------------------------------------------------------
+
+void oK7CheckLocalizedUiElement(oCUIWindow& window, oCTStr<char> const& identifier)
+{
+	oSLanguage::EType const current = oLocal::GetKindCurrentLanguage(c_sK7DefaultGameKind);
+	bool shown = false;
+	oCTVector<oSLanguage::EType> languages;
+	oLocal::GetKindAvailableLanguages(c_sK7DefaultGameKind, languages);
+	for (oSLanguage::EType language : languages)
+	{
+		oCTString<char> name(identifier);
+		name += oCTStrLiteral<char>(".LOC=");
+		name += oSLanguage::GetSymbol(language);
+		oCUIWindow* variant = window.FindChildByIdentifierRec(name);
+		if (!variant)
+			continue;
+		if (language == current)
+		{
+			variant->_SetVisible(true, true);
+			shown = true;
+		}
+		else
+			variant->HideRightNow();
+	}
+	if (oCUIWindow* plain = window.FindChildByIdentifierRec(identifier))
+	{
+		if (shown)
+			plain->HideRightNow();
+		else
+			plain->_SetVisible(true, true);
+	}
+}
+
+oCInt2 oK7CalcMinSize(oCUILabel& label)
+{
+	oCUIMargin const& margin = label.GetClientMargin();
+	int32_t const width = std::max(label.GetMinInternalClientSize().m_iX, label.GetMinClientSize().m_iX) + margin.m_iLeft + margin.m_iRight;
+	return oCInt2(std::min(width, label.GetWidth()), label.ComputeHeightFromWrappedText());
+}
+
+void oK7RescalePanelWithLabel(oCUILabel& label, oCUIWindow& panel, oCUIWindow* follower)
+{
+	label.RecalcMinClientSize();
+	oCUIMargin const& margin = label.GetClientMargin();
+	label.SetWidth(label.GetMinInternalClientSize().m_iX + margin.m_iLeft + margin.m_iRight);
+	panel.SetWidth(2 * label.GetPosition().m_iX + label.GetWidth());
+	if (follower)
+		follower->SetWidth(panel.GetWidth());
+}
+
+void oK7RescaleAndRecenterPanelWithLabel(oCUILabel& label, oCUIWindow& panel, oCUIWindow* follower)
+{
+	int32_t const x = panel.GetPosition().m_iX;
+	int32_t const width = panel.GetWidth();
+	oK7RescalePanelWithLabel(label, panel, follower);
+	panel.SetPosition(x + width / 2 - panel.GetWidth() / 2, panel.GetPosition().m_iY);
+}
+
+bool oK7TrySetPlayersCount(oCK7GameScene& scene, unsigned count)
+{
+	scene.Set2PlayersMode(count == 2);
+	return true;
+}
+
+oCTString<char> oK7GetCheatsSaveDirectory()
+{
+	oCTString<char> folder(oCArchiveManager::GetSingleton() ? oCArchiveManager::GetSingleton()->GetRootDirectory() : oCTString<char>());
+	folder += c_sK7Cheat_SaveDir;
+	folder += oCTStrLiteral<char>("/");
+	return folder;
+}
+
+// --- navigation flags and start-up hooks -------------------------------------------------------
+// (The hook that asks the audio module for its events stands beside the
+// module, in the program's start-up file.)
+
+bool _oK7SerializeDetourFlags(oISerializer& s, oCDetourFlagSet& set, unsigned version)
+{
+	if (version < 3)
+	{
+		if (!s.IsSaving() && set.GetFlag(0))
+		{
+			set.SetFlag(0, false);
+			set.SetFlag(2, true);
+			set.SetFlag(1, true);
+		}
+		return true;
+	}
+	unsigned unused = 0;
+	return s.Serialize(unused, nullptr);
+}
+
+void _oK7InitDetourFilters(bool start)
+{
+	if (!start)
+		return;
+	for (unsigned flag = 0; flag < oSK7DetourFlags::Count; ++flag)
+	{
+		g_oDetourFlagsMgr.SetFlagLabel(flag, oSK7DetourFlags::GetLabel(flag));
+		g_oDetourFlagsMgr.SetFlagVisible(flag, true);
+	}
+}
+
+void _oK7InitDetourFlagSerializer(bool start)
+{
+	if (start)
+		g_oDetourFlagsMgr.SetSerializeHook(&_oK7SerializeDetourFlags);
+}
+
+namespace
+{
+	oCGlobalFunction g_oK7InitDetourFiltersHook(&_oK7InitDetourFilters, 1750, nullptr);
+	oCGlobalFunction g_oK7InitDetourFlagSerializerHook(&_oK7InitDetourFlagSerializer, 3000, nullptr);
+}

@@ -1,0 +1,449 @@
+// The game scene's saves and progression: the completion score and its
+// counters, the upgrades and badges, the save requests and the scene's
+// answers to every save operation and level change.
+
+#include "K7GameSceneFixture.h"
+
+#include "Support/TestFiles.h"
+#include "Support/TestResourceRoot.h"
+#include "Support/TestSerialization.h"
+#include "Tarn/App/oK7RootGs.h"
+#include "Tarn/App/oK7SettingsProfile.h"
+#include "Tarn/FrontEnd/oK7SavesSceneContext.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+	class K7GameSceneSaves : public K7GameSceneFixture
+	{
+	protected:
+		oCK7SavesSceneContext& Saves() { return *m_oScene.GetSavesContext(); }
+		oCK7AchievementProgression& Achievements() { return m_oScene.GetPlayerProfile()->GrabAchievementProgression(); }
+
+		// A root state on the game's stack, which records the now-saving icon.
+		oCK7RootGs& PushRoot()
+		{
+			oCK7RootGs* root = oNew<oCK7RootGs>();
+			EXPECT_TRUE(m_oGame.GetStateStack().Push(m_oTime, *root));
+			return *root;
+		}
+		void TearDown() override
+		{
+			m_oGame.GetStateStack().PopAll(m_oTime);
+			K7GameSceneFixture::TearDown();
+		}
+
+		// Everything the score counts, complete: two collectibles of each
+		// kind in chapter 0 and one in chapter 3, 15 secondary quests, one
+		// completed main quest, one camp with every medal, every shop item.
+		void CompleteEverything()
+		{
+			for (unsigned kind = 0; kind < 3; ++kind)
+			{
+				m_oList.m_auCounts[0][kind] = 2;
+				m_oList.m_auCounts[3][kind] = 1;
+			}
+			m_oScene.SetCollectibleSettingsList(&m_oList);
+			oCK7PlayerProgression& p = m_oScene.GrabProgression();
+			for (unsigned kind = 0; kind < 3; ++kind)
+			{
+				p.m_auCollectibles[0][kind] = 2;
+				p.m_auCollectibles[3][kind] = 1;
+			}
+			for (unsigned chapter = 0; chapter < 5; ++chapter)
+				p.m_auSecondaryQuests[chapter] = 3;
+			m_oMain.m_bMain = m_oMain.m_bCompleted = true;
+			m_oScene.GetQuestContext()->m_apQuests.AddCopy(&m_oMain);
+			m_oCamp.m_uHighScore = 1000;
+			m_oScene.RegisterCampArea(m_oCamp);
+			for (unsigned item = 0; item < oSK7TechnicItems::Count; ++item)
+				p.m_abTechnicOwned[item] = oSK7TechnicItems::IsUsedInGame(item);
+			for (unsigned item = 0; item < oSK7UpgradeItems::Count; ++item)
+				p.m_abUpgradeOwned[item] = oSK7UpgradeItems::IsUsedInGame(item);
+		}
+
+		oCK7CollectibleSettingsListGo m_oList;
+		oCK7EntityCpntQuestController m_oMain;
+		oCK7CampAreaGo m_oCamp;
+	};
+}
+
+TEST_F(K7GameSceneSaves, CompletionScoreFromEmptyToExactlyHundred)
+{
+	m_oScene.GameStart();
+	CompleteEverything();
+	oCK7PlayerProgression const complete = m_oScene.GetProgression();
+	m_oScene.GrabProgression().Reset();
+	m_oMain.m_bCompleted = false;
+	m_oCamp.m_uHighScore = 0;
+	EXPECT_EQ(m_oScene.ComputeGlobalProgressionPercentage(), 0.f) << "nothing done";
+
+	m_oScene.GrabProgression() = complete;
+	m_oMain.m_bCompleted = true;
+	m_oCamp.m_uHighScore = 1000;
+	m_oScene.SetUpgradeItemOwned(0, true); // recomputes the flag
+	// Technic item 11 is owned too, and counted nowhere: exactly 100.
+	EXPECT_EQ(m_oScene.ComputeGlobalProgressionPercentage(), 100.f);
+	EXPECT_TRUE(m_oScene.Is100PercentReached());
+	EXPECT_TRUE(m_oScene.EnableFullProgressionMode());
+	EXPECT_TRUE(m_oScene.GetProgression().m_bFullProgressionMode);
+
+	m_oScene.SetUpgradeItemOwned(0, false);
+	EXPECT_LT(m_oScene.ComputeGlobalProgressionPercentage(), 100.f);
+	EXPECT_FALSE(m_oScene.Is100PercentReached());
+	EXPECT_FALSE(m_oScene.EnableFullProgressionMode()) << "refused below 100";
+}
+
+TEST_F(K7GameSceneSaves, CollectibleCountsByChapterAndKind)
+{
+	m_oList.m_auCounts[3][1] = 4;
+	m_oList.m_auCounts[5][1] = 6;
+	m_oList.m_auCounts[0][1] = 7;
+	m_oScene.SetCollectibleSettingsList(&m_oList);
+	m_oScene.SetCollectibleCollected(1, 3);
+	m_oScene.SetCollectibleCollected(1, 5);
+	m_oScene.SetCollectibleCollected(1, 5);
+	m_oScene.SetCollectibleCollected(3, 0); // no such kind: nothing
+	m_oScene.SetCollectibleCollected(0, 6); // no such chapter: nothing
+
+	struct Row
+	{
+		unsigned m_uKind, m_uChapter, m_uCollected, m_uTotal;
+		char const* m_sWhy;
+	};
+	for (Row const& row : {Row{1, 3, 3, 10, "chapters 3 and 5 together"}, Row{1, 5, 3, 10, "the same answer from 5"},
+			 Row{1, 0, 0, 7, "another chapter alone"}, Row{3, 0, 0, 0, "a kind above 2"}, Row{1, 6, 0, 0, "a chapter above 5"}})
+	{
+		unsigned collected = 99, total = 99;
+		m_oScene.GetLevelCollectibleProgression(row.m_uKind, row.m_uChapter, collected, total);
+		EXPECT_EQ(collected, row.m_uCollected) << row.m_sWhy;
+		EXPECT_EQ(total, row.m_uTotal) << row.m_sWhy;
+	}
+	unsigned collected = 0, total = 0;
+	m_oScene.GetTotalCollectibleProgression(1, collected, total);
+	EXPECT_EQ(collected, 3u);
+	EXPECT_EQ(total, 17u);
+
+	// Loaded counters never go below 0.
+	m_oScene.RegisterLoadedCollectible(2, true);
+	m_oScene.UnregisterLoadedCollectible(2, true);
+	m_oScene.UnregisterLoadedCollectible(2, true);
+	m_oScene.GetCurrentlyLoadedCollectibleProgression(2, collected, total);
+	EXPECT_EQ(collected, 0u);
+	EXPECT_EQ(total, 0u);
+}
+
+TEST_F(K7GameSceneSaves, CampPercentagesAndTheGoldAchievement)
+{
+	EXPECT_EQ(m_oScene.ComputeCampProgressionPercentageInChapter(2), 100.f) << "a chapter without camps";
+	oCK7CampAreaGo a, b;
+	a.m_uChapter = b.m_uChapter = 2;
+	a.m_uHighScore = 301; // every medal (strictly above 300)
+	b.m_uHighScore = 300; // bronze and silver: equal to gold is not gold
+	m_oScene.RegisterCampArea(a);
+	m_oScene.RegisterCampArea(b);
+	EXPECT_FLOAT_EQ(m_oScene.ComputeCampProgressionPercentageInChapter(2), 100.f * (12 + 8) / 24.f);
+	m_oScene.SetCurrentCampArea(&a);
+	m_oScene.ShowCampScoring();
+	EXPECT_FALSE(Achievements().IsBoolAchieved(oSK7Achievement::CampsGold)) << "b only equals its gold threshold";
+	b.m_uHighScore = 301;
+	m_oScene.ShowCampScoring();
+	EXPECT_TRUE(Achievements().IsBoolAchieved(oSK7Achievement::CampsGold));
+	EXPECT_EQ(a.m_oCalls.Count("ShowCampScoring"), 2u);
+}
+
+TEST_F(K7GameSceneSaves, BadgesNeverGoBelowZero)
+{
+	m_oScene.AddBadges(3);
+	m_oScene.AddBadges(-5);
+	EXPECT_EQ(m_oScene.GetProgression().m_uBadges, 0u);
+	EXPECT_EQ(Achievements().GetUIntAchievedValue(oSK7Achievement::BadgesGet), 3u) << "a loss adds nothing";
+	EXPECT_FALSE(Achievements().IsBoolAchieved(oSK7Achievement::BadgesKeep));
+	m_oScene.AddBadges(5000);
+	EXPECT_TRUE(Achievements().IsBoolAchieved(oSK7Achievement::BadgesKeep)) << "5000 kept";
+}
+
+TEST_F(K7GameSceneSaves, SpecialComboGaugeFollowsTheCombos)
+{
+	m_oScene.GameStart();
+	SpawnHeroes();
+	oCK7BasicHud& hud = m_oScene.GrabHud();
+	m_oScene.SetFightingUpgradeUnlocked(7, true, true, false);
+	EXPECT_TRUE(m_oScene.GetFightingUpgradeUnlocked(oSK7FightingUpgrades::SpecialComboGauge));
+	EXPECT_TRUE(hud.IsComboGaugeShown());
+	EXPECT_EQ(hud.m_oCalls.Count("ShowFightingUpgradeDiscoveryMessage"), 1u);
+	EXPECT_GE(m_oHero1.m_pController->m_oCalls.Count("_ComboCheckAvailableSpecial"), 1u);
+	EXPECT_TRUE(m_oScene.HaveAnySpecialComboUnlocked(false));
+	EXPECT_FALSE(m_oScene.HaveAnySpecialComboUnlocked(true));
+	for (unsigned combo = 6; combo <= 13; ++combo)
+		m_oScene.SetFightingUpgradeUnlocked(combo, false, false, true);
+	EXPECT_FALSE(m_oScene.GetFightingUpgradeUnlocked(oSK7FightingUpgrades::SpecialComboGauge));
+	EXPECT_FALSE(hud.IsComboGaugeShown());
+
+	// The stone's upgrades set the HUD's stone state and its fragments.
+	oCK7EntityCpntDolmarController dolmar;
+	struct Row
+	{
+		unsigned m_uUpgrade;
+		float m_fState;
+	};
+	for (Row const& row : {Row{2, 0.f}, Row{3, 1.f}, Row{4, 2.f}, Row{5, 3.f}})
+	{
+		hud.m_oCalls.Clear();
+		m_oScene.m_pDolmarController = &dolmar;
+		dolmar.m_oCalls.Clear();
+		m_oScene.SetFightingUpgradeUnlocked(row.m_uUpgrade, true, false, true);
+		oSK7Call const* state = hud.m_oCalls.Find("SetDolmarStateUnlocked");
+		ASSERT_NE(state, nullptr) << row.m_uUpgrade;
+		EXPECT_EQ(state->m_fValue, row.m_fState) << row.m_uUpgrade;
+		EXPECT_EQ(dolmar.m_oCalls.Count("UpdateFragmentAvailable"), 1u) << row.m_uUpgrade;
+	}
+	m_oScene.m_pDolmarController = nullptr;
+	EXPECT_FALSE(m_oScene.GetFightingUpgradeUnlocked(1)) << "not used in the game";
+}
+
+TEST_F(K7GameSceneSaves, DifficultyKeepsTheLowestPlayed)
+{
+	std::vector<int> heard;
+	struct Listener
+	{
+		std::vector<int>* m_pHeard;
+		void On(oSK7GameDifficulty::EType d) { m_pHeard->push_back(int(d)); }
+	} listener{&heard};
+	m_oScene.m_oDifficultySignal.Add(&listener, &Listener::On);
+	for (oSK7GameDifficulty::EType d : {oSK7GameDifficulty::Hard, oSK7GameDifficulty::Easy, oSK7GameDifficulty::Hard})
+		m_oScene.SetGameDifficulty(d);
+	m_oScene.m_oDifficultySignal.Remove(&listener, &Listener::On);
+	EXPECT_EQ(m_oScene.GetGameDifficulty(), oSK7GameDifficulty::Hard);
+	EXPECT_EQ(m_oScene.GetProgression().m_eLowestDifficulty, oSK7GameDifficulty::Easy);
+	EXPECT_EQ(heard, (std::vector<int>{2, 0, 2}));
+}
+
+TEST_F(K7GameSceneSaves, SaveRequestsNeedACheckpointAndAQuestThatAllowsSaving)
+{
+	m_oScene.GameStart();
+	unsigned const before = Saves().GetQueuedCount();
+	m_oScene.RequestSave();
+	EXPECT_EQ(Saves().GetQueuedCount(), before) << "no checkpoint: nothing";
+
+	Saves().m_bRequestsEnabled = true;
+	oCK7EntityCpntCheckpoint* checkpoint = SpawnCheckpoint(oCVec3(0.f, 0.f, 0.f), false);
+	ASSERT_TRUE(m_oScene.SetCurrentCheckpoint(*checkpoint));
+	oIEntityCpnt::SafeDeactivate(checkpoint);
+	oCK7EntityCpntQuestController quest;
+	m_oScene.GetQuestContext()->m_pCurrentQuest = &quest;
+	m_oScene.RequestSave();
+	EXPECT_TRUE(checkpoint->IsActivated()) << "an inactive checkpoint is activated";
+
+	// Order: synchronise (runs at once), then the slot's and the profile's saves.
+	std::vector<std::pair<unsigned, unsigned>> order;
+	struct Listener
+	{
+		std::vector<std::pair<unsigned, unsigned>>* m_pOrder;
+		void On(oSK7SaveRequest& r) { m_pOrder->push_back({unsigned(r.m_eTarget), unsigned(r.m_eAction)}); }
+	} listener{&order};
+	Saves().m_oOnRequestStarted.Add(&listener, &Listener::On);
+	unsigned const queued = Saves().GetQueuedCount();
+	m_oScene.RequestSave();
+	EXPECT_EQ(Saves().GetQueuedCount(), queued) << "a quest that forbids saving";
+	EXPECT_TRUE(order.empty());
+	quest.m_bAllowSave = true;
+	m_oScene.RequestSave();
+	// The newest queued request runs first: the profile, then the slot.
+	while (Saves().GetQueuedCount() > 0)
+		Saves().PreUpdate(m_oTime);
+	Saves().m_oOnRequestStarted.Remove(&listener, &Listener::On);
+	using P = std::pair<unsigned, unsigned>;
+	EXPECT_EQ(order, (std::vector<P>{P{2, 3}, P{0, 1}, P{2, 1}}));
+	m_oScene.GetQuestContext()->m_pCurrentQuest = nullptr;
+}
+
+TEST_F(K7GameSceneSaves, SaveOperationsShowTheIconAndMoveTheProgression)
+{
+	oCK7RootGs& root = PushRoot();
+	m_oScene.GameStart();
+	SpawnHeroes();
+	oCK7EntityCpntCheckpoint* checkpoint = SpawnCheckpoint(oCVec3(5.f, 0.f, 0.f), true);
+	auto& settings = const_cast<oCK7EntityCpntCheckpointSettings&>(checkpoint->GetSettingsAs<oCK7EntityCpntCheckpointSettings>());
+	settings.m_oLevel = oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Forest.level.ot"));
+	Saves().m_bRequestsEnabled = true;
+
+	// Start and end of a load, a save and a delete: the icon up, then down.
+	root.m_oNowSavingCalls.Clear();
+	Saves().LoadProfile();
+	Saves().PreUpdate(m_oTime);
+	ASSERT_EQ(root.m_oNowSavingCalls.GetCalls().GetLength(), 2u);
+	EXPECT_EQ(root.m_oNowSavingCalls.GetCalls()[0].m_fValue, 1.f);
+	EXPECT_EQ(root.m_oNowSavingCalls.GetCalls()[1].m_fValue, 0.f);
+
+	// A loaded settings profile is applied in order, the icon hidden too.
+	oCK7SettingsProfile& profile = *m_oScene.GetSettingsProfile();
+	profile.m_oApplied.Clear();
+	Saves().LoadSettings();
+	Saves().PreUpdate(m_oTime);
+	std::vector<std::string> applied;
+	for (oSK7Call const& call : profile.m_oApplied.GetCalls())
+		applied.push_back(call.m_sName);
+	EXPECT_EQ(applied, (std::vector<std::string>{"ApplyAudioSettings", "ApplyLanguageSettings", "ApplyVibrationSetting", "ApplyGraphicsSettings",
+						   "ApplyAudioDriverSettings"}));
+	EXPECT_EQ(root.m_oNowSavingCalls.GetCalls().GetLength(), 4u);
+	EXPECT_EQ(root.m_oNowSavingCalls.GetCalls()[3].m_fValue, 0.f) << "the settings load hides its icon";
+
+	// Synchronise: the checkpoint's level in the last master entry, the progression copied.
+	oCK7GameSave& save = *m_oScene.GetGameSave();
+	save.GrabLevels().AddCopy(oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Master.level.ot")));
+	save.GrabLevels().AddCopy(oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Old.level.ot")));
+	m_oScene.AddBadges(42);
+	Saves().SynchroniseProgressionSlotWithGameScene(0);
+	ASSERT_EQ(save.GetLevels().GetLength(), 2u);
+	EXPECT_EQ(save.GetLevels()[1], settings.m_oLevel);
+	EXPECT_EQ(save.m_oPlayerProgression.m_uBadges, 42u);
+	EXPECT_EQ(root.m_oNowSavingCalls.GetCalls().GetLength(), 4u) << "a synchronise shows nothing";
+
+	// Apply: requests off while it runs, the progression back, heroes at the
+	// checkpoint, requests on again.
+	bool enabledDuring = true;
+	struct Listener
+	{
+		oCK7SavesSceneContext* m_pSaves;
+		bool* m_pEnabled;
+		void On(oSK7SaveRequest&) { *m_pEnabled = m_pSaves->m_bRequestsEnabled; }
+	} listener{&Saves(), &enabledDuring};
+	Saves().m_oOnRequestStarted.Add(&listener, &Listener::On);
+	save.m_oPlayerProgression.m_uBadges = 7;
+	m_oHero1.m_pEntity->Teleport(oCVec3(-9.f, 0.f, 0.f), m_oHero1.m_pEntity->GetOrientation());
+	Saves().ApplyProgressionSlotToGameScene(0, true);
+	Saves().m_oOnRequestStarted.Remove(&listener, &Listener::On);
+	EXPECT_FALSE(enabledDuring);
+	EXPECT_TRUE(Saves().m_bRequestsEnabled);
+	EXPECT_EQ(m_oScene.GetProgression().m_uBadges, 7u);
+	EXPECT_NEAR(m_oHero1.m_pEntity->GetPosition().m_fX, 5.f, 1e-4f) << "teleported to the checkpoint";
+	EXPECT_EQ(m_oScene.GetProgression().GetScene(), &m_oScene);
+}
+
+TEST_F(K7GameSceneSaves, LevelChangesDespawnAbortSynchroniseAndApply)
+{
+	m_oScene.GameStart();
+	SpawnHeroes();
+	SpawnCheckpoint(oCVec3(0.f, 0.f, 0.f), true);
+	oCK7EntityCpntQuestController quest;
+	m_oScene.GetQuestContext()->m_pCurrentQuest = &quest;
+	Saves().m_bRequestsEnabled = true;
+	oCResourceRef const level(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Next.level.ot"));
+	m_oScene.m_oMasterLevelChanging.Call(level);
+	EXPECT_EQ(m_oScene.GetQuestContext()->m_oCalls.Count("AbortCurrentQuest"), 1u) << "the quest forbids saving";
+	EXPECT_FALSE(Saves().m_bRequestsEnabled);
+	EXPECT_FALSE(m_oScene.GrabBrannic().IsRegistered()) << "everything despawned, the heroes too";
+
+	EXPECT_EQ(m_oScene.GetCurrentCheckpoint(), nullptr) << "the despawned checkpoint is forgotten";
+
+	SpawnCheckpoint(oCVec3(0.f, 0.f, 0.f), true); // the new level's
+	unsigned const saves = m_oScene.GetSaveRequestCount();
+	m_oScene.GetGameSave()->m_oPlayerProgression.m_uBadges = 11;
+	m_oScene.m_oMasterLevelChanged.Call(level);
+	EXPECT_TRUE(Saves().m_bRequestsEnabled);
+	EXPECT_EQ(m_oScene.GetProgression().m_uBadges, 11u) << "the save applied";
+	EXPECT_EQ(m_oScene.GetSaveRequestCount(), saves + 1) << "a save requested";
+	m_oScene.GetQuestContext()->m_pCurrentQuest = nullptr;
+}
+
+TEST_F(K7GameSceneSaves, InitializePlayerProfileStartsFresh)
+{
+	m_oScene.GameStart();
+	SpawnHeroes();
+	oCK7CampAreaGo camp;
+	camp.m_uHighScore = 500;
+	m_oScene.RegisterCampArea(camp);
+	m_oScene.AddBadges(9);
+	m_oScene.InitializePlayerProfile();
+	EXPECT_EQ(camp.m_uHighScore, 0u) << "camps reset";
+	EXPECT_EQ(m_oScene.GetProgression().m_uBadges, 0u);
+	EXPECT_TRUE(m_oScene.GetFightingUpgradeUnlocked(oSK7FightingUpgrades::RockDolmar));
+	EXPECT_TRUE(m_oScene.IsDolmarAvailable());
+	EXPECT_TRUE(m_oScene.GetProgression().m_bDolmarAvailable);
+	EXPECT_EQ(m_oScene.GetProgression().GetScene(), &m_oScene);
+	EXPECT_TRUE(m_oScene.GetGameSave()->m_oPlayerProgression == m_oScene.GetProgression()) << "copied into the slot";
+}
+
+TEST_F(K7GameSceneSaves, ProgressionThroughAGameSaveIsBitForBitEqual)
+{
+	oCK7PlayerProgression& p = m_oScene.GrabProgression();
+	p.m_bBrannicPlayer1 = false;
+	p.SetGameDifficulty(oSK7GameDifficulty::Easy);
+	p.m_auCollectibles[5][2] = 17;
+	p.m_abFightingUpgrades[9] = true;
+	p.m_abTechnicPurchasable[20] = p.m_abTechnicOwned[3] = true;
+	p.m_abUpgradePurchasable[19] = p.m_abUpgradeOwned[18] = true;
+	p.m_abChapterUnlocked[4] = true;
+	p.m_auSecondaryQuests[2] = 2;
+	p.m_uBadges = 123456;
+	p.m_eGorvaldCostume = oSK7PlayerCostume::Viking;
+	p.m_eBrannicCostume = oSK7PlayerCostume::Trooper;
+	p.m_bDolmarAvailable = p.m_bFullProgressionMode = true;
+	for (bool binary : {false, true})
+	{
+		oCK7GameSave written;
+		written.m_oPlayerProgression = p;
+		std::string const data = oTestSaveObject(written, binary);
+		oCK7GameSave read;
+		ASSERT_TRUE(oTestLoadObject(read, data, binary)) << binary;
+		EXPECT_TRUE(read.m_oPlayerProgression == p) << (binary ? "binary" : "text");
+		EXPECT_EQ(oTestSaveObject(read, binary), data) << "written again the same";
+
+		// A truncated payload fails and the scene's progression stays.
+		oCK7GameSave cut;
+		EXPECT_FALSE(oTestLoadObject(cut, data.substr(0, data.size() * 3 / 4), binary)) << binary;
+	}
+}
+
+TEST_F(K7GameSceneSaves, SaveToLoadStaysInsideTheResourceRoot)
+{
+	oCK7GameSave& save = *m_oScene.GetGameSave();
+	save.m_oPlayerProgression.m_uBadges = 5;
+	struct Row
+	{
+		char const* m_sArchive;
+		char const* m_sPath;
+		char const* m_sWhy;
+	};
+	for (Row const& row : {Row{"Saves", "../../etc/passwd", "a parent folder"}, Row{"Saves", "/etc/passwd", "an absolute path"},
+			 Row{"..", "x.ob", "an archive above the root"}, Row{"", "", "no reference"}, Row{"Saves", "Missing.ob", "no such file"}})
+	{
+		EXPECT_FALSE(m_oScene.SetSaveToLoad(oCResourceRef(oCTStr<char>(row.m_sArchive), oCTStr<char>(row.m_sPath)))) << row.m_sWhy;
+		EXPECT_TRUE(save.GetLevels().IsEmpty()) << row.m_sWhy;
+		EXPECT_EQ(save.m_oPlayerProgression.m_uBadges, 5u) << row.m_sWhy;
+	}
+}
+
+TEST_F(K7GameSceneSaves, SaveToLoadReadsAWholeSaveAndRefusesADamagedOne)
+{
+	// A resource root with one archive of saves: a good save and the same cut short.
+	oCTestTempDir dir;
+	std::string const root = dir.Path();
+	std::filesystem::create_directories(root + "Saves");
+	std::ofstream(root + "EngineSettings.ini") << "[Debug]\nUseRscCache = 0\n";
+	std::ofstream(root + "Saves/Archive.ini") << "[Updates]\nWatchUpdates = 0\nLoadOnDemand = 1\n";
+	oCK7GameSave written;
+	written.m_oPlayerProgression.m_uBadges = 77;
+	written.GrabLevels().AddCopy(oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Forest.level.ot")));
+	std::string const data = oTestSaveObject(written, true);
+	std::ofstream(root + "Saves/Good.ob", std::ios::binary) << data;
+	std::ofstream(root + "Saves/Cut.ob", std::ios::binary) << data.substr(0, data.size() / 2);
+	ASSERT_TRUE(oOpenResourceRoot(root.c_str()));
+
+	oCK7GameSave& save = *m_oScene.GetGameSave();
+	EXPECT_TRUE(m_oScene.SetSaveToLoad(oCResourceRef(oCTStrLiteral<char>("Saves"), oCTStrLiteral<char>("Good.ob"))));
+	EXPECT_EQ(save.m_oPlayerProgression.m_uBadges, 77u);
+	EXPECT_EQ(save.GetLevels().GetLength(), 1u);
+	oCK7PlayerProgression const working = m_oScene.GetProgression();
+
+	EXPECT_FALSE(m_oScene.SetSaveToLoad(oCResourceRef(oCTStrLiteral<char>("Saves"), oCTStrLiteral<char>("Cut.ob")))) << "a damaged payload";
+	EXPECT_TRUE(save.GetLevels().IsEmpty()) << "nothing half-read is kept";
+	EXPECT_EQ(save.m_oPlayerProgression.m_uBadges, 77u) << "the progression as it was";
+	EXPECT_TRUE(m_oScene.GetProgression() == working) << "the working progression untouched";
+	g_oLibraryManager.ShutDown();
+	g_oArchiveManager.ShutDown();
+}
