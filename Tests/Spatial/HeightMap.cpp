@@ -7,6 +7,7 @@
 
 #include "Math/GeometryRecorder.h"
 #include "Math/Geometry/oBox.h"
+#include "Reflection/oMetaValueTypes.h"
 #include "Spatial/oHeightMap.h"
 #include "Spatial/oHeightMapAdapters.h"
 #include "Support/TestSerialization.h"

@@ -11,6 +11,7 @@
 #include "Files/oStream.h"
 #include "Game/Materials/oMaterialDef.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oMetaMember.h"
 #include "Reflection/oMetaValueTypes.h"
 #include "Render/Materials/oMaterial.h"
 #include "Render/ShaderGraph/oShaderFxGraph.h"
@@ -212,6 +213,20 @@ TEST_F(MaterialDefinitions, WithoutAGraphTheDefaultVariantLists)
 		// A set parameter gives its value, the others their kind's default.
 		EXPECT_EQ(static_cast<oCMaterialDefParamFloat*>(def.m_oParams.m_apParams[0])->m_tValue, 0.5f);
 	}
+}
+
+TEST_F(MaterialDefinitions, AShaderThatKnowsNoParametersStripsNone)
+{
+	// No graph and no linked program: the material's own parameters are listed.
+	oCTResourcePtr<oCMaterial> m = Material("Broken.px.ot");
+	Variant(*m.Get()).Clear();
+	m->GrabParams().AddParamFloat(oCGfxId("u_Keep"))->SetValue(2.f);
+	m->GrabParams().AddParamFloat(oCGfxId("Other"))->SetValue(1.f);
+	oCMaterialDef def;
+	def.SetDisplayedMaterial(m);
+	EXPECT_EQ(oDefListOf(def.m_oParams), "u_Keep:Float");
+	EXPECT_EQ(static_cast<oCMaterialDefParamFloat*>(def.m_oParams.m_apParams[0])->m_tValue, 2.f);
+	EXPECT_EQ(oDefSetOf(m->GetParams()), "u_Keep:oCFloatShaderParam Other:oCFloatShaderParam");
 }
 
 TEST_F(MaterialDefinitions, ApplyingKeepsWhatTheDefinitionDoesNotOwn)

@@ -199,6 +199,11 @@ void oCMaterialDef::BuildCompleteShaderParamList(oCShader& shader)
 	oCShaderParamSet defaults;
 	if (oCShaderVariant* variant = shader.GetVariant(oCShaderCompileParam()).Get())
 		defaults.CloneAllParametersFrom(variant->m_oParams);
+	// A variant whose program was never linked (no graphics module) knows no
+	// parameter: the material's own stand for them, so that showing the
+	// material does not strip its user parameters.
+	if (defaults.GetParamCount() == 0 && m_pDisplayedMaterial.Get())
+		defaults.CloneAllParametersFrom(m_pDisplayedMaterial->GetParams());
 	m_oParams.UpdateFromParamSet(defaults, m_bListAllParameters);
 }
 

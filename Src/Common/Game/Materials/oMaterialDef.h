@@ -51,7 +51,8 @@ public:
 	// change listener is told in every case.
 	void UpdateParamListFromShader();
 	// The list rebuilt from the shader's graph, or without one from its
-	// default variant's parameters (all of them with the list-all flag).
+	// default variant's parameters (all of them with the list-all flag), or
+	// from the displayed material's when the variant has none.
 	void BuildCompleteShaderParamList(oCShader& shader);
 	// The parameter of that name in the shader's default variant, or null.
 	static oIShaderParam* FindShaderParam(oCShader& shader, oCTStr<char> const& name);
