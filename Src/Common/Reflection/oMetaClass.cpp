@@ -696,7 +696,8 @@ void oCMetaClass::RegisterFunction(oIMetaFunction& function)
 
 void oCMetaClass::RegisterAspect(oIMetaAspect& aspect, unsigned id, oCTStr<char> const& name)
 {
-	_AddMetaMember(aspect, id, name.IsNotEmpty() ? name : oCTStr<char>(oCTStrLiteral<char>("<unnamed aspect>")));
+	// Registered without a name, an aspect keeps its own (aspects name themselves).
+	_AddMetaMember(aspect, id, name);
 	m_vpAspects.AddCopy(&aspect);
 }
 

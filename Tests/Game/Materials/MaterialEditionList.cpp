@@ -174,7 +174,10 @@ TEST_F(MaterialEditionList, SaveWritesTheMaterialFileInsideTheRootOnly)
 	entry.GetMaterial().m_eAlphaMode = oCMaterial::AlphaMode::Binary;
 	entry.GetMaterial().m_bFog = false;
 	entry.GetMaterial().UpdateMaterialFromDefinition();
-	std::string const expected = oTestSaveObject(*entry.GetLoadedMaterial().Get(), false);
+	// The material's text form with the material as root object "Material".
+	std::string const saved = oTestSaveObject(*entry.GetLoadedMaterial().Get(), false);
+	std::string expected = saved;
+	expected.replace(expected.find("\nObject=C"), 9, "\nMaterial=C");
 	EXPECT_FALSE(entry.Ui_Save()) << "the editor's answer";
 	EXPECT_EQ(m_oDir.Read("mats/Rock.mat.ot"), expected);
 
@@ -184,7 +187,7 @@ TEST_F(MaterialEditionList, SaveWritesTheMaterialFileInsideTheRootOnly)
 	ASSERT_NE(fresh.Get(), nullptr);
 	EXPECT_FALSE(fresh->IsDefaultLoaded());
 	EXPECT_EQ(fresh->GetAlphaMode(), unsigned(oCMaterial::AlphaMode::Binary));
-	EXPECT_EQ(oTestSaveObject(*fresh.Get(), false), expected);
+	EXPECT_EQ(oTestSaveObject(*fresh.Get(), false), saved);
 
 	// References that leave the root write nothing.
 	for (char const* path : {"../Escaped.mat.ot", "/tmp/Absolute.mat.ot"})

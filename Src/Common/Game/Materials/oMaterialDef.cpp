@@ -4,15 +4,30 @@
 #include "Files/oStream.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Reflection/oIcons.h"
+#include "Render/ShaderGraph/oShaderFxGraph.h"
+#include "Render/Shaders/oShaderCompileParams.h"
+#include "Resource/oArchive.h"
+#include "Resource/oResourceRefSerialize.h"
+#include "Serialization/oTextSerializer.h"
+#include "Serialization/oValueTypeSerialize.h"
 
 void oCMaterialDef::StaticConstructor(oCMetaClass& meta)
 {
+	meta.SetVersion(oCVersion(1, c_uMinorVersion));
 	meta.SetLabel(oCTStrLiteral<char>("Material"));
 	meta.SetIcon(oIcons::Material);
+	// A copy through the registry would share the displayed material behind
+	// the editor's back: refused. Default creation stays (a failed read
+	// resets the object with it).
+	meta.SetObjectFunctions(&_oTDefaultConstructObject<oCMaterialDef>, nullptr, &_oTDestructObject<oCMaterialDef>);
 }
 oREGISTER_CLASS(oCMaterialDef)
 
-oCMaterialDef::oCMaterialDef(oCMaterialDef const& other) : oISerializable(other) { _CopyFields(other); }
+oCMaterialDef::oCMaterialDef(oCMaterialDef const& other) : oISerializable(other), oIMaterialDefNotifiable(other)
+{
+	m_oParams.m_pOwner = this;
+	_CopyFields(other);
+}
 
 oCMaterialDef& oCMaterialDef::operator=(oCMaterialDef const& other)
 {
@@ -24,6 +39,8 @@ oCMaterialDef& oCMaterialDef::operator=(oCMaterialDef const& other)
 void oCMaterialDef::_CopyFields(oCMaterialDef const& other)
 {
 	m_rShader = other.m_rShader;
+	m_oParams = other.m_oParams;
+	m_bListAllParameters = other.m_bListAllParameters;
 	m_bUsesTbnInput = other.m_bUsesTbnInput;
 	m_bUsesVertexColor = other.m_bUsesVertexColor;
 	m_bNoCulling = other.m_bNoCulling;
@@ -43,7 +60,7 @@ void oCMaterialDef::_CopyFields(oCMaterialDef const& other)
 	m_oReceivesShadow = other.m_oReceivesShadow;
 	m_eShadowAlphaMode = other.m_eShadowAlphaMode;
 	m_sForcedPassName = other.m_sForcedPassName;
-	m_oParams.CloneAllParametersFrom(other.m_oParams);
+	m_pChangeListener = other.m_pChangeListener;
 	m_pDisplayedMaterial = other.m_pDisplayedMaterial;
 }
 
@@ -89,7 +106,8 @@ void oCMaterialDef::UpdateDefinitionFromMaterial()
 	m_bFog = m->m_bFog;
 	m_bLate = m->m_bLate;
 	m_sForcedPassName = m->m_sForcedPassName;
-	m_oParams.CloneAllParametersFrom(m->m_oParams);
+	UpdateParamListFromShader();
+	m_oParams.UpdateValuesFromParamSet(m->GetParams());
 }
 
 void oCMaterialDef::UpdateMaterialFromDefinition()
@@ -117,7 +135,7 @@ void oCMaterialDef::UpdateMaterialFromDefinition()
 	m->m_bFog = m_bFog;
 	m->m_bLate = m_bLate;
 	m->SetForceRenderPassName(m_sForcedPassName);
-	m->GrabParams().CloneAllParametersFrom(m_oParams);
+	m_oParams.UpdateToParamSet(m->GrabParams());
 	m->Unlock();
 }
 
@@ -135,12 +153,128 @@ bool oCMaterialDef::SaveMaterialToDisk(oCResourceRef const& ref)
 	oCTResourcePtr<oCMaterial> const& material = GetDisplayedMaterial();
 	if (!material.Get())
 		return false;
-	// Written whole to memory first, then the file replaced at once.
+	// Written whole to memory first, then the file replaced at once (a
+	// temporary file renamed over it): a failure leaves the source as it was.
 	oCMemoryTextStream memory;
-	if (!oISerializable::SaveContentToTextStream(*material.Get(), memory) || !oWriteTextFile(path, memory.GetText()))
+	oCTextSaver saver;
+	if (!saver.Open(memory) || !saver.ProcessObjectAndPointers(*material.Get(), "Material") || !oWriteTextFile(path, memory.GetText()))
 	{
 		oReportError("MaterialDef", "cannot write '%s'", path.GetPtr());
 		return false;
 	}
+	return true;
+}
+
+void oCMaterialDef::UpdateParamListFromShader()
+{
+	oCMaterial* m = GetDisplayedMaterial().Get();
+	if (oCShader* shader = m ? m->GetShader().Get() : nullptr)
+	{
+		BuildCompleteShaderParamList(*shader);
+		m_oParams.UpdateValuesFromParamSet(m->GetParams());
+		m_oParams.UpdateToParamSet(m->GrabParams());
+	}
+	if (m_pChangeListener)
+		m_pChangeListener->NotifyParamListChange();
+}
+
+void oCMaterialDef::BuildCompleteShaderParamList(oCShader& shader)
+{
+	m_oParams.CleanAllParams();
+	oCArchiveEntry const* entry = shader.GetArchiveEntryPtr();
+	oCPixelShaderFxGraph graph;
+	if (entry && graph.LoadFromFile(entry->GetSourcePath()))
+	{
+		for (oI2dGraphPlug const* plug : graph.GetPlugsIn())
+		{
+			if (!plug || !oIsMaterialUserParamName(plug->UiGetName()))
+				continue;
+			if (oCMaterialDefParam* known = m_oParams._FindParamDef(plug->UiGetName()))
+				known->m_sComment = plug->UiGetComment();
+			else if (oCMaterialDefParam* made = oCMaterialDefParamList::CreateFromPlug(*plug))
+				m_oParams.AddParam(*made);
+		}
+		return;
+	}
+	oCShaderParamSet defaults;
+	if (oCShaderVariant* variant = shader.GetVariant(oCShaderCompileParam()).Get())
+		defaults.CloneAllParametersFrom(variant->m_oParams);
+	// A variant whose program was never linked (no graphics module) knows no
+	// parameter: the material's own stand for them, so that showing the
+	// material does not strip its user parameters.
+	if (defaults.GetParamCount() == 0 && m_pDisplayedMaterial.Get())
+		defaults.CloneAllParametersFrom(m_pDisplayedMaterial->GetParams());
+	m_oParams.UpdateFromParamSet(defaults, m_bListAllParameters);
+}
+
+oIShaderParam* oCMaterialDef::FindShaderParam(oCShader& shader, oCTStr<char> const& name)
+{
+	oCShaderVariant* variant = shader.GetVariant(oCShaderCompileParam()).Get();
+	return variant ? variant->m_oParams._FindParam(oCGfxId(name)) : nullptr;
+}
+
+bool oCMaterialDef::Serialize(oISerializer& s)
+{
+	if (!oISerializable::Serialize(s))
+		return false;
+	bool const saving = s.IsSaving();
+	unsigned const minor = saving ? c_uMinorVersion : s.GetLoadedClassInfo(c_uClassId).GetMinorVersion();
+	auto const from = [&](unsigned first) { return saving || minor >= first; };
+	if (!saving && minor <= 13)
+	{
+		oCTResourceRef<oCTexture> dropped;
+		if (!oSTSerialize<oCTResourceRef<oCTexture>>::Serialize(s, dropped, ""))
+			return false;
+	}
+	if (!s.Serialize(m_oParams, "m_oParams"))
+		return false;
+	m_oParams.m_pOwner = this;
+	if (!saving && minor <= 2)
+	{
+		oCTString<char> dropped;
+		if (!s.Serialize(dropped, ""))
+			return false;
+	}
+	if (from(2) && !s.Serialize(m_bListAllParameters, "m_bListAllParameters"))
+		return false;
+	if (from(3) && !oSTSerialize<oCTResourceRef<oCShader>>::Serialize(s, m_rShader, "m_rShader"))
+		return false;
+	if (from(4) && (!oSTSerialize<oCTriBool>::Serialize(s, m_oCastsShadows, "m_oCastsShadows") ||
+					   !oSTSerialize<oCTriBool>::Serialize(s, m_oReceivesShadow, "m_oReceivesShadow")))
+		return false;
+	if (from(5) && !s.Serialize(m_bUsesTbnInput, "m_bUsesTbnInput"))
+		return false;
+	if (from(6) && !s.Serialize(m_bNoCulling, "m_bNoCulling"))
+		return false;
+	if (from(7) && !s.Serialize(m_sForcedPassName, "m_sForcedPassName"))
+		return false;
+	if (from(8))
+	{
+		if (saving || minor >= 12)
+		{
+			if (!oSTSerialize<oCTriBool>::Serialize(s, m_oUnlit, "m_oUnlit"))
+				return false;
+		}
+		else
+		{
+			// Stored as a bool then: false meant "not set".
+			bool lit = false;
+			if (!s.Serialize(lit, "m_oUnlit"))
+				return false;
+			m_oUnlit = lit ? oCTriBool(oCTriBool::eTrue) : oCTriBool(oCTriBool::eUndefined);
+		}
+	}
+	if (from(9) && (!s.Serialize(m_aeTexCoordModes[0], "m_aeTexCoordModes[0]") || !s.Serialize(m_aeTexCoordModes[1], "m_aeTexCoordModes[1]")))
+		return false;
+	if (from(10) && !s.Serialize(m_bUsesVertexColor, "m_bUsesVertexColor"))
+		return false;
+	if (from(11) && !s.Serialize(m_bWireframe, "m_bWireframe"))
+		return false;
+	if (from(12) && !s.Serialize(m_bFog, "m_bFog"))
+		return false;
+	if (from(13) && (!s.Serialize(m_bCullFront, "m_bCullFront") || !s.Serialize(m_bCullBack, "m_bCullBack")))
+		return false;
+	if (from(15) && !s.Serialize(m_bLate, "m_bLate"))
+		return false;
 	return true;
 }

@@ -1,29 +1,38 @@
 #pragma once
-// oCMaterialDef: the editable, level-object form of one material's settings.
-// It mirrors every field of the material it shows (shader, specular
-// multipliers, texture grid, blending, texture-coordinate modes, shadows,
-// culling as three flags, lighting, wireframe, fog, the late flag, the forced
-// pass and the parameter values) and writes them back or saves the material
-// to its source file.
+// oCMaterialDef: the editable mirror of one material. It holds the
+// material's render settings as plain fields (shader, specular multipliers,
+// texture grid, blending, texture-coordinate modes, shadows, culling as three
+// flags, lighting, wireframe, fog, the late flag, the forced pass) and its
+// user shader parameters as a list of typed parameters taken from the
+// shader's graph; every edit of a parameter writes the whole definition back
+// into the material, which can be saved to its source file.
 //
 //     oCMaterialDef def;
-//     def.SetDisplayedMaterial(material);   // the definition now holds its fields
+//     def.SetDisplayedMaterial(material);   // fields and parameters from the material
 //     def.m_eAlphaMode = oCMaterial::AlphaMode::Blend;
 //     def.UpdateMaterialFromDefinition();   // locked, set, unlocked
-//     def.SaveMaterialToDisk(ref);          // the material's text form
+//     static_cast<oCMaterialDefParamFloat*>(def.m_oParams._FindParamDef("u_Gloss"))->UiSetValue(0.5f); // applied at once
+//     def.SaveMaterialToDisk(ref);          // the material's text form, root object "Material"
 //
-// The parameter values are held as a copy of the material's parameter set;
-// listing the user parameters from the shader's graph is left to a later
-// parameter list. Main thread only.
+// The parameters come from the pixel-shader graph beside the shader's
+// source ("u_" inputs, in their order, with their comments and defaults);
+// without a graph, from the parameter set of the shader's default variant.
+// Stored form: version 1.15, read from every older minor; the specular
+// multipliers, the texture grid, the alpha modes and the displayed material
+// are not stored. The class registry refuses to copy a definition (C++
+// copies copy every field, parameters included). Main thread only.
 
+#include "Game/Materials/oMaterialDefParams.h"
 #include "Render/Materials/oMaterial.h"
 #include "Serialization/oSerializer.h"
 
-class oCMaterialDef : public oISerializable
+class oCMaterialDef : public oISerializable, public oIMaterialDefNotifiable
 {
 	oREFLECTED_VIRTUAL_CLASS(oCMaterialDef, oISerializable, 68047478)
 public:
-	oCMaterialDef() = default;
+	static constexpr unsigned c_uMinorVersion = 15;
+
+	oCMaterialDef() { m_oParams.m_pOwner = this; }
 	// Copies every field and shares the displayed material.
 	oCMaterialDef(oCMaterialDef const& other);
 	oCMaterialDef& operator=(oCMaterialDef const& other);
@@ -37,6 +46,20 @@ public:
 	// Both do nothing without a displayed material.
 	void UpdateMaterialFromDefinition();
 	void UpdateDefinitionFromMaterial();
+	// With the displayed material's shader loaded: the list rebuilt from the
+	// shader, its values read from the material, then written back. The
+	// change listener is told in every case.
+	void UpdateParamListFromShader();
+	// The list rebuilt from the shader's graph, or without one from its
+	// default variant's parameters (all of them with the list-all flag), or
+	// from the displayed material's when the variant has none.
+	void BuildCompleteShaderParamList(oCShader& shader);
+	// The parameter of that name in the shader's default variant, or null.
+	static oIShaderParam* FindShaderParam(oCShader& shader, oCTStr<char> const& name);
+	// Any parameter edit re-applies the whole definition.
+	void NotifyParamListChange() override { UpdateMaterialFromDefinition(); }
+
+	bool Serialize(oISerializer& s) override;
 
 	// Writes the displayed material's text form to the reference's source
 	// file (replaced whole, never half-written); false when the reference
@@ -44,6 +67,8 @@ public:
 	bool SaveMaterialToDisk(oCResourceRef const& ref);
 
 	oCTResourceRef<oCShader> m_rShader;
+	oCMaterialDefParamList m_oParams;
+	bool m_bListAllParameters = false;
 	bool m_bUsesTbnInput = false;
 	bool m_bUsesVertexColor = true;
 	bool m_bNoCulling = false;
@@ -63,7 +88,8 @@ public:
 	oCTriBool m_oReceivesShadow;
 	unsigned m_eShadowAlphaMode = oCMaterial::ShadowAlphaMode::Opaque;
 	oCTString<char> m_sForcedPassName;
-	oCShaderParamSet m_oParams;
+	// Told after the list was rebuilt from the shader; not owned.
+	oIMaterialDefNotifiable* m_pChangeListener = nullptr;
 
 private:
 	void _CopyFields(oCMaterialDef const& other);
