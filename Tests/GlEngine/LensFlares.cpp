@@ -127,6 +127,10 @@ namespace
 			m_oPipeline.Render(m_oView);
 			if (m_pQuery)
 				m_pQuery->Render(m_oPipeline, m_oView);
+			// The module gives up on a query after a short wait; on a loaded
+			// host the software rasteriser may not be done by then, so the
+			// result is made ready before the flare reads it.
+			g_oGl.Finish();
 			m_pLens->Render(m_oPipeline, m_oView);
 			g_oGl.Finish();
 			std::vector<float> const f = ReadFloats(m_pBase->GetRenderTarget()->GetColor(0).Get());
