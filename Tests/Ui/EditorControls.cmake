@@ -1,0 +1,5 @@
+# The editor controls: edit box, slider and spinner, pop-up menus, drop-down
+# list, scroll window, sizeable and splitter windows, and their Mesa frame.
+target_sources(TestUi PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/UiEdit.cpp
+)
