@@ -2,6 +2,7 @@
 # list, scroll window, sizeable and splitter windows, and their Mesa frame.
 target_sources(TestUi PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/UiEdit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UiMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UiScrollWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UiSlider.cpp
 )

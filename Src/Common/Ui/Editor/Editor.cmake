@@ -2,6 +2,7 @@
 # list, scroll window, sizeable and splitter windows.
 target_sources(Ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oUIEdit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oUIMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oUIScrollWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oUISlider.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oUITextSelection.cpp
