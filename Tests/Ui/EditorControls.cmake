@@ -3,6 +3,7 @@
 target_sources(TestUi PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/UiDropDown.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UiEdit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UiEditorControlsFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UiMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UiScrollWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UiSlider.cpp
