@@ -379,3 +379,42 @@ TEST_F(UiEditTest, InvalidUtf8IsShownAndEditedWithoutReadingPastItsEnd)
 	Press(oSInputKey::Backspace);
 	EXPECT_EQ(edit->GetTitle().GetLength(), 1u) << "a byte at a time";
 }
+
+TEST_F(UiEditTest, TheRightButtonOpensAPopUpEditorWhoseOkHandsTheTextBack)
+{
+	oCUIEdit* edit = Focused("short", 5);
+	oSUiValueLog log;
+	Listen(*edit, log);
+	Mouse(150, 105, oUiButtons('-', 'p'));
+	Mouse(150, 105, oUiButtons('-', 'r'));
+	oCUIEditWnd* popup = edit->GetPopupEditor();
+	ASSERT_NE(popup, nullptr);
+	EXPECT_EQ(m_pMgr->GetTopModal(), popup);
+	oCUIEdit* inner = popup->GetInnerEdit();
+	ASSERT_NE(inner, nullptr);
+	EXPECT_TRUE(inner->m_bMultiLine);
+	EXPECT_EQ(m_pMgr->GetFocus(), inner);
+	EXPECT_STREQ(inner->GetTitle().GetPtr(), "short");
+	inner->GrabSelection().SetSelectionPosExtent(5, 0);
+	Press(oSInputKey::Return);
+	Type("line");
+	EXPECT_STREQ(inner->GetTitle().GetPtr(), "short\nline") << "Return breaks the line of a multi-line edit";
+	Mouse(150, 105, oUiButtons('-', 'r'));
+	EXPECT_EQ(edit->GetPopupEditor(), popup) << "one pop-up at a time";
+	oCUIEvent click(popup, oCInt2(0, 0), oCUIMouseBtnStatus());
+	popup->OkClick(click);
+	EXPECT_STREQ(edit->GetTitle().GetPtr(), "short\nline");
+	EXPECT_EQ(log.m_sKinds, "v");
+	EXPECT_EQ(m_pMgr->GetFocus(), edit);
+	EXPECT_EQ(edit->GetPopupEditor(), nullptr);
+	EXPECT_FALSE(m_pMgr->HasTopModal());
+	Clock(1.f);
+
+	// An edit that goes while its pop-up is open takes the pop-up along.
+	Mouse(150, 105, oUiButtons('-', 'p'));
+	Mouse(150, 105, oUiButtons('-', 'r'));
+	ASSERT_NE(edit->GetPopupEditor(), nullptr);
+	edit->DestroyAndDelete();
+	EXPECT_FALSE(m_pMgr->HasTopModal());
+	Clock(2.f);
+}
