@@ -32,6 +32,53 @@ namespace
 	}
 
 	bool oIsDoubleClick(oCUIMouseBtnStatus const& status) { return status.m_oLeft.m_bPressed && status.m_oLeft.m_bEvent; }
+
+	void oEndSizerDrag(oCUIWindow& window, bool& dragging)
+	{
+		if (!dragging)
+			return;
+		dragging = false;
+		window.UnStealMouse();
+	}
+
+	// One mouse update of a sizer strip or bar, the same for both windows:
+	// a double click over it collapses or restores the window, a press over
+	// it starts a drag (focus, capture), a release ends it; without a drag
+	// the window's own handling runs. True when the caller follows the drag.
+	template <class W>
+	bool oSizerMouse(W& window, bool over, bool sideBySide, oCUIMouseBtnStatus const& status, oCInt2 const& position, bool& dragging,
+		oCInt2& start)
+	{
+		if (over)
+		{
+			if (oIsDoubleClick(status))
+			{
+				oEndSizerDrag(window, dragging);
+				oPlatform::SetCursorType(oPlatform::oCursor::Default);
+				window.ToggleCollapse();
+				return false;
+			}
+			oPlatform::SetCursorType(sideBySide ? oPlatform::oCursor::SizeWE : oPlatform::oCursor::SizeNS);
+			if (status.m_oLeft.m_bPressed && !dragging)
+			{
+				window.SetFocus();
+				window.StealMouse();
+				start = position;
+				dragging = true;
+			}
+		}
+		if (!dragging)
+		{
+			window.oCUILayoutWindow::OnMouseOver(position, status);
+			return false;
+		}
+		if (!status.m_oLeft.m_bDown)
+		{
+			oEndSizerDrag(window, dragging);
+			return false;
+		}
+		return true;
+	}
 } // namespace
 
 // --- sizeable window ------------------------------------------------------------------------------
@@ -138,44 +185,10 @@ void oCUISizeableWindow::UnCollapse()
 		ToggleCollapse();
 }
 
-void oCUISizeableWindow::_EndDrag()
-{
-	if (!m_bDragging)
-		return;
-	m_bDragging = false;
-	UnStealMouse();
-}
-
 void oCUISizeableWindow::OnMouseOver(oCInt2 const& position, oCUIMouseBtnStatus const& status)
 {
-	if (IsMouseOverSizer(position))
-	{
-		if (oIsDoubleClick(status))
-		{
-			ToggleCollapse();
-			_EndDrag();
-			oPlatform::SetCursorType(oPlatform::oCursor::Default);
-			return;
-		}
-		oPlatform::SetCursorType(_IsHorizontalAxis() ? oPlatform::oCursor::SizeWE : oPlatform::oCursor::SizeNS);
-		if (status.m_oLeft.m_bPressed && !m_bDragging)
-		{
-			SetFocus();
-			StealMouse();
-			m_i2DragStart = position;
-			m_bDragging = true;
-		}
-	}
-	if (!m_bDragging)
-	{
-		oCUILayoutWindow::OnMouseOver(position, status);
+	if (!oSizerMouse(*this, IsMouseOverSizer(position), _IsHorizontalAxis(), status, position, m_bDragging, m_i2DragStart))
 		return;
-	}
-	if (!status.m_oLeft.m_bDown)
-	{
-		_EndDrag();
-		return;
-	}
 	int32_t const t = c_iSizerThickness;
 	oCInt2 const d = position - m_i2DragStart;
 	oCInt2 moved(0, 0);
@@ -355,44 +368,10 @@ void oCUISplitterWindow::OnSizeChanged(oCIntRect const& previous)
 	UpdatePanesSize();
 }
 
-void oCUISplitterWindow::_EndDrag()
-{
-	if (!m_bDragging)
-		return;
-	m_bDragging = false;
-	UnStealMouse();
-}
-
 void oCUISplitterWindow::OnMouseOver(oCInt2 const& position, oCUIMouseBtnStatus const& status)
 {
-	if (IsMouseOverSizer(position))
-	{
-		if (oIsDoubleClick(status))
-		{
-			ToggleCollapse();
-			_EndDrag();
-			oPlatform::SetCursorType(oPlatform::oCursor::Default);
-			return;
-		}
-		oPlatform::SetCursorType(_IsSideBySide() ? oPlatform::oCursor::SizeWE : oPlatform::oCursor::SizeNS);
-		if (status.m_oLeft.m_bPressed && !m_bDragging)
-		{
-			SetFocus();
-			StealMouse();
-			m_i2DragStart = position;
-			m_bDragging = true;
-		}
-	}
-	if (!m_bDragging)
-	{
-		oCUILayoutWindow::OnMouseOver(position, status);
+	if (!oSizerMouse(*this, IsMouseOverSizer(position), _IsSideBySide(), status, position, m_bDragging, m_i2DragStart))
 		return;
-	}
-	if (!status.m_oLeft.m_bDown)
-	{
-		_EndDrag();
-		return;
-	}
 	int32_t const d = _IsSideBySide() ? position.m_iX - m_i2DragStart.m_iX : position.m_iY - m_i2DragStart.m_iY;
 	bool const firstKept = GetKeptPane() == m_pFirst;
 	// The kept pane stays inside the window, so that neither pane gets a

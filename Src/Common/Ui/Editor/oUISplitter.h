@@ -76,7 +76,6 @@ public:
 private:
 	bool _IsHorizontalAxis() const { return m_eSide == EBorder::Left || m_eSide == EBorder::Right; }
 	int32_t _GetAxisSize() const { return _IsHorizontalAxis() ? GetWidth() : GetHeight(); }
-	void _EndDrag();
 
 	int32_t m_iSizeBeforeCollapse = 0;
 	oCTResourcePtr<oCTexture> m_pStripX;
@@ -132,7 +131,6 @@ private:
 	int32_t _Along(oCUIWindow const& pane) const { return _IsSideBySide() ? pane.GetWidth() : pane.GetHeight(); }
 	int32_t _Extent() const { return _IsSideBySide() ? GetClientSize().m_iX : GetClientSize().m_iY; }
 	void _SetKeptSize(int32_t size);
-	void _EndDrag();
 
 	ESplitterMode::Type m_eMode = ESplitterMode::LeftKept;
 	oCUIWindow* m_pFirst = nullptr;
