@@ -28,6 +28,7 @@
 #include "Ui/oUILabel.h"
 #include "Ui/oUISkin.h"
 #include "Ui/oUIWindowMgr.h"
+#include "UiEditorSupport.h"
 
 namespace
 {
@@ -66,11 +67,7 @@ namespace
 		template <class T>
 		T* Add(oCUIWindow& parent, int x, int y, int w, int h)
 		{
-			T* window = oNew<T>();
-			parent.AddChild(*window);
-			window->SetPosition(x, y);
-			window->SetSize(w, h, true);
-			return window;
+			return oUiAddWindow<T>(parent, x, y, w, h);
 		}
 		void Label(oCUIWindow& parent, char const* text, int x, int y, int w, int h)
 		{

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Input/oInputModule.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "UiRecording2d.h"
 
@@ -24,6 +25,17 @@ inline oCUIMouseBtnStatus oUiButtons(char left, char right = '-', int wheel = 0)
 	s.m_oRight.m_bReleased = right == 'r';
 	s.m_iWheel = wheel;
 	return s;
+}
+
+// A new window of the class under parent, placed and sized.
+template <class T>
+T* oUiAddWindow(oCUIWindow& parent, int x, int y, int w, int h)
+{
+	T* window = oNew<T>();
+	parent.AddChild(*window);
+	window->SetPosition(x, y);
+	window->SetSize(w, h, true);
+	return window;
 }
 
 // Every value event a window raised: 'v' validated, 'u' not.
@@ -80,11 +92,7 @@ protected:
 	template <class T>
 	T* Add(oCUIWindow& parent, int x, int y, int w, int h)
 	{
-		T* window = oNew<T>();
-		parent.AddChild(*window);
-		window->SetPosition(x, y);
-		window->SetSize(w, h, true);
-		return window;
+		return oUiAddWindow<T>(parent, x, y, w, h);
 	}
 	template <class T>
 	static void Listen(T& window, oSUiValueLog& log)
