@@ -172,3 +172,29 @@ TEST_F(UiEditorControlsFrame, TheEditorControls)
 	Draw();
 	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/EditorControls.png", m_oTarget.ReadBack(), c_uWidth, c_uHeight, 2, 0.005));
 }
+
+TEST_F(UiEditorControlsFrame, TheClearIconEmptiesTheEditAndValidates)
+{
+	oCUIEdit* edit = Add<oCUIEdit>(*m_pDesktop, 100, 100, 200, 24);
+	edit->m_bClearButton = true;
+	edit->m_bSelectAllOnFocus = false;
+	edit->SetTitle(oCTStrLiteral<char>("to clear"));
+	oSUiValueLog log;
+	edit->m_oValueHandler = oCUIWindow::oTValueHandler(&log, &oSUiValueLog::OnValue);
+	Draw();
+	oCTResourcePtr<oCTexture> const icon = oCTexture::RequestFromFilePath(oCTStrLiteral<char>("Editor/Icon/icon_ui_clear.png"), oCRscRequest(oCTexture::RqUi));
+	ASSERT_TRUE(oUIIsTextureReady(icon.Get())) << "requested on the first draw";
+	oCUIMouseBtnStatus press, release;
+	press.m_oLeft.m_bDown = press.m_oLeft.m_bPressed = true;
+	release.m_oLeft.m_bReleased = true;
+	// Left of the icon: the caret moves, the text stays.
+	m_pMgr->_InjectMouseInformation(*m_pDesktop, oCInt2(150, 110), press);
+	m_pMgr->_InjectMouseInformation(*m_pDesktop, oCInt2(150, 110), release);
+	EXPECT_STREQ(edit->GetTitle().GetPtr(), "to clear");
+	// Over the 16-pixel icon at the client area's right end.
+	m_pMgr->_InjectMouseInformation(*m_pDesktop, oCInt2(292, 110), press);
+	m_pMgr->_InjectMouseInformation(*m_pDesktop, oCInt2(292, 110), release);
+	EXPECT_TRUE(edit->GetTitle().IsEmpty());
+	EXPECT_EQ(log.m_sKinds, "v");
+	EXPECT_EQ(m_pMgr->GetFocus(), m_pDesktop) << "the parent takes the focus";
+}
