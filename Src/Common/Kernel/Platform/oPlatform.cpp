@@ -610,6 +610,47 @@ namespace oPlatform
 		return true;
 	}
 
+	// --- clipboard ------------------------------------------------------------------
+
+	namespace
+	{
+		oCTString<char>& oProcessClipboard()
+		{
+			static oCTString<char> s_sText;
+			return s_sText;
+		}
+	} // namespace
+
+	bool SetClipboardText(oCTStr<char> const& text)
+	{
+		if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+		{
+			oProcessClipboard() = text;
+			return true;
+		}
+		oCTString<char> const terminated(text);
+		return SDL_SetClipboardText(terminated.GetPtr()) == 0;
+	}
+
+	bool GetClipboardText(oCTString<char>& out)
+	{
+		if (SDL_WasInit(SDL_INIT_VIDEO) == 0)
+		{
+			if (oProcessClipboard().IsEmpty())
+				return false;
+			out = oProcessClipboard();
+			return true;
+		}
+		if (SDL_HasClipboardText() != SDL_TRUE)
+			return false;
+		char* const text = SDL_GetClipboardText();
+		if (text == nullptr)
+			return false;
+		out = oCTStr<char>(text);
+		SDL_free(text);
+		return true;
+	}
+
 	void ExitProcess(int status) { exit(status); }
 
 	oSCallStackDump* GetCallStackDump() { return new oSCallStackDump{0}; }

@@ -239,8 +239,11 @@ namespace oPlatform
 	inline bool SetEnvVariable(char const*, char const*) { return false; }
 	[[noreturn]] void ExitProcess(int status);
 	inline bool IsScreenSaverRunning() { return false; }
-	inline bool SetClipboardText(oCTStr<char> const&) { return false; }
-	inline bool GetClipboardText(oCTString<char>&) { return false; }
+	// The system clipboard (UTF-8 text) while SDL's video is up; before
+	// that, a clipboard of the process, so text still moves between edits.
+	bool SetClipboardText(oCTStr<char> const& text);
+	// False (out unchanged) when the clipboard holds no text.
+	bool GetClipboardText(oCTString<char>& out);
 
 	// Call-stack dumps are empty on this platform.
 	struct oSCallStackDump

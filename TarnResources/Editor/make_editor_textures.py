@@ -1,0 +1,76 @@
+#!/usr/bin/env python3
+"""Writes the textures of the editor controls (archive "Editor"), RGBA with
+no gAMA chunk (drawn as their bytes say):
+- Ui/SliderBg.png, 16 x 16: the slider's bar, a 3-texel dark frame around a
+  light centre (the slider tints it green for its fill);
+- Ui/border_resize_x.png, 7 x 32: the vertical sizer strip, a grey ridge
+  with three grip dots in its middle (rows 20 to 31 hold the dots);
+- Ui/border_resize_y.png, 32 x 7: the same strip lying down;
+- Ui/ShadowBorder.png, 16 x 16: a soft black shadow fading to its edges;
+- Icon/16-arrow-down.png, Icon/16-arrow-right.png, 16 x 16: dark arrows;
+- Icon/icon_ui_clear.png, 16 x 16: a white cross on a grey disc.
+Deterministic, so rerunning it rewrites the same bytes:
+
+    python3 TarnResources/Editor/make_editor_textures.py
+"""
+import os, sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
+sys.dont_write_bytecode = True
+import tarn_png
+
+CLEAR = (0, 0, 0, 0)
+
+
+def slider(x, y):
+    edge = min(x, y, 15 - x, 15 - y)
+    if edge == 0:
+        return (60, 64, 72, 255)
+    if edge < 3:
+        return (120, 126, 138, 255)
+    return (236, 238, 242, 255)
+
+
+def strip_x(x, y):
+    # Across the strip: dark sides, a light ridge in the middle.
+    shade = (90, 150, 190, 200, 150, 120, 90)[x]
+    if x in (2, 4) and y in (22, 25, 28):
+        return (50, 54, 60, 255)
+    return (shade, shade, shade + 8, 255)
+
+
+def shadow(x, y):
+    edge = min(x, y, 15 - x, 15 - y)
+    return (0, 0, 0, min(255, 40 + edge * 28))
+
+
+def arrow(x, y, down):
+    # A triangle 10 wide and 5 high about the centre.
+    u, v = (x, y) if down else (y, x)
+    if 5 <= v <= 9 and abs(u - 7.5) <= 9 - v + 0.5:
+        return (40, 44, 52, 255)
+    return CLEAR
+
+
+def clear_icon(x, y):
+    dx, dy = x - 7.5, y - 7.5
+    if dx * dx + dy * dy > 7.5 * 7.5:
+        return CLEAR
+    if abs(dx - dy) < 1.2 or abs(dx + dy) < 1.2:
+        if abs(dx) < 4.5 and abs(dy) < 4.5:
+            return (255, 255, 255, 255)
+    return (130, 134, 142, 255)
+
+
+def write(path, width, height, pixel):
+    tarn_png.write(os.path.join(HERE, path), width, height, pixel, gamma=False)
+
+
+write("Ui/SliderBg.png", 16, 16, slider)
+write("Ui/border_resize_x.png", 7, 32, strip_x)
+write("Ui/border_resize_y.png", 32, 7, lambda x, y: strip_x(y, x))
+write("Ui/ShadowBorder.png", 16, 16, shadow)
+write("Icon/16-arrow-down.png", 16, 16, lambda x, y: arrow(x, y, True))
+write("Icon/16-arrow-right.png", 16, 16, lambda x, y: arrow(x, y, False))
+write("Icon/icon_ui_clear.png", 16, 16, clear_icon)

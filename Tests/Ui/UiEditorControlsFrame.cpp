@@ -1,0 +1,200 @@
+// The editor controls over a cleared 1280 x 720 frame on Mesa, with the
+// shipped skin, font and editor textures (TarnResources/Editor, written by
+// make_editor_textures.py): a splitter whose second pane holds a sizeable
+// panel, an edit with a selection and its caret, a slider, a drop-down, a
+// scroll window with its bar, and an open menu filtered by "r" with a
+// sub-menu open. The edit shows the focus in a first pass; the menu, modal
+// with the focus, is drawn over the frame in a second pass with the other
+// windows hidden.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "GlEngine/Gl2dFrameTest.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Platform/oPlatform.h"
+#include "Render/2d/oFont.h"
+#include "Render/Materials/oTexture.h"
+#include "Render/Module/oGfxView.h"
+#include "Ui/Editor/oUIDropDown.h"
+#include "Ui/Editor/oUIEdit.h"
+#include "Ui/Editor/oUIMenu.h"
+#include "Ui/Editor/oUIScrollWindow.h"
+#include "Ui/Editor/oUISlider.h"
+#include "Ui/Editor/oUISplitter.h"
+#include "Ui/oUIDrawer.h"
+#include "Ui/oUILabel.h"
+#include "Ui/oUISkin.h"
+#include "Ui/oUIWindowMgr.h"
+#include "UiEditorSupport.h"
+
+namespace
+{
+	class UiEditorControlsFrame : public oCGl2dFrameTest
+	{
+	protected:
+		static constexpr unsigned c_uWidth = 1280, c_uHeight = 720;
+
+		UiEditorControlsFrame() : oCGl2dFrameTest(oCUInt2(c_uWidth, c_uHeight), oCColor(0.16f, 0.18f, 0.22f, 1.f)) {}
+		void SetUp() override
+		{
+			oCGl2dFrameTest::SetUp();
+			if (HasFatalFailure())
+				return;
+			// The render module's constant white texture fills rectangles
+			// and draws lines (selections, the caret, bars, menu rows).
+			bool const saved = oPlatform::IsCommandLineMode();
+			oPlatform::SetCommandLineMode(true);
+			testing::internal::CaptureStderr();
+			m_oModule.LoadModuleResources();
+			testing::internal::GetCapturedStderr();
+			oPlatform::SetCommandLineMode(saved);
+			m_bModuleResources = true;
+			m_oView.SetSize(m_oFrameSize);
+			m_pMgr = std::make_unique<oCUIWindowMgr>();
+			m_pDesktop = m_pMgr->_AddDesktop(nullptr, oCTStrLiteral<char>("Main"));
+			m_pDesktop->SetSize(int32_t(c_uWidth), int32_t(c_uHeight), true);
+			m_pMgr->_LoadFonts();
+		}
+		void ReleaseResources() override
+		{
+			m_pMgr.reset();
+			if (m_bModuleResources)
+				m_oModule.FreeModuleResources();
+		}
+		template <class T>
+		T* Add(oCUIWindow& parent, int x, int y, int w, int h)
+		{
+			return oUiAddWindow<T>(parent, x, y, w, h);
+		}
+		void Label(oCUIWindow& parent, char const* text, int x, int y, int w, int h)
+		{
+			oCUILabel* label = parent.AddLabel(oCTStr<char>(text), false);
+			label->SetPosition(x, y);
+			label->SetSize(w, h, true);
+			label->SetTextColor(oColors::White);
+		}
+		void Clock(float t)
+		{
+			m_oTime.SetCurrent(t);
+			m_pMgr->CallWindowUpdates(m_oTime);
+		}
+		void Draw()
+		{
+			oCUiDrawer drawer;
+			drawer.RenderDesktopToView(*m_pDesktop, m_oView, nullptr, nullptr, false);
+			g_oGl2dRenderModule.Flush2DTextureBuffer();
+		}
+
+		oCGfxView m_oView;
+		std::unique_ptr<oCUIWindowMgr> m_pMgr;
+		oCUIDesktop* m_pDesktop = nullptr;
+		oSTime m_oTime;
+		bool m_bModuleResources = false;
+	};
+} // namespace
+
+// Regenerate with: TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen build/test/Tests/Ui/TestUi --gtest_filter='UiEditorControlsFrame.*'
+TEST_F(UiEditorControlsFrame, TheEditorControls)
+{
+	ASSERT_NE(m_pMgr->GrabSkin().GetFont().Get(), nullptr);
+
+	// A splitter keeping its left pane; a sizeable panel docked left in the
+	// right one, both panes framed.
+	oCUISplitterWindow* split = Add<oCUISplitterWindow>(*m_pDesktop, 30, 30, 580, 330);
+	split->SetSplitterMode(oCUISplitterWindow::ESplitterMode::LeftKept, 180);
+	for (oCUIWindow* pane : {split->GetFirstPane(), split->GetSecondPane()})
+	{
+		oCUIWindow* frame = pane->AddWindow();
+		frame->FitToParent(true, 0);
+	}
+	Label(*split->GetFirstPane()->GetChildren().GetFirst(), "Outliner", 4, 4, 160, 24);
+	oCUISizeableWindow* panel = Add<oCUISizeableWindow>(*split->GetSecondPane()->GetChildren().GetFirst(), 0, 0, 10, 10);
+	panel->Dock(oCUISizeableWindow::EBorder::Left, 170, 0);
+	oCUIWindow* inside = panel->AddWindow();
+	inside->SetPosition(0, 0);
+	inside->SetSize(162, 310, true);
+	Label(*inside, "Properties", 4, 4, 150, 24);
+	ASSERT_TRUE(oUIIsTextureReady(oCTexture::RequestFromFilePath(c_sSizerStripXPath, oCRscRequest(oCTexture::RqUi)).Get()));
+
+	// An edit with "quick" selected and the caret after it.
+	oCUIEdit* edit = Add<oCUIEdit>(*m_pDesktop, 660, 40, 320, 26);
+	edit->SetTitle(oCTStrLiteral<char>("The quick brown fox"));
+	// A slider at 60 of 100.
+	oCUISlider* slider = Add<oCUISlider>(*m_pDesktop, 660, 90, 320, 22);
+	slider->m_fValue = 60.f;
+	ASSERT_TRUE(oUIIsTextureReady(slider->m_pBackground.Get())) << "Editor/Ui/SliderBg.png";
+	// A closed drop-down showing its selected entry.
+	oCUIDropDown* drop = Add<oCUIDropDown>(*m_pDesktop, 660, 135, 240, 24);
+	for (char const* label : {"Linear", "Smooth", "Step"})
+		drop->AddEntry(oCTStr<char>(label), 0, oCTResourcePtr<oCTexture>(), 0, oCTStr<char>());
+	drop->SetSelectedIndex(1);
+	drop->SetTextColor(oColors::White);
+	// A scroll window of twelve framed rows of 30 pixels, 60 scrolled.
+	oCUIScrollWindow* scroll = Add<oCUIScrollWindow>(*m_pDesktop, 660, 190, 320, 215);
+	for (int i = 0; i < 12; ++i)
+	{
+		oCUIWindow* row = Add<oCUIWindow>(*scroll, 0, i * 30, 300, 28);
+		Label(*row, ("Item " + std::to_string(i + 1)).c_str(), 2, 0, 200, 18);
+	}
+	scroll->SetClientOffset(oCInt2(0, -60));
+	scroll->GrabScrollProxy().SetContentSize(scroll->ComputeChildrenSize());
+
+	// First pass: the edit with the focus, the UI clock where the caret shows,
+	// the selection colour (a theme's) dark so that the caret shows on white.
+	oCColor const select = oColors::Select;
+	oColors::Select = oCColor(0.1f, 0.2f, 0.6f);
+	Clock(1.f);
+	m_pMgr->SetFocus(edit);
+	edit->GrabSelection().SetSelectionPosExtent(9, -5);
+	Clock(2.5f);
+	Draw();
+	oColors::Select = select;
+
+	// Second pass: the menu alone over the frame, filtered, its sub-menu open.
+	for (oCUIWindow* child : m_pDesktop->GetChildren())
+		child->_SetVisible(false, true);
+	oCUIMenu* menu = oNew<oCUIMenu>();
+	menu->SetTextColor(oColors::White);
+	menu->AddSmartItem(oCTStrLiteral<char>("Objects"))->SetCategory(true);
+	for (char const* row : {"Props/Crate", "Props/Barrel", "Props/Rope", "Trees", "Rocks", "Water", "Lights"})
+		menu->AddSmartItem(oCTStr<char>(row));
+	menu->GetItem(1)->GetSubMenu()->SetTextColor(oColors::White);
+	m_pDesktop->_UpdateMousePosState(oCInt2(120, 420));
+	menu->ShowAtMousePosition(*m_pDesktop, nullptr);
+	m_pMgr->InjectTypedCodepoint('r');
+	ASSERT_EQ(menu->GetPreselectedIndex(), 1) << "the filter keeps the preselected Props";
+	menu->OpenPreselectedItemMenu(false);
+	ASSERT_NE(menu->GetOpenSubMenu(), nullptr);
+	Clock(3.5f);
+	Draw();
+	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/EditorControls.png", m_oTarget.ReadBack(), c_uWidth, c_uHeight, 2, 0.005));
+}
+
+TEST_F(UiEditorControlsFrame, TheClearIconEmptiesTheEditAndValidates)
+{
+	oCUIEdit* edit = Add<oCUIEdit>(*m_pDesktop, 100, 100, 200, 24);
+	edit->m_bClearButton = true;
+	edit->m_bSelectAllOnFocus = false;
+	edit->SetTitle(oCTStrLiteral<char>("to clear"));
+	oSUiValueLog log;
+	edit->m_oValueHandler = oCUIWindow::oTValueHandler(&log, &oSUiValueLog::OnValue);
+	Draw();
+	oCTResourcePtr<oCTexture> const icon = oCTexture::RequestFromFilePath(oCTStrLiteral<char>("Editor/Icon/icon_ui_clear.png"), oCRscRequest(oCTexture::RqUi));
+	ASSERT_TRUE(oUIIsTextureReady(icon.Get())) << "requested on the first draw";
+	oCUIMouseBtnStatus press, release;
+	press.m_oLeft.m_bDown = press.m_oLeft.m_bPressed = true;
+	release.m_oLeft.m_bReleased = true;
+	// Left of the icon: the caret moves, the text stays.
+	m_pMgr->_InjectMouseInformation(*m_pDesktop, oCInt2(150, 110), press);
+	m_pMgr->_InjectMouseInformation(*m_pDesktop, oCInt2(150, 110), release);
+	EXPECT_STREQ(edit->GetTitle().GetPtr(), "to clear");
+	// Over the 16-pixel icon at the client area's right end.
+	m_pMgr->_InjectMouseInformation(*m_pDesktop, oCInt2(292, 110), press);
+	m_pMgr->_InjectMouseInformation(*m_pDesktop, oCInt2(292, 110), release);
+	EXPECT_TRUE(edit->GetTitle().IsEmpty());
+	EXPECT_EQ(log.m_sKinds, "v");
+	EXPECT_EQ(m_pMgr->GetFocus(), m_pDesktop) << "the parent takes the focus";
+}
