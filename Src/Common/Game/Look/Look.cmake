@@ -1,6 +1,7 @@
 # The look of a level: render settings objects and zones, texture decals
-# with their baked meshes; the main view's pipeline they use.
+# with their baked meshes, and 3D text; the main view's pipeline they use.
 target_sources(Game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/o3dTextGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oDecalGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oLookDraw.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oMainViewPipeline.cpp
