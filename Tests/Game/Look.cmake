@@ -3,5 +3,6 @@
 target_sources(TestGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Look/3dTextGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Look/DecalGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Look/DecalsTextFrames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Look/RenderSettingsGo.cpp
 )

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Engine/Scene/oGameLevel.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "Game/Look/oMainViewPipeline.h"
 #include "Game/Look/oRenderSettingsGo.h"
 #include "Render/Pipeline/oRenderPipeline.h"
@@ -199,6 +200,11 @@ TEST(RenderSettingsGo, ZoneUsersFollowTheCamera)
 	EXPECT_FLOAT_EQ(scene.m_pZone->GetUsers()[1].GetIntensity(), 0.5f);
 	scene.m_oPipeline.Reblend();
 	EXPECT_EQ(scene.m_oPipeline.m_aiShadowLevels, std::vector<int>{2}) << "level 4 at half weight";
+
+	uint64_t const allocated = oCBasicAllocator::GetTotalAlloc();
+	for (int i = 0; i < 10; ++i)
+		scene.m_pZone->GameUpdate(oSTime());
+	EXPECT_EQ(oCBasicAllocator::GetTotalAlloc(), allocated) << "steady frames allocate nothing";
 
 	scene.CameraAt(oCVec3(9.f, 0.f, 0.f));
 	EXPECT_FALSE(scene.m_pZone->IsInside());

@@ -156,9 +156,9 @@ bool oCGoCpt3dText::Build()
 			oReportError("Game", "3D text '%s': no font to lay it out", text.GetPtr());
 		return false;
 	}
-	m_pMeshBuffer = oCMeshBuffer::Request(c_rrDynamicResourceRef, oCRscRequest(oCMeshBuffer::c_uRequestKeepRamData));
-	m_pMesh = oCMesh::Request(c_rrDynamicResourceRef, oCRscRequest(0));
-	m_pGeometry = oCGeometry::Request(c_rrDynamicResourceRef, oCRscRequest(0));
+	m_pMeshBuffer = oCMeshBuffer::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::InstallNow | oCMeshBuffer::c_uRequestKeepRamData));
+	m_pMesh = oCMesh::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::Default));
+	m_pGeometry = oCGeometry::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::Default));
 	m_pMaterial = m_rMaterial.m_pResource;
 	if (!m_pMaterial)
 	{

@@ -13,7 +13,7 @@
 //
 //     oC3dTextGo* sign = oNew<oC3dTextGo>();
 //     sign->GrabText().UpdateText(oCTStrLiteral<char>("Gate"));
-//     sign->m_fMaxWidth = 2.f;                 // the line fits in 2 m
+//     sign->m_fMaxWidth = 200.f;               // hundredths: the line fits in 2 m
 //     sign->m_bFaceCamera = true;
 //     level.AddGameObject(*sign);
 //
@@ -143,7 +143,10 @@ public:
 	bool IsInMainScheduler() const { return GetScheduler() != nullptr; }
 
 	bool m_bFaceCamera = false;
+	// The zoom before fitting, in hundredths of a font unit a metre.
 	float m_fSize = 1.f;
+	// Above 0: the widest the text may be, in the zoom's hundredths (width
+	// at scale 1 x zoom).
 	float m_fMaxWidth = 0.f;
 
 private:

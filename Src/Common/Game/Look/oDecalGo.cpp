@@ -255,9 +255,9 @@ void oCDecalGo::OnGameRegister()
 
 	m_uBuildCount = 0;
 	if (!m_pMeshBuffer)
-		m_pMeshBuffer = oCMeshBuffer::Request(c_rrDynamicResourceRef, oCRscRequest(oCMeshBuffer::c_uRequestKeepRamData));
-	oCTResourcePtr<oCMesh> mesh = oCMesh::Request(c_rrDynamicResourceRef, oCRscRequest(0));
-	m_pGeometry = oCGeometry::Request(c_rrDynamicResourceRef, oCRscRequest(0));
+		m_pMeshBuffer = oCMeshBuffer::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::InstallNow | oCMeshBuffer::c_uRequestKeepRamData));
+	oCTResourcePtr<oCMesh> mesh = oCMesh::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::Default));
+	m_pGeometry = oCGeometry::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::Default));
 	if (mesh && m_pGeometry)
 	{
 		mesh->Lock();
