@@ -288,4 +288,18 @@ TEST_F(TextGo, Checks)
 	oCGameReport none;
 	go.GameCheck(oSGameCheck::PreStart, none);
 	EXPECT_EQ(none.GetEntries().GetLength(), 0u);
+
+	// A sentence that fails its own check: named, with the reason.
+	go.GrabText().m_oSentence.Set(oCResourceRef(oCTStrLiteral<char>("Texts"), oCTStrLiteral<char>("Nowhere.csv")), oCTStrLiteral<char>("GATE"));
+	oCTString<char> reason, sentence;
+	ASSERT_FALSE(go.GetText().m_oSentence.GameCheck(reason));
+	go.GetText().m_oSentence.BuildShortName(sentence);
+	oCGameReport text;
+	go.GameCheck(oSGameCheck::PreStart, text);
+	ASSERT_EQ(text.GetEntries().GetLength(), 1u);
+	EXPECT_EQ(oTestStr(text.GetEntries()[0]->GetText()), "Text " + oTestStr(sentence) + " error : " + oTestStr(reason));
+	EXPECT_EQ(text.GetEntries()[0]->GetObject(), &go);
+	oCGameReport later;
+	go.GameCheck(oSGameCheck::PostStart, later);
+	EXPECT_EQ(later.GetEntries().GetLength(), 0u);
 }

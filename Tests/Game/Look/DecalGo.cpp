@@ -151,6 +151,39 @@ TEST_F(DecalGo, Registrations)
 	EXPECT_TRUE(decal.m_bReceiveShadows);
 }
 
+// The ten script methods: the game object's five and the decal's own five.
+TEST_F(DecalGo, ScriptMethods)
+{
+	oIMetaClass const* meta = oCTRegisterClass<oCDecalGo>::MetaClass();
+	struct
+	{
+		unsigned m_uId;
+		char const* m_szName;
+		char const* m_szArgument;
+	} const rows[] = {
+		{0x7832F68, "Sc_IsVisible", nullptr},
+		{0x7832F6B, "Sc_SetVisible", "Visible"},
+		{0x7832F6D, "Sc_ToggleVisibility", nullptr},
+		{0x7832F70, "Sc_Hide", nullptr},
+		{0x7832F72, "Sc_Show", nullptr},
+		{0x78410E5, "Sc_SetDecalVisible", "Visible"},
+		{0x78410E6, "Sc_ToggleDecalVisibility", nullptr},
+		{0x78410E7, "Sc_ShowDecal", nullptr},
+		{0x78410E8, "Sc_HideDecal", nullptr},
+		{0x78410E9, "Sc_IsDecalVisible", nullptr},
+	};
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szName);
+		oIMetaMethod const* method = meta->FindMethod(row.m_uId, false);
+		ASSERT_NE(method, nullptr);
+		EXPECT_EQ(oTestStr(method->GetName()), row.m_szName);
+		ASSERT_EQ(method->GetArguments().GetLength(), row.m_szArgument ? 1u : 0u);
+		if (row.m_szArgument)
+			EXPECT_EQ(oTestStr(method->GetArguments()[0].GetName()), row.m_szArgument);
+	}
+}
+
 // On a flat floor the gathered triangles collapse to one quad whose corners
 // carry exactly the rectangle's texture coordinates, on the lifted surface.
 TEST_F(DecalGo, AFlatFloorGivesOneQuad)
@@ -196,6 +229,25 @@ TEST_F(DecalGo, AStepKeepsItsTrianglesUnlessForced)
 	EXPECT_EQ(step.m_aVertices[5].m_v3Position.m_fX, 2.f) << "not cut at the rectangle";
 	EXPECT_EQ(Shown(forced).GetNbVertices(), 4u);
 	EXPECT_EQ(Shown(forced).GetNbTriangles(), 2u);
+}
+
+// A decal reaching past the surface's edge: a corner ray misses, so the
+// gathered triangles stay; forced, the quad takes the projected corner there.
+TEST_F(DecalGo, ForcedQuadsUseProjectedCornersWhereRaysMiss)
+{
+	Surface({Floor(-0.2f, 0.2f, 0.f, 0.2f)});
+	oCDecalGo& kept = Decal();
+	oCDecalGo& forced = Decal([](oCDecalGo& d) { d.m_bForceQuad = true; });
+	Register();
+	EXPECT_EQ(Shown(kept).GetNbTriangles(), 2u);
+	EXPECT_EQ(Shown(kept).m_aVertices[0].m_v3Position.m_fX, -0.2f) << "the source's own corner";
+	oSTriangleMesh const& quad = Shown(forced);
+	ASSERT_EQ(quad.GetNbVertices(), 4u);
+	for (oSVertex const& v : quad.m_aVertices)
+	{
+		EXPECT_NEAR(std::fabs(v.m_v3Position.m_fX), 0.5f, 1e-5f) << "the rectangle's corner, projected";
+		EXPECT_NEAR(v.m_v3Position.m_fY, 0.05f, 1e-5f) << "onto the lifted plane";
+	}
 }
 
 // Facing: faces turned away are skipped; a face tilted 45 degrees waits for
@@ -387,6 +439,22 @@ TEST_F(DecalGo, StoredForms)
 	EXPECT_EQ(same.m_fAspect, 2.f);
 	EXPECT_EQ(oTestStr(same.m_sRenderPassName), "scene.Transparent");
 
+	// 1.0: the six first fields only; everything later keeps its default.
+	{
+		size_t const angle = text.find("f|m_fAngle=");
+		ASSERT_NE(angle, std::string::npos);
+		std::string zero = text.substr(0, text.find('\n', angle) + 1) + "}\n";
+		size_t const version = zero.find("oCDecalGo[8369232](1.13)");
+		ASSERT_NE(version, std::string::npos);
+		zero.replace(version, 24, "oCDecalGo[8369232](1.0)");
+		oCDecalGo first;
+		ASSERT_TRUE(oTestLoadObject(first, zero, false));
+		EXPECT_EQ(first.m_fAspect, 1.f);
+		EXPECT_EQ(first.m_fOffset, 0.05f);
+		EXPECT_TRUE(first.m_sRenderPassName.IsEmpty());
+		EXPECT_FALSE(first.m_bForceQuad);
+		EXPECT_TRUE(first.m_bReceiveShadows);
+	}
 	// 1.9: no bake flag (minor 12) and no material (minor 11); force quad is
 	// read and reset.
 	std::string old = text;
