@@ -3,6 +3,7 @@
 // the camera-facing step of the main scheduler, and the checks.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -157,6 +158,20 @@ TEST_F(TextGo, NewTextsRebuildAtTheZoomTheyHad)
 	oCOBox3 box;
 	go.GetWorldOBox(box);
 	EXPECT_EQ(box.m_b3Box.m_v3Min, oCVec3(0.75f, 1.75f, 2.75f)) << "the owner's position as its box";
+}
+
+// A zoom that is not a number: read, and the text never shows.
+TEST_F(TextGo, ANaNZoomLeavesTheTextHidden)
+{
+	oCGoCpt3dText source;
+	source.SetZoom(std::nanf(""));
+	oC3dTextGo& go = Text("AB", 0.f);
+	ASSERT_TRUE(oTestLoadObject(go.GrabText(), oTestSaveObject(source, true), true));
+	go.GrabText().UpdateText(oCTStrLiteral<char>("AB"));
+	go.m_fSize = std::nanf("");
+	Register();
+	ASSERT_TRUE(go.GetText().IsBuilt());
+	EXPECT_FALSE(go.GetText().GetNode().IsVisible());
 }
 
 // Only texts that face the camera join the main scheduler, at 201; each step

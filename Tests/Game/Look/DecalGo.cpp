@@ -410,6 +410,23 @@ TEST_F(DecalGo, CookedLevelsCarryTheBakedMesh)
 	EXPECT_FALSE(shown->HasStoredMesh()) << "unregistration drops it";
 }
 
+// A decal whose size is not a number loads (the level with it) and stays
+// hidden: nothing is built from it.
+TEST_F(DecalGo, ANaNSizedDecalLoadsHidden)
+{
+	Surface({Floor(-2.f, 2.f, 0.f)});
+	oCDecalGo source;
+	source.m_fAspect = std::nanf("");
+	oCDecalGo* decal = oNew<oCDecalGo>();
+	ASSERT_TRUE(oTestLoadObject(*decal, oTestSaveObject(source, true), true));
+	decal->SetInitialRot(oCDecalGo().GetInitialRot());
+	decal->SetInitialPos(oCVec3(0.f, 0.5f, 0.f));
+	m_oLevel.AddGameObject(*decal);
+	Register();
+	EXPECT_EQ(decal->GetTriangleCount(), 0u);
+	EXPECT_FALSE(decal->GetNode()->IsVisible());
+}
+
 // A truncated baked mesh refuses the read; nothing is left half-read.
 TEST_F(DecalGo, ATruncatedBakedMeshIsRefused)
 {

@@ -8,7 +8,6 @@
 //     TARN_REGENERATE_GOLDENS=1 ./TestGame --gtest_filter='DecalsTextFrames.*'
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,11 +43,7 @@ namespace
 	protected:
 		void WriteProbes() override
 		{
-			oFirstLevelCopyCooked(m_sRoot, {"Meshes", "Materials", "Textures", "samples", "Levels", "ui"});
-			std::filesystem::create_directories(m_sRoot + "_Cooking/@shaders");
-			for (auto const& entry : std::filesystem::directory_iterator(std::string(TARN_RESOURCES) + "/_Cooking/@shaders"))
-				if (entry.path().extension() == ".VariantList")
-					std::filesystem::copy_file(entry.path(), m_sRoot + "_Cooking/@shaders/" + entry.path().filename().string());
+			oFirstLevelCopyCookedWithVariantLists(m_sRoot, {"Meshes", "Materials", "Textures", "samples", "Levels", "ui"});
 		}
 		void SetUp() override
 		{

@@ -77,10 +77,7 @@ namespace
 		template <class T>
 		T* Add(char const* name)
 		{
-			T* object = oNew<T>();
-			object->SetGoName(oCTStr<char>(name));
-			m_oLevel.AddGameObject(*object);
-			return object;
+			return oTestAddNamedGo<T>(m_oLevel, name);
 		}
 		void Start()
 		{
@@ -342,7 +339,7 @@ TEST(RenderSettingsGo, StoredForms)
 	ASSERT_EQ(old.GetSettings().GetLength(), 1u) << "the dropped bool is not read as the vector's length";
 }
 
-TEST(RenderSettingsGo, ZoneStoredFormRefusesNaN)
+TEST(RenderSettingsGo, ZoneStoredForm)
 {
 	oCRenderSettingsZoneGo source;
 	source.m_v3Size = oCVec3(4.f, 5.f, 6.f);
@@ -354,7 +351,10 @@ TEST(RenderSettingsGo, ZoneStoredFormRefusesNaN)
 	EXPECT_EQ(loaded.m_fFadeDistance, -1.f);
 	ASSERT_EQ(loaded.m_oRenderSettings.GetLength(), 1u);
 	EXPECT_EQ(oTestStr(loaded.m_oRenderSettings[0].GetTargetName()), "Dusk");
+	// A fade that is not a number: read, reported, and the zone weighs nothing.
 	source.m_fFadeDistance = std::nanf("");
-	oCRenderSettingsZoneGo refused;
-	EXPECT_FALSE(oTestLoadObject(refused, oTestSaveObject(source, true), true));
+	oCRenderSettingsZoneGo broken;
+	ASSERT_TRUE(oTestLoadObject(broken, oTestSaveObject(source, true), true));
+	broken._RecomputeBoxes();
+	EXPECT_EQ(broken.Contains(oCVec3(0.f, 0.f, 0.f)), 0.f);
 }

@@ -8,6 +8,7 @@
 #include "Engine/App/oGame.h"
 #include "Engine/Objects/oGoCategory.h"
 #include "Engine/Scene/oGameScene.h"
+#include "Game/Look/oLookFinite.h"
 #include "Game/oGameLibDefinitions.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterMember.h"
@@ -72,11 +73,9 @@ bool oCGoCpt3dText::Serialize(oISerializer& s)
 		return false;
 	if (saving)
 		return true;
-	if (!std::isfinite(storedZoom) || !std::isfinite(m_v3Offset.m_fX) || !std::isfinite(m_v3Offset.m_fY) || !std::isfinite(m_v3Offset.m_fZ))
-	{
-		oReportError("Game", "3D text: zoom or offset is not finite");
-		return false;
-	}
+	// Kept as read: such a text is never placed, so it stays hidden.
+	if (!oLookIsFinite(storedZoom) || !oLookIsFinite(m_v3Offset))
+		oReportError("Game", "3D text '%s': zoom or offset is not finite; it is hidden", m_sText.GetPtr());
 	m_fZoom = storedZoom;
 	if (m <= 3)
 	{
@@ -238,6 +237,12 @@ void oCGoCpt3dText::SetMatrix(oCMatrix4 const& matrix)
 	if (!m_bBuilt)
 		return;
 	float const scale = m_fZoom / 100.f;
+	// A placement no box survives: the text leaves the graph.
+	if (!oLookIsFinite(scale) || !oLookIsFinite(matrix.GetTranslation()) || !oLookIsFinite(m_v3Offset))
+	{
+		m_oNode.SetVisible(false);
+		return;
+	}
 	oCMatrix4 placed = matrix;
 	oCVec3 const x = matrix.GetRow(0) * scale, y = matrix.GetRow(1) * scale, z = matrix.GetRow(2) * scale;
 	placed.SetRow(0, x);
@@ -319,11 +324,8 @@ bool oC3dTextGo::Serialize(oISerializer& s)
 		return false;
 	if (saving)
 		return true;
-	if (!std::isfinite(m_fMaxWidth) || !std::isfinite(m_fSize))
-	{
-		oReportError("Game", "3D text: size or maximum width is not finite");
-		return false;
-	}
+	if (!oLookIsFinite(m_fMaxWidth) || !oLookIsFinite(m_fSize))
+		oReportError("Game", "3D text: size or maximum width is not finite; it is hidden");
 	if (m <= 2)
 	{
 		m_fSize = m_oText.GetZoom();

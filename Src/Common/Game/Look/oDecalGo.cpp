@@ -163,14 +163,18 @@ bool oCDecalGo::Serialize(oISerializer& s)
 		return false;
 	if (saving)
 		return true;
-	if (!oLookIsFinite(m_v3Position) || !oLookIsFinite(m_qRotation) || !oLookIsFinite(m_fSize) || !oLookIsFinite(m_fAspect) || !oLookIsFinite(m_fDepth) ||
-		!oLookIsFinite(m_fOffset) || !oLookIsFinite(m_fAngle) || !oLookIsFinite(m_v2RectSize) || !oLookIsFinite(m_v2RectCenter))
-	{
-		oReportError("Game", "Texture decal: a position, rotation or size is not finite");
-		return false;
-	}
+	// Kept as read: such a decal builds nothing and stays hidden.
+	if (!_IsFinite())
+		oReportError("Game", "Texture decal '%s': a position, rotation or size is not finite; it is hidden", GetGoName().GetPtr());
 	_ComputeMatrix(m_m4World);
 	return true;
+}
+
+bool oCDecalGo::_IsFinite() const
+{
+	return oLookIsFinite(m_v3Position) && oLookIsFinite(m_qRotation) && oLookIsFinite(m_fSize) && oLookIsFinite(m_fAspect) &&
+		   oLookIsFinite(m_fDepth) && oLookIsFinite(m_fOffset) && oLookIsFinite(m_fAngle) && oLookIsFinite(m_v2RectSize) &&
+		   oLookIsFinite(m_v2RectCenter);
 }
 
 bool oCDecalGo::_SerializeBakedMesh(oISerializer& s)
@@ -421,7 +425,7 @@ bool oCDecalGo::_BuildTriangleMesh(oSTriangleMesh& mesh, bool)
 {
 	mesh.ClearContent();
 	float const w = m_fSize * m_v2RectSize.m_fX, h = m_fSize * m_fAspect * m_v2RectSize.m_fY;
-	if (!(std::fabs(w) >= c_fMinHalfSize) || !(std::fabs(h) >= c_fMinHalfSize) || !(m_fDepth > 0.f))
+	if (!(std::fabs(w) >= c_fMinHalfSize) || !(std::fabs(h) >= c_fMinHalfSize) || !(m_fDepth > 0.f) || !_IsFinite())
 		return false;
 
 	oSBuildInfo info;

@@ -153,6 +153,8 @@ private:
 	// The graphic object and the node destroyed, the geometry released.
 	void _Release3d();
 	void _ComputeMatrix(oCMatrix4& out) const;
+	// Every placement and size a finite number.
+	bool _IsFinite() const;
 	void _BuildTriangleMeshRec(oSBuildInfo& info, oI3dGraphNode& node);
 	void _BuildTriangleMesh(oSBuildInfo& info, oCGeometry const& geometry, oCMatrix4 const& nodeMatrix);
 	// The baked-mesh part of the stored form.

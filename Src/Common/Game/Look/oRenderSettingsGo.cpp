@@ -147,11 +147,9 @@ bool oCRenderSettingsZoneGo::Serialize(oISerializer& s)
 		!s.Serialize(m_fFadeDistance, "m_fFadeDistance") ||
 		!s.Serialize(static_cast<oISerializable&>(m_oRenderSettings), "m_oRenderSettings"))
 		return false;
+	// Kept as read: such a zone weighs nothing anywhere.
 	if (!s.IsSaving() && (!oLookIsFinite(m_v3Size) || !oLookIsFinite(m_fFadeDistance)))
-	{
-		oReportError("Game", "Render settings zone: size or fade distance is not finite");
-		return false;
-	}
+		oReportError("Game", "Render settings zone '%s': size or fade distance is not finite; it weighs nothing", GetGoName().GetPtr());
 	return true;
 }
 
@@ -238,6 +236,8 @@ oCVec3 oCRenderSettingsZoneGo::_GetDetectedPosition() const
 
 float oCRenderSettingsZoneGo::Contains(oCVec3 const& point) const
 {
+	if (!oLookIsFinite(m_v3Size) || !oLookIsFinite(m_fFadeDistance))
+		return 0.f;
 	oCVec3 const local = m_m4World.OrthoNormInvTransformPoint(point);
 	float const f = m_fFadeDistance;
 	if (f > 0.f)
