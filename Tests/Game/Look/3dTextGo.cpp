@@ -17,9 +17,9 @@
 #include "Render/Meshes/oMesh.h"
 #include "Render/Meshes/oMeshBuffer.h"
 #include "Support/SceneRunner.h"
+#include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
-#include "Support/TestStrings.h"
 
 namespace
 {

@@ -20,9 +20,9 @@
 #include "Render/Scene/oSceneGraph.h"
 #include "Serialization/oBinarySerializer.h"
 #include "Support/SceneRunner.h"
+#include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
-#include "Support/TestStrings.h"
 
 namespace
 {
@@ -180,7 +180,9 @@ TEST_F(DecalGo, ScriptMethods)
 		EXPECT_EQ(oTestStr(method->GetName()), row.m_szName);
 		ASSERT_EQ(method->GetArguments().GetLength(), row.m_szArgument ? 1u : 0u);
 		if (row.m_szArgument)
+		{
 			EXPECT_EQ(oTestStr(method->GetArguments()[0].GetName()), row.m_szArgument);
+		}
 	}
 }
 

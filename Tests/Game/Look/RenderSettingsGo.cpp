@@ -15,9 +15,9 @@
 #include "Render/Pipeline/oRenderPipeline.h"
 #include "Render/Pipeline/oShadowRenderSettings.h"
 #include "Support/SceneRunner.h"
+#include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
-#include "Support/TestStrings.h"
 
 namespace
 {
