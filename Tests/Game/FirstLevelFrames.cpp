@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,11 +43,7 @@ namespace
 		// the shaders' cooked variant lists.
 		void WriteProbes() override
 		{
-			oFirstLevelCopyCooked(m_sRoot, {"Meshes", "Materials", "Textures", "samples", "Levels"});
-			std::filesystem::create_directories(m_sRoot + "_Cooking/@shaders");
-			for (auto const& entry : std::filesystem::directory_iterator(std::string(TARN_RESOURCES) + "/_Cooking/@shaders"))
-				if (entry.path().extension() == ".VariantList")
-					std::filesystem::copy_file(entry.path(), m_sRoot + "_Cooking/@shaders/" + entry.path().filename().string());
+			oFirstLevelCopyCookedWithVariantLists(m_sRoot, {"Meshes", "Materials", "Textures", "samples", "Levels"});
 		}
 		void SetUp() override
 		{

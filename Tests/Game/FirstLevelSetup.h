@@ -285,6 +285,17 @@ inline void oFirstLevelCopyCooked(std::string const& root, std::initializer_list
 	}
 }
 
+// The cooked tree's folders, with the shaders' cooked variant lists beside
+// the shader sources a GL fixture copies.
+inline void oFirstLevelCopyCookedWithVariantLists(std::string const& root, std::initializer_list<char const*> folders)
+{
+	oFirstLevelCopyCooked(root, folders);
+	std::filesystem::create_directories(root + "_Cooking/@shaders");
+	for (auto const& entry : std::filesystem::directory_iterator(std::string(TARN_RESOURCES) + "/_Cooking/@shaders"))
+		if (entry.path().extension() == ".VariantList")
+			std::filesystem::copy_file(entry.path(), root + "_Cooking/@shaders/" + entry.path().filename().string());
+}
+
 // A frame read back as floats (RGBA, as a half-float target holds it) in
 // 8-bit RGBA, each colour clamped to [0, 1], opaque.
 inline std::vector<uint8_t> oFirstLevelToRgba8(std::vector<float> const& rgba)

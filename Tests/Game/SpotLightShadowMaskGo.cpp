@@ -46,10 +46,7 @@ namespace
 		template <class T>
 		T* Add(char const* name)
 		{
-			T* object = oNew<T>();
-			object->SetGoName(oCTStr<char>(name));
-			m_oLevel.AddGameObject(*object);
-			return object;
+			return oTestAddNamedGo<T>(m_oLevel, name);
 		}
 		// The light and camera references named, then the level registered.
 		void Register(bool withCamera)

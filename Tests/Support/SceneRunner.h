@@ -21,6 +21,7 @@
 #include "Engine/App/oGame.h"
 #include "Engine/Scene/oGameLevel.h"
 #include "Engine/Scene/oGameScene.h"
+#include "Kernel/Containers/oAlloc.h"
 
 // One line per event, in the order of the events.
 class oCSceneTrace
@@ -52,6 +53,16 @@ class oCSceneRunnerGame : public oIGame
 public:
 	oCTStr<char> GetShortName() const override { return oCTStrLiteral<char>("SceneRunner"); }
 };
+
+// A new object of class T named name, owned by the level.
+template <class T>
+T* oTestAddNamedGo(oCGameLevel& level, char const* name)
+{
+	T* object = oNew<T>();
+	object->SetGoName(oCTStr<char>(name));
+	level.AddGameObject(*object);
+	return object;
+}
 
 class oCSceneRunner
 {

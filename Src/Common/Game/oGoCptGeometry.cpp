@@ -17,6 +17,7 @@
 #include "Math/Geometry/oIntersect.h"
 #include "Math/Geometry/oPlane.h"
 #include "Reflection/oMetaClass.h"
+#include "Game/Look/oMainViewPipeline.h"
 #include "Render/Animation/oAnimGraphic3dObject.h"
 #include "Render/Scene/o3dGraphNode.h"
 #include "Render/Meshes/oGeometry.h"
@@ -539,19 +540,21 @@ void oCGoCptGeometry::_PublishSlot(unsigned i)
 		slots->m_apOverrides[i] = nullptr;
 }
 
+void oCGoCptGeometry::SetReceivesDecals(bool on)
+{
+	m_bReceivesDecals = on;
+	if (m_pGraphic)
+		m_pGraphic->m_bReceivesDecals = on;
+}
+
 void oCGoCptGeometry::ApplyOverrideToMaterial()
 {
 	if (!m_pGraphic)
 		return;
 	m_pRenderPass = nullptr;
 	if (!m_sRenderPassName.IsEmpty())
-	{
-		oIEngine* engine = oIEngine::GetSingleton();
-		oIRenderWindow* window = engine ? engine->GetMainRenderWindow() : nullptr;
-		oCGfxView* view = window ? window->GetGfxView() : nullptr;
-		if (view)
-			m_pRenderPass = view->GrabPipeline().FindRenderPassByName(m_sRenderPassName);
-	}
+		if (oCRenderPipeline* pipeline = oFindMainViewPipeline())
+			m_pRenderPass = pipeline->FindRenderPassByName(m_sRenderPassName);
 	// "UvSlide" joins record 0 before the records are published, so sliding
 	// shows from the first frame.
 	bool const sliding = !(m_v2SlidingUvSpeed.m_fX == 0.f && m_v2SlidingUvSpeed.m_fY == 0.f);
@@ -793,6 +796,7 @@ void oCGoCptGeometry::HandleGeometryLoad()
 		m_pNode->SetSelfIlluminated(m_bSelfIllum);
 		m_pNode->SetCastsShadow(m_bCastsShadow);
 		m_pNode->SetReceivesShadow(m_bReceivesShadow);
+		m_pGraphic->m_bReceivesDecals = m_bReceivesDecals;
 	}
 	ApplyOverrideToMaterial();
 	if (oCGameObject* owner = GetOwnerGo())

@@ -107,8 +107,8 @@ public:
 	bool GetReceivesShadow() const { return m_bReceivesShadow; }
 	void SetSelfIllum(bool on);
 	bool GetSelfIllum() const { return m_bSelfIllum; }
-	// The graphic object has no decal pass yet: the flag is kept here.
-	void SetReceivesDecals(bool on) { m_bReceivesDecals = on; }
+	// Decals gather from the graphic object while the flag is on.
+	void SetReceivesDecals(bool on);
 	bool GetReceivesDecals() const { return m_bReceivesDecals; }
 	void SetVisible(bool visible);
 	bool IsVisible() const { return m_bVisible; }

@@ -1,6 +1,7 @@
 #include "Game/oGoCptLensFlareRuntime.h"
 
 #include "Engine/App/oIEngine.h"
+#include "Game/Look/oMainViewPipeline.h"
 #include "Render/Module/oGfxView.h"
 #include "Render/Module/oRenderModule.h"
 #include "Render/Pipeline/oRenderPipeline.h"
@@ -20,10 +21,7 @@ namespace
 	{
 		if (oCLensFlareRuntimeHelper::ms_pfFindMainPipeline)
 			return oCLensFlareRuntimeHelper::ms_pfFindMainPipeline();
-		oIEngine* engine = oIEngine::GetSingleton();
-		oIRenderWindow* window = engine ? engine->GetMainRenderWindow() : nullptr;
-		oCGfxView* view = window ? window->GetGfxView() : nullptr;
-		return view ? &view->GrabPipeline() : nullptr;
+		return oFindMainViewPipeline();
 	}
 
 	bool _IsInPipeline(oCRenderPipeline const& pipeline, oIRenderLayer const* layer)
