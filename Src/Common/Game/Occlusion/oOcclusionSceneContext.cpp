@@ -66,8 +66,16 @@ void oCOcclusionSceneContext::_CullerSetup(oSRenderCullerSetup const& setup)
 			}
 			if (volume.IsBoxInside(m_aKeptBoxes[k]))
 			{
-				volumes.Remove(k);
-				m_aKeptBoxes.Remove(k);
+				// Shifted down in place: a removal that shrank the storage
+				// would allocate again next frame.
+				unsigned const last = volumes.GetLength() - 1;
+				for (unsigned j = k; j < last; ++j)
+				{
+					volumes[j] = volumes[j + 1];
+					m_aKeptBoxes[j] = m_aKeptBoxes[j + 1];
+				}
+				volumes.Truncate(last);
+				m_aKeptBoxes.Truncate(last);
 			}
 		}
 		if (dropped)
