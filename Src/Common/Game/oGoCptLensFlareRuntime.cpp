@@ -70,6 +70,8 @@ namespace
 void oCLensFlareRuntimeHelper::StaticConstructor(oCMetaClass& meta) { meta.SetVersion(oCVersion(1, 0)); }
 oREGISTER_CLASS(oCLensFlareRuntimeHelper)
 
+oCRenderPipeline* oCLensFlareRuntimeHelper::FindMainPipeline() { return _FindMainPipeline(); }
+
 unsigned oCLensFlareRuntimeHelper::GetDefaultLensLayerRequestCount()
 {
 	return g_uRequestCountLens;

@@ -71,6 +71,8 @@ public:
 	// How the main view's pipeline is found: through the engine's main render
 	// window unless replaced (tests and tools without an engine).
 	static inline oCRenderPipeline* (*ms_pfFindMainPipeline)() = nullptr;
+	// The main view's pipeline found that way, or null.
+	static oCRenderPipeline* FindMainPipeline();
 	// Holders of the shared default lens layer.
 	static unsigned GetDefaultLensLayerRequestCount();
 
