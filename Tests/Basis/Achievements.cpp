@@ -118,7 +118,7 @@ TEST_F(Achievements, FloatReportsAgainOnlyAfterMoving)
 		char const* m_sReason;
 	} const steps[] = {
 		{50.0f, {}, "below the goal"},
-		{120.0f, {"complete RUNNER"}, "above the goal: reports"},
+		{120.0f, {"ask RUNNER", "complete RUNNER"}, "above the goal: the state asked once, then reports"},
 		{120.0f, {}, "the same value: not again"},
 		{130.0f, {"complete RUNNER"}, "moved by more than the tolerance: again"},
 		{std::nanf(""), {}, "not a number never reports"},
@@ -182,14 +182,18 @@ TEST_F(Achievements, RefusalsAndMissingAnswersAskAgain)
 	EXPECT_EQ(a.IsCompletedInMgr(), oCAchievement::Unknown);
 	EXPECT_EQ(Take(), (oTCalls{"ask A", "ask A"})) << "no answer: asked again next time";
 	m_pManager->m_bAccepts = false;
+	// TryComplete asks the state first, then for the completion.
 	EXPECT_FALSE(a.TryComplete());
 	EXPECT_FALSE(a.TryComplete());
-	EXPECT_EQ(Take(), (oTCalls{"complete A", "complete A"})) << "refused: asked again next time";
-	EXPECT_TRUE(a.IsCompletedLocally());
+	EXPECT_EQ(Take(), (oTCalls{"ask A", "complete A", "ask A", "complete A"})) << "refused: asked again next time";
+	EXPECT_TRUE(a.HasLocalMark());
+	EXPECT_EQ(a.GetState(), oCAchievement::Unknown) << "a refusal leaves the cached answer";
+	EXPECT_TRUE(a.IsCompletedLocally()) << "the local mark, though the manager refused";
+	Take();
 	m_pManager->m_bAccepts = true;
 	EXPECT_TRUE(a.TryComplete());
 	EXPECT_TRUE(a.TryComplete());
-	EXPECT_EQ(Take(), oTCalls{"complete A"});
+	EXPECT_EQ(Take(), (oTCalls{"ask A", "complete A"}));
 }
 
 TEST_F(Achievements, ListSearchesNewestFirst)
@@ -271,4 +275,107 @@ TEST_F(Achievements, HookInstallsTheNullManagerOnlyWhenNoneIsGlobal)
 	EXPECT_EQ(oIAchievementsManager::GetGlobal(), nullptr);
 	_oInitTermNullAchievementsManager(true);
 	EXPECT_EQ(oIAchievementsManager::GetGlobal(), &oCNullAchievementsManager::GetInstance());
+}
+
+TEST_F(Achievements, CompleteAndTheBoolForm)
+{
+	oCAchievement a(oCTStrLiteral<char>("A"));
+	a.Register();
+	bool completed = true;
+	m_pManager->m_bAnswers = false;
+	EXPECT_FALSE(a.IsCompletedInMgr(completed)) << "no answer";
+	m_pManager->m_bAnswers = true;
+	m_pManager->m_bCompleted = true;
+	EXPECT_TRUE(a.IsCompletedInMgr(completed));
+	EXPECT_TRUE(completed);
+	Take();
+	// A cached true: Complete does not ask the manager.
+	EXPECT_TRUE(a.Complete());
+	EXPECT_EQ(Take(), oTCalls{});
+	EXPECT_TRUE(a.HasLocalMark());
+}
+
+namespace
+{
+	// An achievement and a list manager travel inside an owner's record.
+	class oCAchievementHolder : public oISerializable
+	{
+		oREFLECTED_VIRTUAL_CLASS(oCAchievementHolder, oISerializable, 95131)
+	public:
+		bool Serialize(oISerializer& s) override
+		{
+			return oISerializable::Serialize(s) && m_oAchievement.Serialize(s, "Achievement") && (!m_bWithList || m_oList.Serialize(s, "List"));
+		}
+		oCAchievement m_oAchievement{oCTStrLiteral<char>("A")};
+		oCLocalAchievementsManager m_oList;
+		bool m_bWithList = true;
+	};
+
+	std::string oAchievementText(unsigned version, unsigned state, char const* rest)
+	{
+		return "//KORVANIS oCTextSaver\n//V1.15\n//FLAGS=0\n*Classes=2\n*Class0=oISerializable[1941868](1.0)\n"
+			   "*Class1=oCAchievementHolder[95131](1.0)<[1941868]\n*Objects=0\nObject=C1\n{\nu|Version=" +
+			   std::to_string(version) + "\nu|CompletedInMgr=" + std::to_string(state) + "\n" + rest + "}\n";
+	}
+} // namespace
+
+void oCAchievementHolder::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCAchievementHolder)
+
+TEST_F(Achievements, StoredStateLocalMarkAndList)
+{
+	oCAchievementHolder from;
+	from.m_oAchievement.SetState(oCAchievement::NotCompleted);
+	from.m_oAchievement.Complete();
+	oCAchievement first(oCTStrLiteral<char>("FIRST")), again(oCTStrLiteral<char>("FIRST"));
+	from.m_oList.RegisterAchievement(first);
+	from.m_oList.RegisterAchievement(again);
+	EXPECT_TRUE(first.Complete());
+	EXPECT_TRUE(again.Complete());
+	ASSERT_EQ(from.m_oList.GetCompletedNames().GetLength(), 1u) << "one entry per name";
+	bool completed = false;
+	EXPECT_TRUE(from.m_oList.IsAchievementCompleted(first, completed));
+	EXPECT_TRUE(completed);
+	from.m_oList.UnregisterAchievement(first);
+	from.m_oList.UnregisterAchievement(again);
+	for (bool binary : {false, true})
+	{
+		oCAchievementHolder back;
+		ASSERT_TRUE(oTestLoadObject(back, oTestSaveObject(from, binary), binary)) << binary;
+		EXPECT_EQ(back.m_oAchievement.GetState(), oCAchievement::NotCompleted);
+		EXPECT_TRUE(back.m_oAchievement.HasLocalMark());
+		ASSERT_EQ(back.m_oList.GetCompletedNames().GetLength(), 1u);
+		EXPECT_EQ(back.m_oList.GetCompletedNames()[0], oCTStrLiteral<char>("FIRST"));
+	}
+
+	// Typed records: version 1 keeps the mark as it was; bad ones are refused.
+	struct
+	{
+		unsigned m_uVersion, m_uState;
+		bool m_bLoads;
+		char const* m_szWhy;
+	} const rows[] = {
+		{1, 1, true, "version 1: the state, no mark"},
+		{3, 1, false, "a later version"},
+		{2, 7, false, "a state that is none of the three"},
+	};
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oCAchievementHolder back;
+		back.m_bWithList = false;
+		back.m_oAchievement.Complete(); // the mark set before the load
+		::testing::internal::CaptureStderr();
+		bool const loaded = oTestLoadObject(back, oAchievementText(row.m_uVersion, row.m_uState, row.m_uVersion >= 2 ? "b|CompletedLocally=0\n" : ""), false);
+		::testing::internal::GetCapturedStderr();
+		EXPECT_EQ(loaded, row.m_bLoads);
+		if (loaded)
+		{
+			EXPECT_EQ(back.m_oAchievement.GetState(), oCAchievement::Completed);
+			EXPECT_TRUE(back.m_oAchievement.HasLocalMark()) << "left as it was";
+		}
+	}
+	EXPECT_TRUE(from.m_oList.CanResetProfile());
+	from.m_oList.ResetProfile();
+	EXPECT_EQ(from.m_oList.GetCompletedNames().GetLength(), 0u);
 }

@@ -1,6 +1,9 @@
 #include "Basis/oAchievement.h"
 
+#include "Kernel/Runtime/oConsole.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Math/Geometry/oInterval.h"
+#include "Serialization/oSerializer.h"
 
 // --- achievement -------------------------------------------------------------------
 
@@ -28,22 +31,66 @@ void oCAchievement::Unregister()
 		m_pManager->UnregisterAchievement(*this);
 }
 
-oCAchievement::EState oCAchievement::IsCompletedInMgr()
+oCAchievement::EState oCAchievement::IsCompletedInMgr() const
 {
-	if (m_eState == Unknown && m_pManager)
-	{
-		bool completed = false;
-		m_pManager->IsAchievementCompleted(*this, completed);
-	}
+	bool completed = false;
+	IsCompletedInMgr(completed);
 	return m_eState;
 }
 
-bool oCAchievement::TryComplete()
+bool oCAchievement::IsCompletedInMgr(bool& completed) const
+{
+	if (m_eState == Unknown && m_pManager)
+		// The manager caches its answer in the state.
+		m_pManager->IsAchievementCompleted(const_cast<oCAchievement&>(*this), completed);
+	if (m_eState == Unknown)
+		return false;
+	completed = m_eState == Completed;
+	return true;
+}
+
+bool oCAchievement::Complete()
 {
 	m_bCompletedLocally = true;
 	if (m_eState == Completed)
 		return true;
 	return m_pManager && m_pManager->CompleteAchievement(*this);
+}
+
+bool oCAchievement::TryComplete()
+{
+	EState const state = IsCompletedInMgr();
+	m_bCompletedLocally = true;
+	if (state == Completed)
+		return true;
+	return m_pManager && m_pManager->CompleteAchievement(*this);
+}
+
+bool oCAchievement::Serialize(oISerializer& s, char const*)
+{
+	unsigned version = c_uVersion;
+	if (!s.Serialize(version, "Version"))
+		return false;
+	if (!s.IsSaving() && version > c_uVersion)
+	{
+		oReportError("Achievements", "the achievement '%s' is stored under version %u, above %u: it is not read", m_sName.GetPtr(), version,
+			c_uVersion);
+		return false;
+	}
+	unsigned state = unsigned(m_eState);
+	if (!s.Serialize(state, "CompletedInMgr"))
+		return false;
+	if (!s.IsSaving())
+	{
+		oCTriBool stored;
+		if (!stored.SetFromStored(state))
+		{
+			oReportError("Achievements", "the achievement '%s' holds the state %u, none of false, true or unknown", m_sName.GetPtr(), state);
+			return false;
+		}
+		m_eState = EState(state);
+	}
+	return version < 2 || s.Serialize(m_bCompletedLocally, "CompletedLocally");
 }
 
 void oCAchievement::Clear()
@@ -132,6 +179,42 @@ oCNullAchievementsManager& oCNullAchievementsManager::GetInstance()
 {
 	static oCNullAchievementsManager s_oInstance;
 	return s_oInstance;
+}
+
+// --- local manager -----------------------------------------------------------------------
+
+bool oCLocalAchievementsManager::_IsAchievementCompleted(oCAchievement const& achievement, bool& completed)
+{
+	completed = false;
+	for (oCTString<char> const& name : m_asCompleted)
+		if (name == achievement.GetName())
+			completed = true;
+	return true;
+}
+
+bool oCLocalAchievementsManager::_CompleteAchievement(oCAchievement const& achievement)
+{
+	for (oCTString<char> const& name : m_asCompleted)
+		if (name == achievement.GetName())
+			return true;
+	m_asCompleted.AddCopy(achievement.GetName());
+	return true;
+}
+
+bool oCLocalAchievementsManager::Serialize(oISerializer& s, char const*)
+{
+	unsigned version = 0;
+	if (!s.Serialize(version, "Version"))
+		return false;
+	if (!s.IsSaving() && version > 0)
+	{
+		oReportError("Achievements", "the completed achievements are stored under version %u, above 0: they are not read", version);
+		return false;
+	}
+	if (oSTSerialize<oCTVector<oCTString<char>>>::Serialize(s, m_asCompleted, "Completed"))
+		return true;
+	m_asCompleted.Clear();
+	return false;
 }
 
 void _oInitTermNullAchievementsManager(bool start)

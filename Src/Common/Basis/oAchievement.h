@@ -11,15 +11,22 @@
 //     if (first.TryComplete()) ...       // the back end accepted it
 //     first.Unregister();                // before the manager goes away
 //
+// The state (the manager's cached answer) and the completed-here mark are
+// stored with the player's progression: version 2, the state, the mark
+// (version 1 holds no mark: loading it leaves the mark as it was).
+// oCLocalAchievementsManager keeps the completed names itself.
+//
 // The store's back end is a manager built as the global one. Without it the
 // start-up hook at 2999 installs the null manager, which accepts every
 // completion and reports every achievement as not completed. Main thread only.
 
 #include "Kernel/Containers/oList.h"
+#include "Kernel/Containers/oVector.h"
 #include "Kernel/Runtime/oSingleton.h"
 #include "Kernel/Strings/oString.h"
 
 class oIAchievementsManager;
+class oISerializer;
 
 class oCAchievement : public oCTNodeListNode<oCAchievement>
 {
@@ -44,9 +51,17 @@ public:
 	void Unregister();
 
 	// The state, asking the manager first while it is unknown.
-	EState IsCompletedInMgr();
-	// Marks the achievement completed here; true when the state is (or, once
-	// the manager accepts, becomes) completed.
+	EState IsCompletedInMgr() const;
+	// Whether the state is known (asking the manager while it is not), and
+	// then whether it is completed.
+	bool IsCompletedInMgr(bool& completed) const;
+	// The completed-here mark, or else the manager's answer.
+	bool IsCompletedLocally() const { return m_bCompletedLocally || IsCompletedInMgr() == Completed; }
+	// Marks it completed here; true at once when the state is completed,
+	// else whether the manager accepts the completion.
+	bool Complete();
+	// The same after asking the manager's state first: a completion the
+	// manager refused is asked for again at the next call.
 	bool TryComplete();
 	// State unknown, completed-here flag false.
 	void Clear();
@@ -55,13 +70,18 @@ public:
 	void SetName(oCTStr<char> const& name) { m_sName = name; }
 	EState GetState() const { return m_eState; }
 	void SetState(EState state) { m_eState = state; }
-	bool IsCompletedLocally() const { return m_bCompletedLocally; }
+	bool HasLocalMark() const { return m_bCompletedLocally; }
+
+	static constexpr unsigned c_uVersion = 2;
+	// False for a version above 2 or a state that is none of the three.
+	bool Serialize(oISerializer& s, char const* name);
 	oIAchievementsManager* GetManager() const { return m_pManager; }
 
 private:
 	friend class oIAchievementsManager;
 	oIAchievementsManager* m_pManager = nullptr;
-	EState m_eState = Unknown;
+	// The manager's answer, cached by const queries.
+	mutable EState m_eState = Unknown;
 	bool m_bCompletedLocally = false;
 	oCTString<char> m_sName;
 };
@@ -128,6 +148,28 @@ protected:
 		return true;
 	}
 	bool _CompleteAchievement(oCAchievement const&) override { return true; }
+};
+
+// Completions kept as a list of names, each once (exact comparison); it is
+// not made the global manager by itself. Stored as version 0 and the names.
+class oCLocalAchievementsManager : public oIAchievementsManager
+{
+public:
+	oCLocalAchievementsManager() : oIAchievementsManager(false) {}
+
+	bool CanResetProfile() const override { return true; }
+	void ResetProfile() override { Clear(); }
+	void Clear() { m_asCompleted.Clear(); }
+	oCTVector<oCTString<char>> const& GetCompletedNames() const { return m_asCompleted; }
+	// False for a version above 0 or a damaged list (the list is then empty).
+	bool Serialize(oISerializer& s, char const* name);
+
+protected:
+	bool _IsAchievementCompleted(oCAchievement const& achievement, bool& completed) override;
+	bool _CompleteAchievement(oCAchievement const& achievement) override;
+
+private:
+	oCTVector<oCTString<char>> m_asCompleted;
 };
 
 // The start-up hook at 2999: with true, installs the null manager when no

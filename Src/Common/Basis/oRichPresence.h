@@ -12,21 +12,22 @@
 #include "Kernel/Runtime/oCall.h"
 #include "Kernel/Strings/oString.h"
 
-// Three texts; the store publishes the second.
+// A key, the status text the store publishes, and the text id of the
+// localized presence line ("ID_RICH_PRESENCE_IN_MENU_Consoles").
 class oCRichPresenceValue
 {
 public:
 	oCRichPresenceValue() = default;
-	// The first and third texts; the second stays empty.
-	oCRichPresenceValue(oCTStr<char> const& first, oCTStr<char> const& third) : m_sFirst(first), m_sThird(third) {}
-	oCRichPresenceValue(oCTStr<char> const& first, oCTStr<char> const& second, oCTStr<char> const& third)
-		: m_sFirst(first), m_sSecond(second), m_sThird(third)
+	// The key and the text id; no status text.
+	oCRichPresenceValue(oCTStr<char> const& key, oCTStr<char> const& textId) : m_sKey(key), m_sTextId(textId) {}
+	oCRichPresenceValue(oCTStr<char> const& key, oCTStr<char> const& status, oCTStr<char> const& textId)
+		: m_sKey(key), m_sStatus(status), m_sTextId(textId)
 	{
 	}
 
-	oCTString<char> m_sFirst;
-	oCTString<char> m_sSecond;
-	oCTString<char> m_sThird;
+	oCTString<char> m_sKey;
+	oCTString<char> m_sStatus;
+	oCTString<char> m_sTextId;
 };
 
 class oCRichPresenceManager

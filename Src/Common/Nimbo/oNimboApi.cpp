@@ -140,9 +140,9 @@ unsigned oCNimboApi::GetGameLanguageEnum() const
 
 void oCNimboApi::_SetRichPresenceStatus(oCRichPresenceValue const& value)
 {
-	if (value.m_sSecond.IsEmpty())
+	if (value.m_sStatus.IsEmpty())
 		return;
-	velatro::api::Friends()->SetRichPresence("status", value.m_sSecond.GetPtr(), nullptr);
+	velatro::api::Friends()->SetRichPresence("status", value.m_sStatus.GetPtr(), nullptr);
 }
 
 // --- listener and achievements ----------------------------------------------------------
