@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -455,10 +456,19 @@ TEST(FilesIni, UnchangedReadsMakeNoSystemCall)
 	EXPECT_EQ("0", oIniGet("S0", "K0", file));
 	ASSERT_TRUE(_oIniNoticesSignalled());
 	EXPECT_EQ("0", oIniGet("S0", "K0", file)); // the notices of the first read drained
-	unsigned long long const before = _oIniNoticeQueueReads();
-	for (int i = 0; i < 100; ++i)
-		EXPECT_EQ(std::to_string(i), oIniGet(("S" + std::to_string(i / 10)).c_str(), ("K" + std::to_string(i)).c_str(), file));
-	EXPECT_EQ(before, _oIniNoticeQueueReads());
+	// The watches cover every folder of the path, "/tmp" included, where
+	// tests running beside this one make their own folders: such a notice
+	// rightly costs a drain. Best of a few rounds, so only a short way that
+	// never holds fails.
+	unsigned long long before = 0, fewest = ~0ull;
+	for (int round = 0; round < 5 && fewest != 0; ++round)
+	{
+		before = _oIniNoticeQueueReads();
+		for (int i = 0; i < 100; ++i)
+			EXPECT_EQ(std::to_string(i), oIniGet(("S" + std::to_string(i / 10)).c_str(), ("K" + std::to_string(i)).c_str(), file));
+		fewest = std::min(fewest, _oIniNoticeQueueReads() - before);
+	}
+	EXPECT_EQ(0u, fewest);
 
 	dir.Write("quiet.ini", "[S0]\nK0=changed\n");
 	EXPECT_EQ("changed", oIniGet("S0", "K0", file));
