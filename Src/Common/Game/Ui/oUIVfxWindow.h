@@ -20,10 +20,12 @@
 #include "Game/Vfx/oScheduledVfx.h"
 #include "Game/Vfx/oVfxObjects.h"
 #include "Render/Scene/oSceneGraph.h"
+#include "Resource/oLibrary.h"
 #include "Ui/Descriptions/o2dElementDesc.h"
 #include "Ui/oUIWindow.h"
 
-struct oCParticleTankSprite;
+class oCParticleTankSprite;
+class oCTexture;
 
 class oCUIVfxWindow : public oCUIWindow
 {
