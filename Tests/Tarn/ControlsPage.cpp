@@ -50,7 +50,7 @@ namespace
 
 class oCControlsTestGame : public oCK7Game
 {
-	oREFLECTED_VIRTUAL_CLASS(oCControlsTestGame, oCK7Game, 0x7E5A0990)
+	oREFLECTED_VIRTUAL_CLASS(oCControlsTestGame, oCK7Game, 0x7E5A09A0)
 public:
 	void PreModuleInitialization(oIGameState& root) override
 	{
@@ -63,7 +63,7 @@ void oCControlsTestGame::StaticConstructor(oCMetaClass&) {}
 
 class oCControlsTestRootGs : public oCK7RootGs
 {
-	oREFLECTED_VIRTUAL_CLASS(oCControlsTestRootGs, oCK7RootGs, 0x7E5A0991)
+	oREFLECTED_VIRTUAL_CLASS(oCControlsTestRootGs, oCK7RootGs, 0x7E5A09A1)
 public:
 	void OnEnter(oSTime const& time) override
 	{
