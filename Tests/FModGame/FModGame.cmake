@@ -5,6 +5,7 @@ target_sources(TestFModGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FModEventCineBlocs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FModEventMixGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FModEventPreloadGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FModEventVfx.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirstLevelAmbience.cpp
 )
 # The entity component's tests spawn entities of the entity tests' templates.

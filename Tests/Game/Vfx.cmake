@@ -4,4 +4,5 @@ target_sources(TestGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Vfx/ScheduledVfx.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Vfx/VfxLevel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Vfx/VfxObjects.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Vfx/VfxSound.cpp
 )

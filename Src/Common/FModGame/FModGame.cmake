@@ -1,6 +1,6 @@
 # Audio in levels: the event level object and component, the event game
 # calls and cinematic blocks, the preload object, the category and mix
-# objects and the entity event component.
+# objects, the entity event component and the event element of visual effects.
 target_sources(FModGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntFModEvent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oFModEventCalls.cpp
@@ -8,4 +8,5 @@ target_sources(FModGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oFModEventGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oFModEventMixGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oFModEventPreloadGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oFModEventVfx.cpp
 )

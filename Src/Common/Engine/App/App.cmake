@@ -1,7 +1,7 @@
 # The engine singleton (frame pacing, main step, module start and stop, the engine configuration
 # file), the engine application and its driver, the game with its state stack, internal settings,
 # local user profiles, the editor's memo, the game's camera helpers and script input queries, and the
-# game's input definitions with their icon atlases.
+# game's input definitions with their icon atlases and the key prompts that show them.
 target_sources(Engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oAutoPopDescGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oAutoPopGs.cpp
@@ -14,6 +14,7 @@ target_sources(Engine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oGameLoadingScreen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGameCamera.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGameInputDef.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGameInputDisplay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGameState.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oGameUiDesktop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oIEngine.cpp

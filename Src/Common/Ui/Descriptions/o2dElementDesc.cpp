@@ -313,6 +313,9 @@ oCUIWindow* oC2dElementDesc::_Build(oCUIWindow& parent, bool withClasses)
 
 void oC2dElementDesc::Destroy(bool delayed)
 {
+	// The behaviour lets go of the windows before any of them goes.
+	if (m_pElementClass != nullptr && m_pWindow != nullptr)
+		m_pElementClass->OnWindowsDestroyed();
 	for (oC2dElementDesc* child : m_aChildren)
 		if (child->m_pWindow != nullptr)
 			child->Destroy(delayed);
@@ -338,7 +341,12 @@ void oC2dElementDesc::UpdateWindowsRectRec(oCIntRect const& reference)
 
 void oC2dElementDesc::Update(oSTime const&) { _Relayout(); }
 
-void oC2dElementDesc::_OnWindowDestroyed(oCUIEvent&) { m_pWindow = nullptr; }
+void oC2dElementDesc::_OnWindowDestroyed(oCUIEvent&)
+{
+	if (m_pElementClass != nullptr)
+		m_pElementClass->OnWindowsDestroyed();
+	m_pWindow = nullptr;
+}
 
 void oC2dElementDesc::DetachWindowsRec()
 {

@@ -122,6 +122,9 @@ public:
 	virtual bool Attach(oC2dElementDesc& element) = 0;
 	// After every layout of the element.
 	virtual void OnWindowReplaced() {}
+	// The element's windows are about to go (the description destroys them,
+	// or a parent window does): nothing may keep using them.
+	virtual void OnWindowsDestroyed() {}
 };
 
 class oC2dElementDesc : public oISerializable
