@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Support/TestFiles.h"
 #include "Basis/oCamera.h"
 #include "Render/Materials/oMaterial.h"
 #include "Render/Module/oGfxView.h"
