@@ -1,6 +1,7 @@
 #include "Game/Ui/oUIGameButtonDesc.h"
 
 #include <algorithm>
+#include "Localization/oLocalTextReload.h"
 
 #include "Game/Ui/oUINavigable.h"
 #include "Localization/oLocalText.h"
@@ -187,18 +188,12 @@ void oCUIGameButtonDesc::OnGameRegister()
 	m_oStyle.OnGameRegister();
 	m_oText.OnGameRegister(oCRscRequest::Default);
 	_LoadPictures();
-	if (oCLocalText* text = m_oText.Get(); text != nullptr && m_pSubscribed == nullptr)
-	{
-		text->m_oEvents.Add(this, &oCUIGameButtonDesc::_OnLanguageReloaded);
-		m_pSubscribed = text;
-	}
+	oSubscribeTextReload(m_oText.Get(), m_pSubscribed, this, &oCUIGameButtonDesc::_OnLanguageReloaded);
 }
 
 void oCUIGameButtonDesc::_Unsubscribe()
 {
-	if (m_pSubscribed != nullptr)
-		m_pSubscribed->m_oEvents.Remove(this, &oCUIGameButtonDesc::_OnLanguageReloaded);
-	m_pSubscribed = nullptr;
+	oUnsubscribeTextReload(m_pSubscribed, this, &oCUIGameButtonDesc::_OnLanguageReloaded);
 }
 
 void oCUIGameButtonDesc::OnGameUnregister()

@@ -1,6 +1,7 @@
 #include "Ui/Descriptions/o2dLabelDesc.h"
 
 #include <algorithm>
+#include "Localization/oLocalTextReload.h"
 
 #include "Kernel/Platform/oPath.h"
 #include "Localization/oLocalText.h"
@@ -117,18 +118,12 @@ void oC2dLabelDesc::OnGameRegister()
 	oC2dElementDesc::OnGameRegister();
 	m_oTextStyle.OnGameRegister();
 	m_oText.OnGameRegister(oCRscRequest::Default);
-	if (oCLocalText* text = m_oText.Get(); text != nullptr && m_pSubscribed == nullptr)
-	{
-		text->m_oEvents.Add(this, &oC2dLabelDesc::_OnLanguageReloaded);
-		m_pSubscribed = text;
-	}
+	oSubscribeTextReload(m_oText.Get(), m_pSubscribed, this, &oC2dLabelDesc::_OnLanguageReloaded);
 }
 
 void oC2dLabelDesc::_Unsubscribe()
 {
-	if (m_pSubscribed != nullptr)
-		m_pSubscribed->m_oEvents.Remove(this, &oC2dLabelDesc::_OnLanguageReloaded);
-	m_pSubscribed = nullptr;
+	oUnsubscribeTextReload(m_pSubscribed, this, &oC2dLabelDesc::_OnLanguageReloaded);
 }
 
 void oC2dLabelDesc::OnGameUnregister()

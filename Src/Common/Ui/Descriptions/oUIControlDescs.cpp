@@ -1,6 +1,7 @@
 #include "Ui/Descriptions/oUIControlDescs.h"
 
 #include "Localization/oLocalText.h"
+#include "Localization/oLocalTextReload.h"
 #include "Reflection/oMetaClass.h"
 #include "Resource/oResourceRefSerialize.h"
 #include "Serialization/oValueTypeSerialize.h"
@@ -111,18 +112,12 @@ void oC2dButtonDesc::OnGameRegister()
 	oC2dElementDesc::OnGameRegister();
 	_LoadResources();
 	m_oText.OnGameRegister(oCRscRequest::Default);
-	if (oCLocalText* text = m_oText.Get(); text != nullptr && m_pSubscribed == nullptr)
-	{
-		text->m_oEvents.Add(this, &oC2dButtonDesc::_OnLanguageReloaded);
-		m_pSubscribed = text;
-	}
+	oSubscribeTextReload(m_oText.Get(), m_pSubscribed, this, &oC2dButtonDesc::_OnLanguageReloaded);
 }
 
 void oC2dButtonDesc::_Unsubscribe()
 {
-	if (m_pSubscribed != nullptr)
-		m_pSubscribed->m_oEvents.Remove(this, &oC2dButtonDesc::_OnLanguageReloaded);
-	m_pSubscribed = nullptr;
+	oUnsubscribeTextReload(m_pSubscribed, this, &oC2dButtonDesc::_OnLanguageReloaded);
 }
 
 void oC2dButtonDesc::OnGameUnregister()
