@@ -281,6 +281,31 @@ TEST_F(K7CommonInput, NavigationMovesEatsAndLeavesEmptyZonesAlone)
 	EXPECT_FALSE(m_oGame.GrabMenuKey(oCK7Game::RightKey).GetJustStroke()) << "eaten";
 	oK7UpdateMenuNavigation(m_oGame, *zone, 0, false);
 	EXPECT_EQ(zone->GetCurrent(), tabs[1]) << "an eaten stroke moves nothing more";
+	m_oInput._SetKeyUp(oSInputKey::EType(4));
+	Step();
+
+	// Validation presses the current entry, except in a zone whose
+	// selection presses already: there the stroke is left to others.
+	struct oCPresses : oINavigableListener
+	{
+		void SetNavPressed(bool b) override { m_uPresses += b ? 1 : 0; }
+		unsigned m_uPresses = 0;
+	} presses;
+	tabs[1]->RegisterNavigableListener(presses);
+	Bind(oCK7Game::ValidateKey, oSInputKey::Return);
+	for (bool pressOnSelect : {true, false})
+	{
+		zone->m_bPressOnSelect = pressOnSelect;
+		presses.m_uPresses = 0;
+		m_oInput._SetKeyDown(oSInputKey::Return);
+		Step();
+		oK7UpdateMenuNavigation(m_oGame, *zone, 0, true);
+		EXPECT_EQ(presses.m_uPresses, pressOnSelect ? 0u : 1u) << pressOnSelect;
+		EXPECT_EQ(m_oGame.GrabMenuKey(oCK7Game::ValidateKey).GetJustStroke(), pressOnSelect) << "eaten only when used";
+		m_oInput._SetKeyUp(oSInputKey::Return);
+		Step();
+	}
+	tabs[1]->UnregisterNavigableListener(presses);
 	zone->DestroyAndDelete();
 }
 

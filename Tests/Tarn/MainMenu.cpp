@@ -3,7 +3,8 @@
 // harness (GameHarness.h) on a copy of TarnResources/, the root state loads
 // "Menus/MainMenu.level.ot" into the game scene and, once its window
 // description has built the screen, attaches the menu navigation
-// (oK7MenuNavigation.h), which selects the first entry. After 1 s (60
+// (oK7MenuNavigation.h), which selects the first entry and moves with the
+// game's menu keys. After 1 s (60
 // frames) one Down arrow is pushed as an SDL event; the frame 1 s later is
 // read back at 1280 x 720 with "Options" hovered and compared with a golden
 // PNG: every channel within 2, at most 0.5 % of the pixels off. The audio
@@ -114,7 +115,8 @@ public:
 					m_pScreen = screen;
 					screen->SetCall(oT2dElementCall(this, &oCMenuTestRootGs::_OnElement), oCTStr<char>(), true);
 				}
-		m_oNavigation.Update();
+		if (GetGame() != nullptr)
+			m_oNavigation.Update(*GetGame(), 3);
 		if (++m_uFrame == c_uCaptureFrame - 1)
 			_Record();
 		if (m_uFrame > c_uLastFrame)

@@ -195,46 +195,22 @@ int oSK7FightingUpgrades::FindByUnlockEvent(oCTStr<char> const& name)
 
 int oSK7ScoringFactor::GetFactor(unsigned index) { return index < c_uCount ? c_aiFactors[index] : 0; }
 
-void oEnumStaticConstructor(oCEnumMetaClass& meta, oSK7GameDifficulty::EType*)
-{
-	RegisterValues(meta, "oSK7GameDifficulty", "Game Difficulty", 296664814u, c_aszDifficulty);
-}
-void oEnumStaticConstructor(oCEnumMetaClass& meta, oSK7CategoryItems::EType*)
-{
-	RegisterValues(meta, "oSK7CategoryItems", "Category Items", 292666051u, c_aszCategory);
-}
-void oEnumStaticConstructor(oCEnumMetaClass& meta, oSK7ObjectItems::EType*)
-{
-	RegisterValues(meta, "oSK7ObjectItems", "Object Items", 294590874u, c_aszObjects);
-}
-void oEnumStaticConstructor(oCEnumMetaClass& meta, oSK7PlayerCostume::EType*)
-{
-	RegisterValues(meta, "oSK7PlayerCostume", "Player Costume", 305473405u, c_aszCostumes);
-}
-void oEnumStaticConstructor(oCEnumMetaClass& meta, oSK7CampScoringCategoryType::EType*)
-{
-	RegisterValues(meta, "oSK7CampScoringCategoryType", "Camp Scoring Type", 299406043u, c_aszCampScoring);
-}
-void oEnumStaticConstructor(oCEnumMetaClass& meta, oSK7LevelSettingsItems::EType*)
-{
-	RegisterValues(meta, "oSK7LevelSettingsItems", "Level", 296582085u, c_aszChapters);
-}
-void oEnumStaticConstructor(oCEnumMetaClass& meta, oSK7TechnicItems::EType*)
-{
-	RegisterValues(meta, "oSK7TechnicItems", "Technic Items", 296295907u, c_aszTechnic);
-}
-void oEnumStaticConstructor(oCEnumMetaClass& meta, oSK7UpgradeItems::EType*)
-{
-	RegisterValues(meta, "oSK7UpgradeItems", "Upgrade Items", 292666772u, c_aszUpgrade);
-}
-oREGISTER_ENUM(oSK7GameDifficulty::EType)
-oREGISTER_ENUM(oSK7CategoryItems::EType)
-oREGISTER_ENUM(oSK7ObjectItems::EType)
-oREGISTER_ENUM(oSK7PlayerCostume::EType)
-oREGISTER_ENUM(oSK7CampScoringCategoryType::EType)
-oREGISTER_ENUM(oSK7LevelSettingsItems::EType)
-oREGISTER_ENUM(oSK7TechnicItems::EType)
-oREGISTER_ENUM(oSK7UpgradeItems::EType)
+// A registered holder: its constructor, under its name, label and first
+// value id, and its registration.
+#define oK7_REGISTER_HOLDER(Holder, label, firstId, labels) \
+	void oEnumStaticConstructor(oCEnumMetaClass& meta, Holder::EType*) { RegisterValues(meta, #Holder, label, firstId, labels); } \
+	oREGISTER_ENUM(Holder::EType)
+
+oK7_REGISTER_HOLDER(oSK7GameDifficulty, "Game Difficulty", 296664814u, c_aszDifficulty)
+oK7_REGISTER_HOLDER(oSK7CategoryItems, "Category Items", 292666051u, c_aszCategory)
+oK7_REGISTER_HOLDER(oSK7ObjectItems, "Object Items", 294590874u, c_aszObjects)
+oK7_REGISTER_HOLDER(oSK7PlayerCostume, "Player Costume", 305473405u, c_aszCostumes)
+oK7_REGISTER_HOLDER(oSK7CampScoringCategoryType, "Camp Scoring Type", 299406043u, c_aszCampScoring)
+oK7_REGISTER_HOLDER(oSK7LevelSettingsItems, "Level", 296582085u, c_aszChapters)
+oK7_REGISTER_HOLDER(oSK7TechnicItems, "Technic Items", 296295907u, c_aszTechnic)
+oK7_REGISTER_HOLDER(oSK7UpgradeItems, "Upgrade Items", 292666772u, c_aszUpgrade)
+
+#undef oK7_REGISTER_HOLDER
 
 // --- values and text helpers ------------------------------------------------------------------
 

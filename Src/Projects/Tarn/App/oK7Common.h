@@ -34,14 +34,14 @@ oCTStr<char> _oK7Label(char const* const* labels, unsigned count, unsigned index
 	};
 
 oK7_ENUM_HOLDER(oSK7GameDifficulty, 3, Easy = 0, Medium = 1, Hard = 2)
-	oK7_ENUM_HOLDER(oSK7CategoryItems, 3, Technic = 0, Upgrade = 1, Object = 2)
-		oK7_ENUM_HOLDER(oSK7ObjectItems, 2, Heal1 = 0, HealAll = 1)
-			oK7_ENUM_HOLDER(oSK7PlayerCostume, 3, Default = 0, Trooper = 1, Viking = 2)
-				oK7_ENUM_HOLDER(oSK7LevelSettingsItems, 6, Chapter1 = 0, Chapter2, Chapter3, Chapter4, Chapter5, Chapter6)
-					oK7_ENUM_HOLDER(oSK7CollectibleProgression, 3, Coin = 0, Dice = 1, Bone = 2)
-						oK7_ENUM_HOLDER(oSK7DetourFlags, 6, NoRespawn = 0, HeroesAndPipkin, Enemies, AutoTeleportOff, BrannicOnly, Forbidden)
+oK7_ENUM_HOLDER(oSK7CategoryItems, 3, Technic = 0, Upgrade = 1, Object = 2)
+oK7_ENUM_HOLDER(oSK7ObjectItems, 2, Heal1 = 0, HealAll = 1)
+oK7_ENUM_HOLDER(oSK7PlayerCostume, 3, Default = 0, Trooper = 1, Viking = 2)
+oK7_ENUM_HOLDER(oSK7LevelSettingsItems, 6, Chapter1 = 0, Chapter2, Chapter3, Chapter4, Chapter5, Chapter6)
+oK7_ENUM_HOLDER(oSK7CollectibleProgression, 3, Coin = 0, Dice = 1, Bone = 2)
+oK7_ENUM_HOLDER(oSK7DetourFlags, 6, NoRespawn = 0, HeroesAndPipkin, Enemies, AutoTeleportOff, BrannicOnly, Forbidden)
 
-							struct oSK7CampScoringCategoryType
+struct oSK7CampScoringCategoryType
 {
 	enum EType : int32_t
 	{

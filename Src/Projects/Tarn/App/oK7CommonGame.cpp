@@ -32,17 +32,23 @@ oCBasicFModEventGo* oK7FindGlobalMusic(oIGame& game, oCTStr<char> const& name)
 	return static_cast<oCBasicFModEventGo*>(found);
 }
 
-void oK7ControlGlobalMusicStart(oIGame& game)
+namespace
 {
-	if (oCBasicFModEventGo* music = oK7FindGlobalMusic(game, c_sK7MainMenuMusicName))
-		music->StartNewInstance();
+	void StartGlobalMusic(oIGame& game, oCTStr<char> const& name)
+	{
+		if (oCBasicFModEventGo* music = oK7FindGlobalMusic(game, name))
+			music->StartNewInstance();
+	}
+
+	void StopGlobalMusic(oIGame& game, oCTStr<char> const& name)
+	{
+		if (oCBasicFModEventGo* music = oK7FindGlobalMusic(game, name))
+			music->StopAllInstances(false);
+	}
 }
 
-void oK7ControlGlobalMusicStop(oIGame& game)
-{
-	if (oCBasicFModEventGo* music = oK7FindGlobalMusic(game, c_sK7MainMenuMusicName))
-		music->StopAllInstances(false);
-}
+void oK7ControlGlobalMusicStart(oIGame& game) { StartGlobalMusic(game, c_sK7MainMenuMusicName); }
+void oK7ControlGlobalMusicStop(oIGame& game) { StopGlobalMusic(game, c_sK7MainMenuMusicName); }
 
 void oK7ControlGlobalMusicParam(oIGame& game, oCTStr<char> const& name, float value)
 {
@@ -57,29 +63,19 @@ void oK7ControlGlobalMusicSequence(oIGame& game, oSK7MainMenuMusicSequence::ETyp
 
 void oK7ControlGlobalCreditsStart(oIGame& game)
 {
-	if (oCBasicFModEventGo* music = oK7FindGlobalMusic(game, c_sK7CreditsMusicName))
-		music->StartNewInstance();
+	StartGlobalMusic(game, c_sK7CreditsMusicName);
 	oK7ControlGlobalMusicParam(game, oCTStrLiteral<char>("credits"), 0.f);
 }
 
-void oK7ControlGlobalCreditsStop(oIGame& game)
-{
-	if (oCBasicFModEventGo* music = oK7FindGlobalMusic(game, c_sK7CreditsMusicName))
-		music->StopAllInstances(false);
-}
+void oK7ControlGlobalCreditsStop(oIGame& game) { StopGlobalMusic(game, c_sK7CreditsMusicName); }
 
 void oK7ControlGlobalLoadingStart(oIGame& game)
 {
-	if (oCBasicFModEventGo* music = oK7FindGlobalMusic(game, c_sK7LoadingMusicName))
-		music->StartNewInstance();
+	StartGlobalMusic(game, c_sK7LoadingMusicName);
 	oK7ControlGlobalMusicParam(game, oCTStrLiteral<char>("loading_menu"), 0.f);
 }
 
-void oK7ControlGlobalLoadingStop(oIGame& game)
-{
-	if (oCBasicFModEventGo* music = oK7FindGlobalMusic(game, c_sK7LoadingMusicName))
-		music->StopAllInstances(false);
-}
+void oK7ControlGlobalLoadingStop(oIGame& game) { StopGlobalMusic(game, c_sK7LoadingMusicName); }
 
 // --- navigation --------------------------------------------------------------------------------
 
@@ -117,27 +113,26 @@ void oK7UpdateMenuNavigation(oIGame& game, oCUINavigableZone& zone, unsigned fla
 {
 	if (zone.GetNavigables().IsEmpty())
 		return;
+	// Several directions may act in one frame, in this order.
+	struct oSDirection
+	{
+		oCK7Game::EMenuKey m_eKey;
+		bool (oCUINavigableZone::*m_pCan)() const;
+		void (oCUINavigableZone::*m_pGo)();
+	};
+	static oSDirection const c_aDirections[] = {
+		{oCK7Game::UpKey, &oCUINavigableZone::CanNavigateUp, &oCUINavigableZone::NavigateUp},
+		{oCK7Game::DownKey, &oCUINavigableZone::CanNavigateDown, &oCUINavigableZone::NavigateDown},
+		{oCK7Game::LeftKey, &oCUINavigableZone::CanNavigateLeft, &oCUINavigableZone::NavigateLeft},
+		{oCK7Game::RightKey, &oCUINavigableZone::CanNavigateRight, &oCUINavigableZone::NavigateRight},
+	};
 	bool moved = false;
-	if (zone.CanNavigateUp() && StrikeAndEat(game, oCK7Game::UpKey))
-	{
-		zone.NavigateUp();
-		moved = true;
-	}
-	if (zone.CanNavigateDown() && StrikeAndEat(game, oCK7Game::DownKey))
-	{
-		zone.NavigateDown();
-		moved = true;
-	}
-	if (zone.CanNavigateLeft() && StrikeAndEat(game, oCK7Game::LeftKey))
-	{
-		zone.NavigateLeft();
-		moved = true;
-	}
-	if (zone.CanNavigateRight() && StrikeAndEat(game, oCK7Game::RightKey))
-	{
-		zone.NavigateRight();
-		moved = true;
-	}
+	for (oSDirection const& direction : c_aDirections)
+		if ((zone.*direction.m_pCan)() && StrikeAndEat(game, direction.m_eKey))
+		{
+			(zone.*direction.m_pGo)();
+			moved = true;
+		}
 	if (moved)
 		if (oCK7GameScene* scene = HudScene(game))
 			oK7PlaySelectFx(*scene);
@@ -147,7 +142,8 @@ void oK7UpdateMenuNavigation(oIGame& game, oCUINavigableZone& zone, unsigned fla
 
 void oK7UpdateNavigationCommon(oIGame& game, unsigned flags, oCUINavigableZone& zone)
 {
-	if (zone.GetNavigables().IsEmpty() || !StrikeAndEat(game, oCK7Game::ValidateKey))
+	// A zone that presses on selection has pressed its entry already.
+	if (zone.GetNavigables().IsEmpty() || zone.m_bPressOnSelect || !StrikeAndEat(game, oCK7Game::ValidateKey))
 		return;
 	if (oCUINavigable* current = zone.GetCurrent())
 		current->SetNavPressed(true);
@@ -156,40 +152,40 @@ void oK7UpdateNavigationCommon(oIGame& game, unsigned flags, oCUINavigableZone& 
 			oK7PlayClickFx(*scene);
 }
 
+namespace
+{
+	// One category step: the new category pressed, then the arrows: the
+	// side moved towards lit only while its next category is enabled.
+	bool NavigateCategory(oIGame& game, oCUINavigableZone& zone, bool left, oCK7CategoriesNavigateInputs* inputs)
+	{
+		bool const can = left ? zone.CanNavigateLeft() : zone.CanNavigateRight();
+		if (!can || !StrikeAndEat(game, left ? oCK7Game::CategoryLeftKey : oCK7Game::CategoryRightKey))
+			return false;
+		if (left)
+			zone.NavigateLeft();
+		else
+			zone.NavigateRight();
+		oCUINavigable* current = zone.GetCurrent();
+		if (current)
+			current->SetNavPressed(true);
+		if (inputs)
+		{
+			oCUINavigable const* next = current ? (left ? current->GetLeftNeighbour() : current->GetRightNeighbour()) : nullptr;
+			bool const nextEnabled = next && next->IsNavEnabled();
+			inputs->SetCanNavigate(true, zone.CanNavigateLeft() && (!left || nextEnabled));
+			inputs->SetCanNavigate(false, zone.CanNavigateRight() && (left || nextEnabled));
+		}
+		return true;
+	}
+}
+
 void oK7UpdateMenuCategoriesNavigation(oIGame& game, oCUINavigableZone& zone, unsigned flags, oCK7CategoriesNavigateInputs* inputs)
 {
 	if (zone.GetNavigables().IsEmpty())
 		return;
-	bool moved = false;
-	if (zone.CanNavigateLeft() && StrikeAndEat(game, oCK7Game::CategoryLeftKey))
-	{
-		zone.NavigateLeft();
-		moved = true;
-		oCUINavigable* current = zone.GetCurrent();
-		if (current)
-			current->SetNavPressed(true);
-		if (inputs)
-		{
-			oCUINavigable const* left = current ? current->GetLeftNeighbour() : nullptr;
-			inputs->SetCanNavigate(true, zone.CanNavigateLeft() && left && left->IsNavEnabled());
-			inputs->SetCanNavigate(false, zone.CanNavigateRight());
-		}
-	}
-	if (zone.CanNavigateRight() && StrikeAndEat(game, oCK7Game::CategoryRightKey))
-	{
-		zone.NavigateRight();
-		moved = true;
-		oCUINavigable* current = zone.GetCurrent();
-		if (current)
-			current->SetNavPressed(true);
-		if (inputs)
-		{
-			oCUINavigable const* right = current ? current->GetRightNeighbour() : nullptr;
-			inputs->SetCanNavigate(true, zone.CanNavigateLeft());
-			inputs->SetCanNavigate(false, zone.CanNavigateRight() && right && right->IsNavEnabled());
-		}
-	}
-	if (moved && (flags & 1u) != 0)
+	bool const movedLeft = NavigateCategory(game, zone, true, inputs);
+	bool const movedRight = NavigateCategory(game, zone, false, inputs);
+	if ((movedLeft || movedRight) && (flags & 1u) != 0)
 		if (oCK7GameScene* scene = HudScene(game))
 			oK7PlaySelectFx(*scene);
 }

@@ -2,26 +2,10 @@
 
 #include "Game/Ui/oUIGameButtonDesc.h"
 #include "Game/Ui/oUINavigable.h"
-#include "Input/oInputModule.h"
+#include "Tarn/App/oK7CommonGame.h"
 #include "Ui/Descriptions/o2dElementDesc.h"
 
-namespace
-{
-	// Inputs 12-15 of a pad are its d-pad, 16-19 its left stick, both up,
-	// down, left, right.
-	constexpr unsigned c_uPadDPad = 12;
-	constexpr unsigned c_uPadLeftStick = 16;
-
-	oSInputKey::EType oFirstPad(unsigned input) { return oSInputKey::EType(oSInputKey::FirstPadButton0 + input); }
-} // namespace
-
-oCK7MenuNavigation::oCK7MenuNavigation()
-{
-	oSInputKey::EType const arrows[4] = {oSInputKey::Up, oSInputKey::Down, oSInputKey::Left, oSInputKey::Right};
-	for (unsigned i = 0; i < 4; ++i)
-		m_aoDirections[i].SetKeys(arrows[i], oFirstPad(c_uPadDPad + i), oFirstPad(c_uPadLeftStick + i));
-	m_oValidate.SetKeys(oSInputKey::Return, oFirstPad(0));
-}
+oCK7MenuNavigation::oCK7MenuNavigation() = default;
 
 oCK7MenuNavigation::~oCK7MenuNavigation() { Detach(); }
 
@@ -32,12 +16,6 @@ bool oCK7MenuNavigation::Attach(oC2dElementDesc& root)
 	if (window == nullptr)
 		return false;
 	m_bAttached = true;
-	if (oCInputModule::GetSingleton() != nullptr)
-	{
-		for (oCInputKeyAction& action : m_aoDirections)
-			action.AddToModule(oCInputKeyAction::c_uAboveHighestPriority);
-		m_oValidate.AddToModule(oCInputKeyAction::c_uAboveHighestPriority);
-	}
 	oIMetaClass const& zoneMeta = *oCTRegisterClass<oCUINavigableZone>::MetaClass();
 	oCUIWindow* zone = window->GetMetaClass()->IsKindOf(zoneMeta) ? window : window->FindChildByTypeRec(zoneMeta);
 	m_pZone = static_cast<oCUINavigableZone*>(zone);
@@ -83,29 +61,12 @@ void oCK7MenuNavigation::Detach()
 		if (entry.second->GetButton() == entry.first)
 			entry.first->m_oOnActivated.Clear();
 	m_aButtons.Clear();
-	for (oCInputKeyAction& action : m_aoDirections)
-		if (action.IsAddedToModule())
-			action.RemoveFromModule();
-	if (m_oValidate.IsAddedToModule())
-		m_oValidate.RemoveFromModule();
 	m_pZone = nullptr;
 	m_bAttached = false;
 }
 
-void oCK7MenuNavigation::Update()
+void oCK7MenuNavigation::Update(oIGame& game, unsigned flags)
 {
-	oCUINavigableZone* zone = m_pZone;
-	if (zone == nullptr)
-		return;
-	if (m_aoDirections[0].GetJustStroke() && zone->CanNavigateUp())
-		zone->NavigateUp();
-	if (m_aoDirections[1].GetJustStroke() && zone->CanNavigateDown())
-		zone->NavigateDown();
-	if (m_aoDirections[2].GetJustStroke() && zone->CanNavigateLeft())
-		zone->NavigateLeft();
-	if (m_aoDirections[3].GetJustStroke() && zone->CanNavigateRight())
-		zone->NavigateRight();
-	if (m_oValidate.GetJustStroke() && !zone->m_bPressOnSelect)
-		if (oCUINavigable* current = zone->GetCurrent())
-			current->SetNavPressed(true);
+	if (m_pZone != nullptr)
+		oK7UpdateMenuNavigation(game, *m_pZone, flags, true);
 }
