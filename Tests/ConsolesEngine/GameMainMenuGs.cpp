@@ -74,6 +74,15 @@ TEST_F(GameMainMenuGs, TheVersionLabelShowsTheBuildId)
 	ASSERT_NE(menu.GetWidget(oCGameMainMenuGs::UserNameLabel), nullptr);
 	EXPECT_FALSE(menu.GetWidget(oCGameMainMenuGs::UserNameLabel)->IsVisible());
 	EXPECT_EQ(menu.GetWidget(oCGameMainMenuGs::UserChangeFrame), nullptr);
+
+	// The shipped main menu, under the default identifier.
+	m_oGame.GetStateStack().PopAll(m_oTime);
+	oCGameMainMenuGs& shipped = Make("MainMenu.level.ot");
+	ASSERT_TRUE(m_oGame.GetStateStack().Push(m_oTime, shipped));
+	ASSERT_NE(shipped.GetWindowDesc(), nullptr);
+	oCUIWindow* version = shipped.GetWindowDesc()->FindChildByIdentifierRec(oCTStrLiteral<char>("VERSION"));
+	ASSERT_NE(version, nullptr);
+	EXPECT_EQ(version->GetTitle(), id);
 }
 
 TEST_F(GameMainMenuGs, StatusStoredUntilACallbackAndRepublishedAfterPlay)

@@ -1,6 +1,7 @@
 // The modal system message without a screen of its own (its answers close in
 // 0.1 s) over one table of modes and result kinds, then with a screen that
-// opens through a transition, and the pause call.
+// opens through a transition, the pause call, and the shipped message box
+// ("Menus/SystemMessage.level.ot") in its layouts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +11,7 @@
 #include "ConsolesFixture.h"
 #include "Input/oInputKeyAction.h"
 #include "Kernel/Containers/oAlloc.h"
+#include "Ui/oUILabel.h"
 
 namespace
 {
@@ -147,4 +149,52 @@ TEST_F(ModalSystemMessageGs, WithoutAPauseCallItSaysSo)
 	EXPECT_NE(err.find("before the game configured its pause call"), std::string::npos) << err;
 	Configure("Missing.level.ot");
 	EXPECT_TRUE(oCModalSystemMessageGs::IsConfigured());
+}
+
+TEST_F(ModalSystemMessageGs, TheShippedScreenInEachLayout)
+{
+	Configure("SystemMessage.level.ot");
+	oCInputKeyAction up, down, right, left;
+	up.SetKeys(oSInputKey::Up);
+	down.SetKeys(oSInputKey::Down);
+	right.SetKeys(oSInputKey::Right);
+	left.SetKeys(oSInputKey::Left);
+	for (oCInputKeyAction* key : {&up, &down, &right, &left})
+		key->AddToModule(0);
+	oCModalSystemMessageGs::ConfigureNavigationKeys(up, down, right, left);
+
+	oCModalSystemMessageGs& both = Push(oSModalSystemMessageMode::OkCancel, 0);
+	ASSERT_NE(both.GetScreen(), nullptr);
+	ASSERT_NE(both.GetTitleLabel(), nullptr);
+	ASSERT_NE(both.GetSubtitleLabel(), nullptr);
+	ASSERT_NE(both.GetMessageLabel(), nullptr);
+	ASSERT_NE(both.GetZone(), nullptr);
+	ASSERT_NE(both.GetOkFrame(), nullptr);
+	ASSERT_NE(both.GetCancelFrame(), nullptr);
+	EXPECT_EQ(both.GetMessageLabel()->GetTitle(), oCTStrLiteral<char>("Message"));
+	EXPECT_EQ(both.GetTitleLabel()->GetTitle(), oCTStrLiteral<char>("Title"));
+	int const okX = both.GetOkFrame()->GetPosition().m_iX, cancelX = both.GetCancelFrame()->GetPosition().m_iX;
+	EXPECT_LT(okX, cancelX);
+	m_oGame.GetStateStack().PopAll(m_oTime);
+
+	oCModalSystemMessageGs& single = Push(oSModalSystemMessageMode::OkOnly, 0);
+	ASSERT_NE(single.GetOkFrame(), nullptr);
+	EXPECT_EQ(single.GetOkFrame()->GetPosition().m_iX, (okX + cancelX) / 2) << "OK alone, centred";
+	EXPECT_FALSE(single.GetCancelFrame()->IsVisible());
+	m_oGame.GetStateStack().PopAll(m_oTime);
+
+	// Navigable: Cancel selected on entry, Left moves to OK, OK presses it.
+	m_asTrace.clear();
+	Push(oSModalSystemMessageMode::Navigable, 0);
+	for (int i = 0; i < 5; ++i)
+		Frame(0.1f);
+	Frame(0.05f, oSInputKey::Left);
+	Frame(0.05f);
+	Frame(0.05f, oSInputKey::Return);
+	for (int i = 0; i < 8; ++i)
+		Frame(0.1f);
+	EXPECT_FALSE(Shown());
+	EXPECT_EQ(m_asTrace, (oTTrace{"pause", "result ok", "resume"}));
+	for (oCInputKeyAction* key : {&up, &down, &right, &left})
+		key->RemoveFromModule();
 }

@@ -4,8 +4,8 @@
 // "Menus/MainMenu.level.ot" into the game scene and, once its window
 // description has built the screen, attaches the menu navigation
 // (oK7MenuNavigation.h), which selects the first entry and moves with the
-// game's menu keys. After 1 s (60
-// frames) one Down arrow is pushed as an SDL event; the frame 1 s later is
+// game's menu keys, and shows the build's short id in its VERSION label.
+// After 1 s (60 frames) one Down arrow is pushed as an SDL event; the frame 1 s later is
 // read back at 1280 x 720 with "Options" hovered and compared with a golden
 // PNG: every channel within 2, at most 0.5 % of the pixels off. The audio
 // module mixes into the runtime's buffer output, rendered every frame: the
@@ -29,6 +29,7 @@
 #include "Game/Ui/oUIGameButtonDesc.h"
 #include "Game/Ui/oUINavigable.h"
 #include "GameHarness.h"
+#include "Kernel/Platform/oPlatform.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7RootGs.h"
@@ -113,6 +114,14 @@ public:
 				{
 					s_oMenuSeen.m_bAttached = true;
 					m_pScreen = screen;
+					// The build's short id, as the main-menu state shows it.
+					if (oCUIWindow* root = screen->GetRootWindow())
+						if (oCUIWindow* version = root->FindChildByIdentifierRec(oCTStrLiteral<char>("VERSION")))
+						{
+							oCTString<char> id;
+							oBuild::GetShortId(id);
+							version->SetTitle(id);
+						}
 					screen->SetCall(oT2dElementCall(this, &oCMenuTestRootGs::_OnElement), oCTStr<char>(), true);
 				}
 		if (GetGame() != nullptr)

@@ -441,6 +441,14 @@ bool oCInputModule::_AnyPressed(unsigned first, unsigned last) const
 	return false;
 }
 
+bool oCInputModule::_AnyStruck(unsigned first, unsigned last) const
+{
+	for (unsigned key = first; key <= last; ++key)
+		if (m_aKeyStates[key].IsEnabled() && m_aKeyStates[key].IsJustStroke())
+			return true;
+	return false;
+}
+
 void oCInputModule::SetPadsDisabledByExternal(bool disabled)
 {
 	if (disabled == m_bPadsDisabledByExternal)

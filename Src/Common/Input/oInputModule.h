@@ -177,6 +177,10 @@ public:
 	{
 		return HasAnyKeyboardKeyPressed() || HasAnyMouseButtonPressed() || HasAnyUnionPadButtonPressed(narrow);
 	}
+	// Some key of the range is enabled and went down in the last step (held
+	// keys do not count).
+	bool HasAnyKeyboardKeyStruck() const { return _AnyStruck(1, 84); }
+	bool HasAnyMouseButtonStruck() const { return _AnyStruck(85, 93); }
 
 	// --- typed text ---------------------------------------------------------------------
 	bool HasCharactersPressed() const { return m_sTypedText.IsNotEmpty(); }
@@ -258,6 +262,7 @@ private:
 	friend class oCInputKeyAction;
 
 	bool _AnyPressed(unsigned first, unsigned last) const;
+	bool _AnyStruck(unsigned first, unsigned last) const;
 	void _UpdateKeys(oSTime const& time, bool focus);
 	// Whether the key's events since the last step make it down; keeps only
 	// the held bit.

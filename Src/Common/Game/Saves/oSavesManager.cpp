@@ -5,6 +5,8 @@ oCTStr<char> const c_sDefaultSettingsSaveFileName = oCTStrLiteral<char>("Setting
 
 oCSavesManager g_oSavesMgr;
 
+void oCSavesManager::Update(oSTime const&) {}
+
 bool oCSaveHelper::LoadObjectFromBinaryStream(oISerializable&, oIReadBinaryStream&)
 {
 	return false;

@@ -1,8 +1,9 @@
 #pragma once
 // The saves manager and the save envelope, as far as the game's start needs
 // them: the manager is initialised when the game starts and terminated when
-// it exits (its per-frame work, under "savesAccess", comes with the saves
-// context), and the envelope decodes one saved object from a stream.
+// it exits, the root state steps it once a frame (Update: nothing is
+// pending until the saves context queues writes), and the envelope decodes
+// one saved object from a stream.
 //
 //     oCMemoryBinaryStream stream;
 //     if (stream.ReadFileContent(path, false) && oCSaveHelper::LoadObjectFromBinaryStream(profile, stream))
@@ -12,6 +13,7 @@
 
 #include "Kernel/Strings/oString.h"
 
+struct oSTime;
 class oISerializable;
 class oIReadBinaryStream;
 
@@ -34,6 +36,8 @@ public:
 	void Initialize() { m_bInitialized = true; }
 	void Terminate() { m_bInitialized = false; }
 	bool IsInitialized() const { return m_bInitialized; }
+	// The per-frame step; no save work is queued yet.
+	void Update(oSTime const& time);
 
 private:
 	bool m_bInitialized = false;

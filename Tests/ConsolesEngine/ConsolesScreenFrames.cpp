@@ -1,0 +1,97 @@
+// The start screen and the system message box as the player sees them: each
+// built from its cooked screen file ("Menus/Engagement.level.ot",
+// "Menus/SystemMessage.level.ot") under the game UI desktop of a 1280 x 720
+// desktop, stepped past its opening transition, drawn through the GL 2D
+// module on Mesa and compared with a golden PNG: every channel within 2, at
+// most 0.5 % of the pixels off. Regenerate with
+//     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen build/test/Tests/ConsolesEngine/TestConsolesEngine --gtest_filter='ConsolesScreenFrames.*'
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ConsolesEngine/oEngagementGs.h"
+#include "ConsolesEngine/oModalSystemMessageGs.h"
+#include "ConsolesFixture.h"
+#include "GlEngine/Gl2dFrameTest.h"
+#include "Input/oInputKeyAction.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Render/Module/oGfxView.h"
+#include "Support/TestPng.h"
+#include "Ui/oUIDrawer.h"
+#include "Ui/oUILabel.h"
+
+namespace
+{
+	constexpr unsigned c_uFrameWidth = 1280, c_uFrameHeight = 720;
+
+	class oCGlConsolesBase : public oCGl2dFrameTest
+	{
+	protected:
+		oCGlConsolesBase() : oCGl2dFrameTest(oCUInt2(c_uFrameWidth, c_uFrameHeight), oCColor(0.08f, 0.1f, 0.16f, 1.f)) {}
+	};
+
+	class ConsolesScreenFrames : public oCTConsolesFixture<oCGlConsolesBase>
+	{
+	protected:
+		void SetUp() override
+		{
+			oCTConsolesFixture<oCGlConsolesBase>::SetUp();
+			if (HasFatalFailure())
+				return;
+			m_oView.SetSize(m_oFrameSize);
+			m_oUi._LoadFonts();
+		}
+		void ReleaseResources() override { m_oUi.FreeModuleResources(); }
+		std::vector<uint8_t> DrawFrame()
+		{
+			oCUiDrawer drawer;
+			drawer.RenderDesktopToView(*m_pDesktop, m_oView, nullptr, nullptr, false);
+			g_oGl2dRenderModule.Flush2DTextureBuffer();
+			std::vector<uint8_t> rgba = m_oTarget.ReadBack();
+			// The window shows colour only; blended boxes leave their alpha.
+			for (size_t i = 3; i < rgba.size(); i += 4)
+				rgba[i] = 255;
+			return rgba;
+		}
+		oCResourceRef Menu(char const* file) { return oCResourceRef(oCTStrLiteral<char>("Menus"), oCTStr<char>(file)); }
+
+		oCGfxView m_oView;
+	};
+} // namespace
+
+TEST_F(ConsolesScreenFrames, TheEngagementScreen)
+{
+	oCEngagementGs* state = oNew<oCEngagementGs>();
+	state->SetConfig(oCEngagementGsConfig(Scene(), Layer(), Menu("Engagement.level.ot"), Layer().GetRect()));
+	ASSERT_TRUE(m_oGame.GetStateStack().Push(m_oTime, *state));
+	ASSERT_NE(state->GetStartLabel(), nullptr);
+	// A whole pulse (pi s): the frames faded in, the start label opaque again.
+	for (int i = 0; i < 40; ++i)
+		Frame(float(M_PI) / 40.f);
+	EXPECT_NEAR(state->GetStartLabel()->GetTextColor().m_fA, 1.f, 1e-3f);
+	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/Engagement.png", DrawFrame(), c_uFrameWidth, c_uFrameHeight, 2, 0.005));
+}
+
+TEST_F(ConsolesScreenFrames, AnOkCancelMessage)
+{
+	oCInputKeyAction ok, cancel;
+	ok.SetKeys(oSInputKey::Return);
+	cancel.SetKeys(oSInputKey::Escape);
+	oCModalSystemMessageGs::ConfigureUi(Scene(), Menu("SystemMessage.level.ot"), Layer(), Layer().GetRect(), oCModalSystemMessageGs::oTPauseCall());
+	oCModalSystemMessageGs::ConfigureKeys(ok, cancel);
+	oCModalSystemMessageGs* box = oNew<oCModalSystemMessageGs>();
+	box->Initialize(oCTStrLiteral<char>("Quit"), oCTStrLiteral<char>("Back to the desktop"), oCTStrLiteral<char>("Quit the game?"),
+		oSModalSystemMessageMode::OkCancel);
+	::testing::internal::CaptureStderr(); // no pause call in this test
+	ASSERT_TRUE(m_oGame.GetStateStack().Push(m_oTime, *box));
+	::testing::internal::GetCapturedStderr();
+	ASSERT_NE(box->GetScreen(), nullptr);
+	for (int i = 0; i < 10; ++i)
+		Frame(0.05f);
+	EXPECT_LE(box->GetOpeningTimer(), 0.f);
+	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/SystemMessage.png", DrawFrame(), c_uFrameWidth, c_uFrameHeight, 2, 0.005));
+	::testing::internal::CaptureStderr();
+	m_oGame.GetStateStack().PopAll(m_oTime);
+	::testing::internal::GetCapturedStderr();
+	oCModalSystemMessageGs::ClearConfiguration();
+}
