@@ -7,8 +7,8 @@
   the main menu's button look; 0.4 s fade;
 - CreditsBigTitle.level.ot, CreditsTitle.level.ot, CreditsName.level.ot:
   the three line styles, each one line window (as wide as the line frame)
-  whose LABEL sits at its top: big gold titles, pale gold titles and white
-  names, each style's line a little taller than its text.
+  holding its LABEL: big gold titles, pale gold titles with a gap above
+  them and white names, each style's line a little taller than its text.
 Sizes are fractions of the 720-pixel screen the harness shows (the line
 windows use absolute sizes of the screen). Deterministic, so rerunning it
 rewrites the same bytes:
@@ -188,17 +188,17 @@ def credits_screen():
     finish(lv, [style, go])
 
 
-def line_style(name, short_id, serial, line_height, colour, text_height):
+def line_style(name, short_id, serial, line_height, label_top, colour, text_height):
     lv = Level(name, short_id, serial, BASE)
     lv.add("graph", graph())
     go = lv.add("windowgo", [])
-    text = lv.add("label", label(lv, "LABEL", (0.5, 0), (1, 0.6), (0.5, 0), colour, text_height))
+    text = lv.add("label", label(lv, "LABEL", (0.5, label_top), (1, 0.5), (0.5, 0), colour, text_height))
     root = element("LINE", (0.5, 0), (0.6, line_height), (0.5, 0), children=[text], abs_size=True)
     lv.objects[go] = ("windowgo", window_go(lv, name.split(".")[0], root))
     finish(lv, [go])
 
 
 credits_screen()
-line_style("CreditsBigTitle.level.ot", "creditsbigtitle", 94, 0.12, (1, 0.84, 0.45, 1), 0.07)
-line_style("CreditsTitle.level.ot", "creditstitle", 93, 0.07, (0.98, 0.9, 0.66, 1), 0.042)
-line_style("CreditsName.level.ot", "creditsname", 92, 0.05, (1, 1, 1, 1), 0.034)
+line_style("CreditsBigTitle.level.ot", "creditsbigtitle", 94, 0.12, 0.1, (1, 0.84, 0.45, 1), 0.07)
+line_style("CreditsTitle.level.ot", "creditstitle", 93, 0.08, 0.4, (0.98, 0.9, 0.66, 1), 0.042)
+line_style("CreditsName.level.ot", "creditsname", 92, 0.05, 0, (1, 1, 1, 1), 0.034)
