@@ -180,8 +180,7 @@ void oCGameCreditsGs::_DestroyCreditGameUi()
 		oDelete(holder);
 	}
 	m_apLineHolders.Clear();
-	if (m_pBackButton)
-		m_pBackButton->m_oOnActivated.Clear();
+	// The button goes with the screen, its call with it.
 	m_pBackButton = nullptr;
 	m_pMovingFrame = nullptr;
 	if (m_oHolder.GetScene())
