@@ -11,6 +11,7 @@
 #include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Reflection/oMetaClass.h"
+#include "Render/Materials/oTexture.h"
 #include "Ui/oUILabel.h"
 #include "Ui/oUIWindow.h"
 
