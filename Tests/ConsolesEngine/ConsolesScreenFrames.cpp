@@ -1,14 +1,17 @@
-// The start screen and the system message box as the player sees them: each
-// built from its cooked screen file ("Menus/Engagement.level.ot",
-// "Menus/SystemMessage.level.ot") under the game UI desktop of a 1280 x 720
-// desktop, stepped past its opening transition, drawn through the GL 2D
-// module on Mesa and compared with a golden PNG: every channel within 2, at
-// most 0.5 % of the pixels off. Regenerate with
+// The start screen, the system message box and the end credits as the
+// player sees them: each built from its cooked screen file
+// ("Menus/Engagement.level.ot", "Menus/SystemMessage.level.ot",
+// "Menus/Credits.level.ot" with its line styles) under the game UI desktop
+// of a 1280 x 720 desktop, stepped past its opening transition (the credits
+// then 2 s further, 100 pixels of scrolling), drawn through the GL 2D module
+// on Mesa and compared with a golden PNG: every channel within 2, at most
+// 0.5 % of the pixels off. Regenerate with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen build/test/Tests/ConsolesEngine/TestConsolesEngine --gtest_filter='ConsolesScreenFrames.*'
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "ConsolesEngine/Credits/oGameCreditsGs.h"
 #include "ConsolesEngine/oEngagementGs.h"
 #include "ConsolesEngine/oModalSystemMessageGs.h"
 #include "ConsolesFixture.h"
@@ -94,4 +97,31 @@ TEST_F(ConsolesScreenFrames, AnOkCancelMessage)
 	m_oGame.GetStateStack().PopAll(m_oTime);
 	::testing::internal::GetCapturedStderr();
 	oCModalSystemMessageGs::ClearConfiguration();
+}
+
+TEST_F(ConsolesScreenFrames, TheCreditsAfterTwoSecondsOfScrolling)
+{
+	oCGameCredits credits;
+	char const* const include[] = {"BigTitle", "Title", "Name"};
+	credits.AutoSetupText(oCResourceRef(oCTStrLiteral<char>("Texts"), oCTStrLiteral<char>("Credits.csv")), oCTBuffer<char const* const>(include),
+		oCTBuffer<char const* const>());
+	credits.OnGameRegister();
+	oCGameCreditsGs* state = oNew<oCGameCreditsGs>();
+	state->Setup(m_oGame, Scene(), credits);
+	state->SetupCreditDesc(Menu("Credits.level.ot"), 0);
+	state->SetupLineCreditDesc(oSGameCreditsLineType::BigTitle, Menu("CreditsBigTitle.level.ot"));
+	state->SetupLineCreditDesc(oSGameCreditsLineType::Title, Menu("CreditsTitle.level.ot"));
+	state->SetupLineCreditDesc(oSGameCreditsLineType::Name, Menu("CreditsName.level.ot"));
+	ASSERT_TRUE(m_oGame.GetStateStack().Push(m_oTime, *state));
+	ASSERT_NE(state->GetMovingFrame(), nullptr);
+	EXPECT_EQ(state->GetLines().GetLength(), 24u);
+	// The 0.4 s fade, then 2 s at 50 pixels a second.
+	while (state->GetTimer() > 0.f)
+		Frame(0.05f);
+	for (int i = 0; i < 40; ++i)
+		Frame(0.05f);
+	EXPECT_EQ(state->GetStartPosition() - state->GetMovingFrame()->GetPosition().m_iY, 100);
+	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/Credits.png", DrawFrame(), c_uFrameWidth, c_uFrameHeight, 2, 0.005));
+	m_oGame.GetStateStack().PopAll(m_oTime);
+	credits.OnGameUnregister();
 }

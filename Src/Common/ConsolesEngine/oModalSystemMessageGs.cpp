@@ -39,12 +39,6 @@ namespace
 
 	// Just stroked, and then eaten for the others.
 	bool oStruck(oCInputKeyAction* key) { return key && key->_GetAndEat(key->GetJustStroke()); }
-
-	template <class T>
-	T* oFindTyped(oC2dWindowDescHolder const& holder, char const* id)
-	{
-		return static_cast<T*>(holder.FindChildWindowByIdentifierAndTypeRec(oCTStr<char>(id), *oCTRegisterClass<T>::MetaClass()));
-	}
 } // namespace
 
 void oCModalSystemMessageGs::ConfigureUi(
@@ -132,16 +126,16 @@ void oCModalSystemMessageGs::OnEnter(oSTime const& time)
 
 void oCModalSystemMessageGs::_LookUpWidgets()
 {
-	m_pTitle = oFindTyped<oCUILabel>(m_oHolder, "TITLE_LABEL");
-	m_pSubtitle = oFindTyped<oCUILabel>(m_oHolder, "SUBTITLE_LABEL");
-	m_pMessage = oFindTyped<oCUILabel>(m_oHolder, "MESSAGE_LABEL");
-	m_pZone = oFindTyped<oCUINavigableZone>(m_oHolder, "NAVIGATION_ZONE");
+	m_pTitle = m_oHolder.FindTypedChildRec<oCUILabel>("TITLE_LABEL");
+	m_pSubtitle = m_oHolder.FindTypedChildRec<oCUILabel>("SUBTITLE_LABEL");
+	m_pMessage = m_oHolder.FindTypedChildRec<oCUILabel>("MESSAGE_LABEL");
+	m_pZone = m_oHolder.FindTypedChildRec<oCUINavigableZone>("NAVIGATION_ZONE");
 	m_pOkFrame = m_oHolder.FindChildWindowByIdentifierRec(oCTStrLiteral<char>("OK_FRAME"));
 	m_pCancelFrame = m_oHolder.FindChildWindowByIdentifierRec(oCTStrLiteral<char>("CANCEL_FRAME"));
-	m_pOkNavigable = oFindTyped<oCUINavigable>(m_oHolder, "OK_FRAME");
-	m_pCancelNavigable = oFindTyped<oCUINavigable>(m_oHolder, "CANCEL_FRAME");
-	m_pOkButton = oFindTyped<oCUIGameButton>(m_oHolder, "OK_GAMEBUTTON");
-	m_pCancelButton = oFindTyped<oCUIGameButton>(m_oHolder, "CANCEL_GAMEBUTTON");
+	m_pOkNavigable = m_oHolder.FindTypedChildRec<oCUINavigable>("OK_FRAME");
+	m_pCancelNavigable = m_oHolder.FindTypedChildRec<oCUINavigable>("CANCEL_FRAME");
+	m_pOkButton = m_oHolder.FindTypedChildRec<oCUIGameButton>("OK_GAMEBUTTON");
+	m_pCancelButton = m_oHolder.FindTypedChildRec<oCUIGameButton>("CANCEL_GAMEBUTTON");
 	if (m_pOkButton)
 	{
 		m_pOkButton->m_oOnActivated = oCUIGameButton::oTCall(this, &oCModalSystemMessageGs::_OnOkBtnMousePressed);

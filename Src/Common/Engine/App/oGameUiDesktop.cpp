@@ -30,6 +30,8 @@ oREGISTER_CLASS(oCGameUiDesktop)
 
 oCGameUiDesktop::oCGameUiDesktop()
 {
+	// A container: its layers start at its corner, not inside a frame's margin.
+	SetClientMargin(oCUIMargin());
 	m_pMainLayer = oNew<oCUILayoutWindow>();
 	m_pMainLayer->SetTitle(oCTStrLiteral<char>("GameDesktop MainLayer"));
 	AddChild(*m_pMainLayer);

@@ -61,6 +61,12 @@ public:
 
 	oCUIWindow* FindChildWindowByIdentifierRec(oCTStr<char> const& id) const;
 	oCUIWindow* FindChildWindowByIdentifierAndTypeRec(oCTStr<char> const& id, oIMetaClass const& meta) const;
+	// The same for a reflected window class T, as a T.
+	template <class T>
+	T* FindTypedChildRec(char const* id) const
+	{
+		return static_cast<T*>(FindChildWindowByIdentifierAndTypeRec(oCTStr<char>(id), *oCTRegisterClass<T>::MetaClass()));
+	}
 	// The same; these report a missing window.
 	oCUIWindow* GetChildWindowByIdentifierRec(oCTStr<char> const& id) const;
 	oCUIWindow* GetChildWindowByIdentifierAndTypeRec(oCTStr<char> const& id, oIMetaClass const& meta) const;

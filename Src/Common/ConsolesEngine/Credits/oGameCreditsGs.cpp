@@ -1,0 +1,253 @@
+#include "ConsolesEngine/Credits/oGameCreditsGs.h"
+
+#include <cfloat>
+#include <cmath>
+
+#include "Engine/App/oGame.h"
+#include "Engine/App/oGameUiDesktop.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Game/Ui/oUIGameButton.h"
+#include "Input/oInputKeyAction.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oConsole.h"
+#include "Reflection/oMetaClass.h"
+#include "Render/Materials/oTexture.h"
+#include "Ui/oUILabel.h"
+#include "Ui/oUIWindow.h"
+
+void oCGameCreditsGs::StaticConstructor(oCMetaClass& meta) { meta.SetVersion(oCVersion(1, 0)); }
+oREGISTER_CLASS(oCGameCreditsGs)
+
+oCGameCreditsGs::~oCGameCreditsGs() { _DestroyCreditGameUi(); }
+
+// --- set-up --------------------------------------------------------------------------------------
+
+void oCGameCreditsGs::Setup(oIGame& game, oCGameScene& scene, oCGameCredits const& credits)
+{
+	m_pGame = &game;
+	m_pScene = &scene;
+	m_pCredits = &credits;
+}
+
+void oCGameCreditsGs::SetupCreditDesc(oCResourceRef const& descLevel, int uiLayer)
+{
+	m_oCreditDesc = descLevel;
+	m_iUiLayer = uiLayer;
+}
+
+bool oCGameCreditsGs::SetupLineCreditDesc(oSGameCreditsLineType::EType type, oCResourceRef const& lineDescLevel)
+{
+	oCTStr<char> const label = oSGameCreditsLineType::GetLabel(type);
+	if (label.IsEmpty())
+	{
+		oReportError("Ui", "credits line type %d has no label: no line style added", int(type));
+		return false;
+	}
+	m_aLineStyles.AddCopy(oSLineStyle{oCTString<char>(label), lineDescLevel});
+	return true;
+}
+
+void oCGameCreditsGs::SetupInputs(oCInputKeyAction& back, oCInputKeyAction& fast, oCInputKeyAction& third)
+{
+	m_pBackKey = &back;
+	m_pFastKey = &fast;
+	m_pThirdKey = &third;
+}
+
+void oCGameCreditsGs::SetupScrollSpeeds(float normal, float fast, float third)
+{
+	m_fNormalSpeed = normal;
+	m_fFastSpeed = fast == -FLT_MAX ? 3.f * normal : fast;
+	m_fThirdSpeed = third == -FLT_MAX ? -2.f * normal : third;
+}
+
+oCGameCreditsGs::oSLineStyle const* oCGameCreditsGs::FindLineStyle(oCTStr<char> const& id) const
+{
+	for (oCTString<char> const& excluded : m_asExcludedPatterns)
+		if (!excluded.IsEmpty() && id.FindFirstIndex(excluded) != c_uStrNotFound)
+			return nullptr;
+	for (oSLineStyle const& style : m_aLineStyles)
+		if (!style.m_sPattern.IsEmpty() && id.FindFirstIndex(style.m_sPattern) != c_uStrNotFound)
+			return &style;
+	return nullptr;
+}
+
+// --- life cycle ----------------------------------------------------------------------------------
+
+void oCGameCreditsGs::OnEnter(oSTime const& time)
+{
+	oIGameState::OnEnter(time);
+	_CreateCreditGameUi();
+	StartState(&oCGameCreditsGs::_StateCredits, time);
+}
+
+void oCGameCreditsGs::OnExit(oSTime const& time)
+{
+	ClearState(time);
+	_DestroyCreditGameUi();
+	m_pGame = nullptr;
+	m_pScene = nullptr;
+	m_pCredits = nullptr;
+	m_oCreditDesc.Clear();
+	oIGameState::OnExit(time);
+}
+
+void oCGameCreditsGs::PostUpdate(oSTime const& time)
+{
+	if (HasFocus(true))
+		UpdateState(time);
+}
+
+float oCGameCreditsGs::_TransitionTime() const
+{
+	oCUIWindow const* screen = m_oHolder.GetWindow();
+	return screen ? screen->GetFadeTime() : 0.f;
+}
+
+// --- screen and lines ----------------------------------------------------------------------------
+
+void oCGameCreditsGs::_CreateCreditGameUi()
+{
+	oCGameUiDesktop* desktop = m_pGame ? m_pGame->GetGameUiDesktop() : nullptr;
+	oCUIWindow* layer = desktop ? desktop->GetGameUiLayer(m_iUiLayer) : nullptr;
+	if (m_pScene == nullptr || layer == nullptr || m_oCreditDesc.IsEmpty())
+	{
+		oReportError("Ui", "the credits are not set up (game, scene, UI desktop and screen level): nothing shown");
+		return;
+	}
+	if (!m_oHolder.CreateGameUiFromLevel(*m_pScene, m_oCreditDesc, *layer, desktop->GetRootRect()))
+		return;
+	m_fTimer = _TransitionTime();
+	m_oHolder.SetVisibleRightNow(false);
+	m_oHolder.SetVisible(true);
+
+	m_pBackButton = m_oHolder.FindTypedChildRec<oCUIGameButton>("BACK_BUTTON");
+	if (m_pBackButton)
+		m_pBackButton->m_oOnActivated = oCUIGameButton::oTCall(this, &oCGameCreditsGs::_OnBackPressed);
+	oCUIWindow* moving = m_oHolder.GetChildWindowByIdentifierRec(oCTStrLiteral<char>("MOVING_FRAME"));
+	oCUIWindow* lineFrame = m_oHolder.GetChildWindowByIdentifierRec(oCTStrLiteral<char>("LINE_FRAME"));
+	// Without a line frame there is nothing to scroll: the credits leave.
+	if (moving == nullptr || lineFrame == nullptr)
+		return;
+	m_pMovingFrame = moving;
+	int32_t height = 0;
+	if (m_pCredits)
+		for (oCGameCreditsLine const* line : m_pCredits->m_apLines)
+			if (line)
+				_AddLine(*line, *lineFrame, desktop->GetRootRect(), height);
+	lineFrame->SetHeight(height);
+	m_pMovingFrame->SetHeight(height + lineFrame->GetPosition().m_iY);
+}
+
+bool oCGameCreditsGs::_AddLine(oCGameCreditsLine const& line, oCUIWindow& lineFrame, oCIntRect const& screen, int32_t& height)
+{
+	oCLocalSentence const& sentence = line.m_oText;
+	oSLineStyle const* style = FindLineStyle(sentence.GetId());
+	if (style == nullptr)
+		return false;
+	oCTString<char> const& text = sentence.GetSentenceIfSet();
+	if (text.IsEmpty())
+	{
+		oCTString<char> why;
+		sentence.GameCheck(why);
+		oReportError("Ui", "the credits line '%s' has no text (%s): left out", oCTString<char>(sentence.GetId()).GetPtr(), why.GetPtr());
+		return false;
+	}
+	oC2dWindowDescHolder* holder = oNew<oC2dWindowDescHolder>();
+	if (!holder->CreateGameUiFromLevel(*m_pScene, style->m_oLevel, lineFrame, screen))
+	{
+		oDelete(holder);
+		return false;
+	}
+	oCUIWindow& window = *holder->GetWindow();
+	if (oCUILabel* label = holder->FindTypedChildRec<oCUILabel>("LABEL"))
+	{
+		label->SetTitle(text);
+		int32_t const before = label->GetHeight();
+		label->SetHeight(label->ComputeHeightFromWrappedText());
+		window.SetHeight(window.GetHeight() + label->GetHeight() - before);
+	}
+	window.SetPosition(window.GetPosition().m_iX, height);
+	height += window.GetHeight();
+	m_apLineHolders.AddCopy(holder);
+	return true;
+}
+
+void oCGameCreditsGs::_DestroyCreditGameUi()
+{
+	for (oC2dWindowDescHolder* holder : m_apLineHolders)
+	{
+		holder->DestroyGameUi();
+		oDelete(holder);
+	}
+	m_apLineHolders.Clear();
+	// The button goes with the screen, its call with it.
+	m_pBackButton = nullptr;
+	m_pMovingFrame = nullptr;
+	if (m_oHolder.GetScene())
+		m_oHolder.DestroyGameUi();
+}
+
+// --- states --------------------------------------------------------------------------------------
+
+void oCGameCreditsGs::_StateCredits(oStateEvent::EType event, oSTime const& time)
+{
+	if (event == oStateEvent::Enter)
+	{
+		m_iStartPosition = m_pMovingFrame ? m_pMovingFrame->GetPosition().m_iY : 0;
+		m_fCurrentPosition = float(m_iStartPosition);
+		return;
+	}
+	if (event != oStateEvent::Update)
+		return;
+	// Nothing to scroll: no fade-in to wait for.
+	if (m_pMovingFrame == nullptr)
+	{
+		ChangeState(&oCGameCreditsGs::_StateLeavingCredits, time);
+		return;
+	}
+	if (m_fTimer > 0.f)
+	{
+		m_fTimer -= time.m_fDelta;
+		return;
+	}
+	float speed = m_fNormalSpeed;
+	if (m_pFastKey && m_pFastKey->GetPressed())
+		speed = m_fFastSpeed;
+	else if (m_pThirdKey && m_pThirdKey->GetPressed())
+		speed = m_fThirdSpeed;
+	m_fCurrentPosition -= speed * time.m_fDelta;
+	int32_t const limit = m_iStartPosition - m_pMovingFrame->GetHeight();
+	int32_t const top = int32_t(std::lround(m_fCurrentPosition));
+	int32_t const x = m_pMovingFrame->GetPosition().m_iX;
+	if (top <= limit)
+	{
+		m_pMovingFrame->SetPosition(x, limit);
+		ChangeState(&oCGameCreditsGs::_StateLeavingCredits, time);
+		return;
+	}
+	m_pMovingFrame->SetPosition(x, top);
+	if (m_pBackButton && m_pBackKey && m_pBackKey->_GetAndEat(m_pBackKey->GetJustStroke()))
+		m_pBackButton->ManualPress();
+}
+
+void oCGameCreditsGs::_StateLeavingCredits(oStateEvent::EType event, oSTime const& time)
+{
+	if (event == oStateEvent::Enter)
+	{
+		m_oHolder.SetVisible(false);
+		m_fTimer = _TransitionTime();
+		return;
+	}
+	if (event != oStateEvent::Update)
+		return;
+	m_fTimer -= time.m_fDelta;
+	if (m_fTimer <= 0.f)
+		AskPopThisStateRec();
+}
+
+void oCGameCreditsGs::_OnBackPressed(oCUIEvent&)
+{
+	if (IsCurrentState(&oCGameCreditsGs::_StateCredits))
+		ChangeState(&oCGameCreditsGs::_StateLeavingCredits, m_pScene ? m_pScene->GetTime() : oSTime());
+}
