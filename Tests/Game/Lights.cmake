@@ -1,7 +1,6 @@
-# The light components and placed lights, and the flares placed on their own.
+# The light components and placed lights.
 target_sources(TestGame PRIVATE ${CMAKE_CURRENT_LIST_DIR}/Lights.cpp)
 target_sources(TestGame PRIVATE ${CMAKE_CURRENT_LIST_DIR}/SpotLightShadowMaskGo.cpp)
 target_sources(TestGame PRIVATE ${CMAKE_CURRENT_LIST_DIR}/GoCptLensFlareRuntime.cpp)
-target_sources(TestGame PRIVATE ${CMAKE_CURRENT_LIST_DIR}/LensFlareObjects.cpp)
 # Culling by quad occluders.
 target_sources(TestGame PRIVATE ${CMAKE_CURRENT_LIST_DIR}/OcclusionSceneContext.cpp)

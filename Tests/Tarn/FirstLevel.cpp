@@ -40,8 +40,9 @@
 
 namespace
 {
-	// Frames before the one read back: the level loads in the first.
-	constexpr unsigned c_uFrames = 3;
+	// The frame read back: the level loads in the first, the brazier's flare
+	// queries in the second and first shows in the third; the fourth is steady.
+	constexpr unsigned c_uFrames = 4;
 
 	// What the game and its state saw in one run.
 	struct oSFirstLevelRun
@@ -260,7 +261,7 @@ void FirstLevelColdRun()
 	EXPECT_EQ(run.m_asTrace, (std::vector<std::string>{"SetupRenderPipeline 0", "start", "enter", "exit", "stop"}));
 	// The main view draws through the game pipeline, its layers in render order.
 	ASSERT_TRUE(run.m_bGamePipeline);
-	std::vector<std::string> const layers = {"Top View Layer", "Base Layer", "Ssao PostFx", "Ssao Blur PostFx", "Ssao Copy PostFx", "Base Layer - Post SSAO", "PCF computation", "Deferred Light Layer", "Ssgi PostFx", "Ssgi TF PostFx", "SSGI History", "SSGI Horizontal Blur", "Pre Lighting Transparent Layer", "SSGI Vertical Blur", "SSGI final blur", "Lighting PostFx", "Transparent Layer", "Distortions", "Distort Post Fx", "Ib/NormalizeSize_0", "Ib/DownSample16_1", "Ib/DownSample16_2", "glowHBlur0", "Dof-InfoPass", "glowHBlur1", "glowVBlur0", "Dof-MaskPass", "glowVBlur1", "glowHBlur2", "Dof Post Fx", "Ib/CombinePass16_1", "glowVBlur2", "DoF composite", "Ib/CombinePass16_2", "Color PostFx", "Copy PostFx"};
+	std::vector<std::string> const layers = {"Top View Layer", "Base Layer", "Ssao PostFx", "Ssao Blur PostFx", "Ssao Copy PostFx", "Base Layer - Post SSAO", "PCF computation", "Deferred Light Layer", "Ssgi PostFx", "Ssgi TF PostFx", "SSGI History", "SSGI Horizontal Blur", "Pre Lighting Transparent Layer", "SSGI Vertical Blur", "SSGI final blur", "Lighting PostFx", "Transparent Layer", "Query Layer", "Lens Layer", "Distortions", "Distort Post Fx", "Ib/NormalizeSize_0", "Ib/DownSample16_1", "Ib/DownSample16_2", "glowHBlur0", "Dof-InfoPass", "glowHBlur1", "glowVBlur0", "Dof-MaskPass", "glowVBlur1", "glowHBlur2", "Dof Post Fx", "Ib/CombinePass16_1", "glowVBlur2", "DoF composite", "Ib/CombinePass16_2", "Color PostFx", "Copy PostFx"};
 	EXPECT_EQ(run.m_asLayers, layers);
 	// The scene's steps in running order: objects, dispatch, game calls,
 	// the torch's timeline, then the scene graph.

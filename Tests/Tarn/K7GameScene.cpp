@@ -16,6 +16,7 @@
 #include "Bullet/oBulletSceneContext.h"
 #include "Bullet/oBulletWorld.h"
 #include "Engine/Objects/oGameObject.h"
+#include "Game/Occlusion/oOcclusionSceneContext.h"
 #include "Game/oCameraGo.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntityCpntHitPoint.h"
@@ -34,14 +35,14 @@
 #include "Tarn/World/oK7WorldObjects.h"
 #include "K7GameSceneFixture.h"
 
-TEST_F(K7GameSceneFixture, AssignmentCreatesTheNineContextsInOrderAndClearingDestroysThem)
+TEST_F(K7GameSceneFixture, AssignmentCreatesTheTenContextsInOrderAndClearingDestroysThem)
 {
 	std::vector<unsigned> ids;
 	for (oIGameSceneContext* c = m_oScene.GetSceneContexts().GetFirst(); c; c = c->GetNext())
 		ids.push_back(c->GetClassId());
 	EXPECT_EQ(ids, (std::vector<unsigned>{oCCameraSceneContext::c_uClassId, oCWeatherSceneContext::c_uClassId, oCEntitySceneContext::c_uClassId,
 					   oCGpnSceneContext::c_uClassId, oCBulletSceneContext::c_uClassId, oCDetourSceneContext::c_uClassId,
-					   oCK7AggroSceneContext::c_uClassId, oCK7QuestSceneContext::c_uClassId, oCK7SavesSceneContext::c_uClassId}));
+					   oCK7AggroSceneContext::c_uClassId, oCK7QuestSceneContext::c_uClassId, oCK7SavesSceneContext::c_uClassId, oCOcclusionSceneContext::c_uClassId}));
 
 	oCGpnSceneContext* gpn = m_oScene.GetGpnContext();
 	ASSERT_NE(gpn, nullptr);
@@ -72,7 +73,7 @@ TEST_F(K7GameSceneFixture, AssignmentCreatesTheNineContextsInOrderAndClearingDes
 	EXPECT_EQ(m_oScene.GetGpnSceneContext(), nullptr);
 	EXPECT_EQ(m_oScene.GetEntityContext(), nullptr);
 	m_oScene._SetGame(m_oGame);
-	EXPECT_EQ(m_oScene.GetSceneContextCount(), 9u) << "a second assignment creates each once again";
+	EXPECT_EQ(m_oScene.GetSceneContextCount(), 10u) << "a second assignment creates each once again";
 }
 
 TEST_F(K7GameSceneFixture, StartStopAndPause)

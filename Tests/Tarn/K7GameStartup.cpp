@@ -19,6 +19,7 @@
 
 #include "Audio/oAudioModule.h"
 #include "Bullet/oBulletWorld.h"
+#include "Game/Occlusion/oOcclusionSceneContext.h"
 #include "Engine/App/oEngineApplication.h"
 #include "Engine/App/oGameUiDesktop.h"
 #include "GameHarness.h"
@@ -141,6 +142,9 @@ namespace
 		unsigned m_uWorldTicks = 0;
 		unsigned m_uTicksAtFrame3 = 0;
 		bool m_bWorldStepAtPriority = false;
+		// The frame's layers about the flares', in render order.
+		std::vector<std::string> m_asFlareLayers;
+		bool m_bBaseCulledByTheScene = false;
 	};
 	oSSeen s_oSeen;
 
@@ -217,6 +221,22 @@ namespace
 		s_oSeen.m_asTexts.push_back(oTestStr(game.GetNameText(oCTStrLiteral<char>("Name_Nobody"))));
 	}
 
+	// The layers the game pipeline renders about the flares' two, in its
+	// order, and whether its base layer culls through the scene's occluders.
+	void CheckFlareLayersAndCuller(oCK7Game& game)
+	{
+		oCK7RenderPipeline* pipeline = game.GetRenderPipeline();
+		if (!pipeline)
+			return;
+		for (oIRenderLayer const* layer : pipeline->GetOrderedLayers())
+			for (char const* name : {"Base Layer", "Transparent Layer", "Query Layer", "Lens Layer", "Distortions"})
+				if (oTestStr(layer->GetName()) == name)
+					s_oSeen.m_asFlareLayers.push_back(name);
+		oCK7GameScene* scene = game.GrabGameScene();
+		oCOcclusionSceneContext* occlusion = scene ? scene->GetOcclusionContext() : nullptr;
+		s_oSeen.m_bBaseCulledByTheScene = occlusion && pipeline->GetBaseLayer() && pipeline->GetBaseLayer()->GetCuller() == &occlusion->GrabCuller();
+	}
+
 	std::string Cameras(oCK7Game& game)
 	{
 		oCViewRenderLayer const* base = game.GetRenderPipeline() ? game.GetRenderPipeline()->GetBaseLayer() : nullptr;
@@ -251,6 +271,7 @@ namespace
 			if (frame == 2)
 			{
 				CheckLayersActionsAndTexts(*game);
+				CheckFlareLayersAndCuller(*game);
 				WatchWorld(*game);
 				s_oSeen.m_asCameras.push_back(Cameras(*game));
 				game->EnableFreeCam(true, false, false);
@@ -291,7 +312,7 @@ namespace
 							 "Start",
 							 "InitializeGame",
 							 "root entered over the layers",
-							 "scene assigned and started, 9 contexts",
+							 "scene assigned and started, 10 contexts",
 							 "ExitGame, menu actions left 0",
 							 "Stop",
 							 "game destroyed",
@@ -302,6 +323,10 @@ namespace
 			(std::vector<std::string>{"InGame", "BlackBar", "Hud", "Menu", "MessageBox", "WarnMessage", "NowSaving"}))
 			<< "in index order, later ones drawn over earlier ones";
 		EXPECT_TRUE(s_oSeen.m_bLayersFill) << "each layer a full-size child of the main layer";
+		EXPECT_EQ(s_oSeen.m_asFlareLayers,
+			(std::vector<std::string>{"Base Layer", "Transparent Layer", "Query Layer", "Lens Layer", "Distortions"}))
+			<< "the flares' queries after the scene, their quads before the post chain";
+		EXPECT_TRUE(s_oSeen.m_bBaseCulledByTheScene) << "the scene's quad occluders cull the base view";
 		EXPECT_TRUE(s_oSeen.m_bUnknownLayerIsMain);
 		EXPECT_TRUE(s_oSeen.m_bActionsAscend);
 		EXPECT_EQ(s_oSeen.m_asTexts, (std::vector<std::string>{"Oui", "Oui", "", "Viking", "Tarn", ""})) << "French is current";

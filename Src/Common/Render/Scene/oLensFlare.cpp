@@ -96,6 +96,14 @@ void oSLensQuadGroup::Render(oIRenderModule& module, oCMatrix4 const& viewProjec
 	buffer->m_uChannelMask = 45;
 	buffer->AddLockFlags(0x1FF);
 	oSTriangleMesh& mesh = buffer->GrabMeshes().GrabSingle();
+	// Room for a quad per element while the group grows, so the frame a
+	// hidden flare first shows allocates nothing.
+	if (m_apQuads.GetLength() > m_uSizedQuads)
+	{
+		m_uSizedQuads = m_apQuads.GetLength();
+		mesh.SetVertexCount(4 * m_uSizedQuads);
+		mesh.SetTriangleCount(2 * m_uSizedQuads);
+	}
 	mesh.Truncate(0, 0);
 	for (unsigned i = m_apQuads.GetLength(); i-- > 0;)
 		m_apQuads[i]->BuildMesh(mesh, viewProjection, camera, aspect, depthBuffer, m_bOcclusionCheck);

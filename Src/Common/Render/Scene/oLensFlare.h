@@ -106,6 +106,7 @@ struct oSLensQuadGroup
 	oCShaderParamSet m_oParams;             // "u_texture"
 	oCTextureShaderParam* m_pTextureParam = nullptr;
 	oCTResourcePtr<oCMeshBuffer> m_pMeshBuffer; // made on the first draw
+	unsigned m_uSizedQuads = 0;                 // quads its mesh has room for
 
 	// Refills the mesh from the quads, newest first, and draws it when it
 	// holds a triangle and the group has a material whose program binds.

@@ -10,9 +10,11 @@
 #include "Render/Module/oGfxView.h"
 #include "Render/Module/oRenderModule.h"
 #include "Render/Pipeline/oPostFxRenderLayer.h"
+#include "Render/Pipeline/oQueryRenderLayer.h"
 #include "Render/Pipeline/oRenderTarget.h"
 #include "Render/Pipeline/oShadowRenderSettings.h"
 #include "Render/PostFx/oColorGradingSettings.h"
+#include "Render/Scene/oLensFlare.h"
 #include "Render/PostFx/oGammaRenderSettings.h"
 #include "Render/PostFx/oScreenSpaceBlocLayers.h"
 #include "Render/Scene/oLightsParams.h"
@@ -172,6 +174,8 @@ void oCK7RenderPipeline::ClearLayers()
 	m_pTopViewLayer = m_pBaseLayer = m_pPostSsaoLayer = m_pPreLightingLayer = m_pTransparentLayer = nullptr;
 	m_pPcfLayer = m_pLightingFxLayer = m_pColorFxLayer = m_pCopyFxLayer = nullptr;
 	m_pDeferredLightLayer = nullptr;
+	m_pQueryLayer = nullptr;
+	m_pLensLayer = nullptr;
 	oCRenderPipeline::ClearLayers();
 }
 
@@ -257,6 +261,12 @@ void oCK7RenderPipeline::_CreateLayers(oCGfxView& view, bool environment)
 	m_pBaseLayer->m_bHarvestLights = true;
 	m_pBaseLayer->m_bShadowOption = true;
 	oCTexture* const depth = oDepthOf(m_pBaseLayer);
+	if (!environment)
+	{
+		// The flares' occlusion queries against the opaque depth.
+		m_pQueryLayer = oAddNamed<oCQueryRenderLayer>(self, "Query Layer");
+		m_pQueryLayer->CreateColorAndLinkedDepthRt(view, depth, oSTexturePixelFormat::RGBA8, 1);
+	}
 
 	// 3. The opaque depth, for every material: one parameter, whichever
 	// pipeline made it (the global set may have been emptied since).
@@ -386,8 +396,20 @@ void oCK7RenderPipeline::_CreateLayers(oCGfxView& view, bool environment)
 	m_pTransparentLayer->TransferAutoPassExtractionTo(*m_pBaseLayer, true);
 	m_pPreLightingLayer->TransferAutoPassExtractionTo(*m_pBaseLayer, true);
 
+	// The flares' quads over the finished scene, before the post chain.
+	oIRenderLayer* preDistort = m_pTransparentLayer;
+	if (!environment)
+	{
+		m_pLensLayer = oAddNamed<oCLensRenderLayer>(self, "Lens Layer");
+		m_pLensLayer->CreateLinkedColorsAndDepthFromRL(view, *m_pTransparentLayer);
+		m_pLensLayer->SetDepthBuffer(oCTResourcePtr<oCRenderTarget>(m_pTransparentLayer->GetRenderTarget()));
+		m_pLensLayer->AddInputDependency(*m_pTransparentLayer);
+		m_pLensLayer->AddInputDependency(*m_pQueryLayer);
+		preDistort = m_pLensLayer;
+	}
+
 	// 13. to 15. Distortion, bloom, depth of field.
-	oIRenderLayer* const distorted = m_oDistortBloc.CreateLayers(view, self, *m_pTransparentLayer, oSTexturePixelFormat::RGBA12);
+	oIRenderLayer* const distorted = m_oDistortBloc.CreateLayers(view, self, *preDistort, oSTexturePixelFormat::RGBA12);
 	oCRenderTarget const* const base = m_pBaseLayer->GetRenderTarget();
 	oCUInt2 const baseSize = base ? base->GetSize() : view.GetSize();
 	m_oBloomBloc.SetReferenceSize(oCUInt2(baseSize.m_uY ? baseSize.m_uX * 1080u / baseSize.m_uY : 1920u, 1080u));
@@ -562,6 +584,10 @@ void oCK7RenderPipeline::SetMainRenderCamera(oCCamera* camera)
 			layer->SetCamera(camera);
 	if (m_pDeferredLightLayer)
 		m_pDeferredLightLayer->SetCamera(camera);
+	if (m_pQueryLayer)
+		m_pQueryLayer->SetCamera(camera);
+	if (m_pLensLayer)
+		m_pLensLayer->m_pCamera = camera;
 }
 
 void oCK7RenderPipeline::SetMainCullingCamera(oCCamera* camera)

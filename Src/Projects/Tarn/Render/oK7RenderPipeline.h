@@ -53,6 +53,8 @@
 class oCDeferredPbrLightsRenderLayer;
 class oCPostFxRenderLayer;
 class oCViewRenderLayer;
+class oCQueryRenderLayer;
+class oCLensRenderLayer;
 
 class oCK7RenderPipeline : public oCRenderPipeline
 {
@@ -153,6 +155,10 @@ public:
 	oCViewRenderLayer* GetTransparentLayer() const { return m_pTransparentLayer; }
 	oCPostFxRenderLayer* GetColorFxLayer() const { return m_pColorFxLayer; }
 	oCPostFxRenderLayer* GetCopyFxLayer() const { return m_pCopyFxLayer; }
+	// The flares' occlusion queries after the geometry buffer, and their
+	// quads over the transparent layer before the post chain (game view only).
+	oCQueryRenderLayer* GetQueryLayer() const { return m_pQueryLayer; }
+	oCLensRenderLayer* GetLensLayer() const { return m_pLensLayer; }
 	oCSsaoRenderBloc& GrabSsaoBloc() { return m_oSsaoBloc; }
 	oCSsgiRenderBloc& GrabSsgiBloc() { return m_oSsgiBloc; }
 	oCBloomRenderBloc& GrabBloomBloc() { return m_oBloomBloc; }
@@ -179,6 +185,8 @@ private:
 
 	oCViewRenderLayer* m_pTopViewLayer = nullptr;
 	oCViewRenderLayer* m_pBaseLayer = nullptr;
+	oCQueryRenderLayer* m_pQueryLayer = nullptr;
+	oCLensRenderLayer* m_pLensLayer = nullptr;
 	oCSsaoRenderBloc m_oSsaoBloc;
 	oCViewRenderLayer* m_pPostSsaoLayer = nullptr;
 	oCPostFxRenderLayer* m_pPcfLayer = nullptr;

@@ -5,6 +5,7 @@
 #include "Bullet/oBulletWorld.h"
 #include "Cinematic/oCinematic.h"
 #include "Engine/App/oGameUiDesktop.h"
+#include "Game/Occlusion/oOcclusionSceneContext.h"
 #include "Game/oCameraGo.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntityNamedEvent.h"
@@ -21,6 +22,9 @@
 #include "Tarn/Enemies/oK7Aggro.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "Tarn/Heroes/oK7HeroController.h"
+#include "Tarn/Render/oK7LightTypeMaterials.h"
+#include "Tarn/Render/oK7RenderPipeline.h"
+#include "Render/Views/oViewRenderLayer.h"
 #include "Tarn/World/oK7WorldObjects.h"
 
 #include <algorithm>
@@ -116,6 +120,7 @@ void oCK7GameScene::GameAssigned()
 	m_pQuestContext->m_oQuestCompleted.Add(this, &oCK7GameScene::_OnQuestComplete);
 	m_pSavesContext = CreateContext<oCK7SavesSceneContext>(*this);
 	m_pSavesContext->m_bRequestsEnabled = false;
+	_AssignOcclusion();
 	m_pGameSave = m_pSavesContext->GetCurrentGameSave();
 	m_pSettingsProfile = m_pSavesContext->GetSettingsProfile();
 	m_pPlayerProfile = m_pSavesContext->GetPlayerProfile();
@@ -157,12 +162,32 @@ void oCK7GameScene::GameClearing()
 		m_pQuestContext->m_oQuestCompleted.Remove(this, &oCK7GameScene::_OnQuestComplete);
 	DestroyContext(*this, m_pQuestContext);
 	DestroyContext(*this, m_pSavesContext);
+	_ClearOcclusion();
 	m_pGameSave = nullptr;
 	m_pSettingsProfile = nullptr;
 	m_pPlayerProfile = nullptr;
 	m_oLoadingScreen.Destroy();
 	m_oMasterLevelChanged.Remove(this, &oCK7GameScene::_LevelChanged);
 	m_oMasterLevelChanging.Remove(this, &oCK7GameScene::_LevelChanging);
+}
+
+// The quad occluders of the levels cull the game view's base layer.
+void oCK7GameScene::_AssignOcclusion()
+{
+	m_pOcclusionContext = CreateContext<oCOcclusionSceneContext>(*this);
+	oCK7RenderPipeline* pipeline = oK7FindGamePipeline();
+	if (oCViewRenderLayer* base = pipeline ? pipeline->GetBaseLayer() : nullptr)
+		base->SetCuller(&m_pOcclusionContext->GrabCuller());
+}
+
+void oCK7GameScene::_ClearOcclusion()
+{
+	// Only the culler this scene gave: a rebuilt pipeline holds none of it.
+	oCK7RenderPipeline* pipeline = oK7FindGamePipeline();
+	oCViewRenderLayer* base = pipeline ? pipeline->GetBaseLayer() : nullptr;
+	if (base && m_pOcclusionContext && base->GetCuller() == &m_pOcclusionContext->GrabCuller())
+		base->SetCuller(nullptr);
+	DestroyContext(*this, m_pOcclusionContext);
 }
 
 // --- start, stop, pause ----------------------------------------------------------------------

@@ -50,6 +50,7 @@ class oCK7PlayerProfile;
 class oCK7QuestSceneContext;
 class oCK7RootGs;
 class oCK7SavesSceneContext;
+class oCOcclusionSceneContext;
 class oCK7SettingsProfile;
 class oCK7CampAreaGo;
 class oCK7CollectibleSettingsListGo;
@@ -153,6 +154,7 @@ public:
 	oCK7AggroSceneContext* GetAggroContext() const { return m_pAggroContext; }
 	oCK7QuestSceneContext* GetQuestContext() const { return m_pQuestContext; }
 	oCK7SavesSceneContext* GetSavesContext() const { return m_pSavesContext; }
+	oCOcclusionSceneContext* GetOcclusionContext() const { return m_pOcclusionContext; }
 	oCK7DetourMeshTileTriangleBuilder& GrabTriangleBuilder() { return m_oTriangleBuilder; }
 	oCK7BasicHud& GrabHud() { return m_oHud; }
 	bool IsHudBuilt() const { return m_oHud.IsCreated(); }
@@ -437,6 +439,9 @@ private:
 	oCK7AggroSceneContext* m_pAggroContext = nullptr;
 	oCK7QuestSceneContext* m_pQuestContext = nullptr;
 	oCK7SavesSceneContext* m_pSavesContext = nullptr;
+	oCOcclusionSceneContext* m_pOcclusionContext = nullptr;
+	void _AssignOcclusion();
+	void _ClearOcclusion();
 	oCK7DetourMeshTileTriangleBuilder m_oTriangleBuilder;
 	oCK7GameSave* m_pGameSave = nullptr;               // the saves context's
 	oCK7SettingsProfile* m_pSettingsProfile = nullptr; // the saves context's

@@ -20,21 +20,8 @@
 #include "Support/TestGraphicLibraries.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
+#include "TestFlareKind.h"
 
-// One flare element and its runtime: a quad of the layer.
-class oCOneQuadFlareRuntime : public oILensFlareRsRuntime
-{
-	oREFLECTED_VIRTUAL_CLASS(oCOneQuadFlareRuntime, oILensFlareRsRuntime, 95621)
-};
-class oCOneQuadFlareSettings : public oILensFlareRsSettings
-{
-	oREFLECTED_VIRTUAL_CLASS(oCOneQuadFlareSettings, oILensFlareRsSettings, 95622)
-public:
-	oIMetaClass const* GetRuntimeClass() const override
-	{
-		return oCTRegisterClass<oCOneQuadFlareRuntime>::MetaClass();
-	}
-};
 // clang-format off
 void oCOneQuadFlareRuntime::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCOneQuadFlareRuntime)
