@@ -19,6 +19,7 @@
 #include "Render/Shaders/oShaderParam.h"
 #include "Render/Views/oShadowSurface.h"
 #include "Render/Views/oViewRenderLayer.h"
+#include "Support/TestFiles.h"
 #include "Support/TestGraphicLibraries.h"
 #include "Support/TestReflection.h"
 #include "Support/TestRenderWindow.h"

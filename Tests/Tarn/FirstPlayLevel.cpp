@@ -1,0 +1,261 @@
+// The first play level, "Levels/Road/Road.level.ot", played as TarnGame
+// plays it: the game harness (GameHarness.h) runs the game object headless
+// on a copy of the cooked TarnResources/, a root state loads the level into
+// the game scene and hands the scene graph to the game pipeline, whose
+// camera the game object takes every frame from the level's follow camera.
+// The sample hero stands where the first checkpoint spawns, is left alone
+// for a moment on the floor's collision, then runs north with the Up arrow
+// held through the input module's key injection: it climbs the step, comes
+// down and stops against the north wall. The frame read back while it stands on the
+// step, the follow camera behind it, the terrain's hills beyond the walls,
+// matches a golden PNG: every channel within 3, at most 0.5 % of the pixels
+// off. Regenerate it with
+//     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='FirstPlayLevel.*'
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Game/Terrain/oBasicHeightMapGo.h"
+#include "Game/Terrain/oBasicHeightMapLimiterGo.h"
+#include "Game/Terrain/oHmGeneratorTiled.h"
+#include "GameHarness.h"
+#include "Kernel/Platform/oPlatform.h"
+#include "PhysicsGame/oBasicHeroGo.h"
+#include "Render/Scene/o3dGraphNode.h"
+#include "Support/TestPng.h"
+#include "Tarn/App/oK7Game.h"
+#include "Tarn/App/oK7RootGs.h"
+#include "Tarn/Render/oK7RenderPipeline.h"
+#include "Tarn/World/oK7WorldObjects.h"
+
+namespace
+{
+	constexpr unsigned c_uRoadWidth = 1280;
+	constexpr unsigned c_uRoadHeight = 720;
+	// Frames of 1/20 s, in each of which the game scene steps its world
+	// three times at its fixed 1/60 s: a frame at 1280 x 720 is what costs.
+	constexpr long long c_iRoadFrameMicroseconds = 50000;
+	// Frames counted from 1 as the harness counts them: the level loads in
+	// the first; Up goes down after the standing check and stays down.
+	constexpr unsigned c_uRoadStandFrame = 5;
+	constexpr unsigned c_uRoadCaptureFrame = 20;
+	constexpr unsigned c_uRoadLastFrame = 60;
+
+	// The hero's feet where the first checkpoint spawns, and the step's top.
+	oCVec3 const c_v3RoadSpawn(5.5f, 0.f, 0.f);
+	constexpr float c_fRoadStepTop = 0.3f;
+	// The step's near and far edges, the north wall's inner face and the
+	// hero's radius.
+	constexpr float c_fRoadStepNear = 1.5f;
+	constexpr float c_fRoadStepFar = 5.5f;
+	constexpr float c_fRoadNorthWall = 8.f;
+	constexpr float c_fRoadHeroRadius = 0.4f;
+	// The character rests this far into what it stands on.
+	constexpr float c_fRoadSink = 0.05f;
+
+	struct oSRoadSeen
+	{
+		bool m_bLoaded = false;
+		bool m_bHero = false;
+		bool m_bBody = false;
+		bool m_bCheckpoint = false;
+		oCVec3 m_v3CheckpointAt, m_v3CheckpointFacing;
+		oCVec3 m_v3HeroStart;
+		// The hero's feet, one a frame from the first.
+		std::vector<oCVec3> m_av3Hero;
+		// The game camera at the frame read back.
+		oCVec3 m_v3Camera, m_v3CameraTarget;
+		bool m_bGamePipeline = false;
+		// The terrain's generators: tiles, and those shown.
+		std::vector<std::string> m_asTiles;
+		unsigned m_uLimiters = 0;
+	};
+	oSRoadSeen s_oRoadSeen;
+
+	oCK7RenderPipeline* oRoadPipeline()
+	{
+		oIRenderWindow* window = oIEngine::GetSingleton() ? oIEngine::GetSingleton()->GetMainRenderWindow() : nullptr;
+		oCGfxView* view = window ? window->GetGfxView() : nullptr;
+		return view ? dynamic_cast<oCK7RenderPipeline*>(&view->GrabPipeline()) : nullptr;
+	}
+} // namespace
+
+class oCFirstPlayTestGame : public oCK7Game
+{
+	oREFLECTED_VIRTUAL_CLASS(oCFirstPlayTestGame, oCK7Game, 0x7E5A0B00)
+public:
+	void PreModuleInitialization(oIGameState& root) override
+	{
+		oCK7Game::PreModuleInitialization(root);
+		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uRoadWidth, c_uRoadHeight), false, oCTStr<char>(), true);
+	}
+};
+oREGISTER_CLASS(oCFirstPlayTestGame)
+void oCFirstPlayTestGame::StaticConstructor(oCMetaClass&) {}
+
+// Loads the level into the game scene and plays it, as the play state will.
+class oCFirstPlayTestRootGs : public oCK7RootGs
+{
+	oREFLECTED_VIRTUAL_CLASS(oCFirstPlayTestRootGs, oCK7RootGs, 0x7E5A0B01)
+public:
+	void OnEnter(oSTime const& time) override
+	{
+		oCK7RootGs::OnEnter(time);
+		oCK7GameScene& scene = GrabK7Scene();
+		s_oRoadSeen.m_bLoaded = scene.GrabStreamer().AddMasterLevel(
+			oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Road/Road.level.ot")), m_pLevel, true);
+		if (oCK7RenderPipeline* pipeline = oRoadPipeline())
+			pipeline->SetDefaultSceneGraph(&scene.GrabSceneGraph());
+		// A new game starts at the first checkpoint.
+		scene.SetFirstCheckPoint();
+		if (oCK7EntityCpntCheckpoint const* checkpoint = scene.GetCurrentCheckpoint())
+		{
+			oCMatrix4 spawn = oCMatrix4::Identity;
+			checkpoint->ComputeCheckPointSpawnPos(spawn);
+			s_oRoadSeen.m_bCheckpoint = true;
+			s_oRoadSeen.m_v3CheckpointAt = spawn.GetTranslation();
+			s_oRoadSeen.m_v3CheckpointFacing = spawn.GetAt();
+		}
+		m_pHero = static_cast<oCBasicHeroGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("Hero"), oCBasicHeroGo::c_uClassId));
+		s_oRoadSeen.m_bHero = m_pHero != nullptr;
+		if (m_pHero)
+			s_oRoadSeen.m_v3HeroStart = m_pHero->GetPos();
+		// An offscreen window never gets the focus the keys need.
+		oPlatform::SetHasFocusFunction(nullptr);
+	}
+	void PreUpdate(oSTime const& time) override
+	{
+		oCInputModule* input = oCInputModule::GetSingleton();
+		// Keys set now are down from the next input step.
+		if (input && m_uFrame == c_uRoadStandFrame)
+			input->_SetKeyDown(oSInputKey::Up);
+		if (m_uFrame == c_uRoadCaptureFrame)
+			_RecordCapture();
+		if (m_uFrame == c_uRoadLastFrame)
+		{
+			if (input)
+				input->_SetKeyUp(oSInputKey::Up);
+			AskPopThisStateRec();
+			return;
+		}
+		++m_uFrame;
+		oCK7RootGs::PreUpdate(time);
+		if (m_pHero)
+		{
+			s_oRoadSeen.m_av3Hero.push_back(m_pHero->GetPos());
+			s_oRoadSeen.m_bBody = s_oRoadSeen.m_bBody || m_pHero->GrabCharacter().TryGetPhysicObject() != nullptr;
+		}
+	}
+	void OnExit(oSTime const& time) override
+	{
+		if (oCK7RenderPipeline* pipeline = oRoadPipeline())
+			pipeline->SetDefaultSceneGraph(nullptr);
+		GrabK7Scene().GrabStreamer().RemoveAllMasterLevels();
+		oCK7RootGs::OnExit(time);
+	}
+
+private:
+	void _RecordCapture()
+	{
+		oCCamera const& camera = GetGame()->GrabGameCamera();
+		s_oRoadSeen.m_v3Camera = camera.GetPosition();
+		s_oRoadSeen.m_v3CameraTarget = camera.GetTarget();
+		s_oRoadSeen.m_bGamePipeline = oRoadPipeline() != nullptr;
+		oCBasicHeightMapGo const* terrain = static_cast<oCBasicHeightMapGo const*>(
+			GrabK7Scene().FindGameObjectByNameAndType(oCTStrLiteral<char>("Terrain"), oCBasicHeightMapGo::c_uClassId));
+		if (!terrain)
+			return;
+		s_oRoadSeen.m_uLimiters = terrain->GetLimiters().GetLength();
+		for (oIHmGenerator const* generator : terrain->GetGenerators())
+			if (oIHmGeneratorTiledGeometry const* tiled = dynamic_cast<oIHmGeneratorTiledGeometry const*>(generator))
+			{
+				unsigned shown = 0;
+				for (oSHmGeneratorMeshInfo const& tile : tiled->GetTiles())
+					shown += tile.m_pNode && tile.m_pNode->IsVisible() ? 1 : 0;
+				s_oRoadSeen.m_asTiles.push_back(std::string(tiled->GetName().GetPtr()) + " " + std::to_string(tiled->GetTiles().GetLength()) + " tiles, " +
+												std::to_string(shown) + " shown");
+			}
+	}
+
+	oCStreamedGameLevel* m_pLevel = nullptr;
+	oCBasicHeroGo* m_pHero = nullptr;
+	unsigned m_uFrame = 0;
+};
+oREGISTER_CLASS(oCFirstPlayTestRootGs)
+void oCFirstPlayTestRootGs::StaticConstructor(oCMetaClass&) {}
+
+namespace
+{
+	void RoadExpectNear(oCVec3 const& a, oCVec3 const& b, float within, char const* what)
+	{
+		EXPECT_NEAR(a.m_fX, b.m_fX, within) << what;
+		EXPECT_NEAR(a.m_fY, b.m_fY, within) << what;
+		EXPECT_NEAR(a.m_fZ, b.m_fZ, within) << what;
+	}
+
+	void FirstPlayLevelRun()
+	{
+		s_oRoadSeen = oSRoadSeen();
+		oCGameHarness harness(oCGameHarness::MakeRoot("FirstPlayLevel"), oCFirstPlayTestGame::c_uClassId, oCFirstPlayTestRootGs::c_uClassId);
+		harness.m_uCaptureFrame = c_uRoadCaptureFrame;
+		harness.m_iFrameMicroseconds = c_iRoadFrameMicroseconds;
+		oSGameHarnessRun const& run = harness.Run();
+		EXPECT_EQ(run.m_iResult, 0);
+		ASSERT_TRUE(s_oRoadSeen.m_bLoaded);
+		ASSERT_TRUE(s_oRoadSeen.m_bHero);
+		EXPECT_TRUE(s_oRoadSeen.m_bGamePipeline);
+
+		// The hero stands where the game's first checkpoint spawns, facing
+		// the way it does.
+		ASSERT_TRUE(s_oRoadSeen.m_bCheckpoint) << "the scene found CheckPoint_Start and its checkpoint";
+		RoadExpectNear(s_oRoadSeen.m_v3CheckpointAt, c_v3RoadSpawn, 1e-4f, "the checkpoint's spawn");
+		RoadExpectNear(s_oRoadSeen.m_v3CheckpointFacing, oCVec3(0.f, 0.f, 1.f), 1e-4f, "the checkpoint faces +Z");
+		RoadExpectNear(s_oRoadSeen.m_v3HeroStart, c_v3RoadSpawn, 1e-4f, "the hero at the checkpoint");
+
+		std::vector<oCVec3> const& at = s_oRoadSeen.m_av3Hero;
+		ASSERT_EQ(at.size(), size_t(c_uRoadLastFrame));
+		EXPECT_TRUE(s_oRoadSeen.m_bBody) << "the hero has its physics character";
+		// Left alone, it stands on the floor's collision where it spawned.
+		oCVec3 const standing = at[c_uRoadStandFrame - 1];
+		RoadExpectNear(standing, c_v3RoadSpawn, c_fRoadSink, "standing on the floor");
+		EXPECT_NEAR(at[c_uRoadStandFrame - 3].m_fY, standing.m_fY, 1e-3f) << "not falling";
+		// Where it rests on the floor at the end, against the wall.
+		oCVec3 const last = at.back();
+		// Running north it climbs the step: on its top at the frame read back.
+		oCVec3 const onStep = at[c_uRoadCaptureFrame - 1];
+		EXPECT_NEAR(onStep.m_fY - last.m_fY, c_fRoadStepTop, 0.01f) << "on the step";
+		EXPECT_GT(onStep.m_fZ, c_fRoadStepNear);
+		EXPECT_LT(onStep.m_fZ, c_fRoadStepFar);
+		EXPECT_NEAR(onStep.m_fX, c_v3RoadSpawn.m_fX, 0.2f) << "straight ahead";
+		// Then it comes down and runs into the north wall, which stops it.
+		EXPECT_NEAR(last.m_fY, c_v3RoadSpawn.m_fY, c_fRoadSink) << "back on the floor";
+		EXPECT_NEAR(last.m_fZ, c_fRoadNorthWall - c_fRoadHeroRadius, 0.15f) << "against the wall";
+		EXPECT_NEAR(at[at.size() - 8].m_fZ, last.m_fZ, 0.01f) << "held there";
+
+		// The follow camera is behind the hero and above it, looking at it.
+		EXPECT_LT(s_oRoadSeen.m_v3Camera.m_fZ, onStep.m_fZ - 3.f);
+		EXPECT_GT(s_oRoadSeen.m_v3Camera.m_fY, onStep.m_fY + 1.5f);
+		EXPECT_NEAR(s_oRoadSeen.m_v3Camera.m_fX, onStep.m_fX, 0.5f);
+		EXPECT_NEAR(s_oRoadSeen.m_v3CameraTarget.m_fZ, onStep.m_fZ, 1.f);
+
+		// The terrain's four surface tiles all show; the limiter about the
+		// courtyard hides the four stone tiles it contains.
+		EXPECT_EQ(s_oRoadSeen.m_uLimiters, 1u);
+		EXPECT_EQ(s_oRoadSeen.m_asTiles, (std::vector<std::string>{"Surface 4 tiles, 4 shown", "Stones 64 tiles, 60 shown"}));
+
+		ASSERT_EQ(run.m_uWidth, c_uRoadWidth);
+		ASSERT_EQ(run.m_uHeight, c_uRoadHeight);
+		EXPECT_EQ(run.m_uGlErrors, 0u);
+		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/FirstPlayLevel.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
+		// A frame of play allocates nothing once the level is in.
+		EXPECT_EQ(run.AllocatedInFrame(c_uRoadCaptureFrame), 0u);
+		EXPECT_EQ(run.AllocatedInFrame(c_uRoadLastFrame - 1), 0u);
+	}
+} // namespace
+
+TEST(FirstPlayLevel, TheHeroSpawnsAtTheCheckpointClimbsTheStepAndStopsAtTheWall)
+{
+	oGAME_HARNESS_ISOLATED(FirstPlayLevelRun);
+}
