@@ -90,11 +90,13 @@ function(tarn_link_modules target)
   endforeach()
 endfunction()
 
-# tarn_test(Module [DEPS mod...] [LIBS lib...])
+# tarn_test(Module [DEPS mod...] [LIBS lib...] [SHARDS n])
 # One test executable per module, Test<Module>, whose sources come from the
 # *.cmake fragments in the test folder (target_sources(Test<Module> PRIVATE ...)).
+# SHARDS n runs it as n CTest entries Module.0 .. Module.<n-1>, each a gtest
+# shard, so a long suite spreads over the cores and no entry nears its timeout.
 function(tarn_test module)
-  cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "DEPS;LIBS" ${ARGN})
   set(exe Test${module})
   add_executable(${exe})
   tarn_link_modules(${exe} ${module} ${ARG_DEPS})
@@ -121,10 +123,19 @@ function(tarn_test module)
     include(${fragment})
   endforeach()
   _tarn_ensure_sources(${exe})
-  add_test(NAME ${module} COMMAND ${exe})
-  set_tests_properties(${module} PROPERTIES
-    ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1"
-    TIMEOUT 900)
+  set(env "SDL_VIDEODRIVER=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+  if(ARG_SHARDS)
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${module}.${shard} COMMAND ${exe})
+      set_tests_properties(${module}.${shard} PROPERTIES
+        ENVIRONMENT "${env};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
+        TIMEOUT 900)
+    endforeach()
+  else()
+    add_test(NAME ${module} COMMAND ${exe})
+    set_tests_properties(${module} PROPERTIES ENVIRONMENT "${env}" TIMEOUT 900)
+  endif()
   # The unity build hides a missing include: compile the module's and its
   # tests' reflecting sources alone (syntax only; see CompileAlone.cmake).
   if(TARN_UNITY)
