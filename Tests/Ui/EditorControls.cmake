@@ -10,4 +10,5 @@ target_sources(TestUi PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/UiScrollWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UiSlider.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UiSplitter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UiTreeView.cpp
 )

@@ -10,4 +10,5 @@ target_sources(Ui PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oUISlider.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oUISplitter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oUITextSelection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oUITreeView.cpp
 )
