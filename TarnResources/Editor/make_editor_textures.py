@@ -9,8 +9,9 @@ no gAMA chunk (drawn as their bytes say):
 - Ui/ShadowBorder.png, 16 x 16: a soft black shadow fading to its edges;
 - Icon/16-arrow-down.png, Icon/16-arrow-right.png, 16 x 16: dark arrows;
 - Icon/icon_ui_clear.png, 16 x 16: a white cross on a grey disc;
-- Icon/open-close-open.png, Icon/open-close-close.png, 12 x 12: white
-  arrows (right: open the group; down: close it) the bar colour tints;
+- Icon/open-close-open.png, Icon/open-close-close.png, 12 x 12: dark grey
+  arrows (right: open the group; down: close it), light enough that the
+  bar colour tinting them still shows them on the bar;
 - Icon/Document-icon.png, 16 x 16: a page with a folded corner (the
   picture of a dragged editor panel).
 Deterministic, so rerunning it rewrites the same bytes:
@@ -68,10 +69,10 @@ def clear_icon(x, y):
 
 
 def open_close(x, y, down):
-    # A white triangle 8 wide and 4 high about the centre.
+    # A triangle 8 wide and 4 high about the centre.
     u, v = (x, y) if down else (y, x)
     if 4 <= v <= 7 and abs(u - 5.5) <= 7 - v + 0.5:
-        return (255, 255, 255, 255)
+        return (64, 68, 76, 255)
     return CLEAR
 
 

@@ -5,6 +5,7 @@ target_sources(TestUi PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/UiDropDown.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UiEdit.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UiEditorControlsFrame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UiEditorDocksFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UiMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UiOpenCloseWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UiScrollWindow.cpp

@@ -1,0 +1,157 @@
+// Docks, tree view and open-close groups over a cleared 1280 x 720 frame on
+// Mesa, with the shipped skin, font and editor textures: a dock of three
+// tabs (the second shown, its type's icon on the strip), a tree view with an
+// icon column, row icons, a selected row and a category, and an open group
+// holding a closed one and a title-only bar.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "GlEngine/Gl2dFrameTest.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Platform/oPlatform.h"
+#include "Render/Materials/oTexture.h"
+#include "Render/Module/oGfxView.h"
+#include "Ui/Docking/oUIDockTabWindow.h"
+#include "Ui/Editor/oUIOpenCloseWindow.h"
+#include "Ui/Editor/oUITreeView.h"
+#include "Ui/oUIDrawer.h"
+#include "Ui/oUILabel.h"
+#include "Ui/oUIWindowMgr.h"
+#include "UiEditorSupport.h"
+
+namespace
+{
+	class UiEditorDocksFrame : public oCGl2dFrameTest
+	{
+	public:
+		oCUIWindow& MakePanel() { return *oNew<oCUILayoutWindow>(); }
+
+	protected:
+		static constexpr unsigned c_uWidth = 1280, c_uHeight = 720;
+
+		UiEditorDocksFrame() : oCGl2dFrameTest(oCUInt2(c_uWidth, c_uHeight), oCColor(0.16f, 0.18f, 0.22f, 1.f)) {}
+		void SetUp() override
+		{
+			oCGl2dFrameTest::SetUp();
+			if (HasFatalFailure())
+				return;
+			bool const saved = oPlatform::IsCommandLineMode();
+			oPlatform::SetCommandLineMode(true);
+			testing::internal::CaptureStderr();
+			m_oModule.LoadModuleResources();
+			testing::internal::GetCapturedStderr();
+			oPlatform::SetCommandLineMode(saved);
+			m_bModuleResources = true;
+			m_oView.SetSize(m_oFrameSize);
+			m_pMgr = std::make_unique<oCUIWindowMgr>();
+			m_pDesktop = m_pMgr->_AddDesktop(nullptr, oCTStrLiteral<char>("Main"));
+			m_pDesktop->SetSize(int32_t(c_uWidth), int32_t(c_uHeight), true);
+			m_pMgr->_LoadFonts();
+			oCUIDockTabWindowMgr::Grab().ClearRegistrations();
+		}
+		void ReleaseResources() override
+		{
+			m_pMgr.reset();
+			oCUIDockTabWindowMgr::Grab().ClearRegistrations();
+			if (m_bModuleResources)
+				m_oModule.FreeModuleResources();
+		}
+		void Label(oCUIWindow& parent, char const* text, int x, int y, int w, int h)
+		{
+			oCUILabel* label = parent.AddLabel(oCTStr<char>(text), false);
+			label->SetPosition(x, y);
+			label->SetSize(w, h, true);
+			label->SetTextColor(oColors::White);
+		}
+		void Draw()
+		{
+			oCUiDrawer drawer;
+			drawer.RenderDesktopToView(*m_pDesktop, m_oView, nullptr, nullptr, false);
+			g_oGl2dRenderModule.Flush2DTextureBuffer();
+		}
+		static oCTResourcePtr<oCTexture> Icon(char const* path)
+		{
+			return oCTexture::RequestFromFilePath(oCTStr<char>(path), oCRscRequest(oCTexture::RqUi));
+		}
+
+		oCGfxView m_oView;
+		std::unique_ptr<oCUIWindowMgr> m_pMgr;
+		oCUIDesktop* m_pDesktop = nullptr;
+		bool m_bModuleResources = false;
+	};
+} // namespace
+
+// Regenerate with: TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen build/test/Tests/Ui/TestUi --gtest_filter='UiEditorDocksFrame.*'
+TEST_F(UiEditorDocksFrame, DocksTreeViewAndGroups)
+{
+	ASSERT_NE(m_pMgr->GrabSkin().GetFont().Get(), nullptr);
+	for (char const* path : {"Editor/Icon/open-close-open.png", "Editor/Icon/open-close-close.png", "Editor/Icon/Document-icon.png"})
+		ASSERT_TRUE(oUIIsTextureReady(Icon(path).Get())) << path;
+
+	// A dock of three tabs; the second, of a type with an icon, is shown.
+	oCUIDockTabWindowMgr::Grab().RegisterWindowType(oCTStrLiteral<char>("PROPS"), oCTStrLiteral<char>("Main"),
+		oCUIDockTabWindowMgr::oTCreateCall(this, &UiEditorDocksFrame::MakePanel), oCTStrLiteral<char>("Properties"),
+		oCTStrLiteral<char>("Editor/Icon/Document-icon.png"));
+	oCUIDockTabWindow* dock = oUiAddWindow<oCUIDockTabWindow>(*m_pDesktop, 30, 30, 480, 420);
+	dock->SetIdentifier(oCTStrLiteral<char>("Main"));
+	for (char const* title : {"Outliner", "PROPS", "Curves"})
+	{
+		oCUIWindow* tab = oNew<oCUILayoutWindow>();
+		tab->SetTitle(oCTStr<char>(title));
+		tab->SetIdentifier(oCTStr<char>(title));
+		dock->AddTab(*tab, false);
+	}
+	oCUIWindow* props = dock->GetTab(1);
+	props->SetTitle(oCTStrLiteral<char>("Properties"));
+	dock->HideAllBut(props);
+	Label(*props, "Radius   2.5 m", 10, 10, 300, 24);
+	Label(*props, "Colour   warm white", 10, 40, 300, 24);
+
+	// Open-close groups inside the shown tab: one open group holding a
+	// closed one, then a title-only bar.
+	oCUIWindow* column = props->AddLayoutWindow();
+	column->SetPosition(10, 80);
+	column->SetSize(440, 300, true);
+	oCUIOpenCloseWindow* lighting = oNew<oCUIOpenCloseWindow>();
+	column->AddChild(*lighting);
+	lighting->SetTitle(oCTStrLiteral<char>("Lighting"));
+	lighting->GetTitleLabel()->SetTextColor(oColors::Black);
+	Label(*lighting->GetPanel(), "Intensity   1.0", 0, 0, 300, 22);
+	Label(*lighting->GetPanel(), "Shadows   on", 0, 0, 300, 22);
+	oCUIOpenCloseWindow* advanced = oNew<oCUIOpenCloseWindow>();
+	lighting->GetPanel()->AddChild(*advanced);
+	advanced->SetTitle(oCTStrLiteral<char>("Advanced"));
+	advanced->GetTitleLabel()->SetTextColor(oColors::Black);
+	advanced->SetBarColors(oCColor(0.45f, 0.6f, 0.8f, 1.f));
+	Label(*advanced->GetPanel(), "hidden", 0, 0, 300, 22);
+	advanced->SetOpen(false);
+	oCUIOpenCloseWindow* header = oNew<oCUIOpenCloseWindow>();
+	column->AddChild(*header);
+	header->SetTitle(oCTStrLiteral<char>("Notes"));
+	header->GetTitleLabel()->SetTextColor(oColors::Black);
+	header->SetTitleOnly(true);
+
+	// A tree view beside the dock: one icon column (two pictures), row icons,
+	// a category, a closed row and a selection.
+	oCUITreeView* tree = oUiAddWindow<oCUITreeView>(*m_pDesktop, 560, 30, 420, 420);
+	tree->SetTextColor(oColors::White);
+	tree->SetExtraIcon(0, 0, Icon("Editor/Icon/16-arrow-right.png"));
+	tree->SetExtraIcon(0, 1, Icon("Editor/Icon/icon_ui_clear.png"));
+	oCUITreeViewItem* scene = tree->AddSmart(oCTStrLiteral<char>("Scene/Lights/Sun"), oCTStrLiteral<char>("Editor/Icon/Document-icon.png"));
+	tree->AddSmart(oCTStrLiteral<char>("Scene/Lights/Lamp"), oCTStrLiteral<char>(""));
+	oCUITreeViewItem* props2 = tree->AddSmart(oCTStrLiteral<char>("Scene/Props/Crate"), oCTStrLiteral<char>(""));
+	tree->AddSmart(oCTStrLiteral<char>("Scene/Props/Barrel"), oCTStrLiteral<char>(""))->m_auExtraIcon[0] = 1;
+	oCUITreeViewItem* cameras = tree->AddSmart(oCTStrLiteral<char>("Cameras"), oCTStrLiteral<char>(""));
+	tree->AddChild(cameras, oCTStrLiteral<char>("Main camera"), false);
+	tree->AddSmart(oCTStrLiteral<char>("Sounds"), oCTStrLiteral<char>(""))->m_bFlag = true;
+	for (oCUITreeViewItem* row : tree->GetRoot().GetChildren())
+		row->SetIcon(oCTStrLiteral<char>("Editor/Icon/Document-icon.png"));
+	(void)scene;
+	tree->SetSingleSelected(props2, false);
+
+	Draw();
+	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/EditorDocks.png", m_oTarget.ReadBack(), c_uWidth, c_uHeight, 2, 0.005));
+}
