@@ -260,12 +260,22 @@ TEST_F(UiDockTabWindowsTest, TheStripShowsClosesAndTearsOutTabs)
 
 	right->AddTab(*curves, true);
 	right->AddTab(*Panel("B"), false);
+	struct Closed
+	{
+		int calls = 0;
+		void On(oCUIEvent& e)
+		{
+			calls += e.m_pWindow != nullptr ? 1 : 100;
+		}
+	} closed;
+	right->m_oTabClosedHandler = oCUIWindow::oTEventHandler(&closed, &Closed::On);
 	ClickTab(400, 0, 'm');
 	EXPECT_EQ(Tabs(*right), "B* ") << "the next tab shows";
 	EXPECT_EQ(Tabs(*left), "A CURVES* ") << "the closed tab went home";
 	ClickTab(400, 0, 'm');
 	Clock(0.1f);
 	EXPECT_EQ(Tabs(*right), "") << "without a type the closed tab is destroyed";
+	EXPECT_EQ(closed.calls, 2) << "the dock's tab-closed call, once a tab";
 
 	oCDockTestPanel* locked = Panel("L");
 	right->AddTab(*locked, true);

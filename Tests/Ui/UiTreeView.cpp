@@ -8,6 +8,8 @@
 #include <string>
 
 #include "Ui/Editor/oUITreeView.h"
+#include "Ui/oUIButton.h"
+#include "Ui/oUILabel.h"
 #include "UiEditorSupport.h"
 
 namespace
@@ -413,4 +415,47 @@ TEST_F(UiTreeViewTest, AHundredThousandRowsDrawAndHitTestTheVisibleOnes)
 	EXPECT_EQ(tree->FindItemAt(oCInt2(100, 19995), zone), parent) << "the end of the chain";
 	tree->RemoveAllItems();
 	EXPECT_EQ(tree->GetRoot().ComputeVisibleTreeSize(), 1u);
+}
+
+TEST_F(UiTreeViewTest, DropMarkersAndTheClassFilter)
+{
+	oCUITreeView* tree = Tree();
+	oCUITreeViewItem* a = Row(*tree, nullptr, "A");
+	Row(*tree, nullptr, "B");
+	struct Case
+	{
+		int32_t position;
+		std::vector<std::string> lines;
+		char const* why;
+	} const cases[] = {
+		{0, {"Line 15,0 400,0 w1"}, "before the row: its top edge"},
+		{1, {"Line 15,10 400,10 w1"}, "after it: its bottom edge"},
+		{2, {"Line 15,0 15,10 w1", "Line 15,5 18,5 w1"}, "inside: the left edge and a tick at half height"},
+	};
+	for (Case const& c : cases)
+	{
+		tree->SetDropTarget(a, c.position);
+		std::vector<std::string> const log = Render();
+		EXPECT_EQ(Matching(log, "Line "), c.lines) << c.why;
+		EXPECT_EQ(Matching(log, "Rect 0,0 400,10 a0.1").size(), 1u) << c.why;
+	}
+	tree->RemoveAllItems();
+	EXPECT_TRUE(Matching(Render(), "Line ").empty()) << "a deleted drop target is forgotten";
+
+	// Rows deeper than the filter depth must stand for an object of the class.
+	oCUILabel label;
+	oCUIButton button;
+	oCUITreeViewItem* l = Row(*tree, nullptr, "label");
+	oCUITreeViewItem* b = Row(*tree, nullptr, "button");
+	oCUITreeViewItem* none = Row(*tree, nullptr, "none");
+	l->SetSubject(oCRecSubject(oCVariant(&label, *label.GetMetaClass(), false), nullptr, 0, nullptr, 0));
+	b->SetSubject(oCRecSubject(oCVariant(&button, *button.GetMetaClass(), false), nullptr, 0, nullptr, 0));
+	oCUiDrawer::s_pTreeViewFilterMetaClass = label.GetMetaClass();
+	EXPECT_TRUE(tree->PassFilter(*b)) << "the default depth never applies";
+	tree->SetFilterDepth(0);
+	EXPECT_TRUE(tree->PassFilter(*l));
+	EXPECT_FALSE(tree->PassFilter(*b));
+	EXPECT_TRUE(tree->PassFilter(*none)) << "a row without an object";
+	EXPECT_EQ(tree->FindItemBySubject(tree->GrabRoot(), b->GetSubject()), b);
+	oCUiDrawer::s_pTreeViewFilterMetaClass = nullptr;
 }

@@ -470,20 +470,29 @@ void oCUITreeView::HilightSelection()
 
 // --- flags --------------------------------------------------------------------------------------------
 
-bool oCUITreeView::RecursiveSetItemVisible(oCUITreeViewItem& row, bool value)
+bool oCUITreeView::_SetFlagDown(oCUITreeViewItem& row, bool oCUITreeViewItem::*flag, bool value, bool unselect)
 {
+	// A row already of the value keeps its subtree as it is.
 	bool left = false;
-	if (row.m_bVisible != value)
-	{
-		for (oCUITreeViewItem* child : row.m_apChildren)
-			left |= RecursiveSetItemVisible(*child, value);
-		row.m_bVisible = value;
-		if (!value && row.m_bSelected)
+	auto const set = [&](oCUITreeViewItem& r) {
+		if (r.*flag == value)
+			return false;
+		r.*flag = value;
+		if (unselect && r.m_bSelected)
 		{
-			_Unselect(row);
+			_Unselect(r);
 			left = true;
 		}
-	}
+		return true;
+	};
+	if (set(row))
+		oForEachDescendant(row, [&](oCUITreeViewItem const& r) { return set(const_cast<oCUITreeViewItem&>(r)); });
+	return left;
+}
+
+bool oCUITreeView::RecursiveSetItemVisible(oCUITreeViewItem& row, bool value)
+{
+	bool const left = _SetFlagDown(row, &oCUITreeViewItem::m_bVisible, value, !value);
 	RecalcMinClientSize();
 	return left;
 }
@@ -503,19 +512,7 @@ bool oCUITreeView::InvRecursiveSetItemVisible(oCUITreeViewItem& row, bool value)
 
 bool oCUITreeView::RecursiveSetItemPickAllowed(oCUITreeViewItem& row, bool value)
 {
-	bool left = false;
-	if (row.m_bPickAllowed != value)
-	{
-		for (oCUITreeViewItem* child : row.m_apChildren)
-			left |= RecursiveSetItemPickAllowed(*child, value);
-		row.m_bPickAllowed = value;
-		if (!value && row.m_bSelected)
-		{
-			_Unselect(row);
-			left = true;
-		}
-	}
-	return left;
+	return _SetFlagDown(row, &oCUITreeViewItem::m_bPickAllowed, value, !value);
 }
 
 bool oCUITreeView::InvRecursiveSetItemPickAllowed(oCUITreeViewItem& row, bool value)
@@ -532,11 +529,7 @@ bool oCUITreeView::InvRecursiveSetItemPickAllowed(oCUITreeViewItem& row, bool va
 
 void oCUITreeView::RecursiveSetItemImRVisible(oCUITreeViewItem& row, bool value)
 {
-	if (row.m_bImRVisible == value)
-		return;
-	for (oCUITreeViewItem* child : row.m_apChildren)
-		RecursiveSetItemImRVisible(*child, value);
-	row.m_bImRVisible = value;
+	_SetFlagDown(row, &oCUITreeViewItem::m_bImRVisible, value, false);
 }
 
 void oCUITreeView::InvRecursiveSetItemImRVisible(oCUITreeViewItem& row, bool value)
