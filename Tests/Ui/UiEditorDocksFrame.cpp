@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "GlEngine/Gl2dFrameTest.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "Render/Materials/oTexture.h"
@@ -20,67 +19,30 @@
 #include "Ui/oUIDrawer.h"
 #include "Ui/oUILabel.h"
 #include "Ui/oUIWindowMgr.h"
-#include "UiEditorSupport.h"
+#include "UiEditorFrameTest.h"
 
 namespace
 {
-	class UiEditorDocksFrame : public oCGl2dFrameTest
+	class UiEditorDocksFrame : public oCUiEditorFrameTest
 	{
 	public:
 		oCUIWindow& MakePanel() { return *oNew<oCUILayoutWindow>(); }
 
 	protected:
-		static constexpr unsigned c_uWidth = 1280, c_uHeight = 720;
-
-		UiEditorDocksFrame() : oCGl2dFrameTest(oCUInt2(c_uWidth, c_uHeight), oCColor(0.16f, 0.18f, 0.22f, 1.f)) {}
 		void SetUp() override
 		{
-			oCGl2dFrameTest::SetUp();
-			if (HasFatalFailure())
-				return;
-			bool const saved = oPlatform::IsCommandLineMode();
-			oPlatform::SetCommandLineMode(true);
-			testing::internal::CaptureStderr();
-			m_oModule.LoadModuleResources();
-			testing::internal::GetCapturedStderr();
-			oPlatform::SetCommandLineMode(saved);
-			m_bModuleResources = true;
-			m_oView.SetSize(m_oFrameSize);
-			m_pMgr = std::make_unique<oCUIWindowMgr>();
-			m_pDesktop = m_pMgr->_AddDesktop(nullptr, oCTStrLiteral<char>("Main"));
-			m_pDesktop->SetSize(int32_t(c_uWidth), int32_t(c_uHeight), true);
-			m_pMgr->_LoadFonts();
+			oCUiEditorFrameTest::SetUp();
 			oCUIDockTabWindowMgr::Grab().ClearRegistrations();
 		}
 		void ReleaseResources() override
 		{
-			m_pMgr.reset();
+			oCUiEditorFrameTest::ReleaseResources();
 			oCUIDockTabWindowMgr::Grab().ClearRegistrations();
-			if (m_bModuleResources)
-				m_oModule.FreeModuleResources();
-		}
-		void Label(oCUIWindow& parent, char const* text, int x, int y, int w, int h)
-		{
-			oCUILabel* label = parent.AddLabel(oCTStr<char>(text), false);
-			label->SetPosition(x, y);
-			label->SetSize(w, h, true);
-			label->SetTextColor(oColors::White);
-		}
-		void Draw()
-		{
-			oCUiDrawer drawer;
-			drawer.RenderDesktopToView(*m_pDesktop, m_oView, nullptr, nullptr, false);
-			g_oGl2dRenderModule.Flush2DTextureBuffer();
 		}
 		static oCTResourcePtr<oCTexture> Icon(char const* path)
 		{
 			return oCTexture::RequestFromFilePath(oCTStr<char>(path), oCRscRequest(oCTexture::RqUi));
 		}
-
-		oCGfxView m_oView;
-		std::unique_ptr<oCUIWindowMgr> m_pMgr;
-		oCUIDesktop* m_pDesktop = nullptr;
-		bool m_bModuleResources = false;
 	};
 } // namespace
 
@@ -95,7 +57,7 @@ TEST_F(UiEditorDocksFrame, DocksTreeViewAndGroups)
 	oCUIDockTabWindowMgr::Grab().RegisterWindowType(oCTStrLiteral<char>("PROPS"), oCTStrLiteral<char>("Main"),
 		oCUIDockTabWindowMgr::oTCreateCall(this, &UiEditorDocksFrame::MakePanel), oCTStrLiteral<char>("Properties"),
 		oCTStrLiteral<char>("Editor/Icon/Document-icon.png"));
-	oCUIDockTabWindow* dock = oUiAddWindow<oCUIDockTabWindow>(*m_pDesktop, 30, 30, 480, 420);
+	oCUIDockTabWindow* dock = Add<oCUIDockTabWindow>(*m_pDesktop, 30, 30, 480, 420);
 	dock->SetIdentifier(oCTStrLiteral<char>("Main"));
 	for (char const* title : {"Outliner", "PROPS", "Curves"})
 	{
@@ -136,7 +98,7 @@ TEST_F(UiEditorDocksFrame, DocksTreeViewAndGroups)
 
 	// A tree view beside the dock: one icon column (two pictures), row icons,
 	// a category, a closed row and a selection.
-	oCUITreeView* tree = oUiAddWindow<oCUITreeView>(*m_pDesktop, 560, 30, 420, 420);
+	oCUITreeView* tree = Add<oCUITreeView>(*m_pDesktop, 560, 30, 420, 420);
 	tree->SetTextColor(oColors::White);
 	tree->SetExtraIcon(0, 0, Icon("Editor/Icon/16-arrow-right.png"));
 	tree->SetExtraIcon(0, 1, Icon("Editor/Icon/icon_ui_clear.png"));

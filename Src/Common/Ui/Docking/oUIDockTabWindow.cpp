@@ -9,6 +9,7 @@
 #include "Kernel/Hashes/oUniqueId.h"
 #include "Reflection/oAccess.h"
 #include "Reflection/oMetaClass.h"
+#include "Render/2d/oFont.h"
 #include "Render/Materials/oTexture.h"
 #include "Render/Module/oRenderWindow.h"
 #include "Serialization/oTextSerializer.h"
@@ -333,38 +334,28 @@ void oCUIDockTabWindow::DrawWithChildren(oCUiDrawer& drawer)
 void oCUIDockTabWindow::_Update()
 {
 	bool const empty = GetTabCount() == 0;
+	// The parent this dock collapses: a sizeable window, or the splitter of
+	// which the parent is the kept pane.
 	oCUIWindow* const parent = GetParent();
-	if (parent != nullptr && parent->GetMetaClass()->IsKindOf(*oCTRegisterClass<oCUISizeableWindow>::MetaClass()))
+	oCUIWindow* const grand = parent != nullptr ? parent->GetParent() : nullptr;
+	oCUISizeableWindow* const sizeable = parent != nullptr && parent->GetMetaClass()->IsKindOf(*oCTRegisterClass<oCUISizeableWindow>::MetaClass())
+											 ? static_cast<oCUISizeableWindow*>(parent)
+											 : nullptr;
+	oCUISplitterWindow* const splitter = sizeable == nullptr && grand != nullptr &&
+												 grand->GetMetaClass()->IsKindOf(*oCTRegisterClass<oCUISplitterWindow>::MetaClass()) &&
+												 static_cast<oCUISplitterWindow*>(grand)->GetKeptPane() == parent
+											 ? static_cast<oCUISplitterWindow*>(grand)
+											 : nullptr;
+	if (sizeable != nullptr || splitter != nullptr)
 	{
-		oCUISizeableWindow& sizeable = static_cast<oCUISizeableWindow&>(*parent);
-		if (empty && !m_bCollapsedByDock && !sizeable.IsCollapsed())
-		{
-			sizeable.Collapse();
-			m_bCollapsedByDock = true;
-		}
-		else if (!empty && m_bCollapsedByDock)
-		{
-			if (sizeable.IsCollapsed())
-				sizeable.UnCollapse();
-			m_bCollapsedByDock = false;
-		}
-	}
-	else if (parent != nullptr && parent->GetParent() != nullptr &&
-			 parent->GetParent()->GetMetaClass()->IsKindOf(*oCTRegisterClass<oCUISplitterWindow>::MetaClass()) &&
-			 static_cast<oCUISplitterWindow*>(parent->GetParent())->GetKeptPane() == parent)
-	{
-		oCUISplitterWindow& splitter = static_cast<oCUISplitterWindow&>(*parent->GetParent());
-		if (empty && !m_bCollapsedByDock && !splitter.IsCollapsed())
-		{
-			splitter.ToggleCollapse();
-			m_bCollapsedByDock = true;
-		}
-		else if (!empty && m_bCollapsedByDock)
-		{
-			if (splitter.IsCollapsed())
-				splitter.ToggleCollapse();
-			m_bCollapsedByDock = false;
-		}
+		bool const collapsed = sizeable != nullptr ? sizeable->IsCollapsed() : splitter->IsCollapsed();
+		bool const toggle = empty ? !m_bCollapsedByDock && !collapsed : m_bCollapsedByDock && collapsed;
+		if (toggle && sizeable != nullptr)
+			empty ? sizeable->Collapse() : sizeable->UnCollapse();
+		else if (toggle)
+			splitter->ToggleCollapse();
+		if (empty ? toggle : m_bCollapsedByDock)
+			m_bCollapsedByDock = empty;
 	}
 	oCUIWindow* const shown = GetVisibleTab();
 	if (shown != nullptr)
@@ -513,30 +504,33 @@ void oCUIDockTabWindowMgr::Register(oCUIDockTabWindow& dock) { m_apDocks.AddCopy
 
 void oCUIDockTabWindowMgr::Unregister(oCUIDockTabWindow& dock) { m_apDocks.FindAndRemove(&dock); }
 
-oCUIDockTabWindowMgr::oSWndTypeInfo& oCUIDockTabWindowMgr::RegisterWindowType(oCTStr<char> const& windowId, oCTStr<char> const& homeDockId,
-	oIMetaClass const& meta, oCTStr<char> const& iconPath)
+oCUIDockTabWindowMgr::oSWndTypeInfo& oCUIDockTabWindowMgr::_AddType(
+	oCTStr<char> const& windowId, oCTStr<char> const& homeDockId, oCTStr<char> const& iconPath)
 {
 	oSWndTypeInfo* const type = oNew<oSWndTypeInfo>();
-	meta.AppendName(type->m_sTypeName);
 	type->m_sWindowId = windowId;
 	type->m_sHomeDockId = homeDockId;
-	type->m_pClass = &meta;
 	type->m_pIcon = oRequestIcon(iconPath);
 	m_apTypes.AddCopy(type);
 	return *type;
 }
 
 oCUIDockTabWindowMgr::oSWndTypeInfo& oCUIDockTabWindowMgr::RegisterWindowType(oCTStr<char> const& windowId, oCTStr<char> const& homeDockId,
+	oIMetaClass const& meta, oCTStr<char> const& iconPath)
+{
+	oSWndTypeInfo& type = _AddType(windowId, homeDockId, iconPath);
+	meta.AppendName(type.m_sTypeName);
+	type.m_pClass = &meta;
+	return type;
+}
+
+oCUIDockTabWindowMgr::oSWndTypeInfo& oCUIDockTabWindowMgr::RegisterWindowType(oCTStr<char> const& windowId, oCTStr<char> const& homeDockId,
 	oTCreateCall const& create, oCTStr<char> const& typeName, oCTStr<char> const& iconPath)
 {
-	oSWndTypeInfo* const type = oNew<oSWndTypeInfo>();
-	type->m_sTypeName = typeName;
-	type->m_sWindowId = windowId;
-	type->m_sHomeDockId = homeDockId;
-	type->m_oCreateCall = create;
-	type->m_pIcon = oRequestIcon(iconPath);
-	m_apTypes.AddCopy(type);
-	return *type;
+	oSWndTypeInfo& type = _AddType(windowId, homeDockId, iconPath);
+	type.m_sTypeName = typeName;
+	type.m_oCreateCall = create;
+	return type;
 }
 
 void oCUIDockTabWindowMgr::ClearRegistrations()

@@ -249,6 +249,8 @@ public:
 	static oISerializer* GetStateSerializer() { return s_pStateSerializer; }
 
 private:
+	oSWndTypeInfo& _AddType(oCTStr<char> const& windowId, oCTStr<char> const& homeDockId, oCTStr<char> const& iconPath);
+
 	oCTVector<oCUIDockTabWindow*> m_apDocks;
 	oCTVector<oSWndTypeInfo*> m_apTypes;
 	static inline oISerializer* s_pStateSerializer = nullptr;

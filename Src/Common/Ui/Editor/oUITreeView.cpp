@@ -15,6 +15,7 @@
 #include "Reflection/oMetaClass.h"
 #include "Render/2d/oFont.h"
 #include "Render/Materials/oTexture.h"
+#include "Ui/Editor/oUIEdit.h"
 #include "Ui/Editor/oUIOpenCloseWindow.h"
 #include "Ui/oUIDrawer.h"
 #include "Ui/oUIWindowMgr.h"
@@ -56,14 +57,6 @@ namespace
 	oCInt2 oTextureSize(oCTResourcePtr<oCTexture> const& texture)
 	{
 		return texture ? oCInt2(int32_t(texture->GetWidth()), int32_t(texture->GetHeight())) : oCInt2(0, 0);
-	}
-
-	bool oSetFlag(bool& flag, bool value)
-	{
-		if (flag == value)
-			return false;
-		flag = value;
-		return true;
 	}
 } // namespace
 
@@ -470,23 +463,34 @@ void oCUITreeView::HilightSelection()
 
 // --- flags --------------------------------------------------------------------------------------------
 
+bool oCUITreeView::_SetFlag(oCUITreeViewItem& row, bool oCUITreeViewItem::*flag, bool value, bool unselect, bool& left)
+{
+	if (row.*flag == value)
+		return false;
+	row.*flag = value;
+	if (unselect && row.m_bSelected)
+	{
+		_Unselect(row);
+		left = true;
+	}
+	return true;
+}
+
 bool oCUITreeView::_SetFlagDown(oCUITreeViewItem& row, bool oCUITreeViewItem::*flag, bool value, bool unselect)
 {
 	// A row already of the value keeps its subtree as it is.
 	bool left = false;
-	auto const set = [&](oCUITreeViewItem& r) {
-		if (r.*flag == value)
-			return false;
-		r.*flag = value;
-		if (unselect && r.m_bSelected)
-		{
-			_Unselect(r);
-			left = true;
-		}
-		return true;
-	};
-	if (set(row))
-		oForEachDescendant(row, [&](oCUITreeViewItem const& r) { return set(const_cast<oCUITreeViewItem&>(r)); });
+	if (_SetFlag(row, flag, value, unselect, left))
+		oForEachDescendant(row, [&](oCUITreeViewItem const& r) { return _SetFlag(const_cast<oCUITreeViewItem&>(r), flag, value, unselect, left); });
+	return left;
+}
+
+bool oCUITreeView::_SetFlagUp(oCUITreeViewItem& row, bool oCUITreeViewItem::*flag, bool value, bool unselect)
+{
+	bool left = false;
+	for (oCUITreeViewItem* r = &row; r != nullptr && _SetFlag(*r, flag, value, unselect, left); r = r->m_pParent)
+	{
+	}
 	return left;
 }
 
@@ -499,13 +503,7 @@ bool oCUITreeView::RecursiveSetItemVisible(oCUITreeViewItem& row, bool value)
 
 bool oCUITreeView::InvRecursiveSetItemVisible(oCUITreeViewItem& row, bool value)
 {
-	bool left = false;
-	for (oCUITreeViewItem* r = &row; r != nullptr && oSetFlag(r->m_bVisible, value); r = r->m_pParent)
-		if (!value && r->m_bSelected)
-		{
-			_Unselect(*r);
-			left = true;
-		}
+	bool const left = _SetFlagUp(row, &oCUITreeViewItem::m_bVisible, value, !value);
 	RecalcMinClientSize();
 	return left;
 }
@@ -517,14 +515,7 @@ bool oCUITreeView::RecursiveSetItemPickAllowed(oCUITreeViewItem& row, bool value
 
 bool oCUITreeView::InvRecursiveSetItemPickAllowed(oCUITreeViewItem& row, bool value)
 {
-	bool left = false;
-	for (oCUITreeViewItem* r = &row; r != nullptr && oSetFlag(r->m_bPickAllowed, value); r = r->m_pParent)
-		if (!value && r->m_bSelected)
-		{
-			_Unselect(*r);
-			left = true;
-		}
-	return left;
+	return _SetFlagUp(row, &oCUITreeViewItem::m_bPickAllowed, value, !value);
 }
 
 void oCUITreeView::RecursiveSetItemImRVisible(oCUITreeViewItem& row, bool value)
@@ -534,9 +525,7 @@ void oCUITreeView::RecursiveSetItemImRVisible(oCUITreeViewItem& row, bool value)
 
 void oCUITreeView::InvRecursiveSetItemImRVisible(oCUITreeViewItem& row, bool value)
 {
-	for (oCUITreeViewItem* r = &row; r != nullptr && oSetFlag(r->m_bImRVisible, value); r = r->m_pParent)
-	{
-	}
+	_SetFlagUp(row, &oCUITreeViewItem::m_bImRVisible, value, false);
 }
 
 void oCUITreeView::RecursiveUpdateGameObjectsFromTreeViewState()

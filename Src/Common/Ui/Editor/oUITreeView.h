@@ -246,9 +246,12 @@ private:
 	void _Select(oCUITreeViewItem& row);
 	void _Unselect(oCUITreeViewItem& row);
 	void _ClearSelectionMarks();
-	// The flag set on the row and, where it changes, down its subtree;
-	// unselect takes changed rows out of the selection. Whether one left it.
+	// The flag set on the row and, where it changes, down its subtree or up
+	// its parents; unselect takes changed rows out of the selection.
+	// Whether one left it.
+	bool _SetFlag(oCUITreeViewItem& row, bool oCUITreeViewItem::*flag, bool value, bool unselect, bool& left);
 	bool _SetFlagDown(oCUITreeViewItem& row, bool oCUITreeViewItem::*flag, bool value, bool unselect);
+	bool _SetFlagUp(oCUITreeViewItem& row, bool oCUITreeViewItem::*flag, bool value, bool unselect);
 	// Walks the shown rows in drawing order; the call answers false to stop.
 	template <class F>
 	void _WalkShownRows(F&& call) const;
