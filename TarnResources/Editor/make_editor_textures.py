@@ -8,7 +8,12 @@ no gAMA chunk (drawn as their bytes say):
 - Ui/border_resize_y.png, 32 x 7: the same strip lying down;
 - Ui/ShadowBorder.png, 16 x 16: a soft black shadow fading to its edges;
 - Icon/16-arrow-down.png, Icon/16-arrow-right.png, 16 x 16: dark arrows;
-- Icon/icon_ui_clear.png, 16 x 16: a white cross on a grey disc.
+- Icon/icon_ui_clear.png, 16 x 16: a white cross on a grey disc;
+- Icon/open-close-open.png, Icon/open-close-close.png, 12 x 12: dark grey
+  arrows (right: open the group; down: close it), light enough that the
+  bar colour tinting them still shows them on the bar;
+- Icon/Document-icon.png, 16 x 16: a page with a folded corner (the
+  picture of a dragged editor panel).
 Deterministic, so rerunning it rewrites the same bytes:
 
     python3 TarnResources/Editor/make_editor_textures.py
@@ -63,6 +68,27 @@ def clear_icon(x, y):
     return (130, 134, 142, 255)
 
 
+def open_close(x, y, down):
+    # A triangle 8 wide and 4 high about the centre.
+    u, v = (x, y) if down else (y, x)
+    if 4 <= v <= 7 and abs(u - 5.5) <= 7 - v + 0.5:
+        return (64, 68, 76, 255)
+    return CLEAR
+
+
+def document(x, y):
+    if x < 2 or x > 13 or y < 1 or y > 14:
+        return CLEAR
+    fold = x + 10 - y
+    if fold > 19:
+        return CLEAR
+    if fold == 19 or x in (2, 13) or y in (1, 14) or (x == 9 and y <= 5) or (y == 5 and x >= 9):
+        return (70, 76, 88, 255)
+    if y in (7, 9, 11) and 4 <= x <= 11:
+        return (150, 156, 168, 255)
+    return (246, 246, 242, 255)
+
+
 def write(path, width, height, pixel):
     tarn_png.write(os.path.join(HERE, path), width, height, pixel, gamma=False)
 
@@ -74,3 +100,6 @@ write("Ui/ShadowBorder.png", 16, 16, shadow)
 write("Icon/16-arrow-down.png", 16, 16, lambda x, y: arrow(x, y, True))
 write("Icon/16-arrow-right.png", 16, 16, lambda x, y: arrow(x, y, False))
 write("Icon/icon_ui_clear.png", 16, 16, clear_icon)
+write("Icon/open-close-open.png", 12, 12, lambda x, y: open_close(x, y, False))
+write("Icon/open-close-close.png", 12, 12, lambda x, y: open_close(x, y, True))
+write("Icon/Document-icon.png", 16, 16, document)

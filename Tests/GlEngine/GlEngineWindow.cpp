@@ -11,6 +11,8 @@
 #include "Kernel/Platform/oMacWindow.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "Render/Module/oRenderSettings.h"
+#include "Ui/oUIWindow.h"
+#include "Ui/oUIWindowMgr.h"
 
 #include <SDL2/SDL.h>
 #define GL_GLEXT_PROTOTYPES 1
@@ -605,4 +607,62 @@ TEST_F(PlatformWindowTest, ASteadyFrameSendsOnlyWhatChanges)
 	EXPECT_EQ(g_oGl.GetCount(oCGlFunctions::eFlush), 1u);
 	RecordProperty("GlCallsPerFrame", int(g_oGl.GetTotalCount()));
 	EXPECT_EQ(g_oGl.GetError(), GLenum(GL_NO_ERROR));
+}
+
+namespace
+{
+	struct oSClosingLog
+	{
+		bool cancel = false;
+		int closing = 0;
+		int closed = 0;
+		void OnClosing(oIRenderWindowClosing& event)
+		{
+			++closing;
+			event.m_bCancel = cancel;
+		}
+		void OnClosed(oIRenderWindow&) { ++closed; }
+	};
+} // namespace
+
+TEST_F(PlatformWindowTest, ASecondWindowMovesResizesAndClosesByItsOwnButton)
+{
+	oCUIWindowMgr ui;
+	oIRenderWindow* second = m_oEngine.AddRenderWindow(ui, oCUInt2(200, 150), false, oCTStrLiteral<char>("Second"), true, false);
+	ASSERT_NE(second, nullptr) << SDL_GetError();
+	second->SetOuterScreenPos(oCInt2(100, 80));
+	EXPECT_EQ(second->GetOuterScreenPos(), oCInt2(100, 80));
+	second->SetPixelSize(oCUInt2(260, 170));
+	EXPECT_EQ(second->GetPixelSize(), oCUInt2(260, 170));
+	ASSERT_NE(second->GetDesktop(), nullptr);
+	EXPECT_EQ(second->GetDesktop()->GetSize(), oCInt2(260, 170)) << "the desktop follows the window";
+	second->SetPixelSize(oCUInt2(0, 170));
+	EXPECT_EQ(second->GetPixelSize(), oCUInt2(260, 170)) << "a zero size is refused";
+
+	oSClosingLog log;
+	second->GrabClosingSignal().Add(&log, &oSClosingLog::OnClosing);
+	second->GrabClosedSignal().Add(&log, &oSClosingLog::OnClosed);
+	uint32_t const id = static_cast<oCGlRenderWindow*>(second)->GrabView().GetWindow().GetWindowId();
+	auto const pushClose = [id] {
+		SDL_Event e;
+		SDL_zero(e);
+		e.type = SDL_WINDOWEVENT;
+		e.window.event = SDL_WINDOWEVENT_CLOSE;
+		e.window.windowID = id;
+		ASSERT_EQ(SDL_PushEvent(&e), 1);
+	};
+	log.cancel = true;
+	pushClose();
+	m_oEngine.MainStep();
+	EXPECT_EQ(log.closing, 1);
+	EXPECT_EQ(m_oEngine.GetRenderWindowCount(), 2u) << "a cancelled closing keeps the window";
+	EXPECT_FALSE(m_oEngine.MustTerminate()) << "a second window's button never quits";
+
+	log.cancel = false;
+	pushClose();
+	m_oEngine.MainStep();
+	EXPECT_EQ(log.closing, 2);
+	EXPECT_EQ(log.closed, 1) << "removed after the frame's input";
+	EXPECT_EQ(m_oEngine.GetRenderWindowCount(), 1u);
+	EXPECT_FALSE(m_oEngine.MustTerminate());
 }

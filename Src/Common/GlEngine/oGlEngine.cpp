@@ -6,6 +6,7 @@
 #include "GlEngine/oGlRenderModule.h"
 #include "GlEngine/oGlRenderWindow.h"
 #include "GlEngine/oGlslRenderModule.h"
+#include "GlEngine/oScreenDevice.h"
 #include "Kernel/Platform/oMac.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "Render/Module/oGfxView.h"
@@ -87,6 +88,13 @@ oIRenderWindow* oGlEngine::AddRenderWindow(oCUIWindowMgr& uiManager, oCUInt2 con
 	oCTStr<char> const& displayName, bool sizeable, bool)
 {
 	return _OpenRenderWindow(&uiManager, size, fullScreen, displayName, sizeable);
+}
+
+bool oGlEngine::AnyScreenContainsPixelRect(oCIntRect const& rect) const
+{
+	oCTVector<oCScreenDevice> screens;
+	oCScreenDevice::Enum(screens, false);
+	return oCScreenDevice::AnyContainsPixelRect(screens, rect);
 }
 
 void oGlEngine::_RemoveRenderWindow(oIRenderWindow& window)

@@ -37,6 +37,8 @@ public:
 
 	oIRenderWindow* AddRenderWindow(oCUIWindowMgr& uiManager, oCUInt2 const& size, bool fullScreen,
 		oCTStr<char> const& displayName, bool sizeable, bool) override;
+	// The connected screens (oCScreenDevice) hold the rectangle.
+	bool AnyScreenContainsPixelRect(oCIntRect const& rect) const override;
 	unsigned int GetClassId() const override { return c_uGlEngineClassId; }
 	// Closes the window, then frees it.
 	void _RemoveRenderWindow(oIRenderWindow& window) override;

@@ -436,6 +436,41 @@ void oCGlRenderWindow::SetCaptureMouse(bool on)
 		SDL_CaptureMouse(on ? SDL_TRUE : SDL_FALSE);
 }
 
+oCInt2 oCGlRenderWindow::GetOuterScreenPos() const
+{
+	int x = 0, y = 0;
+	if (SDL_Window* window = m_oWindow.GetSdlWindow())
+		SDL_GetWindowPosition(window, &x, &y);
+	return oCInt2(x, y);
+}
+
+void oCGlRenderWindow::SetOuterScreenPos(oCInt2 const& position)
+{
+	if (SDL_Window* window = m_oWindow.GetSdlWindow())
+		SDL_SetWindowPosition(window, position.m_iX, position.m_iY);
+}
+
+void oCGlRenderWindow::SetPixelSize(oCUInt2 const& size)
+{
+	SDL_Window* window = m_oWindow.GetSdlWindow();
+	if (window == nullptr || size.m_uX == 0 || size.m_uY == 0 || size.m_uX > 0x7FFFFFFFu || size.m_uY > 0x7FFFFFFFu)
+		return;
+	SDL_SetWindowSize(window, int(size.m_uX), int(size.m_uY));
+	OnResize(size.m_uX, size.m_uY);
+}
+
+bool oCGlRenderWindow::HandleCloseRequest()
+{
+	oIRenderWindowMgr* const windows = GrabSingleRenderWindowMgr();
+	if (windows == nullptr || windows->GetFirstRenderWindow() == this)
+		return false;
+	oIRenderWindowClosing closing{*this};
+	m_oClosingSignal.Call(closing);
+	if (!closing.m_bCancel)
+		windows->AsyncRemoveRenderWindow(*this);
+	return true;
+}
+
 void oCGlRenderWindow::BringToFront()
 {
 	if (SDL_Window* window = m_oWindow.GetSdlWindow())

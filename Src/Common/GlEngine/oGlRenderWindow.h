@@ -65,10 +65,12 @@ public:
 	void SetCaptureMouse(bool on) override;
 	oCGfxView* GetGfxView() const override { return m_pGfxView.Get(); }
 	void _ClearDesktop() override;
-	oCInt2 GetOuterScreenPos() const override { return oCInt2(0, 0); }
-	void SetOuterScreenPos(oCInt2 const&) override {}
+	// The system window's place (global display pixels); (0, 0) without one.
+	oCInt2 GetOuterScreenPos() const override;
+	void SetOuterScreenPos(oCInt2 const& position) override;
 	void BringToFront() override;
-	void SetPixelSize(oCUInt2 const&) override {}
+	// Resizes the system window, then the view and the desktop with it.
+	void SetPixelSize(oCUInt2 const& size) override;
 	oCUInt2 GetOuterSize() const override { return m_oOuterSize; }
 	void GetOuterMargins(oCUInt2&, oCUInt2&) const override {}
 	void SetTitle(oCTStr<char> const& title) override;
@@ -96,6 +98,10 @@ public:
 	unsigned int GetPixelWidth() const override { return m_uPixelWidth; }
 	unsigned int GetPixelHeight() const override { return m_uPixelHeight; }
 	void _SetMousePos(int x, int y) override { oIRenderWindow::_SetMousePos(x, y); }
+	// A window other than the engine's main one runs its closing calls; when
+	// none cancels, the engine removes it after the frame's input. The main
+	// window's button shuts down as before.
+	bool HandleCloseRequest() override;
 
 	virtual void SetVSync(bool on) { m_oView.SetVSync(on ? 1 : 0); }
 	// Full screen in the chosen mode, and back to the desktop.

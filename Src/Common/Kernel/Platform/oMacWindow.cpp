@@ -267,6 +267,8 @@ void oCMacGlView::scrollWheel(SDL_MouseWheelEvent const& wheel)
 
 bool oCMacGlView::windowShouldClose()
 {
+	if (m_pGlRenderWindow != nullptr && m_pGlRenderWindow->HandleCloseRequest())
+		return false;
 	oMac::ShutDown();
 	return false;
 }

@@ -32,6 +32,9 @@ public:
 	virtual unsigned int GetPixelHeight() const = 0;
 	// Window pixels, y downwards, possibly outside the window.
 	virtual void _SetMousePos(int x, int y) = 0;
+	// The window's close button: true when the owner took the request (a
+	// secondary window closing by itself); false shuts the application down.
+	virtual bool HandleCloseRequest() { return false; }
 };
 
 // The system window. It stays hidden until launching has finished, then

@@ -36,10 +36,12 @@ class oCGfxView;
 class oC2dDrawer;
 class oIRenderWindow;
 
-// Raised by the platform window when the user asks to close it.
+// Raised by the platform window when the user asks to close it; a call that
+// sets the cancel flag keeps the window open.
 struct oIRenderWindowClosing
 {
 	oIRenderWindow& m_rWindow;
+	bool m_bCancel = false;
 };
 
 // What the progress subscribers receive; the drawer is made for this call.
@@ -210,6 +212,9 @@ public:
 	virtual unsigned int GetRenderWindowCount() const = 0;
 	virtual oIRenderWindow* GetFirstRenderWindow() const = 0;
 	virtual oIRenderWindow* FindRenderWindowFromDesktop(oCUIDesktop& desktop) const = 0;
+	// Some connected screen holds the rectangle (global display pixels);
+	// false where the screens are not known.
+	virtual bool AnyScreenContainsPixelRect(oCIntRect const&) const { return false; }
 };
 
 // Null before the engine exists.
