@@ -29,7 +29,7 @@
 #include "Support/TestFiles.h"
 #include "Support/TestGraphicLibraries.h"
 #include "Support/TestSerialization.h"
-#include "HmTestParts.h"
+#include "HmTestTerrain.h"
 
 // The grass generator with a material instance of the test's.
 class oCTestGrassKind : public oCHeightMapGrassTiledGenerator

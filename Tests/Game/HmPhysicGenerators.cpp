@@ -18,7 +18,7 @@
 #include "Spatial/oTriangleMesh.h"
 #include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"
-#include "HmTestParts.h"
+#include "HmTestTerrain.h"
 
 namespace
 {

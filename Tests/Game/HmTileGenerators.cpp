@@ -27,7 +27,7 @@
 #include "Support/TestFiles.h"
 #include "Support/TestGraphicLibraries.h"
 #include "Support/TestSerialization.h"
-#include "HmTestParts.h"
+#include "HmTestTerrain.h"
 
 // A kind that fills each tile with a flat quad over its rectangle at the
 // height of its fill count and records which tiles it filled.

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#ifdef __SSE2__
+#include <immintrin.h>
+#endif
 
 #include "Engine/Scene/oGameScene.h"
 #include "Game/Terrain/oBasicHeightMapGo.h"
@@ -31,12 +35,41 @@ namespace
 			body.m_oUserData = oCTypedPtr(hm, *hm->GetMetaClass());
 	}
 
-	bool oAllFinite(float const* values, size_t count)
+	// The range of the values and whether all are finite, in one pass
+	// (v - v is 0 only for a finite v), four at a time where the processor
+	// has them. count > 0.
+	bool oRangeOfFinite(float const* v, size_t count, float& lo, float& hi)
 	{
-		for (size_t i = 0; i < count; ++i)
-			if (!std::isfinite(values[i]))
-				return false;
-		return true;
+		size_t i = 0;
+		float bad = 0.f;
+		lo = hi = v[0];
+#ifdef __SSE2__
+		__m128 lo4 = _mm_set1_ps(v[0]), hi4 = lo4, bad4 = _mm_setzero_ps();
+		for (; i + 4 <= count; i += 4)
+		{
+			__m128 const x = _mm_loadu_ps(v + i);
+			lo4 = _mm_min_ps(lo4, x);
+			hi4 = _mm_max_ps(hi4, x);
+			bad4 = _mm_add_ps(bad4, _mm_sub_ps(x, x));
+		}
+		alignas(16) float l[4], h[4], b[4];
+		_mm_store_ps(l, lo4);
+		_mm_store_ps(h, hi4);
+		_mm_store_ps(b, bad4);
+		for (unsigned k = 0; k < 4; ++k)
+		{
+			lo = std::min(lo, l[k]);
+			hi = std::max(hi, h[k]);
+			bad += b[k];
+		}
+#endif
+		for (; i < count; ++i)
+		{
+			lo = std::min(lo, v[i]);
+			hi = std::max(hi, v[i]);
+			bad += v[i] - v[i];
+		}
+		return bad == 0.f;
 	}
 } // namespace
 
@@ -94,30 +127,34 @@ void oCHmGeneratorPhysicTerrain::Generate(oCHmGenerationOptions const&)
 	}
 	float const* source = grid.GetData();
 	size_t const count = size_t(points.m_uX) * points.m_uY;
-	if (!oAllFinite(source, count))
+	float lo = 0.f, hi = 0.f;
+	bool const finite = oRangeOfFinite(source, count, lo, hi);
+	if (!finite)
 	{
 		oReportError("HeightMap", "'%s': a height is not a number; no collision is built", name);
 		return;
 	}
 	// The range of the whole layer, which places the body as the layer lies.
-	auto const range = std::minmax_element(source, source + count);
-	m_v2MinMax = oCVec2(*range.first, *range.second);
+	m_v2MinMax = oCVec2(lo, hi);
 
 	// A copy of the generator's own: Bullet reads it for the body's life.
 	m_afHeights.SetLength(nx * nz);
 	float* out = m_afHeights.GetData();
 	size_t const row = points.m_uX; // the layer's true row length
-	for (unsigned r = 0; r < nz; ++r)
-		for (unsigned c = 0; c < nx; ++c)
-		{
-			float const* block = source + size_t(r) * f * row + size_t(c) * f;
-			float v = block[0];
-			if (m_bUseMaximum)
-				for (unsigned b = 0; b < f; ++b)
-					for (unsigned a = 0; a < f; ++a)
-						v = std::max(v, block[b * row + a]);
-			out[c + size_t(nx) * r] = v;
-		}
+	if (f == 1)
+		std::memcpy(out, source, count * sizeof(float));
+	else
+		for (unsigned r = 0; r < nz; ++r)
+			for (unsigned c = 0; c < nx; ++c)
+			{
+				float const* block = source + size_t(r) * f * row + size_t(c) * f;
+				float v = block[0];
+				if (m_bUseMaximum)
+					for (unsigned b = 0; b < f; ++b)
+						for (unsigned a = 0; a < f; ++a)
+							v = std::max(v, block[b * row + a]);
+				out[c + size_t(nx) * r] = v;
+			}
 
 	m_pBody = world->CreateTerrainCol(m_oFilter, out, nx, nz, m_v2MinMax.m_fX, m_v2MinMax.m_fY, c_oBodyParam);
 	if (!m_pBody)
