@@ -121,7 +121,7 @@ TEST(HmPhysicGenerators, HeightFieldRaysMeetTheLayer)
 // carries the flags and the terrain as owner, and reads heights of its own.
 TEST(HmPhysicGenerators, HeightFieldCentreOwnerAndOwnHeights)
 {
-	oCBasicHeightMapGo hm; // outlives the scene that holds it
+	oCBasicHeightMapGo hm, odd; // both outlive the scene that holds them
 	oCPhysicsScene scene;
 	oCHmGeneratorPhysicTerrain* g = oHmNewOwned<oCHmGeneratorPhysicTerrain>();
 	g->m_uDownsampling = 2;
@@ -163,6 +163,16 @@ TEST(HmPhysicGenerators, HeightFieldCentreOwnerAndOwnHeights)
 	ASSERT_TRUE(layer.SetHeights(oCUInt2(4, 4), oCTBuffer<float const>(flat.data(), 16)));
 	ASSERT_TRUE(oDropOnto(scene.World(), 11.f + 2.f, -7.f + 2.f, y));
 	EXPECT_NEAR(y, 2.f + 10.f, 1e-4f) << "until the next generation";
+
+	// 5 x 5 points at factor 2: 2 x 2 cells, read with the layer's own rows
+	// of 5 (height x + 5z), the fifth row and column left out.
+	oCHmGeneratorPhysicTerrain* h = oHmNewOwned<oCHmGeneratorPhysicTerrain>();
+	h->m_uDownsampling = 2;
+	oFillHills(
+		odd, 5, 10.f, [](unsigned x, unsigned z) { return float(x + 5 * z); }, 255, {h});
+	scene.Add(odd);
+	h->Generate(oCHmGenerationOptions{false, false});
+	EXPECT_EQ(std::vector<float>(h->GetBodyHeights().begin(), h->GetBodyHeights().end()), (std::vector<float>{6.f, 8.f, 16.f, 18.f}));
 }
 
 // 64 points a tile, neighbours sharing a border: 256 points give 4 x 4

@@ -137,6 +137,17 @@ namespace
 			return *hm;
 		}
 
+		// An ambient light and a low sun placed in the level, which then joins
+		// the scene.
+		void RegisterUnderPlacedLights()
+		{
+			oCAmbientLightGo& ambient = oTestPlacedLight<oCAmbientLightGo>(*m_pLevel, "Ambient", oCVec3(0.f, 10.f, 0.f), oCColor(0.45f, 0.5f, 0.6f, 1.f), 1.2f);
+			oCDirectionnalLightGo& sun = oTestPlacedLight<oCDirectionnalLightGo>(*m_pLevel, "Sun", oCVec3(0.f, 30.f, 0.f), oCColor(1.f, 0.95f, 0.85f, 1.f), 3.5f);
+			sun.SetInitialRot(oCQuaternion::FromAtAndUp(oCVec3(-0.5f, -1.f, -0.4f) * (1.f / std::sqrt(1.41f)), oCVec3(0.f, 0.f, -1.f)));
+			m_pRun->AddLevel(*m_pLevel);
+			ambient.SetVisible(true);
+			sun.SetVisible(true);
+		}
 		void LookAtTheHills()
 		{
 			m_oCamera.SetPosition(oCVec3(0.f, 22.f, 42.f));
@@ -161,12 +172,7 @@ TEST_F(TerrainFrames, HillsGroundColoursHoleAndStonesUnderPlacedLights)
 	hole->SetInitialPos(oCVec3(8.f, 0.f, -8.f));
 	hole->Scale(oCVec3(1.8f, 1.f, 1.8f));
 	m_pLevel->AddGameObject(*hole);
-	oCAmbientLightGo& ambient = oTestPlacedLight<oCAmbientLightGo>(*m_pLevel, "Ambient", oCVec3(0.f, 10.f, 0.f), oCColor(0.45f, 0.5f, 0.6f, 1.f), 1.2f);
-	oCDirectionnalLightGo& sun = oTestPlacedLight<oCDirectionnalLightGo>(*m_pLevel, "Sun", oCVec3(0.f, 30.f, 0.f), oCColor(1.f, 0.95f, 0.85f, 1.f), 3.5f);
-	sun.SetInitialRot(oCQuaternion::FromAtAndUp(oCVec3(-0.5f, -1.f, -0.4f) * (1.f / std::sqrt(1.41f)), oCVec3(0.f, 0.f, -1.f)));
-	m_pRun->AddLevel(*m_pLevel);
-	ambient.SetVisible(true);
-	sun.SetVisible(true);
+	RegisterUnderPlacedLights();
 
 	ASSERT_EQ(m_pSurface->GetTiles().GetLength(), 16u);
 	ASSERT_NE(m_pSurface->GetMaterialInstance(0).Get(), nullptr) << "the cooked test terrain material";
@@ -253,12 +259,7 @@ TEST_F(TerrainFrames, GrassInTheWindAndUnderTheTopView)
 	oCWeatherSceneContext weather;
 	m_pRun->GrabScene().AddSceneContext(weather);
 	Terrain(grass);
-	oCAmbientLightGo& ambient = oTestPlacedLight<oCAmbientLightGo>(*m_pLevel, "Ambient", oCVec3(0.f, 10.f, 0.f), oCColor(0.45f, 0.5f, 0.6f, 1.f), 1.2f);
-	oCDirectionnalLightGo& sun = oTestPlacedLight<oCDirectionnalLightGo>(*m_pLevel, "Sun", oCVec3(0.f, 30.f, 0.f), oCColor(1.f, 0.95f, 0.85f, 1.f), 3.5f);
-	sun.SetInitialRot(oCQuaternion::FromAtAndUp(oCVec3(-0.5f, -1.f, -0.4f) * (1.f / std::sqrt(1.41f)), oCVec3(0.f, 0.f, -1.f)));
-	m_pRun->AddLevel(*m_pLevel);
-	ambient.SetVisible(true);
-	sun.SetVisible(true);
+	RegisterUnderPlacedLights();
 	ASSERT_NE(grass->GetMaterialInstance(0).Get(), nullptr) << "the cooked grass material";
 	ASSERT_EQ(grass->GetTiles().GetLength(), 1u) << "⌊√(64² · 24 / 32000)⌋";
 	EXPECT_GT(grass->GetTiles()[0].m_pMeshBuffer->GetMeshes().GetSingle().GetNbVertices(), 20000u);
