@@ -4,6 +4,7 @@
 // (a wave along the wind direction) and away from the forced collision
 // point (the hero) within a metre of it.
 #include "sh_common.glh"
+#include "sh_grass_blade.glh"
 
 layout(points) in;
 layout(triangle_strip, max_vertices = 3) out;
@@ -23,11 +24,6 @@ out vec2 vUv;
 out vec4 vColor;
 out vec3 vNormal;
 
-float Hash(vec2 p)
-{
-	return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453);
-}
-
 void Emit(vec3 p, vec3 normal, float shade)
 {
 	vUv = gUv[0];
@@ -40,7 +36,7 @@ void Emit(vec3 p, vec3 normal, float shade)
 void main()
 {
 	vec3 root = gRoot[0];
-	float h = Hash(root.xz);
+	float h = GrassHash(root.xz);
 	float turn = h * 6.2831853;
 	vec3 side = vec3(cos(turn), 0.0, sin(turn)) * (0.5 * u_GrassWidth);
 	float height = u_GrassHeight * (0.6 + 0.4 * fract(h * 7.31));

@@ -27,7 +27,7 @@
 #include "Support/TestFiles.h"
 #include "Support/TestGraphicLibraries.h"
 #include "Support/TestSerialization.h"
-#include "HmTestParts.h"
+#include "HmTestTerrain.h"
 
 // A kind that fills each tile with a flat quad over its rectangle at the
 // height of its fill count and records which tiles it filled.
@@ -69,36 +69,6 @@ namespace
 {
 	std::string const c_sTileData = TARN_TEST_DATA "/";
 
-	// A terrain of n × n points over size × size: heights from f(x, z) in
-	// layer 0, a colour layer 1 and a byte mask (layer 2) of one value.
-	template <class F>
-	void oFillHills(oCBasicHeightMapGo& hm, unsigned n, float size, F&& height, unsigned char mask, std::vector<oIHmGenerator*> const& gens)
-	{
-		ASSERT_TRUE(hm.SetSize(oCVec2(size, size)));
-		std::vector<float> h(size_t(n) * n);
-		for (unsigned z = 0; z < n; ++z)
-			for (unsigned x = 0; x < n; ++x)
-				h[x + size_t(n) * z] = height(x, z);
-		oCHmInputLayerHeight* heights = oHmNewOwned<oCHmInputLayerHeight>();
-		ASSERT_TRUE(heights->SetHeights(oCUInt2(n, n), oCTBuffer<float const>(h.data(), unsigned(h.size()))));
-		oCHmInputLayerColor* ground = oHmNewOwned<oCHmInputLayerColor>();
-		std::vector<oCColor4u> const colours(h.size(), oCColor4u(255, 0, 0, 0));
-		ASSERT_TRUE(ground->SetColors(oCUInt2(n, n), oCTBuffer<oCColor4u const>(colours.data(), unsigned(colours.size()))));
-		oCHmInputLayerByteColorChannel* bytes = oHmNewOwned<oCHmInputLayerByteColorChannel>();
-		std::vector<unsigned char> const b(h.size(), mask);
-		ASSERT_TRUE(bytes->SetBytes(oCUInt2(n, n), oCTBuffer<unsigned char const>(b.data(), unsigned(b.size()))));
-		hm.GrabInputLayers().AddCopy(heights);
-		hm.GrabInputLayers().AddCopy(ground);
-		hm.GrabInputLayers().AddCopy(bytes);
-		for (oIHmGenerator* g : gens)
-			hm.GrabGenerators().AddCopy(g);
-		hm.SetupAll();
-	}
-	void oFillFlat(oCBasicHeightMapGo& hm, unsigned n, float size, std::vector<oIHmGenerator*> const& gens)
-	{
-		oFillHills(
-			hm, n, size, [](unsigned, unsigned) { return 0.f; }, 255, gens);
-	}
 	float oHill(unsigned x, unsigned z) { return 4.f * std::sin(float(x) * 0.11f) * std::cos(float(z) * 0.07f) + 0.02f * float(x); }
 
 	oCHmInputLayerHeight& oHeights(oCBasicHeightMapGo& hm) { return *static_cast<oCHmInputLayerHeight*>(hm.GrabInputLayers()[0]); }

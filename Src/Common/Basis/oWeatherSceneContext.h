@@ -33,5 +33,11 @@ public:
 	oCWeatherSceneContext(oCWeatherSceneContext const&) = delete;
 	oCWeatherSceneContext& operator=(oCWeatherSceneContext const&) = delete;
 
+	// The scene's weather context, or null when it has none.
+	static oCWeatherSceneContext* Find(oIGameScene const& scene);
+	// The published direction normalised when its squared length exceeds
+	// 3e-6, else as it is.
+	static oCVec3 NormalizedDirection(oCVec3 const& direction);
+
 	oSEnvironmentDatas m_oEnvironment;
 };

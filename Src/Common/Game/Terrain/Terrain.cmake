@@ -1,13 +1,18 @@
 # Height-map terrains: input layers and their samplers, selectors, layer
 # effectors, limiter objects, the generator base, the render-tile
-# generators (tiled base, height mesh, scattered geometry) and the terrain object.
+# generators (tiled base, height mesh, scattered geometry), the collision
+# generators (height field, tiled meshes), grass (settings, fields, the
+# tiled generator) and the terrain object.
 target_sources(Game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oBasicHeightMapGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oBasicHeightMapLimiterGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oGrassField.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oHmGenerator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oHmGeneratorTiled.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oHmGrassTiledGenerator.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oHmInputLayer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oHmLayerEffector.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oHmPhysicGenerators.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oHmSampling.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oHmTileGenerators.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oHmWriteTif.cpp

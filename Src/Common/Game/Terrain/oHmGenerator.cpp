@@ -11,6 +11,14 @@ void oIHmGenerator::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oIHmGenerator)
 
+void oHmTileLayout(oCUInt2 const& points, unsigned n, unsigned c, unsigned r, oCInt2& origin, oCInt2& size)
+{
+	n = n ? n : 1;
+	int32_t const baseX = int32_t(points.m_uX / n), baseZ = int32_t(points.m_uY / n);
+	origin = oCInt2(int32_t(c) * baseX, int32_t(r) * baseZ);
+	size = oCInt2(c + 1 < n ? baseX + 1 : int32_t(points.m_uX) - origin.m_iX, r + 1 < n ? baseZ + 1 : int32_t(points.m_uY) - origin.m_iY);
+}
+
 bool oIHmGenerator::Serialize(oISerializer& s)
 {
 	unsigned const minor = s.IsSaving() ? 2u : s.GetLoadedClassInfo(c_uClassId).GetMinorVersion();

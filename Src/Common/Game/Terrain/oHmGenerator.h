@@ -35,6 +35,13 @@ struct oCHmGenerationOptions
 	bool m_bReloadMaterials = false;
 };
 
+// Tile (c, r) of n × n over a grid of points: with a base size b = points / n
+// per axis, the tile starts at point c·b and spans b + 1 points, so that
+// neighbours share their border points; the last column and row run to the
+// last point, however the count divides. The render and the physics tiles
+// share this layout, so that their surfaces meet.
+void oHmTileLayout(oCUInt2 const& points, unsigned n, unsigned c, unsigned r, oCInt2& origin, oCInt2& size);
+
 class oIHmGenerator : public oISerializable
 {
 	oREFLECTED_VIRTUAL_CLASS(oIHmGenerator, oISerializable, 284589907)

@@ -99,18 +99,13 @@ void oIHmGeneratorTiledGeometry::_GenMeshSplits(unsigned n, bool attach)
 	m_aTiles.SetLength(n * n);
 	oCUInt2 const points = GetMainInputLayerPointSize();
 	oCVec2 const spacing = GetMainInputLayerSizeByPoint();
-	int32_t const baseX = int32_t(points.m_uX / n), baseZ = int32_t(points.m_uY / n);
 	oCSceneGraph* graph = GetScene() ? &GetScene()->GrabSceneGraph() : nullptr;
 	for (unsigned r = 0; r < n; ++r)
 		for (unsigned c = 0; c < n; ++c)
 		{
 			oSHmGeneratorMeshInfo& tile = m_aTiles[n * r + c];
 			tile = oSHmGeneratorMeshInfo();
-			tile.m_i2Origin = oCInt2(int32_t(c) * baseX, int32_t(r) * baseZ);
-			// Neighbours share their border points; the last column and row
-			// take every point left, so none is lost to the division.
-			tile.m_i2Size = oCInt2(c + 1 < n ? baseX + 1 : int32_t(points.m_uX) - tile.m_i2Origin.m_iX,
-				r + 1 < n ? baseZ + 1 : int32_t(points.m_uY) - tile.m_i2Origin.m_iY);
+			oHmTileLayout(points, n, c, r, tile.m_i2Origin, tile.m_i2Size);
 			tile.m_oRect = oCFloatRect(float(tile.m_i2Origin.m_iX) * spacing.m_fX, float(tile.m_i2Origin.m_iY) * spacing.m_fY,
 				float(tile.m_i2Size.m_iX) * spacing.m_fX, float(tile.m_i2Size.m_iY) * spacing.m_fY);
 
@@ -135,8 +130,6 @@ void oIHmGeneratorTiledGeometry::_GenMeshSplits(unsigned n, bool attach)
 			{
 				if (!(tile.m_pNode->GetTranslation() == m_pHm->GetInitialPos()))
 					tile.m_pNode->SetTranslation(m_pHm->GetInitialPos());
-				if (!(tile.m_pNode->GetRotation() == m_pHm->GetInitialRot()))
-					tile.m_pNode->SetRotation(m_pHm->GetInitialRot());
 				tile.m_pNode->SetVisible(m_pHm->IsVisible());
 			}
 		}

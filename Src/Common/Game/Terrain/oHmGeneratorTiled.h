@@ -15,7 +15,9 @@
 // out); a tile whose world box a limiter of the terrain contains is hidden
 // and keeps its content. Tiles share their border points: with a base size
 // b = points / n, tile c spans points c·b to c·b + b (b + 1 points), and the
-// last column and row run to the last point, however the count divides.
+// last column and row run to the last point, however the count divides
+// (oHmTileLayout). Tile nodes sit at the terrain's initial position and take
+// no rotation: a terrain does not turn, and its collision does not either.
 //
 // Point spacing is world size / point count (not count - 1), so the surface
 // stops one spacing short of the terrain's size; the samplers, the physics

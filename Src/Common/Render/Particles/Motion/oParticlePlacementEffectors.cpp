@@ -178,19 +178,12 @@ void oC3dParticleEffectorWind::UpdateTank(oCParticleTank& tank, oCPartEffectorCt
 {
 	if (!context.m_pContextScene)
 		return;
-	auto const* weather = static_cast<oCWeatherSceneContext const*>(
-		context.m_pContextScene->FindSceneContext(oCTKindTester<oIGameSceneContext, oCWeatherSceneContext>()));
+	oCWeatherSceneContext const* weather = oCWeatherSceneContext::Find(*context.m_pContextScene);
 	if (!weather || !weather->m_oEnvironment.m_bWindActive)
 		return;
 	oCWeatherSceneContext::oSEnvironmentDatas const& wind = weather->m_oEnvironment;
-	float dx = wind.m_v3WindDirection.m_fX, dz = wind.m_v3WindDirection.m_fZ;
-	float const sq = wind.m_v3WindDirection.GetSquareNorm();
-	if (sq > 3e-6f)
-	{
-		float const length = std::sqrt(sq);
-		dx /= length;
-		dz /= length;
-	}
+	oCVec3 const direction = oCWeatherSceneContext::NormalizedDirection(wind.m_v3WindDirection);
+	float const dx = direction.m_fX, dz = direction.m_fZ;
 	float const phase = wind.m_fWindAngularFrequency * context.m_oTime.m_fCurrent;
 	float const a = dx > 0.f ? -phase : phase;
 	float const b = dz > 0.f ? -phase : phase;
