@@ -1,0 +1,3 @@
+target_sources(TestConsolesEngine PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/OptionsMenuElements.cpp
+)
