@@ -1,3 +1,4 @@
 target_sources(TestConsolesEngine PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/OptionsMenuElements.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OptionsMenuGs.cpp
 )
