@@ -70,8 +70,12 @@ void oCOptionsMenuRatioElementGameUi::GameUiCreated(oCUIWindow& window)
 {
 	oCOptionsMenuElementGameUi::GameUiCreated(window);
 	m_pScrollBar = static_cast<oCUIScrollBar*>(_Find("VALUE_SCROLLBAR", *oCTRegisterClass<oCUIScrollBar>::MetaClass()));
+	// Row screens shared by every kind keep the bar hidden until a ratio uses it.
 	if (m_pScrollBar)
+	{
 		m_pScrollBar->m_oValueHandler = oCUIWindow::oTValueHandler(this, &oCOptionsMenuRatioElementGameUi::_OnScrolled);
+		m_pScrollBar->_SetVisible(true, true);
+	}
 }
 
 void oCOptionsMenuRatioElementGameUi::GameUiDestroying()
