@@ -323,6 +323,15 @@ TEST_F(OptionsMenuElements, LanguageStepsThroughItsListAndTheDefaultEntry)
 	bare->Init(oCTStrLiteral<char>("Voices"), oCTStrLiteral<char>("GAM"), french, oCTResourcePtr<oCLocalText>(), oCTStrLiteral<char>("Default"),
 		&languages);
 	EXPECT_EQ(Text(*bare), "FR *!*");
+	// Without a list: the languages of the text kind.
+	oCTStr<char> const kind = oCTStrLiteral<char>("OPTIONS_ROW_KIND");
+	if (!oLocal::IsKindExisting(kind))
+		oLocal::AddKind(kind, languages.GetBuffer());
+	french = oSLanguage::FR;
+	auto* kindRow = Row(&oCGameOptionsMenuGs::AddLanguageOption);
+	kindRow->Init(oCTStrLiteral<char>("Texts"), kind, french, names, oCTStrLiteral<char>("Default"));
+	EXPECT_EQ(kindRow->GetLanguages().GetLength(), 2u);
+	EXPECT_EQ(kindRow->GetIndex(), 1u);
 	bare->SetValue(oSLanguage::DE);
 	EXPECT_EQ(french, oSLanguage::None);
 	EXPECT_EQ(Text(*bare), "Default");

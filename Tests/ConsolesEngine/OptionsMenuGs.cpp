@@ -12,6 +12,7 @@
 #include "Engine/Scene/oGameStreamer.h"
 #include "Input/oInputPad.h"
 #include "OptionsMenuFixture.h"
+#include "Reflection/oMetaClass.h"
 #include "Ui/oUIPicture.h"
 
 namespace
@@ -93,6 +94,15 @@ TEST_F(OptionsMenuGs, RowsStackAndTheKeysReachOnlyTheSelectedRowWhileFocused)
 
 TEST_F(OptionsMenuGs, ExitDestroysTheRowsAndGivesTheirLevelBack)
 {
+	// The game's subclasses derive from the two registered states.
+	EXPECT_EQ(oCGameOptionsMenuGs::c_uClassId, 244997077u);
+	EXPECT_EQ(oCGameOptionsInputKeyBinderGs::c_uClassId, 264011596u);
+	for (oIMetaClass const* meta : {oCTRegisterClass<oCGameOptionsMenuGs>::MetaClass(), oCTRegisterClass<oCGameOptionsInputKeyBinderGs>::MetaClass()})
+	{
+		ASSERT_NE(meta, nullptr);
+		EXPECT_TRUE(meta->IsKindOf(*oCTRegisterClass<oIGameState>::MetaClass()));
+	}
+
 	bool on = true;
 	oCOptionsMenuToggleElementGameUi* row = Row(&oCGameOptionsMenuGs::AddToggleOption);
 	row->Init(oCTStrLiteral<char>("Subtitles"), &on, oCTStrLiteral<char>("On"), oCTStrLiteral<char>("Off"));
