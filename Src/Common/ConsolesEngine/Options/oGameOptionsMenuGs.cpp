@@ -25,7 +25,13 @@ namespace
 
 // --- options menu ----------------------------------------------------------------------------------
 
-oCGameOptionsMenuGs::~oCGameOptionsMenuGs() { _DestroyElements(); }
+oCGameOptionsMenuGs::~oCGameOptionsMenuGs()
+{
+	// Destroyed without OnExit (a stack that goes with the game): the scene
+	// and the windows may be gone already, so only the rows themselves go.
+	for (oCOptionsMenuElementGameUi* element : m_apElements)
+		oDelete(element);
+}
 
 void oCGameOptionsMenuGs::Setup(oCInputKeyAction& left, oCInputKeyAction& right)
 {

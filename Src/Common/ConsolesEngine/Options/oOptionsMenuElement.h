@@ -69,6 +69,17 @@ protected:
 	void GameUiDestroying() override;
 	// A change from code: the value-changed signal.
 	void _RaiseValueChanged() { m_oValueChanged(*this); }
+	// SetValue of a plain bound value: stored, the signal, a refresh;
+	// nothing without a bound value.
+	template <class T>
+	void _StoreFromCode(T* bound, T const& value)
+	{
+		if (!bound)
+			return;
+		*bound = value;
+		_RaiseValueChanged();
+		UpdateDisplay();
+	}
 	// A change from the player: both signals, then UpdateDisplay.
 	void _PlayerChanged();
 	void _SetValueText(oCTStr<char> const& text);

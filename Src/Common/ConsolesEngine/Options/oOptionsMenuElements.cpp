@@ -49,14 +49,7 @@ void oCOptionsMenuToggleElementGameUi::_OnMainPressed(oCUIEvent&)
 	_PlayerChanged();
 }
 
-void oCOptionsMenuToggleElementGameUi::SetValue(bool value)
-{
-	if (!m_pValue)
-		return;
-	*m_pValue = value;
-	_RaiseValueChanged();
-	UpdateDisplay();
-}
+void oCOptionsMenuToggleElementGameUi::SetValue(bool value) { _StoreFromCode(m_pValue, value); }
 
 void oCOptionsMenuToggleElementGameUi::UpdateDisplay()
 {
@@ -121,14 +114,7 @@ void oCOptionsMenuRatioElementGameUi::_OnScrolled(oCUIValueEvent&)
 	_PlayerChanged();
 }
 
-void oCOptionsMenuRatioElementGameUi::SetValue(float value)
-{
-	if (!m_pValue)
-		return;
-	*m_pValue = value;
-	_RaiseValueChanged();
-	UpdateDisplay();
-}
+void oCOptionsMenuRatioElementGameUi::SetValue(float value) { _StoreFromCode(m_pValue, value); }
 
 float oCOptionsMenuRatioElementGameUi::ComputeScrollPos() const
 {
