@@ -2,6 +2,7 @@
 
 #include "Game/Ui/oUIGameButton.h"
 #include "Reflection/oRegisterClass.h"
+#include "Render/Materials/oTexture.h"
 #include "Ui/oUILabel.h"
 #include "Ui/oUIWindow.h"
 
