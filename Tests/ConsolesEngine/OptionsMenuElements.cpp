@@ -332,6 +332,13 @@ TEST_F(OptionsMenuElements, LanguageStepsThroughItsListAndTheDefaultEntry)
 	kindRow->Init(oCTStrLiteral<char>("Texts"), kind, french, names, oCTStrLiteral<char>("Default"));
 	EXPECT_EQ(kindRow->GetLanguages().GetLength(), 2u);
 	EXPECT_EQ(kindRow->GetIndex(), 1u);
+	// A table without the language's row names it by its symbol.
+	oSLanguage::EType german = oSLanguage::DE;
+	oCTVector<oSLanguage::EType> germanOnly;
+	germanOnly.AddCopy(oSLanguage::DE);
+	auto* unnamed = Row(&oCGameOptionsMenuGs::AddLanguageOption);
+	unnamed->Init(oCTStrLiteral<char>("Voices"), oCTStrLiteral<char>("GAM"), german, names, oCTStrLiteral<char>("Default"), &germanOnly);
+	EXPECT_EQ(Text(*unnamed), "DE *!*");
 	bare->SetValue(oSLanguage::DE);
 	EXPECT_EQ(french, oSLanguage::None);
 	EXPECT_EQ(Text(*bare), "Default");
