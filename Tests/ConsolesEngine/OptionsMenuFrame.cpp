@@ -9,39 +9,20 @@
 
 #include <gtest/gtest.h>
 
-#include "GlEngine/Gl2dFrameTest.h"
+#include "ConsolesFrameFixture.h"
 #include "Localization/oLocalText.h"
 #include "OptionsMenuFixture.h"
-#include "Render/2d/oFont.h"
-#include "Render/Materials/oTexture.h"
-#include "Render/Module/oGfxView.h"
-#include "Ui/oUIDrawer.h"
 #include "Ui/oUIScroll.h"
-#include "Ui/oUISkin.h"
 
 namespace
 {
-	class oCOptionsGlFrame : public oCGl2dFrameTest
+	class OptionsMenuFrame : public oCTConsolesFrame<oCTOptionsMenuFixture<oCGlConsolesBase>>
 	{
 	protected:
-		oCOptionsGlFrame() : oCGl2dFrameTest(oCUInt2(1280u, 720u), oCColor(0.f, 0.f, 0.f, 1.f)) {}
-	};
-
-	class OptionsMenuFrame : public oCTOptionsMenuFixture<oCOptionsGlFrame>
-	{
-	protected:
-		void SetUp() override
-		{
-			oCTOptionsMenuFixture<oCOptionsGlFrame>::SetUp();
-			if (!HasFatalFailure())
-				m_oUi._LoadFonts();
-		}
-		// The skin's texture and font and the texts go before the libraries stop.
 		void ReleaseResources() override
 		{
 			m_pTexts = oCTResourcePtr<oCLocalText>();
-			m_oUi.GrabSkin().SetUiTexture(oCTResourcePtr<oCTexture>());
-			m_oUi.GrabSkin().SetFont(oCTResourcePtr<oCFont>());
+			oCTConsolesFrame<oCTOptionsMenuFixture<oCGlConsolesBase>>::ReleaseResources();
 		}
 		oCTStr<char> Sentence(char const* id) const
 		{
@@ -74,11 +55,6 @@ TEST_F(OptionsMenuFrame, AToggleARatioAtHalfAndAMultipleChoice)
 	EXPECT_EQ(std::string(ratio->GetValueText().GetPtr()), "50%");
 	EXPECT_FLOAT_EQ(ratio->GetScrollBar()->GetScrollPos(), 0.5f);
 	EXPECT_EQ(std::string(choice->GetValueText().GetPtr()), "Fixed");
-
-	oCGfxView view;
-	view.SetSize(m_oFrameSize);
-	oCUiDrawer drawer;
-	drawer.RenderDesktopToView(*m_pDesktop, view, nullptr, nullptr, false);
-	g_oGl2dRenderModule.Flush2DTextureBuffer();
-	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/Options.png", m_oTarget.ReadBack(), 1280, 720, 2, 0.005));
+	EXPECT_TRUE(
+		oTestMatchGoldenPngWithin(TARN_TEST_DATA "/Options.png", DrawFrame(), c_uConsolesFrameWidth, c_uConsolesFrameHeight, 2, 0.005));
 }

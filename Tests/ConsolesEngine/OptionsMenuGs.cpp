@@ -154,13 +154,14 @@ TEST_F(OptionsMenuGs, KeyBinderRecordsTheFirstKeyOfEachAllowedRange)
 		binder->m_bMouseAllowed = row.m_bMouse;
 		binder->m_bPadAllowed = row.m_bPad;
 		binder->m_oResultCall = oCGameOptionsInputKeyBinderGs::oTResultCall(&sink, &oSSink::Call);
-		unsigned const layerChildren = Layer().GetChildren().GetLength();
+		oCUIWindow& desktop = *m_oGame.GetGameUiDesktop();
+		unsigned const desktopChildren = desktop.GetChildren().GetLength();
 		ASSERT_TRUE(m_pMenu->PushChildState(*binder));
 		ASSERT_NE(binder->GetOverlay(), nullptr);
 		EXPECT_EQ(binder->GetOverlay()->GetColor(), oColors::TransparentBlack);
-		EXPECT_EQ(binder->GetOverlay()->GetParent(), &Layer());
+		EXPECT_EQ(binder->GetOverlay()->GetParent(), &desktop);
 		EXPECT_EQ(binder->GetOverlay()->GetPosition(), oCInt2(0, 0)) << "fitted to the game UI desktop";
-		EXPECT_GT(binder->GetOverlay()->GetWidth(), Layer().GetWidth() - 20);
+		EXPECT_GT(binder->GetOverlay()->GetWidth(), desktop.GetWidth() - 20);
 		Frame(0.05f);
 		m_oTime.Increment(0.05f);
 		for (oSInputKey::EType key : row.m_aKeys)
@@ -184,7 +185,7 @@ TEST_F(OptionsMenuGs, KeyBinderRecordsTheFirstKeyOfEachAllowedRange)
 			Frame(0.05f);
 		}
 		EXPECT_EQ(results, std::vector<oSInputKey::EType>{row.m_eFound}) << "one answer on exit, None when none was found";
-		EXPECT_EQ(Layer().GetChildren().GetLength(), layerChildren) << "the overlay went";
+		EXPECT_EQ(desktop.GetChildren().GetLength(), desktopChildren) << "the overlay went";
 	}
 	m_oInput._ChangePadDriver(nullptr);
 }
