@@ -87,7 +87,7 @@ TEST_F(ConsolesScreenFrames, TheCreditsAfterTwoSecondsOfScrolling)
 	for (int i = 0; i < 40; ++i)
 		Frame(0.05f);
 	EXPECT_EQ(state->GetStartPosition() - state->GetMovingFrame()->GetPosition().m_iY, 100);
-	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/Credits.png", DrawFrame(), c_uFrameWidth, c_uFrameHeight, 2, 0.005));
+	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/Credits.png", DrawFrame(), c_uConsolesFrameWidth, c_uConsolesFrameHeight, 2, 0.005));
 	m_oGame.GetStateStack().PopAll(m_oTime);
 	credits.OnGameUnregister();
 }
