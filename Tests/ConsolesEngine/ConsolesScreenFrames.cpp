@@ -14,51 +14,17 @@
 #include "ConsolesEngine/Credits/oGameCreditsGs.h"
 #include "ConsolesEngine/oEngagementGs.h"
 #include "ConsolesEngine/oModalSystemMessageGs.h"
-#include "ConsolesFixture.h"
-#include "GlEngine/Gl2dFrameTest.h"
+#include "ConsolesFrameFixture.h"
 #include "Input/oInputKeyAction.h"
 #include "Kernel/Containers/oAlloc.h"
-#include "Render/Module/oGfxView.h"
-#include "Support/TestPng.h"
-#include "Ui/oUIDrawer.h"
 #include "Ui/oUILabel.h"
 
 namespace
 {
-	constexpr unsigned c_uFrameWidth = 1280, c_uFrameHeight = 720;
-
-	class oCGlConsolesBase : public oCGl2dFrameTest
+	class ConsolesScreenFrames : public oCTConsolesFrame<oCTConsolesFixture<oCGlConsolesBase>>
 	{
 	protected:
-		oCGlConsolesBase() : oCGl2dFrameTest(oCUInt2(c_uFrameWidth, c_uFrameHeight), oCColor(0.08f, 0.1f, 0.16f, 1.f)) {}
-	};
-
-	class ConsolesScreenFrames : public oCTConsolesFixture<oCGlConsolesBase>
-	{
-	protected:
-		void SetUp() override
-		{
-			oCTConsolesFixture<oCGlConsolesBase>::SetUp();
-			if (HasFatalFailure())
-				return;
-			m_oView.SetSize(m_oFrameSize);
-			m_oUi._LoadFonts();
-		}
-		void ReleaseResources() override { m_oUi.FreeModuleResources(); }
-		std::vector<uint8_t> DrawFrame()
-		{
-			oCUiDrawer drawer;
-			drawer.RenderDesktopToView(*m_pDesktop, m_oView, nullptr, nullptr, false);
-			g_oGl2dRenderModule.Flush2DTextureBuffer();
-			std::vector<uint8_t> rgba = m_oTarget.ReadBack();
-			// The window shows colour only; blended boxes leave their alpha.
-			for (size_t i = 3; i < rgba.size(); i += 4)
-				rgba[i] = 255;
-			return rgba;
-		}
 		oCResourceRef Menu(char const* file) { return oCResourceRef(oCTStrLiteral<char>("Menus"), oCTStr<char>(file)); }
-
-		oCGfxView m_oView;
 	};
 } // namespace
 
@@ -72,7 +38,7 @@ TEST_F(ConsolesScreenFrames, TheEngagementScreen)
 	for (int i = 0; i < 40; ++i)
 		Frame(float(M_PI) / 40.f);
 	EXPECT_NEAR(state->GetStartLabel()->GetTextColor().m_fA, 1.f, 1e-3f);
-	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/Engagement.png", DrawFrame(), c_uFrameWidth, c_uFrameHeight, 2, 0.005));
+	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/Engagement.png", DrawFrame(), c_uConsolesFrameWidth, c_uConsolesFrameHeight, 2, 0.005));
 }
 
 TEST_F(ConsolesScreenFrames, AnOkCancelMessage)
@@ -92,7 +58,7 @@ TEST_F(ConsolesScreenFrames, AnOkCancelMessage)
 	for (int i = 0; i < 10; ++i)
 		Frame(0.05f);
 	EXPECT_LE(box->GetOpeningTimer(), 0.f);
-	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/SystemMessage.png", DrawFrame(), c_uFrameWidth, c_uFrameHeight, 2, 0.005));
+	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/SystemMessage.png", DrawFrame(), c_uConsolesFrameWidth, c_uConsolesFrameHeight, 2, 0.005));
 	::testing::internal::CaptureStderr();
 	m_oGame.GetStateStack().PopAll(m_oTime);
 	::testing::internal::GetCapturedStderr();
@@ -121,7 +87,7 @@ TEST_F(ConsolesScreenFrames, TheCreditsAfterTwoSecondsOfScrolling)
 	for (int i = 0; i < 40; ++i)
 		Frame(0.05f);
 	EXPECT_EQ(state->GetStartPosition() - state->GetMovingFrame()->GetPosition().m_iY, 100);
-	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/Credits.png", DrawFrame(), c_uFrameWidth, c_uFrameHeight, 2, 0.005));
+	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/Credits.png", DrawFrame(), c_uConsolesFrameWidth, c_uConsolesFrameHeight, 2, 0.005));
 	m_oGame.GetStateStack().PopAll(m_oTime);
 	credits.OnGameUnregister();
 }

@@ -136,6 +136,7 @@ TEST_F(GameButton, TransitionsSoundsAndCallsByModeAndInput)
 		char const* m_pStates;
 		std::vector<std::string> m_asCalls;
 		std::vector<std::string> m_asSounds;
+		bool m_bKeepsLook = false;
 	};
 	oSCase const cases[] = {
 		{"push click: pressed, active, back to hovered without a second hover sound", oSUIGameButtonMode::Push, false, false, "opr", "HPH",
@@ -154,6 +155,11 @@ TEST_F(GameButton, TransitionsSoundsAndCallsByModeAndInput)
 			{"activated", "deactivated", "standard"}, {"snd:activate"}},
 		{"pad validation of an active select button is refused", oSUIGameButtonMode::Select, false, false, "nn",
 			"AA", {"activated"}, {"snd:activate", "snd:refuse"}},
+		{"keeping its look, a click activates with its sound and stays hovered", oSUIGameButtonMode::Push, false, false, "opr", "HHH",
+			{"enter", "hovered", "activated"}, {"snd:hover", "snd:activate"}, true},
+		{"keeping its look, validations activate each time and it stays standard", oSUIGameButtonMode::Select, false, false, "nn", "SS",
+			{"activated", "activated"}, {"snd:activate", "snd:activate"}, true},
+		{"keeping its look does not lift the lock", oSUIGameButtonMode::Push, false, true, "n", "S", {}, {"snd:refuse"}, true},
 	};
 	for (oSCase const& c : cases)
 	{
@@ -162,6 +168,7 @@ TEST_F(GameButton, TransitionsSoundsAndCallsByModeAndInput)
 		m_pButton->SetButtonState(oSUIGameButtonState::Standard, false);
 		m_pButton->SetButtonMode(c.m_eMode);
 		m_pButton->m_bActivationLocked = c.m_bLocked;
+		m_pButton->m_bPressKeepsLook = c.m_bKeepsLook;
 		if (c.m_bDisabled)
 			m_pButton->SetNavEnabled(false);
 		m_asLog.clear();
@@ -170,6 +177,9 @@ TEST_F(GameButton, TransitionsSoundsAndCallsByModeAndInput)
 		EXPECT_EQ(m_asLog, c.m_asCalls);
 		EXPECT_EQ(Events(), c.m_asSounds);
 	}
+	m_pButton->m_bPressKeepsLook = false;
+	m_pButton->SetButtonMode(oSUIGameButtonMode::Select);
+	m_pButton->SetNavPressed(true);
 	m_pButton->SetNavPressed(false);
 	EXPECT_EQ(m_pButton->GetButtonState(), oSUIGameButtonState::Standard) << "the navigable's release deactivates a select button";
 	m_pButton->SetButtonMode(7);

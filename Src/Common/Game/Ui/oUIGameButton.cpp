@@ -153,6 +153,15 @@ void oCUIGameButton::_ChangeButtonState(oSUIGameButtonState::EType state)
 			_Play(m_pRefuseSound);
 		return;
 	}
+	if (m_bPressKeepsLook && (state == S::Pressed || state == S::Active))
+	{
+		if (state == S::Active)
+		{
+			_Play(m_pActivateSound);
+			_Invoke(m_oOnActivated);
+		}
+		return;
+	}
 	S::EType const old = m_eState;
 	SetButtonState(state, false);
 	if (old == S::Active)

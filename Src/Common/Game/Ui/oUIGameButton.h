@@ -14,7 +14,8 @@
 //
 // Modes: Select stays Active (a second activation is refused), Push passes
 // through Active back to Hovered or Standard, Switch toggles. The guarded
-// transition (_ChangeButtonState) plays the sounds and makes the calls; the
+// transition (_ChangeButtonState) plays the sounds and makes the calls (with
+// m_bPressKeepsLook an activation does so without entering Active); the
 // direct setters (SetButtonState, ButtonHover, ...) do neither. Sounds are
 // played in 2D at time 0, so they are never throttled. The sound pointers
 // belong to the style the button was built from: when that style goes (its
@@ -142,6 +143,10 @@ public:
 	void _ForgetStyle();
 
 	bool m_bActivationLocked = false;
+	// A press plays the activate sound and makes the activated call but
+	// leaves the look as it is (neither Pressed nor Active): rows whose value
+	// changes in place, such as option rows, keep their selected look.
+	bool m_bPressKeepsLook = false;
 	oCInt2 m_i2PicturePos{0, 0}, m_i2PictureSize{0, 0};
 	oCInt2 m_i2TextPos{0, 0}, m_i2TextSize{0, 0};
 	int32_t m_iTextHeight = 32;
