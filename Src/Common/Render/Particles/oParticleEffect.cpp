@@ -115,6 +115,7 @@ bool oC3dParticleEffectSetting::SynchronizeRuntime(oC3dParticleEffect& effect) c
 	bool const emitters = Synchronize(m_oEmitters, effect.m_oEmitterPool);
 	bool const renderers = Synchronize(m_oRenderers, effect.m_oRendererPool);
 	unsigned const expected = ComputeExpectedParticleCount();
+	effect.GrabHolder().GrabTank().ReserveSlots(std::min(expected, c_uMaxReservedSlots));
 	for (unsigned i = 0; i < effect.m_oRendererPool.GetLength(); ++i)
 		if (oI3dParticleRenderer* renderer = effect.m_oRendererPool.GetRuntime(i))
 			renderer->ReserveParticles(expected);
