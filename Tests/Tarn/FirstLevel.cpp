@@ -41,9 +41,8 @@
 namespace
 {
 	// The frame read back: the level loads in the first, the brazier's flare
-	// queries in the second and first shows in the third; by the 24th the
-	// torches' sparks trail behind them.
-	constexpr unsigned c_uFrames = 24;
+	// queries in the second and first shows in the third; the fourth is steady.
+	constexpr unsigned c_uFrames = 4;
 
 	// What the game and its state saw in one run.
 	struct oSFirstLevelRun
