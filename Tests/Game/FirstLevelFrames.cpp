@@ -27,6 +27,7 @@
 #include "Render/Particles/oParticleOrientEffectors.h"
 #include "Render/Particles/oParticleSizeEffectors.h"
 #include "Render/Particles/oVisualEffectParticle.h"
+#include "Render/Trails/oTrailParticleRenderer.h"
 #include "Support/SceneRunner.h"
 #include "Support/TestPng.h"
 
@@ -161,11 +162,22 @@ TEST_F(FirstLevelFrames, TheBrazierFlaresOverTheLitCourtyard)
 
 // The torch's flame fades, shrinks and turns: its particle effect carries an
 // alpha ramp from 1 to 0, a size ramp from 1 to 0.35 and a self rotation.
-TEST_F(FirstLevelFrames, TheTorchFadesShrinksAndTurns)
+// Its sparks leave orange trails: a particle effect of one emitter (24 a
+// second living up to 0.8 s, so 20 at once) drawn by a trail renderer.
+TEST_F(FirstLevelFrames, TheTorchFlameFadesShrinksAndTurnsAndItsSparksTrail)
 {
 	auto* torch = dynamic_cast<oCVFxSettingsGo*>(m_pRun->GrabScene().FindGameObjectByName(oCTStrLiteral<char>("Torch")));
 	ASSERT_NE(torch, nullptr);
-	ASSERT_EQ(torch->m_oVfxSettings.m_oSetting.GetSettings().GetLength(), 1u);
+	ASSERT_EQ(torch->m_oVfxSettings.m_oSetting.GetSettings().GetLength(), 2u);
+	auto* sparks = dynamic_cast<oCVisualEffectParticleSetting*>(torch->m_oVfxSettings.m_oSetting.GetSetting(1));
+	ASSERT_NE(sparks, nullptr);
+	EXPECT_TRUE(sparks->m_sName == "Sparks");
+	EXPECT_EQ(sparks->m_oEffectSetting.ComputeExpectedParticleCount(), 20u);
+	ASSERT_EQ(sparks->m_oEffectSetting.m_oRenderers.GetSettings().GetLength(), 1u);
+	auto* trails = dynamic_cast<oC3dTrailParticleRendererSettings const*>(sparks->m_oEffectSetting.m_oRenderers.GetSetting(0));
+	ASSERT_NE(trails, nullptr);
+	EXPECT_NE(trails->m_pMaterial.Get(), nullptr) << "SparkTrail.mat.ot";
+	EXPECT_FLOAT_EQ(trails->m_fPersistence, 0.25f);
 	auto* flame = dynamic_cast<oCVisualEffectParticleSetting*>(torch->m_oVfxSettings.m_oSetting.GetSetting(0));
 	ASSERT_NE(flame, nullptr);
 	oCParticleModifiersSettings const& effectors = flame->m_oEffectSetting.m_oModifiers;

@@ -267,10 +267,11 @@ void FirstLevelColdRun()
 	// the torch's timeline, then the scene graph.
 	EXPECT_EQ(run.m_asSchedule, (std::vector<std::string>{"5000", "4000", "-2000", "-11000", "-20000"}));
 	// One traversal of the scene fills both layers: the opaque surfaces into
-	// the geometry buffer, the glass, the glowing sign and the torch's flame
-	// forward over the lit frame; the four placed lights and the torch
+	// the geometry buffer, the glass, the glowing sign, the torch's flame and
+	// the torches' spark trails forward over the lit frame; the four placed
+	// lights and the torch
 	// flame's particle light in the deferred layer.
-	EXPECT_EQ(run.m_asPassBatches, (std::vector<std::string>{"Base Layer.Opaque 1", "Transparent Layer.Transparent 1", "Transparent Layer.Additive 2"}));
+	EXPECT_EQ(run.m_asPassBatches, (std::vector<std::string>{"Base Layer.Opaque 1", "Transparent Layer.Transparent 1", "Transparent Layer.Additive 3"}));
 	EXPECT_EQ(run.m_uLights, 5u);
 	EXPECT_GT(run.m_uDraws, 0u);
 	// Once the level is in and the settings applied, a frame allocates nothing.

@@ -31,10 +31,13 @@ bool oCGlMeshBuffer::GetOrCreateVaoAndBind(unsigned programSerial, bool instance
 	return false;
 }
 
-void oCGlMeshBuffer::_DeleteVaos()
+void oCGlMeshBuffer::_DeleteVaos(bool keepBlock)
 {
 	for (oSVao const& vao : m_vVaos) g_oGl.DeleteVertexArrays(1, &vao.m_uName);
-	m_vVaos.Clear();
+	if (keepBlock)
+		m_vVaos.Truncate(0);
+	else
+		m_vVaos.Clear();
 }
 
 void oCGlMeshBuffer::FreeVRam()

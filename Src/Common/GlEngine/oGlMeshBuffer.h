@@ -50,8 +50,9 @@ public:
 	// Forgets stores and vertex arrays without a GL call.
 	void HardwareContextLost();
 	// Deletes the cached vertex arrays only: a store that changed name leaves
-	// them pointing at the old one.
-	void DeleteVaos() { _DeleteVaos(); }
+	// them pointing at the old one. Their list keeps its block (a growing
+	// dynamic buffer renames its stores again and again).
+	void DeleteVaos() { _DeleteVaos(true); }
 	bool HasSkinningBuffers() const { return m_oSkin.HasStore(); }
 	unsigned GetVaoCount() const { return m_vVaos.GetLength(); }
 
@@ -72,7 +73,7 @@ private:
 	{
 		bool operator()(oSVao const& a, oSVao const& b) const { return a.m_uKey < b.m_uKey; }
 	};
-	void _DeleteVaos();
+	void _DeleteVaos(bool keepBlock = false);
 
 	oCTVector<oSVao> m_vVaos; // sorted by key
 };

@@ -91,6 +91,51 @@ class ParticleEffect : public oCParticleTest
 {
 };
 
+// Binding tells every renderer, before the first births, how many particles
+// the emitters keep alive at most: each emitter's burst with its largest
+// bias, plus its rate over the longest life while it emits by rate.
+TEST_F(ParticleEffect, BindingTellsTheRenderersTheExpectedParticleCount)
+{
+	struct
+	{
+		float m_fRate, m_fLongest;
+		uint32_t m_uBurst, m_uBias;
+		bool m_bAuto, m_bSecond;
+		unsigned m_uWant;
+		char const* m_szWhy;
+	} const cases[] = {
+		{60.f, 0.5f, 0, 0, true, false, 30u, "60 a second living 0.5 s"},
+		{10.f, 0.75f, 5, 3, true, false, 16u, "the burst, its bias, and 7.5 rounded up"},
+		{60.f, 0.5f, 5, 0, false, false, 5u, "no rate-driven emission: the burst only"},
+		{60.f, 0.5f, 0, 0, true, true, 50u, "a second emitter (10 a second up to 2 s) adds its own"},
+		{1.e9f, 100.f, 0, 0, true, false, oI3dParticleEmitterSetting::c_uMaxExpectedParticles, "capped"},
+	};
+	for (auto const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		oSEffectRig rig;
+		rig.m_oEmitter.m_fRate = c.m_fRate;
+		rig.m_oEmitter.m_oLife = oCFloatInterval(0.25f, c.m_fLongest);
+		rig.m_oEmitter.m_uBurstCount = c.m_uBurst;
+		rig.m_oEmitter.m_uEmissionBurstBias = c.m_uBias;
+		rig.m_oEmitter.m_bAutoEmit = c.m_bAuto;
+		if (c.m_bSecond)
+		{
+			oC3dParticleEmitterSettings& second = oTestNewRecord<oC3dParticleEmitterSettings>();
+			second.m_fRate = 10.f;
+			second.m_oLife = oCFloatInterval(1.f, 2.f);
+			rig.m_oSettings.m_oEmitters.AddSetting(second);
+		}
+		EXPECT_EQ(rig.m_oSettings.ComputeExpectedParticleCount(), c.m_uWant);
+		rig.Bind();
+		// At binding (a settings change binds again, with the same count).
+		ASSERT_FALSE(rig.Renderer().m_aReserved.empty());
+		for (unsigned reserved : rig.Renderer().m_aReserved)
+			EXPECT_EQ(reserved, c.m_uWant);
+		EXPECT_EQ(rig.Count(), 0u) << "before any birth";
+	}
+}
+
 TEST_F(ParticleEffect, StartingStoppingAndDyingOut)
 {
 	{

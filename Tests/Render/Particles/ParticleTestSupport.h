@@ -117,7 +117,9 @@ public:
 	bool UpdateCanBeMultithreaded() const override { return m_bParallel; }
 	void OnActivated() override { m_asHooks.push_back("activated"); }
 	void OnDeactivated() override { m_asHooks.push_back("deactivated"); }
+	void ReserveParticles(unsigned count) override { m_aReserved.push_back(count); }
 	unsigned m_uToSceneGraph = 0;
+	std::vector<unsigned> m_aReserved; // the counts the effect gave
 	bool m_bDraws = true;
 	bool m_bParallel = true;
 	std::vector<std::string> m_asHooks;

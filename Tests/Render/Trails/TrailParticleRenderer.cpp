@@ -8,7 +8,9 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
+#include "Kernel/Containers/oAlloc.h"
 #include "Render/Meshes/oMeshBuffer.h"
 #include "Render/Particles/ParticleTestSupport.h"
 #include "Render/Scene/oEffect3dObjects.h"
@@ -165,7 +167,7 @@ TEST_F(TrailParticleRenderer, ParticlesComeAndGo)
 		EXPECT_EQ(rig.Renderer().GetEmitPointCount(), 2u);
 	}
 	{
-		SCOPED_TRACE("a tank that empties clears every trail at once and detaches the object");
+		SCOPED_TRACE("a tank that empties lets every head go, empties every trail at once (kept for the next particles) and detaches the object");
 		oSTrailRendererRig rig(material);
 		rig.Add(oCVec3(0.f, 0.f, 0.f));
 		rig.Add(oCVec3(1.f, 0.f, 0.f));
@@ -174,7 +176,12 @@ TEST_F(TrailParticleRenderer, ParticlesComeAndGo)
 		EXPECT_EQ(rig.Renderer().GetGraphicObject().GetNode(), rig.m_pNode);
 		rig.Tank().ClearParticles();
 		rig.Renderer().Update(rig.Tank(), rig.m_oTime);
-		EXPECT_EQ(rig.Trails().GetTrailCount(), 0u);
+		ASSERT_EQ(rig.Trails().GetTrailCount(), 2u);
+		for (oCTrail const* trail : rig.Trails().GetTrails())
+		{
+			EXPECT_EQ(trail->GetPointCount(), 0u);
+			EXPECT_TRUE(trail->IsRecycled());
+		}
 		EXPECT_EQ(rig.Renderer().GetEmitPointCount(), 0u);
 		EXPECT_EQ(rig.Renderer().GetGraphicObject().GetNode(), nullptr);
 		EXPECT_FALSE(rig.Renderer().GetGraphicObject().IsUpdateRegistered());
@@ -185,6 +192,48 @@ TEST_F(TrailParticleRenderer, ParticlesComeAndGo)
 		rig.Add(oCVec3(0.f, 0.f, 0.f));
 		EXPECT_FALSE(rig.Renderer().Render(rig.m_oLog, rig.m_oHolder));
 		EXPECT_EQ(rig.Renderer().GetEmitPointCount(), 0u);
+	}
+}
+
+// Told the effect's expected count before the first births, the renderer
+// holds the heads, their trails (with the fading ones), the points a
+// persistence keeps, the id index and the ribbons' mesh: particles born up
+// to that count, moving a segment a frame, then allocate nothing. Untold,
+// the same frames allocate as the trails grow.
+TEST_F(TrailParticleRenderer, ReservedForTheExpectedParticlesBirthsAllocateNothing)
+{
+	oCTResourcePtr<oCMaterial> material = NewMaterial(oCMaterial::AlphaMode::Blend);
+	for (bool reserved : {true, false})
+	{
+		SCOPED_TRACE(reserved ? "reserved for 16" : "not reserved");
+		oSTrailRendererRig rig(material);
+		rig.m_oSettings.m_fPersistence = 0.5f;
+		// The tank's slots first, none yet alive for the trails.
+		std::vector<unsigned> slots;
+		for (unsigned i = 0; i < 16; ++i)
+		{
+			slots.push_back(rig.Add(oCVec3(float(i), 0.f, 0.f)));
+			rig.Tank().GrabParticle(slots.back()).m_v2HalfSize.m_fX = 0.f;
+		}
+		if (reserved)
+			rig.Renderer().ReserveParticles(16);
+		rig.Frame(); // into the graph and its step
+		uint64_t const before = oCBasicAllocator::GetTotalAlloc();
+		for (unsigned frame = 0; frame < 8; ++frame)
+		{
+			for (unsigned k = 0; k < 2; ++k)
+				rig.Tank().GrabParticle(slots[frame * 2 + k]).m_v2HalfSize.m_fX = 0.5f;
+			for (unsigned slot : slots)
+				rig.Tank().GrabParticle(slot).m_v3Pos += oCVec3(0.f, 0.3f, 0.f);
+			rig.Frame();
+		}
+		uint64_t const allocated = oCBasicAllocator::GetTotalAlloc() - before;
+		EXPECT_EQ(rig.Renderer().GetEmitPointCount(), 16u);
+		EXPECT_GT(rig.Renderer().GetGraphicObject().GetMeshBuffer()->GetTriangleCount(), 0u) << "ribbons drawn";
+		if (reserved)
+			EXPECT_EQ(allocated, 0u) << "bytes the births allocated";
+		else
+			EXPECT_GT(allocated, 0u) << "the fixture shows the growth";
 	}
 }
 

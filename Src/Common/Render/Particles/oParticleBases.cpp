@@ -158,6 +158,15 @@ float oI3dParticleEmitterSetting::ComputeParticlesHalfSizeMargin() const
 	return turns ? m_oSize.m_fMax * 1.4142135f : m_oSize.m_fMax;
 }
 
+unsigned oI3dParticleEmitterSetting::ComputeExpectedParticleCount() const
+{
+	double count = double(m_uBurstCount) + double(m_uEmissionBurstBias);
+	double const byRate = double(m_fRate) * double(m_oLife.m_fMax);
+	if (m_bAutoEmit && byRate > 0.0)
+		count += std::ceil(byRate);
+	return count < double(c_uMaxExpectedParticles) ? unsigned(count) : c_uMaxExpectedParticles;
+}
+
 // --- emitter runtime -----------------------------------------------------------------------------
 
 void oI3dParticleEmitter::StaticConstructor(oCMetaClass&) {}

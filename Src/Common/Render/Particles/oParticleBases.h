@@ -116,6 +116,11 @@ public:
 	// The size maximum, times √2 unless the quad never turns (no rotation
 	// speed, no rotation): a turning quad reaches its half diagonal.
 	virtual float ComputeParticlesHalfSizeMargin() const;
+	// The most particles it keeps alive at once as far as its settings tell:
+	// its burst with the largest bias, plus the rate over the longest life
+	// while it emits by rate (at most c_uMaxExpectedParticles).
+	unsigned ComputeExpectedParticleCount() const;
+	static constexpr unsigned c_uMaxExpectedParticles = 65536;
 
 	bool GetAutoEmit() const { return m_bAutoEmit; }
 	void SetEmissionBurstBias(uint32_t bias) { m_uEmissionBurstBias = bias; }
@@ -268,6 +273,11 @@ public:
 	virtual bool UpdateCanBeMultithreaded() const { return true; }
 	virtual void OnActivated() {}
 	virtual void OnDeactivated() {}
+	// The effect's expected count of living particles, given when it binds
+	// its renderers, before the first births: a renderer that keeps
+	// something per particle sizes it then, so that steady frames allocate
+	// nothing.
+	virtual void ReserveParticles(unsigned count) {}
 
 	// A change of the flag runs OnActivated or OnDeactivated.
 	void SetActive(bool active);

@@ -114,7 +114,20 @@ bool oC3dParticleEffectSetting::SynchronizeRuntime(oC3dParticleEffect& effect) c
 	bool const effectors = Synchronize(m_oModifiers, effect.m_oEffectorPool);
 	bool const emitters = Synchronize(m_oEmitters, effect.m_oEmitterPool);
 	bool const renderers = Synchronize(m_oRenderers, effect.m_oRendererPool);
+	unsigned const expected = ComputeExpectedParticleCount();
+	effect.GrabHolder().GrabTank().ReserveSlots(std::min(expected, c_uMaxReservedSlots));
+	for (unsigned i = 0; i < effect.m_oRendererPool.GetLength(); ++i)
+		if (oI3dParticleRenderer* renderer = effect.m_oRendererPool.GetRuntime(i))
+			renderer->ReserveParticles(expected);
 	return effectors && emitters && renderers;
+}
+
+unsigned oC3dParticleEffectSetting::ComputeExpectedParticleCount() const
+{
+	unsigned count = 0;
+	for (unsigned i = 0; i < m_oEmitters.GetSettings().GetLength(); ++i)
+		count = std::min(count + m_oEmitters.GetSetting(i)->ComputeExpectedParticleCount(), oI3dParticleEmitterSetting::c_uMaxExpectedParticles);
+	return count;
 }
 
 float oC3dParticleEffectSetting::ComputeParticlesHalfSizeMargin() const

@@ -56,12 +56,17 @@ public:
 	bool Serialize(oISerializer& s) override;
 
 	// Binds the runtime to this description and brings its pools in step:
-	// effectors, emitters, renderers. False when a pool could not be built
-	// (it is left empty).
+	// effectors, emitters, renderers; then the holder's tank (up to
+	// c_uMaxReservedSlots) and the renderers reserve for the expected count
+	// of particles. False when a pool could not be built (it is left empty).
 	bool SynchronizeRuntime(oC3dParticleEffect& effect) const;
 	// The largest half size a particle can reach: the emitters' largest
 	// margin, then each effector and each renderer in turn.
 	float ComputeParticlesHalfSizeMargin() const;
+	static constexpr unsigned c_uMaxReservedSlots = 4096;
+	// The emitters' expected counts of living particles, summed (at most
+	// oI3dParticleEmitterSetting::c_uMaxExpectedParticles).
+	unsigned ComputeExpectedParticleCount() const;
 	void DebugDrawAt(oCMatrix4 const& matrix, oCImRenderer const& renderer, oCDebugDrawInfo const& info) const;
 	void ComputeWorldBoxAt(oCMatrix4 const& matrix, oCOBox3& box) const;
 	// A point emitter (radius 0.25, size 0.25 to 0.5, speed (0, 0, 5) ± 1) and

@@ -105,6 +105,8 @@ public:
 	// True when the tank became empty; an index beyond the slots does nothing.
 	bool KillParticle(unsigned index);
 	void ClearParticles();
+	// Room for that many slots: births up to that count do not grow the tank.
+	void ReserveSlots(unsigned count) { m_aParticles.Reserve(count); }
 	unsigned GetParticleCount() const { return m_uParticleCount; }
 	unsigned GetSlotCount() const { return m_aParticles.GetLength(); }
 	// The record of a slot (an index must be below GetSlotCount()).

@@ -183,13 +183,38 @@ void oCTrailGraphic3dObject::RemoveEmitPoint(oCTrailEmitPoint& point, bool remov
 	m_aFreeEmitPoints.AddCopy(&point);
 }
 
-void oCTrailGraphic3dObject::ClearAllTrailsAndEmitPoints()
+void oCTrailGraphic3dObject::ClearAllTrailsAndEmitPoints(bool keepTrails)
 {
 	for (oCTrailEmitPoint* point : m_aEmitPoints)
 		m_aFreeEmitPoints.AddCopy(point);
 	m_aEmitPoints.Truncate(0);
-	m_oTank.ClearAllTrails();
+	if (keepTrails)
+		m_oTank.EmptyAllTrails();
+	else
+		m_oTank.ClearAllTrails();
 	InvertLocalBounds();
+}
+
+void oCTrailGraphic3dObject::Reserve(unsigned heads, unsigned trails, unsigned points)
+{
+	m_aEmitPoints.Reserve(heads);
+	m_aFreeEmitPoints.Reserve(heads);
+	while (m_aEmitPoints.GetLength() + m_aFreeEmitPoints.GetLength() < heads)
+		m_aFreeEmitPoints.AddCopy(oNew<oCTrailEmitPoint>());
+	m_oTank.ReserveTrails(trails, points);
+	oCMeshBuffer* buffer = m_pMeshBuffer.Get();
+	if (!buffer || points < 2)
+		return;
+	// A double-sided strip per trail: two vertices a point, four triangles a
+	// segment. The mesh is rebuilt at the next step: its content may go.
+	buffer->Lock();
+	oSTriangleMesh& mesh = buffer->GrabMeshes().GrabSingle();
+	if (mesh.GetNbVertices() < trails * points * 2)
+		mesh.SetVertexCount(trails * points * 2);
+	if (mesh.GetNbTriangles() < trails * (points - 1) * 4)
+		mesh.SetTriangleCount(trails * (points - 1) * 4);
+	mesh.ClearContentKeepAlloc();
+	buffer->Unlock();
 }
 
 void oCTrailGraphic3dObject::AttachedToGraph(oCSceneGraph& graph)

@@ -110,8 +110,13 @@ public:
 	// reuse; the last emit point takes its place in the list. A point of
 	// another object is left alone.
 	void RemoveEmitPoint(oCTrailEmitPoint& point, bool removeTrail);
-	// Every emit point and trail; the object turns non-renderable.
-	void ClearAllTrailsAndEmitPoints();
+	// Every emit point and trail; the object turns non-renderable. Kept,
+	// the trails stay emptied and recycled with their storage.
+	void ClearAllTrailsAndEmitPoints(bool keepTrails = false);
+	// Room for that many heads (their records made and kept for reuse), that
+	// many trails of that many points, and the mesh of those ribbons, so
+	// that heads and trails up to those counts allocate nothing.
+	void Reserve(unsigned heads, unsigned trails, unsigned points);
 	oCTVector<oCTrailEmitPoint*> const& GetEmitPoints() const { return m_aEmitPoints; }
 
 	// The step joins the scheduler of the graph the object enters (with its

@@ -1,5 +1,6 @@
 #include "Render/Trails/oTrailParticleRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Kernel/Runtime/oConsole.h"
@@ -85,9 +86,25 @@ void oC3dTrailParticleRenderer::_Release(uint32_t id, oSHead const& head)
 
 oC3dTrailParticleRenderer::~oC3dTrailParticleRenderer() { ClearAll(); }
 
+void oC3dTrailParticleRenderer::ReserveParticles(unsigned count)
+{
+	oC3dTrailParticleRendererSettings const* settings = GetTrailSettings();
+	if (!settings)
+		return;
+	unsigned const heads = std::min(count, c_uMaxReservedHeads);
+	m_oHeads.Reserve(heads);
+	m_aStale.Reserve(heads);
+	// A head fixes at most a point a frame, and a point lives the
+	// persistence: at 60 frames a second, ⌈60 p⌉ points and the head's two.
+	float const perFrame = std::ceil(settings->m_fPersistence * 60.f);
+	unsigned const cap = oCTrailEmitPoint().m_uMaxPoints;
+	unsigned const points = perFrame < float(cap) ? std::min(unsigned(perFrame) + 2u, cap) : cap;
+	m_oGraphicObject.Reserve(heads, heads * 2, points);
+}
+
 void oC3dTrailParticleRenderer::ClearAll()
 {
-	m_oGraphicObject.ClearAllTrailsAndEmitPoints();
+	m_oGraphicObject.ClearAllTrailsAndEmitPoints(true);
 	m_oHeads.Clear();
 	if (oI3dGraphNode* node = m_oGraphicObject.GetNode())
 		node->DetachObject(m_oGraphicObject);

@@ -74,8 +74,16 @@ public:
 	void DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info, oI3dGraphNode& node) const override;
 	bool UpdateCanBeMultithreaded() const override { return false; }
 	void OnDeactivated() override { ClearAll(); }
+	// A head per particle (at most c_uMaxReservedHeads), a trail for each
+	// and one fading behind each head let go, each of the points a
+	// persistence holds at 60 frames a second, the index and the mesh: the
+	// births up to that count then allocate nothing. Nothing without
+	// settings.
+	void ReserveParticles(unsigned count) override;
+	static constexpr unsigned c_uMaxReservedHeads = 1024;
 
-	// Every trail and head gone, the trail object off its node.
+	// Every head let go and every trail emptied (their storage kept), the
+	// trail object off its node.
 	void ClearAll();
 
 	oC3dTrailParticleRendererSettings const* GetTrailSettings() const

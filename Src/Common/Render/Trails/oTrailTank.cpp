@@ -89,7 +89,7 @@ void oCTrail::RecycleFirstPointToLast(oCTrailPoint const& p)
 		return;
 	}
 	bool const touched = _TouchesBounds(m_aPoints[0]);
-	m_aPoints.Remove(0);
+	_DropFirstPoint();
 	m_aPoints.AddCopy(p);
 	if (touched)
 		ComputeBounds();
@@ -102,9 +102,20 @@ void oCTrail::RemoveFirstPoint()
 	if (m_aPoints.IsEmpty())
 		return;
 	bool const touched = _TouchesBounds(m_aPoints[0]);
-	m_aPoints.Remove(0);
+	_DropFirstPoint();
 	if (touched)
 		ComputeBounds();
+}
+
+void oCTrail::_DropFirstPoint()
+{
+	// Shifted down in place: a removal would shrink the block a trail
+	// refills at once (and that its renderer reserved).
+	oCTrailPoint* points = m_aPoints.GetData();
+	unsigned const n = m_aPoints.GetLength();
+	for (unsigned i = 1; i < n; ++i)
+		points[i - 1] = points[i];
+	m_aPoints.Truncate(n - 1);
 }
 
 void oCTrail::ComputeBounds()
@@ -164,6 +175,29 @@ void oCTrailTank::RemoveTrail(oCTrail& trail)
 		m_oRecycledTrails.Remove(&trail);
 	m_aTrails.FindAndRemove(&trail);
 	oDelete(&trail);
+}
+
+void oCTrailTank::EmptyAllTrails()
+{
+	for (oCTrail* trail : m_aTrails)
+	{
+		if (trail->IsInList())
+			EmptyTrail(*trail);
+		else
+		{
+			trail->RemoveAllPoints();
+			RecycleTrail(*trail);
+		}
+	}
+}
+
+void oCTrailTank::ReserveTrails(unsigned trails, unsigned points)
+{
+	m_aTrails.Reserve(trails);
+	while (m_aTrails.GetLength() < trails)
+		RecycleTrail(*AddTrail());
+	for (oCTrail* trail : m_aTrails)
+		trail->m_aPoints.Reserve(points);
 }
 
 void oCTrailTank::ClearAllTrails()

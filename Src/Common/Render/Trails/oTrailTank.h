@@ -84,6 +84,8 @@ public:
 private:
 	// Whether the removed first point's box touched the bounds' surface.
 	bool _TouchesBounds(oCTrailPoint const& removed) const;
+	// The first point out, the block kept. There must be one.
+	void _DropFirstPoint();
 };
 
 class oCTrailTank : public oIResource
@@ -114,6 +116,13 @@ public:
 	// Out of the tank and freed; a recycled trail leaves the list first.
 	void RemoveTrail(oCTrail& trail);
 	void ClearAllTrails();
+	// Every trail emptied and recycled, its storage kept: what a cleared
+	// emitter of a steady effect leaves for its next particles.
+	void EmptyAllTrails();
+	// At least that many trails, the new ones empty and recycled, each with
+	// room for that many points, and room in the list: the trails a steady
+	// flow of heads takes then allocate nothing.
+	void ReserveTrails(unsigned trails, unsigned points);
 
 	// One double-sided strip of 2n vertices per trail of n ≥ 2 points (see
 	// the source for the dead tail, U and V); box: the union of the trails'
