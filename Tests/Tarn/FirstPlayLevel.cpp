@@ -39,10 +39,12 @@
 
 namespace
 {
-	constexpr unsigned c_uRoadWidth = 1280;
-	constexpr unsigned c_uRoadHeight = 720;
+	// The game's window at a quarter of 1280 x 720: the frames' full-screen
+	// passes are most of the run's cost.
+	constexpr unsigned c_uRoadWidth = 640;
+	constexpr unsigned c_uRoadHeight = 360;
 	// Frames of 1/20 s, in each of which the game scene steps its world
-	// three times at its fixed 1/60 s: a frame at 1280 x 720 is what costs.
+	// three times at its fixed 1/60 s: drawing the frames is what costs.
 	constexpr long long c_iRoadFrameMicroseconds = 50000;
 	// Frames counted from 1 as the harness counts them: the level loads in
 	// the first; Up goes down after the standing check and stays down.
