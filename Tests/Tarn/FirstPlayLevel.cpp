@@ -9,7 +9,9 @@
 // down and stops against the north wall. The frame read back while it stands on the
 // step, the follow camera behind it, the terrain's hills beyond the walls,
 // matches a golden PNG: every channel within 3, at most 0.5 % of the pixels
-// off. Regenerate it with
+// off. Against the wall, the frame drawn without the walls' quad occluders
+// draws the woodpile hidden beyond the north wall, which they cull; the
+// level's decals, sign and gate zone are checked as built. Regenerate it with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='FirstPlayLevel.*'
 
 #include <gtest/gtest.h>
@@ -17,10 +19,15 @@
 #include <string>
 #include <vector>
 
+#include "Game/Look/o3dTextGo.h"
+#include "Game/Look/oDecalGo.h"
+#include "Game/Look/oRenderSettingsGo.h"
+#include "Game/Occlusion/oOcclusionSceneContext.h"
 #include "Game/Terrain/oBasicHeightMapGo.h"
 #include "Game/Terrain/oBasicHeightMapLimiterGo.h"
 #include "Game/Terrain/oHmGeneratorTiled.h"
 #include "GameHarness.h"
+#include "GlEngine/oGlFunctions.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "PhysicsGame/oBasicHeroGo.h"
 #include "Render/Scene/o3dGraphNode.h"
@@ -32,10 +39,12 @@
 
 namespace
 {
-	constexpr unsigned c_uRoadWidth = 1280;
-	constexpr unsigned c_uRoadHeight = 720;
+	// The game's window at a quarter of 1280 x 720: the frames' full-screen
+	// passes are most of the run's cost.
+	constexpr unsigned c_uRoadWidth = 640;
+	constexpr unsigned c_uRoadHeight = 360;
 	// Frames of 1/20 s, in each of which the game scene steps its world
-	// three times at its fixed 1/60 s: a frame at 1280 x 720 is what costs.
+	// three times at its fixed 1/60 s: drawing the frames is what costs.
 	constexpr long long c_iRoadFrameMicroseconds = 50000;
 	// Frames counted from 1 as the harness counts them: the level loads in
 	// the first; Up goes down after the standing check and stays down.
@@ -71,6 +80,16 @@ namespace
 		// The terrain's generators: tiles, and those shown.
 		std::vector<std::string> m_asTiles;
 		unsigned m_uLimiters = 0;
+		// GL draws a frame, from the first; the occluders registered with the
+		// scene's occlusion context before they were taken out.
+		std::vector<uint64_t> m_aDraws;
+		unsigned m_uOccluders = 0;
+		// The look objects: the decals' triangles, the sign's width, the gate
+		// zone's users and whether the camera was in it.
+		std::vector<unsigned> m_auDecalTriangles;
+		float m_fSignWidth = 0.f;
+		unsigned m_uZoneUsers = 0;
+		bool m_bInZone = true;
 	};
 	oSRoadSeen s_oRoadSeen;
 
@@ -133,6 +152,10 @@ public:
 			input->_SetKeyDown(oSInputKey::Up);
 		if (m_uFrame == c_uRoadCaptureFrame)
 			_RecordCapture();
+		// The hero stands against the wall: the last frame is drawn without
+		// the quad occluders, the one before with them.
+		if (m_uFrame == c_uRoadLastFrame - 1)
+			_TakeOccludersOut();
 		if (m_uFrame == c_uRoadLastFrame)
 		{
 			if (input)
@@ -157,8 +180,33 @@ public:
 	}
 
 private:
+	void _TakeOccludersOut()
+	{
+		oCOcclusionSceneContext* occlusion = GrabK7Scene().GetOcclusionContext();
+		if (!occlusion)
+			return;
+		oCTVector<oCQuadOccluderGo*> const occluders = occlusion->GetOccluders();
+		s_oRoadSeen.m_uOccluders = occluders.GetLength();
+		for (oCQuadOccluderGo* occluder : occluders)
+			occluder->_UnregisterFromContext();
+	}
+	template <class T>
+	T* _Find(char const* name)
+	{
+		return static_cast<T*>(GrabK7Scene().FindGameObjectByNameAndType(oCTStr<char>(name), T::c_uClassId));
+	}
 	void _RecordCapture()
 	{
+		for (char const* name : {"GateMark", "StepMark"})
+			if (oCDecalGo const* decal = _Find<oCDecalGo>(name))
+				s_oRoadSeen.m_auDecalTriangles.push_back(decal->GetTriangleCount());
+		if (oC3dTextGo const* sign = _Find<oC3dTextGo>("GateSign"))
+			s_oRoadSeen.m_fSignWidth = sign->GetTextWidth();
+		if (oCRenderSettingsZoneGo const* zone = _Find<oCRenderSettingsZoneGo>("GateZone"))
+		{
+			s_oRoadSeen.m_uZoneUsers = zone->GetUsers().GetLength();
+			s_oRoadSeen.m_bInZone = zone->IsInside();
+		}
 		oCCamera const& camera = GetGame()->GrabGameCamera();
 		s_oRoadSeen.m_v3Camera = camera.GetPosition();
 		s_oRoadSeen.m_v3CameraTarget = camera.GetTarget();
@@ -201,6 +249,12 @@ namespace
 		oCGameHarness harness(oCGameHarness::MakeRoot("FirstPlayLevel"), oCFirstPlayTestGame::c_uClassId, oCFirstPlayTestRootGs::c_uClassId);
 		harness.m_uCaptureFrame = c_uRoadCaptureFrame;
 		harness.m_iFrameMicroseconds = c_iRoadFrameMicroseconds;
+		harness.m_oBeforeSwap = [](unsigned) {
+			s_oRoadSeen.m_aDraws.push_back(g_oGl.GetCount(oCGlFunctions::eDrawElements) + g_oGl.GetCount(oCGlFunctions::eDrawArrays) +
+										   g_oGl.GetCount(oCGlFunctions::eDrawElementsInstanced) +
+										   g_oGl.GetCount(oCGlFunctions::eDrawArraysInstanced));
+			g_oGl.ResetCounts();
+		};
 		oSGameHarnessRun const& run = harness.Run();
 		EXPECT_EQ(run.m_iResult, 0);
 		ASSERT_TRUE(s_oRoadSeen.m_bLoaded);
@@ -245,13 +299,32 @@ namespace
 		EXPECT_EQ(s_oRoadSeen.m_uLimiters, 1u);
 		EXPECT_EQ(s_oRoadSeen.m_asTiles, (std::vector<std::string>{"Surface 4 tiles, 4 shown", "Stones 64 tiles, 60 shown"}));
 
+		// The walls' four occluders cull the woodpile beyond the north wall
+		// from the base view, which draws each of its two crates twice: the
+		// frame without them draws four more.
+		EXPECT_EQ(s_oRoadSeen.m_uOccluders, 4u);
+		ASSERT_GE(s_oRoadSeen.m_aDraws.size(), size_t(c_uRoadLastFrame));
+		uint64_t const drawsWith = s_oRoadSeen.m_aDraws[c_uRoadLastFrame - 2], drawsWithout = s_oRoadSeen.m_aDraws[c_uRoadLastFrame - 1];
+		EXPECT_EQ(drawsWithout, drawsWith + 4) << "the woodpile's two crates";
+
+		// The look: both decals found their surface and built a mesh; the
+		// sign is laid out within its 3.6 m; the gate zone resolved its
+		// settings and the camera stayed out of it.
+		ASSERT_EQ(s_oRoadSeen.m_auDecalTriangles.size(), 2u);
+		EXPECT_GE(s_oRoadSeen.m_auDecalTriangles[0], 2u) << "GateMark";
+		EXPECT_GE(s_oRoadSeen.m_auDecalTriangles[1], 2u) << "StepMark";
+		EXPECT_GT(s_oRoadSeen.m_fSignWidth, 0.f);
+		EXPECT_LE(s_oRoadSeen.m_fSignWidth, 360.f);
+		EXPECT_EQ(s_oRoadSeen.m_uZoneUsers, 1u);
+		EXPECT_FALSE(s_oRoadSeen.m_bInZone);
+
 		ASSERT_EQ(run.m_uWidth, c_uRoadWidth);
 		ASSERT_EQ(run.m_uHeight, c_uRoadHeight);
 		EXPECT_EQ(run.m_uGlErrors, 0u);
 		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/FirstPlayLevel.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
 		// A frame of play allocates nothing once the level is in.
 		EXPECT_EQ(run.AllocatedInFrame(c_uRoadCaptureFrame), 0u);
-		EXPECT_EQ(run.AllocatedInFrame(c_uRoadLastFrame - 1), 0u);
+		EXPECT_EQ(run.AllocatedInFrame(c_uRoadLastFrame - 2), 0u);
 	}
 } // namespace
 
