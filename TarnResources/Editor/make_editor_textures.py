@@ -8,7 +8,13 @@ no gAMA chunk (drawn as their bytes say):
 - Ui/border_resize_y.png, 32 x 7: the same strip lying down;
 - Ui/ShadowBorder.png, 16 x 16: a soft black shadow fading to its edges;
 - Icon/16-arrow-down.png, Icon/16-arrow-right.png, 16 x 16: dark arrows;
-- Icon/icon_ui_clear.png, 16 x 16: a white cross on a grey disc.
+- Icon/icon_ui_clear.png, 16 x 16: a white cross on a grey disc;
+- Icon/toolbar-toggled.png, 32 x 32: the pressed look behind a toggled
+  command button, a light blue square with a darker rim;
+- Icon/unknonw32.png, 32 x 32: a command without an icon, a white question
+  mark on a grey rounded square;
+- Icon/MoreOption32.png, 16 x 32: the "More..." button, three dark dots
+  down a light strip.
 Deterministic, so rerunning it rewrites the same bytes:
 
     python3 TarnResources/Editor/make_editor_textures.py
@@ -63,6 +69,45 @@ def clear_icon(x, y):
     return (130, 134, 142, 255)
 
 
+def toggled(x, y):
+    edge = min(x, y, 31 - x, 31 - y)
+    if edge < 2:
+        return (40, 96, 160, 255)
+    return (120, 170, 225, 200)
+
+
+# A question mark on a 7 x 9 grid, scaled by 2 and centred in 32 x 32.
+QUESTION = [
+    "..###..",
+    ".#...#.",
+    ".....#.",
+    "....#..",
+    "...#...",
+    "...#...",
+    ".......",
+    "...#...",
+    ".......",
+]
+
+
+def unknown(x, y):
+    # Rounded corners: the three texels nearest each corner stay clear.
+    if min(x, 31 - x) + min(y, 31 - y) < 2:
+        return CLEAR
+    gx, gy = (x - 9) // 2, (y - 7) // 2
+    if 0 <= gx < 7 and 0 <= gy < 9 and x >= 9 and y >= 7 and QUESTION[gy][gx] == "#":
+        return (255, 255, 255, 255)
+    return (110, 114, 122, 255)
+
+
+def more(x, y):
+    for cy in (8, 16, 24):
+        dx, dy = x - 7.5, y - cy
+        if dx * dx + dy * dy <= 2.6 * 2.6:
+            return (40, 44, 52, 255)
+    return (214, 218, 226, 255)
+
+
 def write(path, width, height, pixel):
     tarn_png.write(os.path.join(HERE, path), width, height, pixel, gamma=False)
 
@@ -74,3 +119,6 @@ write("Ui/ShadowBorder.png", 16, 16, shadow)
 write("Icon/16-arrow-down.png", 16, 16, lambda x, y: arrow(x, y, True))
 write("Icon/16-arrow-right.png", 16, 16, lambda x, y: arrow(x, y, False))
 write("Icon/icon_ui_clear.png", 16, 16, clear_icon)
+write("Icon/toolbar-toggled.png", 32, 32, toggled)
+write("Icon/unknonw32.png", 32, 32, unknown)
+write("Icon/MoreOption32.png", 16, 32, more)

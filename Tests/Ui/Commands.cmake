@@ -1,0 +1,5 @@
+# Commands and command bars, the value handler hooks, the performance and
+# memory windows.
+target_sources(TestUi PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/UiCommands.cpp
+)
