@@ -2,4 +2,5 @@
 # memory windows.
 target_sources(TestUi PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/UiCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UiValueHandlerHooks.cpp
 )
