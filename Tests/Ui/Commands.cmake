@@ -2,5 +2,6 @@
 # memory windows.
 target_sources(TestUi PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/UiCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UiPerformanceWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UiValueHandlerHooks.cpp
 )
