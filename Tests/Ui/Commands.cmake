@@ -2,6 +2,7 @@
 # memory windows.
 target_sources(TestUi PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/UiCommands.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UiDescriptionPreviews.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UiPerformanceWindow.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UiValueHandlerHooks.cpp
 )
