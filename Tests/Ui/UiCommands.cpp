@@ -296,6 +296,20 @@ TEST_F(UiCommandsTest, ToolBarGoingBeforeTheBarLeavesNoDanglingButtons)
 	EXPECT_EQ(m_oLog.m_asRuns.size(), 1u);
 }
 
+TEST_F(UiCommandsTest, TheToolBarRunsOncePerFrameFromTheDesktopItIsOn)
+{
+	Slot("Save", "File", true);
+	m_oBar.BuildToolBar(*m_pEditor);
+	oCUIDesktop* second = m_pMgr->_AddDesktop(nullptr, oCTStrLiteral<char>("Second"));
+	ASSERT_NE(second, nullptr);
+	second->AddChild(*m_pEditor); // the editor moves to the other window
+	Clock(1.f);                   // every desktop's update signal runs
+	EXPECT_EQ(m_oLog.m_abUpdates.size(), 1u) << "registered on the new desktop only, once";
+	m_pDesktop->AddChild(*m_pEditor);
+	Clock(2.f);
+	EXPECT_EQ(m_oLog.m_abUpdates.size(), 2u);
+}
+
 // --- reflexive commands ------------------------------------------------------------------------------------------
 
 class oCUiCommandTestTarget
