@@ -13,7 +13,13 @@ no gAMA chunk (drawn as their bytes say):
   arrows (right: open the group; down: close it), light enough that the
   bar colour tinting them still shows them on the bar;
 - Icon/Document-icon.png, 16 x 16: a page with a folded corner (the
-  picture of a dragged editor panel).
+  picture of a dragged editor panel);
+- Icon/toolbar-toggled.png, 32 x 32: the pressed look behind a toggled
+  command button, a light blue square with a darker rim;
+- Icon/unknonw32.png, 32 x 32: a command without an icon, a white question
+  mark on a grey rounded square;
+- Icon/MoreOption32.png, 16 x 32: the "More..." button, three dark dots
+  down a light strip.
 Deterministic, so rerunning it rewrites the same bytes:
 
     python3 TarnResources/Editor/make_editor_textures.py
@@ -89,6 +95,45 @@ def document(x, y):
     return (246, 246, 242, 255)
 
 
+def toggled(x, y):
+    edge = min(x, y, 31 - x, 31 - y)
+    if edge < 2:
+        return (40, 96, 160, 255)
+    return (120, 170, 225, 200)
+
+
+# A question mark on a 7 x 9 grid, scaled by 2 and centred in 32 x 32.
+QUESTION = [
+    "..###..",
+    ".#...#.",
+    ".....#.",
+    "....#..",
+    "...#...",
+    "...#...",
+    ".......",
+    "...#...",
+    ".......",
+]
+
+
+def unknown(x, y):
+    # Rounded corners: the three texels nearest each corner stay clear.
+    if min(x, 31 - x) + min(y, 31 - y) < 2:
+        return CLEAR
+    gx, gy = (x - 9) // 2, (y - 7) // 2
+    if 0 <= gx < 7 and 0 <= gy < 9 and x >= 9 and y >= 7 and QUESTION[gy][gx] == "#":
+        return (255, 255, 255, 255)
+    return (110, 114, 122, 255)
+
+
+def more(x, y):
+    for cy in (8, 16, 24):
+        dx, dy = x - 7.5, y - cy
+        if dx * dx + dy * dy <= 2.6 * 2.6:
+            return (40, 44, 52, 255)
+    return (214, 218, 226, 255)
+
+
 def write(path, width, height, pixel):
     tarn_png.write(os.path.join(HERE, path), width, height, pixel, gamma=False)
 
@@ -103,3 +148,6 @@ write("Icon/icon_ui_clear.png", 16, 16, clear_icon)
 write("Icon/open-close-open.png", 12, 12, lambda x, y: open_close(x, y, False))
 write("Icon/open-close-close.png", 12, 12, lambda x, y: open_close(x, y, True))
 write("Icon/Document-icon.png", 16, 16, document)
+write("Icon/toolbar-toggled.png", 32, 32, toggled)
+write("Icon/unknonw32.png", 32, 32, unknown)
+write("Icon/MoreOption32.png", 16, 32, more)

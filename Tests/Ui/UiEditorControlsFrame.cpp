@@ -5,7 +5,7 @@
 // scroll window with its bar, and an open menu filtered by "r" with a
 // sub-menu open. The edit shows the focus in a first pass; the menu, modal
 // with the focus, is drawn over the frame in a second pass with the other
-// windows hidden.
+// windows hidden. A second frame shows command bars.
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "Render/2d/oFont.h"
 #include "Render/Materials/oTexture.h"
 #include "Render/Module/oGfxView.h"
+#include "Ui/Commands/oUICommandBar.h"
 #include "Ui/Editor/oUIDropDown.h"
 #include "Ui/Editor/oUIEdit.h"
 #include "Ui/Editor/oUIMenu.h"
@@ -137,4 +138,57 @@ TEST_F(UiEditorControlsFrame, TheClearIconEmptiesTheEditAndValidates)
 	EXPECT_TRUE(edit->GetTitle().IsEmpty());
 	EXPECT_EQ(log.m_sKinds, "v");
 	EXPECT_EQ(m_pMgr->GetFocus(), m_pDesktop) << "the parent takes the focus";
+}
+
+// Regenerate with: TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen build/test/Tests/Ui/TestUi --gtest_filter='UiEditorControlsFrame.TheCommandBars'
+// Two editor panels with their tool bars: in the first, category "Edit"
+// titled at the left of an icon, a command without icon (the unknown
+// picture), a toggled command on its background, a disabled one in grey and
+// a "More..." button for its hidden command, and "View" with all its
+// commands shown (no "More..."); in the second, titles above the buttons,
+// "Tools" expanded and "Help" collapsed to its "More..." button.
+TEST_F(UiEditorControlsFrame, TheCommandBars)
+{
+	struct oSNoCommands
+	{
+		void Run(oIUiCommand&) {}
+	} target;
+	oCUICommandBar first, second;
+	auto add = [&](oCUICommandBar& bar, char const* name, char const* category, char const* icon, bool shown) {
+		oCUiSlotCommand* command = bar.RegisterSlotCommand(oCTStr<char>(name), oCTStr<char>(category), oCTStr<char>(icon), shown);
+		command->m_oExecuteCall = oCUiSlotCommand::oTExecuteCall(&target, &oSNoCommands::Run);
+		return command;
+	};
+	add(first, "Clear", "Edit", "Editor/Icon/icon_ui_clear.png", true);
+	add(first, "Unknown", "Edit", "", true);
+	add(first, "Snap", "Edit", "Editor/Icon/16-arrow-down.png", true)->SetToggled(true);
+	add(first, "Locked", "Edit", "Editor/Icon/icon_ui_clear.png", true)->SetEnabled(false);
+	add(first, "Hidden", "Edit", "", false);
+	add(first, "Down", "View", "Editor/Icon/16-arrow-down.png", true);
+	add(first, "Right", "View", "Editor/Icon/16-arrow-right.png", true);
+	add(second, "Crate", "Tools", "Editor/Icon/icon_ui_clear.png", false);
+	add(second, "Rope", "Tools", "", false);
+	add(second, "About", "Help", "", true);
+	second.SetHeight(72);
+	second.SetTitleHorzAligned(false);
+
+	oCUIWindow* top = Add<oCUIWindow>(*m_pDesktop, 40, 40, 900, 200);
+	oCUIWindow* bottom = Add<oCUIWindow>(*m_pDesktop, 40, 300, 900, 200);
+	Label(*top, "Curve editor", 10, 80, 200, 24);
+	first.BuildToolBar(*top);
+	second.BuildToolBar(*bottom);
+	for (oCUIWindow* label : {top, bottom})
+		for (oCUIWindow* bar : label->GetChildren())
+			for (oCUIWindow* category : bar->GetChildren())
+				category->GetChildren().GetFirst()->SetTextColor(oColors::White);
+	second.FindCategory(oCTStrLiteral<char>("Tools"))->ChangeState(oCUICommandBarCategory::eExpanded);
+	second.FindCategory(oCTStrLiteral<char>("Help"))->ChangeState(oCUICommandBarCategory::eCollapsed);
+	ASSERT_TRUE(oUIIsTextureReady(oCTexture::RequestFromFilePath(oCUICommandBarCategory::c_sToggledPath, oCRscRequest(oCRscRequest::Default)).Get()));
+	ASSERT_TRUE(oUIIsTextureReady(oCTexture::RequestFromFilePath(oCUICommandBarCategory::c_sUnknownIconPath, oCRscRequest(oCTexture::RqUi)).Get()));
+	ASSERT_TRUE(oUIIsTextureReady(oCTexture::RequestFromFilePath(oCUICommandBarCategory::c_sMorePath, oCRscRequest(oCTexture::RqUi)).Get()));
+	Clock(1.f);
+	Draw();
+	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/EditorCommandBar.png", m_oTarget.ReadBack(), c_uWidth, c_uHeight, 2, 0.005));
+	first.Clear();
+	second.Clear();
 }

@@ -45,6 +45,9 @@ class oC2dElementDesc;
 class oC2dElementAnimMgr;
 class oC2dElementStyleMgr;
 class oIGoPtrOwner;
+class oCImRenderer;
+class oCDebugDrawInfo;
+class oCColor;
 struct oSTime;
 
 // Float pixels to int: truncation, plus one when the dropped fraction is
@@ -162,6 +165,21 @@ public:
 	// The window moved and sized to ComputeLocalRect (automatic sizes off),
 	// with the rotation.
 	virtual void UpdateWindowsRect(oCIntRect const& reference);
+
+	// --- previews in the layout editor's view (no windows are built) ---------
+	// World units per screen pixel; screen y goes down the view.
+	static constexpr float c_f2dElementZoom = 0.02f;
+	// An approximation of the element with the immediate renderer, laid out
+	// as the real build would (the rectangle of ComputeLocalRect moved by the
+	// parent's top-left, turned by the rotation about its centre); textures
+	// are requested and drawn once loaded. Nothing in the base.
+	virtual void DebugDrawSelf(oCIntRect const& reference, oCIntRect const& parent, unsigned flags, oCImRenderer const& renderer, oCDebugDrawInfo const& info) {}
+	// The walk of a tree is left to the editor: nothing in the base.
+	virtual void DebugDraw(oCIntRect const& reference, oCIntRect const& parent, unsigned flags, oCImRenderer const& renderer, oCDebugDrawInfo const& info) {}
+	// The element's outline in the colour and line width.
+	void DebugDrawSelfLine(oCIntRect const& reference, oCIntRect const& parent, unsigned flags, oCColor const& colour, float lineWidth,
+		oCImRenderer const& renderer, oCDebugDrawInfo const& info) const;
+	void DebugDrawSelfPivot(oCIntRect const& reference, oCIntRect const& parent, unsigned flags, oCImRenderer const& renderer, oCDebugDrawInfo const& info) const {}
 
 	// --- building ------------------------------------------------------------------
 	// A tree the caller owns: Destroy(true) when a window is still held,

@@ -39,6 +39,7 @@ public:
 	// A label window with the current text in the style's colour, font and
 	// alignments.
 	oCUIWindow* Create2dElement(oCUIWindow& parent) override;
+	void DebugDrawSelf(oCIntRect const& reference, oCIntRect const& parent, unsigned flags, oCImRenderer const& renderer, oCDebugDrawInfo const& info) override;
 	// The base, then the text zoom from the style's text height.
 	void UpdateWindowsRect(oCIntRect const& reference) override;
 
@@ -71,6 +72,7 @@ public:
 	float GetDefaultAspectRatio() const override { return m_fDefaultAspectRatio; }
 	// A picture window of the texture, its texels the UVs times its size.
 	oCUIWindow* Create2dElement(oCUIWindow& parent) override;
+	void DebugDrawSelf(oCIntRect const& reference, oCIntRect const& parent, unsigned flags, oCImRenderer const& renderer, oCDebugDrawInfo const& info) override;
 	void _RefreshPictureRatio();
 	void _RequestTexture();
 
@@ -98,6 +100,7 @@ public:
 	// An animated picture playing the frames (a plain layout window without
 	// a texture).
 	oCUIWindow* Create2dElement(oCUIWindow& parent) override;
+	void DebugDrawSelf(oCIntRect const& reference, oCIntRect const& parent, unsigned flags, oCImRenderer const& renderer, oCDebugDrawInfo const& info) override;
 
 	// Editor setters keep start <= start-loop <= end < columns × rows.
 	void Ui_SetGridSize(unsigned columns, unsigned rows);

@@ -37,6 +37,7 @@ public:
 	void Ui_OnModified() override;
 	float GetDefaultAspectRatio() const override;
 	oCUIWindow* Create2dElement(oCUIWindow& parent) override;
+	void DebugDrawSelf(oCIntRect const& reference, oCIntRect const& parent, unsigned flags, oCImRenderer const& renderer, oCDebugDrawInfo const& info) override;
 	// The base, then the text scale from the zoom and the font.
 	void UpdateWindowsRect(oCIntRect const& reference) override;
 
@@ -78,6 +79,7 @@ public:
 	void OnGameRegister() override;
 	void OnGameUnregister() override;
 	oCUIWindow* Create2dElement(oCUIWindow& parent) override;
+	void DebugDrawSelf(oCIntRect const& reference, oCIntRect const& parent, unsigned flags, oCImRenderer const& renderer, oCDebugDrawInfo const& info) override;
 	oCResourceRef const& Ui_GetScrollTexture(unsigned index) const { return m_aoTextures[index < 3 ? index : 0]; }
 	// Reloads at once: unregistered, assigned, registered again.
 	void Ui_SetScrollTexture(oCResourceRef const& ref, unsigned index);
@@ -102,6 +104,7 @@ public:
 	void OnGameUnregister() override;
 	// A scroll panel set up from the current style.
 	oCUIWindow* Create2dElement(oCUIWindow& parent) override;
+	void DebugDrawSelf(oCIntRect const& reference, oCIntRect const& parent, unsigned flags, oCImRenderer const& renderer, oCDebugDrawInfo const& info) override;
 	// The base, the bar thickness and wheel step, the bar's textures.
 	void UpdateWindowsRect(oCIntRect const& reference) override;
 

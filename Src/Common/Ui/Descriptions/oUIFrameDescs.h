@@ -31,6 +31,7 @@ public:
 	// A split picture, not a mouse target, with the style's texture, splits
 	// (the split point and the texture's size minus it), repeats and colour.
 	oCUIWindow* Create2dElement(oCUIWindow& parent) override;
+	void DebugDrawSelf(oCIntRect const& reference, oCIntRect const& parent, unsigned flags, oCImRenderer const& renderer, oCDebugDrawInfo const& info) override;
 	// The base, then the border: the style's on-screen split against the
 	// reference (absolute) or the element's own size.
 	void UpdateWindowsRect(oCIntRect const& reference) override;
@@ -58,6 +59,7 @@ public:
 	// A gauge with the loaded textures, colours, direction and cut; its
 	// values keep the widget's defaults.
 	oCUIWindow* Create2dElement(oCUIWindow& parent) override;
+	void DebugDrawSelf(oCIntRect const& reference, oCIntRect const& parent, unsigned flags, oCImRenderer const& renderer, oCDebugDrawInfo const& info) override;
 
 	// Back, primary, secondary.
 	oCTResourceRef<oCTexture> m_aoTextures[3];
@@ -77,6 +79,7 @@ public:
 	void OnGameRegister() override;
 	void OnGameUnregister() override;
 	oCUIWindow* Create2dElement(oCUIWindow& parent) override;
+	void DebugDrawSelf(oCIntRect const& reference, oCIntRect const& parent, unsigned flags, oCImRenderer const& renderer, oCDebugDrawInfo const& info) override;
 
 	// Half empty, half full.
 	oCTResourceRef<oCTexture> m_aoTextures[2];
