@@ -198,6 +198,7 @@ void oCK7PauseMenuGs::OnEnter(oSTime const& time)
 	oIWindowDescGs::OnEnter(time);
 	m_oScreen.Build(*this, c_rrK7PauseMenuUiDesc, oK7MenuLayer(*this), oCK7MenuScreen::oTElementCall(this, &oCK7PauseMenuGs::_OnElement));
 	oK7SetGameplayKeys(false);
+	m_bFirstUpdate = true;
 }
 
 void oCK7PauseMenuGs::OnExit(oSTime const& time)
@@ -211,6 +212,12 @@ void oCK7PauseMenuGs::PreUpdate(oSTime const&)
 {
 	if (!HasFocus(false) || AskedForPop())
 		return;
+	// The key that opened the menu is still down in its first frame.
+	if (m_bFirstUpdate)
+	{
+		m_bFirstUpdate = false;
+		return;
+	}
 	if (oK7TestPauseMenuKeysStroke() || oK7CancelStruck(*this))
 	{
 		AskPopThisStateRec();
@@ -255,6 +262,12 @@ void oCK7GameMenuGs::PreUpdate(oSTime const&)
 {
 	if (!HasFocus(false) || AskedForPop())
 		return;
+	// The key that opened the menu is still down in its first frame.
+	if (m_bFirstUpdate)
+	{
+		m_bFirstUpdate = false;
+		return;
+	}
 	if (oK7TestGameMenuKeysStroke() || oK7CancelStruck(*this))
 	{
 		AskPopThisStateRec();

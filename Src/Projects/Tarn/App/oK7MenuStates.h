@@ -95,6 +95,7 @@ private:
 	void _OnElement(oC2dElementEvent& event);
 
 	oCK7MenuScreen m_oScreen;
+	bool m_bFirstUpdate = true;
 };
 
 class oCK7GameMenuGs : public oIWindowDescGs
