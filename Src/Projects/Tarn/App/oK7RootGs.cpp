@@ -17,6 +17,7 @@
 #include "Tarn/App/oK7MenuStates.h"
 #include "Tarn/App/oK7RootSettingGo.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
+#include "Tarn/Render/oK7RenderPipeline.h"
 #include "Theora/oTheoraVideoDecoder.h"
 #include "Ui/oUILabel.h"
 #include "VideoGame/oVideoGs.h"
