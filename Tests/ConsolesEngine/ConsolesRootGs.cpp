@@ -123,7 +123,7 @@ namespace
 			oCRecordingRootGs* root = oNew<oCRecordingRootGs>();
 			root->SetInitLanguage(false);
 			oCEngagementGsConfig config(
-				Scene(), Layer(), oCResourceRef(oCTStrLiteral<char>("Menus"), oCTStrLiteral<char>("Engagement.level.ot")), Layer().GetRect());
+				Scene(), Layer(), oCResourceRef(oCTStrLiteral<char>("Ui"), oCTStrLiteral<char>("Menus/EngagementUiDesc.level.ot")), Layer().GetRect());
 			root->SetInitialEngagementConfig(config);
 			EXPECT_TRUE(m_oGame.GetStateStack().Push(m_oTime, *root));
 			return *root;

@@ -1,6 +1,6 @@
 // The start screen, the system message box and the end credits as the
 // player sees them: each built from its cooked screen file
-// ("Menus/Engagement.level.ot", "Menus/SystemMessage.level.ot",
+// ("Ui/Menus/EngagementUiDesc.level.ot", "Ui/Menus/SystemMessageUiDesc.level.ot",
 // "Menus/Credits.level.ot" with its line styles) under the game UI desktop
 // of a 1280 x 720 desktop, stepped past its opening transition (the credits
 // then 2 s further, 100 pixels of scrolling), drawn through the GL 2D module
@@ -24,6 +24,7 @@ namespace
 	class ConsolesScreenFrames : public oCTConsolesFrame<oCTConsolesFixture<oCGlConsolesBase>>
 	{
 	protected:
+		oCResourceRef Screen(char const* path) { return oCResourceRef(oCTStrLiteral<char>("Ui"), oCTStr<char>(path)); }
 		oCResourceRef Menu(char const* file) { return oCResourceRef(oCTStrLiteral<char>("Menus"), oCTStr<char>(file)); }
 	};
 } // namespace
@@ -31,7 +32,7 @@ namespace
 TEST_F(ConsolesScreenFrames, TheEngagementScreen)
 {
 	oCEngagementGs* state = oNew<oCEngagementGs>();
-	state->SetConfig(oCEngagementGsConfig(Scene(), Layer(), Menu("Engagement.level.ot"), Layer().GetRect()));
+	state->SetConfig(oCEngagementGsConfig(Scene(), Layer(), Screen("Menus/EngagementUiDesc.level.ot"), Layer().GetRect()));
 	ASSERT_TRUE(m_oGame.GetStateStack().Push(m_oTime, *state));
 	ASSERT_NE(state->GetStartLabel(), nullptr);
 	// A whole pulse (pi s): the frames faded in, the start label opaque again.
@@ -46,7 +47,7 @@ TEST_F(ConsolesScreenFrames, AnOkCancelMessage)
 	oCInputKeyAction ok, cancel;
 	ok.SetKeys(oSInputKey::Return);
 	cancel.SetKeys(oSInputKey::Escape);
-	oCModalSystemMessageGs::ConfigureUi(Scene(), Menu("SystemMessage.level.ot"), Layer(), Layer().GetRect(), oCModalSystemMessageGs::oTPauseCall());
+	oCModalSystemMessageGs::ConfigureUi(Scene(), Screen("Menus/SystemMessageUiDesc.level.ot"), Layer(), Layer().GetRect(), oCModalSystemMessageGs::oTPauseCall());
 	oCModalSystemMessageGs::ConfigureKeys(ok, cancel);
 	oCModalSystemMessageGs* box = oNew<oCModalSystemMessageGs>();
 	box->Initialize(oCTStrLiteral<char>("Quit"), oCTStrLiteral<char>("Back to the desktop"), oCTStrLiteral<char>("Quit the game?"),

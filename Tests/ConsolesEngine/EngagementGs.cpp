@@ -1,4 +1,4 @@
-// The engagement screen from "Menus/Engagement.level.ot": its widgets, the
+// The engagement screen from "Ui/Menus/EngagementUiDesc.level.ot": its widgets, the
 // computer's frame shown, the back frame and label, the pulsing start label,
 // and validation only by a fresh key press.
 #include <gtest/gtest.h>
@@ -18,7 +18,7 @@ namespace
 		oCEngagementGs& Push(char const* level, bool discard = false)
 		{
 			oCEngagementGs* state = oNew<oCEngagementGs>();
-			oCEngagementGsConfig config(Scene(), Layer(), oCResourceRef(oCTStrLiteral<char>("Menus"), oCTStr<char>(level)), Layer().GetRect());
+			oCEngagementGsConfig config(Scene(), Layer(), oCResourceRef(oCTStrLiteral<char>("Ui"), oCTStr<char>(level)), Layer().GetRect());
 			config.m_bDiscardVisible = discard;
 			state->SetConfig(config);
 			m_oGame.GetStateStack().Push(m_oTime, *state);
@@ -29,7 +29,7 @@ namespace
 
 TEST_F(EngagementGs, BuildsItsScreenAndPulsesTheStartLabel)
 {
-	oCEngagementGs& state = Push("Engagement.level.ot");
+	oCEngagementGs& state = Push("Menus/EngagementUiDesc.level.ot");
 	ASSERT_NE(state.GetScreen(), nullptr);
 	ASSERT_NE(state.GetStartLabel(), nullptr);
 	EXPECT_EQ(state.GetStartLabel()->GetParent()->GetIdentifier(), oCTStrLiteral<char>("PC_FRAME"));
@@ -45,14 +45,14 @@ TEST_F(EngagementGs, BuildsItsScreenAndPulsesTheStartLabel)
 		Frame(quarter);
 	EXPECT_NEAR(state.GetStartLabel()->GetTextColor().m_fA, 0.f, 1e-4f);
 	m_oGame.GetStateStack().PopAll(m_oTime);
-	EXPECT_EQ(Scene().GrabStreamer().FindLevel(oCResourceRef(oCTStrLiteral<char>("Menus"), oCTStrLiteral<char>("Engagement.level.ot"))), nullptr)
+	EXPECT_EQ(Scene().GrabStreamer().FindLevel(oCResourceRef(oCTStrLiteral<char>("Ui"), oCTStrLiteral<char>("Menus/EngagementUiDesc.level.ot"))), nullptr)
 		<< "the screen's level given back";
 }
 
 TEST_F(EngagementGs, TheDiscardFrameAndItsSentence)
 {
 	oCEngagementGs* state = oNew<oCEngagementGs>();
-	oCEngagementGsConfig config(Scene(), Layer(), oCResourceRef(oCTStrLiteral<char>("Menus"), oCTStrLiteral<char>("Engagement.level.ot")), Layer().GetRect());
+	oCEngagementGsConfig config(Scene(), Layer(), oCResourceRef(oCTStrLiteral<char>("Ui"), oCTStrLiteral<char>("Menus/EngagementUiDesc.level.ot")), Layer().GetRect());
 	config.m_bDiscardVisible = true;
 	config.m_oDiscardSentence.Set(oCResourceRef(oCTStrLiteral<char>("Texts"), oCTStrLiteral<char>("Menus.csv")), oCTStrLiteral<char>("MENU_QUIT"));
 	state->SetConfig(config);
@@ -65,7 +65,7 @@ TEST_F(EngagementGs, TheDiscardFrameAndItsSentence)
 
 TEST_F(EngagementGs, OnlyAFreshPressValidates)
 {
-	for (char const* level : {"Engagement.level.ot", "Missing.level.ot"})
+	for (char const* level : {"Menus/EngagementUiDesc.level.ot", "Menus/Missing.level.ot"})
 	{
 		SCOPED_TRACE(level);
 		// The key that was down when the screen came must be let go first.
@@ -73,7 +73,7 @@ TEST_F(EngagementGs, OnlyAFreshPressValidates)
 		::testing::internal::CaptureStderr();
 		oCEngagementGs& state = Push(level);
 		::testing::internal::GetCapturedStderr();
-		if (std::string(level) == "Missing.level.ot")
+		if (std::string(level) == "Menus/Missing.level.ot")
 		{
 			EXPECT_EQ(state.GetScreen(), nullptr);
 			EXPECT_EQ(state.GetStartLabel(), nullptr) << "no screen, no widget";

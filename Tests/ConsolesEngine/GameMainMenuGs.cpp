@@ -30,11 +30,12 @@ namespace
 			g_oRichPresenceMgr.SetStatusCallback(oCRichPresenceManager::oTStatusCall());
 			oCConsolesFixture::TearDown();
 		}
-		oCGameMainMenuGs& Make(char const* level)
+		// archive/path of the screen, or null for none.
+		oCGameMainMenuGs& Make(char const* archive, char const* path = nullptr)
 		{
 			oCGameMainMenuGs* menu = oNew<oCGameMainMenuGs>();
-			if (level)
-				menu->SetDescLevel(oCResourceRef(oCTStrLiteral<char>("Menus"), oCTStr<char>(level)));
+			if (archive)
+				menu->SetDescLevel(oCResourceRef(oCTStr<char>(archive), oCTStr<char>(path)));
 			menu->GrabRichPresenceValue() = oCRichPresenceValue(oCTStrLiteral<char>("menu"), oCTStrLiteral<char>("ID_RICH_PRESENCE_IN_MENU_Consoles"));
 			return *menu;
 		}
@@ -54,7 +55,7 @@ TEST_F(GameMainMenuGs, AnEmptyLevelOnlyPublishes)
 
 TEST_F(GameMainMenuGs, TheVersionLabelShowsTheBuildId)
 {
-	oCGameMainMenuGs& menu = Make("Engagement.level.ot");
+	oCGameMainMenuGs& menu = Make("Ui", "Menus/EngagementUiDesc.level.ot");
 	menu.GrabBuildLabelId() = "ENGAGE_TITLE";
 	menu.GrabWidgetId(oCGameMainMenuGs::UserNameFrame) = "";
 	menu.GrabWidgetId(oCGameMainMenuGs::UserNameLabel) = "ENGAGEMENT_FRAME";
@@ -77,7 +78,7 @@ TEST_F(GameMainMenuGs, TheVersionLabelShowsTheBuildId)
 
 	// The shipped main menu, under the default identifier.
 	m_oGame.GetStateStack().PopAll(m_oTime);
-	oCGameMainMenuGs& shipped = Make("MainMenu.level.ot");
+	oCGameMainMenuGs& shipped = Make("Menus", "MainMenu.level.ot");
 	ASSERT_TRUE(m_oGame.GetStateStack().Push(m_oTime, shipped));
 	ASSERT_NE(shipped.GetWindowDesc(), nullptr);
 	oCUIWindow* version = shipped.GetWindowDesc()->FindChildByIdentifierRec(oCTStrLiteral<char>("VERSION"));

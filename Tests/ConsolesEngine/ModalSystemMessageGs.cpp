@@ -1,7 +1,7 @@
 // The modal system message without a screen of its own (its answers close in
 // 0.1 s) over one table of modes and result kinds, then with a screen that
 // opens through a transition, the pause call, and the shipped message box
-// ("Menus/SystemMessage.level.ot") in its layouts.
+// ("Ui/Menus/SystemMessageUiDesc.level.ot") in its layouts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,7 +27,7 @@ namespace
 			m_oCancel.SetKeys(oSInputKey::Escape);
 			m_oOk.AddToModule(0);
 			m_oCancel.AddToModule(0);
-			Configure("Missing.level.ot");
+			Configure("Menus/Missing.level.ot");
 		}
 		void TearDown() override
 		{
@@ -38,7 +38,7 @@ namespace
 		}
 		void Configure(char const* level)
 		{
-			oCModalSystemMessageGs::ConfigureUi(Scene(), oCResourceRef(oCTStrLiteral<char>("Menus"), oCTStr<char>(level)), Layer(), Layer().GetRect(),
+			oCModalSystemMessageGs::ConfigureUi(Scene(), oCResourceRef(oCTStrLiteral<char>("Ui"), oCTStr<char>(level)), Layer(), Layer().GetRect(),
 				oCModalSystemMessageGs::oTPauseCall(this, &ModalSystemMessageGs::_Pause));
 			oCModalSystemMessageGs::ConfigureKeys(m_oOk, m_oCancel);
 		}
@@ -119,7 +119,7 @@ TEST_F(ModalSystemMessageGs, ModesAndResultKinds)
 TEST_F(ModalSystemMessageGs, KeysAreIgnoredWhileItOpens)
 {
 	// A screen with a transition of 0.4 s (the engagement screen's root).
-	Configure("Engagement.level.ot");
+	Configure("Menus/EngagementUiDesc.level.ot");
 	oCModalSystemMessageGs& box = Push(oSModalSystemMessageMode::OkCancel, 0);
 	ASSERT_NE(box.GetScreen(), nullptr);
 	EXPECT_FLOAT_EQ(box.GetOpeningTimer(), 0.4f);
@@ -147,13 +147,13 @@ TEST_F(ModalSystemMessageGs, WithoutAPauseCallItSaysSo)
 	m_oGame.GetStateStack().PopAll(m_oTime);
 	std::string const err = ::testing::internal::GetCapturedStderr();
 	EXPECT_NE(err.find("before the game configured its pause call"), std::string::npos) << err;
-	Configure("Missing.level.ot");
+	Configure("Menus/Missing.level.ot");
 	EXPECT_TRUE(oCModalSystemMessageGs::IsConfigured());
 }
 
 TEST_F(ModalSystemMessageGs, TheShippedScreenInEachLayout)
 {
-	Configure("SystemMessage.level.ot");
+	Configure("Menus/SystemMessageUiDesc.level.ot");
 	oCInputKeyAction up, down, right, left;
 	up.SetKeys(oSInputKey::Up);
 	down.SetKeys(oSInputKey::Down);

@@ -65,6 +65,8 @@ class oCControlsTestRootGs : public oCK7RootGs
 {
 	oREFLECTED_VIRTUAL_CLASS(oCControlsTestRootGs, oCK7RootGs, 0x7E5A09A1)
 public:
+	// The scene alone: this test drives its own screens.
+	oCControlsTestRootGs() : oCK7RootGs(false) {}
 	void OnEnter(oSTime const& time) override
 	{
 		oCK7RootGs::OnEnter(time);

@@ -119,6 +119,8 @@ class oCFirstPlayTestRootGs : public oCK7RootGs
 {
 	oREFLECTED_VIRTUAL_CLASS(oCFirstPlayTestRootGs, oCK7RootGs, 0x7E5A0B01)
 public:
+	// The scene alone: this test loads the level itself.
+	oCFirstPlayTestRootGs() : oCK7RootGs(false) {}
 	void OnEnter(oSTime const& time) override
 	{
 		oCK7RootGs::OnEnter(time);

@@ -83,6 +83,8 @@ class oCScreensTestRootGs : public oCK7RootGs
 {
 	oREFLECTED_VIRTUAL_CLASS(oCScreensTestRootGs, oCK7RootGs, 0x7E5A0991)
 public:
+	// The scene alone: this test drives its own screens.
+	oCScreensTestRootGs() : oCK7RootGs(false) {}
 	void OnEnter(oSTime const& time) override
 	{
 		oCK7RootGs::OnEnter(time);

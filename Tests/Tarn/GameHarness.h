@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -255,5 +257,18 @@ private:
 	uint64_t m_u64LastAllocated = 0;
 	static inline oCGameHarness* s_pHarness = nullptr;
 };
+
+// A key event pushed into SDL's queue, as the keyboard gives it: the
+// shell's pump hands it to the input module at the next frame.
+inline void oGameHarnessPushKey(SDL_Scancode scancode, SDL_Keycode key, bool down)
+{
+	SDL_Event e;
+	SDL_zero(e);
+	e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+	e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+	e.key.keysym.scancode = scancode;
+	e.key.keysym.sym = key;
+	SDL_PushEvent(&e);
+}
 
 #define oGAME_HARNESS_ISOLATED(body) EXPECT_EXIT(oCGameHarness::Isolated(&body), ::testing::ExitedWithCode(0), "")

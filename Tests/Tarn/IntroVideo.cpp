@@ -45,6 +45,8 @@ class oCIntroTestRootGs : public oCK7RootGs
 	oREFLECTED_VIRTUAL_CLASS(oCIntroTestRootGs, oCK7RootGs, 0x7E5A0060)
 
 public:
+	// The scene alone: this test drives its own screens.
+	oCIntroTestRootGs() : oCK7RootGs(false) {}
 	void OnEnter(oSTime const& time) override
 	{
 		oCK7RootGs::OnEnter(time);

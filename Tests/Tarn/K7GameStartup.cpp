@@ -101,6 +101,8 @@ class oCK7TraceRootGs : public oCK7RootGs
 {
 	oREFLECTED_VIRTUAL_CLASS(oCK7TraceRootGs, oCK7RootGs, 0x7E5A0041)
 public:
+	// The scene alone: this test drives its own screens.
+	oCK7TraceRootGs() : oCK7RootGs(false) {}
 	void OnEnter(oSTime const& time) override
 	{
 		oCK7RootGs::OnEnter(time);

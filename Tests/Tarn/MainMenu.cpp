@@ -60,17 +60,6 @@ namespace
 	oSMenuSeen s_oMenuSeen;
 	oCFModModule* s_pMenuAudio = nullptr;
 
-	void oMenuPushKey(SDL_Scancode scancode, SDL_Keycode key, bool down)
-	{
-		SDL_Event e;
-		SDL_zero(e);
-		e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-		e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
-		e.key.keysym.scancode = scancode;
-		e.key.keysym.sym = key;
-		SDL_PushEvent(&e);
-	}
-
 	double oMenuRmsFrom(unsigned first, unsigned last)
 	{
 		double peak = 0.0;
@@ -99,6 +88,8 @@ class oCMenuTestRootGs : public oCK7RootGs
 {
 	oREFLECTED_VIRTUAL_CLASS(oCMenuTestRootGs, oCK7RootGs, 0x7E5A0981)
 public:
+	// The scene alone: this test drives its own screens.
+	oCMenuTestRootGs() : oCK7RootGs(false) {}
 	void OnEnter(oSTime const& time) override
 	{
 		oCK7RootGs::OnEnter(time);
@@ -186,13 +177,13 @@ namespace
 					sum += double(sample) * sample;
 			s_oMenuSeen.m_adRms.push_back(std::sqrt(sum / double(c_uMixFrames * 2)));
 			if (frame == c_uDownFrame)
-				oMenuPushKey(SDL_SCANCODE_DOWN, SDLK_DOWN, true);
+				oGameHarnessPushKey(SDL_SCANCODE_DOWN, SDLK_DOWN, true);
 			if (frame == c_uDownFrame + 2)
-				oMenuPushKey(SDL_SCANCODE_DOWN, SDLK_DOWN, false);
+				oGameHarnessPushKey(SDL_SCANCODE_DOWN, SDLK_DOWN, false);
 			if (frame == c_uReturnFrame)
-				oMenuPushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, true);
+				oGameHarnessPushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, true);
 			if (frame == c_uReturnFrame + 2)
-				oMenuPushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, false);
+				oGameHarnessPushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, false);
 		};
 		oSGameHarnessRun const& run = harness.Run();
 		s_pMenuAudio = nullptr;

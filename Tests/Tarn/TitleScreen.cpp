@@ -63,6 +63,8 @@ class oCTitleTestRootGs : public oCK7RootGs
 {
 	oREFLECTED_VIRTUAL_CLASS(oCTitleTestRootGs, oCK7RootGs, 0x7E5A0971)
 public:
+	// The scene alone: this test drives its own screens.
+	oCTitleTestRootGs() : oCK7RootGs(false) {}
 	void OnEnter(oSTime const& time) override
 	{
 		oCK7RootGs::OnEnter(time);

@@ -112,6 +112,10 @@ public:
 	void _InputPadChanged(oSInputPadChange const& change);
 	void _InputPadFoundMsgGsExit(oCModalSystemMessageGs const& message, bool ok);
 
+protected:
+	// For a derived root that pushes its own kind of pad message.
+	void _SetPadDiscoMessage(oCModalSystemMessageGs* message) { m_pPadMessage = message; }
+
 private:
 	void _InitLanguage();
 	oCEngagementGs* _CreateEngagement(oCEngagementGsConfig const& config);

@@ -7,7 +7,7 @@
 // pulse, and asks to pop at a key press that follows a frame without one, so
 // the key that brought the player here does not validate it:
 //
-//     oCEngagementGsConfig config(scene, *layer, oCResourceRef("Menus", "Engagement.level.ot"), layer->GetRect());
+//     oCEngagementGsConfig config(scene, *layer, oCResourceRef("Ui", "Menus/EngagementUiDesc.level.ot"), layer->GetRect());
 //     oCEngagementGs* engage = oNew<oCEngagementGs>();
 //     engage->SetConfig(config);
 //     root.AskPushChildState(*engage);

@@ -6,7 +6,7 @@
 // reports the answer to its result call as its result kind says. The screen
 // comes from one screen level that the game configures once:
 //
-//     oCModalSystemMessageGs::ConfigureUi(scene, oCResourceRef("Menus", "SystemMessage.level.ot"), *layer, rect, pause);
+//     oCModalSystemMessageGs::ConfigureUi(scene, oCResourceRef("Ui", "Menus/SystemMessageUiDesc.level.ot"), *layer, rect, pause);
 //     oCModalSystemMessageGs::ConfigureKeys(ok, cancel);
 //     oCModalSystemMessageGs* box = oNew<oCModalSystemMessageGs>();
 //     box->Initialize(title, message, oSModalSystemMessageMode::OkCancel);

@@ -1,9 +1,244 @@
 #include "Tarn/App/oK7PlayGs.h"
 
+#include "Engine/App/oGame.h"
+#include "Engine/App/oIEngine.h"
+#include "Engine/Scene/oGameStreamer.h"
+#include "Input/oInputModule.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Platform/oApplication.h"
+#include "Kernel/Platform/oPlatform.h"
+#include "Kernel/Runtime/oConsole.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterClass.h"
+#include "Tarn/App/oK7CommonGame.h"
+#include "Tarn/App/oK7MenuStates.h"
+#include "Tarn/FrontEnd/oK7SavesSceneContext.h"
+#include "Tarn/Scene/oK7GameScene.h"
+#include "Tarn/World/oK7WorldObjects.h"
 
 oREGISTER_CLASS(oCK7PlayGs)
-void oCK7PlayGs::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Tarn play state")); }
+void oCK7PlayGs::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Tarn play")); }
 oREGISTER_CLASS(oCK7ShopMenuGs)
 void oCK7ShopMenuGs::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Tarn shop menu")); }
+
+namespace
+{
+	// The in-game settings level stays for the menus.
+	oCResourceRef const c_rrK7InGameSettingsLevel(oCTStrLiteral<char>("Settings"), oCTStrLiteral<char>("InGameSettings.level.ot"));
+
+	void oK7SetGameplayGroup(bool on)
+	{
+		if (oCInputModule* input = oCInputModule::GetSingleton())
+			input->SetKeyActionSingleActiveFlag(4, on);
+	}
+
+	bool oK7EngineBruteExit()
+	{
+		oIEngine* engine = oIEngine::GetSingleton();
+		return engine && engine->MustTerminate();
+	}
+} // namespace
+
+oCK7PlayGs::oCK7PlayGs() { GrabRichPresenceValue().m_sTextId = "ID_RICH_PRESENCE_DEFAULT_GAME_MODE"; }
+
+bool oCK7PlayGs::AreDevShortcutsOn()
+{
+	oCCommandLine const* line = oCCommandLine::GetSingleton();
+	return line && line->Has(oCTStrLiteral<char>("-dev"));
+}
+
+void oCK7PlayGs::OnEnter(oSTime const& time)
+{
+	oCGamePlayGs::OnEnter(time);
+	if (m_pScene == nullptr)
+		return;
+	bool const twoPlayers = m_pScene->Get2PlayersMode();
+	if (oK7EngineBruteExit())
+	{
+		AskPopThisStateRec();
+		return;
+	}
+	if (m_pScene->IsStarted())
+		m_pScene->GrabHud().SetRootVisible(true, true);
+	if (m_bLoadSave)
+		_LoadSave();
+	else if (!m_rLevel.IsEmpty())
+		_StartNewGame(m_rLevel);
+	m_pScene->TeleportHerosPosToCheckPoint();
+	m_pScene->Set2PlayersMode(twoPlayers);
+	if (oIGame* game = GetGame())
+		oK7ControlGlobalMusicStop(*game);
+}
+
+void oCK7PlayGs::_StartNewGame(oCResourceRef const& level)
+{
+	oCStreamedGameLevel* added = nullptr;
+	if (!m_pScene->GrabStreamer().AddMasterLevel(level, added, true))
+		oReportError("Game", "the level %s could not be started: play goes on without it", level.GetPath().GetPtr());
+	m_pScene->GameStop();
+	if (oCK7GameSave* save = m_pScene->GetGameSave())
+		save->Clear();
+	if (oCK7SavesSceneContext* saves = m_pScene->GetSavesContext())
+		saves->m_bRequestsEnabled = true;
+	m_pScene->GameStart();
+	m_pScene->m_oMasterLevelChanged.Call(level);
+	m_pScene->SetFirstCheckPoint();
+	m_pScene->RequestSave();
+}
+
+void oCK7PlayGs::_LoadSave()
+{
+	oCK7SavesSceneContext* saves = m_pScene->GetSavesContext();
+	oCK7GameSave* save = m_pScene->GetGameSave();
+	m_pScene->m_bSaveRestoring = true;
+	if (saves)
+		saves->m_bRequestsEnabled = true;
+	m_pScene->ApplySaveToCurrentScene();
+	oCK7EntityCpntCheckpoint* checkpoint = m_pScene->GetCurrentCheckpoint();
+	if (saves)
+		saves->m_bRequestsEnabled = false;
+	m_pScene->m_bSaveRestoring = false;
+	if (checkpoint == nullptr || save == nullptr)
+	{
+		// No checkpoint came with the save: its level as a new game, or the first one.
+		oCResourceRef level = c_rrK7FirstPlayLevel;
+		if (save && !save->GrabLevels().IsEmpty())
+			level = save->GrabLevels()[save->GrabLevels().GetLength() - 1];
+		oReportError("Game", "the save has no current checkpoint: %s starts as a new game", level.GetPath().GetPtr());
+		_StartNewGame(level);
+		return;
+	}
+	m_pScene->SetGameDifficulty(save->m_oPlayerProgression.m_eDifficulty);
+	oCResourceRef const level = checkpoint->GetSettingsAs<oCK7EntityCpntCheckpointSettings>().m_oLevel;
+	oCStreamedGameLevel* added = nullptr;
+	m_pScene->GrabStreamer().AddMasterLevel(level, added, true);
+	m_pScene->GrabProgression() = save->m_oPlayerProgression;
+	if (saves)
+		saves->m_bRequestsEnabled = true;
+	m_pScene->ApplySaveToCurrentScene();
+	m_pScene->m_oMasterLevelChanged.Call(level);
+}
+
+void oCK7PlayGs::OnExit(oSTime const& time)
+{
+	if (m_pScene)
+	{
+		if (oCK7SavesSceneContext* saves = m_pScene->GetSavesContext())
+			saves->m_bRequestsEnabled = false;
+		m_pScene->GameStop();
+		if (m_pScene->m_pCampArea)
+			m_pScene->ExitCamp(true);
+		m_pScene->m_bDialogue = false;
+		m_pScene->m_bCameraActivatorActive = false;
+		oCGameStreamer& streamer = m_pScene->GrabStreamer();
+		oCTVector<oCResourceRef> const& masters = streamer.GetMasterLevels();
+		if (!masters.IsEmpty() && !(masters[masters.GetLength() - 1] == c_rrK7InGameSettingsLevel))
+			streamer.RemoveLastMasterLevel(true);
+		m_pScene->GameStart();
+		m_pScene->GrabHud().SetRootVisible(false, true);
+		if (oIGame* game = GetGame())
+		{
+			oK7ControlGlobalMusicStart(*game);
+			oK7ControlGlobalMusicSequence(*game, oSK7MainMenuMusicSequence::Menu);
+		}
+	}
+	oCGamePlayGs::OnExit(time);
+}
+
+void oCK7PlayGs::OnChildPushed(oSTime const& time)
+{
+	oCGamePlayGs::OnChildPushed(time);
+	if (m_pScene && !m_pScene->IsPaused())
+		m_pScene->GamePause(true);
+}
+
+void oCK7PlayGs::OnChildPoping(oSTime const& time) { oCGamePlayGs::OnChildPoping(time); }
+
+void oCK7PlayGs::OnChildPoped(oSTime const& time)
+{
+	oCGamePlayGs::OnChildPoped(time);
+	if (m_pScene && m_pScene->IsPaused())
+		m_pScene->GamePause(false);
+	if (m_bCreditsShown)
+	{
+		m_bCreditsShown = false;
+		m_bMenusAllowed = true;
+		oK7SetGameplayGroup(true);
+		if (oIGame* game = GetGame())
+			oK7ControlGlobalCreditsStop(*game);
+	}
+}
+
+void oCK7PlayGs::PreUpdate(oSTime const&)
+{
+	if (m_bFocusChanged)
+	{
+		if (m_pScene)
+			m_pScene->LostFocusPause(!s_bLastHasFocus);
+		oK7SetGameplayGroup(s_bLastHasFocus);
+		m_bFocusChanged = false;
+	}
+	bool const focus = oPlatform::HasFocus();
+	if (m_pScene == nullptr)
+		return;
+	if (focus != s_bLastHasFocus)
+	{
+		s_bLastHasFocus = focus;
+		m_bFocusChanged = true;
+	}
+	if (!HasFocus(true) || !m_pScene->IsStarted())
+		return;
+	if (m_bMenusAllowed)
+	{
+		if (oK7TestPauseMenuKeysStroke())
+		{
+			oCK7PauseMenuGs* pause = oNew<oCK7PauseMenuGs>();
+			pause->m_pScene = m_pScene;
+			pause->m_bInputControlCinematic = m_bInputControlCinematic;
+			PushChildState(*pause);
+			return;
+		}
+		if (!m_bInputControlCinematic && oK7TestGameMenuKeysStroke())
+		{
+			oCK7GameMenuGs* menu = oNew<oCK7GameMenuGs>();
+			menu->m_pScene = m_pScene;
+			PushChildState(*menu);
+			return;
+		}
+	}
+	// Reloading the last save loses the progress since: developers only.
+	oCInputModule* input = oCInputModule::GetSingleton();
+	if (input && AreDevShortcutsOn() && input->GetKeyState(oSInputKey::EType(oSInputKey::A + 2)).IsPressed())
+	{
+		oCInputKeyState const& f5 = input->GetKeyState(oSInputKey::EType(oSInputKey::F1 + 4));
+		oCInputKeyState const& f6 = input->GetKeyState(oSInputKey::EType(oSInputKey::F1 + 5));
+		if (f5.IsJustStroke() && !f5.IsEaten())
+			RequestSave();
+		else if (f6.IsJustStroke() && !f6.IsEaten())
+			RequestLoad();
+	}
+}
+
+void oCK7PlayGs::RequestSave()
+{
+	if (m_pScene && m_pScene->IsStarted())
+		m_pScene->RequestSave();
+}
+
+void oCK7PlayGs::RequestLoad()
+{
+	if (m_pScene && m_pScene->IsStarted())
+		m_pScene->RequestLoad();
+}
+
+void oCK7PlayGs::ShowCredits()
+{
+	m_oCalls.Add("ShowCredits");
+	if (m_bCreditsShown)
+		return;
+	m_bMenusAllowed = false;
+	m_bCreditsShown = true;
+	oK7SetGameplayGroup(false);
+	if (oIGame* game = GetGame())
+		oK7ControlGlobalCreditsStart(*game);
+}

@@ -1,23 +1,72 @@
 #pragma once
-// oCK7PlayGs: the state of play, pushed over the root while a level is
-// played. For now it only holds what the game scene asks of it: whether
-// menus may open, and the credits at the end of the game (recorded).
+// oCK7PlayGs: the state of play, pushed by a main menu over the root while
+// a level is played. On entry it starts its level (a new game) or applies
+// the scene's save (continue) on the single game scene; while it is on top
+// it opens the pause menu (Escape, the pad's Start) and the in-game menu
+// (M, the pad's Back), pauses the scene while a child covers it and follows
+// the window's focus; on exit it takes play down and gives the menus their
+// music back. It keeps no game data of its own:
 //
-// Main thread only.
+//     oCK7PlayGs* play = oNew<oCK7PlayGs>();
+//     play->m_pScene = &scene;
+//     play->m_rLevel = c_rrK7FirstPlayLevel;   // or m_bLoadSave = true
+//     menu.AskPushChildState(*play);
+//
+// A save that leaves no current checkpoint starts the saved level as a new
+// game (the first play level when the save names none). The C+F5 and C+F6
+// shortcuts (save, reload the last save) work only with "-dev" on the
+// command line. Main thread only.
 
-#include "Engine/App/oGameState.h"
+#include "ConsolesEngine/oGamePlayGs.h"
+#include "Resource/oResourceRef.h"
 #include "Tarn/Scene/oK7CallRecord.h"
 
-class oCK7PlayGs : public oIGameState
+class oCK7GameScene;
+class oCK7InputControlCineBloc;
+
+class oCK7PlayGs : public oCGamePlayGs
 {
-	oREFLECTED_VIRTUAL_CLASS(oCK7PlayGs, oIGameState, 0x0E83DF90)
+	oREFLECTED_VIRTUAL_CLASS(oCK7PlayGs, oCGamePlayGs, 0x0BF08500)
 
 public:
-	oCK7PlayGs() = default;
-	void ShowCredits() { m_oCalls.Add("ShowCredits"); }
+	oCK7PlayGs();
 
+	void OnEnter(oSTime const& time) override;
+	void OnExit(oSTime const& time) override;
+	void OnChildPushed(oSTime const& time) override;
+	void OnChildPoping(oSTime const& time) override;
+	void OnChildPoped(oSTime const& time) override;
+	void PreUpdate(oSTime const& time) override;
+
+	void RequestSave();
+	void RequestLoad();
+	// The end credits over play; the credits state is not built yet: recorded.
+	void ShowCredits();
+	void RegisterCurrentInputControlCineBloc(oCK7InputControlCineBloc* bloc) { m_pCurrentInputControlCineBloc = bloc; }
+	void UnRegisterCurrentInputControlCineBloc(oCK7InputControlCineBloc* bloc)
+	{
+		if (m_pCurrentInputControlCineBloc == bloc)
+			m_pCurrentInputControlCineBloc = nullptr;
+	}
+	oCK7InputControlCineBloc* GetCurrentInputControlCineBloc() const { return m_pCurrentInputControlCineBloc; }
+	// Whether the save and reload shortcuts are served ("-dev").
+	static bool AreDevShortcutsOn();
+
+	oCK7GameScene* m_pScene = nullptr; // not owned
+	oCResourceRef m_rLevel;
+	bool m_bLoadSave = false;
 	bool m_bMenusAllowed = true;
+	bool m_bInputControlCinematic = false;
+	bool m_bCreditsShown = false;
+	bool m_bFocusChanged = false;
 	oCK7CallRecord m_oCalls;
+
+private:
+	void _StartNewGame(oCResourceRef const& level);
+	void _LoadSave();
+
+	oCK7InputControlCineBloc* m_pCurrentInputControlCineBloc = nullptr; // not owned
+	static inline bool s_bLastHasFocus = true;
 };
 
 // The shop, pushed over the play state.

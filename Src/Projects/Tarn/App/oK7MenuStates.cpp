@@ -1,0 +1,294 @@
+#include "Tarn/App/oK7MenuStates.h"
+
+#include "Engine/App/oGame.h"
+#include "Engine/App/oGameUiDesktop.h"
+#include "Engine/Objects/o2dWindowDescGo.h"
+#include "Engine/Saves/oGameSave.h"
+#include "Input/oInputModule.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Reflection/oMetaClass.h"
+#include "Reflection/oRegisterClass.h"
+#include "Tarn/App/oK7CommonGame.h"
+#include "Tarn/App/oK7Game.h"
+#include "Tarn/App/oK7PlayGs.h"
+#include "Tarn/App/oK7RootGs.h"
+#include "Ui/Descriptions/o2dElementDesc.h"
+#include "Ui/oUIWindow.h"
+
+oCResourceRef const c_rrK7FirstPlayLevel(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Road/Road.level.ot"));
+oCResourceRef const c_rrK7MainMenuUiDesc(oCTStrLiteral<char>("Menus"), oCTStrLiteral<char>("MainMenu.level.ot"));
+oCResourceRef const c_rrK7PauseMenuUiDesc(oCTStrLiteral<char>("Ui"), oCTStrLiteral<char>("Menus/PauseMenuUiDesc.level.ot"));
+oCResourceRef const c_rrK7GameMenuUiDesc(oCTStrLiteral<char>("Ui"), oCTStrLiteral<char>("Menus/GameMenuUiDesc.level.ot"));
+
+oREGISTER_CLASS(oCK7MainMenuGs)
+void oCK7MainMenuGs::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Tarn main menu")); }
+oREGISTER_CLASS(oCK7PauseMenuGs)
+void oCK7PauseMenuGs::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Tarn pause menu")); }
+oREGISTER_CLASS(oCK7GameMenuGs)
+void oCK7GameMenuGs::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Tarn game menu")); }
+oREGISTER_CLASS(oCK7ModalSystemMessageGs)
+void oCK7ModalSystemMessageGs::StaticConstructor(oCMetaClass&) {}
+
+namespace
+{
+	// The game's "Menu" layer, or the game UI desktop.
+	oCUIWindow* oK7MenuLayer(oIGameState const& state)
+	{
+		oIGame* game = state.GetGame();
+		oCK7Game* k7 = dynamic_cast<oCK7Game*>(game);
+		if (k7)
+			return k7->GetUiLayer(oSK7GameUiLayer::Menu);
+		return game ? game->GetGameUiDesktop() : nullptr;
+	}
+
+	// Menus switch the gameplay key actions off while they are open.
+	void oK7SetGameplayKeys(bool on)
+	{
+		if (oCInputModule* input = oCInputModule::GetSingleton())
+			input->SetKeyActionSingleActiveFlag(4, on);
+	}
+
+	bool oK7CancelStruck(oIGameState const& state)
+	{
+		oCK7Game* k7 = dynamic_cast<oCK7Game*>(state.GetGame());
+		if (k7 == nullptr)
+			return false;
+		oCInputKeyAction& cancel = k7->GrabMenuKey(oCK7Game::CancelKey);
+		return cancel._GetAndEat(cancel.GetJustStroke());
+	}
+} // namespace
+
+// --- screen ------------------------------------------------------------------------------------
+
+bool oCK7MenuScreen::Build(oIWindowDescGs& state, oCResourceRef const& level, oCUIWindow* parent, oTElementCall const& onElement)
+{
+	oC2dWindowDescWindow* window = state.CreateWindowDesc(level, parent);
+	if (window == nullptr || window->GetRootDesc() == nullptr)
+		return false;
+	window->FitToParent(true, 0);
+	Attach(*window, onElement);
+	return true;
+}
+
+void oCK7MenuScreen::Attach(oC2dWindowDescWindow& window, oTElementCall const& onElement)
+{
+	oC2dElementDesc* root = window.GetRootDesc();
+	if (root == nullptr || !m_oNavigation.Attach(*root))
+		return;
+	if (oC2dWindowDescGo* desc = window.GetDesc())
+		desc->SetCall(onElement, oCTStr<char>(), true);
+}
+
+void oCK7MenuScreen::Update(oIGameState& state)
+{
+	if (m_oNavigation.IsAttached() && state.GetGame() && state.HasFocus(false))
+		m_oNavigation.Update(*state.GetGame(), 3);
+}
+
+void oCK7MenuScreen::SetShown(oIWindowDescGs& state, bool shown)
+{
+	if (oC2dWindowDescWindow* window = state.GetWindowDesc())
+		window->_SetVisible(shown, true);
+}
+
+// --- main menu ---------------------------------------------------------------------------------
+
+oCK7MainMenuGs::oCK7MainMenuGs()
+{
+	SetDescLevel(c_rrK7MainMenuUiDesc);
+	GrabRichPresenceValue() = oCRichPresenceValue(oCTStrLiteral<char>("menu"), oCTStrLiteral<char>("ID_RICH_PRESENCE_MAIN_MENU"));
+}
+
+oCK7GameScene* oCK7MainMenuGs::_GetScene() const
+{
+	oCK7Game* k7 = dynamic_cast<oCK7Game*>(GetGame());
+	return k7 ? k7->GrabGameScene() : nullptr;
+}
+
+void oCK7MainMenuGs::OnEnter(oSTime const& time)
+{
+	SetDescParent(oK7MenuLayer(*this));
+	oCGameMainMenuGs::OnEnter(time);
+	if (oC2dWindowDescWindow* window = GetWindowDesc())
+		m_oScreen.Attach(*window, oCK7MenuScreen::oTElementCall(this, &oCK7MainMenuGs::_OnElement));
+	oK7SetGameplayKeys(false);
+	if (oIGame* game = GetGame())
+		oK7ControlGlobalMusicSequence(*game, oSK7MainMenuMusicSequence::Menu);
+	if (g_bK7MenuBackground)
+		if (oCK7RootGs* root = static_cast<oCK7RootGs*>(FindFirstParentStateOfKind(*oCTRegisterClass<oCK7RootGs>::MetaClass())))
+		{
+			root->LoadMenuBackground();
+			m_bBackgroundLoaded = true;
+		}
+}
+
+void oCK7MainMenuGs::OnExit(oSTime const& time)
+{
+	m_oScreen.Detach();
+	if (m_bBackgroundLoaded)
+		if (oCK7RootGs* root = static_cast<oCK7RootGs*>(FindFirstParentStateOfKind(*oCTRegisterClass<oCK7RootGs>::MetaClass())))
+			root->UnloadMenuBackground();
+	m_bBackgroundLoaded = false;
+	oCGameMainMenuGs::OnExit(time);
+}
+
+void oCK7MainMenuGs::PreUpdate(oSTime const&)
+{
+	if (GetChildState() == nullptr && GetPendingChildState() == nullptr && !AskedForPop())
+		m_oScreen.Update(*this);
+}
+
+void oCK7MainMenuGs::OnChildPushed(oSTime const& time)
+{
+	oCGameMainMenuGs::OnChildPushed(time);
+	m_oScreen.SetShown(*this, false);
+}
+
+void oCK7MainMenuGs::OnChildPoping(oSTime const& time) { oCGameMainMenuGs::OnChildPoping(time); }
+
+void oCK7MainMenuGs::OnChildPoped(oSTime const& time)
+{
+	oCGameMainMenuGs::OnChildPoped(time);
+	m_oScreen.SetShown(*this, true);
+	oK7SetGameplayKeys(false);
+	if (oIGame* game = GetGame())
+		oK7ControlGlobalMusicSequence(*game, oSK7MainMenuMusicSequence::Menu);
+}
+
+void oCK7MainMenuGs::_OnElement(oC2dElementEvent& event)
+{
+	oCTStr<char> const id = event.GetId();
+	if (id == oCTStrLiteral<char>("PLAY"))
+		StartNewGame();
+	else if (id == oCTStrLiteral<char>("CONTINUE"))
+		ContinueGame();
+	else if (id == oCTStrLiteral<char>("QUIT"))
+		AskPopThisStateRec();
+}
+
+void oCK7MainMenuGs::StartNewGame() { StartNewGame(c_rrK7FirstPlayLevel); }
+
+void oCK7MainMenuGs::StartNewGame(oCResourceRef const& level)
+{
+	if (GetChildState() || GetPendingChildState())
+		return;
+	oCK7PlayGs* play = oNew<oCK7PlayGs>();
+	play->m_pScene = _GetScene();
+	play->m_rLevel = level;
+	AskPushChildState(*play);
+}
+
+bool oCK7MainMenuGs::ContinueGame()
+{
+	oCK7GameScene* scene = _GetScene();
+	oCK7GameSave* save = scene ? scene->GetGameSave() : nullptr;
+	if (save == nullptr || save->GrabLevels().IsEmpty() || GetChildState() || GetPendingChildState())
+		return false;
+	oCK7PlayGs* play = oNew<oCK7PlayGs>();
+	play->m_pScene = scene;
+	play->m_bLoadSave = true;
+	AskPushChildState(*play);
+	return true;
+}
+
+// --- pause menu --------------------------------------------------------------------------------
+
+void oCK7PauseMenuGs::OnEnter(oSTime const& time)
+{
+	oIWindowDescGs::OnEnter(time);
+	m_oScreen.Build(*this, c_rrK7PauseMenuUiDesc, oK7MenuLayer(*this), oCK7MenuScreen::oTElementCall(this, &oCK7PauseMenuGs::_OnElement));
+	oK7SetGameplayKeys(false);
+	m_bFirstUpdate = true;
+}
+
+void oCK7PauseMenuGs::OnExit(oSTime const& time)
+{
+	m_oScreen.Detach();
+	oK7SetGameplayKeys(true);
+	oIWindowDescGs::OnExit(time);
+}
+
+void oCK7PauseMenuGs::PreUpdate(oSTime const&)
+{
+	if (!HasFocus(false) || AskedForPop())
+		return;
+	// The key that opened the menu is still down in its first frame.
+	if (m_bFirstUpdate)
+	{
+		m_bFirstUpdate = false;
+		return;
+	}
+	if (oK7TestPauseMenuKeysStroke() || oK7CancelStruck(*this))
+	{
+		AskPopThisStateRec();
+		return;
+	}
+	m_oScreen.Update(*this);
+}
+
+void oCK7PauseMenuGs::_OnElement(oC2dElementEvent& event)
+{
+	oCTStr<char> const id = event.GetId();
+	if (id == oCTStrLiteral<char>("RESUME"))
+		AskPopThisStateRec();
+	else if (id == oCTStrLiteral<char>("BACK_TO_MENU"))
+	{
+		// The play state goes with this menu: back to the main menu.
+		if (oIGameState* play = FindFirstParentStateOfKind(*oCTRegisterClass<oCK7PlayGs>::MetaClass()))
+			play->AskPopThisStateRec();
+		else
+			AskPopThisStateRec();
+	}
+}
+
+// --- game menu ---------------------------------------------------------------------------------
+
+void oCK7GameMenuGs::OnEnter(oSTime const& time)
+{
+	oIWindowDescGs::OnEnter(time);
+	m_oScreen.Build(*this, c_rrK7GameMenuUiDesc, oK7MenuLayer(*this), oCK7MenuScreen::oTElementCall(this, &oCK7GameMenuGs::_OnElement));
+	oK7SetGameplayKeys(false);
+	m_bFirstUpdate = true;
+}
+
+void oCK7GameMenuGs::OnExit(oSTime const& time)
+{
+	m_oScreen.Detach();
+	oK7SetGameplayKeys(true);
+	oIWindowDescGs::OnExit(time);
+}
+
+void oCK7GameMenuGs::PreUpdate(oSTime const&)
+{
+	if (!HasFocus(false) || AskedForPop())
+		return;
+	// The key that opened the menu is still down in its first frame.
+	if (m_bFirstUpdate)
+	{
+		m_bFirstUpdate = false;
+		return;
+	}
+	if (oK7TestGameMenuKeysStroke() || oK7CancelStruck(*this))
+	{
+		AskPopThisStateRec();
+		return;
+	}
+	m_oScreen.Update(*this);
+}
+
+void oCK7GameMenuGs::_OnElement(oC2dElementEvent& event)
+{
+	if (event.GetId() == oCTStrLiteral<char>("CLOSE"))
+		AskPopThisStateRec();
+}
+
+// --- system message ----------------------------------------------------------------------------
+
+void oCK7ModalSystemMessageGs::OnEnter(oSTime const& time)
+{
+	oCModalSystemMessageGs::OnEnter(time);
+	if (m_bHideBackInput)
+		if (oCUIWindow* screen = GetScreen())
+			if (oCUIWindow* hint = screen->FindChildByIdentifierRec(oCTStrLiteral<char>("BACK_INPUT")))
+				hint->_SetVisible(false, true);
+}

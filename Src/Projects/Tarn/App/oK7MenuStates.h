@@ -1,0 +1,126 @@
+#pragma once
+// The game's menu states in their least form, over the shared front-end
+// bases:
+// - oCK7MainMenuGs: the main menu screen ("Menus/MainMenu.level.ot") driven
+//   by the game's menu keys; "PLAY" starts a new game (the play state on
+//   the first play level), "CONTINUE" the current slot's save when it
+//   holds one, "QUIT" pops it (and with it the root and the run). Its
+//   screen hides while a child covers it; the background level loads under
+//   g_bK7MenuBackground.
+// - oCK7PauseMenuGs: over play, "RESUME" (or the pause keys again) closes
+//   it, "BACK_TO_MENU" closes play too.
+// - oCK7GameMenuGs: a panel over play closed by its own keys or Cancel.
+// - oCK7ModalSystemMessageGs: the system message with its back-input hint
+//   that the creator may hide.
+//
+//     oCK7MainMenuGs* menu = oNew<oCK7MainMenuGs>();
+//     root.PushChildState(*menu);
+//
+// Main thread only.
+
+#include "ConsolesEngine/oGameMainMenuGs.h"
+#include "ConsolesEngine/oModalSystemMessageGs.h"
+#include "Resource/oResourceRef.h"
+#include "Tarn/FrontEnd/oK7MenuNavigation.h"
+
+class oC2dElementEvent;
+class oCK7GameScene;
+
+// The level a new game starts on.
+extern oCResourceRef const c_rrK7FirstPlayLevel;
+// The screens of the menus.
+extern oCResourceRef const c_rrK7MainMenuUiDesc;
+extern oCResourceRef const c_rrK7PauseMenuUiDesc;
+extern oCResourceRef const c_rrK7GameMenuUiDesc;
+
+// A menu screen built from its level with the game's menu navigation on it
+// and its buttons' element events routed to the state.
+class oCK7MenuScreen
+{
+public:
+	typedef oCTCall1<oC2dElementEvent&> oTElementCall;
+
+	// Under parent (the game UI desktop for null); false when it does not build.
+	bool Build(oIWindowDescGs& state, oCResourceRef const& level, oCUIWindow* parent, oTElementCall const& onElement);
+	void Attach(oC2dWindowDescWindow& window, oTElementCall const& onElement);
+	void Detach() { m_oNavigation.Detach(); }
+	// The menu keys, while the state holds the focus.
+	void Update(oIGameState& state);
+	void SetShown(oIWindowDescGs& state, bool shown);
+	oCK7MenuNavigation& GrabNavigation() { return m_oNavigation; }
+
+private:
+	oCK7MenuNavigation m_oNavigation;
+};
+
+class oCK7MainMenuGs : public oCGameMainMenuGs
+{
+	oREFLECTED_VIRTUAL_CLASS(oCK7MainMenuGs, oCGameMainMenuGs, 0x0E83DC92)
+public:
+	oCK7MainMenuGs();
+
+	void OnEnter(oSTime const& time) override;
+	void OnExit(oSTime const& time) override;
+	void PreUpdate(oSTime const& time) override;
+	void OnChildPushed(oSTime const& time) override;
+	void OnChildPoping(oSTime const& time) override;
+	void OnChildPoped(oSTime const& time) override;
+
+	// The play state on the first play level (or the given one).
+	void StartNewGame();
+	void StartNewGame(oCResourceRef const& level);
+	// The play state on the current slot's save; false when it holds none.
+	bool ContinueGame();
+
+private:
+	void _OnElement(oC2dElementEvent& event);
+	oCK7GameScene* _GetScene() const;
+
+	oCK7MenuScreen m_oScreen;
+	bool m_bBackgroundLoaded = false;
+};
+
+class oCK7PauseMenuGs : public oIWindowDescGs
+{
+	oREFLECTED_VIRTUAL_CLASS(oCK7PauseMenuGs, oIWindowDescGs, 0x10E16F45)
+public:
+	void OnEnter(oSTime const& time) override;
+	void OnExit(oSTime const& time) override;
+	void PreUpdate(oSTime const& time) override;
+
+	oCK7GameScene* m_pScene = nullptr; // not owned
+	bool m_bInputControlCinematic = false;
+
+private:
+	void _OnElement(oC2dElementEvent& event);
+
+	oCK7MenuScreen m_oScreen;
+	bool m_bFirstUpdate = true;
+};
+
+class oCK7GameMenuGs : public oIWindowDescGs
+{
+	oREFLECTED_VIRTUAL_CLASS(oCK7GameMenuGs, oIWindowDescGs, 0x117DE2F5)
+public:
+	void OnEnter(oSTime const& time) override;
+	void OnExit(oSTime const& time) override;
+	void PreUpdate(oSTime const& time) override;
+
+	oCK7GameScene* m_pScene = nullptr; // not owned
+
+private:
+	void _OnElement(oC2dElementEvent& event);
+
+	oCK7MenuScreen m_oScreen;
+	bool m_bFirstUpdate = true;
+};
+
+class oCK7ModalSystemMessageGs : public oCModalSystemMessageGs
+{
+	oREFLECTED_VIRTUAL_CLASS(oCK7ModalSystemMessageGs, oCModalSystemMessageGs, 0x11C4FFC8)
+public:
+	void OnEnter(oSTime const& time) override;
+
+	// Set before the push: the "BACK_INPUT" hint hidden.
+	bool m_bHideBackInput = false;
+};

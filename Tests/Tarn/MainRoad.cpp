@@ -1,0 +1,226 @@
+// The whole main road of TarnGame, headless: the game harness runs the game
+// object and root state that TarnGame runs, on a copy of the cooked
+// TarnResources/, at 1280 x 720 on a clock of 1/60 s a frame, and plays it
+// as a player would with keys pushed as SDL events: each of the four intro
+// clips skipped with Space once it may be (after 1 s), the press-start
+// screen answered with Return, "Play" of the main menu taken with Return.
+// The play state starts the first play level; 120 frames later the frame is
+// read back (no GL error), and a second run must give the same frame. Then
+// Escape opens the pause menu, Down and Return take "Back to menu", and
+// three Downs and Return take "Quit": the stack empties and the game ends
+// with 0. The trace holds the intros, the root's sub-states in order and
+// the states met on top.
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AudioFMod/oFModModule.h"
+#include "AudioFMod/oFModSeam.h"
+#include "ConsolesEngine/oEngagementGs.h"
+#include "GameHarness.h"
+#include "Support/TestPng.h"
+#include "Tarn/App/oK7Game.h"
+#include "Tarn/App/oK7MenuStates.h"
+#include "Tarn/App/oK7PlayGs.h"
+#include "Tarn/App/oK7RootGs.h"
+#include "VideoGame/oVideoGs.h"
+
+namespace
+{
+	constexpr unsigned c_uPlayFrames = 120;
+	constexpr unsigned c_uFrameLimit = 1500;
+
+	struct oSRoadSeen
+	{
+		std::vector<std::string> m_asTrace;
+		std::vector<int> m_aiRootStates;
+		unsigned m_uIntros = 0;
+		unsigned m_uCaptureFrame = 0;
+		bool m_bLimitHit = false;
+	};
+	oSRoadSeen s_oRoad;
+
+	// A key down now and up two frames later.
+	struct oSPendingKey
+	{
+		unsigned m_uFrame;
+		SDL_Scancode m_eScancode;
+		SDL_Keycode m_iKey;
+		bool m_bDown;
+	};
+
+	// What the player does, from what is on top of the stack.
+	class oCRoadPlayer
+	{
+	public:
+		void Frame(unsigned frame)
+		{
+			for (size_t i = 0; i < m_aKeys.size();)
+				if (m_aKeys[i].m_uFrame == frame)
+				{
+					oGameHarnessPushKey(m_aKeys[i].m_eScancode, m_aKeys[i].m_iKey, m_aKeys[i].m_bDown);
+					m_aKeys.erase(m_aKeys.begin() + long(i));
+				}
+				else
+					++i;
+			oCEngineApplication* application = oCEngineApplication::GetEngineApplication();
+			oIGame* game = application ? application->GetGame() : nullptr;
+			if (!game)
+				return;
+			oCGameStateStack& stack = game->GetStateStack();
+			if (oCK7RootGs* root = dynamic_cast<oCK7RootGs*>(stack.GetBottom()))
+			{
+				s_oRoad.m_aiRootStates.assign(1, 0);
+				for (oSK7Call const& call : root->m_oStateCalls.GetCalls())
+					s_oRoad.m_aiRootStates.push_back(int(call.m_fValue));
+				if (frame > c_uFrameLimit && !s_oRoad.m_bLimitHit)
+				{
+					s_oRoad.m_bLimitHit = true;
+					root->AskPopThisStateRec();
+				}
+			}
+			oIGameState* top = stack.GetTop();
+			if (top != m_pTop)
+			{
+				m_pTop = top;
+				m_uTopFrame = frame;
+				_Entered(top, frame);
+			}
+			if (m_aKeys.empty() && top)
+				_Act(*top, frame - m_uTopFrame, frame);
+		}
+
+	private:
+		void _Press(unsigned frame, SDL_Scancode scancode, SDL_Keycode key)
+		{
+			m_aKeys.push_back({frame, scancode, key, true});
+			m_aKeys.push_back({frame + 2, scancode, key, false});
+		}
+		void _Entered(oIGameState* top, unsigned frame)
+		{
+			m_uStep = 0;
+			if (!top)
+				return;
+			if (oCVideoGs* video = dynamic_cast<oCVideoGs*>(top))
+			{
+				++s_oRoad.m_uIntros;
+				s_oRoad.m_asTrace.push_back("intro " + std::string(video->GetVideo() ? "playing" : "missing"));
+			}
+			else if (dynamic_cast<oCEngagementGs*>(top))
+				s_oRoad.m_asTrace.push_back("press start");
+			else if (dynamic_cast<oCK7MainMenuGs*>(top))
+				s_oRoad.m_asTrace.push_back(m_bPlayed ? "main menu again" : "main menu");
+			else if (dynamic_cast<oCK7PlayGs*>(top))
+			{
+				s_oRoad.m_asTrace.push_back("play");
+				m_bPlayed = true;
+				s_oRoad.m_uCaptureFrame = frame + c_uPlayFrames;
+			}
+			else if (dynamic_cast<oCK7PauseMenuGs*>(top))
+				s_oRoad.m_asTrace.push_back("pause menu");
+		}
+		void _Act(oIGameState& top, unsigned since, unsigned frame)
+		{
+			if (dynamic_cast<oCVideoGs*>(&top) && since == 70)
+				_Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
+			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 30)
+				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
+			else if (dynamic_cast<oCK7MainMenuGs*>(&top) && since >= 30 && m_uStep < 4)
+			{
+				// The first entry: Play; after play, three Downs reach Quit.
+				if (!m_bPlayed || m_uStep == 3)
+					_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN), m_uStep = 4;
+				else
+					_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN), ++m_uStep;
+			}
+			else if (dynamic_cast<oCK7PlayGs*>(&top) && frame == s_oRoad.m_uCaptureFrame + 5)
+				_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && since >= 20 && m_uStep < 2)
+			{
+				if (m_uStep == 0)
+					_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN);
+				else
+					_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
+				++m_uStep;
+			}
+		}
+
+		std::vector<oSPendingKey> m_aKeys;
+		oIGameState* m_pTop = nullptr;
+		unsigned m_uTopFrame = 0;
+		unsigned m_uStep = 0;
+		bool m_bPlayed = false;
+	};
+} // namespace
+
+// The game at the harness's display size.
+class oCRoadTestGame : public oCK7Game
+{
+	oREFLECTED_VIRTUAL_CLASS(oCRoadTestGame, oCK7Game, 0x7E5A0118)
+public:
+	void PreModuleInitialization(oIGameState& root) override
+	{
+		oCK7Game::PreModuleInitialization(root);
+		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(1280, 720), false, oCTStr<char>(), true);
+	}
+};
+oREGISTER_CLASS(oCRoadTestGame)
+void oCRoadTestGame::StaticConstructor(oCMetaClass&) {}
+
+namespace
+{
+	// The first run's frame, for the second run to match exactly.
+	std::string oRoadFramePath() { return (std::filesystem::temp_directory_path() / "TarnMainRoad-frame.png").string(); }
+
+	void MainRoadRun(bool second)
+	{
+		// The clips' music plays into the runtime's buffer output.
+		oSFModRuntimeSeam seam;
+		seam.m_eOutput = oEAudioOutput::Buffer;
+		seam.m_bNamedDrivers = true;
+		seam.m_asDrivers = {"Test output"};
+		oCFModModule audio;
+		audio._SetRuntimeSeam(&seam);
+		s_oRoad = oSRoadSeen();
+		oCRoadPlayer player;
+		oCGameHarness harness(oCGameHarness::MakeRoot(second ? "MainRoad2" : "MainRoad"), oCRoadTestGame::c_uClassId, oCK7RootGs::c_uClassId);
+		harness.m_asSwitches.push_back("-loc=EN");
+		harness.m_oBeforeSwap = [&](unsigned frame) {
+			player.Frame(frame);
+			harness.m_uCaptureFrame = s_oRoad.m_uCaptureFrame;
+		};
+		oSGameHarnessRun const& run = harness.Run();
+		EXPECT_EQ(run.m_iResult, 0);
+		EXPECT_FALSE(s_oRoad.m_bLimitHit) << "the road did not end by itself";
+		EXPECT_EQ(s_oRoad.m_uIntros, 4u);
+		EXPECT_EQ(s_oRoad.m_aiRootStates, (std::vector<int>{0, 1, 3, 4, 5, 6, 7}));
+		std::vector<std::string> const expected = {"intro playing", "intro playing", "intro playing", "intro playing", "press start", "main menu",
+			"play", "pause menu", "main menu again"};
+		EXPECT_EQ(s_oRoad.m_asTrace, expected);
+		EXPECT_EQ(run.m_uGlErrors, 0u);
+		ASSERT_EQ(run.m_uWidth, 1280u);
+		ASSERT_EQ(run.m_uHeight, 720u);
+		if (!second)
+		{
+			EXPECT_TRUE(oTestWritePng(oRoadFramePath(), run.m_aRgba, run.m_uWidth, run.m_uHeight));
+			return;
+		}
+		std::vector<uint8_t> first;
+		unsigned w = 0, h = 0;
+		ASSERT_TRUE(oTestReadPng(oRoadFramePath(), first, w, h));
+		EXPECT_TRUE(oTestMatchFramesWithin(first, run.m_aRgba, run.m_uWidth, run.m_uHeight, 0, 0.0)) << "two runs, one frame";
+	}
+	void MainRoadFirst() { MainRoadRun(false); }
+	void MainRoadSecond() { MainRoadRun(true); }
+} // namespace
+
+TEST(MainRoad, FromTheIntrosToPlayAndBack)
+{
+	oGAME_HARNESS_ISOLATED(MainRoadFirst);
+	oGAME_HARNESS_ISOLATED(MainRoadSecond);
+}
