@@ -91,9 +91,18 @@ TEST_F(UiTreeViewTest, PositionsFollowOpenRowsAndFlatModeListsClosedRowsChildren
 	EXPECT_EQ(tree->GetItemPos(*cams), oCInt2(15, 10));
 	EXPECT_EQ(tree->GetItemPos(*spot), oCInt2(30, 30));
 	EXPECT_EQ(tree->GetItemPos(tree->GetRoot()), oCInt2(0, -10)) << "the hidden root sits one line above";
+	oCUITreeViewItem* mainCam = cams->GetChildren()[0];
+	EXPECT_EQ(tree->FindPreviousSibling(*spot, false), mainCam);
+	EXPECT_EQ(tree->FindPreviousSibling(*mainCam, false), nullptr) << "the first child has none before it";
+	EXPECT_EQ(tree->FindNextSibling(*spot, false), nullptr) << "the last child has none after it";
+	EXPECT_EQ(tree->FindNextSibling(*lights, false), cams);
+	EXPECT_EQ(tree->FindPreviousSibling(tree->GetRoot(), false), nullptr) << "the root has no parent";
 
 	tree->SetFilter(oCTStrLiteral<char>("LIGHT"));
 	ASSERT_TRUE(tree->IsFlatMode());
+	EXPECT_EQ(tree->FindPreviousSibling(*spot, true), nullptr) << "the filter skips the main camera";
+	EXPECT_EQ(tree->FindNextSibling(*mainCam, true), spot);
+	EXPECT_EQ(tree->FindNextSibling(*lights, true), nullptr) << "the filter skips the cameras";
 	std::vector<std::string> const texts = Matching(Render(), "Text ");
 	std::vector<std::string> const expected = {"Text Lights 0,0", "Text Point light 0,10", "Text Spot light 0,20"};
 	EXPECT_EQ(texts, expected) << "every match, closed parent or not, at the root's x";

@@ -581,7 +581,7 @@ bool oCUITreeView::PassFilter(oCUITreeViewItem const& row) const
 	return oCTSz<char>(text.GetPtr()).MatchesRequestString(m_sFilter.GetPtr());
 }
 
-oCUITreeViewItem* oCUITreeView::FindPreviousSibling(oCUITreeViewItem const& row, bool filtered) const
+oCUITreeViewItem* oCUITreeView::_FindSibling(oCUITreeViewItem const& row, bool filtered, int step) const
 {
 	if (row.m_pParent == nullptr)
 		return nullptr;
@@ -589,24 +589,21 @@ oCUITreeViewItem* oCUITreeView::FindPreviousSibling(oCUITreeViewItem const& row,
 	unsigned index = 0;
 	if (!s.Find(const_cast<oCUITreeViewItem*>(&row), index))
 		return nullptr;
-	while (index-- > 0)
+	// Unsigned wrap past the first child ends the walk back like the end does the walk forward.
+	for (index += step; index < s.GetLength(); index += step)
 		if (!filtered || PassFilter(*s[index]))
 			return s[index];
 	return nullptr;
 }
 
+oCUITreeViewItem* oCUITreeView::FindPreviousSibling(oCUITreeViewItem const& row, bool filtered) const
+{
+	return _FindSibling(row, filtered, -1);
+}
+
 oCUITreeViewItem* oCUITreeView::FindNextSibling(oCUITreeViewItem const& row, bool filtered) const
 {
-	if (row.m_pParent == nullptr)
-		return nullptr;
-	oCTVector<oCUITreeViewItem*> const& s = row.m_pParent->m_apChildren;
-	unsigned index = 0;
-	if (!s.Find(const_cast<oCUITreeViewItem*>(&row), index))
-		return nullptr;
-	for (++index; index < s.GetLength(); ++index)
-		if (!filtered || PassFilter(*s[index]))
-			return s[index];
-	return nullptr;
+	return _FindSibling(row, filtered, 1);
 }
 
 uint32_t oCUITreeView::FindItemIndexInParent(oCUITreeViewItem const& row) const

@@ -240,6 +240,8 @@ public:
 
 private:
 	void _DeleteChildren(oCUITreeViewItem& row);
+	// The nearest sibling step by step (-1 back, 1 forward) that passes the filter when asked.
+	oCUITreeViewItem* _FindSibling(oCUITreeViewItem const& row, bool filtered, int step) const;
 	// Adds delta to the visible tree sizes above row, as far as rows are open.
 	static void _PropagateVisibleDelta(oCUITreeViewItem& row, int64_t delta);
 	void _SetOpen(oCUITreeViewItem& row, bool open);
