@@ -266,7 +266,7 @@ TEST_F(CreditsGs, ScreensAndStylesThatDoNotServe)
 		char const* m_szWhy;
 	} const rows[] = {
 		{"Missing.level.ot", "CreditsTitle.level.ot", "Missing.level.ot", true, 0, "a screen that does not load"},
-		{"Engagement.level.ot", "CreditsTitle.level.ot", "MOVING_FRAME", true, 0, "a screen without its frames"},
+		{"Loading.level.ot", "CreditsTitle.level.ot", "MOVING_FRAME", true, 0, "a screen without its frames"},
 		{"Credits.level.ot", "Missing.level.ot", "Missing.level.ot", false, 17, "a title style that does not build: its lines take no space"},
 	};
 	for (auto const& row : rows)
