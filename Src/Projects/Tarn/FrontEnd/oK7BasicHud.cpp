@@ -1,6 +1,11 @@
 #include "Tarn/FrontEnd/oK7BasicHud.h"
 
 #include "Tarn/App/oK7Game.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Render/Materials/oTexture.h"
+#include "Render/Module/oRenderModule.h"
+#include "Ui/oUILayouter.h"
+#include "Ui/oUIPicture.h"
 #include "Ui/oUIWindow.h"
 
 #include <algorithm>
@@ -10,10 +15,16 @@ void oCK7BasicHud::Create(oCK7Game& game, oCK7GameScene&)
 	Destroy();
 	if (oCUIWindow* layer = game.GetGameUiDesktop() ? game.GetUiLayer(oSK7GameUiLayer::Hud) : nullptr)
 	{
-		m_pRoot = layer->AddWindow();
+		// A plain window draws the UI skin: the root only holds, the black
+		// screen is a picture of the black constant texture.
+		m_pRoot = layer->AddLayoutWindow(*oIUILayouter::Null);
 		m_pRoot->SetIdentifier(oCTStrLiteral<char>("HUD"));
 		m_pRoot->FitToParent(true, 0);
-		m_pBlack = m_pRoot->AddWindow();
+		oCUIPicture* black = oNew<oCUIPicture>();
+		m_pRoot->AddChild(*black);
+		if (oIRenderModule* render = oIRenderModule::GetSingleton())
+			black->SetTexture(oCTResourcePtr<oCTexture>(render->GetConstantTexture(oSConstantTexture::Black)));
+		m_pBlack = black;
 		m_pBlack->SetIdentifier(oCTStrLiteral<char>("HUD_BLACK_SCREEN"));
 		m_pBlack->FitToParent(true, 0);
 		m_pBlack->_SetVisible(false, true);
