@@ -5,7 +5,10 @@
 // clips skipped with Space once it may be (after 1 s), the press-start
 // screen answered with Return, "Play" of the main menu taken with Return.
 // The play state starts the first play level; 120 frames later the frame is
-// read back (no GL error), and a second run must give the same frame. Then
+// read back (no GL error) and matches Data/MainRoad.png (within 3 a channel,
+// at most 0.5 % of pixels off; rewritten only on purpose with
+//     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='MainRoad.*'
+// ), and a second run must give the same frame. Then
 // Escape opens the pause menu, Down and Return take "Back to menu", and
 // three Downs and Return take "Quit": the stack empties and the game ends
 // with 0. The trace holds the intros, the root's sub-states in order and
@@ -207,6 +210,7 @@ namespace
 		ASSERT_EQ(run.m_uHeight, 720u);
 		if (!second)
 		{
+			EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/MainRoad.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
 			EXPECT_TRUE(oTestWritePng(oRoadFramePath(), run.m_aRgba, run.m_uWidth, run.m_uHeight));
 			return;
 		}
