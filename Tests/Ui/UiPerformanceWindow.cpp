@@ -1,6 +1,7 @@
 // The performance window and its memory-statistics panel: created by class,
 // the two boxes as radio buttons, the panel following them on
-// PerfWndUpdate, the inert "Text dump" command, and re-parenting.
+// PerfWndUpdate, the inert "Text dump" command, the context tree (root
+// hidden, one row selected at a time), and re-parenting.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "Ui/Commands/oUICommandBar.h"
 #include "Ui/Commands/oUIPerformanceWindow.h"
 #include "Ui/Editor/oUIScrollWindow.h"
+#include "Ui/Editor/oUITreeView.h"
 #include "Ui/oUIButton.h"
 #include "UiEditorSupport.h"
 
@@ -102,5 +104,45 @@ TEST_F(UiPerformanceWindowTest, TheMemoryPanelHoldsATextDumpThatChangesNothing)
 	EXPECT_TRUE(panel->GetGraphData().IsEmpty());
 	m_p2d->Name(panel->GetGraph()->GetTexture().Get(), "graph");
 	EXPECT_TRUE(Matching(Render(), "Quads graph").empty()) << "the graph without data draws nothing";
+	panel->DestroyAndDelete();
+}
+
+TEST_F(UiPerformanceWindowTest, TheMemoryPanelListsContextsInATreeOfOneSelectedRow)
+{
+	oCUIMemStatWindow* panel = oNew<oCUIMemStatWindow>();
+	m_pDesktop->AddChild(*panel);
+	oCUITreeView* tree = panel->GetContextTree();
+	ASSERT_NE(tree, nullptr);
+	EXPECT_EQ(tree->GetParent(), panel->GetContextScroll()) << "the scroll window scrolls the tree";
+	EXPECT_EQ(tree->GetMinInternalClientSize(), oCInt2(300, 200));
+	EXPECT_FALSE(tree->IsRootShown());
+	EXPECT_FALSE(tree->IsMultipleSelection());
+	EXPECT_EQ(tree->m_oValueHandler, oCUIWindow::oTValueHandler(panel, &oCUIMemStatWindow::_OnContextTreeViewSelectionChange));
+	EXPECT_TRUE(tree->GetRoot().GetChildren().IsEmpty()) << "no context is gathered";
+
+	// Rows an owner would fill in: Ctrl does not extend the selection, and
+	// the hidden root cannot be selected.
+	oCUITreeViewItem* engine = tree->Add(oCTStrLiteral<char>("Engine"), true);
+	oCUITreeViewItem* render = tree->Add(oCTStrLiteral<char>("Render"), true);
+	Render();
+	auto click = [&](oCUITreeViewItem& row) {
+		oCInt2 const p = tree->ComputeScreenPosition() + oCInt2(tree->GetClientMargin().m_iLeft, tree->GetClientMargin().m_iTop) +
+						 tree->GetItemPos(row) + oCInt2(40, 2);
+		Mouse(p.m_iX, p.m_iY, oUiButtons('p'));
+		Mouse(p.m_iX, p.m_iY, oUiButtons('r'));
+		Mouse(p.m_iX, p.m_iY, oUiButtons('-'));
+	};
+	click(*engine);
+	ASSERT_EQ(tree->GetSelection().GetLength(), 1u);
+	EXPECT_EQ(tree->GetSelection()[0], engine);
+	Hold(oSInputKey::Ctrl);
+	click(*render);
+	Release(oSInputKey::Ctrl);
+	ASSERT_EQ(tree->GetSelection().GetLength(), 1u);
+	EXPECT_EQ(tree->GetSelection()[0], render) << "a Ctrl click moves the single selection";
+	tree->SetSingleSelected(&tree->GrabRoot(), true);
+	ASSERT_EQ(tree->GetSelection().GetLength(), 1u);
+	EXPECT_EQ(tree->GetSelection()[0], render);
+	EXPECT_EQ(panel->GetSelectedContext(), nullptr) << "the selection handler gathers nothing";
 	panel->DestroyAndDelete();
 }

@@ -6,6 +6,7 @@
 #include "Resource/oResourceRef.h"
 #include "Ui/Commands/oUICommandBar.h"
 #include "Ui/Editor/oUIScrollWindow.h"
+#include "Ui/Editor/oUITreeView.h"
 #include "Ui/oUIButton.h"
 #include "Ui/oUILayouter.h"
 
@@ -67,6 +68,12 @@ void oCUIMemStatWindow::OnParentChanged()
 	row->AddChild(*m_pContextScroll);
 	m_pContextScroll->SetPosition(0, 0);
 	m_pContextScroll->SetMinInternalClientSize(oCInt2(c_iContextListWidth, c_iContextListHeight));
+	m_pContextTree = oNew<oCUITreeView>();
+	m_pContextScroll->AddChild(*m_pContextTree);
+	m_pContextTree->SetMinInternalClientSize(oCInt2(c_iContextListWidth, c_iContextListHeight));
+	m_pContextTree->SetShowRoot(false);
+	m_pContextTree->SetMultipleSelection(false);
+	m_pContextTree->m_oValueHandler = oTValueHandler(this, &oCUIMemStatWindow::_OnContextTreeViewSelectionChange);
 	m_pGraph = oNew<oCUIGraph>();
 	row->AddChild(*m_pGraph);
 	m_pGraph->SetPosition(c_iGraphX, 0);

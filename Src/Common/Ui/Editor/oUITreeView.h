@@ -7,7 +7,7 @@
 // asks for a minimum client size and lives in a scroll window.
 //
 //     oCUITreeView* tree = oNew<oCUITreeView>();
-//     scroll->GetClientWindow()->AddChild(*tree);
+//     scroll->AddChild(*tree);
 //     oCUITreeViewItem* lights = tree->AddSmart("Lights", "");
 //     tree->AddSmart("Lights/Point", "")->m_uUserData = uintptr_t(point);
 //     tree->m_oValueHandler = ...;               // the selection changed
@@ -223,6 +223,7 @@ public:
 	void SetDrawBackground(bool on) { m_bDrawBackground = on; }
 	void SetShowItemIcons(bool on) { m_bShowItemIcons = on; }
 	void SetMultipleSelection(bool on) { m_bMultipleSelection = on; }
+	bool IsMultipleSelection() const { return m_bMultipleSelection; }
 	void SetIndent(int32_t pixels) { m_iIndent = pixels; }
 	// Set by the owner during a drag: 0 before the row, 1 after it, others inside.
 	void SetDropTarget(oCUITreeViewItem* row, int32_t position);
