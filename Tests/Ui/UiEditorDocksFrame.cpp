@@ -1,8 +1,10 @@
-// Docks, tree view and open-close groups over a cleared 1280 x 720 frame on
-// Mesa, with the shipped skin, font and editor textures: a dock of three
-// tabs (the second shown, its type's icon on the strip), a tree view with an
-// icon column, row icons, a selected row and a category, and an open group
-// holding a closed one and a title-only bar.
+// Docks, tree view, open-close groups and a command bar over a cleared
+// 1280 x 720 frame on Mesa, with the shipped skin, font and editor textures:
+// a dock of three tabs (the second shown, its type's icon on the strip)
+// holding an open group with a closed one inside and a title-only bar; beside
+// it a panel whose tool bar (a toggled command, a disabled one and "More..."
+// for a hidden one) sits over a tree view with two icon columns, row icons,
+// a selected row and a category.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include "Kernel/Platform/oPlatform.h"
 #include "Render/Materials/oTexture.h"
 #include "Render/Module/oGfxView.h"
+#include "Ui/Commands/oUICommandBar.h"
 #include "Ui/Docking/oUIDockTabWindow.h"
 #include "Ui/Editor/oUIOpenCloseWindow.h"
 #include "Ui/Editor/oUITreeView.h"
@@ -96,16 +99,42 @@ TEST_F(UiEditorDocksFrame, DocksTreeViewAndGroups)
 	header->GetTitleLabel()->SetTextColor(oColors::Black);
 	header->SetTitleOnly(true);
 
-	// A tree view beside the dock: one icon column (two pictures), row icons,
-	// a category, a closed row and a selection.
-	oCUITreeView* tree = Add<oCUITreeView>(*m_pDesktop, 560, 30, 420, 420);
+	// A panel beside the dock: a tool bar over a tree view.
+	struct oSNoCommands
+	{
+		void Run(oIUiCommand&) {}
+	} target;
+	oCUICommandBar bar;
+	auto command = [&](char const* name, char const* category, char const* icon, bool shown) {
+		oCUiSlotCommand* added = bar.RegisterSlotCommand(oCTStr<char>(name), oCTStr<char>(category), oCTStr<char>(icon), shown);
+		added->m_oExecuteCall = oCUiSlotCommand::oTExecuteCall(&target, &oSNoCommands::Run);
+		return added;
+	};
+	command("Clear", "Edit", "Editor/Icon/icon_ui_clear.png", true);
+	command("Snap", "Edit", "Editor/Icon/16-arrow-down.png", true)->SetToggled(true);
+	command("Locked", "Edit", "Editor/Icon/Document-icon.png", true)->SetEnabled(false);
+	command("Rename", "Edit", "", false);
+	command("Expand", "View", "Editor/Icon/16-arrow-right.png", true);
+	bar.SetHeight(40);
+	oCUIWindow* outliner = Add<oCUIWindow>(*m_pDesktop, 560, 30, 430, 470);
+	bar.BuildToolBar(*outliner);
+	for (oCUIWindow* category : bar.GetToolBar()->GetChildren())
+		category->GetChildren().GetFirst()->SetTextColor(oColors::White);
+
+	// The tree: two icon columns (the first with two pictures, the second
+	// with one), row icons, a category, a closed row and a selection.
+	oCUITreeView* tree = Add<oCUITreeView>(*outliner, 0, 44, 420, 410);
 	tree->SetTextColor(oColors::White);
 	tree->SetExtraIcon(0, 0, Icon("Editor/Icon/16-arrow-right.png"));
 	tree->SetExtraIcon(0, 1, Icon("Editor/Icon/icon_ui_clear.png"));
+	tree->SetExtraIcon(1, 0, Icon("Editor/Icon/16-arrow-down.png"));
+	tree->SetExtraIcon(1, 1, Icon("Editor/Icon/Document-icon.png"));
 	oCUITreeViewItem* scene = tree->AddSmart(oCTStrLiteral<char>("Scene/Lights/Sun"), oCTStrLiteral<char>("Editor/Icon/Document-icon.png"));
 	tree->AddSmart(oCTStrLiteral<char>("Scene/Lights/Lamp"), oCTStrLiteral<char>(""));
 	oCUITreeViewItem* props2 = tree->AddSmart(oCTStrLiteral<char>("Scene/Props/Crate"), oCTStrLiteral<char>(""));
-	tree->AddSmart(oCTStrLiteral<char>("Scene/Props/Barrel"), oCTStrLiteral<char>(""))->m_auExtraIcon[0] = 1;
+	oCUITreeViewItem* barrel = tree->AddSmart(oCTStrLiteral<char>("Scene/Props/Barrel"), oCTStrLiteral<char>(""));
+	barrel->m_auExtraIcon[0] = 1;
+	barrel->m_auExtraIcon[1] = 1;
 	oCUITreeViewItem* cameras = tree->AddSmart(oCTStrLiteral<char>("Cameras"), oCTStrLiteral<char>(""));
 	tree->AddChild(cameras, oCTStrLiteral<char>("Main camera"), false);
 	tree->AddSmart(oCTStrLiteral<char>("Sounds"), oCTStrLiteral<char>(""))->m_bFlag = true;
@@ -114,6 +143,12 @@ TEST_F(UiEditorDocksFrame, DocksTreeViewAndGroups)
 	(void)scene;
 	tree->SetSingleSelected(props2, false);
 
+	for (char const* path : {oCUICommandBarCategory::c_sUnknownIconPath.GetPtr(), oCUICommandBarCategory::c_sMorePath.GetPtr()})
+		ASSERT_TRUE(oUIIsTextureReady(Icon(path).Get())) << path;
+	ASSERT_TRUE(oUIIsTextureReady(oCTexture::RequestFromFilePath(oCUICommandBarCategory::c_sToggledPath, oCRscRequest(oCRscRequest::Default)).Get()));
+
+	Clock(1.f);
 	Draw();
 	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/EditorDocks.png", m_oTarget.ReadBack(), c_uWidth, c_uHeight, 2, 0.005));
+	bar.Clear();
 }
