@@ -1,7 +1,8 @@
 // Button, scroll-bar and scroll-panel descriptions: which buttons are event
 // sources and where their clicks land, the older stored forms (a minor-0
 // button, a minor-4 scroll panel whose inline block overrides its style),
-// bar thickness measured against the screen or the panel, and round trips.
+// bar thickness measured against the screen or the panel, round trips, and
+// the short names of buttons and labels.
 #include "UiDescFixtures.h"
 #include "UiRecording2d.h"
 
@@ -11,6 +12,7 @@
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
 #include "Support/TestStrings.h"
+#include "Ui/Descriptions/o2dLabelDesc.h"
 #include "Ui/Descriptions/oUIControlDescs.h"
 #include "Ui/oUIButton.h"
 #include "Ui/oUIScroll.h"
@@ -177,5 +179,44 @@ TEST(UiControlDescsStored, EveryClassRoundTrips)
 		ASSERT_EQ(p->GetMetaClass(), oCTRegisterClass<oCUIScrollPanelDesc>::MetaClass());
 		EXPECT_EQ(oStr(p->m_sScrollBarStyleName), "Bar");
 		EXPECT_EQ(p->m_oScrollBarStyle.m_fScrollSpeed, 2.f);
+	}
+}
+
+// Buttons and labels name themselves alike; only the fallback for an element
+// with nothing to show differs.
+TEST(UiControlDescsShortName, IdentifierElseTemporaryTextElseSentence)
+{
+	oCLocalSentence named;
+	named.Set(oCTStrLiteral<char>("Texts"), oCTStrLiteral<char>("Menus.csv"), oCTStrLiteral<char>("TITLE"));
+	oCTString<char> sentence;
+	named.BuildShortName(sentence);
+	oC2dButtonDesc const plain;
+	std::string const buttonClass = oStr(plain.GetMetaClass()->GetLabel());
+	struct oSCase
+	{
+		char const* identifier;
+		bool sentence;
+		char const* temp;
+		std::string label, button;
+		char const* why;
+	} const cases[] = {
+		{"Play", true, "Start", "Play", "Play", "the identifier comes first"},
+		{"", false, "Start", "Start", "Start", "without a sentence, the temporary text"},
+		{"", true, "Start", oStr(sentence), oStr(sentence), "a named sentence wins over the temporary text"},
+		{"", false, "", "", buttonClass, "nothing to show: a label stays empty, a button names its class"},
+	};
+	for (oSCase const& c : cases)
+	{
+		oC2dLabelDesc label;
+		oC2dButtonDesc button;
+		label.m_sIdentifier = button.m_sIdentifier = c.identifier;
+		label.m_sTempText = button.m_sTempText = c.temp;
+		if (c.sentence)
+			label.m_oText = button.m_oText = named;
+		oCTString<char> labelName, buttonName;
+		label.BuildShortName(labelName);
+		button.BuildShortName(buttonName);
+		EXPECT_EQ(oStr(labelName), c.label) << c.why;
+		EXPECT_EQ(oStr(buttonName), c.button) << c.why;
 	}
 }

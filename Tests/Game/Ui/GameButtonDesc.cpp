@@ -2,7 +2,7 @@
 // were written, the style found by name (embedded until one registers, a
 // renamed style object), building with its navigable and sounds, the text
 // height and automatic width rules, a style that goes while its buttons
-// live, and every class through both formats.
+// live, every class through both formats, and its short name.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -242,4 +242,36 @@ TEST_F(GameButtonDesc, StyleByNameBuildsWithTheNavigableAndTheSoundsAndLaysOutTh
 	EXPECT_EQ(shared->GetButtonState(), oSUIGameButtonState::Hovered) << "still a working button, silent";
 	desc.Destroy(false);
 	navigable->DestroyAndDelete();
+}
+
+TEST(GameButtonShortName, IdentifierElseTextElseSentenceElseClass)
+{
+	oCLocalSentence named;
+	named.Set(oCTStrLiteral<char>("Texts"), oCTStrLiteral<char>("Menus.csv"), oCTStrLiteral<char>("TITLE"));
+	oCTString<char> sentence;
+	named.BuildShortName(sentence);
+	oCUIGameButtonDesc const plain;
+	struct oSCase
+	{
+		char const* identifier;
+		bool sentence;
+		char const* text;
+		std::string name;
+	} const cases[] = {
+		{"Play", true, "Start", "Play"},
+		{"", false, "Start", "Start"},
+		{"", true, "Start", oStr(sentence)},
+		{"", false, "", oStr(plain.GetMetaClass()->GetLabel())},
+	};
+	for (oSCase const& c : cases)
+	{
+		oCUIGameButtonDesc button;
+		button.m_sIdentifier = c.identifier;
+		button.m_sText = c.text;
+		if (c.sentence)
+			button.m_oText = named;
+		oCTString<char> name;
+		button.BuildShortName(name);
+		EXPECT_EQ(oStr(name), c.name) << "identifier '" << c.identifier << "', text '" << c.text << "'";
+	}
 }

@@ -162,13 +162,7 @@ oCTStr<char> oCUIGameButtonDesc::GetText() const
 
 void oCUIGameButtonDesc::BuildShortName(oCTString<char>& out) const
 {
-	if (!m_sIdentifier.IsEmpty())
-		out = m_sIdentifier;
-	else if (m_oText.IsEmpty())
-		out = m_sText;
-	else
-		m_oText.BuildShortName(out);
-	if (out.IsEmpty())
+	if (!_BuildTextShortName(out, m_oText, m_sText))
 		out = GetText();
 	if (out.IsEmpty())
 		oC2dElementDesc::BuildShortName(out);

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "Kernel/Runtime/oConsole.h"
+#include "Localization/oLocalSentence.h"
 #include "Reflection/oMetaClass.h"
 #include "Ui/Descriptions/o2dElementAnim.h"
 #include "Ui/Descriptions/o2dElementStyle.h"
@@ -157,6 +158,17 @@ void oC2dElementDesc::BuildShortName(oCTString<char>& out) const
 		out = m_sIdentifier;
 	else if (oIMetaClass const* meta = GetMetaClass())
 		out = meta->GetLabel();
+}
+
+bool oC2dElementDesc::_BuildTextShortName(oCTString<char>& out, oCLocalSentence const& text, oCTString<char> const& tempText) const
+{
+	if (!m_sIdentifier.IsEmpty())
+		out = m_sIdentifier;
+	else if (text.IsEmpty())
+		out = tempText;
+	else
+		text.BuildShortName(out);
+	return !out.IsEmpty();
 }
 
 void oC2dElementDesc::OnGameRegister()

@@ -48,6 +48,7 @@ class oIGoPtrOwner;
 class oCImRenderer;
 class oCDebugDrawInfo;
 class oCColor;
+class oCLocalSentence;
 struct oSTime;
 
 // Float pixels to int: truncation, plus one when the dropped fraction is
@@ -284,6 +285,10 @@ protected:
 	void _OnWindowDestroyed(oCUIEvent& event);
 	// Flags every element window takes (clip, mouse target, focus on click).
 	void _SetElementFlags(oCUIWindow& window, bool mouseTarget) const;
+	// The short name of an element that shows a text: the identifier, else
+	// the temporary text while no sentence is named, else the sentence's
+	// short name. False when that is empty, for the caller's own fallback.
+	bool _BuildTextShortName(oCTString<char>& out, oCLocalSentence const& text, oCTString<char> const& tempText) const;
 
 	oC2dElementDesc* m_pParent = nullptr;
 	oCUIWindow* m_pWindow = nullptr;

@@ -103,13 +103,7 @@ oCTextStyle const& oC2dLabelDesc::GetCurrentTextStyle() const
 
 void oC2dLabelDesc::BuildShortName(oCTString<char>& out) const
 {
-	if (!m_sIdentifier.IsEmpty())
-		out = m_sIdentifier;
-	else if (m_oText.IsEmpty())
-		out = m_sTempText;
-	else
-		m_oText.BuildShortName(out);
-	if (out.IsEmpty())
+	if (!_BuildTextShortName(out, m_oText, m_sTempText))
 		out = GetCurrentText();
 }
 

@@ -97,13 +97,7 @@ oCTStr<char> oC2dButtonDesc::GetCurrentTitle() const
 
 void oC2dButtonDesc::BuildShortName(oCTString<char>& out) const
 {
-	if (!m_sIdentifier.IsEmpty())
-		out = m_sIdentifier;
-	else if (m_oText.IsEmpty())
-		out = m_sTempText;
-	else
-		m_oText.BuildShortName(out);
-	if (out.IsEmpty())
+	if (!_BuildTextShortName(out, m_oText, m_sTempText))
 		out = GetMetaClass()->GetLabel();
 }
 
