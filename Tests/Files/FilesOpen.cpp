@@ -1,10 +1,14 @@
 #include "Support/TestFiles.h"
 #include "Files/oFileOpen.h"
+#include "Files/oStream.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -303,4 +307,58 @@ TEST(FilesOpen, StaleReplaceTemporariesAreRemoved)
 		EXPECT_EQ(access(dir.File(c.m_sName).c_str(), F_OK) != 0, c.m_bRemoved) << c.m_sName << ": " << c.m_szWhy;
 	EXPECT_EQ(access(dir.File(folder).c_str(), F_OK), 0);
 	EXPECT_EQ(oFile::RemoveStaleReplaceTemporaries(dir.File("Missing/Slot.ob").c_str()), 0u) << "a folder that does not exist";
+}
+
+// The write observer hears each file written, once it is (the final name of
+// a replaced or copied file, never its temporary), and nothing that only
+// reads or fails.
+TEST(FilesOpen, WriteObserverHearsEachWrittenFile)
+{
+	oCTestTempDir dir;
+	dir.Write("in.txt", "in");
+	std::vector<std::string> heard;
+	oFile::SetWriteObserver([](void* user, char const* path) { static_cast<std::vector<std::string>*>(user)->push_back(path); }, &heard);
+	oFileHandle handle = nullptr;
+	char temp[4096];
+	struct
+	{
+		char const* m_szWhat;
+		std::function<bool()> m_fWrite;
+		std::string m_sHeard; // empty: nothing
+	} const cases[] = {
+		{"opened for writing", [&] { return oFile::OpenFile(handle, dir.File("new.txt").c_str(), oCFileOpen::TextWriteNew); }, dir.File("new.txt")},
+		{"opened for reading", [&] { return oFile::OpenFile(handle, dir.File("in.txt").c_str(), oCFileOpen::TextReadExisting); }, ""},
+		{"a failed open", [&] { return !oFile::OpenFile(handle, dir.File("no/such.txt").c_str(), oCFileOpen::TextWriteNew); }, ""},
+		{"replaced",
+			[&] {
+				return oFile::BeginReplaceFile(dir.File("in.txt").c_str(), handle, temp, sizeof(temp)) && oFile::WriteFile(handle, "x", 1) &&
+					   oFile::EndReplaceFile(handle, temp, dir.File("in.txt").c_str(), true);
+			},
+			dir.File("in.txt")},
+		{"a replace given up",
+			[&] {
+				return oFile::BeginReplaceFile(dir.File("in.txt").c_str(), handle, temp, sizeof(temp)) &&
+					   !oFile::EndReplaceFile(handle, temp, dir.File("in.txt").c_str(), false);
+			},
+			""},
+		{"copied to", [&] { return oFile::CopyFile(dir.File("in.txt").c_str(), dir.File("copy.txt").c_str()); }, dir.File("copy.txt")},
+		{"touched", [&] { return oFile::TouchFile(dir.File("touched.txt").c_str()); }, dir.File("touched.txt")},
+		{"a new text stream",
+			[&] {
+				oCFileTextStream stream;
+				return stream.OpenAsWriteNew(oCTStr<char>(dir.File("stream.txt").c_str()));
+			},
+			dir.File("stream.txt")},
+	};
+	for (auto const& c : cases)
+	{
+		heard.clear();
+		EXPECT_TRUE(c.m_fWrite()) << c.m_szWhat;
+		oFile::CloseFile(handle);
+		EXPECT_EQ(heard, c.m_sHeard.empty() ? std::vector<std::string>() : std::vector<std::string>{c.m_sHeard}) << c.m_szWhat;
+	}
+	oFile::SetWriteObserver(nullptr, nullptr);
+	heard.clear();
+	EXPECT_TRUE(oFile::TouchFile(dir.File("after.txt").c_str()));
+	EXPECT_TRUE(heard.empty()) << "no observer, nothing told";
 }

@@ -25,16 +25,13 @@ namespace
 				bytes += oTestReadFile(e.path().string());
 		return bytes;
 	}
-} // namespace
 
-TEST(MergeMeshCook, TheCookedLevelShowsTheMergedFile)
-{
-	oCTestTempDir dir;
-	std::string const root = dir.Path();
-	oTestWriteSource(root + "EngineSettings.ini", "[Debug]\nUseRscCache = 0\n");
-	oTestWriteSource(root + "oImport.ini", "[MergeMesh]\nMaxVertexCluster = 1000\nMaxGameObjectVertex = 1000\n");
-	oTestWriteSource(root + "Meshes/Cube.meshsrc", "shape box 1 1 1\n");
+	// A level of two cubes, merged when cooked.
+	void WriteTown(std::string const& root)
 	{
+		oTestWriteSource(root + "EngineSettings.ini", "[Debug]\nUseRscCache = 0\n");
+		oTestWriteSource(root + "oImport.ini", "[MergeMesh]\nMaxVertexCluster = 1000\nMaxGameObjectVertex = 1000\n");
+		oTestWriteSource(root + "Meshes/Cube.meshsrc", "shape box 1 1 1\n");
 		oCGameLevel level;
 		for (float x : {0.f, 10.f})
 		{
@@ -48,6 +45,14 @@ TEST(MergeMeshCook, TheCookedLevelShowsTheMergedFile)
 		oCGameLevelLinks links;
 		ASSERT_TRUE(level.SaveToTextFile(oCTStr<char>((root + "Levels/Town.level.ot").c_str()), false, &identifier, &links));
 	}
+} // namespace
+
+TEST(MergeMeshCook, TheCookedLevelShowsTheMergedFile)
+{
+	oCTestTempDir dir;
+	std::string const root = dir.Path();
+	WriteTown(root);
+	ASSERT_FALSE(HasFatalFailure());
 	oSCookRun const first = oTestCook(root);
 	ASSERT_EQ(first.m_iStatus, 0) << first.m_sOutput;
 	EXPECT_TRUE(std::filesystem::exists(root + "MergedMesh/Levels/Town/Mesh_0_0.ogeo")) << first.m_sOutput;
@@ -82,4 +87,27 @@ TEST(MergeMeshCook, TheCookedLevelShowsTheMergedFile)
 	ASSERT_EQ(second.m_iStatus, 0) << second.m_sOutput;
 	EXPECT_EQ(CookedLevelBytes(root), cooked);
 	EXPECT_EQ(oTestReadFile(root + "MergedMesh/Levels/Town/Mesh_0_0.ogeo"), mergedBefore);
+}
+
+// The merged geometry file is the cook's own: when its level goes, the next
+// cook removes it, and then its cooked file; the cube's stays.
+TEST(MergeMeshCook, TheMergedFileGoesWithItsLevel)
+{
+	oCTestTempDir dir;
+	std::string const root = dir.Path();
+	WriteTown(root);
+	ASSERT_FALSE(HasFatalFailure());
+	ASSERT_EQ(oTestCook(root).m_iStatus, 0);
+	std::string const merged = root + "MergedMesh/Levels/Town/Mesh_0_0.ogeo";
+	ASSERT_TRUE(std::filesystem::exists(merged));
+	ASSERT_TRUE(std::filesystem::exists(root + "_Cooking/MergedMesh/Levels/Town!Mesh_0_0.ogeo.Geometry.gen"))
+		<< oTestReadFile(root + "_Cooking/TarnCook.outputs");
+
+	std::filesystem::remove(root + "Levels/Town.level.ot");
+	oSCookRun const run = oTestCook(root);
+	EXPECT_EQ(run.m_iStatus, 0) << run.m_sOutput;
+	EXPECT_FALSE(std::filesystem::exists(merged)) << run.m_sOutput;
+	EXPECT_FALSE(std::filesystem::exists(root + "_Cooking/MergedMesh/Levels/Town!Mesh_0_0.ogeo.Geometry.gen")) << run.m_sOutput;
+	EXPECT_TRUE(CookedLevelBytes(root).empty());
+	EXPECT_TRUE(std::filesystem::exists(root + "_Cooking/Meshes/Cube.meshsrc.Geometry.gen"));
 }

@@ -119,6 +119,21 @@ char const* oCFileOpen::Print(char* buffer, unsigned size) const
 // ---------------------------------------------------------------------------
 // Handles
 
+static oFile::oTWriteObserver s_poFileWriteObserver = nullptr;
+static void* s_poFileWriteObserverUser = nullptr;
+
+void oFile::SetWriteObserver(oTWriteObserver observer, void* user)
+{
+	s_poFileWriteObserver = observer;
+	s_poFileWriteObserverUser = user;
+}
+
+void oFile::NotifyWrite(char const* path)
+{
+	if (s_poFileWriteObserver && path)
+		s_poFileWriteObserver(s_poFileWriteObserverUser, path);
+}
+
 bool oFile::OpenFile(oFileHandle& handle, char const* path, oCFileOpen const& open)
 {
 	handle = nullptr;
@@ -126,6 +141,8 @@ bool oFile::OpenFile(oFileHandle& handle, char const* path, oCFileOpen const& op
 	if (!path || !*path || !*mode)
 		return false;
 	handle = std::fopen(path, mode);
+	if (handle && oSFileOpenRights::HasWrite(open.m_eRights))
+		NotifyWrite(path);
 	return handle != nullptr;
 }
 
@@ -287,6 +304,7 @@ bool oFile::TouchFile(char const* path)
 		return false;
 	bool const ok = futimens(fd, nullptr) == 0;
 	close(fd);
+	NotifyWrite(path);
 	return ok;
 }
 
@@ -374,6 +392,8 @@ bool oFile::EndReplaceFile(oFileHandle& handle, char const* tempPath, char const
 		ok = std::rename(tempPath, path) == 0;
 	if (!ok)
 		unlink(tempPath);
+	else
+		NotifyWrite(path);
 	return ok;
 }
 
@@ -545,5 +565,7 @@ bool oFile::CopyFile(char const* from, char const* to, bool)
 		ok = std::rename(tempPath, to) == 0;
 	if (!ok)
 		unlink(tempPath);
+	else
+		oFile::NotifyWrite(to);
 	return ok;
 }

@@ -139,4 +139,15 @@ namespace oFile
 	// Flushes the folder that holds path ("." for a bare name) to disk, so that
 	// a file just renamed into it keeps its new name through a power cut.
 	bool SyncFolderOf(char const* path);
+
+	// Told the path of each file these functions (and the file streams) create
+	// or change, once that succeeded: opened for writing, replaced, copied to,
+	// touched. One observer for the process, called on the writing thread; set
+	// it before other threads write (a tool that lists its outputs). Null
+	// stops the telling. A writer that renames a file of its own into place,
+	// or leaves one alone because it already holds what it would write, tells
+	// it with NotifyWrite.
+	typedef void (*oTWriteObserver)(void* user, char const* path);
+	void SetWriteObserver(oTWriteObserver observer, void* user);
+	void NotifyWrite(char const* path);
 } // namespace oFile

@@ -155,9 +155,11 @@ bool oCFileTextStream::OpenAsWriteCreate(oCTStr<char> const& path, oCFileTextStr
 bool oCFileTextStream::OpenAsWriteNew(oCTStr<char> const& path)
 {
 	Close();
-	oFileHandle handle = std::fopen(oStreamPathZ(path).GetPtr(), "wx");
+	oCTString<char> const target = oStreamPathZ(path);
+	oFileHandle handle = std::fopen(target.GetPtr(), "wx");
 	if (!handle)
 		return false;
+	oFile::NotifyWrite(target.GetPtr());
 	m_pFile = handle;
 	m_eRights = oSFileOpenRights::Write;
 	return true;

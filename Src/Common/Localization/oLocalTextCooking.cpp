@@ -93,6 +93,7 @@ bool oLocalTextWriteTable(oCTStr<char> const& path, oCTVector<oCTString<char>>& 
 		oFile::DeleteFile(temporary);
 		return false;
 	}
+	oFile::NotifyWrite(oCTString<char>(path).GetPtr());
 	return true;
 }
 

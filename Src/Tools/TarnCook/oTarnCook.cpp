@@ -1,13 +1,17 @@
 // TarnCook: cooks every cookable source of a resource folder into its
-// "_Cooking/" tree, skipping cooks that are up to date, and writes the
-// resource cache when the folder's configuration reads it (or when asked).
+// "_Cooking/" tree, skipping cooks that are up to date, removes the files it
+// wrote for sources that are gone (oCookOutputs.h), and writes the resource
+// cache when the folder's configuration reads it (or when asked).
 //
 //     TarnCook <resource folder> [--cache] [--force]
 //
-// Exit status 0 when every cook succeeded, 1 otherwise, 2 for a bad call.
+// Exit status 0 when every cook succeeded, 1 otherwise (a damaged list of
+// outputs too), 2 for a bad call.
 
 #include <cstdio>
 #include <cstring>
+#include <set>
+#include <string>
 
 #include "Files/oConfigFile.h"
 #include "Files/oFile.h"
@@ -23,6 +27,7 @@
 #include "Resource/oLibrary.h"
 #include "oAnimationCooker.h"
 #include "oAudioBankCooker.h"
+#include "oCookOutputs.h"
 #include "oCollisionMeshCooker.h"
 #include "oFontCooker.h"
 #include "oGameStreamCooker.h"
@@ -75,6 +80,21 @@ static int oTarnCookRun(oCTStr<char> const& folder, bool writeCache, bool force)
 		settings.ReadBool(oCTStrLiteral<char>("Debug"), oCTStrLiteral<char>("UseRscCache"), useCache);
 	writeCache = writeCache || useCache;
 
+	// What earlier cooks wrote; without that list, everything is cooked once
+	// so that the list names every output from now on.
+	oCCookOutputs outputs(root.GetPtr());
+	std::string outputsError;
+	oCCookOutputs::ELoad const known = outputs.Load(outputsError);
+	unsigned failed = 0;
+	if (known == oCCookOutputs::Damaged)
+	{
+		++failed;
+		std::fprintf(stderr, "TarnCook: %s is damaged (%s): nothing is removed while it is; delete it to cook everything again\n",
+			outputs.GetPath().c_str(), outputsError.c_str());
+	}
+	else if (known == oCCookOutputs::Missing)
+		force = true;
+
 	g_oArchiveManager.ScanSources();
 	// Cooks request what their sources refer to (a mesh its materials); the
 	// libraries are emptied before the class registry goes.
@@ -108,7 +128,7 @@ static int oTarnCookRun(oCTStr<char> const& folder, bool writeCache, bool force)
 		{"*.level.ot", &streamCooker},
 		{"*.ogv", &videoCooker},
 	};
-	unsigned cooked = 0, upToDate = 0, failed = 0;
+	unsigned cooked = 0, upToDate = 0;
 	oCTVector<oCTString<char>> cacheRecords;
 	for (oCArchive* archive : g_oArchiveManager.GetArchivesList())
 		for (oCArchiveEntry* entry : archive->GrabResourcesList())
@@ -126,7 +146,10 @@ static int oTarnCookRun(oCTStr<char> const& folder, bool writeCache, bool force)
 				if (!oFilePath::TestFileExtensionList(entry->GetPath(), oCTStr<char>(rule.m_szPatterns), ';'))
 					continue;
 				oCCookingVariant variant;
-				switch (oCookArchiveEntry(*rule.m_pCooker, *entry, oCCookingPlatform::PfmEditor, force, variant))
+				outputs.BeginEntry(*entry);
+				oSCookResult::EType const result = oCookArchiveEntry(*rule.m_pCooker, *entry, oCCookingPlatform::PfmEditor, force, variant);
+				outputs.EndSource();
+				switch (result)
 				{
 				case oSCookResult::Cooked:
 					++cooked;
@@ -148,6 +171,7 @@ static int oTarnCookRun(oCTStr<char> const& folder, bool writeCache, bool force)
 			}
 		}
 	};
+	outputs.Listen();
 	for (oSTarnCookRule const& rule : rules)
 		cookRule(rule);
 	// Geometry files that level merges wrote: their folder is scanned, then
@@ -159,10 +183,23 @@ static int oTarnCookRun(oCTStr<char> const& folder, bool writeCache, bool force)
 	}
 	// The shaders' whole-shader pairs, which installs with cooked variants read.
 	unsigned shaderFiles = 0;
-	if (!oCookShaderArchive(shaderFiles))
+	if (!oCookShaderArchive(shaderFiles, oCTCall1<oCArchiveEntry const&>(&outputs, &oCCookOutputs::BeginEntry)))
 		++failed;
 	else if (shaderFiles)
 		std::printf("TarnCook: wrote %u cooked shader sources\n", shaderFiles);
+	outputs.Stop();
+	if (known != oCCookOutputs::Damaged)
+	{
+		std::set<std::string> live;
+		for (oCArchive* archive : g_oArchiveManager.GetArchivesList())
+			for (oCArchiveEntry* entry : archive->GrabResourcesList())
+				if (entry->GetSourcePath().IsNotEmpty() && oFile::GetFileExists(entry->GetSourcePath()))
+					live.insert(outputs.SourceKey(entry->GetSourcePath().GetPtr()));
+		if (unsigned const removed = outputs.RemoveStale(std::move(live)))
+			std::printf("TarnCook: removed %u outputs whose sources are gone\n", removed);
+		if (!outputs.Save())
+			++failed;
+	}
 	std::printf("TarnCook: %u cooked, %u up to date, %u failed\n", cooked, upToDate, failed);
 	if (writeCache && !oTarnCookWriteCache(cacheRecords))
 		++failed;

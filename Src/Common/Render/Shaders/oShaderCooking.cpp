@@ -30,8 +30,12 @@ namespace
 	bool WriteIfChanged(oCTStr<char> const& path, oCTStr<char> const& text, unsigned& written)
 	{
 		oCTString<char> old;
+		// Left alone, but still this cook's output: told as if written.
 		if (oFile::GetFileExists(path) && oGetTextFileContent(path, old) && old == text)
+		{
+			oFile::NotifyWrite(oCTString<char>(path).GetPtr());
 			return true;
+		}
 		if (!oWriteTextFile(path, text))
 		{
 			oReportError("ShaderCook", "cannot write '%s'", oCTString<char>(path).GetPtr());
@@ -103,7 +107,10 @@ bool oCookShaderVariantList(oCTStr<char> const& descriptionPath, oCTStr<char> co
 	oCTVector<std::uint8_t> old;
 	if (oFile::GetFileExists(path) && oGetBinaryFileContent(path, old) && old.GetLength() == bytes.GetLength() &&
 		std::memcmp(old.GetData(), bytes.GetData(), bytes.GetLength()) == 0)
+	{
+		oFile::NotifyWrite(path.GetPtr());
 		return true;
+	}
 	if (!oWriteBinaryFile(path, bytes.GetData(), bytes.GetLength()))
 	{
 		oReportError("ShaderCook", "cannot write '%s'", path.GetPtr());
@@ -113,7 +120,7 @@ bool oCookShaderVariantList(oCTStr<char> const& descriptionPath, oCTStr<char> co
 	return true;
 }
 
-bool oCookShaderArchive(unsigned& written)
+bool oCookShaderArchive(unsigned& written, oCTCall1<oCArchiveEntry const&> const& onDescription)
 {
 	oCArchive* archive = g_oArchiveManager.FindArchive(oCTStrLiteral<char>("shaders"), true);
 	if (!archive)
@@ -129,6 +136,8 @@ bool oCookShaderArchive(unsigned& written)
 		if (entry->GetPath().EndsWith(oCTStrLiteral<char>(".px.ot")) && entry->GetSourcePath().IsNotEmpty() &&
 			oFile::GetFileExists(entry->GetSourcePath()))
 		{
+			if (!onDescription.IsEmpty())
+				onDescription.Call(*entry);
 			ok = oCookWholeShaderPair(entry->GetSourcePath(), defaultVertex, archive->GetDirectories(), cooked, written) && ok;
 			ok = oCookShaderVariantList(entry->GetSourcePath(), oCCookingPlatform::PfmEditor.GetName(), cooked, written) && ok;
 		}

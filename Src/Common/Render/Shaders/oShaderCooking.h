@@ -9,8 +9,11 @@
 //     unsigned written = 0;
 //     if (!oCookShaderArchive(written)) ... // a source is missing or an include fails
 
+#include "Kernel/Runtime/oCall.h"
 #include "Kernel/Strings/oString.h"
 #include "Kernel/Containers/oVector.h"
+
+class oCArchiveEntry;
 
 // One description: its pixel and vertex stages, and its geometry stage
 // ("<name>.gl.gs") when it has one. A stage that is already as it would be
@@ -27,4 +30,6 @@ bool oCookShaderVariantList(oCTStr<char> const& descriptionPath, oCTStr<char> co
 
 // Every description, with its variant list, of the "shaders" archive of the archive manager, into the
 // resource root's "_Cooking/@shaders/". True when there is no such archive.
-bool oCookShaderArchive(unsigned& written);
+// onDescription, when set, is told each description's entry before its
+// files are cooked (so that a tool can tell which description wrote what).
+bool oCookShaderArchive(unsigned& written, oCTCall1<oCArchiveEntry const&> const& onDescription = oCTCall1<oCArchiveEntry const&>());
