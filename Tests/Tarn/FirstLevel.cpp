@@ -43,6 +43,9 @@ namespace
 	// The frame read back: the level loads in the first, the brazier's flare
 	// queries in the second and first shows in the third; the fourth is steady.
 	constexpr unsigned c_uFrames = 4;
+	// The cold run goes on to this frame, the torches' flames filling up
+	// their merged billboards, every frame after the read-back steady too.
+	constexpr unsigned c_uSteadyFrames = 10;
 
 	// What the game and its state saw in one run.
 	struct oSFirstLevelRun
@@ -61,6 +64,8 @@ namespace
 		// The colour pass's input (the depth-of-field bloc's last layer),
 		// read back with the frame, bottom row first.
 		std::vector<uint8_t> m_aPostInput;
+		// The last frame the game state runs.
+		unsigned m_uLastFrame = c_uFrames;
 	};
 	oSFirstLevelRun& Run()
 	{
@@ -178,6 +183,9 @@ void oCFirstLevelTestGs::PreUpdate(oSTime const& time)
 			for (unsigned type = 0; type < oCDeferredPbrLightsRenderLayer::c_uTypeCount; ++type)
 				run.m_uLights += pipeline->GetDeferredLightLayer()->GetLightList(type).GetLength();
 		}
+	}
+	if (m_uFrame == run.m_uLastFrame)
+	{
 		AskPopThisStateRec();
 		return;
 	}
@@ -210,9 +218,10 @@ namespace
 	std::string s_sSharedRoot;
 
 	// Runs the game on the shared root, reading back the last frame drawn.
-	oSGameHarnessRun const& FirstLevelPlay(char const* extraSwitch = nullptr)
+	oSGameHarnessRun const& FirstLevelPlay(char const* extraSwitch = nullptr, unsigned lastFrame = c_uFrames)
 	{
 		Run() = oSFirstLevelRun();
+		Run().m_uLastFrame = lastFrame;
 		oCGameHarness harness(s_sSharedRoot, oCFirstLevelTestGame::c_uClassId, oCFirstLevelTestGs::c_uClassId);
 		harness.m_uCaptureFrame = c_uFrames;
 		if (extraSwitch)
@@ -244,7 +253,7 @@ namespace
 // binary cache; the frame is the golden's.
 void FirstLevelColdRun()
 {
-	oSGameHarnessRun const& frame = FirstLevelPlay();
+	oSGameHarnessRun const& frame = FirstLevelPlay(nullptr, c_uSteadyFrames);
 	oSFirstLevelRun const& run = Run();
 	EXPECT_EQ(frame.m_iResult, 0);
 	EXPECT_TRUE(run.m_bLevelLoaded);
@@ -274,9 +283,11 @@ void FirstLevelColdRun()
 	EXPECT_EQ(run.m_asPassBatches, (std::vector<std::string>{"Base Layer.Opaque 1", "Transparent Layer.Transparent 1", "Transparent Layer.Additive 3"}));
 	EXPECT_EQ(run.m_uLights, 5u);
 	EXPECT_GT(run.m_uDraws, 0u);
-	// Once the level is in and the settings applied, a frame allocates nothing.
-	ASSERT_GE(frame.m_aFrameAllocations.size(), c_uFrames - 1);
-	EXPECT_EQ(frame.AllocatedInFrame(c_uFrames), 0u) << ::testing::PrintToString(frame.m_aFrameAllocations);
+	// Once the level is in, the settings applied and the flare shown, a
+	// frame allocates nothing, up to the last one the state runs.
+	ASSERT_GE(frame.m_aFrameAllocations.size(), c_uSteadyFrames - 1);
+	for (unsigned n = c_uFrames; n <= c_uSteadyFrames; ++n)
+		EXPECT_EQ(frame.AllocatedInFrame(n), 0u) << "frame " << n << ": " << ::testing::PrintToString(frame.m_aFrameAllocations);
 }
 
 // Warm: the programs come from the binary cache and the frame is the same,

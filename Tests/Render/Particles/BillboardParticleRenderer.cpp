@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "Kernel/Containers/oAlloc.h"
 #include "ParticleTestSupport.h"
 #include "Render/Module/oRenderSettings.h"
 #include "Render/Particles/oBillboardParticleRenderer.h"
@@ -132,6 +133,34 @@ TEST_F(BillboardParticleRenderer, MergedPrimitivesAreInWorldSpaceOnePerGroup)
 	m_oLog.m_aPrimitives.clear();
 	m_oGraph.GrabParticlesMerger().InsertPrimitives(m_oLog);
 	EXPECT_TRUE(m_oLog.m_aPrimitives.empty()) << "an empty group draws nothing";
+}
+
+// A group keeps room for every slot of the tanks merged into it: tanks
+// filling up towards the slots they reserved merge in later frames without
+// the group growing.
+TEST_F(BillboardParticleRenderer, AGroupHoldsRoomForTheSlotsItsTanksReserved)
+{
+	oCTResourcePtr<oCMaterial> material = NewMaterial(oCMaterial::AlphaMode::Additive);
+	oSBillboardRig a(m_oGraph, material), b(m_oGraph, material);
+	for (oSBillboardRig* rig : {&a, &b})
+		rig->m_oHolder.GrabTank().ReserveSlots(40);
+	a.Fill(2);
+	b.Fill(3);
+	Draw(a);
+	Draw(b);
+	ASSERT_EQ(Groups(), (std::vector<unsigned>{5}));
+	for (unsigned frame = 0; frame < 3; ++frame)
+	{
+		m_oGraph.ClearParticlesMerger();
+		a.Fill(10);
+		b.Fill(8);
+		m_oGraph._UpdateSceneGraph();
+		uint64_t const before = oCBasicAllocator::GetTotalAlloc();
+		a.m_oHolder.InsertToPipeline(m_oLog);
+		b.m_oHolder.InsertToPipeline(m_oLog);
+		EXPECT_EQ(oCBasicAllocator::GetTotalAlloc() - before, 0u) << "frame " << frame << ": bytes the merge allocated";
+	}
+	EXPECT_EQ(Groups(), (std::vector<unsigned>{5 + 3 * 18}));
 }
 
 TEST_F(BillboardParticleRenderer, GroupsShareReceiveFlagsNotCastFlags)

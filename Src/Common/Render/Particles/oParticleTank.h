@@ -109,6 +109,8 @@ public:
 	void ReserveSlots(unsigned count) { m_aParticles.Reserve(count); }
 	unsigned GetParticleCount() const { return m_uParticleCount; }
 	unsigned GetSlotCount() const { return m_aParticles.GetLength(); }
+	// The slots the tank holds room for (at least its reserved ones).
+	unsigned GetSlotCapacity() const { return m_aParticles.GetCapacity(); }
 	// The record of a slot (an index must be below GetSlotCount()).
 	oCParticleTankSprite& GrabParticle(unsigned index) { return m_aParticles[index]; }
 	oCParticleTankSprite const& GetParticle(unsigned index) const { return m_aParticles[index]; }

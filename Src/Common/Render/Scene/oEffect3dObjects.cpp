@@ -120,6 +120,11 @@ void oCParticlesMerger::AddParticles(oSBillboardParticleMergeInfo const& key, oC
 	if (incoming == 0)
 		return;
 	oCBillboardParticleMerge& group = _FindOrCreate(key, incoming);
+	// Room for every slot the merged tanks hold, not only for their living
+	// particles: a tank filling up towards the slots it reserved then grows
+	// nothing here in a later frame.
+	group.m_uSourceSlots += tank.GetSlotCapacity();
+	group.m_pTank->ReserveSlots(group.m_uSourceSlots);
 	// The tank's own test spares the transform under an identity matrix.
 	group.m_pTank->AddParticles(tank, world);
 }
@@ -127,7 +132,10 @@ void oCParticlesMerger::AddParticles(oSBillboardParticleMergeInfo const& key, oC
 void oCParticlesMerger::ClearParticles()
 {
 	for (oCBillboardParticleMerge& group : m_oGroups)
+	{
 		group.m_pTank->ClearParticles();
+		group.m_uSourceSlots = 0;
+	}
 }
 
 void oCParticlesMerger::InsertPrimitives(oIDrawPrimitiveHandler& handler)

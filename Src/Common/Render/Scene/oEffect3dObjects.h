@@ -107,6 +107,8 @@ class oCBillboardParticleMerge
 public:
 	oSBillboardParticleMergeInfo m_oKey;
 	oCTRefCountPointer<oCParticleTank, oCRefCounted> m_pTank;
+	// The slots of the tanks merged since the group was last emptied.
+	unsigned m_uSourceSlots = 0;
 };
 
 // The billboards of a scene graph's small effects, gathered in a few shared
