@@ -190,6 +190,23 @@ namespace
 			ASSERT_TRUE(std::filesystem::exists(m_sRoot + path)) << path;
 			std::filesystem::resize_file(m_sRoot + path, bytes);
 		}
+		// The cooked form of a source file of the copy (the game reads it).
+		void RemoveCooked(char const* path) { std::filesystem::remove_all(m_sRoot + "_Cooking/" + path + ".GameStream.gen"); }
+		void RemoveEverywhere(char const* path)
+		{
+			Remove(path);
+			RemoveCooked(path);
+		}
+		// Every occurrence, in a text or binary file.
+		void Rewrite(char const* path, std::string const& from, std::string const& to)
+		{
+			std::ifstream in(m_sRoot + path, std::ios::binary);
+			std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+			ASSERT_NE(text.find(from), std::string::npos) << path;
+			for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+				text.replace(at, from.size(), to);
+			std::ofstream(m_sRoot + path, std::ios::trunc | std::ios::binary) << text;
+		}
 		void AppendSettings(std::string const& text) { std::ofstream(m_sRoot + "EngineSettings.ini", std::ios::app) << text; }
 
 		void Start()
@@ -417,14 +434,16 @@ TEST_F(K7RootGs, TheNowSavingIconStaysUpThreeSecondsAndItsDotsTurn)
 	for (size_t i = 1; i < dots.size(); ++i)
 	{
 		EXPECT_EQ(changes[i] - changes[i - 1], 2) << "change " << i;
-		EXPECT_EQ(dots[i], dots[i - 1] == "." ? ".." : dots[i - 1] == ".." ? "..." : ".") << "change " << i;
+		EXPECT_EQ(dots[i], dots[i - 1] == "." ? ".." : dots[i - 1] == ".." ? "..."
+																		   : ".")
+			<< "change " << i;
 	}
 
 	struct Step
 	{
-		float m_fAt;	// seconds since the icon was first shown
-		int m_iCall;	// -1 none, 0 hide, 1 show
-		bool m_bShown;	// afterwards
+		float m_fAt;   // seconds since the icon was first shown
+		int m_iCall;   // -1 none, 0 hide, 1 show
+		bool m_bShown; // afterwards
 		char const* m_szWhy;
 	};
 	// Shown at 0; a hide at 1 s waits for 3 s; a hide after them is at once;
@@ -552,3 +571,76 @@ TEST_F(K7RootGs, MenuBackgroundIsFalseWithoutTheKey)
 	ASSERT_FALSE(HasFatalFailure());
 	EXPECT_FALSE(g_bK7MenuBackground) << "read again at every entry";
 }
+
+TEST_F(K7RootGs, WithoutRootSettingsOrPressStartScreenTheRoadGoesOn)
+{
+	for (char const* path : {"Settings/RootSettings.level.ot", "ui/Menus/EngagementUiDesc.level.ot"})
+		RemoveEverywhere(path);
+	::testing::internal::CaptureStderr();
+	Start();
+	ASSERT_FALSE(HasFatalFailure());
+	oCEngagementGs* engagement = RunToPressStart();
+	ASSERT_NE(engagement, nullptr) << "press start still comes";
+	EXPECT_EQ(States(), (std::vector<int>{1, 3}));
+	EXPECT_EQ(m_pRoot->GetRootSettingsGo(), nullptr);
+	EXPECT_EQ(RootText(m_pRoot->GetPadDiscoTitle()), "Pad disco title not set");
+	EXPECT_EQ(RootText(m_pRoot->GetPadDiscoMessageText()), "Pad disco message not set");
+	EXPECT_EQ(RootText(m_pRoot->GetProfileDiscoTitle()), "Profile disco title not set");
+	EXPECT_EQ(RootText(m_pRoot->GetProfileDiscoMessageText()), "Profile disco message not set");
+
+	// A screen without its tree: the logo waits for it while the screen is
+	// the child, and the next child ends the watch without touching it.
+	EXPECT_EQ(engagement->GetScreen(), nullptr);
+	Frame();
+	EXPECT_TRUE(m_pRoot->IsWatchingLogo());
+	oCK7MainMenuGs* menu = RunToMainMenu();
+	std::string const errors = ::testing::internal::GetCapturedStderr();
+	ASSERT_NE(menu, nullptr) << "the main menu still comes";
+	EXPECT_FALSE(m_pRoot->IsWatchingLogo());
+	EXPECT_EQ(States(), (std::vector<int>{1, 3, 4, 5, 6, 7}));
+	EXPECT_NE(errors.find("RootSettings.level.ot"), std::string::npos) << errors;
+	EXPECT_NE(errors.find("EngagementUiDesc.level.ot"), std::string::npos) << errors;
+}
+
+namespace
+{
+	struct oSK7BrokenIcon
+	{
+		char const* m_szName;
+		// Cut to that many bytes; 0: the label renamed.
+		size_t m_uBytes;
+		char const* m_szError;
+	};
+	class K7RootGsBrokenIcon : public K7RootGs, public ::testing::WithParamInterface<oSK7BrokenIcon>
+	{
+	};
+} // namespace
+
+TEST_P(K7RootGsBrokenIcon, LeavesTheIconInert)
+{
+	// The game reads the cooked file.
+	std::string const icon = "_Cooking/ui/Menus/NowSavingUiDesc.level.ot.GameStream.gen";
+	if (GetParam().m_uBytes)
+		Truncate(icon.c_str(), GetParam().m_uBytes);
+	else
+		Rewrite(icon.c_str(), "SAVE_ICON_LABEL", "SAVE_ICON_TITLE");
+	::testing::internal::CaptureStderr();
+	Start();
+	ASSERT_FALSE(HasFatalFailure());
+	m_pRoot->SetNowSavingVisible(true);
+	for (int i = 0; i < 10; ++i)
+		Frame(0.1f);
+	std::string const errors = ::testing::internal::GetCapturedStderr();
+	EXPECT_EQ(m_pRoot->GetNowSavingLabel(), nullptr);
+	EXPECT_FALSE(m_pRoot->IsNowSavingShown()) << "no display";
+	oCUIWindow* layer = m_oGame.GetUiLayer(oSK7GameUiLayer::NowSaving);
+	ASSERT_NE(layer, nullptr);
+	EXPECT_TRUE(layer->GetChildren().IsEmpty()) << "no tree left";
+	EXPECT_NE(errors.find(GetParam().m_szError), std::string::npos) << errors;
+	EXPECT_NE(RunToPressStart(), nullptr) << "the road goes on";
+}
+
+INSTANTIATE_TEST_SUITE_P(K7RootGs, K7RootGsBrokenIcon,
+	::testing::Values(oSK7BrokenIcon{"CutShort", 200, "NowSavingUiDesc.level.ot"},
+		oSK7BrokenIcon{"WithoutItsLabel", 0, "has no label \"SAVE_ICON_LABEL\""}),
+	[](::testing::TestParamInfo<oSK7BrokenIcon> const& info) { return std::string(info.param.m_szName); });
