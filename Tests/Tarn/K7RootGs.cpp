@@ -12,11 +12,16 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "AudioFMod/oFModModule.h"
+#include "AudioFMod/oFModSeam.h"
 #include "ConsolesEngine/oEngagementGs.h"
 #include "ConsolesEngine/oModalSystemMessageGs.h"
 #include "CookedResourceRoot.h"
@@ -644,3 +649,114 @@ INSTANTIATE_TEST_SUITE_P(K7RootGs, K7RootGsBrokenIcon,
 	::testing::Values(oSK7BrokenIcon{"CutShort", 200, "NowSavingUiDesc.level.ot"},
 		oSK7BrokenIcon{"WithoutItsLabel", 0, "has no label \"SAVE_ICON_LABEL\""}),
 	[](::testing::TestParamInfo<oSK7BrokenIcon> const& info) { return std::string(info.param.m_szName); });
+
+namespace
+{
+	// The road of TarnGame itself with the second intro clip missing and the
+	// third cut short: each fails with its message and pops, the next one
+	// plays, and press start and the main menu come.
+	struct oSK7RootIntroSeen
+	{
+		std::vector<std::string> m_asTrace;
+		std::vector<int> m_aiRootStates;
+		bool m_bLimitHit = false;
+	};
+	oSK7RootIntroSeen s_oK7RootIntros;
+
+	class oCK7RootIntroPlayer
+	{
+	public:
+		void Frame(unsigned frame)
+		{
+			for (size_t i = 0; i < m_aKeys.size();)
+				if (m_aKeys[i].first == frame)
+				{
+					oGameHarnessPushKey(SDL_SCANCODE_SPACE, SDLK_SPACE, m_aKeys[i].second);
+					m_aKeys.erase(m_aKeys.begin() + long(i));
+				}
+				else
+					++i;
+			oCEngineApplication* application = oCEngineApplication::GetEngineApplication();
+			oIGame* game = application ? application->GetGame() : nullptr;
+			oCK7RootGs* root = game ? dynamic_cast<oCK7RootGs*>(game->GetStateStack().GetBottom()) : nullptr;
+			if (!root)
+				return;
+			s_oK7RootIntros.m_aiRootStates.clear();
+			for (oSK7Call const& call : root->m_oStateCalls.GetCalls())
+				s_oK7RootIntros.m_aiRootStates.push_back(int(call.m_fValue));
+			oIGameState* top = game->GetStateStack().GetTop();
+			if (top != m_pTop)
+			{
+				m_pTop = top;
+				m_uSince = frame;
+				if (oCVideoGs* video = dynamic_cast<oCVideoGs*>(top))
+					s_oK7RootIntros.m_asTrace.push_back(std::string("intro ") + (video->GetTexture() ? "playing" : "failed"));
+				else if (dynamic_cast<oCEngagementGs*>(top))
+					s_oK7RootIntros.m_asTrace.push_back("press start");
+				else if (dynamic_cast<oCK7MainMenuGs*>(top))
+					s_oK7RootIntros.m_asTrace.push_back("main menu");
+			}
+			// The clips are skipped once they may be, press start is
+			// answered, and the main menu ends the run.
+			if ((dynamic_cast<oCVideoGs*>(top) && frame == m_uSince + 65) || (dynamic_cast<oCEngagementGs*>(top) && frame == m_uSince + 30))
+				m_aKeys = {{frame + 1, true}, {frame + 3, false}};
+			if ((dynamic_cast<oCK7MainMenuGs*>(top) && frame == m_uSince + 30) || (frame > 1500 && !s_oK7RootIntros.m_bLimitHit))
+			{
+				s_oK7RootIntros.m_bLimitHit = frame > 1500;
+				root->AskPopThisStateRec();
+			}
+		}
+
+	private:
+		std::vector<std::pair<unsigned, bool>> m_aKeys;
+		oIGameState* m_pTop = nullptr;
+		unsigned m_uSince = 0;
+	};
+
+	void K7RootBrokenIntrosRun()
+	{
+		oSFModRuntimeSeam seam;
+		seam.m_eOutput = oEAudioOutput::Buffer;
+		seam.m_bNamedDrivers = true;
+		seam.m_asDrivers = {"Test output"};
+		oCFModModule audio;
+		audio._SetRuntimeSeam(&seam);
+		s_oK7RootIntros = oSK7RootIntroSeen();
+		std::string const root = oCGameHarness::MakeRoot("BrokenIntros");
+		for (char const* path : {"Videos/Vantor.ogv", "_Cooking/Videos/Vantor.ogv.Video.gen"})
+			ASSERT_TRUE(std::filesystem::remove(root + path)) << path;
+		std::filesystem::resize_file(root + "_Cooking/Videos/Zentrik.ogv.Video.gen", 300);
+		oCK7RootIntroPlayer player;
+		oCGameHarness harness(root, oCK7Game::c_uClassId, oCK7RootGs::c_uClassId);
+		harness.m_oBeforeSwap = [&](unsigned frame) { player.Frame(frame); };
+		// The death test holds the error output's capture: the run's goes to a file.
+		std::string const log = root + "../errors.txt";
+		std::fflush(stderr);
+		int const saved = dup(2);
+		int const file = open(log.c_str(), O_CREAT | O_TRUNC | O_WRONLY, 0644);
+		dup2(file, 2);
+		close(file);
+		oSGameHarnessRun const& run = harness.Run();
+		std::fflush(stderr);
+		dup2(saved, 2);
+		close(saved);
+		std::ifstream in(log);
+		std::string const errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+		EXPECT_EQ(run.m_iResult, 0);
+		EXPECT_FALSE(s_oK7RootIntros.m_bLimitHit) << "the road did not reach the main menu";
+		// The broken clips pop within the frame they enter in: no frame shows them.
+		std::vector<std::string> const expected = {"intro playing", "intro playing", "press start", "main menu"};
+		EXPECT_EQ(s_oK7RootIntros.m_asTrace, expected);
+		EXPECT_EQ(s_oK7RootIntros.m_aiRootStates, (std::vector<int>{1, 3, 4, 5, 6, 7}));
+		size_t const missing = errors.find("video 'Videos/Vantor.ogv' cannot be loaded");
+		size_t const cut = errors.find("video 'Videos/Zentrik.ogv' cannot be");
+		EXPECT_NE(missing, std::string::npos) << errors;
+		EXPECT_NE(cut, std::string::npos) << errors;
+		EXPECT_LT(missing, cut) << "in their order";
+	}
+} // namespace
+
+TEST(K7RootGsIntros, AMissingOrCutClipGivesWayToTheNext)
+{
+	oGAME_HARNESS_ISOLATED(K7RootBrokenIntrosRun);
+}
