@@ -5,8 +5,8 @@
 // end), the now-saving icon's minimum time and dots, the keyboard and pad
 // switch, the exit's order, and broken or missing files, each skipped with
 // an error while the road goes on. The intro clips need graphics: the
-// recording root drops them, and the harness run at the end plays the real
-// ones with one clip missing and one cut short.
+// fixture's root drops them, and the harness run at the end plays the
+// game's own with one clip missing and one cut short.
 
 #include <gtest/gtest.h>
 
