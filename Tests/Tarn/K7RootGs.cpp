@@ -179,9 +179,18 @@ namespace
 				oIEngine::ShutDown();
 				g_oLibraryManager.ShutDown();
 				g_oArchiveManager.ShutDown();
+				// The tests after this one see the languages as they were (or,
+				// among other kinds, the game's in its fallback language).
+				if (m_bAddedGameKind && m_uKindsBefore == 0)
+					oLocal::_ClearKinds();
+				else if (m_bAddedGameKind)
+					oLocal::ChangeKindCurrentLanguage(oCTStrLiteral<char>("GAM"), oLocal::GetFallbackLanguage(oCTStrLiteral<char>("GAM")));
 			}
 			oCK7RootExitGo::s_pRoot = nullptr;
 			oPlatform::SetCursorVisibilityMode(oPlatform::oCursorVisibilityMode::EType(0));
+			// The copy holds the whole cooked tree.
+			std::error_code ignored;
+			std::filesystem::remove_all(std::filesystem::path(m_sRoot).parent_path().parent_path(), ignored);
 			if (m_bHadDataHome)
 				setenv("XDG_DATA_HOME", m_sPreviousDataHome.c_str(), 1);
 			else
@@ -216,7 +225,11 @@ namespace
 
 		void Start()
 		{
-			// What earlier tests of the process loaded goes before the copy opens.
+			// What earlier tests of the process loaded goes before the copy
+			// opens, from every library (one an earlier test used after the
+			// last shut-down among them), while its archives still hold its
+			// entries.
+			g_oLibraryManager.RegisterAllLibraries();
 			g_oLibraryManager.ShutDown();
 			g_oArchiveManager.ShutDown();
 			ASSERT_TRUE(oOpenResourceRoot(m_sRoot.c_str()));
@@ -225,7 +238,11 @@ namespace
 			m_oEngine.SetUIWindowMgr(&m_oUi);
 			_oCreateGameInputDefList(true);
 			m_pRoot = oNew<oCK7RootGs>();
-			m_oGame.PreModuleInitialization(*m_pRoot);
+			// The game's text languages, as its start adds them.
+			m_uKindsBefore = oLocal::GetAllKindsCount();
+			m_bAddedGameKind = !oLocal::IsKindExisting(oCTStrLiteral<char>("GAM"));
+			if (m_bAddedGameKind)
+				oLocal::AddKind(oCTStrLiteral<char>("GAM"), oK7GetLangs());
 			m_oGame.PostModuleInitialization();
 			m_oTime.m_fCurrent = 1.f;
 			m_oGame.Start(m_oTime);
@@ -326,6 +343,8 @@ namespace
 		std::string m_sPreviousDataHome;
 		bool m_bHadDataHome = false;
 		bool m_bStarted = false;
+		unsigned m_uKindsBefore = 0;
+		bool m_bAddedGameKind = false;
 		oCK7RootTestEngine m_oEngine;
 		oCInputModule m_oInput;
 		oCUIWindowMgr m_oUi;
@@ -748,6 +767,8 @@ namespace
 		std::vector<std::string> const expected = {"intro playing", "intro playing", "press start", "main menu"};
 		EXPECT_EQ(s_oK7RootIntros.m_asTrace, expected);
 		EXPECT_EQ(s_oK7RootIntros.m_aiRootStates, (std::vector<int>{1, 3, 4, 5, 6, 7}));
+		std::error_code ignored;
+		std::filesystem::remove_all(std::filesystem::path(root).parent_path().parent_path(), ignored);
 		size_t const missing = errors.find("video 'Videos/Vantor.ogv' cannot be loaded");
 		size_t const cut = errors.find("video 'Videos/Zentrik.ogv' cannot be");
 		EXPECT_NE(missing, std::string::npos) << errors;
