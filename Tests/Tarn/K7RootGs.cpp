@@ -1,6 +1,6 @@
-// The game's root state over a handed-in game (no engine, no graphics), on a
-// copy of the cooked TarnResources/ with the user data in a folder of the
-// test: the road step by step (sub-states, the logo of the press-start
+// The game's root state over a handed-in game (no engine, no graphics), on
+// the cooked TarnResources/ (a copy where a test breaks a file) with the
+// user data in a folder of the test: the road step by step (sub-states, the logo of the press-start
 // screen, the disconnection texts, the main menu at the first slot load's
 // end), the now-saving icon's minimum time and dots, the keyboard and pad
 // switch, the exit's order, and broken or missing files, each skipped with
@@ -148,15 +148,17 @@ namespace
 	};
 
 	// A recording root on the stack of a game that has its UI layers and
-	// menu key actions; Start() opens the copy of the cooked resources
-	// after the test broke what it wanted.
+	// menu key actions; Start() opens the cooked resources, or their copy
+	// once the test broke what it wanted there.
 	class K7RootGs : public ::testing::Test
 	{
 	protected:
 		void SetUp() override
 		{
-			m_sRoot = oTarnCookedResourceRoot("TarnRootGs", ::testing::UnitTest::GetInstance()->current_test_info()->name());
-			m_sUserData = m_sRoot + "../UserData/";
+			m_sFolder = (std::filesystem::temp_directory_path() / ("TarnRootGs-" + std::to_string(getpid()))).string() + "/";
+			m_sUserData = m_sFolder + "UserData/";
+			std::error_code ignored;
+			std::filesystem::remove_all(m_sUserData, ignored);
 			std::filesystem::create_directories(m_sUserData);
 			char const* previous = std::getenv("XDG_DATA_HOME");
 			m_bHadDataHome = previous != nullptr;
@@ -190,7 +192,7 @@ namespace
 			oPlatform::SetCursorVisibilityMode(oPlatform::oCursorVisibilityMode::EType(0));
 			// The copy holds the whole cooked tree.
 			std::error_code ignored;
-			std::filesystem::remove_all(std::filesystem::path(m_sRoot).parent_path().parent_path(), ignored);
+			std::filesystem::remove_all(m_sFolder, ignored);
 			if (m_bHadDataHome)
 				setenv("XDG_DATA_HOME", m_sPreviousDataHome.c_str(), 1);
 			else
@@ -198,14 +200,22 @@ namespace
 		}
 
 		// The file of the resource copy: removed, or cut to its first bytes.
-		void Remove(char const* path) { ASSERT_TRUE(std::filesystem::remove(m_sRoot + path)) << path; }
+		// The copy of the cooked resources, made at the first file a test
+		// breaks (the others read the shipped tree).
+		std::string const& Root()
+		{
+			if (m_sRoot.empty())
+				m_sRoot = oTarnCookedResourceRoot("TarnRootGs", ::testing::UnitTest::GetInstance()->current_test_info()->name());
+			return m_sRoot;
+		}
+		void Remove(char const* path) { ASSERT_TRUE(std::filesystem::remove(Root() + path)) << path; }
 		void Truncate(char const* path, size_t bytes)
 		{
-			ASSERT_TRUE(std::filesystem::exists(m_sRoot + path)) << path;
-			std::filesystem::resize_file(m_sRoot + path, bytes);
+			ASSERT_TRUE(std::filesystem::exists(Root() + path)) << path;
+			std::filesystem::resize_file(Root() + path, bytes);
 		}
 		// The cooked form of a source file of the copy (the game reads it).
-		void RemoveCooked(char const* path) { std::filesystem::remove_all(m_sRoot + "_Cooking/" + path + ".GameStream.gen"); }
+		void RemoveCooked(char const* path) { std::filesystem::remove_all(Root() + "_Cooking/" + path + ".GameStream.gen"); }
 		void RemoveEverywhere(char const* path)
 		{
 			Remove(path);
@@ -214,14 +224,14 @@ namespace
 		// Every occurrence, in a text or binary file.
 		void Rewrite(char const* path, std::string const& from, std::string const& to)
 		{
-			std::ifstream in(m_sRoot + path, std::ios::binary);
+			std::ifstream in(Root() + path, std::ios::binary);
 			std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 			ASSERT_NE(text.find(from), std::string::npos) << path;
 			for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
 				text.replace(at, from.size(), to);
-			std::ofstream(m_sRoot + path, std::ios::trunc | std::ios::binary) << text;
+			std::ofstream(Root() + path, std::ios::trunc | std::ios::binary) << text;
 		}
-		void AppendSettings(std::string const& text) { std::ofstream(m_sRoot + "EngineSettings.ini", std::ios::app) << text; }
+		void AppendSettings(std::string const& text) { std::ofstream(Root() + "EngineSettings.ini", std::ios::app) << text; }
 
 		void Start()
 		{
@@ -232,7 +242,7 @@ namespace
 			g_oLibraryManager.RegisterAllLibraries();
 			g_oLibraryManager.ShutDown();
 			g_oArchiveManager.ShutDown();
-			ASSERT_TRUE(oOpenResourceRoot(m_sRoot.c_str()));
+			ASSERT_TRUE(oOpenResourceRoot(m_sRoot.empty() ? TARN_RESOURCES "/" : m_sRoot.c_str()));
 			m_pDesktop = m_oUi._AddDesktop(nullptr, oCTStrLiteral<char>("Main"));
 			m_pDesktop->SetSize(1280, 720, true);
 			m_oEngine.SetUIWindowMgr(&m_oUi);
@@ -338,6 +348,7 @@ namespace
 		oCK7SavesSceneContext* m_pSaves = nullptr;
 		bool m_bFakeEnds = false;
 		std::vector<std::string> m_asSaveEnds;
+		std::string m_sFolder;
 		std::string m_sRoot;
 		std::string m_sUserData;
 		std::string m_sPreviousDataHome;
