@@ -18,6 +18,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/K7LightTypeMaterials.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7RenderPipeline.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7RenderSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7RootGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7RootSettingGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainRoad.cpp

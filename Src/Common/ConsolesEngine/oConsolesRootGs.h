@@ -87,6 +87,8 @@ public:
 	oCModalSystemMessageGs* GetPadDiscoMessage() const { return m_pPadMessage; }
 	oCTStr<char> GetPadDiscoTitle() const { return m_sPadTitle; }
 	oCTStr<char> GetPadDiscoMessageText() const { return m_sPadMessage; }
+	oCTStr<char> GetProfileDiscoTitle() const { return m_sProfileTitle; }
+	oCTStr<char> GetProfileDiscoMessageText() const { return m_sProfileMessage; }
 
 	// --- game-state protocol --------------------------------------------------------------
 	void OnEnter(oSTime const& time) override;

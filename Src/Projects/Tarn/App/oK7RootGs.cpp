@@ -10,6 +10,7 @@
 #include "Input/oInputModule.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Platform/oPlatform.h"
+#include "Kernel/Runtime/oConsole.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterClass.h"
 #include "Tarn/App/oK7CommonGame.h"
@@ -142,7 +143,17 @@ void oCK7RootGs::OnEnter(oSTime const& time)
 		m_oNowSavingHolder.SetVisibleRightNow(false);
 		m_pNowSavingLabel = static_cast<oCUILabel*>(
 			m_oNowSavingHolder.FindChildWindowByIdentifierAndTypeRec(oCTStrLiteral<char>("SAVE_ICON_LABEL"), *oCTRegisterClass<oCUILabel>::MetaClass()));
+		// An icon without its label would show frozen: none at all instead.
+		if (m_pNowSavingLabel == nullptr)
+		{
+			oReportError("Tarn", "now-saving screen '%s/%s' has no label \"SAVE_ICON_LABEL\"; no saving icon is shown",
+				c_rrK7NowSavingUiDesc.GetArchiveId().GetPtr(), c_rrK7NowSavingUiDesc.GetPath().GetPtr());
+			m_oNowSavingHolder.DestroyGameUi();
+		}
 	}
+	else if (saving)
+		oReportError("Tarn", "now-saving screen '%s/%s' does not build; no saving icon is shown", c_rrK7NowSavingUiDesc.GetArchiveId().GetPtr(),
+			c_rrK7NowSavingUiDesc.GetPath().GetPtr());
 	SetReadyForIntros();
 }
 

@@ -118,6 +118,15 @@ public:
 	oCUILabel* GetNowSavingLabel() const { return m_pNowSavingLabel; }
 	float GetNowSavingTimeLeft() const { return m_fNowSavingTimeLeft; }
 	void RecomputePlayersAltas() {}
+	// The press-start screen was just pushed and its logo waits for its tree.
+	bool IsWatchingLogo() const { return m_bWatchLogo; }
+	// The second player's engagement screen closed; discarded (the player
+	// backed out) leaves two-player mode.
+	void _OnPlayer2EngagementExit(bool discarded)
+	{
+		if (discarded)
+			m_oScene.Set2PlayersMode(false);
+	}
 
 	oCK7CallRecord m_oNowSavingCalls;
 	// Every sub-state taken, in order ("State", value).
