@@ -80,7 +80,7 @@ TEST_F(ConsolesScreenFrames, TheCreditsAfterTwoSecondsOfScrolling)
 	state->SetupLineCreditDesc(oSGameCreditsLineType::Name, Screen("Menus/CreditsNameUiDesc.level.ot"));
 	ASSERT_TRUE(m_oGame.GetStateStack().Push(m_oTime, *state));
 	ASSERT_NE(state->GetMovingFrame(), nullptr);
-	EXPECT_EQ(state->GetLines().GetLength(), 24u);
+	EXPECT_EQ(state->GetLines().GetLength(), 28u);
 	// The 0.4 s fade, then 2 s at 50 pixels a second.
 	while (state->GetTimer() > 0.f)
 		Frame(0.05f);

@@ -182,9 +182,9 @@ TEST_F(CreditsGs, LinesStackWithoutTheUnstyledOrExcluded)
 			m_asExcluded.AddCopy(oCTString<char>("_Engine"));
 		oCGameCreditsGs& credits = Push();
 		EXPECT_EQ(m_sErrors, "") << excludeEngine;
-		ASSERT_EQ(m_oCredits.m_apLines.GetLength(), 25u);
+		ASSERT_EQ(m_oCredits.m_apLines.GetLength(), 29u);
 		std::vector<std::string> texts = Texts(credits);
-		ASSERT_EQ(texts.size(), excludeEngine ? 20u : 24u);
+		ASSERT_EQ(texts.size(), excludeEngine ? 24u : 28u);
 		EXPECT_EQ(texts.front(), "Tarn");
 		EXPECT_EQ(texts.back(), "Everyone who played");
 		EXPECT_EQ(texts[1], "Game design");
@@ -274,7 +274,7 @@ TEST_F(CreditsGs, ScreensAndStylesThatDoNotServe)
 	} const rows[] = {
 		{"Missing.level.ot", "CreditsTitleUiDesc.level.ot", "Missing.level.ot", true, 0, "a screen that does not load"},
 		{"Menus:Loading.level.ot", "CreditsTitleUiDesc.level.ot", "MOVING_FRAME", true, 0, "a screen without its frames"},
-		{"CreditsUiDesc.level.ot", "Missing.level.ot", "Missing.level.ot", false, 17, "a title style that does not build: its lines take no space"},
+		{"CreditsUiDesc.level.ot", "Missing.level.ot", "Missing.level.ot", false, 20, "a title style that does not build: its lines take no space"},
 	};
 	for (auto const& row : rows)
 	{
@@ -300,7 +300,7 @@ TEST_F(CreditsGs, ScreensAndStylesThatDoNotServe)
 	m_oCredits.m_apLines.AddCopy(gone);
 	oCGameCreditsGs& credits = Push();
 	EXPECT_NE(m_sErrors.find("Credits_Name_Gone"), std::string::npos) << m_sErrors;
-	EXPECT_EQ(credits.GetLines().GetLength(), 24u);
+	EXPECT_EQ(credits.GetLines().GetLength(), 28u);
 
 	// Without any set-up: reported, and gone at the first update.
 	m_oGame.GetStateStack().PopAll(m_oTime);
