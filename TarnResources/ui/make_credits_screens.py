@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the credits screens (text object files) into TarnResources/Menus/:
-- Credits.level.ot: the credits screen: a darkened background, the moving
+"""Writes the credits screens (text object files) into the "Ui" archive's
+Menus/ folder (TarnResources/ui/Menus/):
+- CreditsUiDesc.level.ot: the credits screen: under FADE (the part that fades
+  out in 1 s when the game's roll leaves) a darkened background, the moving
   frame (MOVING_FRAME, its top at 55 % of the screen, 60 % wide) holding
   the line frame (LINE_FRAME, 18 pixels of 720 below the moving frame's
-  top), and the back button (BACK_BUTTON, "Back") at the bottom left, in
-  the main menu's button look; 0.4 s fade;
-- CreditsBigTitle.level.ot, CreditsTitle.level.ot, CreditsName.level.ot:
+  top) with the hidden logo (BVK_LOGO) in its right margin, and the back
+  button (BACK_BUTTON, "Back") at the bottom left, in the main menu's
+  button look; 0.4 s fade;
+- CreditsBigTitleUiDesc.level.ot, CreditsTitleUiDesc.level.ot,
+  CreditsNameUiDesc.level.ot:
   the three line styles, each one line window (as wide as the line frame)
   holding its LABEL: big gold titles, pale gold titles with a gap above
   them and white names, each style's line a little taller than its text.
@@ -18,7 +22,7 @@ rewrites the same bytes:
 import os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-MENUS = os.path.join(HERE, "..", "Menus")
+MENUS = os.path.join(HERE, "Menus")
 
 # Class ids, versions and super classes of what the screens hold.
 CLASSES = {
@@ -69,7 +73,7 @@ class Level:
     def text(self):
         out = ["//KORVANIS oCTextSaver", "//V1.15", "//FLAGS=0", "u|=1", "b|=1", "b|=1", "b|=1",
                "*Classes=2", "*Class0=oISerializable[1941868](1.0)", "*Class1=oCGameLevelIdentifier[105465426](1.3)<[1941868]",
-               "*Objects=0", "*a_pLvlId=C1", "{", "u|=1", "s|(null)=Menus", "s|(null)=%s" % self.name,
+               "*Objects=0", "*a_pLvlId=C1", "{", "u|=1", "s|(null)=Ui", "s|(null)=Menus\\\\%s" % self.name,
                "u|m_u32Val1=%d" % self.serial, "u|m_u32Val2=0", "u|m_u32Val3=0", "u|m_u32Val4=1", "s|EditorFolder=",
                "s|ShortId=%s" % self.short_id, "f|(null)=1", "f|(null)=1", "f|(null)=1", "f|(null)=1", "}",
                "*Classes=2", "*Class0=oISerializable[1941868](1.0)", "*Class1=oCGameLevelLinks[105465219](1.1)<[1941868]",
@@ -112,10 +116,10 @@ def edition(lv):
     return ["(null)=%s" % lv.c("edition"), "{", u(1920), u(1080), u(1920), u(1080), u(1920), u(1080), b(0), f(0.95), "}"]
 
 
-def element(ident, pos, size, pivot=(0.5, 0.5), children=(), fade=0.0, abs_size=False):
+def element(ident, pos, size, pivot=(0.5, 0.5), children=(), fade=0.0, abs_size=False, visible=True):
     # The element description's own fields, then its children.
     out = [b(0), b(0), f(pos[0]), f(pos[1]), b(abs_size), b(0), b(0), f(size[0]), f(size[1]), b(0), b(0), f(pivot[0]),
-           f(pivot[1]), s(ident), b(1), b(0), f(fade), s(""), f(0), u(0), "u|Vector.Length=%d" % len(children)]
+           f(pivot[1]), s(ident), b(visible), b(0), f(fade), s(""), f(0), u(0), "u|Vector.Length=%d" % len(children)]
     out += ["Vector[%d]=&%d" % (i, c) for i, c in enumerate(children)]
     return out + [s("")]
 
@@ -167,19 +171,24 @@ def finish(lv, roots):
 
 
 def credits_screen():
-    lv = Level("Credits.level.ot", "credits", 95, WITH_BUTTON)
+    lv = Level("CreditsUiDesc.level.ot", "credits", 95, WITH_BUTTON)
     lv.add("graph", graph())
     go = lv.add("windowgo", [])  # filled below, once the children are numbered
     background = lv.add("picture", element("BACKGROUND", (0.5, 0.5), (1, 1)) +
                         [s("ui"), s("TitleBackground.png"), f(0.3), f(0.3), f(0.36), f(1), b(0), f(0), f(0), f(1), f(1), f(1)])
-    line_frame = lv.add("desc", element("LINE_FRAME", (0.5, 0.25), (1, 1), (0.5, 0)))
+    # Hidden until the roll places it beside its line, in the right margin.
+    logo = lv.add("picture", element("BVK_LOGO", (1.05, 0), (0.125, 0.1111), (0, 0), abs_size=True, visible=False) +
+                  [s("ui"), s("TitleLogo.png"), f(1), f(1), f(1), f(1), b(0), f(0), f(0), f(1), f(1), f(2)])
+    line_frame = lv.add("desc", element("LINE_FRAME", (0.5, 0.25), (1, 1), (0.5, 0), children=[logo]))
     moving = lv.add("desc", element("MOVING_FRAME", (0.5, 0.55), (0.6, 0.1), (0.5, 0), children=[line_frame]))
     # The main menu's button, its look from the style object below.
     no_textures = [""] * 5
     button = lv.add("button", element("BACK_BUTTON", (0.12, 0.93), (0.16, 0.07)) + [u(1)] +
                     button_style_body(lv, no_textures, ["", "", ""], [1] * 40) + [s("MenuButton")] +
                     sentence("Menus.csv", "ENGAGE_BACK") + [s("Back")] + [s("")] * 10 + [f(1)] * 20)
-    root = element("CREDITS_SCREEN", (0.5, 0.5), (1, 1), children=[background, moving, button], fade=0.4)
+    # What fades out when the game's roll leaves.
+    fade = lv.add("desc", element("FADE", (0.5, 0.5), (1, 1), children=[background, moving, button], fade=1.0))
+    root = element("CREDITS_SCREEN", (0.5, 0.5), (1, 1), children=[fade], fade=0.4)
     lv.objects[go] = ("windowgo", window_go(lv, "CreditsScreen", root))
     colours = [1] * 20 + [0.85, 0.88, 0.95, 1, 1, 1, 1, 1, 0.8, 1, 1, 1, 0.2, 0.12, 0.02, 1, 0.6, 0.6, 0.6, 1]
     style = lv.add("buttonstylego", go_header("MenuButton") + edition(lv) + button_style_body(
@@ -194,11 +203,11 @@ def line_style(name, short_id, serial, line_height, label_top, colour, text_heig
     go = lv.add("windowgo", [])
     text = lv.add("label", label(lv, "LABEL", (0.5, label_top), (1, 0.5), (0.5, 0), colour, text_height))
     root = element("LINE", (0.5, 0), (0.6, line_height), (0.5, 0), children=[text], abs_size=True)
-    lv.objects[go] = ("windowgo", window_go(lv, name.split(".")[0], root))
+    lv.objects[go] = ("windowgo", window_go(lv, name.split(".")[0].replace("UiDesc", ""), root))
     finish(lv, [go])
 
 
 credits_screen()
-line_style("CreditsBigTitle.level.ot", "creditsbigtitle", 94, 0.12, 0.1, (1, 0.84, 0.45, 1), 0.07)
-line_style("CreditsTitle.level.ot", "creditstitle", 93, 0.08, 0.4, (0.98, 0.9, 0.66, 1), 0.042)
-line_style("CreditsName.level.ot", "creditsname", 92, 0.05, 0, (1, 1, 1, 1), 0.034)
+line_style("CreditsBigTitleUiDesc.level.ot", "creditsbigtitle", 94, 0.12, 0.1, (1, 0.84, 0.45, 1), 0.07)
+line_style("CreditsTitleUiDesc.level.ot", "creditstitle", 93, 0.08, 0.4, (0.98, 0.9, 0.66, 1), 0.042)
+line_style("CreditsNameUiDesc.level.ot", "creditsname", 92, 0.05, 0, (1, 1, 1, 1), 0.034)

@@ -4,7 +4,8 @@
 // TarnResources/ as the resource root. Frame() steps the game, a key going
 // down in it when asked (and held on into the next frames when asked).
 // Over a base that opens the resource root itself (the GL frame fixture),
-// oCTConsolesFixture<Base> leaves the root and the libraries to it.
+// oCTConsolesFixture<Base> leaves the root and the libraries to it; a game's
+// own states run on its game class (oCTConsolesFixture<Base, oCMyGame>).
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ public:
 	oCTStr<char> GetShortName() const override { return oCTStrLiteral<char>("Consoles"); }
 };
 
-template <class Base = ::testing::Test>
+template <class Base = ::testing::Test, class Game = oCConsolesTestGame>
 class oCTConsolesFixture : public Base
 {
 protected:
@@ -81,7 +82,7 @@ protected:
 	oCInputModule m_oInput;
 	oCUIWindowMgr m_oUi;
 	oCUIDesktop* m_pDesktop = nullptr;
-	oCConsolesTestGame m_oGame;
+	Game m_oGame;
 	oCSceneRunner m_oRun;
 	oSTime m_oTime;
 	bool m_bStarted = false;

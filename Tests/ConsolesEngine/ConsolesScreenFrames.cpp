@@ -1,7 +1,7 @@
 // The start screen, the system message box and the end credits as the
 // player sees them: each built from its cooked screen file
 // ("Ui/Menus/EngagementUiDesc.level.ot", "Ui/Menus/SystemMessageUiDesc.level.ot",
-// "Menus/Credits.level.ot" with its line styles) under the game UI desktop
+// "Ui/Menus/CreditsUiDesc.level.ot" with its line styles) under the game UI desktop
 // of a 1280 x 720 desktop, stepped past its opening transition (the credits
 // then 2 s further, 100 pixels of scrolling), drawn through the GL 2D module
 // on Mesa and compared with a golden PNG: every channel within 2, at most
@@ -25,7 +25,6 @@ namespace
 	{
 	protected:
 		oCResourceRef Screen(char const* path) { return oCResourceRef(oCTStrLiteral<char>("Ui"), oCTStr<char>(path)); }
-		oCResourceRef Menu(char const* file) { return oCResourceRef(oCTStrLiteral<char>("Menus"), oCTStr<char>(file)); }
 	};
 } // namespace
 
@@ -75,13 +74,13 @@ TEST_F(ConsolesScreenFrames, TheCreditsAfterTwoSecondsOfScrolling)
 	credits.OnGameRegister();
 	oCGameCreditsGs* state = oNew<oCGameCreditsGs>();
 	state->Setup(m_oGame, Scene(), credits);
-	state->SetupCreditDesc(Menu("Credits.level.ot"), 0);
-	state->SetupLineCreditDesc(oSGameCreditsLineType::BigTitle, Menu("CreditsBigTitle.level.ot"));
-	state->SetupLineCreditDesc(oSGameCreditsLineType::Title, Menu("CreditsTitle.level.ot"));
-	state->SetupLineCreditDesc(oSGameCreditsLineType::Name, Menu("CreditsName.level.ot"));
+	state->SetupCreditDesc(Screen("Menus/CreditsUiDesc.level.ot"), 0);
+	state->SetupLineCreditDesc(oSGameCreditsLineType::BigTitle, Screen("Menus/CreditsBigTitleUiDesc.level.ot"));
+	state->SetupLineCreditDesc(oSGameCreditsLineType::Title, Screen("Menus/CreditsTitleUiDesc.level.ot"));
+	state->SetupLineCreditDesc(oSGameCreditsLineType::Name, Screen("Menus/CreditsNameUiDesc.level.ot"));
 	ASSERT_TRUE(m_oGame.GetStateStack().Push(m_oTime, *state));
 	ASSERT_NE(state->GetMovingFrame(), nullptr);
-	EXPECT_EQ(state->GetLines().GetLength(), 24u);
+	EXPECT_EQ(state->GetLines().GetLength(), 28u);
 	// The 0.4 s fade, then 2 s at 50 pixels a second.
 	while (state->GetTimer() > 0.f)
 		Frame(0.05f);

@@ -1,4 +1,4 @@
-// The credits over the authored screen "Menus/Credits.level.ot" and its three
+// The credits over the authored screen "Ui/Menus/CreditsUiDesc.level.ot" and its three
 // line styles, the lines generated from "Texts/Credits.csv": the choice of a
 // style, the stacking of the lines, the three speeds, the end of the list,
 // leaving early, and screens or styles that do not serve.
@@ -19,7 +19,14 @@ namespace
 {
 	using T = oSGameCreditsLineType;
 
-	oCResourceRef oMenu(char const* file) { return oCResourceRef(oCTStrLiteral<char>("Menus"), oCTStr<char>(file)); }
+	// A screen of the "Ui" archive's Menus/ folder; "Menus:" names one of the menus archive.
+	oCResourceRef oMenu(char const* file)
+	{
+		std::string const name(file);
+		if (name.rfind("Menus:", 0) == 0)
+			return oCResourceRef(oCTStrLiteral<char>("Menus"), oCTStr<char>(name.c_str() + 6));
+		return oCResourceRef(oCTStrLiteral<char>("Ui"), oCTStr<char>(("Menus/" + name).c_str()));
+	}
 
 	class CreditsGs : public oCConsolesFixture
 	{
@@ -50,14 +57,14 @@ namespace
 			oCConsolesFixture::TearDown();
 		}
 		// The credits set up as the game does, pushed; errors kept in m_sErrors.
-		oCGameCreditsGs& Push(char const* screen = "Credits.level.ot", char const* titleStyle = "CreditsTitle.level.ot")
+		oCGameCreditsGs& Push(char const* screen = "CreditsUiDesc.level.ot", char const* titleStyle = "CreditsTitleUiDesc.level.ot")
 		{
 			oCGameCreditsGs* credits = oNew<oCGameCreditsGs>();
 			credits->Setup(m_oGame, Scene(), m_oCredits);
 			credits->SetupCreditDesc(oMenu(screen), 0);
-			credits->SetupLineCreditDesc(T::BigTitle, oMenu("CreditsBigTitle.level.ot"));
+			credits->SetupLineCreditDesc(T::BigTitle, oMenu("CreditsBigTitleUiDesc.level.ot"));
 			credits->SetupLineCreditDesc(T::Title, oMenu(titleStyle));
-			credits->SetupLineCreditDesc(T::Name, oMenu("CreditsName.level.ot"));
+			credits->SetupLineCreditDesc(T::Name, oMenu("CreditsNameUiDesc.level.ot"));
 			credits->SetupInputs(m_oBack, m_oFast, m_oThird);
 			credits->m_asExcludedPatterns = m_asExcluded;
 			::testing::internal::CaptureStderr();
@@ -129,19 +136,19 @@ TEST_F(CreditsGs, SpeedsWithAndWithoutSetUp)
 TEST_F(CreditsGs, StylesByPatternInSetUpOrder)
 {
 	oCGameCreditsGs credits;
-	credits.SetupLineCreditDesc(T::Title, oMenu("CreditsTitle.level.ot"));
-	credits.SetupLineCreditDesc(T::BigTitle, oMenu("CreditsBigTitle.level.ot"));
+	credits.SetupLineCreditDesc(T::Title, oMenu("CreditsTitleUiDesc.level.ot"));
+	credits.SetupLineCreditDesc(T::BigTitle, oMenu("CreditsBigTitleUiDesc.level.ot"));
 	::testing::internal::CaptureStderr();
-	EXPECT_FALSE(credits.SetupLineCreditDesc(T::EType(7), oMenu("CreditsName.level.ot"))) << "a type without a label";
+	EXPECT_FALSE(credits.SetupLineCreditDesc(T::EType(7), oMenu("CreditsNameUiDesc.level.ot"))) << "a type without a label";
 	EXPECT_NE(::testing::internal::GetCapturedStderr().find("no label"), std::string::npos);
 	ASSERT_EQ(credits.GetLineStyles().GetLength(), 2u);
 	EXPECT_EQ(credits.FindLineStyle(oCTStrLiteral<char>("Credits_BigTitle_Tarn")), &credits.GetLineStyles()[0])
 		<< "Title registered first takes big titles too";
 
 	oCGameCreditsGs ordered;
-	ordered.SetupLineCreditDesc(T::BigTitle, oMenu("CreditsBigTitle.level.ot"));
-	ordered.SetupLineCreditDesc(T::Title, oMenu("CreditsTitle.level.ot"));
-	ordered.SetupLineCreditDesc(T::Name, oMenu("CreditsName.level.ot"));
+	ordered.SetupLineCreditDesc(T::BigTitle, oMenu("CreditsBigTitleUiDesc.level.ot"));
+	ordered.SetupLineCreditDesc(T::Title, oMenu("CreditsTitleUiDesc.level.ot"));
+	ordered.SetupLineCreditDesc(T::Name, oMenu("CreditsNameUiDesc.level.ot"));
 	ordered.m_asExcludedPatterns.AddCopy(oCTString<char>("_Old"));
 	struct
 	{
@@ -175,9 +182,9 @@ TEST_F(CreditsGs, LinesStackWithoutTheUnstyledOrExcluded)
 			m_asExcluded.AddCopy(oCTString<char>("_Engine"));
 		oCGameCreditsGs& credits = Push();
 		EXPECT_EQ(m_sErrors, "") << excludeEngine;
-		ASSERT_EQ(m_oCredits.m_apLines.GetLength(), 25u);
+		ASSERT_EQ(m_oCredits.m_apLines.GetLength(), 29u);
 		std::vector<std::string> texts = Texts(credits);
-		ASSERT_EQ(texts.size(), excludeEngine ? 20u : 24u);
+		ASSERT_EQ(texts.size(), excludeEngine ? 24u : 28u);
 		EXPECT_EQ(texts.front(), "Tarn");
 		EXPECT_EQ(texts.back(), "Everyone who played");
 		EXPECT_EQ(texts[1], "Game design");
@@ -198,8 +205,8 @@ TEST_F(CreditsGs, LinesStackWithoutTheUnstyledOrExcluded)
 		EXPECT_GT(lineFrame->GetPosition().m_iY, 0) << "the authored offset";
 		EXPECT_EQ(credits.GetMovingFrame()->GetHeight(), height + lineFrame->GetPosition().m_iY);
 		m_oGame.GetStateStack().PopAll(m_oTime);
-		EXPECT_TRUE(Scene().GrabStreamer().FindLevel(oMenu("CreditsName.level.ot")) == nullptr) << "every line gave its level back";
-		EXPECT_TRUE(Scene().GrabStreamer().FindLevel(oMenu("Credits.level.ot")) == nullptr);
+		EXPECT_TRUE(Scene().GrabStreamer().FindLevel(oMenu("CreditsNameUiDesc.level.ot")) == nullptr) << "every line gave its level back";
+		EXPECT_TRUE(Scene().GrabStreamer().FindLevel(oMenu("CreditsUiDesc.level.ot")) == nullptr);
 	}
 }
 
@@ -265,9 +272,9 @@ TEST_F(CreditsGs, ScreensAndStylesThatDoNotServe)
 		unsigned m_uLines;
 		char const* m_szWhy;
 	} const rows[] = {
-		{"Missing.level.ot", "CreditsTitle.level.ot", "Missing.level.ot", true, 0, "a screen that does not load"},
-		{"Loading.level.ot", "CreditsTitle.level.ot", "MOVING_FRAME", true, 0, "a screen without its frames"},
-		{"Credits.level.ot", "Missing.level.ot", "Missing.level.ot", false, 17, "a title style that does not build: its lines take no space"},
+		{"Missing.level.ot", "CreditsTitleUiDesc.level.ot", "Missing.level.ot", true, 0, "a screen that does not load"},
+		{"Menus:Loading.level.ot", "CreditsTitleUiDesc.level.ot", "MOVING_FRAME", true, 0, "a screen without its frames"},
+		{"CreditsUiDesc.level.ot", "Missing.level.ot", "Missing.level.ot", false, 20, "a title style that does not build: its lines take no space"},
 	};
 	for (auto const& row : rows)
 	{
@@ -293,7 +300,7 @@ TEST_F(CreditsGs, ScreensAndStylesThatDoNotServe)
 	m_oCredits.m_apLines.AddCopy(gone);
 	oCGameCreditsGs& credits = Push();
 	EXPECT_NE(m_sErrors.find("Credits_Name_Gone"), std::string::npos) << m_sErrors;
-	EXPECT_EQ(credits.GetLines().GetLength(), 24u);
+	EXPECT_EQ(credits.GetLines().GetLength(), 28u);
 
 	// Without any set-up: reported, and gone at the first update.
 	m_oGame.GetStateStack().PopAll(m_oTime);

@@ -1,6 +1,6 @@
 // The shipped root settings level: loaded from a copy of the cooked
 // TarnResources/ tree into a scene with the audio module on the buffer
-// output, it holds one root settings object (credits from the game's names
+// output, it holds one root settings object (credits from the game's credits
 // table, the seven system sentences of the common texts, a default loading
 // and in-game picture, one loading level item) and the three global music
 // objects, whose events resolve in the shipped bank set: the menu music
@@ -70,7 +70,7 @@ TEST_F(RootSettingsLevel, HoldsTheSettingsAndPlaysTheMenuMusic)
 	oCGameScene& scene = m_pRun->GrabScene();
 	auto* settings = static_cast<oCK7RootSettingGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("RootSettings"), oCK7RootSettingGo::c_uClassId));
 	ASSERT_NE(settings, nullptr);
-	EXPECT_EQ(settings->GetGameCredits().m_apLines.GetLength(), 5u);
+	EXPECT_EQ(settings->GetGameCredits().m_apLines.GetLength(), 28u);
 	EXPECT_EQ(settings->m_aoLoadingLevels.GetLength(), 1u);
 	EXPECT_FALSE(settings->GetLoadingBg(nullptr).IsEmpty()) << "a default loading picture";
 	EXPECT_FALSE(settings->GetInGameBg().IsEmpty()) << "a default in-game picture";

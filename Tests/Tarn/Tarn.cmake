@@ -1,4 +1,5 @@
 target_sources(TestTarn PRIVATE
+  ${TARN_ROOT}/Tests/Engine/EngineTestSupport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControlsPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirstLevel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirstPlayLevel.cpp
@@ -8,6 +9,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GamePostChain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IntroVideo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7Common.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7Credits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7Game.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7GameInput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7GameScene.cpp

@@ -108,18 +108,42 @@ float oCGameCreditsGs::_TransitionTime() const
 
 void oCGameCreditsGs::_CreateCreditGameUi()
 {
+	oCUIWindow* lineFrame = _BuildScreen(true);
+	if (lineFrame == nullptr)
+		return;
+	int32_t height = 0;
+	for (oCGameCreditsLine const* line : m_pCredits->m_apLines)
+		if (oC2dWindowDescHolder* holder = line ? _BuildLine(*line, *lineFrame) : nullptr)
+		{
+			oCUIWindow& window = *holder->GetWindow();
+			window.SetPosition(window.GetPosition().m_iX, height);
+			height += window.GetHeight();
+		}
+	_SetLinesHeight(*lineFrame, height);
+}
+
+oCUIWindow* oCGameCreditsGs::_BuildScreen(bool fadeIn)
+{
 	oCGameUiDesktop* desktop = m_pGame ? m_pGame->GetGameUiDesktop() : nullptr;
 	oCUIWindow* layer = desktop ? desktop->GetGameUiLayer(m_iUiLayer) : nullptr;
 	if (m_pScene == nullptr || layer == nullptr || m_oCreditDesc.IsEmpty())
 	{
 		oReportError("Ui", "the credits are not set up (game, scene, UI desktop and screen level): nothing shown");
-		return;
+		return nullptr;
 	}
 	if (!m_oHolder.CreateGameUiFromLevel(*m_pScene, m_oCreditDesc, *layer, desktop->GetRootRect()))
-		return;
-	m_fTimer = _TransitionTime();
-	m_oHolder.SetVisibleRightNow(false);
-	m_oHolder.SetVisible(true);
+		return nullptr;
+	if (fadeIn)
+	{
+		m_fTimer = _TransitionTime();
+		m_oHolder.SetVisibleRightNow(false);
+		m_oHolder.SetVisible(true);
+	}
+	else
+	{
+		m_fTimer = 0.f;
+		m_oHolder.SetVisibleRightNow(true);
+	}
 
 	m_pBackButton = m_oHolder.FindTypedChildRec<oCUIGameButton>("BACK_BUTTON");
 	if (m_pBackButton)
@@ -127,37 +151,38 @@ void oCGameCreditsGs::_CreateCreditGameUi()
 	oCUIWindow* moving = m_oHolder.GetChildWindowByIdentifierRec(oCTStrLiteral<char>("MOVING_FRAME"));
 	oCUIWindow* lineFrame = m_oHolder.GetChildWindowByIdentifierRec(oCTStrLiteral<char>("LINE_FRAME"));
 	// Without a line frame there is nothing to scroll: the credits leave.
-	if (moving == nullptr || lineFrame == nullptr)
-		return;
+	if (moving == nullptr || lineFrame == nullptr || m_pCredits == nullptr)
+		return nullptr;
 	m_pMovingFrame = moving;
-	int32_t height = 0;
-	if (m_pCredits)
-		for (oCGameCreditsLine const* line : m_pCredits->m_apLines)
-			if (line)
-				_AddLine(*line, *lineFrame, desktop->GetRootRect(), height);
-	lineFrame->SetHeight(height);
-	m_pMovingFrame->SetHeight(height + lineFrame->GetPosition().m_iY);
+	m_apLineHolders.Reserve(m_pCredits->m_apLines.GetLength());
+	return lineFrame;
 }
 
-bool oCGameCreditsGs::_AddLine(oCGameCreditsLine const& line, oCUIWindow& lineFrame, oCIntRect const& screen, int32_t& height)
+void oCGameCreditsGs::_SetLinesHeight(oCUIWindow& lineFrame, int32_t height)
+{
+	lineFrame.SetHeight(height);
+	m_pMovingFrame->SetHeight(height + lineFrame.GetPosition().m_iY);
+}
+
+oC2dWindowDescHolder* oCGameCreditsGs::_BuildLine(oCGameCreditsLine const& line, oCUIWindow& lineFrame)
 {
 	oCLocalSentence const& sentence = line.m_oText;
 	oSLineStyle const* style = FindLineStyle(sentence.GetId());
 	if (style == nullptr)
-		return false;
+		return nullptr;
 	oCTString<char> const& text = sentence.GetSentenceIfSet();
 	if (text.IsEmpty())
 	{
 		oCTString<char> why;
 		sentence.GameCheck(why);
 		oReportError("Ui", "the credits line '%s' has no text (%s): left out", oCTString<char>(sentence.GetId()).GetPtr(), why.GetPtr());
-		return false;
+		return nullptr;
 	}
 	oC2dWindowDescHolder* holder = oNew<oC2dWindowDescHolder>();
-	if (!holder->CreateGameUiFromLevel(*m_pScene, style->m_oLevel, lineFrame, screen))
+	if (!holder->CreateGameUiFromLevel(*m_pScene, style->m_oLevel, lineFrame, m_pGame->GetGameUiDesktop()->GetRootRect()))
 	{
 		oDelete(holder);
-		return false;
+		return nullptr;
 	}
 	oCUIWindow& window = *holder->GetWindow();
 	if (oCUILabel* label = holder->FindTypedChildRec<oCUILabel>("LABEL"))
@@ -167,10 +192,8 @@ bool oCGameCreditsGs::_AddLine(oCGameCreditsLine const& line, oCUIWindow& lineFr
 		label->SetHeight(label->ComputeHeightFromWrappedText());
 		window.SetHeight(window.GetHeight() + label->GetHeight() - before);
 	}
-	window.SetPosition(window.GetPosition().m_iX, height);
-	height += window.GetHeight();
 	m_apLineHolders.AddCopy(holder);
-	return true;
+	return holder;
 }
 
 void oCGameCreditsGs::_DestroyCreditGameUi()

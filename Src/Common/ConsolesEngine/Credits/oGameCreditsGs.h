@@ -12,7 +12,7 @@
 //
 //     oCGameCreditsGs* credits = oNew<oCGameCreditsGs>();
 //     credits->Setup(game, scene, rootSettings.GetGameCredits());   // registered credits
-//     credits->SetupCreditDesc(oCResourceRef("Menus", "Credits.level.ot"), menuLayerId);
+//     credits->SetupCreditDesc(oCResourceRef("Ui", "Menus/CreditsUiDesc.level.ot"), menuLayerId);
 //     credits->SetupLineCreditDesc(oSGameCreditsLineType::BigTitle, bigTitleRef); // before Title
 //     credits->SetupLineCreditDesc(oSGameCreditsLineType::Title, titleRef);
 //     credits->SetupLineCreditDesc(oSGameCreditsLineType::Name, nameRef);
@@ -35,7 +35,6 @@
 #include "Resource/oResourceRef.h"
 
 class oCGameScene;
-class oCIntRect;
 class oCInputKeyAction;
 class oCUIEvent;
 class oCUIGameButton;
@@ -102,11 +101,21 @@ public:
 	// fills it.
 	oCTVector<oCTString<char>> m_asExcludedPatterns;
 
+protected:
+	// What the game's screens share. The screen built on its layer and wired
+	// (the back button; with fadeIn its fade runs before the scrolling, else
+	// it shows at once), the moving frame found and room made for a line a
+	// sentence: the line frame, or null when there is nothing to lay out.
+	oCUIWindow* _BuildScreen(bool fadeIn);
+	// The sentence's line built in the line frame (not placed), its "LABEL"
+	// showing the sentence as tall as its wrapped text and the line grown by
+	// as much; null, nothing kept, without a style, a build or a text.
+	oC2dWindowDescHolder* _BuildLine(oCGameCreditsLine const& line, oCUIWindow& lineFrame);
+	// The line frame as tall as its lines, the moving frame as both.
+	void _SetLinesHeight(oCUIWindow& lineFrame, int32_t height);
+	oCGameCredits const* GetCredits() const { return m_pCredits; }
+
 private:
-	// The sentence's line in the line frame at the running height, its
-	// absolute sizes in units of the screen: false (nothing built, no space)
-	// without a style, a build or a text.
-	bool _AddLine(oCGameCreditsLine const& line, oCUIWindow& lineFrame, oCIntRect const& screen, int32_t& height);
 	float _TransitionTime() const;
 
 	oIGame* m_pGame = nullptr;

@@ -25,7 +25,7 @@ oCK7GameScene* oK7GetScene(oCGameObject const& object) { return oK7KindCast<oCK7
 
 oCBasicFModEventGo* oK7FindGlobalMusic(oIGame& game, oCTStr<char> const& name)
 {
-	oIGameState* root = game.GetStateStack().FindTopMost(*oCTRegisterClass<oCK7RootGs>::MetaClass());
+	oIGameState* root = game.GetStateStack().FindTopMostOfKind(*oCTRegisterClass<oCK7RootGs>::MetaClass());
 	if (!root)
 		return nullptr;
 	oCGameObject* found = static_cast<oCK7RootGs*>(root)->GrabK7Scene().FindGameObjectByNameAndType(name, oCBasicFModEventGo::c_uClassId);

@@ -2,7 +2,9 @@
 
 #include "Engine/App/oGame.h"
 #include "Engine/App/oIEngine.h"
+#include "Engine/Objects/oGameNamedEvent.h"
 #include "Engine/Scene/oGameStreamer.h"
+#include "GameEntity/oEntitySceneContext.h"
 #include "Input/oInputModule.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Platform/oApplication.h"
@@ -11,7 +13,10 @@
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterClass.h"
 #include "Tarn/App/oK7CommonGame.h"
+#include "Tarn/App/oK7Game.h"
+#include "Tarn/App/oK7GameCreditsGs.h"
 #include "Tarn/App/oK7MenuStates.h"
+#include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "Tarn/Scene/oK7GameScene.h"
 #include "Tarn/World/oK7WorldObjects.h"
@@ -166,6 +171,8 @@ void oCK7PlayGs::OnChildPoped(oSTime const& time)
 		oK7SetGameplayGroup(true);
 		if (oIGame* game = GetGame())
 			oK7ControlGlobalCreditsStop(*game);
+		if (oCEntitySceneContext* entities = m_pScene ? oGetEntityContext(*m_pScene) : nullptr)
+			entities->TriggerEvent(oCGameNamedEvent(oCTStrLiteral<char>("END_CREDITS")));
 	}
 }
 
@@ -236,9 +243,26 @@ void oCK7PlayGs::ShowCredits()
 	m_oCalls.Add("ShowCredits");
 	if (m_bCreditsShown)
 		return;
+	oIGame* game = GetGame();
+	oIGameState* found = game ? game->GetStateStack().FindTopMostOfKind(*oCTRegisterClass<oCK7RootGs>::MetaClass()) : nullptr;
+	// Nothing would ever pop the credits: the menus stay as they are.
+	if (found == nullptr)
+	{
+		oReportError("Game", "no root state on the stack: the end credits are not shown");
+		return;
+	}
+	oCK7RootGs& root = static_cast<oCK7RootGs&>(*found);
 	m_bMenusAllowed = false;
 	m_bCreditsShown = true;
 	oK7SetGameplayGroup(false);
-	if (oIGame* game = GetGame())
-		oK7ControlGlobalCreditsStart(*game);
+	oCK7GameCreditsGs* credits = oNew<oCK7GameCreditsGs>();
+	credits->Setup(*game, root.GrabK7Scene(), root.GetGameCredits());
+	credits->SetupCreditDesc(oCK7RootGs::GetCreditUiDesc(), oSK7GameUiLayer::GetId(oSK7GameUiLayer::WarnMessage));
+	for (unsigned type = 0; type < oSGameCreditsLineType::Count; ++type)
+		credits->SetupLineCreditDesc(oSGameCreditsLineType::EType(type), oCK7RootGs::GetLineCreditUiDesc(type));
+	if (oCK7Game* k7 = dynamic_cast<oCK7Game*>(game))
+		credits->SetupInputs(k7->GrabMenuKey(oCK7Game::CancelKey), k7->GrabMenuKey(oCK7Game::DownKey), k7->GrabMenuKey(oCK7Game::UpKey));
+	credits->m_bFadeInOnCreation = false;
+	oK7ControlGlobalCreditsStart(*game);
+	AskPushChildState(*credits);
 }

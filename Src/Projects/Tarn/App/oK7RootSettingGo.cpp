@@ -26,7 +26,7 @@ namespace
 
 	oCK7RootGs* FindRootState(oIGame* game)
 	{
-		oIGameState* root = game ? game->GetStateStack().FindTopMost(*oCTRegisterClass<oCK7RootGs>::MetaClass()) : nullptr;
+		oIGameState* root = game ? game->GetStateStack().FindTopMostOfKind(*oCTRegisterClass<oCK7RootGs>::MetaClass()) : nullptr;
 		return static_cast<oCK7RootGs*>(root);
 	}
 
