@@ -16,6 +16,7 @@
 #include "Physics/oPhysicSceneContext.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterClass.h"
+#include "Resource/oArchive.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7GameInput.h"
 #include "Tarn/App/oK7PlayGs.h"
@@ -492,11 +493,19 @@ void oCK7GameScene::AddInGameSettings()
 {
 	if (m_pInGameSettingsLevel)
 		return;
+	char const* const archive = c_rrK7InGameSettingsLevel.GetArchiveId().GetPtr();
+	char const* const path = c_rrK7InGameSettingsLevel.GetPath().GetPtr();
+	// Asked for only when the resources hold it: a missing level would leave
+	// its library's placeholder behind for the rest of the run.
+	if (g_oArchiveManager.FindArchiveEntry(c_rrK7InGameSettingsLevel) == nullptr)
+	{
+		oReportError("Game scene", "the in-game settings level %s/%s is not in the resources: the game goes on without it", archive, path);
+		return;
+	}
 	oCStreamedGameLevel* level = nullptr;
 	if (!GrabStreamer().AddMasterLevel(c_rrK7InGameSettingsLevel, level, true))
 	{
-		oReportError("Game scene", "the in-game settings level %s/%s does not load: the game goes on without it",
-			c_rrK7InGameSettingsLevel.GetArchiveId().GetPtr(), c_rrK7InGameSettingsLevel.GetPath().GetPtr());
+		oReportError("Game scene", "the in-game settings level %s/%s does not load: the game goes on without it", archive, path);
 		level = nullptr;
 	}
 	m_pInGameSettingsLevel = level;
