@@ -259,17 +259,26 @@ TEST_F(K7PlayGs, MenusOpenFromTheirKeysUnlessACinematicOrALevelChangeHoldsThem)
 		oSInputKey::EType m_eKey;
 		bool m_bCinematic;
 		bool m_bMenusAllowed;
+		bool m_bUnderMenu;
 		bool m_bPause, m_bGameMenu;
 	};
-	for (Row const& row : {Row{"Escape: the pause menu", oSInputKey::Escape, false, true, true, false},
-			 Row{"Escape in a cinematic: the pause menu, told of it", oSInputKey::Escape, true, true, true, false},
-			 Row{"M: the in-game menu", m, false, true, false, true},
-			 Row{"M in a cinematic: nothing", m, true, true, false, false},
-			 Row{"Escape while menus are off: nothing", oSInputKey::Escape, false, false, false, false},
-			 Row{"M while menus are off: nothing", m, false, false, false, false}})
+	for (Row const& row : {Row{"Escape: the pause menu", oSInputKey::Escape, false, true, false, true, false},
+			 Row{"Escape in a cinematic: the pause menu, told of it", oSInputKey::Escape, true, true, false, true, false},
+			 Row{"M: the in-game menu", m, false, true, false, false, true},
+			 Row{"M in a cinematic: nothing", m, true, true, false, false, false},
+			 Row{"Escape while menus are off: nothing", oSInputKey::Escape, false, false, false, false, false},
+			 Row{"M while menus are off: nothing", m, false, false, false, false, false},
+			 Row{"Escape under the in-game menu: no pause menu over it", oSInputKey::Escape, false, true, true, false, true}})
 	{
 		play->m_bInputControlCinematic = row.m_bCinematic;
 		play->m_bMenusAllowed = row.m_bMenusAllowed;
+		if (row.m_bUnderMenu)
+		{
+			oCK7GameMenuGs* menu = oNew<oCK7GameMenuGs>();
+			menu->m_pScene = &m_oScene;
+			play->PushChildState(*menu);
+			Update();
+		}
 		m_oInput._SetKeyDown(row.m_eKey);
 		Update();
 		oIGameState* child = play->GetChildState();
@@ -282,6 +291,7 @@ TEST_F(K7PlayGs, MenusOpenFromTheirKeysUnlessACinematicOrALevelChangeHoldsThem)
 			EXPECT_EQ(pause->m_pScene, &m_oScene) << row.m_sCase;
 		}
 		EXPECT_EQ(m_oScene.IsPaused(), child != nullptr) << row.m_sCase << ": a child pauses the scene";
+		EXPECT_EQ(m_oGame.GetStateStack().GetCount(), child ? 2u : 1u) << row.m_sCase;
 		if (child)
 			m_oGame.GetStateStack().Pop(m_oTime);
 		EXPECT_FALSE(m_oScene.IsPaused()) << row.m_sCase;
