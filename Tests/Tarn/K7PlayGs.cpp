@@ -25,6 +25,7 @@
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -394,6 +395,13 @@ class K7PlayGsInRoot : public oFModTest::oCFModFixture
 {
 protected:
 	static void SetUpTestSuite() { s_sRoot = oTarnCookedResourceRoot("TestTarn", "PlayGs"); }
+	// The copy and the folder of this process that holds it.
+	static void TearDownTestSuite()
+	{
+		std::error_code ignored;
+		if (!s_sRoot.empty())
+			std::filesystem::remove_all(std::filesystem::path(s_sRoot).parent_path().parent_path(), ignored);
+	}
 
 	void SetUp() override
 	{
