@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "AudioFMod/oFModModule.h"
 #include "AudioFMod/oFModSeam.h"
@@ -177,8 +178,13 @@ void oCRoadTestGame::StaticConstructor(oCMetaClass&) {}
 
 namespace
 {
-	// The first run's frame, for the second run to match exactly.
-	std::string oRoadFramePath() { return (std::filesystem::temp_directory_path() / "TarnMainRoad-frame.png").string(); }
+	// The first run's frame, for the second run to match exactly; named after
+	// the test process (the parent of both runs), as other processes of the
+	// machine run the road at the same time.
+	std::string oRoadFramePath()
+	{
+		return (std::filesystem::temp_directory_path() / ("TarnMainRoad-" + std::to_string(getppid()) + "-frame.png")).string();
+	}
 
 	void MainRoadRun(bool second)
 	{
@@ -217,6 +223,7 @@ namespace
 		std::vector<uint8_t> first;
 		unsigned w = 0, h = 0;
 		ASSERT_TRUE(oTestReadPng(oRoadFramePath(), first, w, h));
+		std::filesystem::remove(oRoadFramePath());
 		EXPECT_TRUE(oTestMatchFramesWithin(first, run.m_aRgba, run.m_uWidth, run.m_uHeight, 0, 0.0)) << "two runs, one frame";
 	}
 	void MainRoadFirst() { MainRoadRun(false); }

@@ -18,6 +18,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/K7GameStartup.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7GrassFieldGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7LightTypeMaterials.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7PlayGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7RenderPipeline.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7RenderSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7RootGs.cpp

@@ -1,5 +1,6 @@
 #include "Tarn/App/oK7PlayGs.h"
 
+#include "AudioFMod/oFModModule.h"
 #include "Engine/App/oGame.h"
 #include "Engine/App/oIEngine.h"
 #include "Engine/Objects/oGameNamedEvent.h"
@@ -26,11 +27,12 @@ void oCK7PlayGs::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLite
 oREGISTER_CLASS(oCK7ShopMenuGs)
 void oCK7ShopMenuGs::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Tarn shop menu")); }
 
+// The shop has no screen yet: it closes at its first update, which gives
+// play back at once (paused under it, resumed after).
+void oCK7ShopMenuGs::PreUpdate(oSTime const&) { AskPopThisStateRec(); }
+
 namespace
 {
-	// The in-game settings level stays for the menus.
-	oCResourceRef const c_rrK7InGameSettingsLevel(oCTStrLiteral<char>("Settings"), oCTStrLiteral<char>("InGameSettings.level.ot"));
-
 	void oK7SetGameplayGroup(bool on)
 	{
 		if (oCInputModule* input = oCInputModule::GetSingleton())
@@ -41,6 +43,14 @@ namespace
 	{
 		oIEngine* engine = oIEngine::GetSingleton();
 		return engine && engine->MustTerminate();
+	}
+
+	// Everything the event system plays holds still while the window is away.
+	void oK7PauseMasterEventCategory(bool paused)
+	{
+		oCFModModule* audio = oCFModModule::GetCurrent();
+		if (oCAudioBus* master = audio ? audio->GetMasterEventCategory() : nullptr)
+			audio->SetEventCategoryPaused(master, paused);
 	}
 } // namespace
 
@@ -63,6 +73,7 @@ void oCK7PlayGs::OnEnter(oSTime const& time)
 		AskPopThisStateRec();
 		return;
 	}
+	m_bPlayStarted = true;
 	if (m_pScene->IsStarted())
 		m_pScene->GrabHud().SetRootVisible(true, true);
 	if (m_bLoadSave)
@@ -103,7 +114,7 @@ void oCK7PlayGs::_LoadSave()
 	if (saves)
 		saves->m_bRequestsEnabled = false;
 	m_pScene->m_bSaveRestoring = false;
-	if (checkpoint == nullptr || save == nullptr)
+	if (checkpoint == nullptr || checkpoint->GetSettings() == nullptr || save == nullptr)
 	{
 		// No checkpoint came with the save: its level as a new game, or the first one.
 		oCResourceRef level = c_rrK7FirstPlayLevel;
@@ -126,7 +137,8 @@ void oCK7PlayGs::_LoadSave()
 
 void oCK7PlayGs::OnExit(oSTime const& time)
 {
-	if (m_pScene)
+	// A state popped at a brute exit started nothing: the scene stays as it is.
+	if (m_pScene && m_bPlayStarted)
 	{
 		if (oCK7SavesSceneContext* saves = m_pScene->GetSavesContext())
 			saves->m_bRequestsEnabled = false;
@@ -183,6 +195,9 @@ void oCK7PlayGs::PreUpdate(oSTime const&)
 		if (m_pScene)
 			m_pScene->LostFocusPause(!s_bLastHasFocus);
 		oK7SetGameplayGroup(s_bLastHasFocus);
+		// A child (a menu) keeps the sound as it has it.
+		if (GetChildState() == nullptr)
+			oK7PauseMasterEventCategory(!s_bLastHasFocus);
 		m_bFocusChanged = false;
 	}
 	bool const focus = oPlatform::HasFocus();

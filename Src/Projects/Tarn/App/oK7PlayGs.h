@@ -15,7 +15,11 @@
 // A save that leaves no current checkpoint starts the saved level as a new
 // game (the first play level when the save names none). The C+F5 and C+F6
 // shortcuts (save, reload the last save) work only with "-dev" on the
-// command line. Main thread only.
+// command line. A change of the window's focus is applied on the frame after
+// the one that saw it; the audio's master event category follows it only
+// while no child covers play. Entered while the engine shuts down after a
+// brute exit, the state pops at once and leaves the scene as it is. Main
+// thread only.
 
 #include "ConsolesEngine/oGamePlayGs.h"
 #include "Resource/oResourceRef.h"
@@ -69,10 +73,13 @@ private:
 	void _LoadSave();
 
 	oCK7InputControlCineBloc* m_pCurrentInputControlCineBloc = nullptr; // not owned
+	// OnEnter got past the brute-exit test: OnExit has play to take down.
+	bool m_bPlayStarted = false;
 	static inline bool s_bLastHasFocus = true;
 };
 
-// The shop, pushed over the play state.
+// The shop, pushed over the play state; in its least form it asks its own
+// pop at its first update.
 class oCK7ShopMenuGs : public oIGameState
 {
 	oREFLECTED_VIRTUAL_CLASS(oCK7ShopMenuGs, oIGameState, 0x0E83DF91)
@@ -81,6 +88,7 @@ public:
 	oCK7ShopMenuGs() = default;
 	explicit oCK7ShopMenuGs(class oCK7GameScene& scene) : m_pScene(&scene) {}
 	oCK7GameScene* GetScene() const { return m_pScene; }
+	void PreUpdate(oSTime const& time) override;
 
 private:
 	oCK7GameScene* m_pScene = nullptr;

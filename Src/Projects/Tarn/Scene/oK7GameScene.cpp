@@ -16,6 +16,7 @@
 #include "Physics/oPhysicSceneContext.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterClass.h"
+#include "Resource/oArchive.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7GameInput.h"
 #include "Tarn/App/oK7PlayGs.h"
@@ -30,6 +31,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+oCResourceRef const c_rrK7InGameSettingsLevel(oCTStrLiteral<char>("Settings"), oCTStrLiteral<char>("InGameSettings.level.ot"));
 
 void oCK7GameScene::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Tarn game scene")); }
 oREGISTER_CLASS(oCK7GameScene)
@@ -167,6 +170,7 @@ void oCK7GameScene::GameClearing()
 	m_pSettingsProfile = nullptr;
 	m_pPlayerProfile = nullptr;
 	m_oLoadingScreen.Destroy();
+	m_pInGameSettingsLevel = nullptr;
 	m_oMasterLevelChanged.Remove(this, &oCK7GameScene::_LevelChanged);
 	m_oMasterLevelChanging.Remove(this, &oCK7GameScene::_LevelChanging);
 }
@@ -487,13 +491,31 @@ void oCK7GameScene::_LoadFinished(oSTime const&)
 
 void oCK7GameScene::AddInGameSettings()
 {
-	// The in-game settings level is not authored yet: nothing to add.
+	if (m_pInGameSettingsLevel)
+		return;
+	char const* const archive = c_rrK7InGameSettingsLevel.GetArchiveId().GetPtr();
+	char const* const path = c_rrK7InGameSettingsLevel.GetPath().GetPtr();
+	// Asked for only when the resources hold it: a missing level would leave
+	// its library's placeholder behind for the rest of the run.
+	if (g_oArchiveManager.FindArchiveEntry(c_rrK7InGameSettingsLevel) == nullptr)
+	{
+		oReportError("Game scene", "the in-game settings level %s/%s is not in the resources: the game goes on without it", archive, path);
+		return;
+	}
+	oCStreamedGameLevel* level = nullptr;
+	if (!GrabStreamer().AddMasterLevel(c_rrK7InGameSettingsLevel, level, true))
+	{
+		oReportError("Game scene", "the in-game settings level %s/%s does not load: the game goes on without it", archive, path);
+		level = nullptr;
+	}
+	m_pInGameSettingsLevel = level;
 }
 
 void oCK7GameScene::RemoveInGameSettings()
 {
+	// By reference: the handle may outlive its level when every master went.
 	if (m_pInGameSettingsLevel)
-		GrabStreamer().RemoveMasterLevel(*m_pInGameSettingsLevel);
+		GrabStreamer().RemoveMasterLevel(c_rrK7InGameSettingsLevel);
 	m_pInGameSettingsLevel = nullptr;
 }
 

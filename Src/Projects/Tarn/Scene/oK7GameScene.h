@@ -58,6 +58,10 @@ class oCWeatherSceneContext;
 class oIPhysicSceneContext;
 struct oSK7SaveRequest;
 
+// The level of the game's settings objects, a master level of the scene for
+// the whole run (menus and play): leaving play keeps it.
+extern oCResourceRef const c_rrK7InGameSettingsLevel;
+
 // The scene's navigation tiles take their triangles from the level geometry
 // the game marks as walkable.
 class oCK7DetourMeshTileTriangleBuilder : public oIDetourMeshTileTriangleBuilder
@@ -163,8 +167,11 @@ public:
 	// --- level change -----------------------------------------------------------------
 	// Ignored while the loading screen runs.
 	void AsyncChangeMasterLevelWithLoadingScreen(oCResourceRef const& level);
+	// The in-game settings level as a master level; a level that does not
+	// load is reported and the scene goes on without it.
 	void AddInGameSettings();
 	void RemoveInGameSettings();
+	oCStreamedGameLevel* GetInGameSettingsLevel() const { return m_pInGameSettingsLevel; }
 	bool IsWaitingForChildren() const { return m_bWait; }
 	oCResourceRef const& GetTargetLevel() const { return m_oTargetLevel; }
 

@@ -1,0 +1,510 @@
+// The play state on the game scene: what its entry starts (neither save nor
+// level, a new game, a save without a current checkpoint, a brute exit),
+// the two-player mode kept across it, the window focus applied a frame
+// late, the menus and the save shortcuts from their keys, the shop that
+// closes at once, and, in a root state on the cooked resources with the
+// audio module, the in-game settings level kept when play ends, the menu
+// music handed over and the master event category paused only without a
+// child.
+
+#include "AudioFMod/FModTestModule.h"
+#include "AudioRuntime/oAudioEvents.h"
+#include "CookedResourceRoot.h"
+#include "Engine/App/oIEngine.h"
+#include "FModGame/oFModEventGo.h"
+#include "Input/oInputModule.h"
+#include "K7GameSceneFixture.h"
+#include "Kernel/Platform/oApplication.h"
+#include "Kernel/Platform/oPlatform.h"
+#include "Resource/oLibrary.h"
+#include "Support/TestFiles.h"
+#include "Support/TestResourceRoot.h"
+#include "Tarn/App/oK7CommonGame.h"
+#include "Tarn/App/oK7MenuStates.h"
+#include "Tarn/App/oK7PlayGs.h"
+#include "Tarn/App/oK7RootGs.h"
+#include "Tarn/FrontEnd/oK7SavesSceneContext.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace
+{
+	bool s_bTestFocus = true;
+	bool TestFocus() { return s_bTestFocus; }
+
+	oSInputKey::EType const c_eKeyC = oSInputKey::EType(oSInputKey::A + 2);
+	oSInputKey::EType const c_eKeyF5 = oSInputKey::EType(oSInputKey::F1 + 4);
+	oSInputKey::EType const c_eKeyF6 = oSInputKey::EType(oSInputKey::F1 + 5);
+	constexpr unsigned c_uGameplayGroup = 4;
+
+	bool oSameRef(oCResourceRef const& a, oCResourceRef const& b) { return a.IsEmpty() == b.IsEmpty() && a == b; }
+
+	// A brute exit is read from the engine.
+	class oCPlayTestEngine : public oIEngine
+	{
+	public:
+		oIRenderWindow* AddRenderWindow(oCUIWindowMgr&, oCUInt2 const&, bool, oCTStr<char> const&, bool, bool) override { return nullptr; }
+		void _RemoveRenderWindow(oIRenderWindow&) override {}
+	};
+
+	// The root without intros, screens or menus: the scene alone.
+	class oCPlayTestRootGs : public oCK7RootGs
+	{
+	public:
+		oCPlayTestRootGs() : oCK7RootGs(false) {}
+	};
+
+	// What the scene's master-level-changed signal carried.
+	struct oSLevelChanges
+	{
+		std::vector<oCResourceRef> m_aLevels;
+		oCK7GameScene* m_pFlipTwoPlayers = nullptr; // a level start that turns the mode over
+		void Changed(oCResourceRef const& level)
+		{
+			m_aLevels.push_back(level);
+			if (m_pFlipTwoPlayers)
+				m_pFlipTwoPlayers->Set2PlayersMode(!m_pFlipTwoPlayers->Get2PlayersMode());
+		}
+	};
+
+	// The reloads asked of the saves context (applies that reload the levels).
+	struct oSReloads
+	{
+		unsigned m_uCount = 0;
+		void Started(oSK7SaveRequest& request) { m_uCount += request.m_eAction == oSK7SaveRequest::ApplyToScene && request.m_bReloadLevels ? 1 : 0; }
+	};
+} // namespace
+
+// The scene of the scene fixture, on a resource root that holds nothing (no
+// level loads), with the input module and the focus in the test's hands.
+class K7PlayGs : public K7GameSceneFixture
+{
+protected:
+	void SetUp() override
+	{
+		g_oLibraryManager.ShutDown();
+		g_oArchiveManager.ShutDown();
+		oOpenResourceRoot(m_oDir.Path().c_str());
+		s_bTestFocus = true;
+		oPlatform::SetHasFocusFunction(&TestFocus);
+		m_oInput.InitializeModule();
+		K7GameSceneFixture::SetUp();
+		m_oScene.m_oMasterLevelChanged.Add(&m_oChanges, &oSLevelChanges::Changed);
+	}
+	void TearDown() override
+	{
+		m_oGame.GetStateStack().PopAll(m_oTime);
+		m_oScene.m_oMasterLevelChanged.Remove(&m_oChanges, &oSLevelChanges::Changed);
+		K7GameSceneFixture::TearDown();
+		m_oInput.TerminateModule();
+		oPlatform::SetHasFocusFunction(nullptr);
+		g_oLibraryManager.ShutDown();
+		g_oArchiveManager.ShutDown();
+	}
+
+	oCK7PlayGs* Push(oCResourceRef const& level = oCResourceRef(), bool loadSave = false)
+	{
+		oCK7PlayGs* play = oNew<oCK7PlayGs>();
+		play->m_pScene = &m_oScene;
+		play->m_rLevel = level;
+		play->m_bLoadSave = loadSave;
+		m_oGame.GetStateStack().Push(m_oTime, *play);
+		return play;
+	}
+
+	// One frame of the game: input, then the states.
+	void Update()
+	{
+		m_oTime.Increment(1.f / 60.f);
+		m_oInput.StepRun(m_oTime);
+		m_oGame.GetStateStack().Update(m_oTime);
+	}
+
+	// The keys held for one frame, then released over another.
+	void Strike(std::initializer_list<oSInputKey::EType> keys)
+	{
+		for (oSInputKey::EType key : keys)
+			m_oInput._SetKeyDown(key);
+		Update();
+		for (oSInputKey::EType key : keys)
+			m_oInput._SetKeyUp(key);
+		Update();
+	}
+
+	bool GameplayGroupOn() const { return (m_oInput.GetKeyActionActiveFlags() & c_uGameplayGroup) != 0; }
+
+	oCTestTempDir m_oDir;
+	oCInputModule m_oInput;
+	oSLevelChanges m_oChanges;
+};
+
+TEST_F(K7PlayGs, EnteringWithNeitherSaveNorLevelOnlyPlacesTheHeroes)
+{
+	m_oScene.GameStart();
+	SpawnHeroes();
+	SpawnCheckpoint(oCVec3(10.f, 1.f, 20.f), true);
+	m_oScene.Set2PlayersMode(true);
+	unsigned const saves = m_oScene.GetSaveRequestCount();
+	oCK7PlayGs* play = Push();
+	ASSERT_EQ(m_oGame.GetStateStack().GetTop(), play);
+	oCVec3 const at = m_oHero1.m_pEntity->GetPosition();
+	EXPECT_NEAR(at.GetX(), 10.f, 1e-4f);
+	EXPECT_NEAR(at.GetZ(), 20.2f, 1e-4f) << "the heroes stand at the current checkpoint";
+	EXPECT_TRUE(m_oScene.GetTeleportCameraFlag());
+	EXPECT_TRUE(m_oScene.Get2PlayersMode());
+	EXPECT_TRUE(m_oChanges.m_aLevels.empty()) << "no level started";
+	EXPECT_TRUE(m_oScene.GrabStreamer().GetMasterLevels().IsEmpty());
+	EXPECT_EQ(m_oScene.GetSaveRequestCount(), saves) << "nothing saved";
+	EXPECT_TRUE(m_oScene.IsStarted());
+}
+
+TEST_F(K7PlayGs, TwoPlayerModeBeforeEnteringHoldsAfterWhateverTheStartDid)
+{
+	m_oScene.GameStart();
+	m_oChanges.m_pFlipTwoPlayers = &m_oScene;
+	struct Row
+	{
+		char const* m_sCase;
+		bool m_bLoadSave;
+		bool m_bTwoPlayers;
+	};
+	for (Row const& row : {Row{"a new game, two players", false, true}, Row{"a new game, one player", false, false},
+			 Row{"a save, two players", true, true}, Row{"a save, one player", true, false}})
+	{
+		m_oChanges.m_aLevels.clear();
+		m_oScene.Set2PlayersMode(row.m_bTwoPlayers);
+		Push(oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Missing/Start.level.ot")), row.m_bLoadSave);
+		ASSERT_FALSE(m_oChanges.m_aLevels.empty()) << row.m_sCase << ": a level start raised the signal";
+		EXPECT_EQ(m_oScene.Get2PlayersMode(), row.m_bTwoPlayers) << row.m_sCase;
+		m_oGame.GetStateStack().PopAll(m_oTime);
+	}
+}
+
+TEST_F(K7PlayGs, EnteringAtABruteExitLeavesTheSceneAndPops)
+{
+	oCPlayTestEngine engine;
+	m_oScene.GameStart();
+	m_oScene.m_bDialogue = true;
+	m_oScene.m_bCameraActivatorActive = true;
+	m_oScene.Set2PlayersMode(true);
+	engine.ForceShutDownOnBruteExit(false);
+	Push(oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Missing/Start.level.ot")));
+	EXPECT_EQ(m_oGame.GetStateStack().GetCount(), 0u) << "the state popped at once";
+	EXPECT_TRUE(m_oChanges.m_aLevels.empty()) << "no level started";
+	EXPECT_EQ(m_oScene.GetSaveRequestCount(), 0u);
+	EXPECT_TRUE(m_oScene.IsStarted());
+	EXPECT_TRUE(m_oScene.m_bDialogue) << "its exit took nothing down";
+	EXPECT_TRUE(m_oScene.m_bCameraActivatorActive);
+	EXPECT_TRUE(m_oScene.Get2PlayersMode());
+}
+
+TEST_F(K7PlayGs, ASaveWithoutCurrentCheckpointStartsItsLevelAsANewGame)
+{
+	m_oScene.GameStart();
+	oCResourceRef const saved(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Missing/Saved.level.ot"));
+	struct Row
+	{
+		char const* m_sCase;
+		bool m_bSavedLevel;
+	};
+	for (Row const& row : {Row{"the save names its level", true}, Row{"the save names none: the first play level", false}})
+	{
+		m_oChanges.m_aLevels.clear();
+		oCK7GameSave* save = m_oScene.GetGameSave();
+		ASSERT_NE(save, nullptr);
+		save->Clear();
+		if (row.m_bSavedLevel)
+			save->GrabLevels().AddCopy(saved);
+		Push(oCResourceRef(), true);
+		ASSERT_EQ(m_oChanges.m_aLevels.size(), 1u) << row.m_sCase;
+		EXPECT_TRUE(oSameRef(m_oChanges.m_aLevels[0], row.m_bSavedLevel ? saved : c_rrK7FirstPlayLevel)) << row.m_sCase;
+		EXPECT_TRUE(save->GrabLevels().IsEmpty()) << row.m_sCase << ": a new game clears the save";
+		EXPECT_TRUE(m_oScene.IsStarted()) << row.m_sCase;
+		EXPECT_FALSE(m_oScene.m_bSaveRestoring) << row.m_sCase;
+		EXPECT_TRUE(m_oScene.GetSavesContext()->m_bRequestsEnabled) << row.m_sCase;
+		m_oGame.GetStateStack().PopAll(m_oTime);
+	}
+}
+
+TEST_F(K7PlayGs, AFocusChangeIsAppliedOnTheNextFrame)
+{
+	m_oScene.GameStart();
+	Push();
+	Update();
+	ASSERT_TRUE(GameplayGroupOn());
+	s_bTestFocus = false;
+	Update();
+	EXPECT_FALSE(m_oScene.IsLostFocusPaused()) << "seen, not applied yet";
+	EXPECT_TRUE(GameplayGroupOn());
+	Update();
+	EXPECT_TRUE(m_oScene.IsLostFocusPaused()) << "applied on the next frame";
+	EXPECT_FALSE(GameplayGroupOn());
+	s_bTestFocus = true;
+	Update();
+	EXPECT_TRUE(m_oScene.IsLostFocusPaused());
+	Update();
+	EXPECT_FALSE(m_oScene.IsLostFocusPaused());
+	EXPECT_TRUE(GameplayGroupOn());
+}
+
+TEST_F(K7PlayGs, MenusOpenFromTheirKeysUnlessACinematicOrALevelChangeHoldsThem)
+{
+	m_oScene.GameStart();
+	oCK7PlayGs* play = Push();
+	oSInputKey::EType const m = oK7InputGetGameMenuKeys().m_aeKeys[0];
+	struct Row
+	{
+		char const* m_sCase;
+		oSInputKey::EType m_eKey;
+		bool m_bCinematic;
+		bool m_bMenusAllowed;
+		bool m_bUnderMenu;
+		bool m_bPause, m_bGameMenu;
+	};
+	for (Row const& row : {Row{"Escape: the pause menu", oSInputKey::Escape, false, true, false, true, false},
+			 Row{"Escape in a cinematic: the pause menu, told of it", oSInputKey::Escape, true, true, false, true, false},
+			 Row{"M: the in-game menu", m, false, true, false, false, true},
+			 Row{"M in a cinematic: nothing", m, true, true, false, false, false},
+			 Row{"Escape while menus are off: nothing", oSInputKey::Escape, false, false, false, false, false},
+			 Row{"M while menus are off: nothing", m, false, false, false, false, false},
+			 Row{"Escape under the in-game menu: no pause menu over it", oSInputKey::Escape, false, true, true, false, true}})
+	{
+		play->m_bInputControlCinematic = row.m_bCinematic;
+		play->m_bMenusAllowed = row.m_bMenusAllowed;
+		if (row.m_bUnderMenu)
+		{
+			oCK7GameMenuGs* menu = oNew<oCK7GameMenuGs>();
+			menu->m_pScene = &m_oScene;
+			play->PushChildState(*menu);
+			Update();
+		}
+		m_oInput._SetKeyDown(row.m_eKey);
+		Update();
+		oIGameState* child = play->GetChildState();
+		auto* pause = dynamic_cast<oCK7PauseMenuGs*>(child);
+		EXPECT_EQ(pause != nullptr, row.m_bPause) << row.m_sCase;
+		EXPECT_EQ(dynamic_cast<oCK7GameMenuGs*>(child) != nullptr, row.m_bGameMenu) << row.m_sCase;
+		if (pause)
+		{
+			EXPECT_EQ(pause->m_bInputControlCinematic, row.m_bCinematic) << row.m_sCase;
+			EXPECT_EQ(pause->m_pScene, &m_oScene) << row.m_sCase;
+		}
+		EXPECT_EQ(m_oScene.IsPaused(), child != nullptr) << row.m_sCase << ": a child pauses the scene";
+		EXPECT_EQ(m_oGame.GetStateStack().GetCount(), child ? 2u : 1u) << row.m_sCase;
+		if (child)
+			m_oGame.GetStateStack().Pop(m_oTime);
+		EXPECT_FALSE(m_oScene.IsPaused()) << row.m_sCase;
+		m_oInput._SetKeyUp(row.m_eKey);
+		Update();
+	}
+}
+
+TEST_F(K7PlayGs, SaveShortcutsNeedDevAndAnUncoveredState)
+{
+	m_oScene.GameStart();
+	ASSERT_NE(SpawnCheckpoint(oCVec3(0.f, 0.f, 0.f), true), nullptr) << "a save needs a checkpoint";
+	oCK7PlayGs* play = Push();
+	oSReloads reloads;
+	m_oScene.GetSavesContext()->m_oOnRequestStarted.Add(&reloads, &oSReloads::Started);
+	char const* devArgs[] = {"TarnGame", "-dev"};
+	struct Row
+	{
+		char const* m_sCase;
+		bool m_bDev;
+		bool m_bMenusAllowed;
+		bool m_bChild;
+		bool m_bHoldC;
+		unsigned m_uSaves, m_uReloads;
+	};
+	for (Row const& row : {Row{"the shipped game: neither", false, true, false, true, 0, 0},
+			 Row{"-dev: save, then reload", true, true, false, true, 1, 1},
+			 Row{"-dev while menus are off (a level change): both", true, false, false, true, 1, 1},
+			 Row{"-dev under a child: neither", true, true, true, true, 0, 0},
+			 Row{"-dev without C: neither", true, true, false, false, 0, 0}})
+	{
+		std::unique_ptr<oCCommandLine> line(new oCCommandLine(row.m_bDev ? 2 : 1, devArgs));
+		ASSERT_EQ(oCK7PlayGs::AreDevShortcutsOn(), row.m_bDev) << row.m_sCase;
+		play->m_bMenusAllowed = row.m_bMenusAllowed;
+		m_oScene.GetSavesContext()->m_bRequestsEnabled = true;
+		if (row.m_bChild)
+		{
+			oCK7GameMenuGs* menu = oNew<oCK7GameMenuGs>();
+			menu->m_pScene = &m_oScene;
+			play->PushChildState(*menu);
+		}
+		unsigned const saves = m_oScene.GetSaveRequestCount();
+		reloads.m_uCount = 0;
+		if (row.m_bHoldC)
+			m_oInput._SetKeyDown(c_eKeyC);
+		Strike({c_eKeyF5});
+		EXPECT_EQ(m_oScene.GetSaveRequestCount() - saves, row.m_uSaves) << row.m_sCase;
+		EXPECT_EQ(reloads.m_uCount, 0u) << row.m_sCase << ": F5 does not reload";
+		Strike({c_eKeyF6});
+		EXPECT_EQ(m_oScene.GetSaveRequestCount() - saves, row.m_uSaves) << row.m_sCase << ": F6 does not save";
+		EXPECT_EQ(reloads.m_uCount, row.m_uReloads) << row.m_sCase;
+		m_oInput._SetKeyUp(c_eKeyC);
+		Update();
+		if (row.m_bChild)
+			m_oGame.GetStateStack().Pop(m_oTime);
+	}
+	m_oScene.GetSavesContext()->m_oOnRequestStarted.Remove(&reloads, &oSReloads::Started);
+}
+
+TEST_F(K7PlayGs, TheShopClosesAtItsFirstUpdateAndPlayResumes)
+{
+	m_oScene.GameStart();
+	oCK7PlayGs* play = Push();
+	play->PushChildState(*oNew<oCK7ShopMenuGs>(m_oScene));
+	EXPECT_TRUE(m_oScene.IsPaused()) << "paused under the shop";
+	Update();
+	EXPECT_EQ(play->GetChildState(), nullptr) << "the shop asked its own pop";
+	EXPECT_FALSE(m_oScene.IsPaused());
+	EXPECT_EQ(m_oGame.GetStateStack().GetTop(), play);
+}
+
+TEST_F(K7PlayGs, OnlyTheRecordedCinematicBlockUnregisters)
+{
+	oCK7PlayGs* play = Push();
+	alignas(8) char blocks[2][8];
+	auto* recorded = reinterpret_cast<oCK7InputControlCineBloc*>(blocks[0]);
+	auto* other = reinterpret_cast<oCK7InputControlCineBloc*>(blocks[1]);
+	play->RegisterCurrentInputControlCineBloc(recorded);
+	play->UnRegisterCurrentInputControlCineBloc(other);
+	EXPECT_EQ(play->GetCurrentInputControlCineBloc(), recorded) << "another block changes nothing";
+	play->UnRegisterCurrentInputControlCineBloc(recorded);
+	EXPECT_EQ(play->GetCurrentInputControlCineBloc(), nullptr);
+}
+
+TEST_F(K7PlayGs, AMissingInGameSettingsLevelIsReportedAndTheSceneGoesOn)
+{
+	m_oScene._ClearGame();
+	m_oScene.m_bAddInGameSettings = true;
+	m_oScene._SetGame(m_oGame);
+	EXPECT_EQ(m_oScene.GetInGameSettingsLevel(), nullptr);
+	EXPECT_TRUE(m_oScene.GrabStreamer().GetMasterLevels().IsEmpty());
+	m_oScene.GameStart();
+	EXPECT_TRUE(m_oScene.IsStarted());
+	m_oScene.RemoveInGameSettings();
+}
+
+// A root state (without intros) over its scene on the cooked resources, with
+// the root settings level's music and the shipped banks on the buffer output.
+class K7PlayGsInRoot : public oFModTest::oCFModFixture
+{
+protected:
+	static void SetUpTestSuite() { s_sRoot = oTarnCookedResourceRoot("TestTarn", "PlayGs"); }
+	// The copy and the folder of this process that holds it.
+	static void TearDownTestSuite()
+	{
+		std::error_code ignored;
+		if (!s_sRoot.empty())
+			std::filesystem::remove_all(std::filesystem::path(s_sRoot).parent_path().parent_path(), ignored);
+	}
+
+	void SetUp() override
+	{
+		oCFModFixture::SetUp();
+		g_oLibraryManager.ShutDown();
+		g_oArchiveManager.ShutDown();
+		ASSERT_TRUE(oOpenResourceRoot(s_sRoot.c_str()));
+		m_oModule.GrabVoiceLanguages().AddCopy(oSLanguage::EN);
+		Start("", true);
+		s_bTestFocus = true;
+		oPlatform::SetHasFocusFunction(&TestFocus);
+		m_oInput.InitializeModule();
+		m_pRoot = oNew<oCPlayTestRootGs>();
+		ASSERT_TRUE(m_oGame.GetStateStack().Push(m_oTime, *m_pRoot));
+		m_pLevel = std::make_unique<oCGameLevel>();
+		ASSERT_TRUE(Scene().LoadLevel(m_oGame, *m_pLevel, oCTStr<char>((s_sRoot + "Settings/RootSettings.level.ot").c_str()), true));
+	}
+	void TearDown() override
+	{
+		if (m_pLevel)
+			Scene().RemoveLevel(*m_pLevel);
+		m_oGame.GetStateStack().PopAll(m_oTime);
+		m_pLevel.reset();
+		m_oInput.TerminateModule();
+		oPlatform::SetHasFocusFunction(nullptr);
+		m_oModule.TerminateModule();
+		g_oLibraryManager.ShutDown();
+		oCFModFixture::TearDown();
+	}
+
+	oCK7GameScene& Scene() { return m_pRoot->GrabK7Scene(); }
+
+	oCK7PlayGs* Push()
+	{
+		oCK7PlayGs* play = oNew<oCK7PlayGs>();
+		play->m_pScene = &Scene();
+		m_pRoot->PushChildState(*play);
+		return play;
+	}
+
+	void Update()
+	{
+		m_oTime.Increment(1.f / 60.f);
+		m_oInput.StepRun(m_oTime);
+		m_oGame.GetStateStack().Update(m_oTime);
+		Run(1.f / 60.f);
+	}
+
+	static inline std::string s_sRoot;
+	oCInputModule m_oInput;
+	oCK7Game m_oGame;
+	oCK7RootGs* m_pRoot = nullptr;
+	std::unique_ptr<oCGameLevel> m_pLevel;
+};
+
+TEST_F(K7PlayGsInRoot, TheInGameSettingsLevelComesWithTheGameAndOutlivesPlay)
+{
+	oCTVector<oCResourceRef> const& masters = Scene().GrabStreamer().GetMasterLevels();
+	ASSERT_EQ(masters.GetLength(), 1u) << "added when the root gave the scene its game";
+	EXPECT_TRUE(oSameRef(masters[0], c_rrK7InGameSettingsLevel));
+	ASSERT_NE(Scene().GetInGameSettingsLevel(), nullptr);
+
+	oCBasicFModEventGo* menu = oK7FindGlobalMusic(m_oGame, c_sK7MainMenuMusicName);
+	ASSERT_NE(menu, nullptr);
+	oK7ControlGlobalMusicStart(m_oGame);
+	ASSERT_EQ(menu->GetInstances().GetLength(), 1u);
+	Push();
+	for (int i = 0; i < 90; ++i) // the stop fades out
+		Update();
+	EXPECT_TRUE(menu->GetInstances().IsEmpty()) << "play stops the menu music";
+	m_oGame.GetStateStack().Pop(m_oTime);
+	ASSERT_EQ(masters.GetLength(), 1u) << "leaving play keeps the last master when it is the settings level";
+	EXPECT_TRUE(oSameRef(masters[0], c_rrK7InGameSettingsLevel));
+	EXPECT_EQ(menu->GetInstances().GetLength(), 1u) << "and gives the menus their music back";
+	EXPECT_TRUE(Scene().IsStarted());
+}
+
+TEST_F(K7PlayGsInRoot, LosingTheFocusPausesTheMasterCategoryOnlyWithoutAChild)
+{
+	oCAudioBus* master = m_oModule.GetMasterEventCategory();
+	ASSERT_NE(master, nullptr) << "the shipped master bank is loaded";
+	oCK7PlayGs* play = Push();
+	Update();
+	struct Row
+	{
+		char const* m_sCase;
+		bool m_bChild;
+		bool m_bFocus;
+		bool m_bPaused;
+	};
+	for (Row const& row : {Row{"lost without a child: paused", false, false, true}, Row{"back without a child: resumed", false, true, false},
+			 Row{"lost under a menu: left playing", true, false, false}, Row{"back under a menu: as it was", true, true, false}})
+	{
+		if (row.m_bChild && play->GetChildState() == nullptr)
+		{
+			oCK7PauseMenuGs* pause = oNew<oCK7PauseMenuGs>();
+			pause->m_pScene = &Scene();
+			play->PushChildState(*pause);
+		}
+		s_bTestFocus = row.m_bFocus;
+		Update();
+		Update();
+		EXPECT_EQ(Scene().IsLostFocusPaused(), !row.m_bFocus) << row.m_sCase << ": the scene follows the focus in every case";
+		EXPECT_EQ(master->GetPaused(), row.m_bPaused) << row.m_sCase;
+	}
+}
