@@ -175,7 +175,10 @@ void oCK7GameScene::_OnSaveOperationEnd(oSK7SaveRequest& request)
 	case oSK7SaveRequest::SynchroniseWithScene:
 		if (!m_pGameSave)
 			break;
-		if (m_pCheckpoint && m_pCheckpoint->GetSettings())
+		// A checkpoint that names no level keeps the level it was saved in
+		// (the game save's own synchronise took the scene's last master):
+		// an empty entry would leave nothing to continue.
+		if (m_pCheckpoint && m_pCheckpoint->GetSettings() && !m_pCheckpoint->GetSettingsAs<oCK7EntityCpntCheckpointSettings>().m_oLevel.IsEmpty())
 		{
 			oCTVector<oCResourceRef>& levels = m_pGameSave->GrabLevels();
 			oCResourceRef const& level = m_pCheckpoint->GetSettingsAs<oCK7EntityCpntCheckpointSettings>().m_oLevel;
