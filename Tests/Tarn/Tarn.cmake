@@ -1,4 +1,5 @@
 target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ContinueRoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControlsPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirstLevel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirstPlayLevel.cpp

@@ -64,6 +64,9 @@ public:
 private:
 	void _StartNewGame(oCResourceRef const& level);
 	void _LoadSave();
+	// A master level with its objects registered at once; false (reported)
+	// when it does not load.
+	bool _AddSavedLevel(oCResourceRef const& level);
 
 	oCK7InputControlCineBloc* m_pCurrentInputControlCineBloc = nullptr; // not owned
 	static inline bool s_bLastHasFocus = true;
