@@ -97,7 +97,8 @@ void oCK7PlayGs::_LoadSave()
 	oCK7EntityCpntCheckpoint* checkpoint = m_pScene->GetCurrentCheckpoint();
 	// From the menus the saved level is not in, and its checkpoint with it:
 	// the level comes first, then the save applies to it.
-	bool const levelIn = checkpoint == nullptr && save && !save->GrabLevels().IsEmpty() && _AddSavedLevel(save->GrabLevels().GetLast());
+	bool const triedLevel = checkpoint == nullptr && save && !save->GrabLevels().IsEmpty();
+	bool const levelIn = triedLevel && _AddSavedLevel(save->GrabLevels().GetLast());
 	if (levelIn)
 	{
 		m_pScene->ApplySaveToCurrentScene();
@@ -110,9 +111,10 @@ void oCK7PlayGs::_LoadSave()
 	m_pScene->m_bSaveRestoring = false;
 	if (checkpoint == nullptr || save == nullptr)
 	{
-		// No checkpoint came with the save: its level as a new game, or the first one.
+		// No checkpoint came with the save: its level as a new game, or the
+		// first one when it names none or does not load.
 		oCResourceRef level = c_rrK7FirstPlayLevel;
-		if (save && !save->GrabLevels().IsEmpty())
+		if (save && !save->GrabLevels().IsEmpty() && (levelIn || !triedLevel))
 			level = save->GrabLevels()[save->GrabLevels().GetLength() - 1];
 		oReportError("Game", "the save has no current checkpoint: %s starts as a new game", level.GetPath().GetPtr());
 		if (levelIn)
