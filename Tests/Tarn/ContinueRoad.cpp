@@ -295,6 +295,9 @@ namespace
 		harness.m_asSwitches.push_back("-loc=EN");
 		harness.m_oBeforeSwap = [&](unsigned frame) { player.Frame(frame); };
 		oSGameHarnessRun const& result = harness.Run();
+		// The copy of the resources is this child's alone: it goes with it.
+		std::error_code error;
+		std::filesystem::remove_all(std::filesystem::path(harness.m_sRoot).parent_path().parent_path(), error);
 		EXPECT_EQ(result.m_iResult, 0);
 		EXPECT_FALSE(player.m_bLimitHit) << "the game did not end by itself";
 		return player.m_asTrace;

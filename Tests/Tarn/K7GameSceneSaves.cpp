@@ -271,10 +271,6 @@ TEST_F(K7GameSceneSaves, SaveOperationsShowTheIconAndMoveTheProgression)
 	settings.m_oLevel = oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Forest.level.ot"));
 	Saves().m_bRequestsEnabled = true;
 
-	// A settings file to load further down.
-	Saves().SaveSettings();
-	Saves().PreUpdate(m_oTime);
-
 	// Start and end of a load, a save and a delete: the icon up, then down.
 	root.m_oNowSavingCalls.Clear();
 	Saves().LoadProfile();
@@ -283,7 +279,8 @@ TEST_F(K7GameSceneSaves, SaveOperationsShowTheIconAndMoveTheProgression)
 	EXPECT_EQ(root.m_oNowSavingCalls.GetCalls()[0].m_fValue, 1.f);
 	EXPECT_EQ(root.m_oNowSavingCalls.GetCalls()[1].m_fValue, 0.f);
 
-	// A loaded settings profile is applied in order, the icon hidden too.
+	// A loaded settings profile is applied in order (here the defaults: there
+	// is no file yet), the icon hidden too.
 	oCK7SettingsProfile& profile = *m_oScene.GetSettingsProfile();
 	profile.m_oApplied.Clear();
 	Saves().LoadSettings();

@@ -151,7 +151,9 @@ void oCK7GameScene::_OnSaveOperationEnd(oSK7SaveRequest& request)
 	switch (request.m_eAction)
 	{
 	case oSK7SaveRequest::Load:
-		if (request.m_eTarget == oSK7SaveRequest::Settings && request.m_bResult && m_pSettingsProfile)
+		// A failed load (the first run has no file) left the defaults: they
+		// apply as a loaded profile would, the menu music with them.
+		if (request.m_eTarget == oSK7SaveRequest::Settings && m_pSettingsProfile)
 		{
 			m_pSettingsProfile->ApplyAudioSettings();
 			m_pSettingsProfile->ApplyLanguageSettings();
