@@ -96,7 +96,8 @@ public:
 		run = oSGameHarnessRun();
 		s_pHarness = this;
 		setenv("SDL_VIDEODRIVER", "offscreen", 1);
-		std::string const userData = m_sRoot + "../UserData-" + std::filesystem::path(m_sRoot).parent_path().filename().string();
+		std::string const userData =
+			m_sUserData.empty() ? m_sRoot + "../UserData-" + std::filesystem::path(m_sRoot).parent_path().filename().string() : m_sUserData;
 		std::filesystem::create_directories(userData);
 		setenv("XDG_DATA_HOME", userData.c_str(), 1);
 		std::string const ord = "-ord=" + m_sRoot;
@@ -183,6 +184,9 @@ public:
 	// The frame read back, counted from 1 (0: none).
 	unsigned m_uCaptureFrame = 0;
 	std::vector<std::string> m_asSwitches;
+	// The user-data folder ($XDG_DATA_HOME) when set: runs that share one
+	// see each other's saves. Else "UserData-<name>/" beside the root.
+	std::string m_sUserData;
 	// How far the clock advances a frame.
 	long long m_iFrameMicroseconds = c_iFrameMicroseconds;
 	// Called with the frame's number just before it is shown (the GL
@@ -270,5 +274,39 @@ inline void oGameHarnessPushKey(SDL_Scancode scancode, SDL_Keycode key, bool dow
 	e.key.keysym.sym = key;
 	SDL_PushEvent(&e);
 }
+
+// Key strokes as a player gives them: each down at its frame and up two
+// frames later, pushed by Frame (called once a frame, before the swap).
+class oCGameHarnessKeys
+{
+public:
+	void Press(unsigned frame, SDL_Scancode scancode, SDL_Keycode key)
+	{
+		m_aKeys.push_back({frame, scancode, key, true});
+		m_aKeys.push_back({frame + 2, scancode, key, false});
+	}
+	void Frame(unsigned frame)
+	{
+		for (size_t i = 0; i < m_aKeys.size();)
+			if (m_aKeys[i].m_uFrame == frame)
+			{
+				oGameHarnessPushKey(m_aKeys[i].m_eScancode, m_aKeys[i].m_iKey, m_aKeys[i].m_bDown);
+				m_aKeys.erase(m_aKeys.begin() + long(i));
+			}
+			else
+				++i;
+	}
+	bool IsIdle() const { return m_aKeys.empty(); }
+
+private:
+	struct oSKey
+	{
+		unsigned m_uFrame;
+		SDL_Scancode m_eScancode;
+		SDL_Keycode m_iKey;
+		bool m_bDown;
+	};
+	std::vector<oSKey> m_aKeys;
+};
 
 #define oGAME_HARNESS_ISOLATED(body) EXPECT_EXIT(oCGameHarness::Isolated(&body), ::testing::ExitedWithCode(0), "")

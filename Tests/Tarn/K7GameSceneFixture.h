@@ -13,12 +13,15 @@
 #include "GameEntity/oEntitySceneContext.h"
 #include "Game/oSpawner.h"
 #include "Kernel/Containers/oAlloc.h"
+#include "Support/TestFiles.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/Heroes/oK7HeroController.h"
 #include "Tarn/Scene/oK7GameScene.h"
 #include "Tarn/World/oK7WorldObjects.h"
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 class K7GameSceneFixture : public ::testing::Test
@@ -31,7 +34,14 @@ protected:
 		oCEntityCpntHitPoint* m_pHitPoint = nullptr;
 	};
 
-	void SetUp() override { m_oScene._SetGame(m_oGame); }
+	void SetUp() override
+	{
+		// The scene's saves go to a folder of this test's own.
+		char const* previous = std::getenv("XDG_DATA_HOME");
+		m_sPreviousUserData = previous ? previous : "";
+		setenv("XDG_DATA_HOME", m_oUserData.c_str(), 1);
+		m_oScene._SetGame(m_oGame);
+	}
 	void TearDown() override
 	{
 		if (m_oScene.IsStarted())
@@ -40,6 +50,10 @@ protected:
 			m_oScene._ClearGame();
 		for (oCEntitySettings* settings : m_apTemplates)
 			settings->OnGameUnregister();
+		if (m_sPreviousUserData.empty())
+			unsetenv("XDG_DATA_HOME");
+		else
+			setenv("XDG_DATA_HOME", m_sPreviousUserData.c_str(), 1);
 	}
 
 	void Frame(float dt = 1.f / 60.f)
@@ -115,6 +129,8 @@ protected:
 		return checkpoint;
 	}
 
+	oCTestTempDir m_oUserData;
+	std::string m_sPreviousUserData;
 	oCK7Game m_oGame;
 	oCK7GameScene m_oScene;
 	oSTime m_oTime;

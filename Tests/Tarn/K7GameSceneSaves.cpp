@@ -279,7 +279,8 @@ TEST_F(K7GameSceneSaves, SaveOperationsShowTheIconAndMoveTheProgression)
 	EXPECT_EQ(root.m_oNowSavingCalls.GetCalls()[0].m_fValue, 1.f);
 	EXPECT_EQ(root.m_oNowSavingCalls.GetCalls()[1].m_fValue, 0.f);
 
-	// A loaded settings profile is applied in order, the icon hidden too.
+	// A loaded settings profile is applied in order (here the defaults: there
+	// is no file yet), the icon hidden too.
 	oCK7SettingsProfile& profile = *m_oScene.GetSettingsProfile();
 	profile.m_oApplied.Clear();
 	Saves().LoadSettings();
@@ -292,14 +293,14 @@ TEST_F(K7GameSceneSaves, SaveOperationsShowTheIconAndMoveTheProgression)
 	EXPECT_EQ(root.m_oNowSavingCalls.GetCalls().GetLength(), 4u);
 	EXPECT_EQ(root.m_oNowSavingCalls.GetCalls()[3].m_fValue, 0.f) << "the settings load hides its icon";
 
-	// Synchronise: the checkpoint's level in the last master entry, the progression copied.
+	// Synchronise: the save takes the scene's levels (no master here), the
+	// checkpoint's level goes in the last entry, the progression is copied.
 	oCK7GameSave& save = *m_oScene.GetGameSave();
-	save.GrabLevels().AddCopy(oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Master.level.ot")));
 	save.GrabLevels().AddCopy(oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Old.level.ot")));
 	m_oScene.AddBadges(42);
 	Saves().SynchroniseProgressionSlotWithGameScene(0);
-	ASSERT_EQ(save.GetLevels().GetLength(), 2u);
-	EXPECT_EQ(save.GetLevels()[1], settings.m_oLevel);
+	ASSERT_EQ(save.GetLevels().GetLength(), 1u);
+	EXPECT_EQ(save.GetLevels()[0], settings.m_oLevel);
 	EXPECT_EQ(save.m_oPlayerProgression.m_uBadges, 42u);
 	EXPECT_EQ(root.m_oNowSavingCalls.GetCalls().GetLength(), 4u) << "a synchronise shows nothing";
 
@@ -446,4 +447,53 @@ TEST_F(K7GameSceneSaves, SaveToLoadReadsAWholeSaveAndRefusesADamagedOne)
 	EXPECT_TRUE(m_oScene.GetProgression() == working) << "the working progression untouched";
 	g_oLibraryManager.ShutDown();
 	g_oArchiveManager.ShutDown();
+}
+
+TEST_F(K7GameSceneSaves, SlotFileIsWrittenReadBackAndADamagedOneLeavesTheSlotReset)
+{
+	m_oScene.GameStart();
+	SpawnHeroes();
+	// A checkpoint that names no level: the save keeps the scene's level
+	// (none here) rather than an empty entry.
+	SpawnCheckpoint(oCVec3(0.f, 0.f, 0.f), true);
+	Saves().m_bRequestsEnabled = true;
+	std::string const path = Saves().GetSlotSaveFilePath(0).GetPtr();
+	EXPECT_FALSE(Saves().IsSlotSaveFileExist(0));
+	m_oScene.AddBadges(12);
+	m_oScene.RequestSave();
+	for (unsigned frame = 0; frame < 4 && (Saves().GetQueuedCount() > 0 || Saves().HasCurrentRequest()); ++frame)
+		Saves().PreUpdate(m_oTime);
+	for (oCResourceRef const& level : m_oScene.GetGameSave()->GetLevels())
+		EXPECT_FALSE(level.IsEmpty()) << "no empty level to continue";
+	ASSERT_TRUE(std::filesystem::exists(path)) << path;
+	EXPECT_TRUE(Saves().IsSlotSaveFileExist(0));
+
+	// Read back into a cleared slot.
+	m_oScene.GetGameSave()->m_oPlayerProgression.Reset();
+	Saves().LoadAllProgressionSlot();
+	Saves().PreUpdate(m_oTime);
+	EXPECT_EQ(m_oScene.GetGameSave()->m_oPlayerProgression.m_uBadges, 12u);
+	EXPECT_TRUE(Saves().IsSlotSaveFileExist(0));
+
+	// The same file damaged: the load fails and leaves the slot reset, the
+	// file as it is, and no save to continue.
+	std::string bytes = oTestReadFile(path);
+	ASSERT_GT(bytes.size(), 40u);
+	bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x20);
+	std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+	bool result = true;
+	struct Listener
+	{
+		bool* m_pResult;
+		void On(oSK7SaveRequest& request) { *m_pResult = request.m_bResult; }
+	} listener{&result};
+	Saves().m_oOnRequestEnded.Add(&listener, &Listener::On);
+	Saves().LoadAllProgressionSlot();
+	Saves().PreUpdate(m_oTime);
+	Saves().m_oOnRequestEnded.Remove(&listener, &Listener::On);
+	EXPECT_FALSE(result);
+	EXPECT_FALSE(Saves().IsSlotSaveFileExist(0));
+	EXPECT_EQ(m_oScene.GetGameSave()->m_oPlayerProgression.m_uBadges, 0u) << "nothing half read";
+	EXPECT_TRUE(m_oScene.GetGameSave()->GetLevels().IsEmpty());
+	EXPECT_EQ(oTestReadFile(path), bytes);
 }

@@ -10,7 +10,8 @@
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='MainRoad.*'
 // ), and a second run must give the same frame. Then
 // Escape opens the pause menu, Down and Return take "Back to menu", and
-// three Downs and Return take "Quit": the stack empties and the game ends
+// four Downs (past "Continue", shown now that play has saved) and Return
+// take "Quit": the stack empties and the game ends
 // with 0. The trace holds the intros, the root's sub-states in order and
 // the states met on top.
 
@@ -49,29 +50,13 @@ namespace
 	};
 	oSRoadSeen s_oRoad;
 
-	// A key down now and up two frames later.
-	struct oSPendingKey
-	{
-		unsigned m_uFrame;
-		SDL_Scancode m_eScancode;
-		SDL_Keycode m_iKey;
-		bool m_bDown;
-	};
-
 	// What the player does, from what is on top of the stack.
 	class oCRoadPlayer
 	{
 	public:
 		void Frame(unsigned frame)
 		{
-			for (size_t i = 0; i < m_aKeys.size();)
-				if (m_aKeys[i].m_uFrame == frame)
-				{
-					oGameHarnessPushKey(m_aKeys[i].m_eScancode, m_aKeys[i].m_iKey, m_aKeys[i].m_bDown);
-					m_aKeys.erase(m_aKeys.begin() + long(i));
-				}
-				else
-					++i;
+			m_oKeys.Frame(frame);
 			oCEngineApplication* application = oCEngineApplication::GetEngineApplication();
 			oIGame* game = application ? application->GetGame() : nullptr;
 			if (!game)
@@ -95,16 +80,12 @@ namespace
 				m_uTopFrame = frame;
 				_Entered(top, frame);
 			}
-			if (m_aKeys.empty() && top)
+			if (m_oKeys.IsIdle() && top)
 				_Act(*top, frame - m_uTopFrame, frame);
 		}
 
 	private:
-		void _Press(unsigned frame, SDL_Scancode scancode, SDL_Keycode key)
-		{
-			m_aKeys.push_back({frame, scancode, key, true});
-			m_aKeys.push_back({frame + 2, scancode, key, false});
-		}
+		void _Press(unsigned frame, SDL_Scancode scancode, SDL_Keycode key) { m_oKeys.Press(frame, scancode, key); }
 		void _Entered(oIGameState* top, unsigned frame)
 		{
 			m_uStep = 0;
@@ -134,11 +115,12 @@ namespace
 				_Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
 			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 30)
 				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
-			else if (dynamic_cast<oCK7MainMenuGs*>(&top) && since >= 30 && m_uStep < 4)
+			else if (dynamic_cast<oCK7MainMenuGs*>(&top) && since >= 30 && m_uStep < 5)
 			{
-				// The first entry: Play; after play, three Downs reach Quit.
-				if (!m_bPlayed || m_uStep == 3)
-					_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN), m_uStep = 4;
+				// The first entry: Play; after play the game has saved, so
+				// Continue is shown and selected first: four Downs reach Quit.
+				if (!m_bPlayed || m_uStep == 4)
+					_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN), m_uStep = 5;
 				else
 					_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN), ++m_uStep;
 			}
@@ -154,7 +136,7 @@ namespace
 			}
 		}
 
-		std::vector<oSPendingKey> m_aKeys;
+		oCGameHarnessKeys m_oKeys;
 		oIGameState* m_pTop = nullptr;
 		unsigned m_uTopFrame = 0;
 		unsigned m_uStep = 0;

@@ -1,5 +1,6 @@
 target_sources(TestTarn PRIVATE
   ${TARN_ROOT}/Tests/Engine/EngineTestSupport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ContinueRoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ControlsPage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirstLevel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirstPlayLevel.cpp

@@ -1,8 +1,36 @@
 // What every test of the game shares: the class registry (hooks 3700 to
-// 7001) and, under the address sanitizer, the leaks that are not the game's.
+// 7001), a user-data folder of its own (the scenes' saves write there, never
+// in the user's), and, under the address sanitizer, the leaks that are not
+// the game's.
+#include "Support/TestFiles.h"
 #include "Support/TestHooks.h"
 
+#include <cstdlib>
+#include <memory>
+
+namespace
+{
+	class oCTarnUserDataEnvironment : public ::testing::Environment
+	{
+	public:
+		void SetUp() override
+		{
+			m_pDir = std::make_unique<oCTestTempDir>();
+			setenv("XDG_DATA_HOME", m_pDir->c_str(), 1);
+		}
+		void TearDown() override
+		{
+			unsetenv("XDG_DATA_HOME");
+			m_pDir.reset();
+		}
+
+	private:
+		std::unique_ptr<oCTestTempDir> m_pDir;
+	};
+} // namespace
+
 static ::testing::Environment* const g_pTarnTestEnvironment = ::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(3700, 7001));
+static ::testing::Environment* const g_pTarnUserDataEnvironment = ::testing::AddGlobalTestEnvironment(new oCTarnUserDataEnvironment);
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

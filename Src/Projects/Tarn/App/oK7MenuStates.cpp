@@ -4,6 +4,7 @@
 #include "Engine/App/oGameUiDesktop.h"
 #include "Engine/Objects/o2dWindowDescGo.h"
 #include "Engine/Saves/oGameSave.h"
+#include "Game/Ui/oUINavigable.h"
 #include "Input/oInputModule.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Reflection/oMetaClass.h"
@@ -12,6 +13,8 @@
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
+#include "Tarn/FrontEnd/oK7SavesSceneContext.h"
+#include "Tarn/Scene/oK7GameScene.h"
 #include "Ui/Descriptions/o2dElementDesc.h"
 #include "Ui/oUIWindow.h"
 
@@ -111,6 +114,7 @@ void oCK7MainMenuGs::OnEnter(oSTime const& time)
 	oCGameMainMenuGs::OnEnter(time);
 	if (oC2dWindowDescWindow* window = GetWindowDesc())
 		m_oScreen.Attach(*window, oCK7MenuScreen::oTElementCall(this, &oCK7MainMenuGs::_OnElement));
+	_RefreshContinueButton();
 	oK7SetGameplayKeys(false);
 	if (oIGame* game = GetGame())
 		oK7ControlGlobalMusicSequence(*game, oSK7MainMenuMusicSequence::Menu);
@@ -150,6 +154,8 @@ void oCK7MainMenuGs::OnChildPoped(oSTime const& time)
 {
 	oCGameMainMenuGs::OnChildPoped(time);
 	m_oScreen.SetShown(*this, true);
+	// A save may exist now, or have gone.
+	_RefreshContinueButton();
 	oK7SetGameplayKeys(false);
 	if (oIGame* game = GetGame())
 		oK7ControlGlobalMusicSequence(*game, oSK7MainMenuMusicSequence::Menu);
@@ -178,11 +184,41 @@ void oCK7MainMenuGs::StartNewGame(oCResourceRef const& level)
 	AskPushChildState(*play);
 }
 
+bool oCK7MainMenuGs::HasSaveToContinue() const
+{
+	oCK7GameScene* scene = _GetScene();
+	oCK7SavesSceneContext* saves = scene ? scene->GetSavesContext() : nullptr;
+	oCK7GameSave* save = scene ? scene->GetGameSave() : nullptr;
+	// The file read whole and sound (or just written), and a level in it.
+	return saves && save && saves->IsSlotSaveFileExist(saves->m_uCurrentProgressionSlot) && !save->GetLevels().IsEmpty();
+}
+
+void oCK7MainMenuGs::_RefreshContinueButton()
+{
+	oCK7MenuNavigation& navigation = m_oScreen.GrabNavigation();
+	oCUINavigableZone* zone = navigation.GetZone();
+	oC2dWindowDescWindow* window = GetWindowDesc();
+	oCUIWindow* frame = window ? window->FindChildByIdentifierRec(oCTStrLiteral<char>("NAV_CONTINUE")) : nullptr;
+	if (zone == nullptr || frame == nullptr || !frame->GetMetaClass()->IsKindOf(*oCTRegisterClass<oCUINavigable>::MetaClass()))
+		return;
+	oCUINavigable& entry = static_cast<oCUINavigable&>(*frame);
+	bool const save = HasSaveToContinue();
+	entry._SetVisible(save, true);
+	entry.SetNavEnabled(save);
+	// With a save the selection starts on it; without, on the first entry.
+	oCUINavigable* const wanted = save ? &entry : (zone->GetNavigables().IsEmpty() ? nullptr : zone->GetNavigables()[0]);
+	oCUINavigable* const current = zone->GetCurrent();
+	if (wanted == nullptr || current == wanted)
+		return;
+	if (current)
+		current->SetNavSelected(false);
+	zone->SetDefaultSelection(wanted);
+}
+
 bool oCK7MainMenuGs::ContinueGame()
 {
 	oCK7GameScene* scene = _GetScene();
-	oCK7GameSave* save = scene ? scene->GetGameSave() : nullptr;
-	if (save == nullptr || save->GrabLevels().IsEmpty() || GetChildState() || GetPendingChildState())
+	if (!HasSaveToContinue() || GetChildState() || GetPendingChildState())
 		return false;
 	oCK7PlayGs* play = oNew<oCK7PlayGs>();
 	play->m_pScene = scene;

@@ -3,8 +3,8 @@
 // bases:
 // - oCK7MainMenuGs: the main menu screen ("Menus/MainMenu.level.ot") driven
 //   by the game's menu keys; "PLAY" starts a new game (the play state on
-//   the first play level), "CONTINUE" the current slot's save when it
-//   holds one, "QUIT" pops it (and with it the root and the run). Its
+//   the first play level), "CONTINUE" (shown only then) the current slot's
+//   save when its file was read whole, "QUIT" pops it (and with it the root and the run). Its
 //   screen hides while a child covers it; the background level loads under
 //   g_bK7MenuBackground.
 // - oCK7PauseMenuGs: over play, "RESUME" (or the pause keys again) closes
@@ -71,9 +71,13 @@ public:
 	void StartNewGame(oCResourceRef const& level);
 	// The play state on the current slot's save; false when it holds none.
 	bool ContinueGame();
+	// Whether the current slot's file was read whole and names a level:
+	// only then is "CONTINUE" shown, selected first and served.
+	bool HasSaveToContinue() const;
 
 private:
 	void _OnElement(oC2dElementEvent& event);
+	void _RefreshContinueButton();
 	oCK7GameScene* _GetScene() const;
 
 	oCK7MenuScreen m_oScreen;

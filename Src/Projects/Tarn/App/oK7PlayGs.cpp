@@ -111,28 +111,53 @@ void oCK7PlayGs::_LoadSave()
 		saves->m_bRequestsEnabled = true;
 	m_pScene->ApplySaveToCurrentScene();
 	oCK7EntityCpntCheckpoint* checkpoint = m_pScene->GetCurrentCheckpoint();
+	// From the menus the saved level is not in, and its checkpoint with it:
+	// the level comes first, then the save applies to it.
+	bool const triedLevel = checkpoint == nullptr && save && !save->GrabLevels().IsEmpty();
+	bool const levelIn = triedLevel && _AddSavedLevel(save->GrabLevels().GetLast());
+	if (levelIn)
+	{
+		m_pScene->ApplySaveToCurrentScene();
+		if (m_pScene->GetCurrentCheckpoint() == nullptr)
+			m_pScene->SetFirstCheckPoint();
+		checkpoint = m_pScene->GetCurrentCheckpoint();
+	}
 	if (saves)
 		saves->m_bRequestsEnabled = false;
 	m_pScene->m_bSaveRestoring = false;
 	if (checkpoint == nullptr || checkpoint->GetSettings() == nullptr || save == nullptr)
 	{
-		// No checkpoint came with the save: its level as a new game, or the first one.
+		// No checkpoint came with the save: its level as a new game, or the
+		// first one when it names none or does not load.
 		oCResourceRef level = c_rrK7FirstPlayLevel;
-		if (save && !save->GrabLevels().IsEmpty())
+		if (save && !save->GrabLevels().IsEmpty() && (levelIn || !triedLevel))
 			level = save->GrabLevels()[save->GrabLevels().GetLength() - 1];
 		oReportError("Game", "the save has no current checkpoint: %s starts as a new game", level.GetPath().GetPtr());
+		if (levelIn)
+			m_pScene->GrabStreamer().RemoveLastMasterLevel(true);
 		_StartNewGame(level);
 		return;
 	}
 	m_pScene->SetGameDifficulty(save->m_oPlayerProgression.m_eDifficulty);
-	oCResourceRef const level = checkpoint->GetSettingsAs<oCK7EntityCpntCheckpointSettings>().m_oLevel;
-	oCStreamedGameLevel* added = nullptr;
-	m_pScene->GrabStreamer().AddMasterLevel(level, added, true);
+	oCResourceRef level = checkpoint->GetSettingsAs<oCK7EntityCpntCheckpointSettings>().m_oLevel;
+	if (level.IsEmpty() && !save->GrabLevels().IsEmpty())
+		level = save->GrabLevels().GetLast();
+	if (!levelIn && !level.IsEmpty())
+		_AddSavedLevel(level);
 	m_pScene->GrabProgression() = save->m_oPlayerProgression;
 	if (saves)
 		saves->m_bRequestsEnabled = true;
 	m_pScene->ApplySaveToCurrentScene();
 	m_pScene->m_oMasterLevelChanged.Call(level);
+}
+
+bool oCK7PlayGs::_AddSavedLevel(oCResourceRef const& level)
+{
+	oCStreamedGameLevel* added = nullptr;
+	if (m_pScene->GrabStreamer().AddMasterLevel(level, added, true))
+		return true;
+	oReportError("Game", "the saved level %s could not be loaded", level.GetPath().GetPtr());
+	return false;
 }
 
 void oCK7PlayGs::OnExit(oSTime const& time)

@@ -71,6 +71,9 @@ public:
 private:
 	void _StartNewGame(oCResourceRef const& level);
 	void _LoadSave();
+	// A master level with its objects registered at once; false (reported)
+	// when it does not load.
+	bool _AddSavedLevel(oCResourceRef const& level);
 
 	oCK7InputControlCineBloc* m_pCurrentInputControlCineBloc = nullptr; // not owned
 	// OnEnter got past the brute-exit test: OnExit has play to take down.

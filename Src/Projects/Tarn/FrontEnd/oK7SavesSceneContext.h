@@ -9,10 +9,16 @@
 //     saves->m_bRequestsEnabled = false;          // new requests dropped
 //
 // A queued request equal to one already queued is dropped; the newest
-// queued request runs first. The slots and profiles are kept in memory
-// until their files are written. Main thread only.
+// queued request runs first. Each object has its file in the game's save
+// folder ("PlayerProfile", "Settings", "GameSave", with ".ob"), read and
+// written whole through the saves manager (oSavesManager.h): a save
+// replaces its file only once it is wholly written, and a load that fails
+// (a missing or damaged file) leaves its object reset, never half read.
+// A synchronise or an apply runs at once on the slot's game save.
+// Main thread only.
 
 #include "Basis/oGameScene.h"
+#include "Game/Saves/oSavesManager.h"
 #include "Kernel/Runtime/oSignal.h"
 #include "Tarn/FrontEnd/oK7PlayerProgression.h"
 
@@ -73,10 +79,18 @@ public:
 		_CreateNewRequest(oSK7SaveRequest::Slot, oSK7SaveRequest::SynchroniseWithScene, slot, true);
 	}
 	void ApplyProgressionSlotToGameScene(unsigned slot, bool reload) { _CreateNewRequest(oSK7SaveRequest::Slot, oSK7SaveRequest::ApplyToScene, slot, reload); }
+	void DeleteProgressionSlot(unsigned slot) { _CreateNewRequest(oSK7SaveRequest::Slot, oSK7SaveRequest::Delete, slot, true); }
+	void SaveSettings() { _CreateNewRequest(oSK7SaveRequest::Settings, oSK7SaveRequest::Save, oSK7SaveRequest::c_uNoSlot, true); }
 	// Forgets every slot's content and the player profile's.
-	void ClearAllSave() { m_uClearCount++; }
+	void ClearAllSave();
+	// Whether the slot's file existed when the context joined its scene, or
+	// was last read whole and sound, or last written.
+	bool IsSlotSaveFileExist(unsigned slot) const { return slot < c_uSlotCount && m_aSlotHelpers[slot].IsFileExists(); }
+	// The file of the slot (empty past the count).
+	oCTString<char> GetSlotSaveFilePath(unsigned slot) const;
 
 	unsigned GetQueuedCount() const { return m_aQueue.GetLength(); }
+	bool HasCurrentRequest() const { return m_bHasCurrent; }
 	unsigned GetClearCount() const { return m_uClearCount; }
 	// The current slot's game save (bound to the scene while the context is
 	// in one), or null for a slot past the count.
@@ -92,11 +106,22 @@ public:
 private:
 	void _CreateNewRequest(oSK7SaveRequest::ETarget target, oSK7SaveRequest::EAction action, unsigned slot, bool reload);
 	void _Run(oSK7SaveRequest& request);
+	oCSaveHelper* _GetHelper(oSK7SaveRequest const& request);
+	// The saves manager's end of the current file request.
+	void _OnFileOver(bool result);
+	void _StopListening();
+	void _ResetAfterFailedLoad(oSK7SaveRequest const& request);
 
 	oCTVector<oSK7SaveRequest> m_aQueue; // oldest first; the newest runs first
 	oCCallScheduleStep m_oUpdateStep;
 	oCK7SettingsProfile* m_pSettings = nullptr; // owned
 	oCK7PlayerProfile m_oProfile;
 	oCK7GameSave m_aSlots[c_uSlotCount];
+	oCSaveHelper m_oProfileHelper;
+	oCSaveHelper m_oSettingsHelper;
+	oCSaveHelper m_aSlotHelpers[c_uSlotCount];
+	// The file request the saves manager runs.
+	oSK7SaveRequest m_oCurrent;
+	bool m_bHasCurrent = false;
 	unsigned m_uClearCount = 0;
 };

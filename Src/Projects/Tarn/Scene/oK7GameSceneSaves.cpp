@@ -151,7 +151,9 @@ void oCK7GameScene::_OnSaveOperationEnd(oSK7SaveRequest& request)
 	switch (request.m_eAction)
 	{
 	case oSK7SaveRequest::Load:
-		if (request.m_eTarget == oSK7SaveRequest::Settings && request.m_bResult && m_pSettingsProfile)
+		// A failed load (the first run has no file) left the defaults: they
+		// apply as a loaded profile would, the menu music with them.
+		if (request.m_eTarget == oSK7SaveRequest::Settings && m_pSettingsProfile)
 		{
 			m_pSettingsProfile->ApplyAudioSettings();
 			m_pSettingsProfile->ApplyLanguageSettings();
@@ -175,7 +177,10 @@ void oCK7GameScene::_OnSaveOperationEnd(oSK7SaveRequest& request)
 	case oSK7SaveRequest::SynchroniseWithScene:
 		if (!m_pGameSave)
 			break;
-		if (m_pCheckpoint && m_pCheckpoint->GetSettings())
+		// A checkpoint that names no level keeps the level it was saved in
+		// (the game save's own synchronise took the scene's last master):
+		// an empty entry would leave nothing to continue.
+		if (m_pCheckpoint && m_pCheckpoint->GetSettings() && !m_pCheckpoint->GetSettingsAs<oCK7EntityCpntCheckpointSettings>().m_oLevel.IsEmpty())
 		{
 			oCTVector<oCResourceRef>& levels = m_pGameSave->GrabLevels();
 			oCResourceRef const& level = m_pCheckpoint->GetSettingsAs<oCK7EntityCpntCheckpointSettings>().m_oLevel;
