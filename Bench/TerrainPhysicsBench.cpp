@@ -17,15 +17,17 @@
 //                       simplified, built anew. Report only.
 //
 // Measured (Release, pinned to one processor of a host at a load of about
-// 60 on 15 processors, 7 repetitions, medians and cv): rays down 3.1 ms
-// (16 %) against 3.5 ms (10 %), 0.9x to 1.2x over runs; slanted 74 ms (5 %)
-// against 66 ms (10 %), 1.0x to 1.1x: the rays are Bullet's own traversal.
-// Generate 82 to 103 us (22 %) against 9.4 us (4 %), about 9x: the raw side
-// only copies the heights, the body's side checks every height twice (the
-// generator's one-pass range and finiteness, vectorised, about 15 us; the
-// world's range check per height in CreateTerrainCol, about 55 % of the
-// time by perf), checks that bad level data needs. Tile meshes 135 ms
-// (13 %), most of it the simplifier.
+// 95 on 15 processors, 5 to 7 repetitions, CPU-time medians and cv): rays
+// down 3.8 ms (7 %) against 3.2 ms (5 %), 1.2x; slanted 72 ms (8 %) against
+// 59 ms (10 %), 1.2x: the rays are Bullet's own traversal. Generate 21 to
+// 25 us (8 to 15 %) against 9.3 to 11 us (4 to 9 %), 2.2x to 2.3x: the raw
+// side makes one plain copy of the 256 KB of heights, the body's side two
+// checking passes over them, each about as long as that copy (the
+// generator's copy that also takes the range and finds any value that is
+// not finite, and the world's range check at its door, both vectorised
+// with four accumulators); before that it was 99 us against 10 us, 60 %
+// in the world's check one height at a time. Tile meshes 157 ms (4 %),
+// most of it the simplifier.
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>

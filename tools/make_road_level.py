@@ -2,7 +2,7 @@
 """Writes the terrain layers of the first play level into its level file.
 
 The terrain object "Terrain" of TarnResources/Levels/Road/Road.level.ot
-holds three input layers of 128 x 128 points over 256 x 256 m (2 m apart,
+holds four input layers of 128 x 128 points over 256 x 256 m (2 m apart,
 x fastest), whose blocks this script rewrites in place:
 
     Heights  metres above the terrain's position: flat under the courtyard
@@ -13,6 +13,9 @@ x fastest), whose blocks this script rewrites in place:
              walls); the rest is grass
     Stones   one byte a point: where the scattered stones may lie (none in
              the courtyard, by the walls or on the road)
+    Grass    one byte a point: how densely grass grows, on the slopes beyond
+             the trodden ground, thinning out towards the far hills (none on
+             the road or the bare patches)
 
 Everything else in the level is written by hand. The values are rounded so
 that a run gives the same bytes on any machine; running it twice changes
@@ -73,9 +76,20 @@ def ground(x, z):
     # Trodden ground just outside the walls.
     red = max(red, 200.0 * (1.0 - smoothstep(9.0, 14.0, d)))
     # Bare patches on the hills.
-    patch = math.sin(x * 0.09 + 0.7) * math.cos(z * 0.081 - 0.4)
-    red = max(red, 150.0 * smoothstep(0.75, 0.95, patch) * smoothstep(20.0, 30.0, d))
+    red = max(red, 150.0 * smoothstep(0.75, 0.95, bare_patch(x, z)) * smoothstep(20.0, 30.0, d))
     return int(round(red))
+
+
+def bare_patch(x, z):
+    return math.sin(x * 0.09 + 0.7) * math.cos(z * 0.081 - 0.4)
+
+
+def grass(x, z):
+    d = max(abs(x), abs(z))
+    cover = smoothstep(10.0, 15.0, d) * (1.0 - smoothstep(40.0, 52.0, d))
+    cover *= 1.0 - smoothstep(0.02, 0.2, road_weight(x, z))
+    cover *= 1.0 - smoothstep(0.6, 0.8, bare_patch(x, z))
+    return int(round(255.0 * cover))
 
 
 def stones(x, z):
@@ -87,7 +101,7 @@ def stones(x, z):
 
 
 def layers():
-    heights, colours, mask = [], bytearray(), bytearray()
+    heights, colours, mask, blades = [], bytearray(), bytearray(), bytearray()
     for j in range(POINTS):
         z = ORIGIN_Z + j * SPACING
         for i in range(POINTS):
@@ -96,7 +110,8 @@ def layers():
             heights.append(round(height(x, z) * 256.0) / 256.0)
             colours += bytes((ground(x, z), 0, 0, 0))
             mask.append(stones(x, z))
-    return heights, bytes(colours), bytes(mask)
+            blades.append(grass(x, z))
+    return heights, bytes(colours), bytes(mask), bytes(blades)
 
 
 def blob(data):
@@ -131,19 +146,20 @@ def replace_layer(lines, name, data, trailer=None):
 
 
 def main():
-    heights, colours, mask = layers()
+    heights, colours, mask, blades = layers()
     lines = LEVEL.read_text().split("\n")
     height_bytes = struct.pack("<%df" % len(heights), *heights)
     replace_layer(lines, "Heights", height_bytes, ["f|(null)=" + float_text(min(heights)), "f|(null)=" + float_text(max(heights))])
     replace_layer(lines, "Ground", colours)
     replace_layer(lines, "Stones", mask)
+    replace_layer(lines, "Grass", blades)
     text = "\n".join(lines)
     if "--check" in sys.argv[1:]:
         sys.exit(0 if text == LEVEL.read_text() else 1)
     if text != LEVEL.read_text():
         LEVEL.write_text(text)
-    print("make_road_level: %s: heights %.2f to %.2f m, %d stone points" % (LEVEL.name, min(heights), max(heights),
-                                                                               sum(1 for m in mask if m)))
+    print("make_road_level: %s: heights %.2f to %.2f m, %d stone points, %d grass points" %
+          (LEVEL.name, min(heights), max(heights), sum(1 for m in mask if m), sum(1 for g in blades if g)))
 
 
 if __name__ == "__main__":

@@ -126,6 +126,10 @@ TEST(BulletTerrain, BadInputMakesNoTerrain)
 	std::vector<float> h = oSlopeGrid(3, 3);
 	std::vector<float> nan = h;
 	nan[4] = NAN;
+	// 8 x 8 points: the bad one where the range pass reads sixteen at a time.
+	std::vector<float> low(64, 0.5f), infinite(64, 0.5f);
+	low[37] = -1.f;
+	infinite[21] = INFINITY;
 	struct Row
 	{
 		char const* m_szWhy;
@@ -138,6 +142,8 @@ TEST(BulletTerrain, BadInputMakesNoTerrain)
 		{"no rows", h.data(), 3, 0, 0.f, 1.f},
 		{"a NaN height", nan.data(), 3, 3, 0.f, 1.f},
 		{"a height above the range", h.data(), 3, 3, 0.f, 0.5f},
+		{"a height below the range", low.data(), 8, 8, 0.f, 1.f},
+		{"an infinite height", infinite.data(), 8, 8, 0.f, 1.f},
 		{"a range turned over", h.data(), 3, 3, 1.f, 0.f},
 		{"a NaN range", h.data(), 3, 3, NAN, 1.f},
 		{"more points than an int indexes", h.data(), 1u << 16, 1u << 16, 0.f, 1.f},

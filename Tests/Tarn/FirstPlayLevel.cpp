@@ -7,18 +7,26 @@
 // for a moment on the floor's collision, then runs north with the Up arrow
 // held through the input module's key injection: it climbs the step, comes
 // down and stops against the north wall. The frame read back while it stands on the
-// step, the follow camera behind it, the terrain's hills beyond the walls,
-// matches a golden PNG: every channel within 3, at most 0.5 % of the pixels
-// off. Against the wall, the frame drawn without the walls' quad occluders
-// draws the woodpile hidden beyond the north wall, which they cull; the
-// level's decals, sign and gate zone are checked as built. Regenerate it with
+// step, the follow camera behind it, the terrain's hills beyond the walls and
+// the grass beyond the gate, matches a golden PNG: every channel within 3, at
+// most 0.5 % of the pixels off. Against the wall, the frame drawn without the
+// walls' quad occluders draws the woodpile hidden beyond the north wall,
+// which they cull. Then two move orders walk the hero along the wall into the
+// gate and out of it, north up the slope on the terrain's height field, where
+// its feet follow the terrain's heights; downward rays hit the terrain at its
+// heights. The level's decals, sign, gate zone, grass and wind are checked as
+// built. Regenerate it with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='FirstPlayLevel.*'
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "Basis/oWeatherSceneContext.h"
 #include "Game/Look/o3dTextGo.h"
 #include "Game/Look/oDecalGo.h"
 #include "Game/Look/oRenderSettingsGo.h"
@@ -29,8 +37,12 @@
 #include "GameHarness.h"
 #include "GlEngine/oGlFunctions.h"
 #include "Kernel/Platform/oPlatform.h"
+#include "Physics/oPhysicObject.h"
+#include "Physics/oPhysicWorld.h"
 #include "PhysicsGame/oBasicHeroGo.h"
+#include "Render/Meshes/oMeshBuffer.h"
 #include "Render/Scene/o3dGraphNode.h"
+#include "Spatial/oTriangleMesh.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7RootGs.h"
@@ -47,10 +59,15 @@ namespace
 	// three times at its fixed 1/60 s: drawing the frames is what costs.
 	constexpr long long c_iRoadFrameMicroseconds = 50000;
 	// Frames counted from 1 as the harness counts them: the level loads in
-	// the first; Up goes down after the standing check and stays down.
+	// the first; Up goes down after the standing check and stays down until
+	// the hero stands against the wall, drawn without the occluders in the
+	// wall frame. The move orders then take it out of the gate; the run ends
+	// some frames after it arrived, or at the last frame whatever happened.
 	constexpr unsigned c_uRoadStandFrame = 5;
 	constexpr unsigned c_uRoadCaptureFrame = 20;
-	constexpr unsigned c_uRoadLastFrame = 60;
+	constexpr unsigned c_uRoadWallFrame = 60;
+	constexpr unsigned c_uRoadRestFrames = 6;
+	constexpr unsigned c_uRoadLastFrame = 240;
 
 	// The hero's feet where the first checkpoint spawns, and the step's top.
 	oCVec3 const c_v3RoadSpawn(5.5f, 0.f, 0.f);
@@ -63,6 +80,31 @@ namespace
 	constexpr float c_fRoadHeroRadius = 0.4f;
 	// The character rests this far into what it stands on.
 	constexpr float c_fRoadSink = 0.05f;
+	// In the gate, and up the slope beyond it (where the terrain has risen
+	// about 1 m above the floor under the gate).
+	constexpr float c_fRoadGateX = 0.f, c_fRoadGateZ = 7.f;
+	constexpr float c_fRoadSlopeZ = 22.f;
+	// The terrain beyond the trodden ground, where the hero's feet are
+	// checked against its heights: from there on it rises.
+	constexpr float c_fRoadTerrainFromZ = 10.f;
+	// Feet against the terrain: the sink, and a capsule's lowest point lying
+	// off its centre on a slope.
+	constexpr float c_fRoadOnTerrain = 0.1f;
+
+	// Downward rays onto the terrain at points of its 2 m grid, where the
+	// height field's heights are the layer's own; x, z in the world.
+	struct oSRoadRay
+	{
+		float m_fX, m_fZ;
+		char const* m_szWhere;
+	};
+	constexpr oSRoadRay c_aRoadRays[] = {
+		{0.f, 12.f, "beyond the gate, below the courtyard's floor"},
+		{0.f, 30.f, "up the slope north of the gate"},
+		{40.f, 10.f, "on the eastern hills"},
+		{2.f, -60.f, "on the road south"},
+		{-120.f, 120.f, "near the terrain's far corner"},
+	};
 
 	struct oSRoadSeen
 	{
@@ -72,8 +114,24 @@ namespace
 		bool m_bCheckpoint = false;
 		oCVec3 m_v3CheckpointAt, m_v3CheckpointFacing;
 		oCVec3 m_v3HeroStart;
-		// The hero's feet, one a frame from the first.
+		// The hero's feet, one a frame from the first, and the terrain's
+		// height under them.
 		std::vector<oCVec3> m_av3Hero;
+		std::vector<float> m_afTerrainUnder;
+		// The frames in which the move orders were given and the last ended.
+		unsigned m_uGateOrder = 0, m_uSlopeOrder = 0, m_uArrived = 0;
+		// The downward rays: hit, where, on the terrain's body, and the
+		// terrain's height there.
+		struct oSRay
+		{
+			bool m_bHit = false, m_bOnTerrain = false;
+			float m_fHitY = 0.f, m_fHeight = 0.f;
+		};
+		std::vector<oSRay> m_aRays;
+		// The scene's wind as the grass read it.
+		bool m_bWind = false;
+		float m_fWindForce = 0.f;
+		unsigned m_uGrassBlades = 0;
 		// The game camera at the frame read back.
 		oCVec3 m_v3Camera, m_v3CameraTarget;
 		bool m_bGamePipeline = false;
@@ -154,14 +212,26 @@ public:
 			input->_SetKeyDown(oSInputKey::Up);
 		if (m_uFrame == c_uRoadCaptureFrame)
 			_RecordCapture();
-		// The hero stands against the wall: the last frame is drawn without
+		// The hero stands against the wall: the wall frame is drawn without
 		// the quad occluders, the one before with them.
-		if (m_uFrame == c_uRoadLastFrame - 1)
+		if (m_uFrame == c_uRoadWallFrame - 1)
 			_TakeOccludersOut();
-		if (m_uFrame == c_uRoadLastFrame)
+		if (m_uFrame == c_uRoadWallFrame)
 		{
 			if (input)
 				input->_SetKeyUp(oSInputKey::Up);
+			_Order(c_fRoadGateX, c_fRoadGateZ, s_oRoadSeen.m_uGateOrder);
+		}
+		else if (m_uFrame > c_uRoadWallFrame && m_pHero && !m_pHero->Sc_AiIsMoving())
+		{
+			if (!s_oRoadSeen.m_uSlopeOrder)
+				_Order(c_fRoadGateX, c_fRoadSlopeZ, s_oRoadSeen.m_uSlopeOrder);
+			else if (!s_oRoadSeen.m_uArrived)
+				s_oRoadSeen.m_uArrived = m_uFrame;
+		}
+		if (m_uFrame == c_uRoadLastFrame || (s_oRoadSeen.m_uArrived && m_uFrame == s_oRoadSeen.m_uArrived + c_uRoadRestFrames))
+		{
+			_CastRays();
 			AskPopThisStateRec();
 			return;
 		}
@@ -169,7 +239,10 @@ public:
 		oCK7RootGs::PreUpdate(time);
 		if (m_pHero)
 		{
-			s_oRoadSeen.m_av3Hero.push_back(m_pHero->GetPos());
+			oCVec3 const at = m_pHero->GetPos();
+			s_oRoadSeen.m_av3Hero.push_back(at);
+			oCBasicHeightMapGo const* terrain = _Find<oCBasicHeightMapGo>("Terrain");
+			s_oRoadSeen.m_afTerrainUnder.push_back(terrain ? terrain->GetHeightAt(oCVec2(at.m_fX, at.m_fZ)) : -1000.f);
 			s_oRoadSeen.m_bBody = s_oRoadSeen.m_bBody || m_pHero->GrabCharacter().TryGetPhysicObject() != nullptr;
 		}
 	}
@@ -182,6 +255,35 @@ public:
 	}
 
 private:
+	// Sends the hero to (x, terrain height, z), to face +Z there.
+	void _Order(float x, float z, unsigned& frame)
+	{
+		oCBasicHeightMapGo const* terrain = _Find<oCBasicHeightMapGo>("Terrain");
+		if (!m_pHero || !terrain)
+			return;
+		// On the floor inside the walls, on the terrain beyond them.
+		float const y = z < c_fRoadNorthWall ? 0.f : terrain->GetHeightAt(oCVec2(x, z));
+		m_pHero->AiMove(oCVec3(x, y, z), oCQuaternion::Identity);
+		frame = m_uFrame;
+	}
+	void _CastRays()
+	{
+		oCBasicHeightMapGo const* terrain = _Find<oCBasicHeightMapGo>("Terrain");
+		oIPhysicWorld* world = GrabK7Scene().GetPhysicWorld();
+		if (!terrain || !world)
+			return;
+		for (oSRoadRay const& ray : c_aRoadRays)
+		{
+			oSRoadSeen::oSRay seen;
+			oCVec3 hit;
+			oIPhysicObject* object = nullptr;
+			seen.m_bHit = world->RayCast(oCPhysicFilter::All, oCVec3(ray.m_fX, 60.f, ray.m_fZ), oCVec3(ray.m_fX, -60.f, ray.m_fZ), &hit, nullptr, &object);
+			seen.m_fHitY = hit.m_fY;
+			seen.m_bOnTerrain = object && object->m_oUserData.GetTarget() == static_cast<void const*>(terrain);
+			seen.m_fHeight = terrain->GetHeightAt(oCVec2(ray.m_fX, ray.m_fZ));
+			s_oRoadSeen.m_aRays.push_back(seen);
+		}
+	}
 	void _TakeOccludersOut()
 	{
 		oCOcclusionSceneContext* occlusion = GrabK7Scene().GetOcclusionContext();
@@ -213,8 +315,12 @@ private:
 		s_oRoadSeen.m_v3Camera = camera.GetPosition();
 		s_oRoadSeen.m_v3CameraTarget = camera.GetTarget();
 		s_oRoadSeen.m_bGamePipeline = oRoadPipeline() != nullptr;
-		oCBasicHeightMapGo const* terrain = static_cast<oCBasicHeightMapGo const*>(
-			GrabK7Scene().FindGameObjectByNameAndType(oCTStrLiteral<char>("Terrain"), oCBasicHeightMapGo::c_uClassId));
+		if (oCWeatherSceneContext const* weather = GrabK7Scene().GetWeatherContext())
+		{
+			s_oRoadSeen.m_bWind = weather->m_oEnvironment.m_bWindActive;
+			s_oRoadSeen.m_fWindForce = weather->m_oEnvironment.m_fWindForce;
+		}
+		oCBasicHeightMapGo const* terrain = _Find<oCBasicHeightMapGo>("Terrain");
 		if (!terrain)
 			return;
 		s_oRoadSeen.m_uLimiters = terrain->GetLimiters().GetLength();
@@ -222,8 +328,13 @@ private:
 			if (oIHmGeneratorTiledGeometry const* tiled = dynamic_cast<oIHmGeneratorTiledGeometry const*>(generator))
 			{
 				unsigned shown = 0;
+				bool const grass = std::string(tiled->GetName().GetPtr()) == "Grass";
 				for (oSHmGeneratorMeshInfo const& tile : tiled->GetTiles())
+				{
 					shown += tile.m_pNode && tile.m_pNode->IsVisible() ? 1 : 0;
+					if (grass && tile.m_pMeshBuffer)
+						s_oRoadSeen.m_uGrassBlades += tile.m_pMeshBuffer->GetMeshes().GetSingle().GetNbVertices();
+				}
 				s_oRoadSeen.m_asTiles.push_back(std::string(tiled->GetName().GetPtr()) + " " + std::to_string(tiled->GetTiles().GetLength()) + " tiles, " +
 												std::to_string(shown) + " shown");
 			}
@@ -271,14 +382,15 @@ namespace
 		RoadExpectNear(s_oRoadSeen.m_v3HeroStart, c_v3RoadSpawn, 1e-4f, "the hero at the checkpoint");
 
 		std::vector<oCVec3> const& at = s_oRoadSeen.m_av3Hero;
-		ASSERT_EQ(at.size(), size_t(c_uRoadLastFrame));
+		ASSERT_GE(at.size(), size_t(c_uRoadWallFrame));
+		ASSERT_EQ(s_oRoadSeen.m_afTerrainUnder.size(), at.size());
 		EXPECT_TRUE(s_oRoadSeen.m_bBody) << "the hero has its physics character";
 		// Left alone, it stands on the floor's collision where it spawned.
 		oCVec3 const standing = at[c_uRoadStandFrame - 1];
 		RoadExpectNear(standing, c_v3RoadSpawn, c_fRoadSink, "standing on the floor");
 		EXPECT_NEAR(at[c_uRoadStandFrame - 3].m_fY, standing.m_fY, 1e-3f) << "not falling";
-		// Where it rests on the floor at the end, against the wall.
-		oCVec3 const last = at.back();
+		// Where it rests on the floor against the wall.
+		oCVec3 const last = at[c_uRoadWallFrame - 1];
 		// Running north it climbs the step: on its top at the frame read back.
 		oCVec3 const onStep = at[c_uRoadCaptureFrame - 1];
 		EXPECT_NEAR(onStep.m_fY - last.m_fY, c_fRoadStepTop, 0.01f) << "on the step";
@@ -288,7 +400,7 @@ namespace
 		// Then it comes down and runs into the north wall, which stops it.
 		EXPECT_NEAR(last.m_fY, c_v3RoadSpawn.m_fY, c_fRoadSink) << "back on the floor";
 		EXPECT_NEAR(last.m_fZ, c_fRoadNorthWall - c_fRoadHeroRadius, 0.15f) << "against the wall";
-		EXPECT_NEAR(at[at.size() - 8].m_fZ, last.m_fZ, 0.01f) << "held there";
+		EXPECT_NEAR(at[c_uRoadWallFrame - 8].m_fZ, last.m_fZ, 0.01f) << "held there";
 
 		// The follow camera is behind the hero and above it, looking at it.
 		EXPECT_LT(s_oRoadSeen.m_v3Camera.m_fZ, onStep.m_fZ - 3.f);
@@ -297,16 +409,24 @@ namespace
 		EXPECT_NEAR(s_oRoadSeen.m_v3CameraTarget.m_fZ, onStep.m_fZ, 1.f);
 
 		// The terrain's four surface tiles all show; the limiter about the
-		// courtyard hides the four stone tiles it contains.
+		// courtyard hides the four stone tiles it contains, and none of the
+		// grass's 64 m tiles (⌊√(256² · 8 / 32000)⌋ a side), whose mask
+		// layer lets some tens of thousands of blades grow.
 		EXPECT_EQ(s_oRoadSeen.m_uLimiters, 1u);
-		EXPECT_EQ(s_oRoadSeen.m_asTiles, (std::vector<std::string>{"Surface 4 tiles, 4 shown", "Stones 64 tiles, 60 shown"}));
+		EXPECT_EQ(s_oRoadSeen.m_asTiles,
+			(std::vector<std::string>{"Surface 4 tiles, 4 shown", "Stones 64 tiles, 60 shown", "Grass 16 tiles, 16 shown"}));
+		EXPECT_GT(s_oRoadSeen.m_uGrassBlades, 20000u);
+		EXPECT_LT(s_oRoadSeen.m_uGrassBlades, 100000u);
+		// The level's wind reaches the scene's weather context: 60 %.
+		EXPECT_TRUE(s_oRoadSeen.m_bWind);
+		EXPECT_FLOAT_EQ(s_oRoadSeen.m_fWindForce, 0.6f);
 
 		// The walls' four occluders cull the woodpile beyond the north wall
 		// from the base view, which draws each of its two crates twice: the
 		// frame without them draws four more.
 		EXPECT_EQ(s_oRoadSeen.m_uOccluders, 4u);
-		ASSERT_GE(s_oRoadSeen.m_aDraws.size(), size_t(c_uRoadLastFrame));
-		uint64_t const drawsWith = s_oRoadSeen.m_aDraws[c_uRoadLastFrame - 2], drawsWithout = s_oRoadSeen.m_aDraws[c_uRoadLastFrame - 1];
+		ASSERT_GE(s_oRoadSeen.m_aDraws.size(), size_t(c_uRoadWallFrame));
+		uint64_t const drawsWith = s_oRoadSeen.m_aDraws[c_uRoadWallFrame - 2], drawsWithout = s_oRoadSeen.m_aDraws[c_uRoadWallFrame - 1];
 		EXPECT_EQ(drawsWithout, drawsWith + 4) << "the woodpile's two crates";
 
 		// The look: both decals found their surface and built a mesh; the
@@ -320,17 +440,57 @@ namespace
 		EXPECT_EQ(s_oRoadSeen.m_uZoneUsers, 1u);
 		EXPECT_FALSE(s_oRoadSeen.m_bInZone);
 
+		// Out of the gate: sent into it, then up the slope, where it arrived.
+		EXPECT_EQ(s_oRoadSeen.m_uGateOrder, c_uRoadWallFrame);
+		ASSERT_GT(s_oRoadSeen.m_uSlopeOrder, c_uRoadWallFrame) << "the hero reached the gate";
+		ASSERT_GT(s_oRoadSeen.m_uArrived, s_oRoadSeen.m_uSlopeOrder) << "the hero reached the slope";
+		// Through the gate, between its jambs at x = ±2.
+		size_t through = 0;
+		for (size_t i = c_uRoadWallFrame; i < at.size(); ++i)
+			if (at[i].m_fZ > c_fRoadNorthWall && at[i].m_fZ < c_fRoadNorthWall + 0.5f)
+			{
+				++through;
+				EXPECT_LT(std::fabs(at[i].m_fX), 2.f - c_fRoadHeroRadius) << "in the gate at frame " << i + 1;
+			}
+		EXPECT_GT(through, 0u) << "it walked through the gate";
+		// On the terrain its feet follow the terrain's heights, up the
+		// slope; where it arrived it stands.
+		size_t onTerrain = 0;
+		float highest = -1000.f;
+		for (size_t i = c_uRoadWallFrame; i < at.size(); ++i)
+			if (at[i].m_fZ > c_fRoadTerrainFromZ)
+			{
+				++onTerrain;
+				highest = std::max(highest, at[i].m_fY);
+				EXPECT_NEAR(at[i].m_fY, s_oRoadSeen.m_afTerrainUnder[i], c_fRoadOnTerrain) << "on the terrain at frame " << i + 1;
+			}
+		EXPECT_GT(onTerrain, 20u);
+		EXPECT_GT(highest, s_oRoadSeen.m_afTerrainUnder[c_uRoadWallFrame] + 0.7f) << "up the slope";
+		oCVec3 const arrived = at.back();
+		EXPECT_NEAR(arrived.m_fZ, c_fRoadSlopeZ, 1.f);
+		EXPECT_NEAR(at[at.size() - c_uRoadRestFrames].m_fY, arrived.m_fY, 1e-3f) << "standing, not sliding or falling";
+		// Rays from 60 m down hit the terrain's body, at its heights.
+		ASSERT_EQ(s_oRoadSeen.m_aRays.size(), std::size(c_aRoadRays));
+		for (size_t i = 0; i < std::size(c_aRoadRays); ++i)
+		{
+			oSRoadSeen::oSRay const& ray = s_oRoadSeen.m_aRays[i];
+			EXPECT_TRUE(ray.m_bHit && ray.m_bOnTerrain) << c_aRoadRays[i].m_szWhere;
+			EXPECT_NEAR(ray.m_fHitY, ray.m_fHeight, 1e-3f) << c_aRoadRays[i].m_szWhere;
+		}
+
 		ASSERT_EQ(run.m_uWidth, c_uRoadWidth);
 		ASSERT_EQ(run.m_uHeight, c_uRoadHeight);
 		EXPECT_EQ(run.m_uGlErrors, 0u);
 		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/FirstPlayLevel.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
-		// A frame of play allocates nothing once the level is in.
+		// A frame of play allocates nothing once the level is in, the grass
+		// in the wind with it, in the courtyard or out on the terrain.
 		EXPECT_EQ(run.AllocatedInFrame(c_uRoadCaptureFrame), 0u);
-		EXPECT_EQ(run.AllocatedInFrame(c_uRoadLastFrame - 2), 0u);
+		EXPECT_EQ(run.AllocatedInFrame(c_uRoadWallFrame - 2), 0u);
+		EXPECT_EQ(run.AllocatedInFrame(unsigned(at.size()) - 1), 0u);
 	}
 } // namespace
 
-TEST(FirstPlayLevel, TheHeroSpawnsAtTheCheckpointClimbsTheStepAndStopsAtTheWall)
+TEST(FirstPlayLevel, TheHeroClimbsTheStepStopsAtTheWallAndWalksOutOfTheGateOntoTheTerrain)
 {
 	oGAME_HARNESS_ISOLATED(FirstPlayLevelRun);
 }

@@ -8,7 +8,10 @@
 // read back (no GL error) and matches Data/MainRoad.png (within 3 a channel,
 // at most 0.5 % of pixels off; rewritten only on purpose with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='MainRoad.*'
-// ), and a second run must give the same frame. Then
+// ), and a second run must give the same frame: the progress drawing of
+// the blocking loads reads a clock that stands still, or the real time a
+// load takes would add frames, and with them time to the wind that bends
+// the level's grass. Then
 // Escape opens the pause menu, Down and Return take "Back to menu", and
 // four Downs (past "Continue", shown now that play has saved) and Return
 // take "Quit": the stack empties and the game ends
@@ -18,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -160,12 +164,15 @@ void oCRoadTestGame::StaticConstructor(oCMetaClass&) {}
 
 namespace
 {
-	// The first run's frame, for the second run to match exactly; named after
-	// the test process (the parent of both runs), as other processes of the
-	// machine run the road at the same time.
-	std::string oRoadFramePath()
+	// No progress drawing: it would come as often as the machine is slow.
+	long long oRoadProgressClock() { return 0; }
+
+	// The first run's frame, for the second run to match exactly: named
+	// after the test process whose children both runs are, so that runs of
+	// other checkouts at the same time keep to their own.
+	std::string oRoadFramePath(pid_t process)
 	{
-		return (std::filesystem::temp_directory_path() / ("TarnMainRoad-" + std::to_string(getppid()) + "-frame.png")).string();
+		return (std::filesystem::temp_directory_path() / ("TarnMainRoad-frame-" + std::to_string(process) + ".png")).string();
 	}
 
 	void MainRoadRun(bool second)
@@ -185,7 +192,11 @@ namespace
 			player.Frame(frame);
 			harness.m_uCaptureFrame = s_oRoad.m_uCaptureFrame;
 		};
+		oIRenderWindow::SetProgressClock(&oRoadProgressClock);
+		oIRenderWindow::_ResetProgressClock();
 		oSGameHarnessRun const& run = harness.Run();
+		oIRenderWindow::SetProgressClock(nullptr);
+		oIRenderWindow::_ResetProgressClock();
 		EXPECT_EQ(run.m_iResult, 0);
 		EXPECT_FALSE(s_oRoad.m_bLimitHit) << "the road did not end by itself";
 		EXPECT_EQ(s_oRoad.m_uIntros, 4u);
@@ -199,13 +210,12 @@ namespace
 		if (!second)
 		{
 			EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/MainRoad.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
-			EXPECT_TRUE(oTestWritePng(oRoadFramePath(), run.m_aRgba, run.m_uWidth, run.m_uHeight));
+			EXPECT_TRUE(oTestWritePng(oRoadFramePath(getppid()), run.m_aRgba, run.m_uWidth, run.m_uHeight));
 			return;
 		}
 		std::vector<uint8_t> first;
 		unsigned w = 0, h = 0;
-		ASSERT_TRUE(oTestReadPng(oRoadFramePath(), first, w, h));
-		std::filesystem::remove(oRoadFramePath());
+		ASSERT_TRUE(oTestReadPng(oRoadFramePath(getppid()), first, w, h));
 		EXPECT_TRUE(oTestMatchFramesWithin(first, run.m_aRgba, run.m_uWidth, run.m_uHeight, 0, 0.0)) << "two runs, one frame";
 	}
 	void MainRoadFirst() { MainRoadRun(false); }
@@ -216,4 +226,6 @@ TEST(MainRoad, FromTheIntrosToPlayAndBack)
 {
 	oGAME_HARNESS_ISOLATED(MainRoadFirst);
 	oGAME_HARNESS_ISOLATED(MainRoadSecond);
+	std::error_code ignored;
+	std::filesystem::remove(oRoadFramePath(getpid()), ignored);
 }

@@ -12,6 +12,7 @@
 #include "Bullet/oBulletShapeLists.h"
 #include "Bullet/oBulletSoftRope.h"
 #include "Bullet/oBulletTerrain.h"
+#include "Kernel/Numbers/oFloatRange.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Math/Geometry/oExtentUnion.h"
 #include "Threading/oScheduler.h"
@@ -387,13 +388,20 @@ oIPhysicTerrain* oCBulletWorld::CreateTerrainCol(oCPhysicFilter const& filter, f
 		return nullptr;
 	}
 	unsigned const count = pointsPerRow * rows;
-	for (unsigned i = 0; i < count; ++i)
-		if (!(heights[i] >= minHeight && heights[i] <= maxHeight)) // NaN fails both
-		{
-			oReportError("Bullet", "terrain height %g at point %u refused: out of [%g, %g]", double(heights[i]), i, double(minHeight),
-				double(maxHeight));
-			return nullptr;
-		}
+	// One vectorised pass over the heights; only a refusal looks for the
+	// point to name.
+	float lo = 0.f, hi = 0.f;
+	if (!oRangeOfFinite(heights, count, lo, hi) || lo < minHeight || hi > maxHeight)
+	{
+		for (unsigned i = 0; i < count; ++i)
+			if (!(heights[i] >= minHeight && heights[i] <= maxHeight)) // NaN fails both
+			{
+				oReportError("Bullet", "terrain height %g at point %u refused: out of [%g, %g]", double(heights[i]), i, double(minHeight),
+					double(maxHeight));
+				break;
+			}
+		return nullptr;
+	}
 	return _Create<oCBulletPhysicTerrain>(filter, heights, pointsPerRow, rows, minHeight, maxHeight, param);
 }
 void oCBulletWorld::DestroyTerrainCol(oIPhysicTerrain& o)

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
-#ifdef __SSE2__
-#include <immintrin.h>
-#endif
 
 #include "Engine/Scene/oGameScene.h"
 #include "Game/Terrain/oBasicHeightMapGo.h"
+#include "Kernel/Numbers/oFloatRange.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Physics/oPhysicTerrain.h"
 #include "Physics/oPhysicUserFlagsMgr.h"
@@ -33,43 +30,6 @@ namespace
 		body.m_oSurfaceFlags = flags;
 		if (hm)
 			body.m_oUserData = oCTypedPtr(hm, *hm->GetMetaClass());
-	}
-
-	// The range of the values and whether all are finite, in one pass
-	// (v - v is 0 only for a finite v), four at a time where the processor
-	// has them. count > 0.
-	bool oRangeOfFinite(float const* v, size_t count, float& lo, float& hi)
-	{
-		size_t i = 0;
-		float bad = 0.f;
-		lo = hi = v[0];
-#ifdef __SSE2__
-		__m128 lo4 = _mm_set1_ps(v[0]), hi4 = lo4, bad4 = _mm_setzero_ps();
-		for (; i + 4 <= count; i += 4)
-		{
-			__m128 const x = _mm_loadu_ps(v + i);
-			lo4 = _mm_min_ps(lo4, x);
-			hi4 = _mm_max_ps(hi4, x);
-			bad4 = _mm_add_ps(bad4, _mm_sub_ps(x, x));
-		}
-		alignas(16) float l[4], h[4], b[4];
-		_mm_store_ps(l, lo4);
-		_mm_store_ps(h, hi4);
-		_mm_store_ps(b, bad4);
-		for (unsigned k = 0; k < 4; ++k)
-		{
-			lo = std::min(lo, l[k]);
-			hi = std::max(hi, h[k]);
-			bad += b[k];
-		}
-#endif
-		for (; i < count; ++i)
-		{
-			lo = std::min(lo, v[i]);
-			hi = std::max(hi, v[i]);
-			bad += v[i] - v[i];
-		}
-		return bad == 0.f;
 	}
 } // namespace
 
@@ -127,23 +87,25 @@ void oCHmGeneratorPhysicTerrain::Generate(oCHmGenerationOptions const&)
 	}
 	float const* source = grid.GetData();
 	size_t const count = size_t(points.m_uX) * points.m_uY;
+	// A copy of the generator's own: Bullet reads it for the body's life.
+	// Every value is written below, so the block is not cleared first.
+	m_afHeights.Reserve(nx * nz);
+	m_afHeights._SetLengthInCapacity(nx * nz);
+	float* out = m_afHeights.GetData();
 	float lo = 0.f, hi = 0.f;
-	bool const finite = oRangeOfFinite(source, count, lo, hi);
+	// At factor 1 the copy is the range's pass.
+	bool const finite = f == 1 ? oCopyRangeOfFinite(out, source, count, lo, hi) : oRangeOfFinite(source, count, lo, hi);
 	if (!finite)
 	{
 		oReportError("HeightMap", "'%s': a height is not a number; no collision is built", name);
+		m_afHeights.Clear();
 		return;
 	}
 	// The range of the whole layer, which places the body as the layer lies.
 	m_v2MinMax = oCVec2(lo, hi);
 
-	// A copy of the generator's own: Bullet reads it for the body's life.
-	m_afHeights.SetLength(nx * nz);
-	float* out = m_afHeights.GetData();
 	size_t const row = points.m_uX; // the layer's true row length
-	if (f == 1)
-		std::memcpy(out, source, count * sizeof(float));
-	else
+	if (f > 1)
 		for (unsigned r = 0; r < nz; ++r)
 			for (unsigned c = 0; c < nx; ++c)
 			{
