@@ -1,9 +1,15 @@
 #!/usr/bin/env python3
-"""Writes the title screen's pictures (Menus/Title.level.ot shows them):
+"""Writes the title screen's pictures (Menus/Title.level.ot shows them) and
+the press-start screen's logos (ui/Menus/EngagementUiDesc.level.ot):
 - TitleBackground.png, 320 x 180, opaque: a dusk sky from deep blue at the
   top to a warm orange near the bottom, over a dark band of hills;
 - TitleLogo.png, 256 x 128: a gold diamond with a dark rim on a transparent
-  ground, and a pale bar through its middle.
+  ground, and a pale bar through its middle (also the press-start screen's
+  logo for a language without a logo of its own);
+- EngagementLogoEn.png and EngagementLogoFr.png, 512 x 176: that diamond
+  over a ribbon that carries the game's subtitle in the language, in
+  capitals of the system font (SystemFont.fnt and its page): on a blue
+  ribbon "THE LAKE BELOW", on a red one "LE LAC EN CONTREBAS".
 No gAMA chunk: the textures are drawn as their bytes say. Deterministic, so
 rerunning it rewrites the same bytes:
 
@@ -43,5 +49,68 @@ def logo(x, y):
     return (0, 0, 0, 0)
 
 
+def font():
+    # The system font's glyphs: code -> (x, y, width, height, xoffset, yoffset, xadvance).
+    glyphs = {}
+    with open(os.path.join(HERE, "SystemFont.fnt"), encoding="utf-8") as f:
+        for line in f:
+            if line.startswith("char "):
+                v = dict(field.split("=") for field in line.split()[1:])
+                glyphs[int(v["id"])] = tuple(int(v[k]) for k in ("x", "y", "width", "height", "xoffset", "yoffset", "xadvance"))
+    _, _, page = tarn_png.read(os.path.join(HERE, "SystemFont_0.png"))
+    return glyphs, page
+
+
+def text_coverage(text, glyphs, page):
+    # The text's coverage (0..255) per pixel of its line, and the line's width.
+    width = sum(glyphs[ord(c)][6] for c in text)
+    cover = {}
+    pen = 0
+    for c in text:
+        gx, gy, gw, gh, ox, oy, adv = glyphs[ord(c)]
+        for y in range(gh):
+            for x in range(gw):
+                a = page[gy + y][gx + x][3]
+                if a:
+                    key = (pen + ox + x, oy + y)
+                    cover[key] = max(cover.get(key, 0), a)
+        pen += adv
+    return cover, width
+
+
+LOGO_W, LOGO_H = 512, 176
+RIBBON_TOP, RIBBON_BOTTOM = 138, 172
+
+
+def localized_logo(text, ribbon, glyphs, page):
+    cover, width = text_coverage(text, glyphs, page)
+    left = (LOGO_W - width) // 2
+    # The font's 19-pixel line centred in the ribbon.
+    top = (RIBBON_TOP + RIBBON_BOTTOM - 19) // 2
+    half = width // 2 + 28
+
+    def pixel(x, y):
+        if y < 128 and 128 <= x < 384:
+            c = logo(x - 128, y)
+            if c[3]:
+                return c
+        if RIBBON_TOP <= y < RIBBON_BOTTOM:
+            # Notched ends: a V cut into each end of the ribbon.
+            notch = 10 - abs(y - (RIBBON_TOP + RIBBON_BOTTOM - 1) / 2) * 10 / 17
+            d = abs(x - 255.5)
+            if d <= half - notch:
+                a = cover.get((x - left, y - top), 0)
+                if a:
+                    return mix(ribbon, (250, 244, 228), a / 255) + (255,)
+                rim = y < RIBBON_TOP + 2 or y >= RIBBON_BOTTOM - 2
+                return (mix(ribbon, (250, 200, 70), 0.6) if rim else ribbon) + (255,)
+        return (0, 0, 0, 0)
+
+    return pixel
+
+
+glyphs, page = font()
+tarn_png.write(os.path.join(HERE, "EngagementLogoEn.png"), LOGO_W, LOGO_H, localized_logo("THE LAKE BELOW", (36, 64, 150), glyphs, page), gamma=False)
+tarn_png.write(os.path.join(HERE, "EngagementLogoFr.png"), LOGO_W, LOGO_H, localized_logo("LE LAC EN CONTREBAS", (156, 36, 48), glyphs, page), gamma=False)
 tarn_png.write(os.path.join(HERE, "TitleBackground.png"), 320, 180, background, gamma=False)
 tarn_png.write(os.path.join(HERE, "TitleLogo.png"), 256, 128, logo, gamma=False)

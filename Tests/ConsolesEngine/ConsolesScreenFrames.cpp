@@ -1,7 +1,10 @@
-// The start screen, the system message box and the end credits as the
-// player sees them: each built from its cooked screen file
-// ("Ui/Menus/EngagementUiDesc.level.ot", "Ui/Menus/SystemMessageUiDesc.level.ot",
-// "Ui/Menus/CreditsUiDesc.level.ot" with its line styles) under the game UI desktop
+// The start screen (its plain logo: no game here picks a language's), the
+// further player's start screen with its back frame, the system message box
+// and the end credits as the player sees them: each built from its cooked
+// screen file ("Ui/Menus/EngagementUiDesc.level.ot",
+// "Ui/Menus/EngagementModalUiDesc.level.ot",
+// "Ui/Menus/SystemMessageUiDesc.level.ot", "Ui/Menus/CreditsUiDesc.level.ot" with its
+// line styles) under the game UI desktop
 // of a 1280 x 720 desktop, stepped past its opening transition (the credits
 // then 2 s further, 100 pixels of scrolling), drawn through the GL 2D module
 // on Mesa and compared with a golden PNG: every channel within 2, at most
@@ -10,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "ConsolesEngine/Credits/oGameCreditsGs.h"
 #include "ConsolesEngine/oEngagementGs.h"
@@ -25,20 +29,33 @@ namespace
 	{
 	protected:
 		oCResourceRef Screen(char const* path) { return oCResourceRef(oCTStrLiteral<char>("Ui"), oCTStr<char>(path)); }
+
+		void ShowEngagement(char const* screen, bool discard, char const* golden)
+		{
+			oCEngagementGs* state = oNew<oCEngagementGs>();
+			oCEngagementGsConfig config(Scene(), Layer(), Screen(screen), Layer().GetRect());
+			config.m_bDiscardVisible = discard;
+			state->SetConfig(config);
+			ASSERT_TRUE(m_oGame.GetStateStack().Push(m_oTime, *state));
+			ASSERT_NE(state->GetStartLabel(), nullptr) << screen << " did not build";
+			ASSERT_NE(state->GetDiscardFrame(), nullptr);
+			EXPECT_EQ(state->GetDiscardFrame()->IsVisible(), discard);
+			// A whole pulse (pi s): the frames faded in, the start label opaque again.
+			for (int i = 0; i < 40; ++i)
+				Frame(float(M_PI) / 40.f);
+			EXPECT_NEAR(state->GetStartLabel()->GetTextColor().m_fA, 1.f, 1e-3f);
+			EXPECT_TRUE(oTestMatchGoldenPngWithin(
+				std::string(TARN_TEST_DATA) + golden, DrawFrame(), c_uConsolesFrameWidth, c_uConsolesFrameHeight, 2, 0.005));
+		}
 	};
 } // namespace
 
-TEST_F(ConsolesScreenFrames, TheEngagementScreen)
+TEST_F(ConsolesScreenFrames, TheEngagementScreen) { ShowEngagement("Menus/EngagementUiDesc.level.ot", false, "/Engagement.png"); }
+
+// A further player joins over play: the dimmed box and its back frame.
+TEST_F(ConsolesScreenFrames, TheAdditionalEngagementScreen)
 {
-	oCEngagementGs* state = oNew<oCEngagementGs>();
-	state->SetConfig(oCEngagementGsConfig(Scene(), Layer(), Screen("Menus/EngagementUiDesc.level.ot"), Layer().GetRect()));
-	ASSERT_TRUE(m_oGame.GetStateStack().Push(m_oTime, *state));
-	ASSERT_NE(state->GetStartLabel(), nullptr);
-	// A whole pulse (pi s): the frames faded in, the start label opaque again.
-	for (int i = 0; i < 40; ++i)
-		Frame(float(M_PI) / 40.f);
-	EXPECT_NEAR(state->GetStartLabel()->GetTextColor().m_fA, 1.f, 1e-3f);
-	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/Engagement.png", DrawFrame(), c_uConsolesFrameWidth, c_uConsolesFrameHeight, 2, 0.005));
+	ShowEngagement("Menus/EngagementModalUiDesc.level.ot", true, "/EngagementModal.png");
 }
 
 TEST_F(ConsolesScreenFrames, AnOkCancelMessage)

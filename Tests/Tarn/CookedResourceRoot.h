@@ -6,6 +6,10 @@
 // that have ended are removed first. Needs TARN_RESOURCES.
 //
 //     std::string const root = oTarnCookedResourceRoot("TarnGame", "Frame");   // ends with '/'
+//
+// Each copy is some 100 MB and the machine's temporary folder is shared:
+// the process removes its <prefix>-<pid>/ when it is done with it
+// (oTarnRemoveCookedResourceRoots).
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +17,19 @@
 #include <string>
 
 #include <unistd.h>
+
+// This process's folder of copies.
+inline std::filesystem::path oTarnCookedResourceFolder(std::string const& prefix)
+{
+	return std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(getpid()));
+}
+
+// Every copy this process made under prefix, gone (errors ignored).
+inline void oTarnRemoveCookedResourceRoots(std::string const& prefix)
+{
+	std::error_code ignored;
+	std::filesystem::remove_all(oTarnCookedResourceFolder(prefix), ignored);
+}
 
 // The copies of test processes that have ended: nothing removes them when a
 // run ends (a child process of a death test makes its own), and each holds
@@ -35,7 +52,7 @@ inline void oTarnRemoveEndedCopies(std::string const& prefix)
 inline std::string oTarnCookedResourceRoot(std::string const& prefix, std::string const& name)
 {
 	oTarnRemoveEndedCopies(prefix);
-	std::filesystem::path const root = std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(getpid())) / name;
+	std::filesystem::path const root = oTarnCookedResourceFolder(prefix) / name;
 	std::filesystem::remove_all(root);
 	std::filesystem::create_directories(root);
 	std::filesystem::copy(TARN_RESOURCES, root, std::filesystem::copy_options::recursive);

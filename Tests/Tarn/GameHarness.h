@@ -79,6 +79,7 @@ class oCGameHarness
 {
 public:
 	static constexpr long long c_iFrameMicroseconds = 16667;
+	static constexpr char c_sRootPrefix[] = "TarnGame";
 
 	oCGameHarness(std::string root, unsigned gameClassId, unsigned rootStateClassId)
 		: m_sRoot(std::move(root)), m_uGameClassId(gameClassId), m_uRootStateClassId(rootStateClassId)
@@ -87,7 +88,15 @@ public:
 
 	// A copy of the cooked resources for one run (CookedResourceRoot.h); a
 	// "UserData-<name>/" folder beside it holds the user data.
-	static std::string MakeRoot(std::string const& name) { return oTarnCookedResourceRoot("TarnGame", name); }
+	static std::string MakeRoot(std::string const& name)
+	{
+		// The process's copies go when it ends (a child of Isolated: before it exits).
+		static struct oSRootsCleanup
+		{
+			~oSRootsCleanup() { oTarnRemoveCookedResourceRoots(c_sRootPrefix); }
+		} s_oCleanup;
+		return oTarnCookedResourceRoot(c_sRootPrefix, name);
+	}
 
 	// Runs the game to its end; the record is also Last().
 	oSGameHarnessRun const& Run()
@@ -156,6 +165,8 @@ public:
 					std::fprintf(stderr, "%s:%d: %s\n", part.file_name(), part.line_number(), part.message());
 				}
 		std::fflush(stderr);
+		// _Exit skips the static clean-up: the child's own copies go here.
+		oTarnRemoveCookedResourceRoots(c_sRootPrefix);
 		_Exit(failed || leaks ? 1 : 0);
 	}
 

@@ -1,0 +1,244 @@
+// The start of the game as the player sees it, through the game's own root
+// state (its intro clips left out: the road from the root settings on) in
+// the game harness (GameHarness.h) at 1280 x 720 on a copy of
+// TarnResources/:
+// - the press-start screen ("Ui/Menus/EngagementUiDesc.level.ot") with the
+//   logo of the current language, which the root picks among "LOGO",
+//   "LOGO.LOC=EN" and "LOGO.LOC=FR" by the language of the game's texts
+//   (kind "GAM", set here as the player's settings set it): the English and
+//   the French frames 2 s after the screen came are compared with golden
+//   PNGs (a language without a logo of its own keeps the plain one:
+//   K7Common.cpp);
+// - the main menu over its background level
+//   ("Ui/Menus/MainMenuBackground.level.ot", the courtyard's corner behind
+//   the menu camera) when EngineSettings.ini says "MenuBackground = 1" in
+//   section "Tarn": Return answers the press-start screen, and 1.5 s after
+//   the main menu came its frame is read back with the menu's own picture
+//   "BACKGROUND" hidden by the test (the main menu state does not hide it
+//   yet, and it covers the level drawn under the screen).
+// Every channel within 3, at most 0.5 % of the pixels off. Regenerate the
+// goldens with
+//     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='StartScreens.*'
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "ConsolesEngine/oEngagementGs.h"
+#include "Engine/Objects/o2dWindowDescGo.h"
+#include "Engine/Scene/oGameStreamer.h"
+#include "GameHarness.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Support/TestPng.h"
+#include "Kernel/Platform/oLanguage.h"
+#include "Tarn/App/oK7Common.h"
+#include "Tarn/App/oK7Game.h"
+#include "Tarn/App/oK7MenuStates.h"
+#include "Tarn/App/oK7RootGs.h"
+#include "Tarn/Scene/oK7GameScene.h"
+#include "Ui/oUIWindow.h"
+
+namespace
+{
+	constexpr unsigned c_uStartWidth = 1280;
+	constexpr unsigned c_uStartHeight = 720;
+	constexpr unsigned c_uLogoFrames = 120;
+	constexpr unsigned c_uMenuFrames = 90;
+	constexpr unsigned c_uStartFrameLimit = 900;
+
+	struct oSStartSeen
+	{
+		bool m_bToMenu = false;
+		// The game texts' language, as the player's settings would choose it.
+		oSLanguage::EType m_eLanguage = oSLanguage::EN;
+		// The logos' visibility when the frame was read back.
+		bool m_bPlain = false, m_bEnglish = false, m_bFrench = false;
+		bool m_bLogosSeen = false;
+		bool m_bMenuSeen = false;
+		bool m_bBackgroundLoaded = false;
+		bool m_bLimitHit = false;
+		unsigned m_uCaptureFrame = 0;
+	};
+	oSStartSeen s_oStart;
+
+	bool oStartShown(oCUIWindow& screen, char const* id)
+	{
+		oCUIWindow* window = screen.FindChildByIdentifierRec(oCTStr<char>(id));
+		return window && window->IsVisible();
+	}
+
+	// What the player does and what is recorded, from what is on top.
+	class oCStartPlayer
+	{
+	public:
+		void Frame(unsigned frame)
+		{
+			oCEngineApplication* application = oCEngineApplication::GetEngineApplication();
+			oIGame* game = application ? application->GetGame() : nullptr;
+			if (!game)
+				return;
+			oCGameStateStack& stack = game->GetStateStack();
+			oCK7RootGs* root = dynamic_cast<oCK7RootGs*>(stack.GetBottom());
+			if (root == nullptr)
+				return;
+			if (frame > c_uStartFrameLimit && !s_oStart.m_bLimitHit)
+			{
+				s_oStart.m_bLimitHit = true;
+				root->AskPopThisStateRec();
+			}
+			if (frame == m_uKeyUp)
+				oGameHarnessPushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, false);
+			oIGameState* top = stack.GetTop();
+			if (top != m_pTop)
+				m_pTop = top, m_uSince = 0;
+			unsigned const since = ++m_uSince;
+			if (oCEngagementGs* engagement = dynamic_cast<oCEngagementGs*>(top); engagement && engagement->GetScreen())
+			{
+				if (s_oStart.m_bToMenu && since == 30)
+				{
+					oGameHarnessPushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, true);
+					m_uKeyUp = frame + 2;
+				}
+				else if (!s_oStart.m_bToMenu && since == c_uLogoFrames)
+				{
+					oCUIWindow& screen = *engagement->GetScreen();
+					s_oStart.m_bPlain = oStartShown(screen, "LOGO");
+					s_oStart.m_bEnglish = oStartShown(screen, "LOGO.LOC=EN");
+					s_oStart.m_bFrench = oStartShown(screen, "LOGO.LOC=FR");
+					s_oStart.m_bLogosSeen = true;
+					s_oStart.m_uCaptureFrame = frame + 1;
+				}
+				else if (!s_oStart.m_bToMenu && since == c_uLogoFrames + 5)
+					root->AskPopThisStateRec();
+			}
+			if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(top))
+			{
+				if (since == c_uMenuFrames)
+				{
+					s_oStart.m_bMenuSeen = true;
+					oCK7GameScene* scene = static_cast<oCK7Game*>(game)->GrabGameScene();
+					s_oStart.m_bBackgroundLoaded = scene && scene->GrabStreamer().FindLevel(c_rrK7MainMenuBackground) != nullptr;
+					// The level shows under the screen once its picture is gone.
+					if (oC2dWindowDescWindow* window = menu->GetWindowDesc())
+						if (oCUIWindow* picture = window->FindChildByIdentifierRec(oCTStrLiteral<char>("BACKGROUND")))
+							picture->HideRightNow();
+					s_oStart.m_uCaptureFrame = frame + 1;
+				}
+				else if (since == c_uMenuFrames + 5)
+					root->AskPopThisStateRec();
+			}
+		}
+
+	private:
+		oIGameState* m_pTop = nullptr;
+		unsigned m_uSince = 0;
+		unsigned m_uKeyUp = 0;
+	};
+} // namespace
+
+// The game at the harness's display size.
+class oCStartTestGame : public oCK7Game
+{
+	oREFLECTED_VIRTUAL_CLASS(oCStartTestGame, oCK7Game, 0x7E5A09B0)
+public:
+	void PreModuleInitialization(oIGameState& root) override
+	{
+		oCK7Game::PreModuleInitialization(root);
+		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uStartWidth, c_uStartHeight), false, oCTStr<char>(), true);
+		oLocal::ChangeKindCurrentLanguage(c_sK7DefaultGameKind, s_oStart.m_eLanguage);
+	}
+};
+oREGISTER_CLASS(oCStartTestGame)
+void oCStartTestGame::StaticConstructor(oCMetaClass&) {}
+
+// The game's root state without its intro clips.
+class oCStartTestRootGs : public oCK7RootGs
+{
+	oREFLECTED_VIRTUAL_CLASS(oCStartTestRootGs, oCK7RootGs, 0x7E5A09B1)
+public:
+	oCStartTestRootGs()
+	{
+		for (oIGameState* intro : GrabIntroStates())
+			intro->GetMetaClass()->DestroyObject(intro);
+		GrabIntroStates().Clear();
+	}
+};
+oREGISTER_CLASS(oCStartTestRootGs)
+void oCStartTestRootGs::StaticConstructor(oCMetaClass&) {}
+
+namespace
+{
+	oSGameHarnessRun const& StartPlay(char const* name, oSLanguage::EType language, bool toMenu, bool background)
+	{
+		s_oStart = oSStartSeen();
+		s_oStart.m_bToMenu = toMenu;
+		s_oStart.m_eLanguage = language;
+		std::string const root = oCGameHarness::MakeRoot(name);
+		if (background)
+		{
+			std::ifstream in(root + "EngineSettings.ini");
+			std::string settings((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+			size_t const at = settings.find("MenuBackground = 0");
+			EXPECT_NE(at, std::string::npos) << "EngineSettings.ini names the key";
+			if (at != std::string::npos)
+				settings.replace(at, 18, "MenuBackground = 1");
+			std::ofstream(root + "EngineSettings.ini", std::ios::trunc) << settings;
+		}
+		oCStartPlayer player;
+		oCGameHarness harness(root, oCStartTestGame::c_uClassId, oCStartTestRootGs::c_uClassId);
+		harness.m_asSwitches.push_back(std::string("-loc=") + oSLanguage::GetSymbol(language).GetPtr());
+		harness.m_oBeforeSwap = [&](unsigned frame) {
+			player.Frame(frame);
+			harness.m_uCaptureFrame = s_oStart.m_uCaptureFrame;
+		};
+		oSGameHarnessRun const& run = harness.Run();
+		EXPECT_EQ(run.m_iResult, 0);
+		EXPECT_FALSE(s_oStart.m_bLimitHit) << "the screen never came";
+		EXPECT_EQ(run.m_uGlErrors, 0u);
+		return run;
+	}
+
+	void CheckGolden(oSGameHarnessRun const& run, char const* golden)
+	{
+		ASSERT_EQ(run.m_uWidth, c_uStartWidth);
+		ASSERT_EQ(run.m_uHeight, c_uStartHeight);
+		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/" + golden, run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
+	}
+
+	void LogoRun(oSLanguage::EType language, bool plain, bool english, bool french, char const* golden)
+	{
+		oSGameHarnessRun const& run =
+			StartPlay((std::string("StartLogo") + oSLanguage::GetSymbol(language).GetPtr()).c_str(), language, false, false);
+		ASSERT_TRUE(s_oStart.m_bLogosSeen);
+		EXPECT_EQ(s_oStart.m_bPlain, plain);
+		EXPECT_EQ(s_oStart.m_bEnglish, english);
+		EXPECT_EQ(s_oStart.m_bFrench, french);
+		CheckGolden(run, golden);
+	}
+	void EnglishLogoRun() { LogoRun(oSLanguage::EN, false, true, false, "EngagementEn.png"); }
+	void FrenchLogoRun() { LogoRun(oSLanguage::FR, false, false, true, "EngagementFr.png"); }
+
+
+	void MenuBackgroundRun()
+	{
+		oSGameHarnessRun const& run = StartPlay("StartMenuBackground", oSLanguage::EN, true, true);
+		ASSERT_TRUE(s_oStart.m_bMenuSeen);
+		EXPECT_TRUE(s_oStart.m_bBackgroundLoaded) << "the main menu loads its background level";
+		CheckGolden(run, "MainMenuBackground.png");
+	}
+} // namespace
+
+TEST(StartScreens, ThePressStartLogoOfTheCurrentLanguage)
+{
+	oGAME_HARNESS_ISOLATED(EnglishLogoRun);
+	oGAME_HARNESS_ISOLATED(FrenchLogoRun);
+}
+
+TEST(StartScreens, TheMainMenuOverItsBackgroundLevel)
+{
+	oGAME_HARNESS_ISOLATED(MenuBackgroundRun);
+}
