@@ -20,12 +20,6 @@
 namespace
 {
 	oCResourceRef Ref(char const* archive, char const* path) { return oCResourceRef(oCTStr<char>(archive), oCTStr<char>(path)); }
-	oTK7TextureRef Pic(char const* path)
-	{
-		oTK7TextureRef picture;
-		picture = Ref("Ui", path);
-		return picture;
-	}
 
 	// Every field set, each to a text of its own. The sentences name no
 	// table: there is no resource root here, and a missing table would leave
