@@ -200,7 +200,7 @@ TEST_F(K7PlayGs, EnteringAtABruteExitLeavesTheSceneAndPops)
 	EXPECT_TRUE(m_oScene.Get2PlayersMode());
 }
 
-TEST_F(K7PlayGs, ASaveWithoutCurrentCheckpointStartsItsLevelAsANewGame)
+TEST_F(K7PlayGs, ASaveWithoutCurrentCheckpointStartsAsANewGame)
 {
 	m_oScene.GameStart();
 	oCResourceRef const saved(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Missing/Saved.level.ot"));
@@ -209,7 +209,11 @@ TEST_F(K7PlayGs, ASaveWithoutCurrentCheckpointStartsItsLevelAsANewGame)
 		char const* m_sCase;
 		bool m_bSavedLevel;
 	};
-	for (Row const& row : {Row{"the save names its level", true}, Row{"the save names none: the first play level", false}})
+	// The saved level is tried first; here no level loads, so both fall back
+	// to the first play level (the saved level itself restarting is the
+	// continue road's case, on the shipped resources).
+	for (Row const& row : {Row{"the save names a level that does not load: the first play level", true},
+			 Row{"the save names none: the first play level", false}})
 	{
 		m_oChanges.m_aLevels.clear();
 		oCK7GameSave* save = m_oScene.GetGameSave();
@@ -219,7 +223,7 @@ TEST_F(K7PlayGs, ASaveWithoutCurrentCheckpointStartsItsLevelAsANewGame)
 			save->GrabLevels().AddCopy(saved);
 		Push(oCResourceRef(), true);
 		ASSERT_EQ(m_oChanges.m_aLevels.size(), 1u) << row.m_sCase;
-		EXPECT_TRUE(oSameRef(m_oChanges.m_aLevels[0], row.m_bSavedLevel ? saved : c_rrK7FirstPlayLevel)) << row.m_sCase;
+		EXPECT_TRUE(oSameRef(m_oChanges.m_aLevels[0], c_rrK7FirstPlayLevel)) << row.m_sCase;
 		EXPECT_TRUE(save->GrabLevels().IsEmpty()) << row.m_sCase << ": a new game clears the save";
 		EXPECT_TRUE(m_oScene.IsStarted()) << row.m_sCase;
 		EXPECT_FALSE(m_oScene.m_bSaveRestoring) << row.m_sCase;

@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -122,14 +123,21 @@ namespace
 	// The plain logo and its French and English variants, all shown, added
 	// to a screen as it is built.
 	oCUIWindow* s_apK7RootLogos[3] = {};
+	// The screen's own logos (added when it has none), all shown, so that
+	// the root's choice is what hides them.
 	void AddK7RootLogos(oCUIWindow* screen)
 	{
 		char const* const ids[3] = {"LOGO", "LOGO.LOC=FR", "LOGO.LOC=EN"};
 		for (int i = 0; i < 3; ++i)
 		{
-			oCUIWindow* window = oNew<oCUIWindow>();
-			window->SetIdentifier(oCTStr<char>(ids[i]));
-			screen->AddChild(*window);
+			oCTStr<char> const id(ids[i]);
+			oCUIWindow* window = screen->FindChildByIdentifierRec(id);
+			if (!window)
+			{
+				window = oNew<oCUIWindow>();
+				window->SetIdentifier(id);
+				screen->AddChild(*window);
+			}
 			window->_SetVisible(true, true);
 			s_apK7RootLogos[i] = window;
 		}
@@ -231,7 +239,20 @@ namespace
 				text.replace(at, from.size(), to);
 			std::ofstream(Root() + path, std::ios::trunc | std::ios::binary) << text;
 		}
-		void AppendSettings(std::string const& text) { std::ofstream(Root() + "EngineSettings.ini", std::ios::app) << text; }
+		// The copy's engine settings with one text replaced; false when it is
+		// not there.
+		bool ReplaceInSettings(std::string const& from, std::string const& to)
+		{
+			std::string const path = Root() + "EngineSettings.ini";
+			std::ifstream in(path);
+			std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+			size_t const at = text.find(from);
+			if (at == std::string::npos)
+				return false;
+			text.replace(at, from.size(), to);
+			std::ofstream(path, std::ios::trunc) << text;
+			return true;
+		}
 
 		void Start()
 		{
@@ -575,7 +596,7 @@ TEST_F(K7RootGs, TheSecondPlayerBackingOutEndsTwoPlayerMode)
 
 TEST_F(K7RootGs, ExitStopsTheSceneThenItsLevelsThenTheIcon)
 {
-	AppendSettings("\n[Tarn]\nMenuBackground = 1\n");
+	ASSERT_TRUE(ReplaceInSettings("MenuBackground = 0", "MenuBackground = 1"));
 	g_bK7MenuBackground = false;
 	Start();
 	ASSERT_FALSE(HasFatalFailure());
@@ -591,7 +612,7 @@ TEST_F(K7RootGs, ExitStopsTheSceneThenItsLevelsThenTheIcon)
 
 	m_oGame.ExitGame(m_oTime);
 	std::vector<std::string> const expected = {
-		"GameStop, no loading screen, started, 1 master levels, game, icon",
+		"GameStop, no loading screen, started, 2 master levels, game, icon", // root and in-game settings
 		"master level out, no loading screen, stopped, 0 master levels, game, icon",
 		"scene destroyed, icon tree gone",
 	};
