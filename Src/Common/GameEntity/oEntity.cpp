@@ -1,5 +1,7 @@
 #include "GameEntity/oEntity.h"
 
+#include <algorithm>
+
 #include "Basis/oGameReport.h"
 #include "Engine/Objects/oGoCategory.h"
 #include "GameEntity/oEntityDefinitions.h"
@@ -576,6 +578,15 @@ void oCEntity::_CreateCpnts()
 	oCEntitySettings const& settings = GetEntitySettings();
 	oCTVector<oIEntityCpntSettings const*> const& all = settings.GetAllEntityCpntSettings();
 	m_apCpnts.Reserve(all.GetLength());
+	if (m_oRecordProvider.IsValid())
+	{
+		oCTVector<oCEntityCpntPersistentData*> const& records = m_oRecordProvider.Call();
+		m_aoRecordsByName.Reserve(records.GetLength());
+		for (unsigned i = 0; i < records.GetLength(); ++i)
+			m_aoRecordsByName.AddCopy(oSNamedSlot{records[i]->GetName().GetId(), i});
+		std::sort(m_aoRecordsByName.GetData(), m_aoRecordsByName.GetData() + m_aoRecordsByName.GetLength());
+		m_pIndexedRecords = &records;
+	}
 	oIMetaClass const* none = oCTRegisterClass<oCNullClass>::MetaClass();
 	for (oIEntityCpntSettings const* entry : all)
 	{
@@ -587,9 +598,16 @@ void oCEntity::_CreateCpnts()
 			m_apCpnts.AddCopy(cpnt);
 		}
 	}
+	m_pIndexedRecords = nullptr;
+	m_aoRecordsByName.Clear();
+	m_aoCpntsByName.Reserve(m_apCpnts.GetLength());
+	for (unsigned i = 0; i < m_apCpnts.GetLength(); ++i)
+		m_aoCpntsByName.AddCopy(oSNamedSlot{m_apCpnts[i]->GetCpntId().GetId(), i});
+	std::sort(m_aoCpntsByName.GetData(), m_aoCpntsByName.GetData() + m_aoCpntsByName.GetLength());
 	for (oIEntityCpnt* cpnt : m_apCpnts)
 		cpnt->Link();
 	_StartingPass();
+	m_aoCpntsByName.Clear();
 	m_oCpntsStartedSignal.Call(*this);
 }
 
@@ -626,6 +644,7 @@ void oCEntity::_DestroyCpnts()
 		cpnt->GetMetaClass()->DestroyObject(cpnt);
 	}
 	m_apCpnts.Clear();
+	m_aoCpntsByName.Clear();
 	m_oRelay.m_oCall.Clear();
 }
 
@@ -708,18 +727,39 @@ void oCEntity::OnHit(oCEntityHitData const& hit)
 		m_oHitSignal.Call(hit);
 }
 
+namespace
+{
+	// The first slot of the id in a sorted index, or its end.
+	template <class T>
+	T const* FirstNamedSlot(oCTVector<T> const& index, uint32_t id)
+	{
+		T const* const end = index.GetData() + index.GetLength();
+		return std::lower_bound(index.GetData(), end, T{id, 0});
+	}
+} // namespace
+
 oIEntityCpnt* oCEntity::FindFirstEntityCpnt(oIMetaClass const& cls, oCHashId const& name, bool activeOnly) const
 {
-	for (oIEntityCpnt* cpnt : m_apCpnts)
-	{
+	auto const matches = [&](oIEntityCpnt const* cpnt) {
 		if (activeOnly && !cpnt->IsActivated())
-			continue;
+			return false;
 		if (name.GetId() != 0 && cpnt->GetCpntId().GetId() != name.GetId())
-			continue;
+			return false;
 		oIMetaClass const* meta = cpnt->GetMetaClass();
-		if (meta == &cls || meta->IsKindOf(cls))
-			return cpnt;
+		return meta == &cls || meta->IsKindOf(cls);
+	};
+	// While the components link, the index gives the same first match.
+	if (name.GetId() != 0 && !m_aoCpntsByName.IsEmpty() && m_aoCpntsByName.GetLength() == m_apCpnts.GetLength())
+	{
+		oSNamedSlot const* const end = m_aoCpntsByName.GetData() + m_aoCpntsByName.GetLength();
+		for (oSNamedSlot const* slot = FirstNamedSlot(m_aoCpntsByName, name.GetId()); slot != end && slot->m_uId == name.GetId(); ++slot)
+			if (matches(m_apCpnts[slot->m_uIndex]))
+				return m_apCpnts[slot->m_uIndex];
+		return nullptr;
 	}
+	for (oIEntityCpnt* cpnt : m_apCpnts)
+		if (matches(cpnt))
+			return cpnt;
 	return nullptr;
 }
 
@@ -747,14 +787,25 @@ oCEntityCpntPersistentData* oCEntity::FindEntityCpntPersistentData(oIMetaClass c
 {
 	if (!m_oRecordProvider.IsValid())
 		return nullptr;
-	for (oCEntityCpntPersistentData* record : m_oRecordProvider.Call())
-	{
+	auto const matches = [&](oCEntityCpntPersistentData const* record) {
 		if (name.GetId() != 0 && record->GetName().GetId() != name.GetId())
-			continue;
+			return false;
 		oIMetaClass const* meta = record->GetMetaClass();
-		if (meta == &cls || meta->IsKindOf(cls))
-			return record;
+		return meta == &cls || meta->IsKindOf(cls);
+	};
+	oCTVector<oCEntityCpntPersistentData*> const& records = m_oRecordProvider.Call();
+	// While the components are made, the index gives the same first match.
+	if (name.GetId() != 0 && m_pIndexedRecords == &records && m_aoRecordsByName.GetLength() == records.GetLength())
+	{
+		oSNamedSlot const* const end = m_aoRecordsByName.GetData() + m_aoRecordsByName.GetLength();
+		for (oSNamedSlot const* slot = FirstNamedSlot(m_aoRecordsByName, name.GetId()); slot != end && slot->m_uId == name.GetId(); ++slot)
+			if (matches(records[slot->m_uIndex]))
+				return records[slot->m_uIndex];
+		return nullptr;
 	}
+	for (oCEntityCpntPersistentData* record : records)
+		if (matches(record))
+			return record;
 	return nullptr;
 }
 
