@@ -31,6 +31,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchColdCaches.h"
 #include "BenchStartupHooks.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntitySceneContext.h"
@@ -259,7 +260,7 @@ namespace
 		oCTVector<oCEntityCpntPersistentData*> const& Get() { return m_apRecords; }
 	};
 
-	void SpawnEntityComponents(benchmark::State& state, bool records)
+	void SpawnEntityComponents(benchmark::State& state, bool records, bool cold = false)
 	{
 		oBenchStartupHooks();
 		oCEntitySettings settings;
@@ -288,6 +289,12 @@ namespace
 		oCEntitySceneContext context;
 		for (auto _ : state)
 		{
+			if (cold)
+			{
+				state.PauseTiming();
+				oBenchEvictCaches();
+				state.ResumeTiming();
+			}
 			oCEntitySpawnData data;
 			if (records)
 				data.m_oRecordProvider = oCEntitySpawnData::oTRecordProvider(&saved, &oSSpawnRecords::Get);
@@ -303,4 +310,8 @@ namespace
 	void BM_SpawnEntityComponentsRecords(benchmark::State& state) { SpawnEntityComponents(state, true); }
 	BENCHMARK(BM_SpawnEntityComponents)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 	BENCHMARK(BM_SpawnEntityComponentsRecords)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+	// The same with the caches emptied before each spawn (see
+	// BenchColdCaches.h): per component, 1,000 cold beside 10,000 warm.
+	void BM_SpawnEntityComponentsCold(benchmark::State& state) { SpawnEntityComponents(state, false, true); }
+	BENCHMARK(BM_SpawnEntityComponentsCold)->Arg(1000)->Arg(10000)->Iterations(100)->Unit(benchmark::kMillisecond);
 } // namespace
