@@ -571,6 +571,20 @@ void oCEntity::DestroyEntity()
 		context->GetMessenger()->AddMessage().Set(m_oRelay, oCNativeUnion());
 }
 
+namespace
+{
+	// (name id, position) of every entry, sorted: the first of a name by a binary search.
+	template <class TSlot, class T, class Id>
+	void IndexByName(oCTVector<T*> const& list, Id const& idOf, oCTVector<TSlot>& index)
+	{
+		index.Truncate(0);
+		index.Reserve(list.GetLength());
+		for (unsigned i = 0; i < list.GetLength(); ++i)
+			index.AddCopy(TSlot{idOf(list[i]), i});
+		std::sort(index.GetData(), index.GetData() + index.GetLength());
+	}
+} // namespace
+
 void oCEntity::_CreateCpnts()
 {
 	m_oReadySignal.Call(*this);
@@ -581,10 +595,8 @@ void oCEntity::_CreateCpnts()
 	if (m_oRecordProvider.IsValid())
 	{
 		oCTVector<oCEntityCpntPersistentData*> const& records = m_oRecordProvider.Call();
-		m_aoRecordsByName.Reserve(records.GetLength());
-		for (unsigned i = 0; i < records.GetLength(); ++i)
-			m_aoRecordsByName.AddCopy(oSNamedSlot{records[i]->GetName().GetId(), i});
-		std::sort(m_aoRecordsByName.GetData(), m_aoRecordsByName.GetData() + m_aoRecordsByName.GetLength());
+		IndexByName(
+			records, [](oCEntityCpntPersistentData const* r) { return r->GetName().GetId(); }, m_aoRecordsByName);
 		m_pIndexedRecords = &records;
 	}
 	oIMetaClass const* none = oCTRegisterClass<oCNullClass>::MetaClass();
@@ -600,10 +612,8 @@ void oCEntity::_CreateCpnts()
 	}
 	m_pIndexedRecords = nullptr;
 	m_aoRecordsByName.Clear();
-	m_aoCpntsByName.Reserve(m_apCpnts.GetLength());
-	for (unsigned i = 0; i < m_apCpnts.GetLength(); ++i)
-		m_aoCpntsByName.AddCopy(oSNamedSlot{m_apCpnts[i]->GetCpntId().GetId(), i});
-	std::sort(m_aoCpntsByName.GetData(), m_aoCpntsByName.GetData() + m_aoCpntsByName.GetLength());
+	IndexByName(
+		m_apCpnts, [](oIEntityCpnt const* c) { return c->GetCpntId().GetId(); }, m_aoCpntsByName);
 	for (oIEntityCpnt* cpnt : m_apCpnts)
 		cpnt->Link();
 	_StartingPass();
@@ -729,12 +739,15 @@ void oCEntity::OnHit(oCEntityHitData const& hit)
 
 namespace
 {
-	// The first slot of the id in a sorted index, or its end.
-	template <class T>
-	T const* FirstNamedSlot(oCTVector<T> const& index, uint32_t id)
+	// The first entry of list named id that matches, through its sorted index.
+	template <class TSlot, class T, class F>
+	T* FirstOfName(oCTVector<TSlot> const& index, oCTVector<T*> const& list, uint32_t id, F const& matches)
 	{
-		T const* const end = index.GetData() + index.GetLength();
-		return std::lower_bound(index.GetData(), end, T{id, 0});
+		TSlot const* const end = index.GetData() + index.GetLength();
+		for (TSlot const* slot = std::lower_bound(index.GetData(), end, TSlot{id, 0}); slot != end && slot->m_uId == id; ++slot)
+			if (matches(list[slot->m_uIndex]))
+				return list[slot->m_uIndex];
+		return nullptr;
 	}
 } // namespace
 
@@ -750,13 +763,7 @@ oIEntityCpnt* oCEntity::FindFirstEntityCpnt(oIMetaClass const& cls, oCHashId con
 	};
 	// While the components link, the index gives the same first match.
 	if (name.GetId() != 0 && !m_aoCpntsByName.IsEmpty() && m_aoCpntsByName.GetLength() == m_apCpnts.GetLength())
-	{
-		oSNamedSlot const* const end = m_aoCpntsByName.GetData() + m_aoCpntsByName.GetLength();
-		for (oSNamedSlot const* slot = FirstNamedSlot(m_aoCpntsByName, name.GetId()); slot != end && slot->m_uId == name.GetId(); ++slot)
-			if (matches(m_apCpnts[slot->m_uIndex]))
-				return m_apCpnts[slot->m_uIndex];
-		return nullptr;
-	}
+		return FirstOfName(m_aoCpntsByName, m_apCpnts, name.GetId(), matches);
 	for (oIEntityCpnt* cpnt : m_apCpnts)
 		if (matches(cpnt))
 			return cpnt;
@@ -796,13 +803,7 @@ oCEntityCpntPersistentData* oCEntity::FindEntityCpntPersistentData(oIMetaClass c
 	oCTVector<oCEntityCpntPersistentData*> const& records = m_oRecordProvider.Call();
 	// While the components are made, the index gives the same first match.
 	if (name.GetId() != 0 && m_pIndexedRecords == &records && m_aoRecordsByName.GetLength() == records.GetLength())
-	{
-		oSNamedSlot const* const end = m_aoRecordsByName.GetData() + m_aoRecordsByName.GetLength();
-		for (oSNamedSlot const* slot = FirstNamedSlot(m_aoRecordsByName, name.GetId()); slot != end && slot->m_uId == name.GetId(); ++slot)
-			if (matches(records[slot->m_uIndex]))
-				return records[slot->m_uIndex];
-		return nullptr;
-	}
+		return FirstOfName(m_aoRecordsByName, records, name.GetId(), matches);
 	for (oCEntityCpntPersistentData* record : records)
 		if (matches(record))
 			return record;
