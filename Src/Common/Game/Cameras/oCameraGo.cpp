@@ -11,6 +11,7 @@
 #include "Game/Meshes/oGoCptGeometryAnim.h"
 #include "Math/Geometry/oImRenderer.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oMetaEnum.h"
 #include "Reflection/oRegisterMember.h"
 #include "Serialization/oSerializer.h"

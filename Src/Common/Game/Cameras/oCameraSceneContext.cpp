@@ -10,6 +10,7 @@
 #include "Kernel/Editor/oTester.h"
 #include "Math/Geometry/oImRenderer.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 
 namespace

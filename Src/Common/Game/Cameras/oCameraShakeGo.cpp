@@ -4,6 +4,7 @@
 #include "Engine/Scene/oGameScene.h"
 #include "Game/Cameras/oCameraSceneContext.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Serialization/oSerializer.h"
 

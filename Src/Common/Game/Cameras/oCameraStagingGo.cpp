@@ -9,6 +9,7 @@
 #include "Kernel/Runtime/oConsole.h"
 #include "Math/Geometry/oImRenderer.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Serialization/oSerializer.h"
 #include "Serialization/oValueTypeSerialize.h"
@@ -387,6 +388,10 @@ void oCCameraStagingGO::GameCheck(oSGameCheck::EType type, oCGameReport& report)
 	if (parent)
 		report.AddEntry(oSGameReportLevel::Warn, oCTStrLiteral<char>("Camera staging parent chain longer than 21 links or cyclic"), 0,
 			this);
+	// A box without volume never holds the activator's sphere.
+	oCVec3 const size = m_oBox.m_b3Box.m_v3Max - m_oBox.m_b3Box.m_v3Min;
+	if (!(size.m_fX > 0.f && size.m_fY > 0.f && size.m_fZ > 0.f))
+		report.AddEntry(oSGameReportLevel::Warn, oCTStrLiteral<char>("Camera staging box has no volume: it never activates"), 0, this);
 }
 
 void oCCameraStagingGO::DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const
