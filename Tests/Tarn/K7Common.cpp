@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Detour/oDetourFlags.h"
+#include "Detour/Flags/oDetourFlags.h"
 #include "Game/Ui/oUINavigable.h"
 #include "Input/oInputModule.h"
 #include "Kernel/Containers/oAlloc.h"
