@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Kernel/Runtime/oConsole.h"
 #include "Reflection/oIcons.h"
 #include "Serialization/oValueTypeSerialize.h"
 
@@ -55,6 +56,11 @@ bool oCDetourNavMeshConfig::Serialize(oISerializer& s)
 	if (!oISerializable::Serialize(s))
 		return false;
 	unsigned const minor = s.IsSaving() ? c_uMinorVersion : s.GetLoadedClassInfo(c_uClassId).GetMinorVersion();
+	if (!s.IsSaving() && minor > c_uMinorVersion)
+	{
+		oReportError("Detour", "navigation configuration version 1.%u is newer than 1.%u", minor, c_uMinorVersion);
+		return false;
+	}
 	rcConfig& c = m_oRecast;
 	bool ok = s.Serialize(c.cs, nullptr) && s.Serialize(c.ch, nullptr) && s.Serialize(c.walkableSlopeAngle, nullptr) &&
 			  s.Serialize(c.walkableHeight, nullptr) && s.Serialize(c.walkableClimb, nullptr) && s.Serialize(c.walkableRadius, nullptr) &&

@@ -1,0 +1,4 @@
+target_sources(TestDetour PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/DetourEnvironment.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DetourFlagsAndConfig.cpp
+)
