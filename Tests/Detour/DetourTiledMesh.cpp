@@ -10,6 +10,7 @@
 #include "Detour/Build/oDetourTriangleBuilderOutput.h"
 #include "Detour/Mesh/oDetourMeshTile.h"
 #include "Detour/Mesh/oDetourNavMeshByTiles.h"
+#include "Detour/oDetourWorld.h"
 #include "Support/TestSerialization.h"
 
 namespace
@@ -169,7 +170,7 @@ TEST_F(DetourTiledMesh, OneTileWithMarks)
 	EXPECT_EQ(FlagsAt(2.f, 2.f), 62u);
 	unsigned count = 0;
 	ASSERT_TRUE(m_oMesh.CountPolygonsInBounds(all, true, false, count));
-	EXPECT_GT(count, 0u);
+	EXPECT_EQ(count, tile.GetPolyNumber()); // each once: the library's answer may repeat one
 	ASSERT_TRUE(m_oMesh.CountPolygonsInBounds(oCBox3{oCVec3(1.f, -2.f, 1.f), oCVec3(2.f, 2.f, 2.f)}, true, false, count));
 	EXPECT_EQ(count, 0u); // polygons only touching the small box are not inside it
 }
@@ -244,4 +245,83 @@ TEST(DetourChessBoard, SquaresOfATile)
 	EXPECT_EQ(out.GetMarks()[0].m_oValue.GetFlags(), 0);  // even: cleared
 	EXPECT_EQ(out.GetMarks()[1].m_oValue.GetFlags(), 32); // odd: set
 	EXPECT_EQ(out.GetMarks()[1].m_oMask.GetFlags(), 32);
+}
+
+namespace
+{
+	// The world's builder for the rebuilds: the plane, every time.
+	class oCTestPlaneBuilder : public oIDetourMeshTileTriangleBuilder
+	{
+	public:
+		void Build(oCParamInDetourTriangleBuilder& in, oCParamOutDetourTriangleBuilder& out) override
+		{
+			++m_uCalls;
+			out.AddMesh(*m_pPlane, 63, false);
+		}
+		std::unique_ptr<oSTriangleMesh> m_pPlane = oTestPlane(20.f);
+		unsigned m_uCalls = 0;
+	};
+} // namespace
+
+TEST_F(DetourTiledMesh, RebuildsThroughTheWorldsBuilder)
+{
+	oCDetourWorld world;
+	oCTestPlaneBuilder builder;
+	world.SetTriangleBuilder(&builder);
+	m_oMesh._AddToWorld(world);
+	oCDetourMeshTile& tile = BuildTile(0, 0, m_oOut);
+	ASSERT_TRUE(tile.InsertInNavMesh(m_oMesh));
+	EXPECT_EQ(FlagsAt(2.f, 2.f), 63u);
+
+	// The chess board's flag is an index: flag 1 writes bit 2, cleared in
+	// the even square the whole tile lies in.
+	tile.m_bChessBoard = true;
+	tile.m_uChessBoardFlag = 1;
+	EXPECT_EQ(m_oMesh.RebuildTilesAtPosition(oCVec3(2.f, 0.f, 2.f)), 1u);
+	EXPECT_EQ(builder.m_uCalls, 1u);
+	EXPECT_TRUE(tile.IsInserted());
+	EXPECT_EQ(FlagsAt(2.f, 2.f), 61u);
+
+	// An oriented box collects through the mesh's links from its centre.
+	oCOBox3 around;
+	around.m_b3Box = oCBox3{oCVec3(-1.f, -2.f, -1.f), oCVec3(21.f, 2.f, 21.f)};
+	unsigned count = 0;
+	ASSERT_TRUE(m_oMesh.CountPolygonsInBounds(around, false, false, count));
+	EXPECT_EQ(count, tile.GetPolyNumber());
+	m_oMesh.ChangeAreaFlagsInBounds(around, 0, 4, true, false);
+	EXPECT_EQ(FlagsAt(2.f, 2.f), 57u);
+	m_oMesh._RemoveFromWorld(world);
+}
+
+TEST_F(DetourTiledMesh, DenseTileOverTheBudgetIsReported)
+{
+	// A grid of 1-cell tiles: 67 x 67 tiles, capacity 8192, 64 polygons a tile.
+	oCParamOutDetourTriangleBuilder holes;
+	holes.AddMesh(*m_pPlane, 63, false);
+	for (int i = 0; i < 6; ++i)
+		for (int j = 0; j < 6; ++j)
+			holes.AddMarkArea(oCBox3{oCVec3(1.f + 3.f * float(i), -1.f, 1.f + 3.f * float(j)), oCVec3(1.5f + 3.f * float(i), 1.f, 1.5f + 3.f * float(j))}, 0, 63);
+	oCDetourMeshTile& dense = BuildTile(0, 0, holes);
+	oCDetourNavMeshByTiles fine;
+	fine.GrabConfig().SetTileSize(1);
+	fine.SetLocalBounds(oCBox3{oCVec3(0.f, -1.f, 0.f), oCVec3(20.f, 1.f, 20.f)});
+	ASSERT_TRUE(fine.BuildGrid());
+	ASSERT_EQ(fine.GetPolysPerTile(), 64);
+	ASSERT_GT(dense.GetData().GetLength(), 0u);
+	dtMeshHeader header;
+	std::memcpy(&header, dense.GetData().GetData(), sizeof(header));
+	ASSERT_GT(header.polyCount, 64);
+
+	oCDetourMeshTile moved;
+	unsigned char* copy = static_cast<unsigned char*>(dtAlloc(dense.GetData().GetLength(), DT_ALLOC_PERM));
+	std::memcpy(copy, dense.GetData().GetData(), dense.GetData().GetLength());
+	moved._SetData(oCTBuffer<unsigned char>(copy, dense.GetData().GetLength()));
+	moved._SetBuilt(true);
+	moved.LinkTile(fine);
+	oCTVector<oCTString<char>> messages;
+	EXPECT_FALSE(fine.CheckTilesPolygonBudget(messages));
+	ASSERT_EQ(messages.GetLength(), 1u);
+	EXPECT_NE(std::string(messages[0].GetPtr(), messages[0].GetLength()).find("tile (0, 0)"), std::string::npos);
+	EXPECT_FALSE(moved.InsertInNavMesh(fine)); // not a silent hole: refused and reported
+	moved.UnlinkTile(fine);
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "Detour/Flags/oDetourFlags.h"
 #include "Detour/Mesh/oDetourMeshTile.h"
@@ -39,6 +40,25 @@ namespace
 		return l;
 	}
 	float const* oF(oCVec3 const& v) { return &v.m_fX; }
+
+	// Detour's collection may list a polygon twice (seen with its bounding-
+	// volume tree): counts and changes take each once, first place kept.
+	int oRemoveRepeats(unsigned* refs, int count)
+	{
+		std::vector<unsigned> seen(refs, refs + count);
+		std::sort(seen.begin(), seen.end());
+		std::vector<bool> taken(seen.size(), false);
+		int kept = 0;
+		for (int i = 0; i < count; ++i)
+		{
+			size_t const at = size_t(std::lower_bound(seen.begin(), seen.end(), refs[i]) - seen.begin());
+			if (taken[at])
+				continue;
+			taken[at] = true;
+			refs[kept++] = refs[i];
+		}
+		return kept;
+	}
 	float* oF(oCVec3& v) { return &v.m_fX; }
 } // namespace
 
@@ -550,6 +570,7 @@ bool oCDetourNavMeshByTiles::FindPolyRefsInBounds(oCBox3 const& box, bool inside
 	int found = 0;
 	if (dtStatusFailed(query.queryPolygons(oF(centre), oF(half), &filter, refs, &found, int(std::min(limit, 0x7FFFFFFFu)))))
 		return false;
+	found = oRemoveRepeats(refs, found);
 	unsigned kept = 0;
 	for (int i = 0; i < found; ++i)
 	{
@@ -600,6 +621,7 @@ bool oCDetourNavMeshByTiles::FindPolyRefsInBounds(oCOBox3 const& box, bool insid
 	int found = 0;
 	if (dtStatusFailed(query.findPolysAroundShape(start, shape, 4, &filter, refs, nullptr, nullptr, &found, int(std::min(limit, 0x7FFFFFFFu)))))
 		return false;
+	found = oRemoveRepeats(refs, found);
 	oCMatrix4 inverse;
 	if (!inverse.TryInvert(m))
 		return false;
