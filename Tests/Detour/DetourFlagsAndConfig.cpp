@@ -123,6 +123,11 @@ TEST(DetourConfig, SettersQuantize)
 	EXPECT_FLOAT_EQ(c.GetWalkableRadius(), 1.f);
 	EXPECT_FLOAT_EQ(c.GetRecastConfig().detailSampleDist, 1.f);
 	c.SetBounding(oCBox3{oCVec3(0.f), oCVec3(60.f, 1.f, 30.f)});
+
+	// The editor's properties over the setters.
+	oCMetaClass const* meta = static_cast<oCMetaClass const*>(oCTRegisterClass<oCDetourNavMeshConfig>::MetaClass());
+	for (unsigned id = 55010000; id <= 55010005; ++id)
+		EXPECT_TRUE(meta->FindMember(id, false)) << id;
 	EXPECT_EQ(c.GetProbeWidthCount(), 120u);
 	EXPECT_EQ(c.GetProbeHeightCount(), 60u);
 }

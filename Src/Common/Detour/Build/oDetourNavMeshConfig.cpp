@@ -7,6 +7,8 @@
 
 #include "Kernel/Runtime/oConsole.h"
 #include "Reflection/oIcons.h"
+#include "Kernel/Numbers/oUnit.h"
+#include "Reflection/oRegisterMember.h"
 #include "Serialization/oValueTypeSerialize.h"
 
 void oCDetourNavMeshConfig::StaticConstructor(oCMetaClass& meta)
@@ -14,6 +16,29 @@ void oCDetourNavMeshConfig::StaticConstructor(oCMetaClass& meta)
 	meta.SetLabel(oCTStrLiteral<char>("Detour config"));
 	meta.SetVersion(oCVersion(1, c_uMinorVersion));
 	meta.SetIcon(oIcons::PathFinding);
+	// The editor's and text files' view in metres; the binary form stores the fields.
+	g_sCurrentCategory = oCTStrLiteral<char>("Walkable limits");
+	oIMetaProperty* slope = oREGISTER_PROPERTY(meta, oCDetourNavMeshConfig, GetWalkableSlopeAngle, SetWalkableSlopeAngle, 55010000);
+	slope->SetLabel(oCTStrLiteral<char>("Slope"));
+	slope->AddConstraint(*oNew<oCTClampMetaConstraint<float>>(0.f, 90.f));
+	oIMetaProperty* const metres[] = {
+		oREGISTER_PROPERTY(meta, oCDetourNavMeshConfig, GetDesiredWalkableHeight, SetDesiredWalkableHeight, 55010001),
+		oREGISTER_PROPERTY(meta, oCDetourNavMeshConfig, GetWalkableClimb, SetWalkableClimb, 55010004),
+		oREGISTER_PROPERTY(meta, oCDetourNavMeshConfig, GetWalkableRadius, SetWalkableRadius, 55010005)
+	};
+	char const* const labels[] = {"Stair (desired)", "Walkable climb", "Walkable radius"};
+	for (int i = 0; i < 3; ++i)
+	{
+		metres[i]->SetLabel(oCTStr<char>(labels[i]));
+		metres[i]->SetUnit(oCUnit::M);
+		metres[i]->AddConstraint(*oNew<oCTMinMetaConstraint<float>>(1e-7f));
+	}
+	oREGISTER_PROPERTY(meta, oCDetourNavMeshConfig, GetNormalizedWalkableHeight, SetNormalizedWalkableHeight, 55010002)
+	->SetLabel(oCTStrLiteral<char>("Stair (quantums)"));
+	oIMetaProperty* quantized = oREGISTER_READ_ONLY_PROPERTY(meta, oCDetourNavMeshConfig, GetQuantizedWalkableHeight, 55010003);
+	quantized->SetLabel(oCTStrLiteral<char>("Stair (quantized)"));
+	quantized->SetUnit(oCUnit::M);
+	g_sCurrentCategory = oCTStrLiteral<char>("");
 }
 oREGISTER_CLASS(oCDetourNavMeshConfig)
 
