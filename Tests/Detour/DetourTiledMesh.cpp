@@ -207,10 +207,20 @@ TEST_F(DetourTiledMesh, RefusedInsertionLeavesNoData)
 	EXPECT_EQ(second.GetData().GetLength(), 0u);
 	EXPECT_EQ(m_oMesh.GetInsertedTileCount(), 1);
 
+	// Destroying an inserted tile only clears its empty switch.
+	first.DestroyTile(m_oMesh);
+	EXPECT_TRUE(first.IsBuilt());
+	EXPECT_NE(first.GetData().GetData(), nullptr);
+	// Moving the mesh without run-time rebuild moves bounds and stamp only.
+	int const before = m_oMesh.GetGridStamp();
+	m_oMesh.SetWorldPosition(oCVec3(5.f, 0.f, 0.f));
+	EXPECT_EQ(m_oMesh.GetGridStamp(), before + 1);
+	EXPECT_FLOAT_EQ(m_oMesh.GetWorldBounds().m_v3Min.m_fX, 5.f);
+	EXPECT_TRUE(first.IsInserted());
+	m_oMesh.SetWorldPosition(oCVec3(0.f));
+
 	// An inserted tile holds the grid as it is.
 	EXPECT_FALSE(m_oMesh.BuildGrid());
-	int const stamp = m_oMesh.GetGridStamp();
-	EXPECT_EQ(m_oMesh.GetGridStamp(), stamp);
 	oCDetourMeshTile& other = BuildTile(1, 1, m_oOut);
 	oCTVector<oCDetourMeshTile*> found;
 	m_oMesh.FindTilesInBounds(oCVec3(0.f), oCVec3(20.f), found);
