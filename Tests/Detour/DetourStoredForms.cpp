@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -108,6 +109,7 @@ TEST(DetourStored, RoundTrips)
 	built.m_oMesh.SetRunTimeRebuild(false);
 	oCDetourOffMeshLink link;
 	built.m_oMesh.AddOffMeshLink(link);
+	ASSERT_TRUE(built.m_oTile.InsertInNavMesh(built.m_oMesh));
 	for (bool binary : {false, true})
 	{
 		SCOPED_TRACE(binary ? ".ob" : ".ot");
@@ -129,8 +131,10 @@ TEST(DetourStored, RoundTrips)
 		EXPECT_TRUE(mesh.GetTiles().IsEmpty()); // a 1.14 mesh stores no tiles
 		ASSERT_TRUE(mesh.InitForLoad(oCVec3(0.f)));
 		EXPECT_EQ(mesh.GetTiles().GetLength(), 4u);
+		EXPECT_TRUE(tile.IsInserted()); // saved inserted
 		tile.LinkTile(mesh);
-		tile._SetBuilt(true);
+		EXPECT_FALSE(tile.InsertInNavMesh(mesh));
+		tile.ClearInsertedAfterLoad();
 		EXPECT_TRUE(tile.InsertInNavMesh(mesh));
 		EXPECT_TRUE(tile.RemoveFromNavMesh(mesh));
 		tile.UnlinkTile(mesh);
@@ -206,17 +210,31 @@ TEST(DetourStored, OlderTilesAndBadData)
 	oSBuiltTile built;
 	oCTBuffer<unsigned char> const& good = built.m_oTile.GetData();
 	ASSERT_GT(good.GetLength(), 100u);
-	struct
+	struct oSDamage
 	{
 		unsigned m_uOffset;
 		int m_iValue;
 		unsigned m_uKeep;
 		char const* m_szWhy;
-	} const damage[] = {
+	};
+	// Where the arrays lie: the first polygon's first vertex index, the
+	// tree's first node's index.
+	dtMeshHeader header;
+	std::memcpy(&header, good.GetData(), sizeof(header));
+	auto align4 = [](size_t n) { return unsigned((n + 3) & ~size_t(3)); };
+	unsigned const polys = align4(sizeof(dtMeshHeader)) + align4(12u * unsigned(header.vertCount));
+	unsigned const nodes = polys + align4(sizeof(dtPoly) * unsigned(header.polyCount)) + align4(sizeof(dtLink) * unsigned(header.maxLinkCount)) +
+						   align4(sizeof(dtPolyDetail) * unsigned(header.detailMeshCount)) + align4(12u * unsigned(header.detailVertCount)) +
+						   align4(4u * unsigned(header.detailTriCount));
+	ASSERT_GT(header.bvNodeCount, 0);
+	oSDamage const damage[] = {
 		{0, 0x12345678, 0, "not Detour's magic"},
 		{4, 6, 0, "another data version"},
 		{24, 1 << 20, 0, "a polygon count past the data"},
 		{0, 0x444E4156, 60, "cut after the header"},
+		{polys + unsigned(offsetof(dtPoly, verts)), 0x7FFF7FFF, 0, "a polygon naming a vertex past the array"},
+		{nodes + unsigned(offsetof(dtBVNode, i)), 1 << 20, 0, "a tree leaf naming a polygon past the array"},
+		{nodes + unsigned(offsetof(dtBVNode, i)), -(1 << 20), 0, "a tree jump out of the tree"},
 	};
 	for (auto const& d : damage)
 	{

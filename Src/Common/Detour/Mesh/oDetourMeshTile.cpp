@@ -21,56 +21,89 @@ void oCDetourMeshTile::StaticConstructor(oCMetaClass& meta)
 }
 oREGISTER_CLASS(oCDetourMeshTile)
 
+namespace
+{
+	uint64_t oAlign4(uint64_t n) { return (n + 3) & ~uint64_t(3); }
+
+	// Element i of an array at offset in the data (copied: the data need
+	// not be aligned for the checks).
+	template <class T>
+	T oReadAt(unsigned char const* data, uint64_t offset, int i)
+	{
+		T value;
+		std::memcpy(&value, data + offset + sizeof(T) * uint64_t(i), sizeof(T));
+		return value;
+	}
+
+	// What Detour would read past, given counts that fit the size: the
+	// polygons' vertices and neighbours, the detail meshes and triangles,
+	// the tree's leaves and jumps and the off-mesh connections' polygons.
+	bool oCheckTileIndices(unsigned char const* data, dtMeshHeader const& h, char (&text)[160])
+	{
+		uint64_t const polys = oAlign4(sizeof(dtMeshHeader)) + oAlign4(sizeof(float) * 3 * uint64_t(h.vertCount));
+		uint64_t const details = polys + oAlign4(sizeof(dtPoly) * uint64_t(h.polyCount)) + oAlign4(sizeof(dtLink) * uint64_t(h.maxLinkCount));
+		uint64_t const detailTris = details + oAlign4(sizeof(dtPolyDetail) * uint64_t(h.detailMeshCount)) +
+									oAlign4(sizeof(float) * 3 * uint64_t(h.detailVertCount));
+		uint64_t const nodes = detailTris + oAlign4(4 * uint64_t(h.detailTriCount));
+		uint64_t const cons = nodes + oAlign4(sizeof(dtBVNode) * uint64_t(h.bvNodeCount));
+		for (int i = 0; i < h.polyCount; ++i)
+		{
+			dtPoly const poly = oReadAt<dtPoly>(data, polys, i);
+			if (poly.vertCount > DT_VERTS_PER_POLYGON)
+				return std::snprintf(text, sizeof(text), "tile polygon %d has %d vertices", i, int(poly.vertCount)), false;
+			for (int k = 0; k < poly.vertCount; ++k)
+				if (poly.verts[k] >= h.vertCount || (!(poly.neis[k] & DT_EXT_LINK) && poly.neis[k] > h.polyCount))
+					return std::snprintf(text, sizeof(text), "tile polygon %d names a vertex or neighbour it lacks", i), false;
+			if (i >= h.detailMeshCount)
+				continue;
+			dtPolyDetail const pd = oReadAt<dtPolyDetail>(data, details, i);
+			if (uint64_t(pd.vertBase) + pd.vertCount > uint64_t(h.detailVertCount) ||
+				uint64_t(pd.triBase) + pd.triCount > uint64_t(h.detailTriCount))
+				return std::snprintf(text, sizeof(text), "tile detail mesh %d lies past the detail arrays", i), false;
+			for (int t = 0; t < pd.triCount; ++t)
+				for (int k = 0; k < 3; ++k)
+					if (data[detailTris + (uint64_t(pd.triBase) + unsigned(t)) * 4 + unsigned(k)] >= poly.vertCount + pd.vertCount)
+						return std::snprintf(text, sizeof(text), "tile detail triangle of polygon %d names a vertex it lacks", i), false;
+		}
+		for (int n = 0; n < h.bvNodeCount; ++n)
+		{
+			int const index = oReadAt<dtBVNode>(data, nodes, n).i;
+			if (index >= 0 ? index >= h.polyCount : int64_t(n) - index > h.bvNodeCount)
+				return std::snprintf(text, sizeof(text), "tile tree node %d leads out of the tree", n), false;
+		}
+		for (int c = 0; c < h.offMeshConCount; ++c)
+			if (oReadAt<dtOffMeshConnection>(data, cons, c).poly >= unsigned(h.polyCount))
+				return std::snprintf(text, sizeof(text), "tile off-mesh connection %d names no polygon", c), false;
+		return true;
+	}
+} // namespace
+
 bool oDetourCheckTileData(unsigned char const* data, unsigned size, oCTString<char>& message)
 {
 	char text[160];
 	text[0] = 0;
-	uint64_t expected = 0;
 	if (!data || size < sizeof(dtMeshHeader))
 		std::snprintf(text, sizeof(text), "tile data of %u bytes hold no header", size);
 	else
 	{
-		dtMeshHeader header;
-		std::memcpy(&header, data, sizeof(header));
-		int const counts[] = {header.polyCount, header.vertCount, header.maxLinkCount, header.detailMeshCount, header.detailVertCount,
-			header.detailTriCount, header.bvNodeCount, header.offMeshConCount};
+		dtMeshHeader h;
+		std::memcpy(&h, data, sizeof(h));
+		int const counts[] = {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount, h.detailTriCount, h.bvNodeCount,
+			h.offMeshConCount};
 		bool negative = false;
 		for (int n : counts)
 			negative = negative || n < 0;
-		if (header.magic != DT_NAVMESH_MAGIC)
+		uint64_t const expected = negative ? 0 : oAlign4(sizeof(dtMeshHeader)) + oAlign4(sizeof(float) * 3 * uint64_t(h.vertCount)) + oAlign4(sizeof(dtPoly) * uint64_t(h.polyCount)) + oAlign4(sizeof(dtLink) * uint64_t(h.maxLinkCount)) + oAlign4(sizeof(dtPolyDetail) * uint64_t(h.detailMeshCount)) + oAlign4(sizeof(float) * 3 * uint64_t(h.detailVertCount)) + oAlign4(4 * uint64_t(h.detailTriCount)) + oAlign4(sizeof(dtBVNode) * uint64_t(h.bvNodeCount)) + oAlign4(sizeof(dtOffMeshConnection) * uint64_t(h.offMeshConCount));
+		if (h.magic != DT_NAVMESH_MAGIC)
 			std::snprintf(text, sizeof(text), "tile data do not start with Detour's magic");
-		else if (header.version != DT_NAVMESH_VERSION)
-			std::snprintf(text, sizeof(text), "tile data version %d, this build reads %d", header.version, DT_NAVMESH_VERSION);
-		else if (negative || header.detailMeshCount > header.polyCount || header.offMeshConCount > header.polyCount)
+		else if (h.version != DT_NAVMESH_VERSION)
+			std::snprintf(text, sizeof(text), "tile data version %d, this build reads %d", h.version, DT_NAVMESH_VERSION);
+		else if (negative || h.detailMeshCount > h.polyCount || h.offMeshConCount > h.polyCount)
 			std::snprintf(text, sizeof(text), "tile data announce impossible counts");
+		else if (expected > size)
+			std::snprintf(text, sizeof(text), "tile data of %u bytes announce %llu", size, (unsigned long long)expected);
 		else
-		{
-			auto align4 = [](uint64_t n) { return (n + 3) & ~uint64_t(3); };
-			expected = align4(sizeof(dtMeshHeader)) + align4(sizeof(float) * 3 * uint64_t(header.vertCount)) +
-					   align4(sizeof(dtPoly) * uint64_t(header.polyCount)) + align4(sizeof(dtLink) * uint64_t(header.maxLinkCount)) +
-					   align4(sizeof(dtPolyDetail) * uint64_t(header.detailMeshCount)) +
-					   align4(sizeof(float) * 3 * uint64_t(header.detailVertCount)) + align4(4 * uint64_t(header.detailTriCount)) +
-					   align4(sizeof(dtBVNode) * uint64_t(header.bvNodeCount)) +
-					   align4(sizeof(dtOffMeshConnection) * uint64_t(header.offMeshConCount));
-			if (expected > size)
-				std::snprintf(text, sizeof(text), "tile data of %u bytes announce %llu", size, (unsigned long long)expected);
-			else
-			{
-				// Polygons index the vertices; a stray index would read past them.
-				dtPoly const* polys = reinterpret_cast<dtPoly const*>(
-					data + align4(sizeof(dtMeshHeader)) + align4(sizeof(float) * 3 * uint64_t(header.vertCount)));
-				for (int i = 0; i < header.polyCount && text[0] == 0; ++i)
-				{
-					dtPoly poly;
-					std::memcpy(&poly, polys + i, sizeof(poly));
-					if (poly.vertCount > DT_VERTS_PER_POLYGON)
-						std::snprintf(text, sizeof(text), "tile polygon %d has %d vertices", i, int(poly.vertCount));
-					for (int k = 0; k < poly.vertCount && text[0] == 0; ++k)
-						if (poly.verts[k] >= header.vertCount)
-							std::snprintf(text, sizeof(text), "tile polygon %d names vertex %d of %d", i, int(poly.verts[k]), header.vertCount);
-				}
-			}
-		}
+			oCheckTileIndices(data, h, text);
 	}
 	if (text[0] == 0)
 		return true;

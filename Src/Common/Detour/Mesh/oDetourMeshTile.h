@@ -96,6 +96,14 @@ public:
 	oCBox3 const& GetWorldBox() const { return m_b3WorldBox; }
 	void SetWorldBox(oCBox3 const& box) { m_b3WorldBox = box; }
 
+	// After loading: the stored inserted switch names a Detour mesh gone
+	// with the saving program; the owner clears it, then inserts anew.
+	void ClearInsertedAfterLoad()
+	{
+		m_bInserted = false;
+		m_iInsertedAtRunTime = 0;
+		m_uTileRef = 0;
+	}
 	// Takes data allocated with dtAlloc (a run-time rebuild's swap, tests).
 	void _SetData(oCTBuffer<unsigned char> data);
 	void _SetBuilt(bool built) { m_bBuilt = built; }
