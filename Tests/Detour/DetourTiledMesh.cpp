@@ -102,6 +102,11 @@ TEST(DetourGrid, Sizing)
 	EXPECT_FALSE(unsized.IsGridValid());
 	EXPECT_EQ(unsized.GetDetourMesh(), nullptr);
 	EXPECT_TRUE(unsized.GetTiles().IsEmpty());
+	// Millions of tiles would be allocated up front: refused too.
+	unsized.GrabConfig().SetTileSize(1);
+	unsized.SetLocalBounds(oCBox3{oCVec3(0.f), oCVec3(1000.f, 1.f, 1000.f)});
+	EXPECT_FALSE(unsized.BuildGrid());
+	EXPECT_EQ(unsized.GetDetourMesh(), nullptr);
 }
 
 TEST(DetourGrid, OffMeshLinkIdsGrowAndAreSaved)

@@ -249,7 +249,13 @@ bool oCDetourNavMeshByTiles::BuildGrid()
 	oCDetourNavMeshConfig config = m_oConfig;
 	config.SetBounding(bounds);
 	oCTString<char> message;
-	if (!config.Validate(message))
+	if (config.Validate(message) && uint64_t(config.GetTilesCountMaxX()) * config.GetTilesCountMaxY() > uint64_t(c_iMaxTileCapacity))
+	{
+		char text[128];
+		std::snprintf(text, sizeof(text), "%u x %u tiles, more than %d", config.GetTilesCountMaxX(), config.GetTilesCountMaxY(), c_iMaxTileCapacity);
+		message = oCTStr<char>(text);
+	}
+	if (!message.IsEmpty())
 	{
 		oReportError("Detour", "navigation grid refused: %.*s", int(message.GetLength()), message.GetPtr());
 		return false;

@@ -49,6 +49,9 @@ public:
 	static constexpr unsigned c_uMaxChangedPolys = 1000;
 	// Salt bits kept in every polygon reference.
 	static constexpr int c_iSaltBits = 12;
+	// The most tiles a grid may have: Detour allocates every slot up front,
+	// and past 2^16 tiles a tile could hold only 8 polygons.
+	static constexpr int c_iMaxTileCapacity = 1 << 16;
 
 	oCDetourNavMeshByTiles();
 	oCDetourNavMeshByTiles(oCDetourNavMeshByTiles const&) = delete;

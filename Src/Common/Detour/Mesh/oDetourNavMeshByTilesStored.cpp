@@ -145,7 +145,7 @@ bool oCDetourNavMeshByTiles::Serialize(oISerializer& s)
 		// The tiling is used to size Detour's mesh and the grid: a stored one
 		// that cannot be is refused here rather than later.
 		int64_t const cells = int64_t(m_iTileCountX) * m_iTileCountZ;
-		if (m_iTileCountX < 0 || m_iTileCountZ < 0 || m_iTileCapacity < 0 || m_iTileCapacity > (1 << 22) || cells > m_iTileCapacity ||
+		if (m_iTileCountX < 0 || m_iTileCountZ < 0 || m_iTileCapacity < 0 || m_iTileCapacity > c_iMaxTileCapacity || cells > m_iTileCapacity ||
 			m_iPolysPerTile < 0 || m_iPolysPerTile > (1 << 22))
 		{
 			oReportError("Detour", "tile mesh stores a tiling of %d x %d tiles in %d, %d polygons a tile", m_iTileCountX, m_iTileCountZ,
