@@ -27,6 +27,7 @@
 class oCDetourNavMeshByTiles;
 class oCDetourNavMeshConfig;
 class oCParamOutDetourTriangleBuilder;
+struct rcConfig;
 
 // A prepared triangle-builder output, or null to gather one now through the
 // world's builder.
