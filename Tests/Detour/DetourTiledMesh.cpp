@@ -305,6 +305,9 @@ TEST_F(DetourTiledMesh, RebuildsThroughTheWorldsBuilder)
 	EXPECT_EQ(count, tile.GetPolyNumber());
 	m_oMesh.ChangeAreaFlagsInBounds(around, 0, 4, true, false);
 	EXPECT_EQ(FlagsAt(2.f, 2.f), 57u);
+	tile.InvalidateWithinBounds();
+	ASSERT_EQ(world.GetInvalidatedBounds().GetLength(), 1u);
+	EXPECT_FLOAT_EQ(world.GetInvalidatedBounds()[0].m_v3Max.m_fX, 19.2f);
 	m_oMesh._RemoveFromWorld(world);
 }
 

@@ -361,6 +361,12 @@ void oCDetourMeshTile::DestroyTile(oCDetourNavMeshByTiles& mesh)
 
 void oCDetourMeshTile::CleanupTile() { _FreeData(); }
 
+void oCDetourMeshTile::InvalidateWithinBounds() const
+{
+	if (m_pMesh && m_pMesh->GetWorld())
+		m_pMesh->GetWorld()->InvalidateTilesWithinBounds(m_b3WorldBox.m_v3Min, m_b3WorldBox.m_v3Max);
+}
+
 unsigned oCDetourMeshTile::GetPolyNumber() const
 {
 	if (!m_pMesh || !m_pMesh->GetDetourMesh() || !m_bInserted)

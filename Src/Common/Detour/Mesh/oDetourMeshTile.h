@@ -81,6 +81,8 @@ public:
 	// Frees the data of a built, not inserted tile; always clears empty.
 	void DestroyTile(oCDetourNavMeshByTiles& mesh);
 	void CleanupTile();
+	// Asks the mesh's world to rebuild the tiles touching this one's box.
+	void InvalidateWithinBounds() const;
 	// Polygons of the inserted data, 0 when not linked or not inserted.
 	unsigned GetPolyNumber() const;
 
