@@ -63,6 +63,22 @@ void oICineBloc::BuildBlocName(oCTString<char>& out) const
 		BuildShortName(out);
 }
 
+void oICineBloc::GetFadeInOutPoints(oCTVector<oCVec2>& points, float fade) const
+{
+	if (fade > 0.f)
+		GetFadeInOutPoints(points, fade, fade);
+}
+
+void oICineBloc::GetFadeInOutPoints(oCTVector<oCVec2>& points, float fadeIn, float fadeOut) const
+{
+	float const duration = GetDuration();
+	points.Clear();
+	points.AddCopy(oCVec2(0.f, 0.f));
+	points.AddCopy(oCVec2(fadeIn, 1.f));
+	points.AddCopy(oCVec2(duration - fadeOut, 1.f));
+	points.AddCopy(oCVec2(duration, 0.f));
+}
+
 void oIDurationCineBloc::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel("Duration cinematic bloc");

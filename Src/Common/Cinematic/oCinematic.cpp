@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "Cinematic/oCineBloc.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+
+// The folder's start-up hook: nothing to build at start or stop.
+static oCGlobalFunction s_oCineBuildInfosHook(&oNullGlobalFunction, 3000, "");
 
 // --- context ------------------------------------------------------------------------------------
 
@@ -57,6 +61,9 @@ void oCCinematic::_DestroyBlocs()
 	for (oICineBloc* bloc : m_apBlocs)
 		if (bloc)
 		{
+			// A block that undoes global state on exit must get the chance.
+			if (bloc->IsEntered())
+				bloc->_Exiting(oSTime());
 			bloc->_SetCinematic(nullptr); // its destructor must not come back here
 			oISerializable::DestroyObject(bloc);
 		}
@@ -65,11 +72,44 @@ void oCCinematic::_DestroyBlocs()
 
 void oCCinematic::SortBlocsByLine()
 {
-	std::sort(m_apBlocs.begin(), m_apBlocs.end(), [](oICineBloc const* a, oICineBloc const* b) {
+	std::stable_sort(m_apBlocs.begin(), m_apBlocs.end(), [](oICineBloc const* a, oICineBloc const* b) {
 		if (a->GetLine() != b->GetLine())
 			return a->GetLine() < b->GetLine();
 		return a->GetStartTime() < b->GetStartTime();
 	});
+}
+
+void oCCinematic::MoveBlocUp(oICineBloc& bloc)
+{
+	if (bloc.GetLine() == 0)
+		return;
+	bloc.SetLine(bloc.GetLine() - 1);
+	SortBlocsByLine();
+}
+
+void oCCinematic::MoveBlocDown(oICineBloc& bloc)
+{
+	bloc.SetLine(bloc.GetLine() + 1);
+	SortBlocsByLine();
+}
+
+unsigned oCCinematic::GetMaxBlocLine() const
+{
+	unsigned line = 0;
+	for (oICineBloc const* bloc : m_apBlocs)
+		line = std::max(line, bloc->GetLine());
+	return line;
+}
+
+void oCCinematic::GetAllBlocClasses(oCTVector<oIMetaClass const*>& out)
+{
+	oCTRegisterClass<oICineBloc>::MetaClass()->ComputeInheritedClasses(out, true);
+}
+
+void oCCinematic::OffsetBlocs3dPositions(oCVec3 const& offset)
+{
+	for (oICineBloc* bloc : m_apBlocs)
+		bloc->OffsetBloc3dPosition(offset);
 }
 
 bool oCCinematic::Serialize(oISerializer& s)
