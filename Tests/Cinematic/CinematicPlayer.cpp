@@ -224,9 +224,9 @@ TEST(CinematicPlayer, TraceOfBlockTimes)
 			5.f, {{"X", 3.f, 1.f}}, false,
 			[](oCCinematicPlayer& p) {
 				oSCinematicPlayState state;
-				state.m_bPlaying = true;
-				state.m_bLooping = true;
-				state.m_fTime = 3.2f;
+				state.m_bIsPlaying = true;
+				state.m_bIsLooping = true;
+				state.m_fCurTime = 3.2f;
 				p.ApplyState(state);
 				PlayerTrace() += "| ";
 				Step(p, 0.5f);

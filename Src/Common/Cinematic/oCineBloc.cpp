@@ -103,6 +103,13 @@ oIGameScene* oICineBloc::GetCinematicScene() const { return m_pCinematic ? m_pCi
 
 oCCinematicContext* oICineBloc::GetCinematicContext() const { return m_pCinematic ? &m_pCinematic->GrabContext() : nullptr; }
 
+oIGoPtrOwner* oICineBloc::GetActualOwner() const
+{
+	if (m_pHost)
+		return m_pHost;
+	return m_pCinematic ? m_pCinematic->GetContext().m_pGoPtrOwner : nullptr;
+}
+
 oICineBloc::~oICineBloc()
 {
 	if (m_pCinematic)

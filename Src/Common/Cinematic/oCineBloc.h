@@ -15,7 +15,8 @@
 // A block that overrides a hook calls the base one (first when loading and
 // entering, last when exiting), so the loaded and entered flags stay true
 // between the pairs. A block resolves its pointers through a host owner set
-// by whoever plays it; without a host nothing resolves. Main thread only.
+// by whoever plays it, else through its cinematic context's host object;
+// without either nothing resolves. Main thread only.
 
 #include "Basis/oGameAtom.h"
 #include "Engine/Pointers/oGoPtr.h"
@@ -109,7 +110,7 @@ public:
 
 	// Not owned; the object whose contexts the block's pointers resolve in.
 	void _SetGoPtrHost(oIGoPtrOwner* host) { m_pHost = host; }
-	oIGoPtrOwner* GetActualOwner() const override { return m_pHost; }
+	oIGoPtrOwner* GetActualOwner() const override;
 
 private:
 	unsigned m_uLine = 0;

@@ -32,6 +32,7 @@ class oICineBloc;
 class oIGameAtom;
 class oIGameNamedEventReceiver;
 class oIGameScene;
+class oIGoPtrOwner;
 
 class oCCinematicContext
 {
@@ -68,6 +69,9 @@ public:
 	oCGameLevel* m_pLevel = nullptr;
 	oCMatrix4 m_m4Transform = oCMatrix4::Identity;
 	oIGameNamedEventReceiver* m_pHost = nullptr;
+	// The host object whose level and scene contexts the blocks' game-object
+	// pointers resolve in (a block's own host, when set, comes first).
+	oIGoPtrOwner* m_pGoPtrOwner = nullptr;
 
 private:
 	struct oSUser

@@ -36,11 +36,11 @@ void oCCinematicPlayer::Restart(bool looping, float startTime, bool updateNow)
 		m_bProcessedOnTheFly = true;
 		ProcessCinematicOnTheFly();
 	}
-	if (m_oState.m_bPlaying)
+	if (m_oState.m_bIsPlaying)
 		Stop();
-	m_oState.m_fTime = startTime;
-	m_oState.m_bPlaying = true;
-	m_oState.m_bLooping = looping;
+	m_oState.m_fCurTime = startTime;
+	m_oState.m_bIsPlaying = true;
+	m_oState.m_bIsLooping = looping;
 	if (updateNow)
 		_ForceUpdate(0.f);
 }
@@ -49,17 +49,17 @@ void oCCinematicPlayer::ProcessCinematicOnTheFly() { ms_oProcessOnTheFly.Call(m_
 
 void oCCinematicPlayer::Update(oSTime const& time)
 {
-	if (m_oState.m_bPlaying)
-		_ForceUpdate(m_oState.m_bStuck ? 0.f : time.m_fDelta);
+	if (m_oState.m_bIsPlaying)
+		_ForceUpdate(m_oState.m_bIsStuck ? 0.f : time.m_fDelta);
 }
 
 void oCCinematicPlayer::_ForceUpdate(float delta)
 {
-	float const p = m_oState.m_fTime;
+	float const p = m_oState.m_fCurTime;
 	float const duration = m_rCinematic.GetDuration();
-	bool const stuckBefore = m_oState.m_bStuck;
+	bool const stuckBefore = m_oState.m_bIsStuck;
 	float const u = p + delta;
-	m_oState.m_fTime = std::min(duration, u);
+	m_oState.m_fCurTime = std::min(duration, u);
 	oCTVector<oICineBloc*> const& blocs = m_rCinematic.GetBlocs();
 	unsigned const count = blocs.GetLength();
 	for (unsigned i = 0; i < count && i < blocs.GetLength(); ++i)
@@ -67,7 +67,7 @@ void oCCinematicPlayer::_ForceUpdate(float delta)
 		oICineBloc& bloc = *blocs[i];
 		if (!bloc.IsEnabled())
 			continue;
-		float t = m_oState.m_fTime;
+		float t = m_oState.m_fCurTime;
 		float const s = bloc.GetStartTime();
 		float const d = bloc.GetDuration();
 		float const e = s + d;
@@ -76,11 +76,11 @@ void oCCinematicPlayer::_ForceUpdate(float delta)
 			bloc._Entering(blocTime);
 		if (bloc.IsEntered())
 			bloc._Update(blocTime);
-		t = m_oState.m_fTime;
+		t = m_oState.m_fCurTime;
 		if ((s > t || t > e) && bloc.IsEntered())
 		{
 			bloc.PreExitingBecauseOfTime();
-			if (!m_oState.m_bStuck)
+			if (!m_oState.m_bIsStuck)
 				bloc._Exiting(blocTime);
 		}
 	}
@@ -91,13 +91,13 @@ void oCCinematicPlayer::_ForceUpdate(float delta)
 		return;
 	}
 	// Not above 0 (or not a number): the end is never reached.
-	if (!(duration > 0.f) || m_oState.m_fTime < duration)
+	if (!(duration > 0.f) || m_oState.m_fCurTime < duration)
 		return;
-	if (m_oState.m_bLooping)
+	if (m_oState.m_bIsLooping)
 	{
 		// The remainder in (0, duration]: fmod, since repeated subtraction
 		// never ends for a duration tiny against the step.
-		m_oState.m_fTime = 0.f;
+		m_oState.m_fCurTime = 0.f;
 		float r = u - duration;
 		if (r > duration)
 		{
@@ -127,8 +127,8 @@ void oCCinematicPlayer::SkipTo(float target)
 
 void oCCinematicPlayer::_FastForward(float target)
 {
-	float const p = m_oState.m_fTime;
-	if (!(target > p) || !m_oState.m_bPlaying)
+	float const p = m_oState.m_fCurTime;
+	if (!(target > p) || !m_oState.m_bIsPlaying)
 		return;
 	float const duration = m_rCinematic.GetDuration();
 	bool const toEnd = target >= duration;
@@ -182,29 +182,29 @@ void oCCinematicPlayer::_FastForward(float target)
 		m_oEndSignal.Call(*this);
 		return;
 	}
-	m_oState.m_fTime = target;
+	m_oState.m_fCurTime = target;
 }
 
 void oCCinematicPlayer::Stop()
 {
 	oSTime time;
-	time.m_fDelta = m_oState.m_fTime;
+	time.m_fDelta = m_oState.m_fCurTime;
 	for (oICineBloc* bloc : m_rCinematic.GetBlocs())
 		if (bloc->IsEntered())
 			bloc->_Exiting(time);
-	m_oState.m_bPlaying = false;
-	m_oState.m_bStuck = false;
-	m_oState.m_fTime = 0.f;
+	m_oState.m_bIsPlaying = false;
+	m_oState.m_bIsStuck = false;
+	m_oState.m_fCurTime = 0.f;
 }
 
 void oCCinematicPlayer::ApplyState(oSCinematicPlayState const& state)
 {
-	if (m_oState.m_bPlaying)
+	if (m_oState.m_bIsPlaying)
 		Stop();
-	if (state.m_bPlaying)
-		Restart(state.m_bLooping, state.m_fTime, false);
-	m_oState.m_bLooping = state.m_bLooping;
-	m_oState.m_bStuck = state.m_bStuck;
+	if (state.m_bIsPlaying)
+		Restart(state.m_bIsLooping, state.m_fCurTime, false);
+	m_oState.m_bIsLooping = state.m_bIsLooping;
+	m_oState.m_bIsStuck = state.m_bIsStuck;
 }
 
 void oCCinematicPlayer::SendNamedEvent(oCGameNamedEvent const& event)

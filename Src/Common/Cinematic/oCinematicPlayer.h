@@ -32,10 +32,10 @@ class oICineBloc;
 
 struct oSCinematicPlayState
 {
-	bool m_bPlaying = false;
-	bool m_bLooping = false;
-	bool m_bStuck = false;
-	float m_fTime = -3.4028235e38f; // seconds; 0 after a stop
+	bool m_bIsPlaying = false;
+	bool m_bIsLooping = false;
+	bool m_bIsStuck = false;
+	float m_fCurTime = -3.4028235e38f; // seconds; 0 after a stop
 
 	void CopyCinePlayState(oSCinematicPlayState const& other) { *this = other; }
 };
@@ -75,14 +75,14 @@ public:
 	// Exits the entered blocks, clears playing and stuck, playhead to 0; the
 	// end signal is not called.
 	void Stop();
-	void Pause() { m_oState.m_bPlaying = false; }
+	void Pause() { m_oState.m_bIsPlaying = false; }
 	void Unpause(bool looping)
 	{
-		m_oState.m_bPlaying = true;
-		m_oState.m_bLooping = looping;
+		m_oState.m_bIsPlaying = true;
+		m_oState.m_bIsLooping = looping;
 	}
-	void Stick() { m_oState.m_bStuck = true; }
-	void Unstick() { m_oState.m_bStuck = false; }
+	void Stick() { m_oState.m_bIsStuck = true; }
+	void Unstick() { m_oState.m_bIsStuck = false; }
 	// A saved play state back: a playing player stops; a playing state
 	// restarts at its time without a step; looping and stuck are taken.
 	void ApplyState(oSCinematicPlayState const& state);
@@ -90,12 +90,12 @@ public:
 	void SendNamedEvent(oCGameNamedEvent const& event);
 	void ProcessCinematicOnTheFly();
 
-	bool IsPlaying() const { return m_oState.m_bPlaying; }
-	bool IsStuck() const { return m_oState.m_bStuck; }
-	bool IsLooping() const { return m_oState.m_bLooping; }
-	float GetTime() const { return m_oState.m_fTime; }
+	bool IsPlaying() const { return m_oState.m_bIsPlaying; }
+	bool IsStuck() const { return m_oState.m_bIsStuck; }
+	bool IsLooping() const { return m_oState.m_bIsLooping; }
+	float GetTime() const { return m_oState.m_fCurTime; }
 	// Hosts that set the time directly (then step).
-	void _SetTime(float seconds) { m_oState.m_fTime = seconds; }
+	void _SetTime(float seconds) { m_oState.m_fCurTime = seconds; }
 	oSCinematicPlayState const& GetState() const { return m_oState; }
 	oCCinematic& GrabCinematic() const { return m_rCinematic; }
 

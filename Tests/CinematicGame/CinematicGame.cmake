@@ -1,0 +1,4 @@
+target_sources(TestCinematicGame PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/CinematicGameEnvironment.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CinematicGo.cpp
+)
