@@ -100,7 +100,7 @@ public:
 	float m_fMagnitude = 1.f;
 	float m_fMean = 1.f;
 	float m_fFrequency = 10.f;
-	float m_fPhase = 0.f;           // seconds
+	float m_fPhase = 0.f;            // seconds
 	float m_fFadeInDuration = 0.3f;  // seconds
 	float m_fFadeOutDuration = 0.3f; // seconds
 	oCGoDelegate m_oDelegate;

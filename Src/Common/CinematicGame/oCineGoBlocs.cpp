@@ -10,6 +10,7 @@
 #include "Engine/Scene/oGameScene.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 
 namespace
@@ -35,7 +36,7 @@ void oCCineControlerCineBloc::StaticConstructor(oCMetaClass& meta)
 	oSTMetaTypeOf<oCTGoPtrImpl<oCCinematicGo>>::Get();
 	oREGISTER_ATTRIBUTE(meta, oCCineControlerCineBloc, m_bLoop, 227740999);
 	oREGISTER_ATTRIBUTE(meta, oCCineControlerCineBloc, m_bStretch, 127740299)
-		->SetHelp(oCTStrLiteral<char>("If not stretched, cinematic is cut at the end of the bloc"));
+	->SetHelp(oCTStrLiteral<char>("If not stretched, cinematic is cut at the end of the bloc"));
 }
 oREGISTER_CLASS(oCCineControlerCineBloc)
 
