@@ -4,6 +4,7 @@
 // timeline, and what a cinematic leaves entered when it goes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "Cinematic/oTimeControlBlocs.h"
 #include "Engine/Objects/oGameNamedEvent.h"
 #include "Engine/Scene/oGameScene.h"
+#include "Support/TestSerialization.h"
 
 namespace
 {
@@ -388,5 +390,46 @@ TEST(CinematicPlayer, EnteredBlocksExitWhenTheCinematicGoes)
 				cine.UnloadBlocsData();
 		}
 		EXPECT_EQ(PlayerTrace(), "A<(0.00,0.00) ");
+	}
+}
+
+// Stored cinematics that cannot be played as written: the read fails, with
+// an error, and leaves no block behind.
+TEST(CinematicPlayer, BrokenStoredCinematicsAreRefused)
+{
+	auto file = [](std::string const& classes, std::string const& objects, unsigned singles) {
+		return "//KORVANIS oCTextSaver\n//V1.15\n//FLAGS=0\n*Classes=" + std::to_string(3 + std::count(classes.begin(), classes.end(), '\n')) +
+			   "\n*Class0=oISerializable[1941868](1.0)\n*Class1=oCCinematic[20520020](1.2)<[1941868]\n"
+			   "*Class2=oICineBloc[20520188](1.4)<[1941868]\n" +
+			   classes + "*Objects=" + std::to_string(singles) + "\n" + objects;
+	};
+	struct oSCase
+	{
+		char const* m_szWhy;
+		std::string m_sFile;
+	};
+	oSCase const cases[] = {
+		{"a block class nobody registered",
+			file("*Class3=oCNoSuchBloc[95599](1.0)<[20520188]\n",
+				"*SingleObject0=C3\nSingleObject0=C3\n{\nf|(null)=1\nb|(null)=1\ns|(null)=X\nu|(null)=0\n}\nObject=C1\n{\n"
+				"u|Vector.Length=1\nVector[0]=&0\nf|(null)=5\nb|(null)=0\n}\n",
+				1)},
+		{"a block whose start is not a number",
+			file("*Class3=oIDurationCineBloc[20520189](1.0)<[20520188]\n*Class4=oCTraceDurationBloc[95511](1.0)<[20520189]\n",
+				"*SingleObject0=C4\nSingleObject0=C4\n{\nf|(null)=nan\nb|(null)=1\ns|(null)=X\nu|(null)=0\nf|(null)=1\n}\nObject=C1\n{\n"
+				"u|Vector.Length=1\nVector[0]=&0\nf|(null)=5\nb|(null)=0\n}\n",
+				1)},
+		{"truncated after the blocks", file("", "Object=C1\n{\nu|Vector.Length=0\n}\n", 0)},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		oCCinematic cine;
+		testing::internal::CaptureStderr();
+		EXPECT_FALSE(oTestLoadObject(cine, c.m_sFile, false));
+		testing::internal::GetCapturedStderr();
+		for (oICineBloc const* b : cine.GetBlocs())
+			EXPECT_EQ(b, nullptr) << "no half-read block stays playable";
+		cine.GrabPlayer().Restart(false, 0.f, true); // and playing what is left does not crash
 	}
 }
