@@ -433,3 +433,28 @@ TEST(CinematicPlayer, BrokenStoredCinematicsAreRefused)
 		cine.GrabPlayer().Restart(false, 0.f, true); // and playing what is left does not crash
 	}
 }
+
+// A skip that runs through a stick block that holds the player (entered by
+// the skip, or entered before it) leaves the player free: only a stop would
+// release it otherwise. A looping cinematic holds again on its next lap.
+TEST(CinematicPlayer, SkipThroughAStickBlockReleasesThePlayer)
+{
+	for (bool heldBefore : {false, true})
+	{
+		SCOPED_TRACE(heldBefore ? "held before the skip" : "entered by the skip");
+		oCCinematic cine;
+		cine.AddBloc(MakeStick("Go", 2.f));
+		cine.LoadBlocsData();
+		oCCinematicPlayer& player = cine.GrabPlayer();
+		player.Restart(true, 0.f, false);
+		Step(player, heldBefore ? 2.5f : 1.f);
+		EXPECT_EQ(player.IsStuck(), heldBefore);
+		player.FastForwardToTimeAsap(3.f);
+		Step(player, 0.f);
+		EXPECT_FALSE(player.IsStuck());
+		EXPECT_FLOAT_EQ(player.GetTime(), 3.f);
+		Step(player, 2.5f); // wraps to 0.5
+		Step(player, 2.f);
+		EXPECT_TRUE(player.IsStuck()) << "the next lap holds again";
+	}
+}

@@ -2,13 +2,22 @@
 
 #include "Cinematic/oCinematic.h"
 
+#include "Kernel/Numbers/oUnit.h"
 #include "Kernel/Runtime/oAssert.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oMetaValueTypes.h"
+#include "Reflection/oRegisterMember.h"
 
 void oICineBloc::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel("Cinematic bloc");
 	meta.SetVersion(oCVersion(1, 4));
+	// The editor's items; the line has none (MoveBlocUp and MoveBlocDown).
+	oREGISTER_ATTRIBUTE(meta, oICineBloc, m_sBlocName, 110988084);
+	oREGISTER_ATTRIBUTE(meta, oICineBloc, m_fStartTime, 20563015)
+	->SetUnit(oCUnit::S);
+	oREGISTER_PROPERTY(meta, oICineBloc, GetDuration, SetDuration, 20563016);
+	oREGISTER_ATTRIBUTE(meta, oICineBloc, m_bEnabled, 110895821);
 }
 oREGISTER_CLASS(oICineBloc)
 
