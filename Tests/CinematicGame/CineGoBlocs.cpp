@@ -10,7 +10,9 @@
 #include "CinematicGame/oCineGoBlocs.h"
 #include "CinematicGameTestTypes.h"
 #include "Engine/Scene/oGameStreamer.h"
+#include "Math/Curves/oRamp.h"
 #include "Math/Vectors/oNoise.h"
+#include "Serialization/oMathCurvesSerialize.h"
 #include "Support/TestFiles.h"
 #include "Support/TestResourceRoot.h"
 #include "Support/TestSerialization.h"
@@ -114,6 +116,52 @@ TEST(FloatRampBlocs, CurveNoiseAndFades)
 	EXPECT_EQ(old.m_fFadeInDuration, 0.3f);
 	EXPECT_EQ(old.m_fFadeOutDuration, 0.3f);
 	EXPECT_EQ(old.m_fMean, 2.f);
+}
+
+// Writes what a float ramp block of minor 0 stored: the duration block part,
+// then an old float ramp.
+class oCOldRampBlocWriter : public oIDurationCineBloc
+{
+	oREFLECTED_VIRTUAL_CLASS(oCOldRampBlocWriter, oIDurationCineBloc, 95595)
+public:
+	oCOldRampBlocWriter() : oIDurationCineBloc(2.f) {}
+	bool Serialize(oISerializer& s) override
+	{
+		return oIDurationCineBloc::Serialize(s) && oSTSerialize<oCFloatRamp>::Serialize(s, m_oRamp, nullptr);
+	}
+	oCFloatRamp m_oRamp;
+};
+// clang-format off
+void oCOldRampBlocWriter::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCOldRampBlocWriter)
+// clang-format on
+
+TEST(FloatRampBlocs, AVersion10RampPlaysItsConvertedCurve)
+{
+	oCOldRampBlocWriter writer;
+	writer.m_oRamp.SetOrInsertAt(0.f, 4.f);
+	writer.m_oRamp.SetOrInsertAt(1.f, 2.f);
+	std::string text = oTestSaveObject(writer, false);
+	// The writer's class becomes the two ramp classes at version 1.0; the
+	// concrete one takes the next class index.
+	size_t const count = text.find("*Classes=") + 9;
+	size_t const countEnd = text.find('\n', count);
+	std::string const next = text.substr(count, countEnd - count);
+	text.replace(count, next.size(), std::to_string(std::stoi(next) + 1));
+	std::string const row = "oCOldRampBlocWriter[95595](1.0)<[20520189]";
+	size_t const at = text.find(row);
+	ASSERT_NE(at, std::string::npos) << text;
+	size_t const lineStart = text.rfind("*Class", at);
+	std::string const index = text.substr(lineStart + 6, at - lineStart - 7);
+	text.replace(at, row.size(), "oIFloatRampCineBloc[119975288](1.0)<[20520189]");
+	text.insert(text.find("*Objects="), "*Class" + next + "=oCBasicFloatRampCineBloc[231608989](1.0)<[119975288]\n");
+	text.replace(text.find("Object=C" + index + "\n"), 8 + index.size(), "Object=C" + next);
+	oCBasicFloatRampCineBloc old;
+	ASSERT_TRUE(oTestLoadObject(old, text, false)) << text;
+	EXPECT_EQ(old.GetDuration(), 2.f);
+	EXPECT_FLOAT_EQ(old.EvaluateRampAt(0.f), 4.f);
+	EXPECT_FLOAT_EQ(old.EvaluateRampAt(1.f), 3.f) << "half-way";
+	EXPECT_FLOAT_EQ(old.EvaluateRampAt(2.f), 2.f);
 }
 
 // --- cine controller --------------------------------------------------------------------------
