@@ -72,6 +72,13 @@ void oICineBloc::BuildBlocName(oCTString<char>& out) const
 		BuildShortName(out);
 }
 
+oIGoPtrOwner* oICineBloc::GetActualOwner() const
+{
+	if (m_pHost)
+		return m_pHost;
+	return m_pCinematic ? m_pCinematic->GetContext().m_pGoPtrOwner : nullptr;
+}
+
 void oICineBloc::GetFadeInOutPoints(oCTVector<oCVec2>& points, float fade) const
 {
 	if (fade > 0.f)
@@ -111,13 +118,6 @@ bool oIDurationCineBloc::Serialize(oISerializer& s)
 oIGameScene* oICineBloc::GetCinematicScene() const { return m_pCinematic ? m_pCinematic->GetScene() : nullptr; }
 
 oCCinematicContext* oICineBloc::GetCinematicContext() const { return m_pCinematic ? &m_pCinematic->GrabContext() : nullptr; }
-
-oIGoPtrOwner* oICineBloc::GetActualOwner() const
-{
-	if (m_pHost)
-		return m_pHost;
-	return m_pCinematic ? m_pCinematic->GetContext().m_pGoPtrOwner : nullptr;
-}
 
 oICineBloc::~oICineBloc()
 {
