@@ -420,6 +420,7 @@ TEST(CinematicPlayer, BrokenStoredCinematicsAreRefused)
 				"u|Vector.Length=1\nVector[0]=&0\nf|(null)=5\nb|(null)=0\n}\n",
 				1)},
 		{"truncated after the blocks", file("", "Object=C1\n{\nu|Vector.Length=0\n}\n", 0)},
+		{"a duration that is not a number", file("", "Object=C1\n{\nu|Vector.Length=0\nf|(null)=nan\nb|(null)=0\n}\n", 0)},
 	};
 	for (oSCase const& c : cases)
 	{

@@ -1,8 +1,10 @@
 #include "Cinematic/oCinematic.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Cinematic/oCineBloc.h"
+#include "Kernel/Runtime/oConsole.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
 
 // The folder's start-up hook: nothing to build at start or stop.
@@ -136,6 +138,13 @@ bool oCCinematic::Serialize(oISerializer& s)
 				bloc->_SetCinematic(this);
 	if ((saving || minor >= 1) && !s.Serialize(m_fDuration, nullptr))
 		return false;
+	// A playhead clamped to a duration that is not a number is one too.
+	if (!saving && std::isnan(m_fDuration))
+	{
+		oReportError("Cinematic", "'%s': a cinematic's duration is not a number", s.GetDebugDataSourceName().GetPtr());
+		m_fDuration = 5.f;
+		return false;
+	}
 	if ((saving || minor >= 2) && !s.Serialize(m_bLoop, nullptr))
 		return false;
 	return true;
