@@ -1,0 +1,4 @@
+# The look and the body of entities.
+target_sources(TestGameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Look/LookGraphicObject.cpp
+)
