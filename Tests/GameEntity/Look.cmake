@@ -1,4 +1,5 @@
 # The look and the body of entities.
 target_sources(TestGameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Look/LookGraphicObject.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Body/BodyVolume.cpp
 )
