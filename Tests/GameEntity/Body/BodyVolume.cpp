@@ -101,7 +101,7 @@ TEST(BodyVolume, Contacts)
 	EXPECT_NE(groups[0].m_pOwner, groups[1].m_pOwner);
 	EXPECT_EQ(groups[0].m_pOwnerMetaClass, oCTRegisterClass<oCEntityCpntCollisionVolume>::MetaClass());
 
-	oCTVector<oCGhostCollisionData const*> listed;
+	oCCollisionList listed;
 	uint16_t const masks[] = {1, 3};
 	volume.GetCollisionsWith(oCTBuffer<uint16_t const>(masks), listed);
 	EXPECT_EQ(listed.GetLength(), 2 * level + boxes + balls) << "level contacts match both masks";
@@ -109,9 +109,12 @@ TEST(BodyVolume, Contacts)
 	EXPECT_EQ(listed.GetLength(), boxes + balls);
 	volume.GetAllCollisions(listed);
 	EXPECT_EQ(listed.GetLength(), volume.GetContacts().GetLength());
-	unsigned const pass = volume.GetCollisionPass();
+	EXPECT_TRUE(listed.IsCurrent());
 	volume.ProcessCollisions();
-	EXPECT_EQ(volume.GetCollisionPass(), pass + 1) << "the kept list is stale now";
+	EXPECT_FALSE(listed.IsCurrent()) << "the next pass makes a kept list stale";
+#if oDEV_ASSERTS
+	EXPECT_DEATH((void)listed[0], "IsCurrent");
+#endif
 }
 
 // A radius change while active rebuilds the object and keeps the contacts

@@ -368,25 +368,29 @@ void oCEntityCpntCollisionVolume::ProcessCollisions()
 		*static_cast<btPairCachingGhostObject*>(static_cast<btCollisionObject*>(m_pObject->_GetApiCollisionObject())), m_aContacts);
 }
 
-void oCEntityCpntCollisionVolume::GetAllCollisions(oCTVector<oCGhostCollisionData const*>& out) const
+void oCEntityCpntCollisionVolume::GetAllCollisions(oCCollisionList& out) const
 {
 	out.Clear();
+	out.m_pVolume = this;
+	out.m_uPass = m_uPass;
 	for (unsigned i = 0; i < m_aContacts.GetLength(); ++i)
-		out.AddCopy(&m_aContacts[i]);
+		out.m_apContacts.AddCopy(&m_aContacts[i]);
 }
 
-void oCEntityCpntCollisionVolume::GetCollisionsWith(uint16_t mask, oCTVector<oCGhostCollisionData const*>& out) const
+void oCEntityCpntCollisionVolume::GetCollisionsWith(uint16_t mask, oCCollisionList& out) const
 {
 	GetCollisionsWith(oCTBuffer<uint16_t const>(&mask, 1), out);
 }
 
-void oCEntityCpntCollisionVolume::GetCollisionsWith(oCTBuffer<uint16_t const> const& masks, oCTVector<oCGhostCollisionData const*>& out) const
+void oCEntityCpntCollisionVolume::GetCollisionsWith(oCTBuffer<uint16_t const> const& masks, oCCollisionList& out) const
 {
 	out.Clear();
+	out.m_pVolume = this;
+	out.m_uPass = m_uPass;
 	for (unsigned i = 0; i < m_aContacts.GetLength(); ++i)
 		for (unsigned k = 0; k < masks.GetLength(); ++k)
 			if (m_aContacts[i].m_u16OtherGroup & masks[k])
-				out.AddCopy(&m_aContacts[i]);
+				out.m_apContacts.AddCopy(&m_aContacts[i]);
 }
 
 void oCEntityCpntCollisionVolume::ComputeSortedCollisionData(oCTVector<oCCollisionData>& out) const

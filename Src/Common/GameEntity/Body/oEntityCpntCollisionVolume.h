@@ -13,13 +13,15 @@
 // The component never gathers contacts itself: attacks, detectors and the
 // push-out solver each run the passes they need. The pointers that
 // GetAllCollisions and GetCollisionsWith hand out die at the next pass:
-// callers copy what they keep past it (GetCollisionPass tells passes apart).
+// callers copy what they keep past it, and a development build stops at a
+// read of a stale list (oCCollisionList).
 //
 // Bad data leaves the component without an object (an error names it): a NaN
 // or negative radius value, an unknown volume type, a world without ghosts.
 // A radius of 0 is raised to 1e-7. Main thread only.
 
 #include "Basis/oFlagSet.h"
+#include "Kernel/Runtime/oAssert.h"
 #include "GameEntity/Spawning/oEntityLocators.h"
 #include "GameEntity/oEntityCpnt.h"
 #include "Math/Geometry/oBox.h"
@@ -55,6 +57,29 @@ public:
 	oCTVector<oCGhostCollisionData> m_aContacts;
 	void* m_pOwner = nullptr;
 	oIMetaClass const* m_pOwnerMetaClass = nullptr;
+};
+
+class oCEntityCpntCollisionVolume;
+
+// Pointers into one volume's contacts of one pass, in order. They die at the
+// volume's next pass: a caller keeps copies past it, and development builds
+// stop at a read of a stale list.
+class oCCollisionList
+{
+public:
+	unsigned GetLength() const { return m_apContacts.GetLength(); }
+	bool IsEmpty() const { return m_apContacts.IsEmpty(); }
+	inline oCGhostCollisionData const* operator[](unsigned i) const;
+	// Still the volume's last pass.
+	inline bool IsCurrent() const;
+	void Remove(unsigned i) { m_apContacts.Remove(i); }
+	void Clear() { m_apContacts.Clear(); }
+
+private:
+	friend class oCEntityCpntCollisionVolume;
+	oCTVector<oCGhostCollisionData const*> m_apContacts;
+	oCEntityCpntCollisionVolume const* m_pVolume = nullptr;
+	unsigned m_uPass = 0;
 };
 
 class oCEntityCpntCollisionVolumeSettings : public oIEntityCpntSettings
@@ -114,11 +139,11 @@ public:
 	// keeps the contacts of the last pass.
 	void ProcessCollisions();
 	// Pointers into the stored contacts, valid until the next pass.
-	void GetAllCollisions(oCTVector<oCGhostCollisionData const*>& out) const;
+	void GetAllCollisions(oCCollisionList& out) const;
 	// Cleared, then per contact and per mask in order: the contact when the
 	// touched group meets the mask (once per matching mask).
-	void GetCollisionsWith(uint16_t mask, oCTVector<oCGhostCollisionData const*>& out) const;
-	void GetCollisionsWith(oCTBuffer<uint16_t const> const& masks, oCTVector<oCGhostCollisionData const*>& out) const;
+	void GetCollisionsWith(uint16_t mask, oCCollisionList& out) const;
+	void GetCollisionsWith(oCTBuffer<uint16_t const> const& masks, oCCollisionList& out) const;
 	oCTVector<oCGhostCollisionData> const& GetContacts() const { return m_aContacts; }
 	// Counts passes, so a kept pointer list can be told stale.
 	unsigned GetCollisionPass() const { return m_uPass; }
@@ -169,6 +194,14 @@ private:
 	bool m_bKinematicCopy = false;
 	bool m_bGhostCopy = false;
 };
+
+oCGhostCollisionData const* oCCollisionList::operator[](unsigned i) const
+{
+	oASSERT(IsCurrent());
+	return m_apContacts[i];
+}
+
+bool oCCollisionList::IsCurrent() const { return m_pVolume && m_pVolume->GetCollisionPass() == m_uPass; }
 
 // The scene's physics world of the component's entity, or null.
 oIPhysicWorld* oEntityPhysicWorld(oIEntityCpnt const& component);

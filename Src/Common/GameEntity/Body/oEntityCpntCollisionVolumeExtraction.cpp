@@ -160,16 +160,16 @@ oCVec3 oCEntityCpntCollisionVolumeExtraction::_ComputeExtractionWith(oCTBuffer<u
 oCVec3 oCEntityCpntCollisionVolumeExtraction::_ComputeExtractionStepWith(oCTBuffer<uint16_t const> const& masks)
 {
 	oCVec3 push(0.f, 0.f, 0.f);
-	m_pVolume->GetCollisionsWith(masks, m_apWork);
-	while (!m_apWork.IsEmpty())
+	m_pVolume->GetCollisionsWith(masks, m_oWork);
+	while (!m_oWork.IsEmpty())
 	{
 		unsigned pick = 0;
 		float best = -1.f;
 		float pickRatio = 0.f;
-		for (unsigned i = 0; i < m_apWork.GetLength(); ++i)
+		for (unsigned i = 0; i < m_oWork.GetLength(); ++i)
 		{
-			float const ratio = _ComputeExtractionRatio(m_apWork[i]);
-			float const weight = ratio * m_apWork[i]->m_v3Penetration.GetSquareNorm();
+			float const ratio = _ComputeExtractionRatio(m_oWork[i]);
+			float const weight = ratio * m_oWork[i]->m_v3Penetration.GetSquareNorm();
 			if (weight > best)
 			{
 				best = weight;
@@ -177,11 +177,11 @@ oCVec3 oCEntityCpntCollisionVolumeExtraction::_ComputeExtractionStepWith(oCTBuff
 				pickRatio = ratio;
 			}
 		}
-		oCGhostCollisionData const& contact = *m_apWork[pick];
+		oCGhostCollisionData const& contact = *m_oWork[pick];
 		float const d = pickRatio * (contact.m_v3Penetration - push).Dot(contact.m_v3Normal);
 		if (d < 0.f)
 			push += contact.m_v3Normal * d;
-		m_apWork.Remove(pick);
+		m_oWork.Remove(pick);
 	}
 	return push;
 }

@@ -75,7 +75,7 @@ private:
 
 	oCEntityCpntCollisionVolume* m_pVolume = nullptr;
 	// Reused by every step so a frame allocates only while it grows.
-	oCTVector<oCGhostCollisionData const*> m_apWork;
+	oCCollisionList m_oWork;
 };
 
 // The volume a contact touched, when it is an entity collision volume.
