@@ -7,7 +7,10 @@
 #include <limits>
 #include <string>
 
+#include "Basis/oGameReport.h"
 #include "Body/BodyTypes.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "GameEntity/oEntitySpawnerGo.h"
 #include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"
 
@@ -248,4 +251,52 @@ TEST(BodyVolume, Orthogonality)
 	e.GrabNode().DetachFromParent();
 	root->AttachChild(e.GrabNode());
 	parent.DetachFromParent();
+}
+
+// A spawner scaled on one axis: each volume tilted in its entity shears
+// under the scale and makes one report entry pointing at the spawner; the
+// upright one makes none.
+TEST(BodyVolume, ScaledSpawnerCheck)
+{
+	oCGameLevel level; // outlives the world, which takes it out of the scene
+	oSBodyWorld world;
+	oCEntitySpawnerGo* spawner = oNew<oCEntitySpawnerGo>();
+	spawner->SetGoName(oCTStrLiteral<char>("Crate"));
+	spawner->SetSpawnAtStart(true);
+	spawner->SetInitialScale(oCVec3(1.f, 3.f, 1.f));
+	oCMatrix4 tilt;
+	tilt.SetRotation(oCVec3(0.f, 0.f, 0.7853982f));
+	std::vector<oCEntityCpntCollisionVolumeSettings*> volumes;
+	for (char const* name : {"Upright", "TiltA", "TiltB"})
+	{
+		auto* s = oCTRegisterClass<oCEntityCpntCollisionVolumeSettings>::MetaClass()->CreateObjectPtrT<oCEntityCpntCollisionVolumeSettings>();
+		spawner->GrabEntitySettings().AddEntityCpntSettings(*s);
+		s->SetName(oCTStr<char>(name));
+		s->m_bGhost = true;
+		if (*name == 'T')
+			s->m_oLocator.m_m4Offset = tilt;
+		volumes.push_back(s);
+	}
+	level.AddGameObject(*spawner);
+	world.m_oEntities.m_oRun.AddLevel(level);
+	world.m_oEntities.m_oRun.Start();
+	ASSERT_NE(spawner->GetEntity(), nullptr);
+	unsigned entries = 0;
+	for (oCEntityCpntCollisionVolumeSettings* s : volumes)
+	{
+		oCGameReport report;
+		s->GameCheck(oSGameCheck::PreStart, report, spawner->GetEntitySettings());
+		unsigned const errors = report.GetEntryCount(oSGameReportLevel::Error);
+		EXPECT_EQ(errors, s->m_oLocator.m_m4Offset == tilt ? 1u : 0u) << oTestStr(s->GetCpntId().GetName());
+		for (oCGameReportEntry const* entry : report.GetEntries())
+			if (entry->GetLevel() == oSGameReportLevel::Error)
+			{
+				EXPECT_EQ(entry->GetObject(), spawner);
+				EXPECT_NE(oTestStr(entry->GetText()).find("/Crate]."), std::string::npos) << oTestStr(entry->GetText());
+			}
+		entries += errors;
+	}
+	EXPECT_EQ(entries, 2u);
+	world.m_oEntities.m_oRun.Stop();
+	world.m_oEntities.m_oRun.RemoveLevel(level);
 }
