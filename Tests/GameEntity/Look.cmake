@@ -6,4 +6,5 @@ target_sources(TestGameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Body/BodyExtraction.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Body/BodyFollowLinker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Body/BodyVolume.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Body/BodyLevel.cpp
 )
