@@ -300,3 +300,27 @@ TEST(BodyVolume, ScaledSpawnerCheck)
 	world.m_oEntities.m_oRun.Stop();
 	world.m_oEntities.m_oRun.RemoveLevel(level);
 }
+
+// A shape-list volume whose mesh is not loaded still gets its object, with
+// no shapes: it touches nothing and its bounds are left as they were.
+TEST(BodyVolume, ShapeListWithoutMesh)
+{
+	oSBodyWorld world;
+	world.AddBox(oCVec3(0.f, -1.f, 0.f), oCVec3(10.f, 1.f, 10.f));
+	for (bool ghost : {true, false})
+	{
+		SCOPED_TRACE(ghost ? "ghost" : "static");
+		oSTestTemplate t;
+		oAddGhostBox(t, "Body", oCVec3(1.f, 1.f, 1.f), ghost).m_eType = oSCollisionVolumeType::ShapeList;
+		oCEntity& e = world.Spawn(t.Register());
+		auto& volume = oBodyCpnt<oCEntityCpntCollisionVolume>(e, "Body");
+		ASSERT_NE(volume.GetPhysicObject(), nullptr);
+		volume.ProcessCollisions();
+		EXPECT_TRUE(volume.GetContacts().IsEmpty());
+		oCBox3 box(oCVec3(1.f, 2.f, 3.f), oCVec3(4.f, 5.f, 6.f));
+		volume._GetLocalBounds(box);
+		EXPECT_EQ(box.m_v3Min, oCVec3(1.f, 2.f, 3.f));
+		EXPECT_EQ(box.m_v3Max, oCVec3(4.f, 5.f, 6.f));
+		world.m_oEntities.m_oContext.GrabOwnSpawner().DespawnAll();
+	}
+}
