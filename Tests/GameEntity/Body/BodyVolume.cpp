@@ -10,6 +10,7 @@
 #include "Basis/oGameReport.h"
 #include "Body/BodyTypes.h"
 #include "Engine/Scene/oGameLevel.h"
+#include "Math/GeometryRecorder.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"
@@ -323,4 +324,36 @@ TEST(BodyVolume, ShapeListWithoutMesh)
 		EXPECT_EQ(box.m_v3Max, oCVec3(4.f, 5.f, 6.f));
 		world.m_oEntities.m_oContext.GrabOwnSpawner().DespawnAll();
 	}
+}
+
+// Drawn only while active and asked (or always by the settings): the shape
+// twice, then per contact a sphere and two arrows in each option.
+TEST(BodyVolume, DebugDraw)
+{
+	oSBodyWorld world;
+	world.AddBox(oCVec3(0.f, -1.f, 0.f), oCVec3(10.f, 1.f, 10.f));
+	oSTestTemplate t;
+	auto& s = oAddGhostBox(t, "Body", oCVec3(0.5f, 0.5f, 0.5f));
+	oCEntity& e = world.Spawn(t.Register());
+	e.SetPosition(oCVec3(0.f, 0.4f, 0.f));
+	auto& volume = oBodyCpnt<oCEntityCpntCollisionVolume>(e, "Body");
+	volume.ProcessCollisions();
+	unsigned const contacts = volume.GetContacts().GetLength();
+	ASSERT_GT(contacts, 0u);
+	oCDebugDrawInfo const info;
+	auto count = [&](char const* name) {
+		CGeometryRecorder recorder;
+		volume.DebugDraw(recorder, info);
+		unsigned n = 0;
+		for (SGeometryDrawCall const& call : recorder.m_aCalls)
+			n += call.m_sName == name;
+		return std::make_pair(unsigned(recorder.m_aCalls.size()), n);
+	};
+	EXPECT_EQ(count("Sphere").first, 0u) << "not asked";
+	s.m_bAlwaysDebugDraw = true;
+	EXPECT_EQ(count("Sphere").second, 2 * contacts);
+	oIEntityCpnt::SafeDeactivate(&volume);
+	EXPECT_GT(count("Sphere").first, 0u) << "always: even inactive";
+	s.m_bAlwaysDebugDraw = false;
+	EXPECT_EQ(count("Sphere").first, 0u);
 }

@@ -11,6 +11,8 @@
 #include "GameEntity/oEntitySceneContext.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "Kernel/Runtime/oConsole.h"
+#include "Math/Geometry/oImRenderer.h"
+#include "Physics/oPhysicSceneContext.h"
 #include "Physics/oPhysicUserFlagsMgr.h"
 #include "Physics/oPhysicWorld.h"
 #include "PhysicsGame/oCollisionMesh.h"
@@ -245,24 +247,14 @@ void oCEntityCpntCollisionVolume::_CreateRigidObject()
 	}
 	else if (s.m_eType == oSCollisionVolumeType::Extent)
 	{
-		oCExtentUnion extent = s.m_oExtent;
-		int const kind = extent.GetKind();
-		if (kind == oSExtent::Sphere || kind == oSExtent::Cylinder || kind == oSExtent::Capsule)
+		int const kind = s.m_oExtent.GetKind();
+		float const r = m_oRadiusListener.GetValue().GetFloat();
+		if ((kind == oSExtent::Sphere || kind == oSExtent::Cylinder || kind == oSExtent::Capsule) && (std::isnan(r) || r < 0.f))
 		{
-			float const r = m_oRadiusListener.GetValue().GetFloat();
-			if (std::isnan(r) || r < 0.f)
-			{
-				oReportError("GameEntity", "Collision volume %s: radius %g, no body", GetFullName().GetPtr(), double(r));
-				return;
-			}
-			float const radius = r > c_fMinRadius ? r : c_fMinRadius;
-			if (kind == oSExtent::Sphere)
-				extent.m_fSphereRadius = radius;
-			else if (kind == oSExtent::Cylinder)
-				extent.m_fCylinderRadius = radius;
-			else
-				extent.m_fCapsuleRadius = radius;
+			oReportError("GameEntity", "Collision volume %s: radius %g, no body", GetFullName().GetPtr(), double(r));
+			return;
 		}
+		oCExtentUnion const extent = _ComputeExtent();
 		m_pObject = m_bGhostCopy ? bullet->CreateGhostExtent(s.m_oFilter, extent, param) : m_pWorld->CreateStaticExtent(s.m_oFilter, extent, param);
 	}
 	else
@@ -273,6 +265,59 @@ void oCEntityCpntCollisionVolume::_CreateRigidObject()
 	m_pObject->SetRestitution(s.m_fRestitution);
 	m_pObject->m_oUserData = oCTypedPtr(this, *oCTRegisterClass<oCEntityCpntCollisionVolume>::MetaClass());
 	m_pObject->m_oSurfaceFlags = s.m_oUserFlags;
+}
+
+oCExtentUnion oCEntityCpntCollisionVolume::_ComputeExtent() const
+{
+	oCExtentUnion extent = Settings().m_oExtent;
+	float const radius = GetRadius();
+	switch (extent.GetKind())
+	{
+	case oSExtent::Sphere: extent.m_fSphereRadius = radius; break;
+	case oSExtent::Cylinder: extent.m_fCylinderRadius = radius; break;
+	case oSExtent::Capsule: extent.m_fCapsuleRadius = radius; break;
+	default: break;
+	}
+	return extent;
+}
+
+void oCEntityCpntCollisionVolume::DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const
+{
+	oCEntityCpntCollisionVolumeSettings const& s = Settings();
+	bool const asked = IsDebugDrawRequested() || info.HasFlag(oIPhysicSceneContext::c_iDebugDrawFlag);
+	if (!s.m_bAlwaysDebugDraw && !(IsActivated() && asked))
+		return;
+	// The object's scaling (axis lengths times the scale value) stretches the
+	// orthonormal placement, so the drawn sizes are the collided ones.
+	oCMatrix4 m = m_m4Placement;
+	oCVec3 const lengths = m_pObject ? m_pObject->GetLocalScaling() : oCVec3(1.f, 1.f, 1.f);
+	m.SetRow(0, m.GetRow(0) * lengths.m_fX);
+	m.SetRow(1, m.GetRow(1) * lengths.m_fY);
+	m.SetRow(2, m.GetRow(2) * lengths.m_fZ);
+	oCImDrawOpt options[2];
+	g_oDefaultPhysicFlagsMgr.ComputeDebugDrawOptions(GetFilter().GetGroup(), info.m_oOptions, options[0], options[1]);
+	oCExtentUnion const extent = _ComputeExtent();
+	for (oCImDrawOpt const& option : options)
+	{
+		if (s.m_eType == oSCollisionVolumeType::ShapeList)
+		{
+			if (m_pObject)
+				m_pObject->DebugDraw(renderer, option);
+		}
+		else
+			extent.DebugDraw3d(renderer, m, option);
+		oCColor const& c0 = option.m_oColor;
+		oCImDrawOpt const marks(option, oCColor(c0.m_fR * 0.5f, c0.m_fG * 0.5f, c0.m_fB * 0.5f, c0.m_fA));
+		for (unsigned i = 0; i < m_aContacts.GetLength(); ++i)
+		{
+			oCGhostCollisionData const& c = m_aContacts[i];
+			oCMatrix4 at;
+			at.SetTranslation(c.m_v3Point);
+			renderer.DrawSphere(at, 0.05f, marks);
+			renderer.DrawArrow(c.m_v3Point, c.m_v3Point + c.m_v3Normal, 0.3f, marks);
+			renderer.DrawArrow(c.m_v3Point, c.m_v3Point + c.m_v3Penetration, 0.1f, marks);
+		}
+	}
 }
 
 void oCEntityCpntCollisionVolume::_DestroyRigidObject()

@@ -134,6 +134,10 @@ public:
 	void Link() override;
 	void Unlink() override;
 	void PostUpdate(oSTime const& time) override;
+	// While active and asked (its own request or the "Physic" flag), or
+	// always when the settings say so: the shape in the two options of its
+	// group, then each contact (point, normal, penetration).
+	void DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const override;
 
 	// Refreshes the contacts of a ghost whose object is active; anything else
 	// keeps the contacts of the last pass.
@@ -174,6 +178,9 @@ protected:
 	void InternDeactivate() override;
 
 private:
+	// The settings' extent with the radius value in use (floored at 1e-7)
+	// for the round kinds.
+	oCExtentUnion _ComputeExtent() const;
 	void _CreateRigidObject();
 	void _DestroyRigidObject();
 	void _OnRadiusChange(oCEntityValueUnion const& value);
