@@ -276,3 +276,28 @@ TEST(LookGraphicObject, Pose)
 		world.m_oContext.GrabOwnSpawner().DespawnAll();
 	}
 }
+
+// The locator places the attachment node; a position override without a
+// source leaves it there, one with a source puts it at the value plus the
+// offset's translation.
+TEST(LookGraphicObject, PositionOverride)
+{
+	oSEntityWorld world;
+	for (bool source : {false, true})
+	{
+		SCOPED_TRACE(source ? "with a source" : "no source");
+		oSTestTemplate t;
+		t.Add("Pub", true);
+		auto& s = oAddLogicEntry<oCEntityCpnt3dGraphicObjectSettings>(t, "Look", true);
+		s.m_oLocator.m_m4Offset.SetTranslation(oCVec3(0.f, 1.f, 0.f));
+		s.m_oPosOverride.GrabDefaultValue().SetValue(oCVec3(5.f, 5.f, 5.f));
+		if (source)
+			s.m_oPosOverride.SetCpntAndSignal(oCTStrLiteral<char>("Pub"), c_iLogicVec3);
+		oCEntity& e = world.Spawn(t.Register());
+		oCEntityCpnt3dGraphicObject& look = oLook(e);
+		if (source)
+			oTestCpnt(e, "Pub")->Publish(oCEntityValueUnion(oCVec3(1.f, 0.f, 0.f)));
+		EXPECT_EQ(look.GetAttachNode()->GetTranslation(), source ? oCVec3(1.f, 1.f, 0.f) : oCVec3(0.f, 1.f, 0.f));
+		world.m_oContext.GrabOwnSpawner().DespawnAll();
+	}
+}
