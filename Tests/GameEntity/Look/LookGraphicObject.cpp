@@ -301,3 +301,31 @@ TEST(LookGraphicObject, PositionOverride)
 		world.m_oContext.GrabOwnSpawner().DespawnAll();
 	}
 }
+
+// A mesh hung on a bone of the entity's other mesh hangs under that mesh and
+// follows the bone's pose once a frame.
+TEST(LookGraphicObject, BoneAttachment)
+{
+	oSLookLibraries libraries;
+	oSEntityWorld world;
+	oCMatrix4 up;
+	up.SetTranslation(oCVec3(0.f, 1.f, 0.f));
+	oSTestTemplate t;
+	oAddLogicEntry<oCEntityCpnt3dGraphicObjectSettings>(t, "Body", true).SetGivenGeometry(oTestChainGeometry({"Root", "Hip"}, up));
+	auto& hat = oAddLogicEntry<oCEntityCpnt3dGraphicObjectSettings>(t, "Hat", true);
+	hat.SetGivenGeometry(oTestTriangleGeometry());
+	hat.m_oLocator.m_oGraphicObject.SetCpntName(oCTStrLiteral<char>("Body"));
+	hat.m_oLocator.m_sLocatorName = oCTStrLiteral<char>("Hip");
+	oCEntity& e = world.Spawn(t.Register());
+	oCEntityCpnt3dGraphicObject& body = *static_cast<oCEntityCpnt3dGraphicObject*>(oLogicCpnt(e, "Body"));
+	oCEntityCpnt3dGraphicObject& look = *static_cast<oCEntityCpnt3dGraphicObject*>(oLogicCpnt(e, "Hat"));
+	EXPECT_EQ(look.GetWorldLocator().GetBoneIndex(), 1);
+	EXPECT_EQ(look.GetAttachNode()->GetParent(), &body.GetScaleNode());
+	EXPECT_TRUE(look.IsConnectedToPostUpdate());
+	EXPECT_EQ(look.GetAttachNode()->GetTranslation(), oCVec3(0.f, 1.f, 0.f)) << "the bind pose";
+	body.m_oLocalPose.m_aKeys[1].m_v3Translation = oCVec3(0.f, 2.f, 0.f);
+	body.UpdateWorldAnimPose();
+	world.Frame(0.02f);
+	EXPECT_EQ(look.GetAttachNode()->GetTranslation(), oCVec3(0.f, 2.f, 0.f));
+	world.m_oContext.GrabOwnSpawner().DespawnAll();
+}
