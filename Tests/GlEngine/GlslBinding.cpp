@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "GlEngine/oGlStates.h"
 #include "GlslModuleFixture.h"
 #include "Render/Module/oRenderStates.h"
 #include "Render/Shaders/oShaderParamSet.h"
@@ -278,7 +279,7 @@ TEST_F(GlslBinding, AVariantWithoutAProgramBindsNothing)
 	Module().ApplyParamsToShaderVariant(*bare, set, m_oHint);
 	EXPECT_EQ(set._FindParam(oCGfxId("uFloat"))->m_u64BindingStamp, 0u) << "nothing is sent without a program";
 	Module().UnBindShaderVariant(*bare);
-	g_oGl.UseProgram(0);
+	oGlUseProgram(0);
 }
 
 TEST_F(GlslBinding, TheEngineModuleIsTheGlslClass)
