@@ -11,8 +11,8 @@
 // ), and a second run must give the same frame within the golden's own
 // tolerance: the progress drawing of the blocking loads reads a clock that
 // stands still, or the real time a load takes would add frames, and with
-// them time to the wind that bends the level's grass (tens of thousands of
-// pixels). The tolerance is for Mesa's shader disk cache: with it warm, the
+// them time to the wind that bends the level's grass (across the
+// field, far past the tolerance). The tolerance is for Mesa's shader disk cache: with it warm, the
 // second run's frame differs from the first by at most 2 levels in some 50
 // pixels of the far grass by the right gate post (with
 // MESA_SHADER_CACHE_DISABLE=true they are equal); no
