@@ -14,10 +14,11 @@
 //                   (the menu's scene draws nothing), "draws" and "calls"
 //                   what one frame sends to GL
 //
-// Measured (medians of 5, the machine shared, load 5-10): the reference
-// 1.6 ms, the menu frame 3.6 ms, 2.2 times it, every frame kept; before the
-// kept picture the menu frame ran the whole deferred chain over the empty
-// scene: 74 ms.
+// Measured (one run, the shared machine at load average 94, so the times
+// are long but their ratio holds): the reference 9.1 ms, the menu frame
+// 19.2 ms, 2.1 times it, every frame kept, 5 draws and 101 GL calls a
+// frame. Before the kept picture each menu frame ran the whole deferred
+// chain over the empty scene (the game at 6.5-8 frames a second there).
 //
 //   SDL_VIDEODRIVER=offscreen BenchMenuFrame --benchmark_repetitions=5
 //       --benchmark_report_aggregates_only=true --benchmark_counters_tabular=true
