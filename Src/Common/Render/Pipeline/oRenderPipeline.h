@@ -17,9 +17,7 @@
 // cache's PostUpdate; _PostUpdate; the render counter; the cache's PreRender;
 // each layer's Render then PostRender; the cache's PostRender; the module
 // ends the view. A pipeline with no layer to draw clears the view to its
-// clear values instead. A frame whose picture the kind calls unchanged
-// draws only its kept layer (SetKeptLayer, below). Main thread only, no
-// locks.
+// clear values instead. Main thread only, no locks.
 
 #include <cstdint>
 
