@@ -165,7 +165,12 @@ TEST_F(GlslBinding, EachParameterClassReadsBackFromTheProgram)
 	EXPECT_EQ(set._FindParam(oCGfxId("uAbsent"))->m_u64BindingSlot, 0u) << "as not in this program";
 	Module().UnBindShaderVariant(variant);
 	EXPECT_EQ(Module().GetBoundProgram(), 0u);
-	EXPECT_EQ(GetInt(GL_CURRENT_PROGRAM), 0);
+	// The program stays in use: binding it again sends no glUseProgram.
+	EXPECT_EQ(GetInt(GL_CURRENT_PROGRAM), GLint(program));
+	uint64_t const uses = g_oGl.GetCount(oCGlFunctions::eUseProgram);
+	Module().BindShaderVariant(variant);
+	EXPECT_EQ(g_oGl.GetCount(oCGlFunctions::eUseProgram), uses);
+	Module().UnBindShaderVariant(variant);
 }
 
 TEST_F(GlslBinding, TextureUnitsFollowFirstUseAndResetAtTheUnbind)

@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "AudioFMod/oFModModule.h"
+#include "AudioFMod/oFModSeam.h"
 #include "GameHarness.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7MenuStates.h"
@@ -226,6 +228,13 @@ namespace
 
 	void oMenusIdle()
 	{
+		// The clips' music plays into the runtime's buffer output.
+		oSFModRuntimeSeam seam;
+		seam.m_eOutput = oEAudioOutput::Buffer;
+		seam.m_bNamedDrivers = true;
+		seam.m_asDrivers = {"Test output"};
+		oCFModModule audio;
+		audio._SetRuntimeSeam(&seam);
 		s_oIdle = oSIdleSeen();
 		s_oProgramUse = oSProgramUse();
 		oCIdlePlayer player;
