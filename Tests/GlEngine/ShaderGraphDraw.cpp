@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GlTestTarget.h"
+#include "GlEngine/oGlStates.h"
 #include "GlslModuleFixture.h"
 #include "Render/ShaderGraph/o2dGraphOutput.h"
 #include "Render/ShaderGraph/oShaderFxGraph.h"
@@ -115,7 +116,7 @@ TEST_F(ShaderGraphDraw, ATextureTintGlowAndClampGraphDrawsItsColour)
 	g_oGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 	float const tintValue[4] = {0.8f, 0.6f, 0.4f, 1.f}, glowValue[4] = {0.2f, 0.1f, 0.3f, 0.f};
 	float const amountValue = 0.5f, levelValue = 1.5f;
-	g_oGl.UseProgram(program);
+	oGlUseProgram(program);
 	g_oGl.Uniform1i(g_oGl.GetUniformLocation(program, "u_Texture"), 0);
 	g_oGl.Uniform4fv(g_oGl.GetUniformLocation(program, "u_Tint"), 1, tintValue);
 	g_oGl.Uniform4fv(g_oGl.GetUniformLocation(program, "u_Glow"), 1, glowValue);
@@ -140,7 +141,7 @@ TEST_F(ShaderGraphDraw, ATextureTintGlowAndClampGraphDrawsItsColour)
 	g_oGl.DeleteBuffers(1, &buffer);
 	g_oGl.DeleteVertexArrays(1, &vao);
 	g_oGl.DeleteTextures(1, &texture2d);
-	g_oGl.UseProgram(0);
+	oGlUseProgram(0);
 	ASSERT_EQ(rgba.size(), size_t(256) * 256 * 4);
 
 	// The centre of each quarter: texel (x, y) of the 2 x 2 texture.
