@@ -207,6 +207,18 @@ TEST_F(K7GameSceneFixture, AudioListenerTable)
 	camera.SetForcedMatrix(view); // looks along -Z from the origin
 	m_oScene.ComputeAudioListener(at, forward);
 	EXPECT_NEAR(forward.m_fZ, -1.f, 1e-6f) << "a forced camera's own view";
+
+	// A camera at no number: the listener stays where it was, one error.
+	camera.SetPosition(oCVec3(std::nanf(""), 0.f, 0.f));
+	oCVec3 kept(7.f, 8.f, 9.f), keptForward(0.f, 1.f, 0.f);
+	testing::internal::CaptureStderr();
+	m_oScene.ComputeAudioListener(kept, keptForward);
+	m_oScene.ComputeAudioListener(kept, keptForward);
+	std::string const errors = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(kept, oCVec3(7.f, 8.f, 9.f));
+	EXPECT_EQ(keptForward, oCVec3(0.f, 1.f, 0.f));
+	EXPECT_EQ(errors.find("not a number"), errors.rfind("not a number")) << "said once: " << errors;
+	EXPECT_NE(errors.find("not a number"), std::string::npos);
 }
 
 TEST_F(K7GameSceneFixture, SectorizationOffPutsBothFarActivatorsOnTheHero)

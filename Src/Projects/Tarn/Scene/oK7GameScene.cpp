@@ -8,6 +8,7 @@
 #include "Game/Occlusion/oOcclusionSceneContext.h"
 #include "Game/Cameras/oCameraGo.h"
 #include "GameEntity/oEntity.h"
+#include "Kernel/Runtime/oConsole.h"
 #include "GameEntity/oEntityNamedEvent.h"
 #include "GameEntity/oEntitySceneContext.h"
 #include "GameEntity/oGpnSceneContext.h"
@@ -344,6 +345,17 @@ void oCK7GameScene::ComputeAudioListener(oCVec3& position, oCVec3& forward)
 	oIGame* game = GetGame();
 	oCVec3 const camera = game ? game->GrabGameCamera().GetPosition() : oCVec3(0.f, 0.f, 0.f);
 	oCVec3 const target = game ? game->GrabGameCamera().GetTarget() : oCVec3(0.f, 0.f, 1.f);
+	// A camera placed at no number leaves the listener where it was; said
+	// once until the camera is sound again.
+	bool const finite = std::isfinite(camera.m_fX + camera.m_fY + camera.m_fZ) && std::isfinite(target.m_fX + target.m_fY + target.m_fZ);
+	if (!finite)
+	{
+		if (!m_bListenerCameraRefused)
+			oReportError("Game scene", "the game camera's position or target is not a number: the audio listener stays where it was");
+		m_bListenerCameraRefused = true;
+		return;
+	}
+	m_bListenerCameraRefused = false;
 	position = camera;
 	oSK7HeroSlot const& h1 = m_aHeroes[0];
 	oSK7HeroSlot const& h2 = m_aHeroes[1];

@@ -198,6 +198,8 @@ public:
 	void ComputeAudioListener(oCVec3& position, oCVec3& forward);
 	// The game camera's own view direction, for a target too near to give one.
 	oCVec3 _ComputeCameraForward() const;
+	// The camera was refused as the listener's source (not a number).
+	bool m_bListenerCameraRefused = false;
 
 	// --- registry -----------------------------------------------------------------------
 	void RegisterHeroBrannic(oCEntity& entity, oCK7EntityCpntHeroController& controller) { _RegisterHero(m_aHeroes[0], entity, controller, false); }
