@@ -780,6 +780,8 @@ namespace
 		oCK7RootIntroPlayer player;
 		oCGameHarness harness(root, oCK7Game::c_uClassId, oCK7RootGs::c_uClassId);
 		harness.m_oBeforeSwap = [&](unsigned frame) { player.Frame(frame); };
+		// No frame is read back: all but the first are drawn small.
+		harness.m_oDraftSize = oCUInt2(320, 180);
 		// The death test holds the error output's capture: the run's goes to a file.
 		std::string const log = root + "../errors.txt";
 		std::fflush(stderr);

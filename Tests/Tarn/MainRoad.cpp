@@ -193,6 +193,9 @@ namespace
 		oCRoadPlayer player;
 		oCGameHarness harness(oCGameHarness::MakeRoot(second ? "MainRoad2" : "MainRoad"), oCRoadTestGame::c_uClassId, oCK7RootGs::c_uClassId);
 		harness.m_asSwitches.push_back("-loc=EN");
+		// Drawn small but for the frame read back and the 30 before it, as a
+		// player may size the window (the golden is of that road).
+		harness.m_oDraftSize = oCUInt2(320, 180);
 		harness.m_oBeforeSwap = [&](unsigned frame) {
 			player.Frame(frame);
 			harness.m_uCaptureFrame = s_oRoad.m_uCaptureFrame;
@@ -214,14 +217,19 @@ namespace
 		ASSERT_EQ(run.m_uHeight, 720u);
 		if (!second)
 		{
-			EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/MainRoad.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
+			EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/MainRoad.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005))
+				<< "first run, play level, frame " << s_oRoad.m_uCaptureFrame << " (" << c_uPlayFrames << " after play came)";
 			EXPECT_TRUE(oTestWritePng(oRoadFramePath(getppid()), run.m_aRgba, run.m_uWidth, run.m_uHeight));
 			return;
 		}
 		std::vector<uint8_t> first;
 		unsigned w = 0, h = 0;
 		ASSERT_TRUE(oTestReadPng(oRoadFramePath(getppid()), first, w, h));
-		EXPECT_TRUE(oTestMatchFramesWithin(first, run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005)) << "two runs, one frame";
+		::testing::AssertionResult const same = oTestMatchFramesWithin(first, run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005);
+		if (!same)
+			oTestWritePng(oTestGotPngPath(oRoadFramePath(getppid())), run.m_aRgba, run.m_uWidth, run.m_uHeight);
+		EXPECT_TRUE(same) << "two runs, one frame: second run, play level, frame " << s_oRoad.m_uCaptureFrame << "; the first run's frame "
+						  << oRoadFramePath(getppid()) << ", the second's " << oTestGotPngPath(oRoadFramePath(getppid()));
 	}
 	void MainRoadFirst() { MainRoadRun(false); }
 	void MainRoadSecond() { MainRoadRun(true); }
@@ -231,6 +239,8 @@ TEST(MainRoad, FromTheIntrosToPlayAndBack)
 {
 	oGAME_HARNESS_ISOLATED(MainRoadFirst);
 	oGAME_HARNESS_ISOLATED(MainRoadSecond);
+	// A failed road keeps both runs' frames (their paths are in its messages).
 	std::error_code ignored;
-	std::filesystem::remove(oRoadFramePath(getpid()), ignored);
+	if (!::testing::Test::HasFailure())
+		std::filesystem::remove(oRoadFramePath(getpid()), ignored);
 }
