@@ -19,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -136,6 +137,38 @@ namespace oLevelCutsDetail
 		}
 	}
 
+	// In a child: reads the level text file and writes its binary form to
+	// out; the parts the container holds (bit 0 identifier, bit 1 links), or
+	// -1 when it does not load.
+	inline int Convert(std::string const& path, std::string const& out)
+	{
+		std::fflush(nullptr);
+		pid_t const child = fork();
+		if (child < 0)
+			return -1;
+		if (child == 0)
+		{
+			// Its errors are those of the tries with the wrong parts.
+			int const devnull = open("/dev/null", O_WRONLY);
+			dup2(devnull, STDERR_FILENO);
+			dup2(devnull, STDOUT_FILENO);
+			for (int mask = 3; mask >= 0; --mask)
+			{
+				oCGameLevel level;
+				oCGameLevelIdentifier identifier;
+				oCGameLevelLinks links;
+				oISerializable* const id = (mask & 1) ? &identifier : nullptr;
+				oISerializable* const ln = (mask & 2) ? &links : nullptr;
+				if (level.LoadFromTextFile(oCTStr<char>(path.c_str()), id, ln))
+					_exit(level.SaveToBinaryFile(oCTStr<char>(out.c_str()), true, id, ln) ? mask : 100);
+			}
+			_exit(100);
+		}
+		int status = 0;
+		waitpid(child, &status, 0);
+		return WIFEXITED(status) && WEXITSTATUS(status) < 4 ? WEXITSTATUS(status) : -1;
+	}
+
 	// Runs the cuts from first on in one forked child, which marks the end of
 	// each cut in its output; returns the index of the cut it did not finish
 	// (cuts.size() when it finished them all), with faults added.
@@ -240,31 +273,24 @@ inline std::vector<oSLevelCut> oTestLevelCuts(std::string const& path, std::vect
 		std::ifstream in(path, std::ios::binary);
 		text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 	}
-	// The container's optional parts are asked for as the file holds them.
-	std::string binary;
+	std::filesystem::path const folder = std::filesystem::temp_directory_path() / ("TarnLevelCuts-" + std::to_string(getpid()));
+	std::filesystem::create_directories(folder);
+	// The whole level is read and converted in a child too: what it loads
+	// (resources in their libraries) is not the test process's to keep.
 	oLevelCutsDetail::SParts parts;
-	bool loaded = false;
-	for (int mask = 3; mask >= 0 && !loaded; --mask)
+	std::string binary;
+	int const mask = oLevelCutsDetail::Convert(path, folder.string() + "/whole.level.ob");
+	if (mask < 0 || text.empty())
 	{
-		parts = {(mask & 1) != 0, (mask & 2) != 0};
-		oCGameLevel level;
-		oCGameLevelIdentifier identifier;
-		oCGameLevelLinks links;
-		oISerializable* const id = parts.m_bIdentifier ? &identifier : nullptr;
-		oISerializable* const ln = parts.m_bLinks ? &links : nullptr;
-		oCMemoryBinaryStream memory;
-		// A failed try reports its error: not the level's.
-		loaded = !text.empty() && level.LoadFromTextFile(oCTStr<char>(path.c_str()), id, ln) && level.SaveToBinaryStream(memory, true, id, ln);
-		if (loaded)
-			binary.assign(reinterpret_cast<char const*>(memory.GrabContent().GetData()), memory.GetLength());
-	}
-	if (!loaded)
-	{
+		std::filesystem::remove_all(folder);
 		faults.push_back({path, "text", text.size(), text.size(), "the whole level does not load or save", {}});
 		return faults;
 	}
-	std::filesystem::path const folder = std::filesystem::temp_directory_path() / ("TarnLevelCuts-" + std::to_string(getpid()));
-	std::filesystem::create_directories(folder);
+	parts = {(mask & 1) != 0, (mask & 2) != 0};
+	{
+		std::ifstream in(folder / "whole.level.ob", std::ios::binary);
+		binary.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+	}
 	for (bool const isText : {true, false})
 	{
 		std::string const& bytes = isText ? text : binary;
@@ -278,4 +304,31 @@ inline std::vector<oSLevelCut> oTestLevelCuts(std::string const& path, std::vect
 	}
 	std::filesystem::remove_all(folder);
 	return faults;
+}
+
+// Every "*.level.ot" under folder (but those named in skip, by file name),
+// in path order.
+inline std::vector<std::string> oTestLevelFiles(std::string const& folder, std::set<std::string> const& skip = {})
+{
+	std::vector<std::string> levels;
+	for (auto const& entry : std::filesystem::recursive_directory_iterator(folder))
+		if (entry.path().string().ends_with(".level.ot") && entry.path().string().find("/_Cooking/") == std::string::npos &&
+			!skip.count(entry.path().filename().string()))
+			levels.push_back(entry.path().string());
+	std::sort(levels.begin(), levels.end());
+	return levels;
+}
+
+// The faults of every level under folder, described one per entry (the test
+// adds a failure for each); at least least levels must be found.
+inline std::vector<std::string> oTestLevelCutFaults(std::string const& folder, size_t least, std::set<std::string> const& skip = {})
+{
+	std::vector<std::string> out;
+	std::vector<std::string> const levels = oTestLevelFiles(folder, skip);
+	if (levels.size() < least)
+		out.push_back(folder + ": " + std::to_string(levels.size()) + " levels, fewer than " + std::to_string(least));
+	for (std::string const& level : levels)
+		for (oSLevelCut const& fault : oTestLevelCuts(level))
+			out.push_back(fault.Describe());
+	return out;
 }
