@@ -40,13 +40,13 @@ struct oSLevelCut
 	char const* m_sFormat = "";
 	size_t m_uCut = 0;
 	size_t m_uSize = 0;
-	std::string m_sWhat;	// why the cut counts as a fault
-	std::string m_sOutput;	// what the child printed
+	std::string m_sWhat;   // why the cut counts as a fault
+	std::string m_sOutput; // what the child printed
 
 	std::string Describe() const
 	{
 		return m_sLevel + " (" + m_sFormat + ") cut at byte " + std::to_string(m_uCut) + " of " + std::to_string(m_uSize) + ": " + m_sWhat +
-			"\n" + m_sOutput.substr(0, 4000);
+			   "\n" + m_sOutput.substr(0, 4000);
 	}
 };
 
@@ -252,10 +252,10 @@ namespace oLevelCutsDetail
 		}
 		if (next == cuts.size() && !timedOut)
 			return next;
-		std::string what = timedOut ? "the load does not end"
-			: output.find("Sanitizer", from) != std::string::npos ? "a sanitizer report"
-			: WIFSIGNALED(status) ? "the load crashed (signal " + std::to_string(WTERMSIG(status)) + ")"
-								  : "the load ended the process (status " + std::to_string(WEXITSTATUS(status)) + ")";
+		std::string what = timedOut                                              ? "the load does not end"
+						   : output.find("Sanitizer", from) != std::string::npos ? "a sanitizer report"
+						   : WIFSIGNALED(status)                                 ? "the load crashed (signal " + std::to_string(WTERMSIG(status)) + ")"
+																				 : "the load ended the process (status " + std::to_string(WEXITSTATUS(status)) + ")";
 		faults.push_back({level, format, cuts[next], bytes.size(), what, output.substr(from)});
 		return next + 1;
 	}
