@@ -1,9 +1,9 @@
-#include "Game/oCameraShake.h"
+#include "Game/Cameras/oCameraShake.h"
 
 #include <cmath>
 
 #include "Basis/oCameraSettings.h"
-#include "Game/oCameraGo.h"
+#include "Game/Cameras/oCameraGo.h"
 #include "Kernel/Numbers/oRandom.h"
 #include "Kernel/Numbers/oUnit.h"
 #include "Reflection/oMetaClass.h"

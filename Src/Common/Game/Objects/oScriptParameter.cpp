@@ -1,4 +1,4 @@
-#include "Game/oScriptParameter.h"
+#include "Game/Objects/oScriptParameter.h"
 
 #include "Engine/Objects/oGameObject.h"
 #include "Engine/Pointers/oGoPtrMetaClass.h"

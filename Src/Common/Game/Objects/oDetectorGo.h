@@ -20,7 +20,7 @@
 
 #include "Engine/Calls/oGameCallSignal.h"
 #include "Engine/Pointers/oGoPtrList.h"
-#include "Game/oPosRotGo.h"
+#include "Game/Objects/oPosRotGo.h"
 #include "Math/Geometry/oExtentUnion.h"
 
 class oCDetectorGo : public oCPosRotGo

@@ -1,4 +1,4 @@
-#include "Game/oGoCptGeometry.h"
+#include "Game/Meshes/oGoCptGeometry.h"
 
 #include <utility>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "Game/oGoCptVirtualStick.h"
+#include "Game/Objects/oGoCptVirtualStick.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "Game/oGameLibDefinitions.h"
+#include "Game/Objects/oGameLibDefinitions.h"
 
 #include "Engine/Objects/oGoCategory.h"
 #include "Kernel/Runtime/oGlobalFunction.h"

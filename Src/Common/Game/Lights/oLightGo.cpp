@@ -1,4 +1,4 @@
-#include "Game/oLightGo.h"
+#include "Game/Lights/oLightGo.h"
 
 #include <cmath>
 
@@ -18,14 +18,6 @@
 namespace
 {
 	bool oIsFiniteVec(oCVec3 const& v) { return std::isfinite(v.m_fX) && std::isfinite(v.m_fY) && std::isfinite(v.m_fZ); }
-
-	void oDescribe(oIMetaMethod* method, char const* help, char const* icon = nullptr)
-	{
-		method->SetHelp(help ? help : "");
-		if (icon)
-			method->SetIcon(icon);
-	}
-
 } // namespace
 
 // --- oCGoStateBaseLight ---------------------------------------------------------------

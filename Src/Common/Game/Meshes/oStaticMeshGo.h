@@ -21,7 +21,7 @@
 
 #include "Engine/Objects/oGameObject.h"
 #include "Engine/Saves/oStateSave.h"
-#include "Game/oGoCptGeometry.h"
+#include "Game/Meshes/oGoCptGeometry.h"
 #include "Math/Geometry/oInterval.h"
 #include "Render/Meshes/oLmSettings.h"
 

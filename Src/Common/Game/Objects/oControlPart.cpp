@@ -1,4 +1,4 @@
-#include "Game/oControlPart.h"
+#include "Game/Objects/oControlPart.h"
 
 uint32_t& oCControlPart::RegisterController(oISerializable& controller, uint32_t priority)
 {

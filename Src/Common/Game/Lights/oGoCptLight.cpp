@@ -1,4 +1,4 @@
-#include "Game/oGoCptLight.h"
+#include "Game/Lights/oGoCptLight.h"
 
 #include <cmath>
 

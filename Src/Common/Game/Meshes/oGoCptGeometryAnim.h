@@ -25,7 +25,7 @@
 // None is updated per frame. Main thread only.
 
 #include "Engine/Objects/oAnimDictionnary.h"
-#include "Game/oGoCptGeometry.h"
+#include "Game/Meshes/oGoCptGeometry.h"
 #include "Render/Animation/oAnimation.h"
 
 class oCAnimGraphic3dObject;

@@ -1,4 +1,4 @@
-#include "Game/oCameraGo.h"
+#include "Game/Cameras/oCameraGo.h"
 
 #include "Engine/App/oGame.h"
 #include "Engine/Scene/oGameScene.h"

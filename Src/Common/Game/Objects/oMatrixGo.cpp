@@ -1,4 +1,4 @@
-#include "Game/oMatrixGo.h"
+#include "Game/Objects/oMatrixGo.h"
 
 #include "Kernel/Numbers/oUnit.h"
 #include "Math/Geometry/oBox.h"

@@ -15,9 +15,9 @@
 // resolved is applied when it resolves. Main thread only.
 
 #include "Cinematic/oCineBloc.h"
-#include "Game/oCameraGo.h"
-#include "Game/oLightGo.h"
-#include "Game/oMatrixGo.h"
+#include "Game/Cameras/oCameraGo.h"
+#include "Game/Lights/oLightGo.h"
+#include "Game/Objects/oMatrixGo.h"
 
 class oCSpotLightShadowMaskGo : public oCMatrixGo
 {

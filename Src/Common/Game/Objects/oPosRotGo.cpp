@@ -1,8 +1,8 @@
-#include "Game/oPosRotGo.h"
+#include "Game/Objects/oPosRotGo.h"
 
 #include "Engine/Objects/oGoCategory.h"
-#include "Game/oGameLibDefinitions.h"
-#include "Game/oGoCptGeometry.h"
+#include "Game/Objects/oGameLibDefinitions.h"
+#include "Game/Meshes/oGoCptGeometry.h"
 #include "Kernel/Numbers/oColor.h"
 #include "Math/Geometry/oBox.h"
 #include "Reflection/oMetaClass.h"

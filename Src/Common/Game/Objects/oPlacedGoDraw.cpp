@@ -1,8 +1,8 @@
 // Debug drawing of the placed objects. The immediate renderer's declarations
 // do not mix with the resource headers of a unity batch, so this file is
 // built alone.
-#include "Game/oMatrixGo.h"
-#include "Game/oPosRotGo.h"
+#include "Game/Objects/oMatrixGo.h"
+#include "Game/Objects/oPosRotGo.h"
 
 #include "Math/Geometry/oImRenderer.h"
 

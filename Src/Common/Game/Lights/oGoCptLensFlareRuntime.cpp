@@ -1,4 +1,4 @@
-#include "Game/oGoCptLensFlareRuntime.h"
+#include "Game/Lights/oGoCptLensFlareRuntime.h"
 
 #include "Engine/App/oIEngine.h"
 #include "Game/Look/oMainViewPipeline.h"

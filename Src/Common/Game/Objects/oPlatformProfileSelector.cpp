@@ -1,4 +1,4 @@
-#include "Game/oPlatformProfileSelector.h"
+#include "Game/Objects/oPlatformProfileSelector.h"
 
 #include "Kernel/Platform/oPlatform.h"
 #include "Reflection/oIcons.h"

@@ -20,8 +20,8 @@
 #include "Engine/Objects/oGameObject.h"
 #include "Engine/Objects/oImmaterialGo.h"
 #include "Engine/Saves/oStateSave.h"
-#include "Game/oGoCptLensFlareRuntime.h"
-#include "Game/oGoCptLight.h"
+#include "Game/Lights/oGoCptLensFlareRuntime.h"
+#include "Game/Lights/oGoCptLight.h"
 
 class oCBaseLightGo;
 

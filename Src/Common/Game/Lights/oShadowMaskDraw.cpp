@@ -1,6 +1,6 @@
 // Debug drawing of the spot-light shadow mask, built alone: the immediate
 // renderer's declarations do not mix with the resource headers of a batch.
-#include "Game/oSpotLightShadowMaskGo.h"
+#include "Game/Lights/oSpotLightShadowMaskGo.h"
 
 #include "Math/Geometry/oBox.h"
 #include "Math/Geometry/oImRenderer.h"

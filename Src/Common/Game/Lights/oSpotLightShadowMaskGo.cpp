@@ -1,9 +1,9 @@
-#include "Game/oSpotLightShadowMaskGo.h"
+#include "Game/Lights/oSpotLightShadowMaskGo.h"
 
 #include <cmath>
 
 #include "Engine/Scene/oGameScene.h"
-#include "Game/oGameLibDefinitions.h"
+#include "Game/Objects/oGameLibDefinitions.h"
 #include "Math/Geometry/oBox.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterMember.h"

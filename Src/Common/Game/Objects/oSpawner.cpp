@@ -1,4 +1,4 @@
-#include "Game/oSpawner.h"
+#include "Game/Objects/oSpawner.h"
 
 #include "Engine/Objects/oGameObject.h"
 #include "Kernel/Containers/oAlloc.h"

@@ -1,4 +1,4 @@
-#include "Game/oGoCptGeometryAnim.h"
+#include "Game/Meshes/oGoCptGeometryAnim.h"
 
 #include "Math/Geometry/oImRenderer.h"
 #include "Reflection/oMetaClass.h"

@@ -1,8 +1,8 @@
-#include "Game/oDetectorGo.h"
+#include "Game/Objects/oDetectorGo.h"
 
 #include "Engine/Objects/oGoCategory.h"
 #include "Engine/Scene/oGameScene.h"
-#include "Game/oGameLibDefinitions.h"
+#include "Game/Objects/oGameLibDefinitions.h"
 #include "Math/Geometry/oBox.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"

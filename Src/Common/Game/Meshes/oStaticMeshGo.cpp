@@ -1,9 +1,9 @@
-#include "Game/oStaticMeshGo.h"
+#include "Game/Meshes/oStaticMeshGo.h"
 
 #include <cfloat>
 
 #include "Engine/Objects/oGoCategory.h"
-#include "Game/oGameLibDefinitions.h"
+#include "Game/Objects/oGameLibDefinitions.h"
 #include "Math/Geometry/oBox.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oMetaValueTypes.h"
