@@ -334,10 +334,11 @@ inline void oGameHarnessPushKey(SDL_Scancode scancode, SDL_Keycode key, bool dow
 class oCGameHarnessKeys
 {
 public:
-	void Press(unsigned frame, SDL_Scancode scancode, SDL_Keycode key)
+	// Down at frame, up frames later.
+	void Press(unsigned frame, SDL_Scancode scancode, SDL_Keycode key, unsigned frames = 2)
 	{
 		m_aKeys.push_back({frame, scancode, key, true});
-		m_aKeys.push_back({frame + 2, scancode, key, false});
+		m_aKeys.push_back({frame + frames, scancode, key, false});
 	}
 	void Frame(unsigned frame)
 	{

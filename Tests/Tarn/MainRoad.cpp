@@ -16,7 +16,9 @@
 // second run's frame differs from the first by at most 2 levels in some 50
 // pixels of the far grass by the right gate post (with
 // MESA_SHADER_CACHE_DISABLE=true they are equal); no
-// uninitialised target or shader value was found behind it. Then
+// uninitialised target or shader value was found behind it. Then Up is held
+// for a second and the hero walks away from where it stood (more than half a
+// metre on the ground). Then
 // Escape opens the pause menu, Down and Return take "Back to menu", and
 // four Downs (past "Continue", shown now that play has saved) and Return
 // take "Quit": the stack empties and the game ends
@@ -28,6 +30,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,6 +44,7 @@
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7MenuStates.h"
 #include "Tarn/App/oK7PlayGs.h"
+#include "PhysicsGame/oBasicHeroGo.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "VideoGame/oVideoGs.h"
 
@@ -56,6 +60,9 @@ namespace
 		unsigned m_uIntros = 0;
 		unsigned m_uCaptureFrame = 0;
 		bool m_bLimitHit = false;
+		// The hero's feet before and after Up was held; whether it was found.
+		oCVec3 m_v3HeroBefore, m_v3HeroAfter;
+		bool m_bHeroSeen = false;
 	};
 	oSRoadSeen s_oRoad;
 
@@ -133,8 +140,26 @@ namespace
 				else
 					_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN), ++m_uStep;
 			}
-			else if (dynamic_cast<oCK7PlayGs*>(&top) && frame == s_oRoad.m_uCaptureFrame + 5)
-				_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+			else if (dynamic_cast<oCK7PlayGs*>(&top) && frame >= s_oRoad.m_uCaptureFrame + 5 && m_uStep < 2)
+			{
+				// After the frame is read back: Up held for a second moves
+				// the hero, then Escape.
+				oCBasicHeroGo const* hero = _Hero();
+				if (m_uStep == 0)
+				{
+					s_oRoad.m_bHeroSeen = hero != nullptr;
+					if (hero)
+						s_oRoad.m_v3HeroBefore = hero->GetPos();
+					m_oKeys.Press(frame + 1, SDL_SCANCODE_UP, SDLK_UP, 60);
+				}
+				else
+				{
+					if (hero)
+						s_oRoad.m_v3HeroAfter = hero->GetPos();
+					_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+				}
+				++m_uStep;
+			}
 			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && since >= 20 && m_uStep < 2)
 			{
 				if (m_uStep == 0)
@@ -143,6 +168,16 @@ namespace
 					_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
 				++m_uStep;
 			}
+		}
+
+		static oCBasicHeroGo const* _Hero()
+		{
+			oCEngineApplication* application = oCEngineApplication::GetEngineApplication();
+			oIGame* game = application ? application->GetGame() : nullptr;
+			oCK7RootGs* root = game ? dynamic_cast<oCK7RootGs*>(game->GetStateStack().GetBottom()) : nullptr;
+			return root ? static_cast<oCBasicHeroGo const*>(
+							  root->GrabK7Scene().FindGameObjectByNameAndType(oCTStrLiteral<char>("Hero"), oCBasicHeroGo::c_uClassId))
+						: nullptr;
 		}
 
 		oCGameHarnessKeys m_oKeys;
@@ -213,6 +248,10 @@ namespace
 			"play", "pause menu", "main menu again"};
 		EXPECT_EQ(s_oRoad.m_asTrace, expected);
 		EXPECT_EQ(run.m_uGlErrors, 0u);
+		EXPECT_TRUE(s_oRoad.m_bHeroSeen) << "the first play level's hero";
+		oCVec3 const walked = s_oRoad.m_v3HeroAfter - s_oRoad.m_v3HeroBefore;
+		EXPECT_GT(std::sqrt(walked.m_fX * walked.m_fX + walked.m_fZ * walked.m_fZ), 0.5f)
+			<< "Up held for a second moves the hero from its spawn";
 		ASSERT_EQ(run.m_uWidth, 1280u);
 		ASSERT_EQ(run.m_uHeight, 720u);
 		if (!second)
