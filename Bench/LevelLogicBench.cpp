@@ -10,6 +10,7 @@
 
 #include <vector>
 
+#include "BenchStartupHooks.h"
 #include "Engine/App/oGame.h"
 #include "Engine/Calls/oGameCalls.h"
 #include "Engine/Scene/oGameLevel.h"
@@ -31,6 +32,7 @@ namespace
 
 	void BM_LevelLogicFrame(benchmark::State& state)
 	{
+		oBenchStartupHooks();
 		oCBenchGame game;
 		oCGameScene scene;
 		scene._SetGame(game);
