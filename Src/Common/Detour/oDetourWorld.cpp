@@ -18,6 +18,7 @@
 #include "Kernel/Runtime/oAssert.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oThread.h"
 #include "Kernel/Runtime/oTime.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
@@ -44,6 +45,16 @@ namespace
 	oCGlobalFunction s_oDetourAllocatorsHook(&oDetourAllocatorsHook, 10000, "oDetourAllocators");
 
 	float oAgentRadius(oCDetourNavMeshByTiles const& mesh) { return mesh.GetConfig().GetWalkableRadius(); }
+
+	// Waits on the set's own count, leaving the ranges to the workers. The
+	// scheduler's helping wait would time the set and might then leave a
+	// later one to a waiter: the per-frame poll never waits, and that set
+	// would never finish.
+	void oWaitForWorkers(oITaskSet const& set)
+	{
+		while (!set.IsFinished())
+			oThread::LocalYield();
+	}
 } // namespace
 
 oIDetourMeshTileTriangleBuilder& oIDetourMeshTileTriangleBuilder::Null()
@@ -321,7 +332,8 @@ void oCDetourWorld::RebuildInvalidatedTiles(bool async)
 		builder.Build(in, m_pRebuild->GrabOutput(i));
 	}
 	m_apInvalidated.Clear();
-	if (async)
+	// Without workers (a tool, a test) the build runs here.
+	if (async && g_oLongTermTaskScheduler.IsRunning())
 	{
 		g_oLongTermTaskScheduler.AddTaskSetToPipe(*m_pRebuild);
 		return;
@@ -368,8 +380,7 @@ void oCDetourWorld::CancelTaskSetAndWaitFinish()
 {
 	if (!m_pRebuild)
 		return;
-	if (!m_pRebuild->IsFinished())
-		g_oLongTermTaskScheduler.WaitforTaskSet(*m_pRebuild);
+	oWaitForWorkers(*m_pRebuild);
 	m_pRebuild->FreeData();
 	_DeleteRebuild();
 	m_oRebuildFinished.Call(true);
@@ -379,8 +390,7 @@ void oCDetourWorld::_WaitForRebuildTaskSetToComplete()
 {
 	if (!m_pRebuild)
 		return;
-	if (!m_pRebuild->IsFinished())
-		g_oLongTermTaskScheduler.WaitforTaskSet(*m_pRebuild);
+	oWaitForWorkers(*m_pRebuild);
 	_ReinsertIntoNavMesh(*m_pRebuild);
 	_DeleteRebuild();
 	m_oRebuildFinished.Call(true);

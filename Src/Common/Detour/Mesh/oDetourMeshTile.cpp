@@ -234,6 +234,10 @@ void oCDetourMeshTile::UnlinkTile(oCDetourNavMeshByTiles& mesh)
 {
 	m_pMesh = nullptr;
 	mesh.UnlinkTile(*this);
+	// A rebuild in flight may hold this tile: the world lets go of it (its
+	// new data are freed, not inserted), so no rebuild outlives the tile.
+	if (oCDetourWorld* world = mesh.GetWorld())
+		world->NotifyTileUnlinked(*this);
 }
 
 oCTBuffer<unsigned char> oCDetourMeshTile::BuildTileMesh(oCDetourNavMeshConfig const& config, oCParamInBuildTileMesh const& in,
