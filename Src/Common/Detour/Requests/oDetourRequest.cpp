@@ -180,17 +180,35 @@ bool oCDetourRequest::FindPath(oCVec3 const& start, oCVec3 const& end, oCDetourR
 		DT_STRAIGHTPATH_AREA_CROSSINGS | DT_STRAIGHTPATH_ALL_CROSSINGS);
 	if (!dtStatusSucceed(status))
 		return _Fail(bLogFailure, "corner search failed");
-	if (cornerCount < 2)
+	// Detour folds an end equal to the start into one corner: the path is
+	// then that point twice, as every found path has two points at least.
+	if (cornerCount < 1)
 		return false;
+	if (cornerCount == 1)
+	{
+		corners[3] = corners[0], corners[4] = corners[1], corners[5] = corners[2];
+		flags[1] = flags[0];
+		cornerCount = 2;
+	}
 
+	_KeepCorners(corners, flags, unsigned(cornerCount));
+	oCVec3 const& last = m_av3Points[m_uPointCount - 1];
+	m_uState = last.m_fX == end.m_fX && last.m_fY == end.m_fY && last.m_fZ == end.m_fZ ? oSDetourRequestState::PathFound
+																					   : oSDetourRequestState::PathFoundNearEnd;
+	if (bComputeHeight)
+		_ComputePathWithPolyHeight();
+	return true;
+}
+
+void oCDetourRequest::_KeepCorners(float const* corners, uint8_t const* flags, unsigned count)
+{
 	m_av3Points[0] = oCVec3(corners[0], corners[1], corners[2]);
 	m_auPointFlags[0] = 0;
 	m_uPointCount = 1;
-	for (int i = 1; i < cornerCount; ++i)
+	for (unsigned i = 1; i < count && i < c_uMaxPoints; ++i)
 	{
 		oCVec3 const p(corners[i * 3], corners[i * 3 + 1], corners[i * 3 + 2]);
-		oCVec3 const& last = m_av3Points[m_uPointCount - 1];
-		oCVec3 const d = p - last;
+		oCVec3 const d = p - m_av3Points[m_uPointCount - 1];
 		bool const repeat = std::fabs(d.m_fX) <= 1e-7f && std::fabs(d.m_fY) <= 1e-7f && std::fabs(d.m_fZ) <= 1e-7f &&
 							d.m_fX * d.m_fX + d.m_fY * d.m_fY + d.m_fZ * d.m_fZ <= 1e-14f;
 		if (repeat)
@@ -201,17 +219,11 @@ bool oCDetourRequest::FindPath(oCVec3 const& start, oCVec3 const& end, oCDetourR
 	}
 	if (m_uPointCount == 1)
 	{
-		int const last = cornerCount - 1;
+		unsigned const last = count - 1;
 		m_av3Points[1] = oCVec3(corners[last * 3], corners[last * 3 + 1], corners[last * 3 + 2]);
 		m_auPointFlags[1] = flags[last];
 		m_uPointCount = 2;
 	}
-	oCVec3 const& last = m_av3Points[m_uPointCount - 1];
-	m_uState = last.m_fX == end.m_fX && last.m_fY == end.m_fY && last.m_fZ == end.m_fZ ? oSDetourRequestState::PathFound
-																					   : oSDetourRequestState::PathFoundNearEnd;
-	if (bComputeHeight)
-		_ComputePathWithPolyHeight();
-	return true;
 }
 
 oCVec3 oCDetourRequest::_PointAtLength(float d) const

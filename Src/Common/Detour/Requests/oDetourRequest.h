@@ -127,6 +127,10 @@ public:
 	bool HasMeshChanged() const { return m_bMeshChanged; }
 	void _SetMeshChanged() { m_bMeshChanged = true; }
 	oCDetourWorld* GetOwnerWorld() const { return m_pOwnerWorld; }
+	// The corner-keeping step of FindPath: corners (x, y, z each) whose every
+	// coordinate repeats the last kept one within 1e-7 are dropped; a single
+	// survivor gets the last corner after it. count >= 2.
+	void _KeepCorners(float const* corners, uint8_t const* flags, unsigned count);
 	void _SetOwnerWorld(oCDetourWorld* world) { m_pOwnerWorld = world; }
 
 private:
