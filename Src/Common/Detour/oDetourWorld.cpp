@@ -23,6 +23,11 @@
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
 
+// The library's assert hook is compiled into it, but its header shows it only
+// to builds without NDEBUG.
+typedef void(dtAssertFailFunc)(char const* expression, char const* file, int line);
+void dtAssertFailSetCustom(dtAssertFailFunc* assertFailFunc);
+
 namespace
 {
 	void* oDetourAlloc(size_t size, dtAllocHint) { return _oCrtMalloc(size); }
