@@ -315,7 +315,6 @@ void oCDetourWorld::InvalidateTilesWithinBounds(oCVec3 const& min, oCVec3 const&
 
 void oCDetourWorld::RebuildInvalidatedTiles(bool async)
 {
-	m_aInvalidatedBounds.Clear();
 	if (m_apInvalidated.IsEmpty())
 		return;
 	if (m_pRebuild)
@@ -337,6 +336,7 @@ void oCDetourWorld::RebuildInvalidatedTiles(bool async)
 		builder.Build(in, m_pRebuild->GrabOutput(i));
 	}
 	m_apInvalidated.Clear();
+	m_aInvalidatedBounds.Clear();
 	// Without workers (a tool, a test) the build runs here.
 	if (async && g_oLongTermTaskScheduler.IsRunning())
 	{

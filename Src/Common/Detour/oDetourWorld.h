@@ -136,8 +136,8 @@ public:
 	// --- rebuilds ----------------------------------------------------------------------
 	void InvalidateTilesWithinBounds(oCVec3 const& min, oCVec3 const& max);
 	oCTVector<oCDetourMeshTile*> const& GetInvalidatedTiles() const { return m_apInvalidated; }
-	// The boxes asked since the last rebuild start, as given (what changed
-	// this frame, for displays and their callers' checks).
+	// The boxes asked since a rebuild last started, as given (what changed,
+	// for displays and their callers' checks); kept while no tile is found.
 	oCTVector<oSBox> const& GetInvalidatedBounds() const { return m_aInvalidatedBounds; }
 	// async false: built on the calling thread now (a set in flight is
 	// cancelled), swapped in by the next ReinsertIfTaskSetFinish.
