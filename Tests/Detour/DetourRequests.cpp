@@ -130,6 +130,25 @@ TEST_F(DetourRequests, HeightResampling)
 	EXPECT_NEAR(m_oRequest.GetPathLength(), 10.f, 0.5f);
 }
 
+TEST_F(DetourRequests, HeightResamplingStopsAtTheBuffer)
+{
+	// A 590 m zig-zag over the ground would take 295 samples: it stops at 250
+	// points, the last one kept.
+	float corners[60 * 3];
+	uint8_t flags[60] = {};
+	for (int i = 0; i < 60; ++i)
+	{
+		corners[i * 3] = i % 2 ? 11.f : 1.f;
+		corners[i * 3 + 1] = 0.f;
+		corners[i * 3 + 2] = 1.f;
+	}
+	m_oRequest._KeepCorners(corners, flags, 60);
+	ASSERT_EQ(m_oRequest.GetPointCount(), 60u);
+	m_oRequest.ComputePathWithPolyHeight();
+	EXPECT_EQ(m_oRequest.GetPointCount(), oCDetourRequest::c_uMaxPoints);
+	EXPECT_EQ(m_oRequest.GetPoint(oCDetourRequest::c_uMaxPoints - 1), oCVec3(11.f, 0.f, 1.f));
+}
+
 TEST_F(DetourRequests, CornersCollapse)
 {
 	struct

@@ -212,6 +212,26 @@ TEST_F(DetourWorldTest, RebuildTimeline)
 			 EXPECT_EQ(t.FlagsAt(1.f, 1.f), 0x100u);
 			 EXPECT_EQ(t.FlagsAt(30.f, 30.f), 1u);
 		 }},
+		{"unregistered with tiles queued", "a mesh that leaves drops its queued tiles: none outlives it in a rebuild", [](DetourWorldTest& t) {
+			 t.World().InvalidateTilesWithinBounds(oCVec3(1.f, 0.f, 1.f), oCVec3(2.f, 0.f, 2.f));
+			 t.World().UnregisterNavMesh(t.Mesh());
+			 EXPECT_TRUE(t.World().GetInvalidatedTiles().IsEmpty());
+			 t.Step();
+			 EXPECT_EQ(t.World().GetRebuildTaskSet(), nullptr);
+		 }},
+		{"removed mid-rebuild", "a tile taken out of the Detour mesh meanwhile is not made live at the swap", [](DetourWorldTest& t) {
+			 t.World().InvalidateTilesWithinBounds(oCVec3(1.f, 0.f, 1.f), oCVec3(2.f, 0.f, 2.f));
+			 t.Step();
+			 oCDetourMeshTile& tile = t.m_aTiles[0];
+			 unsigned char const* old = tile.GetData().GetData();
+			 ASSERT_TRUE(tile.RemoveFromNavMesh(t.Mesh()));
+			 t.WaitWorkers();
+			 t.Step();
+			 EXPECT_EQ(tile.GetData().GetData(), old);
+			 EXPECT_EQ(t.FlagsAt(1.f, 1.f), 0x100u);
+			 ASSERT_TRUE(tile.InsertInNavMesh(t.Mesh()));
+			 EXPECT_EQ(t.FlagsAt(1.f, 1.f), 63u);
+		 }},
 	};
 	for (oSCase const& c : cases)
 	{

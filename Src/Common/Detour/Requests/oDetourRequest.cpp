@@ -196,7 +196,7 @@ bool oCDetourRequest::FindPath(oCVec3 const& start, oCVec3 const& end, oCDetourR
 	m_uState = last.m_fX == end.m_fX && last.m_fY == end.m_fY && last.m_fZ == end.m_fZ ? oSDetourRequestState::PathFound
 																					   : oSDetourRequestState::PathFoundNearEnd;
 	if (bComputeHeight)
-		_ComputePathWithPolyHeight();
+		ComputePathWithPolyHeight();
 	return true;
 }
 
@@ -238,7 +238,7 @@ oCVec3 oCDetourRequest::_PointAtLength(float d) const
 	return m_av3Points[m_uPointCount - 1];
 }
 
-void oCDetourRequest::_ComputePathWithPolyHeight()
+void oCDetourRequest::ComputePathWithPolyHeight()
 {
 	oCVec3 const first = m_av3Points[0];
 	oCVec3 const lastPoint = m_av3Points[m_uPointCount - 1];

@@ -131,11 +131,13 @@ public:
 	// coordinate repeats the last kept one within 1e-7 are dropped; a single
 	// survivor gets the last corner after it. count >= 2.
 	void _KeepCorners(float const* corners, uint8_t const* flags, unsigned count);
+	// The found path resampled every 2 m on the mesh surface, first and last
+	// point kept; stops at 250 points (about 496 m), said once in the log.
+	void ComputePathWithPolyHeight();
 	void _SetOwnerWorld(oCDetourWorld* world) { m_pOwnerWorld = world; }
 
 private:
 	bool _Fail(bool log, char const* what);
-	void _ComputePathWithPolyHeight();
 	oCVec3 _PointAtLength(float d) const;
 
 	oCDetourWorld* m_pOwnerWorld = nullptr;
