@@ -56,7 +56,8 @@ class oCK7CampAreaGo;
 class oCK7CollectibleSettingsListGo;
 class oCWeatherSceneContext;
 class oIPhysicSceneContext;
-struct oSK7SaveRequest;
+class oCSaveContextRequest;
+using oSK7SaveRequest = oCSaveContextRequest;
 
 // The level of the game's settings objects, a master level of the scene for
 // the whole run (menus and play): leaving play keeps it.
