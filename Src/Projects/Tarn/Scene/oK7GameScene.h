@@ -393,6 +393,8 @@ public:
 	bool m_bDialogue = false;
 	bool m_bTravelLock = false;
 	bool m_bSaveRestoring = false;
+	// A checkpoint activated by a level change, not by the heroes.
+	bool m_bCheckpointFromLevelChange = false;
 	bool m_bCameraActivatorActive = false;
 	unsigned m_uChapter = c_uNoChapter;
 	bool m_bSacredFlameRunning = false;
