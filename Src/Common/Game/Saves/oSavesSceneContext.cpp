@@ -13,8 +13,8 @@ oCTStr<char> const oCSavesSceneContext::c_sDefaultGameSlotSaveFileName = oCTStrL
 
 namespace
 {
-	char const* const c_aszTargetLabels[oESaveTarget::Count] = {"Profile", "Settings", "Slot"};
-	char const* const c_aszActionLabels[oESaveAction::Count] = {"Load", "Save", "Delete", "Synchronise with GameScene", "Apply to GameScene"};
+	char const* const c_aszTargetLabels[oESaveTarget::c_uCount] = {"Profile", "Settings", "Slot"};
+	char const* const c_aszActionLabels[oESaveAction::c_uCount] = {"Load", "Save", "Delete", "Synchronise with GameScene", "Apply to GameScene"};
 
 	bool oIsNullClass(oIMetaClass const* meta) { return meta == nullptr || meta == oGetNullClassMetaClass(); }
 
@@ -28,8 +28,8 @@ namespace
 	}
 }
 
-oCTStr<char> oESaveTarget::GetLabel(unsigned value) { return value < Count ? oCTStr<char>(c_aszTargetLabels[value]) : oCTStr<char>(); }
-oCTStr<char> oESaveAction::GetLabel(unsigned value) { return value < Count ? oCTStr<char>(c_aszActionLabels[value]) : oCTStr<char>(); }
+oCTStr<char> oESaveTarget::GetLabel(unsigned value) { return value < c_uCount ? oCTStr<char>(c_aszTargetLabels[value]) : oCTStr<char>(); }
+oCTStr<char> oESaveAction::GetLabel(unsigned value) { return value < c_uCount ? oCTStr<char>(c_aszActionLabels[value]) : oCTStr<char>(); }
 
 void oCSavesSceneContext::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCSavesSceneContext)

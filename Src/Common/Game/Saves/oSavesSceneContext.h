@@ -34,8 +34,8 @@ struct oESaveTarget
 		Profile = 0,
 		Settings = 1,
 		Slot = 2,
-		Count,
 	};
+	static constexpr unsigned c_uCount = 3;
 	// "Profile", "Settings", "Slot"; empty past the table.
 	static oCTStr<char> GetLabel(unsigned value);
 };
@@ -49,8 +49,8 @@ struct oESaveAction
 		Delete = 2,
 		SynchroniseWithGameScene = 3,
 		ApplyToGameScene = 4,
-		Count,
 	};
+	static constexpr unsigned c_uCount = 5;
 	// "Load", "Save", "Delete", "Synchronise with GameScene", "Apply to
 	// GameScene"; empty past the table.
 	static oCTStr<char> GetLabel(unsigned value);
