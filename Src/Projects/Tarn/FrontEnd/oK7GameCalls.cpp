@@ -5,6 +5,7 @@
 #include "Engine/Pointers/oGoPtrMetaClass.h"
 #include "GameEntity/oEntity.h"
 #include "Kernel/Runtime/oConsole.h"
+#include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterClass.h"
 #include "Reflection/oRegisterMember.h"
@@ -34,6 +35,7 @@ void oCK7ProgressAchievementGameCall::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetVersion(oCVersion(1, 0));
 	meta.SetLabel(oCTStrLiteral<char>("Tarn Achievement Progression"));
+	meta.SetIcon(oIcons::Achievement);
 }
 oREGISTER_CLASS(oCK7ProgressAchievementGameCall)
 
@@ -70,6 +72,7 @@ void oCK7UnlockShopItemGameCall::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetVersion(oCVersion(1, 1));
 	meta.SetLabel(oCTStrLiteral<char>("Tarn unlock shop item game call"));
+	meta.SetIcon(oIcons::Level);
 }
 oREGISTER_CLASS(oCK7UnlockShopItemGameCall)
 
@@ -101,6 +104,7 @@ void oCK7UnlockWorldMapLevelGameCall::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetVersion(oCVersion(1, 0));
 	meta.SetLabel(oCTStrLiteral<char>("Tarn Unlock World Map Level Game Call"));
+	meta.SetIcon(oIcons::Level);
 }
 oREGISTER_CLASS(oCK7UnlockWorldMapLevelGameCall)
 
@@ -125,6 +129,7 @@ void oCK7LoadLevelGameCall::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetVersion(oCVersion(1, 1));
 	meta.SetLabel(oCTStrLiteral<char>("Tarn Load Level Game Call"));
+	meta.SetIcon(oIcons::Level);
 	oREGISTER_ATTRIBUTE(meta, oCK7LoadLevelGameCall, m_oCheckPoint, c_uCheckPointAttributeId);
 }
 oREGISTER_CLASS(oCK7LoadLevelGameCall)
