@@ -56,7 +56,8 @@ class oCK7CampAreaGo;
 class oCK7CollectibleSettingsListGo;
 class oCWeatherSceneContext;
 class oIPhysicSceneContext;
-struct oSK7SaveRequest;
+class oCSaveContextRequest;
+using oSK7SaveRequest = oCSaveContextRequest;
 
 // The level of the game's settings objects, a master level of the scene for
 // the whole run (menus and play): leaving play keeps it.
@@ -396,6 +397,8 @@ public:
 	bool m_bDialogue = false;
 	bool m_bTravelLock = false;
 	bool m_bSaveRestoring = false;
+	// A checkpoint activated by a level change, not by the heroes.
+	bool m_bCheckpointFromLevelChange = false;
 	bool m_bCameraActivatorActive = false;
 	unsigned m_uChapter = c_uNoChapter;
 	bool m_bSacredFlameRunning = false;
