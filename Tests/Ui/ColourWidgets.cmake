@@ -2,5 +2,6 @@
 # control, the ramp widgets, and their Mesa frame.
 target_sources(TestUi PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/UiColourPicker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UiColourWidgetsFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/UiRamps.cpp
 )
