@@ -8,10 +8,15 @@
 // read back (no GL error) and matches Data/MainRoad.png (within 3 a channel,
 // at most 0.5 % of pixels off; rewritten only on purpose with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='MainRoad.*'
-// ), and a second run must give the same frame: the progress drawing of
-// the blocking loads reads a clock that stands still, or the real time a
-// load takes would add frames, and with them time to the wind that bends
-// the level's grass. Then
+// ), and a second run must give the same frame within the golden's own
+// tolerance: the progress drawing of the blocking loads reads a clock that
+// stands still, or the real time a load takes would add frames, and with
+// them time to the wind that bends the level's grass (across the
+// field, far past the tolerance). The tolerance is for Mesa's shader disk cache: with it warm, the
+// second run's frame differs from the first by at most 2 levels in some 50
+// pixels of the far grass by the right gate post (with
+// MESA_SHADER_CACHE_DISABLE=true they are equal); no
+// uninitialised target or shader value was found behind it. Then
 // Escape opens the pause menu, Down and Return take "Back to menu", and
 // four Downs (past "Continue", shown now that play has saved) and Return
 // take "Quit": the stack empties and the game ends
@@ -216,7 +221,7 @@ namespace
 		std::vector<uint8_t> first;
 		unsigned w = 0, h = 0;
 		ASSERT_TRUE(oTestReadPng(oRoadFramePath(getppid()), first, w, h));
-		EXPECT_TRUE(oTestMatchFramesWithin(first, run.m_aRgba, run.m_uWidth, run.m_uHeight, 0, 0.0)) << "two runs, one frame";
+		EXPECT_TRUE(oTestMatchFramesWithin(first, run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005)) << "two runs, one frame";
 	}
 	void MainRoadFirst() { MainRoadRun(false); }
 	void MainRoadSecond() { MainRoadRun(true); }
