@@ -6,6 +6,7 @@
 #include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Strings/oFormat.h"
 #include "Render/2d/oFont.h"
+#include "Render/Materials/oTexture.h"
 #include "Ui/Editor/oUISlider.h"
 #include "Ui/oUIDrawer.h"
 #include "Ui/oUIWindowMgr.h"
