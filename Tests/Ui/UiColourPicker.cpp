@@ -8,9 +8,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <cstring>
+#include <map>
 #include <string>
 
 #include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Editor/oEditorControl.h"
+#include "Reflection/oMetaClass.h"
 #include "Ui/Editor/Colour/oUIColorCtrl.h"
 #include "Ui/Editor/Colour/oUIColorPickWindow.h"
 #include "Ui/Editor/oUIEdit.h"
@@ -389,4 +393,105 @@ TEST_F(UiColourCtrl, DestroyingTheControlClosesItsPickWindowWhichNoLongerReports
 	Clock(1.f);
 	EXPECT_FALSE(m_pMgr->HasTopModal());
 	EXPECT_EQ(m_oValues.m_sKinds, "");
+}
+
+// --- with an editor host, and by class id ------------------------------------------------------
+
+namespace
+{
+	// An editor host that keeps its preferences in a map; nothing else.
+	class CColourPrefsHost : public oIEditorControlBehaviour
+	{
+	public:
+		std::map<std::string, std::string> m_oPrefs;
+		void SetSubjectDirty(oCSubject const&) override {}
+		void PopupMenu(oCUIMenu&) override {}
+		void PopupSubClassMenu(oIMetaClass const&, oCEditorClassChosenCall const&) override {}
+		void RefreshPropGrid(bool) override {}
+		void RefreshSceneTreeView() override {}
+		void UpdateSceneTreeViewAllVisibilityIcons() override {}
+		void RefreshManipulator() override {}
+		void SetCustomDirty(oCTStr<char> const&, bool) override {}
+		void PopupResourceSelector(oIMetaClass const*, oCEditorResourceChosenCall const&) override {}
+		void SelectObject(oISerializable&) override {}
+		void SelectObjects(oCTVector<oISerializable*> const&) override {}
+		bool IsObjectSelected(oISerializable const&) override { return false; }
+		bool IsObjectValidAndSelectable(oISerializable const*) override { return false; }
+		void CenterOnObjects(bool, oCTVector<oCSubject> const&) override {}
+		void SetPrefValue(oCTStr<char> const& name, oCTStr<char> const& value) override
+		{
+			m_oPrefs[std::string(name.GetPtr(), name.GetLength())] = std::string(value.GetPtr(), value.GetLength());
+		}
+		bool GetPrefValue(oCTStr<char> const& name, oCTString<char>& value) override
+		{
+			auto it = m_oPrefs.find(std::string(name.GetPtr(), name.GetLength()));
+			if (it == m_oPrefs.end())
+				return false;
+			value = oCTStr<char>(it->second.c_str());
+			return true;
+		}
+		void ResetObjectToInitPos() override {}
+		void SetExternalEditableSubjects(oCTVector<oCSubject> const&, oCEditorSubjectsChangedCall const&) override {}
+		void ClearExternalEditableSubjects() override {}
+		void ClearSelection() override {}
+		void Focus3dWindow() override {}
+		void SetPickSelectionActive(bool) override {}
+		bool ValidateRenameGo(oCGameObject&, oCTStr<char> const&) override { return true; }
+		bool ValidateDeleteGo(oCGameObject&) override { return true; }
+		void PausePlayTestInEditor() override {}
+		void SetEntitySubjectListDirty() override {}
+	};
+} // namespace
+
+TEST_F(UiColourPicker, AnAttachedHostKeepsTheHistoryInItsPreferences)
+{
+	CColourPrefsHost host;
+	host.m_oPrefs["ColorPickerHistory.0"] = "[0.5|0.25|0|0.75]";
+	host.m_oPrefs["ColorPickerHistory.1"] = "0 0 1";
+	host.m_oPrefs["ColorPickerHistory.2"] = "1 2";
+	host.m_oPrefs["ColorPickerHistory.3"] = "0.1 0.2 0.3 0.4";
+	oCUiEditorControl* editor = oCUiEditorControl::Get();
+	ASSERT_NE(editor, nullptr);
+	oIEditorControlBehaviour* const saved = editor->GetBehaviour();
+	editor->SetBehaviour(&host);
+	oCColorPickWindow* pick = Open(oCColor(0.f, 1.f, 0.f, 1.f));
+	EXPECT_TRUE(oPickSame(pick->GetHistory()[0], oCColor(0.5f, 0.25f, 0.f, 0.75f)));
+	EXPECT_TRUE(oPickSame(pick->GetHistory()[1], oCColor(0.f, 0.f, 1.f, 1.f))) << "three numbers: opaque";
+	EXPECT_TRUE(oPickSame(pick->GetHistory()[2], oColors::White)) << "two numbers are not used";
+	EXPECT_TRUE(oPickSame(pick->GetHistory()[3], oCColor(0.1f, 0.2f, 0.3f, 0.4f)));
+	EXPECT_TRUE(oPickSame(pick->GetHistorySwatches()[0]->m_oColor, oCColor(0.5f, 0.25f, 0.f, 0.75f)));
+	oCUIEvent click(pick->GetOkButton(), oCInt2(0, 0), oUiButtons('r'));
+	pick->OnOk(click);
+	editor->SetBehaviour(saved);
+	EXPECT_EQ(host.m_oPrefs["ColorPickerHistory.0"], "[0|1|0|1]");
+	EXPECT_EQ(host.m_oPrefs["ColorPickerHistory.1"], "[0.5|0.25|0|0.75]");
+	EXPECT_EQ(host.m_oPrefs.size(), 32u) << "every entry written";
+}
+
+TEST(UiColourWidgetClasses, EditorPanelsCreateThemFromTheirClassIds)
+{
+	struct
+	{
+		unsigned m_uId;
+		char const* m_sName;
+	} const classes[] = {
+		{5467, "oCUIColorZoneWindow"},
+		{5729, "oCColorPickWindow"},
+		{77729228, "oCUIColorCtrl"},
+		{34437426, "oCUIColorRamp"},
+		{36422869, "oCUIFloatRamp"},
+		{263908882, "oCUIVec2Ramp"},
+	};
+	for (auto const& c : classes)
+	{
+		oIMetaClass* meta = oCMetaClassLister::GrabInstance()->TryFindMetaClass(c.m_uId);
+		ASSERT_NE(meta, nullptr) << c.m_sName;
+		oCTString<char> name;
+		meta->AppendName(name);
+		EXPECT_EQ(std::string(name.Sz()), c.m_sName);
+		EXPECT_EQ(meta->GetSuperClass(), oCTRegisterClass<oCUIWindow>::MetaClass()) << c.m_sName;
+		void* object = meta->CreateObject();
+		ASSERT_NE(object, nullptr) << c.m_sName;
+		oDelete(static_cast<oCUIWindow*>(object));
+	}
 }
