@@ -381,4 +381,13 @@ TEST_F(UiRamps, TheSpinnerEditorsApplyEveryChangeAndCloseWithTheFocus)
 	EXPECT_EQ(floats->GetEditor(), nullptr) << "Return gives the focus back, which closes it";
 	EXPECT_EQ(m_pMgr->GetFocus(), floats);
 	Clock(2.f);
+
+	floats->EditCurrent();
+	spinner = floats->GetEditor();
+	ASSERT_NE(spinner, nullptr);
+	floats->DestroyAndDelete();
+	EXPECT_FALSE(spinner->m_oValueHandler.IsValid()) << "the editor no longer calls into the destroyed widget";
+	EXPECT_FALSE(spinner->m_oFocusHandler.IsValid());
+	Clock(3.f);
+	EXPECT_FALSE(m_pMgr->HasTopModal());
 }

@@ -120,12 +120,23 @@ namespace
 	{
 		return spinner != nullptr ? oFinite(float(std::atof(spinner->GetTitle().Sz() ? spinner->GetTitle().Sz() : ""))) : 0.f;
 	}
+	void oDetachEditorCalls(oCUIWindow& window)
+	{
+		window.m_oValueHandler.Clear();
+		window.m_oFocusHandler.Clear();
+		window.m_oKeyPreHandler.Clear();
+	}
+	// Closed and detached, so that a spinner going away never calls into a
+	// widget that may be gone by then.
 	void oCloseEditor(oCUIWindow*& editor)
 	{
 		oCUIWindow* e = editor;
 		editor = nullptr;
 		if (e == nullptr)
 			return;
+		oDetachEditorCalls(*e);
+		for (oCUIWindow* child : e->GetChildren())
+			oDetachEditorCalls(*child);
 		if (oCUIWindowMgr* mgr = e->GetMgr())
 		{
 			if (e->IsModal())
@@ -136,6 +147,12 @@ namespace
 } // namespace
 
 // --- float ---------------------------------------------------------------------------------------
+
+void oCUIFloatRamp::OnDestroying()
+{
+	oCTUiRamp<oCFloatRamp>::OnDestroying();
+	oCloseEditor(m_pEditor);
+}
 
 void oCUIFloatRamp::EditedValueChanged()
 {
@@ -206,6 +223,12 @@ void oCUIFloatRamp::OnEditedKey(oCUIKeyEvent& event)
 }
 
 // --- 2D vector -----------------------------------------------------------------------------------
+
+void oCUIVec2Ramp::OnDestroying()
+{
+	oCTUiRamp<oCVec2Ramp>::OnDestroying();
+	oCloseEditor(m_pEditor);
+}
 
 void oCUIVec2Ramp::EditedValueChanged()
 {

@@ -7,7 +7,8 @@
 // "Y") that writes every change straight into the ramp; Escape or Return
 // gives the focus back and closing follows the focus leaving a spinner.
 // A component whose values are all equal is plotted over a unit range around
-// them; without keys the maximum label is empty.
+// them; without keys the maximum label is empty. Destroying the widget
+// closes its editor.
 
 #include "Ui/Editor/Ramps/oUIRamp.h"
 
@@ -22,6 +23,8 @@ public:
 	oCUIFloatRamp() = default;
 
 	void Draw(oCUiDrawer& drawer) override;
+	// Closes an open editor.
+	void OnDestroying() override;
 	void EditCurrent() override;
 	// Maximum = largest key value, minimum = min(smallest, 0).
 	void EditedValueChanged() override;
@@ -44,6 +47,8 @@ public:
 	oCUIVec2Ramp() = default;
 
 	void Draw(oCUiDrawer& drawer) override;
+	// Closes an open editor.
+	void OnDestroying() override;
 	void EditCurrent() override;
 	// Per component as for the float ramp.
 	void EditedValueChanged() override;
