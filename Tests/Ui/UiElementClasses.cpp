@@ -11,6 +11,7 @@
 #include "Support/TestReflection.h"
 #include "Ui/Descriptions/o2dElementClasses.h"
 #include "Ui/Descriptions/o2dLabelDesc.h"
+#include "Ui/oUIWindow.h"
 #include "Ui/oUIWindowMgr.h"
 
 namespace

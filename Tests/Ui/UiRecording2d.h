@@ -77,18 +77,26 @@ public:
 							  Uv(q.m_av2Uvs[2]) + " a" + Num(q.m_oColor.m_fA));
 		}
 	}
-	void Draw2DLine(oCVec2 const& from, oCVec2 const& to, float width, oCColor const&) override
+	void Draw2DLine(oCVec2 const& from, oCVec2 const& to, float width, oCColor const& c) override
 	{
+		m_asColours.push_back("Line " + Pt(from) + " " + Pt(to) + " " + Rgba(c));
 		m_asLog.push_back("Line " + Pt(from) + " " + Pt(to) + " w" + Num(width));
+	}
+	static std::string Rgba(oCColor const& c) { return Num(c.m_fR) + "," + Num(c.m_fG) + "," + Num(c.m_fB) + "," + Num(c.m_fA); }
+	void Draw2DGradientRect(oCVec2 const& p, oCVec2 const& s, oCColor const* c) override
+	{
+		m_asColours.push_back("Gradient " + Pt(p) + " " + Pt(s) + " " + Rgba(c[0]) + " " + Rgba(c[1]) + " " + Rgba(c[2]) + " " + Rgba(c[3]));
 	}
 	void Draw2DRect(oCVec2 const& p, oCVec2 const& s, oCColor const& c) override
 	{
+		m_asColours.push_back("Rect " + Pt(p) + " " + Pt(s) + " " + Rgba(c));
 		m_asLog.push_back("Rect " + Pt(p) + " " + Pt(s) + " a" + Num(c.m_fA));
 		oI2dRenderModule::Draw2DRect(p, s, c);
 	}
 	void Draw2DLineRect(oCVec2 const& p, oCVec2 const& s, float w, oCColor const& c) override
 	{
 		m_asLog.push_back("LineRect " + Pt(p) + " " + Pt(s) + " w" + Num(w));
+		m_asColours.push_back("LineRect " + Pt(p) + " " + Pt(s) + " " + Rgba(c));
 		m_aoLineRectColours.push_back(c);
 	}
 	void Draw2DSplitBitmap(oCTResourcePtr<oCTexture> const& t, oCInt2 a, oCInt2 b, oCInt2 c, oCInt2 d, oCInt2 border, oCInt2 inner,
@@ -148,6 +156,10 @@ public:
 
 	std::vector<std::string> m_asLog;
 	std::vector<oCColor> m_aoLineRectColours;
+	// Rect, LineRect, Line and Gradient calls with their colours "r,g,b,a"
+	// (a gradient's corners: top-left, top-right, bottom-right, bottom-left),
+	// in order; the tests that read it clear it.
+	std::vector<std::string> m_asColours;
 	std::map<oCTexture const*, std::string> m_oNames;
 };
 
