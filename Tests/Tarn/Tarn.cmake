@@ -29,4 +29,5 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/RootSettingsLevel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StartScreens.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TarnEnvironment.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextGlyphs.cpp
 )

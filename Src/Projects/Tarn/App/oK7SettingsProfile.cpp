@@ -6,6 +6,8 @@
 #include "Render/Module/oGfxView.h"
 #include "Render/Module/oRenderWindow.h"
 #include "Render/PostFx/oGammaRenderSettings.h"
+#include "Tarn/App/oK7Common.h"
+#include "Tarn/App/oK7Game.h"
 #include "Tarn/Render/oK7RenderPipeline.h"
 
 namespace
@@ -88,6 +90,16 @@ void oCK7SettingsProfile::ChangeControlKeyboard(unsigned control, oSInputKey::ET
 {
 	if (control < oSK7KeyboardControl::Count)
 		m_aeKeyboardBindings[control] = key;
+}
+
+void oCK7SettingsProfile::ApplyLanguageSettings()
+{
+	m_oApplied.Add("ApplyLanguageSettings");
+	if (!oK7Sku::CanChooseLanguage())
+		return;
+	oSLanguage::EType const language = oLocal::GetSystemLanguage();
+	if (oLocal::GetKindAvailableLanguage(c_sK7DefaultGameKind, language))
+		oLocal::ChangeKindCurrentLanguage(c_sK7DefaultGameKind, language);
 }
 
 void oCK7SettingsProfile::ApplyGraphicsSettings() const

@@ -3,7 +3,8 @@
 // save. Here: the 26 keyboard bindings of the hero actions with their
 // defaults, the four effect switches and the gamma, and the operations that
 // apply them (graphics: the game pipeline's effect switches and the gamma
-// multiplier; language, vibration and start graphics do nothing yet).
+// multiplier; language: the system one for the game's texts; vibration and
+// start graphics do nothing yet).
 //
 //     oCK7SettingsProfile profile;                       // every default
 //     profile.ChangeControlKeyboard(oSK7KeyboardControl::HeroAttack, oSInputKey::EType(12));
@@ -73,10 +74,14 @@ public:
 	void ChangeControlKeyboard(unsigned control, oSInputKey::EType key);
 
 	void SetEnableVibration(bool on) { m_bVibration = on; }
-	// Audio, language, vibration and the audio driver are not applied yet:
-	// their calls are recorded, with the graphics one (m_oApplied).
+	// Audio, vibration and the audio driver are not applied yet: their
+	// calls are recorded, with the language and graphics ones (m_oApplied).
 	void ApplyAudioSettings() { m_oApplied.Add("ApplyAudioSettings"); }
-	void ApplyLanguageSettings() { m_oApplied.Add("ApplyLanguageSettings"); }
+	// The profile keeps no text language yet, which stands for the
+	// player's own: when the build lets the language be chosen, the game's
+	// texts (kind "GAM") take the system language when they have it, else
+	// keep theirs.
+	void ApplyLanguageSettings();
 	void ApplyVibrationSetting() { m_oApplied.Add("ApplyVibrationSetting"); }
 	void ApplyAudioDriverSettings() { m_oApplied.Add("ApplyAudioDriverSettings"); }
 	void ApplyGraphicsAtStartSettings() {}
