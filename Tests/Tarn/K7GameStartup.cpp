@@ -336,7 +336,7 @@ namespace
 		EXPECT_TRUE(s_oSeen.m_bBaseCulledByTheScene) << "the scene's quad occluders cull the base view";
 		EXPECT_TRUE(s_oSeen.m_bUnknownLayerIsMain);
 		EXPECT_TRUE(s_oSeen.m_bActionsAscend);
-		EXPECT_EQ(s_oSeen.m_asTexts, (std::vector<std::string>{"Oui", "Oui", "", "Viking", "Tarn", ""})) << "French is current";
+		EXPECT_EQ(s_oSeen.m_asTexts, (std::vector<std::string>{"Ja", "Ja", "", "Viking", "Tarn", ""})) << "German, the desktop's, is current";
 		ASSERT_EQ(s_oSeen.m_aiRows.size(), 2u);
 		EXPECT_GE(s_oSeen.m_aiRows[0], 0);
 		EXPECT_EQ(s_oSeen.m_aiRows[1], -1) << "an absent id keeps no row";

@@ -11,12 +11,16 @@
 // ), and a second run must give the same frame: the progress drawing of
 // the blocking loads reads a clock that stands still, or the real time a
 // load takes would add frames, and with them time to the wind that bends
-// the level's grass. Then
-// Escape opens the pause menu, Down and Return take "Back to menu", and
-// four Downs (past "Continue", shown now that play has saved) and Return
-// take "Quit": the stack empties and the game ends
-// with 0. The trace holds the intros, the root's sub-states in order and
-// the states met on top.
+// the level's grass. Then every menu entry is taken once, with keys in the
+// first run and with a virtual pad (attached after the frame was read
+// back: Start, the pad's Down, A and B) in the second: the pause menu's
+// "Options" (closed with Cancel back to the pause menu) and "Back to menu";
+// in the main menu, where "Continue" is shown and selected first now that
+// play has saved, "Options" and "Credits" (each closed with Cancel back to
+// the main menu), "Play", which asks before it loses the save (answered
+// no), and "Quit": the stack empties and the game ends with 0. The trace
+// holds the intros, the root's sub-states in order and the states met on
+// top.
 
 #include <gtest/gtest.h>
 
@@ -32,8 +36,12 @@
 #include "AudioFMod/oFModSeam.h"
 #include "ConsolesEngine/oEngagementGs.h"
 #include "GameHarness.h"
+#include "VirtualPad.h"
 #include "Support/TestPng.h"
+#include "ConsolesEngine/oModalSystemMessageGs.h"
 #include "Tarn/App/oK7Game.h"
+#include "Tarn/App/oK7GameCreditsGs.h"
+#include "Tarn/App/oK7GameOptionsMenuGs.h"
 #include "Tarn/App/oK7MenuStates.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
@@ -51,16 +59,42 @@ namespace
 		unsigned m_uIntros = 0;
 		unsigned m_uCaptureFrame = 0;
 		bool m_bLimitHit = false;
+		bool m_bPadAttached = false;
 	};
 	oSRoadSeen s_oRoad;
+
+	// The pad's buttons as the player presses them: down at a frame, up two
+	// frames later, on the virtual pad of the second run.
+	struct oSPadPress
+	{
+		unsigned m_uFrame;
+		SDL_GameControllerButton m_eButton;
+		bool m_bDown;
+	};
 
 	// What the player does, from what is on top of the stack.
 	class oCRoadPlayer
 	{
 	public:
+		explicit oCRoadPlayer(bool pad) : m_bPad(pad) {}
+		~oCRoadPlayer()
+		{
+			if (m_pPad != nullptr)
+				SDL_JoystickClose(m_pPad);
+		}
+
 		void Frame(unsigned frame)
 		{
 			m_oKeys.Frame(frame);
+			for (size_t i = 0; i < m_aPad.size();)
+				if (m_aPad[i].m_uFrame == frame)
+				{
+					if (m_pPad != nullptr)
+						SDL_JoystickSetVirtualButton(m_pPad, m_aPad[i].m_eButton, m_aPad[i].m_bDown ? 1 : 0);
+					m_aPad.erase(m_aPad.begin() + long(i));
+				}
+				else
+					++i;
 			oCEngineApplication* application = oCEngineApplication::GetEngineApplication();
 			oIGame* game = application ? application->GetGame() : nullptr;
 			if (!game)
@@ -84,12 +118,40 @@ namespace
 				m_uTopFrame = frame;
 				_Entered(top, frame);
 			}
-			if (m_oKeys.IsIdle() && top)
+			if (m_oKeys.IsIdle() && m_aPad.empty() && top)
 				_Act(*top, frame - m_uTopFrame, frame);
 		}
 
 	private:
 		void _Press(unsigned frame, SDL_Scancode scancode, SDL_Keycode key) { m_oKeys.Press(frame, scancode, key); }
+		// The menu entries after play: keys in the first run, the pad's in
+		// the second (attached once the frame was read back).
+		enum class oEInput
+		{
+			Down,
+			Validate,
+			Cancel,
+			Pause,
+		};
+		void _Input(unsigned frame, oEInput input)
+		{
+			if (!m_bPad)
+			{
+				static SDL_Scancode const c_aeScancodes[] = {SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_ESCAPE};
+				static SDL_Keycode const c_aiKeys[] = {SDLK_DOWN, SDLK_RETURN, SDLK_ESCAPE, SDLK_ESCAPE};
+				_Press(frame, c_aeScancodes[unsigned(input)], c_aiKeys[unsigned(input)]);
+				return;
+			}
+			static SDL_GameControllerButton const c_aeButtons[] = {
+				SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_START};
+			m_aPad.push_back({frame, c_aeButtons[unsigned(input)], true});
+			m_aPad.push_back({frame + 2, c_aeButtons[unsigned(input)], false});
+		}
+		void _AttachPad()
+		{
+			m_pPad = oTarnAttachVirtualPad("Road pad");
+			s_oRoad.m_bPadAttached = m_pPad != nullptr;
+		}
 		void _Entered(oIGameState* top, unsigned frame)
 		{
 			m_uStep = 0;
@@ -112,6 +174,14 @@ namespace
 			}
 			else if (dynamic_cast<oCK7PauseMenuGs*>(top))
 				s_oRoad.m_asTrace.push_back("pause menu");
+			else if (dynamic_cast<oCK7GameOptionsMenuGs*>(top))
+				s_oRoad.m_asTrace.push_back("options");
+			else if (dynamic_cast<oCK7GameCreditsGs*>(top))
+				s_oRoad.m_asTrace.push_back("credits");
+			else if (dynamic_cast<oCModalSystemMessageGs*>(top))
+				s_oRoad.m_asTrace.push_back("new game question");
+			if (dynamic_cast<oCK7MainMenuGs*>(top) && m_bPlayed)
+				++m_uMenuAfterPlay;
 		}
 		void _Act(oIGameState& top, unsigned since, unsigned frame)
 		{
@@ -119,31 +189,48 @@ namespace
 				_Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
 			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 30)
 				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
-			else if (dynamic_cast<oCK7MainMenuGs*>(&top) && since >= 30 && m_uStep < 5)
+			else if (dynamic_cast<oCK7MainMenuGs*>(&top) && !m_bPlayed && since >= 30 && m_uStep == 0)
+				// The first entry: Play.
+				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN), m_uStep = 1;
+			else if (dynamic_cast<oCK7MainMenuGs*>(&top) && m_bPlayed && since >= 30)
 			{
-				// The first entry: Play; after play the game has saved, so
-				// Continue is shown and selected first: four Downs reach Quit.
-				if (!m_bPlayed || m_uStep == 4)
-					_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN), m_uStep = 5;
-				else
-					_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN), ++m_uStep;
+				// The game has saved: Continue is shown and selected first
+				// each time the menu comes back. Options (two Downs), then
+				// Credits (three), then Play (one: it asks, and the answer
+				// is no), then Quit (four).
+				static unsigned const c_auDowns[] = {2, 3, 1, 4};
+				unsigned const visit = m_uMenuAfterPlay - 1;
+				if (visit < 4 && m_uStep < c_auDowns[visit])
+					_Input(frame + 1, oEInput::Down), ++m_uStep;
+				else if (visit < 4 && m_uStep == c_auDowns[visit])
+					_Input(frame + 1, oEInput::Validate), ++m_uStep;
 			}
 			else if (dynamic_cast<oCK7PlayGs*>(&top) && frame == s_oRoad.m_uCaptureFrame + 5)
-				_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+			{
+				if (m_bPad && m_pPad == nullptr)
+					_AttachPad();
+				_Input(frame + 1, oEInput::Pause);
+			}
 			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && since >= 20 && m_uStep < 2)
 			{
-				if (m_uStep == 0)
-					_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN);
-				else
-					_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
+				// Options first, then (its focus kept) Back to menu.
+				_Input(frame + 1, m_uStep == 0 ? oEInput::Down : oEInput::Validate);
 				++m_uStep;
 			}
+			else if ((dynamic_cast<oCK7GameOptionsMenuGs*>(&top) || dynamic_cast<oCK7GameCreditsGs*>(&top) ||
+						 dynamic_cast<oCModalSystemMessageGs*>(&top)) &&
+					 since >= 40 && m_uStep == 0)
+				_Input(frame + 1, oEInput::Cancel), m_uStep = 1;
 		}
 
 		oCGameHarnessKeys m_oKeys;
+		std::vector<oSPadPress> m_aPad;
+		SDL_Joystick* m_pPad = nullptr;
+		bool m_bPad;
 		oIGameState* m_pTop = nullptr;
 		unsigned m_uTopFrame = 0;
 		unsigned m_uStep = 0;
+		unsigned m_uMenuAfterPlay = 0;
 		bool m_bPlayed = false;
 	};
 } // namespace
@@ -185,7 +272,7 @@ namespace
 		oCFModModule audio;
 		audio._SetRuntimeSeam(&seam);
 		s_oRoad = oSRoadSeen();
-		oCRoadPlayer player;
+		oCRoadPlayer player(second);
 		oCGameHarness harness(oCGameHarness::MakeRoot(second ? "MainRoad2" : "MainRoad"), oCRoadTestGame::c_uClassId, oCK7RootGs::c_uClassId);
 		harness.m_asSwitches.push_back("-loc=EN");
 		harness.m_oBeforeSwap = [&](unsigned frame) {
@@ -202,8 +289,10 @@ namespace
 		EXPECT_EQ(s_oRoad.m_uIntros, 4u);
 		EXPECT_EQ(s_oRoad.m_aiRootStates, (std::vector<int>{0, 1, 3, 4, 5, 6, 7}));
 		std::vector<std::string> const expected = {"intro playing", "intro playing", "intro playing", "intro playing", "press start", "main menu",
-			"play", "pause menu", "main menu again"};
+			"play", "pause menu", "options", "pause menu", "main menu again", "options", "main menu again", "credits", "main menu again",
+			"new game question", "main menu again"};
 		EXPECT_EQ(s_oRoad.m_asTrace, expected);
+		EXPECT_EQ(s_oRoad.m_bPadAttached, second) << "the second run's menus are driven by the pad";
 		EXPECT_EQ(run.m_uGlErrors, 0u);
 		ASSERT_EQ(run.m_uWidth, 1280u);
 		ASSERT_EQ(run.m_uHeight, 720u);
