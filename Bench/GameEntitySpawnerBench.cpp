@@ -18,7 +18,7 @@
 #include "Engine/Scene/oGameLevel.h"
 #include "Engine/Scene/oGameScene.h"
 #include "Files/oStream.h"
-#include "Game/oPosRotGo.h"
+#include "Game/Objects/oPosRotGo.h"
 #include "GameEntity/oEntitySceneContext.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "Kernel/Containers/oAlloc.h"

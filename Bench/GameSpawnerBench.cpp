@@ -16,7 +16,7 @@
 #include <list>
 #include <vector>
 
-#include "Game/oSpawner.h"
+#include "Game/Objects/oSpawner.h"
 #include "Kernel/Containers/oAlloc.h"
 
 namespace

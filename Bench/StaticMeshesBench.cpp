@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "Engine/Scene/oGameLevel.h"
-#include "Game/oStaticMeshGo.h"
+#include "Game/Meshes/oStaticMeshGo.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
 #include "Render/Scene/o3dGraphNode.h"

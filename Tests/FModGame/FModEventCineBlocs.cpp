@@ -6,7 +6,7 @@
 #include "Cinematic/oCinematic.h"
 #include "FModGame/oFModEventCineBlocs.h"
 #include "FModGameFixture.h"
-#include "Game/oPosRotGo.h"
+#include "Game/Objects/oPosRotGo.h"
 
 using namespace oFModGameTest;
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Game/oCameraGo.h"
-#include "Game/oCameraShake.h"
+#include "Game/Cameras/oCameraGo.h"
+#include "Game/Cameras/oCameraShake.h"
 #include "Kernel/Numbers/oRandom.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oMetaMember.h"

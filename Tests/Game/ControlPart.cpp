@@ -2,7 +2,7 @@
 // first among equals, and unknown controllers leave it as it is.
 #include <gtest/gtest.h>
 
-#include "Game/oControlPart.h"
+#include "Game/Objects/oControlPart.h"
 #include "Serialization/oSerializer.h"
 
 TEST(ControlPart, EqualPrioritiesKeepRegistrationOrder)

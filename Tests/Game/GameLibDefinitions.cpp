@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Engine/Objects/oGoCategory.h"
-#include "Game/oGameLibDefinitions.h"
+#include "Game/Objects/oGameLibDefinitions.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oMetaClass.h"
 #include "Serialization/oSerializer.h"

@@ -11,7 +11,7 @@
 #include "Basis/oDebugDrawFlagsMgr.h"
 #include "Engine/Scene/oGameLevel.h"
 #include "Engine/Saves/oStateSave.h"
-#include "Game/oStaticMeshGo.h"
+#include "Game/Meshes/oStaticMeshGo.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Math/GeometryRecorder.h"
 #include "Math/Geometry/oPlane.h"

@@ -10,8 +10,8 @@
 
 #include "AnimationTestGeometry.h"
 #include "Engine/Scene/oGameLevel.h"
-#include "Game/oGoCptGeometryAnim.h"
-#include "Game/oPosRotGo.h"
+#include "Game/Meshes/oGoCptGeometryAnim.h"
+#include "Game/Objects/oPosRotGo.h"
 #include "Math/GeometryRecorder.h"
 #include "Render/Animation/oAnimGraphic3dObject.h"
 #include "Render/Meshes/oGeometry.h"

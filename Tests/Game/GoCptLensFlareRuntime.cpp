@@ -8,8 +8,8 @@
 #include <string>
 
 #include "Engine/Scene/oGameLevel.h"
-#include "Game/oGoCptLensFlareRuntime.h"
-#include "Game/oLightGo.h"
+#include "Game/Lights/oGoCptLensFlareRuntime.h"
+#include "Game/Lights/oLightGo.h"
 #include "Reflection/oMetaClass.h"
 #include "Render/Pipeline/oRenderPipeline.h"
 #include "Support/SceneRunner.h"

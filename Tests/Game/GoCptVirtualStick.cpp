@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "Basis/oCamera.h"
-#include "Game/oGoCptVirtualStick.h"
+#include "Game/Objects/oGoCptVirtualStick.h"
 #include "Input/oInputModule.h"
 #include "Kernel/Platform/oPlatform.h"
 

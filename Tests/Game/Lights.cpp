@@ -12,7 +12,7 @@
 #include "Engine/Scene/oGameLevel.h"
 #include "Engine/Scene/oGameScene.h"
 #include "Engine/Saves/oStateSave.h"
-#include "Game/oLightGo.h"
+#include "Game/Lights/oLightGo.h"
 #include "Math/Geometry/oBox.h"
 #include "PlacedGoTestTypes.h"
 #include "Reflection/oMetaClass.h"

@@ -5,8 +5,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "Game/oMatrixGo.h"
-#include "Game/oPosRotGo.h"
+#include "Game/Objects/oMatrixGo.h"
+#include "Game/Objects/oPosRotGo.h"
 
 class oCTestPosRotGo : public oCPosRotGo
 {

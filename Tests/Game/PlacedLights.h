@@ -6,7 +6,7 @@
 //     oCDirectionnalLightGo& sun = oTestPlacedLight<oCDirectionnalLightGo>(level, "Sun", at, colour, 1.2f);
 
 #include "Engine/Scene/oGameLevel.h"
-#include "Game/oLightGo.h"
+#include "Game/Lights/oLightGo.h"
 #include "Kernel/Containers/oAlloc.h"
 
 template <class T>

@@ -2,7 +2,7 @@
 // stored form and the former class id.
 #include <gtest/gtest.h>
 
-#include "Game/oPlatformProfileSelector.h"
+#include "Game/Objects/oPlatformProfileSelector.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"

@@ -8,7 +8,7 @@
 #include "Engine/Scene/oGameLevel.h"
 #include "Engine/Scene/oGameScene.h"
 #include "Game/PlacedGoTestTypes.h"
-#include "Game/oScriptParameter.h"
+#include "Game/Objects/oScriptParameter.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Reflection/oSubject.h"
 #include "Support/TestFiles.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Game/oPosRotGo.h"
-#include "Game/oSpawner.h"
+#include "Game/Objects/oPosRotGo.h"
+#include "Game/Objects/oSpawner.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Support/TestReflection.h"
 

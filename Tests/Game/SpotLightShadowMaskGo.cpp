@@ -9,7 +9,7 @@
 
 #include "Engine/Scene/oGameLevel.h"
 #include "Engine/Scene/oGameScene.h"
-#include "Game/oSpotLightShadowMaskGo.h"
+#include "Game/Lights/oSpotLightShadowMaskGo.h"
 #include "PlacedGoTestTypes.h"
 #include "Reflection/oMetaClass.h"
 #include "Support/SceneRunner.h"

@@ -12,8 +12,8 @@
 
 #include "Engine/Scene/oGameLevel.h"
 #include "Engine/Scene/oGameScene.h"
-#include "Game/oLightGo.h"
-#include "Game/oStaticMeshGo.h"
+#include "Game/Lights/oLightGo.h"
+#include "Game/Meshes/oStaticMeshGo.h"
 #include "GlEngine/GlSceneFixture.h"
 #include "GlEngine/GlTestTarget.h"
 #include "PlacedLights.h"

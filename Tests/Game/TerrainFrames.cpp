@@ -21,7 +21,7 @@
 
 #include "Engine/Scene/oGameLevel.h"
 #include "Engine/Scene/oGameScene.h"
-#include "Game/oLightGo.h"
+#include "Game/Lights/oLightGo.h"
 #include "Game/Terrain/oBasicHeightMapGo.h"
 #include "Game/Terrain/oBasicHeightMapLimiterGo.h"
 #include "Game/Look/oMainViewPipeline.h"

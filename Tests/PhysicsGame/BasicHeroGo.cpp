@@ -12,7 +12,7 @@
 
 #include "Basis/oGameReport.h"
 #include "Engine/Calls/oGameTest.h"
-#include "Game/oDetectorGo.h"
+#include "Game/Objects/oDetectorGo.h"
 #include "HeroScene.h"
 #include "PhysicsGame/oBasicHeroGo.h"
 #include "Reflection/oMetaClass.h"

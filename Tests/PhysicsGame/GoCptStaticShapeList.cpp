@@ -13,7 +13,7 @@
 #include "CollisionFixture.h"
 #include "Math/GeometryRecorder.h"
 #include "Physics/oPhysicUserFlagsMgr.h"
-#include "Game/oPosRotGo.h"
+#include "Game/Objects/oPosRotGo.h"
 #include "PhysicsGame/oPhysicStaticGo.h"
 #include "PhysicsScene.h"
 #include "Support/TestReflection.h"

@@ -16,7 +16,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "Game/oCameraGo.h"
+#include "Game/Cameras/oCameraGo.h"
 #include "Input/oInputModule.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "Physics/oPhysicWorld.h"

@@ -10,7 +10,7 @@
 #include "Engine/Scene/oGameLevel.h"
 #include "Engine/Scene/oGameStream.h"
 #include "Engine/Scene/oLevelId.h"
-#include "Game/oStaticMeshGo.h"
+#include "Game/Meshes/oStaticMeshGo.h"
 #include "Support/TestCook.h"
 #include "Support/TestFiles.h"
 #include "Support/TestResourceRoot.h"

@@ -8,7 +8,7 @@
 
 #include "Bullet/oBulletCharacter.h"
 #include "Bullet/oBulletObjects.h"
-#include "Game/oPosRotGo.h"
+#include "Game/Objects/oPosRotGo.h"
 #include "PhysicsGame/oPhysicCharacterGoCpt.h"
 #include "PhysicsScene.h"
 #include "Reflection/oMetaMember.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Bullet/oBulletTerrain.h"
-#include "Game/oStaticMeshGo.h"
+#include "Game/Meshes/oStaticMeshGo.h"
 #include "Math/GeometryRecorder.h"
 #include "PhysicsGame/oPhysicTerrainGo.h"
 #include "PhysicsScene.h"

@@ -25,7 +25,7 @@
 #include "Engine/Scene/oGameLevel.h"
 #include "Engine/Scene/oGameScene.h"
 #include "Game/FirstLevelSetup.h"
-#include "Game/oCameraGo.h"
+#include "Game/Cameras/oCameraGo.h"
 #include "GlEngine/oGlEngine.h"
 #include "GlEngine/oGlFunctions.h"
 #include "GlEngine/oGlRenderWindow.h"

@@ -11,7 +11,7 @@
 
 #include "Engine/Scene/oGameLevel.h"
 #include "Engine/Scene/oGameScene.h"
-#include "Game/oScriptParameter.h"
+#include "Game/Objects/oScriptParameter.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Reflection/oMetaMember.h"
 #include "ScriptGame/oScriptGoCpt.h"

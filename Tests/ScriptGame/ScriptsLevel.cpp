@@ -16,7 +16,7 @@
 #include "Engine/Calls/oGameTest.h"
 #include "Engine/Scene/oGameLevel.h"
 #include "Engine/Scene/oGameScene.h"
-#include "Game/oScriptParameter.h"
+#include "Game/Objects/oScriptParameter.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "ScriptGame/oGlobalScriptGo.h"
 #include "ScriptTestSupport.h"

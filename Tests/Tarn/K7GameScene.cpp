@@ -17,7 +17,7 @@
 #include "Bullet/oBulletWorld.h"
 #include "Engine/Objects/oGameObject.h"
 #include "Game/Occlusion/oOcclusionSceneContext.h"
-#include "Game/oCameraGo.h"
+#include "Game/Cameras/oCameraGo.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntityCpntHitPoint.h"
 #include "GameEntity/oEntityNamedEvent.h"

@@ -11,7 +11,7 @@
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntityCpntHitPoint.h"
 #include "GameEntity/oEntitySceneContext.h"
-#include "Game/oSpawner.h"
+#include "Game/Objects/oSpawner.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Support/TestFiles.h"
 #include "Tarn/App/oK7Game.h"

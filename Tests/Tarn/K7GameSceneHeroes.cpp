@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Game/oCameraGo.h"
+#include "Game/Cameras/oCameraGo.h"
 #include "GameEntity/oEntityNamedEvent.h"
 #include "Tarn/Enemies/oK7Aggro.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"

@@ -2,13 +2,22 @@
 
 #include "Cinematic/oCinematic.h"
 
+#include "Kernel/Numbers/oUnit.h"
 #include "Kernel/Runtime/oAssert.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oMetaValueTypes.h"
+#include "Reflection/oRegisterMember.h"
 
 void oICineBloc::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetLabel("Cinematic bloc");
 	meta.SetVersion(oCVersion(1, 4));
+	// The editor's items; the line has none (MoveBlocUp and MoveBlocDown).
+	oREGISTER_ATTRIBUTE(meta, oICineBloc, m_sBlocName, 110988084);
+	oREGISTER_ATTRIBUTE(meta, oICineBloc, m_fStartTime, 20563015)
+	->SetUnit(oCUnit::S);
+	oREGISTER_PROPERTY(meta, oICineBloc, GetDuration, SetDuration, 20563016);
+	oREGISTER_ATTRIBUTE(meta, oICineBloc, m_bEnabled, 110895821);
 }
 oREGISTER_CLASS(oICineBloc)
 
@@ -61,6 +70,29 @@ void oICineBloc::BuildBlocName(oCTString<char>& out) const
 		out += m_sBlocName;
 	else
 		BuildShortName(out);
+}
+
+oIGoPtrOwner* oICineBloc::GetActualOwner() const
+{
+	if (m_pHost)
+		return m_pHost;
+	return m_pCinematic ? m_pCinematic->GetContext().m_pGoPtrOwner : nullptr;
+}
+
+void oICineBloc::GetFadeInOutPoints(oCTVector<oCVec2>& points, float fade) const
+{
+	if (fade > 0.f)
+		GetFadeInOutPoints(points, fade, fade);
+}
+
+void oICineBloc::GetFadeInOutPoints(oCTVector<oCVec2>& points, float fadeIn, float fadeOut) const
+{
+	float const duration = GetDuration();
+	points.Clear();
+	points.AddCopy(oCVec2(0.f, 0.f));
+	points.AddCopy(oCVec2(fadeIn, 1.f));
+	points.AddCopy(oCVec2(duration - fadeOut, 1.f));
+	points.AddCopy(oCVec2(duration, 0.f));
 }
 
 void oIDurationCineBloc::StaticConstructor(oCMetaClass& meta)

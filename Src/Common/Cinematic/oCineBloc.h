@@ -15,11 +15,13 @@
 // A block that overrides a hook calls the base one (first when loading and
 // entering, last when exiting), so the loaded and entered flags stay true
 // between the pairs. A block resolves its pointers through a host owner set
-// by whoever plays it; without a host nothing resolves. Main thread only.
+// by whoever plays it, else through its cinematic context's host object;
+// without either nothing resolves. Main thread only.
 
 #include "Basis/oGameAtom.h"
 #include "Engine/Pointers/oGoPtr.h"
 #include "Kernel/Strings/oString.h"
+#include "Math/Vectors/oVec.h"
 #include "Serialization/oSerializer.h"
 #include "Threading/oScheduler.h"
 
@@ -56,8 +58,15 @@ public:
 	virtual void Entering(oSTime const& time) { m_bEntered = true; }
 	virtual void Exiting(oSTime const& time) { m_bEntered = false; }
 	virtual void Update(oSTime const& time) {}
-	// True: a skip of the player past the block's start does not enter it.
+	// True: a fast-forward of the player past the block's start does not
+	// enter it (a block already entered is run through all the same).
 	virtual bool IgnoreBlocOnSkip() const { return false; }
+	// After a fast-forward ran through the block to its end.
+	virtual void OnSkip() {}
+	// The editor's curve points of the block (time in seconds, value).
+	virtual void GetUiPoints(oCTVector<oCVec2>& points) const {}
+	// The host moved by offset; blocks that hold world positions add it.
+	virtual void OffsetBloc3dPosition(oCVec3 const& offset) {}
 	// A named event sent to the cinematic's player, entered or not.
 	virtual void OnEvent(oCGameNamedEvent const& event) {}
 	// The player is about to exit the block because time left it.
@@ -86,6 +95,11 @@ public:
 	void SetBlocName(oCTStr<char> const& name) { m_sBlocName = name; }
 	// The name when set, else the short name of the block.
 	void BuildBlocName(oCTString<char>& out) const;
+	// Editor curve of a block with fades: (0, 0), (fade, 1),
+	// (duration - fade, 1), (duration, 0); a fade not above 0 leaves the
+	// points as they are. The second form always replaces them.
+	void GetFadeInOutPoints(oCTVector<oCVec2>& points, float fade) const;
+	void GetFadeInOutPoints(oCTVector<oCVec2>& points, float fadeIn, float fadeOut) const;
 
 	// The cinematic that plays the block (set by it), its scene and its
 	// context of users; null when none.
@@ -96,7 +110,7 @@ public:
 
 	// Not owned; the object whose contexts the block's pointers resolve in.
 	void _SetGoPtrHost(oIGoPtrOwner* host) { m_pHost = host; }
-	oIGoPtrOwner* GetActualOwner() const override { return m_pHost; }
+	oIGoPtrOwner* GetActualOwner() const override;
 
 private:
 	unsigned m_uLine = 0;

@@ -1,8 +1,14 @@
 #include "Cinematic/oCinematic.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Cinematic/oCineBloc.h"
+#include "Kernel/Runtime/oConsole.h"
+#include "Kernel/Runtime/oGlobalFunction.h"
+
+// The folder's start-up hook: nothing to build at start or stop.
+static oCGlobalFunction s_oCineBuildInfosHook(&oNullGlobalFunction, 3000, "");
 
 // --- context ------------------------------------------------------------------------------------
 
@@ -57,6 +63,9 @@ void oCCinematic::_DestroyBlocs()
 	for (oICineBloc* bloc : m_apBlocs)
 		if (bloc)
 		{
+			// A block that undoes global state on exit must get the chance.
+			if (bloc->IsEntered())
+				bloc->_Exiting(oSTime());
 			bloc->_SetCinematic(nullptr); // its destructor must not come back here
 			oISerializable::DestroyObject(bloc);
 		}
@@ -65,11 +74,44 @@ void oCCinematic::_DestroyBlocs()
 
 void oCCinematic::SortBlocsByLine()
 {
-	std::sort(m_apBlocs.begin(), m_apBlocs.end(), [](oICineBloc const* a, oICineBloc const* b) {
+	std::stable_sort(m_apBlocs.begin(), m_apBlocs.end(), [](oICineBloc const* a, oICineBloc const* b) {
 		if (a->GetLine() != b->GetLine())
 			return a->GetLine() < b->GetLine();
 		return a->GetStartTime() < b->GetStartTime();
 	});
+}
+
+void oCCinematic::MoveBlocUp(oICineBloc& bloc)
+{
+	if (bloc.GetLine() == 0)
+		return;
+	bloc.SetLine(bloc.GetLine() - 1);
+	SortBlocsByLine();
+}
+
+void oCCinematic::MoveBlocDown(oICineBloc& bloc)
+{
+	bloc.SetLine(bloc.GetLine() + 1);
+	SortBlocsByLine();
+}
+
+unsigned oCCinematic::GetMaxBlocLine() const
+{
+	unsigned line = 0;
+	for (oICineBloc const* bloc : m_apBlocs)
+		line = std::max(line, bloc->GetLine());
+	return line;
+}
+
+void oCCinematic::GetAllBlocClasses(oCTVector<oIMetaClass const*>& out)
+{
+	oCTRegisterClass<oICineBloc>::MetaClass()->ComputeInheritedClasses(out, true);
+}
+
+void oCCinematic::OffsetBlocs3dPositions(oCVec3 const& offset)
+{
+	for (oICineBloc* bloc : m_apBlocs)
+		bloc->OffsetBloc3dPosition(offset);
 }
 
 bool oCCinematic::Serialize(oISerializer& s)
@@ -96,6 +138,13 @@ bool oCCinematic::Serialize(oISerializer& s)
 				bloc->_SetCinematic(this);
 	if ((saving || minor >= 1) && !s.Serialize(m_fDuration, nullptr))
 		return false;
+	// A playhead clamped to a duration that is not a number is one too.
+	if (!saving && std::isnan(m_fDuration))
+	{
+		oReportError("Cinematic", "'%s': a cinematic's duration is not a number", s.GetDebugDataSourceName().GetPtr());
+		m_fDuration = 5.f;
+		return false;
+	}
 	if ((saving || minor >= 2) && !s.Serialize(m_bLoop, nullptr))
 		return false;
 	return true;

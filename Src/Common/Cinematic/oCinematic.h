@@ -32,6 +32,7 @@ class oICineBloc;
 class oIGameAtom;
 class oIGameNamedEventReceiver;
 class oIGameScene;
+class oIGoPtrOwner;
 
 class oCCinematicContext
 {
@@ -68,6 +69,9 @@ public:
 	oCGameLevel* m_pLevel = nullptr;
 	oCMatrix4 m_m4Transform = oCMatrix4::Identity;
 	oIGameNamedEventReceiver* m_pHost = nullptr;
+	// The host object whose level and scene contexts the blocks' game-object
+	// pointers resolve in (a block's own host, when set, comes first).
+	oIGoPtrOwner* m_pGoPtrOwner = nullptr;
 
 private:
 	struct oSUser
@@ -114,7 +118,19 @@ public:
 	void UnloadBlocsData();
 	bool IsDataLoaded() const { return m_bDataLoaded; }
 	void OnPostGameRegister();
+	// Line then start time; blocks of equal keys keep their order, so the
+	// same cinematic plays the same way everywhere.
 	void SortBlocsByLine();
+	// One line up (not below 0) or down, then sorted again.
+	void MoveBlocUp(oICineBloc& bloc);
+	void MoveBlocDown(oICineBloc& bloc);
+	// 0 without blocks.
+	unsigned GetMaxBlocLine() const;
+	// Every registered class derived from the block base: what a cinematic
+	// can hold.
+	static void GetAllBlocClasses(oCTVector<oIMetaClass const*>& out);
+	// Each block's OffsetBloc3dPosition, in order.
+	void OffsetBlocs3dPositions(oCVec3 const& offset);
 	// The first block, in order, of that name.
 	oICineBloc* FindBlocByName(oCTStr<char> const& name) const;
 	// Blocks of exactly that class (derived classes are not counted).

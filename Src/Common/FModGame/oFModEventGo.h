@@ -17,7 +17,7 @@
 
 #include "AudioFMod/oFModEvent.h"
 #include "Engine/Saves/oStateSave.h"
-#include "Game/oPosRotGo.h"
+#include "Game/Objects/oPosRotGo.h"
 
 // The saved run-time state of a basic event object.
 class oCBasicFModEventGoState : public oIGoState

@@ -24,8 +24,8 @@
 
 #include "Basis/oMessenger.h"
 #include "Engine/Pointers/oGoPtr.h"
-#include "Game/oPosRotGo.h"
-#include "Game/oSpawner.h"
+#include "Game/Objects/oPosRotGo.h"
+#include "Game/Objects/oSpawner.h"
 #include "GameEntity/oEntityCpnt.h"
 #include "GameEntity/oEntityModifiers.h"
 #include "Math/Vectors/oQuaternion.h"

@@ -35,7 +35,7 @@
 // are stored by spawners but not yet bound by the context. Main thread only.
 
 #include "Basis/oGameScene.h"
-#include "Game/oSpawner.h"
+#include "Game/Objects/oSpawner.h"
 #include "GameEntity/oEntityModifiers.h"
 #include "Kernel/Runtime/oSignal.h"
 #include "Kernel/Runtime/oWaitingTicket.h"

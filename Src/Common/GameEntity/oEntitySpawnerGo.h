@@ -31,8 +31,8 @@
 
 #include "Engine/Calls/oGameCallSignal.h"
 #include "Engine/Saves/oStateSave.h"
-#include "Game/oPosRotGo.h"
-#include "Game/oSpawner.h"
+#include "Game/Objects/oPosRotGo.h"
+#include "Game/Objects/oSpawner.h"
 #include "GameEntity/oEntity.h"
 
 class oCEntitySceneContext;

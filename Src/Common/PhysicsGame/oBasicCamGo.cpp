@@ -5,7 +5,7 @@
 
 #include "Audio/oAudioModule.h"
 #include "Engine/Scene/oGameScene.h"
-#include "Game/oGameLibDefinitions.h"
+#include "Game/Objects/oGameLibDefinitions.h"
 #include "Input/oInputModule.h"
 #include "Kernel/Numbers/oMath.h"
 #include "Kernel/Runtime/oConsole.h"

@@ -31,8 +31,8 @@
 // refused. Main thread only.
 
 #include "Engine/Pointers/oGoPtr.h"
-#include "Game/oCameraGo.h"
-#include "Game/oPosRotGo.h"
+#include "Game/Cameras/oCameraGo.h"
+#include "Game/Objects/oPosRotGo.h"
 #include "Math/Vectors/oQuaternion.h"
 
 struct oSTime;

@@ -39,9 +39,9 @@
 #include "Engine/Calls/oGameCall.h"
 #include "Engine/Calls/oGameCallSignal.h"
 #include "Engine/Calls/oGameProbe.h"
-#include "Game/oGoCptGeometryAnim.h"
-#include "Game/oGoCptVirtualStick.h"
-#include "Game/oPosRotGo.h"
+#include "Game/Meshes/oGoCptGeometryAnim.h"
+#include "Game/Objects/oGoCptVirtualStick.h"
+#include "Game/Objects/oPosRotGo.h"
 #include "PhysicsGame/oBasicCamGo.h"
 #include "PhysicsGame/oPhysicCharacterGoCpt.h"
 

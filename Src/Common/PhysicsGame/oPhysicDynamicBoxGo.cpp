@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Engine/Scene/oGameScene.h"
-#include "Game/oGameLibDefinitions.h"
+#include "Game/Objects/oGameLibDefinitions.h"
 #include "Kernel/Numbers/oUnit.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Math/Geometry/oBox.h"

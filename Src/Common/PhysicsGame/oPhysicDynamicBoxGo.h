@@ -19,7 +19,7 @@
 // Stored form: the matrix part, the half extent, active on start, the
 // weight; values that are not finite are refused. Main thread only.
 
-#include "Game/oMatrixGo.h"
+#include "Game/Objects/oMatrixGo.h"
 
 class oIDynamicBox;
 

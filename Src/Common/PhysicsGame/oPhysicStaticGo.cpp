@@ -1,7 +1,7 @@
 #include "PhysicsGame/oPhysicStaticGo.h"
 
 #include "Engine/Scene/oGameScene.h"
-#include "Game/oGameLibDefinitions.h"
+#include "Game/Objects/oGameLibDefinitions.h"
 #include "Kernel/Numbers/oUnit.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Math/Geometry/oBox.h"

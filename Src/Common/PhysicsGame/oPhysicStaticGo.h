@@ -29,8 +29,8 @@
 // that are not finite are refused. Main thread only.
 
 #include "Engine/Saves/oStateSave.h"
-#include "Game/oMatrixGo.h"
-#include "Game/oPosRotGo.h"
+#include "Game/Objects/oMatrixGo.h"
+#include "Game/Objects/oPosRotGo.h"
 #include "Physics/oPhysicFilter.h"
 #include "PhysicsGame/oGoCptStaticShapeList.h"
 

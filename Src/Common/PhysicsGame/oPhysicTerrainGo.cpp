@@ -5,8 +5,8 @@
 
 #include "Engine/Objects/oGameObject.h"
 #include "Engine/Scene/oGameScene.h"
-#include "Game/oGameLibDefinitions.h"
-#include "Game/oGoCptGeometry.h"
+#include "Game/Objects/oGameLibDefinitions.h"
+#include "Game/Meshes/oGoCptGeometry.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Math/Geometry/oImRenderer.h"
 #include "Physics/oPhysicTerrain.h"

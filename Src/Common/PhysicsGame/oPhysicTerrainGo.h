@@ -25,7 +25,7 @@
 // Main thread only.
 
 #include "Engine/Objects/oGoComponent.h"
-#include "Game/oPosRotGo.h"
+#include "Game/Objects/oPosRotGo.h"
 #include "Kernel/Containers/oVector2.h"
 #include "Math/Geometry/oBox.h"
 #include "Physics/oPhysicFilter.h"

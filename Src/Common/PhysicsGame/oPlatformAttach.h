@@ -20,7 +20,7 @@
 // pointer to the other. Main thread only.
 
 #include "Basis/oGameScene.h"
-#include "Game/oPosRotGo.h"
+#include "Game/Objects/oPosRotGo.h"
 #include "Kernel/Containers/oVector.h"
 
 class oIPhysicObject;

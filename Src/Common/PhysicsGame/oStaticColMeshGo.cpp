@@ -1,6 +1,6 @@
 #include "PhysicsGame/oStaticColMeshGo.h"
 
-#include "Game/oGameLibDefinitions.h"
+#include "Game/Objects/oGameLibDefinitions.h"
 #include "Math/Geometry/oBox.h"
 #include "PhysicsGame/oPhysicsGameDefinitions.h"
 #include "Reflection/oIcons.h"

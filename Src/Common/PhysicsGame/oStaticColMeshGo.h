@@ -16,7 +16,7 @@
 // embedded object, then (from minor 1) the link to the visibility. Main
 // thread only.
 
-#include "Game/oStaticMeshGo.h"
+#include "Game/Meshes/oStaticMeshGo.h"
 #include "PhysicsGame/oGoCptStaticShapeList.h"
 
 class oCStaticColMeshGO : public oCStaticMeshGO

@@ -15,7 +15,7 @@
 // control line, the height, the thickness, the filter. Points or sizes that
 // are not finite are refused. Main thread only.
 
-#include "Game/oPosRotGo.h"
+#include "Game/Objects/oPosRotGo.h"
 #include "Kernel/Containers/oVector.h"
 #include "Math/Geometry/oLine3d.h"
 #include "Physics/oPhysicFilter.h"

@@ -277,3 +277,12 @@ oIMetaMethod* oRegisterMethodT(oCMetaClass& meta, unsigned id, oCTStr<char> cons
 
 #define oREGISTER_METHOD(meta, Class, function, id, ...) \
 	oRegisterMethodT(meta, id, #function, &Class::function __VA_OPT__(, ) __VA_ARGS__)
+
+// Gives a registered method its editor help (and icon) and hands the method back for the rest of its set-up.
+inline oIMetaMethod* oDescribe(oIMetaMethod* method, char const* help, char const* icon = nullptr)
+{
+	method->SetHelp(help ? help : "");
+	if (icon)
+		method->SetIcon(icon);
+	return method;
+}

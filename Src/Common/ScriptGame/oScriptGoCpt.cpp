@@ -4,7 +4,7 @@
 #include "Engine/Objects/oGameObject.h"
 #include "Engine/Scene/oGameLevel.h"
 #include "Engine/Scene/oGameScene.h"
-#include "Game/oScriptParameter.h"
+#include "Game/Objects/oScriptParameter.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Reflection/oIcons.h"

@@ -12,7 +12,7 @@
 #include "Basis/oGameReport.h"
 #include "Engine/Scene/oGameLevel.h"
 #include "Game/Flares/oLensFlareObjects.h"
-#include "Game/oLightGo.h"
+#include "Game/Lights/oLightGo.h"
 #include "Math/GeometryRecorder.h"
 #include "Reflection/oMetaClass.h"
 #include "Render/Pipeline/oRenderPipeline.h"

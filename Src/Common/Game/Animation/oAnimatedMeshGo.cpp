@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "Engine/Objects/oGoCategory.h"
-#include "Game/oGameLibDefinitions.h"
+#include "Game/Objects/oGameLibDefinitions.h"
 #include "Engine/Pointers/oGoPtrMetaClass.h"
 #include "Kernel/Numbers/oColor.h"
 #include "Kernel/Runtime/oConsole.h"

@@ -15,7 +15,7 @@
 // start speed, play on start. Its state adds the playing animation, its time,
 // its speed and (minor 2) whether it loops. Main thread only.
 
-#include "Game/oStaticMeshGo.h"
+#include "Game/Meshes/oStaticMeshGo.h"
 #include "Render/Animation/oAnimation.h"
 
 class oCAnimGraphic3dObject;

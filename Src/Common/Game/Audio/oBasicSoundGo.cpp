@@ -10,15 +10,6 @@
 #include "Reflection/oRegisterMember.h"
 #include "Serialization/oValueTypeSerialize.h"
 
-namespace
-{
-	oIMetaMethod* oDescribe(oIMetaMethod* method, char const* help)
-	{
-		method->SetHelp(help);
-		return method;
-	}
-} // namespace
-
 void oCBasicSoundGo::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetVersion(oCVersion(1, c_uMinor));

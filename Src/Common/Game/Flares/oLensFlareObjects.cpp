@@ -5,7 +5,7 @@
 #include "Basis/oGameReport.h"
 #include "Engine/App/oGame.h"
 #include "Engine/Objects/oGoCategory.h"
-#include "Game/oLightGo.h"
+#include "Game/Lights/oLightGo.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterMember.h"
 #include "Render/Pipeline/oRenderPipeline.h"

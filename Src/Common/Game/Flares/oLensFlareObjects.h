@@ -21,8 +21,8 @@
 #include "Engine/Objects/oGoComponent.h"
 #include "Engine/Objects/oImmaterialGo.h"
 #include "Engine/Pointers/oGoPtr.h"
-#include "Game/oGoCptLensFlareRuntime.h"
-#include "Game/oPosRotGo.h"
+#include "Game/Lights/oGoCptLensFlareRuntime.h"
+#include "Game/Objects/oPosRotGo.h"
 #include "Render/Scene/oLensFlare.h"
 
 class oCBaseLightGo;

@@ -9,7 +9,7 @@
 #include "Engine/Objects/oGoCategory.h"
 #include "Engine/Scene/oGameScene.h"
 #include "Game/Look/oLookFinite.h"
-#include "Game/oGameLibDefinitions.h"
+#include "Game/Objects/oGameLibDefinitions.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterMember.h"
 #include "Render/Meshes/oGeometry.h"

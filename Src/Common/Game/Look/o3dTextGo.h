@@ -22,7 +22,7 @@
 // height is 0 keeps what was stored. Main thread only.
 
 #include "Engine/Objects/oGoComponent.h"
-#include "Game/oPosRotGo.h"
+#include "Game/Objects/oPosRotGo.h"
 #include "Localization/oLocalSentence.h"
 #include "Render/2d/oFont.h"
 #include "Render/Materials/oMaterial.h"

@@ -8,7 +8,7 @@
 #include "Engine/Scene/oGameScene.h"
 #include "Game/Look/oLookFinite.h"
 #include "Game/Look/oMainViewPipeline.h"
-#include "Game/oGameLibDefinitions.h"
+#include "Game/Objects/oGameLibDefinitions.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterMember.h"
 #include "Render/Meshes/oGeometry.h"

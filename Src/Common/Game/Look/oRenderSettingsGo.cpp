@@ -6,7 +6,7 @@
 #include "Engine/Objects/oGoCategory.h"
 #include "Game/Look/oLookFinite.h"
 #include "Game/Look/oMainViewPipeline.h"
-#include "Game/oGameLibDefinitions.h"
+#include "Game/Objects/oGameLibDefinitions.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterMember.h"

@@ -24,8 +24,8 @@
 
 #include "Engine/Objects/oImmaterialGo.h"
 #include "Engine/Pointers/oGoPtrList.h"
-#include "Game/oPlatformProfileSelector.h"
-#include "Game/oPosRotGo.h"
+#include "Game/Objects/oPlatformProfileSelector.h"
+#include "Game/Objects/oPosRotGo.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "Math/Geometry/oBox.h"
 #include "Render/Pipeline/oRenderPipelineSettings.h"

@@ -19,7 +19,7 @@
 // only; the set-up runs during the view layer's update.
 
 #include "Basis/oGameScene.h"
-#include "Game/oMatrixGo.h"
+#include "Game/Objects/oMatrixGo.h"
 #include "Kernel/Containers/oVector.h"
 #include "Math/Geometry/oBox.h"
 #include "Math/Vectors/oVec.h"

@@ -23,7 +23,7 @@
 // generators. Main thread only.
 
 #include "Basis/oFlagSet.h"
-#include "Game/oPosRotGo.h"
+#include "Game/Objects/oPosRotGo.h"
 #include "Game/Terrain/oHmGenerator.h"
 #include "Game/Terrain/oHmInputLayer.h"
 #include "Math/Geometry/oInterval.h"

@@ -14,7 +14,7 @@
 // SetInitialPos, SetInitialRot and Scale; moving it at run time (SetPos,
 // SetRot) does not move the box. Main thread only.
 
-#include "Game/oPosRotGo.h"
+#include "Game/Objects/oPosRotGo.h"
 #include "Math/Geometry/oBox.h"
 
 class oCBasicHeightMapLimiterGo : public oCDynPosRotGo

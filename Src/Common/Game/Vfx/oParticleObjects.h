@@ -12,7 +12,7 @@
 // material. Main thread only.
 
 #include "Engine/Objects/oGoComponent.h"
-#include "Game/oPosRotGo.h"
+#include "Game/Objects/oPosRotGo.h"
 #include "Render/Particles/oBillboardParticleRenderer.h"
 #include "Render/Particles/oParticleEffect.h"
 #include "Render/Scene/o3dGraphNode.h"

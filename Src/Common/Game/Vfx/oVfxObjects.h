@@ -14,7 +14,7 @@
 // effects follow their nodes, read every frame. Main thread only.
 
 #include "Game/Vfx/oScheduledVfx.h"
-#include "Game/oPosRotGo.h"
+#include "Game/Objects/oPosRotGo.h"
 #include "Render/Scene/o3dGraphNode.h"
 
 class oCVFxSettingsGo : public oCPosRotGo

@@ -23,7 +23,7 @@
 // then entries, each a value picker and (minor 1 on) its profiles.
 // Main thread only.
 
-#include "Game/oPlatformProfileSelector.h"
+#include "Game/Objects/oPlatformProfileSelector.h"
 #include "GameEntity/oEntityCpnt.h"
 
 class oCEntityCpntValueSelectorEntrySettings : public oISerializable

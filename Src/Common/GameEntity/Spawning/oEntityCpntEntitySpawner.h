@@ -19,7 +19,7 @@
 // A batch is at most c_uMaxBatch entities (larger counts are cut and
 // reported). Main thread only.
 
-#include "Game/oSpawner.h"
+#include "Game/Objects/oSpawner.h"
 #include "GameEntity/Spawning/oEntityLocators.h"
 #include "GameEntity/oEntity.h"
 #include "Math/Geometry/oExtentUnion.h"

@@ -19,7 +19,7 @@
 // thread only.
 
 #include "Cinematic/oCineBloc.h"
-#include "Game/oPosRotGo.h"
+#include "Game/Objects/oPosRotGo.h"
 #include "Kernel/Containers/oList.h"
 #include "Math/Geometry/oExtentUnion.h"
 

@@ -8,7 +8,7 @@
 #include "Files/oStream.h"
 #include "Game/Saves/oSavesManager.h"
 #include "Game/Terrain/oHmLayerEffector.h"
-#include "Game/oStaticMeshGo.h"
+#include "Game/Meshes/oStaticMeshGo.h"
 #include "Input/oInputModule.h"
 #include "Kernel/Platform/oTypography.h"
 #include "Reflection/oMetaClass.h"

@@ -5,7 +5,7 @@
 //
 // Main thread only.
 
-#include "Game/oCameraGo.h"
+#include "Game/Cameras/oCameraGo.h"
 
 class oCK7CameraArenaGo : public oCCameraGameObject
 {

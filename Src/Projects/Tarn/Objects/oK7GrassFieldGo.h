@@ -27,7 +27,7 @@
 
 #include <cstdint>
 
-#include "Game/oPosRotGo.h"
+#include "Game/Objects/oPosRotGo.h"
 #include "Math/Geometry/oBox.h"
 #include "Math/Vectors/oVec.h"
 #include "Render/Materials/oMaterial.h"

@@ -6,7 +6,7 @@
 #include "Cinematic/oCinematic.h"
 #include "Engine/App/oGameUiDesktop.h"
 #include "Game/Occlusion/oOcclusionSceneContext.h"
-#include "Game/oCameraGo.h"
+#include "Game/Cameras/oCameraGo.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntityNamedEvent.h"
 #include "GameEntity/oEntitySceneContext.h"

@@ -4,7 +4,7 @@
 
 #include "Tarn/Scene/oK7GameScene.h"
 
-#include "Game/oCameraGo.h"
+#include "Game/Cameras/oCameraGo.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntityCpntHitPoint.h"
 #include "GameEntity/oEntityNamedEvent.h"

@@ -9,7 +9,7 @@
 #include "Engine/Scene/oGameStreamer.h"
 #include "Files/oFile.h"
 #include "Files/oStream.h"
-#include "Game/oSpawner.h"
+#include "Game/Objects/oSpawner.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntitySceneContext.h"
 #include "Kernel/Runtime/oConsole.h"

@@ -1,0 +1,6 @@
+target_sources(TestCinematicGame PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/CinematicGameEnvironment.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CinematicGameTestTypes.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CinematicGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CineGoBlocs.cpp
+)
