@@ -50,7 +50,7 @@
 namespace
 {
 	constexpr unsigned c_uPlayFrames = 120;
-	constexpr unsigned c_uFrameLimit = 1500;
+	constexpr unsigned c_uFrameLimit = 2400;
 
 	struct oSRoadSeen
 	{
@@ -205,12 +205,12 @@ namespace
 				else if (visit < 4 && m_uStep == c_auDowns[visit])
 					_Input(frame + 1, oEInput::Validate), ++m_uStep;
 			}
-			else if (dynamic_cast<oCK7PlayGs*>(&top) && frame == s_oRoad.m_uCaptureFrame + 5)
-			{
-				if (m_bPad && m_pPad == nullptr)
-					_AttachPad();
+			else if (dynamic_cast<oCK7PlayGs*>(&top) && m_bPad && frame == s_oRoad.m_uCaptureFrame + 5)
+				// The pad comes after the frame was read back, and the input
+				// module has found it a second later.
+				_AttachPad();
+			else if (dynamic_cast<oCK7PlayGs*>(&top) && frame == s_oRoad.m_uCaptureFrame + (m_bPad ? 65 : 5))
 				_Input(frame + 1, oEInput::Pause);
-			}
 			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && since >= 20 && m_uStep < 2)
 			{
 				// Options first, then (its focus kept) Back to menu.
