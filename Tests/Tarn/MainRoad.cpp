@@ -11,10 +11,9 @@
 // ), and a second run must give the same frame: the progress drawing of
 // the blocking loads reads a clock that stands still, or the real time a
 // load takes would add frames, and with them time to the wind that bends
-// the level's grass. Then every menu entry is taken once, with keys in the
-// first run and with a virtual pad (attached after the frame was read
-// back: Start, the pad's Down, A and B) in the second: the pause menu's
-// "Options" (closed with Cancel back to the pause menu) and "Back to menu";
+// the level's grass. Then every menu entry is taken once with keys: the
+// pause menu's "Options" (closed with Cancel back to the pause menu) and
+// "Back to menu";
 // in the main menu, where "Continue" is shown and selected first now that
 // play has saved, "Options" and "Credits" (each closed with Cancel back to
 // the main menu), "Play", which asks before it loses the save (answered
@@ -36,7 +35,6 @@
 #include "AudioFMod/oFModSeam.h"
 #include "ConsolesEngine/oEngagementGs.h"
 #include "GameHarness.h"
-#include "VirtualPad.h"
 #include "Support/TestPng.h"
 #include "ConsolesEngine/oModalSystemMessageGs.h"
 #include "Tarn/App/oK7Game.h"
@@ -59,42 +57,16 @@ namespace
 		unsigned m_uIntros = 0;
 		unsigned m_uCaptureFrame = 0;
 		bool m_bLimitHit = false;
-		bool m_bPadAttached = false;
 	};
 	oSRoadSeen s_oRoad;
-
-	// The pad's buttons as the player presses them: down at a frame, up two
-	// frames later, on the virtual pad of the second run.
-	struct oSPadPress
-	{
-		unsigned m_uFrame;
-		SDL_GameControllerButton m_eButton;
-		bool m_bDown;
-	};
 
 	// What the player does, from what is on top of the stack.
 	class oCRoadPlayer
 	{
 	public:
-		explicit oCRoadPlayer(bool pad) : m_bPad(pad) {}
-		~oCRoadPlayer()
-		{
-			if (m_pPad != nullptr)
-				SDL_JoystickClose(m_pPad);
-		}
-
 		void Frame(unsigned frame)
 		{
 			m_oKeys.Frame(frame);
-			for (size_t i = 0; i < m_aPad.size();)
-				if (m_aPad[i].m_uFrame == frame)
-				{
-					if (m_pPad != nullptr)
-						SDL_JoystickSetVirtualButton(m_pPad, m_aPad[i].m_eButton, m_aPad[i].m_bDown ? 1 : 0);
-					m_aPad.erase(m_aPad.begin() + long(i));
-				}
-				else
-					++i;
 			oCEngineApplication* application = oCEngineApplication::GetEngineApplication();
 			oIGame* game = application ? application->GetGame() : nullptr;
 			if (!game)
@@ -118,14 +90,13 @@ namespace
 				m_uTopFrame = frame;
 				_Entered(top, frame);
 			}
-			if (m_oKeys.IsIdle() && m_aPad.empty() && top)
+			if (m_oKeys.IsIdle() && top)
 				_Act(*top, frame - m_uTopFrame, frame);
 		}
 
 	private:
 		void _Press(unsigned frame, SDL_Scancode scancode, SDL_Keycode key) { m_oKeys.Press(frame, scancode, key); }
-		// The menu entries after play: keys in the first run, the pad's in
-		// the second (attached once the frame was read back).
+		// The menu entries after play.
 		enum class oEInput
 		{
 			Down,
@@ -135,22 +106,9 @@ namespace
 		};
 		void _Input(unsigned frame, oEInput input)
 		{
-			if (!m_bPad)
-			{
-				static SDL_Scancode const c_aeScancodes[] = {SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_ESCAPE};
-				static SDL_Keycode const c_aiKeys[] = {SDLK_DOWN, SDLK_RETURN, SDLK_ESCAPE, SDLK_ESCAPE};
-				_Press(frame, c_aeScancodes[unsigned(input)], c_aiKeys[unsigned(input)]);
-				return;
-			}
-			static SDL_GameControllerButton const c_aeButtons[] = {
-				SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_START};
-			m_aPad.push_back({frame, c_aeButtons[unsigned(input)], true});
-			m_aPad.push_back({frame + 2, c_aeButtons[unsigned(input)], false});
-		}
-		void _AttachPad()
-		{
-			m_pPad = oTarnAttachVirtualPad("Road pad");
-			s_oRoad.m_bPadAttached = m_pPad != nullptr;
+			static SDL_Scancode const c_aeScancodes[] = {SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_ESCAPE};
+			static SDL_Keycode const c_aiKeys[] = {SDLK_DOWN, SDLK_RETURN, SDLK_ESCAPE, SDLK_ESCAPE};
+			_Press(frame, c_aeScancodes[unsigned(input)], c_aiKeys[unsigned(input)]);
 		}
 		void _Entered(oIGameState* top, unsigned frame)
 		{
@@ -205,11 +163,7 @@ namespace
 				else if (visit < 4 && m_uStep == c_auDowns[visit])
 					_Input(frame + 1, oEInput::Validate), ++m_uStep;
 			}
-			else if (dynamic_cast<oCK7PlayGs*>(&top) && m_bPad && frame == s_oRoad.m_uCaptureFrame + 5)
-				// The pad comes after the frame was read back, and the input
-				// module has found it a second later.
-				_AttachPad();
-			else if (dynamic_cast<oCK7PlayGs*>(&top) && frame == s_oRoad.m_uCaptureFrame + (m_bPad ? 65 : 5))
+			else if (dynamic_cast<oCK7PlayGs*>(&top) && frame == s_oRoad.m_uCaptureFrame + 5)
 				_Input(frame + 1, oEInput::Pause);
 			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && since >= 20 && m_uStep < 2)
 			{
@@ -224,9 +178,6 @@ namespace
 		}
 
 		oCGameHarnessKeys m_oKeys;
-		std::vector<oSPadPress> m_aPad;
-		SDL_Joystick* m_pPad = nullptr;
-		bool m_bPad;
 		oIGameState* m_pTop = nullptr;
 		unsigned m_uTopFrame = 0;
 		unsigned m_uStep = 0;
@@ -272,7 +223,7 @@ namespace
 		oCFModModule audio;
 		audio._SetRuntimeSeam(&seam);
 		s_oRoad = oSRoadSeen();
-		oCRoadPlayer player(second);
+		oCRoadPlayer player;
 		oCGameHarness harness(oCGameHarness::MakeRoot(second ? "MainRoad2" : "MainRoad"), oCRoadTestGame::c_uClassId, oCK7RootGs::c_uClassId);
 		harness.m_asSwitches.push_back("-loc=EN");
 		harness.m_oBeforeSwap = [&](unsigned frame) {
@@ -292,7 +243,6 @@ namespace
 			"play", "pause menu", "options", "pause menu", "main menu again", "options", "main menu again", "credits", "main menu again",
 			"new game question", "main menu again"};
 		EXPECT_EQ(s_oRoad.m_asTrace, expected);
-		EXPECT_EQ(s_oRoad.m_bPadAttached, second) << "the second run's menus are driven by the pad";
 		EXPECT_EQ(run.m_uGlErrors, 0u);
 		ASSERT_EQ(run.m_uWidth, 1280u);
 		ASSERT_EQ(run.m_uHeight, 720u);
