@@ -11,6 +11,7 @@
 
 #include "Game/Cameras/oCameraGo.h"
 #include "Game/Cameras/oCameraShake.h"
+#include "Game/Cameras/oCameraStagingGo.h"
 #include "Kernel/Numbers/oRandom.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oMetaMember.h"

@@ -90,7 +90,13 @@ TEST(SpotLightShadowMask, Registrations)
 		{"oCSpotLightShadowMaskGo", 27108611, "oCMatrixGo", 1, 0, false},
 		{"oCSpotLightShadowMaskCineBloc", 133890105, "oIDurationCineBloc", 1, 0, false},
 		{"oICameraInterfaceGo", 278954308, "oCGameObject", 1, 0, true},
-		{"oCCameraGameObject", 5710, "oICameraInterfaceGo", 1, 0, false},
+		{"oCCameraGameObject", 5710, "oICameraInterfaceGo", 1, 19, false},
+		{"oCBasicCameraGo", 279023367, "oICameraInterfaceGo", 1, 0, false},
+		{"oCCameraStagingGO", 42242567, "oCGameObject", 1, 8, false},
+		{"oCCameraSceneContextDebugObject", 134830117, "oISerializable", 1, 0, false},
+		{"oCVisualEffectCameraShakeSetting", 276423096, "oIVisualEffectSetting", 1, 0, false},
+		{"oCVisualEffectCameraShake", 276422593, "oIVisualEffect", 1, 0, false},
+		{"oCCameraShakeCall", 131451729, "oIGameCall", 1, 2, false},
 		{"oCCameraSceneContext", 56892339, "oIGameSceneContext", 1, 0, false},
 	};
 	for (auto const& row : rows)

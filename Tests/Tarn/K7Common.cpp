@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Detour/oDetourFlags.h"
+#include "Detour/Flags/oDetourFlags.h"
 #include "Game/Ui/oUINavigable.h"
 #include "Input/oInputModule.h"
 #include "Kernel/Containers/oAlloc.h"
@@ -375,6 +375,25 @@ namespace
 	};
 	oREGISTER_CLASS(oCK7TestFlagsRecord)
 	void oCK7TestFlagsRecord::StaticConstructor(oCMetaClass&) {}
+
+	// A flag set in its own versioned record; version 0 is written by hand
+	// (the version, then the byte), as the oldest files hold it.
+	class oCK7TestFlagSetHolder : public oISerializable
+	{
+		oREFLECTED_VIRTUAL_CLASS(oCK7TestFlagSetHolder, oISerializable, 0x7E5A0073)
+	public:
+		bool Serialize(oISerializer& s) override
+		{
+			if (!s.IsSaving() || m_uVersion != 0)
+				return m_oSet.Serialize(s, "Flags");
+			uint8_t flags = m_oSet.GetFlags();
+			return s.Serialize(m_uVersion, "Flags") && s.Serialize(flags, "flags");
+		}
+		oCDetourFlagSet m_oSet;
+		unsigned m_uVersion = 3;
+	};
+	oREGISTER_CLASS(oCK7TestFlagSetHolder)
+	void oCK7TestFlagSetHolder::StaticConstructor(oCMetaClass&) {}
 }
 
 TEST(K7Common, DetourFlagsOfOlderDataAndTheHooks)
@@ -413,5 +432,20 @@ TEST(K7Common, DetourFlagsOfOlderDataAndTheHooks)
 	for (unsigned flag = 0; flag < oSK7DetourFlags::Count; ++flag)
 		EXPECT_EQ(oTestStr(g_oDetourFlagsMgr.GetFlagLabel(flag)), oTestStr(oSK7DetourFlags::GetLabel(flag)));
 	EXPECT_EQ(g_oDetourFlagsMgr.GetSerializeHook(), &_oK7SerializeDetourFlags);
+
+	// Through the flag set's own record: a version-0 set read with the
+	// game's hook converts flag 0; today's writes the game's int and reads back.
+	for (bool binary : {false, true})
+	{
+		oCK7TestFlagSetHolder zero, read;
+		zero.m_uVersion = 0;
+		zero.m_oSet.SetFlags(0x01);
+		ASSERT_TRUE(oTestLoadObject(read, oTestSaveObject(zero, binary), binary));
+		EXPECT_EQ(read.m_oSet.GetFlags(), 0x06);
+		oCK7TestFlagSetHolder today, back;
+		today.m_oSet.SetFlags(0x21);
+		ASSERT_TRUE(oTestLoadObject(back, oTestSaveObject(today, binary), binary));
+		EXPECT_EQ(back.m_oSet.GetFlags(), 0x21);
+	}
 	g_oDetourFlagsMgr.SetSerializeHook(before);
 }

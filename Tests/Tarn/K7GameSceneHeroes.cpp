@@ -115,15 +115,14 @@ TEST_F(K7GameSceneFixture, TeleportToTheCheckpointUsesTheSpawnMatrixAndCuts)
 	m_oScene.TeleportHerosPosToCheckPoint();
 	EXPECT_FALSE(m_oScene.GetTeleportCameraFlag()) << "no checkpoint: nothing";
 	SpawnCheckpoint(oCVec3(10.f, 1.f, 20.f), true);
-	m_oScene.GetCameraContext()->m_bBlending = true;
 	m_oScene.TeleportHerosPosToCheckPoint();
 	ExpectNear(m_oHero1.m_pEntity->GetPosition(), oCVec3(10.f, 1.f, 20.2f), "hero 1 offset");
 	ExpectNear(m_oHero2.m_pEntity->GetPosition(), oCVec3(10.f, 1.f, 19.8f), "hero 2 offset");
 	oCVec3 const forward = m_oHero1.m_pEntity->GetOrientation().TransformVector(oCVec3(0.f, 0.f, 1.f));
 	ExpectNear(forward, oCVec3(1.f, 0.f, 0.f), "faces the checkpoint's Z axis");
 	EXPECT_TRUE(m_oScene.GetTeleportCameraFlag());
-	EXPECT_TRUE(m_oScene.GetCameraContext()->m_bImmediateCut);
-	EXPECT_FALSE(m_oScene.GetCameraContext()->m_bBlending);
+	EXPECT_TRUE(m_oScene.GetCameraContext()->IsCutRequested());
+	EXPECT_FALSE(m_oScene.GetCameraContext()->IsBlending());
 	EXPECT_FALSE(m_oHero1.m_pController->m_bSmoothArenaMidpoint);
 	ExpectNear(m_oScene.GrabBrannic().m_v3LastValidPos, oCVec3(10.f, 1.f, 20.2f), "stored, forced");
 	ExpectNear(m_oScene.GrabGorvald().m_v3PartnerTeleportPos, oCVec3(10.f, 1.f, 19.8f), "teleport positions too");

@@ -8,18 +8,22 @@
 // read back (no GL error) and matches Data/MainRoad.png (within 3 a channel,
 // at most 0.5 % of pixels off; rewritten only on purpose with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='MainRoad.*'
-// ), and a second run must give the same frame: the progress drawing of
-// the blocking loads reads a clock that stands still, or the real time a
-// load takes would add frames, and with them time to the wind that bends
-// the level's grass. Then every menu entry is taken once with keys: the
-// pause menu's "Options" (closed with Cancel back to the pause menu) and
-// "Back to menu";
-// in the main menu, where "Continue" is shown and selected first now that
-// play has saved, "Options" and "Credits" (each closed with Cancel back to
-// the main menu), "Play", which asks before it loses the save (answered
-// no), and "Quit": the stack empties and the game ends with 0. The trace
-// holds the intros, the root's sub-states in order and the states met on
-// top.
+// ), and a second run must give the same frame within the golden's own
+// tolerance: the progress drawing of the blocking loads reads a clock that
+// stands still, or the real time a load takes would add frames, and with
+// them time to the wind that bends the level's grass (across the
+// field, far past the tolerance). The tolerance is for Mesa's shader disk cache: with it warm, the
+// second run's frame differs from the first by at most 2 levels in some 50
+// pixels of the far grass by the right gate post (with
+// MESA_SHADER_CACHE_DISABLE=true they are equal); no
+// uninitialised target or shader value was found behind it. Then every
+// menu entry is taken once with keys: the pause menu's "Options" (closed
+// with Cancel back to the pause menu) and "Back to menu"; in the main
+// menu, where "Continue" is shown and selected first now that play has
+// saved, "Options" and "Credits" (each closed with Cancel back to the main
+// menu), "Play", which asks before it loses the save (answered no), and
+// "Quit": the stack empties and the game ends with 0. The trace holds the
+// intros, the root's sub-states in order and the states met on top.
 
 #include <gtest/gtest.h>
 
@@ -255,7 +259,7 @@ namespace
 		std::vector<uint8_t> first;
 		unsigned w = 0, h = 0;
 		ASSERT_TRUE(oTestReadPng(oRoadFramePath(getppid()), first, w, h));
-		EXPECT_TRUE(oTestMatchFramesWithin(first, run.m_aRgba, run.m_uWidth, run.m_uHeight, 0, 0.0)) << "two runs, one frame";
+		EXPECT_TRUE(oTestMatchFramesWithin(first, run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005)) << "two runs, one frame";
 	}
 	void MainRoadFirst() { MainRoadRun(false); }
 	void MainRoadSecond() { MainRoadRun(true); }

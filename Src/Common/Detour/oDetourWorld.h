@@ -12,6 +12,7 @@
 // meshes exist. Main thread only.
 
 #include "Basis/oGameScene.h"
+#include "Detour/Build/oDetourTriangleBuilderOutput.h"
 #include "Kernel/Containers/oVector.h"
 #include "Math/Vectors/oVec.h"
 
@@ -21,6 +22,8 @@ class oIDetourMeshTileTriangleBuilder
 {
 public:
 	virtual ~oIDetourMeshTileTriangleBuilder() = default;
+	// Fills out with the tile's triangles and marks; gathers nothing here.
+	virtual void Build(oCParamInDetourTriangleBuilder& in, oCParamOutDetourTriangleBuilder& out) {}
 };
 
 class oCDetourWorld

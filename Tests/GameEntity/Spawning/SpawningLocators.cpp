@@ -7,7 +7,7 @@
 #include <cstring>
 #include <limits>
 
-#include "GameEntity/Spawning/oEntityCpnt3dGraphicObject.h"
+#include "GameEntity/Look/oEntityCpnt3dGraphicObject.h"
 #include "GameEntity/Spawning/oEntityLocators.h"
 #include "Logic/LogicTestTypes.h"
 #include "Spawning/SpawningTypes.h"
@@ -30,7 +30,7 @@ TEST(SpawningLocators, Registrations)
 	oSTestClassRegistration const rows[] = {
 		{"oC3dGraphicObjectCpntLocator", 262619165, "oISerializable", 1, 1, false},
 		{"oCEntity3dLocatorSettings", 294240363, "oISerializable", 1, 0, false},
-		{"oCEntityCpnt3dGraphicObjectSettings", 262619161, "oIEntityCpntSettings", 1, 0, false},
+		{"oCEntityCpnt3dGraphicObjectSettings", 262619161, "oIEntityCpntSettings", 1, 8, false},
 		{"oCEntityCpnt3dGraphicObject", 262619173, "oIEntityCpnt", 1, 0, false},
 	};
 	for (auto const& row : rows)
@@ -92,13 +92,14 @@ TEST(SpawningLocators, StoredForms)
 }
 
 // Without a graphic object the locator binds the entity's node; with one,
-// the object's geometry locator. A name that matches nothing stays bound.
+// the object's geometry locator. A name that matches nothing stays bound to
+// the object's node.
 TEST(SpawningLocators, SetupOnEntity)
 {
-	oSTestTemplate t;
-	oAddLogicEntry<oCEntityCpnt3dGraphicObjectSettings>(t, "Look", true);
+	oSTestTemplate bare;
+	oAddLogicEntry<oCEntityCpnt3dGraphicObjectSettings>(bare, "Look", true);
 	oSEntityWorld world;
-	oCEntity& e = world.Spawn(t.Register());
+	oCEntity& e = world.Spawn(bare.Register());
 	e.SetPosition(oCVec3(1.f, 2.f, 3.f));
 	oCTestCpntSettings owner;
 	oC3dGraphicObjectCpntLocator description;
@@ -107,30 +108,34 @@ TEST(SpawningLocators, SetupOnEntity)
 	description.m_m4Offset.SetTranslation(oCVec3(0.f, 1.f, 0.f));
 	oCWorldLocator locator;
 	description.SetupLocator(e, locator);
-	EXPECT_EQ(locator.GetNode(), &e.GrabNode()) << "no object yet: the entity's node";
+	EXPECT_EQ(locator.GetNode(), &e.GrabNode()) << "no object: the entity's node";
 	oCMatrix4 out;
 	locator.ComputeWorldMatrix(out);
 	EXPECT_EQ(out.GetTranslation(), oCVec3(1.f, 3.f, 3.f));
+	locator.Destroy();
 
 	oCTResourcePtr<oCGeometry> geometry = g_oGeometryLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
 	oCLocator& muzzle = geometry->GrabLocators().Add();
 	muzzle.m_sName = oCTStrLiteral<char>("Muzzle");
 	muzzle.m_mMatrix.SetTranslation(oCVec3(0.f, 0.f, 2.f));
-	oCGraphic3dObject* object = oNew<oCGraphic3dObject>();
-	object->SetGeometry(geometry);
-	e.GrabNode().AttachObject(*object); // the node owns it
-	auto* look = static_cast<oCEntityCpnt3dGraphicObject*>(oLogicCpnt(e, "Look"));
-	look->_SetGraphicObject(object);
-	description.SetupLocator(e, locator);
-	EXPECT_NE(locator.GetGeometryLocator(), nullptr);
-	locator.ComputeWorldMatrix(out);
-	EXPECT_EQ(out.GetTranslation(), oCVec3(1.f, 3.f, 5.f));
-	description.m_sLocatorName = oCTStrLiteral<char>("Nowhere");
-	description.SetupLocator(*look, locator);
-	EXPECT_EQ(locator.GetNode(), &e.GrabNode());
-	EXPECT_EQ(locator.GetGeometryLocator(), nullptr);
-	locator.Destroy();
-	look->_SetGraphicObject(nullptr);
+	{
+		oSTestTemplate t;
+		oAddLogicEntry<oCEntityCpnt3dGraphicObjectSettings>(t, "Look", true).SetGivenGeometry(geometry);
+		oCEntity& shown = world.Spawn(t.Register());
+		shown.SetPosition(oCVec3(1.f, 2.f, 3.f));
+		auto* look = static_cast<oCEntityCpnt3dGraphicObject*>(oLogicCpnt(shown, "Look"));
+		ASSERT_NE(look->GetGraphicObject(), nullptr);
+		description.SetupLocator(shown, locator);
+		EXPECT_NE(locator.GetGeometryLocator(), nullptr);
+		locator.ComputeWorldMatrix(out);
+		EXPECT_EQ(out.GetTranslation(), oCVec3(1.f, 3.f, 5.f));
+		description.m_sLocatorName = oCTStrLiteral<char>("Nowhere");
+		description.SetupLocator(*look, locator);
+		EXPECT_EQ(locator.GetNode(), &look->GetScaleNode());
+		EXPECT_EQ(locator.GetGeometryLocator(), nullptr);
+		locator.Destroy();
+		world.m_oContext.GrabOwnSpawner().DespawnAll();
+	}
 	geometry = nullptr;
 	g_oGeometryLibrary.Clear();
 }

@@ -1,6 +1,9 @@
-# Level cameras in their least form, the scene's camera context with its
-# root modifier and final camera, the camera shake and the staging state.
+# Level cameras, the scene's camera context that cuts or blends between them,
+# camera staging volumes, and the camera shakes.
 target_sources(Game PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oCameraGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oCameraSceneContext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oCameraShake.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oCameraShakeGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oCameraStagingGo.cpp
 )

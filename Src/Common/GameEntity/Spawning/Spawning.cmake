@@ -1,10 +1,8 @@
 # Entities that spawn, place and switch others: graphic-object locators and
-# the entity 3D locator, the 3D graphic-object component's anchor, the
-# entity-spawner, spawner-value and despawn components, entity sectors, the
+# the entity 3D locator, the entity-spawner, spawner-value and despawn components, entity sectors, the
 # activate-component cinematic block and the nav-mesh rebuilder.
 target_sources(GameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oActivateEntityCpntCineBloc.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpnt3dGraphicObject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntEntitySpawner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntNavMeshRebuilder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntSpawnerValue.cpp

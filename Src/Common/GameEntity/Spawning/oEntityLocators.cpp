@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "GameEntity/Spawning/oEntityCpnt3dGraphicObject.h"
+#include "GameEntity/Look/oEntityCpnt3dGraphicObject.h"
 #include "GameEntity/oEntity.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"

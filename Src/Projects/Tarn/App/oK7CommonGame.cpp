@@ -1,6 +1,6 @@
 #include "Tarn/App/oK7CommonGame.h"
 
-#include "Detour/oDetourFlags.h"
+#include "Detour/Flags/oDetourFlags.h"
 #include "FModGame/oFModEventGo.h"
 #include "Game/Ui/oUINavigable.h"
 #include "Input/oInputModule.h"

@@ -1,7 +1,7 @@
 #include "Tarn/App/oK7Game.h"
 
 #include "Audio/oAudioModule.h"
-#include "Detour/oDetourFlags.h"
+#include "Detour/Flags/oDetourFlags.h"
 #include "Engine/App/oGameUiDesktop.h"
 #include "Engine/App/oIEngine.h"
 #include "Files/oFile.h"

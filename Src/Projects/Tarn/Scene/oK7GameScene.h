@@ -196,6 +196,10 @@ public:
 	oCVec3 const& GetListenerForward() const { return m_v3ListenerForward; }
 	// The position and forward of the listener for the game camera now.
 	void ComputeAudioListener(oCVec3& position, oCVec3& forward);
+	// The game camera's own view direction, for a target too near to give one.
+	oCVec3 _ComputeCameraForward() const;
+	// The camera was refused as the listener's source (not a number).
+	bool m_bListenerCameraRefused = false;
 
 	// --- registry -----------------------------------------------------------------------
 	void RegisterHeroBrannic(oCEntity& entity, oCK7EntityCpntHeroController& controller) { _RegisterHero(m_aHeroes[0], entity, controller, false); }

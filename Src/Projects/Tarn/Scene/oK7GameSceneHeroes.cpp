@@ -206,7 +206,7 @@ void oCK7GameScene::SetFirstCheckPoint()
 void oCK7GameScene::_RequestCut()
 {
 	if (m_pCameraContext)
-		m_pCameraContext->RequestImmediateCut();
+		m_pCameraContext->RequestCameraCut();
 }
 
 void oCK7GameScene::SetTeleportCameraFlag(bool on)

@@ -1,0 +1,7 @@
+# Building tile data: the build configuration, the triangle builder's output
+# and the Recast pipeline with its masked area marking.
+target_sources(Detour PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oDetourNavMeshConfig.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oDetourTriangleBuilderOutput.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oDetourBuildTileMesh.cpp
+)

@@ -1,0 +1,117 @@
+#pragma once
+// What a triangle builder gathers for one tile and the tile build reads: the
+// ground's triangle meshes, each with its area-flag byte, and copies of the
+// area marks that rewrite the flags of the cells they cover.
+//
+//     oCParamOutDetourTriangleBuilder out;
+//     out.AddMesh(groundMesh, oCDetourFlagSet::c_uAllFlags, false);
+//     out.AddMarkArea(holeBox, 0, oCDetourFlagSet::c_uAllFlags);   // carves a hole
+//     oCTBuffer<unsigned char> data = oCDetourMeshTile::BuildTileMesh(config, in, out);
+//
+// Items are merged in order; marks are applied in order, so later marks win.
+// Filled on the main thread, then only read (a worker may build from it).
+
+#include <cstdint>
+
+#include "Detour/Flags/oDetourFlags.h"
+#include "Kernel/Containers/oVector.h"
+#include "Kernel/Strings/oString.h"
+#include "Math/Geometry/oBox.h"
+#include "Math/Vectors/oMatrix.h"
+
+struct oSTriangleMesh;
+class oCDetourNavMeshByTiles;
+class oCDetourMeshTile;
+
+// What a triangle builder is asked for: the tile, its mesh, the grid's box
+// and the tile's world box.
+struct oCParamInDetourTriangleBuilder
+{
+	oCDetourNavMeshByTiles const* m_pMesh = nullptr;
+	oCDetourMeshTile const* m_pTile = nullptr;
+	float m_afGridBounds[6] = {};
+	oCBox3 m_b3TileBox{oCVec3(0.f), oCVec3(0.f)};
+
+	void Init(oCDetourNavMeshByTiles const& mesh, oCDetourMeshTile const& tile);
+};
+
+// A box that rewrites the area flags of the walkable cells it covers:
+// area = (area AND NOT mask) OR (value AND mask).
+class oCDetourAreaMarkBase
+{
+public:
+	// The transform of a box given in world coordinates: marked as a box.
+	// Any other matrix, even another identity, marks a polygon.
+	static oCMatrix4 const& SharedIdentity();
+
+	oCDetourAreaMarkBase() = default;
+	// Copies hold no owner and no name.
+	oCDetourAreaMarkBase(oCDetourAreaMarkBase const& o) { *this = o; }
+	oCDetourAreaMarkBase& operator=(oCDetourAreaMarkBase const& o);
+
+	oCBox3 m_b3Box = oCBox3::Empty;
+	oCMatrix4 const* m_pTransform = &SharedIdentity();
+	int m_iPriority = 0;
+	unsigned m_uPresetId = oCDetourAreaFlagsPreset::c_uCustomId;
+	oCDetourFlagSet m_oValue;
+	oCDetourFlagSet m_oMask{oCDetourFlagSet::c_uAllFlags};
+	// Grow the box by the agent radius on x and z when applied.
+	bool m_bInflate = true;
+	void const* m_pOwner = nullptr;
+	oCTString<char> m_sName;
+};
+
+// One triangle mesh of the output and the area-flag byte of its triangles
+// (0: not walkable; 63: all flags).
+struct oCParamOutDetourTriangleBuilderItem
+{
+	// Null for a mesh in world coordinates.
+	oCMatrix4 const* m_pMatrix = nullptr;
+	oSTriangleMesh const* m_pMesh = nullptr;
+	uint8_t m_uFlags = 0;
+	bool m_bOwnsMatrix = false;
+	bool m_bOwnsMesh = false;
+
+	unsigned GetTrianglesCount() const;
+};
+
+class oCParamOutDetourTriangleBuilder
+{
+public:
+	oCParamOutDetourTriangleBuilder() = default;
+	oCParamOutDetourTriangleBuilder(oCParamOutDetourTriangleBuilder const&) = delete;
+	oCParamOutDetourTriangleBuilder& operator=(oCParamOutDetourTriangleBuilder const&) = delete;
+	~oCParamOutDetourTriangleBuilder() { Clear(); }
+
+	// Marks do not count.
+	bool IsEmpty() const { return m_aItems.IsEmpty(); }
+	bool IsNotEmpty() const { return !m_aItems.IsEmpty(); }
+	unsigned GetTrianglesCount() const;
+
+	// An owned mesh is destroyed by Clear (it was made with new).
+	void AddMesh(oSTriangleMesh const& mesh, uint8_t flags, bool ownsMesh);
+	// copyMatrix: the item keeps its own copy, else the caller's matrix is
+	// referenced and must outlive the output.
+	void AddMesh(oSTriangleMesh const& mesh, oCMatrix4 const& matrix, uint8_t flags, bool ownsMesh, bool copyMatrix);
+	void SetFlagToAllTriangles(uint8_t flags);
+
+	void AddMarkArea(oCDetourAreaMarkBase const& mark) { m_aMarks.AddCopy(mark); }
+	// A world box with the shared identity (inflated, as marks are by default).
+	void AddMarkArea(oCBox3 const& box, uint8_t value, uint8_t mask);
+	// Square cells over the box, column by column: (value0, mask0) where
+	// column + row is even, (value1, mask1) where odd; the last column and
+	// row may reach past the box.
+	void AddChessBoardMarkAreas(oCBox3 const& box, unsigned cell, uint8_t value0, uint8_t mask0, uint8_t value1, uint8_t mask1);
+	void AddChessBoardMarkAreas(oCBox3 const& box, unsigned cellX, unsigned cellZ, uint8_t value0, uint8_t mask0, uint8_t value1,
+		uint8_t mask1);
+
+	oCTVector<oCParamOutDetourTriangleBuilderItem> const& GetItems() const { return m_aItems; }
+	oCTVector<oCDetourAreaMarkBase> const& GetMarks() const { return m_aMarks; }
+
+	// Destroys the owned meshes and matrices, empties items and marks.
+	void Clear();
+
+private:
+	oCTVector<oCParamOutDetourTriangleBuilderItem> m_aItems;
+	oCTVector<oCDetourAreaMarkBase> m_aMarks;
+};

@@ -1,0 +1,4 @@
+# The look of an entity: the 3D graphic-object component.
+target_sources(GameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpnt3dGraphicObject.cpp
+)

@@ -1,0 +1,6 @@
+target_sources(TestDetour PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/DetourEnvironment.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DetourFlagsAndConfig.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DetourTiledMesh.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DetourStoredForms.cpp
+)

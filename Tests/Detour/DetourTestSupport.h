@@ -1,0 +1,81 @@
+#pragma once
+// Shared pieces of the navigation tests: stored forms typed line by line in
+// the text object format, and the 20 x 20 m plane the tile builds walk on.
+
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "Spatial/oTriangleMesh.h"
+
+// The text object format's field lines, in order, without names.
+class oCTestLines
+{
+public:
+	oCTestLines& B(bool v) { return _Line("b", v ? "1" : "0"); }
+	oCTestLines& I(int v) { return _Line("i", std::to_string(v)); }
+	oCTestLines& U(unsigned v) { return _Line("u", std::to_string(v)); }
+	oCTestLines& F(float v)
+	{
+		std::ostringstream o;
+		o.precision(9);
+		o << v;
+		return _Line("f", o.str());
+	}
+	oCTestLines& Fs(int n, float v)
+	{
+		for (int i = 0; i < n; ++i)
+			F(v);
+		return *this;
+	}
+	oCTestLines& Is(int n, int v)
+	{
+		for (int i = 0; i < n; ++i)
+			I(v);
+		return *this;
+	}
+	oCTestLines& Box(float lo, float hi) { return Fs(3, lo).Fs(3, hi); }
+	oCTestLines& EmptyVector() { return Raw("u|Vector.Length=0\n"); }
+	oCTestLines& Raw(std::string const& text)
+	{
+		m_sText += text;
+		return *this;
+	}
+	std::string const& Text() const { return m_sText; }
+
+private:
+	oCTestLines& _Line(char const* type, std::string const& value)
+	{
+		m_sText += std::string(type) + "|(null)=" + value + "\n";
+		return *this;
+	}
+	std::string m_sText;
+};
+
+// A file of one main object: its class after oISerializable, and an
+// embedded configuration class when given.
+inline std::string oTestTextFile(std::string const& mainClass, std::string const& configClass, std::string const& body)
+{
+	std::string text = "//KORVANIS oCTextSaver\n//V1.15\n//FLAGS=0\n*Classes=" + std::string(configClass.empty() ? "2" : "3") +
+					   "\n*Class0=oISerializable[1941868](1.0)\n";
+	if (!configClass.empty())
+		text += "*Class1=" + configClass + "<[1941868]\n";
+	text += "*Class" + std::string(configClass.empty() ? "1" : "2") + "=" + mainClass + "<[1941868]\n*Objects=0\nObject=C" +
+			(configClass.empty() ? "1" : "2") + "\n{\n" + body + "}\n";
+	return text;
+}
+
+// A flat square of side metres from the origin, two triangles.
+inline std::unique_ptr<oSTriangleMesh> oTestPlane(float side)
+{
+	auto mesh = std::make_unique<oSTriangleMesh>();
+	mesh->SetVertexCount(4);
+	mesh->m_aVertices[0].m_v3Position = oCVec3(0.f, 0.f, 0.f);
+	mesh->m_aVertices[1].m_v3Position = oCVec3(0.f, 0.f, side);
+	mesh->m_aVertices[2].m_v3Position = oCVec3(side, 0.f, side);
+	mesh->m_aVertices[3].m_v3Position = oCVec3(side, 0.f, 0.f);
+	mesh->SetTriangleCount(2);
+	mesh->m_aTriangles[0].Set(0, 1, 2);
+	mesh->m_aTriangles[1].Set(0, 2, 3);
+	return mesh;
+}
