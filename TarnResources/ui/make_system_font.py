@@ -4,10 +4,14 @@ SystemFont_0.png, beside this script: DejaVu Sans at 16 pixels rasterised
 into the BMFont text form that the engine reads (the info, common, page,
 chars count and char lines; no kerning).
 
-Glyphs: printable ASCII (32 to 126), the letters and marks French writes
-(the Latin-1 accented letters, their capitals, the ligatures oe and OE,
-capital Y with diaeresis, the guillemets and the non-breaking space) and
-glyph 127, a hollow box drawn for characters the font lacks. Each glyph is
+Glyphs: printable ASCII (32 to 126), the whole printable Latin-1 block
+(160 to 255: the letters French, German, Italian and Spanish write, the
+guillemets, the inverted marks, the non-breaking space), the ligatures oe
+and OE, capital Y with diaeresis, the euro sign, the typographic quotes,
+dashes and ellipsis, the Russian alphabet (1024 to 1119), every character
+of the shipped texts (../Texts/*.csv, so that a new sentence cannot ask for
+a glyph the font lacks), and glyph 127, a hollow box drawn for characters
+the font lacks. Each glyph is
 white, its coverage in the alpha channel, packed in rows with one clear
 texel around it; the page has no gAMA chunk (drawn as its bytes say).
 
@@ -32,8 +36,22 @@ PAGE_WIDTH = 256
 PAD = 1
 MISSING = 127
 
-FRENCH = "àâæçèéêëîïôùûüÿÀÂÆÇÈÉÊËÎÏÔÙÛÜ«»\u00a0" + "\u0152\u0153\u0178"
-CODES = sorted(set(range(32, 127)) | {ord(c) for c in FRENCH} | {MISSING})
+EXTRA = "\u0152\u0153\u0178\u20ac\u2018\u2019\u201c\u201d\u2013\u2014\u2026"
+
+
+def text_codes():
+    # Every character of every cell of the shipped texts.
+    folder = os.path.join(HERE, "..", "Texts")
+    codes = set()
+    for name in sorted(os.listdir(folder)):
+        if name.endswith(".csv"):
+            with open(os.path.join(folder, name), encoding="utf-8") as f:
+                codes |= {ord(c) for c in f.read() if c not in "\r\n"}
+    return codes
+
+
+CODES = sorted(set(range(32, 127)) | set(range(160, 256)) | {ord(c) for c in EXTRA} | set(range(1024, 1120))
+               | text_codes() | {MISSING})
 
 
 def main():

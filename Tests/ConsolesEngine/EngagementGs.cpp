@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <type_traits>
 
 #include "ConsolesEngine/oEngagementGs.h"
 #include "ConsolesFixture.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Ui/oUILabel.h"
+
+// The engagement's answer is its pop: the result record carries nothing.
+static_assert(std::is_empty_v<oCEngagementResult> && std::is_default_constructible_v<oCEngagementResult>);
 
 namespace
 {

@@ -177,10 +177,10 @@ namespace
 				_ActInMenu(frame);
 			else if (oCK7PlayGs* play = dynamic_cast<oCK7PlayGs*>(&top))
 				_ActInPlay(*play, since, frame);
-			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && since >= 20 && m_uStep < 2)
+			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && since >= 20 && m_uStep < 3)
 			{
-				// "Back to menu" is the second entry.
-				_Press(frame + 1, m_uStep == 0 ? SDL_SCANCODE_DOWN : SDL_SCANCODE_RETURN, m_uStep == 0 ? SDLK_DOWN : SDLK_RETURN);
+				// "Back to menu" is the third entry, after "Options".
+				_Press(frame + 1, m_uStep < 2 ? SDL_SCANCODE_DOWN : SDL_SCANCODE_RETURN, m_uStep < 2 ? SDLK_DOWN : SDLK_RETURN);
 				++m_uStep;
 			}
 		}

@@ -21,6 +21,7 @@
 #include "Engine/Objects/o2dWindowDescGo.h"
 #include "Engine/Scene/oGameStreamer.h"
 #include "GameHarness.h"
+#include "VirtualPad.h"
 #include "Input/oInputModule.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
@@ -140,19 +141,7 @@ namespace
 		harness.m_oBeforeSwap = [withPad](unsigned frame) {
 			if (!withPad || frame != 5)
 				return;
-			// Vendor 0x045E, product 0x02EA: SDL's Xbox One controller type.
-			SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
-			SDL_VirtualJoystickDesc desc;
-			SDL_zero(desc);
-			desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-			desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-			desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-			desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-			desc.vendor_id = 0x045E;
-			desc.product_id = 0x02EA;
-			desc.name = "XOne pad";
-			int const index = SDL_JoystickAttachVirtualEx(&desc);
-			s_pPagePad = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+			s_pPagePad = oTarnAttachVirtualPad("XOne pad");
 		};
 		oSGameHarnessRun const& run = harness.Run();
 		if (s_pPagePad != nullptr)

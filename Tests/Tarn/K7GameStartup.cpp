@@ -3,7 +3,8 @@
 // the store before the game object exists, then the engine's calls on the
 // game; the seven UI layers in index order, each filling the main layer;
 // the common and name texts with their kept rows; the pipeline's cameras
-// by the free-camera switches, the game's voice languages after the sound
+// by the free-camera switches, the game's texts in the desktop's language
+// (German here, no settings saved), the game's voice languages after the sound
 // module's own; a quit request ends the run with 0, the menu
 // key actions out of the module, the hooks stopped in reverse.
 
@@ -265,6 +266,10 @@ namespace
 		};
 		setenv("TARN_STORE_CLIENT_ID", c_szClientId, 1);
 		setenv("TARN_STORE_CLIENT_SECRET", c_szSecret, 1);
+		// A German desktop and no saved settings: the game's texts start in German.
+		for (char const* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+			unsetenv(variable);
+		setenv("LANG", "de_DE.UTF-8", 1);
 		oCGameHarness harness(s_sRoot, oCK7TraceGame::c_uClassId, oCK7TraceRootGs::c_uClassId);
 		harness.m_oBeforeSwap = [](unsigned frame) {
 			oCK7Game* game = Game();
@@ -310,7 +315,7 @@ namespace
 							 "ProcessData",
 							 "RequestUserStatsAndAchievements 0 null",
 							 "game created",
-							 "PreModuleInitialization GAM 1 0 2 4 3 18 current 1, voices 19 1 0 2 4 18 windowed",
+							 "PreModuleInitialization GAM 1 0 2 4 3 18 current 2, voices 19 1 0 2 4 18 windowed",
 							 "Start",
 							 "InitializeGame",
 							 "root entered over the layers",
@@ -331,7 +336,7 @@ namespace
 		EXPECT_TRUE(s_oSeen.m_bBaseCulledByTheScene) << "the scene's quad occluders cull the base view";
 		EXPECT_TRUE(s_oSeen.m_bUnknownLayerIsMain);
 		EXPECT_TRUE(s_oSeen.m_bActionsAscend);
-		EXPECT_EQ(s_oSeen.m_asTexts, (std::vector<std::string>{"Oui", "Oui", "", "Viking", "Tarn", ""})) << "French is current";
+		EXPECT_EQ(s_oSeen.m_asTexts, (std::vector<std::string>{"Ja", "Ja", "", "Viking", "Tarn", ""})) << "German, the desktop's, is current";
 		ASSERT_EQ(s_oSeen.m_aiRows.size(), 2u);
 		EXPECT_GE(s_oSeen.m_aiRows[0], 0);
 		EXPECT_EQ(s_oSeen.m_aiRows[1], -1) << "an absent id keeps no row";

@@ -18,12 +18,14 @@
 // MESA_SHADER_CACHE_DISABLE=true they are equal); no
 // uninitialised target or shader value was found behind it. Then Up is held
 // for a second and the hero walks away from where it stood (more than half a
-// metre on the ground). Then
-// Escape opens the pause menu, Down and Return take "Back to menu", and
-// four Downs (past "Continue", shown now that play has saved) and Return
-// take "Quit": the stack empties and the game ends
-// with 0. The trace holds the intros, the root's sub-states in order and
-// the states met on top.
+// metre on the ground). Then every menu entry is taken once with keys: the
+// pause menu's "Options" (closed with Cancel back to the pause menu) and
+// "Back to menu"; in the main menu, where "Continue" is shown and selected
+// first now that play has saved, "Options" and "Credits" (each closed with
+// Cancel back to the main menu), "Play", which asks before it loses the save
+// (answered no), and "Quit": the stack empties and the game ends with 0. The
+// trace holds the intros, the root's sub-states in order and the states met
+// on top.
 
 #include <gtest/gtest.h>
 
@@ -41,7 +43,10 @@
 #include "ConsolesEngine/oEngagementGs.h"
 #include "GameHarness.h"
 #include "Support/TestPng.h"
+#include "ConsolesEngine/oModalSystemMessageGs.h"
 #include "Tarn/App/oK7Game.h"
+#include "Tarn/App/oK7GameCreditsGs.h"
+#include "Tarn/App/oK7GameOptionsMenuGs.h"
 #include "Tarn/App/oK7MenuStates.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "PhysicsGame/oBasicHeroGo.h"
@@ -51,7 +56,7 @@
 namespace
 {
 	constexpr unsigned c_uPlayFrames = 120;
-	constexpr unsigned c_uFrameLimit = 1500;
+	constexpr unsigned c_uFrameLimit = 2400;
 
 	struct oSRoadSeen
 	{
@@ -102,6 +107,20 @@ namespace
 
 	private:
 		void _Press(unsigned frame, SDL_Scancode scancode, SDL_Keycode key) { m_oKeys.Press(frame, scancode, key); }
+		// The menu entries after play.
+		enum class oEInput
+		{
+			Down,
+			Validate,
+			Cancel,
+			Pause,
+		};
+		void _Input(unsigned frame, oEInput input)
+		{
+			static SDL_Scancode const c_aeScancodes[] = {SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_ESCAPE};
+			static SDL_Keycode const c_aiKeys[] = {SDLK_DOWN, SDLK_RETURN, SDLK_ESCAPE, SDLK_ESCAPE};
+			_Press(frame, c_aeScancodes[unsigned(input)], c_aiKeys[unsigned(input)]);
+		}
 		void _Entered(oIGameState* top, unsigned frame)
 		{
 			m_uStep = 0;
@@ -124,6 +143,14 @@ namespace
 			}
 			else if (dynamic_cast<oCK7PauseMenuGs*>(top))
 				s_oRoad.m_asTrace.push_back("pause menu");
+			else if (dynamic_cast<oCK7GameOptionsMenuGs*>(top))
+				s_oRoad.m_asTrace.push_back("options");
+			else if (dynamic_cast<oCK7GameCreditsGs*>(top))
+				s_oRoad.m_asTrace.push_back("credits");
+			else if (dynamic_cast<oCModalSystemMessageGs*>(top))
+				s_oRoad.m_asTrace.push_back("new game question");
+			if (dynamic_cast<oCK7MainMenuGs*>(top) && m_bPlayed)
+				++m_uMenuAfterPlay;
 		}
 		void _Act(oIGameState& top, unsigned since, unsigned frame)
 		{
@@ -131,14 +158,21 @@ namespace
 				_Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
 			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 30)
 				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
-			else if (dynamic_cast<oCK7MainMenuGs*>(&top) && since >= 30 && m_uStep < 5)
+			else if (dynamic_cast<oCK7MainMenuGs*>(&top) && !m_bPlayed && since >= 30 && m_uStep == 0)
+				// The first entry: Play.
+				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN), m_uStep = 1;
+			else if (dynamic_cast<oCK7MainMenuGs*>(&top) && m_bPlayed && since >= 30)
 			{
-				// The first entry: Play; after play the game has saved, so
-				// Continue is shown and selected first: four Downs reach Quit.
-				if (!m_bPlayed || m_uStep == 4)
-					_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN), m_uStep = 5;
-				else
-					_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN), ++m_uStep;
+				// The game has saved: Continue is shown and selected first
+				// each time the menu comes back. Options (two Downs), then
+				// Credits (three), then Play (one: it asks, and the answer
+				// is no), then Quit (four).
+				static unsigned const c_auDowns[] = {2, 3, 1, 4};
+				unsigned const visit = m_uMenuAfterPlay - 1;
+				if (visit < 4 && m_uStep < c_auDowns[visit])
+					_Input(frame + 1, oEInput::Down), ++m_uStep;
+				else if (visit < 4 && m_uStep == c_auDowns[visit])
+					_Input(frame + 1, oEInput::Validate), ++m_uStep;
 			}
 			else if (dynamic_cast<oCK7PlayGs*>(&top) && frame >= s_oRoad.m_uCaptureFrame + 5 && m_uStep < 2)
 			{
@@ -156,18 +190,20 @@ namespace
 				{
 					if (hero)
 						s_oRoad.m_v3HeroAfter = hero->GetPos();
-					_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+					_Input(frame + 1, oEInput::Pause);
 				}
 				++m_uStep;
 			}
 			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && since >= 20 && m_uStep < 2)
 			{
-				if (m_uStep == 0)
-					_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN);
-				else
-					_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
+				// Options first, then (its focus kept) Back to menu.
+				_Input(frame + 1, m_uStep == 0 ? oEInput::Down : oEInput::Validate);
 				++m_uStep;
 			}
+			else if ((dynamic_cast<oCK7GameOptionsMenuGs*>(&top) || dynamic_cast<oCK7GameCreditsGs*>(&top) ||
+						 dynamic_cast<oCModalSystemMessageGs*>(&top)) &&
+					 since >= 40 && m_uStep == 0)
+				_Input(frame + 1, oEInput::Cancel), m_uStep = 1;
 		}
 
 		static oCBasicHeroGo const* _Hero()
@@ -184,6 +220,7 @@ namespace
 		oIGameState* m_pTop = nullptr;
 		unsigned m_uTopFrame = 0;
 		unsigned m_uStep = 0;
+		unsigned m_uMenuAfterPlay = 0;
 		bool m_bPlayed = false;
 	};
 } // namespace
@@ -245,7 +282,8 @@ namespace
 		EXPECT_EQ(s_oRoad.m_uIntros, 4u);
 		EXPECT_EQ(s_oRoad.m_aiRootStates, (std::vector<int>{0, 1, 3, 4, 5, 6, 7}));
 		std::vector<std::string> const expected = {"intro playing", "intro playing", "intro playing", "intro playing", "press start", "main menu",
-			"play", "pause menu", "main menu again"};
+			"play", "pause menu", "options", "pause menu", "main menu again", "options", "main menu again", "credits", "main menu again",
+			"new game question", "main menu again"};
 		EXPECT_EQ(s_oRoad.m_asTrace, expected);
 		EXPECT_EQ(run.m_uGlErrors, 0u);
 		EXPECT_TRUE(s_oRoad.m_bHeroSeen) << "the first play level's hero";

@@ -210,10 +210,10 @@ namespace
 			}
 			else if (dynamic_cast<oCK7PlayGs*>(&top) && since == 60)
 				_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
-			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && m_uStep < 2 && _Watch(since, s_oIdle.m_oPause))
+			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && m_uStep < 3 && _Watch(since, s_oIdle.m_oPause))
 			{
-				// "Back to menu".
-				_Press(frame + 1, m_uStep == 0 ? SDL_SCANCODE_DOWN : SDL_SCANCODE_RETURN, m_uStep == 0 ? SDLK_DOWN : SDLK_RETURN);
+				// "Back to menu", the third entry after "Options".
+				_Press(frame + 1, m_uStep < 2 ? SDL_SCANCODE_DOWN : SDL_SCANCODE_RETURN, m_uStep < 2 ? SDLK_DOWN : SDLK_RETURN);
 				++m_uStep;
 			}
 		}

@@ -5,10 +5,15 @@
 // - the press-start screen ("Ui/Menus/EngagementUiDesc.level.ot") with the
 //   logo of the current language, which the root picks among "LOGO",
 //   "LOGO.LOC=EN" and "LOGO.LOC=FR" by the language of the game's texts
-//   (kind "GAM", set here as the player's settings set it): the English and
-//   the French frames 2 s after the screen came are compared with golden
-//   PNGs (a language without a logo of its own keeps the plain one:
+//   (kind "GAM"), which, with no saved settings, follows the player's own
+//   (LANG=en_US.UTF-8 or fr_FR.UTF-8 here, nothing else set): the English
+//   and the French frames 2 s after the screen came are compared with
+//   golden PNGs (a language without a logo of its own keeps the plain one:
 //   K7Common.cpp);
+// - the main menu and the pause menu (Return on the press-start screen,
+//   Return on "Play" and Escape in play for the second) 1 s after one
+//   Down: the second entry, "Options", is the focused one and drawn with
+//   its button style's hover look (MainMenuFocus2.png, PauseFocus2.png);
 // - the main menu over its background level
 //   ("Ui/Menus/MainMenuBackground.level.ot", the courtyard's corner behind
 //   the menu camera) when EngineSettings.ini says "MenuBackground = 1" in
@@ -25,12 +30,14 @@
 #include <SDL.h>
 
 #include <fstream>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 
 #include "ConsolesEngine/oEngagementGs.h"
 #include "Engine/Objects/o2dWindowDescGo.h"
 #include "Engine/Scene/oGameStreamer.h"
+#include "Game/Ui/oUINavigable.h"
 #include "GameHarness.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Support/TestPng.h"
@@ -38,6 +45,7 @@
 #include "Tarn/App/oK7Common.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7MenuStates.h"
+#include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/Scene/oK7GameScene.h"
 #include "Ui/oUIWindow.h"
@@ -50,9 +58,20 @@ namespace
 	constexpr unsigned c_uMenuFrames = 90;
 	constexpr unsigned c_uStartFrameLimit = 900;
 
+	// The menu frames with the focus on the second entry.
+	enum class oEFocusRun
+	{
+		None,
+		MainMenu,
+		Pause,
+	};
+
 	struct oSStartSeen
 	{
 		bool m_bToMenu = false;
+		oEFocusRun m_eFocus = oEFocusRun::None;
+		// The focused entry when the frame was read back.
+		std::string m_sFocused;
 		// The game texts' language, as the player's settings would choose it.
 		oSLanguage::EType m_eLanguage = oSLanguage::EN;
 		// The logos' visibility when the frame was read back.
@@ -91,7 +110,7 @@ namespace
 				root->AskPopThisStateRec();
 			}
 			if (frame == m_uKeyUp)
-				oGameHarnessPushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, false);
+				oGameHarnessPushKey(m_eScancode, m_iKey, false);
 			oIGameState* top = stack.GetTop();
 			if (top != m_pTop)
 				m_pTop = top, m_uSince = 0;
@@ -103,10 +122,7 @@ namespace
 			if (oCEngagementGs* engagement = dynamic_cast<oCEngagementGs*>(top); engagement && engagement->GetScreen())
 			{
 				if (s_oStart.m_bToMenu && since == 30)
-				{
-					oGameHarnessPushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, true);
-					m_uKeyUp = frame + 2;
-				}
+					_Press(frame, SDL_SCANCODE_RETURN, SDLK_RETURN);
 				else if (!s_oStart.m_bToMenu && since == c_uLogoFrames)
 				{
 					oCUIWindow& screen = *engagement->GetScreen();
@@ -118,6 +134,11 @@ namespace
 				}
 				else if (!s_oStart.m_bToMenu && since == c_uLogoFrames + 5)
 					root->AskPopThisStateRec();
+			}
+			if (s_oStart.m_eFocus != oEFocusRun::None)
+			{
+				_Focus(*root, top, since, frame);
+				return;
 			}
 			if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(top))
 			{
@@ -138,9 +159,45 @@ namespace
 		}
 
 	private:
+		void _Press(unsigned frame, SDL_Scancode scancode, SDL_Keycode key)
+		{
+			oGameHarnessPushKey(scancode, key, true);
+			m_eScancode = scancode, m_iKey = key, m_uKeyUp = frame + 2;
+		}
+		// Down once in the main menu (after Play and Escape for the pause
+		// menu), then the frame 1 s later with the focused entry.
+		void _Focus(oCK7RootGs& root, oIGameState* top, unsigned since, unsigned frame)
+		{
+			bool const pause = s_oStart.m_eFocus == oEFocusRun::Pause;
+			oIWindowDescGs* menu = pause ? static_cast<oIWindowDescGs*>(dynamic_cast<oCK7PauseMenuGs*>(top))
+										 : static_cast<oIWindowDescGs*>(dynamic_cast<oCK7MainMenuGs*>(top));
+			if (pause && dynamic_cast<oCK7MainMenuGs*>(top) && since == 30)
+				_Press(frame, SDL_SCANCODE_RETURN, SDLK_RETURN);
+			else if (pause && dynamic_cast<oCK7PlayGs*>(top) && since == 60)
+				_Press(frame, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+			if (menu == nullptr)
+				return;
+			if (since == 30)
+				_Press(frame, SDL_SCANCODE_DOWN, SDLK_DOWN);
+			else if (since == 90)
+			{
+				s_oStart.m_bMenuSeen = true;
+				if (oC2dWindowDescWindow* window = menu->GetWindowDesc())
+					if (oCUINavigableZone* zone = static_cast<oCUINavigableZone*>(window->FindChildByIdentifierAndTypeRec(
+							oCTStrLiteral<char>("MENU"), *oCTRegisterClass<oCUINavigableZone>::MetaClass())))
+						if (oCUINavigable* current = zone->GetCurrent())
+							s_oStart.m_sFocused = current->GetIdentifier().GetPtr();
+				s_oStart.m_uCaptureFrame = frame + 1;
+			}
+			else if (since == 95)
+				root.AskPopThisStateRec();
+		}
+
 		oIGameState* m_pTop = nullptr;
 		unsigned m_uSince = 0;
 		unsigned m_uKeyUp = 0;
+		SDL_Scancode m_eScancode = SDL_SCANCODE_RETURN;
+		SDL_Keycode m_iKey = SDLK_RETURN;
 	};
 } // namespace
 
@@ -153,7 +210,6 @@ public:
 	{
 		oCK7Game::PreModuleInitialization(root);
 		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(c_uStartWidth, c_uStartHeight), false, oCTStr<char>(), true);
-		oLocal::ChangeKindCurrentLanguage(c_sK7DefaultGameKind, s_oStart.m_eLanguage);
 	}
 };
 oREGISTER_CLASS(oCStartTestGame)
@@ -176,10 +232,12 @@ void oCStartTestRootGs::StaticConstructor(oCMetaClass&) {}
 
 namespace
 {
-	oSGameHarnessRun const& StartPlay(char const* name, oSLanguage::EType language, bool toMenu, bool background)
+	oSGameHarnessRun const& StartPlay(
+		char const* name, oSLanguage::EType language, bool toMenu, bool background, oEFocusRun focus = oEFocusRun::None)
 	{
 		s_oStart = oSStartSeen();
 		s_oStart.m_bToMenu = toMenu;
+		s_oStart.m_eFocus = focus;
 		s_oStart.m_eLanguage = language;
 		std::string const root = oCGameHarness::MakeRoot(name);
 		if (background)
@@ -194,7 +252,11 @@ namespace
 		}
 		oCStartPlayer player;
 		oCGameHarness harness(root, oCStartTestGame::c_uClassId, oCStartTestRootGs::c_uClassId);
-		harness.m_asSwitches.push_back(std::string("-loc=") + oSLanguage::GetSymbol(language).GetPtr());
+		// The player's language as the desktop gives it, nothing else: no
+		// saved settings and no switch choose the game's texts.
+		for (char const* variable : {"LANGUAGE", "LC_ALL", "LC_MESSAGES"})
+			unsetenv(variable);
+		setenv("LANG", language == oSLanguage::FR ? "fr_FR.UTF-8" : "en_US.UTF-8", 1);
 		// The main menu's run is drawn small until the frame read back
 		// nears, as a player may size the window. The press-start screen
 		// keeps the layout of the size it came at (a resize does not lay it
@@ -234,6 +296,16 @@ namespace
 	void FrenchLogoRun() { LogoRun(oSLanguage::FR, false, false, true, "EngagementFr.png"); }
 
 
+	void FocusRun(oEFocusRun focus, char const* golden, char const* focused)
+	{
+		oSGameHarnessRun const& run = StartPlay(golden, oSLanguage::EN, true, false, focus);
+		ASSERT_TRUE(s_oStart.m_bMenuSeen);
+		EXPECT_EQ(s_oStart.m_sFocused, focused) << "one Down from the first entry";
+		CheckGolden(run, golden);
+	}
+	void MainMenuFocusRun() { FocusRun(oEFocusRun::MainMenu, "MainMenuFocus2.png", "NAV_OPTIONS"); }
+	void PauseFocusRun() { FocusRun(oEFocusRun::Pause, "PauseFocus2.png", "NAV_OPTIONS"); }
+
 	void MenuBackgroundRun()
 	{
 		oSGameHarnessRun const& run = StartPlay("StartMenuBackground", oSLanguage::EN, true, true);
@@ -252,4 +324,10 @@ TEST(StartScreens, ThePressStartLogoOfTheCurrentLanguage)
 TEST(StartScreens, TheMainMenuOverItsBackgroundLevel)
 {
 	oGAME_HARNESS_ISOLATED(MenuBackgroundRun);
+}
+
+TEST(StartScreens, TheMenusMarkTheirFocusedEntry)
+{
+	oGAME_HARNESS_ISOLATED(MainMenuFocusRun);
+	oGAME_HARNESS_ISOLATED(PauseFocusRun);
 }

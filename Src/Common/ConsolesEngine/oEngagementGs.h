@@ -72,6 +72,14 @@ struct oSEngagementRequest
 {
 };
 
+// What an engagement ends with: the pop of the state is the whole answer on
+// this platform (no user, no profile change), so the record holds nothing.
+class oCEngagementResult
+{
+public:
+	oCEngagementResult() {}
+};
+
 class oCEngagementGs : public oIGameState
 {
 	oREFLECTED_VIRTUAL_CLASS(oCEngagementGs, oIGameState, 0x01527DF8)

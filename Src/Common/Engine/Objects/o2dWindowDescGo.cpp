@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Engine/Objects/oGoCategory.h"
+#include "Engine/Objects/oImmaterialGo.h"
 #include "Engine/Scene/oGameScene.h"
 #include "Engine/Scene/oGameStream.h"
 #include "Kernel/Runtime/oConsole.h"
@@ -236,6 +237,11 @@ bool oC2dWindowDescWindow::Build()
 		return false;
 	if (!m_bRegistered)
 	{
+		// The level's named looks (button, text and picture styles,
+		// element animations) are found by name only while published: no
+		// scene registers this level, so the window does, before the tree
+		// that looks them up.
+		_RegisterLooks(true);
 		m_pDesc->m_oRootElement.SetGameOwner(m_pDesc);
 		m_pDesc->m_oRootElement.OnGameRegister();
 		m_bRegistered = true;
@@ -293,9 +299,27 @@ void oC2dWindowDescWindow::_Release()
 	{
 		m_pDesc->m_oRootElement.OnGameUnregister();
 		m_pDesc->m_oRootElement.SetGameOwner(nullptr);
+		_RegisterLooks(false);
 	}
 	m_bRegistered = false;
 	m_pDesc = nullptr;
+}
+
+void oC2dWindowDescWindow::_RegisterLooks(bool on)
+{
+	// Immaterial objects of a screen level are its styles and animations.
+	oCTVector<oCGameObject*> const& objects = m_oLevel.GetGameObjects();
+	oIMetaClass const& immaterial = *oCTRegisterClass<oIImmaterialGo>::MetaClass();
+	for (unsigned i = 0; i < objects.GetLength(); ++i)
+	{
+		oCGameObject* object = objects[on ? i : objects.GetLength() - 1 - i];
+		if (object == nullptr || object == m_pDesc || !object->GetMetaClass()->IsKindOf(immaterial))
+			continue;
+		if (on && !object->IsGameRegistered())
+			object->OnGameRegister();
+		else if (!on && object->IsGameRegistered())
+			object->OnGameUnregister();
+	}
 }
 
 void oC2dWindowDescWindow::SetCall(oT2dElementCall const& call, oCTStr<char> const& id, bool recursive)

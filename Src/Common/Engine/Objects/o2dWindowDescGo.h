@@ -7,8 +7,9 @@
 // windows; the descriptions stay with the level and build again later.
 //
 // oC2dWindowDescWindow: a layout window that loads a screen level by itself,
-// outside any scene, and builds its description under itself; it lays the
-// windows out again when it is resized or the "MNU" language changes.
+// outside any scene, and builds its description under itself, its level's
+// styles and animations published meanwhile; it lays the windows out again
+// when it is resized or the "MNU" language changes.
 //
 //     Menus/Title.level.ot: one oC2dWindowDescGo (auto-build, show time 0.5)
 //     and the level's animations and styles, found by name while the level
@@ -111,6 +112,8 @@ public:
 private:
 	void _LanguangeChanged(oCTStr<char> const& kind, oSLanguage::EType oldLanguage, oSLanguage::EType newLanguage);
 	void _Release();
+	// Publishes (or withdraws) the level's styles and animations.
+	void _RegisterLooks(bool on);
 
 	oC2dWindowDescGo* m_pDesc = nullptr;
 	oCGameLevel m_oLevel;

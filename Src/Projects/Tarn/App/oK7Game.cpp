@@ -131,13 +131,14 @@ void oCK7Game::PreModuleInitialization(oIGameState& rootState)
 	ComputeSettingsFilePath(path);
 	oCK7SettingsProfile profile;
 	oCMemoryBinaryStream stream;
-	// A missing or damaged file leaves every default in place.
-	if (stream.ReadFileContent(path, true) && oCSaveHelper::LoadObjectFromBinaryStream(profile, stream))
-	{
-		profile.ApplyLanguageSettings();
-		profile.ApplyVibrationSetting();
-		profile.ApplyGraphicsAtStartSettings();
-	}
+	// A missing or damaged file leaves every default in place, and the
+	// defaults apply as a read profile does: the player's language first
+	// of all, not the list's first.
+	if (stream.ReadFileContent(path, true) && !oCSaveHelper::LoadObjectFromBinaryStream(profile, stream))
+		profile.Reset();
+	profile.ApplyLanguageSettings();
+	profile.ApplyVibrationSetting();
+	profile.ApplyGraphicsAtStartSettings();
 }
 
 void oCK7Game::Start(oSTime const& time)

@@ -1,6 +1,9 @@
 #include "Tarn/App/oK7GameCreditsGs.h"
 
+#include "Kernel/Containers/oAlloc.h"
 #include "Reflection/oMetaClass.h"
+#include "Tarn/App/oK7Game.h"
+#include "Tarn/App/oK7RootGs.h"
 #include "Ui/oUILabel.h"
 #include "Ui/oUIWindow.h"
 
@@ -18,6 +21,18 @@ namespace
 		return false;
 	}
 } // namespace
+
+oCK7GameCreditsGs* oCK7GameCreditsGs::Create(oIGame& game, oCK7RootGs& root, unsigned layer)
+{
+	oCK7GameCreditsGs* credits = oNew<oCK7GameCreditsGs>();
+	credits->Setup(game, root.GrabK7Scene(), root.GetGameCredits());
+	credits->SetupCreditDesc(oCK7RootGs::GetCreditUiDesc(), oSK7GameUiLayer::GetId(layer));
+	for (unsigned type = 0; type < oSGameCreditsLineType::Count; ++type)
+		credits->SetupLineCreditDesc(oSGameCreditsLineType::EType(type), oCK7RootGs::GetLineCreditUiDesc(type));
+	if (oCK7Game* k7 = dynamic_cast<oCK7Game*>(&game))
+		credits->SetupInputs(k7->GrabMenuKey(oCK7Game::CancelKey), k7->GrabMenuKey(oCK7Game::DownKey), k7->GrabMenuKey(oCK7Game::UpKey));
+	return credits;
+}
 
 void oCK7GameCreditsGs::OnEnter(oSTime const& time)
 {

@@ -30,6 +30,8 @@
 
 #include "ConsolesEngine/Credits/oGameCreditsGs.h"
 
+class oCK7RootGs;
+
 class oCK7GameCreditsGs : public oCGameCreditsGs
 {
 	oREFLECTED_VIRTUAL_CLASS(oCK7GameCreditsGs, oCGameCreditsGs, 0x11E0824B)
@@ -41,6 +43,10 @@ public:
 	static constexpr unsigned c_uLogoFromEnd = 9;
 
 	oCK7GameCreditsGs() = default;
+
+	// A roll set up as above on the root's scene and credits, on the game
+	// UI layer given (oSK7GameUiLayer), with the game's menu keys; not pushed.
+	static oCK7GameCreditsGs* Create(oIGame& game, oCK7RootGs& root, unsigned layer);
 
 	// The cursor hidden, the base's entry (screen and scrolling), then the
 	// screen's "FADE" found.

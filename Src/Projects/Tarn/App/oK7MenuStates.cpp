@@ -11,6 +11,8 @@
 #include "Reflection/oRegisterClass.h"
 #include "Tarn/App/oK7CommonGame.h"
 #include "Tarn/App/oK7Game.h"
+#include "Tarn/App/oK7GameCreditsGs.h"
+#include "Tarn/App/oK7GameOptionsMenuGs.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
@@ -49,6 +51,21 @@ namespace
 	{
 		if (oCInputModule* input = oCInputModule::GetSingleton())
 			input->SetKeyActionSingleActiveFlag(4, on);
+	}
+
+	// The common texts of the new-game question.
+	constexpr unsigned c_uK7TextAskNewGameTitle = 6;
+	constexpr unsigned c_uK7TextAskNewGameDesc = 7;
+
+	// The options screen over the state, on the scene of the game's root.
+	void oK7PushOptions(oIGameState& state, oCK7GameScene* scene, bool inPlay)
+	{
+		if (state.GetChildState() || state.GetPendingChildState())
+			return;
+		oCK7GameOptionsMenuGs* options = oNew<oCK7GameOptionsMenuGs>();
+		options->m_pScene = scene;
+		options->m_bOpenedInPlay = inPlay;
+		state.AskPushChildState(*options);
 	}
 
 	bool oK7CancelStruck(oIGameState const& state)
@@ -153,6 +170,17 @@ void oCK7MainMenuGs::OnChildPoping(oSTime const& time) { oCGameMainMenuGs::OnChi
 void oCK7MainMenuGs::OnChildPoped(oSTime const& time)
 {
 	oCGameMainMenuGs::OnChildPoped(time);
+	// The new-game question answered yes: play starts once it is gone.
+	if (m_bNewGameAsked)
+	{
+		m_bNewGameAsked = false;
+		if (oCK7GameScene* scene = _GetScene())
+			scene->InitializePlayerProfile();
+		StartNewGame();
+		return;
+	}
+	if (oIGame* game = GetGame())
+		oK7ControlGlobalCreditsStop(*game);
 	m_oScreen.SetShown(*this, true);
 	// A save may exist now, or have gone.
 	_RefreshContinueButton();
@@ -165,11 +193,48 @@ void oCK7MainMenuGs::_OnElement(oC2dElementEvent& event)
 {
 	oCTStr<char> const id = event.GetId();
 	if (id == oCTStrLiteral<char>("PLAY"))
-		StartNewGame();
+		_OnPlayPressed();
 	else if (id == oCTStrLiteral<char>("CONTINUE"))
 		ContinueGame();
+	else if (id == oCTStrLiteral<char>("OPTIONS"))
+		oK7PushOptions(*this, _GetScene(), false);
+	else if (id == oCTStrLiteral<char>("CREDITS"))
+		RollCredits();
 	else if (id == oCTStrLiteral<char>("QUIT"))
 		AskPopThisStateRec();
+}
+
+void oCK7MainMenuGs::_OnPlayPressed()
+{
+	if (GetChildState() || GetPendingChildState())
+		return;
+	// A new game over a save loses it: the player is asked first.
+	if (!HasSaveToContinue())
+	{
+		StartNewGame();
+		return;
+	}
+	oCK7Game* k7 = dynamic_cast<oCK7Game*>(GetGame());
+	oCK7ModalSystemMessageGs* box = oNew<oCK7ModalSystemMessageGs>();
+	box->Initialize(k7 ? k7->GetCommonLocalText(c_uK7TextAskNewGameTitle) : oCTStr<char>(),
+		k7 ? k7->GetCommonLocalText(c_uK7TextAskNewGameDesc) : oCTStr<char>(), oSModalSystemMessageMode::Navigable);
+	box->m_oResultCall = oCModalSystemMessageGs::oTResultCall(this, &oCK7MainMenuGs::_OnNewGameAnswer);
+	AskPushChildState(*box);
+}
+
+void oCK7MainMenuGs::_OnNewGameAnswer(oCModalSystemMessageGs const&, bool yes) { m_bNewGameAsked = yes; }
+
+bool oCK7MainMenuGs::RollCredits()
+{
+	oIGame* game = GetGame();
+	oIGameState* root = game ? game->GetStateStack().FindTopMostOfKind(*oCTRegisterClass<oCK7RootGs>::MetaClass()) : nullptr;
+	if (root == nullptr || GetChildState() || GetPendingChildState())
+		return false;
+	oCK7GameCreditsGs* credits = oCK7GameCreditsGs::Create(*game, static_cast<oCK7RootGs&>(*root), oSK7GameUiLayer::Menu);
+	credits->m_bFadeOutOnLeaving = true;
+	oK7ControlGlobalCreditsStart(*game);
+	AskPushChildState(*credits);
+	return true;
 }
 
 void oCK7MainMenuGs::StartNewGame() { StartNewGame(c_rrK7FirstPlayLevel); }
@@ -244,6 +309,20 @@ void oCK7PauseMenuGs::OnExit(oSTime const& time)
 	oIWindowDescGs::OnExit(time);
 }
 
+void oCK7PauseMenuGs::OnChildPushed(oSTime const& time)
+{
+	oIWindowDescGs::OnChildPushed(time);
+	m_oScreen.SetShown(*this, false);
+}
+
+void oCK7PauseMenuGs::OnChildPoped(oSTime const& time)
+{
+	oIWindowDescGs::OnChildPoped(time);
+	m_oScreen.SetShown(*this, true);
+	// The key that closed the child is still down in the next frame.
+	m_bFirstUpdate = true;
+}
+
 void oCK7PauseMenuGs::PreUpdate(oSTime const&)
 {
 	if (!HasFocus(false) || AskedForPop())
@@ -267,6 +346,8 @@ void oCK7PauseMenuGs::_OnElement(oC2dElementEvent& event)
 	oCTStr<char> const id = event.GetId();
 	if (id == oCTStrLiteral<char>("RESUME"))
 		AskPopThisStateRec();
+	else if (id == oCTStrLiteral<char>("OPTIONS"))
+		oK7PushOptions(*this, m_pScene, true);
 	else if (id == oCTStrLiteral<char>("BACK_TO_MENU"))
 	{
 		// The play state goes with this menu: back to the main menu.

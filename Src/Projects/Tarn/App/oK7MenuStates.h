@@ -3,12 +3,16 @@
 // bases:
 // - oCK7MainMenuGs: the main menu screen ("Menus/MainMenu.level.ot") driven
 //   by the game's menu keys; "PLAY" starts a new game (the play state on
-//   the first play level), "CONTINUE" (shown only then) the current slot's
-//   save when its file was read whole, "QUIT" pops it (and with it the root and the run). Its
-//   screen hides while a child covers it; the background level loads under
-//   g_bK7MenuBackground.
+//   the first play level; over a save only after the player said yes to
+//   the new-game question, the progression reset), "CONTINUE" (shown only
+//   then) the current slot's save when its file was read whole, "OPTIONS"
+//   opens the options screen (oCK7GameOptionsMenuGs), "CREDITS" rolls the
+//   credits with their music, "QUIT" pops it (and with it the root and the
+//   run). Its screen hides while a child covers it and shows again when
+//   the child has gone; the background level loads under g_bK7MenuBackground.
 // - oCK7PauseMenuGs: over play, "RESUME" (or the pause keys again) closes
-//   it, "BACK_TO_MENU" closes play too.
+//   it, "OPTIONS" opens the options screen (its own screen hidden
+//   meanwhile), "BACK_TO_MENU" closes play too.
 // - oCK7GameMenuGs: a panel over play closed by its own keys or Cancel.
 // - oCK7ModalSystemMessageGs: the system message with its back-input hint
 //   that the creator may hide.
@@ -74,14 +78,20 @@ public:
 	// Whether the current slot's file was read whole and names a level:
 	// only then is "CONTINUE" shown, selected first and served.
 	bool HasSaveToContinue() const;
+	// The credits roll over the menu; false without a root state or while
+	// a child is there.
+	bool RollCredits();
 
 private:
 	void _OnElement(oC2dElementEvent& event);
+	void _OnPlayPressed();
+	void _OnNewGameAnswer(oCModalSystemMessageGs const& box, bool yes);
 	void _RefreshContinueButton();
 	oCK7GameScene* _GetScene() const;
 
 	oCK7MenuScreen m_oScreen;
 	bool m_bBackgroundLoaded = false;
+	bool m_bNewGameAsked = false;
 };
 
 class oCK7PauseMenuGs : public oIWindowDescGs
@@ -90,6 +100,8 @@ class oCK7PauseMenuGs : public oIWindowDescGs
 public:
 	void OnEnter(oSTime const& time) override;
 	void OnExit(oSTime const& time) override;
+	void OnChildPushed(oSTime const& time) override;
+	void OnChildPoped(oSTime const& time) override;
 	void PreUpdate(oSTime const& time) override;
 
 	oCK7GameScene* m_pScene = nullptr; // not owned

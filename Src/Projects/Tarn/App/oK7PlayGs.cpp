@@ -295,13 +295,7 @@ void oCK7PlayGs::ShowCredits()
 	m_bMenusAllowed = false;
 	m_bCreditsShown = true;
 	oK7SetGameplayGroup(false);
-	oCK7GameCreditsGs* credits = oNew<oCK7GameCreditsGs>();
-	credits->Setup(*game, root.GrabK7Scene(), root.GetGameCredits());
-	credits->SetupCreditDesc(oCK7RootGs::GetCreditUiDesc(), oSK7GameUiLayer::GetId(oSK7GameUiLayer::WarnMessage));
-	for (unsigned type = 0; type < oSGameCreditsLineType::Count; ++type)
-		credits->SetupLineCreditDesc(oSGameCreditsLineType::EType(type), oCK7RootGs::GetLineCreditUiDesc(type));
-	if (oCK7Game* k7 = dynamic_cast<oCK7Game*>(game))
-		credits->SetupInputs(k7->GrabMenuKey(oCK7Game::CancelKey), k7->GrabMenuKey(oCK7Game::DownKey), k7->GrabMenuKey(oCK7Game::UpKey));
+	oCK7GameCreditsGs* credits = oCK7GameCreditsGs::Create(*game, root, oSK7GameUiLayer::WarnMessage);
 	credits->m_bFadeInOnCreation = false;
 	oK7ControlGlobalCreditsStart(*game);
 	AskPushChildState(*credits);

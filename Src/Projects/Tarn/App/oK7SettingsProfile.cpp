@@ -231,7 +231,13 @@ void oCK7SettingsProfile::ApplyLanguageSettings()
 {
 	m_oApplied.Add("ApplyLanguageSettings");
 	if (oK7Sku::CanChooseLanguage())
-		oLocal::ChangeKindCurrentLanguage(c_sDefaultGameLanguageKind, m_eTextLanguage != oSLanguage::None ? m_eTextLanguage : oLocal::GetSystemLanguage());
+	{
+		// The player's own (29): the system's, when the game's texts have it;
+		// else they keep the language they have.
+		oSLanguage::EType const language = m_eTextLanguage != oSLanguage::None ? m_eTextLanguage : oLocal::GetSystemLanguage();
+		if (m_eTextLanguage != oSLanguage::None || oLocal::GetKindAvailableLanguage(c_sDefaultGameLanguageKind, language))
+			oLocal::ChangeKindCurrentLanguage(c_sDefaultGameLanguageKind, language);
+	}
 	ApplyVoiceLanguageSettings();
 }
 

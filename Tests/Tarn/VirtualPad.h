@@ -1,0 +1,23 @@
+#pragma once
+// A virtual game controller for the game harness's runs: SDL's Xbox One
+// controller type (vendor 0x045E, product 0x02EA), every axis and button of
+// a game controller, its buttons set with SDL_JoystickSetVirtualButton.
+// Null when SDL cannot attach one; the caller closes it.
+
+#include <SDL.h>
+
+inline SDL_Joystick* oTarnAttachVirtualPad(char const* name)
+{
+	SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+	SDL_VirtualJoystickDesc desc;
+	SDL_zero(desc);
+	desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+	desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+	desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+	desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+	desc.vendor_id = 0x045E;
+	desc.product_id = 0x02EA;
+	desc.name = name;
+	int const index = SDL_JoystickAttachVirtualEx(&desc);
+	return index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+}
