@@ -131,12 +131,15 @@ void oCK7Game::PreModuleInitialization(oIGameState& rootState)
 	ComputeSettingsFilePath(path);
 	oCK7SettingsProfile profile;
 	oCMemoryBinaryStream stream;
-	// A missing or damaged file leaves every default in place, and the
-	// defaults apply as a read profile does: the player's language first
-	// of all, not the list's first.
-	if (stream.ReadFileContent(path, true) && !oCSaveHelper::LoadObjectFromBinaryStream(profile, stream))
+	// A missing or damaged file leaves every default in place: the texts
+	// still take the player's language (not the list's first), while the
+	// start size and vibration come from the configuration alone.
+	bool const read = stream.ReadFileContent(path, true) && oCSaveHelper::LoadObjectFromBinaryStream(profile, stream);
+	if (!read)
 		profile.Reset();
 	profile.ApplyLanguageSettings();
+	if (!read)
+		return;
 	profile.ApplyVibrationSetting();
 	profile.ApplyGraphicsAtStartSettings();
 }
