@@ -91,3 +91,54 @@ inline std::string oCineTypedBlocText(std::vector<std::string> const& classes, s
 		text += field + "\n";
 	return text + "}\n";
 }
+
+#include "Resource/oArchive.h"
+#include "Resource/oLibrary.h"
+#include "Support/TestResourceRoot.h"
+
+#include "Render/Module/oRenderModule.h"
+
+// Takes every texture install, so textures load without a GPU.
+class oCScreenTestRenderModule : public oIRenderModule
+{
+public:
+	oCTStr<char> GetName() const override { return oCTStrLiteral<char>("ScreenTestRenderModule"); }
+	oCTStr<char> GetFeedName() const override { return GetName(); }
+	void AppendFeed(oIInfoFeedParam&) const override {}
+	void StepRun(oSTime const&) override {}
+	bool InstallTexture(oCTexture&) override { return true; }
+	bool UninstallTexture(oCTexture&) override { return true; }
+};
+
+// The same over the cooked TarnResources/ (textures, texts, screens) with
+// a render module that takes the textures.
+class CineScreenResources : public CineScreen
+{
+protected:
+	oCScreenTestRenderModule m_oRender;
+
+	void SetUp() override
+	{
+		ASSERT_TRUE(oOpenResourceRoot(TARN_RESOURCES "/"));
+		m_bRoot = true;
+		CineScreen::SetUp();
+	}
+	void TearDown() override
+	{
+		CineScreen::TearDown();
+		// The blocks and their windows let go of their resources first.
+		while (!m_oCine.GetBlocs().IsEmpty())
+		{
+			oICineBloc* bloc = m_oCine.GetBlocs()[0];
+			m_oCine.RemoveBloc(*bloc);
+			oDelete(bloc);
+		}
+		if (m_bRoot)
+		{
+			g_oLibraryManager.ShutDown();
+			g_oArchiveManager.ShutDown();
+		}
+	}
+	static oCResourceRef Texture(char const* path) { return oCResourceRef(oCTStrLiteral<char>("Textures"), oCTStr<char>(path)); }
+	bool m_bRoot = false;
+};

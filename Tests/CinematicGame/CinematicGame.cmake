@@ -4,5 +4,6 @@ target_sources(TestCinematicGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CinematicGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CineGoBlocs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CineBlackBars.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CinePictureFades.cpp
   ${TARN_ROOT}/Tests/Engine/EngineTestSupport.cpp
 )
