@@ -4,4 +4,5 @@ target_sources(CinematicGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oCineScreenLayers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oBlackBarsCineBloc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oPictureCineBlocs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/o2dElementCineBlocs.cpp
 )
