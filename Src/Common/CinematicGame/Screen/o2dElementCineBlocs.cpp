@@ -244,6 +244,8 @@ oCUIWindow* oCCineBloc2dText::Create2dElement(oCUIWindow& parent)
 	label->SetTextZoom(m_fTextZoom);
 	label->SetTextColor(m_oColor);
 	label->SetTextAlign(oEGfxAlign::Center, oEGfxAlign::Center);
+	// The zoom and the font change the text's size: the label's follows.
+	label->RecalcMinClientSize();
 	return label;
 }
 
@@ -251,7 +253,10 @@ void oCCineBloc2dText::OnSizeProblems(oCInt2 const& parentSize)
 {
 	oCUILabel* label = static_cast<oCUILabel*>(GetWindow());
 	if (label && label->GetWidth() > parentSize.m_iX)
+	{
 		label->SetTextZoom(float(parentSize.m_iX) / float(label->GetWidth()) * m_fTextZoom);
+		label->RecalcMinClientSize();
+	}
 }
 
 // --- picture ----------------------------------------------------------------------------------
