@@ -140,9 +140,10 @@ TEST_F(CineScreenResources, AFadeOutStartsClearAndTheEditorMaySwapItsPicture)
 	Step(0.5f);
 	EXPECT_FLOAT_EQ(fade.GetWindow()->GetAlpha(), 0.25f);
 	// A new picture while entered: the same window shows it, still visible.
-	fade.Ui_SetTexture(Texture("White.png"));
+	fade.Ui_SetTexture(Texture("CinematicTitleCard.png"));
 	ASSERT_NE(fade.GetWindow(), nullptr);
 	EXPECT_EQ(fade.GetWindow()->GetTexture().Get(), fade.GetTexture().Get());
+	EXPECT_EQ(fade.GetTexture()->GetSize(), oCUInt2(320, 80)) << "the title card";
 	EXPECT_TRUE(fade.GetWindow()->IsVisible());
 	// No picture: no window.
 	fade.Ui_SetTexture(oCResourceRef());
