@@ -15,6 +15,10 @@
 //   BM_FollowerChain         activating and deactivating the head of a
 //                            1,000-long follower chain; the counter
 //                            StackBytes is the stack the chain used
+//   BM_SpawnEntityComponents/N  spawning and despawning one entity of N
+//                            components linked by name (1,000 and
+//                            10,000: linear); ...Records/N with a saved
+//                            record per component
 //
 // Run: cmake -DTARN_BENCH=ON ..., then build/.../Bench/BenchGameEntity.
 
@@ -27,9 +31,11 @@
 #include <memory>
 #include <vector>
 
+#include "BenchColdCaches.h"
 #include "BenchStartupHooks.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntitySceneContext.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "Reflection/oMetaClass.h"
 
 namespace
@@ -243,4 +249,69 @@ namespace
 		settings.OnGameUnregister();
 	}
 	BENCHMARK(BM_FollowerChain)->Unit(benchmark::kMicrosecond);
+	// One entity of n components spawned and despawned: creation, linking,
+	// the starting pass and back. Every component names the next as its
+	// deactivation target (a link resolved by name at spawn, firing no
+	// chain) and, with records, finds its saved record by name among n.
+	// 1,000 and 10,000 are compared (linear: at most 12x for 10x).
+	struct oSSpawnRecords
+	{
+		oCTVector<oCEntityCpntPersistentData*> m_apRecords;
+		oCTVector<oCEntityCpntPersistentData*> const& Get() { return m_apRecords; }
+	};
+
+	void SpawnEntityComponents(benchmark::State& state, bool records, bool cold = false)
+	{
+		oBenchStartupHooks();
+		oCEntitySettings settings;
+		unsigned const count = unsigned(state.range(0));
+		for (unsigned i = 0; i < count; ++i)
+		{
+			oCBenchCpntSettings* s = oCTRegisterClass<oCBenchCpntSettings>::MetaClass()->CreateObjectPtrT<oCBenchCpntSettings>();
+			char name[16];
+			snprintf(name, sizeof(name), "C%u", i);
+			s->SetName(oCTStr<char>(name));
+			snprintf(name, sizeof(name), "C%u", (i + 1) % count);
+			s->m_oDeactivationTarget.SetCpntName(oCTStr<char>(name));
+			s->m_iPriority = int(i % 3) * 100;
+			s->SetActivateOnStart(true);
+			settings.AddEntityCpntSettings(*s);
+		}
+		settings.OnGameRegister();
+		oSSpawnRecords saved;
+		if (records)
+			for (oIEntityCpntSettings const* s : settings.GetAllEntityCpntSettings())
+			{
+				oCEntityCpntPersistentData* record = s->NewPersistentData();
+				s->InitPersistentData(*record);
+				saved.m_apRecords.AddCopy(record);
+			}
+		oCEntitySceneContext context;
+		for (auto _ : state)
+		{
+			if (cold)
+			{
+				state.PauseTiming();
+				oBenchEvictCaches();
+				state.ResumeTiming();
+			}
+			oCEntitySpawnData data;
+			if (records)
+				data.m_oRecordProvider = oCEntitySpawnData::oTRecordProvider(&saved, &oSSpawnRecords::Get);
+			context.GrabOwnSpawner().AddSpawnableObject(*context.CreateNewEntity(settings), data);
+			context.GrabOwnSpawner().DespawnAll();
+		}
+		for (oCEntityCpntPersistentData* record : saved.m_apRecords)
+			oDelete(record);
+		settings.OnGameUnregister();
+		state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(count));
+	}
+	void BM_SpawnEntityComponents(benchmark::State& state) { SpawnEntityComponents(state, false); }
+	void BM_SpawnEntityComponentsRecords(benchmark::State& state) { SpawnEntityComponents(state, true); }
+	BENCHMARK(BM_SpawnEntityComponents)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+	BENCHMARK(BM_SpawnEntityComponentsRecords)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+	// The same with the caches emptied before each spawn (see
+	// BenchColdCaches.h): per component, 1,000 cold beside 10,000 warm.
+	void BM_SpawnEntityComponentsCold(benchmark::State& state) { SpawnEntityComponents(state, false, true); }
+	BENCHMARK(BM_SpawnEntityComponentsCold)->Arg(1000)->Arg(10000)->Iterations(100)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -27,11 +27,9 @@ namespace
 	class oCBenchGlEngine : public oGlEngine
 	{
 	public:
-		void CreateUi()
-		{
-			_CreateUIWindowMgr();
-			_LoadUIFonts();
-		}
+		void CreateUi() { _CreateUIWindowMgr(); }
+		// The fonts install their textures: only once a context is current.
+		void LoadFonts() { _LoadUIFonts(); }
 	};
 
 	struct oSBenchGlWorld
@@ -49,6 +47,7 @@ namespace
 				m_pWindow->SetCurrent();
 				SDL_GL_SetSwapInterval(0);
 				oIRenderModule::GetSingleton()->InitializeModule();
+				m_oEngine.LoadFonts();
 			}
 		}
 		oCBenchGlEngine m_oEngine;

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <vector>
 
+#include "BenchColdCaches.h"
 #include "BenchStartupHooks.h"
 #include "Render/Draw/oDrawPrimitiveHandler.h"
 #include "Render/Meshes/oMesh.h"
@@ -167,7 +168,7 @@ namespace
 	}
 	BENCHMARK(BM_SoAReference)->Arg(1000)->Arg(10000)->Arg(100000);
 
-	void BM_SubEffectSynchronise(benchmark::State& state)
+	void SubEffectSynchronise(benchmark::State& state, bool cold)
 	{
 		oBenchStartupHooks();
 		unsigned const n = unsigned(state.range(0));
@@ -195,6 +196,8 @@ namespace
 			{
 				state.PauseTiming();
 				churn();
+				if (cold)
+					oBenchEvictCaches();
 				state.ResumeTiming();
 				frame();
 			}
@@ -203,5 +206,12 @@ namespace
 		g_oParticleTankLibrary.Clear();
 		state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 	}
+	void BM_SubEffectSynchronise(benchmark::State& state) { SubEffectSynchronise(state, false); }
+	// The same with the caches emptied before each timed frame: 1,000 cold
+	// parents cost per parent what 10,000 warm ones do when the growth of
+	// the warm runs is the cache's (the instructions a parent takes do not
+	// grow with the count).
+	void BM_SubEffectSynchroniseCold(benchmark::State& state) { SubEffectSynchronise(state, true); }
+	BENCHMARK(BM_SubEffectSynchroniseCold)->Arg(1000)->Arg(10000)->Iterations(100);
 	BENCHMARK(BM_SubEffectSynchronise)->Arg(1000)->Arg(10000)->Arg(100000);
 } // namespace

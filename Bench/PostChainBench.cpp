@@ -166,14 +166,14 @@ namespace
 				{
 					p.m_uProgram = oGlBenchLinkTaps(reads, unsigned(inputs.size()), along, texel);
 					m_bReady = m_bReady && p.m_uProgram;
-					g_oGl.UseProgram(p.m_uProgram);
+					oGlUseProgram(p.m_uProgram);
 					float offsets[16][4] = {};
 					for (unsigned i = 0; i < 16; ++i)
 						offsets[i][0] = (float(i % 4) - 1.5f) / float(w), offsets[i][1] = (float(i / 4) - 1.5f) / float(h);
 					g_oGl.Uniform4fv(g_oGl.GetUniformLocation(p.m_uProgram, "offsets"), 16, &offsets[0][0]);
 					for (unsigned s = 0; s < inputs.size(); ++s)
 						g_oGl.Uniform1i(g_oGl.GetUniformLocation(p.m_uProgram, ("t" + std::to_string(s)).c_str()), GLint(s));
-					g_oGl.UseProgram(0);
+					oGlUseProgram(0);
 				}
 				m_aRaw.push_back(p);
 				return p.m_uColor;
@@ -234,7 +234,7 @@ namespace
 				oSRawPass const& pass = m_aRaw[i];
 				gl.BindFramebuffer(pass.m_uFramebuffer);
 				gl.SetViewport(0, 0, int(pass.m_uW), int(pass.m_uH));
-				g_oGl.UseProgram(pass.m_uProgram);
+				oGlUseProgram(pass.m_uProgram);
 				for (size_t s = 0; s < pass.m_auInputs.size(); ++s)
 				{
 					g_oGl.ActiveTexture(GLenum(GL_TEXTURE0 + s));

@@ -222,11 +222,11 @@ namespace
 			g_oGl.DepthFunc(GL_ALWAYS);
 			g_oGl.DepthMask(GL_TRUE);
 			g_oGl.Disable(GL_BLEND);
-			g_oGl.UseProgram(program);
+			oGlUseProgram(program);
 			g_oGl.BindVertexArray(m_uVao);
 			g_oGl.DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 			g_oGl.BindVertexArray(0);
-			g_oGl.UseProgram(0);
+			oGlUseProgram(0);
 			g_oGl.DeleteProgram(program);
 			g_pCurrentGlStates->Init();
 		}
@@ -287,9 +287,9 @@ namespace
 			m_oTrivial.m_iPosition = 0;
 			m_oTrivial.m_aTextures.emplace_back(0, oGlName(m_pBase->GetRenderTarget()->GetColor(0).Get()));
 			m_bReady = m_bReady && m_oTrivial.m_uProgram && !m_aBare.empty();
-			g_oGl.UseProgram(m_oTrivial.m_uProgram);
+			oGlUseProgram(m_oTrivial.m_uProgram);
 			g_oGl.Uniform1i(g_oGl.GetUniformLocation(m_oTrivial.m_uProgram, "t0"), 0);
-			g_oGl.UseProgram(0);
+			oGlUseProgram(0);
 		}
 
 		void _DrawBare(oSBarePass const& pass)
@@ -297,7 +297,7 @@ namespace
 			oCGlStates& gl = *g_pCurrentGlStates;
 			gl.BindFramebuffer(pass.m_uFramebuffer);
 			gl.SetViewport(0, 0, int(pass.m_uW), int(pass.m_uH));
-			g_oGl.UseProgram(pass.m_uProgram);
+			oGlUseProgram(pass.m_uProgram);
 			for (auto const& [unit, name] : pass.m_aTextures)
 			{
 				g_oGl.ActiveTexture(GLenum(GL_TEXTURE0 + unit));

@@ -12,6 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "BenchColdCaches.h"
 #include "BenchStartupHooks.h"
 #include "Render/Draw/oDrawPrimitiveHandler.h"
 #include "Render/Materials/oMaterial.h"
@@ -69,7 +70,7 @@ namespace
 		}
 	};
 
-	void BM_TrailRendererRender(benchmark::State& state)
+	void TrailRendererRender(benchmark::State& state, bool cold)
 	{
 		oBenchStartupHooks();
 		oCTResourcePtr<oCMaterial> material = g_oMaterialLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
@@ -97,6 +98,8 @@ namespace
 			{
 				state.PauseTiming();
 				frame();
+				if (cold)
+					oBenchEvictCaches();
 				state.ResumeTiming();
 				benchmark::DoNotOptimize(renderer->Render(handler, churn.m_oHolder));
 			}
@@ -109,6 +112,11 @@ namespace
 		g_oMaterialLibrary.Clear();
 		state.SetItemsProcessed(int64_t(state.iterations()) * state.range(0));
 	}
+	void BM_TrailRendererRender(benchmark::State& state) { TrailRendererRender(state, false); }
+	// The same with the caches emptied before each timed draw (see
+	// BenchColdCaches.h): per particle, 1,000 cold beside 10,000 warm.
+	void BM_TrailRendererRenderCold(benchmark::State& state) { TrailRendererRender(state, true); }
+	BENCHMARK(BM_TrailRendererRenderCold)->Arg(1000)->Arg(10000)->Iterations(100);
 	BENCHMARK(BM_TrailRendererRender)->Arg(1000)->Arg(10000);
 
 	// The same head work with std::unordered_map and a pool of heads.

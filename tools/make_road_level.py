@@ -17,6 +17,12 @@ x fastest), whose blocks this script rewrites in place:
              the trodden ground, thinning out towards the far hills (none on
              the road or the bare patches)
 
+It also places the animated walker that idles by the gate ("GateWalker",
+an oCAnimatedMeshGo of Meshes/Walker.meshsrc looping
+Animations/WalkerIdle.animsrc from the start), adding its class, its object
+and its place in the level's object list when the level lacks them, and
+rewriting its block otherwise.
+
 Everything else in the level is written by hand. The values are rounded so
 that a run gives the same bytes on any machine; running it twice changes
 nothing:
@@ -145,9 +151,108 @@ def replace_layer(lines, name, data, trailer=None):
     sys.exit("make_road_level: no layer named '%s' in %s" % (name, LEVEL))
 
 
+# The walker by the gate: inside the courtyard, east of the painted mark
+# before the gate (0, 0.5, 6.5), turned to face the courtyard (-Z), where the
+# hero sees it from its spawn.
+WALKER_NAME = "GateWalker"
+WALKER_POSITION = (2.25, 0.0, 6.0)
+# x, y, z, w: half a turn about +Y.
+WALKER_ROTATION = (0.0, 1.0, 0.0, 0.0)
+WALKER_CLASS = "oCAnimatedMeshGo[112459610](1.0)<[5722]"
+
+
+def walker_block(index, geometry_class):
+    """The walker's object block: a static mesh object's fields, then the
+    animation, its start speed and whether it plays on start."""
+    position = ["f|(null)=" + float_text(v) for v in WALKER_POSITION + WALKER_ROTATION]
+    return ["// The walker idling by the gate: its idle loop plays from the start.",
+            "SingleObject%d=C%d" % (index, walker_class_index(None)), "{",
+            "b|(null)=0", "s|(null)=" + WALKER_NAME, "s|(null)=", "b|(null)=0", "b|(null)=1", "b|(null)=1", "b|(null)=1",
+            "u|FlagsMgrVersion=0", "u|Flags=0", "b|(null)=0", "s|=", "s|=",
+            "f|=1", "f|=1", "f|=1", "f|=1", "f|=1", "f|=1", "b|=0", "b|=0", "s|(null)=", "s|(null)="] + position + [
+            "Geometry=C%d" % geometry_class, "{",
+            "b|(null)=0", "s|(null)=Meshes", "s|(null)=Walker.meshsrc", "f|(null)=1", "f|(null)=1", "f|(null)=1",
+            "b|m_bCastsShadow=1", "b|m_bReceivesShadow=1", "b|m_bSelfIllum=0", "s|m_sRenderPassName=",
+            "f|(null)=0", "f|(null)=0", "u|Vector.Length=0",
+            "b|m_bConstrainedToUniformScale=1", "b|m_bRestrictedToUniformScale=0", "b|m_bReserved=1", "}",
+            "b|m_bSaveRuntimePosition=0", "b|m_bSaveRuntimeOrientation=0", "u|m_bIgnoredByMerge=2",
+            "s|(null)=Animations", "s|(null)=WalkerIdle.animsrc", "f|m_fStartSpeed=1", "b|m_bPlayOnStart=1", "}"]
+
+
+_walker_class = [None]
+
+
+def walker_class_index(lines):
+    if lines is not None:
+        _walker_class[0] = None
+        for line in lines:
+            if line.startswith("*Class") and line.endswith("=" + WALKER_CLASS):
+                _walker_class[0] = int(line[len("*Class"):line.index("=")])
+    return _walker_class[0]
+
+
+def find_line(lines, prefix, start=0):
+    for k in range(start, len(lines)):
+        if lines[k].startswith(prefix):
+            return k
+    sys.exit("make_road_level: no line '%s...' in %s" % (prefix, LEVEL))
+
+
+def place_walker(lines):
+    """Adds the walker's class, object and list entry if missing, then
+    writes its block (the level's main object table is the third)."""
+    tables = [k for k, line in enumerate(lines) if line.startswith("*Classes=")]
+    if len(tables) < 3:
+        sys.exit("make_road_level: %s has no level object table" % LEVEL)
+    table = tables[2]
+    classes = int(lines[table][len("*Classes="):])
+    geometry = None
+    for k in range(table + 1, table + 1 + classes):
+        if lines[k].split("=", 1)[1].startswith("oCGoCptGeometry["):
+            geometry = int(lines[k][len("*Class"):lines[k].index("=")])
+    if walker_class_index(lines[table:table + 1 + classes]) is None:
+        lines.insert(table + 1 + classes, "*Class%d=%s" % (classes, WALKER_CLASS))
+        lines[table] = "*Classes=%d" % (classes + 1)
+        classes += 1
+        walker_class_index(lines[table:table + 1 + classes])
+    objects_at = find_line(lines, "*Objects=", table)
+    objects = int(lines[objects_at][len("*Objects="):])
+    # The walker's index: the object whose block names it, else a new last one.
+    index = None
+    for k, line in enumerate(lines):
+        if line == "s|(null)=" + WALKER_NAME and k >= 2 and lines[k - 2] == "{" and lines[k - 3].startswith("SingleObject"):
+            index = int(lines[k - 3][len("SingleObject"):lines[k - 3].index("=")])
+    if index is None:
+        index = objects
+        lines.insert(objects_at + 1 + objects, "*SingleObject%d=C%d" % (index, walker_class_index(None)))
+        lines[objects_at] = "*Objects=%d" % (objects + 1)
+        level_at = find_line(lines, "*a_pLevel=", objects_at)
+        length_at = find_line(lines, "u|Vector.Length=", level_at)
+        count = int(lines[length_at][len("u|Vector.Length="):])
+        lines.insert(length_at + 1 + count, "Vector[%d]=&%d" % (count, index))
+        lines[length_at] = "u|Vector.Length=%d" % (count + 1)
+        lines[level_at:level_at] = walker_block(index, geometry)
+        return
+    start = find_line(lines, "SingleObject%d=" % index)
+    if lines[start - 1].startswith("// The walker idling"):
+        start -= 1
+    end = start
+    depth = 0
+    while True:
+        if lines[end] == "{":
+            depth += 1
+        elif lines[end] == "}":
+            depth -= 1
+            if depth == 0:
+                break
+        end += 1
+    lines[start:end + 1] = walker_block(index, geometry)
+
+
 def main():
     heights, colours, mask, blades = layers()
     lines = LEVEL.read_text().split("\n")
+    place_walker(lines)
     height_bytes = struct.pack("<%df" % len(heights), *heights)
     replace_layer(lines, "Heights", height_bytes, ["f|(null)=" + float_text(min(heights)), "f|(null)=" + float_text(max(heights))])
     replace_layer(lines, "Ground", colours)
@@ -158,7 +263,7 @@ def main():
         sys.exit(0 if text == LEVEL.read_text() else 1)
     if text != LEVEL.read_text():
         LEVEL.write_text(text)
-    print("make_road_level: %s: heights %.2f to %.2f m, %d stone points, %d grass points" %
+    print("make_road_level: %s: the walker by the gate; heights %.2f to %.2f m, %d stone points, %d grass points" %
           (LEVEL.name, min(heights), max(heights), sum(1 for m in mask if m), sum(1 for g in blades if g)))
 
 

@@ -9,43 +9,12 @@
 #include "Bullet/oBulletCharacter.h"
 #include "Bullet/oBulletWorld.h"
 #include "Math/Vectors/oQuaternion.h"
+#include "Support/TestRawCharacter.h"
 #include "Threading/oScheduler.h"
 
 namespace
 {
 	constexpr float c_fStep = 1.f / 60.f;
-
-	// Bullet's controller with nothing of the engine: built as the character
-	// builds its own, upright, added as the character adds itself.
-	struct oSRawCharacter
-	{
-		oSRawCharacter(btDiscreteDynamicsWorld& world, float radius, float height, float step, int group, int mask)
-			: m_oCapsule(radius, std::fmax(0.f, height - 2.f * radius)), m_oController(&m_oGhost, &m_oCapsule, step, btVector3(0, 1, 0)),
-			  m_fHalf(height * 0.5f), m_pWorld(&world)
-		{
-			m_oGhost.setWorldTransform(btTransform::getIdentity());
-			m_oGhost.setCollisionShape(&m_oCapsule);
-			m_oGhost.setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
-			world.addCollisionObject(&m_oGhost, group, mask);
-			world.addAction(&m_oController);
-		}
-		~oSRawCharacter()
-		{
-			m_pWorld->removeAction(&m_oController);
-			m_pWorld->removeCollisionObject(&m_oGhost);
-		}
-		oCVec3 Feet() const
-		{
-			btVector3 const& o = m_oGhost.getWorldTransform().getOrigin();
-			return oCVec3(o.x(), o.y() - m_fHalf, o.z());
-		}
-
-		btPairCachingGhostObject m_oGhost;
-		btCapsuleShape m_oCapsule;
-		btKinematicCharacterController m_oController;
-		float m_fHalf;
-		btDiscreteDynamicsWorld* m_pWorld;
-	};
 
 	// A world of static boxes (group 1) with one engine character (group
 	// 0x10) and one raw controller (group 0x20) at the same place: each
@@ -90,7 +59,7 @@ namespace
 			raw.setMaxSlope(c_fMaxSlope);
 			raw.setFallSpeed(c_fFallSpeed);
 			raw.setGravity(btVector3(0.f, -c_fGravity, 0.f));
-			m_pRaw->m_oGhost.getWorldTransform().setOrigin(btVector3(feet.m_fX, feet.m_fY + c_fHeight * 0.5f, feet.m_fZ));
+			m_pRaw->SetFeet(feet);
 			raw.setJumpSpeed(c_fJumpSpeed);
 		}
 		// Both driven the same way for one frame, then compared.

@@ -3,4 +3,6 @@ target_sources(TestDetour PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DetourFlagsAndConfig.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DetourTiledMesh.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DetourStoredForms.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DetourWorld.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DetourRequests.cpp
 )

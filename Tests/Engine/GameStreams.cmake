@@ -11,4 +11,6 @@ if(tarn_cook_tool_sources)
   target_compile_options(TarnCookEngineTests PRIVATE -fno-exceptions)
   tarn_cook_folder(TestEngineCookStreams TarnCookEngineTests ${CMAKE_CURRENT_LIST_DIR}/Data/Streams)
   add_dependencies(TestEngine TestEngineCookStreams)
+  # The cooked-path test cooks copies of the fixture folder with the tool.
+  target_compile_definitions(TestEngine PRIVATE TARN_COOK_EXE="$<TARGET_FILE:TarnCookEngineTests>")
 endif()

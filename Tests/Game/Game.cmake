@@ -3,6 +3,7 @@ target_sources(TestGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GameEnvironment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameLibDefinitions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GoCptVirtualStick.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LevelCuts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MatrixGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlacedGoTestTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PlatformProfileSelector.cpp

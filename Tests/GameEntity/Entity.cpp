@@ -169,6 +169,44 @@ TEST(Entity, DeactivateThenActivate)
 	EXPECT_TRUE(entity.GetNode().GetParent() == &world.m_oRun.GrabScene().GrabSceneGraph().GrabRootNode());
 }
 
+// At spawn the components' links and saved records are looked up by name
+// through indexes kept for the spawn only: each finds what the walk over the
+// list finds afterwards, the first of its name, duplicates and unknown names
+// included.
+TEST(Entity, LinksAndRecordsFoundAtSpawnAreTheFirstOfTheirName)
+{
+	oSTestTemplate t;
+	oCTestCpntSettings& a = t.Add("A");
+	oCTestCpntSettings& b = t.Add("B");
+	oCTestCpntSettings& twin = t.Add("Twin");
+	oCTestCpntSettings& lost = t.Add("Lost");
+	// Files may hold two entries of one name: the naming call would rename one.
+	const_cast<oCHashId&>(twin.GetCpntId()) = oCHashId(oCTStr<char>("B"));
+	a.m_oFollower.SetCpntName(oCTStr<char>("B"));
+	b.m_oFollower.SetCpntName(oCTStr<char>("A"));
+	twin.m_oDeactivationTarget.SetCpntName(oCTStr<char>("B"));
+	lost.m_oFollower.SetCpntName(oCTStr<char>("Nobody"));
+	oCTestRecords records;
+	records.Add("Other", false);
+	oCEntityCpntPersistentData& firstB = records.Add("B", true);
+	records.Add("B", false);
+	records.Add("A", false);
+	oSEntityWorld world;
+	oCEntity& entity = world.Spawn(t.Register(), &records);
+	oCTVector<oIEntityCpnt*> const& cpnts = entity.GetComponents();
+	ASSERT_EQ(cpnts.GetLength(), 4u);
+	EXPECT_EQ(cpnts[0]->GetFollower(), cpnts[1]) << "A follows the first B";
+	EXPECT_EQ(cpnts[1]->GetFollower(), cpnts[0]);
+	EXPECT_EQ(cpnts[2]->GetDeactivationTarget(), cpnts[1]) << "the twin names the first B, not itself";
+	EXPECT_EQ(cpnts[3]->GetFollower(), nullptr) << "an unknown name links nothing";
+	EXPECT_EQ(cpnts[1]->GetPersistentData(), &firstB) << "the first record of the name";
+	EXPECT_EQ(cpnts[2]->GetPersistentData(), &firstB) << "the twin too";
+	EXPECT_EQ(cpnts[3]->GetPersistentData(), nullptr) << "no record of its name";
+	for (oIEntityCpnt const* c : cpnts)
+		EXPECT_EQ(c->GetPersistentData(), entity.FindEntityCpntPersistentData(*const_cast<oIEntityCpnt*>(c))) << "as the walk finds it";
+	EXPECT_EQ(cpnts[0]->GetPersistentData(), entity.FindEntityCpntPersistentData(oCHashId(oCTStr<char>("A"))));
+}
+
 // A component destroying its entity from its update finishes that update;
 // the components go at the next dispatch, the entity at the despawn pass.
 TEST(Entity, DestroyFromInsideAnUpdate)

@@ -10,5 +10,6 @@ target_sources(TestGameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/EntityValues.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameEnvironment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GpnSceneContext.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LevelCuts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PhaseTraceTypes.cpp
 )

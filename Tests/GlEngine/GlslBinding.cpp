@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "GlEngine/oGlStates.h"
 #include "GlslModuleFixture.h"
 #include "Render/Module/oRenderStates.h"
 #include "Render/Shaders/oShaderParamSet.h"
@@ -164,7 +165,12 @@ TEST_F(GlslBinding, EachParameterClassReadsBackFromTheProgram)
 	EXPECT_EQ(set._FindParam(oCGfxId("uAbsent"))->m_u64BindingSlot, 0u) << "as not in this program";
 	Module().UnBindShaderVariant(variant);
 	EXPECT_EQ(Module().GetBoundProgram(), 0u);
-	EXPECT_EQ(GetInt(GL_CURRENT_PROGRAM), 0);
+	// The program stays in use: binding it again sends no glUseProgram.
+	EXPECT_EQ(GetInt(GL_CURRENT_PROGRAM), GLint(program));
+	uint64_t const uses = g_oGl.GetCount(oCGlFunctions::eUseProgram);
+	Module().BindShaderVariant(variant);
+	EXPECT_EQ(g_oGl.GetCount(oCGlFunctions::eUseProgram), uses);
+	Module().UnBindShaderVariant(variant);
 }
 
 TEST_F(GlslBinding, TextureUnitsFollowFirstUseAndResetAtTheUnbind)
@@ -278,7 +284,7 @@ TEST_F(GlslBinding, AVariantWithoutAProgramBindsNothing)
 	Module().ApplyParamsToShaderVariant(*bare, set, m_oHint);
 	EXPECT_EQ(set._FindParam(oCGfxId("uFloat"))->m_u64BindingStamp, 0u) << "nothing is sent without a program";
 	Module().UnBindShaderVariant(*bare);
-	g_oGl.UseProgram(0);
+	oGlUseProgram(0);
 }
 
 TEST_F(GlslBinding, TheEngineModuleIsTheGlslClass)

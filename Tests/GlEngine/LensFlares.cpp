@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -10,11 +11,15 @@
 #include "Support/TestPng.h"
 
 // A lens flare on Mesa (320 x 240): a halo and three advanced elements of a
-// light in view, drawn additively over a view layer's image; a wall moved
-// in front of the light hides it through the occlusion query (a frame late
-// when the query of the frame before is read) or through the depth buffer.
-// The open frame matches its golden, every channel within 2, at most 0.5 %
-// of the pixels off. Regenerate with
+// light in view, drawn additively over a view layer's image, each with a
+// texture of its own (the halo a soft glow, the elements a ring, a disc
+// and a glow, their alpha the shape); two elements shrink with the angle
+// between the view direction and the light (their incidence curves fall
+// from 1 to 0), and the halo's radius follows the light's intensity. A wall
+// moved in front of the light hides it through the occlusion query (a frame
+// late when the query of the frame before is read) or through the depth
+// buffer. The open frame matches its golden, every channel within 2, at
+// most 0.5 % of the pixels off. Regenerate with
 //     TARN_REGENERATE_GOLDENS=1 ./TestGlEngine --gtest_filter='LensFlares.*'
 namespace
 {
@@ -50,8 +55,39 @@ namespace
 				m_pQuery->UnregisterPrimitive(m_oPrim);
 			m_pQuery.reset();
 			m_pLens.reset();
+			for (oCTResourcePtr<oCTexture>& texture : m_apTextures)
+				texture.Clear();
 			GlSceneTest::TearDown();
 		}
+
+		// A 64 x 64 white texture whose alpha is shape(r), r the distance
+		// from its centre over its half width (1 at the middle of an edge).
+		template <class TShape>
+		oCTexture* Shaped(TShape shape)
+		{
+			constexpr unsigned c_uSide = 64;
+			oCTResourcePtr<oCTexture> texture = oCTexture::Request(c_rrDynamicResourceRef, oCRscRequest(oCRscRequest::InstallNow));
+			texture->Lock();
+			texture->SetDimensions(oCUInt2(c_uSide, c_uSide));
+			uint8_t* pixels = static_cast<uint8_t*>(texture->GetOrAllocPixelsRaw(4, 4));
+			for (unsigned y = 0; pixels && y < c_uSide; ++y)
+				for (unsigned x = 0; x < c_uSide; ++x)
+				{
+					float const dx = (float(x) + 0.5f) / (c_uSide * 0.5f) - 1.f, dy = (float(y) + 0.5f) / (c_uSide * 0.5f) - 1.f;
+					float const a = shape(std::sqrt(dx * dx + dy * dy));
+					uint8_t* p = pixels + (size_t(y) * c_uSide + x) * 4;
+					p[0] = p[1] = p[2] = 255;
+					p[3] = uint8_t(std::lround(255.f * (a < 0.f ? 0.f : a > 1.f ? 1.f
+																				: a)));
+				}
+			texture->Unlock();
+			m_apTextures.push_back(texture);
+			return texture.Get();
+		}
+		static float Glow(float r) { return r >= 1.f ? 0.f : (1.f - r) * (1.f - r); }
+		static float Disc(float r) { return r >= 1.f ? 0.f : r <= 0.8f ? 1.f
+																	   : (1.f - r) * 5.f; }
+		static float Ring(float r) { return std::fabs(r - 0.75f) >= 0.2f ? 0.f : 1.f - std::fabs(r - 0.75f) * 5.f; }
 
 		// The base view layer, the query layer on its depth, and the lens
 		// layer drawing over its image; the flare's group and pool.
@@ -85,28 +121,39 @@ namespace
 			oCMaterial* material = Material(*m_pFlare, oCColor(1.f, 1.f, 1.f, 1.f), oCMaterial::AlphaMode::Additive);
 			material->SetFaceCulling(oSFaceCulling::None);
 			material->m_bUsesVertexColor = true; // the elements tint by their vertex colour
+			// The halo: a glow of 0.4 m about the light, its radius over the
+			// intensity a line from 0 to 1 (full for the open light).
 			auto* halo = oNew<oCHaloLensFlareSettings>();
 			halo->m_rMaterial.m_pResource = material;
-			halo->m_rTexture.m_pResource = m_pWhite;
-			halo->SetSize(0.3f);
+			halo->m_rTexture.m_pResource = Shaped(&Glow);
+			halo->SetSize(0.4f);
 			halo->SetColor(oCColor(1.f, 0.6f, 0.2f, 0.8f));
+			halo->m_oIntensityToRadius.Linear();
 			m_oGroup.AddSetting(*halo);
 			struct oSElement
 			{
 				float m_fDispersal, m_fHalfHeight;
 				oCColor m_cColor;
+				float (*m_pShape)(float);
+				bool m_bFades; // smaller the farther the light is from the view direction
 			};
-			oSElement const elements[] = {{1.f, 0.05f, oCColor(0.2f, 0.4f, 1.f, 0.9f)}, {0.4f, 0.1f, oCColor(0.3f, 1.f, 0.3f, 0.6f)},
-				{-0.6f, 0.15f, oCColor(1.f, 0.2f, 0.6f, 0.5f)}};
+			oSElement const elements[] = {{1.f, 0.08f, oCColor(0.2f, 0.4f, 1.f, 0.9f), &Glow, false},
+				{0.4f, 0.1f, oCColor(0.3f, 1.f, 0.3f, 0.6f), &Disc, true}, {-0.6f, 0.2f, oCColor(1.f, 0.2f, 0.6f, 0.7f), &Ring, true}};
 			for (oSElement const& e : elements)
 			{
 				auto* advanced = oNew<oCAdvancedLensFlareSettings>();
 				advanced->m_oParam.m_rMaterial.m_pResource = material;
-				advanced->m_oParam.m_rTexture.m_pResource = m_pWhite;
+				advanced->m_oParam.m_rTexture.m_pResource = Shaped(e.m_pShape);
 				advanced->m_oParam.m_fDispersal = e.m_fDispersal;
 				advanced->m_oParam.m_fScreenHalfHeight = e.m_fHalfHeight;
 				advanced->m_oParam.m_fImageRotation = 0.3f;
 				advanced->m_oParam.m_cColor = e.m_cColor;
+				if (e.m_bFades)
+				{
+					// The light lies 0.23 rad off the view direction: 0.71 of the size.
+					advanced->m_oParam.m_fIncidenceAngleMax = 0.8f;
+					advanced->m_oParam.m_oIncidenceAngleIntensity.LinearInv();
+				}
 				m_oGroup.AddSetting(*advanced);
 			}
 			ASSERT_TRUE(m_oGroup.SynchronizeRuntimePool(m_oPool));
@@ -141,12 +188,15 @@ namespace
 																		 255.f));
 			return rgba;
 		}
-		// The green of the pixel under the dispersal-0.4 element, off the wall.
-		static unsigned Green(std::vector<uint8_t> const& rgba, oCVec2 const& ndc)
+		// A channel of the pixel at a point in device coordinates.
+		static unsigned Channel(std::vector<uint8_t> const& rgba, oCVec2 const& ndc, unsigned channel)
 		{
 			unsigned const x = unsigned((ndc.m_fX * 0.5f + 0.5f) * c_uFlareWidth), y = unsigned((ndc.m_fY * 0.5f + 0.5f) * c_uFlareHeight);
-			return rgba.empty() ? 0u : rgba[(size_t(y) * c_uFlareWidth + x) * 4 + 1];
+			return rgba.empty() || x >= c_uFlareWidth || y >= c_uFlareHeight ? 0u : rgba[(size_t(y) * c_uFlareWidth + x) * 4 + channel];
 		}
+		// The green of the pixel under the dispersal-0.4 element, off the wall.
+		static unsigned Green(std::vector<uint8_t> const& rgba, oCVec2 const& ndc) { return Channel(rgba, ndc, 1); }
+		static unsigned Red(std::vector<uint8_t> const& rgba, oCVec2 const& ndc) { return Channel(rgba, ndc, 0); }
 		oCVec2 ElementCentre() const
 		{
 			oCMatrix4 viewProjection;
@@ -175,6 +225,7 @@ namespace
 		oCQueryRenderLayerPrim m_oPrim;
 		oCLensFlareSettingsGroup m_oGroup;
 		oCLensFlareRuntimePool m_oPool;
+		std::vector<oCTResourcePtr<oCTexture>> m_apTextures;
 	};
 } // namespace
 
@@ -186,6 +237,16 @@ TEST_F(LensFlares, AHaloAndThreeElementsGolden)
 	std::vector<uint8_t> const rgba = Frame();
 	EXPECT_EQ(g_oGl.GetError(), GLenum(GL_NO_ERROR));
 	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/LensFlares.png", rgba, c_uFlareWidth, c_uFlareHeight, 2, 0.005));
+	// The textures shape the quads: the ring's element is dark at its
+	// centre and bright on its ring; the green disc is bright at its centre.
+	oCVec2 const light = ElementCentre() * (1.f / 0.4f);
+	oCVec2 const ring = light * -0.6f;
+	unsigned const background = 13;
+	EXPECT_LE(Red(rgba, ring), background + 2) << "the ring's hole";
+	float const ringRadius = 0.2f * 0.71f * 0.75f; // half height x incidence fade x the ring's radius
+	EXPECT_GT(Red(rgba, ring + oCVec2(0.f, ringRadius)), background + 60) << "on the ring";
+	EXPECT_GT(Green(rgba, light * 0.4f), background + 100) << "the disc's middle";
+	EXPECT_LE(Red(rgba, ring + oCVec2(0.f, 0.2f * 1.05f)), background + 2) << "the faded ring is smaller than its full size";
 }
 
 // With "LastFrameLensFlareQuery" the flare reads the query of the frame

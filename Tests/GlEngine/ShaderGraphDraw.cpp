@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GlTestTarget.h"
+#include "GlEngine/oGlStates.h"
 #include "GlslModuleFixture.h"
 #include "Render/ShaderGraph/o2dGraphOutput.h"
 #include "Render/ShaderGraph/oShaderFxGraph.h"
@@ -115,7 +116,7 @@ TEST_F(ShaderGraphDraw, ATextureTintGlowAndClampGraphDrawsItsColour)
 	g_oGl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 	float const tintValue[4] = {0.8f, 0.6f, 0.4f, 1.f}, glowValue[4] = {0.2f, 0.1f, 0.3f, 0.f};
 	float const amountValue = 0.5f, levelValue = 1.5f;
-	g_oGl.UseProgram(program);
+	oGlUseProgram(program);
 	g_oGl.Uniform1i(g_oGl.GetUniformLocation(program, "u_Texture"), 0);
 	g_oGl.Uniform4fv(g_oGl.GetUniformLocation(program, "u_Tint"), 1, tintValue);
 	g_oGl.Uniform4fv(g_oGl.GetUniformLocation(program, "u_Glow"), 1, glowValue);
@@ -140,7 +141,7 @@ TEST_F(ShaderGraphDraw, ATextureTintGlowAndClampGraphDrawsItsColour)
 	g_oGl.DeleteBuffers(1, &buffer);
 	g_oGl.DeleteVertexArrays(1, &vao);
 	g_oGl.DeleteTextures(1, &texture2d);
-	g_oGl.UseProgram(0);
+	oGlUseProgram(0);
 	ASSERT_EQ(rgba.size(), size_t(256) * 256 * 4);
 
 	// The centre of each quarter: texel (x, y) of the 2 x 2 texture.
@@ -195,4 +196,69 @@ TEST_F(ShaderGraphDraw, EveryShippedLibraryFileGeneratesAStageThatBuilds)
 			EXPECT_NE(Program(variant), 0u);
 		}
 	EXPECT_GE(files, 2u) << "inverse.shnode and a shader block";
+}
+
+TEST_F(ShaderGraphDraw, EveryCodeNodeGeneratesAStageThatBuilds)
+{
+	// Each code node between graph inputs of its own plug classes and the
+	// output of its result's kind: a colour or a float3 as the diffuse, a
+	// float as the alpha, float2 UVs through a texture fetch.
+	std::vector<oIMetaClass const*> classes;
+	oCMetaClassLister::GrabInstance()->IterateAllInheritedClasses(*oCTRegisterClass<oI2dShaderGraphNode>::MetaClass(),
+		[&](oIMetaClass const& meta) {
+			if (meta.IsCreatable() && !meta.IsKindOf(*oCTRegisterClass<oCFile2dGraphNode>::MetaClass()) &&
+				!meta.IsKindOf(*oCTRegisterClass<oC2dGraph>::MetaClass()))
+				classes.push_back(&meta);
+			return 0;
+		});
+	unsigned built = 0;
+	for (oIMetaClass const* meta : classes)
+	{
+		std::string const name = oTestStr(meta->GetName());
+		SCOPED_TRACE(name);
+		oCPixelShaderFxGraph graph;
+		graph.SetName("Library");
+		In<oC2dGraphPlugFloat2>(graph, "inUVs");
+		auto* node = dynamic_cast<oI2dShaderGraphNode*>(oISerializable::CreateObjectOfClass(*meta));
+		ASSERT_NE(node, nullptr);
+		graph.AddNode(*node, oCTStr<char>(name.c_str()));
+		if (node->GetPlugsIn().IsEmpty() || !node->GetSingleOutPlug())
+			continue; // not a code node: no statement of its own
+		std::vector<oI2dGraphPlug*> inputs(node->GetPlugsIn().begin(), node->GetPlugsIn().end());
+		for (oI2dGraphPlug* plug : inputs)
+		{
+			auto* input = dynamic_cast<oI2dGraphPlug*>(oISerializable::CreateObjectOfClass(*plug->GetMetaClass()));
+			ASSERT_NE(input, nullptr);
+			graph._AddPlugIn(*input, oCTString<char>(oCTStrLiteral<char>("u_"), plug->GetName()));
+			graph.AddConnector(*input, *plug);
+		}
+		oI2dGraphPlug* result = node->GetSingleOutPlug();
+		std::string const kind = oTestStr(result->GetTypeName());
+		if (kind == "float4")
+			graph.AddConnector(*result, graph._AddPlugOut(*oNew<oC2dGraphPlugColor>(), "outDiffuse"));
+		else if (kind == "float3")
+			graph.AddConnector(*result, graph._AddPlugOut(*oNew<oC2dGraphPlugFloat3>(), "outDiffuse"));
+		else if (kind == "float")
+			graph.AddConnector(*result, graph._AddPlugOut(*oNew<oC2dGraphPlugFloat>(), "outAlpha"));
+		else
+		{
+			ASSERT_EQ(kind, "float2");
+			auto& fetch = graph.AddNode(*oNew<oCShaderGraphNodeTexPixel>(), "Fetch");
+			for (oI2dGraphPlug* plug : fetch.GetPlugsIn())
+				if (oTestStr(plug->GetTypeName()) == "float2")
+					graph.AddConnector(*result, *plug);
+				else
+				{
+					auto* input = dynamic_cast<oI2dGraphPlug*>(oISerializable::CreateObjectOfClass(*plug->GetMetaClass()));
+					graph._AddPlugIn(*input, "u_FetchTexture");
+					graph.AddConnector(*input, *plug);
+				}
+			graph.AddConnector(*fetch.GetSingleOutPlug(), graph._AddPlugOut(*oNew<oC2dGraphPlugColor>(), "outDiffuse"));
+		}
+		GenerateInto(graph, "GraphLibrary");
+		oCShaderVariant& variant = Build("GraphLibrary");
+		EXPECT_NE(Program(variant), 0u);
+		++built;
+	}
+	EXPECT_GE(built, 26u) << "every code node of the library";
 }

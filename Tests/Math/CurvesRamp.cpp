@@ -82,6 +82,32 @@ TEST(CurvesRamp, EvaluationByKeyCountAndCover)
 	EXPECT_EQ(copy.GetValidRangeMax(), 1.f);
 }
 
+// EvalAtEach picks the evaluator once for a run: it gives EvalAt's value at
+// every x, in order, for each kind of ramp (empty, constant, two and three
+// keys covered or not, more keys).
+TEST(CurvesRamp, EvalAtEachGivesEvalAtsValues)
+{
+	oCFloatRamp two = CurvesRampOf({{0.f, 2.f}, {1.f, 4.f}}), twoCov = two, three = CurvesRampOf({{0.f, 0.f}, {1.f, 10.f}, {2.f, 0.f}});
+	oCFloatRamp threeCov = three, five = CurvesRampOf({{0.f, 0.f}, {1.f, 1.f}, {2.f, 4.f}, {3.f, 9.f}, {4.f, 16.f}});
+	twoCov.SetValidRange(0.f, 1.f);
+	threeCov.SetValidRange(0.f, 2.f);
+	oCFloatRamp const* ramps[] = {nullptr, &two, &twoCov, &three, &threeCov, &five};
+	oCFloatRamp const empty, constant = CurvesRampOf({{0.5f, 7.f}});
+	float const xs[] = {-1.f, 0.f, 0.25f, 0.5f, 1.f, 1.5f, 2.f, 3.5f, 5.f};
+	for (oCFloatRamp const* r : ramps)
+		for (oCFloatRamp const* ramp : {r, &empty, &constant})
+		{
+			if (!ramp)
+				continue;
+			unsigned next = 0;
+			ramp->EvalAtEach(xs, 9, [&](unsigned k, float y) {
+				EXPECT_EQ(k, next++);
+				EXPECT_EQ(y, ramp->EvalAt(xs[k])) << "keys " << ramp->GetKeysCount() << " x " << xs[k];
+			});
+			EXPECT_EQ(next, 9u);
+		}
+}
+
 TEST(CurvesRamp, VectorAndColourValues)
 {
 	oCVec2Ramp v;

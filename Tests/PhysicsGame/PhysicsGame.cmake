@@ -6,6 +6,7 @@ target_sources(TestPhysicsGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/PhysicCharacterGoCpt.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PhysicTerrainGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GoCptStaticShapeList.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LevelCuts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StaticColMeshGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/PhysicStaticGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StaticWallGo.cpp

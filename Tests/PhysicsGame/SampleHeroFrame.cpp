@@ -5,20 +5,23 @@
 // 120 frames at 1/60 s with the Up arrow held and Space struck at frame 60,
 // and the main view, seen through the follow camera, is read back at
 // 1280 x 720 and compared with a golden PNG: every channel within 3, at most
-// 0.5 % of the pixels off. Beside the hero, a bare character component is
-// driven by the same keys as the hero drives its own (2 m/s forward while
-// Up is held, a jump on the stroke while standing); both end where the other
-// does within 1 mm. The run is a child process of its own. Regenerate with
+// 0.5 % of the pixels off. Beside the hero, Bullet's own kinematic character
+// controller, built with the hero's character settings in the same world, is
+// driven by the same keys as the hero drives its own character (2 m/s
+// forward while Up is held, a jump on the stroke while standing); both end
+// where the other does within 1 mm. The run is a child process of its own. Regenerate with
 //     TARN_REGENERATE_GOLDENS=1 ./TestPhysicsGame --gtest_filter='SampleHeroFrame.*'
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 #include "Bullet/oBulletPhysicModule.h"
 #include "Bullet/oBulletSceneContext.h"
+#include "Bullet/oBulletWorld.h"
 #include "Engine/App/oEngineMain.h"
 #include "Engine/App/oGame.h"
 #include "Engine/App/oGameState.h"
@@ -36,6 +39,7 @@
 #include "Kernel/Runtime/oGlobalFunction.h"
 #include "PhysicsGame/oBasicHeroGo.h"
 #include "Support/TestPng.h"
+#include "Support/TestRawCharacter.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -62,7 +66,7 @@ namespace
 	constexpr unsigned c_uSampleFrames = 120;
 	constexpr unsigned c_uSampleJumpFrame = 60;
 	constexpr float c_fSampleFrame = 1.f / 60.f;
-	// The bare character's lane, beside the hero's.
+	// The raw controller's lane, beside the hero's.
 	oCVec3 const c_v3SampleLane(-3.f, 0.f, 0.f);
 
 	struct oSSampleHeroRun
@@ -120,15 +124,15 @@ public:
 	void PreUpdate(oSTime const& time) override;
 
 private:
-	// After the hero's own step: the bare character driven by the same keys.
+	// After the hero's own step: the raw controller driven by the same keys.
 	void _DriveRaw(oSTime const& time);
 
 	oCGameScene* m_pScene = nullptr;
 	oIPhysicSceneContext* m_pPhysics = nullptr;
 	oCCameraSceneContext m_oCameras;
 	oCGameLevel m_oLevel;
-	oCDummyGo m_oRaw;
-	oCPhysicCharacterGoCpt m_oRawCharacter;
+	std::unique_ptr<oSRawCharacter> m_pRaw;
+	float m_fRawJumpSpeed = 0.f;
 	oCCallScheduleStep m_oRawStep{oCBasicHeroGo::c_iStepPriority - 1, oCTStrLiteral<char>("SampleRaw")};
 	oCCamera m_oView;
 	oSTime m_oTime;
@@ -163,14 +167,23 @@ void oCSampleHeroTestGs::OnEnter(oSTime const& time)
 	m_pScene->AddSceneContext(m_oCameras);
 	oSSampleHeroRun& run = SampleRun();
 	run.m_bLevelLoaded = m_pScene->LoadLevel(*GetGame(), m_oLevel, oCTStrLiteral<char>(TARN_TEST_DATA "/SampleHero.level.ot"), true);
-	m_oRaw.SetGoName(oCTStrLiteral<char>("Raw"));
-	m_oRaw.AddExistingComponent(m_oRawCharacter, oCTStrLiteral<char>("Character"));
-	m_oRawCharacter.m_fFallSpeed = 20.f; // as the hero's
-	if (oCBasicHeroGo* hero = static_cast<oCBasicHeroGo*>(m_pScene->FindGameObjectByNameAndType(oCTStrLiteral<char>("Hero"), oCBasicHeroGo::c_uClassId)))
-		m_oRaw.SetInitPos(hero->GetInitialPos() + c_v3SampleLane);
-	m_oLevel.AddGameObject(m_oRaw);
 	m_pScene->GameStart();
-	m_oRawCharacter.SetPos(m_oRaw.GetInitialPos());
+	// Bullet's controller with the settings the hero's character has.
+	oCBulletWorld* world = static_cast<oCBulletWorld*>(m_pPhysics->GetWorld());
+	if (oCBasicHeroGo* hero = static_cast<oCBasicHeroGo*>(m_pScene->FindGameObjectByNameAndType(oCTStrLiteral<char>("Hero"), oCBasicHeroGo::c_uClassId));
+		hero && world)
+	{
+		oCPhysicCharacterGoCpt const& own = hero->GrabCharacter();
+		m_pRaw = std::make_unique<oSRawCharacter>(world->GetDynamicsWorld(), own.m_fWidth, own.m_fHeight, own.m_fStepHeight,
+			int(int16_t(own.m_oFilter.GetGroup())), int(int16_t(own.m_oFilter.GetMask())));
+		btKinematicCharacterController& raw = m_pRaw->m_oController;
+		raw.setMaxSlope(own.m_fMaxSlope);
+		raw.setFallSpeed(own.m_fFallSpeed);
+		raw.setGravity(btVector3(0.f, -own.m_fGravity, 0.f));
+		raw.setJumpSpeed(own.m_fJumpUpSpeed);
+		m_fRawJumpSpeed = own.m_fJumpUpSpeed;
+		m_pRaw->SetFeet(hero->GetInitialPos() + c_v3SampleLane);
+	}
 	m_oRawStep.m_oCall = oCTCall1<oSTime const&>(this, &oCSampleHeroTestGs::_DriveRaw);
 	m_pScene->GrabScheduler().AddStep(m_oRawStep);
 	oFirstLevelAttachView(*m_pScene, m_oView);
@@ -181,13 +194,15 @@ void oCSampleHeroTestGs::_DriveRaw(oSTime const& time)
 	oCInputModule const* input = oCInputModule::GetSingleton();
 	bool const forward = input && input->GetKeyState(oSInputKey::Up).IsPressed();
 	bool const jump = input && input->GetKeyState(oSInputKey::Space).IsJustStroke();
-	bool const onGround = m_oRawCharacter.IsOnGround();
-	m_oRawCharacter.SetRot(oCQuaternion::Identity);
-	m_oRawCharacter.Move(oCVec3(0.f, 0.f, forward ? 2.f : 0.f), time.m_fDelta);
-	if (jump && onGround)
+	if (!m_pRaw)
+		return;
+	btKinematicCharacterController& raw = m_pRaw->m_oController;
+	raw.setVelocityForTimeInterval(btVector3(0.f, 0.f, forward ? 2.f : 0.f), time.m_fDelta);
+	if (jump && raw.onGround())
 	{
 		SampleRun().m_bJumped = true;
-		m_oRawCharacter.Jump(time.m_fDelta, 1.f);
+		raw.setJumpSpeed(m_fRawJumpSpeed);
+		raw.jump();
 	}
 }
 
@@ -199,7 +214,8 @@ void oCSampleHeroTestGs::PreUpdate(oSTime const&)
 	{
 		if (hero)
 			run.m_v3Hero = hero->GrabCharacter().GetPos();
-		run.m_v3Raw = m_oRawCharacter.GetPos() - c_v3SampleLane;
+		if (m_pRaw)
+			run.m_v3Raw = m_pRaw->Feet() - c_v3SampleLane;
 		AskPopThisStateRec();
 		return;
 	}
@@ -217,7 +233,7 @@ void oCSampleHeroTestGs::PreUpdate(oSTime const&)
 	if (run.m_uFrame == 0 && hero)
 	{
 		run.m_v3HeroStart = hero->GetPos();
-		run.m_bBodies = hero->GrabCharacter().TryGetPhysicObject() && m_oRawCharacter.TryGetPhysicObject();
+		run.m_bBodies = hero->GrabCharacter().TryGetPhysicObject() && m_pRaw;
 	}
 	++run.m_uFrame;
 	m_oTime.Increment(c_fSampleFrame);
@@ -236,8 +252,8 @@ void oCSampleHeroTestGs::OnExit(oSTime const& time)
 	{
 		m_pScene->GrabScheduler().RemoveStep(m_oRawStep);
 		m_pScene->GameStop();
+		m_pRaw.reset();
 		m_pScene->RemoveLevel(m_oLevel);
-		m_oLevel.RemoveGameObject(m_oRaw);
 		m_pScene->RemoveSceneContext(m_oCameras);
 		m_pScene->RemoveSceneContext(*m_pPhysics);
 		g_oBulletPhysicModule.DestroySceneContext(*m_pPhysics);
@@ -278,7 +294,7 @@ namespace
 		SampleHeroPlay();
 		oSSampleHeroRun const& run = SampleRun();
 		EXPECT_TRUE(run.m_bLevelLoaded);
-		EXPECT_TRUE(run.m_bBodies) << "the hero and the bare component stand on the floor's collision";
+		EXPECT_TRUE(run.m_bBodies) << "the hero has its character and the raw controller is in the world";
 		EXPECT_TRUE(run.m_bJumped);
 		ASSERT_EQ(run.m_aRgba.size(), size_t(c_uFirstLevelWidth) * c_uFirstLevelHeight * 4) << "the frame was read back";
 		EXPECT_EQ(run.m_uGlErrors, 0u);

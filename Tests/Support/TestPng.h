@@ -7,6 +7,10 @@
 //     std::vector<uint8_t> rgba = ReadBackRgba(width, height);   // bottom row first, as GL gives it
 //     EXPECT_TRUE(oTestMatchGoldenPng(TARN_TEST_DATA "/Triangle.png", rgba, width, height, 2)) ;
 //
+// A frame that does not match is kept beside its golden as
+// "<golden>.got.png" (ignored by git), and the failure names that file, so a
+// red run shows at once what was drawn; a match removes an old one.
+//
 // Tests that use it link libpng (target_link_libraries(... png)).
 
 #include <gtest/gtest.h>
@@ -50,9 +54,33 @@ inline bool oTestReadPng(std::string const& path, std::vector<uint8_t>& rgba, un
 	return png_image_finish_read(&image, nullptr, rgba.data(), -int(width * 4), nullptr) != 0;
 }
 
+// Where a frame that does not match its golden is kept.
+inline std::string oTestGotPngPath(std::string const& golden)
+{
+	std::string const suffix = ".png";
+	bool const png = golden.size() >= suffix.size() && golden.compare(golden.size() - suffix.size(), suffix.size(), suffix) == 0;
+	return (png ? golden.substr(0, golden.size() - suffix.size()) : golden) + ".got.png";
+}
+
+// The comparison's result, the frame kept beside the golden when it failed.
+inline ::testing::AssertionResult oTestKeepGotPng(::testing::AssertionResult result, std::string const& golden,
+	std::vector<uint8_t> const& rgba, unsigned width, unsigned height)
+{
+	std::string const got = oTestGotPngPath(golden);
+	if (result)
+	{
+		std::remove(got.c_str());
+		return result;
+	}
+	if (!rgba.empty() && rgba.size() == size_t(width) * height * 4 && oTestWritePng(got, rgba, width, height))
+		return result << "; the frame drawn: " << got;
+	return result << "; the frame drawn could not be kept";
+}
+
 // Regenerates the golden when asked; then every channel of every pixel must
 // be within tolerance of the golden's. The message names the first mismatch.
-inline ::testing::AssertionResult oTestMatchGoldenPng(std::string const& path, std::vector<uint8_t> const& rgba, unsigned width,
+// oTestMatchGoldenPng also keeps a frame that does not match.
+inline ::testing::AssertionResult oTestCompareGoldenPng(std::string const& path, std::vector<uint8_t> const& rgba, unsigned width,
 	unsigned height, int tolerance)
 {
 	if (oTestRegeneratingGoldens() && !oTestWritePng(path, rgba, width, height))
@@ -71,6 +99,12 @@ inline ::testing::AssertionResult oTestMatchGoldenPng(std::string const& path, s
 												 << ": " << int(rgba[i]) << " against " << int(golden[i]) << " (tolerance " << tolerance << ")";
 	}
 	return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult oTestMatchGoldenPng(std::string const& path, std::vector<uint8_t> const& rgba, unsigned width,
+	unsigned height, int tolerance)
+{
+	return oTestKeepGotPng(oTestCompareGoldenPng(path, rgba, width, height, tolerance), path, rgba, width, height);
 }
 
 // Every channel within tolerance except on at most maxOffFraction of the
@@ -106,8 +140,11 @@ inline ::testing::AssertionResult oTestMatchGoldenPngWithin(std::string const& p
 		return ::testing::AssertionFailure() << "cannot write " << path;
 	std::vector<uint8_t> golden;
 	unsigned w = 0, h = 0;
-	if (!oTestReadPng(path, golden, w, h)) return ::testing::AssertionFailure() << "no golden " << path;
+	if (!oTestReadPng(path, golden, w, h))
+		return oTestKeepGotPng(::testing::AssertionFailure() << "no golden " << path, path, rgba, width, height);
 	if (w != width || h != height || rgba.size() != golden.size())
-		return ::testing::AssertionFailure() << "golden " << w << "x" << h << ", frame " << width << "x" << height;
-	return oTestMatchFramesWithin(golden, rgba, width, height, tolerance, maxOffFraction) << " (" << path << ")";
+		return oTestKeepGotPng(::testing::AssertionFailure() << "golden " << w << "x" << h << ", frame " << width << "x" << height, path, rgba,
+			width, height);
+	return oTestKeepGotPng(oTestMatchFramesWithin(golden, rgba, width, height, tolerance, maxOffFraction) << " (" << path << ")", path, rgba,
+		width, height);
 }

@@ -134,6 +134,8 @@ namespace
 		s_oPageSeen.m_bWithPad = withPad;
 		oCGameHarness harness(oCGameHarness::MakeRoot(name), oCControlsTestGame::c_uClassId, oCControlsTestRootGs::c_uClassId);
 		harness.m_uCaptureFrame = c_uPageFrames;
+		// Small until the frame read back nears, as a player may size it.
+		harness.m_oDraftSize = oCUInt2(320, 180);
 		harness.m_asSwitches.push_back("-loc=EN");
 		harness.m_oBeforeSwap = [withPad](unsigned frame) {
 			if (!withPad || frame != 5)

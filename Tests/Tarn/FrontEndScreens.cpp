@@ -134,6 +134,8 @@ public:
 			{
 				ScreenRun().m_fCapturedAlpha = m_pIntro->GetDescWindow()->GetAlpha();
 				ScreenRun().m_pHarness->m_uCaptureFrame = oCGameHarness::Last().m_uFrames + 1;
+				// The frames after it, to the intro's end, are drawn small.
+				ScreenRun().m_pHarness->m_oDraftSize = oCUInt2(320, 180);
 			}
 			if (GetChildState() == nullptr || m_uFrame > 400)
 				AskPopThisStateRec();
@@ -200,6 +202,10 @@ namespace
 		ScreenRun().m_eRun = run;
 		oCGameHarness harness(s_sScreensRoot, oCScreensTestGame::c_uClassId, oCScreensTestRootGs::c_uClassId);
 		ScreenRun().m_pHarness = &harness;
+		// The picture's run reads no frame back: all but its first are drawn
+		// small, as a player may size the window.
+		if (run == EScreenRun::Picture)
+			harness.m_oDraftSize = oCUInt2(320, 180);
 		oSGameHarnessRun const& frame = harness.Run();
 		ScreenRun().m_pHarness = nullptr;
 		return frame;

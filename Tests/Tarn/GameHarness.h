@@ -14,6 +14,11 @@
 //     oSGameHarnessRun const& run = harness.Run();    // until the game ends
 //     EXPECT_TRUE(oTestMatchGoldenPngWithin(golden, run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
 //
+// Frames nobody reads may be drawn small (m_oDraftSize: the window resized
+// as a player would, its size given back before the frame read back): the
+// software rasteriser's cost follows the pixels, and a road's frames are
+// nearly all of its cost.
+//
 // The start-up hooks belong to the process: run each game in a child of its
 // own (oGAME_HARNESS_ISOLATED), which also checks for leaks before it ends.
 // The game must end by itself (its state stack empties). No sound module.
@@ -203,6 +208,15 @@ public:
 	// Called with the frame's number just before it is shown (the GL
 	// context current), the read-back done.
 	std::function<void(unsigned)> m_oBeforeSwap;
+	// Frames nobody reads drawn small: when set, the window shrinks to this
+	// size after the first frame, as a player resizing it would, and is
+	// given its own size back m_uFullSizeFrames frames before the one read
+	// back (m_uCaptureFrame, which may be set as the run goes), shrinking
+	// again after it; set back to 0 x 0 as the run goes, the window has its
+	// own size from the next frame on. The software rasteriser's cost
+	// follows the pixels.
+	oCUInt2 m_oDraftSize = oCUInt2(0, 0);
+	unsigned m_uFullSizeFrames = 30;
 
 private:
 	// A fixed step a frame; a sleep advances it too.
@@ -246,8 +260,35 @@ private:
 		}
 		if (m_oBeforeSwap)
 			m_oBeforeSwap(frame);
+		_SizeNextFrame(frame);
 		m_oClock.m_iNow += m_iFrameMicroseconds;
 		m_u64LastAllocated = oCBasicAllocator::GetTotalAlloc();
+	}
+
+	// The size the frame after this one is drawn at (see m_oDraftSize): the
+	// window's, set through SDL, whose size event the shell's pump hands to
+	// the render window and its views.
+	void _SizeNextFrame(unsigned frame)
+	{
+		bool const drafting = m_oDraftSize.m_uX != 0 && m_oDraftSize.m_uY != 0;
+		if (!drafting && m_oShownSize.m_uX == 0)
+			return;
+		SDL_Window* window = SDL_GL_GetCurrentWindow();
+		if (!window)
+			return;
+		if (m_oFullSize.m_uX == 0)
+		{
+			int w = 0, h = 0;
+			SDL_GetWindowSize(window, &w, &h);
+			m_oFullSize = oCUInt2(unsigned(w), unsigned(h));
+		}
+		bool const full = !drafting || (m_uCaptureFrame != 0 && frame < m_uCaptureFrame && frame + m_uFullSizeFrames >= m_uCaptureFrame);
+		oCUInt2 const size = full ? m_oFullSize : m_oDraftSize;
+		if (size.m_uX != m_oShownSize.m_uX || size.m_uY != m_oShownSize.m_uY)
+		{
+			SDL_SetWindowSize(window, int(size.m_uX), int(size.m_uY));
+			m_oShownSize = size;
+		}
 	}
 
 	static void _ReadBack(oSGameHarnessRun& run)
@@ -270,6 +311,8 @@ private:
 
 	oCFrameClock m_oClock;
 	uint64_t m_u64LastAllocated = 0;
+	oCUInt2 m_oFullSize = oCUInt2(0, 0);
+	oCUInt2 m_oShownSize = oCUInt2(0, 0);
 	static inline oCGameHarness* s_pHarness = nullptr;
 };
 
@@ -291,10 +334,11 @@ inline void oGameHarnessPushKey(SDL_Scancode scancode, SDL_Keycode key, bool dow
 class oCGameHarnessKeys
 {
 public:
-	void Press(unsigned frame, SDL_Scancode scancode, SDL_Keycode key)
+	// Down at frame, up frames later.
+	void Press(unsigned frame, SDL_Scancode scancode, SDL_Keycode key, unsigned frames = 2)
 	{
 		m_aKeys.push_back({frame, scancode, key, true});
-		m_aKeys.push_back({frame + 2, scancode, key, false});
+		m_aKeys.push_back({frame + frames, scancode, key, false});
 	}
 	void Frame(unsigned frame)
 	{

@@ -264,6 +264,8 @@ TEST_F(GamePipelineScene, GrassPointsGrowIntoBlades)
 		});
 		grass->_GameUpdate(oSTime());
 		oK7SetHero1PositionSource(nullptr);
+		// A step of the scene, as the game takes one: else the pipeline keeps its picture.
+		scene.GrabSceneGraph()._UpdateSceneGraph();
 		m_pGame->UpdateRenderCam(m_oCamera);
 		m_pGame->Render(m_oView);
 		std::vector<uint8_t> const rgba = Read(m_pOutput->GetColor(0).Get());

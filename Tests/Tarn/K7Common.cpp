@@ -380,7 +380,7 @@ namespace
 	// (the version, then the byte), as the oldest files hold it.
 	class oCK7TestFlagSetHolder : public oISerializable
 	{
-		oREFLECTED_VIRTUAL_CLASS(oCK7TestFlagSetHolder, oISerializable, 0x7E5A0073)
+		oREFLECTED_VIRTUAL_CLASS(oCK7TestFlagSetHolder, oISerializable, 0x7E5A0A73)
 	public:
 		bool Serialize(oISerializer& s) override
 		{

@@ -179,6 +179,46 @@ TEST_F(K7GameSceneFixture, AudioListenerTable)
 	camera.SetTarget(camera.GetPosition());
 	m_oScene.ComputeAudioListener(at, forward);
 	EXPECT_EQ(forward, oCVec3(0.f, 0.f, 1.f));
+
+	// A unit forward for targets however near; the camera's own view where
+	// the target is on the camera.
+	struct
+	{
+		float m_fDistance;
+		char const* m_szWhy;
+	} const near[] = {
+		{1.f, "a metre"},
+		{1e-2f, "a centimetre"},
+		{1.7e-3f, "about where the plain normalisation stops"},
+		{1e-3f, "a millimetre: was left unnormalised"},
+		{3.2e-4f, "0.32 mm"},
+		{1e-6f, "a micrometre"},
+	};
+	for (auto const& row : near)
+	{
+		camera.SetTarget(camera.GetPosition() + oCVec3(row.m_fDistance, 0.f, 0.f));
+		m_oScene.ComputeAudioListener(at, forward);
+		EXPECT_NEAR(forward.GetNorm(), 1.f, 1e-6f) << row.m_szWhy;
+		EXPECT_NEAR(forward.m_fX, 1.f, 1e-6f) << row.m_szWhy;
+	}
+	camera.SetTarget(camera.GetPosition());
+	oCMatrix4 view;
+	view.SetIdentity();
+	camera.SetForcedMatrix(view); // looks along -Z from the origin
+	m_oScene.ComputeAudioListener(at, forward);
+	EXPECT_NEAR(forward.m_fZ, -1.f, 1e-6f) << "a forced camera's own view";
+
+	// A camera at no number: the listener stays where it was, one error.
+	camera.SetPosition(oCVec3(std::nanf(""), 0.f, 0.f));
+	oCVec3 kept(7.f, 8.f, 9.f), keptForward(0.f, 1.f, 0.f);
+	testing::internal::CaptureStderr();
+	m_oScene.ComputeAudioListener(kept, keptForward);
+	m_oScene.ComputeAudioListener(kept, keptForward);
+	std::string const errors = testing::internal::GetCapturedStderr();
+	EXPECT_EQ(kept, oCVec3(7.f, 8.f, 9.f));
+	EXPECT_EQ(keptForward, oCVec3(0.f, 1.f, 0.f));
+	EXPECT_EQ(errors.find("not a number"), errors.rfind("not a number")) << "said once: " << errors;
+	EXPECT_NE(errors.find("not a number"), std::string::npos);
 }
 
 TEST_F(K7GameSceneFixture, SectorizationOffPutsBothFarActivatorsOnTheHero)

@@ -252,12 +252,12 @@ TEST_F(K7GameSceneSaves, SaveRequestsNeedACheckpointAndAQuestThatAllowsSaving)
 	EXPECT_TRUE(order.empty());
 	quest.m_bAllowSave = true;
 	m_oScene.RequestSave();
-	// The newest queued request runs first: the profile, then the slot.
+	// Nothing is current: each runs as it is asked, the slot, then the profile.
 	while (Saves().GetQueuedCount() > 0)
 		Saves().PreUpdate(m_oTime);
 	Saves().m_oOnRequestStarted.Remove(&listener, &Listener::On);
 	using P = std::pair<unsigned, unsigned>;
-	EXPECT_EQ(order, (std::vector<P>{P{2, 3}, P{0, 1}, P{2, 1}}));
+	EXPECT_EQ(order, (std::vector<P>{P{2, 3}, P{2, 1}, P{0, 1}}));
 	m_oScene.GetQuestContext()->m_pCurrentQuest = nullptr;
 }
 

@@ -427,8 +427,8 @@ TEST_F(K7RootGs, TheRoadStepByStepToTheMainMenu)
 	EXPECT_TRUE(theirs->IsVisible()) << "localized once";
 
 	// While the saves load, the first end of a slot load brings the main
-	// menu; ends of other operations before it change nothing, and the
-	// loads still queued run on afterwards.
+	// menu; ends of other operations before it change nothing. With no
+	// request current, the loads run at once, in the order asked.
 	oCK7SavesSceneContext* saves = m_pRoot->GrabK7Scene().GetSavesContext();
 	ASSERT_NE(saves, nullptr);
 	m_pSaves = saves;
@@ -441,7 +441,7 @@ TEST_F(K7RootGs, TheRoadStepByStepToTheMainMenu)
 	saves->m_oOnRequestEnded.Remove(this, &K7RootGs::_OnSaveEnded);
 	EXPECT_EQ(States(), (std::vector<int>{1, 3, 4, 5, 6, 7}));
 	std::vector<std::string> const expected = {"profile load ended in 6, no menu", "slot save ended in 6, no menu",
-		"slot load ended in 7, menu", "settings load ended in 7, menu", "profile load ended in 7, menu"};
+		"profile load ended in 6, no menu", "settings load ended in 6, no menu", "slot load ended in 7, menu"};
 	EXPECT_EQ(m_asSaveEnds, expected);
 	EXPECT_EQ(m_pRoot->GetChildState(), menu) << "one menu";
 }
@@ -780,6 +780,8 @@ namespace
 		oCK7RootIntroPlayer player;
 		oCGameHarness harness(root, oCK7Game::c_uClassId, oCK7RootGs::c_uClassId);
 		harness.m_oBeforeSwap = [&](unsigned frame) { player.Frame(frame); };
+		// No frame is read back: all but the first are drawn small.
+		harness.m_oDraftSize = oCUInt2(320, 180);
 		// The death test holds the error output's capture: the run's goes to a file.
 		std::string const log = root + "../errors.txt";
 		std::fflush(stderr);

@@ -7,6 +7,7 @@
 
 #include "Engine/Scene/oGameScene.h"
 #include "Kernel/Containers/oAlloc.h"
+#include "Reflection/oMetaClass.h"
 #include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"
 #include "Support/TestStrings.h"
@@ -260,5 +261,42 @@ TEST(K7RootSettingGo, ShopItemBaseByMinor)
 		std::string const data = oTestSaveObject(full, binary);
 		ASSERT_TRUE(oTestLoadObject(read, data, binary));
 		EXPECT_EQ(oTestSaveObject(read, binary), data);
+	}
+}
+
+TEST(K7RootSettingGo, SettingsOfANewerMinorAreRefusedNamingFileClassAndVersion)
+{
+	// Each settings class saved to a file, its stored minor raised by one:
+	// the load fails with one error naming the file, the class and both
+	// versions.
+	char const* const classes[] = {"oCK7RootSettingGo", "oCK7SettingsProfile", "oCK7GameRenderSettings", "oCK7FogSettings",
+		"oCK7AmbientLightingSettings"};
+	oCTestTempDir dir;
+	for (char const* name : classes)
+	{
+		SCOPED_TRACE(name);
+		oIMetaClass const* meta = oCMetaClassLister::GrabInstance()->TryFindMetaClassByName(name, true);
+		ASSERT_NE(meta, nullptr);
+		oISerializable* fresh = oISerializable::CreateObjectOfClass(*meta);
+		ASSERT_NE(fresh, nullptr);
+		std::string text = oTestSaveObject(*fresh, false);
+		unsigned const minor = meta->GetVersion().m_u16Minor;
+		std::string const stored = std::string(name) + "[" + std::to_string(meta->GetId()) + "](1." + std::to_string(minor) + ")";
+		size_t const at = text.find(stored);
+		ASSERT_NE(at, std::string::npos);
+		std::string const newer = std::string(name) + "[" + std::to_string(meta->GetId()) + "](1." + std::to_string(minor + 1) + ")";
+		text.replace(at, stored.size(), newer);
+		std::string const file = std::string(name) + ".ot";
+		ASSERT_TRUE(dir.Write(file, text));
+		oISerializable* back = oISerializable::CreateObjectOfClass(*meta);
+		testing::internal::CaptureStderr();
+		bool const loaded = oISerializable::LoadContentFromFile(*back, oCTStr<char>(dir.File(file).c_str()), false);
+		std::string const errors = testing::internal::GetCapturedStderr();
+		EXPECT_FALSE(loaded);
+		EXPECT_NE(errors.find(file), std::string::npos) << errors;
+		EXPECT_NE(errors.find(std::string(name) + " is stored as version 1." + std::to_string(minor + 1)), std::string::npos) << errors;
+		EXPECT_NE(errors.find("reads 1.0 to 1." + std::to_string(minor)), std::string::npos) << errors;
+		oDelete(back);
+		oDelete(fresh);
 	}
 }

@@ -168,6 +168,8 @@ namespace
 		s_pMenuAudio = &audio;
 		oCGameHarness harness(oCGameHarness::MakeRoot("MainMenu"), oCMenuTestGame::c_uClassId, oCMenuTestRootGs::c_uClassId);
 		harness.m_uCaptureFrame = c_uCaptureFrame;
+		// Small until the frame read back nears, as a player may size it.
+		harness.m_oDraftSize = oCUInt2(320, 180);
 		harness.m_asSwitches.push_back("-loc=EN");
 		harness.m_oBeforeSwap = [](unsigned frame) {
 			float block[c_uMixFrames * 2] = {};

@@ -8,10 +8,17 @@
 // read back (no GL error) and matches Data/MainRoad.png (within 3 a channel,
 // at most 0.5 % of pixels off; rewritten only on purpose with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='MainRoad.*'
-// ), and a second run must give the same frame: the progress drawing of
-// the blocking loads reads a clock that stands still, or the real time a
-// load takes would add frames, and with them time to the wind that bends
-// the level's grass. Then
+// ), and a second run must give the same frame within the golden's own
+// tolerance: the progress drawing of the blocking loads reads a clock that
+// stands still, or the real time a load takes would add frames, and with
+// them time to the wind that bends the level's grass (across the
+// field, far past the tolerance). The tolerance is for Mesa's shader disk cache: with it warm, the
+// second run's frame differs from the first by at most 2 levels in some 50
+// pixels of the far grass by the right gate post (with
+// MESA_SHADER_CACHE_DISABLE=true they are equal); no
+// uninitialised target or shader value was found behind it. Then Up is held
+// for a second and the hero walks away from where it stood (more than half a
+// metre on the ground). Then
 // Escape opens the pause menu, Down and Return take "Back to menu", and
 // four Downs (past "Continue", shown now that play has saved) and Return
 // take "Quit": the stack empties and the game ends
@@ -23,6 +30,7 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -36,6 +44,7 @@
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7MenuStates.h"
 #include "Tarn/App/oK7PlayGs.h"
+#include "PhysicsGame/oBasicHeroGo.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "VideoGame/oVideoGs.h"
 
@@ -51,6 +60,9 @@ namespace
 		unsigned m_uIntros = 0;
 		unsigned m_uCaptureFrame = 0;
 		bool m_bLimitHit = false;
+		// The hero's feet before and after Up was held; whether it was found.
+		oCVec3 m_v3HeroBefore, m_v3HeroAfter;
+		bool m_bHeroSeen = false;
 	};
 	oSRoadSeen s_oRoad;
 
@@ -128,8 +140,26 @@ namespace
 				else
 					_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN), ++m_uStep;
 			}
-			else if (dynamic_cast<oCK7PlayGs*>(&top) && frame == s_oRoad.m_uCaptureFrame + 5)
-				_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+			else if (dynamic_cast<oCK7PlayGs*>(&top) && frame >= s_oRoad.m_uCaptureFrame + 5 && m_uStep < 2)
+			{
+				// After the frame is read back: Up held for a second moves
+				// the hero, then Escape.
+				oCBasicHeroGo const* hero = _Hero();
+				if (m_uStep == 0)
+				{
+					s_oRoad.m_bHeroSeen = hero != nullptr;
+					if (hero)
+						s_oRoad.m_v3HeroBefore = hero->GetPos();
+					m_oKeys.Press(frame + 1, SDL_SCANCODE_UP, SDLK_UP, 60);
+				}
+				else
+				{
+					if (hero)
+						s_oRoad.m_v3HeroAfter = hero->GetPos();
+					_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+				}
+				++m_uStep;
+			}
 			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && since >= 20 && m_uStep < 2)
 			{
 				if (m_uStep == 0)
@@ -138,6 +168,16 @@ namespace
 					_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
 				++m_uStep;
 			}
+		}
+
+		static oCBasicHeroGo const* _Hero()
+		{
+			oCEngineApplication* application = oCEngineApplication::GetEngineApplication();
+			oIGame* game = application ? application->GetGame() : nullptr;
+			oCK7RootGs* root = game ? dynamic_cast<oCK7RootGs*>(game->GetStateStack().GetBottom()) : nullptr;
+			return root ? static_cast<oCBasicHeroGo const*>(
+							  root->GrabK7Scene().FindGameObjectByNameAndType(oCTStrLiteral<char>("Hero"), oCBasicHeroGo::c_uClassId))
+						: nullptr;
 		}
 
 		oCGameHarnessKeys m_oKeys;
@@ -188,6 +228,9 @@ namespace
 		oCRoadPlayer player;
 		oCGameHarness harness(oCGameHarness::MakeRoot(second ? "MainRoad2" : "MainRoad"), oCRoadTestGame::c_uClassId, oCK7RootGs::c_uClassId);
 		harness.m_asSwitches.push_back("-loc=EN");
+		// Drawn small but for the frame read back and the 30 before it, as a
+		// player may size the window (the golden is of that road).
+		harness.m_oDraftSize = oCUInt2(320, 180);
 		harness.m_oBeforeSwap = [&](unsigned frame) {
 			player.Frame(frame);
 			harness.m_uCaptureFrame = s_oRoad.m_uCaptureFrame;
@@ -205,18 +248,27 @@ namespace
 			"play", "pause menu", "main menu again"};
 		EXPECT_EQ(s_oRoad.m_asTrace, expected);
 		EXPECT_EQ(run.m_uGlErrors, 0u);
+		EXPECT_TRUE(s_oRoad.m_bHeroSeen) << "the first play level's hero";
+		oCVec3 const walked = s_oRoad.m_v3HeroAfter - s_oRoad.m_v3HeroBefore;
+		EXPECT_GT(std::sqrt(walked.m_fX * walked.m_fX + walked.m_fZ * walked.m_fZ), 0.5f)
+			<< "Up held for a second moves the hero from its spawn";
 		ASSERT_EQ(run.m_uWidth, 1280u);
 		ASSERT_EQ(run.m_uHeight, 720u);
 		if (!second)
 		{
-			EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/MainRoad.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
+			EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/MainRoad.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005))
+				<< "first run, play level, frame " << s_oRoad.m_uCaptureFrame << " (" << c_uPlayFrames << " after play came)";
 			EXPECT_TRUE(oTestWritePng(oRoadFramePath(getppid()), run.m_aRgba, run.m_uWidth, run.m_uHeight));
 			return;
 		}
 		std::vector<uint8_t> first;
 		unsigned w = 0, h = 0;
 		ASSERT_TRUE(oTestReadPng(oRoadFramePath(getppid()), first, w, h));
-		EXPECT_TRUE(oTestMatchFramesWithin(first, run.m_aRgba, run.m_uWidth, run.m_uHeight, 0, 0.0)) << "two runs, one frame";
+		::testing::AssertionResult const same = oTestMatchFramesWithin(first, run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005);
+		if (!same)
+			oTestWritePng(oTestGotPngPath(oRoadFramePath(getppid())), run.m_aRgba, run.m_uWidth, run.m_uHeight);
+		EXPECT_TRUE(same) << "two runs, one frame: second run, play level, frame " << s_oRoad.m_uCaptureFrame << "; the first run's frame "
+						  << oRoadFramePath(getppid()) << ", the second's " << oTestGotPngPath(oRoadFramePath(getppid()));
 	}
 	void MainRoadFirst() { MainRoadRun(false); }
 	void MainRoadSecond() { MainRoadRun(true); }
@@ -226,6 +278,8 @@ TEST(MainRoad, FromTheIntrosToPlayAndBack)
 {
 	oGAME_HARNESS_ISOLATED(MainRoadFirst);
 	oGAME_HARNESS_ISOLATED(MainRoadSecond);
+	// A failed road keeps both runs' frames (their paths are in its messages).
 	std::error_code ignored;
-	std::filesystem::remove(oRoadFramePath(getpid()), ignored);
+	if (!::testing::Test::HasFailure())
+		std::filesystem::remove(oRoadFramePath(getpid()), ignored);
 }

@@ -96,6 +96,10 @@ namespace
 			if (top != m_pTop)
 				m_pTop = top, m_uSince = 0;
 			unsigned const since = ++m_uSince;
+			// The menu's frame read back is known as the menu comes, so that
+			// the harness gives the window its size back in time (m_oDraftSize).
+			if (since == 1 && dynamic_cast<oCK7MainMenuGs*>(top))
+				s_oStart.m_uCaptureFrame = frame + c_uMenuFrames;
 			if (oCEngagementGs* engagement = dynamic_cast<oCEngagementGs*>(top); engagement && engagement->GetScreen())
 			{
 				if (s_oStart.m_bToMenu && since == 30)
@@ -191,6 +195,12 @@ namespace
 		oCStartPlayer player;
 		oCGameHarness harness(root, oCStartTestGame::c_uClassId, oCStartTestRootGs::c_uClassId);
 		harness.m_asSwitches.push_back(std::string("-loc=") + oSLanguage::GetSymbol(language).GetPtr());
+		// The main menu's run is drawn small until the frame read back
+		// nears, as a player may size the window. The press-start screen
+		// keeps the layout of the size it came at (a resize does not lay it
+		// out again): its runs are drawn at their size throughout.
+		if (toMenu)
+			harness.m_oDraftSize = oCUInt2(320, 180);
 		harness.m_oBeforeSwap = [&](unsigned frame) {
 			player.Frame(frame);
 			harness.m_uCaptureFrame = s_oStart.m_uCaptureFrame;
@@ -206,7 +216,8 @@ namespace
 	{
 		ASSERT_EQ(run.m_uWidth, c_uStartWidth);
 		ASSERT_EQ(run.m_uHeight, c_uStartHeight);
-		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/" + golden, run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005));
+		EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/" + golden, run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005))
+			<< (s_oStart.m_bToMenu ? "the main menu" : "the press-start screen") << ", frame " << s_oStart.m_uCaptureFrame;
 	}
 
 	void LogoRun(oSLanguage::EType language, bool plain, bool english, bool french, char const* golden)

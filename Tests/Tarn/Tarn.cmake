@@ -12,6 +12,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/K7Common.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7Credits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7Game.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7GameCalls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7GameInput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7GameScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7GameSceneHeroes.cpp
@@ -24,10 +25,13 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/K7RenderSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7RootGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7RootSettingGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7SettingsProfile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7ShowWindowDescCineBloc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainRoad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MenuIdle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RootSettingsLevel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ShippedLevelCuts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StartScreens.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TarnEnvironment.cpp
 )

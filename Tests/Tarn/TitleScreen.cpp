@@ -99,6 +99,8 @@ namespace
 		TitleRun().m_uFrames = frames;
 		oCGameHarness harness(s_sTitleRoot, oCTitleTestGame::c_uClassId, oCTitleTestRootGs::c_uClassId);
 		harness.m_uCaptureFrame = frames;
+		// Small until the frame read back nears, as a player may size it.
+		harness.m_oDraftSize = oCUInt2(320, 180);
 		harness.m_asSwitches.push_back(std::string("-loc=") + language);
 		return harness.Run();
 	}

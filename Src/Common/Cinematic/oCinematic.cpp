@@ -126,8 +126,16 @@ bool oCCinematic::Serialize(oISerializer& s)
 		_DestroyBlocs();
 	// Each element is checked as a block by the reader; a refused read is
 	// undone by the reader, which clears what it took back.
+	oCTVector<oICineBloc*> walked;
+	if (saving)
+		walked.CopyFrom(m_apBlocs.GetData(), m_apBlocs.GetLength());
 	if (!oSerializeOwnedPtrVector(s, m_apBlocs, "m_apBlocs"))
 		return false;
+	// Only the walk of an aborted read clears places while saving: it then
+	// destroys those blocks, maybe after this cinematic, so they let go of it.
+	for (unsigned i = 0; i < walked.GetLength() && i < m_apBlocs.GetLength(); ++i)
+		if (walked[i] && !m_apBlocs[i])
+			walked[i]->_SetCinematic(nullptr);
 	// A refused read can leave empty places; a cinematic plays no gap.
 	for (unsigned i = m_apBlocs.GetLength(); i > 0; --i)
 		if (!m_apBlocs[i - 1])

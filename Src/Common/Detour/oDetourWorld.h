@@ -1,20 +1,34 @@
 #pragma once
-// The navigation of one scene: the world that holds the scene's navigation
-// meshes and rebuilds their tiles, inside the scene context through which
+// The navigation of one scene: the world that holds the scene's tiled
+// navigation meshes and area marks, answers the questions that span meshes,
+// and rebuilds tiles at run time; inside the scene context through which
 // level objects and components find it.
 //
-//     auto* nav = static_cast<oCDetourSceneContext*>(
-//         scene.FindSceneContext(oCTKindTester<oIGameSceneContext, oCDetourSceneContext>()));
+//     oCDetourSceneContext* nav = oFindDetourContext(scene);
 //     if (nav) nav->GrabWorld().InvalidateTilesWithinBounds(min, max);
 //
-// Only the entry point of the rebuild is here: the world records the boxes
-// it is asked to rebuild, in order, for the rebuild to take once navigation
-// meshes exist. Main thread only.
+// Rebuilds: tiles invalidated during a frame wait in a list (each once); the
+// context's scene step (-4800) swaps in a finished rebuild, then starts the
+// next: the builder gathers every tile's triangles on the main thread, the
+// Recast builds run on the long-term scheduler's workers (in line on the
+// first step after a start), and a later step swaps the data in. One
+// rebuild is in flight at a time; the hand-over is the task set's pending
+// count, no lock. Everything else is main thread only.
 
 #include "Basis/oGameScene.h"
+#include "Detour/Build/oDetourBuildTileMesh.h"
 #include "Detour/Build/oDetourTriangleBuilderOutput.h"
+#include "Kernel/Containers/oList.h"
 #include "Kernel/Containers/oVector.h"
+#include "Kernel/Runtime/oSignal.h"
 #include "Math/Vectors/oVec.h"
+#include "Threading/oScheduler.h"
+#include "Threading/oTaskScheduler.h"
+
+class oCDetourMeshTile;
+class oCDetourNavMeshByTiles;
+class oCDetourRequest;
+class oCGameReport;
 
 // Supplies the triangles of the tiles the world rebuilds; the game installs
 // its own (it knows which level geometry walks).
@@ -24,6 +38,51 @@ public:
 	virtual ~oIDetourMeshTileTriangleBuilder() = default;
 	// Fills out with the tile's triangles and marks; gathers nothing here.
 	virtual void Build(oCParamInDetourTriangleBuilder& in, oCParamOutDetourTriangleBuilder& out) {}
+	// The builder of a world without one: gathers nothing.
+	static oIDetourMeshTileTriangleBuilder& Null();
+};
+
+// An area mark registered with a world, kept in ascending priority; the
+// mark components grow it.
+class oCDetourAreaMark : public oCDetourAreaMarkBase, public oCTNodeListNode<oCDetourAreaMark>
+{
+public:
+	bool HasLessPriority(oCDetourAreaMark const& o) const { return m_iPriority < o.m_iPriority; }
+	// The level object the mark belongs to, for the level check.
+	oIGameAtom const* m_pGameObject = nullptr;
+};
+
+// One rebuild: the tiles, what the builder gathered for each on the main
+// thread, and the data each worker range builds into its own slots.
+class oCRebuildTaskSet : public oITaskSet
+{
+public:
+	explicit oCRebuildTaskSet(oCTVector<oCDetourMeshTile*> const& tiles);
+	~oCRebuildTaskSet() override;
+	void ExecuteRange(oCTaskSetPartition range, unsigned threadIndex) override;
+
+	unsigned GetCount() const { return m_uCount; }
+	oCDetourMeshTile* GetTile(unsigned i) const { return m_apTiles[i]; }
+	oCParamOutDetourTriangleBuilder& GrabOutput(unsigned i) { return m_aOutputs[i]; }
+	oCTBuffer<unsigned char>& GrabData(unsigned i) { return m_aData[i]; }
+	// Frees every built buffer still held.
+	void FreeData();
+
+private:
+	friend class oCDetourWorld;
+	// Per tile, copied on the main thread at creation: links may change
+	// while workers build.
+	struct oSInput
+	{
+		oCDetourNavMeshConfig const* m_pConfig = nullptr;
+		oCParamInBuildTileMesh m_oIn;
+		oCBox3 m_b3Box{oCVec3(0.f), oCVec3(0.f)};
+	};
+	unsigned m_uCount = 0;
+	oCDetourMeshTile** m_apTiles = nullptr;
+	oCParamOutDetourTriangleBuilder* m_aOutputs = nullptr;
+	oCTBuffer<unsigned char>* m_aData = nullptr;
+	oSInput* m_aInputs = nullptr;
 };
 
 class oCDetourWorld
@@ -35,36 +94,108 @@ public:
 		oCVec3 m_v3Max;
 	};
 
-	oCDetourWorld() = default;
+	oCDetourWorld();
 	oCDetourWorld(oCDetourWorld const&) = delete;
 	oCDetourWorld& operator=(oCDetourWorld const&) = delete;
+	// Finishes a rebuild in flight; meshes and marks should have left.
+	~oCDetourWorld();
 
-	// Asks for a rebuild of every tile touching the box (corners as given).
-	void InvalidateTilesWithinBounds(oCVec3 const& min, oCVec3 const& max) { m_aInvalidated.AddCopy(oSBox{min, max}); }
-	// The boxes asked since the last clear, oldest first.
-	oCTVector<oSBox> const& GetInvalidatedBounds() const { return m_aInvalidated; }
-	void ClearInvalidatedBounds() { m_aInvalidated.Clear(); }
+	// --- requests ----------------------------------------------------------------------
+	oCDetourRequest* CreateRequest();
+	void DestroyRequest(oCDetourRequest* request);
+
+	// --- registry ----------------------------------------------------------------------
+	// At the front: the latest registered is visited first.
+	void RegisterNavMesh(oCDetourNavMeshByTiles& mesh);
+	// Finishes a rebuild in flight first (its tiles are swapped in).
+	void UnregisterNavMesh(oCDetourNavMeshByTiles& mesh);
+	oCTNodeList<oCDetourNavMeshByTiles> const& GetNavMeshes() const { return m_oNavMeshes; }
+	void RegisterAreaMark(oCDetourAreaMark& mark);
+	void UnregisterAreaMark(oCDetourAreaMark& mark);
+	oCTNodeList<oCDetourAreaMark> const& GetAreaMarks() const { return m_oAreaMarks; }
 
 	// Not owned: the installer keeps it alive while installed (null: none).
 	void SetTriangleBuilder(oIDetourMeshTileTriangleBuilder* builder) { m_pTriangleBuilder = builder; }
 	oIDetourMeshTileTriangleBuilder* GetTriangleBuilder() const { return m_pTriangleBuilder; }
+	oIDetourMeshTileTriangleBuilder& GrabTriangleBuilder() const
+	{
+		return m_pTriangleBuilder ? *m_pTriangleBuilder : oIDetourMeshTileTriangleBuilder::Null();
+	}
+
+	// --- queries over meshes (outputs untouched when nothing answers) ------------------
+	bool FindFlagsFromPosition(oCVec3 const& pos, oCVec3 const& halfExtents, unsigned char& flags, unsigned& polyRef, oCVec3* nearest) const;
+	// verticalLimit 0: the walkable climb of the last overlapping mesh.
+	bool IsOnNavMesh(oCVec3 const& pos, oCVec3 const& halfExtents, float horizontalLimit, float verticalLimit) const;
+	oCDetourNavMeshByTiles* GetNavMeshesWithPos(oCVec3 const& pos, oCVec3 const& halfExtents, bool includeDisabled) const;
+	void GetAllNavMeshWithValidRadius(float radius, oCTVector<oCDetourNavMeshByTiles*>& out) const;
+	// The enabled mesh over the box with the smallest agent radius not below
+	// radius (equal radii: the latest registered).
+	oCDetourNavMeshByTiles* FindBestNavMeshForAgentRadius(float radius, oCVec3 const& centre, oCVec3 const& halfExtents) const;
+	bool CheckTileExistsInAnyNavMesh(oCDetourMeshTile& tile) const;
+
+	// --- rebuilds ----------------------------------------------------------------------
+	void InvalidateTilesWithinBounds(oCVec3 const& min, oCVec3 const& max);
+	oCTVector<oCDetourMeshTile*> const& GetInvalidatedTiles() const { return m_apInvalidated; }
+	// The boxes asked since a rebuild last started, as given (what changed,
+	// for displays and their callers' checks); kept while no tile is found.
+	oCTVector<oSBox> const& GetInvalidatedBounds() const { return m_aInvalidatedBounds; }
+	// async false: built on the calling thread now (a set in flight is
+	// cancelled), swapped in by the next ReinsertIfTaskSetFinish.
+	void RebuildInvalidatedTiles(bool async);
+	void ReinsertIfTaskSetFinish();
+	// Waits, drops the new data and keeps the old tiles.
+	void CancelTaskSetAndWaitFinish();
+	void _WaitForRebuildTaskSetToComplete();
+	// A tile leaves its mesh: the set in flight is finished first.
+	void NotifyTileUnlinked(oCDetourMeshTile& tile);
+	void RebuildAtPosition(oCVec3 const& pos);
+	oCRebuildTaskSet const* GetRebuildTaskSet() const { return m_pRebuild; }
+
+	// Mark-intersection entries (check type 0 only).
+	void GameCheck(oSGameCheck::EType type, oCGameReport& report) const;
+
+	oCTCallSignal1<oCDetourNavMeshByTiles const&> m_oNavMeshRegistered;
+	oCTCallSignal1<oCDetourNavMeshByTiles const&> m_oNavMeshUnregistered;
+	oCTCallSignal1<bool> m_oRebuildFinished;
 
 private:
-	oCTVector<oSBox> m_aInvalidated;
+	void _ReinsertIntoNavMesh(oCRebuildTaskSet& set);
+	void _DeleteRebuild();
+	float _LargestAgentRadius() const;
+
+	oCRebuildTaskSet* m_pRebuild = nullptr;
 	oIDetourMeshTileTriangleBuilder* m_pTriangleBuilder = nullptr;
+	oCTNodeList<oCDetourNavMeshByTiles> m_oNavMeshes;
+	oCTNodeList<oCDetourAreaMark> m_oAreaMarks;
+	oCTVector<oCDetourMeshTile*> m_apInvalidated;
+	oCTVector<oSBox> m_aInvalidatedBounds;
 };
 
 class oCDetourSceneContext : public oIGameSceneContext
 {
 	oREFLECTED_VIRTUAL_CLASS(oCDetourSceneContext, oIGameSceneContext, 23044924)
 public:
-	oCDetourSceneContext() = default;
+	static constexpr int c_iStepPriority = -4800;
+
+	oCDetourSceneContext();
+
+	void GameCheck(oSGameCheck::EType type, oCGameReport& report) const override { m_oWorld.GameCheck(type, report); }
+	void AddToScene(oIGameScene& scene) override;
+	void RemoveFromScene(oIGameScene& scene) override;
+	void PreGameStart() override { m_bStarted = false; }
+	void PreGameStop() override;
+
+	// The scene step: swap a finished rebuild in, then start the next.
+	void _WorldUpdate(oSTime const& time);
+	bool IsStarted() const { return m_bStarted; }
 
 	oCDetourWorld& GrabWorld() { return m_oWorld; }
 	oCDetourWorld const& GetWorld() const { return m_oWorld; }
 
 private:
 	oCDetourWorld m_oWorld;
+	oCCallScheduleStep m_oStep;
+	bool m_bStarted = false;
 };
 
 // The navigation context of a scene, or null when it has none.

@@ -136,6 +136,7 @@ bool oCFileTextStream::_Open(oCTStr<char> const& path, oCFileOpen const& open)
 	if (!oFile::OpenFile(m_pFile, oStreamPathZ(path).GetPtr(), open))
 		return false;
 	m_eRights = open.m_eRights;
+	m_sPath = path;
 	return true;
 }
 

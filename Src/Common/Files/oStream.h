@@ -127,12 +127,18 @@ public:
 	bool IsEof() override { return m_pFile && oFile::IsFileAtEnd(m_pFile); }
 
 	oFileHandle GetHandle() const { return m_pFile; }
+	// The path last opened, so that a reader's errors name the file.
+	oCTStr<char> GetDebugDataSourceName() override
+	{
+		return m_sPath.IsEmpty() ? oIReadTextStream::GetDebugDataSourceName() : oCTStr<char>(m_sPath);
+	}
 
 private:
 	bool _Open(oCTStr<char> const& path, oCFileOpen const& open);
 
 	oFileHandle m_pFile = nullptr;
 	oSFileOpenRights::EType m_eRights = oSFileOpenRights::EType(3);
+	oCTString<char> m_sPath;
 };
 
 class oCMemoryBinaryStream : public oIWriteBinaryStream, public oIReadBinaryStream

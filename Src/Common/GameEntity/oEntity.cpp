@@ -1,5 +1,7 @@
 #include "GameEntity/oEntity.h"
 
+#include <algorithm>
+
 #include "Basis/oGameReport.h"
 #include "Engine/Objects/oGoCategory.h"
 #include "GameEntity/oEntityDefinitions.h"
@@ -569,6 +571,20 @@ void oCEntity::DestroyEntity()
 		context->GetMessenger()->AddMessage().Set(m_oRelay, oCNativeUnion());
 }
 
+namespace
+{
+	// (name id, position) of every entry, sorted: the first of a name by a binary search.
+	template <class TSlot, class T, class Id>
+	void IndexByName(oCTVector<T*> const& list, Id const& idOf, oCTVector<TSlot>& index)
+	{
+		index.Truncate(0);
+		index.Reserve(list.GetLength());
+		for (unsigned i = 0; i < list.GetLength(); ++i)
+			index.AddCopy(TSlot{idOf(list[i]), i});
+		std::sort(index.GetData(), index.GetData() + index.GetLength());
+	}
+} // namespace
+
 void oCEntity::_CreateCpnts()
 {
 	m_oReadySignal.Call(*this);
@@ -576,6 +592,13 @@ void oCEntity::_CreateCpnts()
 	oCEntitySettings const& settings = GetEntitySettings();
 	oCTVector<oIEntityCpntSettings const*> const& all = settings.GetAllEntityCpntSettings();
 	m_apCpnts.Reserve(all.GetLength());
+	if (m_oRecordProvider.IsValid())
+	{
+		oCTVector<oCEntityCpntPersistentData*> const& records = m_oRecordProvider.Call();
+		IndexByName(
+			records, [](oCEntityCpntPersistentData const* r) { return r->GetName().GetId(); }, m_aoRecordsByName);
+		m_pIndexedRecords = &records;
+	}
 	oIMetaClass const* none = oCTRegisterClass<oCNullClass>::MetaClass();
 	for (oIEntityCpntSettings const* entry : all)
 	{
@@ -587,9 +610,14 @@ void oCEntity::_CreateCpnts()
 			m_apCpnts.AddCopy(cpnt);
 		}
 	}
+	m_pIndexedRecords = nullptr;
+	m_aoRecordsByName.Clear();
+	IndexByName(
+		m_apCpnts, [](oIEntityCpnt const* c) { return c->GetCpntId().GetId(); }, m_aoCpntsByName);
 	for (oIEntityCpnt* cpnt : m_apCpnts)
 		cpnt->Link();
 	_StartingPass();
+	m_aoCpntsByName.Clear();
 	m_oCpntsStartedSignal.Call(*this);
 }
 
@@ -626,6 +654,7 @@ void oCEntity::_DestroyCpnts()
 		cpnt->GetMetaClass()->DestroyObject(cpnt);
 	}
 	m_apCpnts.Clear();
+	m_aoCpntsByName.Clear();
 	m_oRelay.m_oCall.Clear();
 }
 
@@ -708,18 +737,36 @@ void oCEntity::OnHit(oCEntityHitData const& hit)
 		m_oHitSignal.Call(hit);
 }
 
+namespace
+{
+	// The first entry of list named id that matches, through its sorted index.
+	template <class TSlot, class T, class F>
+	T* FirstOfName(oCTVector<TSlot> const& index, oCTVector<T*> const& list, uint32_t id, F const& matches)
+	{
+		TSlot const* const end = index.GetData() + index.GetLength();
+		for (TSlot const* slot = std::lower_bound(index.GetData(), end, TSlot{id, 0}); slot != end && slot->m_uId == id; ++slot)
+			if (matches(list[slot->m_uIndex]))
+				return list[slot->m_uIndex];
+		return nullptr;
+	}
+} // namespace
+
 oIEntityCpnt* oCEntity::FindFirstEntityCpnt(oIMetaClass const& cls, oCHashId const& name, bool activeOnly) const
 {
-	for (oIEntityCpnt* cpnt : m_apCpnts)
-	{
+	auto const matches = [&](oIEntityCpnt const* cpnt) {
 		if (activeOnly && !cpnt->IsActivated())
-			continue;
+			return false;
 		if (name.GetId() != 0 && cpnt->GetCpntId().GetId() != name.GetId())
-			continue;
+			return false;
 		oIMetaClass const* meta = cpnt->GetMetaClass();
-		if (meta == &cls || meta->IsKindOf(cls))
+		return meta == &cls || meta->IsKindOf(cls);
+	};
+	// While the components link, the index gives the same first match.
+	if (name.GetId() != 0 && !m_aoCpntsByName.IsEmpty() && m_aoCpntsByName.GetLength() == m_apCpnts.GetLength())
+		return FirstOfName(m_aoCpntsByName, m_apCpnts, name.GetId(), matches);
+	for (oIEntityCpnt* cpnt : m_apCpnts)
+		if (matches(cpnt))
 			return cpnt;
-	}
 	return nullptr;
 }
 
@@ -747,14 +794,19 @@ oCEntityCpntPersistentData* oCEntity::FindEntityCpntPersistentData(oIMetaClass c
 {
 	if (!m_oRecordProvider.IsValid())
 		return nullptr;
-	for (oCEntityCpntPersistentData* record : m_oRecordProvider.Call())
-	{
+	auto const matches = [&](oCEntityCpntPersistentData const* record) {
 		if (name.GetId() != 0 && record->GetName().GetId() != name.GetId())
-			continue;
+			return false;
 		oIMetaClass const* meta = record->GetMetaClass();
-		if (meta == &cls || meta->IsKindOf(cls))
+		return meta == &cls || meta->IsKindOf(cls);
+	};
+	oCTVector<oCEntityCpntPersistentData*> const& records = m_oRecordProvider.Call();
+	// While the components are made, the index gives the same first match.
+	if (name.GetId() != 0 && m_pIndexedRecords == &records && m_aoRecordsByName.GetLength() == records.GetLength())
+		return FirstOfName(m_aoRecordsByName, records, name.GetId(), matches);
+	for (oCEntityCpntPersistentData* record : records)
+		if (matches(record))
 			return record;
-	}
 	return nullptr;
 }
 

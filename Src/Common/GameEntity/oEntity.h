@@ -281,10 +281,27 @@ private:
 	void _OnDestructionMessage(oCNativeUnion const&);
 	void _AttachNode();
 
+	// A name id and the position of the component (or record) of that name;
+	// sorted by id, then position, so that the first of a name is found by a
+	// binary search instead of a walk: spawning links n components by name.
+	struct oSNamedSlot
+	{
+		uint32_t m_uId;
+		uint32_t m_uIndex;
+		bool operator<(oSNamedSlot const& o) const { return m_uId != o.m_uId ? m_uId < o.m_uId : m_uIndex < o.m_uIndex; }
+	};
+	typedef oCTVector<oSNamedSlot> oTNamedSlots;
+
 	float m_fTimeScale = 1.f; // read by every component update: kept near the start
 	oTState m_pState = nullptr;
 	oCTVector<oIEntityCpnt*> m_apCpnts; // owned, in the order of the all list
 	oCEntitySpawnData::oTRecordProvider m_oRecordProvider;
+	// Kept while the components are created, linked and started only (a
+	// rename later must not meet a stale index); each lookup checks that
+	// its list has not changed since.
+	oTNamedSlots m_aoCpntsByName;
+	oTNamedSlots m_aoRecordsByName;
+	oCTVector<oCEntityCpntPersistentData*> const* m_pIndexedRecords = nullptr;
 	bool m_bRestoredFromSave = false;
 	bool m_bStarting = false;
 	bool m_bStopping = false;

@@ -331,15 +331,36 @@ void oCGlTexture::BindAndSet(unsigned unit, GLint location) const
 	g_oGl.Uniform1i(location, GLint(unit));
 }
 
+char const* oGlGetExtensionList()
+{
+	// Read once per loaded context: callers ask every few frames (the video
+	// memory figures, the info feed), and a steady frame reads nothing back.
+	static oCTString<char> s_sList;
+	static unsigned s_uLoad = ~0u;
+	if (s_uLoad != g_oGl.GetLoadCount())
+	{
+		s_uLoad = g_oGl.GetLoadCount();
+		s_sList = oCTStrLiteral<char>(" ");
+		GLint count = 0;
+		g_oGl.GetIntegerv(GL_NUM_EXTENSIONS, &count);
+		for (GLint i = 0; i < count; ++i)
+			if (char const* e = reinterpret_cast<char const*>(g_oGl.GetStringi(GL_EXTENSIONS, GLuint(i))))
+			{
+				s_sList += e;
+				s_sList += ' ';
+			}
+	}
+	return s_sList.GetPtr();
+}
+
 bool oGlHasExtension(char const* name)
 {
-	GLint count = 0;
-	g_oGl.GetIntegerv(GL_NUM_EXTENSIONS, &count);
-	for (GLint i = 0; i < count; ++i)
-	{
-		char const* e = reinterpret_cast<char const*>(g_oGl.GetStringi(GL_EXTENSIONS, GLuint(i)));
-		if (e != nullptr && std::strcmp(e, name) == 0) return true;
-	}
+	size_t const length = std::strlen(name);
+	if (length == 0 || std::strchr(name, ' ') != nullptr) return false;
+	char const* list = oGlGetExtensionList();
+	// The list starts with a space, so at[-1] is inside it.
+	for (char const* at = std::strstr(list, name); at != nullptr; at = std::strstr(at + 1, name))
+		if (at[-1] == ' ' && at[length] == ' ') return true;
 	return false;
 }
 

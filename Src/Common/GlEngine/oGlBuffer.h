@@ -309,3 +309,6 @@ public:
 bool glHasAnisotropic();
 // True when the current context lists the extension by its exact name.
 bool oGlHasExtension(char const* name);
+// The context's extensions, " GL_a GL_b ... " (a space before and after
+// each), read from GL once per load of the table.
+char const* oGlGetExtensionList();

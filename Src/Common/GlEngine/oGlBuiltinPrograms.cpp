@@ -76,7 +76,7 @@ GLuint oCGlInternalShader::CreateProgram(char const* vertexSource, char const* f
 			oCTString<char> log;
 			oGetProgramLog(program, log);
 			oReportError("GlInternalShader", "a built-in program does not link: %s", log.GetPtr());
-			g_oGl.DeleteProgram(program);
+			oGlDeleteProgram(program);
 			program = 0;
 		}
 	}
@@ -119,7 +119,7 @@ void oCGlInternalShader::Unload()
 		return;
 	// An adopted program belongs to its variant, which deletes it.
 	if (!m_bAdopted)
-		g_oGl.DeleteProgram(GLuint(m_iProgram));
+		oGlDeleteProgram(GLuint(m_iProgram));
 	m_bLoaded = false;
 	m_bAdopted = false;
 	m_iProgram = -1;
@@ -164,11 +164,11 @@ void oCGlInternalShader::ReadProgramParams()
 	m_iPosition = g_oGl.GetAttribLocation(program, "vPosition");
 	m_iColor = g_oGl.GetAttribLocation(program, "vColor");
 	m_iTexCoord = g_oGl.GetAttribLocation(program, "vTexCoord");
-	g_oGl.UseProgram(program);
+	oGlUseProgram(program);
 	SetTransformMatrix(oCMatrix4::Identity);
 }
 
-void oCGlInternalShader::Bind() const { g_oGl.UseProgram(GLuint(m_iProgram)); }
+void oCGlInternalShader::Bind() const { oGlUseProgram(GLuint(m_iProgram)); }
 
 void oCGlInternalShader::SetTransformMatrix(oCMatrix4 const& matrix) const
 {

@@ -43,6 +43,7 @@ bool oCGlFunctions::Load(oTGetProc getProc)
 	std::memcpy(m_apProcs, procs, sizeof(procs));
 	m_szError[0] = 0;
 	m_bLoaded = true;
+	++m_uLoads;
 	return true;
 }
 

@@ -51,6 +51,9 @@ public:
 	// with the table left as it was, when a required entry point is missing.
 	bool Load(oTGetProc getProc);
 	bool IsLoaded() const { return m_bLoaded; }
+	// Good loads so far: what a reader of per-context facts (the extension
+	// list) compares to know the context changed.
+	unsigned GetLoadCount() const { return m_uLoads; }
 	// The text of the last failed Load ("" after a good one).
 	char const* GetLoadError() const { return m_szError; }
 	bool Has(EIndex i) const { return m_apProcs[i] != nullptr; }
@@ -88,6 +91,7 @@ private:
 	uint64_t m_auCounts[eCount] = {};
 	char m_szError[160] = {};
 	bool m_bLoaded = false;
+	unsigned m_uLoads = 0;
 };
 
 // The engine's table.

@@ -12,6 +12,7 @@
 #include "Render/Materials/oMaterial.h"
 #include "Render/Pipeline/oRenderLayer.h"
 #include "Render/Module/oRenderStates.h"
+#include <cstring>
 
 bool g_bLowMemoryGPU = false;
 
@@ -161,17 +162,11 @@ void oIGlRenderModule::AppendFeed(oIInfoFeedParam& receiver) const
 	for (auto const& s : strings)
 		if (GLubyte const* text = g_oGl.GetString(s.m_eName))
 			receiver.AddProperty(oCTStr<char>(s.m_szLabel), oCTStr<char>(reinterpret_cast<char const*>(text)));
-	// The core profile lists extensions one by one.
-	oCTString<char> extensions;
-	GLint count = 0;
-	g_oGl.GetIntegerv(GL_NUM_EXTENSIONS, &count);
-	for (GLint i = 0; i < count; ++i)
-		if (GLubyte const* e = g_oGl.GetStringi(GL_EXTENSIONS, GLuint(i)))
-		{
-			if (extensions.IsNotEmpty()) extensions += ' ';
-			extensions += reinterpret_cast<char const*>(e);
-		}
-	receiver.AddProperty(oCTStrLiteral<char>("GlExtensions"), extensions);
+	// Space-separated, without the list's outer spaces.
+	char const* list = oGlGetExtensionList();
+	size_t const length = std::strlen(list);
+	receiver.AddProperty(oCTStrLiteral<char>("GlExtensions"),
+		length > 2 ? oCTStr<char>(list + 1, uint32_t(length - 2)) : oCTStr<char>());
 	oGlDropErrors();
 }
 

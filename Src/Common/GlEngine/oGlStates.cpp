@@ -58,6 +58,7 @@ void oCGlStates::ResetInternalStates()
 	for (int& v : m_aiScissor) v = -1;
 	m_afPolygonOffset[0] = m_afPolygonOffset[1] = 0.0f;
 	for (int& v : m_aiViewport) v = -1;
+	m_uFramebuffer = m_uProgram = 0xFFFFFFFFu;
 }
 
 void oCGlStates::Init()
@@ -90,7 +91,35 @@ void oCGlStates::Init()
 	for (int& v : m_aiViewport) v = -1;
 	for (int& v : m_aiScissor) v = -1;
 	ForgetFramebuffer();
+	ForgetProgram();
 	m_uInitialised = 1;
+}
+
+namespace
+{
+	unsigned s_uProgramDeletions = 0;
+}
+
+void oCGlStates::UseProgram(unsigned program)
+{
+	if (_Skip() && m_uProgram == program && m_uProgramDeletions == s_uProgramDeletions) return;
+	g_oGl.UseProgram(program);
+	m_uProgram = program;
+	m_uProgramDeletions = s_uProgramDeletions;
+}
+
+void oGlUseProgram(unsigned program)
+{
+	if (g_pCurrentGlStates)
+		g_pCurrentGlStates->UseProgram(program);
+	else
+		g_oGl.UseProgram(program);
+}
+
+void oGlDeleteProgram(unsigned program)
+{
+	++s_uProgramDeletions;
+	g_oGl.DeleteProgram(program);
 }
 
 void oCGlStates::BindFramebuffer(unsigned name)

@@ -111,6 +111,11 @@ public:
 	void BindFramebuffer(unsigned name);
 	// Something bound a framebuffer behind the record's back.
 	void ForgetFramebuffer() { m_uFramebuffer = 0xFFFFFFFFu; }
+	// The program in use (glUseProgram); unknown after Init until first
+	// sent, and after any program is deleted (oGlDeleteProgram): its name may
+	// come back for another program, in this context or one sharing it.
+	void UseProgram(unsigned program);
+	void ForgetProgram() { m_uProgram = 0xFFFFFFFFu; }
 	oCTString<char> m_sName;
 
 private:
@@ -156,7 +161,14 @@ private:
 	float m_afPolygonOffset[2];
 	int m_aiViewport[4];
 	unsigned m_uFramebuffer = 0xFFFFFFFFu;
+	unsigned m_uProgram = 0xFFFFFFFFu;
+	unsigned m_uProgramDeletions = 0; // s_uProgramDeletions when m_uProgram was sent
 };
 
 // The record of the current render window's context (null when none).
 extern oCGlStates* g_pCurrentGlStates;
+
+// glUseProgram through the current record (sent as it is without one).
+void oGlUseProgram(unsigned program);
+// glDeleteProgram; every record then sends its next program.
+void oGlDeleteProgram(unsigned program);

@@ -61,7 +61,7 @@ namespace
 	void DeleteInfoObjects(oGlslShaderInfo& info)
 	{
 		if (info.m_uProgram)
-			g_oGl.DeleteProgram(info.m_uProgram);
+			oGlDeleteProgram(info.m_uProgram);
 		if (info.m_uFragmentShader)
 			g_oGl.DeleteShader(info.m_uFragmentShader);
 		if (info.m_uVertexShader)
@@ -133,7 +133,7 @@ void oGlslShaderInfo::ReadUniformsFromProgram(oCShaderParamSet& params) const
 	params.Clear();
 	if (!m_uProgram)
 		return;
-	g_oGl.UseProgram(m_uProgram);
+	oGlUseProgram(m_uProgram);
 	GLint count = 0;
 	g_oGl.GetProgramiv(m_uProgram, GL_ACTIVE_UNIFORMS, &count);
 	for (GLint i = 0; i < count; ++i)
@@ -173,7 +173,7 @@ void oGlslShaderInfo::ReadUniformsFromProgram(oCShaderParamSet& params) const
 		param->m_u64BindingSlot = uint64_t(int64_t(g_oGl.GetUniformLocation(m_uProgram, name)) + 1);
 		param->m_u64BindingStamp = m_uSerial;
 	}
-	g_oGl.UseProgram(0);
+	oGlUseProgram(0);
 }
 
 void oGlslShaderInfo::ReadLocationsFromProgram()
@@ -566,7 +566,7 @@ bool oCGlslShaderBuilder::LoadCompiledShaderFromLocalCache(oCShaderVariant& vari
 	g_oGl.GetProgramiv(program, GL_LINK_STATUS, &status);
 	if (error || status != GL_TRUE)
 	{
-		g_oGl.DeleteProgram(program);
+		oGlDeleteProgram(program);
 		return false;
 	}
 	oGlslShaderInfo* info = new oGlslShaderInfo();

@@ -131,12 +131,14 @@ void oCGlslRenderModule::BindShaderVariant(oCShaderVariant& variant)
 	oGlslShaderInfo* info = oGlslShaderInfo::Of(variant);
 	if (!info || !info->m_uProgram || info->m_bLinkFailed)
 	{
-		// A variant that did not build binds nothing: the draws then draw nothing.
+		// A variant that did not build binds nothing: the draws then draw
+		// nothing (not with the program the last draw left in use).
+		oGlUseProgram(0);
 		m_uBoundProgram = 0;
 		m_pBoundInfo = nullptr;
 		return;
 	}
-	g_oGl.UseProgram(info->m_uProgram);
+	oGlUseProgram(info->m_uProgram);
 	m_uBoundProgram = info->m_uProgram;
 	m_pBoundInfo = info;
 }
@@ -153,7 +155,8 @@ void oCGlslRenderModule::UnBindShaderVariant(oCShaderVariant&)
 			g_oGl.ActiveTexture(GL_TEXTURE0 + unit);
 		g_oGl.BindTexture(GL_TEXTURE_2D, 0);
 	}
-	g_oGl.UseProgram(0);
+	// The program stays in use: the next draw most often binds it again,
+	// which the state record then does not re-send.
 	_ResetBinding();
 }
 

@@ -1507,7 +1507,13 @@ bool oCClassInfoLoaderHarvester::OnNewClass(oCTStr<char> const& name, unsigned c
 			m_bDone = !(loadedName == name || (storedIdBefore != classId && info.m_uStoredId == classId));
 	}
 	if (version.m_uMajor != major || version.m_uMinor > minor)
+	{
+		// A file of a newer (or another) program: say which class and version.
+		oCTStr<char> const source = m_oSerializer.GetDebugDataSourceName();
+		oReportError("Serialization", "%.*s: %.*s is stored as version %u.%u, this program reads %u.0 to %u.%u", int(source.GetLength()),
+			source.GetPtr(), int(name.GetLength()), name.GetPtr(), unsigned(version.m_uMajor), unsigned(version.m_uMinor), major, major, minor);
 		return false;
+	}
 	m_oSerializer.AddLoadedClassInfo(classId, name, version);
 	m_oSerializer.RebuildBuildMetaClassInfoCache();
 	m_uNextId = superId;

@@ -3,15 +3,29 @@
 #include "oCookedObject.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "Engine/Scene/oGameLevel.h"
 #include "Engine/Scene/oGameStream.h"
 #include "Engine/Scene/oLevelId.h"
 #include "Engine/Scene/oLevelMergeCall.h"
 #include "Files/oFile.h"
+#include "Resource/oArchive.h"
 #include "Reflection/oMetaClass.h"
 
 oCGameStreamCooker::oCGameStreamCooker() : oIResourceCooker(*oCTRegisterClass<oCGameStream>::MetaClass()) {}
+
+bool oCGameStreamCooker::IsCookUpToDate(oCCookingVariant const& variant, oCResourceCookingInfo& info)
+{
+	if (!oIResourceCooker::IsCookUpToDate(variant, info))
+		return false;
+	std::ifstream in(info.GetCookedPath().GetPtr(), std::ios::binary);
+	std::string const cooked((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	oCTString<char> const& source = info.GetSourceFilePath();
+	return cooked.find(std::string(source.GetPtr(), source.GetLength())) == std::string::npos;
+}
 
 bool oCGameStreamCooker::Cook(oCCookingVariant const&, oCResourceCookingInfo& info)
 {
@@ -22,6 +36,17 @@ bool oCGameStreamCooker::Cook(oCCookingVariant const&, oCResourceCookingInfo& in
 		oFile::DeleteFile(info.GetCookedPath());
 		return false;
 	}
+	// "<archive folder>/<entry path>", as the level's identifier names it.
+	if (oCArchiveEntry const* entry = info.GetEntry(); entry && entry->GetArchive())
+	{
+		oCTString<char> relative(entry->GetArchive()->GetFolderName());
+		if (!relative.IsEmpty() && !relative.EndsWith('/'))
+			relative += "/";
+		relative += entry->GetPath();
+		stream._SetCookedPath(relative);
+	}
+	else
+		stream._SetCookedPath(oCTStrLiteral<char>(""));
 	if (!g_oLevelMergeCall.IsEmpty() && info.GetConfiguration() && info.GetConfiguration()->HasSection(oCTStrLiteral<char>("MergeMesh")) &&
 		!_MergeLevel(stream, info))
 	{

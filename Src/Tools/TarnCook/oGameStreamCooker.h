@@ -5,7 +5,10 @@
 // A level that does not parse fails with its file on stderr, and no cooked
 // file is left behind. In a folder whose cooking configuration has a section
 // "MergeMesh", the level goes through the level-merge call first; the
-// geometry files it writes are listed for the cook to take next.
+// geometry files it writes are listed for the cook to take next. The stream
+// keeps its level's path relative to the resource root: the cooked bytes do
+// not depend on the folder cooked in (a cooked file that still holds its
+// source's full path, from an older cook, is cooked again).
 
 #include "Resource/oCooking.h"
 
@@ -15,6 +18,7 @@ class oCGameStreamCooker : public oIResourceCooker
 {
 public:
 	oCGameStreamCooker();
+	bool IsCookUpToDate(oCCookingVariant const& variant, oCResourceCookingInfo& info) override;
 	bool Cook(oCCookingVariant const& variant, oCResourceCookingInfo& info) override;
 
 	// What the merges of this run wrote.

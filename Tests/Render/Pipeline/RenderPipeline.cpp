@@ -36,6 +36,10 @@ namespace
 			oCRenderPipeline::ApplySettings(settings);
 		}
 		void _PostUpdate() override { m_rTrace.push_back("_PostUpdate " + std::to_string(GetRenderCounter())); }
+		// The kept picture: still while m_bStill says so.
+		bool _IsPictureStill(oCGfxView const&) const override { return m_bStill; }
+		void _OnPictureDrawn(oCGfxView const&) override { m_rTrace.push_back("Drawn"); }
+		bool m_bStill = false;
 		std::vector<std::string> Order() const
 		{
 			std::vector<std::string> names;
@@ -242,6 +246,69 @@ TEST(RenderPipeline, FrameTrace)
 		pipeline.Render(view);
 		EXPECT_EQ(std::count(trace.begin(), trace.end(), std::string("ApplySettings")), row.m_iApplications);
 	}
+	user.m_oUser.ApplyToPipeline(pipeline, false);
+	pipeline.ClearLayers();
+}
+
+// A kept picture: once a full frame is drawn, a frame the kind calls still
+// draws only the kept layer (the copy into the view); anything that could
+// change the picture makes the frame full again.
+TEST(RenderPipeline, AStillFrameDrawsOnlyTheKeptLayer)
+{
+	std::vector<std::string> trace;
+	oCTraceRenderModule module(trace);
+	oCTracePipeline pipeline(trace);
+	pipeline.SetShadowLayerCache(new oCRecordingShadowLayerCache(trace));
+	oCRecordingRenderLayer& copy = pipeline.Add("Copy", true);
+	copy.AddInputDependency(pipeline.Add("Scene"));
+	pipeline._ComputeLayersOrdering();
+	pipeline.SetKeptLayer(&copy);
+	pipeline.m_bStill = true;
+	oSFogUser user(20.0f);
+	oCGfxView view;
+	std::vector<std::string> const kept = {"BeginView", "Update Copy", "Render Copy", "PostRender Copy", "EndView"};
+	auto full = [&] { return std::find(trace.begin(), trace.end(), "Render Scene") != trace.end(); };
+
+	struct
+	{
+		char const* m_szWhy;
+		void (*m_fnBefore)(oCTracePipeline&, oSFogUser&);
+		bool m_bFull;
+	} const rows[] = {
+		{"the first frame has no picture to keep", [](oCTracePipeline&, oSFogUser&) {}, true},
+		{"a still frame keeps it", [](oCTracePipeline&, oSFogUser&) {}, false},
+		{"and the next", [](oCTracePipeline&, oSFogUser&) {}, false},
+		{"the kind sees a change", [](oCTracePipeline& p, oSFogUser&) { p.m_bStill = false; }, true},
+		{"still again", [](oCTracePipeline& p, oSFogUser&) { p.m_bStill = true; }, false},
+		{"a dirty settings stack", [](oCTracePipeline& p, oSFogUser& u) { u.m_oUser.ApplyToPipeline(p, true); }, true},
+		{"settings applied every frame", [](oCTracePipeline& p, oSFogUser&) { p.SetApplySettingsEveryFrame(true); }, true},
+		{"and not any more", [](oCTracePipeline& p, oSFogUser&) { p.SetApplySettingsEveryFrame(false); }, false},
+		{"a pending layer", [](oCTracePipeline& p, oSFogUser&) { p.AddPendingLayer(*new oCRecordingRenderLayer("P", p.m_rTrace)); }, true},
+		{"the picture dropped", [](oCTracePipeline& p, oSFogUser&) { p.DropKeptPicture(); }, true},
+		{"no kept layer: every frame is full", [](oCTracePipeline& p, oSFogUser&) { p.SetKeptLayer(nullptr); }, true},
+	};
+	unsigned keptFrames = 0;
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		row.m_fnBefore(pipeline, user);
+		unsigned const counter = pipeline.GetRenderCounter();
+		trace.clear();
+		pipeline.Render(view);
+		EXPECT_EQ(full(), row.m_bFull);
+		if (!row.m_bFull)
+		{
+			EXPECT_EQ(trace, kept);
+			EXPECT_EQ(pipeline.GetRenderCounter(), counter) << "the query slots alternate with full frames only";
+			++keptFrames;
+		}
+		EXPECT_EQ(pipeline.GetKeptFrameCount(), keptFrames);
+	}
+	// The kept layer leaving the pipeline is forgotten.
+	pipeline.SetKeptLayer(&copy);
+	pipeline.RemoveLayer(copy);
+	EXPECT_EQ(pipeline.GetKeptLayer(), nullptr);
+	delete &copy;
 	user.m_oUser.ApplyToPipeline(pipeline, false);
 	pipeline.ClearLayers();
 }

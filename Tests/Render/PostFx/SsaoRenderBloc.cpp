@@ -382,3 +382,20 @@ TEST(SsaoRenderBlocSettings, StoredFieldsByMinor)
 		EXPECT_EQ(kept.m_uKernelSeed, 0u) << radius;
 	}
 }
+
+// A resized window resizes the occlusion's target: the noise must tile the
+// new size, or its 4×4 tile shows stretched over the frame.
+TEST_F(SsaoRenderBloc, NoiseFollowsAResizedTarget)
+{
+	Build(false);
+	oCCamera camera;
+	camera.SetPosition(oCVec3(3.f, 4.f, 5.f));
+	camera.SetLookAt(oCVec3(0.f, 0.f, 0.f));
+	m_oBloc.Update(camera);
+	EXPECT_EQ(SsaoParam<oCVec2ShaderParam>(Ssao(), "v2NoiseScale")->m_tValue, oCVec2(40.f, 30.f));
+	m_oView.SetSize(oCUInt2(640, 360));
+	ASSERT_TRUE(m_oBloc.GetSsaoLayer()->GetRenderTarget()->UpdateSizeIfNeeded(m_oView, 0.5f, false));
+	m_oBloc.Update(camera);
+	EXPECT_EQ(SsaoParam<oCVec2ShaderParam>(Ssao(), "v2NoiseScale")->m_tValue, oCVec2(80.f, 45.f)) << "the 320×180 target";
+	EXPECT_NEAR(SsaoParam<oCFloatShaderParam>(Ssao(), "fAspectRatio")->m_tValue, 320.f / 180.f, 1e-6f);
+}

@@ -253,3 +253,19 @@ TEST(SsgiRenderBlocSettings, LerpAndStoredForms)
 	EXPECT_EQ(s.m_uBlurKernelSize, 1u);
 	EXPECT_TRUE(s.m_bFinalBlurActive);
 }
+
+// A resized window resizes the ray target: the blue noise must tile the new
+// size, or its tile shows stretched over the lit frame.
+TEST_F(SsgiRenderBloc, NoiseFollowsAResizedTarget)
+{
+	oCCamera camera;
+	camera.SetPosition(oCVec3(0.f, 2.f, 5.f));
+	camera.SetLookAt(oCVec3(0.f, 0.f, 0.f));
+	m_oBloc.Update(camera);
+	EXPECT_EQ(SsgiParam<oCVec2ShaderParam>(Ray(), "v2NoiseScale")->m_tValue, oCVec2(160.f / 128.f, 120.f / 128.f));
+	m_oView.SetSize(oCUInt2(640, 360));
+	ASSERT_TRUE(m_oBloc.GetRayLayer()->GetRenderTarget()->UpdateSizeIfNeeded(m_oView, 0.5f, false));
+	m_oBloc.Update(camera);
+	EXPECT_EQ(SsgiParam<oCVec2ShaderParam>(Ray(), "v2NoiseScale")->m_tValue, oCVec2(320.f / 128.f, 180.f / 128.f)) << "the 320×180 target";
+	EXPECT_EQ(SsgiParam<oCVec4ShaderParam>(Ray(), "v4ScreenSizeInfo")->m_tValue, oCVec4(320.f, 180.f, 1.f / 320.f, 1.f / 180.f));
+}

@@ -71,7 +71,9 @@ TEST(ShaderGraphNodes, EveryCodeNodeHasItsPlugsAndTemplate)
 			"+ cos(angle) * (A.y-center.y));\n"},
 		{"oCShaderGraphNodeZoomFloat2", 5868, "oCShaderGraphNodeFloat2Op", "A:float2 factor:float center:float2", "R:float2",
 			"R = float2(center.x + (A.x-center.x) * factor, center.y + (A.y-center.y) * factor);\n"},
-		{"oCShaderGraphNodeContrast", 5835, "oCShaderGraphNodeColorOp", "A:float4 inPower:float", "R:float4", "R = pow(A, inPower);\n"},
+		// The power spread over the channels: GLSL has no pow of a vector by a scalar.
+		{"oCShaderGraphNodeContrast", 5835, "oCShaderGraphNodeColorOp", "A:float4 inPower:float", "R:float4",
+			"R = pow(A, float4(inPower, inPower, inPower, inPower));\n"},
 		// Registered under the shader node, built on the colour operation.
 		{"oCShaderGraphNodeBlackWhite", 5837, "oI2dShaderGraphNode", "A:float4 inBias:float", "R:float4",
 			"R = length(A.xyz)>(inBias) ? float4(1,1,1,1) : float4(0,0,0,1);\n"},

@@ -334,3 +334,50 @@ TEST(TrailTank, TheLibraryGoesWithTheGraphicsContext)
 	EXPECT_TRUE(tank.Install()) << "without a render module there is nothing to do";
 	EXPECT_TRUE(tank.Uninstall());
 }
+
+// The build that keeps a mesh's triangles while its strips keep their
+// lengths: after each change below, the kept mesh equals a whole build into a
+// fresh mesh, and it reports a whole build exactly when the lengths changed
+// (then the indices are uploaded again).
+TEST(TrailTank, KeptTrianglesMatchAWholeBuild)
+{
+	oCTrailTank tank;
+	oCTrail& a = TrailOf(tank, {Point(oCVec3(0.f)), Point(oCVec3(1.f)), Point(oCVec3(2.f)), Point(oCVec3(3.f))});
+	oCTrail& b = TrailOf(tank, {Point(oCVec3(5.f)), Point(oCVec3(6.f)), Point(oCVec3(7.f)), Point(oCVec3(8.f))});
+	struct oSStep
+	{
+		char const* m_szWhy;
+		std::function<void()> m_fnChange;
+		bool m_bWhole;
+	} const steps[] = {
+		{"the first build of a mesh is whole", [] {}, true},
+		{"points moved, same lengths: the triangles stay", [&] { a.m_aPoints[1].m_v3Pos = oCVec3(1.f, 2.f, 0.f); }, false},
+		{"one point moves from the second trail to the first: the same totals, other strips", [&] {
+			 a.InsertLastPoint(Point(oCVec3(4.f)));
+			 b.RemoveFirstPoint();
+		 },
+			true},
+		{"colour and life changed only", [&] {
+			 b.m_aPoints[0].m_oColor = oCColor(0.f, 1.f, 0.f, 1.f);
+			 a.m_aPoints[0].m_fLife = -0.5f;
+		 },
+			false},
+		{"a trail under two points drops its strip", [&] { b.RemoveAllPoints(), b.InsertLastPoint(Point(oCVec3(9.f))); }, true},
+	};
+	oSTriangleMesh kept;
+	oCTVector<uint32_t> strips;
+	for (oSStep const& step : steps)
+	{
+		step.m_fnChange();
+		oCBox3 keptBox, wholeBox;
+		EXPECT_EQ(tank.BuildTriangleMesh(kept, keptBox, strips), step.m_bWhole) << step.m_szWhy;
+		oSTriangleMesh whole;
+		tank.BuildTriangleMesh(whole, wholeBox);
+		EXPECT_EQ(keptBox, wholeBox) << step.m_szWhy;
+		ASSERT_EQ(kept.GetNbVertices(), whole.GetNbVertices()) << step.m_szWhy;
+		ASSERT_EQ(kept.GetNbTriangles(), whole.GetNbTriangles()) << step.m_szWhy;
+		EXPECT_EQ(std::memcmp(kept.m_aVertices.GetData(), whole.m_aVertices.GetData(), whole.GetNbVertices() * sizeof(oSVertex)), 0) << step.m_szWhy;
+		EXPECT_EQ(std::memcmp(kept.m_aTriangles.GetData(), whole.m_aTriangles.GetData(), whole.GetNbTriangles() * sizeof(oSTriangle)), 0)
+			<< step.m_szWhy;
+	}
+}

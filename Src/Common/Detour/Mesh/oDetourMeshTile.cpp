@@ -234,6 +234,10 @@ void oCDetourMeshTile::UnlinkTile(oCDetourNavMeshByTiles& mesh)
 {
 	m_pMesh = nullptr;
 	mesh.UnlinkTile(*this);
+	// A rebuild in flight may hold this tile: the world lets go of it (its
+	// new data are freed, not inserted), so no rebuild outlives the tile.
+	if (oCDetourWorld* world = mesh.GetWorld())
+		world->NotifyTileUnlinked(*this);
 }
 
 oCTBuffer<unsigned char> oCDetourMeshTile::BuildTileMesh(oCDetourNavMeshConfig const& config, oCParamInBuildTileMesh const& in,
@@ -360,6 +364,47 @@ void oCDetourMeshTile::DestroyTile(oCDetourNavMeshByTiles& mesh)
 }
 
 void oCDetourMeshTile::CleanupTile() { _FreeData(); }
+
+bool oCDetourMeshTile::_SwapInRebuiltData(oCDetourNavMeshByTiles& mesh, oCTBuffer<unsigned char> data)
+{
+	dtNavMesh* detour = mesh.GetDetourMesh();
+	// Data made live here would be freed behind Detour's back by a later
+	// DestroyTile, which trusts the inserted switch.
+	if (!m_bInserted || !detour)
+	{
+		if (data.GetData())
+			dtFree(data.GetData());
+		return false;
+	}
+	if (m_oData.GetData())
+	{
+		if (m_uTileRef)
+			detour->removeTile(m_uTileRef, nullptr, nullptr);
+		_FreeData();
+	}
+	m_uTileRef = 0;
+	mesh._SetDebugGeometryDirty();
+	if (!data.GetData())
+		return true;
+	dtTileRef ref = 0;
+	oCTString<char> message;
+	dtMeshHeader header;
+	bool ok = oDetourCheckTileData(data.GetData(), data.GetLength(), message);
+	if (ok)
+	{
+		std::memcpy(&header, data.GetData(), sizeof(header));
+		ok = header.polyCount <= mesh.GetPolysPerTile() && dtStatusSucceed(detour->addTile(data.GetData(), int(data.GetLength()), 0, 0, &ref));
+	}
+	if (!ok)
+	{
+		oReportError("Detour", "rebuilt tile (%d, %d) refused by the mesh; it stays empty", m_iCellX, m_iCellZ);
+		dtFree(data.GetData());
+		return false;
+	}
+	m_uTileRef = ref;
+	m_oData = data;
+	return true;
+}
 
 void oCDetourMeshTile::InvalidateWithinBounds() const
 {

@@ -110,6 +110,11 @@ public:
 	// Takes data allocated with dtAlloc (a run-time rebuild's swap, tests).
 	void _SetData(oCTBuffer<unsigned char> data);
 	void _SetBuilt(bool built) { m_bBuilt = built; }
+	// A run-time rebuild's swap on an inserted tile: the old data leave the
+	// Detour mesh and are freed, the new (dtAlloc'd, taken; may be empty)
+	// go in. A tile not inserted takes nothing: the data are freed. The
+	// built and inserted switches stay. False when Detour refuses the data.
+	bool _SwapInRebuiltData(oCDetourNavMeshByTiles& mesh, oCTBuffer<unsigned char> data);
 
 	// The test pattern: alternating marks over the tile at build time that
 	// set and clear flag 1 << m_uChessBoardFlag.

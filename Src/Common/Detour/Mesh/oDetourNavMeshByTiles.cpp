@@ -11,6 +11,7 @@
 
 #include "Detour/Flags/oDetourFlags.h"
 #include "Detour/Mesh/oDetourMeshTile.h"
+#include "Detour/Requests/oDetourRequest.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Reflection/oIcons.h"
 #include "Serialization/oValueTypeSerialize.h"
@@ -145,12 +146,36 @@ void oCDetourNavMeshByTiles::RemoveOffMeshLink(oCDetourOffMeshLink& link)
 	link.m_uId = oCDetourOffMeshLink::c_uNoId;
 }
 
+// --- path requests ------------------------------------------------------------------
+
+void oCDetourNavMeshByTiles::RegisterRequest(oCDetourRequest& request) { m_oRequests.InsertFirst(&request); }
+
+void oCDetourNavMeshByTiles::UnregisterRequest(oCDetourRequest& request)
+{
+	if (m_oRequests.Contains(&request))
+		m_oRequests.Remove(&request);
+}
+
+void oCDetourNavMeshByTiles::TerminateAllRequests()
+{
+	while (oCDetourRequest* request = m_oRequests.GetFirst())
+		request->Terminate();
+}
+
+void oCDetourNavMeshByTiles::_RemoveFromWorld(oCDetourWorld&)
+{
+	TerminateAllRequests();
+	m_pWorld = nullptr;
+}
+
 // --- life ---------------------------------------------------------------------------
 
 oCDetourNavMeshByTiles::oCDetourNavMeshByTiles() = default;
 
 oCDetourNavMeshByTiles::~oCDetourNavMeshByTiles()
 {
+	// Requests left would point at a dead mesh.
+	TerminateAllRequests();
 	while (oCDetourOffMeshLink* link = m_oOffMeshLinks.GetFirst())
 		link->OnNavMeshDestruction(*this);
 	_ReleaseLoadedTiles();
@@ -176,6 +201,9 @@ void oCDetourNavMeshByTiles::_DestroyDetourMesh()
 	// The query points into the mesh: re-aimed at nothing first.
 	m_oQuery.~dtNavMeshQuery();
 	new (&m_oQuery) dtNavMeshQuery();
+	m_oSmallQuery.~dtNavMeshQuery();
+	new (&m_oSmallQuery) dtNavMeshQuery();
+	m_bSmallQueryReady = m_bQueryReady = false;
 	if (m_pDetourMesh)
 		dtFreeNavMesh(m_pDetourMesh);
 	m_pDetourMesh = nullptr;
@@ -215,7 +243,9 @@ bool oCDetourNavMeshByTiles::Build()
 			unsigned(status));
 		return false;
 	}
-	return _InitQuery(m_oQuery, c_iQueryNodes);
+	m_bSmallQueryReady = _InitQuery(m_oSmallQuery, c_iSmallQueryNodes);
+	m_bQueryReady = _InitQuery(m_oQuery, c_iQueryNodes);
+	return m_bQueryReady;
 }
 
 bool oCDetourNavMeshByTiles::InitForLoad(oCVec3 const& worldPosition)
@@ -493,13 +523,13 @@ bool oCDetourNavMeshByTiles::CheckTilesPolygonBudget(oCTVector<oCTString<char>>&
 bool oCDetourNavMeshByTiles::FindPolyRefFromPosition(oCVec3 const& p, oCVec3 const& halfExtents, unsigned& ref, oCVec3* nearest) const
 {
 	ref = 0;
-	dtNavMeshQuery query;
-	if (!_InitQuery(query, 2))
+	dtNavMeshQuery* const query = _SmallQuery();
+	if (!query)
 		return false;
 	dtQueryFilter filter;
 	oCVec3 point = p;
 	dtPolyRef found = 0;
-	if (dtStatusFailed(query.findNearestPoly(oF(p), oF(halfExtents), &filter, &found, oF(point))))
+	if (dtStatusFailed(query->findNearestPoly(oF(p), oF(halfExtents), &filter, &found, oF(point))))
 		return false;
 	ref = found;
 	if (nearest)
@@ -566,15 +596,15 @@ bool oCDetourNavMeshByTiles::FindPolyRefsInBounds(oCBox3 const& box, bool inside
 	unsigned& count) const
 {
 	count = 0;
-	dtNavMeshQuery query;
-	if (!_InitQuery(query, 256))
+	dtNavMeshQuery* const query = _SmallQuery();
+	if (!query)
 		return false;
 	oCVec3 const margin = _CollectionMargin(insideOnly, inflate);
 	oCVec3 const lo = box.m_v3Min - margin, hi = box.m_v3Max + margin;
 	oCVec3 const centre = (lo + hi) * 0.5f, half = (hi - lo) * 0.5f;
 	dtQueryFilter filter;
 	int found = 0;
-	if (dtStatusFailed(query.queryPolygons(oF(centre), oF(half), &filter, refs, &found, int(std::min(limit, 0x7FFFFFFFu)))))
+	if (dtStatusFailed(query->queryPolygons(oF(centre), oF(half), &filter, refs, &found, int(std::min(limit, 0x7FFFFFFFu)))))
 		return false;
 	found = oRemoveRepeats(refs, found);
 	unsigned kept = 0;
@@ -603,8 +633,8 @@ bool oCDetourNavMeshByTiles::FindPolyRefsInBounds(oCOBox3 const& box, bool insid
 	unsigned& count) const
 {
 	count = 0;
-	dtNavMeshQuery query;
-	if (!_InitQuery(query, 256))
+	dtNavMeshQuery* const query = _SmallQuery();
+	if (!query)
 		return false;
 	oCVec3 const margin = _CollectionMargin(insideOnly, inflate);
 	oCVec3 const lo = box.m_b3Box.m_v3Min - margin, hi = box.m_b3Box.m_v3Max + margin;
@@ -614,7 +644,7 @@ bool oCDetourNavMeshByTiles::FindPolyRefsInBounds(oCOBox3 const& box, bool insid
 	dtQueryFilter filter;
 	dtPolyRef start = 0;
 	oCVec3 nearest;
-	if (dtStatusFailed(query.findNearestPoly(oF(centre), oF(half), &filter, &start, oF(nearest))))
+	if (dtStatusFailed(query->findNearestPoly(oF(centre), oF(half), &filter, &start, oF(nearest))))
 		return false;
 	oCVec3 const corners[4] = {oCVec3(lo.m_fX, lo.m_fY, lo.m_fZ), oCVec3(lo.m_fX, 0.f, hi.m_fZ), oCVec3(hi.m_fX, hi.m_fY, hi.m_fZ),
 		oCVec3(hi.m_fX, 0.f, lo.m_fZ)};
@@ -625,7 +655,7 @@ bool oCDetourNavMeshByTiles::FindPolyRefsInBounds(oCOBox3 const& box, bool insid
 		shape[i * 3] = p.m_fX, shape[i * 3 + 1] = 0.f, shape[i * 3 + 2] = p.m_fZ;
 	}
 	int found = 0;
-	if (dtStatusFailed(query.findPolysAroundShape(start, shape, 4, &filter, refs, nullptr, nullptr, &found, int(std::min(limit, 0x7FFFFFFFu)))))
+	if (dtStatusFailed(query->findPolysAroundShape(start, shape, 4, &filter, refs, nullptr, nullptr, &found, int(std::min(limit, 0x7FFFFFFFu)))))
 		return false;
 	found = oRemoveRepeats(refs, found);
 	oCMatrix4 inverse;

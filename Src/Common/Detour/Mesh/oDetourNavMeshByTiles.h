@@ -28,6 +28,7 @@
 
 class oCDetourMeshTile;
 class oCDetourWorld;
+class oCDetourRequest;
 
 // 2^(31 - bits - t) where t = log2 of the next power of two of tiles.
 int _oDetourComputePolyCountMax(int tiles, int bits);
@@ -45,6 +46,7 @@ public:
 	static constexpr unsigned c_uMinorVersion = 14;
 	// Detour refuses 65536 nodes here.
 	static constexpr int c_iQueryNodes = 65535;
+	static constexpr int c_iSmallQueryNodes = 256;
 	static constexpr unsigned c_uMaxOffMeshLinks = 256;
 	static constexpr unsigned c_uMaxChangedPolys = 1000;
 	// Salt bits kept in every polygon reference.
@@ -92,7 +94,8 @@ public:
 	bool IntersectWorldBounds(oCVec3 const& centre, oCVec3 const& halfExtents) const;
 
 	void _AddToWorld(oCDetourWorld& world) { m_pWorld = &world; }
-	void _RemoveFromWorld(oCDetourWorld&) { m_pWorld = nullptr; }
+	// Also ends every path request made on this mesh.
+	void _RemoveFromWorld(oCDetourWorld&);
 	oCDetourWorld* GetWorld() const { return m_pWorld; }
 
 	// --- tiles at run time -------------------------------------------------------------
@@ -138,6 +141,15 @@ public:
 	oCDetourNavMeshConfig const& GetConfig() const { return m_oConfig; }
 	dtNavMesh* GetDetourMesh() const { return m_pDetourMesh; }
 	dtNavMeshQuery& GrabQuery() { return m_oQuery; }
+	// False while no Detour mesh exists or Detour refused the search pool:
+	// path requests are then refused.
+	bool IsQueryReady() const { return m_bQueryReady; }
+	// --- path requests -----------------------------------------------------------------
+	void RegisterRequest(oCDetourRequest& request);
+	void UnregisterRequest(oCDetourRequest& request);
+	// Ends every request registered here (they go back to not available).
+	void TerminateAllRequests();
+	oCTNodeList<oCDetourRequest> const& GetRequests() const { return m_oRequests; }
 	int GetPolysPerTile() const { return m_iPolysPerTile; }
 	int GetTileCapacity() const { return m_iTileCapacity; }
 	int GetTileCountX() const { return m_iTileCountX; }
@@ -175,6 +187,8 @@ private:
 	void _OnGridConfigModificationEnd();
 	void _OnBoundsChanged();
 	bool _InitQuery(dtNavMeshQuery& query, int nodes) const;
+	// The small query, or null without a Detour mesh.
+	dtNavMeshQuery* _SmallQuery() const { return m_bSmallQueryReady ? &m_oSmallQuery : nullptr; }
 	void _DestroyDetourMesh();
 	void _ReleaseLoadedTiles();
 	// The grown box of polygon collection, and its inside-only test.
@@ -182,6 +196,10 @@ private:
 
 	dtNavMesh* m_pDetourMesh = nullptr;
 	dtNavMeshQuery m_oQuery;
+	// The point look-ups' own small query (nearest polygon, polygons in a
+	// box), made once per Detour mesh rather than per call.
+	mutable dtNavMeshQuery m_oSmallQuery;
+	bool m_bSmallQueryReady = false;
 	int m_iPolysPerTile = 0;
 	int m_iTileCapacity = 0;
 	int m_iTileCountX = 0;
@@ -205,6 +223,8 @@ private:
 	bool m_bGridBuilt = false;
 	oCVec3 m_v3WorldPosition;
 	oCDetourWorld* m_pWorld = nullptr;
+	oCTNodeList<oCDetourRequest> m_oRequests;
+	bool m_bQueryReady = false;
 	bool m_bEnabled = false;
 	bool m_bEnabledStored = true;
 };

@@ -22,7 +22,10 @@ oCGameCallSignal::oCGameCallSignal(oIGoPtrOwner& owner)
 oCGameCallSignal::~oCGameCallSignal()
 {
 	Clear();
-	oASSERT(m_oGameCalls.IsEmpty());
+	// A call still linked is one whose place an aborted read cleared: the
+	// reader destroys it after this signal, so it must not come back here.
+	while (oIGameCall* call = m_oGameCalls.GetFirst())
+		_UnlinkCall(*call);
 }
 
 oCGameCallSignal& oCGameCallSignal::operator=(oCGameCallSignal const& other)

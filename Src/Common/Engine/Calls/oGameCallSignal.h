@@ -43,7 +43,7 @@ public:
 	// Empties this signal, then adds a clone of each call of other, in order;
 	// a call that does not clone is left out.
 	oCGameCallSignal& operator=(oCGameCallSignal const& other);
-	// Destroys the calls.
+	// Destroys the calls; lets go of those an aborted read destroys itself.
 	~oCGameCallSignal() override;
 
 	// The calls, then (format minor 8 and later) two values kept for the

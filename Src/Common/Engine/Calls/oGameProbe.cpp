@@ -59,12 +59,10 @@ bool oCGameProbe::Serialize(oISerializer& s)
 			oReportError("GameProbe", "a game probe holds no readable game test: the probe is not read");
 		return false;
 	}
-	if (!s.IsSaving())
-	{
-		m_pTest = test;
-		if (m_pTest)
-			m_pTest->SetProbe(*this);
-	}
+	// The walk of an aborted read clears the test it destroys.
+	m_pTest = test;
+	if (!s.IsSaving() && m_pTest)
+		m_pTest->SetProbe(*this);
 	return true;
 }
 

@@ -51,6 +51,9 @@ public:
 	// The stream of a file path, loaded from the entry now (what the cooker
 	// stores); false when the text does not load.
 	bool _LoadFromFile(oCTStr<char> const& path, bool neverCooked);
+	// The path a cooked stream keeps: relative to the resource root, so that
+	// the cooked bytes do not depend on where they were cooked.
+	void _SetCookedPath(oCTStr<char> const& path) { m_sPath = path; }
 
 	// How many times a level text file was parsed for game streams (their
 	// loads and the builds of never-cooked levels), for tests and reports.

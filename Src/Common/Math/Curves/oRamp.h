@@ -94,6 +94,24 @@ public:
 	}
 
 	T EvalAt(float x) const { return (this->*m_pfEvalAt)(x); }
+	// out(k, EvalAt(x[k])) for k < n, the evaluator chosen once for the run
+	// so that it inlines into the loop (a per-value indirect call costs more
+	// than a two-key ramp's arithmetic).
+	template <class F>
+	void EvalAtEach(float const* x, unsigned n, F&& out) const
+	{
+		if (m_pfEvalAt == &oCTRamp::_EvalAt2Cov)
+			_EvalRun<&oCTRamp::_EvalAt2Cov>(x, n, out);
+		else if (m_pfEvalAt == &oCTRamp::_EvalAt2)
+			_EvalRun<&oCTRamp::_EvalAt2>(x, n, out);
+		else if (m_pfEvalAt == &oCTRamp::_EvalAt3Cov)
+			_EvalRun<&oCTRamp::_EvalAt3Cov>(x, n, out);
+		else if (m_pfEvalAt == &oCTRamp::_EvalAt3)
+			_EvalRun<&oCTRamp::_EvalAt3>(x, n, out);
+		else
+			for (unsigned k = 0; k < n; ++k)
+				out(k, EvalAt(x[k]));
+	}
 	// x in 0, 0.001, ..., 0.999 from the system library's rand.
 	T EvalAtRand() const { return EvalAt(float(std::rand() % 1000) * 0.001f); }
 
@@ -187,6 +205,12 @@ private:
 		return oRampLerp(k[i].m_Value, k[j].m_Value, t);
 	}
 
+	template <oFEvalAt Eval, class F>
+	void _EvalRun(float const* x, unsigned n, F& out) const
+	{
+		for (unsigned k = 0; k < n; ++k)
+			out(k, (this->*Eval)(x[k]));
+	}
 	T _EvalAt0(float) const { return oRampEmptyValue<T>(); }
 	T _EvalAt1(float) const { return m_aKeys[0].m_Value; }
 	T _EvalAt2(float x) const

@@ -49,7 +49,9 @@ bool oC3dParticleEffectorColorRampSettings::Serialize(oISerializer& s)
 void oC3dParticleEffectorColorRamp::UpdateTank(oCParticleTank& tank, oCPartEffectorCtx const&)
 {
 	oCColorRamp const& ramp = static_cast<oC3dParticleEffectorColorRampSettings const*>(GetSettings())->m_oColorOverTime;
-	oTForEachLivingParticle(tank, [&](oCParticleTankSprite& p) { p.m_oColor = ramp.EvalAt(oParticleLifeFraction(p)); });
+	oTForEachLivingParticleBlock(tank, [&](oCParticleTankSprite* p, float const* a, unsigned n) {
+		ramp.EvalAtEach(a, n, [p](unsigned k, oCColor const& c) { p[k].m_oColor = c; });
+	});
 }
 
 // --- constant colour -----------------------------------------------------------------------------
@@ -169,17 +171,27 @@ void oC3dParticleEffectorAlphaRamp::UpdateTank(oCParticleTank& tank, oCPartEffec
 	uint32_t const count = settings.m_oRampFactorRatio.m_uX, period = settings.m_oRampFactorRatio.m_uY;
 	if (!settings.m_bUseRampFactor || count == 0)
 	{
-		oTForEachLivingParticle(tank, [&](oCParticleTankSprite& p) { p.m_oColor.m_fA = curve(oParticleLifeFraction(p)); });
+		oTForEachLivingParticleBlock(tank, [&](oCParticleTankSprite* p, float const* a, unsigned n) {
+			float alpha[oCCurveReader::c_uBlock];
+			curve(a, alpha, n);
+			for (unsigned k = 0; k < n; ++k)
+				p[k].m_oColor.m_fA = alpha[k];
+		});
 		return;
 	}
 	float const lo = settings.m_oRampFactorRange.m_fMin, hi = settings.m_oRampFactorRange.m_fMax;
-	oTForEachLivingParticle(tank, [&](oCParticleTankSprite& p) {
-		float f = 1.f;
-		// A period of 0 has no remainder to compare: it selects no particle.
-		if (period != 0 && p.m_uId % period < count)
-			f = lo >= p.m_fRandom ? lo : hi <= p.m_fRandom ? hi
-														   : p.m_fRandom;
-		p.m_oColor.m_fA = f * curve(oParticleLifeFraction(p));
+	oTForEachLivingParticleBlock(tank, [&](oCParticleTankSprite* p, float const* a, unsigned n) {
+		float alpha[oCCurveReader::c_uBlock];
+		curve(a, alpha, n);
+		for (unsigned k = 0; k < n; ++k)
+		{
+			float f = 1.f;
+			// A period of 0 has no remainder to compare: it selects no particle.
+			if (period != 0 && p[k].m_uId % period < count)
+				f = lo >= p[k].m_fRandom ? lo : hi <= p[k].m_fRandom ? hi
+																	 : p[k].m_fRandom;
+			p[k].m_oColor.m_fA = f * alpha[k];
+		}
 	});
 }
 

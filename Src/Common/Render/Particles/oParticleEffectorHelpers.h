@@ -81,6 +81,14 @@ public:
 		return s0.m_fY * (1.f - d) + s1.m_fY * d;
 	}
 
+	// y[k] = (*this)(x[k]) for k < n <= c_uBlock, to the bit: the same
+	// operations in the same order, four values at a time and without a
+	// branch per value (every candidate computed, then chosen).
+	void operator()(float const* x, float* y, unsigned n) const;
+
+	// The most values one call of the block form takes.
+	static constexpr unsigned c_uBlock = 64;
+
 private:
 	oCControlPoint const* m_pPoints;
 	oCVec2 const* m_pSamples;
@@ -105,6 +113,40 @@ inline void oTForEachLivingParticle(oCParticleTank& tank, F&& f)
 	for (unsigned i = 0; i < slotCount; ++i)
 		if (slots[i].m_fLife > 0.f)
 			f(slots[i]);
+}
+
+// out[k] = oParticleLifeFraction(p[k]) for k < n, to the bit, four at a time.
+void oParticleLifeFractions(oCParticleTankSprite const* p, unsigned n, float* out);
+
+// Every living particle in slot order, by blocks: f(p, a, n) with n records
+// at p (at most oCCurveReader::c_uBlock) and their life fractions in a[0 ..
+// n - 1]. A compact tank gives contiguous blocks; a sparse one gives each
+// living particle alone.
+template <class F>
+inline void oTForEachLivingParticleBlock(oCParticleTank& tank, F&& f)
+{
+	constexpr unsigned c_uBlock = oCCurveReader::c_uBlock;
+	oCParticleTankSprite* const slots = tank.GetData();
+	unsigned const slotCount = tank.GetSlotCount();
+	float a[c_uBlock];
+	if (tank.IsCompact())
+	{
+		unsigned const n = std::min(tank.GetParticleCount(), slotCount);
+		for (unsigned start = 0; start < n; start += c_uBlock)
+		{
+			unsigned const count = std::min(c_uBlock, n - start);
+			oCParticleTankSprite* const p = slots + start;
+			oParticleLifeFractions(p, count, a);
+			f(p, static_cast<float const*>(a), count);
+		}
+		return;
+	}
+	for (unsigned i = 0; i < slotCount; ++i)
+		if (slots[i].m_fLife > 0.f)
+		{
+			a[0] = oParticleLifeFraction(slots[i]);
+			f(slots + i, static_cast<float const*>(a), 1u);
+		}
 }
 
 // A linear curve from (0, y0) to (1, y1) over x in [0, 1], sampled at the default step.

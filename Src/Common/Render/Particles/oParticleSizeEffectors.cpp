@@ -97,17 +97,26 @@ void oC3dParticleEffectorSizeRamp::UpdateTank(oCParticleTank& tank, oCPartEffect
 	float const ratio = settings.m_fYSizeRatio;
 	if (settings.m_bUseYSizeCurve)
 	{
-		oTForEachLivingParticle(tank, [&](oCParticleTankSprite& p) {
-			float const a = oParticleLifeFraction(p);
-			p.m_v2SizeFactor.m_fX *= width(a);
-			p.m_v2SizeFactor.m_fY *= height(a) * ratio;
+		oTForEachLivingParticleBlock(tank, [&](oCParticleTankSprite* p, float const* a, unsigned n) {
+			float w[oCCurveReader::c_uBlock], h[oCCurveReader::c_uBlock];
+			width(a, w, n);
+			height(a, h, n);
+			for (unsigned k = 0; k < n; ++k)
+			{
+				p[k].m_v2SizeFactor.m_fX *= w[k];
+				p[k].m_v2SizeFactor.m_fY *= h[k] * ratio;
+			}
 		});
 		return;
 	}
-	oTForEachLivingParticle(tank, [&](oCParticleTankSprite& p) {
-		float const w = width(oParticleLifeFraction(p));
-		p.m_v2SizeFactor.m_fX *= w;
-		p.m_v2SizeFactor.m_fY *= w * ratio;
+	oTForEachLivingParticleBlock(tank, [&](oCParticleTankSprite* p, float const* a, unsigned n) {
+		float w[oCCurveReader::c_uBlock];
+		width(a, w, n);
+		for (unsigned k = 0; k < n; ++k)
+		{
+			p[k].m_v2SizeFactor.m_fX *= w[k];
+			p[k].m_v2SizeFactor.m_fY *= w[k] * ratio;
+		}
 	});
 }
 

@@ -74,6 +74,8 @@ void oCRenderPipeline::RemoveLayer(oIRenderLayer& layer)
 	layer.RemovingFromToPipeline();
 	layer._SetPipeline(nullptr);
 	m_apLayers.FindAndRemove(&layer);
+	if (m_pKeptLayer == &layer)
+		SetKeptLayer(nullptr);
 	// A removed layer is drawn no more, even before the order is computed
 	// again: its caller may delete it.
 	if (m_oOrdered.Contains(&layer))
@@ -82,6 +84,7 @@ void oCRenderPipeline::RemoveLayer(oIRenderLayer& layer)
 
 void oCRenderPipeline::ClearLayers()
 {
+	SetKeptLayer(nullptr);
 	m_oOrdered.RemoveAll();
 	while (!m_apLayers.IsEmpty())
 	{
@@ -173,6 +176,18 @@ void oCRenderPipeline::Render(oCGfxView const& view)
 		return;
 	module->BeginRenderingOnView(view);
 
+	// The render counter stays: the query slots alternate with full frames.
+	if (m_pKeptLayer && m_bPictureKept && m_apPendingLayers.IsEmpty() && !m_oSettingsStack.IsDirty() && !m_bApplySettingsEveryFrame &&
+		_IsPictureStill(view))
+	{
+		m_pKeptLayer->Update(*this, view);
+		m_pKeptLayer->Render(*this, view);
+		m_pKeptLayer->PostRender(*this, view);
+		++m_uKeptFrames;
+		module->EndRenderingOnView(view);
+		return;
+	}
+
 	if (m_oSettingsStack.IsDirty() || m_bApplySettingsEveryFrame)
 	{
 		m_oSettingsStack.ApplyToPipeline(*this);
@@ -203,6 +218,9 @@ void oCRenderPipeline::Render(oCGfxView const& view)
 		layer->PostRender(*this, view);
 	}
 	m_pShadowLayerCache->PostRender();
+	m_bPictureKept = m_pKeptLayer != nullptr;
+	if (m_bPictureKept)
+		_OnPictureDrawn(view);
 
 	module->EndRenderingOnView(view);
 }

@@ -172,8 +172,30 @@ public:
 	// Replaces the cache (a derived kind); the pipeline owns it. Null is refused.
 	void SetShadowLayerCache(oCShadowLayerCache* cache);
 
+	// --- the kept picture: a frame in which nothing the layers draw can
+	// have changed since the last full one (the kind tells, _IsPictureStill)
+	// draws only the kept layer again (its Update, Render and PostRender),
+	// over the targets the last full frame left: the copy into the view's
+	// output, which does not outlive the swap. The frame is full again as
+	// soon as the settings stack is dirty, a layer is pending or the kind
+	// sees a change. No kept layer (the default): every frame is full.
+	void SetKeptLayer(oIRenderLayer* layer)
+	{
+		m_pKeptLayer = layer;
+		m_bPictureKept = false;
+	}
+	oIRenderLayer* GetKeptLayer() const { return m_pKeptLayer; }
+	// The next frame is full.
+	void DropKeptPicture() { m_bPictureKept = false; }
+	// Frames drawn from the kept picture so far.
+	unsigned GetKeptFrameCount() const { return m_uKeptFrames; }
+
 protected:
 	virtual void _PostUpdate() {}
+	// True when the last full frame's picture holds for this frame too.
+	virtual bool _IsPictureStill(oCGfxView const&) const { return false; }
+	// After each full frame: what the kind compares the next frames with.
+	virtual void _OnPictureDrawn(oCGfxView const&) {}
 
 	oCTVector<oSAltName> m_aAltNames;
 	oCTVector<oIRenderLayer*> m_apLayers; // owned
@@ -185,5 +207,8 @@ protected:
 	bool m_bApplySettingsEveryFrame = false;
 	unsigned m_uRenderCounter = 0;
 	unsigned m_uIgnoredInputs = 0;
+	oIRenderLayer* m_pKeptLayer = nullptr; // one of m_apLayers
+	unsigned m_uKeptFrames = 0;
+	bool m_bPictureKept = false;
 	oCTResourcePtr<oCRenderTarget> m_apCubemapFaces[c_uCubemapFaceCount];
 };

@@ -274,9 +274,14 @@ void oCSsaoRenderBloc::Update(oCCamera const& camera)
 	m_oNearFar.SetValue(nearFar);
 	m_oBlurNearFar.SetValue(nearFar);
 	m_oTanHalfFov.SetValue(std::tan(camera.GetHeightFovInDegree() * c_fPi / 180.f * 0.5f));
+	// The noise tiles the target at its size now: a resized view keeps no
+	// stretched tile.
 	if (oCRenderTarget const* target = m_pSsaoLayer->GetRenderTarget())
 		if (target->GetHeight())
+		{
 			m_oAspectRatio.SetValue(float(target->GetWidth()) / float(target->GetHeight()));
+			m_oNoiseScale.SetValue(oCVec2(float(target->GetWidth()) / float(c_uNoiseSide), float(target->GetHeight()) / float(c_uNoiseSide)));
+		}
 }
 
 void oCSsaoRenderBloc::ApplySettings(oIRenderPipelineSettings const& settings)

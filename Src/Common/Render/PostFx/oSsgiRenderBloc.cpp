@@ -348,6 +348,8 @@ void oCSsgiRenderBloc::Update(oCCamera const& camera)
 	if (!target || !target->GetWidth() || !target->GetHeight())
 		return;
 	float const w = float(target->GetWidth()), h = float(target->GetHeight());
+	// The noise tiles the target at its size now (a resized view's too).
+	_ComputeSsgiNoise();
 	oCVec4 const size(w, h, 1.f / w, 1.f / h);
 	m_oRayScreenSizeInfo.SetValue(size);
 	m_aBlur[0].m_oScreenSizeInfo.SetValue(size);

@@ -121,6 +121,7 @@ void oCSceneGraph::UpdateFromEditor(oSTime const& time)
 
 void oCSceneGraph::_UpdateSceneGraph()
 {
+	m_uChangeStamp.fetch_add(1, std::memory_order_relaxed);
 	m_oRenderCache.ApplyAsynchronousRenderabilityChanges();
 	_SetUpdatingNodes(true);
 	_UpdateNodes();
@@ -211,6 +212,7 @@ void oCSceneGraph::ForceUpdateAllNodes()
 
 void oCSceneGraph::ObjectAttached(oI3dObject& object)
 {
+	m_uChangeStamp.fetch_add(1, std::memory_order_relaxed);
 	m_oAttachmentSignal.Call(oSGraphNodeAttachement{this, &object, true});
 	m_oRenderCache.AddObject(object);
 	if (m_pListener)
@@ -219,6 +221,7 @@ void oCSceneGraph::ObjectAttached(oI3dObject& object)
 
 void oCSceneGraph::ObjectDetaching(oI3dObject& object)
 {
+	m_uChangeStamp.fetch_add(1, std::memory_order_relaxed);
 	m_oAttachmentSignal.Call(oSGraphNodeAttachement{this, &object, false});
 	m_oRenderCache.RemoveObject(object);
 	if (m_pListener)
@@ -227,6 +230,7 @@ void oCSceneGraph::ObjectDetaching(oI3dObject& object)
 
 void oCSceneGraph::ObjectTurnsRenderable(oI3dObject& object)
 {
+	m_uChangeStamp.fetch_add(1, std::memory_order_relaxed);
 	m_oRenderCache.ObjectTurnsRenderable(object);
 	if (m_pListener)
 		m_pListener->ObjectTurnsRenderable(object);
@@ -234,9 +238,20 @@ void oCSceneGraph::ObjectTurnsRenderable(oI3dObject& object)
 
 void oCSceneGraph::ObjectTurnsNonRenderable(oI3dObject& object)
 {
+	m_uChangeStamp.fetch_add(1, std::memory_order_relaxed);
 	m_oRenderCache.ObjectTurnsNonRenderable(object);
 	if (m_pListener)
 		m_pListener->ObjectTurnsNonRenderable(object);
+}
+
+bool oCSceneGraph::DrawsNothing() const
+{
+	for (unsigned list = 0; list < oCSceneGraphRenderCache::c_uNonRenderableList; ++list)
+		if (!m_oRenderCache.GetList(list).IsEmpty())
+			return false;
+	oCSceneGraphRenderCache& cache = const_cast<oCSceneGraphRenderCache&>(m_oRenderCache);
+	return cache.GrabOmniLights().IsEmpty() && cache.GrabSpotLights().IsEmpty() && cache.GrabDirectionalLights().IsEmpty() &&
+		   cache.GrabAmbientLights().IsEmpty();
 }
 
 void oCSceneGraph::ImrDrawBoxes(oCImRenderer const& renderer, oI3dGraphNode const& node, oCColor const& colour)

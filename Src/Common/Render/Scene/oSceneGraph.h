@@ -31,6 +31,9 @@
 // other thread, or while the node update runs, joins a side list under the
 // dirty-node mutex, which the next node update moves into the update list.
 
+#include <atomic>
+#include <cstdint>
+
 #include "Kernel/Runtime/oMutex.h"
 #include "Kernel/Runtime/oSignal.h"
 #include "Kernel/Containers/oVector.h"
@@ -195,6 +198,12 @@ public:
 	void ObjectTurnsRenderable(oI3dObject& object);
 	void ObjectTurnsNonRenderable(oI3dObject& object);
 	void SetObjectListener(oISceneGraphObjectListener* listener) { m_pListener = listener; }
+	// Changes whenever the graph updates (a step of its scene, which a
+	// paused scene does not take) and whenever an object joins, leaves or
+	// turns renderable or not: equal stamps, nothing in the graph moved.
+	uint32_t GetChangeStamp() const { return m_uChangeStamp.load(std::memory_order_relaxed); }
+	// No object drawn by any kind and no light: the graph draws nothing.
+	bool DrawsNothing() const;
 
 	// Nulls an update-list slot (a node leaving the graph while queued);
 	// false for an index out of range.
@@ -300,6 +309,7 @@ private:
 	oCMutex m_oDirtyNodesMutex;
 	std::atomic<bool> m_bUpdatingNodes{false};
 	oISceneGraphObjectListener* m_pListener = nullptr;
+	std::atomic<uint32_t> m_uChangeStamp{0};
 	// Last: destroyed first, while the update list still exists.
 	oC3dRootNode m_oRoot;
 };

@@ -211,7 +211,8 @@ oDEFINE_SHADER_CODE_BASE_(oCShaderGraphNodeFloatOp, {"A", c_eF, c_bIn}, {"R", c_
 																	oDEFINE_SHADER_CODE_NODE_(oCShaderGraphNodeZoomFloat2, oCShaderGraphNodeFloat2Op,
 																		"%s = float2(%s.x + (%s.x-%s.x) * %s, %s.y + (%s.y-%s.y) * %s);\n", "R center A center factor center A center factor",
 																		oFLOAT2_OP_, {"factor", c_eF, c_bIn}, {"center", c_eF2, c_bIn})
-																		oDEFINE_SHADER_CODE_NODE_(oCShaderGraphNodeContrast, oCShaderGraphNodeColorOp, "%s = pow(%s, %s);\n", "R A inPower", oCOLOR_OP_,
+																		oDEFINE_SHADER_CODE_NODE_(oCShaderGraphNodeContrast, oCShaderGraphNodeColorOp,
+																			"%s = pow(%s, float4(%s, %s, %s, %s));\n", "R A inPower inPower inPower inPower", oCOLOR_OP_,
 																			{"inPower", c_eF, c_bIn})
 																			oDEFINE_SHADER_CODE_NODE_(oCShaderGraphNodeBlackWhite, oCShaderGraphNodeColorOp,
 																				"%s = length(%s.xyz)>(%s) ? float4(1,1,1,1) : float4(0,0,0,1);\n", "R A inBias", oCOLOR_OP_, {"inBias", c_eF, c_bIn})

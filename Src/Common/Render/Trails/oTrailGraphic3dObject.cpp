@@ -64,9 +64,10 @@ void oITrailGraphic3dObject::_RebuildMesh(bool invalidateAll)
 	if (invalidateAll)
 		buffer.InvalidateAllLockFlags();
 	buffer.m_uChannelMask = c_oITrailGraphic3dObjectMeshFlags;
-	buffer.AddLockFlags(c_oITrailGraphic3dObjectMeshFlags);
 	oCBox3 box;
-	m_oTank.BuildTriangleMesh(buffer.GrabMeshes().GrabSingle(), box);
+	// Strips of unchanged lengths keep their triangles: the indices are not uploaded again.
+	bool const triangles = m_oTank.BuildTriangleMesh(buffer.GrabMeshes().GrabSingle(), box, m_auStripLengths);
+	buffer.AddLockFlags(triangles ? c_oITrailGraphic3dObjectMeshFlags : c_oITrailGraphic3dObjectMeshFlags & ~c_oITrailGraphic3dObjectIndexFlag);
 	SetLocalBounds(box);
 	// The tank's box holds every vertex: the unlock need not walk them again.
 	buffer.SetFixedBox(true);
@@ -202,6 +203,7 @@ void oCTrailGraphic3dObject::Reserve(unsigned heads, unsigned trails, unsigned p
 	while (m_aEmitPoints.GetLength() + m_aFreeEmitPoints.GetLength() < heads)
 		m_aFreeEmitPoints.AddCopy(oNew<oCTrailEmitPoint>());
 	m_oTank.ReserveTrails(trails, points);
+	m_auStripLengths.Reserve(trails);
 	oCMeshBuffer* buffer = m_pMeshBuffer.Get();
 	if (!buffer || points < 2)
 		return;
@@ -214,6 +216,7 @@ void oCTrailGraphic3dObject::Reserve(unsigned heads, unsigned trails, unsigned p
 	if (mesh.GetNbTriangles() < trails * (points - 1) * 4)
 		mesh.SetTriangleCount(trails * (points - 1) * 4);
 	mesh.ClearContentKeepAlloc();
+	m_auStripLengths.Truncate(0);
 	buffer->Unlock();
 }
 

@@ -33,6 +33,8 @@ struct oSTime;
 
 // The mesh components the ribbons write, in the mesh buffer's bits.
 inline constexpr unsigned c_oITrailGraphic3dObjectMeshFlags = 0x2D;
+// Of those, the triangle indices: left out while the strips keep their lengths.
+inline constexpr unsigned c_oITrailGraphic3dObjectIndexFlag = 0x20;
 
 class oITrailGraphic3dObject : public oI3dObject
 {
@@ -64,6 +66,7 @@ protected:
 	oCTrailTank m_oTank;
 	oCTResourcePtr<oCMeshBuffer> m_pMeshBuffer;
 	oCTResourcePtr<oCMaterial> m_pMaterial;
+	oCTVector<uint32_t> m_auStripLengths; // of the mesh's last whole build
 };
 
 // The head of one emitting trail, owned by its graphic object.

@@ -208,22 +208,16 @@ void oCTrailTank::ClearAllTrails()
 	m_aTrails.Clear();
 }
 
-void oCTrailTank::BuildTriangleMesh(oSTriangleMesh& mesh, oCBox3& box) const
+namespace
 {
-	box = oCBox3::Empty;
-	// Rebuilt every frame: the storage stays so that steady frames allocate nothing.
-	mesh.ClearContentKeepAlloc();
-	for (oCTrail const* trail : m_aTrails)
+	// The 2n vertices of a trail of n >= 2 points, upper edge first.
+	void WriteTrailVertices(oCTrail const& trail, oSVertex* v)
 	{
-		unsigned const n = trail->m_aPoints.GetLength();
-		if (n < 2)
-			continue;
-		unsigned const first = mesh.AddStrip(n - 1, true);
-		oSVertex* v = mesh.m_aVertices.GetData() + first;
-		oCTrailPoint const* points = trail->m_aPoints.GetData();
-		float const alpha = trail->m_fAlpha;
+		unsigned const n = trail.m_aPoints.GetLength();
+		oCTrailPoint const* points = trail.m_aPoints.GetData();
+		float const alpha = trail.m_fAlpha;
 		// A life time of zero (or not a number) cannot spread U: every point reads 0.
-		float const life = trail->m_fLifeTime;
+		float const life = trail.m_fLifeTime;
 		float const invLife = life > 1e-7f && std::isfinite(life) ? 1.f / life : 0.f;
 		unsigned i = 0;
 		oCTrailPoint const& p0 = points[0];
@@ -258,8 +252,64 @@ void oCTrailTank::BuildTriangleMesh(oSTriangleMesh& mesh, oCBox3& box) const
 			v[1].m_v2TexCoord = oCVec2(u - p.m_fUOffset, 0.f - p.m_fVOffset);
 			v[1].m_oColor = colour;
 		}
+	}
+} // namespace
+
+void oCTrailTank::BuildTriangleMesh(oSTriangleMesh& mesh, oCBox3& box) const
+{
+	box = oCBox3::Empty;
+	// Rebuilt every frame: the storage stays so that steady frames allocate nothing.
+	mesh.ClearContentKeepAlloc();
+	for (oCTrail const* trail : m_aTrails)
+	{
+		unsigned const n = trail->m_aPoints.GetLength();
+		if (n < 2)
+			continue;
+		unsigned const first = mesh.AddStrip(n - 1, true);
+		WriteTrailVertices(*trail, mesh.m_aVertices.GetData() + first);
 		box.Extend(trail->m_oBounds);
 	}
+}
+
+bool oCTrailTank::BuildTriangleMesh(oSTriangleMesh& mesh, oCBox3& box, oCTVector<uint32_t>& strips) const
+{
+	// The strips of the last build, each of the same length, in a mesh
+	// nothing else changed: its triangles are the ones a build would write.
+	bool same = mesh.GetNbVertexLayers() == 0 && !mesh.HasRayCastTree();
+	unsigned k = 0;
+	uint64_t vertices = 0, triangles = 0;
+	for (unsigned t = 0; same && t < m_aTrails.GetLength(); ++t)
+	{
+		unsigned const n = m_aTrails[t]->m_aPoints.GetLength();
+		if (n < 2)
+			continue;
+		same = k < strips.GetLength() && strips[k] == n;
+		++k;
+		vertices += 2 * n;
+		triangles += 4 * (n - 1);
+	}
+	same = same && k == strips.GetLength() && vertices == mesh.GetNbVertices() && triangles == mesh.GetNbTriangles();
+	if (!same)
+	{
+		BuildTriangleMesh(mesh, box);
+		strips.Truncate(0);
+		for (oCTrail const* trail : m_aTrails)
+			if (trail->m_aPoints.GetLength() >= 2)
+				strips.AddCopy(trail->m_aPoints.GetLength());
+		return true;
+	}
+	box = oCBox3::Empty;
+	oSVertex* v = mesh.m_aVertices.GetData();
+	for (oCTrail const* trail : m_aTrails)
+	{
+		unsigned const n = trail->m_aPoints.GetLength();
+		if (n < 2)
+			continue;
+		WriteTrailVertices(*trail, v);
+		v += 2 * n;
+		box.Extend(trail->m_oBounds);
+	}
+	return false;
 }
 
 // --- resource --------------------------------------------------------------------------------

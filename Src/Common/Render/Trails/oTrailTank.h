@@ -128,6 +128,11 @@ public:
 	// the source for the dead tail, U and V); box: the union of the trails'
 	// bounds, empty without any. The mesh keeps its storage.
 	void BuildTriangleMesh(oSTriangleMesh& mesh, oCBox3& box) const;
+	// The same into a mesh this tank built last with the strip lengths in
+	// strips: when every strip keeps its length only the vertices are
+	// written and the triangles stay (false); else a whole build (true).
+	// strips holds the lengths built and keeps its block.
+	bool BuildTriangleMesh(oSTriangleMesh& mesh, oCBox3& box, oCTVector<uint32_t>& strips) const;
 
 	oCTVector<oCTrail*> const& GetTrails() const { return m_aTrails; }
 	unsigned GetTrailCount() const { return m_aTrails.GetLength(); }

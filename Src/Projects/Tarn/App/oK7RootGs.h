@@ -31,7 +31,8 @@ class oCGameCredits;
 class oCK7RootSettingGo;
 class oCStreamedGameLevel;
 class oCUILabel;
-struct oSK7SaveRequest;
+class oCSaveContextRequest;
+using oSK7SaveRequest = oCSaveContextRequest;
 
 struct oSK7RootGsState
 {

@@ -2,6 +2,8 @@
 # saves context and the keyboard and pad driving of menu screens.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7BasicHud.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7CurrentChapterGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7GameCalls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7LoadingScreen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7MenuNavigation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7PlayerProgression.cpp

@@ -1,6 +1,7 @@
 #include "Tarn/Render/oK7RenderPipeline.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "Basis/oCamera.h"
 #include "Engine/App/oGame.h"
@@ -431,6 +432,9 @@ void oCK7RenderPipeline::_CreateLayers(oCGfxView& view, bool environment)
 	m_pCopyFxLayer->SetRenderTarget(view.GetRenderTarget());
 	m_pCopyFxLayer->AddInputDependency(*m_pColorFxLayer);
 	m_pCopyFxLayer->SetOutput(true);
+	// The copy reads colour 0 of "Color PostFx", which nothing else writes.
+	if (!environment)
+		SetKeptLayer(m_pCopyFxLayer);
 }
 
 void oCK7RenderPipeline::Init()
@@ -571,6 +575,8 @@ void oCK7RenderPipeline::Destroy()
 
 void oCK7RenderPipeline::SetMainRenderCamera(oCCamera* camera)
 {
+	if (m_pBaseLayer && m_pBaseLayer->GetCamera() != camera)
+		_Touch();
 	if (m_pTopViewLayer)
 	{
 		if (!m_pTopViewLayer->GetCamera())
@@ -592,6 +598,8 @@ void oCK7RenderPipeline::SetMainRenderCamera(oCCamera* camera)
 
 void oCK7RenderPipeline::SetMainCullingCamera(oCCamera* camera)
 {
+	if (m_pBaseLayer && m_pBaseLayer->GetCullingCamera() != camera)
+		_Touch();
 	m_oDistortBloc.SetCullingCamera(camera);
 	for (oCViewRenderLayer* layer : {m_pBaseLayer, m_pPostSsaoLayer, m_pTransparentLayer, m_pPreLightingLayer})
 		if (layer)
@@ -600,6 +608,7 @@ void oCK7RenderPipeline::SetMainCullingCamera(oCCamera* camera)
 
 void oCK7RenderPipeline::SetTopViewCameraToLayer(oCCamera* camera)
 {
+	_Touch();
 	if (!m_pTopViewLayer)
 		return;
 	m_pTopViewLayer->SetCamera(camera);
@@ -608,6 +617,7 @@ void oCK7RenderPipeline::SetTopViewCameraToLayer(oCCamera* camera)
 
 void oCK7RenderPipeline::SetRenderRatio(float ratio)
 {
+	_Touch();
 	for (oIRenderLayer* layer : {static_cast<oIRenderLayer*>(m_pBaseLayer), static_cast<oIRenderLayer*>(m_pPostSsaoLayer),
 			 static_cast<oIRenderLayer*>(m_pDeferredLightLayer), static_cast<oIRenderLayer*>(m_pPreLightingLayer),
 			 static_cast<oIRenderLayer*>(m_pLightingFxLayer), static_cast<oIRenderLayer*>(m_pTransparentLayer),
@@ -618,6 +628,7 @@ void oCK7RenderPipeline::SetRenderRatio(float ratio)
 
 void oCK7RenderPipeline::SetDefaultSceneGraph(oCSceneGraph* graph)
 {
+	_Touch();
 	if (m_pTopViewLayer)
 		m_pTopViewLayer->SetSceneGraph(graph);
 	m_oDistortBloc.SetSceneGraph(graph);
@@ -642,6 +653,7 @@ void oCK7RenderPipeline::UpdateRenderCam(oCCamera& camera)
 	camera.ComputeViewMatrix(view);
 	camera.ComputeProjectionMatrix(size, projection, true, false);
 	viewProjection.Mul(projection, view);
+	m_m4ViewProj = viewProjection;
 	m_oViewMat.SetValue(view);
 	m_oViewProjMat.SetValue(viewProjection);
 	m_oViewPos.SetValue(camera.GetPosition());
@@ -682,6 +694,7 @@ void oCK7RenderPipeline::_PostUpdate()
 
 void oCK7RenderPipeline::ApplySettings(oIRenderPipelineSettings const& settings)
 {
+	_Touch();
 	oCRenderPipeline::ApplySettings(settings);
 	if (oCSsaoRenderBlocSettings const* ssao = dynamic_cast<oCSsaoRenderBlocSettings const*>(&settings))
 	{
@@ -746,16 +759,39 @@ void oCK7RenderPipeline::ApplySettings(oIRenderPipelineSettings const& settings)
 	}
 }
 
-void oCK7RenderPipeline::UpdateGammaSettings() { m_oGammaFactor.SetValue(m_fGamma * oCGammaRenderSettings::s_fPowerMultiplicator); }
+void oCK7RenderPipeline::UpdateGammaSettings()
+{
+	_Touch();
+	m_oGammaFactor.SetValue(m_fGamma * oCGammaRenderSettings::s_fPowerMultiplicator);
+}
+
+bool oCK7RenderPipeline::_IsPictureStill(oCGfxView const& view) const
+{
+	if (m_bPictureTouched || !m_pSceneGraph || view.GetSize() != m_v2KeptSize ||
+		std::memcmp(&m_m4ViewProj, &m_m4KeptViewProj, sizeof(oCMatrix4)) != 0)
+		return false;
+	return m_pSceneGraph->GetChangeStamp() == m_uKeptGraphStamp || (m_bKeptGraphEmpty && m_pSceneGraph->DrawsNothing());
+}
+
+void oCK7RenderPipeline::_OnPictureDrawn(oCGfxView const& view)
+{
+	m_bPictureTouched = false;
+	m_v2KeptSize = view.GetSize();
+	m_m4KeptViewProj = m_m4ViewProj;
+	m_uKeptGraphStamp = m_pSceneGraph ? m_pSceneGraph->GetChangeStamp() : 0;
+	m_bKeptGraphEmpty = m_pSceneGraph && m_pSceneGraph->DrawsNothing();
+}
 
 void oCK7RenderPipeline::_Activate(oIRenderPipelineBloc& bloc)
 {
+	_Touch();
 	if (!bloc.IsActive())
 		bloc.DisableDefinitiveDeactivationAndReactivate();
 }
 
 void oCK7RenderPipeline::_Deactivate(oIRenderPipelineBloc& bloc)
 {
+	_Touch();
 	if (bloc.IsActive())
 		bloc.ForceDefinitiveDeactivation();
 }
@@ -805,6 +841,7 @@ void oCK7RenderPipeline::RenderCubemap(oCGfxView& view, oCCamera& camera, oCTStr
 	environment->_DestroyCubemapPipeline();
 	// The view gets its own pipeline back; this one keeps the faces.
 	m_pCubemapPipeline = static_cast<oCK7RenderPipeline*>(view.ExchangePipeline(this));
+	_Touch();
 }
 
 oCTResourcePtr<oCTexture> oCK7RenderPipeline::_GrabLastCubemapRt() const

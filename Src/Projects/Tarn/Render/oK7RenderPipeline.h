@@ -102,12 +102,12 @@ public:
 	void ApplySettings(oIRenderPipelineSettings const& settings) override;
 	// "g_GammaFactor" = the last gamma × oCGammaRenderSettings::s_fPowerMultiplicator.
 	void UpdateGammaSettings();
-	void SetFogNominalHeight(float value) { m_oFogNominalHeight.SetValue(value); }
-	void SetFogRatio(float value) { m_oFogIntensity.SetValue(value); }
-	void SetNearRatio(float value) { m_oNearIntensity.SetValue(value); }
-	void SetSaturation(float value) { m_oSaturation.SetValue(value); }
+	void SetFogNominalHeight(float value) { _Touch(), m_oFogNominalHeight.SetValue(value); }
+	void SetFogRatio(float value) { _Touch(), m_oFogIntensity.SetValue(value); }
+	void SetNearRatio(float value) { _Touch(), m_oNearIntensity.SetValue(value); }
+	void SetSaturation(float value) { _Touch(), m_oSaturation.SetValue(value); }
 	// The gamma kept for UpdateGammaSettings is not changed.
-	void SetGammaFactor(float value) { m_oGammaFactor.SetValue(value); }
+	void SetGammaFactor(float value) { _Touch(), m_oGammaFactor.SetValue(value); }
 	void ApplyPerformanceSettings() {}
 	void _ApplyPerformanceSettings() {}
 	void _OnSwitchModeChanged(bool) {}
@@ -176,12 +176,21 @@ protected:
 	// The shadow-casting sun's map and matrix into "shadowMap" and
 	// "shadowMatrix" (kept without one).
 	void _PostUpdate() override;
+	// The picture of the last full frame holds (only "Copy PostFx" draws
+	// again) while the view keeps its size, the render camera its matrices,
+	// no setting or parameter of the chain was set, and the scene graph
+	// either took no step and lost or gained no object (a paused scene) or
+	// draws nothing now as it did then (the front end's empty scene).
+	bool _IsPictureStill(oCGfxView const& view) const override;
+	void _OnPictureDrawn(oCGfxView const& view) override;
 
 private:
 	void _CreateLayers(oCGfxView& view, bool environment);
 	void _BindEnvironmentGlobals();
 	void _Activate(oIRenderPipelineBloc& bloc);
 	void _Deactivate(oIRenderPipelineBloc& bloc);
+	// A setting or parameter of the chain changed: the next frame is full.
+	void _Touch() { m_bPictureTouched = true; }
 
 	oCViewRenderLayer* m_pTopViewLayer = nullptr;
 	oCViewRenderLayer* m_pBaseLayer = nullptr;
@@ -247,6 +256,13 @@ private:
 	bool m_bEnvironment = false;
 	bool m_bInit = false;
 	bool m_bBlocsLive = false;
+	// What the kept picture was drawn with.
+	oCMatrix4 m_m4ViewProj = oCMatrix4::Identity;
+	oCMatrix4 m_m4KeptViewProj = oCMatrix4::Identity;
+	oCUInt2 m_v2KeptSize;
+	uint32_t m_uKeptGraphStamp = 0;
+	bool m_bKeptGraphEmpty = false;
+	bool m_bPictureTouched = true;
 	oCK7RenderPipeline* m_pCubemapPipeline = nullptr; // owned
 };
 

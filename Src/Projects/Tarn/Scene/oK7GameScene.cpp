@@ -8,6 +8,7 @@
 #include "Game/Occlusion/oOcclusionSceneContext.h"
 #include "Game/Cameras/oCameraGo.h"
 #include "GameEntity/oEntity.h"
+#include "Kernel/Runtime/oConsole.h"
 #include "GameEntity/oEntityNamedEvent.h"
 #include "GameEntity/oEntitySceneContext.h"
 #include "GameEntity/oGpnSceneContext.h"
@@ -344,6 +345,17 @@ void oCK7GameScene::ComputeAudioListener(oCVec3& position, oCVec3& forward)
 	oIGame* game = GetGame();
 	oCVec3 const camera = game ? game->GrabGameCamera().GetPosition() : oCVec3(0.f, 0.f, 0.f);
 	oCVec3 const target = game ? game->GrabGameCamera().GetTarget() : oCVec3(0.f, 0.f, 1.f);
+	// A camera placed at no number leaves the listener where it was; said
+	// once until the camera is sound again.
+	bool const finite = std::isfinite(camera.m_fX + camera.m_fY + camera.m_fZ) && std::isfinite(target.m_fX + target.m_fY + target.m_fZ);
+	if (!finite)
+	{
+		if (!m_bListenerCameraRefused)
+			oReportError("Game scene", "the game camera's position or target is not a number: the audio listener stays where it was");
+		m_bListenerCameraRefused = true;
+		return;
+	}
+	m_bListenerCameraRefused = false;
 	position = camera;
 	oSK7HeroSlot const& h1 = m_aHeroes[0];
 	oSK7HeroSlot const& h2 = m_aHeroes[1];
@@ -369,8 +381,28 @@ void oCK7GameScene::ComputeAudioListener(oCVec3& position, oCVec3& forward)
 	}
 	if (m_iAudioFollowCounter > 0)
 		position = m_v3AudioFollowPos * m_fAudioFollowWeight + position * (1.f - m_fAudioFollowWeight);
+	// Divided by its own length: the vector's normalisation leaves vectors
+	// shorter than about 1.7 mm as they are, which is no direction.
 	oCVec3 const look = target - camera;
-	forward = look.Dot(look) < 1e-7f ? oCVec3(0.f, 0.f, 1.f) : look.GetNormalized();
+	float const length = look.GetNorm();
+	if (length > 1e-12f && std::isfinite(length))
+		forward = look * (1.f / length);
+	else
+		forward = _ComputeCameraForward();
+}
+
+oCVec3 oCK7GameScene::_ComputeCameraForward() const
+{
+	// A camera placed by a matrix looks along the matrix's -Z; one whose
+	// target is on its position has no view and looks along +Z.
+	oIGame* game = GetGame();
+	if (!game || !game->GrabGameCamera().IsForced())
+		return oCVec3(0.f, 0.f, 1.f);
+	oCMatrix4 world;
+	game->GrabGameCamera().ComputeInvertedViewMatrix(world);
+	oCVec3 const at = world.GetRow(2) * -1.f;
+	float const length = at.GetNorm();
+	return length > 1e-12f && std::isfinite(length) ? at * (1.f / length) : oCVec3(0.f, 0.f, 1.f);
 }
 
 void oCK7GameScene::_UpdateAudioListener()

@@ -56,7 +56,8 @@ class oCK7CampAreaGo;
 class oCK7CollectibleSettingsListGo;
 class oCWeatherSceneContext;
 class oIPhysicSceneContext;
-struct oSK7SaveRequest;
+class oCSaveContextRequest;
+using oSK7SaveRequest = oCSaveContextRequest;
 
 // The level of the game's settings objects, a master level of the scene for
 // the whole run (menus and play): leaving play keeps it.
@@ -196,6 +197,10 @@ public:
 	oCVec3 const& GetListenerForward() const { return m_v3ListenerForward; }
 	// The position and forward of the listener for the game camera now.
 	void ComputeAudioListener(oCVec3& position, oCVec3& forward);
+	// The game camera's own view direction, for a target too near to give one.
+	oCVec3 _ComputeCameraForward() const;
+	// The camera was refused as the listener's source (not a number).
+	bool m_bListenerCameraRefused = false;
 
 	// --- registry -----------------------------------------------------------------------
 	void RegisterHeroBrannic(oCEntity& entity, oCK7EntityCpntHeroController& controller) { _RegisterHero(m_aHeroes[0], entity, controller, false); }
@@ -392,6 +397,8 @@ public:
 	bool m_bDialogue = false;
 	bool m_bTravelLock = false;
 	bool m_bSaveRestoring = false;
+	// A checkpoint activated by a level change, not by the heroes.
+	bool m_bCheckpointFromLevelChange = false;
 	bool m_bCameraActivatorActive = false;
 	unsigned m_uChapter = c_uNoChapter;
 	bool m_bSacredFlameRunning = false;

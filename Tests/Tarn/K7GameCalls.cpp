@@ -1,0 +1,168 @@
+// The progression game calls fired on a game scene, their stored forms, and
+// the current chapter object's registration with the scene.
+
+#include "K7GameSceneFixture.h"
+
+#include "Basis/oGameReport.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Support/TestSerialization.h"
+#include "Tarn/FrontEnd/oK7CurrentChapterGo.h"
+#include "Tarn/FrontEnd/oK7GameCalls.h"
+#include "Tarn/FrontEnd/oK7SavesSceneContext.h"
+
+namespace
+{
+	class K7GameCalls : public K7GameSceneFixture
+	{
+	protected:
+		void Fire(oIGameCall& call) { call._Call(oCGameCallSignalInfo(&m_oGame, &m_oScene, nullptr, oCVec3::Null)); }
+		oCK7AchievementProgression& Achievements() { return m_oScene.GetPlayerProfile()->GrabAchievementProgression(); }
+	};
+} // namespace
+
+TEST_F(K7GameCalls, AchievementRowsCompleteOrCountAndRowsPastTheTableAreRefused)
+{
+	ASSERT_NE(m_oScene.GetPlayerProfile(), nullptr);
+	oCK7ProgressAchievementGameCall call;
+	call.m_iAchievement = 24; // "ACH_KILL_BARREL", a counter
+	Fire(call);
+	Fire(call);
+	EXPECT_EQ(Achievements().GetUIntAchievedValue(24), 2u);
+	call.m_iAchievement = 3; // "ACH_GET_DOLMAR", a flag
+	EXPECT_FALSE(Achievements().IsBoolAchieved(3));
+	Fire(call);
+	EXPECT_TRUE(Achievements().IsBoolAchieved(3));
+
+	for (int row : {31, -1, 1000})
+	{
+		call.m_iAchievement = row;
+		Fire(call); // ignored, nothing read past the table
+		oCGameReport report;
+		call.GameCheck(oSGameCheck::PreStart, report, nullptr);
+		EXPECT_TRUE(report.HasEntries(oSGameReportLevel::Error)) << row;
+	}
+	call.m_iAchievement = 30;
+	oCGameReport report;
+	call.GameCheck(oSGameCheck::PreStart, report, nullptr);
+	EXPECT_FALSE(report.HasEntries(oSGameReportLevel::Error)) << "the last row";
+
+	// Without a scene (fired outside a signal) nothing happens.
+	call.m_iAchievement = 24;
+	call.Call();
+	EXPECT_EQ(Achievements().GetUIntAchievedValue(24), 2u);
+}
+
+TEST_F(K7GameCalls, UnlockCallsOnlyEverUnlockTheFlaggedItemsAndChapters)
+{
+	oCK7UnlockShopItemGameCall shop;
+	shop.m_abTechnicItems[0] = shop.m_abTechnicItems[9] = true;
+	shop.m_abUpgradeItems[19] = true;
+	m_oScene.SetTechnicItemPurchasable(4, true);
+	Fire(shop);
+	for (unsigned item = 0; item < oSK7TechnicItems::Count; ++item)
+		EXPECT_EQ(m_oScene.GetTechnicItemPurchasable(item), item == 0 || item == 9 || item == 4) << item;
+	for (unsigned item = 0; item < oSK7UpgradeItems::Count; ++item)
+		EXPECT_EQ(m_oScene.GetUpgradeItemPurchasable(item), item == 19) << item;
+
+	oCK7UnlockWorldMapLevelGameCall map;
+	map.m_abChapters[2] = true;
+	m_oScene.GrabProgression().m_abChapterUnlocked[0] = true;
+	Fire(map);
+	for (unsigned chapter = 0; chapter < 6; ++chapter)
+		EXPECT_EQ(m_oScene.GrabProgression().m_abChapterUnlocked[chapter], chapter == 0 || chapter == 2) << "never locked again";
+
+	// Both stored forms give the flags back.
+	for (bool binary : {false, true})
+	{
+		oCK7UnlockShopItemGameCall& read = oTestNewRecord<oCK7UnlockShopItemGameCall>();
+		ASSERT_TRUE(oTestLoadObject(read, oTestSaveObject(shop, binary), binary));
+		EXPECT_TRUE(read.m_abTechnicItems[9] && read.m_abUpgradeItems[19] && !read.m_abTechnicItems[1]);
+		oDelete(&read);
+	}
+}
+
+TEST_F(K7GameCalls, ALevelChangeNeedsALevelAndRestoresTheRequestsAsTheyWere)
+{
+	m_oScene.GameStart();
+	oCK7SavesSceneContext& saves = *m_oScene.GetSavesContext();
+	oCK7EntityCpntCheckpoint* checkpoint = SpawnCheckpoint(oCVec3(0.f, 0.f, 0.f), false);
+	ASSERT_NE(checkpoint, nullptr);
+
+	// No level on the checkpoint: nothing, requests still enabled.
+	saves.m_bRequestsEnabled = true;
+	oCK7LoadLevelGameCall::ExecuteLevelChange(m_oScene, *checkpoint);
+	EXPECT_TRUE(saves.m_bRequestsEnabled);
+	EXPECT_TRUE(m_oScene.GetTargetLevel().IsEmpty());
+	EXPECT_FALSE(checkpoint->IsActivated());
+
+	auto& settings = const_cast<oCK7EntityCpntCheckpointSettings&>(checkpoint->GetSettingsAs<oCK7EntityCpntCheckpointSettings>());
+	settings.m_oLevel = oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Road/Road.level.ot"));
+	for (bool enabledBefore : {true, false})
+	{
+		SCOPED_TRACE(enabledBefore ? "requests enabled" : "requests disabled");
+		oIEntityCpnt::SafeDeactivate(checkpoint);
+		saves.m_bRequestsEnabled = enabledBefore;
+		unsigned const queued = saves.GetQueuedCount();
+		oCK7LoadLevelGameCall::ExecuteLevelChange(m_oScene, *checkpoint);
+		EXPECT_EQ(saves.m_bRequestsEnabled, enabledBefore) << "as they were, not simply enabled";
+		EXPECT_TRUE(checkpoint->IsActivated());
+		EXPECT_EQ(saves.GetQueuedCount(), queued) << "the activation saved nothing";
+		EXPECT_FALSE(m_oScene.m_bCheckpointFromLevelChange);
+		EXPECT_EQ(std::string(m_oScene.GetTargetLevel().GetPath().GetPtr()), "Road/Road.level.ot");
+	}
+	saves.m_bRequestsEnabled = true;
+
+	// A call stored as 1.0 has no checkpoint: fired, it does nothing.
+	std::string const v10 = "//KORVANIS oCTextSaver\n//V1.15\n//FLAGS=0\n*Classes=4\n*Class0=oISerializableCall0[8230](1.1)<[1941868]\n"
+							"*Class1=oIGameCall[8235](1.1)<[8230]\n*Class2=oISerializable[1941868](1.0)\n"
+							"*Class3=oCK7LoadLevelGameCall[294595974](1.0)<[8235]\n*Objects=0\nObject=C3\n{\nb|(null)=1\nf|m_fDelay=0\n"
+							"s|(null)=Levels\ns|(null)=Road/Road.level.ot\n}\n";
+	oCK7LoadLevelGameCall& old = oTestNewRecord<oCK7LoadLevelGameCall>();
+	EXPECT_TRUE(oTestLoadObject(old, v10, false));
+	EXPECT_EQ(std::string(old.m_rLevel.GetPath().GetPtr()), "Road/Road.level.ot");
+	EXPECT_FALSE(old.m_oCheckPoint.IsResolved());
+	oIEntityCpnt::SafeDeactivate(checkpoint);
+	Fire(old);
+	EXPECT_FALSE(checkpoint->IsActivated());
+	oCTString<char> name;
+	old.BuildShortName(name);
+	EXPECT_EQ(std::string(name.GetPtr()), "<Not set>");
+	oDelete(&old);
+}
+
+TEST_F(K7GameCalls, TheLastRegisteredChapterWinsAndItsLeavingClearsIt)
+{
+	EXPECT_EQ(m_oScene.m_uChapter, 6u) << "before any";
+	oCGameLevel first, second;
+	oCK7CurrentChapterGo* a = oNew<oCK7CurrentChapterGo>();
+	a->m_eChapter = 2;
+	first.AddGameObject(*a);
+	oCK7CurrentChapterGo* b = oNew<oCK7CurrentChapterGo>();
+	b->m_eChapter = 4;
+	second.AddGameObject(*b);
+	m_oScene.AddLevel(first, true);
+	EXPECT_EQ(m_oScene.m_uChapter, 2u);
+	m_oScene.AddLevel(second, true);
+	EXPECT_EQ(m_oScene.m_uChapter, 4u) << "the last registered wins";
+	m_oScene.RemoveLevel(first);
+	EXPECT_EQ(m_oScene.m_uChapter, 4u) << "the earlier one leaving changes nothing";
+	m_oScene.AddLevel(first, true);
+	m_oScene.RemoveLevel(first);
+	EXPECT_EQ(m_oScene.m_uChapter, 6u) << "the winner leaving: no chapter, even with the other still in";
+	m_oScene.RemoveLevel(second);
+	EXPECT_EQ(m_oScene.m_uChapter, 6u);
+
+	// The chapter is stored through its enumeration: 0 to 5 only.
+	oCK7CurrentChapterGo stored;
+	stored.m_eChapter = 5;
+	std::string const text = oTestSaveObject(stored, false);
+	oCK7CurrentChapterGo& read = oTestNewRecord<oCK7CurrentChapterGo>();
+	ASSERT_TRUE(oTestLoadObject(read, text, false));
+	EXPECT_EQ(read.m_eChapter, 5u);
+	std::string bad = text;
+	size_t const at = bad.find("m_eChapter=");
+	ASSERT_NE(at, std::string::npos) << text;
+	bad.replace(at, bad.find('\n', at) - at, "m_eChapter=6");
+	EXPECT_FALSE(oTestLoadObject(read, bad, false)) << "6 is no chapter of a level";
+	oDelete(&read);
+}
