@@ -2,9 +2,13 @@
 
 #include "Basis/oGameScene.h"
 #include "CinematicGame/Screen/oCineScreenLayers.h"
+#include "Engine/App/oGame.h"
 #include "Engine/App/oGameUiDesktop.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Kernel/Numbers/oUnit.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterMember.h"
+#include "Render/Materials/oTexture.h"
 #include "Render/Module/oRenderModule.h"
 #include "Ui/oUIPicture.h"
 

@@ -2,8 +2,10 @@
 
 #include "Basis/oGameScene.h"
 #include "CinematicGame/Screen/oCineScreenLayers.h"
+#include "Kernel/Numbers/oUnit.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Resource/oResourceRefSerialize.h"
 #include "Serialization/oValueTypeSerialize.h"
