@@ -3,4 +3,9 @@ target_sources(TestCinematicGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CinematicGameTestTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CinematicGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CineGoBlocs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CineBlackBars.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CinePictureFades.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Cine2dElements.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CineScreenFrames.cpp
+  ${TARN_ROOT}/Tests/Engine/EngineTestSupport.cpp
 )
