@@ -36,10 +36,10 @@ TEST_F(Gl2dText, TheShippedFontDrawsPlainAndJustifiedText)
 	oCBmFont const& table = m_pFont->GetBmFont();
 	EXPECT_EQ(m_pFont->GetLineHeight(), 19u);
 	EXPECT_EQ(oTestStr(table.m_sPageFile), "SystemFont_0.png");
-	for (uint32_t const code : {uint32_t('A'), uint32_t('~'), 0xE9u, 0xE7u, 0x153u, 0x178u, 127u})
+	for (uint32_t const code : {uint32_t('A'), uint32_t('~'), 0xE9u, 0xE7u, 0x153u, 0x178u, 127u, 0xE4u, 0x20ACu})
 		EXPECT_TRUE(table.HasChar(code)) << code;
 	ASSERT_NE(m_pFont->GetTexture(), nullptr);
-	EXPECT_EQ(m_pFont->GetTexture()->GetSize(), oCUInt2(256u, 128u));
+	EXPECT_EQ(m_pFont->GetTexture()->GetSize(), oCUInt2(256u, 256u));
 	EXPECT_TRUE(m_pFont->GetTexture()->IsInstalled());
 	oCBmFontChar const& a = table.GetChar('A');
 	EXPECT_FLOAT_EQ(a.m_fULeft, a.m_fX / 256.f) << "the binary form carries its UVs";
@@ -50,11 +50,11 @@ TEST_F(Gl2dText, TheShippedFontDrawsPlainAndJustifiedText)
 	m_pFont->DrawString(oCTStr<char>("\xC2\xAB \xC3\x89t\xC3\xA9 \xC3\x80 \xC5\x92il \xC2\xBB"), 150.f, 4.f,
 		oCFontDrawSettings(oCColor(1.f, 0.8f, 0.3f, 1.f), 1.5f, -1.f, oSFontCharacterFallback::Degrade, nullptr));
 	// A paragraph wrapped at 296 pixels and justified, each line but the last
-	// spread over the width; letters the font lacks degrade (a with
-	// diaeresis to a), and the euro sign, with no fallback, is left out.
+	// spread over the width; the font has every letter of it and the euro
+	// sign, while the sign it lacks (a CJK one), with no fallback, is left out.
 	char const* const paragraph = "Le c\xC5\x93ur d\xC3\xA9\xC3\xA7u mais l'\xC3\xA2me plut\xC3\xB4t na\xC3\xAFve, Lou\xC3\xBFs "
 								  "r\xC3\xAAva de crapa\xC3\xBCter en cano\xC3\xAB au del\xC3\xA0 des \xC3\xAEles, pr\xC3\xA8s du "
-								  "m\xC3\xA4lstr\xC3\xB6m o\xC3\xB9 br\xC3\xBBlent les nov\xC3\xA6. Prix : 12 \xE2\x82\xAC.";
+								  "m\xC3\xA4lstr\xC3\xB6m o\xC3\xB9 br\xC3\xBBlent les nov\xC3\xA6. Prix : 12 \xE2\x82\xAC. \xE6\x97\xA5";
 	g_oGl2dRenderModule.Draw2DTextInRect(oCTStr<char>(paragraph), oCVec2(12.f, 48.f), oCVec2(296.f, 180.f), oEGfxAlign::Left, oEGfxAlign::Left,
 		oCColor(0.8f, 1.f, 0.85f, 1.f), m_pFont, 1.f, true, nullptr);
 	{

@@ -260,8 +260,10 @@ namespace
 		// The main menu's run is drawn small until the frame read back
 		// nears, as a player may size the window. The press-start screen
 		// keeps the layout of the size it came at (a resize does not lay it
-		// out again): its runs are drawn at their size throughout.
-		if (toMenu)
+		// out again): its runs are drawn at their size throughout, and so is
+		// the pause run, whose play level's glow and flares build up over the
+		// frames before it.
+		if (toMenu && focus != oEFocusRun::Pause)
 			harness.m_oDraftSize = oCUInt2(320, 180);
 		harness.m_oBeforeSwap = [&](unsigned frame) {
 			player.Frame(frame);
