@@ -239,7 +239,9 @@ TEST_F(K7ShowWindowDescCineBloc, ScreensThatCannotBeBuilt)
 	EXPECT_TRUE(other.IsEntered());
 }
 
-TEST(K7ShowWindowDescCineBlocCheck, SwitchedOnElementsNeedTheirSentences)
+// In the fixture: the check requests the text table, which the fixture's
+// libraries must give back before the next test shuts their archives down.
+TEST_F(K7ShowWindowDescCineBloc, SwitchedOnElementsNeedTheirSentences)
 {
 	oCBloc bloc;
 	bloc.m_bShowTopBar = true;     // empty sentence: reported
