@@ -3,8 +3,10 @@
 // scene, seen from its "Camera" object through the deferred path, its lens
 // flares' occlusion queries and its lens layer, at 640 x 360. The lit frame
 // with the brazier's flare (a halo and three elements of the level's
-// "BrazierFlare" settings object) is read back before the post chain and
-// matches its golden within 2 per channel on all but 0.5 % of the pixels.
+// "BrazierFlare" settings object) and, the game started, the torches'
+// flames, their lights and sparks half a second on, is read back before the
+// post chain and matches its golden within 2 per channel on all but 0.5 %
+// of the pixels.
 // Regenerate with
 //     TARN_REGENERATE_GOLDENS=1 ./TestGame --gtest_filter='FirstLevelFrames.*'
 #include <gtest/gtest.h>
@@ -139,10 +141,12 @@ TEST_F(FirstLevelFrames, TheBrazierFlaresOverTheLitCourtyard)
 	ASSERT_LT(std::fabs(light.m_fX), 1.f);
 	ASSERT_LT(std::fabs(light.m_fY), 1.f);
 
-	// The first frame places the query, the second issues it where the
-	// third reads it (the query of the frame before).
-	Frame();
-	Frame();
+	// The game started, the torches' effects play (the visual effects start
+	// with the game); half a second on, the sparks trail. Every frame places
+	// the query, issues it and reads the one of the frame before.
+	m_pRun->Start();
+	for (unsigned i = 0; i < 30; ++i)
+		Frame();
 	std::vector<uint8_t> const flared = Frame();
 	EXPECT_EQ(g_oGl.GetError(), GLenum(GL_NO_ERROR));
 	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/FirstLevel.png", flared, c_uFirstWidth, c_uFirstHeight, 2, 0.005));
@@ -227,9 +231,11 @@ TEST_F(FirstLevelFrames, SteadyFramesWithTheFlareAllocateNothing)
 }
 
 // Loading the level built the variants its shaders list; its first 100
-// frames then compile and link no program.
+// frames, the game started (the torches' flames and trailing sparks drawn),
+// then compile and link no program.
 TEST_F(FirstLevelFrames, LoadingBuildsTheListedVariantsSoFramesCompileNothing)
 {
+	m_pRun->Start();
 	g_oGl.ResetCounts();
 	for (unsigned i = 0; i < 100; ++i)
 	{
