@@ -123,7 +123,12 @@ function(tarn_test module)
     include(${fragment})
   endforeach()
   _tarn_ensure_sources(${exe})
-  set(env "SDL_VIDEODRIVER=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1")
+  # The leak checker's tracking of dynamic thread-local blocks (Mesa's,
+  # loaded and unloaded with the GL contexts) keeps a bogus block in this
+  # toolchain's runtime, and its tracer then crashes at exit depending on
+  # memory layout (a longer program path is enough): the tests leave
+  # __tls_get_addr alone, the leak check itself stays on.
+  set(env "SDL_VIDEODRIVER=offscreen;ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1")
   if(ARG_SHARDS)
     math(EXPR last "${ARG_SHARDS} - 1")
     foreach(shard RANGE ${last})
