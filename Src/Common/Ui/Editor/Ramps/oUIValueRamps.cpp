@@ -144,6 +144,19 @@ namespace
 			mgr->DelayDeleteWindow(*e);
 		}
 	}
+
+	// The value editors close when they lose the focus, and give it back to
+	// their ramp on Escape or Return.
+	void oEditorFocusChanged(oCUIWindow*& editor, oCUIFocusEvent const& event)
+	{
+		if (!event.m_bGained)
+			oCloseEditor(editor);
+	}
+	void oEditorKey(oCUIWindow& ramp, oCUIKeyEvent const& event)
+	{
+		if (!event.m_bReleased && (event.m_eKey == oSInputKey::Escape || event.m_eKey == oSInputKey::Return))
+			ramp.SetFocus();
+	}
 } // namespace
 
 // --- float ---------------------------------------------------------------------------------------
@@ -210,17 +223,9 @@ void oCUIFloatRamp::OnEditedValueChanged(oCUIValueEvent& event)
 	EditedValueChanged();
 }
 
-void oCUIFloatRamp::OnEditedFocusChanged(oCUIFocusEvent& event)
-{
-	if (!event.m_bGained)
-		oCloseEditor(m_pEditor);
-}
+void oCUIFloatRamp::OnEditedFocusChanged(oCUIFocusEvent& event) { oEditorFocusChanged(m_pEditor, event); }
 
-void oCUIFloatRamp::OnEditedKey(oCUIKeyEvent& event)
-{
-	if (!event.m_bReleased && (event.m_eKey == oSInputKey::Escape || event.m_eKey == oSInputKey::Return))
-		SetFocus();
-}
+void oCUIFloatRamp::OnEditedKey(oCUIKeyEvent& event) { oEditorKey(*this, event); }
 
 // --- 2D vector -----------------------------------------------------------------------------------
 
@@ -305,14 +310,6 @@ void oCUIVec2Ramp::OnEditedValueChanged(oCUIValueEvent& event)
 	EditedValueChanged();
 }
 
-void oCUIVec2Ramp::OnEditedFocusChanged(oCUIFocusEvent& event)
-{
-	if (!event.m_bGained)
-		oCloseEditor(m_pEditor);
-}
+void oCUIVec2Ramp::OnEditedFocusChanged(oCUIFocusEvent& event) { oEditorFocusChanged(m_pEditor, event); }
 
-void oCUIVec2Ramp::OnEditedKey(oCUIKeyEvent& event)
-{
-	if (!event.m_bReleased && (event.m_eKey == oSInputKey::Escape || event.m_eKey == oSInputKey::Return))
-		SetFocus();
-}
+void oCUIVec2Ramp::OnEditedKey(oCUIKeyEvent& event) { oEditorKey(*this, event); }
