@@ -10,6 +10,7 @@
 #include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Kernel/Platform/oPath.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oRegisterMember.h"
@@ -45,7 +46,7 @@ namespace
 	};
 
 	void _oInitTermTextureAdditionnalRscDependencies(bool) {}
-	oCGlobalFunction g_oInitTermTextureRscDependencies(&_oInitTermTextureAdditionnalRscDependencies, 1500,
+	oCGlobalFunction g_oInitTermTextureRscDependencies(&_oInitTermTextureAdditionnalRscDependencies, oStartup::c_uResourceDependencies,
 		"_oInitTermTextureAdditionnalRscDependencies");
 
 	// Blocks come from the general allocator: the libraries free their

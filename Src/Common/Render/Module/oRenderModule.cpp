@@ -1,6 +1,7 @@
 #include "Render/Module/oRenderModule.h"
 
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "Kernel/Containers/oVector.h"
 #include "Render/2d/o2dRenderModule.h"
@@ -377,7 +378,7 @@ namespace
 		if (!start) return;
 		for (char const* label : {"Fastest", "Fast", "Good", "Beautiful", "Ultra"}) labels.AddCopy(oCTString<char>(label));
 	}
-	oCGlobalFunction s_oRenderQualityHook(&oRenderQualityHook, 3000, "RenderQuality");
+	oCGlobalFunction s_oRenderQualityHook(&oRenderQualityHook, oStartup::c_uServices, "RenderQuality");
 }
 
 oCTStr<char> oRenderQuality::GetLabel(unsigned level)
