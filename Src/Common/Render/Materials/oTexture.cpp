@@ -836,3 +836,6 @@ void oCCubeMapTexture::Unload()
 }
 
 oREGISTER_CLASS(oCCubeMapTexture)
+
+// The presets are the request words stored files and callers use.
+static_assert(oCTexture::RqUi == 0x2A1 && oCTexture::RqUiStretch == 0x81 && oCTexture::RqFont == 0x2A1);

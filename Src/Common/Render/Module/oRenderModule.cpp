@@ -56,8 +56,10 @@ namespace
 	oCGfxId const& s_oColorIdAtStart = ColorId();
 	oCGfxId const& s_oTimeIdAtStart = TimeId();
 
-	// Request flags of the constant textures: install now, clamp, keep the RAM copy.
-	constexpr unsigned c_uConstantTextureRequest = 37;
+	// Request flags of the constant textures: install now, keep the RAM copy,
+	// no mips (37).
+	constexpr unsigned c_uConstantTextureRequest = oCRscRequest::InstallNow | oCTexture::c_uRqKeepRamCopy | oCTexture::c_uRqNoMips;
+	static_assert(c_uConstantTextureRequest == 37);
 
 	struct oSConstantTextureColor
 	{
