@@ -1,7 +1,5 @@
 #include "CinematicGame/Scene/oRenderSettingsCineBloc.h"
 
-#include <algorithm>
-
 #include "Game/Look/oMainViewPipeline.h"
 #include "Game/Look/oRenderSettingsGo.h"
 #include "Reflection/oIcons.h"
@@ -59,16 +57,7 @@ void oCCineBlocRenderSettings::Entering(oSTime const& time)
 	}
 }
 
-float oCCineBlocRenderSettings::ComputeIntensity(float t) const
-{
-	float const d = GetDuration();
-	float w = 1.f;
-	if (m_fFadeIn > c_fNoFade && t < m_fFadeIn)
-		w = std::min(t / m_fFadeIn, 1.f);
-	if (m_fFadeOut > c_fNoFade && t > d - m_fFadeOut)
-		w = std::min((d - t) / m_fFadeOut, 1.f);
-	return w;
-}
+float oCCineBlocRenderSettings::ComputeIntensity(float t) const { return ComputeFadeInOutWeight(t, GetDuration(), m_fFadeIn, m_fFadeOut); }
 
 void oCCineBlocRenderSettings::Update(oSTime const& time)
 {

@@ -24,9 +24,6 @@ class oCCineBlocRenderSettings : public oIDurationCineBloc
 {
 	oREFLECTED_VIRTUAL_CLASS(oCCineBlocRenderSettings, oIDurationCineBloc, 295711821)
 public:
-	// Fades of this length or less count as none.
-	static constexpr float c_fNoFade = 1e-7f;
-
 	oCCineBlocRenderSettings();
 	oCCineBlocRenderSettings(oCCineBlocRenderSettings const&) = delete;
 	// Its users leave the stack with it.
