@@ -8,6 +8,7 @@
 #include "CinematicGame/Scene/oPadVibrationCineBloc.h"
 #include "CinematicGameTestTypes.h"
 #include "Input/oInputModule.h"
+#include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
 

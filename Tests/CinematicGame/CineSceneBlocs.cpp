@@ -17,6 +17,7 @@
 #include "Game/Look/oMainViewPipeline.h"
 #include "Game/Look/oRenderSettingsGo.h"
 #include "Render/Pipeline/oRenderPipeline.h"
+#include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
 

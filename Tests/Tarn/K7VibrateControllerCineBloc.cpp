@@ -5,6 +5,7 @@
 
 #include "Cinematic/oCinematic.h"
 #include "K7GameSceneFixture.h"
+#include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
 #include "Tarn/Cinematics/oK7VibrateControllerCineBloc.h"
