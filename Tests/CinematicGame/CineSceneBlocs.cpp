@@ -16,10 +16,22 @@
 #include "Game/Lights/oLightGo.h"
 #include "Game/Look/oMainViewPipeline.h"
 #include "Game/Look/oRenderSettingsGo.h"
+#include "Reflection/oMetaClass.h"
+#include "Render/Particles/oParticleBases.h"
 #include "Render/Pipeline/oRenderPipeline.h"
 #include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
+
+// An emitter whose runtime cannot be made: its effect's settings do not build.
+class oCUnbuildableEmitterSetting : public oI3dParticleEmitterSetting
+{
+	oREFLECTED_VIRTUAL_CLASS(oCUnbuildableEmitterSetting, oI3dParticleEmitterSetting, 95570)
+public:
+	oIMetaClass const* GetRuntimeClass() const override { return nullptr; }
+};
+oREGISTER_CLASS(oCUnbuildableEmitterSetting)
+void oCUnbuildableEmitterSetting::StaticConstructor(oCMetaClass&) {}
 
 namespace
 {
@@ -132,6 +144,27 @@ TEST_F(CineSceneBlocs, ParticleEffectLivesInsideItsBlockAtTheHost)
 	EXPECT_EQ(fx.GetEffect(), nullptr);
 	EXPECT_EQ(fx.GetNode().GetTranslation(), oCVec3(4.f, 0.f, 0.f));
 	EXPECT_FALSE(fx.IsEntered());
+}
+
+TEST_F(CineSceneBlocs, ParticleSettingsThatDoNotBuildShowNothingWithAnError)
+{
+	oCCineBlocParticle& fx = oCineTestBloc<oCCineBlocParticle>(Cine(), "Broken sparks", 0.f);
+	fx.m_fDuration = 1.f;
+	fx.m_oParticleSetting.m_oEmitters.AddSetting(*oNew<oCUnbuildableEmitterSetting>());
+	Enter();
+	testing::internal::CaptureStderr();
+	for (int play = 0; play < 2; ++play)
+	{
+		m_pCine->Sc_StopCinematic();
+		m_pCine->Sc_PlayCinematic();
+		m_oRun.Step(0.5f);
+		EXPECT_TRUE(fx.IsEntered());
+		EXPECT_EQ(fx.GetEffect(), nullptr);
+	}
+	std::string const errors = testing::internal::GetCapturedStderr();
+	size_t const first = errors.find("Broken sparks");
+	EXPECT_NE(first, std::string::npos) << errors;
+	EXPECT_EQ(errors.find("Broken sparks", first + 1), std::string::npos) << "once per load of its data";
 }
 
 // The mended fault: a cinematic hosted without a scene played its particle
