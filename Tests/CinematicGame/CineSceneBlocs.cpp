@@ -285,6 +285,43 @@ TEST(CineSceneBlocsStored, SoundOfMinorOneTakesTheOldReference)
 	EXPECT_EQ(back.m_oDesc.m_fVolume, oCSoundDesc().m_fVolume) << "the other defaults stay";
 }
 
+TEST(CineSceneBlocsStored, RenderSettingsParticleAndHoldsComeBack)
+{
+	oCCineBlocRenderSettings dusk;
+	dusk.SetDuration(4.f);
+	dusk.m_fFadeIn = 1.f;
+	dusk.m_fFadeOut = 0.5f;
+	dusk.m_oSettings.AddTargetName(oCTStrLiteral<char>("Dusk"));
+	dusk.m_oSettings.AddTargetName(oCTStrLiteral<char>("Night"));
+	oCCineBlocParticle fx;
+	fx.m_fDuration = 2.5f;
+	fx.m_oParticleSetting.m_uRandomSeed = 7;
+	oCPreventPhysicWorldUpdateCineBloc sleep;
+	sleep.SetDuration(3.f);
+	for (bool binary : {false, true})
+	{
+		SCOPED_TRACE(binary ? "binary" : "text");
+		oCCineBlocRenderSettings dusk2;
+		ASSERT_TRUE(oTestLoadObject(dusk2, oTestSaveObject(dusk, binary), binary));
+		EXPECT_EQ(dusk2.GetDuration(), 4.f);
+		EXPECT_EQ(dusk2.m_fFadeIn, 1.f);
+		EXPECT_EQ(dusk2.m_fFadeOut, 0.5f);
+		ASSERT_EQ(dusk2.m_oSettings.GetLength(), 2u);
+		EXPECT_EQ(oTestStr(dusk2.m_oSettings[1].GetTargetName()), "Night");
+		oCCineBlocParticle fx2;
+		ASSERT_TRUE(oTestLoadObject(fx2, oTestSaveObject(fx, binary), binary));
+		EXPECT_EQ(fx2.m_fDuration, 2.5f);
+		EXPECT_EQ(fx2.m_oParticleSetting.m_uRandomSeed, 7u);
+		oCPreventPhysicWorldUpdateCineBloc sleep2;
+		ASSERT_TRUE(oTestLoadObject(sleep2, oTestSaveObject(sleep, binary), binary));
+		EXPECT_EQ(sleep2.GetDuration(), 3.f);
+	}
+	oCTVector<oCVec2> points;
+	dusk.GetUiPoints(points);
+	ASSERT_EQ(points.GetLength(), 4u);
+	EXPECT_EQ(points[2], oCVec2(3.5f, 1.f)) << "the fade-out's start";
+}
+
 // --- render settings ----------------------------------------------------------------------------
 
 TEST(CineRenderSettings, IntensityFollowsTheFades)
