@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Engine/Objects/oGoCategory.h"
+#include "Game/Objects/oGameLibDefinitions.h"
 #include "Engine/Scene/oGameScene.h"
 #include "Game/Meshes/oGoCptGeometry.h"
 #include "Kernel/Runtime/oConsole.h"

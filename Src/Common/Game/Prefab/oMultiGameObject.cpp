@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Engine/Objects/oGoCategory.h"
+#include "Game/Objects/oGameLibDefinitions.h"
 #include "Engine/Scene/oGameScene.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Math/Geometry/oBox.h"
