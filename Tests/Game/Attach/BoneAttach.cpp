@@ -84,7 +84,10 @@ namespace
 			std::filesystem::remove_all(m_oRoot);
 			std::filesystem::create_directories(m_oRoot);
 			for (char const* archive : {"Meshes", "Animations", "Materials", "Textures"})
+			{
+				std::filesystem::remove(m_oRoot / "EngineSettings.ini");
 				oTestCopyShippedArchive(m_oRoot, archive);
+			}
 			ASSERT_TRUE(oOpenResourceRoot((m_oRoot.string() + "/").c_str()));
 		}
 		void TearDown() override

@@ -136,7 +136,8 @@ TEST_F(Prefab, PlacesItsChildren)
 	oExpectPlacedNear(box.m_b3Box.m_v3Max, oCVec3(0.2f, 0.2f, 1.2f));
 	b->SetExcludedFromPrefab(false);
 	prefab.GetWorldOBox(box);
-	EXPECT_NEAR(box.m_b3Box.m_v3Max.m_fX, 2.2f, 1e-5f) << "counted again";
+	// ChildB stayed at (2, 0, 0): 1 m from the prefab, its turned cube 0.248 m wide.
+	EXPECT_NEAR(box.m_b3Box.m_v3Max.m_fX, 1.248f, 1e-5f) << "counted again";
 
 	prefab.SetInitialRot(c_qQuarterY);
 	oExpectPlacedNear(a->GetInitialPos(), oCVec3(2.f, 0.f, 0.f));
