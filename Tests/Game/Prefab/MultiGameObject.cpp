@@ -323,7 +323,7 @@ TEST_F(Prefab, StreamEvents)
 }
 
 // A stream still loading when the level is filled leaves it empty; its
-// loading-done fills it.
+// loading-done fills it, in a running scene too, and the children start.
 TEST_F(Prefab, LoadingDoneFillsALateStream)
 {
 	oCTResourcePtr<oCGameStream> stream = oCGameStream::Request(
@@ -335,10 +335,45 @@ TEST_F(Prefab, LoadingDoneFillsALateStream)
 	ASSERT_EQ(scene.m_pPrefab->GetStream().Get(), stream.Get());
 	EXPECT_TRUE(scene.m_pPrefab->IsLevelLoaded());
 	EXPECT_TRUE(scene.m_pPrefab->GrabLevel().GetGameObjects().IsEmpty());
+	scene.m_oRun.Start();
 	stream->SetResourceState(oIResource::ELoadState::Loaded);
 	stream->NotifyLoadingDone();
 	ASSERT_NE(scene.Child("ChildA"), nullptr);
 	EXPECT_TRUE(oInScene(scene.m_oRun.GrabScene(), scene.Child("ChildA")));
+	EXPECT_TRUE(scene.Child("ChildA")->IsGameStarted());
+	// Once filled, a second loading-done changes nothing.
+	oCGameObject const* a = scene.Child("ChildA");
+	stream->NotifyLoadingDone();
+	EXPECT_EQ(scene.Child("ChildA"), a);
+	scene.m_oRun.Stop();
+}
+
+// In and out of the scene by flag and by script, and the prefab's
+// visibility handed to its children while they are in.
+TEST_F(Prefab, SceneMembershipAndVisibility)
+{
+	oSPrefabScene scene("PrefabA.level.ot");
+	scene.m_pPrefab->SetAddToLevelOnStart(false);
+	scene.Add();
+	oCGameObject* a = scene.Child("ChildA");
+	ASSERT_NE(a, nullptr);
+	EXPECT_TRUE(scene.m_pPrefab->IsLevelLoaded());
+	EXPECT_FALSE(scene.m_pPrefab->IsInScene());
+	EXPECT_FALSE(oInScene(scene.m_oRun.GrabScene(), a));
+	scene.m_pPrefab->SetAddToLevelOnStart(true);
+	EXPECT_TRUE(oInScene(scene.m_oRun.GrabScene(), a));
+	scene.m_pPrefab->SetInScene(false);
+	EXPECT_FALSE(oInScene(scene.m_oRun.GrabScene(), a));
+	scene.m_pPrefab->Sc_RemoveFromScene();
+	scene.m_pPrefab->Sc_AddToScene();
+	scene.m_pPrefab->Sc_AddToScene();
+	EXPECT_TRUE(oInScene(scene.m_oRun.GrabScene(), a));
+	scene.m_oRun.Start();
+	scene.m_pPrefab->SetVisible(false);
+	EXPECT_FALSE(a->IsVisible());
+	scene.m_pPrefab->SetVisible(true);
+	EXPECT_TRUE(a->IsVisible());
+	scene.m_oRun.Stop();
 }
 
 // No level to show: an empty reference requests nothing and still adds an

@@ -91,6 +91,7 @@ void oCGoBoneFollow::_ClearBone()
 {
 	m_uBoneIndex = 0xFFFFFFFFu;
 	m_pGraphic = nullptr;
+	m_pGeometry = nullptr;
 }
 
 void oCGoBoneFollow::_FindBone()
@@ -113,6 +114,7 @@ void oCGoBoneFollow::_FindBone()
 			continue;
 		m_uBoneIndex = bone;
 		m_pGraphic = graphic;
+		m_pGeometry = &geometry;
 		return;
 	}
 }
@@ -120,6 +122,11 @@ void oCGoBoneFollow::_FindBone()
 oCMatrix4 const* oCGoBoneFollow::FindBoneMatrix() const
 {
 	if (!m_pGraphic || m_uBoneIndex == 0xFFFFFFFFu)
+		return nullptr;
+	// The graphic object lives while its owner is registered and its
+	// component shows it.
+	oCGameObject const* owner = m_pOwner.Get();
+	if (!owner || !owner->IsGameRegistered() || m_pGeometry->GetGraphicObject() != m_pGraphic)
 		return nullptr;
 	oCWorldAnimPose const& pose = m_pGraphic->GetPoseInUse();
 	// The index came from a skeleton, the pose may hold fewer matrices.

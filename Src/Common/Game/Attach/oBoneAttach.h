@@ -20,7 +20,9 @@
 // The bone is found in the owner's first geometry component that is loaded,
 // skinned and knows the name; its index is checked against the pose's matrix
 // count at every evaluation, so a pose with fewer bones (or a damaged file)
-// leaves the attached object where it is instead of reading past the pose.
+// leaves the attached object where it is instead of reading past the pose,
+// as does an owner that is no longer registered or whose component now shows
+// another graphic object (until the bone is looked up again).
 // The bone follow and attachment are values embedded in another object,
 // which owns their pointers and hands them its life-cycle calls.
 //
@@ -38,6 +40,7 @@
 #include "Math/Vectors/oMatrix.h"
 
 class oCAnimGraphic3dObject;
+class oCGoCptGeometry;
 
 class oCGoBoneFollow
 {
@@ -87,6 +90,9 @@ protected:
 	oCTGoPtr<oCGameObject> m_pOwner;
 	unsigned m_uBoneIndex = 0xFFFFFFFFu;
 	oCAnimGraphic3dObject* m_pGraphic = nullptr;
+	// The component that showed the graphic object: an owner that left the
+	// scene destroyed it, and a later registration may build another.
+	oCGoCptGeometry const* m_pGeometry = nullptr;
 };
 
 class oCGoBoneAttach : public oCGoBoneFollow

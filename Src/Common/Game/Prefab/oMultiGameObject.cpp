@@ -268,9 +268,23 @@ void oCMultiGameObject::_Subscribe(bool on)
 
 void oCMultiGameObject::_OnStreamEvent(oCRscEvent& event)
 {
+	oCGameScene* scene = oIGameObject::GetScene();
+	// A stream still loading when the level was filled left it empty: fill
+	// it now that the objects are there, in a running game too (the level
+	// had nothing the run could have changed).
+	if (event.m_uKind == oCRscEvent::LoadingDone)
+	{
+		if (m_bLevelLoaded && m_oLevel.GetGameObjects().IsEmpty())
+		{
+			ReloadLevel();
+			if (scene && m_bInScene)
+				scene->_PostRegisterAllGo();
+		}
+		return;
+	}
+	// Reloads of the file follow the editor, not a run.
 	if (IsGameStarted())
 		return;
-	oCGameScene* scene = oIGameObject::GetScene();
 	switch (event.m_uKind)
 	{
 	case oCRscEvent::Unloading:
@@ -283,16 +297,6 @@ void oCMultiGameObject::_OnStreamEvent(oCRscEvent& event)
 		LoadLevel();
 		if (scene)
 			scene->_PostRegisterAllGo();
-		break;
-	case oCRscEvent::LoadingDone:
-		// A stream still loading when the level was filled left it empty:
-		// fill it now that the objects are there.
-		if (m_bLevelLoaded && m_oLevel.GetGameObjects().IsEmpty())
-		{
-			ReloadLevel();
-			if (scene && m_bInScene)
-				scene->_PostRegisterAllGo();
-		}
 		break;
 	default:
 		break;
