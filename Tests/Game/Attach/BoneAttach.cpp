@@ -160,7 +160,7 @@ namespace
 TEST(BoneAttachClasses, Registrations)
 {
 	oExpectClassRegistration({"oCGoBoneFollow", 120078116, nullptr, 1, 0, false});
-	oExpectClassRegistration({"oCGoBoneAttach", 120078117, "oCGoBoneFollow", 1, 0, false});
+	oExpectClassRegistration({"oCGoBoneAttach", 120078117, nullptr, 1, 0, false});
 	oExpectClassRegistration({"oCBoneAttachGo", 120071810, "oIImmaterialGo", 1, 1, false});
 	oCBoneAttachGo go;
 	EXPECT_TRUE(go.m_bAttachedOnStart);

@@ -95,9 +95,11 @@ protected:
 	oCGoCptGeometry const* m_pGeometry = nullptr;
 };
 
+// Registered without a super class, as stored data knows it; the follow
+// part is its base in code only.
 class oCGoBoneAttach : public oCGoBoneFollow
 {
-	oREFLECTED_VIRTUAL_CLASS(oCGoBoneAttach, oCGoBoneFollow, 120078117)
+	oREFLECTED_VIRTUAL_ROOT_CLASS(oCGoBoneAttach, 120078117)
 public:
 	static constexpr unsigned c_uDataVersion = 3;
 	// The first object-file format minor that stores the data version.
