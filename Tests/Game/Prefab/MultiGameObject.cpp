@@ -72,6 +72,40 @@ namespace
 		EXPECT_NEAR(std::fabs(a.Dot(b)), 1.f, 1e-5f) << oTestQuat(a) << " vs " << oTestQuat(b);
 	}
 
+	std::string oU32(uint32_t v) { return std::string(reinterpret_cast<char const*>(&v), 4); }
+	std::string oBinStr(std::string const& text) { return oU32(uint32_t(text.size())) + text; }
+
+	// A prefab of PrefabA at (1, 0, 0) in the binary form an older minor
+	// wrote: this program's form with the class's minor lowered in the
+	// table, the game-object part (from the atom's bool before the name to
+	// the position) and the later flags taken out, and for minor 2 the old
+	// level name in place of the reference. Empty when a piece is not found.
+	std::string oOldPrefabBinary(unsigned minor)
+	{
+		oCMultiGameObject prefab;
+		prefab.SetGoName(oCTStrLiteral<char>("Gate"));
+		prefab.m_rLevel = oCResourceRef(oCTStrLiteral<char>("dungeon_prefab"), oCTStrLiteral<char>("PrefabA.level.ot"));
+		prefab.SetInitialPos(oCVec3(1.f, 0.f, 0.f));
+		std::string data = oTestSaveObject(prefab, true);
+		std::string const entry = oBinStr("oCMultiGameObject") + oU32(5720) + oU32(1) + oU32(7);
+		size_t const table = data.find(entry);
+		size_t const name = data.find(oBinStr("Gate"));
+		if (table == std::string::npos || name == std::string::npos || name == 0)
+			return std::string();
+		data.replace(table + entry.size() - 4, 4, oU32(minor));
+		float const placement[7] = {1.f, 0.f, 0.f, 0.f, 0.f, 0.f, 1.f};
+		std::string const pos(reinterpret_cast<char const*>(placement), sizeof placement);
+		std::string const ref = oBinStr("dungeon_prefab") + oBinStr("PrefabA.level.ot");
+		size_t const goPart = name - 1;
+		size_t const at = data.find(pos, goPart);
+		size_t const refAt = at == std::string::npos ? at : data.find(ref, at);
+		if (refAt != at + pos.size())
+			return std::string();
+		std::string const head = data.substr(0, goPart);
+		std::string const tail = data.substr(refAt + ref.size() + 3); // the three flags
+		return minor == 2 ? head + oBinStr("PrefabA") + pos + tail : head + pos + ref + tail;
+	}
+
 	bool oInScene(oCGameScene const& scene, oCGameObject const* object)
 	{
 		for (oCGameObject const* go : scene.GetGameObjects())
@@ -147,7 +181,8 @@ TEST_F(Prefab, PlacesItsChildren)
 }
 
 // Minor 2 names the level, in the old prefab archive; minor 3 has no
-// game-object part nor flags and loads and adds on registration.
+// game-object part nor flags and loads and adds on registration; in the
+// text fixtures and in binary.
 TEST_F(Prefab, OldMinors)
 {
 	{
@@ -172,6 +207,29 @@ TEST_F(Prefab, OldMinors)
 	ASSERT_NE(a, nullptr);
 	EXPECT_EQ(oTestVec(a->GetInitialPos()), oTestVec(oCVec3(1.f, 0.f, 1.f)));
 	run.RemoveLevel(level);
+
+	// The same minors in the binary format.
+	for (unsigned minor : {2u, 3u})
+	{
+		SCOPED_TRACE(minor);
+		std::string const data = oOldPrefabBinary(minor);
+		ASSERT_FALSE(data.empty());
+		oCSceneRunner binaryRun;
+		oCGameLevel binaryLevel;
+		oCMultiGameObject* old = oNew<oCMultiGameObject>();
+		binaryLevel.AddGameObject(*old);
+		ASSERT_TRUE(oTestLoadObject(*old, data, true));
+		EXPECT_EQ(oTestStr(old->m_rLevel.GetArchiveId()), "dungeon_prefab");
+		EXPECT_EQ(oTestStr(old->m_rLevel.GetPath()), "PrefabA.level.ot");
+		EXPECT_TRUE(old->GetGoName().IsEmpty()) << "no game-object part";
+		EXPECT_TRUE(old->m_bLoadOnRegister);
+		EXPECT_TRUE(old->GetAddToLevelOnStart());
+		binaryRun.AddLevel(binaryLevel);
+		oCGameObject const* child = old->Sc_FindGo(oCTString<char>("ChildA"));
+		ASSERT_NE(child, nullptr);
+		EXPECT_EQ(oTestVec(child->GetInitialPos()), oTestVec(oCVec3(1.f, 0.f, 1.f)));
+		binaryRun.RemoveLevel(binaryLevel);
+	}
 }
 
 // Bad files: a transform that is not finite, an old name that leaves the
