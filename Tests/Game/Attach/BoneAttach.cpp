@@ -14,6 +14,7 @@
 #include "Game/Animation/oAnimatedMeshGo.h"
 #include "Game/Attach/oBoneAttach.h"
 #include "Game/Meshes/oGoCptGeometry.h"
+#include "Math/GeometryRecorder.h"
 #include "PlacedGoTestTypes.h"
 #include "Render/Animation/oAnimGraphic3dObject.h"
 #include "Serialization/oValueTypeSerialize.h"
@@ -271,6 +272,29 @@ TEST_F(BoneAttach, PropFollowsTheBoneEveryFrame)
 			first = scene.m_pProp->GetPos();
 	}
 	EXPECT_GT((scene.m_pProp->GetPos() - first).GetNorm(), 0.01f) << "the hand moves with the walk";
+	// Its debug drawing joins the prop to the bone.
+	CGeometryRecorder recorder;
+	scene.m_pAttach->DebugDraw(recorder, oCDebugDrawInfo());
+	ASSERT_EQ(recorder.m_aCalls.size(), 1u);
+	EXPECT_EQ(oTestVec(recorder.m_aCalls[0].m_aPoints[0]), oTestVec(scene.m_pProp->GetPos()));
+	EXPECT_EQ(oTestVec(recorder.m_aCalls[0].m_aPoints[1]), oTestVec(scene.m_pAttach->m_oBoneAttach.EvaluateWorldPosition()));
+	// With the visibility sync, a hidden walker hides the prop.
+	scene.m_pAttach->m_bSyncVisibility = true;
+	scene.m_pWalker->SetVisible(false);
+	scene.m_oRun.Step(c_fBoneTick);
+	EXPECT_FALSE(scene.m_pProp->IsVisible());
+	scene.m_pWalker->SetVisible(true);
+	scene.m_oRun.Step(c_fBoneTick);
+	EXPECT_TRUE(scene.m_pProp->IsVisible());
+	// Script toggles.
+	scene.m_pAttach->Sc_ToggleAttachement();
+	EXPECT_FALSE(scene.m_pAttach->Sc_IsAttached());
+	scene.m_pAttach->Sc_SetAttached(true);
+	EXPECT_TRUE(scene.m_pAttach->Sc_IsAttached());
+	scene.m_pAttach->Sc_Detach();
+	EXPECT_FALSE(scene.m_pAttach->Sc_IsAttached());
+	scene.m_pAttach->Sc_Attach();
+	EXPECT_TRUE(scene.m_pAttach->Sc_IsAttached());
 	scene.m_oRun.Stop();
 	EXPECT_FALSE(scene.m_pAttach->Sc_IsAttached());
 	EXPECT_EQ(oTestVec(scene.m_pProp->GetPos()), oTestVec(oCVec3(9.f, 9.f, 9.f))) << "the prop falls back";

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Game/Attach/oLocalTransformGo.h"
+#include "Math/GeometryRecorder.h"
 #include "PlacedGoTestTypes.h"
 #include "Support/SceneRunner.h"
 #include "Support/TestFiles.h"
@@ -88,6 +89,11 @@ TEST(LocalTransform, PlacesTheTargetInTheFrame)
 	oExpectNear(scene.m_pTarget->GetPos(), oCVec3(2.f, 0.f, 0.f), 1e-6f);
 	EXPECT_NEAR(std::fabs(scene.m_pTarget->GetRot().Dot(c_qZOntoX)), 1.f, 1e-6f);
 	EXPECT_FALSE(scene.m_pFrame->IsTranslationDirty());
+	// The debug drawing shows the target's frame where the step put it.
+	CGeometryRecorder recorder;
+	scene.m_pFrame->DebugDraw(recorder, oCDebugDrawInfo());
+	ASSERT_FALSE(recorder.m_aCalls.empty());
+	oExpectNear(recorder.m_aCalls.front().m_aPoints.front(), oCVec3(2.f, 0.f, 0.f), 1e-6f);
 
 	// Back to identity: the offset turns with the frame, the target follows.
 	scene.m_pFrame->SetCurRot(oCQuaternion::Identity);
