@@ -75,6 +75,13 @@ TEST(LocalTransform, RegistrationAndStoredForm)
 		// A read puts the offset in use back to the stored one.
 		EXPECT_EQ(oTestVec(back.GetCurLocalTranslation()), oTestVec(oCVec3(1.f, 2.f, 3.f)));
 	}
+	// An offset that is not a number is refused.
+	frame.m_v3InitLocalTranslation.m_fY = std::nanf("");
+	for (bool binary : {false, true})
+	{
+		oCLocalTransformGo back;
+		EXPECT_FALSE(oTestLoadObject(back, oTestSaveObject(frame, binary), binary));
+	}
 }
 
 // Local (0, 0, 2) in a frame turning Z onto X: the target at (2, 0, 0) with

@@ -124,6 +124,9 @@ TEST(PrefabClasses, Registrations)
 	EXPECT_TRUE(oSGameObjectClass::GetMetaClassCategory(*meta) == oGameObjectMetaClassCategory::Build());
 	EXPECT_EQ(oTestStr(oSGoClassIcon::Get(*meta)), "Editor/Icon/icon_prefab_16.png");
 	EXPECT_TRUE(meta->HasFlags(4u));
+	oIMetaField const* ignoreMerge = meta->FindField(5724, false);
+	ASSERT_NE(ignoreMerge, nullptr);
+	EXPECT_EQ(oTestStr(ignoreMerge->GetCategory()), "Cooking");
 	oCMultiGameObject prefab;
 	EXPECT_FALSE(prefab.IsGameUpdatable());
 	EXPECT_EQ(prefab.GrabLevel().GetParentGo(), &prefab);

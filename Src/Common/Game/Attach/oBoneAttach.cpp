@@ -24,12 +24,6 @@ namespace
 
 	constexpr char const* c_sBoneIcon = "Editor/Icon/bone-follow-16.png";
 
-	bool _IsFiniteOffset(oCVec3 const& v) { return std::isfinite(v.m_fX) && std::isfinite(v.m_fY) && std::isfinite(v.m_fZ); }
-	bool _IsFiniteOffset(oCQuaternion const& q)
-	{
-		return std::isfinite(q.m_fX) && std::isfinite(q.m_fY) && std::isfinite(q.m_fZ) && std::isfinite(q.m_fW);
-	}
-
 	oCMatrix4 _BonePlacement(oCVec3 const& pos, oCQuaternion const& rot)
 	{
 		oCMatrix4 m = oCMatrix4::Identity;
@@ -226,7 +220,7 @@ bool oCGoBoneAttach::Serialize(oISerializer& s)
 			!oSTSerialize<oCQuaternion>::Serialize(s, m_qWorldOffsetRot, nullptr)))
 		return false;
 	if (!saving &&
-		(!_IsFiniteOffset(m_v3LocalOffsetPos) || !_IsFiniteOffset(m_qLocalOffsetRot) || !_IsFiniteOffset(m_v3WorldOffsetPos) || !_IsFiniteOffset(m_qWorldOffsetRot)))
+		(!oIsFinitePlacement(m_v3LocalOffsetPos, m_qLocalOffsetRot) || !oIsFinitePlacement(m_v3WorldOffsetPos, m_qWorldOffsetRot)))
 	{
 		// A NaN offset would carry the attached object off to nowhere.
 		oReportError("BoneAttach", "an offset of the attachment to '%s' is not finite", m_sBoneName.GetPtr());

@@ -1,7 +1,9 @@
 #include "Game/Attach/oLocalTransformGo.h"
 
 #include "Engine/Objects/oGoCategory.h"
+#include "Kernel/Runtime/oConsole.h"
 #include "Engine/Scene/oGameScene.h"
+#include "Game/Objects/oGameLibDefinitions.h"
 #include "Kernel/Numbers/oUnit.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oMetaMember.h"
@@ -54,8 +56,15 @@ bool oCLocalTransformGo::Serialize(oISerializer& s)
 		!oSTSerialize<oCVec3>::Serialize(s, m_v3InitLocalTranslation, nullptr) ||
 		!oSTSerialize<oCQuaternion>::Serialize(s, m_qInitLocalRotation, nullptr) || !s.Serialize(m_bActiveOnStart, nullptr))
 		return false;
-	if (!s.IsSaving())
-		_ResetLocal();
+	if (s.IsSaving())
+		return true;
+	// A NaN offset would carry the target off to nowhere.
+	if (!oIsFinitePlacement(m_v3InitLocalTranslation, m_qInitLocalRotation))
+	{
+		oReportError("LocalTransform", "the offset of '%s' is not finite", GetGoName().GetPtr());
+		return false;
+	}
+	_ResetLocal();
 	return true;
 }
 

@@ -18,7 +18,8 @@
 // transform, so a dynamic target falls back to its own place when it stops.
 //
 // Stored form (1.0): the dynamic position-rotation part, the target pointer,
-// the local translation (m), the local rotation, activate-on-start.
+// the local translation (m), the local rotation, activate-on-start; an
+// offset that is not finite makes the read fail.
 // Main thread only.
 
 #include "Game/Objects/oPosRotGo.h"

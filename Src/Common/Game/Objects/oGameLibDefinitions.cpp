@@ -1,5 +1,10 @@
 #include "Game/Objects/oGameLibDefinitions.h"
 
+#include <cmath>
+
+#include "Math/Vectors/oQuaternion.h"
+#include "Math/Vectors/oVec.h"
+
 #include "Engine/Objects/oGoCategory.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oMetaClass.h"
@@ -56,3 +61,9 @@ static oCGlobalFunction s_oLoadFbxDynamicModuleHook(&oNullGlobalFunction, 8999, 
 static oCGlobalFunction s_oRegisterImportersIntoClassesHook(&oNullGlobalFunction, 6999, "_oRegisterImportersIntoClasses");
 static oCGlobalFunction s_oGameBuildInfosHook(&oNullGlobalFunction, 3000, "_oGameBuildInfos");
 static oCGlobalFunction s_oSetAllSampleTestGoClassIconHook(&oNullGlobalFunction, 990, "_oSetAllSampleTestGoClassIcon");
+
+bool oIsFinitePlacement(oCVec3 const& pos, oCQuaternion const& rot)
+{
+	return std::isfinite(pos.m_fX) && std::isfinite(pos.m_fY) && std::isfinite(pos.m_fZ) && std::isfinite(rot.m_fX) &&
+		   std::isfinite(rot.m_fY) && std::isfinite(rot.m_fZ) && std::isfinite(rot.m_fW);
+}

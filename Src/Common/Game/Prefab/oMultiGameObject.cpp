@@ -17,11 +17,6 @@
 
 namespace
 {
-	bool _IsFinitePlacement(oCVec3 const& v) { return std::isfinite(v.m_fX) && std::isfinite(v.m_fY) && std::isfinite(v.m_fZ); }
-	bool _IsFinitePlacement(oCQuaternion const& q)
-	{
-		return std::isfinite(q.m_fX) && std::isfinite(q.m_fY) && std::isfinite(q.m_fZ) && std::isfinite(q.m_fW);
-	}
 	bool _SameLevel(oCResourceRef const& a, oCResourceRef const& b)
 	{
 		return a.GetArchiveId().EqualsInsensitive(b.GetArchiveId()) && a.GetPath().EqualsInsensitive(b.GetPath());
@@ -77,8 +72,9 @@ void oCMultiGameObject::StaticConstructor(oCMetaClass& meta)
 	meta.AddFlags(4u);
 	oSGameObjectClass::SetMetaClassCategory(meta, oGameObjectMetaClassCategory::Build());
 	oSGoClassIcon::Set(meta, "Editor/Icon/icon_prefab_16.png");
-	oREGISTER_ATTRIBUTE(meta, oCMultiGameObject, m_bIgnoreMerge, 5724)
-	->SetHelp(oCTStrLiteral<char>("Ignore merge during cooking"));
+	oIMetaAttribute* ignoreMerge = oREGISTER_ATTRIBUTE(meta, oCMultiGameObject, m_bIgnoreMerge, 5724);
+	ignoreMerge->SetCategory(oCTStrLiteral<char>("Cooking"));
+	ignoreMerge->SetHelp(oCTStrLiteral<char>("Ignore merge during cooking"));
 	oREGISTER_METHOD(meta, oCMultiGameObject, Sc_FindGo, c_uScFindGoId, "Name");
 	oREGISTER_METHOD(meta, oCMultiGameObject, Sc_AddToScene, c_uScAddToSceneId);
 	oREGISTER_METHOD(meta, oCMultiGameObject, Sc_RemoveFromScene, c_uScRemoveFromSceneId);
@@ -124,7 +120,7 @@ bool oCMultiGameObject::Serialize(oISerializer& s)
 	}
 	if (!oSTSerialize<oCVec3>::Serialize(s, m_v3Pos, nullptr) || !oSTSerialize<oCQuaternion>::Serialize(s, m_qRot, nullptr))
 		return false;
-	if (!saving && (!_IsFinitePlacement(m_v3Pos) || !_IsFinitePlacement(m_qRot)))
+	if (!saving && !oIsFinitePlacement(m_v3Pos, m_qRot))
 	{
 		oReportError("Prefab", "the prefab '%s' has a transform that is not finite", GetGoName().GetPtr());
 		return false;
