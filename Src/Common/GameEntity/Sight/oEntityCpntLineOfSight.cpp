@@ -1,0 +1,419 @@
+#include "GameEntity/Sight/oEntityCpntLineOfSight.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "GameEntity/Positioning/oEntityCpntGpn.h"
+#include "GameEntity/Sight/oLosSceneContext.h"
+#include "GameEntity/oEntity.h"
+#include "GameEntity/oEntityDefinitions.h"
+#include "Kernel/Numbers/oMath.h"
+#include "Kernel/Runtime/oConsole.h"
+#include "Math/Geometry/oIntersect.h"
+#include "Reflection/oIcons.h"
+#include "Reflection/oMetaClass.h"
+#include "Resource/oLibrary.h"
+#include "Resource/oResourceRefSerialize.h"
+#include "Serialization/oSerializer.h"
+#include "Serialization/oValueTypeSerialize.h"
+
+namespace
+{
+	constexpr float c_fLosMargin = 1e-6f;
+
+	// The smallest crossing fraction of the ray with the segments, or 1.
+	float oCastAgainst(oCVec2 const& origin, oCVec2 const& ray, oCTVector<oCLosSegment> const& segments)
+	{
+		float t = 1.f;
+		for (oCLosSegment const& s : segments)
+			t = std::min(t, oIntersect::ComputeTimeOfImpact(origin, ray, s.m_v2Start, s.m_v2Dir, c_fLosMargin));
+		return t;
+	}
+
+	oCVec2 oTurn(oCVec2 const& v, float angle)
+	{
+		float const c = std::cos(angle), s = std::sin(angle);
+		return oCVec2(v.m_fX * c - v.m_fY * s, v.m_fX * s + v.m_fY * c);
+	}
+} // namespace
+
+// --- line-of-sight settings --------------------------------------------------------------------
+
+void oCEntityCpntLineOfSightSettings::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetLabel("Line of sight");
+	meta.SetVersion(oCVersion(1, c_uMinor));
+	meta.SetIcon(oIcons::Eye);
+	oCMetaClassCategory::Set(meta, oEntityCpntSettingsMetaClassCategory::LineOfSight());
+}
+oREGISTER_CLASS(oCEntityCpntLineOfSightSettings)
+
+oCEntityCpntLineOfSightSettings::oCEntityCpntLineOfSightSettings()
+{
+	m_oRadius.SetOwnerAndDefaultValue(*this, 10.f);
+	m_oLocator.SetOwner(*this);
+}
+
+oIMetaClass const* oCEntityCpntLineOfSightSettings::GetCpntMetaClass() const
+{
+	return oCTRegisterClass<oCEntityCpntLineOfSight>::MetaClass();
+}
+
+bool oCEntityCpntLineOfSightSettings::Serialize(oISerializer& s)
+{
+	if (!oIEntityCpntSettings::Serialize(s))
+		return false;
+	unsigned const minor = s.IsSaving() ? c_uMinor : s.GetLoadedClassInfo(c_uClassId).GetMinorVersion();
+	float dropped = 0.f;
+	if (minor >= 3 && !s.Serialize(m_bUseRayCaster, nullptr))
+		return false;
+	if (minor <= 4 && !s.Serialize(dropped, nullptr))
+		return false;
+	if (minor >= 1 && !s.Serialize(m_fSpread, nullptr))
+		return false;
+	if (minor >= 4 && !s.Serialize(m_bEveryFrame, nullptr))
+		return false;
+	if (minor >= 2 && !oSTSerialize<oCTResourceRef<oCMaterial>>::Serialize(s, m_rMaterial, nullptr))
+		return false;
+	if (minor >= 5 && !s.Serialize(m_oRadius, nullptr))
+		return false;
+	return minor < 6 || s.Serialize(m_oLocator, nullptr);
+}
+
+void oCEntityCpntLineOfSightSettings::OnGameRegister(oCEntitySettings& owner)
+{
+	oIEntityCpntSettings::OnGameRegister(owner);
+	if (!m_rMaterial.IsEmpty())
+		oLoadTypedResourceRef(m_rMaterial);
+	m_oRadius.OnGameRegister();
+	m_oLocator.OnGameRegister();
+}
+
+void oCEntityCpntLineOfSightSettings::OnGameUnregister(oCEntitySettings& owner)
+{
+	if (!m_rMaterial.IsEmpty())
+		m_rMaterial.Unload();
+	m_oRadius.OnGameUnregister();
+	m_oLocator.OnGameUnregister();
+	oIEntityCpntSettings::OnGameUnregister(owner);
+}
+
+// --- line-of-sight component -------------------------------------------------------------------
+
+void oCEntityCpntLineOfSight::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCEntityCpntLineOfSight)
+
+void oCEntityCpntLineOfSight::Init(oCEntity& entity)
+{
+	oIEntityCpnt::Init(entity);
+	// An entity outside a scene graph shows nothing; its polygon is still kept.
+	if (entity.GetNode().GetParent())
+		entity.GrabNode().GrabSceneGraphRootNode().AttachChild(m_oNode);
+	m_oMesh.Init(m_oNode, Settings().m_rMaterial, oCTStr<char>(), nullptr);
+	m_oNode.SetTranslation(entity.GetPosition());
+}
+
+void oCEntityCpntLineOfSight::Destroy()
+{
+	m_oMesh.Destroy();
+	m_oNode.DetachFromParent();
+	oIEntityCpnt::Destroy();
+}
+
+void oCEntityCpntLineOfSight::Link()
+{
+	oIEntityCpnt::Link();
+	oCEntity& entity = GrabEntity();
+	m_oRadiusListener.Init(entity, Settings().m_oRadius);
+	if (oCLosSceneContext* los = oEntityLosSceneContext(entity))
+	{
+		m_oCollector.m_fRange = m_oRadiusListener.GetValue().GetFloat();
+		m_oCollector.Init(los->GrabOccluderTree());
+		m_oRayCaster.m_fHalfAngle = Settings().m_fSpread;
+		m_oRayCaster.Init(los->GrabOccluderTree());
+	}
+	Settings().m_oLocator.SetupLocator(entity, m_oLocator);
+}
+
+void oCEntityCpntLineOfSight::Unlink()
+{
+	m_oLocator.Destroy();
+	if (m_oCollector.GetTree())
+		m_oCollector.Destroy();
+	if (m_oRayCaster.GetTree())
+		m_oRayCaster.Destroy();
+	m_oRadiusListener.Destroy();
+	oIEntityCpnt::Unlink();
+}
+
+void oCEntityCpntLineOfSight::InternActivate()
+{
+	m_oMesh.Show();
+	_UpdateLos();
+	if (Settings().m_bEveryFrame)
+		ConnectToLastUpdate(c_iLastUpdatePriority);
+	else
+		m_oRadiusListener.SetChangeCallback(oCEntityCpntValueListener::oTChangeCall(this, &oCEntityCpntLineOfSight::_OnLosRadiusChange));
+}
+
+void oCEntityCpntLineOfSight::InternDeactivate()
+{
+	m_oRadiusListener.SetChangeCallback(oCEntityCpntValueListener::oTChangeCall());
+	if (IsConnectedToLastUpdate())
+		DisconnectToLastUpdate(c_iLastUpdatePriority);
+	m_oMesh.Hide();
+}
+
+void oCEntityCpntLineOfSight::LastUpdate(oSTime const&) { _UpdateLos(); }
+
+void oCEntityCpntLineOfSight::_OnLosRadiusChange(oCEntityValueUnion const&) { _UpdateLos(); }
+
+void oCEntityCpntLineOfSight::_UpdateLos()
+{
+	++m_uUpdates;
+	oCMatrix4 world;
+	oComputeLocatorOrEntityMatrix(m_oLocator, GrabEntity(), world);
+	oCVec3 const eye = world.GetTranslation();
+	oCVec2 const centre(eye.m_fX, eye.m_fZ);
+	float const r = m_oRadiusListener.GetValue().GetFloat();
+	m_oNode.SetTranslation(eye);
+	m_aPolygon.Clear();
+	bool const usable = std::isfinite(r) && r >= 0.f && std::isfinite(centre.m_fX) && std::isfinite(centre.m_fY);
+	if (!usable && !m_bReported)
+	{
+		m_bReported = true;
+		oReportError("GameEntity", "Line of sight %s: radius %g at a finite eye is needed; nothing is seen", GetFullName().GetPtr(), double(r));
+	}
+	if (usable && m_oCollector.GetTree())
+	{
+		m_oCollector.m_fRange = r;
+		m_oCollector.m_v2Center = centre;
+		m_oCollector.UpdateAgent();
+		m_aSegments.Clear();
+		m_oCollector.GetAllSegmentInRange(&m_aSegments);
+	}
+	if (usable && m_oRayCaster.GetTree())
+	{
+		m_aVertices.Clear();
+		for (oCLosSegment const& s : m_aSegments)
+			for (oCVec2 const& v : {s.m_v2Start, s.m_v2Start + s.m_v2Dir})
+				if (std::find(m_aVertices.begin(), m_aVertices.end(), v) == m_aVertices.end())
+					m_aVertices.AddCopy(v);
+		bool const caster = Settings().m_bUseRayCaster;
+		auto const step = [&](oCVec2 const& w) {
+			caster ? _ComputeLosToVertexWithTraverser(centre, w, r) : _ComputeLosToVertexWithoutTraverser(centre, w, r);
+		};
+		for (oCVec2 const& v : m_aVertices)
+			step(v - centre);
+		float const corner = r * c_fCornerFactor;
+		for (float angle : {c_fPi * 0.25f, c_fPi * 0.75f, c_fPi * 1.25f, c_fPi * 1.75f})
+			step(oCVec2(std::cos(angle), std::sin(angle)) * corner);
+		std::sort(m_aPolygon.begin(), m_aPolygon.end(),
+			[](oCVec2 const& a, oCVec2 const& b) { return std::atan2(a.m_fY, a.m_fX) > std::atan2(b.m_fY, b.m_fX); });
+	}
+	m_oMesh.BuildLosMesh(oCTBuffer<oCVec2 const>(m_aPolygon.GetData(), m_aPolygon.GetLength()), r, oColors::White);
+}
+
+void oCEntityCpntLineOfSight::_AddVertexResult(oCVec2 const& toVertex, oCVec2 const& ray, float length, float t, oCVec2 const& furthest)
+{
+	if (toVertex.GetNorm() / length < t)
+	{
+		m_aPolygon.AddCopy(toVertex);
+		m_aPolygon.AddCopy(furthest * t);
+	}
+	else
+		m_aPolygon.AddCopy(ray * t);
+}
+
+void oCEntityCpntLineOfSight::_ComputeLosToVertexWithTraverser(oCVec2 const& centre, oCVec2 const& toVertex, float radius)
+{
+	if (toVertex.GetSquareNorm() < 4e-12f)
+		return;
+	float const norm = toVertex.GetNorm();
+	float const length = std::max(norm, radius * c_fCornerFactor);
+	oCVec2 const u = norm > 1e-4f ? toVertex * (1.f / norm) : oCVec2(0.f, 0.f);
+	m_oRayCaster.m_v2Origin = centre;
+	m_oRayCaster.m_v2Ray = u * length;
+	m_oRayCaster.m_fHalfAngle = Settings().m_fSpread;
+	m_oRayCaster.UpdateAgent();
+	oCVec2 reached;
+	m_oRayCaster.RayCast(reached);
+	_AddVertexResult(toVertex, u * length, length, m_oRayCaster.GetLastFraction(), m_oRayCaster.GetLastRayCastFurthestRayDir());
+}
+
+void oCEntityCpntLineOfSight::_ComputeLosToVertexWithoutTraverser(oCVec2 const& centre, oCVec2 const& toVertex, float radius)
+{
+	if (toVertex.GetSquareNorm() < 4e-12f)
+		return;
+	float const norm = toVertex.GetNorm();
+	float const length = std::max(norm, radius * c_fCornerFactor);
+	oCVec2 const u = norm > 1e-4f ? toVertex * (1.f / norm) : oCVec2(0.f, 0.f);
+	oCVec2 const ray = u * length;
+	float const spread = Settings().m_fSpread;
+	oCVec2 const plus = oTurn(ray, spread), minus = oTurn(ray, -spread);
+	float const tPlus = oCastAgainst(centre, plus, m_aSegments), tMinus = oCastAgainst(centre, minus, m_aSegments);
+	_AddVertexResult(toVertex, ray, length, std::max(tPlus, tMinus), tMinus <= tPlus ? plus : minus);
+}
+
+// --- occluder ----------------------------------------------------------------------------------
+
+oCTStr<char> oSLosOccluderShape::GetLabel(int index)
+{
+	switch (index)
+	{
+	case Circle: return oCTStrLiteral<char>("Circle");
+	case Rectangle: return oCTStrLiteral<char>("Rectangle");
+	default: return oCTStr<char>();
+	}
+}
+void oEnumStaticConstructor(oCEnumMetaClass& meta, oSLosOccluderShape::EType*)
+{
+	meta.SetName(oCTStrLiteral<char>("oSLosOccluderShape"));
+	meta.SetLabel(oCTStrLiteral<char>("Los Occluder Shape"));
+	for (int value = 0; value < oSLosOccluderShape::Count; ++value)
+		meta.AddEnumValue(oSLosOccluderShape::c_uFirstValueId + unsigned(value), value, oSLosOccluderShape::GetLabel(value),
+			oSLosOccluderShape::GetLabel(value));
+}
+oREGISTER_ENUM(oSLosOccluderShape::EType)
+
+void oCEntityCpntLosOccluderSettings::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetLabel("Line of sight Occluder");
+	meta.SetVersion(oCVersion(1, c_uMinor));
+	meta.SetIcon(oIcons::Eye);
+	oCMetaClassCategory::Set(meta, oEntityCpntSettingsMetaClassCategory::LineOfSight());
+}
+oREGISTER_CLASS(oCEntityCpntLosOccluderSettings)
+
+oCEntityCpntLosOccluderSettings::oCEntityCpntLosOccluderSettings()
+{
+	m_oLocator.SetOwner(*this);
+	UpdateMesh();
+}
+
+oIMetaClass const* oCEntityCpntLosOccluderSettings::GetCpntMetaClass() const
+{
+	return oCTRegisterClass<oCEntityCpntLosOccluder>::MetaClass();
+}
+
+bool oCEntityCpntLosOccluderSettings::Serialize(oISerializer& s)
+{
+	if (!oIEntityCpntSettings::Serialize(s))
+		return false;
+	unsigned const minor = s.IsSaving() ? c_uMinor : s.GetLoadedClassInfo(c_uClassId).GetMinorVersion();
+	if (minor >= 1 && !s.Serialize(m_bDynamic, nullptr))
+		return false;
+	int shape = int(m_eShape);
+	if (!s.Serialize(shape, nullptr))
+		return false;
+	m_eShape = oSLosOccluderShape::EType(shape);
+	return s.Serialize(m_fRadius, nullptr) && s.Serialize(m_uSegmentCount, nullptr) && oSTSerialize<oCVec2>::Serialize(s, m_v2Size, nullptr) &&
+		   s.Serialize(m_oLocator, nullptr);
+}
+
+void oCEntityCpntLosOccluderSettings::OnGameRegister(oCEntitySettings& owner)
+{
+	oIEntityCpntSettings::OnGameRegister(owner);
+	m_oLocator.OnGameRegister();
+	UpdateMesh();
+}
+
+void oCEntityCpntLosOccluderSettings::OnGameUnregister(oCEntitySettings& owner)
+{
+	m_oLocator.OnGameUnregister();
+	oIEntityCpntSettings::OnGameUnregister(owner);
+}
+
+void oCEntityCpntLosOccluderSettings::UpdateMesh()
+{
+	m_oEdgeMesh.ClearContent();
+	if (m_eShape == oSLosOccluderShape::Rectangle)
+	{
+		// A rectangle of no area blocks nothing, as a circle of radius 0 does.
+		if (m_v2Size.m_fX > 0.f && m_v2Size.m_fY > 0.f && std::isfinite(m_v2Size.m_fX) && std::isfinite(m_v2Size.m_fY))
+			m_oEdgeMesh.AddRec(m_v2Size);
+		else
+			oReportError("GameEntity", "Line of sight occluder %s: size (%g, %g) encloses nothing; it blocks nothing",
+				GetCpntId().GetName().GetPtr(), double(m_v2Size.m_fX), double(m_v2Size.m_fY));
+	}
+	else if (m_eShape == oSLosOccluderShape::Circle)
+	{
+		if (m_fRadius > 0.f && std::isfinite(m_fRadius))
+			m_oEdgeMesh.AddCircle(oCVec2(0.f, 0.f), m_fRadius, m_uSegmentCount);
+		else
+			oReportError("GameEntity", "Line of sight occluder %s: radius %g encloses nothing; it blocks nothing", GetCpntId().GetName().GetPtr(),
+				double(m_fRadius));
+	}
+}
+
+void oCEntityCpntLosOccluder::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCEntityCpntLosOccluder)
+
+void oCEntityCpntLosOccluder::Init(oCEntity& entity)
+{
+	oIEntityCpnt::Init(entity);
+	m_oOccluder.Set2dEdgeMesh(Settings().GetEdgeMesh());
+}
+
+void oCEntityCpntLosOccluder::Destroy()
+{
+	m_oOccluder.ClearAllNode();
+	oIEntityCpnt::Destroy();
+}
+
+void oCEntityCpntLosOccluder::Link()
+{
+	oIEntityCpnt::Link();
+	Settings().m_oLocator.SetupLocator(GrabEntity(), m_oLocator);
+}
+
+void oCEntityCpntLosOccluder::Unlink()
+{
+	m_oLocator.Destroy();
+	oIEntityCpnt::Unlink();
+}
+
+void oCEntityCpntLosOccluder::_ComputeMatrix2(oCMatrix2& out) const
+{
+	oCMatrix4 world;
+	oComputeLocatorOrEntityMatrix(m_oLocator, *GetEntity(), world);
+	oCVec3 const z = world.GetAt();
+	float a;
+	if (std::fabs(z.m_fZ) < 1e-6f)
+		a = z.m_fX >= 0.f ? c_fPi * 0.5f : -c_fPi * 0.5f;
+	else
+		a = std::atan2(z.m_fX, z.m_fZ);
+	float const c = std::cos(a), s = std::sin(a);
+	oCVec3 const t = world.GetTranslation();
+	out = oCMatrix2(c, -s, s, c, t.m_fX, t.m_fZ);
+}
+
+void oCEntityCpntLosOccluder::InternActivate()
+{
+	if (oCLosSceneContext* los = oEntityLosSceneContext(GrabEntity()))
+	{
+		oCMatrix2 m;
+		_ComputeMatrix2(m);
+		m_oOccluder.SetMatrix(m);
+		m_oOccluder.AddToOccluderNodeTree(los->GrabOccluderTree());
+		m_oOccluder.UpdateOccluder();
+	}
+	if (Settings().m_bDynamic)
+		ConnectToStepUpdate(c_iStepPriority);
+}
+
+void oCEntityCpntLosOccluder::InternDeactivate()
+{
+	if (IsConnectedToStepUpdate())
+		DisconnectToStepUpdate(c_iStepPriority);
+	if (oCLosSceneContext* los = oEntityLosSceneContext(GrabEntity()))
+		m_oOccluder.RemoveToOccluderNodeTree(los->GrabOccluderTree());
+}
+
+void oCEntityCpntLosOccluder::StepUpdate(oSTime const&)
+{
+	oCMatrix2 m;
+	_ComputeMatrix2(m);
+	m_oOccluder.SetMatrix(m);
+	m_oOccluder.UpdateOccluder();
+}

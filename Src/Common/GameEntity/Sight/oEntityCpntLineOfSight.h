@@ -1,0 +1,183 @@
+#pragma once
+// What an entity sees and what blocks sight, flat in the XZ plane.
+//
+// The line-of-sight component computes the visibility polygon around its eye
+// within a radius, against the occluder segments of the scene's
+// line-of-sight context, and shows it as a flat fan with a material (a
+// vision cone on the ground). The polygon is recomputed at activation, then
+// every frame or only when the radius changes:
+//
+//     per distinct segment end v: a ray towards v of length max(|v - c|, r √2)
+//       and two side rays turned by ± the spread; v visible: v, then the
+//       farther side ray's end; v hidden: where the central ray stops
+//     plus four corner rays at 45°, 135°, 225°, 315° (an empty
+//       neighbourhood still yields the square around the circle)
+//     sorted by angle, largest first
+//
+// The occluder component places a rectangle or a circle outline, turned by
+// its entity's heading, in the context's tree while active, and moves it
+// every step when dynamic.
+//
+// Without a line-of-sight context nothing is gathered or cast and the fan is
+// empty. Bad input (a negative or non-finite radius, an occluder of size 0 or
+// of a non-finite size) is reported and gives an empty polygon or an empty
+// outline. Main thread only.
+
+#include "GameEntity/Spawning/oEntityLocators.h"
+#include "GameEntity/oEntityCpnt.h"
+#include "Render/Materials/oMaterial.h"
+#include "Render/Meshes/oProceduralMesh.h"
+#include "Render/Scene/o3dGraphNode.h"
+#include "Spatial/oLineOfSight.h"
+
+class oCEntityCpntLineOfSightSettings : public oIEntityCpntSettings
+{
+	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntLineOfSightSettings, oIEntityCpntSettings, 263659645)
+public:
+	static constexpr unsigned c_uMinor = 6;
+
+	oCEntityCpntLineOfSightSettings();
+	oIMetaClass const* GetCpntMetaClass() const override;
+	int GetDisplayPriority() const override { return 500; }
+
+	// Use ray caster (minor 3 on), a dropped float (minors 0 to 4), spread
+	// (minor 1 on), every frame (4 on), material (2 on), radius (5 on),
+	// locator (6 on).
+	bool Serialize(oISerializer& s) override;
+	// Loads the material when set; registers the picker and the locator.
+	void OnGameRegister(oCEntitySettings& owner) override;
+	void OnGameUnregister(oCEntitySettings& owner) override;
+	oC3dGraphicObjectCpntLocator const& Ui_GetLocatorSettings() const { return m_oLocator; }
+	void Ui_SetLocatorSettings(oC3dGraphicObjectCpntLocator const&) {}
+
+	bool m_bUseRayCaster = false;
+	float m_fSpread = 0.0001f; // radians each side ray turns
+	bool m_bEveryFrame = false;
+	oCTResourceRef<oCMaterial> m_rMaterial;
+	oCEntityCpntValuePicker m_oRadius; // float
+	oC3dGraphicObjectCpntLocator m_oLocator;
+};
+
+class oCEntityCpntLineOfSight : public oIEntityCpnt
+{
+	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntLineOfSight, oIEntityCpnt, 263659647)
+public:
+	static constexpr int c_iLastUpdatePriority = 95;
+	static constexpr float c_fCornerFactor = 1.4142135f;
+
+	oCEntityCpntLineOfSightSettings const& Settings() const { return GetSettingsAs<oCEntityCpntLineOfSightSettings>(); }
+
+	void Init(oCEntity& entity) override;
+	void Destroy() override;
+	void Link() override;
+	void Unlink() override;
+	void LastUpdate(oSTime const& time) override;
+	void DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const override;
+
+	void _UpdateLos();
+	void _OnLosRadiusChange(oCEntityValueUnion const& value);
+	void _ComputeLosToVertexWithTraverser(oCVec2 const& centre, oCVec2 const& toVertex, float radius);
+	void _ComputeLosToVertexWithoutTraverser(oCVec2 const& centre, oCVec2 const& toVertex, float radius);
+
+	// Relative to the centre, largest angle first.
+	oCTVector<oCVec2> const& GetPolygon() const { return m_aPolygon; }
+	oCTVector<oCLosSegment> const& GetSegments() const { return m_aSegments; }
+	oCTVector<oCVec2> const& GetVertices() const { return m_aVertices; }
+	oCManualMesh const& GetMesh() const { return m_oMesh; }
+	oCBasic3dGraphNode const& GetNode() const { return m_oNode; }
+	unsigned GetUpdateCount() const { return m_uUpdates; }
+
+protected:
+	void InternActivate() override;
+	void InternDeactivate() override;
+
+private:
+	// The central ray along u × L, its side rays and the vertex rule.
+	void _AddVertexResult(oCVec2 const& toVertex, oCVec2 const& ray, float length, float t, oCVec2 const& furthest);
+
+	oCEntityCpntValueListener m_oRadiusListener;
+	oCLosSegmentInRangeTraverser m_oCollector;
+	oCTVector<oCLosSegment> m_aSegments;
+	oCTVector<oCVec2> m_aVertices;
+	oCLosRayCastTraverser m_oRayCaster;
+	oCTVector<oCVec2> m_aPolygon;
+	oCBasic3dGraphNode m_oNode;
+	oCManualMesh m_oMesh;
+	oCWorldLocator m_oLocator;
+	unsigned m_uUpdates = 0;
+	bool m_bReported = false;
+};
+
+struct oSLosOccluderShape
+{
+	enum EType : int
+	{
+		Circle = 0,
+		Rectangle = 1,
+		Count = 2,
+	};
+	static constexpr unsigned c_uFirstValueId = 263639480;
+	static constexpr unsigned c_uClassId = c_uFirstValueId - 1;
+	// "Circle", "Rectangle"; empty out of range.
+	static oCTStr<char> GetLabel(int index);
+};
+oDECLARE_ENUM(oSLosOccluderShape::EType, oSLosOccluderShape::c_uClassId)
+
+class oCEntityCpntLosOccluderSettings : public oIEntityCpntSettings
+{
+	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntLosOccluderSettings, oIEntityCpntSettings, 263639467)
+public:
+	static constexpr unsigned c_uMinor = 1;
+
+	oCEntityCpntLosOccluderSettings();
+	oIMetaClass const* GetCpntMetaClass() const override;
+	int GetDisplayPriority() const override { return 500; }
+
+	// Dynamic (minor 1 on), shape, radius, segment count, size, locator.
+	bool Serialize(oISerializer& s) override;
+	// Registers the locator, then rebuilds the outline.
+	void OnGameRegister(oCEntitySettings& owner) override;
+	void OnGameUnregister(oCEntitySettings& owner) override;
+	// The outline from the shape: a rectangle of the size, or a circle of the
+	// radius and segment count, centred on the origin; empty for another
+	// shape or a size that encloses nothing.
+	void UpdateMesh();
+	oC2dEdgeMesh const& GetEdgeMesh() const { return m_oEdgeMesh; }
+
+	bool m_bDynamic = false;
+	oSLosOccluderShape::EType m_eShape = oSLosOccluderShape::Circle;
+	float m_fRadius = 1.f;
+	unsigned m_uSegmentCount = 8;
+	oCVec2 m_v2Size = oCVec2(1.f, 1.f);
+	oC3dGraphicObjectCpntLocator m_oLocator;
+
+private:
+	oC2dEdgeMesh m_oEdgeMesh; // shared by every component of these settings
+};
+
+class oCEntityCpntLosOccluder : public oIEntityCpnt
+{
+	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntLosOccluder, oIEntityCpnt, 263639471)
+public:
+	static constexpr int c_iStepPriority = 100;
+
+	oCEntityCpntLosOccluderSettings const& Settings() const { return GetSettingsAs<oCEntityCpntLosOccluderSettings>(); }
+
+	void Init(oCEntity& entity) override;
+	void Destroy() override;
+	void Link() override;
+	void Unlink() override;
+	void StepUpdate(oSTime const& time) override;
+
+	// The translation's (x, z) and the heading's rotation.
+	void _ComputeMatrix2(oCMatrix2& out) const;
+	oCLineOfSightOccluder const& GetOccluder() const { return m_oOccluder; }
+
+protected:
+	void InternActivate() override;
+	void InternDeactivate() override;
+
+private:
+	oCWorldLocator m_oLocator;
+	oCLineOfSightOccluder m_oOccluder;
+};
