@@ -7,3 +7,6 @@ target_sources(TestGameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Positioning/PositioningTraversers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Positioning/PositioningDetector.cpp
 )
+target_sources(TestGameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Sight/SightPolygon.cpp
+)

@@ -194,11 +194,7 @@ void oCEntityCpntLineOfSight::_UpdateLos()
 	}
 	if (usable && m_oRayCaster.GetTree())
 	{
-		m_aVertices.Clear();
-		for (oCLosSegment const& s : m_aSegments)
-			for (oCVec2 const& v : {s.m_v2Start, s.m_v2Start + s.m_v2Dir})
-				if (std::find(m_aVertices.begin(), m_aVertices.end(), v) == m_aVertices.end())
-					m_aVertices.AddCopy(v);
+		_GatherVertices();
 		bool const caster = Settings().m_bUseRayCaster;
 		auto const step = [&](oCVec2 const& w) {
 			caster ? _ComputeLosToVertexWithTraverser(centre, w, r) : _ComputeLosToVertexWithoutTraverser(centre, w, r);
@@ -214,9 +210,45 @@ void oCEntityCpntLineOfSight::_UpdateLos()
 	m_oMesh.BuildLosMesh(oCTBuffer<oCVec2 const>(m_aPolygon.GetData(), m_aPolygon.GetLength()), r, oColors::White);
 }
 
+void oCEntityCpntLineOfSight::_GatherVertices()
+{
+	// A segment's end is computed as start + delta, so the start of the next
+	// segment of an outline may differ from it by rounding: ends within a few
+	// units in the last place are one vertex. Sorted by x, each end is
+	// compared only with the ends of nearly the same x, so the gathering
+	// stays near linear in the segments.
+	m_aVertices.Clear();
+	for (oCLosSegment const& s : m_aSegments)
+	{
+		m_aVertices.AddCopy(s.m_v2Start);
+		m_aVertices.AddCopy(s.m_v2Start + s.m_v2Dir);
+	}
+	std::sort(m_aVertices.begin(), m_aVertices.end(),
+		[](oCVec2 const& a, oCVec2 const& b) { return a.m_fX != b.m_fX ? a.m_fX < b.m_fX : a.m_fY < b.m_fY; });
+	auto const near = [](float a, float b) { return std::fabs(a - b) <= 1e-6f * std::max(1.f, std::max(std::fabs(a), std::fabs(b))); };
+	unsigned kept = 0;
+	for (unsigned i = 0; i < m_aVertices.GetLength(); ++i)
+	{
+		oCVec2 const v = m_aVertices[i];
+		bool seen = false;
+		for (unsigned j = kept; j-- > 0 && near(m_aVertices[j].m_fX, v.m_fX);)
+			if (near(m_aVertices[j].m_fY, v.m_fY))
+			{
+				seen = true;
+				break;
+			}
+		if (!seen)
+			m_aVertices[kept++] = v;
+	}
+	while (m_aVertices.GetLength() > kept)
+		m_aVertices.RemoveLast();
+}
+
 void oCEntityCpntLineOfSight::_AddVertexResult(oCVec2 const& toVertex, oCVec2 const& ray, float length, float t, oCVec2 const& furthest)
 {
-	if (toVertex.GetNorm() / length < t)
+	// A free ray ends where it was cast to, which does not count as reaching
+	// it: the comparison leaves room for the rounding of the vertex's length.
+	if (toVertex.GetNorm() < t * length * (1.f - 1e-6f))
 	{
 		m_aPolygon.AddCopy(toVertex);
 		m_aPolygon.AddCopy(furthest * t);

@@ -92,6 +92,8 @@ protected:
 	void InternDeactivate() override;
 
 private:
+	// The distinct ends of the gathered segments.
+	void _GatherVertices();
 	// The central ray along u × L, its side rays and the vertex rule.
 	void _AddVertexResult(oCVec2 const& toVertex, oCVec2 const& ray, float length, float t, oCVec2 const& furthest);
 
