@@ -10,3 +10,6 @@ target_sources(TestGameEntity PRIVATE
 target_sources(TestGameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Sight/SightPolygon.cpp
 )
+target_sources(TestGameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Sight/SightFrames.cpp
+)
