@@ -9,6 +9,7 @@
 #include <string>
 
 #include "GameEntity/Sight/oEntityCpntLineOfSight.h"
+#include "Math/Geometry/oIntersect.h"
 #include "Render/Materials/oMaterial.h"
 #include "Render/Meshes/oGeometry.h"
 #include "Render/Meshes/oMesh.h"
@@ -309,5 +310,57 @@ TEST_F(SightPolygon, StoredForms)
 		EXPECT_EQ(oGpnText(oSLosOccluderShape::GetLabel(0)), "Circle");
 		EXPECT_EQ(oGpnText(oSLosOccluderShape::GetLabel(1)), "Rectangle");
 		oISerializable::DestroyObject(s);
+	}
+}
+
+// The angular index answers exactly what testing every segment answers:
+// scattered segments, some across the -pi / pi seam, some touching or
+// passing through the eye, rays in every direction and along segment ends.
+TEST_F(SightPolygon, AngularIndexMatchesTestingEverySegment)
+{
+	uint32_t seed = 12345u;
+	auto const next = [&seed] {
+		seed = seed * 1664525u + 1013904223u;
+		return float(seed >> 8) / float(1u << 24);
+	};
+	oCVec2 const centre(3.f, -2.f);
+	for (unsigned count : {3u, 40u, 700u, 3000u})
+	{
+		SCOPED_TRACE(count);
+		oCTVector<oCLosSegment> segments;
+		for (unsigned i = 0; i < count; ++i)
+		{
+			oCLosSegment s;
+			s.m_v2Start = centre + oCVec2(next() * 40.f - 20.f, next() * 40.f - 20.f);
+			s.m_v2Dir = oCVec2(next() * 6.f - 3.f, next() * 6.f - 3.f);
+			if (i % 17 == 0)
+				s.m_v2Start = centre - s.m_v2Dir * 0.5f; // through the eye
+			if (i % 23 == 0)
+				s.m_v2Start = centre; // touching it
+			if (i % 11 == 0)
+				s.m_v2Start = centre + oCVec2(-10.f, -0.5f); // across the seam
+			segments.AddCopy(s);
+		}
+		oCLosAngularIndex index;
+		index.Build(centre, segments);
+		unsigned mismatches = 0, hits = 0;
+		auto const check = [&](oCVec2 const& ray) {
+			float all = 1.f;
+			for (oCLosSegment const& s : segments)
+				all = std::min(all, oIntersect::ComputeTimeOfImpact(centre, ray, s.m_v2Start, s.m_v2Dir, 1e-6f));
+			mismatches += index.Cast(ray) != all;
+			hits += all < 1.f;
+		};
+		for (unsigned k = 0; k < 2000; ++k)
+		{
+			float const a = next() * 6.2831855f;
+			check(oCVec2(std::cos(a), std::sin(a)) * 30.f);
+		}
+		for (oCLosSegment const& s : segments)
+			for (oCVec2 const& end : {s.m_v2Start, s.m_v2Start + s.m_v2Dir})
+				if ((end - centre).GetSquareNorm() > 1e-8f)
+					check((end - centre) * (30.f / (end - centre).GetNorm()));
+		EXPECT_EQ(mismatches, 0u);
+		EXPECT_GT(hits, 0u);
 	}
 }

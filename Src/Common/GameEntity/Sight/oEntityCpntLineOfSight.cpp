@@ -21,21 +21,92 @@ namespace
 {
 	constexpr float c_fLosMargin = 1e-6f;
 
-	// The smallest crossing fraction of the ray with the segments, or 1.
-	float oCastAgainst(oCVec2 const& origin, oCVec2 const& ray, oCTVector<oCLosSegment> const& segments)
-	{
-		float t = 1.f;
-		for (oCLosSegment const& s : segments)
-			t = std::min(t, oIntersect::ComputeTimeOfImpact(origin, ray, s.m_v2Start, s.m_v2Dir, c_fLosMargin));
-		return t;
-	}
-
 	oCVec2 oTurn(oCVec2 const& v, float angle)
 	{
 		float const c = std::cos(angle), s = std::sin(angle);
 		return oCVec2(v.m_fX * c - v.m_fY * s, v.m_fX * s + v.m_fY * c);
 	}
 } // namespace
+
+// --- angular index -------------------------------------------------------------------------
+
+unsigned oCLosAngularIndex::_Bucket(float angle) const
+{
+	float const f = (angle + c_fPi) * (1.f / (2.f * c_fPi)) * float(m_uBuckets);
+	if (!(f > 0.f))
+		return 0;
+	return std::min(unsigned(f), m_uBuckets - 1);
+}
+
+void oCLosAngularIndex::Build(oCVec2 const& centre, oCTVector<oCLosSegment> const& segments)
+{
+	m_pSegments = &segments;
+	m_v2Centre = centre;
+	unsigned const n = segments.GetLength();
+	// A bucket stays wider than the angle a crossing's margin can add (at
+	// most 1e-3 rad for a segment kept out of the everywhere list).
+	m_uBuckets = std::clamp(n, 8u, 2048u);
+	m_auEverywhere.Clear();
+	m_auFirst.Clear();
+	m_auCount.Clear();
+	m_auStarts.Clear();
+	for (unsigned b = 0; b <= m_uBuckets; ++b)
+		m_auStarts.AddCopy(0u);
+	for (unsigned i = 0; i < n; ++i)
+	{
+		oCVec2 const a = segments[i].m_v2Start - centre, e = a + segments[i].m_v2Dir;
+		float const length = segments[i].m_v2Dir.GetNorm();
+		float const nearest = std::min(a.GetNorm(), e.GetNorm());
+		float const span = std::fabs(std::remainder(std::atan2(e.m_fY, e.m_fX) - std::atan2(a.m_fY, a.m_fX), 2.f * c_fPi));
+		// Near the eye the margin of a crossing is a wide angle; a segment
+		// spanning half the turn may pass through the eye.
+		if (!(nearest > length * 1e-3f) || !(span < c_fPi * 0.99f) || !std::isfinite(span))
+		{
+			m_auEverywhere.AddCopy(i);
+			m_auFirst.AddCopy(0u);
+			m_auCount.AddCopy(0u);
+			continue;
+		}
+		// The shorter arc from the end of smaller angle: its first bucket
+		// less one to its last plus one.
+		float const angleA = std::atan2(a.m_fY, a.m_fX), angleE = std::atan2(e.m_fY, e.m_fX);
+		float const from = std::remainder(angleE - angleA, 2.f * c_fPi) >= 0.f ? angleA : angleE;
+		unsigned const first = (_Bucket(from) + m_uBuckets - 1) % m_uBuckets;
+		unsigned const count = std::min(m_uBuckets, unsigned(span * (1.f / (2.f * c_fPi)) * float(m_uBuckets)) + 4u);
+		m_auFirst.AddCopy(first);
+		m_auCount.AddCopy(count);
+		for (unsigned k = 0; k < count; ++k)
+			++m_auStarts[(first + k) % m_uBuckets + 1];
+	}
+	for (unsigned b = 0; b < m_uBuckets; ++b)
+		m_auStarts[b + 1] += m_auStarts[b];
+	m_auItems.Clear();
+	for (unsigned k = 0; k < m_auStarts[m_uBuckets]; ++k)
+		m_auItems.AddCopy(0u);
+	oCTVector<unsigned> fill;
+	for (unsigned b = 0; b < m_uBuckets; ++b)
+		fill.AddCopy(m_auStarts[b]);
+	for (unsigned i = 0; i < n; ++i)
+		for (unsigned k = 0; k < m_auCount[i]; ++k)
+			m_auItems[fill[(m_auFirst[i] + k) % m_uBuckets]++] = i;
+}
+
+float oCLosAngularIndex::Cast(oCVec2 const& ray) const
+{
+	oCTVector<oCLosSegment> const& segments = *m_pSegments;
+	float t = 1.f;
+	auto const test = [&](unsigned i) {
+		t = std::min(t, oIntersect::ComputeTimeOfImpact(m_v2Centre, ray, segments[i].m_v2Start, segments[i].m_v2Dir, c_fLosMargin));
+	};
+	for (unsigned i : m_auEverywhere)
+		test(i);
+	if (!m_uBuckets)
+		return t;
+	unsigned const b = _Bucket(std::atan2(ray.m_fY, ray.m_fX));
+	for (unsigned k = m_auStarts[b]; k < m_auStarts[b + 1]; ++k)
+		test(m_auItems[k]);
+	return t;
+}
 
 // --- line-of-sight settings --------------------------------------------------------------------
 
@@ -195,6 +266,8 @@ void oCEntityCpntLineOfSight::_UpdateLos()
 	if (usable && m_oRayCaster.GetTree())
 	{
 		_GatherVertices();
+		if (!Settings().m_bUseRayCaster)
+			m_oIndex.Build(centre, m_aSegments);
 		bool const caster = Settings().m_bUseRayCaster;
 		auto const step = [&](oCVec2 const& w) {
 			caster ? _ComputeLosToVertexWithTraverser(centre, w, r) : _ComputeLosToVertexWithoutTraverser(centre, w, r);
@@ -204,8 +277,13 @@ void oCEntityCpntLineOfSight::_UpdateLos()
 		float const corner = r * c_fCornerFactor;
 		for (float angle : {c_fPi * 0.25f, c_fPi * 0.75f, c_fPi * 1.25f, c_fPi * 1.75f})
 			step(oCVec2(std::cos(angle), std::sin(angle)) * corner);
-		std::sort(m_aPolygon.begin(), m_aPolygon.end(),
-			[](oCVec2 const& a, oCVec2 const& b) { return std::atan2(a.m_fY, a.m_fX) > std::atan2(b.m_fY, b.m_fX); });
+		// Each angle once, not once per comparison.
+		m_aSorted.Clear();
+		for (oCVec2 const& p : m_aPolygon)
+			m_aSorted.AddCopy(oSAnglePoint{std::atan2(p.m_fY, p.m_fX), p});
+		std::sort(m_aSorted.begin(), m_aSorted.end(), [](oSAnglePoint const& a, oSAnglePoint const& b) { return a.m_fAngle > b.m_fAngle; });
+		for (unsigned i = 0; i < m_aSorted.GetLength(); ++i)
+			m_aPolygon[i] = m_aSorted[i].m_v2Point;
 	}
 	m_oMesh.BuildLosMesh(oCTBuffer<oCVec2 const>(m_aPolygon.GetData(), m_aPolygon.GetLength()), r, oColors::White);
 }
@@ -283,7 +361,7 @@ void oCEntityCpntLineOfSight::_ComputeLosToVertexWithoutTraverser(oCVec2 const& 
 	oCVec2 const ray = u * length;
 	float const spread = Settings().m_fSpread;
 	oCVec2 const plus = oTurn(ray, spread), minus = oTurn(ray, -spread);
-	float const tPlus = oCastAgainst(centre, plus, m_aSegments), tMinus = oCastAgainst(centre, minus, m_aSegments);
+	float const tPlus = m_oIndex.Cast(plus), tMinus = m_oIndex.Cast(minus);
 	_AddVertexResult(toVertex, ray, length, std::max(tPlus, tMinus), tMinus <= tPlus ? plus : minus);
 }
 

@@ -30,6 +30,33 @@
 #include "Render/Scene/o3dGraphNode.h"
 #include "Spatial/oLineOfSight.h"
 
+// The gathered segments by the angle under which the eye sees them, so that
+// a ray tests only the segments of its angle's bucket instead of all of
+// them: the sight polygon casts two rays per segment end, which against
+// every segment would cost the square of the segments in range. Each
+// segment goes into the buckets of its angular span widened by one bucket
+// on both sides; one whose end nearly touches the eye (where rounding could
+// carry a hit past its span) is tested by every ray. The answer is exactly
+// that of testing every segment: the smallest crossing fraction, or 1.
+class oCLosAngularIndex
+{
+public:
+	void Build(oCVec2 const& centre, oCTVector<oCLosSegment> const& segments);
+	float Cast(oCVec2 const& ray) const;
+
+private:
+	unsigned _Bucket(float angle) const;
+
+	oCTVector<oCLosSegment> const* m_pSegments = nullptr;
+	oCVec2 m_v2Centre;
+	unsigned m_uBuckets = 0;
+	oCTVector<unsigned> m_auStarts; // m_uBuckets + 1 offsets into m_auItems
+	oCTVector<unsigned> m_auItems;
+	oCTVector<unsigned> m_auEverywhere;
+	oCTVector<unsigned> m_auFirst; // per segment: first bucket, then its count
+	oCTVector<unsigned> m_auCount;
+};
+
 class oCEntityCpntLineOfSightSettings : public oIEntityCpntSettings
 {
 	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntLineOfSightSettings, oIEntityCpntSettings, 263659645)
@@ -102,7 +129,14 @@ private:
 	oCTVector<oCLosSegment> m_aSegments;
 	oCTVector<oCVec2> m_aVertices;
 	oCLosRayCastTraverser m_oRayCaster;
+	oCLosAngularIndex m_oIndex;
 	oCTVector<oCVec2> m_aPolygon;
+	struct oSAnglePoint
+	{
+		float m_fAngle;
+		oCVec2 m_v2Point;
+	};
+	oCTVector<oSAnglePoint> m_aSorted; // reused by each sort
 	oCBasic3dGraphNode m_oNode;
 	oCManualMesh m_oMesh;
 	oCWorldLocator m_oLocator;
