@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Engine/Objects/oGameObject.h"
+#include "Engine/Scene/oGameScene.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntityDefinitions.h"
 #include "GameEntity/oEntitySceneContext.h"
