@@ -262,6 +262,14 @@ TEST(PositioningDetector, InSightVariant)
 	(void)hidden;
 	(void)refused;
 
+	// It is stored as its base is, through the base's version gates.
+	auto* copy = oCTRegisterClass<oCEntityCpntGpnDetectorInLosSettings>::MetaClass()->CreateObjectPtrT<oCEntityCpntGpnDetectorInLosSettings>();
+	ASSERT_TRUE(oTestLoadObject(*copy, oTestSaveObject(*d, false), false));
+	ASSERT_EQ(copy->m_apTraversers.GetLength(), 1u);
+	EXPECT_EQ(static_cast<oCGpnDetectorAroundPositionTraverserSettings*>(copy->m_apTraversers[0])->m_oMaxDistance.GetDefaultValue().GetFloat(), 6.f);
+	oExpectLogicRoundTrip(*copy);
+	oISerializable::DestroyObject(copy);
+
 	oCGameReport report;
 	d->GameCheck(oSGameCheck::PreStart, report, t.m_oSettings);
 	ASSERT_GE(report.GetEntries().GetLength(), 1u);

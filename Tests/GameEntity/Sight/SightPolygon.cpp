@@ -14,7 +14,9 @@
 #include "Render/Meshes/oGeometry.h"
 #include "Render/Meshes/oMesh.h"
 #include "Render/Meshes/oMeshBuffer.h"
+#include "Math/GeometryRecorder.h"
 #include "Positioning/PositioningTypes.h"
+#include "Support/TestDebugDrawFlags.h"
 #include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"
 
@@ -363,4 +365,32 @@ TEST_F(SightPolygon, AngularIndexMatchesTestingEverySegment)
 		EXPECT_EQ(mismatches, 0u);
 		EXPECT_GT(hits, 0u);
 	}
+}
+
+// With the "Line Of Sight" flag on: the radius circle, a circle at each
+// gathered segment's start, and for each polygon point a circle and two
+// lines; nothing with the flag off.
+TEST_F(SightPolygon, DebugDrawWithTheFlag)
+{
+	oCTestDebugDrawFlags flags;
+	oSGpnWorld world(true);
+	oSTestTemplate& w = world.NewTemplate();
+	oAddOccluder(w, oSLosOccluderShape::Rectangle).m_v2Size = oCVec2(1.f, 1.f);
+	world.Spawn(w.Register(), oCVec3(3.f, 0.f, 0.f));
+	oSTestTemplate& t = world.NewTemplate();
+	oAddSight(t, 5.f);
+	oCEntity& e = world.Spawn(t.Register(), oCVec3(0.f, 0.f, 0.f));
+	oCEntityCpntLineOfSight const& sight = oSightOf(e);
+	oCDebugDrawInfo const info;
+	auto const count = [&](char const* name) {
+		CGeometryRecorder recorder;
+		sight.DebugDraw(recorder, info);
+		return unsigned(recorder.Named(name).size());
+	};
+	EXPECT_EQ(count("Circle"), 0u) << "flag off";
+	ASSERT_NE(flags.Get()->_FindFlag(oCLosSceneContext::c_iDebugFlag), nullptr) << "the context registered it";
+	flags.Get()->_FindFlag(oCLosSceneContext::c_iDebugFlag)->m_bActive = true;
+	unsigned const points = sight.GetPolygon().GetLength();
+	EXPECT_EQ(count("Circle"), 1u + sight.GetSegments().GetLength() + points);
+	EXPECT_EQ(count("LineOptions"), 2u * points);
 }
