@@ -30,6 +30,7 @@
 #include "Engine/Scene/oGameScene.h"
 #include "GameEntity/Positioning/oEntityCpntGpnDetector.h"
 #include "GameEntity/Sight/oEntityCpntLineOfSight.h"
+#include "GameEntity/Sight/oEntityCpntLosOccluder.h"
 #include "GameEntity/Sight/oLosSceneContext.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntitySceneContext.h"

@@ -11,6 +11,7 @@
 
 #include "Basis/oGameReport.h"
 #include "GameEntity/Sight/oEntityCpntLineOfSight.h"
+#include "GameEntity/Sight/oEntityCpntLosOccluder.h"
 #include "Positioning/PositioningTypes.h"
 #include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"

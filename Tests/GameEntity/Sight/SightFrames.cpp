@@ -14,6 +14,7 @@
 #include <string>
 
 #include "GameEntity/Sight/oEntityCpntLineOfSight.h"
+#include "GameEntity/Sight/oEntityCpntLosOccluder.h"
 #include "GlEngine/GlSceneFixture.h"
 #include "Positioning/PositioningTypes.h"
 #include "Support/TestPng.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "GameEntity/Sight/oEntityCpntLineOfSight.h"
+#include "GameEntity/Sight/oEntityCpntLosOccluder.h"
 #include "Math/Geometry/oIntersect.h"
 #include "Render/Materials/oMaterial.h"
 #include "Render/Meshes/oGeometry.h"

@@ -3,6 +3,7 @@
 target_sources(GameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oLosSceneContext.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntLineOfSight.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntLosOccluder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oLosDebugDraw.cpp
 )
 # The immediate renderer's header and the resource headers do not mix.

@@ -1,5 +1,5 @@
 #pragma once
-// What an entity sees and what blocks sight, flat in the XZ plane.
+// What an entity sees, flat in the XZ plane.
 //
 // The line-of-sight component computes the visibility polygon around its eye
 // within a radius, against the occluder segments of the scene's
@@ -14,14 +14,11 @@
 //       neighbourhood still yields the square around the circle)
 //     sorted by angle, largest first
 //
-// The occluder component places a rectangle or a circle outline, turned by
-// its entity's heading, in the context's tree while active, and moves it
-// every step when dynamic.
+// What blocks it: the occluder components (GameEntity/Sight/oEntityCpntLosOccluder.h).
 //
 // Without a line-of-sight context nothing is gathered or cast and the fan is
-// empty. Bad input (a negative or non-finite radius, an occluder of size 0 or
-// of a non-finite size) is reported and gives an empty polygon or an empty
-// outline. Main thread only.
+// empty. A negative or non-finite radius is reported and gives an empty
+// polygon. Main thread only.
 
 #include "GameEntity/Spawning/oEntityLocators.h"
 #include "GameEntity/oEntityCpnt.h"
@@ -142,78 +139,4 @@ private:
 	oCWorldLocator m_oLocator;
 	unsigned m_uUpdates = 0;
 	bool m_bReported = false;
-};
-
-struct oSLosOccluderShape
-{
-	enum EType : int
-	{
-		Circle = 0,
-		Rectangle = 1,
-		Count = 2,
-	};
-	static constexpr unsigned c_uFirstValueId = 263639480;
-	static constexpr unsigned c_uClassId = c_uFirstValueId - 1;
-	// "Circle", "Rectangle"; empty out of range.
-	static oCTStr<char> GetLabel(int index);
-};
-oDECLARE_ENUM(oSLosOccluderShape::EType, oSLosOccluderShape::c_uClassId)
-
-class oCEntityCpntLosOccluderSettings : public oIEntityCpntSettings
-{
-	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntLosOccluderSettings, oIEntityCpntSettings, 263639467)
-public:
-	static constexpr unsigned c_uMinor = 1;
-
-	oCEntityCpntLosOccluderSettings();
-	oIMetaClass const* GetCpntMetaClass() const override;
-	int GetDisplayPriority() const override { return 500; }
-
-	// Dynamic (minor 1 on), shape, radius, segment count, size, locator.
-	bool Serialize(oISerializer& s) override;
-	// Registers the locator, then rebuilds the outline.
-	void OnGameRegister(oCEntitySettings& owner) override;
-	void OnGameUnregister(oCEntitySettings& owner) override;
-	// The outline from the shape: a rectangle of the size, or a circle of the
-	// radius and segment count, centred on the origin; empty for another
-	// shape or a size that encloses nothing.
-	void UpdateMesh();
-	oC2dEdgeMesh const& GetEdgeMesh() const { return m_oEdgeMesh; }
-
-	bool m_bDynamic = false;
-	oSLosOccluderShape::EType m_eShape = oSLosOccluderShape::Circle;
-	float m_fRadius = 1.f;
-	unsigned m_uSegmentCount = 8;
-	oCVec2 m_v2Size = oCVec2(1.f, 1.f);
-	oC3dGraphicObjectCpntLocator m_oLocator;
-
-private:
-	oC2dEdgeMesh m_oEdgeMesh; // shared by every component of these settings
-};
-
-class oCEntityCpntLosOccluder : public oIEntityCpnt
-{
-	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntLosOccluder, oIEntityCpnt, 263639471)
-public:
-	static constexpr int c_iStepPriority = 100;
-
-	oCEntityCpntLosOccluderSettings const& Settings() const { return GetSettingsAs<oCEntityCpntLosOccluderSettings>(); }
-
-	void Init(oCEntity& entity) override;
-	void Destroy() override;
-	void Link() override;
-	void Unlink() override;
-	void StepUpdate(oSTime const& time) override;
-
-	// The translation's (x, z) and the heading's rotation.
-	void _ComputeMatrix2(oCMatrix2& out) const;
-	oCLineOfSightOccluder const& GetOccluder() const { return m_oOccluder; }
-
-protected:
-	void InternActivate() override;
-	void InternDeactivate() override;
-
-private:
-	oCWorldLocator m_oLocator;
-	oCLineOfSightOccluder m_oOccluder;
 };
