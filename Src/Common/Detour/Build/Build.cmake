@@ -4,4 +4,5 @@ target_sources(Detour PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oDetourNavMeshConfig.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oDetourTriangleBuilderOutput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oDetourBuildTileMesh.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oDetourGameCommon.cpp
 )
