@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "Detour/Flags/oDetourFlags.h"
 #include "Detour/Mesh/oDetourMeshTile.h"
 #include "Detour/Mesh/oDetourNavMeshByTiles.h"
+#include "Detour/Requests/oDetourRequest.h"
 #include "Detour/oDetourWorld.h"
 #include "Game/Terrain/oBasicHeightMapGo.h"
 #include "Game/Terrain/oHmInputLayer.h"
@@ -414,4 +416,85 @@ TEST(DetourHmGenerator, StoredForms)
 		EXPECT_EQ(back.m_u2Resolution.m_uY, 3u);
 		EXPECT_EQ(back.m_oFlags.GetFlags(), 5u);
 	}
+}
+
+namespace
+{
+	// The game's way of gathering, over a physics world of its own.
+	class oCPhysicsBuilder : public oIDetourMeshTileTriangleBuilder
+	{
+	public:
+		explicit oCPhysicsBuilder(oIPhysicWorld& world) : m_oWorld(world) {}
+		void Build(oCParamInDetourTriangleBuilder& in, oCParamOutDetourTriangleBuilder& out) override
+		{
+			oDetourBuildTileMeshFromPhysicObjects(m_oWorld, oGameMasks(), in, out);
+		}
+		oIPhysicWorld& m_oWorld;
+	};
+
+	float oMaxZ(oCDetourRequest const& r)
+	{
+		float z = -1e9f;
+		for (unsigned i = 0; i < r.GetPointCount(); ++i)
+			z = std::max(z, r.GetPoint(i).m_fZ);
+		return z;
+	}
+} // namespace
+
+TEST(DetourCollect, AMovedWallReroutesAfterTheSwap)
+{
+	oCBulletWorld physics(1.f / 60.f, 0);
+	oIStaticBox* floor = physics.CreateStaticBox(oCPhysicFilter(c_uGround | c_uPathFinding, 0xFFFF), oCVec3(10.f, 0.5f, 10.f), {});
+	floor->SetPosition(oCVec3(10.f, -0.5f, 10.f));
+	floor->Activate(true);
+	// A wall across x = 10 from z = 0 to 12: the way from west to east
+	// passes north of it.
+	oIStaticBox* wall = physics.CreateStaticBox(oCPhysicFilter(c_uWall | c_uPathFinding, 0xFFFF), oCVec3(0.5f, 1.5f, 6.f), {});
+	wall->SetPosition(oCVec3(10.f, 1.5f, 6.f));
+	wall->Activate(true);
+	oSTime step;
+	step.Increment(1.f / 60.f);
+	physics.Update(step);
+
+	oCPhysicsBuilder builder(physics);
+	oCDetourSceneContext context;
+	context.GrabWorld().SetTriangleBuilder(&builder);
+	oCDetourNavMeshByTiles mesh;
+	mesh.GrabConfig().SetTileSize(64);
+	mesh.SetLocalBounds(oCBox3{oCVec3(0.f, -1.f, 0.f), oCVec3(19.2f, 4.f, 19.2f)});
+	ASSERT_TRUE(mesh.BuildGrid());
+	mesh.SetEnabled(true);
+	context.GrabWorld().RegisterNavMesh(mesh);
+	oCDetourMeshTile tile;
+	tile.LinkTile(mesh);
+	tile.BuildTile(mesh, oCDetourNavMeshBuildInfo{});
+	ASSERT_TRUE(tile.InsertInNavMesh(mesh));
+
+	oCDetourRequest request;
+	ASSERT_TRUE(request.Initialize(mesh));
+	oCDetourRequestProfile profile;
+	oCVec3 const from(5.f, 0.f, 3.f), to(15.f, 0.f, 3.f);
+	ASSERT_TRUE(request.FindPath(from, to, profile, false, false));
+	EXPECT_GT(oMaxZ(request), 12.f) << "around the wall's north end";
+
+	// The wall moves north (z 8 to 20): the way is now south of it.
+	oCBox3 const before{oCVec3(9.5f, 0.f, 0.f), oCVec3(10.5f, 3.f, 12.f)};
+	wall->SetPosition(oCVec3(10.f, 1.5f, 14.f));
+	physics.Update(step);
+	context.GrabWorld().InvalidateTilesWithinBounds(before.m_v3Min, oCVec3(10.5f, 3.f, 20.f));
+	context.PreGameStart();
+	context._WorldUpdate(oSTime()); // the first step builds in line
+	ASSERT_TRUE(request.FindPath(from, to, profile, false, false));
+	EXPECT_GT(oMaxZ(request), 12.f) << "the old tile until the swap";
+	context._WorldUpdate(oSTime()); // swapped in
+	ASSERT_TRUE(request.FindPath(from, to, profile, false, false));
+	EXPECT_LT(oMaxZ(request), 8.f) << "rerouted south of the moved wall";
+
+	request.TerminateIfAvailable();
+	context.PreGameStop();
+	tile.RemoveFromNavMesh(mesh);
+	tile.UnlinkTile(mesh);
+	context.GrabWorld().UnregisterNavMesh(mesh);
+	physics.DestroyStaticBox(*wall);
+	physics.DestroyStaticBox(*floor);
 }
