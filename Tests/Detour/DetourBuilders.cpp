@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "Bullet/oBulletPhysicModule.h"
 #include "Bullet/oBulletWorld.h"
+#include "Detour/Build/oDetourDefaultTriangleBuilder.h"
 #include "DetourTestSupport.h"
 #include "Detour/Build/oDetourCollect.h"
 #include "Detour/Build/oDetourHmGenerator.h"
@@ -18,8 +20,12 @@
 #include "Game/Terrain/oBasicHeightMapGo.h"
 #include "Game/Terrain/oHmInputLayer.h"
 #include "Physics/oPhysicObject.h"
+#include "Physics/oPhysicSceneContext.h"
+#include "PhysicsGame/oGoCptStaticShapeList.h"
+#include "PhysicsGame/oPhysicStaticGo.h"
 #include "Spatial/o3dShapeList.h"
 #include "Spatial/oTriangleMesh.h"
+#include "Support/SceneRunner.h"
 #include "Support/TestSerialization.h"
 
 namespace
@@ -497,4 +503,106 @@ TEST(DetourCollect, AMovedWallReroutesAfterTheSwap)
 	context.GrabWorld().UnregisterNavMesh(mesh);
 	physics.DestroyStaticBox(*wall);
 	physics.DestroyStaticBox(*floor);
+}
+
+namespace
+{
+	// A scene with physics and navigation holding placed shape-list
+	// objects; they leave before the contexts do.
+	class oCShapeScene
+	{
+	public:
+		oCShapeScene() : m_pPhysics(g_oBulletPhysicModule.CreateSceneContext())
+		{
+			m_oRun.GrabScene().AddSceneContext(*m_pPhysics);
+			m_oRun.GrabScene().AddSceneContext(m_oNav);
+			m_oBuilder.SetScene(&m_oRun.GrabScene());
+		}
+		~oCShapeScene()
+		{
+			if (m_bRegistered)
+				m_oRun.RemoveLevel(m_oLevel);
+			for (auto& go : m_apObjects)
+				m_oLevel.RemoveGameObject(*go);
+			m_oRun.GrabScene().RemoveSceneContext(m_oNav);
+			m_oRun.GrabScene().RemoveSceneContext(*m_pPhysics);
+			g_oBulletPhysicModule.DestroySceneContext(*m_pPhysics);
+		}
+		// A manual box of half extent 1 at pos, in folder.
+		oCPhysicStaticShapeListGo& AddBox(oCVec3 const& pos, char const* folder)
+		{
+			m_apObjects.push_back(std::make_unique<oCPhysicStaticShapeListGo>());
+			oCPhysicStaticShapeListGo& go = *m_apObjects.back();
+			go.SetInitialPos(pos);
+			go.SetTvFolderName(oCTStr<char>(folder));
+			oCGoCptStaticShapeList& cpt = go.GrabCollisionCpt();
+			cpt.m_uShapeType = oSPhysCpntShapeType::ManualBox;
+			cpt.m_v3ManualHalfExtent = oCVec3(1.f, 1.f, 1.f);
+			cpt.m_fManualRadius = 1.f;
+			cpt.m_fManualHalfHeight = 1.f;
+			m_oLevel.AddGameObject(go);
+			return go;
+		}
+		void Register()
+		{
+			m_oRun.AddLevel(m_oLevel);
+			m_bRegistered = true;
+		}
+
+		oCSceneRunner m_oRun;
+		oIPhysicSceneContext* m_pPhysics;
+		oCDetourSceneContext m_oNav;
+		oCDetourMeshTileTriangleBuilderDefault m_oBuilder;
+		oCGameLevel m_oLevel;
+		std::vector<std::unique_ptr<oCPhysicStaticShapeListGo>> m_apObjects;
+		bool m_bRegistered = false;
+	};
+} // namespace
+
+TEST(DetourCollect, ShapeListComponents)
+{
+	oCShapeScene scene;
+	oCPhysicStaticShapeListGo& near = scene.AddBox(oCVec3(5.f, 0.f, 5.f), "Props");
+	oCPhysicStaticShapeListGo& far = scene.AddBox(oCVec3(60.f, 0.f, 5.f), "Props");
+	scene.Register();
+	oSTileInput t;
+	oCGoCptStaticShapeList const& a = near.GrabCollisionCpt();
+	oCGoCptStaticShapeList const& b = far.GrabCollisionCpt();
+
+	oCParamOutDetourTriangleBuilder out;
+	oDetourCollectMeshesTransformsForShapeListAsManualBox(a, t.m_oIn, out, 6);
+	oDetourCollectMeshesTransformsForShapeListAsManualBox(b, t.m_oIn, out, 6);
+	ASSERT_EQ(out.GetItems().GetLength(), 1u) << "the far one is out of the tile's reach";
+	oCVec3 const corner = out.GetItems()[0].m_pMatrix->TransformPoint(oCVec3(1.f, 1.f, 1.f));
+	EXPECT_FLOAT_EQ(corner.m_fX, 6.f) << "placed at the owner's initial position";
+	oDetourCollectMeshesTransformsForShapeListAsManualCylinder(a, t.m_oIn, out, 6);
+	EXPECT_EQ(out.GetItems().GetLength(), 2u);
+	oDetourCollectMeshesTransformsForShapeListAsAutoBox(a, t.m_oIn, out, 6);
+	oDetourCollectMeshesTransformsForShapeList(a, t.m_oIn, out, 6);
+	EXPECT_EQ(out.GetItems().GetLength(), 2u) << "no collision mesh: the auto and list forms add nothing";
+
+	oDetourCollectMarkAreaFromShapeListAsBox(a, t.m_oIn, out);
+	oDetourCollectMarkAreaFromShapeListAsBox(b, t.m_oIn, out);
+	ASSERT_EQ(out.GetMarks().GetLength(), 1u);
+	EXPECT_EQ(out.GetMarks()[0].m_oMask.GetFlags(), oCDetourFlagSet::c_uAllFlags) << "a hole";
+	EXPECT_EQ(out.GetMarks()[0].m_oValue.GetFlags(), 0u);
+}
+
+TEST(DetourCollect, DefaultBuilderTakesMarksOverTheTile)
+{
+	oCShapeScene scene;
+	scene.AddBox(oCVec3(5.f, 0.f, 5.f), "Props");
+	scene.Register();
+	oCDetourAreaMark inside, outside;
+	inside.m_b3Box = oCBox3{oCVec3(2.f, -1.f, 2.f), oCVec3(4.f, 1.f, 4.f)};
+	outside.m_b3Box = oCBox3{oCVec3(40.f, -1.f, 2.f), oCVec3(44.f, 1.f, 4.f)};
+	scene.m_oNav.GrabWorld().RegisterAreaMark(inside);
+	scene.m_oNav.GrabWorld().RegisterAreaMark(outside);
+	oSTileInput t;
+	oCParamOutDetourTriangleBuilder out;
+	scene.m_oBuilder.Build(t.m_oIn, out);
+	EXPECT_EQ(out.GetMarks().GetLength(), 1u) << "the mark over the tile";
+	EXPECT_TRUE(out.IsEmpty()) << "a manual box is neither a box shape nor a loaded list: nothing";
+	scene.m_oNav.GrabWorld().UnregisterAreaMark(inside);
+	scene.m_oNav.GrabWorld().UnregisterAreaMark(outside);
 }

@@ -7,5 +7,6 @@ target_sources(Detour PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oDetourBuildTileMesh.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oDetourGameCommon.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oDetourCollect.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oDetourCollectComponents.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oDetourHmGenerator.cpp
 )

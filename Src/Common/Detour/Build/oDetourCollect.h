@@ -78,3 +78,32 @@ void oDetourBuildTileMeshFromPhysicObjects(oIPhysicWorld& world, oSDetourPhysicM
 // Every enabled height-map generator of the context, in its list order.
 void oDetourBuildTileMeshFromHeightmaps(oCDetourSceneContext const& context, oCParamInDetourTriangleBuilder const& in,
 	oCParamOutDetourTriangleBuilder& out);
+
+// --- level-object components -------------------------------------------------------------
+// Placed by the owner's initial rotation, the component's scale and the
+// owner's initial position, then by extra when given.
+class oCGoCptStaticShapeList;
+oCMatrix4 oDetourComputeShapeListPlacement(oCGoCptStaticShapeList const& cpt, oCMatrix4 const* extra);
+// A box over the component's box: when it names its collision mesh (auto),
+// always (manual).
+void oDetourCollectMeshesTransformsForShapeListAsAutoBox(oCGoCptStaticShapeList const& cpt, oCParamInDetourTriangleBuilder const& in,
+	oCParamOutDetourTriangleBuilder& out, uint8_t flags, oCMatrix4 const* extra = nullptr);
+void oDetourCollectMeshesTransformsForShapeListAsManualBox(oCGoCptStaticShapeList const& cpt, oCParamInDetourTriangleBuilder const& in,
+	oCParamOutDetourTriangleBuilder& out, uint8_t flags, oCMatrix4 const* extra = nullptr);
+// A tube at the fitted (auto, when it names its mesh) or manual offset, radius and half height.
+void oDetourCollectMeshesTransformsForShapeListAsAutoCylinder(oCGoCptStaticShapeList const& cpt, oCParamInDetourTriangleBuilder const& in,
+	oCParamOutDetourTriangleBuilder& out, uint8_t flags, oCMatrix4 const* extra = nullptr, unsigned minSegments = c_uDetourTubeSegmentsMin,
+	unsigned maxSegments = c_uDetourTubeSegmentsMax);
+void oDetourCollectMeshesTransformsForShapeListAsManualCylinder(oCGoCptStaticShapeList const& cpt, oCParamInDetourTriangleBuilder const& in,
+	oCParamOutDetourTriangleBuilder& out, uint8_t flags, oCMatrix4 const* extra = nullptr, unsigned minSegments = c_uDetourTubeSegmentsMin,
+	unsigned maxSegments = c_uDetourTubeSegmentsMax);
+// The shapes of its collision mesh, when loaded.
+void oDetourCollectMeshesTransformsForShapeList(oCGoCptStaticShapeList const& cpt, oCParamInDetourTriangleBuilder const& in,
+	oCParamOutDetourTriangleBuilder& out, uint8_t flags, oCMatrix4 const* extra = nullptr);
+// Holes (marks clearing all six flags): one per shape of the loaded mesh
+// whose world box meets the grown tile box; or one over the component's
+// box when it meets the tile box itself.
+void oDetourCollectMarkAreaFromShapeList(oCGoCptStaticShapeList const& cpt, oCParamInDetourTriangleBuilder const& in,
+	oCParamOutDetourTriangleBuilder& out);
+void oDetourCollectMarkAreaFromShapeListAsBox(oCGoCptStaticShapeList const& cpt, oCParamInDetourTriangleBuilder const& in,
+	oCParamOutDetourTriangleBuilder& out);
