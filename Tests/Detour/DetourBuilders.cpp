@@ -17,12 +17,17 @@
 #include "Detour/Mesh/oDetourNavMeshByTiles.h"
 #include "Detour/Requests/oDetourRequest.h"
 #include "Detour/oDetourWorld.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Game/Meshes/oStaticMeshGo.h"
 #include "Game/Terrain/oBasicHeightMapGo.h"
 #include "Game/Terrain/oHmInputLayer.h"
 #include "Physics/oPhysicObject.h"
 #include "Physics/oPhysicSceneContext.h"
 #include "PhysicsGame/oGoCptStaticShapeList.h"
 #include "PhysicsGame/oPhysicStaticGo.h"
+#include "Render/Meshes/oGeometry.h"
+#include "Render/Meshes/oMesh.h"
+#include "Render/Meshes/oMeshBuffer.h"
 #include "Spatial/o3dShapeList.h"
 #include "Spatial/oTriangleMesh.h"
 #include "Support/SceneRunner.h"
@@ -605,4 +610,106 @@ TEST(DetourCollect, DefaultBuilderTakesMarksOverTheTile)
 	EXPECT_TRUE(out.IsEmpty()) << "a manual box is neither a box shape nor a loaded list: nothing";
 	scene.m_oNav.GrabWorld().UnregisterAreaMark(inside);
 	scene.m_oNav.GrabWorld().UnregisterAreaMark(outside);
+}
+
+namespace
+{
+	// A dynamic geometry of one-triangle meshes at the given x offsets.
+	oCTResourcePtr<oCGeometry> oNewGeometry(std::vector<float> const& xs)
+	{
+		oCTResourcePtr<oCGeometry> g = g_oGeometryLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
+		for (float x : xs)
+		{
+			oCTResourcePtr<oCMeshBuffer> buffer = g_oMeshBufferLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
+			buffer->GrabMeshes().GrabSingle().AddTriangleAndVertices(oCVec3(x, 0.f, 0.f), oCVec3(x + 1.f, 0.f, 0.f), oCVec3(x, 0.f, 1.f));
+			buffer->RecomputeBBox();
+			oCTResourcePtr<oCMesh> mesh = g_oMeshLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(4));
+			mesh->SetMeshBuffer(buffer);
+			g->_AddMesh(mesh);
+		}
+		g->RecomputeBBox();
+		return g;
+	}
+
+	// Static meshes registered in a headless scene with navigation.
+	class oCMeshScene
+	{
+	public:
+		oCMeshScene()
+		{
+			m_oRun.GrabScene().AddSceneContext(m_oNav);
+			m_oBuilder.SetScene(&m_oRun.GrabScene());
+		}
+		~oCMeshScene()
+		{
+			if (m_oRun.GrabScene().IsStarted())
+				m_oRun.Stop();
+			m_oRun.RemoveLevel(m_oLevel);
+			for (auto& go : m_apObjects)
+				m_oLevel.RemoveGameObject(*go);
+			m_apObjects.clear();
+			m_oRun.GrabScene().RemoveSceneContext(m_oNav);
+			g_oGeometryLibrary.Clear();
+			g_oMeshLibrary.Clear();
+			g_oMeshBufferLibrary.Clear();
+		}
+		oCStaticMeshGO& Add(oCTResourcePtr<oCGeometry> const& geometry, oCVec3 const& pos, char const* folder)
+		{
+			m_apObjects.push_back(std::make_unique<oCStaticMeshGO>());
+			oCStaticMeshGO& go = *m_apObjects.back();
+			go.Ui_GetGeoCpt().SetGeometry(geometry);
+			go.SetInitialPos(pos);
+			go.SetTvFolderName(oCTStr<char>(folder));
+			m_oLevel.AddGameObject(go);
+			return go;
+		}
+
+		oCSceneRunner m_oRun;
+		oCDetourSceneContext m_oNav;
+		oCDetourMeshTileTriangleBuilderDefault m_oBuilder;
+		oCGameLevel m_oLevel;
+		std::vector<std::unique_ptr<oCStaticMeshGO>> m_apObjects;
+	};
+} // namespace
+
+TEST(DetourCollect, GeometryComponents)
+{
+	oCTString<char> const saved = g_oDetourFlagsMgr.GetFlagLabel(1);
+	g_oDetourFlagsMgr.SetFlagLabel(1, oCTStr<char>("Walk"));
+	{
+		oCMeshScene scene;
+		oCTResourcePtr<oCGeometry> const geometry = oNewGeometry({0.f, 100.f});
+		oCStaticMeshGO& near = scene.Add(geometry, oCVec3(2.f, 0.f, 2.f), "Detour_Walk");
+		oCStaticMeshGO& far = scene.Add(geometry, oCVec3(500.f, 0.f, 500.f), "Detour_Walk");
+		scene.Add(geometry, oCVec3(5.f, 0.f, 5.f), "Detour_");
+		scene.Add(geometry, oCVec3(8.f, 0.f, 8.f), "Props");
+		scene.m_oRun.AddLevel(scene.m_oLevel);
+		// One frame: the scene graph places the graphic objects.
+		scene.m_oRun.Start();
+		scene.m_oRun.Step(1.f / 60.f);
+		oSTileInput t;
+		ASSERT_FLOAT_EQ(far.Ui_GetGeoCpt().GetNode()->GetWorldTransform().GetTranslation().m_fX, 500.f);
+
+		oCParamOutDetourTriangleBuilder out;
+		oDetourCollectMeshesTransformsForCptGeo(far.Ui_GetGeoCpt(), t.m_oIn, out, 2);
+		EXPECT_TRUE(out.IsEmpty()) << "far outside: nothing";
+		oDetourCollectMeshesTransformsForCptGeo(near.Ui_GetGeoCpt(), t.m_oIn, out, 2);
+		ASSERT_EQ(out.GetItems().GetLength(), 1u) << "only the overlapping sub-mesh";
+		EXPECT_FLOAT_EQ(out.GetItems()[0].m_pMatrix->TransformPoint(oCVec3::Null).m_fX, 2.f);
+
+		// The default builder: geometry only while the mesh does not take
+		// every static shape; a folder without flag makes a hole.
+		oCParamOutDetourTriangleBuilder all;
+		scene.m_oBuilder.Build(t.m_oIn, all);
+		EXPECT_TRUE(all.IsEmpty());
+		EXPECT_TRUE(all.GetMarks().IsEmpty());
+		t.m_oMesh.SetAllStaticShapes(false);
+		oCParamOutDetourTriangleBuilder some;
+		scene.m_oBuilder.Build(t.m_oIn, some);
+		ASSERT_EQ(some.GetItems().GetLength(), 1u);
+		EXPECT_EQ(some.GetItems()[0].m_uFlags, 2u) << "the folder's flag";
+		ASSERT_EQ(some.GetMarks().GetLength(), 1u) << "\"Detour_\": a hole over the geometry";
+		EXPECT_EQ(some.GetMarks()[0].m_oMask.GetFlags(), oCDetourFlagSet::c_uAllFlags);
+	}
+	g_oDetourFlagsMgr.SetFlagLabel(1, saved);
 }

@@ -83,6 +83,7 @@ void oDetourBuildTileMeshFromHeightmaps(oCDetourSceneContext const& context, oCP
 // Placed by the owner's initial rotation, the component's scale and the
 // owner's initial position, then by extra when given.
 class oCGoCptStaticShapeList;
+class oCGoCptGeometry;
 oCMatrix4 oDetourComputeShapeListPlacement(oCGoCptStaticShapeList const& cpt, oCMatrix4 const* extra);
 // A box over the component's box: when it names its collision mesh (auto),
 // always (manual).
@@ -107,3 +108,10 @@ void oDetourCollectMarkAreaFromShapeList(oCGoCptStaticShapeList const& cpt, oCPa
 	oCParamOutDetourTriangleBuilder& out);
 void oDetourCollectMarkAreaFromShapeListAsBox(oCGoCptStaticShapeList const& cpt, oCParamInDetourTriangleBuilder const& in,
 	oCParamOutDetourTriangleBuilder& out);
+// The sub-meshes of the component's geometry whose world box meets the
+// grown tile box, each its (processor-side) triangle mesh under the
+// geometry's world matrix (copied: the object may move while a worker
+// builds). Nothing without a graphic object or when the component's world
+// box is out of reach.
+void oDetourCollectMeshesTransformsForCptGeo(oCGoCptGeometry const& cpt, oCParamInDetourTriangleBuilder const& in,
+	oCParamOutDetourTriangleBuilder& out, uint8_t flags);

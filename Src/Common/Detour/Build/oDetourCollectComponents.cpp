@@ -5,8 +5,14 @@
 #include "Detour/Mesh/oDetourNavMeshByTiles.h"
 #include "Engine/Objects/oGameObject.h"
 #include "Engine/Scene/oGameScene.h"
+#include "Game/Meshes/oGoCptGeometry.h"
 #include "PhysicsGame/oCollisionMesh.h"
 #include "PhysicsGame/oGoCptStaticShapeList.h"
+#include "Render/Meshes/oGeometry.h"
+#include "Render/Meshes/oMesh.h"
+#include "Render/Meshes/oMeshBuffer.h"
+#include "Render/Scene/o3dGraphNode.h"
+#include "Render/Scene/oGraphic3dObject.h"
 #include "Spatial/o3dShapeList.h"
 
 namespace
@@ -130,6 +136,30 @@ void oDetourCollectMarkAreaFromShapeListAsBox(oCGoCptStaticShapeList const& cpt,
 		oAddHole(world, out);
 }
 
+void oDetourCollectMeshesTransformsForCptGeo(oCGoCptGeometry const& cpt, oCParamInDetourTriangleBuilder const& in,
+	oCParamOutDetourTriangleBuilder& out, uint8_t flags)
+{
+	oCGraphic3dObject const* graphic = cpt.GetGraphicObject();
+	oCBasic3dGraphNode const* node = cpt.GetNode();
+	oCGeometry const* geometry = graphic ? graphic->GetGeometry().Get() : nullptr;
+	if (!geometry || !node || !in._IsInInflatedTileBounds(cpt.GetWorldBox()))
+		return;
+	oCMatrix4 const& world = node->GetWorldTransform();
+	for (oCTResourcePtr<oCMesh> const& mesh : geometry->GetMeshes())
+	{
+		oCMeshBuffer const* buffer = mesh ? mesh->GetMeshBuffer().Get() : nullptr;
+		if (!buffer || buffer->GetMeshes().GetInstances().IsEmpty())
+			continue;
+		oCTriangleMeshInstances::oSInstance const& single = buffer->GetMeshes().GetInstances()[0];
+		oCMatrix4 placed;
+		placed.Mul(world, single.m_oMatrix);
+		oCBox3 box;
+		box.Transform(world, buffer->GetBBox().m_v3Min, buffer->GetBBox().m_v3Max);
+		if (single.m_pMesh && single.m_pMesh->GetNbTriangles() && in._IsInInflatedTileBounds(box))
+			out.AddMesh(*single.m_pMesh, placed, flags, false, true);
+	}
+}
+
 // --- the engine's builder ----------------------------------------------------------------------
 
 void oCDetourMeshTileTriangleBuilderDefault::Build(oCParamInDetourTriangleBuilder& in, oCParamOutDetourTriangleBuilder& out)
@@ -160,11 +190,20 @@ void oCDetourMeshTileTriangleBuilderDefault::Build(oCParamInDetourTriangleBuilde
 		oCTString<char> const& folder = object->GetTvFolderName();
 		bool const hole = folder.Equals(oCTStrLiteral<char>("CollisionHole"));
 		bool const taken = all || hole || folder.Equals(oCTStrLiteral<char>("CollisionSol"));
-		if (!taken)
-			continue;
 		for (oCGoComponent const* component : object->GetComponents())
 		{
-			oCGoCptStaticShapeList const* list = dynamic_cast<oCGoCptStaticShapeList const*>(component);
+			if (oCGoCptGeometry const* geo = all ? nullptr : dynamic_cast<oCGoCptGeometry const*>(component))
+			{
+				unsigned char flags = 0;
+				if (!TryComputeFlagsFromGoFolderName(folder, flags))
+					continue;
+				if (flags)
+					oDetourCollectMeshesTransformsForCptGeo(*geo, in, out, flags);
+				else if (geo->GetGraphicObject())
+					oAddHole(geo->GetWorldBox(), out);
+				continue;
+			}
+			oCGoCptStaticShapeList const* list = taken ? dynamic_cast<oCGoCptStaticShapeList const*>(component) : nullptr;
 			if (!list)
 				continue;
 			bool const box = list->GetShapeType() == 0;

@@ -3,8 +3,10 @@
 // own: the world's area marks over the tile and the scene's static
 // shape-list components. While the mesh takes all static shapes (the
 // default) every list walks; otherwise only lists of objects in the folders
-// "CollisionSol" (walkable) and "CollisionHole" (holes). Walkable lists
-// carry the flag byte 4.
+// "CollisionSol" (walkable) and "CollisionHole" (holes), and the geometry
+// components of objects in folders "Detour_<flag labels>" (with those
+// flags; no flag makes the geometry's box a hole). Walkable lists carry the
+// flag byte 4.
 //
 //     oCDetourMeshTileTriangleBuilderDefault builder;
 //     builder.SetScene(&scene);
