@@ -376,6 +376,9 @@ TEST_F(DetourLevel, LevelCheckOfTileBounds)
 			EXPECT_EQ(&e.GetCategory(), &oGameReportCategories::LevelDesign);
 		}
 	}
+	oCGameReport later;
+	multi->GameCheck(oSGameCheck::PostStart, later);
+	EXPECT_TRUE(later.GetEntries().IsEmpty()) << "the navigation checks are the pre-start check's";
 }
 
 TEST_F(DetourLevel, MeshAndTileObjects)

@@ -263,6 +263,8 @@ void oCBasicDetourMultiTileNavMeshGo::_UnlinkTiles()
 void oCBasicDetourMultiTileNavMeshGo::GameCheck(oSGameCheck::EType type, oCGameReport& report) const
 {
 	oCGameObject::GameCheck(type, report);
+	if (type != oSGameCheck::PreStart)
+		return;
 	oCBox3 const& bounds = GetMesh().GetWorldBounds();
 	oCVec3 const tolerance(c_fBoundsTolerance, c_fBoundsTolerance, c_fBoundsTolerance);
 	oCVec3 const lo = bounds.m_v3Min - tolerance, hi = bounds.m_v3Max + tolerance;
@@ -482,7 +484,8 @@ void oCBasicDetourMeshTileGo::Ui_DestroyTile()
 
 void oCBasicDetourMeshTileGo::Ui_InsertTile()
 {
-	if (oCBasicDetourNavMeshByTilesGo* meshGo = m_oMeshGo.Get())
+	// A mesh left out has no Detour mesh: a refused insertion drops the data.
+	if (oCBasicDetourNavMeshByTilesGo* meshGo = m_oMeshGo.Get(); meshGo && meshGo->IsMeshLive())
 		m_oTile.InsertInNavMesh(meshGo->GrabMesh());
 }
 
