@@ -6,6 +6,8 @@
 #include <sstream>
 #include <string>
 
+#include "Detour/Build/oDetourTriangleBuilderOutput.h"
+#include "Detour/oDetourWorld.h"
 #include "Spatial/oTriangleMesh.h"
 
 // The text object format's field lines, in order, without names.
@@ -79,3 +81,17 @@ inline std::unique_ptr<oSTriangleMesh> oTestPlane(float side)
 	mesh->m_aTriangles[1].Set(0, 2, 3);
 	return mesh;
 }
+
+// The game's builder stand-in: a 38 x 38 m plane with one flag byte.
+class oCPlaneBuilder : public oIDetourMeshTileTriangleBuilder
+{
+public:
+	void Build(oCParamInDetourTriangleBuilder&, oCParamOutDetourTriangleBuilder& out) override
+	{
+		++m_iCalls;
+		out.AddMesh(*m_pPlane, m_uFlags, false);
+	}
+	std::unique_ptr<oSTriangleMesh> m_pPlane = oTestPlane(38.f);
+	uint8_t m_uFlags = 1;
+	int m_iCalls = 0;
+};

@@ -37,20 +37,6 @@ namespace
 			_oCrtFree(p);
 	}
 
-	// The game's builder stand-in: a 38 x 38 m plane with one flag byte.
-	class oCPlaneBuilder : public oIDetourMeshTileTriangleBuilder
-	{
-	public:
-		void Build(oCParamInDetourTriangleBuilder&, oCParamOutDetourTriangleBuilder& out) override
-		{
-			++m_iCalls;
-			out.AddMesh(*m_pPlane, m_uFlags, false);
-		}
-		std::unique_ptr<oSTriangleMesh> m_pPlane = oTestPlane(38.f);
-		uint8_t m_uFlags = 1;
-		int m_iCalls = 0;
-	};
-
 	// A world holding one mesh over the plane (19.2 m tiles), 2 x 2 tiles built with all
 	// flags (63) and inserted, inside a started context.
 	class DetourWorldTest : public ::testing::Test

@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "Basis/oGameReport.h"
 #include "Basis/oGameReportVocabulary.h"
+#include "Detour/Build/oDetourHmGenerator.h"
 #include "Detour/Flags/oDetourFlags.h"
 #include "Detour/Mesh/oDetourMeshTile.h"
 #include "Detour/Mesh/oDetourNavMeshByTiles.h"
@@ -65,8 +67,24 @@ namespace
 
 oIDetourMeshTileTriangleBuilder& oIDetourMeshTileTriangleBuilder::Null()
 {
-	static oIDetourMeshTileTriangleBuilder s_oNull;
+	static oCNullDetourMeshTileTriangleBuilder s_oNull;
 	return s_oNull;
+}
+
+bool oIDetourMeshTileTriangleBuilder::TryComputeFlagsFromGoFolderName(oCTStr<char> const& folder, unsigned char& flags)
+{
+	std::string_view const name(folder.GetPtr(), folder.GetLength());
+	if (name.substr(0, 7) != "Detour_")
+		return false;
+	flags = 0;
+	for (unsigned i = 0; i < oCDetourFlagSet::c_uFlagCount; ++i)
+	{
+		oCTStr<char> const label = g_oDetourFlagsMgr.GetFlagLabel(i);
+		// An empty label would be found in every name.
+		if (label.GetLength() && name.find(std::string_view(label.GetPtr(), label.GetLength())) != std::string_view::npos)
+			flags = static_cast<unsigned char>(flags | (1u << i));
+	}
+	return true;
 }
 
 // --- rebuild task set ---------------------------------------------------------------
@@ -459,6 +477,8 @@ void oCDetourSceneContext::StaticConstructor(oCMetaClass& meta) { meta.SetIcon(o
 oREGISTER_CLASS(oCDetourSceneContext)
 
 oCDetourSceneContext::oCDetourSceneContext() : m_oStep(c_iStepPriority, oCTStrLiteral<char>("Call schedule step")) {}
+
+oCDetourSceneContext::~oCDetourSceneContext() { oASSERT(m_oHmGenerators.IsEmpty()); }
 
 void oCDetourSceneContext::AddToScene(oIGameScene& scene)
 {

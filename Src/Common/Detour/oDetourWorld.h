@@ -25,21 +25,39 @@
 #include "Threading/oScheduler.h"
 #include "Threading/oTaskScheduler.h"
 
+class oCDetourHmGenerator;
 class oCDetourMeshTile;
 class oCDetourNavMeshByTiles;
 class oCDetourRequest;
 class oCGameReport;
 
 // Supplies the triangles of the tiles the world rebuilds; the game installs
-// its own (it knows which level geometry walks).
+// its own (it knows which level geometry walks). Builders read the scene:
+// main thread only.
 class oIDetourMeshTileTriangleBuilder
 {
 public:
 	virtual ~oIDetourMeshTileTriangleBuilder() = default;
-	// Fills out with the tile's triangles and marks; gathers nothing here.
-	virtual void Build(oCParamInDetourTriangleBuilder& in, oCParamOutDetourTriangleBuilder& out) {}
-	// The builder of a world without one: gathers nothing.
+	// Fills out with the tile's triangles and marks.
+	virtual void Build(oCParamInDetourTriangleBuilder& in, oCParamOutDetourTriangleBuilder& out) = 0;
+	// A folder "Detour_<labels>": flags = every flag whose (non-empty)
+	// label occurs in the name, true. Any other name: false, flags kept.
+	virtual bool TryComputeFlagsFromGoFolderName(oCTStr<char> const& folder, unsigned char& flags);
+	// The builder of a world without one: gathers nothing (no scene).
 	static oIDetourMeshTileTriangleBuilder& Null();
+
+	// The scene it serves, set by its owner (null: none).
+	void SetScene(oIGameScene* scene) { m_pScene = scene; }
+	oIGameScene* GetScene() const { return m_pScene; }
+
+private:
+	oIGameScene* m_pScene = nullptr;
+};
+
+class oCNullDetourMeshTileTriangleBuilder : public oIDetourMeshTileTriangleBuilder
+{
+public:
+	void Build(oCParamInDetourTriangleBuilder&, oCParamOutDetourTriangleBuilder&) override {}
 };
 
 // An area mark registered with a world, kept in ascending priority; the
@@ -178,6 +196,7 @@ public:
 	static constexpr int c_iStepPriority = -4800;
 
 	oCDetourSceneContext();
+	~oCDetourSceneContext() override;
 
 	void GameCheck(oSGameCheck::EType type, oCGameReport& report) const override { m_oWorld.GameCheck(type, report); }
 	void AddToScene(oIGameScene& scene) override;
@@ -191,9 +210,14 @@ public:
 
 	oCDetourWorld& GrabWorld() { return m_oWorld; }
 	oCDetourWorld const& GetWorld() const { return m_oWorld; }
+	// The height-map generators of the scene's terrains (latest first);
+	// they leave before the context goes.
+	oCTNodeList<oCDetourHmGenerator>& GrabHmGenerators() { return m_oHmGenerators; }
+	oCTNodeList<oCDetourHmGenerator> const& GetHmGenerators() const { return m_oHmGenerators; }
 
 private:
 	oCDetourWorld m_oWorld;
+	oCTNodeList<oCDetourHmGenerator> m_oHmGenerators;
 	oCCallScheduleStep m_oStep;
 	bool m_bStarted = false;
 };

@@ -2,7 +2,27 @@
 
 #include <cmath>
 
+#include "Detour/Mesh/oDetourNavMeshByTiles.h"
+#include "Detour/oDetourWorld.h"
 #include "Spatial/oTriangleMesh.h"
+
+float oCParamInDetourTriangleBuilder::ComputeMargin() const
+{
+	return m_pMesh ? m_pMesh->GetConfig().GetWalkableRadius() + m_pMesh->GetConfig().GetProbeCellWidth() : 0.f;
+}
+
+oCBox3 oCParamInDetourTriangleBuilder::ComputeInflatedTileBox() const
+{
+	float const g = ComputeMargin();
+	return oCBox3{m_b3TileBox.m_v3Min - oCVec3(g, g, g), m_b3TileBox.m_v3Max + oCVec3(g, g, g)};
+}
+
+bool oCParamInDetourTriangleBuilder::_IsInInflatedTileBounds(oCBox3 const& box) const
+{
+	oCBox3 const t = ComputeInflatedTileBox();
+	return box.m_v3Min.m_fX <= t.m_v3Max.m_fX && box.m_v3Max.m_fX >= t.m_v3Min.m_fX && box.m_v3Min.m_fY <= t.m_v3Max.m_fY &&
+		   box.m_v3Max.m_fY >= t.m_v3Min.m_fY && box.m_v3Min.m_fZ <= t.m_v3Max.m_fZ && box.m_v3Max.m_fZ >= t.m_v3Min.m_fZ;
+}
 
 oCMatrix4 const& oCDetourAreaMarkBase::SharedIdentity()
 {
@@ -67,6 +87,29 @@ void oCParamOutDetourTriangleBuilder::AddMarkArea(oCBox3 const& box, uint8_t val
 	mark.m_oMask.SetFlags(mask);
 }
 
+void oCParamOutDetourTriangleBuilder::AddAllMarkAreasFromWord(oCParamInDetourTriangleBuilder const& in, oCDetourWorld const& world)
+{
+	float const margin = in.ComputeMargin();
+	oCOBox3 tile;
+	tile.m_m4Transform = oCMatrix4::Identity;
+	tile.m_b3Box = in.m_b3TileBox;
+	for (oCDetourAreaMark const* mark = world.GetAreaMarks().GetFirst(); mark; mark = mark->GetNext())
+	{
+		oCOBox3 box;
+		box.m_m4Transform = *mark->m_pTransform;
+		box.m_b3Box = mark->m_b3Box;
+		if (mark->m_bInflate)
+		{
+			box.m_b3Box.m_v3Min -= oCVec3(margin, 0.f, margin);
+			box.m_b3Box.m_v3Max += oCVec3(margin, 0.f, margin);
+		}
+		if (box.Intersects(tile))
+			AddMarkArea(*mark);
+	}
+}
+
+bool oCParamOutDetourTriangleBuilder::FlagBtPrimitive(oIPhysicObject const& object) { return m_oFlagged.insert(&object).second; }
+
 void oCParamOutDetourTriangleBuilder::AddChessBoardMarkAreas(oCBox3 const& box, unsigned cell, uint8_t value0, uint8_t mask0, uint8_t value1,
 	uint8_t mask1)
 {
@@ -104,4 +147,5 @@ void oCParamOutDetourTriangleBuilder::Clear()
 	}
 	m_aItems.Clear();
 	m_aMarks.Clear();
+	m_oFlagged.clear();
 }

@@ -12,6 +12,7 @@
 // Filled on the main thread, then only read (a worker may build from it).
 
 #include <cstdint>
+#include <unordered_set>
 
 #include "Detour/Flags/oDetourFlags.h"
 #include "Kernel/Containers/oVector.h"
@@ -22,6 +23,8 @@
 struct oSTriangleMesh;
 class oCDetourNavMeshByTiles;
 class oCDetourMeshTile;
+class oCDetourWorld;
+class oIPhysicObject;
 
 // What a triangle builder is asked for: the tile, its mesh, the grid's box
 // and the tile's world box.
@@ -33,6 +36,13 @@ struct oCParamInDetourTriangleBuilder
 	oCBox3 m_b3TileBox{oCVec3(0.f), oCVec3(0.f)};
 
 	void Init(oCDetourNavMeshByTiles const& mesh, oCDetourMeshTile const& tile);
+	// The collectors' reach beyond the tile: the mesh's agent radius and a
+	// cell (0 without a mesh).
+	float ComputeMargin() const;
+	// The tile box grown by ComputeMargin on all six sides.
+	oCBox3 ComputeInflatedTileBox() const;
+	// The box overlaps the grown tile box, boundaries included.
+	bool _IsInInflatedTileBounds(oCBox3 const& box) const;
 };
 
 // A box that rewrites the area flags of the walkable cells it covers:
@@ -96,6 +106,13 @@ public:
 	void SetFlagToAllTriangles(uint8_t flags);
 
 	void AddMarkArea(oCDetourAreaMarkBase const& mark) { m_aMarks.AddCopy(mark); }
+	// The world's marks, in their (priority) order, whose oriented box meets
+	// the tile box; a mark that inflates is widened on x and z by the
+	// input's margin for the test. The marks are copied unchanged.
+	void AddAllMarkAreasFromWord(oCParamInDetourTriangleBuilder const& in, oCDetourWorld const& world);
+	// True the first time an object is offered to this output: each physics
+	// object is collected once per tile.
+	bool FlagBtPrimitive(oIPhysicObject const& object);
 	// A world box with the shared identity (inflated, as marks are by default).
 	void AddMarkArea(oCBox3 const& box, uint8_t value, uint8_t mask);
 	// Square cells over the box, column by column: (value0, mask0) where
@@ -108,10 +125,13 @@ public:
 	oCTVector<oCParamOutDetourTriangleBuilderItem> const& GetItems() const { return m_aItems; }
 	oCTVector<oCDetourAreaMarkBase> const& GetMarks() const { return m_aMarks; }
 
-	// Destroys the owned meshes and matrices, empties items and marks.
+	// Destroys the owned meshes and matrices, empties items, marks and the
+	// collected objects.
 	void Clear();
 
 private:
+	// A hash set: a tile may meet hundreds of objects, each asked once.
+	std::unordered_set<oIPhysicObject const*> m_oFlagged;
 	oCTVector<oCParamOutDetourTriangleBuilderItem> m_aItems;
 	oCTVector<oCDetourAreaMarkBase> m_aMarks;
 };

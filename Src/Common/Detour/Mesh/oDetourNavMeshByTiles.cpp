@@ -251,8 +251,8 @@ bool oCDetourNavMeshByTiles::Build()
 bool oCDetourNavMeshByTiles::InitForLoad(oCVec3 const& worldPosition)
 {
 	m_bEnabled = m_bEnabledStored;
-	bool ok = true;
-	if (m_iTileCapacity > 0)
+	bool ok = !m_bStoredTilingRefused;
+	if (ok && m_iTileCapacity > 0)
 	{
 		oCTString<char> message;
 		if (!m_oConfig.Validate(message))

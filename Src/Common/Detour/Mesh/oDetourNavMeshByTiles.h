@@ -67,6 +67,9 @@ public:
 	// After loading: a Detour mesh from the stored tiling and the grid resized.
 	// False when the stored tiling is refused.
 	bool InitForLoad(oCVec3 const& worldPosition);
+	// The read met a tiling Detour cannot be sized with (reported then): the
+	// mesh holds none and InitForLoad refuses it.
+	bool IsStoredTilingRefused() const { return m_bStoredTilingRefused; }
 	// A new Detour mesh with the current tiling; false when Detour refuses it
 	// (the mesh stays, and insertions then fail).
 	bool Build();
@@ -227,4 +230,5 @@ private:
 	bool m_bQueryReady = false;
 	bool m_bEnabled = false;
 	bool m_bEnabledStored = true;
+	bool m_bStoredTilingRefused = false;
 };

@@ -153,8 +153,12 @@ bool oCDetourNavMeshByTiles::Serialize(oISerializer& s)
 			_ReleaseLoadedTiles();
 			m_apTiles.Clear();
 			m_iTileCountX = m_iTileCountZ = m_iTileCapacity = m_iPolysPerTile = 0;
-			return false;
+			// Every field was read: the reader stays in step, and the owner
+			// leaves this mesh out (InitForLoad refuses it).
+			m_bStoredTilingRefused = true;
+			return true;
 		}
+		m_bStoredTilingRefused = false;
 	}
 	return true;
 }

@@ -64,15 +64,19 @@ using oSK7SaveRequest = oCSaveContextRequest;
 extern oCResourceRef const c_rrK7InGameSettingsLevel;
 
 // The scene's navigation tiles take their triangles from the level geometry
-// the game marks as walkable.
+// the game marks as walkable: the world's area marks, the physics objects
+// flagged "Path-finding" (or "Path-finding Hole") by their collision flags,
+// and the terrains' navigation generators.
 class oCK7DetourMeshTileTriangleBuilder : public oIDetourMeshTileTriangleBuilder
 {
 public:
-	void SetScene(oCK7GameScene* scene) { m_pScene = scene; }
-	oCK7GameScene* GetScene() const { return m_pScene; }
+	// The game's physics flags, by bit.
+	static constexpr unsigned c_uGroundBit = 0, c_uWallBit = 1, c_uPathFindingBit = 12, c_uPathFindingHoleBit = 14,
+							  c_uPathFindingIgnoreBit = 15;
+	// The area flags of walkable ground: flags 1 and 2.
+	static constexpr uint8_t c_uGroundAreaFlags = 6;
 
-private:
-	oCK7GameScene* m_pScene = nullptr;
+	void Build(oCParamInDetourTriangleBuilder& in, oCParamOutDetourTriangleBuilder& out) override;
 };
 
 // The audio settings object of a level: where the listener sits and one
