@@ -11,6 +11,7 @@
 #include "Reflection/oMetaMember.h"
 #include "Reflection/oRegisterMember.h"
 #include "Resource/oResourceRefSerialize.h"
+#include "Serialization/oEventTrack.h"
 
 int _oForceLoadAnimatic() { return 0; }
 
@@ -65,11 +66,8 @@ bool oCAnimatic::Serialize(oISerializer& s)
 	if (!saving && minor <= 4)
 	{
 		// The animation events of old files: read and dropped.
-		oISerializable* events = nullptr;
-		bool const read = s.Serialize(events, nullptr);
-		if (events)
-			oISerializable::DestroyObject(events);
-		if (!read)
+		oCEventTrack events;
+		if (!s.Serialize(static_cast<oISerializable&>(events), nullptr))
 			return false;
 	}
 	if ((saving || minor >= 1) && !s.Serialize(static_cast<oISerializable&>(m_oCinematic), nullptr))
@@ -278,7 +276,27 @@ bool oCAnimaticsGroup::Serialize(oISerializer& s)
 	if ((saving || minor >= 1) && !oSTSerialize<oCTVector<float>>::Serialize(s, m_vfDefaultProbabilities, nullptr))
 		return false;
 	if (saving)
+	{
+		// Only the walk of an aborted read, which takes back the alternates
+		// it made, leaves gaps: they go with their weights.
+		bool gaps = false;
+		for (unsigned i = m_vpAlternates.GetLength(); i > 0; --i)
+			if (!m_vpAlternates[i - 1])
+			{
+				gaps = true;
+				m_vpAlternates.Remove(i - 1);
+				if (i - 1 < m_vfDefaultProbabilities.GetLength())
+					m_vfDefaultProbabilities.Remove(i - 1);
+			}
+		if (!gaps && m_vfDefaultProbabilities.GetLength() == m_vpAlternates.GetLength())
+			return true;
+		while (m_vfDefaultProbabilities.GetLength() > m_vpAlternates.GetLength())
+			m_vfDefaultProbabilities.RemoveLast();
+		while (m_vfDefaultProbabilities.GetLength() < m_vpAlternates.GetLength())
+			m_vfDefaultProbabilities.AddCopy(1.f);
+		ResetProbabilitiesToDefault();
 		return true;
+	}
 	// A refused element leaves no gap in the alternates.
 	for (unsigned i = m_vpAlternates.GetLength(); i > 0; --i)
 		if (!m_vpAlternates[i - 1])
@@ -295,8 +313,7 @@ bool oCAnimaticsGroup::Serialize(oISerializer& s)
 	{
 		oReportError("Animatic", "'%s': animatic group '%s' stores %u weights for %u alternates", s.GetDebugDataSourceName().GetPtr(),
 			m_sName.GetPtr(), m_vfDefaultProbabilities.GetLength(), m_vpAlternates.GetLength());
-		ClearAlternates();
-		return false;
+		return false; // the reader takes back the alternates it made
 	}
 	ResetProbabilitiesToDefault();
 	return true;
@@ -420,8 +437,9 @@ unsigned oCAnimaticsGroup::GetRandomAlternateIndex() const
 	float x = sum * (float(r % 1000u) * 0.001f);
 	for (unsigned i = 0; i + 1 < n; ++i)
 	{
+		// A weight of 0 is never chosen, even by a draw of r mod 1000 = 0.
 		x -= m_vfCurrentProbabilities[i];
-		if (x <= 0.f)
+		if (x <= 0.f && m_vfCurrentProbabilities[i] > 0.f)
 			return i;
 	}
 	return n - 1;

@@ -76,11 +76,12 @@ bool oCAnimaticsSet::Serialize(oISerializer& s)
 	}
 	if (!oISerializable::Serialize(s) || !oSerializeOwnedPtrVector(s, m_vpInternalGroups, nullptr))
 		return false;
+	// A refused group (or one an aborted read took back) leaves no gap.
+	for (unsigned i = m_vpInternalGroups.GetLength(); i > 0; --i)
+		if (!m_vpInternalGroups[i - 1])
+			m_vpInternalGroups.Remove(i - 1);
 	if (!s.IsSaving())
 	{
-		for (unsigned i = m_vpInternalGroups.GetLength(); i > 0; --i)
-			if (!m_vpInternalGroups[i - 1])
-				m_vpInternalGroups.Remove(i - 1);
 		// Linked at once too: a set read in place may see no post-load pass.
 		for (oCAnimaticsGroup* group : m_vpInternalGroups)
 			group->_SetSet(this);
