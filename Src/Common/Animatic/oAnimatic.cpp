@@ -223,7 +223,8 @@ void oCAnimaticsGroup::StaticConstructor(oCMetaClass& meta)
 	meta.SetLabel("Animatic group");
 	meta.SetVersion(oCVersion(1, c_uMinor));
 	meta.SetIcon(c_szAnimaticIcon);
-	oREGISTER_ATTRIBUTE(meta, oCAnimaticsGroup, m_fBlendInDuration, 119871910)->SetUnit(oCUnit::S);
+	oREGISTER_ATTRIBUTE(meta, oCAnimaticsGroup, m_fBlendInDuration, 119871910)
+	->SetUnit(oCUnit::S);
 	oREGISTER_ATTRIBUTE(meta, oCAnimaticsGroup, m_vpAlternates, 119871911);
 }
 oREGISTER_CLASS(oCAnimaticsGroup)
@@ -538,7 +539,8 @@ bool oCExternalAnimaticsGroup::OnLoadingChangedClassHierarchy(oCSerializationCha
 void oCAnimaticsGroupProbabilities::StaticConstructor(oCMetaClass& meta)
 {
 	meta.SetVersion(oCVersion(1, 0));
-	oREGISTER_ATTRIBUTE(meta, oCAnimaticsGroupProbabilities, m_vfValues, 126369051)->SetLabel(oCTStrLiteral<char>("Probabilities"));
+	oREGISTER_ATTRIBUTE(meta, oCAnimaticsGroupProbabilities, m_vfValues, 126369051)
+	->SetLabel(oCTStrLiteral<char>("Probabilities"));
 }
 oREGISTER_CLASS(oCAnimaticsGroupProbabilities)
 

@@ -211,7 +211,7 @@ public:
 	oCTVector<oCAlternateAnimatic*> const& GetAlternates() const { return m_vpAlternates; }
 
 	oCTString<char> m_sName;
-	float m_fBlendInDuration = 0.2f; // seconds
+	float m_fBlendInDuration = 0.2f;                // seconds
 	oCTVector<oCAlternateAnimatic*> m_vpAlternates; // owned
 
 private:

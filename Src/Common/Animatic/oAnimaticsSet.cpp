@@ -12,7 +12,8 @@ void oCAnimaticsSet::StaticConstructor(oCMetaClass& meta)
 	meta.SetLabel("Animatic set");
 	meta.SetVersion(oCVersion(1, 0));
 	meta.SetIcon(oCTStrLiteral<char>("Editor/Icon/icon_animatic.png"));
-	oREGISTER_ATTRIBUTE(meta, oCAnimaticsSet, m_vpInternalGroups, 119901566)->SetLabel(oCTStrLiteral<char>("Internal groups"));
+	oREGISTER_ATTRIBUTE(meta, oCAnimaticsSet, m_vpInternalGroups, 119901566)
+	->SetLabel(oCTStrLiteral<char>("Internal groups"));
 }
 oREGISTER_CLASS(oCAnimaticsSet)
 
