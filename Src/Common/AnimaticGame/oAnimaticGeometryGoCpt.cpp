@@ -97,12 +97,6 @@ void oCAnimaticGeometryGoCpt::GameStop()
 	oCGoCptGeometry::GameStop();
 }
 
-oCAnimGraphic3dObject* oCAnimaticGeometryGoCpt::GetAnim3dObject() const
-{
-	// The geometry component builds the animated kind exactly when it is animated.
-	return IsAnimated() ? static_cast<oCAnimGraphic3dObject*>(GetGraphicObject()) : nullptr;
-}
-
 void oCAnimaticGeometryGoCpt::_GameUpdate(oSTime const& time)
 {
 	if (oCGameObject const* owner = GetOwnerGo())

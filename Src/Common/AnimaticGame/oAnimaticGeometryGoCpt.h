@@ -49,9 +49,6 @@ public:
 	void GameStart() override;
 	void GameStop() override;
 
-	// The graphic object while the geometry is skinned, else null.
-	oCAnimGraphic3dObject* GetAnim3dObject() const;
-	oCAnimGraphic3dObject* GrabAnim3dObject() { return GetAnim3dObject(); }
 	oCAnimaticsPlayer& GrabPlayer() { return m_oPlayer; }
 	oCAnimaticsPlayer const& GetPlayer() const { return m_oPlayer; }
 	oCWorldAnimPose const& GetWorldPose() const { return m_oWorldPose; }

@@ -105,24 +105,18 @@ void oCBasicAnimaticMesh::Init(oCGameScene* scene, oCGameLevel* level)
 	oCTResourcePtr<oCGeometry> const& geometry = m_pSettings->m_rGeometry.m_pResource;
 	if (!m_pSettings->m_rGeometry.IsEmpty() && geometry)
 	{
-		oCSkeleton const* skeleton = geometry->GetSkeleton().Get();
-		if (!geometry->GetMeshes().IsEmpty() && skeleton && skeleton->GetBoneCount() > 0)
+		// A geometry without a mesh shows nothing to animate.
+		m_bAnimated = !geometry->GetMeshes().IsEmpty() && oIsSkinned(*geometry);
+		m_pGraphic = oNewGraphicObject(geometry, m_bAnimated);
+		if (m_bAnimated)
 		{
-			m_bAnimated = true;
-			oCAnimGraphic3dObject* object = oNew<oCAnimGraphic3dObject>();
-			object->SetGeometry(geometry);
-			m_pGraphic = object;
+			oCAnimGraphic3dObject* object = static_cast<oCAnimGraphic3dObject*>(m_pGraphic);
+			oCSkeleton const* skeleton = geometry->GetSkeleton().Get();
 			m_oPlayer.GrabBlendNode().GrabNode().SetSkeleton(object->GetSkeleton());
 			oSetLocalPoseToRest(m_oLocalPose, *skeleton);
 			m_oLocalPose.ComputeWorldPose(m_oWorldPose, *skeleton);
 			object->UpdateManualWorldPose(m_oWorldPose);
 			m_oLocalPose.ComputeWorldPose(m_oSecondWorldPose, *skeleton);
-		}
-		else
-		{
-			m_bAnimated = false;
-			m_pGraphic = oNew<oCGraphic3dObject>();
-			m_pGraphic->SetGeometry(geometry);
 		}
 		m_pScaledNode->AttachObject(*m_pGraphic);
 	}

@@ -110,12 +110,11 @@ void oCBasicAnimatedMesh::Init(oCGameScene& scene)
 	if (!m_pSettings->m_rGeometryRef.IsEmpty() && geometry)
 	{
 		oCSkeleton const* const skeleton = geometry->GetSkeleton().Get();
-		if (skeleton && skeleton->GetBoneCount() > 0)
+		m_bAnimated = oIsSkinned(*geometry);
+		m_pGraphic = oNewGraphicObject(geometry, m_bAnimated);
+		if (m_bAnimated)
 		{
-			m_bAnimated = true;
-			oCAnimGraphic3dObject* const object = oNew<oCAnimGraphic3dObject>();
-			object->SetGeometry(geometry);
-			m_pGraphic = object;
+			oCAnimGraphic3dObject* const object = static_cast<oCAnimGraphic3dObject*>(m_pGraphic);
 			m_pStaticAnim = m_pSettings->m_oAnimDictionary.ResolveEntry(c_sStatic);
 			m_oLocalPose.m_aKeys.SetLength(skeleton->GetBoneCount());
 			m_oBlendNode.SetSkeleton(object->GetSkeleton());
@@ -132,12 +131,6 @@ void oCBasicAnimatedMesh::Init(oCGameScene& scene)
 			m_oLocalPose.ComputeWorldPose(m_oWorldPose, *skeleton);
 			object->UpdateManualWorldPose(m_oWorldPose);
 			m_oLocalPose.ComputeWorldPose(m_oSecondWorldPose, *skeleton);
-		}
-		else
-		{
-			m_bAnimated = false;
-			m_pGraphic = oNew<oCGraphic3dObject>();
-			m_pGraphic->SetGeometry(geometry);
 		}
 	}
 	m_oOverride.m_pReplacementMaterial = m_pSettings->m_rMaterialRef.IsEmpty() ? oCTResourcePtr<oCMaterial>() : m_pSettings->m_rMaterialRef.m_pResource;
@@ -261,6 +254,19 @@ void oCBasicAnimatedMesh::ImDrawAnimInfo(oCImRenderer const& renderer) const
 }
 
 // --- shared with the other light meshes -----------------------------------------------
+
+bool oIsSkinned(oCGeometry const& geometry)
+{
+	oCSkeleton const* skeleton = geometry.GetSkeleton().Get();
+	return skeleton && skeleton->GetBoneCount() > 0;
+}
+
+oCGraphic3dObject* oNewGraphicObject(oCTResourcePtr<oCGeometry> const& geometry, bool animated)
+{
+	oCGraphic3dObject* object = animated ? oNew<oCAnimGraphic3dObject>() : oNew<oCGraphic3dObject>();
+	object->SetGeometry(geometry);
+	return object;
+}
 
 void oSetLocalPoseToRest(oCLocalAnimPose& pose, oCSkeleton const& skeleton)
 {

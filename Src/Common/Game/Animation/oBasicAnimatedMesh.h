@@ -146,6 +146,11 @@ private:
 	oCTResourcePtr<oCAnimation> m_pStaticAnim;
 };
 
+// Whether the geometry's skeleton has bones: its graphic object animates.
+bool oIsSkinned(oCGeometry const& geometry);
+// A new graphic object showing the geometry, of the animated kind when asked;
+// the caller owns it.
+oCGraphic3dObject* oNewGraphicObject(oCTResourcePtr<oCGeometry> const& geometry, bool animated);
 // The local pose sized to the skeleton, each key its bone's rest transform.
 void oSetLocalPoseToRest(oCLocalAnimPose& pose, oCSkeleton const& skeleton);
 // The blend node's current (and faded-out) animation with speed, time and

@@ -73,12 +73,6 @@ void oCGoCptGeometryAnim::GameStop()
 	oCGoCptGeometry::GameStop();
 }
 
-oCAnimGraphic3dObject* oCGoCptGeometryAnim::GetAnim3dObject() const
-{
-	// The geometry component builds the animated kind exactly when it is animated.
-	return IsAnimated() ? static_cast<oCAnimGraphic3dObject*>(GetGraphicObject()) : nullptr;
-}
-
 bool oCGoCptGeometryAnim::ComputeBoneMatrixLocal(oCTStr<char> const& boneName, oCMatrix4& out) const
 {
 	oCAnimGraphic3dObject const* const object = GetAnim3dObject();
