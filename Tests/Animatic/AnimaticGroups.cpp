@@ -375,6 +375,20 @@ TEST_F(AnimaticGroups, OlderFormsRead)
 		EXPECT_EQ(back.GetCurrentProbabilities()[1], 3.f);
 	}
 
+	// A plain group of 1.1 or 1.0 read where an external group is expected.
+	{
+		std::string eleven = oReplaced(saved, "oCAnimaticsGroup[109162380](1.2)", "oCAnimaticsGroup[109162380](1.1)");
+		oCExternalAnimaticsGroup back;
+		ASSERT_TRUE(oTestLoadObject(back, eleven, false)) << eleven;
+		ASSERT_EQ(back.GetAlternateCount(), 2u);
+		EXPECT_EQ(back.GetDefaultProbabilities()[0], 9.f) << "1.1 stores the default weights";
+		EXPECT_EQ(back.GetAlternate(1)->GetGroup(), &back);
+		EXPECT_EQ(back.GetExternalId(), -1);
+		oCExternalAnimaticsGroup ten;
+		ASSERT_TRUE(oTestLoadObject(ten, older, false));
+		EXPECT_EQ(ten.GetDefaultProbabilities()[1], 3.f) << "1.0: the alternates' weights";
+	}
+
 	// An animatic of 1.0, typed: the reference, then the old event track;
 	// no cinematic, speed or reverse flag. Under its old name too.
 	for (char const* name : {"oCAnimatic", "oCAnimRefWithEvents"})

@@ -530,7 +530,7 @@ bool oCExternalAnimaticsGroup::OnLoadingChangedClassHierarchy(oCSerializationCha
 	// A plain group of 1.0 or 1.1 stored where an external one is read.
 	if (info.m_sLoadedName == oCAnimaticsGroup::ClassName() && info.m_sCurrentName == ClassName() && info.m_oVersion.m_uMajor == 1 &&
 		info.m_oVersion.m_uMinor <= 1)
-		return info.HandleNewIntermediateClass(oCAnimaticsGroup::ClassName(), ClassName(), true, 1, 0);
+		return info.HandleNewIntermediateClass(oCAnimaticsGroup::ClassName(), ClassName(), false, 1, 0);
 	return oCAnimaticsGroup::OnLoadingChangedClassHierarchy(info);
 }
 
