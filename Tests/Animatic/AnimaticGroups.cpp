@@ -33,14 +33,6 @@ namespace
 		group.ResetProbabilitiesToDefault();
 	}
 
-	std::string oReplaced(std::string text, std::string const& from, std::string const& to)
-	{
-		size_t const at = text.find(from);
-		EXPECT_NE(at, std::string::npos) << from;
-		if (at != std::string::npos)
-			text.replace(at, from.size(), to);
-		return text;
-	}
 	// The text without its last line that starts with prefix (after tabs).
 	std::string oWithoutLastLine(std::string text, std::string const& prefix)
 	{
@@ -361,7 +353,7 @@ TEST_F(AnimaticGroups, OlderFormsRead)
 	group.GetAlternate(1)->m_fStoredProbability = 3.f;
 	group.SetDefaultProbability(0, 9.f); // what 1.2 stores; 1.0 has no such field
 	std::string saved = oTestSaveObject(group, false);
-	std::string older = oReplaced(saved, "oCAnimaticsGroup[109162380](1.2)", "oCAnimaticsGroup[109162380](1.0)");
+	std::string older = oTestReplaced(saved, "oCAnimaticsGroup[109162380](1.2)", "oCAnimaticsGroup[109162380](1.0)");
 	// The default weights are the last field: a length and two values.
 	for (int i = 0; i < 3; ++i)
 		older = oWithoutLastLine(older, i < 2 ? "f|" : "u|");
@@ -377,7 +369,7 @@ TEST_F(AnimaticGroups, OlderFormsRead)
 
 	// A plain group of 1.1 or 1.0 read where an external group is expected.
 	{
-		std::string eleven = oReplaced(saved, "oCAnimaticsGroup[109162380](1.2)", "oCAnimaticsGroup[109162380](1.1)");
+		std::string eleven = oTestReplaced(saved, "oCAnimaticsGroup[109162380](1.2)", "oCAnimaticsGroup[109162380](1.1)");
 		oCExternalAnimaticsGroup back;
 		ASSERT_TRUE(oTestLoadObject(back, eleven, false)) << eleven;
 		ASSERT_EQ(back.GetAlternateCount(), 2u);
@@ -424,12 +416,12 @@ TEST_F(AnimaticGroups, BadStoredFormsAreRefused)
 		std::string m_sFile;
 		char const* m_szWhy;
 	} const rows[] = {
-		{oReplaced(saved, "oCAlternateAnimatic[109162379](1.0)<[109162378]", "oCAnimaticsSet[109162381](1.0)<[1941868]"),
+		{oTestReplaced(saved, "oCAlternateAnimatic[109162379](1.0)<[109162378]", "oCAnimaticsSet[109162381](1.0)<[1941868]"),
 			"an alternate of another class"},
-		{oReplaced(saved, "oCAlternateAnimatic[109162379](1.0)<[109162378]", "oCNoSuchAnimatic[999](1.0)<[109162378]"),
+		{oTestReplaced(saved, "oCAlternateAnimatic[109162379](1.0)<[109162378]", "oCNoSuchAnimatic[999](1.0)<[109162378]"),
 			"an alternate of a class nobody registered"},
-		{oReplaced(saved, "f|(null)=0.5", "f|(null)=nan"), "a play speed that is not a number"},
-		{oReplaced(saved, "u|Vector.Length=2\nf|Vector[0]=1\nf|Vector[1]=2", "u|Vector.Length=1\nf|Vector[0]=1"), "one weight for two alternates"},
+		{oTestReplaced(saved, "f|(null)=0.5", "f|(null)=nan"), "a play speed that is not a number"},
+		{oTestReplaced(saved, "u|Vector.Length=2\nf|Vector[0]=1\nf|Vector[1]=2", "u|Vector.Length=1\nf|Vector[0]=1"), "one weight for two alternates"},
 	};
 	for (auto const& row : rows)
 	{
