@@ -22,19 +22,6 @@
 
 namespace
 {
-	class CTextRecorder : public CGeometryRecorder
-	{
-	public:
-		using CGeometryRecorder::DrawFacing3dText;
-		void DrawFacing3dText(oCTStr<char> const& text, oTImResourcePtr<oCFont> const& font, oCVec3 const& p, float size,
-			oCColor const& c) const override
-		{
-			m_asTexts.push_back(text.GetPtr());
-			CGeometryRecorder::DrawFacing3dText(text, font, p, size, c);
-		}
-		mutable std::vector<std::string> m_asTexts;
-	};
-
 	class BasicAnimaticMesh : public ::testing::Test
 	{
 	protected:
@@ -166,7 +153,7 @@ TEST_F(BasicAnimaticMesh, StaticAndAbsentGeometries)
 		time.Increment(0.1f);
 		mesh->UpdateLocalAnimPose(time);
 		mesh->UpdateWorldAnimPose(time);
-		CTextRecorder recorder;
+		CGeometryRecorder recorder;
 		mesh->ImDrawAnimInfo(recorder);
 		EXPECT_TRUE(recorder.m_asTexts.empty());
 		mesh->RemoveAnimatic(group);
@@ -231,7 +218,7 @@ TEST_F(BasicAnimaticMesh, AnAnimatedMeshPlaysLentGroups)
 	EXPECT_FALSE(mesh->IsCurAnimaticAndFinished(idle, 0.1f));
 	EXPECT_TRUE(mesh->IsCurAnimaticAndFinished(idle, 1.6f));
 	EXPECT_TRUE(mesh->IsAnimaticFinished(1.5f));
-	CTextRecorder recorder;
+	CGeometryRecorder recorder;
 	mesh->ImDrawAnimInfo(recorder);
 	EXPECT_EQ(recorder.m_asTexts, std::vector<std::string>{"Idle : 0.50/2.00"});
 
