@@ -10,106 +10,32 @@
 //     TARN_REGENERATE_GOLDENS=1 ./TestAnimaticGame --gtest_filter='AnimaticWalkerFrames.*'
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <memory>
-#include <string>
-
 #include "Animatic/AnimaticTestTypes.h"
 #include "AnimaticGame/oAnimaticGeometryGoCpt.h"
-#include "Engine/Scene/oGameLevel.h"
-#include "Engine/Scene/oGameScene.h"
-#include "Game/FirstLevelSetup.h"
-#include "Game/Lights/oLightGo.h"
-#include "Game/Meshes/oStaticMeshGo.h"
 #include "Game/Objects/oPosRotGo.h"
-#include "Game/PlacedLights.h"
-#include "GlEngine/GlSceneFixture.h"
+#include "Game/WalkerScene.h"
 #include "GlEngine/oGlFunctions.h"
 #include "Render/Animation/oAnimGraphic3dObject.h"
-#include "Support/SceneRunner.h"
 #include "Support/TestPng.h"
 
 namespace
 {
-	constexpr unsigned c_uWalkerWidth = 320;
-	constexpr unsigned c_uWalkerHeight = 240;
-	constexpr float c_fNear = 0.3f, c_fFar = 40.f;
-
-	class AnimaticWalkerFrames : public GlSceneTest
+	class AnimaticWalkerFrames : public WalkerSceneTest
 	{
 	protected:
-		void WriteProbes() override { oFirstLevelCopyCooked(m_sRoot, {"Meshes", "Materials", "Textures", "Animations"}); }
-		void SetUp() override
-		{
-			GlSceneTest::SetUp();
-			if (HasFatalFailure())
-				return;
-			g_oLibraryManager.Init(g_oArchiveManager);
-			SetUpScene(oCUInt2(c_uWalkerWidth, c_uWalkerHeight));
-			oFirstLevelBuildPipeline(m_oView, oEFirstLevelPost::None);
-			m_oView.GrabPipeline()._ComputeLayersOrdering();
-			m_pRun = std::make_unique<oCSceneRunner>();
-			ASSERT_TRUE(m_pRun->LoadLevel(m_oLevel, TARN_TEST_DATA "/../../Game/Data/Walker.level.ot"));
-			m_pLights = std::make_unique<oCGameLevel>();
-			oCAmbientLightGo* ambient = &oTestPlacedLight<oCAmbientLightGo>(*m_pLights, "Ambient", oCVec3(0.f, 3.f, 0.f), oCColor(0.45f, 0.5f, 0.6f, 1.f), 0.6f);
-			oCDirectionnalLightGo* sun = &oTestPlacedLight<oCDirectionnalLightGo>(*m_pLights, "Sun", oCVec3(0.f, 6.f, 0.f), oCColor(1.f, 0.95f, 0.85f, 1.f), 1.4f);
-			sun->SetInitialRot(oCQuaternion::FromAtAndUp(oCVec3(-0.5f, -1.f, -0.6f) * (1.f / std::sqrt(1.61f)), oCVec3(0.f, 0.f, -1.f)));
-			m_pRun->AddLevel(*m_pLights);
-			ambient->SetVisible(true);
-			sun->SetVisible(true);
-
-			m_oCamera.SetPosition(oCVec3(1.5f, 1.3f, 2.3f));
-			m_oCamera.SetLookAt(oCVec3(0.f, 0.9f, 0.f));
-			m_oCamera.SetHeightFovInDegree(45.f);
-			m_oCamera.SetNear(c_fNear);
-			m_oCamera.SetFar(c_fFar);
-			m_oCamera.SetClearColor(oCColor(0.f, 0.f, 0.f, 0.f));
-			oFirstLevelSetLayersScene(m_oView.GrabPipeline(), &m_oCamera, &m_pRun->GrabScene().GrabSceneGraph());
-			if (oCPostFxRenderLayer* compose = Compose())
-			{
-				compose->m_aPixelParams[0] = oCVec4(c_fNear, c_fFar, 0.f, 0.f);
-				compose->m_aPixelParams[1] = oCVec4(1.f, 1.f, 1.f, 0.f);
-				compose->m_aPixelParams[2] = oCVec4(0.35f, 0.4f, 0.5f, 1.f);
-			}
-		}
-		void TearDown() override
+		// The animatic walker goes before the run that holds its level.
+		void ReleaseBeforeRun() override
 		{
 			if (m_pRun)
 			{
 				m_pRun->Stop();
 				if (m_bAnimaticIn)
 					m_pRun->RemoveLevel(m_oAnimaticLevel);
-				oFirstLevelSetLayersScene(m_oView.GrabPipeline(), nullptr, nullptr);
 			}
 			m_oAnimaticLevel.RemoveGameObject(m_oGo);
 			m_oGo.RemoveComponent(m_oCpt);
-			m_pRun.reset();
-			m_pLights.reset();
-			m_oView.SetPipeline(new oCRenderPipeline);
-			g_oLibraryManager.ShutDown();
-			GlSceneTest::TearDown();
 		}
 
-		oCPostFxRenderLayer* Compose()
-		{
-			return static_cast<oCPostFxRenderLayer*>(m_oView.GrabPipeline().FindLayerByName(oCTStrLiteral<char>("compose")));
-		}
-		std::vector<uint8_t> Frame()
-		{
-			m_oView.GrabPipeline().Render(m_oView);
-			oCPostFxRenderLayer* compose = Compose();
-			return oFirstLevelToRgba8(ReadFloats(compose && compose->GetRenderTarget() ? compose->GetRenderTarget()->GetColor(0).Get() : nullptr));
-		}
-		oCStaticMeshGO& LevelWalker()
-		{
-			oCStaticMeshGO* walker = static_cast<oCStaticMeshGO*>(m_pRun->GrabScene().FindGameObjectByName(oCTStrLiteral<char>("Walker")));
-			EXPECT_NE(walker, nullptr);
-			return *walker;
-		}
-
-		oCGameLevel m_oLevel; // outlives the run, which takes it out
-		std::unique_ptr<oCGameLevel> m_pLights;
-		std::unique_ptr<oCSceneRunner> m_pRun;
 		oCGameLevel m_oAnimaticLevel;
 		oCDummyGo m_oGo;
 		oCAnimaticGeometryGoCpt m_oCpt;
