@@ -298,3 +298,49 @@ TEST_F(AnimaticsPlayer, StoredFormIsTheSet)
 		EXPECT_EQ(back.GetCurrentGroupId(), -1);
 	}
 }
+
+// The other entry points: a cut (its cinematic from 0), a pose at a time
+// (reversed, the pose computed at once, the cinematic's time set there), a
+// play by animation reference, a new draw from the current group, and the
+// play speed (the animatic's own factor applied by plays, not by the setter).
+TEST_F(AnimaticsPlayer, CutsPosesReferencesAndSpeeds)
+{
+	oCAnimaticsGroup& group = Group({oTestAnimation("Idle", 3.f), oTestAnimation("Look", 2.f)}, 0.25f);
+	m_oPlayer.GrabBlendNode().GrabNode().SetSkeleton(oTestRootSkeleton());
+	oCAlternateAnimatic& idle = *group.GetAlternate(0);
+	oCAlternateAnimatic& look = *group.GetAlternate(1);
+	look.m_fPlaySpeed = 2.f;
+	oCAnimBlendNode const& node = m_oPlayer.GetBlendNode().GetNode();
+
+	m_oPlayer.SetAnimatic(look, Looping());
+	EXPECT_EQ(m_oPlayer.GetCurrentGroupId(), 0);
+	EXPECT_FALSE(node.IsFading()) << "a cut";
+	EXPECT_FLOAT_EQ(node.GetCurrentParam().m_fSpeed, 2.f) << "the animatic's own speed";
+	EXPECT_TRUE(CinePlayer(group, 1).IsPlaying());
+	EXPECT_EQ(CinePlayer(group, 1).GetTime(), 0.f);
+
+	idle.m_bRevertAnimation = true;
+	oCAnimaticPlayParam at = Looping(false);
+	at.m_fStartTime = 1.f;
+	m_oPlayer.SetAnimaticPose(idle, at);
+	EXPECT_FALSE(CinePlayer(group, 1).IsPlaying()) << "the one left stops";
+	EXPECT_FLOAT_EQ(node.GetAnimationTime(idle.GetAnimation().Get()), 2.f) << "reversed: 3 - 1";
+	EXPECT_FLOAT_EQ(CinePlayer(group, 0).GetTime(), 1.f);
+	EXPECT_FALSE(node.GetResultPose().IsEmpty()) << "computed at once";
+	idle.m_bRevertAnimation = false;
+
+	EXPECT_EQ(m_oPlayer.BlendAnimatic(look.m_rAnimation, Looping()), &look);
+	EXPECT_EQ(m_oPlayer.GetBlendNode().GetCurrentAnimatic(), &look);
+	EXPECT_FLOAT_EQ(node.GetBlendDuration(), 0.25f) << "the group's blend-in";
+	EXPECT_EQ(m_oPlayer.BlendAnimatic(oCResourceRef(oCTStrLiteral<char>("Animations"), oCTStrLiteral<char>("None.animsrc")), Looping()),
+		nullptr);
+
+	oCTestDraws draws({0});
+	EXPECT_EQ(m_oPlayer.BlendAnimaticFromCurrentGroup(0.f), &idle);
+	EXPECT_EQ(m_oPlayer.GetBlendNode().GetCurrentAnimatic(), &idle);
+	m_oPlayer.SetCurrentPlaySpeed(0.5f);
+	EXPECT_FLOAT_EQ(node.GetCurrentParam().m_fSpeed, 0.5f);
+	EXPECT_FLOAT_EQ(m_oPlayer.GetCurrentParams().m_fSpeed, 0.5f);
+	m_oPlayer.SetCurrentPlaySpeed(std::nanf(""));
+	EXPECT_FLOAT_EQ(node.GetCurrentParam().m_fSpeed, 0.5f) << "not a number: kept";
+}
