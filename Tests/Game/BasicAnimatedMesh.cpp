@@ -23,20 +23,6 @@
 
 namespace
 {
-	// The camera-facing texts drawn, with their places, sizes and colours.
-	class CTextRecorder : public CGeometryRecorder
-	{
-	public:
-		using CGeometryRecorder::DrawFacing3dText;
-		void DrawFacing3dText(oCTStr<char> const& text, oTImResourcePtr<oCFont> const& font, oCVec3 const& p, float size,
-			oCColor const& c) const override
-		{
-			m_asTexts.push_back(text.GetPtr());
-			CGeometryRecorder::DrawFacing3dText(text, font, p, size, c);
-		}
-		mutable std::vector<std::string> m_asTexts;
-	};
-
 	class BasicAnimatedMesh : public ::testing::Test
 	{
 	protected:
@@ -188,7 +174,7 @@ TEST_F(BasicAnimatedMesh, AnimInfoTextsWhileBlendingAndNot)
 	mesh->GetRootNode()->SetTranslation(oCVec3(1.f, 2.f, 3.f));
 	mesh->AttachToWorld();
 	auto text = [&]() {
-		CTextRecorder recorder;
+		CGeometryRecorder recorder;
 		mesh->ImDrawAnimInfo(recorder);
 		EXPECT_LE(recorder.m_asTexts.size(), 1u);
 		if (recorder.m_asTexts.empty())
@@ -233,7 +219,7 @@ TEST_F(BasicAnimatedMesh, AnimInfoTextsWhileBlendingAndNot)
 	ASSERT_NE(plain->GetGraphicObject(), nullptr);
 	EXPECT_EQ(plain->GetGraphicObject()->GetMetaClass(), oCTRegisterClass<oCGraphic3dObject>::MetaClass());
 	plain->SetAnimation(walk, true);
-	CTextRecorder recorder;
+	CGeometryRecorder recorder;
 	plain->ImDrawAnimInfo(recorder);
 	EXPECT_TRUE(recorder.m_aCalls.empty()) << "not animated: nothing";
 	oDelete(plain); // destroys what Destroy was not asked to

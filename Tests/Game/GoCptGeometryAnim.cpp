@@ -80,14 +80,6 @@ namespace
 		bool m_bIn = false;
 	};
 
-	std::string oReplaced(std::string text, std::string const& from, std::string const& to)
-	{
-		size_t const at = text.find(from);
-		EXPECT_NE(at, std::string::npos) << from;
-		if (at != std::string::npos)
-			text.replace(at, from.size(), to);
-		return text;
-	}
 } // namespace
 
 // The old class name reads as the current one; minor 0 has no flag.
@@ -99,13 +91,13 @@ TEST_F(GoCptGeometryAnim, OlderFormsLoad)
 	std::string const saved = oTestSaveObject(cpt, false);
 	{
 		oCGoCptGeometryAnim back;
-		ASSERT_TRUE(oTestLoadObject(back, oReplaced(saved, "oCGoCptGeometryAnim[", "oCGoCptGeometryAnm["), false));
+		ASSERT_TRUE(oTestLoadObject(back, oTestReplaced(saved, "oCGoCptGeometryAnim[", "oCGoCptGeometryAnm["), false));
 		EXPECT_TRUE(back.m_bFlag);
 		EXPECT_EQ(std::string(back.m_rAnimation.GetPath().GetPtr()), "WalkerWalk.animsrc");
 	}
 	{
 		// Minor 0: the form ends with the reference.
-		std::string older = oReplaced(saved, "oCGoCptGeometryAnim[5159192](1.1)", "oCGoCptGeometryAnim[5159192](1.0)");
+		std::string older = oTestReplaced(saved, "oCGoCptGeometryAnim[5159192](1.1)", "oCGoCptGeometryAnim[5159192](1.0)");
 		size_t const last = older.rfind("b|(null)=1");
 		ASSERT_NE(last, std::string::npos);
 		older.erase(last, 11);

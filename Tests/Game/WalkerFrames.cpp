@@ -17,104 +17,42 @@
 
 #include "Engine/Scene/oGameLevel.h"
 #include "Engine/Scene/oGameScene.h"
-#include "FirstLevelSetup.h"
 #include "Game/Animation/oAnimatedMeshGo.h"
 #include "Game/Animation/oBasicAnimatedMesh.h"
 #include "Game/Attach/oBoneAttach.h"
 #include "Game/Lights/oLightGo.h"
 #include "Game/Meshes/oStaticMeshGo.h"
-#include "GlEngine/GlSceneFixture.h"
 #include "GlEngine/oGlFunctions.h"
 #include "Render/Animation/oAnimGraphic3dObject.h"
 #include "Render/Animation/oAnimation.h"
 #include "Spatial/oTriangleMesh.h"
 #include "Spatial/oVertexLayer.h"
-#include "PlacedLights.h"
 #include "Support/SceneRunner.h"
 #include "Support/TestPng.h"
+#include "WalkerScene.h"
 
 namespace
 {
-	constexpr unsigned c_uWalkerWidth = 320;
-	constexpr unsigned c_uWalkerHeight = 240;
-	constexpr float c_fWalkerNear = 0.3f, c_fWalkerFar = 40.f;
-
-	class WalkerFrames : public GlSceneTest
+	class WalkerFrames : public WalkerSceneTest
 	{
 	protected:
-		// The cooked tree beside the shader sources the fixture copies.
-		void WriteProbes() override { oFirstLevelCopyCooked(m_sRoot, {"Meshes", "Materials", "Textures", "Animations"}); }
 		void SetUp() override
 		{
-			GlSceneTest::SetUp();
+			WalkerSceneTest::SetUp();
 			if (HasFatalFailure())
 				return;
-			g_oLibraryManager.Init(g_oArchiveManager);
-			SetUpScene(oCUInt2(c_uWalkerWidth, c_uWalkerHeight));
-			oFirstLevelBuildPipeline(m_oView, oEFirstLevelPost::None);
-			m_oView.GrabPipeline()._ComputeLayersOrdering();
-			m_pRun = std::make_unique<oCSceneRunner>();
-			ASSERT_TRUE(m_pRun->LoadLevel(m_oLevel, TARN_TEST_DATA "/Walker.level.ot"));
-			m_pLights = std::make_unique<oCGameLevel>();
-			oCAmbientLightGo* ambient = &oTestPlacedLight<oCAmbientLightGo>(*m_pLights, "Ambient", oCVec3(0.f, 3.f, 0.f), oCColor(0.45f, 0.5f, 0.6f, 1.f), 0.6f);
-			oCDirectionnalLightGo* sun = &oTestPlacedLight<oCDirectionnalLightGo>(*m_pLights, "Sun", oCVec3(0.f, 6.f, 0.f), oCColor(1.f, 0.95f, 0.85f, 1.f), 1.4f);
-			sun->SetInitialRot(oCQuaternion::FromAtAndUp(oCVec3(-0.5f, -1.f, -0.6f) * (1.f / std::sqrt(1.61f)), oCVec3(0.f, 0.f, -1.f)));
-			m_pRun->AddLevel(*m_pLights);
-			ambient->SetVisible(true);
-			sun->SetVisible(true);
-
-			m_oCamera.SetPosition(oCVec3(1.5f, 1.3f, 2.3f));
-			m_oCamera.SetLookAt(oCVec3(0.f, 0.9f, 0.f));
-			m_oCamera.SetHeightFovInDegree(45.f);
-			m_oCamera.SetNear(c_fWalkerNear);
-			m_oCamera.SetFar(c_fWalkerFar);
-			m_oCamera.SetClearColor(oCColor(0.f, 0.f, 0.f, 0.f));
-			oFirstLevelSetLayersScene(m_oView.GrabPipeline(), &m_oCamera, &m_pRun->GrabScene().GrabSceneGraph());
-			// No fog; the sky a plain blue-grey.
-			if (oCPostFxRenderLayer* compose = Compose())
-			{
-				compose->m_aPixelParams[0] = oCVec4(c_fWalkerNear, c_fWalkerFar, 0.f, 0.f);
-				compose->m_aPixelParams[1] = oCVec4(1.f, 1.f, 1.f, 0.f);
-				compose->m_aPixelParams[2] = oCVec4(0.35f, 0.4f, 0.5f, 1.f);
-			}
 			m_pWalk = oCAnimation::Request(oCResourceRef(oCTStrLiteral<char>("Animations"), oCTStrLiteral<char>("WalkerWalk.animsrc")), oCRscRequest(0));
 			m_pIdle = oCAnimation::Request(oCResourceRef(oCTStrLiteral<char>("Animations"), oCTStrLiteral<char>("WalkerIdle.animsrc")), oCRscRequest(0));
 		}
-		void TearDown() override
+		void ReleaseBeforeRun() override
 		{
 			m_pWalk.Clear();
 			m_pIdle.Clear();
-			if (m_pRun)
-				oFirstLevelSetLayersScene(m_oView.GrabPipeline(), nullptr, nullptr);
-			// The level's objects hold the geometries, and through them the materials.
-			m_pRun.reset();
-			m_pLights.reset();
-			m_pAnimated.reset();
-			// The first level's layers hold render targets: gone while the module is.
-			m_oView.SetPipeline(new oCRenderPipeline);
-			g_oLibraryManager.ShutDown();
-			GlSceneTest::TearDown();
 		}
+		void ReleaseAfterRun() override { m_pAnimated.reset(); }
 
-		oCPostFxRenderLayer* Compose()
-		{
-			return static_cast<oCPostFxRenderLayer*>(m_oView.GrabPipeline().FindLayerByName(oCTStrLiteral<char>("compose")));
-		}
-		oCGoCptGeometry& WalkerGeometry()
-		{
-			oCStaticMeshGO* walker = static_cast<oCStaticMeshGO*>(m_pRun->GrabScene().FindGameObjectByName(oCTStrLiteral<char>("Walker")));
-			EXPECT_NE(walker, nullptr);
-			return walker->Ui_GetGeoCpt();
-		}
+		oCGoCptGeometry& WalkerGeometry() { return LevelWalker().Ui_GetGeoCpt(); }
 		oCAnimGraphic3dObject* Walker() { return dynamic_cast<oCAnimGraphic3dObject*>(WalkerGeometry().GetGraphicObject()); }
-
-		// The pipeline draws the scene's graph as it stands.
-		std::vector<uint8_t> Frame()
-		{
-			m_oView.GrabPipeline().Render(m_oView);
-			oCPostFxRenderLayer* compose = Compose();
-			return oFirstLevelToRgba8(ReadFloats(compose && compose->GetRenderTarget() ? compose->GetRenderTarget()->GetColor(0).Get() : nullptr));
-		}
 
 		// The walker's pose skinned on the CPU into static meshes of the same
 		// materials, drawn in its place while it is hidden.
@@ -185,10 +123,7 @@ namespace
 			return off;
 		}
 
-		oCGameLevel m_oLevel; // outlives the run, which takes it out
-		std::unique_ptr<oCGameLevel> m_pLights;
 		std::unique_ptr<oCGameLevel> m_pAnimated;
-		std::unique_ptr<oCSceneRunner> m_pRun;
 		oCTResourcePtr<oCAnimation> m_pWalk, m_pIdle;
 	};
 } // namespace

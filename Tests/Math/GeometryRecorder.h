@@ -36,6 +36,8 @@ class CGeometryRecorder : public oCImRenderer
 {
 public:
 	mutable std::vector<SGeometryDrawCall> m_aCalls;
+	// The camera-facing texts, in order (their calls keep only a pointer).
+	mutable std::vector<std::string> m_asTexts;
 	// Records polylines ("Line3d") and segment lists ("Segments", the width
 	// as value) as one call each, as a back end with its own forms sees them,
 	// instead of the single lines the base draws them with.
@@ -130,12 +132,14 @@ public:
 	{
 		Add("FacingText", {p}, {size}, {}, oCImDrawOpt(c));
 		m_aCalls.back().m_pObject = &text;
+		m_asTexts.push_back(text.GetPtr());
 	}
 	void DrawFacing3dText(oCTStr<char> const& text, oCFont const&, oCVec3 const& p, float size,
 		oCColor const& c) const override
 	{
 		Add("FacingText", {p}, {size}, {}, oCImDrawOpt(c));
 		m_aCalls.back().m_pObject = &text;
+		m_asTexts.push_back(text.GetPtr());
 	}
 	void Draw3dTextInBox(oCTStr<char> const& text, oCVec3 const& a, oCVec3 const& b, oEGfxAlign::Type h,
 		oEGfxAlign::Type v, bool, oTImResourcePtr<oCFont> const&, float size, bool, oCImDrawOpt const& o) const override

@@ -45,3 +45,14 @@ inline bool oTestLoadObject(oISerializable& obj, std::string const& data, bool b
 	memory.SetText(oCTStr<char>(data.data(), uint32_t(data.size())));
 	return oISerializable::LoadContentFromTextStream(obj, memory);
 }
+
+// The text with the first from replaced by to (a test failure when from is
+// not there): how tests turn a saved file into an older or damaged one.
+inline std::string oTestReplaced(std::string text, std::string const& from, std::string const& to)
+{
+	size_t const at = text.find(from);
+	EXPECT_NE(at, std::string::npos) << from;
+	if (at != std::string::npos)
+		text.replace(at, from.size(), to);
+	return text;
+}

@@ -26,6 +26,7 @@
 #include "Reflection/oRegisterClass.h"
 #include "Serialization/oSerializer.h"
 
+class oCCinematic;
 class oCGameLevel;
 class oCGameReport;
 class oICineBloc;
@@ -69,6 +70,10 @@ public:
 	oCGameLevel* m_pLevel = nullptr;
 	oCMatrix4 m_m4Transform = oCMatrix4::Identity;
 	oIGameNamedEventReceiver* m_pHost = nullptr;
+	// A view (not owned) of the cinematics that play beside this one: an
+	// animatics set shows each of its animatics the cinematics of all of them.
+	oCCinematic* const* m_ppCinematics = nullptr;
+	unsigned m_uCinematicCount = 0;
 	// The host object whose level and scene contexts the blocks' game-object
 	// pointers resolve in (a block's own host, when set, comes first).
 	oIGoPtrOwner* m_pGoPtrOwner = nullptr;

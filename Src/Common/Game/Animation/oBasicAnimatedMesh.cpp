@@ -110,12 +110,11 @@ void oCBasicAnimatedMesh::Init(oCGameScene& scene)
 	if (!m_pSettings->m_rGeometryRef.IsEmpty() && geometry)
 	{
 		oCSkeleton const* const skeleton = geometry->GetSkeleton().Get();
-		if (skeleton && skeleton->GetBoneCount() > 0)
+		m_bAnimated = oIsSkinned(*geometry);
+		m_pGraphic = oNewGraphicObject(geometry, m_bAnimated);
+		if (m_bAnimated)
 		{
-			m_bAnimated = true;
-			oCAnimGraphic3dObject* const object = oNew<oCAnimGraphic3dObject>();
-			object->SetGeometry(geometry);
-			m_pGraphic = object;
+			oCAnimGraphic3dObject* const object = static_cast<oCAnimGraphic3dObject*>(m_pGraphic);
 			m_pStaticAnim = m_pSettings->m_oAnimDictionary.ResolveEntry(c_sStatic);
 			m_oLocalPose.m_aKeys.SetLength(skeleton->GetBoneCount());
 			m_oBlendNode.SetSkeleton(object->GetSkeleton());
@@ -128,21 +127,10 @@ void oCBasicAnimatedMesh::Init(oCGameScene& scene)
 					m_oBlendNode.Compute(m_oLocalPose);
 			}
 			else
-				for (unsigned i = 0; i < skeleton->GetBoneCount(); ++i)
-				{
-					oCMatrix4 const& bind = skeleton->GetBone(i).GetLocalBindPoseMatrix();
-					m_oLocalPose.m_aKeys[i].m_qRotation.SetFromMatrix(bind);
-					m_oLocalPose.m_aKeys[i].m_v3Translation = bind.GetTranslation();
-				}
+				oSetLocalPoseToRest(m_oLocalPose, *skeleton);
 			m_oLocalPose.ComputeWorldPose(m_oWorldPose, *skeleton);
 			object->UpdateManualWorldPose(m_oWorldPose);
 			m_oLocalPose.ComputeWorldPose(m_oSecondWorldPose, *skeleton);
-		}
-		else
-		{
-			m_bAnimated = false;
-			m_pGraphic = oNew<oCGraphic3dObject>();
-			m_pGraphic->SetGeometry(geometry);
 		}
 	}
 	m_oOverride.m_pReplacementMaterial = m_pSettings->m_rMaterialRef.IsEmpty() ? oCTResourcePtr<oCMaterial>() : m_pSettings->m_rMaterialRef.m_pResource;
@@ -261,8 +249,40 @@ void oCBasicAnimatedMesh::_FreeShaderParam(oIShaderParam* param)
 
 void oCBasicAnimatedMesh::ImDrawAnimInfo(oCImRenderer const& renderer) const
 {
-	oCAnimation const* const current = GetCurAnimation().Get();
-	if (!m_bAnimated || !current || !m_pRootNode)
+	if (m_bAnimated && m_pRootNode)
+		oImDrawBlendNodeInfo(renderer, m_oBlendNode, m_pRootNode->GetWorldTransform().GetTranslation());
+}
+
+// --- shared with the other light meshes -----------------------------------------------
+
+bool oIsSkinned(oCGeometry const& geometry)
+{
+	oCSkeleton const* skeleton = geometry.GetSkeleton().Get();
+	return skeleton && skeleton->GetBoneCount() > 0;
+}
+
+oCGraphic3dObject* oNewGraphicObject(oCTResourcePtr<oCGeometry> const& geometry, bool animated)
+{
+	oCGraphic3dObject* object = animated ? oNew<oCAnimGraphic3dObject>() : oNew<oCGraphic3dObject>();
+	object->SetGeometry(geometry);
+	return object;
+}
+
+void oSetLocalPoseToRest(oCLocalAnimPose& pose, oCSkeleton const& skeleton)
+{
+	pose.m_aKeys.SetLength(skeleton.GetBoneCount());
+	for (unsigned i = 0; i < skeleton.GetBoneCount(); ++i)
+	{
+		oCMatrix4 const& bind = skeleton.GetBone(i).GetLocalBindPoseMatrix();
+		pose.m_aKeys[i].m_qRotation.SetFromMatrix(bind);
+		pose.m_aKeys[i].m_v3Translation = bind.GetTranslation();
+	}
+}
+
+void oImDrawBlendNodeInfo(oCImRenderer const& renderer, oCAnimBlendNode const& node, oCVec3 const& position)
+{
+	oCAnimation const* const current = node.GetCurrentAnimation().Get();
+	if (!current)
 		return;
 	char line[160];
 	oCTString<char> text;
@@ -276,17 +296,17 @@ void oCBasicAnimatedMesh::ImDrawAnimInfo(oCImRenderer const& renderer) const
 		std::snprintf(line, sizeof(line), " : %1.2f/%1.2f", time, duration);
 		text += line;
 	};
-	if (m_oBlendNode.IsFading())
+	if (node.IsFading())
 	{
-		oCAnimation const* const previous = m_oBlendNode.GetPreviousAnimation().Get();
-		if (m_oBlendNode.IsFadingFromFrozenPose() || !previous)
+		oCAnimation const* const previous = node.GetPreviousAnimation().Get();
+		if (node.IsFadingFromFrozenPose() || !previous)
 			text += "Blended Pose";
 		else
-			addPlay(previous->GetName(), m_oBlendNode.GetPreviousParam().m_fSpeed, m_oBlendNode.GetPreviousTime(), previous->GetDuration());
-		std::snprintf(line, sizeof(line), " > %1.2f/%1.2f > ", m_oBlendNode.GetBlendElapsed(), m_oBlendNode.GetBlendDuration());
+			addPlay(previous->GetName(), node.GetPreviousParam().m_fSpeed, node.GetPreviousTime(), previous->GetDuration());
+		std::snprintf(line, sizeof(line), " > %1.2f/%1.2f > ", node.GetBlendElapsed(), node.GetBlendDuration());
 		text += line;
 	}
-	addPlay(current->GetName(), m_oBlendNode.GetCurrentParam().m_fSpeed, m_oBlendNode.GetCurrentTime(), current->GetDuration());
+	addPlay(current->GetName(), node.GetCurrentParam().m_fSpeed, node.GetCurrentTime(), current->GetDuration());
 	oTImResourcePtr<oCFont> const defaultFont;
-	renderer.DrawFacing3dText(text, defaultFont, m_pRootNode->GetWorldTransform().GetTranslation(), 0.2f, oColors::White);
+	renderer.DrawFacing3dText(text, defaultFont, position, 0.2f, oColors::White);
 }

@@ -145,3 +145,15 @@ private:
 	oCWorldAnimPose m_oSecondWorldPose;
 	oCTResourcePtr<oCAnimation> m_pStaticAnim;
 };
+
+// Whether the geometry's skeleton has bones: its graphic object animates.
+bool oIsSkinned(oCGeometry const& geometry);
+// A new graphic object showing the geometry, of the animated kind when asked;
+// the caller owns it.
+oCGraphic3dObject* oNewGraphicObject(oCTResourcePtr<oCGeometry> const& geometry, bool animated);
+// The local pose sized to the skeleton, each key its bone's rest transform.
+void oSetLocalPoseToRest(oCLocalAnimPose& pose, oCSkeleton const& skeleton);
+// The blend node's current (and faded-out) animation with speed, time and
+// length, and the fade's progress, as white camera-facing text of size 0.2
+// at position; nothing without a current animation.
+void oImDrawBlendNodeInfo(oCImRenderer const& renderer, oCAnimBlendNode const& node, oCVec3 const& position);

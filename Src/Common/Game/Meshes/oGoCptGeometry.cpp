@@ -668,6 +668,12 @@ bool oCGoCptGeometry::OverrideShaderParam(unsigned i, oCGfxId const& id, oCTReso
 
 // --- life cycle ------------------------------------------------------------------------
 
+oCAnimGraphic3dObject* oCGoCptGeometry::GetAnim3dObject() const
+{
+	// The animated kind is built exactly when the geometry is animated.
+	return m_bAnimated ? static_cast<oCAnimGraphic3dObject*>(m_pGraphic) : nullptr;
+}
+
 oCGraphic3dObject* oCGoCptGeometry::_CreateGraphicObject()
 {
 	oCSkeleton const* skeleton = m_pGeometry ? m_pGeometry->GetSkeleton().Get() : nullptr;

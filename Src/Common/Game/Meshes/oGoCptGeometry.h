@@ -38,6 +38,7 @@
 
 class oCGeometry;
 class oCGraphic3dObject;
+class oCAnimGraphic3dObject;
 class oCBasic3dGraphNode;
 class oI3dGraphNode;
 class oCSceneGraph;
@@ -168,6 +169,9 @@ public:
 	// a vertex of some sub-mesh, placed by the node, not outside its planes.
 	bool IntersectsFrustum(oCFrustum const& frustum) const;
 	oCGraphic3dObject* GetGraphicObject() const { return m_pGraphic; }
+	// The graphic object while the geometry is skinned (its animated kind), else null.
+	oCAnimGraphic3dObject* GetAnim3dObject() const;
+	oCAnimGraphic3dObject* GrabAnim3dObject() { return GetAnim3dObject(); }
 	oCBasic3dGraphNode* GetNode() const { return m_pNode; }
 	oCTResourcePtr<oCGeometry> const& GetLoadedGeometry() const { return m_pGeometry; }
 	oCVec2ShaderParam* GetUvSlideParam() const { return m_pUvSlide; }

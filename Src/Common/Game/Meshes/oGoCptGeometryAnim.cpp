@@ -1,5 +1,6 @@
 #include "Game/Meshes/oGoCptGeometryAnim.h"
 
+#include "Kernel/Runtime/oConsole.h"
 #include "Math/Geometry/oImRenderer.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterMember.h"
@@ -30,8 +31,20 @@ bool oCGoCptGeometryAnim::Serialize(oISerializer& s)
 
 bool oCGoCptGeometryAnim::OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info)
 {
-	if (info.HandleClassNameChange("oCGoCptGeometryAnm", ClassName()))
-		return true;
+	if (info.m_sLoadedName == "oCGoCptGeometryAnm")
+	{
+		// The old name is shared with the animatic geometry component (class
+		// id 9192), whose records hold a player where this class keeps its
+		// animation: the stored id tells them apart.
+		if (info.m_uStoredId == 9192)
+		{
+			oReportError("Game", "'%s': an oCGoCptGeometryAnm record of the animatic geometry component (9192) read as an animated geometry",
+				info.m_oSerializer.GetDebugDataSourceName().GetPtr());
+			return false;
+		}
+		if (info.HandleClassNameChange("oCGoCptGeometryAnm", ClassName()))
+			return true;
+	}
 	return oCGoCptGeometry::OnLoadingChangedClassHierarchy(info);
 }
 
@@ -58,12 +71,6 @@ void oCGoCptGeometryAnim::GameStop()
 {
 	m_uValue = 0;
 	oCGoCptGeometry::GameStop();
-}
-
-oCAnimGraphic3dObject* oCGoCptGeometryAnim::GetAnim3dObject() const
-{
-	// The geometry component builds the animated kind exactly when it is animated.
-	return IsAnimated() ? static_cast<oCAnimGraphic3dObject*>(GetGraphicObject()) : nullptr;
 }
 
 bool oCGoCptGeometryAnim::ComputeBoneMatrixLocal(oCTStr<char> const& boneName, oCMatrix4& out) const

@@ -47,9 +47,6 @@ public:
 	void GameStart() override;
 	void GameStop() override;
 
-	// The graphic object while the geometry is skinned, else null.
-	oCAnimGraphic3dObject* GetAnim3dObject() const;
-	oCAnimGraphic3dObject* GrabAnim3dObject() { return GetAnim3dObject(); }
 	// The bone's matrix in the pose shown, in the object's frame. False, out
 	// untouched, without an animated object or skeleton, for a name the
 	// skeleton lacks, or for a bone past the pose or the skeleton.

@@ -229,7 +229,7 @@ void oCAnimBlendNode::BlendAnimation(oCAnimationPlay const& play, float blendTim
 	BlendAnimationFromCurrentPose(request, blendTime);
 }
 
-void oCAnimBlendNode::BlendAnimationFromCurrentPose(oCAnimationPlay const& play, float blendTime)
+oCLocalAnimPose& oCAnimBlendNode::BlendAnimationFromCurrentPose(oCAnimationPlay const& play, float blendTime)
 {
 	oCTResourcePtr<oCAnimation> const animation = play.m_pAnimation;
 	oCAnimPlayParam const param = play;
@@ -243,6 +243,7 @@ void oCAnimBlendNode::BlendAnimationFromCurrentPose(oCAnimationPlay const& play,
 	m_fBlendDuration = blendTime;
 	m_fBlendElapsed = 0.f;
 	_Send(oSAnimBlendEvent::Replaced, replaced, replacedTime);
+	return m_oFrozenPose;
 }
 
 void oCAnimBlendNode::Clear()

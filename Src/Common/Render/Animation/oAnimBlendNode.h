@@ -121,8 +121,9 @@ public:
 	// animation resumes at its own time); any other request mid-fade fades
 	// from the pose on show. The replaced animation gets a Replaced event.
 	void BlendAnimation(oCAnimationPlay const& play, float blendTime);
-	// Fades from a snapshot of the pose on show.
-	void BlendAnimationFromCurrentPose(oCAnimationPlay const& play, float blendTime);
+	// Fades from a snapshot of the pose on show; answers that snapshot, which
+	// the caller may still change (to take root motion out of it, say).
+	oCLocalAnimPose& BlendAnimationFromCurrentPose(oCAnimationPlay const& play, float blendTime);
 
 	// Advances the fade and both animations and blends. A step of 0 or less
 	// (or not a number) does nothing unless a request or SetAnimationTime
