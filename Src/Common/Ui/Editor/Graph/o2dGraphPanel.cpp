@@ -378,6 +378,7 @@ void oC2dGraphPanel::DeleteSelected()
 		if (m_vpSelected.IsEmpty())
 			return;
 		oCTVector<oI2dGraphNode*> const selected(m_vpSelected);
+		bool shrunk = false;
 		for (oI2dGraphNode* node : selected)
 			if (node != &graph && (m_pListener == nullptr || m_pListener->CanDeleteNode(*node)))
 			{
@@ -386,7 +387,8 @@ void oC2dGraphPanel::DeleteSelected()
 					m_pHoveredNode = m_pPressedNode = nullptr;
 					m_pHoveredPlug = nullptr;
 				}
-				m_vpSelected.FindAndRemove(node);
+				// Never a dangling pointer in the selection, even for a listener.
+				shrunk = m_vpSelected.FindAndRemove(node) || shrunk;
 				graph.RemoveNode(*node);
 			}
 		if (m_pListener != nullptr)
@@ -394,7 +396,10 @@ void oC2dGraphPanel::DeleteSelected()
 			m_pListener->OnNodesDeleted();
 			m_pListener->OnGraphModified();
 		}
-		ClearSelection();
+		if (!m_vpSelected.IsEmpty())
+			ClearSelection();
+		else if (shrunk)
+			_SelectionChanged();
 		return;
 	}
 	oI2dGraphPlug& plug = *m_pSelectedPlug;

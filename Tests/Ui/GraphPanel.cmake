@@ -1,0 +1,5 @@
+# The node-graph panel: its mouse editing, commands, files and drawing, and
+# its Mesa frame over a shipped shader graph.
+target_sources(TestUi PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/UiGraphPanel.cpp
+)
