@@ -2,4 +2,5 @@
 # its Mesa frame over a shipped shader graph.
 target_sources(TestUi PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/UiGraphPanel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/UiGraphPanelFrame.cpp
 )
