@@ -21,6 +21,7 @@
 #include "Render/ShaderGraph/oShaderGraphNodes.h"
 #include "Render/Shaders/o2dGraph.h"
 #include "Serialization/oSerializer.h"
+#include "Serialization/oTextSerializer.h"
 #include "Support/TestFiles.h"
 #include "Ui/Editor/Graph/o2dGraphPanel.h"
 #include "UiEditorSupport.h"
@@ -509,6 +510,29 @@ TEST_F(UiGraphPanelTest, PageUpAndDownReorderTheSelectedPlug)
 	Release(oSInputKey::PageUp);
 	EXPECT_EQ(m_pB->GetPlugsIn()[0], second);
 	EXPECT_EQ(m_oListener.m_asLog.back(), "Modified");
+}
+
+TEST_F(UiGraphPanelTest, ADoubleClickOnANodeIsToldAndTheViewIsKeptWithTheDocument)
+{
+	Attach(true);
+	At(oCInt2(200, 180), oGraphButtons('-'));
+	At(oCInt2(200, 180), oGraphButtons('d'));
+	EXPECT_TRUE(m_oListener.Has("DoubleClicked"));
+
+	m_pPanel->SetPan(oCVec2(12.f, -40.f));
+	m_pPanel->SetZoom(2.5f);
+	oCMemoryTextStream memory;
+	oCTextSaver saver;
+	ASSERT_TRUE(saver.Open(memory));
+	ASSERT_TRUE(m_pPanel->SerializeEditorStatus(saver));
+	saver.Close();
+	m_pPanel->SetPan(oCVec2(0.f, 0.f));
+	m_pPanel->SetZoom(1.f);
+	oCTextLoader loader;
+	ASSERT_TRUE(loader.Open(memory));
+	ASSERT_TRUE(m_pPanel->SerializeEditorStatus(loader));
+	EXPECT_EQ(m_pPanel->GetPan(), oCVec2(12.f, -40.f));
+	EXPECT_EQ(m_pPanel->GetZoom(), 2.5f);
 }
 
 TEST_F(UiGraphPanelTest, AGraphFileReadsBackTheSameNodesPlugsLinksAndPositions)
