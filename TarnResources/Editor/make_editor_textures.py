@@ -24,7 +24,12 @@ no gAMA chunk (drawn as their bytes say):
   edition windows, a dark drawing on a light rounded square: the selection
   commands (remove, select all, align, focus, debug), the interpolation
   modes (smooth, linear, constant, break, keep aligned, loop), the seven
-  shape presets drawn as their curves, and the discretisation step.
+  shape presets drawn as their curves, and the discretisation step;
+- Icon/Grid64.png, 64 x 64: the graph panel's tiled background, a light
+  grey field with a faint line every 16 texels and a darker one every 64;
+- Icon/node-split-bg.png, 32 x 32: a graph node, nine-sliced at 9, 17 and
+  21: a dark rim with rounded corners around a grey title band (rows 1 to
+  16) over a light body, white enough that the node colour tints it.
 Deterministic, so rerunning it rewrites the same bytes:
 
     python3 TarnResources/Editor/make_editor_textures.py
@@ -212,6 +217,24 @@ CURVE_ICONS = {
     "sInv": curve_icon([sampled(lambda t: 1 - (3 * t * t - 2 * t * t * t))]),
     "step": curve_icon([[(0.0, 0.0), (0.25, 0.0), (0.25, 0.33), (0.5, 0.33), (0.5, 0.66), (0.75, 0.66), (0.75, 1.0), (1.0, 1.0)]]),
 }
+def grid(x, y):
+    if x == 0 or y == 0:
+        return (150, 154, 160, 255)
+    if x % 16 == 0 or y % 16 == 0:
+        return (182, 186, 192, 255)
+    return (204, 207, 212, 255)
+
+
+def node_bg(x, y):
+    edge = min(x, y, 31 - x, 31 - y)
+    corner = min(x, 31 - x) + min(y, 31 - y)
+    if corner < 2:
+        return CLEAR
+    if edge == 0 or corner == 2:
+        return (46, 50, 58, 255)
+    if y <= 16:
+        return (196, 200, 208, 255)
+    return (246, 247, 250, 255)
 
 
 def write(path, width, height, pixel):
@@ -233,3 +256,5 @@ write("Icon/unknonw32.png", 32, 32, unknown)
 write("Icon/MoreOption32.png", 16, 32, more)
 for name, pixel in CURVE_ICONS.items():
     write("Icon/icon_curve_%s.png" % name, 32, 32, pixel)
+write("Icon/Grid64.png", 64, 64, grid)
+write("Icon/node-split-bg.png", 32, 32, node_bg)

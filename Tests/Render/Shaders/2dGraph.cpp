@@ -331,6 +331,30 @@ TEST(Render2dGraph, RemoveNodeDropsExactlyItsConnectors)
 	EXPECT_EQ(outside.GetSingleOutPlug(), &x);
 }
 
+TEST(Render2dGraph, RemoveConnectorTakesOnlyItsOwnAndHasCycleFollowsInputs)
+{
+	oC2dGraph graph;
+	CGraphTestNode& a = GraphNode(graph, "A", oCVec2());
+	CGraphTestNode& b = GraphNode(graph, "B", oCVec2());
+	oC2dGraphPlugFloat& ao = GraphOut<oC2dGraphPlugFloat>(a, "o");
+	oC2dGraphPlugFloat& ai = GraphIn<oC2dGraphPlugFloat>(a, "i");
+	oC2dGraphPlugFloat& bo = GraphOut<oC2dGraphPlugFloat>(b, "o");
+	oC2dGraphPlugFloat& bi = GraphIn<oC2dGraphPlugFloat>(b, "i");
+	oC2dGraphPlugFloat& in = GraphIn<oC2dGraphPlugFloat>(graph, "g");
+	graph.AddConnector(in, ai);
+	graph.AddConnector(ao, bi);
+	EXPECT_FALSE(graph.HasCycle()) << "the graph's own input feeding a node is no loop";
+	graph.AddConnector(bo, ai);
+	EXPECT_FALSE(graph.HasCycle()) << "A's input keeps its earliest source, the graph's";
+	oC2dGraphConnector const copy(&ao, &bi);
+	EXPECT_FALSE(graph.RemoveConnector(copy)) << "equal ends, but not one of the graph's";
+	ASSERT_TRUE(graph.RemoveConnector(graph.GetConnectors()[0]));
+	ASSERT_EQ(graph.GetConnectors().GetLength(), 2u);
+	EXPECT_EQ(graph.GetConnectors()[0].m_pSource, &ao) << "the others keep their order";
+	EXPECT_EQ(graph.GetConnectors()[1].m_pSource, &bo);
+	EXPECT_TRUE(graph.HasCycle()) << "now A feeds B feeds A";
+}
+
 TEST(Render2dGraph, RoundTripThroughBothFormats)
 {
 	oSGraphFixture fixture;

@@ -295,6 +295,15 @@ namespace
 	}
 } // namespace
 
+bool oC2dGraph::HasCycle() const
+{
+	std::vector<oI2dGraphNode const*> seeds;
+	for (oI2dGraphNode const* node : m_vpNodes)
+		if (node)
+			seeds.push_back(node);
+	return oHasCycle(*this, oBuildSourceMap(m_voConnectors), seeds);
+}
+
 void oC2dGraph::GenerateInner(oC2dGraphOutput& output) const
 {
 	oTSourceMap const sources = oBuildSourceMap(m_voConnectors);

@@ -432,6 +432,18 @@ bool oC2dGraph::IsPlugConnected(oI2dGraphPlug const& plug) const
 	return false;
 }
 
+bool oC2dGraph::RemoveConnector(oC2dGraphConnector const& connector)
+{
+	oC2dGraphConnector const* const begin = m_voConnectors.GetData();
+	if (m_voConnectors.IsEmpty() || &connector < begin || &connector >= begin + m_voConnectors.GetLength())
+		return false;
+	unsigned const index = unsigned(&connector - begin);
+	for (unsigned i = index; i + 1 < m_voConnectors.GetLength(); ++i)
+		m_voConnectors[i] = m_voConnectors[i + 1];
+	m_voConnectors.SetLength(m_voConnectors.GetLength() - 1);
+	return true;
+}
+
 void oC2dGraph::RemoveNode(oI2dGraphNode& node)
 {
 	auto touches = [&node](oI2dGraphPlug const* plug) { return plug && plug->GetOwner() == &node; };

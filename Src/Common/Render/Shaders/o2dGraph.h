@@ -330,6 +330,12 @@ public:
 	// The earliest connector's source wins.
 	oI2dGraphPlug* FindSourceOfPlug(oI2dGraphPlug const& target) const;
 	bool IsPlugConnected(oI2dGraphPlug const& plug) const;
+	// Removes that connector, an element of this graph's list (a reference
+	// from FindConnector and the like); false, nothing removed, for any other.
+	bool RemoveConnector(oC2dGraphConnector const& connector);
+	// Some inner nodes feed each other round a loop (through the earliest
+	// connector of each input, as generation reads them).
+	bool HasCycle() const;
 	// Removes, in one order-keeping pass, every connector touching a plug
 	// owned by the node; then, when the node is in the list, removes and
 	// destroys it. A node not in the list is not destroyed.
