@@ -7,6 +7,7 @@
 
 #include "Math/Geometry/oImRenderer.h"
 #include "Math/Geometry/oSolidShapes.h"
+#include "Kernel/Strings/oStr.h"
 
 #include <string>
 #include <vector>
