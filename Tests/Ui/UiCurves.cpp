@@ -228,8 +228,14 @@ TEST_F(UiCurveWindows, TheGridStepAndFormatSwitchAtTheirThresholds)
 		float m_fStep;
 		char const* m_sFormat;
 	} const c_aCases[] = {
-		{0.0499f, 5.f, "%.0f"}, {0.05f, 1.f, "%.0f"}, {0.0999f, 1.f, "%.0f"}, {0.1f, 0.5f, "%.1f"},
-		{0.4999f, 0.5f, "%.1f"}, {0.5f, 0.1f, "%.1f"}, {4.999f, 0.1f, "%.1f"}, {5.f, 0.05f, "%.2f"},
+		{0.0499f, 5.f, "%.0f"},
+		{0.05f, 1.f, "%.0f"},
+		{0.0999f, 1.f, "%.0f"},
+		{0.1f, 0.5f, "%.1f"},
+		{0.4999f, 0.5f, "%.1f"},
+		{0.5f, 0.1f, "%.1f"},
+		{4.999f, 0.1f, "%.1f"},
+		{5.f, 0.05f, "%.2f"},
 	};
 	for (auto const& c : c_aCases)
 	{
