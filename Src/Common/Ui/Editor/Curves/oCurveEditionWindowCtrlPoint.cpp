@@ -56,6 +56,12 @@ void oCCurveEditionWindowCtrlPoint::_DropStaleSelection()
 			m_auSelection.Remove(k);
 }
 
+bool oCCurveEditionWindowCtrlPoint::_HasUsableSelection()
+{
+	_DropStaleSelection();
+	return m_pCurve != nullptr && !m_auSelection.IsEmpty();
+}
+
 // --- mouse ----------------------------------------------------------------------------------
 
 void oCCurveEditionWindowCtrlPoint::OnCurveMouseEvent(oCUIEvent& event)
@@ -263,7 +269,7 @@ void oCCurveEditionWindowCtrlPoint::BuildToolBar(oCUICommandBar& bar)
 
 void oCCurveEditionWindowCtrlPoint::OnManual(oIUiCommand&)
 {
-	if (m_pCurve == nullptr || (_DropStaleSelection(), m_auSelection.IsEmpty()))
+	if (!_HasUsableSelection())
 		return;
 	oCTVector<oCControlPoint>& points = m_pCurve->m_aoPoints;
 	unsigned const n = points.GetLength();
@@ -286,7 +292,7 @@ void oCCurveEditionWindowCtrlPoint::OnManual(oIUiCommand&)
 
 void oCCurveEditionWindowCtrlPoint::OnLinear(oIUiCommand&)
 {
-	if (m_pCurve == nullptr || (_DropStaleSelection(), m_auSelection.IsEmpty()))
+	if (!_HasUsableSelection())
 		return;
 	oCTVector<oCControlPoint>& points = m_pCurve->m_aoPoints;
 	for (uint32_t i : m_auSelection)
@@ -300,7 +306,7 @@ void oCCurveEditionWindowCtrlPoint::OnLinear(oIUiCommand&)
 
 void oCCurveEditionWindowCtrlPoint::OnConstant(oIUiCommand&)
 {
-	if (m_pCurve == nullptr || (_DropStaleSelection(), m_auSelection.IsEmpty()))
+	if (!_HasUsableSelection())
 		return;
 	for (uint32_t i : m_auSelection)
 		m_pCurve->m_aoPoints[i].m_eMode = oSControlPointControl::Constant;
@@ -309,7 +315,7 @@ void oCCurveEditionWindowCtrlPoint::OnConstant(oIUiCommand&)
 
 void oCCurveEditionWindowCtrlPoint::OnBreak(oIUiCommand&)
 {
-	if (m_pCurve == nullptr || (_DropStaleSelection(), m_auSelection.IsEmpty()))
+	if (!_HasUsableSelection())
 		return;
 	oCTVector<oCControlPoint>& points = m_pCurve->m_aoPoints;
 	unsigned const n = points.GetLength();
@@ -331,7 +337,7 @@ void oCCurveEditionWindowCtrlPoint::OnBreak(oIUiCommand&)
 
 void oCCurveEditionWindowCtrlPoint::OnAlignControl(oIUiCommand&)
 {
-	if (m_pCurve == nullptr || (_DropStaleSelection(), m_auSelection.IsEmpty()))
+	if (!_HasUsableSelection())
 		return;
 	for (uint32_t i : m_auSelection)
 	{
@@ -430,7 +436,7 @@ void oCCurveEditionWindowCtrlPoint::OnDiscretStepChange(oCUIValueEvent& event)
 
 void oCCurveEditionWindowCtrlPoint::OnToolBarRemove(oIUiCommand&)
 {
-	if (m_pCurve == nullptr || (_DropStaleSelection(), m_auSelection.IsEmpty()))
+	if (!_HasUsableSelection())
 		return;
 	oCTVector<oCControlPoint>& points = m_pCurve->m_aoPoints;
 	unsigned const n = points.GetLength();
@@ -455,7 +461,7 @@ void oCCurveEditionWindowCtrlPoint::OnToolBarSelectAll(oIUiCommand&)
 
 void oCCurveEditionWindowCtrlPoint::OnToolBarAlign(oIUiCommand&)
 {
-	if (m_pCurve == nullptr || (_DropStaleSelection(), m_auSelection.IsEmpty()))
+	if (!_HasUsableSelection())
 		return;
 	oCTVector<oCControlPoint>& points = m_pCurve->m_aoPoints;
 	float sum = 0.f;

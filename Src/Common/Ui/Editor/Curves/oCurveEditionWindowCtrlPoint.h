@@ -70,6 +70,8 @@ private:
 	// Indices past the point count (the curve changed behind the window)
 	// are dropped before any command reads them.
 	void _DropStaleSelection();
+	// A curve and, once stale indices are dropped, a selection to act on.
+	bool _HasUsableSelection();
 
 	int32_t m_iGrabbedHandlePoint = -1;
 	bool m_bGrabbedHandleIn = false;
