@@ -151,6 +151,9 @@ public:
 	static bool HasVersionField(bool loading, uint32_t fileMinorVersion) { return !loading || fileMinorVersion > 5; }
 	// The absolute values of the sizes of the current kind.
 	void MakeSizesNonNegative();
+	// A kind from box to capsule whose sizes are all finite: what a loader
+	// that trusts the kind and the sizes asks of a file.
+	bool IsValid() const;
 };
 
 class oCOExtentUnion

@@ -1,0 +1,6 @@
+# Zones and probes in levels: the volume detector, the detection component,
+# spatialised events, code sequences, configuration and command-line
+# probes, edition notes and external value sets.
+target_sources(TestGame PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Zones/Detector.cpp
+)
