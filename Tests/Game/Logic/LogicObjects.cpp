@@ -29,7 +29,6 @@
 
 namespace
 {
-	constexpr float c_fTick = 1.0f / 60.0f;
 	// The lines of a probe without a test in the text form.
 	constexpr unsigned c_uEmptyProbeLines = 4;
 

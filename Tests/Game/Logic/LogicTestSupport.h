@@ -25,6 +25,9 @@ public:
 oCTestLogCall& oTestAddLog(oCGameCallSignal& signal, char const* tag, float delay = 0.0f);
 oCGoDelegateCall& oTestAddDelegate(oCGameCallSignal& signal, char const* target, unsigned methodId, float delay = 0.0f);
 
+// The frame of the logic tests.
+inline constexpr float c_fTick = 1.0f / 60.0f;
+
 // A scene holding one level made in code; the trace is cleared.
 struct oSLogicScene
 {

@@ -23,7 +23,6 @@
 
 namespace
 {
-	constexpr float c_fTick = 1.0f / 60.0f;
 
 	// A detector at the origin (box of half extents (1, 0.5, 1)) with its
 	// three signals logged as E, I and L, and up to two dummy targets.
