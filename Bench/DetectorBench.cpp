@@ -4,6 +4,11 @@
 // counts, the first inside ends a detector) on flat arrays of positions,
 // axes and half extents. Times per step.
 //
+// BM_DetectorObjectsReference runs the flat loop again but reads each
+// target's place from the scene's own target objects (their GetPos), as
+// the detectors must: the difference to the flat loop is the cost of
+// reaching 2,000 game objects spread over the heap, not of the tests.
+//
 // Run: cmake -DTARN_BENCH=ON ..., then build/.../Bench/BenchDetector.
 
 #include <benchmark/benchmark.h>
@@ -42,16 +47,22 @@ namespace
 		return CentreOf(i) + oCVec3(inside ? 0.3f : 1.6f, 0.1f, inside ? -0.2f : 0.4f);
 	}
 
-	struct oSDetectorWorld
+	// The class registry is up before any member is built.
+	struct oSHooks
+	{
+		oSHooks() { oBenchStartupHooks(); }
+	};
+
+	struct oSDetectorWorld : oSHooks
 	{
 		oCDetectorBenchGame m_oGame;
 		oCGameScene m_oScene;
 		oCGameLevel m_oLevel;
 		oIScheduleStep* m_pStep = nullptr;
+		std::vector<oCGameObject const*> m_apTargets;
 
 		oSDetectorWorld()
 		{
-			oBenchStartupHooks();
 			m_oScene._SetGame(m_oGame);
 			for (unsigned i = 0; i < c_uDetectors; ++i)
 			{
@@ -66,6 +77,7 @@ namespace
 					target->SetGoName(oCTStr<char>(name.c_str()));
 					target->SetInitialPos(TargetOf(i, t));
 					m_oLevel.AddGameObject(*target);
+					m_apTargets.push_back(target);
 					d->m_oTargets.AddTargetName(oCTStr<char>(name.c_str()));
 				}
 				m_oLevel.AddGameObject(*d);
@@ -98,8 +110,9 @@ namespace
 	}
 	BENCHMARK(BM_DetectorStep)->Unit(benchmark::kMicrosecond);
 
-	// The same tests on flat arrays.
-	void BM_DetectorReference(benchmark::State& state)
+	// The same tests on flat arrays; the targets' places from their objects
+	// when a world is given.
+	void DetectorReference(benchmark::State& state, oSDetectorWorld const* world)
 	{
 		std::vector<oCVec3> centres, axes, extents, targets;
 		for (unsigned i = 0; i < c_uDetectors; ++i)
@@ -122,7 +135,8 @@ namespace
 				bool hit = false;
 				for (unsigned t = 0; t < c_uTargets && !hit; ++t)
 				{
-					oCVec3 const d = targets[i * c_uTargets + t] - centres[i];
+					unsigned const k = i * c_uTargets + t;
+					oCVec3 const d = (world ? world->m_apTargets[k]->GetPos() : targets[k]) - centres[i];
 					oCVec3 const& e = extents[i];
 					hit = std::fabs(d.Dot(axes[3 * i])) < e.m_fX && std::fabs(d.Dot(axes[3 * i + 1])) < e.m_fY &&
 						  std::fabs(d.Dot(axes[3 * i + 2])) < e.m_fZ;
@@ -134,5 +148,13 @@ namespace
 		}
 		state.SetItemsProcessed(state.iterations() * c_uDetectors * c_uTargets);
 	}
+	void BM_DetectorReference(benchmark::State& state) { DetectorReference(state, nullptr); }
 	BENCHMARK(BM_DetectorReference)->Unit(benchmark::kMicrosecond);
+
+	void BM_DetectorObjectsReference(benchmark::State& state)
+	{
+		oSDetectorWorld world;
+		DetectorReference(state, &world);
+	}
+	BENCHMARK(BM_DetectorObjectsReference)->Unit(benchmark::kMicrosecond);
 } // namespace

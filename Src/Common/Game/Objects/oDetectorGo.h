@@ -113,9 +113,9 @@ public:
 	void _GameUpdate(oSTime const& time);
 
 	// Each fires its signal once, with this detector as the source.
-	void _TargetEnters() { m_oCallTargetEnters.Call(oCGameCallSignalInfo(*this)); }
-	void _TargetIsIn() { m_oCallTargetIsIn.Call(oCGameCallSignalInfo(*this)); }
-	void _TargetLeaves() { m_oCallTargetLeaves.Call(oCGameCallSignalInfo(*this)); }
+	void _TargetEnters() { _Fire(m_oCallTargetEnters); }
+	void _TargetIsIn() { _Fire(m_oCallTargetIsIn); }
+	void _TargetLeaves() { _Fire(m_oCallTargetLeaves); }
 
 	static void SetAdditionalDetectConditionGetter(oTDetectConditionGetter getter) { ms_pfConditionGetter = getter; }
 	static oTDetectConditionGetter GetAdditionalDetectConditionGetter() { return ms_pfConditionGetter; }
@@ -130,6 +130,13 @@ public:
 
 private:
 	bool _Counts(oIGoPtr const& target) const;
+	// A signal without calls has nothing to queue: no record is built (the
+	// is-in signal fires every frame a target stays in).
+	void _Fire(oCGameCallSignal& signal)
+	{
+		if (!signal.GetGameCalls().IsEmpty())
+			signal.Call(oCGameCallSignalInfo(*this));
+	}
 	// The scene's mode asks level objects for more debug drawing.
 	bool _SceneDrawsMore() const;
 	void _ResetCurrentTransform();

@@ -132,7 +132,7 @@ void oCExtentUnion::MakeSizesNonNegative()
 // ---------------------------------------------------------------------------
 // Local queries
 
-bool oCExtentUnion::ContainsPoint(oCVec3 const& p) const
+bool oCExtentUnion::_ContainsPointOfKind(oCVec3 const& p) const
 {
 	switch (oExtentKind(m_iKind))
 	{
