@@ -4,6 +4,7 @@
 #include "Engine/Scene/oGameScene.h"
 #include "Game/Objects/oGameLibDefinitions.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Serialization/oSerializer.h"
 #include "Threading/oScheduler.h"
