@@ -2,6 +2,7 @@
 # spatialised events, code sequences, configuration and command-line
 # probes, edition notes and external value sets.
 target_sources(TestGame PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Zones/ConfigProbes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Zones/DetectComponent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Zones/Detector.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Zones/SpatializedEvents.cpp
