@@ -11,6 +11,7 @@
 #include "Basis/oGameReport.h"
 #include "Engine/Scene/oGameLevel.h"
 #include "Game/Look/o3dTextGo.h"
+#include "Look/TextTestFont.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Render/Materials/oTexture.h"
 #include "Render/Meshes/oGeometry.h"
@@ -23,24 +24,6 @@
 
 namespace
 {
-	// A font of two glyphs, 'A' and 'B', 10 units wide each, lines 10 high
-	// (or of the given line height).
-	oCTResourcePtr<oCFont> TestFont(unsigned lineHeight = 10)
-	{
-		oCTResourcePtr<oCFont> font = oCFont::Request(c_rrDynamicResourceRef, oCRscRequest(0));
-		oCBmFont& bm = font->GrabBmFont();
-		bm.m_uLineHeight = lineHeight;
-		bm.m_uBase = 8;
-		for (uint32_t code : {uint32_t('A'), uint32_t('B')})
-		{
-			oCBmFontChar* c = bm.AddChar(code);
-			c->m_fWidth = 10.f;
-			c->m_fHeight = 10.f;
-			c->m_fXAdvance = 10.f;
-		}
-		return font;
-	}
-
 	class TextGo : public ::testing::Test
 	{
 	protected:

@@ -254,6 +254,17 @@ void oCGoCpt3dText::SetMatrix(oCMatrix4 const& matrix)
 	m_oNode.SetLocalMatrix(placed);
 }
 
+oCMatrix4 oCGoCpt3dText::ComputePlacement(oIGame* game, bool faceCamera, oCVec3 const& pos, oCQuaternion const& rot)
+{
+	oCMatrix4 matrix = oCMatrix4::Identity;
+	if (faceCamera && game)
+		(game->IsFreeCamEnabled() ? game->GrabFreeCamera() : game->GrabGameCamera()).ComputeInvertedViewMatrix(matrix);
+	else
+		matrix.SetOrientation(rot);
+	matrix.SetTranslation(pos);
+	return matrix;
+}
+
 void oCGoCpt3dText::SetVisible(bool visible)
 {
 	if (m_bBuilt)
@@ -448,19 +459,4 @@ void oC3dTextGo::UpdateZoom()
 	m_fTextWidth = _ComputeTextWidth(m_oText.GetZoom());
 }
 
-void oC3dTextGo::UpdateTextTransform()
-{
-	oCMatrix4 matrix = oCMatrix4::Identity;
-	oIGame* game = GetGame();
-	if (m_bFaceCamera && game)
-	{
-		(game->IsFreeCamEnabled() ? game->GrabFreeCamera() : game->GrabGameCamera()).ComputeInvertedViewMatrix(matrix);
-		matrix.SetTranslation(m_v3Pos);
-	}
-	else
-	{
-		matrix.SetOrientation(m_qRot);
-		matrix.SetTranslation(m_v3Pos);
-	}
-	m_oText.SetMatrix(matrix);
-}
+void oC3dTextGo::UpdateTextTransform() { m_oText.SetMatrix(oCGoCpt3dText::ComputePlacement(GetGame(), m_bFaceCamera, m_v3Pos, m_qRot)); }
