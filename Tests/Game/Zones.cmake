@@ -6,5 +6,6 @@ target_sources(TestGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Zones/DetectComponent.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Zones/Detector.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Zones/EditionNote.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Zones/ExternalValues.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Zones/SpatializedEvents.cpp
 )

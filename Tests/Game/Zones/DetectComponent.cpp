@@ -47,13 +47,13 @@ namespace
 	};
 } // namespace
 
-TEST(DetectComponent, Registration)
+TEST(GoCptDetect, Registration)
 {
 	oExpectClassRegistration({"oCGoCptDetect", 18320, "oCGoComponent", 1, 0, false});
 	EXPECT_EQ(oTestStr(oCTRegisterClass<oCGoCptDetect>::MetaClass()->GetLabel()), "Detect component");
 }
 
-TEST(DetectComponent, DetectsItsTargetInThePlacedVolume)
+TEST(GoCptDetect, DetectsItsTargetInThePlacedVolume)
 {
 	oSDetectScene scene;
 	oCGoCptDetect& d = scene.m_oDetect;
@@ -94,7 +94,7 @@ TEST(DetectComponent, DetectsItsTargetInThePlacedVolume)
 	EXPECT_EQ(box.m_m4Transform.GetTranslation().m_fX, 5.f);
 }
 
-TEST(DetectComponent, AScaledAxisIsReported)
+TEST(GoCptDetect, AScaledAxisIsReported)
 {
 	oSDetectScene scene;
 	scene.m_oDetect.SetTargetPtrName(oCTStrLiteral<char>("T"));
@@ -111,7 +111,7 @@ TEST(DetectComponent, AScaledAxisIsReported)
 	EXPECT_EQ(other.GetEntries().GetLength(), 0u) << "other check types check nothing";
 }
 
-TEST(DetectComponent, StoredForm)
+TEST(GoCptDetect, StoredForm)
 {
 	for (bool binary : {false, true})
 	{

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -20,6 +19,7 @@
 #include "Serialization/oValueTypeSerialize.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
+#include "Zones/StandInForms.h"
 
 namespace
 {
@@ -78,7 +78,7 @@ namespace
 	}
 } // namespace
 
-TEST(Detector, Registrations)
+TEST(DetectorGo, Registrations)
 {
 	oSTestClassRegistration const rows[] = {
 		{"oCDetectorGo", 8220, "oCPosRotGo", 1, 3, false},
@@ -109,7 +109,7 @@ TEST(Detector, Registrations)
 // face, n just inside it, _ no target), after an optional switch (- off,
 // + on) made before the frame; each expected token the signals of that
 // frame (E enters, I is-in, L leaves, . none), in the order they ran.
-TEST(Detector, ScriptedPaths)
+TEST(DetectorGo, ScriptedPaths)
 {
 	struct
 	{
@@ -166,7 +166,7 @@ TEST(Detector, ScriptedPaths)
 }
 
 // The current frame: the target's offset is read on the rotated axes.
-TEST(Detector, RotatedAndMovedVolumes)
+TEST(DetectorGo, RotatedAndMovedVolumes)
 {
 	oSDetectorScene scene(1);
 	oCDetectorGo& d = *scene.m_pDetector;
@@ -194,7 +194,7 @@ TEST(Detector, RotatedAndMovedVolumes)
 	EXPECT_EQ(box.m_b3Box.m_v3Max.m_fZ, 2.f);
 }
 
-TEST(Detector, QueriesAndTheProcessHook)
+TEST(DetectorGo, QueriesAndTheProcessHook)
 {
 	oSDetectorScene scene(2);
 	oCDetectorGo& d = *scene.m_pDetector;
@@ -229,7 +229,7 @@ TEST(Detector, QueriesAndTheProcessHook)
 
 // Detection is the saved state; the target-inside flag comes with it (it
 // used not to, and a load with the target inside entered again).
-TEST(Detector, SavedStates)
+TEST(DetectorGo, SavedStates)
 {
 	oSDetectorScene scene(1);
 	oCDetectorGo& d = *scene.m_pDetector;
@@ -314,52 +314,13 @@ namespace
 		bool m_bStop = true;
 	};
 
-	// The stand-in's file made the detector's of the given minor: its class
-	// entry renamed (text) or its name and id rewritten in place (binary;
-	// the stand-ins' names have the detector's length).
-	std::string AsDetector(std::string data, char const* name, unsigned id, unsigned minor, bool binary)
-	{
-		std::string const detector = "oCDetectorGo";
-		EXPECT_EQ(std::string(name).size(), detector.size());
-		if (!binary)
-		{
-			std::string const from = std::string(name) + "[" + std::to_string(id) + "](1.0)";
-			size_t const at = data.find(from);
-			EXPECT_NE(at, std::string::npos) << data;
-			if (at != std::string::npos)
-				data.replace(at, from.size(), "oCDetectorGo[8220](1." + std::to_string(minor) + ")");
-			return data;
-		}
-		size_t const at = data.find(name);
-		EXPECT_NE(at, std::string::npos);
-		if (at == std::string::npos)
-			return data;
-		data.replace(at, detector.size(), detector);
-		uint32_t const newId = 8220u;
-		char idBytes[4];
-		std::memcpy(idBytes, &id, 4);
-		size_t const idAt = data.find(std::string(idBytes, 4));
-		EXPECT_NE(idAt, std::string::npos);
-		if (idAt != std::string::npos)
-			std::memcpy(&data[idAt], &newId, 4);
-		// Then the stored major and minor, one unsigned each.
-		uint32_t major = 0;
-		uint32_t const newMinor = minor;
-		if (idAt != std::string::npos && idAt + 12 <= data.size())
-		{
-			std::memcpy(&major, &data[idAt + 4], 4);
-			std::memcpy(&data[idAt + 8], &newMinor, 4);
-		}
-		EXPECT_EQ(major, 1u) << "the major follows the id";
-		return data;
-	}
 } // namespace
 void oCDetectorF0::StaticConstructor(oCMetaClass& meta) { meta.SetVersion(oCVersion(1, 0)); }
 oREGISTER_CLASS(oCDetectorF0)
 void oCDetectorF2::StaticConstructor(oCMetaClass& meta) { meta.SetVersion(oCVersion(1, 0)); }
 oREGISTER_CLASS(oCDetectorF2)
 
-TEST(Detector, StoredFormsOfEveryMinor)
+TEST(DetectorGo, StoredFormsOfEveryMinor)
 {
 	for (bool binary : {false, true})
 	{
@@ -369,7 +330,7 @@ TEST(Detector, StoredFormsOfEveryMinor)
 			old.m_oTarget.SetTargetName(oCTStrLiteral<char>("Hero"));
 			oTestAddLog(old.m_oLeaves, "L");
 			oCDetectorGo d;
-			ASSERT_TRUE(oTestLoadObject(d, AsDetector(oTestSaveObject(old, binary), "oCDetectorF0", 1430220, 0, binary), binary));
+			ASSERT_TRUE(oTestLoadObject(d, oTestAsStoredClass(oTestSaveObject(old, binary), "oCDetectorF0", 1430220, "oCDetectorGo", 8220, 0, binary), binary));
 			EXPECT_FALSE(d.m_bDetectOnStart);
 			EXPECT_EQ(d.GetExtent().GetKind(), oSExtent::Box);
 			EXPECT_EQ(d.GetExtent().m_v3BoxExtent, oCVec3(1.f, 0.5f, 1.f)) << "1.0: the box is dropped, the default stays";
@@ -381,7 +342,7 @@ TEST(Detector, StoredFormsOfEveryMinor)
 		{
 			oCDetectorF2 old;
 			oCDetectorGo d;
-			ASSERT_TRUE(oTestLoadObject(d, AsDetector(oTestSaveObject(old, binary), "oCDetectorF2", 1430222, 2, binary), binary));
+			ASSERT_TRUE(oTestLoadObject(d, oTestAsStoredClass(oTestSaveObject(old, binary), "oCDetectorF2", 1430222, "oCDetectorGo", 8220, 2, binary), binary));
 			EXPECT_EQ(d.GetExtent().GetKind(), oSExtent::Sphere);
 			EXPECT_EQ(d.GetExtent().m_fSphereRadius, 2.5f);
 			EXPECT_TRUE(d.m_bStopOnFirstDetection);
@@ -411,7 +372,7 @@ TEST(Detector, StoredFormsOfEveryMinor)
 }
 
 // Bad volumes and cut files are refused without a crash.
-TEST(Detector, BadInputIsRefused)
+TEST(DetectorGo, BadInputIsRefused)
 {
 	float const nan = std::numeric_limits<float>::quiet_NaN();
 	struct
