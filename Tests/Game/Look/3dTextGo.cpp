@@ -24,21 +24,9 @@
 
 namespace
 {
-	class TextGo : public ::testing::Test
+	class TextGo : public oCTextTest
 	{
 	protected:
-		void TearDown() override
-		{
-			if (m_bAdded)
-				m_oRun.RemoveLevel(m_oLevel);
-			m_pFont.Clear();
-			g_oFontLibrary.Clear();
-			g_oGeometryLibrary.Clear();
-			g_oMeshLibrary.Clear();
-			g_oMaterialLibrary.Clear();
-			g_oMeshBufferLibrary.Clear();
-			g_oTextureLibrary.Clear();
-		}
 		oC3dTextGo& Text(char const* text, float maxWidth, bool facing = false)
 		{
 			oC3dTextGo* go = oNew<oC3dTextGo>();
@@ -49,16 +37,6 @@ namespace
 			m_oLevel.AddGameObject(*go);
 			return *go;
 		}
-		void Register()
-		{
-			m_oRun.AddLevel(m_oLevel);
-			m_bAdded = true;
-		}
-
-		oCTResourcePtr<oCFont> m_pFont = TestFont();
-		oCGameLevel m_oLevel;
-		oCSceneRunner m_oRun;
-		bool m_bAdded = false;
 	};
 } // namespace
 

@@ -1,7 +1,17 @@
 #pragma once
-// A generated font for the 3D text tests: no file, glyphs made in code.
+// For the 3D text tests: a generated font (no file, glyphs made in code)
+// and a fixture with a level and a scene runner that empties the render
+// libraries the texts filled when it ends.
 
+#include <gtest/gtest.h>
+
+#include "Engine/Scene/oGameLevel.h"
 #include "Render/2d/oFont.h"
+#include "Render/Materials/oTexture.h"
+#include "Render/Meshes/oGeometry.h"
+#include "Render/Meshes/oMesh.h"
+#include "Render/Meshes/oMeshBuffer.h"
+#include "Support/SceneRunner.h"
 
 // A font of two glyphs, 'A' and 'B', 10 units wide each, lines 10 high
 // (or of the given line height).
@@ -20,3 +30,30 @@ inline oCTResourcePtr<oCFont> TestFont(unsigned lineHeight = 10)
 	}
 	return font;
 }
+
+class oCTextTest : public ::testing::Test
+{
+protected:
+	void TearDown() override
+	{
+		if (m_bAdded)
+			m_oRun.RemoveLevel(m_oLevel);
+		m_pFont.Clear();
+		g_oFontLibrary.Clear();
+		g_oGeometryLibrary.Clear();
+		g_oMeshLibrary.Clear();
+		g_oMaterialLibrary.Clear();
+		g_oMeshBufferLibrary.Clear();
+		g_oTextureLibrary.Clear();
+	}
+	void Register()
+	{
+		m_oRun.AddLevel(m_oLevel);
+		m_bAdded = true;
+	}
+
+	oCTResourcePtr<oCFont> m_pFont = TestFont();
+	oCGameLevel m_oLevel;
+	oCSceneRunner m_oRun;
+	bool m_bAdded = false;
+};

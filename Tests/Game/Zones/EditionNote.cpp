@@ -19,21 +19,9 @@
 
 namespace
 {
-	class EditionNote : public ::testing::Test
+	class EditionNote : public oCTextTest
 	{
 	protected:
-		void TearDown() override
-		{
-			if (m_bAdded)
-				m_oRun.RemoveLevel(m_oLevel);
-			m_pFont.Clear();
-			g_oFontLibrary.Clear();
-			g_oGeometryLibrary.Clear();
-			g_oMeshLibrary.Clear();
-			g_oMaterialLibrary.Clear();
-			g_oMeshBufferLibrary.Clear();
-			g_oTextureLibrary.Clear();
-		}
 		oCEditionNoteGo& Note(char const* text, bool facing = false)
 		{
 			oCEditionNoteGo* note = oNew<oCEditionNoteGo>();
@@ -44,22 +32,12 @@ namespace
 			m_oLevel.AddGameObject(*note);
 			return *note;
 		}
-		void Register()
-		{
-			m_oRun.AddLevel(m_oLevel);
-			m_bAdded = true;
-		}
 		static std::string ShortName(oCEditionNoteGo const& note)
 		{
 			oCTString<char> name;
 			note.BuildShortName(name);
 			return oTestStr(name);
 		}
-
-		oCTResourcePtr<oCFont> m_pFont = TestFont();
-		oCGameLevel m_oLevel;
-		oCSceneRunner m_oRun;
-		bool m_bAdded = false;
 	};
 } // namespace
 

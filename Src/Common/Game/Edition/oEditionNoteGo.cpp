@@ -39,14 +39,8 @@ bool oCEditionNoteGo::Serialize(oISerializer& s)
 
 void oCEditionNoteGo::BuildShortName(oCTString<char>& out) const
 {
-	oCTString<char> const& text = m_oText.GetText();
-	if (text.IsEmpty())
-	{
+	if (!m_oText.AppendOneLine(out))
 		oCExtentGo::BuildShortName(out);
-		return;
-	}
-	for (unsigned i = 0; i < text.GetLength(); ++i)
-		out += text[i] == '\n' ? ' ' : text[i];
 }
 
 void oCEditionNoteGo::OnGameRegister()

@@ -135,12 +135,7 @@ void oCBasicSequenceGo::GameStart()
 {
 	oIImmaterialGo::GameStart();
 	m_fTimeLeft = 0.f;
-	oCGameScene* scene = GetScene();
-	if (!m_pStepScene && scene)
-	{
-		oTSequenceStep::Register(scene->GrabScheduler(), *this);
-		m_pStepScene = scene;
-	}
+	m_oSeat.Join<oTSequenceStep>(GetScene(), *this);
 }
 
 void oCBasicSequenceGo::GameStop()
@@ -150,13 +145,7 @@ void oCBasicSequenceGo::GameStop()
 	_LeaveStep();
 }
 
-void oCBasicSequenceGo::_LeaveStep()
-{
-	if (!m_pStepScene)
-		return;
-	oTSequenceStep::Unregister(m_pStepScene->GrabScheduler(), *this);
-	m_pStepScene = nullptr;
-}
+void oCBasicSequenceGo::_LeaveStep() { m_oSeat.Leave<oTSequenceStep>(*this); }
 
 void oCBasicSequenceGo::StartSequence()
 {
@@ -228,7 +217,7 @@ void oCBasicSequenceGo::_GameUpdate(oSTime const&)
 {
 	if (!(m_fTimeLeft > 0.f))
 		return;
-	m_fTimeLeft -= m_pStepScene->GetTime().m_fDelta;
+	m_fTimeLeft -= m_oSeat.GetScene()->GetTime().m_fDelta;
 	if (m_fTimeLeft > 0.f)
 		return;
 	if (!m_bCheckOnEachElement)

@@ -26,6 +26,7 @@
 #include "Engine/Calls/oGameCallSignal.h"
 #include "Engine/Objects/oImmaterialGo.h"
 #include "Engine/Pointers/oGoPtr.h"
+#include "Game/Logic/oSceneStepSeat.h"
 
 struct oSTime;
 
@@ -123,5 +124,5 @@ private:
 	oCTVector<oCBasicSequenceElement*> m_aElements; // owned
 	oCTString<char> m_sEntered;
 	float m_fTimeLeft = 0.f;
-	oCGameScene* m_pStepScene = nullptr; // the scene whose step holds us, or null
+	oCSceneStepSeat m_oSeat;
 };

@@ -254,6 +254,14 @@ void oCGoCpt3dText::SetMatrix(oCMatrix4 const& matrix)
 	m_oNode.SetLocalMatrix(placed);
 }
 
+bool oCGoCpt3dText::AppendOneLine(oCTString<char>& out) const
+{
+	oCTString<char> const& text = GetText();
+	for (unsigned i = 0; i < text.GetLength(); ++i)
+		out += text[i] == '\n' ? ' ' : text[i];
+	return text.IsNotEmpty();
+}
+
 oCMatrix4 oCGoCpt3dText::ComputePlacement(oIGame* game, bool faceCamera, oCVec3 const& pos, oCQuaternion const& rot)
 {
 	oCMatrix4 matrix = oCMatrix4::Identity;
@@ -352,14 +360,8 @@ bool oC3dTextGo::Serialize(oISerializer& s)
 
 void oC3dTextGo::BuildShortName(oCTString<char>& out) const
 {
-	oCTString<char> const& text = m_oText.GetText();
-	if (text.IsEmpty())
-	{
+	if (!m_oText.AppendOneLine(out))
 		oCPosRotGo::BuildShortName(out);
-		return;
-	}
-	for (unsigned i = 0; i < text.GetLength(); ++i)
-		out += text[i] == '\n' ? ' ' : text[i];
 }
 
 float oC3dTextGo::_ComputeTextWidth(float scale) const

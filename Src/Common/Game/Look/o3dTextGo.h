@@ -56,6 +56,9 @@ public:
 
 	// The localized sentence when it names a text and a row, else the literal text.
 	oCTString<char> const& GetText() const;
+	// The text with its line feeds as blanks, appended; false (nothing
+	// appended) for an empty text. The owners' short names.
+	bool AppendOneLine(oCTString<char>& out) const;
 	// Stores the literal text; a built text is built again.
 	void UpdateText(oCTStr<char> const& text);
 	// Taken at the next SetMatrix.

@@ -56,8 +56,7 @@ oCDetectorGo::oCDetectorGo()
 
 oCDetectorGo::~oCDetectorGo()
 {
-	if (m_pStepScene)
-		oTDetectorStep::Unregister(m_pStepScene->GrabScheduler(), *this);
+	m_oSeat.Leave<oTDetectorStep>(*this);
 }
 
 bool oCDetectorGo::Serialize(oISerializer& s)
@@ -123,11 +122,7 @@ void oCDetectorGo::OnPostGameRegister()
 
 void oCDetectorGo::OnGameUnregister()
 {
-	if (m_pStepScene) // the step belongs to the scene we leave
-	{
-		oTDetectorStep::Unregister(m_pStepScene->GrabScheduler(), *this);
-		m_pStepScene = nullptr;
-	}
+	m_oSeat.Leave<oTDetectorStep>(*this); // the step belongs to the scene we leave
 	oCPosRotGo::OnGameUnregister();
 	m_oCallTargetEnters.OnGameUnregister();
 	m_oCallTargetIsIn.OnGameUnregister();
@@ -242,20 +237,13 @@ oCTypedPtr oCDetectorGo::Sc_GetFirstTarget() const
 void oCDetectorGo::_TurnOn()
 {
 	m_bDetectionEnabled = true;
-	oCGameScene* scene = GetScene();
-	if (m_pStepScene || !scene)
-		return;
-	oTDetectorStep::Register(scene->GrabScheduler(), *this);
-	m_pStepScene = scene;
+	m_oSeat.Join<oTDetectorStep>(GetScene(), *this);
 }
 
 void oCDetectorGo::_TurnOff()
 {
 	m_bDetectionEnabled = false;
-	if (!m_pStepScene)
-		return;
-	oTDetectorStep::Unregister(m_pStepScene->GrabScheduler(), *this);
-	m_pStepScene = nullptr;
+	m_oSeat.Leave<oTDetectorStep>(*this);
 }
 
 bool oCDetectorGo::_SceneDrawsMore() const { return GetScene() && GetScene()->GetOptions().m_uMode >= 2; }

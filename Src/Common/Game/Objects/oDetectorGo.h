@@ -32,6 +32,7 @@
 #include "Engine/Calls/oGameCallSignal.h"
 #include "Engine/Pointers/oGoPtrList.h"
 #include "Engine/Saves/oStateSave.h"
+#include "Game/Logic/oSceneStepSeat.h"
 #include "Game/Objects/oPosRotGo.h"
 #include "Math/Geometry/oExtentUnion.h"
 #include "Reflection/oMetaTypes.h"
@@ -103,7 +104,7 @@ public:
 	oCTypedPtr Sc_GetFirstTarget() const;
 	bool IsDetectionEnabled() const { return m_bDetectionEnabled; }
 	bool IsTargetInside() const { return m_bTargetInside; }
-	bool IsInStep() const { return m_pStepScene != nullptr; }
+	bool IsInStep() const { return m_oSeat.IsSeated(); }
 	oCExtentUnion const& GetExtent() const { return m_oExtent; }
 	oCExtentUnion& GrabExtent() { return m_oExtent; }
 
@@ -154,5 +155,5 @@ private:
 	oTDetectCondition m_pfCondition = nullptr;
 	bool m_bDetectionEnabled = false;
 	bool m_bTargetInside = false;
-	oCGameScene* m_pStepScene = nullptr; // the scene whose step holds us, or null
+	oCSceneStepSeat m_oSeat;
 };
