@@ -11,6 +11,7 @@
 #include "Game/Logic/oBasicSequenceGo.h"
 #include "LogicTestSupport.h"
 #include "Reflection/oMetaClass.h"
+#include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
 

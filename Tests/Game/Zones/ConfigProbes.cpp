@@ -13,6 +13,7 @@
 #include "Logic/LogicTestSupport.h"
 #include "Reflection/oMetaClass.h"
 #include "Resource/oArchive.h"
+#include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
 

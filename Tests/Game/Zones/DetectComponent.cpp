@@ -12,6 +12,7 @@
 #include "Logic/LogicTestSupport.h"
 #include "Math/Geometry/oBox.h"
 #include "Reflection/oMetaClass.h"
+#include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
 

@@ -17,6 +17,7 @@
 #include "Math/Geometry/oBox.h"
 #include "Reflection/oMetaClass.h"
 #include "Serialization/oValueTypeSerialize.h"
+#include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
 #include "Zones/StandInForms.h"

@@ -14,6 +14,7 @@
 #include "Render/Meshes/oMesh.h"
 #include "Render/Meshes/oMeshBuffer.h"
 #include "Support/SceneRunner.h"
+#include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
 

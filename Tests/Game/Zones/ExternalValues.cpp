@@ -10,6 +10,7 @@
 #include "Game/Logic/oToggleGo.h"
 #include "Logic/LogicTestSupport.h"
 #include "Reflection/oMetaClass.h"
+#include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
 #include "Zones/StandInForms.h"

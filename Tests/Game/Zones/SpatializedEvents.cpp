@@ -15,6 +15,7 @@
 #include "Game/Zones/oSpatializedEvents.h"
 #include "Logic/LogicTestSupport.h"
 #include "Reflection/oMetaClass.h"
+#include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
 
