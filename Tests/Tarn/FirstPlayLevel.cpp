@@ -28,6 +28,7 @@
 
 #include "Basis/oWeatherSceneContext.h"
 #include "Game/Look/o3dTextGo.h"
+#include "Game/Objects/oDetectorGo.h"
 #include "Game/Look/oDecalGo.h"
 #include "Game/Look/oRenderSettingsGo.h"
 #include "Game/Occlusion/oOcclusionSceneContext.h"
@@ -148,6 +149,11 @@ namespace
 		float m_fSignWidth = 0.f;
 		unsigned m_uZoneUsers = 0;
 		bool m_bInZone = true;
+		// The gate's detector: found, the frames it held the hero, where the
+		// hero was when it entered, and the entries.
+		bool m_bGateZone = false;
+		unsigned m_uGateFramesIn = 0, m_uGateEntries = 0;
+		oCVec3 m_v3GateEnteredAt;
 	};
 	oSRoadSeen s_oRoadSeen;
 
@@ -237,6 +243,7 @@ public:
 		}
 		++m_uFrame;
 		oCK7RootGs::PreUpdate(time);
+		_WatchGateZone();
 		if (m_pHero)
 		{
 			oCVec3 const at = m_pHero->GetPos();
@@ -294,6 +301,22 @@ private:
 		for (oCQuadOccluderGo* occluder : occluders)
 			occluder->_UnregisterFromContext();
 	}
+	// The detector's transitions as its per-frame step saw them.
+	void _WatchGateZone()
+	{
+		oCDetectorGo const* zone = _Find<oCDetectorGo>("GateZone");
+		if (!zone)
+			return;
+		s_oRoadSeen.m_bGateZone = true;
+		bool const in = zone->Sc_ContainsTarget();
+		if (in && !m_bGateIn && m_pHero)
+		{
+			++s_oRoadSeen.m_uGateEntries;
+			s_oRoadSeen.m_v3GateEnteredAt = m_pHero->GetPos();
+		}
+		s_oRoadSeen.m_uGateFramesIn += in ? 1u : 0u;
+		m_bGateIn = in;
+	}
 	template <class T>
 	T* _Find(char const* name)
 	{
@@ -306,7 +329,7 @@ private:
 				s_oRoadSeen.m_auDecalTriangles.push_back(decal->GetTriangleCount());
 		if (oC3dTextGo const* sign = _Find<oC3dTextGo>("GateSign"))
 			s_oRoadSeen.m_fSignWidth = sign->GetTextWidth();
-		if (oCRenderSettingsZoneGo const* zone = _Find<oCRenderSettingsZoneGo>("GateZone"))
+		if (oCRenderSettingsZoneGo const* zone = _Find<oCRenderSettingsZoneGo>("GateLookZone"))
 		{
 			s_oRoadSeen.m_uZoneUsers = zone->GetUsers().GetLength();
 			s_oRoadSeen.m_bInZone = zone->IsInside();
@@ -343,6 +366,7 @@ private:
 	oCStreamedGameLevel* m_pLevel = nullptr;
 	oCBasicHeroGo* m_pHero = nullptr;
 	unsigned m_uFrame = 0;
+	bool m_bGateIn = false;
 };
 oREGISTER_CLASS(oCFirstPlayTestRootGs)
 void oCFirstPlayTestRootGs::StaticConstructor(oCMetaClass&) {}
@@ -453,6 +477,13 @@ namespace
 				EXPECT_LT(std::fabs(at[i].m_fX), 2.f - c_fRoadHeroRadius) << "in the gate at frame " << i + 1;
 			}
 		EXPECT_GT(through, 0u) << "it walked through the gate";
+		// The gate's detector (a box 4 m wide and 2 m deep about the wall's
+		// plane) held it while it crossed, entered once, between the jambs.
+		ASSERT_TRUE(s_oRoadSeen.m_bGateZone);
+		EXPECT_EQ(s_oRoadSeen.m_uGateEntries, 1u);
+		EXPECT_GT(s_oRoadSeen.m_uGateFramesIn, 0u);
+		EXPECT_LT(std::fabs(s_oRoadSeen.m_v3GateEnteredAt.m_fX), 2.f);
+		EXPECT_NEAR(s_oRoadSeen.m_v3GateEnteredAt.m_fZ, c_fRoadNorthWall, 1.f) << "within a metre of the wall's plane";
 		// On the terrain its feet follow the terrain's heights, up the
 		// slope; where it arrived it stands.
 		size_t onTerrain = 0;

@@ -8,6 +8,8 @@
 // rest of the log. Rewrite the fixture and the golden on purpose with
 //     TARN_UPDATE_GOLDEN=1 ./TestGame --gtest_filter='LogicDemo.*'
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <string>
 

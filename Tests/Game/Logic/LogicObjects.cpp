@@ -29,55 +29,8 @@
 
 namespace
 {
-	constexpr float c_fTick = 1.0f / 60.0f;
 	// The lines of a probe without a test in the text form.
 	constexpr unsigned c_uEmptyProbeLines = 4;
-
-	// A scene holding one level made in code; the trace is cleared.
-	struct oSLogicScene
-	{
-		oSLogicScene() { oCSceneTrace::Clear(); }
-		~oSLogicScene() { oCSceneTrace::Clear(); }
-		template <class T>
-		T& Add(char const* name)
-		{
-			return *oTestAddNamedGo<T>(m_oLevel, name);
-		}
-		void Start()
-		{
-			m_oRun.AddLevel(m_oLevel);
-			m_oRun.Start();
-		}
-		// The log lines since the last call, frame lines left out.
-		std::string Log()
-		{
-			std::string text;
-			for (size_t i = m_uRead; i < oCSceneTrace::Lines().size(); ++i)
-				if (oCSceneTrace::Lines()[i].compare(0, 6, "frame ") != 0)
-					text += oCSceneTrace::Lines()[i] + "\n";
-			m_uRead = oCSceneTrace::Lines().size();
-			return text;
-		}
-		// The tags only, one line.
-		std::string Tags()
-		{
-			std::string const log = Log();
-			std::string tags;
-			size_t at = 0;
-			while (at < log.size())
-			{
-				size_t const end = log.find('\n', at);
-				size_t const a = log.find(' ', at) + 1;
-				size_t const b = log.find(' ', a);
-				tags += (tags.empty() ? "" : ",") + log.substr(a, b - a);
-				at = end + 1;
-			}
-			return tags;
-		}
-		oCGameLevel m_oLevel;
-		oCSceneRunner m_oRun;
-		size_t m_uRead = 0;
-	};
 
 	// Calls a registered method by id with up to one argument.
 	template <class A = int>

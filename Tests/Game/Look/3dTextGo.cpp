@@ -11,6 +11,7 @@
 #include "Basis/oGameReport.h"
 #include "Engine/Scene/oGameLevel.h"
 #include "Game/Look/o3dTextGo.h"
+#include "Look/TextTestFont.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Render/Materials/oTexture.h"
 #include "Render/Meshes/oGeometry.h"
@@ -23,39 +24,9 @@
 
 namespace
 {
-	// A font of two glyphs, 'A' and 'B', 10 units wide each, lines 10 high
-	// (or of the given line height).
-	oCTResourcePtr<oCFont> TestFont(unsigned lineHeight = 10)
-	{
-		oCTResourcePtr<oCFont> font = oCFont::Request(c_rrDynamicResourceRef, oCRscRequest(0));
-		oCBmFont& bm = font->GrabBmFont();
-		bm.m_uLineHeight = lineHeight;
-		bm.m_uBase = 8;
-		for (uint32_t code : {uint32_t('A'), uint32_t('B')})
-		{
-			oCBmFontChar* c = bm.AddChar(code);
-			c->m_fWidth = 10.f;
-			c->m_fHeight = 10.f;
-			c->m_fXAdvance = 10.f;
-		}
-		return font;
-	}
-
-	class TextGo : public ::testing::Test
+	class TextGo : public oCTextTest
 	{
 	protected:
-		void TearDown() override
-		{
-			if (m_bAdded)
-				m_oRun.RemoveLevel(m_oLevel);
-			m_pFont.Clear();
-			g_oFontLibrary.Clear();
-			g_oGeometryLibrary.Clear();
-			g_oMeshLibrary.Clear();
-			g_oMaterialLibrary.Clear();
-			g_oMeshBufferLibrary.Clear();
-			g_oTextureLibrary.Clear();
-		}
 		oC3dTextGo& Text(char const* text, float maxWidth, bool facing = false)
 		{
 			oC3dTextGo* go = oNew<oC3dTextGo>();
@@ -66,16 +37,6 @@ namespace
 			m_oLevel.AddGameObject(*go);
 			return *go;
 		}
-		void Register()
-		{
-			m_oRun.AddLevel(m_oLevel);
-			m_bAdded = true;
-		}
-
-		oCTResourcePtr<oCFont> m_pFont = TestFont();
-		oCGameLevel m_oLevel;
-		oCSceneRunner m_oRun;
-		bool m_bAdded = false;
 	};
 } // namespace
 

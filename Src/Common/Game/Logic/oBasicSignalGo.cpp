@@ -121,19 +121,6 @@ void oCBasicSignalGo::_GameUpdate(oSTime const&)
 		_LeaveStep();
 }
 
-void oCBasicSignalGo::_JoinStep()
-{
-	oCGameScene* scene = GetScene();
-	if (m_pStepScene || !scene)
-		return;
-	oTRelayStep::Register(scene->GrabScheduler(), *this);
-	m_pStepScene = scene;
-}
+void oCBasicSignalGo::_JoinStep() { m_oSeat.Join<oTRelayStep>(GetScene(), *this); }
 
-void oCBasicSignalGo::_LeaveStep()
-{
-	if (!m_pStepScene)
-		return;
-	oTRelayStep::Unregister(m_pStepScene->GrabScheduler(), *this);
-	m_pStepScene = nullptr;
-}
+void oCBasicSignalGo::_LeaveStep() { m_oSeat.Leave<oTRelayStep>(*this); }

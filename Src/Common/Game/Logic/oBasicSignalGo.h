@@ -17,6 +17,7 @@
 #include "Engine/Calls/oGameCallSignal.h"
 #include "Engine/Objects/oImmaterialGo.h"
 #include "Engine/Saves/oStateSave.h"
+#include "Game/Logic/oSceneStepSeat.h"
 
 struct oSTime;
 
@@ -61,7 +62,7 @@ public:
 	}
 
 	bool IsEnabled() const { return m_bEnabled; }
-	bool IsInStep() const { return m_pStepScene != nullptr; }
+	bool IsInStep() const { return m_oSeat.IsSeated(); }
 	void _GameUpdate(oSTime const& time);
 
 	bool m_bActiveOnStart = true;
@@ -76,5 +77,5 @@ private:
 	void _LeaveStep();
 
 	bool m_bEnabled = false;
-	oCGameScene* m_pStepScene = nullptr; // the scene whose step holds us, or null
+	oCSceneStepSeat m_oSeat;
 };

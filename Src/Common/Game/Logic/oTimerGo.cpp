@@ -161,22 +161,9 @@ void oCTimerGo::_End()
 	m_fTimeLeft = 0.0f;
 }
 
-void oCTimerGo::_JoinStep()
-{
-	oCGameScene* scene = GetScene();
-	if (m_pStepScene || !scene)
-		return;
-	oTTimerStep::Register(scene->GrabScheduler(), *this);
-	m_pStepScene = scene;
-}
+void oCTimerGo::_JoinStep() { m_oSeat.Join<oTTimerStep>(GetScene(), *this); }
 
-void oCTimerGo::_LeaveStep()
-{
-	if (!m_pStepScene)
-		return;
-	oTTimerStep::Unregister(m_pStepScene->GrabScheduler(), *this);
-	m_pStepScene = nullptr;
-}
+void oCTimerGo::_LeaveStep() { m_oSeat.Leave<oTTimerStep>(*this); }
 
 void oCTimerGo::_GameUpdate(oSTime const&)
 {
@@ -184,7 +171,7 @@ void oCTimerGo::_GameUpdate(oSTime const&)
 		return;
 	// The scene's own delta, not the step's time: the same here, but the
 	// scene's is the one that stands still while paused.
-	m_fTimeLeft -= m_pStepScene->GetTime().m_fDelta;
+	m_fTimeLeft -= m_oSeat.GetScene()->GetTime().m_fDelta;
 	if (m_fTimeLeft > 0.0f || std::isnan(m_fTimeLeft))
 		return;
 	--m_uLoopsLeft;

@@ -23,6 +23,7 @@
 #include "Engine/Calls/oGameCallSignal.h"
 #include "Engine/Objects/oImmaterialGo.h"
 #include "Engine/Saves/oStateSave.h"
+#include "Game/Logic/oSceneStepSeat.h"
 
 struct oSTime;
 
@@ -78,7 +79,7 @@ public:
 	}
 
 	float GetCurrentLoopTimeLeft() const { return m_fTimeLeft; }
-	bool IsInStep() const { return m_pStepScene != nullptr; }
+	bool IsInStep() const { return m_oSeat.IsSeated(); }
 	// The step's update.
 	void _GameUpdate(oSTime const& time);
 
@@ -99,5 +100,5 @@ private:
 	uint32_t m_uLoopsDone = 0;
 	float m_fRunDuration = -1.0f;
 	float m_fTimeLeft = 0.0f;
-	oCGameScene* m_pStepScene = nullptr; // the scene whose step holds us, or null
+	oCSceneStepSeat m_oSeat;
 };

@@ -254,6 +254,25 @@ void oCGoCpt3dText::SetMatrix(oCMatrix4 const& matrix)
 	m_oNode.SetLocalMatrix(placed);
 }
 
+bool oCGoCpt3dText::AppendOneLine(oCTString<char>& out) const
+{
+	oCTString<char> const& text = GetText();
+	for (unsigned i = 0; i < text.GetLength(); ++i)
+		out += text[i] == '\n' ? ' ' : text[i];
+	return text.IsNotEmpty();
+}
+
+oCMatrix4 oCGoCpt3dText::ComputePlacement(oIGame* game, bool faceCamera, oCVec3 const& pos, oCQuaternion const& rot)
+{
+	oCMatrix4 matrix = oCMatrix4::Identity;
+	if (faceCamera && game)
+		(game->IsFreeCamEnabled() ? game->GrabFreeCamera() : game->GrabGameCamera()).ComputeInvertedViewMatrix(matrix);
+	else
+		matrix.SetOrientation(rot);
+	matrix.SetTranslation(pos);
+	return matrix;
+}
+
 void oCGoCpt3dText::SetVisible(bool visible)
 {
 	if (m_bBuilt)
@@ -341,14 +360,8 @@ bool oC3dTextGo::Serialize(oISerializer& s)
 
 void oC3dTextGo::BuildShortName(oCTString<char>& out) const
 {
-	oCTString<char> const& text = m_oText.GetText();
-	if (text.IsEmpty())
-	{
+	if (!m_oText.AppendOneLine(out))
 		oCPosRotGo::BuildShortName(out);
-		return;
-	}
-	for (unsigned i = 0; i < text.GetLength(); ++i)
-		out += text[i] == '\n' ? ' ' : text[i];
 }
 
 float oC3dTextGo::_ComputeTextWidth(float scale) const
@@ -448,19 +461,4 @@ void oC3dTextGo::UpdateZoom()
 	m_fTextWidth = _ComputeTextWidth(m_oText.GetZoom());
 }
 
-void oC3dTextGo::UpdateTextTransform()
-{
-	oCMatrix4 matrix = oCMatrix4::Identity;
-	oIGame* game = GetGame();
-	if (m_bFaceCamera && game)
-	{
-		(game->IsFreeCamEnabled() ? game->GrabFreeCamera() : game->GrabGameCamera()).ComputeInvertedViewMatrix(matrix);
-		matrix.SetTranslation(m_v3Pos);
-	}
-	else
-	{
-		matrix.SetOrientation(m_qRot);
-		matrix.SetTranslation(m_v3Pos);
-	}
-	m_oText.SetMatrix(matrix);
-}
+void oC3dTextGo::UpdateTextTransform() { m_oText.SetMatrix(oCGoCpt3dText::ComputePlacement(GetGame(), m_bFaceCamera, m_v3Pos, m_qRot)); }

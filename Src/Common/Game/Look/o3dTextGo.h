@@ -56,6 +56,9 @@ public:
 
 	// The localized sentence when it names a text and a row, else the literal text.
 	oCTString<char> const& GetText() const;
+	// The text with its line feeds as blanks, appended; false (nothing
+	// appended) for an empty text. The owners' short names.
+	bool AppendOneLine(oCTString<char>& out) const;
 	// Stores the literal text; a built text is built again.
 	void UpdateText(oCTStr<char> const& text);
 	// Taken at the next SetMatrix.
@@ -64,6 +67,10 @@ public:
 	// The axes scaled by zoom / 100, the text centred on the translation
 	// plus the offset; nothing until built.
 	void SetMatrix(oCMatrix4 const& matrix);
+	// The placement of a text at pos: turned to the camera the game renders
+	// with (its free camera while enabled) when facing and a game is given,
+	// else by rot.
+	static oCMatrix4 ComputePlacement(oIGame* game, bool faceCamera, oCVec3 const& pos, oCQuaternion const& rot);
 	void SetVisible(bool visible);
 	void GetWorldBox(oCBox3& box) const;
 	void GetWorldOBox(oCOBox3& box) const;

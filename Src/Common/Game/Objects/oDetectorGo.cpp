@@ -3,12 +3,36 @@
 #include "Engine/Objects/oGoCategory.h"
 #include "Engine/Scene/oGameScene.h"
 #include "Game/Objects/oGameLibDefinitions.h"
+#include "Kernel/Runtime/oConsole.h"
 #include "Math/Geometry/oBox.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterMember.h"
 #include "Serialization/oSerializer.h"
 #include "Serialization/oValueTypeSerialize.h"
+#include "Threading/oScheduler.h"
+
+namespace
+{
+	typedef oCTGameAtomArrayScheduleStep<oCDetectorGo, &oCDetectorGo::_GameUpdate, oCDetectorGo::c_iStepPriority, oCDetectorGo::c_uClassId, false>
+		oTDetectorStep;
+} // namespace
+
+void oCGoStateDetectorGo::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetLabel("Detector state");
+	meta.SetVersion(oCVersion(1, c_uMinor));
+	oREGISTER_ATTRIBUTE(meta, oCGoStateDetectorGo, m_bActive, 115760512);
+}
+oREGISTER_CLASS(oCGoStateDetectorGo)
+
+bool oCGoStateDetectorGo::Serialize(oISerializer& s)
+{
+	if (!oISerializable::Serialize(s) || !s.Serialize(m_bActive, nullptr))
+		return false;
+	unsigned const m = s.IsSaving() ? c_uMinor : s.GetLoadedClassInfo(c_uClassId).GetMinorVersion();
+	return m < 1 || s.Serialize(m_bTargetInside, nullptr);
+}
 
 void oCDetectorGo::StaticConstructor(oCMetaClass& meta)
 {
@@ -16,14 +40,23 @@ void oCDetectorGo::StaticConstructor(oCMetaClass& meta)
 	meta.SetVersion(oCVersion(1, c_uMinor));
 	oSGameObjectClass::SetMetaClassCategory(meta, oGameObjectMetaClassCategory::Code());
 	oSGoClassIcon::Set(meta, oIcons::Radar);
-	oREGISTER_METHOD(meta, oCDetectorGo, Sc_EnableDetection, 105296033);
-	oREGISTER_METHOD(meta, oCDetectorGo, Sc_DisableDetection, 105296035);
+	oREGISTER_METHOD(meta, oCDetectorGo, Sc_EnableDetection, 105296033)
+	->SetIcon(oIcons::Enable);
+	oREGISTER_METHOD(meta, oCDetectorGo, Sc_DisableDetection, 105296035)
+	->SetIcon(oIcons::Disable);
+	oREGISTER_METHOD(meta, oCDetectorGo, Sc_ContainsTarget, 105296036);
+	oREGISTER_METHOD(meta, oCDetectorGo, Sc_GetFirstTarget, 105296037);
 }
 oREGISTER_CLASS(oCDetectorGo)
 
 oCDetectorGo::oCDetectorGo()
 {
 	m_oTargets.Initialize(*this);
+}
+
+oCDetectorGo::~oCDetectorGo()
+{
+	m_oSeat.Leave<oTDetectorStep>(*this);
 }
 
 bool oCDetectorGo::Serialize(oISerializer& s)
@@ -56,11 +89,15 @@ bool oCDetectorGo::Serialize(oISerializer& s)
 		return false;
 	if ((saving || m >= 3) && (!s.Serialize(static_cast<oISerializable&>(m_oTargets), nullptr) || !s.Serialize(m_bAllTargetsRequired, nullptr)))
 		return false;
-	if (!saving)
+	if (saving)
+		return true;
+	// The per-frame test trusts the kind and the sizes.
+	if (!m_oExtent.IsValid())
 	{
-		m_v3CurPos = m_v3InitialPos;
-		m_qCurRot = m_qInitialRot;
+		oReportError("Game", "Detector %s: its volume has an unknown kind or sizes that are not finite", GetGoName().GetPtr());
+		return false;
 	}
+	_ResetCurrentTransform();
 	return true;
 }
 
@@ -70,8 +107,7 @@ void oCDetectorGo::OnGameRegister()
 	m_oCallTargetEnters.OnGameRegister(*GetScene());
 	m_oCallTargetIsIn.OnGameRegister(*GetScene());
 	m_oCallTargetLeaves.OnGameRegister(*GetScene());
-	m_v3CurPos = m_v3InitialPos;
-	m_qCurRot = m_qInitialRot;
+	_ResetCurrentTransform();
 	m_oTargets.ResolveAllGo();
 }
 
@@ -86,23 +122,64 @@ void oCDetectorGo::OnPostGameRegister()
 
 void oCDetectorGo::OnGameUnregister()
 {
+	m_oSeat.Leave<oTDetectorStep>(*this); // the step belongs to the scene we leave
+	oCPosRotGo::OnGameUnregister();
 	m_oCallTargetEnters.OnGameUnregister();
 	m_oCallTargetIsIn.OnGameUnregister();
 	m_oCallTargetLeaves.OnGameUnregister();
 	m_oTargets.UnresolveAllGo();
-	oCPosRotGo::OnGameUnregister();
+}
+
+void oCDetectorGo::GameCheck(oSGameCheck::EType type, oCGameReport& report) const
+{
+	oCPosRotGo::GameCheck(type, report);
+	m_oCallTargetEnters.GameCheck(type, report, this);
+	m_oCallTargetLeaves.GameCheck(type, report, this);
+	m_oCallTargetIsIn.GameCheck(type, report, this);
 }
 
 void oCDetectorGo::GameStart()
 {
 	oCPosRotGo::GameStart();
-	m_bDetectionEnabled = m_bDetectOnStart;
+	if (ms_pfConditionGetter)
+		m_pfCondition = ms_pfConditionGetter(*this);
+	_TurnOff();
+	_ResetCurrentTransform();
+	if (m_bDetectOnStart)
+		_TurnOn();
 }
 
 void oCDetectorGo::GameStop()
 {
-	m_bDetectionEnabled = false;
+	_TurnOff();
+	m_pfCondition = nullptr;
 	oCPosRotGo::GameStop();
+}
+
+oIMetaType const* oCDetectorGo::GetGoStateType() const { return oCTRegisterClass<oCGoStateDetectorGo>::MetaClass(); }
+
+void oCDetectorGo::SaveGoState(oIGoState& state) const
+{
+	oCGoStateDetectorGo& out = static_cast<oCGoStateDetectorGo&>(state);
+	out.m_bActive = m_bDetectionEnabled;
+	out.m_bTargetInside = m_bTargetInside;
+}
+
+void oCDetectorGo::LoadGoState(oIGoState const& state)
+{
+	oCGoStateDetectorGo const& in = static_cast<oCGoStateDetectorGo const&>(state);
+	if (in.m_bActive)
+		_TurnOn();
+	else
+		_TurnOff();
+	// Without it a target inside at the save would enter again after the load.
+	m_bTargetInside = in.m_bTargetInside;
+}
+
+void oCDetectorGo::GetWorldOBox(oCOBox3& box) const
+{
+	m_oExtent.ComputeBounding(box.m_b3Box);
+	box.m_m4Transform = ComputeLocalMatrix();
 }
 
 void oCDetectorGo::SetInitialPos(oCVec3 const& pos)
@@ -114,7 +191,19 @@ void oCDetectorGo::SetInitialPos(oCVec3 const& pos)
 void oCDetectorGo::SetInitialRot(oCQuaternion const& rot)
 {
 	oCPosRotGo::SetInitialRot(rot);
+	SetRot(rot);
+}
+
+void oCDetectorGo::SetRot(oCQuaternion const& rot)
+{
 	m_qCurRot = rot;
+	m_qCurRot.ComputeBase(m_v3AxisX, m_v3AxisY, m_v3AxisZ);
+}
+
+void oCDetectorGo::_ResetCurrentTransform()
+{
+	m_v3CurPos = m_v3InitialPos;
+	SetRot(m_qInitialRot);
 }
 
 oCMatrix4 oCDetectorGo::ComputeLocalMatrix() const
@@ -123,4 +212,84 @@ oCMatrix4 oCDetectorGo::ComputeLocalMatrix() const
 	m.SetOrientation(m_qCurRot);
 	m.SetTranslation(m_v3CurPos);
 	return m;
+}
+
+void oCDetectorGo::Sc_EnableDetection()
+{
+	if (!m_bDetectionEnabled)
+		_TurnOn();
+}
+
+void oCDetectorGo::Sc_DisableDetection()
+{
+	if (m_bDetectionEnabled)
+		_TurnOff();
+}
+
+oCTypedPtr oCDetectorGo::Sc_GetFirstTarget() const
+{
+	if (!m_oTargets.IsResolved() || m_oTargets.GetLength() == 0)
+		return oCTypedPtr();
+	oCGameObject* first = m_oTargets[0].GetResolved();
+	return first ? oCTypedPtr(first, *first->GetMetaClass()) : oCTypedPtr();
+}
+
+void oCDetectorGo::_TurnOn()
+{
+	m_bDetectionEnabled = true;
+	m_oSeat.Join<oTDetectorStep>(GetScene(), *this);
+}
+
+void oCDetectorGo::_TurnOff()
+{
+	m_bDetectionEnabled = false;
+	m_oSeat.Leave<oTDetectorStep>(*this);
+}
+
+bool oCDetectorGo::_SceneDrawsMore() const { return GetScene() && GetScene()->GetOptions().m_uMode >= 2; }
+
+bool oCDetectorGo::_Counts(oIGoPtr const& target) const
+{
+	oCGameObject const* object = target.GetResolved();
+	if (!object)
+		return false;
+	oCVec3 const d = object->GetPos() - m_v3CurPos;
+	if (!m_oExtent.ContainsPoint(oCVec3(d.Dot(m_v3AxisX), d.Dot(m_v3AxisY), d.Dot(m_v3AxisZ))))
+		return false;
+	return !m_pfCondition || m_pfCondition(*this, *object);
+}
+
+bool oCDetectorGo::Detect() const
+{
+	if (!m_oTargets.IsResolved())
+		return false;
+	unsigned const n = m_oTargets.GetLength();
+	if (n == 0)
+		return m_bAllTargetsRequired;
+	for (unsigned i = 0; i < n; ++i)
+		if (_Counts(m_oTargets[i]) != m_bAllTargetsRequired)
+			return !m_bAllTargetsRequired; // the first miss of all, the first hit of any
+	return m_bAllTargetsRequired;
+}
+
+void oCDetectorGo::_GameUpdate(oSTime const&)
+{
+	if (!m_bDetectionEnabled)
+		return;
+	bool const detected = Detect();
+	if (detected && !m_bTargetInside)
+	{
+		_TargetEnters();
+		_TargetIsIn();
+		if (m_bStopOnFirstDetection)
+			_TurnOff();
+		m_bTargetInside = true;
+	}
+	else if (detected)
+		_TargetIsIn();
+	else if (m_bTargetInside)
+	{
+		_TargetLeaves();
+		m_bTargetInside = false;
+	}
 }

@@ -95,6 +95,19 @@ void oCExtentUnion::Scale(oCVec3 const& factor)
 	}
 }
 
+bool oCExtentUnion::IsValid() const
+{
+	switch (m_iKind)
+	{
+	case oSExtent::Box: return std::isfinite(m_v3BoxExtent.m_fX) && std::isfinite(m_v3BoxExtent.m_fY) && std::isfinite(m_v3BoxExtent.m_fZ);
+	case oSExtent::Sphere: return std::isfinite(m_fSphereRadius);
+	case oSExtent::Cylinder: return std::isfinite(m_fCylinderRadius) && std::isfinite(m_fCylinderHalfHeight);
+	case oSExtent::Cone: return std::isfinite(m_fConeHalfAngle) && std::isfinite(m_fConeHalfHeight);
+	case oSExtent::Capsule: return std::isfinite(m_fCapsuleRadius) && std::isfinite(m_fCapsuleHeight);
+	default: return false;
+	}
+}
+
 void oCExtentUnion::MakeSizesNonNegative()
 {
 	switch (oExtentKind(m_iKind))
@@ -119,7 +132,7 @@ void oCExtentUnion::MakeSizesNonNegative()
 // ---------------------------------------------------------------------------
 // Local queries
 
-bool oCExtentUnion::ContainsPoint(oCVec3 const& p) const
+bool oCExtentUnion::_ContainsPointOfKind(oCVec3 const& p) const
 {
 	switch (oExtentKind(m_iKind))
 	{

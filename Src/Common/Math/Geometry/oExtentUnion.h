@@ -106,8 +106,15 @@ public:
 	void Scale(oCVec3 const& factor);
 
 	// Local queries.
-	// Strict for boxes; capsules contain nothing.
-	bool ContainsPoint(oCVec3 const& point) const;
+	// Strict for boxes; capsules contain nothing. Boxes, the common kind of
+	// per-frame tests, are answered inline.
+	bool ContainsPoint(oCVec3 const& point) const
+	{
+		if (m_iKind == oSExtent::Box)
+			return _AbsLess(point.m_fX, m_v3BoxExtent.m_fX) && _AbsLess(point.m_fY, m_v3BoxExtent.m_fY) &&
+				   _AbsLess(point.m_fZ, m_v3BoxExtent.m_fZ);
+		return _ContainsPointOfKind(point);
+	}
 	bool ContainsPoint(oCVec3 const& point, float margin) const;
 	// The world point brought into the frame of an orthonormal matrix.
 	bool ContainsPoint(oCVec3 const& point, oCMatrix4 const& matrix) const;
@@ -151,6 +158,15 @@ public:
 	static bool HasVersionField(bool loading, uint32_t fileMinorVersion) { return !loading || fileMinorVersion > 5; }
 	// The absolute values of the sizes of the current kind.
 	void MakeSizesNonNegative();
+
+private:
+	static bool _AbsLess(float v, float bound) { return (v < 0.f ? -v : v) < bound; }
+	bool _ContainsPointOfKind(oCVec3 const& point) const;
+
+public:
+	// A kind from box to capsule whose sizes are all finite: what a loader
+	// that trusts the kind and the sizes asks of a file.
+	bool IsValid() const;
 };
 
 class oCOExtentUnion
