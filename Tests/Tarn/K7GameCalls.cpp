@@ -1,10 +1,12 @@
-// The progression game calls fired on a game scene, their stored forms, and
-// the current chapter object's registration with the scene.
+// The progression game calls fired on a game scene, their stored forms, the
+// camp call through a camp area's entry checkpoint, and the current chapter
+// object's registration with the scene.
 
 #include "K7GameSceneFixture.h"
 
 #include "Basis/oGameReport.h"
 #include "Engine/Scene/oGameLevel.h"
+#include "GameEntity/oEntitySpawnerGo.h"
 #include "Support/TestSerialization.h"
 #include "Tarn/FrontEnd/oK7CurrentChapterGo.h"
 #include "Tarn/FrontEnd/oK7GameCalls.h"
@@ -128,6 +130,99 @@ TEST_F(K7GameCalls, ALevelChangeNeedsALevelAndRestoresTheRequestsAsTheyWere)
 	old.BuildShortName(name);
 	EXPECT_EQ(std::string(name.GetPtr()), "<Not set>");
 	oDelete(&old);
+}
+
+TEST_F(K7GameCalls, TheCampCallEntersTheCampThroughItsEntryCheckpoint)
+{
+	m_oScene.GameStart();
+	oCK7SavesSceneContext& saves = *m_oScene.GetSavesContext();
+	oCGameLevel level;
+	oCEntitySpawnerGo* entry = oNew<oCEntitySpawnerGo>();
+	entry->SetGoName(oCTStrLiteral<char>("CampEntry"));
+	oCK7CampAreaGo* camp = oNew<oCK7CampAreaGo>();
+	camp->SetGoName(oCTStrLiteral<char>("Camp"));
+	camp->m_oEntrySpawner.SetTargetName(oCTStrLiteral<char>("level:CampEntry"));
+	level.AddGameObject(*entry);
+	level.AddGameObject(*camp);
+	m_oScene.AddLevel(level, true);
+	ASSERT_TRUE(m_oScene.GetCampAreas().Find(camp)) << "a registered camp is one of the scene's";
+	ASSERT_EQ(camp->m_oEntrySpawner.Get(), entry);
+
+	oCK7LoadCampGameCall call;
+	oCTString<char> name;
+	call.BuildShortName(name);
+	EXPECT_EQ(std::string(name.GetPtr()), "<Not set>");
+	Fire(call); // unresolved: nothing
+	call.m_oCamp._SetResolved(oSGoPtrResolvingChangeReason::NewTargetName, *camp);
+	call.BuildShortName(name);
+	EXPECT_EQ(std::string(name.GetPtr()), "Camp");
+
+	// Each row: what the entry spawner's entity holds; the camp is entered
+	// only with a checkpoint naming a level.
+	struct Row
+	{
+		char const* m_szWhy;
+		bool m_bEntity;
+		bool m_bCheckpoint;
+		char const* m_szLevel;
+		bool m_bEntered;
+	};
+	Row const rows[] = {
+		{"no entity spawned", false, false, nullptr, false},
+		{"an entity without checkpoint", true, false, nullptr, false},
+		{"a checkpoint without level", true, true, "", false},
+		{"a checkpoint of the camp's level", true, true, "Camps/Camp.level.ot", true},
+	};
+	for (Row const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		entry->Despawn();
+		m_oScene.UnsetCurrentCampArea(camp);
+		camp->m_bInCamp = false;
+		camp->m_fElapsedTime = 12.f;
+		if (row.m_bEntity)
+		{
+			oIEntityCpntSettings* cpnt = nullptr;
+			if (row.m_bCheckpoint)
+			{
+				auto* checkpoint = oNew<oCK7EntityCpntCheckpointSettings>();
+				if (*row.m_szLevel)
+					checkpoint->m_oLevel = oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStr<char>(row.m_szLevel));
+				cpnt = checkpoint;
+			}
+			else
+				cpnt = oNew<oCEntityCpntHitPointSettings>();
+			ASSERT_NE(entry->SpawnEntity(Template({cpnt})), nullptr);
+		}
+		saves.m_bRequestsEnabled = true;
+		unsigned const queued = saves.GetQueuedCount();
+		Fire(call);
+		EXPECT_EQ(camp->m_bInCamp, row.m_bEntered);
+		EXPECT_EQ(m_oScene.m_pCampArea, row.m_bEntered ? camp : nullptr);
+		EXPECT_EQ(camp->m_fElapsedTime, row.m_bEntered ? 0.f : 12.f) << "a fresh run only when entered";
+		EXPECT_TRUE(saves.m_bRequestsEnabled);
+		EXPECT_EQ(saves.GetQueuedCount(), queued) << "entering saves nothing";
+		if (row.m_bEntered)
+		{
+			EXPECT_EQ(std::string(m_oScene.GetTargetLevel().GetPath().GetPtr()), "Camps/Camp.level.ot");
+			oCK7EntityCpntCheckpoint* checkpoint = oCK7EntityCpntCheckpoint::FindOn(entry);
+			ASSERT_NE(checkpoint, nullptr);
+			EXPECT_TRUE(checkpoint->IsActivated());
+		}
+	}
+
+	// Both stored forms keep the camp's name.
+	call.m_oCamp.SetTargetName(oCTStrLiteral<char>("level:Camp"));
+	for (bool binary : {false, true})
+	{
+		oCK7LoadCampGameCall& read = oTestNewRecord<oCK7LoadCampGameCall>();
+		ASSERT_TRUE(oTestLoadObject(read, oTestSaveObject(call, binary), binary));
+		EXPECT_EQ(std::string(read.m_oCamp.GetTargetName().GetPtr()), "level:Camp");
+		oDelete(&read);
+	}
+	entry->Despawn();
+	m_oScene.RemoveLevel(level);
+	EXPECT_FALSE(m_oScene.GetCampAreas().Find(camp)) << "an unregistered camp leaves the scene's";
 }
 
 TEST_F(K7GameCalls, TheLastRegisteredChapterWinsAndItsLeavingClearsIt)

@@ -12,7 +12,10 @@
 // Main thread only.
 
 #include "Basis/oGameScene.h"
+#include "Engine/Objects/oImmaterialGo.h"
+#include "Engine/Pointers/oGoPtr.h"
 #include "GameEntity/oEntityCpnt.h"
+#include "GameEntity/oEntitySpawnerGo.h"
 #include "Kernel/Runtime/oSignal.h"
 #include "Math/Vectors/oMatrix.h"
 #include "Resource/oResourceRef.h"
@@ -41,6 +44,8 @@ public:
 	void ComputeCheckPointSpawnPos(oCMatrix4& matrix) const;
 	// Whether the scene was restoring a save when it last activated.
 	bool WasRestoringSave() const { return m_bRestoringSave; }
+	// The first checkpoint of the spawner's live entity, or null.
+	static oCK7EntityCpntCheckpoint* FindOn(oCEntitySpawnerGo const* spawner);
 	// A checkpoint that goes stops being the scene's current one.
 	void Destroy() override;
 
@@ -95,11 +100,15 @@ public:
 	unsigned m_auCounts[6][3] = {};
 };
 
-// A camp: its chapter, its best score and the thresholds of its medals.
-class oCK7CampAreaGo
+// A camp, the level object of a timed challenge: its chapter, its best
+// score and the thresholds of its medals, and the spawner whose entity's
+// checkpoint enters it. Only entering and what the scene reads are built;
+// the rest of its operations are recorded (m_oCalls). Its stored form is
+// that of a game object yet: nothing of the camp is read from a level.
+class oCK7CampAreaGo : public oIImmaterialGo
 {
+	oREFLECTED_VIRTUAL_CLASS(oCK7CampAreaGo, oIImmaterialGo, 293894337)
 public:
-	static constexpr unsigned c_uClassId = 0x118478C1;
 	enum EMedal : unsigned
 	{
 		Bronze = 0,
@@ -107,12 +116,32 @@ public:
 		Gold = 2,
 	};
 
+	oCK7CampAreaGo() = default;
+	// Resolves the entry spawner and joins the scene's camps.
+	void OnGameRegister() override;
+	void OnPostGameRegister() override;
+	void OnGameUnregister() override;
+
+	// Through the entry spawner's checkpoint: the master level becomes the
+	// checkpoint's level, the checkpoint the current one without a save,
+	// then a fresh run starts inside and the camp is the scene's current
+	// one. Nothing at all without a spawner, entity, checkpoint or level.
+	void EnterCamp();
 	void ShowCampScoring() { m_oCalls.Add("ShowCampScoring"); }
-	void ExitCamp(bool flag) { m_oCalls.Add("ExitCamp", flag ? 1.f : 0.f); }
-	void ExitWithoutChangingLevel() { m_oCalls.Add("ExitWithoutChangingLevel"); }
+	void ExitCamp(bool flag)
+	{
+		m_bInCamp = false;
+		m_oCalls.Add("ExitCamp", flag ? 1.f : 0.f);
+	}
+	void ExitWithoutChangingLevel()
+	{
+		m_bInCamp = false;
+		m_oCalls.Add("ExitWithoutChangingLevel");
+	}
 	void Reset()
 	{
 		m_uHighScore = 0;
+		m_fElapsedTime = 0.f;
 		m_oCalls.Add("Reset");
 	}
 	// A medal is won with a high score strictly above its threshold.
@@ -125,6 +154,9 @@ public:
 	unsigned m_uChapter = 0;
 	unsigned m_uHighScore = 0;
 	unsigned m_auThresholds[3] = {100, 200, 300}; // bronze, silver, gold
+	oCTGoPtr<oCEntitySpawnerGo> m_oEntrySpawner{*this, oSGoPtrContext::Default};
+	float m_fElapsedTime = 0.f; // seconds of the current run
+	bool m_bInCamp = false;
 	oCK7CallRecord m_oCalls;
 };
 
