@@ -9,6 +9,7 @@
 #include "Reflection/oRegisterMember.h"
 #include "Serialization/oSerializer.h"
 #include "Serialization/oValueTypeSerialize.h"
+#include "Threading/oScheduler.h"
 
 void oCDetectorGo::StaticConstructor(oCMetaClass& meta)
 {
@@ -18,12 +19,77 @@ void oCDetectorGo::StaticConstructor(oCMetaClass& meta)
 	oSGoClassIcon::Set(meta, oIcons::Radar);
 	oREGISTER_METHOD(meta, oCDetectorGo, Sc_EnableDetection, 105296033);
 	oREGISTER_METHOD(meta, oCDetectorGo, Sc_DisableDetection, 105296035);
+	oREGISTER_METHOD(meta, oCDetectorGo, Sc_ContainsTarget, 105296036);
 }
 oREGISTER_CLASS(oCDetectorGo)
+
+namespace
+{
+	typedef oCTGameAtomArrayScheduleStep<oCDetectorGo, &oCDetectorGo::_GameUpdate, oCDetectorGo::c_iStepPriority, oCDetectorGo::c_uClassId, false>
+		oTDetectorStep;
+}
 
 oCDetectorGo::oCDetectorGo()
 {
 	m_oTargets.Initialize(*this);
+}
+
+oCDetectorGo::~oCDetectorGo() { Sc_DisableDetection(); }
+
+void oCDetectorGo::Sc_EnableDetection()
+{
+	m_bDetectionEnabled = true;
+	oCGameScene* scene = GetScene();
+	if (m_pStepScene || !scene)
+		return;
+	oTDetectorStep::Register(scene->GrabScheduler(), *this);
+	m_pStepScene = scene;
+}
+
+void oCDetectorGo::Sc_DisableDetection()
+{
+	m_bDetectionEnabled = false;
+	if (!m_pStepScene)
+		return;
+	oTDetectorStep::Unregister(m_pStepScene->GrabScheduler(), *this);
+	m_pStepScene = nullptr;
+}
+
+bool oCDetectorGo::Detect() const
+{
+	if (!m_oTargets.IsResolved())
+		return false;
+	oCMatrix4 const frame = ComputeLocalMatrix();
+	for (unsigned i = 0; i < m_oTargets.GetLength(); ++i)
+	{
+		oCGameObject const* target = m_oTargets[i].Get();
+		bool const inside = target && m_oExtent.ContainsPoint(target->GetPos(), frame);
+		if (inside != m_bAllTargetsRequired)
+			return inside; // the first that counts (any), or that does not (all)
+	}
+	return m_bAllTargetsRequired;
+}
+
+void oCDetectorGo::_GameUpdate(oSTime const&)
+{
+	if (!m_bDetectionEnabled)
+		return;
+	bool const detected = Detect();
+	if (detected && !m_bTargetInside)
+	{
+		_TargetEnters();
+		_TargetIsIn();
+		if (m_bStopOnFirstDetection)
+			Sc_DisableDetection();
+		m_bTargetInside = true;
+	}
+	else if (detected)
+		_TargetIsIn();
+	else if (m_bTargetInside)
+	{
+		_TargetLeaves();
+		m_bTargetInside = false;
+	}
 }
 
 bool oCDetectorGo::Serialize(oISerializer& s)
@@ -96,12 +162,16 @@ void oCDetectorGo::OnGameUnregister()
 void oCDetectorGo::GameStart()
 {
 	oCPosRotGo::GameStart();
-	m_bDetectionEnabled = m_bDetectOnStart;
+	Sc_DisableDetection();
+	m_v3CurPos = m_v3InitialPos;
+	m_qCurRot = m_qInitialRot;
+	if (m_bDetectOnStart)
+		Sc_EnableDetection();
 }
 
 void oCDetectorGo::GameStop()
 {
-	m_bDetectionEnabled = false;
+	Sc_DisableDetection();
 	oCPosRotGo::GameStop();
 }
 

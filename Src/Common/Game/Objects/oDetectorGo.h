@@ -1,16 +1,24 @@
 #pragma once
-// oCDetectorGo: a placed volume that tells when objects enter it, in its
-// least form: its current transform, its detection switch, its volume and
-// its three signals with the operations that fire them. Other objects use
-// it as an interaction zone (the sample hero aims at it and fires
-// _TargetEnters):
+// oCDetectorGo: a placed volume that tells when objects enter it. While
+// detection is on it is in the scene's detector step (priority 40, id 8220)
+// and tests once a frame whether its targets' positions lie inside its
+// volume (any one of them, or all with m_bAllTargetsRequired; an empty list
+// detects exactly when all are required), firing on the transitions:
 //
-//     detector.Sc_EnableDetection();                 // the switch only
+//     enters then is-in     the frame detection becomes true (then off for
+//                           good with m_bStopOnFirstDetection)
+//     is-in                 every later frame it stays true
+//     leaves                the frame it becomes false
+//
+// Switching detection off keeps the inside flag, so switching it on again
+// with the target still inside fires only is-in. Detection starts as
+// m_bDetectOnStart at every start. Other objects also use it as an
+// interaction zone (the sample hero aims at it and fires _TargetEnters):
+//
 //     oCVec3 local = detector.ComputeLocalMatrix().OrthoInvTransformPoint(p);
-//     if (detector.GetExtent().IsPointInside(local)) detector._TargetEnters();
+//     if (detector.GetExtent().ContainsPoint(local)) detector._TargetEnters();
 //
-// The per-frame detection of its targets is not built yet: nothing fires by
-// itself. The switch starts as m_bDetectOnStart at every start.
+// The saved detection state is not built yet.
 //
 // Stored form (minor 3): the placed-object part, detect on start, the
 // entered, inside and left signals, the volume (from minor 1), stop on
@@ -29,7 +37,10 @@ class oCDetectorGo : public oCPosRotGo
 public:
 	static constexpr unsigned c_uMinor = 3;
 
+	static constexpr int c_iStepPriority = 40;
+
 	oCDetectorGo();
+	~oCDetectorGo() override;
 	oCDetectorGo(oCDetectorGo const&) = delete;
 	oCDetectorGo& operator=(oCDetectorGo const&) = delete;
 
@@ -49,9 +60,15 @@ public:
 	// The current rotation and position as one matrix.
 	oCMatrix4 ComputeLocalMatrix() const;
 
-	void Sc_EnableDetection() { m_bDetectionEnabled = true; }
-	void Sc_DisableDetection() { m_bDetectionEnabled = false; }
+	// On: joins the step; off: leaves it, the inside flag kept.
+	void Sc_EnableDetection();
+	void Sc_DisableDetection();
 	bool IsDetectionEnabled() const { return m_bDetectionEnabled; }
+	// Detection on and a target inside at the last detection.
+	bool Sc_ContainsTarget() const { return m_bDetectionEnabled && m_bTargetInside; }
+	// Whether the targets are inside now, as the step tests it.
+	bool Detect() const;
+	void _GameUpdate(oSTime const& time);
 	oCExtentUnion const& GetExtent() const { return m_oExtent; }
 	oCExtentUnion& GrabExtent() { return m_oExtent; }
 
@@ -73,4 +90,6 @@ private:
 	oCVec3 m_v3CurPos = oCVec3(0.f, 0.f, 0.f);
 	oCQuaternion m_qCurRot = oCQuaternion::Identity;
 	bool m_bDetectionEnabled = false;
+	bool m_bTargetInside = false;
+	oCGameScene* m_pStepScene = nullptr; // the scene whose step holds us, or null
 };
