@@ -225,6 +225,33 @@ TEST_F(K7GameCalls, TheCampCallEntersTheCampThroughItsEntryCheckpoint)
 	EXPECT_FALSE(m_oScene.GetCampAreas().Find(camp)) << "an unregistered camp leaves the scene's";
 }
 
+TEST_F(K7GameCalls, ACheckpointNamesItsLevelFromMinorTwoOn)
+{
+	// Typed as the 1.0 form was stored: the settings base only.
+	std::string const v10 = "//KORVANIS oCTextSaver\n//V1.15\n//FLAGS=0\n*Classes=4\n*Class0=oISerializable[1941868](1.0)\n"
+							"*Class1=oIEntityCpntSettings[207651625](1.6)<[1941868]\n"
+							"*Class2=oCK7EntityCpntCheckpointSettings[275924806](1.0)<[207651625]\n"
+							"*Class3=oCEntityCpntPicker[228062177](1.0)<[1941868]\n*Objects=0\nObject=C2\n{\ns|(null)=Checkpoint\n"
+							"b|m_bEnabled=1\nb|m_bActivateOnStart=0\nb|m_bAutoDeactivate=0\nb|m_bSavable=0\nb|m_bEditorDisplay=1\ns|m_sGroup=\n"
+							"m_oActivationTarget=C3\n{\ns|(null)=\ns|(null)=\n}\nm_oDeactivationTarget=C3\n{\ns|(null)=\ns|(null)=\n}\n"
+							"m_oFollower=C3\n{\ns|(null)=\ns|(null)=\n}\nf|(null)=0\nf|(null)=0\nf|(null)=0\nf|(null)=1\n}\n";
+	oCK7EntityCpntCheckpointSettings& old = oTestNewRecord<oCK7EntityCpntCheckpointSettings>();
+	ASSERT_TRUE(oTestLoadObject(old, v10, false));
+	EXPECT_TRUE(old.m_oLevel.IsEmpty()) << "no level before minor 2";
+	old.m_oLevel = oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Road/Road.level.ot"));
+	for (bool binary : {false, true})
+	{
+		std::string const stored = oTestSaveObject(old, binary);
+		oCK7EntityCpntCheckpointSettings& read = oTestNewRecord<oCK7EntityCpntCheckpointSettings>();
+		ASSERT_TRUE(oTestLoadObject(read, stored, binary));
+		EXPECT_EQ(std::string(read.m_oLevel.GetPath().GetPtr()), "Road/Road.level.ot");
+		EXPECT_TRUE(read.m_oLevel == old.m_oLevel);
+		EXPECT_FALSE(oTestLoadObject(read, stored.substr(0, stored.size() - (binary ? 6 : 30)), binary)) << "cut in its level";
+		oDelete(&read);
+	}
+	oDelete(&old);
+}
+
 TEST_F(K7GameCalls, TheLastRegisteredChapterWinsAndItsLeavingClearsIt)
 {
 	EXPECT_EQ(m_oScene.m_uChapter, 6u) << "before any";

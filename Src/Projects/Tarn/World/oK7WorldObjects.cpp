@@ -3,11 +3,40 @@
 #include "GameEntity/oEntity.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterClass.h"
+#include "Serialization/oSerializer.h"
 #include "Tarn/FrontEnd/oK7GameCalls.h"
 #include "Tarn/Scene/oK7GameScene.h"
 
-void oCK7EntityCpntCheckpointSettings::StaticConstructor(oCMetaClass&) {}
+void oCK7EntityCpntCheckpointSettings::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetVersion(oCVersion(1, c_uMinor));
+	meta.SetLabel(oCTStrLiteral<char>("Tarn Checkpoint"));
+}
 oREGISTER_CLASS(oCK7EntityCpntCheckpointSettings)
+
+oCK7EntityCpntCheckpointSettings::oCK7EntityCpntCheckpointSettings() { m_oSpawnLocator.SetOwner(*this); }
+
+bool oCK7EntityCpntCheckpointSettings::Serialize(oISerializer& s)
+{
+	if (!oIEntityCpntSettings::Serialize(s))
+		return false;
+	unsigned const minor = s.IsSaving() ? c_uMinor : s.GetLoadedClassInfo(c_uClassId).GetMinorVersion();
+	if (minor >= 1 && !s.Serialize(m_oSpawnLocator, nullptr))
+		return false;
+	return minor < 2 || m_oLevel.Serialize(s, nullptr);
+}
+
+void oCK7EntityCpntCheckpointSettings::OnGameRegister(oCEntitySettings& owner)
+{
+	oIEntityCpntSettings::OnGameRegister(owner);
+	m_oSpawnLocator.OnGameRegister();
+}
+
+void oCK7EntityCpntCheckpointSettings::OnGameUnregister(oCEntitySettings& owner)
+{
+	m_oSpawnLocator.OnGameUnregister();
+	oIEntityCpntSettings::OnGameUnregister(owner);
+}
 oIMetaClass const* oCK7EntityCpntCheckpointSettings::GetCpntMetaClass() const { return oCTRegisterClass<oCK7EntityCpntCheckpoint>::MetaClass(); }
 
 void oCK7EntityCpntCheckpoint::StaticConstructor(oCMetaClass&) {}

@@ -16,6 +16,7 @@
 #include "Engine/Pointers/oGoPtr.h"
 #include "GameEntity/oEntityCpnt.h"
 #include "GameEntity/oEntitySpawnerGo.h"
+#include "GameEntity/Spawning/oEntityLocators.h"
 #include "Kernel/Runtime/oSignal.h"
 #include "Math/Vectors/oMatrix.h"
 #include "Resource/oResourceRef.h"
@@ -23,19 +24,29 @@
 
 class oCEntity;
 
+// Stored (minor 2): the settings base, the spawn locator (from minor 1),
+// the level (from minor 2). The spawn point is the entity's placement yet:
+// the locator is kept, registered and stored.
 class oCK7EntityCpntCheckpointSettings : public oIEntityCpntSettings
 {
-	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntCheckpointSettings, oIEntityCpntSettings, 0x0E83E130)
+	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntCheckpointSettings, oIEntityCpntSettings, 275924806)
 public:
-	oCK7EntityCpntCheckpointSettings() = default;
+	static constexpr unsigned c_uMinor = 2;
+
+	oCK7EntityCpntCheckpointSettings();
 	oIMetaClass const* GetCpntMetaClass() const override;
+	bool Serialize(oISerializer& s) override;
+	void OnGameRegister(oCEntitySettings& owner) override;
+	void OnGameUnregister(oCEntitySettings& owner) override;
+	int GetDisplayPriority() const override { return 1000; }
 
 	oCResourceRef m_oLevel; // the level the checkpoint belongs to
+	oC3dGraphicObjectCpntLocator m_oSpawnLocator;
 };
 
 class oCK7EntityCpntCheckpoint : public oIEntityCpnt
 {
-	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntCheckpoint, oIEntityCpnt, 0x0E83E131)
+	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntCheckpoint, oIEntityCpnt, 275924809)
 public:
 	oCK7EntityCpntCheckpoint() = default;
 
