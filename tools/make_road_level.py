@@ -206,6 +206,20 @@ def find_line(lines, prefix, start=0):
     sys.exit("make_road_level: no line '%s...' in %s" % (prefix, LEVEL))
 
 
+def block_end(lines, start):
+    """The line closing the object block that starts at start."""
+    end = start
+    depth = 0
+    while True:
+        if lines[end] == "{":
+            depth += 1
+        elif lines[end] == "}":
+            depth -= 1
+            if depth == 0:
+                return end
+        end += 1
+
+
 def place_walker(lines):
     """Adds the walker's class, object and list entry if missing, then
     writes its block (the level's main object table is the third)."""
@@ -244,16 +258,7 @@ def place_walker(lines):
     start = find_line(lines, "SingleObject%d=" % index)
     if lines[start - 1].startswith("// The walker idling"):
         start -= 1
-    end = start
-    depth = 0
-    while True:
-        if lines[end] == "{":
-            depth += 1
-        elif lines[end] == "}":
-            depth -= 1
-            if depth == 0:
-                break
-        end += 1
+    end = block_end(lines, start)
     lines[start:end + 1] = walker_block(index, geometry)
 
 
@@ -334,16 +339,7 @@ def place_object(lines, table, marker, class_name, body, listed):
     if comment in lines:
         start = lines.index(comment)
         index = int(lines[start + 1][len("SingleObject"):lines[start + 1].index("=")])
-        end = start + 1
-        depth = 0
-        while True:
-            if lines[end] == "{":
-                depth += 1
-            elif lines[end] == "}":
-                depth -= 1
-                if depth == 0:
-                    break
-            end += 1
+        end = block_end(lines, start + 1)
         lines[start:end + 1] = [comment, "SingleObject%d=C%d" % (index, cls), "{"] + body(index) + ["}"]
         return index
     objects_at = find_line(lines, "*Objects=", table)
