@@ -132,7 +132,7 @@ TEST_F(K7GameCalls, ALevelChangeNeedsALevelAndRestoresTheRequestsAsTheyWere)
 	oDelete(&old);
 }
 
-TEST_F(K7GameCalls, TheCampCallEntersTheCampThroughItsEntryCheckpoint)
+TEST_F(K7GameCalls, TheCampAndLoadLevelCallsGoThroughTheirSpawnersCheckpoint)
 {
 	m_oScene.GameStart();
 	oCK7SavesSceneContext& saves = *m_oScene.GetSavesContext();
@@ -210,6 +210,15 @@ TEST_F(K7GameCalls, TheCampCallEntersTheCampThroughItsEntryCheckpoint)
 			EXPECT_TRUE(checkpoint->IsActivated());
 		}
 	}
+
+	// The load-level call takes its spawner's checkpoint the same way.
+	oCK7EntityCpntCheckpoint* checkpoint = oCK7EntityCpntCheckpoint::FindOn(entry);
+	ASSERT_NE(checkpoint, nullptr);
+	oIEntityCpnt::SafeDeactivate(checkpoint);
+	oCK7LoadLevelGameCall level;
+	level.m_oCheckPoint._SetResolved(oSGoPtrResolvingChangeReason::NewTargetName, *entry);
+	Fire(level);
+	EXPECT_TRUE(checkpoint->IsActivated());
 
 	// Both stored forms keep the camp's name.
 	call.m_oCamp.SetTargetName(oCTStrLiteral<char>("level:Camp"));

@@ -24,6 +24,7 @@
 #include "Engine/App/oGameInputDef.h"
 #include "Game/Objects/oGameLibDefinitions.h"
 #include "GameHarness.h"
+#include "RoadPlayer.h"
 #include "GlEngine/oScreenDevice.h"
 #include "Kernel/Platform/oLanguage.h"
 #include "PhysicsGame/oBasicHeroGo.h"
@@ -51,42 +52,19 @@ namespace
 	std::vector<std::string> s_asTrace;
 	bool s_bSecond = false;
 
-	oCK7GameScene* oScene()
-	{
-		oCEngineApplication* application = oCEngineApplication::GetEngineApplication();
-		oCK7Game* game = application ? dynamic_cast<oCK7Game*>(application->GetGame()) : nullptr;
-		return game ? game->GrabGameScene() : nullptr;
-	}
-
 	class oCSettingsPlayer
 	{
 	public:
-		bool m_bLimitHit = false;
-
 		void Frame(unsigned frame)
 		{
 			m_oKeys.Frame(frame);
-			oCEngineApplication* application = oCEngineApplication::GetEngineApplication();
-			oIGame* game = application ? application->GetGame() : nullptr;
-			if (!game)
-				return;
-			oCGameStateStack& stack = game->GetStateStack();
-			if (frame > c_uFrameLimit && !m_bLimitHit)
-			{
-				m_bLimitHit = true;
-				if (oIGameState* root = stack.GetBottom())
-					root->AskPopThisStateRec();
-			}
-			oIGameState* top = stack.GetTop();
-			if (top != m_pTop)
-			{
-				m_pTop = top;
-				m_uTopFrame = frame;
+			oIGameState* top = m_oStack.Frame(frame);
+			if (m_oStack.Entered())
 				m_uStep = 0;
-			}
 			if (top && m_oKeys.IsIdle())
-				_Act(*top, frame - m_uTopFrame, frame);
+				_Act(*top, m_oStack.Since(frame), frame);
 		}
+		bool LimitHit() const { return m_oStack.LimitHit(); }
 
 	private:
 		void _Press(unsigned frame, SDL_Scancode scancode, SDL_Keycode key, unsigned frames = 2) { m_oKeys.Press(frame, scancode, key, frames); }
@@ -132,7 +110,7 @@ namespace
 		void _ActInPlay(oCK7PlayGs& play, unsigned since, unsigned frame)
 		{
 			m_bPlayed = true;
-			oCK7GameScene* scene = oScene();
+			oCK7GameScene* scene = oTarnRunningScene();
 			oCK7SavesSceneContext* saves = scene ? scene->GetSavesContext() : nullptr;
 			oCK7SettingsProfile* settings = scene ? scene->GetSettingsProfile() : nullptr;
 			if (!saves || !settings || !scene->GetPlayerProfile())
@@ -173,7 +151,7 @@ namespace
 		// What the second run's context load applied.
 		static void _SeeLoadedSettings()
 		{
-			oCK7GameScene* scene = oScene();
+			oCK7GameScene* scene = oTarnRunningScene();
 			oCK7SettingsProfile* settings = scene ? scene->GetSettingsProfile() : nullptr;
 			ASSERT_NE(settings, nullptr);
 			for (oSK7Call const& call : settings->m_oSent.GetCalls())
@@ -189,8 +167,7 @@ namespace
 		}
 
 		oCGameHarnessKeys m_oKeys;
-		oIGameState* m_pTop = nullptr;
-		unsigned m_uTopFrame = 0;
+		oCRoadStackWatch m_oStack{c_uFrameLimit};
 		unsigned m_uStep = 0;
 		bool m_bPlayed = false;
 	};
@@ -241,7 +218,7 @@ namespace
 		std::error_code error;
 		std::filesystem::remove_all(std::filesystem::path(harness.m_sRoot).parent_path().parent_path(), error);
 		EXPECT_EQ(result.m_iResult, 0);
-		EXPECT_FALSE(player.m_bLimitHit) << "the game did not end by itself";
+		EXPECT_FALSE(player.LimitHit()) << "the game did not end by itself";
 		return s_asTrace;
 	}
 
