@@ -215,9 +215,9 @@ TEST_F(K7GameCalls, TheCampAndLoadLevelCallsGoThroughTheirSpawnersCheckpoint)
 	oCK7EntityCpntCheckpoint* checkpoint = oCK7EntityCpntCheckpoint::FindOn(entry);
 	ASSERT_NE(checkpoint, nullptr);
 	oIEntityCpnt::SafeDeactivate(checkpoint);
-	oCK7LoadLevelGameCall level;
-	level.m_oCheckPoint._SetResolved(oSGoPtrResolvingChangeReason::NewTargetName, *entry);
-	Fire(level);
+	oCK7LoadLevelGameCall loadLevel;
+	loadLevel.m_oCheckPoint._SetResolved(oSGoPtrResolvingChangeReason::NewTargetName, *entry);
+	Fire(loadLevel);
 	EXPECT_TRUE(checkpoint->IsActivated());
 
 	// Both stored forms keep the camp's name.
