@@ -34,6 +34,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SettingsRoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShippedLevelCuts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StartScreens.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StartupStages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TarnEnvironment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextGlyphs.cpp
 )
