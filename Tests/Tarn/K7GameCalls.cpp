@@ -205,14 +205,14 @@ TEST_F(K7GameCalls, TheCampAndLoadLevelCallsGoThroughTheirSpawnersCheckpoint)
 		if (row.m_bEntered)
 		{
 			EXPECT_EQ(std::string(m_oScene.GetTargetLevel().GetPath().GetPtr()), "Camps/Camp.level.ot");
-			oCK7EntityCpntCheckpoint* checkpoint = oCK7EntityCpntCheckpoint::FindOn(entry);
+			oCK7EntityCpntCheckpoint* checkpoint = oCK7EntityCpntCheckpoint::TryFindOn(entry);
 			ASSERT_NE(checkpoint, nullptr);
 			EXPECT_TRUE(checkpoint->IsActivated());
 		}
 	}
 
 	// The load-level call takes its spawner's checkpoint the same way.
-	oCK7EntityCpntCheckpoint* checkpoint = oCK7EntityCpntCheckpoint::FindOn(entry);
+	oCK7EntityCpntCheckpoint* checkpoint = oCK7EntityCpntCheckpoint::TryFindOn(entry);
 	ASSERT_NE(checkpoint, nullptr);
 	oIEntityCpnt::SafeDeactivate(checkpoint);
 	oCK7LoadLevelGameCall loadLevel;

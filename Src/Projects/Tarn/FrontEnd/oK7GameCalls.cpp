@@ -171,7 +171,7 @@ void oCK7LoadLevelGameCall::GameCheck(oSGameCheck::EType type, oCGameReport& rep
 void oCK7LoadLevelGameCall::Call()
 {
 	oCK7GameScene* scene = oK7CallScene(*this);
-	if (oCK7EntityCpntCheckpoint* checkpoint = oCK7EntityCpntCheckpoint::FindOn(m_oCheckPoint.Get()); scene && checkpoint)
+	if (oCK7EntityCpntCheckpoint* checkpoint = oCK7EntityCpntCheckpoint::TryFindOn(m_oCheckPoint.Get()); scene && checkpoint)
 		ExecuteLevelChange(*scene, *checkpoint);
 }
 

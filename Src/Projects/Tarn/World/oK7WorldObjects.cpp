@@ -48,7 +48,7 @@ void oCK7EntityCpntCheckpoint::ComputeCheckPointSpawnPos(oCMatrix4& matrix) cons
 		matrix.SetPlacement(entity->GetOrientation(), oCVec3(1.f, 1.f, 1.f), entity->GetPosition());
 }
 
-oCK7EntityCpntCheckpoint* oCK7EntityCpntCheckpoint::FindOn(oCEntitySpawnerGo const* spawner)
+oCK7EntityCpntCheckpoint* oCK7EntityCpntCheckpoint::TryFindOn(oCEntitySpawnerGo const* spawner)
 {
 	oCEntity* entity = spawner ? spawner->GetEntity() : nullptr;
 	if (!entity)
@@ -119,7 +119,7 @@ void oCK7CampAreaGo::OnGameUnregister()
 void oCK7CampAreaGo::EnterCamp()
 {
 	oCK7GameScene* scene = oK7KindCast<oCK7GameScene>(GetScene());
-	oCK7EntityCpntCheckpoint* checkpoint = oCK7EntityCpntCheckpoint::FindOn(m_oEntrySpawner.Get());
+	oCK7EntityCpntCheckpoint* checkpoint = oCK7EntityCpntCheckpoint::TryFindOn(m_oEntrySpawner.Get());
 	if (!scene || !checkpoint || !oCK7LoadLevelGameCall::ExecuteLevelChange(*scene, *checkpoint))
 		return;
 	m_fElapsedTime = 0.f;

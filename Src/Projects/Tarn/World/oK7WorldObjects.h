@@ -56,7 +56,7 @@ public:
 	// Whether the scene was restoring a save when it last activated.
 	bool WasRestoringSave() const { return m_bRestoringSave; }
 	// The first checkpoint of the spawner's live entity, or null.
-	static oCK7EntityCpntCheckpoint* FindOn(oCEntitySpawnerGo const* spawner);
+	static oCK7EntityCpntCheckpoint* TryFindOn(oCEntitySpawnerGo const* spawner);
 	// A checkpoint that goes stops being the scene's current one.
 	void Destroy() override;
 
