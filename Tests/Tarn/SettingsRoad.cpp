@@ -44,7 +44,7 @@ namespace
 	constexpr unsigned c_uAchievement = 25; // "ACH_TARGET", the first play level's trigger
 	constexpr float c_fMusic = 0.25f;
 	constexpr oSLanguage::EType c_eLanguage = oSLanguage::DE;
-	oSInputKey::EType const c_eInteractKey = oSInputKey::EType(oSInputKey::A + ('J' - 'A'));
+	oSInputKey::EType const c_eInteractKey = oSInputKey::Letter('J');
 	oCUInt2 const c_oWindow = oCUInt2(640, 360);
 
 	// Set by the parent before the runs (the children inherit it).
