@@ -23,6 +23,14 @@ Animations/WalkerIdle.animsrc from the start), adding its class, its object
 and its place in the level's object list when the level lacks them, and
 rewriting its block otherwise.
 
+It also places the level's progression objects: its current chapter
+("Chapter", chapter 0) and three detectors of the hero ("AchievementTrigger"
+a few steps north of the spawn, "UnlockTrigger" and "CheckpointTrigger" in
+the courtyard's south half), each firing one game call once when the hero
+walks in: the achievement "ACH_TARGET" (row 25), technic items 0 and 9 made
+purchasable, and a level change through the checkpoint "CheckPoint_Start".
+Each object and call is found again by the comment line before its block.
+
 Everything else in the level is written by hand. The values are rounded so
 that a run gives the same bytes on any machine; running it twice changes
 nothing:
@@ -198,6 +206,20 @@ def find_line(lines, prefix, start=0):
     sys.exit("make_road_level: no line '%s...' in %s" % (prefix, LEVEL))
 
 
+def block_end(lines, start):
+    """The line closing the object block that starts at start."""
+    end = start
+    depth = 0
+    while True:
+        if lines[end] == "{":
+            depth += 1
+        elif lines[end] == "}":
+            depth -= 1
+            if depth == 0:
+                return end
+        end += 1
+
+
 def place_walker(lines):
     """Adds the walker's class, object and list entry if missing, then
     writes its block (the level's main object table is the third)."""
@@ -236,23 +258,126 @@ def place_walker(lines):
     start = find_line(lines, "SingleObject%d=" % index)
     if lines[start - 1].startswith("// The walker idling"):
         start -= 1
-    end = start
-    depth = 0
-    while True:
-        if lines[end] == "{":
-            depth += 1
-        elif lines[end] == "}":
-            depth -= 1
-            if depth == 0:
-                break
-        end += 1
+    end = block_end(lines, start)
     lines[start:end + 1] = walker_block(index, geometry)
+
+
+# The progression objects: classes added to the level's object table when
+# missing, then each object found by its marker comment, else appended.
+PROGRESSION_CLASSES = [
+    "oISerializableCall0[8230](1.1)<[1941868]",
+    "oIGameCall[8235](1.1)<[8230]",
+    "oCDetectorGo[8220](1.3)<[5488622]",
+    "oCK7LoadLevelGameCall[294595974](1.1)<[8235]",
+    "oCK7UnlockShopItemGameCall[295883650](1.1)<[8235]",
+    "oCK7ProgressAchievementGameCall[301249808](1.0)<[8235]",
+    "oCK7CurrentChapterGo[303311442](1.0)<[5488623]",
+]
+# The hero's position counts: a box of half extents (x, y, z) about the centre.
+TRIGGERS = [
+    # name, centre, half extents, the call's marker
+    ("AchievementTrigger", (5.5, 1.0, 2.5), (1.5, 1.5, 1.0), "achievement"),
+    ("UnlockTrigger", (0.0, 1.0, -3.0), (1.0, 1.5, 1.0), "unlock"),
+    ("CheckpointTrigger", (-3.5, 1.0, -3.5), (1.0, 1.5, 1.0), "checkpoint"),
+]
+TECHNICS = 22
+UPGRADES = 20
+ACHIEVEMENT_ROW = 25  # "ACH_TARGET"
+
+
+def object_head(name, visible):
+    """A game object's fields as the engine's text saver writes them."""
+    return ["b|(null)=0", "s|(null)=" + name, "s|(null)=", "b|(null)=0", "b|(null)=1", "b|(null)=1",
+            "b|(null)=%d" % (1 if visible else 0), "u|FlagsMgrVersion=0", "u|Flags=0", "b|(null)=0", "s|=", "s|=",
+            "f|=1", "f|=1", "f|=1", "f|=1", "f|=1", "f|=1", "b|=0", "b|=0"]
+
+
+def call_block(kind):
+    head = ["b|(null)=1", "f|m_fDelay=0"]
+    if kind == "achievement":
+        return "oCK7ProgressAchievementGameCall", head + ["i|=%d" % ACHIEVEMENT_ROW]
+    if kind == "unlock":
+        flags = ["u|Array.Length=%d" % TECHNICS] + ["b|=%d" % (1 if k in (0, 9) else 0) for k in range(TECHNICS)]
+        flags += ["u|Array.Length=%d" % UPGRADES] + ["b|=0"] * UPGRADES
+        return "oCK7UnlockShopItemGameCall", head + flags
+    return "oCK7LoadLevelGameCall", head + ["s|(null)=Levels", "s|(null)=Road\\\\Road.level.ot", "i|(null)=2",
+                                           "s|(null)=level:CheckPoint_Start"]
+
+
+def signal(calls):
+    return ["u|(null)=1", "u|Vector.Length=%d" % len(calls)] + ["Vector[%d]=&%d" % (k, c) for k, c in enumerate(calls)] + \
+        ["u|(null)=1", "b|(null)=0"]
+
+
+def detector_block(name, centre, half, call):
+    position = ["f|(null)=" + float_text(v) for v in centre + (0.0, 0.0, 0.0, 1.0)]
+    return object_head(name, True) + position + ["b|(null)=1"] + signal([call]) + signal([]) + signal([]) + \
+        ["u|(null)=2", "i|(null)=0"] + ["f|(null)=" + float_text(v) for v in half] + ["b|(null)=1", "(null)=C%d" % 0, "{",
+        "u|Vector.Length=1", "i|(null)=2", "s|(null)=level:Hero", "}", "b|(null)=0"]
+
+
+def class_index(lines, table, text):
+    """The index of the class in the object table, added when missing."""
+    classes = int(lines[table][len("*Classes="):])
+    for k in range(table + 1, table + 1 + classes):
+        if lines[k].split("=", 1)[1] == text:
+            return int(lines[k][len("*Class"):lines[k].index("=")])
+    lines.insert(table + 1 + classes, "*Class%d=%s" % (classes, text))
+    lines[table] = "*Classes=%d" % (classes + 1)
+    return classes
+
+
+def place_object(lines, table, marker, class_name, body, listed):
+    """Writes the object whose block follows the marker comment, or appends
+    it (and to the level's object list when listed); returns its index."""
+    classes = int(lines[table][len("*Classes="):])
+    cls = None
+    for k in range(table + 1, table + 1 + classes):
+        if lines[k].split("=", 1)[1].startswith(class_name + "["):
+            cls = int(lines[k][len("*Class"):lines[k].index("=")])
+    comment = "// " + marker
+    if comment in lines:
+        start = lines.index(comment)
+        index = int(lines[start + 1][len("SingleObject"):lines[start + 1].index("=")])
+        end = block_end(lines, start + 1)
+        lines[start:end + 1] = [comment, "SingleObject%d=C%d" % (index, cls), "{"] + body(index) + ["}"]
+        return index
+    objects_at = find_line(lines, "*Objects=", table)
+    index = int(lines[objects_at][len("*Objects="):])
+    lines.insert(objects_at + 1 + index, "*SingleObject%d=C%d" % (index, cls))
+    lines[objects_at] = "*Objects=%d" % (index + 1)
+    level_at = find_line(lines, "*a_pLevel=", objects_at)
+    if listed:
+        length_at = find_line(lines, "u|Vector.Length=", level_at)
+        count = int(lines[length_at][len("u|Vector.Length="):])
+        lines.insert(length_at + 1 + count, "Vector[%d]=&%d" % (count, index))
+        lines[length_at] = "u|Vector.Length=%d" % (count + 1)
+    lines[level_at:level_at] = [comment, "SingleObject%d=C%d" % (index, cls), "{"] + body(index) + ["}"]
+    return index
+
+
+def place_progression(lines):
+    table = [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2]
+    for text in PROGRESSION_CLASSES:
+        class_index(lines, table, text)
+    goptr_list = class_index(lines, table, "oCGoPtrList[286099591](1.0)<[1941868]")
+    place_object(lines, table, "The level's chapter: the first.", "oCK7CurrentChapterGo",
+                 lambda index: object_head("Chapter", False) + ["i|m_eChapter=0"], True)
+    calls = {}
+    for _, _, _, kind in TRIGGERS:
+        class_name, body = call_block(kind)
+        calls[kind] = place_object(lines, table, "The %s trigger's call." % kind, class_name, lambda index, b=body: b, False)
+    for name, centre, half, kind in TRIGGERS:
+        block = [line if line != "(null)=C0" else "(null)=C%d" % goptr_list for line in detector_block(name, centre, half, calls[kind])]
+        place_object(lines, table, "The %s trigger: once, when the hero walks in." % kind, "oCDetectorGo",
+                     lambda index, b=block: b, True)
 
 
 def main():
     heights, colours, mask, blades = layers()
     lines = LEVEL.read_text().split("\n")
     place_walker(lines)
+    place_progression(lines)
     height_bytes = struct.pack("<%df" % len(heights), *heights)
     replace_layer(lines, "Heights", height_bytes, ["f|(null)=" + float_text(min(heights)), "f|(null)=" + float_text(max(heights))])
     replace_layer(lines, "Ground", colours)
@@ -263,7 +388,7 @@ def main():
         sys.exit(0 if text == LEVEL.read_text() else 1)
     if text != LEVEL.read_text():
         LEVEL.write_text(text)
-    print("make_road_level: %s: the walker by the gate; heights %.2f to %.2f m, %d stone points, %d grass points" %
+    print("make_road_level: %s: the walker by the gate, the chapter and three triggers; heights %.2f to %.2f m, %d stone points, %d grass points" %
           (LEVEL.name, min(heights), max(heights), sum(1 for m in mask if m), sum(1 for g in blades if g)))
 
 

@@ -19,9 +19,8 @@ class InputSdlFixture : public ::testing::Test
 protected:
 	static void SetUpTestSuite()
 	{
-		// The hidden window never has the keyboard focus, and SDL drops pad
-		// input of an application in the background.
-		SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+		// The hidden window never has SDL's keyboard focus: the shell's
+		// start-up must keep pad input coming all the same.
 		oMac::PreMain();
 		_oInitTermSdlGameControllers(true);
 		_oRegisterSdlPadCreator(true);

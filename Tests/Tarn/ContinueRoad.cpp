@@ -33,6 +33,7 @@
 #include "Files/oStream.h"
 #include "Game/Ui/oUINavigable.h"
 #include "GameHarness.h"
+#include "RoadPlayer.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7MenuStates.h"
 #include "Tarn/App/oK7PlayGs.h"
@@ -75,16 +76,9 @@ namespace
 		return std::string(reinterpret_cast<char const*>(memory.GetContent().GetData()), memory.GetLength());
 	}
 
-	oCK7GameScene* oScene()
-	{
-		oCEngineApplication* application = oCEngineApplication::GetEngineApplication();
-		oCK7Game* game = application ? dynamic_cast<oCK7Game*>(application->GetGame()) : nullptr;
-		return game ? game->GrabGameScene() : nullptr;
-	}
-
 	std::string oSaveFile()
 	{
-		oCK7GameScene* scene = oScene();
+		oCK7GameScene* scene = oTarnRunningScene();
 		oCK7SavesSceneContext* saves = scene ? scene->GetSavesContext() : nullptr;
 		return saves ? std::string(saves->GetSlotSaveFilePath(0).GetPtr()) : std::string();
 	}
@@ -116,33 +110,19 @@ namespace
 		explicit oCContinuePlayer(ERun run) : m_eRun(run) {}
 
 		std::vector<std::string> m_asTrace;
-		bool m_bLimitHit = false;
-
 		void Frame(unsigned frame)
 		{
 			m_oKeys.Frame(frame);
-			oCEngineApplication* application = oCEngineApplication::GetEngineApplication();
-			oIGame* game = application ? application->GetGame() : nullptr;
-			if (!game)
-				return;
-			oCGameStateStack& stack = game->GetStateStack();
-			if (frame > c_uFrameLimit && !m_bLimitHit)
+			oIGameState* top = m_oStack.Frame(frame);
+			if (m_oStack.Entered())
 			{
-				m_bLimitHit = true;
-				if (oIGameState* root = stack.GetBottom())
-					root->AskPopThisStateRec();
-			}
-			oIGameState* top = stack.GetTop();
-			if (top != m_pTop)
-			{
-				m_pTop = top;
-				m_uTopFrame = frame;
 				m_uStep = 0;
 				_Entered(top);
 			}
 			if (top)
-				_Act(*top, frame - m_uTopFrame, frame);
+				_Act(*top, m_oStack.Since(frame), frame);
 		}
+		bool LimitHit() const { return m_oStack.LimitHit(); }
 
 	private:
 		void _Press(unsigned frame, SDL_Scancode scancode, SDL_Keycode key) { m_oKeys.Press(frame, scancode, key); }
@@ -211,7 +191,7 @@ namespace
 
 		void _ActInPlay(oCK7PlayGs& play, unsigned since, unsigned frame)
 		{
-			oCK7GameScene* scene = oScene();
+			oCK7GameScene* scene = oTarnRunningScene();
 			oCK7SavesSceneContext* saves = scene ? scene->GetSavesContext() : nullptr;
 			if (!scene || !saves)
 				return;
@@ -260,9 +240,8 @@ namespace
 
 		ERun m_eRun;
 		oCGameHarnessKeys m_oKeys;
-		oIGameState* m_pTop = nullptr;
+		oCRoadStackWatch m_oStack{c_uFrameLimit};
 		oCK7MainMenuGs* m_pMenu = nullptr;
-		unsigned m_uTopFrame = 0;
 		unsigned m_uStep = 0;
 		unsigned m_uMenus = 0;
 		unsigned m_uPlays = 0;
@@ -299,7 +278,7 @@ namespace
 		std::error_code error;
 		std::filesystem::remove_all(std::filesystem::path(harness.m_sRoot).parent_path().parent_path(), error);
 		EXPECT_EQ(result.m_iResult, 0);
-		EXPECT_FALSE(player.m_bLimitHit) << "the game did not end by itself";
+		EXPECT_FALSE(player.LimitHit()) << "the game did not end by itself";
 		return player.m_asTrace;
 	}
 

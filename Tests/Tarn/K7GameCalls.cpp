@@ -1,10 +1,12 @@
-// The progression game calls fired on a game scene, their stored forms, and
-// the current chapter object's registration with the scene.
+// The progression game calls fired on a game scene, their stored forms, the
+// camp call through a camp area's entry checkpoint, and the current chapter
+// object's registration with the scene.
 
 #include "K7GameSceneFixture.h"
 
 #include "Basis/oGameReport.h"
 #include "Engine/Scene/oGameLevel.h"
+#include "GameEntity/oEntitySpawnerGo.h"
 #include "Support/TestSerialization.h"
 #include "Tarn/FrontEnd/oK7CurrentChapterGo.h"
 #include "Tarn/FrontEnd/oK7GameCalls.h"
@@ -127,6 +129,135 @@ TEST_F(K7GameCalls, ALevelChangeNeedsALevelAndRestoresTheRequestsAsTheyWere)
 	oCTString<char> name;
 	old.BuildShortName(name);
 	EXPECT_EQ(std::string(name.GetPtr()), "<Not set>");
+	oDelete(&old);
+}
+
+TEST_F(K7GameCalls, TheCampAndLoadLevelCallsGoThroughTheirSpawnersCheckpoint)
+{
+	m_oScene.GameStart();
+	oCK7SavesSceneContext& saves = *m_oScene.GetSavesContext();
+	oCGameLevel level;
+	oCEntitySpawnerGo* entry = oNew<oCEntitySpawnerGo>();
+	entry->SetGoName(oCTStrLiteral<char>("CampEntry"));
+	oCK7CampAreaGo* camp = oNew<oCK7CampAreaGo>();
+	camp->SetGoName(oCTStrLiteral<char>("Camp"));
+	camp->m_oEntrySpawner.SetTargetName(oCTStrLiteral<char>("level:CampEntry"));
+	level.AddGameObject(*entry);
+	level.AddGameObject(*camp);
+	m_oScene.AddLevel(level, true);
+	ASSERT_TRUE(m_oScene.GetCampAreas().Find(camp)) << "a registered camp is one of the scene's";
+	ASSERT_EQ(camp->m_oEntrySpawner.Get(), entry);
+
+	oCK7LoadCampGameCall call;
+	oCTString<char> name;
+	call.BuildShortName(name);
+	EXPECT_EQ(std::string(name.GetPtr()), "<Not set>");
+	Fire(call); // unresolved: nothing
+	call.m_oCamp._SetResolved(oSGoPtrResolvingChangeReason::NewTargetName, *camp);
+	call.BuildShortName(name);
+	EXPECT_EQ(std::string(name.GetPtr()), "Camp");
+
+	// Each row: what the entry spawner's entity holds; the camp is entered
+	// only with a checkpoint naming a level.
+	struct Row
+	{
+		char const* m_szWhy;
+		bool m_bEntity;
+		bool m_bCheckpoint;
+		char const* m_szLevel;
+		bool m_bEntered;
+	};
+	Row const rows[] = {
+		{"no entity spawned", false, false, nullptr, false},
+		{"an entity without checkpoint", true, false, nullptr, false},
+		{"a checkpoint without level", true, true, "", false},
+		{"a checkpoint of the camp's level", true, true, "Camps/Camp.level.ot", true},
+	};
+	for (Row const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		entry->Despawn();
+		m_oScene.UnsetCurrentCampArea(camp);
+		camp->m_bInCamp = false;
+		camp->m_fElapsedTime = 12.f;
+		if (row.m_bEntity)
+		{
+			oIEntityCpntSettings* cpnt = nullptr;
+			if (row.m_bCheckpoint)
+			{
+				auto* checkpoint = oNew<oCK7EntityCpntCheckpointSettings>();
+				if (*row.m_szLevel)
+					checkpoint->m_oLevel = oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStr<char>(row.m_szLevel));
+				cpnt = checkpoint;
+			}
+			else
+				cpnt = oNew<oCEntityCpntHitPointSettings>();
+			ASSERT_NE(entry->SpawnEntity(Template({cpnt})), nullptr);
+		}
+		saves.m_bRequestsEnabled = true;
+		unsigned const queued = saves.GetQueuedCount();
+		Fire(call);
+		EXPECT_EQ(camp->m_bInCamp, row.m_bEntered);
+		EXPECT_EQ(m_oScene.m_pCampArea, row.m_bEntered ? camp : nullptr);
+		EXPECT_EQ(camp->m_fElapsedTime, row.m_bEntered ? 0.f : 12.f) << "a fresh run only when entered";
+		EXPECT_TRUE(saves.m_bRequestsEnabled);
+		EXPECT_EQ(saves.GetQueuedCount(), queued) << "entering saves nothing";
+		if (row.m_bEntered)
+		{
+			EXPECT_EQ(std::string(m_oScene.GetTargetLevel().GetPath().GetPtr()), "Camps/Camp.level.ot");
+			oCK7EntityCpntCheckpoint* checkpoint = oCK7EntityCpntCheckpoint::TryFindOn(entry);
+			ASSERT_NE(checkpoint, nullptr);
+			EXPECT_TRUE(checkpoint->IsActivated());
+		}
+	}
+
+	// The load-level call takes its spawner's checkpoint the same way.
+	oCK7EntityCpntCheckpoint* checkpoint = oCK7EntityCpntCheckpoint::TryFindOn(entry);
+	ASSERT_NE(checkpoint, nullptr);
+	oIEntityCpnt::SafeDeactivate(checkpoint);
+	oCK7LoadLevelGameCall loadLevel;
+	loadLevel.m_oCheckPoint._SetResolved(oSGoPtrResolvingChangeReason::NewTargetName, *entry);
+	Fire(loadLevel);
+	EXPECT_TRUE(checkpoint->IsActivated());
+
+	// Both stored forms keep the camp's name.
+	call.m_oCamp.SetTargetName(oCTStrLiteral<char>("level:Camp"));
+	for (bool binary : {false, true})
+	{
+		oCK7LoadCampGameCall& read = oTestNewRecord<oCK7LoadCampGameCall>();
+		ASSERT_TRUE(oTestLoadObject(read, oTestSaveObject(call, binary), binary));
+		EXPECT_EQ(std::string(read.m_oCamp.GetTargetName().GetPtr()), "level:Camp");
+		oDelete(&read);
+	}
+	entry->Despawn();
+	m_oScene.RemoveLevel(level);
+	EXPECT_FALSE(m_oScene.GetCampAreas().Find(camp)) << "an unregistered camp leaves the scene's";
+}
+
+TEST_F(K7GameCalls, ACheckpointNamesItsLevelFromMinorTwoOn)
+{
+	// Typed as the 1.0 form was stored: the settings base only.
+	std::string const v10 = "//KORVANIS oCTextSaver\n//V1.15\n//FLAGS=0\n*Classes=4\n*Class0=oISerializable[1941868](1.0)\n"
+							"*Class1=oIEntityCpntSettings[207651625](1.6)<[1941868]\n"
+							"*Class2=oCK7EntityCpntCheckpointSettings[275924806](1.0)<[207651625]\n"
+							"*Class3=oCEntityCpntPicker[228062177](1.0)<[1941868]\n*Objects=0\nObject=C2\n{\ns|(null)=Checkpoint\n"
+							"b|m_bEnabled=1\nb|m_bActivateOnStart=0\nb|m_bAutoDeactivate=0\nb|m_bSavable=0\nb|m_bEditorDisplay=1\ns|m_sGroup=\n"
+							"m_oActivationTarget=C3\n{\ns|(null)=\ns|(null)=\n}\nm_oDeactivationTarget=C3\n{\ns|(null)=\ns|(null)=\n}\n"
+							"m_oFollower=C3\n{\ns|(null)=\ns|(null)=\n}\nf|(null)=0\nf|(null)=0\nf|(null)=0\nf|(null)=1\n}\n";
+	oCK7EntityCpntCheckpointSettings& old = oTestNewRecord<oCK7EntityCpntCheckpointSettings>();
+	ASSERT_TRUE(oTestLoadObject(old, v10, false));
+	EXPECT_TRUE(old.m_oLevel.IsEmpty()) << "no level before minor 2";
+	old.m_oLevel = oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Road/Road.level.ot"));
+	for (bool binary : {false, true})
+	{
+		std::string const stored = oTestSaveObject(old, binary);
+		oCK7EntityCpntCheckpointSettings& read = oTestNewRecord<oCK7EntityCpntCheckpointSettings>();
+		ASSERT_TRUE(oTestLoadObject(read, stored, binary));
+		EXPECT_EQ(std::string(read.m_oLevel.GetPath().GetPtr()), "Road/Road.level.ot");
+		EXPECT_TRUE(read.m_oLevel == old.m_oLevel);
+		EXPECT_FALSE(oTestLoadObject(read, stored.substr(0, stored.size() - (binary ? 6 : 30)), binary)) << "cut in its level";
+		oDelete(&read);
+	}
 	oDelete(&old);
 }
 

@@ -18,9 +18,11 @@
 // MESA_SHADER_CACHE_DISABLE=true they are equal); no
 // uninitialised target or shader value was found behind it. Then Up is held
 // for a second and the hero walks away from where it stood (more than half a
-// metre on the ground). Then every menu entry is taken once with keys: the
-// pause menu's "Options" (closed with Cancel back to the pause menu) and
-// "Back to menu"; in the main menu, where "Continue" is shown and selected
+// metre on the ground). Then every menu entry is taken once, with keys in
+// the first run and with a virtual pad in the second (attached as Up is
+// held, found by the input module meanwhile; Start, the pad's Down, A and
+// B): the pause menu's "Options" (closed with Cancel back to the pause
+// menu) and "Back to menu"; in the main menu, where "Continue" is shown and selected
 // first now that play has saved, "Options" and "Credits" (each closed with
 // Cancel back to the main menu), "Play", which asks before it loses the save
 // (answered no), and "Quit": the stack empties and the game ends with 0. The
@@ -42,6 +44,7 @@
 #include "AudioFMod/oFModSeam.h"
 #include "ConsolesEngine/oEngagementGs.h"
 #include "GameHarness.h"
+#include "VirtualPad.h"
 #include "Support/TestPng.h"
 #include "ConsolesEngine/oModalSystemMessageGs.h"
 #include "Tarn/App/oK7Game.h"
@@ -68,16 +71,41 @@ namespace
 		// The hero's feet before and after Up was held; whether it was found.
 		oCVec3 m_v3HeroBefore, m_v3HeroAfter;
 		bool m_bHeroSeen = false;
+		bool m_bPadAttached = false;
 	};
 	oSRoadSeen s_oRoad;
+
+	// A pad button as the player presses it: down at a frame, up two frames
+	// later, on the virtual pad of the second run.
+	struct oSPadPress
+	{
+		unsigned m_uFrame;
+		SDL_GameControllerButton m_eButton;
+		bool m_bDown;
+	};
 
 	// What the player does, from what is on top of the stack.
 	class oCRoadPlayer
 	{
 	public:
+		explicit oCRoadPlayer(bool pad) : m_bPad(pad) {}
+		~oCRoadPlayer()
+		{
+			if (m_pPad != nullptr)
+				SDL_JoystickClose(m_pPad);
+		}
+
 		void Frame(unsigned frame)
 		{
 			m_oKeys.Frame(frame);
+			for (size_t i = 0; i < m_aPad.size();)
+				if (m_aPad[i].m_uFrame == frame)
+				{
+					SDL_JoystickSetVirtualButton(m_pPad, m_aPad[i].m_eButton, m_aPad[i].m_bDown ? 1 : 0);
+					m_aPad.erase(m_aPad.begin() + long(i));
+				}
+				else
+					++i;
 			oCEngineApplication* application = oCEngineApplication::GetEngineApplication();
 			oIGame* game = application ? application->GetGame() : nullptr;
 			if (!game)
@@ -101,13 +129,14 @@ namespace
 				m_uTopFrame = frame;
 				_Entered(top, frame);
 			}
-			if (m_oKeys.IsIdle() && top)
+			if (m_oKeys.IsIdle() && m_aPad.empty() && top)
 				_Act(*top, frame - m_uTopFrame, frame);
 		}
 
 	private:
 		void _Press(unsigned frame, SDL_Scancode scancode, SDL_Keycode key) { m_oKeys.Press(frame, scancode, key); }
-		// The menu entries after play.
+		// The menu entries after play: keys, or the pad's buttons once it is
+		// attached.
 		enum class oEInput
 		{
 			Down,
@@ -117,6 +146,14 @@ namespace
 		};
 		void _Input(unsigned frame, oEInput input)
 		{
+			if (m_pPad != nullptr)
+			{
+				static SDL_GameControllerButton const c_aeButtons[] = {
+					SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_START};
+				m_aPad.push_back({frame, c_aeButtons[unsigned(input)], true});
+				m_aPad.push_back({frame + 2, c_aeButtons[unsigned(input)], false});
+				return;
+			}
 			static SDL_Scancode const c_aeScancodes[] = {SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_ESCAPE};
 			static SDL_Keycode const c_aiKeys[] = {SDLK_DOWN, SDLK_RETURN, SDLK_ESCAPE, SDLK_ESCAPE};
 			_Press(frame, c_aeScancodes[unsigned(input)], c_aiKeys[unsigned(input)]);
@@ -185,6 +222,12 @@ namespace
 					if (hero)
 						s_oRoad.m_v3HeroBefore = hero->GetPos();
 					m_oKeys.Press(frame + 1, SDL_SCANCODE_UP, SDLK_UP, 60);
+					// The pad comes now: the input module finds it while Up is held.
+					if (m_bPad)
+					{
+						m_pPad = oTarnAttachVirtualPad("Road pad");
+						s_oRoad.m_bPadAttached = m_pPad != nullptr;
+					}
 				}
 				else
 				{
@@ -217,6 +260,9 @@ namespace
 		}
 
 		oCGameHarnessKeys m_oKeys;
+		std::vector<oSPadPress> m_aPad;
+		SDL_Joystick* m_pPad = nullptr;
+		bool m_bPad;
 		oIGameState* m_pTop = nullptr;
 		unsigned m_uTopFrame = 0;
 		unsigned m_uStep = 0;
@@ -262,7 +308,7 @@ namespace
 		oCFModModule audio;
 		audio._SetRuntimeSeam(&seam);
 		s_oRoad = oSRoadSeen();
-		oCRoadPlayer player;
+		oCRoadPlayer player(second);
 		oCGameHarness harness(oCGameHarness::MakeRoot(second ? "MainRoad2" : "MainRoad"), oCRoadTestGame::c_uClassId, oCK7RootGs::c_uClassId);
 		harness.m_asSwitches.push_back("-loc=EN");
 		// Drawn small but for the frame read back and the 30 before it, as a
@@ -285,6 +331,7 @@ namespace
 			"play", "pause menu", "options", "pause menu", "main menu again", "options", "main menu again", "credits", "main menu again",
 			"new game question", "main menu again"};
 		EXPECT_EQ(s_oRoad.m_asTrace, expected);
+		EXPECT_EQ(s_oRoad.m_bPadAttached, second) << "the second run's menus are driven by the pad";
 		EXPECT_EQ(run.m_uGlErrors, 0u);
 		EXPECT_TRUE(s_oRoad.m_bHeroSeen) << "the first play level's hero";
 		oCVec3 const walked = s_oRoad.m_v3HeroAfter - s_oRoad.m_v3HeroBefore;

@@ -1,8 +1,10 @@
 #pragma once
 // A virtual game controller for the game harness's runs: SDL's Xbox One
 // controller type (vendor 0x045E, product 0x02EA), every axis and button of
-// a game controller, its buttons set with SDL_JoystickSetVirtualButton.
-// Null when SDL cannot attach one; the caller closes it.
+// a game controller, its buttons set with SDL_JoystickSetVirtualButton,
+// its triggers at rest (a virtual axis starts in the middle of its range,
+// which reads as a trigger pulled half-way). Null when SDL cannot attach
+// one; the caller closes it.
 
 #include <SDL.h>
 
@@ -19,5 +21,11 @@ inline SDL_Joystick* oTarnAttachVirtualPad(char const* name)
 	desc.product_id = 0x02EA;
 	desc.name = name;
 	int const index = SDL_JoystickAttachVirtualEx(&desc);
-	return index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+	SDL_Joystick* pad = index >= 0 ? SDL_JoystickOpen(index) : nullptr;
+	if (pad != nullptr)
+	{
+		SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
+		SDL_JoystickSetVirtualAxis(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
+	}
+	return pad;
 }

@@ -1,7 +1,7 @@
 // The level-logic objects one by one: registrations and method ids, the
 // script values' arithmetic and states, the counter's threshold, the
 // timer's loops on the scene clock, the relay's firing paths, the toggles,
-// the condition and the delegate call, and their stored forms in both
+// the condition, the delegate call and the detector, and their stored forms in both
 // object formats (older minors written by removing the later fields).
 
 #include <algorithm>
@@ -18,6 +18,8 @@
 #include "Game/Logic/oScriptValueGo.h"
 #include "Game/Logic/oTimerGo.h"
 #include "Game/Logic/oToggleGo.h"
+#include "Game/Objects/oDetectorGo.h"
+#include "Game/Objects/oPosRotGo.h"
 #include "Kernel/Numbers/oRandom.h"
 #include "LogicTestSupport.h"
 #include "Reflection/oMetaClass.h"
@@ -835,5 +837,78 @@ TEST(LevelLogic, TruncatedObjectsAreRefused)
 		ASSERT_NE(fresh, nullptr);
 		EXPECT_FALSE(oTestLoadObject(*fresh, binary.substr(0, binary.size() - 3), true)) << object->GetMetaClass()->GetName().GetPtr();
 		oISerializable::DestroyObject(fresh);
+	}
+}
+
+TEST(LevelLogic, DetectorFiresOnTheTransitionsOfItsTargets)
+{
+	// Each row: the detector's switches, then per frame where the targets
+	// stand ('i' inside, 'o' outside, '-' detection switched off first,
+	// '+' switched on first) and the calls that frame runs: enters and is-in
+	// are queued in that order at one due time, and the delayed-call step
+	// runs the one queued last first.
+	struct Row
+	{
+		char const* m_szWhy;
+		unsigned m_uTargets;
+		bool m_bAllRequired;
+		bool m_bStopOnFirst;
+		std::vector<std::string> m_asFrames; // per frame: one letter per target, a switch before
+		std::vector<std::string> m_asFired;
+	};
+	Row const rows[] = {
+		{"in, stays, out", 1, false, false, {"o", "i", "i", "o", "o"}, {"", "isin,enters", "isin", "leaves", ""}},
+		{"once only: nothing after the first entry", 1, false, true, {"i", "i", "o", "i"}, {"isin,enters", "", "", ""}},
+		{"an empty list detects when all are required", 0, true, false, {"", ""}, {"isin,enters", "isin"}},
+		{"an empty list never detects otherwise", 0, false, false, {"", ""}, {"", ""}},
+		{"all required: enters with the second, leaves with either", 2, true, false, {"io", "ii", "oi"},
+			{"", "isin,enters", "leaves"}},
+		{"any one: enters with the first", 2, false, false, {"io", "ii", "oo"}, {"isin,enters", "isin", "leaves"}},
+		{"off while inside: no leaves; on again inside: only is-in", 1, false, false, {"i", "-i", "+i"},
+			{"isin,enters", "", "isin"}},
+		{"off while inside, left meanwhile: leaves when on again", 1, false, false, {"i", "-o", "+o"},
+			{"isin,enters", "", "leaves"}},
+		{"on the box's face is outside", 1, false, false, {"f", "i"}, {"", "isin,enters"}},
+	};
+	for (Row const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oSLogicScene scene;
+		oCDetectorGo& detector = scene.Add<oCDetectorGo>("Detector");
+		detector.SetInitialPos(oCVec3(10.f, 0.f, 0.f));
+		detector.GrabExtent().SetBox(oCVec3(1.f, 1.f, 1.f));
+		detector.m_bAllTargetsRequired = row.m_bAllRequired;
+		detector.m_bStopOnFirstDetection = row.m_bStopOnFirst;
+		std::vector<oCDummyGo*> targets;
+		for (unsigned t = 0; t < row.m_uTargets; ++t)
+		{
+			std::string const name = "Target" + std::to_string(t);
+			targets.push_back(&scene.Add<oCDummyGo>(name.c_str()));
+			detector.m_oTargets.AddTargetName(oCTStr<char>(name.c_str()));
+		}
+		oTestAddLog(detector.m_oCallTargetEnters, "enters");
+		oTestAddLog(detector.m_oCallTargetIsIn, "isin");
+		oTestAddLog(detector.m_oCallTargetLeaves, "leaves");
+		scene.Start();
+		scene.Log();
+		for (size_t f = 0; f < row.m_asFrames.size(); ++f)
+		{
+			std::string places = row.m_asFrames[f];
+			if (!places.empty() && (places[0] == '-' || places[0] == '+'))
+			{
+				if (places[0] == '-')
+					detector.Sc_DisableDetection();
+				else
+					detector.Sc_EnableDetection();
+				places.erase(0, 1);
+			}
+			for (size_t t = 0; t < places.size(); ++t)
+				targets[t]->SetPos(places[t] == 'i' ? oCVec3(10.5f, 0.f, 0.f) : places[t] == 'f' ? oCVec3(11.f, 0.f, 0.f)
+																								 : oCVec3(0.f, 0.f, 0.f));
+			scene.m_oRun.Step(c_fTick);
+			EXPECT_EQ(scene.Tags(), row.m_asFired[f]) << "frame " << f;
+		}
+		scene.m_oRun.Stop();
+		EXPECT_FALSE(detector.IsDetectionEnabled()) << "off at stop";
 	}
 }

@@ -103,6 +103,12 @@ namespace oMac
 		// A window close is a request to the engine, never a quit by itself.
 		SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
 		SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+		// The input module releases every key and button itself while the
+		// game has no focus (oPlatform::HasFocus). SDL's own rule drops pad
+		// presses whenever no window holds its keyboard focus, which a
+		// window may lack while the game counts as focused (an offscreen or
+		// window-manager-less display): pads went dead while keys worked.
+		SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
 		if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0)
 		{
 			fprintf(stderr, "SDL start-up failed: %s\n", SDL_GetError());

@@ -22,6 +22,21 @@ namespace
 		return info ? oK7KindCast<oCK7GameScene>(info->m_pScene) : nullptr;
 	}
 
+	// The pointed object's name, "<Not set>" while unresolved.
+	void oK7CallTargetName(oIGoPtr const& ptr, oCTString<char>& out)
+	{
+		oCGameObject const* target = ptr.GetResolved();
+		out = target ? oCTString<char>(target->GetGoName()) : oCTString<char>(oCTStrLiteral<char>("<Not set>"));
+	}
+
+	// The pointer checked on behalf of the object whose signal holds the call.
+	void oK7CallCheckTarget(oIGameCall const& call, oIGoPtr const& ptr, oSGameCheck::EType type, oCGameReport& report, oIGameAtom const* atom)
+	{
+		if (!atom && call.GetSignal())
+			atom = call.GetSignal()->TryGetGoPtrOwnerAsGameAtom();
+		ptr.GameCheck(type, report, atom, 0);
+	}
+
 	bool oK7CallSerializeFlags(oISerializer& s, bool* flags, unsigned count)
 	{
 		unsigned read = 0;
@@ -142,11 +157,7 @@ bool oCK7LoadLevelGameCall::Serialize(oISerializer& s)
 	return minor < 1 || m_oCheckPoint.Serialize(s, "m_oCheckPoint");
 }
 
-void oCK7LoadLevelGameCall::BuildShortName(oCTString<char>& out) const
-{
-	oCGameObject const* target = m_oCheckPoint.GetResolved();
-	out = target ? oCTString<char>(target->GetGoName()) : oCTString<char>(oCTStrLiteral<char>("<Not set>"));
-}
+void oCK7LoadLevelGameCall::BuildShortName(oCTString<char>& out) const { oK7CallTargetName(m_oCheckPoint, out); }
 
 void oCK7LoadLevelGameCall::OnGameRegister() { m_oCheckPoint._TryToResolve(oSGoPtrResolvingChangeReason::OwnerRegistration); }
 void oCK7LoadLevelGameCall::OnPostGameRegister() { m_oCheckPoint.SceneChanged(); }
@@ -154,33 +165,23 @@ void oCK7LoadLevelGameCall::OnGameUnregister() { m_oCheckPoint.Unresolve(); }
 
 void oCK7LoadLevelGameCall::GameCheck(oSGameCheck::EType type, oCGameReport& report, oIGameAtom const* atom) const
 {
-	if (!atom && GetSignal())
-		atom = GetSignal()->TryGetGoPtrOwnerAsGameAtom();
-	m_oCheckPoint.GameCheck(type, report, atom, 0);
+	oK7CallCheckTarget(*this, m_oCheckPoint, type, report, atom);
 }
 
 void oCK7LoadLevelGameCall::Call()
 {
 	oCK7GameScene* scene = oK7CallScene(*this);
-	oCEntitySpawnerGo* spawner = m_oCheckPoint.Get();
-	oCEntity* entity = spawner ? spawner->GetEntity() : nullptr;
-	if (!scene || !entity)
-		return;
-	for (oIEntityCpnt* cpnt : entity->GetComponents())
-		if (oCK7EntityCpntCheckpoint* checkpoint = oK7KindCast<oCK7EntityCpntCheckpoint>(cpnt))
-		{
-			ExecuteLevelChange(*scene, *checkpoint);
-			return;
-		}
+	if (oCK7EntityCpntCheckpoint* checkpoint = oCK7EntityCpntCheckpoint::TryFindOn(m_oCheckPoint.Get()); scene && checkpoint)
+		ExecuteLevelChange(*scene, *checkpoint);
 }
 
-void oCK7LoadLevelGameCall::ExecuteLevelChange(oCK7GameScene& scene, oCK7EntityCpntCheckpoint& checkpoint)
+bool oCK7LoadLevelGameCall::ExecuteLevelChange(oCK7GameScene& scene, oCK7EntityCpntCheckpoint& checkpoint)
 {
 	oIEntityCpntSettings const* base = checkpoint.GetSettings();
 	oCK7EntityCpntCheckpointSettings const* settings =
 		base && base->GetMetaClass()->IsKindOf(*oCTRegisterClass<oCK7EntityCpntCheckpointSettings>::MetaClass()) ? static_cast<oCK7EntityCpntCheckpointSettings const*>(base) : nullptr;
 	if (!settings || settings->m_oLevel.IsEmpty())
-		return;
+		return false;
 	scene.AsyncChangeMasterLevelWithLoadingScreen(settings->m_oLevel);
 	// The activation must not save: requests off meanwhile, then back as
 	// they were (a caller that had them off keeps them off).
@@ -193,4 +194,35 @@ void oCK7LoadLevelGameCall::ExecuteLevelChange(oCK7GameScene& scene, oCK7EntityC
 	scene.m_bCheckpointFromLevelChange = false;
 	if (saves)
 		saves->m_bRequestsEnabled = enabled;
+	return true;
+}
+
+// --- camp -------------------------------------------------------------------------------------
+
+void oCK7LoadCampGameCall::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetVersion(oCVersion(1, 1));
+	meta.SetLabel(oCTStrLiteral<char>("Tarn Load Camp Game Call"));
+	meta.SetIcon(oIcons::Level);
+	oREGISTER_ATTRIBUTE(meta, oCK7LoadCampGameCall, m_oCamp, c_uCampAttributeId);
+}
+oREGISTER_CLASS(oCK7LoadCampGameCall)
+
+bool oCK7LoadCampGameCall::Serialize(oISerializer& s) { return oIGameCall::Serialize(s) && m_oCamp.Serialize(s, "m_oCamp"); }
+
+void oCK7LoadCampGameCall::BuildShortName(oCTString<char>& out) const { oK7CallTargetName(m_oCamp, out); }
+
+void oCK7LoadCampGameCall::OnGameRegister() { m_oCamp._TryToResolve(oSGoPtrResolvingChangeReason::OwnerRegistration); }
+void oCK7LoadCampGameCall::OnPostGameRegister() { m_oCamp.SceneChanged(); }
+void oCK7LoadCampGameCall::OnGameUnregister() { m_oCamp.Unresolve(); }
+
+void oCK7LoadCampGameCall::GameCheck(oSGameCheck::EType type, oCGameReport& report, oIGameAtom const* atom) const
+{
+	oK7CallCheckTarget(*this, m_oCamp, type, report, atom);
+}
+
+void oCK7LoadCampGameCall::Call()
+{
+	if (oCK7CampAreaGo* camp = m_oCamp.Get())
+		camp->EnterCamp();
 }

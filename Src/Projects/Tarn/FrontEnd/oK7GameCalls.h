@@ -1,7 +1,7 @@
 #pragma once
 // The designers' game calls on the progression and the level flow: advance
 // an achievement, make shop items purchasable, unlock world-map chapters,
-// send the heroes to a checkpoint of another level. Each finds the game
+// send the heroes to a checkpoint of another level, enter a camp. Each finds the game
 // scene through what fired it and quietly does nothing when a target is
 // missing (no scene, unresolved pointer, no entity, no checkpoint, no level).
 //
@@ -13,9 +13,8 @@
 #include "Engine/Calls/oGameCall.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "Tarn/FrontEnd/oK7PlayerProgression.h"
+#include "Tarn/World/oK7WorldObjects.h"
 
-class oCEntitySpawnerGo;
-class oCK7EntityCpntCheckpoint;
 class oCK7GameScene;
 
 // Advances the achievement of that row: completes a flag, adds 1 to a counter.
@@ -77,9 +76,29 @@ public:
 
 	// The master level becomes the checkpoint's level behind the loading
 	// screen, and the checkpoint the current one without a save (requests
-	// disabled meanwhile, then as they were). Nothing without a level.
-	static void ExecuteLevelChange(oCK7GameScene& scene, oCK7EntityCpntCheckpoint& checkpoint);
+	// disabled meanwhile, then as they were). Nothing without a level
+	// (false).
+	static bool ExecuteLevelChange(oCK7GameScene& scene, oCK7EntityCpntCheckpoint& checkpoint);
 
 	oCResourceRef m_rLevel; // stored, unused by Call
 	oCTGoPtrImpl<oCEntitySpawnerGo> m_oCheckPoint{*this, oSGoPtrContext::Default};
+};
+
+// Enters the camp it points at.
+class oCK7LoadCampGameCall : public oIGameCall
+{
+	oREFLECTED_VIRTUAL_CLASS(oCK7LoadCampGameCall, oIGameCall, 299520642)
+public:
+	static constexpr unsigned c_uCampAttributeId = 295370889;
+
+	bool Serialize(oISerializer& s) override;
+	// "<Not set>" while the camp is unresolved.
+	void BuildShortName(oCTString<char>& out) const override;
+	void Call() override;
+	void GameCheck(oSGameCheck::EType type, oCGameReport& report, oIGameAtom const* atom) const override;
+	void OnGameRegister() override;
+	void OnPostGameRegister() override;
+	void OnGameUnregister() override;
+
+	oCTGoPtrImpl<oCK7CampAreaGo> m_oCamp{*this, oSGoPtrContext::Default};
 };

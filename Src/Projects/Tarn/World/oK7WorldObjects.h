@@ -12,7 +12,11 @@
 // Main thread only.
 
 #include "Basis/oGameScene.h"
+#include "Engine/Objects/oImmaterialGo.h"
+#include "Engine/Pointers/oGoPtr.h"
 #include "GameEntity/oEntityCpnt.h"
+#include "GameEntity/oEntitySpawnerGo.h"
+#include "GameEntity/Spawning/oEntityLocators.h"
 #include "Kernel/Runtime/oSignal.h"
 #include "Math/Vectors/oMatrix.h"
 #include "Resource/oResourceRef.h"
@@ -20,19 +24,29 @@
 
 class oCEntity;
 
+// Stored (minor 2): the settings base, the spawn locator (from minor 1),
+// the level (from minor 2). The spawn point is the entity's placement yet:
+// the locator is kept, registered and stored.
 class oCK7EntityCpntCheckpointSettings : public oIEntityCpntSettings
 {
-	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntCheckpointSettings, oIEntityCpntSettings, 0x0E83E130)
+	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntCheckpointSettings, oIEntityCpntSettings, 275924806)
 public:
-	oCK7EntityCpntCheckpointSettings() = default;
+	static constexpr unsigned c_uMinor = 2;
+
+	oCK7EntityCpntCheckpointSettings();
 	oIMetaClass const* GetCpntMetaClass() const override;
+	bool Serialize(oISerializer& s) override;
+	void OnGameRegister(oCEntitySettings& owner) override;
+	void OnGameUnregister(oCEntitySettings& owner) override;
+	int GetDisplayPriority() const override { return 1000; }
 
 	oCResourceRef m_oLevel; // the level the checkpoint belongs to
+	oC3dGraphicObjectCpntLocator m_oSpawnLocator;
 };
 
 class oCK7EntityCpntCheckpoint : public oIEntityCpnt
 {
-	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntCheckpoint, oIEntityCpnt, 0x0E83E131)
+	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntCheckpoint, oIEntityCpnt, 275924809)
 public:
 	oCK7EntityCpntCheckpoint() = default;
 
@@ -41,6 +55,8 @@ public:
 	void ComputeCheckPointSpawnPos(oCMatrix4& matrix) const;
 	// Whether the scene was restoring a save when it last activated.
 	bool WasRestoringSave() const { return m_bRestoringSave; }
+	// The first checkpoint of the spawner's live entity, or null.
+	static oCK7EntityCpntCheckpoint* TryFindOn(oCEntitySpawnerGo const* spawner);
 	// A checkpoint that goes stops being the scene's current one.
 	void Destroy() override;
 
@@ -95,11 +111,15 @@ public:
 	unsigned m_auCounts[6][3] = {};
 };
 
-// A camp: its chapter, its best score and the thresholds of its medals.
-class oCK7CampAreaGo
+// A camp, the level object of a timed challenge: its chapter, its best
+// score and the thresholds of its medals, and the spawner whose entity's
+// checkpoint enters it. Only entering and what the scene reads are built;
+// the rest of its operations are recorded (m_oCalls). Its stored form is
+// that of a game object yet: nothing of the camp is read from a level.
+class oCK7CampAreaGo : public oIImmaterialGo
 {
+	oREFLECTED_VIRTUAL_CLASS(oCK7CampAreaGo, oIImmaterialGo, 293894337)
 public:
-	static constexpr unsigned c_uClassId = 0x118478C1;
 	enum EMedal : unsigned
 	{
 		Bronze = 0,
@@ -107,12 +127,32 @@ public:
 		Gold = 2,
 	};
 
+	oCK7CampAreaGo() = default;
+	// Resolves the entry spawner and joins the scene's camps.
+	void OnGameRegister() override;
+	void OnPostGameRegister() override;
+	void OnGameUnregister() override;
+
+	// Through the entry spawner's checkpoint: the master level becomes the
+	// checkpoint's level, the checkpoint the current one without a save,
+	// then a fresh run starts inside and the camp is the scene's current
+	// one. Nothing at all without a spawner, entity, checkpoint or level.
+	void EnterCamp();
 	void ShowCampScoring() { m_oCalls.Add("ShowCampScoring"); }
-	void ExitCamp(bool flag) { m_oCalls.Add("ExitCamp", flag ? 1.f : 0.f); }
-	void ExitWithoutChangingLevel() { m_oCalls.Add("ExitWithoutChangingLevel"); }
+	void ExitCamp(bool flag)
+	{
+		m_bInCamp = false;
+		m_oCalls.Add("ExitCamp", flag ? 1.f : 0.f);
+	}
+	void ExitWithoutChangingLevel()
+	{
+		m_bInCamp = false;
+		m_oCalls.Add("ExitWithoutChangingLevel");
+	}
 	void Reset()
 	{
 		m_uHighScore = 0;
+		m_fElapsedTime = 0.f;
 		m_oCalls.Add("Reset");
 	}
 	// A medal is won with a high score strictly above its threshold.
@@ -125,6 +165,9 @@ public:
 	unsigned m_uChapter = 0;
 	unsigned m_uHighScore = 0;
 	unsigned m_auThresholds[3] = {100, 200, 300}; // bronze, silver, gold
+	oCTGoPtr<oCEntitySpawnerGo> m_oEntrySpawner{*this, oSGoPtrContext::Default};
+	float m_fElapsedTime = 0.f; // seconds of the current run
+	bool m_bInCamp = false;
 	oCK7CallRecord m_oCalls;
 };
 
