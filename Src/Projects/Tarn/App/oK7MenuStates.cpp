@@ -31,8 +31,6 @@ oREGISTER_CLASS(oCK7PauseMenuGs)
 void oCK7PauseMenuGs::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Tarn pause menu")); }
 oREGISTER_CLASS(oCK7GameMenuGs)
 void oCK7GameMenuGs::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Tarn game menu")); }
-oREGISTER_CLASS(oCK7ModalSystemMessageGs)
-void oCK7ModalSystemMessageGs::StaticConstructor(oCMetaClass&) {}
 
 namespace
 {
@@ -397,15 +395,4 @@ void oCK7GameMenuGs::_OnElement(oC2dElementEvent& event)
 {
 	if (event.GetId() == oCTStrLiteral<char>("CLOSE"))
 		AskPopThisStateRec();
-}
-
-// --- system message ----------------------------------------------------------------------------
-
-void oCK7ModalSystemMessageGs::OnEnter(oSTime const& time)
-{
-	oCModalSystemMessageGs::OnEnter(time);
-	if (m_bHideBackInput)
-		if (oCUIWindow* screen = GetScreen())
-			if (oCUIWindow* hint = screen->FindChildByIdentifierRec(oCTStrLiteral<char>("BACK_INPUT")))
-				hint->_SetVisible(false, true);
 }

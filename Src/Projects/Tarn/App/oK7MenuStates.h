@@ -14,8 +14,6 @@
 //   it, "OPTIONS" opens the options screen (its own screen hidden
 //   meanwhile), "BACK_TO_MENU" closes play too.
 // - oCK7GameMenuGs: a panel over play closed by its own keys or Cancel.
-// - oCK7ModalSystemMessageGs: the system message with its back-input hint
-//   that the creator may hide.
 //
 //     oCK7MainMenuGs* menu = oNew<oCK7MainMenuGs>();
 //     root.PushChildState(*menu);
@@ -24,6 +22,7 @@
 
 #include "ConsolesEngine/oGameMainMenuGs.h"
 #include "ConsolesEngine/oModalSystemMessageGs.h"
+#include "Tarn/FrontEnd/Menus/oK7ModalSystemMessageGs.h"
 #include "Resource/oResourceRef.h"
 #include "Tarn/FrontEnd/oK7MenuNavigation.h"
 
@@ -129,14 +128,4 @@ private:
 
 	oCK7MenuScreen m_oScreen;
 	bool m_bFirstUpdate = true;
-};
-
-class oCK7ModalSystemMessageGs : public oCModalSystemMessageGs
-{
-	oREFLECTED_VIRTUAL_CLASS(oCK7ModalSystemMessageGs, oCModalSystemMessageGs, 0x11C4FFC8)
-public:
-	void OnEnter(oSTime const& time) override;
-
-	// Set before the push: the "BACK_INPUT" hint hidden.
-	bool m_bHideBackInput = false;
 };
