@@ -27,6 +27,7 @@
 #include "Tarn/App/oK7MenuStates.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
+#include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
 #include "Tarn/Render/oK7RenderPipeline.h"
 #include "ConsolesEngine/oEngagementGs.h"
 #include "VideoGame/oVideoGs.h"
@@ -208,6 +209,9 @@ namespace
 				else
 					_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN), ++m_uStep;
 			}
+			else if (dynamic_cast<oCK7StateMenu*>(&top) && since == 30)
+				// The new-game chain: Medium, the costumes shown, one player.
+				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
 			else if (dynamic_cast<oCK7PlayGs*>(&top) && since == 60)
 				_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
 			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && m_uStep < 3 && _Watch(since, s_oIdle.m_oPause))

@@ -32,5 +32,8 @@ void oCK7ModalSystemMessageGs::OnEnter(oSTime const& time)
 	oCK7RootGs* root = game ? static_cast<oCK7RootGs*>(game->GetStateStack().FindTopMostOfKind(*oCTRegisterClass<oCK7RootGs>::MetaClass())) : nullptr;
 	oCUIPicture* background = oK7FindWidget<oCUIPicture>(screen, "MAIN_BG");
 	if (root && background && root->GetRootSettingsGo())
+	{
 		background->SetTexture(root->GetRootSettingsGo()->GetInGameBg().m_pResource);
+		background->SetColor(oColors::White);
+	}
 }

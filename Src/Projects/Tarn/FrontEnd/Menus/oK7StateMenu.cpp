@@ -67,6 +67,7 @@ void oCK7StateMenu::OnEnter(oSTime const& time)
 		if (black && background && settings)
 		{
 			background->SetTexture(settings->GetInGameBg().m_pResource);
+			background->SetColor(oColors::White);
 			black->HideRightNow();
 		}
 	}
