@@ -5,8 +5,8 @@
 // clips skipped with Space once it may be (after 1 s), the press-start
 // screen answered with Return, "Play" of the main menu taken with Return,
 // and Return on each screen of the new-game chain (Medium, the costumes
-// shown, one player). The play state starts the first play level behind
-// the loading screen; 120 frames later the frame is
+// shown, one player); the chain leaves, the main menu is on top a frame,
+// and the play state starts the first play level behind the loading screen; 120 frames later the frame is
 // read back (no GL error) and matches Data/MainRoad.png (within 3 a channel,
 // at most 0.5 % of pixels off; rewritten only on purpose with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='MainRoad.*'
@@ -294,7 +294,7 @@ namespace
 		EXPECT_EQ(s_oRoad.m_uIntros, 4u);
 		EXPECT_EQ(s_oRoad.m_aiRootStates, (std::vector<int>{0, 1, 3, 4, 5, 6, 7}));
 		std::vector<std::string> const expected = {"intro playing", "intro playing", "intro playing", "intro playing", "press start", "main menu",
-			"difficulty", "costumes", "lobby", "play", "pause menu", "options", "pause menu", "main menu again", "options", "main menu again", "credits", "main menu again",
+			"difficulty", "costumes", "lobby", "main menu", "play", "pause menu", "options", "pause menu", "main menu again", "options", "main menu again", "credits", "main menu again",
 			"new game question", "main menu again"};
 		EXPECT_EQ(s_oRoad.m_asTrace, expected);
 		EXPECT_EQ(run.m_uGlErrors, 0u);

@@ -342,7 +342,7 @@ namespace
 // The game at the harness's display size.
 class oCSelectionTestGame : public oCK7Game
 {
-	oREFLECTED_VIRTUAL_CLASS(oCSelectionTestGame, oCK7Game, 0x7E5A0119)
+	oREFLECTED_VIRTUAL_CLASS(oCSelectionTestGame, oCK7Game, 0x7E5A0D10)
 public:
 	void PreModuleInitialization(oIGameState& root) override
 	{

@@ -25,6 +25,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/K7RenderSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7RootGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7RootSettingGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7SelectionStates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7SettingsProfile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7ShowWindowDescCineBloc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainMenu.cpp

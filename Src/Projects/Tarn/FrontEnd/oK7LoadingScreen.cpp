@@ -171,6 +171,7 @@ bool oCK7LoadingScreen::UpdateLoadProgress(oSTime const& time)
 		m_bShown = true;
 		if (m_pWindow)
 			m_pWindow->_SetVisible(true, true);
+		m_iLoadStart = m_pClock->GetUpTime();
 		if (!m_bUseLaunchCall)
 			_LoadingStarted();
 		else if (!m_oLaunch.IsEmpty())
@@ -188,10 +189,13 @@ bool oCK7LoadingScreen::UpdateLoadProgress(oSTime const& time)
 
 void oCK7LoadingScreen::_StartWaiting(oSTime const&)
 {
-	long long const start = m_pClock->GetUpTime();
+	// The hold counts from the load's start, wherever it ran.
 	if (m_bUseLaunchCall)
+	{
+		m_iLoadStart = m_pClock->GetUpTime();
 		_LoadingStarted();
-	long long const end = start + m_iMinSyncDisplayTime;
+	}
+	long long const end = m_iLoadStart + m_iMinSyncDisplayTime;
 	long long const now = m_pClock->GetUpTime();
 	if (now < end)
 		m_pClock->Sleep(end - now);

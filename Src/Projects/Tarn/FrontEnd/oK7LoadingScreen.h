@@ -19,7 +19,8 @@
 //
 // Synchronous: past the start delay (fade time + 0.1 s) the started call
 // loads, the screen held until 0.5 s after the load began (a sleep on the
-// screen's clock), then it ends. Asynchronous: the owner reports the end.
+// screen's clock, CLOCK_MONOTONIC unless SetClock gave another), then it
+// ends. Asynchronous: the owner reports the end.
 // With the launch call, the load-started call runs at every update from the
 // end of the fade-in while the ready flag is set, until the owner ends the
 // loading. While a blocking load reports progress the render window's
@@ -119,5 +120,6 @@ private:
 	bool m_bBlackBackground = false;
 	bool m_bProgressConnected = false;
 	float m_fStartDelay = 0.f;
+	long long m_iLoadStart = 0;                   // microseconds on the screen's clock
 	oCK7RootSettingGo* m_pRootSettings = nullptr; // not owned
 };
