@@ -17,6 +17,7 @@
 #include "Files/oConfigFile.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
 #include "Resource/oArchive.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,7 +65,7 @@ namespace
 		{
 			static bool const hooked = [] {
 				oCGlobalFunction::Sort();
-				oCGlobalFunction::InvokeAll(true, 3700, 7001);
+				oCGlobalFunction::InvokeAll(true, oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 				return true;
 			}();
 			(void)hooked;

@@ -15,6 +15,7 @@
 #include "Kernel/Platform/oPath.h"
 #include "Resource/oArchive.h"
 #include "Resource/oLibrary.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 class oCBenchResource : public oIResource
 {
@@ -30,7 +31,7 @@ static oCTLibrary<oCBenchResource> g_oBenchResourceLibrary(true);
 
 static void BM_ResourceRequestAmongResident(benchmark::State& state)
 {
-	oCGlobalFunction::StartOnce(3700, 7001);
+	oCGlobalFunction::StartOnce(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 	unsigned const count = unsigned(state.range(0));
 	oCArchive* archive = g_oArchiveManager._CreateArchive(oCTStrLiteral<char>("Bench"), false);
 	archive->_SetMainDirectory(oCTStrLiteral<char>("/nonexistent/Bench/"));

@@ -3,6 +3,7 @@
 // as the tests' environment does, for benchmarks that make reflected objects.
 
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 inline void oBenchStartupHooks()
 {
@@ -11,5 +12,5 @@ inline void oBenchStartupHooks()
 		return;
 	s_bDone = true;
 	oCGlobalFunction::Sort();
-	oCGlobalFunction::InvokeAll(true, 3700, 7001);
+	oCGlobalFunction::InvokeAll(true, oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 }

@@ -16,6 +16,7 @@
 #include "Render/Module/oRenderModule.h"
 #include "Render/Module/oRenderStates.h"
 #include "Render/Shaders/oShader.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 namespace
 {
@@ -24,7 +25,7 @@ namespace
 		oSRegistry()
 		{
 			oCGlobalFunction::Sort();
-			oCGlobalFunction::InvokeAll(true, 3700, 7001);
+			oCGlobalFunction::InvokeAll(true, oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 		}
 	};
 	void StartRegistry() { static oSRegistry s_oRegistry; }

@@ -15,6 +15,7 @@
 #include <new>
 
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 inline std::atomic<bool> g_bBenchCounting{false};
 inline std::atomic<unsigned long> g_uBenchAllocations{0};
@@ -41,5 +42,5 @@ inline void oEntityBenchStart()
 {
 	oCGlobalFunction::StartOnce(10000, 10000);
 	oCGlobalFunction::Sort();
-	oCGlobalFunction::InvokeAll(true, 3700, 7001);
+	oCGlobalFunction::InvokeAll(true, oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 }

@@ -15,6 +15,7 @@
 #include "Render/2d/oFont.h"
 #include "Render/Materials/oTexture.h"
 #include "Support/CountingNew.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 namespace
 {
@@ -46,7 +47,7 @@ namespace
 		oSFontBench()
 		{
 			oCGlobalFunction::Sort();
-			oCGlobalFunction::InvokeAll(true, 3700, 7001);
+			oCGlobalFunction::InvokeAll(true, oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 			m_pPage = oCTexture::RequestEmpty(oCUInt2(256, 256), oCRscRequest(0));
 			m_pPage->InstallResource();
 			m_pFont = oCFont::Request(c_rrDynamicResourceRef, oCRscRequest(0));

@@ -24,6 +24,7 @@
 #include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oMetaClass.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 class oCBenchSpawnCpntSettings : public oIEntityCpntSettings
 {
@@ -72,7 +73,7 @@ namespace
 		oCMemoryBinaryStream*& bytes = s_apBytes[spawners][objects > 1000];
 		if (bytes)
 			return *bytes;
-		oCGlobalFunction::StartOnce(3700, 7001);
+		oCGlobalFunction::StartOnce(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 		bytes = new oCMemoryBinaryStream();
 		oCGameLevel level;
 		char name[24];

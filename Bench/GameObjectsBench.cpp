@@ -7,6 +7,7 @@
 #include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oMetaClass.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +27,7 @@ namespace
 
 	void _Start()
 	{
-		oCGlobalFunction::StartOnce(3700, 7001);
+		oCGlobalFunction::StartOnce(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 	}
 
 	std::string _Name(unsigned i)

@@ -19,6 +19,7 @@
 #include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oMetaClass.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -78,7 +79,7 @@ namespace
 
 		oSSaveBenchWorld()
 		{
-			oCGlobalFunction::StartOnce(3700, 7001);
+			oCGlobalFunction::StartOnce(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 			m_pLevel = &m_oScene.GrabStreamer().AddStreamedLevel("Town", oCResourceRef("Levels", "Town.level.ot")).GrabLevel();
 			std::vector<std::pair<oCMonoStateStoreGo*, oCSaveBenchGo*>> pairs;
 			for (unsigned i = 0; i < c_uEntries; ++i)

@@ -30,6 +30,7 @@
 #include "Engine/Objects/oGameObject.h"
 #include "Engine/Scene/oGameScene.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 namespace
 {
@@ -46,7 +47,7 @@ namespace
 
 	void oStart()
 	{
-		oCGlobalFunction::StartOnce(3700, 7001);
+		oCGlobalFunction::StartOnce(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 	}
 
 	void oFill(oCGameLevel& level, unsigned count)

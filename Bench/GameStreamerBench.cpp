@@ -36,6 +36,7 @@
 #include "Resource/oArchive.h"
 #include "Reflection/oMetaClass.h"
 #include "Resource/oLibrary.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 namespace
 {
@@ -91,7 +92,7 @@ namespace
 	bool oOpenFolder()
 	{
 		static bool const s_bReady = [] {
-			oCGlobalFunction::StartOnce(3700, 7001);
+			oCGlobalFunction::StartOnce(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 			char pattern[] = "/tmp/tarn-streamer-bench-XXXXXX";
 			if (!mkdtemp(pattern))
 				return false;

@@ -9,6 +9,7 @@
 #include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oRegisterMember.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +33,7 @@ namespace
 	// Before any scene or level is built: the metaclasses they use.
 	struct oSBenchStart
 	{
-		oSBenchStart() { oCGlobalFunction::StartOnce(3700, 7001); }
+		oSBenchStart() { oCGlobalFunction::StartOnce(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst); }
 	};
 
 	// "Door" and "Caller" in one registered level; the probe belongs to Caller.

@@ -37,6 +37,7 @@
 #include "Render/Shaders/oShader.h"
 #include "Render/Materials/oTexture.h"
 #include "Resource/oArchive.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 class oCGlBenchContext
 {
@@ -49,7 +50,7 @@ public:
 		mallopt(M_TRIM_THRESHOLD, 1 << 30);
 		mallopt(M_MMAP_THRESHOLD, 1 << 30);
 		oCGlobalFunction::Sort();
-		oCGlobalFunction::InvokeAll(true, 3700, 7001);
+		oCGlobalFunction::InvokeAll(true, oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 		oMac::PreMain();
 		m_pWindow = new oCGlRenderWindow();
 		if (!m_pWindow->Create(nullptr, oCUInt2(64, 32), false, oCTStr<char>(), false, false))

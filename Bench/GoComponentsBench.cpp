@@ -5,6 +5,7 @@
 #include "Engine/Objects/oGameObject.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oMetaClass.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,7 +46,7 @@ namespace
 
 		explicit oSBenchObjects(bool follow)
 		{
-			oCGlobalFunction::StartOnce(3700, 7001);
+			oCGlobalFunction::StartOnce(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 			m_apObjects.reserve(c_uObjects);
 			m_apFollowers.reserve(c_uObjects * c_uComponentsPerObject);
 			for (unsigned i = 0; i < c_uObjects; ++i)

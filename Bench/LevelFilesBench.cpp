@@ -21,6 +21,7 @@
 #include "Engine/Scene/oGameStream.h"
 #include "Engine/Scene/oLevelId.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 class oCLevelBenchGo : public oCGameObject
 {
@@ -49,7 +50,7 @@ namespace
 		static std::string s_sPath;
 		if (s_sPath.empty())
 		{
-			oCGlobalFunction::StartOnce(3700, 7001);
+			oCGlobalFunction::StartOnce(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 			oCGameLevel level;
 			for (unsigned i = 0; i < c_uObjects; ++i)
 			{
@@ -100,7 +101,7 @@ namespace
 
 	void BM_FireSignal(benchmark::State& state)
 	{
-		oCGlobalFunction::StartOnce(3700, 7001);
+		oCGlobalFunction::StartOnce(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 		oCGameScene scene;
 		oCBenchOwner owner;
 		oCGameCallSignal signal(owner);

@@ -12,6 +12,7 @@
 #include "Render/Scene/oLight.h"
 #include "Render/Scene/oLightsParams.h"
 #include "Render/Materials/oMaterial.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 namespace
 {
@@ -20,7 +21,7 @@ namespace
 		oSRegistry()
 		{
 			oCGlobalFunction::Sort();
-			oCGlobalFunction::InvokeAll(true, 3700, 7001);
+			oCGlobalFunction::InvokeAll(true, oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 		}
 	};
 

@@ -17,6 +17,7 @@
 #include "Render/2d/oFont.h"
 #include "Render/Materials/oTexture.h"
 #include "Support/CountingNew.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 namespace
 {
@@ -52,7 +53,7 @@ namespace
 		oSMenu()
 		{
 			oCGlobalFunction::Sort();
-			oCGlobalFunction::InvokeAll(true, 3700, 7001);
+			oCGlobalFunction::InvokeAll(true, oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 			m_pBackdrop = Make(512, 512);
 			m_pFrame = Make(64, 64);
 			m_pIcons = Make(256, 256);

@@ -50,6 +50,7 @@
 #include "Render/Scene/oRenderCuller.h"
 #include "Render/Scene/oSceneGraph.h"
 #include "Threading/oTaskScheduler.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 #if defined(TARN_BENCH_TBB)
 #include <tbb/blocked_range.h>
@@ -346,7 +347,7 @@ namespace
 		{
 			static bool s_bStarted = [] {
 				oCGlobalFunction::Sort();
-				oCGlobalFunction::InvokeAll(true, 3700, 7001);
+				oCGlobalFunction::InvokeAll(true, oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 				return true;
 			}();
 			(void)s_bStarted;

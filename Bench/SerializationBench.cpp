@@ -16,6 +16,7 @@
 #include "Kernel/Runtime/oGlobalFunction.h"
 #include "Serialization/oBinarySerializer.h"
 #include "Serialization/oTextSerializer.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 class oCBenchLevelObject : public oISerializable
 {
@@ -91,7 +92,7 @@ namespace
 
 	void BM_SerializationSaveText(benchmark::State& state)
 	{
-		oCGlobalFunction::StartOnce(3700, 7001);
+		oCGlobalFunction::StartOnce(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 		oCBenchLevel level;
 		oBenchBuildLevel(level, unsigned(state.range(0)));
 		size_t bytes = 0;
@@ -106,7 +107,7 @@ namespace
 
 	void BM_SerializationLoadText(benchmark::State& state)
 	{
-		oCGlobalFunction::StartOnce(3700, 7001);
+		oCGlobalFunction::StartOnce(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 		oCBenchLevel level;
 		oBenchBuildLevel(level, unsigned(state.range(0)));
 		oCMemoryTextStream memory;
@@ -123,7 +124,7 @@ namespace
 
 	void BM_SerializationSaveBinary(benchmark::State& state)
 	{
-		oCGlobalFunction::StartOnce(3700, 7001);
+		oCGlobalFunction::StartOnce(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 		oCBenchLevel level;
 		oBenchBuildLevel(level, unsigned(state.range(0)));
 		size_t bytes = 0;
@@ -138,7 +139,7 @@ namespace
 
 	void BM_SerializationLoadBinary(benchmark::State& state)
 	{
-		oCGlobalFunction::StartOnce(3700, 7001);
+		oCGlobalFunction::StartOnce(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 		oCBenchLevel level;
 		oBenchBuildLevel(level, unsigned(state.range(0)));
 		oCMemoryBinaryStream memory;
@@ -170,7 +171,7 @@ namespace
 
 	void BM_ReferenceSaveJson(benchmark::State& state)
 	{
-		oCGlobalFunction::StartOnce(3700, 7001);
+		oCGlobalFunction::StartOnce(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 		oCBenchLevel level;
 		oBenchBuildLevel(level, unsigned(state.range(0)));
 		size_t bytes = 0;
@@ -235,7 +236,7 @@ namespace
 
 	void BM_ReferenceSaveBinary(benchmark::State& state)
 	{
-		oCGlobalFunction::StartOnce(3700, 7001);
+		oCGlobalFunction::StartOnce(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 		oCBenchLevel level;
 		oBenchBuildLevel(level, unsigned(state.range(0)));
 		std::vector<unsigned char> out;
@@ -251,7 +252,7 @@ namespace
 
 	void BM_ReferenceLoadBinary(benchmark::State& state)
 	{
-		oCGlobalFunction::StartOnce(3700, 7001);
+		oCGlobalFunction::StartOnce(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 		oCBenchLevel level;
 		oBenchBuildLevel(level, unsigned(state.range(0)));
 		std::vector<unsigned char> bytes;

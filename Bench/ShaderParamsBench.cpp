@@ -10,6 +10,7 @@
 
 #include "Kernel/Runtime/oGlobalFunction.h"
 #include "Render/Shaders/oShaderParamSet.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 namespace
 {
@@ -18,7 +19,7 @@ namespace
 		oSRegistry()
 		{
 			oCGlobalFunction::Sort();
-			oCGlobalFunction::InvokeAll(true, 3700, 7001);
+			oCGlobalFunction::InvokeAll(true, oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 		}
 	};
 	void StartRegistry() { static oSRegistry s_oRegistry; }

@@ -18,6 +18,7 @@
 #include "Spatial/oQuadricSimplify.h"
 #include "Spatial/oTriangleMesh.h"
 #include "Spatial/oTriangleMeshRayTree.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
@@ -342,7 +343,7 @@ namespace
 
 	void Read_Form(benchmark::State& state)
 	{
-		oCGlobalFunction::StartOnce(3700, 7001);
+		oCGlobalFunction::StartOnce(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 		unsigned const triangleForm = unsigned(state.range(0)), vertexForm = unsigned(state.range(1));
 		BenchHolder in;
 		BenchGrid(in.m_oMesh, 257);

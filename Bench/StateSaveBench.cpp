@@ -19,6 +19,7 @@
 #include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
 #include "Reflection/oMetaClass.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,7 +68,7 @@ namespace
 
 	void _Start()
 	{
-		oCGlobalFunction::StartOnce(3700, 7001);
+		oCGlobalFunction::StartOnce(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 	}
 
 	// One streamed level "Town" of count objects and 100 stores, each

@@ -40,12 +40,13 @@
 #include "Spatial/oTriangleMesh.h"
 #include "Support/CountingNew.h"
 #include "Support/SceneRunner.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 namespace
 {
 	constexpr unsigned c_uGeometries = 10;
 
-	void oStartHooks() { oCGlobalFunction::StartOnce(3700, 7001); }
+	void oStartHooks() { oCGlobalFunction::StartOnce(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst); }
 
 	std::vector<oCTResourcePtr<oCGeometry>> oMakeGeometries()
 	{

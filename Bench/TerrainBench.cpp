@@ -34,12 +34,13 @@
 #include "Spatial/oTriangleMesh.h"
 #include "Game/HmTestParts.h"
 #include "Support/TestGraphicLibraries.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 namespace
 {
 	constexpr unsigned c_uPoints = 256;
 
-	void oStartHooks() { oCGlobalFunction::StartOnce(3700, 7001); }
+	void oStartHooks() { oCGlobalFunction::StartOnce(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst); }
 
 	float oHeight(unsigned x, unsigned z) { return 3.f * std::sin(float(x) * 0.05f) * std::cos(float(z) * 0.04f); }
 

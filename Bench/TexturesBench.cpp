@@ -19,6 +19,7 @@
 #include "Render/Materials/oImage.h"
 #include "Render/Materials/oTexture.h"
 #include "Serialization/oSerializer.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 namespace
 {
@@ -28,7 +29,7 @@ namespace
 	{
 		static bool const s_bStarted = [] {
 			oCGlobalFunction::Sort();
-			oCGlobalFunction::InvokeAll(true, 3700, 7001);
+			oCGlobalFunction::InvokeAll(true, oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 			return true;
 		}();
 		(void)s_bStarted;

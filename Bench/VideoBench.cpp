@@ -31,6 +31,7 @@
 #include "Theora/oTheoraVideoDecoder.h"
 #include "Video/oVideo.h"
 #include "VideoGen/oVideoGen.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 namespace
 {
@@ -40,7 +41,7 @@ namespace
 	{
 		static bool const s_bStarted = [] {
 			oCGlobalFunction::Sort();
-			oCGlobalFunction::InvokeAll(true, 3700, 7001);
+			oCGlobalFunction::InvokeAll(true, oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 			oIVideoDecoder::RegisterImplementation(&_oNewTheoraVideoDecoder, oCTStrLiteral<char>(".ogv"), 0);
 			return true;
 		}();

@@ -10,9 +10,10 @@
 #include "Resource/oArchive.h"
 #include "Support/TestFiles.h"
 #include "Support/TestHooks.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 // The class registry: the bank resource names its cooked files.
-static ::testing::Environment* const g_pAudioBankFileHooks = ::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(3700, 7001));
+static ::testing::Environment* const g_pAudioBankFileHooks = ::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst));
 
 class AudioBankFile : public ::testing::Test
 {

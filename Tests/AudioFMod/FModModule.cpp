@@ -8,13 +8,14 @@
 #include "Kernel/Platform/oMac.h"
 
 #include "Support/TestHooks.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 #include <SDL.h>
 
 using namespace oFModTest;
 
 // The class registry, for the module's own class.
-static ::testing::Environment* const g_pFModModuleHooks = ::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(3700, 7001));
+static ::testing::Environment* const g_pFModModuleHooks = ::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst));
 
 class FModModule : public oCFModFixture
 {

@@ -1,4 +1,5 @@
 #include "Support/TestHooks.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 // The class registry (hooks 3700 to 7001) for every test of the module.
-static ::testing::Environment* const g_pCinematicTestEnvironment = ::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(3700, 7001));
+static ::testing::Environment* const g_pCinematicTestEnvironment = ::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst));

@@ -3,6 +3,7 @@
 #include "Kernel/Runtime/oGlobalFunction.h"
 #include "Render/Module/oRenderSettings.h"
 #include "Ui/oUIWindowMgr.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -136,11 +137,11 @@ namespace
 		void SetUp() override
 		{
 			oCGlobalFunction::Sort();
-			oCGlobalFunction::InvokeAll(true, 3700, 7001);
+			oCGlobalFunction::InvokeAll(true, oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 		}
 		void TearDown() override
 		{
-			oCGlobalFunction::InvokeAll(false, 3700, 7001);
+			oCGlobalFunction::InvokeAll(false, oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 			std::error_code error;
 			std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("TarnEngineTest-" + std::to_string(getpid())), error);
 		}

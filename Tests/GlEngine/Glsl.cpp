@@ -19,9 +19,10 @@
 #include "Support/GlTestContext.h"
 #include "Support/TestFiles.h"
 #include "Support/TestHooks.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 // The class registry: variants fill their uniform lists through it.
-static ::testing::Environment* const g_pGlslTestEnvironment = ::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(3700, 7001));
+static ::testing::Environment* const g_pGlslTestEnvironment = ::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst));
 
 namespace
 {

@@ -12,10 +12,11 @@
 #include "Render/Module/oRenderContext.h"
 #include "Render/Module/oRenderSettings.h"
 #include "Support/TestHooks.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 // The class registry: variants fill their uniform lists through it.
 static ::testing::Environment* const g_pParticleTestEnvironment =
-	::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(3700, 7001));
+	::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst));
 
 namespace
 {

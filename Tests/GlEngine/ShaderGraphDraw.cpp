@@ -13,6 +13,7 @@
 #include "Render/ShaderGraph/oShaderFxGraph.h"
 #include "Render/ShaderGraph/oShaderGraphNodes.h"
 #include "Support/TestHooks.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 // Shader graphs as pixel stages of the GL pipeline: a graph generated into
 // the ".gl.px" template is built from that source and drawn on a
@@ -22,7 +23,7 @@
 // stage that compiles and links with the default vertex stage. Regenerate with
 //     TARN_REGENERATE_GOLDENS=1 ./TestGlEngine --gtest_filter='ShaderGraphDraw.*'
 
-static ::testing::Environment* const g_pShaderGraphDrawEnvironment = ::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(3700, 7001));
+static ::testing::Environment* const g_pShaderGraphDrawEnvironment = ::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst));
 
 namespace
 {

@@ -3,6 +3,7 @@
 #include "Input/oInputKey.h"
 #include "Input/oInputKeyReflection.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -139,7 +140,7 @@ namespace
 
 	TEST(InputKeys, EventKindIsAReflectedEnumeration)
 	{
-		oCGlobalFunction::StartOnce(3700, 7001);
+		oCGlobalFunction::StartOnce(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 		oCEnumMetaClass const* meta = static_cast<oCEnumMetaClass const*>(oSTMetaTypeOf<oSInputKeyEventKind::EType>::Get());
 		ASSERT_NE(meta, nullptr);
 		EXPECT_STREQ(meta->GetName().Sz(), "oSInputKeyEventKind::EType");

@@ -8,6 +8,7 @@ target_link_libraries(TestKernel PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,RuntimeTe
 
 target_sources(TestKernel PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Runtime/RuntimeHooks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Runtime/RuntimeStartupOrder.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Runtime/RuntimeStateObject.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Runtime/RuntimeSync.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Runtime/RuntimeThread.cpp

@@ -14,6 +14,7 @@
 #include "Support/TestFiles.h"
 #include "Support/TestResourceRoot.h"
 #include "LocalizationTextsFixture.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 
 class oCLocalizationTestEnvironment : public ::testing::Environment
@@ -22,14 +23,14 @@ public:
 	void SetUp() override
 	{
 		oCGlobalFunction::Sort();
-		oCGlobalFunction::InvokeAll(true, 3700, 7001);
+		oCGlobalFunction::InvokeAll(true, oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 	}
 	void TearDown() override
 	{
 		g_oLibraryManager.ShutDown();
 		g_oArchiveManager.ShutDown();
 		oLocal::_ClearKinds();
-		oCGlobalFunction::InvokeAll(false, 3700, 7001);
+		oCGlobalFunction::InvokeAll(false, oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 	}
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 void oEnumStaticConstructor(oCEnumMetaClass& meta, oETestMode*)
 {
@@ -78,9 +79,9 @@ public:
 	void SetUp() override
 	{
 		oCGlobalFunction::Sort();
-		oCGlobalFunction::InvokeAll(true, 3700, 7001);
+		oCGlobalFunction::InvokeAll(true, oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 	}
-	void TearDown() override { oCGlobalFunction::InvokeAll(false, 3700, 7001); }
+	void TearDown() override { oCGlobalFunction::InvokeAll(false, oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst); }
 };
 
 static ::testing::Environment* const g_pReflectionTestEnvironment =

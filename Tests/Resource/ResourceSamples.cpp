@@ -8,6 +8,7 @@
 #include "Kernel/Runtime/oGlobalFunction.h"
 #include "Kernel/Platform/oPath.h"
 #include "Reflection/oMetaClass.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 oREGISTER_CLASS(oCTestTexture)
 
@@ -65,12 +66,12 @@ public:
 	void SetUp() override
 	{
 		oCGlobalFunction::Sort();
-		oCGlobalFunction::InvokeAll(true, 3700, 7001);
+		oCGlobalFunction::InvokeAll(true, oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 	}
 	void TearDown() override
 	{
 		oTestShutDownResources();
-		oCGlobalFunction::InvokeAll(false, 3700, 7001);
+		oCGlobalFunction::InvokeAll(false, oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 	}
 };
 

@@ -12,8 +12,9 @@
 #include "Support/TestFiles.h"
 #include "Support/TestHooks.h"
 #include "Support/TestSerialization.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
-static ::testing::Environment* const g_pScriptTestEnvironment = ::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(3700, 7001));
+static ::testing::Environment* const g_pScriptTestEnvironment = ::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst));
 
 namespace
 {

@@ -8,8 +8,9 @@
 #include "Reflection/oRegisterMember.h"
 #include "Support/TestHooks.h"
 #include "Support/TestResourceRoot.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
-static ::testing::Environment* const g_pScriptGameTestEnvironment = ::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(3700, 7001));
+static ::testing::Environment* const g_pScriptGameTestEnvironment = ::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst));
 
 std::string oScriptTestStr(oCTStr<char> const& text)
 {

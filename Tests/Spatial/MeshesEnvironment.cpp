@@ -2,12 +2,13 @@
 
 #include "Kernel/Runtime/oGlobalFunction.h"
 #include "MeshesTestSupport.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 class oCMeshesTestEnvironment : public ::testing::Environment
 {
 public:
-	void SetUp() override { oCGlobalFunction::StartOnce(3700, 7001); }
-	void TearDown() override { oCGlobalFunction::InvokeAll(false, 3700, 7001); }
+	void SetUp() override { oCGlobalFunction::StartOnce(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst); }
+	void TearDown() override { oCGlobalFunction::InvokeAll(false, oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst); }
 };
 
 static ::testing::Environment* const g_pMeshesTestEnvironment = ::testing::AddGlobalTestEnvironment(new oCMeshesTestEnvironment);

@@ -3,11 +3,12 @@
 // before the first test (as at program start) and stops them after the last:
 //
 //     static ::testing::Environment* const g_pEnv =
-//         ::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(3700, 7001));
+//         ::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst));
 
 #include <gtest/gtest.h>
 
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 class oCTestHooksEnvironment : public ::testing::Environment
 {

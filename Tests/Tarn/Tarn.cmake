@@ -35,6 +35,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/SelectionRoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShippedLevelCuts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StartScreens.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/StartupStages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TarnEnvironment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextGlyphs.cpp
 )

@@ -4,6 +4,7 @@
 // the game's.
 #include "Support/TestFiles.h"
 #include "Support/TestHooks.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 #include <cstdlib>
 #include <memory>
@@ -29,7 +30,7 @@ namespace
 	};
 } // namespace
 
-static ::testing::Environment* const g_pTarnTestEnvironment = ::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(3700, 7001));
+static ::testing::Environment* const g_pTarnTestEnvironment = ::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst));
 static ::testing::Environment* const g_pTarnUserDataEnvironment = ::testing::AddGlobalTestEnvironment(new oCTarnUserDataEnvironment);
 
 #if defined(__has_feature)

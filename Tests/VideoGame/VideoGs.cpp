@@ -25,8 +25,9 @@
 #include "Ui/oUIWindowMgr.h"
 #include "VideoGame/oVideoGs.h"
 #include "VideoGen/oVideoGen.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
-static ::testing::Environment* const g_pClassesEnv = ::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(3700, 7001));
+static ::testing::Environment* const g_pClassesEnv = ::testing::AddGlobalTestEnvironment(new oCTestHooksEnvironment(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst));
 
 namespace
 {

@@ -3,6 +3,7 @@
 #include "Audio/oSound.h"
 #include "Kernel/Platform/oApplication.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 void oIAudioModule::StaticConstructor(oCMetaClass&) {}
 void oCNullAudioModule::StaticConstructor(oCMetaClass&) {}
@@ -11,7 +12,7 @@ oREGISTER_CLASS(oCNullAudioModule)
 
 // Start-up places of a default module loader; the module is linked in, so
 // there is nothing to load.
-static oCGlobalFunction s_oLoadDefaultAudioModuleHook(&oNullGlobalFunction, 8000, "_oLoadDefaultAudioModule");
+static oCGlobalFunction s_oLoadDefaultAudioModuleHook(&oNullGlobalFunction, oStartup::c_uDefaultModules, "_oLoadDefaultAudioModule");
 
 void oCAudioModuleParamSet::SetParam(oCTStr<char> const& name, float value)
 {

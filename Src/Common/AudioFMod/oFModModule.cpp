@@ -10,6 +10,7 @@
 #include "Files/oFile.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Resource/oArchive.h"
 
 // The engine's audio words and what the own runtime uses for each. The engine
@@ -66,8 +67,8 @@ oREGISTER_CLASS(oCFModModule)
 
 // Start-up places of the build information and of the event projects' extra
 // resource dependencies: neither has anything to add here.
-static oCGlobalFunction s_oAudioFModBuildInfosHook(&oNullGlobalFunction, 3000, "_oAudioFModBuildInfos");
-static oCGlobalFunction s_oFModEventProjectAdditionnalRscDependenciesHook(&oNullGlobalFunction, 1500, "_oFModEventProjectAdditionnalRscDependencies");
+static oCGlobalFunction s_oAudioFModBuildInfosHook(&oNullGlobalFunction, oStartup::c_uServices, "_oAudioFModBuildInfos");
+static oCGlobalFunction s_oFModEventProjectAdditionnalRscDependenciesHook(&oNullGlobalFunction, oStartup::c_uResourceDependencies, "_oFModEventProjectAdditionnalRscDependencies");
 
 oCFModModule::oCFModModule() : oIScheduleStep(200, oCTStrLiteral<char>("FMOD audio module")), m_pData(new oSFModModuleData) { ms_pCurrent = this; }
 

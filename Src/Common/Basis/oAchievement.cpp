@@ -2,6 +2,7 @@
 
 #include "Kernel/Runtime/oConsole.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Math/Geometry/oInterval.h"
 #include "Serialization/oSerializer.h"
 
@@ -225,5 +226,5 @@ void _oInitTermNullAchievementsManager(bool start)
 
 namespace
 {
-	oCGlobalFunction g_oInitTermNullAchievementsManager(&_oInitTermNullAchievementsManager, 2999, "");
+	oCGlobalFunction g_oInitTermNullAchievementsManager(&_oInitTermNullAchievementsManager, oStartup::c_uLanguages, "");
 } // namespace

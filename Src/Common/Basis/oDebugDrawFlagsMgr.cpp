@@ -4,6 +4,7 @@
 
 #include "Reflection/oIcons.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Math/Geometry/oImRenderer.h"
 #include "Reflection/oMetaCollection.h"
 #include "Reflection/oRegisterMember.h"
@@ -181,4 +182,4 @@ void _oInitTermDebugDrawFlagsMgr(bool start)
 	mgr->RegisterFlag(c_iCamera, oCTStrLiteral<char>("Camera"), oCTStrLiteral<char>("Editor/Icon/camera-go.png"));
 	mgr->RegisterFlag(c_iDummy, oCTStrLiteral<char>("Dummy"), oCTStrLiteral<char>("Editor/Icon/icon_dummy.png"));
 }
-static oCGlobalFunction s_oDebugDrawFlagsMgrHook(&_oInitTermDebugDrawFlagsMgr, 1750, nullptr);
+static oCGlobalFunction s_oDebugDrawFlagsMgrHook(&_oInitTermDebugDrawFlagsMgr, oStartup::c_uFlagManagers, nullptr);

@@ -1,6 +1,7 @@
 #include "Basis/oFlagsMgr.h"
 
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Reflection/oMetaMember.h"
 #include "Reflection/oSubject.h"
 #include "Serialization/oSerializer.h"
@@ -48,4 +49,4 @@ void _oCleanupFlagsMgr(bool start)
 			mgr->Shutdown();
 }
 
-static oCGlobalFunction s_oCleanupFlagsMgrHook(&_oCleanupFlagsMgr, 1750, "_oCleanupFlagsMgr");
+static oCGlobalFunction s_oCleanupFlagsMgrHook(&_oCleanupFlagsMgr, oStartup::c_uFlagManagers, "_oCleanupFlagsMgr");

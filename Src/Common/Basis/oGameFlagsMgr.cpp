@@ -1,6 +1,7 @@
 #include "Basis/oGameFlagsMgr.h"
 
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Serialization/oSerializer.h"
 
 oCGameFlagsMgr::oCGameFlagsMgr() {}
@@ -38,4 +39,4 @@ oCGameFlagsMgr& oCGameFlagsMgr::GetDefault()
 // The default manager is built during static initialisation, before any game
 // can install its own.
 [[maybe_unused]] static oCGameFlagsMgr& s_oDefaultGameFlagsMgr = oCGameFlagsMgr::GetDefault();
-static oCGlobalFunction s_oGameFlagsMgrHook(&oNullGlobalFunction, 1750, "oCGameFlagsMgr");
+static oCGlobalFunction s_oGameFlagsMgrHook(&oNullGlobalFunction, oStartup::c_uFlagManagers, "oCGameFlagsMgr");

@@ -4,6 +4,7 @@
 
 #include "Reflection/oIcons.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Serialization/oSerializer.h"
 
 namespace
@@ -108,4 +109,4 @@ static void _oInitTermGameReportCategories(bool start)
 	oGameReportCategories::Localization.SetIcon(oIcons::Localization);
 	oGameReportCategories::SoundDesign.SetIcon(oIcons::Sound);
 }
-static oCGlobalFunction s_oGameReportCategoriesHook(&_oInitTermGameReportCategories, 0, "oGameReportCategories");
+static oCGlobalFunction s_oGameReportCategoriesHook(&_oInitTermGameReportCategories, oStartup::c_uLast, "oGameReportCategories");

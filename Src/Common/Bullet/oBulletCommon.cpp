@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Physics/oPhysicFilter.h"
 
 bool oBtIsFinite(oCVec3 const& v)
@@ -74,6 +75,6 @@ void _oBulletCleanProfiler(bool start)
 
 void _oInitTermBulletFuncs(bool) {}
 
-static oCGlobalFunction s_oBulletFlagsHook(&_oInitTermDefaultBulletFlagsMgr, 400, "_oInitTermDefaultBulletFlagsMgr");
-static oCGlobalFunction s_oBulletProfilerHook(&_oBulletCleanProfiler, 3000, "_oBulletCleanProfiler");
-static oCGlobalFunction s_oBulletFuncsHook(&_oInitTermBulletFuncs, 9000, "_oInitTermBulletFuncs");
+static oCGlobalFunction s_oBulletFlagsHook(&_oInitTermDefaultBulletFlagsMgr, oStartup::c_uPhysicsFlags, "_oInitTermDefaultBulletFlagsMgr");
+static oCGlobalFunction s_oBulletProfilerHook(&_oBulletCleanProfiler, oStartup::c_uServices, "_oBulletCleanProfiler");
+static oCGlobalFunction s_oBulletFuncsHook(&_oInitTermBulletFuncs, oStartup::c_uLibraries, "_oInitTermBulletFuncs");

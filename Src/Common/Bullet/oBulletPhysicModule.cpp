@@ -6,6 +6,7 @@
 #include "Bullet/oBulletShapes.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Spatial/o3dShapeList.h"
 
 oCBulletPhysicModule g_oBulletPhysicModule;
@@ -70,4 +71,4 @@ bool oCBulletPhysicModule::UninstallShapeList(void* handle)
 
 void _oLoadDefaultPhysicsModule(bool) {}
 
-static oCGlobalFunction s_oLoadDefaultPhysicsModuleHook(&_oLoadDefaultPhysicsModule, 8000, "_oLoadDefaultPhysicsModule");
+static oCGlobalFunction s_oLoadDefaultPhysicsModuleHook(&_oLoadDefaultPhysicsModule, oStartup::c_uDefaultModules, "_oLoadDefaultPhysicsModule");

@@ -6,9 +6,10 @@
 #include "Cinematic/oCineBloc.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 // The folder's start-up hook: nothing to build at start or stop.
-static oCGlobalFunction s_oCineBuildInfosHook(&oNullGlobalFunction, 3000, "");
+static oCGlobalFunction s_oCineBuildInfosHook(&oNullGlobalFunction, oStartup::c_uServices, "");
 
 // --- context ------------------------------------------------------------------------------------
 

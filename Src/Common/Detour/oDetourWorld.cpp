@@ -18,6 +18,7 @@
 #include "Kernel/Runtime/oAssert.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Kernel/Runtime/oThread.h"
 #include "Kernel/Runtime/oTime.h"
 #include "Reflection/oIcons.h"
@@ -47,7 +48,7 @@ namespace
 		dtAllocSetCustom(&oDetourAlloc, &oDetourFree);
 		rcAllocSetCustom(&oRecastAlloc, &oDetourFree);
 	}
-	oCGlobalFunction s_oDetourAllocatorsHook(&oDetourAllocatorsHook, 10000, "oDetourAllocators");
+	oCGlobalFunction s_oDetourAllocatorsHook(&oDetourAllocatorsHook, oStartup::c_uAllocators, "oDetourAllocators");
 
 	float oAgentRadius(oCDetourNavMeshByTiles const& mesh) { return mesh.GetConfig().GetWalkableRadius(); }
 

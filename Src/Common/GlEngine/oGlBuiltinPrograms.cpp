@@ -3,6 +3,7 @@
 #include "GlEngine/oGlsl.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Math/Vectors/oMatrix.h"
 #include "Math/Vectors/oVec.h"
 
@@ -30,7 +31,7 @@ namespace
 		if (!start)
 			oCGlInternalShader::FreeShared();
 	}
-	oCGlobalFunction s_oGlInternalShaderCleanup(&oGlInternalShaderCleanup, 600, "_oGlInternalShaderCleanup");
+	oCGlobalFunction s_oGlInternalShaderCleanup(&oGlInternalShaderCleanup, oStartup::c_uApplication, "_oGlInternalShaderCleanup");
 } // namespace
 
 static_assert(sizeof(oCGlInternal2dData) == 32, "the shared 2D vertex is 32 bytes");

@@ -2,11 +2,12 @@
 
 #include "Input/oInputModule.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 namespace
 {
 	// Shortcut declarations have no signal on this platform: the priority stays reserved.
-	oCGlobalFunction s_oClearShortcutDeclareSignal(&oNullGlobalFunction, 3000, "oClearShortcutDeclareSignal");
+	oCGlobalFunction s_oClearShortcutDeclareSignal(&oNullGlobalFunction, oStartup::c_uServices, "oClearShortcutDeclareSignal");
 } // namespace
 
 oCTStr<char> const oCInputKeyAction::EngineCategory = oCTStrLiteral<char>("Engine");

@@ -6,6 +6,7 @@
 #include "Files/oFile.h"
 #include "Input/oInputPad.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 #include <SDL2/SDL.h>
 #include <cstdio>
@@ -150,16 +151,16 @@ namespace
 
 	bool g_bSdlGameControllersStarted = false;
 
-	oCGlobalFunction s_oRegisterLinuxPadDriverCreator(&_oRegisterSdlPadCreator, 10004, "oRegisterLinuxPadDriverCreator");
-	oCGlobalFunction s_oInitTermGameControllers(&_oInitTermSdlGameControllers, 3000, "oInitTermGameControllers");
+	oCGlobalFunction s_oRegisterLinuxPadDriverCreator(&_oRegisterSdlPadCreator, oStartup::c_uPadCreatorSdl, "oRegisterLinuxPadDriverCreator");
+	oCGlobalFunction s_oInitTermGameControllers(&_oInitTermSdlGameControllers, oStartup::c_uServices, "oInitTermGameControllers");
 	// Other platforms' drivers: the priorities stay reserved.
-	oCGlobalFunction s_oRegisterXInputPadDriverCreator(&oNullGlobalFunction, 10010, "oRegisterXInputPadDriverCreator");
-	oCGlobalFunction s_oRegisterDInputPadDriverCreator(&oNullGlobalFunction, 10009, "oRegisterDInputPadDriverCreator");
-	oCGlobalFunction s_oRegisterHidPadCreator(&oNullGlobalFunction, 10008, "oRegisterHidPadCreator");
-	oCGlobalFunction s_oRegisterWinmmPadCreator(&oNullGlobalFunction, 10007, "oRegisterWinmmPadCreator");
-	oCGlobalFunction s_oRegisterGcPadDriverCreator(&oNullGlobalFunction, 10006, "oRegisterGcPadDriverCreator");
-	oCGlobalFunction s_oRegisterIohidPadCreator(&oNullGlobalFunction, 10005, "_oRegisterIohidPadCreator");
-	oCGlobalFunction s_oInitTermIohid(&oNullGlobalFunction, 3000, "_oInitTermIohid");
+	oCGlobalFunction s_oRegisterXInputPadDriverCreator(&oNullGlobalFunction, oStartup::c_uPadCreatorXInput, "oRegisterXInputPadDriverCreator");
+	oCGlobalFunction s_oRegisterDInputPadDriverCreator(&oNullGlobalFunction, oStartup::c_uPadCreatorDInput, "oRegisterDInputPadDriverCreator");
+	oCGlobalFunction s_oRegisterHidPadCreator(&oNullGlobalFunction, oStartup::c_uPadCreatorHid, "oRegisterHidPadCreator");
+	oCGlobalFunction s_oRegisterWinmmPadCreator(&oNullGlobalFunction, oStartup::c_uPadCreatorWinmm, "oRegisterWinmmPadCreator");
+	oCGlobalFunction s_oRegisterGcPadDriverCreator(&oNullGlobalFunction, oStartup::c_uPadCreatorGc, "oRegisterGcPadDriverCreator");
+	oCGlobalFunction s_oRegisterIohidPadCreator(&oNullGlobalFunction, oStartup::c_uPadCreatorIohid, "_oRegisterIohidPadCreator");
+	oCGlobalFunction s_oInitTermIohid(&oNullGlobalFunction, oStartup::c_uServices, "_oInitTermIohid");
 } // namespace
 
 oIInputPadDriver* oCreateSdlPadDriver(int deviceIndex)

@@ -6,6 +6,7 @@
 #include "Basis/oRichPresence.h"
 #include "Files/oFile.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 oCNimboApi g_oNimboApi;
 oCNimboAuthListener g_oNimboAuthListener;
@@ -17,7 +18,7 @@ char const* const c_asNimboLanguageNames[29] = {"english", "french", "german", "
 
 namespace
 {
-	oCGlobalFunction g_oNimboHook(&_oInitTermNimboApi, 3001, nullptr);
+	oCGlobalFunction g_oNimboHook(&_oInitTermNimboApi, oStartup::c_uStoreServices, nullptr);
 
 	void oReportStoreError(char const* what)
 	{

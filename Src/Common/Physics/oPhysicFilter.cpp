@@ -5,6 +5,7 @@
 
 #include "Kernel/Runtime/oConsole.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Math/Geometry/oImRenderer.h"
 #include "Serialization/oSerializer.h"
 
@@ -227,4 +228,4 @@ void _oCleanupPhysicFlagsMgr(bool start)
 	if (!start)
 		g_oDefaultPhysicFlagsMgr.Shutdown();
 }
-static oCGlobalFunction s_oCleanupPhysicFlagsMgrHook(&_oCleanupPhysicFlagsMgr, 1750, "_oCleanupPhysicFlagsMgr");
+static oCGlobalFunction s_oCleanupPhysicFlagsMgrHook(&_oCleanupPhysicFlagsMgr, oStartup::c_uFlagManagers, "_oCleanupPhysicFlagsMgr");

@@ -154,12 +154,12 @@ private:
 
 	oCVec3 m_v3CurPos = oCVec3(0.f, 0.f, 0.f);
 	oCQuaternion m_qCurRot = oCQuaternion::Identity;
-	float m_fYaw = 0.f;
+	float m_fYaw = 0.f; // [Units: rad] about +Y
 	oCVec2 m_v2SmoothedStick = oCVec2(0.f, 0.f);
 	oCVec3 m_v3MoveTargetPos = oCVec3(0.f, 0.f, 0.f);
 	oCQuaternion m_qMoveTargetRot = oCQuaternion::Identity;
 	bool m_bMoving = false;
-	float m_fArrivalDistance = 0.8f;
+	float m_fArrivalDistance = 0.8f; // [Units: m] a move call ends this close to its target
 	bool m_bPreviousAim = false;
 	bool m_bDetectorAimed = false;
 	bool m_bExtraAnimLoop = false;

@@ -37,7 +37,7 @@ class oCCollisionMesh : public oIResource
 {
 	oREFLECTED_VIRTUAL_CLASS(oCCollisionMesh, oIResource, 3184747)
 public:
-	static constexpr unsigned c_uRequestInstallAsBox = 0x20;
+	static constexpr unsigned c_uRequestInstallAsBox = oCRscRequest::ClassBit0;
 	// The stored kind of a box.
 	static constexpr uint32_t c_uBoxKind = oCBox3dShape::c_uKind;
 

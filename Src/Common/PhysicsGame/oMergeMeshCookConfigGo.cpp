@@ -12,6 +12,7 @@
 #include "Kernel/Platform/oPath.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Kernel/Strings/oFormat.h"
 #include "Math/Geometry/oImRenderer.h"
 #include "Math/Vectors/oMatrix.h"
@@ -779,4 +780,4 @@ static void _oAddMergeLevelFunction(bool)
 {
 	g_oLevelMergeCall.Set(&oMergeLevel);
 }
-static oCGlobalFunction s_oAddMergeLevelFunctionHook(&_oAddMergeLevelFunction, 3900, "");
+static oCGlobalFunction s_oAddMergeLevelFunctionHook(&_oAddMergeLevelFunction, oStartup::c_uClassHandlers, "");

@@ -1,6 +1,7 @@
 #include "PhysicsGame/oPhysicsGameDefinitions.h"
 
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Math/Geometry/oImRenderer.h"
 #include "Physics/oPhysicFilter.h"
 #include "Physics/oPhysicSceneContext.h"
@@ -34,4 +35,4 @@ bool _oForceLoadPhysicsGame()
 	return false;
 }
 
-static oCGlobalFunction s_oPhysicsAccessUiHandlersHook(&_oCreatePhysicsAdditionnalAccessUiHandlers, 3900, "");
+static oCGlobalFunction s_oPhysicsAccessUiHandlersHook(&_oCreatePhysicsAdditionnalAccessUiHandlers, oStartup::c_uClassHandlers, "");

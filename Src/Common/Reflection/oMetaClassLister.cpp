@@ -2,6 +2,7 @@
 #include <strings.h>
 
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Reflection/oMetaMember.h"
 #include "Reflection/oRegisterClass.h"
 
@@ -519,14 +520,14 @@ static void _oSetDefaultIconMetaItemUserDataApi(bool start)
 		oIMetaItem::SetIconApi(&s_oDefaultIconApi);
 }
 
-static oCGlobalFunction g_oMetaIconApiHook(&_oSetDefaultIconMetaItemUserDataApi, 7001, "_oSetIconMetaItemUserDataApi");
-static oCGlobalFunction g_oMetaClassInitHook(&_oCMetaClassListerInitializeRegisteredMetaClasses, 7000,
+static oCGlobalFunction g_oMetaIconApiHook(&_oSetDefaultIconMetaItemUserDataApi, oStartup::c_uMetaIcons, "_oSetIconMetaItemUserDataApi");
+static oCGlobalFunction g_oMetaClassInitHook(&_oCMetaClassListerInitializeRegisteredMetaClasses, oStartup::c_uMetaClassInit,
 	"_oCMetaClassListerInitializeRegisteredMetaClasses");
-static oCGlobalFunction g_oMetaClassStaticCtorsHook(&_oCMetaClassListerInvokeStaticConstructors, 4000,
+static oCGlobalFunction g_oMetaClassStaticCtorsHook(&_oCMetaClassListerInvokeStaticConstructors, oStartup::c_uMetaClassStatics,
 	"_oCMetaClassListerInvokeStaticConstructors");
-static oCGlobalFunction g_oMetaDummyLabelsHook(&_oGenerateDummyLabels, 3800, "_oGenerateDummyLabels");
-static oCGlobalFunction g_oMetaPassToChildrenHook(&_oCMetaClassListerPassToChildren, 3701, "_oCMetaClassListerPassToChildren");
-static oCGlobalFunction g_oMetaFinalNamesHook(&_oBuildFinalNames, 3700, "_oBuildFinalNames");
+static oCGlobalFunction g_oMetaDummyLabelsHook(&_oGenerateDummyLabels, oStartup::c_uDummyLabels, "_oGenerateDummyLabels");
+static oCGlobalFunction g_oMetaPassToChildrenHook(&_oCMetaClassListerPassToChildren, oStartup::c_uPassToChildren, "_oCMetaClassListerPassToChildren");
+static oCGlobalFunction g_oMetaFinalNamesHook(&_oBuildFinalNames, oStartup::c_uFinalNames, "_oBuildFinalNames");
 
 // The registry's own destructor frees whatever the shut-down hook left.
 struct oSMetaClassListerExitGuard

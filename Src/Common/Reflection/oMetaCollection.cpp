@@ -1,6 +1,7 @@
 #include "Reflection/oMetaCollection.h"
 
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Reflection/oCollectionAccess.h"
 #include "Reflection/oMetaCategory.h"
 #include "Reflection/oSubject.h"
@@ -294,9 +295,9 @@ static void _oCollectionMetaClassLateSetup(bool start)
 // in the start-up order.
 static void oRegisterCollectionTvAdapter(bool) {}
 
-static oCGlobalFunction g_oRegisterCollectionTvAdapterHook(&oRegisterCollectionTvAdapter, 3900, "oRegisterCollectionTvAdapter");
-static oCGlobalFunction g_oRegisterBufferObjectPropertiesHook(&_oRegisterBufferObjectProperties, 3900, "_oRegisterBufferObjectProperties");
-static oCGlobalFunction g_oCollectionMetaClassLateSetupHook(&_oCollectionMetaClassLateSetup, 4001, "_oCollectionMetaClassLateSetup");
+static oCGlobalFunction g_oRegisterCollectionTvAdapterHook(&oRegisterCollectionTvAdapter, oStartup::c_uClassHandlers, "oRegisterCollectionTvAdapter");
+static oCGlobalFunction g_oRegisterBufferObjectPropertiesHook(&_oRegisterBufferObjectProperties, oStartup::c_uClassHandlers, "_oRegisterBufferObjectProperties");
+static oCGlobalFunction g_oCollectionMetaClassLateSetupHook(&_oCollectionMetaClassLateSetup, oStartup::c_uLateMetaClasses, "_oCollectionMetaClassLateSetup");
 
 // --- collection metaclasses with built names ---------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 void oIStringFormatAccess::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oIStringFormatAccess)
@@ -64,5 +65,5 @@ static void _oCreateNativeStringFormatAccesses(bool start)
 	oAddStringFormatAccess<oCPointerStringFormatAccess>(oGetNativeMetaClass(oSMetaTypeIds::VoidPtr));
 	oAddStringFormatAccess<oCTStringFormatAccess<char const*>>(oGetNativeMetaClass(11));
 }
-static oCGlobalFunction g_oNativeStringFormatAccessesHook(&_oCreateNativeStringFormatAccesses, 6000,
+static oCGlobalFunction g_oNativeStringFormatAccessesHook(&_oCreateNativeStringFormatAccesses, oStartup::c_uNativeAccesses,
 	"_oCreateNativeStringFormatAccesses");

@@ -23,8 +23,19 @@ public:
 	{
 		InstallNow = 0x1,
 		AsyncFlag = 0x2,
+		// The resource keeps its loaded data in memory once installed
+		// (textures, mesh buffers).
+		KeepRamData = 0x4,
 		NeverCooked = 0x8,
 		SearchAllArchives = 0x10,
+		// Bits each resource class reads for itself and names
+		// (oCTexture::c_uRqNoMips is ClassBit0); other classes ignore them,
+		// but every bit stays part of the request's identity.
+		ClassBit0 = 0x20,
+		ClassBit1 = 0x40,
+		ClassBit2 = 0x80,
+		ClassBit3 = 0x100,
+		ClassBit4 = 0x200,
 		Default = 1,
 		DefaultAsync = 3,
 		DefaultMaterial = 5,

@@ -5,6 +5,7 @@
 #include "Files/oFile.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Kernel/Platform/oPath.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "Resource/oArchive.h"
@@ -77,9 +78,9 @@ static void _oReadBuildInfoFile(bool start)
 
 static void _oLibraryGlobalTimers(bool) {}
 
-static oCGlobalFunction s_oResourceApplicationSetupRscDirHook(_oResourceApplicationSetupRscDir, 9501, "ResourceApplicationSetupRscDir");
-static oCGlobalFunction s_oReadBuildInfoFileHook(_oReadBuildInfoFile, 601, "ReadBuildInfoFile");
-static oCGlobalFunction s_oLibraryGlobalTimersHook(_oLibraryGlobalTimers, 600, "LibraryGlobalTimers");
+static oCGlobalFunction s_oResourceApplicationSetupRscDirHook(_oResourceApplicationSetupRscDir, oStartup::c_uResourceRoot, "ResourceApplicationSetupRscDir");
+static oCGlobalFunction s_oReadBuildInfoFileHook(_oReadBuildInfoFile, oStartup::c_uBuildInfoFile, "ReadBuildInfoFile");
+static oCGlobalFunction s_oLibraryGlobalTimersHook(_oLibraryGlobalTimers, oStartup::c_uApplication, "LibraryGlobalTimers");
 
 bool oResourceFindFile(oCResourceRef const& ref, oCTStr<char> const& relativePath, oCTStr<char> const& subFolder, oCResourceRef& out)
 {

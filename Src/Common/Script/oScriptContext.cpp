@@ -4,6 +4,7 @@
 #include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oMetaTypes.h"
 #include "Reflection/oMetaValueTypes.h"
@@ -14,7 +15,7 @@ namespace
 {
 	// The interpreter's pad bindings would start here; there is none.
 	void _oInitTermScriptPadBindings(bool) {}
-	oCGlobalFunction s_oScriptPadBindings(&_oInitTermScriptPadBindings, 3000, "ScriptPadBindings");
+	oCGlobalFunction s_oScriptPadBindings(&_oInitTermScriptPadBindings, oStartup::c_uServices, "ScriptPadBindings");
 
 	oIScriptEngine* s_pScriptEngine = nullptr;
 

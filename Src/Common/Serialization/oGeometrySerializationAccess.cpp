@@ -3,6 +3,7 @@
 
 #include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Reflection/oMetaGeometryTypes.h"
 #include "Reflection/oSubject.h"
 #include "Serialization/oReflectionSerialization.h"
@@ -37,5 +38,5 @@ static void _oCreateGeometryTextSerializationAccesses(bool starting)
 		oAddGeometryAccesses<oCTransform, oCBox3, oCBox2, oCOBox3, oCSphere, oCCylinder, oCCone, oCExtentUnion, oCOExtentUnion, oCLine3d,
 			oCThickLine3d>();
 }
-static oCGlobalFunction g_oCreateGeometryTextSerializationAccesses(&_oCreateGeometryTextSerializationAccesses, 6000,
+static oCGlobalFunction g_oCreateGeometryTextSerializationAccesses(&_oCreateGeometryTextSerializationAccesses, oStartup::c_uNativeAccesses,
 	"_oCreateGeometryTextSerializationAccesses");

@@ -2,6 +2,7 @@
 
 #include "Kernel/Numbers/oColor.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oSubject.h"
 #include "Reflection/oVariant.h"
@@ -77,7 +78,7 @@ static void _oCreateNativeTextSerializationAccesses(bool starting)
 	_oAddTextSerializationAccess<oCMetaFieldsTextSerializationAccess>(oCTRegisterClass<oCColor>::MetaClass());
 }
 
-static oCGlobalFunction g_oCreateNativeTextSerializationAccesses(&_oCreateNativeTextSerializationAccesses, 6000,
+static oCGlobalFunction g_oCreateNativeTextSerializationAccesses(&_oCreateNativeTextSerializationAccesses, oStartup::c_uNativeAccesses,
 	"_oCreateNativeTextSerializationAccesses");
 
 // --- the self-describing field list ---------------------------------------------------------

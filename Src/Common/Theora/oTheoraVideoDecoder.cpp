@@ -4,6 +4,7 @@
 #include "Kernel/Numbers/oColor.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Threading/oScheduler.h"
 
 #include <ogg/ogg.h>
@@ -48,7 +49,7 @@ namespace
 		if (start)
 			oIVideoDecoder::RegisterImplementation(&oNewDecoder, oCTStrLiteral<char>(".ogv"), 0);
 	}
-	oCGlobalFunction g_oTheoraHook(&oTheoraHook, 8999, "oCTheoraVideoDecoder registration");
+	oCGlobalFunction g_oTheoraHook(&oTheoraHook, oStartup::c_uRegistrations, "oCTheoraVideoDecoder registration");
 
 	char const* oPixelFormatName(th_pixel_fmt format)
 	{

@@ -1,6 +1,7 @@
 #include "Threading/oScheduler.h"
 
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Kernel/Containers/oList.h"
 
 #include <unordered_map>
@@ -249,7 +250,7 @@ void oScheduler_PreModulesUpdateHook(bool start)
 	}
 }
 
-static oCGlobalFunction s_oSchedulerPreModulesUpdateHook(&oScheduler_PreModulesUpdateHook, 3000, "Pre modules update");
+static oCGlobalFunction s_oSchedulerPreModulesUpdateHook(&oScheduler_PreModulesUpdateHook, oStartup::c_uServices, "Pre modules update");
 
 oCMainScheduler& oCMainScheduler::GetInstance()
 {

@@ -3,6 +3,7 @@
 #include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Runtime/oAssert.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 #include <algorithm>
 #include <bit>
@@ -605,4 +606,4 @@ static void oTaskScheduler_Hook(bool start)
 		oTaskScheduler::StopDefaultSchedulers();
 }
 
-static oCGlobalFunction s_oTaskSchedulerHook(&oTaskScheduler_Hook, 3000, "oTaskScheduler");
+static oCGlobalFunction s_oTaskSchedulerHook(&oTaskScheduler_Hook, oStartup::c_uServices, "oTaskScheduler");

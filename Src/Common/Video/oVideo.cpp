@@ -3,6 +3,7 @@
 #include "Files/oFile.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Reflection/oMetaClass.h"
 #include "Render/Module/oRenderModule.h"
 #include "Resource/oArchive.h"
@@ -28,7 +29,7 @@ namespace
 		if (oIMetaClass* meta = const_cast<oIMetaClass*>(oCTRegisterClass<oCVideo>::MetaClass()); meta && patterns.IsNotEmpty())
 			oIResource::RegisterResourceFileExtensions(*meta, patterns);
 	}
-	oCGlobalFunction g_oVideoDecodersHook(&oVideoDecodersHook, 3000, "oIVideoDecoder registration");
+	oCGlobalFunction g_oVideoDecodersHook(&oVideoDecodersHook, oStartup::c_uServices, "oIVideoDecoder registration");
 
 	oCRscRequest const c_oVideoTextureRequest(0x1A5);
 }

@@ -15,6 +15,7 @@
 #include "Input/oInputModule.h"
 #include "Kernel/Platform/oApplication.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Kernel/Platform/oMac.h"
 #include "Nimbo/oNimboApi.h"
 #include "Tarn/App/oK7Game.h"
@@ -39,7 +40,7 @@ namespace
 		if (start)
 			g_oFModAudioModule.SetRequiresEvents();
 	}
-	oCGlobalFunction g_oTarnAudioEventsHook(&_oTarnFModEventEnable, 3000, nullptr);
+	oCGlobalFunction g_oTarnAudioEventsHook(&_oTarnFModEventEnable, oStartup::c_uServices, nullptr);
 }
 
 int main(int argc, char** argv)

@@ -35,6 +35,7 @@
 #include "oMeshRecipeCooker.h"
 #include "oTextureCooker.h"
 #include "oVideoCooker.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 // The cooker of each kind of source, by file pattern.
 struct oSTarnCookRule
@@ -230,8 +231,8 @@ int main(int argc, char** argv)
 	}
 	// The class registry: the cookers name their resource classes.
 	oCGlobalFunction::Sort();
-	oCGlobalFunction::InvokeAll(true, 3700, 7001);
+	oCGlobalFunction::InvokeAll(true, oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 	int const result = oTarnCookRun(oCTStr<char>(folder), writeCache, force);
-	oCGlobalFunction::InvokeAll(false, 3700, 7001);
+	oCGlobalFunction::InvokeAll(false, oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 	return result;
 }

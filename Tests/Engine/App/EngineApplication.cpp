@@ -25,9 +25,9 @@ namespace
 	}
 	void oEngineAppTestHook1750(bool start) { oTestEngineTraceAdd(start ? "hook 1750" : "hook 1750 false"); }
 	void oEngineAppTestHook599(bool start) { oTestEngineTraceAdd(start ? "hook 599" : "hook 599 false"); }
-	oCGlobalFunction s_oEngineAppTestHook9499(oEngineAppTestHook9499, 9499, nullptr);
-	oCGlobalFunction s_oEngineAppTestHook1750(oEngineAppTestHook1750, 1750, nullptr);
-	oCGlobalFunction s_oEngineAppTestHook599(oEngineAppTestHook599, 599, nullptr);
+	oCGlobalFunction s_oEngineAppTestHook9499(oEngineAppTestHook9499, oStartup::c_uConfigFile - 1, nullptr);
+	oCGlobalFunction s_oEngineAppTestHook1750(oEngineAppTestHook1750, oStartup::c_uFlagManagers, nullptr);
+	oCGlobalFunction s_oEngineAppTestHook599(oEngineAppTestHook599, oStartup::c_uApplication - 1, nullptr);
 
 	std::vector<std::string> oEngineAppModuleNames(oIEngine const& engine)
 	{

@@ -11,6 +11,7 @@
 #include "Files/oFile.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
 #include "Support/TestFiles.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 namespace
 {
@@ -22,7 +23,7 @@ namespace
 		static void SetUpTestSuite()
 		{
 			oCGlobalFunction::Sort();
-			oCGlobalFunction::InvokeAll(true, 3700, 7001);
+			oCGlobalFunction::InvokeAll(true, oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 		}
 		// Not stopped here: the test environment keeps them up for the whole
 		// run, and suites that run later rely on them.

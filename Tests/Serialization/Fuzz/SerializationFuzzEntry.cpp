@@ -5,6 +5,7 @@
 #include "Serialization/SerializationSamples.h"
 #include "Serialization/oBinarySerializer.h"
 #include "Serialization/oTextSerializer.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 
 // Every sample main class is tried: each reads the input its own way.
@@ -27,7 +28,7 @@ static void oSerFuzzEachMain(F&& load)
 
 int oSerFuzzTextReader(uint8_t const* data, size_t size)
 {
-	oCGlobalFunction::StartOnce(3700, 7001);
+	oCGlobalFunction::StartOnce(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 	oCTStr<char> const text(reinterpret_cast<char const*>(size ? data : reinterpret_cast<uint8_t const*>("")), uint32_t(size));
 	oSerFuzzEachMain([&](oISerializable& main) {
 		oCMemoryTextStream memory;
@@ -39,7 +40,7 @@ int oSerFuzzTextReader(uint8_t const* data, size_t size)
 
 int oSerFuzzBinaryReader(uint8_t const* data, size_t size)
 {
-	oCGlobalFunction::StartOnce(3700, 7001);
+	oCGlobalFunction::StartOnce(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 	oSerFuzzEachMain([&](oISerializable& main) {
 		oCMemoryBinaryStream memory;
 		if (size)

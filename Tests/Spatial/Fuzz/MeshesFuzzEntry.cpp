@@ -1,13 +1,14 @@
 #include "Fuzz/MeshesFuzzEntry.h"
 
 #include "MeshesTestSupport.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 namespace
 {
 	template <class F>
 	void MeshesFuzzEachMain(F&& load)
 	{
-		oCGlobalFunction::StartOnce(3700, 7001);
+		oCGlobalFunction::StartOnce(oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 		{
 			oCMeshesTestHolder mesh;
 			if (load(mesh))

@@ -97,16 +97,17 @@ private:
 	void _QuantizeRadius();
 	void _QuantizeHeights();
 
-	float m_fWalkableHeight = 2.f;
-	float m_fWalkableClimb = 0.4f;
-	float m_fWalkableRadius = 0.6f;
-	int m_iMinRegionSide = 8;
-	int m_iMergeRegionSide = 20;
-	float m_fDetailSampleDistFactor = 1.f;
-	float m_fDetailSampleErrorFactor = 0.2f;
-	float m_fStoredHorizontalSize = 0.f;
-	float m_fStoredVerticalSize = 0.f;
-	rcConfig m_oRecast;
+	// The designer's values, before quantization into m_oRecast's cells.
+	float m_fWalkableHeight = 2.f;           // [Limit: > 0] [Units: m] headroom an agent needs
+	float m_fWalkableClimb = 0.4f;           // [Limit: >= 0] [Units: m] ledge an agent steps up
+	float m_fWalkableRadius = 0.6f;          // [Limit: >= 0] [Units: m] agent radius eroded from walls
+	int m_iMinRegionSide = 8;                // [Limit: >= 0] [Units: cells] side of the smallest island kept
+	int m_iMergeRegionSide = 20;             // [Limit: >= 0] [Units: cells] side under which regions merge
+	float m_fDetailSampleDistFactor = 1.f;   // [Units: cell sizes] detail sampling step [Limit: under 0.9 samples none]
+	float m_fDetailSampleErrorFactor = 0.2f; // [Limit: >= 0] [Units: cell heights] detail height error
+	float m_fStoredHorizontalSize = 0.f;     // [Units: m] as stored, never read back
+	float m_fStoredVerticalSize = 0.f;       // [Units: m] as stored, never read back
+	rcConfig m_oRecast;                      // Recast's record: its fields say their own units
 };
 
 // Recast's grid size of a box: (max - min) / cell size + 0.5, truncated.

@@ -5,6 +5,7 @@
 
 #include "Kernel/Runtime/oConsole.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Serialization/oSerializer.h"
 
 oCDetourFlagsMgr g_oDetourFlagsMgr;
@@ -170,5 +171,5 @@ namespace
 		if (!start)
 			g_oDetourFlagsMgr.Shutdown();
 	}
-	oCGlobalFunction g_oDetourFlagsShutdownHook(&_oDetourFlagsShutdown, 1750, "Detour flags");
+	oCGlobalFunction g_oDetourFlagsShutdownHook(&_oDetourFlagsShutdown, oStartup::c_uFlagManagers, "Detour flags");
 } // namespace

@@ -3,6 +3,7 @@
 #include "Engine/App/oGame.h"
 #include "Engine/App/oIEngine.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Kernel/Platform/oPath.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "Kernel/Runtime/oTime.h"
@@ -195,7 +196,7 @@ namespace
 			application->_Term();
 	}
 
-	oCGlobalFunction s_oSetupConfigFileNameHook(_dOzidovApplicationSetupConfigFileName, 9500, nullptr);
-	oCGlobalFunction s_oCreateDestroyGameHook(_dOzidovApplicationCreateDestroyGame, 1751, nullptr);
-	oCGlobalFunction s_oInitTermHook(_dOzidovApplicationInitTerm, 600, nullptr);
+	oCGlobalFunction s_oSetupConfigFileNameHook(_dOzidovApplicationSetupConfigFileName, oStartup::c_uConfigFile, nullptr);
+	oCGlobalFunction s_oCreateDestroyGameHook(_dOzidovApplicationCreateDestroyGame, oStartup::c_uGame, nullptr);
+	oCGlobalFunction s_oInitTermHook(_dOzidovApplicationInitTerm, oStartup::c_uApplication, nullptr);
 }

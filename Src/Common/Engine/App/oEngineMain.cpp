@@ -5,6 +5,7 @@
 #include "Engine/App/oIEngine.h"
 #include "Kernel/Platform/oApplication.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Kernel/Platform/oMac.h"
 #include "Kernel/Platform/oPath.h"
 #include "Kernel/Platform/oPlatform.h"
@@ -127,6 +128,6 @@ namespace
 			oCEngineMain::GrabInstance()->_Term();
 	}
 
-	oCGlobalFunction s_oEngineMainConfigFileHook(_oInitTermSystemConfigFile, 9500, nullptr);
-	oCGlobalFunction s_oEngineMainInitTermHook(_oEngineMainInitTerm, 600, nullptr);
+	oCGlobalFunction s_oEngineMainConfigFileHook(_oInitTermSystemConfigFile, oStartup::c_uConfigFile, nullptr);
+	oCGlobalFunction s_oEngineMainInitTermHook(_oEngineMainInitTerm, oStartup::c_uApplication, nullptr);
 }

@@ -2,6 +2,7 @@
 
 #include "Input/oInputModule.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Reflection/oRegisterClass.h"
 
 oCGameInputCombo const oCGameInputCombo::None;
@@ -11,7 +12,7 @@ oCGameInputDefList::oTControllerSignal s_oControllerChangeCallBack;
 
 namespace
 {
-	oCGlobalFunction g_oGameInputDefListHook(&_oCreateGameInputDefList, 3000, "Game input definitions");
+	oCGlobalFunction g_oGameInputDefListHook(&_oCreateGameInputDefList, oStartup::c_uServices, "Game input definitions");
 
 	// The whole texture: the quad of "not set".
 	oC2dQuadUv const c_oUnsetUv;

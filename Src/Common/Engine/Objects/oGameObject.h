@@ -32,58 +32,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-
-// The prefetch hints must be inlined where they are asked for: a function
-// whose only work is a hint counts as doing nothing, and GCC drops its calls.
-#if defined(__GNUC__)
-#define oPREFETCH_INLINE inline __attribute__((always_inline))
-#else
-#define oPREFETCH_INLINE inline
-#endif
-
-// Asks for the cache lines of [begin, end): a hint, nothing is read.
-oPREFETCH_INLINE void oPrefetchSpan(void const* begin, void const* end)
-{
-	char const* const last = static_cast<char const*>(end) - 1;
-	for (char const* at = static_cast<char const*>(begin); at < last; at += 64)
-		__builtin_prefetch(at);
-	__builtin_prefetch(last);
-}
-
-// The virtual table an object of a polymorphic class points to.
-inline void* const* oVirtualTableOf(void const* object)
-{
-	void* const* table;
-	std::memcpy(&table, object, sizeof(table));
-	return table;
-}
-
-// Whether the class of object replaces the virtual member function f as the
-// virtual table base holds it (the table of an object of the class that
-// declares f, or of one derived from it, taken while that object's own
-// constructor ran). True when it cannot tell: the slot is read from the
-// pointer to member as the Itanium ABI of x86-64 lays it out (one plus the
-// byte offset of the slot).
-template <class F>
-bool oReplacesVirtual(void const* object, void* const* base, F f)
-{
-#if defined(__x86_64__) && defined(__GXX_ABI_VERSION)
-	struct
-	{
-		uintptr_t m_uPtr;
-		ptrdiff_t m_iAdjust;
-	} rep;
-	static_assert(sizeof(F) == sizeof(rep));
-	std::memcpy(&rep, &f, sizeof(rep));
-	if (!base || (rep.m_uPtr & 1) == 0 || rep.m_iAdjust != 0)
-		return true;
-	size_t const slot = (rep.m_uPtr - 1) / sizeof(void*);
-	return oVirtualTableOf(object)[slot] != base[slot];
-#else
-	return true;
-#endif
-}
 
 class oIGame;
 class oCGameScene;
@@ -227,26 +175,16 @@ public:
 	// what they learnt of it) after a change of the sub-atoms, the
 	// components or the sync-parent pointer.
 	void _RefreshScenePlain();
-	// Asks for the memory of the level and scene links and the scene's
-	// marks, which lie side by side.
-	oPREFETCH_INLINE void _PrefetchSceneLinks() const { oPrefetchSpan(&m_pLevel, &m_oSceneMarks + 1); }
-	// Asks for the memory the life-cycle hooks and the scene's checks around
-	// them read: everything from the start up to the components.
-	oPREFETCH_INLINE void _PrefetchSceneHooks() const { oPrefetchSpan(this, &m_apComponents + 1); }
-	// What a plain object's hooks read (oCGameObject::_PlainRegister), the
-	// links and the marks: from the synchronisation fields ahead of the
-	// atom's flags to the sync-parent pointer's wanted flag (all of the
-	// pointer that they touch while it is bare).
-	oPREFETCH_INLINE void _PrefetchScenePlain() const { oPrefetchSpan(_GetScenePlainFirst(), _GetScenePlainLast() + 1); }
-	// The first and last bytes of that span.
+	// Memory hints of the scene's passes and the span a plain object's
+	// hooks read (defined in oGameObjectInternals.h with the layout they
+	// rely on).
+	inline void _PrefetchSceneLinks() const;
+	inline void _PrefetchSceneHooks() const;
+	inline void _PrefetchScenePlain() const;
 	char const* _GetScenePlainFirst() const { return static_cast<char const*>(_GetLifeCycleFlags()) - 16; }
 	char const* _GetScenePlainLast() const { return static_cast<char const*>(m_pSyncParent._GetResolutionWantedFlag()); }
-	// Where that span starts in every game object (a game object is its
-	// class's first base): objects are placed so that it starts a cache
-	// line (see oNew), and its 121 bytes then lie in two lines, not three
-	// (up to 48 bytes more an object). A level of 100,000 objects is read
-	// from memory at each pass: two lines an object instead of 2.75 on
-	// average is a quarter less to read.
+	// Where that span starts in every game object: objects are placed so
+	// that it starts a cache line (see oNew and oGameObjectInternals.h).
 	static constexpr size_t c_uAllocLineAt = 80;
 
 private:
@@ -290,17 +228,9 @@ private:
 		uint8_t m_uPlain = 0;         // see _GetScenePlain
 	};
 
-	// What the scene's passes over whole levels read lies in as few cache
-	// lines as it can: a level of 100,000 objects fits in no cache, and each
-	// pass pays for every line it touches. A plain object's merged visits
-	// (see oCGameObject::_PlainRegister) read the synchronisation and atom
-	// flags of the line before, the 56 bytes right after the two interface
-	// tables (below: links, marks, the flags of start and stop) and, of a
-	// bare sync-parent pointer (c_uPlainBareSyncPtr), the wanted flag right
-	// after its table pointer: bytes 80 to 200, the two lines that start at
-	// byte 80 as objects are placed (c_uAllocLineAt; the whole pointer, to
-	// byte 248, made it three). The concrete object's part of it is kept
-	// here rather than after the transform mix-in.
+	// The fields the scene's passes read come first, in the order
+	// oGameObjectInternals.h explains; the concrete object's part of them is
+	// kept here rather than after the transform mix-in.
 	oCGameLevel* m_pLevel = nullptr;
 	oCGameScene* m_pScene = nullptr;
 	oSSceneMarks m_oSceneMarks;
@@ -498,19 +428,9 @@ public:
 		Links, // the level and scene links and the scene's marks only
 		All,   // a plain object's hooks (_PlainRegister...) with the links and marks
 	};
-	// Asks for the memory that pass reads of this object. The passes ask
-	// it a few objects ahead: a level of many objects fits in no cache, and
-	// nothing in the object list lets the processor guess where the next
-	// object lies. Only a hint: nothing is read.
-	oPREFETCH_INLINE void _PrefetchForScene(EScenePass pass) const
-	{
-		if (pass == EScenePass::Links)
-			_PrefetchSceneLinks();
-		else if (pass == EScenePass::Hooks)
-			_PrefetchSceneHooks();
-		else
-			_PrefetchScenePlain();
-	}
+	// Asks for the memory that pass reads of this object, a few objects
+	// ahead; only a hint, nothing is read.
+	inline void _PrefetchForScene(EScenePass pass) const;
 
 	// The scene's hooks as _GameRegister, _GameStart, _GameStop and
 	// _GameUnregister run them, and IsGameUpdatable. While the object's
@@ -600,3 +520,6 @@ private:
 	oCTVector<oCGoComponent*> m_apOwnedComponents;
 	oCTString<char> m_sTvFolder;
 };
+
+// The layout internals: memory hints and virtual-table checks.
+#include "Engine/Objects/oGameObjectInternals.h"

@@ -1,6 +1,7 @@
 #include "Engine/Objects/oGoCategory.h"
 
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "Reflection/oIcons.h"
 
@@ -126,6 +127,6 @@ void oIUniqueNameAccess::StaticConstructor(oCMetaClass&)
 
 // They hold the place of editor menus (popup adapters, transform copy) that
 // this system does not build.
-static oCGlobalFunction s_oCreateGameCompositeUiHandlersHook(&oNullGlobalFunction, 3900, "_oCreateGameCompositeUiHandlers");
-static oCGlobalFunction s_oSerializablePopupMenuAdapterHook(&oNullGlobalFunction, 3900, "_oSerializablePopupMenuAdapter");
-static oCGlobalFunction s_oInitTermGameObjectTransformCopyHook(&oNullGlobalFunction, 1250, "_oInitTermGameObjectTransformCopy");
+static oCGlobalFunction s_oCreateGameCompositeUiHandlersHook(&oNullGlobalFunction, oStartup::c_uClassHandlers, "_oCreateGameCompositeUiHandlers");
+static oCGlobalFunction s_oSerializablePopupMenuAdapterHook(&oNullGlobalFunction, oStartup::c_uClassHandlers, "_oSerializablePopupMenuAdapter");
+static oCGlobalFunction s_oInitTermGameObjectTransformCopyHook(&oNullGlobalFunction, oStartup::c_uObjectTransforms, "_oInitTermGameObjectTransformCopy");

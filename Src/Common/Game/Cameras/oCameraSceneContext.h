@@ -141,8 +141,8 @@ public:
 	// measure in the ground plane, and their default inner and outer radii.
 	oCVec3 m_v3CamShakePosition = oCVec3(0.f, 0.f, 0.f);
 	bool m_bCamShakeFlatDistance = false;
-	float m_fCamShakeInnerRadius = 10.f;
-	float m_fCamShakeOuterRadius = 20.f;
+	float m_fCamShakeInnerRadius = 10.f; // [Units: m] full shake within
+	float m_fCamShakeOuterRadius = 20.f; // [Units: m] no shake beyond
 	void SetCamShakeDefaultRadiuses(float inner, float outer)
 	{
 		m_fCamShakeInnerRadius = inner;

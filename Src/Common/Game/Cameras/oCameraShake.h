@@ -35,10 +35,14 @@ public:
 	// biases as full ranges: they are halved into the means.
 	bool Serialize(oISerializer& s) override;
 
+	// Amplitudes are in the unit of the value they shake (metres for the
+	// moves; the camera modifier's own for its turns and field of view);
+	// frequencies in half-cycles a second
+	// (sin(t · f · π): 1 is one full swing every 2 s).
 	float m_fAmplitudeMean = 0.f;
-	float m_fAmplitudeBias = 0.f; // at least 0
-	float m_fFrequenceMean = 1.f; // at least 0.1
-	float m_fFrequenceBias = 0.f; // at least 0
+	float m_fAmplitudeBias = 0.f; // [Limit: >= 0]
+	float m_fFrequenceMean = 1.f; // [Limit: >= 0.1]
+	float m_fFrequenceBias = 0.f; // [Limit: >= 0]
 	bool m_bInverseSinRand = true;
 
 	// Drawn at Start.

@@ -27,8 +27,8 @@
 namespace
 {
 	oCTStr<char> const c_sDecalIcon("Editor/Icon/decal-16.png", true, true);
-	// The texture request of a decal: the default one and bit 0x80.
-	constexpr unsigned c_uDecalTextureRequest = oCRscRequest::Default | 0x80u;
+	// The texture request of a decal: the default one, clamped to its edges.
+	constexpr unsigned c_uDecalTextureRequest = oCRscRequest::Default | oCTexture::c_uRqClamp;
 	// A triangle whose cross product is this short has no plane.
 	constexpr float c_fSoundCrossSq = 3e-6f;
 	// A vertex-normal sum this short is taken as it stands.

@@ -2,6 +2,7 @@
 
 #include "Engine/Objects/oGoCategory.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Reflection/oMetaClass.h"
 
 oCTStr<char> const c_sDefaultGameLanguageKind("GAM", true, true);
@@ -52,7 +53,7 @@ void _oSetSampleTestGoClassIcons(oIMetaClass const& meta)
 
 // Hooks of the library with nothing to do in this program (no importers, no
 // build information of their own, no class filing at start-up).
-static oCGlobalFunction s_oLoadFbxDynamicModuleHook(&oNullGlobalFunction, 8999, "_oLoadFbxDynamicModule");
-static oCGlobalFunction s_oRegisterImportersIntoClassesHook(&oNullGlobalFunction, 6999, "_oRegisterImportersIntoClasses");
-static oCGlobalFunction s_oGameBuildInfosHook(&oNullGlobalFunction, 3000, "_oGameBuildInfos");
-static oCGlobalFunction s_oSetAllSampleTestGoClassIconHook(&oNullGlobalFunction, 990, "_oSetAllSampleTestGoClassIcon");
+static oCGlobalFunction s_oLoadFbxDynamicModuleHook(&oNullGlobalFunction, oStartup::c_uRegistrations, "_oLoadFbxDynamicModule");
+static oCGlobalFunction s_oRegisterImportersIntoClassesHook(&oNullGlobalFunction, oStartup::c_uImporters, "_oRegisterImportersIntoClasses");
+static oCGlobalFunction s_oGameBuildInfosHook(&oNullGlobalFunction, oStartup::c_uServices, "_oGameBuildInfos");
+static oCGlobalFunction s_oSetAllSampleTestGoClassIconHook(&oNullGlobalFunction, oStartup::c_uClassIcons, "_oSetAllSampleTestGoClassIcon");

@@ -2,6 +2,7 @@
 // last to stop, so every other hook may use pools.
 #include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 namespace
 {
@@ -12,5 +13,5 @@ namespace
 		else
 			oCFreeAllocator::TerminateAll();
 	}
-	oCGlobalFunction g_oFreeAllocatorsHook(oFreeAllocatorsHook, 10000, "FreeAllocators");
+	oCGlobalFunction g_oFreeAllocatorsHook(oFreeAllocatorsHook, oStartup::c_uAllocators, "FreeAllocators");
 }

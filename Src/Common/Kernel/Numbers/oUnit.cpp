@@ -1,6 +1,7 @@
 #include "Kernel/Numbers/oUnit.h"
 
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 oCUnitDimension::oCUnitDimension(oCTStr<char> const& name) : m_sName(name), m_pDefaultDisplay(nullptr) {}
 
@@ -137,4 +138,4 @@ void _oInitTermUnits(bool start)
 	g_oUnitSize.SetDefaultDisplay(&oCUnit::Mb);
 }
 
-static oCGlobalFunction s_oUnitsInitTermHook(&_oInitTermUnits, 4001, nullptr);
+static oCGlobalFunction s_oUnitsInitTermHook(&_oInitTermUnits, oStartup::c_uLateMetaClasses, nullptr);

@@ -2,6 +2,7 @@
 
 #include "Kernel/Platform/oApplication.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 #include <SDL2/SDL.h>
 #include <cstdlib>
@@ -211,7 +212,7 @@ namespace
 		else
 			oLocal::_ClearKinds();
 	}
-	oCGlobalFunction s_oLocalInitTermKindsHook(oLocalInitTermKinds, 2999, "_oInitTermLocalKinds");
+	oCGlobalFunction s_oLocalInitTermKindsHook(oLocalInitTermKinds, oStartup::c_uLanguages, "_oInitTermLocalKinds");
 }
 
 // --- language table --------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "Kernel/Platform/oPlatform.h"
 
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Kernel/Platform/oPath.h"
 #include "Kernel/Runtime/oSignal.h"
 
@@ -158,7 +159,7 @@ namespace
 			oBuildState().m_sJobName.Clear();
 		}
 	}
-	oCGlobalFunction s_oBuildInitTermHook(oBuildInitTerm, 9999, "oBuild");
+	oCGlobalFunction s_oBuildInitTermHook(oBuildInitTerm, oStartup::c_uPlatform, "oBuild");
 
 	oIWinEntryPoint* s_pWinEntryPoint = nullptr;
 	oCBuildInfoManager* s_pBuildInfoManager = nullptr;

@@ -2,6 +2,7 @@
 
 #include "Kernel/Runtime/oConsole.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "Kernel/Strings/oString.h"
 
@@ -245,4 +246,4 @@ static void _oInitTermAssertion(bool start)
 	else
 		g_oLastAssertionHandler.Unregister();
 }
-static oCGlobalFunction s_oInitTermAssertion(&_oInitTermAssertion, 9999, nullptr);
+static oCGlobalFunction s_oInitTermAssertion(&_oInitTermAssertion, oStartup::c_uPlatform, nullptr);

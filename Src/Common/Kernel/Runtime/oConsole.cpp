@@ -2,6 +2,7 @@
 
 #include "Kernel/Numbers/oColor.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -332,7 +333,7 @@ oCTString<char> oGetLastErrnoText()
 // --- status hooks (empty in the shipped configuration) ---------------------------------------
 
 static void _oInitTermStatusMainThread(bool) {}
-static oCGlobalFunction s_oInitTermStatusMainThread(&_oInitTermStatusMainThread, 9999, nullptr);
+static oCGlobalFunction s_oInitTermStatusMainThread(&_oInitTermStatusMainThread, oStartup::c_uPlatform, nullptr);
 static void _oInitTermStatusThread(bool) {}
 static oCThreadFunction s_oInitTermStatusThread(&_oInitTermStatusThread, nullptr);
 

@@ -5,9 +5,11 @@
 // and torn down before exit declares one static hook:
 //
 //     static void MySystemHook(bool start) { ... }
-//     static oCGlobalFunction s_oMySystemHook(MySystemHook, 3000, "MySystem");
+//     static oCGlobalFunction s_oMySystemHook(MySystemHook, oStartup::c_uServices, "MySystem");
 //
-// Kernel start-up sorts the hooks by descending priority (equal priorities in
+// Its priority is one of the named stages of Kernel/Runtime/oStartupOrder.h,
+// which lists them first to last with what each may take as ready. Kernel
+// start-up sorts the hooks by descending priority (equal priorities in
 // registration order) and starts them all; termination stops the started ones
 // in the reverse order. A hook is called only when its state changes.
 //
@@ -15,6 +17,7 @@
 // engine thread that asks for them.
 
 #include "Kernel/Containers/oList.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 // Marks a hook as present but inert: never called, never counted.
 void oNullGlobalFunction(bool);
@@ -47,7 +50,7 @@ public:
 	// of [low, high] (those already started are not called again): part of
 	// the start-up for programs without the application shell, such as
 	// tools, fuzzers, benchmarks and test helpers (the class registry is
-	// 3700 to 7001).
+	// oStartup::c_uClassRegistryLast to c_uClassRegistryFirst).
 	static void StartOnce(unsigned int low, unsigned int high);
 
 	bool IsCallable() const;

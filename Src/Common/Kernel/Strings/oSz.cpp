@@ -6,6 +6,7 @@
 
 #include "Kernel/Strings/oFormat.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Kernel/Strings/oUnicode.h"
 
 // --- characters --------------------------------------------------------------
@@ -343,4 +344,4 @@ void oRtti::FreeTypeName(char* name) { free(name); }
 
 // The context stack keeps nothing in this build; its hook only holds its place.
 void _oInitTermMainContextStackInfoFeed(bool) {}
-static oCGlobalFunction g_oContextStackInfoFeedHook(&_oInitTermMainContextStackInfoFeed, 3000, nullptr);
+static oCGlobalFunction g_oContextStackInfoFeedHook(&_oInitTermMainContextStackInfoFeed, oStartup::c_uServices, nullptr);

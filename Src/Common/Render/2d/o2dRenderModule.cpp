@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Kernel/Numbers/oMath.h"
 #include "Kernel/Runtime/oThread.h"
 #include "Math/Geometry/oRect.h"
@@ -26,7 +27,7 @@ namespace
 		if (!start)
 			SplitQuads().Clear();
 	}
-	oCGlobalFunction g_oFreeSplitQuadsHook(&FreeSplitQuads, 3000, "oI2dRenderModule split-bitmap quads");
+	oCGlobalFunction g_oFreeSplitQuadsHook(&FreeSplitQuads, oStartup::c_uServices, "oI2dRenderModule split-bitmap quads");
 
 	oCVec2 TexelSize(oCTexture const& texture)
 	{

@@ -8,6 +8,7 @@
 #include "Files/oFileOpen.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Kernel/Runtime/oMutex.h"
 #include "Kernel/Platform/oPlatform.h"
 
@@ -19,7 +20,7 @@ namespace
 
 	// Start-up hook of the image functions; they need nothing set up.
 	void _oInitTermImage(bool) {}
-	oCGlobalFunction g_oInitTermImage(&_oInitTermImage, 1000, "_oInitTermImage");
+	oCGlobalFunction g_oInitTermImage(&_oInitTermImage, oStartup::c_uImages, "_oInitTermImage");
 
 	// One axis of a bilinear sample: the left (or upper) index, the right one
 	// and the weight of the right one. One pixel: that pixel twice.

@@ -10,6 +10,7 @@
 #include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Kernel/Platform/oPath.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oRegisterMember.h"
@@ -45,7 +46,7 @@ namespace
 	};
 
 	void _oInitTermTextureAdditionnalRscDependencies(bool) {}
-	oCGlobalFunction g_oInitTermTextureRscDependencies(&_oInitTermTextureAdditionnalRscDependencies, 1500,
+	oCGlobalFunction g_oInitTermTextureRscDependencies(&_oInitTermTextureAdditionnalRscDependencies, oStartup::c_uResourceDependencies,
 		"_oInitTermTextureAdditionnalRscDependencies");
 
 	// Blocks come from the general allocator: the libraries free their
@@ -835,3 +836,6 @@ void oCCubeMapTexture::Unload()
 }
 
 oREGISTER_CLASS(oCCubeMapTexture)
+
+// The presets are the request words stored files and callers use.
+static_assert(oCTexture::RqUi == 0x2A1 && oCTexture::RqUiStretch == 0x81 && oCTexture::RqFont == 0x2A1);

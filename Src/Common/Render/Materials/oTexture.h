@@ -120,15 +120,19 @@ class oCTexture : public oIResource
 {
 	oREFLECTED_VIRTUAL_CLASS(oCTexture, oIResource, 0x16F6)
 public:
-	// Request presets: all clamp to edge; RqUi and RqFont refuse mips.
-	static constexpr unsigned RqUi = 0x2A1;
-	static constexpr unsigned RqUiStretch = 0x81;
-	static constexpr unsigned RqFont = 0x2A1;
 	// Request bits a texture reads from the request it was loaded with.
-	static constexpr unsigned c_uRqKeepRamCopy = 0x4;
-	static constexpr unsigned c_uRqNoMips = 0x20;
-	static constexpr unsigned c_uRqMaxAnisotropy = 0x40;
-	static constexpr unsigned c_uRqClamp = 0x80;
+	static constexpr unsigned c_uRqKeepRamCopy = oCRscRequest::KeepRamData;
+	static constexpr unsigned c_uRqNoMips = oCRscRequest::ClassBit0;
+	static constexpr unsigned c_uRqMaxAnisotropy = oCRscRequest::ClassBit1;
+	static constexpr unsigned c_uRqClamp = oCRscRequest::ClassBit2;
+	// Bits no texture reads here, kept in the words of the presets and of
+	// the callers so that their requests stay the ones they were.
+	static constexpr unsigned c_uRqUnread100 = oCRscRequest::ClassBit3;
+	static constexpr unsigned c_uRqUnread200 = oCRscRequest::ClassBit4;
+	// Request presets: all clamp to edge; RqUi and RqFont refuse mips.
+	static constexpr unsigned RqUi = oCRscRequest::InstallNow | c_uRqNoMips | c_uRqClamp | c_uRqUnread200; // 0x2A1
+	static constexpr unsigned RqUiStretch = oCRscRequest::InstallNow | c_uRqClamp;                         // 0x81
+	static constexpr unsigned RqFont = RqUi;
 	// Lock flags: what changed since Lock.
 	enum ELockFlag : unsigned
 	{

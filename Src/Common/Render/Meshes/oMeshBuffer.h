@@ -27,8 +27,8 @@ public:
 	// Lock flag 1: the vertices moved (Unlock recomputes the box); the
 	// other bits name the streams the back end refreshes.
 	static constexpr unsigned c_uLockVertices = 0x1;
-	static constexpr unsigned c_uRequestKeepRamData = 0x4;
-	static constexpr unsigned c_uRequestFreeRamData = 0x20;
+	static constexpr unsigned c_uRequestKeepRamData = oCRscRequest::KeepRamData;
+	static constexpr unsigned c_uRequestFreeRamData = oCRscRequest::ClassBit0;
 
 	static oCTResourcePtr<oCMeshBuffer> Request(oCResourceRef const& ref, oCRscRequest const& request);
 

@@ -3,6 +3,7 @@
 #include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Numbers/oColor.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Reflection/oMetaClass.h"
 #include "Render/Materials/oTexture.h"
 
@@ -32,7 +33,7 @@ namespace
 		else if (oIMetaItem::GetIconApi() == &oCIconMetaItemUserDataApi::Grab())
 			oIMetaItem::SetIconApi(nullptr);
 	}
-	oCGlobalFunction g_oIconApiHook(&InstallIconApi, 7001, "oCIconMetaItemUserDataApi");
+	oCGlobalFunction g_oIconApiHook(&InstallIconApi, oStartup::c_uMetaIcons, "oCIconMetaItemUserDataApi");
 }
 
 oCIconMetaItemUserData::oCIconMetaItemUserData() : oIMetaItemUserData(c_uIconTextureMetaItemUserDataId) {}

@@ -1,6 +1,7 @@
 #include "Render/Module/oRenderModule.h"
 
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "Kernel/Containers/oVector.h"
 #include "Render/2d/o2dRenderModule.h"
@@ -55,8 +56,10 @@ namespace
 	oCGfxId const& s_oColorIdAtStart = ColorId();
 	oCGfxId const& s_oTimeIdAtStart = TimeId();
 
-	// Request flags of the constant textures: install now, clamp, keep the RAM copy.
-	constexpr unsigned c_uConstantTextureRequest = 37;
+	// Request flags of the constant textures: install now, keep the RAM copy,
+	// no mips (37).
+	constexpr unsigned c_uConstantTextureRequest = oCRscRequest::InstallNow | oCTexture::c_uRqKeepRamCopy | oCTexture::c_uRqNoMips;
+	static_assert(c_uConstantTextureRequest == 37);
 
 	struct oSConstantTextureColor
 	{
@@ -377,7 +380,7 @@ namespace
 		if (!start) return;
 		for (char const* label : {"Fastest", "Fast", "Good", "Beautiful", "Ultra"}) labels.AddCopy(oCTString<char>(label));
 	}
-	oCGlobalFunction s_oRenderQualityHook(&oRenderQualityHook, 3000, "RenderQuality");
+	oCGlobalFunction s_oRenderQualityHook(&oRenderQualityHook, oStartup::c_uServices, "RenderQuality");
 }
 
 oCTStr<char> oRenderQuality::GetLabel(unsigned level)

@@ -1,6 +1,7 @@
 #include "Render/Module/oRenderStates.h"
 
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Kernel/Containers/oVector.h"
 #include "Render/Materials/oMaterial.h"
 #include "Render/Module/oRenderModule.h"
@@ -18,7 +19,7 @@ namespace
 	{
 		if (!start) oRenderStateTable().Clear();
 	}
-	oCGlobalFunction s_oRenderStateTableHook(&oRenderStateTableHook, 600, "RenderStateTable");
+	oCGlobalFunction s_oRenderStateTableHook(&oRenderStateTableHook, oStartup::c_uApplication, "RenderStateTable");
 }
 
 bool oCRenderState::operator==(oCRenderState const& o) const

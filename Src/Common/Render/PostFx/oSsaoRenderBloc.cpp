@@ -145,7 +145,7 @@ void oCSsaoRenderBloc::_CreateShaderParams()
 	m_oAspectRatio.Init(set, s_oAspectRatio, 1.f);
 	m_pKernel = set.AddParamVec3Array(s_oKernel, oCSsaoRenderBlocSettings::c_uMaxKernelCount);
 
-	m_pNoise = oCTexture::RequestEmpty(oCUInt2(c_uNoiseSide, c_uNoiseSide), oCRscRequest(oCRscRequest::Default | 0x120));
+	m_pNoise = oCTexture::RequestEmpty(oCUInt2(c_uNoiseSide, c_uNoiseSide), oCRscRequest(oCRscRequest::Default | oCTexture::c_uRqNoMips | oCTexture::c_uRqUnread100));
 	if (m_pNoise)
 	{
 		m_pNoise->Lock();

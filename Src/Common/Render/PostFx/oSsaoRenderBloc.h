@@ -56,16 +56,17 @@ public:
 	// is clamped to [0, 1] (a NaN counts as 0).
 	void LerpTo(oIRenderPipelineSettings const& target, float t) override;
 
-	uint32_t m_uKernelSeed = 0;
-	uint32_t m_uNoiseSeed = 0;
-	float m_fPower = 1.f;
-	float m_fRadius = 1.f;
-	float m_fMinKernelAngle = c_fDefaultMinKernelAngle;
-	uint32_t m_uKernelCount = 16;
-	float m_fBlurRadius = 1.f;
-	// Read by the pipeline's lighting pass, not by the bloc.
+	uint32_t m_uKernelSeed = 0;                         // of the sample kernel's random directions
+	uint32_t m_uNoiseSeed = 0;                          // of the 4 x 4 rotation noise
+	float m_fPower = 1.f;                               // [Limit: >= 0] exponent of the openness (0: no occlusion)
+	float m_fRadius = 1.f;                              // [Limit: >= 0] [Units: m] view-space reach of the samples
+	float m_fMinKernelAngle = c_fDefaultMinKernelAngle; // [Units: rad] least angle of a sample above the surface
+	uint32_t m_uKernelCount = 16;                       // samples a pixel [Limit: more than c_uMaxKernelCount are capped]
+	float m_fBlurRadius = 1.f;                          // [Limit: >= 0] [Units: texels of the occlusion target] blur step
+	// [Limit: 0 to 1] how much occlusion darkens the ambient light; read by
+	// the pipeline's lighting pass, not by the bloc.
 	float m_fMix = 0.f;
-	float m_fCullDistance = 50.f;
+	float m_fCullDistance = 50.f; // [Limit: >= 0] [Units: m] view depth past which nothing is occluded
 	oCColor m_cColor = oCColor(0.f, 0.f, 0.f, 1.f);
 };
 

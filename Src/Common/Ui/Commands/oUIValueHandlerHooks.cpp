@@ -1,6 +1,7 @@
 #include "Ui/Commands/oUIValueHandlerHooks.h"
 
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 
 void _oCreateBasicUiHandlers(bool) {}
 void _oCreateCollectionUiHandlers(bool) {}
@@ -41,44 +42,44 @@ void _oClearValuesUiReflectionClipboard(bool) {}
 
 namespace
 {
-	oCGlobalFunction g_oCreateBasicUiHandlersHook(&_oCreateBasicUiHandlers, 6000, nullptr);
-	oCGlobalFunction g_oCreateCollectionUiHandlersHook(&_oCreateCollectionUiHandlers, 6000, nullptr);
-	oCGlobalFunction g_oCreateColorRampUiHandlerHook(&_oCreateColorRampUiHandler, 6000, nullptr);
-	oCGlobalFunction g_oCreateColorUiHandlerHook(&_oCreateColorUiHandler, 6000, nullptr);
-	oCGlobalFunction g_oCreateCurveControlUiHandlerHook(&_oCreateCurveControlUiHandler, 6000, nullptr);
-	oCGlobalFunction g_oCreateCurveUiHandlerHook(&_oCreateCurveUiHandler, 6000, nullptr);
-	oCGlobalFunction g_oRegisterDefaultEnumValuesUiHandlerHook(&_oRegisterDefaultEnumValuesUiHandler, 6000, nullptr);
-	oCGlobalFunction g_oCreateExternalValueUiHandlersHook(&_oCreateExternalValueUiHandlers, 6000, nullptr);
-	oCGlobalFunction g_oCreateVec2RampUiHandlerHook(&_oCreateVec2RampUiHandler, 6000, nullptr);
-	oCGlobalFunction g_oCreateVariantUiHandlersHook(&_oCreateVariantUiHandlers, 6000, nullptr);
-	oCGlobalFunction g_oCreateKernelUiHandlersHook(&_oCreateKernelUiHandlers, 6000, nullptr);
-	oCGlobalFunction g_oCreateMathSpecificAccessUiHandlersHook(&_oCreateMathSpecificAccessUiHandlers, 6000, nullptr);
+	oCGlobalFunction g_oCreateBasicUiHandlersHook(&_oCreateBasicUiHandlers, oStartup::c_uNativeAccesses, nullptr);
+	oCGlobalFunction g_oCreateCollectionUiHandlersHook(&_oCreateCollectionUiHandlers, oStartup::c_uNativeAccesses, nullptr);
+	oCGlobalFunction g_oCreateColorRampUiHandlerHook(&_oCreateColorRampUiHandler, oStartup::c_uNativeAccesses, nullptr);
+	oCGlobalFunction g_oCreateColorUiHandlerHook(&_oCreateColorUiHandler, oStartup::c_uNativeAccesses, nullptr);
+	oCGlobalFunction g_oCreateCurveControlUiHandlerHook(&_oCreateCurveControlUiHandler, oStartup::c_uNativeAccesses, nullptr);
+	oCGlobalFunction g_oCreateCurveUiHandlerHook(&_oCreateCurveUiHandler, oStartup::c_uNativeAccesses, nullptr);
+	oCGlobalFunction g_oRegisterDefaultEnumValuesUiHandlerHook(&_oRegisterDefaultEnumValuesUiHandler, oStartup::c_uNativeAccesses, nullptr);
+	oCGlobalFunction g_oCreateExternalValueUiHandlersHook(&_oCreateExternalValueUiHandlers, oStartup::c_uNativeAccesses, nullptr);
+	oCGlobalFunction g_oCreateVec2RampUiHandlerHook(&_oCreateVec2RampUiHandler, oStartup::c_uNativeAccesses, nullptr);
+	oCGlobalFunction g_oCreateVariantUiHandlersHook(&_oCreateVariantUiHandlers, oStartup::c_uNativeAccesses, nullptr);
+	oCGlobalFunction g_oCreateKernelUiHandlersHook(&_oCreateKernelUiHandlers, oStartup::c_uNativeAccesses, nullptr);
+	oCGlobalFunction g_oCreateMathSpecificAccessUiHandlersHook(&_oCreateMathSpecificAccessUiHandlers, oStartup::c_uNativeAccesses, nullptr);
 	// The resource-reference handlers: present, never called.
-	oCGlobalFunction g_oResourceRefUiHandlersHook(&oNullGlobalFunction, 6000, nullptr);
-	oCGlobalFunction g_oCreateRootClassDefaultUiHandlersHook(&_oCreateRootClassDefaultUiHandlers, 5000, nullptr);
-	oCGlobalFunction g_oFlagSetUiHandlerHook(&_oFlagSetUiHandler, 3900, nullptr);
-	oCGlobalFunction g_oGamePtrUiHandlerHook(&_oGamePtrUiHandler, 3900, nullptr);
-	oCGlobalFunction g_oGoStateUiHandlerHook(&_oGoStateUiHandler, 3900, nullptr);
-	oCGlobalFunction g_oIRsSettingsGroupUiHandlerHook(&_oIRsSettingsGroupUiHandler, 3900, nullptr);
-	oCGlobalFunction g_oCreateExtentUnionUiHandlersHook(&_oCreateExtentUnionUiHandlers, 3900, nullptr);
-	oCGlobalFunction g_oExternalValuesUiHandlersHook(&_oExternalValuesUiHandlers, 3900, nullptr);
-	oCGlobalFunction g_oCreateUniqueIdFieldsUiHandlersHook(&_oCreateUniqueIdFieldsUiHandlers, 3900, nullptr);
-	oCGlobalFunction g_oCreateMathAdditionnalAccessUiHandlersHook(&_oCreateMathAdditionnalAccessUiHandlers, 3900, nullptr);
-	oCGlobalFunction g_oCreateEventTrackUiHandlersHook(&_oCreateEventTrackUiHandlers, 3900, nullptr);
-	oCGlobalFunction g_oCreateLine3dUiHandlersHook(&_oCreateLine3dUiHandlers, 3900, nullptr);
-	oCGlobalFunction g_oVec3ValueComputeUiHandlerHook(&_oVec3ValueComputeUiHandler, 3900, nullptr);
-	oCGlobalFunction g_oRenderUiHandlersHook(&_oRenderUiHandlers, 3900, nullptr);
-	oCGlobalFunction g_oVisualEffectParticleUiHandlerHook(&_oVisualEffectParticleUiHandler, 3900, nullptr);
-	oCGlobalFunction g_oParticleSettingUiHandlerHook(&_oParticleSettingUiHandler, 3900, nullptr);
-	oCGlobalFunction g_oC3dParticleEffectorSizeRampSettingsUiHandlerHook(&_oC3dParticleEffectorSizeRampSettingsUiHandler, 3900, nullptr);
-	oCGlobalFunction g_oC3dParticleEffectorAlphaRampSettingsUiHandlerHook(&_oC3dParticleEffectorAlphaRampSettingsUiHandler, 3900, nullptr);
-	oCGlobalFunction g_oC3dParticleEffectorSubImageIndexSettingsUiHandlerHook(&_oC3dParticleEffectorSubImageIndexSettingsUiHandler, 3900, nullptr);
-	oCGlobalFunction g_oShadowRenderSettingsUiHandlerHook(&_oShadowRenderSettingsUiHandler, 3900, nullptr);
-	oCGlobalFunction g_oParticleEmitterUiHandlerHook(&_oParticleEmitterUiHandler, 3900, nullptr);
-	oCGlobalFunction g_oColorValueComputeUiHandlerHook(&_oColorValueComputeUiHandler, 3900, nullptr);
-	oCGlobalFunction g_oLocalSentenceUiHandlersHook(&_oLocalSentenceUiHandlers, 3900, nullptr);
-	oCGlobalFunction g_oSynchronizableUiHandlerHook(&_oSynchronizableUiHandler, 3900, nullptr);
+	oCGlobalFunction g_oResourceRefUiHandlersHook(&oNullGlobalFunction, oStartup::c_uNativeAccesses, nullptr);
+	oCGlobalFunction g_oCreateRootClassDefaultUiHandlersHook(&_oCreateRootClassDefaultUiHandlers, oStartup::c_uRootClassHandlers, nullptr);
+	oCGlobalFunction g_oFlagSetUiHandlerHook(&_oFlagSetUiHandler, oStartup::c_uClassHandlers, nullptr);
+	oCGlobalFunction g_oGamePtrUiHandlerHook(&_oGamePtrUiHandler, oStartup::c_uClassHandlers, nullptr);
+	oCGlobalFunction g_oGoStateUiHandlerHook(&_oGoStateUiHandler, oStartup::c_uClassHandlers, nullptr);
+	oCGlobalFunction g_oIRsSettingsGroupUiHandlerHook(&_oIRsSettingsGroupUiHandler, oStartup::c_uClassHandlers, nullptr);
+	oCGlobalFunction g_oCreateExtentUnionUiHandlersHook(&_oCreateExtentUnionUiHandlers, oStartup::c_uClassHandlers, nullptr);
+	oCGlobalFunction g_oExternalValuesUiHandlersHook(&_oExternalValuesUiHandlers, oStartup::c_uClassHandlers, nullptr);
+	oCGlobalFunction g_oCreateUniqueIdFieldsUiHandlersHook(&_oCreateUniqueIdFieldsUiHandlers, oStartup::c_uClassHandlers, nullptr);
+	oCGlobalFunction g_oCreateMathAdditionnalAccessUiHandlersHook(&_oCreateMathAdditionnalAccessUiHandlers, oStartup::c_uClassHandlers, nullptr);
+	oCGlobalFunction g_oCreateEventTrackUiHandlersHook(&_oCreateEventTrackUiHandlers, oStartup::c_uClassHandlers, nullptr);
+	oCGlobalFunction g_oCreateLine3dUiHandlersHook(&_oCreateLine3dUiHandlers, oStartup::c_uClassHandlers, nullptr);
+	oCGlobalFunction g_oVec3ValueComputeUiHandlerHook(&_oVec3ValueComputeUiHandler, oStartup::c_uClassHandlers, nullptr);
+	oCGlobalFunction g_oRenderUiHandlersHook(&_oRenderUiHandlers, oStartup::c_uClassHandlers, nullptr);
+	oCGlobalFunction g_oVisualEffectParticleUiHandlerHook(&_oVisualEffectParticleUiHandler, oStartup::c_uClassHandlers, nullptr);
+	oCGlobalFunction g_oParticleSettingUiHandlerHook(&_oParticleSettingUiHandler, oStartup::c_uClassHandlers, nullptr);
+	oCGlobalFunction g_oC3dParticleEffectorSizeRampSettingsUiHandlerHook(&_oC3dParticleEffectorSizeRampSettingsUiHandler, oStartup::c_uClassHandlers, nullptr);
+	oCGlobalFunction g_oC3dParticleEffectorAlphaRampSettingsUiHandlerHook(&_oC3dParticleEffectorAlphaRampSettingsUiHandler, oStartup::c_uClassHandlers, nullptr);
+	oCGlobalFunction g_oC3dParticleEffectorSubImageIndexSettingsUiHandlerHook(&_oC3dParticleEffectorSubImageIndexSettingsUiHandler, oStartup::c_uClassHandlers, nullptr);
+	oCGlobalFunction g_oShadowRenderSettingsUiHandlerHook(&_oShadowRenderSettingsUiHandler, oStartup::c_uClassHandlers, nullptr);
+	oCGlobalFunction g_oParticleEmitterUiHandlerHook(&_oParticleEmitterUiHandler, oStartup::c_uClassHandlers, nullptr);
+	oCGlobalFunction g_oColorValueComputeUiHandlerHook(&_oColorValueComputeUiHandler, oStartup::c_uClassHandlers, nullptr);
+	oCGlobalFunction g_oLocalSentenceUiHandlersHook(&_oLocalSentenceUiHandlers, oStartup::c_uClassHandlers, nullptr);
+	oCGlobalFunction g_oSynchronizableUiHandlerHook(&_oSynchronizableUiHandler, oStartup::c_uClassHandlers, nullptr);
 	// The resource-reference preferences: present, never called.
-	oCGlobalFunction g_oResourceRefUiPreferencesHook(&oNullGlobalFunction, 1520, nullptr);
-	oCGlobalFunction g_oClearValuesUiReflectionClipboardHook(&_oClearValuesUiReflectionClipboard, 0, nullptr);
+	oCGlobalFunction g_oResourceRefUiPreferencesHook(&oNullGlobalFunction, oStartup::c_uUiPreferences, nullptr);
+	oCGlobalFunction g_oClearValuesUiReflectionClipboardHook(&_oClearValuesUiReflectionClipboard, oStartup::c_uLast, nullptr);
 } // namespace

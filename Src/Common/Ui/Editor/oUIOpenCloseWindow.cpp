@@ -9,6 +9,7 @@
 #include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Render/Materials/oTexture.h"
 #include "Resource/oResourceRef.h"
 #include "Ui/oUIDrawer.h"
@@ -39,7 +40,7 @@ namespace
 		if (!start)
 			oCUIOpenCloseWindow::_ClearOpenStatusMap();
 	}
-	oCGlobalFunction s_oOpenCloseStatusHook(&oInitTermOpenCloseStatus, 3000, "_oOpenCloseStatus");
+	oCGlobalFunction s_oOpenCloseStatusHook(&oInitTermOpenCloseStatus, oStartup::c_uServices, "_oOpenCloseStatus");
 
 	oCColor oWithLightness(oCColor const& colour, float delta)
 	{

@@ -6,6 +6,7 @@
 #include "Input/oInputModule.h"
 #include "Kernel/Platform/oLanguage.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Resource/oArchive.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7RootGs.h"
@@ -335,6 +336,6 @@ void _oK7InitDetourFlagSerializer(bool start)
 
 namespace
 {
-	oCGlobalFunction g_oK7InitDetourFiltersHook(&_oK7InitDetourFilters, 1750, nullptr);
-	oCGlobalFunction g_oK7InitDetourFlagSerializerHook(&_oK7InitDetourFlagSerializer, 3000, nullptr);
+	oCGlobalFunction g_oK7InitDetourFiltersHook(&_oK7InitDetourFilters, oStartup::c_uFlagManagers, nullptr);
+	oCGlobalFunction g_oK7InitDetourFlagSerializerHook(&_oK7InitDetourFlagSerializer, oStartup::c_uServices, nullptr);
 }

@@ -10,6 +10,7 @@
 #include "Kernel/Platform/oPath.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
+#include "Kernel/Runtime/oStartupOrder.h"
 #include "Nimbo/oNimboApi.h"
 #include "Resource/oArchive.h"
 #include "Tarn/App/oK7Game.h"
@@ -36,6 +37,6 @@ namespace
 		oCArchiveManager::SetMacResourcePathStart(folder);
 	}
 
-	oCGlobalFunction g_oK7NimboSetupHook(&_oK7NimboSetup, 9999, nullptr);
-	oCGlobalFunction g_oK7MacRscDirSetupHook(&_oK7MacRscDirSetup, 9999, nullptr);
+	oCGlobalFunction g_oK7NimboSetupHook(&_oK7NimboSetup, oStartup::c_uPlatform, nullptr);
+	oCGlobalFunction g_oK7MacRscDirSetupHook(&_oK7MacRscDirSetup, oStartup::c_uPlatform, nullptr);
 }

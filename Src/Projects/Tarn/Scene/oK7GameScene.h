@@ -104,24 +104,49 @@ class oCK7GameScene : public oCGameScene
 {
 	oREFLECTED_VIRTUAL_CLASS(oCK7GameScene, oCGameScene, 0x0E83DFB0)
 public:
+	// The positioning-node root the characters' bodies register under
+	// ("Body"), and its number of flag labels (hero, each character, enemy
+	// kinds...).
 	static constexpr unsigned c_uBodyGpnId = 0x10394F5D;
 	static constexpr unsigned c_uBodyFlagCount = 16;
+	// The physics world's fixed step [Units: s] and the most sub-steps one
+	// frame may take (a longer frame slows the world down).
 	static constexpr float c_fFixedStep = 1.f / 60.f;
 	static constexpr int c_iMaxSubSteps = 3;
+	// The loading screen's fade in and out around a level change [Units: s].
 	static constexpr float c_fLevelChangeFade = 0.5f;
+	// How often the heroes' last valid positions (where a fallen hero comes
+	// back) are taken [Units: s], and the wait before trying again when a
+	// hero stood nowhere valid [Units: s].
 	static constexpr float c_fLastValidPeriod = 1.77f;
 	static constexpr float c_fLastValidRetry = 0.5f;
+	// How often the heroes' teleport positions (for themselves and for
+	// their partner) are taken [Units: s].
 	static constexpr float c_fTeleportPeriod = 1.5f;
+	// The black screen's fade around a respawn, and around the game over
+	// [Units: s].
 	static constexpr float c_fRespawnFade = 0.7f;
 	static constexpr float c_fGameOverFade = 2.f;
+	// The least time combat mode lasts once an enemy joins it [Units: s].
 	static constexpr float c_fCombatFloor = 20.f;
+	// The most hit points a hero's maximum can grow to by upgrades
+	// [Units: hit points].
 	static constexpr float c_fMaxHitPoints = 24.f;
+	// Half the angle between the two far sectorisation activators placed
+	// ahead of the camera, either side of its view [Units: rad] (15°).
 	static constexpr float c_fFarHalfAngle = 0.2617994f;
+	// The chapter index of no chapter (chapters are 0 to 5).
 	static constexpr unsigned c_uNoChapter = 6;
+	// The pad index answered when the heroes are not both registered.
 	static constexpr unsigned c_uNoController = 5;
+	// Where each character lands around a teleport point [Units: m]: hero 1
+	// 0.2 m along +Z, hero 2 along -Z, the dog along -X, so that their bodies
+	// do not start inside one another.
 	static constexpr oCVec3 c_v3BrannicDeltaPos = oCVec3(0.f, 0.f, 0.2f);
 	static constexpr oCVec3 c_v3GorvaldDeltaPos = oCVec3(0.f, 0.f, -0.2f);
 	static constexpr oCVec3 c_v3PipkinDeltaPos = oCVec3(-0.2f, 0.f, 0.f);
+	// Where the standing stone is put out of the world while hero 2 cannot
+	// use it [Units: m].
 	static constexpr oCVec3 c_v3DolmarFarFarAwayPosition = oCVec3(0.f, 1000000.f, 0.f);
 	// The spawner object of the game's first checkpoint.
 	static constexpr char const* c_sFirstCheckpointName = "CheckPoint_Start";
