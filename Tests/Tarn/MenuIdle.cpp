@@ -1,6 +1,6 @@
 // The menus idle: TarnGame's root state played headless through the game
-// harness (the intros skipped, the press-start screen answered, "Play",
-// Escape), watching 40 steady frames of the main menu and 40 of the pause
+// harness (the intros skipped, the press-start screen answered, "Play"
+// and Return through the new-game chain, Escape), watching 40 steady frames of the main menu and 40 of the pause
 // menu through the counted GL entry table:
 // - the game pipeline draws its scene once and keeps the picture: every
 //   watched frame is a kept one (the front end's scene draws nothing; the
@@ -248,7 +248,8 @@ namespace
 		oSGameHarnessRun const& run = harness.Run();
 		EXPECT_EQ(run.m_iResult, 0);
 		EXPECT_FALSE(s_oIdle.m_bLimitHit) << "the game did not end by itself";
-		EXPECT_EQ(s_oIdle.m_asTrace, (std::vector<std::string>{"main menu", "play", "pause menu", "main menu again"}));
+		// The new-game chain leaves the menu on top a frame before play comes.
+		EXPECT_EQ(s_oIdle.m_asTrace, (std::vector<std::string>{"main menu", "main menu", "play", "pause menu", "main menu again"}));
 		struct
 		{
 			char const* m_szName;

@@ -16,7 +16,10 @@
 // (Data/LoadingScreen.png, the only icon frame shown) as the progress of
 // play's blocking load draws it (on a clock that steps 10 ms a report),
 // then Escape, "Back
-// to menu" and "Quit" end the game. Each frame within 3 a channel, at most
+// to menu"; in the main menu, with a save now, "Play" asks first: the
+// question shows no back prompt, takes the key meant for the menu below
+// (whose selection stays) and is answered no with Escape; "Quit" ends the
+// game. Each frame within 3 a channel, at most
 // 0.5 % of pixels off, no GL error; rewritten only on purpose with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='SelectionRoad.*'
 
@@ -31,6 +34,9 @@
 #include "ConsolesEngine/oEngagementGs.h"
 #include "GameHarness.h"
 #include "Support/TestPng.h"
+#include "Support/TestFiles.h"
+#include "Game/Ui/oUINavigable.h"
+#include "Engine/Objects/o2dWindowDescGo.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7MenuStates.h"
 #include "Tarn/App/oK7PlayGs.h"
@@ -110,6 +116,8 @@ namespace
 			}
 			_Watch(stack, frame);
 			oIGameState* top = stack.GetTop();
+			if (oCK7ModalSystemMessageGs* box = dynamic_cast<oCK7ModalSystemMessageGs*>(top))
+				m_bAnswered = box->IsAnswered(), m_bAnsweredOk = box->IsAnsweredOk();
 			if (top != m_pTop)
 			{
 				m_pTop = top;
@@ -144,6 +152,8 @@ namespace
 				s_oSeen.m_asTrace.push_back("play");
 			else if (dynamic_cast<oCK7PauseMenuGs*>(top))
 				s_oSeen.m_asTrace.push_back("pause menu");
+			else if (dynamic_cast<oCK7ModalSystemMessageGs*>(top))
+				s_oSeen.m_asTrace.push_back("new game question"), m_bQuestionSeen = true;
 		}
 
 		// The main menu's loading screen: read back when its icon first
@@ -176,15 +186,9 @@ namespace
 			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 30)
 				_Return(frame + 1);
 			else if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30 && m_uStep == 0)
-			{
-				// Play first; after play Quit, four Downs from Continue (three from Play).
-				if (!m_bPlayed)
-					_Return(frame + 1), m_uStep = 1;
-				else if (m_uDowns < (menu->HasSaveToContinue() ? 4u : 3u))
-					_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN), ++m_uDowns;
-				else
-					_Return(frame + 1), m_uStep = 1;
-			}
+				_ActInMenu(*menu, frame);
+			else if (oCK7ModalSystemMessageGs* box = dynamic_cast<oCK7ModalSystemMessageGs*>(&top); box && since >= 30)
+				_ActInQuestion(*box, top, frame);
 			else if (oCK7DifficultySelectMenuGs* difficulty = dynamic_cast<oCK7DifficultySelectMenuGs*>(&top))
 				_ActInDifficulty(*difficulty, *scene, since, frame);
 			else if (oCK7SkinSelectMenuGs* skins = dynamic_cast<oCK7SkinSelectMenuGs*>(&top))
@@ -199,6 +203,60 @@ namespace
 				_Press(frame + 1, m_uStep < 2 ? SDL_SCANCODE_DOWN : SDL_SCANCODE_RETURN, m_uStep < 2 ? SDLK_DOWN : SDLK_RETURN);
 				++m_uStep;
 				m_bPlayed = true;
+			}
+		}
+
+		static oCTStr<char> _Current(oCK7MainMenuGs& menu)
+		{
+			oC2dWindowDescWindow* window = menu.GetWindowDesc();
+			oCUINavigableZone* zone = oK7FindWidget<oCUINavigableZone>(window, "MENU");
+			oCUINavigable* current = zone ? zone->GetCurrent() : nullptr;
+			return current ? oCTStr<char>(current->GetIdentifier()) : oCTStr<char>();
+		}
+
+		// Play first. After play, with a save: Down to "Play", which asks
+		// first (answered with Escape), then Down to "Quit" and Return.
+		void _ActInMenu(oCK7MainMenuGs& menu, unsigned frame)
+		{
+			if (!m_bPlayed)
+				_Return(frame + 1), m_uStep = 1;
+			else if (m_uAfterPlay == 0)
+				_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN), m_uAfterPlay = 1;
+			else if (m_uAfterPlay == 1)
+			{
+				oCheck(oTestStr(_Current(menu)) == "NAV_PLAY", "Down from Continue reaches Play");
+				_Return(frame + 1), m_uAfterPlay = 2;
+			}
+			else if (!m_bQuestionSeen)
+				return; // the question comes at the next update
+			else if (oTestStr(_Current(menu)) != "NAV_QUIT")
+			{
+				if (m_uAfterPlay == 2)
+					oCheck(m_bAnswered && !m_bAnsweredOk, "the question answered no by the back key");
+				_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN), m_uAfterPlay = 3;
+			}
+			else
+				_Return(frame + 1), m_uStep = 1;
+		}
+
+		void _ActInQuestion(oCK7ModalSystemMessageGs& box, oIGameState& top, unsigned frame)
+		{
+			if (m_uStep == 0)
+			{
+				oCUIWindow* screen = box.GetScreen();
+				oCUIWindow* back = screen ? screen->FindChildByIdentifierRec(oCTStrLiteral<char>("BACK_INPUT")) : nullptr;
+				oCheck(back && !back->IsVisible(), "the back prompt hidden by default");
+				oCheck(box.m_oBottomInputs.m_pSelect && box.m_oBottomInputs.m_pSelect->IsVisible(), "the select prompt shown");
+				// A key for the menu below: the message has the focus, the menu does not move.
+				_Press(frame + 1, SDL_SCANCODE_UP, SDLK_UP), m_uStep = 1;
+			}
+			else if (m_uStep == 1)
+			{
+				oCK7MainMenuGs* menu = top.GetStack() ? static_cast<oCK7MainMenuGs*>(top.GetStack()->FindTopMostOfKind(
+															*oCTRegisterClass<oCK7MainMenuGs>::MetaClass()))
+													  : nullptr;
+				oCheck(menu && oTestStr(_Current(*menu)) == "NAV_PLAY", "the menu below read no key while the question was on top");
+				_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), m_uStep = 2;
 			}
 		}
 
@@ -326,7 +384,8 @@ namespace
 		oIGameState* m_pTop = nullptr;
 		unsigned m_uTopFrame = 0;
 		unsigned m_uStep = 0;
-		unsigned m_uDowns = 0;
+		unsigned m_uAfterPlay = 0;
+		bool m_bAnswered = false, m_bAnsweredOk = false, m_bQuestionSeen = false;
 		unsigned m_uDifficultyVisits = 0;
 		unsigned m_uCostumeVisits = 0;
 		unsigned m_uLobbyVisits = 0;
@@ -377,7 +436,7 @@ namespace
 		EXPECT_EQ(run.m_iResult, 0);
 		EXPECT_FALSE(s_oSeen.m_bLimitHit) << "the road did not end by itself";
 		std::vector<std::string> const expected = {"main menu", "difficulty", "costumes", "difficulty", "costumes", "lobby", "costumes",
-			"lobby", "main menu", "loading screen", "play", "pause menu", "main menu"};
+			"lobby", "main menu", "loading screen", "play", "pause menu", "main menu", "new game question", "main menu"};
 		EXPECT_EQ(s_oSeen.m_asTrace, expected);
 		EXPECT_EQ(s_oSeen.m_asChecks, std::vector<std::string>()) << "checks that failed on the way";
 		EXPECT_EQ(s_oSeen.m_uIconFramesShownAtCapture, 1u) << "one icon frame at a time";
