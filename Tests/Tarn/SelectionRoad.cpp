@@ -44,6 +44,7 @@
 #include "Tarn/App/oK7RootSettingGo.h"
 #include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
 #include "Tarn/Scene/oK7GameScene.h"
+#include "Ui/oUIGauge.h"
 #include "Ui/oUIPicture.h"
 #include "VideoGame/oVideoGs.h"
 
@@ -172,6 +173,8 @@ namespace
 			for (unsigned i = 0; i < oCK7LoadingScreen::c_uIconFrames; ++i)
 				shown += loading.GetIconFrame(i) && loading.GetIconFrame(i)->IsVisible() ? 1 : 0;
 			s_oSeen.m_uIconFramesShownAtCapture = shown;
+			oCheck(loading.GetProgressBar() && loading.GetProgressBar()->IsVisible() && loading.GetGauge() && loading.GetGauge()->GetValue() > 0.f,
+				"the menu's loading screen shows its gauge filling with the load's progress");
 			s_oSeen.m_asTrace.push_back("loading screen");
 			// This frame, drawn as it is shown now.
 			m_sCapture = "LoadingScreen";
@@ -219,7 +222,16 @@ namespace
 		void _ActInMenu(oCK7MainMenuGs& menu, unsigned frame)
 		{
 			if (!m_bPlayed)
+			{
+				// The root's loading screens have no gauge: hidden, never filled.
+				oIGameState* bottom = menu.GetStack() ? menu.GetStack()->GetBottom() : nullptr;
+				if (oCK7RootGs* root = dynamic_cast<oCK7RootGs*>(bottom))
+					for (oCK7LoadingScreen* loading : {&root->GrabRootSettingsLoadingScreen(), &root->GrabSavesLoadingScreen()})
+						oCheck(loading->GetProgressBar() && !loading->GetProgressBar()->IsVisible() && loading->GetGauge() &&
+								   loading->GetGauge()->GetValue() == 0.f,
+							"a loading screen without its gauge flag hides the gauge and never fills it");
 				_Return(frame + 1), m_uStep = 1;
+			}
 			else if (m_uAfterPlay == 0)
 				_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN), m_uAfterPlay = 1;
 			else if (m_uAfterPlay == 1)
