@@ -298,6 +298,7 @@ namespace
 		harness.m_sUserData = s_sUserData;
 		harness.m_asSwitches.push_back("-loc=EN");
 		harness.m_oBeforeSwap = [&](unsigned frame) { player.Frame(frame); };
+		oSGameHarnessStillProgress const still;
 		oSGameHarnessRun const& result = harness.Run();
 		// The copy of the resources is this child's alone: it goes with it.
 		std::error_code error;

@@ -245,6 +245,7 @@ namespace
 		oCGameHarness harness(oCGameHarness::MakeRoot("MenuIdle"), oCK7Game::c_uClassId, oCK7RootGs::c_uClassId);
 		harness.m_asSwitches.push_back("-loc=EN");
 		harness.m_oBeforeSwap = [&](unsigned frame) { player.Frame(frame); };
+		oSGameHarnessStillProgress const still;
 		oSGameHarnessRun const& run = harness.Run();
 		EXPECT_EQ(run.m_iResult, 0);
 		EXPECT_FALSE(s_oIdle.m_bLimitHit) << "the game did not end by itself";

@@ -271,6 +271,7 @@ namespace
 			player.Frame(frame);
 			harness.m_uCaptureFrame = s_oStart.m_uCaptureFrame;
 		};
+		oSGameHarnessStillProgress const still;
 		oSGameHarnessRun const& run = harness.Run();
 		EXPECT_EQ(run.m_iResult, 0);
 		EXPECT_FALSE(s_oStart.m_bLimitHit) << "the screen never came";
