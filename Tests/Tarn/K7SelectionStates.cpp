@@ -28,7 +28,7 @@
 
 namespace
 {
-	class oCPlainGs : public oIGameState
+	class oCPlainTestGs : public oIGameState
 	{
 	};
 
@@ -36,14 +36,14 @@ namespace
 	{
 	};
 
-	struct oSResults
+	struct oSMenuResults
 	{
 		std::vector<bool> m_ab;
 		void Result(bool ok) { m_ab.push_back(ok); }
 	};
 
 	template <class T>
-	T* oAddChild(oCUIWindow& parent, char const* id, int x, int width)
+	T* oAddTestWindow(oCUIWindow& parent, char const* id, int x, int width)
 	{
 		T* window = oNew<T>();
 		parent.AddChild(*window);
@@ -54,7 +54,7 @@ namespace
 	}
 
 	// A clock the test moves: sleeps advance it.
-	class oCTestClock : public oIEngineClock
+	class oCLoadingTestClock : public oIEngineClock
 	{
 	public:
 		long long GetUpTime() override { return m_iNow; }
@@ -89,14 +89,14 @@ TEST(K7StateMenu, TheResultCallRunsOnceAndPopsOnlyItsState)
 	{
 		oCK7Game game;
 		oSTime time;
-		oSResults results;
-		oCPlainGs* bottom = oNew<oCPlainGs>();
+		oSMenuResults results;
+		oCPlainTestGs* bottom = oNew<oCPlainTestGs>();
 		ASSERT_TRUE(game.GetStateStack().Push(time, *bottom));
 		oCTestMenuGs* menu = oNew<oCTestMenuGs>();
 		menu->m_bCallResultImmediately = row.m_bImmediately;
-		menu->m_oResultCall = oCK7StateMenu::oTResultCall(&results, &oSResults::Result);
+		menu->m_oResultCall = oCK7StateMenu::oTResultCall(&results, &oSMenuResults::Result);
 		ASSERT_TRUE(game.GetStateStack().Push(time, *menu));
-		oCPlainGs* child = oNew<oCPlainGs>();
+		oCPlainTestGs* child = oNew<oCPlainTestGs>();
 		ASSERT_TRUE(game.GetStateStack().Push(time, *child));
 		for (char const* action = row.m_szActions; *action; ++action)
 			menu->SetResult(*action == 'T');
@@ -133,8 +133,8 @@ TEST(K7StateMenu, WithoutARootStateTheBackgroundStaysAsTheScreenMadeIt)
 		oC2dWindowDescWindow* window = menu->CreateWindowDesc(oCResourceRef(oCTStrLiteral<char>("Ui"), oCTStrLiteral<char>("Menus/None.level.ot")), desktop);
 		::testing::internal::GetCapturedStderr();
 		ASSERT_NE(window, nullptr);
-		oCUIPicture* background = oAddChild<oCUIPicture>(*window, "MAIN_BG", 0, 100);
-		oCUIPicture* black = oAddChild<oCUIPicture>(*window, "BLACK", 0, 100);
+		oCUIPicture* background = oAddTestWindow<oCUIPicture>(*window, "MAIN_BG", 0, 100);
+		oCUIPicture* black = oAddTestWindow<oCUIPicture>(*window, "BLACK", 0, 100);
 		black->SetFadeTime(0.5f);
 		background->SetColor(oColors::Red);
 		oSTime time;
@@ -153,11 +153,11 @@ TEST(K7MenuWidgets, TheTitleGrowsWithItsTextAndThePromptEndsAtItsEdge)
 {
 	oCUIWindowMgr mgr;
 	oCUIDesktop* desktop = mgr._AddDesktop(nullptr, oCTStrLiteral<char>("Main"));
-	oCUIWindow* screen = oAddChild<oCUIWindow>(*desktop, "SCREEN", 0, 1280);
-	oCUIWindow* frame = oAddChild<oCUIWindow>(*screen, "TITLE_FRAME", 0, 400);
-	oCUILabel* label = oAddChild<oCUILabel>(*frame, "LABEL", 40, 200);
-	oCUISplitPicture* background = oAddChild<oCUISplitPicture>(*frame, "BG", 0, 400);
-	oCUISplitPicture* shadow = oAddChild<oCUISplitPicture>(*frame, "BG_SHADOW", 0, 400);
+	oCUIWindow* screen = oAddTestWindow<oCUIWindow>(*desktop, "SCREEN", 0, 1280);
+	oCUIWindow* frame = oAddTestWindow<oCUIWindow>(*screen, "TITLE_FRAME", 0, 400);
+	oCUILabel* label = oAddTestWindow<oCUILabel>(*frame, "LABEL", 40, 200);
+	oCUISplitPicture* background = oAddTestWindow<oCUISplitPicture>(*frame, "BG", 0, 400);
+	oCUISplitPicture* shadow = oAddTestWindow<oCUISplitPicture>(*frame, "BG_SHADOW", 0, 400);
 	int const margins = label->GetClientMargin().m_iLeft + label->GetClientMargin().m_iRight;
 
 	// Each text is one language's: the label's need, then the frame's width.
@@ -178,9 +178,9 @@ TEST(K7MenuWidgets, TheTitleGrowsWithItsTextAndThePromptEndsAtItsEdge)
 	}
 
 	// The select prompt: its text ends at the prompt's right edge, the icon at its designed distance.
-	oCUIWindow* select = oAddChild<oCUIWindow>(*screen, "SELECT_INPUT", 900, 300);
-	oCUIGameInputDisplay* icon = oAddChild<oCUIGameInputDisplay>(*select, "INPUT", 100, 40);
-	oCUILabel* text = oAddChild<oCUILabel>(*select, "LABEL", 150, 100);
+	oCUIWindow* select = oAddTestWindow<oCUIWindow>(*screen, "SELECT_INPUT", 900, 300);
+	oCUIGameInputDisplay* icon = oAddTestWindow<oCUIGameInputDisplay>(*select, "INPUT", 100, 40);
+	oCUILabel* text = oAddTestWindow<oCUILabel>(*select, "LABEL", 150, 100);
 	oCK7BottomNavigateInputs bottom;
 	text->SetMinInternalClientSize(oCInt2(80, 20));
 	bottom.SetUp(*screen);
@@ -198,8 +198,8 @@ TEST(K7MenuWidgets, TheTitleGrowsWithItsTextAndThePromptEndsAtItsEdge)
 
 	// The category arrows: one side each.
 	oCK7CategoriesNavigateInputs arrows;
-	arrows.m_pLeft = oAddChild<oCUIGameInputDisplay>(*screen, "LEFT_INPUT", 0, 40);
-	arrows.m_pRight = oAddChild<oCUIGameInputDisplay>(*screen, "RIGHT_INPUT", 0, 40);
+	arrows.m_pLeft = oAddTestWindow<oCUIGameInputDisplay>(*screen, "LEFT_INPUT", 0, 40);
+	arrows.m_pRight = oAddTestWindow<oCUIGameInputDisplay>(*screen, "RIGHT_INPUT", 0, 40);
 	arrows.m_pLeft->SetTextColor(oColors::Red), arrows.m_pRight->SetTextColor(oColors::Red);
 	arrows.SetCanNavigate(true, false);
 	EXPECT_EQ(arrows.m_pLeft->GetTextColor(), oK7Colors::Grey) << "true, false greys the left prompt";
@@ -250,7 +250,7 @@ protected:
 	oCUIDesktop* m_pDesktop = nullptr;
 	oCK7Game m_oGame;
 	oCK7LoadingScreen m_oScreen;
-	oCTestClock m_oClock;
+	oCLoadingTestClock m_oClock;
 	oSTime m_oTime;
 	unsigned m_uStarts = 0, m_uEnds = 0;
 	long long m_iStartedAt = 0;

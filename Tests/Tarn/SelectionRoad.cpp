@@ -50,8 +50,8 @@
 
 namespace
 {
-	constexpr unsigned c_uSettle = 40;
-	constexpr unsigned c_uFrameLimit = 3000;
+	constexpr unsigned c_uSelectionSettle = 40;
+	constexpr unsigned c_uSelectionFrameLimit = 3000;
 
 	struct oSSelectionSeen
 	{
@@ -66,20 +66,20 @@ namespace
 	};
 	oSSelectionSeen s_oSeen;
 
-	void oCheck(bool ok, std::string const& what)
+	void oSelectionCheck(bool ok, std::string const& what)
 	{
 		if (!ok)
 			s_oSeen.m_asChecks.push_back(what);
 	}
 
-	oCK7GameScene* oScene()
+	oCK7GameScene* oSelectionScene()
 	{
 		oCEngineApplication* application = oCEngineApplication::GetEngineApplication();
 		oCK7Game* game = application ? dynamic_cast<oCK7Game*>(application->GetGame()) : nullptr;
 		return game ? game->GrabGameScene() : nullptr;
 	}
 
-	oCK7RootSettingGo* oSettings()
+	oCK7RootSettingGo* oSelectionSettings()
 	{
 		oCEngineApplication* application = oCEngineApplication::GetEngineApplication();
 		oIGame* game = application ? application->GetGame() : nullptr;
@@ -109,7 +109,7 @@ namespace
 			if (!game)
 				return;
 			oCGameStateStack& stack = game->GetStateStack();
-			if (frame > c_uFrameLimit && !s_oSeen.m_bLimitHit)
+			if (frame > c_uSelectionFrameLimit && !s_oSeen.m_bLimitHit)
 			{
 				s_oSeen.m_bLimitHit = true;
 				if (oIGameState* bottom = stack.GetBottom())
@@ -173,7 +173,7 @@ namespace
 			for (unsigned i = 0; i < oCK7LoadingScreen::c_uIconFrames; ++i)
 				shown += loading.GetIconFrame(i) && loading.GetIconFrame(i)->IsVisible() ? 1 : 0;
 			s_oSeen.m_uIconFramesShownAtCapture = shown;
-			oCheck(loading.GetProgressBar() && loading.GetProgressBar()->IsVisible() && loading.GetGauge() && loading.GetGauge()->GetValue() > 0.f,
+			oSelectionCheck(loading.GetProgressBar() && loading.GetProgressBar()->IsVisible() && loading.GetGauge() && loading.GetGauge()->GetValue() > 0.f,
 				"the menu's loading screen shows its gauge filling with the load's progress");
 			s_oSeen.m_asTrace.push_back("loading screen");
 			// This frame, drawn as it is shown now.
@@ -183,7 +183,7 @@ namespace
 
 		void _Act(oIGameState& top, unsigned since, unsigned frame)
 		{
-			oCK7GameScene* scene = oScene();
+			oCK7GameScene* scene = oSelectionScene();
 			if (dynamic_cast<oCVideoGs*>(&top) && since == 70)
 				_Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
 			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 30)
@@ -227,8 +227,8 @@ namespace
 				oIGameState* bottom = menu.GetStack() ? menu.GetStack()->GetBottom() : nullptr;
 				if (oCK7RootGs* root = dynamic_cast<oCK7RootGs*>(bottom))
 					for (oCK7LoadingScreen* loading : {&root->GrabRootSettingsLoadingScreen(), &root->GrabSavesLoadingScreen()})
-						oCheck(loading->GetProgressBar() && !loading->GetProgressBar()->IsVisible() && loading->GetGauge() &&
-								   loading->GetGauge()->GetValue() == 0.f,
+						oSelectionCheck(loading->GetProgressBar() && !loading->GetProgressBar()->IsVisible() && loading->GetGauge() &&
+											loading->GetGauge()->GetValue() == 0.f,
 							"a loading screen without its gauge flag hides the gauge and never fills it");
 				_Return(frame + 1), m_uStep = 1;
 			}
@@ -236,7 +236,7 @@ namespace
 				_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN), m_uAfterPlay = 1;
 			else if (m_uAfterPlay == 1)
 			{
-				oCheck(oTestStr(_Current(menu)) == "NAV_PLAY", "Down from Continue reaches Play");
+				oSelectionCheck(oTestStr(_Current(menu)) == "NAV_PLAY", "Down from Continue reaches Play");
 				_Return(frame + 1), m_uAfterPlay = 2;
 			}
 			else if (!m_bQuestionSeen)
@@ -244,7 +244,7 @@ namespace
 			else if (oTestStr(_Current(menu)) != "NAV_QUIT")
 			{
 				if (m_uAfterPlay == 2)
-					oCheck(m_bAnswered && !m_bAnsweredOk, "the question answered no by the back key");
+					oSelectionCheck(m_bAnswered && !m_bAnsweredOk, "the question answered no by the back key");
 				_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN), m_uAfterPlay = 3;
 			}
 			else
@@ -257,8 +257,8 @@ namespace
 			{
 				oCUIWindow* screen = box.GetScreen();
 				oCUIWindow* back = screen ? screen->FindChildByIdentifierRec(oCTStrLiteral<char>("BACK_INPUT")) : nullptr;
-				oCheck(back && !back->IsVisible(), "the back prompt hidden by default");
-				oCheck(box.m_oBottomInputs.m_pSelect && box.m_oBottomInputs.m_pSelect->IsVisible(), "the select prompt shown");
+				oSelectionCheck(back && !back->IsVisible(), "the back prompt hidden by default");
+				oSelectionCheck(box.m_oBottomInputs.m_pSelect && box.m_oBottomInputs.m_pSelect->IsVisible(), "the select prompt shown");
 				// A key for the menu below: the message has the focus, the menu does not move.
 				_Press(frame + 1, SDL_SCANCODE_UP, SDLK_UP), m_uStep = 1;
 			}
@@ -267,51 +267,51 @@ namespace
 				oCK7MainMenuGs* menu = top.GetStack() ? static_cast<oCK7MainMenuGs*>(top.GetStack()->FindTopMostOfKind(
 															*oCTRegisterClass<oCK7MainMenuGs>::MetaClass()))
 													  : nullptr;
-				oCheck(menu && oTestStr(_Current(*menu)) == "NAV_PLAY", "the menu below read no key while the question was on top");
+				oSelectionCheck(menu && oTestStr(_Current(*menu)) == "NAV_PLAY", "the menu below read no key while the question was on top");
 				_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), m_uStep = 2;
 			}
 		}
 
 		void _ActInDifficulty(oCK7DifficultySelectMenuGs& menu, oCK7GameScene& scene, unsigned since, unsigned frame)
 		{
-			if (since < c_uSettle)
+			if (since < c_uSelectionSettle)
 				return;
 			if (m_uStep == 0 && m_uDifficultyVisits == 1)
 			{
-				oCheck(menu.GetHighlighted() == oSK7GameDifficulty::Medium, "Medium highlighted by default from the main menu");
+				oSelectionCheck(menu.GetHighlighted() == oSK7GameDifficulty::Medium, "Medium highlighted by default from the main menu");
 				m_eDifficultyBefore = scene.GetGameDifficulty();
 				_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN), m_uStep = 1;
 			}
 			else if (m_uStep == 1)
 			{
-				oCheck(menu.GetHighlighted() == oSK7GameDifficulty::Hard, "Down highlights Hard");
-				_Capture(frame + c_uSettle, "DifficultySelect"), m_uStep = 2;
+				oSelectionCheck(menu.GetHighlighted() == oSK7GameDifficulty::Hard, "Down highlights Hard");
+				_Capture(frame + c_uSelectionSettle, "DifficultySelect"), m_uStep = 2;
 			}
 			else if (m_uStep == 2)
 			{
-				oCheck(scene.GetGameDifficulty() == m_eDifficultyBefore, "no difficulty written before the press");
+				oSelectionCheck(scene.GetGameDifficulty() == m_eDifficultyBefore, "no difficulty written before the press");
 				_Return(frame + 1), m_uStep = 3;
 			}
 			else if (m_uStep == 0)
 			{
 				// Back from the costumes: the press had written it.
-				oCheck(scene.GetGameDifficulty() == oSK7GameDifficulty::Hard, "Hard written at the press, kept after backing out");
-				oCheck(menu.GetHighlighted() == oSK7GameDifficulty::Hard, "the highlight kept");
+				oSelectionCheck(scene.GetGameDifficulty() == oSK7GameDifficulty::Hard, "Hard written at the press, kept after backing out");
+				oSelectionCheck(menu.GetHighlighted() == oSK7GameDifficulty::Hard, "the highlight kept");
 				_Return(frame + 1), m_uStep = 3;
 			}
 		}
 
 		void _ActInCostumes(oCK7SkinSelectMenuGs& menu, oCK7GameScene& scene, unsigned since, unsigned frame)
 		{
-			if (since < c_uSettle)
+			if (since < c_uSelectionSettle)
 				return;
 			if (m_uStep == 0)
 			{
 				++m_uCostumeVisits;
-				oCheck(scene.GetGameDifficulty() == oSK7GameDifficulty::Hard, "Hard written at once");
+				oSelectionCheck(scene.GetGameDifficulty() == oSK7GameDifficulty::Hard, "Hard written at once");
 				// The third visit is the second screen's again, back from the lobby.
 				if (m_uCostumeVisits <= 2)
-					oCheck(menu.GetRecord(0).m_iCostume == 0 && menu.GetRecord(1).m_iCostume == 0, "both heroes open on costume 0");
+					oSelectionCheck(menu.GetRecord(0).m_iCostume == 0 && menu.GetRecord(1).m_iCostume == 0, "both heroes open on costume 0");
 			}
 			// Keys, one a step, with what each must give after it.
 			struct oSKey
@@ -339,12 +339,12 @@ namespace
 			{
 				oSKey const& last = keys[m_uStep - 1];
 				if (last.m_iFirst >= 0)
-					oCheck(menu.GetRecord(0).m_iCostume == last.m_iFirst && menu.GetRecord(1).m_iCostume == last.m_iSecond, last.m_sWhy);
+					oSelectionCheck(menu.GetRecord(0).m_iCostume == last.m_iFirst && menu.GetRecord(1).m_iCostume == last.m_iSecond, last.m_sWhy);
 			}
 			if (m_uCostumeVisits == 1 && m_uStep == 1 && !m_bSkinCaptured)
 			{
 				m_bSkinCaptured = true;
-				_Capture(frame + c_uSettle, "SkinSelect");
+				_Capture(frame + c_uSelectionSettle, "SkinSelect");
 				return;
 			}
 			if (m_uStep < keys.size())
@@ -356,25 +356,25 @@ namespace
 
 		void _ActInLobby(oCK7LobbyMenuGs& lobby, oCK7GameScene& scene, unsigned since, unsigned frame)
 		{
-			if (since < c_uSettle || m_uStep > 1)
+			if (since < c_uSelectionSettle || m_uStep > 1)
 				return;
 			if (m_uStep == 0)
 			{
 				++m_uLobbyVisits;
-				oCheck(scene.GetProgression().GetCostume(false) == oSK7PlayerCostume::Default &&
-						   scene.GetProgression().GetCostume(true) == oSK7PlayerCostume::Trooper,
+				oSelectionCheck(scene.GetProgression().GetCostume(false) == oSK7PlayerCostume::Default &&
+									scene.GetProgression().GetCostume(true) == oSK7PlayerCostume::Trooper,
 					"validating wrote both costumes");
 				// The portraits of the costumes chosen.
-				oCK7RootSettingGo* settings = oSettings();
+				oCK7RootSettingGo* settings = oSelectionSettings();
 				oCK7LobbyMenuGs::oSMode const& solo = lobby.GetMode(0);
 				bool const portraits = settings && solo.m_pBrannic && solo.m_pGorvald &&
 									   solo.m_pBrannic->GetTexture().Get() == settings->GetSkinItemDesc(0)->m_arPictures[2].Get() &&
 									   solo.m_pGorvald->GetTexture().Get() == settings->GetSkinItemDesc(1)->m_arPictures[3].Get();
-				oCheck(portraits, "the solo panel shows the first hero's Classic and the second's Trooper portraits");
+				oSelectionCheck(portraits, "the solo panel shows the first hero's Classic and the second's Trooper portraits");
 				if (m_uLobbyVisits == 1)
 				{
 					m_bTwoPlayersBefore = scene.Get2PlayersMode();
-					_Capture(frame + c_uSettle, "Lobby");
+					_Capture(frame + c_uSelectionSettle, "Lobby");
 				}
 				else
 					// Full size from here on: the loading screen is read back a frame after it is seen.
@@ -386,7 +386,7 @@ namespace
 				_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), m_uStep = 2;
 			else
 			{
-				oCheck(scene.Get2PlayersMode() == m_bTwoPlayersBefore, "back before a press keeps the mode");
+				oSelectionCheck(scene.Get2PlayersMode() == m_bTwoPlayersBefore, "back before a press keeps the mode");
 				_Return(frame + 1), m_uStep = 2;
 			}
 		}
