@@ -21,6 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 sys.dont_write_bytecode = True
 import tarn_png
+from tarn_font import font, text_coverage
 
 
 def mix(a, b, t):
@@ -47,35 +48,6 @@ def logo(x, y):
     if d <= 1.0:
         return (60, 36, 16, 255)
     return (0, 0, 0, 0)
-
-
-def font():
-    # The system font's glyphs: code -> (x, y, width, height, xoffset, yoffset, xadvance).
-    glyphs = {}
-    with open(os.path.join(HERE, "SystemFont.fnt"), encoding="utf-8") as f:
-        for line in f:
-            if line.startswith("char "):
-                v = dict(field.split("=") for field in line.split()[1:])
-                glyphs[int(v["id"])] = tuple(int(v[k]) for k in ("x", "y", "width", "height", "xoffset", "yoffset", "xadvance"))
-    _, _, page = tarn_png.read(os.path.join(HERE, "SystemFont_0.png"))
-    return glyphs, page
-
-
-def text_coverage(text, glyphs, page):
-    # The text's coverage (0..255) per pixel of its line, and the line's width.
-    width = sum(glyphs[ord(c)][6] for c in text)
-    cover = {}
-    pen = 0
-    for c in text:
-        gx, gy, gw, gh, ox, oy, adv = glyphs[ord(c)]
-        for y in range(gh):
-            for x in range(gw):
-                a = page[gy + y][gx + x][3]
-                if a:
-                    key = (pen + ox + x, oy + y)
-                    cover[key] = max(cover.get(key, 0), a)
-        pen += adv
-    return cover, width
 
 
 LOGO_W, LOGO_H = 512, 176

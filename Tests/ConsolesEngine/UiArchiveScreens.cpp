@@ -64,7 +64,7 @@ TEST_F(UiArchiveScreens, EachScreenHoldsTheElementsTheGameLooksUp)
 		{"Menus/EngagementModalUiDesc.level.ot", "BACK_FRAME", EKind::Window, true, "the discard frame, shown by its state"},
 		{"Menus/EngagementModalUiDesc.level.ot", "BACK", EKind::Label, true, "the discard label"},
 		{"Menus/SystemMessageUiDesc.level.ot", "BACK_INPUT", EKind::Window, true, "hidden by the lost-pad message"},
-		{"Menus/SystemMessageUiDesc.level.ot", "BACK_INPUT_PROMPT", EKind::Prompt, true, "the cancel key's picture"},
+		{"Menus/SystemMessageUiDesc.level.ot", "INPUT", EKind::Prompt, true, "the cancel key's picture"},
 		{"Menus/NowSavingUiDesc.level.ot", "SAVE_ICON_LABEL", EKind::Label, true, "the root animates its dots"},
 	};
 	for (oSElementRow const& row : rows)

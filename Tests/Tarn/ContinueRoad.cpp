@@ -38,6 +38,7 @@
 #include "Tarn/App/oK7MenuStates.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
+#include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "Tarn/Scene/oK7GameScene.h"
 #include "Tarn/World/oK7WorldObjects.h"
@@ -155,6 +156,9 @@ namespace
 				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
 			else if (dynamic_cast<oCK7MainMenuGs*>(&top) && since >= 30)
 				_ActInMenu(frame);
+			else if (dynamic_cast<oCK7StateMenu*>(&top) && since == 30)
+				// The new-game chain: Medium, the costumes shown, one player.
+				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
 			else if (oCK7PlayGs* play = dynamic_cast<oCK7PlayGs*>(&top))
 				_ActInPlay(*play, since, frame);
 			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && since >= 20 && m_uStep < 3)
@@ -273,6 +277,7 @@ namespace
 		harness.m_sUserData = s_sUserData;
 		harness.m_asSwitches.push_back("-loc=EN");
 		harness.m_oBeforeSwap = [&](unsigned frame) { player.Frame(frame); };
+		oSGameHarnessStillProgress const still;
 		oSGameHarnessRun const& result = harness.Run();
 		// The copy of the resources is this child's alone: it goes with it.
 		std::error_code error;

@@ -46,6 +46,7 @@
 #include "Kernel/Platform/oMac.h"
 #include "CookedResourceRoot.h"
 #include "Render/Module/oRenderModule.h"
+#include "Render/Module/oRenderWindow.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -314,6 +315,24 @@ private:
 	oCUInt2 m_oFullSize = oCUInt2(0, 0);
 	oCUInt2 m_oShownSize = oCUInt2(0, 0);
 	static inline oCGameHarness* s_pHarness = nullptr;
+};
+
+// No progress drawing while it lives: a blocking load would draw (and show,
+// as frames of the run) as often as the machine is slow, shifting the
+// frames after it. Roads that read frames back after a load hold one.
+struct oSGameHarnessStillProgress
+{
+	static long long StillClock() { return 0; }
+	oSGameHarnessStillProgress()
+	{
+		oIRenderWindow::SetProgressClock(&StillClock);
+		oIRenderWindow::_ResetProgressClock();
+	}
+	~oSGameHarnessStillProgress()
+	{
+		oIRenderWindow::SetProgressClock(nullptr);
+		oIRenderWindow::_ResetProgressClock();
+	}
 };
 
 // A key event pushed into SDL's queue, as the keyboard gives it: the

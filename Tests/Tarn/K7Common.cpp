@@ -20,6 +20,8 @@
 #include "Tarn/App/oK7CommonGame.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7RootGs.h"
+#include "Tarn/FrontEnd/Widgets/oK7MenuWidgets.h"
+#include "Engine/App/oGameInputDisplay.h"
 #include "Ui/oUIWindowMgr.h"
 
 #include <algorithm>
@@ -229,12 +231,19 @@ TEST_F(K7CommonInput, NavigationMovesEatsAndLeavesEmptyZonesAlone)
 	// An empty zone: the key stays unstruck-and-uneaten for others.
 	m_oInput._SetKeyDown(oSInputKey::Right);
 	Step();
+	// The arrow prompts, lit (white) where the zone can move, grey where not.
 	oCK7CategoriesNavigateInputs arrows;
-	arrows.m_bLeft = arrows.m_bRight = true;
+	for (oCUIGameInputDisplay** prompt : {&arrows.m_pLeft, &arrows.m_pRight})
+	{
+		*prompt = oNew<oCUIGameInputDisplay>();
+		desktop->AddChild(**prompt);
+		(*prompt)->SetTextColor(oK7Colors::White);
+	}
+	auto const lit = [](oCUIGameInputDisplay const* prompt) { return prompt->GetTextColor() == oK7Colors::White; };
 	oK7UpdateMenuCategoriesNavigation(m_oGame, *zone, 1, &arrows);
 	oK7InitMenuCategoriesNavigation(*zone, &arrows);
 	EXPECT_TRUE(m_oGame.GrabMenuKey(oCK7Game::CategoryRightKey).GetJustStroke()) << "not eaten";
-	EXPECT_TRUE(arrows.m_bLeft && arrows.m_bRight) << "arrows untouched";
+	EXPECT_TRUE(lit(arrows.m_pLeft) && lit(arrows.m_pRight)) << "arrows untouched";
 	m_oInput._SetKeyUp(oSInputKey::Right);
 	Step();
 
@@ -251,8 +260,9 @@ TEST_F(K7CommonInput, NavigationMovesEatsAndLeavesEmptyZonesAlone)
 	zone->LinkNavigablesAsGrid(3);
 	zone->_SetCurrent(*tabs[0]);
 	oK7InitMenuCategoriesNavigation(*zone, &arrows);
-	EXPECT_FALSE(arrows.m_bLeft);
-	EXPECT_TRUE(arrows.m_bRight);
+	EXPECT_FALSE(lit(arrows.m_pLeft));
+	EXPECT_EQ(arrows.m_pLeft->GetTextColor(), oK7Colors::Grey) << "greyed";
+	EXPECT_TRUE(lit(arrows.m_pRight));
 
 	struct Row
 	{
@@ -266,8 +276,8 @@ TEST_F(K7CommonInput, NavigationMovesEatsAndLeavesEmptyZonesAlone)
 		Step();
 		oK7UpdateMenuCategoriesNavigation(m_oGame, *zone, 1, &arrows);
 		EXPECT_EQ(zone->GetCurrent(), tabs[row.m_uCurrent]) << row.m_sWhy;
-		EXPECT_EQ(arrows.m_bLeft, row.m_bLeft) << row.m_sWhy;
-		EXPECT_EQ(arrows.m_bRight, row.m_bRight) << row.m_sWhy;
+		EXPECT_EQ(lit(arrows.m_pLeft), row.m_bLeft) << row.m_sWhy;
+		EXPECT_EQ(lit(arrows.m_pRight), row.m_bRight) << row.m_sWhy;
 		m_oInput._SetKeyUp(oSInputKey::Right);
 		Step();
 	}

@@ -3,8 +3,10 @@
 // TarnResources/, at 1280 x 720 on a clock of 1/60 s a frame, and plays it
 // as a player would with keys pushed as SDL events: each of the four intro
 // clips skipped with Space once it may be (after 1 s), the press-start
-// screen answered with Return, "Play" of the main menu taken with Return.
-// The play state starts the first play level; 120 frames later the frame is
+// screen answered with Return, "Play" of the main menu taken with Return,
+// and Return on each screen of the new-game chain (Medium, the costumes
+// shown, one player); the chain leaves, the main menu is on top a frame,
+// and the play state starts the first play level behind the loading screen; 120 frames later the frame is
 // read back (no GL error) and matches Data/MainRoad.png (within 3 a channel,
 // at most 0.5 % of pixels off; rewritten only on purpose with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='MainRoad.*'
@@ -54,6 +56,7 @@
 #include "Tarn/App/oK7PlayGs.h"
 #include "PhysicsGame/oBasicHeroGo.h"
 #include "Tarn/App/oK7RootGs.h"
+#include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
 #include "VideoGame/oVideoGs.h"
 
 namespace
@@ -172,6 +175,12 @@ namespace
 				s_oRoad.m_asTrace.push_back("press start");
 			else if (dynamic_cast<oCK7MainMenuGs*>(top))
 				s_oRoad.m_asTrace.push_back(m_bPlayed ? "main menu again" : "main menu");
+			else if (dynamic_cast<oCK7DifficultySelectMenuGs*>(top))
+				s_oRoad.m_asTrace.push_back("difficulty");
+			else if (dynamic_cast<oCK7SkinSelectMenuGs*>(top))
+				s_oRoad.m_asTrace.push_back("costumes");
+			else if (dynamic_cast<oCK7LobbyMenuGs*>(top))
+				s_oRoad.m_asTrace.push_back("lobby");
 			else if (dynamic_cast<oCK7PlayGs*>(top))
 			{
 				s_oRoad.m_asTrace.push_back("play");
@@ -197,6 +206,9 @@ namespace
 				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
 			else if (dynamic_cast<oCK7MainMenuGs*>(&top) && !m_bPlayed && since >= 30 && m_uStep == 0)
 				// The first entry: Play.
+				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN), m_uStep = 1;
+			else if (dynamic_cast<oCK7StateMenu*>(&top) && since >= 30 && m_uStep == 0)
+				// The new-game chain as it opens: Medium, the costumes shown, one player.
 				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN), m_uStep = 1;
 			else if (dynamic_cast<oCK7MainMenuGs*>(&top) && m_bPlayed && since >= 30)
 			{
@@ -328,7 +340,7 @@ namespace
 		EXPECT_EQ(s_oRoad.m_uIntros, 4u);
 		EXPECT_EQ(s_oRoad.m_aiRootStates, (std::vector<int>{0, 1, 3, 4, 5, 6, 7}));
 		std::vector<std::string> const expected = {"intro playing", "intro playing", "intro playing", "intro playing", "press start", "main menu",
-			"play", "pause menu", "options", "pause menu", "main menu again", "options", "main menu again", "credits", "main menu again",
+			"difficulty", "costumes", "lobby", "main menu", "play", "pause menu", "options", "pause menu", "main menu again", "options", "main menu again", "credits", "main menu again",
 			"new game question", "main menu again"};
 		EXPECT_EQ(s_oRoad.m_asTrace, expected);
 		EXPECT_EQ(s_oRoad.m_bPadAttached, second) << "the second run's menus are driven by the pad";

@@ -1,6 +1,6 @@
 // The menus idle: TarnGame's root state played headless through the game
-// harness (the intros skipped, the press-start screen answered, "Play",
-// Escape), watching 40 steady frames of the main menu and 40 of the pause
+// harness (the intros skipped, the press-start screen answered, "Play"
+// and Return through the new-game chain, Escape), watching 40 steady frames of the main menu and 40 of the pause
 // menu through the counted GL entry table:
 // - the game pipeline draws its scene once and keeps the picture: every
 //   watched frame is a kept one (the front end's scene draws nothing; the
@@ -27,6 +27,7 @@
 #include "Tarn/App/oK7MenuStates.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
+#include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
 #include "Tarn/Render/oK7RenderPipeline.h"
 #include "ConsolesEngine/oEngagementGs.h"
 #include "VideoGame/oVideoGs.h"
@@ -208,6 +209,9 @@ namespace
 				else
 					_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN), ++m_uStep;
 			}
+			else if (dynamic_cast<oCK7StateMenu*>(&top) && since == 30)
+				// The new-game chain: Medium, the costumes shown, one player.
+				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
 			else if (dynamic_cast<oCK7PlayGs*>(&top) && since == 60)
 				_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
 			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && m_uStep < 3 && _Watch(since, s_oIdle.m_oPause))
@@ -241,10 +245,12 @@ namespace
 		oCGameHarness harness(oCGameHarness::MakeRoot("MenuIdle"), oCK7Game::c_uClassId, oCK7RootGs::c_uClassId);
 		harness.m_asSwitches.push_back("-loc=EN");
 		harness.m_oBeforeSwap = [&](unsigned frame) { player.Frame(frame); };
+		oSGameHarnessStillProgress const still;
 		oSGameHarnessRun const& run = harness.Run();
 		EXPECT_EQ(run.m_iResult, 0);
 		EXPECT_FALSE(s_oIdle.m_bLimitHit) << "the game did not end by itself";
-		EXPECT_EQ(s_oIdle.m_asTrace, (std::vector<std::string>{"main menu", "play", "pause menu", "main menu again"}));
+		// The new-game chain leaves the menu on top a frame before play comes.
+		EXPECT_EQ(s_oIdle.m_asTrace, (std::vector<std::string>{"main menu", "main menu", "play", "pause menu", "main menu again"}));
 		struct
 		{
 			char const* m_szName;

@@ -71,7 +71,7 @@ TEST_F(RootSettingsLevel, HoldsTheSettingsAndPlaysTheMenuMusic)
 	auto* settings = static_cast<oCK7RootSettingGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("RootSettings"), oCK7RootSettingGo::c_uClassId));
 	ASSERT_NE(settings, nullptr);
 	EXPECT_EQ(settings->GetGameCredits().m_apLines.GetLength(), 28u);
-	EXPECT_EQ(settings->m_aoLoadingLevels.GetLength(), 1u);
+	EXPECT_EQ(settings->m_aoLoadingLevels.GetLength(), 2u) << "one per play level";
 	EXPECT_FALSE(settings->GetLoadingBg(nullptr).IsEmpty()) << "a default loading picture";
 	EXPECT_FALSE(settings->GetInGameBg().IsEmpty()) << "a default in-game picture";
 	EXPECT_EQ(oTestStr(settings->GetSentence(oCK7RootSettingGo::PadDisconnectedTitle).GetSentence()), "Controller disconnected");

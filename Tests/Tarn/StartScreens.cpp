@@ -47,6 +47,7 @@
 #include "Tarn/App/oK7MenuStates.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
+#include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
 #include "Tarn/Scene/oK7GameScene.h"
 #include "Ui/oUIWindow.h"
 
@@ -171,7 +172,8 @@ namespace
 			bool const pause = s_oStart.m_eFocus == oEFocusRun::Pause;
 			oIWindowDescGs* menu = pause ? static_cast<oIWindowDescGs*>(dynamic_cast<oCK7PauseMenuGs*>(top))
 										 : static_cast<oIWindowDescGs*>(dynamic_cast<oCK7MainMenuGs*>(top));
-			if (pause && dynamic_cast<oCK7MainMenuGs*>(top) && since == 30)
+			if (pause && (dynamic_cast<oCK7MainMenuGs*>(top) || dynamic_cast<oCK7StateMenu*>(top)) && since == 30)
+				// Play, then the new-game chain: Medium, the costumes shown, one player.
 				_Press(frame, SDL_SCANCODE_RETURN, SDLK_RETURN);
 			else if (pause && dynamic_cast<oCK7PlayGs*>(top) && since == 60)
 				_Press(frame, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
@@ -269,6 +271,7 @@ namespace
 			player.Frame(frame);
 			harness.m_uCaptureFrame = s_oStart.m_uCaptureFrame;
 		};
+		oSGameHarnessStillProgress const still;
 		oSGameHarnessRun const& run = harness.Run();
 		EXPECT_EQ(run.m_iResult, 0);
 		EXPECT_FALSE(s_oStart.m_bLimitHit) << "the screen never came";

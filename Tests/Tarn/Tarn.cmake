@@ -25,6 +25,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/K7RenderSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7RootGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7RootSettingGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7SelectionStates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7SettingsProfile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7ShowWindowDescCineBloc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7VibrateControllerCineBloc.cpp
@@ -33,6 +34,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MainRoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuIdle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RootSettingsLevel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/SelectionRoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SettingsRoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ShippedLevelCuts.cpp
   ${CMAKE_CURRENT_LIST_DIR}/StartScreens.cpp

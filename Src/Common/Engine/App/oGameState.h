@@ -74,6 +74,8 @@ public:
 	bool PushChildState(oIGameState& state, oSTime const&) { return PushChildState(state); }
 	// Every descendant and then this state ask to pop.
 	void AskPopThisStateRec();
+	// This state alone asks to pop: it goes once it is the top again.
+	void AskPopThisState() { m_bPopRequested = true; }
 	// The same from the child up.
 	void AskPopChildStateRec();
 	// Pop requested, or the engine must terminate.

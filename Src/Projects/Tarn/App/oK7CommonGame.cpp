@@ -10,6 +10,7 @@
 #include "Resource/oArchive.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7RootGs.h"
+#include "Tarn/FrontEnd/Widgets/oK7MenuWidgets.h"
 #include "Tarn/Scene/oK7GameScene.h"
 #include "Ui/oUILabel.h"
 

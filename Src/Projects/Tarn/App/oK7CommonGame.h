@@ -21,6 +21,7 @@ class oCBasicFModEventGo;
 class oCDetourFlagSet;
 class oCGameObject;
 class oCGoComponent;
+class oCK7CategoriesNavigateInputs;
 class oCK7GameScene;
 class oCUINavigableZone;
 class oCUILabel;
@@ -50,15 +51,6 @@ void oK7ControlGlobalCreditsStop(oIGame& game);
 // Starts the loading music, then sets "loading_menu" to 0 on the main music.
 void oK7ControlGlobalLoadingStart(oIGame& game);
 void oK7ControlGlobalLoadingStop(oIGame& game);
-
-// The arrows of a category bar: white where it can navigate, grey where not.
-class oCK7CategoriesNavigateInputs
-{
-public:
-	void SetCanNavigate(bool left, bool can) { (left ? m_bLeft : m_bRight) = can; }
-	bool m_bLeft = false;
-	bool m_bRight = false;
-};
 
 // Flags: bit 0 (1) plays the select effect on category navigation, bit 1
 // (2) the click effect on validation. Nothing happens on a zone without

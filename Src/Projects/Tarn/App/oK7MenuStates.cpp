@@ -15,6 +15,7 @@
 #include "Tarn/App/oK7GameOptionsMenuGs.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
+#include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "Tarn/Scene/oK7GameScene.h"
 #include "Ui/Descriptions/o2dElementDesc.h"
@@ -31,8 +32,6 @@ oREGISTER_CLASS(oCK7PauseMenuGs)
 void oCK7PauseMenuGs::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Tarn pause menu")); }
 oREGISTER_CLASS(oCK7GameMenuGs)
 void oCK7GameMenuGs::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Tarn game menu")); }
-oREGISTER_CLASS(oCK7ModalSystemMessageGs)
-void oCK7ModalSystemMessageGs::StaticConstructor(oCMetaClass&) {}
 
 namespace
 {
@@ -129,6 +128,15 @@ void oCK7MainMenuGs::OnEnter(oSTime const& time)
 {
 	SetDescParent(oK7MenuLayer(*this));
 	oCGameMainMenuGs::OnEnter(time);
+	if (oCK7Game* k7 = dynamic_cast<oCK7Game*>(GetGame()); k7 && k7->GetGameUiDesktop() && !m_oLoadingScreen.GetWindow())
+	{
+		m_oLoadingScreen.m_oLoadingStarted = oCTCall1<oSTime const&>(this, &oCK7MainMenuGs::_LoadStarted);
+		m_oLoadingScreen.m_oLoadingEnded = oCTCall1<oSTime const&>(this, &oCK7MainMenuGs::_LoadFinished);
+		m_oLoadingScreen.m_oLaunch = oCTCall1<oSTime const&>(this, &oCK7MainMenuGs::_LaunchLoading);
+		m_oLoadingScreen.m_bUseLaunchCall = true;
+		m_oLoadingScreen.m_bStayVisibleAfterEnd = true;
+		m_oLoadingScreen.Init(*k7->GetGameUiDesktop(), *k7);
+	}
 	if (oC2dWindowDescWindow* window = GetWindowDesc())
 		m_oScreen.Attach(*window, oCK7MenuScreen::oTElementCall(this, &oCK7MainMenuGs::_OnElement));
 	_RefreshContinueButton();
@@ -151,11 +159,22 @@ void oCK7MainMenuGs::OnExit(oSTime const& time)
 			root->UnloadMenuBackground();
 	m_bBackgroundLoaded = false;
 	oCGameMainMenuGs::OnExit(time);
+	m_oLoadingScreen.Destroy();
 }
 
-void oCK7MainMenuGs::PreUpdate(oSTime const&)
+void oCK7MainMenuGs::PreUpdate(oSTime const& time)
 {
-	if (GetChildState() == nullptr && GetPendingChildState() == nullptr && !AskedForPop())
+	if (m_oLoadingScreen.IsActive())
+		m_oLoadingScreen.UpdateLoadProgress(time);
+	else
+		m_oLoadingScreen.UpdateFading(time);
+	// The chain has gone: play may load under the screen.
+	if (m_bLaunching && GetChildState() == nullptr)
+	{
+		m_oLoadingScreen.m_bReady = true;
+		return;
+	}
+	if (GetChildState() == nullptr && GetPendingChildState() == nullptr && !AskedForPop() && !m_oLoadingScreen.IsActive())
 		m_oScreen.Update(*this);
 }
 
@@ -170,15 +189,16 @@ void oCK7MainMenuGs::OnChildPoping(oSTime const& time) { oCGameMainMenuGs::OnChi
 void oCK7MainMenuGs::OnChildPoped(oSTime const& time)
 {
 	oCGameMainMenuGs::OnChildPoped(time);
-	// The new-game question answered yes: play starts once it is gone.
+	// The new-game question answered yes: the chain opens once it is gone.
 	if (m_bNewGameAsked)
 	{
 		m_bNewGameAsked = false;
-		if (oCK7GameScene* scene = _GetScene())
-			scene->InitializePlayerProfile();
-		StartNewGame();
+		OpenNewGameChain();
 		return;
 	}
+	// Play and the chain leave under the loading screen: the menu stays hidden.
+	if (m_bLaunching || m_oLoadingScreen.IsActive())
+		return;
 	if (oIGame* game = GetGame())
 		oK7ControlGlobalCreditsStop(*game);
 	m_oScreen.SetShown(*this, true);
@@ -211,7 +231,7 @@ void oCK7MainMenuGs::_OnPlayPressed()
 	// A new game over a save loses it: the player is asked first.
 	if (!HasSaveToContinue())
 	{
-		StartNewGame();
+		OpenNewGameChain();
 		return;
 	}
 	oCK7Game* k7 = dynamic_cast<oCK7Game*>(GetGame());
@@ -219,6 +239,7 @@ void oCK7MainMenuGs::_OnPlayPressed()
 	box->Initialize(k7 ? k7->GetCommonLocalText(c_uK7TextAskNewGameTitle) : oCTStr<char>(),
 		k7 ? k7->GetCommonLocalText(c_uK7TextAskNewGameDesc) : oCTStr<char>(), oSModalSystemMessageMode::Navigable);
 	box->m_oResultCall = oCModalSystemMessageGs::oTResultCall(this, &oCK7MainMenuGs::_OnNewGameAnswer);
+	box->m_bUseInGameBackground = false;
 	AskPushChildState(*box);
 }
 
@@ -237,17 +258,71 @@ bool oCK7MainMenuGs::RollCredits()
 	return true;
 }
 
-void oCK7MainMenuGs::StartNewGame() { StartNewGame(c_rrK7FirstPlayLevel); }
-
-void oCK7MainMenuGs::StartNewGame(oCResourceRef const& level)
+void oCK7MainMenuGs::OpenNewGameChain()
 {
-	if (GetChildState() || GetPendingChildState())
+	if (GetChildState() || GetPendingChildState() || m_oLoadingScreen.IsActive())
+		return;
+	oCK7DifficultySelectMenuGs* difficulty = oNew<oCK7DifficultySelectMenuGs>();
+	difficulty->m_oResultCall = oCK7StateMenu::oTResultCall(this, &oCK7MainMenuGs::_NewGameResult);
+	difficulty->m_bCallResultImmediately = true;
+	difficulty->m_bUseInGameBackground = false;
+	AskPushChildState(*difficulty);
+}
+
+void oCK7MainMenuGs::_NewGameResult(bool ok)
+{
+	if (!ok)
+		return;
+	// The progression starts over but for what the chain has just chosen.
+	if (oCK7GameScene* scene = _GetScene())
+	{
+		oSK7GameDifficulty::EType const difficulty = scene->GetGameDifficulty();
+		bool const twoPlayers = scene->Get2PlayersMode();
+		oSK7PlayerCostume::EType const second = scene->GetProgression().GetCostume(true);
+		oSK7PlayerCostume::EType const first = scene->GetProgression().GetCostume(false);
+		scene->InitializePlayerProfile();
+		scene->Set2PlayersMode(twoPlayers);
+		scene->SetGameDifficulty(difficulty);
+		scene->GrabProgression().SetCostume(true, second);
+		scene->GrabProgression().SetCostume(false, first);
+	}
+	StartNewGame();
+}
+
+bool oCK7MainMenuGs::StartNewGame() { return StartNewGame(c_rrK7FirstPlayLevel); }
+
+bool oCK7MainMenuGs::StartNewGame(oCResourceRef const& level)
+{
+	if (m_oLoadingScreen.IsActive() || m_bLaunching)
+		return false;
+	m_rLevelToStart = level;
+	m_oLoadingScreen.m_bReady = true;
+	m_oLoadingScreen.StartLoading(0.5f, &m_rLevelToStart, false);
+	return true;
+}
+
+void oCK7MainMenuGs::_LaunchLoading(oSTime const&)
+{
+	// The screen covers the menu: the chain goes, and loading waits for it.
+	m_bLaunching = true;
+	if (GetChildState())
+		AskPopChildStateRec();
+	m_oLoadingScreen.m_bReady = false;
+}
+
+void oCK7MainMenuGs::_LoadStarted(oSTime const&)
+{
+	m_bLaunching = false;
+	if (m_rLevelToStart.IsEmpty() || GetChildState())
 		return;
 	oCK7PlayGs* play = oNew<oCK7PlayGs>();
 	play->m_pScene = _GetScene();
-	play->m_rLevel = level;
-	AskPushChildState(*play);
+	play->m_rLevel = m_rLevelToStart;
+	// At once: the level loads under the screen, which draws from the load's progress.
+	PushChildState(*play);
 }
+
+void oCK7MainMenuGs::_LoadFinished(oSTime const&) { m_oScreen.SetShown(*this, false); }
 
 bool oCK7MainMenuGs::HasSaveToContinue() const
 {
@@ -397,15 +472,4 @@ void oCK7GameMenuGs::_OnElement(oC2dElementEvent& event)
 {
 	if (event.GetId() == oCTStrLiteral<char>("CLOSE"))
 		AskPopThisStateRec();
-}
-
-// --- system message ----------------------------------------------------------------------------
-
-void oCK7ModalSystemMessageGs::OnEnter(oSTime const& time)
-{
-	oCModalSystemMessageGs::OnEnter(time);
-	if (m_bHideBackInput)
-		if (oCUIWindow* screen = GetScreen())
-			if (oCUIWindow* hint = screen->FindChildByIdentifierRec(oCTStrLiteral<char>("BACK_INPUT")))
-				hint->_SetVisible(false, true);
 }

@@ -2,9 +2,11 @@
 // The game's menu states in their least form, over the shared front-end
 // bases:
 // - oCK7MainMenuGs: the main menu screen ("Menus/MainMenu.level.ot") driven
-//   by the game's menu keys; "PLAY" starts a new game (the play state on
-//   the first play level; over a save only after the player said yes to
-//   the new-game question, the progression reset), "CONTINUE" (shown only
+//   by the game's menu keys; "PLAY" opens the new-game chain (difficulty,
+//   costumes, players; over a save only after the player said yes to the
+//   new-game question), whose completion starts the play state on the first
+//   play level behind the loading screen, the progression reset but for
+//   the choices just made, "CONTINUE" (shown only
 //   then) the current slot's save when its file was read whole, "OPTIONS"
 //   opens the options screen (oCK7GameOptionsMenuGs), "CREDITS" rolls the
 //   credits with their music, "QUIT" pops it (and with it the root and the
@@ -14,8 +16,6 @@
 //   it, "OPTIONS" opens the options screen (its own screen hidden
 //   meanwhile), "BACK_TO_MENU" closes play too.
 // - oCK7GameMenuGs: a panel over play closed by its own keys or Cancel.
-// - oCK7ModalSystemMessageGs: the system message with its back-input hint
-//   that the creator may hide.
 //
 //     oCK7MainMenuGs* menu = oNew<oCK7MainMenuGs>();
 //     root.PushChildState(*menu);
@@ -24,7 +24,9 @@
 
 #include "ConsolesEngine/oGameMainMenuGs.h"
 #include "ConsolesEngine/oModalSystemMessageGs.h"
+#include "Tarn/FrontEnd/Menus/oK7ModalSystemMessageGs.h"
 #include "Resource/oResourceRef.h"
+#include "Tarn/FrontEnd/oK7LoadingScreen.h"
 #include "Tarn/FrontEnd/oK7MenuNavigation.h"
 
 class oC2dElementEvent;
@@ -70,9 +72,14 @@ public:
 	void OnChildPoping(oSTime const& time) override;
 	void OnChildPoped(oSTime const& time) override;
 
-	// The play state on the first play level (or the given one).
-	void StartNewGame();
-	void StartNewGame(oCResourceRef const& level);
+	// The new-game chain: difficulty, costumes, players; play starts behind
+	// the loading screen once it is completed.
+	void OpenNewGameChain();
+	// The play state on the first play level (or the given one), behind the
+	// loading screen: it covers the menu (0.5 s), the menu's children pop,
+	// then play loads under it; false while it runs already.
+	bool StartNewGame();
+	bool StartNewGame(oCResourceRef const& level);
 	// The play state on the current slot's save; false when it holds none.
 	bool ContinueGame();
 	// Whether the current slot's file was read whole and names a level:
@@ -82,16 +89,29 @@ public:
 	// a child is there.
 	bool RollCredits();
 
+	oCK7LoadingScreen& GrabLoadingScreen() { return m_oLoadingScreen; }
+	bool IsLaunching() const { return m_bLaunching; }
+
+	// The chain's answer: true starts a new game with the difficulty, the
+	// players and the costumes just chosen.
+	void _NewGameResult(bool ok);
+
 private:
 	void _OnElement(oC2dElementEvent& event);
 	void _OnPlayPressed();
 	void _OnNewGameAnswer(oCModalSystemMessageGs const& box, bool yes);
+	void _LaunchLoading(oSTime const& time);
+	void _LoadStarted(oSTime const& time);
+	void _LoadFinished(oSTime const& time);
 	void _RefreshContinueButton();
 	oCK7GameScene* _GetScene() const;
 
 	oCK7MenuScreen m_oScreen;
+	oCK7LoadingScreen m_oLoadingScreen;
+	oCResourceRef m_rLevelToStart;
 	bool m_bBackgroundLoaded = false;
 	bool m_bNewGameAsked = false;
+	bool m_bLaunching = false;
 };
 
 class oCK7PauseMenuGs : public oIWindowDescGs
@@ -129,14 +149,4 @@ private:
 
 	oCK7MenuScreen m_oScreen;
 	bool m_bFirstUpdate = true;
-};
-
-class oCK7ModalSystemMessageGs : public oCModalSystemMessageGs
-{
-	oREFLECTED_VIRTUAL_CLASS(oCK7ModalSystemMessageGs, oCModalSystemMessageGs, 0x11C4FFC8)
-public:
-	void OnEnter(oSTime const& time) override;
-
-	// Set before the push: the "BACK_INPUT" hint hidden.
-	bool m_bHideBackInput = false;
 };

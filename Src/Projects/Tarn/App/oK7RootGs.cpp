@@ -399,7 +399,6 @@ void oCK7RootGs::PushPadDiscoMessage(oSInputPadChange const& change)
 	OnConfigurePadDisconnectedMessage(change, title, message);
 	oCK7ModalSystemMessageGs* box = oNew<oCK7ModalSystemMessageGs>();
 	box->Initialize(title, message, oSModalSystemMessageMode::OkOnly);
-	box->m_bHideBackInput = true;
 	box->m_oResultCall = oCModalSystemMessageGs::oTResultCall(static_cast<oCConsolesRootGs*>(this), &oCConsolesRootGs::_InputPadFoundMsgGsExit);
 	_SetPadDiscoMessage(box);
 	if (!stack->Push(*box))
