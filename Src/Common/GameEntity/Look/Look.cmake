@@ -2,3 +2,7 @@
 target_sources(GameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpnt3dGraphicObject.cpp
 )
+# Presentation driven by sibling values: scale.
+target_sources(GameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntEntityScaleModifier.cpp
+)
