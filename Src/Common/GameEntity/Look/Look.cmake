@@ -6,3 +6,7 @@ target_sources(GameEntity PRIVATE
 target_sources(GameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntEntityScaleModifier.cpp
 )
+target_sources(GameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntRenderSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntShaderParam.cpp
+)
