@@ -10,3 +10,8 @@ target_sources(GameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntRenderSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntShaderParam.cpp
 )
+# Render-side components tied to the entity's position.
+target_sources(GameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntGrassField.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntReflectionProbe.cpp
+)
