@@ -10,6 +10,9 @@
 #include "Game/Terrain/oGrassField.h"
 #include "GameEntity/oEntityCpnt.h"
 #include "Render/Materials/oMaterial.h"
+#include "Render/Meshes/oGeometry.h"
+#include "Render/Meshes/oMesh.h"
+#include "Render/Meshes/oMeshBuffer.h"
 
 class oCEntityCpntGrassFieldSettings : public oIEntityCpntSettings
 {
