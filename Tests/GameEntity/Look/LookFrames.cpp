@@ -65,6 +65,20 @@ namespace
 			return *light;
 		}
 
+		// An ambient and a warm sun from the upper left, the camera above and
+		// in front of the box at the origin.
+		void LightAndFrameTheBox()
+		{
+			SceneLight<oC3dAmbientLight>(oCColor(0.4f, 0.4f, 0.5f, 1.f), 0.5f);
+			oC3dDirectionalLight& sun = SceneLight<oC3dDirectionalLight>(oCColor(1.f, 0.95f, 0.8f, 1.f), 1.2f);
+			sun.SetRotation(oCQuaternion::FromAtAndUp(oCVec3(0.4f, -1.f, -0.3f) * (1.f / std::sqrt(1.25f)), oCVec3(0.f, 0.f, -1.f)));
+			m_oCamera.SetPosition(oCVec3(0.f, 2.5f, 4.f));
+			m_oCamera.SetLookAt(oCVec3(0.f, 0.3f, 0.f));
+			m_oCamera.SetHeightFovInDegree(50.f);
+			m_oCamera.SetNear(0.5f);
+			m_oCamera.SetFar(50.f);
+		}
+
 		std::unique_ptr<oSEntityWorld> m_pWorld;
 		std::unique_ptr<oSTestTemplate> m_pTemplate;
 		std::vector<oI3dGraphNode*> m_apLights;
@@ -107,14 +121,7 @@ TEST_F(LookFrames, BoxOfTwoSlots)
 	ASSERT_EQ(look.GetMaterialOverrides().GetLength(), 2u);
 	look.GetMaterialOverrides()[1]->m_pReplacementMaterial = GBufferMaterial(oCColor(0.95f, 0.55f, 0.2f, 1.f), 0.5f, 0.f);
 
-	SceneLight<oC3dAmbientLight>(oCColor(0.4f, 0.4f, 0.5f, 1.f), 0.5f);
-	oC3dDirectionalLight& sun = SceneLight<oC3dDirectionalLight>(oCColor(1.f, 0.95f, 0.8f, 1.f), 1.2f);
-	sun.SetRotation(oCQuaternion::FromAtAndUp(oCVec3(0.4f, -1.f, -0.3f) * (1.f / std::sqrt(1.25f)), oCVec3(0.f, 0.f, -1.f)));
-	m_oCamera.SetPosition(oCVec3(0.f, 2.5f, 4.f));
-	m_oCamera.SetLookAt(oCVec3(0.f, 0.3f, 0.f));
-	m_oCamera.SetHeightFovInDegree(50.f);
-	m_oCamera.SetNear(0.5f);
-	m_oCamera.SetFar(50.f);
+	LightAndFrameTheBox();
 
 	RenderDeferredFrame();
 	std::vector<uint8_t> const shown = LitImage();
@@ -148,14 +155,7 @@ TEST_F(LookFrames, ShaderParamTintsTheBox)
 	turn.SetFromAxisAngle(oCVec3(0.f, 1.f, 0.f), 0.5235988f);
 	e.SetOrientation(turn);
 
-	SceneLight<oC3dAmbientLight>(oCColor(0.4f, 0.4f, 0.5f, 1.f), 0.5f);
-	oC3dDirectionalLight& sun = SceneLight<oC3dDirectionalLight>(oCColor(1.f, 0.95f, 0.8f, 1.f), 1.2f);
-	sun.SetRotation(oCQuaternion::FromAtAndUp(oCVec3(0.4f, -1.f, -0.3f) * (1.f / std::sqrt(1.25f)), oCVec3(0.f, 0.f, -1.f)));
-	m_oCamera.SetPosition(oCVec3(0.f, 2.5f, 4.f));
-	m_oCamera.SetLookAt(oCVec3(0.f, 0.3f, 0.f));
-	m_oCamera.SetHeightFovInDegree(50.f);
-	m_oCamera.SetNear(0.5f);
-	m_oCamera.SetFar(50.f);
+	LightAndFrameTheBox();
 
 	RenderDeferredFrame();
 	std::vector<uint8_t> const tinted = LitImage();
