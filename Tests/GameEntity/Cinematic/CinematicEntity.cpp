@@ -9,12 +9,16 @@
 
 #include "Cinematic/oCinematicPlayer.h"
 #include "Engine/Objects/oGameNamedEvent.h"
+#include "Engine/Scene/oGameLevel.h"
 #include "Game/Vfx/oVfxCineBlocs.h"
 #include "GameEntity/Cinematic/oDisableShadowCineBloc.h"
 #include "GameEntity/Cinematic/oEntityCpntCinematic.h"
+#include "GameEntity/oEntitySpawnerGo.h"
 #include "Logic/LogicTestTypes.h"
+#include "PhaseTraceTypes.h"
 #include "Reflection/oMetaClass.h"
 #include "Render/Module/oRenderSettings.h"
+#include "Support/SceneRunner.h"
 #include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 
@@ -232,4 +236,66 @@ TEST(CinematicEntity, OverlappingShadowBlocks)
 	EXPECT_FALSE(oCRenderSettings::Get().m_bShadows);
 	oIEntityCpnt::SafeDeactivate(&cine);
 	EXPECT_TRUE(oCRenderSettings::Get().m_bShadows);
+}
+
+// The level typed by hand (Periphery.level.ot): the spawner "Box" whose
+// entity scales by the constant 2, and plays a cinematic of 4 s with the
+// named event "OPEN" at 0.25 s and "Disable shadows" blocks over 0.5-2 s
+// and 1-3 s, all on start. Written back as text it equals its source.
+TEST(CinematicEntity, PeripheryLevel)
+{
+	oSShadowScope scope;
+	oCRenderSettings::Grab().m_bShadows = true;
+	std::string const source = std::string(TARN_TEST_DATA) + "/Periphery.level.ot";
+	{
+		oCGameLevel level;
+		ASSERT_TRUE(level.LoadFromTextFile(oCTStr<char>(source.c_str())));
+		oCTestTempDir dir;
+		std::string const text = dir.File("back.level.ot");
+		ASSERT_TRUE(level.SaveToTextFile(oCTStr<char>(text.c_str()), false));
+		EXPECT_EQ(oTestReadFile(text), oTestReadFile(source)) << "written back as text";
+	}
+	oCGameLevel level; // outlives the world, which takes it out of the scene
+	oSPhaseWorld world;
+	world.m_bTracePasses = false;
+	ASSERT_TRUE(world.m_oRun.LoadLevel(level, source));
+	world.m_oRun.Start();
+	auto* spawner = static_cast<oCEntitySpawnerGo*>(level.FindGameObjectByName(oCTStrLiteral<char>("Box")));
+	ASSERT_NE(spawner, nullptr);
+	world.m_oRun.Step(0.f);
+	oCEntity* e = spawner->GetEntity();
+	ASSERT_NE(e, nullptr);
+	EXPECT_EQ(e->GetScale(), oCVec3(2.f, 2.f, 2.f)) << "the scale modifier with the constant 2";
+	std::vector<std::string> events;
+	struct oSListener
+	{
+		std::vector<std::string>* m_pEvents;
+		void On(oCGameNamedEvent const& ev) { m_pEvents->push_back(oTestStr(ev.GetName())); }
+	} listener{&events};
+	e->m_oNamedEventSignal.Add(&listener, &oSListener::On);
+	struct oSStep
+	{
+		float m_fDelta;
+		bool m_bShadows;
+		size_t m_uEvents;
+		char const* m_szWhy;
+	};
+	oSStep const steps[] = {
+		{0.2f, true, 0, "0.2 s: nothing yet"},
+		{0.2f, true, 1, "0.4 s: OPEN raised on the entity"},
+		{0.4f, false, 1, "0.8 s: the first block"},
+		{0.5f, false, 1, "1.3 s: both blocks"},
+		{1.f, false, 1, "2.3 s: the second still runs"},
+		{1.f, true, 1, "3.3 s: both exited"},
+		{2.f, true, 1, "past the end"},
+	};
+	for (oSStep const& step : steps)
+	{
+		SCOPED_TRACE(step.m_szWhy);
+		world.m_oRun.Step(step.m_fDelta);
+		EXPECT_EQ(oCRenderSettings::Get().m_bShadows, step.m_bShadows);
+		EXPECT_EQ(events.size(), step.m_uEvents);
+	}
+	e->m_oNamedEventSignal.Remove(&listener, &oSListener::On);
+	world.m_oRun.Stop();
 }
