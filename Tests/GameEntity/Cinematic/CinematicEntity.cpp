@@ -13,6 +13,7 @@
 #include "Game/Vfx/oVfxCineBlocs.h"
 #include "GameEntity/Cinematic/oDisableShadowCineBloc.h"
 #include "GameEntity/Cinematic/oEntityCpntCinematic.h"
+#include "GameEntity/Look/oEntityCpntGrassField.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "Logic/LogicTestTypes.h"
 #include "PhaseTraceTypes.h"
@@ -241,7 +242,8 @@ TEST(CinematicEntity, OverlappingShadowBlocks)
 // The level typed by hand (Periphery.level.ot): the spawner "Box" whose
 // entity scales by the constant 2, and plays a cinematic of 4 s with the
 // named event "OPEN" at 0.25 s and "Disable shadows" blocks over 0.5-2 s
-// and 1-3 s, all on start. Written back as text it equals its source.
+// and 1-3 s, and carries a grass field (two quads a blade, wind used), all
+// on start. Written back as text it equals its source.
 TEST(CinematicEntity, PeripheryLevel)
 {
 	oSShadowScope scope;
@@ -266,6 +268,8 @@ TEST(CinematicEntity, PeripheryLevel)
 	oCEntity* e = spawner->GetEntity();
 	ASSERT_NE(e, nullptr);
 	EXPECT_EQ(e->GetScale(), oCVec3(2.f, 2.f, 2.f)) << "the scale modifier with the constant 2";
+	auto* grass = static_cast<oCEntityCpntGrassField*>(e->FindFirstEntityCpnt(oCHashId(oCTStrLiteral<char>("Grass")), false));
+	ASSERT_NE(grass, nullptr);
 	std::vector<std::string> events;
 	struct oSListener
 	{
@@ -296,6 +300,9 @@ TEST(CinematicEntity, PeripheryLevel)
 		EXPECT_EQ(oCRenderSettings::Get().m_bShadows, step.m_bShadows);
 		EXPECT_EQ(events.size(), step.m_uEvents);
 	}
+	ASSERT_NE(grass->GetField().GetNode(), nullptr);
+	EXPECT_EQ(grass->GetField().GetNode()->GetTranslation(), e->GetPosition()) << "the grass at its entity";
+	EXPECT_EQ(grass->GetField().GetParams().m_oWindForce.GetValue(), 0.f) << "no weather in this scene";
 	e->m_oNamedEventSignal.Remove(&listener, &oSListener::On);
 	world.m_oRun.Stop();
 }
