@@ -135,6 +135,8 @@ public:
 	void RemoveMessagesAfterDispatch(oCMessageRelay const& relay);
 	// The scene's graph when the scene is a game scene, else null.
 	oCSceneGraph* GetSceneGraph() const { return m_pSceneGraph; }
+	// The scene as a game scene (null for another kind of scene).
+	oCGameScene* GetGameScene() const { return m_pGameScene; }
 	oCWaitingList& GrabWaitingList() { return m_oWaitingList; }
 
 	// --- sectorization -----------------------------------------------------------

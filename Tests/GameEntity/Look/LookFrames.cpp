@@ -4,6 +4,8 @@
 // the tests' deferred pipeline at 160 x 120 under an ambient and a
 // directional light. The lit frame matches its golden within 3 per channel
 // on all but 0.5 % of the pixels; deactivated, nothing of it is drawn.
+// A shader parameter component tints a white box through the albedo colour
+// its material reads ("u_color"), matching its golden the same way.
 // Regenerate with
 //     TARN_REGENERATE_GOLDENS=1 ./TestGameEntity --gtest_filter='LookFrames.*'
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@
 
 #include "EntityTestTypes.h"
 #include "GameEntity/Look/oEntityCpnt3dGraphicObject.h"
+#include "GameEntity/Look/oEntityCpntShaderParam.h"
 #include "GlEngine/GlSceneFixture.h"
 #include "Logic/LogicTestTypes.h"
 #include "Support/TestPng.h"
@@ -62,6 +65,20 @@ namespace
 			return *light;
 		}
 
+		// An ambient and a warm sun from the upper left, the camera above and
+		// in front of the box at the origin.
+		void LightAndFrameTheBox()
+		{
+			SceneLight<oC3dAmbientLight>(oCColor(0.4f, 0.4f, 0.5f, 1.f), 0.5f);
+			oC3dDirectionalLight& sun = SceneLight<oC3dDirectionalLight>(oCColor(1.f, 0.95f, 0.8f, 1.f), 1.2f);
+			sun.SetRotation(oCQuaternion::FromAtAndUp(oCVec3(0.4f, -1.f, -0.3f) * (1.f / std::sqrt(1.25f)), oCVec3(0.f, 0.f, -1.f)));
+			m_oCamera.SetPosition(oCVec3(0.f, 2.5f, 4.f));
+			m_oCamera.SetLookAt(oCVec3(0.f, 0.3f, 0.f));
+			m_oCamera.SetHeightFovInDegree(50.f);
+			m_oCamera.SetNear(0.5f);
+			m_oCamera.SetFar(50.f);
+		}
+
 		std::unique_ptr<oSEntityWorld> m_pWorld;
 		std::unique_ptr<oSTestTemplate> m_pTemplate;
 		std::vector<oI3dGraphNode*> m_apLights;
@@ -104,14 +121,7 @@ TEST_F(LookFrames, BoxOfTwoSlots)
 	ASSERT_EQ(look.GetMaterialOverrides().GetLength(), 2u);
 	look.GetMaterialOverrides()[1]->m_pReplacementMaterial = GBufferMaterial(oCColor(0.95f, 0.55f, 0.2f, 1.f), 0.5f, 0.f);
 
-	SceneLight<oC3dAmbientLight>(oCColor(0.4f, 0.4f, 0.5f, 1.f), 0.5f);
-	oC3dDirectionalLight& sun = SceneLight<oC3dDirectionalLight>(oCColor(1.f, 0.95f, 0.8f, 1.f), 1.2f);
-	sun.SetRotation(oCQuaternion::FromAtAndUp(oCVec3(0.4f, -1.f, -0.3f) * (1.f / std::sqrt(1.25f)), oCVec3(0.f, 0.f, -1.f)));
-	m_oCamera.SetPosition(oCVec3(0.f, 2.5f, 4.f));
-	m_oCamera.SetLookAt(oCVec3(0.f, 0.3f, 0.f));
-	m_oCamera.SetHeightFovInDegree(50.f);
-	m_oCamera.SetNear(0.5f);
-	m_oCamera.SetFar(50.f);
+	LightAndFrameTheBox();
 
 	RenderDeferredFrame();
 	std::vector<uint8_t> const shown = LitImage();
@@ -127,4 +137,38 @@ TEST_F(LookFrames, BoxOfTwoSlots)
 	for (size_t i = 0; i < hidden.size(); i += 4)
 		lit += hidden[i] + hidden[i + 1] + hidden[i + 2] > 0;
 	EXPECT_EQ(lit, 0u);
+}
+
+TEST_F(LookFrames, ShaderParamTintsTheBox)
+{
+	oCMeshBuffer& box = GlSceneTest::Mesh([](oSTriangleMesh& m) { m.BuildCenteredBox(oCVec3(1.4f, 1.4f, 1.4f), oCColor(1.f, 1.f, 1.f, 1.f), false); });
+	oCTResourcePtr<oCGeometry> geometry = Geometry(box, GBufferMaterial(oCColor(1.f, 1.f, 1.f, 1.f), 0.6f, 0.f));
+	m_pTemplate = std::make_unique<oSTestTemplate>();
+	auto& look = oAddLogicEntry<oCEntityCpnt3dGraphicObjectSettings>(*m_pTemplate, "Look", true);
+	look.SetGivenGeometry(geometry);
+	auto& tint = oAddLogicEntry<oCEntityCpntShaderParamSettings>(*m_pTemplate, "Tint", true);
+	tint.m_oGraphicObject.SetCpntName("Look");
+	tint.m_sName = "u_color";
+	tint.m_oValue.GrabDefaultValue().SetValue(oCColor(0.9f, 0.35f, 0.2f, 1.f)); // no source: the default
+	oCEntity& e = m_pWorld->Spawn(m_pTemplate->Register());
+	oCQuaternion turn;
+	turn.SetFromAxisAngle(oCVec3(0.f, 1.f, 0.f), 0.5235988f);
+	e.SetOrientation(turn);
+
+	LightAndFrameTheBox();
+
+	RenderDeferredFrame();
+	std::vector<uint8_t> const tinted = LitImage();
+	EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/ShaderParamTint.png", tinted, c_uLookFrameWidth, c_uLookFrameHeight, 3,
+		0.005));
+	// The box's lit pixels lean red: the tint reached the surface.
+	unsigned redder = 0, lit = 0;
+	for (size_t i = 0; i < tinted.size(); i += 4)
+		if (tinted[i] + tinted[i + 1] + tinted[i + 2] > 30)
+		{
+			++lit;
+			redder += tinted[i] > tinted[i + 2] + 20;
+		}
+	EXPECT_GT(lit, 0u);
+	EXPECT_GT(redder, lit * 9 / 10);
 }

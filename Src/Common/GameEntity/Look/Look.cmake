@@ -2,3 +2,16 @@
 target_sources(GameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpnt3dGraphicObject.cpp
 )
+# Presentation driven by sibling values: scale.
+target_sources(GameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntEntityScaleModifier.cpp
+)
+target_sources(GameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntRenderSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntShaderParam.cpp
+)
+# Render-side components tied to the entity's position.
+target_sources(GameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntGrassField.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntReflectionProbe.cpp
+)

@@ -10,6 +10,7 @@
 #include "Render/Animation/oAnimGraphic3dObject.h"
 #include "Render/Scene/oGraphic3dObject.h"
 #include "Render/Shaders/oShaderParam.h"
+#include "Render/Shaders/oShaderParamSet.h"
 #include "Resource/oResourceRefSerialize.h"
 #include "Serialization/oSerializer.h"
 #include "Serialization/oValueTypeSerialize.h"
@@ -199,6 +200,9 @@ oCEntityCpnt3dGraphicObject::~oCEntityCpnt3dGraphicObject()
 {
 	m_oScaleNode.DetachFromParent();
 	oDelete(m_pAttachNode);
+	// Lent parameters leave the override sets before those destroy theirs.
+	while (!m_apLentParams.IsEmpty())
+		FreeShaderParam(m_apLentParams[m_apLentParams.GetLength() - 1]);
 	oFreeOverrides(m_apMaterialOverrides);
 	oFreeOverrides(m_apExtraLayerOverrides);
 }
@@ -442,6 +446,32 @@ void oCEntityCpnt3dGraphicObject::SetColor(oCColor const& color)
 {
 	if (m_pColorParam)
 		m_pColorParam->SetValueColor(color);
+}
+
+void oCEntityCpnt3dGraphicObject::AddShaderParam(oIShaderParam* param)
+{
+	if (!param)
+		return;
+	m_apLentParams.AddCopy(param);
+	for (oCMaterialOverride* o : m_apMaterialOverrides)
+		if (o && !o->m_oPxParams._FindParamDirect(param->GetId()))
+			o->m_oPxParams.AddManualParam(*param);
+}
+
+void oCEntityCpnt3dGraphicObject::FreeShaderParam(oIShaderParam* param)
+{
+	if (!param)
+		return;
+	for (unsigned i = 0; i < m_apLentParams.GetLength(); ++i)
+		if (m_apLentParams[i] == param)
+		{
+			m_apLentParams.Remove(i);
+			for (oCMaterialOverride* o : m_apMaterialOverrides)
+				if (o)
+					o->m_oPxParams.ReleaseParam(*param);
+			oISerializable::DestroyObject(param);
+			return;
+		}
 }
 
 void oCEntityCpnt3dGraphicObject::UpdateWorldAnimPose()

@@ -32,6 +32,7 @@
 
 class oCGraphic3dObject;
 class oCVec4ShaderParam;
+class oIShaderParam;
 
 class oCEntityCpnt3dGraphicObjectSettings : public oIEntityCpntSettings
 {
@@ -125,6 +126,13 @@ public:
 	void MultiplyBaseScale(float f) { _ApplyScale(f * Settings().m_fScale); }
 	float GetScale() const { return m_oScaleNode.GetScale().m_fX; }
 	void SetColor(oCColor const& color);
+	// Takes the parameter (null ignored) and lends it to the pixel set of
+	// every material override that has none of its id; the component keeps
+	// ownership, so one write reaches every mesh.
+	void AddShaderParam(oIShaderParam* param);
+	// Takes a parameter given by AddShaderParam back from the overrides and
+	// destroys it; null or one not given here is ignored.
+	void FreeShaderParam(oIShaderParam* param);
 	void SetAnimSpeedMultiplier(float f) { m_fAnimSpeedMultiplier = f; }
 	float GetAnimSpeedMultiplier() const { return m_fAnimSpeedMultiplier; }
 	void ManualRootMotion(oCMatrix4 const& m) { m_oRootMotionSignal.Call(m); }
@@ -173,6 +181,7 @@ private:
 	oCGraphic3dObject* m_pGraphicObject = nullptr;          // owned
 	oCTVector<oCMaterialOverride*> m_apMaterialOverrides;   // owned
 	oCTVector<oCMaterialOverride*> m_apExtraLayerOverrides; // owned
+	oCTVector<oIShaderParam*> m_apLentParams;               // owned, lent to the overrides
 	oCWorldLocator m_oWorldLocator;
 	oCEntityCpntValueListener m_oScaleListener;
 	oCEntityCpntValueListener m_oColorListener;

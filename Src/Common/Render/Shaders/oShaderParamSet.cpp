@@ -247,6 +247,18 @@ void oCShaderParamSet::DestroyParam(oIShaderParam& param)
 		}
 }
 
+bool oCShaderParamSet::ReleaseParam(oIShaderParam& param)
+{
+	for (unsigned i = 0; i < m_apParams.GetLength(); ++i)
+		if (m_apParams[i] == &param)
+		{
+			m_apParams.Remove(i);
+			m_bIndexValid = false;
+			return true;
+		}
+	return false;
+}
+
 bool oCShaderParamSet::Serialize(oISerializer& s)
 {
 	if (!oISerializable::Serialize(s))

@@ -110,6 +110,9 @@ public:
 	void Clear();
 	// Removes and destroys one parameter of the list (holders' Destroy).
 	void DestroyParam(oIShaderParam& param);
+	// Removes one parameter of the list without destroying it (a parameter
+	// shared by several sets stays owned by whoever lent it); false when absent.
+	bool ReleaseParam(oIShaderParam& param);
 	void MarkIndexStale() { m_bIndexValid = false; }
 
 	// The parameter list as owned polymorphic objects; a read replaces what
