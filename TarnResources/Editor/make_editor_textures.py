@@ -19,7 +19,12 @@ no gAMA chunk (drawn as their bytes say):
 - Icon/unknonw32.png, 32 x 32: a command without an icon, a white question
   mark on a grey rounded square;
 - Icon/MoreOption32.png, 16 x 32: the "More..." button, three dark dots
-  down a light strip.
+  down a light strip;
+- Icon/icon_curve_*.png, 32 x 32: the nineteen commands of the curve
+  edition windows, a dark drawing on a light rounded square: the selection
+  commands (remove, select all, align, focus, debug), the interpolation
+  modes (smooth, linear, constant, break, keep aligned, loop), the seven
+  shape presets drawn as their curves, and the discretisation step.
 Deterministic, so rerunning it rewrites the same bytes:
 
     python3 TarnResources/Editor/make_editor_textures.py
@@ -134,6 +139,81 @@ def more(x, y):
     return (214, 218, 226, 255)
 
 
+# --- the curve editor's icons: strokes over a light rounded square ---------------------------
+
+INK = (36, 52, 96, 255)
+ACCENT = (200, 40, 40, 255)
+PAPER = (228, 232, 238, 255)
+
+
+def _segment_distance(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    length = dx * dx + dy * dy
+    t = 0.0 if length == 0 else max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / length))
+    qx, qy = ax + t * dx - px, ay + t * dy - py
+    return (qx * qx + qy * qy) ** 0.5
+
+
+def curve_icon(strokes, dots=(), accent_strokes=()):
+    """strokes: polylines in a 0..1 square (y up); dots: filled squares."""
+
+    def to_px(u, v):
+        return 5.0 + u * 21.0, 26.0 - v * 21.0
+
+    lines = [[to_px(u, v) for (u, v) in s] for s in strokes]
+    accents = [[to_px(u, v) for (u, v) in s] for s in accent_strokes]
+    squares = [to_px(u, v) for (u, v) in dots]
+
+    def pixel(x, y):
+        if min(x, 31 - x) + min(y, 31 - y) < 2:
+            return CLEAR
+        cx, cy = x + 0.5, y + 0.5
+        for sx, sy in squares:
+            if abs(cx - sx) <= 2.0 and abs(cy - sy) <= 2.0:
+                return ACCENT
+        for group, colour in ((accents, ACCENT), (lines, INK)):
+            for line in group:
+                for a, b in zip(line, line[1:]):
+                    if _segment_distance(cx, cy, a[0], a[1], b[0], b[1]) <= 1.1:
+                        return colour
+        return PAPER
+
+    return pixel
+
+
+def sampled(f, n=24):
+    return [(i / n, f(i / n)) for i in range(n + 1)]
+
+
+CURVE_ICONS = {
+    "remove": curve_icon([[(0.1, 0.1), (0.9, 0.9)], [(0.1, 0.9), (0.9, 0.1)]]),
+    "select": curve_icon([[(0.05, 0.05), (0.95, 0.05), (0.95, 0.95), (0.05, 0.95), (0.05, 0.05)]], dots=[(0.3, 0.4), (0.7, 0.6)]),
+    "align": curve_icon([[(0.0, 0.5), (1.0, 0.5)]], dots=[(0.15, 0.5), (0.5, 0.5), (0.85, 0.5)]),
+    "focus": curve_icon([[(0.0, 0.3), (0.0, 0.0), (0.3, 0.0)], [(0.7, 0.0), (1.0, 0.0), (1.0, 0.3)],
+                         [(1.0, 0.7), (1.0, 1.0), (0.7, 1.0)], [(0.3, 1.0), (0.0, 1.0), (0.0, 0.7)]], dots=[(0.5, 0.5)]),
+    "debug": curve_icon([sampled(lambda t: 0.5 + 0.35 * (1 - 2 * t) * (1 - 2 * t) * (1 if t < 0.5 else -1))],
+                        dots=[(0.0, 0.85), (0.25, 0.6), (0.5, 0.5), (0.75, 0.4), (1.0, 0.15)]),
+    "bezier_mode": curve_icon([sampled(lambda t: 3 * t * t - 2 * t * t * t)], dots=[(0.0, 0.0), (1.0, 1.0)],
+                              accent_strokes=[[(0.0, 0.0), (0.4, 0.0)], [(1.0, 1.0), (0.6, 1.0)]]),
+    "linear_mode": curve_icon([[(0.0, 0.1), (0.4, 0.8), (1.0, 0.3)]], dots=[(0.4, 0.8)]),
+    "constant_mode": curve_icon([[(0.0, 0.2), (0.5, 0.2), (0.5, 0.8), (1.0, 0.8)]], dots=[(0.0, 0.2), (0.5, 0.8)]),
+    "break_mode": curve_icon([sampled(lambda t: 0.9 - 1.6 * abs(t - 0.5) ** 1.5)], dots=[(0.5, 0.9)],
+                             accent_strokes=[[(0.5, 0.9), (0.2, 0.6)], [(0.5, 0.9), (0.8, 0.6)]]),
+    "link_mode": curve_icon([[(0.1, 0.1), (0.9, 0.9)]], dots=[(0.5, 0.5)],
+                            accent_strokes=[[(0.1, 0.1), (0.3, 0.3)], [(0.7, 0.7), (0.9, 0.9)]]),
+    "infinit_mode": curve_icon([[(0.5 + 0.45 * __import__("math").sin(a / 24 * 6.2832),
+                                  0.5 + 0.3 * __import__("math").sin(a / 24 * 12.5664)) for a in range(25)]]),
+    "linearTop": curve_icon([[(0.0, 1.0), (1.0, 1.0)]]),
+    "linear": curve_icon([[(0.0, 0.0), (1.0, 1.0)]]),
+    "linearInv": curve_icon([[(0.0, 1.0), (1.0, 0.0)]]),
+    "parable": curve_icon([sampled(lambda t: t * t)]),
+    "parableInv": curve_icon([sampled(lambda t: 1 - t * t)]),
+    "s": curve_icon([sampled(lambda t: 3 * t * t - 2 * t * t * t)]),
+    "sInv": curve_icon([sampled(lambda t: 1 - (3 * t * t - 2 * t * t * t))]),
+    "step": curve_icon([[(0.0, 0.0), (0.25, 0.0), (0.25, 0.33), (0.5, 0.33), (0.5, 0.66), (0.75, 0.66), (0.75, 1.0), (1.0, 1.0)]]),
+}
+
+
 def write(path, width, height, pixel):
     tarn_png.write(os.path.join(HERE, path), width, height, pixel, gamma=False)
 
@@ -151,3 +231,5 @@ write("Icon/Document-icon.png", 16, 16, document)
 write("Icon/toolbar-toggled.png", 32, 32, toggled)
 write("Icon/unknonw32.png", 32, 32, unknown)
 write("Icon/MoreOption32.png", 16, 32, more)
+for name, pixel in CURVE_ICONS.items():
+    write("Icon/icon_curve_%s.png" % name, 32, 32, pixel)

@@ -7,5 +7,7 @@ target_sources(TestCinematicGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CinePictureFades.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Cine2dElements.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CineScreenFrames.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CineSceneBlocs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CinePadVibration.cpp
   ${TARN_ROOT}/Tests/Engine/EngineTestSupport.cpp
 )

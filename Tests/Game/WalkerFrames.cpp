@@ -20,6 +20,7 @@
 #include "FirstLevelSetup.h"
 #include "Game/Animation/oAnimatedMeshGo.h"
 #include "Game/Animation/oBasicAnimatedMesh.h"
+#include "Game/Attach/oBoneAttach.h"
 #include "Game/Lights/oLightGo.h"
 #include "Game/Meshes/oStaticMeshGo.h"
 #include "GlEngine/GlSceneFixture.h"
@@ -396,4 +397,41 @@ TEST_F(WalkerFrames, SteadyAnimatedMeshesAllocateNothing)
 	oDelete(small);
 	settings.OnGameUnregister();
 	m_pRun->Stop();
+}
+
+// A crate rides the walker's left hand through the bone-attach step: at
+// half of the walk loop the frame matches its golden within 3 per channel on
+// all but 0.5 % of the pixels, and the crate is where the bone puts it.
+TEST_F(WalkerFrames, APropRidesTheHandBone)
+{
+	oCAnimatedMeshGo& walker = AnimatedWalker(true);
+	oCGameLevel props;
+	oCStaticMeshGO* crate = oNew<oCStaticMeshGO>();
+	crate->SetGoName(oCTStrLiteral<char>("Crate"));
+	crate->Ui_GetGeoCpt().SetGeometryRef(oCResourceRef(oCTStrLiteral<char>("Meshes"), oCTStrLiteral<char>("Crate.meshsrc")));
+	crate->SetInitialScale(oCVec3(0.2f, 0.2f, 0.2f));
+	props.AddGameObject(*crate);
+	oCBoneAttachGo* rider = oNew<oCBoneAttachGo>();
+	rider->SetGoName(oCTStrLiteral<char>("Rider"));
+	rider->m_oBoneAttach.GrabOwner().SetTargetName(oCTStrLiteral<char>("AnimatedWalker"));
+	rider->m_oBoneAttach.m_sBoneName = "LowerArm_L";
+	rider->m_oBoneAttach.GrabAttached().SetTargetName(oCTStrLiteral<char>("Crate"));
+	rider->m_oBoneAttach.m_v3LocalOffsetPos = oCVec3(0.f, -0.3f, 0.f);
+	props.AddGameObject(*rider);
+	m_pRun->AddLevel(props);
+	m_pRun->Start();
+	ASSERT_TRUE(rider->Sc_IsAttached());
+	for (unsigned i = 0; i < 4; ++i)
+		m_pRun->Step(0.125f);
+	oCAnimGraphic3dObject* object = walker._GetAnimObject();
+	ASSERT_NE(object, nullptr);
+	EXPECT_NEAR(object->GetBlendNode().GetCurrentTime(), 0.5f, 1e-4f);
+	oCMatrix4 hand;
+	rider->m_oBoneAttach.EvaluateWorldTransform(hand, rider->m_oBoneAttach.m_v3LocalOffsetPos, oCQuaternion::Identity);
+	EXPECT_NEAR((crate->GetPos() - hand.GetTranslation()).GetNorm(), 0.f, 1e-5f);
+	// The crate's node follows its object at the graph update of the next frame.
+	m_pRun->GrabScene().GrabSceneGraph()._UpdateSceneGraph();
+	EXPECT_TRUE(oTestMatchGoldenPngWithin(TARN_TEST_DATA "/WalkerProp050.png", Frame(), c_uWalkerWidth, c_uWalkerHeight, 3, 0.005));
+	m_pRun->Stop();
+	m_pRun->RemoveLevel(props);
 }

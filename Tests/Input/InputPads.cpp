@@ -413,6 +413,53 @@ namespace
 	oIInputPadDriver* CreateNone4(oIInputPadDriver const* const*, unsigned) { return nullptr; }
 	oIInputPadDriver* CreateNone5(oIInputPadDriver const* const*, unsigned) { return nullptr; }
 
+	// Both motors at v x 0xFFFF for 100 ms, renewed at every step while the
+	// request lasts (SDL passes a repeated level on as a longer expiry, not
+	// as a new call), and 0 once when it ends.
+	TEST_F(InputPadsTest, VibrationReachesTheControllersRumble)
+	{
+		struct Rumble
+		{
+			std::vector<std::pair<Uint16, Uint16>> m_aCalls;
+			static int Record(void* self, Uint16 low, Uint16 high)
+			{
+				static_cast<Rumble*>(self)->m_aCalls.emplace_back(low, high);
+				return 0;
+			}
+		} rumble;
+		using Calls = std::vector<std::pair<Uint16, Uint16>>;
+		// Without a pad a request goes nowhere.
+		m_oInput.GrabFirstPadState().SetVibration(1.f);
+		Frame();
+		SDL_Joystick* pad = AttachPad(true, 0x045E, 0x02EA, "Rumble pad", &Rumble::Record, &rumble);
+		ASSERT_NE(pad, nullptr);
+		Rest(pad);
+		m_oInput.GrabFirstPadState().SetVibration(0.f);
+		Frame();
+		ASSERT_TRUE(m_oInput.HasPad());
+		EXPECT_TRUE(rumble.m_aCalls.empty()) << "still: nothing sent";
+
+		m_oInput.GrabFirstPadState().SetVibration(0.5f);
+		Frame();
+		Frame();
+		EXPECT_EQ(rumble.m_aCalls, (Calls{{0x7FFF, 0x7FFF}})) << "renewed, not repeated";
+		m_oInput.GrabFirstPadState().SetVibration(2.f);
+		Frame();
+		EXPECT_EQ(rumble.m_aCalls.back(), (std::pair<Uint16, Uint16>(0xFFFF, 0xFFFF))) << "clamped to full";
+		m_oInput.GrabFirstPadState().SetVibration(0.f);
+		Frame();
+		Frame();
+		EXPECT_EQ(rumble.m_aCalls, (Calls{{0x7FFF, 0x7FFF}, {0xFFFF, 0xFFFF}, {0, 0}})) << "0 once on release";
+
+		// The vibration switch off hides the request from the pad.
+		m_oInput.SetPadVibrationEnabled(false);
+		m_oInput.GrabFirstPadState().SetVibration(1.f);
+		Frame();
+		EXPECT_EQ(rumble.m_aCalls.size(), 3u);
+		m_oInput.SetPadVibrationEnabled(true);
+		m_oInput.GrabFirstPadState().SetVibration(0.f);
+	}
+
 	TEST(InputPadCreators, ASixthCreatorIsRefused)
 	{
 		unsigned const before = oIInputPadDriver::GetPadCreatorCount();

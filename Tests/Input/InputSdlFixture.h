@@ -130,8 +130,10 @@ protected:
 	}
 
 	// A virtual joystick; a game controller of that vendor and product when
-	// controller is set. Returns its joystick, opened for setting values.
-	SDL_Joystick* AttachPad(bool controller, Uint16 vendor = 0x1234, Uint16 product = 0x0001, char const* name = "Test pad")
+	// controller is set; rumble, when given, hears the rumble requests SDL
+	// hands the pad. Returns its joystick, opened for setting values.
+	SDL_Joystick* AttachPad(bool controller, Uint16 vendor = 0x1234, Uint16 product = 0x0001, char const* name = "Test pad",
+		int (*rumble)(void*, Uint16, Uint16) = nullptr, void* userdata = nullptr)
 	{
 		SDL_VirtualJoystickDesc desc;
 		SDL_zero(desc);
@@ -142,6 +144,8 @@ protected:
 		desc.vendor_id = vendor;
 		desc.product_id = product;
 		desc.name = name;
+		desc.Rumble = rumble;
+		desc.userdata = userdata;
 		int const index = SDL_JoystickAttachVirtualEx(&desc);
 		if (index < 0)
 			return nullptr;

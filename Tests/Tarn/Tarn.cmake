@@ -27,6 +27,8 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/K7RootSettingGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7SettingsProfile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7ShowWindowDescCineBloc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7VibrateControllerCineBloc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CineRenderSettingsBlend.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainRoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuIdle.cpp

@@ -63,6 +63,13 @@ public:
 	void _UseSound(oCTResourcePtr<oCSound> const& sound) { m_pSound = sound; }
 	float GetLastPlayTime() const { return m_fLastPlayTime; }
 	void _SetLastPlayTime(float time) { m_fLastPlayTime = time; }
+	// The play clock as a registration leaves it: the next play passes the
+	// interval whatever its time. The sound stays requested.
+	void ResetPlayClock()
+	{
+		m_fLastPlayTime = 0.f;
+		m_bPlayedSinceRegister = false;
+	}
 	// The pitch generator shared by every description.
 	static oCRandom& _GrabPitchRandom();
 

@@ -2,6 +2,8 @@
 
 #include "Cinematic/oCinematic.h"
 
+#include <algorithm>
+
 #include "Kernel/Numbers/oUnit.h"
 #include "Kernel/Runtime/oAssert.h"
 #include "Reflection/oMetaClass.h"
@@ -93,6 +95,17 @@ void oICineBloc::GetFadeInOutPoints(oCTVector<oCVec2>& points, float fadeIn, flo
 	points.AddCopy(oCVec2(fadeIn, 1.f));
 	points.AddCopy(oCVec2(duration - fadeOut, 1.f));
 	points.AddCopy(oCVec2(duration, 0.f));
+}
+
+float oICineBloc::ComputeFadeInOutWeight(float t, float duration, float fadeIn, float fadeOut)
+{
+	constexpr float c_fNoFade = 1e-7f;
+	float w = 1.f;
+	if (fadeIn > c_fNoFade && t < fadeIn)
+		w = std::min(t / fadeIn, 1.f);
+	if (fadeOut > c_fNoFade && t > duration - fadeOut)
+		w = std::min((duration - t) / fadeOut, 1.f);
+	return w;
 }
 
 void oIDurationCineBloc::StaticConstructor(oCMetaClass& meta)

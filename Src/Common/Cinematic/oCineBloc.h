@@ -100,6 +100,11 @@ public:
 	// points as they are. The second form always replaces them.
 	void GetFadeInOutPoints(oCTVector<oCVec2>& points, float fade) const;
 	void GetFadeInOutPoints(oCTVector<oCVec2>& points, float fadeIn, float fadeOut) const;
+	// The weight at block time t of a block faded in and out linearly: 1,
+	// else the fade-in's ramp before fadeIn, replaced by the fade-out's
+	// after duration - fadeOut (each at most 1); fades of 1e-7 s or less
+	// count as none.
+	static float ComputeFadeInOutWeight(float t, float duration, float fadeIn, float fadeOut);
 
 	// The cinematic that plays the block (set by it), its scene and its
 	// context of users; null when none.

@@ -86,7 +86,7 @@ struct oSInputKey
 	enum EType : uint32_t
 	{
 		None = 0,
-		A = 1, // the letters follow: Z = 26
+		A = 1, // the letters follow: Z = 26 (see Letter)
 		Z = 26,
 		N0 = 27, // top-row digits 0-9
 		Numpad0 = 37,
@@ -133,6 +133,8 @@ struct oSInputKey
 		PhoneBack = 262,
 		Count = 263, // also "no key" in a combination slot
 	};
+	// The key of an upper-case letter A to Z.
+	static constexpr EType Letter(char letter) { return EType(A + unsigned(letter - 'A')); }
 
 	static constexpr unsigned c_uPadBlockSize = 24;
 	// Platform codes: none, and keys whose state comes from key events.

@@ -117,6 +117,12 @@ public:
 	void SetTriggersAxisAndButtons(bool left, bool right);
 	void SetTriggersAxisAndButtons(float left, float right);
 	void SetTriggersAxisAndButtons(float v);
+	// Both motors' requests; the driver sends them to the pad (0: still).
+	void SetVibration(float v)
+	{
+		m_aVibrations[0].SetValue(v);
+		m_aVibrations[1].SetValue(v);
+	}
 	// Sticks merged, half-axes recomputed, larger triggers, buttons ORed.
 	void MergeWith(oCInputPadState const& other);
 	// Key state i of the 24-key block follows button i.

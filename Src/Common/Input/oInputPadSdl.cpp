@@ -1,7 +1,9 @@
 // Game pads over SDL's game-controller API: one driver per opened
 // controller, the creator that opens the first connected one not excluded,
 // and the start-up hooks. Only a device SDL has a mapping for becomes a pad;
-// its buttons and axes are read through that mapping. No vibration is sent.
+// its buttons and axes are read through that mapping. A vibration request
+// reaches both motors for 100 ms, renewed at every update while it lasts,
+// and a rumble of 0 once when it ends.
 
 #include "Files/oFile.h"
 #include "Input/oInputPad.h"
@@ -106,14 +108,37 @@ namespace
 				state, true, SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_TRIGGERRIGHT), c_iTriggerMin, c_iTriggerMax);
 			state.SetStickAxisStatesFromStickStates();
 			state.SetStickButtonsFromStickStates();
+			_Rumble(state);
 			return true;
 		}
 
 		int GetInstanceId() const { return m_iInstanceId; }
 
 	private:
+		// A request outside [0, 1] (or not a number) is clamped: 0 stops.
+		static Uint16 Motor(float v) { return !(v > 0.f) ? Uint16(0) : v >= 1.f ? Uint16(0xFFFF)
+																				: Uint16(v * 65535.f); }
+		void _Rumble(oCInputPadState const& state)
+		{
+			Uint16 const low = Motor(state.m_aVibrations[0].GetValue());
+			Uint16 const high = Motor(state.m_aVibrations[1].GetValue());
+			if (low != 0 || high != 0)
+			{
+				// Longer than a frame, so that it lasts until the next update renews it.
+				(void)SDL_GameControllerRumble(m_pController, low, high, c_uRumbleMs);
+				m_bRumbling = true;
+			}
+			else if (m_bRumbling)
+			{
+				(void)SDL_GameControllerRumble(m_pController, 0, 0, 0);
+				m_bRumbling = false;
+			}
+		}
+
+		static constexpr Uint32 c_uRumbleMs = 100;
 		SDL_GameController* m_pController;
 		int m_iInstanceId = -1;
+		bool m_bRumbling = false;
 	};
 
 	bool oIsExcluded(SDL_JoystickID id, oIInputPadDriver const* const* exclusions, unsigned count)

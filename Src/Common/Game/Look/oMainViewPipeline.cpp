@@ -21,3 +21,15 @@ oCRenderPipeline* oFindMainViewPipeline()
 }
 
 void oSetMainViewPipelineFinder(oTMainViewPipelineFinder finder) { g_pfMainViewPipelineFinder = finder; }
+
+void oClearMainViewSettingsUsers(oCTVector<oCRenderPipelineSettingsUser>& users)
+{
+	if (users.IsEmpty())
+		return;
+	if (oCRenderPipeline* pipeline = oFindMainViewPipeline())
+		pipeline->RemoveSettingsUsers(users);
+	for (oCRenderPipelineSettingsUser& user : users)
+		if (user.GetStack())
+			user.GetStack()->PopSettings(user);
+	users.Clear();
+}

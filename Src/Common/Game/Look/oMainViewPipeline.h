@@ -11,9 +11,15 @@
 //
 // Main thread only.
 
+#include "Kernel/Containers/oVector.h"
+
 class oCRenderPipeline;
+class oCRenderPipelineSettingsUser;
 
 oCRenderPipeline* oFindMainViewPipeline();
+// Every user off the main view's stack (losing its owner) and off any other
+// stack it is still on (the main view changed), then the list emptied.
+void oClearMainViewSettingsUsers(oCTVector<oCRenderPipelineSettingsUser>& users);
 
 using oTMainViewPipelineFinder = oCRenderPipeline* (*)();
 void oSetMainViewPipelineFinder(oTMainViewPipelineFinder finder);

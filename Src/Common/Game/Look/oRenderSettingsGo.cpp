@@ -204,18 +204,7 @@ void oCRenderSettingsZoneGo::GameStop()
 	oCDynPosRotGo::GameStop();
 }
 
-void oCRenderSettingsZoneGo::_RemoveUsers()
-{
-	if (m_aUsers.IsEmpty())
-		return;
-	if (oCRenderPipeline* pipeline = oFindMainViewPipeline())
-		pipeline->RemoveSettingsUsers(m_aUsers);
-	// A user still on another stack (the main view changed) leaves it too.
-	for (oCRenderPipelineSettingsUser& user : m_aUsers)
-		if (user.GetStack())
-			user.GetStack()->PopSettings(user);
-	m_aUsers.Clear();
-}
+void oCRenderSettingsZoneGo::_RemoveUsers() { oClearMainViewSettingsUsers(m_aUsers); }
 
 void oCRenderSettingsZoneGo::GameUpdate(oSTime const& time)
 {

@@ -1,5 +1,10 @@
 #include "Game/Objects/oGameLibDefinitions.h"
 
+#include <cmath>
+
+#include "Math/Vectors/oQuaternion.h"
+#include "Math/Vectors/oVec.h"
+
 #include "Engine/Objects/oGoCategory.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
 #include "Kernel/Runtime/oStartupOrder.h"
@@ -57,3 +62,9 @@ static oCGlobalFunction s_oLoadFbxDynamicModuleHook(&oNullGlobalFunction, oStart
 static oCGlobalFunction s_oRegisterImportersIntoClassesHook(&oNullGlobalFunction, oStartup::c_uImporters, "_oRegisterImportersIntoClasses");
 static oCGlobalFunction s_oGameBuildInfosHook(&oNullGlobalFunction, oStartup::c_uServices, "_oGameBuildInfos");
 static oCGlobalFunction s_oSetAllSampleTestGoClassIconHook(&oNullGlobalFunction, oStartup::c_uClassIcons, "_oSetAllSampleTestGoClassIcon");
+
+bool oIsFinitePlacement(oCVec3 const& pos, oCQuaternion const& rot)
+{
+	return std::isfinite(pos.m_fX) && std::isfinite(pos.m_fY) && std::isfinite(pos.m_fZ) && std::isfinite(rot.m_fX) &&
+		   std::isfinite(rot.m_fY) && std::isfinite(rot.m_fZ) && std::isfinite(rot.m_fW);
+}

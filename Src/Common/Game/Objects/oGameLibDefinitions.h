@@ -14,6 +14,8 @@
 #include "Kernel/Strings/oString.h"
 
 class oIMetaClass;
+class oCVec3;
+class oCQuaternion;
 
 // "GAM": the language kind of the game's own texts.
 extern oCTStr<char> const c_sDefaultGameLanguageKind;
@@ -34,3 +36,7 @@ struct oSGoClassIcon
 // whose name contains "Test" joins "Test" likewise and gets the test icon;
 // other classes are not touched.
 void _oSetSampleTestGoClassIcons(oIMetaClass const& meta);
+
+// Every component of both is a finite number: placements and offsets read
+// from files are checked before they move anything.
+bool oIsFinitePlacement(oCVec3 const& pos, oCQuaternion const& rot);

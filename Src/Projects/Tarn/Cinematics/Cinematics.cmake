@@ -1,4 +1,6 @@
-# The game's own cinematic blocks: the cinematic UI screen.
+# The game's own cinematic blocks: the cinematic UI screen, the heroes'
+# controller vibration.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7ShowWindowDescCineBloc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7VibrateControllerCineBloc.cpp
 )

@@ -12,8 +12,6 @@
 
 namespace
 {
-	constexpr float c_fNoScreenFade = 1e-7f;
-
 	oCResourceRef DefaultUiDesc()
 	{
 		return oCResourceRef(oCTStrLiteral<char>("Ui"), oCTStrLiteral<char>("Menus/CinematicUiDesc.level.ot"),
@@ -197,13 +195,7 @@ void oCK7ShowWindowDescCineBloc::Entering(oSTime const& time)
 
 float oCK7ShowWindowDescCineBloc::ComputeOpacity(float t) const
 {
-	float const d = GetDuration();
-	float a = 1.f;
-	if (m_fFadeInDuration > c_fNoScreenFade && t < m_fFadeInDuration)
-		a = std::min(t / m_fFadeInDuration, 1.f);
-	if (m_fFadeOutDuration > c_fNoScreenFade && t > d - m_fFadeOutDuration)
-		a = std::min((d - t) / m_fFadeOutDuration, 1.f);
-	return a;
+	return ComputeFadeInOutWeight(t, GetDuration(), m_fFadeInDuration, m_fFadeOutDuration);
 }
 
 void oCK7ShowWindowDescCineBloc::Update(oSTime const& time)

@@ -38,6 +38,11 @@ public:
 
 	// Recorded; no state machine yet.
 	void StopVibration(bool flag) { m_oCalls.Add("StopVibration", flag ? 1.f : 0.f); }
+	// A vibration request: it moves no pad (recorded with its strength).
+	void VibrateController(float strength, float duration, unsigned pad, bool positional, oCVec3 const& position, float radius)
+	{
+		m_oCalls.Add("VibrateController", strength);
+	}
 	void SetCoopModeOfHeroAndPartner(bool coop) { m_oCalls.Add("SetCoopModeOfHeroAndPartner", coop ? 1.f : 0.f); }
 	bool IsDeadOrDown() const { return m_bDeadOrDown; }
 	void ChangeStateToDefault() { m_oCalls.Add("ChangeStateToDefault"); }
