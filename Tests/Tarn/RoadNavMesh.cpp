@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "Detour/Flags/oDetourFlags.h"
 #include "Detour/Mesh/oDetourMeshTile.h"
 #include "Detour/Mesh/oDetourNavMeshByTiles.h"
 #include "Detour/Objects/oDetourNavMeshGo.h"
@@ -23,6 +24,7 @@
 #include "Resource/oArchive.h"
 #include "Resource/oLibrary.h"
 #include "Support/TestSerialization.h"
+#include "Tarn/App/oK7CommonGame.h"
 
 namespace
 {
@@ -51,6 +53,9 @@ namespace
 	protected:
 		void SetUp() override
 		{
+			// The game's tail of the navigation flag sets, as the cooker wrote them.
+			m_pHookBefore = g_oDetourFlagsMgr.GetSerializeHook();
+			g_oDetourFlagsMgr.SetSerializeHook(&_oK7SerializeDetourFlags);
 			std::ifstream in(std::string(TARN_RESOURCES) + "/_Cooking/Levels/Road/Road.level.ot.GameStream.gen", std::ios::binary);
 			std::string const cooked((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 			ASSERT_FALSE(cooked.empty()) << "the build cooks the first play level";
@@ -75,6 +80,7 @@ namespace
 		}
 		void TearDown() override
 		{
+			g_oDetourFlagsMgr.SetSerializeHook(m_pHookBefore);
 			if (m_bRegistered)
 			{
 				for (unsigned x = 0; x < m_pMulti->GetTileCountX(); ++x)
@@ -111,6 +117,7 @@ namespace
 		std::unique_ptr<oCGameLevel> m_pLevel = std::make_unique<oCGameLevel>();
 		oCBasicDetourMultiTileNavMeshGo* m_pMulti = nullptr;
 		bool m_bRegistered = false;
+		oCDetourFlagsMgr::oTSerializeHook m_pHookBefore = nullptr;
 	};
 } // namespace
 

@@ -4,24 +4,12 @@
 
 #include "Detour/Mesh/oDetourNavMeshByTiles.h"
 #include "Detour/Objects/oDetourNavMeshGo.h"
-#include "Detour/oDetourWorld.h"
-#include "Engine/App/oGame.h"
 #include "Files/oStream.h"
 #include "Engine/Scene/oGameLevel.h"
-#include "Engine/Scene/oGameScene.h"
-#include "Physics/oPhysicModule.h"
-#include "Physics/oPhysicSceneContext.h"
-#include "Tarn/Scene/oK7GameScene.h"
+#include "Tarn/Scene/oK7NavigationScene.h"
 
 namespace
 {
-	// The scene needs a game to register its levels; the bake's plays nothing.
-	class oCNavBakeGame : public oIGame
-	{
-	public:
-		oCTStr<char> GetShortName() const override { return oCTStrLiteral<char>("NavBake"); }
-	};
-
 	template <class F>
 	void oForEachMultiTileMesh(oCGameLevel const& level, F&& f)
 	{
@@ -71,30 +59,13 @@ bool oNavMeshBakeNeeded(oCGameLevel const& level)
 
 bool oBakeNavMeshes(oCGameLevel& scratch, oCGameLevel& level, char const* levelName)
 {
-	oIPhysicModule* physics = oIPhysicModule::GetSingleton();
-	if (!physics)
+	oCK7NavigationScene scene;
+	if (!scene.IsReady())
 	{
-		std::fprintf(stderr, "TarnCook: %s: no physics module to bake its navigation with\n", levelName);
-		return false;
-	}
-	oCNavBakeGame game;
-	oCGameScene scene;
-	scene._SetGame(game);
-	oIPhysicSceneContext* physicsContext = physics->CreateSceneContext();
-	if (!physicsContext)
-	{
-		scene._ClearGame();
 		std::fprintf(stderr, "TarnCook: %s: no physics world to bake its navigation in\n", levelName);
 		return false;
 	}
-	scene.AddSceneContext(*physicsContext);
-	oCDetourSceneContext navigation;
-	scene.AddSceneContext(navigation);
-	oCK7DetourMeshTileTriangleBuilder builder;
-	builder.SetScene(&scene);
-	navigation.GrabWorld().SetTriangleBuilder(&builder);
-
-	scene.AddLevel(scratch, true);
+	scene.AddLevel(scratch);
 	bool ok = true;
 	oForEachMultiTileMesh(scratch, [&](oCBasicDetourMultiTileNavMeshGo& multi) {
 		oCTStr<char> const name = multi.GetGoName();
@@ -133,11 +104,5 @@ bool oBakeNavMeshes(oCGameLevel& scratch, oCGameLevel& level, char const* levelN
 		});
 	}
 
-	navigation.GrabWorld().SetTriangleBuilder(nullptr);
-	builder.SetScene(nullptr);
-	scene.RemoveSceneContext(navigation);
-	scene.RemoveSceneContext(*physicsContext);
-	physics->DestroySceneContext(*physicsContext);
-	scene._ClearGame();
 	return ok;
 }

@@ -6,7 +6,7 @@
 //     if (oNavMeshBakeNeeded(level) && !oBakeNavMeshes(scratch, level, name)) ... fail the cook
 //
 // scratch, a second load of the same level, goes into a game scene of its
-// own without a window: the physics
+// own without a window (Tarn/Scene/oK7NavigationScene.h): the physics
 // world (its collision objects), the navigation world with the game's
 // triangle builder (the marks, the flagged physics objects, the terrains'
 // navigation generators). Every mesh lays its grid and builds every tile;
