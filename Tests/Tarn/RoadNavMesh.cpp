@@ -8,10 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
+
+#include <unistd.h>
 
 #include "Detour/Flags/oDetourFlags.h"
 #include "Detour/Mesh/oDetourMeshTile.h"
@@ -23,6 +27,7 @@
 #include "Engine/Scene/oGameStream.h"
 #include "Resource/oArchive.h"
 #include "Resource/oLibrary.h"
+#include "Support/TestCook.h"
 #include "Support/TestSerialization.h"
 #include "Tarn/App/oK7CommonGame.h"
 
@@ -186,4 +191,49 @@ TEST_F(RoadNavMesh, PathFromTheNorthSlopeGoesThroughTheGate)
 	}
 	EXPECT_TRUE(throughGate) << "corners:" << corners;
 	request.TerminateIfAvailable();
+}
+
+// A level whose multi-tile mesh finds nothing to walk on (the road's mesh
+// alone, without the courtyard or the terrain): its cook fails, naming the
+// level's object, and leaves no cooked level that would ship a hole.
+TEST(NavMeshBake, AMeshThatBuildsNoTileFailsTheCook)
+{
+	std::ifstream in(std::string(TARN_RESOURCES) + "/Levels/Road/Road.level.ot", std::ios::binary);
+	std::string const road((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	// The block, not its entry in the object list.
+	size_t const from = road.find("\nSingleObject77=C117\n") + 1;
+	size_t const to = road.find("*a_pLevel=", from);
+	ASSERT_NE(from, 0u) << "the road's navigation mesh object";
+	ASSERT_NE(to, std::string::npos);
+	std::string objects = road.substr(from, to - from);
+	for (auto const& [old, now] : {std::pair<std::string, std::string>{"SingleObject77=C117", "SingleObject0=C7"}, {"(null)=&78", "(null)=&1"},
+			 {"SingleObject78=C118", "SingleObject1=C8"}, {"(null)=C119", "(null)=C9"}})
+	{
+		size_t const at = objects.find(old);
+		ASSERT_NE(at, std::string::npos) << old;
+		objects.replace(at, old.size(), now);
+	}
+	// The road's identifier and links, then a level of the mesh alone.
+	size_t head = road.find("\n*Classes=");
+	head = road.find("\n*Classes=", road.find("\n*Classes=", head + 1) + 1);
+	ASSERT_NE(head, std::string::npos) << "the level's own class table";
+	++head;
+	std::string const level = road.substr(0, head) + "*Classes=10\n"
+													 "*Class0=oCGameLevel[5776](1.6)<[1941868]\n*Class1=oIGameObject[6033](1.0)<[45427]\n"
+													 "*Class2=oCGameObject[6034](1.12)<[6033]\n*Class3=oIGameComposite[45427](1.0)<[45428]\n"
+													 "*Class4=oIGameAtom[45428](1.1)<[836570]\n*Class5=oISynchronizable[836570](1.1)<[1941868]\n"
+													 "*Class6=oISerializable[1941868](1.0)\n*Class7=oCBasicDetourMultiTileNavMeshGo[228675113](1.0)<[6034]\n"
+													 "*Class8=oCDetourNavMeshByTiles[230441925](1.14)<[1941868]\n*Class9=oCDetourNavMeshConfig[23044913](1.2)<[1941868]\n"
+													 "*Objects=2\n*SingleObject0=C7\n*SingleObject1=C8\n" +
+							  objects + "*a_pLevel=C0\n{\nu|Vector.Length=1\nVector[0]=&0\nm_pGraph=NULL\nu|Vector.Length=0\n}\n";
+	std::filesystem::path const root = std::filesystem::temp_directory_path() / ("TarnNavBake-" + std::to_string(getpid()));
+	std::filesystem::remove_all(root);
+	oTestWriteSource((root / "Levels/Bare.level.ot").string(), level);
+	oSCookRun const run = oTestCook(root.string() + "/");
+	EXPECT_EQ(run.m_iStatus, 1) << run.m_sOutput;
+	EXPECT_NE(run.m_sOutput.find("the navigation mesh RoadNavMesh built no tile"), std::string::npos) << run.m_sOutput;
+	EXPECT_NE(run.m_sOutput.find("cannot cook Levels/Bare.level.ot"), std::string::npos) << run.m_sOutput;
+	EXPECT_FALSE(std::filesystem::exists(root / "_Cooking/Levels/Bare.level.ot.GameStream.gen")) << "no cooked level with a hole";
+	if (!HasFailure())
+		std::filesystem::remove_all(root);
 }
