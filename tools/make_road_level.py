@@ -31,6 +31,13 @@ walks in: the achievement "ACH_TARGET" (row 25), technic items 0 and 9 made
 purchasable, and a level change through the checkpoint "CheckPoint_Start".
 Each object and call is found again by the comment line before its block.
 
+It also writes the level's navigation: the navigation generator
+("Navigation", an oCDetourHmGenerator taking every height point, walkable
+with area flags 1 and 2) among the terrain's generators, and the
+multi-tile navigation mesh "RoadNavMesh" over the courtyard and the
+slopes around it, with no tile built: TarnCook bakes its tiles into the
+cooked level.
+
 Everything else in the level is written by hand. The values are rounded so
 that a run gives the same bytes on any machine; running it twice changes
 nothing:
@@ -373,11 +380,170 @@ def place_progression(lines):
                      lambda index, b=block: b, True)
 
 
+# The navigation mesh: x and z from -38.4 to 38.4 m, 4 x 4 tiles of 64
+# cells of 0.3 m (19.2 m), so its bounds are whole tiles over the 64 m
+# around the courtyard; y from -1 to 8 m (the hills inside reach about 7 m).
+# Agent: radius 0.6 m (2 cells), height 2 m (10 cells of 0.2 m), climb
+# 0.4 m (2 cells).
+NAV_NAME = "RoadNavMesh"
+NAV_HALF = 38.4
+NAV_BOTTOM, NAV_TOP = -1.0, 8.0
+# Area flags 1 and 2: the game's walkable ground.
+NAV_GENERATOR_FLAGS = 6
+NAV_CLASSES = {
+    "generator": "oCDetourHmGenerator[284590083](1.2)<[284589907]",
+    "multi": "oCBasicDetourMultiTileNavMeshGo[228675113](1.0)<[6034]",
+    "mesh": "oCDetourNavMeshByTiles[230441925](1.14)<[1941868]",
+    "config": "oCDetourNavMeshConfig[23044913](1.2)<[1941868]",
+}
+
+
+def floats(*values):
+    return ["f|(null)=" + float_text(v) for v in values]
+
+
+def ints(*values):
+    return ["i|(null)=%d" % v for v in values]
+
+
+def generator_block(index, classes):
+    """Enabled, the selector record (the terrain's main layer), its name,
+    the area-flag set (version 0), the resolution step (1, 1)."""
+    return ["// The terrain's navigation: every height point, walkable ground.",
+            "SingleObject%d=C%d" % (index, classes["generator"]), "{",
+            "b|(null)=1", "(null)=C%d" % classes["selector"], "{", "u|(null)=0", "u|(null)=0", "}",
+            "s|(null)=Navigation", "u|(null)=0", "u|(null)=%d" % NAV_GENERATOR_FLAGS, "u|(null)=1", "u|(null)=1", "}"]
+
+
+def multi_block(index, mesh_index, classes):
+    """The multi-tile object: its mesh, an unused position, no tile."""
+    return ["// The navigation mesh the main road walks on: TarnCook bakes its tiles.",
+            "SingleObject%d=C%d" % (index, classes["multi"]), "{"] + object_head(NAV_NAME, True) + [
+            "(null)=&%d" % mesh_index] + floats(0, 0, 0) + ["u|Width=0", "u|Height=0", "u|Vector.Length=0", "}"]
+
+
+def mesh_block(index, classes):
+    """The tile mesh (1.14) with its configuration (1.2); grid not laid."""
+    lo = (-NAV_HALF, NAV_BOTTOM, -NAV_HALF)
+    hi = (NAV_HALF, NAV_TOP, NAV_HALF)
+    lines = ["SingleObject%d=C%d" % (index, classes["mesh"]), "{"]
+    # Built tiles, polygons a tile, reserved, grid valid, debug offset,
+    # inner boundaries, grid built.
+    lines += ints(0, 0) + ["b|(null)=0", "b|(null)=0"] + floats(0.1) + ["b|(null)=0", "b|(null)=0"]
+    lines += floats(*lo) + floats(*hi)
+    lines += ["b|(null)=1", "b|(null)=0", "b|(null)=0", "b|(null)=0", "b|(null)=0"] + floats(0.01) + ["b|(null)=1"]
+    lines += floats(*lo) + floats(*hi)
+    # Cell, cell height, slope, height / climb / radius in cells, edge,
+    # simplification, region areas, vertices a polygon, detail sampling.
+    lines += ["(null)=C%d" % classes["config"], "{"]
+    lines += floats(0.3, 0.2, 45) + ints(10, 2, 2, 12) + floats(1.3) + ints(64, 400, 6) + floats(0.3, 0.04)
+    lines += floats(*lo) + floats(*hi) + ints(256, 256, 5, 64, 8, 20) + floats(2, 0.4, 0.6) + ["}"]
+    # All static shapes, grid stamp, capacity, tile counts, next link id,
+    # no rebuild at run time, enabled.
+    lines += ["b|(null)=1"] + ints(0, 0, 0, 0) + ["u|(null)=0", "b|(null)=0", "b|(null)=1", "}"]
+    return lines
+
+
+def object_index(lines, name, class_name_line=None):
+    for k, line in enumerate(lines):
+        if line == "s|(null)=" + name and k >= 3 and lines[k - 2] == "{" and lines[k - 3].startswith("SingleObject"):
+            return int(lines[k - 3][len("SingleObject"):lines[k - 3].index("=")])
+    return None
+
+
+def block_range(lines, start):
+    if start > 0 and lines[start - 1].startswith("// "):
+        start -= 1
+    end = start
+    depth = 0
+    while True:
+        if lines[end] == "{":
+            depth += 1
+        elif lines[end] == "}":
+            depth -= 1
+            if depth == 0:
+                return start, end + 1
+        end += 1
+
+
+def add_object(lines, table, class_index_value, level_object):
+    objects_at = find_line(lines, "*Objects=", table)
+    objects = int(lines[objects_at][len("*Objects="):])
+    lines.insert(objects_at + 1 + objects, "*SingleObject%d=C%d" % (objects, class_index_value))
+    lines[objects_at] = "*Objects=%d" % (objects + 1)
+    if level_object:
+        level_at = find_line(lines, "*a_pLevel=", objects_at)
+        length_at = find_line(lines, "u|Vector.Length=", level_at)
+        count = int(lines[length_at][len("u|Vector.Length="):])
+        lines.insert(length_at + 1 + count, "Vector[%d]=&%d" % (count, objects))
+        lines[length_at] = "u|Vector.Length=%d" % (count + 1)
+    return objects
+
+
+def write_block(lines, index, block):
+    """The object's block replaced, or put before the level's list."""
+    for k, line in enumerate(lines):
+        if line.startswith("SingleObject%d=" % index):
+            start, end = block_range(lines, k)
+            lines[start:end] = block
+            return
+    level_at = find_line(lines, "*a_pLevel=")
+    lines[level_at:level_at] = block
+
+
+def place_navigation(lines):
+    tables = [k for k, line in enumerate(lines) if line.startswith("*Classes=")]
+    table = tables[2]
+    classes = {key: class_index(lines, table, text) for key, text in NAV_CLASSES.items()}
+    classes["selector"] = class_index(lines, table, "oCHmInputLayerSelector[285232512](1.0)<[1941868]")
+    # The generator: found by its terrain's list, else a new object.
+    terrain = object_index(lines, "Terrain")
+    terrain_at = find_line(lines, "SingleObject%d=" % terrain)
+    t_start, t_end = block_range(lines, terrain_at)
+    generator = None
+    for k in range(t_start, t_end):
+        if lines[k].startswith("Vector[") and lines[k].split("=&") and "=&" in lines[k]:
+            other = int(lines[k].split("=&")[1])
+            at = find_line(lines, "SingleObject%d=" % other)
+            if lines[at].endswith("=C%d" % classes["generator"]):
+                generator = other
+    if generator is None:
+        # The terrain's generator list: the one holding its physics terrain.
+        physic = class_index(lines, table, "oCHmGeneratorPhysicTerrain[284590082](1.1)<[284589907]")
+        for k in range(t_start, t_end):
+            if lines[k].startswith("Vector[") and "=&" in lines[k]:
+                other = int(lines[k].split("=&")[1])
+                if lines[find_line(lines, "SingleObject%d=" % other)].endswith("=C%d" % physic):
+                    length_at = k
+                    while not lines[length_at].startswith("u|Vector.Length="):
+                        length_at -= 1
+                    break
+        else:
+            sys.exit("make_road_level: the terrain has no physics generator")
+        offset = length_at - terrain_at
+        generator = add_object(lines, table, classes["generator"], False)
+        length_at = find_line(lines, "SingleObject%d=" % terrain) + offset
+        count = int(lines[length_at][len("u|Vector.Length="):])
+        lines.insert(length_at + 1 + count, "Vector[%d]=&%d" % (count, generator))
+        lines[length_at] = "u|Vector.Length=%d" % (count + 1)
+    write_block(lines, generator, generator_block(generator, classes))
+    multi = object_index(lines, NAV_NAME)
+    if multi is None:
+        multi = add_object(lines, table, classes["multi"], True)
+        mesh = add_object(lines, table, classes["mesh"], False)
+    else:
+        at = find_line(lines, "SingleObject%d=" % multi)
+        mesh = int(lines[find_line(lines, "(null)=&", at)][len("(null)=&"):])
+    write_block(lines, multi, multi_block(multi, mesh, classes))
+    write_block(lines, mesh, mesh_block(mesh, classes))
+
+
 def main():
     heights, colours, mask, blades = layers()
     lines = LEVEL.read_text().split("\n")
     place_walker(lines)
     place_progression(lines)
+    place_navigation(lines)
     height_bytes = struct.pack("<%df" % len(heights), *heights)
     replace_layer(lines, "Heights", height_bytes, ["f|(null)=" + float_text(min(heights)), "f|(null)=" + float_text(max(heights))])
     replace_layer(lines, "Ground", colours)
@@ -388,7 +554,7 @@ def main():
         sys.exit(0 if text == LEVEL.read_text() else 1)
     if text != LEVEL.read_text():
         LEVEL.write_text(text)
-    print("make_road_level: %s: the walker by the gate, the chapter and three triggers; heights %.2f to %.2f m, %d stone points, %d grass points" %
+    print("make_road_level: %s: the walker by the gate, the chapter, three triggers and the navigation; heights %.2f to %.2f m, %d stone points, %d grass points" %
           (LEVEL.name, min(heights), max(heights), sum(1 for m in mask if m), sum(1 for g in blades if g)))
 
 

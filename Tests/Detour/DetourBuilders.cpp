@@ -494,7 +494,13 @@ TEST(DetourCollect, AMovedWallReroutesAfterTheSwap)
 	physics.Update(step);
 	context.GrabWorld().InvalidateTilesWithinBounds(before.m_v3Min, oCVec3(10.5f, 3.f, 20.f));
 	context.PreGameStart();
+	::testing::internal::CaptureStdout();
+	::testing::internal::CaptureStderr();
 	context._WorldUpdate(oSTime()); // the first step builds in line
+	std::string const errors = ::testing::internal::GetCapturedStderr();
+	std::string const told = ::testing::internal::GetCapturedStdout();
+	EXPECT_EQ(errors.find("Detour error"), std::string::npos) << "a build in line is no error: " << errors;
+	EXPECT_NE(told.find("Detour: built 1 tiles on the main thread"), std::string::npos) << "its cost is told: " << told;
 	ASSERT_TRUE(request.FindPath(from, to, profile, false, false));
 	EXPECT_GT(oMaxZ(request), 12.f) << "the old tile until the swap";
 	context._WorldUpdate(oSTime()); // swapped in

@@ -33,6 +33,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/MainMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainRoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuIdle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RoadNavMesh.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RootSettingsLevel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SelectionRoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/SettingsRoad.cpp

@@ -364,7 +364,7 @@ void oCDetourWorld::RebuildInvalidatedTiles(bool async)
 	}
 	m_pRebuild->ExecuteRange(oCTaskSetPartition{0, m_pRebuild->GetCount()}, 0);
 	// Building on the main thread stalls the frame: said, with what it cost.
-	oReportError("Detour", "built %u tiles on the main thread in %.1f ms", m_pRebuild->GetCount(),
+	oReportInfo("Detour", "built %u tiles on the main thread in %.1f ms", m_pRebuild->GetCount(),
 		double(oTime::GetSystemTime() - begin) / 1000.0);
 	m_oRebuildFinished.Call(true);
 }

@@ -1,6 +1,7 @@
 #include "oGameStreamCooker.h"
 
 #include "oCookedObject.h"
+#include "oNavMeshBaker.h"
 
 #include <cstdio>
 #include <fstream>
@@ -53,7 +54,36 @@ bool oCGameStreamCooker::Cook(oCCookingVariant const&, oCResourceCookingInfo& in
 		oFile::DeleteFile(info.GetCookedPath());
 		return false;
 	}
+	if (!_BakeNavigation(stream, info))
+	{
+		oFile::DeleteFile(info.GetCookedPath());
+		return false;
+	}
 	return oTarnCookWrite(stream, info);
+}
+
+bool oCGameStreamCooker::_BakeNavigation(oCGameStream& stream, oCResourceCookingInfo& info)
+{
+	oCGameLevel level;
+	oCGameLevelIdentifier identifier;
+	oCGameLevelLinks links;
+	if (!level.LoadFromGameStream(stream, &identifier, &links))
+	{
+		std::fprintf(stderr, "TarnCook: the level %s does not load for its navigation bake\n", info.GetSourceFilePath().GetPtr());
+		return false;
+	}
+	if (!oNavMeshBakeNeeded(level))
+		return true;
+	oCGameLevel scratch;
+	if (!scratch.LoadFromGameStream(stream) || !oBakeNavMeshes(scratch, level, info.GetSourceFilePath().GetPtr()))
+		return false;
+	stream.GrabConvertedLevel().ClearContent();
+	if (!level.SaveToBinaryStream(stream.GrabConvertedLevel(), true, &identifier, &links))
+	{
+		std::fprintf(stderr, "TarnCook: the baked level %s cannot be converted\n", info.GetSourceFilePath().GetPtr());
+		return false;
+	}
+	return true;
 }
 
 bool oCGameStreamCooker::_MergeLevel(oCGameStream& stream, oCResourceCookingInfo& info)

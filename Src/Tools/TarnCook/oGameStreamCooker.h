@@ -5,7 +5,9 @@
 // A level that does not parse fails with its file on stderr, and no cooked
 // file is left behind. In a folder whose cooking configuration has a section
 // "MergeMesh", the level goes through the level-merge call first; the
-// geometry files it writes are listed for the cook to take next. The stream
+// geometry files it writes are listed for the cook to take next. A level
+// whose multi-tile navigation meshes have tiles not built gets them baked
+// (oNavMeshBaker.h); a failed bake fails the cook. The stream
 // keeps its level's path relative to the resource root: the cooked bytes do
 // not depend on the folder cooked in (a cooked file that still holds its
 // source's full path, from an older cook, is cooked again).
@@ -26,6 +28,9 @@ public:
 
 private:
 	bool _MergeLevel(oCGameStream& stream, oCResourceCookingInfo& info);
+	// Builds the tiles of its multi-tile navigation meshes (oNavMeshBaker.h)
+	// into the converted level when one has tiles not built.
+	bool _BakeNavigation(oCGameStream& stream, oCResourceCookingInfo& info);
 
 	oCTVector<oCResourceRefClass> m_aMergedResources;
 };

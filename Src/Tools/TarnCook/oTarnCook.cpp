@@ -13,6 +13,7 @@
 #include <set>
 #include <string>
 
+#include "Detour/Flags/oDetourFlags.h"
 #include "Files/oConfigFile.h"
 #include "Files/oFile.h"
 #include "Kernel/Runtime/oGlobalFunction.h"
@@ -22,6 +23,7 @@
 #include "Render/Meshes/oGeometry.h"
 #include "Render/Shaders/oShaderCooking.h"
 #include "Reflection/oMetaClass.h"
+#include "Tarn/App/oK7CommonGame.h"
 #include "Resource/oArchive.h"
 #include "Resource/oCooking.h"
 #include "Resource/oLibrary.h"
@@ -232,7 +234,12 @@ int main(int argc, char** argv)
 	// The class registry: the cookers name their resource classes.
 	oCGlobalFunction::Sort();
 	oCGlobalFunction::InvokeAll(true, oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
+	// Levels are stored as the game reads them: its navigation flag sets
+	// carry the game's tail (the game installs it at its services stage,
+	// which the cooker does not run).
+	g_oDetourFlagsMgr.SetSerializeHook(&_oK7SerializeDetourFlags);
 	int const result = oTarnCookRun(oCTStr<char>(folder), writeCache, force);
+	g_oDetourFlagsMgr.SetSerializeHook(nullptr);
 	oCGlobalFunction::InvokeAll(false, oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
 	return result;
 }

@@ -63,8 +63,13 @@ bool oCDetourNavMeshGoLink::SerializeMesh(oISerializer& s)
 {
 	if (s.IsSaving())
 	{
-		oCDetourNavMeshByTiles* mesh = m_pMesh;
-		return s.SerializeOwnedPtr(mesh, nullptr);
+		// The walk of an aborted read nulls pointers to what the read made:
+		// the mesh is then the reader's to destroy, and this link gets an
+		// empty one of its own rather than a second owner's pointer.
+		bool const ok = s.SerializeOwnedPtr(m_pMesh, nullptr);
+		if (!m_pMesh)
+			m_pMesh = oNew<oCDetourNavMeshByTiles>();
+		return ok;
 	}
 	Unregister();
 	_ReleaseTiles();

@@ -346,3 +346,13 @@ void oReportError(char const* layer, char const* format, ...)
 	std::fputc('\n', stderr);
 	va_end(args);
 }
+
+void oReportInfo(char const* layer, char const* format, ...)
+{
+	va_list args;
+	va_start(args, format);
+	std::fprintf(stdout, "%s: ", layer);
+	std::vfprintf(stdout, format, args);
+	std::fputc('\n', stdout);
+	va_end(args);
+}

@@ -111,6 +111,9 @@ oCTString<char> oGetLastErrnoText();
 // "<layer> error: <text>" and a line end on the error output, for failures of
 // outside input that a caller answers with false.
 void oReportError(char const* layer, char const* format, ...) __attribute__((format(printf, 2, 3)));
+// "<layer>: <text>" and a line end on the standard output, for what went as
+// it should but is worth telling (a cost, a count).
+void oReportInfo(char const* layer, char const* format, ...) __attribute__((format(printf, 2, 3)));
 
 // --- version -------------------------------------------------------------------------
 
