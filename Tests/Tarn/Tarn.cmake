@@ -38,4 +38,5 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/StartupStages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TarnEnvironment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextGlyphs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7BasicHudSettingsGo.cpp
 )
