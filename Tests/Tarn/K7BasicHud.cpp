@@ -1,9 +1,11 @@
 // The HUD's black screen: the three frames a hide waits, opaque and fully
 // visible, a re-creation during them, the play state's menus, and the
-// game-over label emptied by every request.
+// game-over label emptied by every request; its effect windows played,
+// restarted, left running and stopped.
 
 #include "K7GameSceneFixture.h"
 
+#include "Game/Ui/oUIVfxWindow.h"
 #include "Support/TestStrings.h"
 #include "Tarn/App/oK7PlayGs.h"
 
@@ -76,4 +78,37 @@ TEST_F(K7BasicHudFixture, EveryBlackScreenRequestEmptiesTheGameOverLabel)
 		Hud().SetBlackScreenVisible(visible, 1.f);
 		EXPECT_EQ(oTestStr(Hud().GetGameOverLabel()), "") << visible;
 	}
+}
+
+TEST(K7BasicHud, PlayFxRestartsOnlyWhenAskedAndStopFxHides)
+{
+	oCK7BasicHud::PlayFx(nullptr, true); // a description without the window: nothing
+	oCK7BasicHud::StopFx(nullptr);
+
+	oCUIWindow& parent = *oNew<oCUIWindow>();
+	oCUIVfxWindow& window = *oNew<oCUIVfxWindow>();
+	parent.AddChild(window);
+	oCScheduledVfxSettings settings;
+	settings.m_oCine.SetDuration(10.f);
+	window.SetFxSettings(&settings);
+	window._SetVisible(false, true);
+	auto elapsed = [&] { return window.GrabEffect().GetTimeline().GetPlayer().GetTime(); };
+	oSTime time;
+	time.m_fDelta = 0.5f;
+
+	oCK7BasicHud::PlayFx(&window, false);
+	EXPECT_TRUE(window.IsVisible()) << "shown at once";
+	ASSERT_TRUE(window.IsPlaying());
+	window._DesktopUpdate(time);
+	ASSERT_GT(elapsed(), 0.f);
+	oCK7BasicHud::PlayFx(&window, false);
+	EXPECT_GT(elapsed(), 0.f) << "without restart a running effect runs on";
+	oCK7BasicHud::PlayFx(&window, true);
+	EXPECT_TRUE(window.IsPlaying());
+	EXPECT_EQ(elapsed(), 0.f) << "restarted from its beginning";
+
+	oCK7BasicHud::StopFx(&window);
+	EXPECT_FALSE(window.IsPlaying());
+	EXPECT_FALSE(window.IsVisible());
+	parent.DestroyAndDelete();
 }

@@ -2,6 +2,7 @@
 
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7PlayGs.h"
+#include "Game/Ui/oUIVfxWindow.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Render/Materials/oTexture.h"
 #include "Render/Module/oRenderModule.h"
@@ -124,4 +125,22 @@ bool oCK7BasicHud::SetElementVisibleFromEvent(oCTStr<char> const& event)
 		if (m_asElementEvents[i] == event)
 			return true;
 	return false;
+}
+
+void oCK7BasicHud::PlayFx(oCUIVfxWindow* window, bool restart)
+{
+	if (!window)
+		return;
+	if (restart)
+		window->StopNow();
+	window->_SetVisible(true, true);
+	window->StartIfNeeded();
+}
+
+void oCK7BasicHud::StopFx(oCUIVfxWindow* window)
+{
+	if (!window)
+		return;
+	window->StopNow();
+	window->_SetVisible(false, true);
 }

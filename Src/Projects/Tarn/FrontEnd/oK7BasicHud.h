@@ -25,6 +25,7 @@
 class oCK7Game;
 class oCK7GameScene;
 class oCK7QuestSceneContext;
+class oCUIVfxWindow;
 class oCUIWindow;
 
 class oCK7BasicHud
@@ -99,6 +100,12 @@ public:
 		UnvalidFx = 2,
 	};
 	void PlayFx(EFx fx, bool) { m_oCalls.Add("PlayFx", float(fx)); }
+	// An effect window shown at once and started unless it runs; restart
+	// stops a running one first, so it plays from its beginning. Nothing for
+	// null: a description without that window disables only its effect.
+	static void PlayFx(oCUIVfxWindow* window, bool restart);
+	// Stopped and hidden at once; nothing for null.
+	static void StopFx(oCUIVfxWindow* window);
 	bool IsComboGaugeShown() const { return m_bComboGaugeShown; }
 	// True when the event shows or hides one of the HUD's elements: those
 	// listed in m_asElementEvents, until the elements exist.
