@@ -42,4 +42,6 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/StartupStages.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TarnEnvironment.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TextGlyphs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7BasicHudSettingsGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7BasicHud.cpp
 )

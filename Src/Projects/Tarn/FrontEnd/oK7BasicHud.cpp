@@ -1,6 +1,8 @@
 #include "Tarn/FrontEnd/oK7BasicHud.h"
 
 #include "Tarn/App/oK7Game.h"
+#include "Tarn/App/oK7PlayGs.h"
+#include "Game/Ui/oUIVfxWindow.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Render/Materials/oTexture.h"
 #include "Render/Module/oRenderModule.h"
@@ -29,8 +31,14 @@ void oCK7BasicHud::Create(oCK7Game& game, oCK7GameScene&)
 		m_pBlack->FitToParent(true, 0);
 		m_pBlack->_SetVisible(false, true);
 	}
-	m_fBlackAlpha = 0.f;
-	m_bBlackWanted = false;
+	m_pGame = &game;
+	if (m_uBlackHideCountdown)
+		_ShowBlackScreenAtOnce();
+	else
+	{
+		m_fBlackAlpha = 0.f;
+		m_bBlackWanted = false;
+	}
 	m_bRootVisible = true;
 	m_bCreated = true;
 }
@@ -51,25 +59,63 @@ void oCK7BasicHud::SetRootVisible(bool visible, bool atOnce)
 		m_pRoot->_SetVisible(visible, atOnce);
 }
 
+void oCK7BasicHud::_SetMenusAllowed(bool allowed) const
+{
+	oIGameState* play = m_pGame ? m_pGame->GetStateStack().FindTopMostOfKind(*oCTRegisterClass<oCK7PlayGs>::MetaClass()) : nullptr;
+	if (play)
+		static_cast<oCK7PlayGs*>(play)->m_bMenusAllowed = allowed;
+}
+
+void oCK7BasicHud::_ShowBlackScreenAtOnce()
+{
+	m_bBlackWanted = true;
+	m_fBlackAlpha = 1.f;
+	m_sGameOverLabel.Clear();
+	if (m_pBlack)
+		m_pBlack->_SetVisible(true, true);
+}
+
 void oCK7BasicHud::SetBlackScreenVisible(bool visible, float fadeTime)
 {
-	m_bBlackWanted = visible;
 	m_fBlackFadeTime = fadeTime > 0.f ? fadeTime : 0.f;
-	if (m_fBlackFadeTime == 0.f)
-		m_fBlackAlpha = visible ? 1.f : 0.f;
+	m_sGameOverLabel.Clear();
 	if (m_pBlack)
-	{
 		m_pBlack->SetFadeTime(m_fBlackFadeTime);
-		m_pBlack->_SetVisible(visible, m_fBlackFadeTime == 0.f);
+	if (!visible)
+	{
+		// The fade itself starts when the countdown ends, in Update.
+		m_bBlackWanted = false;
+		m_uBlackHideCountdown = c_uBlackHideFrames;
+		return;
 	}
+	m_bBlackWanted = true;
+	m_uBlackHideCountdown = 0;
+	if (m_fBlackFadeTime == 0.f)
+		m_fBlackAlpha = 1.f;
+	if (m_pBlack)
+		m_pBlack->_SetVisible(true, m_fBlackFadeTime == 0.f);
+	_SetMenusAllowed(false);
 }
 
 void oCK7BasicHud::Update(oSTime const& time)
 {
 	if (!m_bCreated)
 		return;
+	// While a hide waits, the screen stays as opaque as it was.
+	bool const fading = !m_uBlackHideCountdown;
 	float const step = m_fBlackFadeTime > 0.f ? time.m_fDelta / m_fBlackFadeTime : 1.f;
-	m_fBlackAlpha = m_bBlackWanted ? std::min(1.f, m_fBlackAlpha + step) : std::max(0.f, m_fBlackAlpha - step);
+	if (m_bBlackWanted)
+		m_fBlackAlpha = std::min(1.f, m_fBlackAlpha + step);
+	else if (fading)
+		m_fBlackAlpha = std::max(0.f, m_fBlackAlpha - step);
+	if (m_uBlackHideCountdown && --m_uBlackHideCountdown == 0)
+	{
+		if (m_fBlackFadeTime == 0.f)
+			m_fBlackAlpha = 0.f;
+		if (m_pBlack)
+			m_pBlack->_SetVisible(false, m_fBlackFadeTime == 0.f);
+		_SetMenusAllowed(true);
+	}
 }
 
 bool oCK7BasicHud::SetElementVisibleFromEvent(oCTStr<char> const& event)
@@ -79,4 +125,22 @@ bool oCK7BasicHud::SetElementVisibleFromEvent(oCTStr<char> const& event)
 		if (m_asElementEvents[i] == event)
 			return true;
 	return false;
+}
+
+void oCK7BasicHud::PlayFx(oCUIVfxWindow* window, bool restart)
+{
+	if (!window)
+		return;
+	if (restart)
+		window->StopNow();
+	window->_SetVisible(true, true);
+	window->StartIfNeeded();
+}
+
+void oCK7BasicHud::StopFx(oCUIVfxWindow* window)
+{
+	if (!window)
+		return;
+	window->StopNow();
+	window->_SetVisible(false, true);
 }

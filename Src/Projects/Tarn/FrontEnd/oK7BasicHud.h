@@ -5,6 +5,11 @@
 // not built yet, and the operations that drive them are recorded
 // (m_oCalls) so that their callers can be followed.
 //
+// Hiding the black screen waits three frames first: what the scene moves
+// behind it on the frame it asks (a respawn, a reload) is not shown before
+// the screen is drawn over it again. The black screen that a re-creation
+// finds counting down is shown at once.
+//
 //     hud.Create(game, scene);
 //     hud.SetBlackScreenVisible(true, 0.7f);    // fades in over 0.7 s of Update
 //     hud.Update(time);
@@ -20,6 +25,7 @@
 class oCK7Game;
 class oCK7GameScene;
 class oCK7QuestSceneContext;
+class oCUIVfxWindow;
 class oCUIWindow;
 
 class oCK7BasicHud
@@ -40,10 +46,17 @@ public:
 
 	void SetRootVisible(bool visible, bool atOnce);
 	bool IsRootVisible() const { return m_bRootVisible; }
-	// Fades toward opaque or clear over fadeTime (0: at once).
+	// Fades toward opaque over fadeTime (0: at once), menus of the play
+	// state blocked; or, hiding, three more frames opaque and then toward
+	// clear, menus allowed again. Either way the game-over label is emptied:
+	// a game-over text is set after the request.
 	void SetBlackScreenVisible(bool visible, float fadeTime);
-	bool GetBlackScreenFullyVisible() const { return m_bBlackWanted && m_fBlackAlpha >= 1.f; }
+	// The opacity the last Update (or Create) recorded is exactly 1.
+	bool GetBlackScreenFullyVisible() const { return m_fBlackAlpha >= 1.f; }
+	// Frames left before a requested hide starts fading (0: none waits).
+	unsigned GetBlackScreenHideCountdown() const { return m_uBlackHideCountdown; }
 	float GetBlackScreenAlpha() const { return m_fBlackAlpha; }
+	// The last request: false as soon as a hide is asked for.
 	bool IsBlackScreenWanted() const { return m_bBlackWanted; }
 	oCUIWindow* GetRootWindow() const { return m_pRoot; }
 	oCUIWindow* GetBlackScreenWindow() const { return m_pBlack; }
@@ -55,6 +68,7 @@ public:
 		m_sGameOverLabel = text;
 		m_oCalls.Add("SetGameOverLabel");
 	}
+	static constexpr unsigned c_uBlackHideFrames = 3;
 	void SetBadgeAmount(unsigned count, bool) { m_oCalls.Add("SetBadgeAmount", float(count)); }
 	void SetPlayer1MaxHealth(float value) { m_oCalls.Add("SetPlayer1MaxHealth", value); }
 	void SetPlayer2MaxHealth(float value) { m_oCalls.Add("SetPlayer2MaxHealth", value); }
@@ -86,6 +100,12 @@ public:
 		UnvalidFx = 2,
 	};
 	void PlayFx(EFx fx, bool) { m_oCalls.Add("PlayFx", float(fx)); }
+	// An effect window shown at once and started unless it runs; restart
+	// stops a running one first, so it plays from its beginning. Nothing for
+	// null: a description without that window disables only its effect.
+	static void PlayFx(oCUIVfxWindow* window, bool restart);
+	// Stopped and hidden at once; nothing for null.
+	static void StopFx(oCUIVfxWindow* window);
 	bool IsComboGaugeShown() const { return m_bComboGaugeShown; }
 	// True when the event shows or hides one of the HUD's elements: those
 	// listed in m_asElementEvents, until the elements exist.
@@ -101,11 +121,16 @@ public:
 	oCK7CallRecord m_oCalls;
 
 private:
+	void _SetMenusAllowed(bool allowed) const;
+	void _ShowBlackScreenAtOnce();
+
+	oCK7Game* m_pGame = nullptr;    // not owned
 	oCUIWindow* m_pRoot = nullptr;  // under the "Hud" layer, owned through it
 	oCUIWindow* m_pBlack = nullptr; // under the root
 	oCTString<char> m_sGameOverLabel;
 	float m_fBlackAlpha = 0.f;
 	float m_fBlackFadeTime = 0.f;
+	unsigned m_uBlackHideCountdown = 0; // survives Destroy: a re-creation shows it
 	bool m_bBlackWanted = false;
 	bool m_bRootVisible = false;
 	bool m_bCreated = false;
