@@ -4,7 +4,7 @@
 // and from an animation, relative or in world space; show/hide with lights
 // and overlapping blocks, bool value sets; the stored forms of old minors.
 #include <cmath>
-#include <iostream>
+#include <cstdio>
 #include <string>
 
 #include "Basis/oGameReport.h"
@@ -647,7 +647,190 @@ TEST(CineObjectBlocsStored, MoveLookAtAndTrackComeBack)
 		ASSERT_EQ(track2.m_oTrack.GetKeyCount(), 2u);
 		EXPECT_EQ(track2.m_oTrack.GetDuration(), 3.f);
 	}
-	std::string const text = oTestSaveObject(move, false);
-	std::cout << text << "\n"
-			  << oTestSaveObject(track, false);
+}
+
+namespace
+{
+	// A text object file of one block: its class chain after oICineBloc, the
+	// block part (start 0, enabled, no name, line 0), then fields.
+	std::string OldBloc(std::string const& classes, unsigned count, std::string const& fields, unsigned object = 0)
+	{
+		object = object ? object : count - 1;
+		return "//KORVANIS oCTextSaver\n//V1.15\n//FLAGS=0\n*Classes=" + std::to_string(count) +
+			   "\n*Class0=oISerializable[1941868](1.0)\n*Class1=oICineBloc[20520188](1.4)<[1941868]\n" + classes + "*Objects=0\nObject=C" +
+			   std::to_string(object) + "\n{\nf|(null)=0\nb|(null)=1\ns|(null)=\nu|(null)=0\n" + fields + "}\n";
+	}
+	// The text form of a pointer naming name.
+	std::string Ptr(char const* name) { return std::string("i|(null)=2\ns|(null)=") + name + "\n"; }
+	std::string const c_sDurationClass = "*Class2=oIDurationCineBloc[20520189](1.0)<[20520188]\n";
+	std::string const c_sNoOffsets = "f|(null)=0\nf|(null)=0\nf|(null)=0\nf|(null)=0\nf|(null)=0\nf|(null)=0\n"
+									 "f|(null)=0\nf|(null)=0\nf|(null)=0\nf|(null)=1\n";
+} // namespace
+
+// Older minors, typed field by field as they were laid out.
+TEST(CineObjectBlocsStored, OldMinorsKeepTheDefaultsOfWhatTheyLack)
+{
+	std::string const move = "*Class2=oCCineBlocDummyAnim[27086958](1.";
+	std::string const markers = "f|(null)=2\n" + Ptr("Cart") + Ptr("P1") + Ptr("P2");
+	{
+		SCOPED_TRACE("move, minor 3: the old ease bool, then the three offsets");
+		oCCineBlocDummyAnim back;
+		std::string const text = OldBloc(move + "3)<[20520188]\n", 3,
+			markers + "b|(null)=1\nf|(null)=0\nf|(null)=1\nf|(null)=0\nf|(null)=0\nf|(null)=0\nf|(null)=3\n"
+					  "f|(null)=0\nf|(null)=0.6\nf|(null)=0\nf|(null)=0.8\n");
+		ASSERT_TRUE(oTestLoadObject(back, text, false)) << text;
+		EXPECT_EQ(back.m_eEase, oSEase::InOutSine);
+		EXPECT_EQ(back.m_fDuration, 2.f);
+		EXPECT_EQ(oTestStr(back.m_pPoint2.GetTargetName()), "P2");
+		EXPECT_EQ(back.m_v3WorldOffset, oCVec3(0.f, 1.f, 0.f));
+		EXPECT_EQ(back.m_v3LocalOffset, oCVec3(0.f, 0.f, 3.f));
+		EXPECT_EQ(back.m_qWorldRotationOffset, oCQuaternion(0.f, 0.6f, 0.f, 0.8f));
+	}
+	{
+		SCOPED_TRACE("move, minor 0: the bool false and no offsets");
+		oCCineBlocDummyAnim back;
+		back.m_eEase = oSEase::OutBack;
+		std::string const text = OldBloc(move + "0)<[20520188]\n", 3, markers + "b|(null)=0\n");
+		ASSERT_TRUE(oTestLoadObject(back, text, false)) << text;
+		EXPECT_EQ(back.m_eEase, oSEase::Linear);
+		EXPECT_EQ(back.m_v3WorldOffset, oCVec3::Null);
+		EXPECT_EQ(back.m_v3LocalOffset, oCVec3::Null);
+		EXPECT_EQ(back.m_qWorldRotationOffset, oCQuaternion::Identity);
+	}
+	{
+		SCOPED_TRACE("move: an ease past the kinds, and a NaN offset, are refused");
+		oCCineBlocDummyAnim back;
+		std::string const text = OldBloc(move + "4)<[20520188]\n", 3, markers + "i|(null)=31\n" + c_sNoOffsets);
+		EXPECT_FALSE(oTestLoadObject(back, text, false)) << text;
+		EXPECT_TRUE(oTestLoadObject(back, OldBloc(move + "4)<[20520188]\n", 3, markers + "i|(null)=30\n" + c_sNoOffsets), false))
+			<< "the same with Linear reads";
+		oCCineBlocDummyAnim nan;
+		nan.m_v3WorldOffset.m_fY = std::nanf("");
+		for (bool binary : {false, true})
+		{
+			oCCineBlocDummyAnim refused;
+			EXPECT_FALSE(oTestLoadObject(refused, oTestSaveObject(nan, binary), binary));
+		}
+	}
+	std::string const track = "*Class2=oCObjectTrackAnimCineBloc[110991498](1.";
+	std::string const head = "s|(null)=\ns|(null)=\n" + Ptr("Cart");
+	{
+		SCOPED_TRACE("track, minor 1: one bool false for both flags, then the own track");
+		std::string const text = OldBloc(track + "1)<[20520188]\n*Class3=oCAnimationTrack[5624](1.2)<[1941868]\n", 4,
+			head + "b|(null)=0\nf|(null)=2\n(null)=C3\n{\nu|(null)=0\ns|(null)=\nu|Vector.Length=1\nf|Vector[0]=0\n"
+				   "u|Vector.Length=1\nf|(null)=0\nf|(null)=0\nf|(null)=0\nf|(null)=1\nf|(null)=4\nf|(null)=0\nf|(null)=0\n}\n",
+			2);
+		oCObjectTrackAnimCineBloc back;
+		ASSERT_TRUE(oTestLoadObject(back, text, false)) << text;
+		EXPECT_FALSE(back.m_bRelativePosition);
+		EXPECT_FALSE(back.m_bRelativeRotation);
+		EXPECT_EQ(back.m_fSpeed, 2.f);
+		ASSERT_EQ(back.m_oTrack.GetKeyCount(), 1u);
+		EXPECT_EQ(back.m_oTrack.GetKeys()[0].m_v3Translation, oCVec3(4.f, 0.f, 0.f));
+	}
+	{
+		SCOPED_TRACE("track, minor 0: the bool true, no own track");
+		oCObjectTrackAnimCineBloc back;
+		std::string const text = OldBloc(track + "0)<[20520188]\n", 3, head + "b|(null)=1\nf|(null)=1.5\n");
+		ASSERT_TRUE(oTestLoadObject(back, text, false)) << text;
+		EXPECT_TRUE(back.m_bRelativePosition && back.m_bRelativeRotation);
+		EXPECT_EQ(back.m_fSpeed, 1.5f);
+		EXPECT_EQ(back.m_oTrack.GetKeyCount(), 0u);
+	}
+	std::string const show = c_sDurationClass + "*Class3=oCShowHideCineBloc[127740851](1.";
+	{
+		SCOPED_TRACE("show/hide, minor 0: the pointer alone");
+		oCShowHideCineBloc back;
+		back.m_bShow = false;
+		std::string const text = OldBloc(show + "0)<[20520189]\n", 4, "f|(null)=2\n" + Ptr("Box"));
+		ASSERT_TRUE(oTestLoadObject(back, text, false)) << text;
+		EXPECT_EQ(back.GetDuration(), 2.f);
+		EXPECT_EQ(oTestStr(back.m_pGo.GetTargetName()), "Box");
+		EXPECT_FALSE(back.m_bShow) << "not stored before minor 4: as it was";
+		EXPECT_TRUE(back.m_bWarnIfNotFound);
+		EXPECT_FALSE(back.m_bForceLightVisibility);
+	}
+	{
+		SCOPED_TRACE("show/hide, minor 3: warn and force, no show");
+		oCShowHideCineBloc back;
+		std::string const text = OldBloc(show + "3)<[20520189]\n", 4, "f|(null)=2\n" + Ptr("Box") + "b|(null)=0\nb|(null)=1\n");
+		ASSERT_TRUE(oTestLoadObject(back, text, false)) << text;
+		EXPECT_TRUE(back.m_bShow);
+		EXPECT_FALSE(back.m_bWarnIfNotFound);
+		EXPECT_TRUE(back.m_bForceLightVisibility);
+	}
+	{
+		SCOPED_TRACE("controller, minor 0: no start time, start transform or flags");
+		oCAnimatedMeshGoControllerCineBloc back;
+		back.m_bRestoreTransform = false;
+		back.m_bApplyStartRotation = true;
+		back.m_fStartTime = 9.f;
+		std::string const text = OldBloc(c_sDurationClass + "*Class3=oCAnimatedMeshGoControllerCineBloc[27086058](1.0)<[20520189]\n", 4,
+			"f|(null)=3\n" + Ptr("Villager") + "s|(null)=Animations\ns|(null)=WalkerIdle.animsrc\nf|(null)=2\nb|(null)=0\n");
+		ASSERT_TRUE(oTestLoadObject(back, text, false)) << text;
+		EXPECT_EQ(back.GetDuration(), 3.f);
+		EXPECT_EQ(back.m_fAnimSpeed, 2.f);
+		EXPECT_FALSE(back.m_bLoop);
+		EXPECT_EQ(back.m_fStartTime, 9.f) << "kept as it was";
+		EXPECT_TRUE(back.m_pStartTransform.IsEmpty());
+		EXPECT_FALSE(back.m_bRestoreTransform) << "kept as it was";
+		oCTString<char> name;
+		back.BuildShortName(name);
+		EXPECT_EQ(oTestStr(name), "Villager : WalkerIdle.animsrc");
+	}
+}
+
+TEST(CineObjectBlocsStored, ShowHideValueSetControllerAndBoneAttachComeBack)
+{
+	oCShowHideCineBloc show;
+	show.SetDuration(2.f);
+	show.m_pGo.SetTargetName(oCTStrLiteral<char>("Box"));
+	show.m_bShow = false;
+	show.m_bForceLightVisibility = true;
+	oCCineBlocObjectValueSet set;
+	set.m_pTargetGoPtr.SetTargetName(oCTStrLiteral<char>("Switch"));
+	set.m_bBoolValue = true;
+	set.m_uMetaMemberId = oCValueSetTestGo::c_uFlagId;
+	oCAnimatedMeshGoControllerCineBloc pose;
+	pose.m_pTarget.SetTargetName(oCTStrLiteral<char>("Villager"));
+	pose.m_pStartTransform.SetTargetName(oCTStrLiteral<char>("Bench"));
+	pose.m_fStartTime = 0.5f;
+	pose.m_fAnimSpeed = 2.f;
+	pose.m_bLoop = false;
+	pose.m_bApplyStartRotation = true;
+	pose.m_bRestoreTransform = false;
+	oCGoBoneAttachCineBloc attach;
+	attach.SetDuration(2.f);
+	attach.m_oAttach.GrabOwner().SetTargetName(oCTStrLiteral<char>("Walker"));
+	attach.m_oAttach.m_sBoneName = "LowerArm_R";
+	attach.m_oAttach.GrabAttached().SetTargetName(oCTStrLiteral<char>("Prop"));
+	attach.m_oAttach.m_v3LocalOffsetPos = oCVec3(0.f, -0.1f, 0.f);
+	for (bool binary : {false, true})
+	{
+		SCOPED_TRACE(binary ? "binary" : "text");
+		oCShowHideCineBloc show2;
+		ASSERT_TRUE(oTestLoadObject(show2, oTestSaveObject(show, binary), binary));
+		EXPECT_EQ(show2.GetDuration(), 2.f);
+		EXPECT_FALSE(show2.m_bShow);
+		EXPECT_TRUE(show2.m_bForceLightVisibility);
+		oCCineBlocObjectValueSet set2;
+		ASSERT_TRUE(oTestLoadObject(set2, oTestSaveObject(set, binary), binary));
+		EXPECT_EQ(oTestStr(set2.m_pTargetGoPtr.GetTargetName()), "Switch");
+		EXPECT_TRUE(set2.m_bBoolValue);
+		EXPECT_EQ(set2.m_uMetaMemberId, oCValueSetTestGo::c_uFlagId);
+		oCAnimatedMeshGoControllerCineBloc pose2;
+		ASSERT_TRUE(oTestLoadObject(pose2, oTestSaveObject(pose, binary), binary));
+		EXPECT_EQ(oTestStr(pose2.m_pStartTransform.GetTargetName()), "Bench");
+		EXPECT_EQ(pose2.m_fStartTime, 0.5f);
+		EXPECT_EQ(pose2.m_fAnimSpeed, 2.f);
+		EXPECT_FALSE(pose2.m_bLoop);
+		EXPECT_TRUE(pose2.m_bApplyStartRotation);
+		EXPECT_FALSE(pose2.m_bRestoreTransform);
+		oCGoBoneAttachCineBloc attach2;
+		ASSERT_TRUE(oTestLoadObject(attach2, oTestSaveObject(attach, binary), binary));
+		EXPECT_EQ(attach2.GetDuration(), 2.f);
+		EXPECT_EQ(oTestStr(attach2.m_oAttach.m_sBoneName), "LowerArm_R");
+		EXPECT_EQ(oTestStr(attach2.m_oAttach.GetAttached().GetTargetName()), "Prop");
+		EXPECT_EQ(attach2.m_oAttach.m_v3LocalOffsetPos, oCVec3(0.f, -0.1f, 0.f));
+	}
 }

@@ -124,7 +124,8 @@ void oCAnimatedMeshGoControllerCineBloc::Entering(oSTime const& time)
 
 void oCAnimatedMeshGoControllerCineBloc::Update(oSTime const& time)
 {
-	if (m_pControlled && m_pControlled->m_pActiveController == this)
+	// An animation that did not load poses nothing; the mesh stays held.
+	if (m_pControlled && m_pControlled->m_pActiveController == this && m_rAnimation.Get())
 		m_pControlled->SetAnimPose(m_rAnimation.m_pResource, time.m_fCurrent * m_fAnimSpeed + m_fStartTime, m_bLoop);
 }
 
