@@ -9,6 +9,7 @@
 #include "Game/Objects/oGameLibDefinitions.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Resource/oResourceRefSerialize.h"
 #include "Serialization/oEaseSerialize.h"
