@@ -94,6 +94,15 @@ void oCCineBlocDummyAnim::GameCheck(oSGameCheck::EType type, oCGameReport& repor
 		report.AddEntry(oSGameReportLevel::Warn, oCTStrLiteral<char>("CineBloc Obj Anim: Unknown ease"), 0, atom);
 }
 
+void oCCineBlocDummyAnim::UnloadData()
+{
+	m_bValid = false;
+	m_pTarget.Unresolve();
+	m_pPoint1.Unresolve();
+	m_pPoint2.Unresolve();
+	oICineBloc::UnloadData();
+}
+
 void oCCineBlocDummyAnim::Entering(oSTime const& time)
 {
 	oICineBloc::Entering(time);
@@ -170,6 +179,14 @@ void oCObjectLookAtCineBloc::GameCheck(oSGameCheck::EType type, oCGameReport& re
 		report.AddEntry(oSGameReportLevel::Warn, oCTStrLiteral<char>("No target assigned"), 0, this);
 	else if ((m_pFrom.IsNotEmpty() ? m_pFrom : m_pTarget).GetTargetName() == m_pAt.GetTargetName())
 		report.AddEntry(oSGameReportLevel::Warn, oCTStrLiteral<char>("At is equal to From, no direction could be determined"), 0, this);
+}
+
+void oCObjectLookAtCineBloc::UnloadData()
+{
+	m_pTarget.Unresolve();
+	m_pFrom.Unresolve();
+	m_pAt.Unresolve();
+	oIInstantCineBloc::UnloadData();
 }
 
 void oCObjectLookAtCineBloc::Entering(oSTime const& time)

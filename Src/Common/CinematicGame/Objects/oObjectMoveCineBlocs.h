@@ -50,6 +50,8 @@ public:
 	void SetDuration(float seconds) override { m_fDuration = seconds; }
 	float GetDuration() const override { return m_fDuration; }
 	void GameCheck(oSGameCheck::EType type, oCGameReport& report, oIGameAtom const* atom) const override;
+	// The pointers let go: their objects may leave with their levels.
+	void UnloadData() override;
 	void Entering(oSTime const& time) override;
 	void Update(oSTime const& time) override;
 
@@ -86,6 +88,7 @@ public:
 	bool Serialize(oISerializer& s) override;
 	void BuildShortName(oCTString<char>& out) const override;
 	void GameCheck(oSGameCheck::EType type, oCGameReport& report, oIGameAtom const* atom) const override;
+	void UnloadData() override;
 	void Entering(oSTime const& time) override;
 
 	oCTGoPtr<oCGameObject> m_pTarget;
