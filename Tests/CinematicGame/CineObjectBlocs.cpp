@@ -171,6 +171,12 @@ TEST_F(CineObjectBlocs, MoveFollowsTheEaseAndWritesTheRotationOnTheFirstUpdateOn
 		else
 			EXPECT_NEAR(cart->GetPos().m_fX, row.m_fX, 1e-4f);
 	}
+	// A block without length puts the target at the end at once.
+	move.m_eEase = oSEase::Linear;
+	move.m_fDuration = 0.f;
+	Play();
+	EXPECT_EQ(cart->GetPos(), oCVec3(10.f, 0.f, 0.f));
+	move.m_fDuration = 2.f;
 	// OutBack at every quarter second stays within the markers.
 	move.m_eEase = oSEase::OutBack;
 	Play();

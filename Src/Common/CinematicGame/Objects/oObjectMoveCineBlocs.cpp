@@ -128,7 +128,9 @@ void oCCineBlocDummyAnim::Update(oSTime const& time)
 	oCGameObject* const target = m_pTarget.Get();
 	if (!m_bValid || !target)
 		return;
-	float const e = ClampUnit(_oEaseValue(m_eEase, ClampUnit(time.m_fCurrent / m_fDuration)));
+	// A block without length stands at its end.
+	float const u = m_fDuration > 0.f ? ClampUnit(time.m_fCurrent / m_fDuration) : 1.f;
+	float const e = ClampUnit(_oEaseValue(m_eEase, u));
 	if (m_bRotDiffers || m_bFirstUpdate)
 		target->SetCurRot(oCQuaternion::Slerp(m_qStartRot, m_qEndRot, e));
 	if (m_bPosDiffers || m_bFirstUpdate)
