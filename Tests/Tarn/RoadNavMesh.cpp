@@ -80,7 +80,9 @@ namespace
 					if (!tile.GetMesh())
 						tile.LinkTile(mesh);
 					if (tile.IsBuilt() && tile.GetData().GetData())
+					{
 						EXPECT_TRUE(tile.InsertInNavMesh(mesh)) << "tile " << x << ", " << z;
+					}
 				}
 		}
 		void TearDown() override
@@ -187,7 +189,9 @@ TEST_F(RoadNavMesh, PathFromTheNorthSlopeGoesThroughTheGate)
 			}
 		}
 		if (p.m_fZ >= 8.f && p.m_fZ <= 8.5f)
+		{
 			EXPECT_TRUE(p.m_fX >= -1.6f && p.m_fX <= 1.6f) << "a corner on the wall line outside the gate: " << p.m_fX;
+		}
 	}
 	EXPECT_TRUE(throughGate) << "corners:" << corners;
 	request.TerminateIfAvailable();

@@ -39,8 +39,8 @@
 
 namespace
 {
-	constexpr unsigned c_uFrameLimit = 2400;
-	constexpr unsigned c_uPlayFrames = 30;
+	constexpr unsigned c_uSettingsFrameLimit = 2400;
+	constexpr unsigned c_uSettingsPlayFrames = 30;
 	constexpr unsigned c_uAchievement = 25; // "ACH_TARGET", the first play level's trigger
 	constexpr float c_fMusic = 0.25f;
 	constexpr oSLanguage::EType c_eLanguage = oSLanguage::DE;
@@ -116,7 +116,7 @@ namespace
 			if (!saves || !settings || !scene->GetPlayerProfile())
 				return;
 			oCK7AchievementProgression& achievements = scene->GetPlayerProfile()->GrabAchievementProgression();
-			if (m_uStep == 0 && since >= c_uPlayFrames)
+			if (m_uStep == 0 && since >= c_uSettingsPlayFrames)
 			{
 				// The options menu's way: change, then save the settings.
 				settings->m_fMusicVolume = c_fMusic;
@@ -136,7 +136,9 @@ namespace
 					s_asTrace.push_back("achievement completed");
 				if (oCBasicHeroGo const* hero = static_cast<oCBasicHeroGo const*>(
 						scene->FindGameObjectByNameAndType(oCTStrLiteral<char>("Hero"), oCBasicHeroGo::c_uClassId)))
+				{
 					EXPECT_GT(hero->GetPos().m_fZ, 2.f) << "the hero walked north";
+				}
 				play.RequestSave();
 				m_uStep = 2;
 			}
@@ -167,7 +169,7 @@ namespace
 		}
 
 		oCGameHarnessKeys m_oKeys;
-		oCRoadStackWatch m_oStack{c_uFrameLimit};
+		oCRoadStackWatch m_oStack{c_uSettingsFrameLimit};
 		unsigned m_uStep = 0;
 		bool m_bPlayed = false;
 	};
