@@ -249,7 +249,12 @@ void oIEntityCpntAnimaticNode::PlayerUpdate(oSTime const&)
 	oSTime step;
 	step.m_fDelta = delta;
 	step.m_fCurrent = e;
+	bool const playing = player.IsPlaying();
 	player.Update(step);
+	// A cinematic that ran to its end stops there (its blocks exit); its
+	// time stays with the animation's rather than going back to 0.
+	if (playing && !player.IsPlaying() && m_bPlayerStarted)
+		player._SetTime(e);
 	if (!m_pMoveAnimBloc || !m_pGraphicObjectCpnt)
 		return;
 	float const m = m_pMoveAnimBloc->EvaluateAtCinematicTime(e) - m_pMoveAnimBloc->EvaluateAtCinematicTime(p);
