@@ -2,6 +2,7 @@
 target_sources(TestGameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Anim/AnimAnimatics.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Anim/AnimPlayer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Anim/AnimStoredForms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Anim/AnimTestTypes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Anim/AnimWalkerFrames.cpp
 )

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "AnimTestTypes.h"
+#include "Basis/oGameReport.h"
 #include "Cinematic/oCinematicPlayer.h"
 #include "Cinematic/oFloatRampCineBlocs.h"
 #include "Engine/Objects/oGameNamedEvent.h"
@@ -213,6 +214,10 @@ TEST(AnimAnimatics, BadInputPlaysNothing)
 	empty.m_oAnimaticPlayer.SetCpntName(oCTStrLiteral<char>("Player"));
 	w.Spawn();
 	EXPECT_EQ(missing.m_rAnimation.m_pResource.Get(), nullptr) << "the stand-in is not kept";
+	oCGameReport report;
+	missing.GameCheck(oSGameCheck::PreStart, report, w.m_oTemplate.m_oSettings);
+	EXPECT_EQ(report.GetEntryCount(oSGameReportLevel::Warn), 1u) << "the missing file, once";
+	EXPECT_EQ(report.GetEntryCount(oSGameReportLevel::Error), 0u);
 	oIEntityCpnt::SafeActivate(&w.Cpnt<oCEntityCpntAnimatic>("Missing"));
 	for (int i = 0; i < 3; ++i)
 		w.m_oWorld.Frame(0.1f);

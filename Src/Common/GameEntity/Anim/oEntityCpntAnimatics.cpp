@@ -193,13 +193,14 @@ void oCEntityCpntAnimaticSettings::GameCheck(oSGameCheck::EType type, oCGameRepo
 		return;
 	for (oCTResourceRef<oCAnimation> const* ref : {&m_rAnimation, &m_rAltAnimation})
 	{
-		if (ref->IsEmpty() || ref->m_pResource)
+		oCTString<char> message;
+		if (ref->IsEmpty() || ref->GameCheck(message))
 			continue;
+		// Entity template, component name and id.
 		oCTString<char> name;
 		ComputeFullName(name, false, true, true);
-		report.AddEntry(oSGameReportLevel::Warn,
-			oCTFormat<char>(oCTStrLiteral<char>("{} : {}"), name, oCTFormat<char>(oCTStrLiteral<char>("{} does not load"), ref->GetPath())), 0,
-			owner.GetGoOwner());
+		name += oCTFormat<char>(oCTStrLiteral<char>(" ({})"), GetCpntId().GetId());
+		report.AddEntry(oSGameReportLevel::Warn, oCTFormat<char>(oCTStrLiteral<char>("{} : {}"), name, message), 0, owner.GetGoOwner());
 	}
 }
 
