@@ -209,6 +209,13 @@ TEST(AnimAnimatics, BadInputPlaysNothing)
 	auto& missing = oAddLogicEntry<oCEntityCpntAnimaticSettings>(w.m_oTemplate, "Missing");
 	missing.m_rAnimation = oCTResourceRef<oCAnimation>(oCTStrLiteral<char>("Animations"), oCTStrLiteral<char>("Nowhere.animsrc"));
 	missing.m_oAnimaticPlayer.SetCpntName(oCTStrLiteral<char>("Player"));
+	auto& foreign = oAddLogicEntry<oCEntityCpntAnimaticSettings>(w.m_oTemplate, "Foreign");
+	foreign.m_rAnimation.m_pResource = g_oAnimationLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
+	foreign.m_rAnimation.m_pResource->SetDuration(1.f);
+	foreign.m_rAnimation.m_pResource->_AddTrack(oCTStrLiteral<char>("Tail"))
+		.AddEndKey(0.f, oCAnimKeyTr(oCQuaternion::Identity, oCVec3(0.f, 0.f, 0.f)), false);
+	foreign.m_rAnimation.m_pResource->SetResourceState(oIResource::ELoadState::Loaded);
+	foreign.m_oAnimaticPlayer.SetCpntName(oCTStrLiteral<char>("Player"));
 	auto& empty = oAddLogicEntry<oCEntityCpntAnimaticSettings>(w.m_oTemplate, "Empty");
 	empty.m_oCinematic.SetDuration(1.f); // a cinematic without blocks
 	empty.m_oAnimaticPlayer.SetCpntName(oCTStrLiteral<char>("Player"));
@@ -225,6 +232,20 @@ TEST(AnimAnimatics, BadInputPlaysNothing)
 	for (int i = 0; i < 3; ++i)
 		w.m_oWorld.Frame(0.1f);
 	EXPECT_EQ(w.Cpnt<oCEntityCpntAnimatic>("Missing").GetPlayNode().GetAnimation().Get(), nullptr);
+
+	// A skeleton the animation does not match: refused, the mesh keeps its
+	// pose instead of folding every bone onto the origin.
+	EXPECT_EQ(w.Cpnt<oCEntityCpntAnimatic>("Foreign").GetPlayNode().GetAnimation().Get(), nullptr);
+	oIEntityCpnt::SafeActivate(&w.Cpnt<oCEntityCpntAnimatic>("Foreign"));
+	for (int i = 0; i < 3; ++i)
+		w.m_oWorld.Frame(0.1f);
+	EXPECT_EQ(w.Cpnt<oCEntityCpntAnimatic>("Foreign").GetPlayNode().GetAnimation().Get(), nullptr) << "nor taken at activation";
+	oCLocalAnimPose const& pose = w.Cpnt<oCEntityCpnt3dGraphicObject>("Look").m_oLocalPose;
+	if (!pose.m_aKeys.IsEmpty())
+	{
+		ASSERT_EQ(pose.m_aKeys.GetLength(), 2u);
+		EXPECT_FLOAT_EQ(pose.m_aKeys[1].m_v3Translation.m_fY, 0.5f) << "the spine where the bind pose has it";
+	}
 }
 
 // Rows: entity heading, direction flag and value, factor, delta and the move.

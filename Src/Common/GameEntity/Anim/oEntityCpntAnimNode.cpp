@@ -119,6 +119,19 @@ bool oIEntityCpntAnimaticNodeSettings::Serialize(oISerializer& s)
 	return s.Serialize(m_oCinematic, nullptr);
 }
 
+bool oIEntityCpntAnimaticNodeSettings::OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info)
+{
+	return info.HandleNewIntermediateClass(oIEntityCpntAnimNodeSettings::ClassName(), oIEntityCpntAnimaticNodeSettings::ClassName(), false, 1, 0) ||
+		   oIEntityCpntAnimNodeSettings::OnLoadingChangedClassHierarchy(info);
+}
+
+bool oIEntityCpntAnimaticNodeSettings::SerializeBasePart(oISerializer& s, bool legacy)
+{
+	if (!legacy)
+		return oIEntityCpntAnimaticNodeSettings::Serialize(s);
+	return oIEntityCpntAnimNodeSettings::Serialize(s) && s.Serialize(m_oGraphicObject, nullptr);
+}
+
 void oIEntityCpntAnimaticNodeSettings::OnGameRegister(oCEntitySettings& owner)
 {
 	oIEntityCpntAnimNodeSettings::OnGameRegister(owner);

@@ -103,6 +103,9 @@ public:
 	// The animation node part; a stream of minor 1 or less then holds that
 	// part's fields in the older layout; then the cinematic.
 	bool Serialize(oISerializer& s) override;
+	// Streams written before this class existed name the animation node
+	// settings as the direct base of its subclasses.
+	bool OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info) override;
 	// The base; these settings join the cinematic's context, which takes
 	// the owner object's scene, level and placement; the block data loads.
 	void OnGameRegister(oCEntitySettings& owner) override;
@@ -111,6 +114,12 @@ public:
 	void GameCheck(oSGameCheck::EType type, oCGameReport& report, oCEntitySettings const& owner) const override;
 
 	oCCinematic m_oCinematic;
+
+protected:
+	// A subclass's base part: these settings, or for a stream older than
+	// this class the animation node part and the graphic-object picker that
+	// opened the subclass's own section then.
+	bool SerializeBasePart(oISerializer& s, bool legacy);
 };
 
 class oIEntityCpntAnimaticNode : public oIEntityCpntAnimNode, public oIGameNamedEventReceiver

@@ -52,14 +52,6 @@ namespace
 		return true;
 	}
 
-	// A stream written before the animatic node existed names the
-	// animation node as the direct base.
-	bool oHandleAnimaticNodeInsertion(oCSerializationChangeInfo& info)
-	{
-		return info.HandleNewIntermediateClass(oIEntityCpntAnimNodeSettings::ClassName(), oIEntityCpntAnimaticNodeSettings::ClassName(), false,
-			1, 0);
-	}
-
 	void oBindListener(oCEntityCpntValueListener& listener, oCEntity& entity, oCEntityCpntValuePicker const& picker,
 		oCEntityCpntValueListener::oTChangeCall const& call)
 	{
@@ -74,6 +66,24 @@ namespace
 			l->SetChangeCallback(oCEntityCpntValueListener::oTChangeCall());
 			l->Destroy();
 		}
+	}
+
+	// An animation none of whose tracks names a bone of the skeleton would
+	// put every bone at the origin: refused (reported once for each time it
+	// is offered), so the slot plays nothing and the mesh keeps its pose.
+	oCTResourcePtr<oCAnimation> oPlayable(
+		oCTResourcePtr<oCAnimation> const& animation, oCTResourcePtr<oCSkeleton> const& skeleton, oIEntityCpnt const& cpnt)
+	{
+		if (!animation || !skeleton)
+			return animation;
+		oCSkeletonToAnimMapping mapping;
+		mapping.Bind(animation, skeleton);
+		for (unsigned track : mapping.m_auMap)
+			if (track != c_uNoBone)
+				return animation;
+		oReportError("Entity", "animatic %s: animation %s names no bone of the mesh's skeleton, it plays nothing", cpnt.GetFullName().GetPtr(),
+			animation->GetName().GetPtr());
+		return oCTResourcePtr<oCAnimation>();
 	}
 
 	// The graphic object a directional node can pose: a skinned one.
@@ -102,11 +112,6 @@ oCEntityCpntAnimaticSettings::oCEntityCpntAnimaticSettings()
 
 oIMetaClass const* oCEntityCpntAnimaticSettings::GetCpntMetaClass() const { return oCTRegisterClass<oCEntityCpntAnimatic>::MetaClass(); }
 
-bool oCEntityCpntAnimaticSettings::OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info)
-{
-	return oHandleAnimaticNodeInsertion(info) || oIEntityCpntAnimaticNodeSettings::OnLoadingChangedClassHierarchy(info);
-}
-
 void oCEntityCpntAnimaticSettings::_TakeLegacyAnimatic(oCAnimatic& animatic)
 {
 	m_oCinematic.CopyFrom(animatic.GetCinematic());
@@ -118,20 +123,11 @@ bool oCEntityCpntAnimaticSettings::Serialize(oISerializer& s)
 {
 	bool const saving = s.IsSaving();
 	unsigned const minor = saving ? c_uMinor : s.GetLoadedClassInfo(c_uClassId).GetMinorVersion();
-	if (saving || minor >= 2)
-	{
-		if (!oIEntityCpntAnimaticNodeSettings::Serialize(s))
-			return false;
-	}
-	else if (!oIEntityCpntAnimNodeSettings::Serialize(s))
+	bool const legacy = !saving && minor <= 1;
+	if (!SerializeBasePart(s, legacy))
 		return false;
-	if (!saving && minor <= 1)
-	{
-		if (!s.Serialize(m_oGraphicObject, nullptr))
-			return false;
-		if (minor == 1 && (!s.Serialize(m_oAnimaticPlayer, nullptr) || !s.Serialize(m_fBlendDuration, nullptr)))
-			return false;
-	}
+	if (legacy && minor == 1 && (!s.Serialize(m_oAnimaticPlayer, nullptr) || !s.Serialize(m_fBlendDuration, nullptr)))
+		return false;
 	if (!s.Serialize(m_bLoop, nullptr))
 		return false;
 	if (!saving && minor >= 4 && minor <= 6)
@@ -216,7 +212,7 @@ void oCEntityCpntAnimatic::Link()
 	oCEntityCpnt3dGraphicObject* gfx = m_pGraphicObjectCpnt;
 	if (gfx && (gfx->IsAnimated() || gfx->IsAnimateNode()) && gfx->GetAnimNode())
 	{
-		m_oPlayNode.SetAnimation(s.m_rAnimation.m_pResource);
+		m_oPlayNode.SetAnimation(oPlayable(s.m_rAnimation.m_pResource, gfx->IsAnimated() ? gfx->GetSkeleton() : oCTResourcePtr<oCSkeleton>(), *this));
 		m_oPlayNode.m_bLoop = s.m_bLoop;
 		m_oPlayNode.m_fSpeed = m_oPlaySpeedListener.GetValue().GetFloat();
 		m_oPlayNode.m_eRootMotion = s.m_eRootMotion;
@@ -248,8 +244,12 @@ void oCEntityCpntAnimatic::InternActivate()
 	oCEntityCpntAnimaticSettings const& s = Settings();
 	oCTResourcePtr<oCAnimation> const& wanted =
 		m_oUseAltListener.GetValue().GetBool() ? s.m_rAltAnimation.m_pResource : s.m_rAnimation.m_pResource;
-	if (m_oPlayNode.GetAnimation() != wanted)
-		m_oPlayNode.SetAnimation(wanted);
+	if (m_oPlayNode.GetAnimation() != wanted && wanted.Get() != m_pRefused)
+	{
+		oCTResourcePtr<oCAnimation> const playable = oPlayable(wanted, m_oPlayNode.GetSkeleton(), *this);
+		m_pRefused = playable ? nullptr : wanted.Get();
+		m_oPlayNode.SetAnimation(playable);
+	}
 	oIEntityCpntAnimNode::InternActivate();
 	if (s.m_eRootMotion != oSRootMotion::None)
 		m_oPlayNode.ResetRootMotion();
@@ -303,23 +303,12 @@ oIMetaClass const* oCEntityCpntQuadDirAnimaticSettings::GetCpntMetaClass() const
 	return oCTRegisterClass<oCEntityCpntQuadDirAnimatic>::MetaClass();
 }
 
-bool oCEntityCpntQuadDirAnimaticSettings::OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info)
-{
-	return oHandleAnimaticNodeInsertion(info) || oIEntityCpntAnimaticNodeSettings::OnLoadingChangedClassHierarchy(info);
-}
-
 bool oCEntityCpntQuadDirAnimaticSettings::Serialize(oISerializer& s)
 {
 	bool const saving = s.IsSaving();
 	unsigned const minor = saving ? c_uMinor : s.GetLoadedClassInfo(c_uClassId).GetMinorVersion();
 	bool const legacy = !saving && minor <= 3;
-	if (!legacy)
-	{
-		if (!oIEntityCpntAnimaticNodeSettings::Serialize(s))
-			return false;
-	}
-	else if (!oIEntityCpntAnimNodeSettings::Serialize(s) || !s.Serialize(m_oGraphicObject, nullptr) ||
-			 !s.Serialize(m_oAnimaticPlayer, nullptr))
+	if (!SerializeBasePart(s, legacy) || (legacy && !s.Serialize(m_oAnimaticPlayer, nullptr)))
 		return false;
 	if (!s.Serialize(m_oDirection, nullptr) || (minor >= 2 && !s.Serialize(m_oPlaySpeed, nullptr)))
 		return false;
@@ -375,8 +364,8 @@ void oCEntityCpntQuadDirAnimatic::Link()
 		return;
 	using S = oCEntityCpntQuadDirAnimaticSettings;
 	m_oBlendNode.SetSkeleton(skeleton);
-	m_oBlendNode.SetAnims(s.m_arAnims[S::Front].m_pResource, s.m_arAnims[S::Back].m_pResource, s.m_arAnims[S::Left].m_pResource,
-		s.m_arAnims[S::Right].m_pResource);
+	auto const anim = [&](unsigned i) { return oPlayable(s.m_arAnims[i].m_pResource, skeleton, *this); };
+	m_oBlendNode.SetAnims(anim(S::Front), anim(S::Back), anim(S::Left), anim(S::Right));
 	m_oBlendNode.SetLoop(s.m_bLoop);
 	m_oBlendNode.SetSpeed(m_oPlaySpeedListener.GetValue().GetFloat());
 	m_oBlendNode.m_oAngleSmoother.m_fSpeed = s.m_fAngleSpeed;
@@ -429,23 +418,12 @@ oIMetaClass const* oCEntityCpntQuadDirTwoSpeedAnimaticSettings::GetCpntMetaClass
 	return oCTRegisterClass<oCEntityCpntQuadDirTwoSpeedAnimatic>::MetaClass();
 }
 
-bool oCEntityCpntQuadDirTwoSpeedAnimaticSettings::OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info)
-{
-	return oHandleAnimaticNodeInsertion(info) || oIEntityCpntAnimaticNodeSettings::OnLoadingChangedClassHierarchy(info);
-}
-
 bool oCEntityCpntQuadDirTwoSpeedAnimaticSettings::Serialize(oISerializer& s)
 {
 	bool const saving = s.IsSaving();
 	unsigned const minor = saving ? c_uMinor : s.GetLoadedClassInfo(c_uClassId).GetMinorVersion();
 	bool const legacy = !saving && minor <= 1;
-	if (!legacy)
-	{
-		if (!oIEntityCpntAnimaticNodeSettings::Serialize(s))
-			return false;
-	}
-	else if (!oIEntityCpntAnimNodeSettings::Serialize(s) || !s.Serialize(m_oGraphicObject, nullptr) ||
-			 !s.Serialize(m_oAnimaticPlayer, nullptr))
+	if (!SerializeBasePart(s, legacy) || (legacy && !s.Serialize(m_oAnimaticPlayer, nullptr)))
 		return false;
 	if (!s.Serialize(m_oPlaySpeed, nullptr) || !s.Serialize(m_oDirection, nullptr) || !s.Serialize(m_oSpeedLerp, nullptr))
 		return false;
@@ -494,12 +472,10 @@ void oCEntityCpntQuadDirTwoSpeedAnimatic::Link()
 	if (!skeleton)
 		return;
 	using S = oCEntityCpntQuadDirTwoSpeedAnimaticSettings;
-	auto const& a = s.m_arAnims;
+	auto const a = [&](unsigned i) { return oPlayable(s.m_arAnims[i].m_pResource, skeleton, *this); };
 	m_oBlendNode.SetSkeleton(skeleton);
-	m_oBlendNode.SetLowSpeedAnims(a[S::SlowFront].m_pResource, a[S::SlowBack].m_pResource, a[S::SlowLeft].m_pResource,
-		a[S::SlowRight].m_pResource);
-	m_oBlendNode.SetHighSpeedAnims(a[S::FastFront].m_pResource, a[S::FastBack].m_pResource, a[S::FastLeft].m_pResource,
-		a[S::FastRight].m_pResource);
+	m_oBlendNode.SetLowSpeedAnims(a(S::SlowFront), a(S::SlowBack), a(S::SlowLeft), a(S::SlowRight));
+	m_oBlendNode.SetHighSpeedAnims(a(S::FastFront), a(S::FastBack), a(S::FastLeft), a(S::FastRight));
 	m_oBlendNode.SetLoop(s.m_bLoop);
 	m_oBlendNode.SetSpeed(m_oPlaySpeedListener.GetValue().GetFloat());
 	m_oBlendNode.SetAngleSpeed(s.m_fAngleSpeed);

@@ -14,8 +14,9 @@
 // A tree is filled at Link only for a mesh it can pose (a plain animatic:
 // an animated graphic object driven by an animation node; the directional
 // ones: a skinned one); otherwise it stays empty and poses nothing. An
-// animation that does not load is reported at registration and leaves its
-// slot empty. Main thread only.
+// animation that does not load is reported at registration, one that names
+// no bone of the skeleton when it is given to the node; either leaves its
+// slot empty and the mesh in its pose. Main thread only.
 
 #include "GameEntity/Anim/oEntityCpntAnimNode.h"
 #include "Render/Animation/oAnimQuadDirBlendNode.h"
@@ -35,7 +36,6 @@ public:
 	// By position; streams of minor 1 or less hold the animation node part
 	// only and an embedded animatic in place of the speed and animation.
 	bool Serialize(oISerializer& s) override;
-	bool OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info) override;
 	// The base, then both animations are requested.
 	void OnGameRegister(oCEntitySettings& owner) override;
 	void OnGameUnregister(oCEntitySettings& owner) override;
@@ -88,6 +88,7 @@ private:
 	void _OnTimeControlChange(oCEntityValueUnion const& value);
 
 	oCAnimPlayNode m_oPlayNode;
+	oCAnimation const* m_pRefused = nullptr; // the last animation refused for its skeleton
 	oCEntityCpntValueListener m_oUseAltListener;
 	oCEntityCpntValueListener m_oPlaySpeedListener;
 	oCEntityCpntValueListener m_oTimeControlListener;
@@ -111,7 +112,6 @@ public:
 	oIMetaClass const* GetCpntMetaClass() const override;
 	int GetDisplayPriority() const override { return 900; }
 	bool Serialize(oISerializer& s) override;
-	bool OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info) override;
 	void OnGameRegister(oCEntitySettings& owner) override;
 	void OnGameUnregister(oCEntitySettings& owner) override;
 
@@ -173,7 +173,6 @@ public:
 	oIMetaClass const* GetCpntMetaClass() const override;
 	int GetDisplayPriority() const override { return 900; }
 	bool Serialize(oISerializer& s) override;
-	bool OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info) override;
 	void OnGameRegister(oCEntitySettings& owner) override;
 	void OnGameUnregister(oCEntitySettings& owner) override;
 
