@@ -7,7 +7,8 @@
 // 3 per channel on all but 0.5 % of the pixels. Respawned and played again,
 // the frame is the same. The level's other components load and link: the
 // layer's upper-body mask, the clip, the directional animatics, the walk's
-// "MOVE_ANIM" ramp and footstep events. Regenerate with
+// "MOVE_ANIM" ramp and footstep events; the level is written back as it was
+// read. Regenerate with
 //     TARN_REGENERATE_GOLDENS=1 ./TestGameEntity --gtest_filter='AnimWalkerFrames.*'
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@
 #include "GameEntity/oEntitySceneContext.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GlEngine/oGlFunctions.h"
+#include "Support/TestFiles.h"
 #include "Support/TestPng.h"
 
 namespace
@@ -116,4 +118,12 @@ TEST_F(AnimWalkerFrames, WalkFadesIntoRun)
 	ASSERT_NE(spawner->GetEntity(), nullptr);
 	std::vector<uint8_t> const again = PlayHandOver(*spawner->GetEntity());
 	EXPECT_TRUE(again == shown) << "the same image from a fresh walker";
+
+	m_pRun->Stop();
+	m_pRun->RemoveLevel(m_oAnimLevel);
+	m_bLevelIn = false;
+	oCTestTempDir dir;
+	std::string const text = dir.File("back.level.ot");
+	ASSERT_TRUE(m_oAnimLevel.SaveToTextFile(oCTStr<char>(text.c_str()), false));
+	EXPECT_EQ(oTestReadFile(text), oTestReadFile(TARN_TEST_DATA "/WalkerAnim.level.ot")) << "written back as it was read";
 }
