@@ -45,8 +45,8 @@ public:
 
 	bool m_bLoop = true;
 	oSRootMotion::EType m_eRootMotion = oSRootMotion::None;
-	float m_fRootMotionScale = 1.f; // multiplies the extracted move
-	float m_fPlaySpeed = 1.f;       // only its sign is used: below 0 plays the cinematic from the end
+	float m_fRootMotionScale = 1.f; // [Limit: >= 0] multiplies the extracted move
+	float m_fPlaySpeed = 1.f;       // ratio; only its sign is used: below 0 plays the cinematic from the end
 	oCTResourceRef<oCAnimation> m_rAnimation;
 	oCEntityCpntValuePicker m_oUseAltAnimation; // bool, read at activation
 	oCTResourceRef<oCAnimation> m_rAltAnimation;
