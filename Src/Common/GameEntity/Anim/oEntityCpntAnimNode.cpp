@@ -7,6 +7,7 @@
 #include "Engine/Objects/oGameNamedEvent.h"
 #include "Engine/Scene/oGameScene.h"
 #include "GameEntity/Anim/oEntityCpntAnimPlayer.h"
+#include "GameEntity/Cinematic/oEntityCpntCinematic.h"
 #include "GameEntity/Look/oEntityCpnt3dGraphicObject.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntitySceneContext.h"
@@ -172,28 +173,13 @@ oCTStr<char> const& oIEntityCpntAnimaticNode::MoveAnimBlocName()
 	return s_sName;
 }
 
-oIEntityCpntAnimaticNode::~oIEntityCpntAnimaticNode()
-{
-	// The copy's blocks point back at this context: none may outlive it.
-	m_oCinematic.GrabContext().m_pHost = nullptr;
-	m_oCinematic.GrabContext().ClearUsers();
-}
+oIEntityCpntAnimaticNode::~oIEntityCpntAnimaticNode() { oReleaseEntityCinematic(m_oCinematic); }
 
 void oIEntityCpntAnimaticNode::Init(oCEntity& entity)
 {
 	oIEntityCpntAnimNode::Init(entity);
-	auto const& s = GetSettingsAs<oIEntityCpntAnimaticNodeSettings>();
-	// A block that cannot be cloned leaves an empty cinematic that plays
-	// nothing rather than half of one.
-	if (!m_oCinematic.CopyFrom(s.m_oCinematic))
-		oReportError("Entity", "animatic %s: its cinematic could not be copied, it plays none", GetFullName().GetPtr());
-	oCCinematicContext& context = m_oCinematic.GrabContext();
-	context.AddUser(*this);
-	context.m_pHost = this;
-	oCEntitySceneContext const* entities = entity.GetEntityContext();
-	context.m_pScene = entities ? entities->GetScene() : nullptr;
-	if (oCGameObject const* go = entity.GetEntitySettings().GetGoOwner())
-		context.m_pLevel = go->GetLevel();
+	oCopyEntityCinematic(m_oCinematic, GetSettingsAs<oIEntityCpntAnimaticNodeSettings>().m_oCinematic, *this, entity);
+	m_oCinematic.GrabContext().AddUser(*this);
 }
 
 void oIEntityCpntAnimaticNode::Link()
