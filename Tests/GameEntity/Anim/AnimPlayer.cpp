@@ -2,7 +2,8 @@
 // and stop the cinematic left, an unstarted player only remembers, a locked
 // one drops requests; layers that cannot play forward nothing, a mask of
 // the wrong size mixes evenly, the ratio follows its values (clamped); the
-// clip runs in, loop and out and hands over to its follow-up.
+// clip runs in, loop and out and hands over to its follow-up; the graphic
+// object starts, steps (times its speed multiplier) and stops its player.
 #include <gtest/gtest.h>
 
 #include "AnimTestTypes.h"
@@ -311,4 +312,31 @@ TEST(AnimPlayer, ClipLoopEndsAfterItsDurationOrItsCycles)
 		EXPECT_EQ(w.Clip().GetState(), oCEntityCpntAnimClip::EState::In);
 		EXPECT_NEAR(w.RunUntilNext(0.1f, 5.f), 1.f, 0.101f);
 	}
+}
+
+TEST(AnimPlayer, GraphicObjectDrivesItsPlayer)
+{
+	oSAnimWalker w;
+	w.AddAnimatic("Walk", 1.f);
+	w.Spawn();
+	auto& look = w.Cpnt<oCEntityCpnt3dGraphicObject>("Look");
+	auto& player = w.Cpnt<oCEntityCpntAnimPlayer>("Player");
+	auto& walk = w.Cpnt<oCEntityCpntAnimatic>("Walk");
+	EXPECT_EQ(look.GetAnimNode(), &player);
+	EXPECT_TRUE(look.IsConnectedToPostUpdate()) << "animated with an animation node: per-frame work";
+	oIEntityCpnt::SafeActivate(&walk);
+	look.SetAnimSpeedMultiplier(2.f);
+	w.m_oWorld.Frame(0.1f);
+	EXPECT_NEAR(walk.GetAnimTime(), 0.2f, 1e-5f) << "the tree steps by the frame times the multiplier";
+	EXPECT_NEAR(walk.GetCinematic().GetPlayer().GetTime(), 0.2f, 1e-5f) << "and the player update with it";
+	EXPECT_EQ(look.m_oLocalPose.m_aKeys.GetLength(), 2u);
+
+	oIEntityCpnt::SafeDeactivate(&look);
+	EXPECT_FALSE(player.IsPlayerStarted()) << "hidden: the player stops";
+	EXPECT_FALSE(walk.IsPlayerStarted());
+	EXPECT_FALSE(look.IsConnectedToPostUpdate());
+	oIEntityCpnt::SafeActivate(&look);
+	EXPECT_TRUE(player.IsPlayerStarted()) << "shown again: started with the walk it kept";
+	EXPECT_TRUE(walk.IsPlayerStarted());
+	EXPECT_EQ(look.GetAnimSpeedMultiplier(), 1.f) << "reset at each activation";
 }
