@@ -2,7 +2,8 @@
 // the animation's clock (reverse, looping wraps, steps back), the
 // "MOVE_ANIM" ramp as root motion, named events raised on the entity, time
 // control, reverse from a negative speed, the directional animatics'
-// start angle; and the root-motion component turning deltas into moves.
+// start angle; and the root-motion component turning deltas into moves, an
+// animation's own root delta included.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -294,4 +295,31 @@ TEST(AnimAnimatics, RootMotionMovesAlongTheForwardDirection)
 		oCQuaternion expected = heading * turn;
 		EXPECT_NEAR(std::fabs(e.GetOrientation().Dot(expected)), 1.f, 1e-5f) << "the delta's turn in the entity's frame";
 	}
+}
+
+TEST(AnimAnimatics, RootMotionOfTheAnimationMovesTheEntity)
+{
+	oSAnimWalker w;
+	auto& s = w.AddAnimatic("Stride", 1.f);
+	// The root walks 1 along its local +Z over the cycle.
+	oCTResourcePtr<oCAnimation> stride = g_oAnimationLibrary.Request(c_rrDynamicResourceRef, oCRscRequest(0));
+	stride->SetDuration(1.f);
+	oCAnimationTrack& root = stride->_AddTrack(oCTStrLiteral<char>("Root"));
+	root.AddEndKey(0.f, oCAnimKeyTr(oCQuaternion::Identity, oCVec3(0.f, 0.f, 0.f)), false);
+	root.AddEndKey(1.f, oCAnimKeyTr(oCQuaternion::Identity, oCVec3(0.f, 0.f, 1.f)), false);
+	stride->SetResourceState(oIResource::ELoadState::Loaded);
+	s.m_rAnimation.m_pResource = stride;
+	s.m_eRootMotion = oSRootMotion::TranslationXZRotationY;
+	w.m_pLook->m_fScale = 2.f;
+	oAddLogicEntry<oCEntityCpntRootMotionSettings>(w.m_oTemplate, "Root", true);
+	oCEntity& e = w.Spawn();
+	oCQuaternion heading;
+	heading.SetFromAxisAngle(oCVec3(0.f, 1.f, 0.f), 1.5707964f);
+	e.SetOrientation(heading);
+	oIEntityCpnt::SafeActivate(&w.Cpnt<oCEntityCpntAnimatic>("Stride"));
+	for (int i = 0; i < 5; ++i)
+		w.m_oWorld.Frame(0.1f);
+	EXPECT_NEAR(e.GetPosition().m_fX, 1.f, 1e-3f) << "0.5 of the stride, twice the base scale, along the facing +X";
+	EXPECT_NEAR(e.GetPosition().m_fZ, 0.f, 1e-3f);
+	EXPECT_NEAR(e.GetPosition().m_fY, 0.f, 1e-5f);
 }
