@@ -366,15 +366,20 @@ void oCEntityCpntCollisionVolume::InternDeactivate()
 
 void oCEntityCpntCollisionVolume::PostUpdate(oSTime const&) { _UpdateTransform(); }
 
+void oCEntityCpntCollisionVolume::ComputeWorldLocatorMatrix(oCMatrix4& out) const
+{
+	if (m_oWorldLocator.GetNode())
+		m_oWorldLocator.ComputeWorldMatrix(out);
+	else
+		out = GrabEntity().GrabNode().GetWorldTransform();
+}
+
 void oCEntityCpntCollisionVolume::_UpdateTransform()
 {
 	if (!m_pObject)
 		return;
 	oCMatrix4 m;
-	if (m_oWorldLocator.GetNode())
-		m_oWorldLocator.ComputeWorldMatrix(m);
-	else
-		m = GrabEntity().GrabNode().GetWorldTransform();
+	ComputeWorldLocatorMatrix(m);
 	float lengths[3];
 	for (int axis = 0; axis < 3; ++axis)
 	{

@@ -168,6 +168,9 @@ public:
 	void SetInteractsFlag(unsigned flag, bool on);
 
 	oIRigidObject* GetPhysicObject() const { return m_pObject; }
+	// The world matrix of the volume's locator, or of the entity's node
+	// when the locator is bound to nothing (the attack matrix of its hits).
+	void ComputeWorldLocatorMatrix(oCMatrix4& out) const;
 	float GetRadius() const;
 	int GetExtractionPriority() const { return m_oExtractionPriorityListener.GetValue().GetInt(); }
 	bool IsGhost() const { return m_bGhostCopy; }

@@ -1,0 +1,6 @@
+# Entities that fight: damage records, hittables and hit points, attacks,
+# projectiles.
+target_sources(TestGameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Combat/CombatDamage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Combat/CombatHitPoint.cpp
+)
