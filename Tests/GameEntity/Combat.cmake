@@ -1,6 +1,7 @@
 # Entities that fight: damage records, hittables and hit points, attacks,
 # projectiles.
 target_sources(TestGameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Combat/CombatAttacks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Combat/CombatDamage.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Combat/CombatHitPoint.cpp
 )
