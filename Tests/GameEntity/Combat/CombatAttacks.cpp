@@ -123,7 +123,7 @@ TEST(CombatAttacks, CollisionOncePerEntity)
 	oSEntityTrace::Clear();
 	oIEntityCpnt::SafeActivate(&scene.Attack());
 	EXPECT_EQ(events.m_sText, "ATTACK_HIT(hit) ATTACK_HIT(hit) ATTACK");
-	EXPECT_EQ(oLogicSwitches(), "Touch* Struck* Touch* Struck*");
+	EXPECT_EQ(oCombatActivations(), "Touch* Struck* Touch* Struck*");
 	for (unsigned i = 0; i < 2; ++i)
 	{
 		oCVec3 const mean = firsts[i].GetAverageContactPoint();
@@ -171,7 +171,7 @@ TEST(CombatAttacks, CollisionStopAfterFirstHit)
 		oIEntityCpnt::SafeActivate(&scene.Attack());
 		scene.m_oWorld.Frame(0.02f);
 		EXPECT_EQ(events.m_sText, c.m_szEvents);
-		EXPECT_EQ(oLogicSwitches(), c.m_bFirstHittable ? "Touch* Struck*" : "Touch* Touch* Struck*") << "on-hit only for a taken hit";
+		EXPECT_EQ(oCombatActivations(), c.m_bFirstHittable ? "Touch* Struck*" : "Touch* Touch* Struck*") << "on-hit only for a taken hit";
 		EXPECT_FLOAT_EQ(scene.HitPoints(first), c.m_fFirst);
 		EXPECT_FLOAT_EQ(scene.HitPoints(1 - first), c.m_fSecond);
 		EXPECT_TRUE(scene.Attack().IsStopped());
@@ -217,7 +217,7 @@ TEST(CombatAttacks, Swipe)
 	oIEntityCpnt::SafeActivate(&attack);
 	world.Frame();
 	world.Frame();
-	EXPECT_EQ(oLogicSwitches(), "Miss*") << "once, on the activation's pass";
+	EXPECT_EQ(oCombatActivations(), "Miss*") << "once, on the activation's pass";
 	EXPECT_EQ(events.m_sText, "ATTACK");
 	oIEntityCpnt::SafeDeactivate(&attack);
 
@@ -233,10 +233,10 @@ TEST(CombatAttacks, Swipe)
 	events.m_sText.clear();
 	oIEntityCpnt::SafeActivate(&attack);
 	world.Frame();
-	EXPECT_EQ(oLogicSwitches(), "Touch*");
+	EXPECT_EQ(oCombatActivations(), "Touch*");
 	EXPECT_EQ(events.m_sText, "ATTACK_HIT(hit) ATTACK");
 	EXPECT_EQ(point.Text(), "(1.5, 0, 0)") << "the circle's point facing the attacker";
-	EXPECT_EQ(normal.Text(), "(-1, 0, 0)");
+	EXPECT_TRUE(normal.Text() == "(-1, 0, 0)" || normal.Text() == "(-1, -0, -0)") << normal.Text();
 	EXPECT_FLOAT_EQ(oCombatCpnt<oCEntityCpntHitPoint>(target, "HP").GetHitPoint(), 90.f) << "once per activation";
 }
 

@@ -41,6 +41,16 @@ inline std::string oCombatTrace()
 	return text;
 }
 
+// The activations only ("name*"), in order.
+inline std::string oCombatActivations()
+{
+	std::string text;
+	for (std::string const& line : oSEntityTrace::Lines())
+		if (!line.empty() && line.back() == '*')
+			text += (text.empty() ? "" : " ") + line;
+	return text;
+}
+
 // A hit listener: "@<name>" and the feedback's hit mark at its call.
 struct oSTestHitListener
 {
