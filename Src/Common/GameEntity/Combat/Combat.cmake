@@ -3,5 +3,6 @@
 target_sources(GameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntAttacks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntHitPoint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntProjectile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityDamage.cpp
 )
