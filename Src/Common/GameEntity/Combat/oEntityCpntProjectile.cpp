@@ -17,11 +17,6 @@
 #include "Reflection/oMetaClass.h"
 #include "Serialization/oSerializer.h"
 
-namespace
-{
-	bool oIsFinite(oCVec3 const& v) { return std::isfinite(v.m_fX) && std::isfinite(v.m_fY) && std::isfinite(v.m_fZ); }
-} // namespace
-
 // --- projectile ----------------------------------------------------------------------------------
 
 void oCEntityCpntProjectileSettings::StaticConstructor(oCMetaClass& meta)
@@ -148,7 +143,7 @@ void oCEntityCpntProjectile::InternDeactivate()
 
 void oCEntityCpntProjectile::_OnEntityImpulse(oCVec3 const& impulse, oCVec3 const&)
 {
-	if (!oIsFinite(impulse))
+	if (!oIsFiniteVec3(impulse))
 	{
 		oReportError("Entity", "%s: an impulse that is not a number is refused", GetFullName().GetPtr());
 		return;
@@ -410,7 +405,7 @@ oCEntity* oCEntityCpntProjectileAttack::_Attack()
 	oCVec3 direction;
 	ComputeLaunch(m, direction);
 	oCVec3 const launch = direction * speed;
-	if (!oIsFinite(launch) || !oIsFinite(m.GetTranslation()))
+	if (!oIsFiniteVec3(launch) || !oIsFiniteVec3(m.GetTranslation()))
 	{
 		oReportError("Entity", "%s: a launch that is not a number: no shot", GetFullName().GetPtr());
 		return nullptr;

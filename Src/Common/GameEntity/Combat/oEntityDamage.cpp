@@ -30,6 +30,8 @@ oCEntity* oGetGpnEntity(oCGlobalPositioningNode const& node)
 	return static_cast<oIEntityCpnt*>(node.m_oOwner.GetTarget())->GetEntity();
 }
 
+bool oIsFiniteVec3(oCVec3 const& v) { return std::isfinite(v.m_fX) && std::isfinite(v.m_fY) && std::isfinite(v.m_fZ); }
+
 bool oCheckHitDamage(oCEntityHitData const& hit)
 {
 	if (hit.m_pDamage && std::isfinite(hit.m_pDamage->m_fDamage))

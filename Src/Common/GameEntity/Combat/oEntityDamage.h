@@ -172,3 +172,7 @@ oCEntity* oGetGpnEntity(oCGlobalPositioningNode const& node);
 // A hit the record may carry: a record that is present and a finite damage.
 // Otherwise an error names the attacker and the hit is not to be delivered.
 bool oCheckHitDamage(oCEntityHitData const& hit);
+
+// Every coordinate finite: what impulses and launches must be to move
+// anything.
+bool oIsFiniteVec3(oCVec3 const& v);

@@ -1,0 +1,457 @@
+#include "GameEntity/Body/oEntityCpntBasicDynamic.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "GameEntity/Body/oEntityCpntCollisionVolume.h"
+#include "GameEntity/Combat/oEntityDamage.h"
+#include "GameEntity/oEntity.h"
+#include "GameEntity/oEntityDefinitions.h"
+#include "GameEntity/oEntitySceneContext.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oConsole.h"
+#include "Math/Geometry/oImRenderer.h"
+#include "Physics/oPhysicObject.h"
+#include "Physics/oPhysicSceneContext.h"
+#include "Physics/oPhysicWorld.h"
+#include "Reflection/oIcons.h"
+#include "Reflection/oMetaClass.h"
+#include "Serialization/oSerializer.h"
+#include "Serialization/oValueTypeSerialize.h"
+
+// --- basic dynamic -------------------------------------------------------------------------------
+
+void oCEntityCpntBasicDynamicSettings::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetLabel("Basic Dynamic");
+	meta.SetVersion(oCVersion(1, c_uMinor));
+	meta.SetIcon(oIcons::EntityCpntBasicDynamic);
+	oCMetaClassCategory::Set(meta, oEntityCpntSettingsMetaClassCategory::Physic());
+}
+oREGISTER_CLASS(oCEntityCpntBasicDynamicSettings)
+
+oCEntityCpntBasicDynamicSettings::oCEntityCpntBasicDynamicSettings()
+{
+	m_oLinkToGroundState.SetOwner(*this);
+	m_oHittableCpnt.SetOwner(*this);
+	m_oHittableCpnt.SetMetaClassFilter(*oCTRegisterClass<oCEntityCpntHittableSettings>::MetaClass(), false);
+	m_oHitPushResistPicker.SetOwnerAndDefaultValue(*this, 0.f);
+}
+
+oIMetaClass const* oCEntityCpntBasicDynamicSettings::GetCpntMetaClass() const
+{
+	return oCTRegisterClass<oCEntityCpntBasicDynamic>::MetaClass();
+}
+
+bool oCEntityCpntBasicDynamicSettings::Serialize(oISerializer& s)
+{
+	if (!oIEntityCpntSettings::Serialize(s))
+		return false;
+	unsigned const minor = s.IsSaving() ? c_uMinor : s.GetLoadedClassInfo(c_uClassId).GetMinorVersion();
+	if (!s.Serialize(m_fWeight, "m_fWeight") || !s.Serialize(m_fGravity, "m_fGravity") || !s.Serialize(m_fAirFriction, "m_fAirFriction") ||
+		!s.Serialize(m_fGroundFriction, "m_fGroundFriction"))
+		return false;
+	if (minor >= 1 && (!s.Serialize(m_fMinimumSpeed, "m_fMinimumSpeed") || !s.Serialize(m_fMaximumSpeed, "m_fMaximumSpeed")))
+		return false;
+	if (!m_oGroundColliderFilter.Serialize(s, "m_oGroundColliderFilter") || !s.Serialize(m_oLinkToGroundState, "m_oLinkToGroundState") ||
+		!s.Serialize(m_oHittableCpnt, "m_oHittableCpnt"))
+		return false;
+	return minor < 2 || s.Serialize(m_oHitPushResistPicker, "m_oHitPushResistPicker");
+}
+
+void oCEntityCpntBasicDynamicSettings::OnGameRegister(oCEntitySettings& owner)
+{
+	oIEntityCpntSettings::OnGameRegister(owner);
+	m_oHitPushResistPicker.OnGameRegister();
+}
+
+void oCEntityCpntBasicDynamicSettings::OnGameUnregister(oCEntitySettings& owner)
+{
+	m_oHitPushResistPicker.OnGameUnregister();
+	oIEntityCpntSettings::OnGameUnregister(owner);
+}
+
+void oCEntityCpntBasicDynamic::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCEntityCpntBasicDynamic)
+
+void oCEntityCpntBasicDynamic::Init(oCEntity& entity)
+{
+	oIEntityCpnt::Init(entity);
+	if (oCEntitySceneContext* context = entity.GetEntityContext())
+		m_oForces.Initialize(context->GrabStepUpdateScheduler(), oCTStr<char>("Force"), 0);
+}
+
+void oCEntityCpntBasicDynamic::Destroy()
+{
+	m_oForces.Terminate();
+	for (oCEntityVec3Modifier* push : m_apPushForces)
+		oDelete(push);
+	m_apPushForces.Clear();
+	oIEntityCpnt::Destroy();
+}
+
+void oCEntityCpntBasicDynamic::Link()
+{
+	oIEntityCpnt::Link();
+	oCEntity& entity = GrabEntity();
+	oCEntityCpntBasicDynamicSettings const& s = Settings();
+	m_pGroundState = s.m_oLinkToGroundState.GetCpnt(entity);
+	m_pHittable = static_cast<oCEntityCpntHittable*>(s.m_oHittableCpnt.GetCpnt(entity, *oCTRegisterClass<oCEntityCpntHittable>::MetaClass()));
+	m_oPushResist.Init(entity, s.m_oHitPushResistPicker);
+}
+
+void oCEntityCpntBasicDynamic::Unlink()
+{
+	m_oPushResist.Destroy();
+	m_pGroundState = nullptr;
+	m_pHittable = nullptr;
+	oIEntityCpnt::Unlink();
+}
+
+void oCEntityCpntBasicDynamic::InternActivate()
+{
+	oCEntity& entity = GrabEntity();
+	oCEntityCpntBasicDynamicSettings const& s = Settings();
+	entity.m_oImpulseSignal.Add(this, &oCEntityCpntBasicDynamic::_OnEntityImpulse);
+	entity.m_oMoveSignal.Add(this, &oCEntityCpntBasicDynamic::_OnEntityMove);
+	entity.GrabVelocityModifiers().AddMod(m_oVelocity);
+	if (m_pHittable)
+		m_pHittable->m_oHitSignal.Add(this, &oCEntityCpntBasicDynamic::OnHit);
+	m_oGravity.m_v3Value = oCVec3(0.f, s.m_fGravity * s.m_fWeight, 0.f);
+	// Once: a reactivation must not fall twice as fast.
+	if (!m_bOnGround && !m_oForces.HasMod(m_oGravity))
+		m_oForces.AddMod(m_oGravity);
+	_ComputeFriction(0.f);
+	m_oForces.AddMod(m_oFriction);
+	// A spawned entity may sit a little in its ground: the snap counts its
+	// previous height one lift higher, so the probe starts twice the lift
+	// above it (still under any bridge above its head).
+	oCVec3 const position = entity.GetPosition();
+	oCVec3 snapped = position;
+	_SetOnGround(_ProbeGround(position + oCVec3(0.f, c_fProbeLift, 0.f), snapped));
+	entity.SetPosition(snapped);
+	ConnectToStepUpdate(c_iStepPriority);
+}
+
+void oCEntityCpntBasicDynamic::InternDeactivate()
+{
+	oCEntity& entity = GrabEntity();
+	if (IsConnectedToStepUpdate())
+		DisconnectToStepUpdate(c_iStepPriority);
+	m_oForces.RemoveMod(m_oFriction);
+	// Switched off, nothing pulls it: the next activation adds gravity again.
+	if (m_oForces.HasMod(m_oGravity))
+		m_oForces.RemoveMod(m_oGravity);
+	if (m_pHittable)
+		m_pHittable->m_oHitSignal.Remove(this, &oCEntityCpntBasicDynamic::OnHit);
+	entity.GrabVelocityModifiers().RemoveMod(m_oVelocity);
+	entity.m_oMoveSignal.Remove(this, &oCEntityCpntBasicDynamic::_OnEntityMove);
+	entity.m_oImpulseSignal.Remove(this, &oCEntityCpntBasicDynamic::_OnEntityImpulse);
+}
+
+void oCEntityCpntBasicDynamic::_ComputeFriction(float dt)
+{
+	oCEntityCpntBasicDynamicSettings const& s = Settings();
+	oCVec3 const& v = m_oVelocity.m_v3Value;
+	float const speed = v.GetNorm();
+	if (!m_bOnGround)
+		m_oFriction.m_v3Value = v * (-speed * s.m_fAirFriction);
+	else if (speed > 0.000003f && dt > 0.0000001f)
+		m_oFriction.m_v3Value = v * (-std::min(speed / dt, s.m_fGroundFriction) * s.m_fWeight / speed);
+	else
+		m_oFriction.m_v3Value = oCVec3(0.f, 0.f, 0.f);
+}
+
+void oCEntityCpntBasicDynamic::StepUpdate(oSTime const& time)
+{
+	oCEntityCpntBasicDynamicSettings const& s = Settings();
+	float const dt = time.m_fDelta;
+	_ComputeFriction(dt);
+	oCEntityModifierVec3AddComputer sum;
+	m_oForces.ComputeModValue(sum);
+	oCVec3& v = m_oVelocity.m_v3Value;
+	v = v + sum.m_v3Result * (dt / std::max(c_fMinWeight, s.m_fWeight));
+	float const speed = v.GetNorm();
+	if (speed < s.m_fMinimumSpeed)
+		v = oCVec3(0.f, 0.f, 0.f);
+	else if (speed > 0.0000001f && speed > s.m_fMaximumSpeed)
+		v = v * (s.m_fMaximumSpeed / speed);
+}
+
+bool oCEntityCpntBasicDynamic::_ProbeGround(oCVec3 const& from, oCVec3& target)
+{
+	oIPhysicWorld* world = oEntityPhysicWorld(*this);
+	oCVec3 const end(target.m_fX, target.m_fY - c_fProbeDepth, target.m_fZ);
+	// From just above the higher of the two heights: a probe from far above
+	// would put an entity walking under a bridge on top of it.
+	oCVec3 const start(target.m_fX, std::max(from.m_fY, target.m_fY) + c_fProbeLift, target.m_fZ);
+	oCVec3 hit;
+	if (world && world->RayCast(Settings().m_oGroundColliderFilter, start, end, &hit, nullptr, nullptr))
+	{
+		target = hit;
+		return true;
+	}
+	target = end;
+	return false;
+}
+
+void oCEntityCpntBasicDynamic::_SetOnGround(bool on)
+{
+	if (on)
+		m_oVelocity.m_v3Value.m_fY = 0.f;
+	if (on == m_bOnGround)
+		return;
+	m_bOnGround = on;
+	if (on)
+	{
+		if (m_oForces.HasMod(m_oGravity))
+			m_oForces.RemoveMod(m_oGravity);
+		SafeActivateCpnt(m_pGroundState);
+	}
+	else
+	{
+		if (!m_oForces.HasMod(m_oGravity))
+			m_oForces.AddMod(m_oGravity);
+		SafeDeactivateCpnt(m_pGroundState);
+	}
+}
+
+void oCEntityCpntBasicDynamic::_OnEntityMove(oCVec3 const& from, oCVec3& target) { _SetOnGround(_ProbeGround(from, target)); }
+
+void oCEntityCpntBasicDynamic::_OnEntityImpulse(oCVec3 const& impulse, oCVec3 const&)
+{
+	if (!oIsFiniteVec3(impulse))
+	{
+		oReportError("Entity", "%s: an impulse that is not a number is refused", GetFullName().GetPtr());
+		return;
+	}
+	m_oVelocity.m_v3Value = m_oVelocity.m_v3Value + impulse;
+}
+
+oCEntityVec3Modifier& oCEntityCpntBasicDynamic::_GrabPushForce()
+{
+	for (oCEntityVec3Modifier* push : m_apPushForces)
+		if (!m_oForces.HasTempMod(*push))
+			return *push;
+	m_apPushForces.AddCopy(oNew<oCEntityVec3Modifier>());
+	return *m_apPushForces.GetLast();
+}
+
+void oCEntityCpntBasicDynamic::OnHit(oCEntityHitData const& hit)
+{
+	oCBasicDamage const* damage = hit.m_pDamage;
+	if (!damage || !(damage->m_fPushForce > 0.f))
+		return;
+	oCVec3 direction = hit.m_v3Normal * -1.f;
+	if (hit.m_pAttacker && hit.m_pAttacker->GetEntity())
+	{
+		float const r = damage->m_fPushAttackerDirRatio;
+		oCVec3 const forward = hit.m_pAttacker->GetEntity()->GetOrientation().TransformVector(oCVec3(0.f, 0.f, 1.f));
+		direction = direction * (1.f - r) + forward * r;
+	}
+	float const resist = m_oPushResist.GetValue().GetFloat();
+	float const push = resist > 0.f ? damage->m_fPushForce * (1.f - std::min(1.f, resist)) : damage->m_fPushForce;
+	if (!oIsFiniteVec3(direction * push))
+		return;
+	if (damage->m_fPushDuration > 0.f)
+	{
+		oCEntityVec3Modifier& force = _GrabPushForce();
+		force.m_v3Value = direction * push;
+		m_oForces.AddNewTempMod(force, damage->m_fPushDuration);
+	}
+	else
+		m_oVelocity.m_v3Value = m_oVelocity.m_v3Value + direction * (push / std::max(c_fMinWeight, Settings().m_fWeight));
+}
+
+// --- physic volume -------------------------------------------------------------------------------
+
+void oCEntityCpntPhysicVolumeSettings::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetLabel("Physic volume");
+	meta.SetVersion(oCVersion(1, c_uMinor));
+	meta.SetIcon(oIcons::ColMesh);
+	oCMetaClassCategory::Set(meta, oEntityCpntSettingsMetaClassCategory::Physic());
+}
+oREGISTER_CLASS(oCEntityCpntPhysicVolumeSettings)
+
+oCEntityCpntPhysicVolumeSettings::oCEntityCpntPhysicVolumeSettings()
+{
+	SetActivateOnStart(true);
+	m_oExtent.SetBox(oCVec3(1.f, 1.f, 1.f));
+	m_oLocator.SetOwner(*this);
+}
+
+oIMetaClass const* oCEntityCpntPhysicVolumeSettings::GetCpntMetaClass() const
+{
+	return oCTRegisterClass<oCEntityCpntPhysicVolume>::MetaClass();
+}
+
+bool oCEntityCpntPhysicVolumeSettings::Serialize(oISerializer& s)
+{
+	if (!oIEntityCpntSettings::Serialize(s))
+		return false;
+	unsigned const minor = s.IsSaving() ? c_uMinor : s.GetLoadedClassInfo(c_uClassId).GetMinorVersion();
+	if (!s.Serialize(m_fMass, nullptr))
+		return false;
+	if (minor >= 1 && (!s.Serialize(m_fFriction, nullptr) || !s.Serialize(m_fRestitution, nullptr) || !s.Serialize(m_fLinearDamping, nullptr) ||
+						  !s.Serialize(m_fAngularDamping, nullptr)))
+		return false;
+	if (minor >= 2 && !s.Serialize(m_bStartAsleep, nullptr))
+		return false;
+	if (!m_oFilter.Serialize(s, nullptr) || !oSTSerialize<oCExtentUnion>::Serialize(s, m_oExtent, nullptr) || !s.Serialize(m_oLocator, nullptr))
+		return false;
+	return minor < 3 ||
+		   (s.Serialize(m_bLockRotationX, nullptr) && s.Serialize(m_bLockRotationY, nullptr) && s.Serialize(m_bLockRotationZ, nullptr));
+}
+
+void oCEntityCpntPhysicVolumeSettings::OnGameRegister(oCEntitySettings& owner)
+{
+	oIEntityCpntSettings::OnGameRegister(owner);
+	m_oLocator.OnGameRegister();
+}
+
+void oCEntityCpntPhysicVolumeSettings::OnGameUnregister(oCEntitySettings& owner)
+{
+	m_oLocator.OnGameUnregister();
+	oIEntityCpntSettings::OnGameUnregister(owner);
+}
+
+void oCEntityCpntPhysicVolume::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCEntityCpntPhysicVolume)
+
+void oCEntityCpntPhysicVolume::Link()
+{
+	oIEntityCpnt::Link();
+	Settings().m_oLocator.SetupLocator(GrabEntity(), m_oWorldLocator);
+	m_oFilterCopy = Settings().m_oFilter;
+}
+
+void oCEntityCpntPhysicVolume::Unlink()
+{
+	m_oWorldLocator.Destroy();
+	oIEntityCpnt::Unlink();
+}
+
+void oCEntityCpntPhysicVolume::InternActivate()
+{
+	_CreateDynamicObject();
+	if (!m_pBody)
+		return;
+	_UpdateStartTransform();
+	m_pBody->Activate(true);
+	GrabEntity().m_oImpulseSignal.Add(this, &oCEntityCpntPhysicVolume::_OnEntityImpulse);
+	ConnectToPostUpdate(c_iPostUpdatePriority);
+}
+
+void oCEntityCpntPhysicVolume::InternDeactivate()
+{
+	if (IsConnectedToPostUpdate())
+		DisconnectToPostUpdate(c_iPostUpdatePriority);
+	GrabEntity().m_oImpulseSignal.Remove(this, &oCEntityCpntPhysicVolume::_OnEntityImpulse);
+	if (m_pBody && m_pWorld)
+		m_pWorld->DestroyDynamicExtent(*m_pBody);
+	m_pBody = nullptr;
+	m_pWorld = nullptr;
+}
+
+void oCEntityCpntPhysicVolume::_CreateDynamicObject()
+{
+	oCEntityCpntPhysicVolumeSettings const& s = Settings();
+	m_pWorld = oEntityPhysicWorld(*this);
+	if (!m_pWorld)
+		return;
+	m_pBody = m_pWorld->CreateDynamicExtent(m_oFilterCopy, s.m_fMass, s.m_oExtent);
+	if (!m_pBody)
+	{
+		oReportError("Entity", "%s: the physics world made no body", GetFullName().GetPtr());
+		m_pWorld = nullptr;
+		return;
+	}
+	m_pBody->m_oUserData = oCTypedPtr(this, *oCTRegisterClass<oCEntityCpntPhysicVolume>::MetaClass());
+	m_pBody->SetFriction(s.m_fFriction);
+	m_pBody->SetRestitution(s.m_fRestitution);
+	m_pBody->SetDamping(s.m_fLinearDamping, s.m_fAngularDamping);
+	m_pBody->SetRotationConstraint(!s.m_bLockRotationX, !s.m_bLockRotationY, !s.m_bLockRotationZ);
+	if (s.m_bStartAsleep)
+		m_pBody->SetAsleep();
+}
+
+void oCEntityCpntPhysicVolume::_UpdateStartTransform()
+{
+	oCEntity const& entity = GrabEntity();
+	oCMatrix4 m;
+	m.SetOrientation(entity.GetOrientation());
+	m.SetTranslation(entity.GetPosition());
+	if (m_oWorldLocator.GetNode())
+		m.Mul(m, m_oWorldLocator.GetOffset());
+	float lengths[3];
+	for (int axis = 0; axis < 3; ++axis)
+	{
+		oCVec3 const row = m.GetRow(axis);
+		lengths[axis] = row.GetNorm();
+		if (lengths[axis] > 0.f)
+			m.SetRow(axis, row * (1.f / lengths[axis]));
+	}
+	m_pBody->SetTransform(m);
+	m_pBody->SetLocalScaling(oCVec3(lengths[0], lengths[1], lengths[2]));
+}
+
+void oCEntityCpntPhysicVolume::PostUpdate(oSTime const&)
+{
+	if (!m_pBody)
+		return;
+	oCMatrix4 b;
+	m_pBody->GetTransform(b);
+	oCQuaternion const orientation = oCQuaternion::FromAtAndUp(b.GetAt(), b.GetUp());
+	if (m_oWorldLocator.GetNode())
+	{
+		oCMatrix4 inverse;
+		inverse.Invert(m_oWorldLocator.GetOffset());
+		b.Mul(b, inverse);
+	}
+	oCEntity& entity = GrabEntity();
+	entity.SetPosition(b.GetTranslation());
+	entity.SetOrientation(orientation);
+}
+
+void oCEntityCpntPhysicVolume::_OnEntityImpulse(oCVec3 const& impulse, oCVec3 const& point)
+{
+	if (m_pBody && oIsFiniteVec3(impulse) && oIsFiniteVec3(point))
+		m_pBody->ApplyImpulse(impulse, point - m_pBody->GetPosition());
+}
+
+void oCEntityCpntPhysicVolume::SetFilter(oCPhysicFilter const& filter)
+{
+	m_oFilterCopy = filter;
+	if (m_pBody)
+		m_pBody->SetFilter(filter);
+}
+
+oCPhysicFilter oCEntityCpntPhysicVolume::GetFilter() const { return m_pBody ? m_pBody->GetFilter() : m_oFilterCopy; }
+
+void oCEntityCpntPhysicVolume::SetBelongFlag(unsigned flag, bool on)
+{
+	oCPhysicFilter const current = GetFilter();
+	oCPhysicFlagSet group(current.GetGroup());
+	group.SetFlag(flag, on);
+	SetFilter(oCPhysicFilter(group.GetFlags(), current.GetMask()));
+}
+
+void oCEntityCpntPhysicVolume::SetInteractsFlag(unsigned flag, bool on)
+{
+	oCPhysicFilter const current = GetFilter();
+	oCPhysicFlagSet mask(current.GetMask());
+	mask.SetFlag(flag, on);
+	SetFilter(oCPhysicFilter(current.GetGroup(), mask.GetFlags()));
+}
+
+void oCEntityCpntPhysicVolume::DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const
+{
+	if (!m_pBody || !(IsDebugDrawRequested() || info.HasFlag(oIPhysicSceneContext::c_iDebugDrawFlag)))
+		return;
+	oCImDrawOpt options[2];
+	g_oDefaultPhysicFlagsMgr.ComputeDebugDrawOptions(GetFilter().GetGroup(), info.m_oOptions, options[0], options[1]);
+	options[0].m_oColor.m_fA = 0.25f;
+	for (oCImDrawOpt const& option : options)
+		m_pBody->DebugDraw(renderer, option);
+}
