@@ -9,7 +9,9 @@
 
 #include "Body/BodyTypes.h"
 #include "Combat/CombatTypes.h"
+#include "Engine/Objects/oGameNamedEvent.h"
 #include "Engine/Scene/oGameLevel.h"
+#include "GameEntity/oEntityDefinitions.h"
 #include "GameEntity/Combat/oEntityCpntProjectile.h"
 #include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Basis/oGameScene.h"
+#include "Engine/Objects/oGameNamedEvent.h"
 #include "GameEntity/Body/oEntityCpntCollisionVolume.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntityDefinitions.h"
