@@ -278,26 +278,34 @@ TEST(CombatProjectile, Attack)
 	}
 }
 
-// A shot model that is missing: an error, no entity; "ATTACK" still goes.
-TEST(CombatProjectile, AttackWithoutModel)
+// A shot model that is missing, or a spawn locator named but found
+// nowhere: an error, no entity; "ATTACK" still goes.
+TEST(CombatProjectile, AttackRefused)
 {
-	oSProjectileScene scene;
-	auto& shoot = *static_cast<oCEntityCpntProjectileAttackSettings*>(scene.m_pArcher->GrabEntitySettings().GetOwnEntityCpntSettings()[0]);
-	shoot.m_oShotModel.SetTargetName(oCTStrLiteral<char>("Nothing"));
-	oCEntity& archer = scene.Spawn(*scene.m_pArcher, oCVec3(0.f, 10.f, 0.f));
-	struct oSEvents
+	for (bool model : {false, true})
 	{
-		int m_iAttacks = 0;
-		void On(oCGameNamedEvent const& e) { m_iAttacks += e.GetName().Equals(c_sEventAttack); }
-	} events;
-	archer.m_oNamedEventSignal.Add(&events, &oSEvents::On);
-	testing::internal::CaptureStderr();
-	oIEntityCpnt::SafeActivate(oLogicCpnt(archer, "Shoot"));
-	std::string const errors = testing::internal::GetCapturedStderr();
-	EXPECT_NE(errors.find("no shot"), std::string::npos) << errors;
-	EXPECT_EQ(scene.m_oWorld.m_oEntities.m_oContext.GrabOwnSpawner().ComputeSpawned(), 1u);
-	EXPECT_EQ(events.m_iAttacks, 1);
-	archer.m_oNamedEventSignal.Remove(&events, &oSEvents::On);
+		SCOPED_TRACE(model ? "a locator that is not there" : "no shot model");
+		oSProjectileScene scene;
+		auto& shoot = *static_cast<oCEntityCpntProjectileAttackSettings*>(scene.m_pArcher->GrabEntitySettings().GetOwnEntityCpntSettings()[0]);
+		if (model)
+			shoot.m_oLocator.m_sLocatorName = oCTStrLiteral<char>("Muzzle");
+		else
+			shoot.m_oShotModel.SetTargetName(oCTStrLiteral<char>("Nothing"));
+		oCEntity& archer = scene.Spawn(*scene.m_pArcher, oCVec3(0.f, 10.f, 0.f));
+		struct oSEvents
+		{
+			int m_iAttacks = 0;
+			void On(oCGameNamedEvent const& e) { m_iAttacks += e.GetName().Equals(c_sEventAttack); }
+		} events;
+		archer.m_oNamedEventSignal.Add(&events, &oSEvents::On);
+		testing::internal::CaptureStderr();
+		oIEntityCpnt::SafeActivate(oLogicCpnt(archer, "Shoot"));
+		std::string const errors = testing::internal::GetCapturedStderr();
+		EXPECT_NE(errors.find("no shot"), std::string::npos) << errors;
+		EXPECT_EQ(scene.m_oWorld.m_oEntities.m_oContext.GrabOwnSpawner().ComputeSpawned(), 1u);
+		EXPECT_EQ(events.m_iAttacks, 1);
+		archer.m_oNamedEventSignal.Remove(&events, &oSEvents::On);
+	}
 }
 
 TEST(CombatProjectile, StoredForms)
@@ -325,7 +333,22 @@ TEST(CombatProjectile, StoredForms)
 		EXPECT_EQ(s.m_oShootDirection.GetSignalId(), -1) << "not linked: the locator's Z";
 		EXPECT_FLOAT_EQ(s.m_oLocator.m_m4Offset.GetTranslation().m_fY, 1.f);
 		oExpectLogicRoundTrip(s);
-		oISerializable::DestroyObject(&s);
+		// The loaded attack shoots: along its locator's Z at its speed.
+		oSProjectileScene scene;
+		oCEntitySettingsGo& archer = scene.AddModel("Loaded");
+		archer.GrabEntitySettings().AddEntityCpntSettings(s);
+		scene.AddEntry<oCEntityCpntBasicDamageSettings>(archer, "Damage", false);
+		oCEntity& shooter = scene.Spawn(archer, oCVec3(0.f, 10.f, 0.f));
+		oIEntityCpnt::SafeActivate(oLogicCpnt(shooter, "Shoot"));
+		auto const& spawned = scene.m_oWorld.m_oEntities.m_oContext.GrabOwnSpawner().GetSpawnedObjects();
+		oCEntity* arrow = nullptr;
+		for (oCSpawnable* o = spawned.GetFirst(); o; o = spawned.GetNext(o))
+			if (o != &shooter)
+				arrow = static_cast<oCEntity*>(o);
+		ASSERT_NE(arrow, nullptr);
+		auto& fly = oCombatCpnt<oCEntityCpntProjectile>(*arrow, "Fly");
+		EXPECT_NEAR(fly.GetVelocity().m_fZ, c.m_fSpeed, 1e-4f);
+		EXPECT_EQ(fly.m_pLauncher, c.m_bCanHitLauncher ? nullptr : &shooter);
 	}
 	auto& projectile = oTestNewRecord<oCEntityCpntProjectileSettings>();
 	projectile.m_fGravity = 3.f;

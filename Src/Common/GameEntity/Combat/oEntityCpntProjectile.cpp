@@ -401,6 +401,14 @@ oCEntity* oCEntityCpntProjectileAttack::_Attack()
 		oReportError("Entity", "%s: no shot model to spawn: no shot", GetFullName().GetPtr());
 		return nullptr;
 	}
+	// A spawn point named but found nowhere (no such locator or bone on the
+	// look) would shoot from the entity's feet: refused instead.
+	oCTString<char> const& locatorName = Settings().m_oLocator.m_sLocatorName;
+	if (!locatorName.IsEmpty() && !m_oWorldLocator.GetGeometryLocator() && m_oWorldLocator.GetBoneIndex() < 0)
+	{
+		oReportError("Entity", "%s: the spawn locator '%s' is missing: no shot", GetFullName().GetPtr(), locatorName.GetPtr());
+		return nullptr;
+	}
 	float const speed = GetProjectileShootSpeed();
 	oCMatrix4 m;
 	oCVec3 direction;

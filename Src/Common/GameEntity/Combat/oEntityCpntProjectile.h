@@ -20,8 +20,9 @@
 //     m_oShotModel -> entity at the locator -> OnImpulse(direction * speed)
 //                  -> projectile.SetDamage(*damage->NewDamage())
 //
-// A shot model that is missing or does not spawn, or a launch that is not a
-// number, is refused with an error: no entity, no shot. Main thread only.
+// A shot model that is missing or does not spawn, a spawn locator that is
+// named but not found, or a launch that is not a number, is refused with an
+// error: no entity, no shot. Main thread only.
 
 #include "Engine/Pointers/oGoPtr.h"
 #include "GameEntity/Combat/oEntityDamage.h"
