@@ -9,6 +9,9 @@
 #include "Body/BodyTypes.h"
 #include "Combat/CombatTypes.h"
 #include "GameEntity/Body/oEntityCpntBasicDynamic.h"
+#include "Math/Geometry/oBox.h"
+#include "Math/GeometryRecorder.h"
+#include "Physics/oPhysicSceneContext.h"
 #include "Physics/oPhysicObject.h"
 #include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"
@@ -281,4 +284,59 @@ TEST(BodyDynamics, StoredForms)
 	dynamic.m_oHitPushResistPicker.GrabDefaultValue().SetValue(0.25f);
 	oExpectLogicRoundTrip(dynamic);
 	oISerializable::DestroyObject(&dynamic);
+}
+
+// The body's local box by the extent's kind, on the locator offset's
+// translation.
+TEST(BodyDynamics, PhysicVolumeLocalBox)
+{
+	struct oSCase
+	{
+		char const* m_szReason;
+		oCExtentUnion m_oExtent;
+		oCVec3 m_v3Half;
+	} const cases[] = {
+		{"a box: its half extents", oCExtentUnion(oCVec3(0.5f, 1.f, 2.f)), oCVec3(0.5f, 1.f, 2.f)},
+		{"a sphere: its radius", oCExtentUnion(0.5f), oCVec3(0.5f, 0.5f, 0.5f)},
+		{"a cylinder: radius and half height", oCExtentUnion(0.5f, 1.5f), oCVec3(0.5f, 1.5f, 0.5f)},
+		{"a capsule: the straight part's half and the radius", oCExtentUnion(0.5f, 2.f, true), oCVec3(0.5f, 1.5f, 0.5f)},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szReason);
+		oSBodyWorld world;
+		oSTestTemplate t;
+		auto& body = oAddLogicEntry<oCEntityCpntPhysicVolumeSettings>(t, "Body", true);
+		body.m_oExtent = c.m_oExtent;
+		body.m_oLocator.m_m4Offset.SetTranslation(oCVec3(0.f, 0.5f, 0.f));
+		oCEntity& e = world.Spawn(t.Register());
+		oCBox3 box;
+		box.m_v3Min = box.m_v3Max = oCVec3(0.f, 0.f, 0.f);
+		oCombatCpnt<oCEntityCpntPhysicVolume>(e, "Body")._GetLocalOBox(box);
+		EXPECT_NEAR(box.m_v3Max.m_fX - box.m_v3Min.m_fX, 2.f * c.m_v3Half.m_fX, 1e-5f);
+		EXPECT_NEAR(box.m_v3Max.m_fY - box.m_v3Min.m_fY, 2.f * c.m_v3Half.m_fY, 1e-5f);
+		EXPECT_NEAR(box.m_v3Max.m_fZ - box.m_v3Min.m_fZ, 2.f * c.m_v3Half.m_fZ, 1e-5f);
+		EXPECT_NEAR(box.GetCenter().m_fY, 0.5f, 1e-5f) << "on the offset's translation";
+	}
+}
+
+// The "Physic" flag draws an active body twice (filled, then wire); an
+// inactive one draws nothing.
+TEST(BodyDynamics, PhysicVolumeDebugDraw)
+{
+	oSCrateScene scene(false);
+	oCDebugDrawInfo const info;
+	auto calls = [&]() {
+		CGeometryRecorder recorder;
+		scene.Body().DebugDraw(recorder, info);
+		return recorder.m_aCalls.size();
+	};
+	EXPECT_EQ(calls(), 0u) << "not asked";
+	auto* const previous = oCDebugDrawInfo::ms_pfIsFlagActive;
+	oCDebugDrawInfo::ms_pfIsFlagActive = [](int id) { return id == oIPhysicSceneContext::c_iDebugDrawFlag; };
+	size_t const drawn = calls();
+	EXPECT_GT(drawn, 0u);
+	oIEntityCpnt::SafeDeactivate(&scene.Body());
+	EXPECT_EQ(calls(), 0u) << "no body";
+	oCDebugDrawInfo::ms_pfIsFlagActive = previous;
 }

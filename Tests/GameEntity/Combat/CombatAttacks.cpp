@@ -120,8 +120,19 @@ TEST(CombatAttacks, CollisionOncePerEntity)
 	ASSERT_EQ(firsts.size(), 2u);
 	oSEventSpy events(*scene.m_pAttacker);
 	oCLogicValueSpy points(scene.Attack(), oCEntityCpntCollisionAttack::c_iContactPointSignalId);
+	struct oSHitEntities
+	{
+		std::vector<void*> m_ap;
+		void On(oCEntityValueUnion const& v)
+		{
+			EXPECT_EQ(v.GetPtr().GetMetaClass(), oCTRegisterClass<oCEntity>::MetaClass());
+			m_ap.push_back(v.GetPtr().GetTarget());
+		}
+	} hitEntities;
+	scene.Attack().GrabValueSignal(oCEntityCpntCollisionAttack::c_iHitEntitySignalId)->Add(&hitEntities, &oSHitEntities::On);
 	oSEntityTrace::Clear();
 	oIEntityCpnt::SafeActivate(&scene.Attack());
+	ASSERT_EQ(hitEntities.m_ap.size(), 2u);
 	EXPECT_EQ(events.m_sText, "ATTACK_HIT(hit) ATTACK_HIT(hit) ATTACK");
 	EXPECT_EQ(oCombatActivations(), "Touch* Struck* Touch* Struck*");
 	for (unsigned i = 0; i < 2; ++i)
@@ -131,8 +142,10 @@ TEST(CombatAttacks, CollisionOncePerEntity)
 		EXPECT_NEAR(events.m_aPoints[i].m_fY, mean.m_fY, 1e-5f);
 		EXPECT_NEAR(events.m_aNormals[i].m_fX, firsts[i].GetAverageNormal().m_fX, 1e-5f);
 		EXPECT_EQ(scene.Attack().GetHitEntities()[i], scene.m_apEnemies[scene.IndexOf(firsts[i])]);
+		EXPECT_EQ(hitEntities.m_ap[i], scene.Attack().GetHitEntities()[i]) << "the hit-entity value names each target";
 	}
 	EXPECT_EQ(points.Text().empty(), false);
+	scene.Attack().GrabValueSignal(oCEntityCpntCollisionAttack::c_iHitEntitySignalId)->Remove(&hitEntities, &oSHitEntities::On);
 	scene.m_oWorld.Frame(0.02f);
 	scene.m_oWorld.Frame(0.02f);
 	EXPECT_FLOAT_EQ(scene.HitPoints(0), 90.f) << "once for the whole activation";

@@ -5,6 +5,7 @@
 
 #include "GameEntity/Body/oEntityCpntCollisionVolume.h"
 #include "GameEntity/Combat/oEntityDamage.h"
+#include "Math/Geometry/oBox.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntityDefinitions.h"
 #include "GameEntity/oEntitySceneContext.h"
@@ -414,6 +415,25 @@ void oCEntityCpntPhysicVolume::PostUpdate(oSTime const&)
 	entity.SetOrientation(orientation);
 }
 
+void oCEntityCpntPhysicVolume::_GetLocalOBox(oCBox3& box) const
+{
+	oCExtentUnion const& e = Settings().m_oExtent;
+	float r = 0.f;
+	switch (e.GetKind())
+	{
+	case oSExtent::Sphere: r = e.m_fSphereRadius; break;
+	case oSExtent::Cylinder: r = e.m_fCylinderRadius; break;
+	case oSExtent::Capsule: r = e.m_fCapsuleRadius; break;
+	default: break;
+	}
+	oCVec3 const half = oComputeExtentHalfSizes(e, r);
+	oCVec3 centre = box.GetCenter();
+	if (m_oWorldLocator.GetNode())
+		centre = m_oWorldLocator.GetOffset().GetTranslation();
+	box.m_v3Min = centre - half;
+	box.m_v3Max = centre + half;
+}
+
 void oCEntityCpntPhysicVolume::_OnEntityImpulse(oCVec3 const& impulse, oCVec3 const& point)
 {
 	if (m_pBody && oIsFiniteVec3(impulse) && oIsFiniteVec3(point))
@@ -452,6 +472,8 @@ void oCEntityCpntPhysicVolume::DebugDraw(oCImRenderer const& renderer, oCDebugDr
 	oCImDrawOpt options[2];
 	g_oDefaultPhysicFlagsMgr.ComputeDebugDrawOptions(GetFilter().GetGroup(), info.m_oOptions, options[0], options[1]);
 	options[0].m_oColor.m_fA = 0.25f;
+	oCMatrix4 m;
+	m_pBody->GetTransform(m);
 	for (oCImDrawOpt const& option : options)
-		m_pBody->DebugDraw(renderer, option);
+		Settings().m_oExtent.DebugDraw3d(renderer, m, option);
 }

@@ -24,6 +24,7 @@
 #include "Math/Geometry/oExtentUnion.h"
 #include "Physics/oPhysicFilter.h"
 
+class oCBox3;
 class oCEntityCpntHittable;
 class oCEntityHitData;
 class oIDynamicBody;
@@ -159,6 +160,9 @@ public:
 	void SetInteractsFlag(unsigned flag, bool on);
 
 	oIDynamicBody* GetBody() const { return m_pBody; }
+	// The body's box in the entity's frame, kept around the box's centre; on
+	// the locator offset's translation when the locator is bound.
+	void _GetLocalOBox(oCBox3& box) const;
 
 protected:
 	void InternActivate() override;

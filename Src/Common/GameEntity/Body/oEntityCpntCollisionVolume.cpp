@@ -464,6 +464,17 @@ void oCEntityCpntCollisionVolume::ComputeSortedCollisionData(oCTVector<oCCollisi
 	}
 }
 
+oCVec3 oComputeExtentHalfSizes(oCExtentUnion const& e, float r)
+{
+	switch (e.GetKind())
+	{
+	case oSExtent::Sphere: return oCVec3(r, r, r);
+	case oSExtent::Cylinder: return oCVec3(r, e.m_fCylinderHalfHeight, r);
+	case oSExtent::Capsule: return oCVec3(r, e.m_fCapsuleHeight * 0.5f + r, r);
+	default: return e.m_v3BoxExtent;
+	}
+}
+
 void oCEntityCpntCollisionVolume::_GetLocalBounds(oCBox3& box) const
 {
 	oCEntityCpntCollisionVolumeSettings const& s = Settings();
@@ -476,16 +487,7 @@ void oCEntityCpntCollisionVolume::_GetLocalBounds(oCBox3& box) const
 	}
 	else
 	{
-		oCExtentUnion const& e = s.m_oExtent;
-		float const r = GetRadius();
-		oCVec3 half = e.m_v3BoxExtent;
-		switch (e.GetKind())
-		{
-		case oSExtent::Sphere: half = oCVec3(r, r, r); break;
-		case oSExtent::Cylinder: half = oCVec3(r, e.m_fCylinderHalfHeight, r); break;
-		case oSExtent::Capsule: half = oCVec3(r, e.m_fCapsuleHeight * 0.5f + r, r); break;
-		default: break;
-		}
+		oCVec3 const half = oComputeExtentHalfSizes(s.m_oExtent, GetRadius());
 		oCVec3 const centre = box.GetCenter();
 		box.m_v3Min = centre - half;
 		box.m_v3Max = centre + half;

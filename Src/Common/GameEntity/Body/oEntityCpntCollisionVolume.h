@@ -213,5 +213,9 @@ oCGhostCollisionData const* oCCollisionList::operator[](unsigned i) const
 
 bool oCCollisionList::IsCurrent() const { return m_pVolume && m_pVolume->GetCollisionPass() == m_uPass; }
 
+// The half sizes of an extent's box in its own frame, with r the radius of
+// the round kinds: (r, r, r), (r, half height, r), (r, height / 2 + r, r).
+oCVec3 oComputeExtentHalfSizes(oCExtentUnion const& extent, float r);
+
 // The scene's physics world of the component's entity, or null.
 oIPhysicWorld* oEntityPhysicWorld(oIEntityCpnt const& component);
