@@ -9,6 +9,7 @@
 #include "Body/BodyTypes.h"
 #include "Combat/CombatTypes.h"
 #include "GameEntity/Body/oEntityCpntBasicDynamic.h"
+#include "GameEntity/Body/oEntityCpntPhysicVolume.h"
 #include "Math/Geometry/oBox.h"
 #include "Math/GeometryRecorder.h"
 #include "Physics/oPhysicSceneContext.h"

@@ -6,4 +6,5 @@ target_sources(GameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntCollisionVolumeDetector.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntCollisionVolumeExtraction.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntCollisionVolumeFollowLinker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntPhysicVolume.cpp
 )
