@@ -140,13 +140,15 @@ TEST(BodyDynamics, Pushes)
 	struct oSCase
 	{
 		char const* m_szReason;
-		float m_fResist, m_fDuration, m_fSpeed;
+		float m_fResist, m_fDuration, m_fRatio, m_fSpeed, m_fAlongAttacker;
 	} const cases[] = {
-		{"no resist", 0.f, 0.f, 5.f},
-		{"a resist of 0.5 halves it", 0.5f, 0.f, 2.5f},
-		{"a resist of 1 cancels it", 1.f, 0.f, 0.f},
-		{"a resist above 1 cancels it", 3.f, 0.f, 0.f},
-		{"a duration: a timed force, no speed yet", 0.f, 0.5f, 0.f},
+		{"no resist", 0.f, 0.f, 0.f, 5.f, 0.f},
+		{"a resist of 0.5 halves it", 0.5f, 0.f, 0.f, 2.5f, 0.f},
+		{"a resist of 1 cancels it", 1.f, 0.f, 0.f, 0.f, 0.f},
+		{"a resist above 1 cancels it", 3.f, 0.f, 0.f, 0.f, 0.f},
+		{"a duration: a timed force, no speed yet", 0.f, 0.5f, 0.f, 0.f, 0.f},
+		{"a ratio of 1: along the attacker's facing (+Z)", 0.f, 0.f, 1.f, 0.f, 5.f},
+		{"a ratio of 0.5: the unnormalised blend", 0.f, 0.f, 0.5f, 2.5f, 2.5f},
 	};
 	for (oSCase const& c : cases)
 	{
@@ -157,8 +159,11 @@ TEST(BodyDynamics, Pushes)
 		oSTestHit hit(0.f, oCVec3(0.f, 0.f, 0.f), oCVec3(-1.f, 0.f, 0.f));
 		hit.m_oDamage.m_fPushForce = 500.f;
 		hit.m_oDamage.m_fPushDuration = c.m_fDuration;
+		hit.m_oDamage.m_fPushAttackerDirRatio = c.m_fRatio;
+		hit.m_oHit.m_pAttacker = &move; // its entity faces +Z
 		move.GrabEntity().OnHit(hit.m_oHit);
 		EXPECT_NEAR(move.GetVelocity().m_fX, c.m_fSpeed, 1e-5f);
+		EXPECT_NEAR(move.GetVelocity().m_fZ, c.m_fAlongAttacker, 1e-5f);
 		EXPECT_EQ(move.GetForces().GetTempModCount(), c.m_fDuration > 0.f ? 1 : 0);
 	}
 	oSWalkerScene scene;
