@@ -8,6 +8,7 @@
 #include "Detour/Build/oDetourTriangleBuilderOutput.h"
 #include "Detour/Mesh/oDetourMeshTile.h"
 #include "Detour/Mesh/oDetourNavMeshByTiles.h"
+#include "Detour/Requests/oDetourPathFollow.h"
 #include "Detour/Requests/oDetourRequest.h"
 #include "Detour/oDetourWorld.h"
 #include "Support/TestSerialization.h"
@@ -244,4 +245,27 @@ TEST(DetourRequest, ProfileRoundTrips)
 	oCDetourRequestProfile copy(profile);
 	EXPECT_EQ(copy.GetFilter().getAreaCost(10), 6.f);
 	EXPECT_EQ(copy.GetEndPolyExtent(), oCVec3(3.f, 4.f, 5.f));
+}
+
+TEST_F(DetourRequests, FollowingAResampledPathDoesNotJump)
+{
+	// The resampled 10 m path ends on two points 11 m along x, one on the
+	// surface and the end as asked (an empty segment in x and z): the
+	// follower crosses it without a jump and stops at the end.
+	ASSERT_TRUE(m_oRequest.FindPath(oCVec3(1.f, 0.f, 1.f), oCVec3(11.f, 0.f, 1.f), m_oProfile, true, false));
+	unsigned const n = m_oRequest.GetPointCount();
+	ASSERT_GE(n, 3u);
+	EXPECT_EQ(m_oRequest.GetPoint(n - 1).m_fX, m_oRequest.GetPoint(n - 2).m_fX);
+	oCDetourPathFollow follow;
+	follow.Initialize(m_oRequest);
+	oCVec3 previous = follow.ComputePosition(0.5f);
+	for (int i = 0; i < 120 && !follow.IsAtEnd(); ++i)
+	{
+		follow.Move(0.1f);
+		oCVec3 const p = follow.ComputePosition(0.5f);
+		EXPECT_LT((p - previous).GetNorm(), 0.15f) << "step " << i;
+		previous = p;
+	}
+	EXPECT_TRUE(follow.IsAtEnd());
+	EXPECT_NEAR((previous - m_oRequest.GetPoint(n - 1)).GetNorm(), 0.f, 1e-3f);
 }

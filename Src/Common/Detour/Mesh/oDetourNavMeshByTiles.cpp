@@ -120,14 +120,6 @@ void oDetourClosestPointOnPolyUnsafe(dtNavMesh const& mesh, dtPolyRef ref, float
 
 // --- off-mesh links -----------------------------------------------------------------
 
-oCDetourOffMeshLink::~oCDetourOffMeshLink()
-{
-	if (m_pMesh)
-		m_pMesh->RemoveOffMeshLink(*this);
-}
-
-void oCDetourOffMeshLink::OnNavMeshDestruction(oCDetourNavMeshByTiles& mesh) { mesh.RemoveOffMeshLink(*this); }
-
 bool oCDetourNavMeshByTiles::AddOffMeshLink(oCDetourOffMeshLink& link)
 {
 	if (!CanAddOffMeshLink() || link.IsInList())
