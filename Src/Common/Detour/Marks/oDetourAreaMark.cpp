@@ -107,3 +107,34 @@ void oCDetourAreaMarkBase::DebugDraw(oCImRenderer const& renderer, oCImDrawOpt c
 	colour.m_fA = options.m_oColor.m_fA;
 	renderer.DrawOBox(m_b3Box, *m_pTransform, oCImDrawOpt(options, colour));
 }
+
+oCImDrawOpt oCDetourAreaMarkBase::FilledPassOptions(oCImDrawOpt const& options, float alpha)
+{
+	oCImDrawOpt filled = options;
+	filled.m_bWireframe = false;
+	filled.m_fLineWidth = 1.f;
+	filled.m_bAlphaBlend = true;
+	filled.m_oColor.m_fA = alpha;
+	return filled;
+}
+
+void oCDetourAreaMark::SetOwner(oIGameAtom const* object, oCTStr<char> const& folder, oCTStr<char> const& name, char const* kind)
+{
+	m_sName.Clear();
+	if (object)
+	{
+		m_sName = folder;
+		m_sName += oCTStrLiteral<char>("/");
+		m_sName += name;
+	}
+	m_sName += oCTStr<char>(kind);
+	m_pOwner = object;
+	m_pGameObject = object;
+}
+
+void oCDetourAreaMark::ClearOwner()
+{
+	m_sName.Clear();
+	m_pOwner = nullptr;
+	m_pGameObject = nullptr;
+}

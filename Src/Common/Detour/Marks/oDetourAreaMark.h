@@ -66,6 +66,9 @@ public:
 	// The oriented box in the flags manager's colour of (value, mask), the
 	// options' alpha kept.
 	void DebugDraw(oCImRenderer const& renderer, oCImDrawOpt const& options) const;
+	// The options of a second, filled pass: not wireframe, width 1,
+	// blended, the colour's alpha replaced.
+	static oCImDrawOpt FilledPassOptions(oCImDrawOpt const& options, float alpha);
 
 	oCBox3 m_b3Box = oCBox3::Empty;
 	// Not owned; must outlive the mark's registration.
@@ -85,6 +88,10 @@ class oCDetourAreaMark : public oCDetourAreaMarkBase, public oCTNodeListNode<oCD
 {
 public:
 	bool HasLessPriority(oCDetourAreaMark const& o) const { return m_iPriority < o.m_iPriority; }
+	// Named "<folder>/<name><kind>" for reports, the object its owner.
+	void SetOwner(oIGameAtom const* object, oCTStr<char> const& folder, oCTStr<char> const& name, char const* kind);
+	void ClearOwner();
+
 	// The level object the mark belongs to, for the level check.
 	oIGameAtom const* m_pGameObject = nullptr;
 };

@@ -76,12 +76,7 @@ void oCDetourAreaMarkGoCpt::OnGameRegister()
 	m_bInvertedApplied = false;
 	if (oCGameObject* owner = GetOwnerGo())
 	{
-		m_oMark.m_sName = owner->GetTvFolderName();
-		m_oMark.m_sName += oCTStrLiteral<char>("/");
-		m_oMark.m_sName += owner->GetGoName();
-		m_oMark.m_sName += oCTStrLiteral<char>(" [GO]");
-		m_oMark.m_pOwner = owner;
-		m_oMark.m_pGameObject = owner;
+		m_oMark.SetOwner(owner, owner->GetTvFolderName(), owner->GetGoName(), " [GO]");
 	}
 	if (!m_oMark.HasUsableBox())
 	{
@@ -98,9 +93,7 @@ void oCDetourAreaMarkGoCpt::OnGameRegister()
 
 void oCDetourAreaMarkGoCpt::OnGameUnregister()
 {
-	m_oMark.m_sName.Clear();
-	m_oMark.m_pOwner = nullptr;
-	m_oMark.m_pGameObject = nullptr;
+	m_oMark.ClearOwner();
 	_SubscribeTransform(false);
 	if (m_pContext)
 	{
@@ -148,7 +141,7 @@ void oCDetourAreaMarkGoCpt::_UpdateMarkAreaBounds()
 	m_oMark.m_b3Box = oCBox3{m_b3LocalBounds.m_v3Min + at, m_b3LocalBounds.m_v3Max + at};
 }
 
-void oCDetourAreaMarkGoCpt::_GoInitTransformChanged(unsigned)
+void oCDetourAreaMarkGoCpt::_Replace()
 {
 	oCBox3 old;
 	m_oMark.ComputeWorldBounds(old);
@@ -158,6 +151,8 @@ void oCDetourAreaMarkGoCpt::_GoInitTransformChanged(unsigned)
 	if (IsAuthorizedRebuildNavmesh())
 		RebuildTilesFromBoundsChange(old);
 }
+
+void oCDetourAreaMarkGoCpt::_GoInitTransformChanged(unsigned) { _Replace(); }
 
 void oCDetourAreaMarkGoCpt::_GoCurTransformChanged(unsigned)
 {
@@ -177,14 +172,8 @@ void oCDetourAreaMarkGoCpt::SetFollowGoRotate(bool follow)
 	if (follow == m_bFollowGoRotate)
 		return;
 	m_bFollowGoRotate = follow;
-	if (!IsGameRegistered())
-		return;
-	oCBox3 old;
-	m_oMark.ComputeWorldBounds(old);
-	_UpdateTransform(true);
-	_UpdateMarkAreaBounds();
-	if (IsAuthorizedRebuildNavmesh())
-		RebuildTilesFromBoundsChange(old);
+	if (IsGameRegistered())
+		_Replace();
 }
 
 void oCDetourAreaMarkGoCpt::SetLocalBounds(oCBox3 const& bounds, bool rebuild)
@@ -310,12 +299,7 @@ void oCDetourAreaMarkGoCpt::DebugDraw(oCImRenderer const& renderer, oCDebugDrawI
 	_DebugDrawMarkArea(renderer, info.m_oOptions);
 	if (!m_bFilledDebugPass)
 		return;
-	oCImDrawOpt filled = info.m_oOptions;
-	filled.m_bWireframe = false;
-	filled.m_fLineWidth = 1.f;
-	filled.m_bAlphaBlend = true;
-	filled.m_oColor.m_fA = m_fFilledPassAlpha;
-	_DebugDrawMarkArea(renderer, filled);
+	_DebugDrawMarkArea(renderer, oCDetourAreaMarkBase::FilledPassOptions(info.m_oOptions, m_fFilledPassAlpha));
 }
 
 void oCDetourAreaMarkGoCpt::_DebugDrawMarkArea(oCImRenderer const& renderer, oCImDrawOpt const& options) const

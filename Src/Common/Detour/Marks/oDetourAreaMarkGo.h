@@ -92,6 +92,9 @@ public:
 
 private:
 	void _UpdateMarkAreaBounds();
+	// Placed again from the initial transform; in the editor, the tiles
+	// under the old and the new box are rebuilt.
+	void _Replace();
 	void _UpdateTransform(bool initial);
 	void _GoInitTransformChanged(unsigned mask);
 	void _GoCurTransformChanged(unsigned mask);

@@ -107,16 +107,11 @@ void oCEntityCpntDetourMarkArea::Link()
 	oIEntityCpnt::Link();
 	_UpdateMarkAreaAllParameters();
 	oCEntity& e = GrabEntity();
-	oCGameObject* owner = e.GetEntitySettings().GetGoOwner();
-	if (owner)
-	{
-		m_oAreaMark.m_sName = owner->GetTvFolderName();
-		m_oAreaMark.m_sName += oCTStrLiteral<char>("/");
-		m_oAreaMark.m_sName += owner->GetGoName();
-	}
-	m_oAreaMark.m_sName += oCTStrLiteral<char>(" [Entity]");
-	m_oAreaMark.m_pOwner = owner;
-	m_oAreaMark.m_pGameObject = owner;
+	// Settings no object owns name the mark by its kind alone.
+	if (oCGameObject* owner = e.GetEntitySettings().GetGoOwner())
+		m_oAreaMark.SetOwner(owner, owner->GetTvFolderName(), owner->GetGoName(), " [Entity]");
+	else
+		m_oAreaMark.SetOwner(nullptr, oCTString<char>(), oCTString<char>(), " [Entity]");
 	m_pNavigationContext = oNavigationOf(e);
 	if (m_pNavigationContext && !m_oAreaMark.HasUsableBox())
 	{
@@ -137,9 +132,7 @@ void oCEntityCpntDetourMarkArea::Link()
 
 void oCEntityCpntDetourMarkArea::Unlink()
 {
-	m_oAreaMark.m_sName.Clear();
-	m_oAreaMark.m_pOwner = nullptr;
-	m_oAreaMark.m_pGameObject = nullptr;
+	m_oAreaMark.ClearOwner();
 	m_oDynamicStateListener.Destroy();
 	oCEntity& e = GrabEntity();
 	e.m_oPositionSignal.Remove(this, &oCEntityCpntDetourMarkArea::_OnPosition);
@@ -220,12 +213,7 @@ void oCEntityCpntDetourMarkArea::DebugDraw(oCImRenderer const& renderer, oCDebug
 	oCEntityCpntDetourMarkAreaSettings const& s = GetSettingsAs<oCEntityCpntDetourMarkAreaSettings>();
 	if (!s.m_bDebugDrawFilled)
 		return;
-	oCImDrawOpt filled = info.m_oOptions;
-	filled.m_bWireframe = false;
-	filled.m_fLineWidth = 1.f;
-	filled.m_bAlphaBlend = true;
-	filled.m_oColor.m_fA = s.m_fDebugDrawAlpha;
-	m_oAreaMark.DebugDraw(renderer, filled);
+	m_oAreaMark.DebugDraw(renderer, oCDetourAreaMarkBase::FilledPassOptions(info.m_oOptions, s.m_fDebugDrawAlpha));
 }
 
 // --- off-mesh link settings --------------------------------------------------------------------
