@@ -7,6 +7,7 @@
 #include "Detour/Mesh/oDetourNavMeshByTiles.h"
 #include "Math/Geometry/oImRenderer.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Serialization/oValueTypeSerialize.h"
 

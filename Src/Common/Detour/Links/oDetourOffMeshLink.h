@@ -23,6 +23,7 @@
 #include "Detour/Flags/oDetourFlags.h"
 #include "Kernel/Containers/oList.h"
 #include "Kernel/Numbers/oColor.h"
+#include "Math/Geometry/oBox.h"
 #include "Math/Vectors/oVec.h"
 #include "Serialization/oSerializer.h"
 
