@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "Basis/oGameReport.h"
 #include "DetourTestSupport.h"
 #include "Detour/Marks/oDetourAreaMark.h"
 #include "Detour/Marks/oDetourAreaMarkGo.h"
@@ -369,4 +370,41 @@ TEST(DetourAreaMark, BasicObjectAndStateRoundTrip)
 	oCBasicDetourAreaMarkGoState loaded;
 	ASSERT_TRUE(oTestLoadObject(loaded, state, false));
 	EXPECT_TRUE(loaded.m_bInverted);
+}
+
+TEST_F(DetourMarks, LevelCheckOfMarksThatLeaveNoFlag)
+{
+	// Ground of flag 0 only: a mark that clears it, or one whose inverse
+	// does, would leave polygons no later change finds.
+	oCBox3 const all{oCVec3(0.f, -2.f, 0.f), oCVec3(19.2f, 2.f, 19.2f)};
+	oCDetourChangeAreaFlagsParams only0(1 | 0x40, 63); // bit 0x40: a full mask that acts at run time
+	only0.m_bInsideOnly = false;
+	World().ChangeAreaFlagsInBounds(all, only0);
+	ASSERT_EQ(FlagsAt(8.f, 8.f), 1u);
+	struct
+	{
+		char const* m_szWhy;
+		uint8_t m_uValue, m_uMask;
+		bool m_bWarned;
+	} const rows[] = {
+		{"its value clears the only flag", 0, 1, true},
+		{"its inverse clears the only flag", 1, 1, true},
+		{"a flag of its own stays either way", 2, 3, false},
+		{"a full mask acts in tile builds only", 0, 63, false},
+	};
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oCBasicDetourAreaMarkGo* mark = AddMark("Door", 8.f, 8.f, row.m_uValue, row.m_uMask);
+		Register();
+		oCGameReport report;
+		m_pLevel->GameCheck(oSGameCheck::PreStart, report);
+		bool warned = false;
+		for (oCGameReportEntry const* e : report.GetEntries())
+			warned = warned || oTestStr(e->GetText()) == "Area mark '/Door [GO]' leaves polygons with no flags: no later change finds them again.";
+		EXPECT_EQ(warned, row.m_bWarned);
+		EXPECT_EQ(mark->m_oCpt.LeavesPolygonsWithoutFlags(), row.m_bWarned);
+		m_oRun.RemoveLevel(*m_pLevel);
+		m_pLevel.reset();
+	}
 }

@@ -1,11 +1,14 @@
 #include "Detour/Marks/oDetourAreaMarkGo.h"
 
+#include "Basis/oGameReport.h"
+#include "Basis/oGameReportVocabulary.h"
 #include "Detour/Build/oDetourGameCommon.h"
 #include "Detour/Mesh/oDetourNavMeshByTiles.h"
 #include "Detour/oDetourWorld.h"
 #include "Engine/Objects/oGameObject.h"
 #include "Engine/Scene/oGameScene.h"
 #include "Game/Objects/oGameLibDefinitions.h"
+#include "Kernel/Strings/oFormat.h"
 #include "Math/Geometry/oImRenderer.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
@@ -290,6 +293,60 @@ void oCDetourAreaMarkGoCpt::_ForceUpdateFlagsInAreaBounds(bool)
 		ApplyAreaInvertedFlagsInBounds(c_uMarkMask, false);
 	else
 		ChangeAreaFlagsInBounds(m_oMark.m_oValue.GetFlags(), m_oMark.m_oMask.GetFlags(), false);
+}
+
+bool oCDetourAreaMarkGoCpt::LeavesPolygonsWithoutFlags() const
+{
+	oCDetourWorld const* world = GetDtWorld();
+	if (!world || !m_oMark.IsInList())
+		return false;
+	uint8_t const mask = m_oMark.m_oMask.GetFlags() & oCDetourFlagSet::c_uAllFlags;
+	uint8_t const value = m_oMark.m_oValue.GetFlags() & mask;
+	uint8_t const inverse = uint8_t(~m_oMark.m_oValue.GetFlags() & mask);
+	// A full-mask mark acts in tile builds only.
+	if (oDetourIsFullMaskAndAllFlagsNull(m_oMark.m_oMask.GetFlags(), m_oMark.m_oValue.GetFlags()))
+		return false;
+	unsigned refs[oCDetourNavMeshByTiles::c_uMaxChangedPolys];
+	for (oCDetourNavMeshByTiles const* mesh = world->GetNavMeshes().GetFirst(); mesh; mesh = mesh->GetNext())
+	{
+		if (!mesh->IsEnabled())
+			continue;
+		unsigned count = 0;
+		bool found = false;
+		if (m_bFollowGoRotate)
+		{
+			oCOBox3 box;
+			m_oMark.ComputeOBox(box);
+			found = mesh->FindPolyRefsInBounds(box, m_bInsideOnly, m_oMark.m_bInflate, refs, oCDetourNavMeshByTiles::c_uMaxChangedPolys, count);
+		}
+		else
+		{
+			oCBox3 box;
+			m_oMark.ComputeWorldBounds(box);
+			found = mesh->FindPolyRefsInBounds(box, m_bInsideOnly, m_oMark.m_bInflate, refs, oCDetourNavMeshByTiles::c_uMaxChangedPolys, count);
+		}
+		for (unsigned i = 0; found && i < count; ++i)
+		{
+			unsigned char flags = 0;
+			if (!mesh->FindFlagsFromPolyRef(refs[i], flags))
+				continue;
+			uint8_t const kept = uint8_t(flags & ~mask & oCDetourFlagSet::c_uAllFlags);
+			if ((kept | value) == 0 || (kept | inverse) == 0)
+				return true;
+		}
+	}
+	return false;
+}
+
+void oCDetourAreaMarkGoCpt::GameCheck(oSGameCheck::EType type, oCGameReport& report) const
+{
+	oCGoComponent::GameCheck(type, report);
+	if (type != oSGameCheck::PreStart || !LeavesPolygonsWithoutFlags())
+		return;
+	oCTString<char> text;
+	oStringBlindFormat(text, oCTStr<char>("Area mark '{}' leaves polygons with no flags: no later change finds them again."), m_oMark.m_sName);
+	oIGameAtom const* owner = GetOwnerGo();
+	report.AddEntry(oSGameReportLevel::Warn, text, 0, owner ? owner : this)->SetCategory(oGameReportCategories::LevelDesign);
 }
 
 void oCDetourAreaMarkGoCpt::DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const

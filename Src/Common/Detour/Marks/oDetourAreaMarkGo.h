@@ -47,7 +47,14 @@ public:
 	bool Serialize(oISerializer& s) override;
 	void OnGameRegister() override;
 	void OnGameUnregister() override;
+	// Pre-start: a mark whose value or inverse leaves a polygon of its box
+	// with no flag at all. Such a polygon passes no query filter, so no
+	// later change finds it again (the mark cannot open what it closed).
+	void GameCheck(oSGameCheck::EType type, oCGameReport& report) const override;
 	void DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const override;
+	// Whether applying (or inverting) would leave a built polygon of the box
+	// with no flag.
+	bool LeavesPolygonsWithoutFlags() const;
 
 	void SetFollowGoTransform(bool follow);
 	bool GetFollowGoTransform() const { return m_bFollowGoTransform; }
