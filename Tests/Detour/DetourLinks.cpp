@@ -10,6 +10,7 @@
 #include "DetourTestSupport.h"
 #include "Detour/Links/oDetourOffMeshLink.h"
 #include "Detour/Links/oDetourOffMeshLinkGo.h"
+#include "Detour/Marks/oDetourAreaMarkGo.h"
 #include "Detour/Mesh/oDetourMeshTile.h"
 #include "Detour/Mesh/oDetourNavMeshByTiles.h"
 #include "Detour/Objects/oDetourNavMeshGo.h"
@@ -292,6 +293,55 @@ TEST(DetourLinkObjects, StillOwnersLinkWorks)
 		tile.UnlinkTile(mesh);
 		run.RemoveLevel(level);
 		EXPECT_FALSE(gate->m_oCpt.GetLink().IsAddedToMesh()) << "out of the mesh with its level";
+	}
+	run.GrabScene().RemoveSceneContext(context);
+}
+
+// A level typed by hand: a basic mark (1.3, its component 1.9, the mark
+// record 4) and a basic link (1.0, its component 1.3, the link 1.6).
+TEST(DetourLinkObjects, TypedLevelReads)
+{
+	oCSceneRunner run;
+	oCDetourSceneContext context;
+	run.GrabScene().AddSceneContext(context);
+	{
+		oCGameLevel level;
+		ASSERT_TRUE(run.LoadLevel(level, TARN_TEST_DATA "/NavRun.level.ot"));
+		auto* gate = dynamic_cast<oCBasicDetourAreaMarkGo*>(level.FindGameObjectByName(oCTStrLiteral<char>("Gate")));
+		auto* jump = dynamic_cast<oCBasicDetourOffMeshLinkGo*>(level.FindGameObjectByName(oCTStrLiteral<char>("Jump")));
+		ASSERT_TRUE(gate && jump);
+		oCDetourAreaMarkGoCpt const& cpt = gate->m_oCpt;
+		EXPECT_TRUE(gate->m_bFollowRotation);
+		EXPECT_TRUE(cpt.GetFollowGoRotate()) << "set at registration";
+		EXPECT_EQ(cpt.GetMark().m_iPriority, 5);
+		EXPECT_EQ(cpt.GetMark().m_oValue.GetFlags(), 1u);
+		EXPECT_EQ(cpt.GetMark().m_oMask.GetFlags(), 3u);
+		EXPECT_FALSE(cpt.GetMark().m_bInflate);
+		EXPECT_EQ(cpt.GetLocalBounds().m_v3Max, oCVec3(2.f, 1.f, 3.f));
+		EXPECT_TRUE(cpt.m_bRebuildTilesOnChange);
+		EXPECT_FALSE(cpt.m_bDrawMark);
+		EXPECT_FALSE(cpt.m_bInsideOnly);
+		EXPECT_TRUE(cpt.m_bDrawInflatedArea);
+		EXPECT_EQ(oTestStr(cpt.GetMark().m_sName), "Doors/Gate [GO]");
+		EXPECT_EQ(context.GetWorld().GetAreaMarks().GetFirst(), &cpt.GetMark());
+		oCBox3 box;
+		cpt.GetMark().ComputeWorldBounds(box);
+		EXPECT_FLOAT_EQ(box.m_v3Min.m_fX, 6.f) << "turned with the object at (8, 0, 8)";
+
+		oCDetourOffMeshLink const& link = jump->m_oCpt.GetLink();
+		EXPECT_FALSE(jump->m_bOpenAtStart);
+		EXPECT_TRUE(jump->m_oCpt.m_bFollowOwner);
+		EXPECT_EQ(oTestStr(jump->m_oCpt.m_oNavMeshGo.GetTargetName()), "Nav");
+		EXPECT_FLOAT_EQ(link.m_fRadius, 0.75f) << "the stored radius survives the set-up";
+		EXPECT_TRUE(link.m_bUseRadius);
+		EXPECT_FALSE(link.m_bBidirectional);
+		EXPECT_EQ(link.m_oFlags.GetFlags(), 1u);
+		EXPECT_EQ(link.GetStartWorldPosition(), oCVec3(9.f, 0.3f, 9.f)) << "at the owner: no offset";
+		EXPECT_FALSE(link.IsAddedToMesh()) << "no mesh object of that name";
+		run.Start();
+		EXPECT_FALSE(link.IsOpen()) << "closed at start";
+		run.Stop();
+		run.RemoveLevel(level);
 	}
 	run.GrabScene().RemoveSceneContext(context);
 }

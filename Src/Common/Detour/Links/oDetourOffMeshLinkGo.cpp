@@ -52,21 +52,24 @@ bool oCDetourOffMeshLinkGoCpt::Serialize(oISerializer& s)
 	}
 	if (!s.SerializeOwnedPtr(m_pLink, nullptr))
 		return false;
-	if (!saving)
+	if (!saving && !m_pLink)
 	{
 		// A file without a link gets a fresh one: the component always has one.
-		if (!m_pLink)
-		{
-			m_pLink = oNew<oCDetourOffMeshLink>();
-			m_pLink->SetPositions(oCVec3(0.f), oCVec3(2.f, 0.f, 0.f));
-		}
-		// The set-up copies these into the link: the stored values, not
-		// the defaults, must survive it.
-		m_fRadius = m_pLink->m_fRadius;
-		m_bUseRadius = m_pLink->m_bUseRadius;
-		m_bBidirectional = m_pLink->m_bBidirectional;
+		m_pLink = oNew<oCDetourOffMeshLink>();
+		m_pLink->SetPositions(oCVec3(0.f), oCVec3(2.f, 0.f, 0.f));
 	}
 	return m < 1 || (s.Serialize(m_bReserved, nullptr) && s.Serialize(m_bFollowOwner, nullptr));
+}
+
+void oCDetourOffMeshLinkGoCpt::OnPostLoad(oISerializerPostLoad& postLoad)
+{
+	oCGoComponent::OnPostLoad(postLoad);
+	// The set-up copies these into the link: the stored values, not the
+	// defaults, must survive it. The link may be read after the component,
+	// so they are taken once the whole file is in.
+	m_fRadius = m_pLink->m_fRadius;
+	m_bUseRadius = m_pLink->m_bUseRadius;
+	m_bBidirectional = m_pLink->m_bBidirectional;
 }
 
 void oCDetourOffMeshLinkGoCpt::OnGameRegister()

@@ -37,6 +37,8 @@ public:
 	// Reading replaces the owned link by the stored one, whose radius,
 	// use-radius and bidirectional switches the component then keeps.
 	bool Serialize(oISerializer& s) override;
+	bool GetHasPostLoad() const override { return true; }
+	void OnPostLoad(oISerializerPostLoad& postLoad) override;
 	void OnGameRegister() override;
 	void OnPostGameRegister() override;
 	void OnGameUnregister() override;
