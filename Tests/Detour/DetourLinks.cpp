@@ -56,6 +56,19 @@ namespace
 
 	// The voxelised surface lies up to 0.4 m above the plane, and Detour
 	// keeps a connection whose start is within the walkable climb of it.
+	// The world's builder over the same ground.
+	class oSLinkGroundBuilder : public oIDetourMeshTileTriangleBuilder
+	{
+	public:
+		explicit oSLinkGroundBuilder(oSLinkGround const& ground) : m_oGround(ground) {}
+		void Build(oCParamInDetourTriangleBuilder&, oCParamOutDetourTriangleBuilder& out) override
+		{
+			out.AddMesh(*m_oGround.m_pGround, oCDetourFlagSet::c_uAllFlags, false);
+			out.AddMesh(*m_oGround.m_pIsland, m_oGround.m_m4Island, oCDetourFlagSet::c_uAllFlags, false, false);
+		}
+		oSLinkGround const& m_oGround;
+	};
+
 	oCVec3 const c_v3LinkStart(9.f, 0.3f, 9.f), c_v3LinkEnd(16.f, 0.3f, 16.f);
 	oCVec3 const c_v3From(2.f, 0.f, 2.f);
 
@@ -134,6 +147,29 @@ TEST_F(DetourLinks, ClosingAndOpeningWithoutRebuild)
 	m_oLink.RemoveFromMesh();
 	EXPECT_FALSE(m_oLink.IsAddedToMesh());
 	EXPECT_EQ(m_oLink.ApplyFlagsToTiles(), 0u) << "a free link touches no tile";
+}
+
+TEST_F(DetourLinks, ALinkClosedDuringARebuildStaysClosed)
+{
+	// The rebuild copies the links when it starts; a link closed before the
+	// swap writes its state on the swapped-in tile.
+	oCDetourWorld world;
+	oSLinkGroundBuilder builder(m_oGround);
+	world.SetTriangleBuilder(&builder);
+	world.RegisterNavMesh(m_oMesh);
+	ASSERT_TRUE(m_oLink.AddToMesh(m_oMesh));
+	m_oGround.BuildInto(m_oMesh, m_oTile);
+	world.InvalidateTilesWithinBounds(oCVec3(1.f), oCVec3(2.f));
+	world.RebuildInvalidatedTiles(false);
+	m_oLink.SetOpen(false);
+	m_oLink.ApplyFlagsToTiles();
+	world.ReinsertIfTaskSetFinish();
+	EXPECT_EQ(ConnectionFlags(), 0u);
+	EXPECT_FALSE(PathToIsland());
+	m_oRequest.Terminate();
+	m_oTile.RemoveFromNavMesh(m_oMesh);
+	m_oTile.UnlinkTile(m_oMesh);
+	world.UnregisterNavMesh(m_oMesh);
 }
 
 TEST_F(DetourLinks, OnlyConnectionsAtTheLinksEndsAreWritten)

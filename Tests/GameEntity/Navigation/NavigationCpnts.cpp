@@ -15,6 +15,7 @@
 #include "Detour/oDetourWorld.h"
 #include "GameEntity/Navigation/oEntityCpntDetourNavigation.h"
 #include "Logic/LogicTestTypes.h"
+#include "Math/GeometryRecorder.h"
 #include "Spatial/oTriangleMesh.h"
 #include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
@@ -264,6 +265,19 @@ TEST(NavigationCpnts, LinksPerMeshRadius)
 	oTestCpnt(e, "R")->Publish(oCEntityValueUnion(1.2f));
 	EXPECT_EQ(radii(), "0.3 0.6 1.2 ") << "made again for three meshes";
 	EXPECT_EQ(world.m_apMeshes[0]->GetOffMeshLinks().GetLength(), 1u) << "the old links left their meshes";
+	{
+		// Drawn with "Path finders": each link against the mesh it is in
+		// (green), never against another (purple).
+		auto* const before = oCDebugDrawInfo::ms_pfIsFlagActive;
+		oCDebugDrawInfo::ms_pfIsFlagActive = [](int id) { return id == oCEntityCpntDetourOffmeshLink::c_iDebugDrawFlagId; };
+		CGeometryRecorder recorder;
+		cpnt->DebugDraw(recorder, oCDebugDrawInfo());
+		oCDebugDrawInfo::ms_pfIsFlagActive = before;
+		auto const arcs = recorder.Named("Semicircle");
+		ASSERT_EQ(arcs.size(), 3u);
+		for (auto const& arc : arcs)
+			EXPECT_TRUE(arc.m_oOptions.m_oColor == oCColor(0.f, 1.f, 0.f));
+	}
 	oTestCpnt(e, "Start")->Publish(oCEntityValueUnion(oCVec3(3.f, 0.f, 4.f)));
 	ASSERT_EQ(cpnt->GetLinks().GetLength(), 3u);
 	for (oCDetourOffMeshLink const* link : cpnt->GetLinks())
@@ -279,4 +293,26 @@ TEST(NavigationCpnts, LinksPerMeshRadius)
 		EXPECT_TRUE(mesh->GetOffMeshLinks().IsEmpty());
 	oTestCpnt(e, "R")->Publish(oCEntityValueUnion(0.5f));
 	EXPECT_TRUE(cpnt->GetLinks().IsEmpty()) << "inactive, a change makes nothing";
+}
+
+TEST(NavigationCpnts, FullMaskMarkChangesNothingEitherWay)
+{
+	// Value 0 under the full mask acts in tile builds only; its inverse,
+	// taken within the six flags, is the same kind of change.
+	oSNavEntityWorld world({0.3f});
+	world.BuildTile();
+	oSTestTemplate t;
+	t.Add("State");
+	auto& s = oAddLogicEntry<oCEntityCpntDetourMarkAreaSettings>(t, "Hole");
+	s.m_oLocalBounds = oCBox3{oCVec3(-11.f, -2.f, -11.f), oCVec3(11.f, 2.f, 11.f)};
+	s.m_oFlagsMask.SetFlags(63);
+	s.m_oDynamicFlagsMask.SetFlags(63);
+	s.m_oDynamicState.SetCpntAndSignal("State", c_iLogicBool);
+	oCEntity& e = world.m_oWorld.Spawn(t.Register());
+	e.SetPosition(oCVec3(9.6f, 0.f, 9.6f));
+	oIEntityCpnt::SafeActivate(oLogicCpnt(e, "Hole"));
+	EXPECT_EQ(world.FlagsAt(9.f, 9.f), 63u);
+	oTestCpnt(e, "State")->Publish(oCEntityValueUnion(true));
+	world.m_oWorld.Frame(1.f / 60.f);
+	EXPECT_EQ(world.FlagsAt(9.f, 9.f), 63u) << "not 63 written with bits 6 and 7";
 }
