@@ -16,15 +16,16 @@
 namespace
 {
 	// One 19.2 m tile: a 12 x 12 m ground whose square (4..8, 4..8) carries
-	// flag 2 only, and a 3 x 3 m island at (15..18, 15..18) out of reach.
+	// flag 2 only, and a 6 x 6 m island at (13..19, 13..19) out of reach
+	// (big enough to outlive the smallest-region filter).
 	class DetourRequests : public ::testing::Test
 	{
 	public:
 		void SetUp() override
 		{
 			m_pGround = oTestPlane(12.f);
-			m_pIsland = oTestPlane(3.f);
-			m_m4Island.SetTranslation(oCVec3(15.f, 0.f, 15.f));
+			m_pIsland = oTestPlane(6.f);
+			m_m4Island.SetTranslation(oCVec3(13.f, 0.f, 13.f));
 			m_oMesh.GrabConfig().SetTileSize(64);
 			m_oMesh.SetLocalBounds(oCBox3{oCVec3(0.f, -1.f, 0.f), oCVec3(19.f, 1.f, 19.f)});
 			ASSERT_TRUE(m_oMesh.BuildGrid());
@@ -63,6 +64,9 @@ namespace
 
 TEST_F(DetourRequests, FindPath)
 {
+	unsigned islandRef = 0;
+	ASSERT_TRUE(m_oMesh.FindPolyRefFromPosition(oCVec3(16.5f, 0.f, 16.5f), oCVec3(0.5f, 1.f, 0.5f), islandRef, nullptr));
+	ASSERT_NE(islandRef, 0u) << "the island is in the mesh: unreachable, not missing";
 	struct
 	{
 		char const* m_pReason;
