@@ -9,5 +9,6 @@ target_sources(TestCinematicGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CineScreenFrames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CineSceneBlocs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CinePadVibration.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CineCameraTrace.cpp
   ${TARN_ROOT}/Tests/Engine/EngineTestSupport.cpp
 )

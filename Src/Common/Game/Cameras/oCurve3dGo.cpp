@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Math/Geometry/oBox.h"
 #include "Reflection/oMetaClass.h"
 #include "Serialization/oValueTypeSerialize.h"
 
@@ -40,6 +41,12 @@ void oCCurve3dGo::SetInitialRot(oCQuaternion const& rot)
 	oCPosRotGo::SetInitialRot(rot);
 	m_oControlLine.Rotate(m_v3InitialPos, turn);
 	m_oCurveLine.Rotate(m_v3InitialPos, turn);
+}
+
+void oCCurve3dGo::GetWorldOBox(oCOBox3& box) const
+{
+	m_oCurveLine.ComputeBoundingBox(box.m_b3Box);
+	box.m_m4Transform = oCMatrix4::Identity;
 }
 
 void oCCurve3dGo::_ControlLineModified(oCLine3d const& line)

@@ -31,6 +31,8 @@ public:
 	void SetInitialPos(oCVec3 const& pos) override;
 	// Both lines turn about the new position by conj(old) ⊗ new.
 	void SetInitialRot(oCQuaternion const& rot) override;
+	// The box of the sampled curve, in world coordinates.
+	void GetWorldOBox(oCOBox3& box) const override;
 
 	oCVec3 LerpPositionOnCurve(float t) const { return m_oCurveLine.LerpPositionOnLine(t); }
 	oCVec3 LerpAtOnCurve(float t) const { return m_oCurveLine.LerpAtOnLine(t); }
