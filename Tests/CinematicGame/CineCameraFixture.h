@@ -84,6 +84,8 @@ protected:
 		}
 		if (m_oRun.GrabScene().IsStarted())
 			m_oRun.Stop();
+		// Camera objects of the level hold the context until they leave.
+		m_oRun.RemoveLevel(m_oLevel);
 		m_oRun.GrabScene().RemoveSceneContext(m_oContext);
 	}
 	template <class T>

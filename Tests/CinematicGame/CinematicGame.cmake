@@ -10,5 +10,6 @@ target_sources(TestCinematicGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CineSceneBlocs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CinePadVibration.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CineCameraTrace.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CineCameraBlocs.cpp
   ${TARN_ROOT}/Tests/Engine/EngineTestSupport.cpp
 )
