@@ -17,6 +17,7 @@
 #include "Game/Lights/oLightGo.h"
 #include "Kernel/Numbers/oRandom.h"
 #include "Kernel/Platform/oPlatform.h"
+#include "Support/TestReflection.h"
 #include "Support/TestResourceRoot.h"
 #include "Support/TestSerialization.h"
 
@@ -599,4 +600,81 @@ TEST_F(CineCameras, ShakeBlockDrawsThroughTheRandHook)
 	EXPECT_TRUE(m_oContext.GrabRootModifier().HasModifier(shake.m_oShake.GrabModifier())) << "still fading out";
 	Over(2.1f, 0.1f);
 	EXPECT_FALSE(m_oContext.GrabRootModifier().HasModifier(shake.m_oShake.GrabModifier()));
+}
+
+// --- registrations, modifiers and the curve object ----------------------------------------------
+
+TEST(CineCameraClasses, RegisteredWithTheirIdsAndVersions)
+{
+	for (oSTestClassRegistration const& row : {
+			 oSTestClassRegistration{"oCCamRootCineBloc", 182098394, "oIDurationCineBloc", 1, 0, false},
+			 oSTestClassRegistration{"oCCameraActiveLightCineBloc", 141391080, "oIDurationCineBloc", 1, 0, false},
+			 oSTestClassRegistration{"oCCamAnimPointsCineBloc", 133883579, "oIDurationCineBloc", 1, 15, false},
+			 oSTestClassRegistration{"oCFogCameraModifier", 201973452, "oCCameraModifier", 1, 0, false},
+			 oSTestClassRegistration{"oCCineBlocCamAnim", 20908179, "oICineBloc", 1, 14, false},
+			 oSTestClassRegistration{"oCCineBlocCamFov", 293632184, "oIDurationCineBloc", 1, 2, false},
+			 oSTestClassRegistration{"oCCineBlocCamNoise", 110888494, "oICineBloc", 1, 0, false},
+			 oSTestClassRegistration{"oCCineBlocCamShake", 277917759, "oICineBloc", 1, 2, false},
+			 oSTestClassRegistration{"oCCurve3dGo", 286041038, "oCPosRotGo", 1, 0, false},
+		 })
+		oExpectClassRegistration(row);
+	EXPECT_EQ(oTestStr(oCTRegisterClass<oCCamAnimPointsCineBloc>::MetaClass()->GetLabel()), "Camera point animation");
+	EXPECT_EQ(oTestStr(oCTRegisterClass<oCCameraActiveLightCineBloc>::MetaClass()->GetLabel()), "Force light activation");
+	EXPECT_EQ(oCTRegisterClass<oCNearFarCameraModifier>::MetaClass()->GetId(), 173020085u);
+}
+
+TEST(CineCameraModifiers, FogAndNearFarBlendByTheirWeight)
+{
+	oCCamera camera = oCamBase();
+	camera.SetFog(true, 100.f, 200.f);
+	camera.SetFogColor(oCColor(0.f, 0.f, 0.f, 1.f));
+	oCFogCameraModifier fog;
+	fog.m_oFogRange = oCFloatInterval(20.f, 60.f);
+	fog.Apply(oCamAt(0.f), camera, 0.5f);
+	EXPECT_TRUE(camera.IsFogEnabled());
+	EXPECT_FLOAT_EQ(camera.GetFogStart(), 60.f);
+	EXPECT_FLOAT_EQ(camera.GetFogEnd(), 130.f);
+	EXPECT_FLOAT_EQ(camera.GetFogColor().m_fR, 0.5f);
+	fog.m_bEnabled = false;
+	fog.Apply(oCamAt(0.f), camera, 0.1f);
+	EXPECT_FALSE(camera.IsFogEnabled()) << "switched off at any weight";
+	EXPECT_FLOAT_EQ(camera.GetFogStart(), 60.f) << "the range stays";
+
+	oCNearFarCameraModifier nearFar;
+	nearFar.m_oNearFar = oCFloatInterval(2.5f, 100.f);
+	nearFar.Apply(oCamAt(0.f), camera, 0.5f);
+	EXPECT_FLOAT_EQ(camera.GetNear(), 1.5f); // (0.5 + 2.5) / 2
+	EXPECT_FLOAT_EQ(camera.GetFar(), 200.f); // (300 + 100) / 2
+}
+
+TEST(CineCameraCurve, SamplesFollowTheControlLineAndTheObjectsMoves)
+{
+	oCCurve3dGo curve;
+	oCLine3d const& line = curve.GetCurveLine();
+	ASSERT_EQ(line.GetPointsCount(), 10u) << "ten samples on the one default segment";
+	oCamExpectNear(line.GetPoint(0), oCVec3(1.f, 0.f, 0.f));
+	oCamExpectNear(line.GetPoint(9), oCVec3(-1.f, 0.f, 0.f));
+	for (oCVec3 const& p : line.GetPoints())
+		EXPECT_NEAR(p.m_fY * p.m_fY + p.m_fZ * p.m_fZ, 0.f, 1e-10f) << "ends leaning along the line keep it straight";
+	oCamExpectNear(curve.LerpPositionOnCurve(0.5f), oCVec3(0.f, 0.f, 0.f));
+
+	curve.SetInitialPos(oCVec3(0.f, 2.f, 0.f));
+	oCamExpectNear(curve.GetControlLine().GetPoint(0), oCVec3(1.f, 2.f, 0.f));
+	oCamExpectNear(line.GetPoint(9), oCVec3(-1.f, 2.f, 0.f));
+	oCQuaternion quarter;
+	quarter.SetFromAxisAngle(oCVec3(0.f, 1.f, 0.f), 3.14159265f * 0.5f);
+	curve.SetInitialRot(quarter);
+	oCamExpectNear(curve.GetControlLine().GetPoint(0), oCVec3(0.f, 2.f, -1.f), 1e-4f);
+
+	oCLine3d one;
+	one.AddPoint(oCVec3(3.f, 4.f, 5.f));
+	curve._ControlLineModified(one);
+	ASSERT_EQ(line.GetPointsCount(), 1u);
+	oCamExpectNear(line.GetPoint(0), oCVec3(3.f, 4.f, 5.f));
+
+	// Stored and read back as it is: the samples are not rebuilt.
+	oCCurve3dGo back;
+	ASSERT_TRUE(oTestLoadObject(back, oTestSaveObject(curve, false), false));
+	ASSERT_EQ(back.GetCurveLine().GetPointsCount(), 1u);
+	oCamExpectNear(back.GetCurveLine().GetPoint(0), oCVec3(3.f, 4.f, 5.f));
 }
