@@ -17,6 +17,7 @@
 #include "Game/Lights/oLightGo.h"
 #include "Kernel/Numbers/oRandom.h"
 #include "Kernel/Platform/oPlatform.h"
+#include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestResourceRoot.h"
 #include "Support/TestSerialization.h"

@@ -29,6 +29,14 @@ namespace
 	float oClampEased(float e) { return e > 0.f ? (e < 1.f ? e : 1.f) : 0.f; }
 	bool oFinite(oCVec3 const& v) { return std::isfinite(v.m_fX) && std::isfinite(v.m_fY) && std::isfinite(v.m_fZ); }
 
+	// A stored value the block cannot play: reported, the block left inert.
+	void oRefuse(oISerializer& s, char const* what, int value, bool& invalid)
+	{
+		oCTStr<char> const source = s.GetDebugDataSourceName();
+		oReportError("Cinematic", "%.*s: camera point animation %s (%d): the block is left out", int(source.GetLength()), source.GetPtr(), what, value);
+		invalid = true;
+	}
+
 	// An easing stored as an int: one out of range is kept out and reported.
 	bool oReadEase(oISerializer& s, oSEase::EType& ease, bool& invalid, char const* what)
 	{
@@ -38,11 +46,7 @@ namespace
 		if (!s.IsSaving())
 		{
 			if (value < 0 || value >= int(oSEase::Count))
-			{
-				oCTStr<char> const source = s.GetDebugDataSourceName();
-				oReportError("Cinematic", "%.*s: camera point animation %s %d out of range: the block is left out", int(source.GetLength()), source.GetPtr(), what, value);
-				invalid = true;
-			}
+				oRefuse(s, what, value, invalid);
 			else
 				ease = oSEase::EType(value);
 		}
@@ -102,7 +106,7 @@ bool oCCamAnimPointsCineBloc::Serialize(oISerializer& s)
 		return false;
 	if (from(8))
 	{
-		if (!oReadEase(s, m_eEase, invalid, "ease"))
+		if (!oReadEase(s, m_eEase, invalid, "ease out of range"))
 			return false;
 	}
 	else
@@ -137,18 +141,14 @@ bool oCCamAnimPointsCineBloc::Serialize(oISerializer& s)
 		if (!s.IsSaving())
 		{
 			if (shot < 0 || shot >= int(oSCamAnimShot::Count))
-			{
-				oCTStr<char> const source = s.GetDebugDataSourceName();
-				oReportError("Cinematic", "%.*s: camera point animation shot %d out of range: the block is left out", int(source.GetLength()), source.GetPtr(), shot);
-				invalid = true;
-			}
+				oRefuse(s, "shot out of range", shot, invalid);
 			else
 				m_eShot = oSCamAnimShot::EType(shot);
 		}
 	}
 	else if (!s.IsSaving())
 		m_fEndFov = m_fStartFov;
-	if (from(10) && (!oReadEase(s, m_eFadeInEase, invalid, "fade-in ease") || !oReadEase(s, m_eFadeOutEase, invalid, "fade-out ease") ||
+	if (from(10) && (!oReadEase(s, m_eFadeInEase, invalid, "fade-in ease out of range") || !oReadEase(s, m_eFadeOutEase, invalid, "fade-out ease out of range") ||
 						!s.Serialize(m_bFadeInFromGameCamera, nullptr)))
 		return false;
 	if (from(12) && (!s.Serialize(m_bForceExtentValues, nullptr) || !oSTSerialize<oCVec2>::Serialize(s, m_v2Extent, nullptr)))
@@ -167,11 +167,7 @@ bool oCCamAnimPointsCineBloc::Serialize(oISerializer& s)
 	if (s.IsSaving())
 		return true;
 	if (!std::isfinite(m_fStartFov) || !std::isfinite(m_fEndFov))
-	{
-		oCTStr<char> const source = s.GetDebugDataSourceName();
-		oReportError("Cinematic", "%.*s: camera point animation field of view is not a number: the block is left out", int(source.GetLength()), source.GetPtr());
-		invalid = true;
-	}
+		oRefuse(s, "field of view that is not a number", 0, invalid);
 	m_bInvalid = invalid;
 	return true;
 }

@@ -2,6 +2,7 @@
 
 #include "Cinematic/oCinematic.h"
 #include "CinematicGame/Camera/oCamRootCineBlocs.h"
+#include "Engine/Objects/oGameObject.h"
 #include "Engine/Pointers/oGoPtrMetaClass.h"
 #include "Game/Cameras/oCameraSceneContext.h"
 #include "Reflection/oIcons.h"
