@@ -679,3 +679,22 @@ TEST(CineCameraCurve, SamplesFollowTheControlLineAndTheObjectsMoves)
 	ASSERT_EQ(back.GetCurveLine().GetPointsCount(), 1u);
 	oCamExpectNear(back.GetCurveLine().GetPoint(0), oCVec3(3.f, 4.f, 5.f));
 }
+
+TEST(CineCameraPointsStored, TheOldClassNameReadsAsThePointBlock)
+{
+	oCCamAnimPointsCineBloc fresh;
+	std::string text = oTestSaveObject(fresh, false);
+	text.replace(text.find("oCCamAnimPointsCineBloc[133883579](1.15)"), 40, "oCCineBlocCamAnimPoints[133883579](1.1)");
+	std::vector<std::string> body = oBody(text);
+	body.resize(5); // the block part and the duration
+	for (char const* line : {"f|(null)=1", "f|(null)=2", "f|(null)=3", "f|(null)=0", "f|(null)=1", "f|(null)=0", "f|(null)=4", "f|(null)=5",
+			 "f|(null)=6", "f|(null)=0", "f|(null)=0", "f|(null)=1", "b|(null)=1", "f|(null)=60", "f|(null)=0", "f|(null)=0"})
+		body.push_back(line);
+	oCCamAnimPointsCineBloc back;
+	ASSERT_TRUE(oTestLoadObject(back, oWithBody(text, body), false)) << oWithBody(text, body);
+	oCamExpectNear(back.m_v3StartTarget, oCVec3(0.f, 1.f, 0.f));
+	oCamExpectNear(back.m_v3EndEye, oCVec3(4.f, 5.f, 6.f));
+	EXPECT_EQ(back.m_eEase, oSEase::InOutSine);
+	EXPECT_FLOAT_EQ(back.m_fEndFov, 60.f);
+	EXPECT_FALSE(back.IsInvalid());
+}

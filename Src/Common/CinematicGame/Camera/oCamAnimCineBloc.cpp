@@ -314,6 +314,12 @@ void oCCineBlocCamAnim::UiSetAnimRef(oCResourceRef const& ref)
 	LoadData();
 }
 
+void oCCineBlocCamAnim::UiSetCamera(oCTStr<char> const& cameraName)
+{
+	m_oCamera.SetTargetName(cameraName);
+	LoadData();
+}
+
 void oCCineBlocCamAnim::_SmoothKeys(bool rotation, bool position)
 {
 	unsigned const count = m_oTrack.GetKeyCount();

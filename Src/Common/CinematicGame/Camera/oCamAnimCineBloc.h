@@ -75,6 +75,7 @@ public:
 
 	// Editor.
 	void UiSetAnimRef(oCResourceRef const& ref);
+	void UiSetCamera(oCTStr<char> const& cameraName);
 	void SmoothAll() { _SmoothKeys(true, true); }
 	void SmoothMove() { _SmoothKeys(false, true); }
 	void SmoothRotation() { _SmoothKeys(true, false); }

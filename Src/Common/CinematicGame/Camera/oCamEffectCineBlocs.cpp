@@ -115,10 +115,19 @@ void oCCineBlocCamNoise::StaticConstructor(oCMetaClass& meta)
 	meta.SetLabel("Camera noise");
 	meta.SetVersion(oCVersion(1, 0));
 	meta.SetIcon(c_szNoiseIcon);
-	oREGISTER_ATTRIBUTE(meta, oCCineBlocCamNoise, m_fEaseInOut, 110888545)
-	->SetUnit(oCUnit::S);
+	oREGISTER_PROPERTY(meta, oCCineBlocCamNoise, UiGetMoveAmount, UiSetMoveAmount, 110888546)
+	->SetLabel(oCTStrLiteral<char>("Move magnitude"));
+	oREGISTER_PROPERTY(meta, oCCineBlocCamNoise, UiGetMoveFrequency, UiSetMoveFrequency, 110888547)
+	->SetLabel(oCTStrLiteral<char>("Move frequency"));
+	oREGISTER_PROPERTY(meta, oCCineBlocCamNoise, UiGetRollAmount, UiSetRollAmount, 110888548)
+	->SetLabel(oCTStrLiteral<char>("Roll magnitude"));
+	oREGISTER_PROPERTY(meta, oCCineBlocCamNoise, UiGetRollFrequency, UiSetRollFrequency, 110888549)
+	->SetLabel(oCTStrLiteral<char>("Roll frequency"));
+	oIMetaAttribute* ease = oREGISTER_ATTRIBUTE(meta, oCCineBlocCamNoise, m_fEaseInOut, 110888545);
+	ease->SetLabel(oCTStrLiteral<char>("Ease time"));
+	ease->SetUnit(oCUnit::S);
 	oREGISTER_ATTRIBUTE(meta, oCCineBlocCamNoise, m_fMaxIntensity, 110895920)
-	->SetUnit(oCUnit::Ratio);
+	->SetUnit(oCUnit::Percent);
 }
 oREGISTER_CLASS(oCCineBlocCamNoise)
 

@@ -76,6 +76,15 @@ public:
 	// over the last; an ease time above half the span ramps up to t = E and
 	// only then down.
 	float GetIntensityAt(float t) const;
+	// The editor's view of the modifier's four vectors.
+	oCVec3 UiGetMoveAmount() const { return m_oCamModifier.m_v3PosAmplitude; }
+	void UiSetMoveAmount(oCVec3 const& v) { m_oCamModifier.m_v3PosAmplitude = v; }
+	oCVec3 UiGetMoveFrequency() const { return m_oCamModifier.m_v3PosFrequency; }
+	void UiSetMoveFrequency(oCVec3 const& v) { m_oCamModifier.m_v3PosFrequency = v; }
+	oCVec3 UiGetRollAmount() const { return m_oCamModifier.m_v3RotAmplitude; }
+	void UiSetRollAmount(oCVec3 const& v) { m_oCamModifier.m_v3RotAmplitude = v; }
+	oCVec3 UiGetRollFrequency() const { return m_oCamModifier.m_v3RotFrequency; }
+	void UiSetRollFrequency(oCVec3 const& v) { m_oCamModifier.m_v3RotFrequency = v; }
 
 	float m_fDuration = 5.f; // [Limit: >= 0] [Units: s]
 	oCNoiseCameraModifier m_oCamModifier;
