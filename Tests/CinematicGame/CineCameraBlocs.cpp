@@ -698,3 +698,26 @@ TEST(CineCameraPointsStored, TheOldClassNameReadsAsThePointBlock)
 	EXPECT_FLOAT_EQ(back.m_fEndFov, 60.f);
 	EXPECT_FALSE(back.IsInvalid());
 }
+
+// A level unloaded while its camera blocks run: none of them stays in the
+// camera context's tree (a field of view, a noise or a track camera left
+// applied for good).
+TEST_F(CineCameras, BlocksUnloadedWhileEnteredLeaveTheTree)
+{
+	Enter();
+	oCCineBlocCamFov& fov = Add<oCCineBlocCamFov>(0.f, 2.f);
+	oCCineBlocCamNoise& noise = Add<oCCineBlocCamNoise>(0.f, 2.f);
+	oCCineBlocCamAnim& track = Add<oCCineBlocCamAnim>();
+	oCCineBlocCamShake& shake = Add<oCCineBlocCamShake>(0.f, 2.f);
+	for (oICineBloc* bloc : std::initializer_list<oICineBloc*>{&fov, &noise, &track, &shake})
+		bloc->_Entering(oCamAt(0.f));
+	EXPECT_EQ(m_oContext.GrabRootModifier().GetModifiers().GetLength(), 5u) << "field of view, noise, the track's two, shake";
+	for (oICineBloc* bloc : std::initializer_list<oICineBloc*>{&fov, &noise, &track, &shake})
+		bloc->_UnloadData();
+	Over(1.f, 0.2f); // the shake's 0.1 s fade-out
+	EXPECT_TRUE(m_oContext.GrabRootModifier().GetModifiers().IsEmpty());
+	EXPECT_FLOAT_EQ(Over(1.f).GetHeightFovInDegree(), 60.f);
+	for (oICineBloc* bloc : std::initializer_list<oICineBloc*>{&fov, &noise, &track, &shake})
+		bloc->_Exiting(oCamAt(2.f));
+	EXPECT_TRUE(m_oContext.GrabRootModifier().GetModifiers().IsEmpty());
+}

@@ -235,6 +235,25 @@ void oCCineBlocCamAnim::LoadData()
 	m_oRefGo._TryToResolve(oSGoPtrResolvingChangeReason::OwnerRegistration);
 }
 
+void oCCineBlocCamAnim::UnloadData()
+{
+	_Detach();
+	m_pHost = nullptr;
+	m_oCamera.Unresolve();
+	m_oRefGo.Unresolve();
+	oICineBloc::UnloadData();
+}
+
+void oCCineBlocCamAnim::_Detach()
+{
+	if (m_bAttached && m_pHost)
+	{
+		m_pHost->RemoveModifier(m_oPositionModifier);
+		m_pHost->RemoveModifier(m_oNearFarModifier);
+	}
+	m_bAttached = false;
+}
+
 void oCCineBlocCamAnim::Entering(oSTime const& time)
 {
 	oICineBloc::Entering(time);
@@ -255,12 +274,7 @@ void oCCineBlocCamAnim::Entering(oSTime const& time)
 
 void oCCineBlocCamAnim::Exiting(oSTime const& time)
 {
-	if (m_bAttached && m_pHost)
-	{
-		m_pHost->RemoveModifier(m_oPositionModifier);
-		m_pHost->RemoveModifier(m_oNearFarModifier);
-	}
-	m_bAttached = false;
+	_Detach();
 	oICineBloc::Exiting(time);
 }
 

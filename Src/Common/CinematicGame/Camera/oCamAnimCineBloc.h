@@ -60,6 +60,8 @@ public:
 	// Adds the offset to every key of the own track.
 	void OffsetBloc3dPosition(oCVec3 const& offset) override;
 	void LoadData() override;
+	// Leaves the host when unloaded while entered, and forgets it.
+	void UnloadData() override;
 	void Entering(oSTime const& time) override;
 	void Exiting(oSTime const& time) override;
 	void Update(oSTime const& time) override;
@@ -108,6 +110,7 @@ public:
 	bool m_bLoop = true;
 
 private:
+	void _Detach();
 	void _SmoothKeys(bool rotation, bool position);
 	void _SetPointFromView(unsigned index);
 	bool _IsTrackIndex(int index) const;

@@ -86,6 +86,13 @@ void oCCineBlocCamFov::LoadData()
 	m_pContext = oCineCameraContextOf(*this);
 }
 
+void oCCineBlocCamFov::UnloadData()
+{
+	// A level unloaded mid-block must not leave the view at its field of view.
+	oDetach(m_pContext, m_oModifier, m_bAttached);
+	oIDurationCineBloc::UnloadData();
+}
+
 void oCCineBlocCamFov::Entering(oSTime const& time)
 {
 	oIDurationCineBloc::Entering(time);
@@ -191,6 +198,12 @@ void oCCineBlocCamNoise::LoadData()
 	m_pContext = oCineCameraContextOf(*this);
 }
 
+void oCCineBlocCamNoise::UnloadData()
+{
+	oDetach(m_pContext, m_oCamModifier, m_bAttached);
+	oICineBloc::UnloadData();
+}
+
 void oCCineBlocCamNoise::Entering(oSTime const& time)
 {
 	oICineBloc::Entering(time);
@@ -252,6 +265,13 @@ void oCCineBlocCamShake::LoadData()
 		m_pContext = oCineCameraContextOf(*this);
 	if (m_pContext)
 		m_oShake.Init(*m_pContext);
+}
+
+void oCCineBlocCamShake::UnloadData()
+{
+	if (IsEntered() && m_oShake.GetContext())
+		m_oShake.Stop();
+	oICineBloc::UnloadData();
 }
 
 void oCCineBlocCamShake::Entering(oSTime const& time)

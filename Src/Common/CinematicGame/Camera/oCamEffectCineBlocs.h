@@ -37,6 +37,8 @@ public:
 	// 17 points of the curve over the span.
 	void GetUiPoints(oCTVector<oCVec2>& points) const override;
 	void LoadData() override;
+	// Leaves the context's root when unloaded while entered.
+	void UnloadData() override;
 	void Entering(oSTime const& time) override;
 	void Exiting(oSTime const& time) override;
 	void Update(oSTime const& time) override;
@@ -68,6 +70,7 @@ public:
 	float GetDuration() const override { return m_fDuration; }
 	void GetUiPoints(oCTVector<oCVec2>& points) const override;
 	void LoadData() override;
+	void UnloadData() override;
 	void Entering(oSTime const& time) override;
 	void Exiting(oSTime const& time) override;
 	void Update(oSTime const& time) override;
@@ -111,6 +114,8 @@ public:
 	float GetDuration() const override { return m_fDuration; }
 	void GetUiPoints(oCTVector<oCVec2>& points) const override;
 	void LoadData() override;
+	// Stops a shake still running.
+	void UnloadData() override;
 	// Restarts the shake: new draws, the time from now.
 	void Entering(oSTime const& time) override;
 	// The shake fades out over 0.1 s, then leaves the root.
