@@ -721,3 +721,40 @@ TEST_F(CineCameras, BlocksUnloadedWhileEnteredLeaveTheTree)
 		bloc->_Exiting(oCamAt(2.f));
 	EXPECT_TRUE(m_oContext.GrabRootModifier().GetModifiers().IsEmpty());
 }
+
+TEST(CineCameraRootStored, ABlendItCannotPlayReadsAsACut)
+{
+	oCCamRootCineBloc root;
+	root.m_eTransitionMode = oECameraTransitionMode::EaseIn;
+	root.m_fTransitionTime = 2.f;
+	std::string const text = oTestSaveObject(root, false);
+	std::vector<std::string> const body = oBody(text);
+	ASSERT_EQ(body.size(), 7u); // the block part, the duration, mode, time
+	struct
+	{
+		size_t m_uLine;
+		char const* m_szValue;
+		char const* m_szReason;
+	} const cases[] = {
+		{5, "i|(null)=5", "a mode past EaseInOut"},
+		{5, "i|(null)=-2", "a negative mode"},
+		{6, "f|(null)=nan", "a time that is not a number"},
+	};
+	for (auto const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szReason);
+		std::vector<std::string> lines = body;
+		lines[c.m_uLine] = c.m_szValue;
+		oCCamRootCineBloc back;
+		testing::internal::CaptureStderr();
+		bool const read = oTestLoadObject(back, oWithBody(text, lines), false);
+		std::string const errors = testing::internal::GetCapturedStderr();
+		ASSERT_TRUE(read);
+		EXPECT_EQ(back.m_eTransitionMode, unsigned(oECameraTransitionMode::None));
+		EXPECT_NE(errors.find("camera root transition"), std::string::npos) << errors;
+	}
+	oCCamRootCineBloc back;
+	ASSERT_TRUE(oTestLoadObject(back, text, false));
+	EXPECT_EQ(back.m_eTransitionMode, unsigned(oECameraTransitionMode::EaseIn));
+	EXPECT_FLOAT_EQ(back.m_fTransitionTime, 2.f);
+}

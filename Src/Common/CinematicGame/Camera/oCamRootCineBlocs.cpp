@@ -1,5 +1,7 @@
 #include "CinematicGame/Camera/oCamRootCineBlocs.h"
 
+#include <cmath>
+
 #include "Cinematic/oCinematic.h"
 #include "Engine/App/oGame.h"
 #include "Engine/Pointers/oGoPtrMetaClass.h"
@@ -60,11 +62,14 @@ bool oCCamRootCineBloc::Serialize(oISerializer& s)
 		return false;
 	if (s.IsSaving())
 		return true;
-	if (mode < 0 || mode >= int(oECameraTransitionMode::Count) || !(time == time))
+	// A blend the block cannot play cuts instead: the cinematic keeps its
+	// camera and its other blocks.
+	if (mode < 0 || mode >= int(oECameraTransitionMode::Count) || !std::isfinite(time))
 	{
 		oCTStr<char> const source = s.GetDebugDataSourceName();
-		oReportError("Cinematic", "%.*s: camera root transition (%d, %g) out of range", int(source.GetLength()), source.GetPtr(), mode, double(time));
-		return false;
+		oReportError("Cinematic", "%.*s: camera root transition (%d, %g) out of range: it cuts", int(source.GetLength()), source.GetPtr(), mode, double(time));
+		mode = int(oECameraTransitionMode::None);
+		time = 0.f;
 	}
 	m_eTransitionMode = unsigned(mode);
 	m_fTransitionTime = time;

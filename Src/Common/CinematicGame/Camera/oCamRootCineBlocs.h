@@ -42,7 +42,8 @@ public:
 	oCCamRootCineBloc() : oIDurationCineBloc(1.f) {}
 	oCCamRootCineBloc(oCCamRootCineBloc const&) = delete;
 
-	// The duration block part, the transition mode (an int), its time.
+	// The duration block part, the transition mode (an int), its time; a
+	// mode out of range or a time that is not a number reads as a cut.
 	bool Serialize(oISerializer& s) override;
 	void LoadData() override;
 	// Detaches the modifier at once.
