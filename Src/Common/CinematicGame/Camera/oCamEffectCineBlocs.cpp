@@ -10,6 +10,7 @@
 #include "Kernel/Runtime/oConsole.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
+#include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oRegisterMember.h"
 #include "Serialization/oMathCurvesSerialize.h"
 #include "Serialization/oValueTypeSerialize.h"
