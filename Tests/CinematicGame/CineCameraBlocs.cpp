@@ -758,3 +758,52 @@ TEST(CineCameraRootStored, ABlendItCannotPlayReadsAsACut)
 	EXPECT_EQ(back.m_eTransitionMode, unsigned(oECameraTransitionMode::EaseIn));
 	EXPECT_FLOAT_EQ(back.m_fTransitionTime, 2.f);
 }
+
+TEST_F(CineCameras, EditorCapturesTheViewCameraIntoTheShot)
+{
+	Enter();
+	oCCamera& view = m_oRun.GrabGame().GrabGameCamera();
+	view = oCamBase(); // from (0, 2, 10) at (0, 2, 0), 60°
+	oCCamAnimPointsCineBloc& shot = Add<oCCamAnimPointsCineBloc>();
+	shot.UiSetStartEyeAndTarget();
+	shot.UiSetStartFov();
+	oCamExpectNear(shot.m_v3StartEye, oCVec3(0.f, 2.f, 10.f));
+	oCamExpectNear(shot.m_v3StartTarget, oCVec3(0.f, 2.f, 0.f));
+	EXPECT_FLOAT_EQ(shot.m_fStartFov, 60.f);
+	view.SetPos(oCVec3(4.f, 2.f, 4.f));
+	view.SetLookAt(oCVec3(1.f, 1.f, 1.f), true);
+	struct
+	{
+		oSCamAnimShot::EType m_eShot;
+		bool m_bEye, m_bTarget;
+		char const* m_szReason;
+	} const rows[] = {
+		{oSCamAnimShot::Linear, true, true, "both end points"},
+		{oSCamAnimShot::Orbit, true, false, "an orbit's end keeps the start target"},
+		{oSCamAnimShot::LateralTrackingShot, false, true, "a lateral shot takes the end target only"},
+	};
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szReason);
+		shot.m_eShot = row.m_eShot;
+		shot.m_v3EndEye = shot.m_v3EndTarget = oCVec3(9.f, 9.f, 9.f);
+		shot.UiSetEndEyeAndTarget();
+		oCamExpectNear(shot.m_v3EndEye, row.m_bEye ? oCVec3(4.f, 2.f, 4.f) : oCVec3(9.f, 9.f, 9.f));
+		oCamExpectNear(shot.m_v3EndTarget, row.m_bTarget ? oCVec3(1.f, 1.f, 1.f) : oCVec3(9.f, 9.f, 9.f));
+	}
+	shot.m_eShot = oSCamAnimShot::DistanceTrackingShot;
+	shot.UiSetEndEyeAndTarget();
+	EXPECT_NEAR(shot.m_fDistance, 10.f - std::sqrt(19.f), 1e-4f) << "start distance less the view's";
+
+	oCCineBlocCamAnim& cam = Add<oCCineBlocCamAnim>();
+	cam.m_eMode = oSCineCamAnimMode::Manual;
+	cam.m_oTrack.AddEndKey(0.f, oKey(oCVec3(0.f, 0.f, 0.f)), false);
+	cam.m_oTrack.AddEndKey(1.f, oKey(oCVec3(1.f, 0.f, 0.f)), false);
+	cam.m_oTrack.AddEndKey(2.f, oKey(oCVec3(2.f, 0.f, 0.f)), false);
+	cam._LoadData();
+	cam.Ui_SetEndPoint();
+	ASSERT_EQ(cam.m_oTrack.GetKeyCount(), 2u) << "two keys, at 0 and the duration";
+	EXPECT_FLOAT_EQ(cam.m_oTrack.GetKeyTimes()[1], 2.f);
+	oCamExpectNear(cam.m_oTrack.GetKeys()[1].m_v3Translation, oCVec3(4.f, 2.f, 4.f));
+	oCamExpectNear(cam.m_oTrack.GetKeys()[1].m_qRotation.ComputeAt(), (oCVec3(1.f, 1.f, 1.f) - oCVec3(4.f, 2.f, 4.f)).GetNormalized());
+}

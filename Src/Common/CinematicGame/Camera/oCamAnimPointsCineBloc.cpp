@@ -473,8 +473,10 @@ void oCCamAnimPointsCineBloc::_WriteCameraPoint(bool start)
 	if (!view)
 		return;
 	oCVec3 const eye = view->GetPosition(), target = view->GetTarget();
-	bool const writeEye = !start && m_eShot == oSCamAnimShot::LateralTrackingShot ? false : true;
-	bool const writeTarget = !start && m_eShot == oSCamAnimShot::Orbit ? false : true;
+	// An orbit's end keeps its start target; a lateral shot's end keeps its
+	// start eye's offset.
+	bool const writeEye = start || m_eShot != oSCamAnimShot::LateralTrackingShot;
+	bool const writeTarget = start || m_eShot != oSCamAnimShot::Orbit;
 	oCTGoPtr<oCGameObject>& eyeGo = start ? m_oStartEyeGo : m_oEndEyeGo;
 	oCTGoPtr<oCGameObject>& targetGo = start ? m_oStartTargetGo : m_oEndTargetGo;
 	oCVec3& eyeV = start ? m_v3StartEye : m_v3EndEye;
