@@ -52,7 +52,7 @@ namespace
 
 class oCShotTestGame : public oCK7Game
 {
-	oREFLECTED_VIRTUAL_CLASS(oCShotTestGame, oCK7Game, 0x7E5A0C10)
+	oREFLECTED_VIRTUAL_CLASS(oCShotTestGame, oCK7Game, 0x7E5A0C20)
 public:
 	void PreModuleInitialization(oIGameState& root) override
 	{
@@ -66,7 +66,7 @@ void oCShotTestGame::StaticConstructor(oCMetaClass&) {}
 // The road level, and beside it a level with the cinematic of the two shots.
 class oCShotTestRootGs : public oCK7RootGs
 {
-	oREFLECTED_VIRTUAL_CLASS(oCShotTestRootGs, oCK7RootGs, 0x7E5A0C11)
+	oREFLECTED_VIRTUAL_CLASS(oCShotTestRootGs, oCK7RootGs, 0x7E5A0C21)
 public:
 	oCShotTestRootGs() : oCK7RootGs(false) {}
 	void OnEnter(oSTime const& time) override
