@@ -198,9 +198,9 @@ def input_display(ident, pos, size, input_id, pivot=(0.5, 0.5)):
     return element(ident, pos, size, pivot) + [s(input_id), f(1), f(0.5), b(0), f(1), f(1), f(1), f(1), s(""), "i|(null)=-1"]
 
 
-def gauge(ident, pos, size, back, fill, back_colour=(1, 1, 1, 1), fill_colour=(1, 1, 1, 1)):
-    return element(ident, pos, size) + texture(back) + texture(fill) + texture("") + [f(c) for c in back_colour] + \
-        [f(c) for c in fill_colour] + [f(1)] * 4 + [u(0), b(0)]
+def gauge(ident, pos, size, back, fill, back_colour=(1, 1, 1, 1), fill_colour=(1, 1, 1, 1), pivot=(0.5, 0.5), second="", direction=0):
+    return element(ident, pos, size, pivot) + texture(back) + texture(fill) + texture(second) + [f(c) for c in back_colour] + \
+        [f(c) for c in fill_colour] + [f(1)] * 4 + [u(direction), b(0)]
 
 
 def plain_button(lv, ident, pos, size):

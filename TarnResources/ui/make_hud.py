@@ -143,8 +143,12 @@ def text(ident, pos, size, height, words="", pivot=(0, 0), colour=(0.98, 0.95, 0
     return add("label", ui.label(lv, ident, pos, size, pivot, colour, height, temp=words))
 
 
-def gauge(ident, pos, size, fill, back="", fill_colour=(1, 1, 1, 1), back_colour=(0, 0, 0, 0)):
-    return add("gauge", ui.gauge(ident, pos, size, back, fill, back_colour, fill_colour))
+# Player 2's combo gauges fill from the right.
+FILL_DIRECTION = [0]
+
+
+def gauge(ident, pos, size, fill, back="", fill_colour=(1, 1, 1, 1), back_colour=(0, 0, 0, 0), second=""):
+    return add("gauge", ui.gauge(ident, pos, size, back, fill, back_colour, fill_colour, (0, 0), second, FILL_DIRECTION[0]))
 
 
 def split(ident, pos, size, children=(), visible=True):
@@ -193,9 +197,10 @@ def player_frame(n, p, left):
     ultra = box("ULTRA", (inner, 0.38), (0.5, 0.16), children=(potion, pipkin))
     # The combo part: gauges with their preview, trailing and ghost bars, the
     # counter's three digits, its timer and the reward label.
+    FILL_DIRECTION[0] = 0 if left else 1
     gauges = box("COMBO_GAUGES", (0, 0), (1, 0.5), children=(
         gauge("COMBO_GAUGE_BG", (0, 0), (1, 1), WHITE, fill_colour=(0.1, 0.1, 0.14, 0.8)),
-        gauge("SECONDARY_GAUGE", (0, 0), (1, 1), WHITE, fill_colour=(0.9, 0.9, 0.6, 0.8)),
+        gauge("SECONDARY_GAUGE", (0, 0), (1, 1), WHITE, fill_colour=(0.9, 0.9, 0.6, 0.8), second=WHITE),
         gauge("GHOST_GAUGE", (0, 0), (1, 1), WHITE, fill_colour=(1, 1, 1, 0.4)),
         gauge("COMBO_GAUGE", (0, 0), (1, 1), p["gauge%d_1" % n]),
         gauge("COMBO_SPIKES", (0, 0), (1, 1), ""),
@@ -204,10 +209,11 @@ def player_frame(n, p, left):
         pic("COMBO_END", (0, 0), (0.01, 1), WHITE),
         pic("COMBO_SEPARATOR", (0, 0), (0.006, 1), WHITE, colour=(0.2, 0.2, 0.2, 1)),
         box("FX_GAUGE", (0, 0), (0.02, 1)), box("FX_FILL", (0, 0), (0.02, 1)), box("FX_USE", (0, 0), (0.02, 1))))
-    digits = box("COMBO_NUMBERS", (0, 0), (0.36, 1), children=tuple(
+    FILL_DIRECTION[0] = 0
+    digits = box("COMBO_NUMBERS", (0, 0), (0.45, 1), children=tuple(
         pic("COUNTER_%d" % d, ((2 - d) * 0.33, 0), (0.33, 1), "") for d in range(3)))
-    counter = box("COMBO_COUNTER", (0 if left else 0.6, 0.55), (0.4, 0.45), children=(
-        digits, text("COMBOS_LABEL", (0.4, 0.2), (0.6, 0.8), 0.028, "COMBO")))
+    counter = box("COMBO_COUNTER", (0 if left else 0.55, 0.5), (0.45, 0.75), children=(
+        digits, text("COMBOS_LABEL", (0.47, 0.25), (0.53, 0.6), 0.028, "COMBO")))
     combo = box("COMBO", (inner, 0.58), (0.73, 0.42), children=(
         box("GAUGES_FRAME", (0, 0), (1, 0.5), children=(gauges,)), counter,
         gauge("COMBO_TIMER_GAUGE", (0.45 if left else 0.0, 0.9), (0.55, 0.1), WHITE, fill_colour=(0.9, 0.9, 0.9, 0.8)),
