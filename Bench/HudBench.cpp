@@ -9,8 +9,8 @@
 //
 // Measured (one run, the shared machine loaded): 1.3 us of CPU a frame for
 // both frames, 1.9 us with the twenty hints (some 30 ns a placement: a
-// projection and the edge clamp). Most of the frame is the desktop's walk
-// of the fading and animated windows, not the HUD's own arithmetic.
+// projection and the edge clamp). The frame's figure holds the desktop's
+// window updates (fades and animations) and the HUD's Update together.
 //
 //   UpdateBothFrames       one frame: the desktop's window updates (fades,
 //                          animations) and the HUD's Update

@@ -31,6 +31,20 @@ namespace
 
 	float CountDown(float value, float dt) { return std::max(0.f, value - dt); }
 
+	// The speed that brings value to target in time; a time of 0 puts it
+	// there at once (speed 0) and says so.
+	bool SpeedTo(float& value, float& speed, float target, float time)
+	{
+		if (time > 0.f)
+		{
+			speed = (target - value) / time;
+			return false;
+		}
+		speed = 0.f;
+		value = target;
+		return true;
+	}
+
 	void SetX(oCUIWindow* window, int32_t x)
 	{
 		if (window)
@@ -190,34 +204,14 @@ void oCK7BasicHud::_SetComboGaugeRatio(bool player1, float r)
 	else if (r < g)
 	{
 		p.m_fTrailingDelay = delay;
-		if (costTime > 0.f)
-			p.m_fTrailingSpeed = (r - p.m_fTrailingValue) / costTime;
-		else
-		{
-			p.m_fTrailingSpeed = 0.f;
-			p.m_fTrailingValue = r;
-		}
+		SpeedTo(p.m_fTrailingValue, p.m_fTrailingSpeed, r, costTime);
 		p.m_fPreviewTarget = r;
 	}
 	if (r != g)
-	{
-		if (previewTime > 0.f)
-			p.m_fPreviewSpeed = (r - p.m_fPreviewValue) / previewTime;
-		else
-		{
-			p.m_fPreviewSpeed = 0.f;
-			p.m_fPreviewValue = r;
-		}
-	}
+		SpeedTo(p.m_fPreviewValue, p.m_fPreviewSpeed, r, previewTime);
 	p.m_fGaugeTarget = r;
-	if (fillTime > 0.f)
-		p.m_fGaugeSpeed = (r - g) / fillTime;
-	else
-	{
-		p.m_fGaugeSpeed = 0.f;
-		p.m_fGaugeValue = r;
+	if (SpeedTo(p.m_fGaugeValue, p.m_fGaugeSpeed, r, fillTime))
 		_SetComboGauge(p, p.m_pGauge, r, true);
-	}
 }
 
 void oCK7BasicHud::SetComboGauge(bool player1, float ratio)
