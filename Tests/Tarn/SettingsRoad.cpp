@@ -33,6 +33,7 @@
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/App/oK7SettingsProfile.h"
+#include "Tarn/FrontEnd/Menus/oK7StateMenu.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "Tarn/Scene/oK7GameScene.h"
 #include "VideoGame/oVideoGs.h"
@@ -77,6 +78,12 @@ namespace
 				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
 			else if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30)
 				_ActInMenu(*menu, frame);
+			else if (dynamic_cast<oCK7StateMenu*>(&top) && since >= 30 && m_uStep == 0)
+			{
+				// The new game's difficulty, costumes and lobby: each as it opens.
+				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
+				m_uStep = 1;
+			}
 			else if (oCK7PlayGs* play = dynamic_cast<oCK7PlayGs*>(&top))
 				_ActInPlay(*play, since, frame);
 			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && since >= 20 && m_uStep < 3)
