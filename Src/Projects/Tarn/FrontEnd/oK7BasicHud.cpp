@@ -344,7 +344,6 @@ void oCK7BasicHud::Destroy()
 
 void oCK7BasicHud::Reset()
 {
-	m_oCalls.Add("Reset");
 	for (char const* id : {"POPUP_INTERACTION", "SCORE_FRAME"})
 		if (oCUIWindow* window = m_pHolder->FindChildWindowByIdentifierRec(oCTStr<char>(id)))
 			window->_SetVisible(false, false);
