@@ -39,8 +39,8 @@
 
 namespace
 {
-	constexpr unsigned c_uFrameLimit = 2400;
-	constexpr unsigned c_uPlayFrames = 30;
+	constexpr unsigned c_uSettingsFrameLimit = 2400;
+	constexpr unsigned c_uSettingsPlayFrames = 30;
 	constexpr unsigned c_uAchievement = 25; // "ACH_TARGET", the first play level's trigger
 	constexpr float c_fMusic = 0.25f;
 	constexpr oSLanguage::EType c_eLanguage = oSLanguage::DE;
@@ -116,7 +116,7 @@ namespace
 			if (!saves || !settings || !scene->GetPlayerProfile())
 				return;
 			oCK7AchievementProgression& achievements = scene->GetPlayerProfile()->GrabAchievementProgression();
-			if (m_uStep == 0 && since >= c_uPlayFrames)
+			if (m_uStep == 0 && since >= c_uSettingsPlayFrames)
 			{
 				// The options menu's way: change, then save the settings.
 				settings->m_fMusicVolume = c_fMusic;
@@ -167,7 +167,7 @@ namespace
 		}
 
 		oCGameHarnessKeys m_oKeys;
-		oCRoadStackWatch m_oStack{c_uFrameLimit};
+		oCRoadStackWatch m_oStack{c_uSettingsFrameLimit};
 		unsigned m_uStep = 0;
 		bool m_bPlayed = false;
 	};
