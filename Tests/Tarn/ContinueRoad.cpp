@@ -33,9 +33,10 @@
 #include "Files/oStream.h"
 #include "Game/Ui/oUINavigable.h"
 #include "GameHarness.h"
+#include "MenuQuestions.h"
 #include "RoadPlayer.h"
 #include "Tarn/App/oK7Game.h"
-#include "Tarn/App/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
@@ -93,8 +94,8 @@ namespace
 			return found && found->GetMetaClass()->IsKindOf(*oCTRegisterClass<oCUINavigable>::MetaClass()) ? static_cast<oCUINavigable*>(found)
 																										   : nullptr;
 		};
-		oCUINavigable* entry = navigable("NAV_CONTINUE");
-		oCUINavigable* play = navigable("NAV_PLAY");
+		oCUINavigable* entry = navigable("MAIN_BT_CONTINUE");
+		oCUINavigable* play = navigable("MAIN_BT_NEW");
 		if (!entry || !play)
 			return "no continue entry";
 		std::string text = entry->IsVisible() && entry->IsNavEnabled() ? "continue shown" : "continue hidden";
@@ -148,6 +149,8 @@ namespace
 
 		void _Act(oIGameState& top, unsigned since, unsigned frame)
 		{
+			if (m_oQuit.Act(top, since, frame, m_oKeys))
+				return;
 			if (!m_oKeys.IsIdle())
 				return;
 			if (dynamic_cast<oCVideoGs*>(&top) && since == 70)
@@ -185,7 +188,7 @@ namespace
 				return;
 			}
 			// Down to "Quit": from Continue four entries, from Play three.
-			unsigned const downs = m_pMenu->HasSaveToContinue() ? 4 : 3;
+			unsigned const downs = m_pMenu->HasSave() ? 4 : 3;
 			if (m_uStep < downs)
 				_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN);
 			else if (m_uStep == downs)
@@ -244,6 +247,7 @@ namespace
 
 		ERun m_eRun;
 		oCGameHarnessKeys m_oKeys;
+		oCQuitAnswerer m_oQuit;
 		oCRoadStackWatch m_oStack{c_uFrameLimit};
 		oCK7MainMenuGs* m_pMenu = nullptr;
 		unsigned m_uStep = 0;

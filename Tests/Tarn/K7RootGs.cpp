@@ -38,7 +38,7 @@
 #include "Kernel/Platform/oPlatform.h"
 #include "Support/TestResourceRoot.h"
 #include "Tarn/App/oK7Game.h"
-#include "Tarn/App/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/App/oK7RootSettingGo.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"

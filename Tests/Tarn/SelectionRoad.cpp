@@ -33,12 +33,13 @@
 
 #include "ConsolesEngine/oEngagementGs.h"
 #include "GameHarness.h"
+#include "MenuQuestions.h"
 #include "Support/TestPng.h"
 #include "Support/TestFiles.h"
 #include "Game/Ui/oUINavigable.h"
 #include "Engine/Objects/o2dWindowDescGo.h"
 #include "Tarn/App/oK7Game.h"
-#include "Tarn/App/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/App/oK7RootSettingGo.h"
@@ -183,6 +184,8 @@ namespace
 
 		void _Act(oIGameState& top, unsigned since, unsigned frame)
 		{
+			if (m_oQuit.Act(top, since, frame, m_oKeys))
+				return;
 			oCK7GameScene* scene = oSelectionScene();
 			if (dynamic_cast<oCVideoGs*>(&top) && since == 70)
 				_Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
@@ -212,7 +215,7 @@ namespace
 		static oCTStr<char> _Current(oCK7MainMenuGs& menu)
 		{
 			oC2dWindowDescWindow* window = menu.GetWindowDesc();
-			oCUINavigableZone* zone = oK7FindWidget<oCUINavigableZone>(window, "MENU");
+			oCUINavigableZone* zone = oK7FindWidget<oCUINavigableZone>(window, "Menu");
 			oCUINavigable* current = zone ? zone->GetCurrent() : nullptr;
 			return current ? oCTStr<char>(current->GetIdentifier()) : oCTStr<char>();
 		}
@@ -236,12 +239,12 @@ namespace
 				_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN), m_uAfterPlay = 1;
 			else if (m_uAfterPlay == 1)
 			{
-				oSelectionCheck(oTestStr(_Current(menu)) == "NAV_PLAY", "Down from Continue reaches Play");
+				oSelectionCheck(oTestStr(_Current(menu)) == "MAIN_BT_NEW", "Down from Continue reaches New");
 				_Return(frame + 1), m_uAfterPlay = 2;
 			}
 			else if (!m_bQuestionSeen)
 				return; // the question comes at the next update
-			else if (oTestStr(_Current(menu)) != "NAV_QUIT")
+			else if (oTestStr(_Current(menu)) != "MAIN_BT_QUIT")
 			{
 				if (m_uAfterPlay == 2)
 					oSelectionCheck(m_bAnswered && !m_bAnsweredOk, "the question answered no by the back key");
@@ -267,7 +270,7 @@ namespace
 				oCK7MainMenuGs* menu = top.GetStack() ? static_cast<oCK7MainMenuGs*>(top.GetStack()->FindTopMostOfKind(
 															*oCTRegisterClass<oCK7MainMenuGs>::MetaClass()))
 													  : nullptr;
-				oSelectionCheck(menu && oTestStr(_Current(*menu)) == "NAV_PLAY", "the menu below read no key while the question was on top");
+				oSelectionCheck(menu && oTestStr(_Current(*menu)) == "MAIN_BT_NEW", "the menu below read no key while the question was on top");
 				_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), m_uStep = 2;
 			}
 		}
@@ -393,6 +396,7 @@ namespace
 
 		oCGameHarness& m_rHarness;
 		oCGameHarnessKeys m_oKeys;
+		oCQuitAnswerer m_oQuit;
 		oIGameState* m_pTop = nullptr;
 		unsigned m_uTopFrame = 0;
 		unsigned m_uStep = 0;

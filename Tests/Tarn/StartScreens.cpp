@@ -44,7 +44,7 @@
 #include "Kernel/Platform/oLanguage.h"
 #include "Tarn/App/oK7Common.h"
 #include "Tarn/App/oK7Game.h"
-#include "Tarn/App/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
@@ -186,7 +186,7 @@ namespace
 				s_oStart.m_bMenuSeen = true;
 				if (oC2dWindowDescWindow* window = menu->GetWindowDesc())
 					if (oCUINavigableZone* zone = static_cast<oCUINavigableZone*>(window->FindChildByIdentifierAndTypeRec(
-							oCTStrLiteral<char>("MENU"), *oCTRegisterClass<oCUINavigableZone>::MetaClass())))
+							oCTStrLiteral<char>(pause ? "MENU" : "Menu"), *oCTRegisterClass<oCUINavigableZone>::MetaClass())))
 						if (oCUINavigable* current = zone->GetCurrent())
 							s_oStart.m_sFocused = current->GetIdentifier().GetPtr();
 				s_oStart.m_uCaptureFrame = frame + 1;
@@ -308,7 +308,7 @@ namespace
 		EXPECT_EQ(s_oStart.m_sFocused, focused) << "one Down from the first entry";
 		CheckGolden(run, golden);
 	}
-	void MainMenuFocusRun() { FocusRun(oEFocusRun::MainMenu, "MainMenuFocus2.png", "NAV_OPTIONS"); }
+	void MainMenuFocusRun() { FocusRun(oEFocusRun::MainMenu, "MainMenuFocus2.png", "MAIN_BT_SETTINGS"); }
 	void PauseFocusRun() { FocusRun(oEFocusRun::Pause, "PauseFocus2.png", "NAV_OPTIONS"); }
 
 	void MenuBackgroundRun()

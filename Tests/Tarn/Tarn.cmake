@@ -9,6 +9,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/GamePipelineScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GamePostChain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IntroVideo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7ChapterList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7Common.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7Credits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7Game.cpp
