@@ -290,7 +290,7 @@ def chapters(lv):
     background = lv.add("split", split(lv, "BACKGROUND", (0.5, 0.5), (0.96, 0.96), PANEL, BLACKT60, corner=16))
     chapter_picture = lv.add("picture", picture("PICTURE", (0.5, 0.42), (0.86, 0.64), ""))
     highlight = lv.add("split", split(lv, "BG", (0, 0.86), (0.5, 0.16), WHITE, (0.98, 0.78, 0.3, 1), pivot=(0, 0.5)))
-    panel_title = lv.add("label", text(lv, "TITLE", (0.93, 0.86), (0.86, 0.16), "", "", (1, 1, 1, 1), 0.032, (1, 0.5), align=2))
+    panel_title = lv.add("label", text(lv, "TITLE", (1, 0.86), (0.86, 0.16), "", "", (1, 1, 1, 1), 0.032, (1, 0.5), align=2))
     template = lv.add("navigable", element("CHAPTER_TEMPLATE_FRAME", (0, 0), (0.5, 0.4), (0, 0),
                                            [button, background, chapter_picture, highlight, panel_title], visible=False) +
                       [s(""), s(""), s(""), s("")])

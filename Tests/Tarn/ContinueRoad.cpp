@@ -1,19 +1,19 @@
 // "Continue" of the main menu, played through the game harness as TarnGame
 // runs (the intros skipped, the press-start screen answered), on one
 // user-data folder shared by three runs of the game:
-// 1. A fresh folder: the menu shows no "Continue"; "Play" starts a new
+// 1. A fresh folder: the menu's "Continue" is grey; "New game" starts a new
 //    game. In play the progression changes (badges, a collectible, the
 //    difficulty, a shop item) and the play state saves; the save file's
 //    bytes and the progression's stored bytes are kept. Escape, "Back to
 //    menu": the file is byte for byte as saved, "Continue" is shown and
-//    selected; Return takes it: the saved level is in again with its
+//    selected; Return takes it, and Return in the lobby: the saved level is in again with its
 //    checkpoint current, and the progression's stored bytes are those
 //    saved. Back to the menu, "Quit".
 // 2. The game started again on that folder: the save is read from its file,
 //    "Continue" is selected first and gives the same level and the same
 //    progression bytes.
 // 3. The file damaged (one byte of its payload flipped) before the game
-//    starts: the menu shows no "Continue", the selection is on "Play", the
+//    starts: the menu's "Continue" is grey, the selection is on "New game", the
 //    game quits without a crash, and the damaged file is still on disk as
 //    it was (the failed load wrote nothing over it).
 
@@ -174,6 +174,9 @@ namespace
 
 		void _ActInMenu(unsigned frame)
 		{
+			// Under the loading screen (the lobby gone, play coming) the menu waits.
+			if (m_pMenu->GrabLoadingScreen().IsActive())
+				return;
 			if (m_uStep == 0)
 			{
 				m_asTrace.push_back("menu: " + oDescribeMenu(*m_pMenu));

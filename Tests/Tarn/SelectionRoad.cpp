@@ -16,10 +16,10 @@
 // (Data/LoadingScreen.png, the only icon frame shown) as the progress of
 // play's blocking load draws it (on a clock that steps 10 ms a report),
 // then Escape, "Back
-// to menu"; in the main menu, with a save now, "Play" asks first: the
+// to menu"; in the main menu, with a save now, "New game" asks first: the
 // question shows no back prompt, takes the key meant for the menu below
-// (whose selection stays) and is answered no with Escape; "Quit" ends the
-// game. Each frame within 3 a channel, at most
+// (whose selection stays) and is answered no with Escape; "Quit" asks,
+// and its yes ends the game. Each frame within 3 a channel, at most
 // 0.5 % of pixels off, no GL error; rewritten only on purpose with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='SelectionRoad.*'
 
@@ -155,7 +155,13 @@ namespace
 			else if (dynamic_cast<oCK7PauseMenuGs*>(top))
 				s_oSeen.m_asTrace.push_back("pause menu");
 			else if (dynamic_cast<oCK7ModalSystemMessageGs*>(top))
-				s_oSeen.m_asTrace.push_back("new game question"), m_bQuestionSeen = true;
+			{
+				oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(top->GetParentState());
+				if (menu && menu->GetHighlightedFrame() == menu->GetFrame(oCK7MainMenuGs::QuitEntry))
+					s_oSeen.m_asTrace.push_back("quit question");
+				else
+					s_oSeen.m_asTrace.push_back("new game question"), m_bQuestionSeen = true;
+			}
 		}
 
 		// The main menu's loading screen: read back when its icon first
@@ -452,7 +458,7 @@ namespace
 		EXPECT_EQ(run.m_iResult, 0);
 		EXPECT_FALSE(s_oSeen.m_bLimitHit) << "the road did not end by itself";
 		std::vector<std::string> const expected = {"main menu", "difficulty", "costumes", "difficulty", "costumes", "lobby", "costumes",
-			"lobby", "main menu", "loading screen", "play", "pause menu", "main menu", "new game question", "main menu"};
+			"lobby", "main menu", "loading screen", "play", "pause menu", "main menu", "new game question", "main menu", "quit question"};
 		EXPECT_EQ(s_oSeen.m_asTrace, expected);
 		EXPECT_EQ(s_oSeen.m_asChecks, std::vector<std::string>()) << "checks that failed on the way";
 		EXPECT_EQ(s_oSeen.m_uIconFramesShownAtCapture, 1u) << "one icon frame at a time";

@@ -31,6 +31,7 @@
 #include "PhysicsGame/oBasicHeroGo.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7StateMenu.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/App/oK7SettingsProfile.h"
@@ -80,6 +81,9 @@ namespace
 				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
 			else if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30)
 				_ActInMenu(*menu, frame);
+			else if (dynamic_cast<oCK7StateMenu*>(&top) && since == 30)
+				// The new-game chain: Medium, the costumes shown, one player.
+				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
 			else if (oCK7PlayGs* play = dynamic_cast<oCK7PlayGs*>(&top))
 				_ActInPlay(*play, since, frame);
 			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && since >= 20 && m_uStep < 3)

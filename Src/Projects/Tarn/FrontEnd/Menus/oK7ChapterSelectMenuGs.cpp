@@ -193,6 +193,25 @@ void oCK7ChapterSelectMenuGs::UnregisterChapterItemDescListGo(oCK7ChapterItemDes
 		s_pList = nullptr;
 }
 
+bool oCK7ChapterSelectMenuGs::IsStartable(oCK7ChapterItemDesc const& chapter)
+{
+	oCResourceRef const& stream = chapter.m_sLevelPath;
+	if (stream.IsEmpty())
+		return false;
+	if (!oResourceIsSafeRelativePath(stream.GetArchiveId()) || !oResourceIsSafeRelativePath(stream.GetPath()))
+	{
+		oReportError("Chapters", "the stream '%s/%s' is not inside the resource root: the chapter cannot start", stream.GetArchiveId().GetPtr(),
+			stream.GetPath().GetPtr());
+		return false;
+	}
+	if (!stream.GetSourcePathExists())
+	{
+		oReportError("Chapters", "the stream '%s/%s' does not exist: the chapter cannot start", stream.GetArchiveId().GetPtr(), stream.GetPath().GetPtr());
+		return false;
+	}
+	return true;
+}
+
 void oCK7ChapterSelectMenuGs::GetNeighbours(unsigned i, unsigned count, unsigned (&out)[4])
 {
 	// Two columns: odd chapters on the right.
@@ -239,6 +258,7 @@ void oCK7ChapterSelectMenuGs::_InitChapterBtns()
 		m_pZone->SetSize(content.GetWidth(), content.GetHeight(), true);
 	}
 	oCIntRect const reference = m_pGame->GetGameUiDesktop()->GetRect();
+	m_i2BuiltFor = m_pWindow ? m_pWindow->GetSize() : oCInt2(0, 0);
 	for (unsigned i = 0; i < count; ++i)
 	{
 		oCK7ChapterItemDesc const& chapter = s_pList->GetItemDesc(i);
@@ -261,6 +281,11 @@ void oCK7ChapterSelectMenuGs::_InitChapterBtns()
 		if (title)
 		{
 			title->SetTitle(oK7Format(oCTStrLiteral<char>("{} - {}"), {oK7Number(i + 1), chapter.GetTitle().GetSentence()}));
+			// The text keeps a quarter of its line's height clear on each
+			// side, inside the highlight that follows its width.
+			oCUIMargin margin = title->GetClientMargin();
+			margin.m_iLeft = margin.m_iRight = title->GetHeight() / 4;
+			title->SetClientMargin(margin);
 			title->RecalcMinClientSize();
 		}
 		if (oCUIPicture* picture = oK7FindWidget<oCUIPicture>(panel, "PICTURE"))
@@ -366,7 +391,7 @@ void oCK7ChapterSelectMenuGs::_OnButtonChapter(oCUIEvent& event)
 	if (s_pList == nullptr || b >= s_pList->GetCount() || GetChildState() || GetPendingChildState())
 		return;
 	oCK7ChapterItemDesc const& chapter = s_pList->GetItemDesc(b);
-	if (chapter.m_sLevelPath.IsEmpty())
+	if (!IsStartable(chapter))
 		return;
 	m_rChosenStream = chapter.m_sLevelPath;
 	m_bCancelled = false;
@@ -375,8 +400,30 @@ void oCK7ChapterSelectMenuGs::_OnButtonChapter(oCUIEvent& event)
 	PushChildState(*difficulty);
 }
 
+void oCK7ChapterSelectMenuGs::_ClearChapterBtns()
+{
+	for (oCUIWindow* panel : m_apPanels)
+	{
+		if (oCUINavigable* navigable = dynamic_cast<oCUINavigable*>(panel); navigable && m_pZone)
+			m_pZone->UnregisterNavigable(*navigable);
+		panel->DestroyAndDelayDelete();
+	}
+	m_apPanels.Clear();
+	m_apButtons.Clear();
+}
+
 void oCK7ChapterSelectMenuGs::PreUpdate(oSTime const&)
 {
+	// The panels are laid out once, at the size they were built for: a new
+	// window size builds them again, the highlighted chapter kept.
+	if (m_pWindow && !m_apPanels.IsEmpty() && m_pWindow->GetSize() != m_i2BuiltFor)
+	{
+		unsigned const highlighted = m_uHighlighted;
+		_ClearChapterBtns();
+		_InitChapterBtns();
+		if (oCUINavigable* panel = dynamic_cast<oCUINavigable*>(GetPanel(highlighted)); panel && m_pZone && highlighted != 0)
+			m_pZone->_SetCurrent(*panel);
+	}
 	if (!HasFocus(true) || AskedForPop() || m_pGame == nullptr)
 		return;
 	if (m_pZone)

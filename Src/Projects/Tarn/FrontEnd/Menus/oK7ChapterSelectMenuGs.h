@@ -100,6 +100,9 @@ public:
 	// down, left, right; c_uNoNeighbour where there is none.
 	static constexpr unsigned c_uNoNeighbour = ~0u;
 	static void GetNeighbours(unsigned index, unsigned count, unsigned (&out)[4]);
+	// A stream, inside the resource root, whose file exists; an error says
+	// why not.
+	static bool IsStartable(oCK7ChapterItemDesc const& chapter);
 
 	void OnEnter(oSTime const& time) override;
 	void OnExit(oSTime const& time) override;
@@ -121,6 +124,7 @@ public:
 
 private:
 	unsigned _IndexOf(oCUIEvent const& event) const;
+	void _ClearChapterBtns();
 	void _SetPanelLit(unsigned index, bool lit);
 
 	static inline oCK7ChapterItemDescListGo const* s_pList = nullptr;
@@ -141,4 +145,6 @@ private:
 	// The panels built from the template and their buttons, chapter by chapter.
 	oCTVector<oCUIWindow*> m_apPanels;
 	oCTVector<oCUIWindow*> m_apButtons;
+	// The window's size the panels were built at.
+	oCInt2 m_i2BuiltFor{0, 0};
 };

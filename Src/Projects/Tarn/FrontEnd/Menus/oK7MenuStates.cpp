@@ -450,7 +450,10 @@ void oCK7MainMenuGs::OnChildPoped(oSTime const& time)
 	oK7FadeWindow(*this, true);
 	// A save may exist now, or have gone: the mark then goes to Continue
 	// (or New); otherwise it stays on the entry the player left from.
-	if (m_pHighlightedFrame && m_pHighlightedFrame->IsNavEnabled() && HasSave() == m_bSaveShown)
+	// Back from play the mark goes by the save state in any case.
+	bool const fromPlay = m_bPlayPushed;
+	m_bPlayPushed = false;
+	if (!fromPlay && m_pHighlightedFrame && m_pHighlightedFrame->IsNavEnabled() && HasSave() == m_bSaveShown)
 	{
 		// Lit again as the selection lights it: the press had left it active.
 		if (oCUIGameButton* button = oK7FindWidget<oCUIGameButton>(m_pHighlightedFrame, "BUTTON"))
@@ -765,7 +768,7 @@ void oCK7MainMenuGs::_LoadStarted(oSTime const&)
 		return;
 	}
 	// At once: the level loads under the screen, which draws from the load's progress.
-	PushChildState(*play);
+	m_bPlayPushed = PushChildState(*play);
 }
 
 void oCK7MainMenuGs::_LoadFinished(oSTime const&)

@@ -177,6 +177,8 @@ private:
 	bool m_bBackgroundLoaded = false;
 	// Whether Continue was served at the last refresh.
 	bool m_bSaveShown = false;
+	// Play was pushed: its pop places the mark by the save state.
+	bool m_bPlayPushed = false;
 	// The menu window's size when the arrow was last placed: a new layout
 	// puts the entries back where the screen has them.
 	oCInt2 m_i2PlacedFor{0, 0};
