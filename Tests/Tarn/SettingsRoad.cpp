@@ -31,10 +31,10 @@
 #include "PhysicsGame/oBasicHeroGo.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
-#include "Tarn/FrontEnd/Menus/oK7StateMenu.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/App/oK7SettingsProfile.h"
+#include "Tarn/FrontEnd/Menus/oK7StateMenu.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "Tarn/Scene/oK7GameScene.h"
 #include "VideoGame/oVideoGs.h"
@@ -81,9 +81,12 @@ namespace
 				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
 			else if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30)
 				_ActInMenu(*menu, frame);
-			else if (dynamic_cast<oCK7StateMenu*>(&top) && since == 30)
-				// The new-game chain: Medium, the costumes shown, one player.
+			else if (dynamic_cast<oCK7StateMenu*>(&top) && since >= 30 && m_uStep == 0)
+			{
+				// The new game's difficulty, costumes and lobby: each as it opens.
 				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
+				m_uStep = 1;
+			}
 			else if (oCK7PlayGs* play = dynamic_cast<oCK7PlayGs*>(&top))
 				_ActInPlay(*play, since, frame);
 			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && since >= 20 && m_uStep < 3)
@@ -143,7 +146,9 @@ namespace
 					s_asTrace.push_back("achievement completed");
 				if (oCBasicHeroGo const* hero = static_cast<oCBasicHeroGo const*>(
 						scene->FindGameObjectByNameAndType(oCTStrLiteral<char>("Hero"), oCBasicHeroGo::c_uClassId)))
+				{
 					EXPECT_GT(hero->GetPos().m_fZ, 2.f) << "the hero walked north";
+				}
 				play.RequestSave();
 				m_uStep = 2;
 			}
