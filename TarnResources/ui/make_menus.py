@@ -135,7 +135,9 @@ def main_menu():
     buttons = lv.add("desc", container("BUTTONS", (0.05, 0.3), (0.42, 0.64), (0, 0), children=[selector, zone, arrow_picture], fade=0.5))
     version = lv.add("label", label(lv, "VERSION", (0.93, 0.965), (0.12, 0.04), (0.5, 0.5), (0.7, 0.74, 0.82, 1), 0.028))
     root = container("MAIN_MENU", (0.5, 0.5), (1, 1), children=[background, logos, focus, buttons, version], fade=0.3)
-    lv.objects[go] = ("windowgo", window_go(lv, "MainMenu", root))
+    # Built when its level registers, as a level shown on its own (the menu
+    # state builds it from the level either way).
+    lv.objects[go] = ("windowgo", window_go(lv, "MainMenu", root, auto_build=True))
     colours = [1] * 20 + [0.85, 0.88, 0.95, 1, 1, 1, 1, 1, 0.8, 1, 1, 1, 0.2, 0.12, 0.02, 1, 0.6, 0.6, 0.6, 1]
     style = lv.add("buttonstylego", go_header("MenuButton") + edition(lv) + button_style_body(
         lv, ["ButtonStandard.png", "ButtonHovered.png", "ButtonPressed.png", "ButtonActive.png", "ButtonDisabled.png"],

@@ -364,7 +364,7 @@ namespace
 				m_eMenu = oEMenu::ChaptersOnce;
 				break;
 			case oEMenu::ChaptersOnce:
-				oTitleCheck(!menu.GrabLoadingScreen().IsActive() && menu.GetSaveStreamToLoad().IsEmpty(), "backing out of the chapters loads nothing");
+				oTitleCheck(!menu.GrabLoadingScreen().IsActive() && menu.GetChildState() == nullptr, "backing out of the chapters loads nothing");
 				_PushFiveChapters(menu);
 				m_bWaitTop = true;
 				m_eMenu = oEMenu::ChaptersTwice;
