@@ -54,6 +54,7 @@
 #include "Tarn/FrontEnd/Menus/oK7ChapterSelectMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
+#include "Tarn/FrontEnd/oK7PlayerProgression.h"
 #include "Tarn/Scene/oK7GameScene.h"
 #include "Ui/oUIEvent.h"
 #include "Ui/oUILabel.h"
@@ -148,6 +149,8 @@ namespace
 				if (oIGameState* bottom = stack.GetBottom())
 					bottom->AskPopThisStateRec();
 			}
+			if (oIGameState* found = stack.FindTopMostOfKind(*oCTRegisterClass<oCK7MainMenuGs>::MetaClass()))
+				m_bBackLoadingSeen |= static_cast<oCK7MainMenuGs*>(found)->GrabBackLoadingScreen().IsActive();
 			oIGameState* top = stack.GetTop();
 			if (top != m_pTop)
 			{
@@ -375,6 +378,7 @@ namespace
 				if (m_uStep == 0)
 				{
 					oTitleCheck(menu.HasSave(), "play saved");
+					oTitleCheck(m_bBackLoadingSeen, "back from play behind the back loading screen");
 					oTitleCheckMark(menu, oCK7MainMenuGs::ContinueEntry, "back from play with a save");
 					oTitleCheck(menu.GetButton(oCK7MainMenuGs::ContinueEntry) &&
 									menu.GetButton(oCK7MainMenuGs::ContinueEntry)->GetButtonState() != oSUIGameButtonState::Disabled,
@@ -425,6 +429,9 @@ namespace
 		void _CheckFresh(oCK7MainMenuGs& menu)
 		{
 			oTitleCheck(!menu.HasSave(), "a fresh folder has no save");
+			oCK7GameScene* scene = oTitleScene();
+			oTitleCheck(scene && scene->GetPlayerProfile() && scene->GetPlayerProfile()->GetAchievementProgression().IsRegistered(),
+				"the achievements registered with the platform while the menu is entered");
 			oCUINavigable* continueFrame = menu.GetFrame(oCK7MainMenuGs::ContinueEntry);
 			oCUIGameButton* continueButton = menu.GetButton(oCK7MainMenuGs::ContinueEntry);
 			oTitleCheck(continueFrame && !continueFrame->IsNavEnabled(), "no save: Continue cannot be reached");
@@ -610,6 +617,7 @@ namespace
 		oEChapterVisit m_eChapterVisit = oEChapterVisit::None;
 		bool m_bChaptersBackedOut = false;
 		bool m_bWaitTop = false;
+		bool m_bBackLoadingSeen = false;
 		bool m_bFiveChosen = false;
 		unsigned m_uFiveKey = 0;
 		bool m_bCustomChain = false;
