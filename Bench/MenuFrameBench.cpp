@@ -44,7 +44,7 @@
 #include "Kernel/Platform/oMac.h"
 #include "Render/Module/oRenderSettings.h"
 #include "Tarn/App/oK7Game.h"
-#include "Tarn/App/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/CookedResourceRoot.h"
 #include "Tarn/Render/oK7RenderPipeline.h"

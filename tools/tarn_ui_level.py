@@ -134,8 +134,9 @@ def label(lv, ident, pos, size, pivot, colour, height, path="", text_id="", temp
     return element(ident, pos, size, pivot) + sentence(path, text_id) + [s(temp)] + text_style(lv, colour, height) + [s("")]
 
 
-def window_go(lv, name, root):
-    return go_header(name) + [b(0)] + edition(lv) + ["(null)=%s" % lv.c("desc"), "{"] + root + ["}", f(0)]
+def window_go(lv, name, root, auto_build=False):
+    # auto_build: the screen builds itself when its level registers.
+    return go_header(name) + [b(auto_build)] + edition(lv) + ["(null)=%s" % lv.c("desc"), "{"] + root + ["}", f(0)]
 
 
 def graph():

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the main menu's pictures (Menus/MainMenu.level.ot shows them):
+"""Writes the main menu's pictures and its screen (the "Ui" archive's
+Menus/MainMenu.level.ot):
 - ButtonStandard.png, ButtonPressed.png, ButtonActive.png,
   ButtonDisabled.png, 256 x 64: rounded slate bars, each state its own
   shade (pressed darker, active gold, disabled grey and faded);
@@ -7,7 +8,20 @@
   bar lit in teal, a bright band sweeping from left to right over the
   eight frames;
 - MenuPanel.png, 64 x 64: a dark translucent panel with a pale 4-pixel
-  rim and 16-pixel corners, cut into nine parts by the split style.
+  rim and 16-pixel corners, cut into nine parts by the split style;
+- MenuArrow.png, 48 x 48: the selection arrow, a pale gold triangle
+  pointing right with a dark rim;
+- Menus/MainMenu.level.ot: over the title background ("BACKGROUND"), the
+  logo ("LOGO", the title "Tarn", in "LOGOS"), the focus target "PLAY1A",
+  and at the left "BUTTONS": the selector bar ("SELECTOR", a gold strip
+  whose first child is a split picture), the arrow ("MAIN_SELECT_ARROW")
+  and the zone "Menu" of seven frames stacked top to bottom,
+  "MAIN_BT_CONTINUE", "MAIN_BT_NEW", "MAIN_BT_CHAPTERS",
+  "MAIN_BT_SETTINGS", "MAIN_BT_CREDIT", "MAIN_BT_QUIT" and the hidden
+  "MAIN_BT_CHEAT_SELECT_SAVE", each holding its "BUTTON" (a game button
+  in the "MenuButton" style, no text of its own) and its "LABEL" (the
+  entry's text, centred, 0.32 of the panel wide at least); the build
+  label "VERSION" at the bottom right.
 No gAMA chunk: the textures are drawn as their bytes say. Deterministic, so
 rerunning it rewrites the same bytes:
 
@@ -19,6 +33,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools"))
 sys.dont_write_bytecode = True
 import tarn_png
+from tarn_ui_level import *  # noqa: F401,F403
+
+MENUS = os.path.join(HERE, "Menus")
 
 W, H = 256, 64
 
@@ -63,3 +80,69 @@ for name, fill, rim, alpha in (
     tarn_png.write(os.path.join(HERE, name), W, H, bar(fill, rim, alpha), gamma=False)
 tarn_png.write(os.path.join(HERE, "ButtonHovered.png"), W * 4, H * 2, sheet, gamma=False)
 tarn_png.write(os.path.join(HERE, "MenuPanel.png"), 64, 64, panel, gamma=False)
+
+
+def arrow(x, y):
+    # A right-pointing triangle: its base at x = 8, its tip at x = 42.
+    half = (42 - x) * 0.5
+    if 8 <= x <= 42 and abs(y - 23.5) <= half:
+        inner = 11 <= x and abs(y - 23.5) <= half - 3
+        return (250, 226, 150, 255) if inner else (24, 20, 12, 255)
+    return (0, 0, 0, 0)
+
+
+tarn_png.write(os.path.join(HERE, "MenuArrow.png"), 48, 48, arrow, gamma=False)
+
+# --- the screen ------------------------------------------------------------------------------------
+
+SCREEN = WITH_BUTTON + ["navigable", "zone", "split", "splitstyle", "textstyle"]
+SCREEN = list(dict.fromkeys(SCREEN))
+# The entries top to bottom: frame, text id, text.
+ENTRIES = [("MAIN_BT_CONTINUE", "MENU_CONTINUE", "Continue"), ("MAIN_BT_NEW", "MENU_NEW", "New game"),
+           ("MAIN_BT_CHAPTERS", "MENU_CHAPTERS", "Chapters"), ("MAIN_BT_SETTINGS", "MENU_SETTINGS", "Settings"),
+           ("MAIN_BT_CREDIT", "MENU_CREDITS", "Credits"), ("MAIN_BT_QUIT", "MENU_QUIT", "Quit"),
+           ("MAIN_BT_CHEAT_SELECT_SAVE", "MENU_CHEAT_SAVES", "Debug saves")]
+# Of the zone's height: each frame's height and the step between frames.
+FRAME_H, FRAME_STEP = 0.115, 0.135
+
+
+def centred_label(lv, ident, pos, size, text_id, temp, colour, height, pivot=(0.5, 0.5)):
+    return label(lv, ident, pos, size, pivot, colour, height, "Menus.csv" if text_id else "", text_id, temp)
+
+
+def main_menu():
+    lv = Level("MainMenu.level.ot", "mainmenu", 97, SCREEN)
+    lv.add("graph", graph())
+    go = lv.add("windowgo", [])
+    background = lv.add("picture", picture("BACKGROUND", (0.5, 0.5), (1, 1), "ui/TitleBackground.png"))
+    logo = lv.add("label", centred_label(lv, "LOGO", (0.5, 0.5), (1, 1), "TITLE_NAME", "Tarn", (0.98, 0.9, 0.66, 1), 0.09))
+    logos = lv.add("desc", container("LOGOS", (0.5, 0.14), (0.6, 0.14), children=[logo], fade=0.5))
+    focus = lv.add("desc", container("PLAY1A", (0.5, 0.5), (0.01, 0.01)))
+    frames = []
+    for i, (ident, text_id, temp) in enumerate(ENTRIES):
+        button = lv.add("button", element("BUTTON", (0.5, 0.5), (1, 0.86)) + [u(1)] +
+                        button_style_body(lv, [""] * 5, ["", "", ""], [1] * 40) + [s("MenuButton")] +
+                        sentence("", "") + [s("")] + [s("")] * 10 + [f(1)] * 20)
+        text = lv.add("label", centred_label(lv, "LABEL", (0.5, 0.5), (1, 1), text_id, temp, (1, 1, 1, 1), 0.042))
+        up = ENTRIES[i - 1][0] if i > 0 else ""
+        down = ENTRIES[i + 1][0] if i + 1 < len(ENTRIES) else ""
+        frames.append(lv.add("navigable", element(ident, (0, FRAME_STEP * i), (0.72, FRAME_H), (0, 0), [button, text]) +
+                             [s(up), s(down), s(""), s("")]))
+    zone = lv.add("zone", container("Menu", (0.08, 0), (0.92, 1), (0, 0), children=frames))
+    bar = lv.add("split", split(lv, "BAR", (0, 0), (1, 1), "Textures/White.png", (0.98, 0.78, 0.3, 0.85), (0, 0)))
+    selector = lv.add("desc", container("SELECTOR", (0, 0), (0.9, FRAME_H), (0, 0), children=[bar]))
+    arrow_picture = lv.add("picture", picture("MAIN_SELECT_ARROW", (0.08, 0), (0.07, FRAME_H), "ui/MenuArrow.png", pivot=(0, 0)))
+    buttons = lv.add("desc", container("BUTTONS", (0.05, 0.3), (0.42, 0.64), (0, 0), children=[selector, zone, arrow_picture], fade=0.5))
+    version = lv.add("label", label(lv, "VERSION", (0.93, 0.965), (0.12, 0.04), (0.5, 0.5), (0.7, 0.74, 0.82, 1), 0.028))
+    root = container("MAIN_MENU", (0.5, 0.5), (1, 1), children=[background, logos, focus, buttons, version], fade=0.3)
+    # Built when its level registers, as a level shown on its own (the menu
+    # state builds it from the level either way).
+    lv.objects[go] = ("windowgo", window_go(lv, "MainMenu", root, auto_build=True))
+    colours = [1] * 20 + [0.85, 0.88, 0.95, 1, 1, 1, 1, 1, 0.8, 1, 1, 1, 0.2, 0.12, 0.02, 1, 0.6, 0.6, 0.6, 1]
+    style = lv.add("buttonstylego", go_header("MenuButton") + edition(lv) + button_style_body(
+        lv, ["ButtonStandard.png", "ButtonHovered.png", "ButtonPressed.png", "ButtonActive.png", "ButtonDisabled.png"],
+        ["menu_activate.wav", "menu_refuse.wav", "menu_hover.wav"], colours))
+    finish(lv, [style, go], MENUS)
+
+
+main_menu()

@@ -14,6 +14,13 @@ archive's Menus/ folder, with their pictures:
   (one player) and MODE_1_FRAME (two) in MODES_FRAME, each with BUTTON,
   BG, both heroes' portraits (BRANNIC, GORVALD), TITLE_FRAME with TITLE,
   SELECTOR, LABELS_BLACK, LABELS_WHITE and SEPARATOR_BAR;
+- Menus/ChapterSelectMenu.level.ot: the title "Chapters"; at the left
+  LEFT_FRAME with SCROLL_FRAME holding the zone CHAPTERS_FRAME and the
+  hidden panel template CHAPTER_TEMPLATE_FRAME (half the zone wide, BUTTON,
+  BACKGROUND, the chapter's PICTURE, the gold title highlight BG and the
+  right-aligned TITLE), at the right CHAPTER_PICTURE_FRAME with
+  CHAPTER_INDEX, CHAPTER_TITLE, CHAPTER_IMG, CHAPTER_DESC and
+  MAIN_QUEST_TITLE;
 - Menus/LoadingScreen.level.ot: the background BG, the icon LOADING_ICON
   of four frames at the bottom right, the PROGRESS_BAR with its GAUGE and
   the hidden DEBUG_TIMER label;
@@ -28,7 +35,9 @@ Pictures (labelled placeholders, in capitals of the system font):
 - Loading/Icon0.png .. Icon3.png, 64 x 64: a ring with one quarter lit,
   turning clockwise;
 - Loading/LoadingRoad.png, LoadingCourtyard.png, 320 x 180: the play
-  levels' loading pictures, a sky over a ground with the level's name.
+  levels' loading pictures, a sky over a ground with the level's name;
+- Chapters/RoadSmall.png, QuarrySmall.png (160 x 90) and RoadLarge.png,
+  QuarryLarge.png (320 x 180): the chapters' pictures in the same manner.
 No gAMA chunk: the textures are drawn as their bytes say. Deterministic, so
 rerunning it rewrites the same bytes:
 
@@ -151,6 +160,13 @@ def pictures():
     tarn_png.write(os.path.join(load, "LoadingRoad.png"), 320, 180, loading("THE ROAD", (40, 60, 110), (60, 70, 40)), gamma=False)
     tarn_png.write(os.path.join(load, "LoadingCourtyard.png"), 320, 180,
                    loading("THE COURTYARD", (70, 50, 90), (80, 74, 66)), gamma=False)
+    chapters = os.path.join(HERE, "Chapters")
+    os.makedirs(chapters, exist_ok=True)
+    for name, text, sky, ground in (("Road", "THE NORTH ROAD", (40, 60, 110), (60, 70, 40)),
+                                    ("Quarry", "THE QUARRY", (90, 70, 60), (110, 100, 90))):
+        tarn_png.write(os.path.join(chapters, name + "Large.png"), 320, 180, loading(text, sky, ground), gamma=False)
+        big = loading(text, sky, ground)
+        tarn_png.write(os.path.join(chapters, name + "Small.png"), 160, 90, lambda x, y, big=big: big(x * 2, y * 2), gamma=False)
 
 
 # --- screens -------------------------------------------------------------------------------------
@@ -268,6 +284,30 @@ def lobby(lv):
     return kids + prompts(lv)
 
 
+def chapters(lv):
+    kids = backdrop(lv) + [title(lv, "CHAPTER_SELECT_TITLE", "Chapters")]
+    button = lv.add("button", plain_button(lv, "BUTTON", (0.5, 0.5), (1, 1)))
+    background = lv.add("split", split(lv, "BACKGROUND", (0.5, 0.5), (0.96, 0.96), PANEL, BLACKT60, corner=16))
+    chapter_picture = lv.add("picture", picture("PICTURE", (0.5, 0.42), (0.86, 0.64), ""))
+    highlight = lv.add("split", split(lv, "BG", (0, 0.86), (0.5, 0.16), WHITE, (0.98, 0.78, 0.3, 1), pivot=(0, 0.5)))
+    panel_title = lv.add("label", text(lv, "TITLE", (1, 0.86), (0.86, 0.16), "", "", (1, 1, 1, 1), 0.032, (1, 0.5), align=2))
+    template = lv.add("navigable", element("CHAPTER_TEMPLATE_FRAME", (0, 0), (0.5, 0.4), (0, 0),
+                                           [button, background, chapter_picture, highlight, panel_title], visible=False) +
+                      [s(""), s(""), s(""), s("")])
+    zone = lv.add("zone", container("CHAPTERS_FRAME", (0, 0), (1, 1), (0, 0)))
+    scroll = lv.add("desc", container("SCROLL_FRAME", (0, 0), (1, 1), (0, 0), children=[zone]))
+    kids.append(lv.add("desc", container("LEFT_FRAME", (0.04, 0.17), (0.5, 0.7), (0, 0), children=[scroll, template], fade=0.3)))
+    index = lv.add("label", text(lv, "CHAPTER_INDEX", (0.5, 0.05), (1, 0.08), "", "", PALE, 0.04))
+    chapter_title = lv.add("label", text(lv, "CHAPTER_TITLE", (0.5, 0.14), (1, 0.1), "", "", (1, 1, 1, 1), 0.05))
+    image = lv.add("picture", picture("CHAPTER_IMG", (0.5, 0.45), (0.9, 0.46), ""))
+    desc_bg = lv.add("split", split(lv, "DESC_BG", (0.5, 0.81), (1, 0.2), WHITE, BLACKT60))
+    desc = lv.add("label", text(lv, "CHAPTER_DESC", (0.5, 0.81), (0.94, 0.2), "", "", (1, 1, 1, 1), 0.028))
+    quest = lv.add("label", text(lv, "MAIN_QUEST_TITLE", (0.5, 0.96), (1, 0.08), "", "", PALE, 0.032))
+    kids.append(lv.add("desc", container("CHAPTER_PICTURE_FRAME", (0.78, 0.52), (0.38, 0.7),
+                                          children=[index, chapter_title, image, desc_bg, desc, quest], fade=0.3)))
+    return kids + prompts(lv)
+
+
 def loading_screen(lv):
     bg = lv.add("picture", picture("BG", (0.5, 0.5), (1, 1), "Textures/Black.png"))
     frames = [lv.add("picture", picture("FRAME_%d" % i, (0.5, 0.5), (1, 1), "ui/Loading/Icon%d.png" % i, visible=i == 0))
@@ -285,4 +325,5 @@ pictures()
 screen("DifficultySelectMenu.level.ot", "difficultyselect", 91, "DIFFICULTY_SCREEN", difficulty)
 screen("SkinSelectMenuUiDesc.level.ot", "skinselect", 90, "SKIN_SCREEN", costumes)
 screen("LobbyMenu.level.ot", "lobby", 89, "LOBBY_SCREEN", lobby)
+screen("ChapterSelectMenu.level.ot", "chapterselect", 87, "CHAPTER_SCREEN", chapters)
 screen("LoadingScreen.level.ot", "loadingscreen", 88, "LOADING_SCREEN", loading_screen)

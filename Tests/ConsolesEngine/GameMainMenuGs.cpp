@@ -78,7 +78,7 @@ TEST_F(GameMainMenuGs, TheVersionLabelShowsTheBuildId)
 
 	// The shipped main menu, under the default identifier.
 	m_oGame.GetStateStack().PopAll(m_oTime);
-	oCGameMainMenuGs& shipped = Make("Menus", "MainMenu.level.ot");
+	oCGameMainMenuGs& shipped = Make("Ui", "Menus/MainMenu.level.ot");
 	ASSERT_TRUE(m_oGame.GetStateStack().Push(m_oTime, shipped));
 	ASSERT_NE(shipped.GetWindowDesc(), nullptr);
 	oCUIWindow* version = shipped.GetWindowDesc()->FindChildByIdentifierRec(oCTStrLiteral<char>("VERSION"));

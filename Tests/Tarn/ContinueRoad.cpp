@@ -1,19 +1,19 @@
 // "Continue" of the main menu, played through the game harness as TarnGame
 // runs (the intros skipped, the press-start screen answered), on one
 // user-data folder shared by three runs of the game:
-// 1. A fresh folder: the menu shows no "Continue"; "Play" starts a new
+// 1. A fresh folder: the menu's "Continue" is grey; "New game" starts a new
 //    game. In play the progression changes (badges, a collectible, the
 //    difficulty, a shop item) and the play state saves; the save file's
 //    bytes and the progression's stored bytes are kept. Escape, "Back to
 //    menu": the file is byte for byte as saved, "Continue" is shown and
-//    selected; Return takes it: the saved level is in again with its
+//    selected; Return takes it, and Return in the lobby: the saved level is in again with its
 //    checkpoint current, and the progression's stored bytes are those
 //    saved. Back to the menu, "Quit".
 // 2. The game started again on that folder: the save is read from its file,
 //    "Continue" is selected first and gives the same level and the same
 //    progression bytes.
 // 3. The file damaged (one byte of its payload flipped) before the game
-//    starts: the menu shows no "Continue", the selection is on "Play", the
+//    starts: the menu's "Continue" is grey, the selection is on "New game", the
 //    game quits without a crash, and the damaged file is still on disk as
 //    it was (the failed load wrote nothing over it).
 
@@ -33,9 +33,10 @@
 #include "Files/oStream.h"
 #include "Game/Ui/oUINavigable.h"
 #include "GameHarness.h"
+#include "MenuQuestions.h"
 #include "RoadPlayer.h"
 #include "Tarn/App/oK7Game.h"
-#include "Tarn/App/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
@@ -93,8 +94,8 @@ namespace
 			return found && found->GetMetaClass()->IsKindOf(*oCTRegisterClass<oCUINavigable>::MetaClass()) ? static_cast<oCUINavigable*>(found)
 																										   : nullptr;
 		};
-		oCUINavigable* entry = navigable("NAV_CONTINUE");
-		oCUINavigable* play = navigable("NAV_PLAY");
+		oCUINavigable* entry = navigable("MAIN_BT_CONTINUE");
+		oCUINavigable* play = navigable("MAIN_BT_NEW");
 		if (!entry || !play)
 			return "no continue entry";
 		std::string text = entry->IsVisible() && entry->IsNavEnabled() ? "continue shown" : "continue hidden";
@@ -148,6 +149,8 @@ namespace
 
 		void _Act(oIGameState& top, unsigned since, unsigned frame)
 		{
+			if (m_oQuit.Act(top, since, frame, m_oKeys))
+				return;
 			if (!m_oKeys.IsIdle())
 				return;
 			if (dynamic_cast<oCVideoGs*>(&top) && since == 70)
@@ -171,6 +174,9 @@ namespace
 
 		void _ActInMenu(unsigned frame)
 		{
+			// Under the loading screen (the lobby gone, play coming) the menu waits.
+			if (m_pMenu->GrabLoadingScreen().IsActive())
+				return;
 			if (m_uStep == 0)
 			{
 				m_asTrace.push_back("menu: " + oDescribeMenu(*m_pMenu));
@@ -185,7 +191,7 @@ namespace
 				return;
 			}
 			// Down to "Quit": from Continue four entries, from Play three.
-			unsigned const downs = m_pMenu->HasSaveToContinue() ? 4 : 3;
+			unsigned const downs = m_pMenu->HasSave() ? 4 : 3;
 			if (m_uStep < downs)
 				_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN);
 			else if (m_uStep == downs)
@@ -244,6 +250,7 @@ namespace
 
 		ERun m_eRun;
 		oCGameHarnessKeys m_oKeys;
+		oCQuitAnswerer m_oQuit;
 		oCRoadStackWatch m_oStack{c_uFrameLimit};
 		oCK7MainMenuGs* m_pMenu = nullptr;
 		unsigned m_uStep = 0;

@@ -38,7 +38,7 @@
 #include "Kernel/Platform/oPlatform.h"
 #include "Support/TestResourceRoot.h"
 #include "Tarn/App/oK7Game.h"
-#include "Tarn/App/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/App/oK7RootSettingGo.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
@@ -612,8 +612,8 @@ TEST_F(K7RootGs, ExitStopsTheSceneThenItsLevelsThenTheIcon)
 
 	m_oGame.ExitGame(m_oTime);
 	std::vector<std::string> const expected = {
-		"GameStop, no loading screen, started, 2 master levels, game, icon", // root and in-game settings
-		"master level out, no loading screen, stopped, 0 master levels, game, icon",
+		"GameStop, no loading screen, started, 3 master levels, game, icon",         // root, front-end and in-game settings
+		"master level out, no loading screen, stopped, 1 master levels, game, icon", // the front end's after the root's
 		"scene destroyed, icon tree gone",
 	};
 	EXPECT_EQ(g_asK7RootExit, expected);

@@ -1,12 +1,12 @@
 // The main menu from its cooked screen file, driven by the keyboard as the
 // front end's menu states drive it: the game runs headless in the game
 // harness (GameHarness.h) on a copy of TarnResources/, the root state loads
-// "Menus/MainMenu.level.ot" into the game scene and, once its window
+// "Menus/MainMenu.level.ot" (of the "Ui" archive) into the game scene and, once its window
 // description has built the screen, attaches the menu navigation
 // (oK7MenuNavigation.h), which selects the first entry and moves with the
 // game's menu keys, and shows the build's short id in its VERSION label.
 // After 1 s (60 frames) one Down arrow is pushed as an SDL event; the frame 1 s later is
-// read back at 1280 x 720 with "Options" hovered and compared with a golden
+// read back at 1280 x 720 with "New game" hovered and compared with a golden
 // PNG: every channel within 2, at most 0.5 % of the pixels off. The audio
 // module mixes into the runtime's buffer output, rendered every frame: the
 // hover sound is heard after the key. A pushed Return then activates the
@@ -94,7 +94,7 @@ public:
 	{
 		oCK7RootGs::OnEnter(time);
 		s_oMenuSeen.m_bLoaded = GrabK7Scene().GrabStreamer().AddMasterLevel(
-			oCResourceRef(oCTStrLiteral<char>("Menus"), oCTStrLiteral<char>("MainMenu.level.ot")), m_pLevel, true);
+			oCResourceRef(oCTStrLiteral<char>("Ui"), oCTStrLiteral<char>("Menus/MainMenu.level.ot")), m_pLevel, true);
 	}
 	void PreUpdate(oSTime const& time) override
 	{
@@ -139,12 +139,13 @@ private:
 		if (m_pScreen == nullptr)
 			return;
 		auto state = [&](char const* id) {
-			oC2dElementDesc* desc = m_pScreen->m_oRootElement.FindChildRec(oCTStr<char>(id));
+			oC2dElementDesc* frame = m_pScreen->m_oRootElement.FindChildRec(oCTStr<char>(id));
+			oC2dElementDesc* desc = frame ? frame->FindChildRec(oCTStrLiteral<char>("BUTTON")) : nullptr;
 			oCUIGameButton* button = desc ? static_cast<oCUIGameButtonDesc*>(desc)->GetButton() : nullptr;
 			return button ? button->GetButtonState() : oSUIGameButtonState::Count;
 		};
-		s_oMenuSeen.m_eOptionsAtCapture = state("OPTIONS");
-		s_oMenuSeen.m_ePlayAtCapture = state("PLAY");
+		s_oMenuSeen.m_eOptionsAtCapture = state("MAIN_BT_NEW");
+		s_oMenuSeen.m_ePlayAtCapture = state("MAIN_BT_CONTINUE");
 	}
 
 	oCStreamedGameLevel* m_pLevel = nullptr;
@@ -192,7 +193,7 @@ namespace
 		EXPECT_EQ(run.m_iResult, 0);
 		EXPECT_TRUE(s_oMenuSeen.m_bLoaded);
 		EXPECT_TRUE(s_oMenuSeen.m_bAttached) << "the screen was built";
-		EXPECT_EQ(s_oMenuSeen.m_sCurrentAtCapture, "NAV_OPTIONS") << "one Down from the first entry";
+		EXPECT_EQ(s_oMenuSeen.m_sCurrentAtCapture, "MAIN_BT_NEW") << "one Down from the first entry";
 		EXPECT_EQ(s_oMenuSeen.m_eOptionsAtCapture, oSUIGameButtonState::Hovered);
 		EXPECT_EQ(s_oMenuSeen.m_ePlayAtCapture, oSUIGameButtonState::Standard);
 		// The first selection's hover sound has ended long before the key.
@@ -201,7 +202,7 @@ namespace
 		EXPECT_GT(oMenuRmsFrom(c_uDownFrame + 1, c_uDownFrame + 20), 0.02) << "the hover sound after the key";
 		EXPECT_LT(oMenuRmsFrom(c_uReturnFrame - 20, c_uReturnFrame), 1e-4) << "silence before Return";
 		EXPECT_GT(oMenuRmsFrom(c_uReturnFrame + 1, c_uReturnFrame + 20), 0.02) << "the activation sound";
-		EXPECT_EQ(s_oMenuSeen.m_asEvents, std::vector<std::string>{"OPTIONS"}) << "the activated entry's element event";
+		EXPECT_EQ(s_oMenuSeen.m_asEvents, std::vector<std::string>{"BUTTON"}) << "the activated entry's element event";
 		ASSERT_EQ(run.m_uWidth, c_uMenuWidth);
 		ASSERT_EQ(run.m_uHeight, c_uMenuHeight);
 		EXPECT_EQ(run.m_uGlErrors, 0u);

@@ -24,10 +24,12 @@
 // the first run and with a virtual pad in the second (attached as Up is
 // held, found by the input module meanwhile; Start, the pad's Down, A and
 // B): the pause menu's "Options" (closed with Cancel back to the pause
-// menu) and "Back to menu"; in the main menu, where "Continue" is shown and selected
-// first now that play has saved, "Options" and "Credits" (each closed with
-// Cancel back to the main menu), "Play", which asks before it loses the save
-// (answered no), and "Quit": the stack empties and the game ends with 0. The
+// menu) and "Back to menu" (behind the main menu's back loading screen); in
+// the main menu, where "Continue" is shown and marked now that play has
+// saved, "Settings" and "Credits" (each closed with Cancel back to the main
+// menu, the mark kept on the entry), "New game", which asks before it loses
+// the save (answered no), and "Quit", which asks too (answered yes, with
+// Left and Return): the stack empties and the game ends with 0. The
 // trace holds the intros, the root's sub-states in order and the states met
 // on top.
 
@@ -46,13 +48,14 @@
 #include "AudioFMod/oFModSeam.h"
 #include "ConsolesEngine/oEngagementGs.h"
 #include "GameHarness.h"
+#include "MenuQuestions.h"
 #include "VirtualPad.h"
 #include "Support/TestPng.h"
 #include "ConsolesEngine/oModalSystemMessageGs.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7GameCreditsGs.h"
 #include "Tarn/App/oK7GameOptionsMenuGs.h"
-#include "Tarn/App/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "PhysicsGame/oBasicHeroGo.h"
 #include "Tarn/App/oK7RootGs.h"
@@ -146,19 +149,21 @@ namespace
 			Validate,
 			Cancel,
 			Pause,
+			Up,
 		};
 		void _Input(unsigned frame, oEInput input)
 		{
 			if (m_pPad != nullptr)
 			{
 				static SDL_GameControllerButton const c_aeButtons[] = {
-					SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_START};
+					SDL_CONTROLLER_BUTTON_DPAD_DOWN, SDL_CONTROLLER_BUTTON_A, SDL_CONTROLLER_BUTTON_B, SDL_CONTROLLER_BUTTON_START,
+					SDL_CONTROLLER_BUTTON_DPAD_UP};
 				m_aPad.push_back({frame, c_aeButtons[unsigned(input)], true});
 				m_aPad.push_back({frame + 2, c_aeButtons[unsigned(input)], false});
 				return;
 			}
-			static SDL_Scancode const c_aeScancodes[] = {SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_ESCAPE};
-			static SDL_Keycode const c_aiKeys[] = {SDLK_DOWN, SDLK_RETURN, SDLK_ESCAPE, SDLK_ESCAPE};
+			static SDL_Scancode const c_aeScancodes[] = {SDL_SCANCODE_DOWN, SDL_SCANCODE_RETURN, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_UP};
+			static SDL_Keycode const c_aiKeys[] = {SDLK_DOWN, SDLK_RETURN, SDLK_ESCAPE, SDLK_ESCAPE, SDLK_UP};
 			_Press(frame, c_aeScancodes[unsigned(input)], c_aiKeys[unsigned(input)]);
 		}
 		void _Entered(oIGameState* top, unsigned frame)
@@ -194,12 +199,18 @@ namespace
 			else if (dynamic_cast<oCK7GameCreditsGs*>(top))
 				s_oRoad.m_asTrace.push_back("credits");
 			else if (dynamic_cast<oCModalSystemMessageGs*>(top))
-				s_oRoad.m_asTrace.push_back("new game question");
+			{
+				oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(top->GetParentState());
+				bool const quit = menu && menu->GetHighlightedFrame() == menu->GetFrame(oCK7MainMenuGs::QuitEntry);
+				s_oRoad.m_asTrace.push_back(quit ? "quit question" : "new game question");
+			}
 			if (dynamic_cast<oCK7MainMenuGs*>(top) && m_bPlayed)
 				++m_uMenuAfterPlay;
 		}
 		void _Act(oIGameState& top, unsigned since, unsigned frame)
 		{
+			if (m_oQuit.Act(top, since, frame, m_oKeys))
+				return;
 			if (dynamic_cast<oCVideoGs*>(&top) && since == 70)
 				_Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
 			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 30)
@@ -212,16 +223,20 @@ namespace
 				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN), m_uStep = 1;
 			else if (dynamic_cast<oCK7MainMenuGs*>(&top) && m_bPlayed && since >= 30)
 			{
-				// The game has saved: Continue is shown and selected first
-				// each time the menu comes back. Options (two Downs), then
-				// Credits (three), then Play (one: it asks, and the answer
-				// is no), then Quit (four).
-				static unsigned const c_auDowns[] = {2, 3, 1, 4};
+				// The game has saved: Continue is shown and marked when the
+				// menu comes back from play; back from another screen the
+				// mark stays on the entry left from. Settings (two Downs,
+				// Chapters skipped), Credits (one), New game (two Ups: it
+				// asks, and the answer is no), then Quit (three Downs; its
+				// question is answered yes).
+				static char const* const c_aszVisits[] = {"DDV", "DV", "UUV", "DDDV"};
 				unsigned const visit = m_uMenuAfterPlay - 1;
-				if (visit < 4 && m_uStep < c_auDowns[visit])
-					_Input(frame + 1, oEInput::Down), ++m_uStep;
-				else if (visit < 4 && m_uStep == c_auDowns[visit])
-					_Input(frame + 1, oEInput::Validate), ++m_uStep;
+				if (visit < 4 && c_aszVisits[visit][m_uStep] != 0)
+				{
+					char const key = c_aszVisits[visit][m_uStep++];
+					_Input(frame + 1, key == 'D' ? oEInput::Down : key == 'U' ? oEInput::Up
+																			  : oEInput::Validate);
+				}
 			}
 			else if (dynamic_cast<oCK7PlayGs*>(&top) && frame >= s_oRoad.m_uCaptureFrame + 5 && m_uStep < 2)
 			{
@@ -272,6 +287,7 @@ namespace
 		}
 
 		oCGameHarnessKeys m_oKeys;
+		oCQuitAnswerer m_oQuit;
 		std::vector<oSPadPress> m_aPad;
 		SDL_Joystick* m_pPad = nullptr;
 		bool m_bPad;
@@ -341,7 +357,7 @@ namespace
 		EXPECT_EQ(s_oRoad.m_aiRootStates, (std::vector<int>{0, 1, 3, 4, 5, 6, 7}));
 		std::vector<std::string> const expected = {"intro playing", "intro playing", "intro playing", "intro playing", "press start", "main menu",
 			"difficulty", "costumes", "lobby", "main menu", "play", "pause menu", "options", "pause menu", "main menu again", "options", "main menu again", "credits", "main menu again",
-			"new game question", "main menu again"};
+			"new game question", "main menu again", "quit question"};
 		EXPECT_EQ(s_oRoad.m_asTrace, expected);
 		EXPECT_EQ(s_oRoad.m_bPadAttached, second) << "the second run's menus are driven by the pad";
 		EXPECT_EQ(run.m_uGlErrors, 0u);

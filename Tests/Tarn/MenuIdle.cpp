@@ -23,8 +23,9 @@
 #include "AudioFMod/oFModModule.h"
 #include "AudioFMod/oFModSeam.h"
 #include "GameHarness.h"
+#include "MenuQuestions.h"
 #include "Tarn/App/oK7Game.h"
-#include "Tarn/App/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
@@ -195,6 +196,8 @@ namespace
 		}
 		void _Act(oIGameState& top, unsigned since, unsigned frame)
 		{
+			if (m_oQuit.Act(top, since, frame, m_oKeys))
+				return;
 			if (dynamic_cast<oCVideoGs*>(&top) && since == 70)
 				_Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
 			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 30)
@@ -223,6 +226,7 @@ namespace
 		}
 
 		oCGameHarnessKeys m_oKeys;
+		oCQuitAnswerer m_oQuit;
 		oCFrameWatch m_oWatch;
 		oIGameState* m_pTop = nullptr;
 		unsigned m_uTopFrame = 0;

@@ -16,10 +16,10 @@
 // (Data/LoadingScreen.png, the only icon frame shown) as the progress of
 // play's blocking load draws it (on a clock that steps 10 ms a report),
 // then Escape, "Back
-// to menu"; in the main menu, with a save now, "Play" asks first: the
+// to menu"; in the main menu, with a save now, "New game" asks first: the
 // question shows no back prompt, takes the key meant for the menu below
-// (whose selection stays) and is answered no with Escape; "Quit" ends the
-// game. Each frame within 3 a channel, at most
+// (whose selection stays) and is answered no with Escape; "Quit" asks,
+// and its yes ends the game. Each frame within 3 a channel, at most
 // 0.5 % of pixels off, no GL error; rewritten only on purpose with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='SelectionRoad.*'
 
@@ -33,12 +33,13 @@
 
 #include "ConsolesEngine/oEngagementGs.h"
 #include "GameHarness.h"
+#include "MenuQuestions.h"
 #include "Support/TestPng.h"
 #include "Support/TestFiles.h"
 #include "Game/Ui/oUINavigable.h"
 #include "Engine/Objects/o2dWindowDescGo.h"
 #include "Tarn/App/oK7Game.h"
-#include "Tarn/App/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/App/oK7RootSettingGo.h"
@@ -154,7 +155,13 @@ namespace
 			else if (dynamic_cast<oCK7PauseMenuGs*>(top))
 				s_oSeen.m_asTrace.push_back("pause menu");
 			else if (dynamic_cast<oCK7ModalSystemMessageGs*>(top))
-				s_oSeen.m_asTrace.push_back("new game question"), m_bQuestionSeen = true;
+			{
+				oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(top->GetParentState());
+				if (menu && menu->GetHighlightedFrame() == menu->GetFrame(oCK7MainMenuGs::QuitEntry))
+					s_oSeen.m_asTrace.push_back("quit question");
+				else
+					s_oSeen.m_asTrace.push_back("new game question"), m_bQuestionSeen = true;
+			}
 		}
 
 		// The main menu's loading screen: read back when its icon first
@@ -183,6 +190,8 @@ namespace
 
 		void _Act(oIGameState& top, unsigned since, unsigned frame)
 		{
+			if (m_oQuit.Act(top, since, frame, m_oKeys))
+				return;
 			oCK7GameScene* scene = oSelectionScene();
 			if (dynamic_cast<oCVideoGs*>(&top) && since == 70)
 				_Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
@@ -212,7 +221,7 @@ namespace
 		static oCTStr<char> _Current(oCK7MainMenuGs& menu)
 		{
 			oC2dWindowDescWindow* window = menu.GetWindowDesc();
-			oCUINavigableZone* zone = oK7FindWidget<oCUINavigableZone>(window, "MENU");
+			oCUINavigableZone* zone = oK7FindWidget<oCUINavigableZone>(window, "Menu");
 			oCUINavigable* current = zone ? zone->GetCurrent() : nullptr;
 			return current ? oCTStr<char>(current->GetIdentifier()) : oCTStr<char>();
 		}
@@ -236,12 +245,12 @@ namespace
 				_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN), m_uAfterPlay = 1;
 			else if (m_uAfterPlay == 1)
 			{
-				oSelectionCheck(oTestStr(_Current(menu)) == "NAV_PLAY", "Down from Continue reaches Play");
+				oSelectionCheck(oTestStr(_Current(menu)) == "MAIN_BT_NEW", "Down from Continue reaches New");
 				_Return(frame + 1), m_uAfterPlay = 2;
 			}
 			else if (!m_bQuestionSeen)
 				return; // the question comes at the next update
-			else if (oTestStr(_Current(menu)) != "NAV_QUIT")
+			else if (oTestStr(_Current(menu)) != "MAIN_BT_QUIT")
 			{
 				if (m_uAfterPlay == 2)
 					oSelectionCheck(m_bAnswered && !m_bAnsweredOk, "the question answered no by the back key");
@@ -267,7 +276,7 @@ namespace
 				oCK7MainMenuGs* menu = top.GetStack() ? static_cast<oCK7MainMenuGs*>(top.GetStack()->FindTopMostOfKind(
 															*oCTRegisterClass<oCK7MainMenuGs>::MetaClass()))
 													  : nullptr;
-				oSelectionCheck(menu && oTestStr(_Current(*menu)) == "NAV_PLAY", "the menu below read no key while the question was on top");
+				oSelectionCheck(menu && oTestStr(_Current(*menu)) == "MAIN_BT_NEW", "the menu below read no key while the question was on top");
 				_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), m_uStep = 2;
 			}
 		}
@@ -393,6 +402,7 @@ namespace
 
 		oCGameHarness& m_rHarness;
 		oCGameHarnessKeys m_oKeys;
+		oCQuitAnswerer m_oQuit;
 		oIGameState* m_pTop = nullptr;
 		unsigned m_uTopFrame = 0;
 		unsigned m_uStep = 0;
@@ -448,7 +458,7 @@ namespace
 		EXPECT_EQ(run.m_iResult, 0);
 		EXPECT_FALSE(s_oSeen.m_bLimitHit) << "the road did not end by itself";
 		std::vector<std::string> const expected = {"main menu", "difficulty", "costumes", "difficulty", "costumes", "lobby", "costumes",
-			"lobby", "main menu", "loading screen", "play", "pause menu", "main menu", "new game question", "main menu"};
+			"lobby", "main menu", "loading screen", "play", "pause menu", "main menu", "new game question", "main menu", "quit question"};
 		EXPECT_EQ(s_oSeen.m_asTrace, expected);
 		EXPECT_EQ(s_oSeen.m_asChecks, std::vector<std::string>()) << "checks that failed on the way";
 		EXPECT_EQ(s_oSeen.m_uIconFramesShownAtCapture, 1u) << "one icon frame at a time";

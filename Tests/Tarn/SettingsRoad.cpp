@@ -24,12 +24,13 @@
 #include "Engine/App/oGameInputDef.h"
 #include "Game/Objects/oGameLibDefinitions.h"
 #include "GameHarness.h"
+#include "MenuQuestions.h"
 #include "RoadPlayer.h"
 #include "GlEngine/oScreenDevice.h"
 #include "Kernel/Platform/oLanguage.h"
 #include "PhysicsGame/oBasicHeroGo.h"
 #include "Tarn/App/oK7Game.h"
-#include "Tarn/App/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/App/oK7SettingsProfile.h"
@@ -72,6 +73,8 @@ namespace
 
 		void _Act(oIGameState& top, unsigned since, unsigned frame)
 		{
+			if (m_oQuit.Act(top, since, frame, m_oKeys))
+				return;
 			if (dynamic_cast<oCVideoGs*>(&top) && since == 70)
 				_Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
 			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 30)
@@ -106,7 +109,7 @@ namespace
 				return;
 			}
 			// Down to "Quit": from Continue four entries, from Play three.
-			unsigned const downs = menu.HasSaveToContinue() ? 4 : 3;
+			unsigned const downs = menu.HasSave() ? 4 : 3;
 			if (m_uStep < downs)
 				_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN);
 			else if (m_uStep == downs)
@@ -176,6 +179,7 @@ namespace
 		}
 
 		oCGameHarnessKeys m_oKeys;
+		oCQuitAnswerer m_oQuit;
 		oCRoadStackWatch m_oStack{c_uSettingsFrameLimit};
 		unsigned m_uStep = 0;
 		bool m_bPlayed = false;

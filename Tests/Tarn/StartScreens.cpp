@@ -11,16 +11,18 @@
 //   golden PNGs (a language without a logo of its own keeps the plain one:
 //   K7Common.cpp);
 // - the main menu and the pause menu (Return on the press-start screen,
-//   Return on "Play" and Escape in play for the second) 1 s after one
-//   Down: the second entry, "Options", is the focused one and drawn with
-//   its button style's hover look (MainMenuFocus2.png, PauseFocus2.png);
+//   Return on "New game" and Escape in play for the second) 1 s after one
+//   Down: "Settings" (Chapters, grey, skipped) and the pause menu's second
+//   entry, "Options", are the focused ones, drawn with their button style's
+//   hover look, the main menu's marked by its arrow and selector bar
+//   (MainMenuFocus2.png, PauseFocus2.png);
 // - the main menu over its background level
 //   ("Ui/Menus/MainMenuBackground.level.ot", the courtyard's corner behind
 //   the menu camera) when EngineSettings.ini says "MenuBackground = 1" in
 //   section "Tarn": Return answers the press-start screen, and 1.5 s after
-//   the main menu came its frame is read back with the menu's own picture
-//   "BACKGROUND" hidden by the test (the main menu state does not hide it
-//   yet, and it covers the level drawn under the screen).
+//   the main menu came its frame is read back, the menu's own picture
+//   "BACKGROUND" hidden (by the menu, which the test checks, so that the
+//   level drawn under the screen shows).
 // Every channel within 3, at most 0.5 % of the pixels off. Regenerate the
 // goldens with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='StartScreens.*'
@@ -44,7 +46,7 @@
 #include "Kernel/Platform/oLanguage.h"
 #include "Tarn/App/oK7Common.h"
 #include "Tarn/App/oK7Game.h"
-#include "Tarn/App/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
@@ -80,6 +82,7 @@ namespace
 		bool m_bLogosSeen = false;
 		bool m_bMenuSeen = false;
 		bool m_bBackgroundLoaded = false;
+		bool m_bBackgroundHidden = false;
 		bool m_bLimitHit = false;
 		unsigned m_uCaptureFrame = 0;
 	};
@@ -149,9 +152,9 @@ namespace
 					oCK7GameScene* scene = static_cast<oCK7Game*>(game)->GrabGameScene();
 					s_oStart.m_bBackgroundLoaded = scene && scene->GrabStreamer().FindLevel(c_rrK7MainMenuBackground) != nullptr;
 					// The level shows under the screen once its picture is gone.
-					if (oC2dWindowDescWindow* window = menu->GetWindowDesc())
-						if (oCUIWindow* picture = window->FindChildByIdentifierRec(oCTStrLiteral<char>("BACKGROUND")))
-							picture->HideRightNow();
+					oC2dWindowDescWindow* window = menu->GetWindowDesc();
+					oCUIWindow* picture = window ? window->FindChildByIdentifierRec(oCTStrLiteral<char>("BACKGROUND")) : nullptr;
+					s_oStart.m_bBackgroundHidden = picture && !picture->IsVisible();
 					s_oStart.m_uCaptureFrame = frame + 1;
 				}
 				else if (since == c_uMenuFrames + 5)
@@ -186,7 +189,7 @@ namespace
 				s_oStart.m_bMenuSeen = true;
 				if (oC2dWindowDescWindow* window = menu->GetWindowDesc())
 					if (oCUINavigableZone* zone = static_cast<oCUINavigableZone*>(window->FindChildByIdentifierAndTypeRec(
-							oCTStrLiteral<char>("MENU"), *oCTRegisterClass<oCUINavigableZone>::MetaClass())))
+							oCTStrLiteral<char>(pause ? "MENU" : "Menu"), *oCTRegisterClass<oCUINavigableZone>::MetaClass())))
 						if (oCUINavigable* current = zone->GetCurrent())
 							s_oStart.m_sFocused = current->GetIdentifier().GetPtr();
 				s_oStart.m_uCaptureFrame = frame + 1;
@@ -308,7 +311,7 @@ namespace
 		EXPECT_EQ(s_oStart.m_sFocused, focused) << "one Down from the first entry";
 		CheckGolden(run, golden);
 	}
-	void MainMenuFocusRun() { FocusRun(oEFocusRun::MainMenu, "MainMenuFocus2.png", "NAV_OPTIONS"); }
+	void MainMenuFocusRun() { FocusRun(oEFocusRun::MainMenu, "MainMenuFocus2.png", "MAIN_BT_SETTINGS"); }
 	void PauseFocusRun() { FocusRun(oEFocusRun::Pause, "PauseFocus2.png", "NAV_OPTIONS"); }
 
 	void MenuBackgroundRun()
@@ -316,6 +319,7 @@ namespace
 		oSGameHarnessRun const& run = StartPlay("StartMenuBackground", oSLanguage::EN, true, true);
 		ASSERT_TRUE(s_oStart.m_bMenuSeen);
 		EXPECT_TRUE(s_oStart.m_bBackgroundLoaded) << "the main menu loads its background level";
+		EXPECT_TRUE(s_oStart.m_bBackgroundHidden) << "and hides its own picture over it";
 		CheckGolden(run, "MainMenuBackground.png");
 	}
 } // namespace

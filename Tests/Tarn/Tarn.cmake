@@ -5,10 +5,12 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FirstLevel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FirstPlayLevel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FrontEndScreens.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TitleRoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TitleScreen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GamePipelineScene.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GamePostChain.cpp
   ${CMAKE_CURRENT_LIST_DIR}/IntroVideo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7ChapterList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7Common.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7Credits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7Game.cpp

@@ -75,6 +75,7 @@ public:
 	}
 	// On-screen size of the corner cells.
 	void SetBorder(oCInt2 const& border) { m_i2Border = border; }
+	oCInt2 const& GetBorder() const { return m_i2Border; }
 	// Edge and centre repeats per axis; 0 derives them from the sizes.
 	void SetRepeatCounts(oCUInt2 const& counts) { m_u2Repeat = counts; }
 	// The whole window rectangle, not only the client area.

@@ -9,7 +9,6 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7GameInput.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7GameOptionsMenuGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7GameStartup.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/oK7MenuStates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7PlayGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7RootGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7RootSettingGo.cpp

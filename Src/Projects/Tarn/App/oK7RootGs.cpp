@@ -15,7 +15,7 @@
 #include "Reflection/oRegisterClass.h"
 #include "Tarn/App/oK7CommonGame.h"
 #include "Tarn/App/oK7Game.h"
-#include "Tarn/App/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/App/oK7RootSettingGo.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "Tarn/Render/oK7RenderPipeline.h"
@@ -50,6 +50,7 @@ oCResourceRef const c_rrK7EngagementUiDesc = oK7UiRef("Menus/EngagementUiDesc.le
 oCResourceRef const c_rrK7EngagementModalUiDesc = oK7UiRef("Menus/EngagementModalUiDesc.level.ot");
 oCResourceRef const c_rrK7MainMenuBackground = oK7UiRef("Menus/MainMenuBackground.level.ot");
 oCResourceRef const c_rrK7RootSettingsLevel(oCTStrLiteral<char>("Settings"), oCTStrLiteral<char>("RootSettings.level.ot"));
+oCResourceRef const c_rrK7FrontEndSettingsLevel(oCTStrLiteral<char>("Settings"), oCTStrLiteral<char>("FrontEnd.level.ot"));
 oCResourceRef const c_rrK7NowSavingUiDesc = oK7UiRef("Menus/NowSavingUiDesc.level.ot");
 oCResourceRef const c_rrK7CreditsUiDesc = oK7UiRef("Menus/CreditsUiDesc.level.ot");
 oCResourceRef const c_rrK7CreditsBigTitleUiDesc = oK7UiRef("Menus/CreditsBigTitleUiDesc.level.ot");
@@ -252,8 +253,15 @@ void oCK7RootGs::PreUpdate(oSTime const& time)
 void oCK7RootGs::_RootSettingsLoadStarted(oSTime const&)
 {
 	if (m_pRootSettingsLevel == nullptr)
+	{
 		if (!m_oScene.GrabStreamer().AddMasterLevel(c_rrK7RootSettingsLevel, m_pRootSettingsLevel, true))
 			m_pRootSettingsLevel = nullptr;
+		// The front end's level data (the chapter list) comes with it.
+		oCStreamedGameLevel* frontEnd = nullptr;
+		if (!m_oScene.GrabStreamer().AddMasterLevel(c_rrK7FrontEndSettingsLevel, frontEnd, true))
+			oReportError("Tarn", "the front end's settings '%s/%s' do not load: no chapter is offered", c_rrK7FrontEndSettingsLevel.GetArchiveId().GetPtr(),
+				c_rrK7FrontEndSettingsLevel.GetPath().GetPtr());
+	}
 	if (oIGame* game = GetGame())
 	{
 		oK7ControlGlobalMusicStart(*game);

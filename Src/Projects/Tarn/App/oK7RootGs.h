@@ -59,6 +59,8 @@ extern oCResourceRef const c_rrK7EngagementUiDesc;
 extern oCResourceRef const c_rrK7EngagementModalUiDesc;
 extern oCResourceRef const c_rrK7MainMenuBackground;
 extern oCResourceRef const c_rrK7RootSettingsLevel;
+// The front end's level data, loaded with the root settings.
+extern oCResourceRef const c_rrK7FrontEndSettingsLevel;
 extern oCResourceRef const c_rrK7NowSavingUiDesc;
 extern oCResourceRef const c_rrK7CreditsUiDesc;
 extern oCResourceRef const c_rrK7CreditsBigTitleUiDesc;

@@ -138,6 +138,8 @@ public:
 	unsigned GetUIntAchievedValue(unsigned index) const;
 
 	oCTVector<oIAchievedValue*> const& GetValues() const { return m_apValues; }
+	// Between RegisterAchievements and UnregisterAchievements.
+	bool IsRegistered() const { return m_bRegistered; }
 	// The values (owned, each with its class); a read replaces them.
 	bool Serialize(oISerializer& s) override;
 

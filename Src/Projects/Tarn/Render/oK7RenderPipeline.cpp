@@ -7,6 +7,7 @@
 #include "Engine/App/oGame.h"
 #include "Engine/App/oIEngine.h"
 #include "Kernel/Containers/oAlloc.h"
+#include "Render/Scene/oSceneGraph.h"
 #include "Render/Materials/oMaterial.h"
 #include "Render/Module/oGfxView.h"
 #include "Render/Module/oRenderModule.h"

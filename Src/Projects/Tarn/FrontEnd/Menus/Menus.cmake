@@ -1,6 +1,8 @@
 # The front end's menu states: the selection screens' base, the new-game
 # chain of difficulty, costume and lobby screens, and the system message.
 target_sources(Tarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oK7ChapterSelectMenuGs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7MenuStates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7ModalSystemMessageGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7SelectionMenus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7StateMenu.cpp

@@ -11,7 +11,7 @@
 #include "Resource/oResourceRef.h"
 #include "Tarn/App/oK7CommonGame.h"
 #include "Tarn/App/oK7Game.h"
-#include "Tarn/App/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/App/oK7RootSettingGo.h"
 #include "Tarn/Scene/oK7GameScene.h"

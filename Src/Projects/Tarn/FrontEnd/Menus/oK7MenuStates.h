@@ -1,0 +1,222 @@
+#pragma once
+// The game's title screen and its menus over play, over the shared
+// front-end bases:
+// - oCK7MainMenuGs: the title screen ("Menus/MainMenu.level.ot" of the "Ui"
+//   archive), pushed by the root state once the saves are read and kept,
+//   hidden, under everything it opens. Seven entries in the zone "Menu":
+//   Continue (the saved checkpoint, after the lobby; grey and skipped
+//   without a save), New game (the difficulty, costume and lobby chain;
+//   over a save only after a yes to the new-game question), Chapters (grey
+//   and unreachable), Settings (the options screen), Credits, Quit (after
+//   a yes to its question) and a hidden debug entry. The selection arrow
+//   and the selector bar mark the highlighted entry, which steps right by
+//   the arrow's width. Play starts in three phases behind the loading
+//   screen: the screen covers the menu, the menu's children pop, then the
+//   play state is pushed on the first play level, a save stream (a
+//   chapter's, ValidChapterSelection) or the current slot's save. The pause
+//   menu goes back through StartBackLoadingScreen. C held and V struck (or
+//   the pad's left shoulder and quad left) show or hide the build label.
+// - oCK7PauseMenuGs: over play, "RESUME" (or the pause keys again) closes
+//   it, "OPTIONS" opens the options screen (its own screen hidden
+//   meanwhile), "BACK_TO_MENU" goes back to the main menu behind its back
+//   loading screen.
+// - oCK7GameMenuGs: a panel over play closed by its own keys or Cancel.
+//
+//     oCK7MainMenuGs* menu = oNew<oCK7MainMenuGs>();
+//     root.PushChildState(*menu);
+//
+// Main thread only.
+
+#include "ConsolesEngine/oGameMainMenuGs.h"
+#include "ConsolesEngine/oModalSystemMessageGs.h"
+#include "Tarn/FrontEnd/Menus/oK7ModalSystemMessageGs.h"
+#include "Resource/oResourceRef.h"
+#include "Tarn/FrontEnd/oK7LoadingScreen.h"
+#include "Tarn/FrontEnd/oK7MenuNavigation.h"
+
+class oC2dElementEvent;
+class oCK7DifficultySelectMenuGs;
+class oCK7GameScene;
+class oCK7RootGs;
+class oCUIEvent;
+class oCUIGameButton;
+class oCUINavigable;
+class oCUINavigableZone;
+
+// The level a new game starts on.
+extern oCResourceRef const c_rrK7FirstPlayLevel;
+// The screens of the menus.
+extern oCResourceRef const c_rrK7MainMenuUiDesc;
+extern oCResourceRef const c_rrK7PauseMenuUiDesc;
+extern oCResourceRef const c_rrK7GameMenuUiDesc;
+
+// A menu screen built from its level with the game's menu navigation on it
+// and its buttons' element events routed to the state.
+class oCK7MenuScreen
+{
+public:
+	typedef oCTCall1<oC2dElementEvent&> oTElementCall;
+
+	// Under parent (the game UI desktop for null); false when it does not build.
+	bool Build(oIWindowDescGs& state, oCResourceRef const& level, oCUIWindow* parent, oTElementCall const& onElement);
+	void Attach(oC2dWindowDescWindow& window, oTElementCall const& onElement);
+	void Detach() { m_oNavigation.Detach(); }
+	// The menu keys, while the state holds the focus.
+	void Update(oIGameState& state);
+	void SetShown(oIWindowDescGs& state, bool shown);
+	oCK7MenuNavigation& GrabNavigation() { return m_oNavigation; }
+
+private:
+	oCK7MenuNavigation m_oNavigation;
+};
+
+class oCK7MainMenuGs : public oCGameMainMenuGs
+{
+	oREFLECTED_VIRTUAL_CLASS(oCK7MainMenuGs, oCGameMainMenuGs, 0x0E83DC92)
+public:
+	// The entries, top to bottom, as the screen's frames.
+	enum EEntry
+	{
+		ContinueEntry,
+		NewEntry,
+		ChaptersEntry,
+		SettingsEntry,
+		CreditsEntry,
+		QuitEntry,
+		CheatSelectSaveEntry,
+		EntryCount,
+	};
+	static constexpr float c_fLaunchFade = 0.5f;
+	// The screen's frame of each entry.
+	static char const* GetFrameId(EEntry entry);
+
+	oCK7MainMenuGs();
+
+	void OnEnter(oSTime const& time) override;
+	void OnExit(oSTime const& time) override;
+	void PreUpdate(oSTime const& time) override;
+	void OnChildPushed(oSTime const& time) override;
+	void OnChildPoping(oSTime const& time) override;
+	void OnChildPoped(oSTime const& time) override;
+
+	// Play from a save stream (a chapter's start, a debug save), behind the
+	// loading screen; nothing while the loading screen runs.
+	void ValidChapterSelection(oCResourceRef const& stream);
+	// Back from play behind the back loading screen; nothing while it runs.
+	void StartBackLoadingScreen();
+	// The debug save selection (none in this build): nothing.
+	void CheatSelectSave() {}
+
+	// Whether the current slot's save file exists and names a level to go
+	// back to: only then is Continue served.
+	bool HasSave() const;
+	oCK7LoadingScreen& GrabLoadingScreen() { return m_oLoadingScreen; }
+	oCK7LoadingScreen& GrabBackLoadingScreen() { return m_oBackLoadingScreen; }
+	bool IsLaunching() const { return m_bLaunching; }
+	oCUINavigableZone* GetZone() const { return m_pZone; }
+	oCUINavigable* GetFrame(EEntry entry) const { return entry < EntryCount ? m_apFrames[entry] : nullptr; }
+	oCUIGameButton* GetButton(EEntry entry) const { return entry < EntryCount ? m_apButtons[entry] : nullptr; }
+	oCUINavigable* GetHighlightedFrame() const { return m_pHighlightedFrame; }
+	oCUIWindow* GetArrow() const { return m_pArrow; }
+	oCUIWindow* GetSelector() const { return m_pSelector; }
+	oCUIWindow* GetBuildLabel() const { return m_pBuildLabel; }
+	oCResourceRef const& GetLevelToStart() const { return m_rLevelToStart; }
+	oCResourceRef const& GetSaveStreamToLoad() const { return m_rSaveStreamToLoad; }
+
+	void _OnButtonContinuePressed(oCUIEvent& event);
+	void _OnButtonNewPressed(oCUIEvent& event);
+	void _OnButtonChapterPressed(oCUIEvent& event);
+	void _OnButtonSettingsPressed(oCUIEvent& event);
+	void _OnButtonCreditsPressed(oCUIEvent& event);
+	void _OnButtonQuitPressed(oCUIEvent& event);
+	void _OnButtonCheatSelectSavePressed(oCUIEvent&) { CheatSelectSave(); }
+	void _OnButtonSelected(oCUIEvent& event);
+	void _ContinueLobbyResult(bool ok);
+	// The new-game chain's answer: true starts a new game with the
+	// difficulty, the players and the costumes just chosen.
+	void _NewGameResult(bool ok);
+	void _OnNewGameConfirmationAnswer(oCModalSystemMessageGs const& box, bool yes);
+	void _OnExitConfirmationAnswer(oCModalSystemMessageGs const& box, bool yes);
+
+private:
+	void _LaunchLoading(oSTime const& time);
+	void _LoadStarted(oSTime const& time);
+	void _LoadFinished(oSTime const& time);
+	void _BackLoadStarted(oSTime const& time);
+	void _BackLoadFinished(oSTime const&) {}
+	void _RefreshContinueButton();
+	void _ReplaceArrow(oCUIWindow& button);
+	void _LaunchNewGame();
+	void _StartLoading(oCResourceRef const* background);
+	void _WireEntries();
+	// The arrow's designed size and the entries' widths at the window's size.
+	void _LayOutEntries();
+	void _PushMessage(unsigned title, unsigned text, oCModalSystemMessageGs::oTResultCall const& answer);
+	bool _BuildLabelToggleStruck() const;
+	oCK7GameScene* _GetScene() const;
+	oCK7DifficultySelectMenuGs* _NewDifficultySelection();
+
+	oCK7RootGs* m_pRoot = nullptr;     // not owned
+	oCK7GameScene* m_pScene = nullptr; // not owned
+	oCUINavigableZone* m_pZone = nullptr;
+	oCUINavigable* m_apFrames[EntryCount] = {};
+	oCUIGameButton* m_apButtons[EntryCount] = {};
+	oCResourceRef m_rLevelToStart;
+	oCResourceRef m_rSaveStreamToLoad;
+	oCK7LoadingScreen m_oLoadingScreen;
+	oCK7LoadingScreen m_oBackLoadingScreen;
+	oCUIWindow* m_pArrow = nullptr;
+	oCUIWindow* m_pSelector = nullptr;
+	oCUIWindow* m_pButtonPanel = nullptr;
+	int32_t m_iArrowWidth = 0;
+	int32_t m_iArrowHeight = 0;
+	oCUINavigable* m_pHighlightedFrame = nullptr;
+	oIGameState* m_pDeferredChild = nullptr; // owned until pushed
+	oCUIWindow* m_pBuildLabel = nullptr;
+	bool m_bLaunching = false;
+	bool m_bBackgroundLoaded = false;
+	// Whether Continue was served at the last refresh.
+	bool m_bSaveShown = false;
+	// Play was pushed: its pop places the mark by the save state.
+	bool m_bPlayPushed = false;
+	// The menu window's size when the arrow was last placed: a new layout
+	// puts the entries back where the screen has them.
+	oCInt2 m_i2PlacedFor{0, 0};
+};
+
+class oCK7PauseMenuGs : public oIWindowDescGs
+{
+	oREFLECTED_VIRTUAL_CLASS(oCK7PauseMenuGs, oIWindowDescGs, 0x10E16F45)
+public:
+	void OnEnter(oSTime const& time) override;
+	void OnExit(oSTime const& time) override;
+	void OnChildPushed(oSTime const& time) override;
+	void OnChildPoped(oSTime const& time) override;
+	void PreUpdate(oSTime const& time) override;
+
+	oCK7GameScene* m_pScene = nullptr; // not owned
+	bool m_bInputControlCinematic = false;
+
+private:
+	void _OnElement(oC2dElementEvent& event);
+
+	oCK7MenuScreen m_oScreen;
+	bool m_bFirstUpdate = true;
+};
+
+class oCK7GameMenuGs : public oIWindowDescGs
+{
+	oREFLECTED_VIRTUAL_CLASS(oCK7GameMenuGs, oIWindowDescGs, 0x117DE2F5)
+public:
+	void OnEnter(oSTime const& time) override;
+	void OnExit(oSTime const& time) override;
+	void PreUpdate(oSTime const& time) override;
+
+	oCK7GameScene* m_pScene = nullptr; // not owned
+
+private:
+	void _OnElement(oC2dElementEvent& event);
+
+	oCK7MenuScreen m_oScreen;
+	bool m_bFirstUpdate = true;
+};
