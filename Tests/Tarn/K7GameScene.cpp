@@ -278,7 +278,6 @@ TEST_F(K7GameSceneFixture, SamplersRearmByTheirPeriods)
 namespace
 {
 	oCResourceRef Level(char const* path) { return oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStr<char>(path)); }
-	bool oSameRef(oCResourceRef const& a, oCResourceRef const& b) { return a.IsEmpty() == b.IsEmpty() && a == b; }
 	// The base raises its changing signal inside each change request.
 	struct oSChangeListener
 	{

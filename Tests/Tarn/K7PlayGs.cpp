@@ -39,8 +39,6 @@ namespace
 	oSInputKey::EType const c_eKeyF6 = oSInputKey::EType(oSInputKey::F1 + 5);
 	constexpr unsigned c_uGameplayGroup = 4;
 
-	bool oSameRef(oCResourceRef const& a, oCResourceRef const& b) { return a.IsEmpty() == b.IsEmpty() && a == b; }
-
 	// A brute exit is read from the engine.
 	class oCPlayTestEngine : public oIEngine
 	{

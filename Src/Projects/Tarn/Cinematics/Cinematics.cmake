@@ -1,6 +1,7 @@
-# The game's own cinematic blocks: the cinematic UI screen, the heroes'
-# controller vibration.
+# The game's own cinematic blocks: the dialogue line and its retiming to
+# the voices, the cinematic UI screen, the heroes' controller vibration.
 target_sources(Tarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oK7DialogLineCineBloc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7ShowWindowDescCineBloc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7VibrateControllerCineBloc.cpp
 )

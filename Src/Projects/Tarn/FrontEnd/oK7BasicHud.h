@@ -19,6 +19,7 @@
 // Main thread only.
 
 #include "Kernel/Strings/oString.h"
+#include "Tarn/FrontEnd/oK7BasicHudDialog.h"
 #include "Tarn/Scene/oK7CallRecord.h"
 #include "Threading/oScheduler.h"
 
@@ -27,6 +28,7 @@ class oCK7GameScene;
 class oCK7QuestSceneContext;
 class oCUIVfxWindow;
 class oCUIWindow;
+class oCVec3;
 
 class oCK7BasicHud
 {
@@ -110,6 +112,15 @@ public:
 	// True when the event shows or hides one of the HUD's elements: those
 	// listed in m_asElementEvents, until the elements exist.
 	bool SetElementVisibleFromEvent(oCTStr<char> const& event);
+
+	// Dialogue lines (oK7BasicHudDialog.cpp): a non-empty text shows the
+	// line and remembers its owner, an empty one hides it for that owner only.
+	void ShowDialogSubtitle(oISerializable const* owner, oCTStr<char> const& text, oCTStr<char> const& speaker, bool alternatePortrait);
+	// The bubble keeps its place in the HUD: the position is not used.
+	void ShowDialogBubble(oISerializable const* owner, oCTStr<char> const& text, oCTStr<char> const& speaker, bool skippable, oCVec3 const* position);
+	void ShowDialogAmbience(oISerializable const* owner, oCTStr<char> const& text, oCTStr<char> const& speaker);
+	void UpdateDialogBubblePosition(oCVec3 const&) {}
+	oSK7HudDialogLines m_oDialog;
 
 	oCTString<char> const& GetGameOverLabel() const { return m_sGameOverLabel; }
 
