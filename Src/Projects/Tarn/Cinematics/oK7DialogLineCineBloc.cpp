@@ -525,13 +525,16 @@ void _oCK7DialogLineCineBlocProcessCineOnTheFly(oCCinematic& cinematic)
 		{
 			if (other == line)
 				continue;
+			// Most blocks of a long cinematic lie after the line: they move
+			// without their duration being asked.
 			float const b = other->GetStartTime();
-			float const d = other->GetDuration();
 			if (b >= e - c_fEndSlack)
+			{
 				other->SetStartTime(b + delta);
-			else if (b + d <= s)
 				continue;
-			else if (b + d > e - c_fEndSlack)
+			}
+			float const d = other->GetDuration();
+			if (b + d > s && b + d > e - c_fEndSlack)
 				_oOffsetDurectionOfCineBloc(*other, delta, s);
 		}
 		cinematic.SetDuration(cinematic.GetDuration() + delta);
