@@ -2,7 +2,8 @@
 // display rules of its text id against its own fields (the HUD's call log,
 // the bubble's character and the scene's bubble flag), hides taken only from
 // the line shown, the scene refusing a cinematic that would talk over a
-// bubble, a bubble with nobody to stand above, its stored forms of every
+// bubble, a bubble with nobody to stand above and one above another
+// character that goes, its stored forms of every
 // minor through both object formats, and, on the audio module with the
 // shipped voice banks, the subtitle's windows and the voice that plays
 // inside the line and never under a skip.
@@ -15,6 +16,8 @@
 #include "AudioRuntime/oAudioEvents.h"
 #include "Basis/oGameReport.h"
 #include "Cinematic/oCinematic.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "GameEntity/oEntitySpawnerGo.h"
 #include "ConsolesEngine/ConsolesFixture.h"
 #include "K7GameSceneFixture.h"
 #include "Support/TestReflection.h"
@@ -279,6 +282,45 @@ TEST_F(K7DialogLineCineBloc, ABubbleWithNobodyToStandAboveIsNotShown)
 		m_oCine.GrabPlayer()._ForceUpdate(2.f);
 		EXPECT_EQ(m_oScene.m_bDialogue, raisedBefore) << "a flag it did not raise is not lowered";
 	}
+}
+
+TEST_F(K7DialogLineCineBloc, ABubbleAboveAnotherCharacterGoesWithIt)
+{
+	Start();
+	oCGameLevel level;
+	oCEntitySpawnerGo* guard = oNew<oCEntitySpawnerGo>();
+	guard->SetGoName(oCTStrLiteral<char>("Guard"));
+	level.AddGameObject(*guard);
+	m_oScene.AddLevel(level, true);
+	oCEntity* entity = guard->SpawnEntity(Template({oNew<oCEntityCpntHitPointSettings>()}));
+	ASSERT_NE(entity, nullptr);
+	entity->Teleport(oCVec3(5.f, 1.f, 0.f), oCQuaternion::Identity);
+	oCLine& line = Add("QUEST_GUARD_OTH", 0.f, 2.f);
+	line.m_eBubbleCharacter = oSK7DialogLineBubbleHudCharacter::OtherCharacter;
+	m_oCine.LoadBlocsData();
+	line.m_oOtherCharacterSpawner._SetResolved(oSGoPtrResolvingChangeReason::NewTargetName, *guard);
+	m_oCine.GrabPlayer().Restart(false, 0.f, true);
+	ASSERT_EQ(line.GetBubbleCharacterEntity(), entity);
+	oCVec3 at;
+	ASSERT_TRUE(line._ComputeHudDialogBubblePosition(at));
+	EXPECT_FLOAT_EQ(at.GetX(), 5.f);
+	EXPECT_FLOAT_EQ(at.GetY(), 4.f) << "the block's own offset above the character";
+	EXPECT_EQ(Dialog().GetOwner(oSK7HudDialogCall::Bubble), &line);
+	EXPECT_TRUE(m_oScene.m_bDialogue);
+
+	// The character goes: its bubble with it, the flag stays until the exit.
+	guard->Despawn();
+	EXPECT_EQ(line.GetBubbleCharacterEntity(), nullptr);
+	EXPECT_EQ(Dialog().GetOwner(oSK7HudDialogCall::Bubble), nullptr);
+	EXPECT_TRUE(m_oScene.m_bDialogue);
+	EXPECT_FALSE(line._ComputeHudDialogBubblePosition(at));
+	m_oCine.GrabPlayer()._ForceUpdate(1.f);
+	m_oCine.GrabPlayer()._ForceUpdate(2.f);
+	EXPECT_FALSE(line.IsEntered());
+	EXPECT_FALSE(m_oScene.m_bDialogue);
+	m_oCine.GrabPlayer().Stop();
+	m_oCine.UnloadBlocsData();
+	m_oScene.RemoveLevel(level);
 }
 
 TEST_F(K7DialogLineCineBloc, AFinishedGameShowsNothingButThePreStartCheckFindsBadSentences)
