@@ -11,14 +11,11 @@
 //     cmake --build build/bench --target BenchDialogRetime && taskset -c 3 build/bench/Bench/BenchDialogRetime
 
 #include "AudioFMod/oFModEvent.h"
-#include "AudioFMod/oFModModule.h"
-#include "AudioFMod/oFModSeam.h"
 #include "BenchAudioWav.h"
+#include "BenchFModRoot.h"
 #include "BenchStartupHooks.h"
 #include "Cinematic/oCinematic.h"
 #include "Cinematic/oFloatRampCineBlocs.h"
-#include "Files/oConfigFile.h"
-#include "Resource/oArchive.h"
 #include "Tarn/Cinematics/oK7DialogLineCineBloc.h"
 
 #include <benchmark/benchmark.h>
@@ -37,65 +34,27 @@ namespace
 	constexpr float c_fLineLength = 1.5f; // authored [Units: s]
 	constexpr float c_fStep = 1.f;        // between line starts [Units: s]
 
-	std::string Folder(char const* name)
-	{
-		char const* tmp = std::getenv("TMPDIR");
-		std::string const dir = std::string(tmp ? tmp : "/tmp") + "/BenchDialogRetime/" + name;
-		if (std::system(("mkdir -p '" + dir + "'").c_str()) != 0)
-			std::abort();
-		return dir;
-	}
-
-	void Cook(std::string const& source, std::string const& bank)
-	{
-		std::string bytes, error;
-		if (!oAudioCookBank(source.c_str(), bytes, error))
-			std::fprintf(stderr, "%s\n", error.c_str()), std::abort();
-		std::ofstream(bank, std::ios::binary) << bytes;
-	}
-
 	float VoiceMs(unsigned line) { return float(500 + (line * 370) % 2001); }
 
-	// The audio module over a root whose bank set holds one voice per line.
-	struct oSVoices
+	// A resource root whose bank set holds one voice per line; its path.
+	std::string MakeRoot()
 	{
-		oSFModRuntimeSeam m_oSeam;
-		oCFModModule m_oModule;
-
-		oSVoices()
+		oBenchStartupHooks();
+		std::string const sources = oBenchFolder("BenchDialogRetime/Sources/");
+		std::string const root = oBenchFolder("BenchDialogRetime/Root/");
+		oBenchFolder("BenchDialogRetime/Root/Sounds/");
+		oBenchWriteToneWav(sources + "tone.wav", 300.0);
+		std::ofstream(sources + "Master.banksrc") << "bus bus:/\nbus bus:/voices bus:/\n";
 		{
-			oBenchStartupHooks();
-			std::string const sources = Folder("Sources/");
-			std::string const root = Folder("Root/");
-			Folder("Root/Sounds/");
-			oBenchWriteToneWav(sources + "tone.wav", 300.0);
-			std::ofstream(sources + "Master.banksrc") << "bus bus:/\nbus bus:/voices bus:/\n";
-			{
-				std::ofstream src(sources + "Voices.banksrc");
-				for (unsigned i = 0; i < c_uLines; ++i)
-					src << "event event:/VO/line" << i << "\n  bus bus:/voices\n  length " << unsigned(VoiceMs(i)) << "\n  track tone.wav\n";
-			}
-			Cook(sources + "Master.banksrc", root + "Sounds/Master.bank");
-			Cook(sources + "Voices.banksrc", root + "Sounds/Voices.bank");
-			std::ofstream(root + "Sounds/Voices.bankset") << "[BANKSET]\nB=Master.bank\nB=Voices.bank\n";
-			std::ofstream(root + "EngineSettings.ini") << "[Debug]\nUseRscCache = 0\n";
-			g_oArchiveManager.Init(oCTStr<char>(root.c_str()));
-			oCConfigFile settings(oCTStr<char>((root + "EngineSettings.ini").c_str()));
-			g_oArchiveManager.ScanArchives(settings);
-			g_oLibraryManager.Init(g_oArchiveManager);
-			m_oSeam.m_bNamedDrivers = true;
-			m_oSeam.m_asDrivers = {"Bench"};
-			m_oModule._SetRuntimeSeam(&m_oSeam);
-			m_oModule.SetRequiresEvents();
-			m_oModule.InitializeModule();
+			std::ofstream src(sources + "Voices.banksrc");
+			for (unsigned i = 0; i < c_uLines; ++i)
+				src << "event event:/VO/line" << i << "\n  bus bus:/voices\n  length " << unsigned(VoiceMs(i)) << "\n  track tone.wav\n";
 		}
-		~oSVoices()
-		{
-			m_oModule.TerminateModule();
-			g_oLibraryManager.ShutDown();
-			g_oArchiveManager.ShutDown();
-		}
-	};
+		oBenchCookBank(sources + "Master.banksrc", root + "Sounds/Master.bank");
+		oBenchCookBank(sources + "Voices.banksrc", root + "Sounds/Voices.bank");
+		std::ofstream(root + "Sounds/Voices.bankset") << "[BANKSET]\nB=Master.bank\nB=Voices.bank\n";
+		return root;
+	}
 
 	// One authored timing; blocks 0, 3, 6... are the lines, the others a
 	// block inside each line and one spanning its end.
@@ -119,7 +78,7 @@ namespace
 
 	void BenchRetimeCinematic(benchmark::State& state)
 	{
-		oSVoices voices;
+		oSBenchFModRoot voices(MakeRoot());
 		oCCinematic cine;
 		std::vector<oICineBloc*> blocs;
 		for (unsigned i = 0; i < c_uBlocs; ++i)

@@ -12,13 +12,12 @@
 #include <cstring>
 #include <string>
 
-#include "AudioFMod/FModTestModule.h"
 #include "AudioRuntime/oAudioEvents.h"
 #include "Basis/oGameReport.h"
 #include "Cinematic/oCinematic.h"
 #include "Engine/Scene/oGameLevel.h"
 #include "GameEntity/oEntitySpawnerGo.h"
-#include "ConsolesEngine/ConsolesFixture.h"
+#include "K7AudioFixture.h"
 #include "K7GameSceneFixture.h"
 #include "Support/TestReflection.h"
 #include "Support/TestResourceRoot.h"
@@ -456,20 +455,14 @@ TEST(K7DialogLineCineBlocForms, EveryMinorReadsThroughBothFormats)
 
 namespace
 {
-	class K7DialogLineVoice : public oCTConsolesFixture<oFModTest::oCFModFixture, oCK7Game>
+	class K7DialogLineVoice : public K7AudioFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			oCTConsolesFixture::SetUp();
+			K7AudioFixture::SetUp();
 			if (HasFatalFailure())
 				return;
-			g_oLibraryManager.ShutDown();
-			g_oArchiveManager.ShutDown();
-			ASSERT_TRUE(oOpenResourceRoot(TARN_RESOURCES "/"));
-			m_oModule.GrabVoiceLanguages().AddCopy(oSLanguage::EN);
-			Start("", true);
-			m_oModule.m_eCurrentLanguage = oSLanguage::EN;
 			oCGameUiDesktop& ui = *m_oGame.GetGameUiDesktop();
 			ui.AddGameUiLayer(oSK7GameUiLayer::GetId(oSK7GameUiLayer::Hud), oSK7GameUiLayer::GetLabel(oSK7GameUiLayer::Hud));
 			m_oScene._SetGame(m_oGame);
@@ -484,10 +477,7 @@ namespace
 				m_oScene.GameStop();
 			if (m_oScene.GetGame())
 				m_oScene._ClearGame();
-			m_oUi.CallWindowUpdates(m_oTime);
-			m_oModule.TerminateModule();
-			g_oLibraryManager.ShutDown();
-			oCTConsolesFixture::TearDown();
+			K7AudioFixture::TearDown();
 		}
 		oCLine& Add(char const* id, float start)
 		{
