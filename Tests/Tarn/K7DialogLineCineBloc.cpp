@@ -24,6 +24,7 @@
 #include "Support/TestSerialization.h"
 #include "Support/TestStrings.h"
 #include "Tarn/App/oK7CommonGame.h"
+#include "Tarn/App/oK7SettingsProfile.h"
 #include "Tarn/Cinematics/oK7DialogLineCineBloc.h"
 #include "Tarn/Cinematics/oK7VibrateControllerCineBloc.h"
 #include "Ui/oUILabel.h"
@@ -540,6 +541,47 @@ TEST_F(K7DialogLineVoice, TheVoicePlaysInsideTheLineAndTheSubtitleShows)
 	EXPECT_FALSE(portrait->IsVisible());
 	m_oCine.GrabPlayer().Stop();
 	EXPECT_FALSE(Playing(line));
+
+	// The subtitles option off: the frame shows, its text and portrait do not.
+	ASSERT_NE(m_oScene.GetSettingsProfile(), nullptr);
+	m_oScene.GetSettingsProfile()->m_bCinematicSubtitles = false;
+	m_oCine.GrabPlayer().Restart(false, 0.f, true);
+	m_oCine.GrabPlayer()._ForceUpdate(1.f);
+	EXPECT_TRUE(frame->IsVisible());
+	EXPECT_FALSE(text->IsVisible());
+	EXPECT_FALSE(own->IsVisible());
+	EXPECT_TRUE(Playing(line)) << "the voice plays all the same";
+	m_oCine.GrabPlayer().Stop();
+	m_oScene.GetSettingsProfile()->m_bCinematicSubtitles = true;
+}
+
+TEST_F(K7DialogLineVoice, ThePortraitFollowsTheHerosCostume)
+{
+	oCLine& line = Add("CINE_INTRO_WAKE_BRA", 0.f);
+	m_oCine.LoadBlocsData();
+	m_oScene.GrabProgression().m_eBrannicCostume = oSK7PlayerCostume::Viking;
+	struct oSCase
+	{
+		char const* m_szWhy;
+		bool m_bAlternate, m_bWindow;
+		char const* m_szPortrait;
+	};
+	oSCase const cases[] = {
+		{"costume 2: BRA2, missing: the unknown portrait", false, false, "SUBTITLE_PERSO_UNK"},
+		{"costume 2 and the alternate portrait: BRA21", true, true, "SUBTITLE_PERSO_BRA21"},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szWhy);
+		if (c.m_bWindow)
+			m_oScene.GrabHud().GetRootWindow()->AddLayoutWindow()->SetIdentifier(oCTStr<char>(c.m_szPortrait));
+		line.m_bAlternatePortrait = c.m_bAlternate;
+		m_oCine.GrabPlayer().Restart(false, 0.f, true);
+		EXPECT_EQ(oTestStr(m_oScene.GrabHud().m_oDialog.m_sPortrait), c.m_szPortrait);
+		ASSERT_NE(Hud(c.m_szPortrait), nullptr);
+		EXPECT_TRUE(Hud(c.m_szPortrait)->IsVisible());
+		m_oCine.GrabPlayer().Stop();
+	}
 }
 
 TEST_F(K7DialogLineVoice, ASkipOverALineNeitherShowsNorPlaysIt)

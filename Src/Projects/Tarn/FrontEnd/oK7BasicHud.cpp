@@ -12,9 +12,10 @@
 
 #include <algorithm>
 
-void oCK7BasicHud::Create(oCK7Game& game, oCK7GameScene&)
+void oCK7BasicHud::Create(oCK7Game& game, oCK7GameScene& scene)
 {
 	Destroy();
+	m_pScene = &scene;
 	if (oCUIWindow* layer = game.GetGameUiDesktop() ? game.GetUiLayer(oSK7GameUiLayer::Hud) : nullptr)
 	{
 		// A plain window draws the UI skin: the root only holds, the black

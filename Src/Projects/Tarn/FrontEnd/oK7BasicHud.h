@@ -146,4 +146,7 @@ private:
 	bool m_bRootVisible = false;
 	bool m_bCreated = false;
 	bool m_bComboGaugeShown = false;
+
+	// Not owned: the scene that created the HUD.
+	oCK7GameScene* m_pScene = nullptr;
 };

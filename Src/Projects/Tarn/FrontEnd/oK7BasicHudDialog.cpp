@@ -1,6 +1,7 @@
 #include "Tarn/FrontEnd/oK7BasicHud.h"
 
 #include "Tarn/App/oK7Game.h"
+#include "Tarn/App/oK7SettingsProfile.h"
 #include "Tarn/Cinematics/oK7DialogLineCineBloc.h"
 #include "Tarn/Scene/oK7GameScene.h"
 #include "Kernel/Containers/oAlloc.h"
@@ -65,7 +66,7 @@ void oCK7BasicHud::ShowDialogSubtitle(oISerializable const* owner, oCTStr<char> 
 	if (speaker.IsNotEmpty())
 	{
 		oCTString<char> tag(speaker);
-		oCK7GameScene* scene = m_pGame ? m_pGame->GrabGameScene() : nullptr;
+		oCK7GameScene* const scene = m_pScene;
 		bool const brannic = speaker == oCTStrLiteral<char>("BRA"), gorvald = speaker == oCTStrLiteral<char>("GOR");
 		if (scene && (brannic || gorvald))
 			if (unsigned const costume = unsigned(scene->GetProgression().GetCostume(gorvald)))
@@ -87,19 +88,26 @@ void oCK7BasicHud::ShowDialogSubtitle(oISerializable const* owner, oCTStr<char> 
 	}
 	if (!taken)
 		return;
+	// With the subtitles option off the frame still shows, its portrait and
+	// text hidden.
+	oCK7GameScene* scene = m_pScene;
+	bool const subtitles = !scene || !scene->GetSettingsProfile() || scene->GetSettingsProfile()->m_bCinematicSubtitles;
 	if (portrait && !samePortrait)
 	{
 		if (showing && m_oDialog.m_sPortrait.IsNotEmpty() && m_oDialog.m_sPortrait != portraitId)
 			if (oCUIWindow* old = m_pRoot->FindChildByIdentifierRec(m_oDialog.m_sPortrait))
 				old->_SetVisible(false, false);
-		portrait->_SetVisible(showing, false);
+		portrait->_SetVisible(subtitles && showing, false);
 	}
 	if (showing)
 	{
 		if (!samePortrait)
 			m_oDialog.m_sPortrait = portrait ? portraitId : oCTString<char>();
 		if (label)
+		{
 			label->SetTitle(text);
+			label->_SetVisible(subtitles, false);
+		}
 		if (frame)
 			frame->_SetVisible(true, false);
 		return;

@@ -7,8 +7,9 @@
 // For now the subtitle is a frame "SUBTITLE_FRAME" under the HUD's root with
 // its label "SUBTITLE_TEXT" and the portrait window "SUBTITLE_PERSO_UNK"; a
 // window "SUBTITLE_PERSO_<speaker>" anywhere in the HUD is the speaker's
-// portrait. Bubbles and ambience lines are only recorded. Every call is
-// recorded, in order, in m_aCalls.
+// portrait. The settings profile's cinematic-subtitles option off hides the
+// text and the portrait, not the frame. Bubbles and ambience lines are only
+// recorded. Every call is recorded, in order, in m_aCalls.
 //
 // Main thread only.
 
