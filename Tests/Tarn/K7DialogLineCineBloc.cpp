@@ -441,6 +441,24 @@ TEST(K7DialogLineCineBlocForms, EveryMinorReadsThroughBothFormats)
 		}
 		oDelete(&read);
 	}
+	// A cinematic copies its lines through their stored form.
+	oCCinematic source, copy;
+	oCLine& original = *oNew<oCLine>();
+	original.m_oSentence.Set(CineTexts(), oCTStrLiteral<char>("QUEST_INTRO_GATE_GOR"));
+	original.m_oBubbleSkippable = oCTriBool::eFalse;
+	original.m_bOnlyLengthenToVoice = true;
+	original.SetDuration(2.5f);
+	source.AddBloc(original);
+	ASSERT_TRUE(copy.CopyFrom(source));
+	ASSERT_EQ(copy.GetBlocs().GetLength(), 1u);
+	oCLine const* copied = oCLine::TryCast(copy.GetBlocs()[0]);
+	ASSERT_NE(copied, nullptr);
+	EXPECT_NE(copied, &original);
+	EXPECT_EQ(oTestStr(copied->m_oSentence.GetId()), "QUEST_INTRO_GATE_GOR");
+	EXPECT_TRUE(copied->m_oBubbleSkippable.IsFalse());
+	EXPECT_TRUE(copied->m_bOnlyLengthenToVoice);
+	EXPECT_EQ(copied->GetDuration(), 2.5f);
+
 	// Enumerations out of range fail the read.
 	for (char const* bad : {"u|(null)=3\nu|(null)=0\n", "u|(null)=0\nu|(null)=4\n"})
 	{
