@@ -503,6 +503,7 @@ void _oCK7DialogLineCineBlocProcessCineOnTheFly(oCCinematic& cinematic)
 	oCTVector<oICineBloc*> sorted(blocs);
 	std::stable_sort(sorted.begin(), sorted.end(),
 		[](oICineBloc const* a, oICineBloc const* b) { return oSK7DialogLineCineBlocProcess::SortBlocByTime(a, b) < 0; });
+	bool changed = false;
 	for (oICineBloc* bloc : sorted)
 	{
 		oCK7DialogLineCineBloc* line = RetimedLine(bloc);
@@ -538,7 +539,10 @@ void _oCK7DialogLineCineBlocProcessCineOnTheFly(oCCinematic& cinematic)
 				_oOffsetDurectionOfCineBloc(*other, delta, s);
 		}
 		cinematic.SetDuration(cinematic.GetDuration() + delta);
+		changed = true;
 	}
+	if (!changed)
+		return;
 	// The player walks blocks in line and start order; moved starts may have
 	// broken it. Stable, so equal keys keep their authored order.
 	cinematic.SortBlocsByLine();

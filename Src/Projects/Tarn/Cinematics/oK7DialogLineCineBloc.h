@@ -180,8 +180,8 @@ private:
 // it earlier, but not before pivot. An instant block is left alone.
 void _oOffsetDurectionOfCineBloc(oICineBloc& bloc, float delta, float pivot);
 // Retimes the cinematic's lines to their voices (see the header comment);
-// afterwards the blocks are in line and start order again and the duration
-// is at least 0.01 s.
+// when a line changed, the blocks are in line and start order again
+// afterwards and the duration is at least 0.01 s.
 void _oCK7DialogLineCineBlocProcessCineOnTheFly(oCCinematic& cinematic);
 // Adds (true) or removes (false) the processor on the player's signal; the
 // start-up hook calls it, tests may too.

@@ -16,6 +16,7 @@ void oCK7BasicHud::Create(oCK7Game& game, oCK7GameScene& scene)
 {
 	Destroy();
 	m_pScene = &scene;
+	m_oDialog.Forget();
 	if (oCUIWindow* layer = game.GetGameUiDesktop() ? game.GetUiLayer(oSK7GameUiLayer::Hud) : nullptr)
 	{
 		// A plain window draws the UI skin: the root only holds, the black

@@ -48,4 +48,13 @@ struct oSK7HudDialogLines
 	oCTVector<oSK7HudDialogCall> m_aCalls;
 
 	oISerializable const* GetOwner(oSK7HudDialogCall::EKind kind) const { return m_apOwners[kind]; }
+	// A new HUD shows no line: the owners, speaker and portrait are
+	// forgotten (the record of calls stays).
+	void Forget()
+	{
+		for (oISerializable const*& owner : m_apOwners)
+			owner = nullptr;
+		m_sSubtitleSpeaker.Clear();
+		m_sPortrait.Clear();
+	}
 };
