@@ -11,13 +11,9 @@
 //     cmake --build build/bench --target BenchFModEvents && taskset -c 3 build/bench/Bench/BenchFModEvents
 
 #include "AudioFMod/oFModEvent.h"
-#include "AudioFMod/oFModModule.h"
-#include "AudioFMod/oFModSeam.h"
 #include "BenchAudioWav.h"
-#include "Files/oConfigFile.h"
-#include "Kernel/Runtime/oGlobalFunction.h"
-#include "Resource/oArchive.h"
-#include "Kernel/Runtime/oStartupOrder.h"
+#include "BenchFModRoot.h"
+#include "BenchStartupHooks.h"
 
 #include <benchmark/benchmark.h>
 
@@ -34,75 +30,34 @@ namespace
 	constexpr int c_iReferences = 1024;
 	char const* const c_aszParameters[] = {"speed", "rpm", "load"};
 
-	std::string Folder(char const* name)
-	{
-		char const* tmp = std::getenv("TMPDIR");
-		std::string const dir = std::string(tmp ? tmp : "/tmp") + "/BenchFModEvents/" + name;
-		std::string const cmd = "mkdir -p '" + dir + "'";
-		if (std::system(cmd.c_str()) != 0)
-			std::abort();
-		return dir;
-	}
-
-	void Cook(std::string const& source, std::string const& bank)
-	{
-		std::string bytes, error;
-		if (!oAudioCookBank(source.c_str(), bytes, error))
-			std::fprintf(stderr, "%s\n", error.c_str()), std::abort();
-		std::ofstream(bank, std::ios::binary) << bytes;
-	}
-
 	// A resource root whose "Sounds" bank set holds the engine event (three
-	// parameters, a looping track) and 1,024 events without tracks.
-	struct oSScene
+	// parameters, a looping track) and 1,024 events without tracks; its path.
+	std::string MakeRoot()
 	{
-		oSFModRuntimeSeam m_oSeam;
-		oCConfigFile m_oConfig;
-		oCConfigFileSignal m_oSignal;
-		oCFModModule m_oModule;
+		oBenchStartupHooks();
+		std::string const sources = oBenchFolder("BenchFModEvents/Sources/");
+		std::string const root = oBenchFolder("BenchFModEvents/Root/");
+		oBenchFolder("BenchFModEvents/Root/Sounds/");
+		oBenchWriteToneWav(sources + "tone.wav", 440.0);
+		std::ofstream(sources + "Master.banksrc") << "bus bus:/\nbus bus:/sfx bus:/\n";
+		{
+			std::ofstream src(sources + "Bench.banksrc");
+			src << "event event:/engine\n  bus bus:/sfx\n";
+			for (char const* name : c_aszParameters)
+				src << "  param " << name << " 0 1 0\n";
+			src << "  track tone.wav loop\n";
+			for (int i = 0; i < c_iReferences; ++i)
+				src << "event event:/many/" << i << "\n  bus bus:/sfx\n  param speed 0 1 0\n";
+		}
+		oBenchCookBank(sources + "Master.banksrc", root + "Sounds/Master.bank");
+		oBenchCookBank(sources + "Bench.banksrc", root + "Sounds/Bench.bank");
+		std::ofstream(root + "Sounds/Bench.bankset") << "[BANKSET]\nB=Master.bank\nB=Bench.bank\n";
+		return root;
+	}
 
-		oSScene()
-		{
-			static bool const hooked = [] {
-				oCGlobalFunction::Sort();
-				oCGlobalFunction::InvokeAll(true, oStartup::c_uClassRegistryLast, oStartup::c_uClassRegistryFirst);
-				return true;
-			}();
-			(void)hooked;
-			std::string const sources = Folder("Sources/");
-			std::string const root = Folder("Root/");
-			Folder("Root/Sounds/");
-			oBenchWriteToneWav(sources + "tone.wav", 440.0);
-			std::ofstream(sources + "Master.banksrc") << "bus bus:/\nbus bus:/sfx bus:/\n";
-			{
-				std::ofstream src(sources + "Bench.banksrc");
-				src << "event event:/engine\n  bus bus:/sfx\n";
-				for (char const* name : c_aszParameters)
-					src << "  param " << name << " 0 1 0\n";
-				src << "  track tone.wav loop\n";
-				for (int i = 0; i < c_iReferences; ++i)
-					src << "event event:/many/" << i << "\n  bus bus:/sfx\n  param speed 0 1 0\n";
-			}
-			Cook(sources + "Master.banksrc", root + "Sounds/Master.bank");
-			Cook(sources + "Bench.banksrc", root + "Sounds/Bench.bank");
-			std::ofstream(root + "Sounds/Bench.bankset") << "[BANKSET]\nB=Master.bank\nB=Bench.bank\n";
-			std::ofstream(root + "EngineSettings.ini") << "[Debug]\nUseRscCache = 0\n";
-			g_oArchiveManager.Init(oCTStr<char>(root.c_str()));
-			oCConfigFile settings(oCTStr<char>((root + "EngineSettings.ini").c_str()));
-			g_oArchiveManager.ScanArchives(settings);
-			g_oLibraryManager.Init(g_oArchiveManager);
-			m_oSeam.m_bNamedDrivers = true;
-			m_oSeam.m_asDrivers = {"Bench"};
-			m_oModule._SetRuntimeSeam(&m_oSeam);
-			m_oModule.SetRequiresEvents();
-			m_oModule.InitializeModule();
-		}
-		~oSScene()
-		{
-			m_oModule.TerminateModule();
-			g_oLibraryManager.ShutDown();
-			g_oArchiveManager.ShutDown();
-		}
+	struct oSScene : oSBenchFModRoot
+	{
+		oSScene() : oSBenchFModRoot(MakeRoot()) {}
 		static oCResourceRef Ref() { return oCResourceRef(oCTStrLiteral<char>("Sounds"), oCTStrLiteral<char>("Bench.bankset")); }
 	};
 

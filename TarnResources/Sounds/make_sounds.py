@@ -39,3 +39,27 @@ for name, hz in TONES.items():
     write(name, tone(hz))
 rng = random.Random(7)
 write("impact.wav", [0.4 * rng.uniform(-1, 1) * (1 - i / FRAMES) for i in range(FRAMES)])
+
+
+def speech(syllables, hz):
+    # Stand-ins for recorded lines: one rising and falling tone burst per
+    # syllable (a tenth of a second each, with a short gap), so a line's
+    # length follows its words. The banks give each event the same length.
+    out = []
+    for k in range(syllables):
+        pitch = hz * (1.0 + 0.15 * math.sin(k * 1.7))
+        n = RATE // 10
+        out += [0.4 * math.sin(math.pi * i / n) * math.sin(2 * math.pi * pitch * i / RATE) for i in range(n)]
+        out += [0.0] * (RATE // 40)
+    return out
+
+
+# The dialogue lines of Texts/Cinematics~GAM.csv, by language: (syllables,
+# pitch); a speaker keeps one pitch in both languages.
+VOICES = {
+    "CINE_INTRO_WAKE_BRA": (8, 220), "CINE_INTRO_REPLY_GOR": (6, 150),
+    "QUEST_INTRO_GATE_GOR": (8, 150), "AMB_COURTYARD_GUARD_OTH": (6, 300),
+}
+for line, (syllables, hz) in VOICES.items():
+    write("vo_%s_EN.wav" % line.lower(), speech(syllables, hz))
+    write("vo_%s_FR.wav" % line.lower(), speech(syllables + 1, hz))

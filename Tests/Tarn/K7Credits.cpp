@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "AudioFMod/FModTestModule.h"
-#include "ConsolesEngine/ConsolesFixture.h"
+#include "K7AudioFixture.h"
 #include "Engine/Objects/oGameNamedEvent.h"
 #include "Engine/Scene/oGameStreamer.h"
 #include "FModGame/oFModEventGo.h"
@@ -47,20 +46,14 @@ namespace
 		void Event(oCGameNamedEvent const& event) { m_asNames.push_back(oTestStr(event.GetName())); }
 	};
 
-	class K7Credits : public oCTConsolesFixture<oFModTest::oCFModFixture, oCK7Game>
+	class K7Credits : public K7AudioFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			oCTConsolesFixture::SetUp();
+			K7AudioFixture::SetUp();
 			if (HasFatalFailure())
 				return;
-			// What earlier tests of the process loaded goes before the archives that hold its entries.
-			g_oLibraryManager.ShutDown();
-			g_oArchiveManager.ShutDown();
-			ASSERT_TRUE(oOpenResourceRoot(TARN_RESOURCES "/"));
-			m_oModule.GrabVoiceLanguages().AddCopy(oSLanguage::EN);
-			Start("", true);
 			m_oInput.SetKeyActionActiveFlags(0xFFFFFFFFu);
 			m_pRoot = oNew<oCCreditsTestRootGs>();
 			m_oGame.InitializeGame(m_oTime, *m_pRoot);
@@ -81,10 +74,7 @@ namespace
 				oGetEntityContext(Scene())->m_oNamedEventSignal.Remove(&m_oEvents, &oSCreditsEventWatch::Event);
 				m_oGame.ExitGame(m_oTime);
 			}
-			m_oUi.CallWindowUpdates(m_oTime);
-			m_oModule.TerminateModule();
-			g_oLibraryManager.ShutDown();
-			oCTConsolesFixture::TearDown();
+			K7AudioFixture::TearDown();
 		}
 		oCK7GameScene& Scene() { return m_pRoot->GrabK7Scene(); }
 		bool GameplayOn() const { return (m_oInput.GetKeyActionActiveFlags() & c_uGameplayGroup) != 0; }

@@ -26,6 +26,9 @@
 #include <string>
 #include <vector>
 
+// Two references to the same resource, or both empty.
+inline bool oSameRef(oCResourceRef const& a, oCResourceRef const& b) { return a.IsEmpty() == b.IsEmpty() && a == b; }
+
 class K7GameSceneFixture : public oCTConsolesFixture<::testing::Test, oCK7Game>
 {
 protected:

@@ -39,8 +39,6 @@ namespace
 	oSInputKey::EType const c_eKeyF6 = oSInputKey::EType(oSInputKey::F1 + 5);
 	constexpr unsigned c_uGameplayGroup = 4;
 
-	bool oPlaySameRef(oCResourceRef const& a, oCResourceRef const& b) { return a.IsEmpty() == b.IsEmpty() && a == b; }
-
 	// A brute exit is read from the engine.
 	class oCPlayTestEngine : public oIEngine
 	{
@@ -223,7 +221,7 @@ TEST_F(K7PlayGs, ASaveWithoutCurrentCheckpointStartsAsANewGame)
 			save->GrabLevels().AddCopy(saved);
 		Push(oCResourceRef(), true);
 		ASSERT_EQ(m_oChanges.m_aLevels.size(), 1u) << row.m_sCase;
-		EXPECT_TRUE(oPlaySameRef(m_oChanges.m_aLevels[0], c_rrK7FirstPlayLevel)) << row.m_sCase;
+		EXPECT_TRUE(oSameRef(m_oChanges.m_aLevels[0], c_rrK7FirstPlayLevel)) << row.m_sCase;
 		EXPECT_TRUE(save->GrabLevels().IsEmpty()) << row.m_sCase << ": a new game clears the save";
 		EXPECT_TRUE(m_oScene.IsStarted()) << row.m_sCase;
 		EXPECT_FALSE(m_oScene.m_bSaveRestoring) << row.m_sCase;
@@ -470,7 +468,7 @@ TEST_F(K7PlayGsInRoot, TheInGameSettingsLevelComesWithTheGameAndOutlivesPlay)
 {
 	oCTVector<oCResourceRef> const& masters = Scene().GrabStreamer().GetMasterLevels();
 	ASSERT_EQ(masters.GetLength(), 1u) << "added when the root gave the scene its game";
-	EXPECT_TRUE(oPlaySameRef(masters[0], c_rrK7InGameSettingsLevel));
+	EXPECT_TRUE(oSameRef(masters[0], c_rrK7InGameSettingsLevel));
 	ASSERT_NE(Scene().GetInGameSettingsLevel(), nullptr);
 
 	oCBasicFModEventGo* menu = oK7FindGlobalMusic(m_oGame, c_sK7MainMenuMusicName);
@@ -483,7 +481,7 @@ TEST_F(K7PlayGsInRoot, TheInGameSettingsLevelComesWithTheGameAndOutlivesPlay)
 	EXPECT_TRUE(menu->GetInstances().IsEmpty()) << "play stops the menu music";
 	m_oGame.GetStateStack().Pop(m_oTime);
 	ASSERT_EQ(masters.GetLength(), 1u) << "leaving play keeps the last master when it is the settings level";
-	EXPECT_TRUE(oPlaySameRef(masters[0], c_rrK7InGameSettingsLevel));
+	EXPECT_TRUE(oSameRef(masters[0], c_rrK7InGameSettingsLevel));
 	EXPECT_EQ(menu->GetInstances().GetLength(), 1u) << "and gives the menus their music back";
 	EXPECT_TRUE(Scene().IsStarted());
 }

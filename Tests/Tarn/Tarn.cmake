@@ -13,6 +13,8 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/K7ChapterList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7Common.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7Credits.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7DialogLineCineBloc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7DialogLineRetime.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7Game.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7GameCalls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7GameInput.cpp

@@ -2,6 +2,7 @@
 # saves context and the keyboard and pad driving of menu screens.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7BasicHud.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7BasicHudDialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7BasicHudSettingsGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7CurrentChapterGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7GameCalls.cpp

@@ -97,6 +97,7 @@ void oCK7BasicHud::CreateFrom(oCK7Game& game, oCK7GameScene& scene, oCResourceRe
 	Destroy();
 	m_pGame = &game;
 	m_pScene = &scene;
+	m_oDialog.Forget();
 	oCGameUiDesktop* desktop = game.GetGameUiDesktop();
 	oCUIWindow* layer = desktop ? game.GetUiLayer(oSK7GameUiLayer::Hud) : nullptr;
 	if (layer == nullptr)

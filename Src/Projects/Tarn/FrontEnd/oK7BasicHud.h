@@ -32,6 +32,7 @@
 #include "Math/Geometry/oRect.h"
 #include "Math/Vectors/oVec.h"
 #include "Resource/oResourceRef.h"
+#include "Tarn/FrontEnd/oK7BasicHudDialog.h"
 #include "Tarn/Scene/oK7CallRecord.h"
 #include "Threading/oScheduler.h"
 
@@ -330,6 +331,16 @@ public:
 	void UpdateCollectible(unsigned kind) { m_oCalls.Add("UpdateCollectible", float(kind)); }
 	void ShowFightingUpgradeDiscoveryMessage(unsigned upgrade) { m_oCalls.Add("ShowFightingUpgradeDiscoveryMessage", float(upgrade)); }
 
+	// Dialogue lines (oK7BasicHudDialog.cpp): a non-empty text shows the
+	// line and remembers its owner, an empty one hides it for that owner only.
+	void ShowDialogSubtitle(oISerializable const* owner, oCTStr<char> const& text, oCTStr<char> const& speaker, bool alternatePortrait);
+	// The bubble keeps its place in the HUD: the position is not used.
+	void ShowDialogBubble(oISerializable const* owner, oCTStr<char> const& text, oCTStr<char> const& speaker, bool skippable, oCVec3 const* position);
+	void ShowDialogAmbience(oISerializable const* owner, oCTStr<char> const& text, oCTStr<char> const& speaker);
+	void UpdateDialogBubblePosition(oCVec3 const&) {}
+	oSK7HudDialogLines m_oDialog;
+
+
 	// The settings object's game-over sentences: three by cause, one while
 	// a quest runs.
 	oCTString<char> m_asGameOverSentences[3];
@@ -403,4 +414,5 @@ private:
 	bool m_bRootVisible = false;
 	bool m_bCreated = false;
 	bool m_bComboGaugeShown = false;
+
 };

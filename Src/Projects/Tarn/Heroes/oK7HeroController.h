@@ -26,6 +26,8 @@ public:
 	oIMetaClass const* GetCpntMetaClass() const override;
 
 	bool m_bGorvald = false; // hero 2; hero 1 otherwise
+	// Where a dialogue line's speech bubble sits above the hero's position.
+	float m_fHudBubbleVerticalOffset = 3.f; // [Limit: any] [Units: m]
 };
 
 class oCK7EntityCpntHeroController : public oIEntityCpnt
@@ -114,6 +116,9 @@ class oCK7EntityCpntPipkinControllerSettings : public oIEntityCpntSettings
 public:
 	oCK7EntityCpntPipkinControllerSettings() = default;
 	oIMetaClass const* GetCpntMetaClass() const override;
+
+	// Where a dialogue line's speech bubble sits above the dog's position.
+	float m_fHudBubbleVerticalOffset = 1.8f; // [Limit: any] [Units: m]
 };
 
 class oCK7EntityCpntPipkinController : public oIEntityCpnt

@@ -15,6 +15,7 @@
 #include "Render/Pipeline/oQueryRenderLayer.h"
 #include "Render/Pipeline/oRenderTarget.h"
 #include "Render/Pipeline/oShadowRenderSettings.h"
+#include "Render/Scene/oSceneGraph.h"
 #include "Render/PostFx/oColorGradingSettings.h"
 #include "Render/Scene/oLensFlare.h"
 #include "Render/PostFx/oGammaRenderSettings.h"

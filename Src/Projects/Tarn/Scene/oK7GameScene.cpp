@@ -21,6 +21,7 @@
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7GameInput.h"
 #include "Tarn/App/oK7PlayGs.h"
+#include "Tarn/Cinematics/oK7DialogLineCineBloc.h"
 #include "Tarn/Enemies/oK7Aggro.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "Tarn/Heroes/oK7HeroController.h"
@@ -255,11 +256,14 @@ void oCK7GameScene::GamePause(bool paused)
 		_StopAllVibrations();
 }
 
-bool oCK7GameScene::CanPlayCinematic(oCCinematic const&) const
+bool oCK7GameScene::CanPlayCinematic(oCCinematic const& cinematic) const
 {
-	// Dialogue-line blocks that withhold the HUD do not exist yet, so no
-	// cinematic is refused.
-	return true;
+	// While a speech bubble shows, a cinematic that opens with a line of its
+	// own would talk over it; an ambience line may go on beside it.
+	if (!m_bDialogue || cinematic.GetBlocs().IsEmpty())
+		return true;
+	oCK7DialogLineCineBloc const* line = oCK7DialogLineCineBloc::TryCast(cinematic.GetBlocs()[0]);
+	return !line || line->_GetFinalHudDisplay() == oSK7DialogLineHudDisplay::Ambiance;
 }
 
 // --- update ----------------------------------------------------------------------------------
