@@ -267,6 +267,9 @@ def hidden_panels():
         kids = [box("SUBTITLE_TEXT_FRAME", (0, 0), (1, 1)), text("SUBTITLE_TEXT", (0.05, 0.1), (0.9, 0.8), 0.025), split("SUBTITLE_BG", (0, 0), (1, 1))]
         for e in extra:
             kids.append(text(e, (0, 0), (0.3, 0.3), 0.02) if e == "BUBBLE_PERSO" else box(e, (0, 0), (0.2, 0.2)))
+        if frame == "SUBTITLE_FRAME":
+            # The speaker's portrait when the HUD has none of its own.
+            kids.append(box("SUBTITLE_PERSO_UNK", (0, 0), (0.1, 1), visible=False))
         out.append(box(frame, (0.2, 0.82), (0.6, 0.1), tuple(kids), visible=False))
     out.append(box("SUBTITLE_FRAME_AMBIENCE", (0.2, 0.7), (0.6, 0.08), (split("BG", (0, 0), (1, 1)), text("CHARACTER_NAME", (0, 0), (0.3, 0.4), 0.02),
                                                                        text("SUBTITLE_TEXT", (0, 0.4), (1, 0.6), 0.02)), visible=False))

@@ -11,7 +11,23 @@
 #include "ConsolesEngine/ConsolesFixture.h"
 #include "Tarn/App/oK7Game.h"
 
-class K7AudioFixture : public oCTConsolesFixture<oFModTest::oCFModFixture, oCK7Game>
+// The audio fixture on the cooked resource root instead of its own folder,
+// opened before the game starts: what the game's start-up loads (the UI
+// desktop's resources) then points into the archives that stay.
+class K7AudioRootFixture : public oFModTest::oCFModFixture
+{
+protected:
+	void SetUp() override
+	{
+		oCFModFixture::SetUp();
+		// What earlier tests of the process loaded goes before the archives that hold its entries.
+		g_oLibraryManager.ShutDown();
+		g_oArchiveManager.ShutDown();
+		ASSERT_TRUE(oOpenResourceRoot(TARN_RESOURCES "/"));
+	}
+};
+
+class K7AudioFixture : public oCTConsolesFixture<K7AudioRootFixture, oCK7Game>
 {
 protected:
 	void SetUp() override
@@ -19,10 +35,6 @@ protected:
 		oCTConsolesFixture::SetUp();
 		if (HasFatalFailure())
 			return;
-		// What earlier tests of the process loaded goes before the archives that hold its entries.
-		g_oLibraryManager.ShutDown();
-		g_oArchiveManager.ShutDown();
-		ASSERT_TRUE(oOpenResourceRoot(TARN_RESOURCES "/"));
 		m_oModule.GrabVoiceLanguages().AddCopy(oSLanguage::EN);
 		Start("", true);
 		m_oModule.m_eCurrentLanguage = oSLanguage::EN;

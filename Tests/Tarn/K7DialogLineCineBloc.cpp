@@ -41,7 +41,8 @@ namespace
 		void SetUp() override
 		{
 			K7GameSceneFixture::SetUp();
-			ASSERT_TRUE(oOpenResourceRoot(TARN_RESOURCES "/"));
+			if (HasFatalFailure())
+				return;
 			m_oCine.SetScene(&m_oScene);
 		}
 		void TearDown() override
@@ -49,8 +50,6 @@ namespace
 			m_oCine.GrabPlayer().Stop();
 			m_oCine.UnloadBlocsData();
 			K7GameSceneFixture::TearDown();
-			g_oLibraryManager.ShutDown();
-			g_oArchiveManager.ShutDown();
 		}
 		oCLine& Add(char const* id, float start, float duration)
 		{
