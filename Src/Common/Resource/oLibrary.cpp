@@ -669,6 +669,10 @@ void oCLibraryManager::DumpAllLibrariesCSV(oCTString<char>& out) const
 
 void oCLibraryManager::ClearAllLibraries()
 {
+	// Every library, registered or not: one that was asked for a resource
+	// while the manager was down still indexes entries of the archives that
+	// are about to go.
+	RegisterAllLibraries();
 	ForceFlushDynamicAndFileResources();
 	for (oILibrary* library : m_apLibraries)
 		library->Clear();
