@@ -233,3 +233,20 @@ TEST_F(ResourceLibraries, ClearDestroysAResourceOnlyOnceNothingHoldsIt)
 	fresh.Clear();
 	EXPECT_EQ(g_oTestHolderLibrary.FlushPendingResources(), 2u);
 }
+
+TEST_F(ResourceLibraries, ShuttingDownClearsALibraryAskedWhileTheManagerWasDown)
+{
+	// The libraries were shut down while the archives stayed, and a library
+	// was then asked for a file of them directly: the next shut-down must
+	// still clear it, or its index keeps entries of archives that go next.
+	ASSERT_TRUE(oTestScanFixture());
+	g_oLibraryManager.ShutDown();
+	{
+		oCTResourcePtr<oCTestTexture> a = g_oTestTextureLibrary.Request(oCResourceRef("Textures", "ui/icons/a.png"), oCRscRequest::Default);
+		ASSERT_TRUE(a);
+	}
+	EXPECT_EQ(g_oTestTextureLibrary.GetFileResources().m_uCount, 1u) << "released, still cached";
+	g_oLibraryManager.ShutDown();
+	EXPECT_EQ(g_oTestTextureLibrary.GetFileResources().m_uCount, 0u);
+	EXPECT_EQ(g_oTestTextureLibrary.GetPendingResources().m_uCount, 0u);
+}
