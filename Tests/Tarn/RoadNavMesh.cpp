@@ -80,7 +80,9 @@ namespace
 					if (!tile.GetMesh())
 						tile.LinkTile(mesh);
 					if (tile.IsBuilt() && tile.GetData().GetData())
+					{
 						EXPECT_TRUE(tile.InsertInNavMesh(mesh)) << "tile " << x << ", " << z;
+					}
 				}
 		}
 		void TearDown() override
@@ -187,7 +189,9 @@ TEST_F(RoadNavMesh, PathFromTheNorthSlopeGoesThroughTheGate)
 			}
 		}
 		if (p.m_fZ >= 8.f && p.m_fZ <= 8.5f)
+		{
 			EXPECT_TRUE(p.m_fX >= -1.6f && p.m_fX <= 1.6f) << "a corner on the wall line outside the gate: " << p.m_fX;
+		}
 	}
 	EXPECT_TRUE(throughGate) << "corners:" << corners;
 	request.TerminateIfAvailable();
@@ -200,16 +204,27 @@ TEST(NavMeshBake, AMeshThatBuildsNoTileFailsTheCook)
 {
 	std::ifstream in(std::string(TARN_RESOURCES) + "/Levels/Road/Road.level.ot", std::ios::binary);
 	std::string const road((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-	// The block, not its entry in the object list.
-	size_t const from = road.find("\nSingleObject77=C117\n") + 1;
+	// The mesh object's block found by its name (the object list's indices
+	// move as the level grows), the tile mesh it points to and its
+	// configuration, renumbered for a level of their own.
+	size_t const name = road.find("\ns|(null)=RoadNavMesh\n");
+	ASSERT_NE(name, std::string::npos) << "the road's navigation mesh object";
+	size_t const from = road.rfind("\nSingleObject", name) + 1;
 	size_t const to = road.find("*a_pLevel=", from);
-	ASSERT_NE(from, 0u) << "the road's navigation mesh object";
 	ASSERT_NE(to, std::string::npos);
+	auto lineAt = [&](size_t at) { return road.substr(at, road.find('\n', at) - at); };
+	std::string const multiHead = lineAt(from);
+	size_t const meshRef = road.find("\n(null)=&", name) + 1;
+	std::string const meshIndex = lineAt(meshRef).substr(std::string("(null)=&").size());
+	size_t const meshAt = road.find("\nSingleObject" + meshIndex + "=C", from) + 1;
+	ASSERT_NE(meshAt, 0u) << "the tile mesh of the road's navigation mesh";
+	std::string const meshHead = lineAt(meshAt);
+	std::string const configHead = lineAt(road.find("\n(null)=C", meshAt) + 1);
 	std::string objects = road.substr(from, to - from);
-	for (auto const& [old, now] : {std::pair<std::string, std::string>{"SingleObject77=C117", "SingleObject0=C7"}, {"(null)=&78", "(null)=&1"},
-			 {"SingleObject78=C118", "SingleObject1=C8"}, {"(null)=C119", "(null)=C9"}})
+	for (auto const& [old, now] : {std::pair<std::string, std::string>{multiHead, "SingleObject0=C7"}, {"(null)=&" + meshIndex, "(null)=&1"},
+			 {meshHead, "SingleObject1=C8"}, {configHead, "(null)=C9"}})
 	{
-		size_t const at = objects.find(old);
+		size_t const at = objects.find(old + "\n");
 		ASSERT_NE(at, std::string::npos) << old;
 		objects.replace(at, old.size(), now);
 	}

@@ -33,14 +33,15 @@
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/App/oK7SettingsProfile.h"
+#include "Tarn/FrontEnd/Menus/oK7StateMenu.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "Tarn/Scene/oK7GameScene.h"
 #include "VideoGame/oVideoGs.h"
 
 namespace
 {
-	constexpr unsigned c_uFrameLimit = 2400;
-	constexpr unsigned c_uPlayFrames = 30;
+	constexpr unsigned c_uSettingsFrameLimit = 2400;
+	constexpr unsigned c_uSettingsPlayFrames = 30;
 	constexpr unsigned c_uAchievement = 25; // "ACH_TARGET", the first play level's trigger
 	constexpr float c_fMusic = 0.25f;
 	constexpr oSLanguage::EType c_eLanguage = oSLanguage::DE;
@@ -77,6 +78,12 @@ namespace
 				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
 			else if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30)
 				_ActInMenu(*menu, frame);
+			else if (dynamic_cast<oCK7StateMenu*>(&top) && since >= 30 && m_uStep == 0)
+			{
+				// The new game's difficulty, costumes and lobby: each as it opens.
+				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
+				m_uStep = 1;
+			}
 			else if (oCK7PlayGs* play = dynamic_cast<oCK7PlayGs*>(&top))
 				_ActInPlay(*play, since, frame);
 			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && since >= 20 && m_uStep < 3)
@@ -116,7 +123,7 @@ namespace
 			if (!saves || !settings || !scene->GetPlayerProfile())
 				return;
 			oCK7AchievementProgression& achievements = scene->GetPlayerProfile()->GrabAchievementProgression();
-			if (m_uStep == 0 && since >= c_uPlayFrames)
+			if (m_uStep == 0 && since >= c_uSettingsPlayFrames)
 			{
 				// The options menu's way: change, then save the settings.
 				settings->m_fMusicVolume = c_fMusic;
@@ -136,7 +143,9 @@ namespace
 					s_asTrace.push_back("achievement completed");
 				if (oCBasicHeroGo const* hero = static_cast<oCBasicHeroGo const*>(
 						scene->FindGameObjectByNameAndType(oCTStrLiteral<char>("Hero"), oCBasicHeroGo::c_uClassId)))
+				{
 					EXPECT_GT(hero->GetPos().m_fZ, 2.f) << "the hero walked north";
+				}
 				play.RequestSave();
 				m_uStep = 2;
 			}
@@ -167,7 +176,7 @@ namespace
 		}
 
 		oCGameHarnessKeys m_oKeys;
-		oCRoadStackWatch m_oStack{c_uFrameLimit};
+		oCRoadStackWatch m_oStack{c_uSettingsFrameLimit};
 		unsigned m_uStep = 0;
 		bool m_bPlayed = false;
 	};

@@ -277,7 +277,9 @@ TEST_F(UiGraphPanelTest, ALinkOntoAFedInputReplacesItsConnector)
 		ASSERT_EQ(m_pGraph->GetConnectors().GetLength(), row.m_uConnectors);
 		EXPECT_EQ(m_pGraph->GetConnectors().GetLast().m_pSource, &OutPlug(c));
 		if (row.m_bListener)
+		{
 			EXPECT_TRUE(m_oListener.Has("Added C.R B.A of " + std::to_string(row.m_uConnectors))) << "the count when the new one is told";
+		}
 	}
 }
 
