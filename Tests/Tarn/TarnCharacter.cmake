@@ -3,4 +3,5 @@
 # surface effects and the game's physics vocabulary, on small Bullet worlds.
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Character/K7EntityCpntPhysic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Character/K7CharacterSweep.cpp
 )

@@ -86,6 +86,7 @@ public:
 			auto* v = oCTRegisterClass<oCEntityCpntCollisionVolumeSettings>::MetaClass()->CreateObjectPtrT<oCEntityCpntCollisionVolumeSettings>();
 			v->SetName(oCTStrLiteral<char>("Body"));
 			v->m_oExtent.SetCapsule(oCharacterTest::c_fRadius, oCharacterTest::c_fCapHeight);
+			v->m_oRadius.GrabDefaultValue().SetValue(oCharacterTest::c_fRadius); // the volume's radius is this value's
 			v->m_oFilter = oCharacterTest::c_oHeroDodge;
 			v->m_bKinematic = true;
 			v->m_oLocator.m_m4Offset = oCMatrix4::Identity;

@@ -26,8 +26,7 @@ TEST(K7EntityCpntPhysic, SimpleAndInertModes)
 		std::function<void(oCCharacterWorld&)> m_fCheck;
 	} const rows[] = {
 		{"resting on a plane: 0.02 above the ground point, on ground, no fall speed, every frame",
-			[](oCCharacterWorld& w)
-			{
+			[](oCCharacterWorld& w) {
 				w.Plane();
 				w.Character(oSK7PhysicMode::SimpleRaycast, false);
 				oCK7EntityCpntPhysic& p = w.Spawn(oCVec3(1.f, 0.f, 2.f));
@@ -45,8 +44,7 @@ TEST(K7EntityCpntPhysic, SimpleAndInertModes)
 				EXPECT_EQ(p.m_oGroundFilter, c_oGround);
 			}},
 		{"a long fall: the fall speed never goes below -30, the fall height is measured",
-			[](oCCharacterWorld& w)
-			{
+			[](oCCharacterWorld& w) {
 				w.Plane(-1000.f);
 				w.Character(oSK7PhysicMode::SimpleRaycast, false);
 				oCK7EntityCpntPhysic& p = w.Spawn(oCVec3(0.f, 0.f, 0.f));
@@ -64,8 +62,7 @@ TEST(K7EntityCpntPhysic, SimpleAndInertModes)
 				EXPECT_EQ(p.m_iGroundSurfaceFlag, -1);
 			}},
 		{"gravity off zeroes the fall speed at once; with step-down off the ray still reaches 0.0201 below the feet",
-			[](oCCharacterWorld& w)
-			{
+			[](oCCharacterWorld& w) {
 				w.Character(oSK7PhysicMode::SimpleRaycast, false);
 				oCK7EntityCpntPhysic& p = w.Spawn(oCVec3(0.f, 5.f, 0.f));
 				for (int i = 0; i < 10; ++i)
@@ -85,8 +82,7 @@ TEST(K7EntityCpntPhysic, SimpleAndInertModes)
 				EXPECT_NEAR(bottom.m_fY, 3.f - 0.0201f, 1e-5f);
 			}},
 		{"the six events switch gravity, step-down and move-along-slope; other names do nothing",
-			[](oCCharacterWorld& w)
-			{
+			[](oCCharacterWorld& w) {
 				w.Character(oSK7PhysicMode::SimpleRaycast, false);
 				oCK7EntityCpntPhysic& p = w.Spawn(oCVec3(0.f, 0.f, 0.f));
 				bool const* switches[3] = {&p.m_bGravityActive, &p.m_bStepDownActive, &p.m_bMoveAlongSlopeActive};
@@ -99,8 +95,7 @@ TEST(K7EntityCpntPhysic, SimpleAndInertModes)
 				}
 			}},
 		{"two bumps without deceleration sum 10 + 8 + 8; the end of the bump resets it",
-			[](oCCharacterWorld& w)
-			{
+			[](oCCharacterWorld& w) {
 				w.Plane();
 				w.Character(oSK7PhysicMode::SimpleRaycast, false);
 				oCK7EntityCpntPhysic& p = w.Spawn(oCVec3(0.f, 0.f, 0.f));
@@ -122,8 +117,7 @@ TEST(K7EntityCpntPhysic, SimpleAndInertModes)
 				EXPECT_EQ(p.m_fBumpDeceleration, 3.f);
 			}},
 		{"the forward test into a wall moves the entity back from it and ends the bump",
-			[](oCCharacterWorld& w)
-			{
+			[](oCCharacterWorld& w) {
 				w.Plane();
 				w.Box(oCVec3(1.5f, 1.f, 0.f), oCVec3(0.5f, 1.f, 2.f));
 				w.Character(oSK7PhysicMode::SimpleRaycast, false);
@@ -139,8 +133,7 @@ TEST(K7EntityCpntPhysic, SimpleAndInertModes)
 				EXPECT_NEAR(w.Entity().GetPosition().m_fY, 0.02f, 1e-4f);
 			}},
 		{"the margin-safe ray reports a surface crossing its start, never one only behind it",
-			[](oCCharacterWorld& w)
-			{
+			[](oCCharacterWorld& w) {
 				w.Plane();
 				w.Character(oSK7PhysicMode::SimpleRaycast, false);
 				oCK7EntityCpntPhysic& p = w.Spawn(oCVec3(0.f, 5.f, 0.f));
@@ -155,8 +148,7 @@ TEST(K7EntityCpntPhysic, SimpleAndInertModes)
 				EXPECT_LE(p.GetQueryCount(), 7u) << "at most three casts a ray";
 			}},
 		{"mode 1 never moves the entity, not by gravity, not by bumps",
-			[](oCCharacterWorld& w)
-			{
+			[](oCCharacterWorld& w) {
 				w.Plane();
 				w.Character(oSK7PhysicMode::Inert, false);
 				oCK7EntityCpntPhysic& p = w.Spawn(oCVec3(0.f, 3.f, 0.f));
@@ -169,8 +161,7 @@ TEST(K7EntityCpntPhysic, SimpleAndInertModes)
 				EXPECT_FALSE(p.m_bOnGround);
 			}},
 		{"a teleport re-seats the entity 0.02 above and clears the ground state",
-			[](oCCharacterWorld& w)
-			{
+			[](oCCharacterWorld& w) {
 				w.Plane();
 				w.Character(oSK7PhysicMode::SimpleRaycast, false);
 				oCK7EntityCpntPhysic& p = w.Spawn(oCVec3(0.f, 0.f, 0.f));
@@ -182,8 +173,7 @@ TEST(K7EntityCpntPhysic, SimpleAndInertModes)
 				EXPECT_EQ(w.Entity().GetPosition(), p.m_v3LastValidPosition);
 			}},
 		{"settings with a NaN leave the component inert, reported",
-			[](oCCharacterWorld& w)
-			{
+			[](oCCharacterWorld& w) {
 				w.Character(oSK7PhysicMode::SimpleRaycast, false).m_fGravity = std::numeric_limits<float>::quiet_NaN();
 				oCK7EntityCpntPhysic& p = w.Spawn(oCVec3(0.f, 3.f, 0.f));
 				EXPECT_FALSE(p.IsUsable());

@@ -49,8 +49,7 @@ bool oCK7EntityCpntPhysicSettings::Serialize(oISerializer& s)
 	oCVec3 droppedVec(0.f, 0.f, 0.f);
 	auto dropBool = [&](unsigned first, unsigned last) { return saving || minor < first || minor > last || s.Serialize(droppedBool, nullptr); };
 	auto dropFloat = [&](unsigned first, unsigned last) { return saving || minor < first || minor > last || s.Serialize(droppedFloat, nullptr); };
-	auto dropVec = [&](unsigned first, unsigned last)
-	{ return saving || minor < first || minor > last || oSTSerialize<oCVec3>::Serialize(s, droppedVec, nullptr); };
+	auto dropVec = [&](unsigned first, unsigned last) { return saving || minor < first || minor > last || oSTSerialize<oCVec3>::Serialize(s, droppedVec, nullptr); };
 
 	if (minor >= 1 && (!s.Serialize(m_fGravity, nullptr) || !s.Serialize(m_fMaxFallSpeed, nullptr)))
 		return false;

@@ -66,19 +66,19 @@ public:
 	// fault in why.
 	bool Validate(char const*& why) const;
 
-	float m_fGravity = -9.81f;       // [Units: m/s²] negative is down
-	float m_fMaxFallSpeed = -30.f;   // [Limit: <= 0] [Units: m/s] the fall speed never goes below it
-	oCPhysicFilter m_oPhysicFilter;  // every ray and sweep of the component
+	float m_fGravity = -9.81f;             // [Units: m/s²] negative is down
+	float m_fMaxFallSpeed = -30.f;         // [Limit: <= 0] [Units: m/s] the fall speed never goes below it
+	oCPhysicFilter m_oPhysicFilter;        // every ray and sweep of the component
 	oCEntityCpntPicker m_oCollisionVolume; // the shape swept in mode 2
-	float m_fStepHeight = 0.3f;      // [Limit: >= 0] [Units: m] highest step climbed
-	float m_fStepDownDistance = 0.1f; // [Limit: >= 0] [Units: m] ground this far below is snapped to
-	float m_fReservedValue = 10.f;   // stored, never read
+	float m_fStepHeight = 0.3f;            // [Limit: >= 0] [Units: m] highest step climbed
+	float m_fStepDownDistance = 0.1f;      // [Limit: >= 0] [Units: m] ground this far below is snapped to
+	float m_fReservedValue = 10.f;         // stored, never read
 	uint32_t m_eMode = oSK7PhysicMode::SimpleRaycast;
 	float m_fMaxSlopeAngleNoSlide = 1.3962634f; // [Limit: 0 to pi/2] [Units: rad] on "No slide" ground
-	float m_fRaycastHeight = 1.5f;   // [Limit: > 0] [Units: m] mode 0's ray starts this far above the feet
-	float m_fFallHeightProbeDistance = 100.f; // [Limit: >= 0] [Units: m] probe of the height above ground
-	float m_fNoGripMinHitHeight = 0.1f; // [Limit: >= 0] [Units: m] touches this low always grip
-	float m_fMaxSlopeAngle = 1.0471976f; // [Limit: 0 to pi/2] [Units: rad] steepest walkable ground
+	float m_fRaycastHeight = 1.5f;              // [Limit: > 0] [Units: m] mode 0's ray starts this far above the feet
+	float m_fFallHeightProbeDistance = 100.f;   // [Limit: >= 0] [Units: m] probe of the height above ground
+	float m_fNoGripMinHitHeight = 0.1f;         // [Limit: >= 0] [Units: m] touches this low always grip
+	float m_fMaxSlopeAngle = 1.0471976f;        // [Limit: 0 to pi/2] [Units: rad] steepest walkable ground
 };
 
 class oCK7EntityCpntPhysic : public oIEntityCpnt
@@ -152,7 +152,7 @@ public:
 	uint32_t m_uGroundUserFlags = 0;
 	int32_t m_iGroundSurfaceFlag = -1;
 	oCPhysicFilter m_oGroundFilter = oCPhysicFilter(0, 0);
-	float m_fFallHeight = FLT_MAX; // [Units: m] 0 on ground, FLT_MAX when the probe finds nothing
+	float m_fFallHeight = FLT_MAX;                             // [Units: m] 0 on ground, FLT_MAX when the probe finds nothing
 	oCEntityCpntCollisionVolume* m_pCollisionVolume = nullptr; // the entity's
 	bool m_bGravityActive = true;
 	bool m_bStepDownActive = true;

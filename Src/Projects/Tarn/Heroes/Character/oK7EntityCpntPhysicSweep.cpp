@@ -193,6 +193,11 @@ void oCK7EntityCpntPhysic::_UpdateSweepTest_2(float gravity, float stepDown, oST
 		return;
 	float const cosSlope = std::cos(s.m_fMaxSlopeAngle);
 	float const downReach = std::min(dy, -stepDown) - c_fProbeBelowFeet;
+	// A slide keeps the height it climbed to; the next vertical phase comes
+	// down by it too, and every step decision and climb counts it, or each
+	// slide along a wall would leave the entity higher and it would climb
+	// the wall frame by frame.
+	float lifted = 0.f;
 	for (unsigned iteration = 1; iteration <= c_uMaxIterations && (dy < 0.f || len > 0.f); ++iteration)
 	{
 		// --- horizontal phase: a reached point, the climb and what is left
@@ -209,7 +214,8 @@ void oCK7EntityCpntPhysic::_UpdateSweepTest_2(float gravity, float stepDown, oST
 			oCVec3 f = n;
 			_SweepTestTryToFindTheCollidedFaceNormal_2(e - last, h, f);
 			oCVec3 const stepStart = f.m_fY <= c_fNoLength ? oPulledBack(last, c, c_fSweepBackOff) : last;
-			oCVec3 const top = stepStart + oCVec3(0.f, s.m_fStepHeight, 0.f);
+			oCVec3 const top = stepStart + oCVec3(0.f, std::max(0.f, s.m_fStepHeight - lifted), 0.f);
+			oCVec3 const ground(stepStart.m_fX, stepStart.m_fY - lifted, stepStart.m_fZ);
 			oCVec3 u = top, cu;
 			if (_SweepTest(stepStart, top, &cu, nullptr, nullptr, nullptr))
 				u = oPulledBack(stepStart, cu, c_fSweepBackOff);
@@ -223,7 +229,7 @@ void oCK7EntityCpntPhysic::_UpdateSweepTest_2(float gravity, float stepDown, oST
 			{
 				oCVec3 f2 = n2;
 				_SweepTestTryToFindTheCollidedFaceNormal_2(t - u, h2, f2);
-				if (h2.m_fY - stepStart.m_fY <= s.m_fStepHeight && (f2.m_fY >= cosSlope || _HasNoSlide(o2, h2)))
+				if (h2.m_fY - ground.m_fY <= s.m_fStepHeight && (f2.m_fY >= cosSlope || _HasNoSlide(o2, h2)))
 				{
 					x = oPulledBack(u, c2, c_fSweepBackOff);
 					reached = true;
@@ -236,7 +242,7 @@ void oCK7EntityCpntPhysic::_UpdateSweepTest_2(float gravity, float stepDown, oST
 			}
 			else
 			{
-				oCVec3 const down = t + oCVec3(0.f, downReach - raise, 0.f);
+				oCVec3 const down = t + oCVec3(0.f, downReach - raise - lifted, 0.f);
 				oCVec3 c3, n3, h3;
 				oIPhysicObject* o3 = nullptr;
 				if (!_SweepTest(t, down, &c3, &n3, &o3, &h3))
@@ -245,7 +251,7 @@ void oCK7EntityCpntPhysic::_UpdateSweepTest_2(float gravity, float stepDown, oST
 				{
 					oCVec3 f3 = n3;
 					_SweepTestTryToFindTheCollidedFaceNormal_2(down - t, h3, f3);
-					reached = h3.m_fY <= stepStart.m_fY || _IsSlopeAllowedForStepping_2(stepStart, o3, h3, f3);
+					reached = h3.m_fY <= ground.m_fY || _IsSlopeAllowedForStepping_2(ground, o3, h3, f3);
 				}
 				if (reached)
 					x = t;
@@ -281,6 +287,7 @@ void oCK7EntityCpntPhysic::_UpdateSweepTest_2(float gravity, float stepDown, oST
 						r = oUnit(r) * c_fMinSlide;
 					}
 					last = slideFrom + gh * c_fSweepBackOff;
+					lifted += raise;
 					float const rl = r.GetNorm();
 					bool const none = rl < c_fNoLength || oIsZero(r);
 					dir = none ? oCVec3(0.f, 0.f, 0.f) : r / rl;
@@ -293,6 +300,8 @@ void oCK7EntityCpntPhysic::_UpdateSweepTest_2(float gravity, float stepDown, oST
 			continue;
 
 		// --- vertical phase from x
+		raise += lifted;
+		lifted = 0.f;
 		oCVec3 const k = x - last;
 		float const kl = k.GetNorm();
 		if (kl >= c_fNoLength && !oIsZero(k))
