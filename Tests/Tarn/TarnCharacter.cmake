@@ -4,4 +4,5 @@
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Character/K7EntityCpntPhysic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Character/K7CharacterSweep.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Character/K7PhysicsUtils.cpp
 )
