@@ -102,7 +102,7 @@ public:
 		return *p;
 	}
 	// The last template registered and spawned at p.
-	oCK7EntityCpntPhysic& Spawn(oCVec3 const& p)
+	oCEntity& SpawnEntity(oCVec3 const& p)
 	{
 		oCEntitySettings& t = *m_aoTemplates.back();
 		t.OnGameRegister();
@@ -111,8 +111,14 @@ public:
 		data.m_v3Position = p;
 		m_oEntities.GrabOwnSpawner().AddSpawnableObject(*entity, data);
 		m_pEntity = entity;
-		return *static_cast<oCK7EntityCpntPhysic*>(
-			entity->FindFirstEntityCpnt(*oCTRegisterClass<oCK7EntityCpntPhysic>::MetaClass(), oCHashId(), false));
+		return *entity;
+	}
+	// The same, for a template made by Character: its physics component.
+	oCK7EntityCpntPhysic& Spawn(oCVec3 const& p)
+	{
+		oIEntityCpnt* cpnt = SpawnEntity(p).FindFirstEntityCpnt(*oCTRegisterClass<oCK7EntityCpntPhysic>::MetaClass(), oCHashId(), false);
+		EXPECT_NE(cpnt, nullptr);
+		return *static_cast<oCK7EntityCpntPhysic*>(cpnt);
 	}
 	oCEntity& Entity() { return *m_pEntity; }
 
