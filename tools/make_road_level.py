@@ -452,18 +452,11 @@ def object_index(lines, name, class_name_line=None):
 
 
 def block_range(lines, start):
+    """The object block at start with its comment line, as a slice."""
+    end = block_end(lines, start)
     if start > 0 and lines[start - 1].startswith("// "):
         start -= 1
-    end = start
-    depth = 0
-    while True:
-        if lines[end] == "{":
-            depth += 1
-        elif lines[end] == "}":
-            depth -= 1
-            if depth == 0:
-                return start, end + 1
-        end += 1
+    return start, end + 1
 
 
 def add_object(lines, table, class_index_value, level_object):
