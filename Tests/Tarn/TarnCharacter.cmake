@@ -6,4 +6,5 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Character/K7CharacterSweep.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Character/K7PhysicsUtils.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Character/K7CharacterGround.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Character/K7CharacterStoredForms.cpp
 )
