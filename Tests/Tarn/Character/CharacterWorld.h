@@ -3,9 +3,7 @@
 // scene with a physics and an entity context, static boxes carrying the
 // game's presets and user flags (planes, kerbs, walls, ledges, slopes), and a
 // capsule character (radius 0.3, 1.8 tall, its origin at its feet) stepped
-// at 1/60 s.
-
-#include <gtest/gtest.h>
+// at 1/60 s. The benchmarks step the same worlds: no test framework here.
 
 #include <memory>
 #include <vector>
@@ -15,6 +13,7 @@
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntitySceneContext.h"
 #include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oAssert.h"
 #include "Math/Vectors/oMatrix.h"
 #include "Physics/oPhysicWorld.h"
 #include "Support/SceneRunner.h"
@@ -117,7 +116,7 @@ public:
 	oCK7EntityCpntPhysic& Spawn(oCVec3 const& p)
 	{
 		oIEntityCpnt* cpnt = SpawnEntity(p).FindFirstEntityCpnt(*oCTRegisterClass<oCK7EntityCpntPhysic>::MetaClass(), oCHashId(), false);
-		EXPECT_NE(cpnt, nullptr);
+		oASSERT(cpnt != nullptr);
 		return *static_cast<oCK7EntityCpntPhysic*>(cpnt);
 	}
 	oCEntity& Entity() { return *m_pEntity; }

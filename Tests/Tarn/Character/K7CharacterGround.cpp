@@ -2,6 +2,8 @@
 // linked, ground at the origin) and stick-to-ground (dropped and stood
 // upright).
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 
 #include "Character/CharacterWorld.h"

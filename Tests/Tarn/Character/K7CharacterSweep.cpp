@@ -2,6 +2,8 @@
 // wall, a ledge, a step rim, "Force Slide" and "No slide" ground, the caps on
 // its searches, and a volume it cannot sweep.
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <functional>
 

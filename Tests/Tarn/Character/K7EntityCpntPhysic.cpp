@@ -2,6 +2,8 @@
 // the terminal speed, the gravity and step-down switches, bumps, the forward
 // test ray, the margin-safe ray, and refused settings.
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <functional>
 #include <limits>

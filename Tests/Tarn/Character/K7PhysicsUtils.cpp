@@ -3,6 +3,8 @@
 // the frustum projection; and filters stored with the id two presets once
 // shared.
 
+#include <gtest/gtest.h>
+
 #include <cfloat>
 #include <string>
 
