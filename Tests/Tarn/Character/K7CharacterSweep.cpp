@@ -1,6 +1,6 @@
 // The sweep mover (mode 2) with a capsule: standing still, a kerb, a tall
 // wall, a ledge, a step rim, "Force Slide" and "No slide" ground, the caps on
-// its searches, and a volume it cannot sweep.
+// its searches, and a volume it cannot sweep (missing or not convex).
 
 #include <gtest/gtest.h>
 
@@ -179,6 +179,36 @@ TEST(K7CharacterSweep, Moves)
 				}
 				EXPECT_LT(w.Entity().GetPosition().m_fX, 1.f - c_fRadius + 0.01f);
 				EXPECT_LT(w.Entity().GetPosition().m_fZ, 1.f - c_fRadius + 0.01f);
+			}},
+		{"without a volume: the bump and the fall speed still run, no move is resolved",
+			[](oCCharacterWorld& w) {
+				w.Plane();
+				w.Character(oSK7PhysicMode::SweepTest, false);
+				oCK7EntityCpntPhysic& p = w.Spawn(oCVec3(0.f, 3.f, 0.f));
+				EXPECT_TRUE(p.IsUsable());
+				p.BumpImpulse(oCVec3(1.f, 0.f, 0.f), 4.f, 0.5f, 0.f);
+				for (int i = 0; i < 10; ++i)
+					w.Frame();
+				EXPECT_LT(p.m_fFallSpeed, -1.f);
+				EXPECT_NEAR(w.Entity().GetPosition().m_fX, 0.44f, 0.02f) << "the bump moved it: 4 m/s slowed by 18 m/s² for 1/6 s";
+				EXPECT_FLOAT_EQ(w.Entity().GetPosition().m_fY, 3.02f) << "no fall resolved";
+				EXPECT_FALSE(p.m_bOnGround);
+			}},
+		{"a shape-list volume is not convex: refused, never swept",
+			[](oCCharacterWorld& w) {
+				w.Plane();
+				w.Character(oSK7PhysicMode::SweepTest);
+				oCEntitySettings const& t = *w.m_aoTemplates.back();
+				auto const* volume = static_cast<oCEntityCpntCollisionVolumeSettings const*>(t.FindFirstEntityCpntSettings(
+					oCHashId(), *oCTRegisterClass<oCEntityCpntCollisionVolumeSettings>::MetaClass(), false));
+				ASSERT_NE(volume, nullptr);
+				const_cast<oCEntityCpntCollisionVolumeSettings*>(volume)->m_eType = oSCollisionVolumeType::ShapeList;
+				oCK7EntityCpntPhysic& p = w.Spawn(oCVec3(0.f, 3.f, 0.f));
+				p.ResetQueryCount();
+				for (int i = 0; i < 10; ++i)
+					w.Frame();
+				EXPECT_EQ(p.GetQueryCount(), 0u);
+				EXPECT_FLOAT_EQ(w.Entity().GetPosition().m_fY, 3.02f);
 			}},
 	};
 	for (oSRow const& row : rows)
