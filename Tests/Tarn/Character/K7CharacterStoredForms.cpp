@@ -15,12 +15,11 @@
 // its fields.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "Character/CharacterWorld.h"
+#include "Serialization/SerializationBytes.h"
 #include "Serialization/oSerializer.h"
 #include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"
@@ -78,65 +77,38 @@ namespace
 
 		std::string Binary() const
 		{
-			std::string b;
-			auto u32 = [&b](uint32_t v) {
-				for (int i = 0; i < 4; ++i)
-					b.push_back(char((v >> (8 * i)) & 0xFF));
-			};
-			auto str = [&](std::string const& s) {
-				u32(uint32_t(s.size()));
-				b += s;
-			};
-			u32(16);
-			u32(0);
-			u32(oISerializer::ms_uBeginBlock);
-			u32(uint32_t(m_aoClasses.size()));
+			oSSerTestBytes b;
+			b.U32(16).U32(0).Begin().U32(uint32_t(m_aoClasses.size()));
 			for (oSClass const& c : m_aoClasses)
-			{
-				str(c.m_szName);
-				u32(c.m_uId);
-				u32(1);
-				u32(c.m_uMinor);
-				u32(c.m_uSuper);
-			}
-			u32(oISerializer::ms_uEndBlock);
-			u32(oISerializer::ms_uBeginBlock);
-			u32(0); // no object reached through pointers
-			u32(oISerializer::ms_uEndBlock);
-			u32(oISerializer::ms_uBeginBlock);
-			u32(uint32_t(m_aoClasses.size() - 1));
+				b.Str(c.m_szName).U32(c.m_uId).U32(1).U32(c.m_uMinor).U32(c.m_uSuper);
+			b.End().Begin().U32(0).End(); // no object reached through pointers
+			b.Begin().U32(uint32_t(m_aoClasses.size() - 1));
 			for (oSItem const& item : m_aoItems)
 				switch (item.m_cKind)
 				{
 				case '{':
-					u32(oISerializer::ms_uBeginBlock);
-					u32(uint32_t(std::stoul(item.m_sValue)));
+					b.Begin().U32(uint32_t(std::stoul(item.m_sValue)));
 					break;
 				case '}':
-					u32(oISerializer::ms_uEndBlock);
+					b.End();
 					break;
 				case 's':
-					str(item.m_sValue);
+					b.Str(item.m_sValue.c_str());
 					break;
 				case 'b':
-					b.push_back(char(std::stoi(item.m_sValue)));
+					b.U8(uint8_t(std::stoi(item.m_sValue)));
 					break;
 				case 'u':
-					u32(uint32_t(std::stoul(item.m_sValue)));
+					b.U32(uint32_t(std::stoul(item.m_sValue)));
 					break;
 				case 'f':
-				{
-					float const f = std::stof(item.m_sValue);
-					uint32_t bits = 0;
-					std::memcpy(&bits, &f, 4);
-					u32(bits);
+					b.F32(std::stof(item.m_sValue));
 					break;
-				}
 				default:
 					ADD_FAILURE() << "no binary rule for " << item.m_cKind;
 				}
-			u32(oISerializer::ms_uEndBlock);
-			return b;
+			b.End();
+			return b.m_s;
 		}
 	};
 
