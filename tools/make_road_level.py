@@ -43,7 +43,9 @@ out of the follow camera's view from the spawn and off the detectors: a
 40 degree ramp ("Ramp", wood), a 0.4 m ledge ("Ledge", stone) and a 0.2 m
 kerb ("Kerb", stone), static collision objects of the game's "Ground" group
 with their surface kinds, for the game's characters to climb, fall off and
-step over.
+step over. And it gives the terrain its surface kinds for the game's
+characters: two character-interaction effectors on the ground layer, grass
+where the layer paints nothing and dirt where its red paints the road.
 
 Everything else in the level is written by hand. The values are rounded so
 that a run gives the same bytes on any machine; running it twice changes
@@ -541,6 +543,43 @@ def place_course(lines):
         place_object(lines, table, marker + ".", "oCStaticColMeshGO", lambda index, b=block: b, True)
 
 
+# The terrain's surface kinds by ground sub-layer (layer 1): the kind
+# (Tarn's surface flags: 1 grass, 3 dirt) and the marker's description.
+SURFACES = [
+    (0, 1, "Grass where the terrain's ground layer paints nothing."),
+    (1, 3, "Dirt where the ground layer's red paints the road."),
+]
+SURFACE_CLASSES = [
+    "oIHmLayerEffector[295343955](1.1)<[1941868]",
+    "oCHmCharacterInteractionLayerEffector[295349987](1.1)<[295343955]",
+]
+
+
+def place_surfaces(lines):
+    table = [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2]
+    for text in SURFACE_CLASSES:
+        class_index(lines, table, text)
+    effector = class_index(lines, table, SURFACE_CLASSES[1])
+    selector = class_index(lines, table, "oCHmInputLayerSelector[285232512](1.0)<[1941868]")
+    terrain = object_index(lines, "Terrain")
+    # The terrain's effector list: the last list of its block.
+    t_start, t_end = block_range(lines, find_line(lines, "SingleObject%d=" % terrain))
+    length_at = max(k for k in range(t_start, t_end) if lines[k].startswith("u|Vector.Length="))
+    count = int(lines[length_at][len("u|Vector.Length="):])
+    indices = [int(lines[length_at + 1 + k].split("=&")[1]) for k in range(count)]
+    while len(indices) < len(SURFACES):
+        index = add_object(lines, table, effector, False)
+        length_at = max(k for k in range(*block_range(lines, find_line(lines, "SingleObject%d=" % terrain)))
+                        if lines[k].startswith("u|Vector.Length="))
+        lines.insert(length_at + 1 + len(indices), "Vector[%d]=&%d" % (len(indices), index))
+        lines[length_at] = "u|Vector.Length=%d" % (len(indices) + 1)
+        indices.append(index)
+    for index, (sub_layer, kind, marker) in zip(indices, SURFACES):
+        write_block(lines, index, ["// " + marker, "SingleObject%d=C%d" % (index, effector), "{",
+                                   "(null)=C%d" % selector, "{", "u|(null)=1", "u|(null)=%d" % sub_layer, "}",
+                                   "i|(null)=%d" % kind, "i|(null)=0", "b|(null)=0", "}"])
+
+
 def place_navigation(lines):
     tables = [k for k, line in enumerate(lines) if line.startswith("*Classes=")]
     table = tables[2]
@@ -595,6 +634,7 @@ def main():
     place_progression(lines)
     place_navigation(lines)
     place_course(lines)
+    place_surfaces(lines)
     height_bytes = struct.pack("<%df" % len(heights), *heights)
     replace_layer(lines, "Heights", height_bytes, ["f|(null)=" + float_text(min(heights)), "f|(null)=" + float_text(max(heights))])
     replace_layer(lines, "Ground", colours)
@@ -605,7 +645,7 @@ def main():
         sys.exit(0 if text == LEVEL.read_text() else 1)
     if text != LEVEL.read_text():
         LEVEL.write_text(text)
-    print("make_road_level: %s: the walker by the gate, the chapter, three triggers, the navigation and the walking course; heights %.2f to %.2f m, %d stone points, %d grass points" %
+    print("make_road_level: %s: the walker by the gate, the chapter, three triggers, the navigation, the walking course and the terrain's surfaces; heights %.2f to %.2f m, %d stone points, %d grass points" %
           (LEVEL.name, min(heights), max(heights), sum(1 for m in mask if m), sum(1 for g in blades if g)))
 
 
