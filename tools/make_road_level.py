@@ -38,6 +38,15 @@ multi-tile navigation mesh "RoadNavMesh" over the courtyard and the
 slopes around it, with no tile built: TarnCook bakes its tiles into the
 cooked level.
 
+It also places the walking course in the courtyard's south-west corner,
+out of the follow camera's view from the spawn and off the detectors: a
+40 degree ramp ("Ramp", wood), a 0.4 m ledge ("Ledge", stone) and a 0.2 m
+kerb ("Kerb", stone), static collision objects of the game's "Ground" group
+with their surface kinds, for the game's characters to climb, fall off and
+step over. And it gives the terrain its surface kinds for the game's
+characters: two character-interaction effectors on the ground layer, grass
+where the layer paints nothing and dirt where its red paints the road.
+
 Everything else in the level is written by hand. The values are rounded so
 that a run gives the same bytes on any machine; running it twice changes
 nothing:
@@ -484,6 +493,93 @@ def write_block(lines, index, block):
     lines[level_at:level_at] = block
 
 
+# The game's physics words the level's collision carries (Tarn's
+# vocabulary): the "Ground" preset's group (Ground, Opaque, Path-finding)
+# with a mask that still takes the sample hero's character (group 2), and
+# the surface kinds' user-flag bits (bit 8 + kind).
+GROUND_GROUP = 5121
+WIDE_MASK = 65534
+SURFACE_STONE = 1 << (8 + 4)
+SURFACE_WOOD = 1 << (8 + 7)
+RAMP_DEGREES = 40.0
+COURSE = [
+    # name, position, rotation about x (degrees), mesh and collision
+    # sources, surface bits, the marker's description
+    ("Ramp", (-1.4, 0.0, -5.6), RAMP_DEGREES, "RoadRamp", SURFACE_WOOD, "A 40 degree ramp rising south to 1.5 m, its back steeper"),
+    ("Ledge", (-4.0, 0.0, -6.5), 0.0, "RoadLedge", SURFACE_STONE, "A 0.4 m ledge, higher than the game characters' step"),
+    ("Kerb", (-6.5, 0.0, -3.8), 0.0, "RoadKerb", SURFACE_STONE, "A 0.2 m kerb, stepped over"),
+]
+
+
+def class_of(lines, table, name):
+    """The index of the class named name in the object table."""
+    classes = int(lines[table][len("*Classes="):])
+    for k in range(table + 1, table + 1 + classes):
+        if lines[k].split("=", 1)[1].startswith(name + "["):
+            return int(lines[k][len("*Class"):lines[k].index("=")])
+    sys.exit("make_road_level: no class %s in %s" % (name, LEVEL))
+
+
+def course_block(name, position, degrees, source, surface, geometry, collision):
+    half = math.radians(degrees) * 0.5
+    rotation = (math.sin(half), 0.0, 0.0, math.cos(half))
+    return object_head(name, True) + ["s|(null)=", "s|(null)="] + floats(*(position + rotation)) + [
+        "Geometry=C%d" % geometry, "{", "b|(null)=0", "s|(null)=Meshes", "s|(null)=%s.meshsrc" % source] + floats(1, 1, 1) + [
+        "b|m_bCastsShadow=1", "b|m_bReceivesShadow=1", "b|m_bSelfIllum=0", "s|m_sRenderPassName="] + floats(0, 0) + [
+        "u|Vector.Length=0", "b|m_bConstrainedToUniformScale=1", "b|m_bRestrictedToUniformScale=0", "b|m_bReserved=1", "}",
+        "b|m_bSaveRuntimePosition=0", "b|m_bSaveRuntimeOrientation=0", "u|m_bIgnoredByMerge=2",
+        "Collision=C%d" % collision, "{", "b|(null)=0", "b|m_bFollowGoTransform=0", "s|(null)=Meshes", "s|(null)=%s.colsrc" % source,
+        "b|(null)=1", "u|Version=1", "u|PresetId=4294967295", "u|Group=%d" % GROUND_GROUP, "u|Mask=%d" % WIDE_MASK,
+        "u|(null)=3"] + floats(-3.40282347e+38, -3.40282347e+38, -3.40282347e+38, -3.40282347e+38, -3.40282347e+38, 0, 0, 0) + [
+        "u|(null)=0", "u|(null)=%d" % surface, "// typeof(_oCTBitField)", "u|=0", "u|(null)=0", "}", "b|(null)=1"]
+
+
+def place_course(lines):
+    table = [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2]
+    geometry = class_of(lines, table, "oCGoCptGeometry")
+    collision = class_of(lines, table, "oCGoCptStaticShapeList")
+    for name, position, degrees, source, surface, marker in COURSE:
+        block = course_block(name, position, degrees, source, surface, geometry, collision)
+        place_object(lines, table, marker + ".", "oCStaticColMeshGO", lambda index, b=block: b, True)
+
+
+# The terrain's surface kinds by ground sub-layer (layer 1): the kind
+# (Tarn's surface flags: 1 grass, 3 dirt) and the marker's description.
+SURFACES = [
+    (0, 1, "Grass where the terrain's ground layer paints nothing."),
+    (1, 3, "Dirt where the ground layer's red paints the road."),
+]
+SURFACE_CLASSES = [
+    "oIHmLayerEffector[295343955](1.1)<[1941868]",
+    "oCHmCharacterInteractionLayerEffector[295349987](1.1)<[295343955]",
+]
+
+
+def place_surfaces(lines):
+    table = [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2]
+    for text in SURFACE_CLASSES:
+        class_index(lines, table, text)
+    effector = class_index(lines, table, SURFACE_CLASSES[1])
+    selector = class_index(lines, table, "oCHmInputLayerSelector[285232512](1.0)<[1941868]")
+    terrain = object_index(lines, "Terrain")
+    # The terrain's effector list: the last list of its block.
+    t_start, t_end = block_range(lines, find_line(lines, "SingleObject%d=" % terrain))
+    length_at = max(k for k in range(t_start, t_end) if lines[k].startswith("u|Vector.Length="))
+    count = int(lines[length_at][len("u|Vector.Length="):])
+    indices = [int(lines[length_at + 1 + k].split("=&")[1]) for k in range(count)]
+    while len(indices) < len(SURFACES):
+        index = add_object(lines, table, effector, False)
+        length_at = max(k for k in range(*block_range(lines, find_line(lines, "SingleObject%d=" % terrain)))
+                        if lines[k].startswith("u|Vector.Length="))
+        lines.insert(length_at + 1 + len(indices), "Vector[%d]=&%d" % (len(indices), index))
+        lines[length_at] = "u|Vector.Length=%d" % (len(indices) + 1)
+        indices.append(index)
+    for index, (sub_layer, kind, marker) in zip(indices, SURFACES):
+        write_block(lines, index, ["// " + marker, "SingleObject%d=C%d" % (index, effector), "{",
+                                   "(null)=C%d" % selector, "{", "u|(null)=1", "u|(null)=%d" % sub_layer, "}",
+                                   "i|(null)=%d" % kind, "i|(null)=0", "b|(null)=0", "}"])
+
+
 def place_navigation(lines):
     tables = [k for k, line in enumerate(lines) if line.startswith("*Classes=")]
     table = tables[2]
@@ -537,6 +633,8 @@ def main():
     place_walker(lines)
     place_progression(lines)
     place_navigation(lines)
+    place_course(lines)
+    place_surfaces(lines)
     height_bytes = struct.pack("<%df" % len(heights), *heights)
     replace_layer(lines, "Heights", height_bytes, ["f|(null)=" + float_text(min(heights)), "f|(null)=" + float_text(max(heights))])
     replace_layer(lines, "Ground", colours)
@@ -547,7 +645,7 @@ def main():
         sys.exit(0 if text == LEVEL.read_text() else 1)
     if text != LEVEL.read_text():
         LEVEL.write_text(text)
-    print("make_road_level: %s: the walker by the gate, the chapter, three triggers and the navigation; heights %.2f to %.2f m, %d stone points, %d grass points" %
+    print("make_road_level: %s: the walker by the gate, the chapter, three triggers, the navigation, the walking course and the terrain's surfaces; heights %.2f to %.2f m, %d stone points, %d grass points" %
           (LEVEL.name, min(heights), max(heights), sum(1 for m in mask if m), sum(1 for g in blades if g)))
 
 

@@ -14,8 +14,9 @@
 // which they cull. Then two move orders walk the hero along the wall into the
 // gate and out of it, north up the slope on the terrain's height field, where
 // its feet follow the terrain's heights; downward rays hit the terrain at its
-// heights. The level's decals, sign, gate zone, grass and wind are checked as
-// built. Regenerate it with
+// heights and find its surface kinds (grass, and dirt where the ground layer
+// paints red). The level's decals, sign, gate zone, grass and wind are
+// checked as built. Regenerate it with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='FirstPlayLevel.*'
 
 #include <gtest/gtest.h>
@@ -48,6 +49,7 @@
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/Render/oK7RenderPipeline.h"
+#include "Tarn/Scene/oK7PhysicsUtils.h"
 #include "Tarn/World/oK7WorldObjects.h"
 
 namespace
@@ -93,18 +95,22 @@ namespace
 	constexpr float c_fRoadOnTerrain = 0.1f;
 
 	// Downward rays onto the terrain at points of its 2 m grid, where the
-	// height field's heights are the layer's own; x, z in the world.
+	// height field's heights are the layer's own; x, z in the world; the
+	// game's surface kind there (dirt where the ground layer paints red:
+	// the road and the trodden ground by the walls, grass elsewhere).
 	struct oSRoadRay
 	{
 		float m_fX, m_fZ;
+		int m_iSurface;
 		char const* m_szWhere;
 	};
 	constexpr oSRoadRay c_aRoadRays[] = {
-		{0.f, 12.f, "beyond the gate, below the courtyard's floor"},
-		{0.f, 30.f, "up the slope north of the gate"},
-		{40.f, 10.f, "on the eastern hills"},
-		{2.f, -60.f, "on the road south"},
-		{-120.f, 120.f, "near the terrain's far corner"},
+		{0.f, 12.f, oSSurfaceFlag::Dirt, "beyond the gate, below the courtyard's floor"},
+		{0.f, 30.f, oSSurfaceFlag::Grass, "up the slope north of the gate"},
+		{40.f, 10.f, oSSurfaceFlag::Grass, "on the eastern hills"},
+		{2.f, -60.f, oSSurfaceFlag::Grass, "by the road south"},
+		{-6.f, -40.f, oSSurfaceFlag::Dirt, "on the road south"},
+		{-120.f, 120.f, oSSurfaceFlag::Grass, "near the terrain's far corner"},
 	};
 
 	struct oSRoadSeen
@@ -127,6 +133,7 @@ namespace
 		{
 			bool m_bHit = false, m_bOnTerrain = false;
 			float m_fHitY = 0.f, m_fHeight = 0.f;
+			int m_iSurface = -2;
 		};
 		std::vector<oSRay> m_aRays;
 		// The scene's wind as the grass read it.
@@ -288,6 +295,8 @@ private:
 			seen.m_fHitY = hit.m_fY;
 			seen.m_bOnTerrain = object && object->m_oUserData.GetTarget() == static_cast<void const*>(terrain);
 			seen.m_fHeight = terrain->GetHeightAt(oCVec2(ray.m_fX, ray.m_fZ));
+			if (object)
+				seen.m_iSurface = oK7PhysicsUtils::GetSurfaceFlag(*object, hit);
 			s_oRoadSeen.m_aRays.push_back(seen);
 		}
 	}
@@ -507,6 +516,7 @@ namespace
 			oSRoadSeen::oSRay const& ray = s_oRoadSeen.m_aRays[i];
 			EXPECT_TRUE(ray.m_bHit && ray.m_bOnTerrain) << c_aRoadRays[i].m_szWhere;
 			EXPECT_NEAR(ray.m_fHitY, ray.m_fHeight, 1e-3f) << c_aRoadRays[i].m_szWhere;
+			EXPECT_EQ(ray.m_iSurface, c_aRoadRays[i].m_iSurface) << c_aRoadRays[i].m_szWhere;
 		}
 
 		ASSERT_EQ(run.m_uWidth, c_uRoadWidth);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -143,8 +144,10 @@ TEST_F(RoadNavMesh, HoldsItsSixteenBakedTiles)
 TEST_F(RoadNavMesh, FloorIsGroundAndWallTopsAreNot)
 {
 	// Flags 1 and 2 (6): the game's walkable ground, on the floor inside the
-	// walls, off the step and the crates.
-	for (oCVec3 const& p : {oCVec3(-4.f, 0.f, -4.f), oCVec3(-5.f, 0.f, 4.f), oCVec3(-6.f, 0.f, -6.f)})
+	// walls, off the step, the crates and the walking course of the
+	// south-west corner (its kerb and ledge raise the detail mesh around
+	// them).
+	for (oCVec3 const& p : {oCVec3(-4.f, 0.f, 2.f), oCVec3(-5.f, 0.f, 4.f), oCVec3(-6.5f, 0.f, 0.5f)})
 		EXPECT_EQ(FlagsAt(p) & 6u, 6u) << "floor at " << p.m_fX << ", " << p.m_fZ;
 	for (oSRoadWall const& wall : c_aRoadWalls)
 	{
@@ -210,14 +213,19 @@ TEST(NavMeshBake, AMeshThatBuildsNoTileFailsTheCook)
 	size_t const name = road.find("\ns|(null)=RoadNavMesh\n");
 	ASSERT_NE(name, std::string::npos) << "the road's navigation mesh object";
 	size_t const from = road.rfind("\nSingleObject", name) + 1;
-	size_t const to = road.find("*a_pLevel=", from);
-	ASSERT_NE(to, std::string::npos);
 	auto lineAt = [&](size_t at) { return road.substr(at, road.find('\n', at) - at); };
 	std::string const multiHead = lineAt(from);
 	size_t const meshRef = road.find("\n(null)=&", name) + 1;
 	std::string const meshIndex = lineAt(meshRef).substr(std::string("(null)=&").size());
 	size_t const meshAt = road.find("\nSingleObject" + meshIndex + "=C", from) + 1;
 	ASSERT_NE(meshAt, 0u) << "the tile mesh of the road's navigation mesh";
+	// The two blocks end where the next object's comment, the next object
+	// or the level's object list starts.
+	size_t to = road.find("*a_pLevel=", meshAt);
+	ASSERT_NE(to, std::string::npos);
+	for (char const* next : {"\n// ", "\nSingleObject"})
+		if (size_t const at = road.find(next, meshAt); at != std::string::npos)
+			to = std::min(to, at + 1);
 	std::string const meshHead = lineAt(meshAt);
 	std::string const configHead = lineAt(road.find("\n(null)=C", meshAt) + 1);
 	std::string objects = road.substr(from, to - from);

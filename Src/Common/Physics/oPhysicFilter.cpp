@@ -96,7 +96,7 @@ bool oCPhysicFilter::Serialize(oISerializer& s, char const*)
 	m_uPresetId = presetId;
 	m_u16Group = group;
 	m_u16Mask = mask;
-	if (m_uPresetId != c_uCustom)
+	if (m_uPresetId != c_uCustom && !g_oDefaultPhysicFlagsMgr.KeepsStoredWordsOf(m_uPresetId))
 		SetPreset(m_uPresetId);
 	return true;
 }
@@ -216,9 +216,16 @@ oCPhysicFilterPreset const* oCPhysicFlagsMgr::FindFilterPreset(unsigned id) cons
 	return nullptr;
 }
 
+void oCPhysicFlagsMgr::KeepStoredWordsOf(unsigned id)
+{
+	if (!KeepsStoredWordsOf(id))
+		m_vKeptIds.AddCopy(id);
+}
+
 void oCPhysicFlagsMgr::Shutdown()
 {
 	m_vPresets.Clear();
+	m_vKeptIds.Clear();
 	for (oCTString<char>& label : m_asLabels)
 		label.Clear();
 }

@@ -94,8 +94,9 @@ public:
 
 	// Version (1), preset id (absent in version 0), group, mask. A read of a
 	// version above 1 or a truncated one fails and keeps the filter; a read
-	// naming a registered preset takes that preset's current words; version 0
-	// keeps the preset id the filter had.
+	// naming a registered preset takes that preset's current words, unless
+	// the manager keeps the stored words of that id; version 0 keeps the
+	// preset id the filter had.
 	bool Serialize(oISerializer& s, char const* name);
 
 private:
@@ -169,9 +170,13 @@ public:
 	void AddFilterPreset(oCTStr<char> const& name, oCTStr<char> const& icon, unsigned id, uint16_t group, uint16_t mask);
 	// The first preset of that id, or null.
 	oCPhysicFilterPreset const* FindFilterPreset(unsigned id) const;
+	// A filter read with this preset id keeps its stored words instead of
+	// taking the preset's (an id that once named two presets).
+	void KeepStoredWordsOf(unsigned id);
+	bool KeepsStoredWordsOf(unsigned id) const { return m_vKeptIds.Find(id); }
 	oCTVector<oCPhysicFilterPreset> const& GetFilterPresets() const { return m_vPresets; }
 
-	// Empties the preset list and clears the 16 labels.
+	// Empties the preset list and the kept ids and clears the 16 labels.
 	void Shutdown();
 
 private:
@@ -182,6 +187,7 @@ private:
 	oCColor m_aoColors[c_uFlagCount];
 	oTColorFunction m_pfColor = nullptr;
 	oCTVector<oCPhysicFilterPreset> m_vPresets;
+	oCTVector<unsigned> m_vKeptIds;
 };
 
 extern oCPhysicFlagsMgr g_oDefaultPhysicFlagsMgr;
