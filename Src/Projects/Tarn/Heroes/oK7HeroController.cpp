@@ -17,7 +17,7 @@ oREGISTER_CLASS(oCK7EntityCpntHeroController)
 
 bool oCK7EntityCpntHeroController::IsGorvald() const
 {
-	return GetSettings() && GetSettingsAs<oCK7EntityCpntHeroControllerSettings>().m_bGorvald;
+	return GetSettings() && GetSettingsAs<oCK7EntityCpntHeroControllerSettings>().m_bIsGorvald;
 }
 
 void oCK7EntityCpntHeroController::InternActivate()

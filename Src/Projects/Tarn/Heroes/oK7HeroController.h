@@ -4,7 +4,7 @@
 // when it deactivates. Their states, combos, health and teleports are not
 // built yet; what the scene asks of them is recorded (m_oCalls).
 //
-//     oCK7EntityCpntHeroControllerSettings settings;   // m_bGorvald: hero 2
+//     oCK7EntityCpntHeroControllerSettings settings;   // m_bIsGorvald: hero 2
 //     controller.SetSettings(settings);
 //     controller.Init(entity);
 //     oIEntityCpnt::SafeActivate(&controller);         // registered
@@ -20,17 +20,17 @@ class oCK7GameScene;
 
 class oCK7EntityCpntHeroControllerSettings : public oIEntityCpntSettings
 {
-	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntHeroControllerSettings, oIEntityCpntSettings, 0x0E83E120)
+	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntHeroControllerSettings, oIEntityCpntSettings, 268144985)
 public:
 	oCK7EntityCpntHeroControllerSettings() = default;
 	oIMetaClass const* GetCpntMetaClass() const override;
 
-	bool m_bGorvald = false; // hero 2; hero 1 otherwise
+	bool m_bIsGorvald = false; // hero 2; hero 1 otherwise
 };
 
 class oCK7EntityCpntHeroController : public oIEntityCpnt
 {
-	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntHeroController, oIEntityCpnt, 0x0E83E121)
+	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntHeroController, oIEntityCpnt, 268144990)
 public:
 	oCK7EntityCpntHeroController() = default;
 
@@ -110,7 +110,7 @@ protected:
 // The dog companion.
 class oCK7EntityCpntPipkinControllerSettings : public oIEntityCpntSettings
 {
-	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntPipkinControllerSettings, oIEntityCpntSettings, 0x0E83E122)
+	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntPipkinControllerSettings, oIEntityCpntSettings, 292752954)
 public:
 	oCK7EntityCpntPipkinControllerSettings() = default;
 	oIMetaClass const* GetCpntMetaClass() const override;
