@@ -2,3 +2,6 @@
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7Hits.cpp
 )
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroStoredForms.cpp
+)

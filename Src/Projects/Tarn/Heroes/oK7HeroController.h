@@ -13,6 +13,7 @@
 
 #include "GameEntity/oEntityCpnt.h"
 #include "Math/Vectors/oVec.h"
+#include "Tarn/Heroes/Controller/oK7HeroControllerData.h"
 #include "Tarn/Scene/oK7CallRecord.h"
 
 class oCGameObject;
@@ -24,8 +25,19 @@ class oCK7EntityCpntHeroControllerSettings : public oIEntityCpntSettings
 public:
 	oCK7EntityCpntHeroControllerSettings() = default;
 	oIMetaClass const* GetCpntMetaClass() const override;
+	int GetDisplayPriority() const override { return 1000; }
+	// A record of this class: no portions, empty combo gauge, full dog gauge,
+	// potion maximum 3, no bonuses; InitPersistentData then sets the
+	// portions and the maximum from these settings.
+	oCEntityCpntPersistentData* NewPersistentData() const override;
+	void InitPersistentData(oCEntityCpntPersistentData& record) const override;
 
-	bool m_bIsGorvald = false; // hero 2; hero 1 otherwise
+	bool m_bIsGorvald = false;             // hero 2; hero 1 otherwise
+	float m_fComboGaugeMax = 100.f;        // [Limit: >= 0] added to the regeneration ceiling: the gauge maximum
+	float m_fComboGaugeAutoRegenMax = 20.f; // [Limit: >= 0] the gauge regenerates up to here; its initial value
+	unsigned m_uPotionMax = 3;             // initial and lowest potion portion maximum
+	unsigned m_uPotionInitialCount = 3;    // potion portions at the start
+	oCTVector<oCK7ComboMultiplier> m_aComboMultipliers;
 };
 
 class oCK7EntityCpntHeroController : public oIEntityCpnt
@@ -75,9 +87,20 @@ public:
 	bool IsOnInvalidZoneForSavingTheLastValidPosition() const { return m_bInInvalidZone; }
 	void SetDolmarAvailable(bool available) { m_oCalls.Add("SetDolmarAvailable", available ? 1.f : 0.f); }
 	void RestartCurrentStateIfIdle() { m_oCalls.Add("RestartCurrentStateIfIdle"); }
-	void SetComboGaugeMaxSup(float value) { m_oCalls.Add("SetComboGaugeMaxSup", value); }
-	void SetComboGaugeAutoRegenSup(float value) { m_oCalls.Add("SetComboGaugeAutoRegenSup", value); }
-	void SetPotionMax(int count) { m_oCalls.Add("SetPotionMax", float(count)); }
+	// The gauge and potion values; each setter writes through to the
+	// persistent record at once (when the entity has one of the hero's).
+	void SetComboGaugeMaxSup(float value);
+	void SetComboGaugeAutoRegenSup(float value);
+	void SetPotionMax(int count);
+	void SetPotionPortionCount(unsigned count);
+	void SetComboGauge(float value);
+	void SetPipkinGauge(float value);
+	float GetComboGauge() const { return m_fComboGauge; }
+	float GetComboGaugeMax() const { return m_fComboGaugeMax; }
+	float GetComboGaugeAutoRegenMax() const { return m_fComboGaugeAutoRegenMax; }
+	float GetPipkinGauge() const { return m_fPipkinGauge; }
+	unsigned GetPotionPortionCount() const { return m_uPotionPortionCount; }
+	unsigned GetPotionMax() const { return m_uPotionMax; }
 	void UpdateCostume() { m_oCalls.Add("UpdateCostume"); }
 	void UpdateComboUpgradeSignals() { m_oCalls.Add("UpdateComboUpgradeSignals"); }
 	void _ComboCheckAvailableSpecial() { m_oCalls.Add("_ComboCheckAvailableSpecial"); }
@@ -105,6 +128,20 @@ public:
 protected:
 	void InternActivate() override;
 	void InternDeactivate() override;
+
+private:
+	oCK7EntityCpntHeroControllerPersistentData* _Record() const;
+	// The settings' ceiling and the record's bonuses.
+	void _ComputeGaugeLimits();
+
+	float m_fComboGauge = 0.f;
+	float m_fComboGaugeMax = 120.f;         // the regeneration ceiling + the settings' size + the bonus
+	float m_fComboGaugeAutoRegenMax = 20.f; // the settings' ceiling + the bonus
+	float m_fComboGaugeMaxSup = 0.f;
+	float m_fComboGaugeAutoRegenSup = 0.f;
+	float m_fPipkinGauge = 1.f; // [Limit: 0..1]
+	unsigned m_uPotionPortionCount = 0;
+	unsigned m_uPotionMax = 3;
 };
 
 // The dog companion.
