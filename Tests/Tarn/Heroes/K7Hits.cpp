@@ -698,3 +698,77 @@ TEST_F(K7Hits, HealthStatusBars)
 	other.OnHit(otherHit.m_oHit);
 	EXPECT_EQ(hud.m_oCalls.GetCalls().GetLength(), 0u);
 }
+
+// --- the hero's persistent values ------------------------------------------------------------------
+
+namespace
+{
+	struct oSRecords
+	{
+		oCTVector<oCEntityCpntPersistentData*> m_ap;
+		oCTVector<oCEntityCpntPersistentData*> const& Get() { return m_ap; }
+	};
+} // namespace
+
+// Without a record the controller starts with its construction's values
+// and the gauge at the regeneration ceiling; with one, from the record, and
+// its setters write through to it.
+TEST_F(K7Hits, ControllerPersistentValues)
+{
+	{
+		SCOPED_TRACE("no record");
+		auto* settings = oNew<oCK7EntityCpntHeroControllerSettings>();
+		oCEntity& hero = Target(NewHittable(), {settings});
+		auto* c = Find<oCK7EntityCpntHeroController>(hero);
+		EXPECT_FLOAT_EQ(c->GetComboGauge(), 20.f);
+		EXPECT_FLOAT_EQ(c->GetPipkinGauge(), 1.f);
+		EXPECT_EQ(c->GetPotionPortionCount(), 0u);
+		EXPECT_EQ(c->GetPotionMax(), 3u);
+		EXPECT_FLOAT_EQ(c->GetComboGaugeMax(), 120.f);
+		EXPECT_FLOAT_EQ(c->GetComboGaugeAutoRegenMax(), 20.f);
+	}
+	SCOPED_TRACE("a record");
+	auto* settings = oNew<oCK7EntityCpntHeroControllerSettings>();
+	settings->SetName(oCTStrLiteral<char>("Hero"));
+	settings->SetActivateOnStart(true);
+	settings->m_bIsGorvald = true;
+	m_aoTemplates2.push_back(std::make_unique<oCEntitySettings>());
+	oCEntitySettings& t = *m_aoTemplates2.back();
+	t.AddEntityCpntSettings(*settings);
+	t.OnGameRegister();
+	oCEntityCpntPersistentData* base = settings->NewPersistentData();
+	settings->InitPersistentData(*base);
+	auto* record = oK7As<oCK7EntityCpntHeroControllerPersistentData>(base);
+	ASSERT_NE(record, nullptr);
+	EXPECT_EQ(record->m_uPotionPortionCount, 3u) << "the settings' initial count";
+	record->m_uPotionPortionCount = 2;
+	record->m_fComboGauge = 30.f;
+	record->m_fPipkinGauge = 0.5f;
+	record->m_uPotionMaxCount = 5;
+	record->m_fComboGaugeMaxBonus = 10.f;
+	record->m_fComboGaugeAutoRegenBonus = 4.f;
+	oSRecords records;
+	records.m_ap.AddCopy(base);
+	oCEntitySceneContext& context = *m_oScene.GetEntityContext();
+	oCEntity* entity = context.CreateNewEntity(t);
+	oCEntitySpawnData data;
+	data.m_oRecordProvider = oCEntitySpawnData::oTRecordProvider(&records, &oSRecords::Get);
+	context.GrabOwnSpawner().AddSpawnableObject(*entity, data);
+	Frame();
+	auto* c = Find<oCK7EntityCpntHeroController>(*entity);
+	ASSERT_TRUE(c->IsActivated());
+	EXPECT_FLOAT_EQ(c->GetComboGauge(), 30.f);
+	EXPECT_FLOAT_EQ(c->GetPipkinGauge(), 0.5f);
+	EXPECT_EQ(c->GetPotionPortionCount(), 2u);
+	EXPECT_EQ(c->GetPotionMax(), 5u);
+	EXPECT_FLOAT_EQ(c->GetComboGaugeAutoRegenMax(), 24.f);
+	EXPECT_FLOAT_EQ(c->GetComboGaugeMax(), 134.f) << "24 + 100 + 10";
+	c->SetComboGauge(7.f);
+	c->SetPotionPortionCount(1);
+	c->SetPipkinGauge(0.25f);
+	EXPECT_FLOAT_EQ(record->m_fComboGauge, 7.f);
+	EXPECT_EQ(record->m_uPotionPortionCount, 1u);
+	EXPECT_FLOAT_EQ(record->m_fPipkinGauge, 0.25f);
+	context.GrabOwnSpawner().DespawnAll();
+	oDelete(base);
+}

@@ -32,11 +32,11 @@ public:
 	oCEntityCpntPersistentData* NewPersistentData() const override;
 	void InitPersistentData(oCEntityCpntPersistentData& record) const override;
 
-	bool m_bIsGorvald = false;             // hero 2; hero 1 otherwise
-	float m_fComboGaugeMax = 100.f;        // [Limit: >= 0] added to the regeneration ceiling: the gauge maximum
+	bool m_bIsGorvald = false;              // hero 2; hero 1 otherwise
+	float m_fComboGaugeMax = 100.f;         // [Limit: >= 0] added to the regeneration ceiling: the gauge maximum
 	float m_fComboGaugeAutoRegenMax = 20.f; // [Limit: >= 0] the gauge regenerates up to here; its initial value
-	unsigned m_uPotionMax = 3;             // initial and lowest potion portion maximum
-	unsigned m_uPotionInitialCount = 3;    // potion portions at the start
+	unsigned m_uPotionMax = 3;              // initial and lowest potion portion maximum
+	unsigned m_uPotionInitialCount = 3;     // potion portions at the start
 	oCTVector<oCK7ComboMultiplier> m_aComboMultipliers;
 };
 

@@ -67,7 +67,7 @@ bool oCK7EntityCpntHeroControllerPersistentData::Serialize(oISerializer& s)
 	if (saving)
 		return true;
 	bool const gauges = std::isfinite(combo) && combo >= 0.f && dog >= 0.f && dog <= 1.f && std::isfinite(maxBonus) && maxBonus >= 0.f &&
-		std::isfinite(regenBonus) && regenBonus >= 0.f;
+						std::isfinite(regenBonus) && regenBonus >= 0.f;
 	if (!gauges || portions > c_uMaxPotionCount || potionMax > c_uMaxPotionCount)
 	{
 		oReportError("Tarn", "a hero's persistent data out of range: refused");

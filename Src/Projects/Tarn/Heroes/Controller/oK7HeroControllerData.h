@@ -40,10 +40,10 @@ public:
 	// float, (minor 3 on) the two gauge bonuses.
 	bool Serialize(oISerializer& s) override;
 
-	unsigned m_uPotionPortionCount = 0;     // [Limit: <= c_uMaxPotionCount]
-	float m_fComboGauge = 0.f;              // [Limit: >= 0]
-	float m_fPipkinGauge = 1.f;             // [Limit: 0..1] dog-order gauge
-	unsigned m_uPotionMaxCount = 3;         // [Limit: <= c_uMaxPotionCount]
-	float m_fComboGaugeMaxBonus = 0.f;      // [Limit: >= 0] added to the gauge maximum by upgrades
+	unsigned m_uPotionPortionCount = 0;      // [Limit: <= c_uMaxPotionCount]
+	float m_fComboGauge = 0.f;               // [Limit: >= 0]
+	float m_fPipkinGauge = 1.f;              // [Limit: 0..1] dog-order gauge
+	unsigned m_uPotionMaxCount = 3;          // [Limit: <= c_uMaxPotionCount]
+	float m_fComboGaugeMaxBonus = 0.f;       // [Limit: >= 0] added to the gauge maximum by upgrades
 	float m_fComboGaugeAutoRegenBonus = 0.f; // [Limit: >= 0] added to the self-regeneration ceiling by upgrades
 };
