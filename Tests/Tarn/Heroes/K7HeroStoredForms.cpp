@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "Tarn/Heroes/Combat/oK7EntityCpntDamage.h"
 #include "Tarn/Heroes/Combat/oK7EntityCpntHittable.h"
 #include "Tarn/Heroes/Controller/oK7HeroControllerData.h"
+#include "Tarn/Heroes/Controller/oK7HeroControllerSettings.h"
 
 using namespace oLegacyForms;
 
@@ -408,4 +410,432 @@ TEST(K7HeroStoredForms, ComboMultiplierKeepsStepBonusAtMinorZero)
 		oDelete(&text);
 		oDelete(&binary);
 	}
+}
+
+// --- the hero controller settings ------------------------------------------------------------------
+
+namespace
+{
+	// Every stored row of the hero settings after the base: first and last
+	// minor, kind ('f' float, 'b' bool, 'i' int, 'u' word, 'P' picker, 'V'
+	// value picker, 'L' locator, 'G' game-object link, 'S' localized
+	// sentence, 'R' geometry reference, 'F' physics filter, 'C' vector of
+	// combo multipliers), dropped.
+	constexpr unsigned c_uHeroLatest = 0xFFFFFFFFu; // rows still stored
+	struct oSHeroRow
+	{
+		unsigned m_uFirst, m_uLast;
+		char m_cKind;
+		bool m_bDropped;
+	};
+	oSHeroRow const c_aoHeroRows[] = {
+		{0, 10, 'P', true},
+		{0, 22, 'P', true},
+		{13, 53, 'P', true},
+		{13, 53, 'P', true},
+		{17, c_uHeroLatest, 'P', false},
+		{9, c_uHeroLatest, 'P', false},
+		{9, c_uHeroLatest, 'P', false},
+		{9, 62, 'P', true},
+		{9, c_uHeroLatest, 'P', false},
+		{0, 14, 'P', true},
+		{0, 14, 'P', true},
+		{0, 14, 'P', true},
+		{10, c_uHeroLatest, 'P', false},
+		{16, c_uHeroLatest, 'P', false},
+		{12, c_uHeroLatest, 'P', false},
+		{0, c_uHeroLatest, 'f', false},
+		{2, 63, 'f', true},
+		{18, c_uHeroLatest, 'f', false},
+		{19, c_uHeroLatest, 'f', false},
+		{1, c_uHeroLatest, 'b', false},
+		{4, c_uHeroLatest, 'b', false},
+		{20, c_uHeroLatest, 'i', false},
+		{20, c_uHeroLatest, 'i', false},
+		{21, c_uHeroLatest, 'L', false},
+		{22, c_uHeroLatest, 'G', false},
+		{23, c_uHeroLatest, 'P', false},
+		{23, c_uHeroLatest, 'P', false},
+		{23, c_uHeroLatest, 'P', false},
+		{24, c_uHeroLatest, 'P', false},
+		{25, c_uHeroLatest, 'P', false},
+		{26, c_uHeroLatest, 'P', false},
+		{27, c_uHeroLatest, 'P', false},
+		{28, c_uHeroLatest, 'P', false},
+		{29, c_uHeroLatest, 'P', false},
+		{30, c_uHeroLatest, 'L', false},
+		{31, c_uHeroLatest, 'V', false},
+		{31, c_uHeroLatest, 'V', false},
+		{31, c_uHeroLatest, 'P', false},
+		{32, c_uHeroLatest, 'P', false},
+		{33, c_uHeroLatest, 'P', false},
+		{35, c_uHeroLatest, 'f', false},
+		{35, 36, 'f', true},
+		{35, c_uHeroLatest, 'f', false},
+		{35, c_uHeroLatest, 'f', false},
+		{35, c_uHeroLatest, 'f', false},
+		{36, 53, 'P', true},
+		{38, c_uHeroLatest, 'P', false},
+		{38, c_uHeroLatest, 'f', false},
+		{38, c_uHeroLatest, 'P', false},
+		{39, c_uHeroLatest, 'P', false},
+		{39, c_uHeroLatest, 'P', false},
+		{39, c_uHeroLatest, 'f', false},
+		{40, c_uHeroLatest, 'f', false},
+		{41, c_uHeroLatest, 'f', false},
+		{41, c_uHeroLatest, 'f', false},
+		{41, c_uHeroLatest, 'P', false},
+		{42, c_uHeroLatest, 'f', false},
+		{42, c_uHeroLatest, 'f', false},
+		{43, c_uHeroLatest, 'P', false},
+		{43, c_uHeroLatest, 'P', false},
+		{44, c_uHeroLatest, 'P', false},
+		{44, c_uHeroLatest, 'P', false},
+		{45, c_uHeroLatest, 'f', false},
+		{46, c_uHeroLatest, 'P', false},
+		{47, c_uHeroLatest, 'f', false},
+		{48, c_uHeroLatest, 'P', false},
+		{48, c_uHeroLatest, 'P', false},
+		{49, c_uHeroLatest, 'f', false},
+		{50, c_uHeroLatest, 'f', false},
+		{51, c_uHeroLatest, 'f', false},
+		{52, c_uHeroLatest, 'P', false},
+		{53, c_uHeroLatest, 'f', false},
+		{53, c_uHeroLatest, 'P', false},
+		{54, c_uHeroLatest, 'P', false},
+		{55, c_uHeroLatest, 'f', false},
+		{56, 92, 'P', true},
+		{56, 93, 'P', true},
+		{56, c_uHeroLatest, 'P', false},
+		{56, c_uHeroLatest, 'P', false},
+		{56, c_uHeroLatest, 'P', false},
+		{57, c_uHeroLatest, 'f', false},
+		{57, c_uHeroLatest, 'f', false},
+		{57, 93, 'f', true},
+		{57, c_uHeroLatest, 'f', false},
+		{57, c_uHeroLatest, 'f', false},
+		{57, c_uHeroLatest, 'f', false},
+		{57, c_uHeroLatest, 'f', false},
+		{57, c_uHeroLatest, 'f', false},
+		{58, c_uHeroLatest, 'f', false},
+		{58, c_uHeroLatest, 'f', false},
+		{58, c_uHeroLatest, 'f', false},
+		{59, 59, 'P', true},
+		{60, c_uHeroLatest, 'P', false},
+		{60, c_uHeroLatest, 'P', false},
+		{60, c_uHeroLatest, 'f', false},
+		{60, 60, 'P', true},
+		{62, c_uHeroLatest, 'P', false},
+		{62, c_uHeroLatest, 'P', false},
+		{64, c_uHeroLatest, 'P', false},
+		{64, c_uHeroLatest, 'P', false},
+		{64, c_uHeroLatest, 'P', false},
+		{64, c_uHeroLatest, 'f', false},
+		{65, c_uHeroLatest, 'f', false},
+		{66, c_uHeroLatest, 'f', false},
+		{66, c_uHeroLatest, 'f', false},
+		{67, c_uHeroLatest, 'f', false},
+		{68, c_uHeroLatest, 'f', false},
+		{69, c_uHeroLatest, 'P', false},
+		{70, 71, 'P', true},
+		{70, c_uHeroLatest, 'f', false},
+		{70, c_uHeroLatest, 'f', false},
+		{70, c_uHeroLatest, 'f', false},
+		{70, c_uHeroLatest, 'P', false},
+		{71, c_uHeroLatest, 'u', false},
+		{71, 149, 'f', true},
+		{71, c_uHeroLatest, 'f', false},
+		{72, c_uHeroLatest, 'f', false},
+		{73, c_uHeroLatest, 'P', false},
+		{73, 76, 'f', true},
+		{74, c_uHeroLatest, 'f', false},
+		{74, c_uHeroLatest, 'f', false},
+		{75, c_uHeroLatest, 'P', false},
+		{75, c_uHeroLatest, 'f', false},
+		{75, c_uHeroLatest, 'P', false},
+		{76, c_uHeroLatest, 'f', false},
+		{78, c_uHeroLatest, 'f', false},
+		{79, c_uHeroLatest, 'C', false},
+		{79, c_uHeroLatest, 'f', false},
+		{79, c_uHeroLatest, 'f', false},
+		{80, c_uHeroLatest, 'f', false},
+		{80, c_uHeroLatest, 'f', false},
+		{80, c_uHeroLatest, 'f', false},
+		{80, c_uHeroLatest, 'f', false},
+		{81, c_uHeroLatest, 'u', false},
+		{82, c_uHeroLatest, 'f', false},
+		{82, c_uHeroLatest, 'f', false},
+		{82, c_uHeroLatest, 'P', false},
+		{82, 105, 'P', true},
+		{83, c_uHeroLatest, 'f', false},
+		{83, c_uHeroLatest, 'P', false},
+		{84, c_uHeroLatest, 'f', false},
+		{85, c_uHeroLatest, 'f', false},
+		{86, c_uHeroLatest, 'f', false},
+		{86, c_uHeroLatest, 'f', false},
+		{87, c_uHeroLatest, 'L', false},
+		{87, c_uHeroLatest, 'P', false},
+		{87, c_uHeroLatest, 'P', false},
+		{88, c_uHeroLatest, 'b', false},
+		{89, c_uHeroLatest, 'f', false},
+		{90, c_uHeroLatest, 'P', false},
+		{90, c_uHeroLatest, 'P', false},
+		{91, c_uHeroLatest, 'P', false},
+		{91, c_uHeroLatest, 'P', false},
+		{92, c_uHeroLatest, 'f', false},
+		{92, c_uHeroLatest, 'u', false},
+		{95, c_uHeroLatest, 'f', false},
+		{96, 106, 'f', true},
+		{96, c_uHeroLatest, 'f', false},
+		{97, c_uHeroLatest, 'S', false},
+		{97, c_uHeroLatest, 'S', false},
+		{97, c_uHeroLatest, 'S', false},
+		{97, c_uHeroLatest, 'S', false},
+		{98, c_uHeroLatest, 'P', false},
+		{98, c_uHeroLatest, 'P', false},
+		{99, c_uHeroLatest, 'f', false},
+		{99, c_uHeroLatest, 'f', false},
+		{100, c_uHeroLatest, 'F', false},
+		{100, c_uHeroLatest, 'V', false},
+		{100, c_uHeroLatest, 'V', false},
+		{101, c_uHeroLatest, 'P', false},
+		{101, c_uHeroLatest, 'P', false},
+		{101, c_uHeroLatest, 'P', false},
+		{101, c_uHeroLatest, 'f', false},
+		{102, c_uHeroLatest, 'P', false},
+		{103, c_uHeroLatest, 'P', false},
+		{103, c_uHeroLatest, 'P', false},
+		{104, c_uHeroLatest, 'f', false},
+		{105, c_uHeroLatest, 'P', false},
+		{105, c_uHeroLatest, 'V', false},
+		{107, c_uHeroLatest, 'f', false},
+		{107, c_uHeroLatest, 'f', false},
+		{107, c_uHeroLatest, 'f', false},
+		{108, c_uHeroLatest, 'P', false},
+		{109, c_uHeroLatest, 'P', false},
+		{110, c_uHeroLatest, 'f', false},
+		{111, c_uHeroLatest, 'P', false},
+		{111, c_uHeroLatest, 'P', false},
+		{112, 112, 'u', true},
+		{113, c_uHeroLatest, 'f', false},
+		{114, 149, 'f', true},
+		{114, 149, 'f', true},
+		{114, 149, 'f', true},
+		{115, c_uHeroLatest, 'P', false},
+		{116, c_uHeroLatest, 'V', false},
+		{117, c_uHeroLatest, 'P', false},
+		{117, c_uHeroLatest, 'P', false},
+		{118, c_uHeroLatest, 'P', false},
+		{119, c_uHeroLatest, 'f', false},
+		{119, c_uHeroLatest, 'f', false},
+		{120, c_uHeroLatest, 'V', false},
+		{121, c_uHeroLatest, 'P', false},
+		{122, c_uHeroLatest, 'P', false},
+		{122, c_uHeroLatest, 'f', false},
+		{122, c_uHeroLatest, 'P', false},
+		{123, c_uHeroLatest, 'P', false},
+		{123, c_uHeroLatest, 'P', false},
+		{124, c_uHeroLatest, 'f', false},
+		{125, c_uHeroLatest, 'f', false},
+		{126, c_uHeroLatest, 'f', false},
+		{127, c_uHeroLatest, 'f', false},
+		{128, c_uHeroLatest, 'P', false},
+		{128, c_uHeroLatest, 'f', false},
+		{128, c_uHeroLatest, 'u', false},
+		{129, c_uHeroLatest, 'P', false},
+		{130, c_uHeroLatest, 'f', false},
+		{131, c_uHeroLatest, 'G', false},
+		{132, c_uHeroLatest, 'G', false},
+		{133, c_uHeroLatest, 'P', false},
+		{134, c_uHeroLatest, 'G', false},
+		{135, c_uHeroLatest, 'f', false},
+		{135, c_uHeroLatest, 'f', false},
+		{135, c_uHeroLatest, 'f', false},
+		{136, c_uHeroLatest, 'P', false},
+		{137, c_uHeroLatest, 'f', false},
+		{137, c_uHeroLatest, 'f', false},
+		{138, c_uHeroLatest, 'P', false},
+		{139, c_uHeroLatest, 'P', false},
+		{140, c_uHeroLatest, 'P', false},
+		{141, c_uHeroLatest, 'P', false},
+		{141, c_uHeroLatest, 'R', false},
+		{141, c_uHeroLatest, 'R', false},
+		{141, c_uHeroLatest, 'R', false},
+		{142, c_uHeroLatest, 'f', false},
+		{143, c_uHeroLatest, 'P', false},
+		{144, c_uHeroLatest, 'f', false},
+		{144, c_uHeroLatest, 'f', false},
+		{144, c_uHeroLatest, 'f', false},
+		{144, c_uHeroLatest, 'f', false},
+		{145, c_uHeroLatest, 'f', false},
+		{146, c_uHeroLatest, 'P', false},
+		{147, c_uHeroLatest, 'f', false},
+		{148, c_uHeroLatest, 'f', false},
+		{149, 150, 'f', true},
+		{150, c_uHeroLatest, 'f', false},
+		{151, c_uHeroLatest, 'V', false},
+		{152, c_uHeroLatest, 'P', false},
+		{152, c_uHeroLatest, 'P', false},
+		{153, c_uHeroLatest, 'b', false},
+		{153, c_uHeroLatest, 'b', false},
+		{153, c_uHeroLatest, 'f', false},
+		{153, c_uHeroLatest, 'f', false},
+		{154, c_uHeroLatest, 'f', false},
+		{154, c_uHeroLatest, 'f', false},
+		{155, c_uHeroLatest, 'f', false}};
+	constexpr unsigned c_uLocatorClass = 6, c_uHeroClass = 7;
+
+	// The value a fixture stores for row i: distinct per row; dropped rows
+	// hold values no field takes (negative floats, "Dropped" names).
+	void oAddHeroRow(std::vector<oSItem>& items, oSHeroRow const& row, unsigned i)
+	{
+		std::string const tag = (row.m_bDropped ? "Dropped" : "R") + std::to_string(i);
+		std::string const number = std::to_string(row.m_bDropped ? -1.f - float(i) : 0.5f + float(i));
+		switch (row.m_cKind)
+		{
+		case 'f': items.push_back({'f', "", number}); break;
+		case 'b': items.push_back({'b', "", "1"}); break;
+		case 'i': items.push_back({'i', "", std::to_string(i)}); break;
+		case 'u': items.push_back({'u', "", std::to_string(i % 7)}); break;
+		case 'P': oAddPicker(items, "", tag, tag); break;
+		case 'V': oAddValuePicker(items, "", tag, 5); break;
+		case 'L':
+			items.push_back({'{', "", std::to_string(c_uLocatorClass)});
+			oAddPicker(items, "m_oGraphicObject", tag, tag);
+			items.push_back({'s', "m_sLocatorName", tag});
+			for (int k = 0; k < 16; ++k)
+				items.push_back({'f', "value[]", k % 5 == 0 ? "1" : "0"});
+			items.push_back({'b', "m_bExtraFlag", "0"});
+			items.push_back({'}', "", ""});
+			break;
+		case 'G':
+			items.push_back({'i', "", "2"});
+			items.push_back({'s', "", tag});
+			break;
+		case 'S':
+			items.push_back({'u', "", "3"});
+			items.push_back({'s', "", ""});
+			items.push_back({'s', "", tag + ".csv"});
+			items.push_back({'u', "", "0"}); // row index
+			items.push_back({'s', "", tag}); // row id
+			break;
+		case 'R':
+			items.push_back({'s', "", ""});
+			items.push_back({'s', "", tag + ".geo"});
+			break;
+		case 'F':
+			for (char const* w : {"1", "4294967295", "16", "8195"})
+				items.push_back({'u', "", w});
+			break;
+		case 'C': items.push_back({'u', "Vector.Length", "0"}); break;
+		}
+	}
+
+	// A hero file of the minor: its base (the hittable settings from minor
+	// 14, the plain component settings before), then every row the minor
+	// holds; the combo timer's place (row 52's float) gets 7.5.
+	oSLegacyFile oHeroFile(unsigned minor)
+	{
+		oSLegacyFile file;
+		file.m_aoClasses = {c_oSerializable, c_oCpntSettings, c_oPicker, c_oValuePicker, {"oCEntityCpntHittableSettings", 266337261, 0, 207651625},
+			{"oCK7EntityCpntHittableSettings", 274195053, 18, 266337261}, {"oC3dGraphicObjectCpntLocator", 262619165, 1, 1941868},
+			{"oCK7EntityCpntHeroControllerSettings", 268144985, minor, minor >= 14 ? 274195053u : 207651625u}};
+		file.m_aoItems = oCpntSettingsItems("Hero");
+		if (minor >= 14)
+		{
+			oAddPicker(file.m_aoItems, "m_oActivateOnHit", "Flinch", "Flinch");
+			oAddRows(file, 18, c_aoHittableRows);
+		}
+		unsigned i = 0;
+		for (oSHeroRow const& row : c_aoHeroRows)
+		{
+			if (minor >= row.m_uFirst && minor <= row.m_uLast)
+				oAddHeroRow(file.m_aoItems, row, i);
+			++i;
+		}
+		return file;
+	}
+	static_assert(sizeof(c_aoHeroRows) / sizeof(c_aoHeroRows[0]) > 52);
+} // namespace
+
+// Saved at 155 and read back: the same object; a legacy file of 155 gives
+// every current row its own value and reads no dropped one.
+TEST(K7HeroStoredForms, HeroSettingsLatest)
+{
+	auto& text = oTestNewRecord<oCK7EntityCpntHeroControllerSettings>();
+	auto& binary = oTestNewRecord<oCK7EntityCpntHeroControllerSettings>();
+	oExpectBothFormats(oHeroFile(155), text, binary);
+	oCK7EntityCpntHeroControllerSettings const& s = binary;
+	EXPECT_EQ(Name(s.m_oLinkToEntitySpawner), "R4");
+	EXPECT_TRUE(s.m_bIsGorvald);
+	EXPECT_EQ(Name(s.m_oLinkToAIFollowSteering), "R97") << "at its newer place";
+	EXPECT_FLOAT_EQ(s.m_fPipkinGaugeUpgradeMultiplier, 0.5f + float(std::size(c_aoHeroRows) - 1));
+	EXPECT_FLOAT_EQ(s.m_oComboTimerDurationValuePicker.GetDefaultValue().GetFloat(), 5.f) << "minor 116 on: its own default";
+	EXPECT_EQ(Name(s.m_oActivateOnHit), "Flinch");
+	oDelete(&text);
+	oDelete(&binary);
+}
+
+TEST(K7HeroStoredForms, HeroSettingsOlderMinors)
+{
+	oCK7EntityCpntHeroControllerSettings const d;
+	for (unsigned minor : {0u, 13u, 53u, 60u, 100u, 115u, 116u})
+	{
+		SCOPED_TRACE("hero settings 1." + std::to_string(minor));
+		auto& text = oTestNewRecord<oCK7EntityCpntHeroControllerSettings>();
+		auto& binary = oTestNewRecord<oCK7EntityCpntHeroControllerSettings>();
+		oExpectBothFormats(oHeroFile(minor), text, binary);
+		oCK7EntityCpntHeroControllerSettings const& s = binary;
+		// Position 8, the first float of minor 0, is row 15 of the table.
+		EXPECT_FLOAT_EQ(s.m_fSpare0, 0.5f + 15.f);
+		EXPECT_EQ(s.m_bIsGorvald, minor >= 4);
+		EXPECT_EQ(Name(s.m_oActivateOnHit), minor >= 14 ? "Flinch" : "") << "the base part as plain component settings before 14";
+		EXPECT_EQ(Name(s.m_oLinkToAIFollowSteering), minor >= 13 && minor <= 53 ? "Dropped3" : (minor >= 62 ? "R97" : ""));
+		EXPECT_EQ(Name(s.m_oLinkToFallReceptionState), minor >= 60 ? "R92" : "");
+		float const timer = s.m_oComboTimerDurationValuePicker.GetDefaultValue().GetFloat();
+		if (minor >= 45 && minor <= 115)
+			EXPECT_FLOAT_EQ(timer, 0.5f + 62.f) << "the float of position 52";
+		else
+			EXPECT_FLOAT_EQ(timer, 5.f);
+		if (minor == 0)
+			EXPECT_EQ(s.m_fLightAttackComboTime, d.m_fLightAttackComboTime);
+		oDelete(&text);
+		oDelete(&binary);
+	}
+}
+
+// Values out of their limits are refused; the record read so far leaves
+// every plain value as it was.
+TEST(K7HeroStoredForms, HeroSettingsRefusals)
+{
+	struct oSCase
+	{
+		char const* m_szReason;
+		std::function<void(oCK7EntityCpntHeroControllerSettings&)> m_fnSpoil;
+	} const cases[] = {
+		{"a zero down duration", [](auto& s) { s.m_fDownDuration = 0.f; }},
+		{"a zero dog order count", [](auto& s) { s.m_fPipkinOrderCount = 0.f; }},
+		{"a huge 360 hit limit", [](auto& s) { s.m_u360HitLimit = 4000000000u; }},
+		{"a huge potion maximum", [](auto& s) { s.m_uPotionMax = 4000000000u; }},
+		{"a negative duration", [](auto& s) { s.m_fCombatActionDuration = -1.f; }},
+		{"a value that is not a number", [](auto& s) { s.m_fSlideMaxSpeed = std::numeric_limits<float>::quiet_NaN(); }},
+	};
+	for (oSCase const& c : cases)
+		for (bool binary : {false, true})
+		{
+			SCOPED_TRACE(std::string(c.m_szReason) + (binary ? " (binary)" : " (text)"));
+			auto& spoiled = oTestNewRecord<oCK7EntityCpntHeroControllerSettings>();
+			spoiled.m_fAutoSnapSpeed = 42.f; // a value read before the check
+			c.m_fnSpoil(spoiled);
+			std::string const data = oTestSaveObject(spoiled, binary);
+			auto& read = oTestNewRecord<oCK7EntityCpntHeroControllerSettings>();
+			testing::internal::CaptureStderr();
+			EXPECT_FALSE(oTestLoadObject(read, data, binary));
+			EXPECT_NE(testing::internal::GetCapturedStderr().find("refused"), std::string::npos);
+			EXPECT_FLOAT_EQ(read.m_fAutoSnapSpeed, 11.1f) << "nothing half-applied";
+			EXPECT_FLOAT_EQ(read.m_fDownDuration, 10.f);
+			EXPECT_EQ(read.m_u360HitLimit, 3u);
+			oDelete(&spoiled);
+			oDelete(&read);
+		}
 }

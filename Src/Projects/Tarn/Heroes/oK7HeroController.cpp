@@ -7,12 +7,6 @@
 #include "Tarn/Heroes/Combat/oK7Damage.h"
 #include "Tarn/Scene/oK7GameScene.h"
 
-void oCK7EntityCpntHeroControllerSettings::StaticConstructor(oCMetaClass&) {}
-oREGISTER_CLASS(oCK7EntityCpntHeroControllerSettings)
-oIMetaClass const* oCK7EntityCpntHeroControllerSettings::GetCpntMetaClass() const
-{
-	return oCTRegisterClass<oCK7EntityCpntHeroController>::MetaClass();
-}
 
 void oCK7EntityCpntHeroController::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCK7EntityCpntHeroController)

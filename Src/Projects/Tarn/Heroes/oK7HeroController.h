@@ -13,32 +13,12 @@
 
 #include "GameEntity/oEntityCpnt.h"
 #include "Math/Vectors/oVec.h"
-#include "Tarn/Heroes/Controller/oK7HeroControllerData.h"
+#include "Tarn/Heroes/Controller/oK7HeroControllerSettings.h"
 #include "Tarn/Scene/oK7CallRecord.h"
 
 class oCGameObject;
 class oCK7GameScene;
 
-class oCK7EntityCpntHeroControllerSettings : public oIEntityCpntSettings
-{
-	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntHeroControllerSettings, oIEntityCpntSettings, 268144985)
-public:
-	oCK7EntityCpntHeroControllerSettings() = default;
-	oIMetaClass const* GetCpntMetaClass() const override;
-	int GetDisplayPriority() const override { return 1000; }
-	// A record of this class: no portions, empty combo gauge, full dog gauge,
-	// potion maximum 3, no bonuses; InitPersistentData then sets the
-	// portions and the maximum from these settings.
-	oCEntityCpntPersistentData* NewPersistentData() const override;
-	void InitPersistentData(oCEntityCpntPersistentData& record) const override;
-
-	bool m_bIsGorvald = false;              // hero 2; hero 1 otherwise
-	float m_fComboGaugeMax = 100.f;         // [Limit: >= 0] added to the regeneration ceiling: the gauge maximum
-	float m_fComboGaugeAutoRegenMax = 20.f; // [Limit: >= 0] the gauge regenerates up to here; its initial value
-	unsigned m_uPotionMax = 3;              // initial and lowest potion portion maximum
-	unsigned m_uPotionInitialCount = 3;     // potion portions at the start
-	oCTVector<oCK7ComboMultiplier> m_aComboMultipliers;
-};
 
 class oCK7EntityCpntHeroController : public oIEntityCpnt
 {
