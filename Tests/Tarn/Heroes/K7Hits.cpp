@@ -654,7 +654,6 @@ TEST_F(K7Hits, HealthStatusBars)
 	// its health activates, so it comes first in the template.
 	auto* controller = oNew<oCK7EntityCpntHeroControllerSettings>();
 	auto* health = NewHitPoint(2.9f, true);
-	hud.m_oCalls.Clear();
 	m_aoTemplates2.push_back(std::make_unique<oCEntitySettings>());
 	oCEntitySettings& t = *m_aoTemplates2.back();
 	oCK7EntityCpntHittableSettings* hittable = NewHittable();
@@ -671,32 +670,31 @@ TEST_F(K7Hits, HealthStatusBars)
 	ASSERT_EQ(m_oScene.GrabBrannic().m_pEntity, hero);
 	oCK7EntityCpntHeroController* c = Find<oCK7EntityCpntHeroController>(*hero);
 	c->m_bFirstPad = false;
-	hud.m_oCalls.Clear();
+	// Player 1's bar set apart, so that what reaches it shows.
+	hud.SetPlayerMaxHealth(true, 40);
+	hud.SetPlayerHealth(true, 40, false);
 	oIEntityCpnt* hp = Find<oCK7EntityCpntHealthStatus>(*hero);
 	oIEntityCpnt::SafeDeactivate(hp);
 	oIEntityCpnt::SafeActivate(hp);
-	ASSERT_NE(hud.m_oCalls.Find("SetPlayer2MaxHealth"), nullptr);
-	EXPECT_FLOAT_EQ(hud.m_oCalls.Find("SetPlayer2MaxHealth")->m_fValue, 2.f) << "2.9 hit points send 2";
-	ASSERT_NE(hud.m_oCalls.Find("SetPlayer2Health"), nullptr);
-	EXPECT_FLOAT_EQ(hud.m_oCalls.Find("SetPlayer2Health")->m_fValue, 2.f);
-	EXPECT_EQ(hud.m_oCalls.Find("SetPlayer1MaxHealth"), nullptr);
-	EXPECT_EQ(hud.m_oCalls.Find("SetPlayer1Health"), nullptr);
+	EXPECT_EQ(hud.GetPlayer(false).m_oHealth.m_uMax, 2u) << "2.9 hit points send 2, to player 2's bar";
+	EXPECT_EQ(hud.GetPlayer(false).m_oHealth.m_uTarget, 2u);
+	EXPECT_EQ(hud.GetPlayer(true).m_oHealth.m_uMax, 40u) << "player 1's bar untouched";
 
-	hud.m_oCalls.Clear();
-	oSK7Hit hit(0.5f);
+	hud.SetPlayerHealth(false, 9, false);
+	oSK7Hit hit(1.5f);
 	hero->OnHit(hit.m_oHit);
-	ASSERT_NE(hud.m_oCalls.Find("SetPlayer2Health"), nullptr) << "after the hit too";
-	EXPECT_FLOAT_EQ(hud.m_oCalls.Find("SetPlayer2Health")->m_fValue, 2.f) << "2.4 sends 2";
-	EXPECT_EQ(hud.m_oCalls.Find("SetPlayer1Health"), nullptr);
+	EXPECT_EQ(hud.GetPlayer(false).m_oHealth.m_uTarget, 1u) << "after the hit too: 1.4 sends 1";
+	EXPECT_EQ(hud.GetPlayer(true).m_oHealth.m_uTarget, 40u);
 
 	// Not a hero: player 1's bar at activation, nothing on hits.
-	hud.m_oCalls.Clear();
 	oCEntity& other = Target(NewHittable(), {NewHitPoint(50.f, true)});
-	EXPECT_NE(hud.m_oCalls.Find("SetPlayer1MaxHealth"), nullptr);
-	hud.m_oCalls.Clear();
+	EXPECT_EQ(hud.GetPlayer(true).m_oHealth.m_uMax, 50u);
+	EXPECT_EQ(hud.GetPlayer(true).m_oHealth.m_uTarget, 50u);
 	oSK7Hit otherHit(5.f);
 	other.OnHit(otherHit.m_oHit);
-	EXPECT_EQ(hud.m_oCalls.GetCalls().GetLength(), 0u);
+	EXPECT_FLOAT_EQ(Find<oCK7EntityCpntHealthStatus>(other)->GetHitPoint(), 45.f);
+	EXPECT_EQ(hud.GetPlayer(true).m_oHealth.m_uTarget, 50u) << "hits on a non-hero change nothing";
+	EXPECT_EQ(hud.GetPlayer(false).m_oHealth.m_uTarget, 1u);
 }
 
 // --- the hero's persistent values ------------------------------------------------------------------

@@ -12,7 +12,8 @@
 
 namespace
 {
-	float HealthWhole(float hitPoints) { return std::trunc(hitPoints); }
+	// The HUD counts whole hit points: truncated, never below 0.
+	unsigned HealthWhole(float hitPoints) { return hitPoints > 0.f ? unsigned(std::trunc(hitPoints)) : 0u; }
 }
 
 void oCK7EntityCpntHealthStatusSettings::StaticConstructor(oCMetaClass& meta)
@@ -58,11 +59,8 @@ void oCK7EntityCpntHealthStatus::InternActivate()
 	// A hero's bar follows its pad; anything else fills player 1's.
 	bool const player1 = !slot || (slot->m_pController && slot->m_pController->m_bFirstPad);
 	oCK7BasicHud& hud = scene->GrabHud();
-	if (player1)
-		hud.SetPlayer1MaxHealth(HealthWhole(GetMaxHitPoint()));
-	else
-		hud.SetPlayer2MaxHealth(HealthWhole(GetMaxHitPoint()));
-	hud.SetPlayerHealth(!player1, HealthWhole(GetHitPoint()), true);
+	hud.SetPlayerMaxHealth(player1, HealthWhole(GetMaxHitPoint()));
+	hud.SetPlayerHealth(player1, HealthWhole(GetHitPoint()), true);
 }
 
 void oCK7EntityCpntHealthStatus::OnHit(oCEntityHitData const& hit)
@@ -78,5 +76,5 @@ void oCK7EntityCpntHealthStatus::OnHit(oCEntityHitData const& hit)
 		player1 = scene->IsGorvaldFirstPad();
 	else
 		return;
-	scene->GrabHud().SetPlayerHealth(!player1, HealthWhole(GetHitPoint()), true);
+	scene->GrabHud().SetPlayerHealth(player1, HealthWhole(GetHitPoint()), true);
 }
