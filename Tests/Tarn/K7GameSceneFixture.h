@@ -110,7 +110,7 @@ protected:
 	oSHero SpawnHero(bool gorvald, float maxHitPoints)
 	{
 		auto* controller = oNew<oCK7EntityCpntHeroControllerSettings>();
-		controller->m_bGorvald = gorvald;
+		controller->m_bIsGorvald = gorvald;
 		auto* hp = oNew<oCEntityCpntHitPointSettings>();
 		hp->m_oMaxHitPoint.GrabDefaultValue().SetValue(maxHitPoints);
 		hp->SetActivateOnStart(true);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "Character/CharacterWorld.h"
+#include "LegacyForms.h"
 #include "Serialization/SerializationBytes.h"
 #include "Serialization/oSerializer.h"
 #include "Support/TestFiles.h"
@@ -28,117 +29,7 @@
 
 namespace
 {
-	// One stored item: 's' string, 'b' bool, 'u' word, 'f' float, '{' an
-	// object of class m_sValue (an index into the class table), '}' its end.
-	struct oSItem
-	{
-		char m_cKind;
-		std::string m_sName;
-		std::string m_sValue;
-	};
-
-	struct oSClass
-	{
-		char const* m_szName;
-		uint32_t m_uId;
-		unsigned m_uMinor;
-		uint32_t m_uSuper; // all ones: none
-	};
-
-	struct oSLegacyFile
-	{
-		std::vector<oSClass> m_aoClasses;
-		std::vector<oSItem> m_aoItems; // the main object's fields
-
-		std::string Text() const
-		{
-			std::string t = "//KORVANIS oCTextSaver\n//V1.15\n//FLAGS=0\n*Classes=" + std::to_string(m_aoClasses.size()) + "\n";
-			for (size_t i = 0; i < m_aoClasses.size(); ++i)
-			{
-				oSClass const& c = m_aoClasses[i];
-				t += "*Class" + std::to_string(i) + "=" + c.m_szName + "[" + std::to_string(c.m_uId) + "](1." + std::to_string(c.m_uMinor) + ")";
-				if (c.m_uSuper != 0xFFFFFFFFu)
-					t += "<[" + std::to_string(c.m_uSuper) + "]";
-				t += "\n";
-			}
-			t += "*Objects=0\nObject=C" + std::to_string(m_aoClasses.size() - 1) + "\n{\n";
-			for (oSItem const& item : m_aoItems)
-			{
-				std::string const name = item.m_sName.empty() ? "(null)" : item.m_sName;
-				if (item.m_cKind == '{')
-					t += name + "=C" + item.m_sValue + "\n{\n";
-				else if (item.m_cKind == '}')
-					t += "}\n";
-				else
-					t += std::string(1, item.m_cKind) + "|" + name + "=" + item.m_sValue + "\n";
-			}
-			return t + "}\n";
-		}
-
-		std::string Binary() const
-		{
-			oSSerTestBytes b;
-			b.U32(16).U32(0).Begin().U32(uint32_t(m_aoClasses.size()));
-			for (oSClass const& c : m_aoClasses)
-				b.Str(c.m_szName).U32(c.m_uId).U32(1).U32(c.m_uMinor).U32(c.m_uSuper);
-			b.End().Begin().U32(0).End(); // no object reached through pointers
-			b.Begin().U32(uint32_t(m_aoClasses.size() - 1));
-			for (oSItem const& item : m_aoItems)
-				switch (item.m_cKind)
-				{
-				case '{':
-					b.Begin().U32(uint32_t(std::stoul(item.m_sValue)));
-					break;
-				case '}':
-					b.End();
-					break;
-				case 's':
-					b.Str(item.m_sValue.c_str());
-					break;
-				case 'b':
-					b.U8(uint8_t(std::stoi(item.m_sValue)));
-					break;
-				case 'u':
-					b.U32(uint32_t(std::stoul(item.m_sValue)));
-					break;
-				case 'f':
-					b.F32(std::stof(item.m_sValue));
-					break;
-				default:
-					ADD_FAILURE() << "no binary rule for " << item.m_cKind;
-				}
-			b.End();
-			return b.m_s;
-		}
-	};
-
-	constexpr uint32_t c_uNone = 0xFFFFFFFFu;
-	constexpr unsigned c_uPickerClass = 2; // index in every table below
-	oSClass const c_oSerializable{"oISerializable", 1941868, 0, c_uNone};
-	oSClass const c_oCpntSettings{"oIEntityCpntSettings", 207651625, 6, 1941868};
-	oSClass const c_oPicker{"oCEntityCpntPicker", 228062177, 0, 1941868};
-
-	void oAddPicker(std::vector<oSItem>& items, std::string const& name, std::string const& selected, std::string const& manual)
-	{
-		items.push_back({'{', name, std::to_string(c_uPickerClass)});
-		items.push_back({'s', "", selected});
-		items.push_back({'s', "", manual});
-		items.push_back({'}', "", ""});
-	}
-
-	// The component settings' own part (its current minor, 6): named, active
-	// on start, savable.
-	std::vector<oSItem> oCpntSettingsItems(std::string const& name)
-	{
-		std::vector<oSItem> items = {{'s', "", name}, {'b', "m_bEnabled", "1"}, {'b', "m_bActivateOnStart", "1"},
-			{'b', "m_bAutoDeactivate", "0"}, {'b', "m_bSavable", "1"}, {'b', "m_bEditorDisplay", "1"}, {'s', "m_sGroup", ""}};
-		oAddPicker(items, "m_oActivationTarget", "", "");
-		oAddPicker(items, "m_oDeactivationTarget", "", "");
-		oAddPicker(items, "m_oFollower", "", "");
-		for (char const* f : {"0.25", "0.5", "0.75", "1"})
-			items.push_back({'f', "", f});
-		return items;
-	}
+	using namespace oLegacyForms;
 
 	// A custom collision filter (group 0x10, mask 0x2003).
 	void oAddFilter(std::vector<oSItem>& items)
@@ -238,34 +129,6 @@ namespace
 		EXPECT_EQ(s.m_fFallHeightProbeDistance, pick(17, 50.f, d.m_fFallHeightProbeDistance));
 		EXPECT_EQ(s.m_fNoGripMinHitHeight, pick(18, 0.2f, d.m_fNoGripMinHitHeight));
 		EXPECT_EQ(s.m_fMaxSlopeAngle, pick(19, 0.75f, d.m_fMaxSlopeAngle));
-	}
-
-	// Both formats give the same object; it saves and reads back the same in
-	// both; cuts of either form are refused.
-	template <class T>
-	void oExpectBothFormats(oSLegacyFile const& file, T& fromText, T& fromBinary)
-	{
-		std::string const text = file.Text(), binary = file.Binary();
-		ASSERT_TRUE(oTestLoadObject(fromText, text, false)) << text;
-		ASSERT_TRUE(oTestLoadObject(fromBinary, binary, true));
-		std::string const saved = oTestSaveObject(fromText, false);
-		EXPECT_EQ(oTestSaveObject(fromBinary, false), saved) << "the same object from both formats";
-		for (bool asBinary : {false, true})
-		{
-			T& again = oTestNewRecord<T>();
-			EXPECT_TRUE(oTestLoadObject(again, oTestSaveObject(fromText, asBinary), asBinary));
-			EXPECT_EQ(oTestSaveObject(again, false), saved) << (asBinary ? "binary" : "text") << " round trip";
-			oDelete(&again);
-		}
-		for (size_t cut : {binary.size() / 2, binary.size() - 5})
-		{
-			T& damaged = oTestNewRecord<T>();
-			EXPECT_FALSE(oTestLoadObject(damaged, binary.substr(0, cut), true)) << "binary cut at " << cut;
-			oDelete(&damaged);
-		}
-		T& damaged = oTestNewRecord<T>();
-		EXPECT_FALSE(oTestLoadObject(damaged, text.substr(0, text.size() * 3 / 4), false)) << "text cut";
-		oDelete(&damaged);
 	}
 } // namespace
 

@@ -3,25 +3,115 @@
 #include "GameEntity/oEntity.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterClass.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Tarn/Heroes/Combat/oK7Damage.h"
 #include "Tarn/Scene/oK7GameScene.h"
 
-void oCK7EntityCpntHeroControllerSettings::StaticConstructor(oCMetaClass&) {}
-oREGISTER_CLASS(oCK7EntityCpntHeroControllerSettings)
-oIMetaClass const* oCK7EntityCpntHeroControllerSettings::GetCpntMetaClass() const
-{
-	return oCTRegisterClass<oCK7EntityCpntHeroController>::MetaClass();
-}
 
 void oCK7EntityCpntHeroController::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCK7EntityCpntHeroController)
 
+oCEntityCpntPersistentData* oCK7EntityCpntHeroControllerSettings::NewPersistentData() const
+{
+	return oNew<oCK7EntityCpntHeroControllerPersistentData>();
+}
+
+void oCK7EntityCpntHeroControllerSettings::InitPersistentData(oCEntityCpntPersistentData& record) const
+{
+	oIEntityCpntSettings::InitPersistentData(record);
+	if (auto* data = oK7As<oCK7EntityCpntHeroControllerPersistentData>(&record))
+	{
+		data->m_uPotionPortionCount = m_uPotionInitialCount;
+		data->m_fComboGauge = 0.f;
+		data->m_fPipkinGauge = 1.f;
+		data->m_fComboGaugeMaxBonus = 0.f;
+		data->m_uPotionMaxCount = m_uPotionMax;
+		data->m_fComboGaugeAutoRegenBonus = 0.f;
+	}
+}
+
+oCK7EntityCpntHeroControllerPersistentData* oCK7EntityCpntHeroController::_Record() const
+{
+	return oK7As<oCK7EntityCpntHeroControllerPersistentData>(GetPersistentData());
+}
+
+void oCK7EntityCpntHeroController::_ComputeGaugeLimits()
+{
+	auto const& s = GetSettingsAs<oCK7EntityCpntHeroControllerSettings>();
+	m_fComboGaugeAutoRegenMax = m_fComboGaugeAutoRegenSup + s.m_fComboGaugeAutoRegenMax;
+	m_fComboGaugeMax = m_fComboGaugeAutoRegenMax + s.m_fComboGaugeMax + m_fComboGaugeMaxSup;
+}
+
+void oCK7EntityCpntHeroController::SetComboGaugeMaxSup(float value)
+{
+	m_oCalls.Add("SetComboGaugeMaxSup", value);
+	m_fComboGaugeMaxSup = value;
+	if (GetSettings())
+		_ComputeGaugeLimits();
+	if (auto* record = _Record())
+		record->m_fComboGaugeMaxBonus = value;
+}
+
+void oCK7EntityCpntHeroController::SetComboGaugeAutoRegenSup(float value)
+{
+	m_oCalls.Add("SetComboGaugeAutoRegenSup", value);
+	m_fComboGaugeAutoRegenSup = value;
+	if (GetSettings())
+		_ComputeGaugeLimits();
+	if (auto* record = _Record())
+		record->m_fComboGaugeAutoRegenBonus = value;
+}
+
+void oCK7EntityCpntHeroController::SetPotionMax(int count)
+{
+	m_oCalls.Add("SetPotionMax", float(count));
+	m_uPotionMax = count > 0 ? unsigned(count) : 0u;
+	if (auto* record = _Record())
+		record->m_uPotionMaxCount = m_uPotionMax;
+}
+
+void oCK7EntityCpntHeroController::SetPotionPortionCount(unsigned count)
+{
+	m_uPotionPortionCount = count;
+	if (auto* record = _Record())
+		record->m_uPotionPortionCount = count;
+}
+
+void oCK7EntityCpntHeroController::SetComboGauge(float value)
+{
+	m_fComboGauge = value;
+	if (auto* record = _Record())
+		record->m_fComboGauge = value;
+}
+
+void oCK7EntityCpntHeroController::SetPipkinGauge(float value)
+{
+	m_fPipkinGauge = value;
+	if (auto* record = _Record())
+		record->m_fPipkinGauge = value;
+}
+
 bool oCK7EntityCpntHeroController::IsGorvald() const
 {
-	return GetSettings() && GetSettingsAs<oCK7EntityCpntHeroControllerSettings>().m_bGorvald;
+	return GetSettings() && GetSettingsAs<oCK7EntityCpntHeroControllerSettings>().m_bIsGorvald;
 }
 
 void oCK7EntityCpntHeroController::InternActivate()
 {
+	// Without a record: the construction's values, the gauge at the
+	// settings' regeneration ceiling.
+	if (GetSettings())
+		m_fComboGauge = GetSettingsAs<oCK7EntityCpntHeroControllerSettings>().m_fComboGaugeAutoRegenMax;
+	if (oCK7EntityCpntHeroControllerPersistentData const* record = GetSettings() ? _Record() : nullptr)
+	{
+		m_fComboGauge = record->m_fComboGauge;
+		m_fPipkinGauge = record->m_fPipkinGauge;
+		m_uPotionPortionCount = record->m_uPotionPortionCount;
+		m_fComboGaugeAutoRegenSup = record->m_fComboGaugeAutoRegenBonus;
+		m_fComboGaugeMaxSup = record->m_fComboGaugeMaxBonus;
+		_ComputeGaugeLimits();
+		m_uPotionMax = record->m_uPotionMaxCount;
+	}
 	oCK7GameScene* scene = oK7GetScene(*this);
 	if (!scene || !GetEntity())
 		return;
@@ -33,6 +123,7 @@ void oCK7EntityCpntHeroController::InternActivate()
 
 void oCK7EntityCpntHeroController::InternDeactivate()
 {
+	SetPipkinGauge(m_fPipkinGauge); // the record holds it for the next activation
 	oCK7GameScene* scene = oK7GetScene(*this);
 	if (!scene || !GetEntity())
 		return;

@@ -4,7 +4,7 @@
 // when it deactivates. Their states, combos, health and teleports are not
 // built yet; what the scene asks of them is recorded (m_oCalls).
 //
-//     oCK7EntityCpntHeroControllerSettings settings;   // m_bGorvald: hero 2
+//     oCK7EntityCpntHeroControllerSettings settings;   // m_bIsGorvald: hero 2
 //     controller.SetSettings(settings);
 //     controller.Init(entity);
 //     oIEntityCpnt::SafeActivate(&controller);         // registered
@@ -13,26 +13,16 @@
 
 #include "GameEntity/oEntityCpnt.h"
 #include "Math/Vectors/oVec.h"
+#include "Tarn/Heroes/Controller/oK7HeroControllerSettings.h"
 #include "Tarn/Scene/oK7CallRecord.h"
 
 class oCGameObject;
 class oCK7GameScene;
 
-class oCK7EntityCpntHeroControllerSettings : public oIEntityCpntSettings
-{
-	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntHeroControllerSettings, oIEntityCpntSettings, 0x0E83E120)
-public:
-	oCK7EntityCpntHeroControllerSettings() = default;
-	oIMetaClass const* GetCpntMetaClass() const override;
-
-	bool m_bGorvald = false; // hero 2; hero 1 otherwise
-	// Where a dialogue line's speech bubble sits above the hero's position.
-	float m_fHudBubbleVerticalOffset = 3.f; // [Limit: any] [Units: m]
-};
 
 class oCK7EntityCpntHeroController : public oIEntityCpnt
 {
-	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntHeroController, oIEntityCpnt, 0x0E83E121)
+	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntHeroController, oIEntityCpnt, 268144990)
 public:
 	oCK7EntityCpntHeroController() = default;
 
@@ -77,9 +67,20 @@ public:
 	bool IsOnInvalidZoneForSavingTheLastValidPosition() const { return m_bInInvalidZone; }
 	void SetDolmarAvailable(bool available) { m_oCalls.Add("SetDolmarAvailable", available ? 1.f : 0.f); }
 	void RestartCurrentStateIfIdle() { m_oCalls.Add("RestartCurrentStateIfIdle"); }
-	void SetComboGaugeMaxSup(float value) { m_oCalls.Add("SetComboGaugeMaxSup", value); }
-	void SetComboGaugeAutoRegenSup(float value) { m_oCalls.Add("SetComboGaugeAutoRegenSup", value); }
-	void SetPotionMax(int count) { m_oCalls.Add("SetPotionMax", float(count)); }
+	// The gauge and potion values; each setter writes through to the
+	// persistent record at once (when the entity has one of the hero's).
+	void SetComboGaugeMaxSup(float value);
+	void SetComboGaugeAutoRegenSup(float value);
+	void SetPotionMax(int count);
+	void SetPotionPortionCount(unsigned count);
+	void SetComboGauge(float value);
+	void SetPipkinGauge(float value);
+	float GetComboGauge() const { return m_fComboGauge; }
+	float GetComboGaugeMax() const { return m_fComboGaugeMax; }
+	float GetComboGaugeAutoRegenMax() const { return m_fComboGaugeAutoRegenMax; }
+	float GetPipkinGauge() const { return m_fPipkinGauge; }
+	unsigned GetPotionPortionCount() const { return m_uPotionPortionCount; }
+	unsigned GetPotionMax() const { return m_uPotionMax; }
 	void UpdateCostume() { m_oCalls.Add("UpdateCostume"); }
 	void UpdateComboUpgradeSignals() { m_oCalls.Add("UpdateComboUpgradeSignals"); }
 	void _ComboCheckAvailableSpecial() { m_oCalls.Add("_ComboCheckAvailableSpecial"); }
@@ -107,12 +108,26 @@ public:
 protected:
 	void InternActivate() override;
 	void InternDeactivate() override;
+
+private:
+	oCK7EntityCpntHeroControllerPersistentData* _Record() const;
+	// The settings' ceiling and the record's bonuses.
+	void _ComputeGaugeLimits();
+
+	float m_fComboGauge = 0.f;
+	float m_fComboGaugeMax = 120.f;         // the regeneration ceiling + the settings' size + the bonus
+	float m_fComboGaugeAutoRegenMax = 20.f; // the settings' ceiling + the bonus
+	float m_fComboGaugeMaxSup = 0.f;
+	float m_fComboGaugeAutoRegenSup = 0.f;
+	float m_fPipkinGauge = 1.f; // [Limit: 0..1]
+	unsigned m_uPotionPortionCount = 0;
+	unsigned m_uPotionMax = 3;
 };
 
 // The dog companion.
 class oCK7EntityCpntPipkinControllerSettings : public oIEntityCpntSettings
 {
-	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntPipkinControllerSettings, oIEntityCpntSettings, 0x0E83E122)
+	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntPipkinControllerSettings, oIEntityCpntSettings, 292752954)
 public:
 	oCK7EntityCpntPipkinControllerSettings() = default;
 	oIMetaClass const* GetCpntMetaClass() const override;

@@ -1,0 +1,5 @@
+# The heroes' hits given and taken and their stored forms.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7Hits.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroStoredForms.cpp
+)
