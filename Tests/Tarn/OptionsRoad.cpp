@@ -1,0 +1,368 @@
+// The options menu as a player meets it in TarnGame, through the harness on
+// the game's own root state, with keys, over two runs (each its own
+// process) on one user-data folder:
+// 1. A fresh folder. The main menu's "Options": the audio page of seven
+//    rows (the languages may be chosen there), the first focused; one Down
+//    marks the second (that frame against OptionsFocus2.png); Right raises
+//    the music by a step; the category key opens the controls page (23
+//    actions, "Hero Move Up" first), where Return on "Hero Interact" waits
+//    for a key and J binds it (carrying follows it); the graphics page's
+//    brightness goes from 0.5 to 0.55 and is applied at once. Escape: no
+//    restart needed, the menu closes and "Settings.ob" is written once.
+//    "Quit".
+// 2. The game again: the in-play prompt of "Hero Interact" and the options'
+//    controls page show J. Escape without a change leaves the file as it
+//    is. Options again: the reset key on the controls page resets the keys
+//    and that is saved; then "Windowed" toggled and Escape: the restart
+//    message, answered, closes the menu. "Quit".
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "AudioFMod/oFModModule.h"
+#include "AudioFMod/oFModSeam.h"
+#include "ConsolesEngine/oEngagementGs.h"
+#include "ConsolesEngine/oModalSystemMessageGs.h"
+#include "Engine/App/oGameInputDef.h"
+#include "GameHarness.h"
+#include "RoadPlayer.h"
+#include "Support/TestPng.h"
+#include "Tarn/App/oK7Game.h"
+#include "Tarn/App/oK7GameOptionsMenuGs.h"
+#include "Tarn/App/oK7MenuStates.h"
+#include "Tarn/App/oK7RootGs.h"
+#include "Tarn/App/oK7SettingsProfile.h"
+#include "Ui/oUILabel.h"
+#include "VideoGame/oVideoGs.h"
+
+namespace
+{
+	constexpr unsigned c_uOptionsFrameLimit = 3000;
+	// Frames between two steps of the script: the key's repeat and the
+	// fades have gone by.
+	constexpr unsigned c_uOptionsStepFrames = 12;
+	constexpr unsigned c_uOptionsCaptureDelay = 40;
+	oSInputKey::EType const c_eOptionsInteractKey = oSInputKey::Letter('J');
+
+	std::string s_sOptionsUserData;
+	std::vector<std::string> s_asOptionsTrace;
+	bool s_bOptionsSecond = false;
+	unsigned s_uOptionsCaptureFrame = 0;
+	oCGameHarness* s_pOptionsHarness = nullptr;
+
+	std::string oOptionsSettingsBytes()
+	{
+		std::ifstream in(s_sOptionsUserData + "Tarn/Settings.ob", std::ios::binary);
+		return in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : std::string();
+	}
+
+	oCTStr<char> oOptionCaption(oCOptionsMenuElementGameUi const* element)
+	{
+		return element && element->GetTitleLabel() ? oCTStr<char>(element->GetTitleLabel()->GetTitle()) : oCTStr<char>();
+	}
+
+	class oCOptionsPlayer
+	{
+	public:
+		void Frame(unsigned frame)
+		{
+			m_oKeys.Frame(frame);
+			oIGameState* top = m_oStack.Frame(frame);
+			if (top && m_oKeys.IsIdle())
+				_Act(*top, m_oStack.Since(frame), frame);
+		}
+		bool LimitHit() const { return m_oStack.LimitHit(); }
+
+	private:
+		void _Press(unsigned frame, SDL_Scancode scancode, SDL_Keycode key) { m_oKeys.Press(frame, scancode, key, 2); }
+
+		void _Act(oIGameState& top, unsigned since, unsigned frame)
+		{
+			if (dynamic_cast<oCVideoGs*>(&top) && since == 70)
+				_Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
+			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 30)
+				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
+			else if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30 && frame >= m_uNext)
+				_ActInMenu(frame);
+			else if (oCK7GameOptionsMenuGs* options = dynamic_cast<oCK7GameOptionsMenuGs*>(&top);
+					 options && since >= 20 && frame >= m_uNext && frame > m_uCaptureWait)
+			{
+				_ActInOptions(*options, frame);
+				m_uNext = frame + c_uOptionsStepFrames;
+			}
+			else if (dynamic_cast<oCModalSystemMessageGs*>(&top) && since >= 30 && &top != m_pAnswered)
+			{
+				m_pAnswered = &top;
+				s_asOptionsTrace.push_back("restart message");
+				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
+			}
+			else if (dynamic_cast<oCGameOptionsInputKeyBinderGs*>(&top) && since >= 10)
+				_Press(frame + 1, SDL_SCANCODE_J, SDLK_j);
+		}
+
+		// "Options" is the second entry (no save to continue): up to the
+		// first, one Down, Return. Last, "Quit", the last entry.
+		void _ActInMenu(unsigned frame)
+		{
+			unsigned const visits = s_bOptionsSecond ? 2 : 1;
+			if (m_bInVisit)
+			{
+				// Back from a visit: whether the file changed.
+				s_asOptionsTrace.push_back(oOptionsSettingsBytes() == m_sBefore ? "settings kept" : "settings written");
+				m_bInVisit = false;
+				++m_uVisits;
+				m_uMenuStep = 0;
+			}
+			constexpr unsigned c_uMoves = 6;
+			if (m_uVisits < visits)
+			{
+				if (m_uMenuStep <= c_uMoves)
+					_Press(frame + 1, m_uMenuStep < c_uMoves ? SDL_SCANCODE_UP : SDL_SCANCODE_DOWN, m_uMenuStep < c_uMoves ? SDLK_UP : SDLK_DOWN);
+				else if (m_uMenuStep == c_uMoves + 1)
+				{
+					// The options screen is laid out for the window it opens
+					// in: full size from here on, for the frame read back.
+					if (s_pOptionsHarness && !s_bOptionsSecond)
+						s_pOptionsHarness->m_oDraftSize = oCUInt2(0, 0);
+					m_sBefore = oOptionsSettingsBytes();
+					m_uOptionsStep = 0;
+					m_bInVisit = true;
+					_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
+				}
+			}
+			else if (m_uMenuStep < c_uMoves)
+				_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN);
+			else if (m_uMenuStep == c_uMoves)
+				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
+			++m_uMenuStep;
+			m_uNext = frame + c_uOptionsStepFrames;
+		}
+
+		void _Key(unsigned frame, SDL_Scancode scancode, SDL_Keycode key)
+		{
+			_Press(frame + 1, scancode, key);
+			++m_uOptionsStep;
+		}
+
+		void _ActInOptions(oCK7GameOptionsMenuGs& options, unsigned frame)
+		{
+			if (!s_bOptionsSecond)
+				_FirstVisit(options, frame);
+			else if (m_uVisits == 0)
+				_LookAndLeave(options, frame);
+			else
+				_ResetAndRestart(options, frame);
+		}
+
+		void _FirstVisit(oCK7GameOptionsMenuGs& options, unsigned frame)
+		{
+			oCK7SettingsProfile* profile = oTarnRunningScene() ? oTarnRunningScene()->GetSettingsProfile() : nullptr;
+			ASSERT_NE(profile, nullptr);
+			oCK7Game* game = oTarnRunningGame();
+			switch (m_uOptionsStep)
+			{
+			case 0:
+				EXPECT_EQ(options.GetPageElements(oSK7OptionsCategory::Audio).GetLength(), 7u) << "from the main menu, with the languages";
+				EXPECT_EQ(options.GetHighlighted(oSK7OptionsCategory::Audio), 0);
+				_Key(frame, SDL_SCANCODE_DOWN, SDLK_DOWN);
+				// The mark on the second row, its fades done, the window at
+				// its own size again (the harness's full-size frames before it).
+				s_uOptionsCaptureFrame = frame + c_uOptionsCaptureDelay;
+				m_uCaptureWait = s_uOptionsCaptureFrame;
+				break;
+			case 1:
+				EXPECT_EQ(options.GetHighlighted(oSK7OptionsCategory::Audio), 1) << "one Down";
+				_Key(frame, SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+				break;
+			case 2:
+				EXPECT_FLOAT_EQ(profile->m_fMusicVolume, 0.85f) << "Right raised the music by a step";
+				EXPECT_EQ(std::string(options.GetPageElements(0)[1]->GetValueText().GetPtr()), "85%");
+				_Key(frame, SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN);
+				break;
+			case 3:
+			{
+				EXPECT_EQ(options.GetCurrentCategory(), uint32_t(oSK7OptionsCategory::Controls));
+				oCTVector<oCOptionsMenuElementGameUi*> const& rows = options.GetPageElements(oSK7OptionsCategory::Controls);
+				EXPECT_EQ(rows.GetLength(), 23u);
+				if (!rows.IsEmpty() && game)
+				{
+					EXPECT_EQ(std::string(oOptionCaption(rows[0]).GetPtr()),
+						std::string(game->GetCommonLocalText(oSK7KeyboardControl::GetLocalTextValue(oSK7KeyboardControl::HeroMoveUp)).GetPtr()));
+				}
+				_Key(frame, SDL_SCANCODE_DOWN, SDLK_DOWN);
+				break;
+			}
+			case 4:
+			case 5:
+			case 6:
+				_Key(frame, SDL_SCANCODE_DOWN, SDLK_DOWN);
+				break;
+			case 7:
+				EXPECT_EQ(options.GetHighlighted(oSK7OptionsCategory::Controls), 4) << "Hero Interact, carrying left out";
+				_Key(frame, SDL_SCANCODE_RETURN, SDLK_RETURN);
+				break;
+			case 8:
+				EXPECT_EQ(profile->GetControlKeyboard(oSK7KeyboardControl::HeroInteract), c_eOptionsInteractKey) << "the binder's key";
+				EXPECT_EQ(profile->GetControlKeyboard(oSK7KeyboardControl::HeroCarryObject), c_eOptionsInteractKey) << "carrying follows";
+				_Key(frame, SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN);
+				break;
+			case 9:
+				EXPECT_EQ(options.GetCurrentCategory(), uint32_t(oSK7OptionsCategory::Graphics));
+				EXPECT_FLOAT_EQ(profile->m_fGamma, 0.5f);
+				profile->m_oApplied.Clear();
+				_Key(frame, SDL_SCANCODE_RIGHT, SDLK_RIGHT);
+				break;
+			case 10:
+				EXPECT_FLOAT_EQ(profile->m_fGamma, 0.55f);
+				EXPECT_EQ(profile->m_oApplied.Count("ApplyGraphicsSettings"), 1u) << "applied at once";
+				EXPECT_FALSE(options.IsRestartNeeded());
+				_Key(frame, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+				break;
+			default:
+				break;
+			}
+		}
+
+		void _LookAndLeave(oCK7GameOptionsMenuGs& options, unsigned frame)
+		{
+			if (m_uOptionsStep == 0)
+			{
+				oCTVector<oCOptionsMenuElementGameUi*> const& rows = options.GetPageElements(oSK7OptionsCategory::Controls);
+				ASSERT_EQ(rows.GetLength(), 23u);
+				oCOptionsMenuKeyBindingElementGameUi const* interact = dynamic_cast<oCOptionsMenuKeyBindingElementGameUi const*>(rows[4]);
+				ASSERT_NE(interact, nullptr);
+				EXPECT_EQ(interact->GetValue(), c_eOptionsInteractKey) << "the controls page shows the rebinding of the last run";
+				oCGameInputDefList const* list = oCGameInputDefList::GetSingle();
+				oCGameInputDef const* def = list ? list->FindInputDef(oCTStrLiteral<char>("Hero Interact")) : nullptr;
+				ASSERT_NE(def, nullptr);
+				EXPECT_EQ(def->m_aoCombos[oCGameInputDef::c_uSlotKeyboard].m_aeKeys[0], c_eOptionsInteractKey) << "and so does the in-play prompt";
+				_Key(frame, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+			}
+		}
+
+		void _ResetAndRestart(oCK7GameOptionsMenuGs& options, unsigned frame)
+		{
+			oCK7SettingsProfile* profile = oTarnRunningScene() ? oTarnRunningScene()->GetSettingsProfile() : nullptr;
+			ASSERT_NE(profile, nullptr);
+			switch (m_uOptionsStep)
+			{
+			case 0:
+				EXPECT_EQ(options.GetPageElements(oSK7OptionsCategory::Audio).GetLength(), 7u);
+				_Key(frame, SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN);
+				break;
+			case 1:
+				// The reset key: Delete.
+				_Key(frame, SDL_SCANCODE_DELETE, SDLK_DELETE);
+				break;
+			case 2:
+				EXPECT_EQ(profile->GetControlKeyboard(oSK7KeyboardControl::HeroInteract),
+					oSK7KeyboardControl::GetDefaultKeyKeyboard(oSK7KeyboardControl::HeroInteract));
+				EXPECT_TRUE(options.IsSettingsModified()) << "a controls reset is saved";
+				_Key(frame, SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN);
+				break;
+			case 3:
+				_Key(frame, SDL_SCANCODE_DOWN, SDLK_DOWN);
+				break;
+			case 4:
+				EXPECT_FALSE(profile->m_bWindowed);
+				_Key(frame, SDL_SCANCODE_RETURN, SDLK_RETURN);
+				break;
+			case 5:
+				EXPECT_TRUE(profile->m_bWindowed) << "Return toggles the focused switch";
+				EXPECT_TRUE(options.IsRestartNeeded());
+				_Key(frame, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+				break;
+			default:
+				break;
+			}
+		}
+
+		oCGameHarnessKeys m_oKeys;
+		oCRoadStackWatch m_oStack{c_uOptionsFrameLimit};
+		unsigned m_uMenuStep = 0;
+		unsigned m_uOptionsStep = 0;
+		unsigned m_uVisits = 0;
+		unsigned m_uNext = 0;
+		unsigned m_uCaptureWait = 0;
+		oIGameState const* m_pAnswered = nullptr;
+		bool m_bInVisit = false;
+		std::string m_sBefore;
+	};
+} // namespace
+
+// The game at the harness's display size.
+class oCOptionsTestGame : public oCK7Game
+{
+	oREFLECTED_VIRTUAL_CLASS(oCOptionsTestGame, oCK7Game, 0x7E5A011C)
+public:
+	void PreModuleInitialization(oIGameState& root) override
+	{
+		oCK7Game::PreModuleInitialization(root);
+		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(1280, 720), false, oCTStr<char>(), true);
+	}
+};
+oREGISTER_CLASS(oCOptionsTestGame)
+void oCOptionsTestGame::StaticConstructor(oCMetaClass&) {}
+
+namespace
+{
+	std::vector<std::string> OptionsRoadRun(bool second, char const* name)
+	{
+		oSFModRuntimeSeam seam;
+		seam.m_eOutput = oEAudioOutput::Buffer;
+		seam.m_bNamedDrivers = true;
+		seam.m_asDrivers = {"Test output"};
+		oCFModModule audio;
+		audio._SetRuntimeSeam(&seam);
+		s_bOptionsSecond = second;
+		s_asOptionsTrace.clear();
+		s_uOptionsCaptureFrame = 0;
+		oCOptionsPlayer player;
+		oCGameHarness harness(oCGameHarness::MakeRoot(name), oCOptionsTestGame::c_uClassId, oCK7RootGs::c_uClassId);
+		harness.m_sUserData = s_sOptionsUserData;
+		harness.m_asSwitches.push_back("-loc=EN");
+		harness.m_oDraftSize = oCUInt2(320, 180);
+		s_pOptionsHarness = &harness;
+		harness.m_oBeforeSwap = [&](unsigned frame) {
+			player.Frame(frame);
+			harness.m_uCaptureFrame = s_uOptionsCaptureFrame;
+		};
+		oSGameHarnessRun const& run = harness.Run();
+		s_pOptionsHarness = nullptr;
+		EXPECT_EQ(run.m_iResult, 0);
+		EXPECT_FALSE(player.LimitHit()) << "the game did not end by itself";
+		if (!second)
+		{
+			EXPECT_NE(s_uOptionsCaptureFrame, 0u);
+			EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/OptionsFocus2.png", run.m_aRgba, run.m_uWidth, run.m_uHeight, 3, 0.005))
+				<< "the audio page's second row marked, frame " << s_uOptionsCaptureFrame;
+		}
+		std::error_code error;
+		std::filesystem::remove_all(std::filesystem::path(harness.m_sRoot).parent_path().parent_path(), error);
+		return s_asOptionsTrace;
+	}
+
+	void ChangeBindAndLeave() { EXPECT_EQ(OptionsRoadRun(false, "OptionsRoad1"), (std::vector<std::string>{"settings written"})); }
+
+	void SeeResetAndRestart()
+	{
+		EXPECT_EQ(OptionsRoadRun(true, "OptionsRoad2"), (std::vector<std::string>{"settings kept", "restart message", "settings written"}));
+	}
+} // namespace
+
+TEST(OptionsRoad, ChangesBindingsResetsAndTheRestartMessageOverTwoRuns)
+{
+	s_sOptionsUserData = (std::filesystem::temp_directory_path() / ("TarnOptionsRoad-" + std::to_string(getpid()))).string() + "/";
+	std::filesystem::remove_all(s_sOptionsUserData);
+	std::filesystem::create_directories(s_sOptionsUserData);
+	oGAME_HARNESS_ISOLATED(ChangeBindAndLeave);
+	oGAME_HARNESS_ISOLATED(SeeResetAndRestart);
+	std::filesystem::remove_all(s_sOptionsUserData);
+}
