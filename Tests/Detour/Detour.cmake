@@ -5,6 +5,9 @@ target_sources(TestDetour PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DetourStoredForms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DetourWorld.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DetourRequests.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DetourPathFollow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DetourMarks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DetourLinks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DetourLevelObjects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DetourBuilders.cpp
 )

@@ -8,6 +8,7 @@
 #include "Detour/Build/oDetourTriangleBuilderOutput.h"
 #include "Detour/Mesh/oDetourMeshTile.h"
 #include "Detour/Mesh/oDetourNavMeshByTiles.h"
+#include "Detour/Requests/oDetourPathFollow.h"
 #include "Detour/Requests/oDetourRequest.h"
 #include "Detour/oDetourWorld.h"
 #include "Support/TestSerialization.h"
@@ -15,15 +16,16 @@
 namespace
 {
 	// One 19.2 m tile: a 12 x 12 m ground whose square (4..8, 4..8) carries
-	// flag 2 only, and a 3 x 3 m island at (15..18, 15..18) out of reach.
+	// flag 2 only, and a 6 x 6 m island at (13..19, 13..19) out of reach
+	// (big enough to outlive the smallest-region filter).
 	class DetourRequests : public ::testing::Test
 	{
 	public:
 		void SetUp() override
 		{
 			m_pGround = oTestPlane(12.f);
-			m_pIsland = oTestPlane(3.f);
-			m_m4Island.SetTranslation(oCVec3(15.f, 0.f, 15.f));
+			m_pIsland = oTestPlane(6.f);
+			m_m4Island.SetTranslation(oCVec3(13.f, 0.f, 13.f));
 			m_oMesh.GrabConfig().SetTileSize(64);
 			m_oMesh.SetLocalBounds(oCBox3{oCVec3(0.f, -1.f, 0.f), oCVec3(19.f, 1.f, 19.f)});
 			ASSERT_TRUE(m_oMesh.BuildGrid());
@@ -62,6 +64,9 @@ namespace
 
 TEST_F(DetourRequests, FindPath)
 {
+	unsigned islandRef = 0;
+	ASSERT_TRUE(m_oMesh.FindPolyRefFromPosition(oCVec3(16.5f, 0.f, 16.5f), oCVec3(0.5f, 1.f, 0.5f), islandRef, nullptr));
+	ASSERT_NE(islandRef, 0u) << "the island is in the mesh: unreachable, not missing";
 	struct
 	{
 		char const* m_pReason;
@@ -244,4 +249,27 @@ TEST(DetourRequest, ProfileRoundTrips)
 	oCDetourRequestProfile copy(profile);
 	EXPECT_EQ(copy.GetFilter().getAreaCost(10), 6.f);
 	EXPECT_EQ(copy.GetEndPolyExtent(), oCVec3(3.f, 4.f, 5.f));
+}
+
+TEST_F(DetourRequests, FollowingAResampledPathDoesNotJump)
+{
+	// The resampled 10 m path ends on two points 11 m along x, one on the
+	// surface and the end as asked (an empty segment in x and z): the
+	// follower crosses it without a jump and stops at the end.
+	ASSERT_TRUE(m_oRequest.FindPath(oCVec3(1.f, 0.f, 1.f), oCVec3(11.f, 0.f, 1.f), m_oProfile, true, false));
+	unsigned const n = m_oRequest.GetPointCount();
+	ASSERT_GE(n, 3u);
+	EXPECT_EQ(m_oRequest.GetPoint(n - 1).m_fX, m_oRequest.GetPoint(n - 2).m_fX);
+	oCDetourPathFollow follow;
+	follow.Initialize(m_oRequest);
+	oCVec3 previous = follow.ComputePosition(0.5f);
+	for (int i = 0; i < 120 && !follow.IsAtEnd(); ++i)
+	{
+		follow.Move(0.1f);
+		oCVec3 const p = follow.ComputePosition(0.5f);
+		EXPECT_LT((p - previous).GetNorm(), 0.15f) << "step " << i;
+		previous = p;
+	}
+	EXPECT_TRUE(follow.IsAtEnd());
+	EXPECT_NEAR((previous - m_oRequest.GetPoint(n - 1)).GetNorm(), 0.f, 1e-3f);
 }

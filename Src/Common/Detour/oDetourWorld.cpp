@@ -302,6 +302,56 @@ bool oCDetourWorld::CheckTileExistsInAnyNavMesh(oCDetourMeshTile& tile) const
 	return false;
 }
 
+// --- area flags ---------------------------------------------------------------------
+
+namespace
+{
+	template <class TBox>
+	void oChangeFlags(oCTNodeList<oCDetourNavMeshByTiles> const& meshes, TBox const& box, oCDetourChangeAreaFlagsParams const& p)
+	{
+		for (oCDetourNavMeshByTiles* mesh = meshes.GetFirst(); mesh; mesh = mesh->GetNext())
+			if (p.m_bIncludeDisabled || mesh->IsEnabled())
+				mesh->ChangeAreaFlagsInBounds(box, p.m_uValue, p.m_uMask, p.m_bInsideOnly, p.m_bInflate);
+	}
+
+	template <class TBox>
+	bool oCountPolygons(oCTNodeList<oCDetourNavMeshByTiles> const& meshes, TBox const& box, oCDetourAreaParams const& p, unsigned& count)
+	{
+		count = 0;
+		bool answered = false;
+		for (oCDetourNavMeshByTiles* mesh = meshes.GetFirst(); mesh; mesh = mesh->GetNext())
+		{
+			unsigned n = 0;
+			if ((p.m_bIncludeDisabled || mesh->IsEnabled()) && mesh->CountPolygonsInBounds(box, p.m_bInsideOnly, p.m_bInflate, n))
+			{
+				count += n;
+				answered = true;
+			}
+		}
+		return answered;
+	}
+} // namespace
+
+void oCDetourWorld::ChangeAreaFlagsInBounds(oCBox3 const& box, oCDetourChangeAreaFlagsParams const& params)
+{
+	oChangeFlags(m_oNavMeshes, box, params);
+}
+
+void oCDetourWorld::ChangeAreaFlagsInBounds(oCOBox3 const& box, oCDetourChangeAreaFlagsParams const& params)
+{
+	oChangeFlags(m_oNavMeshes, box, params);
+}
+
+bool oCDetourWorld::CountPolygonsInBounds(oCBox3 const& box, oCDetourAreaParams const& params, unsigned& count) const
+{
+	return oCountPolygons(m_oNavMeshes, box, params, count);
+}
+
+bool oCDetourWorld::CountPolygonsInBounds(oCOBox3 const& box, oCDetourAreaParams const& params, unsigned& count) const
+{
+	return oCountPolygons(m_oNavMeshes, box, params, count);
+}
+
 // --- rebuilds -----------------------------------------------------------------------
 
 float oCDetourWorld::_LargestAgentRadius() const
@@ -371,17 +421,27 @@ void oCDetourWorld::RebuildInvalidatedTiles(bool async)
 
 void oCDetourWorld::_ReinsertIntoNavMesh(oCRebuildTaskSet& set)
 {
+	oCTVector<oCDetourNavMeshByTiles*> swapped;
 	for (unsigned i = 0; i < set.GetCount(); ++i)
 	{
 		oCDetourMeshTile& tile = *set.GetTile(i);
 		oCTBuffer<unsigned char> data = set.GrabData(i);
 		set.GrabData(i) = oCTBuffer<unsigned char>();
 		if (oCDetourNavMeshByTiles* mesh = tile.GetMesh())
+		{
 			tile._SwapInRebuiltData(*mesh, data);
+			if (!swapped.Find(mesh))
+				swapped.AddCopy(mesh);
+		}
 		else if (data.GetData())
 			dtFree(data.GetData());
 	}
 	set.m_uCount = 0;
+	// The tiles were built from the links as they were when the set began: a
+	// link opened or closed since writes its state again.
+	for (oCDetourNavMeshByTiles* mesh : swapped)
+		for (oCDetourOffMeshLink const* link = mesh->GetOffMeshLinks().GetFirst(); link; link = link->GetNext())
+			link->ApplyFlagsToTiles();
 }
 
 void oCDetourWorld::_DeleteRebuild()

@@ -18,6 +18,7 @@
 #include "Basis/oGameScene.h"
 #include "Detour/Build/oDetourBuildTileMesh.h"
 #include "Detour/Build/oDetourTriangleBuilderOutput.h"
+#include "Detour/Marks/oDetourAreaMark.h"
 #include "Kernel/Containers/oList.h"
 #include "Kernel/Containers/oVector.h"
 #include "Kernel/Runtime/oSignal.h"
@@ -58,16 +59,6 @@ class oCNullDetourMeshTileTriangleBuilder : public oIDetourMeshTileTriangleBuild
 {
 public:
 	void Build(oCParamInDetourTriangleBuilder&, oCParamOutDetourTriangleBuilder&) override {}
-};
-
-// An area mark registered with a world, kept in ascending priority; the
-// mark components grow it.
-class oCDetourAreaMark : public oCDetourAreaMarkBase, public oCTNodeListNode<oCDetourAreaMark>
-{
-public:
-	bool HasLessPriority(oCDetourAreaMark const& o) const { return m_iPriority < o.m_iPriority; }
-	// The level object the mark belongs to, for the level check.
-	oIGameAtom const* m_pGameObject = nullptr;
 };
 
 // One rebuild: the tiles, what the builder gathered for each on the main
@@ -150,6 +141,13 @@ public:
 	// radius (equal radii: the latest registered).
 	oCDetourNavMeshByTiles* FindBestNavMeshForAgentRadius(float radius, oCVec3 const& centre, oCVec3 const& halfExtents) const;
 	bool CheckTileExistsInAnyNavMesh(oCDetourMeshTile& tile) const;
+
+	// --- area flags over meshes (enabled ones, or all when the parameters say) ---------
+	void ChangeAreaFlagsInBounds(oCBox3 const& box, oCDetourChangeAreaFlagsParams const& params);
+	void ChangeAreaFlagsInBounds(oCOBox3 const& box, oCDetourChangeAreaFlagsParams const& params);
+	// count: the sum over the meshes; true when one answered.
+	bool CountPolygonsInBounds(oCBox3 const& box, oCDetourAreaParams const& params, unsigned& count) const;
+	bool CountPolygonsInBounds(oCOBox3 const& box, oCDetourAreaParams const& params, unsigned& count) const;
 
 	// --- rebuilds ----------------------------------------------------------------------
 	void InvalidateTilesWithinBounds(oCVec3 const& min, oCVec3 const& max);

@@ -24,26 +24,6 @@ bool oCParamInDetourTriangleBuilder::_IsInInflatedTileBounds(oCBox3 const& box) 
 		   box.m_v3Max.m_fY >= t.m_v3Min.m_fY && box.m_v3Min.m_fZ <= t.m_v3Max.m_fZ && box.m_v3Max.m_fZ >= t.m_v3Min.m_fZ;
 }
 
-oCMatrix4 const& oCDetourAreaMarkBase::SharedIdentity()
-{
-	static oCMatrix4 const s_oIdentity;
-	return s_oIdentity;
-}
-
-oCDetourAreaMarkBase& oCDetourAreaMarkBase::operator=(oCDetourAreaMarkBase const& o)
-{
-	m_b3Box = o.m_b3Box;
-	m_pTransform = o.m_pTransform;
-	m_iPriority = o.m_iPriority;
-	m_uPresetId = o.m_uPresetId;
-	m_oValue = o.m_oValue;
-	m_oMask = o.m_oMask;
-	m_bInflate = o.m_bInflate;
-	m_pOwner = nullptr;
-	m_sName.Clear();
-	return *this;
-}
-
 unsigned oCParamOutDetourTriangleBuilderItem::GetTrianglesCount() const { return m_pMesh ? m_pMesh->GetNbTriangles() : 0u; }
 
 unsigned oCParamOutDetourTriangleBuilder::GetTrianglesCount() const

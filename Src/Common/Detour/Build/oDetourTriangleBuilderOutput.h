@@ -15,6 +15,7 @@
 #include <unordered_set>
 
 #include "Detour/Flags/oDetourFlags.h"
+#include "Detour/Marks/oDetourAreaMark.h"
 #include "Kernel/Containers/oVector.h"
 #include "Kernel/Strings/oString.h"
 #include "Math/Geometry/oBox.h"
@@ -43,32 +44,6 @@ struct oCParamInDetourTriangleBuilder
 	oCBox3 ComputeInflatedTileBox() const;
 	// The box overlaps the grown tile box, boundaries included.
 	bool _IsInInflatedTileBounds(oCBox3 const& box) const;
-};
-
-// A box that rewrites the area flags of the walkable cells it covers:
-// area = (area AND NOT mask) OR (value AND mask).
-class oCDetourAreaMarkBase
-{
-public:
-	// The transform of a box given in world coordinates: marked as a box.
-	// Any other matrix, even another identity, marks a polygon.
-	static oCMatrix4 const& SharedIdentity();
-
-	oCDetourAreaMarkBase() = default;
-	// Copies hold no owner and no name.
-	oCDetourAreaMarkBase(oCDetourAreaMarkBase const& o) { *this = o; }
-	oCDetourAreaMarkBase& operator=(oCDetourAreaMarkBase const& o);
-
-	oCBox3 m_b3Box = oCBox3::Empty;
-	oCMatrix4 const* m_pTransform = &SharedIdentity();
-	int m_iPriority = 0;
-	unsigned m_uPresetId = oCDetourAreaFlagsPreset::c_uCustomId;
-	oCDetourFlagSet m_oValue;
-	oCDetourFlagSet m_oMask{oCDetourFlagSet::c_uAllFlags};
-	// Grow the box by the agent radius on x and z when applied.
-	bool m_bInflate = true;
-	void const* m_pOwner = nullptr;
-	oCTString<char> m_sName;
 };
 
 // One triangle mesh of the output and the area-flag byte of its triangles

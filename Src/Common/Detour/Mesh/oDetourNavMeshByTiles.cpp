@@ -44,8 +44,31 @@ namespace
 
 	// Detour's collection may list a polygon twice (seen with its bounding-
 	// volume tree): counts and changes take each once, first place kept.
+	// Up to the change cap, an open-addressed set on the stack (no
+	// allocation, linear); past it, a sorted copy.
 	int oRemoveRepeats(unsigned* refs, int count)
 	{
+		constexpr unsigned c_uSlots = 2048; // a power of two, over twice the cap
+		static_assert(c_uSlots >= 2 * oCDetourNavMeshByTiles::c_uMaxChangedPolys);
+		if (count <= int(c_uSlots / 2))
+		{
+			// 0 is never a polygon reference: it marks a free slot.
+			unsigned slots[c_uSlots];
+			std::memset(slots, 0, sizeof(slots));
+			int kept = 0;
+			for (int i = 0; i < count; ++i)
+			{
+				unsigned const ref = refs[i];
+				unsigned at = (ref * 2654435761u) >> 21;
+				while (slots[at] && slots[at] != ref)
+					at = (at + 1) & (c_uSlots - 1);
+				if (slots[at])
+					continue;
+				slots[at] = ref;
+				refs[kept++] = ref;
+			}
+			return kept;
+		}
 		std::vector<unsigned> seen(refs, refs + count);
 		std::sort(seen.begin(), seen.end());
 		std::vector<bool> taken(seen.size(), false);
@@ -119,14 +142,6 @@ void oDetourClosestPointOnPolyUnsafe(dtNavMesh const& mesh, dtPolyRef ref, float
 }
 
 // --- off-mesh links -----------------------------------------------------------------
-
-oCDetourOffMeshLink::~oCDetourOffMeshLink()
-{
-	if (m_pMesh)
-		m_pMesh->RemoveOffMeshLink(*this);
-}
-
-void oCDetourOffMeshLink::OnNavMeshDestruction(oCDetourNavMeshByTiles& mesh) { mesh.RemoveOffMeshLink(*this); }
 
 bool oCDetourNavMeshByTiles::AddOffMeshLink(oCDetourOffMeshLink& link)
 {

@@ -19,7 +19,7 @@
 #include <recastnavigation/DetourNavMeshQuery.h>
 
 #include "Detour/Build/oDetourNavMeshConfig.h"
-#include "Detour/Mesh/oDetourOffMeshLink.h"
+#include "Detour/Links/oDetourOffMeshLink.h"
 #include "Kernel/Containers/oList.h"
 #include "Kernel/Containers/oVector.h"
 #include "Kernel/Runtime/oCall.h"

@@ -116,6 +116,17 @@ public:
 	float ComputeFoundPathSegmentLength(unsigned i) const;
 	oCVec3 ComputeFoundPathSegmentDir(unsigned i, oCVec3 const& fallback) const;
 	uint8_t GetSegmentFlags(unsigned i) const { return m_auPointFlags[i]; }
+
+	// --- cursor on the found path (oDetourPathFollow.h) ------------------------------------
+	// A cursor is (segment length, position on the segment, segment index).
+	// On fewer than 2 points a cursor moves nowhere; an index past the path
+	// (re-planned shorter) stands at the path's end.
+	void ComputeMove(float distance, float& segLength, float& segPos, unsigned& segIndex) const;
+	// The position with corners smoothed over cornerRadius (0: the polyline).
+	oCVec3 CalcultateComputePosition(float cornerRadius, float& segLength, float& segPos, unsigned& segIndex) const;
+	oCVec3 PredictPosition(float distance, float cornerRadius, float segLength, float segPos, unsigned segIndex) const;
+	// The unit heading, turning linearly over cornerRadius around a corner.
+	oCVec3 ComputeTangent(float cornerRadius, float segLength, float segPos, unsigned segIndex) const;
 	dtNavMeshQuery& GetQuery() const;
 
 	unsigned GetState() const { return m_uState; }

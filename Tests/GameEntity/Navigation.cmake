@@ -1,0 +1,4 @@
+# Entities that change the navigation meshes.
+target_sources(TestGameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Navigation/NavigationCpnts.cpp
+)
