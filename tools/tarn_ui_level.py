@@ -212,7 +212,6 @@ def plain_button(lv, ident, pos, size, children=()):
         sentence("", "") + [s("")] + [s("")] * 10 + [f(1)] * 20
 
 
-
 def scroll_panel(lv, ident, pos, size, track, cursor, children=(), pivot=(0.5, 0.5), visible=True, thickness=0.02, step=0.1,
                  colour=(1, 1, 1, 1)):
     # A vertical scrolling panel: its children go into its content layer in code; the bar (thickness and wheel
