@@ -308,6 +308,15 @@ namespace
 			case 0:
 				EXPECT_EQ(options.GetPageElements(oSK7OptionsCategory::Audio).GetLength(), 7u) << "from the main menu, with the languages";
 				EXPECT_EQ(options.GetHighlighted(oSK7OptionsCategory::Audio), 0);
+				{
+					// The game's six text languages and five voice languages, each named by the names table.
+					oCTVector<oCOptionsMenuElementGameUi*> const& rows = options.GetPageElements(oSK7OptionsCategory::Audio);
+					auto const* text = rows.GetLength() == 7u ? dynamic_cast<oCOptionsMenuLanguageElementGameUi const*>(rows[4]) : nullptr;
+					auto const* voice = rows.GetLength() == 7u ? dynamic_cast<oCOptionsMenuLanguageElementGameUi const*>(rows[5]) : nullptr;
+					ASSERT_TRUE(text && voice);
+					EXPECT_EQ(text->GetLanguages().GetLength(), 6u);
+					EXPECT_EQ(voice->GetLanguages().GetLength(), 5u);
+				}
 				_Key(frame, SDL_SCANCODE_DOWN, SDLK_DOWN);
 				// The mark on the second row, its fades done, the window at
 				// its own size again (the harness's full-size frames before it).
