@@ -45,6 +45,7 @@ class oCK7RootSettingGo;
 class oCK7SettingsProfile;
 class oCModalSystemMessageGs;
 class oCUIEvent;
+class oCUINavigable;
 class oCUIScrollPanel;
 
 // The options screen and its four row descriptions ("Ui" archive).
