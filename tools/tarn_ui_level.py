@@ -44,6 +44,9 @@ CLASSES = {
     "splitstyle": ("oCUISplitPictureStyle", 191245370, "1.3", 12668469),
     "inputdisplay": ("oCUIGameInputDisplayDesc", 208256771, "1.6", 126437069),
     "gauge": ("oCUIGaugeDesc", 208256776, "1.3", 126437069),
+    "scrollbar": ("oC2dScrollBarDesc", 200243872, "1.1", 126437069),
+    "scrollstyle": ("oCUISplitScrollBarStyle", 262099201, "1.3", 12668469),
+    "scrollpanel": ("oCUIScrollPanelDesc", 12617668, "1.5", 126437069),
 }
 BASE = ["level", "graph", "2dgraph", "igo", "go", "node", "composite", "atom", "sync", "ser", "style", "shadernode",
         "edition", "desc", "windowgo", "textstyle", "label"]
@@ -204,8 +207,29 @@ def gauge(ident, pos, size, back, fill, back_colour=(1, 1, 1, 1), fill_colour=(1
         [f(c) for c in fill_colour] + [f(1)] * 4 + [u(direction), b(0)]
 
 
-def plain_button(lv, ident, pos, size):
+def plain_button(lv, ident, pos, size, children=()):
     # A game button that draws nothing: the panel around it shows the selection.
-    return element(ident, pos, size) + [u(1)] + button_style_body(lv, [""] * 5, ["", "", ""], [1] * 40) + [s("")] + \
+    return element(ident, pos, size, children=children) + [u(1)] + button_style_body(lv, [""] * 5, ["", "", ""], [1] * 40) + [s("")] + \
         sentence("", "") + [s("")] + [s("")] * 10 + [f(1)] * 20
 
+
+def scroll_panel(lv, ident, pos, size, track, cursor, children=(), pivot=(0.5, 0.5), visible=True, thickness=0.02, step=0.1,
+                 colour=(1, 1, 1, 1)):
+    # A vertical scrolling panel: its children go into its content layer in code; the bar (thickness and wheel
+    # step as fractions of the panel's height) draws the track and the cursor stretched.
+    out = element(ident, pos, size, pivot, children, visible=visible) + ["(null)=%s" % lv.c("scrollstyle"), "{"]
+    out += [u(1), b(0), b(0), f(thickness), f(step), b(0), b(0), f(1)]
+    for t in (track, cursor, cursor):
+        out += texture(t)
+    for _ in range(3):
+        out += [f(c) for c in colour]
+    out += ["i|(null)=1", "i|(null)=1"] * 3
+    out += [b(0), b(0), f(0), f(0)] * 6
+    out += [f(0)] * 3 + [u(1), u(1)] * 3 + [b(0)] * 3
+    return out + [b(0), b(0), b(0), f(0), "}", s("")]
+
+
+def scroll_bar(ident, pos, size, track, cursor, cursor_over, direction=0, cursor_ratio=0.12):
+    # A scroll bar (0 horizontal, 1 vertical) whose cursor is that fraction of its track.
+    return element(ident, pos, size) + texture(track) + texture(cursor) + texture(cursor_over) + \
+        ["i|(null)=%d" % direction, f(cursor_ratio)]

@@ -36,6 +36,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CineRenderSettingsBlend.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainMenu.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MainRoad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/OptionsRoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MenuIdle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoadNavMesh.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RootSettingsLevel.cpp

@@ -8,7 +8,8 @@
 
 #include <SDL.h>
 
-inline SDL_Joystick* oTarnAttachVirtualPad(char const* name)
+// Another maker's pad by its USB ids (Sony's DualShock 4: 0x054C, 0x09CC).
+inline SDL_Joystick* oTarnAttachVirtualPad(char const* name, Uint16 vendor = 0x045E, Uint16 product = 0x02EA)
 {
 	SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
 	SDL_VirtualJoystickDesc desc;
@@ -17,8 +18,8 @@ inline SDL_Joystick* oTarnAttachVirtualPad(char const* name)
 	desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
 	desc.naxes = SDL_CONTROLLER_AXIS_MAX;
 	desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-	desc.vendor_id = 0x045E;
-	desc.product_id = 0x02EA;
+	desc.vendor_id = vendor;
+	desc.product_id = product;
 	desc.name = name;
 	int const index = SDL_JoystickAttachVirtualEx(&desc);
 	SDL_Joystick* pad = index >= 0 ? SDL_JoystickOpen(index) : nullptr;

@@ -115,6 +115,10 @@ void oCK7GameInput::Init(oIGame&)
 		return;
 	list->AddDefaultPadAtlas(c_rrPadControls, oCTStrLiteral<char>("PAD_XONE"));
 	list->AddDefaultPadAtlas(c_rrPadControls, oCTStrLiteral<char>("PAD_X360"));
+	// Sony pads share the picture for now; their own id lets the options
+	// menu show the Sony pad.
+	list->AddDefaultPadAtlas(c_rrPadControls, oCTStrLiteral<char>("PAD_DS4"));
+	list->AddDefaultPadAtlas(c_rrPadControls, oCTStrLiteral<char>("PAD_DS3"));
 	oCGameInputAtlas* pad = list->AddDefaultPadAtlas(c_rrPadControls, oCTStr<char>());
 	oCGameInputAtlas* keyboard = list->AddDefaultKeyboardAtlas(c_rrKeyboardControls);
 	list->Initialize(pad, keyboard, !m_bHasPad);

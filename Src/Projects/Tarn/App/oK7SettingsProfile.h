@@ -104,6 +104,9 @@ public:
 
 	// None for an action past the table.
 	oSInputKey::EType GetControlKeyboard(unsigned control) const { return control < oSK7KeyboardControl::Count ? m_aeKeyboardBindings[control] : oSInputKey::None; }
+	// The keyboard binding itself, for an editor that writes it in place;
+	// null past the table.
+	oSInputKey::EType* GrabControlKeyboard(unsigned control) { return control < oSK7KeyboardControl::Count ? &m_aeKeyboardBindings[control] : nullptr; }
 	oSInputKey::EType GetControlSecondaryKeyboard(unsigned control) const
 	{
 		return control < oSK7KeyboardControl::Count ? m_aeSecondaryKeyboardBindings[control] : oSInputKey::None;

@@ -57,13 +57,17 @@ bool oCK7StateMenu::_Struck(unsigned key) const
 void oCK7StateMenu::OnEnter(oSTime const& time)
 {
 	oIGameState::OnEnter(time);
-	oCUIWindow* window = GetWindowDesc();
+	oK7DressMenuBackground(GetWindowDesc(), m_bUseInGameBackground ? _FindRoot() : nullptr, m_bUseInGameBackground, m_bFadeInBlackLayer);
+	m_bResult = false;
+}
+
+void oK7DressMenuBackground(oCUIWindow* window, oCK7RootGs* root, bool inGame, bool fadeInBlack)
+{
 	oCUIPicture* black = oK7FindWidget<oCUIPicture>(window, "BLACK");
-	oCK7RootGs* root = m_bUseInGameBackground ? _FindRoot() : nullptr;
-	oCUIPicture* background = m_bUseInGameBackground ? oK7FindWidget<oCUIPicture>(window, "MAIN_BG") : nullptr;
-	oCK7RootSettingGo* settings = root ? root->GetRootSettingsGo() : nullptr;
-	if (m_bUseInGameBackground)
+	if (inGame)
 	{
+		oCUIPicture* background = oK7FindWidget<oCUIPicture>(window, "MAIN_BG");
+		oCK7RootSettingGo* settings = root ? root->GetRootSettingsGo() : nullptr;
 		if (black && background && settings)
 		{
 			background->SetTexture(settings->GetInGameBg().m_pResource);
@@ -71,12 +75,11 @@ void oCK7StateMenu::OnEnter(oSTime const& time)
 			black->HideRightNow();
 		}
 	}
-	else if (black && m_bFadeInBlackLayer)
+	else if (black && fadeInBlack)
 	{
 		black->HideRightNow();
 		black->_SetVisible(true, false);
 	}
-	m_bResult = false;
 }
 
 void oCK7StateMenu::SetResult(bool result)

@@ -25,6 +25,12 @@ class oCK7GameScene;
 class oCK7RootGs;
 class oCResourceRef;
 
+// A menu screen's background: in play, the root settings' in-game picture
+// over "MAIN_BG" with "BLACK" hidden at once (each needed); outside play,
+// when fadeInBlack, "BLACK" hidden at once and faded in. Nothing without a
+// window.
+void oK7DressMenuBackground(oCUIWindow* window, oCK7RootGs* root, bool inGame, bool fadeInBlack);
+
 class oCK7StateMenu : public oIWindowDescGs
 {
 	oREFLECTED_VIRTUAL_CLASS(oCK7StateMenu, oIWindowDescGs, 0x11874400)
