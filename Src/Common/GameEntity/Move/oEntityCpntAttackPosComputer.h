@@ -32,9 +32,9 @@ public:
 
 	oCEntityCpntPicker m_oProfilePicker;  // path-finding profile settings; empty: always reachable
 	oCEntityCpntPicker m_oDetectorPicker; // positioning-node detector settings
-	float m_fMinRange = 0.f;               // [Limit: >= 0] [Units: m] from the target's edge
-	float m_fApproachOffset = 1.f;         // [Units: m] from the target's edge
-	float m_fMaxRange = 2.f;               // [Limit: >= min] [Units: m] from the target's edge
+	float m_fMinRange = 0.f;              // [Limit: >= 0] [Units: m] from the target's edge
+	float m_fApproachOffset = 1.f;        // [Units: m] from the target's edge
+	float m_fMaxRange = 2.f;              // [Limit: >= min] [Units: m] from the target's edge
 };
 
 class oCEntityCpntAttackPosComputer : public oIEntityCpnt

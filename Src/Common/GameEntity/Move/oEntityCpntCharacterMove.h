@@ -51,11 +51,11 @@ public:
 	oCEntityCpntValuePicker m_oUseLookAtValuePicker; // bool, true: off means a look-at of (0, 0, 0)
 	oCEntityCpntValuePicker m_oLookAtValuePicker;    // vec3, (0, 0, 0): a direction to face
 	oCEntityCpntValuePicker m_oSteeringValuePicker;  // vec3, (0, 0, 0)
-	float m_fStaticToMoveSteering = 0.5f;             // speed steering that starts walking
-	float m_fMoveToStaticSteering = -0.5f;            // speed steering below which it stops at the minimum
-	oCEntityCpntPicker m_oGraphicObject;              // 3D graphic object settings: its scale divides the play rate
-	float m_fSlowMoveAnimSpeed = 5.f;                 // [Limit: > 0] [Units: m/s] the move animation's speed at the minimum
-	float m_fFastMoveAnimSpeed = 5.f;                 // [Limit: > 0] [Units: m/s] at the maximum
+	float m_fStaticToMoveSteering = 0.5f;            // speed steering that starts walking
+	float m_fMoveToStaticSteering = -0.5f;           // speed steering below which it stops at the minimum
+	oCEntityCpntPicker m_oGraphicObject;             // 3D graphic object settings: its scale divides the play rate
+	float m_fSlowMoveAnimSpeed = 5.f;                // [Limit: > 0] [Units: m/s] the move animation's speed at the minimum
+	float m_fFastMoveAnimSpeed = 5.f;                // [Limit: > 0] [Units: m/s] at the maximum
 	oCEntityCpntPicker m_oLinkToIdleState;
 	oCEntityCpntPicker m_oLinkToMoveState;
 	bool m_bSliceVerticalRaycast = false;

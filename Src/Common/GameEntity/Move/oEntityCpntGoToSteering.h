@@ -32,11 +32,11 @@ public:
 	void OnGameRegister(oCEntitySettings& owner) override;
 	void OnGameUnregister(oCEntitySettings& owner) override;
 
-	oCEntityCpntPicker m_oProfilePicker;      // path-finding profile settings; may stay empty
-	oCEntityCpntValuePicker m_oSpeed;         // float, 5 [Limit: >= 0] [Units: m/s]
-	float m_fSlowDownDistance = 0.f;          // [Units: m] the last leg slows within it; <= 0: never
+	oCEntityCpntPicker m_oProfilePicker;       // path-finding profile settings; may stay empty
+	oCEntityCpntValuePicker m_oSpeed;          // float, 5 [Limit: >= 0] [Units: m/s]
+	float m_fSlowDownDistance = 0.f;           // [Units: m] the last leg slows within it; <= 0: never
 	oCEntityCpntValuePicker m_oTargetPosition; // vec3, (0, 0, 0) [Units: m] world space
-	float m_fArrivalRadius = 0.2f;            // [Limit: >= 0] [Units: m]
+	float m_fArrivalRadius = 0.2f;             // [Limit: >= 0] [Units: m]
 	bool m_bDeactivateOnArrival = false;
 	bool m_bMoveStraightWithoutPath = true;
 };

@@ -33,8 +33,8 @@ oIMetaClass const* oCEntityCpntLookAtSettings::GetCpntMetaClass() const { return
 bool oCEntityCpntLookAtSettings::Serialize(oISerializer& s)
 {
 	return oIEntityCpntSettings::Serialize(s) && s.Serialize(m_oTargetPosition, "m_oTargetPosition") &&
-		s.Serialize(m_oUseTargetPosition, "m_oUseTargetPosition") && s.Serialize(m_oLookDirection, "m_oLookDirection") &&
-		s.Serialize(m_oTurnSettings, "m_oTurnSettings");
+		   s.Serialize(m_oUseTargetPosition, "m_oUseTargetPosition") && s.Serialize(m_oLookDirection, "m_oLookDirection") &&
+		   s.Serialize(m_oTurnSettings, "m_oTurnSettings");
 }
 
 void oCEntityCpntLookAtSettings::OnGameRegister(oCEntitySettings& owner)

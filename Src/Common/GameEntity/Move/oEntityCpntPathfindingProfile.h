@@ -39,7 +39,7 @@ public:
 	void GameCheck(oSGameCheck::EType type, oCGameReport& report, oCEntitySettings const& owner) const override;
 
 	oCEntityCpntValuePicker m_oRadius; // float, 0.5 [Limit: >= 0] [Units: m] agent radius
-	float m_fPolySearchSize = 25.f;   // [Limit: > 0] [Units: m] full size of the box the path ends are searched in
+	float m_fPolySearchSize = 25.f;    // [Limit: > 0] [Units: m] full size of the box the path ends are searched in
 	oCDetourFlagSet m_oIncludeFlags{oCDetourFlagSet::c_uAllFlags};
 	oCDetourFlagSet m_oExcludeFlags;
 	float m_afAreaCosts[c_uAreaCount] = {1.f, 1.f, 1.f, 1.f, 1.f, 1.f}; // [Limit: >= 0] per area
