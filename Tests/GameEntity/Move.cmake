@@ -3,4 +3,5 @@
 target_sources(TestGameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Move/MoveWalk.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Move/MoveSteering.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Move/MoveControllers.cpp
 )

@@ -5,6 +5,8 @@ target_sources(GameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntAttackPosComputer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntCharacterMove.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntGoToSteering.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntGroupSteering.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntLookAt.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntPadControllers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntPathfindingProfile.cpp
 )
