@@ -8,6 +8,7 @@
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
 #include "Serialization/oSerializer.h"
+#include "Serialization/oValueTypeSerialize.h"
 
 char const* oSSteeringType::GetLabel(int type)
 {
