@@ -250,3 +250,18 @@ TEST_F(ResourceLibraries, ShuttingDownClearsALibraryAskedWhileTheManagerWasDown)
 	EXPECT_EQ(g_oTestTextureLibrary.GetFileResources().m_uCount, 0u);
 	EXPECT_EQ(g_oTestTextureLibrary.GetPendingResources().m_uCount, 0u);
 }
+
+TEST_F(ResourceLibraries, ShuttingTheArchivesDownClearsTheLibrariesFirst)
+{
+	// A library asked for a file while the manager was down, then the
+	// archives shut down alone: nothing may keep their entries.
+	ASSERT_TRUE(oTestScanFixture());
+	g_oLibraryManager.ShutDown();
+	{
+		oCTResourcePtr<oCTestTexture> a = g_oTestTextureLibrary.Request(oCResourceRef("Textures", "ui/icons/a.png"), oCRscRequest::Default);
+		ASSERT_TRUE(a);
+	}
+	g_oArchiveManager.ShutDown();
+	EXPECT_EQ(g_oTestTextureLibrary.GetFileResources().m_uCount, 0u);
+	EXPECT_EQ(g_oTestTextureLibrary.GetPendingResources().m_uCount, 0u);
+}

@@ -1,4 +1,5 @@
 #include "Resource/oArchive.h"
+#include "Resource/oLibrary.h"
 
 #include <algorithm>
 
@@ -760,6 +761,10 @@ void oCArchiveManager::_DestroyArchive(oCArchive& archive)
 
 void oCArchiveManager::ShutDown()
 {
+	// No library may keep indexing entries of the archives that go: a
+	// resource asked for while the libraries were down would point into
+	// freed entries.
+	g_oLibraryManager.ClearAllLibraries();
 	_GrabDefaultArchive().Destroy();
 	g_sArchiveManagerResourceRootDirectory.Clear();
 	while (!m_apArchives.IsEmpty())
