@@ -22,7 +22,7 @@ archive's Menus/ folder, with their pictures:
   CHAPTER_INDEX, CHAPTER_TITLE, CHAPTER_IMG, CHAPTER_DESC and
   MAIN_QUEST_TITLE;
 - Menus/Cheat_SaveSelectMenu.level.ot and Menus/DebugSavesSelectMenu.level.ot:
-  the developers' save lists, the title "Cheat saves" or "Debug saves";
+  the developers' save lists, the title "Cheats" or "Debug";
   LEFT_FRAME with SCROLL_FRAME holding the zone CHAPTERS_FRAME and the
   hidden one-line panel template CHAPTER_TEMPLATE_FRAME (the zone's width,
   BUTTON, BACKGROUND, the gold highlight BG and the left-aligned TITLE);
@@ -348,6 +348,6 @@ screen("DifficultySelectMenu.level.ot", "difficultyselect", 91, "DIFFICULTY_SCRE
 screen("SkinSelectMenuUiDesc.level.ot", "skinselect", 90, "SKIN_SCREEN", costumes)
 screen("LobbyMenu.level.ot", "lobby", 89, "LOBBY_SCREEN", lobby)
 screen("ChapterSelectMenu.level.ot", "chapterselect", 87, "CHAPTER_SCREEN", chapters)
-screen("Cheat_SaveSelectMenu.level.ot", "cheatsaveselect", 98, "CHEAT_SAVES_SCREEN", save_list("Cheat saves"))
-screen("DebugSavesSelectMenu.level.ot", "debugsavesselect", 99, "DEBUG_SAVES_SCREEN", save_list("Debug saves"))
+screen("Cheat_SaveSelectMenu.level.ot", "cheatsaveselect", 98, "CHEAT_SAVES_SCREEN", save_list("Cheats"))
+screen("DebugSavesSelectMenu.level.ot", "debugsavesselect", 99, "DEBUG_SAVES_SCREEN", save_list("Debug"))
 screen("LoadingScreen.level.ot", "loadingscreen", 88, "LOADING_SCREEN", loading_screen)

@@ -52,4 +52,5 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CineCameraMidShot.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HudPlay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7DevSaves.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DevMenuRoad.cpp
 )

@@ -120,7 +120,7 @@ bool oK7IsDevSaveStream(char const* folder, oCTStr<char> const& name)
 {
 	char const* refused = oK7CheckDevSaveStream(folder, name);
 	if (refused)
-		oReportError("Debug saves", "'%s/%s' is not listed: %s", folder, name.GetPtr(), refused);
+		oReportError("Debug saves", "'%s/%s' is refused: %s", folder, name.GetPtr(), refused);
 	return refused == nullptr;
 }
 
