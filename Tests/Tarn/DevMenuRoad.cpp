@@ -30,6 +30,7 @@
 #include "MenuQuestions.h"
 #include "RoadPlayer.h"
 #include "Support/TestPng.h"
+#include "Support/TestFiles.h"
 #include "Support/TestStrings.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"

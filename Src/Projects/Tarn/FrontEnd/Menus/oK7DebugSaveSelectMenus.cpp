@@ -11,6 +11,7 @@
 
 #include "Engine/App/oGame.h"
 #include "Engine/App/oGameUiDesktop.h"
+#include "Engine/Objects/o2dWindowDescGo.h"
 #include "Files/oStream.h"
 #include "Game/Saves/oSavesManager.h"
 #include "Game/Ui/oUIGameButton.h"
@@ -20,16 +21,18 @@
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterClass.h"
 #include "Resource/oArchive.h"
+#include "Render/Materials/oTexture.h"
 #include "Tarn/App/oK7Common.h"
+#include "Tarn/App/oK7CommonGame.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
 #include "Tarn/FrontEnd/Widgets/oK7MenuWidgets.h"
+#include "Tarn/FrontEnd/oK7MenuNavigation.h"
 #include "Tarn/FrontEnd/oK7PlayerProgression.h"
 #include "Ui/Descriptions/o2dElementDesc.h"
 #include "Ui/oUIEvent.h"
 #include "Ui/oUILabel.h"
-#include "Ui/oUIPicture.h"
 #include "Ui/oUIScroll.h"
 
 oCResourceRef const c_rrK7CheatSaveSelectMenuUiDesc(oCTStrLiteral<char>("Ui"), oCTStrLiteral<char>("Menus/Cheat_SaveSelectMenu.level.ot"));
