@@ -21,6 +21,11 @@ archive's Menus/ folder, with their pictures:
   right-aligned TITLE), at the right CHAPTER_PICTURE_FRAME with
   CHAPTER_INDEX, CHAPTER_TITLE, CHAPTER_IMG, CHAPTER_DESC and
   MAIN_QUEST_TITLE;
+- Menus/Cheat_SaveSelectMenu.level.ot and Menus/DebugSavesSelectMenu.level.ot:
+  the developers' save lists, the title "Cheats" or "Debug";
+  LEFT_FRAME with SCROLL_FRAME holding the zone CHAPTERS_FRAME and the
+  hidden one-line panel template CHAPTER_TEMPLATE_FRAME (the zone's width,
+  BUTTON, BACKGROUND, the gold highlight BG and the left-aligned TITLE);
 - Menus/LoadingScreen.level.ot: the background BG, the icon LOADING_ICON
   of four frames at the bottom right, the PROGRESS_BAR with its GAUGE and
   the hidden DEBUG_TIMER label;
@@ -308,6 +313,23 @@ def chapters(lv):
     return kids + prompts(lv)
 
 
+def save_list(title_text):
+    def build(lv):
+        kids = backdrop(lv) + [title(lv, "", title_text)]
+        button = lv.add("button", plain_button(lv, "BUTTON", (0.5, 0.5), (1, 1)))
+        background = lv.add("split", split(lv, "BACKGROUND", (0.5, 0.5), (1, 0.9), WHITE, BLACKT60))
+        highlight = lv.add("split", split(lv, "BG", (0.5, 0.5), (1, 0.9), WHITE, (0.98, 0.78, 0.3, 1)))
+        panel_title = lv.add("label", text(lv, "TITLE", (0.03, 0.5), (0.94, 0.9), "", "", (1, 1, 1, 1), 0.032, (0, 0.5), align=0))
+        template = lv.add("navigable", element("CHAPTER_TEMPLATE_FRAME", (0, 0), (1, 0.1), (0, 0),
+                                               [button, background, highlight, panel_title], visible=False) +
+                          [s(""), s(""), s(""), s("")])
+        zone = lv.add("zone", container("CHAPTERS_FRAME", (0, 0), (1, 1), (0, 0)))
+        scroll = lv.add("desc", container("SCROLL_FRAME", (0, 0), (1, 1), (0, 0), children=[zone]))
+        kids.append(lv.add("desc", container("LEFT_FRAME", (0.04, 0.17), (0.6, 0.7), (0, 0), children=[scroll, template], fade=0.3)))
+        return kids + prompts(lv)
+    return build
+
+
 def loading_screen(lv):
     bg = lv.add("picture", picture("BG", (0.5, 0.5), (1, 1), "Textures/Black.png"))
     frames = [lv.add("picture", picture("FRAME_%d" % i, (0.5, 0.5), (1, 1), "ui/Loading/Icon%d.png" % i, visible=i == 0))
@@ -326,4 +348,6 @@ screen("DifficultySelectMenu.level.ot", "difficultyselect", 91, "DIFFICULTY_SCRE
 screen("SkinSelectMenuUiDesc.level.ot", "skinselect", 90, "SKIN_SCREEN", costumes)
 screen("LobbyMenu.level.ot", "lobby", 89, "LOBBY_SCREEN", lobby)
 screen("ChapterSelectMenu.level.ot", "chapterselect", 87, "CHAPTER_SCREEN", chapters)
+screen("Cheat_SaveSelectMenu.level.ot", "cheatsaveselect", 98, "CHEAT_SAVES_SCREEN", save_list("Cheats"))
+screen("DebugSavesSelectMenu.level.ot", "debugsavesselect", 99, "DEBUG_SAVES_SCREEN", save_list("Debug"))
 screen("LoadingScreen.level.ot", "loadingscreen", 88, "LOADING_SCREEN", loading_screen)

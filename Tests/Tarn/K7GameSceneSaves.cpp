@@ -7,6 +7,7 @@
 #include "Engine/App/oWindowDescHolder.h"
 #include "Ui/oUIWindow.h"
 
+#include "Game/Saves/oSavesManager.h"
 #include "Support/TestFiles.h"
 #include "Support/TestResourceRoot.h"
 #include "Support/TestSerialization.h"
@@ -449,6 +450,40 @@ TEST_F(K7GameSceneSaves, SaveToLoadReadsAWholeSaveAndRefusesADamagedOne)
 	EXPECT_TRUE(save.GetLevels().IsEmpty()) << "nothing half-read is kept";
 	EXPECT_EQ(save.m_oPlayerProgression.m_uBadges, 77u) << "the progression as it was";
 	EXPECT_TRUE(m_oScene.GetProgression() == working) << "the working progression untouched";
+	g_oLibraryManager.ShutDown();
+	g_oArchiveManager.ShutDown();
+}
+
+TEST_F(K7GameSceneSaves, ADeveloperStreamIsReadThroughItsEnvelope)
+{
+	// The developers' folders hold streams written through the saver: the
+	// envelope's CRC is checked before the save is touched.
+	oCTestTempDir dir;
+	std::string const root = dir.Path();
+	std::filesystem::create_directories(root + "_DebugSaves");
+	std::ofstream(root + "EngineSettings.ini") << "[Debug]\nUseRscCache = 0\n";
+	oCK7GameSave written;
+	written.m_oPlayerProgression.m_uBadges = 41;
+	written.GrabLevels().AddCopy(oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Road/Road.level.ot")));
+	oCMemoryBinaryStream enveloped;
+	ASSERT_TRUE(oCSaveHelper::SaveObjectToBinaryStream(written, enveloped));
+	std::string const data(reinterpret_cast<char const*>(enveloped.GetContent().GetData()), enveloped.GetLength());
+	std::string damaged = data;
+	damaged[damaged.size() - 2] ^= 0x10;
+	std::ofstream(root + "_DebugSaves/Good.ob", std::ios::binary) << data;
+	std::ofstream(root + "_DebugSaves/Damaged.ob", std::ios::binary) << damaged;
+	ASSERT_TRUE(oOpenResourceRoot(root.c_str()));
+
+	oCK7GameSave& save = *m_oScene.GetGameSave();
+	EXPECT_TRUE(m_oScene.SetSaveToLoad(oCResourceRef(oCTStrLiteral<char>("_DebugSaves"), oCTStrLiteral<char>("Good.ob"))));
+	EXPECT_EQ(save.m_oPlayerProgression.m_uBadges, 41u);
+	ASSERT_EQ(save.GetLevels().GetLength(), 1u);
+	EXPECT_EQ(oTestStr(save.GetLevels()[0].GetPath()), "Road/Road.level.ot");
+	EXPECT_EQ(save.GetScene(), &m_oScene) << "the save stays bound to its scene";
+
+	EXPECT_FALSE(m_oScene.SetSaveToLoad(oCResourceRef(oCTStrLiteral<char>("_DebugSaves"), oCTStrLiteral<char>("Damaged.ob")))) << "CRC";
+	EXPECT_TRUE(save.GetLevels().IsEmpty()) << "nothing of the damaged stream is kept";
+	EXPECT_EQ(save.m_oPlayerProgression.m_uBadges, 41u) << "the progression as it was";
 	g_oLibraryManager.ShutDown();
 	g_oArchiveManager.ShutDown();
 }

@@ -52,4 +52,6 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/K7CameraCineBlocs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CineCameraMidShot.cpp
   ${CMAKE_CURRENT_LIST_DIR}/HudPlay.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7DevSaves.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DevMenuRoad.cpp
 )

@@ -10,6 +10,7 @@
 #include "Files/oFile.h"
 #include "Files/oStream.h"
 #include "Game/Objects/oSpawner.h"
+#include "Game/Saves/oSavesManager.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntitySceneContext.h"
 #include "Kernel/Runtime/oConsole.h"
@@ -20,6 +21,7 @@
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/App/oK7SettingsProfile.h"
+#include "Tarn/FrontEnd/Menus/oK7DebugSaveSelectMenus.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "Tarn/Heroes/oK7HeroController.h"
 #include "Tarn/World/oK7WorldObjects.h"
@@ -117,7 +119,14 @@ bool oCK7GameScene::SetSaveToLoad(oCResourceRef const& save)
 		oReportError("Save to load", "'%s' does not read", path.GetPtr());
 		return false;
 	}
-	if (!m_pGameSave->LoadGameSaveFromStream(stream))
+	// The developers' loose streams are written through the saver: their
+	// envelope's version and CRC are checked before the save is touched.
+	bool const enveloped = save.GetArchiveId().Equals(c_szK7CheatSavesFolder) || save.GetArchiveId().Equals(c_szK7DebugSavesFolder);
+	oCGameScene* const bound = m_pGameSave->GetScene();
+	bool const read = enveloped ? oCSaveHelper::LoadObjectFromBinaryStream(*m_pGameSave, stream) : m_pGameSave->LoadGameSaveFromStream(stream);
+	if (enveloped && bound && m_pGameSave->GetScene() != bound)
+		m_pGameSave->SetScene(*bound);
+	if (!read)
 	{
 		m_pGameSave->Clear();
 		m_pGameSave->m_oPlayerProgression = kept;

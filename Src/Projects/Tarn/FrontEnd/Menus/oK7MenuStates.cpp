@@ -21,6 +21,7 @@
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/Menus/oK7ChapterSelectMenuGs.h"
+#include "Tarn/FrontEnd/Menus/oK7DebugSaveSelectMenus.h"
 #include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
 #include "Tarn/FrontEnd/oK7PlayerProgression.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
@@ -277,7 +278,7 @@ void oCK7MainMenuGs::_WireEntries()
 		{&oCK7MainMenuGs::_OnButtonSettingsPressed, &oK7Colors::White, true},
 		{&oCK7MainMenuGs::_OnButtonCreditsPressed, &oK7Colors::White, true},
 		{&oCK7MainMenuGs::_OnButtonQuitPressed, &oK7Colors::White, true},
-		{&oCK7MainMenuGs::_OnButtonCheatSelectSavePressed, &oK7Colors::White, false},
+		{&oCK7MainMenuGs::_OnButtonCheatSelectSavePressed, &oK7Colors::White, IsDevEntryOn()},
 	};
 	for (unsigned i = 0; i < EntryCount; ++i)
 	{
@@ -305,7 +306,7 @@ void oCK7MainMenuGs::_WireEntries()
 			frame->HideRightNow();
 			frame->_SetVisible(true, true);
 		}
-		else if (i == CheatSelectSaveEntry)
+		else if (i == CheatSelectSaveEntry && !wiring[i].m_bEnabled)
 		{
 			frame->_SetVisible(false, false);
 			button->_SetVisible(false, false);
@@ -684,6 +685,14 @@ void oCK7MainMenuGs::StartBackLoadingScreen()
 	if (m_oBackLoadingScreen.IsActive())
 		return;
 	m_oBackLoadingScreen.StartLoading(c_fLaunchFade, nullptr, true);
+}
+
+bool oCK7MainMenuGs::IsDevEntryOn() { return oCK7PlayGs::AreDevShortcutsOn(); }
+
+void oCK7MainMenuGs::CheatSelectSave()
+{
+	if (IsDevEntryOn() && oK7MenuCanAct(*this))
+		PushChildState(*oNew<oCK7Cheat_SaveSelectMenuGs>());
 }
 
 void oCK7MainMenuGs::_OnButtonChapterPressed(oCUIEvent&)

@@ -104,8 +104,10 @@ public:
 	void ValidChapterSelection(oCResourceRef const& stream);
 	// Back from play behind the back loading screen; nothing while it runs.
 	void StartBackLoadingScreen();
-	// The debug save selection (none in this build): nothing.
-	void CheatSelectSave() {}
+	// The debug save selection, when focused; only with "-dev".
+	void CheatSelectSave();
+	// Whether the debug entry is shown and reachable ("-dev").
+	static bool IsDevEntryOn();
 
 	// Whether the current slot's save file exists and names a level to go
 	// back to: only then is Continue served.

@@ -1,0 +1,243 @@
+// The developers' way into test levels, played through the game harness as
+// TarnGame runs (the intros skipped, the press-start screen answered):
+// - without "-dev" the main menu's debug entry stays hidden, and Down from
+//   Quit stays on Quit;
+// - with "-dev" it is shown and reached by Down from Quit; Return opens the
+//   cheat save list of "_Cheat_Saves" (two streams written by the test
+//   through the saver, and a damaged one that is not listed): panels
+//   "1 - name", "2 - name" in name order (the frame read back at 640 x 360
+//   is Data/DevCheatSaves.png, every channel within 3, at most 0.5 % of the
+//   pixels off); Up on the first panel goes to the last; Return there opens
+//   the lobby, Return plays the stream's level with the stream's
+//   progression.
+// Rewrite the golden only on purpose with
+//     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='DevMenuRoad.*'
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ConsolesEngine/oEngagementGs.h"
+#include "Engine/Scene/oGameStreamer.h"
+#include "Game/Saves/oSavesManager.h"
+#include "Game/Ui/oUINavigable.h"
+#include "GameHarness.h"
+#include "MenuQuestions.h"
+#include "RoadPlayer.h"
+#include "Support/TestPng.h"
+#include "Support/TestFiles.h"
+#include "Support/TestStrings.h"
+#include "Tarn/App/oK7PlayGs.h"
+#include "Tarn/App/oK7RootGs.h"
+#include "Tarn/FrontEnd/Menus/oK7DebugSaveSelectMenus.h"
+#include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
+#include "Tarn/FrontEnd/oK7PlayerProgression.h"
+#include "Ui/oUILabel.h"
+#include "VideoGame/oVideoGs.h"
+
+namespace
+{
+	constexpr unsigned c_uFrameLimit = 2400;
+	constexpr unsigned c_uStreamBadges = 23;
+
+	struct oSDevSeen
+	{
+		std::vector<std::string> m_asTrace;
+		std::vector<uint8_t> m_aFrame;
+		unsigned m_uWidth = 0, m_uHeight = 0;
+		bool m_bLimitHit = false;
+	};
+	oSDevSeen s_oDev;
+
+	void oWriteStream(std::string const& path, unsigned badges)
+	{
+		oCK7GameSave save;
+		save.GrabLevels().AddCopy(c_rrK7FirstPlayLevel);
+		save.m_oPlayerProgression.m_uBadges = badges;
+		oCMemoryBinaryStream stream;
+		ASSERT_TRUE(oCSaveHelper::SaveObjectToBinaryStream(save, stream));
+		std::string bytes(reinterpret_cast<char const*>(stream.GetContent().GetData()), stream.GetLength());
+		std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+	}
+
+	class oCDevPlayer
+	{
+	public:
+		oCDevPlayer(oCGameHarness& harness, bool dev) : m_rHarness(harness), m_bDev(dev) {}
+
+		void Frame(unsigned frame)
+		{
+			if (frame == m_rHarness.m_uCaptureFrame && m_bCapturing)
+			{
+				oSGameHarnessRun const& run = oCGameHarness::Last();
+				s_oDev.m_aFrame = run.m_aRgba;
+				s_oDev.m_uWidth = run.m_uWidth, s_oDev.m_uHeight = run.m_uHeight;
+				m_bCapturing = false;
+			}
+			m_oKeys.Frame(frame);
+			oIGameState* top = m_oStack.Frame(frame);
+			if (m_oStack.Entered())
+				m_uStep = 0;
+			if (top)
+				_Act(*top, m_oStack.Since(frame), frame);
+			s_oDev.m_bLimitHit = m_oStack.LimitHit();
+		}
+
+	private:
+		void _Press(unsigned frame, SDL_Scancode scancode, SDL_Keycode key) { m_oKeys.Press(frame, scancode, key); }
+		void _Trace(std::string const& line) { s_oDev.m_asTrace.push_back(line); }
+
+		void _Act(oIGameState& top, unsigned since, unsigned frame)
+		{
+			if (m_oQuit.Act(top, since, frame, m_oKeys) || !m_oKeys.IsIdle())
+				return;
+			if (dynamic_cast<oCVideoGs*>(&top) && since == 70)
+				_Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
+			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 30)
+				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
+			else if (oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(&top); menu && since >= 30)
+				_ActInMenu(*menu, frame);
+			else if (oCK7Cheat_SaveSelectMenuGs* list = dynamic_cast<oCK7Cheat_SaveSelectMenuGs*>(&top); list && since >= 40)
+				_ActInList(*list, frame);
+			else if (dynamic_cast<oCK7LobbyMenuGs*>(&top) && since == 30)
+			{
+				_Trace("lobby");
+				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
+			}
+			else if (dynamic_cast<oCK7PlayGs*>(&top) && since == 60 && m_uStep == 0)
+			{
+				m_uStep = 1;
+				oCK7GameScene* scene = oTarnRunningScene();
+				bool const level = scene && !scene->GrabStreamer().GetMasterLevels().IsEmpty() &&
+								   scene->GrabStreamer().GetMasterLevels().GetLast() == c_rrK7FirstPlayLevel;
+				bool const badges = scene && scene->GetProgression().m_uBadges == c_uStreamBadges;
+				_Trace(std::string("play") + (level ? ", the stream's level" : ", another level") + (badges ? ", its progression" : ", another progression"));
+				_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+			}
+			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && since >= 20 && m_uStep < 3)
+			{
+				_Press(frame + 1, m_uStep < 2 ? SDL_SCANCODE_DOWN : SDL_SCANCODE_RETURN, m_uStep < 2 ? SDLK_DOWN : SDLK_RETURN);
+				++m_uStep;
+			}
+		}
+
+		void _ActInMenu(oCK7MainMenuGs& menu, unsigned frame)
+		{
+			if (menu.GrabLoadingScreen().IsActive() || menu.GrabBackLoadingScreen().IsActive())
+				return;
+			oCUINavigable* debug = menu.GetFrame(oCK7MainMenuGs::CheatSelectSaveEntry);
+			// From New (no save) or Continue: Settings, Credits, Quit, then the
+			// debug entry; without "-dev" the last Down stays on Quit. Back
+			// from play with "-dev", down to Quit alone.
+			bool const toDebug = m_bDev && !m_bPlayed;
+			unsigned const downs = (menu.HasSave() ? 5 : 4) - (m_bDev && !toDebug ? 1 : 0);
+			if (m_uStep == 0)
+				_Trace(std::string("menu, debug entry ") + (debug && debug->IsVisible() && debug->IsNavEnabled() ? "shown" : "hidden"));
+			if (m_uStep < downs)
+				_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN);
+			else if (m_uStep == downs)
+			{
+				oCUINavigable* at = menu.GetHighlightedFrame();
+				_Trace(at == debug ? "on the debug entry" : at == menu.GetFrame(oCK7MainMenuGs::QuitEntry) ? "on quit"
+																										   : "elsewhere");
+				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
+			}
+			++m_uStep;
+		}
+
+		void _ActInList(oCK7Cheat_SaveSelectMenuGs& list, unsigned frame)
+		{
+			oCUINavigableZone* zone = list.GetZone();
+			auto current = [&]() { return zone && zone->GetCurrent() ? oTestStr(zone->GetCurrent()->GetIdentifier()) : std::string("none"); };
+			if (m_uStep == 0)
+			{
+				std::string titles = "list:";
+				for (unsigned i = 0; i < list.GetPanelCount(); ++i)
+					if (oCUILabel* title = oK7FindWidget<oCUILabel>(list.GetPanel(i), "TITLE"))
+						titles += " '" + oTestStr(title->GetTitle()) + "'";
+				_Trace(titles + ", " + current());
+				m_bCapturing = true;
+				m_rHarness.m_uCaptureFrame = frame + 1;
+				_Press(frame + 4, SDL_SCANCODE_UP, SDLK_UP);
+			}
+			else if (m_uStep == 20)
+			{
+				_Trace("up: " + current());
+				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
+				m_bPlayed = true;
+			}
+			++m_uStep;
+		}
+
+		oCGameHarness& m_rHarness;
+		bool m_bDev;
+		oCGameHarnessKeys m_oKeys;
+		oCQuitAnswerer m_oQuit;
+		oCRoadStackWatch m_oStack{c_uFrameLimit};
+		unsigned m_uStep = 0;
+		bool m_bPlayed = false;
+		bool m_bCapturing = false;
+	};
+} // namespace
+
+class oCDevRoadGame : public oCK7Game
+{
+	oREFLECTED_VIRTUAL_CLASS(oCDevRoadGame, oCK7Game, 0x7E5A0D70)
+public:
+	void PreModuleInitialization(oIGameState& root) override
+	{
+		oCK7Game::PreModuleInitialization(root);
+		oIEngine::GetSingleton()->SetStartOptions(oCUInt2(640, 360), false, oCTStr<char>(), true);
+	}
+};
+oREGISTER_CLASS(oCDevRoadGame)
+void oCDevRoadGame::StaticConstructor(oCMetaClass&) {}
+
+namespace
+{
+	void DevRoadRun(bool dev)
+	{
+		s_oDev = oSDevSeen();
+		oCGameHarness harness(oCGameHarness::MakeRoot(dev ? "DevRoad" : "DevRoadOff"), oCDevRoadGame::c_uClassId, oCK7RootGs::c_uClassId);
+		std::string const folder = harness.m_sRoot + c_szK7CheatSavesFolder + "/";
+		std::filesystem::create_directories(folder);
+		oWriteStream(folder + "Road_Gate.ob", c_uStreamBadges);
+		oWriteStream(folder + "Road_Courtyard.ob", c_uStreamBadges);
+		std::ofstream(folder + "Road_Damaged.ob", std::ios::binary) << "not a save";
+		oCDevPlayer player(harness, dev);
+		harness.m_asSwitches.push_back("-loc=EN");
+		if (dev)
+			harness.m_asSwitches.push_back("-dev");
+		harness.m_oBeforeSwap = [&](unsigned frame) { player.Frame(frame); };
+		oSGameHarnessStillProgress const still;
+		oSGameHarnessRun const& run = harness.Run();
+		EXPECT_EQ(run.m_iResult, 0);
+		EXPECT_FALSE(s_oDev.m_bLimitHit) << "the road did not end by itself";
+		std::vector<std::string> const expected =
+			dev ? std::vector<std::string>{"menu, debug entry shown", "on the debug entry",
+					  "list: '1 - Road_Courtyard.ob' '2 - Road_Gate.ob', CHAPTER_0_FRAME", "up: CHAPTER_1_FRAME", "lobby",
+					  "play, the stream's level, its progression", "menu, debug entry shown", "on quit"}
+				: std::vector<std::string>{"menu, debug entry hidden", "on quit"};
+		EXPECT_EQ(s_oDev.m_asTrace, expected);
+		if (dev)
+		{
+			ASSERT_EQ(s_oDev.m_uWidth, 640u);
+			EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/DevCheatSaves.png", s_oDev.m_aFrame, s_oDev.m_uWidth,
+				s_oDev.m_uHeight, 3, 0.005));
+		}
+	}
+	void DevRoadOn() { DevRoadRun(true); }
+	void DevRoadOff() { DevRoadRun(false); }
+} // namespace
+
+TEST(DevMenuRoad, TheDebugEntryOnlyWithDevAndACheatSavePlays)
+{
+	oGAME_HARNESS_ISOLATED(DevRoadOff);
+	oGAME_HARNESS_ISOLATED(DevRoadOn);
+}
