@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"
 #include "Support/TestStrings.h"
 #include "Tarn/FrontEnd/oK7BasicHudSettingsGo.h"

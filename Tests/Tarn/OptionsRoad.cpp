@@ -39,11 +39,12 @@
 #include "Engine/App/oGameInputDef.h"
 #include "Game/Ui/oUINavigable.h"
 #include "GameHarness.h"
+#include "MenuQuestions.h"
 #include "RoadPlayer.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7GameOptionsMenuGs.h"
-#include "Tarn/App/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/FrontEnd/Menus/oK7StateMenu.h"
 #include "VirtualPad.h"
@@ -108,6 +109,8 @@ namespace
 
 		void _Act(oIGameState& top, unsigned since, unsigned frame)
 		{
+			if (m_oQuit.Act(top, since, frame, m_oKeys))
+				return;
 			if (dynamic_cast<oCVideoGs*>(&top) && since == 70)
 				_Press(frame + 1, SDL_SCANCODE_SPACE, SDLK_SPACE);
 			else if (dynamic_cast<oCEngagementGs*>(&top) && since == 30)
@@ -200,7 +203,7 @@ namespace
 			if (!m_bPaused && m_uPlayStep == 0)
 			{
 				// Straight into play: the pause menu's way in is what this run is about.
-				EXPECT_TRUE(menu.StartNewGame());
+				menu.ValidChapterSelection(c_rrK7FirstPlayLevel); // a level stream starts as a new game
 				++m_uPlayStep;
 			}
 			else if (m_bPaused && m_uQuitStep <= 6)
@@ -451,6 +454,7 @@ namespace
 			}
 		}
 
+		oCQuitAnswerer m_oQuit;
 		oCGameHarnessKeys m_oKeys;
 		oCRoadStackWatch m_oStack{c_uOptionsFrameLimit};
 		unsigned m_uMenuStep = 0;
