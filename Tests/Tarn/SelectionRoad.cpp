@@ -151,7 +151,12 @@ namespace
 			else if (dynamic_cast<oCK7LobbyMenuGs*>(top))
 				s_oSeen.m_asTrace.push_back("lobby");
 			else if (dynamic_cast<oCK7PlayGs*>(top))
-				s_oSeen.m_asTrace.push_back("play");
+			{
+				// Play shows again for the frames the back loading screen
+				// takes to bring it down after "Back to menu": not a return.
+				if (!m_bPlayed)
+					s_oSeen.m_asTrace.push_back("play");
+			}
 			else if (dynamic_cast<oCK7PauseMenuGs*>(top))
 				s_oSeen.m_asTrace.push_back("pause menu");
 			else if (dynamic_cast<oCK7ModalSystemMessageGs*>(top))
