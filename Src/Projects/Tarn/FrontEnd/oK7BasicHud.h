@@ -414,5 +414,4 @@ private:
 	bool m_bRootVisible = false;
 	bool m_bCreated = false;
 	bool m_bComboGaugeShown = false;
-
 };
