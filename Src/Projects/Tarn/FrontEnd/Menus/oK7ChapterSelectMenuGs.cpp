@@ -317,27 +317,10 @@ void oCK7ChapterSelectMenuGs::_InitChapterBtns()
 			lit->HideRightNow();
 		panel->_SetVisible(true, true);
 	}
-	m_pWindow->FindAndFocus(oK7PanelId(0));
-	m_pZone->LinkNavigablesFromSettings();
-	m_pZone->SetDefaultSelection(nullptr);
-	if (m_pScroll)
-	{
-		m_pZone->SetAutoHeight(true);
-		if (m_pScroll->GetContentLayer())
-			m_pScroll->GetContentLayer()->SetAutoHeight(true);
-		m_pScroll->ComputeScrollSize();
-		if (!m_apPanels.IsEmpty())
-			m_pScroll->ViewScrollTopBottom(m_apPanels[0]->GetPosition().m_iY, m_apPanels[0]->GetPosition().m_iY + m_apPanels[0]->GetHeight());
-	}
+	oK7FinishPanelList(m_pWindow, oK7PanelId(0), *m_pZone, m_pScroll, m_apPanels);
 }
 
-unsigned oCK7ChapterSelectMenuGs::_IndexOf(oCUIEvent const& event) const
-{
-	for (unsigned i = 0; i < m_apButtons.GetLength(); ++i)
-		if (m_apButtons[i] && m_apButtons[i] == event.m_pWindow)
-			return i;
-	return ~0u;
-}
+unsigned oCK7ChapterSelectMenuGs::_IndexOf(oCUIEvent const& event) const { return oK7IndexOfWindow(m_apButtons, event.m_pWindow); }
 
 void oCK7ChapterSelectMenuGs::_SetPanelLit(unsigned index, bool lit)
 {

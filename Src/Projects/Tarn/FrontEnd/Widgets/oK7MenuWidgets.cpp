@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "Engine/App/oGameInputDisplay.h"
+#include "Engine/Objects/o2dWindowDescGo.h"
 #include "Game/Ui/oUINavigable.h"
 #include "Tarn/App/oK7Common.h"
 #include "Tarn/App/oK7CommonGame.h"
 #include "Ui/Descriptions/o2dElementAnim.h"
 #include "Ui/oUILabel.h"
 #include "Ui/oUIPicture.h"
+#include "Ui/oUIScroll.h"
 
 namespace
 {
@@ -101,4 +103,29 @@ void oCK7CategoriesNavigateInputs::SetCanNavigate(bool left, bool can)
 {
 	if (oCUIGameInputDisplay* prompt = left ? m_pLeft : m_pRight)
 		prompt->SetTextColor(can ? oK7Colors::White : oK7Colors::Grey);
+}
+
+void oK7FinishPanelList(oC2dWindowDescWindow* window, oCTStr<char> const& firstId, oCUINavigableZone& zone, oCUIScrollPanel* scroll,
+	oCTVector<oCUIWindow*> const& panels)
+{
+	if (window)
+		window->FindAndFocus(firstId);
+	zone.LinkNavigablesFromSettings();
+	zone.SetDefaultSelection(nullptr);
+	if (scroll == nullptr)
+		return;
+	zone.SetAutoHeight(true);
+	if (scroll->GetContentLayer())
+		scroll->GetContentLayer()->SetAutoHeight(true);
+	scroll->ComputeScrollSize();
+	if (!panels.IsEmpty())
+		scroll->ViewScrollTopBottom(panels[0]->GetPosition().m_iY, panels[0]->GetPosition().m_iY + panels[0]->GetHeight());
+}
+
+unsigned oK7IndexOfWindow(oCTVector<oCUIWindow*> const& windows, oCUIWindow const* window)
+{
+	for (unsigned i = 0; i < windows.GetLength(); ++i)
+		if (windows[i] && windows[i] == window)
+			return i;
+	return ~0u;
 }

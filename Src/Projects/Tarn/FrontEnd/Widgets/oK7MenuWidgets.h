@@ -26,7 +26,9 @@
 
 class oCUIGameInputDisplay;
 class oCUILabel;
+class oC2dWindowDescWindow;
 class oCUINavigableZone;
+class oCUIScrollPanel;
 class oCUISplitPicture;
 
 class oCK7MenuTitle
@@ -87,3 +89,11 @@ T* oK7FindWidget(oCUIWindow* window, char const (&identifier)[N])
 {
 	return oK7FindWidgetById<T>(window, oCTStrLiteral<char>(identifier));
 }
+
+// Once a screen's panels are built and named: the first one focused, the
+// zone's links made from the panels' neighbour names, no default selection,
+// and a scrolling screen sized to its content with the first panel in view.
+void oK7FinishPanelList(oC2dWindowDescWindow* window, oCTStr<char> const& firstId, oCUINavigableZone& zone, oCUIScrollPanel* scroll,
+	oCTVector<oCUIWindow*> const& panels);
+// The index of window among windows; ~0u when it is not there.
+unsigned oK7IndexOfWindow(oCTVector<oCUIWindow*> const& windows, oCUIWindow const* window);
