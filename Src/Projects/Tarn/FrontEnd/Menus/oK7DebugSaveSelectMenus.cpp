@@ -287,10 +287,11 @@ void oCK7DevSaveSelectMenuGs::_OnButtonChapter(oCUIEvent& event)
 bool oCK7DevSaveSelectMenuGs::_HandToMainMenu(oCResourceRef const& stream)
 {
 	oCGameStateStack* stack = GetStack();
-	oIGameState* menu = stack ? stack->FindTopMostOfKind(*oCTRegisterClass<oCK7MainMenuGs>::MetaClass()) : nullptr;
+	// The shipped menu only: under the fair-demo one a choice starts nothing.
+	oCK7MainMenuGs* menu = stack ? oCK7MainMenuGs::FindShipped(*stack) : nullptr;
 	if (menu == nullptr)
 		return false;
-	static_cast<oCK7MainMenuGs*>(menu)->ValidChapterSelection(stream);
+	menu->ValidChapterSelection(stream);
 	return true;
 }
 
