@@ -3,13 +3,18 @@
 // - without "-dev" the main menu's debug entry stays hidden, and Down from
 //   Quit stays on Quit;
 // - with "-dev" it is shown and reached by Down from Quit; Return opens the
-//   cheat save list of "_Cheat_Saves" (two streams written by the test
-//   through the saver, and a damaged one that is not listed): panels
-//   "1 - name", "2 - name" in name order (the frame read back at 640 x 360
-//   is Data/DevCheatSaves.png, every channel within 3, at most 0.5 % of the
-//   pixels off); Up on the first panel goes to the last; Return there opens
-//   the lobby, Return plays the stream's level with the stream's
-//   progression.
+//   cheat save list of "_Cheat_Saves" (the two shipped streams, and a
+//   damaged one the test adds, not listed): panels "1 - name", "2 - name"
+//   in name order, the lit one's title dark on its gold bar (the frame read
+//   back at 640 x 360 is Data/DevCheatSaves.png, every channel within 3, at
+//   most 0.5 % of the pixels off); Up on the first panel goes to the last,
+//   Down there back to the first; Return opens the lobby, Return plays the
+//   stream's level with the stream's progression;
+// - back at the menu, the debug save list (made from its class id, as
+//   nothing in the menus opens it) over a missing "_DebugSaves" shows no
+//   panel; with three streams there it shows three in name order, and the
+//   second one chosen starts the menu's loading on ("_DebugSaves", its
+//   name) and plays it.
 // Rewrite the golden only on purpose with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='DevMenuRoad.*'
 
@@ -44,7 +49,9 @@
 namespace
 {
 	constexpr unsigned c_uFrameLimit = 2400;
-	constexpr unsigned c_uStreamBadges = 23;
+	// Those of the shipped "Road_Shop.ob", and of the test's debug streams.
+	constexpr unsigned c_uStreamBadges = 250;
+	constexpr unsigned c_uDebugBadges = 7;
 
 	struct oSDevSeen
 	{
@@ -82,6 +89,7 @@ namespace
 			}
 			m_oKeys.Frame(frame);
 			oIGameState* top = m_oStack.Frame(frame);
+			_WatchLoading();
 			if (m_oStack.Entered())
 				m_uStep = 0;
 			if (top)
@@ -92,6 +100,26 @@ namespace
 	private:
 		void _Press(unsigned frame, SDL_Scancode scancode, SDL_Keycode key) { m_oKeys.Press(frame, scancode, key); }
 		void _Trace(std::string const& line) { s_oDev.m_asTrace.push_back(line); }
+
+		// The stream the main menu loads, once a phase.
+		void _WatchLoading()
+		{
+			oCK7Game* game = oTarnRunningGame();
+			oCK7MainMenuGs* menu = game ? oCK7MainMenuGs::FindShipped(game->GetStateStack()) : nullptr;
+			if (menu == nullptr || !menu->GrabLoadingScreen().IsActive() || m_uLoadTraced == m_uPhase + 1)
+				return;
+			oCResourceRef const& stream = menu->GetSaveStreamToLoad();
+			m_uLoadTraced = m_uPhase + 1;
+			_Trace("loading " + oTestStr(stream.GetArchiveId()) + "/" + oTestStr(stream.GetPath()));
+		}
+
+		// The debug save list, as a developer's tool would open it.
+		void _PushDebugList(oCK7MainMenuGs& menu)
+		{
+			oIMetaClass const* meta = oCMetaClassLister::GrabInstance()->TryFindMetaClass(oCK7DebugSavesSelectMenuGs::c_uClassId);
+			ASSERT_NE(meta, nullptr);
+			menu.AskPushChildState(*meta->CreateObjectPtrT<oIGameState>());
+		}
 
 		void _Act(oIGameState& top, unsigned since, unsigned frame)
 		{
@@ -105,6 +133,8 @@ namespace
 				_ActInMenu(*menu, frame);
 			else if (oCK7Cheat_SaveSelectMenuGs* list = dynamic_cast<oCK7Cheat_SaveSelectMenuGs*>(&top); list && since >= 40)
 				_ActInList(*list, frame);
+			else if (oCK7DebugSavesSelectMenuGs* debug = dynamic_cast<oCK7DebugSavesSelectMenuGs*>(&top); debug && since >= 40)
+				_ActInDebugList(*debug, frame);
 			else if (dynamic_cast<oCK7LobbyMenuGs*>(&top) && since == 30)
 			{
 				_Trace("lobby");
@@ -116,7 +146,8 @@ namespace
 				oCK7GameScene* scene = oTarnRunningScene();
 				bool const level = scene && !scene->GrabStreamer().GetMasterLevels().IsEmpty() &&
 								   scene->GrabStreamer().GetMasterLevels().GetLast() == c_rrK7FirstPlayLevel;
-				bool const badges = scene && scene->GetProgression().m_uBadges == c_uStreamBadges;
+				bool const badges = scene && scene->GetProgression().m_uBadges == (m_uPhase == 3 ? c_uDebugBadges : c_uStreamBadges);
+				m_uPhase = m_uPhase == 3 ? 4 : 1;
 				_Trace(std::string("play") + (level ? ", the stream's level" : ", another level") + (badges ? ", its progression" : ", another progression"));
 				_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
 			}
@@ -132,10 +163,26 @@ namespace
 			if (menu.GrabLoadingScreen().IsActive() || menu.GrabBackLoadingScreen().IsActive())
 				return;
 			oCUINavigable* debug = menu.GetFrame(oCK7MainMenuGs::CheatSelectSaveEntry);
+			// Back from the cheat stream's play: the debug list, missing, then
+			// with its streams.
+			if (m_bDev && (m_uPhase == 1 || m_uPhase == 2))
+			{
+				if (m_uStep++ == 0)
+				{
+					if (m_uPhase == 2)
+					{
+						std::string const folder = m_rHarness.m_sRoot + c_szK7DebugSavesFolder + "/";
+						for (char const* name : {"c_gate.ob", "a_road.ob", "b_camp.ob"})
+							oWriteStream(folder + name, c_uDebugBadges);
+					}
+					_PushDebugList(menu);
+				}
+				return;
+			}
 			// From New (no save) or Continue: Settings, Credits, Quit, then the
 			// debug entry; without "-dev" the last Down stays on Quit. Back
 			// from play with "-dev", down to Quit alone.
-			bool const toDebug = m_bDev && !m_bPlayed;
+			bool const toDebug = m_bDev && m_uPhase == 0;
 			unsigned const downs = (menu.HasSave() ? 5 : 4) - (m_bDev && !toDebug ? 1 : 0);
 			if (m_uStep == 0)
 				_Trace(std::string("menu, debug entry ") + (debug && debug->IsVisible() && debug->IsNavEnabled() ? "shown" : "hidden"));
@@ -160,7 +207,11 @@ namespace
 				std::string titles = "list:";
 				for (unsigned i = 0; i < list.GetPanelCount(); ++i)
 					if (oCUILabel* title = oK7FindWidget<oCUILabel>(list.GetPanel(i), "TITLE"))
-						titles += " '" + oTestStr(title->GetTitle()) + "'";
+					{
+						// The lit title reads dark on the gold bar, the others white.
+						bool const dark = title->GetTextColor().m_fR < 0.5f;
+						titles += " '" + oTestStr(title->GetTitle()) + (dark == (i == list.GetHighlighted()) ? "'" : "' (wrong colour)");
+					}
 				_Trace(titles + ", " + current());
 				m_bCapturing = true;
 				m_rHarness.m_uCaptureFrame = frame + 1;
@@ -169,10 +220,34 @@ namespace
 			else if (m_uStep == 20)
 			{
 				_Trace("up: " + current());
+				_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN);
+			}
+			else if (m_uStep == 40)
+			{
+				_Trace("down: " + current());
 				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
-				m_bPlayed = true;
 			}
 			++m_uStep;
+		}
+
+		void _ActInDebugList(oCK7DebugSavesSelectMenuGs& list, unsigned frame)
+		{
+			if (m_uStep++ != 0)
+				return;
+			std::string titles = "debug list:";
+			for (unsigned i = 0; i < list.GetPanelCount(); ++i)
+				if (oCUILabel* title = oK7FindWidget<oCUILabel>(list.GetPanel(i), "TITLE"))
+					titles += " '" + oTestStr(title->GetTitle()) + "'";
+			_Trace(list.GetPanelCount() ? titles : titles + " none");
+			if (list.GetPanelCount() == 0)
+			{
+				m_uPhase = 2;
+				_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+				return;
+			}
+			m_uPhase = 3;
+			_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN);
+			_Press(frame + 10, SDL_SCANCODE_RETURN, SDLK_RETURN);
 		}
 
 		oCGameHarness& m_rHarness;
@@ -181,7 +256,10 @@ namespace
 		oCQuitAnswerer m_oQuit;
 		oCRoadStackWatch m_oStack{c_uFrameLimit};
 		unsigned m_uStep = 0;
-		bool m_bPlayed = false;
+		// 0 to the cheat list and its play, 1 the debug list missing, 2 with
+		// its streams, 3 their play, 4 to Quit.
+		unsigned m_uPhase = 0;
+		unsigned m_uLoadTraced = 0;
 		bool m_bCapturing = false;
 	};
 } // namespace
@@ -207,8 +285,7 @@ namespace
 		oCGameHarness harness(oCGameHarness::MakeRoot(dev ? "DevRoad" : "DevRoadOff"), oCDevRoadGame::c_uClassId, oCK7RootGs::c_uClassId);
 		std::string const folder = harness.m_sRoot + c_szK7CheatSavesFolder + "/";
 		std::filesystem::create_directories(folder);
-		oWriteStream(folder + "Road_Gate.ob", c_uStreamBadges);
-		oWriteStream(folder + "Road_Courtyard.ob", c_uStreamBadges);
+		// Beside the two shipped streams.
 		std::ofstream(folder + "Road_Damaged.ob", std::ios::binary) << "not a save";
 		oCDevPlayer player(harness, dev);
 		harness.m_asSwitches.push_back("-loc=EN");
@@ -221,7 +298,9 @@ namespace
 		EXPECT_FALSE(s_oDev.m_bLimitHit) << "the road did not end by itself";
 		std::vector<std::string> const expected =
 			dev ? std::vector<std::string>{"menu, debug entry shown", "on the debug entry",
-					  "list: '1 - Road_Courtyard.ob' '2 - Road_Gate.ob', CHAPTER_0_FRAME", "up: CHAPTER_1_FRAME", "lobby",
+					  "list: '1 - Road_Shop.ob' '2 - Road_Start.ob', CHAPTER_0_FRAME", "up: CHAPTER_1_FRAME", "down: CHAPTER_0_FRAME", "lobby",
+					  "loading _Cheat_Saves/Road_Shop.ob", "play, the stream's level, its progression", "debug list: none",
+					  "debug list: '1 - a_road.ob' '2 - b_camp.ob' '3 - c_gate.ob'", "loading _DebugSaves/b_camp.ob",
 					  "play, the stream's level, its progression", "menu, debug entry shown", "on quit"}
 				: std::vector<std::string>{"menu, debug entry hidden", "on quit"};
 		EXPECT_EQ(s_oDev.m_asTrace, expected);
