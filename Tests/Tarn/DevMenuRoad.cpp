@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "ConsolesEngine/oEngagementGs.h"
+#include "DevSaveStreams.h"
 #include "Engine/Scene/oGameStreamer.h"
 #include "Game/Saves/oSavesManager.h"
 #include "Game/Ui/oUINavigable.h"
@@ -64,13 +65,7 @@ namespace
 
 	void oWriteStream(std::string const& path, unsigned badges)
 	{
-		oCK7GameSave save;
-		save.GrabLevels().AddCopy(c_rrK7FirstPlayLevel);
-		save.m_oPlayerProgression.m_uBadges = badges;
-		oCMemoryBinaryStream stream;
-		ASSERT_TRUE(oCSaveHelper::SaveObjectToBinaryStream(save, stream));
-		std::string bytes(reinterpret_cast<char const*>(stream.GetContent().GetData()), stream.GetLength());
-		std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+		std::ofstream(path, std::ios::binary | std::ios::trunc) << oTestSaveStreamBytes(c_rrK7FirstPlayLevel, badges);
 	}
 
 	class oCDevPlayer
@@ -201,17 +196,21 @@ namespace
 		void _ActInList(oCK7Cheat_SaveSelectMenuGs& list, unsigned frame)
 		{
 			oCUINavigableZone* zone = list.GetZone();
-			auto current = [&]() { return zone && zone->GetCurrent() ? oTestStr(zone->GetCurrent()->GetIdentifier()) : std::string("none"); };
+			// The current panel; the lit title reads dark on the gold bar, the others white.
+			auto current = [&]() {
+				std::string at = zone && zone->GetCurrent() ? oTestStr(zone->GetCurrent()->GetIdentifier()) : std::string("none");
+				for (unsigned i = 0; i < list.GetPanelCount(); ++i)
+					if (oCUILabel* title = oK7FindWidget<oCUILabel>(list.GetPanel(i), "TITLE"))
+						if ((title->GetTextColor().m_fR < 0.5f) != (i == list.GetHighlighted()))
+							at += " (title " + std::to_string(i + 1) + " in the wrong colour)";
+				return at;
+			};
 			if (m_uStep == 0)
 			{
 				std::string titles = "list:";
 				for (unsigned i = 0; i < list.GetPanelCount(); ++i)
 					if (oCUILabel* title = oK7FindWidget<oCUILabel>(list.GetPanel(i), "TITLE"))
-					{
-						// The lit title reads dark on the gold bar, the others white.
-						bool const dark = title->GetTextColor().m_fR < 0.5f;
-						titles += " '" + oTestStr(title->GetTitle()) + (dark == (i == list.GetHighlighted()) ? "'" : "' (wrong colour)");
-					}
+						titles += " '" + oTestStr(title->GetTitle()) + "'";
 				_Trace(titles + ", " + current());
 				m_bCapturing = true;
 				m_rHarness.m_uCaptureFrame = frame + 1;

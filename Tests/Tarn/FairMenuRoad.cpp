@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "ConsolesEngine/oEngagementGs.h"
-#include "Game/Saves/oSavesManager.h"
+#include "DevSaveStreams.h"
 #include "Game/Ui/oUINavigable.h"
 #include "GameHarness.h"
 #include "MenuQuestions.h"
@@ -44,16 +44,6 @@
 namespace
 {
 	constexpr unsigned c_uFairFrameLimit = 2400;
-
-	std::string oFairEnvelopedSave(unsigned badges)
-	{
-		oCK7GameSave save;
-		save.GrabLevels().AddCopy(c_rrK7FirstPlayLevel);
-		save.m_oPlayerProgression.m_uBadges = badges;
-		oCMemoryBinaryStream stream;
-		EXPECT_TRUE(oCSaveHelper::SaveObjectToBinaryStream(save, stream));
-		return std::string(reinterpret_cast<char const*>(stream.GetContent().GetData()), stream.GetLength());
-	}
 
 	char const* oFairYesNo(bool yes, char const* ifYes, char const* ifNo) { return yes ? ifYes : ifNo; }
 
@@ -285,11 +275,11 @@ namespace
 		oCTestTempDir user;
 		harness.m_sUserData = user.Path() + "data";
 		std::filesystem::create_directories(harness.m_sUserData + "/Tarn");
-		std::ofstream(harness.m_sUserData + "/Tarn/GameSave.ob", std::ios::binary) << oFairEnvelopedSave(37);
+		std::ofstream(harness.m_sUserData + "/Tarn/GameSave.ob", std::ios::binary) << oTestSaveStreamBytes(c_rrK7FirstPlayLevel, 37);
 		std::string const folder = harness.m_sRoot + c_szK7DebugSavesFolder + "/";
 		std::filesystem::create_directories(folder);
 		for (char const* name : {"c_gate.ob", "a_road.ob", "b_camp.ob"})
-			std::ofstream(folder + name, std::ios::binary) << oFairEnvelopedSave(5);
+			std::ofstream(folder + name, std::ios::binary) << oTestSaveStreamBytes(c_rrK7FirstPlayLevel, 5);
 		oCFairPlayer player;
 		harness.m_asSwitches.push_back("-loc=EN");
 		harness.m_oBeforeSwap = [&](unsigned frame) { player.Frame(frame); };

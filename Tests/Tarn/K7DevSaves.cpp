@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "DevSaveStreams.h"
 #include "Game/Saves/oSavesManager.h"
 #include "Resource/oArchive.h"
 #include "Support/TestFiles.h"
@@ -40,12 +41,7 @@ namespace
 	// A game save of that level, through the saver's envelope.
 	std::string oEnvelopedSave(char const* level)
 	{
-		oCK7GameSave save;
-		save.GrabLevels().AddCopy(oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStr<char>(level)));
-		save.m_oPlayerProgression.m_uBadges = 7;
-		oCMemoryBinaryStream stream;
-		EXPECT_TRUE(oCSaveHelper::SaveObjectToBinaryStream(save, stream));
-		return std::string(reinterpret_cast<char const*>(stream.GetContent().GetData()), stream.GetLength());
+		return oTestSaveStreamBytes(oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStr<char>(level)), 7);
 	}
 
 	void oWrite(std::string const& path, std::string const& bytes) { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; }
@@ -146,9 +142,7 @@ namespace
 	// second chapter open).
 	std::string oCheatStream(bool later)
 	{
-		oCK7GameSave save;
-		save.GrabLevels().AddCopy(oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Road/Road.level.ot")));
-		oCK7PlayerProgression& progression = save.m_oPlayerProgression;
+		oCK7PlayerProgression progression;
 		progression.m_bDolmarAvailable = true;
 		if (later)
 		{
@@ -157,9 +151,7 @@ namespace
 			progression.m_abTechnicPurchasable[0] = progression.m_abTechnicPurchasable[9] = true;
 			progression.m_abChapterUnlocked[1] = true;
 		}
-		oCMemoryBinaryStream stream;
-		EXPECT_TRUE(oCSaveHelper::SaveObjectToBinaryStream(save, stream));
-		return std::string(reinterpret_cast<char const*>(stream.GetContent().GetData()), stream.GetLength());
+		return oTestSaveStreamBytes(oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Road/Road.level.ot")), progression);
 	}
 
 	std::string oReadAll(std::string const& path)
