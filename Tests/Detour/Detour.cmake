@@ -10,4 +10,5 @@ target_sources(TestDetour PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DetourLinks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DetourLevelObjects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DetourBuilders.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DetourGraph.cpp
 )
