@@ -11,4 +11,5 @@ target_sources(TestDetour PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DetourLevelObjects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DetourBuilders.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DetourGraph.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DetourDebugDraw.cpp
 )
