@@ -13,10 +13,23 @@
 #include "Detour/Mesh/oDetourMeshTile.h"
 #include "Detour/Mesh/oDetourNavMeshByTiles.h"
 
-class DetourDebugFixture : public ::testing::Test
+struct oSDetourDebugTiles
 {
-protected:
-	void SetUp() override
+	oSDetourDebugTiles() = default;
+	oSDetourDebugTiles(oSDetourDebugTiles const&) = delete;
+	oSDetourDebugTiles& operator=(oSDetourDebugTiles const&) = delete;
+	~oSDetourDebugTiles()
+	{
+		for (oCDetourMeshTile* tile : m_apTiles)
+		{
+			if (tile->IsInserted())
+				tile->RemoveFromNavMesh(m_oMesh);
+			tile->UnlinkTile(m_oMesh);
+			delete tile;
+		}
+	}
+	// Fatal failures when a step is refused.
+	void Make()
 	{
 		m_pPlane = oTestPlane(20.f);
 		m_oOut.AddMesh(*m_pPlane, oCDetourFlagSet::c_uAllFlags, false);
@@ -35,16 +48,6 @@ protected:
 		Tile(2, 0);
 		Tile(0, 1).BuildTile(m_oMesh, oCDetourNavMeshBuildInfo{&m_oNothing});
 		Tile(4, 0).BuildTile(m_oMesh, oCDetourNavMeshBuildInfo{&m_oOut});
-	}
-	void TearDown() override
-	{
-		for (oCDetourMeshTile* tile : m_apTiles)
-		{
-			if (tile->IsInserted())
-				tile->RemoveFromNavMesh(m_oMesh);
-			tile->UnlinkTile(m_oMesh);
-			delete tile;
-		}
 	}
 	oCDetourMeshTile& Tile(int x, int z)
 	{
@@ -67,4 +70,10 @@ protected:
 	oCParamOutDetourTriangleBuilder m_oNothing;
 	oCDetourNavMeshByTiles m_oMesh;
 	std::vector<oCDetourMeshTile*> m_apTiles;
+};
+
+class DetourDebugFixture : public ::testing::Test, public oSDetourDebugTiles
+{
+protected:
+	void SetUp() override { Make(); }
 };
