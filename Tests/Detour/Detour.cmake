@@ -13,4 +13,5 @@ target_sources(TestDetour PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DetourGraph.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DetourDebugDraw.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NavDebugFrame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DetourUntiled.cpp
 )
