@@ -8,11 +8,20 @@
 #include <cmath>
 #include <string>
 
+#include "Bullet/oBulletPhysicModule.h"
 #include "DetourTestSupport.h"
 #include "Detour/Build/oDetourNavMeshConfig.h"
 #include "Detour/Untiled/oDetourCrowd.h"
 #include "Detour/Untiled/oDetourUntiledNavMesh.h"
+#include "Detour/Untiled/oDetourUntiledNavMeshGo.h"
 #include "Detour/oDetourWorld.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Physics/oPhysicSceneContext.h"
+#include "PhysicsGame/oGoCptStaticShapeList.h"
+#include "PhysicsGame/oPhysicStaticGo.h"
+#include "Reflection/oMetaClass.h"
+#include "Support/SceneRunner.h"
+#include "Support/TestFiles.h"
 #include "Support/TestSerialization.h"
 
 namespace
@@ -234,4 +243,137 @@ TEST(DetourCrowd, CrossingPairsReachTheirTargetsApart)
 		world.DestroyCrowd(crowd);
 		world.SetUntiledNavMesh(nullptr);
 	}
+}
+
+namespace
+{
+	// A scene with physics and navigation, a floor of static shapes and
+	// the untiled mesh objects; everything leaves before the contexts.
+	class oCUntiledScene
+	{
+	public:
+		oCUntiledScene() : m_pPhysics(g_oBulletPhysicModule.CreateSceneContext())
+		{
+			m_oRun.GrabScene().AddSceneContext(*m_pPhysics);
+			m_oRun.GrabScene().AddSceneContext(m_oNav);
+		}
+		~oCUntiledScene()
+		{
+			if (m_bRegistered)
+				m_oRun.RemoveLevel(m_oLevel);
+			for (auto& go : m_apFloors)
+				m_oLevel.RemoveGameObject(*go);
+			for (auto& go : m_apMeshes)
+				m_oLevel.RemoveGameObject(*go);
+			m_oRun.GrabScene().RemoveSceneContext(m_oNav);
+			m_oRun.GrabScene().RemoveSceneContext(*m_pPhysics);
+			g_oBulletPhysicModule.DestroySceneContext(*m_pPhysics);
+		}
+		// A manual box of the half extent at pos, in folder.
+		void AddFloor(oCVec3 const& pos, oCVec3 const& half, char const* folder)
+		{
+			m_apFloors.push_back(std::make_unique<oCPhysicStaticShapeListGo>());
+			oCPhysicStaticShapeListGo& go = *m_apFloors.back();
+			go.SetInitialPos(pos);
+			go.SetTvFolderName(oCTStr<char>(folder));
+			oCGoCptStaticShapeList& cpt = go.GrabCollisionCpt();
+			cpt.m_uShapeType = oSPhysCpntShapeType::ManualBox;
+			cpt.m_v3ManualHalfExtent = half;
+			m_oLevel.AddGameObject(go);
+		}
+		// Its box is the unit box scaled to side metres at the origin.
+		oCBasicDetourNavMeshGo& AddMesh(float side)
+		{
+			m_apMeshes.push_back(std::make_unique<oCBasicDetourNavMeshGo>());
+			oCBasicDetourNavMeshGo& go = *m_apMeshes.back();
+			go.Scale(oCVec3(side));
+			go.GrabConfig().SetWalkableRadius(0.6f);
+			m_oLevel.AddGameObject(go);
+			return go;
+		}
+		void Register()
+		{
+			m_oRun.AddLevel(m_oLevel);
+			m_bRegistered = true;
+		}
+		oCDetourWorld& World() { return m_oNav.GrabWorld(); }
+
+		oCSceneRunner m_oRun;
+		oIPhysicSceneContext* m_pPhysics;
+		oCDetourSceneContext m_oNav;
+		oCGameLevel m_oLevel;
+		std::vector<std::unique_ptr<oCPhysicStaticShapeListGo>> m_apFloors;
+		std::vector<std::unique_ptr<oCBasicDetourNavMeshGo>> m_apMeshes;
+		bool m_bRegistered = false;
+	};
+} // namespace
+
+TEST(DetourUntiledObject, BuildsFromTheLevelsShapeLists)
+{
+	oCUntiledScene scene;
+	scene.AddFloor(oCVec3(0.f, -0.5f, 0.f), oCVec3(10.f, 0.5f, 10.f), "Ground");
+	scene.AddFloor(oCVec3(0.f, -0.5f, 80.f), oCVec3(10.f, 0.5f, 10.f), "Ground"); // outside the box
+	oCBasicDetourNavMeshGo& go = scene.AddMesh(30.f);
+	scene.Register();
+	EXPECT_FALSE(go.Ui_Build()) << "shape lists are read only with use collision";
+	EXPECT_TRUE(go.GetMesh().IsEmpty());
+	go.m_bUseCollision = true;
+	go.m_sGoSelect = "Props";
+	EXPECT_FALSE(go.Ui_Build()) << "no folder holds Props";
+	go.m_sGoSelect = "Grou";
+	ASSERT_TRUE(go.Ui_Build());
+	EXPECT_TRUE(go.IsBuilt());
+	EXPECT_EQ(scene.World().GetUntiledNavMesh(), &go.GrabMesh());
+	EXPECT_GT(PathPolys(go.GetMesh().GetDetourMesh(), oCVec3(-8.f, 0.f, -8.f), oCVec3(8.f, 0.f, 7.f)), 0);
+	EXPECT_LT(go.GetMesh().GetInputBounds().m_v3Max.m_fZ, 11.f) << "the floor beyond the object's box is left out";
+}
+
+TEST(DetourUntiledObject, OnlyTheFirstFeedsTheWorld)
+{
+	oSUntiled u(20.f);
+	ASSERT_TRUE(u.m_bBuilt);
+	oCUntiledScene scene;
+	oCBasicDetourNavMeshGo& first = scene.AddMesh(30.f);
+	oCBasicDetourNavMeshGo& second = scene.AddMesh(30.f);
+	// The first holds a built mesh, read as a level would.
+	ASSERT_TRUE(oTestLoadObject(first.GrabMesh(), oTestSaveObject(u.m_oMesh, true), true));
+	scene.Register();
+	EXPECT_EQ(scene.World().GetUntiledNavMesh(), &first.GrabMesh());
+	ASSERT_NE(first.GetCrowd(), nullptr);
+	EXPECT_TRUE(first.GetCrowd()->IsLive());
+	EXPECT_EQ(first.GetCrowd()->GetMaxAgents(), 128u);
+	EXPECT_EQ(second.GetCrowd(), nullptr);
+	EXPECT_EQ(scene.World().GetCrowds().GetLength(), 1u);
+
+	oCDetourCrowdAgent agent;
+	ASSERT_GE(first.GetCrowd()->AddAgent(agent, oCVec3(3.f, 0.f, 3.f)), 0);
+	ASSERT_TRUE(agent.SetMoveTarget(oCVec3(15.f, 0.f, 3.f)));
+	scene.m_oRun.Start();
+	scene.m_oRun.Steps(30, 1.f / 30.f);
+	EXPECT_GT(agent.GetPosition().m_fX, 4.f) << "the first object steps its crowd";
+
+	second.OnGameUnregister();
+	EXPECT_EQ(scene.World().GetUntiledNavMesh(), &first.GrabMesh()) << "the second leaves the first alone";
+	EXPECT_EQ(scene.World().GetCrowds().GetLength(), 1u);
+	second.OnGameRegister();
+	scene.m_oRun.Stop();
+}
+
+TEST(DetourUntiledObject, LabelAndStoredForm)
+{
+	// One label per class: the tiled mesh object keeps "Detour nav mesh".
+	EXPECT_EQ(oTestStr(oCTRegisterClass<oCBasicDetourNavMeshGo>::MetaClass()->GetLabel()), "Detour nav mesh (untiled)");
+	oSUntiled u(20.f);
+	ASSERT_TRUE(u.m_bBuilt);
+	oCBasicDetourNavMeshGo saved;
+	ASSERT_TRUE(oTestLoadObject(saved.GrabMesh(), oTestSaveObject(u.m_oMesh, true), true));
+	saved.m_oCrowdSettings.SetRadius(0.3f);
+	saved.m_sGoSelect = "Ground";
+	saved.m_bUseCollision = true;
+	oCBasicDetourNavMeshGo loaded;
+	ASSERT_TRUE(oTestLoadObject(loaded, oTestSaveObject(saved, false), false));
+	EXPECT_EQ(loaded.GetMesh().GetTileCount(), 1);
+	EXPECT_EQ(loaded.m_oCrowdSettings.GetRadius(), 0.3f);
+	EXPECT_EQ(oTestStr(loaded.m_sGoSelect), "Ground");
+	EXPECT_TRUE(loaded.m_bUseCollision);
 }

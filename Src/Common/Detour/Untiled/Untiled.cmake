@@ -2,4 +2,5 @@
 target_sources(Detour PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oDetourUntiledNavMesh.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oDetourCrowd.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oDetourUntiledNavMeshGo.cpp
 )
