@@ -9,5 +9,9 @@ target_sources(TestCinematicGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CineScreenFrames.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CineSceneBlocs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CinePadVibration.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CineObjectBlocs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CineMeshBlocs.cpp
   ${TARN_ROOT}/Tests/Engine/EngineTestSupport.cpp
 )
+# The walker's blocks copy shipped archives into a root of their own.
+target_compile_definitions(TestCinematicGame PRIVATE TARN_COOK_EXE="$<TARGET_FILE:TarnCook>")

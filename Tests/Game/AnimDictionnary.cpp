@@ -25,7 +25,7 @@ TEST(AnimDictionnary, ResolvesThroughTheShippedWalkerSet)
 		dictionary.AddEntry(oCTStrLiteral<char>("Move"), oCTStrLiteral<char>("Walk"));
 		dictionary.AddEntry(oCTStrLiteral<char>("Rest"));
 		dictionary.GrabEntry(oCTStrLiteral<char>("Rest"))->m_rAnim = oCResourceRef(archive, oCTStrLiteral<char>("WalkerIdle.animsrc"));
-		dictionary.AddEntry(oCTStrLiteral<char>("Run"), oCTStrLiteral<char>("Run"));
+		dictionary.AddEntry(oCTStrLiteral<char>("Swim"), oCTStrLiteral<char>("Swim"));
 		EXPECT_EQ(dictionary.ResolveEntry(oCTStrLiteral<char>("Move")).Get(), nullptr) << "nothing loaded yet";
 
 		dictionary.LoadAnimSet();
@@ -38,7 +38,7 @@ TEST(AnimDictionnary, ResolvesThroughTheShippedWalkerSet)
 		ASSERT_NE(rest.Get(), nullptr);
 		EXPECT_FALSE(rest->IsDefaultLoaded());
 		EXPECT_EQ(rest->GetDuration(), 2.f) << "the idle cycle of its own file";
-		EXPECT_EQ(dictionary.ResolveEntry(oCTStrLiteral<char>("Run")).Get(), nullptr) << "the set has no run";
+		EXPECT_EQ(dictionary.ResolveEntry(oCTStrLiteral<char>("Swim")).Get(), nullptr) << "the set has no swim";
 
 		unsigned const setCount = set->GetRefCount();
 		unsigned const restCount = rest->GetRefCount();

@@ -83,7 +83,7 @@ TEST(AnimationCooker, TheShippedWalkLoadsFromItsCookedFileAndSamplesItsSource)
 		oCTResourcePtr<oCAnimSet> set =
 			oCAnimSet::Request(oCResourceRef(oCTStrLiteral<char>("Animations"), oCTStrLiteral<char>("Walker.animset")), oCRscRequest(0));
 		ASSERT_NE(set.Get(), nullptr);
-		EXPECT_EQ(set->GetEntryCount(), 2u);
+		EXPECT_EQ(set->GetEntryCount(), 6u) << "idle, walk, run, back, left, right";
 		oCAnimation const* fromSet = set->FindAnimByName(oCTStrLiteral<char>("Walk")).Get();
 		ASSERT_NE(fromSet, nullptr);
 		EXPECT_EQ(std::string(fromSet->GetName().GetPtr()), "Walk");
@@ -94,6 +94,9 @@ TEST(AnimationCooker, TheShippedWalkLoadsFromItsCookedFileAndSamplesItsSource)
 		oCAnimation const* idle = set->FindAnimByName(oCTStrLiteral<char>("Idle")).Get();
 		ASSERT_NE(idle, nullptr);
 		EXPECT_EQ(idle->GetDuration(), 2.f);
+		oCAnimation const* run = set->FindAnimByName(oCTStrLiteral<char>("Run")).Get();
+		ASSERT_NE(run, nullptr);
+		EXPECT_FLOAT_EQ(run->GetDuration(), 0.6f);
 	}
 	g_oLibraryManager.ShutDown();
 	g_oArchiveManager.ShutDown();

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <sys/wait.h>
 
@@ -48,4 +49,17 @@ inline void oTestCopyShippedArchive(std::filesystem::path const& root, char cons
 	std::filesystem::copy(std::filesystem::path(TARN_RESOURCES) / "_Cooking" / archive, root / "_Cooking" / archive,
 		std::filesystem::copy_options::recursive);
 	std::filesystem::copy_file(std::filesystem::path(TARN_RESOURCES) / "EngineSettings.ini", root / "EngineSettings.ini");
+}
+
+// A fresh resource folder at root holding the named shipped archives (each
+// brings the engine settings; the last copy stays).
+inline void oTestMakeShippedRoot(std::filesystem::path const& root, std::initializer_list<char const*> archives)
+{
+	std::filesystem::remove_all(root);
+	std::filesystem::create_directories(root);
+	for (char const* archive : archives)
+	{
+		std::filesystem::remove(root / "EngineSettings.ini");
+		oTestCopyShippedArchive(root, archive);
+	}
 }

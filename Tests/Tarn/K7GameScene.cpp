@@ -19,7 +19,7 @@
 #include "Game/Occlusion/oOcclusionSceneContext.h"
 #include "Game/Cameras/oCameraGo.h"
 #include "GameEntity/oEntity.h"
-#include "GameEntity/oEntityCpntHitPoint.h"
+#include "GameEntity/Combat/oEntityCpntHitPoint.h"
 #include "GameEntity/oEntityNamedEvent.h"
 #include "GameEntity/oEntitySceneContext.h"
 #include "GameEntity/oGpnSceneContext.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "GameEntity/oEntity.h"
-#include "GameEntity/oEntityCpntHitPoint.h"
+#include "GameEntity/Combat/oEntityCpntHitPoint.h"
 #include "GameEntity/oEntitySceneContext.h"
 #include "Game/Objects/oSpawner.h"
 #include "Kernel/Containers/oAlloc.h"
@@ -97,7 +97,8 @@ protected:
 		auto* controller = oNew<oCK7EntityCpntHeroControllerSettings>();
 		controller->m_bGorvald = gorvald;
 		auto* hp = oNew<oCEntityCpntHitPointSettings>();
-		hp->m_fMaxHitPoint = maxHitPoints;
+		hp->m_oMaxHitPoint.GrabDefaultValue().SetValue(maxHitPoints);
+		hp->SetActivateOnStart(true);
 		oSHero hero;
 		hero.m_pEntity = Spawn(Template({controller, hp}));
 		hero.m_pController = Find<oCK7EntityCpntHeroController>(*hero.m_pEntity);

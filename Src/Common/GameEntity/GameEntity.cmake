@@ -1,6 +1,5 @@
 target_sources(GameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpnt.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntHitPoint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntPicker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityDefinitions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntity.cpp

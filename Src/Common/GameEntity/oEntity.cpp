@@ -7,6 +7,8 @@
 #include "GameEntity/oEntityDefinitions.h"
 #include "GameEntity/oEntitySceneContext.h"
 #include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Runtime/oAssert.h"
+#include "Kernel/Runtime/oConsole.h"
 #include "Kernel/Strings/oFormat.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
@@ -734,7 +736,15 @@ void oCEntity::Teleport(oCVec3 const& position, oCQuaternion const& orientation)
 void oCEntity::OnHit(oCEntityHitData const& hit)
 {
 	if (!m_oHitSignal.IsRunning())
+	{
 		m_oHitSignal.Call(hit);
+		return;
+	}
+#if oDEV_ASSERTS
+	// The guard keeps a hit chain from looping; a designer still wants to
+	// know that a hit went nowhere.
+	oReportInfo("Entity", "a hit on entity %p raised during the delivery of another was dropped", static_cast<void*>(this));
+#endif
 }
 
 namespace

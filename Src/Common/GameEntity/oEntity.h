@@ -36,14 +36,21 @@ class oCEntitySceneContext;
 class oCEntitySettingsGo;
 class oCGameNamedEvent;
 
-// One hit as an entity hands it to its hit handlers; the attack components
-// fill it.
+class oCBasicDamage;
+class oCBasicDamageFeedback;
+
+// One hit as an entity hands it to its hit handlers, built on the
+// attacker's stack; the callee never keeps it. Damage records and their
+// components: GameEntity/Combat/oEntityDamage.h.
 class oCEntityHitData
 {
 public:
-	oCEntity* m_pAttacker = nullptr; // not owned; null for a hit of no entity
-	oCVec3 m_v3Point = oCVec3(0.f, 0.f, 0.f);
-	oCVec3 m_v3Normal = oCVec3(0.f, 0.f, 0.f);
+	oCBasicDamage* m_pDamage = nullptr;               // set by every attacker; handlers skip a hit without one
+	oCBasicDamageFeedback* m_pFeedback = nullptr;     // may be null: every writer tests it
+	oIEntityCpnt* m_pAttacker = nullptr;              // the attacking component (its entity attacks); may be null
+	oCVec3 m_v3Position = oCVec3(0.f, 0.f, 0.f);      // world point of impact
+	oCVec3 m_v3Normal = oCVec3(0.f, 0.f, 0.f);        // world normal there; a push goes along its reverse
+	oCMatrix4 m_m4AttackMatrix = oCMatrix4::Identity; // world matrix of the attack
 };
 
 // The serialized reference of a template to one of its models.
@@ -215,7 +222,8 @@ public:
 
 	// --- events ------------------------------------------------------------------------------
 	void OnImpulse(oCVec3 const& force, oCVec3 const& point) { m_oImpulseSignal.Call(force, point); }
-	// Dropped when raised from inside a hit handler.
+	// The hit signal; a hit raised while one is being delivered to this
+	// entity is dropped (development builds say so on the standard output).
 	void OnHit(oCEntityHitData const& hit);
 	void TriggerEvent(oCGameNamedEvent const& event) { m_oNamedEventSignal.Call(event); }
 	// Posts the destruction; the entity goes at the next dispatch.

@@ -82,13 +82,7 @@ namespace
 		void SetUp() override
 		{
 			m_oRoot = std::filesystem::temp_directory_path() / ("TarnBoneAttach-" + std::to_string(getpid()));
-			std::filesystem::remove_all(m_oRoot);
-			std::filesystem::create_directories(m_oRoot);
-			for (char const* archive : {"Meshes", "Animations", "Materials", "Textures"})
-			{
-				std::filesystem::remove(m_oRoot / "EngineSettings.ini");
-				oTestCopyShippedArchive(m_oRoot, archive);
-			}
+			oTestMakeShippedRoot(m_oRoot, {"Meshes", "Animations", "Materials", "Textures"});
 			ASSERT_TRUE(oOpenResourceRoot((m_oRoot.string() + "/").c_str()));
 		}
 		void TearDown() override

@@ -43,17 +43,20 @@ private:
 	oSGameNamedEventKind::EType m_eKind = oSGameNamedEventKind::Plain;
 };
 
-// An attack touching an entity: where, and the surface normal there. The
-// damage record joins it with the attack components.
+class oCBasicDamageFeedback;
+
+// An attack touching an entity: where, the surface normal there, and what
+// the hit did (the attacker's feedback record, alive during the raise only).
 class oCGameNamedHitEvent : public oCGameNamedEvent
 {
 public:
 	static constexpr oSGameNamedEventKind::EType c_eKind = oSGameNamedEventKind::Hit;
-	oCGameNamedHitEvent(oCTStr<char> const& name, oCVec3 const& point, oCVec3 const& normal)
-		: oCGameNamedEvent(name, c_eKind), m_v3Point(point), m_v3Normal(normal)
+	oCGameNamedHitEvent(oCTStr<char> const& name, oCVec3 const& point, oCVec3 const& normal, oCBasicDamageFeedback const* feedback = nullptr)
+		: oCGameNamedEvent(name, c_eKind), m_v3Point(point), m_v3Normal(normal), m_pFeedback(feedback)
 	{
 	}
 
-	oCVec3 m_v3Point;  // world units
-	oCVec3 m_v3Normal; // unit length
+	oCVec3 m_v3Point;                                   // world units
+	oCVec3 m_v3Normal;                                  // unit length
+	oCBasicDamageFeedback const* m_pFeedback = nullptr; // not owned; may be null
 };

@@ -366,15 +366,20 @@ void oCEntityCpntCollisionVolume::InternDeactivate()
 
 void oCEntityCpntCollisionVolume::PostUpdate(oSTime const&) { _UpdateTransform(); }
 
+void oCEntityCpntCollisionVolume::ComputeWorldLocatorMatrix(oCMatrix4& out) const
+{
+	if (m_oWorldLocator.GetNode())
+		m_oWorldLocator.ComputeWorldMatrix(out);
+	else
+		out = GrabEntity().GrabNode().GetWorldTransform();
+}
+
 void oCEntityCpntCollisionVolume::_UpdateTransform()
 {
 	if (!m_pObject)
 		return;
 	oCMatrix4 m;
-	if (m_oWorldLocator.GetNode())
-		m_oWorldLocator.ComputeWorldMatrix(m);
-	else
-		m = GrabEntity().GrabNode().GetWorldTransform();
+	ComputeWorldLocatorMatrix(m);
 	float lengths[3];
 	for (int axis = 0; axis < 3; ++axis)
 	{
@@ -459,6 +464,17 @@ void oCEntityCpntCollisionVolume::ComputeSortedCollisionData(oCTVector<oCCollisi
 	}
 }
 
+oCVec3 oComputeExtentHalfSizes(oCExtentUnion const& e, float r)
+{
+	switch (e.GetKind())
+	{
+	case oSExtent::Sphere: return oCVec3(r, r, r);
+	case oSExtent::Cylinder: return oCVec3(r, e.m_fCylinderHalfHeight, r);
+	case oSExtent::Capsule: return oCVec3(r, e.m_fCapsuleHeight * 0.5f + r, r);
+	default: return e.m_v3BoxExtent;
+	}
+}
+
 void oCEntityCpntCollisionVolume::_GetLocalBounds(oCBox3& box) const
 {
 	oCEntityCpntCollisionVolumeSettings const& s = Settings();
@@ -471,16 +487,7 @@ void oCEntityCpntCollisionVolume::_GetLocalBounds(oCBox3& box) const
 	}
 	else
 	{
-		oCExtentUnion const& e = s.m_oExtent;
-		float const r = GetRadius();
-		oCVec3 half = e.m_v3BoxExtent;
-		switch (e.GetKind())
-		{
-		case oSExtent::Sphere: half = oCVec3(r, r, r); break;
-		case oSExtent::Cylinder: half = oCVec3(r, e.m_fCylinderHalfHeight, r); break;
-		case oSExtent::Capsule: half = oCVec3(r, e.m_fCapsuleHeight * 0.5f + r, r); break;
-		default: break;
-		}
+		oCVec3 const half = oComputeExtentHalfSizes(s.m_oExtent, GetRadius());
 		oCVec3 const centre = box.GetCenter();
 		box.m_v3Min = centre - half;
 		box.m_v3Max = centre + half;

@@ -168,6 +168,9 @@ public:
 	void SetInteractsFlag(unsigned flag, bool on);
 
 	oIRigidObject* GetPhysicObject() const { return m_pObject; }
+	// The world matrix of the volume's locator, or of the entity's node
+	// when the locator is bound to nothing (the attack matrix of its hits).
+	void ComputeWorldLocatorMatrix(oCMatrix4& out) const;
 	float GetRadius() const;
 	int GetExtractionPriority() const { return m_oExtractionPriorityListener.GetValue().GetInt(); }
 	bool IsGhost() const { return m_bGhostCopy; }
@@ -209,6 +212,10 @@ oCGhostCollisionData const* oCCollisionList::operator[](unsigned i) const
 }
 
 bool oCCollisionList::IsCurrent() const { return m_pVolume && m_pVolume->GetCollisionPass() == m_uPass; }
+
+// The half sizes of an extent's box in its own frame, with r the radius of
+// the round kinds: (r, r, r), (r, half height, r), (r, height / 2 + r, r).
+oCVec3 oComputeExtentHalfSizes(oCExtentUnion const& extent, float r);
 
 // The scene's physics world of the component's entity, or null.
 oIPhysicWorld* oEntityPhysicWorld(oIEntityCpnt const& component);

@@ -45,37 +45,41 @@ void oCEntityCpntCinematicSettings::GameCheck(oSGameCheck::EType type, oCGameRep
 	m_oCinematic.GameCheck(type, report, owner.GetGoOwner());
 }
 
+bool oCopyEntityCinematic(oCCinematic& own, oCCinematic const& source, oIGameNamedEventReceiver& host, oCEntity& entity)
+{
+	bool const copied = own.CopyFrom(source);
+	if (!copied)
+	{
+		oReportError("Entity", "an entity cinematic could not be copied from its settings: it plays nothing");
+		own.SetDuration(0.f);
+	}
+	oCCinematicContext& context = own.GrabContext();
+	context.m_pHost = &host;
+	oCEntitySceneContext const* entities = entity.GetEntityContext();
+	context.m_pScene = entities ? entities->GetScene() : nullptr;
+	if (oCGameObject const* go = entity.GetEntitySettings().GetGoOwner())
+		context.m_pLevel = go->GetLevel();
+	return copied;
+}
+
+void oReleaseEntityCinematic(oCCinematic& own)
+{
+	own.GrabContext().m_pHost = nullptr;
+	own.GrabContext().ClearUsers();
+}
+
 // --- component --------------------------------------------------------------------------------
 
 void oCEntityCpntCinematic::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCEntityCpntCinematic)
 
-oCEntityCpntCinematic::~oCEntityCpntCinematic()
-{
-	// The copy's blocks point back at this context: none may outlive it.
-	m_oCinematic.GrabContext().m_pHost = nullptr;
-	m_oCinematic.GrabContext().ClearUsers();
-}
+oCEntityCpntCinematic::~oCEntityCpntCinematic() { oReleaseEntityCinematic(m_oCinematic); }
 
 void oCEntityCpntCinematic::Init(oCEntity& entity)
 {
 	oIEntityCpnt::Init(entity);
-	oCEntityCpntCinematicSettings const& s = GetSettingsAs<oCEntityCpntCinematicSettings>();
-	// A copy that fails (a block that cannot be cloned) leaves an empty,
-	// inert cinematic rather than a half-built one.
-	m_bCopied = m_oCinematic.CopyFrom(s.m_oCinematic);
-	if (!m_bCopied)
-	{
-		oReportError("Entity", "an entity cinematic could not be copied from its settings: it plays nothing");
-		m_oCinematic.SetDuration(0.f);
-	}
-	oCCinematicContext& context = m_oCinematic.GrabContext();
-	context.AddUser(*this);
-	context.m_pHost = this;
-	oCEntitySceneContext const* entities = entity.GetEntityContext();
-	context.m_pScene = entities ? entities->GetScene() : nullptr;
-	if (oCGameObject const* go = entity.GetEntitySettings().GetGoOwner())
-		context.m_pLevel = go->GetLevel();
+	m_bCopied = oCopyEntityCinematic(m_oCinematic, GetSettingsAs<oCEntityCpntCinematicSettings>().m_oCinematic, *this, entity);
+	m_oCinematic.GrabContext().AddUser(*this);
 	_UpdateContextTransform();
 }
 

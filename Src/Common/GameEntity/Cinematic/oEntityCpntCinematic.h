@@ -15,6 +15,17 @@
 #include "Engine/Objects/oGameObject.h"
 #include "GameEntity/oEntityCpnt.h"
 
+class oCEntity;
+
+// What every component playing its own copy of its settings' cinematic does
+// at Init: the copy (a block that cannot be cloned leaves an empty, inert
+// cinematic rather than half of one: reported, false), then the context
+// names the host as receiver of named events, in the entity's scene and
+// its template's level. The host adds itself as a user (a typed pointer).
+bool oCopyEntityCinematic(oCCinematic& own, oCCinematic const& source, oIGameNamedEventReceiver& host, oCEntity& entity);
+// The copy's blocks point back at its context: none may outlive the host.
+void oReleaseEntityCinematic(oCCinematic& own);
+
 class oCEntityCpntCinematicSettings : public oIEntityCpntSettings
 {
 	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntCinematicSettings, oIEntityCpntSettings, 289226561)

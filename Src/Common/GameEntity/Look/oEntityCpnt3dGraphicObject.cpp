@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "Basis/oGameReport.h"
+#include "GameEntity/Anim/oEntityCpntAnimNode.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntityDefinitions.h"
 #include "Kernel/Runtime/oConsole.h"
@@ -330,10 +331,12 @@ void oCEntityCpnt3dGraphicObject::Link()
 	m_oPosOverrideListener.Init(entity, s.m_oPosOverride);
 	m_oPosOverrideListener.SetChangeCallback(oCEntityCpntValueListener::oTChangeCall(this, &oCEntityCpnt3dGraphicObject::_OnPosOverride));
 	m_bAnimateNode = s.m_bAnimateNode;
+	m_pAnimNode = static_cast<oIEntityCpntAnimNode*>(s.m_oAnimNode.GetCpnt(entity, *oCTRegisterClass<oIEntityCpntAnimNode>::MetaClass()));
 }
 
 void oCEntityCpnt3dGraphicObject::Unlink()
 {
+	m_pAnimNode = nullptr;
 	for (oCEntityCpntValueListener* l : {&m_oScaleListener, &m_oColorListener, &m_oVisibilityListener, &m_oPosOverrideListener})
 	{
 		l->SetChangeCallback(oCEntityCpntValueListener::oTChangeCall());
@@ -348,11 +351,17 @@ void oCEntityCpnt3dGraphicObject::InternActivate()
 {
 	m_pAttachNode->SetVisible(m_oVisibilityListener.GetValue().GetBool());
 	m_fAnimSpeedMultiplier = 1.f;
+	if (_DrivesAnimation())
+	{
+		// The first pose at once: the mesh never shows a frame of bind pose.
+		UpdateLocalAnimPose(oSTime());
+		UpdateWorldAnimPose();
+		if (!m_pAnimNode->IsPlayerStarted())
+			m_pAnimNode->PlayerStart();
+	}
 	if (m_oPosOverrideListener.IsConnected())
 		_SetPosFromValuePicker();
-	// Only a bone attachment has per-frame work until animation nodes drive
-	// the pose.
-	if (m_oWorldLocator.GetBoneIndex() >= 0)
+	if (_DrivesAnimation() || m_oWorldLocator.GetBoneIndex() >= 0)
 		ConnectToPostUpdate(c_iPostUpdatePriority, false);
 }
 
@@ -360,13 +369,41 @@ void oCEntityCpnt3dGraphicObject::InternDeactivate()
 {
 	if (IsConnectedToPostUpdate())
 		DisconnectToPostUpdate(c_iPostUpdatePriority);
+	if (_DrivesAnimation() && m_pAnimNode->IsPlayerStarted())
+		m_pAnimNode->PlayerStop();
 	m_pAttachNode->SetVisible(false);
 }
 
-void oCEntityCpnt3dGraphicObject::PostUpdate(oSTime const&)
+void oCEntityCpnt3dGraphicObject::PostUpdate(oSTime const& time)
 {
 	if (m_oWorldLocator.GetBoneIndex() >= 0)
 		_UpdateAttachement();
+	if (!_DrivesAnimation())
+		return;
+	UpdateLocalAnimPose(time);
+	m_oLocalPoseSignal.Call(m_oLocalPose);
+	UpdateWorldAnimPose();
+	m_oWorldPoseSignal.Call(m_oWorldPose);
+	oSTime scaled = time;
+	scaled.m_fDelta *= m_fAnimSpeedMultiplier;
+	m_pAnimNode->PlayerUpdate(scaled);
+}
+
+void oCEntityCpnt3dGraphicObject::UpdateLocalAnimPose(oSTime const& time)
+{
+	if (!m_pAnimNode)
+		return;
+	oIAnimNode& tree = m_pAnimNode->GrabAnimNode();
+	oSTime scaled = time;
+	scaled.m_fDelta *= m_fAnimSpeedMultiplier;
+	tree.Update(scaled);
+	tree.Compute(m_oLocalPose);
+}
+
+void oCEntityCpnt3dGraphicObject::UpdateAnimPlayer(oSTime const& time)
+{
+	if (m_pAnimNode)
+		m_pAnimNode->PlayerUpdate(time);
 }
 
 void oCEntityCpnt3dGraphicObject::_UpdateAttachement()

@@ -31,6 +31,7 @@
 #include "Resource/oLibrary.h"
 
 class oCGraphic3dObject;
+class oIEntityCpntAnimNode;
 class oCVec4ShaderParam;
 class oIShaderParam;
 
@@ -108,6 +109,9 @@ public:
 	// The object shown for the entity; null without a geometry.
 	oCGraphic3dObject* GetGraphicObject() const { return m_pGraphicObject; }
 	bool IsAnimated() const { return m_bAnimated; }
+	bool IsAnimateNode() const { return m_bAnimateNode; }
+	// The animation component that drives the mesh's pose, or null.
+	oIEntityCpntAnimNode* GetAnimNode() const { return m_pAnimNode; }
 	// The animated object's skeleton; empty when not animated.
 	oCTResourcePtr<oCSkeleton> GetSkeleton() const;
 	// The geometry's box through the scale and attachment nodes (the frame of
@@ -136,6 +140,11 @@ public:
 	void SetAnimSpeedMultiplier(float f) { m_fAnimSpeedMultiplier = f; }
 	float GetAnimSpeedMultiplier() const { return m_fAnimSpeedMultiplier; }
 	void ManualRootMotion(oCMatrix4 const& m) { m_oRootMotionSignal.Call(m); }
+	// The animation component's tree advanced by the time (its step times
+	// the speed multiplier) and computed into the local pose.
+	void UpdateLocalAnimPose(oSTime const& time);
+	// The animation component's player update.
+	void UpdateAnimPlayer(oSTime const& time);
 	// The local pose to the graphic object: with the animate-node flag, key 0
 	// places the attachment node; otherwise a skinned mesh shows the pose
 	// (none: back to unanimated), and a root motion other than identity is
@@ -167,6 +176,8 @@ protected:
 	void InternDeactivate() override;
 
 private:
+	// Animated (skinned or node) with an animation component to drive it.
+	bool _DrivesAnimation() const { return (m_bAnimated || m_bAnimateNode) && m_pAnimNode; }
 	void _Reinit3dNode(bool positionOnly);
 	void _ApplyScale(float s);
 	void _UpdateAttachement();
@@ -183,6 +194,7 @@ private:
 	oCTVector<oCMaterialOverride*> m_apExtraLayerOverrides; // owned
 	oCTVector<oIShaderParam*> m_apLentParams;               // owned, lent to the overrides
 	oCWorldLocator m_oWorldLocator;
+	oIEntityCpntAnimNode* m_pAnimNode = nullptr; // sibling
 	oCEntityCpntValueListener m_oScaleListener;
 	oCEntityCpntValueListener m_oColorListener;
 	oCEntityCpntValueListener m_oVisibilityListener;

@@ -6,7 +6,7 @@
 
 #include "Game/Cameras/oCameraGo.h"
 #include "GameEntity/oEntity.h"
-#include "GameEntity/oEntityCpntHitPoint.h"
+#include "GameEntity/Combat/oEntityCpntHitPoint.h"
 #include "GameEntity/oEntityNamedEvent.h"
 #include "GameEntity/oEntitySceneContext.h"
 #include "GameEntity/oEntitySpawnerGo.h"
