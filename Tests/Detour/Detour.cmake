@@ -14,4 +14,5 @@ target_sources(TestDetour PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DetourDebugDraw.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NavDebugFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DetourUntiled.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DetourTesters.cpp
 )
