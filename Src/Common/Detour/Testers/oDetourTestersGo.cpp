@@ -8,6 +8,7 @@
 #include "Kernel/Strings/oFormat.h"
 #include "Math/Geometry/oImRenderer.h"
 #include "Reflection/oIcons.h"
+#include "Reflection/oMetaValueTypes.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterMember.h"
 #include "Render/2d/oFont.h"

@@ -8,6 +8,7 @@
 #include "Detour/Objects/oDetourNavMeshGo.h"
 #include "Detour/oDetourWorld.h"
 #include "Engine/Scene/oGameScene.h"
+#include "Game/Objects/oGameLibDefinitions.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Math/Geometry/oImRenderer.h"
 #include "PhysicsGame/oGoCptStaticShapeList.h"
