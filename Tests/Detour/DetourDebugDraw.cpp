@@ -142,3 +142,20 @@ TEST_F(DetourDebugFixture, PolygonCellsAndData)
 	unsigned char junk[sizeof(dtMeshHeader)] = {};
 	EXPECT_FALSE(oDetourBuildTriangleMeshFromMeshData(junk, triangles)) << "no magic";
 }
+
+TEST_F(DetourDebugFixture, TreeLeavesAndPolygonsInABox)
+{
+	CGeometryRecorder recorder;
+	oDetourDebugDrawNavMeshBVTree(recorder, *m_oMesh.GetDetourMesh());
+	std::vector<SGeometryDrawCall> const leaves = recorder.Named("AABox");
+	ASSERT_FALSE(leaves.empty());
+	for (SGeometryDrawCall const& leaf : leaves)
+		EXPECT_EQ(leaf.m_oOptions.m_oColor, oColors::Purple);
+	recorder.m_aCalls.clear();
+	m_oMesh.DrawPolysWithPositionAndExtend(oCBox3{oCVec3(0.f, -1.f, 0.f), oCVec3(9.f, 1.f, 9.f)}, recorder, oCImDrawOpt());
+	std::vector<SGeometryDrawCall> const outlines = recorder.Named("Polygon");
+	ASSERT_GE(outlines.size(), 2u);
+	// Polygon i in (42.5 i, 0, 255 i / 6): left unclamped for the renderer.
+	EXPECT_EQ(outlines[0].m_oOptions.m_oColor, oCColor(0.f, 0.f, 0.f, 1.f));
+	EXPECT_EQ(outlines[1].m_oOptions.m_oColor, oCColor(42.5f, 0.f, 42.5f, 1.f));
+}
