@@ -19,6 +19,7 @@
 #include "Physics/oPhysicSceneContext.h"
 #include "PhysicsGame/oGoCptStaticShapeList.h"
 #include "PhysicsGame/oPhysicStaticGo.h"
+#include "Math/GeometryRecorder.h"
 #include "Reflection/oMetaClass.h"
 #include "Support/SceneRunner.h"
 #include "Support/TestFiles.h"
@@ -376,4 +377,13 @@ TEST(DetourUntiledObject, LabelAndStoredForm)
 	EXPECT_EQ(loaded.m_oCrowdSettings.GetRadius(), 0.3f);
 	EXPECT_EQ(oTestStr(loaded.m_sGoSelect), "Ground");
 	EXPECT_TRUE(loaded.m_bUseCollision);
+
+	CGeometryRecorder recorder;
+	oCDebugDrawInfo info;
+	info.m_bInGame = true;
+	loaded.DebugDraw(recorder, info);
+	EXPECT_TRUE(recorder.m_aCalls.empty()) << "in game and never built: nothing";
+	info.m_bInGame = false;
+	loaded.DebugDraw(recorder, info);
+	EXPECT_FALSE(recorder.m_aCalls.empty()) << "the extent in the editor";
 }

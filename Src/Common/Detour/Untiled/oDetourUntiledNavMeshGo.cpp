@@ -97,8 +97,11 @@ void oCBasicDetourNavMeshGo::GameUpdate(oSTime const& time)
 		m_pCrowd->Update(time);
 }
 
-void oCBasicDetourNavMeshGo::DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const&) const
+void oCBasicDetourNavMeshGo::DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const
 {
+	// In game, an object never built shows nothing.
+	if (info.m_bInGame && !m_bBuilt)
+		return;
 	DrawExtent(renderer, oColors::Red, true);
 }
 
