@@ -51,8 +51,11 @@ WITH_BUTTON = BASE + ["picture", "immaterial", "button", "buttonstyle", "statean
 
 
 class Level:
-    def __init__(self, name, short_id, serial, classes):
+    def __init__(self, name, short_id, serial, classes, archive="Ui", folder="Menus"):
+        # The identifier names the level where it is stored: archive, then
+        # the folder (back-slashed) inside it.
         self.name, self.short_id, self.serial = name, short_id, serial
+        self.archive, self.folder = archive, folder
         self.classes = classes
         self.objects = []  # (class key, body lines)
 
@@ -66,7 +69,8 @@ class Level:
     def text(self):
         out = ["//KORVANIS oCTextSaver", "//V1.15", "//FLAGS=0", "u|=1", "b|=1", "b|=1", "b|=1",
                "*Classes=2", "*Class0=oISerializable[1941868](1.0)", "*Class1=oCGameLevelIdentifier[105465426](1.3)<[1941868]",
-               "*Objects=0", "*a_pLvlId=C1", "{", "u|=1", "s|(null)=Ui", "s|(null)=Menus\\\\%s" % self.name,
+               "*Objects=0", "*a_pLvlId=C1", "{", "u|=1", "s|(null)=%s" % self.archive,
+               "s|(null)=%s\\\\%s" % (self.folder.replace("/", "\\\\"), self.name),
                "u|m_u32Val1=%d" % self.serial, "u|m_u32Val2=0", "u|m_u32Val3=0", "u|m_u32Val4=1", "s|EditorFolder=",
                "s|ShortId=%s" % self.short_id, "f|(null)=1", "f|(null)=1", "f|(null)=1", "f|(null)=1", "}",
                "*Classes=2", "*Class0=oISerializable[1941868](1.0)", "*Class1=oCGameLevelLinks[105465219](1.1)<[1941868]",
@@ -194,9 +198,9 @@ def input_display(ident, pos, size, input_id, pivot=(0.5, 0.5)):
     return element(ident, pos, size, pivot) + [s(input_id), f(1), f(0.5), b(0), f(1), f(1), f(1), f(1), s(""), "i|(null)=-1"]
 
 
-def gauge(ident, pos, size, back, fill, back_colour=(1, 1, 1, 1), fill_colour=(1, 1, 1, 1)):
-    return element(ident, pos, size) + texture(back) + texture(fill) + texture("") + [f(c) for c in back_colour] + \
-        [f(c) for c in fill_colour] + [f(1)] * 4 + [u(0), b(0)]
+def gauge(ident, pos, size, back, fill, back_colour=(1, 1, 1, 1), fill_colour=(1, 1, 1, 1), pivot=(0.5, 0.5), second="", direction=0):
+    return element(ident, pos, size, pivot) + texture(back) + texture(fill) + texture(second) + [f(c) for c in back_colour] + \
+        [f(c) for c in fill_colour] + [f(1)] * 4 + [u(direction), b(0)]
 
 
 def plain_button(lv, ident, pos, size):

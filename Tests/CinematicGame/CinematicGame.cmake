@@ -11,6 +11,8 @@ target_sources(TestCinematicGame PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CinePadVibration.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CineObjectBlocs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CineMeshBlocs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CineCameraTrace.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CineCameraBlocs.cpp
   ${TARN_ROOT}/Tests/Engine/EngineTestSupport.cpp
 )
 # The walker's blocks copy shipped archives into a root of their own.

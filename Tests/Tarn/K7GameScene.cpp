@@ -278,7 +278,7 @@ TEST_F(K7GameSceneFixture, SamplersRearmByTheirPeriods)
 namespace
 {
 	oCResourceRef Level(char const* path) { return oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStr<char>(path)); }
-	bool oSameRef(oCResourceRef const& a, oCResourceRef const& b) { return a.IsEmpty() == b.IsEmpty() && a == b; }
+	bool oSameLevelRef(oCResourceRef const& a, oCResourceRef const& b) { return a.IsEmpty() == b.IsEmpty() && a == b; }
 	// The base raises its changing signal inside each change request.
 	struct oSChangeListener
 	{
@@ -303,7 +303,7 @@ TEST_F(K7GameSceneFixture, LevelChangeWaitsForThePlayStatesChildrenBehindTheLoad
 	EXPECT_FALSE(play->m_bMenusAllowed);
 	EXPECT_TRUE(m_oScene.GrabLoadingScreen().IsActive());
 	m_oScene.AsyncChangeMasterLevelWithLoadingScreen(Level("First/Other.level.ot"));
-	EXPECT_TRUE(oSameRef(m_oScene.GetTargetLevel(), target)) << "a second request while the screen runs is ignored";
+	EXPECT_TRUE(oSameLevelRef(m_oScene.GetTargetLevel(), target)) << "a second request while the screen runs is ignored";
 
 	// The 0.5 s fade and its 0.1 s margin: then the children are asked to pop.
 	for (int i = 0; i < 40; ++i)
@@ -317,7 +317,7 @@ TEST_F(K7GameSceneFixture, LevelChangeWaitsForThePlayStatesChildrenBehindTheLoad
 	Frame();
 	EXPECT_FALSE(m_oScene.IsWaitingForChildren());
 	ASSERT_EQ(changes.m_aAsked.size(), 1u) << "the load asks the base for the change";
-	EXPECT_TRUE(oSameRef(changes.m_aAsked[0], target));
+	EXPECT_TRUE(oSameLevelRef(changes.m_aAsked[0], target));
 	m_oScene.m_oMasterLevelChanging.Remove(&changes, &oSChangeListener::Changing);
 
 	// The base's changed signal ends the screen.
@@ -350,7 +350,7 @@ TEST_F(K7GameSceneFixture, LevelChangeGoesAheadAtOnceWithoutChildrenOrPlayState)
 			Frame();
 		EXPECT_FALSE(m_oScene.IsWaitingForChildren()) << row.m_sCase;
 		ASSERT_FALSE(changes.m_aAsked.empty()) << row.m_sCase;
-		EXPECT_TRUE(oSameRef(changes.m_aAsked[0], target)) << row.m_sCase;
+		EXPECT_TRUE(oSameLevelRef(changes.m_aAsked[0], target)) << row.m_sCase;
 		m_oScene.m_oMasterLevelChanged.Call(target);
 		EXPECT_FALSE(m_oScene.GrabLoadingScreen().IsActive()) << row.m_sCase;
 		Frame();
@@ -508,13 +508,18 @@ TEST_F(K7GameSceneFixture, SacredFlameCountsEndGameAchievementsAndGameOvers)
 	struct SwitchRow
 	{
 		char const* m_sEvent;
-		unsigned m_uSwitches;
+		bool m_bSwitches;
 	};
-	for (SwitchRow const& row : {SwitchRow{"PLAYER_DEATH", 0}, SwitchRow{"END_INTERACTION", 0}, SwitchRow{"SHOW_COMBO", 1}, SwitchRow{"LOCK_TRAVEL", 1}})
+	for (SwitchRow const& row : {SwitchRow{"PLAYER_DEATH", false}, SwitchRow{"END_INTERACTION", false}, SwitchRow{"SHOW_COMBO", true},
+			 SwitchRow{"LOCK_TRAVEL", true}})
 	{
-		hud.m_oCalls.Clear();
+		// A window of the event's name in the HUD's tree shows what reaches it.
+		oCUIWindow& element = *hud.GetRootWindow()->AddWindow();
+		element.SetIdentifier(oCTStr<char>(row.m_sEvent));
+		element._SetVisible(false, true);
 		event(row.m_sEvent);
-		EXPECT_EQ(hud.m_oCalls.Count("SetElementVisibleFromEvent"), row.m_uSwitches) << row.m_sEvent;
+		EXPECT_EQ(element.IsVisible(), row.m_bSwitches) << row.m_sEvent;
+		element.DestroyAndDelete();
 	}
 }
 

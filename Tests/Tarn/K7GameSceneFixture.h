@@ -1,7 +1,8 @@
 #pragma once
-// A game scene given a game object (no engine, no UI desktop), with the
-// heroes and checkpoints built as entities of its entity context: each is
-// made from a template whose components activate on start, so they
+// A game scene given a game object with the game's UI desktop and layers
+// over the cooked TarnResources/ (so that its start builds the HUD), with
+// the heroes and checkpoints built as entities of its entity context: each
+// is made from a template whose components activate on start, so they
 // register with the scene as they would in a level.
 //
 //     K7GameSceneFixture: m_oScene assigned; GameStart(), SpawnHeroes(), Frame().
@@ -13,6 +14,7 @@
 #include "GameEntity/oEntitySceneContext.h"
 #include "Game/Objects/oSpawner.h"
 #include "Kernel/Containers/oAlloc.h"
+#include "ConsolesEngine/ConsolesFixture.h"
 #include "Support/TestFiles.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/Heroes/oK7HeroController.h"
@@ -24,7 +26,7 @@
 #include <string>
 #include <vector>
 
-class K7GameSceneFixture : public ::testing::Test
+class K7GameSceneFixture : public oCTConsolesFixture<::testing::Test, oCK7Game>
 {
 protected:
 	struct oSHero
@@ -40,6 +42,13 @@ protected:
 		char const* previous = std::getenv("XDG_DATA_HOME");
 		m_sPreviousUserData = previous ? previous : "";
 		setenv("XDG_DATA_HOME", m_oUserData.c_str(), 1);
+		oCTConsolesFixture::SetUp();
+		if (HasFatalFailure())
+			return;
+		if (oCGameUiDesktop* ui = m_oGame.GetGameUiDesktop())
+			for (unsigned layer = 0; layer < oSK7GameUiLayer::Count; ++layer)
+				ui->AddGameUiLayer(oSK7GameUiLayer::GetId(layer), oSK7GameUiLayer::GetLabel(layer));
+		m_oTime = oSTime();
 		m_oScene._SetGame(m_oGame);
 	}
 	void TearDown() override
@@ -50,6 +59,7 @@ protected:
 			m_oScene._ClearGame();
 		for (oCEntitySettings* settings : m_apTemplates)
 			settings->OnGameUnregister();
+		oCTConsolesFixture::TearDown();
 		if (m_sPreviousUserData.empty())
 			unsetenv("XDG_DATA_HOME");
 		else
@@ -59,6 +69,8 @@ protected:
 	void Frame(float dt = 1.f / 60.f)
 	{
 		m_oTime.SetCurrent(m_oTime.m_fCurrent + dt);
+		// The windows' fades first, as the game runs them.
+		m_oUi.CallWindowUpdates(m_oTime);
 		m_oScene._GameUpdate(m_oTime, oSUpdateOptions());
 	}
 
@@ -132,9 +144,7 @@ protected:
 
 	oCTestTempDir m_oUserData;
 	std::string m_sPreviousUserData;
-	oCK7Game m_oGame;
 	oCK7GameScene m_oScene;
-	oSTime m_oTime;
 	oSHero m_oHero1;
 	oSHero m_oHero2;
 

@@ -182,7 +182,7 @@ TEST_F(K7GameSceneFixture, HitPoints)
 	EXPECT_FLOAT_EQ(m_oScene.GetHerosMinCurrentHitPoints(), 0.f) << "no hero 2 counts 0";
 	m_oScene.AddHerosMaxHitPoints(10.f);
 	EXPECT_EQ(m_oScene.GetHerosMaxHitPoints(), 24) << "20 + 10 held at 24";
-	EXPECT_NE(m_oScene.GrabHud().m_oCalls.Find("SetPlayer1MaxHealth"), nullptr);
+	EXPECT_EQ(m_oScene.GrabHud().GetPlayer(true).m_oHealth.m_uMax, 24u) << "the HUD's hearts follow";
 	m_oHero1.m_pHitPoint->ResetHitPoint(10.f, 24.f);
 	m_oScene.HealHerosCurrentHitPoints(5.f);
 	EXPECT_FLOAT_EQ(m_oHero1.m_pHitPoint->GetHitPoint(), 15.f);

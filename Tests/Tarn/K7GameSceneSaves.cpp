@@ -4,6 +4,9 @@
 
 #include "K7GameSceneFixture.h"
 
+#include "Engine/App/oWindowDescHolder.h"
+#include "Ui/oUIWindow.h"
+
 #include "Support/TestFiles.h"
 #include "Support/TestResourceRoot.h"
 #include "Support/TestSerialization.h"
@@ -183,22 +186,23 @@ TEST_F(K7GameSceneSaves, SpecialComboGaugeFollowsTheCombos)
 	EXPECT_FALSE(m_oScene.GetFightingUpgradeUnlocked(oSK7FightingUpgrades::SpecialComboGauge));
 	EXPECT_FALSE(hud.IsComboGaugeShown());
 
-	// The stone's upgrades set the HUD's stone state and its fragments.
+	// The stone's upgrades show the HUD's stone state and set its fragments.
 	oCK7EntityCpntDolmarController dolmar;
 	struct Row
 	{
 		unsigned m_uUpgrade;
-		float m_fState;
+		char const* m_szState;
 	};
-	for (Row const& row : {Row{2, 0.f}, Row{3, 1.f}, Row{4, 2.f}, Row{5, 3.f}})
+	for (Row const& row : {Row{2, "HUD_DOLMAR_STATE_ROCK"}, Row{3, "HUD_DOLMAR_STATE_ICE"}, Row{4, "HUD_DOLMAR_STATE_MAGNETIC"},
+			 Row{5, "HUD_DOLMAR_STATE_FIRE"}})
 	{
-		hud.m_oCalls.Clear();
+		oCUIWindow* state = hud.GetHolder().FindChildWindowByIdentifierRec(oCTStr<char>(row.m_szState));
+		ASSERT_NE(state, nullptr) << row.m_szState;
+		state->_SetVisible(false, true);
 		m_oScene.m_pDolmarController = &dolmar;
 		dolmar.m_oCalls.Clear();
 		m_oScene.SetFightingUpgradeUnlocked(row.m_uUpgrade, true, false, true);
-		oSK7Call const* state = hud.m_oCalls.Find("SetDolmarStateUnlocked");
-		ASSERT_NE(state, nullptr) << row.m_uUpgrade;
-		EXPECT_EQ(state->m_fValue, row.m_fState) << row.m_uUpgrade;
+		EXPECT_TRUE(state->IsVisible()) << row.m_uUpgrade;
 		EXPECT_EQ(dolmar.m_oCalls.Count("UpdateFragmentAvailable"), 1u) << row.m_uUpgrade;
 	}
 	m_oScene.m_pDolmarController = nullptr;

@@ -381,16 +381,21 @@ TEST_F(K7PlayGs, OnlyTheRecordedCinematicBlockUnregisters)
 	EXPECT_EQ(play->GetCurrentInputControlCineBloc(), nullptr);
 }
 
-TEST_F(K7PlayGs, AMissingInGameSettingsLevelIsReportedAndTheSceneGoesOn)
+// A game without the resource root or a UI desktop.
+TEST(K7PlayGsWithoutResources, AMissingInGameSettingsLevelIsReportedAndTheSceneGoesOn)
 {
-	m_oScene._ClearGame();
-	m_oScene.m_bAddInGameSettings = true;
-	m_oScene._SetGame(m_oGame);
-	EXPECT_EQ(m_oScene.GetInGameSettingsLevel(), nullptr);
-	EXPECT_TRUE(m_oScene.GrabStreamer().GetMasterLevels().IsEmpty());
-	m_oScene.GameStart();
-	EXPECT_TRUE(m_oScene.IsStarted());
-	m_oScene.RemoveInGameSettings();
+	oCK7Game game;
+	oCK7GameScene scene;
+	scene.m_bAddInGameSettings = true;
+	scene._SetGame(game);
+	EXPECT_EQ(scene.GetInGameSettingsLevel(), nullptr);
+	EXPECT_TRUE(scene.GrabStreamer().GetMasterLevels().IsEmpty());
+	scene.GameStart();
+	EXPECT_TRUE(scene.IsStarted());
+	EXPECT_FALSE(scene.IsHudBuilt()) << "no UI desktop: no HUD, and the scene runs on";
+	scene.RemoveInGameSettings();
+	scene.GameStop();
+	scene._ClearGame();
 }
 
 // A root state (without intros) over its scene on the cooked resources, with

@@ -44,4 +44,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TextGlyphs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7BasicHudSettingsGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7BasicHud.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7CameraCineBlocs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CineCameraMidShot.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HudPlay.cpp
 )

@@ -41,6 +41,7 @@ void oCNoiseCameraModifier::StaticConstructor(oCMetaClass&) {}
 void oCDecalCameraModifier::StaticConstructor(oCMetaClass&) {}
 void oCZoomCameraModifier::StaticConstructor(oCMetaClass&) {}
 void oCFovCameraModifier::StaticConstructor(oCMetaClass&) {}
+void oCNearFarCameraModifier::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCCameraModifier)
 oREGISTER_CLASS(oCTransformCameraModifier)
 oREGISTER_CLASS(oCPositionCameraModifier)
@@ -49,6 +50,7 @@ oREGISTER_CLASS(oCNoiseCameraModifier)
 oREGISTER_CLASS(oCDecalCameraModifier)
 oREGISTER_CLASS(oCZoomCameraModifier)
 oREGISTER_CLASS(oCFovCameraModifier)
+oREGISTER_CLASS(oCNearFarCameraModifier)
 
 oCCameraModifier::oCCameraModifier(oCCameraModifier const& other) { _CopySettings(other); }
 
@@ -331,4 +333,12 @@ void oCZoomCameraModifier::Apply(oSTime const&, oCCamera& camera, float weight)
 void oCFovCameraModifier::Apply(oSTime const&, oCCamera& camera, float weight)
 {
 	camera.SetHeightFovInDegree(camera.GetHeightFovInDegree() * (1.f - weight) + m_fFov * weight);
+}
+
+void oCNearFarCameraModifier::Apply(oSTime const&, oCCamera& camera, float weight)
+{
+	float const nearZ = camera.GetNear() * (1.f - weight) + m_oNearFar.m_fMin * weight;
+	float const farZ = camera.GetFar() * (1.f - weight) + m_oNearFar.m_fMax * weight;
+	camera.SetNear(nearZ);
+	camera.SetFar(farZ);
 }

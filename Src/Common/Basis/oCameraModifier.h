@@ -17,6 +17,7 @@
 
 #include "Basis/oCamera.h"
 #include "Kernel/Containers/oVector.h"
+#include "Math/Geometry/oInterval.h"
 #include "Reflection/oRegisterClass.h"
 
 struct oSTime;
@@ -181,4 +182,16 @@ public:
 	float m_fTurnY = 0.f;     // radians about world Y
 	float m_fRoll = 0.f;      // radians about the view direction
 	float m_fFovOffset = 0.f; // degrees added to the height field of view
+};
+
+// Blends the near and far plane distances towards an interval (minimum:
+// near, maximum: far); both come from the camera's values before either is
+// set.
+class oCNearFarCameraModifier : public oCCameraModifier
+{
+	oREFLECTED_VIRTUAL_CLASS(oCNearFarCameraModifier, oCCameraModifier, 173020085)
+public:
+	void Apply(oSTime const& time, oCCamera& camera, float weight) override;
+
+	oCFloatInterval m_oNearFar = oCFloatInterval(0.1f, 5000.f); // [Units: m]
 };

@@ -120,10 +120,12 @@ void oCCameraShake::Start(oSTime const& time)
 	oCCameraModifier& root = m_pContext->GrabRootModifier();
 	if (root.HasModifier(m_oModifier))
 		root.RemoveModifier(m_oModifier);
-	m_oModifier.Start(root, true);
-	// Kind 3 and 0.1 s serve the fade-out at Stop.
+	// Kind 3 and 0.1 s serve the fade-out at Stop; set before the start,
+	// which takes the whole duration as done (a shake stopped before any
+	// update would otherwise fade over the default second).
 	m_oModifier.m_eTransitionMode = oECameraTransitionMode::EaseOut;
 	m_oModifier.m_fDuration = c_fShakeBlendOut;
+	m_oModifier.Start(root, true);
 	m_fStartTime = time.m_fCurrent;
 	for (oCCameraShakeAxis* axis : {&m_oMoveX, &m_oMoveY, &m_oMoveZ, &m_oRollX, &m_oRollY, &m_oRollZ, &m_oFov})
 		axis->Start();

@@ -5,6 +5,8 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7BasicHudSettingsGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7CurrentChapterGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7GameCalls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HudCombo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HudPlayerPanels.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7LoadingScreen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7MenuNavigation.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7PlayerProgression.cpp

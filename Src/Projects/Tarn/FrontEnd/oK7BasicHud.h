@@ -1,48 +1,210 @@
 #pragma once
-// oCK7BasicHud: the in-game HUD, embedded in the game scene. For now it is
-// its root window in the "Hud" layer and a full-screen black screen over it
-// that fades in and out in its own time; its gauges, labels and panels are
-// not built yet, and the operations that drive them are recorded
-// (m_oCalls) so that their callers can be followed.
+// oCK7BasicHud: the in-game HUD, embedded in the game scene, built from the
+// HUD description level (c_rrK7BasicHudUiDesc) under the game's "Hud" layer
+// when the scene starts and torn down when it stops. It has no logic of its
+// own beyond timers and animations: the heroes, the scene, world objects and
+// menus drive it by direct calls, each caller first checking IsCreated.
+//
+//     hud.Create(game, scene);                  // not created without a root window
+//     hud.SetPlayer1MaxHealth(8);               // four empty hearts
+//     hud.SetPlayerHealth(true, 5, true);       // stepped one half-heart per 0.05 s
+//     hud.UpdateComboGauge(true, 12, 0.5f, false);
+//     hud.Update(time);
+//     hud.Destroy();
+//
+// Every widget is looked up once at creation and tested before use: a
+// description without one disables only the feature that shows it, and a
+// description without the settings object (oCK7BasicHudSettingsGo) leaves
+// every feature that reads it at rest. A description that does not load or
+// holds no window leaves the HUD not created.
 //
 // Hiding the black screen waits three frames first: what the scene moves
 // behind it on the frame it asks (a respawn, a reload) is not shown before
 // the screen is drawn over it again. The black screen that a re-creation
 // finds counting down is shown at once.
 //
-//     hud.Create(game, scene);
-//     hud.SetBlackScreenVisible(true, 0.7f);    // fades in over 0.7 s of Update
-//     hud.Update(time);
-//     if (hud.GetBlackScreenFullyVisible()) ...
-//     hud.Destroy();
-//
-// Main thread only.
+// The panels of quests, dialogues, tutorials, the camp and the boss are not
+// built yet: their operations are recorded (m_oCalls) so that their callers
+// can be followed. Main thread only.
 
+#include "Kernel/Numbers/oColor.h"
 #include "Kernel/Strings/oString.h"
+#include "Math/Geometry/oRect.h"
+#include "Math/Vectors/oVec.h"
+#include "Resource/oResourceRef.h"
 #include "Tarn/Scene/oK7CallRecord.h"
 #include "Threading/oScheduler.h"
 
+class oCK7BasicHudSettingsGo;
 class oCK7Game;
 class oCK7GameScene;
 class oCK7QuestSceneContext;
+class oCUIGauge;
+class oCUILabel;
+class oCUIPicture;
 class oCUIVfxWindow;
 class oCUIWindow;
+class oC2dElementDesc;
+class oC2dWindowDescHolder;
+
+// The HUD description: a level of the "Levels" archive.
+extern oCResourceRef const c_rrK7BasicHudUiDesc;
+
+// One player's hearts: half-hearts shown, aimed at and at most.
+struct oSK7HudHealth
+{
+	oCUIWindow* m_pHealthFrame = nullptr;         // holds the hearts
+	unsigned m_uTarget = 10;                      // [Units: half-hearts]
+	unsigned m_uMax = 10;                         // [Units: half-hearts]
+	unsigned m_uDisplayed = 10;                   // [Units: half-hearts]
+	float m_fStepTimer = 0.f;                     // [Units: s] to the next half-heart step
+	oCColor m_oRecoverySpeed{1.f, 1.f, 1.f, 1.f}; // [Units: per s] of the portraits back to white
+};
+
+// One player's frame: portraits, hearts, revive timer, potion and dog
+// panels and the combo part (counter, gauges, input frames).
+struct oSK7HudPlayerInfo
+{
+	enum EFxType : unsigned
+	{
+		GaugeFx = 0, // at the combo gauge
+		FillFx = 1,  // at the preview bar
+		UseFx = 2,   // at the trailing bar
+	};
+	// Counter states.
+	static constexpr unsigned c_uCounterWaiting = 0, c_uCounterShown = 1, c_uCounterLooping = 3, c_uCounterIdle = 4;
+
+	oCTString<char> m_sName{"P0"};
+	oCUIWindow* m_pFrame = nullptr;
+	oCUIWindow* m_apInputFrames[2] = {}; // first hero, second hero
+	oCUIPicture* m_pFirstPortrait = nullptr;
+	oCUIPicture* m_pSecondPortrait = nullptr;
+	oCUIPicture* m_pBorder = nullptr; // nothing is looked up for it
+	// Combo.
+	oCUIWindow* m_pCombo = nullptr;
+	oCUIWindow* m_pGaugesFrame = nullptr;
+	oCUIWindow* m_pComboGauges = nullptr;
+	float m_fBlocRatio = 0.f; // of the gauge width the blocks use
+	oCUIGauge* m_pGaugeBg = nullptr;
+	oCUIGauge* m_pSpikes = nullptr;
+	oCUIGauge* m_pGaugeBorder = nullptr;
+	oCUIWindow* m_pStart = nullptr;
+	oCUIWindow* m_pEnd = nullptr;
+	oCUIWindow* m_pSeparator = nullptr;
+	oCUIWindow* m_apFx[3] = {};             // by EFxType
+	oCUIGauge* m_pSecondaryGauge = nullptr; // preview (first ratio), trailing (second)
+	float m_fPreviewValue = 0.f, m_fTrailingValue = 0.f, m_fPreviewSpeed = 0.f, m_fTrailingSpeed = 0.f;
+	float m_fPreviewTarget = 0.f, m_fTrailingDelay = 0.f;
+	oCUIGauge* m_pGauge = nullptr;
+	float m_fGaugeValue = 0.f, m_fGaugeTarget = 0.f, m_fGaugeSpeed = 0.f, m_fRiseDelay = 0.f;
+	oCUIGauge* m_pGhostGauge = nullptr;
+	float m_fGhostTimer = 0.f;
+	oCUIWindow* m_pCounter = nullptr;
+	oCUIWindow* m_pNumbers = nullptr;
+	oCUILabel* m_pCombosLabel = nullptr;
+	oCUIPicture* m_apDigits[3] = {}; // units, tens, hundreds
+	oCUIGauge* m_pTimerGauge = nullptr;
+	oCUILabel* m_pReward = nullptr;
+	float m_fRewardTimer = 0.f;
+	unsigned m_uCounterState = c_uCounterIdle;
+	float m_fCounterDelay = 0.f;
+	unsigned m_uComboLevel = 1;
+	unsigned m_uComboCount = 0;
+	// Potion and dog panels.
+	oCUIWindow* m_pUltra = nullptr;
+	oCUIWindow* m_pUltraPotion = nullptr;
+	oCUIWindow* m_pUltraPipkin = nullptr;
+	oCUIWindow* m_pPipkin = nullptr;
+	oCUIGauge* m_pPipkinGauge = nullptr;
+	oCUIPicture* m_pPipkinIcon = nullptr;
+	oCUIWindow* m_pPotion = nullptr;
+	oCUIWindow* m_pPotionBgs = nullptr;
+	oCUIWindow* m_pPotionSlots = nullptr;
+	oCUIVfxWindow* m_pPotionActive = nullptr;
+	// Revive timer.
+	oCUIWindow* m_pReviveFrame = nullptr;
+	oCUIGauge* m_pReviveGauge = nullptr;
+	oCUILabel* m_pReviveLabel = nullptr;
+	int m_iReviveSeconds = -1; // last written to the label
+	oSK7HudHealth m_oHealth;
+};
+
+// A hint at a point of the world: the partner hint, and the quest hints.
+struct oSK7HudHint
+{
+	void const* m_pObjective = nullptr; // none for the partner hint
+	oCUIWindow* m_pContainer = nullptr;
+	oCUIWindow* m_pHint = nullptr; // the moving window
+	oCUIPicture* m_pArrow = nullptr;
+	oCUIWindow* m_pHalo = nullptr;
+	oCUIWindow* m_apQuestKinds[2] = {};
+	bool m_bKeep = false;
+};
 
 class oCK7BasicHud
 {
 public:
-	oCK7BasicHud() = default;
+	// The named effect windows, in lookup order.
+	enum EFx : unsigned
+	{
+		NotEnoughGaugeFx,
+		NotEnoughGaugeGorFx,
+		DolmarWheelOpenFx,
+		DolmarWheelCloseFx,
+		SpecialWheelOpenFx,
+		SpecialWheelCloseFx,
+		ShopOpenFx,
+		CampScoringFx,
+		GameMenuFx,
+		PauseMenuFx,
+		BuyShopItemFx,
+		UnlockLeverFx,
+		QuestValidateFx,
+		RaiderAlertGaugeUpFx,
+		RaiderAlertGaugeDownFx,
+		ClickFx,
+		SelectFx,
+		UnvalidFx,
+		CannotBuyFx,
+		SwitchHeroBrannicFx,
+		SwitchHeroGorvaldFx,
+		ScoringCategShowFx,
+		ScoringGaugeFx,
+		ScoringGaugeEndFx,
+		ScoringMedalUnlockFx,
+		TutoShowFx,
+		SecondaryQuestUnlockFx,
+		FxVolumeSoundFx,
+		MusicVolumeSoundFx,
+		VoiceVolumeSoundFx,
+		FxCount,
+	};
+	static constexpr unsigned c_uComboLevelFxCount = 10; // "COMBO_10" to "COMBO_100"
+	static constexpr unsigned c_uBlackHideFrames = 3;
+	static constexpr float c_fHeartStepTime = 0.05f;   // [Units: s] per half-heart
+	static constexpr float c_fNotEnoughCooldown = 2.f; // [Units: s]
+	static char const* GetFxName(unsigned fx);
+
+	oCK7BasicHud();
 	oCK7BasicHud(oCK7BasicHud const&) = delete;
 	oCK7BasicHud& operator=(oCK7BasicHud const&) = delete;
-	~oCK7BasicHud() { Destroy(); }
+	virtual ~oCK7BasicHud();
 
-	// The root and the black screen under the game's "Hud" layer (windows
-	// only when the game has its UI desktop); the black screen hidden.
+	// --- lifecycle (oK7BasicHud.cpp) -------------------------------------------
+	// Builds the tree from c_rrK7BasicHudUiDesc under the "Hud" layer (no
+	// layer: nothing); not created when no root window builds.
 	void Create(oCK7Game& game, oCK7GameScene& scene);
+	// The same from another description level (tests, tools).
+	void CreateFrom(oCK7Game& game, oCK7GameScene& scene, oCResourceRef const& description);
+	// Nothing when not created; messages waiting stay queued.
 	void Destroy();
 	bool IsCreated() const { return m_bCreated; }
-	// Advances the black screen's fade.
+	// The panels back to rest on a master-level change.
+	void Reset();
+	// Timers and animations, once per frame.
 	void Update(oSTime const& time);
+	oCK7BasicHudSettingsGo const* GetSettings() const { return m_pSettings; }
+	oC2dWindowDescHolder const& GetHolder() const { return *m_pHolder; }
 
 	void SetRootVisible(bool visible, bool atOnce);
 	bool IsRootVisible() const { return m_bRootVisible; }
@@ -51,85 +213,191 @@ public:
 	// clear, menus allowed again. Either way the game-over label is emptied:
 	// a game-over text is set after the request.
 	void SetBlackScreenVisible(bool visible, float fadeTime);
-	// The opacity the last Update (or Create) recorded is exactly 1.
-	bool GetBlackScreenFullyVisible() const { return m_fBlackAlpha >= 1.f; }
+	// The opacity the last Update (or Create) recorded is exactly 1. Without
+	// a black screen nothing hides a swap behind it and nothing is waited
+	// for: true, so that a respawn or reload goes on.
+	bool GetBlackScreenFullyVisible() const { return m_pBlack == nullptr || m_fBlackAlpha >= 1.f; }
 	// Frames left before a requested hide starts fading (0: none waits).
 	unsigned GetBlackScreenHideCountdown() const { return m_uBlackHideCountdown; }
 	float GetBlackScreenAlpha() const { return m_fBlackAlpha; }
 	// The last request: false as soon as a hide is asked for.
 	bool IsBlackScreenWanted() const { return m_bBlackWanted; }
 	oCUIWindow* GetRootWindow() const { return m_pRoot; }
-	oCUIWindow* GetBlackScreenWindow() const { return m_pBlack; }
+	oCUIPicture* GetBlackScreenWindow() const { return m_pBlack; }
+	void SetGameOverLabel(oCTStr<char> const& text);
+	oCTString<char> const& GetGameOverLabel() const { return m_sGameOverLabel; }
+	void SetCongratLabel(oCTStr<char> const& text);
+	// Toggles the visibility (with its fade) of the window of that
+	// identifier in the HUD's tree; false when there is none.
+	bool SetElementVisibleFromEvent(oCTStr<char> const& identifier);
+	// Showing: the frame fades in and the icon plays; hiding changes nothing.
+	void SetVisibleSavingIcon(bool show);
 
-	// Recorded only, for now.
-	void Reset() { m_oCalls.Add("Reset"); }
-	void SetGameOverLabel(oCTStr<char> const& text)
-	{
-		m_sGameOverLabel = text;
-		m_oCalls.Add("SetGameOverLabel");
-	}
-	static constexpr unsigned c_uBlackHideFrames = 3;
-	void SetBadgeAmount(unsigned count, bool) { m_oCalls.Add("SetBadgeAmount", float(count)); }
-	void SetPlayer1MaxHealth(float value) { m_oCalls.Add("SetPlayer1MaxHealth", value); }
-	void SetPlayer2MaxHealth(float value) { m_oCalls.Add("SetPlayer2MaxHealth", value); }
-	void SetPlayerHealth(bool player2, float value, bool) { m_oCalls.Add(player2 ? "SetPlayer2Health" : "SetPlayer1Health", value); }
-	void ShowQuestPanel() { m_oCalls.Add("ShowQuestPanel"); }
-	void ShowGameEndPopup() { m_oCalls.Add("ShowGameEndPopup"); }
-	void SetupQuestSceneContext(oCK7QuestSceneContext&) { m_oCalls.Add("SetupQuestSceneContext"); }
-	void UnsetupQuestSceneContext() { m_oCalls.Add("UnsetupQuestSceneContext"); }
-	void UpdateQuestHintList(oCK7GameScene&) { m_oCalls.Add("UpdateQuestHintList"); }
-	void UpdateCollectible(unsigned kind) { m_oCalls.Add("UpdateCollectible", float(kind)); }
-	void UpdateCharactersSkins() { m_oCalls.Add("UpdateCharactersSkins"); }
-	void SetDolmarStateUnlocked(unsigned state, bool) { m_oCalls.Add("SetDolmarStateUnlocked", float(state)); }
-	// Recorded as upgrade + 100 when unlocked, as upgrade otherwise.
-	void SetSpecialComboUnlocked(bool hero1, unsigned upgrade, bool unlocked)
-	{
-		m_oCalls.Add(hero1 ? "SetSpecialComboUnlocked1" : "SetSpecialComboUnlocked2", float(upgrade + (unlocked ? 100 : 0)));
-	}
-	void ShowComboGauge(bool show)
-	{
-		m_bComboGaugeShown = show;
-		m_oCalls.Add("ShowComboGauge", show ? 1.f : 0.f);
-	}
-	void ShowFightingUpgradeDiscoveryMessage(unsigned upgrade) { m_oCalls.Add("ShowFightingUpgradeDiscoveryMessage", float(upgrade)); }
-	// The HUD's feedback effects.
-	enum EFx : unsigned
-	{
-		ClickFx = 0,
-		SelectFx = 1,
-		UnvalidFx = 2,
-	};
-	void PlayFx(EFx fx, bool) { m_oCalls.Add("PlayFx", float(fx)); }
 	// An effect window shown at once and started unless it runs; restart
 	// stops a running one first, so it plays from its beginning. Nothing for
 	// null: a description without that window disables only its effect.
 	static void PlayFx(oCUIVfxWindow* window, bool restart);
 	// Stopped and hidden at once; nothing for null.
 	static void StopFx(oCUIVfxWindow* window);
-	bool IsComboGaugeShown() const { return m_bComboGaugeShown; }
-	// True when the event shows or hides one of the HUD's elements: those
-	// listed in m_asElementEvents, until the elements exist.
-	bool SetElementVisibleFromEvent(oCTStr<char> const& event);
+	void PlayFx(EFx fx, bool restart) { PlayFx(fx < FxCount ? m_apFx[fx] : nullptr, restart); }
+	void StopFx(EFx fx) { StopFx(fx < FxCount ? m_apFx[fx] : nullptr); }
+	oCUIVfxWindow* GetFx(EFx fx) const { return fx < FxCount ? m_apFx[fx] : nullptr; }
+	oCUIVfxWindow* GetComboLevelFx(unsigned index) const { return index < c_uComboLevelFxCount ? m_apComboLevelFx[index] : nullptr; }
 
-	oCTString<char> const& GetGameOverLabel() const { return m_sGameOverLabel; }
+	// --- player panels (oK7HudPlayerPanels.cpp) -------------------------------
+	// Player 1 controls the first hero: its portrait and potion panel show,
+	// player 2 gets the second hero's; the revive gauges take the
+	// knocked-out pictures of the heroes their players control.
+	void SetPlayer1Brannic(bool player1IsBrannic);
+	// Both first-hero portraits take the first hero's costume portrait, both
+	// second-hero portraits the second hero's.
+	void UpdateCharactersSkins();
+	void SetPlayer2FrameVisible(bool visible);
+	void SetPlayerHealth(bool player1, unsigned health, bool animated);
+	void SetPlayerHealth(oSK7HudHealth& health, unsigned value, bool animated);
+	void SetPlayerMaxHealth(bool player1, unsigned max);
+	// The hearts rebuilt, (max + 1) / 2 of them, all empty; displayed 0.
+	void SetPlayer1MaxHealth(unsigned max);
+	void SetPlayer2MaxHealth(unsigned max);
+	// Both portraits red, back to white within one second.
+	void StartPlayerHurtFx(bool player1);
+	// The gauge at ratio (opacity 0.6), the label "07s", the frame shown
+	// while ratio is not 0.
+	void UpdateReviveTimer(bool player1, float ratio, int seconds);
+	void SetPotionAvailable(bool player1, bool available);
+	// The background of that many slots (3 or more), the rest hidden.
+	void SetPotionMaxSlotsPanel(bool player1, unsigned slots);
+	void UpdatePotionPanel(bool player1, unsigned count);
+	void SetVisiblePotionFx(bool active);
+	void SetPipkinAvailable(bool player1, bool available);
+	void UpdatePipkinPanel(bool player1, float ratio);
+	// Partner hint: an arrow at the screen edge toward the second player's
+	// hero while it is off screen.
+	void SetCharacterHintEnable(bool enable);
+	void UpdateCharacterHint(bool firstForm, oCVec3 const& worldPos);
+	// Places the hint's moving window at the point's projection, clamped to
+	// the container's edge with the arrow toward it when outside.
+	void _UpdateHintPosition(oSK7HudHint& hint, oCVec3 pos, float heightOffset, bool hideWhenInside, bool clampToEdge);
+	// The hint's centre P (container coordinates) and the arrow rotation for
+	// the container size: P moved onto the edge toward the centre when
+	// outside. False when P is inside.
+	static bool ClampHintToEdge(oCInt2& p, oCInt2 const& containerSize, float& arrowRotation);
+	// The intersection of the infinite lines ab and cd; false (and NaN) when
+	// they are parallel.
+	static bool CalcInterBetweenTwoLines(oCVec2 const& a, oCVec2 const& b, oCVec2 const& c, oCVec2 const& d, oCVec2& out);
+	oSK7HudPlayerInfo const& GetPlayer(bool player1) const { return m_aPlayers[player1 ? 0 : 1]; }
+	oSK7HudHint const& GetCharacterHint() const { return m_oCharacterHint; }
+	bool IsCharacterHintEnabled() const { return m_bCharacterHintEnabled; }
+	bool IsCharacterHintFirstForm() const { return m_bCharacterHintFirstForm; }
+
+	// --- combo display and stone wheel (oK7HudCombo.cpp) ----------------------
+	void UpdateComboCounter(bool player1, unsigned count);
+	void UpdateComboGauge(bool player1, unsigned count, float ratio, bool deferred);
+	void _SetComboGaugeRatio(bool player1, float ratio);
+	void SetComboGauge(bool player1, float ratio);
+	void UpdateComboTimer(bool player1, float ratio);
+	void SetComboGaugeBlocCount(bool player1, unsigned count, unsigned regenCount);
+	void SetGhostGauge(bool player1, float ratio);
+	void ShowComboGauge(bool show);
+	bool IsComboGaugeShown() const { return m_bComboGaugeShown; }
+	void SetComboPanelVisible(bool player1, bool visible);
+	void SetComboReward(bool player1, oCTStr<char> const& text);
+	void SetComboLevel(bool player1, unsigned level);
+	void SetCombosInputFrameVisible(bool player1, bool firstHero, bool show);
+	void ShowComboInputNotEnoughFrame(bool player1, bool firstHero, unsigned upgrade);
+	void OnComboActived(bool player1, bool firstHero, unsigned upgrade);
+	oCUIWindow* _GrabSpecialComboWnd(bool player1, bool firstHero, unsigned index) const;
+	void SetSpecialComboUsable(bool player1, bool firstHero, unsigned upgrade, bool usable);
+	void SetSpecialComboUnlocked(bool firstHero, unsigned upgrade, bool unlocked);
+	// The icon index of a special combo (upgrades 6 to 13), -1 otherwise.
+	static int _GetSpecialComboIndex(unsigned upgrade);
+	void SetDolmarStateUnlocked(unsigned state, bool unlocked);
+	// Opens the wheel, whatever the argument.
+	void SetInputFrameVisible(bool visible);
+	void HideAllMenuDolmar();
+	void SelectNewState(unsigned state);
+	void SetMenuDolmarStateVisible(unsigned state) { m_uSelectedDolmarState = state; }
+	unsigned GetSelectedDolmarState() const { return m_uSelectedDolmarState; }
+	float GetNotEnoughCooldown(bool firstHero) const { return m_afNotEnoughCooldown[firstHero ? 0 : 1]; }
+
+	// --- panels still to come: recorded --------------------------------------
+	void SetBadgeAmount(unsigned count, bool) { m_oCalls.Add("SetBadgeAmount", float(count)); }
+	void ShowQuestPanel() { m_oCalls.Add("ShowQuestPanel"); }
+	void ShowGameEndPopup() { m_oCalls.Add("ShowGameEndPopup"); }
+	void SetupQuestSceneContext(oCK7QuestSceneContext&) { m_oCalls.Add("SetupQuestSceneContext"); }
+	void UnsetupQuestSceneContext() { m_oCalls.Add("UnsetupQuestSceneContext"); }
+	void UpdateQuestHintList(oCK7GameScene&) { m_oCalls.Add("UpdateQuestHintList"); }
+	void UpdateCollectible(unsigned kind) { m_oCalls.Add("UpdateCollectible", float(kind)); }
+	void ShowFightingUpgradeDiscoveryMessage(unsigned upgrade) { m_oCalls.Add("ShowFightingUpgradeDiscoveryMessage", float(upgrade)); }
 
 	// The settings object's game-over sentences: three by cause, one while
 	// a quest runs.
 	oCTString<char> m_asGameOverSentences[3];
 	oCTString<char> m_sRunningQuestGameOver;
-	oCTVector<oCTString<char>> m_asElementEvents;
 	oCK7CallRecord m_oCalls;
+	// The last count passed to UpdateComboCounter per player (the combat
+	// audio reads them).
+	unsigned m_uLastComboCountP1 = 0;
+	unsigned m_uLastComboCountP2 = 0;
 
 private:
+	void _LookUp();
+	void _FillPlayer(oSK7HudPlayerInfo& player, unsigned index);
+	void _InitialStates();
 	void _SetMenusAllowed(bool allowed) const;
 	void _ShowBlackScreenAtOnce();
+	void _UpdateBlackScreen();
+	// Player panels.
+	void _BuildHearts(oSK7HudPlayerInfo& player, unsigned max, bool mirrored);
+	void _UpdatePlayerHealthHearts(oSK7HudHealth& health, unsigned value, bool bounce);
+	void _UpdateHearts(oSK7HudHealth& health, float dt);
+	void _UpdatePortraitColour(oSK7HudPlayerInfo& player, float dt);
+	void _SetCharacterHint(bool firstForm);
+	// Combo.
+	void _UpdateGauge(oSK7HudPlayerInfo& player, float dt);
+	void _UpdateCounterFade(oSK7HudPlayerInfo& player, float dt);
+	void _UpdateReward(oSK7HudPlayerInfo& player, float dt);
+	void _SetGaugeFx(oSK7HudPlayerInfo& player, oSK7HudPlayerInfo::EFxType kind, bool show);
+	void _SetComboGauge(oSK7HudPlayerInfo& player, oCUIGauge* gauge, float ratio, bool first) const;
+	oSK7HudPlayerInfo& _Player(bool player1) { return m_aPlayers[player1 ? 0 : 1]; }
+	oCUIWindow* _Find(char const* id) const;
+	template <class T>
+	T* _FindTyped(char const* id) const;
 
-	oCK7Game* m_pGame = nullptr;    // not owned
-	oCUIWindow* m_pRoot = nullptr;  // under the "Hud" layer, owned through it
-	oCUIWindow* m_pBlack = nullptr; // under the root
+	oC2dWindowDescHolder* m_pHolder = nullptr; // owned
+	oCIntRect m_oRootRect;
+	oCK7Game* m_pGame = nullptr;       // not owned
+	oCK7GameScene* m_pScene = nullptr; // not owned
+	oCK7BasicHudSettingsGo const* m_pSettings = nullptr;
+	oCUIWindow* m_pRoot = nullptr; // "HUD_ROOT"
+	oCUIPicture* m_pBlack = nullptr;
+	oCUILabel* m_pGameOverLabel = nullptr;
+	oCUILabel* m_pCongratLabel = nullptr;
+	oCUIWindow* m_pSaveIconFrame = nullptr;
+	oCUIVfxWindow* m_pSaveIcon = nullptr;
+	oCUILabel* m_pSaveIconLabel = nullptr;
+	oCUIWindow* m_pLowLifeFeedback = nullptr;
+	oCUIWindow* m_pPlayer1Frame = nullptr;
+	oCUIWindow* m_pPlayer2Frame = nullptr;
+	oC2dElementDesc* m_pHeartTemplate = nullptr;
+	oCUIVfxWindow* m_apFx[FxCount] = {};
+	oCUIVfxWindow* m_apComboLevelFx[c_uComboLevelFxCount] = {};
+	oSK7HudPlayerInfo m_aPlayers[2];
+	oSK7HudHint m_oCharacterHint;
+	oCUIPicture* m_pCharacterHintIcon = nullptr;
+	bool m_bCharacterHintEnabled = false;
+	bool m_bCharacterHintFirstForm = true;
+	// Stone wheel.
+	oCUIWindow* m_pDolmarFrame = nullptr;
+	oCUIWindow* m_pDolmarInputFrame = nullptr;
+	oCUIWindow* m_apDolmarStates[4] = {};
+	oCUIPicture* m_apDolmarBgs[4] = {};
+	oCInt2 m_i2DolmarLeft, m_i2DolmarRight;
+	unsigned m_uSelectedDolmarState = 0;
+	float m_afNotEnoughCooldown[2] = {}; // [Units: s] first hero, second hero
+
 	oCTString<char> m_sGameOverLabel;
 	float m_fBlackAlpha = 0.f;
-	float m_fBlackFadeTime = 0.f;
 	unsigned m_uBlackHideCountdown = 0; // survives Destroy: a re-creation shows it
 	bool m_bBlackWanted = false;
 	bool m_bRootVisible = false;

@@ -19,6 +19,7 @@
 #include "Render/PostFx/oGammaRenderSettings.h"
 #include "Render/PostFx/oScreenSpaceBlocLayers.h"
 #include "Render/Scene/oLightsParams.h"
+#include "Render/Scene/oSceneGraph.h"
 #include "Render/Shaders/oShader.h"
 #include "Render/Views/oDeferredPbrLightsLayer.h"
 #include "Render/Views/oRenderPass.h"

@@ -215,6 +215,12 @@ public:
 	void SetSectorizationFollowCameraFirstPos(oCVec3 const& position) { m_v3SectorFollowPos[0] = position; }
 	void SetSectorizationFollowCameraSecondPos(oCVec3 const& position) { m_v3SectorFollowPos[1] = position; }
 	void SetSectorizationFollowCameraWeight(float weight) { m_fSectorFollowWeight = weight; }
+	int GetAudioListenerFollowCameraCounter() const { return m_iAudioFollowCounter; }
+	int GetSectorizationFollowCameraCounter() const { return m_iSectorFollowCounter; }
+	oCVec3 const& GetAudioListenerFollowCameraPos() const { return m_v3AudioFollowPos; }
+	float GetAudioListenerFollowCameraWeight() const { return m_fAudioFollowWeight; }
+	oCVec3 const& GetSectorizationFollowCameraPos(unsigned index) const { return m_v3SectorFollowPos[index]; }
+	float GetSectorizationFollowCameraWeight() const { return m_fSectorFollowWeight; }
 	void RequestCustomCameraActivatorPosition(oCVec3 const& position)
 	{
 		m_bCustomCameraActivator = true;

@@ -408,11 +408,9 @@ void oCK7GameScene::_HudHealth(oSK7HeroSlot const& slot)
 	if (!hp || !m_oHud.IsCreated())
 		return;
 	bool const player2 = !(slot.m_pController && slot.m_pController->m_bFirstPad);
-	if (player2)
-		m_oHud.SetPlayer2MaxHealth(hp->GetMaxHitPoint());
-	else
-		m_oHud.SetPlayer1MaxHealth(hp->GetMaxHitPoint());
-	m_oHud.SetPlayerHealth(player2, hp->GetHitPoint(), false);
+	// The HUD counts whole half-hearts.
+	m_oHud.SetPlayerMaxHealth(!player2, unsigned(std::max(0.f, hp->GetMaxHitPoint())));
+	m_oHud.SetPlayerHealth(!player2, unsigned(std::max(0.f, hp->GetHitPoint())), false);
 }
 
 void oCK7GameScene::AddHerosMaxHitPoints(float amount)
