@@ -10,7 +10,8 @@
 // - the debug save screen pushed over it lists "1 - name".."3 - name"; a
 //   loading started while that screen is still on the stack ends 0.1 s
 //   later and pushes nothing, and choosing a stream there starts nothing
-//   (choices go to the shipped menu only);
+//   (choices go to the shipped menu only); nor does the first chapter
+//   chosen through the difficulty, costume and lobby screens;
 // - New game through the difficulty, costume and lobby screens shows the
 //   loading screen at once, whole (no fade), and play comes 0.1 s later;
 //   "Back to menu" brings the menu back (no back loading screen), Quit asks
@@ -29,6 +30,7 @@
 #include "DevSaveStreams.h"
 #include "Game/Ui/oUINavigable.h"
 #include "GameHarness.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "MenuQuestions.h"
 #include "Reflection/oMetaClass.h"
 #include "RoadPlayer.h"
@@ -36,6 +38,7 @@
 #include "Support/TestStrings.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
+#include "Tarn/FrontEnd/Menus/oK7ChapterSelectMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7DebugSaveSelectMenus.h"
 #include "Tarn/FrontEnd/Menus/oK7MainMenuFairshowGs.h"
 #include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
@@ -113,9 +116,20 @@ namespace
 			else if (dynamic_cast<oCK7DifficultySelectMenuGs*>(&top) && since == 30)
 				_ActInDifficulty(frame);
 			else if ((dynamic_cast<oCK7SkinSelectMenuGs*>(&top) || dynamic_cast<oCK7LobbyMenuGs*>(&top)) && since == 30)
+			{
+				m_bChapterLobby = m_bChapterLobby || (m_eStep == EStep::ChapterChain && dynamic_cast<oCK7LobbyMenuGs*>(&top));
 				_Return(frame);
+			}
 			else if (oCK7DebugSavesSelectMenuGs* list = dynamic_cast<oCK7DebugSavesSelectMenuGs*>(&top); list && since >= 30)
 				_ActInList(*list, frame);
+			else if (dynamic_cast<oCK7ChapterSelectMenuGs*>(&top) && since == 30 && m_eStep == EStep::ChapterChoice)
+			{
+				// The first chapter, then the difficulty, costume and lobby screens.
+				m_eStep = EStep::ChapterChain;
+				_Return(frame);
+			}
+			else if (dynamic_cast<oCK7MainMenuFairshowGs*>(&top) && m_eStep == EStep::ChapterChain)
+				m_eStep = EStep::AfterChapter;
 			else if (dynamic_cast<oCK7PlayGs*>(&top) && since == 60 && m_eStep == EStep::Play)
 			{
 				m_asTrace.push_back(std::string("play ") + std::to_string(frame - 60 - m_uLoadingFrame) + " frames after the loading screen, " +
@@ -167,6 +181,15 @@ namespace
 				oCK7Game* game = oTarnRunningGame();
 				m_asTrace.push_back(std::string("after the choice: ") + oFairYesNo(menu.GrabLoadingScreen().IsActive(), "loading", "no loading") + ", " +
 									oFairYesNo(game && game->GetStateStack().FindTopMost(*oCTRegisterClass<oCK7PlayGs>::MetaClass()), "play", "no play"));
+				// The chapter screen, as the Chapters entry would open it were it enabled.
+				m_eStep = EStep::ChapterChoice;
+				menu.AskPushChildState(*oNew<oCK7ChapterSelectMenuGs>());
+			}
+			else if (m_eStep == EStep::AfterChapter && since >= 40)
+			{
+				oCK7Game* game = oTarnRunningGame();
+				m_asTrace.push_back(std::string("after the chapter") + oFairYesNo(m_bChapterLobby, " and its lobby: ", ": ") + oFairYesNo(menu.GrabLoadingScreen().IsActive(), "loading", "no loading") + ", " +
+									oFairYesNo(game && game->GetStateStack().FindTopMost(*oCTRegisterClass<oCK7PlayGs>::MetaClass()), "play", "no play"));
 				m_eStep = EStep::NewGame;
 				_Return(frame);
 			}
@@ -196,6 +219,8 @@ namespace
 				m_eStep = EStep::Play;
 				_Return(frame);
 			}
+			else if (m_eStep == EStep::ChapterChain)
+				_Return(frame);
 		}
 
 		void _ActInList(oCK7DebugSavesSelectMenuGs& list, unsigned frame)
@@ -230,6 +255,9 @@ namespace
 			LoadingUnderList,
 			ChooseInList,
 			AfterChoice,
+			ChapterChoice,
+			ChapterChain,
+			AfterChapter,
 			NewGame,
 			Play,
 			Pause,
@@ -244,6 +272,7 @@ namespace
 		bool m_bLoading = false;
 		bool m_bLoadingWhole = false;
 		bool m_bListed = false;
+		bool m_bChapterLobby = false;
 	};
 } // namespace
 
@@ -297,6 +326,7 @@ namespace
 			"list: '1 - a_road.ob' '2 - b_camp.ob' '3 - c_gate.ob'",
 			"loading ended after 6 frames, the list still on top",
 			"after the choice: no loading, no play",
+			"after the chapter and its lobby: no loading, no play",
 			"play 6 frames after the loading screen, shown whole at once",
 			"back from play: mark on new",
 		};
