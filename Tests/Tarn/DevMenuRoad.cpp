@@ -12,10 +12,10 @@
 //   stream's level with the stream's progression;
 // - back at the menu, the debug save list (made from its class id, as
 //   nothing in the menus opens it) over a missing "_DebugSaves" shows no
-//   panel; with three streams there it shows three in name order, and the
-//   second one chosen starts the menu's loading on ("_DebugSaves", its
-//   name) and plays it.
-// Rewrite the golden only on purpose with
+//   panel; with three streams there it shows three in name order (the
+//   frame: Data/DevDebugSaves.png, as above), and the second one chosen
+//   starts the menu's loading on ("_DebugSaves", its name) and plays it.
+// Rewrite the goldens only on purpose with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='DevMenuRoad.*'
 
 #include <gtest/gtest.h>
@@ -58,6 +58,7 @@ namespace
 	{
 		std::vector<std::string> m_asTrace;
 		std::vector<uint8_t> m_aFrame;
+		std::vector<uint8_t> m_aDebugFrame;
 		unsigned m_uWidth = 0, m_uHeight = 0;
 		bool m_bLimitHit = false;
 	};
@@ -75,12 +76,12 @@ namespace
 
 		void Frame(unsigned frame)
 		{
-			if (frame == m_rHarness.m_uCaptureFrame && m_bCapturing)
+			if (frame == m_rHarness.m_uCaptureFrame && m_pCaptureInto)
 			{
 				oSGameHarnessRun const& run = oCGameHarness::Last();
-				s_oDev.m_aFrame = run.m_aRgba;
+				*m_pCaptureInto = run.m_aRgba;
 				s_oDev.m_uWidth = run.m_uWidth, s_oDev.m_uHeight = run.m_uHeight;
-				m_bCapturing = false;
+				m_pCaptureInto = nullptr;
 			}
 			m_oKeys.Frame(frame);
 			oIGameState* top = m_oStack.Frame(frame);
@@ -212,7 +213,7 @@ namespace
 					if (oCUILabel* title = oK7FindWidget<oCUILabel>(list.GetPanel(i), "TITLE"))
 						titles += " '" + oTestStr(title->GetTitle()) + "'";
 				_Trace(titles + ", " + current());
-				m_bCapturing = true;
+				m_pCaptureInto = &s_oDev.m_aFrame;
 				m_rHarness.m_uCaptureFrame = frame + 1;
 				_Press(frame + 4, SDL_SCANCODE_UP, SDLK_UP);
 			}
@@ -245,8 +246,10 @@ namespace
 				return;
 			}
 			m_uPhase = 3;
-			_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN);
-			_Press(frame + 10, SDL_SCANCODE_RETURN, SDLK_RETURN);
+			m_pCaptureInto = &s_oDev.m_aDebugFrame;
+			m_rHarness.m_uCaptureFrame = frame + 1;
+			_Press(frame + 4, SDL_SCANCODE_DOWN, SDLK_DOWN);
+			_Press(frame + 14, SDL_SCANCODE_RETURN, SDLK_RETURN);
 		}
 
 		oCGameHarness& m_rHarness;
@@ -259,7 +262,8 @@ namespace
 		// its streams, 3 their play, 4 to Quit.
 		unsigned m_uPhase = 0;
 		unsigned m_uLoadTraced = 0;
-		bool m_bCapturing = false;
+		// Where the frame asked for goes, until it comes.
+		std::vector<uint8_t>* m_pCaptureInto = nullptr;
 	};
 } // namespace
 
@@ -306,6 +310,8 @@ namespace
 		if (dev)
 		{
 			ASSERT_EQ(s_oDev.m_uWidth, 640u);
+			EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/DevDebugSaves.png", s_oDev.m_aDebugFrame, s_oDev.m_uWidth,
+				s_oDev.m_uHeight, 3, 0.005));
 			EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/DevCheatSaves.png", s_oDev.m_aFrame, s_oDev.m_uWidth,
 				s_oDev.m_uHeight, 3, 0.005));
 		}
