@@ -1,7 +1,8 @@
 // The developers' way into test levels, played through the game harness as
 // TarnGame runs (the intros skipped, the press-start screen answered):
-// - without "-dev" the main menu's debug entry stays hidden, and Down from
-//   Quit stays on Quit;
+// - without "-dev" the debug save list (made from its class id) lists
+//   nothing although "_DebugSaves" holds streams, the main menu's debug
+//   entry stays hidden, and Down from Quit stays on Quit;
 // - with "-dev" it is shown and reached by Down from Quit; Return opens the
 //   cheat save list of "_Cheat_Saves" (the two shipped streams, and a
 //   damaged one the test adds, not listed): panels "1 - name", "2 - name"
@@ -160,8 +161,8 @@ namespace
 				return;
 			oCUINavigable* debug = menu.GetFrame(oCK7MainMenuGs::CheatSelectSaveEntry);
 			// Back from the cheat stream's play: the debug list, missing, then
-			// with its streams.
-			if (m_bDev && (m_uPhase == 1 || m_uPhase == 2))
+			// with its streams; without "-dev" first of all.
+			if ((m_bDev && (m_uPhase == 1 || m_uPhase == 2)) || (!m_bDev && m_uPhase == 0))
 			{
 				if (m_uStep++ == 0)
 				{
@@ -241,7 +242,7 @@ namespace
 			_Trace(list.GetPanelCount() ? titles : titles + " none");
 			if (list.GetPanelCount() == 0)
 			{
-				m_uPhase = 2;
+				m_uPhase = m_bDev ? 2 : 4;
 				_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
 				return;
 			}
@@ -290,6 +291,12 @@ namespace
 		std::filesystem::create_directories(folder);
 		// Beside the two shipped streams.
 		std::ofstream(folder + "Road_Damaged.ob", std::ios::binary) << "not a save";
+		// Without "-dev" the debug folder has streams that are not listed.
+		if (!dev)
+		{
+			std::filesystem::create_directories(harness.m_sRoot + c_szK7DebugSavesFolder);
+			oWriteStream(harness.m_sRoot + c_szK7DebugSavesFolder + "/a_road.ob", c_uDebugBadges);
+		}
 		oCDevPlayer player(harness, dev);
 		harness.m_asSwitches.push_back("-loc=EN");
 		if (dev)
@@ -305,7 +312,7 @@ namespace
 					  "loading _Cheat_Saves/Road_Shop.ob", "play, the stream's level, its progression", "debug list: none",
 					  "debug list: '1 - a_road.ob' '2 - b_camp.ob' '3 - c_gate.ob'", "loading _DebugSaves/b_camp.ob",
 					  "play, the stream's level, its progression", "menu, debug entry shown", "on quit"}
-				: std::vector<std::string>{"menu, debug entry hidden", "on quit"};
+				: std::vector<std::string>{"debug list: none", "menu, debug entry hidden", "on quit"};
 		EXPECT_EQ(s_oDev.m_asTrace, expected);
 		if (dev)
 		{

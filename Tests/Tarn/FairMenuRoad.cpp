@@ -314,6 +314,8 @@ namespace
 			std::ofstream(folder + name, std::ios::binary) << oTestSaveStreamBytes(c_rrK7FirstPlayLevel, 5);
 		oCFairPlayer player;
 		harness.m_asSwitches.push_back("-loc=EN");
+		// The debug save list needs it; the menu's debug entry stays hidden all the same.
+		harness.m_asSwitches.push_back("-dev");
 		harness.m_oBeforeSwap = [&](unsigned frame) { player.Frame(frame); };
 		oSGameHarnessStillProgress const still;
 		oSGameHarnessRun const& run = harness.Run();

@@ -16,6 +16,8 @@
 //   chapter's, ValidChapterSelection) or the current slot's save. The pause
 //   menu goes back through StartBackLoadingScreen. C held and V struck (or
 //   the pad's left shoulder and quad left) show or hide the build label.
+//   What the fair-demo menu does otherwise is its row of oSK7MainMenuForm
+//   (oK7MainMenuFairshowGs.h).
 // - oCK7PauseMenuGs: over play, "RESUME" (or the pause keys again) closes
 //   it, "OPTIONS" opens the options screen (its own screen hidden
 //   meanwhile), "BACK_TO_MENU" goes back to the main menu behind its back
