@@ -3,4 +3,5 @@
 # standing-stone blocks.
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Cinematics/K7CineCharacter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Cinematics/K7CineCharacterBlocs.cpp
 )

@@ -15,7 +15,7 @@
 #include "GameEntity/Logic/oEntityCpntStates.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "Game/Objects/oPosRotGo.h"
-#include "K7CineCharacterDouble.h"
+#include "Cinematics/K7CineCharacterDouble.h"
 #include "K7GameSceneFixture.h"
 #include "Reflection/oMetaClass.h"
 #include "Support/TestReflection.h"
@@ -28,125 +28,8 @@ oREGISTER_CLASS(oCK7CineHeroDouble)
 void oCK7CineHeroDoubleSettings::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCK7CineHeroDoubleSettings)
 
-namespace
-{
-	constexpr float c_fFrame = 1.f / 60.f;
-
-	oCQuaternion TurnY(float degrees)
-	{
-		oCQuaternion q;
-		q.SetFromAxisAngle(oCVec3(0.f, 1.f, 0.f), degrees * 3.14159265f / 180.f);
-		return q;
-	}
-
-	// A placed mark the move-to block sends the character to.
-	class oCK7CineMarkGo : public oCPosRotGo
-	{
-		oREFLECTED_VIRTUAL_CLASS(oCK7CineMarkGo, oCPosRotGo, 95772)
-	public:
-		void GetWorldOBox(oCOBox3&) const override {}
-	};
-	void oCK7CineMarkGo::StaticConstructor(oCMetaClass&) {}
-	oREGISTER_CLASS(oCK7CineMarkGo)
-
-	// A stand-in for the block that drives the character.
-	class oCK7DriverBloc : public oIDurationCineBloc
-	{
-	public:
-		oCK7DriverBloc() : oIDurationCineBloc(1.f) {}
-		oIMetaClass const* GetMetaClass() const override { return oCTRegisterClass<oIDurationCineBloc>::MetaClass(); }
-		unsigned GetClassId() const override { return oIDurationCineBloc::c_uClassId; }
-	};
-
-	class K7CineCharacter : public K7GameSceneFixture
-	{
-	protected:
-		void TearDown() override
-		{
-			if (m_pLevel)
-			{
-				m_oCine.GrabPlayer().Stop();
-				m_oCine.UnloadBlocsData();
-				m_oScene.RemoveLevel(*m_pLevel);
-			}
-			K7GameSceneFixture::TearDown();
-		}
-		// A hero (the double, an animation player and a "Walk" state, none
-		// active) at the origin facing +Z.
-		oCK7CineHeroDouble& Hero(oCEntitySpawnerGo* spawner = nullptr)
-		{
-			oCEntitySettings& settings = Template({oNew<oCK7CineHeroDoubleSettings>(), oNew<oCEntityCpntAnimPlayerSettings>(), State("Walk")});
-			for (oIEntityCpntSettings* entry : settings.GetOwnEntityCpntSettings())
-				entry->SetActivateOnStart(false);
-			oCEntity* entity = spawner ? spawner->SpawnEntity(settings) : Spawn(settings);
-			entity->Teleport(oCVec3(0.f, 0.f, 0.f), oCQuaternion::Identity);
-			return *Find<oCK7CineHeroDouble>(*entity);
-		}
-		static oIEntityCpntSettings* State(char const* name)
-		{
-			auto* state = oNew<oCEntityCpntStateSettings>();
-			state->SetName(oCTStr<char>(name));
-			return state;
-		}
-		// A level with the spawner "Hero", the mark "Mark" and the cinematic
-		// resolving through the spawner.
-		oCK7CineHeroDouble& Stage(oCVec3 const& mark, oCQuaternion const& markRot = oCQuaternion::Identity)
-		{
-			m_pLevel = std::make_unique<oCGameLevel>();
-			oCEntitySpawnerGo* spawner = oNew<oCEntitySpawnerGo>();
-			spawner->SetGoName(oCTStrLiteral<char>("Hero"));
-			m_pLevel->AddGameObject(*spawner);
-			m_pMark = oNew<oCK7CineMarkGo>();
-			m_pMark->SetGoName(oCTStrLiteral<char>("Mark"));
-			m_pMark->SetInitialPos(mark);
-			m_pMark->SetInitialRot(markRot);
-			m_pLevel->AddGameObject(*m_pMark);
-			m_oScene.AddLevel(*m_pLevel, true);
-			m_pSpawner = spawner;
-			m_oCine.SetScene(&m_oScene);
-			m_oCine.GrabContext().m_pGoPtrOwner = spawner;
-			m_oCine.SetDuration(10.f);
-			return Hero(spawner);
-		}
-		oCK7EntityMoveToCineBloc& AddMove(float start, float duration)
-		{
-			auto& move = *oNew<oCK7EntityMoveToCineBloc>();
-			move.SetStartTime(start);
-			move.SetDuration(duration);
-			move.m_oEntitySpawner.SetTargetName(oCTStrLiteral<char>("Hero"));
-			move.m_oDestination.SetTargetName(oCTStrLiteral<char>("Mark"));
-			m_oCine.AddBloc(move);
-			return move;
-		}
-		// One frame: the cinematic, then the controller.
-		void Frame(oCK7CineHeroDouble& hero)
-		{
-			m_oTime.Increment(c_fFrame);
-			m_oCine.GrabPlayer().Update(m_oTime);
-			hero.Step(c_fFrame);
-		}
-		// Frames until the playhead passes t + 0.05 s (at most limit frames):
-		// a held playhead stops one frame past the block's end.
-		int FramesUntilPast(oCK7CineHeroDouble& hero, float t, int limit)
-		{
-			int frames = 0;
-			while (frames < limit && m_oCine.GrabPlayer().GetTime() <= t + 0.05f)
-			{
-				Frame(hero);
-				++frames;
-			}
-			return frames;
-		}
-
-		int RunNeverArriving(bool atStart);
-
-		oCCinematic m_oCine;
-		std::unique_ptr<oCGameLevel> m_pLevel;
-		oCEntitySpawnerGo* m_pSpawner = nullptr;
-		oCK7CineMarkGo* m_pMark = nullptr;
-		oSTime m_oTime;
-	};
-} // namespace
+void oCK7CineMarkGo::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCK7CineMarkGo)
 
 // Rows: a move of 1 m along +Z, how the character walks and turns, what the
 // block asked, and how the state ends. Time runs 4 s at 1/60 s.
