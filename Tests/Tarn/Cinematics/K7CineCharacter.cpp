@@ -318,6 +318,29 @@ TEST_F(K7CineCharacter, NoHoldOutlivesASkipOrTheCharacter)
 	EXPECT_FALSE(move.IsEntered());
 }
 
+// An entity without the mix-in: the block moves nothing and holds nothing.
+TEST_F(K7CineCharacter, AnEntityWithoutTheMixInIsLeftAlone)
+{
+	oCK7CineHeroDouble& hero = Stage(oCVec3(0.f, 0.f, 9.f));
+	m_pSpawner->Despawn();
+	oCEntity* plain = m_pSpawner->SpawnEntity(Template({State("Idle")}));
+	ASSERT_NE(plain, nullptr);
+	oCK7EntityMoveToCineBloc& move = AddMove(0.f, 2.f);
+	m_oCine.LoadBlocsData();
+	m_oCine.GrabPlayer().Restart(false, 0.f, true);
+	EXPECT_EQ(move.GetCharacter(), nullptr);
+	EXPECT_EQ(move.GetEntity(), nullptr);
+	for (int frame = 0; frame < 130; ++frame)
+	{
+		m_oTime.Increment(c_fFrame);
+		m_oCine.GrabPlayer().Update(m_oTime);
+	}
+	EXPECT_FALSE(m_oCine.GrabPlayer().IsStuck());
+	EXPECT_GT(m_oCine.GrabPlayer().GetTime(), 2.1f);
+	EXPECT_EQ(plain->GetPosition(), oCVec3(0.f, 0.f, 0.f));
+	(void)hero;
+}
+
 // Rows: the stick checks' messages (a report entry each) and a sound block.
 TEST_F(K7CineCharacter, StickChecks)
 {

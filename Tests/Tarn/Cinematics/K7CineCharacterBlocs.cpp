@@ -485,3 +485,22 @@ TEST(K7MomentCineBlocForms, RegistrationAndStoredForms)
 	oCK7ChangeDolmarStateCineBloc refused;
 	EXPECT_FALSE(oTestLoadObject(refused, text, false)) << text;
 }
+
+// The mend: with nothing playing before it, the player lets the block go
+// at its end instead of keeping a pointer to it.
+TEST_F(K7EntityAnimCineBloc, WithoutAPreviousSourceThePlayerIsLetGo)
+{
+	oCK7CineHeroDouble& hero = Stage(oCVec3(0.f, 0.f, 0.f));
+	m_pPlayer = Find<oCEntityCpntAnimPlayer>(*hero.GetEntity());
+	m_pPlayer->PlayerStart();
+	oCK7EntityAnimCineBloc& anim = AddAnim(0.f, 1.f);
+	m_oCine.LoadBlocsData();
+	oSAnims::Give(anim.m_rLoopAnim, &m_oAnims.m_oLoop);
+	m_oCine.GrabPlayer().Restart(false, 0.f, true);
+	ASSERT_EQ(m_pPlayer->GetCurBlendable(), &anim);
+	m_oCine.GrabPlayer()._ForceUpdate(2.f);
+	EXPECT_FALSE(anim.IsEntered());
+	EXPECT_EQ(m_pPlayer->GetCurBlendable(), nullptr);
+	EXPECT_EQ(m_pPlayer->GetBlendNode().GetEntryCount(), 0u) << "no entry left on the block's node";
+	EXPECT_FALSE(m_pPlayer->IsBlendLocked());
+}
