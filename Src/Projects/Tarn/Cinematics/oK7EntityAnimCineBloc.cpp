@@ -11,6 +11,7 @@
 #include "Tarn/Cinematics/oK7CinematicCharacter.h"
 
 #include <cmath>
+#include <utility>
 
 namespace
 {
@@ -103,17 +104,20 @@ void oCK7EntityAnimCineBloc::UnloadData()
 	oIDurationCineBloc::UnloadData();
 }
 
-oCTResourceRef<oCAnimation>& oCK7EntityAnimCineBloc::_Ref(EPart part)
+oCTResourceRef<oCAnimation> const& oCK7EntityAnimCineBloc::_Ref(EPart part) const
 {
 	return part == EPart::Start ? m_rStartAnim : part == EPart::End ? m_rEndAnim
 																	: m_rLoopAnim;
 }
 
+oCTResourceRef<oCAnimation>& oCK7EntityAnimCineBloc::_Ref(EPart part)
+{
+	return const_cast<oCTResourceRef<oCAnimation>&>(std::as_const(*this)._Ref(part));
+}
+
 oCAnimation const* oCK7EntityAnimCineBloc::_PlayableAnim(EPart part) const
 {
-	oCAnimation const* animation = (part == EPart::Start ? m_rStartAnim : part == EPart::End ? m_rEndAnim
-																							 : m_rLoopAnim)
-									   .Get();
+	oCAnimation const* animation = _Ref(part).Get();
 	// A loop of no length has nothing to loop over: the part is empty.
 	if (part == EPart::Loop && animation && !(animation->GetDuration() > c_fAnimShortestDuration))
 		return nullptr;

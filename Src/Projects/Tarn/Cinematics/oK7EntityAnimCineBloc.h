@@ -97,6 +97,7 @@ private:
 	void _SubscribeToEntityDestroyedCallback();
 	void _UnsubscribeToEntityDestroyedCallback();
 	void _Forget();
+	oCTResourceRef<oCAnimation> const& _Ref(EPart part) const;
 	oCTResourceRef<oCAnimation>& _Ref(EPart part);
 	// The part's animation when loaded; none for a loop of no length.
 	oCAnimation const* _PlayableAnim(EPart part) const;
