@@ -504,3 +504,38 @@ TEST_F(K7EntityAnimCineBloc, WithoutAPreviousSourceThePlayerIsLetGo)
 	EXPECT_EQ(m_pPlayer->GetBlendNode().GetEntryCount(), 0u) << "no entry left on the block's node";
 	EXPECT_FALSE(m_pPlayer->IsBlendLocked());
 }
+
+// The mend: a block whose data unloads while the player still fades back
+// from it takes its node out of the player (the hero outlives the
+// cinematic's level).
+TEST_F(K7EntityAnimCineBloc, AnUnloadedBlockLeavesNoNodeInAFadingPlayer)
+{
+	oCK7CineHeroDouble& hero = Stage(oCVec3(0.f, 0.f, 0.f));
+	m_pPlayer = Find<oCEntityCpntAnimPlayer>(*hero.GetEntity());
+	m_pPlayer->PlayerStart();
+	m_pPlayer->BlendAnimNode(m_oIdle, 0.f);
+	oCK7EntityAnimCineBloc* anim = &AddAnim(0.f, 1.f);
+	anim->m_fBlendOut = 0.4f;
+	m_oCine.LoadBlocsData();
+	oSAnims::Give(anim->m_rLoopAnim, &m_oAnims.m_oLoop);
+	m_oCine.GrabPlayer().Restart(false, 0.f, true);
+	m_oCine.GrabPlayer()._ForceUpdate(1.1f);
+	ASSERT_FALSE(anim->IsEntered());
+	auto const holds = [&](oIAnimNode const* node) {
+		oCAnimMultiBlendNode const& blend = m_pPlayer->GetBlendNode();
+		for (unsigned i = 0; i < blend.GetEntryCount(); ++i)
+			if (blend.GetEntry(i).m_pNode == node)
+				return true;
+		return false;
+	};
+	oIAnimNode const* node = &anim->GetAnimNode();
+	ASSERT_TRUE(holds(node)) << "fading back from the block's node";
+	m_oCine.UnloadBlocsData();
+	EXPECT_FALSE(holds(node));
+	m_oCine.RemoveBloc(*anim);
+	oDelete(anim);
+	oSTime time;
+	time.Increment(0.1f);
+	m_pPlayer->GrabAnimNode().Update(time); // reads no freed node
+	EXPECT_EQ(m_pPlayer->GetCurBlendable(), &m_oIdle);
+}

@@ -44,6 +44,7 @@ oCK7EntityAnimCineBloc::~oCK7EntityAnimCineBloc()
 	if (IsEntered())
 		_ExitingAnim(0.f);
 	_UnsubscribeToEntityDestroyedCallback();
+	_ReleaseFade();
 }
 
 bool oCK7EntityAnimCineBloc::Serialize(oISerializer& s)
@@ -97,6 +98,7 @@ void oCK7EntityAnimCineBloc::UnloadData()
 {
 	if (IsEntered())
 		_ExitingAnim(0.f);
+	_ReleaseFade();
 	m_oEntitySpawner.Unresolve();
 	m_oAnimNode.ReleaseAnimation();
 	for (oCTResourceRef<oCAnimation>* ref : {&m_rStartAnim, &m_rLoopAnim, &m_rEndAnim})
@@ -182,6 +184,7 @@ void oCK7EntityAnimCineBloc::_EnteringAnim(EPart part, float blendTime)
 		return;
 	}
 	_UnsubscribeToEntityDestroyedCallback();
+	_ReleaseFade();
 	m_pEntity = entity;
 	_SubscribeToEntityDestroyedCallback();
 	m_pCharacter = oIK7CinematicCharacter::GrabCinematicCharacterFromEntity(entity, &m_pPlayer, nullptr);
@@ -239,11 +242,15 @@ void oCK7EntityAnimCineBloc::Exiting(oSTime const& time)
 
 void oCK7EntityAnimCineBloc::_ExitingAnim(float blendTime)
 {
+	bool fading = false;
 	if (m_pPlayer)
 	{
 		m_pPlayer->SetBlendLocked(false);
 		if (m_pPreviousSource)
+		{
 			m_pPlayer->BlendAnimNode(*m_pPreviousSource, blendTime);
+			fading = blendTime > 0.f;
+		}
 		else if (m_pPlayer->GetCurBlendable() == this)
 			// Nothing played before: the player must not keep pointing at
 			// this block once it is gone.
@@ -253,7 +260,37 @@ void oCK7EntityAnimCineBloc::_ExitingAnim(float blendTime)
 		m_pCharacter->CinematicPlayAnimStop(this);
 	if (m_pStateCpnt && m_pStateCpnt->IsActivated())
 		oIEntityCpnt::SafeDeactivate(m_pStateCpnt);
+	oCEntityCpntAnimPlayer* const player = m_pPlayer;
+	oCEntity* const entity = m_pEntity;
 	_UnsubscribeToEntityDestroyedCallback();
+	// The fade back still shows this block's node: the player is watched
+	// until the block lets its node go (a cinematic unloaded while a hero
+	// that outlives it fades back).
+	if (fading && entity)
+	{
+		m_pFadingPlayer = player;
+		m_pFadingEntity = entity;
+		m_pFadingEntity->m_oDestroyedSignal.Add(this, &oCK7EntityAnimCineBloc::_OnFadingEntityDestroyed);
+	}
+}
+
+void oCK7EntityAnimCineBloc::_ReleaseFade()
+{
+	if (!m_pFadingEntity)
+		return;
+	static_cast<oCAnimMultiBlendNode&>(m_pFadingPlayer->GrabAnimNode()).ClearReferenceTo(&m_oAnimNode);
+	m_pFadingEntity->m_oDestroyedSignal.Remove(this, &oCK7EntityAnimCineBloc::_OnFadingEntityDestroyed);
+	m_pFadingEntity = nullptr;
+	m_pFadingPlayer = nullptr;
+}
+
+void oCK7EntityAnimCineBloc::_OnFadingEntityDestroyed(oCEntity& entity)
+{
+	if (&entity != m_pFadingEntity)
+		return;
+	m_pFadingEntity->m_oDestroyedSignal.Remove(this, &oCK7EntityAnimCineBloc::_OnFadingEntityDestroyed);
+	m_pFadingEntity = nullptr;
+	m_pFadingPlayer = nullptr;
 }
 
 void oCK7EntityAnimCineBloc::_OnEntityDestroyed(oCEntity& entity)

@@ -17,8 +17,10 @@
 // without player, or a part whose animation did not load: nothing is taken
 // over (a loaded part is tried again each update). A loop animation of no
 // length (or a speed of 0) leaves its part empty. The entity may vanish at
-// any time: the block forgets it. A skip does not enter the block. Main
-// thread only.
+// any time: the block forgets it. While the player fades back after the
+// block, the block's node stays in it until the block's data unloads, the
+// block plays again or the entity goes. A skip does not enter the block.
+// Main thread only.
 
 #include "Cinematic/oCineBloc.h"
 #include "GameEntity/oEntityDefinitions.h"
@@ -97,6 +99,9 @@ private:
 	void _SubscribeToEntityDestroyedCallback();
 	void _UnsubscribeToEntityDestroyedCallback();
 	void _Forget();
+	// Takes the block's node out of the player it faded back from.
+	void _ReleaseFade();
+	void _OnFadingEntityDestroyed(oCEntity& entity);
 	oCTResourceRef<oCAnimation> const& _Ref(EPart part) const;
 	oCTResourceRef<oCAnimation>& _Ref(EPart part);
 	// The part's animation when loaded; none for a loop of no length.
@@ -109,4 +114,6 @@ private:
 	oCEntity* m_pEntity = nullptr;                      // not owned
 	oIK7CinematicCharacter* m_pCharacter = nullptr;     // the entity's
 	bool m_bSubscribed = false;
+	oCEntityCpntAnimPlayer* m_pFadingPlayer = nullptr; // still fading from the node
+	oCEntity* m_pFadingEntity = nullptr;               // its entity, watched
 };
