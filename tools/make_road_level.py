@@ -651,7 +651,7 @@ def main():
         sys.exit(0 if text == LEVEL.read_text() else 1)
     if text != LEVEL.read_text():
         LEVEL.write_text(text)
-    print("make_road_level: %s: the walker by the gate, the chapter, three triggers, the navigation, the walking course, the terrain's surfaces, the pursuer and the hero's body node; heights %.2f to %.2f m, %d stone points, %d grass points" %
+    print("make_road_level: %s: the walker by the gate, the chapter, three triggers, the navigation, the walking course and the terrain's surfaces; heights %.2f to %.2f m, %d stone points, %d grass points" %
           (LEVEL.name, min(heights), max(heights), sum(1 for m in mask if m), sum(1 for g in blades if g)))
 
 

@@ -33,6 +33,9 @@ ATTACK_DIRECTION = 272381006
 PURSUER_SPAWN = (-5.0, -0.25, 14.0)
 # x, y, z, w: a quarter turn about +Y, facing +X.
 PURSUER_ROTATION = (0.0, 0.707106769, 0.0, 0.707106769)
+# Where the sample hero starts (the first checkpoint's spawn): the body
+# node starts there, so that the first search already finds the hero.
+HERO_START = (5.5, 0.0, 0.0)
 # The ground probe: a ray of group 2 seeing the game's ground (bit 0).
 PROBE_GROUP, PROBE_MASK = 2, 1
 
@@ -203,4 +206,4 @@ def place_pursuer(lines, table, class_index, place_object, object_head, float_te
           spawner("PursuerSpawn", PURSUER_SPAWN, PURSUER_ROTATION, [model], []), True)
     node = place("The hero's body node's positioning node.", "gpn", w.head("Body", True) + w.gpn(HERO_FLAG))
     place("The hero's body node: the game scene keeps it at the sample hero.", "spawner",
-          spawner("HeroBody", (0.0, 0.0, 0.0), (0.0, 0.0, 0.0, 1.0), [], [node]), True)
+          spawner("HeroBody", HERO_START, (0.0, 0.0, 0.0, 1.0), [], [node]), True)
