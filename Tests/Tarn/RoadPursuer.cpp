@@ -35,6 +35,7 @@
 #include "GameHarness.h"
 #include "Kernel/Platform/oPlatform.h"
 #include "PhysicsGame/oBasicHeroGo.h"
+#include "RoadWalls.h"
 #include "Support/TestPng.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7RootGs.h"
@@ -67,23 +68,6 @@ namespace
 	constexpr float c_fHeroRadius = 0.4f;
 	constexpr float c_fFacingError = 0.1f;
 
-	// The courtyard walls' footprints (Meshes/RoadWalls.colsrc), x and z
-	// from and to; the north wall's halves leave the gate from x -2 to 2.
-	struct oSPursuitWall
-	{
-		float m_fX0, m_fZ0, m_fX1, m_fZ1;
-		char const* m_szName;
-	};
-	oSPursuitWall const c_aPursuitWalls[] = {
-		{-8.5f, -8.5f, -8.f, 8.5f, "west wall"},
-		{8.f, -8.5f, 8.5f, 8.5f, "east wall"},
-		{-8.5f, 8.f, -2.f, 8.5f, "north wall, west half"},
-		{2.f, 8.f, 8.5f, 8.5f, "north wall, east half"},
-		{-8.5f, -8.5f, -3.f, -8.f, "south parapet, west"},
-		{3.f, -8.5f, 8.5f, -8.f, "south parapet, east"},
-	};
-	constexpr float c_fGateHalfWidth = 2.f;
-	constexpr float c_fNorthWallZ0 = 8.f, c_fNorthWallZ1 = 8.5f;
 
 	// One frame of the pursuit, after the game's update.
 	struct oSPursuitFrame
@@ -312,18 +296,18 @@ namespace
 		for (size_t i = 0; i < at.size(); ++i)
 		{
 			oCVec3 const p = at[i].m_v3Pursuer;
-			for (oSPursuitWall const& wall : c_aPursuitWalls)
+			for (oSRoadWall const& wall : c_aRoadWalls)
 				EXPECT_FALSE(p.m_fX > wall.m_fX0 - c_fPursuerRadius && p.m_fX < wall.m_fX1 + c_fPursuerRadius &&
 							 p.m_fZ > wall.m_fZ0 - c_fPursuerRadius && p.m_fZ < wall.m_fZ1 + c_fPursuerRadius)
 					<< "in the " << wall.m_szName << " at frame " << i + 1 << ": " << p.m_fX << ", " << p.m_fZ;
-			if (i < arrival && p.m_fZ >= c_fNorthWallZ0 && p.m_fZ <= c_fNorthWallZ1)
+			if (i < arrival && p.m_fZ >= c_fRoadNorthWallZ0 && p.m_fZ <= c_fRoadNorthWallZ1)
 			{
 				++inGate;
-				EXPECT_LE(std::fabs(p.m_fX), c_fGateHalfWidth - c_fPursuerRadius) << "between the jambs at frame " << i + 1;
+				EXPECT_LE(std::fabs(p.m_fX), c_fRoadGateHalfWidth - c_fPursuerRadius) << "between the jambs at frame " << i + 1;
 			}
 			if (i < arrival && !crossed)
 			{
-				crossed = p.m_fZ < c_fNorthWallZ0;
+				crossed = p.m_fZ < c_fRoadNorthWallZ0;
 				if (!crossed && i > 0)
 					EXPECT_GE(p.m_fX, at[i - 1].m_v3Pursuer.m_fX - 1e-3f) << "eastwards along the wall at frame " << i + 1;
 			}
