@@ -36,6 +36,9 @@ PURSUER_ROTATION = (0.0, 0.707106769, 0.0, 0.707106769)
 # Where the sample hero starts (the first checkpoint's spawn): the body
 # node starts there, so that the first search already finds the hero.
 HERO_START = (5.5, 0.0, 0.0)
+# The area flags the pursuer walks (the game's "Enemies") and never crosses
+# ("Forbidden").
+ENEMY_AREAS, FORBIDDEN_AREAS = 1 << 2, 1 << 5
 # The ground probe: a ray of group 2 seeing the game's ground (bit 0).
 PROBE_GROUP, PROBE_MASK = 2, 1
 
@@ -91,8 +94,9 @@ class Writer:
             ["s|(null)=", "s|(null)=", "s|m_sValue=", "i|m_eUnit=0", "}", "}"]
 
     def area_flags(self, label, flags):
-        """An area-flag set of version 3: the game's word follows the flags."""
-        return ["u|%s=3" % label, "uc|flags=%d" % flags, "u|(null)=0", "uc|(null)=0", "b|(null)=0"]
+        """An area-flag set of version 2: without the word the game's version
+        3 adds, so that the level reads with or without the game."""
+        return ["u|%s=2" % label, "uc|flags=%d" % flags, "uc|(null)=0", "b|(null)=0"]
 
     def locator(self):
         identity = [1.0 if r == k else 0.0 for r in range(4) for k in range(4)]
@@ -148,7 +152,8 @@ def pursuer_rows(w):
         ("Body", "gpn", True, False, w.gpn(ENEMY_FLAG)),
         ("Detect", "detector", True, False, w.detector() + ["u|Vector.Length=1", "Vector[0]=&%(around)d"]),
         ("Profile", "profile", True, False, w.value("m_oRadius", 0.4) + [
-            "f|m_fPolySearchSize=25"] + w.area_flags("m_oIncludeFlags", 63) + w.area_flags("m_oExcludeFlags", 0) +
+            "f|m_fPolySearchSize=25"] + w.area_flags("m_oIncludeFlags", ENEMY_AREAS) +
+         w.area_flags("m_oExcludeFlags", FORBIDDEN_AREAS) +
          ["u|Vector.Length=6"] + ["f|=1"] * 6),
         ("Attack", "attack", True, False, w.picker("m_oDetectorPicker", "Detect") + [
             "f|m_fMinRange=0", "f|m_fApproachOffset=1", "f|m_fMaxRange=1.5"] + w.picker("m_oProfilePicker", "Profile")),
