@@ -38,6 +38,8 @@ multi-tile navigation mesh "RoadNavMesh" over the courtyard and the
 slopes around it, with no tile built: TarnCook bakes its tiles into the
 cooked level.
 
+It also places the pursuer and the hero's body node (tools/road_pursuer.py).
+
 It also places the walking course in the courtyard's south-west corner,
 out of the follow camera's view from the spawn and off the detectors: a
 40 degree ramp ("Ramp", wood), a 0.4 m ledge ("Ledge", stone) and a 0.2 m
@@ -60,6 +62,8 @@ import math
 import struct
 import sys
 from pathlib import Path
+
+import road_pursuer
 
 LEVEL = Path(__file__).resolve().parent.parent / "TarnResources/Levels/Road/Road.level.ot"
 
@@ -635,6 +639,8 @@ def main():
     place_navigation(lines)
     place_course(lines)
     place_surfaces(lines)
+    road_pursuer.place_pursuer(lines, [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2], class_index,
+                               place_object, object_head, float_text)
     height_bytes = struct.pack("<%df" % len(heights), *heights)
     replace_layer(lines, "Heights", height_bytes, ["f|(null)=" + float_text(min(heights)), "f|(null)=" + float_text(max(heights))])
     replace_layer(lines, "Ground", colours)

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "DetourTestSupport.h"
+#include "Kernel/Containers/oAlloc.h"
 #include "Detour/Build/oDetourTriangleBuilderOutput.h"
 #include "Detour/Mesh/oDetourMeshTile.h"
 #include "Detour/Mesh/oDetourNavMeshByTiles.h"
@@ -176,6 +177,24 @@ TEST_F(DetourRequests, CornersCollapse)
 		EXPECT_EQ(m_oRequest.GetSegmentFlags(0), 0);
 		EXPECT_EQ(m_oRequest.GetSegmentFlags(m_oRequest.GetPointCount() - 1), 2);
 	}
+}
+
+// Searched again every step by the entities that follow a target: once the
+// corridor has grown, a search allocates nothing, found or not.
+TEST_F(DetourRequests, SearchingAgainAllocatesNothing)
+{
+	ASSERT_TRUE(m_oRequest.FindPath(oCVec3(1.f, 0.f, 1.f), oCVec3(11.f, 0.f, 11.f), m_oProfile, false, false));
+	unsigned const corridor = m_oRequest.GetCorridor().GetLength();
+	uint64_t const before = oCBasicAllocator::GetTotalAlloc();
+	for (int i = 0; i < 3; ++i)
+	{
+		ASSERT_TRUE(m_oRequest.FindPath(oCVec3(1.f, 0.f, 1.f), oCVec3(11.f, 0.f, 11.f), m_oProfile, false, false));
+		EXPECT_FALSE(m_oRequest.FindPath(oCVec3(1.f, 0.f, 1.f), oCVec3(16.f, 0.f, 16.f), m_oProfile, false, false)) << "the island";
+		ASSERT_TRUE(m_oRequest.FindPath(oCVec3(2.f, 0.f, 2.f), oCVec3(3.f, 0.f, 2.f), m_oProfile, false, false)) << "a shorter corridor";
+	}
+	EXPECT_EQ(oCBasicAllocator::GetTotalAlloc(), before);
+	ASSERT_TRUE(m_oRequest.FindPath(oCVec3(1.f, 0.f, 1.f), oCVec3(11.f, 0.f, 11.f), m_oProfile, false, false));
+	EXPECT_EQ(m_oRequest.GetCorridor().GetLength(), corridor) << "the same corridor";
 }
 
 TEST_F(DetourRequests, MeshLeavesTheWorld)

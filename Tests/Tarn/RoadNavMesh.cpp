@@ -28,27 +28,13 @@
 #include "Engine/Scene/oGameStream.h"
 #include "Resource/oArchive.h"
 #include "Resource/oLibrary.h"
+#include "RoadWalls.h"
 #include "Support/TestCook.h"
 #include "Support/TestSerialization.h"
 #include "Tarn/App/oK7CommonGame.h"
 
 namespace
 {
-	// The courtyard walls' footprints (Meshes/RoadWalls.colsrc): x, z from
-	// and to. The north wall's halves leave the gate from x -2 to 2.
-	struct oSRoadWall
-	{
-		float m_fX0, m_fZ0, m_fX1, m_fZ1;
-		char const* m_szName;
-	};
-	oSRoadWall const c_aRoadWalls[] = {
-		{-8.5f, -8.5f, -8.f, 8.5f, "west wall"},
-		{8.f, -8.5f, 8.5f, 8.5f, "east wall"},
-		{-8.5f, 8.f, -2.f, 8.5f, "north wall, west half"},
-		{2.f, 8.f, 8.5f, 8.5f, "north wall, east half"},
-		{-8.5f, -8.5f, -3.f, -8.f, "south parapet, west"},
-		{3.f, -8.5f, 8.5f, -8.f, "south parapet, east"},
-	};
 	// The walls' tops and the parapet's.
 	constexpr float c_fRoadWallTop = 3.f;
 	constexpr float c_fRoadParapetTop = 1.f;

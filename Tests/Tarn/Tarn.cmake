@@ -55,4 +55,5 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/K7DevSaves.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DevMenuRoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FairMenuRoad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/RoadPursuer.cpp
 )

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "Basis/oGameReport.h"
+#include "Detour/Build/oDetourTriangleBuilderOutput.h"
+#include "Detour/Mesh/oDetourMeshTile.h"
 #include "Detour/Mesh/oDetourNavMeshByTiles.h"
 #include "Detour/oDetourWorld.h"
 #include "GameEntity/Move/oEntityCpntAttackPosComputer.h"
@@ -18,6 +20,9 @@
 #include "GameEntity/Positioning/oGpnDetectorTraversers.h"
 #include "Logic/LogicTestTypes.h"
 #include "Positioning/PositioningTypes.h"
+#include "Spatial/oTriangleMesh.h"
+#include "Support/TestFiles.h"
+#include "Support/TestSerialization.h"
 
 namespace
 {
@@ -87,6 +92,132 @@ TEST(MoveSteering, GoToVersions)
 	EXPECT_FALSE(s.m_bDeactivateOnArrival);
 	EXPECT_EQ(oCEntityCpntGoToSteeringSettings::c_uMinor, 2u);
 	oExpectLogicRoundTrip(s);
+}
+
+// Files of the older minors, typed as those minors stored them: minor 0
+// holds neither boolean, minor 1 only deactivate-on-arrival; what a file
+// lacks keeps its default.
+TEST(MoveSteering, GoToReadsItsOlderMinors)
+{
+	struct oSCase
+	{
+		char const* m_szFile;
+		char const* m_szReason;
+		bool m_bDeactivate;
+	} const cases[] = {
+		{"GoToSteering.minor0.ot", "1.0: no deactivate-on-arrival, no straight-move switch", false},
+		{"GoToSteering.minor1.ot", "1.1: deactivate-on-arrival stored, no straight-move switch", true},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szReason);
+		oCEntityCpntGoToSteeringSettings s;
+		ASSERT_TRUE(oTestLoadObject(s, oTestReadFile(std::string(TARN_TEST_DATA) + "/" + c.m_szFile), false));
+		EXPECT_TRUE(s.m_oProfilePicker.GetHashId() == oCHashId(oCTStr<char>("Profile")));
+		EXPECT_FLOAT_EQ(s.m_oSpeed.GetDefaultValue().GetFloat(), 3.5f);
+		EXPECT_FLOAT_EQ(s.m_fSlowDownDistance, 1.5f);
+		EXPECT_EQ(s.m_oTargetPosition.GetDefaultValue().GetVec3(), oCVec3(1.f, 2.f, 3.f));
+		EXPECT_FLOAT_EQ(s.m_fArrivalRadius, 0.25f);
+		EXPECT_EQ(s.m_bDeactivateOnArrival, c.m_bDeactivate);
+		EXPECT_TRUE(s.m_bMoveStraightWithoutPath) << "the default";
+	}
+}
+
+namespace
+{
+	// One 19.2 m tile over an L of ground, x 0..12 by z 0..4 and x 0..4 by
+	// z 0..12, and an entity with a profile and go-to steering.
+	struct oSCornerWorld
+	{
+		oSCornerWorld()
+		{
+			m_oWorld.m_oRun.GrabScene().AddSceneContext(m_oNavigation);
+			m_oGround.SetVertexCount(8);
+			m_oGround.SetTriangleCount(4);
+			float const rects[2][2] = {{12.f, 4.f}, {4.f, 12.f}};
+			for (unsigned r = 0; r < 2; ++r)
+			{
+				float const x = rects[r][0], z = rects[r][1];
+				m_oGround.m_aVertices[r * 4 + 0].m_v3Position = oCVec3(0.f, 0.f, 0.f);
+				m_oGround.m_aVertices[r * 4 + 1].m_v3Position = oCVec3(0.f, 0.f, z);
+				m_oGround.m_aVertices[r * 4 + 2].m_v3Position = oCVec3(x, 0.f, z);
+				m_oGround.m_aVertices[r * 4 + 3].m_v3Position = oCVec3(x, 0.f, 0.f);
+				m_oGround.m_aTriangles[r * 2].Set(r * 4, r * 4 + 1, r * 4 + 2);
+				m_oGround.m_aTriangles[r * 2 + 1].Set(r * 4, r * 4 + 2, r * 4 + 3);
+			}
+			m_oMesh.GrabConfig().SetTileSize(64);
+			m_oMesh.SetLocalBounds(oCBox3{oCVec3(0.f, -1.f, 0.f), oCVec3(19.f, 1.f, 19.f)});
+			EXPECT_TRUE(m_oMesh.BuildGrid());
+			m_oMesh.SetEnabled(true);
+			m_oNavigation.GrabWorld().RegisterNavMesh(m_oMesh);
+			oCParamOutDetourTriangleBuilder out;
+			out.AddMesh(m_oGround, oCDetourFlagSet::c_uAllFlags, false);
+			m_oTile.SetIndex(oCInt2(0, 0));
+			m_oTile.LinkTile(m_oMesh);
+			m_oTile.BuildTile(m_oMesh, oCDetourNavMeshBuildInfo{&out});
+			EXPECT_TRUE(m_oTile.InsertInNavMesh(m_oMesh));
+		}
+		~oSCornerWorld()
+		{
+			m_oWorld.m_oContext.GrabOwnSpawner().DespawnAll();
+			m_oTile.RemoveFromNavMesh(m_oMesh);
+			m_oTile.UnlinkTile(m_oMesh);
+			m_oNavigation.GrabWorld().UnregisterNavMesh(m_oMesh);
+			m_oWorld.m_oRun.GrabScene().RemoveSceneContext(m_oNavigation);
+		}
+		oCEntityCpntGoToSteering& Spawn(oCVec3 const& at, oCVec3 const& target, float slowDown)
+		{
+			auto& p = oAddLogicEntry<oCEntityCpntPathfindingProfileSettings>(m_oTemplate, "Profile");
+			p.m_oRadius.GrabDefaultValue().SetValue(0.3f);
+			p.m_fPolySearchSize = 2.f;
+			auto& go = oAddLogicEntry<oCEntityCpntGoToSteeringSettings>(m_oTemplate, "Go", true);
+			go.m_oProfilePicker.SetCpntName(oCTStr<char>("Profile"));
+			go.m_oSpeed.GrabDefaultValue().SetValue(4.f);
+			go.m_oTargetPosition.GrabDefaultValue().SetValue(target);
+			go.m_fSlowDownDistance = slowDown;
+			oCEntity& e = m_oWorld.Spawn(m_oTemplate.Register());
+			e.SetPosition(at);
+			m_oWorld.Frame(0.f);
+			m_oWorld.Frame(0.02f);
+			return oMoveCpnt<oCEntityCpntGoToSteering>(e, "Go");
+		}
+
+		oSEntityWorld m_oWorld;
+		oCDetourSceneContext m_oNavigation;
+		oSTriangleMesh m_oGround;
+		oCDetourNavMeshByTiles m_oMesh;
+		oCDetourMeshTile m_oTile;
+		oSTestTemplate m_oTemplate;
+	};
+} // namespace
+
+// On the mesh only the path's last leg slows: with two points (the entity
+// and the target) the slow-down applies; with a corner ahead the entity
+// goes at full speed, however near that corner is.
+TEST(MoveSteering, GoToSlowsOnTheLastLegOnly)
+{
+	struct oSCase
+	{
+		char const* m_szReason;
+		oCVec3 m_v3At, m_v3Target;
+		float m_fSlowDown;
+		bool m_bCorners; // three points or more
+		float m_fSpeed;  // the steering's length from rest, over the speed
+	} const cases[] = {
+		{"around the corner, slow-down 12: full speed", oCVec3(10.f, 0.f, 2.f), oCVec3(2.f, 0.f, 10.f), 12.f, true, 1.f},
+		{"the corner 2 m ahead, slow-down 12: full speed", oCVec3(5.f, 0.f, 2.f), oCVec3(2.f, 0.f, 10.f), 12.f, true, 1.f},
+		{"two points, 1 m to go, slow-down 2: half speed", oCVec3(2.f, 0.f, 9.f), oCVec3(2.f, 0.f, 10.f), 2.f, false, 0.5f},
+	};
+	for (oSCase const& c : cases)
+	{
+		SCOPED_TRACE(c.m_szReason);
+		oSCornerWorld w;
+		oCEntityCpntGoToSteering& go = w.Spawn(c.m_v3At, c.m_v3Target, c.m_fSlowDown);
+		ASSERT_GE(go.GetRequest().GetPointCount(), 2u) << "a path";
+		EXPECT_EQ(go.GetRequest().GetPointCount() >= 3, c.m_bCorners);
+		EXPECT_NEAR(go.GetSteering().GetNorm(), c.m_fSpeed, 1e-3f);
+		EXPECT_GT(go.GetPathLength(), 0.f);
+	}
 }
 
 namespace

@@ -129,7 +129,9 @@ bool oCDetourRequest::FindPath(oCVec3 const& start, oCVec3 const& end, oCDetourR
 	bool bLogFailure)
 {
 	m_bMeshChanged = false;
-	m_aCorridor.Clear();
+	// The block stays: entities search again every step, and a search must
+	// not allocate once the corridor has grown.
+	m_aCorridor.Truncate(0);
 	m_uState = oSDetourRequestState::PathNotFound;
 	m_uPointCount = 0;
 	// A search on a query Detour refused would read a pool it never made.

@@ -326,6 +326,7 @@ void oCK7GameScene::GameUpdate(oSTime const& time)
 	_Step(7);
 	oCGameScene::GameUpdate(time);
 	_Step(8);
+	_FollowSampleHeroBody();
 	_UpdateHeroCameraStagingActivatorPosition(false);
 	_UpdateHerosSectorizationActivatorsPosition();
 	_Step(9);

@@ -154,6 +154,12 @@ public:
 	static constexpr oCVec3 c_v3DolmarFarFarAwayPosition = oCVec3(0.f, 1000000.f, 0.f);
 	// The spawner object of the game's first checkpoint.
 	static constexpr char const* c_sFirstCheckpointName = "CheckPoint_Start";
+	// The sample hero (a level object of the engine's playable character
+	// class) and the spawner of the body node that stands for it among the
+	// positioning nodes, until the heroes' own entities carry theirs.
+	static constexpr char const* c_sSampleHeroName = "Hero";
+	static constexpr unsigned c_uSampleHeroClassId = 41709178;
+	static constexpr char const* c_sSampleHeroBodyName = "HeroBody";
 
 	oCK7GameScene();
 	~oCK7GameScene() override;
@@ -292,6 +298,9 @@ public:
 	void _UpdateHeroesLastValidPositionsForTeleport(bool forced);
 	void _UpdateHeroCameraStagingActivatorPosition(bool forced);
 	void _UpdateHerosSectorizationActivatorsPosition();
+	// Puts the sample hero's body node where the sample hero stands; nothing
+	// when the scene has either not.
+	void _FollowSampleHeroBody();
 
 	// --- hit points ------------------------------------------------------------------
 	void AddHerosMaxHitPoints(float amount);

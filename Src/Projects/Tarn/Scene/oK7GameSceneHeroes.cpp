@@ -28,6 +28,17 @@ oCK7GameScene* oK7GetScene(oIEntityCpnt const& cpnt)
 
 // --- registry --------------------------------------------------------------------------------
 
+void oCK7GameScene::_FollowSampleHeroBody()
+{
+	// Two scans of the scene's objects a step: levels come and go under the
+	// scene, so no pointer to their objects is kept.
+	oCPosRotGo const* hero = oK7KindCast<oCPosRotGo>(FindGameObjectByNameAndType(oCTStr<char>(c_sSampleHeroName), c_uSampleHeroClassId));
+	oCEntitySpawnerGo const* body =
+		oK7KindCast<oCEntitySpawnerGo>(FindGameObjectByNameAndType(oCTStr<char>(c_sSampleHeroBodyName), oCEntitySpawnerGo::c_uClassId));
+	if (hero && body && body->GetEntity())
+		body->GetEntity()->SetPosition(hero->GetPos());
+}
+
 void oCK7GameScene::_RegisterHero(oSK7HeroSlot& slot, oCEntity& entity, oCK7EntityCpntHeroController& controller, bool signalFirst)
 {
 	if (slot.m_pEntity || slot.m_pController)
