@@ -20,24 +20,24 @@ namespace
 	typedef oCK7CameraArenaGo oCArena;
 	typedef std::function<void(oCArena const&, bool present)> oTCheck;
 
-	struct oSRow
+	struct oSFormRow
 	{
 		unsigned m_uFirst, m_uLast; // minors holding the row
 		std::vector<oSItem> m_aoItems;
 		oTCheck m_fnCheck; // null for a dropped row
 	};
 
-	constexpr unsigned c_uAll = 1000;
+	constexpr unsigned c_uFormAll = 1000;
 
-	oSItem F(char const* v) { return {'f', "", v}; }
-	oSItem B(char const* v) { return {'b', "", v}; }
+	oSItem oFormF(char const* v) { return {'f', "", v}; }
+	oSItem oFormB(char const* v) { return {'b', "", v}; }
 
-	void oExpectV2(oCVec2 const& v, float x, float y)
+	void oExpectFormV2(oCVec2 const& v, float x, float y)
 	{
 		EXPECT_FLOAT_EQ(v.m_fX, x);
 		EXPECT_FLOAT_EQ(v.m_fY, y);
 	}
-	void oExpectV3(oCVec3 const& v, float x, float y, float z)
+	void oExpectFormV3(oCVec3 const& v, float x, float y, float z)
 	{
 		EXPECT_FLOAT_EQ(v.m_fX, x);
 		EXPECT_FLOAT_EQ(v.m_fY, y);
@@ -46,66 +46,66 @@ namespace
 
 	// A float field: the value when present, else the default.
 	template <float oCArena::*M>
-	oSRow oFloat(unsigned first, char const* text, float value, float fallback)
+	oSFormRow oFloat(unsigned first, char const* text, float value, float fallback)
 	{
-		return {first, c_uAll, {F(text)}, [=](oCArena const& c, bool present) { EXPECT_FLOAT_EQ(c.*M, present ? value : fallback) << text; }};
+		return {first, c_uFormAll, {oFormF(text)}, [=](oCArena const& c, bool present) { EXPECT_FLOAT_EQ(c.*M, present ? value : fallback) << text; }};
 	}
 	template <bool oCArena::*M>
-	oSRow oBool(unsigned first, bool value, bool fallback)
+	oSFormRow oBool(unsigned first, bool value, bool fallback)
 	{
-		return {first, c_uAll, {B(value ? "1" : "0")}, [=](oCArena const& c, bool present) { EXPECT_EQ(c.*M, present ? value : fallback); }};
+		return {first, c_uFormAll, {oFormB(value ? "1" : "0")}, [=](oCArena const& c, bool present) { EXPECT_EQ(c.*M, present ? value : fallback); }};
 	}
 
-	std::vector<oSRow> oRows(bool droppedRailBool)
+	std::vector<oSFormRow> oFormRows(bool droppedRailBool)
 	{
 		return {
 			oFloat<&oCArena::m_fReservedA>(0, "1.5", 1.5f, 1.f),
 			oFloat<&oCArena::m_fMaxTargetSpeed>(0, "6.5", 6.5f, 5.f),
 			oFloat<&oCArena::m_fReservedB>(0, "0.25", 0.25f, 0.5f),
-			{0, c_uAll, {F("2"), F("3")}, [](oCArena const& c, bool) { oExpectV2(c.m_v2ReservedC, 2.f, 3.f); }},
-			{0, c_uAll, {F("4"), F("5")}, [](oCArena const& c, bool) { oExpectV2(c.m_v2ReservedD, 4.f, 5.f); }},
-			{0, c_uAll, {F("0.5"), F("2")}, [](oCArena const& c, bool) { EXPECT_FLOAT_EQ(c.m_oReservedInterval.m_fMax, 2.f); }},
-			{0, c_uAll, {F("1"), F("2"), F("3")}, [](oCArena const& c, bool) { oExpectV3(c.m_v3ReservedE, 1.f, 2.f, 3.f); }},
+			{0, c_uFormAll, {oFormF("2"), oFormF("3")}, [](oCArena const& c, bool) { oExpectFormV2(c.m_v2ReservedC, 2.f, 3.f); }},
+			{0, c_uFormAll, {oFormF("4"), oFormF("5")}, [](oCArena const& c, bool) { oExpectFormV2(c.m_v2ReservedD, 4.f, 5.f); }},
+			{0, c_uFormAll, {oFormF("0.5"), oFormF("2")}, [](oCArena const& c, bool) { EXPECT_FLOAT_EQ(c.m_oReservedInterval.m_fMax, 2.f); }},
+			{0, c_uFormAll, {oFormF("1"), oFormF("2"), oFormF("3")}, [](oCArena const& c, bool) { oExpectFormV3(c.m_v3ReservedE, 1.f, 2.f, 3.f); }},
 			oFloat<&oCArena::m_fReservedF>(0, "7", 7.f, 1.f),
 			oFloat<&oCArena::m_fReservedG>(0, "8", 8.f, 1.f),
-			{0, c_uAll, {F("12"), F("30")}, [](oCArena const& c, bool) {
+			{0, c_uFormAll, {oFormF("12"), oFormF("30")}, [](oCArena const& c, bool) {
 				 EXPECT_FLOAT_EQ(c.m_oDistInterval.m_fMin, 12.f);
 				 EXPECT_FLOAT_EQ(c.m_oDistInterval.m_fMax, 30.f);
 			 }},
-			{0, 0, {F("99")}, nullptr}, // minor 0's float, dropped
+			{0, 0, {oFormF("99")}, nullptr}, // minor 0's float, dropped
 			oFloat<&oCArena::m_fPitch>(0, "0.3", 0.3f, 0.1f),
 			oFloat<&oCArena::m_fFov>(0, "1.1", 1.1f, 1.2217305f),
 			oFloat<&oCArena::m_fYaw>(0, "3.1", 3.1f, 0.7853982f),
 			oFloat<&oCArena::m_fReservedH>(0, "9", 9.f, 0.f),
 			oFloat<&oCArena::m_fNear>(0, "0.5", 0.5f, 1.f),
 			oFloat<&oCArena::m_fFar>(0, "250", 250.f, 100.f),
-			{0, c_uAll, {{'u', "", "1"}, F("4"), F("5"), F("6")}, [](oCArena const& c, bool) {
+			{0, c_uFormAll, {{'u', "", "1"}, oFormF("4"), oFormF("5"), oFormF("6")}, [](oCArena const& c, bool) {
 				 ASSERT_EQ(c.m_av3ReservedPoints.GetLength(), 1u);
-				 oExpectV3(c.m_av3ReservedPoints[0], 4.f, 5.f, 6.f);
+				 oExpectFormV3(c.m_av3ReservedPoints[0], 4.f, 5.f, 6.f);
 			 }},
-			{0, c_uAll, {{'u', "", "2"}, F("0.5"), F("0.75")}, [](oCArena const& c, bool) {
+			{0, c_uFormAll, {{'u', "", "2"}, oFormF("0.5"), oFormF("0.75")}, [](oCArena const& c, bool) {
 				 ASSERT_EQ(c.m_afReservedValues.GetLength(), 2u);
 				 EXPECT_FLOAT_EQ(c.m_afReservedValues[1], 0.75f);
 			 }},
 			oBool<&oCArena::m_bReservedI>(2, true, false),
-			{4, c_uAll, {F("0.5"), F("1"), F("0")}, [](oCArena const& c, bool p) { oExpectV3(c.m_v3TargetOffset, p ? 0.5f : 0.f, p ? 1.f : 0.f, 0.f); }},
-			{4, c_uAll, {F("1"), F("0.5"), F("2")}, [](oCArena const& c, bool p) { oExpectV3(c.m_v3CamOffset, p ? 1.f : 0.f, p ? 0.5f : 0.f, p ? 2.f : 0.f); }},
+			{4, c_uFormAll, {oFormF("0.5"), oFormF("1"), oFormF("0")}, [](oCArena const& c, bool p) { oExpectFormV3(c.m_v3TargetOffset, p ? 0.5f : 0.f, p ? 1.f : 0.f, 0.f); }},
+			{4, c_uFormAll, {oFormF("1"), oFormF("0.5"), oFormF("2")}, [](oCArena const& c, bool p) { oExpectFormV3(c.m_v3CamOffset, p ? 1.f : 0.f, p ? 0.5f : 0.f, p ? 2.f : 0.f); }},
 			oFloat<&oCArena::m_fZoomInSpeed>(5, "3", 3.f, 4.f),
 			oFloat<&oCArena::m_fZoomOutSpeed>(5, "2", 2.f, 4.f),
-			{6, c_uAll, {{'i', "", "2"}, {'s', "", "Rail"}}, [](oCArena const& c, bool p) {
+			{6, c_uFormAll, {{'i', "", "2"}, {'s', "", "Rail"}}, [](oCArena const& c, bool p) {
 				 EXPECT_EQ(oTestStr(c.m_oRail.GetTargetName()), p ? "Rail" : "") << "the default context: no prefix";
 			 }},
 			// Absent before minor 7: true.
-			{7, c_uAll, {B("0")}, [](oCArena const& c, bool p) { EXPECT_EQ(c.m_bReservedJ, !p); }},
+			{7, c_uFormAll, {oFormB("0")}, [](oCArena const& c, bool p) { EXPECT_EQ(c.m_bReservedJ, !p); }},
 			oBool<&oCArena::m_bMoveLookAtWithRail>(8, false, true),
 			{9, 10, {{'i', "", "2"}, {'s', "", "C1"}, {'i', "", "2"}, {'s', "", "C2"}, {'i', "", "2"}, {'s', "", "C3"}, {'i', "", "2"}, {'s', "", "C4"}}, nullptr},
 			{10, 10, {{'i', "", "2"}, {'s', "", "L1"}, {'i', "", "2"}, {'s', "", "L2"}, {'i', "", "2"}, {'s', "", "L3"}, {'i', "", "2"}, {'s', "", "L4"}}, nullptr},
 			oBool<&oCArena::m_bUseLimits>(11, false, true),
-			{12, 12, {B(droppedRailBool ? "1" : "0")}, nullptr}, // the old rail mode, converted below
+			{12, 12, {oFormB(droppedRailBool ? "1" : "0")}, nullptr}, // the old rail mode, converted below
 			oFloat<&oCArena::m_fRailOffset>(12, "1.5", 1.5f, 0.f),
 			oBool<&oCArena::m_bRailUseControlLine>(13, false, true),
 			oFloat<&oCArena::m_fRailProjectionAngle>(13, "0.7", 0.7f, 0.f),
-			{13, c_uAll, {{'u', "", "2"}}, nullptr}, // the rail mode: checked with the conversions
+			{13, c_uFormAll, {{'u', "", "2"}}, nullptr}, // the rail mode: checked with the conversions
 			oBool<&oCArena::m_bRailSmooth>(13, true, false),
 			oFloat<&oCArena::m_fRailMaxSpeed>(13, "9", 9.f, 6.f),
 			oBool<&oCArena::m_bRailNoMoveZone>(14, true, false),
@@ -121,28 +121,28 @@ namespace
 			oFloat<&oCArena::m_fLimitedMaxTargetSpeed>(17, "3.5", 3.5f, 4.45f),
 			// Older files take the distance interval's minimum.
 			oFloat<&oCArena::m_fNominalDist>(18, "14", 14.f, 12.f),
-			{19, c_uAll, {F("2"), F("80")}, [](oCArena const& c, bool p) { oExpectV2(c.m_v2NearFar, p ? 2.f : 1.f, p ? 80.f : 100.f); }},
-			{19, c_uAll, {F("40"), F("30")}, [](oCArena const& c, bool p) { oExpectV2(c.m_v2Extent, p ? 40.f : 50.f, p ? 30.f : 50.f); }},
+			{19, c_uFormAll, {oFormF("2"), oFormF("80")}, [](oCArena const& c, bool p) { oExpectFormV2(c.m_v2NearFar, p ? 2.f : 1.f, p ? 80.f : 100.f); }},
+			{19, c_uFormAll, {oFormF("40"), oFormF("30")}, [](oCArena const& c, bool p) { oExpectFormV2(c.m_v2Extent, p ? 40.f : 50.f, p ? 30.f : 50.f); }},
 			oBool<&oCArena::m_bForceExtentValues>(19, true, false),
 			oFloat<&oCArena::m_fFarSectorizationActivatorsDistance>(20, "35", 35.f, 0.f),
 			oBool<&oCArena::m_bFarSectorizationActivators>(20, true, false),
-			{21, c_uAll, {F("1.5"), F("-2")}, [](oCArena const& c, bool p) { oExpectV2(c.m_v2PosOffset, p ? 1.5f : 0.f, p ? -2.f : 0.f); }},
+			{21, c_uFormAll, {oFormF("1.5"), oFormF("-2")}, [](oCArena const& c, bool p) { oExpectFormV2(c.m_v2PosOffset, p ? 1.5f : 0.f, p ? -2.f : 0.f); }},
 			oBool<&oCArena::m_bForcePosOffset>(21, true, false),
 		};
 	}
 
 	// The game object's and the basic camera's parts as the text saver writes
 	// them: a visible object named "Arena" at (1, 2, 3).
-	std::vector<oSItem> oHead()
+	std::vector<oSItem> oFormHead()
 	{
-		std::vector<oSItem> items = {B("0"), {'s', "", "Arena"}, {'s', "", ""}, B("0"), B("1"), B("1"), B("1"), {'u', "FlagsMgrVersion", "0"},
-			{'u', "Flags", "0"}, B("0"), {'s', "", ""}, {'s', "", ""}};
+		std::vector<oSItem> items = {oFormB("0"), {'s', "", "Arena"}, {'s', "", ""}, oFormB("0"), oFormB("1"), oFormB("1"), oFormB("1"), {'u', "FlagsMgrVersion", "0"},
+			{'u', "Flags", "0"}, oFormB("0"), {'s', "", ""}, {'s', "", ""}};
 		for (int k = 0; k < 6; ++k)
-			items.push_back(F("1"));
-		items.push_back(B("0"));
-		items.push_back(B("0"));
+			items.push_back(oFormF("1"));
+		items.push_back(oFormB("0"));
+		items.push_back(oFormB("0"));
 		for (char const* v : {"1", "2", "3", "0", "0", "0", "1"})
-			items.push_back(F(v));
+			items.push_back(oFormF(v));
 		return items;
 	}
 
@@ -153,8 +153,8 @@ namespace
 			{"oIGameAtom", 45428, 1, 836570}, {"oISynchronizable", 836570, 1, 1941868}, c_oSerializable,
 			{"oICameraInterfaceGo", 278954308, 0, 6034}, {"oCBasicCameraGo", 279023367, 0, 278954308},
 			{"oCK7CameraArenaGo", 278945440, minor, 279023367}};
-		file.m_aoItems = oHead();
-		for (oSRow const& row : oRows(droppedRailBool))
+		file.m_aoItems = oFormHead();
+		for (oSFormRow const& row : oFormRows(droppedRailBool))
 			if (minor >= row.m_uFirst && minor <= row.m_uLast)
 				file.m_aoItems.insert(file.m_aoItems.end(), row.m_aoItems.begin(), row.m_aoItems.end());
 		return file;
@@ -163,7 +163,7 @@ namespace
 
 TEST(K7ArenaCameraForms, EveryMinorLoadsItsRowsAndTheConversionsOfOlderFiles)
 {
-	struct oSCase
+	struct oSFormCase
 	{
 		unsigned m_uMinor;
 		bool m_bDroppedRailBool; // minor 12's stored rail mode
@@ -182,7 +182,7 @@ TEST(K7ArenaCameraForms, EveryMinorLoadsItsRowsAndTheConversionsOfOlderFiles)
 		{18, false, 2, "the stored distance"},
 		{21, false, 2, "all 56 rows"},
 	};
-	for (oSCase const& c : cases)
+	for (oSFormCase const& c : cases)
 	{
 		SCOPED_TRACE("minor " + std::to_string(c.m_uMinor) + ": " + c.m_szWhy);
 		auto& text = oTestNewRecord<oCArena>();
@@ -190,7 +190,7 @@ TEST(K7ArenaCameraForms, EveryMinorLoadsItsRowsAndTheConversionsOfOlderFiles)
 		oExpectBothFormats(oArenaFile(c.m_uMinor, c.m_bDroppedRailBool), text, binary);
 		for (oCArena const* loaded : {&text, &binary})
 		{
-			for (oSRow const& row : oRows(c.m_bDroppedRailBool))
+			for (oSFormRow const& row : oFormRows(c.m_bDroppedRailBool))
 				if (row.m_fnCheck)
 					row.m_fnCheck(*loaded, c.m_uMinor >= row.m_uFirst && c.m_uMinor <= row.m_uLast);
 			EXPECT_EQ(loaded->m_eRailMode, c.m_uRailMode);

@@ -17,7 +17,7 @@
 
 namespace
 {
-	void oExpectNear(oCVec3 const& a, oCVec3 const& b, float tolerance = 1e-5f)
+	void oExpectPoint(oCVec3 const& a, oCVec3 const& b, float tolerance = 1e-5f)
 	{
 		EXPECT_NEAR(a.m_fX, b.m_fX, tolerance);
 		EXPECT_NEAR(a.m_fY, b.m_fY, tolerance);
@@ -25,7 +25,7 @@ namespace
 	}
 
 	// A limit line through the points, its box widened by the margins.
-	void oSetLine(oCK7CameraLimitGo& limit, std::initializer_list<oCVec3> points)
+	void oSetLimitLine(oCK7CameraLimitGo& limit, std::initializer_list<oCVec3> points)
 	{
 		oCLine3d line;
 		for (oCVec3 const& p : points)
@@ -70,11 +70,11 @@ TEST(K7CameraLimit, TheTargetGoesBackOntoTheLineFromTheForbiddenSideOnly)
 	oCK7CameraLimitGo limit; // (−1, 0, 0) to (1, 0, 0): allowed side −Z
 	oCVec3 normal;
 	ASSERT_TRUE(limit.GetLine().TryToComputeSegmentNormalXZ(0, normal));
-	oExpectNear(normal, oCVec3(0.f, 0.f, -1.f));
+	oExpectPoint(normal, oCVec3(0.f, 0.f, -1.f));
 	limit.m_fMarginPosZ = limit.m_fMarginNegZ = 2.f;
 	limit.UpdateBox();
-	oExpectNear(limit.GetBox().m_v3Min, oCVec3(-1.f, 0.f, -2.f));
-	oExpectNear(limit.GetBox().m_v3Max, oCVec3(1.f, 0.f, 2.f));
+	oExpectPoint(limit.GetBox().m_v3Min, oCVec3(-1.f, 0.f, -2.f));
+	oExpectPoint(limit.GetBox().m_v3Max, oCVec3(1.f, 0.f, 2.f));
 
 	// Lines of two segments meeting at (1, 0, 0), first along +X (forbidden
 	// side z >= 0), then turning: to +Z (forbidden x <= 1), back towards
@@ -82,7 +82,7 @@ TEST(K7CameraLimit, TheTargetGoesBackOntoTheLineFromTheForbiddenSideOnly)
 	// (forbidden z <= x − 1); and a line with a repeated point.
 	auto boxed = [](oCK7CameraLimitGo& l, std::initializer_list<oCVec3> points) {
 		l.m_fMarginPosX = l.m_fMarginNegX = l.m_fMarginPosZ = l.m_fMarginNegZ = 5.f;
-		oSetLine(l, points);
+		oSetLimitLine(l, points);
 	};
 	oCK7CameraLimitGo square, back, ahead, convex, repeated, single;
 	boxed(square, {oCVec3(-1.f, 0.f, 0.f), oCVec3(1.f, 0.f, 0.f), oCVec3(1.f, 0.f, 2.f)});
@@ -92,7 +92,7 @@ TEST(K7CameraLimit, TheTargetGoesBackOntoTheLineFromTheForbiddenSideOnly)
 	boxed(repeated, {oCVec3(-1.f, 0.f, 0.f), oCVec3(0.f, 0.f, 0.f), oCVec3(0.f, 0.f, 0.f), oCVec3(1.f, 0.f, 0.f)});
 	boxed(single, {oCVec3(0.f, 0.f, 0.f)});
 
-	struct oSRow
+	struct oSObjectRow
 	{
 		char const* m_szWhy;
 		oCK7CameraLimitGo const* m_pLimit;
@@ -114,12 +114,12 @@ TEST(K7CameraLimit, TheTargetGoesBackOntoTheLineFromTheForbiddenSideOnly)
 		{"forbidden side at a repeated point: back onto it", &repeated, oCVec3(0.f, 0.f, 0.5f), true, oCVec3(0.f, 0.f, 0.f)},
 		{"a one-point line never moves the target", &single, oCVec3(0.f, 0.f, 0.f), false, oCVec3(0.f, 0.f, 0.f)},
 	};
-	for (oSRow const& row : rows)
+	for (oSObjectRow const& row : rows)
 	{
 		SCOPED_TRACE(row.m_szWhy);
 		oCVec3 target = row.m_v3Target;
 		EXPECT_EQ(row.m_pLimit->ClampTarget(target, target), row.m_bMoved);
-		oExpectNear(target, row.m_v3After);
+		oExpectPoint(target, row.m_v3After);
 	}
 }
 
@@ -129,7 +129,7 @@ TEST(K7CameraLimit, ChecksMovesTurnsAndStoresItsLine)
 	oCGameReport report;
 	limit.GameCheck(oSGameCheck::PreStart, report);
 	EXPECT_EQ(report.GetEntries().GetLength(), 0u) << "two points, margins 0";
-	oSetLine(limit, {oCVec3(2.f, 0.f, 0.f)});
+	oSetLimitLine(limit, {oCVec3(2.f, 0.f, 0.f)});
 	limit.m_fMarginPosX = std::nanf("");
 	limit.GameCheck(oSGameCheck::PostStart, report);
 	EXPECT_EQ(report.GetEntries().GetLength(), 0u) << "kind 0 only";
@@ -146,15 +146,15 @@ TEST(K7CameraLimit, ChecksMovesTurnsAndStoresItsLine)
 	// Moved by (0, 2, 0), then turned 90 degrees about Y about (5, 2, 0).
 	oCK7CameraLimitGo moved;
 	moved.SetInitialPos(oCVec3(5.f, 2.f, 0.f));
-	oExpectNear(moved.GetLine().GetPoint(0), oCVec3(4.f, 2.f, 0.f));
-	oExpectNear(moved.GetLine().GetPoint(1), oCVec3(6.f, 2.f, 0.f));
+	oExpectPoint(moved.GetLine().GetPoint(0), oCVec3(4.f, 2.f, 0.f));
+	oExpectPoint(moved.GetLine().GetPoint(1), oCVec3(6.f, 2.f, 0.f));
 	oCQuaternion quarter;
 	quarter.SetFromAxisAngle(oCVec3(0.f, 1.f, 0.f), 1.5707964f);
 	moved.SetInitialRot(quarter);
-	oExpectNear(moved.GetLine().GetPoint(0), oCVec3(5.f, 2.f, 1.f), 1e-5f);
-	oExpectNear(moved.GetLine().GetPoint(1), oCVec3(5.f, 2.f, -1.f), 1e-5f);
-	oExpectNear(moved.GetBox().m_v3Min, oCVec3(5.f, 2.f, -1.f), 1e-5f);
-	oExpectNear(moved.GetBox().m_v3Max, oCVec3(5.f, 2.f, 1.f), 1e-5f);
+	oExpectPoint(moved.GetLine().GetPoint(0), oCVec3(5.f, 2.f, 1.f), 1e-5f);
+	oExpectPoint(moved.GetLine().GetPoint(1), oCVec3(5.f, 2.f, -1.f), 1e-5f);
+	oExpectPoint(moved.GetBox().m_v3Min, oCVec3(5.f, 2.f, -1.f), 1e-5f);
+	oExpectPoint(moved.GetBox().m_v3Max, oCVec3(5.f, 2.f, 1.f), 1e-5f);
 
 	// Stored: the box as it was saved, not recomputed.
 	moved.m_fMarginNegZ = 3.f;
@@ -163,7 +163,7 @@ TEST(K7CameraLimit, ChecksMovesTurnsAndStoresItsLine)
 	{
 		oCK7CameraLimitGo back;
 		ASSERT_TRUE(oTestLoadObject(back, binary ? oTestSaveObject(moved, true) : text, binary));
-		oExpectNear(back.GetLine().GetPoint(1), oCVec3(5.f, 2.f, -1.f), 1e-5f);
+		oExpectPoint(back.GetLine().GetPoint(1), oCVec3(5.f, 2.f, -1.f), 1e-5f);
 		EXPECT_FLOAT_EQ(back.m_fMarginNegZ, 3.f);
 		EXPECT_NEAR(back.GetBox().m_v3Min.m_fZ, -1.f, 1e-5f) << "the stored box";
 		EXPECT_EQ(oTestSaveObject(back, false), text);
@@ -185,7 +185,7 @@ TEST(K7CombatArena, CapsTheSpawnersLiveEnemiesAndKeepsItsRectangleAtItsPosition)
 	arena.RegisterEnemiesSpawner(b);
 	arena.RegisterEnemiesSpawner(a);
 	ASSERT_EQ(arena.GetSpawners().GetLength(), 2u) << "registered twice, kept once";
-	struct oSRow
+	struct oSObjectRow
 	{
 		char const* m_szWhy;
 		unsigned m_uA, m_uB;
@@ -195,7 +195,7 @@ TEST(K7CombatArena, CapsTheSpawnersLiveEnemiesAndKeepsItsRectangleAtItsPosition)
 		{"3 and 1 stay below it", 3, 1, true},
 		{"the first alone reaches it", 5, 0, false},
 	};
-	for (oSRow const& row : rows)
+	for (oSObjectRow const& row : rows)
 	{
 		a.m_uLive = row.m_uA;
 		b.m_uLive = row.m_uB;
@@ -221,9 +221,9 @@ TEST(K7CombatArena, CapsTheSpawnersLiveEnemiesAndKeepsItsRectangleAtItsPosition)
 	EXPECT_FLOAT_EQ(world.m_v2Max.m_fY, 205.f);
 	oCOBox3 box;
 	arena.GetWorldOBox(box);
-	oExpectNear(box.m_b3Box.m_v3Min, oCVec3(90.f, 3.f, 195.f));
-	oExpectNear(box.m_b3Box.m_v3Max, oCVec3(110.f, 3.f, 205.f));
-	oExpectNear(box.m_m4Transform.GetTranslation(), oCVec3(0.f, 0.f, 0.f));
+	oExpectPoint(box.m_b3Box.m_v3Min, oCVec3(90.f, 3.f, 195.f));
+	oExpectPoint(box.m_b3Box.m_v3Max, oCVec3(110.f, 3.f, 205.f));
+	oExpectPoint(box.m_m4Transform.GetTranslation(), oCVec3(0.f, 0.f, 0.f));
 
 	// Stored: the cap and the local rectangle; the world one follows the read.
 	arena.m_uMaxEnemies = 7;
@@ -255,7 +255,7 @@ TEST(K7CameraCurve, TheSplineEndsLeanPastTheEndPoints)
 	// Catmull-Rom through the control points with the lean ends typed here:
 	// p0 + 0.005 unit(p0 − p1) before, pn + 0.005 unit(pn − pm) after, or
 	// ∓(0.005, 0, 0) for a first or last segment of zero length.
-	struct oSRow
+	struct oSObjectRow
 	{
 		char const* m_szWhy;
 		std::initializer_list<oCVec3> m_aPoints;
@@ -265,7 +265,7 @@ TEST(K7CameraCurve, TheSplineEndsLeanPastTheEndPoints)
 		{"a bend", {oCVec3(0.f, 0.f, 0.f), oCVec3(0.f, 0.f, 3.f), oCVec3(4.f, 0.f, 3.f)}, oCVec3(0.f, 0.f, -0.005f), oCVec3(4.005f, 0.f, 3.f)},
 		{"repeated ends", {oCVec3(0.f, 1.f, 0.f), oCVec3(0.f, 1.f, 0.f), oCVec3(2.f, 1.f, 2.f), oCVec3(2.f, 1.f, 2.f)}, oCVec3(-0.005f, 1.f, 0.f), oCVec3(2.005f, 1.f, 2.f)},
 	};
-	for (oSRow const& row : rows)
+	for (oSObjectRow const& row : rows)
 	{
 		SCOPED_TRACE(row.m_szWhy);
 		oCLine3d control;
@@ -287,12 +287,12 @@ TEST(K7CameraCurve, TheSplineEndsLeanPastTheEndPoints)
 		}
 		ASSERT_EQ(curve.GetCurveLine().GetPointsCount(), expected.size());
 		for (size_t i = 0; i < expected.size(); ++i)
-			oExpectNear(curve.GetCurveLine().GetPoint(unsigned(i)), expected[i], 1e-5f);
+			oExpectPoint(curve.GetCurveLine().GetPoint(unsigned(i)), expected[i], 1e-5f);
 		// The lerp queries read fractions of each line's length.
 		oCLine3d const& line = curve.GetCurveLine();
-		oExpectNear(curve.LerpPositionOnCurve(0.f), line.GetPoint(0));
-		oExpectNear(curve.LerpPositionOnCurve(1.f), line.GetPoint(line.GetPointsCount() - 1));
-		oExpectNear(curve.LerpPositionOnControlLine(1.f), *(row.m_aPoints.end() - 1));
+		oExpectPoint(curve.LerpPositionOnCurve(0.f), line.GetPoint(0));
+		oExpectPoint(curve.LerpPositionOnCurve(1.f), line.GetPoint(line.GetPointsCount() - 1));
+		oExpectPoint(curve.LerpPositionOnControlLine(1.f), *(row.m_aPoints.end() - 1));
 		EXPECT_NEAR(curve.LerpAtOnControleLine(0.5f).GetNorm(), 1.f, 1e-5f);
 	}
 	// Moved by (0, 2, 0): every control and curve point by as much.
@@ -300,6 +300,6 @@ TEST(K7CameraCurve, TheSplineEndsLeanPastTheEndPoints)
 	std::vector<oCVec3> const before(curve.GetCurveLine().GetPoints().begin(), curve.GetCurveLine().GetPoints().end());
 	curve.SetInitialPos(oCVec3(0.f, 2.f, 0.f));
 	for (size_t i = 0; i < before.size(); ++i)
-		oExpectNear(curve.GetCurveLine().GetPoint(unsigned(i)), before[i] + oCVec3(0.f, 2.f, 0.f));
-	oExpectNear(curve.GetControlLine().GetPoint(1), oCVec3(-1.f, 2.f, 0.f));
+		oExpectPoint(curve.GetCurveLine().GetPoint(unsigned(i)), before[i] + oCVec3(0.f, 2.f, 0.f));
+	oExpectPoint(curve.GetControlLine().GetPoint(1), oCVec3(-1.f, 2.f, 0.f));
 }
