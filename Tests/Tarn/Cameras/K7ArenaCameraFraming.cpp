@@ -222,6 +222,20 @@ TEST_F(K7ArenaCameraFraming, TheTeleportFlagSnapsTheNextPlacementAndIsCleared)
 	EXPECT_LT(State().m_v3Smoothed.m_fX, 39.f) << "the next frames smooth again";
 }
 
+TEST_F(K7ArenaCameraFraming, ADownHeroIsSeenWhereItWentDownInSoloPlayOnly)
+{
+	Start(1, oCVec3(2.f, 0.f, 0.f));
+	m_oHero1.m_pController->m_bDeadOrDown = true;
+	m_oHero1.m_pController->m_v3DownPosition = oCVec3(-6.f, 0.f, 3.f);
+	Activate();
+	Step();
+	oExpectFramed(State().m_v3Smoothed, oCVec3(-6.f, 0.f, 3.f), 1e-5f, "solo: where it went down");
+	CoOp();
+	m_oScene.SetTeleportCameraFlag(true);
+	Step();
+	oExpectFramed(State().m_v3Smoothed, oCVec3(2.f, 0.f, 0.f), 1e-5f, "co-op: the entity's position");
+}
+
 TEST_F(K7ArenaCameraFraming, TwoPlayersWithOneHeroEveryFrameEndsOnTheTrialPlacement)
 {
 	Start(1);

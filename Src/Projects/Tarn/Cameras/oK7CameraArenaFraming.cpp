@@ -441,16 +441,8 @@ bool oCK7CameraArenaGo::_CheckLineIntersectionWithCameraFrustum(oCCamera const& 
 	aCut = false;
 	if ((b - a).GetSquareNorm() <= c_fZeroSquare)
 		return false;
-	oCUInt2 viewport(1280, 720);
-	if (oIGame const* game = GetGame())
-		if (oCUIDesktop const* desktop = game->GetDesktop())
-		{
-			oCInt2 const size = desktop->GetClientSize();
-			if (size.m_iX > 0 && size.m_iY > 0)
-				viewport = oCUInt2(unsigned(size.m_iX), unsigned(size.m_iY));
-		}
 	oCFrustum frustum;
-	camera.ComputeFrustum(frustum, viewport);
+	camera.ComputeFrustum(frustum, ComputeViewportSize(GetGame()));
 	unsigned const planes = frustum.GetCount();
 	if (planes == 0)
 		return false;
