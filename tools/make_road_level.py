@@ -49,6 +49,11 @@ step over. And it gives the terrain its surface kinds for the game's
 characters: two character-interaction effectors on the ground layer, grass
 where the layer paints nothing and dirt where its red paints the road.
 
+It also places the play view: the arena camera "ArenaCamera" and the
+staging volume "ArenaStaging" over the whole level that makes it the
+scene's camera while the hero is inside (the sample hero's follow camera
+is hidden and no longer its normal camera).
+
 Everything else in the level is written by hand. The values are rounded so
 that a run gives the same bytes on any machine; running it twice changes
 nothing:
@@ -631,6 +636,51 @@ def place_navigation(lines):
     write_block(lines, mesh, mesh_block(mesh, classes))
 
 
+# The play view: the arena camera "ArenaCamera" framing the hero from 6.2 m
+# behind (yaw pi: it looks along +Z, so the hero's Up stays north) and
+# 0.21 rad above, 1.2 m over its feet, with a 50 degree field of view; the
+# staging volume "ArenaStaging" over the whole level makes it the scene's
+# camera while the hero stands inside.
+ARENA_CLASSES = ["oICameraInterfaceGo[278954308](1.0)<[6034]", "oCBasicCameraGo[279023367](1.0)<[278954308]",
+                 "oCK7CameraArenaGo[278945440](1.21)<[279023367]", "oCCameraStagingGO[42242567](1.8)<[6034]"]
+ARENA_FIELDS = [("MaxTargetSpeed", 5), ("DistInterval", (6.2, 6.2)), ("Pitch", 0.21), ("Fov", math.radians(50)), ("Yaw", math.pi),
+                ("Near", 0.1), ("Far", 5000), ("TargetOffset", (0, 1.2, 0)), ("NominalDist", 6.2)]
+
+
+def arena_block(index):
+    f = dict(ARENA_FIELDS)
+    fl = lambda name, v: "f|%s=%s" % (name, float_text(v))
+    rows = [fl("m_fReservedA", 1), fl("m_fMaxTargetSpeed", f["MaxTargetSpeed"]), fl("m_fReservedB", 0.5)] + floats(1, 1, 1, 1, 0, 1, 0, 0, 0) + \
+        [fl("m_fReservedF", 1), fl("m_fReservedG", 1)] + floats(*f["DistInterval"]) + \
+        [fl("m_fPitch", f["Pitch"]), fl("m_fFov", f["Fov"]), fl("m_fYaw", f["Yaw"]), fl("m_fReservedH", 0), fl("m_fNear", f["Near"]),
+         fl("m_fFar", f["Far"]), "u|Vector.Length=0", "u|Vector.Length=0", "b|m_bReservedI=0"] + floats(*f["TargetOffset"]) + floats(0, 0, 0) + \
+        [fl("m_fZoomInSpeed", 4), fl("m_fZoomOutSpeed", 4), "i|(null)=2", "s|(null)=", "b|m_bReservedJ=0", "b|m_bMoveLookAtWithRail=1",
+         "b|m_bUseLimits=1", fl("m_fRailOffset", 0), "b|m_bRailUseControlLine=1", fl("m_fRailProjectionAngle", 0), "u|m_eRailMode=0",
+         "b|m_bRailSmooth=0", fl("m_fRailMaxSpeed", 6), "b|m_bRailNoMoveZone=0", fl("m_fRailNoMoveZoneHalfX", 4),
+         fl("m_fRailNoMoveZoneHalfZ", 4), fl("m_fRoll", 0), "b|m_bReservedK=1", fl("m_fSpringStiffness", 70), "b|m_bNoMoveZone=0",
+         fl("m_fNoMoveZoneHalfXZ", 0.2), fl("m_fNoMoveZoneBelow", 0.5), fl("m_fNoMoveZoneAbove", 0), fl("m_fLimitedMaxTargetSpeed", 4.45),
+         fl("m_fNominalDist", f["NominalDist"])] + floats(1, 100, 50, 50) + \
+        ["b|m_bForceExtentValues=0", fl("m_fFarSectorizationActivatorsDistance", 0), "b|m_bFarSectorizationActivators=0"] + \
+        floats(0, 0) + ["b|m_bForcePosOffset=0"]
+    return object_head("ArenaCamera", True) + floats(5.5, 0, 0, 0, 0, 0, 1) + rows
+
+
+def staging_block(index):
+    pointer = lambda name: ["i|(null)=2", "s|(null)=" + name]
+    box = ["f|value[]=" + float_text(v) for v in (1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1)] + floats(-200, -50, -200, 200, 100, 200)
+    return object_head("ArenaStaging", True) + pointer("level:Hero") + pointer("level:ArenaCamera") + pointer("") + \
+        ["f|m_fActivatorRadius=0.5", "f|m_fTransitionDuration=0", "i|m_iPriority=0", "b|m_bDetectionOnStart=1"] + box + \
+        ["b|m_bOnlyWhenMasterLevelActive=0"] + pointer("") + ["f|m_fTransitionSpecificDuration=0"]
+
+
+def place_arena_camera(lines):
+    table = [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2]
+    for text in ARENA_CLASSES:
+        class_index(lines, table, text)
+    place_object(lines, table, "The play view: the arena camera.", "oCK7CameraArenaGo", arena_block, True)
+    place_object(lines, table, "The arena camera's staging volume over the whole level.", "oCCameraStagingGO", staging_block, True)
+
+
 def main():
     heights, colours, mask, blades = layers()
     lines = LEVEL.read_text().split("\n")
@@ -641,6 +691,7 @@ def main():
     place_surfaces(lines)
     road_pursuer.place_pursuer(lines, [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2], class_index,
                                place_object, object_head, float_text)
+    place_arena_camera(lines)
     height_bytes = struct.pack("<%df" % len(heights), *heights)
     replace_layer(lines, "Heights", height_bytes, ["f|(null)=" + float_text(min(heights)), "f|(null)=" + float_text(max(heights))])
     replace_layer(lines, "Ground", colours)
@@ -651,7 +702,7 @@ def main():
         sys.exit(0 if text == LEVEL.read_text() else 1)
     if text != LEVEL.read_text():
         LEVEL.write_text(text)
-    print("make_road_level: %s: the walker by the gate, the chapter, three triggers, the navigation, the walking course and the terrain's surfaces; heights %.2f to %.2f m, %d stone points, %d grass points" %
+    print("make_road_level: %s: the walker by the gate, the chapter, three triggers, the navigation, the walking course, the terrain's surfaces and the arena camera; heights %.2f to %.2f m, %d stone points, %d grass points" %
           (LEVEL.name, min(heights), max(heights), sum(1 for m in mask if m), sum(1 for g in blades if g)))
 
 

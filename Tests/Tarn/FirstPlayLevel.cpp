@@ -2,12 +2,12 @@
 // plays it: the game harness (GameHarness.h) runs the game object headless
 // on a copy of the cooked TarnResources/, a root state loads the level into
 // the game scene and hands the scene graph to the game pipeline, whose
-// camera the game object takes every frame from the level's follow camera.
+// camera the game object takes every frame from the level's arena camera.
 // The sample hero stands where the first checkpoint spawns, is left alone
 // for a moment on the floor's collision, then runs north with the Up arrow
 // held through the input module's key injection: it climbs the step, comes
 // down and stops against the north wall. The frame read back while it stands on the
-// step, the follow camera behind it, the terrain's hills beyond the walls and
+// step, the arena camera behind it, the terrain's hills beyond the walls and
 // the grass beyond the gate, matches a golden PNG: every channel within 3, at
 // most 0.5 % of the pixels off. Against the wall, the frame drawn without the
 // walls' quad occluders draws the woodpile hidden beyond the north wall,

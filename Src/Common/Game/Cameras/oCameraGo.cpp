@@ -58,6 +58,17 @@ bool oICameraInterfaceGo::OnLoadingChangedClassHierarchy(oCSerializationChangeIn
 		   oCGameObject::OnLoadingChangedClassHierarchy(info);
 }
 
+oCUInt2 oICameraInterfaceGo::ComputeViewportSize(oIGame const* game)
+{
+	if (oCUIDesktop const* desktop = game ? game->GetDesktop() : nullptr)
+	{
+		oCInt2 const size = desktop->GetClientSize();
+		if (size.m_iX > 0 && size.m_iY > 0)
+			return oCUInt2(unsigned(size.m_iX), unsigned(size.m_iY));
+	}
+	return oCUInt2(1280, 720);
+}
+
 void oICameraInterfaceGo::SampleView(oCCamera& camera)
 {
 	bool const was = m_bSampling;
@@ -362,14 +373,7 @@ oCVec3 oCCameraGameObject::_ComputeLookAt(oCVec3 const& target, oCCamera const& 
 	if (m_fLastSmoothingTime == now)
 		return m_v3SmoothedLookAt;
 	m_fLastSmoothingTime = now;
-	oCUInt2 viewport(1280, 720);
-	if (oIGame const* game = GetGame())
-		if (oCUIDesktop const* desktop = game->GetDesktop())
-		{
-			oCInt2 const size = desktop->GetClientSize();
-			if (size.m_iX > 0 && size.m_iY > 0)
-				viewport = oCUInt2(unsigned(size.m_iX), unsigned(size.m_iY));
-		}
+	oCUInt2 const viewport = ComputeViewportSize(GetGame());
 	oCMatrix4 viewProjection;
 	camera.ComputeViewProjectionMatrix(viewport, viewProjection, false, false);
 	oCVec3 const screen = viewProjection.TransformPointH(target);

@@ -67,6 +67,9 @@ public:
 	// as the camera in use (IsSampling is true while it runs).
 	void SampleView(oCCamera& camera);
 	bool IsSampling() const { return m_bSampling; }
+	// The main desktop's client size in pixels: the viewport the cameras'
+	// frustums are computed for (1280 × 720 without a game or a size).
+	static oCUInt2 ComputeViewportSize(oIGame const* game);
 
 private:
 	bool m_bSampling = false;

@@ -4,6 +4,7 @@
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterClass.h"
 #include "Kernel/Containers/oAlloc.h"
+#include "Tarn/Heroes/Character/oK7EntityCpntPhysic.h"
 #include "Tarn/Heroes/Combat/oK7Damage.h"
 #include "Tarn/Scene/oK7GameScene.h"
 
@@ -89,6 +90,18 @@ void oCK7EntityCpntHeroController::SetPipkinGauge(float value)
 	m_fPipkinGauge = value;
 	if (auto* record = _Record())
 		record->m_fPipkinGauge = value;
+}
+
+oCVec3 oCK7EntityCpntHeroController::GetHeroSmoothedPositionForArenaCameraMidpoint(bool usePhysics) const
+{
+	if (!m_bCoop && m_bDeadOrDown)
+		return m_v3DownPosition;
+	oCEntity const* entity = GetEntity();
+	if (usePhysics && entity)
+		if (auto const* physics = static_cast<oCK7EntityCpntPhysic const*>(
+				entity->FindFirstEntityCpnt(*oCTRegisterClass<oCK7EntityCpntPhysic>::MetaClass(), oCHashId(), false)))
+			return physics->m_v3LastValidPosition;
+	return entity ? entity->GetPosition() : oCVec3(0.f, 0.f, 0.f);
 }
 
 bool oCK7EntityCpntHeroController::IsGorvald() const

@@ -37,6 +37,10 @@ public:
 	}
 	void SetCoopModeOfHeroAndPartner(bool coop) { m_oCalls.Add("SetCoopModeOfHeroAndPartner", coop ? 1.f : 0.f); }
 	bool IsDeadOrDown() const { return m_bDeadOrDown; }
+	// Where the arena camera sees this hero: in solo play, down or dead,
+	// where it went down; else the physics' last valid position when asked
+	// for and the hero has a physics component; else the entity's position.
+	oCVec3 GetHeroSmoothedPositionForArenaCameraMidpoint(bool usePhysics) const;
 	void ChangeStateToDefault() { m_oCalls.Add("ChangeStateToDefault"); }
 	void RevivePlayer(bool) { m_oCalls.Add("RevivePlayer"); }
 	void ActivateInputs()
@@ -95,6 +99,7 @@ public:
 	bool m_bHeroSwitchLocked = false;
 	bool m_bSmoothArenaMidpoint = true; // cleared by a teleport: the camera follows at once
 	bool m_bDeadOrDown = false;
+	oCVec3 m_v3DownPosition = oCVec3(0.f, 0.f, 0.f); // where it went down or died
 	bool m_bCanSavePosition = true;
 	bool m_bOnValidNavMesh = true;
 	bool m_bInInvalidZone = false;

@@ -452,7 +452,7 @@ void oCK7GameScene::_UpdateHerosSectorizationActivatorsPosition()
 		else if (m_pCameraContext && m_pCameraContext->m_bAllowArenaFarSectorization)
 			if (oCK7CameraArenaGo const* arena = oK7KindCast<oCK7CameraArenaGo>(m_pCameraContext->GetCurrentCamera()))
 				if (arena->HasFarSectorizationDistance())
-					distance = arena->m_fFarSectorizationDistance;
+					distance = arena->m_fFarSectorizationActivatorsDistance;
 	}
 	oCVec3 far[2] = {camera, camera};
 	if (distance >= 0.f)
