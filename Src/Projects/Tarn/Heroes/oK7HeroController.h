@@ -80,6 +80,12 @@ public:
 	// Input configurations.
 	static constexpr int c_iConfigKeyboard = 4;
 	static constexpr int c_iConfigNone = 5;
+	// Every value signal the controller publishes (GrabValueSignal), in the
+	// order of its table.
+	static constexpr int c_aiValueSignalIds[40] = {268144973, 268144977, 274004688, 275412757, 275475499, 277828773, 277831230, 277831232,
+		277831235, 292408184, 292408185, 278778957, 278859481, 279971416, 280157795, 280161793, 283173770, 288084325, 288623415, 289320793,
+		290535441, 291220274, 292346771, 293273062, 295882478, 297188363, 297866544, 297866545, 297866546, 297866547, 297866548, 297866549,
+		297866550, 297866551, 298911859, 303311519, 303553721, 305996653, 306233380, 308066067};
 	// Value signals of the frame, the inputs and the locomotion.
 	enum ESignal : int
 	{
@@ -162,6 +168,9 @@ public:
 	// The name of a machine's current state ("" without one).
 	char const* GetPlayerStateName() const;
 	char const* GetPartnerStateName() const;
+	// The settings' picker of state component i (0 the move state, 3 the
+	// partner's follow, 11 carrying; the settings' stored order).
+	static oCEntityCpntPicker& GrabStatePicker(oCK7EntityCpntHeroControllerSettings& settings, unsigned i);
 	oIEntityCpnt* GetStateCpnt(unsigned i) const { return i < c_uStateCpntCount ? m_apStateCpnts[i] : nullptr; }
 	unsigned CountResolvedStateCpnts() const;
 
@@ -294,8 +303,8 @@ public:
 	oCGameObject* m_pCameraStagingActivator = nullptr;    // not owned
 	oCGameObject* m_pSectorizationActivator = nullptr;    // not owned
 	oCGameObject* m_apFarSectorizationActivators[2] = {}; // not owned
-	oCK7CallRecord m_oCalls;      // activation, deactivation and the scene's calls of later topics
-	oCK7CallRecord m_oFrameCalls; // the last pre-update's steps
+	oCK7CallRecord m_oCalls;                              // activation, deactivation and the scene's calls of later topics
+	oCK7CallRecord m_oFrameCalls;                         // the last pre-update's steps
 
 	enum EInterrupt : unsigned
 	{
@@ -335,7 +344,7 @@ private:
 	oCInputVirtualStickState m_oRightStickState;
 	oCInputKeyAction m_aoKeyActions[c_uKeyActionCount];
 	oIEntityCpnt* m_apStateCpnts[c_uStateCpntCount] = {};
-	oIEntityCpnt* m_pMoveStateCpnt = nullptr;  // borrowed: the state components' entries
+	oIEntityCpnt* m_pMoveStateCpnt = nullptr; // borrowed: the state components' entries
 	oIEntityCpnt* m_pCarryStateCpnt = nullptr;
 	oIEntityCpnt* m_pAIFollowStateCpnt = nullptr;
 	oCK7EntityCpntPhysic* m_pPhysic = nullptr;
@@ -343,12 +352,7 @@ private:
 	oIEntityCpnt* m_pCostumeGraphicObject = nullptr;
 	oCTResourceRef<oCGeometry> m_rPendingCostume; // waiting for its load
 	oCEntityCpntValueListener m_oLightAttackComboTimeFactor;
-	struct oSSignal
-	{
-		int m_iId;
-		oTEntityValueSignal m_oSignal;
-	};
-	oCTVector<oSSignal*> m_apSignals;
+	oTEntityValueSignal m_aoSignals[40]; // in the order of c_aiValueSignalIds
 	bool m_bConfigRegistered = false;
 	// Keyboard smoothing.
 	oCVec3 m_v3SmoothLastDir = oCVec3(0.f, 0.f, 0.f);

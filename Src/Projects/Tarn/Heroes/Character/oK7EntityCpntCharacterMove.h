@@ -35,10 +35,10 @@ public:
 	void OnGameRegister(oCEntitySettings& owner) override;
 	void OnGameUnregister(oCEntitySettings& owner) override;
 
-	float m_fMinMoveSpeed = 1.f;                   // [Limit: >= 0] [Units: m/s] when moving starts, and the lowest
-	float m_fMaxMoveSpeed = 1.f;                   // [Limit: >= min] [Units: m/s]
-	float m_fMoveTurningSpeed = 1.f;               // [Units: rad/s per unit of turn steering]
-	float m_fMoveAcceleration = 1.f;               // [Units: m/s^2 per unit of speed steering]
+	float m_fMinMoveSpeed = 1.f;                    // [Limit: >= 0] [Units: m/s] when moving starts, and the lowest
+	float m_fMaxMoveSpeed = 1.f;                    // [Limit: >= min] [Units: m/s]
+	float m_fMoveTurningSpeed = 1.f;                // [Units: rad/s per unit of turn steering]
+	float m_fMoveAcceleration = 1.f;                // [Units: m/s^2 per unit of speed steering]
 	oCEntityCpntValuePicker m_oSteeringValuePicker; // vec3 (0, 0, 0): its length is the demand
 	oCEntityCpntValuePicker m_oLookAtValuePicker;   // vec3 (0, 0, 0): none
 	bool m_bStrafe = false;
@@ -46,8 +46,8 @@ public:
 	float m_fStaticToMoveSteering = 0.5f;  // speed steering from which it starts moving
 	float m_fMoveToStaticSteering = -0.5f; // below which a slowest move stops
 	oCSteeringAngleSettings m_oTurnSettings;
-	float m_fSlowMoveAnimSpeed = 5.f; // [Limit: > 0] [Units: m/s] the move animation's speed at the minimum
-	float m_fFastMoveAnimSpeed = 5.f; // [Limit: > 0] [Units: m/s] at the maximum
+	float m_fSlowMoveAnimSpeed = 5.f;    // [Limit: > 0] [Units: m/s] the move animation's speed at the minimum
+	float m_fFastMoveAnimSpeed = 5.f;    // [Limit: > 0] [Units: m/s] at the maximum
 	oCEntityCpntPicker m_oGraphicObject; // 3D graphic object settings: its base scale divides the play rate
 	oCEntityCpntPicker m_oLinkToIdleState;
 	oCEntityCpntPicker m_oLinkToMoveState;

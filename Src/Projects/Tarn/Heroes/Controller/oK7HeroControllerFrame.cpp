@@ -3,6 +3,7 @@
 // events, the machines and the costume.
 #include <cmath>
 
+#include "Basis/oGameReport.h"
 #include "Engine/Objects/oGameNamedEvent.h"
 #include "GameEntity/Combat/oEntityCpntHitPoint.h"
 #include "GameEntity/Logic/oEntityCpntStates.h"
@@ -25,7 +26,7 @@ namespace
 {
 	typedef oCK7EntityCpntHeroControllerSettings S;
 	// The 52 state components, in the settings' stored order.
-	oCEntityCpntPicker S::* const c_apStatePickers[oCK7EntityCpntHeroController::c_uStateCpntCount] = {&S::m_oLinkToMoveState,
+	oCEntityCpntPicker S::*const c_apStatePickers[oCK7EntityCpntHeroController::c_uStateCpntCount] = {&S::m_oLinkToMoveState,
 		&S::m_oLinkToDashState, &S::m_oLinkToLightAttackState, &S::m_oLinkToAIFollowState, &S::m_oLinkToAIExtraState,
 		&S::m_oLinkToCrushDolmarState, &S::m_oLinkToExtraState, &S::m_oLinkToAILoadDolmarState, &S::m_oLinkToAICarryDolmarState,
 		&S::m_oLinkToLoadDolmarState, &S::m_oLinkToAICrushDolmarState, &S::m_oLinkToCarryObjectState, &S::m_oLinkToPotionState,
@@ -56,12 +57,6 @@ namespace
 		"oCK7EntityCpntHeroController::m_oKeyActionSetDolmarMagnetic", "oCK7EntityCpntHeroController::m_oKeyActionUsePipkin",
 		"oCK7EntityCpntHeroController::m_oKeyActionDrinkPotion", "oCK7EntityCpntHeroController::m_oKeyActionWalk"};
 
-	// The frame's signals, in the value-signal table's order.
-	constexpr int c_aiSignalIds[] = {268144973, 268144977, 274004688, 275412757, 275475499, 277828773, 277831230, 277831232, 277831235,
-		292408184, 292408185, 278778957, 278859481, 279971416, 280157795, 280161793, 283173770, 288084325, 288623415, 289320793, 290535441,
-		291220274, 292346771, 293273062, 295882478, 297188363, 297866544, 297866545, 297866546, 297866547, 297866548, 297866549, 297866550,
-		297866551, 298911859, 303311519, 303553721, 305996653, 306233380, 308066067};
-	static_assert(sizeof(c_aiSignalIds) / sizeof(c_aiSignalIds[0]) == 40, "the controller publishes 40 value signals");
 	constexpr unsigned c_uPlatformGroupBit = 1u << 9;
 	constexpr unsigned c_uNoRespawnHereBit = 1u << 3;
 } // namespace
@@ -75,17 +70,20 @@ oCK7EntityCpntHeroController::oCK7EntityCpntHeroController()
 		m_aoKeyActions[i].SetCategory(oCInputKeyAction::GamePlayCategory);
 		m_aoKeyActions[i].SetFlags(4);
 	}
-	for (int id : c_aiSignalIds)
-		m_apSignals.AddCopy(oNew<oSSignal>(oSSignal{id, {}}));
+}
+
+oCEntityCpntPicker& oCK7EntityCpntHeroController::GrabStatePicker(oCK7EntityCpntHeroControllerSettings& settings, unsigned i)
+{
+	return settings.*c_apStatePickers[i < c_uStateCpntCount ? i : 0];
 }
 
 bool oCK7EntityCpntHeroController::IsGorvald() const { return GetSettings() && HeroSettings().m_bIsGorvald; }
 
 oTEntityValueSignal* oCK7EntityCpntHeroController::GrabValueSignal(int id)
 {
-	for (oSSignal* signal : m_apSignals)
-		if (signal->m_iId == id)
-			return &signal->m_oSignal;
+	for (unsigned i = 0; i < sizeof(c_aiValueSignalIds) / sizeof(c_aiValueSignalIds[0]); ++i)
+		if (c_aiValueSignalIds[i] == id)
+			return &m_aoSignals[i];
 	return oCK7EntityCpntHittable::GrabValueSignal(id);
 }
 
@@ -108,6 +106,17 @@ oSTime oCK7EntityCpntHeroController::_SceneTimeRecord() const
 }
 
 oCVec3 oCK7EntityCpntHeroController::_Facing() const { return GrabEntity().GetOrientation().ComputeAt(); }
+
+void oCK7EntityCpntHeroControllerSettings::GameCheck(oSGameCheck::EType type, oCGameReport& report, oCEntitySettings const& owner) const
+{
+	oCK7EntityCpntHittableSettings::GameCheck(type, report, owner);
+	if (type != oSGameCheck::PreStart || m_oLinkToMoveState.GetCpntSettings(owner))
+		return;
+	oCTString<char> name;
+	BuildShortName(name);
+	report.AddEntry(oSGameReportLevel::Error,
+		oCTFormat<char>(oCTStrLiteral<char>("{} : the move state picks no component, the hero stands."), name), 0, owner.GetGoOwner());
+}
 
 // --- partners -----------------------------------------------------------------------------
 
@@ -155,9 +164,6 @@ void oCK7EntityCpntHeroController::Link()
 	m_pHitPoint = oK7As<oCEntityCpntHitPoint>(s.m_oLinkToHitPoint.GetCpnt(entity, *oCTRegisterClass<oCEntityCpntHitPoint>::MetaClass()));
 	m_pCostumeGraphicObject = s.m_oLinkToCostumeGraphicObject.GetCpnt(entity, *oCTRegisterClass<oCEntityCpnt3dGraphicObject>::MetaClass());
 	m_oLightAttackComboTimeFactor.Init(entity, s.m_oLightAttackComboTimeFactor);
-	// A hero whose move state resolves nothing cannot be driven: say so once.
-	if (!m_pMoveStateCpnt)
-		oReportError("Tarn", "hero controller %s: the move state picks no component, the hero stands", GetCpntId().GetName().GetPtr());
 }
 
 unsigned oCK7EntityCpntHeroController::CountResolvedStateCpnts() const

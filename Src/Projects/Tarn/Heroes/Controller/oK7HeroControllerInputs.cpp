@@ -32,28 +32,28 @@ namespace
 		oSInputKey::EType m_eFixedKey;
 	};
 	oSBinding const c_aBindings[oCK7EntityCpntHeroController::c_uKeyActionCount] = {
-		{0, oSInputKey::Space},                  // carry object
-		{0, oSInputKey::Space},                  // interact
-		{2, oSInputKey::EType(18)},              // attack: R
-		{1, oSInputKey::EType(5)},               // dash: E
-		{0, oSInputKey::Space},                  // crush
-		{6, oSInputKey::Tab},                    // switch main character
-		{c_uHeroNoButton, oSInputKey::None},             // lurk
-		{5, oSInputKey::None},                   // giver order
-		{4, oSInputKey::EType(1)},               // combo mode: A
-		{1, oSInputKey::EType(5)},               // power charge: E
-		{3, oSInputKey::EType(20)},              // uppercut: T
-		{3, oSInputKey::EType(20)},              // swing: T
-		{2, oSInputKey::EType(18)},              // 360: R
-		{0, oSInputKey::Space},                  // grab enemy
-		{3, oSInputKey::EType(20)},              // change stone mode: T
+		{0, oSInputKey::Space},                     // carry object
+		{0, oSInputKey::Space},                     // interact
+		{2, oSInputKey::EType(18)},                 // attack: R
+		{1, oSInputKey::EType(5)},                  // dash: E
+		{0, oSInputKey::Space},                     // crush
+		{6, oSInputKey::Tab},                       // switch main character
+		{c_uHeroNoButton, oSInputKey::None},        // lurk
+		{5, oSInputKey::None},                      // giver order
+		{4, oSInputKey::EType(1)},                  // combo mode: A
+		{1, oSInputKey::EType(5)},                  // power charge: E
+		{3, oSInputKey::EType(20)},                 // uppercut: T
+		{3, oSInputKey::EType(20)},                 // swing: T
+		{2, oSInputKey::EType(18)},                 // 360: R
+		{0, oSInputKey::Space},                     // grab enemy
+		{3, oSInputKey::EType(20)},                 // change stone mode: T
 		{0, oSInputKey::EType(oSInputKey::N0 + 1)}, // rock: 1
 		{1, oSInputKey::EType(oSInputKey::N0 + 2)}, // fire: 2
 		{2, oSInputKey::EType(oSInputKey::N0 + 3)}, // ice: 3
 		{3, oSInputKey::EType(oSInputKey::N0 + 4)}, // magnetic: 4
-		{7, oSInputKey::None},                   // dog
-		{7, oSInputKey::None},                   // potion
-		{c_uHeroNoButton, oSInputKey::None},             // walk
+		{7, oSInputKey::None},                      // dog
+		{7, oSInputKey::None},                      // potion
+		{c_uHeroNoButton, oSInputKey::None},        // walk
 	};
 
 	float oHeroInputHeading(oCVec3 const& v)
@@ -291,7 +291,7 @@ oCVec3 oCK7EntityCpntHeroController::ComputeSmoothedInputForKeyboard(oCVec3 cons
 			m_fSmoothingStep = sign * s.m_fKeyboardSmoothingStartStep + dt * sign * s.m_fKeyboardSmoothingStepGrowth;
 		else if (delta != 0.f && m_fSmoothingStep != 0.f && (delta > 0.f) != (m_fSmoothingStep > 0.f))
 			m_fSmoothingStep = s.m_fKeyboardSmoothingStepGrowth != 0.f && s.m_bKeyboardSmoothingResetOnReverse ? 0.f
-																												: sign * s.m_fKeyboardSmoothingStartStep;
+																											   : sign * s.m_fKeyboardSmoothingStartStep;
 		else
 			m_fSmoothingStep += dt * sign * s.m_fKeyboardSmoothingStepGrowth;
 		// Rotating about +Y by the step: the heading grows by it.
