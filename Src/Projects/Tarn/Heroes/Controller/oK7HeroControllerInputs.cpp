@@ -315,6 +315,9 @@ void oCK7EntityCpntHeroController::_ManageInputs()
 		return;
 	bool const attack = m_abInterrupt[AllowAttack], dash = m_abInterrupt[AllowDash];
 	bool const interact = m_abInterrupt[AllowLeftStick], switching = m_abInterrupt[AllowUppercutLoading];
+	// No fall state yet: a carried object always drops on the carry key.
+	if (m_bCarrying && oStrikes(m_aoKeyActions[CarryObject]))
+		DropCarriedObject(true, oCVec3(0.f, 0.f, 0.f));
 	if (interact && oStrikes(m_aoKeyActions[Interact]))
 		m_oFrameCalls.Add("_ActivableTryActivateObject");
 	if (interact && oStrikes(m_aoKeyActions[CarryObject]))
@@ -432,7 +435,18 @@ void oCK7EntityCpntHeroController::_SwitchPad()
 	}
 	oCK7GameScene* scene = oK7GetScene(*this);
 	if (scene && scene->IsHudBuilt())
-		scene->GrabHud().SetPlayer1Brannic(!m_bIsGorvald);
+	{
+		// The frame of the player who now drives this hero (player one).
+		oCK7BasicHud& hud = scene->GrabHud();
+		hud.PlayFx(m_bIsGorvald ? oCK7BasicHud::SwitchHeroGorvaldFx : oCK7BasicHud::SwitchHeroBrannicFx, true);
+		hud.SetComboGaugeBlocCount(true, unsigned(int(m_fComboGaugeMax)) / 20u, unsigned(int(m_fComboGaugeAutoRegenMax)) / 20u);
+		hud.SetComboGauge(true, m_fComboGaugeMax > 0.f ? m_fComboGauge / m_fComboGaugeMax : 0.f);
+		if (m_bIsGorvald)
+			hud.UpdatePipkinPanel(true, m_fPipkinGauge);
+		else
+			hud.UpdatePotionPanel(true, m_uPotionPortionCount);
+		hud.SetPlayer1Brannic(!m_bIsGorvald);
+	}
 	_UpdatePadInputsOnSwitchPads();
 }
 
