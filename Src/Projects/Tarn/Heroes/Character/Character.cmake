@@ -7,4 +7,5 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntGround.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntPhysic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntPhysicSweep.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntSurfaceFXs.cpp
 )
