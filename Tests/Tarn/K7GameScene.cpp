@@ -150,8 +150,8 @@ TEST_F(K7GameSceneFixture, AudioListenerTable)
 	};
 	for (Row const& row : rows)
 	{
-		m_oHero1.m_pController->m_bCoop = row.m_bCoop;
-		m_oHero1.m_pController->m_bUnderPlayerControl = row.m_bHero1Controlled;
+		m_oHero1.m_pController->m_bTwoPlayersMode = row.m_bCoop;
+		m_oHero1.m_pController->m_bPlayerMachineActive = row.m_bHero1Controlled;
 		m_oScene.m_pAudioSettings = row.m_pSettings;
 		oCVec3 at, forward;
 		m_oScene.ComputeAudioListener(at, forward);

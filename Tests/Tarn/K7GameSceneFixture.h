@@ -126,8 +126,8 @@ protected:
 	{
 		m_oHero1 = SpawnHero(false, maxHitPoints);
 		m_oHero2 = SpawnHero(true, maxHitPoints);
-		m_oHero2.m_pController->m_bFirstPad = false;
-		m_oHero2.m_pController->m_uPadIndex = 1;
+		m_oHero2.m_pController->m_bHasFirstPad = false;
+		m_oHero2.m_pController->m_iInputConfig = 1;
 	}
 
 	// A checkpoint entity at the position, facing +X; activated on start

@@ -13,6 +13,7 @@
 #include "Tarn/Enemies/oK7Aggro.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "K7GameSceneFixture.h"
+#include "Tarn/Heroes/Character/oK7EntityCpntPhysic.h"
 #include "Math/GeometryRecorder.h"
 
 namespace
@@ -262,12 +263,22 @@ TEST_F(K7GameSceneFixture, DistanceQueriesAndCameraLimits)
 TEST_F(K7GameSceneFixture, SampledPositionsForcedAndNot)
 {
 	m_oScene.GameStart();
-	m_oHero1 = SpawnHero(false, 10.f);
+	// The hero's ground is told by its physics (kept inactive: no world here).
+	auto* controller = oNew<oCK7EntityCpntHeroControllerSettings>();
+	controller->m_oLinkToPhysic.SetCpntName(oCTStrLiteral<char>("Physic"));
+	auto* physicSettings = oNew<oCK7EntityCpntPhysicSettings>();
+	physicSettings->SetName(oCTStrLiteral<char>("Physic"));
+	oCEntitySettings& hero = Template({controller, physicSettings});
+	physicSettings->SetActivateOnStart(false);
+	m_oHero1.m_pEntity = Spawn(hero);
+	m_oHero1.m_pController = Find<oCK7EntityCpntHeroController>(*m_oHero1.m_pEntity);
+	auto* physic = Find<oCK7EntityCpntPhysic>(*m_oHero1.m_pEntity);
+	ASSERT_NE(physic, nullptr);
 	m_oHero1.m_pEntity->SetPosition(oCVec3(4.f, 0.f, 4.f));
-	m_oHero1.m_pController->m_bInInvalidZone = true;
+	physic->m_oGroundFilter = oCPhysicFilter(uint16_t(1u << 9), 0); // a "Platform" ground
 	EXPECT_FALSE(m_oScene._UpdateHeroesLastValidPosition(false));
 	EXPECT_NE(m_oScene.GrabBrannic().m_v3LastValidPos.m_fX, 4.f) << "in a forbidden zone: not stored";
-	m_oHero1.m_pController->m_bInInvalidZone = false;
+	physic->m_oGroundFilter = oCPhysicFilter(uint16_t(1u << 0), 0);
 	EXPECT_FALSE(m_oScene._UpdateHeroesLastValidPosition(false)) << "only one hero stored";
 	EXPECT_EQ(m_oScene.GrabBrannic().m_v3LastValidPos.m_fX, 4.f);
 	m_oScene._UpdateHeroesLastValidPositionsForTeleport(false);

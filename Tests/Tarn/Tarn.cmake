@@ -57,3 +57,8 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FairMenuRoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoadPursuer.cpp
 )
+# The heroes' controller and the game's locomotion.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Character/K7CharacterMove.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroController.cpp
+)

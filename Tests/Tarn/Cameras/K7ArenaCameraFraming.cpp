@@ -73,7 +73,7 @@ namespace
 			if (heroes >= 2)
 			{
 				m_oHero2 = SpawnHero(true, 20.f);
-				m_oHero2.m_pController->m_bFirstPad = false;
+				m_oHero2.m_pController->m_bHasFirstPad = false;
 				m_oHero2.m_pEntity->SetPosition(at2);
 			}
 		}
@@ -82,7 +82,7 @@ namespace
 			m_oScene.Set2PlayersMode(true);
 			for (oSHero const* hero : {&m_oHero1, &m_oHero2})
 				if (hero->m_pController)
-					hero->m_pController->m_bCoop = true;
+					hero->m_pController->m_bTwoPlayersMode = true;
 		}
 		// The camera in use from now, as the camera context makes it.
 		void Activate() { m_pCamera->SetCameraStageActive(true); }
@@ -156,8 +156,8 @@ TEST_F(K7ArenaCameraFraming, SoloTheTargetFollowsTheFirstPadsHeroWithinItsSpeedL
 	// A limit along X at z = 0 holding the target to z <= 0.
 	AddLimit({oCVec3(-100.f, 0.f, 0.f), oCVec3(100.f, 0.f, 0.f)}, 50.f);
 	Start(2, oCVec3(0.f, 0.f, 0.f), oCVec3(10.f, 0.f, -10.f));
-	m_oHero1.m_pController->m_bFirstPad = false;
-	m_oHero2.m_pController->m_bFirstPad = true;
+	m_oHero1.m_pController->m_bHasFirstPad = false;
+	m_oHero2.m_pController->m_bHasFirstPad = true;
 	Activate();
 	Step();
 	oExpectFramed(State().m_v3Smoothed, oCVec3(10.f, 0.f, -10.f), 1e-5f, "solo: the first pad's hero, hero 2 here");
@@ -168,8 +168,8 @@ TEST_F(K7ArenaCameraFraming, SoloTheTargetFollowsTheFirstPadsHeroWithinItsSpeedL
 
 	// The hero runs off 20 m along −X on the line (held): the target moves
 	// 4.45 m/s at most, then, chasing a hero at 6 m/s, 1.15 × 6 m/s.
-	m_oHero1.m_pController->m_bFirstPad = true;
-	m_oHero2.m_pController->m_bFirstPad = false;
+	m_oHero1.m_pController->m_bHasFirstPad = true;
+	m_oHero2.m_pController->m_bHasFirstPad = false;
 	m_oHero1.m_pEntity->SetPosition(oCVec3(0.f, 0.f, 0.f));
 	Activate();
 	m_oHero1.m_pEntity->SetPosition(oCVec3(-20.f, 0.f, 1.f));

@@ -322,7 +322,7 @@ TEST_F(K7Hits, PartnerTakesNoBurnTicks)
 	oCEntity& target = Target(settings, {controller});
 	ASSERT_EQ(m_oScene.GrabGorvald().m_pEntity, &target);
 	oCK7EntityCpntHeroController* partner = Find<oCK7EntityCpntHeroController>(target);
-	partner->m_bUnderPlayerControl = false;
+	partner->m_bPlayerMachineActive = false;
 	oSK7Hit fire(0.f, oSK7Element::Fire);
 	fire.m_oDamage.m_fFireDuration = 5.f;
 	fire.m_oDamage.m_fFireTickDamage = 3.f;
@@ -331,7 +331,7 @@ TEST_F(K7Hits, PartnerTakesNoBurnTicks)
 	for (int i = 0; i < 3 * 60; ++i)
 		Frame();
 	EXPECT_FLOAT_EQ(HitPointsOf(target), 100.f) << "computer-driven: no tick";
-	partner->m_bUnderPlayerControl = true;
+	partner->m_bPlayerMachineActive = true;
 	for (int i = 0; i < 61; ++i)
 		Frame();
 	EXPECT_LT(HitPointsOf(target), 100.f) << "player-driven: the ticks burn";
@@ -669,7 +669,7 @@ TEST_F(K7Hits, HealthStatusBars)
 	Frame();
 	ASSERT_EQ(m_oScene.GrabBrannic().m_pEntity, hero);
 	oCK7EntityCpntHeroController* c = Find<oCK7EntityCpntHeroController>(*hero);
-	c->m_bFirstPad = false;
+	c->m_bHasFirstPad = false;
 	// Player 1's bar set apart, so that what reaches it shows.
 	hud.SetPlayerMaxHealth(true, 40);
 	hud.SetPlayerHealth(true, 40, false);

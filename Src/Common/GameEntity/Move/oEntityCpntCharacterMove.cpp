@@ -123,15 +123,37 @@ oCEntityCpntCharacterMove::oCEntityCpntCharacterMove() : m_oSteeringAngle(s_oDef
 void oCEntityCpntCharacterMove::Link()
 {
 	oIEntityCpnt::Link();
-	oCEntity& entity = GrabEntity();
 	oCEntityCpntCharacterMoveSettings const& s = Settings();
-	m_oSteeringAngle = oCSteeringAngle(s.m_oTurnSettings);
-	m_oSteeringListener.Init(entity, s.m_oSteeringValuePicker);
-	m_oLookAtListener.Init(entity, s.m_oLookAtValuePicker);
-	m_oUseLookAtListener.Init(entity, s.m_oUseLookAtValuePicker);
-	m_pGraphicObject = s.m_oGraphicObject.GetCpnt(entity, *oCTRegisterClass<oCEntityCpnt3dGraphicObject>::MetaClass());
-	m_pIdleState = s.m_oLinkToIdleState.GetCpnt(entity);
-	m_pMoveState = s.m_oLinkToMoveState.GetCpnt(entity);
+	m_oMotion.m_fMinSpeed = s.m_fMinMoveSpeed;
+	m_oMotion.m_fMaxSpeed = s.m_fMaxMoveSpeed;
+	m_oMotion.m_fAcceleration = s.m_fMoveAcceleration;
+	m_oMotion.m_fTurningSpeed = s.m_fMoveTurningSpeed;
+	m_oMotion.m_fSlowAnimSpeed = s.m_fSlowMoveAnimSpeed;
+	m_oMotion.m_fFastAnimSpeed = s.m_fFastMoveAnimSpeed;
+	m_oMotion.m_fStaticToMoveSteering = s.m_fStaticToMoveSteering;
+	m_oMotion.m_fMoveToStaticSteering = s.m_fMoveToStaticSteering;
+	m_oMotion.m_bStrafe = s.m_bStrafe;
+	m_oMotion.m_bOrientWithSpeed = s.m_bOrientWithSpeed;
+	_LinkInputs(s.m_oSteeringValuePicker, s.m_oLookAtValuePicker, &s.m_oUseLookAtValuePicker, s.m_oGraphicObject, s.m_oLinkToIdleState,
+		s.m_oLinkToMoveState, s.m_oTurnSettings);
+}
+
+void oCEntityCpntCharacterMove::_LinkInputs(oCEntityCpntValuePicker const& steering, oCEntityCpntValuePicker const& lookAt,
+	oCEntityCpntValuePicker const* useLookAt, oCEntityCpntPicker const& graphicObject, oCEntityCpntPicker const& idleState,
+	oCEntityCpntPicker const& moveState, oCSteeringAngleSettings const& turn)
+{
+	oCEntity& entity = GrabEntity();
+	m_oSteeringAngle = oCSteeringAngle(turn);
+	m_oSteeringListener.Init(entity, steering);
+	m_oLookAtListener.Init(entity, lookAt);
+	if (useLookAt)
+		m_oUseLookAtListener.Init(entity, *useLookAt);
+	else
+		m_oUseLookAtListener.Destroy();
+	m_bUseLookAtAlways = useLookAt == nullptr;
+	m_pGraphicObject = graphicObject.GetCpnt(entity, *oCTRegisterClass<oCEntityCpnt3dGraphicObject>::MetaClass());
+	m_pIdleState = idleState.GetCpnt(entity);
+	m_pMoveState = moveState.GetCpnt(entity);
 }
 
 void oCEntityCpntCharacterMove::Unlink()
@@ -162,22 +184,42 @@ float oCEntityCpntCharacterMove::_EntityFacing() const { return GrabEntity().Get
 void oCEntityCpntCharacterMove::InternActivate()
 {
 	oCEntity& entity = GrabEntity();
-	oCEntityCpntCharacterMoveSettings const& s = Settings();
 	entity.m_oTeleportedSignal.Add(this, &oCEntityCpntCharacterMove::_OnEntityTeleport);
 	entity.GrabVelocityModifiers().AddMod(m_oVelocity);
 	m_oSteeringAngle.InitCurAngle(_EntityFacing());
 	m_bHasStaticLookAt = false;
-	m_oMinSpeedSignal.Call(oCEntityValueUnion(s.m_fMinMoveSpeed));
-	m_oMaxSpeedSignal.Call(oCEntityValueUnion(s.m_fMaxMoveSpeed));
+	m_oMinSpeedSignal.Call(oCEntityValueUnion(m_oMotion.m_fMinSpeed));
+	m_oMaxSpeedSignal.Call(oCEntityValueUnion(m_oMotion.m_fMaxSpeed));
 	m_oStrafeSignal.Call(oCEntityValueUnion(0.f));
+	m_fLastYaw = _EntityFacing();
+	if (m_oMotion.m_bTurnRatePerSecond)
+	{
+		m_oTurnSignal.Call(oCEntityValueUnion(0.f));
+		ConnectToPreUpdate(c_iPreUpdatePriority);
+	}
 	m_eState = EState::None;
 	_ChangeState(EState::Static);
 	ConnectToStepUpdate(c_iStepPriority);
 }
 
+void oCEntityCpntCharacterMove::PreUpdate(oSTime const& time)
+{
+	float const yaw = _EntityFacing();
+	float d = std::fabs(m_fLastYaw - yaw);
+	if (d >= c_fPi)
+		d = 2.f * c_fPi - d;
+	// A frame without time (a hit-stop) turns at no rate, never at an
+	// infinite one.
+	float const rate = time.m_fDelta > 0.f && std::isfinite(d) ? d / time.m_fDelta : 0.f;
+	m_oTurnSignal.Call(oCEntityValueUnion(rate));
+	m_fLastYaw = yaw;
+}
+
 void oCEntityCpntCharacterMove::InternDeactivate()
 {
 	oCEntity& entity = GrabEntity();
+	if (m_oMotion.m_bTurnRatePerSecond)
+		DisconnectToPreUpdate(c_iPreUpdatePriority);
 	DisconnectToStepUpdate(c_iStepPriority);
 	_Exit(m_eState);
 	m_eState = EState::None;
@@ -228,7 +270,7 @@ void oCEntityCpntCharacterMove::StepUpdate(oSTime const& time)
 	if (!std::isfinite(steering.m_fX) || !std::isfinite(steering.m_fY) || !std::isfinite(steering.m_fZ))
 		steering = oCVec3(0.f, 0.f, 0.f);
 	ApplySteering(steering);
-	oCVec3 const lookAt = m_oUseLookAtListener.GetValue().GetBool() ? m_oLookAtListener.GetValue().GetVec3() : oCVec3(0.f, 0.f, 0.f);
+	oCVec3 const lookAt = m_bUseLookAtAlways || m_oUseLookAtListener.GetValue().GetBool() ? m_oLookAtListener.GetValue().GetVec3() : oCVec3(0.f, 0.f, 0.f);
 	if (lookAt.m_fX != 0.f || lookAt.m_fY != 0.f || lookAt.m_fZ != 0.f)
 	{
 		m_fStaticLookAtAngle = oMoveHeading(lookAt.m_fX, lookAt.m_fZ);
@@ -251,7 +293,8 @@ void oCEntityCpntCharacterMove::_Face(oSTime const& time)
 	float d = std::fabs(before - a);
 	if (d >= c_fPi)
 		d = 2.f * c_fPi - d;
-	m_oTurnSignal.Call(oCEntityValueUnion(std::max(0.f, d)));
+	if (!m_oMotion.m_bTurnRatePerSecond)
+		m_oTurnSignal.Call(oCEntityValueUnion(std::max(0.f, d)));
 	GrabEntity().SetOrientation(oMoveHeadingRotation(a));
 }
 
@@ -260,20 +303,20 @@ void oCEntityCpntCharacterMove::_UpdateStatic(float, oSTime const& time)
 	if (m_bHasStaticLookAt)
 		m_oSteeringAngle.SetTargetAngle(m_fStaticLookAtAngle);
 	_Face(time);
-	if (m_fSpeedSteering >= Settings().m_fStaticToMoveSteering)
+	if (m_fSpeedSteering >= m_oMotion.m_fStaticToMoveSteering)
 	{
 		oCVec3 const steering = m_oSteeringListener.GetValue().GetVec3();
-		m_oVelocity.m_v3Value = oMoveHeadingDirection(oMoveHeading(steering.m_fX, steering.m_fZ)) * Settings().m_fMinMoveSpeed;
+		m_oVelocity.m_v3Value = oMoveHeadingDirection(oMoveHeading(steering.m_fX, steering.m_fZ)) * m_oMotion.m_fMinSpeed;
 		_ChangeState(EState::Move);
 	}
 }
 
 void oCEntityCpntCharacterMove::_UpdateMove(float dt, oSTime const& time)
 {
-	oCEntityCpntCharacterMoveSettings const& s = Settings();
+	oSMotion const& m = m_oMotion;
 	oCVec3 const& v = m_oVelocity.m_v3Value;
 	bool const moving = v.GetSquareNorm() > c_fMinSquareSpeed;
-	if (s.m_bStrafe)
+	if (m.m_bStrafe)
 	{
 		float const look = m_bHasStaticLookAt ? m_fStaticLookAtAngle : _EntityFacing();
 		m_oStrafeSignal.Call(oCEntityValueUnion(oMoveWrapAngle(oMoveWrapAngle(oMoveHeading(v.m_fX, v.m_fZ)) - look)));
@@ -281,28 +324,44 @@ void oCEntityCpntCharacterMove::_UpdateMove(float dt, oSTime const& time)
 	else
 		m_oStrafeSignal.Call(oCEntityValueUnion(0.f));
 	float h = moving ? oMoveHeading(v.m_fX, v.m_fZ) : _EntityFacing();
-	h -= m_fTurnSteering * s.m_fMoveTurningSpeed * dt;
-	m_fCurSpeed = std::clamp(m_fCurSpeed + m_fSpeedSteering * s.m_fMoveAcceleration * dt, s.m_fMinMoveSpeed, std::max(s.m_fMinMoveSpeed, s.m_fMaxMoveSpeed));
+	h -= m_fTurnSteering * m.m_fTurningSpeed * dt;
+	if (m.m_bAntiWiggle)
+		h = _AntiWiggle(h);
+	m_fCurSpeed = std::clamp(m_fCurSpeed + m_fSpeedSteering * m.m_fAcceleration * dt, m.m_fMinSpeed, std::max(m.m_fMinSpeed, m.m_fMaxSpeed));
 	m_oVelocity.m_v3Value = oMoveHeadingDirection(h) * m_fCurSpeed;
-	if (m_bHasStaticLookAt && s.m_bStrafe)
+	if (m_bHasStaticLookAt && m.m_bStrafe)
 		m_oSteeringAngle.SetTargetAngle(m_fStaticLookAtAngle);
-	else if (s.m_bOrientWithSpeed)
+	else if (m.m_bOrientWithSpeed)
 		m_oSteeringAngle.SetTargetAngle(h);
 	_Face(time);
-	float animSpeed = s.m_fFastMoveAnimSpeed;
-	if (s.m_fMaxMoveSpeed - s.m_fMinMoveSpeed > 0.0000001f)
+	float animSpeed = m.m_fFastAnimSpeed;
+	if (m.m_fMaxSpeed - m.m_fMinSpeed > 0.0000001f)
 	{
-		float const t = (m_fCurSpeed - s.m_fMinMoveSpeed) / (s.m_fMaxMoveSpeed - s.m_fMinMoveSpeed);
+		float const t = (m_fCurSpeed - m.m_fMinSpeed) / (m.m_fMaxSpeed - m.m_fMinSpeed);
 		m_oSpeedRatioSignal.Call(oCEntityValueUnion(t));
-		animSpeed = s.m_fFastMoveAnimSpeed * t + s.m_fSlowMoveAnimSpeed * (1.f - t);
+		animSpeed = m.m_fFastAnimSpeed * t + m.m_fSlowAnimSpeed * (1.f - t);
 	}
 	else
 		m_oSpeedRatioSignal.Call(oCEntityValueUnion(1.f));
 	float const scale = m_pGraphicObject ? static_cast<oCEntityCpnt3dGraphicObject*>(m_pGraphicObject)->Settings().m_fScale : 1.f;
 	float const divisor = animSpeed * scale;
-	m_oPlayRateSignal.Call(oCEntityValueUnion(std::fabs(divisor) > 1e-7f ? m_fCurSpeed / divisor : 1.f));
-	if (s.m_fMoveToStaticSteering > m_fSpeedSteering && s.m_fMinMoveSpeed >= m_fCurSpeed)
+	m_oPlayRateSignal.Call(oCEntityValueUnion(std::fabs(divisor) > 1e-7f ? m_fCurSpeed / divisor : m_fZeroDivisorPlayRate));
+	if (m.m_fMoveToStaticSteering > m_fSpeedSteering && m.m_fMinSpeed >= m_fCurSpeed)
 		_ChangeState(EState::Static);
+}
+
+float oCEntityCpntCharacterMove::_AntiWiggle(float h) const
+{
+	oCVec3 const& v = m_oVelocity.m_v3Value;
+	float const a = oMoveHeading(v.m_fX, v.m_fZ);
+	float b = m_oSteeringAngle.GetCurAngle();
+	oCVec3 const steering = m_oSteeringListener.GetValue().GetVec3();
+	oCVec3 const w = GrabEntity().ComputeCurVelocity() + steering * m_oMotion.m_fAntiWiggleSteeringScale;
+	if (w.GetSquareNorm() > c_fMinSquareSpeed)
+		b = oMoveHeading(w.m_fX, w.m_fZ);
+	if ((a >= b && b >= h) || (a <= b && b <= h))
+		return b;
+	return h;
 }
 
 void oCEntityCpntCharacterMove::_ChangeState(EState state)
@@ -316,20 +375,20 @@ void oCEntityCpntCharacterMove::_ChangeState(EState state)
 
 void oCEntityCpntCharacterMove::_Enter(EState state)
 {
-	oCEntityCpntCharacterMoveSettings const& s = Settings();
 	if (state == EState::Static)
 	{
 		m_fCurSpeed = 0.f;
 		m_oVelocity.m_v3Value = oCVec3(0.f, 0.f, 0.f);
 		m_oStrafeSignal.Call(oCEntityValueUnion(0.f));
 		SafeActivateCpnt(m_pIdleState);
+		m_oStaticSignal.Call(oCEntityValueUnion(true));
 	}
 	else if (state == EState::Move)
 	{
 		oCVec3 const& v = m_oVelocity.m_v3Value;
-		float const strafe = m_bHasStaticLookAt && s.m_bStrafe ? oMoveWrapAngle(oMoveWrapAngle(oMoveHeading(v.m_fX, v.m_fZ)) - m_fStaticLookAtAngle) : 0.f;
+		float const strafe = m_bHasStaticLookAt && m_oMotion.m_bStrafe ? oMoveWrapAngle(oMoveWrapAngle(oMoveHeading(v.m_fX, v.m_fZ)) - m_fStaticLookAtAngle) : 0.f;
 		m_oStrafeSignal.Call(oCEntityValueUnion(strafe));
-		m_fCurSpeed = s.m_fMinMoveSpeed;
+		m_fCurSpeed = m_oMotion.m_fMinSpeed;
 		SafeActivateCpnt(m_pMoveState);
 	}
 }
@@ -337,7 +396,10 @@ void oCEntityCpntCharacterMove::_Enter(EState state)
 void oCEntityCpntCharacterMove::_Exit(EState state)
 {
 	if (state == EState::Static)
+	{
 		SafeDeactivateCpnt(m_pIdleState);
+		m_oStaticSignal.Call(oCEntityValueUnion(false));
+	}
 	else if (state == EState::Move)
 	{
 		SafeDeactivateCpnt(m_pMoveState);

@@ -66,6 +66,7 @@ class oCEntityCpntCharacterMove : public oIEntityCpnt
 	oREFLECTED_VIRTUAL_CLASS(oCEntityCpntCharacterMove, oIEntityCpnt, 262099940)
 public:
 	static constexpr int c_iStepPriority = 900;
+	static constexpr int c_iPreUpdatePriority = 1000;
 	static constexpr int c_iMinSpeedSignalId = 263038138;
 	static constexpr int c_iMaxSpeedSignalId = 263038139;
 	static constexpr int c_iTurnSignalId = 306837792;
@@ -108,8 +109,48 @@ public:
 	float GetFacing() const { return m_oSteeringAngle.GetCurAngle(); }
 
 protected:
+	// What the motion runs on: the settings' values, which a game's
+	// locomotion may scale (a move coefficient) before each step.
+	struct oSMotion
+	{
+		float m_fMinSpeed = 1.f;     // [Limit: >= 0] [Units: m/s]
+		float m_fMaxSpeed = 1.f;     // [Limit: >= min] [Units: m/s]
+		float m_fAcceleration = 1.f; // [Units: m/s^2 per unit of speed steering]
+		float m_fTurningSpeed = 1.f; // [Units: rad/s per unit of turn steering]
+		float m_fSlowAnimSpeed = 5.f;
+		float m_fFastAnimSpeed = 5.f;
+		float m_fStaticToMoveSteering = 0.5f;
+		float m_fMoveToStaticSteering = -0.5f;
+		float m_fAntiWiggleSteeringScale = 1.f; // the unscaled maximum speed (1 below 1e-7)
+		bool m_bStrafe = false;
+		bool m_bOrientWithSpeed = true;
+		// The heading never turns past the steering's direction in one step.
+		bool m_bAntiWiggle = false;
+		// The turn signal carries the heading's change per second, measured
+		// in the pre-update (0 in a frame without time), instead of per step.
+		bool m_bTurnRatePerSecond = false;
+	};
+	// For a game's locomotion with settings of its own: binds the inputs and
+	// resolves the siblings (the use-look-at picker may be null: always on).
+	void _LinkInputs(oCEntityCpntValuePicker const& steering, oCEntityCpntValuePicker const& lookAt, oCEntityCpntValuePicker const* useLookAt,
+		oCEntityCpntPicker const& graphicObject, oCEntityCpntPicker const& idleState, oCEntityCpntPicker const& moveState,
+		oCSteeringAngleSettings const& turn);
 	void InternActivate() override;
 	void InternDeactivate() override;
+	void PreUpdate(oSTime const& time) override;
+
+	oSMotion m_oMotion;
+	oTEntityValueSignal m_oMinSpeedSignal;
+	oTEntityValueSignal m_oMaxSpeedSignal;
+	oTEntityValueSignal m_oTurnSignal;
+	oTEntityValueSignal m_oStrafeSignal;
+	oTEntityValueSignal m_oPlayRateSignal;
+	oTEntityValueSignal m_oSpeedRatioSignal;
+	oTEntityValueSignal m_oStaticSignal; // true while static
+	float m_fLastYaw = 0.f;
+	// The play rate published when the reference speed times the base
+	// scale is zero.
+	float m_fZeroDivisorPlayRate = 1.f;
 
 private:
 	void _ChangeState(EState state);
@@ -120,15 +161,10 @@ private:
 	// Advances the facing, raises the turn and orients the entity.
 	void _Face(oSTime const& time);
 	void _OnEntityTeleport(oCEntity& entity);
+	float _AntiWiggle(float heading) const;
 	float _EntityFacing() const;
 
 	EState m_eState = EState::None;
-	oTEntityValueSignal m_oMinSpeedSignal;
-	oTEntityValueSignal m_oMaxSpeedSignal;
-	oTEntityValueSignal m_oTurnSignal;
-	oTEntityValueSignal m_oStrafeSignal;
-	oTEntityValueSignal m_oPlayRateSignal;
-	oTEntityValueSignal m_oSpeedRatioSignal;
 	oIEntityCpnt* m_pGraphicObject = nullptr;
 	oIEntityCpnt* m_pIdleState = nullptr;
 	oIEntityCpnt* m_pMoveState = nullptr;
@@ -141,5 +177,6 @@ private:
 	float m_fCurSpeed = 0.f;
 	oCSteeringAngle m_oSteeringAngle;
 	bool m_bHasStaticLookAt = false;
+	bool m_bUseLookAtAlways = false;
 	float m_fStaticLookAtAngle = 0.f;
 };

@@ -247,10 +247,19 @@ oREGISTER_CLASS(oCEntityCpntPadSteering)
 void oCEntityCpntPadSteering::Link()
 {
 	oIEntityCpnt::Link();
+	oCEntityCpntPadSteeringSettings const& s = Settings();
+	_LinkInputs(s.m_oInputDirValuePicker, s.m_oSlowSpeedValuePicker, s.m_oFastSpeedValuePicker, s.m_fSlowInputThreshold, s.m_fFastInputThreshold);
+}
+
+void oCEntityCpntPadSteering::_LinkInputs(oCEntityCpntValuePicker const& input, oCEntityCpntValuePicker const& slow,
+	oCEntityCpntValuePicker const& fast, float const& slowThreshold, float const& fastThreshold)
+{
 	oCEntity& entity = GrabEntity();
-	m_oInputListener.Init(entity, Settings().m_oInputDirValuePicker);
-	m_oSlowListener.Init(entity, Settings().m_oSlowSpeedValuePicker);
-	m_oFastListener.Init(entity, Settings().m_oFastSpeedValuePicker);
+	m_oInputListener.Init(entity, input);
+	m_oSlowListener.Init(entity, slow);
+	m_oFastListener.Init(entity, fast);
+	m_pSlowThreshold = &slowThreshold;
+	m_pFastThreshold = &fastThreshold;
 }
 
 void oCEntityCpntPadSteering::Unlink()
@@ -274,10 +283,11 @@ float oCEntityCpntPadSteering::ComputeSpeed(float inputLength) const
 {
 	float const slow = m_oSlowListener.GetValue().GetFloat();
 	float const fast = m_oFastListener.GetValue().GetFloat();
-	float const range = Settings().m_fFastInputThreshold - Settings().m_fSlowInputThreshold;
-	if (!(range > 0.0000001f))
+	float const low = m_pSlowThreshold ? *m_pSlowThreshold : 0.3f, high = m_pFastThreshold ? *m_pFastThreshold : 0.9f;
+	if (!(low < high))
 		return fast;
-	float const t = std::clamp((inputLength - Settings().m_fSlowInputThreshold) / range, 0.f, 1.f);
+	float t = (inputLength - low) / (high - low);
+	t = t > 0.f ? std::min(t, 1.f) : 0.f; // not a number: 0
 	return fast * t + slow * (1.f - t);
 }
 

@@ -139,18 +139,26 @@ public:
 	oTEntityValueSignal* GrabValueSignal(int id) override;
 	void DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const override;
 
-	// The wanted speed for an input of that flat length.
+	// The wanted speed for an input of that flat length: slow up to the
+	// slow threshold, fast from the fast one, linear between (fast when the
+	// thresholds leave no range; an input that is not a number is slow).
 	float ComputeSpeed(float inputLength) const;
 	oCVec3 const& GetSteering() const { return m_v3Steering; }
 
 protected:
+	// For a game's pad steering with settings of its own.
+	void _LinkInputs(oCEntityCpntValuePicker const& input, oCEntityCpntValuePicker const& slow, oCEntityCpntValuePicker const& fast,
+		float const& slowThreshold, float const& fastThreshold);
 	void InternActivate() override;
 	void InternDeactivate() override;
+
+	oTEntityValueSignal m_oSteeringSignal;
 
 private:
 	oCEntityCpntValueListener m_oInputListener;
 	oCEntityCpntValueListener m_oSlowListener;
 	oCEntityCpntValueListener m_oFastListener;
+	float const* m_pSlowThreshold = nullptr; // the settings' (read live: editors change them)
+	float const* m_pFastThreshold = nullptr;
 	oCVec3 m_v3Steering = oCVec3(0.f, 0.f, 0.f);
-	oTEntityValueSignal m_oSteeringSignal;
 };

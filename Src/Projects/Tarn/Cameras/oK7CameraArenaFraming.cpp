@@ -51,8 +51,8 @@ namespace
 				continue;
 			heroes[h].m_bPresent = any = true;
 			heroes[h].m_v3Pos = slot.m_pController->GetHeroSmoothedPositionForArenaCameraMidpoint(false);
-			heroes[h].m_bFirstPad = slot.m_pController->m_bFirstPad;
-			heroes[h].m_bTwoPlayers = slot.m_pController->m_bCoop;
+			heroes[h].m_bFirstPad = slot.m_pController->m_bHasFirstPad;
+			heroes[h].m_bTwoPlayers = slot.m_pController->m_bTwoPlayersMode;
 		}
 		if (any || game->GrabBrannic().m_pEntity || game->GrabGorvald().m_pEntity)
 			return any;

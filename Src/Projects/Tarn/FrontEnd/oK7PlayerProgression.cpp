@@ -105,7 +105,7 @@ bool oCK7PlayerProgression::SetCostume(bool gorvald, oSK7PlayerCostume::EType co
 	{
 		oSK7HeroSlot& hero = gorvald ? m_pScene->GrabGorvald() : m_pScene->GrabBrannic();
 		if (hero.m_pController)
-			hero.m_pController->UpdateCostume();
+			hero.m_pController->UpdateCostume(costume);
 		if (m_pScene->IsHudBuilt())
 			m_pScene->GrabHud().UpdateCharactersSkins();
 	}

@@ -1,3 +1,5 @@
+// The hero controller's stored values and the dog's controller; the frame,
+// inputs and locomotion are in Controller/.
 #include "Tarn/Heroes/oK7HeroController.h"
 
 #include "GameEntity/oEntity.h"
@@ -7,10 +9,6 @@
 #include "Tarn/Heroes/Character/oK7EntityCpntPhysic.h"
 #include "Tarn/Heroes/Combat/oK7Damage.h"
 #include "Tarn/Scene/oK7GameScene.h"
-
-
-void oCK7EntityCpntHeroController::StaticConstructor(oCMetaClass&) {}
-oREGISTER_CLASS(oCK7EntityCpntHeroController)
 
 oCEntityCpntPersistentData* oCK7EntityCpntHeroControllerSettings::NewPersistentData() const
 {
@@ -94,7 +92,7 @@ void oCK7EntityCpntHeroController::SetPipkinGauge(float value)
 
 oCVec3 oCK7EntityCpntHeroController::GetHeroSmoothedPositionForArenaCameraMidpoint(bool usePhysics) const
 {
-	if (!m_bCoop && m_bDeadOrDown)
+	if (!m_bTwoPlayersMode && m_bDeadOrDown)
 		return m_v3DownPosition;
 	oCEntity const* entity = GetEntity();
 	if (usePhysics && entity)
@@ -102,48 +100,6 @@ oCVec3 oCK7EntityCpntHeroController::GetHeroSmoothedPositionForArenaCameraMidpoi
 				entity->FindFirstEntityCpnt(*oCTRegisterClass<oCK7EntityCpntPhysic>::MetaClass(), oCHashId(), false)))
 			return physics->m_v3LastValidPosition;
 	return entity ? entity->GetPosition() : oCVec3(0.f, 0.f, 0.f);
-}
-
-bool oCK7EntityCpntHeroController::IsGorvald() const
-{
-	return GetSettings() && GetSettingsAs<oCK7EntityCpntHeroControllerSettings>().m_bIsGorvald;
-}
-
-void oCK7EntityCpntHeroController::InternActivate()
-{
-	// Without a record: the construction's values, the gauge at the
-	// settings' regeneration ceiling.
-	if (GetSettings())
-		m_fComboGauge = GetSettingsAs<oCK7EntityCpntHeroControllerSettings>().m_fComboGaugeAutoRegenMax;
-	if (oCK7EntityCpntHeroControllerPersistentData const* record = GetSettings() ? _Record() : nullptr)
-	{
-		m_fComboGauge = record->m_fComboGauge;
-		m_fPipkinGauge = record->m_fPipkinGauge;
-		m_uPotionPortionCount = record->m_uPotionPortionCount;
-		m_fComboGaugeAutoRegenSup = record->m_fComboGaugeAutoRegenBonus;
-		m_fComboGaugeMaxSup = record->m_fComboGaugeMaxBonus;
-		_ComputeGaugeLimits();
-		m_uPotionMax = record->m_uPotionMaxCount;
-	}
-	oCK7GameScene* scene = oK7GetScene(*this);
-	if (!scene || !GetEntity())
-		return;
-	if (IsGorvald())
-		scene->RegisterHeroGorvald(*GetEntity(), *this);
-	else
-		scene->RegisterHeroBrannic(*GetEntity(), *this);
-}
-
-void oCK7EntityCpntHeroController::InternDeactivate()
-{
-	SetPipkinGauge(m_fPipkinGauge); // the record holds it for the next activation
-	oCK7GameScene* scene = oK7GetScene(*this);
-	if (!scene || !GetEntity())
-		return;
-	if (IsGorvald())
-		scene->UnregisterHeroGorvald(*GetEntity());
-	else
-		scene->UnregisterHeroBrannic(*GetEntity());
 }
 
 void oCK7EntityCpntPipkinControllerSettings::StaticConstructor(oCMetaClass&) {}

@@ -367,9 +367,9 @@ void oCK7GameScene::ComputeAudioListener(oCVec3& position, oCVec3& forward)
 	if (h1.IsRegistered() && h2.IsRegistered())
 	{
 		oCVec3 focus;
-		if (h1.m_pController && h1.m_pController->m_bCoop)
+		if (h1.m_pController && h1.m_pController->m_bTwoPlayersMode)
 			focus = (h1.m_pEntity->GetPosition() + h2.m_pEntity->GetPosition()) * 0.5f;
-		else if (h1.m_pController && h1.m_pController->m_bUnderPlayerControl)
+		else if (h1.m_pController && h1.m_pController->m_bPlayerMachineActive)
 			focus = h1.m_pEntity->GetPosition();
 		else
 			focus = h2.m_pEntity->GetPosition();
@@ -472,7 +472,7 @@ void oCK7GameScene::_UpdateHerosSectorizationActivatorsPosition()
 		oCVec3 const at = hero.m_pEntity->GetPosition();
 		if (oCGameObject* own = hero.m_pController->m_pSectorizationActivator)
 			own->SetCurPos(m_iSectorFollowCounter > 0 ? m_v3SectorFollowPos[h] * m_fSectorFollowWeight + at * (1.f - m_fSectorFollowWeight) : at);
-		if (!hero.m_pController->m_bFirstPad)
+		if (!hero.m_pController->m_bHasFirstPad)
 			continue;
 		for (int i = 0; i < 2; ++i)
 			if (oCGameObject* activator = hero.m_pController->m_apFarSectorizationActivators[i])
@@ -796,7 +796,7 @@ void oCK7GameScene::_NamedEvent(oCGameNamedEvent const& event)
 	}
 	case EndInteraction:
 		for (oCK7EntityCpntHeroController* hero : {h1, h2})
-			if (hero && hero->m_bUnderPlayerControl && hero->m_bInCrankUseState && !hero->m_bPendingSubState)
+			if (hero && hero->m_bPlayerMachineActive && hero->m_bInCrankUseState && !hero->m_bPendingSubState)
 				hero->ChangeStateToDefault();
 		return;
 	case BlackLoadingScreen:

@@ -101,8 +101,8 @@ void oCK7GameScene::UnregisterDolmar(oCEntity& entity)
 	m_oDolmarRegistered.Call(false);
 }
 
-bool oCK7GameScene::IsBrannicFirstPad() const { return m_aHeroes[0].m_pController && m_aHeroes[0].m_pController->m_bFirstPad; }
-bool oCK7GameScene::IsGorvaldFirstPad() const { return m_aHeroes[1].m_pController && m_aHeroes[1].m_pController->m_bFirstPad; }
+bool oCK7GameScene::IsBrannicFirstPad() const { return m_aHeroes[0].m_pController && m_aHeroes[0].m_pController->m_bHasFirstPad; }
+bool oCK7GameScene::IsGorvaldFirstPad() const { return m_aHeroes[1].m_pController && m_aHeroes[1].m_pController->m_bHasFirstPad; }
 
 void oCK7GameScene::Set2PlayersMode(bool on)
 {
@@ -123,9 +123,9 @@ unsigned oCK7GameScene::GetControllerIndex(bool firstPad) const
 	oCK7EntityCpntHeroController const* b = m_aHeroes[1].m_pController;
 	if (!a || !b)
 		return c_uNoController;
-	oCK7EntityCpntHeroController const* first = a->m_bFirstPad ? a : b;
+	oCK7EntityCpntHeroController const* first = a->m_bHasFirstPad ? a : b;
 	oCK7EntityCpntHeroController const* other = first == a ? b : a;
-	return (firstPad ? first : other)->m_uPadIndex;
+	return unsigned((firstPad ? first : other)->m_iInputConfig);
 }
 
 // --- distance queries ------------------------------------------------------------------------
@@ -418,7 +418,7 @@ void oCK7GameScene::_HudHealth(oSK7HeroSlot const& slot)
 	oCEntityCpntHitPoint const* hp = FindHitPoint(slot);
 	if (!hp || !m_oHud.IsCreated())
 		return;
-	bool const player2 = !(slot.m_pController && slot.m_pController->m_bFirstPad);
+	bool const player2 = !(slot.m_pController && slot.m_pController->m_bHasFirstPad);
 	// The HUD counts whole half-hearts.
 	m_oHud.SetPlayerMaxHealth(!player2, unsigned(std::max(0.f, hp->GetMaxHitPoint())));
 	m_oHud.SetPlayerHealth(!player2, unsigned(std::max(0.f, hp->GetHitPoint())), false);

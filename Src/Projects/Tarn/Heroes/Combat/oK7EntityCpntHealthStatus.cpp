@@ -57,7 +57,7 @@ void oCK7EntityCpntHealthStatus::InternActivate()
 		if (hero->m_pEntity && hero->m_pEntity == entity)
 			slot = hero;
 	// A hero's bar follows its pad; anything else fills player 1's.
-	bool const player1 = !slot || (slot->m_pController && slot->m_pController->m_bFirstPad);
+	bool const player1 = !slot || (slot->m_pController && slot->m_pController->m_bHasFirstPad);
 	oCK7BasicHud& hud = scene->GrabHud();
 	hud.SetPlayerMaxHealth(player1, HealthWhole(GetMaxHitPoint()));
 	hud.SetPlayerHealth(player1, HealthWhole(GetHitPoint()), true);

@@ -348,7 +348,7 @@ bool oCK7EntityCpntHittable::_HasToIgnoreHit(oCEntityHitData const& hit) const
 	if (!damage)
 		return true;
 	if (oCK7GameScene* scene = oK7GetScene(*this); scene && scene->IsStarted() && hit.m_pAttacker && _Bool(eHittableIgnoreComputerHero))
-		if (oCK7EntityCpntHeroController const* hero = HittableHeroOf(*scene, hit.m_pAttacker->GetEntity()); hero && !hero->m_bUnderPlayerControl)
+		if (oCK7EntityCpntHeroController const* hero = HittableHeroOf(*scene, hit.m_pAttacker->GetEntity()); hero && !hero->m_bPlayerMachineActive)
 			return true;
 	if (!IsDamageFilterMatchWithHittableFilter(*damage))
 		return true;
@@ -507,7 +507,7 @@ void oCK7EntityCpntHittable::TickFireDamage()
 {
 	// A computer-driven partner never loses health from hits: nor from its burns.
 	if (oCK7GameScene* scene = oK7GetScene(*this))
-		if (oCK7EntityCpntHeroController const* hero = HittableHeroOf(*scene, GetEntity()); hero && !hero->m_bUnderPlayerControl)
+		if (oCK7EntityCpntHeroController const* hero = HittableHeroOf(*scene, GetEntity()); hero && !hero->m_bPlayerMachineActive)
 			return;
 	oCEntity& entity = GrabEntity();
 	oCK7Damage damage;

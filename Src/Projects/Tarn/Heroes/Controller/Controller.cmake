@@ -1,5 +1,9 @@
-# The hero controller's stored records: its settings, combo multipliers and persistent data.
+# The hero controller: its stored records (settings, combo multipliers and
+# persistent data), its frame, inputs and locomotion.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerData.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerFrame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerInputs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerLocomotion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerSettings.cpp
 )

@@ -41,6 +41,9 @@ public:
 	bool OnLoadingChangedClassHierarchy(oCSerializationChangeInfo& info) override;
 	void OnGameRegister(oCEntitySettings& owner) override;
 	void OnGameUnregister(oCEntitySettings& owner) override;
+	// The hittable's check, then an error when the move state picks no
+	// component of the template: such a hero stands.
+	void GameCheck(oSGameCheck::EType type, oCGameReport& report, oCEntitySettings const& owner) const override;
 	// A record of this class: no portions, empty combo gauge, full dog gauge,
 	// potion maximum 3, no bonuses; InitPersistentData then sets the
 	// portions and the maximum from these settings.
