@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "GameEntity/oEntityCpntPicker.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Serialization/SerializationBytes.h"
 #include "Support/TestSerialization.h"
@@ -217,4 +218,7 @@ namespace oLegacyForms
 		}
 	}
 
+	// The names a loaded picker and value picker hold.
+	inline std::string Name(oCEntityCpntPicker const& p) { return p.GetSelectedName().GetName().GetPtr(); }
+	inline std::string Name(oCEntityCpntValuePicker const& p) { return p.GetCpntName().GetName().GetPtr(); }
 } // namespace oLegacyForms

@@ -162,3 +162,32 @@ TEST(K7EnemySpawner, SceneArenaRefused)
 	oIEntityCpnt::SafeActivate(SpawnerOf(camp));
 	EXPECT_EQ(SpawnerOf(camp)->GetLiveCount(), 1u) << "spawns as without an arena";
 }
+
+// With its own spawner and forwarding, the spawner entity's activation
+// reaches its enemies, and its enemies go when it goes.
+TEST(K7EnemySpawner, OwnSpawnerForwards)
+{
+	K7SpawnerLevel level(1, 0.f);
+	level.m_pSettings->m_bOwnSpawner = true;
+	oCEntity& camp = level.Camp();
+	oCK7EntityCpntEnemySpawner* spawner = SpawnerOf(camp);
+	unsigned spawned = 0;
+	struct K7Count
+	{
+		unsigned* m_pCount;
+		void On(oCEntity&) { ++*m_pCount; }
+	} count{&spawned};
+	spawner->m_oOnEntitySpawned.Add(&count, &K7Count::On);
+	oIEntityCpnt::SafeActivate(spawner);
+	EXPECT_EQ(spawned, 1u);
+	ASSERT_EQ(spawner->GetLiveCount(), 1u);
+	oCEntity* enemy = spawner->GetSpawned()[0];
+	EXPECT_TRUE(spawner->GetOwnSpawner().IsNotEmpty());
+	camp.Deactivate();
+	EXPECT_TRUE(enemy->IsDeactivated()) << "forwarded";
+	camp.Activate();
+	EXPECT_FALSE(enemy->IsDeactivated());
+	camp.DestroyEntity();
+	level.m_oWorld.Frame();
+	EXPECT_EQ(level.m_oWorld.m_oContext.GrabOwnSpawner().IsNotEmpty(), false) << "the camp and its enemy are gone";
+}

@@ -15,9 +15,6 @@ using namespace oLegacyForms;
 
 namespace
 {
-	std::string EnemyName(oCEntityCpntPicker const& p) { return p.GetSelectedName().GetName().GetPtr(); }
-	std::string EnemyName(oCEntityCpntValuePicker const& p) { return p.GetCpntName().GetName().GetPtr(); }
-
 	// The controller's rows up to minor 9, with the hittable (minor 1) below.
 	std::vector<oSRow> const c_aoControllerRows = {
 		{0, 5, 'P', "Old"},
@@ -70,18 +67,18 @@ TEST(K7EnemyStoredForms, ControllerOldMinors)
 		auto& binary = oTestNewRecord<oCK7EntityCpntCrazyEnemyControllerSettings>();
 		oExpectBothFormats(oControllerFile(minor), text, binary);
 		oCK7EntityCpntCrazyEnemyControllerSettings const& s = binary;
-		EXPECT_EQ(EnemyName(s.m_oBaseStateCpnt), "Base");
-		EXPECT_EQ(EnemyName(s.m_oStunStateCpnt), "Stun");
-		EXPECT_EQ(EnemyName(s.m_oHittedStateCpnt), "Hitted") << "after the plain cooldown";
-		EXPECT_EQ(EnemyName(s.m_oAlertedCpnt), "Alerted");
+		EXPECT_EQ(Name(s.m_oBaseStateCpnt), "Base");
+		EXPECT_EQ(Name(s.m_oStunStateCpnt), "Stun");
+		EXPECT_EQ(Name(s.m_oHittedStateCpnt), "Hitted") << "after the plain cooldown";
+		EXPECT_EQ(Name(s.m_oAlertedCpnt), "Alerted");
 		EXPECT_FLOAT_EQ(s.m_oAttackCooldown.GetDefaultValue().GetFloat(), minor <= 5 ? 2.5f : 5.f);
-		EXPECT_EQ(EnemyName(s.m_oAttackCooldown), minor >= 6 ? "Cooldown" : "");
-		EXPECT_EQ(EnemyName(s.m_oAlertDecreaseTime), minor >= 6 ? "AlertDown" : "");
-		EXPECT_EQ(EnemyName(s.m_oAggroStateCpnt), minor >= 7 ? "Aggro" : "") << "after the dropped value link";
-		EXPECT_EQ(EnemyName(s.m_oAggroAttacker), minor >= 8 ? "Attacker" : "");
-		EXPECT_EQ(EnemyName(s.m_oAlertNearCoeff), minor >= 9 ? "AlertNear" : "");
+		EXPECT_EQ(Name(s.m_oAttackCooldown), minor >= 6 ? "Cooldown" : "");
+		EXPECT_EQ(Name(s.m_oAlertDecreaseTime), minor >= 6 ? "AlertDown" : "");
+		EXPECT_EQ(Name(s.m_oAggroStateCpnt), minor >= 7 ? "Aggro" : "") << "after the dropped value link";
+		EXPECT_EQ(Name(s.m_oAggroAttacker), minor >= 8 ? "Attacker" : "");
+		EXPECT_EQ(Name(s.m_oAlertNearCoeff), minor >= 9 ? "AlertNear" : "");
 		EXPECT_FLOAT_EQ(s.m_oAlertNearCoeff.GetDefaultValue().GetFloat(), 3.f);
-		EXPECT_EQ(EnemyName(s.m_oNoShoesSpawner), "") << "later rows keep their defaults";
+		EXPECT_EQ(Name(s.m_oNoShoesSpawner), "") << "later rows keep their defaults";
 		EXPECT_FLOAT_EQ(s.m_fIdlePulseMaxTime, 7.f);
 		oDelete(&text);
 		oDelete(&binary);
@@ -128,7 +125,7 @@ TEST(K7EnemyStoredForms, ControllerRoundTrip)
 		auto& again = oTestNewRecord<oCK7EntityCpntCrazyEnemyControllerSettings>();
 		ASSERT_TRUE(oTestLoadObject(again, oTestSaveObject(s, asBinary), asBinary));
 		EXPECT_EQ(oTestSaveObject(again, false), saved) << (asBinary ? "binary" : "text");
-		EXPECT_EQ(EnemyName(again.m_oNoShoesSpawner), "Link" + std::to_string(oSK7EnemyLink::NoShoesSpawner));
+		EXPECT_EQ(Name(again.m_oNoShoesSpawner), "Link" + std::to_string(oSK7EnemyLink::NoShoesSpawner));
 		EXPECT_FLOAT_EQ(again.m_oNoShoesChance.GetDefaultValue().GetFloat(), 2.5f);
 		EXPECT_EQ(again.m_oThrowMaxSnaps.GetDefaultValue().GetInt(), 12);
 		EXPECT_EQ(again.m_uDeathPoseMinValidPoints, 3u);
@@ -177,7 +174,7 @@ TEST(K7EnemyStoredForms, BehaviorMinorsAndOldName)
 		auto& text = oTestNewRecord<oCK7TestBehaviorSettings>();
 		auto& binary = oTestNewRecord<oCK7TestBehaviorSettings>();
 		oExpectBothFormats(oBehaviorFile(row.m_uMinor, row.m_szClass), text, binary);
-		EXPECT_EQ(EnemyName(binary.m_oEnemyControllerPicker), row.m_szPicker);
+		EXPECT_EQ(Name(binary.m_oEnemyControllerPicker), row.m_szPicker);
 		EXPECT_TRUE(binary.m_oEnemyControllerPicker.IsEmptyFirstFound()) << "an unnamed picker takes the first controller";
 		EXPECT_EQ(binary.m_fLeaveDistance, row.m_fLeave);
 		EXPECT_EQ(binary.m_fReachDistance, row.m_fReach);
@@ -276,10 +273,10 @@ TEST(K7EnemyStoredForms, SpawnerMinors)
 		EXPECT_EQ(s.m_oSpawnLocator.m_m4Offset.GetTranslation().m_fY, 4.f) << "minors to 5: the stored vector is the offset";
 		EXPECT_EQ(s.m_fSpawnRadius, 2.f);
 		EXPECT_EQ(s.m_oSpawnCount.GetDefaultValue().GetInt(), minor <= 9 ? 3 : 1) << "minors to 9: the legacy batch";
-		EXPECT_EQ(EnemyName(s.m_oSpawnCount), minor >= 10 ? "Count" : "");
+		EXPECT_EQ(Name(s.m_oSpawnCount), minor >= 10 ? "Count" : "");
 		EXPECT_EQ(std::string(s.m_oCombatArena.GetTargetName().GetPtr()), minor >= 3 ? "Ring" : "");
-		EXPECT_EQ(EnemyName(s.m_oOnAllDestroyedCpnt), minor >= 14 ? "AllA" : (minor >= 9 ? "AllB" : ""));
-		EXPECT_EQ(EnemyName(s.m_oOnEachDestroyedCpnt), minor >= 14 ? "Each" : "") << "stored from minor 14";
+		EXPECT_EQ(Name(s.m_oOnAllDestroyedCpnt), minor >= 14 ? "AllA" : (minor >= 9 ? "AllB" : ""));
+		EXPECT_EQ(Name(s.m_oOnEachDestroyedCpnt), minor >= 14 ? "Each" : "") << "stored from minor 14";
 		EXPECT_EQ(s.m_bOwnSpawner, minor >= 11);
 		EXPECT_EQ(s.m_bForwardActivation, minor < 13);
 		oDelete(&text);

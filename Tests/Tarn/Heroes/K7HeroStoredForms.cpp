@@ -22,8 +22,6 @@ using namespace oLegacyForms;
 
 namespace
 {
-	std::string Name(oCEntityCpntPicker const& p) { return p.GetSelectedName().GetName().GetPtr(); }
-	std::string Name(oCEntityCpntValuePicker const& p) { return p.GetCpntName().GetName().GetPtr(); }
 
 	// The hittable's stored rows; the dropped ones name publishers no field takes.
 	std::vector<oSRow> const c_aoHittableRows = {

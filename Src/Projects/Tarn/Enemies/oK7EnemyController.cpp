@@ -111,17 +111,18 @@ void oCK7EntityCpntCrazyEnemyController::_ConnectAttacker(bool connect)
 	if (!attacker || connect == m_bAttackerConnected)
 		return;
 	m_bAttackerConnected = connect;
-	struct oSRelay
-	{
-		int m_iId;
-		void (oCK7EntityCpntCrazyEnemyController::*m_pCall)(oCEntityValueUnion const&);
-	};
-	oSRelay const relays[] = {{c_iAttackerTargetFoundId, &oCK7EntityCpntCrazyEnemyController::_CheckTargetFound},
-		{c_iAttackerInRangeId, &oCK7EntityCpntCrazyEnemyController::_CheckTargetDistance},
-		{c_iAttackerTargetPosId, &oCK7EntityCpntCrazyEnemyController::_CheckTargetPosition},
-		{c_iAttackerTargetDirectionId, &oCK7EntityCpntCrazyEnemyController::_CheckTargetDirection}};
+	_Relay(*attacker,
+		{{c_iAttackerTargetFoundId, &oCK7EntityCpntCrazyEnemyController::_CheckTargetFound},
+			{c_iAttackerInRangeId, &oCK7EntityCpntCrazyEnemyController::_CheckTargetDistance},
+			{c_iAttackerTargetPosId, &oCK7EntityCpntCrazyEnemyController::_CheckTargetPosition},
+			{c_iAttackerTargetDirectionId, &oCK7EntityCpntCrazyEnemyController::_CheckTargetDirection}},
+		connect);
+}
+
+void oCK7EntityCpntCrazyEnemyController::_Relay(oIEntityCpnt& source, std::initializer_list<oSRelay> relays, bool connect)
+{
 	for (oSRelay const& relay : relays)
-		if (oTEntityValueSignal* signal = attacker->GrabValueSignal(relay.m_iId))
+		if (oTEntityValueSignal* signal = source.GrabValueSignal(relay.m_iId))
 			connect ? signal->Add(this, relay.m_pCall) : signal->Remove(this, relay.m_pCall);
 }
 
@@ -461,12 +462,7 @@ void oCK7EntityCpntCrazyEnemyController::SetupBehaviorSignal()
 	if (!m_pCurrentBehavior || m_pSignalBehavior)
 		return;
 	m_pSignalBehavior = m_pCurrentBehavior;
-	m_pSignalBehavior->GrabValueSignal(oIK7EntityCpntEnemyBehavior::c_iPosToMoveSignalId)
-		->Add(this, &oCK7EntityCpntCrazyEnemyController::_SetPosToMove);
-	m_pSignalBehavior->GrabValueSignal(oIK7EntityCpntEnemyBehavior::c_iReachedSignalId)
-		->Add(this, &oCK7EntityCpntCrazyEnemyController::_ReachedTargetPosition);
-	m_pSignalBehavior->GrabValueSignal(oIK7EntityCpntEnemyBehavior::c_iDirectionSignalId)
-		->Add(this, &oCK7EntityCpntCrazyEnemyController::_SetLookAtDirection);
+	_RelayBehavior(true);
 	_SetLookAtDirection(oCEntityValueUnion(m_pSignalBehavior->GetDirectionToLook()));
 }
 
@@ -474,13 +470,18 @@ void oCK7EntityCpntCrazyEnemyController::UnsetupBehaviorSignal()
 {
 	if (m_pSignalBehavior)
 	{
-		m_pSignalBehavior->GrabValueSignal(oIK7EntityCpntEnemyBehavior::c_iPosToMoveSignalId)
-			->Remove(this, &oCK7EntityCpntCrazyEnemyController::_SetPosToMove);
-		m_pSignalBehavior->GrabValueSignal(oIK7EntityCpntEnemyBehavior::c_iReachedSignalId)
-			->Remove(this, &oCK7EntityCpntCrazyEnemyController::_ReachedTargetPosition);
-		m_pSignalBehavior->GrabValueSignal(oIK7EntityCpntEnemyBehavior::c_iDirectionSignalId)
-			->Remove(this, &oCK7EntityCpntCrazyEnemyController::_SetLookAtDirection);
+		_RelayBehavior(false);
 		m_pSignalBehavior = nullptr;
 	}
 	_Publish(oSK7EnemySignal::Reached, oCEntityValueUnion(false));
+}
+
+void oCK7EntityCpntCrazyEnemyController::_RelayBehavior(bool connect)
+{
+	// In the order the behaviour's values are connected: position, reached, direction.
+	_Relay(*m_pSignalBehavior,
+		{{oIK7EntityCpntEnemyBehavior::c_iPosToMoveSignalId, &oCK7EntityCpntCrazyEnemyController::_SetPosToMove},
+			{oIK7EntityCpntEnemyBehavior::c_iReachedSignalId, &oCK7EntityCpntCrazyEnemyController::_ReachedTargetPosition},
+			{oIK7EntityCpntEnemyBehavior::c_iDirectionSignalId, &oCK7EntityCpntCrazyEnemyController::_SetLookAtDirection}},
+		connect);
 }

@@ -25,6 +25,8 @@
 // controller inert (reported once): no state, no pre-update work. Main
 // thread only; every draw goes through oK7Random().
 
+#include <initializer_list>
+
 #include "Kernel/Runtime/oStateObject.h"
 #include "Tarn/Cinematics/oK7CinematicCharacter.h"
 #include "Tarn/Enemies/oK7EnemyControllerSettings.h"
@@ -276,7 +278,16 @@ private:
 	bool _Is(oSK7EnemyState::EType state) const { return HasState() && m_eState == state; }
 	void _Go(oTState state, bool force = false);
 	static bool _DrivesBehavior(oSK7EnemyState::EType state);
+	typedef void (oCK7EntityCpntCrazyEnemyController::*oTRelay)(oCEntityValueUnion const&);
+	struct oSRelay
+	{
+		int m_iId;
+		oTRelay m_pCall;
+	};
+	// Adds (or removes) each call on the source's value signal of its id.
+	void _Relay(oIEntityCpnt& source, std::initializer_list<oSRelay> relays, bool connect);
 	void _ConnectAttacker(bool connect);
+	void _RelayBehavior(bool connect);
 	void _CheckTargetFound(oCEntityValueUnion const& value) { m_bTargetFound = value.GetBool(); }
 	void _CheckTargetDistance(oCEntityValueUnion const& value) { m_bTargetInAttackRange = value.GetBool(); }
 	void _CheckTargetPosition(oCEntityValueUnion const& value) { UpdateTargetPos(value.GetVec3()); }

@@ -30,13 +30,22 @@ namespace
 		return oCTRegisterClass<T>::MetaClass();
 	}
 
-	// Gives every picker its owner, filter and default.
-	struct oSEnemyFieldSetup
+	// What a pass over the fields skips unless it reads or writes.
+	struct oSEnemyFieldPass
 	{
-		oIEntityCpntSettings& m_oOwner;
 		void DropLinks(unsigned, unsigned) {}
 		void DropValue(unsigned) {}
 		void LegacyCooldown(unsigned, oCEntityCpntValuePicker&) {}
+		template <class T>
+		void Plain(unsigned, T&)
+		{
+		}
+	};
+
+	// Gives every picker its owner, filter and default.
+	struct oSEnemyFieldSetup : oSEnemyFieldPass
+	{
+		oIEntityCpntSettings& m_oOwner;
 		void Link(unsigned, oCEntityCpntPicker& p, oIMetaClass const* filter, bool firstFound = false)
 		{
 			p.SetOwner(m_oOwner);
@@ -48,42 +57,28 @@ namespace
 		{
 			p.SetOwnerAndDefaultValue(m_oOwner, value);
 		}
-		template <class T>
-		void Plain(unsigned, T&)
-		{
-		}
 		void Locator(unsigned, oC3dGraphicObjectCpntLocator& l) { l.SetOwner(m_oOwner); }
 	};
 
 	// Registers (or unregisters) every picker with the game.
-	struct oSEnemyFieldRegister
+	struct oSEnemyFieldRegister : oSEnemyFieldPass
 	{
 		bool m_bRegister;
-		void DropLinks(unsigned, unsigned) {}
-		void DropValue(unsigned) {}
-		void LegacyCooldown(unsigned, oCEntityCpntValuePicker&) {}
 		void Link(unsigned, oCEntityCpntPicker& p, oIMetaClass const*, bool = false) { m_bRegister ? p.OnGameRegister() : p.OnGameUnregister(); }
 		template <class T>
 		void Value(unsigned, oCEntityCpntValuePicker& p, T)
 		{
 			m_bRegister ? p.OnGameRegister() : p.OnGameUnregister();
 		}
-		template <class T>
-		void Plain(unsigned, T&)
-		{
-		}
 		void Locator(unsigned, oC3dGraphicObjectCpntLocator& l) { m_bRegister ? l.OnGameRegister() : l.OnGameUnregister(); }
 	};
 
 	// The pickers in stored order.
-	struct oSEnemyFieldCollect
+	struct oSEnemyFieldCollect : oSEnemyFieldPass
 	{
 		oCEntityCpntPicker const** m_apLinks;
 		oCEntityCpntValuePicker const** m_apValues;
 		unsigned m_uLinks = 0, m_uValues = 0;
-		void DropLinks(unsigned, unsigned) {}
-		void DropValue(unsigned) {}
-		void LegacyCooldown(unsigned, oCEntityCpntValuePicker&) {}
 		void Link(unsigned, oCEntityCpntPicker& p, oIMetaClass const*, bool = false)
 		{
 			if (m_uLinks < oSK7EnemyLink::Count)
@@ -96,10 +91,6 @@ namespace
 			if (m_uValues < oSK7EnemyValue::Count)
 				m_apValues[m_uValues] = &p;
 			++m_uValues;
-		}
-		template <class T>
-		void Plain(unsigned, T&)
-		{
 		}
 		void Locator(unsigned, oC3dGraphicObjectCpntLocator&) {}
 	};
@@ -336,7 +327,7 @@ oREGISTER_CLASS(oCK7EntityCpntCrazyEnemyControllerSettings)
 
 oCK7EntityCpntCrazyEnemyControllerSettings::oCK7EntityCpntCrazyEnemyControllerSettings()
 {
-	oSEnemyFieldSetup setup{*this};
+	oSEnemyFieldSetup setup{{}, *this};
 	_Fields(setup);
 }
 
@@ -348,7 +339,7 @@ oIMetaClass const* oCK7EntityCpntCrazyEnemyControllerSettings::GetCpntMetaClass(
 void oCK7EntityCpntCrazyEnemyControllerSettings::CollectLinks(
 	oCEntityCpntPicker const* (&links)[oSK7EnemyLink::Count], oCEntityCpntValuePicker const* (&values)[oSK7EnemyValue::Count]) const
 {
-	oSEnemyFieldCollect collect{links, values};
+	oSEnemyFieldCollect collect{{}, links, values};
 	const_cast<oCK7EntityCpntCrazyEnemyControllerSettings*>(this)->_Fields(collect);
 	oASSERT(collect.m_uLinks == oSK7EnemyLink::Count && collect.m_uValues == oSK7EnemyValue::Count);
 }
@@ -368,13 +359,13 @@ bool oCK7EntityCpntCrazyEnemyControllerSettings::Serialize(oISerializer& s)
 void oCK7EntityCpntCrazyEnemyControllerSettings::OnGameRegister(oCEntitySettings& owner)
 {
 	oCK7EntityCpntHittableSettings::OnGameRegister(owner);
-	oSEnemyFieldRegister reg{true};
+	oSEnemyFieldRegister reg{{}, true};
 	_Fields(reg);
 }
 
 void oCK7EntityCpntCrazyEnemyControllerSettings::OnGameUnregister(oCEntitySettings& owner)
 {
-	oSEnemyFieldRegister reg{false};
+	oSEnemyFieldRegister reg{{}, false};
 	_Fields(reg);
 	oCK7EntityCpntHittableSettings::OnGameUnregister(owner);
 }
