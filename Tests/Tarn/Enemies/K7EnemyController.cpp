@@ -208,3 +208,41 @@ TEST(K7EnemyController, IsACinematicCharacter)
 	EXPECT_EQ(oIK7CinematicCharacter::GrabCinematicCharacterFromEntity(e.m_pEntity, nullptr, nullptr),
 		static_cast<oIK7CinematicCharacter*>(e.m_pBrain));
 }
+
+// The requests other components make: the target position, the buffs, a
+// chase; and which signal answers an id.
+TEST(K7EnemyController, RequestsAndSignals)
+{
+	K7Enemy e;
+	K7SignalTrace trace;
+	trace.Watch(*e.m_pBrain, {277910384, 282493648, 282493647});
+	oCVec3 const at = e.m_pEntity->GetPosition();
+	e.m_pBrain->UpdateTargetPos(at + oCVec3(0.f, 0.f, 1e-3f));
+	EXPECT_TRUE(trace.m_aoEntries.empty()) << "within 3e-6 squared of the enemy: ignored";
+	e.m_pBrain->UpdateTargetPos(at + oCVec3(3.f, 0.f, 4.f));
+	ASSERT_EQ(trace.Ids(), (std::vector<int>{277910384, 282493648, 282493647})) << "alert position, distance, direction";
+	EXPECT_FLOAT_EQ(trace.m_aoEntries[1].m_oValue.GetFloat(), 5.f);
+	EXPECT_FLOAT_EQ(trace.m_aoEntries[2].m_oValue.GetVec3().m_fX, 0.6f);
+
+	oCEntityCpntHitPoint* hp = e.m_pBrain->GetHitPoint();
+	ASSERT_TRUE(hp);
+	hp->LoseHitPoints(4.f);
+	e.m_pBrain->SetIsHealthBuffed(true, 2.f);
+	EXPECT_FLOAT_EQ(hp->GetMaxHitPoint(), 20.f);
+	EXPECT_FLOAT_EQ(hp->GetHitPoint(), 20.f) << "refilled";
+	e.m_pBrain->SetIsHealthBuffed(false, 2.f);
+	EXPECT_FLOAT_EQ(hp->GetMaxHitPoint(), 10.f);
+	EXPECT_FLOAT_EQ(hp->GetHitPoint(), 10.f) << "capped at the starting maximum";
+
+	e.m_pBrain->SetIsChased(true);
+	EXPECT_TRUE(e.m_pBrain->IsStateFleeing());
+	EXPECT_TRUE(e.m_pBrain->IsInIncapacitantState());
+	e.m_pBrain->SetStateAsDead();
+	EXPECT_FALSE(e.m_pBrain->IsInControl());
+	EXPECT_FALSE(e.m_pBrain->IsGrabbable());
+
+	EXPECT_EQ(e.m_pBrain->GrabValueSignal(oIK7CinematicCharacter::c_iDestinationSignalId),
+		e.m_pBrain->CinematicCharacterGrabValueSignal(oIK7CinematicCharacter::c_iDestinationSignalId))
+		<< "ids it does not publish go to the mix-in first";
+	EXPECT_NE(e.m_pBrain->GrabValueSignal(oCK7EntityCpntHittable::c_aiElementSignalIds[0]), nullptr) << "then to the hittable";
+}
