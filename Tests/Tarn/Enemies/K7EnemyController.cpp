@@ -5,6 +5,7 @@
 // enemy without hit points or physics left inert.
 #include <gtest/gtest.h>
 
+#include "Basis/oGameReport.h"
 #include "Enemies/K7EnemyWorld.h"
 
 oIMetaClass const* oCK7TestBehaviorSettings::GetCpntMetaClass() const { return oCTRegisterClass<oCK7TestBehavior>::MetaClass(); }
