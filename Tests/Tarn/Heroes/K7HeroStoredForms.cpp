@@ -22,61 +22,6 @@ using namespace oLegacyForms;
 
 namespace
 {
-	constexpr unsigned c_uValuePickerClass = 3; // index in the tables below
-	oSClass const c_oValuePicker{"oCEntityCpntValuePicker", 228062178, 0, 1941868};
-	constexpr unsigned c_uLatest = 99;
-
-	// A value picker of minor 0: the publisher's name and signal id (the
-	// default stays the one the settings' constructor set).
-	void oAddValuePicker(std::vector<oSItem>& items, std::string const& name, std::string const& cpnt, int signal)
-	{
-		items.push_back({'{', name, std::to_string(c_uValuePickerClass)});
-		items.push_back({'s', "", cpnt});
-		items.push_back({'i', "m_iSignalId", std::to_string(signal)});
-		items.push_back({'}', "", ""});
-	}
-
-	// One stored row: from minor m_uFirst to m_uLast. 'P' a picker of that
-	// name, 'V' a value picker of that publisher, 'L' n value pickers in a
-	// vector, 'T' n tri-bools in a vector, others as oSItem.
-	struct oSRow
-	{
-		unsigned m_uFirst, m_uLast;
-		char m_cKind;
-		char const* m_szValue;
-		unsigned m_uCount = 1;
-	};
-
-	void oAddRows(oSLegacyFile& file, unsigned minor, std::vector<oSRow> const& rows)
-	{
-		for (oSRow const& row : rows)
-		{
-			if (minor < row.m_uFirst || minor > row.m_uLast)
-				continue;
-			for (unsigned n = 0; n < (row.m_cKind == 'L' || row.m_cKind == 'T' ? 1u : row.m_uCount); ++n)
-				switch (row.m_cKind)
-				{
-				case 'P': oAddPicker(file.m_aoItems, "", row.m_szValue, row.m_szValue); break;
-				case 'V': oAddValuePicker(file.m_aoItems, "", row.m_szValue, 5); break;
-				case 'L':
-				case 'T':
-					file.m_aoItems.push_back({'u', "Vector.Length", std::to_string(row.m_uCount)});
-					for (unsigned i = 0; i < row.m_uCount; ++i)
-					{
-						std::string const name = "Vector[" + std::to_string(i) + "]";
-						if (row.m_cKind == 'L')
-							oAddValuePicker(file.m_aoItems, name, std::string(row.m_szValue) + std::to_string(i), 7);
-						else
-							file.m_aoItems.push_back({'u', name, std::to_string(i % 3)});
-					}
-					break;
-				default: file.m_aoItems.push_back({row.m_cKind, "", row.m_szValue});
-				}
-		}
-	}
-
-	std::string Name(oCEntityCpntPicker const& p) { return p.GetSelectedName().GetName().GetPtr(); }
-	std::string Name(oCEntityCpntValuePicker const& p) { return p.GetCpntName().GetName().GetPtr(); }
 
 	// The hittable's stored rows; the dropped ones name publishers no field takes.
 	std::vector<oSRow> const c_aoHittableRows = {

@@ -3,6 +3,7 @@
 #include "GameEntity/Anim/oEntityCpntAnimPlayer.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntitySpawnerGo.h"
+#include "Tarn/Enemies/oK7EnemyController.h"
 #include "Tarn/Heroes/oK7HeroController.h"
 
 namespace
@@ -83,9 +84,10 @@ oIK7CinematicCharacter* oIK7CinematicCharacter::GrabCinematicCharacterFromEntity
 				entity->FindFirstEntityCpnt(*oCTRegisterClass<oCEntityCpntAnimPlayer>::MetaClass(), oCHashId(), false));
 		return hero;
 	}
-	// The enemies' controller comes third once it is a component.
 	if (oIK7CinematicCharacter* dog = oK7FindCharacter<oCK7EntityCpntPipkinController>(*entity))
 		return dog;
+	if (oIK7CinematicCharacter* enemy = oK7FindCharacter<oCK7EntityCpntCrazyEnemyController>(*entity))
+		return enemy;
 	if (error)
 		*error = oCTStrLiteral<char>("The entity does not have a component oCK7EntityCpntHeroController, or oCK7EntityCpntPipkinController, or "
 									 "oCK7EntityCpntCrazyEnemyController (so cannot be a oIK7CinematicCharacter)");

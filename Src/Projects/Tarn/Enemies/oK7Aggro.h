@@ -1,11 +1,12 @@
 #pragma once
 // The enemies as far as the game scene knows them: the aggro context that
-// arbitrates who attacks (its detection pass is counted until enemies
-// exist) and the enemy controller type the combat list holds.
+// arbitrates who attacks (its detection pass is counted until the
+// attackers exist) and the enemy controller the combat list holds.
 //
 // Main thread only.
 
 #include "Basis/oGameScene.h"
+#include "Tarn/Enemies/oK7EnemyController.h"
 
 class oCK7AggroSceneContext : public oIGameSceneContext
 {
@@ -18,9 +19,4 @@ public:
 
 private:
 	unsigned m_uDetectionPasses = 0;
-};
-
-// An enemy; it joins the scene's combat list when it engages.
-class oCK7EntityCpntCrazyEnemyController
-{
 };

@@ -1,0 +1,7 @@
+# The enemies: controller, behaviour base and spawner on a headless scene,
+# and their stored forms.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7EnemyController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7EnemySpawner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7EnemyStoredForms.cpp
+)
