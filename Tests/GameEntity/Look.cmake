@@ -11,3 +11,6 @@ target_sources(TestGameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Body/BodyVolume.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Body/BodyLevel.cpp
 )
+target_sources(TestGameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Look/LookFx.cpp
+)
