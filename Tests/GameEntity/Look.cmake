@@ -13,4 +13,5 @@ target_sources(TestGameEntity PRIVATE
 )
 target_sources(TestGameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Look/LookFx.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Look/LookLights.cpp
 )

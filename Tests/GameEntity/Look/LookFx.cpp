@@ -18,7 +18,7 @@
 
 namespace
 {
-	constexpr float c_fFrame = 1.f / 60.f;
+	constexpr float c_fFxFrame = 1.f / 60.f;
 
 	// "Ember" (0.3 s) waits at 0.05 s for "end"; "Spark" (0.3 s) does not.
 	// The spawner's entity has "Src" and the effect component "Fx".
@@ -64,9 +64,9 @@ namespace
 			m_oWorld.m_bTracePasses = false;
 			m_oWorld.m_oRun.AddLevel(m_oLevel);
 			m_oWorld.m_oRun.Start();
-			m_oWorld.m_oRun.Step(c_fFrame);
+			m_oWorld.m_oRun.Step(c_fFxFrame);
 		}
-		void Frames(unsigned n) { m_oWorld.m_oRun.Steps(n, c_fFrame); }
+		void Frames(unsigned n) { m_oWorld.m_oRun.Steps(n, c_fFxFrame); }
 		oCEntity& Entity() const { return *m_pSpawner->GetEntity(); }
 		oCEntityCpntFx& Fx() const { return *static_cast<oCEntityCpntFx*>(oLogicCpnt(Entity(), "Fx")); }
 		oCEntityCpntFxSetupRt const& Rt(unsigned i) const { return *Fx().GetSetupRts()[i]; }

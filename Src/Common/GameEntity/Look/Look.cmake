@@ -18,4 +18,5 @@ target_sources(GameEntity PRIVATE
 # Effects, lights and the widgets and cameras of entities.
 target_sources(GameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntFx.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntLights.cpp
 )
