@@ -1,8 +1,9 @@
 # The character layer heroes share with enemies and world characters: the
 # character physics with its sweep mover, the ground calculator and
-# stick-to-ground.
+# stick-to-ground, the surface effects.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntGround.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntPhysic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntPhysicSweep.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntSurfaceFXs.cpp
 )
