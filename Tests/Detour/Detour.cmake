@@ -10,4 +10,9 @@ target_sources(TestDetour PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DetourLinks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DetourLevelObjects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DetourBuilders.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DetourGraph.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DetourDebugDraw.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NavDebugFrame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DetourUntiled.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/DetourTesters.cpp
 )

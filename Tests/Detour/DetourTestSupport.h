@@ -2,11 +2,15 @@
 // Shared pieces of the navigation tests: stored forms typed line by line in
 // the text object format, and the 20 x 20 m plane the tile builds walk on.
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "Detour/Build/oDetourTriangleBuilderOutput.h"
+#include "Detour/Mesh/oDetourMeshTile.h"
+#include "Detour/Mesh/oDetourNavMeshByTiles.h"
 #include "Detour/oDetourWorld.h"
 #include "Spatial/oTriangleMesh.h"
 
@@ -94,4 +98,34 @@ public:
 	std::unique_ptr<oSTriangleMesh> m_pPlane = oTestPlane(38.f);
 	uint8_t m_uFlags = 1;
 	int m_iCalls = 0;
+};
+
+// One 19.2 m tile over a 10 x 10 m ground and a 6 x 6 m island at
+// (13..19, 13..19) that only a link from the ground's corner reaches.
+struct oSLinkGround
+{
+	oSLinkGround()
+	{
+		m_pGround = oTestPlane(10.f);
+		m_pIsland = oTestPlane(6.f);
+		m_m4Island.SetTranslation(oCVec3(13.f, 0.f, 13.f));
+		m_oOut.AddMesh(*m_pGround, oCDetourFlagSet::c_uAllFlags, false);
+		m_oOut.AddMesh(*m_pIsland, m_m4Island, oCDetourFlagSet::c_uAllFlags, false, true);
+	}
+	static void Configure(oCDetourNavMeshByTiles& mesh)
+	{
+		mesh.GrabConfig().SetTileSize(64);
+		mesh.SetLocalBounds(oCBox3{oCVec3(0.f, -1.f, 0.f), oCVec3(19.f, 1.f, 19.f)});
+	}
+	// Builds and inserts the tile with the mesh's links as they are now.
+	void BuildInto(oCDetourNavMeshByTiles& mesh, oCDetourMeshTile& tile) const
+	{
+		tile.SetIndex(oCInt2(0, 0));
+		tile.LinkTile(mesh);
+		tile.BuildTile(mesh, oCDetourNavMeshBuildInfo{&m_oOut});
+		EXPECT_TRUE(tile.InsertInNavMesh(mesh));
+	}
+	std::unique_ptr<oSTriangleMesh> m_pGround, m_pIsland;
+	oCMatrix4 m_m4Island;
+	oCParamOutDetourTriangleBuilder m_oOut;
 };

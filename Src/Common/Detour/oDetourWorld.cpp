@@ -15,6 +15,7 @@
 #include "Detour/Mesh/oDetourMeshTile.h"
 #include "Detour/Mesh/oDetourNavMeshByTiles.h"
 #include "Detour/Requests/oDetourRequest.h"
+#include "Detour/Untiled/oDetourCrowd.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Kernel/Editor/oTester.h"
 #include "Kernel/Runtime/oAssert.h"
@@ -157,6 +158,24 @@ oCDetourWorld::~oCDetourWorld()
 	// The meshes may be gone: the new data are dropped, nothing is swapped.
 	CancelTaskSetAndWaitFinish();
 	oASSERT(m_oNavMeshes.IsEmpty() && m_oAreaMarks.IsEmpty());
+	while (!m_apCrowds.IsEmpty())
+		DestroyCrowd(m_apCrowds.GetLast());
+}
+
+oCDetourCrowd* oCDetourWorld::CreateCrowd(oCDetourCrowdAgentSettings const& settings, unsigned maxAgents)
+{
+	auto* crowd = oNew<oCDetourCrowd>(*this);
+	crowd->Init(settings, maxAgents);
+	m_apCrowds.AddCopy(crowd);
+	return crowd;
+}
+
+void oCDetourWorld::DestroyCrowd(oCDetourCrowd* crowd)
+{
+	if (!crowd || !m_apCrowds.FindAndRemove(crowd))
+		return;
+	crowd->Term();
+	oDelete(crowd);
 }
 
 oCDetourRequest* oCDetourWorld::CreateRequest()

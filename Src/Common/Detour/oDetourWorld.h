@@ -26,8 +26,11 @@
 #include "Threading/oScheduler.h"
 #include "Threading/oTaskScheduler.h"
 
+class oCDetourCrowd;
+class oCDetourCrowdAgentSettings;
 class oCDetourHmGenerator;
 class oCDetourMeshTile;
+class oCDetourNavMesh;
 class oCDetourNavMeshByTiles;
 class oCDetourRequest;
 class oCGameReport;
@@ -170,6 +173,16 @@ public:
 	// Mark-intersection entries (check type 0 only).
 	void GameCheck(oSGameCheck::EType type, oCGameReport& report) const;
 
+	// --- the untiled mesh and its crowds --------------------------------------------------
+	// One slot, filled by the first untiled mesh object of the scene (not owned).
+	void SetUntiledNavMesh(oCDetourNavMesh* mesh) { m_pUntiledNavMesh = mesh; }
+	oCDetourNavMesh* GetUntiledNavMesh() const { return m_pUntiledNavMesh; }
+	// Made, initialised and listed (settings not owned); destroyed with
+	// DestroyCrowd or the world.
+	oCDetourCrowd* CreateCrowd(oCDetourCrowdAgentSettings const& settings, unsigned maxAgents);
+	void DestroyCrowd(oCDetourCrowd* crowd);
+	oCTVector<oCDetourCrowd*> const& GetCrowds() const { return m_apCrowds; }
+
 	oCTCallSignal1<oCDetourNavMeshByTiles const&> m_oNavMeshRegistered;
 	oCTCallSignal1<oCDetourNavMeshByTiles const&> m_oNavMeshUnregistered;
 	oCTCallSignal1<bool> m_oRebuildFinished;
@@ -185,6 +198,8 @@ private:
 	oCTNodeList<oCDetourAreaMark> m_oAreaMarks;
 	oCTVector<oCDetourMeshTile*> m_apInvalidated;
 	oCTVector<oSBox> m_aInvalidatedBounds;
+	oCDetourNavMesh* m_pUntiledNavMesh = nullptr;
+	oCTVector<oCDetourCrowd*> m_apCrowds;
 };
 
 class oCDetourSceneContext : public oIGameSceneContext

@@ -27,6 +27,7 @@
 class oCDetourNavMeshByTiles;
 class oCDetourNavMeshConfig;
 class oCParamOutDetourTriangleBuilder;
+class oCImRenderer;
 struct rcConfig;
 
 // A prepared triangle-builder output, or null to gather one now through the
@@ -85,6 +86,13 @@ public:
 	void InvalidateWithinBounds() const;
 	// Polygons of the inserted data, 0 when not linked or not inserted.
 	unsigned GetPolyNumber() const;
+
+	// The cell box in its state's colour (oDetourTileStateColor) with the
+	// cell "x ; z" while linked, when the grid is valid and tile boxes are
+	// on; then DrawPoly (Debug/oDetourNavMeshDebugDraw.cpp).
+	void DebugDraw(oCImRenderer const& renderer, oCDetourNavMeshByTiles const& mesh) const;
+	// The tile's debug polygon in its debug colour while inserted.
+	void DrawPoly(oCImRenderer const& renderer, oCDetourNavMeshByTiles const& mesh) const;
 
 	static oCTBuffer<unsigned char> BuildTileMesh(oCDetourNavMeshConfig const& config, struct oCParamInBuildTileMesh const& in,
 		oCParamOutDetourTriangleBuilder const& out);

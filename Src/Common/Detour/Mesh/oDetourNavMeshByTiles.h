@@ -25,10 +25,13 @@
 #include "Kernel/Runtime/oCall.h"
 #include "Math/Geometry/oBox.h"
 #include "Serialization/oSerializer.h"
+#include "Spatial/oTriangleMesh.h"
 
 class oCDetourMeshTile;
 class oCDetourWorld;
 class oCDetourRequest;
+class oCImRenderer;
+class oCImDrawOpt;
 
 // 2^(31 - bits - t) where t = log2 of the next power of two of tiles.
 int _oDetourComputePolyCountMax(int tiles, int bits);
@@ -176,6 +179,20 @@ public:
 	void _CountBuiltTile(int delta) { m_iBuiltTileCount += delta; }
 	void _CountInsertedTile(int delta) { m_iInsertedTileCount += delta; }
 
+	// --- debug drawing (Debug/oDetourNavMeshDebugDraw.cpp) ------------------------------
+	// The polygons (triangles rebuilt when the geometry changed), the inner
+	// boundaries as switched, and the off-mesh connections.
+	void DebugDraw(oCImRenderer const& renderer) const;
+	// The polygon's vertex cells in the tile's quantised grid (light grey),
+	// their union (yellow, when asked) and its outline with the options.
+	// Nothing for an invalid reference.
+	void DrawPoly(oCImRenderer const& renderer, oCImDrawOpt const& options, unsigned ref, bool drawBounds) const;
+	// The polygons overlapping the box (at most 1000), each in its own colour.
+	void DrawPolysWithPositionAndExtend(oCBox3 const& box, oCImRenderer const& renderer, oCImDrawOpt const& options) const;
+	// Vertices over every tile of the Detour mesh.
+	unsigned GetTileVertexCount() const;
+	oSTriangleMesh const& GetDebugTriangles() const { return m_oDebugTriangles; }
+
 	// Stored, not used.
 	bool m_bReserved2 = true;
 	bool m_bReserved3 = false;
@@ -210,7 +227,8 @@ private:
 	bool m_bAllStaticShapes = true;
 	int m_iGridStamp = 0;
 	oCTCall0<void> m_oGridBuilt;
-	bool m_bDebugGeometryDirty = false;
+	mutable bool m_bDebugGeometryDirty = false;
+	mutable oSTriangleMesh m_oDebugTriangles;
 	bool m_bRunTimeRebuild = false;
 	bool m_bGridValid = false;
 	oCBox3 m_b3WorldBounds = oCBox3::Empty;
