@@ -61,6 +61,10 @@ import struct
 import sys
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.dont_write_bytecode = True
+import road_pursuer_widgets  # noqa: E402
+
 LEVEL = Path(__file__).resolve().parent.parent / "TarnResources/Levels/Road/Road.level.ot"
 
 POINTS = 128
@@ -627,6 +631,14 @@ def place_navigation(lines):
     write_block(lines, mesh, mesh_block(mesh, classes))
 
 
+def place_pursuer_widgets(lines):
+    # The pursuer's lantern and health widget (tools/road_pursuer_widgets.py).
+    owner = object_index(lines, "PursuerSettings")
+    if owner is not None:
+        table = [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2]
+        road_pursuer_widgets.place(lines, table, class_index, add_object, write_block, find_line, owner)
+
+
 def main():
     heights, colours, mask, blades = layers()
     lines = LEVEL.read_text().split("\n")
@@ -635,6 +647,7 @@ def main():
     place_navigation(lines)
     place_course(lines)
     place_surfaces(lines)
+    place_pursuer_widgets(lines)
     height_bytes = struct.pack("<%df" % len(heights), *heights)
     replace_layer(lines, "Heights", height_bytes, ["f|(null)=" + float_text(min(heights)), "f|(null)=" + float_text(max(heights))])
     replace_layer(lines, "Ground", colours)
