@@ -225,10 +225,12 @@ TEST(LookLightPoint, ValuesDriveTheNodeWhileActive)
 }
 
 // The omni light sits on its locator (the entity's node without a look),
-// with the radius as range; its node hides with the component.
+// with the radius as range; its node hides with the component. A light
+// material that does not load is reported and the light goes without.
 TEST(LookLightOmni, RadiusAndPlaceReachTheNode)
 {
 	oCLightWorld<oCEntityCpntOmniLightSettings> w;
+	w.m_pSettings->m_rLightMaterial = oCResourceRef(oCTStrLiteral<char>("Materials"), oCTStrLiteral<char>("Missing.mat.ot"));
 	w.m_pSettings->m_fRadius = 6.f;
 	w.m_pSettings->m_cColor = oCColor(1.f, 0.7f, 0.4f, 1.f);
 	w.m_pSettings->m_iPriority = 0x1FF;
@@ -244,6 +246,7 @@ TEST(LookLightOmni, RadiusAndPlaceReachTheNode)
 	EXPECT_EQ(lamp.GetNode().m_cColor, oCColor(1.f, 0.7f, 0.4f, 1.f));
 	EXPECT_EQ(lamp.GetNode().m_u8Priority, 0xFF) << "the low 8 bits";
 	EXPECT_EQ(lamp.GetNode().m_fSmallThreshold, oIEntityCpntLight::c_fShadowBiasBase);
+	EXPECT_EQ(lamp.GetNode().GetLightMaterial(), nullptr) << "the missing material";
 	oIEntityCpnt::SafeDeactivate(&lamp);
 	EXPECT_FALSE(lamp.GetNode().IsVisible());
 }

@@ -13,6 +13,7 @@
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
 #include "Render/Scene/oSceneGraph.h"
+#include "Resource/oResourceRefSerialize.h"
 #include "Serialization/oSerializer.h"
 #include "Serialization/oValueTypeSerialize.h"
 
@@ -97,9 +98,14 @@ void oIEntityCpntLightSettings::_LoadMaterial()
 	if (m_rLightMaterial.IsEmpty())
 		return;
 	oLoadTypedResourceRef(m_rLightMaterial);
-	if (!m_rLightMaterial.Get())
+	// The library's stand-in for a missing file is no light material: the
+	// light takes the pipeline's own, as without a reference.
+	if (!m_rLightMaterial.Get() || m_rLightMaterial.Get()->IsDefaultLoaded())
+	{
 		oReportError("GameEntity", "light %s: material %s does not load; the light goes without", GetCpntId().GetName().GetPtr(),
 			m_rLightMaterial.GetPath().GetPtr());
+		m_rLightMaterial.Unload();
+	}
 }
 
 void oIEntityCpntLightSettings::OnGameRegister(oCEntitySettings& owner)
