@@ -7,9 +7,8 @@
 
 #include "Game/Cameras/oCameraSceneContext.h"
 #include "GameEntity/Cameras/oEntityCpntCameras.h"
-#include "GameEntity/oEntitySpawnerGo.h"
 #include "Logic/LogicTestTypes.h"
-#include "PhaseTraceTypes.h"
+#include "SpawnerTestTypes.h"
 #include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
@@ -96,19 +95,11 @@ namespace
 	protected:
 		void SetUp() override
 		{
-			m_pSpawner = oNew<oCEntitySpawnerGo>();
-			m_pSpawner->SetGoName(oCTStrLiteral<char>("Box"));
-			m_pSpawner->SetSpawnAtStart(true);
-			m_pSettings = oCTRegisterClass<oCEntityCpntTopDownCameraSettings>::MetaClass()->CreateObjectPtrT<oCEntityCpntTopDownCameraSettings>();
-			m_pSettings->SetName(oCTStrLiteral<char>("Cam"));
+			m_pSpawner = &oAddTestSpawner(m_oLevel);
+			m_pSettings = &oAddSpawnerCpnt<oCEntityCpntTopDownCameraSettings>(*m_pSpawner, "Cam");
 			m_pSettings->m_fBlendTime = 0.5f;
-			m_pSpawner->GrabEntitySettings().AddEntityCpntSettings(*m_pSettings);
-			m_oLevel.AddGameObject(*m_pSpawner);
 			m_oWorld.m_oRun.GrabScene().AddSceneContext(m_oCameras);
-			m_oWorld.m_bTracePasses = false;
-			m_oWorld.m_oRun.AddLevel(m_oLevel);
-			m_oWorld.m_oRun.Start();
-			m_oWorld.m_oRun.Step(1.f / 60.f);
+			oBeginSpawnerLevel(m_oWorld, m_oLevel);
 		}
 		void TearDown() override
 		{

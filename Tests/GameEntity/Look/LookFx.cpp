@@ -6,12 +6,12 @@
 #include <cmath>
 #include <string>
 
+#include "Basis/oGameReport.h"
 #include "Cinematic/oTimeControlBlocs.h"
 #include "Game/Vfx/oVfxObjects.h"
 #include "GameEntity/Look/oEntityCpntFx.h"
-#include "GameEntity/oEntitySpawnerGo.h"
 #include "Logic/LogicTestTypes.h"
-#include "PhaseTraceTypes.h"
+#include "SpawnerTestTypes.h"
 #include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
@@ -29,17 +29,9 @@ namespace
 		{
 			AddVfx("Ember", true);
 			AddVfx("Spark", false);
-			m_pSpawner = oNew<oCEntitySpawnerGo>();
-			m_pSpawner->SetGoName(oCTStrLiteral<char>("Box"));
-			m_pSpawner->SetSpawnAtStart(true);
-			oCEntitySettings& e = m_pSpawner->GrabEntitySettings();
-			oCTestCpntSettings* src = oCTRegisterClass<oCTestCpntSettings>::MetaClass()->CreateObjectPtrT<oCTestCpntSettings>();
-			src->SetName(oCTStrLiteral<char>("Src"));
-			e.AddEntityCpntSettings(*src);
-			m_pSettings = oCTRegisterClass<oCEntityCpntFxSettings>::MetaClass()->CreateObjectPtrT<oCEntityCpntFxSettings>();
-			m_pSettings->SetName(oCTStrLiteral<char>("Fx"));
-			e.AddEntityCpntSettings(*m_pSettings);
-			m_oLevel.AddGameObject(*m_pSpawner);
+			m_pSpawner = &oAddTestSpawner(m_oLevel);
+			oAddSpawnerCpnt<oCTestCpntSettings>(*m_pSpawner, "Src");
+			m_pSettings = &oAddSpawnerCpnt<oCEntityCpntFxSettings>(*m_pSpawner, "Fx");
 		}
 		void AddVfx(char const* name, bool waitsForEnd)
 		{
@@ -59,13 +51,7 @@ namespace
 			setup->m_oVfxSettings.SetTargetName(oCTStr<char>(vfx));
 			return m_pSettings->AddSetup(setup);
 		}
-		void Begin()
-		{
-			m_oWorld.m_bTracePasses = false;
-			m_oWorld.m_oRun.AddLevel(m_oLevel);
-			m_oWorld.m_oRun.Start();
-			m_oWorld.m_oRun.Step(c_fFxFrame);
-		}
+		void Begin() { oBeginSpawnerLevel(m_oWorld, m_oLevel, c_fFxFrame); }
 		void Frames(unsigned n) { m_oWorld.m_oRun.Steps(n, c_fFxFrame); }
 		oCEntity& Entity() const { return *m_pSpawner->GetEntity(); }
 		oCEntityCpntFx& Fx() const { return *static_cast<oCEntityCpntFx*>(oLogicCpnt(Entity(), "Fx")); }

@@ -9,9 +9,8 @@
 #include "Engine/Scene/oGameScene.h"
 #include "Game/Cameras/oCameraSceneContext.h"
 #include "GameEntity/Look/oEntityCpntLights.h"
-#include "GameEntity/oEntitySpawnerGo.h"
 #include "Logic/LogicTestTypes.h"
-#include "PhaseTraceTypes.h"
+#include "SpawnerTestTypes.h"
 #include "Render/Module/oRenderSettings.h"
 #include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
@@ -28,25 +27,11 @@ namespace
 	public:
 		oCLightWorld()
 		{
-			m_pSpawner = oNew<oCEntitySpawnerGo>();
-			m_pSpawner->SetGoName(oCTStrLiteral<char>("Box"));
-			m_pSpawner->SetSpawnAtStart(true);
-			oCEntitySettings& e = m_pSpawner->GrabEntitySettings();
-			oCTestCpntSettings* src = oCTRegisterClass<oCTestCpntSettings>::MetaClass()->CreateObjectPtrT<oCTestCpntSettings>();
-			src->SetName(oCTStrLiteral<char>("Src"));
-			e.AddEntityCpntSettings(*src);
-			m_pSettings = oCTRegisterClass<S>::MetaClass()->template CreateObjectPtrT<S>();
-			m_pSettings->SetName(oCTStrLiteral<char>("Light"));
-			e.AddEntityCpntSettings(*m_pSettings);
-			m_oLevel.AddGameObject(*m_pSpawner);
+			m_pSpawner = &oAddTestSpawner(m_oLevel);
+			oAddSpawnerCpnt<oCTestCpntSettings>(*m_pSpawner, "Src");
+			m_pSettings = &oAddSpawnerCpnt<S>(*m_pSpawner, "Light");
 		}
-		void Begin()
-		{
-			m_oWorld.m_bTracePasses = false;
-			m_oWorld.m_oRun.AddLevel(m_oLevel);
-			m_oWorld.m_oRun.Start();
-			m_oWorld.m_oRun.Step(c_fLightFrame);
-		}
+		void Begin() { oBeginSpawnerLevel(m_oWorld, m_oLevel, c_fLightFrame); }
 		void Frames(unsigned n) { m_oWorld.m_oRun.Steps(n, c_fLightFrame); }
 		oCEntity& Entity() const { return *m_pSpawner->GetEntity(); }
 		oIEntityCpnt& Cpnt() const { return *oLogicCpnt(Entity(), "Light"); }

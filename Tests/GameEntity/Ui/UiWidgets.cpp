@@ -11,9 +11,8 @@
 #include "Engine/App/oGameUiDesktop.h"
 #include "Engine/App/oIEngine.h"
 #include "GameEntity/Ui/oEntityCpntGameUi.h"
-#include "GameEntity/oEntitySpawnerGo.h"
 #include "Logic/LogicTestTypes.h"
-#include "PhaseTraceTypes.h"
+#include "SpawnerTestTypes.h"
 #include "Support/TestFiles.h"
 #include "Support/TestReflection.h"
 #include "Support/TestSerialization.h"
@@ -93,10 +92,7 @@ namespace
 			Game().PostModuleInitialization();
 			ASSERT_NE(Game().GetGameUiDesktop(), nullptr);
 			Game().GetGameUiDesktop()->AddGameUiLayer(c_iHud, oCTStrLiteral<char>("Hud"));
-			m_pSpawner = oNew<oCEntitySpawnerGo>();
-			m_pSpawner->SetGoName(oCTStrLiteral<char>("Box"));
-			m_pSpawner->SetSpawnAtStart(true);
-			m_oLevel.AddGameObject(*m_pSpawner);
+			m_pSpawner = &oAddTestSpawner(m_oLevel);
 			// One signal per test component carries every kind: sources
 			// that must stay apart publish from components of their own.
 			Add<oCTestCpntSettings>("Src");
@@ -116,18 +112,9 @@ namespace
 		template <class S>
 		S& Add(char const* name)
 		{
-			S* s = oCTRegisterClass<S>::MetaClass()->template CreateObjectPtrT<S>();
-			s->SetName(oCTStr<char>(name));
-			m_pSpawner->GrabEntitySettings().AddEntityCpntSettings(*s);
-			return *s;
+			return oAddSpawnerCpnt<S>(*m_pSpawner, name);
 		}
-		void Begin()
-		{
-			m_oWorld.m_bTracePasses = false;
-			m_oWorld.m_oRun.AddLevel(m_oLevel);
-			m_oWorld.m_oRun.Start();
-			m_oWorld.m_oRun.Step(1.f / 60.f);
-		}
+		void Begin() { oBeginSpawnerLevel(m_oWorld, m_oLevel); }
 		oCEntity& Entity() const { return *m_pSpawner->GetEntity(); }
 		template <class C>
 		C& Cpnt(char const* name) const

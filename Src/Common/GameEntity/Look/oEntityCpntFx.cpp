@@ -17,26 +17,6 @@
 
 namespace
 {
-	template <class E>
-	bool _SerializeFxMode(oISerializer& s, E& mode, int count)
-	{
-		int value = int(mode);
-		if (s.IsSaving())
-			return _oSaveEnumValue(s, value, nullptr, 0, count);
-		if (!_oLoadEnumValue(s, value, nullptr, 0, count))
-			return false;
-		mode = E(value);
-		return true;
-	}
-
-	void _RegisterFxModes(oCEnumMetaClass& meta, char const* name, char const* label, unsigned firstValueId, int count, oCTStr<char> (*text)(int))
-	{
-		meta.SetName(oCTStr<char>(name));
-		meta.SetLabel(oCTStr<char>(label));
-		for (int value = 0; value < count; ++value)
-			meta.AddEnumValue(firstValueId + unsigned(value), value, text(value), text(value));
-	}
-
 	// Each axis of the 3x3 part made of length s.
 	void _SetFxUniformScale(oCMatrix4& m, float s)
 	{
@@ -72,7 +52,7 @@ oCTStr<char> oSFxPositionOverride::GetLabel(int value)
 }
 void oEnumStaticConstructor(oCEnumMetaClass& meta, oSFxPositionOverride::EType*)
 {
-	_RegisterFxModes(meta, "oSFxPositionOverride", "Fx Position Override", oSFxPositionOverride::c_uFirstValueId, oSFxPositionOverride::Count,
+	oRegisterEntityEnumValues(meta, "oSFxPositionOverride", "Fx Position Override", oSFxPositionOverride::c_uFirstValueId, oSFxPositionOverride::Count,
 		&oSFxPositionOverride::GetLabel);
 }
 oREGISTER_ENUM(oSFxPositionOverride::EType)
@@ -89,7 +69,7 @@ oCTStr<char> oSFxOrientationOverride::GetLabel(int value)
 }
 void oEnumStaticConstructor(oCEnumMetaClass& meta, oSFxOrientationOverride::EType*)
 {
-	_RegisterFxModes(meta, "oSFxOrientationOverride", "Fx Orientation Override", oSFxOrientationOverride::c_uFirstValueId,
+	oRegisterEntityEnumValues(meta, "oSFxOrientationOverride", "Fx Orientation Override", oSFxOrientationOverride::c_uFirstValueId,
 		oSFxOrientationOverride::Count, &oSFxOrientationOverride::GetLabel);
 }
 oREGISTER_ENUM(oSFxOrientationOverride::EType)
@@ -105,7 +85,7 @@ oCTStr<char> oSFxScaleOverride::GetLabel(int value)
 }
 void oEnumStaticConstructor(oCEnumMetaClass& meta, oSFxScaleOverride::EType*)
 {
-	_RegisterFxModes(
+	oRegisterEntityEnumValues(
 		meta, "oSFxScaleOverride", "Fx Scale Override", oSFxScaleOverride::c_uFirstValueId, oSFxScaleOverride::Count, &oSFxScaleOverride::GetLabel);
 }
 oREGISTER_ENUM(oSFxScaleOverride::EType)
@@ -156,11 +136,11 @@ bool oCEntityCpntFxSetup::Serialize(oISerializer& s)
 		return ok;
 	}
 	if (!m_oVfxSettings.Serialize(s, nullptr) || !s.Serialize(m_oLocator, nullptr) || !s.Serialize(m_oScaleValue, nullptr) ||
-		!s.Serialize(m_bDetached, nullptr) || !_SerializeFxMode(s, m_ePositionOverride, oSFxPositionOverride::Count) ||
-		!s.Serialize(m_oPositionValue, nullptr) || !_SerializeFxMode(s, m_eOrientationOverride, oSFxOrientationOverride::Count) ||
+		!s.Serialize(m_bDetached, nullptr) || !oSerializeEnumInRange(s, m_ePositionOverride, nullptr, 0, oSFxPositionOverride::Count) ||
+		!s.Serialize(m_oPositionValue, nullptr) || !oSerializeEnumInRange(s, m_eOrientationOverride, nullptr, 0, oSFxOrientationOverride::Count) ||
 		!s.Serialize(m_oOrientationLocator, nullptr) || !s.Serialize(m_oAtValue, nullptr))
 		return false;
-	if (minor >= 3 && !_SerializeFxMode(s, m_eScaleOverride, oSFxScaleOverride::Count))
+	if (minor >= 3 && !oSerializeEnumInRange(s, m_eScaleOverride, nullptr, 0, oSFxScaleOverride::Count))
 		return false;
 	return minor < 4 || (s.Serialize(m_bUseUpValue, nullptr) && s.Serialize(m_oUpValue, nullptr));
 }

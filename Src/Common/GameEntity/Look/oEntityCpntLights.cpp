@@ -24,18 +24,6 @@ namespace
 		return s.IsSaving() ? current : s.GetLoadedClassInfo(classId).GetMinorVersion();
 	}
 
-	template <class E>
-	bool _SerializeLightEnum(oISerializer& s, E& value, int count)
-	{
-		int v = int(value);
-		if (s.IsSaving())
-			return _oSaveEnumValue(s, v, nullptr, 0, count);
-		if (!_oLoadEnumValue(s, v, nullptr, 0, count))
-			return false;
-		value = E(v);
-		return true;
-	}
-
 	void _SetLightClass(oCMetaClass& meta, char const* label, unsigned minor, oCTStr<char> const& icon)
 	{
 		meta.SetLabel(label);
@@ -87,7 +75,7 @@ bool oIEntityCpntLightSettings::Serialize(oISerializer& s)
 		return false;
 	if (minor >= 3 && !s.Serialize(m_iPriority, nullptr))
 		return false;
-	if (minor >= 4 && !_SerializeLightEnum(s, m_eRenderPipeline, 4))
+	if (minor >= 4 && !oSerializeEnumInRange(s, m_eRenderPipeline, nullptr, 0, 4))
 		return false;
 	return minor < 5 || s.Serialize(m_bShadowReuse, nullptr);
 }
@@ -178,7 +166,7 @@ bool oCEntityCpntDirectionalLightSettings::Serialize(oISerializer& s)
 		m_eShadowMapBorderColor = legacyFlag ? oSColor::White : oSColor::Black;
 		m_bLightOnlyInExtent = !legacyFlag;
 	}
-	if (minor >= 10 && (!_SerializeLightEnum(s, m_eShadowMapBorderColor, 2) || !s.Serialize(m_bLightOnlyInExtent, nullptr)))
+	if (minor >= 10 && (!oSerializeEnumInRange(s, m_eShadowMapBorderColor, nullptr, 0, 2) || !s.Serialize(m_bLightOnlyInExtent, nullptr)))
 		return false;
 	return minor < 11 || s.Serialize(m_bUseRangeAsFar, nullptr);
 }

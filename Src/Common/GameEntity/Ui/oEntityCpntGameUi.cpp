@@ -479,10 +479,8 @@ oCTStr<char> oSEntityCpntLabelUiPicker::GetLabel(int value)
 }
 void oEnumStaticConstructor(oCEnumMetaClass& meta, oSEntityCpntLabelUiPicker::EType*)
 {
-	meta.SetName(oCTStrLiteral<char>("oSEntityCpntLabelUiPicker"));
-	for (int value = 0; value < oSEntityCpntLabelUiPicker::Count; ++value)
-		meta.AddEnumValue(oSEntityCpntLabelUiPicker::c_uClassId + 1 + unsigned(value), value, oSEntityCpntLabelUiPicker::GetLabel(value),
-			oSEntityCpntLabelUiPicker::GetLabel(value));
+	oRegisterEntityEnumValues(meta, "oSEntityCpntLabelUiPicker", "Entity Cpnt Label Ui Picker", oSEntityCpntLabelUiPicker::c_uClassId + 1,
+		oSEntityCpntLabelUiPicker::Count, &oSEntityCpntLabelUiPicker::GetLabel);
 }
 oREGISTER_ENUM(oSEntityCpntLabelUiPicker::EType)
 
@@ -505,14 +503,8 @@ bool oCEntityCpntLabelUiSettings::Serialize(oISerializer& s)
 	if (!oIEntityCpntSettings::Serialize(s) || !m_oTarget.Serialize(s))
 		return false;
 	unsigned const minor = _UiMinor(s, c_uClassId, c_uMinor);
-	if (minor >= 1)
-	{
-		int type = int(m_ePickerType);
-		if (s.IsSaving() ? !_oSaveEnumValue(s, type, nullptr, 0, oSEntityCpntLabelUiPicker::Count)
-						 : !_oLoadEnumValue(s, type, nullptr, 0, oSEntityCpntLabelUiPicker::Count))
-			return false;
-		m_ePickerType = oSEntityCpntLabelUiPicker::EType(type);
-	}
+	if (minor >= 1 && !oSerializeEnumInRange(s, m_ePickerType, nullptr, 0, oSEntityCpntLabelUiPicker::Count))
+		return false;
 	if (!s.Serialize(m_oString, nullptr))
 		return false;
 	if (minor >= 1 && (!s.Serialize(m_oFloat, nullptr) || !s.Serialize(m_oInt, nullptr)))

@@ -18,11 +18,7 @@ bool oCK7SurfaceFx::Serialize(oISerializer& s)
 {
 	if (!oISerializable::Serialize(s))
 		return false;
-	int kind = int(m_eSurfaceFlag);
-	if (s.IsSaving() ? !_oSaveEnumValue(s, kind, nullptr, 0, oSSurfaceFlag::Count) : !_oLoadEnumValue(s, kind, nullptr, 0, oSSurfaceFlag::Count))
-		return false;
-	m_eSurfaceFlag = oSSurfaceFlag::EType(kind);
-	return s.Serialize(m_oFxPicker, nullptr);
+	return oSerializeEnumInRange(s, m_eSurfaceFlag, nullptr, 0, oSSurfaceFlag::Count) && s.Serialize(m_oFxPicker, nullptr);
 }
 
 void oCK7SurfaceFx::SetOwner(oIEntityCpntSettings& owner)
