@@ -632,11 +632,17 @@ def place_navigation(lines):
 
 
 def place_pursuer_widgets(lines):
-    # The pursuer's lantern and health widget (tools/road_pursuer_widgets.py).
+    # The pursuer's lantern and health widget (tools/road_pursuer_widgets.py),
+    # on a post of their own while the level has no pursuer.
+    table = [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2]
     owner = object_index(lines, "PursuerSettings")
-    if owner is not None:
-        table = [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2]
-        road_pursuer_widgets.place(lines, table, class_index, add_object, write_block, find_line, owner)
+    widgets = road_pursuer_widgets
+    if owner is None:
+        block = widgets.post_block(class_of(lines, table, "oCEntitySettings"))
+        owner = place_object(lines, table, widgets.POST_MARKER, "oCEntitySpawnerGo", lambda index: block, True)
+        widgets.place(lines, table, class_index, add_object, write_block, find_line, owner, "lantern post", "")
+    else:
+        widgets.place(lines, table, class_index, add_object, write_block, find_line, owner)
 
 
 def main():

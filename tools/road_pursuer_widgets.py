@@ -16,6 +16,7 @@ HP_RATIO_SIGNAL = 266330337
 HP_TEXT_SIGNAL = 266330340
 LANTERN_COLOUR = (1.0, 0.72, 0.42, 1.0)
 LANTERN_RADIUS = 6.0
+LANTERN_INTENSITY = 12.0
 LANTERN_OFFSET = (0.0, 0.1, 0.3)  # in front of the chest
 GAUGE_HEIGHT = 2.2
 CLASSES = {
@@ -90,7 +91,7 @@ class Blocks:
             ["b|(null)=0", "b|(null)=0", "b|(null)=0"] + self.value("(null)", 4)
 
     def lantern(self, locator_name):
-        return self.base("Lantern") + [f(v) for v in LANTERN_COLOUR] + [f(1.5), "b|(null)=0", "u|(null)=1", "u|(null)=2", f(0),
+        return self.base("Lantern") + [f(v) for v in LANTERN_COLOUR] + [f(LANTERN_INTENSITY), "b|(null)=0", "u|(null)=1", "u|(null)=2", f(0),
             "s|(null)=", "s|(null)=", "i|(null)=0", "i|(null)=3", "b|(null)=0"] + \
             self.locator("(null)", locator_name, LANTERN_OFFSET if locator_name else (0.0, 1.3, 0.0)) + [f(LANTERN_RADIUS)]
 
@@ -99,20 +100,20 @@ class Blocks:
                 ("label", self.label()), ("omni", self.lantern(locator_name))]
 
 
-def _marker(name):
-    return "// The pursuer's %s component." % name
+def _marker(owner, name):
+    return "// The %s's %s component." % (owner, name)
 
 
 def _component_name(body):
     return body[0][len("s|(null)="):]
 
 
-def place(lines, table, class_index, add_object, write_block, find_line, owner_index):
+def place(lines, table, class_index, add_object, write_block, find_line, owner_index, owner="pursuer", locator="Chest"):
     """Writes the six components (each after its marker) and lists them in
     the entity settings of object owner_index, once."""
     c = {k: "C%d" % class_index(lines, table, text) for k, text in CLASSES.items()}
-    for key, body in Blocks(c).all("Chest"):
-        marker = _marker(_component_name(body))
+    for key, body in Blocks(c).all(locator):
+        marker = _marker(owner, _component_name(body))
         if marker in lines:
             at = lines.index(marker) + 1
             index = int(lines[at][len("SingleObject"):lines[at].index("=")])
@@ -128,3 +129,18 @@ def place(lines, table, class_index, add_object, write_block, find_line, owner_i
             continue
         lines.insert(cpnts + 1 + count, "Vector[%d]=&%d" % (count, index))
         lines[cpnts] = "u|Vector.Length=%d" % (count + 1)
+
+
+POST_MARKER = "The lantern post by the gate: the pursuer's lantern and health widget on an entity of its own."
+POST_POSITION = (6.8, 0.0, 3.0)
+
+
+def post_block(entity_settings_class):
+    """A spawner "LanternPost" spawning at start, its entity settings inline
+    (the components are listed into them afterwards)."""
+    head = ["b|(null)=0", "s|(null)=LanternPost", "s|(null)=", "b|(null)=0", "b|(null)=1", "b|(null)=1", "b|(null)=1",
+            "u|FlagsMgrVersion=0", "u|Flags=0", "b|(null)=0", "s|=", "s|=", "f|=1", "f|=1", "f|=1", "f|=1", "f|=1", "f|=1", "b|=0", "b|=0"]
+    return head + [f(v) for v in POST_POSITION + (0.0, 0.0, 0.0, 1.0)] + [
+        "b|m_bResetOnLoad=0", "b|(null)=0", "i|(null)=2", "s|(null)=", "m_oEntitySettings=C%d" % entity_settings_class, "{",
+        "u|Vector.Length=0", "u|Vector.Length=0", "}", "b|m_bSpawnAtStart=1", "u|Vector.Length=0", "u|(null)=1", "u|Vector.Length=0",
+        "u|(null)=1", "b|(null)=0", f(1), f(1), f(1), "b|m_bUniformScale=0", "b|(null)=0"]
