@@ -16,7 +16,7 @@ HP_RATIO_SIGNAL = 266330337
 HP_TEXT_SIGNAL = 266330340
 LANTERN_COLOUR = (1.0, 0.72, 0.42, 1.0)
 LANTERN_RADIUS = 6.0
-LANTERN_INTENSITY = 12.0
+LANTERN_INTENSITY = 8.0
 LANTERN_OFFSET = (0.0, 0.1, 0.3)  # in front of the chest
 GAUGE_HEIGHT = 2.2
 CLASSES = {
@@ -132,7 +132,7 @@ def place(lines, table, class_index, add_object, write_block, find_line, owner_i
 
 
 POST_MARKER = "The lantern post by the gate: the pursuer's lantern and health widget on an entity of its own."
-POST_POSITION = (6.8, 0.0, 3.0)
+POST_POSITION = (3.0, 0.0, 4.0)
 
 
 def post_block(entity_settings_class):
