@@ -171,9 +171,31 @@ public:
 	oCK7CallRecord m_oCalls;
 };
 
+// The standing stone's element; the scene uses Count to mean none
+// remembered.
+struct oSK7DolmarElementalState
+{
+	enum EType : int32_t
+	{
+		Rock = 0,
+		Ice = 1,
+		Magnetic = 2,
+		FireLight = 3, // "Fire / Light"
+		Count = 4,
+	};
+	static constexpr unsigned c_uFirstValueId = 275136008;
+};
+
 class oCK7EntityCpntDolmarController
 {
 public:
+	void ChangeElementalState(oSK7DolmarElementalState::EType state) { ChangeElementalState(state, false); }
+	// Recorded with the state; the stone's effects are not built yet.
+	void ChangeElementalState(oSK7DolmarElementalState::EType state, bool force)
+	{
+		m_eElementalState = state;
+		m_oCalls.Add("ChangeElementalState", float(state));
+	}
 	void UpdateFragmentAvailable() { m_oCalls.Add("UpdateFragmentAvailable"); }
 	void ChooseHandleStateCarriedOrOnGround(bool flag) { m_oCalls.Add("ChooseHandleStateCarriedOrOnGround", flag ? 1.f : 0.f); }
 	void SetOnGround(oCVec3 const& position)
@@ -182,6 +204,7 @@ public:
 		m_oCalls.Add("SetOnGround");
 	}
 	oCVec3 m_v3Ground = oCVec3(0.f, 0.f, 0.f);
+	oSK7DolmarElementalState::EType m_eElementalState = oSK7DolmarElementalState::Rock;
 	oCK7CallRecord m_oCalls;
 };
 

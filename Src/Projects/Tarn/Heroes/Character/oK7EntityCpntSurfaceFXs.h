@@ -63,15 +63,16 @@ public:
 	oCK7EntityCpntSurfaceFXsSettings const& Settings() const { return GetSettingsAs<oCK7EntityCpntSurfaceFXsSettings>(); }
 
 	// Activates the kind's effect component; false without an entry or
-	// without its component.
-	bool PlayFx(oSSurfaceFlag::EType kind);
+	// without its component. Virtual for the doubles of tests.
+	virtual bool PlayFx(oSSurfaceFlag::EType kind);
 	// What that component plays: its first running effect, or null.
 	oCScheduledVfx* GrabVfxPtr(oSSurfaceFlag::EType kind) const;
 	// Its set-up run-times, or null.
 	oCTVector<oCEntityCpntFxSetupRt*> const* GrabFxSetupRts(oSSurfaceFlag::EType kind) const;
 
-	// The footstep: with the entity's physics on ground and a surface
-	// effects component, the effect of the ground's kind. False otherwise.
+	// The footstep (the footstep cinematic block's): with the entity's
+	// physics on ground of a known kind and a surface effects component,
+	// the effect of that kind. False otherwise.
 	static bool PlayFootStepFx(oCEntity& entity);
 
 private:
