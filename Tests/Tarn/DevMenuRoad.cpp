@@ -1,16 +1,22 @@
 // The developers' way into test levels, played through the game harness as
 // TarnGame runs (the intros skipped, the press-start screen answered):
-// - without "-dev" the main menu's debug entry stays hidden, and Down from
-//   Quit stays on Quit;
+// - without "-dev" the debug save list (made from its class id) lists
+//   nothing although "_DebugSaves" holds streams, the main menu's debug
+//   entry stays hidden, and Down from Quit stays on Quit;
 // - with "-dev" it is shown and reached by Down from Quit; Return opens the
-//   cheat save list of "_Cheat_Saves" (two streams written by the test
-//   through the saver, and a damaged one that is not listed): panels
-//   "1 - name", "2 - name" in name order (the frame read back at 640 x 360
-//   is Data/DevCheatSaves.png, every channel within 3, at most 0.5 % of the
-//   pixels off); Up on the first panel goes to the last; Return there opens
-//   the lobby, Return plays the stream's level with the stream's
-//   progression.
-// Rewrite the golden only on purpose with
+//   cheat save list of "_Cheat_Saves" (the two shipped streams, and a
+//   damaged one the test adds, not listed): panels "1 - name", "2 - name"
+//   in name order, the lit one's title dark on its gold bar (the frame read
+//   back at 640 x 360 is Data/DevCheatSaves.png, every channel within 3, at
+//   most 0.5 % of the pixels off); Up on the first panel goes to the last,
+//   Down there back to the first; Return opens the lobby, Return plays the
+//   stream's level with the stream's progression;
+// - back at the menu, the debug save list (made from its class id, as
+//   nothing in the menus opens it) over a missing "_DebugSaves" shows no
+//   panel; with three streams there it shows three in name order (the
+//   frame: Data/DevDebugSaves.png, as above), and the second one chosen
+//   starts the menu's loading on ("_DebugSaves", its name) and plays it.
+// Rewrite the goldens only on purpose with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='DevMenuRoad.*'
 
 #include <gtest/gtest.h>
@@ -23,6 +29,7 @@
 #include <vector>
 
 #include "ConsolesEngine/oEngagementGs.h"
+#include "DevSaveStreams.h"
 #include "Engine/Scene/oGameStreamer.h"
 #include "Game/Saves/oSavesManager.h"
 #include "Game/Ui/oUINavigable.h"
@@ -44,12 +51,15 @@
 namespace
 {
 	constexpr unsigned c_uFrameLimit = 2400;
-	constexpr unsigned c_uStreamBadges = 23;
+	// Those of the shipped "Road_Shop.ob", and of the test's debug streams.
+	constexpr unsigned c_uStreamBadges = 250;
+	constexpr unsigned c_uDebugBadges = 7;
 
 	struct oSDevSeen
 	{
 		std::vector<std::string> m_asTrace;
 		std::vector<uint8_t> m_aFrame;
+		std::vector<uint8_t> m_aDebugFrame;
 		unsigned m_uWidth = 0, m_uHeight = 0;
 		bool m_bLimitHit = false;
 	};
@@ -57,13 +67,7 @@ namespace
 
 	void oWriteStream(std::string const& path, unsigned badges)
 	{
-		oCK7GameSave save;
-		save.GrabLevels().AddCopy(c_rrK7FirstPlayLevel);
-		save.m_oPlayerProgression.m_uBadges = badges;
-		oCMemoryBinaryStream stream;
-		ASSERT_TRUE(oCSaveHelper::SaveObjectToBinaryStream(save, stream));
-		std::string bytes(reinterpret_cast<char const*>(stream.GetContent().GetData()), stream.GetLength());
-		std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+		std::ofstream(path, std::ios::binary | std::ios::trunc) << oTestSaveStreamBytes(c_rrK7FirstPlayLevel, badges);
 	}
 
 	class oCDevPlayer
@@ -73,15 +77,16 @@ namespace
 
 		void Frame(unsigned frame)
 		{
-			if (frame == m_rHarness.m_uCaptureFrame && m_bCapturing)
+			if (frame == m_rHarness.m_uCaptureFrame && m_pCaptureInto)
 			{
 				oSGameHarnessRun const& run = oCGameHarness::Last();
-				s_oDev.m_aFrame = run.m_aRgba;
+				*m_pCaptureInto = run.m_aRgba;
 				s_oDev.m_uWidth = run.m_uWidth, s_oDev.m_uHeight = run.m_uHeight;
-				m_bCapturing = false;
+				m_pCaptureInto = nullptr;
 			}
 			m_oKeys.Frame(frame);
 			oIGameState* top = m_oStack.Frame(frame);
+			_WatchLoading();
 			if (m_oStack.Entered())
 				m_uStep = 0;
 			if (top)
@@ -92,6 +97,26 @@ namespace
 	private:
 		void _Press(unsigned frame, SDL_Scancode scancode, SDL_Keycode key) { m_oKeys.Press(frame, scancode, key); }
 		void _Trace(std::string const& line) { s_oDev.m_asTrace.push_back(line); }
+
+		// The stream the main menu loads, once a phase.
+		void _WatchLoading()
+		{
+			oCK7Game* game = oTarnRunningGame();
+			oCK7MainMenuGs* menu = game ? oCK7MainMenuGs::FindShipped(game->GetStateStack()) : nullptr;
+			if (menu == nullptr || !menu->GrabLoadingScreen().IsActive() || m_uLoadTraced == m_uPhase + 1)
+				return;
+			oCResourceRef const& stream = menu->GetSaveStreamToLoad();
+			m_uLoadTraced = m_uPhase + 1;
+			_Trace("loading " + oTestStr(stream.GetArchiveId()) + "/" + oTestStr(stream.GetPath()));
+		}
+
+		// The debug save list, as a developer's tool would open it.
+		void _PushDebugList(oCK7MainMenuGs& menu)
+		{
+			oIMetaClass const* meta = oCMetaClassLister::GrabInstance()->TryFindMetaClass(oCK7DebugSavesSelectMenuGs::c_uClassId);
+			ASSERT_NE(meta, nullptr);
+			menu.AskPushChildState(*meta->CreateObjectPtrT<oIGameState>());
+		}
 
 		void _Act(oIGameState& top, unsigned since, unsigned frame)
 		{
@@ -105,6 +130,8 @@ namespace
 				_ActInMenu(*menu, frame);
 			else if (oCK7Cheat_SaveSelectMenuGs* list = dynamic_cast<oCK7Cheat_SaveSelectMenuGs*>(&top); list && since >= 40)
 				_ActInList(*list, frame);
+			else if (oCK7DebugSavesSelectMenuGs* debug = dynamic_cast<oCK7DebugSavesSelectMenuGs*>(&top); debug && since >= 40)
+				_ActInDebugList(*debug, frame);
 			else if (dynamic_cast<oCK7LobbyMenuGs*>(&top) && since == 30)
 			{
 				_Trace("lobby");
@@ -116,7 +143,8 @@ namespace
 				oCK7GameScene* scene = oTarnRunningScene();
 				bool const level = scene && !scene->GrabStreamer().GetMasterLevels().IsEmpty() &&
 								   scene->GrabStreamer().GetMasterLevels().GetLast() == c_rrK7FirstPlayLevel;
-				bool const badges = scene && scene->GetProgression().m_uBadges == c_uStreamBadges;
+				bool const badges = scene && scene->GetProgression().m_uBadges == (m_uPhase == 3 ? c_uDebugBadges : c_uStreamBadges);
+				m_uPhase = m_uPhase == 3 ? 4 : 1;
 				_Trace(std::string("play") + (level ? ", the stream's level" : ", another level") + (badges ? ", its progression" : ", another progression"));
 				_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
 			}
@@ -132,10 +160,26 @@ namespace
 			if (menu.GrabLoadingScreen().IsActive() || menu.GrabBackLoadingScreen().IsActive())
 				return;
 			oCUINavigable* debug = menu.GetFrame(oCK7MainMenuGs::CheatSelectSaveEntry);
+			// Back from the cheat stream's play: the debug list, missing, then
+			// with its streams; without "-dev" first of all.
+			if ((m_bDev && (m_uPhase == 1 || m_uPhase == 2)) || (!m_bDev && m_uPhase == 0))
+			{
+				if (m_uStep++ == 0)
+				{
+					if (m_uPhase == 2)
+					{
+						std::string const folder = m_rHarness.m_sRoot + c_szK7DebugSavesFolder + "/";
+						for (char const* name : {"c_gate.ob", "a_road.ob", "b_camp.ob"})
+							oWriteStream(folder + name, c_uDebugBadges);
+					}
+					_PushDebugList(menu);
+				}
+				return;
+			}
 			// From New (no save) or Continue: Settings, Credits, Quit, then the
 			// debug entry; without "-dev" the last Down stays on Quit. Back
 			// from play with "-dev", down to Quit alone.
-			bool const toDebug = m_bDev && !m_bPlayed;
+			bool const toDebug = m_bDev && m_uPhase == 0;
 			unsigned const downs = (menu.HasSave() ? 5 : 4) - (m_bDev && !toDebug ? 1 : 0);
 			if (m_uStep == 0)
 				_Trace(std::string("menu, debug entry ") + (debug && debug->IsVisible() && debug->IsNavEnabled() ? "shown" : "hidden"));
@@ -154,7 +198,15 @@ namespace
 		void _ActInList(oCK7Cheat_SaveSelectMenuGs& list, unsigned frame)
 		{
 			oCUINavigableZone* zone = list.GetZone();
-			auto current = [&]() { return zone && zone->GetCurrent() ? oTestStr(zone->GetCurrent()->GetIdentifier()) : std::string("none"); };
+			// The current panel; the lit title reads dark on the gold bar, the others white.
+			auto current = [&]() {
+				std::string at = zone && zone->GetCurrent() ? oTestStr(zone->GetCurrent()->GetIdentifier()) : std::string("none");
+				for (unsigned i = 0; i < list.GetPanelCount(); ++i)
+					if (oCUILabel* title = oK7FindWidget<oCUILabel>(list.GetPanel(i), "TITLE"))
+						if ((title->GetTextColor().m_fR < 0.5f) != (i == list.GetHighlighted()))
+							at += " (title " + std::to_string(i + 1) + " in the wrong colour)";
+				return at;
+			};
 			if (m_uStep == 0)
 			{
 				std::string titles = "list:";
@@ -162,17 +214,43 @@ namespace
 					if (oCUILabel* title = oK7FindWidget<oCUILabel>(list.GetPanel(i), "TITLE"))
 						titles += " '" + oTestStr(title->GetTitle()) + "'";
 				_Trace(titles + ", " + current());
-				m_bCapturing = true;
+				m_pCaptureInto = &s_oDev.m_aFrame;
 				m_rHarness.m_uCaptureFrame = frame + 1;
 				_Press(frame + 4, SDL_SCANCODE_UP, SDLK_UP);
 			}
 			else if (m_uStep == 20)
 			{
 				_Trace("up: " + current());
+				_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN);
+			}
+			else if (m_uStep == 40)
+			{
+				_Trace("down: " + current());
 				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
-				m_bPlayed = true;
 			}
 			++m_uStep;
+		}
+
+		void _ActInDebugList(oCK7DebugSavesSelectMenuGs& list, unsigned frame)
+		{
+			if (m_uStep++ != 0)
+				return;
+			std::string titles = "debug list:";
+			for (unsigned i = 0; i < list.GetPanelCount(); ++i)
+				if (oCUILabel* title = oK7FindWidget<oCUILabel>(list.GetPanel(i), "TITLE"))
+					titles += " '" + oTestStr(title->GetTitle()) + "'";
+			_Trace(list.GetPanelCount() ? titles : titles + " none");
+			if (list.GetPanelCount() == 0)
+			{
+				m_uPhase = m_bDev ? 2 : 4;
+				_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+				return;
+			}
+			m_uPhase = 3;
+			m_pCaptureInto = &s_oDev.m_aDebugFrame;
+			m_rHarness.m_uCaptureFrame = frame + 1;
+			_Press(frame + 4, SDL_SCANCODE_DOWN, SDLK_DOWN);
+			_Press(frame + 14, SDL_SCANCODE_RETURN, SDLK_RETURN);
 		}
 
 		oCGameHarness& m_rHarness;
@@ -181,8 +259,12 @@ namespace
 		oCQuitAnswerer m_oQuit;
 		oCRoadStackWatch m_oStack{c_uFrameLimit};
 		unsigned m_uStep = 0;
-		bool m_bPlayed = false;
-		bool m_bCapturing = false;
+		// 0 to the cheat list and its play, 1 the debug list missing, 2 with
+		// its streams, 3 their play, 4 to Quit.
+		unsigned m_uPhase = 0;
+		unsigned m_uLoadTraced = 0;
+		// Where the frame asked for goes, until it comes.
+		std::vector<uint8_t>* m_pCaptureInto = nullptr;
 	};
 } // namespace
 
@@ -207,9 +289,14 @@ namespace
 		oCGameHarness harness(oCGameHarness::MakeRoot(dev ? "DevRoad" : "DevRoadOff"), oCDevRoadGame::c_uClassId, oCK7RootGs::c_uClassId);
 		std::string const folder = harness.m_sRoot + c_szK7CheatSavesFolder + "/";
 		std::filesystem::create_directories(folder);
-		oWriteStream(folder + "Road_Gate.ob", c_uStreamBadges);
-		oWriteStream(folder + "Road_Courtyard.ob", c_uStreamBadges);
+		// Beside the two shipped streams.
 		std::ofstream(folder + "Road_Damaged.ob", std::ios::binary) << "not a save";
+		// Without "-dev" the debug folder has streams that are not listed.
+		if (!dev)
+		{
+			std::filesystem::create_directories(harness.m_sRoot + c_szK7DebugSavesFolder);
+			oWriteStream(harness.m_sRoot + c_szK7DebugSavesFolder + "/a_road.ob", c_uDebugBadges);
+		}
 		oCDevPlayer player(harness, dev);
 		harness.m_asSwitches.push_back("-loc=EN");
 		if (dev)
@@ -221,13 +308,17 @@ namespace
 		EXPECT_FALSE(s_oDev.m_bLimitHit) << "the road did not end by itself";
 		std::vector<std::string> const expected =
 			dev ? std::vector<std::string>{"menu, debug entry shown", "on the debug entry",
-					  "list: '1 - Road_Courtyard.ob' '2 - Road_Gate.ob', CHAPTER_0_FRAME", "up: CHAPTER_1_FRAME", "lobby",
+					  "list: '1 - Road_Shop.ob' '2 - Road_Start.ob', CHAPTER_0_FRAME", "up: CHAPTER_1_FRAME", "down: CHAPTER_0_FRAME", "lobby",
+					  "loading _Cheat_Saves/Road_Shop.ob", "play, the stream's level, its progression", "debug list: none",
+					  "debug list: '1 - a_road.ob' '2 - b_camp.ob' '3 - c_gate.ob'", "loading _DebugSaves/b_camp.ob",
 					  "play, the stream's level, its progression", "menu, debug entry shown", "on quit"}
-				: std::vector<std::string>{"menu, debug entry hidden", "on quit"};
+				: std::vector<std::string>{"debug list: none", "menu, debug entry hidden", "on quit"};
 		EXPECT_EQ(s_oDev.m_asTrace, expected);
 		if (dev)
 		{
 			ASSERT_EQ(s_oDev.m_uWidth, 640u);
+			EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/DevDebugSaves.png", s_oDev.m_aDebugFrame, s_oDev.m_uWidth,
+				s_oDev.m_uHeight, 3, 0.005));
 			EXPECT_TRUE(oTestMatchGoldenPngWithin(std::string(TARN_TEST_DATA) + "/DevCheatSaves.png", s_oDev.m_aFrame, s_oDev.m_uWidth,
 				s_oDev.m_uHeight, 3, 0.005));
 		}

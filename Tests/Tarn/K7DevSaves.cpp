@@ -12,12 +12,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "DevSaveStreams.h"
 #include "Game/Saves/oSavesManager.h"
 #include "Resource/oArchive.h"
 #include "Support/TestFiles.h"
+#include "Support/TestPng.h"
 #include "Support/TestStrings.h"
 #include "Tarn/FrontEnd/Menus/oK7DebugSaveSelectMenus.h"
 #include "Tarn/FrontEnd/oK7PlayerProgression.h"
@@ -38,12 +41,7 @@ namespace
 	// A game save of that level, through the saver's envelope.
 	std::string oEnvelopedSave(char const* level)
 	{
-		oCK7GameSave save;
-		save.GrabLevels().AddCopy(oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStr<char>(level)));
-		save.m_oPlayerProgression.m_uBadges = 7;
-		oCMemoryBinaryStream stream;
-		EXPECT_TRUE(oCSaveHelper::SaveObjectToBinaryStream(save, stream));
-		return std::string(reinterpret_cast<char const*>(stream.GetContent().GetData()), stream.GetLength());
+		return oTestSaveStreamBytes(oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStr<char>(level)), 7);
 	}
 
 	void oWrite(std::string const& path, std::string const& bytes) { std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes; }
@@ -134,4 +132,56 @@ TEST(K7DevSaves, AnEmptyOrMissingFolderListsNothingAndAReadOnlyRootGetsNoFolder)
 	EXPECT_TRUE(std::filesystem::is_directory(root + c_szK7DebugSavesFolder));
 	EXPECT_TRUE(oK7ListDevSaveStreams(c_szK7DebugSavesFolder).IsEmpty()) << "empty";
 	EXPECT_EQ(oTestStr(oCK7DebugSavesSelectMenuGs::_GetDebugSavesDirFullPath()), root + "_DebugSaves/");
+}
+
+namespace
+{
+	// The shipped cheat streams, as the game's saver writes them: the first
+	// play level as a new game starts it, and the same level further on
+	// (Hard, badges to spend, the courtyard's shop items purchasable, the
+	// second chapter open).
+	std::string oCheatStream(bool later)
+	{
+		oCK7PlayerProgression progression;
+		progression.m_bDolmarAvailable = true;
+		if (later)
+		{
+			progression.SetGameDifficulty(oSK7GameDifficulty::Hard);
+			progression.m_uBadges = 250;
+			progression.m_abTechnicPurchasable[0] = progression.m_abTechnicPurchasable[9] = true;
+			progression.m_abChapterUnlocked[1] = true;
+		}
+		return oTestSaveStreamBytes(oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Road/Road.level.ot")), progression);
+	}
+
+	std::string oReadAll(std::string const& path)
+	{
+		std::ifstream in(path, std::ios::binary);
+		return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	}
+} // namespace
+
+// TarnResources/_Cheat_Saves/ holds what the saver writes for these two
+// streams, byte for byte; rewrite them only on purpose with
+//     TARN_REGENERATE_GOLDENS=1 ./TestTarn --gtest_filter='K7DevSaves.TheShippedCheatStreams*'
+TEST(K7DevSaves, TheShippedCheatStreamsAreTheSaversBytesAndAreListed)
+{
+	std::string const folder = std::string(TARN_RESOURCES) + "/" + c_szK7CheatSavesFolder + "/";
+	struct
+	{
+		char const* m_szName;
+		bool m_bLater;
+	} const streams[] = {{"Road_Start.ob", false}, {"Road_Shop.ob", true}};
+	for (auto const& stream : streams)
+	{
+		std::string const bytes = oCheatStream(stream.m_bLater);
+		if (oTestRegeneratingGoldens())
+		{
+			std::filesystem::create_directories(folder);
+			oWrite(folder + stream.m_szName, bytes);
+		}
+		EXPECT_EQ(oReadAll(folder + stream.m_szName), bytes) << stream.m_szName << " is not what the saver writes";
+	}
+	oSDevRoot const scoped(std::string(TARN_RESOURCES) + "/");
+	EXPECT_EQ(oNames(oK7ListDevSaveStreams(c_szK7CheatSavesFolder)), (std::vector<std::string>{"Road_Shop.ob", "Road_Start.ob"}));
 }

@@ -54,4 +54,5 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/HudPlay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7DevSaves.cpp
   ${CMAKE_CURRENT_LIST_DIR}/DevMenuRoad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FairMenuRoad.cpp
 )

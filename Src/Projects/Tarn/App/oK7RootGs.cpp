@@ -60,7 +60,7 @@ oCResourceRef const c_rrK7CreditsNameUiDesc = oK7UiRef("Menus/CreditsNameUiDesc.
 oREGISTER_CLASS(oCK7RootGs)
 void oCK7RootGs::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Tarn root state")); }
 
-oCK7RootGs::oCK7RootGs(bool startOfGame) : m_bStartOfGame(startOfGame)
+oCK7RootGs::oCK7RootGs(bool startOfGame) : m_uMainMenuClassId(oCK7MainMenuGs::c_uClassId), m_bStartOfGame(startOfGame)
 {
 	m_oScene.m_bAddInGameSettings = true;
 	if (!startOfGame)
@@ -330,8 +330,14 @@ void oCK7RootGs::_OnSaveOperationEnd(oSK7SaveRequest& request)
 		return;
 	m_oSavesLoadingScreen.OnAsyncLoadFinished();
 	_SetK7State(oSK7RootGsState::MainMenu);
+	oIMetaClass const* menu = oCMetaClassLister::GrabInstance()->TryFindMetaClass(m_uMainMenuClassId);
+	if (menu == nullptr || !menu->IsKindOf(*oCTRegisterClass<oCK7MainMenuGs>::MetaClass()) || !menu->IsCreatable())
+	{
+		oReportError("Root", "class id 0x%08X names no main menu: the main menu is shown", m_uMainMenuClassId);
+		menu = oCTRegisterClass<oCK7MainMenuGs>::MetaClass();
+	}
 	if (GetChildState() == nullptr && GetPendingChildState() == nullptr)
-		PushChildState(*oNew<oCK7MainMenuGs>());
+		PushChildState(*menu->CreateObjectPtrT<oCK7MainMenuGs>());
 	if (oCK7SavesSceneContext* saves = m_oScene.GetSavesContext(); saves && m_bSaveEndSubscribed)
 		saves->m_oOnRequestEnded.Remove(this, &oCK7RootGs::_OnSaveOperationEnd);
 	m_bSaveEndSubscribed = false;

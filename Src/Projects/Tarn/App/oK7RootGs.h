@@ -131,6 +131,10 @@ public:
 			m_oScene.Set2PlayersMode(false);
 	}
 
+	// The title screen pushed once the saves are read, made from its class
+	// id: the main menu, or a form of it (the fair-demo menu).
+	unsigned m_uMainMenuClassId;
+
 	oCK7CallRecord m_oNowSavingCalls;
 	// Every sub-state taken, in order ("State", value).
 	oCK7CallRecord m_oStateCalls;

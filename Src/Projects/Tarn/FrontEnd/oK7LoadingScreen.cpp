@@ -177,7 +177,8 @@ bool oCK7LoadingScreen::UpdateLoadProgress(oSTime const& time)
 		else if (!m_oLaunch.IsEmpty())
 			m_oLaunch(time);
 	}
-	if (!m_bAsync && m_bReady)
+	// An owner may end the loading from its started call: it ends once.
+	if (m_bActive && !m_bAsync && m_bReady)
 	{
 		_StartWaiting(time);
 		return true;

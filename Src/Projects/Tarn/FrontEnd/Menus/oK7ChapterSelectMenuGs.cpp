@@ -429,8 +429,8 @@ void oCK7ChapterSelectMenuGs::OnChildPoped(oSTime const& time)
 	if (m_bCancelled)
 		return;
 	oCGameStateStack* stack = GetStack();
-	if (oIGameState* menu = stack ? stack->FindTopMostOfKind(*oCTRegisterClass<oCK7MainMenuGs>::MetaClass()) : nullptr)
-		static_cast<oCK7MainMenuGs*>(menu)->ValidChapterSelection(m_rChosenStream);
+	if (oCK7MainMenuGs* menu = stack ? oCK7MainMenuGs::FindShipped(*stack) : nullptr)
+		menu->ValidChapterSelection(m_rChosenStream);
 	AskPopThisState();
 }
 

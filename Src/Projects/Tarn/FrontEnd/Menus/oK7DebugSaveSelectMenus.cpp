@@ -185,6 +185,13 @@ void oCK7DevSaveSelectMenuGs::OnEnter(oSTime const& time)
 	if (m_pWindow == nullptr)
 		oReportError("Debug saves", "the screen '%s/%s' does not build: no save is shown", _GetScreen().GetArchiveId().GetPtr(),
 			_GetScreen().GetPath().GetPtr());
+	// Developer screens: without "-dev" they list nothing and make no folder,
+	// however they were created.
+	if (!oCK7MainMenuGs::IsDevEntryOn())
+	{
+		oReportError("Debug saves", "the developers' save lists need -dev: no save is listed");
+		return;
+	}
 	_OnEntered();
 	m_aFiles = oK7ListDevSaveStreams(_GetFolder());
 	_InitChapterBtns();
@@ -287,10 +294,11 @@ void oCK7DevSaveSelectMenuGs::_OnButtonChapter(oCUIEvent& event)
 bool oCK7DevSaveSelectMenuGs::_HandToMainMenu(oCResourceRef const& stream)
 {
 	oCGameStateStack* stack = GetStack();
-	oIGameState* menu = stack ? stack->FindTopMostOfKind(*oCTRegisterClass<oCK7MainMenuGs>::MetaClass()) : nullptr;
+	// The shipped menu only: under the fair-demo one a choice starts nothing.
+	oCK7MainMenuGs* menu = stack ? oCK7MainMenuGs::FindShipped(*stack) : nullptr;
 	if (menu == nullptr)
 		return false;
-	static_cast<oCK7MainMenuGs*>(menu)->ValidChapterSelection(stream);
+	menu->ValidChapterSelection(stream);
 	return true;
 }
 
@@ -313,6 +321,7 @@ void oCK7DevSaveSelectMenuGs::OnExit(oSTime const& time)
 	m_pScroll = nullptr;
 	m_apPanels.Clear();
 	m_apButtons.Clear();
+	m_aFiles.Clear();
 	oIWindowDescGs::OnExit(time);
 }
 

@@ -13,7 +13,8 @@
 // envelope (version and CRC) reads as a game save are listed; links, folders
 // and names that would leave the folder are not. A choice is checked again
 // before it is handed on, so a stream changed since the listing starts
-// nothing.
+// nothing. Without "-dev" either screen lists nothing (and makes no folder)
+// however it was created.
 //
 //     menu: PushChildState(*oNew<oCK7Cheat_SaveSelectMenuGs>());
 //

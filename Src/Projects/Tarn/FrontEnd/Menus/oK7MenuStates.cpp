@@ -36,6 +36,11 @@ oCResourceRef const c_rrK7MainMenuUiDesc(oCTStrLiteral<char>("Ui"), oCTStrLitera
 oCResourceRef const c_rrK7PauseMenuUiDesc(oCTStrLiteral<char>("Ui"), oCTStrLiteral<char>("Menus/PauseMenuUiDesc.level.ot"));
 oCResourceRef const c_rrK7GameMenuUiDesc(oCTStrLiteral<char>("Ui"), oCTStrLiteral<char>("Menus/GameMenuUiDesc.level.ot"));
 
+oSK7MainMenuForm const c_oK7ShippedMainMenuForm = {
+	/*own layer*/ true, /*achievements*/ true, /*focus*/ "PLAY1A", /*title parts*/ true, /*launch phase*/ true,
+	/*loading fade*/ oCK7MainMenuGs::c_fLaunchFade, /*continue*/ true, /*new game keeps choices*/ true, /*options from title*/ true,
+	/*questions own background*/ true, /*dev entry*/ true, /*dev entry text*/ nullptr, /*arrow steps*/ true, /*logo check*/ true};
+
 oREGISTER_CLASS(oCK7MainMenuGs)
 void oCK7MainMenuGs::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Tarn main menu")); }
 oREGISTER_CLASS(oCK7PauseMenuGs)
@@ -165,7 +170,7 @@ namespace
 
 char const* oCK7MainMenuGs::GetFrameId(EEntry entry) { return entry < EntryCount ? c_aszK7MainMenuFrames[entry] : ""; }
 
-oCK7MainMenuGs::oCK7MainMenuGs()
+oCK7MainMenuGs::oCK7MainMenuGs(oSK7MainMenuForm const& form) : m_rForm(form)
 {
 	SetDescLevel(c_rrK7MainMenuUiDesc);
 	GrabRichPresenceValue() = oCRichPresenceValue(oCTStrLiteral<char>("menu"), oCTStrLiteral<char>("ID_RICH_PRESENCE_IN_MENU_Consoles"));
@@ -179,16 +184,24 @@ oCK7GameScene* oCK7MainMenuGs::_GetScene() const
 	return k7 ? k7->GrabGameScene() : nullptr;
 }
 
+oCK7MainMenuGs* oCK7MainMenuGs::FindShipped(oCGameStateStack const& stack)
+{
+	return static_cast<oCK7MainMenuGs*>(stack.FindTopMost(*oCTRegisterClass<oCK7MainMenuGs>::MetaClass()));
+}
+
 void oCK7MainMenuGs::OnEnter(oSTime const& time)
 {
-	SetCursorWish(oCTriBool(false));
-	SetDescParent(oK7MenuLayer(*this));
+	if (m_rForm.m_bOwnLayer)
+	{
+		SetCursorWish(oCTriBool(false));
+		SetDescParent(oK7MenuLayer(*this));
+	}
 	oCGameMainMenuGs::OnEnter(time);
 	m_bLaunching = false;
 	m_pRoot = dynamic_cast<oCK7RootGs*>(GetParentState());
 	m_pScene = nullptr;
 	m_pScene = _GetScene();
-	if (m_pScene)
+	if (m_pScene && m_rForm.m_bAchievements)
 		if (oCK7PlayerProfile* profile = m_pScene->GetPlayerProfile())
 			profile->GrabAchievementProgression().RegisterAchievements();
 	oC2dWindowDescWindow* window = GetWindowDesc();
@@ -205,7 +218,7 @@ void oCK7MainMenuGs::OnEnter(oSTime const& time)
 	if (window)
 	{
 		oK7CheckLocalizedUiElement(*window, oCTStrLiteral<char>("LOGO"));
-		window->FindAndFocus(oCTStrLiteral<char>("PLAY1A"));
+		window->FindAndFocus(oCTStr<char>(m_rForm.m_szFocusOnEnter));
 	}
 	m_pZone = oK7FindWidget<oCUINavigableZone>(window, "Menu");
 	for (unsigned i = 0; i < EntryCount; ++i)
@@ -228,12 +241,15 @@ void oCK7MainMenuGs::OnEnter(oSTime const& time)
 		{
 			m_oLoadingScreen.m_oLoadingStarted = oCTCall1<oSTime const&>(this, &oCK7MainMenuGs::_LoadStarted);
 			m_oLoadingScreen.m_oLoadingEnded = oCTCall1<oSTime const&>(this, &oCK7MainMenuGs::_LoadFinished);
-			m_oLoadingScreen.m_oLaunch = oCTCall1<oSTime const&>(this, &oCK7MainMenuGs::_LaunchLoading);
-			m_oLoadingScreen.m_bUseLaunchCall = true;
-			m_oLoadingScreen.m_bStayVisibleAfterEnd = true;
+			if (m_rForm.m_bLaunchPhase)
+			{
+				m_oLoadingScreen.m_oLaunch = oCTCall1<oSTime const&>(this, &oCK7MainMenuGs::_LaunchLoading);
+				m_oLoadingScreen.m_bUseLaunchCall = true;
+				m_oLoadingScreen.m_bStayVisibleAfterEnd = true;
+			}
 			m_oLoadingScreen.Init(*k7->GetGameUiDesktop(), *k7);
 		}
-		if (!m_oBackLoadingScreen.GetWindow())
+		if (!m_oBackLoadingScreen.GetWindow() && m_rForm.m_bLaunchPhase)
 		{
 			m_oBackLoadingScreen.m_oLoadingStarted = oCTCall1<oSTime const&>(this, &oCK7MainMenuGs::_BackLoadStarted);
 			m_oBackLoadingScreen.m_oLoadingEnded = oCTCall1<oSTime const&>(this, &oCK7MainMenuGs::_BackLoadFinished);
@@ -246,11 +262,11 @@ void oCK7MainMenuGs::OnEnter(oSTime const& time)
 	if (m_pZone)
 		m_pZone->LinkNavigablesFromSettings();
 	_RefreshContinueButton();
-	m_pBuildLabel = window ? window->FindChildByIdentifierRec(GrabBuildLabelId()) : nullptr;
+	m_pBuildLabel = window && m_rForm.m_bTitleParts ? window->FindChildByIdentifierRec(GrabBuildLabelId()) : nullptr;
 	if (m_pBuildLabel)
 		m_pBuildLabel->HideRightNow();
 	for (char const* faded : {"BUTTONS", "LOGOS"})
-		if (oCUIWindow* part = window ? window->FindChildByIdentifierRec(oCTStr<char>(faded)) : nullptr)
+		if (oCUIWindow* part = window && m_rForm.m_bTitleParts ? window->FindChildByIdentifierRec(oCTStr<char>(faded)) : nullptr)
 		{
 			part->HideRightNow();
 			part->_SetVisible(true, false);
@@ -272,13 +288,13 @@ void oCK7MainMenuGs::_WireEntries()
 	// The Chapters entry is shown grey and cannot be reached; the debug
 	// entry is not shown at all.
 	oSWiring const wiring[EntryCount] = {
-		{&oCK7MainMenuGs::_OnButtonContinuePressed, nullptr, true},
+		{&oCK7MainMenuGs::_OnButtonContinuePressed, nullptr, m_rForm.m_bContinue},
 		{&oCK7MainMenuGs::_OnButtonNewPressed, nullptr, true},
 		{&oCK7MainMenuGs::_OnButtonChapterPressed, &oK7Colors::Grey, false},
 		{&oCK7MainMenuGs::_OnButtonSettingsPressed, &oK7Colors::White, true},
 		{&oCK7MainMenuGs::_OnButtonCreditsPressed, &oK7Colors::White, true},
 		{&oCK7MainMenuGs::_OnButtonQuitPressed, &oK7Colors::White, true},
-		{&oCK7MainMenuGs::_OnButtonCheatSelectSavePressed, &oK7Colors::White, IsDevEntryOn()},
+		{&oCK7MainMenuGs::_OnButtonCheatSelectSavePressed, &oK7Colors::White, m_rForm.m_bDevEntry && IsDevEntryOn()},
 	};
 	for (unsigned i = 0; i < EntryCount; ++i)
 	{
@@ -291,7 +307,7 @@ void oCK7MainMenuGs::_WireEntries()
 		frame->SetClientMargin(margin);
 		button->m_oOnActivated = oCUIGameButton::oTCall(this, wiring[i].m_pPressed);
 		button->m_oOnHovered = oCUIGameButton::oTCall(this, &oCK7MainMenuGs::_OnButtonSelected);
-		if (i != ContinueEntry)
+		if (i != ContinueEntry || !m_rForm.m_bContinue)
 		{
 			frame->SetNavEnabled(wiring[i].m_bEnabled);
 			if (wiring[i].m_bEnabled)
@@ -299,14 +315,17 @@ void oCK7MainMenuGs::_WireEntries()
 			else
 				button->ButtonDisable();
 		}
-		if (oCUILabel* label = oK7FindWidget<oCUILabel>(frame, "LABEL"); label && wiring[i].m_pLabelColour)
+		oCUILabel* label = oK7FindWidget<oCUILabel>(frame, "LABEL");
+		if (label && wiring[i].m_pLabelColour)
 			label->SetTextColor(*wiring[i].m_pLabelColour);
+		if (label && i == CheatSelectSaveEntry && m_rForm.m_szDevEntryText)
+			label->SetTitle(oCTStr<char>(m_rForm.m_szDevEntryText));
 		if (i == QuitEntry)
 		{
 			frame->HideRightNow();
 			frame->_SetVisible(true, true);
 		}
-		else if (i == CheatSelectSaveEntry && !wiring[i].m_bEnabled)
+		else if ((i == CheatSelectSaveEntry && !wiring[i].m_bEnabled) || (i == ContinueEntry && !m_rForm.m_bContinue))
 		{
 			frame->_SetVisible(false, false);
 			button->_SetVisible(false, false);
@@ -345,7 +364,7 @@ void oCK7MainMenuGs::OnExit(oSTime const& time)
 	if (m_bBackgroundLoaded && m_pRoot)
 		m_pRoot->UnloadMenuBackground();
 	m_bBackgroundLoaded = false;
-	if (m_pScene)
+	if (m_pScene && m_rForm.m_bAchievements)
 		if (oCK7PlayerProfile* profile = m_pScene->GetPlayerProfile())
 			profile->GrabAchievementProgression().UnregisterAchievements();
 	if (m_pDeferredChild)
@@ -374,7 +393,7 @@ bool oCK7MainMenuGs::_BuildLabelToggleStruck() const
 
 void oCK7MainMenuGs::PreUpdate(oSTime const& time)
 {
-	if (m_oBackLoadingScreen.IsActive())
+	if (m_rForm.m_bLaunchPhase && m_oBackLoadingScreen.IsActive())
 	{
 		if (GetChildState())
 			m_oBackLoadingScreen.UpdateLoadProgress(time);
@@ -383,7 +402,7 @@ void oCK7MainMenuGs::PreUpdate(oSTime const& time)
 	}
 	if (m_oLoadingScreen.IsActive())
 		m_oLoadingScreen.UpdateLoadProgress(time);
-	else
+	else if (m_rForm.m_bLaunchPhase)
 		m_oLoadingScreen.UpdateFading(time);
 	// The children have gone: play may load under the screen.
 	if (m_bLaunching && GetChildState() == nullptr)
@@ -433,7 +452,7 @@ void oCK7MainMenuGs::OnChildPoping(oSTime const& time) { oCGameMainMenuGs::OnChi
 void oCK7MainMenuGs::OnChildPoped(oSTime const& time)
 {
 	oCGameMainMenuGs::OnChildPoped(time);
-	if (oC2dWindowDescWindow* window = GetWindowDesc())
+	if (oC2dWindowDescWindow* window = GetWindowDesc(); window && m_rForm.m_bLogoCheck)
 		oK7CheckLocalizedUiElement(*window, oCTStrLiteral<char>("LOGO"));
 	// The new-game question answered yes: the chain opens once it is gone.
 	if (m_pDeferredChild)
@@ -454,7 +473,7 @@ void oCK7MainMenuGs::OnChildPoped(oSTime const& time)
 	// Back from play the mark goes by the save state in any case.
 	bool const fromPlay = m_bPlayPushed;
 	m_bPlayPushed = false;
-	if (!fromPlay && m_pHighlightedFrame && m_pHighlightedFrame->IsNavEnabled() && HasSave() == m_bSaveShown)
+	if (m_rForm.m_bContinue && !fromPlay && m_pHighlightedFrame && m_pHighlightedFrame->IsNavEnabled() && HasSave() == m_bSaveShown)
 	{
 		// Lit again as the selection lights it: the press had left it active.
 		if (oCUIGameButton* button = oK7FindWidget<oCUIGameButton>(m_pHighlightedFrame, "BUTTON"))
@@ -490,10 +509,11 @@ void oCK7MainMenuGs::_RefreshContinueButton()
 	if (m_pHighlightedFrame)
 		if (oCUIGameButton* button = oK7FindWidget<oCUIGameButton>(m_pHighlightedFrame, "BUTTON"))
 			button->SetButtonState(oSUIGameButtonState::Standard, false);
-	bool const save = HasSave();
+	// Without Continue the mark always starts on New.
+	bool const save = m_rForm.m_bContinue && HasSave();
 	m_bSaveShown = save;
 	oCUINavigable* taken = nullptr;
-	if (oCUIGameButton* button = m_apButtons[ContinueEntry]; button && m_apFrames[ContinueEntry])
+	if (oCUIGameButton* button = m_apButtons[ContinueEntry]; button && m_apFrames[ContinueEntry] && m_rForm.m_bContinue)
 	{
 		m_apFrames[ContinueEntry]->SetNavEnabled(save);
 		if (save)
@@ -535,7 +555,12 @@ void oCK7MainMenuGs::_ReplaceArrow(oCUIWindow& button)
 	int32_t const border = bar ? bar->GetBorder().m_iX : 0;
 	int32_t const zoneX = m_pZone ? m_pZone->GetPosition().m_iX : 0;
 	int32_t const zoneY = m_pZone ? m_pZone->GetPosition().m_iY : 0;
-	int32_t const width = margin.m_iLeft + border + oK7LabelTextWidth(*label) + margin.m_iRight + zoneX + m_iArrowWidth;
+	int32_t const text = margin.m_iLeft + oK7LabelTextWidth(*label) + margin.m_iRight;
+	// The entry steps right by the arrow's width, or to 15 % of the zone
+	// with the bar reaching 45 % of it past the text.
+	int32_t const zoneWidth = m_pZone ? m_pZone->GetWidth() : 0;
+	int32_t const frameX = m_rForm.m_bArrowSteps ? m_iArrowWidth : int32_t(0.15f * float(zoneWidth));
+	int32_t const width = m_rForm.m_bArrowSteps ? text + border + zoneX + m_iArrowWidth : int32_t(0.45f * float(zoneWidth)) + border + text;
 	m_pSelector->SetWidth(width);
 	oK7PlaceAt(*m_pSelector, m_pSelector->GetPosition().m_iX, zoneY + frame->GetPosition().m_iY);
 	for (oCUIWindow* child : m_pSelector->GetChildren())
@@ -548,9 +573,9 @@ void oCK7MainMenuGs::_ReplaceArrow(oCUIWindow& button)
 	}
 	m_pArrow->SetSize(m_iArrowWidth, m_iArrowHeight, true);
 	// The arrow stands where the entry was; the entry steps right of it.
-	oK7PlaceAt(*m_pArrow, zoneX, zoneY + frame->GetPosition().m_iY + (frame->GetHeight() - m_iArrowHeight) / 2);
+	oK7PlaceAt(*m_pArrow, zoneX + frameX - m_iArrowWidth, zoneY + frame->GetPosition().m_iY + (frame->GetHeight() - m_iArrowHeight) / 2);
 	label->SetTextColor(oK7Colors::Black);
-	oK7PlaceAt(*frame, m_iArrowWidth, frame->GetPosition().m_iY);
+	oK7PlaceAt(*frame, frameX, frame->GetPosition().m_iY);
 	m_pHighlightedFrame = frame;
 }
 
@@ -573,7 +598,7 @@ namespace
 
 void oCK7MainMenuGs::_OnButtonContinuePressed(oCUIEvent&)
 {
-	if (!oK7MenuCanAct(*this) || !HasSave())
+	if (!m_rForm.m_bContinue || !oK7MenuCanAct(*this) || !HasSave())
 		return;
 	oCK7LobbyMenuGs* lobby = oNew<oCK7LobbyMenuGs>();
 	lobby->m_oResultCall = oCK7StateMenu::oTResultCall(this, &oCK7MainMenuGs::_ContinueLobbyResult);
@@ -598,8 +623,10 @@ oCK7DifficultySelectMenuGs* oCK7MainMenuGs::_NewDifficultySelection()
 {
 	oCK7DifficultySelectMenuGs* difficulty = oNew<oCK7DifficultySelectMenuGs>();
 	difficulty->m_oResultCall = oCK7StateMenu::oTResultCall(this, &oCK7MainMenuGs::_NewGameResult);
-	difficulty->m_bCallResultImmediately = true;
-	difficulty->m_bUseInGameBackground = false;
+	// Without the carried choices the screen keeps its own settings: its
+	// answer at its exit, over the in-game background.
+	difficulty->m_bCallResultImmediately = m_rForm.m_bNewGameKeepsChoices;
+	difficulty->m_bUseInGameBackground = !m_rForm.m_bNewGameKeepsChoices;
 	return difficulty;
 }
 
@@ -610,7 +637,7 @@ void oCK7MainMenuGs::_PushMessage(unsigned title, unsigned text, oCModalSystemMe
 	box->Initialize(k7 ? k7->GetCommonLocalText(title) : oCTStr<char>(), k7 ? k7->GetCommonLocalText(text) : oCTStr<char>(),
 		oSModalSystemMessageMode::Navigable);
 	box->m_oResultCall = answer;
-	box->m_bUseInGameBackground = false;
+	box->m_bUseInGameBackground = !m_rForm.m_bQuestionsOwnBackground;
 	AskPushChildState(*box);
 }
 
@@ -618,6 +645,15 @@ void oCK7MainMenuGs::_OnButtonNewPressed(oCUIEvent&)
 {
 	if (!oK7MenuCanAct(*this))
 		return;
+	// The show floor's new game starts over at once: nothing is asked,
+	// and backing out of the chain keeps the reset.
+	if (!m_rForm.m_bNewGameKeepsChoices)
+	{
+		if (oCK7GameScene* scene = _GetScene())
+			scene->InitializePlayerProfile();
+		AskPushChildState(*_NewDifficultySelection());
+		return;
+	}
 	// A new game over a save loses it: the player is asked first.
 	if (!HasSave())
 		AskPushChildState(*_NewDifficultySelection());
@@ -641,7 +677,7 @@ void oCK7MainMenuGs::_NewGameResult(bool ok)
 	if (!ok)
 		return;
 	// The progression starts over but for what the chain has just chosen.
-	if (oCK7GameScene* scene = _GetScene())
+	if (oCK7GameScene* scene = _GetScene(); scene && m_rForm.m_bNewGameKeepsChoices)
 	{
 		oSK7GameDifficulty::EType const difficulty = scene->GetGameDifficulty();
 		bool const twoPlayers = scene->Get2PlayersMode();
@@ -677,11 +713,18 @@ void oCK7MainMenuGs::ValidChapterSelection(oCResourceRef const& stream)
 void oCK7MainMenuGs::_StartLoading(oCResourceRef const* background)
 {
 	m_oLoadingScreen.m_bReady = true;
-	m_oLoadingScreen.StartLoading(c_fLaunchFade, background, false);
+	m_oLoadingScreen.StartLoading(m_rForm.m_fLoadingFade, background, false);
 }
 
 void oCK7MainMenuGs::StartBackLoadingScreen()
 {
+	// Without a back loading screen play goes at once.
+	if (!m_rForm.m_bLaunchPhase)
+	{
+		if (GetChildState())
+			AskPopChildStateRec();
+		return;
+	}
 	if (m_oBackLoadingScreen.IsActive())
 		return;
 	m_oBackLoadingScreen.StartLoading(c_fLaunchFade, nullptr, true);
@@ -691,7 +734,7 @@ bool oCK7MainMenuGs::IsDevEntryOn() { return oCK7PlayGs::AreDevShortcutsOn(); }
 
 void oCK7MainMenuGs::CheatSelectSave()
 {
-	if (IsDevEntryOn() && oK7MenuCanAct(*this))
+	if (m_rForm.m_bDevEntry && IsDevEntryOn() && oK7MenuCanAct(*this))
 		PushChildState(*oNew<oCK7Cheat_SaveSelectMenuGs>());
 }
 
@@ -704,7 +747,7 @@ void oCK7MainMenuGs::_OnButtonChapterPressed(oCUIEvent&)
 void oCK7MainMenuGs::_OnButtonSettingsPressed(oCUIEvent&)
 {
 	if (oK7MenuCanAct(*this))
-		oK7PushOptions(*this, _GetScene(), false);
+		oK7PushOptions(*this, _GetScene(), !m_rForm.m_bOptionsFromTitle);
 }
 
 void oCK7MainMenuGs::_OnButtonCreditsPressed(oCUIEvent&)
@@ -746,8 +789,13 @@ void oCK7MainMenuGs::_LaunchLoading(oSTime const&)
 void oCK7MainMenuGs::_LoadStarted(oSTime const&)
 {
 	m_bLaunching = false;
+	// Without the launch phase a child still there ends the loading.
 	if (GetChildState())
+	{
+		if (!m_rForm.m_bLaunchPhase)
+			m_oLoadingScreen.OnAsyncLoadFinished();
 		return;
+	}
 	oCK7GameScene* scene = _GetScene();
 	oCK7SavesSceneContext* saves = scene ? scene->GetSavesContext() : nullptr;
 	oCK7PlayGs* play = oNew<oCK7PlayGs>();

@@ -16,6 +16,8 @@
 //   chapter's, ValidChapterSelection) or the current slot's save. The pause
 //   menu goes back through StartBackLoadingScreen. C held and V struck (or
 //   the pad's left shoulder and quad left) show or hide the build label.
+//   What the fair-demo menu does otherwise is its row of oSK7MainMenuForm
+//   (oK7MainMenuFairshowGs.h).
 // - oCK7PauseMenuGs: over play, "RESUME" (or the pause keys again) closes
 //   it, "OPTIONS" opens the options screen (its own screen hidden
 //   meanwhile), "BACK_TO_MENU" goes back to the main menu behind its back
@@ -70,6 +72,45 @@ private:
 	oCK7MenuNavigation m_oNavigation;
 };
 
+// What sets one title screen apart from another: the shipped menu's row is
+// c_oK7ShippedMainMenuForm, the trade-fair one's is in oK7MainMenuFairshowGs.h.
+struct oSK7MainMenuForm
+{
+	// The cursor hidden and the screen on the game's "Menu" layer.
+	bool m_bOwnLayer;
+	// Handed to the platform on enter, withdrawn on exit.
+	bool m_bAchievements;
+	// The window focused on enter.
+	char const* m_szFocusOnEnter;
+	// "BUTTONS" and "LOGOS" fade in; "VERSION" hidden, C + V shows it.
+	bool m_bTitleParts;
+	// The loading screen's launch phase (the children pop under it, it stays
+	// up after the end) and the back loading screen from play.
+	bool m_bLaunchPhase;
+	// The loading screen's fade-in, in seconds [Limit: >= 0] [Units: s].
+	float m_fLoadingFade;
+	// Continue served when a save exists; otherwise hidden for good.
+	bool m_bContinue;
+	// New game asks over a save and keeps the chain's choices across the
+	// reset; otherwise it resets first and the difficulty screen answers at
+	// its exit over the in-game background.
+	bool m_bNewGameKeepsChoices;
+	// The options as from the title (languages offered); otherwise as in play.
+	bool m_bOptionsFromTitle;
+	// The questions over the menu's own background, not the in-game one.
+	bool m_bQuestionsOwnBackground;
+	// The debug entry shown with "-dev"; otherwise hidden for good.
+	bool m_bDevEntry;
+	// The debug entry's text (null: the screen's).
+	char const* m_szDevEntryText;
+	// The mark steps right by the arrow's width (the label's own width);
+	// otherwise it stands at fractions of the zone's width.
+	bool m_bArrowSteps;
+	// The localized logo checked again when a child pops.
+	bool m_bLogoCheck;
+};
+extern oSK7MainMenuForm const c_oK7ShippedMainMenuForm;
+
 class oCK7MainMenuGs : public oCGameMainMenuGs
 {
 	oREFLECTED_VIRTUAL_CLASS(oCK7MainMenuGs, oCGameMainMenuGs, 0x0E83DC92)
@@ -90,7 +131,11 @@ public:
 	// The screen's frame of each entry.
 	static char const* GetFrameId(EEntry entry);
 
-	oCK7MainMenuGs();
+	oCK7MainMenuGs() : oCK7MainMenuGs(c_oK7ShippedMainMenuForm) {}
+	oSK7MainMenuForm const& GetForm() const { return m_rForm; }
+	// The shipped title screen on the stack (not another form of it): the
+	// one a chapter or a debug save is handed to; null when none.
+	static oCK7MainMenuGs* FindShipped(oCGameStateStack const& stack);
 
 	void OnEnter(oSTime const& time) override;
 	void OnExit(oSTime const& time) override;
@@ -140,6 +185,9 @@ public:
 	void _OnNewGameConfirmationAnswer(oCModalSystemMessageGs const& box, bool yes);
 	void _OnExitConfirmationAnswer(oCModalSystemMessageGs const& box, bool yes);
 
+protected:
+	explicit oCK7MainMenuGs(oSK7MainMenuForm const& form);
+
 private:
 	void _LaunchLoading(oSTime const& time);
 	void _LoadStarted(oSTime const& time);
@@ -158,6 +206,7 @@ private:
 	oCK7GameScene* _GetScene() const;
 	oCK7DifficultySelectMenuGs* _NewDifficultySelection();
 
+	oSK7MainMenuForm const& m_rForm;
 	oCK7RootGs* m_pRoot = nullptr;     // not owned
 	oCK7GameScene* m_pScene = nullptr; // not owned
 	oCUINavigableZone* m_pZone = nullptr;
