@@ -68,7 +68,10 @@ import struct
 import sys
 from pathlib import Path
 
-import road_pursuer
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.dont_write_bytecode = True
+import road_pursuer  # noqa: E402
+import road_pursuer_widgets  # noqa: E402
 
 LEVEL = Path(__file__).resolve().parent.parent / "TarnResources/Levels/Road/Road.level.ot"
 
@@ -681,6 +684,20 @@ def place_arena_camera(lines):
     place_object(lines, table, "The arena camera's staging volume over the whole level.", "oCCameraStagingGO", staging_block, True)
 
 
+def place_pursuer_widgets(lines):
+    # The pursuer's lantern and health widget (tools/road_pursuer_widgets.py),
+    # on a post of their own while the level has no pursuer.
+    table = [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2]
+    owner = object_index(lines, "PursuerSettings")
+    widgets = road_pursuer_widgets
+    if owner is None:
+        block = widgets.post_block(class_of(lines, table, "oCEntitySettings"))
+        owner = place_object(lines, table, widgets.POST_MARKER, "oCEntitySpawnerGo", lambda index: block, True)
+        widgets.place(lines, table, class_index, add_object, write_block, find_line, owner, "lantern post", "")
+    else:
+        widgets.place(lines, table, class_index, add_object, write_block, find_line, owner)
+
+
 def main():
     heights, colours, mask, blades = layers()
     lines = LEVEL.read_text().split("\n")
@@ -692,6 +709,7 @@ def main():
     road_pursuer.place_pursuer(lines, [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2], class_index,
                                place_object, object_head, float_text)
     place_arena_camera(lines)
+    place_pursuer_widgets(lines)
     height_bytes = struct.pack("<%df" % len(heights), *heights)
     replace_layer(lines, "Heights", height_bytes, ["f|(null)=" + float_text(min(heights)), "f|(null)=" + float_text(max(heights))])
     replace_layer(lines, "Ground", colours)

@@ -56,7 +56,8 @@ WITH_BUTTON = BASE + ["picture", "immaterial", "button", "buttonstyle", "statean
 class Level:
     def __init__(self, name, short_id, serial, classes, archive="Ui", folder="Menus"):
         # The identifier names the level where it is stored: archive, then
-        # the folder (back-slashed) inside it.
+        # the folder (back-slashed) inside it; an empty folder is the
+        # archive's root.
         self.name, self.short_id, self.serial = name, short_id, serial
         self.archive, self.folder = archive, folder
         self.classes = classes
@@ -73,7 +74,7 @@ class Level:
         out = ["//KORVANIS oCTextSaver", "//V1.15", "//FLAGS=0", "u|=1", "b|=1", "b|=1", "b|=1",
                "*Classes=2", "*Class0=oISerializable[1941868](1.0)", "*Class1=oCGameLevelIdentifier[105465426](1.3)<[1941868]",
                "*Objects=0", "*a_pLvlId=C1", "{", "u|=1", "s|(null)=%s" % self.archive,
-               "s|(null)=%s\\\\%s" % (self.folder.replace("/", "\\\\"), self.name),
+               "s|(null)=%s" % ("%s\\\\%s" % (self.folder.replace("/", "\\\\"), self.name) if self.folder else self.name),
                "u|m_u32Val1=%d" % self.serial, "u|m_u32Val2=0", "u|m_u32Val3=0", "u|m_u32Val4=1", "s|EditorFolder=",
                "s|ShortId=%s" % self.short_id, "f|(null)=1", "f|(null)=1", "f|(null)=1", "f|(null)=1", "}",
                "*Classes=2", "*Class0=oISerializable[1941868](1.0)", "*Class1=oCGameLevelLinks[105465219](1.1)<[1941868]",

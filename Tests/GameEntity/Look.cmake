@@ -11,3 +11,7 @@ target_sources(TestGameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Body/BodyVolume.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Body/BodyLevel.cpp
 )
+target_sources(TestGameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Look/LookFx.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Look/LookLights.cpp
+)

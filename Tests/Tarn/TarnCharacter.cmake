@@ -7,4 +7,5 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Character/K7PhysicsUtils.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Character/K7CharacterGround.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Character/K7CharacterStoredForms.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Character/K7SurfaceFXs.cpp
 )

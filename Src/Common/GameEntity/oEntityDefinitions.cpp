@@ -68,3 +68,13 @@ oCVec3 _GetDirFromInputs(oCVec3 const& left, oCVec3 const& forward, oCVec2 const
 	oCVec2 const planar = _ComputeViewRelatedPosition(left, forward, stick, deadZone);
 	return oCVec3(planar.m_fX, 0.f, planar.m_fY);
 }
+
+void oRegisterEntityEnumValues(
+	oCEnumMetaClass& meta, char const* name, char const* label, unsigned firstValueId, int count, oCTStr<char> (*text)(int))
+{
+	meta.SetName(oCTStr<char>(name));
+	if (label)
+		meta.SetLabel(oCTStr<char>(label));
+	for (int value = 0; value < count; ++value)
+		meta.AddEnumValue(firstValueId + unsigned(value), value, text(value), text(value));
+}

@@ -45,6 +45,11 @@ namespace oEntityCpntSettingsMetaClassCategory
 // The level-object category of spawners, sectors and templates.
 oCMetaClassCategory const& oGetGameEntityCategory();
 
+// Names and labels an enumeration of count values 0.. whose value ids run
+// from firstValueId; each value's name and label are text(value).
+void oRegisterEntityEnumValues(
+	oCEnumMetaClass& meta, char const* name, char const* label, unsigned firstValueId, int count, oCTStr<char> (*text)(int));
+
 // The channel of a named event.
 struct oSEntityEventScope
 {

@@ -769,6 +769,19 @@ bool oSerializeOwnedPtrVector(oISerializer& s, oCTVector<T*, Alloc, Align>& v, c
 // Enumerations stored as int; a read succeeds only when first <= value < end.
 bool _oSaveEnumValue(oISerializer& s, int& value, char const* name, int first, int end);
 bool _oLoadEnumValue(oISerializer& s, int& value, char const* name, int first, int end);
+// An enumeration member in that form: written as it is, read only in range
+// (a value outside fails the read and leaves the member as it was).
+template <class E>
+bool oSerializeEnumInRange(oISerializer& s, E& value, char const* name, int first, int end)
+{
+	int v = int(value);
+	if (s.IsSaving())
+		return _oSaveEnumValue(s, v, name, first, end);
+	if (!_oLoadEnumValue(s, v, name, first, end))
+		return false;
+	value = E(v);
+	return true;
+}
 
 // --- class-hierarchy changes ----------------------------------------------------
 

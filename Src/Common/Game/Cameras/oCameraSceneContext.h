@@ -133,6 +133,9 @@ public:
 	// The scene's camera context, or null.
 	static oCCameraSceneContext* FindInScene(oIGameScene const* scene);
 
+	// A point kept beside the look-at (the origin unless a camera sets it);
+	// the directional lights' shadow tracking takes its height.
+	oCVec3 m_v3StoredTarget = oCVec3(0.f, 0.f, 0.f);
 	// Where sectorization measures from (the first player's hero).
 	oCVec3 m_v3SectorizationPoint = oCVec3(0.f, 0.f, 0.f);
 	// Whether an arena camera may give its own far-sectorization distance.

@@ -15,3 +15,8 @@ target_sources(GameEntity PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntGrassField.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntReflectionProbe.cpp
 )
+# Effects, lights and the widgets and cameras of entities.
+target_sources(GameEntity PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntFx.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oEntityCpntLights.cpp
+)

@@ -4,6 +4,7 @@
 
 #include "GameEntity/Look/oEntityCpnt3dGraphicObject.h"
 #include "GameEntity/oEntity.h"
+#include "GameEntity/oEntityDefinitions.h"
 #include "Reflection/oIcons.h"
 #include "Reflection/oMetaClass.h"
 #include "Serialization/oValueTypeSerialize.h"
@@ -17,23 +18,9 @@ namespace
 	template <class E>
 	bool _SerializeMode(oISerializer& s, E& mode, char const* name, int count)
 	{
-		int value = int(mode);
-		if (s.IsSaving())
-			return _oSaveEnumValue(s, value, name, 0, count);
-		if (!_oLoadEnumValue(s, value, name, 0, count))
-			return false;
-		mode = E(value);
-		return true;
+		return oSerializeEnumInRange(s, mode, name, 0, count);
 	}
 
-	template <class E>
-	void _RegisterModes(oCEnumMetaClass& meta, char const* name, char const* label, unsigned firstValueId, int count, oCTStr<char> (*text)(int))
-	{
-		meta.SetName(oCTStr<char>(name));
-		meta.SetLabel(oCTStr<char>(label));
-		for (int value = 0; value < count; ++value)
-			meta.AddEnumValue(firstValueId + unsigned(value), value, text(value), text(value));
-	}
 } // namespace
 
 // --- graphic-object locator ---------------------------------------------------------------
@@ -118,7 +105,7 @@ oCTStr<char> oSEntityLocatorPositionOverride::GetLabel(int value)
 }
 void oEnumStaticConstructor(oCEnumMetaClass& meta, oSEntityLocatorPositionOverride::EType*)
 {
-	_RegisterModes<oSEntityLocatorPositionOverride::EType>(meta, "oSEntityLocatorPositionOverride", "Entity Locator Position Override",
+	oRegisterEntityEnumValues(meta, "oSEntityLocatorPositionOverride", "Entity Locator Position Override",
 		oSEntityLocatorPositionOverride::c_uFirstValueId, oSEntityLocatorPositionOverride::Count, &oSEntityLocatorPositionOverride::GetLabel);
 }
 oREGISTER_ENUM(oSEntityLocatorPositionOverride::EType)
@@ -135,7 +122,7 @@ oCTStr<char> oSEntityLocatorOrientationOverride::GetLabel(int value)
 }
 void oEnumStaticConstructor(oCEnumMetaClass& meta, oSEntityLocatorOrientationOverride::EType*)
 {
-	_RegisterModes<oSEntityLocatorOrientationOverride::EType>(meta, "oSEntityLocatorOrientationOverride", "Entity Locator Orientation Override",
+	oRegisterEntityEnumValues(meta, "oSEntityLocatorOrientationOverride", "Entity Locator Orientation Override",
 		oSEntityLocatorOrientationOverride::c_uFirstValueId, oSEntityLocatorOrientationOverride::Count, &oSEntityLocatorOrientationOverride::GetLabel);
 }
 oREGISTER_ENUM(oSEntityLocatorOrientationOverride::EType)
@@ -151,7 +138,7 @@ oCTStr<char> oSEntityLocatorScaleOverride::GetLabel(int value)
 }
 void oEnumStaticConstructor(oCEnumMetaClass& meta, oSEntityLocatorScaleOverride::EType*)
 {
-	_RegisterModes<oSEntityLocatorScaleOverride::EType>(meta, "oSEntityLocatorScaleOverride", "Entity Locator Scale Override",
+	oRegisterEntityEnumValues(meta, "oSEntityLocatorScaleOverride", "Entity Locator Scale Override",
 		oSEntityLocatorScaleOverride::c_uFirstValueId, oSEntityLocatorScaleOverride::Count, &oSEntityLocatorScaleOverride::GetLabel);
 }
 oREGISTER_ENUM(oSEntityLocatorScaleOverride::EType)

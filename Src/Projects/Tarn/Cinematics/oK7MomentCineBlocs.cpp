@@ -17,15 +17,8 @@ void oCK7EntityFootStepCineBloc::Entering(oSTime const& time)
 	oCCinematicContext* context = GetCinematicContext();
 	oIEntityCpnt* user = context ? context->FindFirstUserT<oIEntityCpnt>() : nullptr;
 	oCEntity* entity = user ? user->GetEntity() : nullptr;
-	if (!entity)
-		return;
-	auto* physic = static_cast<oCK7EntityCpntPhysic*>(
-		entity->FindFirstEntityCpnt(*oCTRegisterClass<oCK7EntityCpntPhysic>::MetaClass(), oCHashId(), false));
-	if (!physic || !physic->m_bOnGround)
-		return;
-	if (auto* effects = static_cast<oCK7EntityCpntSurfaceFXs*>(
-			entity->FindFirstEntityCpnt(*oCTRegisterClass<oCK7EntityCpntSurfaceFXs>::MetaClass(), oCHashId(), false)))
-		effects->PlayFx(oSSurfaceFlag::EType(physic->m_iGroundSurfaceFlag));
+	if (entity)
+		oCK7EntityCpntSurfaceFXs::PlayFootStepFx(*entity);
 }
 
 void oCK7ChangeDolmarStateCineBloc::StaticConstructor(oCMetaClass& meta)

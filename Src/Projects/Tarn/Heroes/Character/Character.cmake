@@ -1,7 +1,7 @@
 # The character layer heroes share with enemies and world characters: the
 # locomotion and its stick steering,
 # character physics with its sweep mover, the ground calculator and
-# stick-to-ground.
+# stick-to-ground, the surface effects.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntCharacterMove.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntGround.cpp

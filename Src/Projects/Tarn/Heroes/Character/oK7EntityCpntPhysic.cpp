@@ -10,6 +10,7 @@
 #include "GameEntity/oEntityDefinitions.h"
 #include "GameEntity/oEntitySceneContext.h"
 #include "Kernel/Runtime/oConsole.h"
+#include "Tarn/Heroes/Combat/oK7EntityCpntHittable.h"
 #include "Physics/oPhysicObject.h"
 #include "Physics/oPhysicWorld.h"
 #include "Reflection/oIcons.h"
@@ -165,6 +166,9 @@ void oCK7EntityCpntPhysic::Link()
 	oCK7EntityCpntPhysicSettings const& s = Settings();
 	m_pCollisionVolume = static_cast<oCEntityCpntCollisionVolume*>(
 		s.m_oCollisionVolume.GetCpnt(GrabEntity(), *oCTRegisterClass<oCEntityCpntCollisionVolume>::MetaClass()));
+	// Told when knock-backs start and end; any name, active or not.
+	m_pHittable = static_cast<oCK7EntityCpntHittable*>(
+		GrabEntity().FindFirstEntityCpnt(*oCTRegisterClass<oCK7EntityCpntHittable>::MetaClass(), oCHashId(), false));
 	char const* why = nullptr;
 	m_bUsable = s.Validate(why);
 	if (!m_bUsable)
@@ -189,6 +193,7 @@ void oCK7EntityCpntPhysic::Link()
 void oCK7EntityCpntPhysic::Unlink()
 {
 	m_pCollisionVolume = nullptr;
+	m_pHittable = nullptr;
 	oIEntityCpnt::Unlink();
 }
 
@@ -298,6 +303,8 @@ void oCK7EntityCpntPhysic::BumpImpulse(oCVec3 const& direction, float speed, flo
 		m_fBumpDeceleration = deceleration;
 	else
 		m_fBumpDeceleration += std::fabs(speed / duration);
+	if (m_pHittable)
+		m_pHittable->OnBumpOrMagnetisedStart();
 }
 
 void oCK7EntityCpntPhysic::_EndBump()
@@ -306,6 +313,8 @@ void oCK7EntityCpntPhysic::_EndBump()
 	// Knock-backs given without a deceleration add to it: back to the
 	// initial value, or every later bump would die sooner.
 	m_fBumpDeceleration = c_fInitialBumpDeceleration;
+	if (m_pHittable)
+		m_pHittable->OnBumpOrMagnetisedEnd();
 }
 
 void oCK7EntityCpntPhysic::ResetBump() { _EndBump(); }

@@ -15,7 +15,8 @@
 //   2  sweeps of the entity's collision-volume shape through the world
 //      (the sweep mover, oK7EntityCpntPhysicSweep.cpp).
 //
-//     physic->BumpImpulse(direction, 4.f, 0.5f, 0.f); // knock-back
+//     physic->BumpImpulse(direction, 4.f, 0.5f, 0.f); // knock-back; the entity's
+//                                                     // hittable hears its start and end
 //     oCVec3 normal;
 //     if (physic->IsOnGround(normal)) ...
 //
@@ -33,6 +34,7 @@
 class oCEntity;
 class oCEntityCpntCollisionVolume;
 class oCGameNamedEvent;
+class oCK7EntityCpntHittable;
 class oIPhysicObject;
 class oIPhysicWorld;
 
@@ -154,6 +156,7 @@ public:
 	oCPhysicFilter m_oGroundFilter = oCPhysicFilter(0, 0);
 	float m_fFallHeight = FLT_MAX;                             // [Units: m] 0 on ground, FLT_MAX when the probe finds nothing
 	oCEntityCpntCollisionVolume* m_pCollisionVolume = nullptr; // the entity's
+	oCK7EntityCpntHittable* m_pHittable = nullptr;             // its first, told of bump starts and ends
 	bool m_bGravityActive = true;
 	bool m_bStepDownActive = true;
 	bool m_bMoveAlongSlopeActive = true;
