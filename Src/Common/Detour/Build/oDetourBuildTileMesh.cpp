@@ -168,6 +168,23 @@ void oDetourMarkConvexPolyAreaMasked(float const* verts, int count, float hmin, 
 		}
 }
 
+void oDetourFillCreateParams(rcPolyMesh const& pm, rcPolyMeshDetail const& detail, dtNavMeshCreateParams& p)
+{
+	std::memset(&p, 0, sizeof(p));
+	p.verts = pm.verts;
+	p.vertCount = pm.nverts;
+	p.polys = pm.polys;
+	p.polyAreas = pm.areas;
+	p.polyFlags = pm.flags;
+	p.polyCount = pm.npolys;
+	p.nvp = pm.nvp;
+	p.detailMeshes = detail.meshes;
+	p.detailVerts = detail.verts;
+	p.detailVertsCount = detail.nverts;
+	p.detailTris = detail.tris;
+	p.detailTriCount = detail.ntris;
+}
+
 oCTBuffer<unsigned char> oDetourBuildTileMesh(oCDetourNavMeshConfig const& config, oCParamInBuildTileMesh const& in,
 	oCParamOutDetourTriangleBuilder const& out)
 {
@@ -270,19 +287,7 @@ oCTBuffer<unsigned char> oDetourBuildTileMesh(oCDetourNavMeshConfig const& confi
 		pm.flags[i] = pm.areas[i];
 
 	dtNavMeshCreateParams p;
-	std::memset(&p, 0, sizeof(p));
-	p.verts = pm.verts;
-	p.vertCount = pm.nverts;
-	p.polys = pm.polys;
-	p.polyAreas = pm.areas;
-	p.polyFlags = pm.flags;
-	p.polyCount = pm.npolys;
-	p.nvp = pm.nvp;
-	p.detailMeshes = o.m_pDetail->meshes;
-	p.detailVerts = o.m_pDetail->verts;
-	p.detailVertsCount = o.m_pDetail->nverts;
-	p.detailTris = o.m_pDetail->tris;
-	p.detailTriCount = o.m_pDetail->ntris;
+	oDetourFillCreateParams(pm, *o.m_pDetail, p);
 	oCDetourOffMeshLinksInfo const& links = in.m_oLinks;
 	p.offMeshConVerts = links.m_afVerts;
 	p.offMeshConRad = links.m_afRadii;

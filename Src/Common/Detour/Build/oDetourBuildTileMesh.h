@@ -72,6 +72,11 @@ void oDetourMarkBoxAreaMasked(float const* bmin, float const* bmax, uint8_t valu
 void oDetourMarkConvexPolyAreaMasked(float const* verts, int count, float hmin, float hmax, uint8_t value, uint8_t mask,
 	rcCompactHeightfield& chf);
 
+// The library's creation parameters filled with a built polygon mesh and its
+// detail mesh (the rest zeroed), as both the tiled and untiled builds start.
+struct dtNavMeshCreateParams;
+void oDetourFillCreateParams(rcPolyMesh const& pm, rcPolyMeshDetail const& detail, dtNavMeshCreateParams& p);
+
 // The tile's Detour data (allocated with dtAlloc, the caller's to free with
 // dtFree), or an empty buffer when the triangles give no polygon.
 oCTBuffer<unsigned char> oDetourBuildTileMesh(oCDetourNavMeshConfig const& config, oCParamInBuildTileMesh const& in,

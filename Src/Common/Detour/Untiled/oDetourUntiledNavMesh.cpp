@@ -204,19 +204,7 @@ bool oCDetourNavMesh::Build(oCTBuffer<oSTriangleMesh const*> const& meshes, oCTB
 		pm.flags[i] = 1;
 	// 9. The agent values are the configuration's (in cells there).
 	dtNavMeshCreateParams p;
-	std::memset(&p, 0, sizeof(p));
-	p.verts = pm.verts;
-	p.vertCount = pm.nverts;
-	p.polys = pm.polys;
-	p.polyAreas = pm.areas;
-	p.polyFlags = pm.flags;
-	p.polyCount = pm.npolys;
-	p.nvp = pm.nvp;
-	p.detailMeshes = r.m_pDetail->meshes;
-	p.detailVerts = r.m_pDetail->verts;
-	p.detailVertsCount = r.m_pDetail->nverts;
-	p.detailTris = r.m_pDetail->tris;
-	p.detailTriCount = r.m_pDetail->ntris;
+	oDetourFillCreateParams(pm, *r.m_pDetail, p);
 	rcVcopy(p.bmin, pm.bmin);
 	rcVcopy(p.bmax, pm.bmax);
 	p.walkableHeight = float(config.walkableHeight) * config.ch;
