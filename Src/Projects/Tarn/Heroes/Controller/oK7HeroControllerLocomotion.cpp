@@ -11,6 +11,8 @@
 
 namespace
 {
+	// Its own, not the frame's of the same unity batch.
+	typedef oCK7EntityCpntHeroControllerSettings S;
 	constexpr unsigned c_uVelocityWindow = 10;
 	constexpr float c_fHeroMoveZeroSquare = 0.000003f;
 } // namespace
