@@ -38,7 +38,8 @@ multi-tile navigation mesh "RoadNavMesh" over the courtyard and the
 slopes around it, with no tile built: TarnCook bakes its tiles into the
 cooked level.
 
-It also places the pursuer and the hero's body node (tools/road_pursuer.py).
+It also places the pursuer and the hero's body node (tools/road_pursuer.py),
+and the top camera of the game pipeline's top view (tools/road_topview.py).
 
 It also places the walking course in the courtyard's south-west corner,
 out of the follow camera's view from the spawn and off the detectors: a
@@ -72,6 +73,7 @@ sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.dont_write_bytecode = True
 import road_pursuer  # noqa: E402
 import road_pursuer_widgets  # noqa: E402
+import road_topview  # noqa: E402
 
 LEVEL = Path(__file__).resolve().parent.parent / "TarnResources/Levels/Road/Road.level.ot"
 
@@ -710,6 +712,8 @@ def main():
                                place_object, object_head, float_text)
     place_arena_camera(lines)
     place_pursuer_widgets(lines)
+    road_topview.place_top_camera(lines, [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2], class_index,
+                                  place_object, object_head, float_text)
     height_bytes = struct.pack("<%df" % len(heights), *heights)
     replace_layer(lines, "Heights", height_bytes, ["f|(null)=" + float_text(min(heights)), "f|(null)=" + float_text(max(heights))])
     replace_layer(lines, "Ground", colours)
