@@ -6,6 +6,7 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7CameraArenaFraming.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7CameraArenaGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7CameraLimitGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7CameraRailGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7CombatArenaGo.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntCameraTop.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7LurkArenaCameraGo.cpp

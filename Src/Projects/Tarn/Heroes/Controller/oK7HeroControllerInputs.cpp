@@ -17,6 +17,8 @@
 
 namespace
 {
+	// Its own, not the frame's of the same unity batch.
+	typedef oCK7EntityCpntHeroControllerSettings S;
 	constexpr float c_fHeroInputPi = 3.14159265f;
 	constexpr float c_fDeadZone = 0.3f;
 	constexpr float c_fReverse = 2.0943952f; // 120 degrees: turned at once
