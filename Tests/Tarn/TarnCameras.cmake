@@ -5,5 +5,6 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Cameras/K7ArenaCameraFraming.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Cameras/K7CameraObjects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Cameras/K7OldArenaCamera.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Cameras/K7RailCamera.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Cameras/K7TopCamera.cpp
 )
