@@ -342,3 +342,77 @@ TEST_F(K7RailCameraScene, RailsItCannotFollowAreReportedAndLeaveTheCameraWhereIt
 	EXPECT_TRUE(m_pRail->IsInert());
 	EXPECT_EQ(m_pCamera->GetPos(), oCVec3(7.f, 1.f, 7.f));
 }
+
+namespace
+{
+	// A level that holds the older cameras as a level file does: written and
+	// read back in one object format, then played in the scene.
+	class K7OlderCamerasLevel : public K7GameSceneFixture
+	{
+	protected:
+		void TearDown() override
+		{
+			if (m_oScene.IsStarted())
+				m_oScene.GameStop();
+			if (m_bInScene)
+				m_oScene.RemoveLevel(m_oLoaded);
+			K7GameSceneFixture::TearDown();
+		}
+		void Write(oCGameLevel& level)
+		{
+			auto* rail = oTestAddNamedGo<oCK7CameraRailGo>(level, "Rail");
+			oTestAddNamedGo<oCCameraGameObject>(level, "RailCam");
+			rail->m_oRailCamera.SetTargetName(oCTStrLiteral<char>("RailCam"));
+			rail->m_bActiveCamera = true;
+			rail->m_aFreeMoveSizes.AddCopy(oCVec2(2.f, 1.f));
+			rail->m_aRails.Add(); // its four points from (0, 0, 0) to (3, 0, 0)
+			auto* arena = oTestAddNamedGo<oCK7ArenaCameraGo>(level, "OldArena");
+			arena->m_bEnabled = true;
+			arena->m_v2AreaSize = oCVec2(40.f, 40.f);
+			auto* lurk = oTestAddNamedGo<oCK7LurkArenaCameraGo>(level, "Lurk");
+			lurk->m_oArenaCamera.SetTargetName(oCTStrLiteral<char>("OldArena"));
+			lurk->m_oTriggerArea = oCBox2{oCVec2(-2.f, -3.f), oCVec2(2.f, 3.f)};
+		}
+		void Run(bool binary)
+		{
+			oCGameLevel written;
+			Write(written);
+			ASSERT_TRUE(oTestLoadObject(m_oLoaded, oTestSaveObject(written, binary), binary));
+			ASSERT_EQ(m_oLoaded.GetGameObjects().GetLength(), 4u);
+			m_oScene.AddLevel(m_oLoaded, true);
+			m_bInScene = true;
+			oCGameReport report;
+			for (oCGameObject* object : m_oLoaded.GetGameObjects())
+				object->GameCheck(oSGameCheck::PreStart, report);
+			for (oCGameReportEntry const* entry : report.GetEntries())
+				EXPECT_NE(entry->GetLevel(), oSGameReportLevel::Error) << entry->GetText().GetPtr();
+			m_oScene.GameStart();
+			m_oHero1 = SpawnHero(false, 20.f);
+			m_oHero1.m_pEntity->SetPosition(oCVec3(2.f, 0.f, 1.f));
+			for (int i = 0; i < 30; ++i)
+				Frame();
+			oCK7CameraRailGo const* rail = Find<oCK7CameraRailGo>("Rail");
+			ASSERT_NE(rail, nullptr);
+			EXPECT_FALSE(rail->IsInert());
+			EXPECT_EQ(rail->GetMidPoint(), oCVec3(2.f, 0.f, 1.f)) << "it follows the hero";
+			oCK7ArenaCameraGo const* arena = Find<oCK7ArenaCameraGo>("OldArena");
+			ASSERT_NE(arena, nullptr);
+			EXPECT_TRUE(arena->GetPositionModifier().m_bActive) << "the hero over its area";
+			oCK7LurkArenaCameraGo const* lurk = Find<oCK7LurkArenaCameraGo>("Lurk");
+			ASSERT_NE(lurk, nullptr);
+			EXPECT_EQ(lurk->m_oArenaCamera.Get(), arena) << "its camera resolved";
+		}
+		template <class T>
+		T* Find(char const* name)
+		{
+			return static_cast<T*>(m_oScene.FindGameObjectByNameAndType(oCTStr<char>(name), T::c_uClassId));
+		}
+
+		oCGameLevel m_oLoaded;
+		bool m_bInScene = false;
+	};
+} // namespace
+
+TEST_F(K7OlderCamerasLevel, LoadPlayAndCheckInTheTextFormat) { Run(false); }
+
+TEST_F(K7OlderCamerasLevel, LoadPlayAndCheckInTheBinaryFormat) { Run(true); }
