@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../K7GameSceneFixture.h"
+#include "K7CameraLevelFixture.h"
 #include "Basis/oGameReport.h"
 #include "Engine/App/oGameUiDesktop.h"
 #include "Math/Geometry/oPlane.h"
@@ -36,46 +36,17 @@ namespace
 		return oCVec3(std::sin(yaw) * std::cos(pitch), std::sin(pitch), std::cos(yaw) * std::cos(pitch));
 	}
 
-	class K7ArenaCameraFraming : public K7GameSceneFixture
+	class K7ArenaCameraFraming : public K7CameraLevelFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			K7GameSceneFixture::SetUp();
+			K7CameraLevelFixture::SetUp();
 			m_pCamera = oTestAddNamedGo<oCK7CameraArenaGo>(m_oLevel, "Arena");
 			// Behind the heroes, looking along +Z and down.
 			m_pCamera->m_fYaw = c_fHalfTurnPi;
 			m_pCamera->m_fPitch = 0.4f;
 			m_pCamera->m_fNominalDist = 20.f;
-		}
-		void TearDown() override
-		{
-			if (m_bInScene)
-			{
-				if (m_oScene.IsStarted())
-					m_oScene.GameStop();
-				m_oScene.RemoveLevel(m_oLevel);
-			}
-			K7GameSceneFixture::TearDown();
-		}
-
-		// The level in the scene, started; the heroes asked for, placed.
-		void Start(unsigned heroes, oCVec3 const& at1 = oCVec3(0.f, 0.f, 0.f), oCVec3 const& at2 = oCVec3(3.f, 0.f, 0.f))
-		{
-			m_oScene.AddLevel(m_oLevel, true);
-			m_bInScene = true;
-			m_oScene.GameStart();
-			if (heroes >= 1)
-			{
-				m_oHero1 = SpawnHero(false, 20.f);
-				m_oHero1.m_pEntity->SetPosition(at1);
-			}
-			if (heroes >= 2)
-			{
-				m_oHero2 = SpawnHero(true, 20.f);
-				m_oHero2.m_pController->m_bHasFirstPad = false;
-				m_oHero2.m_pEntity->SetPosition(at2);
-			}
 		}
 		void CoOp()
 		{
@@ -121,8 +92,6 @@ namespace
 			return frustum.GetCount() > 0 && !frustum.IsPointOutside(p);
 		}
 
-		oCGameLevel m_oLevel;
-		bool m_bInScene = false;
 		oCK7CameraArenaGo* m_pCamera = nullptr;
 		oCCamera m_oView;
 	};

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "../K7GameSceneFixture.h"
+#include "K7CameraLevelFixture.h"
 #include "../LegacyForms.h"
 #include "Basis/oGameReport.h"
 #include "Game/Cameras/oCameraSceneContext.h"
@@ -248,49 +248,15 @@ TEST(K7OldArenaCamera, ClampKeepsTheCameraOverTheAreaAndAZeroOffsetMovesNoTarget
 
 namespace
 {
-	class K7OldArenaCameraScene : public K7GameSceneFixture
+	class K7OldArenaCameraScene : public K7CameraLevelFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			K7GameSceneFixture::SetUp();
+			K7CameraLevelFixture::SetUp();
 			m_pCamera = oTestAddNamedGo<oCK7ArenaCameraGo>(m_oLevel, "OldArena");
 			m_pCamera->m_bEnabled = true;
 			m_pCamera->m_v2AreaSize = oCVec2(100.f, 100.f);
-		}
-		void TearDown() override
-		{
-			if (m_bInScene)
-			{
-				if (m_oScene.IsStarted())
-					m_oScene.GameStop();
-				m_oScene.RemoveLevel(m_oLevel);
-			}
-			K7GameSceneFixture::TearDown();
-		}
-		void Start(unsigned heroes, oCVec3 const& at1, oCVec3 const& at2 = oCVec3(0.f, 0.f, 0.f))
-		{
-			m_oScene.AddLevel(m_oLevel, true);
-			m_bInScene = true;
-			m_oScene.GameStart();
-			if (heroes >= 1)
-			{
-				m_oHero1 = SpawnHero(false, 20.f);
-				m_oHero1.m_pEntity->SetPosition(at1);
-			}
-			if (heroes >= 2)
-			{
-				m_oHero2 = SpawnHero(true, 20.f);
-				m_oHero2.m_pController->m_bHasFirstPad = false;
-				m_oHero2.m_pEntity->SetPosition(at2);
-			}
-		}
-		void CoOp(bool on)
-		{
-			m_oScene.Set2PlayersMode(on);
-			for (oSHero const* hero : {&m_oHero1, &m_oHero2})
-				if (hero->m_pController)
-					hero->m_pController->m_bTwoPlayersMode = on;
 		}
 		oCVec3 Mid(bool heroesOnly)
 		{
@@ -299,9 +265,7 @@ namespace
 			return mid;
 		}
 
-		oCGameLevel m_oLevel;
 		oCK7ArenaCameraGo* m_pCamera = nullptr;
-		bool m_bInScene = false;
 	};
 } // namespace
 

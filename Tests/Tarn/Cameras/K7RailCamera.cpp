@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../K7GameSceneFixture.h"
+#include "K7CameraLevelFixture.h"
 #include "../LegacyForms.h"
 #include "Basis/oGameReport.h"
 #include "Game/Cameras/oCameraSceneContext.h"
@@ -154,12 +154,12 @@ TEST(K7RailCamera, TheSpringKeepsTheDistanceAndIsZeroOnTheMidpoint)
 
 namespace
 {
-	class K7RailCameraScene : public K7GameSceneFixture
+	class K7RailCameraScene : public K7CameraLevelFixture
 	{
 	protected:
 		void SetUp() override
 		{
-			K7GameSceneFixture::SetUp();
+			K7CameraLevelFixture::SetUp();
 			m_pRail = oTestAddNamedGo<oCK7CameraRailGo>(m_oLevel, "Rail");
 			m_pCamera = oTestAddNamedGo<oCCameraGameObject>(m_oLevel, "RailCam");
 			m_pPrevious = oTestAddNamedGo<oCCameraGameObject>(m_oLevel, "Prev");
@@ -168,16 +168,6 @@ namespace
 			m_pRail->m_oPreviousCamera.SetTargetName(oCTStrLiteral<char>("Prev"));
 			m_pRail->m_oNextCamera.SetTargetName(oCTStrLiteral<char>("Next"));
 			m_pRail->m_bActiveCamera = true;
-		}
-		void TearDown() override
-		{
-			if (m_bInScene)
-			{
-				if (m_oScene.IsStarted())
-					m_oScene.GameStop();
-				m_oScene.RemoveLevel(m_oLevel);
-			}
-			K7GameSceneFixture::TearDown();
 		}
 		// Straight rails along +X from x0, 10 m each, sizes (2, 1).
 		void Rails(unsigned count)
@@ -191,14 +181,6 @@ namespace
 				m_pRail->m_aFreeMoveSizes.AddCopy(oCVec2(2.f, 1.f));
 			}
 		}
-		void Start(oCVec3 const& hero)
-		{
-			m_oScene.AddLevel(m_oLevel, true);
-			m_bInScene = true;
-			m_oScene.GameStart();
-			m_oHero1 = SpawnHero(false, 20.f);
-			m_oHero1.m_pEntity->SetPosition(hero);
-		}
 		// The camera object put at x on the rail, with the smoothed position.
 		void PlaceCamera(float x)
 		{
@@ -208,17 +190,15 @@ namespace
 		}
 		oICameraInterfaceGo* Wanted() const { return m_oScene.GetCameraContext()->GetWantedCamera(); }
 
-		oCGameLevel m_oLevel;
 		oCK7CameraRailGo* m_pRail = nullptr;
 		oCCameraGameObject *m_pCamera = nullptr, *m_pPrevious = nullptr, *m_pNext = nullptr;
-		bool m_bInScene = false;
 	};
 } // namespace
 
 TEST_F(K7RailCameraScene, OneRailKeepsItsIndexAndHandsOverAtBothEndsTheStartFirst)
 {
 	Rails(1);
-	Start(oCVec3(-5.f, 0.f, 0.f));
+	Start(1, oCVec3(-5.f, 0.f, 0.f));
 	Frame(); // resolves the previous camera
 	Frame();
 	EXPECT_EQ(m_pRail->GetCurRail(), 0u);
@@ -249,7 +229,7 @@ TEST_F(K7RailCameraScene, PastAMiddleRailsEndTheNextRailTakesTheCamerasParameter
 {
 	Rails(3);
 	m_pRail->m_bActiveCamera = false;
-	Start(oCVec3(15.f, 0.f, 0.f));
+	Start(1, oCVec3(15.f, 0.f, 0.f));
 	m_pRail->m_uCurRail = 1;
 	PlaceCamera(12.f);
 	m_oHero1.m_pEntity->SetPosition(oCVec3(25.f, 0.f, 0.f));
@@ -270,7 +250,7 @@ TEST_F(K7RailCameraScene, FrictionTurnsASmallVelocityRound)
 	m_pRail->m_bActiveCamera = false;
 	m_pRail->m_fAcceleration = 0.f; // the spring adds nothing
 	m_pRail->m_fFriction = 5.f;
-	Start(oCVec3(5.f, 0.f, 0.f));
+	Start(1, oCVec3(5.f, 0.f, 0.f));
 	PlaceCamera(5.f);
 	m_pRail->m_v3Speed = oCVec3(0.01f, 0.f, 0.f);
 	oSTime time;
@@ -292,7 +272,7 @@ TEST_F(K7RailCameraScene, GizmosAndTheClampBoxOfARectangleOfNoSize)
 		rail.m_av3Points.AddCopy(p);
 	m_pRail->m_aFreeMoveSizes.AddCopy(oCVec2(0.f, 0.f));
 	m_pRail->SetInitialPos(oCVec3(1.f, 0.f, 1.f));
-	Start(oCVec3(5.f, 0.f, 0.f));
+	Start(1, oCVec3(5.f, 0.f, 0.f));
 
 	oCVec3 at;
 	ASSERT_TRUE(m_pRail->ComputeGizmosMidPoint(at));
@@ -336,7 +316,7 @@ TEST_F(K7RailCameraScene, RailsItCannotFollowAreReportedAndLeaveTheCameraWhereIt
 		EXPECT_TRUE(error) << c.m_szWhy;
 	}
 	m_pCamera->SetInitialPos(oCVec3(7.f, 1.f, 7.f));
-	Start(oCVec3(5.f, 0.f, 0.f));
+	Start(1, oCVec3(5.f, 0.f, 0.f));
 	for (int i = 0; i < 3; ++i)
 		Frame();
 	EXPECT_TRUE(m_pRail->IsInert());
