@@ -14,6 +14,7 @@
 #include "K7CameraLevelFixture.h"
 #include "../LegacyForms.h"
 #include "Basis/oGameReport.h"
+#include "Math/GeometryRecorder.h"
 #include "Game/Cameras/oCameraSceneContext.h"
 #include "Support/SceneRunner.h"
 #include "Tarn/Cameras/oK7Cameras.h"
@@ -396,3 +397,34 @@ namespace
 TEST_F(K7OlderCamerasLevel, LoadPlayAndCheckInTheTextFormat) { Run(false); }
 
 TEST_F(K7OlderCamerasLevel, LoadPlayAndCheckInTheBinaryFormat) { Run(true); }
+
+TEST(K7RailCamera, EditorGizmosOnlyWhenAskedAndTheLurkAreaAlways)
+{
+	oCK7CameraRailGo rail;
+	rail.m_uDebugSegmentCount = 4;
+	rail.m_aRails.Add(); // four points along +X
+	rail.m_aFreeMoveSizes.AddCopy(oCVec2(1.f, 1.f));
+	auto redLines = [](CGeometryRecorder const& r) {
+		size_t n = 0;
+		for (SGeometryDrawCall const& c : r.Named("LineOptions"))
+			n += c.m_oColor == oColors::Red ? 1 : 0;
+		return n;
+	};
+	CGeometryRecorder quiet;
+	rail.DebugDraw(quiet, oCDebugDrawInfo());
+	EXPECT_EQ(redLines(quiet), 0u) << "neither selected nor flagged";
+	CGeometryRecorder selected;
+	oCDebugDrawInfo info;
+	info.m_bSelected = true;
+	rail.DebugDraw(selected, info);
+	EXPECT_EQ(redLines(selected), 5u * 4u) << "the four sides of a rectangle at each of the 4 + 1 parameters";
+
+	oCK7LurkArenaCameraGo lurk;
+	lurk.m_v3LurkPoint = oCVec3(1.f, 2.f, 3.f);
+	CGeometryRecorder always;
+	lurk.DebugDraw(always, oCDebugDrawInfo());
+	bool sphere = false;
+	for (SGeometryDrawCall const& c : always.m_aCalls)
+		sphere = sphere || (!c.m_aValues.empty() && c.m_aValues[0] == 2.5f && c.m_oColor == oColors::Magenta);
+	EXPECT_TRUE(sphere) << "the lurk point, radius 2.5, magenta, with no flag asked";
+}

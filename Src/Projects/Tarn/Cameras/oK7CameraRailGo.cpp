@@ -407,17 +407,25 @@ void oCK7CameraRailGo::DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo c
 				oCImDrawOpt(h == y || h == -y ? oColors::DarkBlue : oColors::LightBlue));
 	}
 	renderer.DrawOBox(oCBox3{m_v3ClampMin, m_v3ClampMax}, oCMatrix4::Identity, oCImDrawOpt(oColors::Orange));
-	unsigned const segments = std::min(m_uDebugSegmentCount, 1000u);
+	// Each rail with its free-movement rectangles (the current rail's sizes).
+	unsigned const segments = std::max(std::min(m_uDebugSegmentCount, 1000u), 1u);
 	for (oCBezierSpline const& rail : m_aRails)
 	{
 		if (rail.m_av3Points.GetLength() != 4)
 			continue;
 		oCVec3 previous = rail.GetPoint(0.f) + p;
-		for (unsigned k = 1; k <= segments; ++k)
+		for (unsigned k = 0; k <= segments; ++k)
 		{
-			oCVec3 const next = rail.GetPoint(float(k) / float(segments)) + p;
-			renderer.DrawLine(previous, next, oCImDrawOpt(oColors::Red));
-			previous = next;
+			float const t = float(k) / float(segments);
+			oCVec3 const at = rail.GetPoint(t) + p;
+			if (k > 0)
+				renderer.DrawLine(previous, at, oCImDrawOpt(oColors::Black));
+			previous = at;
+			oCVec3 axes[3], loop[5];
+			CreateLocalPos(rail.GetDirection(t), axes);
+			ComputeRectPointsWorld(at, ComputeFreeMovementLerp(t), axes, loop);
+			for (unsigned i = 0; i + 1 < 5; ++i)
+				renderer.DrawLine(loop[i], loop[i + 1], oCImDrawOpt(oColors::Red));
 		}
 	}
 	renderer.DrawSphere(m_v3RailPoint + p, 0.25f, oCImDrawOpt(oColors::Hover));
