@@ -139,9 +139,9 @@ void oCK7ArenaCameraGo::ComputeMidPoint(oCVec3& out, bool heroesOnly) const
 				if (hero->m_pEntity)
 					add(hero->m_pEntity->GetPosition(), m_fHeroesWeight);
 		}
-		else if (firstPad1)
+		else if (firstPad1 && hero1.m_pEntity)
 			add(hero1.m_pEntity->GetPosition(), m_fHeroesWeight);
-		else
+		else if (firstPad2 && hero2.m_pEntity)
 			add(hero2.m_pEntity->GetPosition(), m_fHeroesWeight);
 	}
 	if (!heroesOnly)

@@ -223,6 +223,8 @@ oCVec2 oCK7CameraRailGo::ComputeFreeMovementLerp(float t) const
 
 void oCK7CameraRailGo::ComputeWorldClampArea(float t, oCVec3& min, oCVec3& max) const
 {
+	if (m_uCurRail >= m_aRails.GetLength())
+		return;
 	oCBezierSpline const& rail = m_aRails[m_uCurRail];
 	oCVec3 const p = GetPos();
 	bool first = true;
@@ -265,10 +267,11 @@ void oCK7CameraRailGo::StartCamera(oCTGoPtr<oICameraInterfaceGo>& camera)
 void oCK7CameraRailGo::ChangeCamera()
 {
 	oCCameraGameObject const* railCamera = m_oRailCamera.Get();
-	if (!railCamera || m_aRails.GetLength() == 0)
+	unsigned const count = m_aRails.GetLength();
+	if (!railCamera || count == 0 || m_aRails[0].m_av3Points.GetLength() != 4 || m_aRails[count - 1].m_av3Points.GetLength() != 4)
 		return;
 	oCVec3 const c = railCamera->GetPos(), p = GetPos();
-	unsigned const last = m_aRails.GetLength() - 1;
+	unsigned const last = count - 1;
 	oCTGoPtr<oICameraInterfaceGo>* target = nullptr;
 	if (m_uCurRail == 0 && (c - (p + m_aRails[0].m_av3Points[0])).GetSquareNorm() < c_fHandOverDistance * c_fHandOverDistance)
 		target = &m_oPreviousCamera;

@@ -84,7 +84,7 @@ public:
 	static void ComputeRectPointsWorld(oCVec3 const& point, oCVec2 const& size, oCVec3 const (&axes)[3], oCVec3 (&out)[5]);
 	// The current rail's size at t (the last rail's is its own at both ends).
 	oCVec2 ComputeFreeMovementLerp(float t) const;
-	// The box of the rectangles at t and t ± 0.01 (world).
+	// The box of the rectangles at t and t ± 0.01 (world); min and max untouched without a current rail.
 	void ComputeWorldClampArea(float t, oCVec3& min, oCVec3& max) const;
 	void StartCamera(oCTGoPtr<oICameraInterfaceGo>& camera);
 	// Joins each pair of consecutive rails at the midpoint of their meeting ends.
