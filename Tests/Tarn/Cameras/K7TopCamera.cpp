@@ -1,6 +1,7 @@
 // The top camera component: its settings' stored form typed from the field
 // table through both object formats, the snap of the view point to the
-// top-view target's texels, the slab it sees, and the level check. Its hand
+// top-view target's texels, the slab it sees, the level check, and, in a
+// game scene, the free camera followed while the game views through it. Its hand
 // over to the game pipeline's top-view layer is seen in the first play
 // level's run (TopViewRoad.cpp).
 
@@ -9,6 +10,7 @@
 #include <limits>
 #include <string>
 
+#include "../K7GameSceneFixture.h"
 #include "../LegacyForms.h"
 #include "Basis/oGameReport.h"
 #include "GameEntity/oEntity.h"
@@ -118,4 +120,35 @@ TEST(K7TopCamera, ItLooksDownOnTheSlabBelowHalfItsSize)
 	for (oCGameReportEntry const* entry : report.GetEntries())
 		error = error || entry->GetLevel() == oSGameReportLevel::Error;
 	EXPECT_TRUE(error) << "a size below 0 is reported";
+}
+
+namespace
+{
+	class K7TopCameraScene : public K7GameSceneFixture
+	{
+	protected:
+		void TearDown() override
+		{
+			if (m_oScene.IsStarted())
+				m_oScene.GameStop();
+			m_oGame.EnableFreeCam(false, false, false);
+			K7GameSceneFixture::TearDown();
+		}
+	};
+} // namespace
+
+TEST_F(K7TopCameraScene, ItFollowsTheFreeCameraWhileTheGameViewsThroughIt)
+{
+	m_oScene.GameStart();
+	auto* settings = oNew<oCK7EntityCpntCameraTopSettings>();
+	oCEntity* entity = Spawn(Template({settings}));
+	ASSERT_NE(entity, nullptr);
+	oCK7EntityCpntCameraTop* top = Find<oCK7EntityCpntCameraTop>(*entity);
+	ASSERT_NE(top, nullptr);
+	m_oGame.EnableFreeCam(true, false, false);
+	m_oGame.GrabFreeCamera().SetPosition(oCVec3(10.07f, 5.f, -0.01f));
+	Frame();
+	EXPECT_TRUE(top->IsActivated());
+	EXPECT_EQ(top->GetCamera().GetPosition(), oCVec3(10.f, 32.f, -0.125f)) << "over the free camera, in texels of 0.125 m";
+	EXPECT_EQ(top->GetCamera().GetFar(), 50.f) << "the settings' values after the post update";
 }
