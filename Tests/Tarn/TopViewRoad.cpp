@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "Basis/oGameReport.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameHarness.h"
@@ -41,6 +42,8 @@ namespace
 	{
 		bool m_bLoaded = false;
 		bool m_bTopCamera = false;
+		// The level check of the spawner and its entity's settings.
+		unsigned m_uCheckErrors = 1000;
 		// At the capture frame: the layer's camera is the component's, the
 		// layer is on; both cameras' positions.
 		bool m_bLayerHasIt = false, m_bLayerOn = false;
@@ -122,6 +125,14 @@ private:
 	{
 		oCEntitySpawnerGo const* spawner = static_cast<oCEntitySpawnerGo const*>(
 			GrabK7Scene().FindGameObjectByNameAndType(oCTStrLiteral<char>("TopCamera"), oCEntitySpawnerGo::c_uClassId));
+		if (spawner)
+		{
+			oCGameReport report;
+			spawner->GameCheck(oSGameCheck::PreStart, report);
+			s_oTopViewSeen.m_uCheckErrors = 0;
+			for (oCGameReportEntry const* entry : report.GetEntries())
+				s_oTopViewSeen.m_uCheckErrors += entry->GetLevel() == oSGameReportLevel::Error ? 1 : 0;
+		}
 		oCEntity const* entity = spawner ? spawner->GetEntity() : nullptr;
 		oCK7EntityCpntCameraTop* top = entity ? static_cast<oCK7EntityCpntCameraTop*>(entity->FindFirstEntityCpnt(
 													*oCTRegisterClass<oCK7EntityCpntCameraTop>::MetaClass(), oCHashId(), true))
@@ -172,6 +183,7 @@ namespace
 		EXPECT_EQ(run.m_iResult, 0);
 		ASSERT_TRUE(s_oTopViewSeen.m_bLoaded);
 		ASSERT_TRUE(s_oTopViewSeen.m_bTopCamera) << "the level's TopCamera made its top camera";
+		EXPECT_EQ(s_oTopViewSeen.m_uCheckErrors, 0u) << "its level check";
 		EXPECT_TRUE(s_oTopViewSeen.m_bLayerHasIt) << "the active top camera is the top-view layer's";
 		EXPECT_TRUE(s_oTopViewSeen.m_bLayerOn);
 		EXPECT_TRUE(s_oTopViewSeen.m_bOrthographic);
