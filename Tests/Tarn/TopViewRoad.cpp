@@ -18,6 +18,7 @@
 #include "Basis/oGameReport.h"
 #include "GameEntity/oEntity.h"
 #include "GameEntity/oEntitySpawnerGo.h"
+#include "FirstLevelSetup.h"
 #include "GameHarness.h"
 #include "Render/Module/oGfxView.h"
 #include "Render/Module/oRenderModule.h"
@@ -57,13 +58,6 @@ namespace
 		bool m_bReadBack = false;
 	};
 	oSTopViewSeen s_oTopViewSeen;
-
-	oCK7RenderPipeline* oTopViewPipeline()
-	{
-		oIRenderWindow* window = oIEngine::GetSingleton() ? oIEngine::GetSingleton()->GetMainRenderWindow() : nullptr;
-		oCGfxView* view = window ? window->GetGfxView() : nullptr;
-		return view ? dynamic_cast<oCK7RenderPipeline*>(&view->GrabPipeline()) : nullptr;
-	}
 } // namespace
 
 class oCTopViewTestGame : public oCK7Game
@@ -90,7 +84,7 @@ public:
 		oCK7GameScene& scene = GrabK7Scene();
 		s_oTopViewSeen.m_bLoaded = scene.GrabStreamer().AddMasterLevel(
 			oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Road/Road.level.ot")), m_pLevel, true);
-		if (oCK7RenderPipeline* pipeline = oTopViewPipeline())
+		if (oCK7RenderPipeline* pipeline = oFirstLevelPipeline())
 			pipeline->SetDefaultSceneGraph(&scene.GrabSceneGraph());
 		scene.SetFirstCheckPoint();
 	}
@@ -108,7 +102,7 @@ public:
 	}
 	void OnExit(oSTime const& time) override
 	{
-		oCK7RenderPipeline* pipeline = oTopViewPipeline();
+		oCK7RenderPipeline* pipeline = oFirstLevelPipeline();
 		if (pipeline)
 			pipeline->SetDefaultSceneGraph(nullptr);
 		GrabK7Scene().GrabStreamer().RemoveAllMasterLevels();
@@ -138,7 +132,7 @@ private:
 													*oCTRegisterClass<oCK7EntityCpntCameraTop>::MetaClass(), oCHashId(), true))
 											  : nullptr;
 		s_oTopViewSeen.m_bTopCamera = top != nullptr;
-		oCK7RenderPipeline* pipeline = oTopViewPipeline();
+		oCK7RenderPipeline* pipeline = oFirstLevelPipeline();
 		if (!top || !pipeline || !pipeline->GetTopViewLayer())
 			return;
 		s_oTopViewSeen.m_bLayerHasIt = pipeline->GetTopViewLayer()->GetCamera() == &top->GrabCamera();
@@ -162,7 +156,7 @@ namespace
 	{
 		if (frame != c_uTopViewCaptureFrame)
 			return;
-		oCK7RenderPipeline* pipeline = oTopViewPipeline();
+		oCK7RenderPipeline* pipeline = oFirstLevelPipeline();
 		oCRenderTarget* target = pipeline && pipeline->GetTopViewLayer() ? pipeline->GetTopViewLayer()->GetRenderTarget() : nullptr;
 		oIRenderModule* render = oIRenderModule::GetSingleton();
 		if (!target || !render || !target->GetColor(0))
