@@ -3,7 +3,8 @@
 // ground with collision (group "Ground") to x = 6, a "Platform" strip from
 // x = 6 to 14, both heroes spawned at start (Brannic at the origin with 8
 // hit points, Gorvald at x = 2 with 12), each with its controller settings,
-// hit points, character physics, pad steering and character move. The
+// hit points, character physics, pad steering, character move and a look
+// ("Look", the costumes' graphic object: Hero, Crate, Column). The
 // controller's state links pick "MoveState" (switching steering and move
 // on), "FollowState", "CarryState" and, for every other state, "Timed";
 // the last two are timed test states (oCK7TestTimedState) that raise a

@@ -1,6 +1,6 @@
 // The hero sandbox level (HeroSandbox.h) played at 1/60 s: both heroes
 // from the level's templates in solo play, the timed test states raising
-// the controller's events, the "Platform" ground, and the trace (each
+// the controller's events, the "Platform" ground, the costumes, and the trace (each
 // machine's state, each hero's position, the 40 value signals on change)
 // the same over two runs of the same inputs.
 #include "Heroes/HeroSandbox.h"
@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "Engine/Objects/oGameNamedEvent.h"
+#include "GameEntity/Look/oEntityCpnt3dGraphicObject.h"
+#include "Render/Scene/oGraphic3dObject.h"
 #include "GameEntity/oEntity.h"
 #include "Reflection/oMetaClass.h"
 #include "Serialization/oSerializer.h"
@@ -155,6 +157,43 @@ TEST_F(K7HeroSandbox, PlatformGroundIsNoPlaceToSaveTheLastValidPosition)
 	Step();
 	Step();
 	EXPECT_FALSE(hero.IsOnInvalidZoneForSavingTheLastValidPosition()) << "back on the ground";
+}
+
+TEST_F(K7HeroSandbox, CostumesChangeTheLooksGeometry)
+{
+	oCHeroCtl& hero = *m_oBrannic.m_pController;
+	auto* look = static_cast<oCEntityCpnt3dGraphicObject*>(Named(m_oBrannic, "Look"));
+	ASSERT_NE(look, nullptr);
+	ASSERT_NE(look->GetGraphicObject(), nullptr);
+	auto geometry = [look]() { return look->GetGraphicObject()->GetGeometry().Get(); };
+	auto costume = [&hero](oSK7PlayerCostume::EType c) -> oCTResourceRef<oCGeometry> const& {
+		oCK7EntityCpntHeroControllerSettings const& s = hero.HeroSettings();
+		return c == 1 ? s.m_rCostumeGeometry1 : s.m_rCostumeGeometry2;
+	};
+	{
+		SCOPED_TRACE("costume 1: its geometry on the picked graphic object, once loaded");
+		hero.UpdateCostume(oSK7PlayerCostume::EType(1));
+		oCTResourcePtr<oCGeometry> const wanted = oCGeometry::Request(costume(oSK7PlayerCostume::EType(1)), oCRscRequest(oCRscRequest::Default));
+		ASSERT_TRUE(wanted);
+		int frames = 0;
+		while (geometry() != wanted.Get() && frames < 600)
+		{
+			Step();
+			++frames;
+		}
+		EXPECT_EQ(geometry(), wanted.Get()) << "after " << frames << " frames";
+	}
+	{
+		SCOPED_TRACE("a costume value of 3 or more keeps the geometry");
+		oCGeometry const* before = geometry();
+		for (int c : {3, 7})
+		{
+			hero.UpdateCostume(oSK7PlayerCostume::EType(c));
+			for (int i = 0; i < 10; ++i)
+				Step();
+			EXPECT_EQ(geometry(), before) << c;
+		}
+	}
 }
 
 // --- the same inputs, the same trace ----------------------------------------------------------
