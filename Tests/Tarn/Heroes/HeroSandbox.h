@@ -15,7 +15,7 @@
 //
 // The fixture loads the level into the game scene, starts it and steps it
 // at 1/60 s with keys held in the input module; a scripted pad can be
-// attached.
+// attached, and a second one.
 
 #include <gtest/gtest.h>
 
@@ -91,6 +91,8 @@ protected:
 	void TearDown() override
 	{
 		Unload();
+		if (m_pSecondPad)
+			m_oInput._ChangeSecondPadDriver(nullptr);
 		if (m_pPad)
 			m_oInput._ChangePadDriver(nullptr);
 		K7GameSceneFixture::TearDown();
@@ -134,6 +136,12 @@ protected:
 		m_oInput._ChangePadDriver(m_pPad);
 		return *m_pPad;
 	}
+	oCSandboxPad& AttachSecondPad()
+	{
+		m_pSecondPad = new oCSandboxPad(); // owned by the input module
+		m_oInput._ChangeSecondPadDriver(m_pSecondPad);
+		return *m_pSecondPad;
+	}
 	// One frame at 1/60 s with these keys held.
 	void Step(std::initializer_list<oSInputKey::EType> held = {}, float dt = 1.f / 60.f)
 	{
@@ -158,5 +166,6 @@ protected:
 	std::unique_ptr<oCGameLevel> m_pLevel;
 	oSHero m_oBrannic, m_oGorvald;
 	oCSandboxPad* m_pPad = nullptr;
+	oCSandboxPad* m_pSecondPad = nullptr;
 	std::vector<oSInputKey::EType> m_aeHeld;
 };

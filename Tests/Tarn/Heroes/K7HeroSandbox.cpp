@@ -196,6 +196,41 @@ TEST_F(K7HeroSandbox, CostumesChangeTheLooksGeometry)
 	}
 }
 
+// --- two pads ---------------------------------------------------------------------------------
+
+TEST_F(K7HeroSandbox, InCoopEachPadDrivesItsOwnHero)
+{
+	oCSandboxPad& first = AttachPad();
+	oCSandboxPad& second = AttachSecondPad();
+	oCHeroCtl& brannic = *m_oBrannic.m_pController;
+	oCHeroCtl& gorvald = *m_oGorvald.m_pController;
+	brannic.SetCoopModeOfHeroAndPartner(true);
+	ASSERT_STREQ(gorvald.GetPlayerStateName(), "_PlayerStateMove") << "co-op: both on the player machine";
+	brannic.m_iInputConfig = 0;
+	gorvald.m_iInputConfig = 1; // player two on the second pad
+	brannic.ApplyConfigInput();
+	gorvald.ApplyConfigInput();
+	EXPECT_EQ(gorvald.GetLeftStickState().GetPadIndex(), oCInputVirtualStickState::c_uSecondPad);
+	oCVec3 const b0 = m_oBrannic.m_pEntity->GetPosition(), g0 = m_oGorvald.m_pEntity->GetPosition();
+	second.m_v2Left = oCVec2(1.f, 0.f);
+	for (int i = 0; i < 30; ++i)
+		Step();
+	EXPECT_GT(gorvald.m_v3LeftStickInput.GetSquareNorm(), 0.5f) << "the second pad's own stick";
+	EXPECT_EQ(brannic.m_v3LeftStickInput.GetSquareNorm(), 0.f) << "the first pad rests";
+	EXPECT_GT((m_oGorvald.m_pEntity->GetPosition() - g0).GetNorm(), 0.5f);
+	EXPECT_LT((m_oBrannic.m_pEntity->GetPosition() - b0).GetNorm(), 0.01f);
+	second.m_v2Left = oCVec2(0.f, 0.f);
+	first.m_v2Left = oCVec2(0.f, -1.f);
+	Step();
+	EXPECT_GT(brannic.m_v3LeftStickInput.GetSquareNorm(), 0.5f) << "and the first pad its own";
+	EXPECT_EQ(gorvald.m_v3LeftStickInput.GetSquareNorm(), 0.f);
+	first.m_v2Left = oCVec2(0.f, 0.f);
+	second.m_uButtons = 1u << 2; // QuadLeft: attack, in the second block
+	Step();
+	EXPECT_NE(gorvald.m_oFrameCalls.Find("_LightAttack"), nullptr) << "the second pad's attack button";
+	EXPECT_EQ(brannic.m_oFrameCalls.Find("_LightAttack"), nullptr);
+}
+
 // --- the same inputs, the same trace ----------------------------------------------------------
 
 TEST_F(K7HeroSandbox, TwoRunsGiveTheSameTrace)
