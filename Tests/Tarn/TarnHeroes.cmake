@@ -6,4 +6,5 @@ target_sources(TestTarn PRIVATE
 # The hero sandbox level and what plays on it.
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroSandbox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroCinematic.cpp
 )
