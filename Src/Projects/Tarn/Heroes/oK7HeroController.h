@@ -210,6 +210,23 @@ public:
 	void _CinematicPlayAnimLaunchState(bool force) override;
 	oIEntityCpnt* _CinematicPlayAnimGetStateComponent() override;
 
+	// --- partner machine (oK7HeroControllerPartner.cpp) -------------------------------
+	// The position-error timer and the counters; the target at the partner.
+	void _InitializeAIParameters();
+	// The target at the partner's position (the hero's own without one),
+	// raised; the partner's position remembered.
+	void _AIComputePositionAroundPlayerInitialize();
+	// The waiting animation's timer and signal; true once it is due.
+	bool _AITryLaunchWaitingAnim(oSTime const& time);
+	// The partner's position raised, the far flag with its hysteresis.
+	void _AIUpdateFollow();
+	// Too far for too long: the teleports, retried every frame.
+	void _AIPositionErrorProtectionUpdateAndTeleportIfNecessary();
+	oCVec3 const& GetAITargetPosition() const { return m_v3AITarget; }
+	bool IsFarFromPartner() const { return m_bAIFar; }
+	float GetAIWaitingDelay() const { return m_fAIWaitDelay; }
+	float GetAIPositionErrorTimer() const { return m_fAIPositionErrorTimer; }
+
 	// --- inputs ----------------------------------------------------------------------
 	void AddKeyActionToModule();
 	void RemoveKeyActionFromModule();
@@ -412,6 +429,14 @@ private:
 	float m_fPublishedMoveCoeff = 0.f; // 0 at construction: the first computation publishes
 	float m_fIdleTimer = 0.f;
 	float m_fIdleDelay = 0.f;
+	// Partner machine.
+	oCVec3 m_v3AITarget = oCVec3(0.f, 0.f, 0.f);
+	oCVec3 m_v3AILastPartnerPosition = oCVec3(0.f, 0.f, 0.f);
+	bool m_bAIFar = false;
+	float m_fAIWaitTimer = 0.f;          // [Units: s]
+	float m_fAIWaitDelay = 0.f;          // [Units: s]
+	float m_fAIPositionErrorTimer = 0.f; // [Units: s]
+	int32_t m_aiAICounters[3] = {};      // slip-enable, hit-enable, aggro-target
 
 	float m_fComboGauge = 0.f;
 	float m_fComboGaugeMax = 120.f;         // the regeneration ceiling + the settings' size + the bonus

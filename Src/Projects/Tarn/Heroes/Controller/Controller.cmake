@@ -1,5 +1,6 @@
 # The hero controller: its stored records (settings, combo multipliers and
-# persistent data), its frame, inputs, locomotion and cinematic states.
+# persistent data), its frame, inputs, locomotion, cinematic states and
+# partner machine.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerFrame.cpp
@@ -7,4 +8,5 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerLocomotion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerCinematic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerPartner.cpp
 )

@@ -224,6 +224,7 @@ void oCK7EntityCpntHeroController::InternActivate()
 		InitializeAIStateMachine(zero);
 	m_oCalls.Add("Activate.SpeedTracking");
 	_InitializeEntitySpeedAndPreviousPosition();
+	_AIComputePositionAroundPlayerInitialize();
 	m_oCalls.Add("Activate.Subscriptions");
 	entity.m_oNamedEventSignal.Add(this, &oCK7EntityCpntHeroController::_OnEvent);
 	entity.m_oTeleportedSignal.Add(this, &oCK7EntityCpntHeroController::_OnEntityTeleport);
@@ -355,6 +356,7 @@ void oCK7EntityCpntHeroController::InitializeAIStateMachine(oSTime const& time)
 	m_bPlayerMachineActive = false;
 	_Raise(PlayerMachineStarted, oCEntityValueUnion(false));
 	_Raise(MachinePriority, oCEntityValueUnion(int32_t(HeroSettings().m_iAIMachinePriority)));
+	_InitializeAIParameters();
 }
 
 void oCK7EntityCpntHeroController::_InitializePlayerParameters()
@@ -417,18 +419,6 @@ char const* oCK7EntityCpntHeroController::GetPartnerStateName() const
 		return "_AIStateFollow";
 	char const* const name = _CinematicStateName(GetPartnerState());
 	return name ? name : "";
-}
-
-void oCK7EntityCpntHeroController::_AIStateFollow(oStateEvent::EType event, oSTime const&)
-{
-	// The partner's following is not built: the state holds the hero still.
-	if (event == oStateEvent::Enter)
-		SafeActivateCpnt(m_pAIFollowStateCpnt);
-	else if (event == oStateEvent::Exit)
-	{
-		SafeDeactivateCpnt(m_pAIFollowStateCpnt);
-		_ClearInterrupts();
-	}
 }
 
 // --- frame --------------------------------------------------------------------------------
@@ -568,7 +558,11 @@ void oCK7EntityCpntHeroController::_OnEvent(oCGameNamedEvent const& event)
 	}
 }
 
-void oCK7EntityCpntHeroController::_OnEntityTeleport(oCEntity&) { m_oFrameCalls.Add("_OnEntityTeleport"); }
+void oCK7EntityCpntHeroController::_OnEntityTeleport(oCEntity&)
+{
+	m_oFrameCalls.Add("_OnEntityTeleport");
+	_AIComputePositionAroundPlayerInitialize();
+}
 
 // --- costume ------------------------------------------------------------------------------
 
