@@ -20,10 +20,11 @@
 // and the averaged velocity. Cinematic states: the cinematic-character
 // mix-in's move-to and play-animation states on whichever machine drives
 // the hero, left for the standard state (oK7HeroControllerCinematic.cpp).
-// States of later topics (attacks, falls, partner AI) are not built: the
-// partner machine's follow state holds still, and what the frame would ask
-// of them is recorded (m_oCalls for activation, m_oFrameCalls for the last
-// pre-update).
+// The partner machine's follow state (oK7HeroControllerPartner.cpp): the
+// waiting animations, the far flag and the too-far protection. States of
+// later topics (attacks, falls, teleports, the partner's place around the
+// other hero) are not built: what the frame would ask of them is recorded
+// (m_oCalls for activation, m_oFrameCalls for the last pre-update).
 //
 // Main thread only.
 
@@ -399,7 +400,7 @@ private:
 	oIEntityCpnt* _StateCpnt(oCEntityCpntPicker oCK7EntityCpntHeroControllerSettings::*picker) const;
 	// A cinematic state's name, or null for another state.
 	static char const* _CinematicStateName(oTState state);
-	// state on the machine that has one, entered again when force.
+	// The state on the machine that has one; force enters it again.
 	void _LaunchCinematicState(oTState player, oTState partner, bool force);
 
 	oCInputVirtualStickState m_oLeftStickState;
