@@ -201,27 +201,68 @@ namespace
 		EXPECT_EQ(driver->GetModelLabel(), "X360 controller");
 		EXPECT_EQ(driver->GetButtonLabel(23), "Button 23");
 
-		// A second pad is ignored while the first one is installed.
+		// A second pad takes the second place; the first stays.
 		SDL_Joystick* second = AttachPad(true, 0x054C, 0x05C4, "Pad two");
 		ASSERT_NE(second, nullptr);
 		Rest(second);
 		Frame();
 		EXPECT_EQ(m_oInput.GetPadDriver(), driver);
-		EXPECT_EQ(m_oLog.m_aChanges.size(), 1u);
+		ASSERT_NE(m_oInput.GetSecondPadDriver(), nullptr);
+		EXPECT_EQ(m_oInput.GetSecondPadDriver()->GetModelId(), "PAD_DS4");
+		ASSERT_EQ(m_oLog.m_aChanges.size(), 2u);
+		EXPECT_EQ(m_oLog.m_aChanges[1].m_pNew, m_oInput.GetSecondPadDriver());
+		EXPECT_EQ(m_oLog.m_aChanges[1].m_iPad, 1);
+		oIInputPadDriver const* const two = m_oInput.GetSecondPadDriver();
 
-		// Detaching the first picks the second up, in one change.
+		// Detaching the first: the second pad, the only one left, is the first now.
 		DetachPad(first);
 		Frame();
 		ASSERT_TRUE(m_oInput.HasPad());
-		EXPECT_EQ(m_oInput.GetPadDriver()->GetModelId(), "PAD_DS4");
-		ASSERT_EQ(m_oLog.m_aChanges.size(), 2u);
-		EXPECT_EQ(m_oLog.m_aChanges[1].m_pNew, m_oInput.GetPadDriver());
+		EXPECT_EQ(m_oInput.GetPadDriver(), two);
+		EXPECT_EQ(m_oInput.GetSecondPadDriver(), nullptr);
+		ASSERT_EQ(m_oLog.m_aChanges.size(), 4u);
+		EXPECT_EQ(m_oLog.m_aChanges[2].m_iPad, 1) << "the second place emptied";
+		EXPECT_EQ(m_oLog.m_aChanges[2].m_pNew, nullptr);
+		EXPECT_EQ(m_oLog.m_aChanges[3].m_iPad, -1) << "then the first taken";
+		EXPECT_EQ(m_oLog.m_aChanges[3].m_pNew, two);
 
 		DetachPad(second);
 		Frame();
 		EXPECT_FALSE(m_oInput.HasPad());
 		EXPECT_FALSE(m_oInput.GetKeyState(oSInputKey::FirstPadButton0).IsEnabled());
-		EXPECT_EQ(m_oLog.m_aChanges.size(), 3u);
+		EXPECT_EQ(m_oLog.m_aChanges.size(), 5u);
+	}
+
+	// Two pads: each its own block of keys and its own sticks, the union both.
+	TEST_F(InputPadsTest, TheSecondPadHasItsOwnKeysAndSticks)
+	{
+		SDL_Joystick* one = AttachPad(true, 0x045E, 0x028E, "Pad one");
+		ASSERT_NE(one, nullptr);
+		Rest(one);
+		Frame();
+		SDL_Joystick* two = AttachPad(true, 0x054C, 0x05C4, "Pad two");
+		ASSERT_NE(two, nullptr);
+		Rest(two);
+		Frame();
+		ASSERT_NE(m_oInput.GetSecondPadDriver(), nullptr);
+		SDL_JoystickSetVirtualButton(two, SDL_CONTROLLER_BUTTON_X, 1);
+		SDL_JoystickSetVirtualAxis(two, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+		Frame();
+		EXPECT_TRUE(m_oInput.GetKeyState(oSInputKey::EType(118 + 2)).IsPressed()) << "the second block";
+		EXPECT_FALSE(m_oInput.GetKeyState(oSInputKey::EType(94 + 2)).IsPressed()) << "not the first pad's";
+		EXPECT_TRUE(m_oInput.GetKeyState(oSInputKey::EType(142 + 2)).IsPressed()) << "the union pad";
+		oCInputVirtualStickState const first(true, oCInputVirtualStickState::c_uLoadedPad);
+		oCInputVirtualStickState const second(true, oCInputVirtualStickState::c_uSecondPad);
+		EXPECT_EQ(first.GetPosition().m_fX, 0.0f) << "the first pad rests";
+		EXPECT_NEAR(second.GetPosition().m_fX, 1.0f, 1e-3f) << "the second pad's own stick";
+		DetachPad(two);
+		Frame();
+		EXPECT_EQ(m_oInput.GetSecondPadDriver(), nullptr);
+		EXPECT_FALSE(m_oInput.GetKeyState(oSInputKey::EType(118 + 2)).IsPressed()) << "released with its pad";
+		EXPECT_EQ(second.GetPosition().m_fX, 0.0f);
+		EXPECT_TRUE(m_oInput.HasPad());
+		DetachPad(one);
+		Frame();
 	}
 
 	TEST_F(InputPadsTest, ButtonsSticksAndTriggersReachTheKeys)

@@ -3,3 +3,9 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7Hits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroStoredForms.cpp
 )
+# The hero sandbox level and what plays on it.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroSandbox.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroCinematic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroPartner.cpp
+)

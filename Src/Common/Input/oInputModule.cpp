@@ -109,6 +109,8 @@ oCInputModule::~oCInputModule()
 	m_aTouchStatuses.Clear();
 	delete m_pPadDriver;
 	m_pPadDriver = nullptr;
+	delete m_pSecondPadDriver;
+	m_pSecondPadDriver = nullptr;
 	// Another module may have taken the shell's hooks since.
 	if (GetSingleton() == this)
 	{
@@ -167,6 +169,11 @@ void oCInputModule::TerminateModule()
 	delete m_pPadDriver;
 	m_pPadDriver = nullptr;
 	m_oFirstPadState.Reset();
+	if (m_pSecondPadDriver != nullptr)
+		m_pSecondPadDriver->Terminate();
+	delete m_pSecondPadDriver;
+	m_pSecondPadDriver = nullptr;
+	m_oSecondPadState.Reset();
 	m_aPadChangeCbs.Clear();
 }
 
@@ -230,15 +237,18 @@ void oCInputModule::_UpdateKeys(oSTime const& time, bool focus)
 		_UpdatePadState(m_oFirstPadState, m_bPadVibration);
 	else
 		m_oFirstPadState.Reset();
+	_UpdateSecondPadState();
 	m_oUnionPadState.Reset();
 	m_oUnionPadState.MergeWith(m_oFirstPadState);
+	m_oUnionPadState.MergeWith(m_oSecondPadState);
 	m_oFirstPadState.UpdateKeys(&m_aKeyStates[oSInputKey::FirstPadButton0], time, eaten);
+	m_oSecondPadState.UpdateKeys(&m_aKeyStates[oSInputKey::ToolPadButton0], time, eaten);
 	m_oUnionPadState.UpdateKeys(&m_aKeyStates[oSInputKey::UnionPadButton0], time, eaten);
 	for (unsigned i = 0; i < m_uAxisActionCount; ++i)
 		m_pAxisActions[i].Update(time, *this);
 }
 
-void oCInputModule::_UpdatePadState(oCInputPadState& state, bool vibration)
+bool oCInputModule::_ReadPad(oIInputPadDriver& driver, oCInputPadState& state, bool vibration)
 {
 	// Without vibration the driver never sees a request, while the game
 	// still reads its own.
@@ -249,19 +259,25 @@ void oCInputModule::_UpdatePadState(oCInputPadState& state, bool vibration)
 			saved[i].Copy(state.m_aVibrations[i]);
 			state.m_aVibrations[i].Clear();
 		}
-	bool const ok = m_pPadDriver->UpdateState(state);
+	bool const ok = driver.UpdateState(state);
 	if (!vibration)
 		for (unsigned i = 0; i < 2; ++i)
 			state.m_aVibrations[i].Copy(saved[i]);
-	if (ok)
+	return ok;
+}
+
+void oCInputModule::_UpdatePadState(oCInputPadState& state, bool vibration)
+{
+	if (_ReadPad(*m_pPadDriver, state, vibration))
 	{
 		state.m_pDriver = m_pPadDriver;
 		return;
 	}
-	// The pad is gone: another one takes its place within this step, or none.
+	// The pad is gone: another one (not the second pad) takes its place
+	// within this step, or none.
 	state.m_pDriver = nullptr;
-	oIInputPadDriver const* const exclusions[1] = {m_pPadDriver};
-	oIInputPadDriver* next = GetPadsDisabled() ? nullptr : oIInputPadDriver::CreatePadDriver(exclusions, 1);
+	oIInputPadDriver const* const exclusions[2] = {m_pPadDriver, m_pSecondPadDriver};
+	oIInputPadDriver* next = GetPadsDisabled() ? nullptr : oIInputPadDriver::CreatePadDriver(exclusions, m_pSecondPadDriver ? 2 : 1);
 	if (next != nullptr && next->UpdateState(state))
 	{
 		state.m_pDriver = next;
@@ -270,17 +286,38 @@ void oCInputModule::_UpdatePadState(oCInputPadState& state, bool vibration)
 	}
 	delete next;
 	state.Reset();
-	_ChangePadDriver(nullptr);
+	_ReplaceFirstPadDriver(nullptr);
+}
+
+void oCInputModule::_UpdateSecondPadState()
+{
+	if (m_pSecondPadDriver == nullptr)
+	{
+		m_oSecondPadState.Reset();
+		return;
+	}
+	if (_ReadPad(*m_pSecondPadDriver, m_oSecondPadState, m_bPadVibration))
+	{
+		m_oSecondPadState.m_pDriver = m_pSecondPadDriver;
+		return;
+	}
+	// Gone: the second place stays empty until a pad is connected.
+	m_oSecondPadState.Reset();
+	_ChangeSecondPadDriver(nullptr);
 }
 
 void oCInputModule::RefreshPadDriver()
 {
 	if (GetPadsDisabled())
 	{
+		if (m_pSecondPadDriver != nullptr)
+			_ChangeSecondPadDriver(nullptr);
 		if (m_pPadDriver != nullptr)
 			_ChangePadDriver(nullptr);
 		return;
 	}
+	// The second pad comes from the device events only (SDL announces
+	// every connected pad at start-up too).
 	if (m_pPadDriver == nullptr)
 		if (oIInputPadDriver* driver = oIInputPadDriver::CreatePadDriver(nullptr, 0))
 			_ChangePadDriver(driver);
@@ -295,7 +332,43 @@ void oCInputModule::_ChangePadDriver(oIInputPadDriver* driver)
 	if (driver == nullptr)
 		m_oFirstPadState.Reset();
 	ReconfigureKeysActivation();
-	oSInputPadChange const change{previous, driver, -1};
+	_TellPadChange(oSInputPadChange{previous, driver, -1});
+	if (previous != nullptr)
+		previous->Terminate();
+	delete previous;
+}
+
+void oCInputModule::_ChangeSecondPadDriver(oIInputPadDriver* driver)
+{
+	oIInputPadDriver* const previous = m_pSecondPadDriver;
+	if (driver == previous)
+		return;
+	m_pSecondPadDriver = driver;
+	if (driver == nullptr)
+		m_oSecondPadState.Reset();
+	_TellPadChange(oSInputPadChange{previous, driver, 1});
+	if (previous != nullptr)
+		previous->Terminate();
+	delete previous;
+}
+
+void oCInputModule::_ReplaceFirstPadDriver(oIInputPadDriver* driver)
+{
+	if (driver != nullptr || m_pSecondPadDriver == nullptr)
+	{
+		_ChangePadDriver(driver);
+		return;
+	}
+	// No other pad: the second one is the first now, as the only pad left.
+	oIInputPadDriver* const second = m_pSecondPadDriver;
+	m_pSecondPadDriver = nullptr;
+	m_oSecondPadState.Reset();
+	_TellPadChange(oSInputPadChange{second, nullptr, 1});
+	_ChangePadDriver(second);
+}
+
+void oCInputModule::_TellPadChange(oSInputPadChange const& change)
+{
 	// A callback may take itself out while it runs.
 	for (unsigned i = 0; i < m_aPadChangeCbs.GetLength(); ++i)
 	{
@@ -304,9 +377,6 @@ void oCInputModule::_ChangePadDriver(oIInputPadDriver* driver)
 		if (i < m_aPadChangeCbs.GetLength() && m_aPadChangeCbs[i] != call)
 			--i;
 	}
-	if (previous != nullptr)
-		previous->Terminate();
-	delete previous;
 }
 
 bool oCInputModule::_TakeKeyEvents(unsigned key)

@@ -110,7 +110,7 @@ struct oSInputPadChange
 {
 	oIInputPadDriver* m_pOld = nullptr;
 	oIInputPadDriver* m_pNew = nullptr;
-	int m_iPad = -1; // -1: the first pad
+	int m_iPad = -1; // -1: the first pad, 1: the second
 };
 
 class oCInputModule : public oIEngineModule, public oIScheduleStep, public oCTSingleton<oCInputModule>
@@ -215,6 +215,13 @@ public:
 	bool GetPadsButtonsEnabled() const { return m_bPadButtonsEnabled; }
 	void SetPadsButtonsEnabled(bool enabled) { m_bPadButtonsEnabled = enabled; }
 	oCInputPadState const& GetFirstPadState() const { return m_oFirstPadState; }
+	// The second pad: its buttons are the keys of the second pad block
+	// (118 to 141), its sticks what virtual sticks of pad selector
+	// c_uSecondPad read; the union pad merges both pads.
+	oIInputPadDriver* GetSecondPadDriver() const { return m_pSecondPadDriver; }
+	oCInputPadState const& GetSecondPadState() const { return m_oSecondPadState; }
+	// As _ChangePadDriver, for the second pad.
+	void _ChangeSecondPadDriver(oIInputPadDriver* driver);
 	// For vibration requests.
 	oCInputPadState& GrabFirstPadState() { return m_oFirstPadState; }
 	float GetAxisState(unsigned axis) const { return axis < oSInputPadAxis::Count ? m_oFirstPadState.m_aAxes[axis].GetValue() : 0.0f; }
@@ -270,6 +277,14 @@ private:
 	// The polled key's scancode (and its other-side twin) in the shell's table.
 	static bool _IsScancodeDown(uint32_t code);
 	void _UpdatePadState(oCInputPadState& state, bool vibration);
+	// The driver's state into state (vibration requests kept from the
+	// driver when off); false when the pad is gone.
+	static bool _ReadPad(oIInputPadDriver& driver, oCInputPadState& state, bool vibration);
+	void _UpdateSecondPadState();
+	void _TellPadChange(oSInputPadChange const& change);
+	// The first pad's driver replaced by driver; with none, the second pad
+	// (when there is one) becomes the first.
+	void _ReplaceFirstPadDriver(oIInputPadDriver* driver);
 	void _ApplyMasking(oCInputKeyAction& action);
 	void _UndoMasking(oCInputKeyAction& action);
 	static void _ShellMouseWheel(int step);
@@ -303,6 +318,8 @@ private:
 	oCTVector<oTPadChangeCb> m_aPadChangeCbs;
 	oIInputPadDriver* m_pPadDriver = nullptr;
 	oCInputPadState m_oFirstPadState;
+	oIInputPadDriver* m_pSecondPadDriver = nullptr;
+	oCInputPadState m_oSecondPadState;
 	oCInputPadState m_oUnionPadState;
 	oCInputKeyActionList m_lKeyActions;
 	unsigned m_uHighestPriority = 0;

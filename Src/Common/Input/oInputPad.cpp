@@ -319,7 +319,7 @@ oCVec2 oCInputVirtualStickState::_GetPadStickPos() const
 	oCInputModule const* input = oCInputModule::GetSingleton();
 	if (input == nullptr)
 		return oCVec2(0.0f, 0.0f);
-	oCInputPadState const& pad = input->GetFirstPadState();
+	oCInputPadState const& pad = m_uPadIndex == c_uSecondPad ? input->GetSecondPadState() : input->GetFirstPadState();
 	return (m_bUseLeftStick ? pad.m_oLeftStick : pad.m_oRightStick).GetPosition();
 }
 

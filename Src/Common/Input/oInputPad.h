@@ -214,13 +214,15 @@ struct oCInputAccelerometerState
 	oCVec3 m_v3Acceleration;
 };
 
-// Direction keys merged with a stick of the first pad, for movement and
-// menus. Keys are read from the input module's key states.
+// Direction keys merged with a stick of the first pad (or of the second,
+// pad selector c_uSecondPad), for movement and menus. Keys are read from
+// the input module's key states.
 class oCInputVirtualStickState
 {
 public:
 	static constexpr unsigned c_uNoPad = 0xFFFFFFFFu;
-	static constexpr unsigned c_uLoadedPad = 0xFFFFFFFEu;
+	static constexpr unsigned c_uLoadedPad = 0xFFFFFFFEu; // the first pad
+	static constexpr unsigned c_uSecondPad = 0xFFFFFFFDu; // the input module's second pad
 	enum EDirection
 	{
 		Up,

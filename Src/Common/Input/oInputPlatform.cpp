@@ -163,18 +163,32 @@ void oCInputModule::_HandlePadDeviceEvent(void const* event)
 	SDL_Event const& e = *static_cast<SDL_Event const*>(event);
 	if (e.type == SDL_CONTROLLERDEVICEADDED)
 	{
-		// One pad at a time: a second one waits until the first goes.
-		if (HasPad() || GetPadsDisabled())
+		// Two pads at a time: a third one waits until one of them goes.
+		if ((HasPad() && m_pSecondPadDriver != nullptr) || GetPadsDisabled())
+			return;
+		// The first pad's own device (announced again at start-up) is no second pad.
+		if (HasPad() && oGetSdlPadInstanceId(m_pPadDriver) == int(SDL_JoystickGetDeviceInstanceID(e.cdevice.which)))
 			return;
 		if (oIInputPadDriver* driver = oCreateSdlPadDriver(e.cdevice.which))
-			_ChangePadDriver(driver);
+		{
+			if (HasPad())
+				_ChangeSecondPadDriver(driver);
+			else
+				_ChangePadDriver(driver);
+		}
 	}
 	else if (e.type == SDL_CONTROLLERDEVICEREMOVED)
 	{
-		if (!HasPad() || oGetSdlPadInstanceId(m_pPadDriver) != e.cdevice.which)
+		bool const first = HasPad() && oGetSdlPadInstanceId(m_pPadDriver) == e.cdevice.which;
+		bool const second = m_pSecondPadDriver != nullptr && oGetSdlPadInstanceId(m_pSecondPadDriver) == e.cdevice.which;
+		if (!first && !second)
 			return;
-		// Another connected pad takes its place, in one change.
-		oIInputPadDriver const* const exclusions[1] = {m_pPadDriver};
-		_ChangePadDriver(GetPadsDisabled() ? nullptr : oIInputPadDriver::CreatePadDriver(exclusions, 1));
+		// Another connected pad, neither of the two, takes its place in one change.
+		oIInputPadDriver const* const exclusions[2] = {m_pPadDriver, m_pSecondPadDriver};
+		oIInputPadDriver* next = GetPadsDisabled() ? nullptr : oIInputPadDriver::CreatePadDriver(exclusions, 2);
+		if (first)
+			_ReplaceFirstPadDriver(next);
+		else
+			_ChangeSecondPadDriver(next);
 	}
 }

@@ -213,9 +213,14 @@ TEST_F(K7HeroController, SoloPlayStartsOnePlayerAndOnePartner)
 	EXPECT_STREQ(brannic.GetPlayerStateName(), "");
 	EXPECT_FALSE(Named(m_oHero1, "S0")->IsActivated()) << "the move state left";
 	EXPECT_EQ(m_oScene.GrabBrannic().m_pController, nullptr);
-	ASSERT_FALSE(brannic.m_oCalls.GetCalls().IsEmpty());
-	EXPECT_STREQ(brannic.m_oCalls.GetCalls()[0].m_sName, "Deactivate.Unregister");
-	EXPECT_STREQ(brannic.m_oCalls.GetCalls().GetLast().m_sName, "Deactivate.Hittable");
+	std::vector<std::string> deactivation;
+	for (oSK7Call const& call : brannic.m_oCalls.GetCalls())
+		if (std::string(call.m_sName).rfind("Deactivate.", 0) == 0)
+			deactivation.push_back(call.m_sName);
+	std::vector<std::string> const leaving = {"Deactivate.Unregister", "Deactivate.Subscriptions", "Deactivate.Machines",
+		"Deactivate.KeyActions", "Deactivate.InputCounter", "Deactivate.HitPoint", "Deactivate.Shadow", "Deactivate.Interactions",
+		"Deactivate.InputConfig", "Deactivate.Hittable"};
+	EXPECT_EQ(deactivation, leaving) << "deactivation's steps in their order";
 }
 
 TEST_F(K7HeroController, MoveDirectionIsTheStickOrTheFacing)

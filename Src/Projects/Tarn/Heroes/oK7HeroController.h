@@ -17,10 +17,14 @@
 // pad or both by the input configuration (0-3 a pad, 4 the keyboard, 5
 // none); solo and co-op play and the heroes' swap in solo play. Locomotion:
 // the move state, the walking test, the move coefficient, the idle signal
-// and the averaged velocity. States of later topics (attacks, falls,
-// partner AI) are not built: the partner machine's follow state holds
-// still, and what the frame would ask of them is recorded (m_oCalls for
-// activation, m_oFrameCalls for the last pre-update).
+// and the averaged velocity. Cinematic states: the cinematic-character
+// mix-in's move-to and play-animation states on whichever machine drives
+// the hero, left for the standard state (oK7HeroControllerCinematic.cpp).
+// The partner machine's follow state (oK7HeroControllerPartner.cpp): the
+// waiting animations, the far flag and the too-far protection. States of
+// later topics (attacks, falls, teleports, the partner's place around the
+// other hero) are not built: what the frame would ask of them is recorded
+// (m_oCalls for activation, m_oFrameCalls for the last pre-update).
 //
 // Main thread only.
 
@@ -30,12 +34,14 @@
 #include "Kernel/Runtime/oStateObject.h"
 #include "Math/Vectors/oVec.h"
 #include "Tarn/App/oK7SettingsProfile.h"
+#include "Tarn/Cinematics/oK7CinematicCharacter.h"
 #include "Tarn/FrontEnd/oK7PlayerProgression.h"
 #include "Tarn/Heroes/Combat/oK7EntityCpntHittable.h"
 #include "Tarn/Heroes/Controller/oK7HeroControllerSettings.h"
 #include "Tarn/Heroes/Controller/oK7Vec3Accumulator.h"
 #include "Tarn/Scene/oK7CallRecord.h"
 
+class oCEntityCpntGoToSteering;
 class oCEntityCpntHitPoint;
 class oCGameNamedEvent;
 class oCGameObject;
@@ -66,7 +72,8 @@ private:
 
 class oCK7EntityCpntHeroController : public oCK7EntityCpntHittable,
 									 public oCTStateObject<oCK7EntityCpntHeroController, oSTime const&, 0u>,
-									 public oCTStateObject<oCK7EntityCpntHeroController, oSTime const&, 1u>
+									 public oCTStateObject<oCK7EntityCpntHeroController, oSTime const&, 1u>,
+									 public oIK7CinematicCharacter
 {
 	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntHeroController, oCK7EntityCpntHittable, 268144990)
 public:
@@ -179,6 +186,48 @@ public:
 	void _PlayerStateCarryObject(oStateEvent::EType event, oSTime const& time);
 	void _AIStateFollow(oStateEvent::EType event, oSTime const& time);
 
+	// --- cinematic states --------------------------------------------------------------
+	// Each forwards to its common state: enter, update and leave to the
+	// mix-in's, the leave then clears the interrupt flags.
+	void _PlayerStateCinematicMoveTo(oStateEvent::EType event, oSTime const& time);
+	void _PlayerStateCinematicPlayAnim(oStateEvent::EType event, oSTime const& time);
+	void _AIStateCinematicMoveTo(oStateEvent::EType event, oSTime const& time);
+	void _AIStateCinematicPlayAnim(oStateEvent::EType event, oSTime const& time);
+	void _CommonStateCinematicMoveTo(oStateEvent::EType event, oSTime const& time);
+	void _CommonStateCinematicPlayAnim(oStateEvent::EType event, oSTime const& time);
+	bool CinematicMoveToIsCurrentlyInThisState() const override;
+	bool CinematicPlayAnimIsCurrentlyInThisState() const override;
+	oCEntity* _CinematicCharacterGrabEntity() override { return GetEntity(); }
+	void _CinematicCharacterChangeStateToPlayAnimStateForceRestart() override;
+	// The player machine's move state (a player hero at exactly 0 hit points
+	// revived first), else the partner machine's follow state.
+	void _CinematicCharacterChangeStateToTheStandardState() override;
+	float _CinematicMoveToGetDefaultToTeleportTime() const override;
+	// On the machine that has a state; nothing without one.
+	void _CinematicMoveToLaunchState(bool force) override;
+	// The settings' go-to steering has arrived; false without one.
+	bool _CinematicMoveToIsAtDestination() override;
+	oIEntityCpnt* _CinematicMoveToGetStateComponent() override;
+	void _CinematicPlayAnimLaunchState(bool force) override;
+	oIEntityCpnt* _CinematicPlayAnimGetStateComponent() override;
+
+	// --- partner machine (oK7HeroControllerPartner.cpp) -------------------------------
+	// The position-error timer and the counters; the target at the partner.
+	void _InitializeAIParameters();
+	// The target at the partner's position (the hero's own without one),
+	// raised; the partner's position remembered.
+	void _AIComputePositionAroundPlayerInitialize();
+	// The waiting animation's timer and signal; true once it is due.
+	bool _AITryLaunchWaitingAnim(oSTime const& time);
+	// The partner's position raised, the far flag with its hysteresis.
+	void _AIUpdateFollow();
+	// Too far for too long: the teleports, retried every frame.
+	void _AIPositionErrorProtectionUpdateAndTeleportIfNecessary();
+	oCVec3 const& GetAITargetPosition() const { return m_v3AITarget; }
+	bool IsFarFromPartner() const { return m_bAIFar; }
+	float GetAIWaitingDelay() const { return m_fAIWaitDelay; }
+	float GetAIPositionErrorTimer() const { return m_fAIPositionErrorTimer; }
+
 	// --- inputs ----------------------------------------------------------------------
 	void AddKeyActionToModule();
 	void RemoveKeyActionFromModule();
@@ -238,7 +287,10 @@ public:
 	// where it went down; else the physics' last valid position when asked
 	// for and the hero has a physics component; else the entity's position.
 	oCVec3 GetHeroSmoothedPositionForArenaCameraMidpoint(bool usePhysics) const;
-	void RevivePlayer(bool) { m_oCalls.Add("RevivePlayer"); }
+	// False, changing nothing, without hit points or above 0; else the
+	// maximum (full) or the settings' revive hit points, and a player-driven
+	// hero back in its move state.
+	bool RevivePlayer(bool full);
 	void SetHealthOnRespawn(int difficulty) { m_oCalls.Add("SetHealthOnRespawn", float(difficulty)); }
 	void ChangeZoneHeal(int difficulty) { m_oCalls.Add("ChangeZoneHeal", float(difficulty)); }
 	void Damage(float amount, bool) { m_oCalls.Add("Damage", amount); }
@@ -344,6 +396,12 @@ private:
 	float _SceneTime() const;
 	oSTime _SceneTimeRecord() const;
 	void _BindPadBlock(int padIndex, bool withKeyboard);
+	// The component of a state picker of the settings (null for another picker).
+	oIEntityCpnt* _StateCpnt(oCEntityCpntPicker oCK7EntityCpntHeroControllerSettings::*picker) const;
+	// A cinematic state's name, or null for another state.
+	static char const* _CinematicStateName(oTState state);
+	// The state on the machine that has one; force enters it again.
+	void _LaunchCinematicState(oTState player, oTState partner, bool force);
 
 	oCInputVirtualStickState m_oLeftStickState;
 	oCInputVirtualStickState m_oRightStickState;
@@ -354,6 +412,7 @@ private:
 	oIEntityCpnt* m_pAIFollowStateCpnt = nullptr;
 	oCK7EntityCpntPhysic* m_pPhysic = nullptr;
 	oCEntityCpntHitPoint* m_pHitPoint = nullptr;
+	oCEntityCpntGoToSteering* m_pCinematicMoveToSteering = nullptr;
 	oIEntityCpnt* m_pCostumeGraphicObject = nullptr;
 	oCTResourceRef<oCGeometry> m_rPendingCostume; // waiting for its load
 	oCEntityCpntValueListener m_oLightAttackComboTimeFactor;
@@ -371,6 +430,14 @@ private:
 	float m_fPublishedMoveCoeff = 0.f; // 0 at construction: the first computation publishes
 	float m_fIdleTimer = 0.f;
 	float m_fIdleDelay = 0.f;
+	// Partner machine.
+	oCVec3 m_v3AITarget = oCVec3(0.f, 0.f, 0.f);
+	oCVec3 m_v3AILastPartnerPosition = oCVec3(0.f, 0.f, 0.f);
+	bool m_bAIFar = false;
+	float m_fAIWaitTimer = 0.f;          // [Units: s]
+	float m_fAIWaitDelay = 0.f;          // [Units: s]
+	float m_fAIPositionErrorTimer = 0.f; // [Units: s]
+	int32_t m_aiAICounters[3] = {};      // slip-enable, hit-enable, aggro-target
 
 	float m_fComboGauge = 0.f;
 	float m_fComboGaugeMax = 120.f;         // the regeneration ceiling + the settings' size + the bonus

@@ -1,9 +1,12 @@
 # The hero controller: its stored records (settings, combo multipliers and
-# persistent data), its frame, inputs and locomotion.
+# persistent data), its frame, inputs, locomotion, cinematic states and
+# partner machine.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerInputs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerLocomotion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerCinematic.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerPartner.cpp
 )

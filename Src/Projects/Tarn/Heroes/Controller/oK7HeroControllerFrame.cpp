@@ -8,6 +8,7 @@
 #include "GameEntity/Combat/oEntityCpntHitPoint.h"
 #include "GameEntity/Logic/oEntityCpntStates.h"
 #include "GameEntity/Look/oEntityCpnt3dGraphicObject.h"
+#include "GameEntity/Move/oEntityCpntGoToSteering.h"
 #include "GameEntity/oEntity.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Reflection/oMetaClass.h"
@@ -84,6 +85,8 @@ oTEntityValueSignal* oCK7EntityCpntHeroController::GrabValueSignal(int id)
 	for (unsigned i = 0; i < sizeof(c_aiValueSignalIds) / sizeof(c_aiValueSignalIds[0]); ++i)
 		if (c_aiValueSignalIds[i] == id)
 			return &m_aoSignals[i];
+	if (oTEntityValueSignal* signal = CinematicCharacterGrabValueSignal(id))
+		return signal;
 	return oCK7EntityCpntHittable::GrabValueSignal(id);
 }
 
@@ -162,8 +165,18 @@ void oCK7EntityCpntHeroController::Link()
 	m_pCarryStateCpnt = m_apStateCpnts[c_uCarryObjectState];
 	m_pPhysic = oK7As<oCK7EntityCpntPhysic>(s.m_oLinkToPhysic.GetCpnt(entity, *oCTRegisterClass<oCK7EntityCpntPhysic>::MetaClass()));
 	m_pHitPoint = oK7As<oCEntityCpntHitPoint>(s.m_oLinkToHitPoint.GetCpnt(entity, *oCTRegisterClass<oCEntityCpntHitPoint>::MetaClass()));
+	m_pCinematicMoveToSteering = oK7As<oCEntityCpntGoToSteering>(
+		s.m_oLinkToCinematicMoveToSteering.GetCpnt(entity, *oCTRegisterClass<oCEntityCpntGoToSteering>::MetaClass()));
 	m_pCostumeGraphicObject = s.m_oLinkToCostumeGraphicObject.GetCpnt(entity, *oCTRegisterClass<oCEntityCpnt3dGraphicObject>::MetaClass());
 	m_oLightAttackComboTimeFactor.Init(entity, s.m_oLightAttackComboTimeFactor);
+}
+
+oIEntityCpnt* oCK7EntityCpntHeroController::_StateCpnt(oCEntityCpntPicker S::*picker) const
+{
+	for (unsigned i = 0; i < c_uStateCpntCount; ++i)
+		if (c_apStatePickers[i] == picker)
+			return m_apStateCpnts[i];
+	return nullptr;
 }
 
 unsigned oCK7EntityCpntHeroController::CountResolvedStateCpnts() const
@@ -181,6 +194,7 @@ void oCK7EntityCpntHeroController::Unlink()
 	m_pMoveStateCpnt = m_pAIFollowStateCpnt = m_pCarryStateCpnt = nullptr;
 	m_pPhysic = nullptr;
 	m_pHitPoint = nullptr;
+	m_pCinematicMoveToSteering = nullptr;
 	m_pCostumeGraphicObject = nullptr;
 	m_rPendingCostume = oCTResourceRef<oCGeometry>();
 	m_oLightAttackComboTimeFactor.Destroy();
@@ -210,6 +224,7 @@ void oCK7EntityCpntHeroController::InternActivate()
 		InitializeAIStateMachine(zero);
 	m_oCalls.Add("Activate.SpeedTracking");
 	_InitializeEntitySpeedAndPreviousPosition();
+	_AIComputePositionAroundPlayerInitialize();
 	m_oCalls.Add("Activate.Subscriptions");
 	entity.m_oNamedEventSignal.Add(this, &oCK7EntityCpntHeroController::_OnEvent);
 	entity.m_oTeleportedSignal.Add(this, &oCK7EntityCpntHeroController::_OnEntityTeleport);
@@ -341,6 +356,7 @@ void oCK7EntityCpntHeroController::InitializeAIStateMachine(oSTime const& time)
 	m_bPlayerMachineActive = false;
 	_Raise(PlayerMachineStarted, oCEntityValueUnion(false));
 	_Raise(MachinePriority, oCEntityValueUnion(int32_t(HeroSettings().m_iAIMachinePriority)));
+	_InitializeAIParameters();
 }
 
 void oCK7EntityCpntHeroController::_InitializePlayerParameters()
@@ -392,24 +408,17 @@ char const* oCK7EntityCpntHeroController::GetPlayerStateName() const
 		return "_PlayerStateMove";
 	if (state == &oCK7EntityCpntHeroController::_PlayerStateCarryObject)
 		return "_PlayerStateCarryObject";
+	if (char const* name = _CinematicStateName(state))
+		return name;
 	return "";
 }
 
 char const* oCK7EntityCpntHeroController::GetPartnerStateName() const
 {
-	return GetPartnerState() == &oCK7EntityCpntHeroController::_AIStateFollow ? "_AIStateFollow" : "";
-}
-
-void oCK7EntityCpntHeroController::_AIStateFollow(oStateEvent::EType event, oSTime const&)
-{
-	// The partner's following is not built: the state holds the hero still.
-	if (event == oStateEvent::Enter)
-		SafeActivateCpnt(m_pAIFollowStateCpnt);
-	else if (event == oStateEvent::Exit)
-	{
-		SafeDeactivateCpnt(m_pAIFollowStateCpnt);
-		_ClearInterrupts();
-	}
+	if (GetPartnerState() == &oCK7EntityCpntHeroController::_AIStateFollow)
+		return "_AIStateFollow";
+	char const* const name = _CinematicStateName(GetPartnerState());
+	return name ? name : "";
 }
 
 // --- frame --------------------------------------------------------------------------------
@@ -549,7 +558,11 @@ void oCK7EntityCpntHeroController::_OnEvent(oCGameNamedEvent const& event)
 	}
 }
 
-void oCK7EntityCpntHeroController::_OnEntityTeleport(oCEntity&) { m_oFrameCalls.Add("_OnEntityTeleport"); }
+void oCK7EntityCpntHeroController::_OnEntityTeleport(oCEntity&)
+{
+	m_oFrameCalls.Add("_OnEntityTeleport");
+	_AIComputePositionAroundPlayerInitialize();
+}
 
 // --- costume ------------------------------------------------------------------------------
 
@@ -595,6 +608,24 @@ void oCK7EntityCpntHeroController::_OnCostumeLoaded()
 	if (graphic && graphic->GetGraphicObject())
 		graphic->GetGraphicObject()->SetGeometry(ptr);
 	m_rPendingCostume = oCTResourceRef<oCGeometry>();
+}
+
+// --- health -------------------------------------------------------------------------------
+
+bool oCK7EntityCpntHeroController::RevivePlayer(bool full)
+{
+	m_oCalls.Add("RevivePlayer", full ? 1.f : 0.f);
+	if (!m_pHitPoint || m_pHitPoint->GetHitPoint() > 0.f)
+		return false;
+	m_pHitPoint->EarnHitPoints(full ? m_pHitPoint->GetMaxHitPoint() : float(HeroSettings().m_uReviveHitPoints));
+	m_bDeadOrDown = false;
+	if (GetPlayerState())
+	{
+		// No fall or slide state is built: the move state.
+		oTPlayerMachine::ChangeState(&oCK7EntityCpntHeroController::_PlayerStateMove, _SceneTimeRecord());
+		_InitializePlayerParameters();
+	}
+	return true;
 }
 
 // --- ground -------------------------------------------------------------------------------

@@ -163,9 +163,8 @@ void oCK7EntityCpntHeroController::_BindPadBlock(int padIndex, bool withKeyboard
 
 void oCK7EntityCpntHeroController::ConfigInputPad(int padIndex)
 {
-	// -2 reads the first pad, -3 the other (the input layer has one pad
-	// state: both read it).
-	unsigned const selector = padIndex == 0 ? 0xFFFFFFFEu : 0xFFFFFFFDu;
+	// -2 reads the first pad, -3 the second.
+	unsigned const selector = padIndex == 0 ? oCInputVirtualStickState::c_uLoadedPad : oCInputVirtualStickState::c_uSecondPad;
 	m_oLeftStickState.SetLeftStick(true, selector);
 	m_oRightStickState.SetLeftStick(false, selector);
 	_BindPadBlock(padIndex, false);
@@ -174,8 +173,8 @@ void oCK7EntityCpntHeroController::ConfigInputPad(int padIndex)
 void oCK7EntityCpntHeroController::ConfigInputKeyboardAndPad(int)
 {
 	oCK7GameScene* scene = oK7GetScene(*this);
-	m_oLeftStickState.SetLeftStick(true, 0xFFFFFFFEu);
-	m_oRightStickState.SetLeftStick(false, 0xFFFFFFFEu);
+	m_oLeftStickState.SetLeftStick(true, oCInputVirtualStickState::c_uLoadedPad);
+	m_oRightStickState.SetLeftStick(false, oCInputVirtualStickState::c_uLoadedPad);
 	oBindMoveKeys(m_oLeftStickState, scene ? scene->GetSettingsProfile() : nullptr);
 	_BindPadBlock(0, true);
 }
