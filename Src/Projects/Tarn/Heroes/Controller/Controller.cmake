@@ -1,9 +1,14 @@
 # The hero controller: its stored records (settings, combo multipliers and
-# persistent data), its frame, inputs and locomotion.
+# persistent data), its frame, inputs and locomotion, and its fighting:
+# hit reaction, light attacks, combos and dash.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerFrame.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerInputs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerLocomotion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerHitReaction.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerAttacks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerCombos.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerDash.cpp
 )
