@@ -103,12 +103,10 @@ protected:
 	}
 	void TearDown() override
 	{
+		for (oIStaticBox* box : m_apBoxes)
+			m_pWallWorld->DestroyStaticBox(*box);
 		if (m_pBullet)
-		{
-			for (oIStaticBox* box : m_apBoxes)
-				m_pBullet->GrabWorld().DestroyStaticBox(*box);
 			m_oScene.RemoveSceneContext(*m_pBullet);
-		}
 		K7GameSceneFixture::TearDown();
 		oDelete(m_pBullet);
 	}
@@ -135,7 +133,7 @@ protected:
 	// "S0".."S51", hit points "HP", the hurt feedback "Hurt", the aggro
 	// target "Aggro", the focus detector "Focus" (range 0 unless asked) and
 	// whatever the case adds.
-	oSHero Hero(bool gorvald, oTExtra const& extra = {})
+	oSHero Hero(bool gorvald, oTExtra const& extra = {}, float focusRange = 0.f)
 	{
 		if (gorvald)
 			m_oScene.SetBrannicPlayer1(false); // Gorvald holds the first pad
@@ -164,8 +162,7 @@ protected:
 			cpnts.push_back(state);
 			inactive.push_back(state);
 		}
-		m_pFocusSettings = oFightDetector("Focus", 0.f);
-		cpnts.push_back(m_pFocusSettings);
+		cpnts.push_back(oFightDetector("Focus", focusRange));
 		std::vector<oIEntityCpntSettings*> more;
 		if (extra)
 			extra(*controller, more);
@@ -185,6 +182,7 @@ protected:
 		hero.m_pEntity = Spawn(t);
 		hero.m_pController = Find<oCHeroCtl>(*hero.m_pEntity);
 		hero.m_pHitPoint = Find<oCEntityCpntHitPoint>(*hero.m_pEntity);
+		hero.m_pEntity->Teleport(oCVec3(0.f, 0.f, 0.f), oCQuaternion::Identity);
 		Step();
 		return hero;
 	}
@@ -200,20 +198,23 @@ protected:
 			Find<oCEntityCpntGpn>(*e)->GrabGpn().m_uFlags = flags;
 		return *e;
 	}
-	// A static wall in the scene's physics world (made on first use).
+	// A static wall in the scene's physics world (a Bullet context of the
+	// test's when the scene has none).
 	void Wall(oCVec3 const& centre, oCVec3 const& half)
 	{
-		if (!m_pBullet)
+		if (!m_oScene.GetPhysicWorld() && !m_pBullet)
 		{
 			m_pBullet = oNew<oCBulletSceneContext>();
 			m_oScene.AddSceneContext(*m_pBullet);
 		}
-		oIStaticBox* box = m_pBullet->GrabWorld().CreateStaticBox(oCPhysicFilter::All, half, {});
+		oIPhysicWorld& world = *m_oScene.GetPhysicWorld();
+		oIStaticBox* box = world.CreateStaticBox(oCPhysicFilter::All, half, {});
 		oCMatrix4 m = oCMatrix4::Identity;
 		m.SetRow(3, centre);
 		box->SetTransform(m);
 		box->Activate(true);
 		m_apBoxes.push_back(box);
+		m_pWallWorld = &world;
 	}
 	static oIEntityCpnt* Named(oSHero const& hero, char const* name) { return hero.m_pEntity->FindFirstEntityCpnt(oCHashId(name), false); }
 	static oIEntityCpnt* State(oSHero const& hero, unsigned i) { return hero.m_pController->GetStateCpnt(i); }
@@ -225,8 +226,8 @@ protected:
 		Step();
 	}
 
-	oCEntityCpntGpnDetectorSettings* m_pFocusSettings = nullptr;
 	oCBulletSceneContext* m_pBullet = nullptr;
+	oIPhysicWorld* m_pWallWorld = nullptr;
 	std::vector<oIStaticBox*> m_apBoxes;
 	std::vector<oSInputKey::EType> m_aeHeld;
 };
@@ -451,4 +452,312 @@ TEST_F(K7HeroFight, InterruptFlagsOfTheAttackAndTheirEvents)
 	EXPECT_STREQ(c.GetPlayerStateName(), "_PlayerStateMove");
 	for (unsigned i = 0; i < 8; ++i)
 		EXPECT_EQ(c.m_abInterrupt[i], i % 2 == 0) << "the move state allows all four kinds";
+}
+
+// --- light attacks ----------------------------------------------------------------------------
+
+namespace
+{
+	// The keyboard's attack key, the solo hero's.
+	oSInputKey::EType const c_eAttackKey = oSInputKey::EType(oSK7KeyboardControl::GetDefaultKeyKeyboard(oSK7KeyboardControl::HeroAttack));
+
+	// The light-attack index each press publishes.
+	struct oSIndexTrace
+	{
+		std::vector<int> m_aiIndices;
+		void On(oCEntityValueUnion const& v) { m_aiIndices.push_back(v.GetInt()); }
+	};
+
+	// Snap detectors "Snap0".."Snap2" of the given ranges (0: not picked).
+	std::function<void(oCHeroSettings&, std::vector<oIEntityCpntSettings*>&)> oSnapDetectors(float r0, float r1, float r2)
+	{
+		return [r0, r1, r2](oCHeroSettings& s, std::vector<oIEntityCpntSettings*>& more) {
+			oCEntityCpntPicker* pickers[3] = {&s.m_oLinkToAutoSnapGpnDetector0, &s.m_oLinkToAutoSnapGpnDetector1, &s.m_oLinkToAutoSnapGpnDetector2};
+			float const ranges[3] = {r0, r1, r2};
+			for (unsigned i = 0; i < 3; ++i)
+				if (ranges[i] > 0.f)
+				{
+					std::string const name = "Snap" + std::to_string(i);
+					pickers[i]->SetCpntName(oCTStr<char>(name.c_str()));
+					more.push_back(oFightDetector(name.c_str(), ranges[i]));
+				}
+		};
+	}
+} // namespace
+
+TEST_F(K7HeroFight, ChainIndexByPressesAndTechnicItems)
+{
+	struct oSRow
+	{
+		char const* m_szWhy;
+		int m_iItem; // technic item owned, -1 none
+		bool m_bGorvald;
+		std::vector<int> m_aiExpected;
+	} const rows[] = {
+		{"three attacks without items", -1, false, {0, 1, 2, 0, 1}},
+		{"Brannic's combo 4", 0, false, {0, 1, 2, 3, 0}},
+		{"Brannic's combo 5", 1, false, {0, 1, 2, 3, 4, 0}},
+		{"Gorvald's combo 4 is item 2", 2, true, {0, 1, 2, 3, 0}},
+		{"Brannic's item means nothing to Gorvald", 1, true, {0, 1, 2, 0}},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		for (unsigned item = 0; item < 4; ++item)
+			m_oScene.SetTechnicItemOwned(item, int(item) == row.m_iItem);
+		m_oScene.SetBrannicPlayer1(true);
+		oSHero hero = Hero(row.m_bGorvald);
+		oCHeroCtl& c = *hero.m_pController;
+		oSIndexTrace trace;
+		c.GrabValueSignal(oCHeroCtl::LightAttackIndex)->Add(&trace, &oSIndexTrace::On);
+		for (size_t i = 0; i < row.m_aiExpected.size(); ++i)
+		{
+			if (i > 0)
+				Event(hero, "ALLOW_INTERRUPT_BY_ATTACK"); // the animation opens the chain
+			Step({c_eAttackKey});
+			Step();
+			EXPECT_STREQ(c.GetPlayerStateName(), "_PlayerStateLightAttack");
+		}
+		EXPECT_EQ(trace.m_aiIndices, row.m_aiExpected);
+		c.GrabValueSignal(oCHeroCtl::LightAttackIndex)->Remove(&trace, &oSIndexTrace::On);
+		oIEntityCpnt::SafeDeactivate(&c);
+	}
+	for (unsigned item = 0; item < 4; ++item)
+		m_oScene.SetTechnicItemOwned(item, false);
+}
+
+TEST_F(K7HeroFight, ChainWindowAfterTheAttackEnds)
+{
+	oSHero hero = Hero(false);
+	oCHeroCtl& c = *hero.m_pController;
+	struct oSRow
+	{
+		unsigned m_uWaitFrames;
+		int m_iExpected;
+		char const* m_szWhy;
+	} const rows[] = {
+		{0, 0, "the first press after activation"},
+		{18, 1, "0.3 s after the attack ended: the chain goes on"},
+		{36, 0, "0.6 s: past the 0.5 s window, a new chain"},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		for (unsigned i = 0; i < row.m_uWaitFrames; ++i)
+			Step();
+		Step({c_eAttackKey});
+		EXPECT_EQ(c.m_iLightAttackIndex, row.m_iExpected);
+		EndAnimation(hero, 2);
+		ASSERT_STREQ(c.GetPlayerStateName(), "_PlayerStateMove");
+		EXPECT_EQ(c.m_fLightAttackChainTimer, c_fFightDt) << "restarted at the end of the attack";
+	}
+}
+
+TEST_F(K7HeroFight, FocusTargetTurnsTheHeroWithoutGlide)
+{
+	oSHero hero = Hero(false, oSnapDetectors(5.f, 0.f, 0.f), 5.f);
+	oCEntity& target = Target(oCVec3(2.f, 0.f, 2.f));
+	oCHeroCtl& c = *hero.m_pController;
+	bool focus = false;
+	struct oSFlag
+	{
+		bool* m_pOut;
+		void On(oCEntityValueUnion const& v) { *m_pOut = v.GetBool(); }
+	} catchFocus{&focus};
+	c.GrabValueSignal(oCHeroCtl::HasFocusTarget)->Add(&catchFocus, &oSFlag::On);
+	c._LightAttack();
+	EXPECT_TRUE(focus);
+	EXPECT_STREQ(c.GetPlayerStateName(), "_PlayerStateLightAttack") << "no glide with a focus target";
+	EXPECT_NEAR(oHeading(*hero.m_pEntity), c_fFightPi / 4.f, 1e-4f) << "turned to it";
+	EXPECT_EQ(hero.m_pEntity->GetPosition(), oCVec3(0.f, 0.f, 0.f));
+	// The kept node goes with its entity: forgotten at once.
+	EXPECT_EQ(c.m_pFocusTarget, &Find<oCEntityCpntGpn>(target)->GetGpn());
+	m_oScene.GetEntityContext()->GrabOwnSpawner().DespawnObject(target);
+	EXPECT_EQ(c.m_pFocusTarget, nullptr);
+	Step();
+	c.GrabValueSignal(oCHeroCtl::HasFocusTarget)->Remove(&catchFocus, &oSFlag::On);
+}
+
+TEST_F(K7HeroFight, GlideTowardsTheSnapTarget)
+{
+	struct oSRow
+	{
+		char const* m_szWhy;
+		float m_fTargetZ;
+		float m_fAcceleration;
+		bool m_bGlides;
+		float m_fEndZ; // where the glide leaves the hero (negative: short of the stop point)
+	} const rows[] = {
+		{"nearer than the stop distance: no glide", 0.4f, 138.9f, false, 0.f},
+		{"ends exactly on the stop point when the last step would overshoot", 3.f, 138.9f, true, 2.5f},
+		{"slow acceleration: ends after 2 x 2.5 / 11.1 s, short of it", 3.f, 1.f, true, -1.f},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		m_oScene.SetBrannicPlayer1(true);
+		float const acceleration = row.m_fAcceleration;
+		oSHero hero = Hero(false, [acceleration](oCHeroSettings& s, std::vector<oIEntityCpntSettings*>& more) {
+			s.m_fAutoSnapAcceleration = acceleration;
+			oSnapDetectors(5.f, 0.f, 0.f)(s, more);
+		});
+		oCEntity& target = Target(oCVec3(0.f, 0.f, row.m_fTargetZ));
+		oCHeroCtl& c = *hero.m_pController;
+		c._LightAttack();
+		ASSERT_STREQ(c.GetPlayerStateName(), row.m_bGlides ? "_PlayerStateLightAttackAutoSnap" : "_PlayerStateLightAttack");
+		unsigned frames = 0;
+		while (c.GetPlayerState() == &oCHeroCtl::_PlayerStateLightAttackAutoSnap && frames < 200)
+		{
+			Step();
+			++frames;
+		}
+		float const z = hero.m_pEntity->GetPosition().m_fZ;
+		if (row.m_fEndZ >= 0.f)
+			EXPECT_FLOAT_EQ(z, row.m_fEndZ);
+		else
+		{
+			EXPECT_LT(z, 0.5f);
+			EXPECT_NEAR(frames * c_fFightDt, 2.f * 2.5f / 11.1f, 2.f * c_fFightDt);
+		}
+		EXPECT_STREQ(c.GetPlayerStateName(), "_PlayerStateLightAttack");
+		oIEntityCpnt::SafeDeactivate(&c);
+		m_oScene.GetEntityContext()->GrabOwnSpawner().DespawnObject(target);
+		m_oScene.GetEntityContext()->GrabOwnSpawner().DespawnObject(*hero.m_pEntity);
+	}
+}
+
+// The stored max angles are degrees: read as a turn (pi) they let facing
+// outweigh distance; read raw (180 "radians") facing barely counted and the
+// nearer target to the side won.
+TEST_F(K7HeroFight, FacingRanksTheSnapTargets)
+{
+	oSHero hero = Hero(false, oSnapDetectors(5.f, 0.f, 0.f));
+	oCHeroCtl& c = *hero.m_pController;
+	Target(oCVec3(0.f, 0.f, std::sqrt(2.f))); // ahead, squared distance 2
+	Target(oCVec3(1.f, 0.f, 0.f));            // to the side, squared distance 1
+	c._LightAttack();
+	ASSERT_STREQ(c.GetPlayerStateName(), "_PlayerStateLightAttackAutoSnap");
+	EXPECT_NEAR(c.m_v3SnapTarget.m_fX, 0.f, 1e-5f) << "the target ahead";
+	EXPECT_GT(c.m_v3SnapTarget.m_fZ, 0.5f);
+
+	struct oSRow
+	{
+		float m_fStored;
+		float m_fRadians;
+		char const* m_szWhy;
+	} const rows[] = {
+		{180.f, c_fFightPi, "degrees, the default of the first two"},
+		{360.f, 2.f * c_fFightPi, "degrees, the third's default"},
+		{1.f, 1.f, "radians stay as they are"},
+		{2.f * c_fFightPi, 2.f * c_fFightPi, "a full turn in radians"},
+		{std::nanf(""), c_fFightPi, "not a number: the default"},
+	};
+	auto& settings = const_cast<oCHeroSettings&>(c.HeroSettings());
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		settings.m_oAutoSnapMaxAngle0.GrabDefaultValue().SetValue(row.m_fStored);
+		oIEntityCpnt::SafeDeactivate(&c);
+		c.Unlink();
+		c.Link();
+		EXPECT_NEAR(c._AutoSnapMaxAngle(0), row.m_fRadians, 1e-5f);
+	}
+	settings.m_oAutoSnapMaxAngle0.GrabDefaultValue().SetValue(180.f);
+}
+
+TEST_F(K7HeroFight, WallsHideCandidatesOfTheFirstAndThirdDetectors)
+{
+	struct oSRow
+	{
+		char const* m_szWhy;
+		unsigned m_uDetector;
+		float m_fExpectedX; // the snap target's side: 0 the hidden one ahead, > 0 the other
+	} const rows[] = {
+		{"first detector: the hidden best is skipped for the next", 0, 1.f},
+		{"second detector: never ray-tested", 1, 0.f},
+		{"third detector: skipped like the first", 2, 1.f},
+	};
+	Wall(oCVec3(0.f, 1.f, 1.5f), oCVec3(0.6f, 1.f, 0.1f));
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		m_oScene.SetBrannicPlayer1(true);
+		float r[3] = {0.f, 0.f, 0.f};
+		r[row.m_uDetector] = 5.f;
+		oSHero hero = Hero(false, [&r](oCHeroSettings& s, std::vector<oIEntityCpntSettings*>& more) {
+			s.m_oAutoSnapPhysicFilter = oCPhysicFilter::All;
+			oSnapDetectors(r[0], r[1], r[2])(s, more);
+		});
+		oCEntity& hidden = Target(oCVec3(0.f, 0.f, 3.f));
+		oCEntity& open = Target(oCVec3(2.f, 0.f, 1.f));
+		oCHeroCtl& c = *hero.m_pController;
+		c._LightAttack();
+		ASSERT_STREQ(c.GetPlayerStateName(), "_PlayerStateLightAttackAutoSnap");
+		if (row.m_fExpectedX > 0.f)
+			EXPECT_GT(c.m_v3SnapTarget.m_fX, 0.5f);
+		else
+			EXPECT_NEAR(c.m_v3SnapTarget.m_fX, 0.f, 1e-5f);
+		oIEntityCpnt::SafeDeactivate(&c);
+		for (oCEntity* e : {&hidden, &open, hero.m_pEntity})
+			m_oScene.GetEntityContext()->GrabOwnSpawner().DespawnObject(*e);
+	}
+}
+
+TEST_F(K7HeroFight, SecondDetectorPullsFlaggedNodesBackByTheirRadius)
+{
+	oSHero hero = Hero(false, oSnapDetectors(0.f, 5.f, 0.f));
+	Target(oCVec3(0.f, 0.f, 3.f), 1u << 9);
+	oCHeroCtl& c = *hero.m_pController;
+	c._LightAttack();
+	ASSERT_STREQ(c.GetPlayerStateName(), "_PlayerStateLightAttackAutoSnap");
+	EXPECT_NEAR(c.m_v3SnapTarget.m_fZ, 3.f - 0.3f - 0.5f, 1e-5f) << "the rim, then the stop distance";
+}
+
+TEST_F(K7HeroFight, NodesWithoutAPositioningOwnerSortFirstAndAreSkipped)
+{
+	oSHero hero = Hero(false, oSnapDetectors(5.f, 0.f, 0.f));
+	oCHeroCtl& c = *hero.m_pController;
+	oCEntity& real = Target(oCVec3(0.f, 0.f, 2.f));
+	oCGlobalPositioningNode loose; // owned by nothing the hero knows
+	loose.m_bHasPosition = true;
+	loose.m_v3Position = oCVec3(0.f, 0.f, 1.f);
+	oCHeroCtl::oTGpnList nodes, sorted;
+	nodes.AddParam(&Find<oCEntityCpntGpn>(real)->GetGpn());
+	nodes.AddParam(&loose);
+	c._AutoSnapSortGpnByBestFacing(nodes, c_fFightPi, sorted);
+	ASSERT_EQ(sorted.GetLength(), 2u);
+	EXPECT_EQ(sorted[0], &loose) << "placed before the node it was compared with";
+	EXPECT_FALSE(c._AutoSnapFaceBetter(loose, *sorted[1], c_fFightPi));
+	oCVec3 position;
+	EXPECT_FALSE(c._TryToComputeGpnOwnerPosition(loose, position, nullptr));
+}
+
+TEST_F(K7HeroFight, BrokenTargetsEndTheAttackCleanly)
+{
+	oSHero hero = Hero(false, oSnapDetectors(5.f, 0.f, 0.f));
+	oCHeroCtl& c = *hero.m_pController;
+	{
+		SCOPED_TRACE("a target at a position that is not a number: no glide");
+		oCEntity& broken = Target(oCVec3(0.f, 0.f, 2.f));
+		broken.SetPosition(oCVec3(std::nanf(""), 0.f, 2.f));
+		c._LightAttack();
+		EXPECT_STREQ(c.GetPlayerStateName(), "_PlayerStateLightAttack");
+		EndAnimation(hero, 2);
+		m_oScene.GetEntityContext()->GrabOwnSpawner().DespawnObject(broken);
+		Step();
+	}
+	{
+		SCOPED_TRACE("the snap detector switched off mid-glide: the glide ends on its own");
+		Target(oCVec3(0.f, 0.f, 3.f));
+		c._LightAttack();
+		ASSERT_STREQ(c.GetPlayerStateName(), "_PlayerStateLightAttackAutoSnap");
+		oIEntityCpnt::SafeDeactivate(Named(hero, "Snap0"));
+		for (int i = 0; i < 60; ++i)
+			Step();
+		EXPECT_STREQ(c.GetPlayerStateName(), "_PlayerStateLightAttack");
+		EndAnimation(hero, 2);
+		EXPECT_STREQ(c.GetPlayerStateName(), "_PlayerStateMove");
+		c._LightAttack();
+		EXPECT_STREQ(c.GetPlayerStateName(), "_PlayerStateLightAttack") << "a silent detector gives no target";
+	}
 }
