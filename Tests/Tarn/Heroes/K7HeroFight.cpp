@@ -761,3 +761,215 @@ TEST_F(K7HeroFight, BrokenTargetsEndTheAttackCleanly)
 		EXPECT_STREQ(c.GetPlayerStateName(), "_PlayerStateLightAttack") << "a silent detector gives no target";
 	}
 }
+
+// --- combo counter, gauge and special combos --------------------------------------------------
+
+TEST_F(K7HeroFight, GainByTheMultiplierTable)
+{
+	struct oSMultiplier
+	{
+		unsigned m_uCount;
+		float m_fMultiplier, m_fBonus;
+	};
+	struct oSRow
+	{
+		char const* m_szWhy;
+		std::vector<oSMultiplier> m_aRows;
+		bool m_bPotion;
+		unsigned m_uHits;
+		float m_fGain;
+		float m_fGauge; // after the hits, from 0
+		unsigned m_uLevel;
+	} const rows[] = {
+		{"an empty table adds the gain", {}, false, 1, 2.f, 2.f, 1},
+		{"times 2.5 under the potion", {}, true, 1, 2.f, 5.f, 1},
+		{"count 10, bonus 5: nine plain hits", {{10, 1.f, 5.f}}, false, 9, 1.f, 9.f, 1},
+		{"the tenth adds the bonus and the HUD shows level 2", {{10, 1.f, 5.f}}, false, 10, 1.f, 15.f, 2},
+		{"multiplier 3 from the third hit", {{3, 3.f, 0.f}}, false, 4, 1.f, 8.f, 2},
+		{"a row of count 0: its multiplier from the first hit, never its bonus", {{0, 2.f, 7.f}}, false, 2, 2.f, 8.f, 1},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		m_oScene.SetBrannicPlayer1(true);
+		std::vector<oSMultiplier> const table = row.m_aRows;
+		oSHero hero = Hero(false, [&table](oCHeroSettings& s, std::vector<oIEntityCpntSettings*>& more) {
+			for (oSMultiplier const& m : table)
+			{
+				oCK7ComboMultiplier& added = s.m_aComboMultipliers.AddEmplace();
+				added.m_iComboCount = m.m_uCount;
+				added.m_fMultiplier = m.m_fMultiplier;
+				added.m_fStepBonus = m.m_fBonus;
+			}
+			more.push_back(oFightNew<oCK7EntityCpntDamageSettings>("Punch"));
+		});
+		oCHeroCtl& c = *hero.m_pController;
+		c.m_bPowerPotionActive = row.m_bPotion;
+		c.SetComboGauge(0.f, false);
+		ASSERT_TRUE(m_oScene.IsHudBuilt());
+		oCK7BasicHud& hud = m_oScene.GrabHud();
+		const_cast<oSK7HudPlayerInfo&>(hud.GetPlayer(true)).m_uComboLevel = 1;
+		oCK7EntityCpntDamage& punch = *Find<oCK7EntityCpntDamage>(*hero.m_pEntity);
+		for (unsigned i = 0; i < row.m_uHits; ++i)
+			punch.m_oComboGainSignal.Call(row.m_fGain); // as a landed hit hands it back
+		EXPECT_FLOAT_EQ(c.GetComboGauge(), row.m_fGauge);
+		EXPECT_EQ(c.m_uComboCounter, row.m_uHits);
+		EXPECT_EQ(hud.GetPlayer(true).m_uComboLevel, row.m_uLevel);
+		EXPECT_FLOAT_EQ(c.m_fComboTimer, 5.f) << "each hit restarts the combo timer";
+		oIEntityCpnt::SafeDeactivate(&c);
+	}
+}
+
+TEST_F(K7HeroFight, CostPausesTheRefillThenRefillsUpToTheCap)
+{
+	oSHero hero = Hero(false);
+	oCHeroCtl& c = *hero.m_pController;
+	c.SetComboGauge(10.f, false);
+	c._ComboDecrementCounterAndGauge(10.f);
+	EXPECT_EQ(c.GetComboGauge(), 0.f);
+	for (int i = 0; i < 119; ++i)
+		Step();
+	EXPECT_EQ(c.GetComboGauge(), 0.f) << "paused for 2 s";
+	for (int i = 0; i < 61; ++i)
+		Step();
+	EXPECT_NEAR(c.GetComboGauge(), 3.f, 0.1f) << "then 3 per second";
+	for (int i = 0; i < 600; ++i)
+		Step();
+	EXPECT_EQ(c.GetComboGauge(), 20.f) << "up to the regeneration cap, never above it";
+	c.SetComboGauge(50.f, false);
+	Steps(30);
+	EXPECT_EQ(c.GetComboGauge(), 50.f) << "above the cap nothing refills";
+}
+
+TEST_F(K7HeroFight, SpecialCombosModeOnAtTwentyOffBelowFifteen)
+{
+	oSHero hero = Hero(false);
+	oCHeroCtl& c = *hero.m_pController;
+	m_oScene.SetFightingUpgradeUnlocked(9, true, false, true);
+	c.SetComboGauge(19.9f, false);
+	c._ToggleSpecialCombosMode();
+	EXPECT_FALSE(c.m_bSpecialCombosMode) << "below 15 + 5";
+	c.SetComboGauge(30.f, false);
+	c._ToggleSpecialCombosMode();
+	ASSERT_TRUE(c.m_bSpecialCombosMode);
+	EXPECT_FLOAT_EQ(c.GetComboGauge(), 25.f) << "turning on costs 5";
+	for (int i = 0; i < 120; ++i)
+		Step();
+	EXPECT_NEAR(c.GetComboGauge(), 21.f, 0.05f) << "drained 2 per second above the regeneration cap";
+	EXPECT_TRUE(c.m_bSpecialCombosMode);
+	c._ComboDecrementCounterAndGauge(6.f);
+	EXPECT_FALSE(c.m_bSpecialCombosMode) << "off once below 15";
+	m_oScene.SetFightingUpgradeUnlocked(9, false, false, true);
+	c.SetComboGauge(30.f, false);
+	c._ToggleSpecialCombosMode();
+	EXPECT_FALSE(c.m_bSpecialCombosMode) << "no special unlocked";
+}
+
+TEST_F(K7HeroFight, Brannic360CapsTheCounterNotTheHitCount)
+{
+	oSHero hero = Hero(false);
+	oCHeroCtl& c = *hero.m_pController;
+	m_oScene.SetFightingUpgradeUnlocked(9, true, false, true);
+	c.SetComboGauge(60.f, false);
+	c._ToggleSpecialCombosMode();
+	ASSERT_TRUE(c._SpecialComboLaunchBrannic360());
+	ASSERT_STREQ(c.GetPlayerStateName(), "_PlayerStateSpecialComboBrannic360");
+	for (int i = 0; i < 5; ++i)
+		c._ComboIncrementCounterAndGauge(1.f);
+	EXPECT_EQ(c.m_uComboCounter, 3u) << "3 increments a second";
+	EXPECT_EQ(c.m_uAttackHitCount, 5u) << "every hit counted";
+	Steps(61);
+	c._ComboIncrementCounterAndGauge(1.f);
+	c._ComboIncrementCounterAndGauge(1.f);
+	EXPECT_EQ(c.m_uComboCounter, 5u) << "a new second";
+}
+
+TEST_F(K7HeroFight, EachSpecialIsGatedByItsFightingUpgrade)
+{
+	typedef bool (oCHeroCtl::*oTLaunch)();
+	struct oSRow
+	{
+		bool m_bGorvald;
+		unsigned m_uUpgrade;
+		oTLaunch m_pLaunch;
+		char const* m_szState;
+		float m_fCost; // paid at the launch
+	} const rows[] = {
+		{false, 6, &oCHeroCtl::_SpecialComboLaunchBrannicPowerCharge, "_PlayerStateSpecialComboBrannicPowerCharge", 10.f},
+		{false, 7, &oCHeroCtl::_SpecialComboLaunchGrabEnemy, "_PlayerStateSpecialComboBrannicGrabEnemy", 0.f},
+		{false, 8, &oCHeroCtl::_SpecialComboLaunchBrannicUppercut, "_PlayerStateUppercutLoading", 10.f},
+		{false, 9, &oCHeroCtl::_SpecialComboLaunchBrannic360, "_PlayerStateSpecialComboBrannic360", 10.f},
+		{true, 10, &oCHeroCtl::_SpecialComboLaunchGorvaldPowerCharge, "_PlayerStateSpecialComboGorvaldPowerCharge", 10.f},
+		{true, 11, &oCHeroCtl::_SpecialComboLaunchGrabEnemy, "_PlayerStateSpecialComboGorvaldGrabEnemy", 0.f},
+		{true, 12, &oCHeroCtl::_SpecialComboLaunchGorvaldSwing, "_PlayerStateSpecialComboGorvaldSwing", 10.f},
+		{true, 13, &oCHeroCtl::_SpecialComboLaunchGorvald360, "_PlayerStateSpecialComboGorvald360", 10.f},
+	};
+	m_oScene.SetDolmarAvailable(true, true);
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szState);
+		for (bool unlocked : {false, true})
+		{
+			m_oScene.SetBrannicPlayer1(true);
+			m_oScene.SetFightingUpgradeUnlocked(row.m_uUpgrade, unlocked, false, true);
+			oSHero hero = Hero(row.m_bGorvald);
+			oCHeroCtl& c = *hero.m_pController;
+			c.SetComboGauge(60.f, false);
+			if (unlocked)
+			{
+				c._ToggleSpecialCombosMode();
+				ASSERT_TRUE(c.m_bSpecialCombosMode);
+			}
+			else
+				c.m_bSpecialCombosMode = true;
+			c.m_fDashChargeTimer = 0.1f; // Brannic's power charge needs it
+			float const before = c.GetComboGauge();
+			EXPECT_EQ((c.*row.m_pLaunch)(), unlocked);
+			EXPECT_STREQ(c.GetPlayerStateName(), unlocked ? row.m_szState : "_PlayerStateMove");
+			EXPECT_FLOAT_EQ(before - c.GetComboGauge(), unlocked ? row.m_fCost : 0.f);
+			EXPECT_TRUE(c._IsInSpecialCombo() == unlocked);
+			oIEntityCpnt::SafeDeactivate(&c);
+			m_oScene.SetFightingUpgradeUnlocked(row.m_uUpgrade, false, false, true);
+		}
+	}
+}
+
+TEST_F(K7HeroFight, UppercutLoadsThenStrikesOnRelease)
+{
+	oSHero hero = Hero(false);
+	oCHeroCtl& c = *hero.m_pController;
+	m_oScene.SetFightingUpgradeUnlocked(8, true, false, true);
+	c.SetComboGauge(60.f, false);
+	c._ToggleSpecialCombosMode();
+	ASSERT_TRUE(c._SpecialComboLaunchBrannicUppercut());
+	Step();
+	EXPECT_TRUE(c.m_bUppercutLoaded);
+	EXPECT_STREQ(c.GetPlayerStateName(), "_PlayerStateUppercut") << "the key is not held";
+	EndAnimation(hero, 20);
+	EXPECT_STREQ(c.GetPlayerStateName(), "_PlayerStateMove");
+	EXPECT_FALSE(c.m_bUppercutLoaded) << "leaving resets the loading";
+}
+
+TEST_F(K7HeroFight, ComboAchievementsOnceEach)
+{
+	oSHero hero = Hero(false);
+	oCHeroCtl& c = *hero.m_pController;
+	ASSERT_NE(m_oScene.GetPlayerProfile(), nullptr);
+	oCK7AchievementProgression& achievements = m_oScene.GetPlayerProfile()->GrabAchievementProgression();
+	achievements.ResetAllAchievements();
+	struct oSRow
+	{
+		unsigned m_uCounter;
+		bool m_b21, m_b22, m_b23;
+	} const rows[] = {{49, false, false, false}, {50, true, false, false}, {99, true, false, false}, {100, true, true, false},
+		{199, true, true, false}, {200, true, true, true}};
+	for (oSRow const& row : rows)
+	{
+		while (c.m_uComboCounter < row.m_uCounter)
+			c._ComboIncrementCounterAndGauge(1.f);
+		EXPECT_EQ(achievements.IsBoolAchieved(21), row.m_b21) << row.m_uCounter;
+		EXPECT_EQ(achievements.IsBoolAchieved(22), row.m_b22) << row.m_uCounter;
+		EXPECT_EQ(achievements.IsBoolAchieved(23), row.m_b23) << row.m_uCounter;
+	}
+	achievements.ResetAllAchievements();
+}
