@@ -857,7 +857,9 @@ TEST_F(K7HeroFight, SpecialCombosModeOnAtTwentyOffBelowFifteen)
 		Step();
 	EXPECT_NEAR(c.GetComboGauge(), 21.f, 0.05f) << "drained 2 per second above the regeneration cap";
 	EXPECT_TRUE(c.m_bSpecialCombosMode);
-	c._ComboDecrementCounterAndGauge(6.f);
+	c._ComboDecrementCounterAndGauge(5.f);
+	EXPECT_TRUE(c.m_bSpecialCombosMode) << "at 16: still on";
+	c._ComboDecrementCounterAndGauge(1.5f);
 	EXPECT_FALSE(c.m_bSpecialCombosMode) << "off once below 15";
 	m_oScene.SetFightingUpgradeUnlocked(9, false, false, true);
 	c.SetComboGauge(30.f, false);
