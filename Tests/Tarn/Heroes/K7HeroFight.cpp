@@ -975,3 +975,156 @@ TEST_F(K7HeroFight, ComboAchievementsOnceEach)
 	}
 	achievements.ResetAllAchievements();
 }
+
+// --- the enemy grab ---------------------------------------------------------------------------
+
+namespace
+{
+	// A grab detector "Grab" of range 3 on the hero.
+	void oGrabDetector(oCHeroSettings& s, std::vector<oIEntityCpntSettings*>& more)
+	{
+		s.m_oLinkToGrabEnemyGpnDetector.SetCpntName(oCTStrLiteral<char>("Grab"));
+		more.push_back(oFightDetector("Grab", 3.f));
+	}
+} // namespace
+
+class K7HeroGrab : public K7HeroFight
+{
+protected:
+	// An enemy 1 ahead: controller "Brain" (base state "Idle"), hit points,
+	// inert physics, a positioning node and an attack's damage "Bite".
+	oCEntity& Enemy()
+	{
+		auto* brain = oFightNew<oCK7EntityCpntCrazyEnemyControllerSettings>("Brain");
+		brain->m_oBaseStateCpnt.SetCpntName(oCTStrLiteral<char>("Idle"));
+		auto* hp = oFightNew<oCEntityCpntHitPointSettings>("HP");
+		hp->m_oMaxHitPoint.GrabDefaultValue().SetValue(10.f);
+		auto* body = oFightNew<oCK7EntityCpntPhysicSettings>("Body");
+		body->m_eMode = oSK7PhysicMode::Inert;
+		auto* gpn = oFightNew<oCEntityCpntGpnSettings>("Gpn");
+		gpn->m_oRadius.GrabDefaultValue().SetValue(0.3f);
+		auto* idle = oFightNew<oCEntityCpntStateSettings>("Idle");
+		oCEntitySettings& t = Template({brain, hp, body, gpn, idle, oFightNew<oCK7EntityCpntDamageSettings>("Bite")});
+		idle->SetActivateOnStart(false);
+		t.OnGameUnregister();
+		t.OnGameRegister();
+		oCEntity* e = Spawn(t);
+		e->SetPosition(oCVec3(0.f, 0.f, 1.f));
+		Step();
+		return *e;
+	}
+	static oCK7EntityCpntCrazyEnemyController& Brain(oCEntity& e) { return *Find<oCK7EntityCpntCrazyEnemyController>(e); }
+	// The hero, its gauge at 60 and the mode on with the grab unlocked.
+	oSHero GrabbingHero(bool gorvald)
+	{
+		m_oScene.SetFightingUpgradeUnlocked(gorvald ? 11 : 7, true, false, true);
+		oSHero hero = Hero(gorvald, oGrabDetector);
+		hero.m_pController->SetComboGauge(60.f, false);
+		hero.m_pController->_ToggleSpecialCombosMode();
+		return hero;
+	}
+};
+
+TEST_F(K7HeroGrab, GrabCarryEndTurnThrow)
+{
+	struct oSRow
+	{
+		bool m_bGorvald;
+		unsigned m_uGrabState, m_uEndState;
+		char const* m_szGrab;
+		char const* m_szEnd;
+	} const rows[] = {
+		{false, 34, 45, "_PlayerStateSpecialComboBrannicGrabEnemy", "_PlayerStateSpecialComboBrannicGrabEnemyEnd"},
+		{true, 39, 46, "_PlayerStateSpecialComboGorvaldGrabEnemy", "_PlayerStateSpecialComboGorvaldGrabEnemyEnd"},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szGrab);
+		m_oScene.SetBrannicPlayer1(true);
+		oSHero hero = GrabbingHero(row.m_bGorvald);
+		oCHeroCtl& c = *hero.m_pController;
+		oCEntity& enemy = Enemy();
+		oCK7EntityCpntDamage& bite = *Find<oCK7EntityCpntDamage>(enemy);
+		ASSERT_TRUE(Brain(enemy).HasState());
+		float const gauge = c.GetComboGauge();
+		ASSERT_TRUE(c._SpecialComboLaunchGrabEnemy());
+		EXPECT_STREQ(c.GetPlayerStateName(), row.m_szGrab);
+		EXPECT_EQ(c.GetComboGauge(), gauge) << "the grab pays only when it holds something";
+		Event(hero, "COMBO_CARRY_ENEMY_TRY_GRAB");
+		ASSERT_EQ(c.GetCarriedEnemy(), &Brain(enemy));
+		EXPECT_TRUE(Brain(enemy).IsStateCarried());
+		EXPECT_FLOAT_EQ(gauge - c.GetComboGauge(), 10.f);
+		EXPECT_EQ(c.CountEnemyDamageSubscriptions(), 1u);
+		c.m_uComboCounter = 0;
+		bite.m_oComboGainSignal.Call(1.f);
+		EXPECT_EQ(c.m_uComboCounter, 1u) << "the held enemy's hits feed the combo, once";
+		Step();
+		EXPECT_EQ(enemy.GetPosition(), hero.m_pEntity->GetPosition()) << "held at the carry locator (the hero's node here)";
+		c._SpecialComboReleaseEnemy(c.GrabKeyAction(oCHeroCtl::ComboGrabEnemy));
+		Event(hero, "COMBO_CARRY_ENEMY_END_TURN");
+		EXPECT_STREQ(c.GetPlayerStateName(), row.m_szEnd);
+		EXPECT_TRUE(Brain(enemy).IsStateCarried()) << "still held through the end turn";
+		Event(hero, "COMBO_CARRY_ENEMY_RELEASE_ENEMY");
+		Step();
+		EXPECT_TRUE(Brain(enemy).IsStateThrowed());
+		EXPECT_EQ(Brain(enemy).m_bStrongThrow, row.m_bGorvald) << "Gorvald throws strong";
+		EXPECT_EQ(Brain(enemy).m_pThrower, &c);
+		EXPECT_EQ(c.GetCarriedEnemy(), nullptr);
+		EXPECT_EQ(c.CountEnemyDamageSubscriptions(), 0u) << "the throw removes them";
+		bite.m_oComboGainSignal.Call(1.f);
+		EXPECT_EQ(c.m_uComboCounter, 1u);
+		EndAnimation(hero, row.m_uEndState);
+		EXPECT_STREQ(c.GetPlayerStateName(), "_PlayerStateMove");
+		oIEntityCpnt::SafeDeactivate(&c);
+		m_oScene.GetEntityContext()->GrabOwnSpawner().DespawnObject(enemy);
+	}
+}
+
+TEST_F(K7HeroGrab, AGrabFindingNothingCostsNothing)
+{
+	oSHero hero = GrabbingHero(false);
+	oCHeroCtl& c = *hero.m_pController;
+	float const gauge = c.GetComboGauge();
+	ASSERT_TRUE(c._SpecialComboLaunchGrabEnemy());
+	Event(hero, "COMBO_CARRY_ENEMY_TRY_GRAB");
+	Step();
+	EXPECT_STREQ(c.GetPlayerStateName(), "_PlayerStateMove");
+	EXPECT_FLOAT_EQ(c.GetComboGauge(), gauge - 2.f * c_fFightDt) << "only the mode's drain";
+}
+
+TEST_F(K7HeroGrab, SubscriptionsEndWithTheHeroOrTheEnemy)
+{
+	{
+		SCOPED_TRACE("the hero deactivated while holding: unsubscribed, the enemy freed");
+		oSHero hero = GrabbingHero(false);
+		oCHeroCtl& c = *hero.m_pController;
+		oCEntity& enemy = Enemy();
+		c._SpecialComboLaunchGrabEnemy();
+		Event(hero, "COMBO_CARRY_ENEMY_TRY_GRAB");
+		ASSERT_EQ(c.CountEnemyDamageSubscriptions(), 1u);
+		oIEntityCpnt::SafeDeactivate(&c);
+		EXPECT_EQ(c.CountEnemyDamageSubscriptions(), 0u);
+		EXPECT_EQ(c.GetCarriedEnemy(), nullptr);
+		EXPECT_TRUE(Brain(enemy).IsStateTargetFound());
+		unsigned const counter = c.m_uComboCounter;
+		Find<oCK7EntityCpntDamage>(enemy)->m_oComboGainSignal.Call(1.f);
+		EXPECT_EQ(c.m_uComboCounter, counter);
+		m_oScene.GetEntityContext()->GrabOwnSpawner().DespawnObject(enemy);
+		m_oScene.GetEntityContext()->GrabOwnSpawner().DespawnObject(*hero.m_pEntity);
+	}
+	{
+		SCOPED_TRACE("the enemy despawned while held: forgotten at once");
+		m_oScene.SetBrannicPlayer1(true);
+		oSHero hero = GrabbingHero(false);
+		oCHeroCtl& c = *hero.m_pController;
+		oCEntity& enemy = Enemy();
+		c._SpecialComboLaunchGrabEnemy();
+		Event(hero, "COMBO_CARRY_ENEMY_TRY_GRAB");
+		ASSERT_NE(c.GetCarriedEnemy(), nullptr);
+		m_oScene.GetEntityContext()->GrabOwnSpawner().DespawnObject(enemy);
+		EXPECT_EQ(c.GetCarriedEnemy(), nullptr);
+		EXPECT_EQ(c.CountEnemyDamageSubscriptions(), 0u);
+		Step();
+		EXPECT_STREQ(c.GetPlayerStateName(), "_PlayerStateMove");
+	}
+}
