@@ -1128,3 +1128,218 @@ TEST_F(K7HeroGrab, SubscriptionsEndWithTheHeroOrTheEnemy)
 		EXPECT_STREQ(c.GetPlayerStateName(), "_PlayerStateMove");
 	}
 }
+
+// --- the dash ---------------------------------------------------------------------------------
+
+namespace
+{
+	// Inert physics "Physic" (the test says when the hero is grounded), the
+	// dash animatic "Anim", the look-at "LookAt" (inactive) and the dash
+	// target detector "DashTargets" (range 3), with the charge time given.
+	std::function<void(oCHeroSettings&, std::vector<oIEntityCpntSettings*>&)> oDashKit(float chargeTime, bool gorvaldDashDamage = false)
+	{
+		return [chargeTime, gorvaldDashDamage](oCHeroSettings& s, std::vector<oIEntityCpntSettings*>& more) {
+			s.m_fDashChargeTime = chargeTime;
+			s.m_oLinkToPhysic.SetCpntName(oCTStrLiteral<char>("Physic"));
+			s.m_oLinkToDashAnimatic.SetCpntName(oCTStrLiteral<char>("Anim"));
+			s.m_oLinkToDashLookAt.SetCpntName(oCTStrLiteral<char>("LookAt"));
+			s.m_oLinkToDashTargetGpnDetector.SetCpntName(oCTStrLiteral<char>("DashTargets"));
+			auto* physic = oFightNew<oCK7EntityCpntPhysicSettings>("Physic");
+			physic->m_eMode = oSK7PhysicMode::Inert;
+			more.push_back(physic);
+			more.push_back(oFightNew<oCEntityCpntAnimaticSettings>("Anim"));
+			more.push_back(oFightNew<oCEntityCpntStateSettings>("LookAt"));
+			more.push_back(oFightDetector("DashTargets", 3.f));
+			if (gorvaldDashDamage)
+			{
+				auto* damage = oFightNew<oCK7EntityCpntDamageSettings>("DashHit");
+				damage->m_eElement = oSK7Element::GorvaldDash;
+				more.push_back(damage);
+			}
+		};
+	}
+} // namespace
+
+class K7HeroDash : public K7HeroFight
+{
+protected:
+	oSHero DashHero(bool gorvald, float chargeTime, bool dashDamage = false)
+	{
+		oSHero hero = Hero(gorvald, oDashKit(chargeTime, dashDamage));
+		oIEntityCpnt::SafeDeactivate(Named(hero, "LookAt"));
+		return hero;
+	}
+	static oCK7EntityCpntPhysic& Physic(oSHero const& hero) { return *static_cast<oCK7EntityCpntPhysic*>(Named(hero, "Physic")); }
+	static float RootMotionScale(oSHero const& hero)
+	{
+		return static_cast<oCEntityCpntAnimatic*>(Named(hero, "Anim"))->GetPlayNode().m_fRootMotionScale;
+	}
+	// Frames with the ground as said.
+	void Frames(oSHero const& hero, unsigned n, bool grounded)
+	{
+		for (unsigned i = 0; i < n; ++i)
+		{
+			Physic(hero).m_bOnGround = grounded;
+			Step();
+		}
+	}
+};
+
+TEST_F(K7HeroDash, ChargeTimeLetsADashStartOutsideTheMoveState)
+{
+	struct oSRow
+	{
+		char const* m_szWhy;
+		float m_fCharge;
+		bool m_bAttacking; // in a light attack whose animation allows a dash
+		unsigned m_uAirFrames;
+		bool m_bDashes;
+	} const rows[] = {
+		{"charge 0: from the move state", 0.f, false, 0, true},
+		{"charge 0: not from an attack", 0.f, true, 0, false},
+		{"charge 0.2, grounded: from an attack", 0.2f, true, 0, true},
+		{"charge 0.2: 0.1 s into a fall", 0.2f, true, 6, true},
+		{"charge 0.2: 0.25 s into a fall, too late", 0.2f, true, 15, false},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		m_oScene.SetBrannicPlayer1(true);
+		oSHero hero = DashHero(false, row.m_fCharge);
+		oCHeroCtl& c = *hero.m_pController;
+		Frames(hero, 2, true);
+		if (row.m_bAttacking)
+		{
+			c._LightAttack();
+			Event(hero, "ALLOW_INTERRUPT_BY_DASH");
+		}
+		Frames(hero, row.m_uAirFrames, false);
+		c._Dash();
+		EXPECT_STREQ(c.GetPlayerStateName(), row.m_bDashes ? "_PlayerStateDashBrannic" : (row.m_bAttacking ? "_PlayerStateLightAttack" : "_PlayerStateMove"));
+		oIEntityCpnt::SafeDeactivate(&c);
+	}
+}
+
+TEST_F(K7HeroDash, OnlyGorvaldDashesAgainFromHisDash)
+{
+	for (bool gorvald : {false, true})
+	{
+		SCOPED_TRACE(gorvald ? "Gorvald: the refill goes on in his dash" : "Brannic: the timer is held at 0 in his dash");
+		m_oScene.SetBrannicPlayer1(true);
+		oSHero hero = DashHero(gorvald, 0.2f);
+		oCHeroCtl& c = *hero.m_pController;
+		Frames(hero, 2, true);
+		c._Dash();
+		Frames(hero, 3, true);
+		Event(hero, "ALLOW_INTERRUPT_BY_DASH");
+		oIEntityCpnt* before = State(hero, 1);
+		oSFightActivations restarts;
+		before->m_oActivatedSignal.Add(&restarts, &oSFightActivations::On);
+		c._Dash();
+		EXPECT_EQ(restarts.m_uCount, gorvald ? 1u : 0u);
+		before->m_oActivatedSignal.Remove(&restarts, &oSFightActivations::On);
+		oIEntityCpnt::SafeDeactivate(&c);
+	}
+}
+
+TEST_F(K7HeroDash, StickAngleWithTheTarget)
+{
+	oSHero hero = DashHero(false, 0.f);
+	oCHeroCtl& c = *hero.m_pController;
+	oCEntity& target = Target(oCVec3(0.f, 0.f, 2.f));
+	c.m_pDashTarget = &Find<oCEntityCpntGpn>(target)->GetGpn();
+	struct oSRow
+	{
+		oCVec3 m_v3Stick;
+		bool m_bOk;
+		char const* m_szWhy;
+	} const rows[] = {
+		{oCVec3(0.f, 0.f, 0.f), true, "an idle stick"},
+		{oCVec3(0.f, 0.f, 1.f), true, "straight at it"},
+		{oCVec3(1.f, 0.f, 0.1f), true, "under 90 degrees"},
+		{oCVec3(1.f, 0.f, -0.1f), false, "past 90 degrees"},
+		{oCVec3(0.f, 0.f, -1.f), false, "away from it"},
+	};
+	for (oSRow const& row : rows)
+	{
+		c.m_v3LeftStickInput = row.m_v3Stick;
+		EXPECT_EQ(c._DashIsLeftStickAngleOKwithGPNTargetToAttack(), row.m_bOk) << row.m_szWhy;
+	}
+	// Parallel directions at many headings: the dot of the two units may
+	// round past 1, whose arc cosine would be no number and refuse them.
+	for (int i = 0; i < 360; ++i)
+	{
+		float const a = float(i) * c_fFightPi / 180.f;
+		oCVec3 const d(std::sin(a) * 1.7f, 0.f, std::cos(a) * 1.7f);
+		target.SetPosition(hero.m_pEntity->GetPosition() + d);
+		c.m_v3LeftStickInput = d * 0.37f;
+		ASSERT_TRUE(c._DashIsLeftStickAngleOKwithGPNTargetToAttack()) << i << " degrees";
+	}
+	c.m_pDashTarget = nullptr;
+}
+
+TEST_F(K7HeroDash, BrannicSlowsPastTheTargetUnlessTheStickPointsAway)
+{
+	for (bool away : {false, true})
+	{
+		SCOPED_TRACE(away ? "stick away from the enemy: neither steers nor slows" : "idle stick: slows once past the enemy");
+		m_oScene.SetBrannicPlayer1(true);
+		oSHero hero = DashHero(false, 0.f);
+		oCHeroCtl& c = *hero.m_pController;
+		oCEntity& enemy = Target(oCVec3(0.5f, 0.f, 1.f));
+		c._Dash();
+		ASSERT_STREQ(c.GetPlayerStateName(), "_PlayerStateDashBrannic");
+		Step();
+		ASSERT_TRUE(c.m_bDashTargetLocked);
+		float heading = oHeading(*hero.m_pEntity);
+		// The animation's root motion carries the hero past the enemy.
+		for (int i = 1; i <= 6; ++i)
+		{
+			hero.m_pEntity->SetPosition(oCVec3(0.f, 0.f, 0.2f * float(i)));
+			if (away)
+				c.m_v3LeftStickInput = oCVec3(-1.f, 0.f, 0.f); // the enemy is at +X all along
+			c._DashLookForTargetToAttack();
+			if (c._DashIsLeftStickAngleOKwithGPNTargetToAttack() && c._DashIsGPNTargetInRangeOfAttack())
+				c._DashTryToOrientToTargetGpn();
+			if (away)
+				EXPECT_NEAR(oHeading(*hero.m_pEntity), heading, 1e-5f) << "no steering";
+		}
+		EXPECT_EQ(c.m_bDashSlowedPastTarget, !away);
+		EXPECT_FLOAT_EQ(RootMotionScale(hero), away ? 1.f : 0.25f);
+		EndAnimation(hero, 1);
+		EXPECT_FLOAT_EQ(RootMotionScale(hero), 1.f) << "restored at the end";
+		oIEntityCpnt::SafeDeactivate(&c);
+		m_oScene.GetEntityContext()->GrabOwnSpawner().DespawnObject(enemy);
+	}
+}
+
+TEST_F(K7HeroDash, GorvaldSlowsOnEachDamagingHit)
+{
+	oSHero hero = DashHero(true, 0.f, true);
+	oCHeroCtl& c = *hero.m_pController;
+	oCK7EntityCpntDamage& dashHit = *Find<oCK7EntityCpntDamage>(*hero.m_pEntity);
+	dashHit.m_oDamageDealtSignal.Call(1.f);
+	EXPECT_FLOAT_EQ(RootMotionScale(hero), 1.f) << "outside the dash nothing";
+	c._Dash();
+	ASSERT_STREQ(c.GetPlayerStateName(), "_PlayerStateDashGorvald");
+	for (int i = 0; i < 3; ++i)
+		dashHit.m_oDamageDealtSignal.Call(1.f);
+	EXPECT_NEAR(RootMotionScale(hero), 0.729f, 1e-6f);
+	EndAnimation(hero, 1);
+	EXPECT_FLOAT_EQ(RootMotionScale(hero), 1.f) << "restored at the end";
+}
+
+TEST_F(K7HeroDash, ATargetDestroyedMidDashIsForgottenAtOnce)
+{
+	oSHero hero = DashHero(false, 0.f);
+	oCHeroCtl& c = *hero.m_pController;
+	oCEntity& enemy = Target(oCVec3(0.f, 0.f, 2.f));
+	c._Dash();
+	Step();
+	ASSERT_EQ(c.m_pDashTarget, &Find<oCEntityCpntGpn>(enemy)->GetGpn());
+	m_oScene.GetEntityContext()->GrabOwnSpawner().DespawnObject(enemy);
+	EXPECT_EQ(c.m_pDashTarget, nullptr);
+	Steps(3);
+	EndAnimation(hero, 1);
+	EXPECT_STREQ(c.GetPlayerStateName(), "_PlayerStateMove");
+}
