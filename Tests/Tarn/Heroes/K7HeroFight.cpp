@@ -841,6 +841,25 @@ TEST_F(K7HeroFight, CostPausesTheRefillThenRefillsUpToTheCap)
 	EXPECT_EQ(c.GetComboGauge(), 50.f) << "above the cap nothing refills";
 }
 
+TEST_F(K7HeroFight, GaugeLimitsShowTheirBlocksWithoutClippingTheGauge)
+{
+	oSHero hero = Hero(false);
+	oCHeroCtl& c = *hero.m_pController;
+	ASSERT_TRUE(m_oScene.IsHudBuilt());
+	oSK7HudPlayerInfo const& panel = m_oScene.GrabHud().GetPlayer(true);
+	c.SetComboGauge(100.f, false);
+	float const before = panel.m_fBlocRatio;
+	c.SetComboGaugeMaxSup(40.f);
+	EXPECT_EQ(c.GetComboGaugeMax(), 160.f);
+	EXPECT_FLOAT_EQ(panel.m_fBlocRatio, before * 8.f / 6.f) << "8 blocks of 20 where there were 6";
+	c.SetComboGaugeMaxSup(-90.f);
+	EXPECT_EQ(c.GetComboGaugeMax(), 30.f);
+	EXPECT_EQ(c.GetComboGauge(), 100.f) << "not clipped";
+	c.SetComboGaugeAutoRegenSup(20.f);
+	EXPECT_EQ(c.GetComboGaugeAutoRegenMax(), 40.f);
+	EXPECT_EQ(c.GetComboGaugeMax(), 50.f) << "the maximum keeps its distance above the cap";
+}
+
 TEST_F(K7HeroFight, SpecialCombosModeOnAtTwentyOffBelowFifteen)
 {
 	oSHero hero = Hero(false);

@@ -317,6 +317,9 @@ public:
 	void _PlayerStateStunned(oStateEvent::EType event, oSTime const& time);
 	void _AIStateHit(oStateEvent::EType event, oSTime const& time);
 	bool IsPlayerState(oTState state) const { return m_bPlayerMachineActive && oTPlayerMachine::IsCurrentState(state); }
+	// Back to the move state once the state's component stopped (its
+	// animation ended); the fall and slide checks are a later topic.
+	void _MoveOnceStopped(oIEntityCpnt const* cpnt, oSTime const& time);
 
 	// Light attacks, auto-snap and auto-focus.
 	void _LightAttack();
@@ -448,6 +451,8 @@ public:
 	float m_fDashSavedRootMotionScale = 1.f;
 
 private:
+	void _ShowGaugeBlocks();
+	void _ComboShowAvailableSpecials();
 	void _KeepFocusTarget(oCGlobalPositioningNode const* node);
 	void _FocusTargetDestroyed(oCGlobalPositioningNode const& node);
 	void _LinkFighting();

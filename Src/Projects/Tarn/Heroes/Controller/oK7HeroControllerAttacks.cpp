@@ -361,15 +361,10 @@ void oCK7EntityCpntHeroController::_PlayerStateLightAttack(oStateEvent::EType ev
 		SafeActivateCpnt(cpnt);
 		_AutoFocusUpdateTargetGpnForAttack();
 		_AutoFocusTryToOrientToGpn(m_pFocusTarget);
-		m_abInterrupt[ArmedAttack] = m_abInterrupt[ArmedDash] = m_abInterrupt[ArmedLeftStick] = true;
-		m_abInterrupt[AllowUppercutLoading] = m_abInterrupt[ArmedUppercutLoading] = true;
+		_AllowInterruptByEverythingAfterEvent();
+		m_abInterrupt[AllowUppercutLoading] = true;
 		break;
-	case oStateEvent::Update:
-		// The slide and fall checks are a later topic.
-		if (cpnt && cpnt->IsActivated())
-			break;
-		oTPlayerMachine::ChangeState(&oCK7EntityCpntHeroController::_PlayerStateMove, time);
-		break;
+	case oStateEvent::Update: _MoveOnceStopped(cpnt, time); break;
 	case oStateEvent::Exit:
 		SafeDeactivateCpnt(cpnt);
 		m_fLightAttackChainTimer = 0.f;

@@ -11,6 +11,7 @@
 #include "Spatial/Positioning/oGlobalPositioningNode.h"
 #include "Tarn/Enemies/oK7EnemyController.h"
 #include "Tarn/FrontEnd/oK7PlayerProgression.h"
+#include "Tarn/Heroes/Combat/oK7Damage.h"
 #include "Tarn/Heroes/Combat/oK7EntityCpntDamage.h"
 #include "Tarn/Heroes/oK7HeroController.h"
 #include "Tarn/Scene/oK7GameScene.h"
@@ -73,7 +74,7 @@ void oCK7EntityCpntHeroController::_ComboIncrementGauge(float value)
 	SetComboGauge(oComboClamp(m_fComboGauge + value, 0.f, m_fComboGaugeMax), false);
 	_ComboUpdateDisplay(false);
 	_ComboUpdateDisplay(false);
-	_ComboCheckAvailableSpecial();
+	_ComboShowAvailableSpecials();
 }
 
 void oCK7EntityCpntHeroController::_ComboUpdateGauge(oSTime const& time)
@@ -88,7 +89,7 @@ void oCK7EntityCpntHeroController::_ComboUpdateGauge(oSTime const& time)
 	float const cap = std::fmin(m_fComboGaugeAutoRegenMax, m_fComboGaugeMax);
 	SetComboGauge(oComboClamp(m_fComboGauge + HeroSettings().m_fComboGaugeAutoRegenSpeed * time.m_fDelta, 0.f, cap), false);
 	_ComboUpdateDisplay(false);
-	_ComboCheckAvailableSpecial();
+	_ComboShowAvailableSpecials();
 	_ComboUpdateDisplay(true);
 }
 
@@ -143,7 +144,7 @@ void oCK7EntityCpntHeroController::_ComboIncrementCounterAndGauge(float gain)
 	SetComboGauge(oComboClamp(value, 0.f, m_fComboGaugeMax), false);
 	_ComboUpdateDisplay(false);
 	_ComboUpdateDisplay(false);
-	_ComboCheckAvailableSpecial();
+	_ComboShowAvailableSpecials();
 	if (scene && scene->GetPlayerProfile())
 	{
 		oCK7AchievementProgression& achievements = scene->GetPlayerProfile()->GrabAchievementProgression();
@@ -166,7 +167,7 @@ void oCK7EntityCpntHeroController::_ComboDecrementCounterAndGauge(float cost)
 		if (m_fComboGauge <= 0.f)
 			m_fComboGaugeRegenDelay = s.m_fComboGaugeAutoRegenDelay;
 		_ComboUpdateDisplay(cost < 1.f);
-		_ComboCheckAvailableSpecial();
+		_ComboShowAvailableSpecials();
 	}
 	if (m_fComboGauge < s.m_fSpecialComboModeMinGauge && m_bSpecialCombosMode)
 		_DisableSpecialCombosMode(m_aoKeyActions[ComboMode]);
@@ -224,6 +225,14 @@ void oCK7EntityCpntHeroController::_ComboDisplayMessage()
 
 void oCK7EntityCpntHeroController::_ComboCheckAvailableSpecial()
 {
+	// The scene's call (an upgrade unlocked) is recorded; the gauge's own
+	// checks are not.
+	m_oCalls.Add("_ComboCheckAvailableSpecial");
+	_ComboShowAvailableSpecials();
+}
+
+void oCK7EntityCpntHeroController::_ComboShowAvailableSpecials()
+{
 	oCK7GameScene* scene = oK7GetScene(*this);
 	if (!scene || !scene->IsHudBuilt() || !GetSettings())
 		return;
@@ -267,7 +276,7 @@ void oCK7EntityCpntHeroController::_ToggleSpecialCombosMode()
 	if (m_bSpecialCombosMode)
 		return; // held on already
 	m_bSpecialCombosMode = true;
-	_ComboCheckAvailableSpecial();
+	_ComboShowAvailableSpecials();
 	if (scene && scene->IsHudBuilt())
 		scene->GrabHud().SetCombosInputFrameVisible(m_bHasFirstPad, !m_bIsGorvald, true);
 	_ComboDecrementCounterAndGauge(s.m_fSpecialComboModeCost);
@@ -412,7 +421,7 @@ void oCK7EntityCpntHeroController::_SpecialStateEnter(unsigned cpnt, bool grab)
 {
 	SafeActivateCpnt(GetStateCpnt(cpnt));
 	if (!grab)
-		m_abInterrupt[ArmedAttack] = m_abInterrupt[ArmedDash] = m_abInterrupt[ArmedLeftStick] = m_abInterrupt[ArmedUppercutLoading] = true;
+		_AllowInterruptByEverythingAfterEvent();
 	m_abInterrupt[AllowUppercutLoading] = true;
 }
 
@@ -443,12 +452,7 @@ void oCK7EntityCpntHeroController::_PowerChargeState(bool gorvald, oStateEvent::
 		if (!gorvald)
 			m_fDashChargeTimer = 0.f;
 		break;
-	case oStateEvent::Update:
-		// The slide and fall checks are a later topic.
-		if (GetStateCpnt(cpnt) && GetStateCpnt(cpnt)->IsActivated())
-			break;
-		oTPlayerMachine::ChangeState(&oCK7EntityCpntHeroController::_PlayerStateMove, time);
-		break;
+	case oStateEvent::Update: _MoveOnceStopped(GetStateCpnt(cpnt), time); break;
 	case oStateEvent::Exit:
 		_SpecialStateLeave(cpnt);
 		_SetStepDownAndMoveAlongSlopeActivated(true);
@@ -468,14 +472,6 @@ void oCK7EntityCpntHeroController::_PlayerStateSpecialComboGorvaldPowerCharge(oS
 	_PowerChargeState(true, event, time);
 }
 
-// A special whose update returns to the move state once its component stopped.
-static void oComboSimpleUpdate(oCK7EntityCpntHeroController& hero, unsigned cpnt, oSTime const& time)
-{
-	oIEntityCpnt* state = hero.GetStateCpnt(cpnt);
-	if (!state || !state->IsActivated())
-		hero.PlayerMachine().ChangeState(&oCK7EntityCpntHeroController::_PlayerStateMove, time);
-}
-
 void oCK7EntityCpntHeroController::_PlayerStateSpecialComboBrannic360(oStateEvent::EType event, oSTime const& time)
 {
 	switch (event)
@@ -493,7 +489,7 @@ void oCK7EntityCpntHeroController::_PlayerStateSpecialComboBrannic360(oStateEven
 			m_f360HitTimer = HeroSettings().m_fSpecialComboBrannic360Time;
 			m_u360HitCount = 0;
 		}
-		oComboSimpleUpdate(*this, c_uBrannic360Cpnt, time);
+		_MoveOnceStopped(GetStateCpnt(c_uBrannic360Cpnt), time);
 		break;
 	case oStateEvent::Exit:
 		m_u360HitCount = 0;
@@ -511,7 +507,7 @@ void oCK7EntityCpntHeroController::_PlayerStateSpecialComboGorvald360(oStateEven
 		_SpecialStateEnter(c_uGorvald360Cpnt, false);
 	}
 	else if (event == oStateEvent::Update)
-		oComboSimpleUpdate(*this, c_uGorvald360Cpnt, time);
+		_MoveOnceStopped(GetStateCpnt(c_uGorvald360Cpnt), time);
 	else
 		_SpecialStateLeave(c_uGorvald360Cpnt);
 }
@@ -526,7 +522,7 @@ void oCK7EntityCpntHeroController::_PlayerStateSpecialComboGorvaldSwing(oStateEv
 		_AutoFocusTryToOrientToTargetGpn();
 	}
 	else if (event == oStateEvent::Update)
-		oComboSimpleUpdate(*this, c_uGorvaldSwingCpnt, time);
+		_MoveOnceStopped(GetStateCpnt(c_uGorvaldSwingCpnt), time);
 	else
 		_SpecialStateLeave(c_uGorvaldSwingCpnt);
 }
@@ -581,7 +577,7 @@ void oCK7EntityCpntHeroController::_PlayerStateUppercut(oStateEvent::EType event
 		_AutoFocusTryToOrientToTargetGpn();
 	}
 	else if (event == oStateEvent::Update)
-		oComboSimpleUpdate(*this, c_uUppercutCpnt, time);
+		_MoveOnceStopped(GetStateCpnt(c_uUppercutCpnt), time);
 	else
 	{
 		_SpecialStateLeave(c_uUppercutCpnt);
@@ -733,7 +729,7 @@ void oCK7EntityCpntHeroController::_GrabEndState(bool gorvald, oStateEvent::ETyp
 		oIEntityCpnt* state = GetStateCpnt(cpnt);
 		if (!state || !state->IsActivated())
 		{
-			oTPlayerMachine::ChangeState(&oCK7EntityCpntHeroController::_PlayerStateMove, time);
+			_MoveOnceStopped(state, time);
 			break;
 		}
 		_UpdateCarriedEnemyPosition();

@@ -217,8 +217,8 @@ void oCK7EntityCpntHeroController::_PlayerStateDashBrannic(oStateEvent::EType ev
 		_DashInitializePlayerBrannicDashParameters();
 		_SetStepDownAndMoveAlongSlopeActivated(false);
 		m_fDashChargeTimer = 0.f;
-		m_abInterrupt[ArmedAttack] = m_abInterrupt[ArmedDash] = m_abInterrupt[ArmedLeftStick] = true;
-		m_abInterrupt[AllowUppercutLoading] = m_abInterrupt[ArmedUppercutLoading] = true;
+		_AllowInterruptByEverythingAfterEvent();
+		m_abInterrupt[AllowUppercutLoading] = true;
 		break;
 	case oStateEvent::Update:
 		// The slide and fall checks are a later topic.
@@ -255,15 +255,11 @@ void oCK7EntityCpntHeroController::_PlayerStateDashGorvald(oStateEvent::EType ev
 		m_fDashChargeTimer = 0.f;
 		m_v3SlipInertiaDirection = _Facing() * 5.f;
 		_SetStepDownAndMoveAlongSlopeActivated(false);
-		m_abInterrupt[ArmedAttack] = m_abInterrupt[ArmedDash] = m_abInterrupt[ArmedLeftStick] = true;
-		m_abInterrupt[AllowUppercutLoading] = m_abInterrupt[ArmedUppercutLoading] = true;
+		_AllowInterruptByEverythingAfterEvent();
+		m_abInterrupt[AllowUppercutLoading] = true;
 		_DashBackupAnimaticRootMotionScale();
 		break;
-	case oStateEvent::Update:
-		if (cpnt && cpnt->IsActivated())
-			break;
-		oTPlayerMachine::ChangeState(&oCK7EntityCpntHeroController::_PlayerStateMove, time);
-		break;
+	case oStateEvent::Update: _MoveOnceStopped(cpnt, time); break;
 	case oStateEvent::Exit:
 		SafeDeactivateCpnt(cpnt);
 		m_fDashChargeTimer = 0.f;

@@ -146,15 +146,10 @@ void oCK7EntityCpntHeroController::_PlayerStateHit(oStateEvent::EType event, oST
 	{
 	case oStateEvent::Enter:
 		SafeActivateCpnt(cpnt);
-		m_abInterrupt[ArmedAttack] = m_abInterrupt[ArmedDash] = m_abInterrupt[ArmedLeftStick] = true;
-		m_abInterrupt[AllowUppercutLoading] = m_abInterrupt[ArmedUppercutLoading] = true;
+		_AllowInterruptByEverythingAfterEvent();
+		m_abInterrupt[AllowUppercutLoading] = true;
 		break;
-	case oStateEvent::Update:
-		if (cpnt && cpnt->IsActivated())
-			break;
-		// The fall and slide checks are a later topic.
-		oTPlayerMachine::ChangeState(&oCK7EntityCpntHeroController::_PlayerStateMove, _SceneTimeRecord());
-		break;
+	case oStateEvent::Update: _MoveOnceStopped(cpnt, _SceneTimeRecord()); break;
 	case oStateEvent::Exit:
 	{
 		SafeDeactivateCpnt(cpnt);
@@ -184,6 +179,12 @@ void oCK7EntityCpntHeroController::_AIStateHit(oStateEvent::EType event, oSTime 
 		SafeDeactivateCpnt(cpnt);
 		_ClearInterrupts();
 	}
+}
+
+void oCK7EntityCpntHeroController::_MoveOnceStopped(oIEntityCpnt const* cpnt, oSTime const& time)
+{
+	if (!cpnt || !cpnt->IsActivated())
+		oTPlayerMachine::ChangeState(&oCK7EntityCpntHeroController::_PlayerStateMove, time);
 }
 
 // --- interrupts -----------------------------------------------------------------------------
@@ -319,6 +320,9 @@ void oCK7EntityCpntHeroController::_UnlinkFighting()
 	}
 	m_apOwnDamages.Clear();
 	_ReleaseCarriedEnemy();
+	_KeepFocusTarget(nullptr);
+	_DashUnsubscribeToTargetGpnDestroyedCallback();
+	m_pDashTarget = nullptr;
 	m_pFocusDetector = m_pDashDetector = m_pGrabDetector = m_pPowerChargeDetector = nullptr;
 	for (oCEntityCpntGpnDetector*& detector : m_apSnapDetectors)
 		detector = nullptr;
