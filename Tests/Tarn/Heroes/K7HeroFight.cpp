@@ -955,6 +955,26 @@ TEST_F(K7HeroFight, EachSpecialIsGatedByItsFightingUpgrade)
 	}
 }
 
+TEST_F(K7HeroFight, KeysOpenTheModeLaunchAndLeaveItInToggleStyle)
+{
+	auto key = [](unsigned control) { return oSInputKey::EType(oSK7KeyboardControl::GetDefaultKeyKeyboard(control)); };
+	oSHero hero = Hero(false);
+	oCHeroCtl& c = *hero.m_pController;
+	ASSERT_TRUE(c.IsUsingKeyboard()) << "the keyboard toggles the mode";
+	m_oScene.SetFightingUpgradeUnlocked(9, true, false, true);
+	c.SetComboGauge(60.f, false);
+	Step({key(oSK7KeyboardControl::HeroCombo360)});
+	Step();
+	EXPECT_STREQ(c.GetPlayerStateName(), "_PlayerStateMove") << "a special key outside the mode does nothing";
+	Step({key(oSK7KeyboardControl::HeroComboMode)});
+	Step();
+	ASSERT_TRUE(c.m_bSpecialCombosMode);
+	Step({key(oSK7KeyboardControl::HeroCombo360)});
+	EXPECT_STREQ(c.GetPlayerStateName(), "_PlayerStateSpecialComboBrannic360");
+	EXPECT_FALSE(c.m_bSpecialCombosMode) << "a launch leaves the toggled mode";
+	EXPECT_NEAR(c.GetComboGauge(), 60.f - 5.f - 10.f, 0.1f) << "the mode's cost, then the 360's";
+}
+
 TEST_F(K7HeroFight, UppercutLoadsThenStrikesOnRelease)
 {
 	oSHero hero = Hero(false);
