@@ -32,6 +32,7 @@
 #include "Tarn/Enemies/oK7EnemyControllerSettings.h"
 
 class oCEntityCpntHitPoint;
+class oCK7EntityCpntHeroController;
 class oCK7EntityCpntPhysic;
 class oIK7EntityCpntEnemyBehavior;
 
@@ -195,6 +196,18 @@ public:
 	virtual void SetStateAsOnFire() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateOnFire); }
 	virtual void SetStateAsFlying() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateFlying); }
 	virtual void SetStateAsThrowed() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateThrowed); }
+	// A hero's throw: the direction, the strong values (the second hero's),
+	// the thrower (not owned: read while the throw state starts).
+	virtual void SetStateAsThrowed(oCVec3 const& direction, bool strong, oCK7EntityCpntHeroController* thrower)
+	{
+		m_v3ThrowDirection = direction;
+		m_bStrongThrow = strong;
+		m_pThrower = thrower;
+		SetStateAsThrowed();
+	}
+	oCVec3 m_v3ThrowDirection = oCVec3(0.f, 0.f, 0.f);
+	bool m_bStrongThrow = false;
+	oCK7EntityCpntHeroController* m_pThrower = nullptr;
 	virtual void SetStateAsAbsence() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateAbsence); }
 	virtual void SetStateAsDead() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateDead); }
 	virtual void SetStateAsCarried() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateCarried); }

@@ -41,6 +41,16 @@ void oCK7EntityCpntHeroController::_ComputeGaugeLimits()
 	m_fComboGaugeMax = m_fComboGaugeAutoRegenMax + s.m_fComboGaugeMax + m_fComboGaugeMaxSup;
 }
 
+void oCK7EntityCpntHeroController::_ShowGaugeBlocks()
+{
+	// The current gauge is not clipped to the new limits.
+	oCK7GameScene* scene = GetEntity() ? oK7GetScene(*this) : nullptr;
+	if (!scene || !scene->IsHudBuilt())
+		return;
+	scene->GrabHud().SetComboGaugeBlocCount(m_bHasFirstPad, unsigned(int(m_fComboGaugeMax)) / 20u, unsigned(int(m_fComboGaugeAutoRegenMax)) / 20u);
+	ResetComboGaugeHud();
+}
+
 void oCK7EntityCpntHeroController::SetComboGaugeMaxSup(float value)
 {
 	m_oCalls.Add("SetComboGaugeMaxSup", value);
@@ -49,6 +59,7 @@ void oCK7EntityCpntHeroController::SetComboGaugeMaxSup(float value)
 		_ComputeGaugeLimits();
 	if (auto* record = _Record())
 		record->m_fComboGaugeMaxBonus = value;
+	_ShowGaugeBlocks();
 }
 
 void oCK7EntityCpntHeroController::SetComboGaugeAutoRegenSup(float value)
@@ -59,6 +70,7 @@ void oCK7EntityCpntHeroController::SetComboGaugeAutoRegenSup(float value)
 		_ComputeGaugeLimits();
 	if (auto* record = _Record())
 		record->m_fComboGaugeAutoRegenBonus = value;
+	_ShowGaugeBlocks();
 }
 
 void oCK7EntityCpntHeroController::SetPotionMax(int count)

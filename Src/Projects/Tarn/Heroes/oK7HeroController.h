@@ -33,6 +33,7 @@
 #include "Input/oInputPad.h"
 #include "Kernel/Runtime/oStateObject.h"
 #include "Math/Vectors/oVec.h"
+#include "Render/Scene/oWorldLocator.h"
 #include "Tarn/App/oK7SettingsProfile.h"
 #include "Tarn/Cinematics/oK7CinematicCharacter.h"
 #include "Tarn/FrontEnd/oK7PlayerProgression.h"
@@ -42,8 +43,12 @@
 #include "Tarn/Scene/oK7CallRecord.h"
 
 class oCEntityCpntGoToSteering;
+class oCEntityCpntGpnDetector;
 class oCEntityCpntHitPoint;
 class oCGameNamedEvent;
+class oCGlobalPositioningNode;
+class oCK7EntityCpntCrazyEnemyController;
+class oCK7EntityCpntDamage;
 class oCGameObject;
 class oCK7EntityCpntPhysic;
 class oCK7GameScene;
@@ -326,9 +331,215 @@ public:
 	float GetPipkinGauge() const { return m_fPipkinGauge; }
 	unsigned GetPotionPortionCount() const { return m_uPotionPortionCount; }
 	unsigned GetPotionMax() const { return m_uPotionMax; }
-	void UpdateComboUpgradeSignals() { m_oCalls.Add("UpdateComboUpgradeSignals"); }
-	void _ComboCheckAvailableSpecial() { m_oCalls.Add("_ComboCheckAvailableSpecial"); }
+	void UpdateComboUpgradeSignals();
+	void _ComboCheckAvailableSpecial();
 
+	// --- fighting: hit reaction, light attacks, combos, dash -------------------------
+	// (Controller/oK7HeroControllerHitReaction.cpp, ...Attacks.cpp, ...Combos.cpp,
+	// ...Dash.cpp; the frame calls their timers.)
+	typedef oCTVector<oCGlobalPositioningNode const*> oTGpnList;
+	enum EFightSignal : int
+	{
+		LightAttackIndex = 277828773,
+		HasNoFocusTarget = 280157795,
+		HasFocusTarget = 280161793,
+		UppercutLoaded = 288084325,
+		UppercutLoadingValue = 289320793,
+		GrabValue = 297188363,
+	};
+	static constexpr int c_aiLightAttackIndexSignals[5] = {277831230, 277831232, 277831235, 292408184, 292408185};
+
+	// Hit reaction.
+	void Hit(oCEntityHitData const& hit) override;
+	void _SetStateStun(float duration);
+	void _SetStateInterruptByHit();
+	void _ResetInterruptInfos() { _ClearInterrupts(); }
+	void _AllowInterruptByEverything();
+	void _AllowInterruptByEverythingAfterEvent();
+	void _InterruptCurrentStateByLeftStickIfAskedAndAllowed(oSTime const& time);
+	void _UpdateInvulnerabilityTimer(oSTime const& time);
+	void _StartFreezeFrame(float);
+	void _UpdateTimerFreezeFrame();
+	void _EndFreezeFrame();
+	void ActivateAggroTarget();
+	void DeactivateAggroTarget();
+	int ComputeAggroTargetNbTotalRemainingAttackerSlot() const;
+	void _UpdateVibration(oSTime const&) {}
+	void _PlayerStateHit(oStateEvent::EType event, oSTime const& time);
+	void _PlayerStateStunned(oStateEvent::EType event, oSTime const& time);
+	void _AIStateHit(oStateEvent::EType event, oSTime const& time);
+	bool IsPlayerState(oTState state) const { return m_bPlayerMachineActive && oTPlayerMachine::IsCurrentState(state); }
+	// Back to the move state once the state's component stopped (its
+	// animation ended); the fall and slide checks are a later topic.
+	void _MoveOnceStopped(oIEntityCpnt const* cpnt, oSTime const& time);
+
+	// Light attacks, auto-snap and auto-focus.
+	void _LightAttack();
+	int _LightAttacksGetAvailableCombosCount() const;
+	void _LightAttackCallComboCount(int index);
+	void _LightAttacksUpdateComboTimer(oSTime const& time);
+	bool _TryToComputeBestTargetAutoSnap();
+	void _AutoSnapSortGpnByBestFacing(oTGpnList const& nodes, float maxAngle, oTGpnList& sorted) const;
+	bool _AutoSnapFaceBetter(oCGlobalPositioningNode const& candidate, oCGlobalPositioningNode const& placed, float maxAngle) const;
+	// Score of a node (false without an owner position).
+	bool _AutoSnapScore(oCGlobalPositioningNode const& node, float maxAngle, float& score) const;
+	// The detector's current max angle in radians (stored data may hold degrees).
+	float _AutoSnapMaxAngle(unsigned detector) const;
+	void _AutoSnapInitializeStateParameters();
+	bool _AutoSnapStateApplyAutoSnap(oSTime const& time);
+	bool _AutoFocusUpdateTargetGpnForAttack();
+	void _AutoFocusTryToOrientToTargetGpn() { _AutoFocusTryToOrientToGpn(m_pFocusTarget); }
+	void _AutoFocusTryToOrientToGpn(oCGlobalPositioningNode const* node);
+	void _UpdateTargetGpn(oCEntityCpntGpnDetector* detector, oCGlobalPositioningNode const*& target);
+	bool _TryToComputeGpnOwnerPosition(oCGlobalPositioningNode const& node, oCVec3& position, float* radius) const;
+	bool _TryToComputeFirstGpnOwnerPositionFromDetector(oCEntityCpntGpnDetector* detector, oCVec3& position, float* radius);
+	void _PlayerStateLightAttack(oStateEvent::EType event, oSTime const& time);
+	void _PlayerStateLightAttackAutoSnap(oStateEvent::EType event, oSTime const& time);
+
+	// Combo counter, gauge and special combos.
+	void SetComboGauge(float value, bool allowAboveMax);
+	void ResetComboGaugeHud();
+	void _ComboInitializeGauge();
+	void _ComboSetGaugeValue(float value);
+	void _ComboIncrementGauge(float value);
+	void _ComboUpdateGauge(oSTime const& time);
+	void _ComboOnHitIncrementCounterAndGauge(float gain) { _ComboIncrementCounterAndGauge(gain); }
+	void _ComboIncrementCounterAndGauge(float gain);
+	void _ComboDecrementCounterAndGauge(float cost);
+	void _ComboResetCounter();
+	void _ComboUpdateCounterTimer(oSTime const& time);
+	float _ComboGetGainMultiplier(unsigned counter) const;
+	float _ComboGetGainStepBonus(unsigned counter);
+	void _ComboUpdateDisplay(bool deferred);
+	void _ComboDisplayMessage();
+	void _ToggleSpecialCombosMode();
+	void _DisableSpecialCombosMode(oCInputKeyAction const&);
+	void _UpdateSpecialComboMode(oSTime const& time);
+	bool _IsInSpecialCombo() const;
+	bool _CheckComboPossible(unsigned upgrade, float cost, bool showHint);
+	bool _SpecialComboLaunchBrannicPowerCharge();
+	bool _SpecialComboLaunchGorvaldPowerCharge();
+	bool _SpecialComboLaunchGrabEnemy();
+	bool _SpecialComboLaunchBrannicUppercut();
+	bool _SpecialComboLaunchBrannic360();
+	bool _SpecialComboLaunchGorvald360();
+	bool _SpecialComboLaunchGorvaldSwing();
+	void _UppercutLoadingResetStateParameters();
+	void _UppercutUpdateLoading(oSTime const& time);
+	void _AutoFocusForSpecialComboPowerCharge();
+	void _TryGrabEnemy();
+	void _UpdateCarriedEnemyPosition();
+	void _CarriedEnemyDestroyed(oIEntityCpnt&);
+	void _SpecialComboReleaseEnemy(oCInputKeyAction const&) { m_bGrabReleaseAsked = true; }
+	void _PlayerStateUppercutLoading(oStateEvent::EType event, oSTime const& time);
+	void _PlayerStateUppercut(oStateEvent::EType event, oSTime const& time);
+	void _PlayerStateSpecialComboBrannicPowerCharge(oStateEvent::EType event, oSTime const& time);
+	void _PlayerStateSpecialComboGorvaldPowerCharge(oStateEvent::EType event, oSTime const& time);
+	void _PlayerStateSpecialComboBrannicGrabEnemy(oStateEvent::EType event, oSTime const& time);
+	void _PlayerStateSpecialComboGorvaldGrabEnemy(oStateEvent::EType event, oSTime const& time);
+	void _PlayerStateSpecialComboBrannicGrabEnemyEnd(oStateEvent::EType event, oSTime const& time);
+	void _PlayerStateSpecialComboGorvaldGrabEnemyEnd(oStateEvent::EType event, oSTime const& time);
+	void _PlayerStateSpecialComboBrannic360(oStateEvent::EType event, oSTime const& time);
+	void _PlayerStateSpecialComboGorvald360(oStateEvent::EType event, oSTime const& time);
+	void _PlayerStateSpecialComboGorvaldSwing(oStateEvent::EType event, oSTime const& time);
+	oCK7EntityCpntCrazyEnemyController* GetCarriedEnemy() const { return m_pCarriedEnemy; }
+	unsigned CountEnemyDamageSubscriptions() const { return m_apEnemyDamages.GetLength(); }
+
+	// Dash.
+	void _Dash();
+	void _DashUdpateTimers(oSTime const& time);
+	void _DashInitializePlayerBrannicDashParameters();
+	void _DashLookForTargetToAttack();
+	void _DashUpdateTargetGpnButKeepPreviousOneIfNoneDetected();
+	bool _DashIsLeftStickAngleOKwithGPNTargetToAttack() const;
+	bool _DashIsGPNTargetInRangeOfAttack() const;
+	void _DashTryToOrientToTargetGpn();
+	void _DashSubscribeToTargetGpnDestroyedCallback();
+	void _DashUnsubscribeToTargetGpnDestroyedCallback();
+	void _DashGPNTargetDestroyed(oCGlobalPositioningNode const& node);
+	void _DashBackupAnimaticRootMotionScale();
+	bool _DashSetAnimaticRootMotionScale(float scale);
+	void _DashResetAnimaticRootMotionScale() { _DashSetAnimaticRootMotionScale(m_fDashSavedRootMotionScale); }
+	float _DashGetAnimaticRootMotionScale() const;
+	void _DashGorvaldReduceRootMotionOnHit(float amount);
+	bool _DashIsPlayerBrannicAndDashing() const;
+	bool _DashIsPlayerGorvaldAndDashing() const;
+	void _PlayerStateDashBrannic(oStateEvent::EType event, oSTime const& time);
+	void _PlayerStateDashGorvald(oStateEvent::EType event, oSTime const& time);
+
+	// Fighting state. Every kept pointer to another entity's node or
+	// component is paired with its destroyed signal.
+	int m_iHitEnable = 1; // hits are ignored below 1
+	oCVec3 m_v3LastAttackerPosition = oCVec3(0.f, 0.f, 0.f);
+	float m_fStunStart = 0.f;    // [Units: s] scene time
+	float m_fStunDuration = 0.f; // [Units: s]
+	float m_fFreezeTimer = 0.f;  // [Units: s] negative when none runs
+	int m_iAggroTargetCounter = 1;
+	bool m_bPowerPotionActive = false; // the potion topic sets it
+	bool m_bLoadingDolmar = false;     // the standing-stone topic sets it
+	int m_iLightAttackIndex = 0;
+	float m_fLightAttackChainTimer = 3.4e38f; // [Units: s] since the last light attack ended
+	oCGlobalPositioningNode const* m_pFocusTarget = nullptr;
+	oCVec3 m_v3SnapTarget = oCVec3(0.f, 0.f, 0.f);
+	oCVec3 m_v3SlipInertiaDirection = oCVec3(0.f, 0.f, 0.f);
+	float m_fSnapSpeed = 0.f;
+	float m_fSnapElapsed = 0.f;       // [Units: s]
+	float m_fSnapDurationLimit = 0.f; // [Units: s]
+	unsigned m_uAttackHitCount = 0;
+	unsigned m_uComboCounter = 0;
+	float m_fComboTimer = 0.f;           // [Units: s] left before the counter resets
+	float m_fComboGaugeRegenDelay = 0.f; // [Units: s]
+	bool m_bSpecialCombosMode = false;
+	unsigned m_u360HitCount = 0;
+	float m_f360HitTimer = 0.f; // [Units: s]
+	float m_fGrabTimer = 0.f;   // [Units: s]
+	bool m_bGrabReleaseAsked = false, m_bGrabTurnEnded = false, m_bGrabTryDone = false, m_bGrabReleaseEvent = false;
+	bool m_bUppercutLoaded = false;
+	float m_fDashChargeTimer = 0.f; // [Units: s]
+	oCVec3 m_v3DashStartPosition = oCVec3(0.f, 0.f, 0.f);
+	bool m_bDashTargetLocked = false;
+	bool m_bDashSlowedPastTarget = false;
+	oCGlobalPositioningNode const* m_pDashTarget = nullptr;
+	float m_fDashSavedRootMotionScale = 1.f;
+
+private:
+	void _ShowGaugeBlocks();
+	void _ComboShowAvailableSpecials();
+	void _KeepFocusTarget(oCGlobalPositioningNode const* node);
+	void _FocusTargetDestroyed(oCGlobalPositioningNode const& node);
+	void _LinkFighting();
+	void _UnlinkFighting();
+	void _DeactivateFighting();
+	void _ReleaseCarriedEnemy();
+	void _OnCarriedEntityDestroyed(oCEntity& entity);
+	void _SpecialStateEnter(unsigned cpnt, bool grab);
+	void _SpecialStateLeave(unsigned cpnt);
+	void _GrabState(bool gorvald, oStateEvent::EType event, oSTime const& time);
+	void _GrabEndState(bool gorvald, oStateEvent::EType event, oSTime const& time);
+	void _PowerChargeState(bool gorvald, oStateEvent::EType event, oSTime const& time);
+	bool _OnFightEvent(oCTString<char> const& name);
+	float _FightFloat(oCEntityCpntValueListener const& listener, float fallback) const;
+	oCEntityCpntGpnDetector* _Detector(oCEntityCpntPicker const& picker) const;
+	oCEntityCpntGpnDetector* m_pFocusDetector = nullptr;
+	oCEntityCpntGpnDetector* m_apSnapDetectors[3] = {};
+	oCEntityCpntGpnDetector* m_pDashDetector = nullptr;
+	oCEntityCpntGpnDetector* m_pGrabDetector = nullptr;
+	oCEntityCpntGpnDetector* m_pPowerChargeDetector = nullptr;
+	oIEntityCpnt* m_pDashAnimatic = nullptr;
+	oIEntityCpnt* m_pDashLookAt = nullptr;
+	oIEntityCpnt* m_pAggroTarget = nullptr;
+	oIEntityCpnt* m_apFightFeedbacks[5] = {}; // hurt, special-combo hit, not grabbable, uppercut loaded, (spare)
+	oCEntityCpntValueListener m_aoAutoSnapMaxAngles[3];
+	oCEntityCpntValueListener m_oAutoSnapDistanceWeight;
+	oCEntityCpntValueListener m_oComboTimerDuration;
+	oCTVector<oCK7EntityCpntDamage*> m_apOwnDamages;   // this entity's: freeze frame, combo gain, dash slow-down
+	oCTVector<oCK7EntityCpntDamage*> m_apEnemyDamages; // the carried enemy's: combo gain while held
+	oCK7EntityCpntCrazyEnemyController* m_pCarriedEnemy = nullptr;
+	oCEntity* m_pCarriedEntity = nullptr;
+	oCWorldLocator m_oCarryEnemyLocator;
+	oCGlobalPositioningNode const* m_pFocusSubscribedNode = nullptr;
+
+public:
 	// Fields the scene and the other hero topics read and write.
 	bool m_bIsGorvald = false;
 	bool m_bPlayerMachineActive = true; // a hero counts as player-driven until a machine starts

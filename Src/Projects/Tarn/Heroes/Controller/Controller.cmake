@@ -1,6 +1,7 @@
 # The hero controller: its stored records (settings, combo multipliers and
 # persistent data), its frame, inputs, locomotion, cinematic states and
-# partner machine.
+# partner machine, and its fighting: hit reaction, light attacks, combos and
+# dash.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerFrame.cpp
@@ -9,4 +10,8 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerSettings.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerCinematic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerPartner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerHitReaction.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerAttacks.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerCombos.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerDash.cpp
 )

@@ -169,6 +169,7 @@ void oCK7EntityCpntHeroController::Link()
 		s.m_oLinkToCinematicMoveToSteering.GetCpnt(entity, *oCTRegisterClass<oCEntityCpntGoToSteering>::MetaClass()));
 	m_pCostumeGraphicObject = s.m_oLinkToCostumeGraphicObject.GetCpnt(entity, *oCTRegisterClass<oCEntityCpnt3dGraphicObject>::MetaClass());
 	m_oLightAttackComboTimeFactor.Init(entity, s.m_oLightAttackComboTimeFactor);
+	_LinkFighting();
 }
 
 oIEntityCpnt* oCK7EntityCpntHeroController::_StateCpnt(oCEntityCpntPicker S::*picker) const
@@ -189,6 +190,7 @@ unsigned oCK7EntityCpntHeroController::CountResolvedStateCpnts() const
 
 void oCK7EntityCpntHeroController::Unlink()
 {
+	_UnlinkFighting();
 	for (oIEntityCpnt*& cpnt : m_apStateCpnts)
 		cpnt = nullptr;
 	m_pMoveStateCpnt = m_pAIFollowStateCpnt = m_pCarryStateCpnt = nullptr;
@@ -312,6 +314,7 @@ void oCK7EntityCpntHeroController::InternDeactivate()
 	oSTime const zero;
 	oTPlayerMachine::ClearState(zero);
 	oTPartnerMachine::ClearState(zero);
+	_DeactivateFighting();
 	m_oCalls.Add("Deactivate.KeyActions");
 	DisconnectToPostUpdate(c_iPriority);
 	RemoveKeyActionFromModule();
@@ -354,6 +357,7 @@ void oCK7EntityCpntHeroController::InitializeAIStateMachine(oSTime const& time)
 	_ClearInterrupts();
 	oTPartnerMachine::StartState(&oCK7EntityCpntHeroController::_AIStateFollow, time);
 	m_bPlayerMachineActive = false;
+	m_iAggroTargetCounter = 1;
 	_Raise(PlayerMachineStarted, oCEntityValueUnion(false));
 	_Raise(MachinePriority, oCEntityValueUnion(int32_t(HeroSettings().m_iAIMachinePriority)));
 	_InitializeAIParameters();
@@ -362,6 +366,7 @@ void oCK7EntityCpntHeroController::InitializeAIStateMachine(oSTime const& time)
 void oCK7EntityCpntHeroController::_InitializePlayerParameters()
 {
 	m_bInvulnerable = false;
+	m_iAggroTargetCounter = 1;
 	_InitializeEntitySpeedAndPreviousPosition();
 }
 
@@ -410,11 +415,34 @@ char const* oCK7EntityCpntHeroController::GetPlayerStateName() const
 		return "_PlayerStateCarryObject";
 	if (char const* name = _CinematicStateName(state))
 		return name;
+#define oK7_FIGHT_STATE(name) \
+	if (state == &oCK7EntityCpntHeroController::name) \
+		return #name;
+	oK7_FIGHT_STATE(_PlayerStateHit)
+	oK7_FIGHT_STATE(_PlayerStateStunned)
+	oK7_FIGHT_STATE(_PlayerStateLightAttack)
+	oK7_FIGHT_STATE(_PlayerStateLightAttackAutoSnap)
+	oK7_FIGHT_STATE(_PlayerStateUppercutLoading)
+	oK7_FIGHT_STATE(_PlayerStateUppercut)
+	oK7_FIGHT_STATE(_PlayerStateSpecialComboBrannicPowerCharge)
+	oK7_FIGHT_STATE(_PlayerStateSpecialComboGorvaldPowerCharge)
+	oK7_FIGHT_STATE(_PlayerStateSpecialComboBrannicGrabEnemy)
+	oK7_FIGHT_STATE(_PlayerStateSpecialComboGorvaldGrabEnemy)
+	oK7_FIGHT_STATE(_PlayerStateSpecialComboBrannicGrabEnemyEnd)
+	oK7_FIGHT_STATE(_PlayerStateSpecialComboGorvaldGrabEnemyEnd)
+	oK7_FIGHT_STATE(_PlayerStateSpecialComboBrannic360)
+	oK7_FIGHT_STATE(_PlayerStateSpecialComboGorvald360)
+	oK7_FIGHT_STATE(_PlayerStateSpecialComboGorvaldSwing)
+	oK7_FIGHT_STATE(_PlayerStateDashBrannic)
+	oK7_FIGHT_STATE(_PlayerStateDashGorvald)
+#undef oK7_FIGHT_STATE
 	return "";
 }
 
 char const* oCK7EntityCpntHeroController::GetPartnerStateName() const
 {
+	if (GetPartnerState() == &oCK7EntityCpntHeroController::_AIStateHit)
+		return "_AIStateHit";
 	if (GetPartnerState() == &oCK7EntityCpntHeroController::_AIStateFollow)
 		return "_AIStateFollow";
 	char const* const name = _CinematicStateName(GetPartnerState());
@@ -457,21 +485,25 @@ void oCK7EntityCpntHeroController::PreUpdate(oSTime const& time)
 	}
 	// 8-11
 	m_oFrameCalls.Add("_PotionUpdateTimer");
+	_UpdateTimerFreezeFrame();
 	m_oFrameCalls.Add("_UpdateTimerFreezeFrame");
 	m_oFrameCalls.Add("_UpdatePlayer2DeactivateAutoPilotTimer");
+	_LightAttacksUpdateComboTimer(time);
 	m_oFrameCalls.Add("_LightAttacksUpdateComboTimer");
+	_ComboUpdateCounterTimer(time);
 	m_oFrameCalls.Add("_ComboUpdateCounterTimer");
+	_DashUdpateTimers(time);
 	m_oFrameCalls.Add("_DashUdpateTimers");
 	// 12
-	m_fInvulnerabilityTimer += time.m_fDelta;
-	if (m_bInvulnerable && m_fInvulnerabilityTimer > s.m_fInvulnerabilityDuration)
-		m_bInvulnerable = false;
+	_UpdateInvulnerabilityTimer(time);
 	// 13-14
+	_UpdateSpecialComboMode(time);
 	m_oFrameCalls.Add("_ComboDecrementCounterAndGauge");
 	m_oFrameCalls.Add("_UpdateCollect");
 	m_oFrameCalls.Add("_UpdateInteractionObjectAtRange");
 	m_oFrameCalls.Add("_RetryToTpInCombatZomeIfBlockedUpdateSystemAndTriggerTpIfNecessary");
 	// 15
+	_ComboUpdateGauge(time);
 	m_oFrameCalls.Add("_ComboUpdateGauge");
 	m_oFrameCalls.Add("_PipkinGaugeUpdate");
 	ComputeMoveCoeff(time);
@@ -483,6 +515,7 @@ void oCK7EntityCpntHeroController::PreUpdate(oSTime const& time)
 	if (m_iSoloCoopSwitchDelay > 0)
 		--m_iSoloCoopSwitchDelay;
 	// 19
+	_InterruptCurrentStateByLeftStickIfAskedAndAllowed(time);
 	m_oFrameCalls.Add("_InterruptCurrentStateByLeftStickIfAskedAndAllowed");
 	_ManageInputs();
 	m_oFrameCalls.Add("_ManageInputs");
@@ -522,9 +555,8 @@ void oCK7EntityCpntHeroController::_OnEvent(oCGameNamedEvent const& event)
 		m_bInvulnerable = false;
 		return;
 	}
-	// The grab-enemy events belong to the special combos (not built): with no
-	// enemy held the end-of-turn one falls through.
-	if (is("COMBO_CARRY_ENEMY_TRY_GRAB") || is("COMBO_CARRY_ENEMY_RELEASE_ENEMY"))
+	// The grab-enemy events; outside a grab the end-of-turn one falls through.
+	if (_OnFightEvent(name))
 		return;
 	if (is("TP_PARTNER_NEAR_HERO"))
 	{

@@ -313,22 +313,49 @@ void oCK7EntityCpntHeroController::_ManageInputs()
 	if (m_bLurking)
 		return;
 	if (!m_bPlayerMachineActive || m_iInputActivation < 1 || _PlayerIsBusy())
+	{
+		if (m_bSpecialCombosMode)
+			_DisableSpecialCombosMode(m_aoKeyActions[ComboMode]);
 		return;
-	bool const attack = m_abInterrupt[AllowAttack], dash = m_abInterrupt[AllowDash];
+	}
+
 	bool const interact = m_abInterrupt[AllowLeftStick], switching = m_abInterrupt[AllowUppercutLoading];
+	bool const toggles = HeroSettings().m_bSpecialComboModeToggles || IsUsingKeyboard();
 	// No fall state yet: a carried object always drops on the carry key.
 	if (m_bCarrying && oStrikes(m_aoKeyActions[CarryObject]))
 		DropCarriedObject(true, oCVec3(0.f, 0.f, 0.f));
+	// The special combos, each leaving the mode in toggle style.
+	if (m_bSpecialCombosMode)
+	{
+		auto special = [&](unsigned key, bool (oCK7EntityCpntHeroController::*launch)()) {
+			if (oStrikes(m_aoKeyActions[key]) && m_abInterrupt[AllowAttack] && (this->*launch)() && toggles)
+				_DisableSpecialCombosMode(m_aoKeyActions[ComboMode]);
+		};
+		typedef oCK7EntityCpntHeroController C;
+		special(ComboGrabEnemy, &C::_SpecialComboLaunchGrabEnemy);
+		special(Combo360, m_bIsGorvald ? &C::_SpecialComboLaunchGorvald360 : &C::_SpecialComboLaunchBrannic360);
+		special(ComboPowerCharge, m_bIsGorvald ? &C::_SpecialComboLaunchGorvaldPowerCharge : &C::_SpecialComboLaunchBrannicPowerCharge);
+		if (m_bIsGorvald)
+			special(ComboSwing, &C::_SpecialComboLaunchGorvaldSwing);
+		else
+			special(ComboUppercut, &C::_SpecialComboLaunchBrannicUppercut);
+	}
 	if (interact && oStrikes(m_aoKeyActions[Interact]))
 		m_oFrameCalls.Add("_ActivableTryActivateObject");
 	if (interact && oStrikes(m_aoKeyActions[CarryObject]))
 		m_oFrameCalls.Add("_CarryObjectTryToGrabAnObject");
-	if (attack && m_bIsGorvald && oStrikes(m_aoKeyActions[DolmarCrush]))
+	if (m_abInterrupt[AllowAttack] && m_bIsGorvald && oStrikes(m_aoKeyActions[DolmarCrush]))
 		m_oFrameCalls.Add("_DolmarStartLoading");
-	if (attack && oStrikes(m_aoKeyActions[Attack]))
+	if (m_abInterrupt[AllowAttack] && oStrikes(m_aoKeyActions[Attack]))
+	{
 		m_oFrameCalls.Add("_LightAttack");
-	if (dash && oStrikes(m_aoKeyActions[Dash]))
+		_LightAttack();
+	}
+	if (m_abInterrupt[AllowDash] && oStrikes(m_aoKeyActions[Dash]))
+	{
 		m_oFrameCalls.Add("_Dash");
+		_Dash();
+	}
 	if (m_bIsGorvald && oStrikes(m_aoKeyActions[UsePipkin]))
 		m_oFrameCalls.Add("_GiveOrderToPipkin");
 	if (!m_bIsGorvald && !m_bPotionLocked && interact && oStrikes(m_aoKeyActions[DrinkPotion]))
@@ -338,8 +365,14 @@ void oCK7EntityCpntHeroController::_ManageInputs()
 		_SwitchMainCharacter();
 	if (m_bIsGorvald && oStrikes(m_aoKeyActions[ChangeDolmarMode]))
 		m_oFrameCalls.Add("_ToggleChangeDolmarMode");
-	if (oStrikes(m_aoKeyActions[ComboMode]))
+	oCInputKeyAction& mode = m_aoKeyActions[ComboMode];
+	if (oStrikes(mode))
+	{
 		m_oFrameCalls.Add("_ToggleSpecialCombosMode");
+		_ToggleSpecialCombosMode();
+	}
+	else if (!toggles && (mode._GetAndEat(mode.GetJustReleased()) || (m_bSpecialCombosMode && !mode.GetPressed())))
+		_DisableSpecialCombosMode(mode);
 }
 
 // --- inputs counter -----------------------------------------------------------------------
