@@ -1,9 +1,9 @@
 #include "Game/Tests/oRVOTestGo.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "Engine/Scene/oGameScene.h"
+#include "Kernel/Numbers/oRandom.h"
 #include "Math/Geometry/oImRenderer.h"
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oMetaValueTypes.h"
@@ -19,8 +19,9 @@ namespace
 	constexpr float c_fTwoPi = 6.2831855f;
 	oCBox2 const c_b2RootBounding{oCVec2(-1000.f, -1000.f), oCVec2(1000.f, 1000.f)};
 
-	// The C library's draw as the test objects take it: 0 to 0.999.
-	float oDrawUnit() { return float(std::rand() % 1000) * 0.001f; }
+	// The C library's draw as the test objects take it: 0 to 0.999 (through
+	// the engine's door, which tests may hook).
+	float oDrawUnit() { return float(oRand() % 1000) * 0.001f; }
 	float oLengthXZ(oCVec3 const& v) { return std::sqrt(v.m_fX * v.m_fX + v.m_fZ * v.m_fZ); }
 } // namespace
 
