@@ -62,3 +62,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Character/K7CharacterMove.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroController.cpp
 )
+# The test levels, each played from the debug save list, and their streams.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/TestLevelRoad.cpp
+)
