@@ -70,6 +70,7 @@ public:
 	bool Serialize(oISerializer& s) override;
 	void OnGameRegister() override;
 	void DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const override;
+	bool IsDebugDrawRequested() const override { return true; }
 	void GetWorldOBox(oCOBox3& box) const override;
 	void BuildShortName(oCTString<char>& out) const override;
 	void SetVisible(bool visible) override;

@@ -79,6 +79,7 @@ public:
 	void GameStart() override;
 	void GameStop() override;
 	void DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const override;
+	bool IsDebugDrawRequested() const override { return true; }
 
 	// The motion of one frame; nothing without a scene object.
 	void _DynamicUpdate(oSTime const& time);
@@ -128,6 +129,7 @@ public:
 	void GameStop() override;
 	void GameUpdate(oSTime const& time) override;
 	void DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const override;
+	bool IsDebugDrawRequested() const override { return true; }
 
 	// The own node and the result from the settings and the initial facing.
 	void ApplySettings();
