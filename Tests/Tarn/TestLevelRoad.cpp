@@ -13,7 +13,7 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,6 +25,7 @@
 #include "Engine/App/oIEngine.h"
 #include "Engine/Scene/oGameStreamer.h"
 #include "GameHarness.h"
+#include "Kernel/Numbers/oRandom.h"
 #include "Reflection/oMetaClass.h"
 #include "RoadPlayer.h"
 #include "Support/TestPng.h"
@@ -61,6 +62,14 @@ namespace
 	std::string oTestLevelStreamBytes(std::string const& name) { return oTestSaveStreamBytes(oTestLevelRef(name), oCK7PlayerProgression()); }
 
 	constexpr unsigned c_uTestLevelFrameLimit = 1500;
+
+	// A small linear congruential sequence standing in for rand().
+	uint32_t s_uTestLevelDraws = 1;
+	int oTestLevelDraw()
+	{
+		s_uTestLevelDraws = s_uTestLevelDraws * 1103515245u + 12345u;
+		return int((s_uTestLevelDraws >> 16) & 0x7FFF);
+	}
 
 	struct oSTestLevelSeen
 	{
@@ -195,9 +204,12 @@ namespace
 		harness.m_asSwitches.push_back("-dev");
 		harness.m_oBeforeSwap = [&](unsigned frame) { player.Frame(frame); };
 		oSGameHarnessStillProgress const still;
-		// The test objects' random placements, the same every run.
-		std::srand(1);
+		// The test objects' random placements, the same every run (the
+		// engine seeds the C library's generator with the time).
+		oTRandHook const previous = oSetRandHook(&oTestLevelDraw);
+		s_uTestLevelDraws = 1;
 		oSGameHarnessRun const& run = harness.Run();
+		oSetRandHook(previous);
 		EXPECT_EQ(run.m_iResult, 0);
 		EXPECT_FALSE(s_oTestLevelSeen.m_bLimitHit) << "the road did not end by itself";
 		EXPECT_EQ(s_oTestLevelSeen.m_asTrace, (std::vector<std::string>{"listed", "play, the stream's level"}));

@@ -4,9 +4,9 @@
 #include "Game/Tests/oGpnTestGo.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "Kernel/Containers/oAlloc.h"
+#include "Kernel/Numbers/oRandom.h"
 #include "Kernel/Numbers/oUnit.h"
 #include "Math/Geometry/oBox.h"
 #include "Math/Geometry/oImRenderer.h"
@@ -21,8 +21,9 @@ namespace
 	// The root's reach on the ground, metres from the origin.
 	constexpr float c_fRootHalfExtent = 1000.f;
 
-	// The Conventions' random placement: (rand() mod 1000) x 0.001.
-	float oTestRandom01() { return float(std::rand() % 1000) * 0.001f; }
+	// The test objects' random placement: (rand() mod 1000) x 0.001, through
+	// the engine's door to the C library generator.
+	float oTestRandom01() { return float(oRand() % 1000) * 0.001f; }
 } // namespace
 
 char const* oSGpnTestId::GetLabel(int value)

@@ -792,7 +792,8 @@ void oCK7RenderPipeline::UpdateGammaSettings()
 
 bool oCK7RenderPipeline::_IsPictureStill(oCGfxView const& view) const
 {
-	if (m_bPictureTouched || !m_pSceneGraph || view.GetSize() != m_v2KeptSize ||
+	// The debug drawing changes every frame without the scene graph knowing.
+	if (m_bPictureTouched || m_pDebugDrawPass || !m_pSceneGraph || view.GetSize() != m_v2KeptSize ||
 		std::memcmp(&m_m4ViewProj, &m_m4KeptViewProj, sizeof(oCMatrix4)) != 0)
 		return false;
 	return m_pSceneGraph->GetChangeStamp() == m_uKeptGraphStamp || (m_bKeptGraphEmpty && m_pSceneGraph->DrawsNothing());

@@ -190,7 +190,8 @@ protected:
 	// again) while the view keeps its size, the render camera its matrices,
 	// no setting or parameter of the chain was set, and the scene graph
 	// either took no step and lost or gained no object (a paused scene) or
-	// draws nothing now as it did then (the front end's empty scene).
+	// draws nothing now as it did then (the front end's empty scene), and
+	// no debug-draw pass is there.
 	bool _IsPictureStill(oCGfxView const& view) const override;
 	void _OnPictureDrawn(oCGfxView const& view) override;
 
