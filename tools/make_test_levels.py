@@ -17,7 +17,7 @@ game view's debug drawing or the game's UI desktop.
     Input.level.ot     the input test object, its pad window on the desktop
     Rvo.level.ot       a crowd of RVO agents on a ring walking to the
                        opposite side, their scene object, and a single RVO
-                       test without obstacles (so nothing random shows)
+                       test among six scattered moving obstacles
     AnimTester.level.ot  the animation tester on the walker with its walk,
                        lit by an ambient light and a sun, with its skeleton,
                        bind-pose, at-time and graphic-box overlays
@@ -286,7 +286,9 @@ def rvo_level():
         a = 2 * math.pi * i / 12
         pos = (round(5 * math.sin(a), 5), 0, round(5 * math.cos(a), 5))
         roots.append(lv.add("rvoagent", rvo_agent("Agent%02d" % i, pos, (-pos[0], 0, -pos[2]))))
-    roots.append(lv.add("rvotest", rvo_test(lv, "SingleTest", (8, 0, 3), 45.0)))
+    # The single test scatters six moving obstacles (the road hands the game a
+    # fixed sequence of draws).
+    roots.append(lv.add("rvotest", rvo_test(lv, "SingleTest", (8, 0, 3), 45.0, count=6)))
     return lv, roots
 
 
@@ -296,7 +298,7 @@ def anim_tester_level():
                                                                         "ambient"])
     lv.add("graph", ui.graph())
     roots = [
-        lv.add("camera", camera("Camera", (2.2, 1.6, -3.2), (0, 0.9, 0))),
+        lv.add("camera", camera("Camera", (1.1, 1.3, -1.6), (0, 0.9, 0))),
         lv.add("ambient", ambient(lv, "Ambient", (0.55, 0.6, 0.75, 1), 0.35, 0.3)),
         lv.add("sun", sun(lv, "Sun", (0, 10, 0), (-0.159405202, 0.827724636, -0.528308928, 0.101743177), (1, 0.92, 0.8, 1), 1.4)),
         lv.add("animtester", anim_tester(lv, "Walker", (0, 0, 0), 200.0, "Walker.meshsrc", "WalkerWalk.animsrc")),

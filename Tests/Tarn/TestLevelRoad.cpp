@@ -28,6 +28,7 @@
 #include "Kernel/Numbers/oRandom.h"
 #include "Reflection/oMetaClass.h"
 #include "RoadPlayer.h"
+#include "Support/TestFiles.h"
 #include "Support/TestPng.h"
 #include "Support/TestStrings.h"
 #include "Tarn/App/oK7PlayGs.h"
@@ -51,6 +52,9 @@ namespace
 		{"Gpn", 120, "the finders' reaches around, in a cone and along a line, circles round the nodes they found, a steering test"},
 		{"Geometry", 120, "a cone met by a sphere, both bright, with its bounding sphere and box; a missed pair dark; a 3D line"},
 		{"Media", 60, "the sample video's picture on the desktop, a localized sentence above its object"},
+		{"Input", 120, "the input-pad test window along the bottom: no pad driver, every key of the key table listed"},
+		{"Rvo", 120, "the RVO agents' start and target circles on a ring, the single test's candidate grids among its obstacles"},
+		{"AnimTester", 120, "the lit walker with its skeleton, bind pose and pose at the blend node's time, and its box"},
 	};
 
 	oCResourceRef oTestLevelRef(std::string const& name)
