@@ -54,7 +54,7 @@ namespace
 		{"Media", 60, "the sample video's picture on the desktop, a localized sentence above its object"},
 		{"Input", 120, "the input-pad test window along the bottom: no pad driver, every key of the key table listed"},
 		{"Rvo", 120, "the RVO agents' start and target circles on a ring, the single test's candidate grids among its obstacles"},
-		{"AnimTester", 120, "the lit walker with its skeleton, bind pose and pose at the blend node's time, and its box"},
+		{"AnimTester", 120, "the walker's skeleton, bind pose and pose at the blend node's time, and its graphic box"},
 	};
 
 	oCResourceRef oTestLevelRef(std::string const& name)
