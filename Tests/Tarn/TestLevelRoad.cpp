@@ -28,6 +28,7 @@
 #include "Kernel/Numbers/oRandom.h"
 #include "Reflection/oMetaClass.h"
 #include "RoadPlayer.h"
+#include "Support/TestFiles.h"
 #include "Support/TestPng.h"
 #include "Support/TestStrings.h"
 #include "Tarn/App/oK7PlayGs.h"
