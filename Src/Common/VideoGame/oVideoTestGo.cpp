@@ -14,6 +14,7 @@
 #include "Serialization/oSerializer.h"
 #include "Serialization/oValueTypeSerialize.h"
 #include "Ui/oUIPicture.h"
+#include "VideoGame/oVideoLoad.h"
 
 void oCVideoTestGo::StaticConstructor(oCMetaClass& meta)
 {
@@ -53,8 +54,8 @@ void oCVideoTestGo::GameStart()
 	_Release();
 	if (m_rrVideo.IsEmpty())
 		return;
-	m_pVideo = oLoadNow(m_rrVideo);
-	if (!oIsUsable(m_pVideo.Get()))
+	m_pVideo = oVideoLoadNow(m_rrVideo);
+	if (!oVideoIsUsable(m_pVideo.Get()))
 	{
 		m_pVideo.Clear();
 		return;
