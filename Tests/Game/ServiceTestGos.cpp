@@ -383,6 +383,14 @@ TEST(AudioListenerTestGo, PlacesTheListenerAtStartOnly)
 	EXPECT_LT(inGame.m_aCalls.size(), r.m_aCalls.size()) << "no icon or arrow in play";
 	run.Stop();
 	run.RemoveLevel(level);
+
+	oCAudioListenerTestGo placed, back;
+	placed.SetInitialPos(oCVec3(4.f, 5.f, 6.f));
+	for (bool binary : {false, true})
+	{
+		RoundTripsAndRefusesCuts(placed, back, binary);
+		EXPECT_EQ(back.GetInitialPos().m_fZ, 6.f) << "its place is the positioned object's";
+	}
 }
 
 // Its place is not stored: read back from a file it starts at the origin

@@ -675,9 +675,9 @@ TEST_F(K7RenderPipeline, DebugDrawPassMadeOnDemand)
 	EXPECT_EQ(hidden->m_iDraws, 0) << "hidden";
 	EXPECT_EQ(plain->m_iDraws, 0) << "does not ask";
 
-	draw.Stop();
+	draw.Stop(&p);
 	EXPECT_EQ(Passes(p.GetTransparentLayer()), built);
 	EXPECT_EQ(oCImRenderModule::Grab().Get3dDrawSignal().GetLength(), listeners);
-	draw.Stop();
+	draw.Stop(&p);
 	scene.RemoveLevel(level);
 }

@@ -8,7 +8,7 @@
 
 bool oCK7SceneDebugDraw::Start(oCGameScene const& scene, oCK7RenderPipeline* pipeline)
 {
-	Stop();
+	Stop(pipeline);
 	if (!pipeline)
 		return false;
 	bool asked = false;
@@ -21,19 +21,18 @@ bool oCK7SceneDebugDraw::Start(oCGameScene const& scene, oCK7RenderPipeline* pip
 	if (!asked || !pipeline->AddDebugDrawPass())
 		return false;
 	m_pScene = &scene;
-	m_pPipeline = pipeline;
 	oCImRenderModule::Grab().Get3dDrawSignal().Add(this, &oCK7SceneDebugDraw::Draw);
 	return true;
 }
 
-void oCK7SceneDebugDraw::Stop()
+void oCK7SceneDebugDraw::Stop(oCK7RenderPipeline* pipeline)
 {
 	if (!m_pScene)
 		return;
 	oCImRenderModule::Grab().Get3dDrawSignal().Remove(this, &oCK7SceneDebugDraw::Draw);
-	m_pPipeline->RemoveDebugDrawPass();
+	if (pipeline)
+		pipeline->RemoveDebugDrawPass();
 	m_pScene = nullptr;
-	m_pPipeline = nullptr;
 }
 
 void oCK7SceneDebugDraw::Draw(oCImRenderer const& renderer)

@@ -8,8 +8,10 @@
 // connects nothing, so shipped levels draw exactly as before.
 //
 //     m_oDebugDraw.Start(*this, oK7FindGamePipeline()); // scene start
-//     m_oDebugDraw.Stop();                              // scene stop
+//     m_oDebugDraw.Stop(oK7FindGamePipeline());         // scene stop
 //
+// The pipeline is asked for again at stop: one rebuilt meanwhile (settings
+// applied) is another object, without the pass.
 // Main thread only.
 
 class oCGameScene;
@@ -22,19 +24,18 @@ public:
 	oCK7SceneDebugDraw() = default;
 	oCK7SceneDebugDraw(oCK7SceneDebugDraw const&) = delete;
 	oCK7SceneDebugDraw& operator=(oCK7SceneDebugDraw const&) = delete;
-	~oCK7SceneDebugDraw() { Stop(); }
+	~oCK7SceneDebugDraw() { Stop(nullptr); }
 
 	// True when a pass was made (the scene holds an asking object and a
 	// pipeline was given).
 	bool Start(oCGameScene const& scene, oCK7RenderPipeline* pipeline);
-	// Removes the pass this made (if the pipeline still holds it) and
-	// disconnects; nothing for a draw that did not start.
-	void Stop();
+	// Disconnects and removes the pipeline's pass, if it holds one; nothing
+	// for a draw that did not start.
+	void Stop(oCK7RenderPipeline* pipeline);
 	bool IsActive() const { return m_pScene != nullptr; }
 	// Every visible object of the scene that asks, in scene order.
 	void Draw(oCImRenderer const& renderer);
 
 private:
 	oCGameScene const* m_pScene = nullptr;
-	oCK7RenderPipeline* m_pPipeline = nullptr;
 };

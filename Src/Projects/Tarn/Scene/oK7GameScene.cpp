@@ -234,7 +234,7 @@ void oCK7GameScene::GameStart()
 
 void oCK7GameScene::GameStop()
 {
-	m_oDebugDraw.Stop();
+	m_oDebugDraw.Stop(oK7FindGamePipeline());
 	m_oHud.Destroy();
 	m_pCheckpoint = nullptr;
 	if (_FindPlayState())
