@@ -313,20 +313,9 @@ TEST(CameraContext, ShakeCallAttachesOnceAndZeroNoiseLeavesTheView)
 
 namespace
 {
-	// A stored object written as an older minor: the header and base part of
-	// a fresh save with the class's minor replaced, then the fields typed in
-	// the older layout.
 	std::string oOlderForm(oISerializable& fresh, char const* classTag, unsigned minor, unsigned baseLines, std::string const& fields)
 	{
-		std::string text = oTestSaveObject(fresh, false);
-		std::string const tag = std::string(classTag) + "(1.";
-		size_t const at = text.find(tag);
-		size_t const close = text.find(')', at);
-		text.replace(at + tag.size(), close - at - tag.size(), std::to_string(minor));
-		size_t body = text.find("{\n") + 2;
-		for (unsigned i = 0; i < baseLines; ++i)
-			body = text.find('\n', body) + 1;
-		return text.substr(0, body) + fields + "}\n";
+		return oTestOlderForm(fresh, classTag, minor, baseLines, fields);
 	}
 	std::string F(float v) { return "f|=" + std::to_string(v) + "\n"; }
 	std::string B(bool v) { return v ? "b|=1\n" : "b|=0\n"; }

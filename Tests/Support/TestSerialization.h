@@ -56,3 +56,23 @@ inline std::string oTestReplaced(std::string text, std::string const& from, std:
 		text.replace(at, from.size(), to);
 	return text;
 }
+
+// A stored object written as an older minor: the header and base part of a
+// fresh text save with the class's minor replaced (classTag "oCFoo[123]"),
+// then the fields typed in the older layout after the first baseLines lines
+// of the object's body (how tests type a file of an older version).
+inline std::string oTestOlderForm(oISerializable& fresh, char const* classTag, unsigned minor, unsigned baseLines, std::string const& fields)
+{
+	std::string text = oTestSaveObject(fresh, false);
+	std::string const tag = std::string(classTag) + "(1.";
+	size_t const at = text.find(tag);
+	EXPECT_NE(at, std::string::npos) << classTag;
+	if (at == std::string::npos)
+		return text;
+	size_t const close = text.find(')', at);
+	text.replace(at + tag.size(), close - at - tag.size(), std::to_string(minor));
+	size_t body = text.find("{\n") + 2;
+	for (unsigned i = 0; i < baseLines; ++i)
+		body = text.find('\n', body) + 1;
+	return text.substr(0, body) + fields + "}\n";
+}

@@ -287,6 +287,9 @@ namespace
 	{
 		s_oDev = oSDevSeen();
 		oCGameHarness harness(oCGameHarness::MakeRoot(dev ? "DevRoad" : "DevRoadOff"), oCDevRoadGame::c_uClassId, oCK7RootGs::c_uClassId);
+		// The shipped test levels' streams are not this road's: its debug
+		// folder starts missing, then holds the streams it writes.
+		std::filesystem::remove_all(harness.m_sRoot + c_szK7DebugSavesFolder);
 		std::string const folder = harness.m_sRoot + c_szK7CheatSavesFolder + "/";
 		std::filesystem::create_directories(folder);
 		// Beside the two shipped streams.

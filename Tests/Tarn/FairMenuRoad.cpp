@@ -308,6 +308,8 @@ namespace
 		harness.m_sUserData = user.Path() + "data";
 		std::filesystem::create_directories(harness.m_sUserData + "/Tarn");
 		std::ofstream(harness.m_sUserData + "/Tarn/GameSave.ob", std::ios::binary) << oTestSaveStreamBytes(c_rrK7FirstPlayLevel, 37);
+		// Its three streams alone, not the shipped test levels'.
+		std::filesystem::remove_all(harness.m_sRoot + c_szK7DebugSavesFolder);
 		std::string const folder = harness.m_sRoot + c_szK7DebugSavesFolder + "/";
 		std::filesystem::create_directories(folder);
 		for (char const* name : {"c_gate.ob", "a_road.ob", "b_camp.ob"})

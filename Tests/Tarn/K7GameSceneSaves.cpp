@@ -472,6 +472,10 @@ TEST_F(K7GameSceneSaves, ADeveloperStreamIsReadThroughItsEnvelope)
 	damaged[damaged.size() - 2] ^= 0x10;
 	std::ofstream(root + "_DebugSaves/Good.ob", std::ios::binary) << data;
 	std::ofstream(root + "_DebugSaves/Damaged.ob", std::ios::binary) << damaged;
+	// The fixture's root (the cooked resources) ships a "_DebugSaves" folder of
+	// its own: its archive must not stand for this root's.
+	g_oLibraryManager.ShutDown();
+	g_oArchiveManager.ShutDown();
 	ASSERT_TRUE(oOpenResourceRoot(root.c_str()));
 
 	oCK7GameSave& save = *m_oScene.GetGameSave();

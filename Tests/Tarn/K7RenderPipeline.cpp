@@ -30,6 +30,13 @@
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/Render/oK7LightTypeMaterials.h"
 #include "Tarn/Render/oK7RenderPipeline.h"
+#include "Tarn/Render/oK7DebugDraw.h"
+#include "Engine/Objects/oGameObject.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/Scene/oGameScene.h"
+#include "Kernel/Containers/oAlloc.h"
+#include "Math/Geometry/oImRenderer.h"
+#include "Render/Module/oImRenderModule.h"
 
 namespace
 {
@@ -603,4 +610,74 @@ TEST_F(K7RenderPipeline, GameObjectBuildsTheFullOrTheEnvironmentChainByMode)
 		EXPECT_EQ(m_pPipeline->IsEnvironment(), mode != 0) << "mode " << mode;
 		EXPECT_NE(m_pPipeline->GetBaseLayer(), nullptr);
 	}
+}
+
+namespace
+{
+	// A level object that asks for debug drawing (or not) and counts its draws.
+	class DebugDrawAsker : public oCGameObject
+	{
+	public:
+		explicit DebugDrawAsker(bool asks) : m_bAsks(asks) {}
+		bool IsDebugDrawRequested() const override { return m_bAsks; }
+		void DebugDraw(oCImRenderer const&, oCDebugDrawInfo const& info) const override
+		{
+			++m_iDraws;
+			m_bInGame = info.m_bInGame;
+		}
+		bool m_bAsks;
+		mutable int m_iDraws = 0;
+		mutable bool m_bInGame = false;
+	};
+}
+
+// The debug pass exists only for a scene holding an object that asks: a
+// scene without one adds no pass and connects nothing (the shipped levels'
+// chain as built); with one, a single "~DebugDraw" at the end of the
+// transparent layer draws the visible asking objects, and stopping takes
+// both away again.
+TEST_F(K7RenderPipeline, DebugDrawPassMadeOnDemand)
+{
+	oCK7RenderPipeline& p = Build();
+	std::vector<std::string> const built = Passes(p.GetTransparentLayer());
+	unsigned const listeners = oCImRenderModule::Grab().Get3dDrawSignal().GetLength();
+	oCGameScene scene;
+	oCGameLevel level;
+	auto* plain = oNew<DebugDrawAsker>(false);
+	level.AddGameObject(*plain);
+	scene.AddLevel(level, true);
+
+	oCK7SceneDebugDraw draw;
+	EXPECT_FALSE(draw.Start(scene, &p)) << "no object asks";
+	EXPECT_EQ(Passes(p.GetTransparentLayer()), built);
+	EXPECT_EQ(p.GetDebugDrawPass(), nullptr);
+	EXPECT_EQ(oCImRenderModule::Grab().Get3dDrawSignal().GetLength(), listeners) << "nothing connected";
+	EXPECT_FALSE(draw.Start(scene, nullptr)) << "no pipeline";
+
+	scene.RemoveLevel(level);
+	auto* shown = oNew<DebugDrawAsker>(true);
+	auto* hidden = oNew<DebugDrawAsker>(true);
+	hidden->SetVisible(false);
+	level.AddGameObject(*shown);
+	level.AddGameObject(*hidden);
+	scene.AddLevel(level, true);
+	ASSERT_TRUE(draw.Start(scene, &p));
+	EXPECT_EQ(oCImRenderModule::Grab().Get3dDrawSignal().GetLength(), listeners + 1);
+	EXPECT_TRUE(draw.Start(scene, &p)) << "started again: still one pass";
+	std::vector<std::string> with = built;
+	with.push_back("~DebugDraw z1 w1 b000 o-1,-1");
+	EXPECT_EQ(Passes(p.GetTransparentLayer()), with);
+	EXPECT_EQ(p.AddDebugDrawPass(), p.GetDebugDrawPass()) << "asked again, the same pass";
+	oCNullImRenderer renderer;
+	oCImRenderModule::Grab().Get3dDrawSignal().Call(renderer);
+	EXPECT_EQ(shown->m_iDraws, 1);
+	EXPECT_TRUE(shown->m_bInGame);
+	EXPECT_EQ(hidden->m_iDraws, 0) << "hidden";
+	EXPECT_EQ(plain->m_iDraws, 0) << "does not ask";
+
+	draw.Stop(&p);
+	EXPECT_EQ(Passes(p.GetTransparentLayer()), built);
+	EXPECT_EQ(oCImRenderModule::Grab().Get3dDrawSignal().GetLength(), listeners);
+	draw.Stop(&p);
+	scene.RemoveLevel(level);
 }

@@ -246,6 +246,13 @@ bool oIInputPadDriver::Equals(oIInputPadDriver const& other) const
 	return m_uKind == other.m_uKind && m_u16VendorId == other.m_u16VendorId && m_u16ProductId == other.m_u16ProductId;
 }
 
+oCTString<char> oIInputPadDriver::GetVendorProductIdText() const
+{
+	char buffer[16];
+	std::snprintf(buffer, sizeof(buffer), "%04x:%04x", unsigned(m_u16VendorId), unsigned(m_u16ProductId));
+	return oCTString<char>(buffer);
+}
+
 oCTString<char> oIInputPadDriver::GetButtonLabel(unsigned index) const
 {
 	char buffer[32];

@@ -184,6 +184,8 @@ public:
 	oCTString<char> const& GetName() const { return m_sName; }
 	oCTString<char> const& GetModelId() const { return m_sModelId; }
 	oCTString<char> const& GetModelLabel() const { return m_sModelLabel; }
+	// "vvvv:pppp", the vendor and product ids in lower-case hexadecimal.
+	oCTString<char> GetVendorProductIdText() const;
 
 	// Appends to the creator table; false (and an error on stderr) when the
 	// table is full or the function null.

@@ -6,28 +6,11 @@
 #include "Render/Module/oRenderModule.h"
 #include "Threading/oScheduler.h"
 #include "Ui/oUIPicture.h"
+#include "VideoGame/oVideoLoad.h"
 
 oREGISTER_CLASS(oCVideoGs)
 
 void oCVideoGs::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Video state")); }
-
-namespace
-{
-	// A synchronous load through the class's library (default request).
-	template <class T>
-	oCTResourcePtr<T> oLoadNow(oCTResourceRef<T>& ref)
-	{
-		oLoadTypedResourceRef(ref);
-		oCTResourcePtr<T> loaded = ref.m_pResource;
-		ref.Unload();
-		return loaded;
-	}
-
-	bool oIsUsable(oIResource const* resource)
-	{
-		return resource && resource->GetResourceState() == oIResource::ELoadState::Loaded && !resource->IsDefaultLoaded();
-	}
-}
 
 oCVideoGs::oCVideoGs(oCResourceRef const& video, oCResourceRef const& music)
 {
@@ -61,8 +44,8 @@ void oCVideoGs::OnEnter(oSTime const& time)
 	oIAutoPopGs::OnEnter(time);
 	if (!m_oVideoRef.IsEmpty())
 	{
-		m_pVideo = oLoadNow(m_oVideoRef);
-		if (!oIsUsable(m_pVideo.Get()))
+		m_pVideo = oVideoLoadNow(m_oVideoRef);
+		if (!oVideoIsUsable(m_pVideo.Get()))
 			return _Fail("video", m_oVideoRef, "cannot be loaded");
 		if (!m_pVideo->Start(true, 0.f))
 			return _Fail("video", m_oVideoRef, "cannot be decoded");
@@ -95,8 +78,8 @@ void oCVideoGs::OnEnter(oSTime const& time)
 	}
 	if (!m_oMusicRef.IsEmpty())
 	{
-		m_pMusic = oLoadNow(m_oMusicRef);
-		if (!oIsUsable(m_pMusic.Get()))
+		m_pMusic = oVideoLoadNow(m_oMusicRef);
+		if (!oVideoIsUsable(m_pMusic.Get()))
 			return _Fail("music", m_oMusicRef, "cannot be loaded");
 		m_pMusic->Play();
 	}
@@ -114,10 +97,10 @@ void oCVideoGs::PreUpdate(oSTime const& time)
 
 void oCVideoGs::OnExit(oSTime const& time)
 {
-	if (oIsUsable(m_pMusic.Get()))
+	if (oVideoIsUsable(m_pMusic.Get()))
 		m_pMusic->Stop();
 	m_pMusic.Clear();
-	if (oIsUsable(m_pVideo.Get()))
+	if (oVideoIsUsable(m_pVideo.Get()))
 		m_pVideo->Stop(m_pTexture);
 	m_pVideo.Clear();
 	if (m_pPicture)

@@ -1,7 +1,10 @@
 // TarnVideoGen: writes the four intro clips of the game, each with its music
-// track, into a folder.
+// track, into a folder; or the sample clip of the test levels' video test,
+// three seconds of Theora pictures with a Vorbis tone in one file
+// (TarnResources/samples/videos/small.ogv, made once and kept):
 //
 //     TarnVideoGen <folder>
+//     TarnVideoGen --sample TarnResources/samples/videos/small.ogv
 //
 // Exit status 0 when every file was written, 1 otherwise, 2 for a bad call.
 
@@ -31,9 +34,26 @@ namespace
 
 int main(int argc, char** argv)
 {
+	if (argc == 3 && std::string(argv[1]) == "--sample")
+	{
+		// 160 x 120 at 30 pictures a second, with its sound in the same file.
+		oSVideoGenClip clip = oVideoGenMakeClip(160, 120, 90);
+		clip.m_uSeed = 5;
+		clip.m_iQuality = 24;
+		clip.m_bWithVorbis = true;
+		clip.m_dToneHz = 392.0;
+		std::string error;
+		if (!oVideoGenWriteClip(argv[2], clip, error))
+		{
+			std::fprintf(stderr, "TarnVideoGen: %s\n", error.c_str());
+			return 1;
+		}
+		std::printf("TarnVideoGen: wrote %s\n", argv[2]);
+		return 0;
+	}
 	if (argc != 2)
 	{
-		std::fprintf(stderr, "usage: TarnVideoGen <folder>\n");
+		std::fprintf(stderr, "usage: TarnVideoGen <folder> | TarnVideoGen --sample <file.ogv>\n");
 		return 2;
 	}
 	std::string folder(argv[1]);

@@ -312,6 +312,9 @@ public:
 	bool IsExcludedFromPrefab() const { return m_bExcludedFromPrefab; }
 	void DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const override;
 	void Draw3dAdapter(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const override;
+	// Whether the game view should give this object a debug-draw pass while
+	// playing (test objects that show what they compute); false by default.
+	virtual bool IsDebugDrawRequested() const { return false; }
 	// A 1 m cube around the initial position (extents only).
 	void GetWorldOBox(oCOBox3& box) const override;
 	virtual void CopyParameters(oCGameObject const& source);

@@ -70,6 +70,16 @@ oCImRenderPassOpaque* oCViewRenderLayer::AddDefaultImRenderOpaquePass()
 	return pass;
 }
 
+bool oCViewRenderLayer::RemovePass(oCRenderPass* pass)
+{
+	unsigned index = 0;
+	if (!pass || !m_apPasses.Find(pass, &index))
+		return false;
+	m_apPasses.Remove(index);
+	oDelete(pass);
+	return true;
+}
+
 oCMaterialRenderPass* oCViewRenderLayer::AddManualOpaquePass(oCTStr<char> const& name)
 {
 	return _NewPass<oCMaterialRenderPass>(name, false, &oCRenderPass::ConfigureOpaqueStates);

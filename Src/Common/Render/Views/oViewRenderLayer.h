@@ -69,6 +69,9 @@ public:
 	void AddPass(oCRenderPass* pass);
 	// The debug renderer's pass "~DebugDraw" (oCImRenderPassOpaque), last.
 	oCImRenderPassOpaque* AddDefaultImRenderOpaquePass();
+	// Destroys one of this layer's passes; false (nothing done) for a pass
+	// the layer does not hold.
+	bool RemovePass(oCRenderPass* pass);
 	bool IsViewRenderLayer() const override { return true; }
 	oCRenderPass* FindPassByName(oCTStr<char> const& name) const override;
 	// "Layer.Pass" of every pass whose name is not empty and does not start

@@ -266,6 +266,20 @@ void oCRVOResult::ComputeResultSample(oCRVOResultSample& sample) const
 		ComputeResultSampleCell(sample, i);
 }
 
+float oCRVOResult::ComputeNeighbourReach(float neighbourMaxSpeed) const
+{
+	// A candidate lies within one first-grid cell beyond the top speed; the
+	// sweep of a moving neighbour doubles it and adds both current velocities
+	// (the neighbour's as published, unscaled, as the sweep reads it).
+	unsigned const n = m_pSettings ? std::max(m_pSettings->m_uCellSideCount, 2u) : 2u;
+	float const bias = m_pSettings ? std::fabs(m_pSettings->m_fBiasRatio) : 1.f;
+	float const candidate = m_fVelocityMax * (1.f + 2.f / float(n) * std::max(bias, 1.f));
+	float const relative = 2.f * candidate + oRvoLengthXZ(m_v3CurrentVelocity.m_fX, m_v3CurrentVelocity.m_fZ) +
+						   std::fabs(neighbourMaxSpeed);
+	float const reach = m_fRadius + c_fRvoHorizon * relative;
+	return std::isfinite(reach) ? reach : 0.f;
+}
+
 oCVec3 oCRVOResult::ComputeBestVelocity()
 {
 	if (!m_pSettings)

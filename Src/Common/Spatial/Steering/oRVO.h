@@ -168,6 +168,10 @@ public:
 	void ComputeResultSampleCell(oCRVOResultSample& sample, unsigned index) const;
 	// In the caller's units.
 	oCVec3 ComputeBestVelocity();
+	// How far from the agent (metres, beyond a neighbour's own radius) a neighbour moving at up to that speed can change the choice
+	// within the solver's horizon: no candidate velocity reaches farther. The
+	// position, radius, velocities and top speed must be set first.
+	float ComputeNeighbourReach(float neighbourMaxSpeed) const;
 
 	// The grids, the desired (cyan) and chosen (red) velocities, the speed circle.
 	void DebugDraw(oCImRenderer const& renderer) const;

@@ -24,6 +24,7 @@
 #include "Render/Scene/oSceneGraph.h"
 #include "Render/Shaders/oShader.h"
 #include "Render/Views/oDeferredPbrLightsLayer.h"
+#include "Render/Views/oImRenderPass.h"
 #include "Render/Views/oRenderPass.h"
 #include "Render/Views/oShadowSurface.h"
 #include "Render/Views/oViewRenderLayer.h"
@@ -176,11 +177,32 @@ void oCK7RenderPipeline::ClearLayers()
 		_DestroyCubemapPipeline();
 	}
 	m_pTopViewLayer = m_pBaseLayer = m_pPostSsaoLayer = m_pPreLightingLayer = m_pTransparentLayer = nullptr;
+	m_pDebugDrawPass = nullptr;
 	m_pPcfLayer = m_pLightingFxLayer = m_pColorFxLayer = m_pCopyFxLayer = nullptr;
 	m_pDeferredLightLayer = nullptr;
 	m_pQueryLayer = nullptr;
 	m_pLensLayer = nullptr;
 	oCRenderPipeline::ClearLayers();
+}
+
+oCImRenderPassOpaque* oCK7RenderPipeline::AddDebugDrawPass()
+{
+	if (!m_pDebugDrawPass && m_pTransparentLayer)
+	{
+		m_pDebugDrawPass = m_pTransparentLayer->AddDefaultImRenderOpaquePass();
+		_Touch();
+	}
+	return m_pDebugDrawPass;
+}
+
+void oCK7RenderPipeline::RemoveDebugDrawPass()
+{
+	if (!m_pDebugDrawPass)
+		return;
+	if (m_pTransparentLayer)
+		m_pTransparentLayer->RemovePass(m_pDebugDrawPass);
+	m_pDebugDrawPass = nullptr;
+	_Touch();
 }
 
 // --- building ------------------------------------------------------------------------------
@@ -770,7 +792,8 @@ void oCK7RenderPipeline::UpdateGammaSettings()
 
 bool oCK7RenderPipeline::_IsPictureStill(oCGfxView const& view) const
 {
-	if (m_bPictureTouched || !m_pSceneGraph || view.GetSize() != m_v2KeptSize ||
+	// The debug drawing changes every frame without the scene graph knowing.
+	if (m_bPictureTouched || m_pDebugDrawPass || !m_pSceneGraph || view.GetSize() != m_v2KeptSize ||
 		std::memcmp(&m_m4ViewProj, &m_m4KeptViewProj, sizeof(oCMatrix4)) != 0)
 		return false;
 	return m_pSceneGraph->GetChangeStamp() == m_uKeptGraphStamp || (m_bKeptGraphEmpty && m_pSceneGraph->DrawsNothing());

@@ -53,6 +53,7 @@
 class oCDeferredPbrLightsRenderLayer;
 class oCPostFxRenderLayer;
 class oCViewRenderLayer;
+class oCImRenderPassOpaque;
 class oCQueryRenderLayer;
 class oCLensRenderLayer;
 
@@ -169,6 +170,15 @@ public:
 	int32_t GetShadowFilteringLevel() const { return m_iShadowFilteringLevel; }
 	oCK7GameRenderSettings const& GetRenderSettings() const { return m_oRenderSettings; }
 
+	// --- the debug renderer's pass, made on demand (levels of test objects) -----------------
+	// One "~DebugDraw" pass at the end of the transparent layer, drawing the
+	// immediate renderer's 3D draw signal with the render camera; asked again,
+	// the same pass. Null without a transparent layer. The shipped levels
+	// never ask, so their frames keep the chain as it is built.
+	oCImRenderPassOpaque* AddDebugDrawPass();
+	void RemoveDebugDrawPass();
+	oCImRenderPassOpaque* GetDebugDrawPass() const { return m_pDebugDrawPass; }
+
 	// The global "g_OpaqueZ", shared by every pipeline.
 	static oCTextureShaderParamHolder m_oOpaqueZColorParam;
 
@@ -180,7 +190,8 @@ protected:
 	// again) while the view keeps its size, the render camera its matrices,
 	// no setting or parameter of the chain was set, and the scene graph
 	// either took no step and lost or gained no object (a paused scene) or
-	// draws nothing now as it did then (the front end's empty scene).
+	// draws nothing now as it did then (the front end's empty scene), and
+	// no debug-draw pass is there.
 	bool _IsPictureStill(oCGfxView const& view) const override;
 	void _OnPictureDrawn(oCGfxView const& view) override;
 
@@ -205,6 +216,7 @@ private:
 	oCViewRenderLayer* m_pPreLightingLayer = nullptr;
 	oCPostFxRenderLayer* m_pLightingFxLayer = nullptr;
 	oCViewRenderLayer* m_pTransparentLayer = nullptr;
+	oCImRenderPassOpaque* m_pDebugDrawPass = nullptr; // owned by the transparent layer
 	oCBloomRenderBloc m_oBloomBloc;
 	oCDof2RenderBloc m_oDofBloc;
 	oCDistortRenderBloc m_oDistortBloc;

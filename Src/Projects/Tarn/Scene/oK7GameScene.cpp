@@ -210,6 +210,7 @@ void oCK7GameScene::GameStart()
 	}
 	m_bPendingTeleport = true;
 	oCGameScene::GameStart();
+	m_oDebugDraw.Start(*this, oK7FindGamePipeline());
 	if (m_oHud.IsCreated())
 	{
 		m_oHud.SetBadgeAmount(0, true);
@@ -233,6 +234,7 @@ void oCK7GameScene::GameStart()
 
 void oCK7GameScene::GameStop()
 {
+	m_oDebugDraw.Stop(oK7FindGamePipeline());
 	m_oHud.Destroy();
 	m_pCheckpoint = nullptr;
 	if (_FindPlayState())

@@ -29,6 +29,7 @@
 #include "Tarn/FrontEnd/oK7BasicHud.h"
 #include "Tarn/FrontEnd/oK7LoadingScreen.h"
 #include "Tarn/FrontEnd/oK7PlayerProgression.h"
+#include "Tarn/Render/oK7DebugDraw.h"
 
 class oCCameraSceneContext;
 class oCEntity;
@@ -517,6 +518,7 @@ private:
 	oCVec3 m_v3CustomCameraActivator = oCVec3(0.f, 0.f, 0.f);
 
 	oCK7BasicHud m_oHud;
+	oCK7SceneDebugDraw m_oDebugDraw; // test objects' drawing, made on demand
 	oCK7LoadingScreen m_oLoadingScreen;
 	oCResourceRef m_oTargetLevel;
 	bool m_bWait = false;

@@ -1,0 +1,4 @@
+# The animation tester of the test levels.
+target_sources(Game PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/oAnimTesterGo.cpp
+)

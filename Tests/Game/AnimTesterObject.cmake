@@ -1,0 +1,3 @@
+target_sources(TestGame PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/AnimTesterObject.cpp
+)
