@@ -20,6 +20,7 @@
 #include "Support/TestFiles.h"
 #include "Support/TestResourceRoot.h"
 #include "Tarn/App/oK7CommonGame.h"
+#include "Tarn/FrontEnd/Menus/oK7GameMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"

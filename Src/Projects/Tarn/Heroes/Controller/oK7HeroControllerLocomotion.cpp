@@ -11,6 +11,8 @@
 
 namespace
 {
+	// Its own: a unity batch need not hold the frame's file.
+	typedef oCK7EntityCpntHeroControllerSettings S;
 	constexpr unsigned c_uVelocityWindow = 10;
 	constexpr float c_fHeroMoveZeroSquare = 0.000003f;
 } // namespace
