@@ -187,14 +187,9 @@ void oCK7GameMenuSettingsGo::OnGameRegister()
 void oCK7GameMenuSettingsGo::OnPostGameRegister()
 {
 	oIImmaterialGo::OnPostGameRegister();
+	// A checkpoint of a level not loaded yet resolves when it comes.
 	for (oCK7LevelSettingsItemDesc& level : m_aoLevelSettings)
-	{
 		level.OnPostGameRegister();
-		// A chapter whose checkpoint names nothing cannot be travelled to.
-		if (level.m_oCheckPoint.IsNotEmpty() && !level.m_oCheckPoint.IsResolved())
-			oReportError("Game menu", "the checkpoint '%s' of a chapter resolves to no spawner: the world map cannot travel there",
-				level.m_oCheckPoint.GetTargetName().GetPtr());
-	}
 	for (oCK7OtherTechnicItemDesc& technic : m_aoOtherTechnics)
 		technic.OnPostGameRegister();
 }
