@@ -225,9 +225,10 @@ def technic_side(lv):
     pic = lv.add("picture", picture("PICTURE", (0.5, 0.25), (0.6, 0.34), ""))
     title = lv.add("label", text(lv, "TITLE", (0.5, 0.5), (0.92, 0.08), "", "", PALE, 0.042))
     desc = lv.add("label", text(lv, "DESC", (0.5, 0.66), (0.92, 0.2), "", "", SOFT, 0.03))
-    first = lv.add("inputdisplay", input_display("INPUT_DISPLAY", (0.5, 0.88), (0.2, 0.08), ""))
-    plus = lv.add("label", text(lv, "PLUS", (0.62, 0.88), (0.06, 0.08), "", "+", (1, 1, 1, 1), 0.04))
-    second = lv.add("inputdisplay", input_display("INPUT_DISPLAY_SEC", (0.74, 0.88), (0.2, 0.08), ""))
+    # The first prompt where it stands beside a second one: alone, the menu centres it.
+    first = lv.add("inputdisplay", input_display("INPUT_DISPLAY", (0.36, 0.88), (0.2, 0.08), ""))
+    plus = lv.add("label", text(lv, "PLUS", (0.5, 0.88), (0.06, 0.08), "", "+", (1, 1, 1, 1), 0.04))
+    second = lv.add("inputdisplay", input_display("INPUT_DISPLAY_SEC", (0.64, 0.88), (0.2, 0.08), ""))
     return [pic, title, desc, first, plus, second]
 
 
@@ -236,9 +237,9 @@ def game_menu(lv):
             lv.add("picture", picture("DIM", (0.5, 0.5), (1, 1), WHITE, (0, 0, 0, 0.4))), tab_entries(lv)]
     kids.append(lv.add("inputdisplay", input_display("LEFT_INPUT", (0.12, 0.08), (0.04, 0.06), "Navigate Categ Left")))
     kids.append(lv.add("inputdisplay", input_display("RIGHT_INPUT", (0.88, 0.08), (0.04, 0.06), "Navigate Categ Right")))
-    money = lv.add("label", text(lv, "MONEY_LABEL", (0.9, 0.5), (0.7, 1), "", "0", PALE, 0.04, (1, 0.5), 2))
-    badge = lv.add("label", text(lv, "TITLE", (0.05, 0.5), (0.3, 1), "GM_BADGES", "Badges", SOFT, 0.03, (0, 0.5), 0))
-    kids.append(lv.add("desc", container("MONEY_FRAME", (0.88, 0.93), (0.16, 0.06), children=[badge, money])))
+    money = lv.add("label", text(lv, "MONEY_LABEL", (0.95, 0.5), (0.4, 1), "", "0", PALE, 0.04, (1, 0.5), 2))
+    badge = lv.add("label", text(lv, "TITLE", (0.02, 0.5), (0.55, 1), "GM_BADGES", "Badges", SOFT, 0.03, (0, 0.5), 0))
+    kids.append(lv.add("desc", container("MONEY_FRAME", (0.86, 0.95), (0.22, 0.06), children=[badge, money])))
     kids.append(page(lv, "CATEG_0_FRAME", quests_page(lv), True))
     kids.append(side(lv, "CATEG_SEC_0_FRAME", level_info(lv), True))
     kids.append(page(lv, "CATEG_1_FRAME", world_map_page(lv), False))
@@ -249,11 +250,12 @@ def game_menu(lv):
     kids.append(side(lv, "CATEG_SEC_3_FRAME", technic_side(lv), False))
     stones, _ = grid(lv, STONES, 4, 0.3, stone=True)
     stone_kids = [lv.add("zone", container("NAVIGATION_FRAME", (0.5, 0.5), (1, 1), children=stones))]
-    kids.append(page(lv, "CATEG_4_FRAME", stone_kids, False))
-    kids.append(side(lv, "CATEG_SEC_4_FRAME", technic_side(lv), False))
+    # The ranks the stone has reached, on its own page.
     ranks = [lv.add("picture", picture("RANK_%d" % r, (0.125 + 0.25 * r, 0.5), (0.22, 1), WHITE, (0.3 + 0.15 * r, 0.6, 0.9, 1),
                                         visible=False)) for r in range(4)]
-    kids.append(lv.add("desc", container("DOLMARS", (0.34, 0.86), (0.3, 0.05), children=ranks)))
+    stone_kids.append(lv.add("desc", container("DOLMARS", (0.5, 0.8), (0.6, 0.06), children=ranks)))
+    kids.append(page(lv, "CATEG_4_FRAME", stone_kids, False))
+    kids.append(side(lv, "CATEG_SEC_4_FRAME", technic_side(lv), False))
     back_input = lv.add("inputdisplay", input_display("INPUT", (0.2, 0.5), (0.28, 1), "Navigate Cancel"))
     back_label = lv.add("label", text(lv, "LABEL", (0.4, 0.5), (0.6, 1), "GM_BACK", "Back", SOFT, 0.032, (0, 0.5), 0, "Retour"))
     kids.append(lv.add("desc", container("BACK_INPUT", (0.04, 0.95), (0.16, 0.06), (0, 0.5), [back_input, back_label])))

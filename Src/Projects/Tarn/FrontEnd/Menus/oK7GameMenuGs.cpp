@@ -350,13 +350,26 @@ void oCK7GameMenuGs::OnExit(oSTime const& time)
 	oK7PlayFx(m_pScene, oCK7BasicHud::GameMenuFx, false);
 	oK7SetGameplayKeys(true);
 	m_pCategoriesZone = nullptr;
+	// The windows' destruction below calls the buttons back: with no root
+	// and no entries left, the calls do nothing.
 	m_pRoot = nullptr;
+	m_pHighlightedCategory = nullptr;
+	for (unsigned i = 0; i < c_uPageCount; ++i)
+		m_apTabs[i] = nullptr, m_apPageFrames[i] = m_apSideFrames[i] = nullptr;
+	for (oSK7WorldMapEntry& entry : m_aWorldMapEntries)
+		entry = oSK7WorldMapEntry();
+	m_pWorldMapZone = nullptr;
+	m_oQuestsLevelInfo = m_oWorldMapLevelInfo = oSK7LevelInfo();
+	m_p100PerFrame = m_pChecks = m_pOnCheck = m_pOffCheck = nullptr;
+	m_pActivateLabel = nullptr;
+	m_pMainQuest = m_pSecondaryQuest = m_pReplayInput = nullptr;
 	for (oCK7TechnicElementGameUi* element : m_apTechnicElements)
 		oDelete(element);
 	m_apTechnicElements.Clear();
 	for (oSK7TechnicPage& page : m_aTechnicPages)
 		page = oSK7TechnicPage();
 	oK7Show(m_pAbortQuestInput, false, false);
+	m_pAbortQuestInput = nullptr;
 	m_pTravelCheckpoint = nullptr;
 	oIWindowDescGs::OnExit(time);
 }
@@ -494,6 +507,8 @@ int32_t oCK7GameMenuGs::_IndexOf(oCUIEvent const& event, oCUIWindow* const* wind
 
 void oCK7GameMenuGs::_OnCategorySelected(oCUIEvent& event)
 {
+	if (m_pRoot == nullptr)
+		return;
 	oCUIWindow* tabs[c_uPageCount];
 	for (unsigned i = 0; i < c_uPageCount; ++i)
 		tabs[i] = m_apTabs[i];
@@ -777,6 +792,8 @@ void oCK7GameMenuGs::_InitWorldMap()
 
 void oCK7GameMenuGs::_WorldMapLevelSelected(oCUIEvent& event)
 {
+	if (m_pRoot == nullptr)
+		return;
 	oCUIWindow* entries[c_uWorldMapEntryCount];
 	for (unsigned i = 0; i < c_uWorldMapEntryCount; ++i)
 		entries[i] = m_aWorldMapEntries[i].m_pEntry;
@@ -816,6 +833,8 @@ void oCK7GameMenuGs::_WorldMapLevelSelected(oCUIEvent& event)
 
 void oCK7GameMenuGs::_WorldMapLevelPressed(oCUIEvent& event)
 {
+	if (m_pRoot == nullptr)
+		return;
 	oCUIWindow* entries[c_uWorldMapEntryCount];
 	for (unsigned i = 0; i < c_uWorldMapEntryCount; ++i)
 		entries[i] = m_aWorldMapEntries[i].m_pEntry;
@@ -966,6 +985,8 @@ void oCK7GameMenuGs::_InitTechnic(oCUINavigableZone& zone, unsigned p)
 
 void oCK7GameMenuGs::_TechnicSelected(oCUIEvent& event)
 {
+	if (m_pRoot == nullptr)
+		return;
 	if (m_iCurrentTechnicPage < 0)
 		return;
 	oSK7TechnicPage& page = m_aTechnicPages[m_iCurrentTechnicPage];
