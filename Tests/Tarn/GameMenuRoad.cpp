@@ -1,20 +1,23 @@
 // The in-game menu over the first play level as TarnGame plays it, through
 // the game harness at 640 x 360 (drafts at 320 x 180): a root state starts
-// play on "Levels/Road/Road.level.ot"; with chapters 0 to 2 unlocked and
-// the heroes counted in chapter 1 and the stone not found, M opens the menu on the quests page
-// (the stone's tab grey and unreachable, the gameplay keys off, 0 badges,
-// no 100 % frame; frame: Data/GameMenuQuests.png); Page Down shows the
-// world map (three chapters, the heroes' own highlighted with its mark,
-// the third picture; frame: Data/GameMenuWorldMap.png); Up then Return on
-// the first chapter, whose level is the one loaded, asks nothing; Page
-// Down shows the first hero's technics (an upgrade and a special combo not
-// owned: LOCK, a grey picture, the background at 0.6; the first entry
-// focused shows one input, centred; the whirl, two inputs with PLUS, the
-// first shifted left, its background lit while focused); two more Page
-// Downs reach the second hero's page, where the right prompt is grey; M closes the menu (the gameplay keys back on),
-// M opens it again and Escape closes it from the world map. Each frame
-// within 3 a channel, at most 0.5 % of pixels off; rewritten only on
-// purpose with
+// play on "Levels/Road/Road.level.ot"; with chapters 0 to 2 unlocked, the
+// heroes counted in chapter 1 and the stone not found, M opens the menu on
+// the quests page (the stone's tab grey and unreachable, the gameplay keys
+// off, 0 badges, no 100 % frame, Delete changing nothing; frame:
+// Data/GameMenuQuests.png). Page Down shows the world map (three chapters,
+// the heroes' own highlighted with its mark, the third picture; frame:
+// Data/GameMenuWorldMap.png); Up then Return on the first chapter, whose
+// level is the one loaded, asks nothing. Page Down shows the first hero's
+// technics (an upgrade and a special combo not owned: LOCK, a grey
+// picture, the background at 0.6; the first entry focused shows one input,
+// centred; the whirl, two inputs with PLUS, the first shifted left, its
+// background lit while focused); two more Page Downs reach the second
+// hero's page, where the right prompt is grey. M closes the menu (the
+// gameplay keys back on); with everything the level counts owned (exactly
+// 100 %) M opens it again with the 100 % frame in place of the main quest,
+// Delete turns the mode on, and Escape closes the menu from the world map.
+// Each frame within 3 a channel, at most 0.5 % of pixels off; rewritten
+// only on purpose with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='GameMenuRoad.*'
 
 #include <gtest/gtest.h>
@@ -133,6 +136,14 @@ namespace
 				else if (m_uStep == 8)
 				{
 					_Trace(std::string("closed, gameplay keys ") + (oGameplayKeysOn() ? "on" : "off"));
+					// Everything the first play level counts: exactly 100 %.
+					oCK7PlayerProgression& progression = scene->GrabProgression();
+					for (bool& owned : progression.m_abUpgradeOwned)
+						owned = true;
+					for (bool& owned : progression.m_abTechnicOwned)
+						owned = true;
+					progression.m_auSecondaryQuests[0] = 15;
+					scene->ProgressionUpdated();
 					_Press(frame + 1, SDL_SCANCODE_M, SDLK_m);
 					_Next(frame);
 				}
@@ -163,7 +174,16 @@ namespace
 				_Next(frame);
 				break;
 			case 2:
+				_Press(frame + 1, SDL_SCANCODE_DELETE, SDLK_DELETE);
+				m_uStep = 29;
+				_Next(frame);
+				break;
+			case 30:
+				if (!_Waited(frame, 10))
+					return;
+				_Trace(std::string("Delete below 100 %: mode ") + (scene->GetProgression().m_bFullProgressionMode ? "on" : "off"));
 				_Press(frame + 1, SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN);
+				m_uStep = 2;
 				_Next(frame);
 				break;
 			case 3:
@@ -224,7 +244,19 @@ namespace
 			case 9:
 				if (!_Waited(frame, 20))
 					return;
+				_Trace(std::string("at ") + std::to_string(int(scene->ComputeGlobalProgressionPercentage())) + " %: 100 % frame " +
+					   (oShown(root, "100_PER_FRAME") ? "shown" : "hidden") + ", main quest " + (oShown(root, "MAIN_QUEST") ? "shown" : "hidden"));
+				_Press(frame + 1, SDL_SCANCODE_DELETE, SDLK_DELETE);
+				m_uStep = 39;
+				_Next(frame);
+				break;
+			case 40:
+				if (!_Waited(frame, 10))
+					return;
+				_Trace(std::string("Delete: mode ") + (scene->GetProgression().m_bFullProgressionMode ? "on" : "off") + ", on check " +
+					   (oShown(root, "ON_CHECK") ? "shown" : "hidden"));
 				_Press(frame + 1, SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN);
+				m_uStep = 9;
 				_Next(frame);
 				break;
 			case 10:
@@ -353,12 +385,13 @@ namespace
 		EXPECT_EQ(run.m_iResult, 0);
 		EXPECT_FALSE(s_oMenuSeen.m_bLimitHit) << "the road did not end by itself";
 		std::vector<std::string> const expected = {"play, gameplay keys on",
-			"menu on page 0, stone tab off, gameplay keys off, badges 0, 100 % frame hidden",
+			"menu on page 0, stone tab off, gameplay keys off, badges 0, 100 % frame hidden", "Delete below 100 %: mode off",
 			"world map: 3 chapters, on 1 with its mark, picture 3, open", "chapter 0 pressed, nothing asked",
 			"Upgrade_01 Health 1: not owned, LOCK, grey, background 6/10", "BrannicUppercut: not owned, LOCK, grey, background 6/10",
 			"page 2: Light Attack, centred", "page 2: Heavy Attack PLUS Light Attack, shifted left",
 			"Brannic360: not owned, LOCK, grey, background 10/10, focused", "page 3, right prompt grey",
-			"closed, gameplay keys on", "again on page 1, Escape", "closed again"};
+			"closed, gameplay keys on", "at 100 %: 100 % frame shown, main quest hidden", "Delete: mode on, on check shown",
+			"again on page 1, Escape", "closed again"};
 		EXPECT_EQ(s_oMenuSeen.m_asTrace, expected);
 		EXPECT_EQ(s_oMenuSeen.m_uGlErrors, 0u);
 		for (char const* name : {"GameMenuQuests", "GameMenuWorldMap"})
