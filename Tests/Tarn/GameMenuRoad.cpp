@@ -14,8 +14,13 @@
 // background lit while focused); two more Page Downs reach the second
 // hero's page, where the right prompt is grey. M closes the menu (the
 // gameplay keys back on); with everything the level counts owned (exactly
-// 100 %) M opens it again with the 100 % frame in place of the main quest,
-// Delete turns the mode on, and Escape closes the menu from the world map.
+// 100 %), the sixth chapter unlocked, travel locked and the heroes in no
+// chapter, M opens it again: the first chapter's name in the panel, the
+// 100 % frame in place of the main quest, Delete turning the mode on; the
+// world map still lists three chapters (the sixth is never offered), none
+// marked, locked, and Escape closes the menu from it. With a secondary
+// quest running, its panel and the abort hint show and the world map is
+// locked; M closes the menu.
 // Each frame within 3 a channel, at most 0.5 % of pixels off; rewritten
 // only on purpose with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='GameMenuRoad.*'
@@ -36,13 +41,15 @@
 #include "Kernel/Platform/oPlatform.h"
 #include "RoadPlayer.h"
 #include "Support/TestPng.h"
-#include "Support/TestStrings.h"
+#include "Support/TestFiles.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/Menus/oK7GameMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/FrontEnd/Menus/oK7ModalSystemMessageGs.h"
+#include "Tarn/World/oK7WorldObjects.h"
 #include "Ui/oUILabel.h"
+#include "Ui/oUIPicture.h"
 
 namespace
 {
@@ -144,12 +151,32 @@ namespace
 						owned = true;
 					progression.m_auSecondaryQuests[0] = 15;
 					scene->ProgressionUpdated();
+					// The sixth chapter unlocked, and travel locked as "LOCK_TRAVEL" does.
+					progression.m_abChapterUnlocked[5] = true;
+					scene->m_bTravelLock = true;
+					// In no chapter: the panels show the first one.
+					scene->m_uChapter = oCK7GameScene::c_uNoChapter;
 					_Press(frame + 1, SDL_SCANCODE_M, SDLK_m);
 					_Next(frame);
 				}
 				else if (m_uStep == 11)
 				{
 					_Trace("closed again");
+					// Travel free again, the heroes in the second chapter, and a
+					// secondary quest running.
+					scene->m_bTravelLock = false;
+					scene->m_uChapter = 1;
+					m_oQuest.m_bMain = false;
+					if (oCK7QuestSceneContext* quests = scene->GetQuestContext())
+						quests->m_pCurrentQuest = &m_oQuest;
+					_Press(frame + 1, SDL_SCANCODE_M, SDLK_m);
+					_Next(frame);
+				}
+				else if (m_uStep == 14)
+				{
+					_Trace("closed during the quest");
+					if (oCK7QuestSceneContext* quests = scene->GetQuestContext())
+						quests->m_pCurrentQuest = nullptr;
 					if (oIGameState* root = top.GetStack() ? top.GetStack()->GetBottom() : nullptr)
 						root->AskPopThisStateRec();
 					_Next(frame);
@@ -244,6 +271,13 @@ namespace
 			case 9:
 				if (!_Waited(frame, 20))
 					return;
+				{
+					oCUIWindow* side = root ? root->FindChildByIdentifierRec(oCTStrLiteral<char>("CATEG_SEC_0_FRAME")) : nullptr;
+					oCUIWindow* name = side ? side->FindChildByIdentifierRec(oCTStrLiteral<char>("LEVEL_NAME_FRAME")) : nullptr;
+					oCUILabel* label = name ? oK7FindWidget<oCUILabel>(name, "LABEL") : nullptr;
+					_Trace("no chapter: " + (label ? oTestStr(label->GetTitle()) : "?") + ", camps " +
+						   (oShown(side, "CAMPS_PER_FRAME") ? "shown" : "hidden"));
+				}
 				_Trace(std::string("at ") + std::to_string(int(scene->ComputeGlobalProgressionPercentage())) + " %: 100 % frame " +
 					   (oShown(root, "100_PER_FRAME") ? "shown" : "hidden") + ", main quest " + (oShown(root, "MAIN_QUEST") ? "shown" : "hidden"));
 				_Press(frame + 1, SDL_SCANCODE_DELETE, SDLK_DELETE);
@@ -262,8 +296,32 @@ namespace
 			case 10:
 				if (!_Waited(frame, 20))
 					return;
+				_TraceWorldMap(*menu, root);
 				_Trace("again on page " + std::to_string(menu->GetCurrentPage()) + ", Escape");
 				_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+				_Next(frame);
+				break;
+			case 12:
+				if (!_Waited(frame, 20))
+					return;
+				_Trace(std::string("secondary quest: its panel ") + (oShown(root, "SECONDARY_QUEST") ? "shown" : "hidden") + ", abort hint " +
+					   (oShown(root, "ABORT_QUEST_INPUT") ? "shown" : "hidden"));
+				_Press(frame + 1, SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN);
+				m_uStep = 49;
+				_Next(frame);
+				break;
+			case 50:
+				if (!_Waited(frame, 20))
+					return;
+				_Trace(std::string("world map during the quest: ") + (menu->IsWorldMapLocked() ? "locked" : "open"));
+				_Press(frame + 1, SDL_SCANCODE_PAGEUP, SDLK_PAGEUP);
+				_Next(frame);
+				break;
+			case 51:
+				if (!_Waited(frame, 20))
+					return;
+				_Press(frame + 1, SDL_SCANCODE_M, SDLK_m);
+				m_uStep = 13;
 				_Next(frame);
 				break;
 			default:
@@ -326,13 +384,14 @@ namespace
 			oCUIWindow* current = root ? root->FindChildByIdentifierRec(oCTStrLiteral<char>("CHAPTER_1")) : nullptr;
 			_Trace("world map: " + std::to_string(enterable) + " chapters, on " + std::to_string(menu.GetWorldMapHighlighted()) +
 				   (oShown(current, "ICON_2") ? " with its mark" : " unmarked") + ", picture " + pictures +
-				   (menu.IsWorldMapLocked() ? ", locked" : ", open"));
+				   (menu.IsWorldMapLocked() ? ", locked" : ", open") + (oShown(root, "LOCKED") ? ", LOCKED shown" : ""));
 		}
 
 		oCGameHarness& m_rHarness;
 		oCRoadStackWatch m_oStack;
 		oCGameHarnessKeys m_oKeys;
 		std::string m_sCapture;
+		oCK7EntityCpntQuestController m_oQuest;
 		unsigned m_uStep = 0;
 		unsigned m_uWait = 0;
 	};
@@ -390,8 +449,9 @@ namespace
 			"Upgrade_01 Health 1: not owned, LOCK, grey, background 6/10", "BrannicUppercut: not owned, LOCK, grey, background 6/10",
 			"page 2: Light Attack, centred", "page 2: Heavy Attack PLUS Light Attack, shifted left",
 			"Brannic360: not owned, LOCK, grey, background 10/10, focused", "page 3, right prompt grey",
-			"closed, gameplay keys on", "at 100 %: 100 % frame shown, main quest hidden", "Delete: mode on, on check shown",
-			"again on page 1, Escape", "closed again"};
+			"closed, gameplay keys on", "no chapter: Greymoor, camps shown", "at 100 %: 100 % frame shown, main quest hidden",
+			"Delete: mode on, on check shown", "world map: 3 chapters, on 0 unmarked, picture 3, locked, LOCKED shown", "again on page 1, Escape", "closed again", "secondary quest: its panel shown, abort hint shown", "world map during the quest: locked",
+			"closed during the quest"};
 		EXPECT_EQ(s_oMenuSeen.m_asTrace, expected);
 		EXPECT_EQ(s_oMenuSeen.m_uGlErrors, 0u);
 		for (char const* name : {"GameMenuQuests", "GameMenuWorldMap"})

@@ -9,6 +9,7 @@
 #include "Engine/App/oGame.h"
 #include "Engine/App/oGameInputDisplay.h"
 #include "Engine/App/oGameUiDesktop.h"
+#include "Engine/Objects/o2dWindowDescGo.h"
 #include "Engine/Scene/oGameStreamer.h"
 #include "Game/Ui/oUIGameButton.h"
 #include "Game/Ui/oUINavigable.h"
@@ -615,12 +616,19 @@ void oCK7GameMenuGs::_SetUpQuestsPanels()
 	oCK7QuestSceneContext* quests = m_pScene->GetQuestContext();
 	oCK7EntityCpntQuestController* quest = quests ? quests->GetCurrentQuest() : nullptr;
 	bool const main = quest && quest->m_bMain;
-	bool const secondary = quest && !quest->m_bMain;
+	bool const secondary = _GetRunningSecondaryQuest() != nullptr;
 	oK7Show(m_pMainQuest, main, false);
 	oK7Show(m_pSecondaryQuest, secondary, true);
 	oK7Show(oK7FindWidget<oCUIWindow>(m_pRoot, "SECONDARY_QUEST_TITLES"), !secondary, true);
 	oK7Show(m_pAbortQuestInput, secondary, false);
 	m_bHasSelectableSecondary = false;
+}
+
+oCK7EntityCpntQuestController* oCK7GameMenuGs::_GetRunningSecondaryQuest() const
+{
+	oCK7QuestSceneContext* quests = m_pScene ? m_pScene->GetQuestContext() : nullptr;
+	oCK7EntityCpntQuestController* quest = quests ? quests->GetCurrentQuest() : nullptr;
+	return quest && !quest->m_bMain ? quest : nullptr;
 }
 
 // --- 100 % -------------------------------------------------------------------------------------
@@ -773,10 +781,8 @@ void oCK7GameMenuGs::_InitWorldMap()
 			m_pWorldMapZone->SetDefaultSelection(selection);
 	}
 	oK7Show(m_apWorldMapPictures[anyUnlocked ? highest : 0], true, true);
-	oCK7QuestSceneContext* quests = m_pScene->GetQuestContext();
-	oCK7EntityCpntQuestController* quest = quests ? quests->GetCurrentQuest() : nullptr;
 	oCGameStreamer& streamer = m_pScene->GrabStreamer();
-	m_bWorldMapLocked = selection == nullptr || m_pScene->m_bTravelLock || (quest && !quest->m_bMain) || streamer.FindLevel(c_rrK7Varnel2Level) ||
+	m_bWorldMapLocked = selection == nullptr || m_pScene->m_bTravelLock || _GetRunningSecondaryQuest() || streamer.FindLevel(c_rrK7Varnel2Level) ||
 						streamer.FindLevel(c_rrK7BossLevel);
 	oK7Show(oK7FindWidget<oCUIWindow>(page, "LOCKED"), m_bWorldMapLocked, true);
 	if (selection && m_uWorldMapCurrent < c_uWorldMapEntryCount)

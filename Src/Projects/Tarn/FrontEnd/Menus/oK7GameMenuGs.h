@@ -30,6 +30,7 @@
 #include "Tarn/FrontEnd/Widgets/oK7MenuWidgets.h"
 
 class oCK7EntityCpntCheckpoint;
+class oCK7EntityCpntQuestController;
 class oCK7GameMenuSettingsGo;
 class oCK7GameScene;
 class oCK7ItemListTable;
@@ -186,6 +187,7 @@ private:
 	void _InitTechnics();
 	void _InitTechnic(oCUINavigableZone& zone, unsigned page);
 	void _InitSectionTitles(oCUIWindow& frame);
+	oCK7EntityCpntQuestController* _GetRunningSecondaryQuest() const;
 	int32_t _IndexOf(oCUIEvent const& event, oCUIWindow* const* windows, unsigned count) const;
 
 	static oCK7GameMenuSettingsGo const* s_pSettings;
