@@ -20,10 +20,14 @@
 #include "Support/TestFiles.h"
 #include "Support/TestResourceRoot.h"
 #include "Tarn/App/oK7CommonGame.h"
-#include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "Support/TestStrings.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
+#include "Tarn/FrontEnd/Menus/oK7GameMenuGs.h"
+#include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "Tarn/FrontEnd/oK7GameMenuSettingsGo.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
+#include "Tarn/FrontEnd/oK7ShopItemDescs.h"
 
 #include <filesystem>
 #include <memory>
@@ -514,4 +518,29 @@ TEST_F(K7PlayGsInRoot, LosingTheFocusPausesTheMasterCategoryOnlyWithoutAChild)
 		EXPECT_EQ(Scene().IsLostFocusPaused(), !row.m_bFocus) << row.m_sCase << ": the scene follows the focus in every case";
 		EXPECT_EQ(master->GetPaused(), row.m_bPaused) << row.m_sCase;
 	}
+}
+
+TEST_F(K7PlayGsInRoot, TheInGameSettingsLevelGivesTheMenusTheirListsAndChapters)
+{
+	// What the shipped level registers while the game runs.
+	oIK7ShopItemDescListGo const* technics = oCK7GameMenuGs::GetItemDescList(oSK7CategoryItems::Technic);
+	ASSERT_NE(technics, nullptr);
+	EXPECT_EQ(oCK7ShopMenuGs::GrabItemLists().Get(oSK7CategoryItems::Technic), technics) << "the shop has the same list";
+	ASSERT_NE(oCK7GameMenuGs::GetItemDescList(oSK7CategoryItems::Upgrade), nullptr);
+	ASSERT_NE(oCK7GameMenuGs::GetItemDescList(oSK7CategoryItems::Object), nullptr);
+	EXPECT_EQ(technics->GetItemDesc(1).GetPrice(), 200u);
+	EXPECT_TRUE(technics->GetItemDesc(1).HasDependence());
+	EXPECT_EQ(technics->GetItemDesc(1).GetDependence(), 0u) << "the fifth combo needs the fourth";
+	EXPECT_EQ(oTestStr(technics->GetItemDesc(8).GetInputSecId()), "Light Attack");
+	EXPECT_EQ(oTestStr(technics->GetItemDesc(0).GetTitle().GetSentence()), "Brannic: Combo 4") << "its text from the table";
+	EXPECT_FALSE(oCK7GameMenuGs::GetItemDescList(oSK7CategoryItems::Object)->GetItemDesc(0).HasDependence());
+	ASSERT_NE(oCK7FightingUpgradeItemDescListGo::GetRegistered(), nullptr);
+	EXPECT_EQ(oCK7FightingUpgradeItemDescListGo::GetRegistered()->GetCount(), 15u);
+	oCK7GameMenuSettingsGo const* settings = oCK7GameMenuGs::GetGameMenuSettings();
+	ASSERT_NE(settings, nullptr);
+	EXPECT_EQ(oTestStr(settings->GetLevelItem(0).m_lsLevelName.GetSentence()), "Greymoor");
+	EXPECT_EQ(oTestStr(settings->GetLevelItem(1).m_oCheckPoint.GetTargetName()), "scene:CheckPoint_Quarry");
+	unsigned position = 0;
+	ASSERT_NE(settings->FindOtherTechnic(oCTStrLiteral<char>("DolmarIce"), position), nullptr);
+	EXPECT_EQ(position, 9u) << "the stone elements come after the eight special combos";
 }

@@ -57,6 +57,8 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/FairMenuRoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoadPursuer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TopViewRoad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/K7ShopItemDescs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameMenuRoad.cpp
 )
 # The heroes' controller and the game's locomotion.
 target_sources(TestTarn PRIVATE

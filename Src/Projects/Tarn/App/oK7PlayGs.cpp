@@ -16,6 +16,7 @@
 #include "Tarn/App/oK7CommonGame.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7GameCreditsGs.h"
+#include "Tarn/FrontEnd/Menus/oK7GameMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"

@@ -92,6 +92,8 @@ public:
 	explicit oCK7ShopMenuGs(class oCK7GameScene& scene) : m_pScene(&scene) {}
 	oCK7GameScene* GetScene() const { return m_pScene; }
 	void PreUpdate(oSTime const& time) override;
+	// The shop's item lists, one per category (oK7ShopItemDescs.h).
+	static class oCK7ItemListTable& GrabItemLists();
 
 private:
 	oCK7GameScene* m_pScene = nullptr;

@@ -203,6 +203,12 @@ void oCK7LoadingScreen::_StartWaiting(oSTime const&)
 	_LoadingEnded();
 }
 
+void oCK7LoadingScreen::_LoadingStarted()
+{
+	oIRenderWindow::_ResetProgressClock();
+	oCGameLoadingScreen::_LoadingStarted();
+}
+
 void oCK7LoadingScreen::_LoadingEnded()
 {
 	if (m_pGame)

@@ -25,7 +25,7 @@
 // end of the fade-in while the ready flag is set, until the owner ends the
 // loading. While a blocking load reports progress the render window's
 // progress signal draws the screen (OnDisplayProgress), turns its icon and
-// keeps the sound going; only the screen's own windows move then, so no UI
+// keeps the sound going, from one drawing period after the load began; only the screen's own windows move then, so no UI
 // call reaches the scene being loaded. The icon turns over ordinary frames
 // too while the screen waits for an asynchronous end. With "stay visible
 // after the end" the screen fades out over one second of frames, held
@@ -92,6 +92,10 @@ public:
 	int m_iProgressScale = 1000;
 
 protected:
+	// The load's progress is drawn from its own start: its first drawing
+	// comes one drawing period in, with what has loaded by then, whatever
+	// loads (and how many of their reports) came before.
+	void _LoadingStarted() override;
 	void _LoadingEnded() override;
 
 private:

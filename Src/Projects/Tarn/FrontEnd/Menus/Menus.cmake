@@ -5,6 +5,7 @@
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7ChapterSelectMenuGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7DebugSaveSelectMenus.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7GameMenuGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7MainMenuFairshowGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7MenuStates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7ModalSystemMessageGs.cpp

@@ -34,7 +34,6 @@
 oCResourceRef const c_rrK7FirstPlayLevel(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Road/Road.level.ot"));
 oCResourceRef const c_rrK7MainMenuUiDesc(oCTStrLiteral<char>("Ui"), oCTStrLiteral<char>("Menus/MainMenu.level.ot"));
 oCResourceRef const c_rrK7PauseMenuUiDesc(oCTStrLiteral<char>("Ui"), oCTStrLiteral<char>("Menus/PauseMenuUiDesc.level.ot"));
-oCResourceRef const c_rrK7GameMenuUiDesc(oCTStrLiteral<char>("Ui"), oCTStrLiteral<char>("Menus/GameMenuUiDesc.level.ot"));
 
 oSK7MainMenuForm const c_oK7ShippedMainMenuForm = {
 	/*own layer*/ true, /*achievements*/ true, /*focus*/ "PLAY1A", /*title parts*/ true, /*launch phase*/ true,
@@ -45,27 +44,33 @@ oREGISTER_CLASS(oCK7MainMenuGs)
 void oCK7MainMenuGs::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Tarn main menu")); }
 oREGISTER_CLASS(oCK7PauseMenuGs)
 void oCK7PauseMenuGs::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Tarn pause menu")); }
-oREGISTER_CLASS(oCK7GameMenuGs)
-void oCK7GameMenuGs::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Tarn game menu")); }
+
+oCUIWindow* oK7MenuLayer(oIGameState const& state)
+{
+	oIGame* game = state.GetGame();
+	oCK7Game* k7 = dynamic_cast<oCK7Game*>(game);
+	if (k7)
+		return k7->GetUiLayer(oSK7GameUiLayer::Menu);
+	return game ? game->GetGameUiDesktop() : nullptr;
+}
+
+void oK7SetGameplayKeys(bool on)
+{
+	if (oCInputModule* input = oCInputModule::GetSingleton())
+		input->SetKeyActionSingleActiveFlag(4, on);
+}
+
+bool oK7CancelStruck(oIGameState const& state)
+{
+	oCK7Game* k7 = dynamic_cast<oCK7Game*>(state.GetGame());
+	if (k7 == nullptr)
+		return false;
+	oCInputKeyAction& cancel = k7->GrabMenuKey(oCK7Game::CancelKey);
+	return cancel._GetAndEat(cancel.GetJustStroke());
+}
 
 namespace
 {
-	// The game's "Menu" layer, or the game UI desktop.
-	oCUIWindow* oK7MenuLayer(oIGameState const& state)
-	{
-		oIGame* game = state.GetGame();
-		oCK7Game* k7 = dynamic_cast<oCK7Game*>(game);
-		if (k7)
-			return k7->GetUiLayer(oSK7GameUiLayer::Menu);
-		return game ? game->GetGameUiDesktop() : nullptr;
-	}
-
-	// Menus switch the gameplay key actions off while they are open.
-	void oK7SetGameplayKeys(bool on)
-	{
-		if (oCInputModule* input = oCInputModule::GetSingleton())
-			input->SetKeyActionSingleActiveFlag(4, on);
-	}
 
 	// The common texts of the new-game question.
 	constexpr unsigned c_uK7TextAskNewGameTitle = 6;
@@ -80,15 +85,6 @@ namespace
 		options->m_pScene = scene;
 		options->m_bOpenedInPlay = inPlay;
 		state.AskPushChildState(*options);
-	}
-
-	bool oK7CancelStruck(oIGameState const& state)
-	{
-		oCK7Game* k7 = dynamic_cast<oCK7Game*>(state.GetGame());
-		if (k7 == nullptr)
-			return false;
-		oCInputKeyAction& cancel = k7->GrabMenuKey(oCK7Game::CancelKey);
-		return cancel._GetAndEat(cancel.GetJustStroke());
 	}
 } // namespace
 
@@ -916,45 +912,4 @@ void oCK7PauseMenuGs::_OnElement(oC2dElementEvent& event)
 		else
 			AskPopThisStateRec();
 	}
-}
-
-// --- game menu ---------------------------------------------------------------------------------
-
-void oCK7GameMenuGs::OnEnter(oSTime const& time)
-{
-	oIWindowDescGs::OnEnter(time);
-	m_oScreen.Build(*this, c_rrK7GameMenuUiDesc, oK7MenuLayer(*this), oCK7MenuScreen::oTElementCall(this, &oCK7GameMenuGs::_OnElement));
-	oK7SetGameplayKeys(false);
-	m_bFirstUpdate = true;
-}
-
-void oCK7GameMenuGs::OnExit(oSTime const& time)
-{
-	m_oScreen.Detach();
-	oK7SetGameplayKeys(true);
-	oIWindowDescGs::OnExit(time);
-}
-
-void oCK7GameMenuGs::PreUpdate(oSTime const&)
-{
-	if (!HasFocus(false) || AskedForPop())
-		return;
-	// The key that opened the menu is still down in its first frame.
-	if (m_bFirstUpdate)
-	{
-		m_bFirstUpdate = false;
-		return;
-	}
-	if (oK7TestGameMenuKeysStroke() || oK7CancelStruck(*this))
-	{
-		AskPopThisStateRec();
-		return;
-	}
-	m_oScreen.Update(*this);
-}
-
-void oCK7GameMenuGs::_OnElement(oC2dElementEvent& event)
-{
-	if (event.GetId() == oCTStrLiteral<char>("CLOSE"))
-		AskPopThisStateRec();
 }

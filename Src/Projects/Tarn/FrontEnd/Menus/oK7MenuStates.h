@@ -22,7 +22,6 @@
 //   it, "OPTIONS" opens the options screen (its own screen hidden
 //   meanwhile), "BACK_TO_MENU" goes back to the main menu behind its back
 //   loading screen.
-// - oCK7GameMenuGs: a panel over play closed by its own keys or Cancel.
 //
 //     oCK7MainMenuGs* menu = oNew<oCK7MainMenuGs>();
 //     root.PushChildState(*menu);
@@ -50,7 +49,13 @@ extern oCResourceRef const c_rrK7FirstPlayLevel;
 // The screens of the menus.
 extern oCResourceRef const c_rrK7MainMenuUiDesc;
 extern oCResourceRef const c_rrK7PauseMenuUiDesc;
-extern oCResourceRef const c_rrK7GameMenuUiDesc;
+
+// The game's "Menu" layer, or the game UI desktop.
+oCUIWindow* oK7MenuLayer(oIGameState const& state);
+// Menus switch the gameplay key actions (group 4) off while they are open.
+void oK7SetGameplayKeys(bool on);
+// Cancel just struck (and eaten).
+bool oK7CancelStruck(oIGameState const& state);
 
 // A menu screen built from its level with the game's menu navigation on it
 // and its buttons' element events routed to the state.
@@ -247,23 +252,6 @@ public:
 
 	oCK7GameScene* m_pScene = nullptr; // not owned
 	bool m_bInputControlCinematic = false;
-
-private:
-	void _OnElement(oC2dElementEvent& event);
-
-	oCK7MenuScreen m_oScreen;
-	bool m_bFirstUpdate = true;
-};
-
-class oCK7GameMenuGs : public oIWindowDescGs
-{
-	oREFLECTED_VIRTUAL_CLASS(oCK7GameMenuGs, oIWindowDescGs, 0x117DE2F5)
-public:
-	void OnEnter(oSTime const& time) override;
-	void OnExit(oSTime const& time) override;
-	void PreUpdate(oSTime const& time) override;
-
-	oCK7GameScene* m_pScene = nullptr; // not owned
 
 private:
 	void _OnElement(oC2dElementEvent& event);
