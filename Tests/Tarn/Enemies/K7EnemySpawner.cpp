@@ -31,6 +31,16 @@ namespace
 			m_oWorld.Add<oCEntityCpntStateSettings>(*m_pCamp, "All").SetAutoDeactivate(true);
 		}
 		oCEntity& Camp() { return m_oWorld.Spawn(*m_pCamp, oCVec3(10.f, 2.f, 10.f)); }
+		// A combat arena "Ring" in the level, named by the spawner.
+		oCK7CombatArenaGo* Arena(unsigned cap)
+		{
+			auto* ring = oNew<oCK7CombatArenaGo>();
+			ring->SetGoName(oCTStrLiteral<char>("Ring"));
+			ring->m_uMaxEnemies = cap;
+			m_oWorld.m_oLevel.AddGameObject(*ring);
+			m_pSettings->m_oCombatArena.SetTargetName(oCTStrLiteral<char>("Ring"));
+			return ring;
+		}
 	};
 
 	oCK7EntityCpntEnemySpawner* SpawnerOf(oCEntity& camp) { return K7EnemyWorld::Find<oCK7EntityCpntEnemySpawner>(camp, "Spawn"); }
@@ -200,21 +210,20 @@ TEST(K7EnemySpawner, ArenaCap)
 	{
 		unsigned m_uCap;
 		unsigned m_uFirst, m_uSecond;
+		// The second's live count once one of the first's died and the
+		// second was activated again.
+		unsigned m_uSecondAfterDeath;
 		char const* m_szWhy;
 	} const rows[] = {
-		{3, 2, 1, "cap 3, two batches of 2: the second is cut to 1"},
-		{0, 0, 0, "cap 0: nothing spawns, though both are registered"},
-		{10, 2, 2, "a cap above both batches cuts nothing"},
+		{3, 2, 1, 2, "cap 3, two batches of 2: the second is cut to 1; a death frees exactly one place"},
+		{0, 0, 0, 0, "cap 0: nothing spawns, though both are registered"},
+		{10, 2, 2, 4, "a cap above both batches cuts nothing"},
 	};
 	for (auto const& row : rows)
 	{
 		SCOPED_TRACE(row.m_szWhy);
 		K7SpawnerLevel level(2, 1.f);
-		auto* ring = oNew<oCK7CombatArenaGo>();
-		ring->SetGoName(oCTStrLiteral<char>("Ring"));
-		ring->m_uMaxEnemies = row.m_uCap;
-		level.m_oWorld.m_oLevel.AddGameObject(*ring);
-		level.m_pSettings->m_oCombatArena.SetTargetName(oCTStrLiteral<char>("Ring"));
+		oCK7CombatArenaGo* ring = level.Arena(row.m_uCap);
 		oCK7EntityCpntEnemySpawner* a = SpawnerOf(level.Camp());
 		oCK7EntityCpntEnemySpawner* b = SpawnerOf(level.Camp());
 		ASSERT_TRUE(a && b);
@@ -232,8 +241,7 @@ TEST(K7EnemySpawner, ArenaCap)
 			continue;
 		K7EnemyWorld::Find<oCEntityCpntHitPoint>(*a->GetSpawned()[0], "HP")->LoseHitPoints(100.f);
 		oIEntityCpnt::SafeActivate(b);
-		unsigned const freed = row.m_uCap >= 4 ? 2 : 1;
-		EXPECT_EQ(b->GetLiveCount(), row.m_uSecond + freed) << "a death frees its place before the body goes";
+		EXPECT_EQ(b->GetLiveCount(), row.m_uSecondAfterDeath) << "a death frees its place before the body goes";
 	}
 }
 
@@ -242,11 +250,7 @@ TEST(K7EnemySpawner, ArenaCap)
 TEST(K7EnemySpawner, ArenaLeftAtUnlink)
 {
 	K7SpawnerLevel level(1, 0.f);
-	auto* ring = oNew<oCK7CombatArenaGo>();
-	ring->SetGoName(oCTStrLiteral<char>("Ring"));
-	ring->m_uMaxEnemies = 1;
-	level.m_oWorld.m_oLevel.AddGameObject(*ring);
-	level.m_pSettings->m_oCombatArena.SetTargetName(oCTStrLiteral<char>("Ring"));
+	oCK7CombatArenaGo* ring = level.Arena(1);
 	oCEntity& camp = level.Camp();
 	oIEntityCpnt::SafeActivate(SpawnerOf(camp));
 	ASSERT_EQ(ring->GetSpawners().GetLength(), 1u);
