@@ -198,7 +198,7 @@ namespace
 		oCGameHarness* self = &harness;
 		harness.m_oBeforeSwap = [self](unsigned) {
 			if (s_oArena.m_uGruntFrame)
-				// The harness counts frames from 1 as the root does, one ahead.
+				// The swap that ends the root's update of that frame (both count from 1).
 				self->m_uCaptureFrame = s_oArena.m_uGruntFrame + c_uArenaGruntFrames;
 		};
 		oSGameHarnessRun const& run = harness.Run();
