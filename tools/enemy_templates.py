@@ -12,7 +12,15 @@ Each enemy is an oCEntitySettingsGo whose components are:
   the look;
 - "HP", its hit points, fed by the controller (a game hittable);
 - "Body", the game's character physics, inert: the enemy stays where it
-  was spawned, lifted to its landing height.
+  was spawned, lifted to its landing height;
+- "Damage", the damage its melee hit deals (activated by an attack);
+- "Profile", its path-finding profile (its radius on the navigation mesh,
+  the enemies' areas, never the forbidden ones), and "GoTo", its go-to
+  steering along the paths of that profile, both off until a state moves it;
+- "Volume", its collision volume: a box of its height and width standing on
+  its feet, the controller's collision volume.
+No behaviour is written: no concrete behaviour class exists yet, so each
+state switches its clip only.
 The controller's settings are written row by row in their stored order
 (the tables below), every row at its default but the links and locators.
 """
@@ -91,10 +99,18 @@ STATES = [("BaseState", "Idle"), ("AlertState", "Alert"), ("TargetFoundState", "
           ("DeadState", "Die")]
 ONE_SHOTS = ("Alert", "Attack", "Hit", "Die")
 CLIPS = ["Idle", "Walk", "Run", "Alert", "Attack", "Hit", "Stun", "Die"]
-# The enemies: name, hit points, the death-pose bones.
+# The enemies: hit points, the death-pose bones, height and half width
+# (m), the damage of one melee hit, the push of it (force, duration in s)
+# and the walking speed (m/s).
+class Enemy:
+    def __init__(self, hit_points, bones, height, half_width, damage, push, speed):
+        self.hit_points, self.bones, self.height, self.half_width = hit_points, bones, height, half_width
+        self.damage, self.push, self.speed = damage, push, speed
+
+
 ENEMIES = {
-    "Grunt": (30.0, ("Hips", "Head", "Foot_L")),
-    "Brute": (60.0, ("Hips", "Head", "Foot_L")),
+    "Grunt": Enemy(30.0, ("Hips", "Head", "Foot_L"), 1.7, 0.35, 10.0, (5.0, 0.2), 2.5),
+    "Brute": Enemy(60.0, ("Hips", "Head", "Foot_L"), 2.1, 0.5, 25.0, (12.0, 0.4), 1.8),
 }
 
 CLASSES = dict(road_pursuer.CLASSES)
@@ -105,7 +121,13 @@ CLASSES.update({
     "controller": "oCK7EntityCpntCrazyEnemyControllerSettings[274522181](1.64)<[274195053]",
     "hp": "oCEntityCpntHitPointSettings[266337267](1.5)<[207651625]",
     "physic": "oCK7EntityCpntPhysicSettings[275234360](1.19)<[207651625]",
+    "damage": "oCEntityCpntBasicDamageSettings[266681790](1.8)<[207651625]",
+    "volume": "oCEntityCpntCollisionVolumeSettings[262190939](1.6)<[207651625]",
 })
+# The navigation areas the enemies walk and those they never enter (as the
+# pursuer's), the collision group and mask of enemy bodies.
+ENEMY_AREAS, FORBIDDEN_AREAS = road_pursuer.ENEMY_AREAS, road_pursuer.FORBIDDEN_AREAS
+VOLUME_GROUP, VOLUME_MASK = 2, 3
 
 
 class Writer(road_pursuer.Writer):
@@ -140,6 +162,13 @@ class Writer(road_pursuer.Writer):
         lines[at] = "b|(null)=%d" % (0 if clip in ONE_SHOTS else 1)
         return lines
 
+    def raised(self, height):
+        """A locator on the entity's root raised by height."""
+        lines = self.locator()
+        at = [k for k, line in enumerate(lines) if line.startswith("f|value[]=")][13]
+        lines[at] = "f|value[]=" + self.f(height)
+        return lines
+
     def state(self, clip):
         on = ["u|Vector.Length=1"] + self.picker("Vector[0]", "Anim" + clip)
         return on + ["u|Vector.Length=0"] * 4 + on
@@ -148,9 +177,11 @@ class Writer(road_pursuer.Writer):
 def components(w, enemy):
     """The template's components: name, class key, on at start, auto
     deactivating, the fields after the common head."""
-    most, bones = ENEMIES[enemy]
+    e = ENEMIES[enemy]
+    most, bones = e.hit_points, e.bones
     links = {state: state for state, _ in STATES}
     links["Physic"] = "Body"
+    links["CollisionVolume"] = "Volume"
     look = ["s|(null)=Meshes", "s|(null)=%s.meshsrc" % enemy, "u|Vector.Length=0", "u|Vector.Length=0", "b|(null)=0",
             "f|(null)=1", "b|(null)=0"] + w.locator() + w.value("(null)", 1.0) + w.value("(null)", "white") + \
         w.value("(null)", True) + w.picker("(null)", "Player") + w.value("(null)", (0.0, 0.0, 0.0)) + ["b|(null)=1", "b|(null)=0"]
@@ -166,6 +197,19 @@ def components(w, enemy):
                                                  "u|Group=0", "u|Mask=0"] + w.picker("(null)") +
                  ["f|(null)=0.300000012", "f|(null)=0.100000001", "f|(null)=10", "u|(null)=1", "f|(null)=1.39626336",
                   "f|(null)=1.5", "f|(null)=100", "f|(null)=0.100000001", "f|(null)=1.04719758"]))
+    rows.append(("Damage", "damage", False, True, ["f|(null)=" + w.f(e.damage), "f|(null)=100", "f|(null)=" + w.f(e.push[0]),
+                                                   "f|(null)=" + w.f(e.push[1]), "f|(null)=0", "f|(null)=10", "f|(null)=5"] +
+                 w.picker("(null)") + w.picker("(null)")))
+    rows.append(("Profile", "profile", False, False, w.value("m_oRadius", e.half_width) + ["f|m_fPolySearchSize=25"] +
+                 w.area_flags("m_oIncludeFlags", ENEMY_AREAS) + w.area_flags("m_oExcludeFlags", FORBIDDEN_AREAS) +
+                 ["u|Vector.Length=6"] + ["f|=1"] * 6))
+    rows.append(("GoTo", "goto", False, False, w.picker("m_oProfilePicker", "Profile") + w.value("m_oSpeed", e.speed) +
+                 ["f|m_fSlowDownDistance=1"] + w.value("m_oTargetPosition", (0.0, 0.0, 0.0)) +
+                 ["f|m_fArrivalRadius=0.200000003", "b|m_bDeactivateOnArrival=0", "b|m_bMoveStraightWithoutPath=0"]))
+    rows.append(("Volume", "volume", True, False, ["u|Version=1", "u|PresetId=4294967295", "u|Group=%d" % VOLUME_GROUP,
+                                                   "u|Mask=%d" % VOLUME_MASK] + w.value("(null)", e.half_width) +
+                 ["u|(null)=2", "i|(null)=0"] + ["f|(null)=" + w.f(x) for x in (e.half_width, e.height / 2, e.half_width)] +
+                 w.raised(e.height / 2) + ["i|(null)=0", "s|(null)=", "s|(null)=", "b|(null)=1", "u|(null)=3"]))
     return rows
 
 

@@ -16,9 +16,13 @@ The rest is its own:
                   (Meshes/ArenaRing.meshsrc, .colsrc)
     ArenaZone     the combat arena: at most 3 live enemies, the ring's
                   square
-    GruntSettings the Grunt's template (tools/enemy_templates.py)
     GruntSpawner  an entity whose enemy spawner, at the start, spawns a
                   batch of 3 Grunts within 2 m of it, facing the hero
+
+The Grunt's template is not its own: it lives in the enemies level
+(Levels/Enemies/Enemies.level.ot, tools/make_enemies_level.py), which the
+arena lists as a dependency, so that the streamer loads it first; the
+spawner names it "enemies:GruntSettings".
 
 No enemy, spawner or alert point stands at the world origin: an alert
 position of exactly (0, 0, 0) reads as unset.
@@ -44,7 +48,7 @@ RESOURCES = Path(__file__).resolve().parent.parent / "TarnResources"
 LEVEL = RESOURCES / "Levels/Arena/Arena.level.ot"
 KEPT = ["Sun", "Ambient", "Sky", "AimMarker", "FollowCamera", "AimCamera", "Hero", "CheckPoint_Start", "RoadLook", "ArenaCamera",
         "ArenaStaging"]
-IDENTIFIER = ["u|m_u32Val1=1095912769", "u|m_u32Val2=1312903758", "u|m_u32Val3=2852126721", "u|m_u32Val4=3722304989"]
+IDENTIFIER = (1095912769, 1312903758, 2852126721, 3722304989)
 # Where the hero starts (and the checkpoint stands), facing +Z, west of
 # the Grunts so that its follow camera sees them past it.
 HERO_START = (-3.0, 0.0, -5.0)
@@ -54,8 +58,10 @@ SPAWNER_ROTATION = (0.0, 1.0, 0.0, 0.0)
 SPAWN_COUNT = 3
 SPAWN_RADIUS = 2.0
 ARENA_CAP = 3
-# The template's own placement: out of the way, not at the origin.
-TEMPLATE_AT = (0.0, 0.0, 12.0)
+# The enemies level the arena depends on, and the Grunt's template there.
+ENEMIES_PATH = "Enemies\\\\Enemies.level.ot"
+ENEMIES_IDENTIFIER = (1162757461, 1162693971, 2852126722, 3722304990)
+GRUNT_TEMPLATE = "enemies:GruntSettings"
 FLOOR_SIZE = 36.0
 RING_RADIUS = 15.5
 RING_BLOCKS = 32
@@ -112,7 +118,7 @@ def blocks_of(lines, start, end):
     return out
 
 
-def derive(road_lines):
+def derive(road_lines, kept_names=KEPT):
     """The road's identifier and object table, and the kept objects with
     everything they reference, renumbered in their order."""
     tables = [k for k, line in enumerate(road_lines) if line.startswith("*Classes=")]
@@ -121,7 +127,7 @@ def derive(road_lines):
     level_at = road.find_line(road_lines, "*a_pLevel=", objects_at)
     blocks = blocks_of(road_lines, objects_at, level_at)
     wanted = []
-    for name in KEPT:
+    for name in kept_names:
         index = road.object_index(road_lines, name)
         if index is None:
             sys.exit("make_arena_level: no object %s in the first play level" % name)
@@ -145,11 +151,6 @@ def derive(road_lines):
                for line in road_lines[objects_at + 1:objects_at + 1 + int(road_lines[objects_at][len("*Objects="):])]}
     head = road_lines[:objects_at]
     out = head + ["*Objects=%d" % len(order)] + ["*SingleObject%d=C%s" % (new[old], classes[old]) for old in order]
-    out += ["// The arena play level: a stone ring on a flagstone floor, the sample",
-            "// hero in its south-west quarter facing north, three Grunts spawned at the start",
-            "// around their spawner 4 m north of the centre, a combat arena of three.",
-            "// No enemy, spawner or alert point stands at the world origin: an alert",
-            "// position of exactly (0, 0, 0) reads as unset."]
     for old in order:
         first, last = blocks[old]
         block = road_lines[first:last + 1]
@@ -166,21 +167,48 @@ def derive(road_lines):
     return out
 
 
-def retitle(lines):
-    """The identifier of the arena, the checkpoint naming it, the hero and
-    the checkpoint where the hero starts."""
+def identify(lines, path, identifier, folder, short_id, comment):
+    """The road's identifier, path, folder and short id made the level's own,
+    and its comment before its objects."""
     out = []
     identifier_end = lines.index("*a_pLvlId=C1") + 20
     for k, line in enumerate(lines):
         if line == "s|(null)=Road\\\\Road.level.ot":
-            line = "s|(null)=Arena\\\\Arena.level.ot"
+            line = "s|(null)=" + path
         elif line.startswith("u|m_u32Val") and k < identifier_end:
-            line = IDENTIFIER[int(line[len("u|m_u32Val")]) - 1]
+            n = int(line[len("u|m_u32Val")])
+            line = "u|m_u32Val%d=%d" % (n, identifier[n - 1])
         elif line == "s|EditorFolder=Road":
-            line = "s|EditorFolder=Arena"
+            line = "s|EditorFolder=" + folder
         elif line == "s|ShortId=road":
-            line = "s|ShortId=arena"
+            line = "s|ShortId=" + short_id
         out.append(line)
+    tables = [k for k, line in enumerate(out) if line.startswith("*Classes=")]
+    objects_at = road.find_line(out, "*Objects=", tables[2])
+    count = int(out[objects_at][len("*Objects="):])
+    return out[:objects_at + 1 + count] + ["// " + text for text in comment] + out[objects_at + 1 + count:]
+
+
+def depend(lines, path, identifier):
+    """The level's links: one dependency, on the level at path."""
+    links = lines.index("*a_pLinks=C1")
+    assert lines[links + 1:links + 6] == ["{", "u|Vector.Length=0", "u|Vector.Length=0", "u|Vector.Length=0", "}"]
+    entry = ["u|Vector.Length=1", "u|=1", "s|(null)=Levels", "s|(null)=" + path] + \
+        ["u|m_u32Val%d=%d" % (k + 1, v) for k, v in enumerate(identifier)]
+    return lines[:links + 3] + entry + lines[links + 4:]
+
+
+def retitle(lines):
+    """The identifier of the arena, its dependency on the enemies level, the
+    checkpoint naming it, the hero and the checkpoint where the hero starts."""
+    out = identify(lines, "Arena\\\\Arena.level.ot", IDENTIFIER, "Arena", "arena",
+                   ["The arena play level: a stone ring on a flagstone floor, the sample",
+                    "hero in its south-west quarter facing north, three Grunts spawned at the start",
+                    "around their spawner 4 m north of the centre, a combat arena of three.",
+                    "The Grunts' template is the enemies level's (a dependency of this one).",
+                    "No enemy, spawner or alert point stands at the world origin: an alert",
+                    "position of exactly (0, 0, 0) reads as unset."])
+    out = depend(out, ENEMIES_PATH, ENEMIES_IDENTIFIER)
     for name in ("Hero", "CheckPoint_Start"):
         index = road.object_index(out, name)
         at = road.find_line(out, "SingleObject%d=" % index)
@@ -201,7 +229,7 @@ def arena_block():
 
 
 def spawner_cpnt(w):
-    return w.head("Spawn", True) + ["i|(null)=2", "s|(null)=level:GruntSettings"] + w.locator() + \
+    return w.head("Spawn", True) + ["i|(null)=2", "s|(null)=" + GRUNT_TEMPLATE] + w.locator() + \
         ["f|(null)=" + road.float_text(SPAWN_RADIUS), "u|(null)=1", "u|(null)=0", "i|(null)=2", "s|(null)=level:ArenaZone", "b|(null)=0",
          "u|(null)=94"] + w.picker("(null)") + w.picker("(null)") + w.union_value("(null)", "", 1, "0", SPAWN_COUNT, 0) + \
         ["b|(null)=0"] + w.union_value("(null)", "", 0, "0", 0, 0) + w.union_value("(null)", "", 0, "0", 0, 0) + ["b|(null)=1"]
@@ -219,8 +247,6 @@ def build(road_lines):
     road.class_index(lines, table, ARENA_CLASS)
     road.place_object(lines, table, "The combat arena: three live enemies at most inside the ring.", "oCK7CombatArenaGo",
                       lambda index: arena_block(), True)
-    enemy_templates.place_enemy(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, "Grunt",
-                                TEMPLATE_AT)
     c = {key: road.class_index(lines, table, text) for key, text in enemy_templates.CLASSES.items()}
     c["spawn"] = road.class_index(lines, table, SPAWNER_CLASS)
     w = enemy_templates.Writer(c, road.float_text)
