@@ -50,6 +50,9 @@ step over. And it gives the terrain its surface kinds for the game's
 characters: two character-interaction effectors on the ground layer, grass
 where the layer paints nothing and dirt where its red paints the road.
 
+It also places the way into the arena up the road beyond the gate
+(tools/road_arena_gate.py).
+
 It also places the play view: the arena camera "ArenaCamera" and the
 staging volume "ArenaStaging" over the whole level that makes it the
 scene's camera while the hero is inside (the sample hero's follow camera
@@ -71,6 +74,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.dont_write_bytecode = True
+import road_arena_gate  # noqa: E402
 import road_pursuer  # noqa: E402
 import road_pursuer_widgets  # noqa: E402
 import road_topview  # noqa: E402
@@ -714,6 +718,8 @@ def main():
     place_pursuer_widgets(lines)
     road_topview.place_top_camera(lines, [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2], class_index,
                                   place_object, object_head, float_text)
+    road_arena_gate.place_gate(lines, [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2], class_index,
+                               place_object, object_head, float_text, detector_block)
     height_bytes = struct.pack("<%df" % len(heights), *heights)
     replace_layer(lines, "Heights", height_bytes, ["f|(null)=" + float_text(min(heights)), "f|(null)=" + float_text(max(heights))])
     replace_layer(lines, "Ground", colours)

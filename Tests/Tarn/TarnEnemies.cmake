@@ -4,4 +4,9 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7EnemyController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7EnemySpawner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7EnemyStoredForms.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7EnemiesLevel.cpp
+)
+# The way into the arena through the game harness, a test of its own.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ArenaRoad.cpp
 )

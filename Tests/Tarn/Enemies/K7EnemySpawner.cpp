@@ -31,6 +31,16 @@ namespace
 			m_oWorld.Add<oCEntityCpntStateSettings>(*m_pCamp, "All").SetAutoDeactivate(true);
 		}
 		oCEntity& Camp() { return m_oWorld.Spawn(*m_pCamp, oCVec3(10.f, 2.f, 10.f)); }
+		// A combat arena "Ring" in the level, named by the spawner.
+		oCK7CombatArenaGo* Arena(unsigned cap)
+		{
+			auto* ring = oNew<oCK7CombatArenaGo>();
+			ring->SetGoName(oCTStrLiteral<char>("Ring"));
+			ring->m_uMaxEnemies = cap;
+			m_oWorld.m_oLevel.AddGameObject(*ring);
+			m_pSettings->m_oCombatArena.SetTargetName(oCTStrLiteral<char>("Ring"));
+			return ring;
+		}
 	};
 
 	oCK7EntityCpntEnemySpawner* SpawnerOf(oCEntity& camp) { return K7EnemyWorld::Find<oCK7EntityCpntEnemySpawner>(camp, "Spawn"); }
@@ -190,4 +200,63 @@ TEST(K7EnemySpawner, OwnSpawnerForwards)
 	camp.DestroyEntity();
 	level.m_oWorld.Frame();
 	EXPECT_EQ(level.m_oWorld.m_oContext.GrabOwnSpawner().IsNotEmpty(), false) << "the camp and its enemy are gone";
+}
+
+// A combat arena caps the live enemies of all the spawners that name it;
+// a batch stops at the cap and each death frees one place at once.
+TEST(K7EnemySpawner, ArenaCap)
+{
+	struct
+	{
+		unsigned m_uCap;
+		unsigned m_uFirst, m_uSecond;
+		// The second's live count once one of the first's died and the
+		// second was activated again.
+		unsigned m_uSecondAfterDeath;
+		char const* m_szWhy;
+	} const rows[] = {
+		{3, 2, 1, 2, "cap 3, two batches of 2: the second is cut to 1; a death frees exactly one place"},
+		{0, 0, 0, 0, "cap 0: nothing spawns, though both are registered"},
+		{10, 2, 2, 4, "a cap above both batches cuts nothing"},
+	};
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		K7SpawnerLevel level(2, 1.f);
+		oCK7CombatArenaGo* ring = level.Arena(row.m_uCap);
+		oCK7EntityCpntEnemySpawner* a = SpawnerOf(level.Camp());
+		oCK7EntityCpntEnemySpawner* b = SpawnerOf(level.Camp());
+		ASSERT_TRUE(a && b);
+		ASSERT_EQ(a->GetCombatArena(), ring) << "registered at Link";
+		ASSERT_EQ(ring->GetSpawners().GetLength(), 2u);
+		K7SignalTrace trace;
+		trace.Watch(*b, {oCK7EntityCpntEnemySpawner::c_iSpawnedCountSignalId});
+		oIEntityCpnt::SafeActivate(a);
+		oIEntityCpnt::SafeActivate(b);
+		EXPECT_EQ(a->GetLiveCount(), row.m_uFirst);
+		EXPECT_EQ(b->GetLiveCount(), row.m_uSecond);
+		ASSERT_EQ(trace.m_aoEntries.size(), 1u);
+		EXPECT_EQ(trace.m_aoEntries[0].m_oValue.GetInt(), int(row.m_uSecond)) << "the count sent is the live count";
+		if (row.m_uFirst == 0)
+			continue;
+		K7EnemyWorld::Find<oCEntityCpntHitPoint>(*a->GetSpawned()[0], "HP")->LoseHitPoints(100.f);
+		oIEntityCpnt::SafeActivate(b);
+		EXPECT_EQ(b->GetLiveCount(), row.m_uSecondAfterDeath) << "a death frees its place before the body goes";
+	}
+}
+
+// A spawner leaves its arena at Unlink: its place is not held by a
+// spawner that is gone.
+TEST(K7EnemySpawner, ArenaLeftAtUnlink)
+{
+	K7SpawnerLevel level(1, 0.f);
+	oCK7CombatArenaGo* ring = level.Arena(1);
+	oCEntity& camp = level.Camp();
+	oIEntityCpnt::SafeActivate(SpawnerOf(camp));
+	ASSERT_EQ(ring->GetSpawners().GetLength(), 1u);
+	EXPECT_FALSE(ring->AllowToSpawnMoreEnemies()) << "at the cap";
+	camp.DestroyEntity();
+	level.m_oWorld.Frame();
+	EXPECT_TRUE(ring->GetSpawners().IsEmpty()) << "the spawner left at Unlink";
+	EXPECT_TRUE(ring->AllowToSpawnMoreEnemies());
 }

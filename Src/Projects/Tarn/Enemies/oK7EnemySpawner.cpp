@@ -35,7 +35,7 @@ oREGISTER_CLASS(oCK7EntityCpntEnemySpawnerSettings)
 
 oCK7EntityCpntEnemySpawnerSettings::oCK7EntityCpntEnemySpawnerSettings()
 	: m_oEntityModel(*this, static_cast<oCEntitySettingsGo*>(nullptr), oSGoPtrContext::Default),
-	  m_oCombatArena(*this, static_cast<oCGameObject*>(nullptr), oSGoPtrContext::Default)
+	  m_oCombatArena(*this, static_cast<oCK7CombatArenaGo*>(nullptr), oSGoPtrContext::Default)
 {
 	m_oSpawnLocator.SetOwner(*this);
 	m_oSpawnCount.SetOwnerAndDefaultValue(*this, 1);
@@ -239,12 +239,21 @@ oTEntityValueSignal* oCK7EntityCpntEnemySpawner::GrabValueSignal(int id)
 void oCK7EntityCpntEnemySpawner::RegisterToArena()
 {
 	// An arena in the scene context is refused (GameCheck says so).
-	if (Settings().IsArenaRefused())
+	oCK7EntityCpntEnemySpawnerSettings const& s = Settings();
+	oCK7CombatArenaGo* arena = s.IsArenaRefused() ? nullptr : s.m_oCombatArena.Get();
+	if (!arena || arena == m_pCombatArena)
 		return;
-	m_pCombatArena = Settings().m_oCombatArena.Get();
+	UnregisterToArena();
+	arena->RegisterEnemiesSpawner(*this);
+	m_pCombatArena = arena;
 }
 
-void oCK7EntityCpntEnemySpawner::UnregisterToArena() { m_pCombatArena = nullptr; }
+void oCK7EntityCpntEnemySpawner::UnregisterToArena()
+{
+	if (m_pCombatArena)
+		m_pCombatArena->UnregisterEnemiesSpawner(*this);
+	m_pCombatArena = nullptr;
+}
 
 void oCK7EntityCpntEnemySpawner::ComputeSpawnLocatorWorldMatrix(oCMatrix4& out) const
 {
@@ -289,8 +298,12 @@ void oCK7EntityCpntEnemySpawner::_SpawnBatch()
 		oCEntitySpawnData data;
 		data.m_qOrientation = oCQuaternion::FromAtAndUp(frame.GetAt(), frame.GetUp());
 		int const count = m_oSpawnCount.GetValue().GetInt();
+		oCK7CombatArenaGo const* arena = s.IsArenaRefused() ? nullptr : s.m_oCombatArena.Get();
 		for (int i = 0; i < count; ++i)
 		{
+			// At the cap the rest of the batch is dropped.
+			if (arena && !arena->AllowToSpawnMoreEnemies())
+				break;
 			data.m_v3Position = GetRandomSpawnPosition();
 			oCEntity* entity = context->CreateNewEntity(model->GetEntitySettings());
 			if (!entity)

@@ -13,10 +13,13 @@
 //     an enemy dies              ->  on-each component, signal 2
 //     the last one dies          ->  on-all component once, signal 0
 //
-// A spawner that names a combat arena registers with it; the arena caps the
-// live enemies of all its spawners together, and a batch stops (dropped,
-// not deferred) at the cap. An arena named in the scene context is refused:
-// reported by GameCheck and never registered with.
+// A spawner that names a combat arena registers with it from Link to
+// Unlink; the arena caps the live enemies of all its spawners together, and
+// a batch stops (dropped, not deferred) at the cap:
+//     arena cap 3, spawners A and B of batch 2  ->  A 2, B 1
+//     one of A's enemies dies, B activated      ->  B 2
+// An arena named in the scene context is refused: reported by GameCheck and
+// never registered with.
 //
 // Entities belong to the component's own spawner (despawned at Unlink) when
 // m_bOwnSpawner, else to the scene's and outlive it. Draws through
@@ -27,6 +30,7 @@
 #include "GameEntity/Spawning/oEntityLocators.h"
 #include "GameEntity/oEntity.h"
 #include "Kernel/Containers/oVector.h"
+#include "Tarn/Cameras/oK7CombatArenaGo.h"
 
 class oCEntityCpntHitPoint;
 
@@ -54,7 +58,7 @@ public:
 	float m_fSpawnRadius = 0.f;            // [Limit: >= 0] [Units: m]
 	oCEntityCpntValuePicker m_oSpawnCount; // int 1 [Limit: >= 0] a negative count spawns nothing
 	unsigned m_uStoredA = 0;               // stored; not used
-	oCTGoPtr<oCGameObject> m_oCombatArena;
+	oCTGoPtr<oCK7CombatArenaGo> m_oCombatArena;
 	unsigned m_uStoredB = 94;         // stored; not used
 	bool m_bStoredC = false;          // stored; not used
 	bool m_bForwardActivation = true; // with m_bOwnSpawner: the entity's (de)activation reaches the spawned ones
@@ -65,7 +69,7 @@ public:
 	oCEntityCpntValuePicker m_oImpulseSide; // float 0 [Units: N·s] largest horizontal part
 };
 
-class oCK7EntityCpntEnemySpawner : public oIEntityCpnt
+class oCK7EntityCpntEnemySpawner : public oIEntityCpnt, public oIK7CombatArenaSpawner
 {
 	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntEnemySpawner, oIEntityCpnt, 273923004)
 public:
@@ -78,8 +82,11 @@ public:
 	oTEntityValueSignal* GrabValueSignal(int id) override;
 	void DebugDraw(oCImRenderer const& renderer, oCDebugDrawInfo const& info) const override;
 
+	// With the settings' arena when it is resolved (and not refused).
 	void RegisterToArena();
-	void UnregisterToArena();
+	void UnregisterToArena() override;
+	unsigned GetLiveEnemyCount() const override { return m_apSpawned.GetLength(); }
+	oCK7CombatArenaGo* GetCombatArena() const { return m_pCombatArena; }
 	// Untouched when the locator is not bound.
 	void ComputeSpawnLocatorWorldMatrix(oCMatrix4& out) const;
 	oCVec3 GetRandomSpawnPosition() const;
@@ -110,7 +117,7 @@ private:
 	oTEntityValueSignal m_oSpawnedCountSignal;
 	oCWorldLocator m_oSpawnLocator;
 	oCEntityCpntValueListener m_oSpawnCount;
-	oCGameObject* m_pCombatArena = nullptr; // not owned
+	oCK7CombatArenaGo* m_pCombatArena = nullptr; // not owned
 	oIEntityCpnt* m_pOnEachDestroyedCpnt = nullptr;
 	oIEntityCpnt* m_pOnAllDestroyedCpnt = nullptr;
 	bool m_bLinked = false;

@@ -1,0 +1,179 @@
+// The enemies' templates live in a level of their own,
+// Levels/Enemies/Enemies.level.ot (short id "enemies"), that the arena lists
+// as a dependency: the streamer loads it first, the arena's spawner names
+// "enemies:GruntSettings", and each template carries what a fighting enemy
+// needs. Without the enemies level the arena is refused, with the error
+// naming the missing level, and nothing of it reaches the scene.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "Detour/Flags/oDetourFlags.h"
+#include "Engine/Scene/oGameStreamer.h"
+#include "GameEntity/Body/oEntityCpntCollisionVolume.h"
+#include "GameEntity/Combat/oEntityDamage.h"
+#include "GameEntity/Move/oEntityCpntGoToSteering.h"
+#include "GameEntity/Move/oEntityCpntPathfindingProfile.h"
+#include "GameEntity/oEntity.h"
+#include "GameEntity/oEntitySpawnerGo.h"
+#include "K7GameSceneFixture.h"
+#include "Math/Geometry/oBox.h"
+#include "Resource/oArchive.h"
+#include "Resource/oLibrary.h"
+#include "Support/TestResourceRoot.h"
+#include "Tarn/App/oK7CommonGame.h"
+#include "Tarn/Enemies/oK7EnemyController.h"
+#include "Tarn/Enemies/oK7EnemySpawner.h"
+
+namespace
+{
+	oCResourceRef const c_rrArena(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Arena/Arena.level.ot"));
+
+	class K7EnemiesLevel : public K7GameSceneFixture
+	{
+	protected:
+		void SetUp() override
+		{
+			// The game's tail of the navigation flag sets (the path-finding
+			// profiles'), as the game's start sets it and the cooker wrote them.
+			m_pHookBefore = g_oDetourFlagsMgr.GetSerializeHook();
+			g_oDetourFlagsMgr.SetSerializeHook(&_oK7SerializeDetourFlags);
+			K7GameSceneFixture::SetUp();
+		}
+		void TearDown() override
+		{
+			// The spawned enemies go before the templates they were made from.
+			if (m_oScene.IsStarted())
+				m_oScene.GameStop();
+			m_oScene.GrabStreamer().RemoveAllMasterLevels();
+			K7GameSceneFixture::TearDown();
+			g_oDetourFlagsMgr.SetSerializeHook(m_pHookBefore);
+		}
+
+		template <class T>
+		static T* Named(oCEntity& entity, char const* name)
+		{
+			return static_cast<T*>(entity.FindFirstEntityCpnt(oCHashId(name), false));
+		}
+
+		// The template's entity, made and spawned as a spawner does.
+		oCEntity* SpawnTemplate(oCStreamedGameLevel& enemies, char const* name)
+		{
+			auto* go = dynamic_cast<oCEntitySettingsGo*>(enemies.GrabLevel().FindGameObjectByName(oCTStr<char>(name)));
+			return go ? Spawn(go->GrabEntitySettings()) : nullptr;
+		}
+
+		oCDetourFlagsMgr::oTSerializeHook m_pHookBefore = nullptr;
+	};
+} // namespace
+
+TEST_F(K7EnemiesLevel, TheArenaLoadsTheEnemiesLevelFirstAndSpawnsFromItsTemplate)
+{
+	oCGameStreamer& streamer = m_oScene.GrabStreamer();
+	oCStreamedGameLevel* arena = nullptr;
+	ASSERT_TRUE(streamer.AddMasterLevel(c_rrArena, arena, true));
+	ASSERT_NE(arena, nullptr);
+	oCStreamedGameLevel* enemies = streamer.FindLevelFromShortName(oCTStrLiteral<char>("enemies"));
+	ASSERT_NE(enemies, nullptr) << "the arena's dependency came with it";
+	EXPECT_EQ(enemies->GetDependencyCount(), 1u);
+	EXPECT_EQ(enemies->GetMasterCount(), 0u) << "held by the arena only";
+	// Loaded and handed to the scene before the arena.
+	ASSERT_EQ(streamer.GetStreamedLevels().GetLength(), 2u);
+	EXPECT_EQ(streamer.GetStreamedLevels()[0], enemies);
+	EXPECT_EQ(streamer.GetStreamedLevels()[1], arena);
+	EXPECT_EQ(enemies->GetLevel().GetScene(), &m_oScene);
+
+	auto* spawnerGo = dynamic_cast<oCEntitySpawnerGo*>(arena->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("GruntSpawner")));
+	ASSERT_NE(spawnerGo, nullptr);
+	m_oScene.GameStart();
+	Frame();
+	ASSERT_NE(spawnerGo->GetEntity(), nullptr);
+	auto* spawner = Named<oCK7EntityCpntEnemySpawner>(*spawnerGo->GetEntity(), "Spawn");
+	ASSERT_NE(spawner, nullptr);
+	oCEntitySettingsGo const* model = spawner->Settings().m_oEntityModel.Get();
+	ASSERT_NE(model, nullptr) << "enemies:GruntSettings resolves";
+	EXPECT_EQ(model->GetLevel(), &enemies->GetLevel());
+	EXPECT_EQ(spawner->GetSpawned().GetLength(), 3u);
+	EXPECT_EQ(arena->GrabLevel().FindGameObjectByName(oCTStrLiteral<char>("GruntSettings")), nullptr) << "the arena keeps no template";
+}
+
+// Each template spawned on its own: its controller live (hit points and
+// physics found), its collision volume a box of the enemy's height standing
+// on its feet, its steering on its path-finding profile, its melee damage.
+TEST_F(K7EnemiesLevel, EachTemplateCarriesBodyDamageAndSteering)
+{
+	struct oSRow
+	{
+		char const* m_sTemplate;
+		float m_fHeight, m_fRadius, m_fDamage, m_fHitPoints;
+		char const* m_sWhy;
+	} const rows[] = {
+		{"GruntSettings", 1.7f, 0.35f, 10.f, 30.f, "the Grunt: 1.7 m, melee"},
+		{"BruteSettings", 2.1f, 0.5f, 25.f, 60.f, "the Brute: taller, wider, a harder hit and more hit points"},
+	};
+	oCStreamedGameLevel* arena = nullptr;
+	ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, arena, true));
+	oCStreamedGameLevel* enemies = m_oScene.GrabStreamer().FindLevelFromShortName(oCTStrLiteral<char>("enemies"));
+	ASSERT_NE(enemies, nullptr);
+	m_oScene.GameStart();
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_sWhy);
+		oCEntity* entity = SpawnTemplate(*enemies, row.m_sTemplate);
+		ASSERT_NE(entity, nullptr);
+		entity->SetPosition(oCVec3(6.f, 0.f, -6.f));
+		Frame();
+		auto* brain = Named<oCK7EntityCpntCrazyEnemyController>(*entity, "Brain");
+		ASSERT_NE(brain, nullptr);
+		EXPECT_FALSE(brain->IsInert());
+		EXPECT_TRUE(brain->IsStateBase());
+		ASSERT_NE(brain->GetHitPoint(), nullptr);
+		EXPECT_FLOAT_EQ(brain->GetHitPoint()->GetHitPoint(), row.m_fHitPoints);
+		auto* volume = Named<oCEntityCpntCollisionVolume>(*entity, "Volume");
+		ASSERT_NE(volume, nullptr);
+		EXPECT_TRUE(volume->IsActivated());
+		EXPECT_NE(volume->GetPhysicObject(), nullptr) << "its body is in the physics world";
+		oCBox3 box;
+		volume->_GetLocalBounds(box);
+		EXPECT_NEAR(box.m_v3Min.m_fY, 0.f, 1e-4f) << "on its feet";
+		EXPECT_NEAR(box.m_v3Max.m_fY, row.m_fHeight, 1e-4f);
+		EXPECT_NEAR(box.m_v3Max.m_fX, row.m_fRadius, 1e-4f);
+		auto* go = Named<oCEntityCpntGoToSteering>(*entity, "GoTo");
+		ASSERT_NE(go, nullptr);
+		EXPECT_FALSE(go->IsActivated()) << "off until a state moves the enemy";
+		ASSERT_NE(go->GetProfile(), nullptr);
+		EXPECT_EQ(go->GetProfile(), Named<oCEntityCpntPathfindingProfile>(*entity, "Profile"));
+		EXPECT_FLOAT_EQ(go->GetProfile()->GetRadius(), row.m_fRadius);
+		auto* damage = Named<oCEntityCpntBasicDamage>(*entity, "Damage");
+		ASSERT_NE(damage, nullptr);
+		EXPECT_FLOAT_EQ(damage->Settings().m_fDamage, row.m_fDamage);
+		EXPECT_FALSE(damage->IsActivated());
+	}
+}
+
+// The arena from a copy of the cooked resources without the enemies level.
+TEST_F(K7EnemiesLevel, WithoutTheEnemiesLevelTheArenaIsRefused)
+{
+	namespace fs = std::filesystem;
+	oCTestTempDir root;
+	fs::path const to(root.Path());
+	fs::copy(TARN_RESOURCES, to, fs::copy_options::recursive);
+	fs::remove_all(to / "_LocalData");
+	ASSERT_TRUE(fs::remove_all(to / "Levels/Enemies") > 0);
+	ASSERT_TRUE(fs::remove_all(to / "_Cooking/Levels/Enemies") > 0);
+	g_oLibraryManager.ShutDown();
+	g_oArchiveManager.ShutDown();
+	ASSERT_TRUE(oOpenResourceRoot((root.Path() + "/").c_str()));
+
+	::testing::internal::CaptureStderr();
+	oCStreamedGameLevel* arena = nullptr;
+	bool const loaded = m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, arena, true);
+	std::string const errors = ::testing::internal::GetCapturedStderr();
+	EXPECT_FALSE(loaded);
+	EXPECT_EQ(arena, nullptr);
+	EXPECT_NE(errors.find("the level [Levels/Enemies/Enemies.level.ot] could not be loaded"), std::string::npos) << "the error names the missing level: " << errors;
+	EXPECT_EQ(m_oScene.GrabStreamer().GetStreamedLevels().GetLength(), 0u) << "nothing of the arena stays";
+	EXPECT_TRUE(m_oScene.GetLevels().IsEmpty());
+	EXPECT_TRUE(m_oScene.GrabStreamer().GetMasterLevels().IsEmpty());
+}

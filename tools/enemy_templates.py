@@ -1,0 +1,230 @@
+"""The enemies' entity templates, for the levels that spawn them
+(tools/make_arena_level.py).
+
+Each enemy is an oCEntitySettingsGo whose components are:
+- "Look", its mesh (Meshes/<Enemy>.meshsrc), played by "Player";
+- one animatic a clip of Animations/<Enemy>.animset ("AnimIdle" ...), the
+  cycles looping, the one-shots holding their last pose;
+- one engine state per controller state ("BaseState", "AlertState", ...):
+  on, it switches its clip on; off, it switches it off;
+- "Brain", the enemy controller, on at start (so in its Base state), its
+  state links on those states, its death-pose locators on three bones of
+  the look;
+- "HP", its hit points, fed by the controller (a game hittable);
+- "Body", the game's character physics, inert: the enemy stays where it
+  was spawned, lifted to its landing height;
+- "Damage", the damage its melee hit deals (activated by an attack);
+- "Profile", its path-finding profile (its radius on the navigation mesh,
+  the enemies' areas, never the forbidden ones), and "GoTo", its go-to
+  steering along the paths of that profile, both off until a state moves it;
+- "Volume", its collision volume: a box of its height and width standing on
+  its feet, the controller's collision volume.
+No behaviour is written: no concrete behaviour class exists yet, so each
+state switches its clip only.
+The controller's settings are written row by row in their stored order
+(the tables below), every row at its default but the links and locators.
+"""
+
+import road_pursuer
+
+ROOT_MOTION_NONE = 0
+
+
+def P(row, label="(null)"):
+    """A link: a component picker, named after its row."""
+    return ("P", label, row)
+
+
+def V(row, kind, number, integer, flag, label="(null)"):
+    """A value link: its row, its default's kind (0 float, 1 int, 2 bool)
+    and its float, int and bool parts."""
+    return ("V", label, row, kind, number, integer, flag)
+
+
+def L(k):
+    """The k-th death-pose locator."""
+    return ("L", k)
+
+
+# The game hittable's rows after the common head.
+HITTABLE_ROWS = [
+    P('', 'm_oActivateOnHit'), P(''), P(''), P(''), P(''), V('', 2, '0', 0, 0), 'u|Vector.Length=8',
+    V('', 2, '0', 0, 0, label='Vector[0]'), V('', 2, '0', 0, 0, label='Vector[1]'),
+    V('', 2, '0', 0, 0, label='Vector[2]'), V('', 2, '0', 0, 0, label='Vector[3]'),
+    V('', 2, '0', 0, 0, label='Vector[4]'), V('', 2, '0', 0, 0, label='Vector[5]'),
+    V('', 2, '0', 0, 0, label='Vector[6]'), V('', 2, '0', 0, 0, label='Vector[7]'), P(''), 'f|(null)=1',
+    'b|(null)=0', 'b|(null)=0', 'b|(null)=0', 'b|(null)=0', 'b|(null)=0', 'b|(null)=0', 'b|(null)=0', 'b|(null)=0',
+    P(''), P(''), 'b|(null)=0', 'b|(null)=0', V('', 0, '1', 0, 0), V('', 2, '0', 0, 0), 'b|(null)=1',
+    V('', 0, '0', 0, 0), V('', 2, '0', 0, 0), V('', 2, '0', 0, 0),
+]
+# The controller's rows, from its first link on.
+CONTROLLER_ROWS = [
+    P('BaseState'), P('MoveToAttackState'), P('AttackState'), P('StunState'), P('HittedState'), P('IcedState'),
+    P('AlertState'), P('TargetFoundState'), P('IceEffect'), P('Alerted'), V('AttackCooldown', 0, '5', 0, 0),
+    V('BaseSpeedCoeff', 0, '0.649999976', 0, 0), V('AlertDecreaseTime', 0, '5', 0, 0), P('AggroState'),
+    P('AggroAttacker'), V('AlertIncreaseTime', 0, '0', 0, 0), V('AlertDistance', 0, '1', 0, 0),
+    V('AlertNearCoeff', 0, '3', 0, 0), P('ParryingState'), P('ReceivedHit'), P('ReceivedDamage'),
+    V('ReservedFlag', 2, '0', 0, 0), V('PlayHitReaction', 2, '0', 0, 1), P('KnowPlayerPos'),
+    V('CanBurn', 2, '0', 0, 1), P('OnFireState'), P('FlyingState'), P('ThrowedState'), P('AbsenceState'),
+    P('CollisionVolume'), V('FlyDuration', 0, '4', 0, 0), V('FlyUpSpeed', 0, '70', 0, 0),
+    V('BounceDamage', 0, '5', 0, 0), V('ThrowMaxBounces', 1, '0', 3, 0), V('ThrowSpeed', 0, '15', 0, 0),
+    P('FlyReachedTop'), P('FlyOver'), P('ThrowBounce'), P('ThrowOver'), V('FlyDownSpeed', 0, '70', 0, 0),
+    P('FlyingCrossSpawner'), V('RethrowSpeedGain', 0, '10', 0, 0), P('DeadState'), V('FlyMaxDistance', 0, '3', 0, 0),
+    P('ThrowTargetDetector'), P('ShieldSpawner'), V('ThrowTouchComboIncrement', 0, '2', 0, 0), P('ThrowAttack'),
+    P('ParryDamage'), P('SurprisedState'), V('StunExtension', 0, '3', 0, 0), V('ThrowMaxSnaps', 1, '0', 5, 0),
+    V('ShieldEjectSpeed', 0, '20', 0, 0), P('Vulnerable'), V('VulnerableAbsenceTime', 0, '2', 0, 0),
+    P('CarriedState'), V('VulnerableBumpTimeCoeff', 0, '1', 0, 0), V('VulnerableBumpCoeff', 0, '1', 0, 0),
+    V('VulnerableComboGauge', 0, '2', 0, 0), V('Grabbable', 2, '0', 0, 1), 'f|(null)=4', 'f|(null)=7',
+    P('ThrowTargetDetector2'), P('ForcedToMoveState'), V('JoinCombatMode', 2, '0', 0, 1), P('CinematicMoveToState'),
+    P('CinematicPlayAnimState'), P('CinematicGoToSteering'), V('KillBumpCoeff', 0, '2', 0, 0),
+    V('AttackCountBeforeCooldown', 1, '0', 1, 0), V('TargetPredictionChance', 0, '0.200000003', 0, 0),
+    V('TargetPredictionPerDistance', 0, '0.0500000007', 0, 0), V('TargetPredictionOffset', 0, '0', 0, 0),
+    P('HealthBuff'), P('SpeedBuff'), V('ThrowValue', 0, '20', 0, 0), V('ThrowSpeedUpgraded', 0, '25', 0, 0),
+    V('ThrowValueUpgraded', 0, '20', 0, 0), V('FallAbsenceTime', 0, '2', 0, 0), P('EntitySleepState'),
+    V('SleepDistance', 0, '40', 0, 0), P('Physic'), V('SlipFollowRateMoving', 0, '1.5', 0, 0),
+    V('SlipFollowRateStill', 0, '1.24000001', 0, 0), V('SlipSlopeAccel', 0, '6', 0, 0),
+    V('SlipMinSpeed', 0, '0', 0, 0), V('SlipMaxSpin', 0, '0.0199999996', 0, 0), V('HitSlipSpeed', 0, '10', 0, 0),
+    V('SlipMaxAngle', 0, '0.872699976', 0, 0), V('IgnoreStun', 2, '0', 0, 0),
+    V('SkipPathFindingCheck', 2, '0', 0, 0), P('AttackInterrupted'), L(1), L(2), L(3), 'f|(null)=0.200000003',
+    'f|(null)=0.5', P('DeathPoseFallback'), 'u|(null)=2', V('CanBeStunned', 2, '0', 0, 1), P('IceMelted'),
+    P('PathCheckGoToSteering'), V('IsWaveEnemy', 2, '0', 0, 0), V('ParryAngle', 0, '3.14159989', 0, 0),
+    P('OffNavMesh'), 'f|(null)=1', 'f|(null)=1.89999998', P('FleeingState'), V('FleeDuration', 0, '1.5', 0, 0),
+    P('ShoesGraphic'), P('NoShoesGraphic'), P('NoShoesSpawner'), V('NoShoesChance', 0, '1', 0, 0),
+]
+
+# Each state of the controller: its link row and its clip; the clips that
+# play once (the rest loop).
+STATES = [("BaseState", "Idle"), ("AlertState", "Alert"), ("TargetFoundState", "Alert"), ("AggroState", "Run"),
+          ("MoveToAttackState", "Walk"), ("AttackState", "Attack"), ("HittedState", "Hit"), ("StunState", "Stun"),
+          ("DeadState", "Die")]
+ONE_SHOTS = ("Alert", "Attack", "Hit", "Die")
+CLIPS = ["Idle", "Walk", "Run", "Alert", "Attack", "Hit", "Stun", "Die"]
+# The enemies: hit points, the death-pose bones, height and half width
+# (m), the damage of one melee hit, the push of it (force, duration in s)
+# and the walking speed (m/s).
+class Enemy:
+    def __init__(self, hit_points, bones, height, half_width, damage, push, speed):
+        self.hit_points, self.bones, self.height, self.half_width = hit_points, bones, height, half_width
+        self.damage, self.push, self.speed = damage, push, speed
+
+
+ENEMIES = {
+    "Grunt": Enemy(30.0, ("Hips", "Head", "Foot_L"), 1.7, 0.35, 10.0, (5.0, 0.2), 2.5),
+    "Brute": Enemy(60.0, ("Hips", "Head", "Foot_L"), 2.1, 0.5, 25.0, (12.0, 0.4), 1.8),
+}
+
+CLASSES = dict(road_pursuer.CLASSES)
+CLASSES.update({
+    "state": "oCEntityCpntStateSettings[260095302](1.1)<[207651625]",
+    "hittable_base": "oCEntityCpntHittableSettings[266337261](1.0)<[207651625]",
+    "hittable": "oCK7EntityCpntHittableSettings[274195053](1.18)<[266337261]",
+    "controller": "oCK7EntityCpntCrazyEnemyControllerSettings[274522181](1.64)<[274195053]",
+    "hp": "oCEntityCpntHitPointSettings[266337267](1.5)<[207651625]",
+    "physic": "oCK7EntityCpntPhysicSettings[275234360](1.19)<[207651625]",
+    "damage": "oCEntityCpntBasicDamageSettings[266681790](1.8)<[207651625]",
+    "volume": "oCEntityCpntCollisionVolumeSettings[262190939](1.6)<[207651625]",
+})
+# The navigation areas the enemies walk and those they never enter (as the
+# pursuer's), the collision group and mask of enemy bodies.
+ENEMY_AREAS, FORBIDDEN_AREAS = road_pursuer.ENEMY_AREAS, road_pursuer.FORBIDDEN_AREAS
+VOLUME_GROUP, VOLUME_MASK = 2, 3
+
+
+class Writer(road_pursuer.Writer):
+    def union_value(self, label, cpnt, kind, number, integer, flag):
+        return ["%s=C%d" % (label, self.c["value"]), "{", "s|(null)=" + cpnt, "i|m_iSignalId=-1",
+                "m_oDefault=C%d" % self.c["union"], "{", "i|m_eType=%d" % kind, "f|m_fValue=" + number,
+                "i|m_iValue=%d" % integer, "b|m_bValue=%d" % flag] + ["f|(null)=0"] * 3 + ["f|(null)=1"] * 4 + \
+            ["s|(null)=", "s|(null)=", "s|m_sValue=", "i|m_eUnit=0", "}", "}"]
+
+    def bone(self, name):
+        identity = [1.0 if r == k else 0.0 for r in range(4) for k in range(4)]
+        return ["(null)=C%d" % self.c["locator"], "{"] + self.picker("m_oGraphicObject", "Look") + \
+            ["s|m_sLocatorName=" + name] + ["f|value[]=" + self.f(x) for x in identity] + ["b|m_bExtraFlag=0", "}"]
+
+    def rows(self, rows, links, bones):
+        out = []
+        for row in rows:
+            if isinstance(row, str):
+                out.append(row)
+            elif row[0] == "P":
+                out += self.picker(row[1], links.get(row[2], ""))
+            elif row[0] == "V":
+                out += self.union_value(row[1], "", *row[3:])
+            else:
+                out += self.bone(bones[row[1] - 1])
+        return out
+
+    def clip(self, enemy, clip):
+        lines = self.animatic(enemy + clip, ())
+        # The animatic's loop flag follows its cinematic record.
+        at = lines.index("}", lines.index("(null)=C%d" % self.c["cinematic"])) + 1
+        lines[at] = "b|(null)=%d" % (0 if clip in ONE_SHOTS else 1)
+        return lines
+
+    def raised(self, height):
+        """A locator on the entity's root raised by height."""
+        lines = self.locator()
+        at = [k for k, line in enumerate(lines) if line.startswith("f|value[]=")][13]
+        lines[at] = "f|value[]=" + self.f(height)
+        return lines
+
+    def state(self, clip):
+        on = ["u|Vector.Length=1"] + self.picker("Vector[0]", "Anim" + clip)
+        return on + ["u|Vector.Length=0"] * 4 + on
+
+
+def components(w, enemy):
+    """The template's components: name, class key, on at start, auto
+    deactivating, the fields after the common head."""
+    e = ENEMIES[enemy]
+    most, bones = e.hit_points, e.bones
+    links = {state: state for state, _ in STATES}
+    links["Physic"] = "Body"
+    links["CollisionVolume"] = "Volume"
+    look = ["s|(null)=Meshes", "s|(null)=%s.meshsrc" % enemy, "u|Vector.Length=0", "u|Vector.Length=0", "b|(null)=0",
+            "f|(null)=1", "b|(null)=0"] + w.locator() + w.value("(null)", 1.0) + w.value("(null)", "white") + \
+        w.value("(null)", True) + w.picker("(null)", "Player") + w.value("(null)", (0.0, 0.0, 0.0)) + ["b|(null)=1", "b|(null)=0"]
+    rows = [("Look", "look", True, False, look),
+            ("Player", "player", True, True, w.picker("(null)", "Look") + w.picker("(null)") + w.picker("(null)") +
+             ["b|(null)=0", "f|(null)=0.200000003"])]
+    rows += [("Anim" + clip, "animatic", False, False, w.clip(enemy, clip)) for clip in CLIPS]
+    rows += [(state, "state", False, False, w.state(clip)) for state, clip in STATES]
+    rows.append(("Brain", "controller", True, False, w.rows(HITTABLE_ROWS + CONTROLLER_ROWS, links, bones)))
+    rows.append(("HP", "hp", True, False, w.picker("(null)", "Brain") + w.picker("(null)") * 3 + ["f|(null)=" + w.f(most)] +
+                 w.union_value("(null)", "", 0, w.f(most), 0, 0)))
+    rows.append(("Body", "physic", True, False, ["f|(null)=-9.81000042", "f|(null)=-30", "u|Version=1", "u|PresetId=4294967295",
+                                                 "u|Group=0", "u|Mask=0"] + w.picker("(null)") +
+                 ["f|(null)=0.300000012", "f|(null)=0.100000001", "f|(null)=10", "u|(null)=1", "f|(null)=1.39626336",
+                  "f|(null)=1.5", "f|(null)=100", "f|(null)=0.100000001", "f|(null)=1.04719758"]))
+    rows.append(("Damage", "damage", False, True, ["f|(null)=" + w.f(e.damage), "f|(null)=100", "f|(null)=" + w.f(e.push[0]),
+                                                   "f|(null)=" + w.f(e.push[1]), "f|(null)=0", "f|(null)=10", "f|(null)=5"] +
+                 w.picker("(null)") + w.picker("(null)")))
+    rows.append(("Profile", "profile", False, False, w.value("m_oRadius", e.half_width) + ["f|m_fPolySearchSize=25"] +
+                 w.area_flags("m_oIncludeFlags", ENEMY_AREAS) + w.area_flags("m_oExcludeFlags", FORBIDDEN_AREAS) +
+                 ["u|Vector.Length=6"] + ["f|=1"] * 6))
+    rows.append(("GoTo", "goto", False, False, w.picker("m_oProfilePicker", "Profile") + w.value("m_oSpeed", e.speed) +
+                 ["f|m_fSlowDownDistance=1"] + w.value("m_oTargetPosition", (0.0, 0.0, 0.0)) +
+                 ["f|m_fArrivalRadius=0.200000003", "b|m_bDeactivateOnArrival=0", "b|m_bMoveStraightWithoutPath=0"]))
+    rows.append(("Volume", "volume", True, False, ["u|Version=1", "u|PresetId=4294967295", "u|Group=%d" % VOLUME_GROUP,
+                                                   "u|Mask=%d" % VOLUME_MASK] + w.value("(null)", e.half_width) +
+                 ["u|(null)=2", "i|(null)=0"] + ["f|(null)=" + w.f(x) for x in (e.half_width, e.height / 2, e.half_width)] +
+                 w.raised(e.height / 2) + ["i|(null)=0", "s|(null)=", "s|(null)=", "b|(null)=1", "u|(null)=3"]))
+    return rows
+
+
+def place_enemy(lines, table, class_index, place_object, object_head, float_text, enemy, position):
+    """Writes the enemy's template "<Enemy>Settings" and its components;
+    returns the template's object index."""
+    c = {key: class_index(lines, table, text) for key, text in CLASSES.items()}
+    w = Writer(c, float_text)
+    own = []
+    for cpnt, key, on_start, auto_off, body in components(w, enemy):
+        name = CLASSES[key][:CLASSES[key].index("[")]
+        own.append(place_object(lines, table, "The %s's %s component." % (enemy, cpnt), name,
+                                lambda index, b=w.head(cpnt, on_start, auto_off) + body: b, False))
+    template = object_head(enemy + "Settings", True) + ["f|(null)=" + float_text(v) for v in position + (0.0, 0.0, 0.0, 1.0)] + \
+        ["m_oEntitySettings=C%d" % c["settings"], "{", "u|Vector.Length=0", "u|Vector.Length=%d" % len(own)] + \
+        ["Vector[%d]=&%d" % (k, o) for k, o in enumerate(own)] + ["}"]
+    return place_object(lines, table, "The %s's template." % enemy, CLASSES["settings_go"][:CLASSES["settings_go"].index("[")],
+                        lambda index: template, True)

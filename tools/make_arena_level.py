@@ -1,0 +1,280 @@
+#!/usr/bin/env python3
+"""Writes the arena play level, TarnResources/Levels/Arena/Arena.level.ot,
+and the meshes of its ring.
+
+The arena is entered from the first play level up the road beyond its
+gate (tools/road_arena_gate.py). It takes from the first play level
+(TarnResources/Levels/Road/Road.level.ot) its sun, ambient light, sky,
+look, the sample hero with its cameras and marker, the arena camera with
+its staging volume, and the first checkpoint, which here names the arena
+and stands where the hero starts: in the ring's south-west quarter, facing north.
+The rest is its own:
+
+    ArenaFloor    a flagstone floor 36 m square, top face at y = 0, with
+                  collision (Meshes/ArenaFloor.meshsrc, .colsrc)
+    ArenaRing     a stone wall ring 31 m across and 3 m high, 32 blocks
+                  (Meshes/ArenaRing.meshsrc, .colsrc)
+    ArenaZone     the combat arena: at most 3 live enemies, the ring's
+                  square
+    GruntSpawner  an entity whose enemy spawner, at the start, spawns a
+                  batch of 3 Grunts within 2 m of it, facing the hero
+
+The Grunt's template is not its own: it lives in the enemies level
+(Levels/Enemies/Enemies.level.ot, tools/make_enemies_level.py), which the
+arena lists as a dependency, so that the streamer loads it first; the
+spawner names it "enemies:GruntSettings".
+
+No enemy, spawner or alert point stands at the world origin: an alert
+position of exactly (0, 0, 0) reads as unset.
+
+The values are rounded so that a run gives the same bytes on any machine;
+running it twice changes nothing:
+
+    python3 tools/make_arena_level.py            # rewrites the level
+    python3 tools/make_arena_level.py --check    # exit 1 if it would change
+"""
+
+import math
+import re
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.dont_write_bytecode = True
+import enemy_templates  # noqa: E402
+import make_road_level as road  # noqa: E402
+
+RESOURCES = Path(__file__).resolve().parent.parent / "TarnResources"
+LEVEL = RESOURCES / "Levels/Arena/Arena.level.ot"
+KEPT = ["Sun", "Ambient", "Sky", "AimMarker", "FollowCamera", "AimCamera", "Hero", "CheckPoint_Start", "RoadLook", "ArenaCamera",
+        "ArenaStaging"]
+IDENTIFIER = (1095912769, 1312903758, 2852126721, 3722304989)
+# Where the hero starts (and the checkpoint stands), facing +Z, west of
+# the Grunts so that its follow camera sees them past it.
+HERO_START = (-3.0, 0.0, -5.0)
+# The Grunts' spawner, turned to face the hero (half a turn about +Y).
+SPAWNER_AT = (0.0, 0.0, 4.0)
+SPAWNER_ROTATION = (0.0, 1.0, 0.0, 0.0)
+SPAWN_COUNT = 3
+SPAWN_RADIUS = 2.0
+ARENA_CAP = 3
+# The enemies level the arena depends on, and the Grunt's template there.
+ENEMIES_PATH = "Enemies\\\\Enemies.level.ot"
+ENEMIES_IDENTIFIER = (1162757461, 1162693971, 2852126722, 3722304990)
+GRUNT_TEMPLATE = "enemies:GruntSettings"
+FLOOR_SIZE = 36.0
+RING_RADIUS = 15.5
+RING_BLOCKS = 32
+RING_BLOCK = 3.2
+RING_HEIGHT = 3.0
+ARENA_CLASS = "oCK7CombatArenaGo[277313761](1.0)<[5488622]"
+SPAWNER_CLASS = "oCK7EntityCpntEnemySpawnerSettings[273923000](1.14)<[207651625]"
+
+MESHES = {
+    "ArenaFloor.meshsrc": ["# The arena's ground: %g m square of flagstones, top face at y = 0." % FLOOR_SIZE,
+                           "shape plane %g %g %d" % (FLOOR_SIZE, FLOOR_SIZE, FLOOR_SIZE / 2), "material Materials/Flagstones.mat.ot"],
+    "ArenaFloor.colsrc": ["# The arena's ground: a slab 0.5 m thick whose top is the floor's face.",
+                          "shape box %g 0.5 %g" % (FLOOR_SIZE, FLOOR_SIZE), "at 0 -0.25 0"],
+}
+
+
+def ring_blocks():
+    out = []
+    for k in range(RING_BLOCKS):
+        a = 2.0 * math.pi * k / RING_BLOCKS
+        out += ["shape box %g %g %g" % (RING_BLOCK, RING_HEIGHT, RING_BLOCK),
+                "at %.3f %g %.3f" % (RING_RADIUS * math.cos(a) + 0.0, RING_HEIGHT / 2, RING_RADIUS * math.sin(a) + 0.0)]
+    return [line.replace("-0.000", "0.000") for line in out]
+
+
+def meshes():
+    blocks = ring_blocks()
+    out = dict(MESHES)
+    mesh = ["# The arena's wall: %d stone blocks %g m wide and %g m high in a ring %g m" % (RING_BLOCKS, RING_BLOCK, RING_HEIGHT, 2 * RING_RADIUS),
+            "# across (block centres); written by tools/make_arena_level.py."]
+    for k in range(0, len(blocks), 2):
+        mesh += blocks[k:k + 2] + ["material Materials/Stone.mat.ot"]
+    out["ArenaRing.meshsrc"] = mesh
+    out["ArenaRing.colsrc"] = ["# The arena wall's collision: the blocks of ArenaRing.meshsrc."] + blocks
+    return {name: "\n".join(text) + "\n" for name, text in out.items()}
+
+
+def blocks_of(lines, start, end):
+    """Each object block between start and end: index -> (first line with
+    its comments, last line)."""
+    out = {}
+    k = start
+    while k < end:
+        m = re.match(r"^SingleObject(\d+)=C\d+$", lines[k])
+        if m:
+            first = k
+            while first > start and lines[first - 1].startswith("//"):
+                first -= 1
+            last = road.block_end(lines, k + 1)
+            out[int(m.group(1))] = (first, last)
+            k = last + 1
+        else:
+            k += 1
+    return out
+
+
+def derive(road_lines, kept_names=KEPT):
+    """The road's identifier and object table, and the kept objects with
+    everything they reference, renumbered in their order."""
+    tables = [k for k, line in enumerate(road_lines) if line.startswith("*Classes=")]
+    table = tables[2]
+    objects_at = road.find_line(road_lines, "*Objects=", table)
+    level_at = road.find_line(road_lines, "*a_pLevel=", objects_at)
+    blocks = blocks_of(road_lines, objects_at, level_at)
+    wanted = []
+    for name in kept_names:
+        index = road.object_index(road_lines, name)
+        if index is None:
+            sys.exit("make_arena_level: no object %s in the first play level" % name)
+        wanted.append(index)
+    graph_at = road.find_line(road_lines, "m_pGraph=&", level_at)
+    wanted.append(int(road_lines[graph_at][len("m_pGraph=&"):]))
+    todo = list(wanted)
+    kept = set()
+    while todo:
+        index = todo.pop()
+        if index in kept:
+            continue
+        kept.add(index)
+        first, last = blocks[index]
+        for line in road_lines[first:last + 1]:
+            todo += [int(ref) for ref in re.findall(r"=&(\d+)$", line)]
+    order = sorted(kept)
+    new = {old: k for k, old in enumerate(order)}
+    renumber = lambda line: re.sub(r"=&(\d+)$", lambda m: "=&%d" % new[int(m.group(1))], line)
+    classes = {int(line[len("*SingleObject"):line.index("=")]): line.split("=C")[1]
+               for line in road_lines[objects_at + 1:objects_at + 1 + int(road_lines[objects_at][len("*Objects="):])]}
+    head = road_lines[:objects_at]
+    out = head + ["*Objects=%d" % len(order)] + ["*SingleObject%d=C%s" % (new[old], classes[old]) for old in order]
+    for old in order:
+        first, last = blocks[old]
+        block = road_lines[first:last + 1]
+        at = next(k for k, line in enumerate(block) if line.startswith("SingleObject"))
+        block[at] = "SingleObject%d=C%s" % (new[old], classes[old])
+        out += [renumber(line) for line in block]
+    level_end = road.block_end(road_lines, level_at + 1)
+    listed_at = road.find_line(road_lines, "u|Vector.Length=", level_at)
+    count = int(road_lines[listed_at][len("u|Vector.Length="):])
+    listed = [int(road_lines[listed_at + 1 + k].split("=&")[1]) for k in range(count)]
+    listed = [new[old] for old in listed if old in new]
+    out += road_lines[level_at:listed_at] + ["u|Vector.Length=%d" % len(listed)] + ["Vector[%d]=&%d" % (k, i) for k, i in enumerate(listed)]
+    out += [renumber(line) for line in road_lines[listed_at + 1 + count:level_end + 1]] + road_lines[level_end + 1:]
+    return out
+
+
+def identify(lines, path, identifier, folder, short_id, comment):
+    """The road's identifier, path, folder and short id made the level's own,
+    and its comment before its objects."""
+    out = []
+    identifier_end = lines.index("*a_pLvlId=C1") + 20
+    for k, line in enumerate(lines):
+        if line == "s|(null)=Road\\\\Road.level.ot":
+            line = "s|(null)=" + path
+        elif line.startswith("u|m_u32Val") and k < identifier_end:
+            n = int(line[len("u|m_u32Val")])
+            line = "u|m_u32Val%d=%d" % (n, identifier[n - 1])
+        elif line == "s|EditorFolder=Road":
+            line = "s|EditorFolder=" + folder
+        elif line == "s|ShortId=road":
+            line = "s|ShortId=" + short_id
+        out.append(line)
+    tables = [k for k, line in enumerate(out) if line.startswith("*Classes=")]
+    objects_at = road.find_line(out, "*Objects=", tables[2])
+    count = int(out[objects_at][len("*Objects="):])
+    return out[:objects_at + 1 + count] + ["// " + text for text in comment] + out[objects_at + 1 + count:]
+
+
+def depend(lines, path, identifier):
+    """The level's links: one dependency, on the level at path."""
+    links = lines.index("*a_pLinks=C1")
+    assert lines[links + 1:links + 6] == ["{", "u|Vector.Length=0", "u|Vector.Length=0", "u|Vector.Length=0", "}"]
+    entry = ["u|Vector.Length=1", "u|=1", "s|(null)=Levels", "s|(null)=" + path] + \
+        ["u|m_u32Val%d=%d" % (k + 1, v) for k, v in enumerate(identifier)]
+    return lines[:links + 3] + entry + lines[links + 4:]
+
+
+def retitle(lines):
+    """The identifier of the arena, its dependency on the enemies level, the
+    checkpoint naming it, the hero and the checkpoint where the hero starts."""
+    out = identify(lines, "Arena\\\\Arena.level.ot", IDENTIFIER, "Arena", "arena",
+                   ["The arena play level: a stone ring on a flagstone floor, the sample",
+                    "hero in its south-west quarter facing north, three Grunts spawned at the start",
+                    "around their spawner 4 m north of the centre, a combat arena of three.",
+                    "The Grunts' template is the enemies level's (a dependency of this one).",
+                    "No enemy, spawner or alert point stands at the world origin: an alert",
+                    "position of exactly (0, 0, 0) reads as unset."])
+    out = depend(out, ENEMIES_PATH, ENEMIES_IDENTIFIER)
+    for name in ("Hero", "CheckPoint_Start"):
+        index = road.object_index(out, name)
+        at = road.find_line(out, "SingleObject%d=" % index)
+        # The placement: the seven numbers after the game object's head.
+        place = at + 2 + len(road.object_head(name, True))
+        out[place:place + 7] = ["f|(null)=" + road.float_text(v) for v in HERO_START + (0.0, 0.0, 0.0, 1.0)]
+    return out
+
+
+def placed(name, position, rotation=(0.0, 0.0, 0.0, 1.0)):
+    return road.object_head(name, True) + road.floats(*(position + rotation))
+
+
+def arena_block():
+    half = RING_RADIUS - RING_BLOCK / 2
+    return placed("ArenaZone", SPAWNER_AT) + ["u|m_uMaxEnemies=%d" % ARENA_CAP] + road.floats(-half, -half - SPAWNER_AT[2], half,
+                                                                                               half - SPAWNER_AT[2])
+
+
+def spawner_cpnt(w):
+    return w.head("Spawn", True) + ["i|(null)=2", "s|(null)=" + GRUNT_TEMPLATE] + w.locator() + \
+        ["f|(null)=" + road.float_text(SPAWN_RADIUS), "u|(null)=1", "u|(null)=0", "i|(null)=2", "s|(null)=level:ArenaZone", "b|(null)=0",
+         "u|(null)=94"] + w.picker("(null)") + w.picker("(null)") + w.union_value("(null)", "", 1, "0", SPAWN_COUNT, 0) + \
+        ["b|(null)=0"] + w.union_value("(null)", "", 0, "0", 0, 0) + w.union_value("(null)", "", 0, "0", 0, 0) + ["b|(null)=1"]
+
+
+def build(road_lines):
+    lines = retitle(derive(road_lines))
+    table = [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2]
+    geometry = road.class_of(lines, table, "oCGoCptGeometry")
+    collision = road.class_of(lines, table, "oCGoCptStaticShapeList")
+    for name, source, marker in (("ArenaFloor", "ArenaFloor", "The arena's flagstone floor."),
+                                 ("ArenaRing", "ArenaRing", "The arena's stone ring.")):
+        block = road.course_block(name, (0.0, 0.0, 0.0), 0.0, source, road.SURFACE_STONE, geometry, collision)
+        road.place_object(lines, table, marker, "oCStaticColMeshGO", lambda index, b=block: b, True)
+    road.class_index(lines, table, ARENA_CLASS)
+    road.place_object(lines, table, "The combat arena: three live enemies at most inside the ring.", "oCK7CombatArenaGo",
+                      lambda index: arena_block(), True)
+    c = {key: road.class_index(lines, table, text) for key, text in enemy_templates.CLASSES.items()}
+    c["spawn"] = road.class_index(lines, table, SPAWNER_CLASS)
+    w = enemy_templates.Writer(c, road.float_text)
+    spawn = road.place_object(lines, table, "The Grunts' spawner's component: 3 within 2 m, at the start.", "oCK7EntityCpntEnemySpawnerSettings",
+                              lambda index: spawner_cpnt(w), False)
+    body = placed("GruntSpawner", SPAWNER_AT, SPAWNER_ROTATION) + ["b|m_bResetOnLoad=0", "b|(null)=0", "i|(null)=2", "s|(null)=",
+                                                                   "m_oEntitySettings=C%d" % c["settings"], "{", "u|Vector.Length=0",
+                                                                   "u|Vector.Length=1", "Vector[0]=&%d" % spawn, "}"] + \
+        ["b|m_bSpawnAtStart=1", "u|Vector.Length=0", "u|(null)=1", "u|Vector.Length=0", "u|(null)=1", "b|(null)=0", "f|(null)=1", "f|(null)=1",
+         "f|(null)=1", "b|m_bUniformScale=0", "b|(null)=0"]
+    road.place_object(lines, table, "The Grunts' spawner, 4 m north of the centre, facing the hero.", "oCEntitySpawnerGo",
+                      lambda index: body, True)
+    return "\n".join(lines)
+
+
+def main():
+    text = build(road.LEVEL.read_text().split("\n"))
+    files = {LEVEL: text}
+    files.update({RESOURCES / "Meshes" / name: content for name, content in meshes().items()})
+    if "--check" in sys.argv[1:]:
+        sys.exit(0 if all(path.exists() and path.read_text() == content for path, content in files.items()) else 1)
+    for path, content in files.items():
+        path.parent.mkdir(parents=True, exist_ok=True)
+        if not path.exists() or path.read_text() != content:
+            path.write_text(content)
+    print("make_arena_level: %s: %d lines, the ring of %d blocks, %d Grunts from one spawner" %
+          (LEVEL.name, text.count("\n") + 1, RING_BLOCKS, SPAWN_COUNT))
+
+
+if __name__ == "__main__":
+    main()

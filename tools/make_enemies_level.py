@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""Writes the enemies level, TarnResources/Levels/Enemies/Enemies.level.ot:
+the enemies' entity templates and nothing else, for every level that spawns
+enemies. Such a level lists it as a dependency (so that the streamer loads
+it first, and refuses the level when it is missing) and names a template
+with the level's short id, "enemies:GruntSettings".
+
+    GruntSettings  the Grunt: 1.7 m, melee (tools/enemy_templates.py)
+    BruteSettings  the Brute: 2.1 m, strong melee
+
+The templates stand apart, out of the way of the world origin (an alert
+position of exactly (0, 0, 0) reads as unset); nothing of them shows.
+
+    python3 tools/make_enemies_level.py            # rewrites the level
+    python3 tools/make_enemies_level.py --check    # exit 1 if it would change
+"""
+
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+sys.dont_write_bytecode = True
+import enemy_templates  # noqa: E402
+import make_arena_level as arena  # noqa: E402
+import make_road_level as road  # noqa: E402
+
+LEVEL = arena.RESOURCES / "Levels/Enemies/Enemies.level.ot"
+# Each template's placement.
+TEMPLATES = [("Grunt", (0.0, 0.0, 12.0)), ("Brute", (3.0, 0.0, 12.0))]
+
+
+def build(road_lines):
+    lines = arena.identify(arena.derive(road_lines, []), arena.ENEMIES_PATH, arena.ENEMIES_IDENTIFIER, "Enemies", "enemies",
+                           ["The enemies level: the enemies' templates, a dependency of every level",
+                            "that spawns enemies. Nothing stands at the world origin."])
+    table = [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2]
+    for enemy, at in TEMPLATES:
+        enemy_templates.place_enemy(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy, at)
+    return "\n".join(lines)
+
+
+def main():
+    text = build(road.LEVEL.read_text().split("\n"))
+    if "--check" in sys.argv[1:]:
+        sys.exit(0 if LEVEL.exists() and LEVEL.read_text() == text else 1)
+    LEVEL.parent.mkdir(parents=True, exist_ok=True)
+    if not LEVEL.exists() or LEVEL.read_text() != text:
+        LEVEL.write_text(text)
+    print("make_enemies_level: %s: %d lines, %s" % (LEVEL.name, text.count("\n") + 1,
+                                                     ", ".join(enemy for enemy, _ in TEMPLATES)))
+
+
+if __name__ == "__main__":
+    main()
