@@ -276,8 +276,10 @@ def hidden_panels():
     out.append(box("POPUP_DISCOVERY_MESSAGE", (0.35, 0.3), (0.3, 0.1), (pic("ICON", (0, 0), (0.2, 1), WHITE), text("DESC", (0.25, 0), (0.75, 1), 0.02)),
                    visible=False))
     out.append(box("CHEAT_FEEDBACK", (0.45, 0.45), (0.1, 0.1), visible=False))
-    out.append(box("SKIP_FRAME", (0.85, 0.9), (0.12, 0.06), (text("SKIP_LABEL", (0.4, 0), (0.6, 1), 0.02), split("SKIP_BG", (0, 0), (1, 1))),
-                   visible=False))
+    # The cinematic skip: the gauge fills while the skip key is held.
+    out.append(box("SKIP_FRAME", (0.85, 0.9), (0.12, 0.06), (
+        gauge("SKIP_GAUGE", (0.06, 0.3), (0.32, 0.4), WHITE, back=WHITE, fill_colour=(0.98, 0.85, 0.45, 1), back_colour=(0.1, 0.1, 0.12, 0.7)),
+        text("SKIP_LABEL", (0.42, 0), (0.58, 1), 0.02, "Skip"), split("SKIP_BG", (0, 0), (1, 1))), visible=False))
     out.append(box("XBOX_PLAYER2_ENGAGEMENT", (0.7, 0.3), (0.2, 0.1), visible=False))
     out.append(box("BOSSBAR_FRAME", (0.25, 0.9), (0.5, 0.05), (gauge("GAUGE", (0.1, 0), (0.9, 1), WHITE), box("FX", (0, 0), (0.05, 1)),
                                                               pic("SACA", (0, 0), (0.08, 1), WHITE)), visible=False))

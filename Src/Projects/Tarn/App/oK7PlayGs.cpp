@@ -17,6 +17,7 @@
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7GameCreditsGs.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "Game/Objects/oGoCptVirtualStick.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "Tarn/Scene/oK7GameScene.h"
@@ -55,6 +56,20 @@ namespace
 } // namespace
 
 oCK7PlayGs::oCK7PlayGs() { GrabRichPresenceValue().m_sTextId = "ID_RICH_PRESENCE_DEFAULT_GAME_MODE"; }
+
+void oCK7PlayGs::HoldGameplayInputs(bool hold)
+{
+	m_iGameplayInputHold += hold ? 1 : -1;
+	if (m_iGameplayInputHold != (hold ? 1 : 0) || m_pScene == nullptr)
+		return;
+	oCGameObject* hero = m_pScene->FindGameObjectByNameAndType(
+		oCTStr<char>(oCK7GameScene::c_sSampleHeroName), oCK7GameScene::c_uSampleHeroClassId);
+	auto* stick = hero ? static_cast<oCGoCptVirtualStick*>(hero->TryFindFirstComponentOfClass(oCGoCptVirtualStick::c_uClassId, oCTStr<char>())) : nullptr;
+	if (stick == nullptr)
+		return;
+	stick->m_oStickState.m_bForced = hold;
+	stick->m_oStickState.m_v2ForcedPosition = oCVec2(0.f, 0.f);
+}
 
 bool oCK7PlayGs::AreDevShortcutsOn()
 {
