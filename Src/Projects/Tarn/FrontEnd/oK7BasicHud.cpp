@@ -73,6 +73,7 @@ oCK7BasicHud::~oCK7BasicHud()
 }
 
 oCUIWindow* oCK7BasicHud::_Find(char const* id) const { return m_pHolder->GetChildWindowByIdentifierRec(oCTStr<char>(id)); }
+oCUIWindow* oCK7BasicHud::_FindAnywhere(oCTStr<char> const& id) const { return m_pHolder->GetChildWindowByIdentifierRec(id); }
 
 template <class T>
 T* oCK7BasicHud::_FindTyped(char const* id) const

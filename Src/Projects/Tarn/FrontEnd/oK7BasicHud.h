@@ -379,6 +379,8 @@ private:
 	void _SetComboGauge(oSK7HudPlayerInfo& player, oCUIGauge* gauge, float ratio, bool first) const;
 	oSK7HudPlayerInfo& _Player(bool player1) { return m_aPlayers[player1 ? 0 : 1]; }
 	oCUIWindow* _Find(char const* id) const;
+	// In the whole tree, beside the root too (the cinematic panels).
+	oCUIWindow* _FindAnywhere(oCTStr<char> const& id) const;
 	template <class T>
 	T* _FindTyped(char const* id) const;
 
