@@ -56,6 +56,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/DevMenuRoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/FairMenuRoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/RoadPursuer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FirstCinematic.cpp
 )
 # The heroes' controller and the game's locomotion.
 target_sources(TestTarn PRIVATE
