@@ -89,6 +89,9 @@ void oCK7PlayGs::OnEnter(oSTime const& time)
 		return;
 	}
 	m_bPlayStarted = true;
+	// The main menu under play switched the gameplay keys off: play has them
+	// while the window has the focus.
+	oK7SetGameplayGroup(s_bLastHasFocus);
 	if (m_pScene->IsStarted())
 		m_pScene->GrabHud().SetRootVisible(true, true);
 	if (m_bLoadSave)
