@@ -41,6 +41,9 @@ cooked level.
 It also places the pursuer and the hero's body node (tools/road_pursuer.py),
 and the top camera of the game pipeline's top view (tools/road_topview.py).
 
+It also places the gate cutscene and hangs it on the gate's zone
+(tools/road_gate_cinematic.py).
+
 It also places the walking course in the courtyard's south-west corner,
 out of the follow camera's view from the spawn and off the detectors: a
 40 degree ramp ("Ramp", wood), a 0.4 m ledge ("Ledge", stone) and a 0.2 m
@@ -75,6 +78,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.dont_write_bytecode = True
 import road_arena_gate  # noqa: E402
+import road_gate_cinematic  # noqa: E402
 import road_pursuer  # noqa: E402
 import road_pursuer_widgets  # noqa: E402
 import road_topview  # noqa: E402
@@ -720,6 +724,8 @@ def main():
                                   place_object, object_head, float_text)
     road_arena_gate.place_gate(lines, [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2], class_index,
                                place_object, object_head, float_text, detector_block)
+    road_gate_cinematic.place_gate_cinematic(lines, [k for k, line in enumerate(lines) if line.startswith("*Classes=")][2], class_index,
+                                             place_object, object_head, float_text, find_line, block_end)
     height_bytes = struct.pack("<%df" % len(heights), *heights)
     replace_layer(lines, "Heights", height_bytes, ["f|(null)=" + float_text(min(heights)), "f|(null)=" + float_text(max(heights))])
     replace_layer(lines, "Ground", colours)
@@ -730,7 +736,7 @@ def main():
         sys.exit(0 if text == LEVEL.read_text() else 1)
     if text != LEVEL.read_text():
         LEVEL.write_text(text)
-    print("make_road_level: %s: the walker by the gate, the chapter, three triggers, the navigation, the walking course, the terrain's surfaces and the arena camera; heights %.2f to %.2f m, %d stone points, %d grass points" %
+    print("make_road_level: %s: the walker by the gate, the chapter, three triggers, the navigation, the walking course, the terrain's surfaces, the arena camera and the gate cutscene; heights %.2f to %.2f m, %d stone points, %d grass points" %
           (LEVEL.name, min(heights), max(heights), sum(1 for m in mask if m), sum(1 for g in blades if g)))
 
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the small sound files the shipped banks embed: 8 kHz 16-bit mono
-WAVs of sines and a noise burst, a quarter of a second each, peak 0.4.
+WAVs of sines and a noise burst, a quarter of a second each, peak 0.4,
+the voices' stand-ins and the gate's bell.
 Deterministic (fixed seed), so rerunning it rewrites the same bytes:
 
     python3 TarnResources/Sounds/make_sounds.py
@@ -59,7 +60,15 @@ def speech(syllables, hz):
 VOICES = {
     "CINE_INTRO_WAKE_BRA": (8, 220), "CINE_INTRO_REPLY_GOR": (6, 150),
     "QUEST_INTRO_GATE_GOR": (8, 150), "AMB_COURTYARD_GUARD_OTH": (6, 300),
+    "CINE_GATE_HAIL_BRA": (19, 220), "CINE_GATE_ANSWER_OTH": (16, 300),
 }
 for line, (syllables, hz) in VOICES.items():
     write("vo_%s_EN.wav" % line.lower(), speech(syllables, hz))
     write("vo_%s_FR.wav" % line.lower(), speech(syllables + 1, hz))
+
+
+# The gate's bell, struck once: two inharmonic partials dying away over
+# a second and a half.
+BELL = RATE * 3 // 2
+write("bell.wav", [0.4 * math.exp(-3.0 * i / BELL) * (0.7 * math.sin(2 * math.pi * 440 * i / RATE) +
+                                                       0.3 * math.sin(2 * math.pi * 1187 * i / RATE)) for i in range(BELL)])

@@ -11,6 +11,9 @@ R5Proto/UI/HUD.level.ot, and its pictures under Hud/ beside this script:
 - the four combo input frames COMBO_INPUT_FRAME_P<n>_<HERO> of four icons,
   the partner hint CHARACTER_HINT_FRAME, the standing-stone wheel
   MENU_DOLMAR_FRAME with its four states;
+- HUD_CINEMATIC beside HUD_ROOT, shown while a cinematic hides the root:
+  the subtitle frames
+  and the cinematic skip's frame with its gauge (SKIP_FRAME, SKIP_GAUGE);
 - every other widget the HUD looks up (quest panel, hints, subtitles,
   tutorial, camp, boss, collectible, message panels), hidden, for the
   panels still to come; the templates HINT_FRAME, LIFE_BAR_TEMPLATE and
@@ -263,21 +266,9 @@ def hidden_panels():
         box("TUTO_INPUTS_MOVE", (0, 0.6), (1, 0.4)), text("TITLE", (0, 0), (1, 0.2), 0.025), text("DESC", (0, 0.2), (1, 0.4), 0.02),
         pic("ICON", (0.8, 0), (0.2, 0.4), WHITE), box("BG", (0, 0), (1, 1))), visible=False))
     out.append(box("TUTO_FADE", (0, 0), (1, 1), visible=False))
-    for frame, extra in (("SUBTITLE_FRAME", ()), ("SUBTITLE_FRAME_SEC", ("BUBBLE_PERSO", "SUBTITLE_BUBBLE", "SKIP_BUTTON"))):
-        kids = [box("SUBTITLE_TEXT_FRAME", (0, 0), (1, 1)), text("SUBTITLE_TEXT", (0.05, 0.1), (0.9, 0.8), 0.025), split("SUBTITLE_BG", (0, 0), (1, 1))]
-        for e in extra:
-            kids.append(text(e, (0, 0), (0.3, 0.3), 0.02) if e == "BUBBLE_PERSO" else box(e, (0, 0), (0.2, 0.2)))
-        if frame == "SUBTITLE_FRAME":
-            # The speaker's portrait when the HUD has none of its own.
-            kids.append(box("SUBTITLE_PERSO_UNK", (0, 0), (0.1, 1), visible=False))
-        out.append(box(frame, (0.2, 0.82), (0.6, 0.1), tuple(kids), visible=False))
-    out.append(box("SUBTITLE_FRAME_AMBIENCE", (0.2, 0.7), (0.6, 0.08), (split("BG", (0, 0), (1, 1)), text("CHARACTER_NAME", (0, 0), (0.3, 0.4), 0.02),
-                                                                       text("SUBTITLE_TEXT", (0, 0.4), (1, 0.6), 0.02)), visible=False))
     out.append(box("POPUP_DISCOVERY_MESSAGE", (0.35, 0.3), (0.3, 0.1), (pic("ICON", (0, 0), (0.2, 1), WHITE), text("DESC", (0.25, 0), (0.75, 1), 0.02)),
                    visible=False))
     out.append(box("CHEAT_FEEDBACK", (0.45, 0.45), (0.1, 0.1), visible=False))
-    out.append(box("SKIP_FRAME", (0.85, 0.9), (0.12, 0.06), (text("SKIP_LABEL", (0.4, 0), (0.6, 1), 0.02), split("SKIP_BG", (0, 0), (1, 1))),
-                   visible=False))
     out.append(box("XBOX_PLAYER2_ENGAGEMENT", (0.7, 0.3), (0.2, 0.1), visible=False))
     out.append(box("BOSSBAR_FRAME", (0.25, 0.9), (0.5, 0.05), (gauge("GAUGE", (0.1, 0), (0.9, 1), WHITE), box("FX", (0, 0), (0.05, 1)),
                                                               pic("SACA", (0, 0), (0.08, 1), WHITE)), visible=False))
@@ -346,6 +337,27 @@ def settings_go(p):
     return add("hudsettings", body)
 
 
+def cinematic_panels():
+    # Beside HUD_ROOT, not in it: a cinematic hides the root but shows its
+    # lines and its skip gauge.
+    out = []
+    for frame, extra in (("SUBTITLE_FRAME", ()), ("SUBTITLE_FRAME_SEC", ("BUBBLE_PERSO", "SUBTITLE_BUBBLE", "SKIP_BUTTON"))):
+        kids = [box("SUBTITLE_TEXT_FRAME", (0, 0), (1, 1)), text("SUBTITLE_TEXT", (0.05, 0.1), (0.9, 0.8), 0.025), split("SUBTITLE_BG", (0, 0), (1, 1))]
+        for e in extra:
+            kids.append(text(e, (0, 0), (0.3, 0.3), 0.02) if e == "BUBBLE_PERSO" else box(e, (0, 0), (0.2, 0.2)))
+        if frame == "SUBTITLE_FRAME":
+            # The speaker's portrait when the HUD has none of its own.
+            kids.append(box("SUBTITLE_PERSO_UNK", (0, 0), (0.1, 1), visible=False))
+        out.append(box(frame, (0.2, 0.82), (0.6, 0.1), tuple(kids), visible=False))
+    out.append(box("SUBTITLE_FRAME_AMBIENCE", (0.2, 0.7), (0.6, 0.08), (split("BG", (0, 0), (1, 1)), text("CHARACTER_NAME", (0, 0), (0.3, 0.4), 0.02),
+                                                                       text("SUBTITLE_TEXT", (0, 0.4), (1, 0.6), 0.02)), visible=False))
+    # The cinematic skip: the gauge fills while the skip key is held.
+    out.append(box("SKIP_FRAME", (0.85, 0.9), (0.12, 0.06), (
+        gauge("SKIP_GAUGE", (0.06, 0.3), (0.32, 0.4), WHITE, back=WHITE, fill_colour=(0.98, 0.85, 0.45, 1), back_colour=(0.1, 0.1, 0.12, 0.7)),
+        text("SKIP_LABEL", (0.42, 0), (0.58, 1), 0.02, "Skip"), split("SKIP_BG", (0, 0), (1, 1))), visible=False))
+    return out
+
+
 def main():
     p = pictures()
     graph = add("graph", ui.graph())
@@ -383,7 +395,7 @@ def main():
         pic("BLACK_SCREEN", (0, 0), (1, 1), WHITE, colour=(0, 0, 0, 1), visible=False),
     ]
     root = box("HUD_ROOT", (0, 0), (1, 1), tuple(kids))
-    go = add("windowgo", ui.window_go(lv, "HUD", ui.container("HUD", (0, 0), (1, 1), (0, 0), (root,))))
+    go = add("windowgo", ui.window_go(lv, "HUD", ui.container("HUD", (0, 0), (1, 1), (0, 0), (root, box("HUD_CINEMATIC", (0, 0), (1, 1), tuple(cinematic_panels()))))))
     assert graph == 0
     os.makedirs(LEVEL, exist_ok=True)
     ui.finish(lv, [go, settings] + anims, LEVEL)

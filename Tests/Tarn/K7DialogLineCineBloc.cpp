@@ -18,6 +18,7 @@
 #include "Engine/Scene/oGameLevel.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "K7AudioFixture.h"
+#include "Engine/App/oWindowDescHolder.h"
 #include "K7GameSceneFixture.h"
 #include "Support/TestReflection.h"
 #include "Support/TestResourceRoot.h"
@@ -509,8 +510,8 @@ namespace
 		}
 		oCUIWindow* Hud(char const* id) const
 		{
-			oCUIWindow* root = m_oScene.IsHudBuilt() ? const_cast<oCK7GameScene&>(m_oScene).GrabHud().GetRootWindow() : nullptr;
-			return root ? root->FindChildByIdentifierRec(oCTStr<char>(id)) : nullptr;
+			// The whole HUD tree: the subtitles stand beside its root.
+			return m_oScene.IsHudBuilt() ? const_cast<oCK7GameScene&>(m_oScene).GrabHud().GetHolder().GetChildWindowByIdentifierRec(oCTStr<char>(id)) : nullptr;
 		}
 		static bool Playing(oCLine const& line) { return line.GetVoiceInstance().GetInstance() != nullptr; }
 

@@ -255,6 +255,16 @@ TEST_F(K7PlayGs, AFocusChangeIsAppliedOnTheNextFrame)
 	EXPECT_TRUE(GameplayGroupOn());
 }
 
+// The main menu stays under play with the gameplay keys switched off (the
+// cinematic skip among them): play switches them on as it enters.
+TEST_F(K7PlayGs, EnteringTurnsTheGameplayKeysBackOn)
+{
+	m_oScene.GameStart();
+	m_oInput.SetKeyActionSingleActiveFlag(c_uGameplayGroup, false);
+	Push();
+	EXPECT_TRUE(GameplayGroupOn());
+}
+
 TEST_F(K7PlayGs, MenusOpenFromTheirKeysUnlessACinematicOrALevelChangeHoldsThem)
 {
 	m_oScene.GameStart();

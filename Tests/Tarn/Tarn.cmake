@@ -59,6 +59,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/TopViewRoad.cpp
   ${CMAKE_CURRENT_LIST_DIR}/K7ShopItemDescs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/GameMenuRoad.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/FirstCinematic.cpp
 )
 # The heroes' controller and the game's locomotion.
 target_sources(TestTarn PRIVATE

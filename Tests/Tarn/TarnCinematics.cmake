@@ -5,3 +5,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Cinematics/K7CineCharacter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Cinematics/K7CineCharacterBlocs.cpp
 )
+# The input-control block and the cinematic skip.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Cinematics/K7InputControlCineBloc.cpp
+)

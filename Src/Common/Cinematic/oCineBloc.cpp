@@ -132,6 +132,8 @@ oIGameScene* oICineBloc::GetCinematicScene() const { return m_pCinematic ? m_pCi
 
 oCCinematicContext* oICineBloc::GetCinematicContext() const { return m_pCinematic ? &m_pCinematic->GrabContext() : nullptr; }
 
+oCTCallSignal1<oICineBloc&> oICineBloc::ms_oBlocEntered;
+
 oICineBloc::~oICineBloc()
 {
 	if (m_pCinematic)

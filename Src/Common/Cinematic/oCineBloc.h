@@ -20,6 +20,7 @@
 
 #include "Basis/oGameAtom.h"
 #include "Engine/Pointers/oGoPtr.h"
+#include "Kernel/Runtime/oSignal.h"
 #include "Kernel/Strings/oString.h"
 #include "Math/Vectors/oVec.h"
 #include "Serialization/oSerializer.h"
@@ -79,7 +80,11 @@ public:
 	void _LoadData() { LoadData(); }
 	void _OnPostGameRegister() { OnPostGameRegister(); }
 	void _UnloadData() { UnloadData(); }
-	void _Entering(oSTime const& time) { Entering(time); }
+	void _Entering(oSTime const& time)
+	{
+		Entering(time);
+		ms_oBlocEntered.Call(*this);
+	}
 	void _Exiting(oSTime const& time) { Exiting(time); }
 	void _Update(oSTime const& time) { Update(time); }
 
@@ -105,6 +110,10 @@ public:
 	// after duration - fadeOut (each at most 1); fades of 1e-7 s or less
 	// count as none.
 	static float ComputeFadeInOutWeight(float t, float duration, float fadeIn, float fadeOut);
+
+	// Called after every block's Entering, by any player (tools and tests
+	// follow a cinematic's order with it).
+	static oCTCallSignal1<oICineBloc&> ms_oBlocEntered;
 
 	// The cinematic that plays the block (set by it), its scene and its
 	// context of users; null when none.

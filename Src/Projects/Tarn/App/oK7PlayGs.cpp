@@ -18,6 +18,7 @@
 #include "Tarn/App/oK7GameCreditsGs.h"
 #include "Tarn/FrontEnd/Menus/oK7GameMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "Game/Objects/oGoCptVirtualStick.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "Tarn/Scene/oK7GameScene.h"
@@ -57,6 +58,20 @@ namespace
 
 oCK7PlayGs::oCK7PlayGs() { GrabRichPresenceValue().m_sTextId = "ID_RICH_PRESENCE_DEFAULT_GAME_MODE"; }
 
+void oCK7PlayGs::HoldGameplayInputs(bool hold)
+{
+	m_iGameplayInputHold += hold ? 1 : -1;
+	if (m_iGameplayInputHold != (hold ? 1 : 0) || m_pScene == nullptr)
+		return;
+	oCGameObject* hero = m_pScene->FindGameObjectByNameAndType(
+		oCTStr<char>(oCK7GameScene::c_sSampleHeroName), oCK7GameScene::c_uSampleHeroClassId);
+	auto* stick = hero ? static_cast<oCGoCptVirtualStick*>(hero->TryFindFirstComponentOfClass(oCGoCptVirtualStick::c_uClassId, oCTStr<char>())) : nullptr;
+	if (stick == nullptr)
+		return;
+	stick->m_oStickState.m_bForced = hold;
+	stick->m_oStickState.m_v2ForcedPosition = oCVec2(0.f, 0.f);
+}
+
 bool oCK7PlayGs::AreDevShortcutsOn()
 {
 	oCCommandLine const* line = oCCommandLine::GetSingleton();
@@ -75,6 +90,9 @@ void oCK7PlayGs::OnEnter(oSTime const& time)
 		return;
 	}
 	m_bPlayStarted = true;
+	// The main menu under play switched the gameplay keys off: play has them
+	// while the window has the focus.
+	oK7SetGameplayGroup(s_bLastHasFocus);
 	if (m_pScene->IsStarted())
 		m_pScene->GrabHud().SetRootVisible(true, true);
 	if (m_bLoadSave)

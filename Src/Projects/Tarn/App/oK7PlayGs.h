@@ -56,6 +56,10 @@ public:
 			m_pCurrentInputControlCineBloc = nullptr;
 	}
 	oCK7InputControlCineBloc* GetCurrentInputControlCineBloc() const { return m_pCurrentInputControlCineBloc; }
+	// Gameplay held by cinematics, counted so that nested holds balance:
+	// while above 0 the scene's sample hero reads its stick as (0, 0).
+	void HoldGameplayInputs(bool hold);
+	int GetGameplayInputHold() const { return m_iGameplayInputHold; }
 	// Whether the save and reload shortcuts are served ("-dev").
 	static bool AreDevShortcutsOn();
 
@@ -76,6 +80,7 @@ private:
 	bool _AddSavedLevel(oCResourceRef const& level);
 
 	oCK7InputControlCineBloc* m_pCurrentInputControlCineBloc = nullptr; // not owned
+	int m_iGameplayInputHold = 0;
 	// OnEnter got past the brute-exit test: OnExit has play to take down.
 	bool m_bPlayStarted = false;
 	static inline bool s_bLastHasFocus = true;

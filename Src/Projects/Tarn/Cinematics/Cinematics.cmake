@@ -2,7 +2,7 @@
 # the voices, the cinematic UI screen, the heroes' controller vibration,
 # the camera control and the follow-camera values; the characters that act
 # in cinematics (their mix-in, move-to and animation blocks), footsteps and
-# the standing stone's state.
+# the standing stone's state; the input control and cinematic skip.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7DialogLineCineBloc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7ShowWindowDescCineBloc.cpp
@@ -13,4 +13,5 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7EntityMoveToCineBloc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EntityAnimCineBloc.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7MomentCineBlocs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7InputControlCineBloc.cpp
 )

@@ -73,6 +73,7 @@ oCK7BasicHud::~oCK7BasicHud()
 }
 
 oCUIWindow* oCK7BasicHud::_Find(char const* id) const { return m_pHolder->GetChildWindowByIdentifierRec(oCTStr<char>(id)); }
+oCUIWindow* oCK7BasicHud::_FindAnywhere(oCTStr<char> const& id) const { return m_pHolder->GetChildWindowByIdentifierRec(id); }
 
 template <class T>
 T* oCK7BasicHud::_FindTyped(char const* id) const
@@ -170,6 +171,8 @@ void oCK7BasicHud::_LookUp()
 	m_pSaveIcon = m_pHolder->FindTypedChildRec<oCUIVfxWindow>("SAVE_ICON");
 	m_pSaveIconLabel = _FindTyped<oCUILabel>("SAVE_ICON_LABEL");
 	m_pLowLifeFeedback = m_pHolder->FindChildWindowByIdentifierRec(oCTStrLiteral<char>("LOWLIFE_FEEDBACK"));
+	m_pSkipFrame = _Find("SKIP_FRAME");
+	m_pSkipGauge = _FindTyped<oCUIGauge>("SKIP_GAUGE");
 	m_pPlayer1Frame = _Find("PLAYER1_FRAME");
 	m_pPlayer2Frame = _Find("PLAYER2_FRAME");
 	for (unsigned i = 0; i < FxCount; ++i)
@@ -327,6 +330,9 @@ void oCK7BasicHud::Destroy()
 	m_pBlack = nullptr;
 	m_pGameOverLabel = m_pCongratLabel = m_pSaveIconLabel = nullptr;
 	m_pSaveIconFrame = m_pLowLifeFeedback = m_pPlayer1Frame = m_pPlayer2Frame = nullptr;
+	m_pSkipFrame = nullptr;
+	m_pSkipGauge = nullptr;
+	m_fSkipProgress = 0.f;
 	m_pSaveIcon = nullptr;
 	m_pHeartTemplate = nullptr;
 	std::fill(std::begin(m_apFx), std::end(m_apFx), nullptr);
@@ -341,6 +347,19 @@ void oCK7BasicHud::Destroy()
 	std::fill(std::begin(m_apDolmarBgs), std::end(m_apDolmarBgs), nullptr);
 	UnsetupQuestSceneContext();
 	m_bCreated = false;
+}
+
+void oCK7BasicHud::SetVisibleSkipFrame(bool visible)
+{
+	if (m_pSkipFrame)
+		m_pSkipFrame->_SetVisible(visible, false);
+}
+
+void oCK7BasicHud::UpdateSkipProgress(float ratio)
+{
+	m_fSkipProgress = ratio > 0.f ? (ratio < 1.f ? ratio : 1.f) : 0.f;
+	if (m_pSkipGauge)
+		m_pSkipGauge->SetValue(m_fSkipProgress);
 }
 
 void oCK7BasicHud::Reset()

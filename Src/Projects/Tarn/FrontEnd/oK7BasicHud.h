@@ -233,6 +233,13 @@ public:
 	bool SetElementVisibleFromEvent(oCTStr<char> const& identifier);
 	// Showing: the frame fades in and the icon plays; hiding changes nothing.
 	void SetVisibleSavingIcon(bool show);
+	// The cinematic skip's frame ("SKIP_FRAME", fading) and its gauge
+	// ("SKIP_GAUGE", ratio clamped to [0, 1], NaN as 0); nothing without them.
+	void SetVisibleSkipFrame(bool visible);
+	void UpdateSkipProgress(float ratio);
+	oCUIWindow* GetSkipFrame() const { return m_pSkipFrame; }
+	oCUIGauge* GetSkipGauge() const { return m_pSkipGauge; }
+	float GetSkipProgress() const { return m_fSkipProgress; }
 
 	// An effect window shown at once and started unless it runs; restart
 	// stops a running one first, so it plays from its beginning. Nothing for
@@ -372,6 +379,8 @@ private:
 	void _SetComboGauge(oSK7HudPlayerInfo& player, oCUIGauge* gauge, float ratio, bool first) const;
 	oSK7HudPlayerInfo& _Player(bool player1) { return m_aPlayers[player1 ? 0 : 1]; }
 	oCUIWindow* _Find(char const* id) const;
+	// In the whole tree, beside the root too (the cinematic panels).
+	oCUIWindow* _FindAnywhere(oCTStr<char> const& id) const;
 	template <class T>
 	T* _FindTyped(char const* id) const;
 
@@ -388,6 +397,9 @@ private:
 	oCUIVfxWindow* m_pSaveIcon = nullptr;
 	oCUILabel* m_pSaveIconLabel = nullptr;
 	oCUIWindow* m_pLowLifeFeedback = nullptr;
+	oCUIWindow* m_pSkipFrame = nullptr;
+	oCUIGauge* m_pSkipGauge = nullptr;
+	float m_fSkipProgress = 0.f;
 	oCUIWindow* m_pPlayer1Frame = nullptr;
 	oCUIWindow* m_pPlayer2Frame = nullptr;
 	oC2dElementDesc* m_pHeartTemplate = nullptr;

@@ -47,7 +47,7 @@ void oCK7BasicHud::ShowDialogSubtitle(oISerializable const* owner, oCTStr<char> 
 		m_oDialog.m_sSubtitleSpeaker = key;
 
 	// The frame and its label, built the first time a subtitle shows.
-	oCUIWindow* frame = m_pRoot ? m_pRoot->FindChildByIdentifierRec(c_sSubtitleFrame) : nullptr;
+	oCUIWindow* frame = m_pRoot ? _FindAnywhere(c_sSubtitleFrame) : nullptr;
 	if (!frame && m_pRoot && showing)
 	{
 		frame = m_pRoot->AddLayoutWindow(*oIUILayouter::VertMini);
@@ -79,10 +79,10 @@ void oCK7BasicHud::ShowDialogSubtitle(oISerializable const* owner, oCTStr<char> 
 	oCUIWindow* portrait = nullptr;
 	if (m_pRoot && portraitId.IsNotEmpty())
 	{
-		portrait = m_pRoot->FindChildByIdentifierRec(portraitId);
+		portrait = _FindAnywhere(portraitId);
 		if (!portrait)
 		{
-			portrait = m_pRoot->FindChildByIdentifierRec(c_sUnknownPortrait);
+			portrait = _FindAnywhere(c_sUnknownPortrait);
 			portraitId = c_sUnknownPortrait;
 		}
 	}
@@ -95,7 +95,7 @@ void oCK7BasicHud::ShowDialogSubtitle(oISerializable const* owner, oCTStr<char> 
 	if (portrait && !samePortrait)
 	{
 		if (showing && m_oDialog.m_sPortrait.IsNotEmpty() && m_oDialog.m_sPortrait != portraitId)
-			if (oCUIWindow* old = m_pRoot->FindChildByIdentifierRec(m_oDialog.m_sPortrait))
+			if (oCUIWindow* old = _FindAnywhere(m_oDialog.m_sPortrait))
 				old->_SetVisible(false, false);
 		portrait->_SetVisible(subtitles && showing, false);
 	}

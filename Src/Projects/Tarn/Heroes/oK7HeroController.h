@@ -253,6 +253,17 @@ public:
 	oCVec3 ComputeSmoothedInputForKeyboard(oCVec3 const& direction);
 	void ActivateInputs();
 	void DeactivateInputs();
+	// Nesting: recorded on the transitions (the aggro-target component is not built yet).
+	void ActivateAggroTarget()
+	{
+		if (++m_iAggroTargetActivation == 1)
+			m_oCalls.Add("ActivateAggroTarget");
+	}
+	void DeactivateAggroTarget()
+	{
+		if (--m_iAggroTargetActivation == 0)
+			m_oCalls.Add("DeactivateAggroTarget");
+	}
 	void SetCoopModeOfHeroAndPartner(bool coop);
 	void _SwitchSoloCoopOfHeroAndPartner();
 	void _SwitchSoloCoop();
@@ -547,6 +558,12 @@ public:
 	bool m_bTwoPlayersMode = false;
 	int m_iInputConfig = c_iConfigNone; // 0-3 a pad, 4 the keyboard, 5 none
 	int m_iInputActivation = 1;         // inputs are read while it is at least 1
+	// Plain counts that callers (cinematics, other hero topics) lower and
+	// raise in pairs: hits are ignored, or slipping is off, while at 0 or less.
+	int m_iHitPermission = 1;
+	int m_iSlipPermission = 1;
+	// The aggro-target component is on while this is at least 1.
+	int m_iAggroTargetActivation = 1;
 	bool m_bInputLocked = false;
 	bool m_bHeroSwitchLocked = false;
 	bool m_bLurking = false;
@@ -678,6 +695,12 @@ class oCK7EntityCpntPipkinController : public oIEntityCpnt
 public:
 	oCK7EntityCpntPipkinController() = default;
 	void EnablePipkin() { m_oCalls.Add("EnablePipkin"); }
+	void SetStayStill(bool still)
+	{
+		m_bStayStill = still;
+		m_oCalls.Add("SetStayStill", still ? 1.f : 0.f);
+	}
+	bool IsStayingStill() const { return m_bStayStill; }
 	void DisablePipkin() { m_oCalls.Add("DisablePipkin"); }
 
 	oCK7CallRecord m_oCalls;
@@ -685,4 +708,7 @@ public:
 protected:
 	void InternActivate() override;
 	void InternDeactivate() override;
+
+private:
+	bool m_bStayStill = false;
 };

@@ -20,6 +20,7 @@
 #include "Tarn/App/oK7GameOptionsMenuGs.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
+#include "Tarn/Cinematics/oK7InputControlCineBloc.h"
 #include "Tarn/FrontEnd/Menus/oK7ChapterSelectMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7DebugSaveSelectMenus.h"
 #include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
@@ -893,11 +894,21 @@ void oCK7PauseMenuGs::PreUpdate(oSTime const&)
 	m_oScreen.Update(*this);
 }
 
+void oCK7PauseMenuGs::SkipKinematic()
+{
+	auto* play = static_cast<oCK7PlayGs*>(FindFirstParentStateOfKind(*oCTRegisterClass<oCK7PlayGs>::MetaClass()));
+	if (oCK7InputControlCineBloc* bloc = play ? play->GetCurrentInputControlCineBloc() : nullptr)
+		bloc->SkipKinematic();
+	AskPopThisStateRec();
+}
+
 void oCK7PauseMenuGs::_OnElement(oC2dElementEvent& event)
 {
 	oCTStr<char> const id = event.GetId();
 	if (id == oCTStrLiteral<char>("RESUME"))
 		AskPopThisStateRec();
+	else if (id == oCTStrLiteral<char>("SKIP"))
+		SkipKinematic();
 	else if (id == oCTStrLiteral<char>("OPTIONS"))
 		oK7PushOptions(*this, m_pScene, true);
 	else if (id == oCTStrLiteral<char>("BACK_TO_MENU"))

@@ -250,6 +250,11 @@ public:
 	void OnChildPoped(oSTime const& time) override;
 	void PreUpdate(oSTime const& time) override;
 
+	// The cinematic form's skip ("SKIP"): the play state's current
+	// input-control block skips, then the menu closes; without a block only
+	// the menu closes.
+	void SkipKinematic();
+
 	oCK7GameScene* m_pScene = nullptr; // not owned
 	bool m_bInputControlCinematic = false;
 
