@@ -61,4 +61,5 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Character/K7CharacterMove.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroController.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroHealth.cpp
 )

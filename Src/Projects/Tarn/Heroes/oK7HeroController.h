@@ -226,6 +226,29 @@ public:
 	float GetIdleDelay() const { return m_fIdleDelay; }
 	float GetPublishedMoveCoeff() const { return m_fPublishedMoveCoeff; }
 
+	// --- health, down, death and revival (oK7HeroControllerHealth.cpp) --------------
+	// The scene's calls among these are also recorded in m_oCalls.
+	void Heal(float amount);
+	void Damage(float amount, bool unused);
+	float GetCurrentHealth() const;
+	void SetCurrentHealth(float value);
+	void ChangeZoneHeal(oSK7GameDifficulty::EType difficulty);
+	void SetHealthOnRespawn(oSK7GameDifficulty::EType difficulty);
+	// False, changing nothing, without hit points or above 0.
+	bool RevivePlayer(bool full);
+	void SetPlayerDead();
+	bool _IsDown() const;
+	bool IsDeadOrDown() const;
+	void _ActivateFeedbackStateDamagedCpnt();
+	void _UpdateHealthDisplay(oCEntityCpntHitPoint& hitPoint);
+	void _UpdateHealthDisplay(oCEntityCpntHitPoint& hitPoint, bool animate);
+	void _UpdateHealthDisplayWithAnim(oCEntityCpntHitPoint& hitPoint, bool animate);
+	void _SetPlayerDown(oCEntityCpntHitPoint& hitPoint);
+	void _PlayerStateDown(oStateEvent::EType event, oSTime const& time);
+	void _PlayerStateDead(oStateEvent::EType event, oSTime const& time);
+	float GetDownTimer() const { return m_fDownTimer; }
+	oIEntityCpnt* GetLowHealthFeedback() const { return m_pLowHealthFeedback; }
+
 	// --- the scene's calls (later topics: recorded) ----------------------------------
 	void StopVibration(bool flag) { m_oCalls.Add("StopVibration", flag ? 1.f : 0.f); }
 	// A vibration request: it moves no pad (recorded with its strength).
@@ -233,15 +256,10 @@ public:
 	{
 		m_oCalls.Add("VibrateController", strength);
 	}
-	bool IsDeadOrDown() const { return m_bDeadOrDown; }
 	// Where the arena camera sees this hero: in solo play, down or dead,
 	// where it went down; else the physics' last valid position when asked
 	// for and the hero has a physics component; else the entity's position.
 	oCVec3 GetHeroSmoothedPositionForArenaCameraMidpoint(bool usePhysics) const;
-	void RevivePlayer(bool) { m_oCalls.Add("RevivePlayer"); }
-	void SetHealthOnRespawn(int difficulty) { m_oCalls.Add("SetHealthOnRespawn", float(difficulty)); }
-	void ChangeZoneHeal(int difficulty) { m_oCalls.Add("ChangeZoneHeal", float(difficulty)); }
-	void Damage(float amount, bool) { m_oCalls.Add("Damage", amount); }
 	void DropCarriedObject(bool, oCVec3 const&) { m_oCalls.Add("DropCarriedObject"); }
 	void LockPotion(bool lock)
 	{
@@ -298,7 +316,7 @@ public:
 	float m_fLastDamageTime = -1e30f;    // scene time of the last damaging hit
 	oCVec3 m_v3LeftStickInput = oCVec3(0.f, 0.f, 0.f);
 	bool m_bSmoothArenaMidpoint = true; // cleared by a teleport: the camera follows at once
-	bool m_bDeadOrDown = false;
+	bool m_bDeadOrDown = false; // the down or dead state is current (kept by those states)
 	oCVec3 m_v3DownPosition = oCVec3(0.f, 0.f, 0.f); // where it went down or died
 	bool m_bCanSavePosition = true;
 	bool m_bOnValidNavMesh = true;
@@ -344,6 +362,13 @@ private:
 	float _SceneTime() const;
 	oSTime _SceneTimeRecord() const;
 	void _BindPadBlock(int padIndex, bool withKeyboard);
+	// Health: the frame's link, unlink, activation and deactivation steps.
+	void _HealthLink();
+	void _HealthUnlink();
+	void _HealthActivate();
+	void _HealthDeactivate();
+	bool _HealthOnValidNavMesh() const;
+	void _HealthKillPartnerAndReload(oCK7GameScene* scene);
 
 	oCInputVirtualStickState m_oLeftStickState;
 	oCInputVirtualStickState m_oRightStickState;
@@ -380,6 +405,11 @@ private:
 	float m_fPipkinGauge = 1.f; // [Limit: 0..1]
 	unsigned m_uPotionPortionCount = 0;
 	unsigned m_uPotionMax = 3;
+	// Health.
+	oIEntityCpnt* m_pLowHealthFeedback = nullptr; // borrowed
+	oIEntityCpnt* m_pDamagedFeedback = nullptr;   // borrowed
+	float m_fDownTimer = 0.f;                     // [Units: s] left before a down hero revives
+	bool m_bDeathSubscribed = false;
 };
 
 // The dog companion.

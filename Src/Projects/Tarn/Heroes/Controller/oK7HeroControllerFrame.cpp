@@ -164,6 +164,7 @@ void oCK7EntityCpntHeroController::Link()
 	m_pHitPoint = oK7As<oCEntityCpntHitPoint>(s.m_oLinkToHitPoint.GetCpnt(entity, *oCTRegisterClass<oCEntityCpntHitPoint>::MetaClass()));
 	m_pCostumeGraphicObject = s.m_oLinkToCostumeGraphicObject.GetCpnt(entity, *oCTRegisterClass<oCEntityCpnt3dGraphicObject>::MetaClass());
 	m_oLightAttackComboTimeFactor.Init(entity, s.m_oLightAttackComboTimeFactor);
+	_HealthLink();
 }
 
 unsigned oCK7EntityCpntHeroController::CountResolvedStateCpnts() const
@@ -180,6 +181,7 @@ void oCK7EntityCpntHeroController::Unlink()
 		cpnt = nullptr;
 	m_pMoveStateCpnt = m_pAIFollowStateCpnt = m_pCarryStateCpnt = nullptr;
 	m_pPhysic = nullptr;
+	_HealthUnlink();
 	m_pHitPoint = nullptr;
 	m_pCostumeGraphicObject = nullptr;
 	m_rPendingCostume = oCTResourceRef<oCGeometry>();
@@ -211,6 +213,7 @@ void oCK7EntityCpntHeroController::InternActivate()
 	m_oCalls.Add("Activate.SpeedTracking");
 	_InitializeEntitySpeedAndPreviousPosition();
 	m_oCalls.Add("Activate.Subscriptions");
+	_HealthActivate();
 	entity.m_oNamedEventSignal.Add(this, &oCK7EntityCpntHeroController::_OnEvent);
 	entity.m_oTeleportedSignal.Add(this, &oCK7EntityCpntHeroController::_OnEntityTeleport);
 	m_iSoloCoopSwitchDelay = 0;
@@ -249,6 +252,7 @@ void oCK7EntityCpntHeroController::InternActivate()
 		{
 			oIEntityCpnt::SafeDeactivate(m_pHitPoint);
 			oIEntityCpnt::SafeActivate(m_pHitPoint);
+			_UpdateHealthDisplayWithAnim(*m_pHitPoint, false);
 		}
 		hud.UpdateReviveTimer(m_bHasFirstPad, 0.f, 0);
 		hud.UpdateReviveTimer(m_bHasFirstPad, 0.f, 0);
@@ -304,6 +308,7 @@ void oCK7EntityCpntHeroController::InternDeactivate()
 	if (m_iInputActivation > 0 && !m_bLurking)
 		m_iInputActivation = 1;
 	m_oCalls.Add("Deactivate.HitPoint");
+	_HealthDeactivate();
 	m_oCalls.Add("Deactivate.Shadow");
 	m_oCalls.Add("Deactivate.Interactions");
 	m_oCalls.Add("Deactivate.InputConfig");
