@@ -316,7 +316,7 @@ public:
 	float m_fLastDamageTime = -1e30f;    // scene time of the last damaging hit
 	oCVec3 m_v3LeftStickInput = oCVec3(0.f, 0.f, 0.f);
 	bool m_bSmoothArenaMidpoint = true; // cleared by a teleport: the camera follows at once
-	bool m_bDeadOrDown = false; // the down or dead state is current (kept by those states)
+	bool m_bDeadOrDown = false;
 	oCVec3 m_v3DownPosition = oCVec3(0.f, 0.f, 0.f); // where it went down or died
 	bool m_bCanSavePosition = true;
 	bool m_bOnValidNavMesh = true;
@@ -369,6 +369,8 @@ private:
 	void _HealthDeactivate();
 	bool _HealthOnValidNavMesh() const;
 	void _HealthKillPartnerAndReload(oCK7GameScene* scene);
+	void _HealthEnterDownOrDead(unsigned stateCpnt);
+	void _HealthLeaveDownOrDead(unsigned stateCpnt);
 
 	oCInputVirtualStickState m_oLeftStickState;
 	oCInputVirtualStickState m_oRightStickState;

@@ -234,6 +234,23 @@ void oCHealthCtl::_SetPlayerDown(oCEntityCpntHitPoint&)
 
 // --- down and dead states -------------------------------------------------------------------
 
+void oCHealthCtl::_HealthEnterDownOrDead(unsigned stateCpnt)
+{
+	SafeActivateCpnt(GetStateCpnt(stateCpnt));
+	m_oCalls.Add("_DisableSpecialCombosMode");
+	m_oCalls.Add("_DisableChangeDolmarMode");
+	m_bDeadOrDown = true;
+	m_v3DownPosition = GrabEntity().GetPosition();
+}
+
+void oCHealthCtl::_HealthLeaveDownOrDead(unsigned stateCpnt)
+{
+	SafeDeactivateCpnt(GetStateCpnt(stateCpnt));
+	m_bDeadOrDown = false;
+	m_oCalls.Add("_ComboInitializeGauge");
+	_ClearInterrupts();
+}
+
 void oCHealthCtl::_PlayerStateDown(oStateEvent::EType event, oSTime const& time)
 {
 	oCK7GameScene* scene = oK7GetScene(*this);
@@ -242,11 +259,7 @@ void oCHealthCtl::_PlayerStateDown(oStateEvent::EType event, oSTime const& time)
 	switch (event)
 	{
 	case oStateEvent::Enter:
-		SafeActivateCpnt(GetStateCpnt(c_uHealthDownState));
-		m_oCalls.Add("_DisableSpecialCombosMode");
-		m_oCalls.Add("_DisableChangeDolmarMode");
-		m_bDeadOrDown = true;
-		m_v3DownPosition = GrabEntity().GetPosition();
+		_HealthEnterDownOrDead(c_uHealthDownState);
 		if (hud)
 			scene->GrabHud().UpdateReviveTimer(m_bHasFirstPad, 1.f, int(duration));
 		if (scene && !_HealthOnValidNavMesh())
@@ -289,12 +302,9 @@ void oCHealthCtl::_PlayerStateDown(oStateEvent::EType event, oSTime const& time)
 		break;
 	}
 	case oStateEvent::Exit:
-		SafeDeactivateCpnt(GetStateCpnt(c_uHealthDownState));
-		m_bDeadOrDown = false;
 		if (hud)
 			scene->GrabHud().UpdateReviveTimer(m_bHasFirstPad, 0.f, 0);
-		m_oCalls.Add("_ComboInitializeGauge");
-		_ClearInterrupts();
+		_HealthLeaveDownOrDead(c_uHealthDownState);
 		break;
 	}
 }
@@ -304,18 +314,11 @@ void oCHealthCtl::_PlayerStateDead(oStateEvent::EType event, oSTime const&)
 	switch (event)
 	{
 	case oStateEvent::Enter:
-		SafeActivateCpnt(GetStateCpnt(c_uHealthDeadState));
-		m_oCalls.Add("_DisableSpecialCombosMode");
-		m_oCalls.Add("_DisableChangeDolmarMode");
-		m_bDeadOrDown = true;
-		m_v3DownPosition = GrabEntity().GetPosition();
+		_HealthEnterDownOrDead(c_uHealthDeadState);
 		break;
 	case oStateEvent::Update: break;
 	case oStateEvent::Exit:
-		SafeDeactivateCpnt(GetStateCpnt(c_uHealthDeadState));
-		m_bDeadOrDown = false;
-		m_oCalls.Add("_ComboInitializeGauge");
-		_ClearInterrupts();
+		_HealthLeaveDownOrDead(c_uHealthDeadState);
 		break;
 	}
 }
