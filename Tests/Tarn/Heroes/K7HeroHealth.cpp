@@ -12,6 +12,7 @@
 
 #include "Engine/Objects/oGameNamedEvent.h"
 #include "GameEntity/Logic/oEntityCpntStates.h"
+#include "GameEntity/Move/oEntityCpntPathfindingProfile.h"
 #include "K7GameSceneFixture.h"
 #include "Tarn/Heroes/Combat/oK7EntityCpntHealthStatus.h"
 #include "Ui/oUIGauge.h"
@@ -51,6 +52,14 @@ protected:
 			states.push_back(state);
 		}
 		oCEntitySettings& t = Template({controller, hp, states[0], states[1], states[2]});
+		if (m_bWithProfile)
+		{
+			auto* profile = oNew<oCEntityCpntPathfindingProfileSettings>();
+			profile->SetName(oCTStrLiteral<char>("Path"));
+			controller->m_oLinkToPathfindingProfile.SetCpntName(oCTStrLiteral<char>("Path"));
+			profile->SetActivateOnStart(true);
+			t.AddEntityCpntSettings(*profile);
+		}
 		for (oIEntityCpntSettings* state : states)
 			state->SetActivateOnStart(false);
 		t.OnGameUnregister();
@@ -79,6 +88,7 @@ protected:
 	static bool IsState(oSHero const& hero, oCHealthHero::oTState state) { return hero.m_pController->PlayerMachine().IsCurrentState(state); }
 
 	float m_fDownDuration = 10.f;
+	bool m_bWithProfile = false;
 };
 
 TEST_F(K7HeroHealth, DifficultyRefillsTruncateTheirShare)
@@ -157,8 +167,11 @@ TEST_F(K7HeroHealth, CoopFirstGoesDownSecondEndsTheGame)
 	oCHealthHero& a = *m_oHero1.m_pController;
 	oCHealthHero& b = *m_oHero2.m_pController;
 	ASSERT_TRUE(b.m_bPlayerMachineActive) << "co-op: both player-driven";
+	m_oScene.GrabBrannic().m_v3LastValidPos = oCVec3(-4.f, 0.f, 2.f);
+	m_oHero1.m_pEntity->SetPosition(oCVec3(3.f, 0.f, -1.f));
 	a.Damage(10.f, false);
 	EXPECT_TRUE(a._IsDown());
+	EXPECT_FLOAT_EQ(m_oHero1.m_pEntity->GetPosition().m_fX, -4.f) << "no path-finding profile: respawned at its last valid position";
 	EXPECT_TRUE(Named(m_oHero1, "Down")->IsActivated());
 	EXPECT_FALSE(m_oScene.IsDead()) << "B carries on";
 	EXPECT_EQ(m_oScene.GrabHud().GetPlayer(true).m_iReviveSeconds, 10) << "the countdown shown at once";
@@ -259,4 +272,32 @@ TEST_F(K7HeroHealth, LowHealthFeedbackBetweenZeroAndTwo)
 	oIEntityCpnt* partnerLow = Named(m_oHero2, "Low");
 	m_oHero2.m_pController->SetCurrentHealth(1.f);
 	EXPECT_FALSE(partnerLow->IsActivated()) << "the computer's hero: no feedback";
+}
+
+TEST_F(K7HeroHealth, GoingDownOffTheNavMeshRespawnsAtTheLastValidPosition)
+{
+	m_bWithProfile = true;
+	Heroes(true);
+	oCHealthHero& hero = *m_oHero1.m_pController;
+	struct Row
+	{
+		bool m_bOnNavMesh, m_bRespawned;
+		char const* m_sWhy;
+	};
+	Row const rows[] = {
+		{false, true, "off the nav mesh: respawned"},
+		{true, false, "on the nav mesh: stays where it fell"},
+	};
+	for (Row const& row : rows)
+	{
+		hero.m_bOnValidNavMesh = row.m_bOnNavMesh;
+		m_oScene.GrabBrannic().m_v3LastValidPos = oCVec3(-4.f, 0.f, 2.f);
+		m_oHero1.m_pEntity->SetPosition(oCVec3(3.f, 0.f, -1.f));
+		hero.Damage(10.f, false);
+		ASSERT_TRUE(hero._IsDown()) << row.m_sWhy;
+		oCVec3 const at = m_oHero1.m_pEntity->GetPosition();
+		EXPECT_FLOAT_EQ(at.m_fX, row.m_bRespawned ? -4.f : 3.f) << row.m_sWhy;
+		EXPECT_FLOAT_EQ(at.m_fZ, row.m_bRespawned ? 2.f : -1.f) << row.m_sWhy;
+		EXPECT_TRUE(hero.RevivePlayer(true));
+	}
 }
