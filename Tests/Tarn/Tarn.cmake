@@ -66,6 +66,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Character/K7CharacterMove.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroFight.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroHealth.cpp
 )
 # The test levels, each played from the debug save list, and their streams.
 target_sources(TestTarn PRIVATE

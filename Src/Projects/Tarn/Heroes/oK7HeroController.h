@@ -291,6 +291,29 @@ public:
 	float GetIdleDelay() const { return m_fIdleDelay; }
 	float GetPublishedMoveCoeff() const { return m_fPublishedMoveCoeff; }
 
+	// --- health, down, death and revival (oK7HeroControllerHealth.cpp) --------------
+	// The scene's calls among these are also recorded in m_oCalls.
+	void Heal(float amount);
+	void Damage(float amount, bool unused);
+	float GetCurrentHealth() const;
+	void SetCurrentHealth(float value);
+	void ChangeZoneHeal(oSK7GameDifficulty::EType difficulty);
+	void SetHealthOnRespawn(oSK7GameDifficulty::EType difficulty);
+	// False, changing nothing, without hit points or above 0.
+	bool RevivePlayer(bool full);
+	void SetPlayerDead();
+	bool _IsDown() const;
+	bool IsDeadOrDown() const;
+	void _ActivateFeedbackStateDamagedCpnt();
+	void _UpdateHealthDisplay(oCEntityCpntHitPoint& hitPoint);
+	void _UpdateHealthDisplay(oCEntityCpntHitPoint& hitPoint, bool animate);
+	void _UpdateHealthDisplayWithAnim(oCEntityCpntHitPoint& hitPoint, bool animate);
+	void _SetPlayerDown(oCEntityCpntHitPoint& hitPoint);
+	void _PlayerStateDown(oStateEvent::EType event, oSTime const& time);
+	void _PlayerStateDead(oStateEvent::EType event, oSTime const& time);
+	float GetDownTimer() const { return m_fDownTimer; }
+	oIEntityCpnt* GetLowHealthFeedback() const { return m_pLowHealthFeedback; }
+
 	// --- the scene's calls (later topics: recorded) ----------------------------------
 	void StopVibration(bool flag) { m_oCalls.Add("StopVibration", flag ? 1.f : 0.f); }
 	// A vibration request: it moves no pad (recorded with its strength).
@@ -298,18 +321,10 @@ public:
 	{
 		m_oCalls.Add("VibrateController", strength);
 	}
-	bool IsDeadOrDown() const { return m_bDeadOrDown; }
 	// Where the arena camera sees this hero: in solo play, down or dead,
 	// where it went down; else the physics' last valid position when asked
 	// for and the hero has a physics component; else the entity's position.
 	oCVec3 GetHeroSmoothedPositionForArenaCameraMidpoint(bool usePhysics) const;
-	// False, changing nothing, without hit points or above 0; else the
-	// maximum (full) or the settings' revive hit points, and a player-driven
-	// hero back in its move state.
-	bool RevivePlayer(bool full);
-	void SetHealthOnRespawn(int difficulty) { m_oCalls.Add("SetHealthOnRespawn", float(difficulty)); }
-	void ChangeZoneHeal(int difficulty) { m_oCalls.Add("ChangeZoneHeal", float(difficulty)); }
-	void Damage(float amount, bool) { m_oCalls.Add("Damage", amount); }
 	void DropCarriedObject(bool, oCVec3 const&) { m_oCalls.Add("DropCarriedObject"); }
 	void LockPotion(bool lock)
 	{
@@ -630,6 +645,15 @@ private:
 	static char const* _CinematicStateName(oTState state);
 	// The state on the machine that has one; force enters it again.
 	void _LaunchCinematicState(oTState player, oTState partner, bool force);
+	// Health: the frame's link, unlink, activation and deactivation steps.
+	void _HealthLink();
+	void _HealthUnlink();
+	void _HealthActivate();
+	void _HealthDeactivate();
+	bool _HealthOnValidNavMesh() const;
+	void _HealthKillPartnerAndReload(oCK7GameScene* scene);
+	void _HealthEnterDownOrDead(unsigned stateCpnt);
+	void _HealthLeaveDownOrDead(unsigned stateCpnt);
 
 	oCInputVirtualStickState m_oLeftStickState;
 	oCInputVirtualStickState m_oRightStickState;
@@ -675,6 +699,11 @@ private:
 	float m_fPipkinGauge = 1.f; // [Limit: 0..1]
 	unsigned m_uPotionPortionCount = 0;
 	unsigned m_uPotionMax = 3;
+	// Health.
+	oIEntityCpnt* m_pLowHealthFeedback = nullptr; // borrowed
+	oIEntityCpnt* m_pDamagedFeedback = nullptr;   // borrowed
+	float m_fDownTimer = 0.f;                     // [Units: s] left before a down hero revives
+	bool m_bDeathSubscribed = false;
 };
 
 // The dog companion.

@@ -730,7 +730,7 @@ void oCK7GameScene::_NamedEvent(oCGameNamedEvent const& event)
 	case ZoneChangeHeal:
 		for (oCK7EntityCpntHeroController* hero : h2First)
 			if (hero)
-				hero->ChangeZoneHeal(int(GetGameDifficulty()));
+				hero->ChangeZoneHeal(GetGameDifficulty());
 		break;
 	case GameOverFail:
 		ForceGameOver(oCTStr<char>());

@@ -398,7 +398,7 @@ void oCK7GameScene::_DeathStep()
 	}
 	for (oCK7EntityCpntHeroController* hero : {m_aHeroes[1].m_pController, m_aHeroes[0].m_pController})
 		if (hero)
-			hero->SetHealthOnRespawn(int(GetGameDifficulty()));
+			hero->SetHealthOnRespawn(GetGameDifficulty());
 }
 
 // --- hit points ------------------------------------------------------------------------------

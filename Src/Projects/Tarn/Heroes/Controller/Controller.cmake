@@ -1,10 +1,11 @@
 # The hero controller: its stored records (settings, combo multipliers and
-# persistent data), its frame, inputs, locomotion, cinematic states and
-# partner machine, and its fighting: hit reaction, light attacks, combos and
-# dash.
+# persistent data), its frame, inputs, locomotion, health, cinematic states
+# and partner machine, and its fighting: hit reaction, light attacks, combos
+# and dash.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerFrame.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerHealth.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerInputs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerLocomotion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerSettings.cpp

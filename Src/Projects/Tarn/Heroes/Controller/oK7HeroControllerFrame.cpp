@@ -170,6 +170,7 @@ void oCK7EntityCpntHeroController::Link()
 	m_pCostumeGraphicObject = s.m_oLinkToCostumeGraphicObject.GetCpnt(entity, *oCTRegisterClass<oCEntityCpnt3dGraphicObject>::MetaClass());
 	m_oLightAttackComboTimeFactor.Init(entity, s.m_oLightAttackComboTimeFactor);
 	_LinkFighting();
+	_HealthLink();
 }
 
 oIEntityCpnt* oCK7EntityCpntHeroController::_StateCpnt(oCEntityCpntPicker S::*picker) const
@@ -195,6 +196,7 @@ void oCK7EntityCpntHeroController::Unlink()
 		cpnt = nullptr;
 	m_pMoveStateCpnt = m_pAIFollowStateCpnt = m_pCarryStateCpnt = nullptr;
 	m_pPhysic = nullptr;
+	_HealthUnlink();
 	m_pHitPoint = nullptr;
 	m_pCinematicMoveToSteering = nullptr;
 	m_pCostumeGraphicObject = nullptr;
@@ -228,6 +230,7 @@ void oCK7EntityCpntHeroController::InternActivate()
 	_InitializeEntitySpeedAndPreviousPosition();
 	_AIComputePositionAroundPlayerInitialize();
 	m_oCalls.Add("Activate.Subscriptions");
+	_HealthActivate();
 	entity.m_oNamedEventSignal.Add(this, &oCK7EntityCpntHeroController::_OnEvent);
 	entity.m_oTeleportedSignal.Add(this, &oCK7EntityCpntHeroController::_OnEntityTeleport);
 	m_iSoloCoopSwitchDelay = 0;
@@ -266,6 +269,7 @@ void oCK7EntityCpntHeroController::InternActivate()
 		{
 			oIEntityCpnt::SafeDeactivate(m_pHitPoint);
 			oIEntityCpnt::SafeActivate(m_pHitPoint);
+			_UpdateHealthDisplayWithAnim(*m_pHitPoint, false);
 		}
 		hud.UpdateReviveTimer(m_bHasFirstPad, 0.f, 0);
 		hud.UpdateReviveTimer(m_bHasFirstPad, 0.f, 0);
@@ -322,6 +326,7 @@ void oCK7EntityCpntHeroController::InternDeactivate()
 	if (m_iInputActivation > 0 && !m_bLurking)
 		m_iInputActivation = 1;
 	m_oCalls.Add("Deactivate.HitPoint");
+	_HealthDeactivate();
 	m_oCalls.Add("Deactivate.Shadow");
 	m_oCalls.Add("Deactivate.Interactions");
 	m_oCalls.Add("Deactivate.InputConfig");
@@ -640,24 +645,6 @@ void oCK7EntityCpntHeroController::_OnCostumeLoaded()
 	if (graphic && graphic->GetGraphicObject())
 		graphic->GetGraphicObject()->SetGeometry(ptr);
 	m_rPendingCostume = oCTResourceRef<oCGeometry>();
-}
-
-// --- health -------------------------------------------------------------------------------
-
-bool oCK7EntityCpntHeroController::RevivePlayer(bool full)
-{
-	m_oCalls.Add("RevivePlayer", full ? 1.f : 0.f);
-	if (!m_pHitPoint || m_pHitPoint->GetHitPoint() > 0.f)
-		return false;
-	m_pHitPoint->EarnHitPoints(full ? m_pHitPoint->GetMaxHitPoint() : float(HeroSettings().m_uReviveHitPoints));
-	m_bDeadOrDown = false;
-	if (GetPlayerState())
-	{
-		// No fall or slide state is built: the move state.
-		oTPlayerMachine::ChangeState(&oCK7EntityCpntHeroController::_PlayerStateMove, _SceneTimeRecord());
-		_InitializePlayerParameters();
-	}
-	return true;
 }
 
 // --- ground -------------------------------------------------------------------------------
