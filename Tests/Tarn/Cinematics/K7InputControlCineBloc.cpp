@@ -278,7 +278,7 @@ TEST_F(K7InputControlCineBloc, OverlappingBlocksBalanceAndTheHudStaysHiddenBetwe
 	EXPECT_EQ(hero.m_iInputActivation, -1);
 	EXPECT_EQ(hero.m_iHitPermission, -1);
 	EXPECT_EQ(hero.m_iSlipPermission, -1);
-	EXPECT_EQ(hero.m_iAggroTargetActivation, -1);
+	EXPECT_EQ(hero.m_iAggroTargetCounter, -1);
 	EXPECT_EQ(m_pPlay->GetGameplayInputHold(), 2);
 	EXPECT_EQ(m_oScene.GetCinematicCount(), 2);
 	EXPECT_TRUE(hero.m_bCinematicState);
@@ -305,7 +305,7 @@ TEST_F(K7InputControlCineBloc, OverlappingBlocksBalanceAndTheHudStaysHiddenBetwe
 		EXPECT_EQ(h->m_iInputActivation, 1);
 		EXPECT_EQ(h->m_iHitPermission, 1);
 		EXPECT_EQ(h->m_iSlipPermission, 1);
-		EXPECT_EQ(h->m_iAggroTargetActivation, 1);
+		EXPECT_EQ(h->m_iAggroTargetCounter, 1);
 		EXPECT_FALSE(h->m_bCinematicState) << "forced out on exit";
 	}
 	EXPECT_EQ(m_pPlay->GetGameplayInputHold(), 0);
@@ -334,7 +334,7 @@ TEST_F(K7InputControlCineBloc, AnUnloadOrADestructionWhileEnteredUndoesTheEntry)
 		else
 			bloc._UnloadData();
 		for (oCK7CineHeroDouble* h : m_apHeroes)
-			EXPECT_EQ(h->m_iInputActivation + h->m_iHitPermission + h->m_iSlipPermission + h->m_iAggroTargetActivation, 4);
+			EXPECT_EQ(h->m_iInputActivation + h->m_iHitPermission + h->m_iSlipPermission + h->m_iAggroTargetCounter, 4);
 		EXPECT_EQ(m_oScene.GetCinematicCount(), 0);
 		EXPECT_EQ(m_pPlay->GetCurrentInputControlCineBloc(), nullptr);
 		EXPECT_EQ(m_pPlay->GetGameplayInputHold(), 0);

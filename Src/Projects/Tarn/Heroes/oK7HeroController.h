@@ -253,17 +253,6 @@ public:
 	oCVec3 ComputeSmoothedInputForKeyboard(oCVec3 const& direction);
 	void ActivateInputs();
 	void DeactivateInputs();
-	// Nesting: recorded on the transitions (the aggro-target component is not built yet).
-	void ActivateAggroTarget()
-	{
-		if (++m_iAggroTargetActivation == 1)
-			m_oCalls.Add("ActivateAggroTarget");
-	}
-	void DeactivateAggroTarget()
-	{
-		if (--m_iAggroTargetActivation == 0)
-			m_oCalls.Add("DeactivateAggroTarget");
-	}
 	void SetCoopModeOfHeroAndPartner(bool coop);
 	void _SwitchSoloCoopOfHeroAndPartner();
 	void _SwitchSoloCoop();
@@ -578,7 +567,6 @@ public:
 	int m_iHitPermission = 1;
 	int m_iSlipPermission = 1;
 	// The aggro-target component is on while this is at least 1.
-	int m_iAggroTargetActivation = 1;
 	bool m_bInputLocked = false;
 	bool m_bHeroSwitchLocked = false;
 	bool m_bLurking = false;

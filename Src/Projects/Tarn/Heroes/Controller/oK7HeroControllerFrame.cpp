@@ -424,24 +424,24 @@ char const* oCK7EntityCpntHeroController::GetPlayerStateName() const
 	if (state == &oCK7EntityCpntHeroController::name) \
 		return #name;
 	oK7_FIGHT_STATE(_PlayerStateHit)
-	oK7_FIGHT_STATE(_PlayerStateStunned)
-	oK7_FIGHT_STATE(_PlayerStateLightAttack)
-	oK7_FIGHT_STATE(_PlayerStateLightAttackAutoSnap)
-	oK7_FIGHT_STATE(_PlayerStateUppercutLoading)
-	oK7_FIGHT_STATE(_PlayerStateUppercut)
-	oK7_FIGHT_STATE(_PlayerStateSpecialComboBrannicPowerCharge)
-	oK7_FIGHT_STATE(_PlayerStateSpecialComboGorvaldPowerCharge)
-	oK7_FIGHT_STATE(_PlayerStateSpecialComboBrannicGrabEnemy)
-	oK7_FIGHT_STATE(_PlayerStateSpecialComboGorvaldGrabEnemy)
-	oK7_FIGHT_STATE(_PlayerStateSpecialComboBrannicGrabEnemyEnd)
-	oK7_FIGHT_STATE(_PlayerStateSpecialComboGorvaldGrabEnemyEnd)
-	oK7_FIGHT_STATE(_PlayerStateSpecialComboBrannic360)
-	oK7_FIGHT_STATE(_PlayerStateSpecialComboGorvald360)
-	oK7_FIGHT_STATE(_PlayerStateSpecialComboGorvaldSwing)
-	oK7_FIGHT_STATE(_PlayerStateDashBrannic)
-	oK7_FIGHT_STATE(_PlayerStateDashGorvald)
+		oK7_FIGHT_STATE(_PlayerStateStunned)
+			oK7_FIGHT_STATE(_PlayerStateLightAttack)
+				oK7_FIGHT_STATE(_PlayerStateLightAttackAutoSnap)
+					oK7_FIGHT_STATE(_PlayerStateUppercutLoading)
+						oK7_FIGHT_STATE(_PlayerStateUppercut)
+							oK7_FIGHT_STATE(_PlayerStateSpecialComboBrannicPowerCharge)
+								oK7_FIGHT_STATE(_PlayerStateSpecialComboGorvaldPowerCharge)
+									oK7_FIGHT_STATE(_PlayerStateSpecialComboBrannicGrabEnemy)
+										oK7_FIGHT_STATE(_PlayerStateSpecialComboGorvaldGrabEnemy)
+											oK7_FIGHT_STATE(_PlayerStateSpecialComboBrannicGrabEnemyEnd)
+												oK7_FIGHT_STATE(_PlayerStateSpecialComboGorvaldGrabEnemyEnd)
+													oK7_FIGHT_STATE(_PlayerStateSpecialComboBrannic360)
+														oK7_FIGHT_STATE(_PlayerStateSpecialComboGorvald360)
+															oK7_FIGHT_STATE(_PlayerStateSpecialComboGorvaldSwing)
+																oK7_FIGHT_STATE(_PlayerStateDashBrannic)
+																	oK7_FIGHT_STATE(_PlayerStateDashGorvald)
 #undef oK7_FIGHT_STATE
-	return "";
+																		return "";
 }
 
 char const* oCK7EntityCpntHeroController::GetPartnerStateName() const
