@@ -94,9 +94,9 @@ TEST_F(AudioShippedBanks, EveryEventBusAndVcaResolves)
 		{master, {}},
 		{game, {"event:/MAINMENU", "event:/CREDITS", "event:/LOADING", "event:/sfx/impact", "event:/amb/courtyard"}},
 		{en, {"event:/VO/greeting_EN", "event:/VO/CINE_INTRO_WAKE_BRA_EN", "event:/VO/CINE_INTRO_REPLY_GOR_EN", "event:/VO/QUEST_INTRO_GATE_GOR_EN",
-				 "event:/VO/AMB_COURTYARD_GUARD_OTH_EN"}},
+				 "event:/VO/AMB_COURTYARD_GUARD_OTH_EN", "event:/VO/CINE_GATE_HAIL_BRA_EN", "event:/VO/CINE_GATE_ANSWER_OTH_EN"}},
 		{fr, {"event:/VO/greeting_FR", "event:/VO/CINE_INTRO_WAKE_BRA_FR", "event:/VO/CINE_INTRO_REPLY_GOR_FR", "event:/VO/QUEST_INTRO_GATE_GOR_FR",
-				 "event:/VO/AMB_COURTYARD_GUARD_OTH_FR"}},
+				 "event:/VO/AMB_COURTYARD_GUARD_OTH_FR", "event:/VO/CINE_GATE_HAIL_BRA_FR", "event:/VO/CINE_GATE_ANSWER_OTH_FR"}},
 	};
 	for (oSExpect const& e : expected)
 	{
