@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "GameEntity/oEntity.h"
 #include "GameEntity/Combat/oEntityCpntHitPoint.h"
 #include "GameEntity/oEntitySceneContext.h"
@@ -87,6 +89,23 @@ protected:
 			cpnt->SetActivateOnStart(true);
 			settings.AddEntityCpntSettings(*cpnt);
 		}
+		settings.OnGameRegister();
+		m_apTemplates.push_back(&settings);
+		return settings;
+	}
+
+	// The same, with the listed components off at start.
+	oCEntitySettings& Template(std::vector<oIEntityCpntSettings*> const& cpnts, std::vector<oIEntityCpntSettings*> const& inactive)
+	{
+		m_aoTemplates.push_back(std::make_unique<oCEntitySettings>());
+		oCEntitySettings& settings = *m_aoTemplates.back();
+		for (oIEntityCpntSettings* cpnt : cpnts)
+		{
+			cpnt->SetActivateOnStart(true);
+			settings.AddEntityCpntSettings(*cpnt);
+		}
+		for (oIEntityCpntSettings* cpnt : inactive)
+			cpnt->SetActivateOnStart(false);
 		settings.OnGameRegister();
 		m_apTemplates.push_back(&settings);
 		return settings;

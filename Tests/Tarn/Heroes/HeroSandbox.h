@@ -27,6 +27,7 @@
 #include "GameEntity/Logic/oEntityCpntStates.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "Input/oInputModule.h"
+#include "HeroScriptedPad.h"
 #include "K7GameSceneFixture.h"
 
 // A state that raises a named event on its entity when it starts and
@@ -60,21 +61,6 @@ private:
 	oCK7TestTimedStateSettings const& _Settings() const { return GetSettingsAs<oCK7TestTimedStateSettings>(); }
 	void _Raise(oCTString<char> const& name);
 	float m_fElapsed = 0.f;
-};
-
-// A pad whose sticks and buttons are what the test says.
-class oCSandboxPad : public oIInputPadDriver
-{
-public:
-	bool UpdateState(oCInputPadState& state) override
-	{
-		state.m_uButtons = m_uButtons;
-		state.m_oLeftStick.m_fX = m_v2Left.m_fX;
-		state.m_oLeftStick.m_fY = m_v2Left.m_fY;
-		return true;
-	}
-	uint32_t m_uButtons = 0;
-	oCVec2 m_v2Left = oCVec2(0.f, 0.f);
 };
 
 class K7HeroSandbox : public K7GameSceneFixture
@@ -130,15 +116,15 @@ protected:
 		hero.m_pHitPoint = hero.m_pEntity ? Find<oCEntityCpntHitPoint>(*hero.m_pEntity) : nullptr;
 		return hero;
 	}
-	oCSandboxPad& AttachPad()
+	oCHeroScriptedPad& AttachPad()
 	{
-		m_pPad = new oCSandboxPad(); // owned by the input module
+		m_pPad = new oCHeroScriptedPad(); // owned by the input module
 		m_oInput._ChangePadDriver(m_pPad);
 		return *m_pPad;
 	}
-	oCSandboxPad& AttachSecondPad()
+	oCHeroScriptedPad& AttachSecondPad()
 	{
-		m_pSecondPad = new oCSandboxPad(); // owned by the input module
+		m_pSecondPad = new oCHeroScriptedPad(); // owned by the input module
 		m_oInput._ChangeSecondPadDriver(m_pSecondPad);
 		return *m_pSecondPad;
 	}
@@ -165,7 +151,7 @@ protected:
 
 	std::unique_ptr<oCGameLevel> m_pLevel;
 	oSHero m_oBrannic, m_oGorvald;
-	oCSandboxPad* m_pPad = nullptr;
-	oCSandboxPad* m_pSecondPad = nullptr;
+	oCHeroScriptedPad* m_pPad = nullptr;
+	oCHeroScriptedPad* m_pSecondPad = nullptr;
 	std::vector<oSInputKey::EType> m_aeHeld;
 };

@@ -17,27 +17,13 @@
 #include "Engine/Objects/oGameNamedEvent.h"
 #include "GameEntity/Logic/oEntityCpntStates.h"
 #include "Input/oInputModule.h"
+#include "HeroScriptedPad.h"
 #include "K7GameSceneFixture.h"
 #include "Tarn/Heroes/Character/oK7EntityCpntCharacterMove.h"
 #include "Tarn/Heroes/Character/oK7EntityCpntPhysic.h"
 
 namespace
 {
-	// A pad whose sticks and buttons are what the test says.
-	class oCHeroScriptedPad : public oIInputPadDriver
-	{
-	public:
-		bool UpdateState(oCInputPadState& state) override
-		{
-			state.m_uButtons = m_uButtons;
-			state.m_oLeftStick.m_fX = m_v2Left.m_fX;
-			state.m_oLeftStick.m_fY = m_v2Left.m_fY;
-			return true;
-		}
-		uint32_t m_uButtons = 0;
-		oCVec2 m_v2Left = oCVec2(0.f, 0.f);
-	};
-
 	typedef oCK7EntityCpntHeroController oCHeroCtl;
 } // namespace
 
@@ -126,16 +112,7 @@ protected:
 		move->m_oMoveCoeffValuePicker.SetCpntAndSignal(oCTStrLiteral<char>("Controller"), oCHeroCtl::MoveCoeff);
 		cpnts.push_back(move);
 		inactive.push_back(move);
-		oCEntitySettings& t = Template({});
-		for (oIEntityCpntSettings* c : cpnts)
-		{
-			c->SetActivateOnStart(true);
-			t.AddEntityCpntSettings(*c);
-		}
-		for (oIEntityCpntSettings* c : inactive)
-			c->SetActivateOnStart(false);
-		t.OnGameUnregister();
-		t.OnGameRegister();
+		oCEntitySettings& t = Template(cpnts, inactive);
 		oSHero hero;
 		hero.m_pEntity = Spawn(t);
 		hero.m_pEntity->SetPosition(oCVec3(gorvald ? 2.f : 0.f, 0.f, 0.f));

@@ -168,16 +168,7 @@ protected:
 			extra(*controller, more);
 		for (oIEntityCpntSettings* c : more)
 			cpnts.push_back(c);
-		oCEntitySettings& t = Template({});
-		for (oIEntityCpntSettings* c : cpnts)
-		{
-			c->SetActivateOnStart(true);
-			t.AddEntityCpntSettings(*c);
-		}
-		for (oIEntityCpntSettings* c : inactive)
-			c->SetActivateOnStart(false);
-		t.OnGameUnregister();
-		t.OnGameRegister();
+		oCEntitySettings& t = Template(cpnts, inactive);
 		oSHero hero;
 		hero.m_pEntity = Spawn(t);
 		hero.m_pController = Find<oCHeroCtl>(*hero.m_pEntity);

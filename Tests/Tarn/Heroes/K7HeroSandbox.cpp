@@ -200,8 +200,8 @@ TEST_F(K7HeroSandbox, CostumesChangeTheLooksGeometry)
 
 TEST_F(K7HeroSandbox, InCoopEachPadDrivesItsOwnHero)
 {
-	oCSandboxPad& first = AttachPad();
-	oCSandboxPad& second = AttachSecondPad();
+	oCHeroScriptedPad& first = AttachPad();
+	oCHeroScriptedPad& second = AttachSecondPad();
 	oCHeroCtl& brannic = *m_oBrannic.m_pController;
 	oCHeroCtl& gorvald = *m_oGorvald.m_pController;
 	brannic.SetCoopModeOfHeroAndPartner(true);
