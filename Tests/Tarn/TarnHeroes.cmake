@@ -2,6 +2,7 @@
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7Hits.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroStoredForms.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroPartnerFight.cpp
 )
 # The hero sandbox level and what plays on it.
 target_sources(TestTarn PRIVATE

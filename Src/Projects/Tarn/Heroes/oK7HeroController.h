@@ -233,6 +233,32 @@ public:
 	float GetAIWaitingDelay() const { return m_fAIWaitDelay; }
 	float GetAIPositionErrorTimer() const { return m_fAIPositionErrorTimer; }
 
+	// --- partner machine: attacks and hits (oK7HeroControllerPartnerStates.cpp) --------
+	// In combat, attacking allowed, with a partner, once the attack delay has
+	// passed since the last attack: the auto-snap attack on a snap target,
+	// else the light attack on what the partner's attack-target detector sees.
+	void _AITryAttack(oSTime const& time);
+	void _AIStateLightAttack(oStateEvent::EType event, oSTime const& time);
+	void _AIStateLightAttackAutoSnap(oStateEvent::EType event, oSTime const& time);
+	// The next attack's delay, mean +- spread: drawn once per attack.
+	void _AIDrawAttackDelay();
+	// Both machines' auto-snap enter: the component on, the hero turned and
+	// the glide set up towards the snap target.
+	void _AutoSnapStateEnter(oIEntityCpnt* cpnt);
+	float GetAIAttackDelay() const { return m_fAIAttackDelay; }
+	float GetAILastAttackTime() const { return m_fAILastAttackTime; }
+	float GetAIAttackTime() const { return m_fAIAttackTime; }
+
+private:
+	void _LinkPartner();
+	void _UnlinkPartner();
+	oIEntityCpnt* m_pAIAutoSnapStateCpnt = nullptr; // borrowed
+	oCEntityCpntGpnDetector* m_pAIAttackDetector = nullptr;
+	float m_fAILastAttackTime = -1e30f; // scene time; none yet
+	float m_fAIAttackTime = 0.f;        // [Units: s] in the current light attack
+	float m_fAIAttackDelay = 0.f;       // [Units: s] drawn at each attack
+
+public:
 	// --- inputs ----------------------------------------------------------------------
 	void AddKeyActionToModule();
 	void RemoveKeyActionFromModule();
@@ -484,7 +510,6 @@ public:
 
 	// Fighting state. Every kept pointer to another entity's node or
 	// component is paired with its destroyed signal.
-	int m_iHitEnable = 1; // hits are ignored below 1
 	oCVec3 m_v3LastAttackerPosition = oCVec3(0.f, 0.f, 0.f);
 	float m_fStunStart = 0.f;    // [Units: s] scene time
 	float m_fStunDuration = 0.f; // [Units: s]
@@ -677,7 +702,6 @@ private:
 	float m_fAIWaitTimer = 0.f;          // [Units: s]
 	float m_fAIWaitDelay = 0.f;          // [Units: s]
 	float m_fAIPositionErrorTimer = 0.f; // [Units: s]
-	int32_t m_aiAICounters[3] = {};      // slip-enable, hit-enable, aggro-target
 
 	float m_fComboGauge = 0.f;
 	float m_fComboGaugeMax = 120.f;         // the regeneration ceiling + the settings' size + the bonus

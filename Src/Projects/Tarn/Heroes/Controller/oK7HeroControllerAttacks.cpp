@@ -323,22 +323,23 @@ bool oCK7EntityCpntHeroController::_AutoSnapStateApplyAutoSnap(oSTime const& tim
 
 // --- states ---------------------------------------------------------------------------------
 
+void oCK7EntityCpntHeroController::_AutoSnapStateEnter(oIEntityCpnt* cpnt)
+{
+	SafeActivateCpnt(cpnt);
+	_TryToOrientToTargetX0Z(m_v3SnapTarget);
+	oCVec3 const d = m_v3SnapTarget - GrabEntity().GetPosition();
+	float const square = d.GetSquareNorm();
+	m_v3SlipInertiaDirection = square > c_fAttackZeroSquare ? d * (1.f / std::sqrt(square)) : d;
+	_AutoSnapInitializeStateParameters();
+	m_abInterrupt[AllowUppercutLoading] = true;
+}
+
 void oCK7EntityCpntHeroController::_PlayerStateLightAttackAutoSnap(oStateEvent::EType event, oSTime const& time)
 {
 	oIEntityCpnt* cpnt = GetStateCpnt(c_uAutoSnapCpnt);
 	switch (event)
 	{
-	case oStateEvent::Enter:
-	{
-		SafeActivateCpnt(cpnt);
-		_TryToOrientToTargetX0Z(m_v3SnapTarget);
-		oCVec3 const d = m_v3SnapTarget - GrabEntity().GetPosition();
-		float const square = d.GetSquareNorm();
-		m_v3SlipInertiaDirection = square > c_fAttackZeroSquare ? d * (1.f / std::sqrt(square)) : d;
-		_AutoSnapInitializeStateParameters();
-		m_abInterrupt[AllowUppercutLoading] = true;
-		break;
-	}
+	case oStateEvent::Enter: _AutoSnapStateEnter(cpnt); break;
 	case oStateEvent::Update:
 		// The fall and slide checks are a later topic.
 		if (!_AutoSnapStateApplyAutoSnap(time))

@@ -170,6 +170,7 @@ void oCK7EntityCpntHeroController::Link()
 	m_pCostumeGraphicObject = s.m_oLinkToCostumeGraphicObject.GetCpnt(entity, *oCTRegisterClass<oCEntityCpnt3dGraphicObject>::MetaClass());
 	m_oLightAttackComboTimeFactor.Init(entity, s.m_oLightAttackComboTimeFactor);
 	_LinkFighting();
+	_LinkPartner();
 	_HealthLink();
 }
 
@@ -192,6 +193,7 @@ unsigned oCK7EntityCpntHeroController::CountResolvedStateCpnts() const
 void oCK7EntityCpntHeroController::Unlink()
 {
 	_UnlinkFighting();
+	_UnlinkPartner();
 	for (oIEntityCpnt*& cpnt : m_apStateCpnts)
 		cpnt = nullptr;
 	m_pMoveStateCpnt = m_pAIFollowStateCpnt = m_pCarryStateCpnt = nullptr;
@@ -387,6 +389,8 @@ void oCK7EntityCpntHeroController::SwitchToAIStateMachine(oSTime const& time)
 {
 	if (GetPartnerState() || !GetPlayerState())
 		return;
+	if (oTPlayerMachine::IsCurrentState(&oCK7EntityCpntHeroController::_PlayerStateDown))
+		RevivePlayer(false);
 	oTPlayerMachine::ClearState(time);
 	InitializeAIStateMachine(time);
 }
@@ -446,11 +450,16 @@ char const* oCK7EntityCpntHeroController::GetPlayerStateName() const
 
 char const* oCK7EntityCpntHeroController::GetPartnerStateName() const
 {
-	if (GetPartnerState() == &oCK7EntityCpntHeroController::_AIStateHit)
+	oTState const state = GetPartnerState();
+	if (state == &oCK7EntityCpntHeroController::_AIStateHit)
 		return "_AIStateHit";
-	if (GetPartnerState() == &oCK7EntityCpntHeroController::_AIStateFollow)
+	if (state == &oCK7EntityCpntHeroController::_AIStateFollow)
 		return "_AIStateFollow";
-	char const* const name = _CinematicStateName(GetPartnerState());
+	if (state == &oCK7EntityCpntHeroController::_AIStateLightAttack)
+		return "_AIStateLightAttack";
+	if (state == &oCK7EntityCpntHeroController::_AIStateLightAttackAutoSnap)
+		return "_AIStateLightAttackAutoSnap";
+	char const* const name = _CinematicStateName(state);
 	return name ? name : "";
 }
 

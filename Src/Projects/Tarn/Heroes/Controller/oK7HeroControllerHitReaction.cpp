@@ -23,7 +23,7 @@ void oCK7EntityCpntHeroController::Hit(oCEntityHitData const& hit)
 {
 	typedef oCK7EntityCpntHeroController C;
 	// 1-2
-	if (m_bInvulnerable || m_iHitEnable < 1 || _HasToIgnoreHit(hit))
+	if (m_bInvulnerable || m_iHitPermission < 1 || _HasToIgnoreHit(hit))
 		return;
 	oCK7Damage const* damage = oK7As<oCK7Damage>(hit.m_pDamage);
 	bool const enemyAttack = damage && damage->m_eElement == oSK7Element::EnemyAttack;
@@ -165,7 +165,7 @@ void oCK7EntityCpntHeroController::_PlayerStateHit(oStateEvent::EType event, oST
 void oCK7EntityCpntHeroController::_AIStateHit(oStateEvent::EType event, oSTime const&)
 {
 	// The partner machine's own hit reaction: its component's run, then
-	// back to following.
+	// back to following, facing where the attacker struck from.
 	oIEntityCpnt* cpnt = GetStateCpnt(c_uAIHitStateCpnt);
 	if (event == oStateEvent::Enter)
 		SafeActivateCpnt(cpnt);
@@ -176,6 +176,7 @@ void oCK7EntityCpntHeroController::_AIStateHit(oStateEvent::EType event, oSTime 
 	}
 	else
 	{
+		_TryToOrientToTargetX0Z(m_v3LastAttackerPosition);
 		SafeDeactivateCpnt(cpnt);
 		_ClearInterrupts();
 	}

@@ -1,11 +1,12 @@
 // The hero controller's partner machine: the computer-driven hero of solo
 // play follows the other one. Built: the follow state with its waiting
 // animations, the partner's position and the far flag, and the protection
-// against staying too far for too long. Not built yet: the search of a
+// against staying too far for too long; its attacks and hits are in
+// oK7HeroControllerPartnerStates.cpp. Not built yet: the search of a
 // target around the partner on the navigation mesh (the target stays at
-// the partner's position of the last start or teleport), the attacks, and
-// the teleports themselves (each attempt is recorded and fails, so that
-// the protection retries every frame).
+// the partner's position of the last start or teleport), and the teleports
+// themselves (each attempt is recorded and fails, so that the protection
+// retries every frame).
 #include <cmath>
 
 #include "GameEntity/Move/oEntityCpntGoToSteering.h"
@@ -37,8 +38,8 @@ namespace
 void oCHero::_InitializeAIParameters()
 {
 	m_fAIPositionErrorTimer = HeroSettings().m_fAITeleportDelay;
-	for (int32_t& counter : m_aiAICounters)
-		counter = 1;
+	m_iSlipPermission = m_iHitPermission = m_iAggroTargetCounter = 1;
+	_AIDrawAttackDelay();
 	_AIComputePositionAroundPlayerInitialize();
 }
 
@@ -74,7 +75,7 @@ void oCHero::_AIStateFollow(oStateEvent::EType event, oSTime const& time)
 		// No fall or slide state is built yet: the check changes nothing.
 		m_oFrameCalls.Add("_SwitchToFallOrSlideStateIfNecessary");
 		_AIUpdateFollow();
-		m_oFrameCalls.Add("_AITryAttack");
+		_AITryAttack(time);
 		_AIPositionErrorProtectionUpdateAndTeleportIfNecessary();
 		break;
 	case oStateEvent::Exit:
