@@ -297,8 +297,9 @@ TEST_F(K7HeroPartnerFight, GlideToASnapTargetThenStrike)
 	}
 }
 
-// A hit ends the attack at once; the hit state ends with its component and
-// leaves the hero facing where the attacker struck from.
+// A hit ends the attack at once (unless hits are held off); the hit state
+// ends with its component and leaves the hero facing where the attacker
+// struck from.
 TEST_F(K7HeroPartnerFight, HitInTheMiddleOfAnAttack)
 {
 	Combat();
@@ -312,6 +313,10 @@ TEST_F(K7HeroPartnerFight, HitInTheMiddleOfAnAttack)
 	hit.m_pDamage = &damage;
 	hit.m_pAttacker = Find<oCEntityCpntGpn>(attacker);
 	float const before = m_oGorvald.m_pHitPoint->GetHitPoint();
+	--Partner().m_iHitPermission; // as a cinematic block does
+	m_oGorvald.m_pEntity->OnHit(hit);
+	EXPECT_EQ(State(), "_AIStateLightAttack") << "hits ignored while the hit counter is below 1";
+	++Partner().m_iHitPermission;
 	m_oGorvald.m_pEntity->OnHit(hit);
 	EXPECT_EQ(State(), "_AIStateHit");
 	EXPECT_FALSE(Cpnt(c_uPartnerAttackState)->IsActivated()) << "the attack's component off";
