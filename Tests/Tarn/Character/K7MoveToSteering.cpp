@@ -255,6 +255,11 @@ TEST(K7MoveToSteering, IdleAfterArrivalUntilBeyondTheRestartDistance)
 	unsigned const count = arrived.m_uCount;
 	off.m_oWorld.Frame(0.f);
 	EXPECT_EQ(arrived.m_uCount, count) << "off: nothing more";
+	off.Target(oCVec3(2.6f, 0.f, 0.f));
+	oIEntityCpnt::SafeActivate(&once);
+	off.m_oWorld.Frame(0.f);
+	EXPECT_TRUE(once.IsMoving()) << "sent again 0.7 away, below the restart distance: it goes";
+	EXPECT_NEAR(once.GetSteering().m_fX, 1.f, 1e-4f);
 }
 
 // On the mesh: a path of two points slows toward its end, a path around

@@ -112,6 +112,9 @@ void oCMoveTo::InternActivate()
 		m_pProfile->m_oNavMeshChangedSignal.Add(this, &oCMoveTo::_OnProfileNavMeshChanged);
 		m_bSubscribed = true;
 	}
+	// Each activation starts moving: one that stopped on arriving and is
+	// sent again less than the restart distance away still goes there.
+	m_bMoving = true;
 	_Publish(oCVec3(0.f, 0.f, 0.f));
 	m_oArrivedSignal.Call(oCEntityValueUnion(false));
 	ConnectToPreUpdate(c_iUpdatePriority);

@@ -101,6 +101,6 @@ private:
 	oCEntityCpntPathfindingProfile* m_pProfile = nullptr;
 	oCDetourRequest m_oRequest;
 	oCVec3 m_v3Steering = oCVec3(0.f, 0.f, 0.f);
-	bool m_bMoving = true; // false while idle after an arrival
+	bool m_bMoving = true; // false while idle after an arrival; set again at each activation
 	bool m_bSubscribed = false;
 };
