@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "Basis/oGameReport.h"
-#include "Detour/Build/oDetourTriangleBuilderOutput.h"
-#include "Detour/Mesh/oDetourMeshTile.h"
 #include "Detour/Mesh/oDetourNavMeshByTiles.h"
 #include "Detour/oDetourWorld.h"
 #include "GameEntity/Move/oEntityCpntAttackPosComputer.h"
@@ -20,8 +18,8 @@
 #include "GameEntity/Positioning/oGpnDetectorTraversers.h"
 #include "Logic/LogicTestTypes.h"
 #include "Positioning/PositioningTypes.h"
-#include "Spatial/oTriangleMesh.h"
 #include "Support/TestFiles.h"
+#include "Support/TestNavCorner.h"
 #include "Support/TestSerialization.h"
 
 namespace
@@ -125,44 +123,18 @@ TEST(MoveSteering, GoToReadsItsOlderMinors)
 
 namespace
 {
-	// One 19.2 m tile over an L of ground, x 0..12 by z 0..4 and x 0..4 by
-	// z 0..12, and an entity with a profile and go-to steering.
+	// The navigation corner (TestNavCorner.h) and an entity with a profile
+	// and go-to steering on it.
 	struct oSCornerWorld
 	{
 		oSCornerWorld()
 		{
 			m_oWorld.m_oRun.GrabScene().AddSceneContext(m_oNavigation);
-			m_oGround.SetVertexCount(8);
-			m_oGround.SetTriangleCount(4);
-			float const rects[2][2] = {{12.f, 4.f}, {4.f, 12.f}};
-			for (unsigned r = 0; r < 2; ++r)
-			{
-				float const x = rects[r][0], z = rects[r][1];
-				m_oGround.m_aVertices[r * 4 + 0].m_v3Position = oCVec3(0.f, 0.f, 0.f);
-				m_oGround.m_aVertices[r * 4 + 1].m_v3Position = oCVec3(0.f, 0.f, z);
-				m_oGround.m_aVertices[r * 4 + 2].m_v3Position = oCVec3(x, 0.f, z);
-				m_oGround.m_aVertices[r * 4 + 3].m_v3Position = oCVec3(x, 0.f, 0.f);
-				m_oGround.m_aTriangles[r * 2].Set(r * 4, r * 4 + 1, r * 4 + 2);
-				m_oGround.m_aTriangles[r * 2 + 1].Set(r * 4, r * 4 + 2, r * 4 + 3);
-			}
-			m_oMesh.GrabConfig().SetTileSize(64);
-			m_oMesh.SetLocalBounds(oCBox3{oCVec3(0.f, -1.f, 0.f), oCVec3(19.f, 1.f, 19.f)});
-			EXPECT_TRUE(m_oMesh.BuildGrid());
-			m_oMesh.SetEnabled(true);
-			m_oNavigation.GrabWorld().RegisterNavMesh(m_oMesh);
-			oCParamOutDetourTriangleBuilder out;
-			out.AddMesh(m_oGround, oCDetourFlagSet::c_uAllFlags, false);
-			m_oTile.SetIndex(oCInt2(0, 0));
-			m_oTile.LinkTile(m_oMesh);
-			m_oTile.BuildTile(m_oMesh, oCDetourNavMeshBuildInfo{&out});
-			EXPECT_TRUE(m_oTile.InsertInNavMesh(m_oMesh));
+			EXPECT_TRUE(m_oCorner.m_bBuilt);
 		}
 		~oSCornerWorld()
 		{
 			m_oWorld.m_oContext.GrabOwnSpawner().DespawnAll();
-			m_oTile.RemoveFromNavMesh(m_oMesh);
-			m_oTile.UnlinkTile(m_oMesh);
-			m_oNavigation.GrabWorld().UnregisterNavMesh(m_oMesh);
 			m_oWorld.m_oRun.GrabScene().RemoveSceneContext(m_oNavigation);
 		}
 		oCEntityCpntGoToSteering& Spawn(oCVec3 const& at, oCVec3 const& target, float slowDown)
@@ -184,9 +156,7 @@ namespace
 
 		oSEntityWorld m_oWorld;
 		oCDetourSceneContext m_oNavigation;
-		oSTriangleMesh m_oGround;
-		oCDetourNavMeshByTiles m_oMesh;
-		oCDetourMeshTile m_oTile;
+		oSTestNavCorner m_oCorner{m_oNavigation.GrabWorld()};
 		oSTestTemplate m_oTemplate;
 	};
 } // namespace

@@ -3,7 +3,8 @@
 // scene with a physics and an entity context, static boxes carrying the
 // game's presets and user flags (planes, kerbs, walls, ledges, slopes), and a
 // capsule character (radius 0.3, 1.8 tall, its origin at its feet) stepped
-// at 1/60 s. The benchmarks step the same worlds: no test framework here.
+// at 1/60 s, and a spy on a component's value signal. The benchmarks step
+// the same worlds: no test framework here.
 
 #include <memory>
 #include <vector>
@@ -30,6 +31,24 @@ namespace oCharacterTest
 	inline oCPhysicFilter const c_oHeroPhysic(uint16_t(1u << 4), uint16_t((1u << 0) | (1u << 1) | (1u << 13)));
 	inline oCPhysicFilter const c_oHeroDodge(uint16_t(1u << 4), uint16_t((1u << 0) | (1u << 1) | (1u << 3) | (1u << 4) | (1u << 5) | (1u << 13)));
 } // namespace oCharacterTest
+
+// The last value a component published on a signal, and how many it did,
+// while the spy lives.
+struct oSCharacterSpy
+{
+	oSCharacterSpy(oIEntityCpnt& cpnt, int id) : m_pSignal(cpnt.GrabValueSignal(id)) { m_pSignal->Add(this, &oSCharacterSpy::On); }
+	~oSCharacterSpy() { m_pSignal->Remove(this, &oSCharacterSpy::On); }
+	oSCharacterSpy(oSCharacterSpy const&) = delete;
+	oSCharacterSpy& operator=(oSCharacterSpy const&) = delete;
+	void On(oCEntityValueUnion const& v)
+	{
+		m_oValue = v;
+		++m_uCount;
+	}
+	oTEntityValueSignal* m_pSignal;
+	oCEntityValueUnion m_oValue;
+	unsigned m_uCount = 0;
+};
 
 class oCCharacterWorld
 {

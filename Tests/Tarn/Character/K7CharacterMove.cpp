@@ -21,21 +21,6 @@ namespace
 	constexpr int c_iMoveConstFloat = oCEntityCpntConstantValue::c_iFirstValueSignalId + oCEntityValueUnion::Float;
 	constexpr int c_iMoveConstVec3 = oCEntityCpntConstantValue::c_iFirstValueSignalId + oCEntityValueUnion::Vec3;
 
-	// The last value a component published on a signal.
-	struct oSMoveSpy
-	{
-		oSMoveSpy(oIEntityCpnt& cpnt, int id) : m_pSignal(cpnt.GrabValueSignal(id)) { m_pSignal->Add(this, &oSMoveSpy::On); }
-		~oSMoveSpy() { m_pSignal->Remove(this, &oSMoveSpy::On); }
-		void On(oCEntityValueUnion const& v)
-		{
-			m_oValue = v;
-			++m_uCount;
-		}
-		oTEntityValueSignal* m_pSignal;
-		oCEntityValueUnion m_oValue;
-		unsigned m_uCount = 0;
-	};
-
 	// A walker: a steering constant ("Steer"), a move coefficient ("Coeff")
 	// and the game's character move on it.
 	struct oSK7Walker
@@ -101,8 +86,8 @@ TEST(K7CharacterMove, SpeedsRatioStopAndTeleport)
 	{
 		SCOPED_TRACE("min = max: the ratio is 1 and the play rate uses the fast animation speed");
 		oSK7Walker w(3.f, 3.f);
-		oSMoveSpy ratio(w.Move(), oCK7EntityCpntCharacterMove::c_iSpeedRatioSignalId);
-		oSMoveSpy rate(w.Move(), oCK7EntityCpntCharacterMove::c_iAnimSpeedSignalId);
+		oSCharacterSpy ratio(w.Move(), oCK7EntityCpntCharacterMove::c_iSpeedRatioSignalId);
+		oSCharacterSpy rate(w.Move(), oCK7EntityCpntCharacterMove::c_iAnimSpeedSignalId);
 		w.Steer(oCVec3(0.f, 0.f, 1.f));
 		for (int i = 0; i < 3; ++i)
 			w.m_oWorld.Frame();
@@ -112,7 +97,7 @@ TEST(K7CharacterMove, SpeedsRatioStopAndTeleport)
 	{
 		SCOPED_TRACE("a steering opposite the velocity: down to the minimum, then static below -0.5");
 		oSK7Walker w;
-		oSMoveSpy still(w.Move(), oCK7EntityCpntCharacterMove::c_iStaticSignalId);
+		oSCharacterSpy still(w.Move(), oCK7EntityCpntCharacterMove::c_iStaticSignalId);
 		w.Steer(oCVec3(0.f, 0.f, 1.f));
 		for (int i = 0; i < 30; ++i)
 			w.m_oWorld.Frame();
@@ -146,8 +131,8 @@ TEST(K7CharacterMove, SpeedsRatioStopAndTeleport)
 TEST(K7CharacterMove, MoveCoefficientAndTimeScale)
 {
 	oSK7Walker w;
-	oSMoveSpy low(w.Move(), oCK7EntityCpntCharacterMove::c_iMinSpeedSignalId);
-	oSMoveSpy high(w.Move(), oCK7EntityCpntCharacterMove::c_iMaxSpeedSignalId);
+	oSCharacterSpy low(w.Move(), oCK7EntityCpntCharacterMove::c_iMinSpeedSignalId);
+	oSCharacterSpy high(w.Move(), oCK7EntityCpntCharacterMove::c_iMaxSpeedSignalId);
 	w.Coeff(2.f);
 	EXPECT_EQ(low.m_oValue.GetFloat(), 4.f) << "a coefficient of 2 doubles the published minimum";
 	EXPECT_EQ(high.m_oValue.GetFloat(), 12.f);
@@ -170,8 +155,8 @@ TEST(K7CharacterMove, MoveCoefficientAndTimeScale)
 TEST(K7CharacterMove, NoInfinityInFramesWithoutTime)
 {
 	oSK7Walker w;
-	oSMoveSpy turn(w.Move(), oCK7EntityCpntCharacterMove::c_iTurnRateSignalId);
-	oSMoveSpy rate(w.Move(), oCK7EntityCpntCharacterMove::c_iAnimSpeedSignalId);
+	oSCharacterSpy turn(w.Move(), oCK7EntityCpntCharacterMove::c_iTurnRateSignalId);
+	oSCharacterSpy rate(w.Move(), oCK7EntityCpntCharacterMove::c_iAnimSpeedSignalId);
 	w.Steer(oCVec3(1.f, 0.f, 0.f));
 	for (int i = 0; i < 10; ++i)
 		w.m_oWorld.Frame();
@@ -205,7 +190,7 @@ TEST(K7PadSteering, SpeedByDeflection)
 		SCOPED_TRACE(row.m_szWhy);
 		oSK7Walker w(2.f, 6.f, true);
 		auto& pad = w.Cpnt<oCK7EntityCpntPadSteering>("Steer");
-		oSMoveSpy steer(pad, oCK7EntityCpntPadSteering::c_iSteeringSignalId);
+		oSCharacterSpy steer(pad, oCK7EntityCpntPadSteering::c_iSteeringSignalId);
 		w.Stick(oCVec3(0.f, 0.f, row.m_fStick));
 		w.m_oWorld.Frame(0.f);
 		EXPECT_NEAR(steer.m_oValue.GetVec3().m_fZ, row.m_fSteerZ, 1e-5f);
@@ -219,7 +204,7 @@ TEST(K7PadSteering, SpeedByDeflection)
 		oCEntityVec3Modifier moving;
 		moving.m_v3Value = oCVec3(0.f, 0.f, 5.f);
 		w.m_pEntity->GrabVelocityModifiers().AddMod(moving);
-		oSMoveSpy steer(pad, oCK7EntityCpntPadSteering::c_iSteeringSignalId);
+		oSCharacterSpy steer(pad, oCK7EntityCpntPadSteering::c_iSteeringSignalId);
 		w.Stick(oCVec3(0.f, 0.f, 1.f));
 		w.m_oWorld.Frame(0.f);
 		EXPECT_NEAR(steer.m_oValue.GetVec3().m_fZ, 0.f, 1e-5f);

@@ -8,18 +8,16 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <string>
 
 #include "Character/CharacterWorld.h"
-#include "Detour/Build/oDetourTriangleBuilderOutput.h"
-#include "Detour/Mesh/oDetourMeshTile.h"
-#include "Detour/Mesh/oDetourNavMeshByTiles.h"
 #include "Detour/oDetourWorld.h"
 #include "GameEntity/Logic/oEntityCpntConstants.h"
 #include "GameEntity/Move/oEntityCpntPathfindingProfile.h"
 #include "GameEntity/oEntityModifiers.h"
 #include "LegacyForms.h"
-#include "Spatial/oTriangleMesh.h"
+#include "Support/TestNavCorner.h"
 #include "Support/TestSerialization.h"
 #include "Tarn/Heroes/Character/oK7EntityCpntMoveToSteering.h"
 
@@ -30,32 +28,20 @@ namespace
 	typedef oCK7EntityCpntMoveToSteering oCMoveToCpnt;
 	constexpr int c_iMoveToConstVec3 = oCEntityCpntConstantValue::c_iFirstValueSignalId + oCEntityValueUnion::Vec3;
 
-	// Every value a component published on a signal: the last and the count.
-	struct oSMoveToSpy
-	{
-		oSMoveToSpy(oIEntityCpnt& cpnt, int id) : m_pSignal(cpnt.GrabValueSignal(id)) { m_pSignal->Add(this, &oSMoveToSpy::On); }
-		~oSMoveToSpy() { m_pSignal->Remove(this, &oSMoveToSpy::On); }
-		void On(oCEntityValueUnion const& v)
-		{
-			m_oValue = v;
-			++m_uCount;
-		}
-		oTEntityValueSignal* m_pSignal;
-		oCEntityValueUnion m_oValue;
-		unsigned m_uCount = 0;
-	};
-
-	// An entity at the origin with a target constant ("Target") and the
-	// move-to steering on it ("MoveTo", speed 4); a profile ("Profile")
-	// when asked, and optionally a navigation mesh over an L of ground,
-	// x 0..12 by z 0..4 and x 0..4 by z 0..12, in one 19.2 m tile.
+	// An entity with a target constant ("Target") and the move-to
+	// steering on it ("MoveTo", speed 4, off at start); a profile
+	// ("Profile") when asked, and the navigation corner (TestNavCorner.h)
+	// when asked.
 	struct oSMoveToWorld
 	{
 		explicit oSMoveToWorld(bool profile = false, bool mesh = false)
 		{
 			m_oWorld.Scene().AddSceneContext(m_oNavigation);
 			if (mesh)
-				_BuildMesh();
+			{
+				m_pCorner = std::make_unique<oSTestNavCorner>(m_oNavigation.GrabWorld());
+				EXPECT_TRUE(m_pCorner->m_bBuilt);
+			}
 			m_oWorld.m_aoTemplates.push_back(std::make_unique<oCEntitySettings>());
 			oCEntitySettings& t = *m_oWorld.m_aoTemplates.back();
 			auto* target = oNew<oCEntityCpntConstantValueSettings>();
@@ -82,12 +68,7 @@ namespace
 		~oSMoveToWorld()
 		{
 			m_oWorld.m_oEntities.GrabOwnSpawner().DespawnAll();
-			if (m_bMesh)
-			{
-				m_oTile.RemoveFromNavMesh(m_oMesh);
-				m_oTile.UnlinkTile(m_oMesh);
-				m_oNavigation.GrabWorld().UnregisterNavMesh(m_oMesh);
-			}
+			m_pCorner.reset();
 			m_oWorld.Scene().RemoveSceneContext(m_oNavigation);
 		}
 		// Spawned at p with the target t; the steering activated, one frame
@@ -112,41 +93,9 @@ namespace
 			ADD_FAILURE() << "no component " << name;
 			return m_pEntity->GetComponents()[0];
 		}
-		void _BuildMesh()
-		{
-			m_oGround.SetVertexCount(8);
-			m_oGround.SetTriangleCount(4);
-			float const rects[2][2] = {{12.f, 4.f}, {4.f, 12.f}};
-			for (unsigned r = 0; r < 2; ++r)
-			{
-				float const x = rects[r][0], z = rects[r][1];
-				m_oGround.m_aVertices[r * 4 + 0].m_v3Position = oCVec3(0.f, 0.f, 0.f);
-				m_oGround.m_aVertices[r * 4 + 1].m_v3Position = oCVec3(0.f, 0.f, z);
-				m_oGround.m_aVertices[r * 4 + 2].m_v3Position = oCVec3(x, 0.f, z);
-				m_oGround.m_aVertices[r * 4 + 3].m_v3Position = oCVec3(x, 0.f, 0.f);
-				m_oGround.m_aTriangles[r * 2].Set(r * 4, r * 4 + 1, r * 4 + 2);
-				m_oGround.m_aTriangles[r * 2 + 1].Set(r * 4, r * 4 + 2, r * 4 + 3);
-			}
-			m_oMesh.GrabConfig().SetTileSize(64);
-			m_oMesh.SetLocalBounds(oCBox3{oCVec3(0.f, -1.f, 0.f), oCVec3(19.f, 1.f, 19.f)});
-			EXPECT_TRUE(m_oMesh.BuildGrid());
-			m_oMesh.SetEnabled(true);
-			m_oNavigation.GrabWorld().RegisterNavMesh(m_oMesh);
-			oCParamOutDetourTriangleBuilder out;
-			out.AddMesh(m_oGround, oCDetourFlagSet::c_uAllFlags, false);
-			m_oTile.SetIndex(oCInt2(0, 0));
-			m_oTile.LinkTile(m_oMesh);
-			m_oTile.BuildTile(m_oMesh, oCDetourNavMeshBuildInfo{&out});
-			EXPECT_TRUE(m_oTile.InsertInNavMesh(m_oMesh));
-			m_bMesh = true;
-		}
-
 		oCCharacterWorld m_oWorld;
 		oCDetourSceneContext m_oNavigation;
-		oSTriangleMesh m_oGround;
-		oCDetourNavMeshByTiles m_oMesh;
-		oCDetourMeshTile m_oTile;
-		bool m_bMesh = false;
+		std::unique_ptr<oSTestNavCorner> m_pCorner;
 		oCK7EntityCpntMoveToSteeringSettings* m_pSettings = nullptr;
 		oCEntity* m_pEntity = nullptr;
 	};
@@ -194,8 +143,8 @@ TEST(K7MoveToSteering, StraightMovesAndArrival)
 		oCEntityVec3Modifier velocity;
 		velocity.m_v3Value = oCVec3(row.m_fVelocityX, 0.f, 0.f);
 		w.m_pEntity->GrabVelocityModifiers().AddMod(velocity);
-		oSMoveToSpy steer(w.MoveTo(), oCMoveToCpnt::c_iSteeringSignalId);
-		oSMoveToSpy arrived(w.MoveTo(), oCMoveToCpnt::c_iArrivedSignalId);
+		oSCharacterSpy steer(w.MoveTo(), oCMoveToCpnt::c_iSteeringSignalId);
+		oSCharacterSpy arrived(w.MoveTo(), oCMoveToCpnt::c_iArrivedSignalId);
 		w.Target(row.m_v3Target);
 		oIEntityCpnt::SafeActivate(&w.MoveTo());
 		EXPECT_EQ(steer.m_oValue.GetVec3(), oCVec3(0.f, 0.f, 0.f)) << "the activation publishes zero steering";
@@ -233,7 +182,7 @@ TEST(K7MoveToSteering, IdleAfterArrivalUntilBeyondTheRestartDistance)
 	oSMoveToWorld w;
 	oCMoveToCpnt& m = w.Start(oCVec3(0.f, 0.f, 0.f), oCVec3(0.f, 0.f, 0.f));
 	EXPECT_FALSE(m.IsMoving()) << "started on the target: arrived at once";
-	oSMoveToSpy steer(m, oCMoveToCpnt::c_iSteeringSignalId);
+	oSCharacterSpy steer(m, oCMoveToCpnt::c_iSteeringSignalId);
 	for (oSRow const& row : rows)
 	{
 		SCOPED_TRACE(row.m_szWhy);
@@ -247,7 +196,7 @@ TEST(K7MoveToSteering, IdleAfterArrivalUntilBeyondTheRestartDistance)
 	off.m_pSettings->m_bDeactivateOnArrival = true;
 	oCMoveToCpnt& once = off.Start(oCVec3(0.f, 0.f, 0.f), oCVec3(2.f, 0.f, 0.f));
 	ASSERT_TRUE(once.IsActivated());
-	oSMoveToSpy arrived(once, oCMoveToCpnt::c_iArrivedSignalId);
+	oSCharacterSpy arrived(once, oCMoveToCpnt::c_iArrivedSignalId);
 	off.m_pEntity->SetPosition(oCVec3(1.9f, 0.f, 0.f));
 	off.m_oWorld.Frame(0.f);
 	EXPECT_FALSE(once.IsActivated()) << "deactivated on arrival";

@@ -21,6 +21,7 @@
 #include "GameEntity/Positioning/oEntityCpntGpnDetector.h"
 #include "GameEntity/Positioning/oGpnDetectorTraversers.h"
 #include "Input/oInputModule.h"
+#include "Heroes/HeroFightParts.h"
 #include "K7GameSceneFixture.h"
 #include "Physics/oPhysicWorld.h"
 #include "Spatial/Positioning/oGlobalPositioningNode.h"
@@ -62,25 +63,6 @@ namespace
 		unsigned m_uCount = 0;
 		void On(oIEntityCpnt&) { ++m_uCount; }
 	};
-
-	template <class T>
-	T* oFightNew(char const* name)
-	{
-		T* s = oCTRegisterClass<T>::MetaClass()->template CreateObjectPtrT<T>();
-		s->SetName(oCTStr<char>(name));
-		return s;
-	}
-
-	// A detector seeing every node within range of its entity.
-	oCEntityCpntGpnDetectorSettings* oFightDetector(char const* name, float range)
-	{
-		auto* d = oFightNew<oCEntityCpntGpnDetectorSettings>(name);
-		auto* t = oCTRegisterClass<oCGpnDetectorAroundPositionTraverserSettings>::MetaClass()
-					  ->CreateObjectPtrT<oCGpnDetectorAroundPositionTraverserSettings>();
-		d->AddTraverser(*t);
-		t->m_oMaxDistance.GrabDefaultValue().SetValue(range);
-		return d;
-	}
 
 	float oHeading(oCEntity const& e)
 	{

@@ -18,9 +18,8 @@
 #include "GameEntity/Combat/oEntityCpntHitPoint.h"
 #include "GameEntity/Logic/oEntityCpntStates.h"
 #include "GameEntity/Positioning/oEntityCpntGpn.h"
-#include "GameEntity/Positioning/oEntityCpntGpnDetector.h"
-#include "GameEntity/Positioning/oGpnDetectorTraversers.h"
 #include "Input/oInputModule.h"
+#include "Heroes/HeroFightParts.h"
 #include "K7GameSceneFixture.h"
 #include "Tarn/Heroes/Combat/oK7Damage.h"
 
@@ -30,25 +29,6 @@ namespace
 	typedef oCK7EntityCpntHeroControllerSettings oCPartnerSettings;
 	constexpr float c_fPartnerDt = 1.f / 60.f;
 	constexpr unsigned c_uPartnerAttackState = 47, c_uPartnerHitState = 17;
-
-	template <class T>
-	T* oPartnerNew(char const* name)
-	{
-		T* s = oCTRegisterClass<T>::MetaClass()->template CreateObjectPtrT<T>();
-		s->SetName(oCTStr<char>(name));
-		return s;
-	}
-
-	// A detector seeing every node within range of its entity.
-	oCEntityCpntGpnDetectorSettings* oPartnerDetector(char const* name, float range)
-	{
-		auto* d = oPartnerNew<oCEntityCpntGpnDetectorSettings>(name);
-		auto* t = oCTRegisterClass<oCGpnDetectorAroundPositionTraverserSettings>::MetaClass()
-					  ->CreateObjectPtrT<oCGpnDetectorAroundPositionTraverserSettings>();
-		d->AddTraverser(*t);
-		t->m_oMaxDistance.GrabDefaultValue().SetValue(range);
-		return d;
-	}
 
 	// Every int a signal carried.
 	struct oSPartnerInts
@@ -70,13 +50,13 @@ protected:
 		m_oScene.GameStart();
 		m_oScene.SetBrannicPlayer1(true);
 		// Player one's Brannic, 2 behind.
-		auto* brannic = oPartnerNew<oCPartnerSettings>("Controller");
+		auto* brannic = oFightNew<oCPartnerSettings>("Controller");
 		m_oBrannic.m_pEntity = Spawn(Template({brannic}));
 		m_oBrannic.m_pController = Find<oCPartnerCtl>(*m_oBrannic.m_pEntity);
 		m_oBrannic.m_pEntity->Teleport(oCVec3(0.f, 0.f, -2.f), oCQuaternion::Identity);
 		// The computer's Gorvald at the origin facing +Z, seeing attack
 		// targets within 2 and snap targets within 4.
-		auto* gorvald = oPartnerNew<oCPartnerSettings>("Controller");
+		auto* gorvald = oFightNew<oCPartnerSettings>("Controller");
 		gorvald->m_bIsGorvald = true;
 		gorvald->m_oLinkToHitPoint.SetCpntName(oCTStrLiteral<char>("HP"));
 		gorvald->m_oLinkToAIAttackTargetGpnDetector.SetCpntName(oCTStrLiteral<char>("AITargets"));
@@ -87,19 +67,19 @@ protected:
 		for (unsigned i = 0; i < oCPartnerCtl::c_uStateCpntCount; ++i)
 		{
 			std::string const name = "S" + std::to_string(i);
-			auto* state = oPartnerNew<oCEntityCpntStateSettings>(name.c_str());
+			auto* state = oFightNew<oCEntityCpntStateSettings>(name.c_str());
 			cpnts.push_back(state);
 			inactive.push_back(state);
 			oCPartnerCtl::GrabStatePicker(*gorvald, i).SetCpntName(oCTStr<char>(name.c_str()));
 		}
-		auto* snap = oPartnerNew<oCEntityCpntStateSettings>("Snap");
+		auto* snap = oFightNew<oCEntityCpntStateSettings>("Snap");
 		cpnts.push_back(snap);
 		inactive.push_back(snap);
-		auto* hp = oPartnerNew<oCEntityCpntHitPointSettings>("HP");
+		auto* hp = oFightNew<oCEntityCpntHitPointSettings>("HP");
 		hp->m_oMaxHitPoint.GrabDefaultValue().SetValue(10.f);
 		cpnts.push_back(hp);
-		cpnts.push_back(oPartnerDetector("AITargets", 2.f));
-		cpnts.push_back(oPartnerDetector("Snap0", 4.f));
+		cpnts.push_back(oFightDetector("AITargets", 2.f));
+		cpnts.push_back(oFightDetector("Snap0", 4.f));
 		m_oGorvald.m_pEntity = Spawn(Template(cpnts, inactive));
 		m_oGorvald.m_pController = Find<oCPartnerCtl>(*m_oGorvald.m_pEntity);
 		m_oGorvald.m_pHitPoint = Find<oCEntityCpntHitPoint>(*m_oGorvald.m_pEntity);
@@ -121,7 +101,7 @@ protected:
 	// A dummy target: a positioning node (radius 0.3) on an entity of its own.
 	oCEntity& Target(oCVec3 const& at)
 	{
-		auto* gpn = oPartnerNew<oCEntityCpntGpnSettings>("Gpn");
+		auto* gpn = oFightNew<oCEntityCpntGpnSettings>("Gpn");
 		gpn->m_oRadius.GrabDefaultValue().SetValue(0.3f);
 		oCEntity* e = Spawn(Template({gpn}));
 		e->SetPosition(at);
