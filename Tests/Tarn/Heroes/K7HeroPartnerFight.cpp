@@ -64,14 +64,7 @@ protected:
 		gorvald->m_oLinkToAILightAttackAutoSnapState.SetCpntName(oCTStrLiteral<char>("Snap"));
 		std::vector<oIEntityCpntSettings*> cpnts = {gorvald};
 		std::vector<oIEntityCpntSettings*> inactive;
-		for (unsigned i = 0; i < oCPartnerCtl::c_uStateCpntCount; ++i)
-		{
-			std::string const name = "S" + std::to_string(i);
-			auto* state = oFightNew<oCEntityCpntStateSettings>(name.c_str());
-			cpnts.push_back(state);
-			inactive.push_back(state);
-			oCPartnerCtl::GrabStatePicker(*gorvald, i).SetCpntName(oCTStr<char>(name.c_str()));
-		}
+		oFightStates(*gorvald, cpnts, inactive);
 		auto* snap = oFightNew<oCEntityCpntStateSettings>("Snap");
 		cpnts.push_back(snap);
 		inactive.push_back(snap);
