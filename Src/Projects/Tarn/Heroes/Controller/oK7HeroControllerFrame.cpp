@@ -2,6 +2,7 @@
 // activation and deactivation, the pre- and post-update orders, the named
 // events, the machines and the costume.
 #include <cmath>
+#include <utility>
 
 #include "Basis/oGameReport.h"
 #include "Engine/Objects/oGameNamedEvent.h"
@@ -290,6 +291,7 @@ void oCK7EntityCpntHeroController::InternActivate()
 	UpdateCostume();
 	m_oCalls.Add("Activate.CombatZoneRetry");
 	m_oCalls.Add("Activate.Shadow");
+	_ShadowActivate();
 	m_oCalls.Add("Activate.InputConfig");
 	if (scene && scene->GetSettingsProfile())
 	{
@@ -328,6 +330,7 @@ void oCK7EntityCpntHeroController::InternDeactivate()
 	m_oCalls.Add("Deactivate.HitPoint");
 	_HealthDeactivate();
 	m_oCalls.Add("Deactivate.Shadow");
+	_ShadowDeactivate();
 	m_oCalls.Add("Deactivate.Interactions");
 	m_oCalls.Add("Deactivate.InputConfig");
 	if (m_bConfigRegistered && scene && scene->GetSettingsProfile())
@@ -372,6 +375,7 @@ void oCK7EntityCpntHeroController::_InitializePlayerParameters()
 {
 	m_bInvulnerable = false;
 	m_iAggroTargetCounter = 1;
+	_SlideResetWalkingOnSlidingSlopeParameters();
 	_InitializeEntitySpeedAndPreviousPosition();
 }
 
@@ -440,8 +444,12 @@ char const* oCK7EntityCpntHeroController::GetPlayerStateName() const
 															oK7_FIGHT_STATE(_PlayerStateSpecialComboGorvaldSwing)
 																oK7_FIGHT_STATE(_PlayerStateDashBrannic)
 																	oK7_FIGHT_STATE(_PlayerStateDashGorvald)
+																		oK7_FIGHT_STATE(_PlayerStateSlide)
+																			oK7_FIGHT_STATE(_PlayerStateFall)
+																				oK7_FIGHT_STATE(_PlayerStateFallReception)
+																					oK7_FIGHT_STATE(_PlayerStateSwim)
 #undef oK7_FIGHT_STATE
-																		return "";
+																						return "";
 }
 
 char const* oCK7EntityCpntHeroController::GetPartnerStateName() const
@@ -450,6 +458,11 @@ char const* oCK7EntityCpntHeroController::GetPartnerStateName() const
 		return "_AIStateHit";
 	if (GetPartnerState() == &oCK7EntityCpntHeroController::_AIStateFollow)
 		return "_AIStateFollow";
+	typedef oCK7EntityCpntHeroController C;
+	for (auto const& [state, name] : {std::pair<oTState, char const*>(&C::_AIStateSlide, "_AIStateSlide"), {&C::_AIStateFall, "_AIStateFall"},
+			 {&C::_AIStateFallReception, "_AIStateFallReception"}, {&C::_AIStateSwim, "_AIStateSwim"}})
+		if (GetPartnerState() == state)
+			return name;
 	char const* const name = _CinematicStateName(GetPartnerState());
 	return name ? name : "";
 }
@@ -514,6 +527,7 @@ void oCK7EntityCpntHeroController::PreUpdate(oSTime const& time)
 	ComputeMoveCoeff(time);
 	m_oFrameCalls.Add("ComputeMoveCoeff");
 	// 16-17
+	_SlideUpdateLastPositionNotWalkingOnSlidingSlope();
 	m_oFrameCalls.Add("_SlideUpdateLastPositionNotWalkingOnSlidingSlope");
 	m_oFrameCalls.Add("_Player2UpdateSmoothedPositionForCameraMidpointAfterTeleport");
 	// 18
@@ -527,6 +541,7 @@ void oCK7EntityCpntHeroController::PreUpdate(oSTime const& time)
 	// 20
 	_UpdateEntitySpeedAndPreviousPosition(sceneTime);
 	m_oFrameCalls.Add("_UpdateEntitySpeedAndPreviousPosition");
+	_UpdateGeyserState();
 	m_oFrameCalls.Add("_UpdateGeyserState");
 	// A costume whose geometry was still loading.
 	if (!m_rPendingCostume.IsEmpty())
@@ -535,10 +550,11 @@ void oCK7EntityCpntHeroController::PreUpdate(oSTime const& time)
 	oCK7EntityCpntHittable::PreUpdate(time);
 }
 
-void oCK7EntityCpntHeroController::PostUpdate(oSTime const&)
+void oCK7EntityCpntHeroController::PostUpdate(oSTime const& time)
 {
 	if (m_bCarrying)
 		m_oFrameCalls.Add("_CarryObjectUpdatePosition");
+	_SlipUpdateInertia(time);
 	m_oFrameCalls.Add("_SlipUpdateInertia");
 	m_oFrameCalls.Add("_Player2CheckVisibilityAndToggleHudHintAndTeleportIfNecessary");
 }
