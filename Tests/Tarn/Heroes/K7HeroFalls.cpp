@@ -194,6 +194,7 @@ protected:
 	// The inert physics' ground state, as the physics would publish it.
 	void SetGround(bool onGround, oCVec3 const& normal = oCVec3(0.f, 1.f, 0.f), uint32_t flags = 0, float fallHeight = 0.f)
 	{
+		m_pPhysic->m_bGroundProbed = true;
 		m_pPhysic->m_bOnGround = onGround;
 		m_pPhysic->m_v3GroundNormal = normal;
 		m_pPhysic->m_uGroundUserFlags = flags;

@@ -22,7 +22,7 @@
 // the hero, left for the standard state (oK7HeroControllerCinematic.cpp).
 // The partner machine's follow state (oK7HeroControllerPartner.cpp): the
 // waiting animations, the far flag and the too-far protection. States of
-// later topics (attacks, falls, teleports, the partner's place around the
+// later topics (teleports, the partner's place around the
 // other hero) are not built: what the frame would ask of them is recorded
 // (m_oCalls for activation, m_oFrameCalls for the last pre-update).
 //

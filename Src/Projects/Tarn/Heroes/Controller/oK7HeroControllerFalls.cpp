@@ -42,8 +42,10 @@ bool oCK7EntityCpntHeroController::_MustIgnoreFallHeight() const
 bool oCK7EntityCpntHeroController::_FallSwitchToFallStateIfNecessary(oSTime const& time)
 {
 	// Without physics there is no ground to fall from: such a hero would
-	// otherwise fall for ever, its landing never reported.
-	if (!m_pPhysic || m_pPhysic->m_bOnGround || _MustIgnoreFallHeight())
+	// otherwise fall for ever, its landing never reported. Before the
+	// physics' first probe (after an activation or a teleport) its reset
+	// state says nothing of the ground.
+	if (!m_pPhysic || !m_pPhysic->m_bGroundProbed || m_pPhysic->m_bOnGround || _MustIgnoreFallHeight())
 		return false;
 	if (m_bPlayerMachineActive)
 	{
