@@ -21,6 +21,7 @@
 #include "K7GameSceneFixture.h"
 #include "Physics/oPhysicSceneContext.h"
 #include "Physics/oPhysicWorld.h"
+#include "Spatial/oTriangleMesh.h"
 #include "Tarn/Enemies/oK7EnemySpawner.h"
 #include "Tarn/Heroes/Character/oK7EntityCpntPhysic.h"
 #include "Tarn/Scene/oK7PhysicsUtils.h"
@@ -87,6 +88,8 @@ protected:
 			m_oScene.RemoveLevel(m_oLevel);
 		for (oIStaticBox* box : m_apBoxes)
 			World().DestroyStaticBox(*box);
+		for (oIStaticTriangleMesh* sheet : m_apSheets)
+			World().DestroyStaticTriangleMesh(*sheet);
 		if (m_pPad)
 			m_oInput._ChangePadDriver(nullptr);
 		K7GameSceneFixture::TearDown();
@@ -111,6 +114,16 @@ protected:
 		box->Activate(true);
 		m_apBoxes.push_back(box);
 		return *box;
+	}
+	// A level sheet of two triangles at y over x and z in [-2, 2], what the ray's filter meets.
+	void Sheet(float y)
+	{
+		oSTriangleMesh mesh;
+		mesh.AddTriangleAndVertices(oCVec3(-2.f, y, -2.f), oCVec3(-2.f, y, 2.f), oCVec3(2.f, y, -2.f));
+		mesh.AddTriangleAndVertices(oCVec3(2.f, y, -2.f), oCVec3(-2.f, y, 2.f), oCVec3(2.f, y, 2.f));
+		oIStaticTriangleMesh* sheet = World().CreateStaticTriangleMesh(c_oFallsShadowTarget, mesh, {});
+		sheet->Activate(true);
+		m_apSheets.push_back(sheet);
 	}
 	// Ground whose top is at y over x and z in [-20, 20], z up to zEnd.
 	void Ground(float y, uint32_t flags = 0, float zEnd = 20.f)
@@ -238,6 +251,7 @@ protected:
 	bool m_bLevelAdded = false;
 	float m_fShadowScaleFactor = 1.f;
 	std::vector<oIStaticBox*> m_apBoxes;
+	std::vector<oIStaticTriangleMesh*> m_apSheets;
 	oCHeroScriptedPad* m_pPad = nullptr;
 	oCK7EntityCpntPhysic* m_pPhysic = nullptr;
 };
@@ -724,7 +738,9 @@ TEST_F(K7HeroGeyserShadow, TheSearchStepsPastEachHitAndStops)
 	oCFallHero& hero = Hero(oCVec3(0.f, 5.f, 0.f), true, true);
 	ASSERT_NE(hero.GetShadowEntity(), nullptr);
 	Watch(*hero.GetShadowEntity());
-	// A rock exactly at the ray's start (5 + 3), another under it, the geyser below.
+	// Sheets exactly at the ray's start (5 + 3) and under it, a rock, the geyser below.
+	Sheet(8.f);
+	Sheet(7.f);
 	Box(oCVec3(0.f, 7.9f, 0.f), oCVec3(2.f, 0.1f, 2.f), 0, oCVec3(0.f, 1.f, 0.f), c_oFallsShadowTarget);
 	Geyser(oCVec3(0.f, 0.f, 0.f), 6.f, false);
 	Geyser(oCVec3(0.f, 0.f, 0.f), 4.5f);
@@ -734,9 +750,9 @@ TEST_F(K7HeroGeyserShadow, TheSearchStepsPastEachHitAndStops)
 	Step();
 	ASSERT_EQ(State(), "_PlayerStateFall");
 	ASSERT_FALSE(m_asEvents.empty());
-	EXPECT_EQ(m_asEvents.back(), "SHOW_SHADOW") << "past the rock at the start and the one under it";
+	EXPECT_EQ(m_asEvents.back(), "SHOW_SHADOW") << "past the sheet at the start, once, and what lies under it";
 	EXPECT_NEAR(hero.GetShadowEntity()->GetPosition().m_fY, 4.5f, 1e-3f);
-	EXPECT_LE(hero.GetGeyserShadowRayCount(), 4u);
+	EXPECT_LE(hero.GetGeyserShadowRayCount(), 6u);
 
 	// Layers every 0.1 down the whole ray: the casts stop at the cap.
 	for (int i = 0; i < 40; ++i)
