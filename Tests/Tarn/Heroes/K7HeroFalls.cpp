@@ -19,6 +19,7 @@
 #include "Heroes/HeroScriptedPad.h"
 #include "Input/oInputModule.h"
 #include "K7GameSceneFixture.h"
+#include "LegacyForms.h"
 #include "Physics/oPhysicSceneContext.h"
 #include "Physics/oPhysicWorld.h"
 #include "Spatial/oTriangleMesh.h"
@@ -788,4 +789,32 @@ TEST_F(K7HeroFalls, NaNPositionsAndNoGroundDoNotBreakTheHero)
 	for (int i = 0; i < 10; ++i)
 		Step();
 	SUCCEED() << "no crash";
+}
+
+// --- the geyser's marker --------------------------------------------------------------------
+
+TEST(K7GeyserMarker, StoredFormAtMinorZeroAndLaterMinorsRefused)
+{
+	using namespace oLegacyForms;
+	auto file = [](unsigned minor) {
+		oSLegacyFile f;
+		f.m_aoClasses = {c_oSerializable, c_oCpntSettings, c_oPicker, {"oCK7EntityCpntGeyserControllerSettings", 289818201, minor, 207651625}};
+		f.m_aoItems = oCpntSettingsItems("Geyser");
+		if (minor > 0)
+			f.m_aoItems.push_back({'f', "", "2"}); // the column's first fields, not known here
+		return f;
+	};
+	auto& text = oTestNewRecord<oCK7EntityCpntGeyserControllerSettings>();
+	auto& binary = oTestNewRecord<oCK7EntityCpntGeyserControllerSettings>();
+	oExpectBothFormats(file(0), text, binary);
+	oDelete(&text);
+	oDelete(&binary);
+	for (bool asBinary : {false, true})
+	{
+		auto& later = oTestNewRecord<oCK7EntityCpntGeyserControllerSettings>();
+		testing::internal::CaptureStderr();
+		EXPECT_FALSE(oTestLoadObject(later, asBinary ? file(4).Binary() : file(4).Text(), asBinary)) << "a geyser of minor 4: refused, not read in part";
+		testing::internal::GetCapturedStderr();
+		oDelete(&later);
+	}
 }
