@@ -598,6 +598,7 @@ TEST_F(K7HeroFalls, TheSwimmerRespawnsOnceAfterTwoAndAHalfSeconds)
 		requested = now;
 	}
 	ASSERT_GE(entered, 0.f);
+	EXPECT_FALSE(hero.IsBusy()) << "out of the water";
 	EXPECT_EQ(requests, 1u) << "exactly once, the fade's frames swimming on";
 	EXPECT_NEAR(first - entered, 2.5f, c_fFallsDt + 1e-4f);
 	EXPECT_NEAR(yAtRequest, -1.5f, 0.5f) << "floating near the swim height";
@@ -608,6 +609,7 @@ TEST_F(K7HeroFalls, TheSwimmerRespawnsOnceAfterTwoAndAHalfSeconds)
 	Entity().SetPosition(oCVec3(0.f, -2.f, 0.f));
 	water.Touch(hero);
 	ASSERT_EQ(State(), "_PlayerStateSwim");
+	EXPECT_TRUE(hero.IsBusy()) << "a swimmer takes no actions";
 	oIEntityCpnt::SafeDeactivate(Named(Entity(), "Swim"));
 	Step();
 	EXPECT_EQ(State(), "_PlayerStateMove");

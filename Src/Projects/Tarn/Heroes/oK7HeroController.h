@@ -698,7 +698,8 @@ private:
 	void _ComputeGaugeLimits();
 	void _ClearInterrupts();
 	void _InitializePlayerParameters();
-	bool _PlayerIsBusy() const { return false; } // no busy state is built yet
+	// Swimming; the other busy states join with their topics.
+	bool _PlayerIsBusy() const { return IsPlayerState(&oCK7EntityCpntHeroController::_PlayerStateSwim); }
 	void _OnEvent(oCGameNamedEvent const& event);
 	void _OnEntityTeleport(oCEntity& entity);
 	void _OnCostumeLoaded();
