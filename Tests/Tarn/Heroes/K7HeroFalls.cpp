@@ -158,6 +158,7 @@ protected:
 			{&oCK7EntityCpntHeroControllerSettings::m_oLinkToFallState, "Fall"},
 			{&oCK7EntityCpntHeroControllerSettings::m_oLinkToFallReceptionState, "Landing"},
 			{&oCK7EntityCpntHeroControllerSettings::m_oLinkToSwimState, "Swim"},
+			{&oCK7EntityCpntHeroControllerSettings::m_oLinkToDashState, "Dash"},
 			{&oCK7EntityCpntHeroControllerSettings::m_oLinkToAIFollowState, "Follow"},
 			{&oCK7EntityCpntHeroControllerSettings::m_oLinkToAISlideState, "AISlide"},
 			{&oCK7EntityCpntHeroControllerSettings::m_oLinkToAIFallState, "AIFall"},
@@ -516,6 +517,38 @@ TEST_F(K7HeroFalls, SlidingOffAnEdgeFalls)
 	for (int i = 0; i < 240 && State() == "_PlayerStateFall"; ++i)
 		Step();
 	EXPECT_EQ(State(), "_PlayerStateFallReception");
+}
+
+TEST_F(K7HeroFalls, ADashTurnsIntoASlideOrAFall)
+{
+	oCFallHero& hero = Hero(oCVec3(0.f, 0.f, 0.f), true);
+	struct
+	{
+		char const* m_szWhy;
+		float m_fDegrees;
+		bool m_bDashEnds, m_bAirborne;
+		char const* m_szState;
+	} const rows[] = {
+		{"dashing on level ground", 0.f, false, false, "_PlayerStateDashBrannic"},
+		{"onto a 40° slope: a slide at once", 40.f, false, false, "_PlayerStateSlide"},
+		{"ended on level ground: moving", 0.f, true, false, "_PlayerStateMove"},
+		{"ended above a drop: falling", 0.f, true, true, "_PlayerStateFall"},
+		{"in the air, still dashing: the dash goes on", 0.f, false, true, "_PlayerStateDashBrannic"},
+	};
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		hero.ChangeStateToDefault();
+		SetGround(true);
+		Step();
+		hero._Dash();
+		ASSERT_EQ(State(), "_PlayerStateDashBrannic");
+		if (row.m_bDashEnds)
+			oIEntityCpnt::SafeDeactivate(Named(Entity(), "Dash"));
+		SetGround(!row.m_bAirborne, FallsSlopeNormal(row.m_fDegrees), 0, 10.f);
+		Step();
+		EXPECT_EQ(State(), row.m_szState);
+	}
 }
 
 // --- slippery ground ------------------------------------------------------------------------
