@@ -67,6 +67,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroFight.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroHealth.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroFalls.cpp
 )
 # The test levels, each played from the debug save list, and their streams.
 target_sources(TestTarn PRIVATE

@@ -22,7 +22,7 @@
 // the hero, left for the standard state (oK7HeroControllerCinematic.cpp).
 // The partner machine's follow state (oK7HeroControllerPartner.cpp): the
 // waiting animations, the far flag and the too-far protection. States of
-// later topics (attacks, falls, teleports, the partner's place around the
+// later topics (teleports, the partner's place around the
 // other hero) are not built: what the frame would ask of them is recorded
 // (m_oCalls for activation, m_oFrameCalls for the last pre-update).
 //
@@ -329,6 +329,88 @@ public:
 	float GetDownTimer() const { return m_fDownTimer; }
 	oIEntityCpnt* GetLowHealthFeedback() const { return m_pLowHealthFeedback; }
 
+	// --- falls, slides, slip, swim, geyser shadow (oK7HeroControllerFalls.cpp, -Swim.cpp)
+	// The checks and the motion steps serve both machines: a player-driven
+	// hero enters the player states, a partner-driven one the partner's. A
+	// hero without a physics component never falls nor slides.
+	enum EFallSignal : int
+	{
+		SlideSpeed = 283173770,
+		InGeyser = 306233380,
+	};
+	static constexpr unsigned c_uGeyserShadowMaxRays = 16; // the shadow search's casts per frame
+	static constexpr float c_fGeyserShadowRayStep = 0.01f; // [Units: m] past each hit the search goes on from
+	bool _SwitchToFallOrSlideStateIfNecessary(oSTime const& time, bool force);
+	bool _FallSwitchToFallStateIfNecessary(oSTime const& time);
+	void _FallInitializeStateParameters();
+	bool _MustIgnoreFallHeight() const;
+	bool _SlideSwitchToSlideStateIfNecessary(oSTime const& time, bool force);
+	bool _SlideNeedSwitchToSlideState(bool force);
+	bool _SlideMustSlideOnCurrentSlope() const;
+	bool _IsOnNoSlideGround() const;
+	bool _IsOnForceSlideGround() const;
+	float _SlideComputeWalkOnSlidingSlopeMoveCoeffMultiplicator() const;
+	float _SlideComputeSpeedCoeffDuringTimeLeftBeforeEndingSlide() const;
+	static void _SlideClampSpeedDownwardOnFace(oCVec3 const& normal, oCVec3& speed);
+	void _SlideClampSpeedValue(oCVec3& speed) const;
+	void _SlideStateInitializeParameters(oSTime const& time);
+	bool _SlideStateApplySlide(oSTime const& time);
+	void _SlideResetWalkingOnSlidingSlopeParameters();
+	void _SlideUpdateLastPositionNotWalkingOnSlidingSlope();
+	bool _ShouldSlip() const;
+	void _SlipUpdateInertia(oSTime const& time);
+	void _SlipChangeInertiaDirection(oCVec3 const& inertia) { m_v3SlipInertiaDirection = inertia; }
+	// Called by a water volume the hero enters: the float height is the surface's.
+	void StartSwimming(float surfaceY);
+	bool IsSwimming() const;
+	// One frame of floating; true once the swim component stopped.
+	bool _SwimUpdate(oSTime const& time, bool partner);
+	// Called by a geyser when it starts or stops lifting the hero.
+	void SetIsInGeyser(bool inGeyser);
+	void _UpdateGeyserState();
+	void _ShadowActivate();
+	void _ShadowDeactivate();
+	void _OnShadowDestroy(oCEntity& entity);
+	void _PlayerStateSlide(oStateEvent::EType event, oSTime const& time);
+	void _PlayerStateFall(oStateEvent::EType event, oSTime const& time);
+	void _PlayerStateFallReception(oStateEvent::EType event, oSTime const& time);
+	void _PlayerStateSwim(oStateEvent::EType event, oSTime const& time);
+	void _AIStateSlide(oStateEvent::EType event, oSTime const& time);
+	void _AIStateFall(oStateEvent::EType event, oSTime const& time);
+	void _AIStateFallReception(oStateEvent::EType event, oSTime const& time);
+	void _AIStateSwim(oStateEvent::EType event, oSTime const& time);
+	bool IsWalkingOnSlidingSlope() const { return m_bWalkingOnSlidingSlope; }
+	float GetSlopeWalkHeight() const { return m_fSlopeWalkHeight; }
+	float GetSlopeWalkSquareDistance() const { return m_fSlopeWalkSquareDistance; }
+	oCVec3 const& GetSlideSpeed() const { return m_v3SlideSpeed; }
+	float GetSlideEndTimer() const { return m_fSlideEndTimer; }
+	float GetFallStartHeight() const { return m_fFallStartHeight; }
+	float GetSwimSurface() const { return m_fSwimSurface; }
+	float GetTimeInWater() const { return m_fTimeInWater; }
+	float GetSlipSpinSpeed() const { return m_fSlipSpinSpeed; }
+	bool IsInGeyser() const { return m_bInGeyser; }
+	oCEntity* GetShadowEntity() const { return m_pShadowEntity; }
+	unsigned GetGeyserShadowRayCount() const { return m_uGeyserShadowRays; }
+	// Their state (the states and checks write it).
+	bool m_bWasOnGround = false;
+	oCVec3 m_v3SlideGroundNormal = oCVec3(0.f, 1.f, 0.f);
+	bool m_bWalkingOnSlidingSlope = false;
+	float m_fSlopeWalkSquareDistance = 0.f; // [Units: m²] XZ, from the last position off the slope
+	float m_fSlopeWalkHeight = 0.f;         // [Units: m] signed, gained since that position
+	float m_fSlopeWalkAbsHeight = 0.f;      // [Units: m]
+	oCVec3 m_v3LastPositionOffSlidingSlope = oCVec3(0.f, 0.f, 0.f);
+	oCVec3 m_v3SlideSpeed = oCVec3(0.f, 0.f, 0.f); // [Units: m/s]
+	float m_fSlideEndTimer = 0.f;                  // [Units: s] of the slow-down after the slope
+	float m_fFallStartHeight = 0.f;
+	float m_fSwimSurface = 0.f;
+	float m_fSwimVerticalSpeed = 0.f; // [Units: m/s]
+	float m_fTimeInWater = 0.f;       // [Units: s]
+	float m_fSlipSpinSpeed = 0.f;     // 0 when not spinning
+	oCVec3 m_v3LastSlipDirection = oCVec3(0.f, 0.f, 0.f);
+	bool m_bInGeyser = false;
+	oCEntity* m_pShadowEntity = nullptr; // the entity spawner's first, while it lives
+	unsigned m_uGeyserShadowRays = 0;    // casts of the last shadow search
+
 	// --- the scene's calls (later topics: recorded) ----------------------------------
 	void StopVibration(bool flag) { m_oCalls.Add("StopVibration", flag ? 1.f : 0.f); }
 	// A vibration request: it moves no pad (recorded with its strength).
@@ -410,8 +492,8 @@ public:
 	void _PlayerStateStunned(oStateEvent::EType event, oSTime const& time);
 	void _AIStateHit(oStateEvent::EType event, oSTime const& time);
 	bool IsPlayerState(oTState state) const { return m_bPlayerMachineActive && oTPlayerMachine::IsCurrentState(state); }
-	// Back to the move state once the state's component stopped (its
-	// animation ended); the fall and slide checks are a later topic.
+	// Once the state's component stopped (its animation ended): a fall or
+	// a slide when the ground asks for one, else back to the move state.
 	void _MoveOnceStopped(oIEntityCpnt const* cpnt, oSTime const& time);
 
 	// Light attacks, auto-snap and auto-focus.
@@ -641,7 +723,8 @@ private:
 	void _ComputeGaugeLimits();
 	void _ClearInterrupts();
 	void _InitializePlayerParameters();
-	bool _PlayerIsBusy() const { return false; } // no busy state is built yet
+	// Swimming; the other busy states join with their topics.
+	bool _PlayerIsBusy() const { return IsPlayerState(&oCK7EntityCpntHeroController::_PlayerStateSwim); }
 	void _OnEvent(oCGameNamedEvent const& event);
 	void _OnEntityTeleport(oCEntity& entity);
 	void _OnCostumeLoaded();

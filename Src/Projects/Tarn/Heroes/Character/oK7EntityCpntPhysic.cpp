@@ -224,6 +224,7 @@ void oCK7EntityCpntPhysic::_InitializeSimpleGravityModeParameters()
 {
 	m_bOnGround = false;
 	m_fFallHeight = FLT_MAX;
+	m_bGroundProbed = false;
 	_ResetGroundFlags();
 	m_fFallSpeed = 0.f;
 	oCEntity& entity = GrabEntity();
@@ -435,8 +436,14 @@ void oCK7EntityCpntPhysic::PostUpdate(oSTime const&)
 	float const stepDown = m_bStepDownActive ? Settings().m_fStepDownDistance : 0.f;
 	switch (Settings().m_eMode)
 	{
-	case oSK7PhysicMode::SweepTest: _UpdateSweepTest_2(gravity, stepDown, time); break;
-	case oSK7PhysicMode::SimpleRaycast: _UpdateSimpleRaycast(gravity, stepDown, time.m_fDelta); break;
+	case oSK7PhysicMode::SweepTest:
+		_UpdateSweepTest_2(gravity, stepDown, time);
+		m_bGroundProbed = true;
+		break;
+	case oSK7PhysicMode::SimpleRaycast:
+		_UpdateSimpleRaycast(gravity, stepDown, time.m_fDelta);
+		m_bGroundProbed = true;
+		break;
 	default: break;
 	}
 }

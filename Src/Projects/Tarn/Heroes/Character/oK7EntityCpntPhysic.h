@@ -154,7 +154,10 @@ public:
 	uint32_t m_uGroundUserFlags = 0;
 	int32_t m_iGroundSurfaceFlag = -1;
 	oCPhysicFilter m_oGroundFilter = oCPhysicFilter(0, 0);
-	float m_fFallHeight = FLT_MAX;                             // [Units: m] 0 on ground, FLT_MAX when the probe finds nothing
+	float m_fFallHeight = FLT_MAX; // [Units: m] 0 on ground, FLT_MAX when the probe finds nothing
+	// False from an activation or a teleport until the next ground probe
+	// (never in the inert mode): the ground state above is not measured yet.
+	bool m_bGroundProbed = false;
 	oCEntityCpntCollisionVolume* m_pCollisionVolume = nullptr; // the entity's
 	oCK7EntityCpntHittable* m_pHittable = nullptr;             // its first, told of bump starts and ends
 	bool m_bGravityActive = true;

@@ -1,7 +1,7 @@
 # The hero controller: its stored records (settings, combo multipliers and
 # persistent data), its frame, inputs, locomotion, health, cinematic states
 # and partner machine, and its fighting: hit reaction, light attacks, combos
-# and dash.
+# and dash; falls, slides, slip, swimming and the geyser shadow.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerFrame.cpp
@@ -16,4 +16,6 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerCombos.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerDash.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerPartnerStates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerFalls.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerSwim.cpp
 )

@@ -341,7 +341,8 @@ void oCK7EntityCpntHeroController::_PlayerStateLightAttackAutoSnap(oStateEvent::
 	{
 	case oStateEvent::Enter: _AutoSnapStateEnter(cpnt); break;
 	case oStateEvent::Update:
-		// The fall and slide checks are a later topic.
+		if (_SwitchToFallOrSlideStateIfNecessary(time, true))
+			break;
 		if (!_AutoSnapStateApplyAutoSnap(time))
 			oTPlayerMachine::ChangeState(&oCK7EntityCpntHeroController::_PlayerStateLightAttack, time, m_abInterrupt[AllowAttack]);
 		break;

@@ -221,7 +221,11 @@ void oCK7EntityCpntHeroController::_PlayerStateDashBrannic(oStateEvent::EType ev
 		m_abInterrupt[AllowUppercutLoading] = true;
 		break;
 	case oStateEvent::Update:
-		// The slide and fall checks are a later topic.
+		if (_SlideNeedSwitchToSlideState(true))
+		{
+			oTPlayerMachine::ChangeState(&oCK7EntityCpntHeroController::_PlayerStateSlide, time);
+			break;
+		}
 		if (cpnt && cpnt->IsActivated())
 		{
 			_DashLookForTargetToAttack();
@@ -229,7 +233,8 @@ void oCK7EntityCpntHeroController::_PlayerStateDashBrannic(oStateEvent::EType ev
 				_DashTryToOrientToTargetGpn();
 			break;
 		}
-		oTPlayerMachine::ChangeState(&oCK7EntityCpntHeroController::_PlayerStateMove, time);
+		if (!_FallSwitchToFallStateIfNecessary(time))
+			oTPlayerMachine::ChangeState(&oCK7EntityCpntHeroController::_PlayerStateMove, time);
 		break;
 	case oStateEvent::Exit:
 		SafeDeactivateCpnt(cpnt);
@@ -259,7 +264,12 @@ void oCK7EntityCpntHeroController::_PlayerStateDashGorvald(oStateEvent::EType ev
 		m_abInterrupt[AllowUppercutLoading] = true;
 		_DashBackupAnimaticRootMotionScale();
 		break;
-	case oStateEvent::Update: _MoveOnceStopped(cpnt, time); break;
+	case oStateEvent::Update:
+		if (_SlideNeedSwitchToSlideState(true))
+			oTPlayerMachine::ChangeState(&oCK7EntityCpntHeroController::_PlayerStateSlide, time);
+		else if ((!cpnt || !cpnt->IsActivated()) && !_FallSwitchToFallStateIfNecessary(time))
+			oTPlayerMachine::ChangeState(&oCK7EntityCpntHeroController::_PlayerStateMove, time);
+		break;
 	case oStateEvent::Exit:
 		SafeDeactivateCpnt(cpnt);
 		m_fDashChargeTimer = 0.f;

@@ -2,6 +2,7 @@
 // activation and deactivation, the pre- and post-update orders, the named
 // events, the machines and the costume.
 #include <cmath>
+#include <utility>
 
 #include "Basis/oGameReport.h"
 #include "Engine/Objects/oGameNamedEvent.h"
@@ -292,6 +293,7 @@ void oCK7EntityCpntHeroController::InternActivate()
 	UpdateCostume();
 	m_oCalls.Add("Activate.CombatZoneRetry");
 	m_oCalls.Add("Activate.Shadow");
+	_ShadowActivate();
 	m_oCalls.Add("Activate.InputConfig");
 	if (scene && scene->GetSettingsProfile())
 	{
@@ -330,6 +332,7 @@ void oCK7EntityCpntHeroController::InternDeactivate()
 	m_oCalls.Add("Deactivate.HitPoint");
 	_HealthDeactivate();
 	m_oCalls.Add("Deactivate.Shadow");
+	_ShadowDeactivate();
 	m_oCalls.Add("Deactivate.Interactions");
 	m_oCalls.Add("Deactivate.InputConfig");
 	if (m_bConfigRegistered && scene && scene->GetSettingsProfile())
@@ -374,6 +377,7 @@ void oCK7EntityCpntHeroController::_InitializePlayerParameters()
 {
 	m_bInvulnerable = false;
 	m_iAggroTargetCounter = 1;
+	_SlideResetWalkingOnSlidingSlopeParameters();
 	_InitializeEntitySpeedAndPreviousPosition();
 }
 
@@ -444,8 +448,12 @@ char const* oCK7EntityCpntHeroController::GetPlayerStateName() const
 															oK7_FIGHT_STATE(_PlayerStateSpecialComboGorvaldSwing)
 																oK7_FIGHT_STATE(_PlayerStateDashBrannic)
 																	oK7_FIGHT_STATE(_PlayerStateDashGorvald)
+																		oK7_FIGHT_STATE(_PlayerStateSlide)
+																			oK7_FIGHT_STATE(_PlayerStateFall)
+																				oK7_FIGHT_STATE(_PlayerStateFallReception)
+																					oK7_FIGHT_STATE(_PlayerStateSwim)
 #undef oK7_FIGHT_STATE
-																		return "";
+																						return "";
 }
 
 char const* oCK7EntityCpntHeroController::GetPartnerStateName() const
@@ -459,6 +467,11 @@ char const* oCK7EntityCpntHeroController::GetPartnerStateName() const
 		return "_AIStateLightAttack";
 	if (state == &oCK7EntityCpntHeroController::_AIStateLightAttackAutoSnap)
 		return "_AIStateLightAttackAutoSnap";
+	typedef oCK7EntityCpntHeroController C;
+	for (auto const& [candidate, candidateName] : {std::pair<oTState, char const*>(&C::_AIStateSlide, "_AIStateSlide"), {&C::_AIStateFall, "_AIStateFall"},
+			 {&C::_AIStateFallReception, "_AIStateFallReception"}, {&C::_AIStateSwim, "_AIStateSwim"}})
+		if (state == candidate)
+			return candidateName;
 	char const* const name = _CinematicStateName(state);
 	return name ? name : "";
 }
@@ -523,6 +536,7 @@ void oCK7EntityCpntHeroController::PreUpdate(oSTime const& time)
 	ComputeMoveCoeff(time);
 	m_oFrameCalls.Add("ComputeMoveCoeff");
 	// 16-17
+	_SlideUpdateLastPositionNotWalkingOnSlidingSlope();
 	m_oFrameCalls.Add("_SlideUpdateLastPositionNotWalkingOnSlidingSlope");
 	m_oFrameCalls.Add("_Player2UpdateSmoothedPositionForCameraMidpointAfterTeleport");
 	// 18
@@ -536,6 +550,7 @@ void oCK7EntityCpntHeroController::PreUpdate(oSTime const& time)
 	// 20
 	_UpdateEntitySpeedAndPreviousPosition(sceneTime);
 	m_oFrameCalls.Add("_UpdateEntitySpeedAndPreviousPosition");
+	_UpdateGeyserState();
 	m_oFrameCalls.Add("_UpdateGeyserState");
 	// A costume whose geometry was still loading.
 	if (!m_rPendingCostume.IsEmpty())
@@ -544,10 +559,11 @@ void oCK7EntityCpntHeroController::PreUpdate(oSTime const& time)
 	oCK7EntityCpntHittable::PreUpdate(time);
 }
 
-void oCK7EntityCpntHeroController::PostUpdate(oSTime const&)
+void oCK7EntityCpntHeroController::PostUpdate(oSTime const& time)
 {
 	if (m_bCarrying)
 		m_oFrameCalls.Add("_CarryObjectUpdatePosition");
+	_SlipUpdateInertia(time);
 	m_oFrameCalls.Add("_SlipUpdateInertia");
 	m_oFrameCalls.Add("_Player2CheckVisibilityAndToggleHudHintAndTeleportIfNecessary");
 }

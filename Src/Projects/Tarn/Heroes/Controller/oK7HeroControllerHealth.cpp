@@ -166,9 +166,10 @@ bool oCHealthCtl::RevivePlayer(bool full)
 	m_pHitPoint->EarnHitPoints(full ? m_pHitPoint->GetMaxHitPoint() : float(HeroSettings().m_uReviveHitPoints));
 	if (m_bPlayerMachineActive)
 	{
-		// No fall or slide state is built: the check never changes the state.
 		m_oCalls.Add("_SwitchToFallOrSlideStateIfNecessary");
-		oTPlayerMachine::ChangeState(&oCHealthCtl::_PlayerStateMove, _SceneTimeRecord());
+		oSTime const time = _SceneTimeRecord();
+		if (!_SwitchToFallOrSlideStateIfNecessary(time, true))
+			oTPlayerMachine::ChangeState(&oCHealthCtl::_PlayerStateMove, time);
 		_InitializePlayerParameters();
 		m_oCalls.Add("_ComboInitializeGauge");
 		_UpdateHealthDisplay(*m_pHitPoint, true);

@@ -184,7 +184,7 @@ void oCK7EntityCpntHeroController::_AIStateHit(oStateEvent::EType event, oSTime 
 
 void oCK7EntityCpntHeroController::_MoveOnceStopped(oIEntityCpnt const* cpnt, oSTime const& time)
 {
-	if (!cpnt || !cpnt->IsActivated())
+	if ((!cpnt || !cpnt->IsActivated()) && !_SwitchToFallOrSlideStateIfNecessary(time, true))
 		oTPlayerMachine::ChangeState(&oCK7EntityCpntHeroController::_PlayerStateMove, time);
 }
 

@@ -53,8 +53,10 @@ bool oCK7EntityCpntHeroController::_IsWalking()
 
 void oCK7EntityCpntHeroController::ComputeMoveCoeff(oSTime const&)
 {
-	// The potion and the sliding slopes are later topics: neither scales yet.
-	float const coeff = 1.f;
+	// The potion is a later topic: it does not scale yet.
+	float coeff = 1.f;
+	if (m_bWalkingOnSlidingSlope)
+		coeff *= _SlideComputeWalkOnSlidingSlopeMoveCoeffMultiplicator();
 	if (coeff != m_fPublishedMoveCoeff)
 	{
 		m_fPublishedMoveCoeff = coeff;
@@ -100,6 +102,8 @@ void oCK7EntityCpntHeroController::_PlayerStateMove(oStateEvent::EType event, oS
 				_Raise(Idle, oCEntityValueUnion(true));
 		}
 		m_oFrameCalls.Add("_SwitchToFallOrSlideStateIfNecessary");
+		if (_SwitchToFallOrSlideStateIfNecessary(time, false))
+			break;
 		if (m_bCarrying && !oTPlayerMachine::IsCurrentState(&oCK7EntityCpntHeroController::_PlayerStateCarryObject))
 		{
 			oTPlayerMachine::ClearState(time);

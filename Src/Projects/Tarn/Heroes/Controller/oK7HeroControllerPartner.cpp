@@ -72,8 +72,9 @@ void oCHero::_AIStateFollow(oStateEvent::EType event, oSTime const& time)
 	}
 	case oStateEvent::Update:
 		_AITryLaunchWaitingAnim(time);
-		// No fall or slide state is built yet: the check changes nothing.
 		m_oFrameCalls.Add("_SwitchToFallOrSlideStateIfNecessary");
+		if (_SwitchToFallOrSlideStateIfNecessary(time, false))
+			break;
 		_AIUpdateFollow();
 		_AITryAttack(time);
 		_AIPositionErrorProtectionUpdateAndTeleportIfNecessary();

@@ -93,8 +93,9 @@ void oCPartnerHero::_AIStateLightAttackAutoSnap(oStateEvent::EType event, oSTime
 	{
 	case oStateEvent::Enter: _AutoSnapStateEnter(m_pAIAutoSnapStateCpnt); break;
 	case oStateEvent::Update:
-		// No fall or slide state is built yet: the check changes nothing.
 		m_oFrameCalls.Add("_SwitchToFallOrSlideStateIfNecessary");
+		if (_SwitchToFallOrSlideStateIfNecessary(time, true))
+			break;
 		if (!_AutoSnapStateApplyAutoSnap(time))
 			oTPartnerMachine::ChangeState(&oCPartnerHero::_AIStateLightAttack, time, true);
 		_AIPositionErrorProtectionUpdateAndTeleportIfNecessary();
