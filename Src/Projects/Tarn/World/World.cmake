@@ -1,4 +1,7 @@
-# The world objects the game scene knows: checkpoints, quests, camps, the stone, objectives.
+# The world objects: checkpoints, collectibles, saved positions, teleports and doors; quests, camps, the stone, objectives.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7WorldObjects.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntCheckpoint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntSavedPosition.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7CollectibleSettingsListGo.cpp
 )

@@ -1,0 +1,6 @@
+# The world objects: checkpoints, saved positions, collectibles and their
+# settings list, teleports and teleport doors, on the game scene.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7Checkpoint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7SavedPosition.cpp
+)
