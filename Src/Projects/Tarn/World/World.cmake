@@ -4,4 +4,8 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntCheckpoint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntSavedPosition.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7CollectibleSettingsListGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntCollectible.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntEntityTeleport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntTeleportPlayersToGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntSimpleTeleportDoorController.cpp
 )

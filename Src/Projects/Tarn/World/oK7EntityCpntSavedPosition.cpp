@@ -4,6 +4,7 @@
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterClass.h"
 #include "Serialization/oSerializer.h"
+#include "Serialization/oValueTypeSerialize.h"
 
 void oCK7EntityCpntSavedPositionPersistentData::StaticConstructor(oCMetaClass& meta)
 {

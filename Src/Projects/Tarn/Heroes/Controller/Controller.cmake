@@ -15,4 +15,5 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerAttacks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerCombos.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerDash.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerUseDoorLeast.cpp
 )
