@@ -5,4 +5,5 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/World/K7SavedPosition.cpp
   ${CMAKE_CURRENT_LIST_DIR}/World/K7Collectible.cpp
   ${CMAKE_CURRENT_LIST_DIR}/World/K7Teleports.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/World/K7ArenaContent.cpp
 )
