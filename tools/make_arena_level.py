@@ -264,7 +264,7 @@ def build(road_lines):
     road.place_object(lines, table, "The Grunts' spawner, 4 m north of the centre, facing the hero.", "oCEntitySpawnerGo",
                       lambda index: body, True)
     arena_pickups.place_pickups(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
-                                road_arena_gate)
+                                enemy_templates.CLASSES, road_arena_gate)
     return "\n".join(lines)
 
 

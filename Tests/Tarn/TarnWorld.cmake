@@ -7,3 +7,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/World/K7Teleports.cpp
   ${CMAKE_CURRENT_LIST_DIR}/World/K7ArenaContent.cpp
 )
+# The arena's checkpoint and Continue through the game harness, a test of its own.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/ArenaContinueRoad.cpp
+)

@@ -13,6 +13,7 @@
 #include "Support/TestSerialization.h"
 #include "Tarn/App/oK7CommonGame.h"
 #include "Tarn/World/oK7EntityCpntCollectible.h"
+#include "Tarn/World/oK7EntityCpntSimpleTeleportDoorController.h"
 
 #include <cmath>
 
@@ -140,4 +141,47 @@ TEST_F(K7ArenaContent, ATakenSavedBadgeAndCoinStayTakenThroughTheirSavedStates)
 	m_oScene.GetCurrentlyLoadedCollectibleProgression(0, collected, present);
 	EXPECT_EQ(present, 3u);
 	EXPECT_EQ(collected, 1u);
+}
+
+TEST_F(K7ArenaContent, TheMoverPutsTheCrateWhereItComesBackAfterASave)
+{
+	oCEntitySpawnerGo* crate = SpawnerNamed("ArenaCrate");
+	oCEntitySpawnerGo* mover = SpawnerNamed("ArenaCrateMover");
+	ASSERT_TRUE(crate && mover && crate->GetEntity() && mover->GetEntity());
+	oCVec3 const from = crate->GetEntity()->GetPosition();
+	oIEntityCpnt* teleport = mover->GetEntity()->FindFirstEntityCpnt(oCHashId("Teleport"), false);
+	ASSERT_NE(teleport, nullptr);
+	EXPECT_FALSE(teleport->IsActivated()) << "off until something activates it";
+	oIEntityCpnt::SafeActivate(teleport);
+	EXPECT_FALSE(teleport->IsActivated()) << "one move per activation";
+	oCVec3 const to = mover->GetEntity()->GetPosition();
+	EXPECT_NEAR(crate->GetEntity()->GetPosition().m_fX, to.m_fX, 1e-4f);
+	EXPECT_NEAR(crate->GetEntity()->GetPosition().m_fZ, to.m_fZ, 1e-4f);
+	EXPECT_GT(std::fabs(to.m_fX - from.m_fX), 1.f);
+
+	oCEntitySpawnerGoState saved, read;
+	crate->SaveGoState(saved);
+	ASSERT_TRUE(oTestLoadObject(read, oTestSaveObject(saved, true), true));
+	crate->Despawn();
+	crate->LoadGoState(read);
+	ASSERT_NE(crate->GetEntity(), nullptr);
+	EXPECT_NEAR(crate->GetEntity()->GetPosition().m_fX, to.m_fX, 1e-4f) << "the crate stands where it was left";
+	EXPECT_NEAR(crate->GetEntity()->GetPosition().m_fZ, to.m_fZ, 1e-4f);
+}
+
+TEST_F(K7ArenaContent, TheDoorPairNamesEachOtherAndStaysOnThroughItsZone)
+{
+	oCEntitySpawnerGo* entrance = SpawnerNamed("ArenaDoorEntrance");
+	oCEntitySpawnerGo* terrace = SpawnerNamed("ArenaDoorTerrace");
+	ASSERT_TRUE(entrance && terrace && entrance->GetEntity() && terrace->GetEntity());
+	auto* a = Find<oCK7EntityCpntSimpleTeleportDoorController>(*entrance->GetEntity());
+	auto* b = Find<oCK7EntityCpntSimpleTeleportDoorController>(*terrace->GetEntity());
+	ASSERT_TRUE(a && b);
+	EXPECT_EQ(a->GetTargetDoor(), b);
+	EXPECT_EQ(b->GetTargetDoor(), a);
+	EXPECT_TRUE(a->IsActivated()) << "its zone detector found";
+	EXPECT_TRUE(b->IsActivated());
+	EXPECT_NEAR(b->m_v3ExitPoint.m_fZ, terrace->GetEntity()->GetPosition().m_fZ + 2.f, 1e-4f) << "B 2 m ahead of the door";
+	EXPECT_TRUE(a->Settings().m_bBringPartner);
+	EXPECT_FALSE(a->Settings().m_bUsableByAi);
 }
