@@ -9,8 +9,9 @@
 //    The coins on the ledge spin.
 // 2. The game started again on that folder, "Continue" (the play state
 //    pushed with the save to load once the saves are read): the arena is the
-//    master level again, "CheckPoint_Arena" is current, and the sample hero
-//    stands at the entrance.
+//    master level again (the play state pushed once the saves are read),
+//    the save's checkpoint is the arena's at its
+//    entrance, and the sample hero stands there.
 
 #include <gtest/gtest.h>
 
@@ -36,8 +37,10 @@ namespace
 	// Frames kept in the arena once its checkpoint is current, for the save
 	// and the coins' spin.
 	constexpr unsigned c_uContinueArenaFrames = 20;
-	// The frame that pushes Continue, the saves read by then.
+	// The first frame that may push Continue, and the last one that waits
+	// for the saves to be read.
 	constexpr unsigned c_uContinuePushFrame = 10;
+	constexpr unsigned c_uContinueGiveUpFrame = 200;
 	constexpr float c_fContinueGateZ = 6.f;
 	constexpr float c_fContinueBeyondZ = 29.5f;
 	// The arena's entrance, where its checkpoint and the sample hero stand.
@@ -53,6 +56,11 @@ namespace
 		float m_afCoin[2] = {0.f, 0.f};
 		bool m_abCoin[2] = {false, false};
 		oCVec3 m_v3Hero = oCVec3(0.f, 0.f, 0.f);
+		// The scene's save requests when the checkpoint came and at the
+		// end, the queue left then, and the level the game save names.
+		unsigned m_auSaveRequests[2] = {0, 0};
+		unsigned m_uQueued = 0;
+		std::string m_sSavedLevel;
 	};
 	oSContinueSeen s_oContinue;
 	std::string s_sContinueUserData;
@@ -78,8 +86,14 @@ public:
 		}
 		oCK7RootGs::PreUpdate(time);
 		oCK7GameScene& scene = GrabK7Scene();
-		if (m_uFrame == (s_oContinue.m_bContinue ? c_uContinuePushFrame : 2))
+		// Continue once the saves are read: nothing queued, the slot's levels in.
+		oCK7SavesSceneContext const* saves = scene.GetSavesContext();
+		bool const read = saves && saves->GetQueuedCount() == 0 && scene.GetGameSave() && !scene.GetGameSave()->GrabLevels().IsEmpty();
+		bool const push = s_oContinue.m_bContinue ? !m_bPushed && m_uFrame >= c_uContinuePushFrame && (read || m_uFrame >= c_uContinueGiveUpFrame)
+												  : m_uFrame == 2;
+		if (push)
 		{
+			m_bPushed = true;
 			oCK7PlayGs* play = oNew<oCK7PlayGs>();
 			play->m_pScene = &scene;
 			if (s_oContinue.m_bContinue)
@@ -109,10 +123,19 @@ public:
 			return;
 		s_oContinue.m_bArena = true;
 		oCK7EntityCpntCheckpoint* checkpoint = oCK7EntityCpntCheckpoint::TryFindOn(entrance);
-		if (!s_oContinue.m_uCheckpointFrame && checkpoint && scene.GetCurrentCheckpoint() == checkpoint)
+		// Run 1: the arena's own CheckPoint_Arena. Run 2: the save's
+		// checkpoint, an arena one at the entrance (the arena's start and
+		// its CheckPoint_Arena stand on the same spot).
+		oCK7EntityCpntCheckpoint* current = scene.GetCurrentCheckpoint();
+		bool const there = current && current->GetEntity() &&
+						   std::hypot(current->GetEntity()->GetPosition().m_fX - c_v3ContinueEntrance.m_fX,
+							   current->GetEntity()->GetPosition().m_fZ - c_v3ContinueEntrance.m_fZ) < 0.1f &&
+						   std::string(current->Settings().m_oLevel.GetPath().GetPtr()).find("Arena") != std::string::npos;
+		if (!s_oContinue.m_uCheckpointFrame && (s_oContinue.m_bContinue ? there : checkpoint && current == checkpoint))
 		{
 			s_oContinue.m_bArenaCheckpoint = true;
 			s_oContinue.m_uCheckpointFrame = m_uFrame;
+			s_oContinue.m_auSaveRequests[0] = scene.GetSaveRequestCount();
 		}
 		oCEntitySpawnerGo* coin = oContinueSpawner(scene, "ArenaCoin2");
 		unsigned const look = m_uFrame == s_oContinue.m_uCheckpointFrame ? 0 : m_uFrame == s_oContinue.m_uCheckpointFrame + c_uContinueArenaFrames ? 1
@@ -129,6 +152,11 @@ public:
 										 std::string(streamer.GetMasterLevels().GetLast().GetPath().GetPtr()).find("Arena") != std::string::npos;
 			if (hero)
 				s_oContinue.m_v3Hero = hero->GetPos();
+			s_oContinue.m_auSaveRequests[1] = scene.GetSaveRequestCount();
+			if (scene.GetGameSave() && !scene.GetGameSave()->GrabLevels().IsEmpty())
+				s_oContinue.m_sSavedLevel = scene.GetGameSave()->GrabLevels().GetLast().GetPath().GetPtr();
+			if (scene.GetSavesContext())
+				s_oContinue.m_uQueued = scene.GetSavesContext()->GetQueuedCount();
 			if (oCK7SavesSceneContext* saves = scene.GetSavesContext())
 			{
 				std::error_code error;
@@ -141,6 +169,7 @@ public:
 private:
 	unsigned m_uFrame = 0;
 	unsigned m_uStep = 0;
+	bool m_bPushed = false;
 };
 oREGISTER_CLASS(oCContinueArenaTestRootGs)
 void oCContinueArenaTestRootGs::StaticConstructor(oCMetaClass&) {}
@@ -159,9 +188,13 @@ namespace
 		oSGameHarnessRun const& run = harness.Run();
 		EXPECT_EQ(run.m_iResult, 0);
 		ASSERT_TRUE(s_oContinue.m_bArena) << (second ? "Continue starts the arena" : "walking beyond the gate loads the arena");
-		EXPECT_TRUE(s_oContinue.m_bArenaCheckpoint) << "CheckPoint_Arena is current";
+		EXPECT_TRUE(s_oContinue.m_bArenaCheckpoint) << (second ? "an arena checkpoint at the entrance is current" : "CheckPoint_Arena is current");
 		EXPECT_TRUE(s_oContinue.m_bMasterArena);
 		EXPECT_GT(s_oContinue.m_iSaveBytes, 0) << "the save is on disk";
+		EXPECT_NE(s_oContinue.m_sSavedLevel.find("Arena"), std::string::npos)
+			<< "the game save names the arena: '" << s_oContinue.m_sSavedLevel << "'; save requests " << s_oContinue.m_auSaveRequests[0] << " then "
+			<< s_oContinue.m_auSaveRequests[1] << ", " << s_oContinue.m_uQueued << " queued at the end";
+		EXPECT_EQ(s_oContinue.m_uQueued, 0u) << "every save written before the game ends";
 		ASSERT_TRUE(s_oContinue.m_abCoin[0] && s_oContinue.m_abCoin[1]);
 		// 20 frames of 1/20 s at 1.2 rad/s.
 		EXPECT_NEAR(std::remainder(s_oContinue.m_afCoin[1] - s_oContinue.m_afCoin[0], 6.2831853f), 1.2f, 0.1f) << "the coins spin";

@@ -35,6 +35,7 @@
 #include "Tarn/Enemies/oK7Random.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
+#include "Tarn/World/oK7EntityCpntCheckpoint.h"
 #include "Tarn/World/oK7EntityCpntCollectible.h"
 
 #include <filesystem>
