@@ -41,6 +41,8 @@ namespace
 	// for the saves to be read.
 	constexpr unsigned c_uContinuePushFrame = 10;
 	constexpr unsigned c_uContinueGiveUpFrame = 200;
+	// The most frames run 1 waits for the arrival's save to reach the disk.
+	constexpr unsigned c_uContinueSaveWait = 300;
 	constexpr float c_fContinueGateZ = 6.f;
 	constexpr float c_fContinueBeyondZ = 29.5f;
 	// The arena's entrance, where its checkpoint and the sample hero stand.
@@ -60,6 +62,7 @@ namespace
 		// end, the queue left then, and the level the game save names.
 		unsigned m_auSaveRequests[2] = {0, 0};
 		unsigned m_uQueued = 0;
+		bool m_bRewritten = false; // run 1: the file written again after the road
 		std::string m_sSavedLevel;
 	};
 	oSContinueSeen s_oContinue;
@@ -79,8 +82,14 @@ public:
 	void PreUpdate(oSTime const& time) override
 	{
 		++m_uFrame;
-		if (m_uFrame > c_uContinueLastFrame || (s_oContinue.m_uCheckpointFrame && m_uFrame > s_oContinue.m_uCheckpointFrame + c_uContinueArenaFrames))
+		// Run 1 ends once the arrival's save is on disk (the file rewritten
+		// since the road), or a while after.
+		bool const written = s_oContinue.m_bContinue || (m_iRoadWrite >= 0 && _SaveWriteTime() != m_iRoadWrite);
+		if (m_uFrame > c_uContinueLastFrame ||
+			(s_oContinue.m_uCheckpointFrame && m_uFrame > s_oContinue.m_uCheckpointFrame + c_uContinueArenaFrames &&
+				(written || m_uFrame > s_oContinue.m_uCheckpointFrame + c_uContinueSaveWait)))
 		{
+			s_oContinue.m_bRewritten = written;
 			AskPopThisStateRec();
 			return;
 		}
@@ -110,6 +119,7 @@ public:
 		oCEntitySpawnerGo* grunts = oContinueSpawner(scene, "GruntSpawner");
 		if (hero && terrain && !grunts && !s_oContinue.m_bContinue)
 		{
+			m_iRoadWrite = _SaveWriteTime();
 			oCVec3 const at = hero->GetPos();
 			if (m_uStep == 0)
 				hero->AiMove(oCVec3(0.f, 0.f, c_fContinueGateZ), oCQuaternion::Identity), m_uStep = 1;
@@ -167,9 +177,18 @@ public:
 	}
 
 private:
+	long long _SaveWriteTime()
+	{
+		oCK7SavesSceneContext* saves = GrabK7Scene().GetSavesContext();
+		std::error_code error;
+		auto const time = saves ? std::filesystem::last_write_time(saves->GetSlotSaveFilePath(0).GetPtr(), error) : std::filesystem::file_time_type();
+		return !saves || error ? -1 : (long long)time.time_since_epoch().count();
+	}
+
 	unsigned m_uFrame = 0;
 	unsigned m_uStep = 0;
 	bool m_bPushed = false;
+	long long m_iRoadWrite = -1; // the save file's write time while on the road
 };
 oREGISTER_CLASS(oCContinueArenaTestRootGs)
 void oCContinueArenaTestRootGs::StaticConstructor(oCMetaClass&) {}
@@ -195,6 +214,7 @@ namespace
 			<< "the game save names the arena: '" << s_oContinue.m_sSavedLevel << "'; save requests " << s_oContinue.m_auSaveRequests[0] << " then "
 			<< s_oContinue.m_auSaveRequests[1] << ", " << s_oContinue.m_uQueued << " queued at the end";
 		EXPECT_EQ(s_oContinue.m_uQueued, 0u) << "every save written before the game ends";
+		EXPECT_TRUE(s_oContinue.m_bRewritten) << "the arrival's save reached the disk";
 		ASSERT_TRUE(s_oContinue.m_abCoin[0] && s_oContinue.m_abCoin[1]);
 		// 20 frames of 1/20 s at 1.2 rad/s.
 		EXPECT_NEAR(std::remainder(s_oContinue.m_afCoin[1] - s_oContinue.m_afCoin[0], 6.2831853f), 1.2f, 0.1f) << "the coins spin";
