@@ -18,6 +18,8 @@ The rest is its own:
                   square
     GruntSpawner  an entity whose enemy spawner, at the start, spawns a
                   batch of 3 Grunts within 2 m of it, facing the hero
+    the arena's own checkpoint, its collectible settings list and its
+                  pickups (tools/arena_pickups.py)
 
 The Grunt's template is not its own: it lives in the enemies level
 (Levels/Enemies/Enemies.level.ot, tools/make_enemies_level.py), which the
@@ -41,8 +43,10 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 sys.dont_write_bytecode = True
+import arena_pickups  # noqa: E402
 import enemy_templates  # noqa: E402
 import make_road_level as road  # noqa: E402
+import road_arena_gate  # noqa: E402
 
 RESOURCES = Path(__file__).resolve().parent.parent / "TarnResources"
 LEVEL = RESOURCES / "Levels/Arena/Arena.level.ot"
@@ -259,6 +263,8 @@ def build(road_lines):
          "f|(null)=1", "b|m_bUniformScale=0", "b|(null)=0"]
     road.place_object(lines, table, "The Grunts' spawner, 4 m north of the centre, facing the hero.", "oCEntitySpawnerGo",
                       lambda index: body, True)
+    arena_pickups.place_pickups(lines, table, road.class_index, road.place_object, road.object_head, road.float_text, enemy_templates.Writer,
+                                enemy_templates.CLASSES, road_arena_gate)
     return "\n".join(lines)
 
 
@@ -266,6 +272,7 @@ def main():
     text = build(road.LEVEL.read_text().split("\n"))
     files = {LEVEL: text}
     files.update({RESOURCES / "Meshes" / name: content for name, content in meshes().items()})
+    files.update({RESOURCES / "Meshes" / name: "\n".join(text) + "\n" for name, text in arena_pickups.MESHES.items()})
     if "--check" in sys.argv[1:]:
         sys.exit(0 if all(path.exists() and path.read_text() == content for path, content in files.items()) else 1)
     for path, content in files.items():

@@ -40,6 +40,12 @@ def checkpoint_block(c, level):
                                                                          "s|(null)=" + level]
 
 
+def replaceable(block):
+    """A checkpoint on at start: once current, another may replace it."""
+    block[block.index("b|m_bActivateOnStart=0")] = "b|m_bActivateOnStart=1"
+    return block
+
+
 def spawner_block(c, object_head, float_text, name, position, own):
     """An entity spawner whose entity holds the components own."""
     return object_head(name, True) + ["f|(null)=" + float_text(v) for v in position + (0.0, 0.0, 0.0, 1.0)] + [
@@ -53,8 +59,10 @@ def place_gate(lines, table, class_index, place_object, object_head, float_text,
     """Writes the arena's checkpoint, its level-change call and the zone."""
     c = {key: class_index(lines, table, text) for key, text in CLASSES.items()}
     name = lambda key: CLASSES[key][:CLASSES[key].index("[")]
+    # On at start, so that the arena's own checkpoint may replace it on
+    # arrival; at the road's start its level is absent and it stays off.
     cpnt = place_object(lines, table, "The arena checkpoint's component: the arena level.", name("checkpoint"),
-                        lambda index: checkpoint_block(c, ARENA_LEVEL), False)
+                        lambda index: replaceable(checkpoint_block(c, ARENA_LEVEL)), False)
     place_object(lines, table, "The arena checkpoint: the level change beyond the gate enters it.", name("spawner"),
                  lambda index: spawner_block(c, object_head, float_text, CHECKPOINT_NAME, ZONE_CENTRE, [cpnt]), True)
     call = place_object(lines, table, "The arena gate trigger's call: into the arena.", name("call"),

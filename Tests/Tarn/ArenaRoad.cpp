@@ -8,7 +8,9 @@
 // spawner's batch of three Grunts stands in the ring around its locator,
 // each in its Base state with its idle clip playing (its time moving), and
 // the frame 60 frames after they came matches Data/ArenaSpawn.png (every
-// channel within 3, at most 0.5 % of the pixels off), no GL error. The
+// channel within 3, at most 0.5 % of the pixels off), no GL error.
+// Arriving made the arena's own checkpoint "CheckPoint_Arena" current and
+// wrote the save; the coins on the ledge spin. The
 // spawn positions come from injected draws, so that the frame holds.
 // Regenerate it with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='ArenaRoad.*'
@@ -32,6 +34,11 @@
 #include "Tarn/Enemies/oK7EnemySpawner.h"
 #include "Tarn/Enemies/oK7Random.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "Tarn/FrontEnd/oK7SavesSceneContext.h"
+#include "Tarn/World/oK7EntityCpntCheckpoint.h"
+#include "Tarn/World/oK7EntityCpntCollectible.h"
+
+#include <filesystem>
 
 namespace
 {
@@ -64,6 +71,13 @@ namespace
 	struct oSArenaSeen
 	{
 		bool m_bPlay = false, m_bRoad = false, m_bArena = false;
+		// The arena's own checkpoint current on arrival, the arrival's save
+		// file (its size), and a coin's heading when the Grunts came and
+		// when the frame was read.
+		bool m_bArenaCheckpoint = false;
+		long long m_iSaveBytes = -1;
+		float m_afCoinHeading[2] = {0.f, 0.f};
+		bool m_abCoin[2] = {false, false};
 		unsigned m_uArenaFrame = 0, m_uGruntFrame = 0;
 		unsigned m_uLive = 0;
 		std::vector<oSGrunt> m_aFirst, m_aLast;
@@ -169,13 +183,33 @@ public:
 			s_oArena.m_uArenaFrame = m_uFrame;
 		}
 		s_oArena.m_uLive = spawner->GetLiveCount();
+		auto* coinGo = static_cast<oCEntitySpawnerGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("ArenaCoin2"), oCEntitySpawnerGo::c_uClassId));
+		oCEntity* coin = coinGo ? coinGo->GetEntity() : nullptr;
+		unsigned const look = !s_oArena.m_uGruntFrame && spawner->GetLiveCount() > 0 ? 0 : m_uFrame == s_oArena.m_uGruntFrame + c_uArenaGruntFrames ? 1
+																																					: 2;
+		if (look < 2 && coin && oArenaFind<oCK7EntityCpntCollectible>(*coin, "Collectible"))
+		{
+			s_oArena.m_abCoin[look] = true;
+			s_oArena.m_afCoinHeading[look] = coin->GetOrientation().ComputeAtXZAngle();
+		}
 		if (!s_oArena.m_uGruntFrame && spawner->GetLiveCount() > 0)
 		{
 			s_oArena.m_uGruntFrame = m_uFrame;
 			s_oArena.m_aFirst = oArenaLook(*spawner);
 		}
 		if (s_oArena.m_uGruntFrame && m_uFrame == s_oArena.m_uGruntFrame + c_uArenaGruntFrames)
+		{
 			s_oArena.m_aLast = oArenaLook(*spawner);
+			auto* entrance =
+				static_cast<oCEntitySpawnerGo*>(scene.FindGameObjectByNameAndType(oCTStrLiteral<char>("CheckPoint_Arena"), oCEntitySpawnerGo::c_uClassId));
+			s_oArena.m_bArenaCheckpoint = entrance && scene.GetCurrentCheckpoint() && scene.GetCurrentCheckpoint() == oCK7EntityCpntCheckpoint::TryFindOn(entrance);
+			if (oCK7SavesSceneContext* saves = scene.GetSavesContext())
+			{
+				std::error_code error;
+				auto const bytes = std::filesystem::file_size(saves->GetSlotSaveFilePath(0).GetPtr(), error);
+				s_oArena.m_iSaveBytes = error ? -1 : (long long)bytes;
+			}
+		}
 	}
 
 private:
@@ -229,6 +263,12 @@ namespace
 			EXPECT_TRUE(last.m_bIdleOn) << "its idle clip on";
 			EXPECT_GT(last.m_fIdleTime, first.m_fIdleTime) << "the idle clip plays";
 		}
+		EXPECT_TRUE(s_oArena.m_bArenaCheckpoint) << "arriving made the arena's CheckPoint_Arena current";
+		EXPECT_GT(s_oArena.m_iSaveBytes, 0) << "and the arrival wrote the save";
+		ASSERT_TRUE(s_oArena.m_abCoin[0] && s_oArena.m_abCoin[1]) << "a coin on the ledge";
+		// 60 frames of 1/20 s at 1.2 rad/s: 3.6 rad, less one turn.
+		EXPECT_NEAR(std::remainder(s_oArena.m_afCoinHeading[1] - s_oArena.m_afCoinHeading[0], 6.2831853f), std::remainder(3.6f, 6.2831853f), 0.1f)
+			<< "the coin spins";
 		EXPECT_EQ(run.m_uGlErrors, 0u);
 		ASSERT_EQ(run.m_uWidth, c_uArenaWidth);
 		ASSERT_EQ(run.m_uHeight, c_uArenaHeight);

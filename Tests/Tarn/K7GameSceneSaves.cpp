@@ -47,8 +47,8 @@ namespace
 		{
 			for (unsigned kind = 0; kind < 3; ++kind)
 			{
-				m_oList.m_auCounts[0][kind] = 2;
-				m_oList.m_auCounts[3][kind] = 1;
+				m_oList.m_aChapters[0].SetCount(kind, 2);
+				m_oList.m_aChapters[3].SetCount(kind, 1);
 			}
 			m_oScene.SetCollectibleSettingsList(&m_oList);
 			oCK7PlayerProgression& p = m_oScene.GrabProgression();
@@ -103,9 +103,9 @@ TEST_F(K7GameSceneSaves, CompletionScoreFromEmptyToExactlyHundred)
 
 TEST_F(K7GameSceneSaves, CollectibleCountsByChapterAndKind)
 {
-	m_oList.m_auCounts[3][1] = 4;
-	m_oList.m_auCounts[5][1] = 6;
-	m_oList.m_auCounts[0][1] = 7;
+	m_oList.m_aChapters[3].SetCount(1, 4);
+	m_oList.m_aChapters[5].SetCount(1, 6);
+	m_oList.m_aChapters[0].SetCount(1, 7);
 	m_oScene.SetCollectibleSettingsList(&m_oList);
 	m_oScene.SetCollectibleCollected(1, 3);
 	m_oScene.SetCollectibleCollected(1, 5);
@@ -236,12 +236,13 @@ TEST_F(K7GameSceneSaves, SaveRequestsNeedACheckpointAndAQuestThatAllowsSaving)
 
 	Saves().m_bRequestsEnabled = true;
 	oCK7EntityCpntCheckpoint* checkpoint = SpawnCheckpoint(oCVec3(0.f, 0.f, 0.f), false);
+	ASSERT_FALSE(checkpoint->IsActivated());
 	ASSERT_TRUE(m_oScene.SetCurrentCheckpoint(*checkpoint));
-	oIEntityCpnt::SafeDeactivate(checkpoint);
+	EXPECT_TRUE(checkpoint->IsActivated()) << "the save request activates an inactive current checkpoint";
+	EXPECT_EQ(m_oScene.GetCurrentCheckpoint(), checkpoint) << "its own activation finds it current";
 	oCK7EntityCpntQuestController quest;
 	m_oScene.GetQuestContext()->m_pCurrentQuest = &quest;
 	m_oScene.RequestSave();
-	EXPECT_TRUE(checkpoint->IsActivated()) << "an inactive checkpoint is activated";
 
 	// Order: synchronise (runs at once), then the slot's and the profile's saves.
 	std::vector<std::pair<unsigned, unsigned>> order;

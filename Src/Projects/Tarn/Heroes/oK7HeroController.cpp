@@ -1,6 +1,7 @@
 // The hero controller's stored values and the dog's controller; the frame,
 // inputs and locomotion are in Controller/.
 #include "Tarn/Heroes/oK7HeroController.h"
+#include "Tarn/World/oK7EntityCpntSimpleTeleportDoorController.h"
 
 #include "GameEntity/oEntity.h"
 #include "Reflection/oMetaClass.h"
@@ -128,6 +129,16 @@ void oCK7EntityCpntPipkinController::InternActivate()
 {
 	if (oCK7GameScene* scene = oK7GetScene(*this); scene && GetEntity())
 		scene->RegisterHeroPipkin(*GetEntity(), *this);
+}
+
+void oCK7EntityCpntPipkinController::UseDoor(oCK7EntityCpntSimpleTeleportDoorController* door)
+{
+	m_oCalls.Add("UseDoor");
+	oCK7EntityCpntSimpleTeleportDoorController const* target = door ? door->GetTargetDoor() : nullptr;
+	// The dog counts as following while it is not kept still.
+	if (!target || !door->Settings().m_bUsableByAi || m_bStayStill || !GetEntity())
+		return;
+	GetEntity()->Teleport(target->m_v3ExitPoint, GetEntity()->GetOrientation());
 }
 
 void oCK7EntityCpntPipkinController::InternDeactivate()

@@ -51,6 +51,7 @@ class oCK7EntityCpntCrazyEnemyController;
 class oCK7EntityCpntDamage;
 class oCGameObject;
 class oCK7EntityCpntPhysic;
+class oCK7EntityCpntSimpleTeleportDoorController;
 class oCK7GameScene;
 
 // The random draws of the heroes (idle delays): one seeded generator.
@@ -428,6 +429,15 @@ public:
 		m_bPotionLocked = lock;
 		m_oCalls.Add("LockPotion", lock ? 1.f : 0.f);
 	}
+	// A picked-up potion's portions, added to the count (recorded).
+	void IncrementPotionPortion(int count)
+	{
+		m_oCalls.Add("IncrementPotionPortion", float(count));
+		int const portions = int(GetPotionPortionCount()) + count;
+		SetPotionPortionCount(portions > 0 ? unsigned(portions) : 0u);
+	}
+	// A teleport door takes the hero through (a door without target is ignored).
+	void UseDoor(oCK7EntityCpntSimpleTeleportDoorController* door);
 	void TryToTpInCombatZoneIfBlocked(bool) { m_oCalls.Add("TryToTpInCombatZoneIfBlocked"); }
 	void ForceTeleportNearP1_IfAi() { m_oCalls.Add("ForceTeleportNearP1_IfAi"); }
 	void ForceTeleportOffScreenNearP1_IfAi() { m_oCalls.Add("ForceTeleportOffScreenNearP1_IfAi"); }
@@ -826,6 +836,9 @@ public:
 	}
 	bool IsStayingStill() const { return m_bStayStill; }
 	void DisablePipkin() { m_oCalls.Add("DisablePipkin"); }
+	// A following dog goes to the target door's exit when the door lets
+	// computer-driven characters through (recorded).
+	void UseDoor(oCK7EntityCpntSimpleTeleportDoorController* door);
 
 	oCK7CallRecord m_oCalls;
 

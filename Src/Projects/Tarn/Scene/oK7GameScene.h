@@ -381,7 +381,9 @@ public:
 	void GetLevelCollectibleProgression(unsigned kind, unsigned chapter, unsigned& collected, unsigned& total) const;
 	void GetTotalCollectibleProgression(unsigned kind, unsigned& collected, unsigned& total) const;
 	void GetCurrentlyLoadedCollectibleProgression(unsigned kind, unsigned& collected, unsigned& present) const;
+	// The chapters' totals; while none is registered every total is 0.
 	void SetCollectibleSettingsList(oCK7CollectibleSettingsListGo* list) { m_pCollectibleSettings = list; }
+	oCK7CollectibleSettingsListGo* GetCollectibleSettingsList() const { return m_pCollectibleSettings; }
 
 	// False for an upgrade the game does not use.
 	bool GetFightingUpgradeUnlocked(unsigned upgrade) const;

@@ -318,7 +318,7 @@ void oCK7GameScene::GetLevelCollectibleProgression(unsigned kind, unsigned chapt
 		if (c == chapter || (merged && (c == 3 || c == 5)))
 		{
 			collected += m_oProgression.m_auCollectibles[c][kind];
-			total += m_pCollectibleSettings ? m_pCollectibleSettings->GetCount(c, kind) : 0;
+			total += m_pCollectibleSettings ? m_pCollectibleSettings->GetCollectibleCount(kind, c) : 0;
 		}
 }
 
@@ -329,7 +329,7 @@ void oCK7GameScene::GetTotalCollectibleProgression(unsigned kind, unsigned& coll
 		return;
 	for (unsigned c = 0; c < oSK7LevelSettingsItems::Count; ++c)
 		collected += m_oProgression.m_auCollectibles[c][kind];
-	total = m_pCollectibleSettings ? m_pCollectibleSettings->GetTotal(kind) : 0;
+	total = m_pCollectibleSettings ? m_pCollectibleSettings->GetGlobalCollectibleCount(kind) : 0;
 }
 
 void oCK7GameScene::GetCurrentlyLoadedCollectibleProgression(unsigned kind, unsigned& collected, unsigned& present) const
@@ -534,7 +534,7 @@ float oCK7GameScene::ComputeGlobalProgressionPercentage() const
 			total += shopFactor;
 		}
 	for (unsigned kind = 0; kind < oSK7CollectibleProgression::Count; ++kind)
-		total += m_pCollectibleSettings ? (long long)(m_pCollectibleSettings->GetTotal(kind)) * oSK7ScoringFactor::GetFactor(kind) : 0;
+		total += m_pCollectibleSettings ? (long long)(m_pCollectibleSettings->GetGlobalCollectibleCount(kind)) * oSK7ScoringFactor::GetFactor(kind) : 0;
 	total += (long long)(mains.GetLength()) * oSK7ScoringFactor::GetFactor(oSK7ScoringFactor::c_uMainQuest);
 	total += 15ll * oSK7ScoringFactor::GetFactor(oSK7ScoringFactor::c_uSecondaryQuest);
 	total += (long long)(m_apCampAreas.GetLength()) * MedalsTotal();

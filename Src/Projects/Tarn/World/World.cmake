@@ -1,5 +1,12 @@
-# The world objects the game scene knows: checkpoints, quests, camps, the stone, objectives, the geyser's marker.
+# The world objects: checkpoints, collectibles, saved positions, teleports and doors; quests, camps, the stone, objectives, the geyser's marker.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7WorldObjects.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7Geyser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntCheckpoint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntSavedPosition.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7CollectibleSettingsListGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntCollectible.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntEntityTeleport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntTeleportPlayersToGo.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EntityCpntSimpleTeleportDoorController.cpp
 )

@@ -7,71 +7,6 @@
 #include "Tarn/FrontEnd/oK7GameCalls.h"
 #include "Tarn/Scene/oK7GameScene.h"
 
-void oCK7EntityCpntCheckpointSettings::StaticConstructor(oCMetaClass& meta)
-{
-	meta.SetVersion(oCVersion(1, c_uMinor));
-	meta.SetLabel(oCTStrLiteral<char>("Tarn Checkpoint"));
-}
-oREGISTER_CLASS(oCK7EntityCpntCheckpointSettings)
-
-oCK7EntityCpntCheckpointSettings::oCK7EntityCpntCheckpointSettings() { m_oSpawnLocator.SetOwner(*this); }
-
-bool oCK7EntityCpntCheckpointSettings::Serialize(oISerializer& s)
-{
-	if (!oIEntityCpntSettings::Serialize(s))
-		return false;
-	unsigned const minor = s.IsSaving() ? c_uMinor : s.GetLoadedClassInfo(c_uClassId).GetMinorVersion();
-	if (minor >= 1 && !s.Serialize(m_oSpawnLocator, nullptr))
-		return false;
-	return minor < 2 || m_oLevel.Serialize(s, nullptr);
-}
-
-void oCK7EntityCpntCheckpointSettings::OnGameRegister(oCEntitySettings& owner)
-{
-	oIEntityCpntSettings::OnGameRegister(owner);
-	m_oSpawnLocator.OnGameRegister();
-}
-
-void oCK7EntityCpntCheckpointSettings::OnGameUnregister(oCEntitySettings& owner)
-{
-	m_oSpawnLocator.OnGameUnregister();
-	oIEntityCpntSettings::OnGameUnregister(owner);
-}
-oIMetaClass const* oCK7EntityCpntCheckpointSettings::GetCpntMetaClass() const { return oCTRegisterClass<oCK7EntityCpntCheckpoint>::MetaClass(); }
-
-void oCK7EntityCpntCheckpoint::StaticConstructor(oCMetaClass&) {}
-oREGISTER_CLASS(oCK7EntityCpntCheckpoint)
-
-void oCK7EntityCpntCheckpoint::ComputeCheckPointSpawnPos(oCMatrix4& matrix) const
-{
-	if (oCEntity const* entity = GetEntity())
-		matrix.SetPlacement(entity->GetOrientation(), oCVec3(1.f, 1.f, 1.f), entity->GetPosition());
-}
-
-oCK7EntityCpntCheckpoint* oCK7EntityCpntCheckpoint::TryFindOn(oCEntitySpawnerGo const* spawner)
-{
-	oCEntity* entity = spawner ? spawner->GetEntity() : nullptr;
-	if (!entity)
-		return nullptr;
-	for (oIEntityCpnt* cpnt : entity->GetComponents())
-		if (oCK7EntityCpntCheckpoint* checkpoint = oK7KindCast<oCK7EntityCpntCheckpoint>(cpnt))
-			return checkpoint;
-	return nullptr;
-}
-
-void oCK7EntityCpntCheckpoint::Destroy()
-{
-	if (oCK7GameScene* scene = oK7GetScene(*this))
-		scene->UnsetCurrentCheckpoint(*this);
-	oIEntityCpnt::Destroy();
-}
-
-void oCK7EntityCpntCheckpoint::InternActivate()
-{
-	oCK7GameScene const* scene = oK7GetScene(*this);
-	m_bRestoringSave = scene && scene->m_bSaveRestoring;
-}
-
 void oCK7QuestSceneContext::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCK7QuestSceneContext)
 
@@ -125,12 +60,4 @@ void oCK7CampAreaGo::EnterCamp()
 	m_fElapsedTime = 0.f;
 	m_bInCamp = true;
 	scene->SetCurrentCampArea(this);
-}
-
-unsigned oCK7CollectibleSettingsListGo::GetTotal(unsigned kind) const
-{
-	unsigned total = 0;
-	for (unsigned chapter = 0; chapter < 6; ++chapter)
-		total += GetCount(chapter, kind);
-	return total;
 }

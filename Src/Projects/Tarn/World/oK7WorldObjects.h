@@ -1,13 +1,9 @@
 #pragma once
-// The world objects the game scene knows: the checkpoint component, the
-// quest context, the camp area, the standing stone's controller, the
-// objectives the HUD lists and the activable objects. Only what the scene
-// reads and asks is here yet; their calls are recorded (m_oCalls).
-//
-//     checkpoint.SetSettings(settings);   // level reference, activate on start
-//     checkpoint.Init(entity);
-//     oCMatrix4 spawn = oCMatrix4::Identity;
-//     checkpoint.ComputeCheckPointSpawnPos(spawn); // the entity's placement
+// The world objects the game scene knows: the quest context, the camp area,
+// the standing stone's controller, the objectives the HUD lists and the
+// activable objects (the checkpoint and the collectibles have headers of
+// their own, included here). Only what the scene reads and asks is here
+// yet; their calls are recorded (m_oCalls).
 //
 // Main thread only.
 
@@ -21,51 +17,11 @@
 #include "Math/Vectors/oMatrix.h"
 #include "Resource/oResourceRef.h"
 #include "Tarn/Scene/oK7CallRecord.h"
+#include "Tarn/World/oK7CollectibleSettingsListGo.h"
+#include "Tarn/World/oK7EntityCpntCheckpoint.h"
+#include "Tarn/World/oK7EntityCpntSavedPosition.h"
 
 class oCEntity;
-
-// Stored (minor 2): the settings base, the spawn locator (from minor 1),
-// the level (from minor 2). The spawn point is the entity's placement yet:
-// the locator is kept, registered and stored.
-class oCK7EntityCpntCheckpointSettings : public oIEntityCpntSettings
-{
-	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntCheckpointSettings, oIEntityCpntSettings, 275924806)
-public:
-	static constexpr unsigned c_uMinor = 2;
-
-	oCK7EntityCpntCheckpointSettings();
-	oIMetaClass const* GetCpntMetaClass() const override;
-	bool Serialize(oISerializer& s) override;
-	void OnGameRegister(oCEntitySettings& owner) override;
-	void OnGameUnregister(oCEntitySettings& owner) override;
-	int GetDisplayPriority() const override { return 1000; }
-
-	oCResourceRef m_oLevel; // the level the checkpoint belongs to
-	oC3dGraphicObjectCpntLocator m_oSpawnLocator;
-};
-
-class oCK7EntityCpntCheckpoint : public oIEntityCpnt
-{
-	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntCheckpoint, oIEntityCpnt, 275924809)
-public:
-	oCK7EntityCpntCheckpoint() = default;
-
-	// The entity's position as translation and its orientation as axes;
-	// without an entity the matrix is left as it is.
-	void ComputeCheckPointSpawnPos(oCMatrix4& matrix) const;
-	// Whether the scene was restoring a save when it last activated.
-	bool WasRestoringSave() const { return m_bRestoringSave; }
-	// The first checkpoint of the spawner's live entity, or null.
-	static oCK7EntityCpntCheckpoint* TryFindOn(oCEntitySpawnerGo const* spawner);
-	// A checkpoint that goes stops being the scene's current one.
-	void Destroy() override;
-
-protected:
-	void InternActivate() override;
-
-private:
-	bool m_bRestoringSave = false;
-};
 
 // A quest controller, as the scene sees one.
 class oCK7EntityCpntQuestController
@@ -98,17 +54,6 @@ public:
 	oCK7EntityCpntQuestController* m_pCurrentQuest = nullptr; // not owned
 	oCTVector<oCK7EntityCpntQuestController*> m_apQuests;     // not owned
 	oCK7CallRecord m_oCalls;
-};
-
-// The number of collectibles of each kind per chapter, as the level's
-// collectible settings give them.
-class oCK7CollectibleSettingsListGo
-{
-public:
-	unsigned GetCount(unsigned chapter, unsigned kind) const { return chapter < 6 && kind < 3 ? m_auCounts[chapter][kind] : 0; }
-	unsigned GetTotal(unsigned kind) const;
-
-	unsigned m_auCounts[6][3] = {};
 };
 
 // A camp, the level object of a timed challenge: its chapter, its best

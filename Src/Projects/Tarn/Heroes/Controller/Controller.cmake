@@ -18,4 +18,5 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerPartnerStates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerFalls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerSwim.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerUseDoorLeast.cpp
 )

@@ -1,0 +1,187 @@
+// The arena's pickups and checkpoint as the cooked level holds them: its
+// own checkpoint becomes current when the arena starts, its collectible
+// settings list counts its coins, its coins spin on the ledge, and a
+// saved badge and coin once taken stay taken through their spawners'
+// saved states, counted present and collected.
+
+#include <gtest/gtest.h>
+
+#include "../K7GameSceneFixture.h"
+#include "Detour/Flags/oDetourFlags.h"
+#include "Engine/Scene/oGameStreamer.h"
+#include "GameEntity/oEntitySpawnerGo.h"
+#include "Support/TestSerialization.h"
+#include "Tarn/App/oK7CommonGame.h"
+#include "Tarn/World/oK7EntityCpntCollectible.h"
+#include "Tarn/World/oK7EntityCpntSimpleTeleportDoorController.h"
+
+#include <cmath>
+
+namespace
+{
+	oCResourceRef const c_rrArena(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Arena/Arena.level.ot"));
+
+	class K7ArenaContent : public K7GameSceneFixture
+	{
+	protected:
+		void SetUp() override
+		{
+			m_pHookBefore = g_oDetourFlagsMgr.GetSerializeHook();
+			g_oDetourFlagsMgr.SetSerializeHook(&_oK7SerializeDetourFlags);
+			K7GameSceneFixture::SetUp();
+			if (HasFatalFailure())
+				return;
+			ASSERT_TRUE(m_oScene.GrabStreamer().AddMasterLevel(c_rrArena, m_pArena, true));
+			m_oScene.GameStart();
+			Frame();
+		}
+		void TearDown() override
+		{
+			if (m_oScene.IsStarted())
+				m_oScene.GameStop();
+			m_oScene.GrabStreamer().RemoveAllMasterLevels();
+			K7GameSceneFixture::TearDown();
+			g_oDetourFlagsMgr.SetSerializeHook(m_pHookBefore);
+		}
+		oCEntitySpawnerGo* SpawnerNamed(char const* name) const
+		{
+			return dynamic_cast<oCEntitySpawnerGo*>(m_pArena->GrabLevel().FindGameObjectByName(oCTStr<char>(name)));
+		}
+		oCK7EntityCpntCollectible* PickupNamed(char const* name) const
+		{
+			oCEntitySpawnerGo* spawner = SpawnerNamed(name);
+			return spawner && spawner->GetEntity() ? Find<oCK7EntityCpntCollectible>(*spawner->GetEntity()) : nullptr;
+		}
+
+		oCStreamedGameLevel* m_pArena = nullptr;
+		oCDetourFlagsMgr::oTSerializeHook m_pHookBefore = nullptr;
+	};
+} // namespace
+
+TEST_F(K7ArenaContent, TheArenaHoldsItsCheckpointListAndSpinningPickups)
+{
+	oCEntitySpawnerGo* entrance = SpawnerNamed("CheckPoint_Arena");
+	ASSERT_NE(entrance, nullptr);
+	EXPECT_EQ(m_oScene.GetCurrentCheckpoint(), oCK7EntityCpntCheckpoint::TryFindOn(entrance)) << "on at start, its level present: current";
+	ASSERT_NE(m_oScene.GetCollectibleSettingsList(), nullptr);
+	EXPECT_EQ(m_oScene.GetCollectibleSettingsList()->GetCollectibleCount(0, 0), 3u) << "three coins in the first chapter";
+	EXPECT_EQ(m_oScene.GetCollectibleSettingsList()->GetGlobalCollectibleCount(0), 3u);
+	unsigned collected = 0, present = 0;
+	m_oScene.GetCurrentlyLoadedCollectibleProgression(0, collected, present);
+	EXPECT_EQ(present, 3u) << "the saved coins count as present";
+
+	struct Row
+	{
+		char const* m_szName;
+		int m_eType;
+		bool m_bSaved;
+		bool m_bLedge;
+	};
+	Row const rows[] = {
+		{"ArenaCoin1", oSK7CollectibleType::Coin, true, true},
+		{"ArenaCoin2", oSK7CollectibleType::Coin, true, true},
+		{"ArenaCoin3", oSK7CollectibleType::Coin, true, true},
+		{"ArenaBadge", oSK7CollectibleType::Badge, true, true},
+		{"ArenaHealth", oSK7CollectibleType::Health, false, false},
+		{"ArenaEnergy", oSK7CollectibleType::Energy, false, false},
+	};
+	float turns[std::size(rows)] = {};
+	for (size_t i = 0; i < std::size(rows); ++i)
+	{
+		SCOPED_TRACE(rows[i].m_szName);
+		oCK7EntityCpntCollectible* pickup = PickupNamed(rows[i].m_szName);
+		ASSERT_NE(pickup, nullptr);
+		EXPECT_EQ(pickup->Settings().m_eType, rows[i].m_eType);
+		EXPECT_EQ(pickup->Settings().m_bSaved, rows[i].m_bSaved);
+		EXPECT_EQ(pickup->GetPersistentData() != nullptr, rows[i].m_bSaved) << "saved ones keep a record";
+		EXPECT_EQ(pickup->GrabEntity().GetPosition().m_fZ > 12.f, rows[i].m_bLedge);
+		turns[i] = pickup->GrabEntity().GetOrientation().ComputeAtXZAngle();
+	}
+	for (int k = 0; k < 30; ++k)
+		Frame();
+	for (size_t i = 0; i < std::size(rows); ++i)
+	{
+		SCOPED_TRACE(rows[i].m_szName);
+		float const now = PickupNamed(rows[i].m_szName)->GrabEntity().GetOrientation().ComputeAtXZAngle();
+		float const turned = std::remainder(now - turns[i], 6.2831853f);
+		EXPECT_NEAR(turned, 1.2f * 0.5f, 0.02f) << "half a second at 1.2 rad/s";
+		EXPECT_FALSE(PickupNamed(rows[i].m_szName)->IsCollected()) << "still there: they never expire";
+	}
+}
+
+TEST_F(K7ArenaContent, ATakenSavedBadgeAndCoinStayTakenThroughTheirSavedStates)
+{
+	SpawnHeroes();
+	unsigned const badges = m_oScene.GetProgression().m_uBadges;
+	for (char const* name : {"ArenaBadge", "ArenaCoin2"})
+	{
+		oCK7EntityCpntCollectible* pickup = PickupNamed(name);
+		ASSERT_NE(pickup, nullptr);
+		m_oHero1.m_pEntity->Teleport(pickup->GrabEntity().GetPosition(), oCQuaternion::Identity);
+		Frame();
+		ASSERT_TRUE(pickup->IsCollected()) << name;
+	}
+	m_oHero1.m_pEntity->Teleport(oCVec3(-3.f, 0.f, -5.f), oCQuaternion::Identity);
+	EXPECT_EQ(m_oScene.GetProgression().m_uBadges, badges + 1);
+	EXPECT_EQ(m_oScene.GetProgression().m_auCollectibles[0][0], 1u);
+
+	for (char const* name : {"ArenaBadge", "ArenaCoin1", "ArenaCoin2"})
+	{
+		SCOPED_TRACE(name);
+		oCEntitySpawnerGo* spawner = SpawnerNamed(name);
+		oCEntitySpawnerGoState saved, read;
+		spawner->SaveGoState(saved);
+		ASSERT_TRUE(oTestLoadObject(read, oTestSaveObject(saved, true), true));
+		spawner->LoadGoState(read);
+		ASSERT_NE(PickupNamed(name), nullptr);
+		EXPECT_EQ(PickupNamed(name)->IsCollected(), name != std::string("ArenaCoin1")) << "only what was taken";
+	}
+	EXPECT_EQ(m_oScene.GetProgression().m_uBadges, badges + 1) << "no second reward";
+	unsigned collected = 0, present = 0;
+	m_oScene.GetCurrentlyLoadedCollectibleProgression(0, collected, present);
+	EXPECT_EQ(present, 3u);
+	EXPECT_EQ(collected, 1u);
+}
+
+TEST_F(K7ArenaContent, TheMoverPutsTheCrateWhereItComesBackAfterASave)
+{
+	oCEntitySpawnerGo* crate = SpawnerNamed("ArenaCrate");
+	oCEntitySpawnerGo* mover = SpawnerNamed("ArenaCrateMover");
+	ASSERT_TRUE(crate && mover && crate->GetEntity() && mover->GetEntity());
+	oCVec3 const from = crate->GetEntity()->GetPosition();
+	oIEntityCpnt* teleport = mover->GetEntity()->FindFirstEntityCpnt(oCHashId("Teleport"), false);
+	ASSERT_NE(teleport, nullptr);
+	EXPECT_FALSE(teleport->IsActivated()) << "off until something activates it";
+	oIEntityCpnt::SafeActivate(teleport);
+	EXPECT_FALSE(teleport->IsActivated()) << "one move per activation";
+	oCVec3 const to = mover->GetEntity()->GetPosition();
+	EXPECT_NEAR(crate->GetEntity()->GetPosition().m_fX, to.m_fX, 1e-4f);
+	EXPECT_NEAR(crate->GetEntity()->GetPosition().m_fZ, to.m_fZ, 1e-4f);
+	EXPECT_GT(std::fabs(to.m_fX - from.m_fX), 1.f);
+
+	oCEntitySpawnerGoState saved, read;
+	crate->SaveGoState(saved);
+	ASSERT_TRUE(oTestLoadObject(read, oTestSaveObject(saved, true), true));
+	crate->Despawn();
+	crate->LoadGoState(read);
+	ASSERT_NE(crate->GetEntity(), nullptr);
+	EXPECT_NEAR(crate->GetEntity()->GetPosition().m_fX, to.m_fX, 1e-4f) << "the crate stands where it was left";
+	EXPECT_NEAR(crate->GetEntity()->GetPosition().m_fZ, to.m_fZ, 1e-4f);
+}
+
+TEST_F(K7ArenaContent, TheDoorPairNamesEachOtherAndStaysOnThroughItsZone)
+{
+	oCEntitySpawnerGo* entrance = SpawnerNamed("ArenaDoorEntrance");
+	oCEntitySpawnerGo* terrace = SpawnerNamed("ArenaDoorTerrace");
+	ASSERT_TRUE(entrance && terrace && entrance->GetEntity() && terrace->GetEntity());
+	auto* a = Find<oCK7EntityCpntSimpleTeleportDoorController>(*entrance->GetEntity());
+	auto* b = Find<oCK7EntityCpntSimpleTeleportDoorController>(*terrace->GetEntity());
+	ASSERT_TRUE(a && b);
+	EXPECT_EQ(a->GetTargetDoor(), b);
+	EXPECT_EQ(b->GetTargetDoor(), a);
+	EXPECT_TRUE(a->IsActivated()) << "its zone detector found";
+	EXPECT_TRUE(b->IsActivated());
+	EXPECT_NEAR(b->m_v3ExitPoint.m_fZ, terrace->GetEntity()->GetPosition().m_fZ + 2.f, 1e-4f) << "B 2 m ahead of the door";
+	EXPECT_TRUE(a->Settings().m_bBringPartner);
+	EXPECT_FALSE(a->Settings().m_bUsableByAi);
+}
