@@ -1,7 +1,8 @@
 # The hero controller: its stored records (settings, combo multipliers and
 # persistent data), its frame, inputs, locomotion, health, cinematic states
 # and partner machine, and its fighting: hit reaction, light attacks, combos
-# and dash.
+# and dash; its teleports, navigation-mesh safety and the partner's place
+# search.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerFrame.cpp
@@ -15,4 +16,7 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerAttacks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerCombos.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerDash.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroNavSearch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerPartnerTarget.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerTeleports.cpp
 )
