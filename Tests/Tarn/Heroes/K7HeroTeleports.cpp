@@ -99,3 +99,134 @@ TEST_F(K7HeroTeleports, OnMeshTestsReadTheAreaFlags)
 		EXPECT_EQ(Partner().IsPositionOnValidNavMeshForRespawn(row.m_v3At), row.m_bRespawn);
 	}
 }
+
+TEST_F(K7HeroTeleports, StillPartnerFirstReachableCandidateFromTheHerosSide)
+{
+	oCVec3 const p(0.f, 0.f, 6.f);
+	Place(m_oBrannic, p);
+	Camera(p); // from the south, looking north along +Z
+	struct oSRow
+	{
+		oCVec3 m_v3Hero;
+		oCVec3 m_v3Target;
+		char const* m_szWhy;
+	} const rows[] = {
+		{oCVec3(-6.f, 0.f, 6.f), oCVec3(-3.5f, 0.f, 6.f), "west of the partner: the spot 3.5 west, clear of the camera line"},
+		{oCVec3(0.f, 0.f, 1.f), oCVec3(-3.5f * 0.6427876f, 0.f, 6.f - 3.5f * 0.7660444f),
+			"between camera and partner: 0 and 20 degrees block the view, 40 degrees on the + side first"},
+		{oCVec3(0.f, 0.f, 12.f), oCVec3(0.f, 0.f, 9.5f), "beyond the partner: no camera test"},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		Place(m_oGorvald, row.m_v3Hero);
+		oCVec3 target;
+		ASSERT_TRUE(Partner()._ComputePositionAroundPartnerIfNecessary(target, true));
+		EXPECT_NEAR(target.m_fX, row.m_v3Target.m_fX, 0.05f);
+		EXPECT_NEAR(target.m_fZ, row.m_v3Target.m_fZ, 0.05f);
+	}
+	oCVec3 target;
+	Place(m_oGorvald, oCVec3(-2.f, 0.f, 6.f));
+	EXPECT_FALSE(Partner()._ComputePositionAroundPartnerIfNecessary(target, false)) << "within 3.5 of a still partner: nothing to do";
+}
+
+TEST_F(K7HeroTeleports, TargetKeptWhileThePartnerWalksAwaySearchedWhenItComes)
+{
+	Place(m_oBrannic, oCVec3(0.f, 0.f, 12.f));
+	for (int i = 0; i < 20; ++i)
+		Step({oSInputKey::Up});
+	oCVec3 const walk = m_oBrannic.m_pController->GetAveragedVelocity();
+	ASSERT_GT(walk.GetSquareNorm(), 0.25f) << "Brannic walks";
+	oCVec3 const dir = oCVec3(walk.m_fX, 0.f, walk.m_fZ) * (1.f / std::sqrt(walk.m_fX * walk.m_fX + walk.m_fZ * walk.m_fZ));
+	oCVec3 const p = Pos(m_oBrannic);
+	oCVec3 target;
+	Place(m_oGorvald, p - dir * 3.f);
+	EXPECT_FALSE(Partner()._ComputePositionAroundPartnerIfNecessary(target, false)) << "within 3.5 of a partner walking away";
+	Place(m_oGorvald, p + dir * 3.f);
+	EXPECT_TRUE(Partner()._ComputePositionAroundPartnerIfNecessary(target, false)) << "the partner walks towards the hero";
+	EXPECT_LE(walk.Dot(target - p), 0.f) << "taken behind the partner's motion";
+}
+
+TEST_F(K7HeroTeleports, AutoTeleportOffPolygonRefusesEveryTeleportNearThePartner)
+{
+	struct oSRow
+	{
+		oCVec3 m_v3Partner;
+		bool m_bTeleported;
+		char const* m_szWhy;
+	} const rows[] = {
+		{oCVec3(-14.f, 0.f, -8.f), false, "partner on 0x08: refused"},
+		{oCVec3(-14.f, 0.f, 6.f), true, "partner on plain ground: placed 3.5 from it"},
+		{oCVec3(11.f, 0.f, -17.f), false, "partner on the island: its spot is valid, no spot around it is reachable"},
+		{c_v3Nan, false, "partner position not a number"},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		Place(m_oBrannic, row.m_v3Partner);
+		oCVec3 const from(4.f, 0.f, 15.f);
+		Place(m_oGorvald, from);
+		Partner().ForceTeleportNearP1_IfAi();
+		oCVec3 const at = Pos(m_oGorvald);
+		if (row.m_bTeleported)
+			EXPECT_NEAR(FlatDistance(at, row.m_v3Partner), 3.5f, 0.1f);
+		else
+			EXPECT_LT(FlatDistance(at, from), 1e-4f) << "the hero stays";
+	}
+	Place(m_oBrannic, oCVec3(11.f, 0.f, -17.f));
+	EXPECT_TRUE(Partner().IsPositionOnValidNavMesh(Pos(m_oBrannic))) << "the island's spot itself is valid";
+}
+
+TEST_F(K7HeroTeleports, OnScreenHeroIsPlacedAroundThePartnerNotAtTheBounds)
+{
+	oCVec3 const p(0.f, 0.f, 6.f);
+	Place(m_oBrannic, p);
+	Camera(p);
+	Place(m_oGorvald, oCVec3(-4.f, 0.f, 9.f));
+	ASSERT_TRUE(Visible(Pos(m_oGorvald), 0.f));
+	EXPECT_TRUE(Partner()._TryToTeleportHeroToSafePositionNearPartner(false, true));
+	EXPECT_NEAR(FlatDistance(Pos(m_oGorvald), p), 3.5f, 0.1f) << "around the partner";
+	EXPECT_TRUE(Visible(Pos(m_oGorvald), 0.f));
+}
+
+TEST_F(K7HeroTeleports, OffScreenTeleportLandsThreeOutsideTheEdgeFacingThePartner)
+{
+	oCVec3 const p(0.f, 0.f, 6.f);
+	Place(m_oBrannic, p);
+	Camera(p);
+	struct oSRow
+	{
+		oCVec3 m_v3Hero;
+		bool m_bOnLine;
+		char const* m_szWhy;
+	} const rows[] = {
+		{oCVec3(-18.f, 0.f, 6.f), true, "far west: on the line from the partner"},
+		{oCVec3(13.f, 0.f, -2.f), false, "south-east, under the camera"},
+		{oCVec3(-19.f, 0.f, -3.f), false, "south-west, under the camera"},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		Place(m_oGorvald, row.m_v3Hero);
+		ASSERT_FALSE(Visible(row.m_v3Hero, 0.f));
+		Partner().ForceTeleportOffScreenNearP1_IfAi();
+		oCVec3 const at = Pos(m_oGorvald);
+		EXPECT_GT(FlatDistance(at, row.m_v3Hero), 0.5f) << "teleported";
+		EXPECT_FALSE(Visible(at, 0.f)) << "outside the view";
+		oCVec3 const way = row.m_v3Hero - p;
+		oCVec3 const u = oCVec3(way.m_fX, 0.f, way.m_fZ) * (1.f / FlatDistance(row.m_v3Hero, p));
+		oCVec3 const off = at - p;
+		float const aside = std::fabs(off.m_fX * u.m_fZ - off.m_fZ * u.m_fX);
+		if (row.m_bOnLine)
+		{
+			EXPECT_LT(aside, 0.05f) << "on the line from the partner";
+			EXPECT_TRUE(Visible(at - u * 3.f, 0.05f)) << "3 back along it: the frustum's edge";
+			EXPECT_FALSE(Visible(at - u * 2.8f, 0.f)) << "about 3 outside";
+		}
+		else
+			EXPECT_LE(aside, 10.5f) << "at most 10 along the edge";
+		oCVec3 const facing = m_oGorvald.m_pEntity->GetOrientation().ComputeAt();
+		oCVec3 const toPartner = oCVec3(p.m_fX - at.m_fX, 0.f, p.m_fZ - at.m_fZ) * (1.f / FlatDistance(p, at));
+		EXPECT_GT(facing.Dot(toPartner), 0.99f) << "facing the partner";
+	}
+}
