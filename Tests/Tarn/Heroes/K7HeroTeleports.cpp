@@ -8,8 +8,10 @@
 #include "Heroes/HeroNavMesh.h"
 #include "Heroes/HeroSandbox.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "Basis/oCamera.h"
 #include "GameEntity/oEntity.h"
@@ -48,9 +50,18 @@ protected:
 	// The game camera 12 up and 14 south of the point, looking at it.
 	void Camera(oCVec3 const& at)
 	{
+		m_v3Look = at;
 		oCCamera& camera = m_oGame.GrabGameCamera();
 		camera.SetPosition(at + oCVec3(0.f, 12.f, -14.f));
 		camera.SetTarget(at);
+	}
+	// One frame with that camera (the scene's camera context, without a
+	// camera object, writes its own at the frame's end).
+	void Play()
+	{
+		Camera(m_v3Look);
+		Step();
+		Camera(m_v3Look);
 	}
 	bool Visible(oCVec3 const& p, float margin)
 	{
@@ -63,6 +74,7 @@ protected:
 	oCVec3 Pos(oSHero const& hero) const { return hero.m_pEntity->GetPosition(); }
 
 	oCHeroNavMesh m_oNavMesh;
+	oCVec3 m_v3Look;
 };
 
 TEST_F(K7HeroTeleports, EachHeroPathRequestTakesTheMesh)
@@ -228,5 +240,156 @@ TEST_F(K7HeroTeleports, OffScreenTeleportLandsThreeOutsideTheEdgeFacingThePartne
 		oCVec3 const facing = m_oGorvald.m_pEntity->GetOrientation().ComputeAt();
 		oCVec3 const toPartner = oCVec3(p.m_fX - at.m_fX, 0.f, p.m_fZ - at.m_fZ) * (1.f / FlatDistance(p, at));
 		EXPECT_GT(facing.Dot(toPartner), 0.99f) << "facing the partner";
+	}
+}
+
+TEST_F(K7HeroTeleports, PlayerTwoOffScreenFiveSecondsIsBroughtBackSmoothedAndWalksByItself)
+{
+	m_oScene.Set2PlayersMode(true);
+	Step();
+	Step();
+	ASSERT_TRUE(Partner().m_bTwoPlayersMode);
+	ASSERT_TRUE(Partner().m_bPlayerMachineActive);
+	ASSERT_FALSE(Partner().m_bHasFirstPad);
+	oCVec3 const p(0.f, 0.f, 6.f);
+	Place(m_oBrannic, p);
+	Camera(p);
+	oCVec3 const far(-19.f, 0.f, 6.f);
+	Place(m_oGorvald, far);
+	ASSERT_FALSE(Visible(far, 3.f)) << "beyond the teleport margin";
+	int frames = 0;
+	while (FlatDistance(Pos(m_oGorvald), far) < 0.5f && frames < 60 * 8)
+	{
+		Play();
+		++frames;
+	}
+	EXPECT_NEAR(frames / 60.f, 5.f, 0.05f) << "the off-screen check's period";
+	EXPECT_FALSE(Visible(Pos(m_oGorvald), 0.f)) << "just outside the view " << Pos(m_oGorvald).m_fX << " " << Pos(m_oGorvald).m_fY << " " << Pos(m_oGorvald).m_fZ;
+	ASSERT_TRUE(Partner().IsMidpointSmoothing());
+	ASSERT_TRUE(Partner().IsAutoPilotOn());
+	oCVec3 const before = Partner().GetHeroSmoothedPositionForArenaCameraMidpoint(false);
+	EXPECT_LT(FlatDistance(before, far), 0.05f) << "the midpoint starts where the hero was";
+	Play();
+	oCVec3 const after = Partner().GetHeroSmoothedPositionForArenaCameraMidpoint(false);
+	EXPECT_NEAR((after - before).GetNorm(), 10.f / 60.f, 1e-3f) << "10 units per second";
+	// The auto pilot walks the hero towards its partner without a stick.
+	float const start = FlatDistance(Pos(m_oGorvald), p);
+	frames = 0;
+	while (Partner().IsAutoPilotOn() && frames < 60 * 8)
+	{
+		Play();
+		++frames;
+	}
+	EXPECT_LT(FlatDistance(Pos(m_oGorvald), p), start - 0.5f) << "walked towards the partner";
+	EXPECT_LE(frames / 60.f, 7.f) << "7 s at most";
+	if (frames / 60.f < 6.9f)
+		EXPECT_TRUE(Partner()._CheckPositionFullyVisibleInCameraFrustum(Pos(m_oGorvald), 1.f)) << "stopped 1 unit inside the view";
+}
+
+TEST_F(K7HeroTeleports, CombatZoneRetriesTwiceHalfASecondApart)
+{
+	// Solo play: the partner machine's hero acts; nothing blocks it here.
+	EXPECT_FALSE(Partner().TryToTpInCombatZoneIfBlocked(true));
+	EXPECT_TRUE(Partner().IsCombatZoneRetryOn());
+	unsigned const first = Partner().m_oCalls.Count("TryToTpInCombatZoneIfBlocked");
+	std::vector<int> tries;
+	for (int frame = 1; frame <= 120; ++frame)
+	{
+		unsigned const before = Partner().m_oCalls.Count("TryToTpInCombatZoneIfBlocked");
+		Step();
+		if (Partner().m_oCalls.Count("TryToTpInCombatZoneIfBlocked") > before)
+			tries.push_back(frame);
+	}
+	ASSERT_EQ(tries.size(), 2u) << "two retries after the first attempt (" << first << ")";
+	EXPECT_NEAR(tries[0] / 60.f, 0.5f, 0.03f);
+	EXPECT_NEAR((tries[1] - tries[0]) / 60.f, 0.5f, 0.03f);
+	EXPECT_FALSE(Partner().IsCombatZoneRetryOn()) << "then the system resets";
+	Place(m_oBrannic, oCVec3(0.f, 0.f, 6.f));
+	m_oScene.Set2PlayersMode(true);
+	Step();
+	Step();
+	EXPECT_FALSE(m_oBrannic.m_pController->TryToTpInCombatZoneIfBlocked(true));
+	EXPECT_TRUE(m_oBrannic.m_pController->IsCombatZoneRetryOn()) << "co-op: player one's hero acts too";
+}
+
+TEST_F(K7HeroTeleports, FailedAutomaticTeleportsAreSpreadAndStillLandOnceASpotExists)
+{
+	// Brannic on the island: his spot is valid, no spot around it reachable.
+	oCVec3 const island(11.f, 0.f, -17.f);
+	Place(m_oBrannic, island);
+	Camera(island);
+	oCVec3 const from(11.f, 0.f, 14.f);
+	Place(m_oGorvald, from);
+	ASSERT_TRUE(Visible(from, 0.f)) << "on screen: placed around the partner, never at the bounds";
+	int frames = 0;
+	// Until the countdown's end brings the first try (the timer then rises).
+	for (float before = 16.f; Partner().GetAIPositionErrorTimer() <= before && frames < 60 * 20; ++frames)
+	{
+		before = Partner().GetAIPositionErrorTimer();
+		Play();
+	}
+	ASSERT_NEAR(frames / 60.f, 15.f, 0.05f);
+	std::vector<unsigned> perFrame;
+	unsigned const total = Partner().GrabNavSearch().GetTotalQueries();
+	for (int i = 0; i < 120; ++i)
+	{
+		Play();
+		perFrame.push_back(Partner().GrabNavSearch().GetFrameQueries());
+	}
+	// The follow state searches its target every frame while far; the
+	// frames that also tried the three teleports cost more.
+	unsigned const follow = *std::min_element(perFrame.begin(), perFrame.end());
+	unsigned const most = *std::max_element(perFrame.begin(), perFrame.end());
+	unsigned const busy = unsigned(std::count_if(perFrame.begin(), perFrame.end(), [follow](unsigned n) { return n > follow + 15u; }));
+	EXPECT_LT(FlatDistance(Pos(m_oGorvald), from), 0.1f) << "no spot: the hero stays " << Pos(m_oGorvald).m_fX << " " << Pos(m_oGorvald).m_fY << " " << Pos(m_oGorvald).m_fZ;
+	EXPECT_GE(busy, 6u) << "tried again while too far";
+	EXPECT_LE(busy, 9u) << "a quarter of a second apart, not every frame";
+	EXPECT_LE(most, oCK7HeroNavSearch::c_uFrameBudget) << "never past the frame's budget";
+	EXPECT_GT(Partner().GrabNavSearch().GetTotalQueries(), total);
+	// A spot appears: the next try takes it.
+	oCVec3 const ground(11.f, 0.f, -3.f);
+	Place(m_oBrannic, ground);
+	Camera(ground);
+	ASSERT_TRUE(Visible(from, 0.f));
+	int wait = 0;
+	for (; wait < 20 && FlatDistance(Pos(m_oGorvald), from) < 0.5f; ++wait)
+		Play();
+	EXPECT_LE(wait / 60.f, oCTpHero::c_fTeleportRetryDelay + 0.02f) << "at the next try";
+	EXPECT_NEAR(FlatDistance(Pos(m_oGorvald), ground), 3.5f, 0.1f) << "teleported around the partner";
+	EXPECT_GT(Partner().GetAIPositionErrorTimer(), 14.9f) << "the delay again";
+}
+
+TEST_F(K7HeroTeleports, BadInputFailsAndTheHeroStays)
+{
+	Place(m_oBrannic, oCVec3(0.f, 0.f, 6.f));
+	oCVec3 const from(-10.f, 0.f, 12.f);
+	struct oSRow
+	{
+		oCVec3 m_v3Hero;
+		oCVec3 m_v3Target;
+		bool m_bMesh;
+		char const* m_szWhy;
+	} const rows[] = {
+		{from, oCVec3(0.f, 0.f, 6.f), false, "no navigation mesh"},
+		{from, oCVec3(11.f, 0.f, -13.f), true, "target off every polygon"},
+		{from, oCVec3(0.f, 0.f, 6.f) + oCVec3(0.f, 40.f, 0.f), true, "target far above the mesh"},
+		{from, c_v3Nan, true, "target not a number"},
+		{oCVec3(std::numeric_limits<float>::infinity(), 0.f, 0.f), oCVec3(0.f, 0.f, 6.f), true, "hero not finite"},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		if (!row.m_bMesh)
+			m_oNavMesh.Unregister();
+		Place(m_oGorvald, row.m_v3Hero);
+		oCVec3 const before = Pos(m_oGorvald);
+		EXPECT_FALSE(Partner()._TryToTeleportHeroToSafePositionNearPartner(false, true, &row.m_v3Target));
+		EXPECT_FALSE(Partner()._TryToTeleportHeroToSafePositionNearPartner(false, false, &row.m_v3Target));
+		oCVec3 const after = Pos(m_oGorvald);
+		EXPECT_TRUE(after == before || (std::isinf(before.m_fX) && std::isinf(after.m_fX))) << "the hero stays";
+		oCVec3 target;
+		EXPECT_FALSE(Partner()._ComputePositionAroundPartnerIfNecessary(target, true, nullptr, &row.m_v3Target)) << "no place either";
+		if (!row.m_bMesh)
+			m_oNavMesh.Register(m_oScene.GetDetourContext()->GrabWorld());
 	}
 }
