@@ -461,7 +461,7 @@ void oCTeleportHero::_RetryToTpInCombatZomeIfBlockedUpdateSystemAndTriggerTpIfNe
 void oCTeleportHero::_Player2ResetTeleportParameters()
 {
 	oCK7GameScene* scene = oK7GetScene(*this);
-	if (scene && scene->IsHudBuilt() && m_bTwoPlayersMode && !m_bHasFirstPad)
+	if (scene && scene->IsHudBuilt())
 		scene->GrabHud().SetCharacterHintEnable(false);
 	m_bPlayer2TeleportMarker = false;
 	m_bMidpointSmoothing = false;
