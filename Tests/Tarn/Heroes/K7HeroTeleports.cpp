@@ -286,6 +286,30 @@ TEST_F(K7HeroTeleports, PlayerTwoOffScreenFiveSecondsIsBroughtBackSmoothedAndWal
 		EXPECT_TRUE(Partner()._CheckPositionFullyVisibleInCameraFrustum(Pos(m_oGorvald), 1.f)) << "stopped 1 unit inside the view";
 }
 
+TEST_F(K7HeroTeleports, PlayerTwoWithNoPlaceTriesAgainAQuarterSecondLater)
+{
+	m_oScene.Set2PlayersMode(true);
+	Step();
+	Step();
+	oCVec3 const p(-14.f, 0.f, -8.f); // on "Auto-Teleport AI (and P2) OFF"
+	Place(m_oBrannic, p);
+	Camera(p);
+	oCVec3 const far(12.f, 0.f, -2.f);
+	Place(m_oGorvald, far);
+	ASSERT_FALSE(Visible(far, 3.f));
+	int frames = 0;
+	for (float before = 6.f; Partner().GetPlayer2OffScreenTimer() <= before && frames < 60 * 8; ++frames)
+	{
+		before = Partner().GetPlayer2OffScreenTimer();
+		Play();
+	}
+	EXPECT_NEAR(frames / 60.f, 5.f, 0.05f) << "the first try after the check's period";
+	EXPECT_FLOAT_EQ(Partner().GetPlayer2OffScreenTimer(), oCTpHero::c_fTeleportRetryDelay) << "failed: not every frame";
+	EXPECT_LT(FlatDistance(Pos(m_oGorvald), far), 0.1f) << "the hero stays";
+	EXPECT_FALSE(Partner().IsAutoPilotOn());
+	EXPECT_FALSE(Partner().IsMidpointSmoothing());
+}
+
 TEST_F(K7HeroTeleports, CombatZoneRetriesTwiceHalfASecondApart)
 {
 	// Solo play: the partner machine's hero acts; nothing blocks it here.
