@@ -7,6 +7,7 @@
 // partner, or player two in co-op.
 #include "Heroes/HeroNavMesh.h"
 #include "Heroes/HeroSandbox.h"
+#include "Character/CharacterWorld.h"
 
 #include <algorithm>
 #include <cmath>
@@ -415,5 +416,45 @@ TEST_F(K7HeroTeleports, BadInputFailsAndTheHeroStays)
 		EXPECT_FALSE(Partner()._ComputePositionAroundPartnerIfNecessary(target, true, nullptr, &row.m_v3Target)) << "no place either";
 		if (!row.m_bMesh)
 			m_oNavMesh.Register(m_oScene.GetDetourContext()->GrabWorld());
+	}
+}
+
+TEST(K7HeroMovingBoards, SweepLeavesTheHeroShortOfTheWallInSweepModeOnly)
+{
+	struct oSRow
+	{
+		uint32_t m_uMode;
+		oCVec3 m_v3To;
+		float m_fEndX;
+		char const* m_szWhy;
+	} const rows[] = {
+		{oSK7PhysicMode::SweepTest, oCVec3(4.f, 0.2f, 0.f), 2.f - oCharacterTest::c_fRadius - 0.02f, "the wall stops it 0.02 short"},
+		{oSK7PhysicMode::SweepTest, oCVec3(-1.f, 0.2f, 0.f), -1.f, "nothing in the way: at the end"},
+		{oSK7PhysicMode::SweepTest, oCVec3(0.f, 0.2f, 1e-6f), 0.5f, "a move too short: nothing"},
+		{oSK7PhysicMode::SimpleRaycast, oCVec3(-1.f, 0.2f, 0.f), 0.5f, "not the sweep mode: nothing"},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oCCharacterWorld world;
+		world.Plane();
+		world.Box(oCVec3(2.5f, 1.f, 0.f), oCVec3(0.5f, 1.f, 5.f)); // a wall whose face is at x = 2
+		world.Character(row.m_uMode);
+		auto* settings = oCTRegisterClass<oCK7EntityCpntHeroControllerSettings>::MetaClass()->CreateObjectPtrT<oCK7EntityCpntHeroControllerSettings>();
+		settings->SetName(oCTStrLiteral<char>("Hero"));
+		settings->SetActivateOnStart(true);
+		settings->m_oLinkToPhysic.SetCpntName(oCTStrLiteral<char>("Physic"));
+		world.m_aoTemplates.back()->AddEntityCpntSettings(*settings);
+		oCK7EntityCpntPhysic& physic = world.Spawn(oCVec3(0.5f, 0.f, 0.f));
+		world.Frame();
+		auto* hero = static_cast<oCTpHero*>(
+			world.Entity().FindFirstEntityCpnt(*oCTRegisterClass<oCTpHero>::MetaClass(), oCHashId(), false));
+		ASSERT_NE(hero, nullptr);
+		hero->ForceHeroCollisionTestOnGroundsAndWallsAfterExtractionFromDynamicMovingBoards(oCVec3(0.f, 0.2f, 0.f), row.m_v3To);
+		EXPECT_NEAR(world.Entity().GetPosition().m_fX, row.m_fEndX, 0.01f);
+		if (row.m_fEndX != 0.5f)
+			EXPECT_NEAR(physic.m_v3LastValidPosition.m_fX, row.m_fEndX, 0.01f) << "taken as the last valid position";
+		hero->ForceHeroCollisionTestOnGroundsAndWallsAfterExtractionFromDynamicMovingBoards(c_v3Nan, row.m_v3To);
+		EXPECT_NEAR(world.Entity().GetPosition().m_fX, row.m_fEndX, 0.01f) << "not a number: nothing";
 	}
 }

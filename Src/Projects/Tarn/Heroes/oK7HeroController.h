@@ -364,6 +364,11 @@ public:
 	void _UpdatePlayer2DeactivateAutoPilotTimer();
 	void _Player2UpdateSmoothedPositionForCameraMidpointAfterTeleport(oSTime const& time);
 	void _Player2ResetTeleportParameters();
+	// Moving boards: the collision-volume extraction's post-update at once
+	// (when active); the physics' sweep from from to to in its sweep mode,
+	// the entity left at the hit (0.02 short) or at to.
+	void ForceHeroExtractionFromDynamicMovingBoards(oSTime const& time);
+	void ForceHeroCollisionTestOnGroundsAndWallsAfterExtractionFromDynamicMovingBoards(oCVec3 const& from, oCVec3 const& to);
 	void _ActivateTeleportFeedbackStateWhenDisappearing(bool);
 	void _ActivateTeleportFeedbackStateWhenReappearing(bool);
 	oCDetourRequest& GrabPathRequest() { return m_oPathRequest; }

@@ -4,10 +4,12 @@
 // position, the camera-frustum tests, the teleports near the partner (at
 // the camera's bounds when the hero is off screen), the forced teleports of
 // the scene's events, the combat-zone attempt and its two retries, and
-// player two's off-screen check, auto pilot and camera-midpoint smoothing.
+// player two's off-screen check, auto pilot and camera-midpoint smoothing,
+// and the moving boards' extraction calls.
 #include <cmath>
 
 #include "Detour/Mesh/oDetourNavMeshByTiles.h"
+#include "GameEntity/Body/oEntityCpntCollisionVolumeExtraction.h"
 #include "GameEntity/Move/oEntityCpntPathfindingProfile.h"
 #include "GameEntity/oEntity.h"
 #include "Reflection/oRegisterClass.h"
@@ -573,4 +575,32 @@ bool oCTeleportHero::_Player2CheckAndUpdateAutoPilotOnPathFinding(oCVec3& direct
 	}
 	m_oPathRequest.ClearFoundPath();
 	return given;
+}
+
+// --- moving boards --------------------------------------------------------------------------
+
+void oCTeleportHero::ForceHeroExtractionFromDynamicMovingBoards(oSTime const& time)
+{
+	if (!GetEntity())
+		return;
+	auto* extraction = oK7As<oCEntityCpntCollisionVolumeExtraction>(HeroSettings().m_oLinkToCollisionVolumeExtraction.GetCpnt(
+		GrabEntity(), *oCTRegisterClass<oCEntityCpntCollisionVolumeExtraction>::MetaClass()));
+	if (extraction && extraction->IsActivated())
+		extraction->PostUpdate(time);
+}
+
+void oCTeleportHero::ForceHeroCollisionTestOnGroundsAndWallsAfterExtractionFromDynamicMovingBoards(oCVec3 const& from, oCVec3 const& to)
+{
+	if (!m_pPhysic || !m_pPhysic->IsActivated() || m_pPhysic->Settings().m_eMode != oSK7PhysicMode::SweepTest || !GetEntity() ||
+		!oCK7HeroNavSearch::IsFinite(from) || !oCK7HeroNavSearch::IsFinite(to) || (to - from).GetSquareNorm() < 1e-10f)
+		return;
+	oCVec3 end = to;
+	oCVec3 contact;
+	if (m_pPhysic->SweepTest(from, to, contact))
+	{
+		end = contact;
+		oCK7EntityCpntPhysic::__ModifyMoveEndPointWithEpsilon(from, end, 0.02f);
+	}
+	GrabEntity().SetPosition(end);
+	m_pPhysic->ForceNewValidPositionByDynamicMovingBoard(end);
 }
