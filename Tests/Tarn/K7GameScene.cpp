@@ -33,6 +33,7 @@
 #include "Tarn/Heroes/oK7HeroController.h"
 #include "Tarn/Scene/oK7GameScene.h"
 #include "Tarn/World/oK7WorldObjects.h"
+#include "Heroes/HeroNavMesh.h"
 #include "K7GameSceneFixture.h"
 
 TEST_F(K7GameSceneFixture, AssignmentCreatesTheTenContextsInOrderAndClearingDestroysThem)
@@ -257,7 +258,10 @@ TEST_F(K7GameSceneFixture, SectorizationOffPutsBothFarActivatorsOnTheHero)
 TEST_F(K7GameSceneFixture, SamplersRearmByTheirPeriods)
 {
 	m_oScene.GameStart();
-	SpawnHeroes();
+	SpawnHeroes(20.f, true);
+	oCHeroNavMesh navMesh; // under both heroes at the origin
+	ASSERT_TRUE(navMesh.Build());
+	navMesh.Register(m_oScene.GetDetourContext()->GrabWorld());
 	struct Row
 	{
 		char const* m_sCase;
@@ -273,6 +277,7 @@ TEST_F(K7GameSceneFixture, SamplersRearmByTheirPeriods)
 		EXPECT_FLOAT_EQ(m_oScene.m_fLastValidTimer, row.m_fRearm) << row.m_sCase;
 		EXPECT_FLOAT_EQ(m_oScene.m_fTeleportTimer, 1.5f) << row.m_sCase;
 	}
+	navMesh.Unregister();
 }
 
 namespace

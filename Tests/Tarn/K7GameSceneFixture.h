@@ -13,6 +13,7 @@
 
 #include "GameEntity/oEntity.h"
 #include "GameEntity/Combat/oEntityCpntHitPoint.h"
+#include "GameEntity/Move/oEntityCpntPathfindingProfile.h"
 #include "GameEntity/oEntitySceneContext.h"
 #include "Game/Objects/oSpawner.h"
 #include "Kernel/Containers/oAlloc.h"
@@ -126,7 +127,9 @@ protected:
 		return static_cast<T*>(entity.FindFirstEntityCpnt(*oCTRegisterClass<T>::MetaClass(), oCHashId(), false));
 	}
 
-	oSHero SpawnHero(bool gorvald, float maxHitPoints)
+	// withProfile: a path-finding profile "Path" the controller picks (the
+	// scene's navigation meshes then tell where the hero may stand).
+	oSHero SpawnHero(bool gorvald, float maxHitPoints, bool withProfile = false)
 	{
 		auto* controller = oNew<oCK7EntityCpntHeroControllerSettings>();
 		controller->m_bIsGorvald = gorvald;
@@ -134,17 +137,29 @@ protected:
 		hp->m_oMaxHitPoint.GrabDefaultValue().SetValue(maxHitPoints);
 		hp->SetActivateOnStart(true);
 		oSHero hero;
-		hero.m_pEntity = Spawn(Template({controller, hp}));
+		if (withProfile)
+			hero.m_pEntity = Spawn(Template({controller, hp, Profile(*controller)}));
+		else
+			hero.m_pEntity = Spawn(Template({controller, hp}));
 		hero.m_pController = Find<oCK7EntityCpntHeroController>(*hero.m_pEntity);
 		hero.m_pHitPoint = Find<oCEntityCpntHitPoint>(*hero.m_pEntity);
 		return hero;
 	}
 
-	// Both heroes, registered, on the first and second pads.
-	void SpawnHeroes(float maxHitPoints = 20.f)
+	// A path-finding profile "Path", picked by the controller's settings.
+	static oIEntityCpntSettings* Profile(oCK7EntityCpntHeroControllerSettings& controller)
 	{
-		m_oHero1 = SpawnHero(false, maxHitPoints);
-		m_oHero2 = SpawnHero(true, maxHitPoints);
+		auto* profile = oNew<oCEntityCpntPathfindingProfileSettings>();
+		profile->SetName(oCTStrLiteral<char>("Path"));
+		controller.m_oLinkToPathfindingProfile.SetCpntName(oCTStrLiteral<char>("Path"));
+		return profile;
+	}
+
+	// Both heroes, registered, on the first and second pads.
+	void SpawnHeroes(float maxHitPoints = 20.f, bool withProfiles = false)
+	{
+		m_oHero1 = SpawnHero(false, maxHitPoints, withProfiles);
+		m_oHero2 = SpawnHero(true, maxHitPoints, withProfiles);
 		m_oHero2.m_pController->m_bHasFirstPad = false;
 		m_oHero2.m_pController->m_iInputConfig = 1;
 	}

@@ -12,6 +12,7 @@
 #include "GameEntity/oEntityNamedEvent.h"
 #include "Tarn/Enemies/oK7Aggro.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
+#include "Heroes/HeroNavMesh.h"
 #include "K7GameSceneFixture.h"
 #include "Tarn/Heroes/Character/oK7EntityCpntPhysic.h"
 #include "Math/GeometryRecorder.h"
@@ -268,8 +269,11 @@ TEST_F(K7GameSceneFixture, SampledPositionsForcedAndNot)
 	controller->m_oLinkToPhysic.SetCpntName(oCTStrLiteral<char>("Physic"));
 	auto* physicSettings = oNew<oCK7EntityCpntPhysicSettings>();
 	physicSettings->SetName(oCTStrLiteral<char>("Physic"));
-	oCEntitySettings& hero = Template({controller, physicSettings});
+	oCEntitySettings& hero = Template({controller, physicSettings, Profile(*controller)});
 	physicSettings->SetActivateOnStart(false);
+	oCHeroNavMesh navMesh; // under (4, 0, 4) and (9, 0, 9)
+	ASSERT_TRUE(navMesh.Build());
+	navMesh.Register(m_oScene.GetDetourContext()->GrabWorld());
 	m_oHero1.m_pEntity = Spawn(hero);
 	m_oHero1.m_pController = Find<oCK7EntityCpntHeroController>(*m_oHero1.m_pEntity);
 	auto* physic = Find<oCK7EntityCpntPhysic>(*m_oHero1.m_pEntity);
@@ -288,6 +292,7 @@ TEST_F(K7GameSceneFixture, SampledPositionsForcedAndNot)
 	EXPECT_TRUE(m_oScene._UpdateHeroesLastValidPosition(true)) << "forced";
 	ExpectNear(m_oScene.GrabBrannic().m_v3LastValidPos, oCVec3(9.f, 0.f, 9.f), "forced stores whatever the controller says");
 	ExpectNear(m_oScene.GrabBrannic().m_v3TeleportPos, oCVec3(9.f, 0.f, 9.f), "and the teleport positions");
+	navMesh.Unregister();
 }
 
 TEST(K7GameSceneDebugDraw, ZonesAreAlphaBoxesGreenInsideRedOutside)

@@ -10,3 +10,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroCinematic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroPartner.cpp
 )
+# The heroes' teleports and navigation-mesh safety.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroTeleports.cpp
+)

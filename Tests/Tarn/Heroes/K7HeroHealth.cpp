@@ -13,6 +13,7 @@
 #include "Engine/Objects/oGameNamedEvent.h"
 #include "GameEntity/Logic/oEntityCpntStates.h"
 #include "GameEntity/Move/oEntityCpntPathfindingProfile.h"
+#include "Heroes/HeroNavMesh.h"
 #include "K7GameSceneFixture.h"
 #include "Tarn/Heroes/Combat/oK7EntityCpntHealthStatus.h"
 #include "Ui/oUIGauge.h"
@@ -278,26 +279,30 @@ TEST_F(K7HeroHealth, GoingDownOffTheNavMeshRespawnsAtTheLastValidPosition)
 {
 	m_bWithProfile = true;
 	Heroes(true);
+	oCHeroNavMesh navMesh; // the floor's regions, a gap at z -12 .. -15 east of x 8
+	ASSERT_TRUE(navMesh.Build());
+	navMesh.Register(m_oScene.GetDetourContext()->GrabWorld());
 	oCHealthHero& hero = *m_oHero1.m_pController;
 	struct Row
 	{
-		bool m_bOnNavMesh, m_bRespawned;
+		oCVec3 m_v3At;
+		bool m_bRespawned;
 		char const* m_sWhy;
 	};
 	Row const rows[] = {
-		{false, true, "off the nav mesh: respawned"},
-		{true, false, "on the nav mesh: stays where it fell"},
+		{oCVec3(11.f, 0.f, -13.f), true, "off the nav mesh: respawned"},
+		{oCVec3(3.f, 0.f, -1.f), false, "on the nav mesh: stays where it fell"},
 	};
 	for (Row const& row : rows)
 	{
-		hero.m_bOnValidNavMesh = row.m_bOnNavMesh;
 		m_oScene.GrabBrannic().m_v3LastValidPos = oCVec3(-4.f, 0.f, 2.f);
-		m_oHero1.m_pEntity->SetPosition(oCVec3(3.f, 0.f, -1.f));
+		m_oHero1.m_pEntity->SetPosition(row.m_v3At);
 		hero.Damage(10.f, false);
 		ASSERT_TRUE(hero._IsDown()) << row.m_sWhy;
 		oCVec3 const at = m_oHero1.m_pEntity->GetPosition();
-		EXPECT_FLOAT_EQ(at.m_fX, row.m_bRespawned ? -4.f : 3.f) << row.m_sWhy;
-		EXPECT_FLOAT_EQ(at.m_fZ, row.m_bRespawned ? 2.f : -1.f) << row.m_sWhy;
+		EXPECT_FLOAT_EQ(at.m_fX, row.m_bRespawned ? -4.f : row.m_v3At.m_fX) << row.m_sWhy;
+		EXPECT_FLOAT_EQ(at.m_fZ, row.m_bRespawned ? 2.f : row.m_v3At.m_fZ) << row.m_sWhy;
 		EXPECT_TRUE(hero.RevivePlayer(true));
 	}
+	navMesh.Unregister();
 }

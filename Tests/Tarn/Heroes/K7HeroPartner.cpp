@@ -3,7 +3,8 @@
 // where each case needs him: the target at his position from the start,
 // the far signal's hysteresis, the waiting animations (none for Gorvald
 // without the standing stone), and the protection against staying too far
-// for too long, retried every frame while no teleport succeeds.
+// for too long, retried a quarter of a second apart while no teleport
+// succeeds (no navigation mesh here).
 #include "Heroes/HeroSandbox.h"
 
 #include <vector>
@@ -111,32 +112,32 @@ TEST_F(K7HeroPartner, WaitingAnimationsNeedTheStoneForGorvald)
 	Partner().GrabValueSignal(oCHeroCtl::Idle)->Remove(&waiting, &oSBools::On);
 }
 
-TEST_F(K7HeroPartner, TooFarForTooLongTriesTheTeleportsEveryFrame)
+TEST_F(K7HeroPartner, TooFarForTooLongTriesTheTeleportsAQuarterSecondApart)
 {
-	auto attempts = [this]() { return Partner().m_oFrameCalls.Count("_TeleportNearPartner"); };
-	unsigned tries = 0;
+	// No navigation mesh here: every teleport fails, the hero stays.
 	PlaceBrannic(-14.f);
 	for (int i = 0; i < 60 * 16; ++i)
-	{
 		Step();
-		tries += attempts();
-	}
-	EXPECT_EQ(tries, 0u) << "below 15 away: never";
-	EXPECT_FLOAT_EQ(Partner().GetAIPositionErrorTimer(), 15.f);
+	EXPECT_FLOAT_EQ(Partner().GetAIPositionErrorTimer(), 15.f) << "below 15 away: never";
 	PlaceBrannic(-20.f);
 	int frames = 0;
-	while (attempts() == 0 && frames < 60 * 20)
+	// Until the countdown's end brings the first try (the timer then rises).
+	for (float before = 16.f; Partner().GetAIPositionErrorTimer() <= before && frames < 60 * 20; ++frames)
 	{
+		before = Partner().GetAIPositionErrorTimer();
 		Step();
-		++frames;
 	}
 	EXPECT_NEAR(frames / 60.f, 15.f, 0.05f) << "after 15 s at 20 away";
-	EXPECT_EQ(Partner().m_oFrameCalls.Count("_TeleportNearPartnerLastValidPositionOnOwnNavMesh"), 1u) << "the three places in turn";
+	EXPECT_FLOAT_EQ(Partner().GetAIPositionErrorTimer(), oCHeroCtl::c_fTeleportRetryDelay) << "failed: the next try later";
+	EXPECT_NEAR(m_oGorvald.m_pEntity->GetPosition().m_fX, 2.f, 1e-3f) << "the hero stays";
+	for (int i = 0; i < 14; ++i)
+		Step();
+	EXPECT_GT(Partner().GetAIPositionErrorTimer(), 0.f) << "not every frame";
+	EXPECT_LT(Partner().GetAIPositionErrorTimer(), 0.05f);
 	Step();
 	Step();
-	EXPECT_EQ(attempts(), 1u) << "none succeeded: tried again the frame after";
+	EXPECT_GT(Partner().GetAIPositionErrorTimer(), 0.2f) << "tried again 0.25 s later";
 	PlaceBrannic(-10.f);
 	Step();
-	EXPECT_EQ(attempts(), 0u);
 	EXPECT_FLOAT_EQ(Partner().GetAIPositionErrorTimer(), 15.f) << "back within 15: the delay again";
 }

@@ -103,18 +103,6 @@ void oCK7EntityCpntHeroController::SetPipkinGauge(float value)
 		record->m_fPipkinGauge = value;
 }
 
-oCVec3 oCK7EntityCpntHeroController::GetHeroSmoothedPositionForArenaCameraMidpoint(bool usePhysics) const
-{
-	if (!m_bTwoPlayersMode && m_bDeadOrDown)
-		return m_v3DownPosition;
-	oCEntity const* entity = GetEntity();
-	if (usePhysics && entity)
-		if (auto const* physics = static_cast<oCK7EntityCpntPhysic const*>(
-				entity->FindFirstEntityCpnt(*oCTRegisterClass<oCK7EntityCpntPhysic>::MetaClass(), oCHashId(), false)))
-			return physics->m_v3LastValidPosition;
-	return entity ? entity->GetPosition() : oCVec3(0.f, 0.f, 0.f);
-}
-
 void oCK7EntityCpntPipkinControllerSettings::StaticConstructor(oCMetaClass&) {}
 oREGISTER_CLASS(oCK7EntityCpntPipkinControllerSettings)
 oIMetaClass const* oCK7EntityCpntPipkinControllerSettings::GetCpntMetaClass() const

@@ -39,10 +39,13 @@
 #include "Tarn/FrontEnd/oK7PlayerProgression.h"
 #include "Tarn/Heroes/Combat/oK7EntityCpntHittable.h"
 #include "Tarn/Heroes/Controller/oK7HeroControllerSettings.h"
+#include "Tarn/Heroes/Controller/oK7HeroNavSearch.h"
 #include "Tarn/Heroes/Controller/oK7Vec3Accumulator.h"
 #include "Tarn/Scene/oK7CallRecord.h"
 
+class oCDetourNavMeshByTiles;
 class oCEntityCpntGoToSteering;
+class oCEntityCpntPathfindingProfile;
 class oCEntityCpntGpnDetector;
 class oCEntityCpntHitPoint;
 class oCGameNamedEvent;
@@ -412,6 +415,98 @@ public:
 	oCEntity* m_pShadowEntity = nullptr; // the entity spawner's first, while it lives
 	unsigned m_uGeyserShadowRays = 0;    // casts of the last shadow search
 
+	// --- teleports and navigation-mesh safety (oK7HeroControllerTeleports.cpp) -------
+	// Every teleport is false, the hero left where it stands, when no valid
+	// place is found (no profile, no mesh, no physics, positions that are
+	// not finite). The searches count their path queries against a budget
+	// per frame (oK7HeroNavSearch.h); failed automatic attempts wait
+	// c_fTeleportRetryDelay before the next.
+	static constexpr float c_fTeleportRetryDelay = 0.25f;    // [Units: s]
+	static constexpr float c_fCombatZoneRetryDelay = 0.5f;   // [Units: s]
+	static constexpr float c_fMidpointSmoothingSpeed = 10.f; // [Units: m/s]
+	bool TryToTpInCombatZoneIfBlocked(bool retry);
+	void ForceTeleportNearP1_IfAi();
+	void ForceTeleportOffScreenNearP1_IfAi();
+	void ForceTeleportNearGorvald_IfBrannic();
+	void ForceTeleportOffScreenNearGorvald_IfBrannic();
+	void ForceTeleportNearBrannic_IfGorvald();
+	void ForceTeleportOffScreenNearBrannic_IfGorvald();
+	void ForceTeleportPartnerOnHero();
+	bool CanSavePositionForRespawn() const;
+	bool IsPositionOnValidNavMesh(oCVec3 const& p) const;
+	bool IsPositionOnValidNavMeshForRespawn(oCVec3 const& p) const;
+	bool IsOnValidAndContinueNavMeshToPartner() const;
+	bool IsOnValidAndContinueNavMeshToPartnerWithMoveAllowedOnForbiddenAreas() const;
+	bool _ComputeNoRespawnDetourProfile(oCDetourRequestProfile& out) const;
+	bool _ComputeMoveOnForbiddenAreasDetourProfile(oCDetourRequestProfile& out) const;
+	bool _ComputeAutoTpOffDetourProfile(oCDetourRequestProfile& out) const;
+	bool _ComputeXZRestrictedPathFindingProfile(oCDetourRequestProfile const& in, oCDetourRequestProfile& out) const;
+	void _PathFindingInitialize();
+	void _PathFindingTerminate();
+	bool _PathFindingRefreshNavMesh(oCVec3 const* position) const;
+	void _PathFindingOnNavMeshChanged(oCDetourNavMeshByTiles const* mesh);
+	bool _RefreshNavMeshForFindPath(oCVec3 const& a, oCVec3 const& b) const;
+	bool _CanFindPathOnNavMesh(oCVec3 const& a, oCVec3 const& b, oCDetourRequestProfile const& profile) const;
+	bool _CanFindPathOnNavMesh(oCVec3 const& a, oCVec3 const& b) const;
+	bool _IsOnValidNavMesh(oCVec3 const& p, oCDetourRequestProfile const& profile) const;
+	bool _CheckPositionVisibleInCameraFrustum(oCVec3 const& p, float margin) const;
+	bool _CheckPositionFullyVisibleInCameraFrustum(oCVec3 const& p, float margin) const;
+	// The place around the partner (from: the hero's position by default).
+	bool _ComputePositionAroundPartnerIfNecessary(oCVec3& out, bool forced, oCVec3 const* from = nullptr,
+		oCVec3 const* partnerOverride = nullptr, oCDetourRequestProfile const* profile = nullptr);
+	// The same; without partnerSpot the partner's own spot is no answer.
+	bool _AISearchAroundPartner(oCVec3& out, bool forced, oCVec3 const* from, oCVec3 const* partnerOverride,
+		oCDetourRequestProfile const* profile, bool partnerSpot);
+	bool _TryToTeleportHeroToSafePositionNearPartner(bool markPlayer2, bool cameraBound, oCVec3 const* target = nullptr);
+	bool _TryToTeleportHeroAtCameraBouding(bool markPlayer2, float margin, oCVec3 const& target);
+	bool _FindPositionYOnCollisions(oCVec3 const& p, float& y) const;
+	bool _CanTriggerAutoTeleport() const;
+	// Near the partner, near its last valid position, near its last valid
+	// position on this hero's mesh: the first that succeeds.
+	bool _TryToTeleportNearPartnerPlaces(bool markPlayer2);
+	void _RetryToTpInCombatZomeIfBlockedUpdateSystemAndTriggerTpIfNecessary(oSTime const& time);
+	void _RetryToTpInCombatZomeIfBlockedResetSystem();
+	void _RetryToTpInCombatZomeIfBlockedResetTimerOnly() { m_fCombatZoneRetryTimer = c_fCombatZoneRetryDelay; }
+	void _Player2CheckVisibilityAndToggleHudHintAndTeleportIfNecessary();
+	// False, the stick read as usual, when it gives no direction.
+	bool _Player2CheckAndUpdateAutoPilotOnPathFinding(oCVec3& direction);
+	void _UpdatePlayer2DeactivateAutoPilotTimer();
+	void _Player2UpdateSmoothedPositionForCameraMidpointAfterTeleport(oSTime const& time);
+	void _Player2ResetTeleportParameters();
+	// Moving boards: the collision-volume extraction's post-update at once
+	// (when active); the physics' sweep from from to to in its sweep mode,
+	// the entity left at the hit (0.02 short) or at to.
+	void ForceHeroExtractionFromDynamicMovingBoards(oSTime const& time);
+	void ForceHeroCollisionTestOnGroundsAndWallsAfterExtractionFromDynamicMovingBoards(oCVec3 const& from, oCVec3 const& to);
+	void _ActivateTeleportFeedbackStateWhenDisappearing(bool);
+	void _ActivateTeleportFeedbackStateWhenReappearing(bool);
+	oCDetourRequest& GrabPathRequest() { return m_oPathRequest; }
+	oCK7HeroNavSearch& GrabNavSearch() const { return m_oNavSearch; }
+	bool IsMidpointSmoothing() const { return m_bMidpointSmoothing; }
+	oCVec3 const& GetSmoothedPosition() const { return m_v3SmoothedPosition; }
+	bool IsAutoPilotOn() const { return m_bAutoPilot; }
+	float GetAutoPilotTimer() const { return m_fAutoPilotTimer; }
+	float GetPlayer2OffScreenTimer() const { return m_fPlayer2OffScreenTimer; }
+	bool IsCombatZoneRetryOn() const { return m_bCombatZoneRetry; }
+	int GetCombatZoneRetryCount() const { return m_iCombatZoneRetryCount; }
+
+private:
+	bool _HasPartnerHero() const;
+	oCEntityCpntPathfindingProfile* m_pPathfindingProfile = nullptr; // the settings' pick
+	mutable oCDetourRequest m_oPathRequest;
+	mutable oCK7HeroNavSearch m_oNavSearch{m_oPathRequest};
+	bool m_bPathFindingRegistered = false;
+	bool m_bPlayer2TeleportMarker = false;
+	bool m_bMidpointSmoothing = false;
+	oCVec3 m_v3SmoothedPosition = oCVec3(0.f, 0.f, 0.f);
+	float m_fPlayer2OffScreenTimer = 5.f; // [Units: s]
+	bool m_bAutoPilot = false;
+	float m_fAutoPilotTimer = 7.f; // [Units: s]
+	bool m_bCombatZoneRetry = false;
+	float m_fCombatZoneRetryTimer = c_fCombatZoneRetryDelay; // [Units: s]
+	int32_t m_iCombatZoneRetryCount = 0;
+
+public:
 	// --- the scene's calls (later topics: recorded) ----------------------------------
 	void StopVibration(bool flag) { m_oCalls.Add("StopVibration", flag ? 1.f : 0.f); }
 	// A vibration request: it moves no pad (recorded with its strength).
@@ -420,8 +515,10 @@ public:
 		m_oCalls.Add("VibrateController", strength);
 	}
 	// Where the arena camera sees this hero: in solo play, down or dead,
-	// where it went down; else the physics' last valid position when asked
-	// for and the hero has a physics component; else the entity's position.
+	// where it went down; player two's hero, while its midpoint smoothing
+	// runs after a teleport, the smoothed position; else the physics' last
+	// valid position when asked for and the hero has a physics component;
+	// else the entity's position.
 	oCVec3 GetHeroSmoothedPositionForArenaCameraMidpoint(bool usePhysics) const;
 	void DropCarriedObject(bool, oCVec3 const&) { m_oCalls.Add("DropCarriedObject"); }
 	void LockPotion(bool lock)
@@ -438,17 +535,6 @@ public:
 	}
 	// A teleport door takes the hero through (a door without target is ignored).
 	void UseDoor(oCK7EntityCpntSimpleTeleportDoorController* door);
-	void TryToTpInCombatZoneIfBlocked(bool) { m_oCalls.Add("TryToTpInCombatZoneIfBlocked"); }
-	void ForceTeleportNearP1_IfAi() { m_oCalls.Add("ForceTeleportNearP1_IfAi"); }
-	void ForceTeleportOffScreenNearP1_IfAi() { m_oCalls.Add("ForceTeleportOffScreenNearP1_IfAi"); }
-	void ForceTeleportNearGorvald_IfBrannic() { m_oCalls.Add("ForceTeleportNearGorvald_IfBrannic"); }
-	void ForceTeleportOffScreenNearGorvald_IfBrannic() { m_oCalls.Add("ForceTeleportOffScreenNearGorvald_IfBrannic"); }
-	void ForceTeleportNearBrannic_IfGorvald() { m_oCalls.Add("ForceTeleportNearBrannic_IfGorvald"); }
-	void ForceTeleportOffScreenNearBrannic_IfGorvald() { m_oCalls.Add("ForceTeleportOffScreenNearBrannic_IfGorvald"); }
-	void ForceTeleportPartnerOnHero() { m_oCalls.Add("ForceTeleportPartnerOnHero"); }
-	bool CanSavePositionForRespawn() const { return m_bCanSavePosition; }
-	bool IsPositionOnValidNavMesh(oCVec3 const&) const { return m_bOnValidNavMesh; }
-	bool IsPositionOnValidNavMeshForRespawn(oCVec3 const&) const { return m_bOnValidNavMesh; }
 	void SetDolmarAvailable(bool available) { m_oCalls.Add("SetDolmarAvailable", available ? 1.f : 0.f); }
 	// The gauge and potion values; each setter writes through to the
 	// persistent record at once (when the entity has one of the hero's).
@@ -701,7 +787,6 @@ public:
 	bool m_bDeadOrDown = false;
 	oCVec3 m_v3DownPosition = oCVec3(0.f, 0.f, 0.f); // where it went down or died
 	bool m_bCanSavePosition = true;
-	bool m_bOnValidNavMesh = true;
 	bool m_bInCrankUseState = false; // the crank-use player state is current
 	bool m_bPendingSubState = false;
 	bool m_bCarrying = false;

@@ -127,6 +127,9 @@ public:
 	// end pulled back toward from by epsilon (end = from when the segment is
 	// not longer); the remaining length.
 	static float __ModifyMoveEndPointWithEpsilon(oCVec3 const& from, oCVec3& end, float epsilon);
+	// The volume swept from from to to with the settings' filter; contact:
+	// where it stops. False without a hit or a volume in a world.
+	bool SweepTest(oCVec3 const& from, oCVec3 const& to, oCVec3& contact) const { return _SweepTest(from, to, &contact, nullptr, nullptr, nullptr); }
 	static float _ModifyRayIntersectionPointWithEpsilon(oCVec3 const& from, oCVec3& end) { return __ModifyMoveEndPointWithEpsilon(from, end, 0.05f); }
 	static float _ModifySweepTestIntersectionPointWithEpsilon(oCVec3 const& from, oCVec3& end)
 	{

@@ -2,6 +2,8 @@
 # persistent data), its frame, inputs, locomotion, health, cinematic states
 # and partner machine, and its fighting: hit reaction, light attacks, combos
 # and dash; falls, slides, slip, swimming and the geyser shadow.
+# and dash; its teleports, navigation-mesh safety and the partner's place
+# search.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerFrame.cpp
@@ -19,4 +21,7 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerFalls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerSwim.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerUseDoorLeast.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroNavSearch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerPartnerTarget.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerTeleports.cpp
 )

@@ -231,6 +231,7 @@ void oCK7EntityCpntHeroController::InternActivate()
 		InitializeAIStateMachine(zero);
 	m_oCalls.Add("Activate.SpeedTracking");
 	_InitializeEntitySpeedAndPreviousPosition();
+	_PathFindingInitialize();
 	_AIComputePositionAroundPlayerInitialize();
 	m_oCalls.Add("Activate.Subscriptions");
 	_HealthActivate();
@@ -292,6 +293,8 @@ void oCK7EntityCpntHeroController::InternActivate()
 	m_oCalls.Add("Activate.Costume");
 	UpdateCostume();
 	m_oCalls.Add("Activate.CombatZoneRetry");
+	_RetryToTpInCombatZomeIfBlockedResetSystem();
+	m_fPlayer2OffScreenTimer = s.m_fPlayer2OffScreenCheckPeriod;
 	m_oCalls.Add("Activate.Shadow");
 	_ShadowActivate();
 	m_oCalls.Add("Activate.InputConfig");
@@ -317,6 +320,7 @@ void oCK7EntityCpntHeroController::InternDeactivate()
 	}
 	m_oCalls.Add("Deactivate.Subscriptions");
 	entity.m_oTeleportedSignal.Remove(this, &oCK7EntityCpntHeroController::_OnEntityTeleport);
+	_PathFindingTerminate();
 	entity.m_oNamedEventSignal.Remove(this, &oCK7EntityCpntHeroController::_OnEvent);
 	m_oCalls.Add("Deactivate.Machines");
 	oSTime const zero;
@@ -379,6 +383,7 @@ void oCK7EntityCpntHeroController::_InitializePlayerParameters()
 	m_iAggroTargetCounter = 1;
 	_SlideResetWalkingOnSlidingSlopeParameters();
 	_InitializeEntitySpeedAndPreviousPosition();
+	_Player2ResetTeleportParameters();
 }
 
 void oCK7EntityCpntHeroController::SwitchToPlayerStateMachine(oSTime const& time)
@@ -484,6 +489,7 @@ void oCK7EntityCpntHeroController::PreUpdate(oSTime const& time)
 	S const& s = HeroSettings();
 	oSTime const sceneTime = _SceneTimeRecord();
 	m_oFrameCalls.Clear();
+	m_oNavSearch.NewFrame();
 	// 1-2
 	if (scene && scene->Is100PercentReached())
 		_Raise(ProgressionComplete, oCEntityValueUnion(true));
@@ -514,6 +520,7 @@ void oCK7EntityCpntHeroController::PreUpdate(oSTime const& time)
 	m_oFrameCalls.Add("_PotionUpdateTimer");
 	_UpdateTimerFreezeFrame();
 	m_oFrameCalls.Add("_UpdateTimerFreezeFrame");
+	_UpdatePlayer2DeactivateAutoPilotTimer();
 	m_oFrameCalls.Add("_UpdatePlayer2DeactivateAutoPilotTimer");
 	_LightAttacksUpdateComboTimer(time);
 	m_oFrameCalls.Add("_LightAttacksUpdateComboTimer");
@@ -528,6 +535,7 @@ void oCK7EntityCpntHeroController::PreUpdate(oSTime const& time)
 	m_oFrameCalls.Add("_ComboDecrementCounterAndGauge");
 	m_oFrameCalls.Add("_UpdateCollect");
 	m_oFrameCalls.Add("_UpdateInteractionObjectAtRange");
+	_RetryToTpInCombatZomeIfBlockedUpdateSystemAndTriggerTpIfNecessary(sceneTime);
 	m_oFrameCalls.Add("_RetryToTpInCombatZomeIfBlockedUpdateSystemAndTriggerTpIfNecessary");
 	// 15
 	_ComboUpdateGauge(time);
@@ -538,6 +546,7 @@ void oCK7EntityCpntHeroController::PreUpdate(oSTime const& time)
 	// 16-17
 	_SlideUpdateLastPositionNotWalkingOnSlidingSlope();
 	m_oFrameCalls.Add("_SlideUpdateLastPositionNotWalkingOnSlidingSlope");
+	_Player2UpdateSmoothedPositionForCameraMidpointAfterTeleport(sceneTime);
 	m_oFrameCalls.Add("_Player2UpdateSmoothedPositionForCameraMidpointAfterTeleport");
 	// 18
 	if (m_iSoloCoopSwitchDelay > 0)
@@ -565,6 +574,7 @@ void oCK7EntityCpntHeroController::PostUpdate(oSTime const& time)
 		m_oFrameCalls.Add("_CarryObjectUpdatePosition");
 	_SlipUpdateInertia(time);
 	m_oFrameCalls.Add("_SlipUpdateInertia");
+	_Player2CheckVisibilityAndToggleHudHintAndTeleportIfNecessary();
 	m_oFrameCalls.Add("_Player2CheckVisibilityAndToggleHudHintAndTeleportIfNecessary");
 }
 
@@ -623,7 +633,13 @@ void oCK7EntityCpntHeroController::_OnEvent(oCGameNamedEvent const& event)
 void oCK7EntityCpntHeroController::_OnEntityTeleport(oCEntity&)
 {
 	m_oFrameCalls.Add("_OnEntityTeleport");
+	// Speed tracking restarts at the new place.
+	_InitializeEntitySpeedAndPreviousPosition();
 	_AIComputePositionAroundPlayerInitialize();
+	// A teleport made for player two goes on with the midpoint smoothing.
+	if (!m_bPlayer2TeleportMarker)
+		m_bMidpointSmoothing = false;
+	m_bPlayer2TeleportMarker = false;
 }
 
 // --- costume ------------------------------------------------------------------------------

@@ -260,6 +260,10 @@ oCVec3 oCK7EntityCpntHeroController::ComputeLeftStickInput()
 {
 	if (m_iInputActivation < 1 || m_bLurking)
 		return oCVec3(0.f, 0.f, 0.f);
+	// Player two's hero walks back into view by itself after a teleport.
+	oCVec3 autoPilot;
+	if (_Player2CheckAndUpdateAutoPilotOnPathFinding(autoPilot))
+		return autoPilot;
 	oCVec3 const d = _StickDirection(m_oLeftStickState);
 	return IsUsingKeyboard() ? ComputeSmoothedInputForKeyboard(d) : d;
 }
@@ -417,6 +421,7 @@ void oCK7EntityCpntHeroController::_SwitchSoloCoop()
 	m_iSoloCoopSwitchDelay = 2;
 	m_bTwoPlayersMode = !m_bTwoPlayersMode;
 	m_bLurking = false;
+	_Player2ResetTeleportParameters();
 	ConfigSoloCoopInputsAndHUD();
 	ApplyConfigInput();
 	oCK7GameScene* scene = oK7GetScene(*this);

@@ -1,12 +1,10 @@
 // The hero controller's partner machine: the computer-driven hero of solo
 // play follows the other one. Built: the follow state with its waiting
-// animations, the partner's position and the far flag, and the protection
-// against staying too far for too long; its attacks and hits are in
-// oK7HeroControllerPartnerStates.cpp. Not built yet: the search of a
-// target around the partner on the navigation mesh (the target stays at
-// the partner's position of the last start or teleport), and the teleports
-// themselves (each attempt is recorded and fails, so that the protection
-// retries every frame).
+// animations, the partner's position, the target around it (searched on
+// the navigation mesh, oK7HeroControllerPartnerTarget.cpp), the far flag,
+// and the protection against staying too far for too long, which
+// teleports the hero near its partner (oK7HeroControllerTeleports.cpp);
+// its attacks and hits are in oK7HeroControllerPartnerStates.cpp.
 #include <cmath>
 
 #include "GameEntity/Move/oEntityCpntGoToSteering.h"
@@ -24,8 +22,6 @@ namespace
 	constexpr int c_iTargetSignalId = 274004688;  // vec3
 	constexpr int c_iPartnerSignalId = 275412757; // vec3
 	constexpr int c_iFarSignalId = 303311519;     // bool
-	// The retry delay of a failed teleport: below 0, the next frame tries again.
-	constexpr float c_fTeleportRetryTimer = -0.1f;
 
 	// No axis differs by more than d and the distance is at most d.
 	bool oWithin(oCVec3 const& a, oCVec3 const& b, float d)
@@ -49,9 +45,15 @@ void oCHero::_AIComputePositionAroundPlayerInitialize()
 	if (!entity)
 		return;
 	oCEntity const* const partner = GetPartner();
-	oCVec3 const at = partner && partner != entity ? partner->GetPosition() : entity->GetPosition();
-	m_v3AITarget = at;
-	m_v3AILastPartnerPosition = at;
+	if (partner && partner != entity)
+	{
+		oCVec3 const at = partner->GetPosition();
+		if (!_ComputePositionAroundPartnerIfNecessary(m_v3AITarget, true, &at))
+			m_v3AITarget = at;
+		m_v3AILastPartnerPosition = at;
+	}
+	else
+		m_v3AILastPartnerPosition = m_v3AITarget = entity->GetPosition();
 	_Raise(c_iTargetSignalId, oCEntityValueUnion(m_v3AITarget));
 }
 
@@ -119,6 +121,8 @@ void oCHero::_AIUpdateFollow()
 	S const& s = HeroSettings();
 	oCVec3 const p = partner->GetPosition();
 	_Raise(c_iPartnerSignalId, oCEntityValueUnion(p));
+	if (_ComputePositionAroundPartnerIfNecessary(m_v3AITarget, false))
+		_Raise(c_iTargetSignalId, oCEntityValueUnion(m_v3AITarget));
 	oCVec3 const self = GrabEntity().GetPosition();
 	// Rises beyond the maximum, falls only back within the minimum.
 	if (m_bAIFar && oWithin(p, self, s.m_fAIFollowMinDistance))
@@ -153,10 +157,8 @@ void oCHero::_AIPositionErrorProtectionUpdateAndTeleportIfNecessary()
 	m_fAIPositionErrorTimer -= scene ? scene->GetTime().m_fDelta : 0.f;
 	if (m_fAIPositionErrorTimer > 0.f)
 		return;
-	// Near the partner, near its last valid position, then on this hero's
-	// navigation mesh: the teleports are not built, none succeeds.
-	m_oFrameCalls.Add("_TeleportNearPartner");
-	m_oFrameCalls.Add("_TeleportNearPartnerLastValidPosition");
-	m_oFrameCalls.Add("_TeleportNearPartnerLastValidPositionOnOwnNavMesh");
-	m_fAIPositionErrorTimer = c_fTeleportRetryTimer;
+	// Near the partner, near its last valid position, then near it on this
+	// hero's mesh. A failed try waits a little: each may cost many queries.
+	bool const done = _CanTriggerAutoTeleport() && _TryToTeleportNearPartnerPlaces(false);
+	m_fAIPositionErrorTimer = done ? s.m_fAITeleportDelay : c_fTeleportRetryDelay;
 }
