@@ -208,6 +208,9 @@ public:
 	oCVec3 m_v3ThrowDirection = oCVec3(0.f, 0.f, 0.f);
 	bool m_bStrongThrow = false;
 	oCK7EntityCpntHeroController* m_pThrower = nullptr;
+	// Hostile since it last entered Base: set by the hostile states, cleared
+	// by Base; the aggro attacker grants an attack turn only then.
+	bool m_bWasHostile = false;
 	virtual void SetStateAsAbsence() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateAbsence); }
 	virtual void SetStateAsDead() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateDead); }
 	virtual void SetStateAsCarried() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateCarried); }
