@@ -10,3 +10,7 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ArenaRoad.cpp
 )
+# The combat arbiter, the aggro targets and attackers.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7CombatArbiter.cpp
+)

@@ -107,6 +107,8 @@ public:
 	virtual bool IsStateMoveToAttack() const;
 	virtual void RequestAttack() { m_bAttackRequested = true; }
 	bool IsAttackRequested() const { return m_bAttackRequested; }
+	// The pending request is dropped (its enemy took it another way).
+	void ClearAttackRequest() { m_bAttackRequested = false; }
 	float GetTimeAfterPreviousAggroAttack() const { return m_oTimeAfterPreviousAggroAttackListener.GetValue().GetFloat(); }
 	float GetMultiAggroAttackChance() const { return m_oMultiAggroAttackChanceListener.GetValue().GetFloat(); }
 

@@ -8,6 +8,7 @@
 #include "GameEntity/oEntity.h"
 #include "Kernel/Runtime/oConsole.h"
 #include "Reflection/oMetaClass.h"
+#include "Tarn/Enemies/oK7AggroAttacker.h"
 #include "Tarn/Enemies/oK7EnemyBehavior.h"
 #include "Tarn/Enemies/oK7Random.h"
 #include "Tarn/Heroes/Character/oK7EntityCpntPhysic.h"
@@ -222,6 +223,32 @@ bool oCK7EntityCpntCrazyEnemyController::_DrivesBehavior(oSK7EnemyState::EType s
 	}
 }
 
+bool oCK7EntityCpntCrazyEnemyController::_LeavesAggro(oSK7EnemyState::EType state)
+{
+	switch (state)
+	{
+	case oSK7EnemyState::Base:
+	case oSK7EnemyState::Alert:
+	case oSK7EnemyState::Stun:
+	case oSK7EnemyState::Iced:
+	case oSK7EnemyState::OnFire:
+	case oSK7EnemyState::Flying:
+	// A thrown enemy flies off its hero as a flying one does: its slot and
+	// turn go to the others.
+	case oSK7EnemyState::Throwed:
+	case oSK7EnemyState::Absence:
+	case oSK7EnemyState::Dead:
+	case oSK7EnemyState::Fleeing: return true;
+	default: return false;
+	}
+}
+
+void oCK7EntityCpntCrazyEnemyController::ForceAttackerExitAggroMode()
+{
+	if (oCK7EntityCpntAggroAttacker* attacker = oK7As<oCK7EntityCpntAggroAttacker>(m_apLinks[oSK7EnemyLink::AggroAttacker]))
+		attacker->ForceExitAggroMode();
+}
+
 void oCK7EntityCpntCrazyEnemyController::_Step(oSK7EnemyState::EType state, oStateEvent::EType event, oSTime const& time)
 {
 	// The state component of each state, in the order of oSK7EnemyState.
@@ -237,6 +264,8 @@ void oCK7EntityCpntCrazyEnemyController::_Step(oSK7EnemyState::EType state, oSta
 	{
 	case oStateEvent::Enter:
 		m_eState = state;
+		if (_LeavesAggro(state))
+			ForceAttackerExitAggroMode();
 		SafeActivateCpnt(cpnt);
 		if (state == oSK7EnemyState::Aggro)
 		{

@@ -180,6 +180,8 @@ public:
 	virtual void UpdateAlertPos(oCVec3 position);
 	virtual void UpdateTargetPos(oCVec3 const& position);
 	void SetDeathType(oSEntityCpntEnemyDeathType::EType type);
+	// The linked aggro attacker leaves its hero (nothing without one).
+	void ForceAttackerExitAggroMode();
 
 	virtual void SetStateAsBase() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateBaseBehaviour); }
 	virtual void SetStateAsSurprised() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateSurprised); }
@@ -294,6 +296,8 @@ private:
 	bool _Is(oSK7EnemyState::EType state) const { return HasState() && m_eState == state; }
 	void _Go(oTState state, bool force = false);
 	static bool _DrivesBehavior(oSK7EnemyState::EType state);
+	// The states whose entry detaches the aggro attacker from its hero.
+	static bool _LeavesAggro(oSK7EnemyState::EType state);
 	typedef void (oCK7EntityCpntCrazyEnemyController::*oTRelay)(oCEntityValueUnion const&);
 	struct oSRelay
 	{
