@@ -140,8 +140,11 @@ void oCK7EntityCpntAggroAttacker::InternActivate()
 {
 	if (!m_pEnemyController)
 		return;
-	oCEntityCpntAttackPosComputer::InternActivate();
+	// The arbiter is known before the base's first target choice: a Leader
+	// that found its hero there would otherwise never lead, as the same
+	// target chosen again is no new choice.
 	m_pAggroSceneContext = oK7FindAggroContext(*this);
+	oCEntityCpntAttackPosComputer::InternActivate();
 	if (m_pAggroSceneContext)
 		m_pAggroSceneContext->RegisterAttacker(*this);
 }

@@ -271,6 +271,12 @@ unsigned oCK7EntityCpntAggroTarget::GetAttachedAttackerCount() const
 
 void oCK7EntityCpntAggroTarget::AttachAttackerToTarget(oCK7EntityCpntAggroAttacker& attacker)
 {
+	// One queue entry per attacker: a second one would outlive the
+	// attacker's detachment.
+	if (IsAttackerAttachedToTarget(attacker))
+		return;
+	if (oCK7EntityCpntAggroTarget* other = attacker.GetCurrentAggroTarget(); other && other != this)
+		other->DetachAttackerFromTarget(attacker);
 	GrabQueue(attacker.GetAttackerType()).AddCopy(&attacker);
 	attacker.SetCurrentAggroTarget(this);
 }

@@ -81,6 +81,7 @@ public:
 	unsigned GetAttachedAttackerCount() const;
 
 	// --- attachment --------------------------------------------------------------------
+	// Nothing when attached here already; detached from another target first.
 	void AttachAttackerToTarget(oCK7EntityCpntAggroAttacker& attacker);
 	void DetachAttackerFromTarget(oCK7EntityCpntAggroAttacker& attacker);
 	// Each queue from its last attacker to its first.
