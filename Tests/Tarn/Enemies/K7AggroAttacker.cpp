@@ -252,3 +252,25 @@ TEST_F(K7AggroAttacker, WithoutAControllerItStaysInert)
 	m_pArbiter->ForceUpdateAllAttackerDetection();
 	Frame();
 }
+
+// Pickers that resolve to nothing: an attacker whose detector is missing
+// sees nobody; a target whose value publishers are missing keeps its
+// defaults.
+TEST_F(K7AggroAttacker, UnresolvedPickers)
+{
+	oCK7EntityCpntAggroTarget& target = *SpawnTarget(oCVec3(0.f, 0.f, 0.f), [](oCK7EntityCpntAggroTargetSettings& s) {
+		s.m_oNbWeakMeleeSlotValuePicker.SetCpntAndSignal(oCTStrLiteral<char>("Nobody"), 5);
+		s.m_oAttackerPerAttackRatioValuePicker.SetCpntAndSignal(oCTStrLiteral<char>("Aggro"), 12345);
+	});
+	EXPECT_EQ(target.GetNbFreeSlotForAttackerType(oEK7AttackerType::Melee), 5);
+	EXPECT_FLOAT_EQ(target.GetAttackerPerAttackRatio(), 3.f);
+	oSEnemy blind = SpawnEnemy(oEK7AttackerType::Melee, oCVec3(0.f, 0.f, 3.f), nullptr,
+		[](oCK7EntityCpntAggroAttackerSettings& s) { s.m_oDetectorPicker.SetCpntName(oCTStrLiteral<char>("Missing")); });
+	EXPECT_EQ(blind.m_pAttacker->GetDetector(), nullptr);
+	Frame();
+	EXPECT_EQ(blind.m_pAttacker->GetTarget(), nullptr);
+	EXPECT_EQ(target.GetAttachedAttackerCount(), 0u);
+	m_pArbiter->ForceUpdateAllAttackerDetection();
+	Frame();
+	EXPECT_EQ(target.GetAttachedAttackerCount(), 0u);
+}
