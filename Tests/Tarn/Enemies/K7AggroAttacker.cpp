@@ -174,10 +174,12 @@ TEST_F(K7AggroAttacker, AttackRequests)
 	{
 		SCOPED_TRACE(row.m_szWhy);
 		oSEnemy e = SpawnEnemy(oEK7AttackerType::Melee, oCVec3(0.f, 0.f, 0.f));
+		if (row.m_bHostile)
+			e.m_pBrain->SetStateAsTargetFound(); // hostile until it enters Base again
 		e.m_pBrain->SetStateAsAggro();
 		if (row.m_bStunned)
 			e.m_pBrain->SetStateAsStunned();
-		e.m_pBrain->m_bWasHostile = row.m_bHostile;
+		ASSERT_EQ(e.m_pBrain->WasHostile(), row.m_bHostile);
 		e.m_pAttacker->RequestAttack();
 		Frame();
 		EXPECT_EQ(e.m_pBrain->IsStateMoveToAttack(), row.m_bMoves);

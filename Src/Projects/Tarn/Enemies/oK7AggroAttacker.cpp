@@ -172,7 +172,7 @@ oTEntityValueSignal* oCK7EntityCpntAggroAttacker::GrabValueSignal(int id)
 void oCK7EntityCpntAggroAttacker::StepUpdate(oSTime const& time)
 {
 	oCEntityCpntAttackPosComputer::StepUpdate(time);
-	if (m_bAttackRequested && m_pEnemyController && !m_pEnemyController->IsInIncapacitantState() && m_pEnemyController->m_bWasHostile)
+	if (m_bAttackRequested && m_pEnemyController && !m_pEnemyController->IsInIncapacitantState() && m_pEnemyController->WasHostile())
 	{
 		m_pEnemyController->SetStateAsMoveToAttack();
 		m_bAttackRequested = false;

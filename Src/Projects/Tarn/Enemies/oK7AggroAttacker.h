@@ -6,7 +6,7 @@
 // arbiter's attack requests through the enemy controller of its entity and
 // holds its slot position on the target's circle.
 //
-// What the enemy state machine calls:
+// What the enemy state machine calls (oK7EnemyAggroAttacker.h, and):
 //     attacker->ForceExitAggroMode();       // leaving combat: detached from its hero
 //     attacker->GetCurrentAggroTarget();    // null: not attached
 //     attacker->GetAggroPosition();         // where to stand in Aggro
@@ -27,6 +27,7 @@
 #include "GameEntity/Move/oEntityCpntAttackPosComputer.h"
 #include "Math/Vectors/oVec.h"
 #include "Reflection/oMetaEnum.h"
+#include "Tarn/Enemies/oK7EnemyAggroAttacker.h"
 
 class oCK7AggroSceneContext;
 class oCK7EntityCpntAggroTarget;
@@ -80,7 +81,7 @@ public:
 	oCEntityCpntValuePicker m_oMultiAggroAttackChanceValuePicker;       // float 0.15 [Limit: 0..1]
 };
 
-class oCK7EntityCpntAggroAttacker : public oCEntityCpntAttackPosComputer
+class oCK7EntityCpntAggroAttacker : public oCEntityCpntAttackPosComputer, public oIK7EnemyAggroAttacker
 {
 	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntAggroAttacker, oCEntityCpntAttackPosComputer, 279966454)
 public:
@@ -122,8 +123,12 @@ public:
 	void _ForgetLastAggroTarget() { m_pLastAggroTarget = nullptr; }
 	void SetAggroPosition(oCVec3 const& position) { m_v3AggroPosition = position; }
 	oCVec3 const& GetAggroPosition() const { return m_v3AggroPosition; }
+	// --- what the enemy controller asks -------------------------------------------------
 	// When attached: the arbiter detaches it.
-	void ForceExitAggroMode();
+	void ForceExitAggroMode() override;
+	bool HasCurrentAggroTarget() const override { return m_pCurrentAggroTarget != nullptr; }
+	bool IsLeaderAttacker() const override { return IsLeaderType(); }
+	float GetApproachOffset() const override { return Settings().m_fApproachOffset; }
 	// A new ray at the next test, the target chosen again and published.
 	void ForceUpdateDetection();
 	// A Leader-type attacker leads when nobody does.

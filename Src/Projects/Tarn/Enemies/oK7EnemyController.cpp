@@ -243,6 +243,25 @@ bool oCK7EntityCpntCrazyEnemyController::_LeavesAggro(oSK7EnemyState::EType stat
 	}
 }
 
+bool oCK7EntityCpntCrazyEnemyController::_MakesHostile(oSK7EnemyState::EType state)
+{
+	switch (state)
+	{
+	case oSK7EnemyState::Surprised:
+	case oSK7EnemyState::TargetFound:
+	case oSK7EnemyState::Stun:
+	case oSK7EnemyState::Hitted:
+	case oSK7EnemyState::Iced:
+	case oSK7EnemyState::Parrying:
+	case oSK7EnemyState::OnFire:
+	case oSK7EnemyState::Flying:
+	case oSK7EnemyState::Throwed:
+	case oSK7EnemyState::Absence:
+	case oSK7EnemyState::Fleeing: return true;
+	default: return false;
+	}
+}
+
 void oCK7EntityCpntCrazyEnemyController::ForceAttackerExitAggroMode()
 {
 	if (oCK7EntityCpntAggroAttacker* attacker = oK7As<oCK7EntityCpntAggroAttacker>(m_apLinks[oSK7EnemyLink::AggroAttacker]))
@@ -266,6 +285,10 @@ void oCK7EntityCpntCrazyEnemyController::_Step(oSK7EnemyState::EType state, oSta
 		m_eState = state;
 		if (_LeavesAggro(state))
 			ForceAttackerExitAggroMode();
+		if (state == oSK7EnemyState::Base)
+			m_bWasHostile = false;
+		else if (_MakesHostile(state))
+			m_bWasHostile = true;
 		SafeActivateCpnt(cpnt);
 		if (state == oSK7EnemyState::Aggro)
 		{

@@ -165,6 +165,9 @@ public:
 	bool IsMovingToAttackOrIsAttackingOrIsInAttackCooldown() const { return m_fAttackCooldown > 0.f || IsStateAttack() || IsStateMoveToAttack(); }
 	bool IsGrabbable() const;
 	bool IsInert() const { return m_bInert; }
+	// Hostile since it last entered Base: the aggro attacker carries out an
+	// attack turn only then.
+	bool WasHostile() const { return m_bWasHostile; }
 
 	// --- requests ---------------------------------------------------------------------
 	void SetIsChased(bool chased);
@@ -210,9 +213,6 @@ public:
 	oCVec3 m_v3ThrowDirection = oCVec3(0.f, 0.f, 0.f);
 	bool m_bStrongThrow = false;
 	oCK7EntityCpntHeroController* m_pThrower = nullptr;
-	// Hostile since it last entered Base: set by the hostile states, cleared
-	// by Base; the aggro attacker grants an attack turn only then.
-	bool m_bWasHostile = false;
 	virtual void SetStateAsAbsence() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateAbsence); }
 	virtual void SetStateAsDead() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateDead); }
 	virtual void SetStateAsCarried() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateCarried); }
@@ -298,6 +298,8 @@ private:
 	static bool _DrivesBehavior(oSK7EnemyState::EType state);
 	// The states whose entry detaches the aggro attacker from its hero.
 	static bool _LeavesAggro(oSK7EnemyState::EType state);
+	// The states whose entry makes the enemy hostile (Base clears it).
+	static bool _MakesHostile(oSK7EnemyState::EType state);
 	typedef void (oCK7EntityCpntCrazyEnemyController::*oTRelay)(oCEntityValueUnion const&);
 	struct oSRelay
 	{
@@ -347,6 +349,7 @@ private:
 	bool m_bFirstFrame = true;
 	bool m_bCanCheckGroundDeath = false;
 	bool m_bInert = false;
+	bool m_bWasHostile = false;
 	oCVec3 m_v3SpawnPos = oCVec3(0.f, 0.f, 0.f);
 	oCVec3 m_v3LastValidPos = oCVec3(0.f, 0.f, 0.f);
 	oCWorldLocator m_aoDeathPoseLocators[3];
