@@ -189,6 +189,13 @@ public:
 	virtual void SetStateAsBase() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateBaseBehaviour); }
 	virtual void SetStateAsSurprised() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateSurprised); }
 	virtual void SetStateAsAlert() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateAlert); }
+	// The alert ratio and position first.
+	virtual void SetStateAsAlert(oCVec3 const& position, float ratio)
+	{
+		UpdateAlertRatioTimer(ratio);
+		UpdateAlertPos(position);
+		SetStateAsAlert();
+	}
 	virtual void SetStateAsTargetFound() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateTargetFound); }
 	virtual void SetStateAsAggro() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateAggro); }
 	virtual void SetStateAsFormation() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateFormation); }
@@ -215,6 +222,11 @@ public:
 	oCK7EntityCpntHeroController* m_pThrower = nullptr;
 	virtual void SetStateAsAbsence() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateAbsence); }
 	virtual void SetStateAsDead() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateDead); }
+	virtual void SetStateAsDead(oSEntityCpntEnemyDeathType::EType type)
+	{
+		SetDeathType(type);
+		SetStateAsDead();
+	}
 	virtual void SetStateAsCarried() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateCarried); }
 	virtual void SetStateAsFleeing() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateFleeing); }
 	virtual void SetStateAsForcedToMove() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateForcedToMove); }
