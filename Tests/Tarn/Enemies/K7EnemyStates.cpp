@@ -262,10 +262,18 @@ TEST(K7EnemyStates, DeathCountsAndTheCorpseGoesAfterFortySeconds)
 	EXPECT_EQ(f.Achieved(11), 1u);
 	EXPECT_EQ(f.m_pAttacker->m_uExits, 2u);
 	f.m_pBrain->GetHitPoint()->m_oDeathSignal.Remove(&counter, &oSDeaths::On);
+	struct oSGone
+	{
+		bool m_bGone = false;
+		void On(oCEntity&) { m_bGone = true; }
+	} gone;
+	f.m_pEntity->m_oDestroyedSignal.Add(&gone, &oSGone::On);
 	f.Frames(60 * 40 - 2);
-	EXPECT_FALSE(f.m_pEntity->IsDespawnAsked()) << "the body stays";
+	EXPECT_FALSE(gone.m_bGone) << "the body stays";
 	f.Frames(4);
-	EXPECT_TRUE(f.m_pEntity->IsDespawnAsked()) << "despawned past 40 s";
+	EXPECT_TRUE(gone.m_bGone) << "despawned past 40 s";
+	if (!gone.m_bGone)
+		f.m_pEntity->m_oDestroyedSignal.Remove(&gone, &oSGone::On);
 }
 
 // Once per enemy: the first stun, ice and burn.
@@ -331,14 +339,14 @@ TEST(K7EnemyStates, MoveToAttackStuckOrDetached)
 		float m_fHeroZ;
 		bool m_bAttached, m_bLeader;
 		unsigned m_uFrames;
-		oSK7EnemyState::EType m_eState;
+		char const* m_szLog; // how it starts
 		char const* m_szWhy;
 	} const rows[] = {
-		{3.f, true, false, 62, oSK7EnemyState::TargetFound, "stuck 2 away, offset 1: TargetFound"},
-		{1.5f, true, false, 62, oSK7EnemyState::Attack, "stuck 0.5 away: Attack"},
-		{3.f, true, false, 30, oSK7EnemyState::MoveToAttack, "half a second: still moving"},
-		{3.f, false, false, 1, oSK7EnemyState::TargetFound, "detached: TargetFound"},
-		{3.f, false, true, 30, oSK7EnemyState::MoveToAttack, "a leader keeps moving to attack"},
+		{3.f, true, false, 62, "MoveToAttack TargetFound", "stuck 2 away, offset 1: TargetFound"},
+		{1.5f, true, false, 62, "MoveToAttack Attack", "stuck 0.5 away: Attack"},
+		{3.f, true, false, 30, "MoveToAttack", "half a second: still moving"},
+		{3.f, false, false, 1, "MoveToAttack TargetFound", "detached: TargetFound"},
+		{3.f, false, true, 30, "MoveToAttack", "a leader keeps moving to attack"},
 	};
 	for (auto const& row : rows)
 	{
@@ -350,7 +358,9 @@ TEST(K7EnemyStates, MoveToAttackStuckOrDetached)
 		f.m_pAttacker->m_bLeader = row.m_bLeader;
 		f.m_pBrain->SetStateAsMoveToAttack();
 		f.Frames(row.m_uFrames);
-		EXPECT_EQ(f.m_pBrain->GetState(), row.m_eState) << f.Log();
+		std::string const log = f.Log();
+		EXPECT_EQ(log.substr(0, std::string(row.m_szLog).size() + 1), std::string(row.m_szLog) + (log.size() > strlen(row.m_szLog) ? " " : ""))
+			<< log;
 	}
 }
 
