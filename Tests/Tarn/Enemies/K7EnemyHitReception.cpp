@@ -105,6 +105,10 @@ TEST(K7EnemyHitReception, ReactionTable)
 			"carried: ignored"},
 		{[](K7Fighter&) {}, [](oCEnemy& e) { e.SetStateAsFlying(); }, [](oCK7Damage& d) { d.m_fStunDuration = 2.f; }, S::Flying, 0.f, 0.f,
 			"flying: ignored"},
+		{[](K7Fighter&) {}, [](oCEnemy& e) { oIEntityCpnt::SafeActivate(e.GetLink(oSK7EnemyLink::Vulnerable)); }, [](oCK7Damage&) {}, S::Hitted,
+			0.f, 2.f, "vulnerable: at least the vulnerable absence"},
+		{[](K7Fighter&) {}, [](oCEnemy& e) { oIEntityCpnt::SafeActivate(e.GetLink(oSK7EnemyLink::Vulnerable)); },
+			[](oCK7Damage& d) { d.m_bGrantsEnergyBonus = false; }, S::Hitted, 0.f, 0.f, "vulnerable, a blow without the bonus"},
 		{[](K7Fighter&) {}, [](oCEnemy& e) { e.SetStateAsStunned(), e.UpdateStun(1.f); }, [](oCK7Damage&) {}, S::Hitted, 4.f, 0.f,
 			"stunned: the stun runs on by the extension"},
 	};

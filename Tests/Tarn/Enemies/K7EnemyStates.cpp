@@ -401,3 +401,94 @@ TEST(K7EnemyStates, HittedEndsByTheGauges)
 		EXPECT_EQ(f.m_pBrain->GetState(), row.m_eState) << f.Log();
 	}
 }
+
+// The ends of the other states: ice, fire, parrying, fleeing, the forced
+// move; each row starts in Aggro with a target in view, not attached.
+TEST(K7EnemyStates, OtherStatesEnd)
+{
+	struct
+	{
+		void (*m_pStart)(K7Fighter&);
+		unsigned m_uFrames;
+		oSK7EnemyState::EType m_eState;
+		char const* m_szWhy;
+	} const rows[] = {
+		{[](K7Fighter& f) {
+			 oCK7Damage ice;
+			 ice.m_eElement = oSK7Element::Ice, ice.m_fExtraValue1 = 0.5f, ice.m_fExtraValue2 = 1.f;
+			 f.Hit(ice);
+		 },
+			20, oSK7EnemyState::Iced, "iced for 0.5 s: still"},
+		{[](K7Fighter& f) {
+			 oCK7Damage ice;
+			 ice.m_eElement = oSK7Element::Ice, ice.m_fExtraValue1 = 0.5f, ice.m_fExtraValue2 = 1.f;
+			 f.Hit(ice);
+		 },
+			40, oSK7EnemyState::TargetFound, "the ice over: TargetFound"},
+		{[](K7Fighter& f) { f.m_pBrain->SetIsOnFire(true); }, 1, oSK7EnemyState::OnFire, "burning in Aggro: OnFire"},
+		{[](K7Fighter& f) {
+			 f.m_pBrain->SetStateAsOnFire();
+			 f.m_pBrain->SetIsOnFire(false);
+		 },
+			1, oSK7EnemyState::TargetFound, "the fire out: TargetFound"},
+		{[](K7Fighter& f) {
+			 f.m_pBrain->SetStateAsParrying();
+			 f.m_pBrain->SetIsOnFire(true);
+			 f.Done("Parrying");
+		 },
+			1, oSK7EnemyState::OnFire, "parried while burning: OnFire"},
+		{[](K7Fighter& f) {
+			 f.m_pBrain->SetStateAsParrying();
+			 f.Done("Parrying");
+		 },
+			1, oSK7EnemyState::TargetFound, "parried: TargetFound"},
+		{[](K7Fighter& f) { f.m_pBrain->SetStateAsFleeing(); }, 80, oSK7EnemyState::Fleeing, "fleeing 1.5 s: still"},
+		{[](K7Fighter& f) {
+			 f.m_pBrain->SetStateAsFleeing();
+			 f.m_pAttacker->Report(false);
+		 },
+			100, oSK7EnemyState::Base, "fled, nobody in view: Base"},
+		{[](K7Fighter& f) { f.m_pBrain->SetStateAsForcedToMove(oCVec3(1.3f, 0.f, 1.3f)); }, 1, oSK7EnemyState::Alert,
+			"forced to a place within 0.5: reached, Alert"},
+		{[](K7Fighter& f) { f.m_pBrain->SetStateAsForcedToMove(oCVec3(4.f, 0.f, 4.f)); }, 10, oSK7EnemyState::ForcedToMove,
+			"forced to a place away: on the way"},
+	};
+	for (auto const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		K7Fighter f;
+		f.Spawn();
+		f.m_pAttacker->Report(true, c_v3Hero);
+		f.m_pBrain->SetStateAsAggro();
+		row.m_pStart(f);
+		f.Frames(row.m_uFrames);
+		EXPECT_EQ(f.m_pBrain->GetState(), row.m_eState) << f.Log();
+	}
+	// Fleeing says so on 307889981 when it starts and ends.
+	K7Fighter f;
+	f.Spawn();
+	K7SignalTrace trace;
+	trace.Watch(*f.m_pBrain, {307889981});
+	f.m_pBrain->SetStateAsFleeing();
+	f.Frames(100);
+	ASSERT_EQ(trace.m_aoEntries.size(), 2u);
+	EXPECT_TRUE(trace.m_aoEntries[0].m_oValue.GetBool());
+	EXPECT_FALSE(trace.m_aoEntries[1].m_oValue.GetBool());
+}
+
+// The idle pulse in Base: true in the frame its period ends, false in the
+// next, then a new period.
+TEST(K7EnemyStates, IdlePulse)
+{
+	K7Fighter f;
+	f.m_pSettings->m_fIdlePulseMinTime = f.m_pSettings->m_fIdlePulseMaxTime = 0.5f;
+	f.Spawn();
+	K7SignalTrace trace;
+	trace.Watch(*f.m_pBrain, {293358027});
+	f.Frames(29);
+	EXPECT_TRUE(trace.m_aoEntries.empty());
+	f.Frames(3);
+	ASSERT_EQ(trace.m_aoEntries.size(), 2u);
+	EXPECT_TRUE(trace.m_aoEntries[0].m_oValue.GetBool());
+	EXPECT_FALSE(trace.m_aoEntries[1].m_oValue.GetBool());
+}
