@@ -410,7 +410,7 @@ void oCEnemyCtl::_UpdateState(oSK7EnemyState::EType state, float delta)
 	oCVec3 const at = GrabEntity().GetPosition();
 	bool const roaming = state == S::Base || state == S::Alert || state == S::TargetFound || state == S::Aggro;
 	bool const combat = state == S::TargetFound || state == S::Aggro;
-	if (combat && _IsBurning())
+	if (combat && _Bool(oSK7EnemyValue::CanBurn) && _IsBurning())
 	{
 		SetStateAsOnFire();
 		return;
@@ -462,14 +462,14 @@ void oCEnemyCtl::_UpdateState(oSK7EnemyState::EType state, float delta)
 			m_fStuckTime = 0.f;
 			m_v3StuckLastPos = at;
 		}
-		float const stuck = m_fStuckTime;
 		if (m_bTargetInAttackRange)
 			SetStateAsAttack();
 		if (m_pAggroAttacker && !m_pAggroAttacker->HasCurrentAggroTarget() && !m_pAggroAttacker->IsLeaderAttacker())
 			SetStateAsTargetFound();
 		if (!m_bTargetFound)
 			SetStateAsAlert(m_v3TargetPos, 1.f);
-		if (stuck >= c_fEnemyStuckTime)
+		// Read again: a state left meanwhile has reset it.
+		if (m_fStuckTime >= c_fEnemyStuckTime)
 		{
 			float const offset = m_pAggroAttacker ? m_pAggroAttacker->GetApproachOffset() : 0.f;
 			if (EnemyXZDistance2(at, m_v3TargetPos) > offset * offset)
