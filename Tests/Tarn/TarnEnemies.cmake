@@ -12,3 +12,10 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ArenaRoad.cpp
 )
+# The combat arbiter, the aggro targets and attackers.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7CombatArbiter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7AggroSlots.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7AggroAttacker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7AggroStoredForms.cpp
+)

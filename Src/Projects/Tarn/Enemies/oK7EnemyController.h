@@ -249,6 +249,9 @@ public:
 	oCEntity* GetShield() const { return m_pShield; }
 	bool IsLethalHit() const { return m_bLethalHit; }
 	bool WasHostile() const { return m_bWasHostile; }
+	// Hostile since it last entered Base: set by the hostile states, cleared
+	// by Base; the aggro attacker grants an attack turn only then.
+	bool m_bWasHostile = false;
 	// Shield: taken from the shield spawner at activation, placed at its
 	// spawn locator, lost for good once unlinked or destroyed.
 	void UpdateShieldPos();
@@ -420,7 +423,6 @@ private:
 
 	oIK7EnemyAggroAttacker* m_pAggroAttacker = nullptr;    // the attacker link's view; not owned
 	oCK7AchievementProgression* m_pAchievements = nullptr; // not owned; the scene's when null
-	bool m_bWasHostile = false;
 	bool m_bForcedMovePending = false;
 	oCVec3 m_v3ForcedMovePos = oCVec3(0.f, 0.f, 0.f);
 	float m_fIdleTime = 0.f, m_fIdlePeriod = 0.f; // [Units: s]
