@@ -1,6 +1,6 @@
 # The enemies: the combat arbiter with the aggro targets and attackers, the
-# enemy controller and its settings, the behaviour base, the enemy spawner
-# and the one random source they draw from.
+# enemy controller, its states, its hit reception and its settings, the
+# behaviour base, the enemy spawner and the one random source they draw from.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7Aggro.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7AggroAttacker.cpp
@@ -8,6 +8,8 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyBehavior.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyControllerSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyControllerStates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyHitReception.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EnemySpawner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7Random.cpp
 )
