@@ -56,9 +56,9 @@ namespace
 	constexpr unsigned c_uArenaBatch = 3;
 	constexpr float c_fArenaRadius = 2.f;
 	// The draws each Grunt takes (out of 1000): its distance and angle, then
-	// one for its controller's start; 1.8 m east, west and north of the
-	// locator while the draws come in that order.
-	constexpr int c_aiArenaDraws[] = {900, 0, 1, 900, 500, 1, 900, 250, 1};
+	// one for its controller's start and one for its idle period; 1.8 m
+	// east, west and north of the locator while the draws come in that order.
+	constexpr int c_aiArenaDraws[] = {900, 0, 1, 0, 900, 500, 1, 0, 900, 250, 1, 0};
 	// The Grunts stand apart.
 	constexpr float c_fArenaApart = 1.f;
 

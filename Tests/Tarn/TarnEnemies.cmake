@@ -5,8 +5,17 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7EnemySpawner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7EnemyStoredForms.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7EnemiesLevel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7EnemyStates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7EnemyHitReception.cpp
 )
 # The way into the arena through the game harness, a test of its own.
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ArenaRoad.cpp
+)
+# The combat arbiter, the aggro targets and attackers.
+target_sources(TestTarn PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7CombatArbiter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7AggroSlots.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7AggroAttacker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7AggroStoredForms.cpp
 )

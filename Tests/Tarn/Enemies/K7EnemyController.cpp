@@ -238,7 +238,7 @@ TEST(K7EnemyController, RequestsAndSignals)
 	e.m_pBrain->SetIsChased(true);
 	EXPECT_TRUE(e.m_pBrain->IsStateFleeing());
 	EXPECT_TRUE(e.m_pBrain->IsInIncapacitantState());
-	e.m_pBrain->SetStateAsDead();
+	e.m_pBrain->SetStateAsDead(oSEntityCpntEnemyDeathType::Normal);
 	EXPECT_FALSE(e.m_pBrain->IsInControl());
 	EXPECT_FALSE(e.m_pBrain->IsGrabbable());
 

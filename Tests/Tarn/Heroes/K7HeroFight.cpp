@@ -1348,3 +1348,53 @@ TEST_F(K7HeroDash, ATargetDestroyedMidDashIsForgottenAtOnce)
 	EndAnimation(hero, 1);
 	EXPECT_STREQ(c.GetPlayerStateName(), "_PlayerStateMove");
 }
+
+// A hero's blow on an enemy: the enemy tells which hero struck; a blow of
+// the computer-driven partner on an iced enemy bumps a tenth as hard; the
+// enemy that found its target joins the scene's combat list until it
+// leaves combat; its death counts in the scene's profile.
+TEST_F(K7HeroGrab, AnEnemyStruckByAHero)
+{
+	oSHero hero = Hero(true);
+	oCEntity& enemy = Enemy();
+	oCK7EntityCpntCrazyEnemyController& brain = Brain(enemy);
+	struct oSRecord
+	{
+		std::vector<bool> m_abSecond;
+		std::vector<float> m_afPush;
+		void OnSecond(oCEntityValueUnion const& v) { m_abSecond.push_back(v.GetBool()); }
+		void OnHit(oCEntityHitData const& hit) { m_afPush.push_back(hit.m_pDamage->m_fPushForce); }
+	} record;
+	brain.GrabValueSignal(303051414)->Add(&record, &oSRecord::OnSecond);
+	brain.m_oHitSignal.Add(&record, &oSRecord::OnHit);
+	auto strike = [&](float amount) {
+		oSFightHit blow(amount);
+		blow.m_oDamage.m_fPushForce = 10.f;
+		blow.m_oHit.m_pAttacker = hero.m_pController;
+		blow.m_oHit.m_v3Position = enemy.GetPosition();
+		enemy.OnHit(blow.m_oHit);
+	};
+	strike(1.f);
+	EXPECT_EQ(record.m_abSecond, (std::vector<bool>{true})) << "Gorvald is the second hero";
+	EXPECT_TRUE(brain.IsStateHitted());
+	hero.m_pController->m_bPlayerMachineActive = false;
+	brain.SetStateAsIced();
+	strike(1.f);
+	hero.m_pController->m_bPlayerMachineActive = true;
+	EXPECT_EQ(record.m_afPush, (std::vector<float>{10.f, 1.f})) << "the partner's blow on ice";
+
+	brain.SetStateAsTargetFound();
+	EXPECT_EQ(m_oScene.GetCombatEnemyCount(), 1u);
+	brain.SetStateAsBase();
+	Step();
+	EXPECT_EQ(m_oScene.GetCombatEnemyCount(), 0u) << "out of combat: off the list";
+
+	ASSERT_NE(m_oScene.GetPlayerProfile(), nullptr);
+	oCK7AchievementProgression const& achievements = m_oScene.GetPlayerProfile()->GrabAchievementProgression();
+	unsigned const beaten = achievements.GetUIntAchievedValue(10);
+	strike(100.f);
+	EXPECT_TRUE(brain.IsStateDead());
+	EXPECT_EQ(achievements.GetUIntAchievedValue(10), beaten + 1);
+	brain.GrabValueSignal(303051414)->Remove(&record, &oSRecord::OnSecond);
+	brain.m_oHitSignal.Remove(&record, &oSRecord::OnHit);
+}

@@ -66,6 +66,7 @@ public:
 	void _ClearPath();
 
 	oCEntityCpntGpn* GetTarget() const { return m_pTarget; }
+	oCEntityCpntGpnDetector* GetDetector() const { return m_pDetector; }
 	oCVec3 const& GetAttackPosition() const { return m_v3AttackPos; }
 	float GetEdgeDistance() const { return m_fEdgeDistance; }
 	bool IsInRange() const { return m_bInRange; }

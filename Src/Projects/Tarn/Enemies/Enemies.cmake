@@ -1,10 +1,15 @@
-# The enemies: the aggro context, the enemy controller and its settings, the
+# The enemies: the combat arbiter with the aggro targets and attackers, the
+# enemy controller, its states, its hit reception and its settings, the
 # behaviour base, the enemy spawner and the one random source they draw from.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7Aggro.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7AggroAttacker.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7AggroTarget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyBehavior.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyController.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyControllerSettings.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyControllerStates.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7EnemyHitReception.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7EnemySpawner.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7Random.cpp
 )

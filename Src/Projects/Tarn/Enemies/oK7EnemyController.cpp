@@ -9,6 +9,7 @@
 #include "Kernel/Runtime/oConsole.h"
 #include "Reflection/oMetaClass.h"
 #include "Tarn/Enemies/oK7EnemyBehavior.h"
+#include "Tarn/Enemies/oK7EnemySpawner.h"
 #include "Tarn/Enemies/oK7Random.h"
 #include "Tarn/Heroes/Character/oK7EntityCpntPhysic.h"
 #include "Tarn/Heroes/Combat/oK7Damage.h"
@@ -47,10 +48,15 @@ void oCK7EntityCpntCrazyEnemyController::Link()
 		&Settings().m_oDeathPoseLocator1, &Settings().m_oDeathPoseLocator2, &Settings().m_oDeathPoseLocator3};
 	for (unsigned i = 0; i < 3; ++i)
 		poses[i]->SetupLocator(entity, m_aoDeathPoseLocators[i]);
+	m_pAggroAttacker = dynamic_cast<oIK7EnemyAggroAttacker*>(m_apLinks[oSK7EnemyLink::AggroAttacker]);
+	m_pShieldSpawner = oK7As<oCK7EntityCpntEnemySpawner>(m_apLinks[oSK7EnemyLink::ShieldSpawner]);
 	m_bInert = !m_pHitPoint || !m_pPhysic;
 	if (m_bInert)
 		oReportError("Tarn", "%.*s: an enemy without %s stays inert", int(GetFullName().GetLength()), GetFullName().GetPtr(),
 			m_pHitPoint ? "a physics component" : "a hit-point component");
+	if (!m_bInert && m_pAggroAttacker && !m_apLinks[oSK7EnemyLink::AttackState])
+		oReportError("Tarn", "%.*s: no Attack state component: its attacks end as they start", int(GetFullName().GetLength()),
+			GetFullName().GetPtr());
 	_SetPosToMove(oCEntityValueUnion(entity.GetPosition()));
 }
 
@@ -65,6 +71,8 @@ void oCK7EntityCpntCrazyEnemyController::Unlink()
 	m_pHitPoint = nullptr;
 	m_pPhysic = nullptr;
 	m_pCurrentBehavior = m_pSignalBehavior = nullptr;
+	m_pAggroAttacker = nullptr;
+	m_pShieldSpawner = nullptr;
 	oCK7EntityCpntHittable::Unlink();
 }
 
@@ -79,6 +87,7 @@ void oCK7EntityCpntCrazyEnemyController::InternActivate()
 	_Publish(oSK7EnemySignal::PosToMove, oCEntityValueUnion(at));
 	_Publish(oSK7EnemySignal::ThrowValue, GetValue(oSK7EnemyValue::ThrowValue));
 	entity.m_oPositionSignal.Add(this, &oCK7EntityCpntCrazyEnemyController::_OnPositionUpdated);
+	_SetupShield();
 	m_bFirstFrame = true;
 	_Publish(oSK7EnemySignal::SecondHero, oCEntityValueUnion(bool(oK7Random() & 1)));
 	entity.m_oNamedEventSignal.Add(this, &oCK7EntityCpntCrazyEnemyController::_OnEvent);
@@ -94,6 +103,7 @@ void oCK7EntityCpntCrazyEnemyController::InternDeactivate()
 		ClearState(GetLastTime());
 		oCEntity& entity = GrabEntity();
 		entity.m_oNamedEventSignal.Remove(this, &oCK7EntityCpntCrazyEnemyController::_OnEvent);
+		_UnlinkShield();
 		_ConnectAttacker(false);
 		if (oCK7GameScene* scene = oK7GetScene(*this))
 			scene->CombatModeRemoveEnemy(*this);
@@ -117,6 +127,15 @@ void oCK7EntityCpntCrazyEnemyController::_ConnectAttacker(bool connect)
 			{c_iAttackerTargetPosId, &oCK7EntityCpntCrazyEnemyController::_CheckTargetPosition},
 			{c_iAttackerTargetDirectionId, &oCK7EntityCpntCrazyEnemyController::_CheckTargetDirection}},
 		connect);
+}
+
+void oCK7EntityCpntCrazyEnemyController::_ConnectAttackerMoves(bool connect)
+{
+	if (oIEntityCpnt* attacker = m_apLinks[oSK7EnemyLink::AggroAttacker])
+		_Relay(*attacker,
+			{{c_iAttackerAttackPosId, &oCK7EntityCpntCrazyEnemyController::_SetPosToMove},
+				{c_iAttackerTargetDirectionId, &oCK7EntityCpntCrazyEnemyController::_SetLookAtDirection}},
+			connect);
 }
 
 void oCK7EntityCpntCrazyEnemyController::_Relay(oIEntityCpnt& source, std::initializer_list<oSRelay> relays, bool connect)
@@ -148,20 +167,19 @@ void oCK7EntityCpntCrazyEnemyController::PreUpdate(oSTime const& time)
 {
 	if (m_bInert)
 		return;
+	// The shield follows the enemy after the movements have run.
+	if (m_pShield && !IsConnectedToPostUpdate())
+		ConnectToPostUpdate(c_iPostUpdatePriority);
+	else if (!m_pShield && IsConnectedToPostUpdate())
+		DisconnectToPostUpdate(c_iPostUpdatePriority);
+	if (m_fPosCheckDelay >= 0.f)
+		m_fPosCheckDelay = std::max(-1.f, m_fPosCheckDelay - time.m_fDelta);
 	if (!IsStateEntitySleep())
 	{
 		UpdateState(time);
 		float const dt = time.m_fDelta;
-		if (m_fStun > 0.f)
-		{
-			m_fStun = std::max(0.f, m_fStun - dt);
-			_Publish(oSK7EnemySignal::Stun, oCEntityValueUnion(m_fStun));
-		}
-		if (m_fAbsence > 0.f)
-		{
-			m_fAbsence = std::max(0.f, m_fAbsence - dt);
-			_Publish(oSK7EnemySignal::Absence, oCEntityValueUnion(m_fAbsence));
-		}
+		UpdateStun(m_fStun - dt);
+		UpdateAbsence(m_fAbsence - dt);
 		m_fAttackCooldown -= dt;
 		_Publish(oSK7EnemySignal::AttackCooldown, oCEntityValueUnion(m_fAttackCooldown));
 		ComputeMoveCoeff();
@@ -177,7 +195,11 @@ void oCK7EntityCpntCrazyEnemyController::PreUpdate(oSTime const& time)
 	}
 }
 
-void oCK7EntityCpntCrazyEnemyController::PostUpdate(oSTime const&) {}
+void oCK7EntityCpntCrazyEnemyController::PostUpdate(oSTime const&)
+{
+	if (!IsStateEntitySleep())
+		UpdateShieldPos();
+}
 
 void oCK7EntityCpntCrazyEnemyController::ComputeMoveCoeff()
 {
@@ -199,93 +221,7 @@ void oCK7EntityCpntCrazyEnemyController::ComputeMoveCoeff()
 	_Publish(oSK7EnemySignal::MoveCoeff, oCEntityValueUnion(coeff));
 }
 
-// --- states --------------------------------------------------------------------------------------
-
-void oCK7EntityCpntCrazyEnemyController::_Go(oTState state, bool force)
-{
-	if (m_bInert || !IsActivated())
-		return;
-	ChangeState(state, GetLastTime(), force);
-}
-
-bool oCK7EntityCpntCrazyEnemyController::_DrivesBehavior(oSK7EnemyState::EType state)
-{
-	switch (state)
-	{
-	case oSK7EnemyState::Base:
-	case oSK7EnemyState::Alert:
-	case oSK7EnemyState::TargetFound:
-	case oSK7EnemyState::Aggro:
-	case oSK7EnemyState::OnFire:
-	case oSK7EnemyState::Fleeing: return true;
-	default: return false;
-	}
-}
-
-void oCK7EntityCpntCrazyEnemyController::_Step(oSK7EnemyState::EType state, oStateEvent::EType event, oSTime const& time)
-{
-	// The state component of each state, in the order of oSK7EnemyState.
-	static constexpr int c_aiStateLinks[oSK7EnemyState::Count] = {oSK7EnemyLink::BaseState, oSK7EnemyLink::SurprisedState,
-		oSK7EnemyLink::AlertState, oSK7EnemyLink::TargetFoundState, -1, oSK7EnemyLink::AggroState, oSK7EnemyLink::MoveToAttackState,
-		oSK7EnemyLink::AttackState, oSK7EnemyLink::StunState, oSK7EnemyLink::HittedState, oSK7EnemyLink::IcedState,
-		oSK7EnemyLink::ParryingState, oSK7EnemyLink::OnFireState, oSK7EnemyLink::FlyingState, oSK7EnemyLink::ThrowedState,
-		oSK7EnemyLink::AbsenceState, oSK7EnemyLink::DeadState, oSK7EnemyLink::CarriedState, oSK7EnemyLink::FleeingState,
-		oSK7EnemyLink::ForcedToMoveState, oSK7EnemyLink::CinematicMoveToState, oSK7EnemyLink::CinematicPlayAnimState,
-		oSK7EnemyLink::EntitySleepState};
-	oIEntityCpnt* cpnt = c_aiStateLinks[state] >= 0 ? m_apLinks[c_aiStateLinks[state]] : nullptr;
-	switch (event)
-	{
-	case oStateEvent::Enter:
-		m_eState = state;
-		SafeActivateCpnt(cpnt);
-		if (state == oSK7EnemyState::Aggro)
-		{
-			m_fAttackCooldown = GetValue(oSK7EnemyValue::AttackCooldown).GetFloat();
-			_Publish(oSK7EnemySignal::AttackCooldown, oCEntityValueUnion(m_fAttackCooldown));
-		}
-		if (state == oSK7EnemyState::CinematicMoveTo)
-			_CinematicMoveToStateEnter();
-		if (state == oSK7EnemyState::CinematicPlayAnim)
-			_CinematicPlayAnimStateEnter();
-		if (_DrivesBehavior(state))
-			SetupBehaviorSignal();
-		break;
-	case oStateEvent::Update:
-		if (state == oSK7EnemyState::CinematicMoveTo)
-			_CinematicMoveToStateUpdate(time);
-		if (state == oSK7EnemyState::CinematicPlayAnim)
-			_CinematicPlayAnimStateUpdate(time);
-		break;
-	case oStateEvent::Exit:
-		if (_DrivesBehavior(state))
-		{
-			oIK7EntityCpntEnemyBehavior* behavior = m_pCurrentBehavior;
-			UnsetupBehaviorSignal();
-			SafeDeactivateCpnt(behavior);
-		}
-		if (state == oSK7EnemyState::CinematicMoveTo)
-			_CinematicMoveToStateLeave();
-		if (state == oSK7EnemyState::CinematicPlayAnim)
-			_CinematicPlayAnimStateLeave();
-		SafeDeactivateCpnt(cpnt);
-		break;
-	}
-}
-
-void oCK7EntityCpntCrazyEnemyController::_CinematicCharacterChangeStateToPlayAnimStateForceRestart()
-{
-	_Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateCinematicPlayAnim, true);
-}
-
-void oCK7EntityCpntCrazyEnemyController::_CinematicMoveToLaunchState(bool forceRestart)
-{
-	_Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateCinematicMoveTo, forceRestart);
-}
-
-void oCK7EntityCpntCrazyEnemyController::_CinematicPlayAnimLaunchState(bool forceRestart)
-{
-	_Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateCinematicPlayAnim, forceRestart);
-}
+// --- cinematics ---------------------------------------------------------------------------------
 
 bool oCK7EntityCpntCrazyEnemyController::_CinematicMoveToIsAtDestination()
 {
@@ -340,7 +276,7 @@ bool oCK7EntityCpntCrazyEnemyController::IsInIncapacitantState() const
 
 bool oCK7EntityCpntCrazyEnemyController::IsGrabbable() const
 {
-	return GetValue(oSK7EnemyValue::Grabbable).GetBool() && !IsStateCarried() && !IsStateIced() && !IsStateDead();
+	return GetValue(oSK7EnemyValue::Grabbable).GetBool() && !m_pShield && !IsStateCarried() && !IsStateIced() && !IsStateDead();
 }
 
 // --- requests ------------------------------------------------------------------------------------
@@ -363,14 +299,17 @@ void oCK7EntityCpntCrazyEnemyController::SetIsSpeedBuffed(bool buffed, float fac
 	SafeSetActivateCpnt(m_apLinks[oSK7EnemyLink::SpeedBuff], buffed);
 }
 
-void oCK7EntityCpntCrazyEnemyController::SetIsHealthBuffed(bool buffed, float factor)
+void oCK7EntityCpntCrazyEnemyController::SetIsHealthBuffed(bool buffed, float factor) { _SetHealthBuff(buffed, factor, true); }
+
+void oCK7EntityCpntCrazyEnemyController::_SetHealthBuff(bool buffed, float factor, bool refill)
 {
 	m_bHealthBuffed = buffed;
 	if (m_pHitPoint)
 	{
 		float const start = m_pHitPoint->GetStartMaxHitPoint();
 		float const max = m_pHitPoint->SetMaxHitPoint(buffed ? start * factor : start, false);
-		m_pHitPoint->EarnHitPoints(max);
+		if (refill)
+			m_pHitPoint->EarnHitPoints(max);
 	}
 	SafeSetActivateCpnt(m_apLinks[oSK7EnemyLink::HealthBuff], buffed);
 }

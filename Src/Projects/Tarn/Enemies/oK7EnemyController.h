@@ -29,10 +29,15 @@
 
 #include "Kernel/Runtime/oStateObject.h"
 #include "Tarn/Cinematics/oK7CinematicCharacter.h"
+#include "Tarn/Enemies/oK7EnemyAggroAttacker.h"
 #include "Tarn/Enemies/oK7EnemyControllerSettings.h"
 
 class oCEntityCpntHitPoint;
+class oCEntityCpntPhysicVolume;
+class oCK7AchievementProgression;
+class oCK7EntityCpntEnemySpawner;
 class oCK7EntityCpntHeroController;
+class oIK7EnemyAggroAttacker;
 class oCK7EntityCpntPhysic;
 class oIK7EntityCpntEnemyBehavior;
 
@@ -120,7 +125,8 @@ public:
 	static constexpr int c_iAttackerTargetFoundId = 272381007;     // bool
 	static constexpr int c_iAttackerInRangeId = 272381008;         // bool
 	static constexpr int c_iAttackerTargetPosId = 272381005;       // vec3
-	static constexpr int c_iAttackerTargetDirectionId = 272381006; // vec3, ignored
+	static constexpr int c_iAttackerTargetDirectionId = 272381006; // vec3, ignored but while moving to attack
+	static constexpr int c_iAttackerAttackPosId = 272381004;       // vec3, while moving to attack
 	static constexpr int c_iPostUpdatePriority = 99;
 	static constexpr float c_fMoveDeadBand = 0.05f;    // [Units: m] per axis and in length
 	static constexpr float c_fMinSquareLength = 3e-6f; // [Units: m²]
@@ -181,41 +187,85 @@ public:
 	virtual void UpdateTargetPos(oCVec3 const& position);
 	void SetDeathType(oSEntityCpntEnemyDeathType::EType type);
 
-	virtual void SetStateAsBase() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateBaseBehaviour); }
-	virtual void SetStateAsSurprised() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateSurprised); }
-	virtual void SetStateAsAlert() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateAlert); }
-	virtual void SetStateAsTargetFound() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateTargetFound); }
-	virtual void SetStateAsAggro() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateAggro); }
-	virtual void SetStateAsFormation() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateFormation); }
-	virtual void SetStateAsMoveToAttack() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateMoveToAttack); }
-	virtual void SetStateAsAttack() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateAttack); }
-	virtual void SetStateAsStunned() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateStun); }
-	virtual void SetStateAsHitted() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateHitted); }
-	virtual void SetStateAsIced() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateIced); }
-	virtual void SetStateAsParrying() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateParrying); }
-	virtual void SetStateAsOnFire() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateOnFire); }
-	virtual void SetStateAsFlying() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateFlying); }
-	virtual void SetStateAsThrowed() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateThrowed); }
-	// A hero's throw: the direction, the strong values (the second hero's),
-	// the thrower (not owned: read while the throw state starts).
-	virtual void SetStateAsThrowed(oCVec3 const& direction, bool strong, oCK7EntityCpntHeroController* thrower)
-	{
-		m_v3ThrowDirection = direction;
-		m_bStrongThrow = strong;
-		m_pThrower = thrower;
-		SetStateAsThrowed();
-	}
+	// The state requests (oK7EnemyControllerStates.cpp). A request for the
+	// current state does nothing unless its comment says otherwise; a
+	// request while the controller has no state (inactive) is reported and
+	// ignored.
+	virtual void SetStateAsBase();
+	virtual void SetStateAsSurprised();
+	// The ratio and the alert position first; Base when that position is
+	// exactly the origin.
+	virtual void SetStateAsAlert(oCVec3 const& position, float ratio);
+	virtual void SetStateAsTargetFound();
+	virtual void SetStateAsAggro();
+	virtual void SetStateAsFormation() {}
+	virtual void SetStateAsMoveToAttack();
+	virtual void SetStateAsAttack();
+	// Ignored in Stun and Dead.
+	virtual void SetStateAsStunned();
+	// Ignored in Dead; during Attack the interruption component goes on
+	// first; in Hitted the reaction restarts.
+	virtual void SetStateAsHitted();
+	virtual void SetStateAsIced();
+	// In Parrying the reaction restarts.
+	virtual void SetStateAsParrying();
+	virtual void SetStateAsOnFire();
+	virtual void SetStateAsFlying();
+	// A throw: the direction, whether a hero threw (the second hero's
+	// strong values), the thrower (not owned; cleared when the throw ends).
+	// While thrown already it only takes the new direction and speeds up.
+	virtual void SetStateAsThrowed(oCVec3 const& direction, bool strong, oCK7EntityCpntHeroController* thrower);
+	virtual void SetStateAsAbsence();
+	// Ignored in Dead and Carried; the type is set first.
+	virtual void SetStateAsDead(oSEntityCpntEnemyDeathType::EType type);
+	virtual void SetStateAsCarried();
+	virtual void SetStateAsFleeing();
+	// Stores the place and leaves it pending for the roaming states.
+	virtual void SetStateAsForcedToMove(oCVec3 const& position);
+	virtual void SetStateAsCinematicMoveTo(bool force);
+	virtual void SetStateAsCinematicPlayAnim(bool force);
+	// Ignored in EntitySleep and the two cinematic states.
+	virtual void SetStateAsEntitySleep();
 	oCVec3 m_v3ThrowDirection = oCVec3(0.f, 0.f, 0.f);
 	bool m_bStrongThrow = false;
 	oCK7EntityCpntHeroController* m_pThrower = nullptr;
-	virtual void SetStateAsAbsence() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateAbsence); }
-	virtual void SetStateAsDead() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateDead); }
-	virtual void SetStateAsCarried() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateCarried); }
-	virtual void SetStateAsFleeing() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateFleeing); }
-	virtual void SetStateAsForcedToMove() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateForcedToMove); }
-	virtual void SetStateAsCinematicMoveTo() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateCinematicMoveTo); }
-	virtual void SetStateAsCinematicPlayAnim() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateCinematicPlayAnim); }
-	virtual void SetStateAsEntitySleep() { _Go(&oCK7EntityCpntCrazyEnemyController::_BehaviorStateEntitySleep); }
+
+	// --- hits (oK7EnemyHitReception.cpp) ----------------------------------------------
+	// Filters, answers alert noises, lets the shield block, raises the
+	// gauges, hands an adjusted copy of the damage to the hittable and
+	// chooses the reaction. The received records are never changed.
+	void Hit(oCEntityHitData const& hit) override;
+	void ApplyIce(oCEntityHitData const& hit, oCK7Damage& damage) override;
+	void TickFireDamage() override;
+	float _GetBumpMultiplier() const override;
+	// The gauge, clamped at 0; published when it changed.
+	void UpdateStun(float stun);
+	void UpdateAbsence(float absence);
+	float GetStun() const { return m_fStun; }
+	float GetAbsence() const { return m_fAbsence; }
+	float GetIceTime() const { return m_fIceTime; }
+	float GetIceMoveCoeff() const { return m_fIceMoveCoeff; }
+	bool HasShield() const { return m_pShield != nullptr; }
+	oCEntity* GetShield() const { return m_pShield; }
+	bool IsLethalHit() const { return m_bLethalHit; }
+	bool WasHostile() const { return m_bWasHostile; }
+	// Hostile since it last entered Base: set by the hostile states, cleared
+	// by Base; the aggro attacker grants an attack turn only then.
+	bool m_bWasHostile = false;
+	// Shield: taken from the shield spawner at activation, placed at its
+	// spawn locator, lost for good once unlinked or destroyed.
+	void UpdateShieldPos();
+	void _UnlinkShield();
+	void _DestroyShield();
+	// The shield answers a blocked hit; the parry damage strikes back.
+	void _AttackParriedAttacker(oCEntity& attacker);
+	// The body on its three death-pose points: turned along the ground they
+	// find, or the fallback component on when too few find ground.
+	void _CheckDeathValidPose();
+	// The achievements this enemy counts go here; by default the scene's
+	// player profile. Not owned.
+	void SetAchievementProgression(oCK7AchievementProgression* achievements) { m_pAchievements = achievements; }
+	oIK7EnemyAggroAttacker* GetAggroAttacker() const { return m_pAggroAttacker; }
 
 	// --- the cinematic character's slots ------------------------------------------------
 	bool CinematicMoveToIsCurrentlyInThisState() const override { return IsStateCinematicMoveTo(); }
@@ -280,17 +330,44 @@ protected:
 	void _BehaviorStateCinematicPlayAnim(oStateEvent::EType e, oSTime const& t) { _Step(oSK7EnemyState::CinematicPlayAnim, e, t); }
 	void _BehaviorStateEntitySleep(oStateEvent::EType e, oSTime const& t) { _Step(oSK7EnemyState::EntitySleep, e, t); }
 
-	// Entering a state switches its component on (and, in the states that
-	// drive a behaviour, takes the behaviour's signals); leaving undoes it.
-	virtual void _Step(oSK7EnemyState::EType state, oStateEvent::EType event, oSTime const& time);
+	// One state function's event: the state's enter, update or exit.
+	void _Step(oSK7EnemyState::EType state, oStateEvent::EType event, oSTime const& time);
+	virtual void _EnterState(oSK7EnemyState::EType state);
+	virtual void _UpdateState(oSK7EnemyState::EType state, float delta);
+	virtual void _ExitState(oSK7EnemyState::EType state);
 	virtual void ComputeMoveCoeff();
 
 	void _Publish(oSK7EnemySignal::EType signal, oCEntityValueUnion const& value) { m_aoSignals[signal].Call(value); }
 
 private:
 	bool _Is(oSK7EnemyState::EType state) const { return HasState() && m_eState == state; }
-	void _Go(oTState state, bool force = false);
-	static bool _DrivesBehavior(oSK7EnemyState::EType state);
+	// The state function of a state.
+	static oTState _StateOf(oSK7EnemyState::EType state);
+	// False (reported) without a state; inert controllers stay silent.
+	bool _CanRequest(char const* request) const;
+	void _Go(oSK7EnemyState::EType state, bool force = false);
+	oIEntityCpnt* _StateCpnt(oSK7EnemyState::EType state) const;
+	static bool _IsDone(oIEntityCpnt const* cpnt) { return !cpnt || !cpnt->IsActivated(); }
+	float _Float(oSK7EnemyValue::EType value) const { return GetValue(value).GetFloat(); }
+	bool _Bool(oSK7EnemyValue::EType value) const { return GetValue(value).GetBool(); }
+	void _ForceExitAggro();
+	void _EnterCombat();
+	void _LeaveCombat();
+	void _DrawIdlePeriod();
+	oCK7AchievementProgression* _Achievements() const;
+	void _Achieve(unsigned id);
+	// The attacker's attack position and direction drive the movement.
+	void _ConnectAttackerMoves(bool connect);
+	// Without a refill, a dead enemy is not brought back to life.
+	void _SetHealthBuff(bool buffed, float factor, bool refill);
+	void _AchieveOnce(bool& counted, unsigned id);
+	// The alert ratio's fill (a target reported) or fall (alert position reached).
+	void _UpdateAlert(float delta);
+	void _UpdateDead(float delta);
+	void _SetupShield();
+	void _OnShieldDestroy(oCEntity& shield);
+	void _RestartCpnt(oIEntityCpnt* cpnt);
+	bool _IsBurning() const { return IsOnFire(); }
 	typedef void (oCK7EntityCpntCrazyEnemyController::*oTRelay)(oCEntityValueUnion const&);
 	struct oSRelay
 	{
@@ -305,7 +382,7 @@ private:
 	void _CheckTargetDistance(oCEntityValueUnion const& value) { m_bTargetInAttackRange = value.GetBool(); }
 	void _CheckTargetPosition(oCEntityValueUnion const& value) { UpdateTargetPos(value.GetVec3()); }
 	void _CheckTargetDirection(oCEntityValueUnion const&) {}
-	void _OnPositionUpdated(oCVec3 const&) {}
+	void _OnPositionUpdated(oCVec3 const& position);
 	void _OnEvent(oCGameNamedEvent const& event);
 
 	oSK7EnemyState::EType m_eState = oSK7EnemyState::Base;
@@ -343,4 +420,35 @@ private:
 	oCVec3 m_v3SpawnPos = oCVec3(0.f, 0.f, 0.f);
 	oCVec3 m_v3LastValidPos = oCVec3(0.f, 0.f, 0.f);
 	oCWorldLocator m_aoDeathPoseLocators[3];
+
+	oIK7EnemyAggroAttacker* m_pAggroAttacker = nullptr;    // the attacker link's view; not owned
+	oCK7AchievementProgression* m_pAchievements = nullptr; // not owned; the scene's when null
+	bool m_bForcedMovePending = false;
+	oCVec3 m_v3ForcedMovePos = oCVec3(0.f, 0.f, 0.f);
+	float m_fIdleTime = 0.f, m_fIdlePeriod = 0.f; // [Units: s]
+	unsigned m_uAttackCount = 0;
+	float m_fFleeTime = 0.f;  // [Units: s]
+	float m_fStuckTime = 0.f; // [Units: s]
+	oCVec3 m_v3StuckLastPos = oCVec3(0.f, 0.f, 0.f);
+	float m_fDeadTime = 0.f; // [Units: s]
+	oCVec3 m_v3DeathPushDir = oCVec3(0.f, 0.f, 0.f);
+	bool m_bLethal = false, m_bLethalHit = false;
+	bool m_bCountedStun = false, m_bCountedIce = false, m_bCountedBurn = false;
+	bool m_bHasFlown = false;
+	float m_fFlyTime = 0.f;    // [Units: s]
+	float m_fThrowSpeed = 0.f; // [Units: m/s]
+	unsigned m_uPassCount = 0;
+	float m_fPosCheckDelay = -1.f; // [Units: s] armed when >= 0
+	oCVec3 m_v3SlipInertia = oCVec3(0.f, 0.f, 0.f);
+	// Shield.
+	oCK7EntityCpntEnemySpawner* m_pShieldSpawner = nullptr;
+	oCEntity* m_pShield = nullptr; // the spawner's entity; not owned
+	bool m_bHasShield = false;
+	oCEntityCpntPhysicVolume* m_pShieldPhysicVolume = nullptr;
+	oCVec3 m_v3ShieldOffset = oCVec3(0.f, 0.f, 0.f);
 };
+
+// The death-pose decision on the three points' ray results: false (the
+// fallback) when fewer than minValid found ground; otherwise the rotation
+// taking the up axis to the mean of the hit normals.
+bool oK7SettleDeathPose(bool const (&hits)[3], oCVec3 const (&normals)[3], unsigned minValid, oCQuaternion& turn);

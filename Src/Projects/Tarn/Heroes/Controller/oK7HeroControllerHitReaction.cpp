@@ -7,6 +7,7 @@
 #include "GameEntity/oEntity.h"
 #include "GameEntity/Positioning/oEntityCpntGpnDetector.h"
 #include "Spatial/Positioning/oGlobalPositioningNode.h"
+#include "Tarn/Enemies/oK7AggroTarget.h"
 #include "Tarn/Enemies/oK7EnemyController.h"
 #include "Tarn/Heroes/Combat/oK7Damage.h"
 #include "Tarn/Heroes/Combat/oK7EntityCpntDamage.h"
@@ -265,9 +266,12 @@ void oCK7EntityCpntHeroController::DeactivateAggroTarget()
 
 int oCK7EntityCpntHeroController::ComputeAggroTargetNbTotalRemainingAttackerSlot() const
 {
-	// No aggro-target component class of the enemies' yet: its slots are
-	// unlimited, as without the component.
-	return INT_MAX;
+	// Without an aggro target the hero is never crowded.
+	oCK7EntityCpntAggroTarget const* target = oK7As<oCK7EntityCpntAggroTarget>(m_pAggroTarget);
+	if (!target)
+		return INT_MAX;
+	return target->GetNbRemainingWeakMeleeAttackerSlot() + target->GetNbRemainingWeakAndStrongMeleeAttackerSlot() +
+		   target->GetNbRemainingRangedAttackerSlot();
 }
 
 // --- links of the fighting topics ---------------------------------------------------------
