@@ -71,38 +71,40 @@ TEST_F(K7AggroAttacker, NodesWithoutAnAggroTarget)
 }
 
 // In Base and Alert an enemy ignores the partner the computer drives; in
-// its other states, or with a player on it, it takes it, and tells it is
-// hero 2.
+// its other states, or with a player on it, it takes it; choosing it tells
+// it is hero 2.
 TEST_F(K7AggroAttacker, BaseAndAlertIgnoreTheComputerDrivenPartner)
 {
 	oSHeroTarget partner = SpawnHeroTarget(true, oCVec3(0.f, 0.f, 0.f));
 	ASSERT_EQ(m_oScene.GrabGorvald().m_pController, partner.m_pController);
-	partner.m_pController->m_bPlayerMachineActive = false;
+	oCGlobalPositioningNode const& node = Find<oCEntityCpntGpn>(*partner.m_pEntity)->GetGpn();
 	oSEnemy e = SpawnEnemy(oEK7AttackerType::Melee, oCVec3(0.f, 0.f, 4.f));
+	typedef oCK7EntityCpntCrazyEnemyController C;
+	struct oSRow
+	{
+		void (*m_pState)(C&);
+		bool m_bPlayer;
+		bool m_bAccepted;
+		char const* m_szWhy;
+	} const rows[] = {
+		{[](C& c) { c.SetStateAsBase(); }, false, false, "Base, computer-driven"},
+		{[](C& c) { c.SetStateAsAlert(oCVec3(0.f, 0.f, 1.f), 0.f); }, false, false, "Alert, computer-driven"},
+		{[](C& c) { c.SetStateAsAggro(); }, false, true, "Aggro"},
+		{[](C& c) { c.SetStateAsHitted(); }, false, true, "Hitted"},
+		{[](C& c) { c.SetStateAsBase(); }, true, true, "Base, a player on it"},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		partner.m_pController->m_bPlayerMachineActive = row.m_bPlayer;
+		row.m_pState(*e.m_pBrain);
+		EXPECT_EQ(e.m_pAttacker->TestIsAggroTargetValidAndPhysicLineOfSight(node), row.m_bAccepted);
+	}
 	oSFlagTap tap;
 	e.m_pAttacker->GrabValueSignal(303051414)->Add(&tap, &oSFlagTap::On);
 	Frame();
-	EXPECT_TRUE(e.m_pBrain->IsStateBase());
-	EXPECT_EQ(e.m_pAttacker->GetTarget(), nullptr) << "Base";
-	e.m_pBrain->SetStateAsAlert(oCVec3(0.f, 0.f, 2.f), 0.f);
-	Frame();
-	EXPECT_EQ(e.m_pAttacker->GetTarget(), nullptr) << "Alert";
-	EXPECT_TRUE(tap.m_abValues.empty());
-	// In Aggro (its own update would send it back to Alert without a
-	// target: the attacker's step alone).
-	e.m_pBrain->SetStateAsAggro();
-	e.m_pAttacker->StepUpdate(m_oTime);
-	EXPECT_NE(e.m_pAttacker->GetTarget(), nullptr) << "Aggro";
-	EXPECT_EQ(e.m_pAttacker->GetCurrentAggroTarget(), partner.m_pTarget);
-	ASSERT_FALSE(tap.m_abValues.empty());
-	EXPECT_TRUE(tap.m_abValues.back()) << "the chosen hero is hero 2";
-	size_t const sent = tap.m_abValues.size();
-	Frame();
-	EXPECT_EQ(tap.m_abValues.size(), sent + 1) << "sent at every step it is chosen";
-	e.m_pBrain->SetStateAsBase();
-	partner.m_pController->m_bPlayerMachineActive = true;
-	Frame();
-	EXPECT_NE(e.m_pAttacker->GetTarget(), nullptr) << "Base, a player on the partner";
+	EXPECT_EQ(e.m_pAttacker->GetTarget(), Find<oCEntityCpntGpn>(*partner.m_pEntity));
+	EXPECT_EQ(tap.m_abValues, std::vector<bool>{true}) << "the chosen hero is hero 2";
 	e.m_pAttacker->GrabValueSignal(303051414)->Remove(&tap, &oSFlagTap::On);
 }
 
@@ -164,25 +166,24 @@ TEST_F(K7AggroAttacker, AttackRequests)
 	struct oSRow
 	{
 		bool m_bHostile;
-		bool m_bStunned;
+		bool m_bIncapacitated;
 		bool m_bMoves;
 		char const* m_szWhy;
 	} const rows[] = {
 		{false, false, false, "not hostile since Base: pending"},
-		{true, true, false, "stunned: pending"},
+		{true, true, false, "dead: pending"},
 		{true, false, true, "hostile and able: MoveToAttack"},
 	};
 	for (oSRow const& row : rows)
 	{
 		SCOPED_TRACE(row.m_szWhy);
 		oSEnemy e = SpawnEnemy(oEK7AttackerType::Melee, oCVec3(0.f, 0.f, 0.f));
+		if (row.m_bHostile)
+			e.m_pBrain->SetStateAsTargetFound(); // hostile until it enters Base again
 		e.m_pBrain->SetStateAsAggro();
-		if (row.m_bStunned)
-		{
-			e.m_pBrain->SetStateAsStunned();
-			e.m_pBrain->UpdateStun(5.f); // stays stunned through the frame
-		}
-		e.m_pBrain->m_bWasHostile = row.m_bHostile;
+		if (row.m_bIncapacitated)
+			e.m_pBrain->SetStateAsDead(oSEntityCpntEnemyDeathType::Normal);
+		ASSERT_EQ(e.m_pBrain->WasHostile(), row.m_bHostile);
 		e.m_pAttacker->RequestAttack();
 		Frame();
 		EXPECT_EQ(e.m_pBrain->IsStateMoveToAttack(), row.m_bMoves);
@@ -196,28 +197,29 @@ TEST_F(K7AggroAttacker, AttackRequests)
 TEST_F(K7AggroAttacker, StatesThatLeaveAggro)
 {
 	typedef void (*oTRequest)(oCK7EntityCpntCrazyEnemyController&);
+	typedef oCK7EntityCpntCrazyEnemyController C;
 	struct oSRow
 	{
 		oTRequest m_pRequest;
 		bool m_bLeaves;
 		char const* m_szWhy;
 	} const rows[] = {
-		{[](oCK7EntityCpntCrazyEnemyController& e) { e.SetStateAsBase(); }, true, "Base"},
-		{[](oCK7EntityCpntCrazyEnemyController& e) { e.SetStateAsAlert(oCVec3(0.f, 0.f, 5.f), 0.f); }, true, "Alert"},
-		{[](oCK7EntityCpntCrazyEnemyController& e) { e.SetStateAsStunned(); }, true, "Stun"},
-		{[](oCK7EntityCpntCrazyEnemyController& e) { e.SetStateAsIced(); }, true, "Iced"},
-		{[](oCK7EntityCpntCrazyEnemyController& e) { e.SetStateAsOnFire(); }, true, "OnFire"},
-		{[](oCK7EntityCpntCrazyEnemyController& e) { e.SetStateAsFlying(); }, true, "Flying"},
-		{[](oCK7EntityCpntCrazyEnemyController& e) { e.SetStateAsThrowed(oCVec3(0.f, 0.f, 1.f), false, nullptr); }, true, "Throwed: the gap settled"},
-		{[](oCK7EntityCpntCrazyEnemyController& e) { e.SetStateAsAbsence(); }, true, "Absence"},
-		{[](oCK7EntityCpntCrazyEnemyController& e) { e.SetStateAsDead(oSEntityCpntEnemyDeathType::Normal); }, true, "Dead"},
-		{[](oCK7EntityCpntCrazyEnemyController& e) { e.SetStateAsFleeing(); }, true, "Fleeing"},
-		{[](oCK7EntityCpntCrazyEnemyController& e) { e.SetStateAsHitted(); }, false, "Hitted"},
-		{[](oCK7EntityCpntCrazyEnemyController& e) { e.SetStateAsParrying(); }, false, "Parrying"},
-		{[](oCK7EntityCpntCrazyEnemyController& e) { e.SetStateAsMoveToAttack(); }, false, "MoveToAttack"},
-		{[](oCK7EntityCpntCrazyEnemyController& e) { e.SetStateAsAttack(); }, false, "Attack"},
-		{[](oCK7EntityCpntCrazyEnemyController& e) { e.SetStateAsSurprised(); }, false, "Surprised"},
-		{[](oCK7EntityCpntCrazyEnemyController& e) { e.SetStateAsCarried(); }, false, "Carried"},
+		{[](C& c) { c.SetStateAsBase(); }, true, "Base"},
+		{[](C& c) { c.SetStateAsAlert(oCVec3(0.f, 0.f, 1.f), 1.f); }, true, "Alert"},
+		{[](C& c) { c.SetStateAsStunned(); }, true, "Stun"},
+		{[](C& c) { c.SetStateAsIced(); }, true, "Iced"},
+		{[](C& c) { c.SetStateAsOnFire(); }, true, "OnFire"},
+		{[](C& c) { c.SetStateAsFlying(); }, true, "Flying"},
+		{[](C& c) { c.SetStateAsThrowed(oCVec3(1.f, 0.f, 0.f), false, nullptr); }, true, "Throwed: the gap settled"},
+		{[](C& c) { c.SetStateAsAbsence(); }, true, "Absence"},
+		{[](C& c) { c.SetStateAsDead(oSEntityCpntEnemyDeathType::Normal); }, true, "Dead"},
+		{[](C& c) { c.SetStateAsFleeing(); }, true, "Fleeing"},
+		{[](C& c) { c.SetStateAsHitted(); }, false, "Hitted"},
+		{[](C& c) { c.SetStateAsParrying(); }, false, "Parrying"},
+		{[](C& c) { c.SetStateAsMoveToAttack(); }, false, "MoveToAttack"},
+		{[](C& c) { c.SetStateAsAttack(); }, false, "Attack"},
+		{[](C& c) { c.SetStateAsSurprised(); }, false, "Surprised"},
+		{[](C& c) { c.SetStateAsCarried(); }, false, "Carried"},
 	};
 	oCK7EntityCpntAggroTarget& target = *SpawnTarget(oCVec3(0.f, 0.f, 0.f));
 	for (oSRow const& row : rows)

@@ -4,9 +4,9 @@
 // "Aggro" and a body node "Body"), plain targets (a node and an aggro
 // target), and enemies (controller "Brain" with hit points and inert
 // physics, a node detector "Detect" of 30 m around them, an aggro attacker
-// "Attacker"). A recording attacker stands in for the enemy's state: the
-// test says whether it is in control, busy or approaching, and it records
-// the arbiter's attack requests in a shared log.
+// "Attacker"). A recording attacker stands in for the enemy's state (its
+// controller inert): the test says whether it is in control, busy or
+// approaching, and it records the arbiter's attack requests in a shared log.
 
 #include <gtest/gtest.h>
 
@@ -147,18 +147,21 @@ protected:
 		{
 			auto* brain = oNew<oCK7EntityCpntCrazyEnemyControllerSettings>();
 			brain->SetName(oCTStrLiteral<char>("Brain"));
-			// A recording attacker stands in for the enemy's state: the
-			// controller is not told of it, so its own states leave the
-			// attacker alone.
-			if (!recordAs)
-				brain->m_oAggroAttacker.SetCpntName(oCTStrLiteral<char>("Attacker"));
+			brain->m_oAggroAttacker.SetCpntName(oCTStrLiteral<char>("Attacker"));
+			cpnts.push_back(brain);
+		}
+		// A recording attacker's controller stays inert (no hit points, no
+		// physics): no state of its own changes what the test plays.
+		if (controller && !recordAs)
+		{
 			auto* hp = oNew<oCEntityCpntHitPointSettings>();
 			hp->m_oMaxHitPoint.GrabDefaultValue().SetValue(10.f);
 			auto* body = oNew<oCK7EntityCpntPhysicSettings>();
 			body->m_eMode = oSK7PhysicMode::Inert;
-			cpnts = {brain, hp, body};
+			cpnts.push_back(hp);
+			cpnts.push_back(body);
 			if (brainTune)
-				brainTune(*brain, inactive);
+				brainTune(static_cast<oCK7EntityCpntCrazyEnemyControllerSettings&>(*cpnts[0]), inactive);
 			cpnts.insert(cpnts.end(), inactive.begin(), inactive.end());
 		}
 		auto* detect = oNew<oCEntityCpntGpnDetectorSettings>();

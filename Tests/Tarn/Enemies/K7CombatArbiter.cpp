@@ -281,9 +281,11 @@ TEST_F(K7CombatArbiter, TotalAttachedAttackerCount)
 	oCK7EntityCpntAggroTarget& one = *SpawnTarget(oCVec3(0.f, 0.f, 0.f));
 	oCK7EntityCpntAggroTarget& two = *SpawnTarget(oCVec3(100.f, 0.f, 0.f));
 	Attach(one, {"A", "B"});
-	Attach(two, {"C"}, oEK7AttackerType::Ranged);
+	oCK7RecordingAttacker* c = Attach(two, {"C"}, oEK7AttackerType::Ranged)[0];
 	EXPECT_EQ(m_pArbiter->GetTotalAttachedAttackerCount(), 3u);
 	oIEntityCpnt::SafeDeactivate(&two);
 	EXPECT_EQ(m_pArbiter->GetTotalAttachedAttackerCount(), 2u) << "a target gone takes its attackers along";
 	EXPECT_EQ(m_pArbiter->GetTargets().GetLength(), 1u);
+	EXPECT_EQ(c->GetCurrentAggroTarget(), nullptr);
+	EXPECT_EQ(c->GetLastAggroTarget(), nullptr) << "a target gone is no last target: no bonus for what takes its place";
 }

@@ -6,7 +6,7 @@
 // arbiter's attack requests through the enemy controller of its entity and
 // holds its slot position on the target's circle.
 //
-// What the enemy state machine calls:
+// What the enemy state machine calls (oK7EnemyAggroAttacker.h, and):
 //     attacker->ForceExitAggroMode();       // leaving combat: detached from its hero
 //     attacker->GetCurrentAggroTarget();    // null: not attached
 //     attacker->GetAggroPosition();         // where to stand in Aggro
@@ -25,9 +25,9 @@
 // at Link): it never registers, detects or chooses. Main thread only.
 
 #include "GameEntity/Move/oEntityCpntAttackPosComputer.h"
-#include "Tarn/Enemies/oK7EnemyAggroAttacker.h"
 #include "Math/Vectors/oVec.h"
 #include "Reflection/oMetaEnum.h"
+#include "Tarn/Enemies/oK7EnemyAggroAttacker.h"
 
 class oCK7AggroSceneContext;
 class oCK7EntityCpntAggroTarget;
@@ -123,9 +123,9 @@ public:
 	void _ForgetLastAggroTarget() { m_pLastAggroTarget = nullptr; }
 	void SetAggroPosition(oCVec3 const& position) { m_v3AggroPosition = position; }
 	oCVec3 const& GetAggroPosition() const { return m_v3AggroPosition; }
+	// --- what the enemy controller asks -------------------------------------------------
 	// When attached: the arbiter detaches it.
 	void ForceExitAggroMode() override;
-	// --- what the enemy's state machine asks -------------------------------------------
 	bool HasCurrentAggroTarget() const override { return m_pCurrentAggroTarget != nullptr; }
 	bool IsLeaderAttacker() const override { return IsLeaderType(); }
 	float GetApproachOffset() const override { return Settings().m_fApproachOffset; }
