@@ -12,10 +12,12 @@ target_sources(TestTarn PRIVATE
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ArenaRoad.cpp
 )
-# The combat arbiter, the aggro targets and attackers.
+# The combat arbiter, the aggro targets and attackers, and an encounter of
+# three enemies with a hero.
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7CombatArbiter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7AggroSlots.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7AggroAttacker.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7AggroStoredForms.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Enemies/K7EnemyEncounter.cpp
 )

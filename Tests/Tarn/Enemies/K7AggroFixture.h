@@ -82,6 +82,8 @@ protected:
 	};
 	typedef std::function<void(oCK7EntityCpntAggroTargetSettings&)> oTTargetTune;
 	typedef std::function<void(oCK7EntityCpntAggroAttackerSettings&)> oTAttackerTune;
+	// The controller's settings, and components of the enemy that stay off at start.
+	typedef std::function<void(oCK7EntityCpntCrazyEnemyControllerSettings&, std::vector<oIEntityCpntSettings*>&)> oTBrainTune;
 
 	void SetUp() override
 	{
@@ -138,9 +140,9 @@ protected:
 	// An enemy of the attacker type; a recording attacker when asked, with
 	// the name it logs under. Without a controller when asked not to have one.
 	oSEnemy SpawnEnemy(oEK7AttackerType::EType type, oCVec3 const& at, char const* recordAs = nullptr, oTAttackerTune const& tune = {},
-		bool controller = true, bool lineOfSight = false)
+		bool controller = true, bool lineOfSight = false, oTBrainTune const& brainTune = {})
 	{
-		std::vector<oIEntityCpntSettings*> cpnts;
+		std::vector<oIEntityCpntSettings*> cpnts, inactive;
 		if (controller)
 		{
 			auto* brain = oNew<oCK7EntityCpntCrazyEnemyControllerSettings>();
@@ -158,6 +160,9 @@ protected:
 			body->m_eMode = oSK7PhysicMode::Inert;
 			cpnts.push_back(hp);
 			cpnts.push_back(body);
+			if (brainTune)
+				brainTune(static_cast<oCK7EntityCpntCrazyEnemyControllerSettings&>(*cpnts[0]), inactive);
+			cpnts.insert(cpnts.end(), inactive.begin(), inactive.end());
 		}
 		auto* detect = oNew<oCEntityCpntGpnDetectorSettings>();
 		detect->SetName(oCTStrLiteral<char>("Detect"));
@@ -176,7 +181,7 @@ protected:
 		cpnts.push_back(detect);
 		cpnts.push_back(attacker);
 		oSEnemy enemy;
-		enemy.m_pEntity = Spawn(Template(cpnts, {}));
+		enemy.m_pEntity = Spawn(Template(cpnts, inactive));
 		Place(*enemy.m_pEntity, at);
 		enemy.m_pBrain = Find<oCK7EntityCpntCrazyEnemyController>(*enemy.m_pEntity);
 		enemy.m_pAttacker = Find<oCK7EntityCpntAggroAttacker>(*enemy.m_pEntity);
