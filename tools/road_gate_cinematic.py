@@ -10,7 +10,10 @@ call to its Sc_PlayCinematic. Its eight seconds, one block a line:
     3.0 - 8.0  an orbit round the villager by the gate ("GateWalker")
     0.0 - 8.0  black bars (2.35:1, half a second in and out)
     0.5        the gate's bell (Sounds/bell.wav, 2D)
-    3.0 - 8.0  the villager waves (Animations/Wave.animsrc)
+    3.0 - 7.9  the villager waves (Animations/Wave.animsrc)
+    7.9        the villager takes up its idle loop again (its own
+               Sc_PlayAnimationLoop), on a later line than the wave, so
+               after the wave has let it go, in a skip too
     3.0 - 5.475  Brannic's line "CINE_GATE_HAIL_BRA" with its voice
     5.6 - 7.7  the villager's answer "CINE_GATE_ANSWER_OTH" with its voice
     3.0 - 8.0  an entity animation on the hero's spawner "Hero": the sample
@@ -46,12 +49,17 @@ CLASSES = {
     "call0": "oISerializableCall0[8230](1.1)<[1941868]",
     "call": "oIGameCall[8235](1.1)<[8230]",
     "delegate": "oCGoDelegateCall[8236](1.0)<[8235]",
+    "bloc_delegate": "oCCineBlocDelegate[111025162](1.2)<[20520188]",
 }
 NAME = "GateCinematic"
 ZONE = "GateZone"
 POSITION = (0.0, 0.0, 8.0)
 DURATION = 8.0
 PLAY_CINEMATIC = 38939285  # oCCinematicGo::Sc_PlayCinematic
+PLAY_ANIMATION_LOOP = 64149928  # oCAnimatedMeshGo::Sc_PlayAnimationLoop
+# The wave ends a tenth before the cutscene, when the villager takes up its
+# own idle loop again.
+WAVE_END = 7.9
 # Eases and shots by value.
 IN_OUT_SINE = 2
 LINEAR_TRANSITION = 1
@@ -114,7 +122,7 @@ class Blocks:
             self.fl(0.25, 1, 25, 100, 1, 0, -1, -1) + ["b|(null)=1", "b|(null)=0", "}"]
 
     def wave(self, line):
-        return self.head(3.0, line, 5.0) + self.ptr("level:GateWalker") + ["s|(null)=Animations", "s|(null)=Wave.animsrc"] + \
+        return self.head(3.0, line, WAVE_END - 3.0) + self.ptr("level:GateWalker") + ["s|(null)=Animations", "s|(null)=Wave.animsrc"] + \
             self.fl(1) + ["b|(null)=1"] + self.fl(0) + self.ptr("") + ["b|(null)=0", "b|(null)=1"]
 
     def dialog(self, line, text_id, start, voice_length):
@@ -129,6 +137,12 @@ class Blocks:
                                                                     "u|(null)=4294967295", "s|(null)=" + text_id] + event + \
             ["b|(null)=1", "b|(null)=1", "u|(null)=0", "u|(null)=0"] + self.ptr("") + self.fl(3) + \
             ["b|(null)=0", "b|(null)=0", "b|(null)=0", "u|(null)=2", "b|(null)=0"]
+
+    def idle_again(self, line):
+        # The delegate (version 3, method, no sub-object, target, a dropped
+        # bool), then neither ignored on a skip nor called on it only.
+        return self.head(WAVE_END, line) + ["u|(null)=3", "u|(null)=%d" % PLAY_ANIMATION_LOOP, "i|(null)=-1"] + \
+            self.ptr("level:GateWalker") + ["b|(null)=0", "b|(null)=0", "b|(null)=0"]
 
     def hero_anim(self, line):
         return self.head(3.0, line, 5.0) + self.ptr("level:Hero") + ["s|(null)=", "s|(null)=Animations", "s|(null)=Wave.animsrc",
@@ -153,6 +167,7 @@ def rows(b):
     for k, (text_id, start, length) in enumerate(LINES):
         out.append(("The gate cutscene's line %s." % text_id, "line", b.dialog(7 + k, text_id, start, length)))
     out.append(("The gate cutscene's animation on the hero's spawner.", "anim", b.hero_anim(9)))
+    out.append(("The gate cutscene's villager back to its idle loop.", "bloc_delegate", b.idle_again(10)))
     return out
 
 

@@ -9,12 +9,15 @@
 // of the gate between the bars) and 4 s in (the orbit round the waving
 // villager under Brannic's subtitle) match Data/FirstCinematicWide.png and
 // FirstCinematicSubtitle.png (every channel within 3, at most 0.5 % of the
-// pixels off), and play comes back after the end, with no GL error; the
+// pixels off), and play comes back after the end (10 s in, the villager
+// back on its idle loop, the camera at rest behind the hero: the frame
+// FirstCinematicAfter.png is made of), with no GL error; the
 // walk starts at a set scene time; the block starts (class, start, scene time
 // from the first) heard on the process-wide block-entry signal match
 // Data/FirstCinematic.trace. A second run holds Return for 1.6 s from 2 s
 // in: the skip gauge fills to the top, the cinematic fast-forwards (the
-// trace's last lines: the blocks a skip enters) and play comes back.
+// trace's last lines: the blocks a skip enters) and play comes back on the
+// same frame, FirstCinematicAfter.png.
 // Walking out of the zone and back in plays
 // nothing (once only). Regenerate with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='FirstCinematic.*'
@@ -358,9 +361,26 @@ namespace
 			EXPECT_TRUE(
 				oTestMatchGoldenPngWithin(oCineData("FirstCinematicSubtitle.png"), s_oCine.m_aSubtitle, c_uCineWidth, c_uCineHeight, 3, 0.005));
 		}
-		// The frame after the end is read back but not compared: the
-		// pursuer's walk after the cutscene differs from run to run.
+		// Ten seconds after the entry, play has come back behind the arena
+		// camera at rest. The played run writes the golden when asked but is
+		// not compared: in about one run in four its view sits a fraction of
+		// a millimetre off, which the dense grass shows on some 1600 pixels
+		// (the cause is not found yet). The skipped run ends on that frame.
 		ASSERT_FALSE(s_oCine.m_aAfter.empty());
+		std::string const after = oCineData("FirstCinematicAfter.png");
+		if (!skip)
+		{
+			if (oTestRegeneratingGoldens())
+				EXPECT_TRUE(oTestWritePng(after, s_oCine.m_aAfter, c_uCineWidth, c_uCineHeight));
+		}
+		else
+		{
+			std::vector<uint8_t> golden;
+			unsigned width = 0, height = 0;
+			ASSERT_TRUE(oTestReadPng(after, golden, width, height)) << after;
+			EXPECT_TRUE(oTestKeepGotPng(oTestMatchFramesWithin(golden, s_oCine.m_aAfter, c_uCineWidth, c_uCineHeight, 3, 0.005), after,
+				s_oCine.m_aAfter, c_uCineWidth, c_uCineHeight));
+		}
 	}
 	void FirstCinematicPlayed() { FirstCinematicRun(false); }
 	void FirstCinematicSkipped() { FirstCinematicRun(true); }

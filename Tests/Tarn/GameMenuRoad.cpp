@@ -1,7 +1,8 @@
 // The in-game menu over the first play level as TarnGame plays it, through
 // the game harness at 640 x 360 (drafts at 320 x 180): a root state starts
 // play on "Levels/Road/Road.level.ot"; with chapters 0 to 2 unlocked, the
-// heroes counted in chapter 1 and the stone not found, M opens the menu on
+// heroes counted in chapter 1 and the stone not found (nor any of its
+// modes), M opens the menu on
 // the quests page (the stone's tab grey and unreachable, the gameplay keys
 // off, 0 badges, no 100 % frame, Delete changing nothing; frame:
 // Data/GameMenuQuests.png). Page Down shows the world map (three chapters,
@@ -20,7 +21,12 @@
 // world map still lists three chapters (the sixth is never offered), none
 // marked, locked, and Escape closes the menu from it. With a secondary
 // quest running, its panel and the abort hint show and the world map is
-// locked; M closes the menu.
+// locked; M closes the menu. With the stone found and only its rock and ice
+// modes, the stone's page (four tabs along) offers those two (fire and
+// magnetic off on their second background, without picture), the rock
+// focused, and shows the second child of "DOLMARS" (none before, when no
+// mode was found). An empty level streamed as the chapter-4 location's
+// second level, then as the final boss's, locks the world map.
 // Each frame within 3 a channel, at most 0.5 % of pixels off; rewritten
 // only on purpose with
 //     TARN_REGENERATE_GOLDENS=1 SDL_VIDEODRIVER=offscreen ./TestTarn --gtest_filter='GameMenuRoad.*'
@@ -35,6 +41,10 @@
 
 #include "Engine/App/oGameInputDisplay.h"
 #include "Engine/Objects/o2dWindowDescGo.h"
+#include "Engine/Scene/oGameLevel.h"
+#include "Engine/Scene/oGameStreamer.h"
+#include "Engine/Scene/oLevelId.h"
+#include "Files/oStream.h"
 #include "Game/Ui/oUINavigable.h"
 #include "GameHarness.h"
 #include "Input/oInputModule.h"
@@ -77,6 +87,21 @@ namespace
 	{
 		oCUIWindow* window = root ? root->FindChildByIdentifierRec(oCTStr<char>(id)) : nullptr;
 		return window && window->IsVisible();
+	}
+
+	oCResourceRef oMenuLevelRef(char const* path) { return oCResourceRef(oCTStrLiteral<char>("Levels"), oCTStr<char>(path)); }
+
+	// An empty level streamed as a master under that name, as if the heroes
+	// stood in it.
+	bool oMenuHoldEmptyLevel(oCK7GameScene& scene, char const* path)
+	{
+		oCGameLevel level;
+		oCGameLevelIdentifier identifier;
+		oCGameLevelLinks links;
+		oCMemoryBinaryStream stream;
+		oCStreamedGameLevel* held = nullptr;
+		return level.SaveToBinaryStream(stream, true, &identifier, &links) &&
+			   scene.GrabStreamer().AddInternalMasterLevel(oMenuLevelRef(path), stream, held);
 	}
 
 	class oCMenuPlayer
@@ -134,8 +159,11 @@ namespace
 					for (unsigned chapter = 0; chapter < 3; ++chapter)
 						progression.m_abChapterUnlocked[chapter] = true;
 					scene->m_uChapter = 1;
-					// A new game has the stone: this one has not found it yet.
+					// A new game has the stone and its rock mode: this one has
+					// found neither yet.
 					scene->SetDolmarAvailable(false, true);
+					for (unsigned upgrade = 2; upgrade <= 5; ++upgrade)
+						progression.m_abFightingUpgrades[upgrade] = false;
 					_Trace(std::string("play, gameplay keys ") + (oGameplayKeysOn() ? "on" : "off"));
 					_Press(frame + 1, SDL_SCANCODE_M, SDLK_m);
 					_Next(frame);
@@ -177,6 +205,30 @@ namespace
 					_Trace("closed during the quest");
 					if (oCK7QuestSceneContext* quests = scene->GetQuestContext())
 						quests->m_pCurrentQuest = nullptr;
+					// The stone found, with its rock and ice modes only.
+					scene->SetDolmarAvailable(true, true);
+					scene->GrabProgression().m_abFightingUpgrades[2] = true;
+					scene->GrabProgression().m_abFightingUpgrades[3] = true;
+					_Press(frame + 1, SDL_SCANCODE_M, SDLK_m);
+					m_uStep = 59;
+					_Next(frame);
+				}
+				else if (m_uStep == 62 || m_uStep == 65)
+				{
+					// The heroes in a level that forbids travel: the second of
+					// the chapter-4 location, then the final boss's.
+					_Trace(m_uStep == 62 ? "closed over the stone" : "closed over " + m_sHeldLevel);
+					if (!m_sHeldLevel.empty())
+						scene->GrabStreamer().RemoveMasterLevel(oMenuLevelRef(m_sHeldLevel.c_str()));
+					m_sHeldLevel = m_uStep == 62 ? "08_Varnel2/Lvl_08_Varnel02.level.ot" : "09_Boss/Lvl_09_Boss.level.ot";
+					_Trace(m_sHeldLevel + (oMenuHoldEmptyLevel(*scene, m_sHeldLevel.c_str()) ? " held" : " not held"));
+					_Press(frame + 1, SDL_SCANCODE_M, SDLK_m);
+					_Next(frame);
+				}
+				else if (m_uStep == 68)
+				{
+					_Trace("closed over " + m_sHeldLevel);
+					scene->GrabStreamer().RemoveMasterLevel(oMenuLevelRef(m_sHeldLevel.c_str()));
 					if (oIGameState* root = top.GetStack() ? top.GetStack()->GetBottom() : nullptr)
 						root->AskPopThisStateRec();
 					_Next(frame);
@@ -197,6 +249,7 @@ namespace
 				if (!_Waited(frame, 20))
 					return;
 				_TraceQuests(*menu, root);
+				_TraceRanks(root);
 				_Capture(frame, "GameMenuQuests");
 				_Next(frame);
 				break;
@@ -324,6 +377,40 @@ namespace
 				m_uStep = 13;
 				_Next(frame);
 				break;
+			case 60:
+				if (!_Waited(frame, 20))
+					return;
+				// Four tabs along: the stone's own page.
+				for (unsigned i = 0; i < 4; ++i)
+					_Press(frame + 1 + 12 * i, SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN);
+				_Next(frame);
+				break;
+			case 61:
+				if (!_Waited(frame, 70))
+					return;
+				_Trace("page " + std::to_string(menu->GetCurrentPage()));
+				for (char const* id : {"DolmarRock", "DolmarIce", "DolmarFire", "DolmarMagnetic"})
+					_TraceStone(*menu, id);
+				_TraceRanks(root);
+				_Press(frame + 1, SDL_SCANCODE_M, SDLK_m);
+				_Next(frame);
+				break;
+			case 63:
+			case 66:
+				if (!_Waited(frame, 20))
+					return;
+				_Press(frame + 1, SDL_SCANCODE_PAGEDOWN, SDLK_PAGEDOWN);
+				_Next(frame);
+				break;
+			case 64:
+			case 67:
+				if (!_Waited(frame, 20))
+					return;
+				_Trace("world map over " + m_sHeldLevel + ": " + (menu->IsWorldMapLocked() ? "locked" : "open") +
+					   (oShown(root, "LOCKED") ? ", LOCKED shown" : ""));
+				_Press(frame + 1, SDL_SCANCODE_M, SDLK_m);
+				_Next(frame);
+				break;
 			default:
 				break;
 			}
@@ -361,6 +448,38 @@ namespace
 			_Trace(std::string(id) + ": no element");
 		}
 
+		// A stone mode's entry: reachable or not, which background, its
+		// picture, focused.
+		void _TraceStone(oCK7GameMenuGs& menu, char const* id)
+		{
+			for (oCK7TechnicElementGameUi const* element : menu.GetTechnicElements())
+				if (element->m_pEntry && element->m_pEntry->GetIdentifier() == oCTStr<char>(id))
+				{
+					oCUINavigable* entry = element->m_pEntry;
+					_Trace(std::string(id) + (entry->IsNavEnabled() ? ": on" : ": off") + (oShown(entry, "BG") ? ", BG" : "") +
+						   (oShown(entry, "BG_SEC") ? ", BG_SEC" : "") + (oShown(entry, "PICTURE") ? ", picture" : ", no picture") +
+						   (element->m_bSelected ? ", focused" : ""));
+					return;
+				}
+			_Trace(std::string(id) + ": no element");
+		}
+
+		// The children of "DOLMARS" shown (the stone's ranks), by position.
+		void _TraceRanks(oCUIWindow* root)
+		{
+			oCUIWindow* dolmars = root ? root->FindChildByIdentifierRec(oCTStrLiteral<char>("DOLMARS")) : nullptr;
+			std::string shown;
+			unsigned i = 0;
+			if (dolmars)
+				for (oCUIWindow* rank : dolmars->GetChildren())
+				{
+					++i;
+					if (rank->IsVisible())
+						shown += (shown.empty() ? "" : " ") + std::to_string(i);
+				}
+			_Trace("stone ranks shown: " + (dolmars ? shown.empty() ? std::string("none") : shown : std::string("no DOLMARS")));
+		}
+
 		void _TracePlus(oCK7GameMenuGs& menu, oCUIWindow* root)
 		{
 			oCUIWindow* side = root ? root->FindChildByIdentifierRec(oCTStrLiteral<char>("CATEG_SEC_2_FRAME")) : nullptr;
@@ -394,6 +513,7 @@ namespace
 		oCK7EntityCpntQuestController m_oQuest;
 		unsigned m_uStep = 0;
 		unsigned m_uWait = 0;
+		std::string m_sHeldLevel;
 	};
 } // namespace
 
@@ -444,14 +564,19 @@ namespace
 		EXPECT_EQ(run.m_iResult, 0);
 		EXPECT_FALSE(s_oMenuSeen.m_bLimitHit) << "the road did not end by itself";
 		std::vector<std::string> const expected = {"play, gameplay keys on",
-			"menu on page 0, stone tab off, gameplay keys off, badges 0, 100 % frame hidden", "Delete below 100 %: mode off",
+			"menu on page 0, stone tab off, gameplay keys off, badges 0, 100 % frame hidden", "stone ranks shown: none",
+			"Delete below 100 %: mode off",
 			"world map: 3 chapters, on 1 with its mark, picture 3, open", "chapter 0 pressed, nothing asked",
 			"Upgrade_01 Health 1: not owned, LOCK, grey, background 6/10", "BrannicUppercut: not owned, LOCK, grey, background 6/10",
 			"page 2: Light Attack, centred", "page 2: Heavy Attack PLUS Light Attack, shifted left",
 			"Brannic360: not owned, LOCK, grey, background 10/10, focused", "page 3, right prompt grey",
 			"closed, gameplay keys on", "no chapter: Greymoor, camps shown", "at 100 %: 100 % frame shown, main quest hidden",
 			"Delete: mode on, on check shown", "world map: 3 chapters, on 0 unmarked, picture 3, locked, LOCKED shown", "again on page 1, Escape", "closed again", "secondary quest: its panel shown, abort hint shown", "world map during the quest: locked",
-			"closed during the quest"};
+			"closed during the quest", "page 4", "DolmarRock: on, BG, picture, focused", "DolmarIce: on, BG, picture",
+			"DolmarFire: off, BG_SEC, no picture", "DolmarMagnetic: off, BG_SEC, no picture", "stone ranks shown: 2", "closed over the stone",
+			"08_Varnel2/Lvl_08_Varnel02.level.ot held", "world map over 08_Varnel2/Lvl_08_Varnel02.level.ot: locked, LOCKED shown",
+			"closed over 08_Varnel2/Lvl_08_Varnel02.level.ot", "09_Boss/Lvl_09_Boss.level.ot held",
+			"world map over 09_Boss/Lvl_09_Boss.level.ot: locked, LOCKED shown", "closed over 09_Boss/Lvl_09_Boss.level.ot"};
 		EXPECT_EQ(s_oMenuSeen.m_asTrace, expected);
 		EXPECT_EQ(s_oMenuSeen.m_uGlErrors, 0u);
 		for (char const* name : {"GameMenuQuests", "GameMenuWorldMap"})

@@ -8,4 +8,5 @@ target_sources(TestTarn PRIVATE
 # The input-control block and the cinematic skip.
 target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Cinematics/K7InputControlCineBloc.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Cinematics/K7CinematicBadInput.cpp
 )

@@ -1149,6 +1149,33 @@ oIMetaClass const* oISerializer::_FindClassByStoredName(oCMetaClassLister const&
 	return registry.TryFindMetaClassByName(name.Sz(), true);
 }
 
+namespace
+{
+	// An object the reader cannot make: told with the classes the file lists
+	// that this build lacks (a file written by a build with a class this one
+	// does not have), else as a class that cannot be created.
+	template <class TTable>
+	oCTString<char> oUncreatableLine(oCMetaClassLister const& registry, TTable const& table, oCTStr<char> const& source, unsigned object)
+	{
+		oCTString<char> lacking;
+		for (oCMetaClassSaveInfo const& entry : table)
+			if (!registry.TryFindMetaClass(entry.m_uClassId))
+			{
+				oCTString<char> one;
+				one.Print("%s%s (%u)", lacking.IsEmpty() ? "" : ", ", entry.m_sName.Sz(), entry.m_uClassId);
+				lacking += one;
+			}
+		oCTString<char> line;
+		if (lacking.IsEmpty())
+			line.Print("object %u is of a class that cannot be created", object);
+		else
+			line.Print("object %u cannot be created: this build lacks the class %s", object, lacking.Sz());
+		fprintf(stderr, "Serialization: %.*s: %s; the load fails\n", source.IsEmpty() ? 9 : int(source.GetLength()),
+			source.IsEmpty() ? "<no name>" : source.GetPtr(), line.Sz());
+		return line;
+	}
+} // namespace
+
 bool oISerializer::_ReadGraph(oISerializable& main)
 {
 	m_pMainObject = &main;
@@ -1221,6 +1248,7 @@ bool oISerializer::_ReadGraph(oISerializable& main)
 				oISerializable* obj = creatableMeta ? oISerializable::CreateObjectOfClass(*creatableMeta) : nullptr;
 				if (!obj)
 				{
+					m_asLoadReport.AddParam(oUncreatableLine(registry, m_aClassTable, GetDebugDataSourceName(), base + i));
 					ok = false;
 					break;
 				}
@@ -1255,6 +1283,8 @@ bool oISerializer::_ReadGraph(oISerializable& main)
 				oISerializable* obj = meta ? oISerializable::CreateObjectOfClass(*meta) : nullptr;
 				if (!obj)
 				{
+					if (ok)
+						m_asLoadReport.AddParam(oUncreatableLine(registry, m_aClassTable, GetDebugDataSourceName(), m_apObjects.GetLength()));
 					ok = false;
 					break;
 				}

@@ -120,6 +120,41 @@ TEST(K7ArenaCameraSpring, AFrameIsIntegratedInSubStepsOfAThirtiethAtMost)
 	oExpectFramed(smoothed, s, 0.f);
 }
 
+// A spring at rest is exactly on its target, whatever way it came: rows of
+// starting offsets and speeds, each run until still.
+TEST(K7ArenaCameraSpring, ItComesToRestExactlyOnItsTarget)
+{
+	oCK7CameraArenaGo camera;
+	camera._InitState();
+	oCVec3 const w(0.106995f, 2.452452f, 1.388038f);
+	struct oSRow
+	{
+		char const* m_szWhy;
+		oCVec3 m_v3From, m_v3Speed;
+	} const rows[] = {
+		{"from 0.2 m behind, still", oCVec3(0.f, 0.f, -0.2f), oCVec3(0.f, 0.f, 0.f)},
+		{"from 3 m aside, moving away", oCVec3(3.f, 0.5f, 0.f), oCVec3(2.f, 0.f, 0.f)},
+		{"a micrometre off: within the settle at once", oCVec3(0.f, 1e-6f, 0.f), oCVec3(0.f, 0.f, 0.f)},
+	};
+	for (oSRow const& row : rows)
+	{
+		oCVec3 smoothed = w + row.m_v3From, velocity = row.m_v3Speed;
+		int frames = 0;
+		while (frames < 600 && !(smoothed == w))
+		{
+			camera._UpdateCameraTargetPositionAndSpeed(w, smoothed, velocity, 0.05f);
+			++frames;
+		}
+		EXPECT_TRUE(smoothed == w) << row.m_szWhy;
+		EXPECT_TRUE(velocity == oCVec3(0.f, 0.f, 0.f)) << row.m_szWhy;
+		EXPECT_LT(frames, 120) << row.m_szWhy << ": within 6 s";
+	}
+	// Still moving near the target (passing through it) is not put at rest.
+	oCVec3 smoothed = w, velocity(0.f, 0.f, 0.5f);
+	camera._UpdateCameraTargetPositionAndSpeed(w, smoothed, velocity, 0.0001f);
+	EXPECT_FALSE(velocity == oCVec3(0.f, 0.f, 0.f));
+}
+
 TEST_F(K7ArenaCameraFraming, SoloTheTargetFollowsTheFirstPadsHeroWithinItsSpeedLimits)
 {
 	// A limit along X at z = 0 holding the target to z <= 0.

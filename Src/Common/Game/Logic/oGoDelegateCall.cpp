@@ -31,7 +31,15 @@ void oCGoDelegateCall::Call()
 {
 	m_bInvoked = false;
 	if (!m_oDelegate.CanInvoke())
-		return; // no target, no sub-object or no such method: the check says so
+	{
+		// A named target that is not there (an object missing from the
+		// level) is told when the call fires; no sub-object or no such
+		// method is the check's to say.
+		oCTGoPtr<oCGameObject> const& target = m_oDelegate.GetTarget();
+		if (!target.GetTargetName().IsEmpty() && target.GetResolved() == nullptr)
+			oReportError("Game", "Invoke GO method: its target '%s' resolves to nothing: nothing is called", target.GetTargetName().GetPtr());
+		return;
+	}
 	oCTVector<oCVariant> values;
 	for (oCGoDelegateArgument const& argument : m_oDelegate.GetArguments())
 		values.AddCopy(argument.GetValue());

@@ -147,6 +147,11 @@ void oCDetectorGo::GameStart()
 	_ResetCurrentTransform();
 	if (m_bDetectOnStart)
 		_TurnOn();
+	// A target named but not found in the level never counts as inside.
+	for (unsigned i = 0; i < m_oTargets.GetLength(); ++i)
+		if (!m_oTargets[i].GetTargetName().IsEmpty() && m_oTargets[i].GetResolved() == nullptr)
+			oReportError("Game", "Detector %s: its target #%u '%s' resolves to nothing and is never detected", GetGoName().GetPtr(), i,
+				m_oTargets[i].GetTargetName().GetPtr());
 }
 
 void oCDetectorGo::GameStop()

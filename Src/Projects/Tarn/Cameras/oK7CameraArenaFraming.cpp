@@ -194,6 +194,16 @@ void oCK7CameraArenaGo::_UpdateCameraTargetPositionAndSpeed(oCVec3 const& wanted
 		smoothed = smoothed + velocity * h;
 		remaining -= h;
 	}
+	// A spring only nears its rest: once within a tenth of a millimetre and
+	// nearly still it is put on it, so a camera at rest stands still to the
+	// bit (no creeping that makes fine detail such as grass shimmer) and
+	// ends where a teleport would have put it.
+	if ((wanted - smoothed).GetSquareNorm() <= c_fSettleDistance * c_fSettleDistance &&
+		velocity.GetSquareNorm() <= c_fSettleSpeed * c_fSettleSpeed)
+	{
+		smoothed = wanted;
+		velocity = oCVec3(0.f, 0.f, 0.f);
+	}
 	oCVec3 const moved = smoothed - start;
 	float const square = moved.GetSquareNorm();
 	if (square <= c_fZeroSquare)

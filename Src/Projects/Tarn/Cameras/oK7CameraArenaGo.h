@@ -1,7 +1,8 @@
 #pragma once
 // oCK7CameraArenaGo ("Tarn Camera Arena"): the gameplay camera. It frames
 // the hero of the first pad in solo play and both heroes in two-player
-// play, follows them with a critically damped spring, keeps its target on
+// play, follows them with a critically damped spring (put at rest on its
+// target once within 0.1 mm and 1 mm/s), keeps its target on
 // the allowed side of the scene's camera limit lines, can let small moves
 // of the target pass inside no-move zones, and can run along a rail curve.
 //
@@ -70,6 +71,9 @@ public:
 	static constexpr int c_iDebugDrawFlagId = 302440771; // the cameras' debug flag
 	// The spring's longest sub-step.
 	static constexpr float c_fMaxSpringStep = 0.033333335f; // [Units: s]
+	// The spring is put at rest on its target within these.
+	static constexpr float c_fSettleDistance = 1e-4f; // [Units: m]
+	static constexpr float c_fSettleSpeed = 1e-3f;    // [Units: m/s]
 	// How much the unclamped target's own motion may raise the speed limit.
 	static constexpr float c_fTargetFollowFactor = 1.15f;
 	// Trial placements of one two-player frame at most.

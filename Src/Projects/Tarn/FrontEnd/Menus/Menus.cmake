@@ -1,11 +1,16 @@
 # The front end's menu states (the title screen and its fair-demo form, the
 # menus over play): the selection screens' base, the new-game
 # chain of difficulty, costume and lobby screens, the developers' save
-# selections, and the system message.
+# selections, the system message, and the in-game menu (its frame and
+# tabs, panels, world map, technic pages and stone page, one source each).
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7ChapterSelectMenuGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7DebugSaveSelectMenus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7GameMenuGs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7GameMenuPanels.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7GameMenuStone.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7GameMenuTechnics.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7GameMenuWorldMap.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7MainMenuFairshowGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7MenuStates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7ModalSystemMessageGs.cpp

@@ -187,6 +187,10 @@ private:
 	void _InitTechnics();
 	void _InitTechnic(oCUINavigableZone& zone, unsigned page);
 	void _InitSectionTitles(oCUIWindow& frame);
+	// A stone mode's entry on the stone's page: whether it is reachable.
+	bool _InitStoneElement(oCK7TechnicElementGameUi& element, oCUINavigable& entry, oCUINavigable*& selection);
+	// The child of "DOLMARS" of the highest rank reached, shown.
+	void _ShowDolmarRank();
 	oCK7EntityCpntQuestController* _GetRunningSecondaryQuest() const;
 	int32_t _IndexOf(oCUIEvent const& event, oCUIWindow* const* windows, unsigned count) const;
 
