@@ -4,7 +4,9 @@
 #include "Reflection/oMetaClass.h"
 #include "Reflection/oRegisterClass.h"
 #include "Serialization/oSerializer.h"
+#include "GameEntity/Logic/oEntityCpntStates.h"
 #include "Tarn/FrontEnd/oK7GameCalls.h"
+#include "Tarn/Heroes/oK7HeroController.h"
 #include "Tarn/Scene/oK7GameScene.h"
 
 void oCK7EntityCpntCheckpointSettings::StaticConstructor(oCMetaClass& meta)
@@ -133,4 +135,195 @@ unsigned oCK7CollectibleSettingsListGo::GetTotal(unsigned kind) const
 	for (unsigned chapter = 0; chapter < 6; ++chapter)
 		total += GetCount(chapter, kind);
 	return total;
+}
+
+// --- activable ----------------------------------------------------------------------------
+
+void oCK7EntityCpntActivableSettings::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Tarn Activable")); }
+oREGISTER_CLASS(oCK7EntityCpntActivableSettings)
+
+oCK7EntityCpntActivableSettings::oCK7EntityCpntActivableSettings()
+{
+	m_oOnCpnt.SetOwner(*this);
+	m_oOnCpnt.SetMetaClassFilter(*oCTRegisterClass<oCEntityCpntStateSettings>::MetaClass(), true);
+	m_oOffCpnt.SetOwner(*this);
+	m_oOffCpnt.SetMetaClassFilter(*oCTRegisterClass<oCEntityCpntStateSettings>::MetaClass(), false);
+}
+
+oIMetaClass const* oCK7EntityCpntActivableSettings::GetCpntMetaClass() const { return oCTRegisterClass<oCK7EntityCpntActivable>::MetaClass(); }
+
+void oCK7EntityCpntActivableSettings::OnGameRegister(oCEntitySettings& owner)
+{
+	oIEntityCpntSettings::OnGameRegister(owner);
+	m_oOnCpnt.OnGameRegister();
+	m_oOffCpnt.OnGameRegister();
+}
+
+void oCK7EntityCpntActivableSettings::OnGameUnregister(oCEntitySettings& owner)
+{
+	m_oOffCpnt.OnGameUnregister();
+	m_oOnCpnt.OnGameUnregister();
+	oIEntityCpntSettings::OnGameUnregister(owner);
+}
+
+void oCK7EntityCpntActivable::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCK7EntityCpntActivable)
+
+void oCK7EntityCpntActivable::Link()
+{
+	oIEntityCpnt::Link();
+	m_pOnCpnt = Settings().m_oOnCpnt.GetCpnt(GrabEntity());
+	m_pOffCpnt = Settings().m_oOffCpnt.GetCpnt(GrabEntity());
+}
+
+void oCK7EntityCpntActivable::Unlink()
+{
+	m_pOnCpnt = m_pOffCpnt = nullptr;
+	oIEntityCpnt::Unlink();
+}
+
+void oCK7EntityCpntActivable::InternActivate()
+{
+	m_bOnWasActive = false;
+	ConnectToPreUpdate(1000);
+}
+
+void oCK7EntityCpntActivable::InternDeactivate()
+{
+	DisconnectToPreUpdate(1000);
+	m_bOnWasActive = false;
+}
+
+void oCK7EntityCpntActivable::PreUpdate(oSTime const&) { m_bOnWasActive = IsSwitchedOn(); }
+
+bool oCK7EntityCpntActivable::_IsUsedUp() const
+{
+	oCK7EntityCpntActivableSettings const& s = Settings();
+	return !s.m_bToggle && !s.m_bRetrigger && IsSwitchedOn();
+}
+
+bool oCK7EntityCpntActivable::CanInteract(oCK7EntityCpntHeroController const* hero) const
+{
+	if (_IsUsedUp())
+		return false;
+	oCK7EntityCpntActivableSettings const& s = Settings();
+	if (hero && (hero->IsGorvald() ? s.m_bForbidGorvald : s.m_bForbidBrannic))
+		return false;
+	return !_IsBusy();
+}
+
+void oCK7EntityCpntActivable::Interact(oCEntity*)
+{
+	m_oCalls.Add("Interact");
+	if (_IsUsedUp() || _IsBusy())
+		return;
+	oCK7EntityCpntActivableSettings const& s = Settings();
+	if (s.m_bHoldToUse || !IsSwitchedOn())
+	{
+		SafeDeactivateCpnt(m_pOffCpnt);
+		SafeActivateCpnt(m_pOnCpnt);
+	}
+	else if (s.m_bToggle)
+	{
+		SafeDeactivateCpnt(m_pOnCpnt);
+		SafeActivateCpnt(m_pOffCpnt);
+	}
+	else if (s.m_bRetrigger)
+	{
+		SafeDeactivateCpnt(m_pOnCpnt);
+		SafeActivateCpnt(m_pOnCpnt);
+	}
+}
+
+void oCK7EntityCpntActivable::EndInteract()
+{
+	m_oCalls.Add("EndInteract");
+	if (!Settings().m_bHoldToUse)
+		return;
+	SafeDeactivateCpnt(m_pOnCpnt);
+	SafeActivateCpnt(m_pOffCpnt);
+}
+
+// --- teleport door ------------------------------------------------------------------------
+
+void oCK7EntityCpntSimpleTeleportDoorControllerSettings::StaticConstructor(oCMetaClass& meta)
+{
+	meta.SetLabel(oCTStrLiteral<char>("Tarn Simple Teleport Door Controller"));
+}
+oREGISTER_CLASS(oCK7EntityCpntSimpleTeleportDoorControllerSettings)
+
+oIMetaClass const* oCK7EntityCpntSimpleTeleportDoorControllerSettings::GetCpntMetaClass() const
+{
+	return oCTRegisterClass<oCK7EntityCpntSimpleTeleportDoorController>::MetaClass();
+}
+
+oCK7EntityCpntSimpleTeleportDoorController* oCK7EntityCpntSimpleTeleportDoorControllerSettings::GetTargetDoorController() const
+{
+	oCEntitySpawnerGo const* spawner = m_oTargetDoor.Get();
+	oCEntity* entity = spawner ? spawner->GetEntity() : nullptr;
+	if (!entity)
+		return nullptr;
+	for (oIEntityCpnt* cpnt : entity->GetComponents())
+		if (auto* door = oK7KindCast<oCK7EntityCpntSimpleTeleportDoorController>(cpnt))
+			return door;
+	return nullptr;
+}
+
+void oCK7EntityCpntSimpleTeleportDoorController::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCK7EntityCpntSimpleTeleportDoorController)
+
+void oCK7EntityCpntSimpleTeleportDoorController::Link()
+{
+	oIEntityCpnt::Link();
+	oCEntity const& entity = GrabEntity();
+	m_v3EntryPoint = entity.GetPosition() + entity.GetOrientation().TransformVector(Settings().m_v3EntryOffset);
+	m_v3ExitPoint = entity.GetPosition() + entity.GetOrientation().TransformVector(Settings().m_v3ExitOffset);
+}
+
+void oCK7EntityCpntSimpleTeleportDoorController::HeroStopUsingDoor(oCK7EntityCpntHeroController* hero, bool)
+{
+	m_oCalls.Add("HeroStopUsingDoor");
+	oCK7EntityCpntSimpleTeleportDoorController* target = Settings().GetTargetDoorController();
+	for (oCK7EntityCpntSimpleTeleportDoorController* door : {this, target})
+		if (door && !door->IsInTransit(hero))
+			door->m_aHeroesInTransit.AddCopy(hero);
+}
+
+void oCK7EntityCpntSimpleTeleportDoorController::HeroStartUsingDoor(oCK7EntityCpntHeroController* hero, bool)
+{
+	m_oCalls.Add("HeroStartUsingDoor");
+	oCK7EntityCpntSimpleTeleportDoorController* target = Settings().GetTargetDoorController();
+	for (oCK7EntityCpntSimpleTeleportDoorController* door : {this, target})
+		if (door)
+			door->m_aHeroesInTransit.FindAndRemove(hero);
+}
+
+bool oCK7EntityCpntSimpleTeleportDoorController::IsInTransit(oCK7EntityCpntHeroController const* hero) const
+{
+	for (oCK7EntityCpntHeroController const* listed : m_aHeroesInTransit)
+		if (listed == hero)
+			return true;
+	return false;
+}
+
+// --- collectible --------------------------------------------------------------------------
+
+void oCK7EntityCpntCollectibleSettings::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Tarn Collectible")); }
+oREGISTER_CLASS(oCK7EntityCpntCollectibleSettings)
+
+oIMetaClass const* oCK7EntityCpntCollectibleSettings::GetCpntMetaClass() const
+{
+	return oCTRegisterClass<oCK7EntityCpntCollectible>::MetaClass();
+}
+
+void oCK7EntityCpntCollectible::StaticConstructor(oCMetaClass&) {}
+oREGISTER_CLASS(oCK7EntityCpntCollectible)
+
+bool oCK7EntityCpntCollectible::SetTargetIfValid(oCK7EntityCpntHeroController* hero, bool forced)
+{
+	m_oCalls.Add("SetTargetIfValid", forced ? 1.f : 0.f);
+	if (!hero || (m_pTarget && !forced))
+		return false;
+	m_pTarget = hero;
+	return true;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The world objects the game scene knows: the checkpoint component, the
 // quest context, the camp area, the standing stone's controller, the
-// objectives the HUD lists and the activable objects. Only what the scene
+// objectives the HUD lists, and the activable objects, teleport doors and
+// collectibles the heroes use. Only what the scene
 // reads and asks is here yet; their calls are recorded (m_oCalls).
 //
 //     checkpoint.SetSettings(settings);   // level reference, activate on start
@@ -15,6 +16,7 @@
 #include "Engine/Objects/oImmaterialGo.h"
 #include "Engine/Pointers/oGoPtr.h"
 #include "GameEntity/oEntityCpnt.h"
+#include "GameEntity/oEntityCpntPicker.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "GameEntity/Spawning/oEntityLocators.h"
 #include "Kernel/Runtime/oSignal.h"
@@ -212,6 +214,142 @@ class oCK7EntityCpntDisplayedObjective
 {
 };
 
-class oCK7EntityCpntActivable
+// An object a hero uses: a switch, a lever, a crank, a lurk spot, or one the
+// hero first walks to. An interaction switches its on and off components;
+// its state is whether the on component is active. Only what the heroes
+// read and ask is here: no prompt, value signals, spin or bob, and no
+// stored fields beyond the settings base.
+class oCK7EntityCpntActivableSettings : public oIEntityCpntSettings
 {
+	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntActivableSettings, oIEntityCpntSettings, 294497159)
+public:
+	oCK7EntityCpntActivableSettings();
+	oIMetaClass const* GetCpntMetaClass() const override;
+	void OnGameRegister(oCEntitySettings& owner) override;
+	void OnGameUnregister(oCEntitySettings& owner) override;
+	int GetDisplayPriority() const override { return 1000; }
+
+	oCEntityCpntPicker m_oOnCpnt;  // its activation is the object's state
+	oCEntityCpntPicker m_oOffCpnt; // on when the on component is switched off
+	bool m_bPlayUseAnim = true;    // the hero plays its lever use
+	bool m_bHoldToUse = false;     // crank: on only while the hero holds the key
+	bool m_bToggle = true;
+	bool m_bRetrigger = false;
+	bool m_bForbidBrannic = false;
+	bool m_bForbidGorvald = false;
+	bool m_bLurkSpot = false;
+	bool m_bWalkToSpot = false;                       // the hero first walks to its spot
+	float m_fWalkToMaxTime = 4.f;                     // [Units: s] then it is placed there
+	oCVec3 m_v3BrannicSpot = oCVec3(0.f, 0.f, 0.f);   // object space
+	oCVec3 m_v3GorvaldSpot = oCVec3(0.f, 0.f, 0.f);   // object space
+	oCVec3 m_v3BrannicFacing = oCVec3(0.f, 0.f, 1.f); // object space
+	oCVec3 m_v3GorvaldFacing = oCVec3(0.f, 0.f, 1.f); // object space
+};
+
+class oCK7EntityCpntHeroController;
+
+class oCK7EntityCpntActivable : public oIEntityCpnt
+{
+	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntActivable, oIEntityCpnt, 294497160)
+public:
+	oCK7EntityCpntActivable() = default;
+	oCK7EntityCpntActivableSettings const& Settings() const { return GetSettingsAs<oCK7EntityCpntActivableSettings>(); }
+	void Link() override;
+	void Unlink() override;
+	void PreUpdate(oSTime const& time) override;
+
+	// False when used up (neither toggle nor retrigger, and on), when the
+	// hero is forbidden, or while a crank is held (as the last frame saw it).
+	bool CanInteract(oCK7EntityCpntHeroController const* hero) const;
+	void Interact(oCEntity* entity);
+	// A crank goes back to its off component.
+	void EndInteract();
+	bool IsSwitchedOn() const { return m_pOnCpnt && m_pOnCpnt->IsActivated(); }
+
+	oCK7CallRecord m_oCalls;
+
+protected:
+	void InternActivate() override;
+	void InternDeactivate() override;
+
+private:
+	bool _IsUsedUp() const;
+	bool _IsBusy() const { return m_bOnWasActive && Settings().m_bHoldToUse; }
+	oIEntityCpnt* m_pOnCpnt = nullptr;
+	oIEntityCpnt* m_pOffCpnt = nullptr;
+	bool m_bOnWasActive = false;
+};
+
+// A door paired with a target door: a hero it detects walks in, comes out
+// at the target and walks out. Only what the heroes read and ask is here:
+// the points, the target, the flags and the heroes in transit; no detection
+// and no stored fields beyond the settings base.
+class oCK7EntityCpntSimpleTeleportDoorController;
+
+class oCK7EntityCpntSimpleTeleportDoorControllerSettings : public oIEntityCpntSettings
+{
+	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntSimpleTeleportDoorControllerSettings, oIEntityCpntSettings, 284560852)
+public:
+	oCK7EntityCpntSimpleTeleportDoorControllerSettings() = default;
+	oIMetaClass const* GetCpntMetaClass() const override;
+	int GetDisplayPriority() const override { return 1000; }
+	// The first door of the target spawner's entity, or null.
+	oCK7EntityCpntSimpleTeleportDoorController* GetTargetDoorController() const;
+
+	oCTGoPtr<oCEntitySpawnerGo> m_oTargetDoor;
+	oCVec3 m_v3EntryOffset = oCVec3(0.f, 0.f, 0.f); // door space
+	oCVec3 m_v3ExitOffset = oCVec3(0.f, 0.f, 0.f);  // door space
+	bool m_bFadeToBlack = true;
+	bool m_bKeepCarriedObject = true;
+	bool m_bBringPartner = true;
+	bool m_bUsableByAi = false;
+};
+
+class oCK7EntityCpntSimpleTeleportDoorController : public oIEntityCpnt
+{
+	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntSimpleTeleportDoorController, oIEntityCpnt, 284560853)
+public:
+	oCK7EntityCpntSimpleTeleportDoorController() = default;
+	oCK7EntityCpntSimpleTeleportDoorControllerSettings const& Settings() const
+	{
+		return GetSettingsAs<oCK7EntityCpntSimpleTeleportDoorControllerSettings>();
+	}
+	// The points from the entity's placement.
+	void Link() override;
+	// The hero is in transit at both doors (without a target, at this one).
+	void HeroStopUsingDoor(oCK7EntityCpntHeroController* hero, bool alsoSecond);
+	// The hero leaves both doors' lists.
+	void HeroStartUsingDoor(oCK7EntityCpntHeroController* hero, bool alsoSecond);
+	bool IsInTransit(oCK7EntityCpntHeroController const* hero) const;
+
+	oCVec3 m_v3EntryPoint = oCVec3(0.f, 0.f, 0.f); // world: where a hero starts its walk in
+	oCVec3 m_v3ExitPoint = oCVec3(0.f, 0.f, 0.f);  // world: the end of the walk in
+	oCTVector<oCK7EntityCpntHeroController*> m_aHeroesInTransit;
+	oCK7CallRecord m_oCalls;
+};
+
+// A pickup; only the heroes' call is here: the first hero offered becomes
+// its target.
+class oCK7EntityCpntCollectibleSettings : public oIEntityCpntSettings
+{
+	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntCollectibleSettings, oIEntityCpntSettings, 276359660)
+public:
+	oIMetaClass const* GetCpntMetaClass() const override;
+	int GetDisplayPriority() const override { return 1000; }
+};
+
+class oCK7EntityCpntCollectible : public oIEntityCpnt
+{
+	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntCollectible, oIEntityCpnt, 276359662)
+public:
+	oCK7EntityCpntCollectible() = default;
+	// Forced: the hero replaces any target. Otherwise false with no hero or
+	// a target already set.
+	bool SetTargetIfValid(oCK7EntityCpntHeroController* hero, bool forced);
+	oCK7EntityCpntHeroController* GetTarget() const { return m_pTarget; }
+
+	oCK7CallRecord m_oCalls;
+
+private:
+	oCK7EntityCpntHeroController* m_pTarget = nullptr; // not owned
 };

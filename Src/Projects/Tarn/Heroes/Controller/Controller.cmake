@@ -1,7 +1,7 @@
 # The hero controller: its stored records (settings, combo multipliers and
 # persistent data), its frame, inputs, locomotion, health, cinematic states
 # and partner machine, and its fighting: hit reaction, light attacks, combos
-# and dash.
+# and dash; its interactions: carrying, activating, doors, collecting.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerFrame.cpp
@@ -15,4 +15,8 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerAttacks.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerCombos.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerDash.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerInteractCarry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerInteractActivate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerInteractDoors.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerInteractCollect.cpp
 )

@@ -171,6 +171,7 @@ void oCK7EntityCpntHeroController::Link()
 	m_oLightAttackComboTimeFactor.Init(entity, s.m_oLightAttackComboTimeFactor);
 	_LinkFighting();
 	_HealthLink();
+	_InteractLink();
 }
 
 oIEntityCpnt* oCK7EntityCpntHeroController::_StateCpnt(oCEntityCpntPicker S::*picker) const
@@ -192,6 +193,7 @@ unsigned oCK7EntityCpntHeroController::CountResolvedStateCpnts() const
 void oCK7EntityCpntHeroController::Unlink()
 {
 	_UnlinkFighting();
+	_InteractUnlink();
 	for (oIEntityCpnt*& cpnt : m_apStateCpnts)
 		cpnt = nullptr;
 	m_pMoveStateCpnt = m_pAIFollowStateCpnt = m_pCarryStateCpnt = nullptr;
@@ -329,6 +331,7 @@ void oCK7EntityCpntHeroController::InternDeactivate()
 	_HealthDeactivate();
 	m_oCalls.Add("Deactivate.Shadow");
 	m_oCalls.Add("Deactivate.Interactions");
+	_InteractDeactivate();
 	m_oCalls.Add("Deactivate.InputConfig");
 	if (m_bConfigRegistered && scene && scene->GetSettingsProfile())
 		scene->GetSettingsProfile()->m_oOnBindingChanged.Remove(
@@ -420,6 +423,8 @@ char const* oCK7EntityCpntHeroController::GetPlayerStateName() const
 		return "_PlayerStateCarryObject";
 	if (char const* name = _CinematicStateName(state))
 		return name;
+	if (char const* name = _InteractStateName(state))
+		return name;
 #define oK7_FIGHT_STATE(name) \
 	if (state == &oCK7EntityCpntHeroController::name) \
 		return #name;
@@ -450,6 +455,8 @@ char const* oCK7EntityCpntHeroController::GetPartnerStateName() const
 		return "_AIStateHit";
 	if (GetPartnerState() == &oCK7EntityCpntHeroController::_AIStateFollow)
 		return "_AIStateFollow";
+	if (GetPartnerState() == &oCK7EntityCpntHeroController::_CommonStateUseDoor)
+		return "_CommonStateUseDoor";
 	char const* const name = _CinematicStateName(GetPartnerState());
 	return name ? name : "";
 }
@@ -504,7 +511,9 @@ void oCK7EntityCpntHeroController::PreUpdate(oSTime const& time)
 	// 13-14
 	_UpdateSpecialComboMode(time);
 	m_oFrameCalls.Add("_ComboDecrementCounterAndGauge");
+	_UpdateCollect();
 	m_oFrameCalls.Add("_UpdateCollect");
+	_UpdateInteractionObjectAtRange();
 	m_oFrameCalls.Add("_UpdateInteractionObjectAtRange");
 	m_oFrameCalls.Add("_RetryToTpInCombatZomeIfBlockedUpdateSystemAndTriggerTpIfNecessary");
 	// 15
@@ -537,8 +546,9 @@ void oCK7EntityCpntHeroController::PreUpdate(oSTime const& time)
 
 void oCK7EntityCpntHeroController::PostUpdate(oSTime const&)
 {
-	if (m_bCarrying)
+	if (m_pCarriedObject)
 		m_oFrameCalls.Add("_CarryObjectUpdatePosition");
+	_InteractPostUpdate();
 	m_oFrameCalls.Add("_SlipUpdateInertia");
 	m_oFrameCalls.Add("_Player2CheckVisibilityAndToggleHudHintAndTeleportIfNecessary");
 }
