@@ -762,8 +762,10 @@ private:
 	// The door in use, paired with its entity's destroyed signal.
 	void _KeepCurrentDoor(oCK7EntityCpntSimpleTeleportDoorController* door);
 	void _ForgetCurrentDoor();
+	void _DoorTargetDestroyed(oCEntity& entity);
 	void _DoorDefaultState(oSTime const& time);
 	bool _IsDoorBlackScreenHero() const;
+	void _DoorBlackScreen(bool visible);
 	oCEntity* m_pCarriedObject = nullptr;
 	oCEntity* m_pCarriableInRange = nullptr;
 	oCEntity* m_pActivableInRange = nullptr;
@@ -772,7 +774,10 @@ private:
 	oCVec3 m_v3CarriedOffset = oCVec3(0.f, 0.f, 0.f);       // hero frame
 	oCK7EntityCpntSimpleTeleportDoorController* m_pCurrentDoor = nullptr;
 	oCEntity* m_pCurrentDoorEntity = nullptr;
+	oCK7EntityCpntSimpleTeleportDoorController* m_pDoorTarget = nullptr; // the current door's, as it was taken
+	oCEntity* m_pDoorTargetEntity = nullptr;
 	bool m_bDoorWalkingOut = false;
+	bool m_bDoorBlackScreen = false; // shown by this hero's walk, not hidden yet
 	oCVec3 m_v3WalkToPoint = oCVec3(0.f, 0.f, 0.f);
 	oCQuaternion m_qWalkToOrientation;
 	float m_fWalkToTimeout = 0.f; // [Units: s]

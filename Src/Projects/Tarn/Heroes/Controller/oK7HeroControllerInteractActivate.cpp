@@ -152,7 +152,7 @@ void oCActivateHero::_PlayerStateWalkToLever(oStateEvent::EType event, oSTime co
 		if (!placed && path && timeLeft)
 		{
 			// Near the spot: eased in by hand.
-			oIEntityCpnt::SafeDeactivate(steering);
+			SafeDeactivateCpnt(steering);
 			oCQuaternion const current = entity.GetOrientation();
 			oCQuaternion const remaining = m_qWalkToOrientation * current.GetConjugate();
 			entity.SetOrientation(oCQuaternion::Slerp(oCQuaternion::Identity, remaining, c_fEaseTurnRate * time.m_fDelta) * current);

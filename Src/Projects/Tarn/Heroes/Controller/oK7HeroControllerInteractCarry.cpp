@@ -348,7 +348,7 @@ void oCCarryHero::_CarryObjectDrop(bool activatePhysics, oCVec3 const* position)
 		object->Teleport(place, orientation);
 		oCarrySend(object, "OBJECT_DROPPED_BY_PLAYER");
 		if (activatePhysics)
-			oIEntityCpnt::SafeActivate(object->FindFirstEntityCpnt(*oCTRegisterClass<oCEntityCpntPhysicVolume>::MetaClass(), oCHashId(), false));
+			SafeActivateCpnt(object->FindFirstEntityCpnt(*oCTRegisterClass<oCEntityCpntPhysicVolume>::MetaClass(), oCHashId(), false));
 	}
 	_CarryObjectUnsubscribeToEntityDestroyedCallback();
 	m_bCarrying = false;

@@ -53,21 +53,60 @@ namespace
 
 void oCDoorHero::_KeepCurrentDoor(oCK7EntityCpntSimpleTeleportDoorController* door)
 {
-	oCEntity* const entity = door ? door->GetEntity() : nullptr;
-	if (entity != m_pCurrentDoorEntity)
+	oCK7EntityCpntSimpleTeleportDoorController* const target = door ? door->Settings().GetTargetDoorController() : nullptr;
+	struct oSKept
 	{
-		if (m_pCurrentDoorEntity)
-			m_pCurrentDoorEntity->m_oDestroyedSignal.Remove(this, &oCDoorHero::_DoorDestroyed);
-		if (entity)
-			entity->m_oDestroyedSignal.Add(this, &oCDoorHero::_DoorDestroyed);
-		m_pCurrentDoorEntity = entity;
+		oCK7EntityCpntSimpleTeleportDoorController* m_pDoor;
+		oCK7EntityCpntSimpleTeleportDoorController*& m_rKept;
+		oCEntity*& m_rEntity;
+		void (oCDoorHero::*m_pCallback)(oCEntity&);
+	} const kept[] = {{door, m_pCurrentDoor, m_pCurrentDoorEntity, &oCDoorHero::_DoorDestroyed},
+		{target, m_pDoorTarget, m_pDoorTargetEntity, &oCDoorHero::_DoorTargetDestroyed}};
+	for (oSKept const& k : kept)
+	{
+		oCEntity* const entity = k.m_pDoor ? k.m_pDoor->GetEntity() : nullptr;
+		if (entity != k.m_rEntity)
+		{
+			if (k.m_rEntity)
+				k.m_rEntity->m_oDestroyedSignal.Remove(this, k.m_pCallback);
+			if (entity)
+				entity->m_oDestroyedSignal.Add(this, k.m_pCallback);
+			k.m_rEntity = entity;
+		}
+		k.m_rKept = entity ? k.m_pDoor : nullptr;
 	}
-	m_pCurrentDoor = entity ? door : nullptr;
 }
 
 void oCDoorHero::_ForgetCurrentDoor() { _KeepCurrentDoor(nullptr); }
 
-void oCDoorHero::_DoorDestroyed(oCEntity&) { _ForgetCurrentDoor(); }
+void oCDoorHero::_DoorDestroyed(oCEntity&)
+{
+	// Its components are gone already: the target, which lives on, lets
+	// the hero go so that it takes it again later.
+	m_pCurrentDoor = nullptr;
+	if (m_pDoorTarget)
+		m_pDoorTarget->m_aHeroesInTransit.FindAndRemove(this);
+	if (m_pCurrentDoorEntity)
+		m_pCurrentDoorEntity->m_oDestroyedSignal.Remove(this, &oCDoorHero::_DoorDestroyed);
+	m_pCurrentDoorEntity = nullptr;
+	_ForgetCurrentDoor();
+}
+
+void oCDoorHero::_DoorTargetDestroyed(oCEntity&)
+{
+	m_pDoorTarget = nullptr;
+	if (m_pDoorTargetEntity)
+		m_pDoorTargetEntity->m_oDestroyedSignal.Remove(this, &oCDoorHero::_DoorTargetDestroyed);
+	m_pDoorTargetEntity = nullptr;
+}
+
+void oCDoorHero::_DoorBlackScreen(bool visible)
+{
+	oCK7GameScene* scene = oK7GetScene(*this);
+	m_bDoorBlackScreen = visible;
+	if (scene && scene->IsHudBuilt())
+		scene->GrabHud().SetBlackScreenVisible(visible, HeroSettings().m_fUseDoorBlackScreenTime);
+}
 
 bool oCDoorHero::_IsDoorBlackScreenHero() const
 {
@@ -156,8 +195,8 @@ void oCDoorHero::_CommonStateUseDoor(oStateEvent::EType event, oSTime const& tim
 		door->HeroStopUsingDoor(this, true);
 		oCVec3 const in = door->m_v3ExitPoint, p = entity.GetPosition();
 		entity.SetOrientation(oDoorLook(oCVec3(in.m_fX - p.m_fX, 0.f, in.m_fZ - p.m_fZ), door->GrabEntity().GetOrientation()));
-		if (_IsDoorBlackScreenHero() && scene && scene->IsHudBuilt())
-			scene->GrabHud().SetBlackScreenVisible(true, s.m_fUseDoorBlackScreenTime);
+		if (_IsDoorBlackScreenHero())
+			_DoorBlackScreen(true);
 		if (oDoorDistance(p, door->m_v3EntryPoint) > c_fDoorStartSnap)
 			entity.Teleport(door->m_v3EntryPoint, entity.GetOrientation());
 		break;
@@ -181,11 +220,11 @@ void oCDoorHero::_CommonStateUseDoor(oStateEvent::EType event, oSTime const& tim
 			m_bDoorWalkingOut = true;
 			oCVec3 const out = target->m_v3ExitPoint;
 			entity.Teleport(out, oDoorLook(target->m_v3EntryPoint - out, target->GrabEntity().GetOrientation()));
-			if (_IsDoorBlackScreenHero() && scene)
+			if (m_bDoorBlackScreen)
 			{
-				if (scene->IsHudBuilt())
-					scene->GrabHud().SetBlackScreenVisible(false, s.m_fUseDoorBlackScreenTime);
-				scene->SetTeleportCameraFlag(true);
+				_DoorBlackScreen(false);
+				if (scene)
+					scene->SetTeleportCameraFlag(true);
 			}
 			return;
 		}
@@ -207,6 +246,9 @@ void oCDoorHero::_CommonStateUseDoor(oStateEvent::EType event, oSTime const& tim
 		if (door)
 			door->HeroStartUsingDoor(this, true);
 		_ForgetCurrentDoor();
+		// A walk ended early (its door gone) leaves no black screen behind.
+		if (m_bDoorBlackScreen)
+			_DoorBlackScreen(false);
 		SafeDeactivateCpnt(playerCpnt);
 		SafeDeactivateCpnt(partnerCpnt);
 		if (!m_bPlayerMachineActive)
