@@ -21,7 +21,9 @@
 // mix-in's move-to and play-animation states on whichever machine drives
 // the hero, left for the standard state (oK7HeroControllerCinematic.cpp).
 // The partner machine's follow state (oK7HeroControllerPartner.cpp): the
-// waiting animations, the far flag and the too-far protection. States of
+// waiting animations, the far flag and the too-far protection. The
+// interactions (oK7HeroControllerInteract*.cpp): carrying, activable
+// objects with levers, cranks and walks to a spot, doors, collecting. States of
 // later topics (attacks, falls, teleports, the partner's place around the
 // other hero) are not built: what the frame would ask of them is recorded
 // (m_oCalls for activation, m_oFrameCalls for the last pre-update).
