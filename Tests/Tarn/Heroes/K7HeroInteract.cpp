@@ -23,6 +23,7 @@
 #include "GameEntity/Positioning/oGpnDetectorTraversers.h"
 #include "GameEntity/oEntitySpawnerGo.h"
 #include "Input/oInputModule.h"
+#include "HeroTestObjects.h"
 #include "K7GameSceneFixture.h"
 #include "Physics/oPhysicWorld.h"
 #include "Tarn/FrontEnd/oK7BasicHud.h"
@@ -40,26 +41,6 @@ namespace
 	constexpr unsigned c_uCarryState = 11, c_uUseDoorState = 31, c_uAIUseDoorState = 32, c_uUseLeverState = 36,
 					   c_uUseCrankState = 42, c_uWalkToLeverState = 43, c_uUseLeverEndState = 44;
 
-	template <class T>
-	T* oUseNew(char const* name)
-	{
-		T* s = oCTRegisterClass<T>::MetaClass()->template CreateObjectPtrT<T>();
-		s->SetName(oCTStr<char>(name));
-		return s;
-	}
-
-	// A detector seeing the nodes of one flag within 3 of its entity.
-	oCEntityCpntGpnDetectorSettings* oUseDetector(char const* name, uint32_t flag)
-	{
-		auto* d = oUseNew<oCEntityCpntGpnDetectorSettings>(name);
-		auto* t = oCTRegisterClass<oCGpnDetectorAroundPositionTraverserSettings>::MetaClass()
-					  ->CreateObjectPtrT<oCGpnDetectorAroundPositionTraverserSettings>();
-		d->AddTraverser(*t);
-		t->m_oMaxDistance.GrabDefaultValue().SetValue(3.f);
-		for (unsigned bit = 0; bit < 3; ++bit)
-			d->m_oCommon.m_oFilter.m_aAndFlags.AddCopy((flag >> bit) & 1u ? oCTriBool(true) : oCTriBool());
-		return d;
-	}
 
 	bool oUseNear(oCVec3 const& a, oCVec3 const& b, float e = 1e-3f) { return std::sqrt((a - b).GetSquareNorm()) <= e; }
 
@@ -105,10 +86,7 @@ protected:
 	}
 	void TearDown() override
 	{
-		for (oIStaticBox* box : m_apBoxes)
-			m_pWorld->DestroyStaticBox(*box);
-		if (m_pBullet)
-			m_oScene.RemoveSceneContext(*m_pBullet);
+		m_oBoxes.Clear(m_oScene);
 		// The test's spawners let their entities go while those still live.
 		for (oCEntitySpawnerGo* spawner : m_apSpawners)
 			if (spawner->GetEntity())
@@ -116,7 +94,6 @@ protected:
 		if (m_bLevelAdded)
 			m_oScene.RemoveLevel(m_oLevel);
 		K7GameSceneFixture::TearDown();
-		oDelete(m_pBullet);
 	}
 	void Step(std::initializer_list<oSInputKey::EType> held = {})
 	{
@@ -143,7 +120,7 @@ protected:
 	oSHero Hero(bool gorvald = false)
 	{
 		m_oScene.SetBrannicPlayer1(!gorvald);
-		auto* controller = oUseNew<oCUseHeroSettings>("Controller");
+		auto* controller = oHeroTestNew<oCUseHeroSettings>("Controller");
 		controller->m_bIsGorvald = gorvald;
 		controller->m_oLinkToInteractionGpnDetector.SetCpntName(oCTStrLiteral<char>("Carry"));
 		controller->m_oLinkToInteractionGpnDetector2.SetCpntName(oCTStrLiteral<char>("Use"));
@@ -154,15 +131,15 @@ protected:
 		for (unsigned i = 0; i < oCUseHero::c_uStateCpntCount; ++i)
 		{
 			std::string const name = "S" + std::to_string(i);
-			auto* state = oUseNew<oCEntityCpntStateSettings>(name.c_str());
+			auto* state = oHeroTestNew<oCEntityCpntStateSettings>(name.c_str());
 			cpnts.push_back(state);
 			inactive.push_back(state);
 			oCUseHero::GrabStatePicker(*controller, i).SetCpntName(oCTStr<char>(name.c_str()));
 		}
-		cpnts.push_back(oUseDetector("Carry", c_uCarriableFlag));
-		cpnts.push_back(oUseDetector("Use", c_uActivableFlag));
-		cpnts.push_back(oUseDetector("Collect", c_uCollectibleFlag));
-		auto* walk = oUseNew<oCEntityCpntGoToSteeringSettings>("WalkTo");
+		cpnts.push_back(oHeroTestDetector("Carry", 3.f, c_uCarriableFlag));
+		cpnts.push_back(oHeroTestDetector("Use", 3.f, c_uActivableFlag));
+		cpnts.push_back(oHeroTestDetector("Collect", 3.f, c_uCollectibleFlag));
+		auto* walk = oHeroTestNew<oCEntityCpntGoToSteeringSettings>("WalkTo");
 		cpnts.push_back(walk);
 		inactive.push_back(walk);
 		oSHero hero;
@@ -178,20 +155,20 @@ protected:
 	// activable one has an on and an off state component.
 	oSObject Object(oCVec3 const& at, uint32_t flags, oCK7EntityCpntActivableSettings* activable = nullptr, oCEntitySpawnerGo** spawner = nullptr)
 	{
-		auto* gpn = oUseNew<oCEntityCpntGpnSettings>("Gpn");
+		auto* gpn = oHeroTestNew<oCEntityCpntGpnSettings>("Gpn");
 		gpn->m_oRadius.GrabDefaultValue().SetValue(0.3f);
 		std::vector<oIEntityCpntSettings*> cpnts = {gpn}, inactive;
 		if (activable)
 		{
-			auto* on = oUseNew<oCEntityCpntStateSettings>("On");
-			auto* off = oUseNew<oCEntityCpntStateSettings>("Off");
+			auto* on = oHeroTestNew<oCEntityCpntStateSettings>("On");
+			auto* off = oHeroTestNew<oCEntityCpntStateSettings>("Off");
 			activable->m_oOnCpnt.SetCpntName(oCTStrLiteral<char>("On"));
 			activable->m_oOffCpnt.SetCpntName(oCTStrLiteral<char>("Off"));
 			cpnts.insert(cpnts.end(), {activable, on, off});
 			inactive.insert(inactive.end(), {on, off});
 		}
 		if (flags & c_uCollectibleFlag)
-			cpnts.push_back(oUseNew<oCK7EntityCpntCollectibleSettings>("Collectible"));
+			cpnts.push_back(oHeroTestNew<oCK7EntityCpntCollectibleSettings>("Collectible"));
 		oSObject o;
 		if (spawner)
 		{
@@ -216,7 +193,7 @@ protected:
 	}
 	static oCK7EntityCpntActivableSettings* Activable(bool walk, bool crank, bool lever)
 	{
-		auto* s = oUseNew<oCK7EntityCpntActivableSettings>("Activable");
+		auto* s = oHeroTestNew<oCK7EntityCpntActivableSettings>("Activable");
 		s->m_bWalkToSpot = walk;
 		s->m_bHoldToUse = crank;
 		s->m_bPlayUseAnim = lever;
@@ -227,18 +204,7 @@ protected:
 	// test's), turned by the rotation.
 	void Box(oCVec3 const& centre, oCVec3 const& half, oCQuaternion const& rotation = oCQuaternion::Identity)
 	{
-		if (!m_oScene.GetPhysicWorld() && !m_pBullet)
-		{
-			m_pBullet = oNew<oCBulletSceneContext>();
-			m_oScene.AddSceneContext(*m_pBullet);
-		}
-		m_pWorld = m_oScene.GetPhysicWorld();
-		oIStaticBox* box = m_pWorld->CreateStaticBox(oCPhysicFilter::All, half, {});
-		oCMatrix4 m = oCMatrix4::Identity;
-		m.SetPlacement(rotation, oCVec3(1.f, 1.f, 1.f), centre);
-		box->SetTransform(m);
-		box->Activate(true);
-		m_apBoxes.push_back(box);
+		m_pWorld = m_oBoxes.Add(m_oScene, centre, half, rotation);
 	}
 
 	// A spawner of the test's level, which is added to the scene.
@@ -259,7 +225,7 @@ protected:
 	oCK7EntityCpntSimpleTeleportDoorController* Door(char const* name, oCVec3 const& at, oCK7EntityCpntSimpleTeleportDoorControllerSettings*& settings)
 	{
 		oCEntitySpawnerGo* spawner = Spawner(name);
-		settings = oUseNew<oCK7EntityCpntSimpleTeleportDoorControllerSettings>("Door");
+		settings = oHeroTestNew<oCK7EntityCpntSimpleTeleportDoorControllerSettings>("Door");
 		settings->m_v3EntryOffset = oCVec3(0.f, 0.f, -1.f);
 		settings->m_v3ExitOffset = oCVec3(0.f, 0.f, 1.f);
 		oCEntity* entity = spawner->SpawnEntity(Template({settings}));
@@ -291,9 +257,8 @@ protected:
 		return i;
 	}
 
-	oCBulletSceneContext* m_pBullet = nullptr;
+	oCHeroTestBoxes m_oBoxes;
 	oIPhysicWorld* m_pWorld = nullptr;
-	std::vector<oIStaticBox*> m_apBoxes;
 	std::vector<oSInputKey::EType> m_aeHeld;
 	std::vector<std::unique_ptr<oSUseTrace>> m_aoTraces;
 	oCGameLevel m_oLevel;
@@ -352,7 +317,6 @@ TEST_F(K7HeroInteract, OnlyTheNearerObjectsPromptIsShownAndTheActivableWinsATie)
 
 TEST_F(K7HeroInteract, AnObjectBehindAWallIsNotOffered)
 {
-	Box(oCVec3(0.f, -0.5f, 0.f), oCVec3(10.f, 0.5f, 10.f)); // the ground: below both rays
 	struct oSRow
 	{
 		char const* m_szWhy;
@@ -366,6 +330,7 @@ TEST_F(K7HeroInteract, AnObjectBehindAWallIsNotOffered)
 	for (oSRow const& row : rows)
 	{
 		SCOPED_TRACE(row.m_szWhy);
+		Box(oCVec3(0.f, -0.5f, 0.f), oCVec3(10.f, 0.5f, 10.f)); // the ground: below both rays
 		if (row.m_fWallTop > 0.f)
 			Box(oCVec3(0.f, row.m_fWallTop * 0.5f, 1.f), oCVec3(2.f, row.m_fWallTop * 0.5f, 0.1f));
 		for (bool crate : {true, false})
@@ -380,11 +345,7 @@ TEST_F(K7HeroInteract, AnObjectBehindAWallIsNotOffered)
 			oIEntityCpnt::SafeDeactivate(hero.m_pController);
 			o.m_pEntity->Teleport(oCVec3(50.f, 0.f, 0.f), oCQuaternion::Identity);
 		}
-		if (row.m_fWallTop > 0.f)
-		{
-			m_pWorld->DestroyStaticBox(*m_apBoxes.back());
-			m_apBoxes.pop_back();
-		}
+		m_oBoxes.RemoveBoxes();
 	}
 }
 
@@ -417,6 +378,28 @@ TEST_F(K7HeroInteract, PromptsFollowTheObjectsInRangeAndGoWhileCarryingOrWithout
 	Step();
 	EXPECT_EQ(c.GetCarriableInRange(), nullptr) << "carrying: none offered";
 	EXPECT_EQ(c.GetActivableInRange(), nullptr);
+}
+
+TEST_F(K7HeroInteract, AnObjectTheOtherHeroStillHasInRangeKeepsItsPrompt)
+{
+	// Co-op: both heroes run the player machine, each with its own prompt.
+	oSHero brannic = Hero(false);
+	oSHero gorvald = Hero(true);
+	for (oSHero const* hero : {&brannic, &gorvald})
+		hero->m_pController->SwitchToPlayerStateMachine(Now());
+	ASSERT_EQ(brannic.m_pController->GrabPartnerHeroController(), gorvald.m_pController);
+	gorvald.m_pEntity->Teleport(oCVec3(2.f, 0.f, 0.f), oCQuaternion::Identity);
+	oSObject crate = Object(oCVec3(1.f, 0.f, 0.f), c_uCarriableFlag);
+	Step();
+	ASSERT_EQ(brannic.m_pController->GetCarriableInRange(), crate.m_pEntity);
+	ASSERT_EQ(gorvald.m_pController->GetCarriableInRange(), crate.m_pEntity);
+	brannic.m_pEntity->Teleport(oCVec3(-5.f, 0.f, 0.f), oCQuaternion::Identity);
+	Step();
+	EXPECT_EQ(brannic.m_pController->GetCarriableInRange(), nullptr);
+	EXPECT_EQ(crate.m_pTrace->Count("HIDE_UI_INTERACTION"), 0u) << "Gorvald still sees it: its prompt stays";
+	gorvald.m_pEntity->Teleport(oCVec3(7.f, 0.f, 0.f), oCQuaternion::Identity);
+	Step();
+	EXPECT_EQ(crate.m_pTrace->Count("HIDE_UI_INTERACTION"), 1u) << "no hero sees it: hidden";
 }
 
 // --- carrying ---------------------------------------------------------------------------------
@@ -516,9 +499,7 @@ TEST_F(K7HeroInteract, TheDropPlaceAgainstAWallOverAHoleAndOnASlope)
 		EXPECT_TRUE(oUseNear(crate.m_pEntity->GetOrientation().ComputeAt(), at)) << oUseText(crate.m_pEntity->GetOrientation().ComputeAt());
 		oIEntityCpnt::SafeDeactivate(hero.m_pController);
 		crate.m_pEntity->Teleport(oCVec3(50.f, 0.f, 0.f), oCQuaternion::Identity);
-		for (oIStaticBox* box : m_apBoxes)
-			m_pWorld->DestroyStaticBox(*box);
-		m_apBoxes.clear();
+		m_oBoxes.RemoveBoxes();
 	}
 }
 
@@ -838,6 +819,42 @@ TEST_F(K7HeroInteract, TheDoorWalkWithTheBlackScreenAndTheCameraCut)
 	EXPECT_EQ(c.m_iHitEnable, hitEnable);
 	EXPECT_FALSE(m_pDoorA->IsInTransit(&c) || m_pDoorB->IsInTransit(&c)) << "released";
 	EXPECT_FALSE(State(hero, c_uUseDoorState)->IsActivated());
+}
+
+TEST_F(K7HeroInteract, ADoorTouchedDuringAWalkStartsAFreshWalk)
+{
+	DoorPair();
+	struct oSRow
+	{
+		char const* m_szWhy;
+		bool m_bWalkingOut;
+		bool m_bSnapped; // onto the touched door's start point first
+	} const rows[] = {
+		{"walking in, the target touched: snapped to its start", false, true},
+		{"walking out of the target, touching it: no snap", true, false},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oSHero hero = Hero();
+		oCUseHero& c = *hero.m_pController;
+		hero.m_pEntity->Teleport(m_pDoorA->m_v3EntryPoint, oCQuaternion::Identity);
+		c.UseDoor(m_pDoorA);
+		Step();
+		if (row.m_bWalkingOut)
+		{
+			while (!c.IsWalkingOutOfDoor())
+				Step();
+			Step(); // a step out, along the target's line
+		}
+		oCVec3 const before = hero.m_pEntity->GetPosition();
+		c.UseDoor(m_pDoorB);
+		EXPECT_EQ(c.GetCurrentDoor(), m_pDoorB) << "the touched door's walk";
+		EXPECT_FALSE(c.IsWalkingOutOfDoor());
+		oCVec3 const expected = row.m_bSnapped ? m_pDoorB->m_v3EntryPoint : before;
+		EXPECT_TRUE(oUseNear(hero.m_pEntity->GetPosition(), expected)) << oUseText(hero.m_pEntity->GetPosition());
+		oIEntityCpnt::SafeDeactivate(hero.m_pController);
+	}
 }
 
 TEST_F(K7HeroInteract, ThePartnerWalksThroughOnItsOwnMachineWithoutTheBlackScreen)

@@ -5,11 +5,13 @@
 
 #include "Engine/Objects/oGameNamedEvent.h"
 #include "GameEntity/Body/oEntityCpntPhysicVolume.h"
+#include "GameEntity/Move/oEntityCpntGoToSteering.h"
 #include "GameEntity/Positioning/oEntityCpntGpnDetector.h"
 #include "GameEntity/oEntity.h"
 #include "Physics/oPhysicWorld.h"
 #include "Reflection/oRegisterClass.h"
 #include "Spatial/Positioning/oGlobalPositioningNode.h"
+#include "Tarn/Heroes/Combat/oK7Damage.h"
 #include "Tarn/Heroes/oK7HeroController.h"
 #include "Tarn/Scene/oK7GameScene.h"
 #include "Tarn/World/oK7WorldObjects.h"
