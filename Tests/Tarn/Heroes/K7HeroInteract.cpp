@@ -537,6 +537,19 @@ TEST_F(K7HeroInteract, ACarriedObjectDestroyedEndsTheCarryAndTheHeroMovesOn)
 	EXPECT_FALSE(State(hero, c_uCarryState)->IsActivated());
 }
 
+TEST_F(K7HeroInteract, AHeroSwitchedOffDropsWhatItCarries)
+{
+	oSHero hero = Hero();
+	oSObject crate = Object(oCVec3(0.f, 0.f, 1.f), c_uCarriableFlag);
+	Step();
+	ASSERT_TRUE(hero.m_pController->_CarryObjectTryToGrabAnObject());
+	Step();
+	oIEntityCpnt::SafeDeactivate(hero.m_pController);
+	EXPECT_EQ(hero.m_pController->GetCarriedObject(), nullptr);
+	EXPECT_EQ(crate.m_pTrace->Count("OBJECT_DROPPED_BY_PLAYER"), 1u);
+	EXPECT_TRUE(oUseNear(crate.m_pEntity->GetPosition(), oCVec3(0.f, 0.f, 1.05f))) << "ahead of the hero";
+}
+
 TEST_F(K7HeroInteract, AHeroThatCannotCarryInItsStateDropsTheObject)
 {
 	oSHero hero = Hero();
@@ -619,6 +632,7 @@ TEST_F(K7HeroInteract, TheCrankTurnsWhileTheKeyIsHeld)
 	Step({c_eUseKey});
 	ASSERT_STREQ(c.GetPlayerStateName(), "_PlayerStateUseCrank") << "the interaction key starts it";
 	EXPECT_TRUE(c.m_bInCrankUseState);
+	EXPECT_TRUE(c.IsBusy()) << "no other input while cranking";
 	EXPECT_TRUE(State(hero, c_uUseCrankState)->IsActivated());
 	for (int i = 0; i < 10; ++i)
 		Step({c_eUseKey});
@@ -797,6 +811,7 @@ TEST_F(K7HeroInteract, TheDoorWalkWithTheBlackScreenAndTheCameraCut)
 	EXPECT_EQ(c.m_iHitEnable, hitEnable - 1) << "not hittable on the way";
 	EXPECT_TRUE(m_pDoorA->IsInTransit(&c) && m_pDoorB->IsInTransit(&c)) << "neither door takes it again";
 	EXPECT_TRUE(hud.IsBlackScreenWanted()) << "player one's hero: the black screen";
+	EXPECT_TRUE(c.IsBusy());
 	c.UseDoor(m_pDoorA);
 	EXPECT_EQ(m_pDoorA->m_oCalls.Count("HeroStopUsingDoor"), 1u) << "the current door again: nothing";
 	m_oScene.SetTeleportCameraFlag(false);

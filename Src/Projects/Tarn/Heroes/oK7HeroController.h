@@ -669,7 +669,8 @@ private:
 	void _ComputeGaugeLimits();
 	void _ClearInterrupts();
 	void _InitializePlayerParameters();
-	bool _PlayerIsBusy() const { return false; } // no busy state is built yet
+	// Stunned, down, dead, or working an object or a door.
+	bool _PlayerIsBusy() const;
 	void _OnEvent(oCGameNamedEvent const& event);
 	void _OnEntityTeleport(oCEntity& entity);
 	void _OnCostumeLoaded();

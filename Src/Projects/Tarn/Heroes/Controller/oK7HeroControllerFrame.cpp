@@ -378,6 +378,17 @@ void oCK7EntityCpntHeroController::_InitializePlayerParameters()
 	_InitializeEntitySpeedAndPreviousPosition();
 }
 
+bool oCK7EntityCpntHeroController::_PlayerIsBusy() const
+{
+	typedef oCK7EntityCpntHeroController C;
+	static oTState const c_aBusy[] = {&C::_PlayerStateUseCrank, &C::_PlayerStateUseLever, &C::_PlayerStateWalkToLever,
+		&C::_PlayerStateStunned, &C::_PlayerStateDown, &C::_PlayerStateDead, &C::_CommonStateUseDoor};
+	for (oTState state : c_aBusy)
+		if (oTPlayerMachine::IsCurrentState(state))
+			return true;
+	return false;
+}
+
 void oCK7EntityCpntHeroController::SwitchToPlayerStateMachine(oSTime const& time)
 {
 	if (GetPlayerState() || !GetPartnerState())

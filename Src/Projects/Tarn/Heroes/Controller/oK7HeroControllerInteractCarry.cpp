@@ -70,11 +70,11 @@ void oCCarryHero::_InteractUnlink()
 void oCCarryHero::_InteractDeactivate()
 {
 	// The machines were cleared first: a door in use was released there.
-	_CarryObjectUnsubscribeToEntityDestroyedCallback();
-	_CarriableObjectInRangeUnsubscribeToEntityDestroyedCallback();
-	_ActivableObjectInRangeUnsubscribeToEntityDestroyedCallback();
 	_ForgetCurrentActivable();
-	m_bCarrying = false;
+	_ActivableObjectInRangeUnsubscribeToEntityDestroyedCallback();
+	_CarriableObjectInRangeUnsubscribeToEntityDestroyedCallback();
+	if (m_pCarriedObject)
+		DropCarriedObject(true);
 }
 
 char const* oCCarryHero::_InteractStateName(oTState state)
