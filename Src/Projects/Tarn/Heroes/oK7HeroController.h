@@ -357,6 +357,53 @@ public:
 	oCQuaternion const& GetWalkToOrientation() const { return m_qWalkToOrientation; }
 	oCVec3 const& GetCarriedOffset() const { return m_v3CarriedOffset; }
 
+private:
+	// Interactions.
+	void _InteractLink();
+	void _InteractUnlink();
+	void _InteractDeactivate();
+	void _InteractPostUpdate();
+	static char const* _InteractStateName(oTState state);
+	oCEntity* _FindObjectInSight(oCEntityCpntGpnDetector* detector, float height) const;
+	void _CarryObjectDrop(bool activatePhysics, oCVec3 const* position);
+	static oCK7EntityCpntActivable* _ActivableOf(oCEntity* entity);
+	// The entity of a node published by an entity component, or null.
+	static oCEntity* _GpnOwnerEntity(oCGlobalPositioningNode const& node);
+	// The component in use, paired with its entity's destroyed signal.
+	void _KeepCurrentActivable(oCK7EntityCpntActivable* activable);
+	void _ForgetCurrentActivable();
+	void _CurrentActivableOnEntityDestroyed(oCEntity& entity);
+	void _WalkToLeverEnd(oSTime const& time);
+	// The door in use, paired with its entity's destroyed signal.
+	void _KeepCurrentDoor(oCK7EntityCpntSimpleTeleportDoorController* door);
+	void _ForgetCurrentDoor();
+	void _DoorTargetDestroyed(oCEntity& entity);
+	void _DoorDefaultState(oSTime const& time);
+	bool _IsDoorBlackScreenHero() const;
+	void _DoorBlackScreen(bool visible);
+	oCEntity* m_pCarriedObject = nullptr;
+	oCEntity* m_pCarriableInRange = nullptr;
+	oCEntity* m_pActivableInRange = nullptr;
+	oCK7EntityCpntActivable* m_pCurrentActivable = nullptr; // on the activable in range's entity, or the lurk object
+	oCEntity* m_pCurrentActivableEntity = nullptr;          // its entity, whose destroyed signal forgets it
+	oCVec3 m_v3CarriedOffset = oCVec3(0.f, 0.f, 0.f);       // hero frame
+	oCK7EntityCpntSimpleTeleportDoorController* m_pCurrentDoor = nullptr;
+	oCEntity* m_pCurrentDoorEntity = nullptr;
+	oCK7EntityCpntSimpleTeleportDoorController* m_pDoorTarget = nullptr; // the current door's, as it was taken
+	oCEntity* m_pDoorTargetEntity = nullptr;
+	bool m_bDoorWalkingOut = false;
+	bool m_bDoorBlackScreen = false; // shown by this hero's walk, not hidden yet
+	oCVec3 m_v3WalkToPoint = oCVec3(0.f, 0.f, 0.f);
+	oCQuaternion m_qWalkToOrientation;
+	float m_fWalkToTimeout = 0.f; // [Units: s]
+	oCEntityCpntGpnDetector* m_pCarryDetector = nullptr;
+	oCEntityCpntGpnDetector* m_pActivableDetector = nullptr;
+	oCEntityCpntGpnDetector* m_pCollectDetector = nullptr;
+	oCEntityCpntGoToSteering* m_pWalkToSteering = nullptr;
+	oCWorldLocator m_oCarryObjectLocator;
+	oCWorldLocator m_oCarryStoneLocator;
+
+public:
 	// --- the scene's calls (later topics: recorded) ----------------------------------
 	void StopVibration(bool flag) { m_oCalls.Add("StopVibration", flag ? 1.f : 0.f); }
 	// A vibration request: it moves no pad (recorded with its strength).
@@ -746,50 +793,6 @@ private:
 	oIEntityCpnt* m_pDamagedFeedback = nullptr;   // borrowed
 	float m_fDownTimer = 0.f;                     // [Units: s] left before a down hero revives
 	bool m_bDeathSubscribed = false;
-	// Interactions.
-	void _InteractLink();
-	void _InteractUnlink();
-	void _InteractDeactivate();
-	void _InteractPostUpdate();
-	static char const* _InteractStateName(oTState state);
-	oCEntity* _FindObjectInSight(oCEntityCpntGpnDetector* detector, float height) const;
-	void _CarryObjectDrop(bool activatePhysics, oCVec3 const* position);
-	static oCK7EntityCpntActivable* _ActivableOf(oCEntity* entity);
-	// The entity of a node published by an entity component, or null.
-	static oCEntity* _GpnOwnerEntity(oCGlobalPositioningNode const& node);
-	// The component in use, paired with its entity's destroyed signal.
-	void _KeepCurrentActivable(oCK7EntityCpntActivable* activable);
-	void _ForgetCurrentActivable();
-	void _CurrentActivableOnEntityDestroyed(oCEntity& entity);
-	void _WalkToLeverEnd(oSTime const& time);
-	// The door in use, paired with its entity's destroyed signal.
-	void _KeepCurrentDoor(oCK7EntityCpntSimpleTeleportDoorController* door);
-	void _ForgetCurrentDoor();
-	void _DoorTargetDestroyed(oCEntity& entity);
-	void _DoorDefaultState(oSTime const& time);
-	bool _IsDoorBlackScreenHero() const;
-	void _DoorBlackScreen(bool visible);
-	oCEntity* m_pCarriedObject = nullptr;
-	oCEntity* m_pCarriableInRange = nullptr;
-	oCEntity* m_pActivableInRange = nullptr;
-	oCK7EntityCpntActivable* m_pCurrentActivable = nullptr; // on the activable in range's entity, or the lurk object
-	oCEntity* m_pCurrentActivableEntity = nullptr;          // its entity, whose destroyed signal forgets it
-	oCVec3 m_v3CarriedOffset = oCVec3(0.f, 0.f, 0.f);       // hero frame
-	oCK7EntityCpntSimpleTeleportDoorController* m_pCurrentDoor = nullptr;
-	oCEntity* m_pCurrentDoorEntity = nullptr;
-	oCK7EntityCpntSimpleTeleportDoorController* m_pDoorTarget = nullptr; // the current door's, as it was taken
-	oCEntity* m_pDoorTargetEntity = nullptr;
-	bool m_bDoorWalkingOut = false;
-	bool m_bDoorBlackScreen = false; // shown by this hero's walk, not hidden yet
-	oCVec3 m_v3WalkToPoint = oCVec3(0.f, 0.f, 0.f);
-	oCQuaternion m_qWalkToOrientation;
-	float m_fWalkToTimeout = 0.f; // [Units: s]
-	oCEntityCpntGpnDetector* m_pCarryDetector = nullptr;
-	oCEntityCpntGpnDetector* m_pActivableDetector = nullptr;
-	oCEntityCpntGpnDetector* m_pCollectDetector = nullptr;
-	oCEntityCpntGoToSteering* m_pWalkToSteering = nullptr;
-	oCWorldLocator m_oCarryObjectLocator;
-	oCWorldLocator m_oCarryStoneLocator;
 };
 
 // The dog companion.
