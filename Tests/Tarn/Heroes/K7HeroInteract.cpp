@@ -14,10 +14,15 @@
 #include <vector>
 
 #include "Bullet/oBulletSceneContext.h"
+#include "Detour/Build/oDetourTriangleBuilderOutput.h"
+#include "Detour/Mesh/oDetourMeshTile.h"
+#include "Detour/Mesh/oDetourNavMeshByTiles.h"
+#include "Detour/oDetourWorld.h"
 #include "Engine/Objects/oGameNamedEvent.h"
 #include "Engine/Scene/oGameLevel.h"
 #include "GameEntity/Logic/oEntityCpntStates.h"
 #include "GameEntity/Move/oEntityCpntGoToSteering.h"
+#include "GameEntity/Move/oEntityCpntPathfindingProfile.h"
 #include "GameEntity/Positioning/oEntityCpntGpn.h"
 #include "GameEntity/Positioning/oEntityCpntGpnDetector.h"
 #include "GameEntity/Positioning/oGpnDetectorTraversers.h"
@@ -26,6 +31,7 @@
 #include "HeroTestObjects.h"
 #include "K7GameSceneFixture.h"
 #include "Physics/oPhysicWorld.h"
+#include "Spatial/oTriangleMesh.h"
 #include "Tarn/FrontEnd/oK7BasicHud.h"
 
 namespace
@@ -140,6 +146,13 @@ protected:
 		cpnts.push_back(oHeroTestDetector("Use", 3.f, c_uActivableFlag));
 		cpnts.push_back(oHeroTestDetector("Collect", 3.f, c_uCollectibleFlag));
 		auto* walk = oHeroTestNew<oCEntityCpntGoToSteeringSettings>("WalkTo");
+		if (m_pWalkProfile)
+		{
+			cpnts.push_back(m_pWalkProfile);
+			walk->m_oProfilePicker.SetCpntName(oCTStrLiteral<char>("Profile"));
+			walk->m_oTargetPosition.GrabDefaultValue().SetValue(m_v3WalkTarget);
+			m_pWalkProfile = nullptr;
+		}
 		cpnts.push_back(walk);
 		inactive.push_back(walk);
 		oSHero hero;
@@ -263,6 +276,8 @@ protected:
 	std::vector<std::unique_ptr<oSUseTrace>> m_aoTraces;
 	oCGameLevel m_oLevel;
 	bool m_bLevelAdded = false;
+	oIEntityCpntSettings* m_pWalkProfile = nullptr; // the next hero's path-finding profile
+	oCVec3 m_v3WalkTarget = oCVec3(0.f, 0.f, 0.f);
 	std::vector<oCEntitySpawnerGo*> m_apSpawners;
 	oCEntitySpawnerGo* m_pDoorASpawner = nullptr;
 	oCEntitySpawnerGo* m_pDoorBSpawner = nullptr;
@@ -692,6 +707,120 @@ TEST_F(K7HeroInteract, TheWalkToASpotPlacesTheHeroAndInteracts)
 		EXPECT_STREQ(c.GetPlayerStateName(), "_PlayerStateUseLever");
 		EXPECT_FALSE(State(hero, c_uWalkToLeverState)->IsActivated());
 		c.GrabValueSignal(oCUseHero::c_iWalkToPointSignal)->Remove(&point, &oSPoint::On);
+		oIEntityCpnt::SafeDeactivate(hero.m_pController);
+		lever.m_pEntity->Teleport(oCVec3(50.f, 0.f, 0.f), oCQuaternion::Identity);
+	}
+}
+
+// A walk-to steering with a path: one navigation tile over flat ground
+// around the origin, built here; the hero's "Profile" finds it.
+class K7HeroInteractWalk : public K7HeroInteract
+{
+protected:
+	void SetUp() override
+	{
+		K7HeroInteract::SetUp();
+		m_oGround.SetVertexCount(4);
+		m_oGround.SetTriangleCount(2);
+		oCVec3 const corners[4] = {oCVec3(-8.f, 0.f, -8.f), oCVec3(-8.f, 0.f, 8.f), oCVec3(8.f, 0.f, 8.f), oCVec3(8.f, 0.f, -8.f)};
+		for (unsigned i = 0; i < 4; ++i)
+			m_oGround.m_aVertices[i].m_v3Position = corners[i];
+		m_oGround.m_aTriangles[0].Set(0, 1, 2);
+		m_oGround.m_aTriangles[1].Set(0, 2, 3);
+		m_oMesh.GrabConfig().SetTileSize(64);
+		m_oMesh.SetLocalBounds(oCBox3{oCVec3(-9.6f, -1.f, -9.6f), oCVec3(9.6f, 1.f, 9.6f)});
+		ASSERT_TRUE(m_oMesh.BuildGrid());
+		m_oMesh.SetEnabled(true);
+		m_oScene.GetDetourContext()->GrabWorld().RegisterNavMesh(m_oMesh);
+		oCParamOutDetourTriangleBuilder out;
+		out.AddMesh(m_oGround, oCDetourFlagSet::c_uAllFlags, false);
+		m_oTile.SetIndex(oCInt2(0, 0));
+		m_oTile.LinkTile(m_oMesh);
+		m_oTile.BuildTile(m_oMesh, oCDetourNavMeshBuildInfo{&out});
+		ASSERT_TRUE(m_oTile.InsertInNavMesh(m_oMesh));
+		m_bMesh = true;
+	}
+	void TearDown() override
+	{
+		if (m_bMesh)
+		{
+			m_oTile.RemoveFromNavMesh(m_oMesh);
+			m_oTile.UnlinkTile(m_oMesh);
+			m_oScene.GetDetourContext()->GrabWorld().UnregisterNavMesh(m_oMesh);
+		}
+		K7HeroInteract::TearDown();
+	}
+	// The player's hero whose walk-to steering, on, searches paths to the spot.
+	oSHero WalkingHero(oCVec3 const& spot)
+	{
+		auto* profile = oHeroTestNew<oCEntityCpntPathfindingProfileSettings>("Profile");
+		profile->m_oRadius.GrabDefaultValue().SetValue(0.3f);
+		profile->m_fPolySearchSize = 2.f;
+		m_pWalkProfile = profile;
+		m_v3WalkTarget = spot;
+		return Hero();
+	}
+	oSTriangleMesh m_oGround;
+	oCDetourNavMeshByTiles m_oMesh;
+	oCDetourMeshTile m_oTile;
+	bool m_bMesh = false;
+};
+
+TEST_F(K7HeroInteractWalk, AHeroNearItsSpotIsEasedInThenPlacedAndATimeoutPlacesItToo)
+{
+	struct oSRow
+	{
+		char const* m_szWhy;
+		oCVec3 m_v3Start;
+		bool m_bNear; // inside the steering's arrival radius, turned away
+	} const rows[] = {
+		{"near, turned away: eased in by hand, then placed", oCVec3(-1.1f, 0.f, 2.f), true},
+		{"far, never arriving (nothing moves it): placed at the timeout", oCVec3(4.f, 0.f, -4.f), false},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oCVec3 const spot(-1.f, 0.f, 2.f);
+		oSHero hero = WalkingHero(spot);
+		oCUseHero& c = *hero.m_pController;
+		auto* settings = Activable(true, false, true);
+		settings->m_v3BrannicSpot = oCVec3(-1.f, 0.f, 0.f);
+		settings->m_fWalkToMaxTime = 1.f;
+		oSObject lever = Object(oCVec3(0.f, 0.f, 2.f), c_uActivableFlag, settings);
+		Step();
+		auto* walk = Find<oCEntityCpntGoToSteering>(*hero.m_pEntity);
+		ASSERT_NE(walk, nullptr);
+		ASSERT_TRUE(c._ActivableTryActivateObject());
+		ASSERT_TRUE(oUseNear(c.GetWalkToPoint(), spot));
+		hero.m_pEntity->Teleport(row.m_v3Start, oCQuaternion::FromAtAndUp(oCVec3(0.f, 0.f, -1.f), oCVec3(0.f, 1.f, 0.f)));
+		oIEntityCpnt::SafeActivate(walk); // as the walk's state component does
+		Step();
+		ASSERT_GT(walk->GetRequest().GetPointCount(), 0u) << "the steering holds a path";
+		unsigned frames = 0, eased = 0;
+		while (c.PlayerMachine().IsCurrentState(&oCUseHero::_PlayerStateWalkToLever) && frames < 200)
+		{
+			oCQuaternion const before = hero.m_pEntity->GetOrientation();
+			Step();
+			++frames;
+			if (c.PlayerMachine().IsCurrentState(&oCUseHero::_PlayerStateWalkToLever) && hero.m_pEntity->GetOrientation() != before)
+				++eased;
+		}
+		EXPECT_STREQ(c.GetPlayerStateName(), "_PlayerStateUseLever");
+		EXPECT_TRUE(lever.m_pOn->IsActivated());
+		EXPECT_TRUE(oUseNear(hero.m_pEntity->GetPosition(), spot)) << oUseText(hero.m_pEntity->GetPosition());
+		if (row.m_bNear)
+		{
+			// The steering handed over lets its path go: the ease lasts a
+			// frame, then the hero is put on the spot.
+			EXPECT_GE(eased, 1u) << "turned by hand first";
+			EXPECT_FALSE(walk->IsActivated()) << "the steering handed over";
+			EXPECT_LT(float(frames), 55.f) << "placed before the timeout";
+		}
+		else
+		{
+			EXPECT_EQ(eased, 0u);
+			EXPECT_NEAR(float(frames), 60.f, 2.f) << "the 1 s timeout";
+		}
 		oIEntityCpnt::SafeDeactivate(hero.m_pController);
 		lever.m_pEntity->Teleport(oCVec3(50.f, 0.f, 0.f), oCQuaternion::Identity);
 	}

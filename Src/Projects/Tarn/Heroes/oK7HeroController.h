@@ -395,7 +395,8 @@ private:
 	bool m_bDoorBlackScreen = false; // shown by this hero's walk, not hidden yet
 	oCVec3 m_v3WalkToPoint = oCVec3(0.f, 0.f, 0.f);
 	oCQuaternion m_qWalkToOrientation;
-	float m_fWalkToTimeout = 0.f; // [Units: s]
+	float m_fWalkToTimeout = 0.f;   // [Units: s]
+	bool m_bWalkToSearched = false; // the walk's steering had a frame to search its path
 	oCEntityCpntGpnDetector* m_pCarryDetector = nullptr;
 	oCEntityCpntGpnDetector* m_pActivableDetector = nullptr;
 	oCEntityCpntGpnDetector* m_pCollectDetector = nullptr;

@@ -111,6 +111,7 @@ void oCActivateHero::_PlayerStateWalkToLever(oStateEvent::EType event, oSTime co
 		m_v3WalkToPoint = entity.GetPosition();
 		m_qWalkToOrientation = entity.GetOrientation();
 		m_fWalkToTimeout = 0.f;
+		m_bWalkToSearched = false;
 		if (oCK7EntityCpntActivable const* activable = m_pCurrentActivable)
 		{
 			oCK7EntityCpntActivableSettings const& s = activable->Settings();
@@ -144,6 +145,12 @@ void oCActivateHero::_PlayerStateWalkToLever(oStateEvent::EType event, oSTime co
 		oCEntityCpntGoToSteering* const steering = m_pWalkToSteering;
 		bool const path = steering && steering->GetRequest().IsAvailable() && steering->GetRequest().GetPointCount() > 0;
 		bool const timeLeft = m_fWalkToTimeout > 0.f;
+		// A steering switched on with the walk searches its first path in its
+		// own pre-update: one frame before "no path" counts.
+		bool const searched = m_bWalkToSearched;
+		m_bWalkToSearched = true;
+		if (!searched && !path && steering && steering->IsActivated() && timeLeft)
+			return;
 		if (steering && !steering->_IsAtDestination() && timeLeft && path)
 			return; // still walking
 		float const angle = entity.GetOrientation().ComputeAngleWith(m_qWalkToOrientation);
