@@ -1,6 +1,7 @@
 #pragma once
-// Small builders the hero tests share: a named component settings, a
-// detector of positioning nodes around its entity, and static boxes of the
+// Small builders the hero tests share: a named component settings, a hero's
+// 52 state components, a detector of positioning nodes around its entity,
+// and static boxes of the
 // scene's physics world (a Bullet context of the test's when the scene has
 // none), removed again at the end.
 //
@@ -8,16 +9,19 @@
 //     boxes.Add(scene, centre, half);   // a wall, the ground, a slope
 //     boxes.Clear(scene);               // in TearDown, before the scene stops
 
+#include <string>
 #include <vector>
 
 #include "Bullet/oBulletSceneContext.h"
 #include "Engine/Scene/oGameScene.h"
+#include "GameEntity/Logic/oEntityCpntStates.h"
 #include "GameEntity/Positioning/oEntityCpntGpnDetector.h"
 #include "GameEntity/Positioning/oGpnDetectorTraversers.h"
 #include "Kernel/Containers/oAlloc.h"
 #include "Math/Geometry/oInterval.h"
 #include "Physics/oPhysicWorld.h"
 #include "Reflection/oRegisterClass.h"
+#include "Tarn/Heroes/oK7HeroController.h"
 
 template <class T>
 T* oHeroTestNew(char const* name)
@@ -25,6 +29,21 @@ T* oHeroTestNew(char const* name)
 	T* s = oCTRegisterClass<T>::MetaClass()->template CreateObjectPtrT<T>();
 	s->SetName(oCTStr<char>(name));
 	return s;
+}
+
+// The controller's 52 state links picking state components "S0".."S51",
+// each off at start (the tests switch them off where an animation ends).
+inline void oHeroTestStates(oCK7EntityCpntHeroControllerSettings& controller, std::vector<oIEntityCpntSettings*>& cpnts,
+	std::vector<oIEntityCpntSettings*>& inactive)
+{
+	for (unsigned i = 0; i < oCK7EntityCpntHeroController::c_uStateCpntCount; ++i)
+	{
+		std::string const name = "S" + std::to_string(i);
+		auto* state = oHeroTestNew<oCEntityCpntStateSettings>(name.c_str());
+		cpnts.push_back(state);
+		inactive.push_back(state);
+		oCK7EntityCpntHeroController::GrabStatePicker(controller, i).SetCpntName(oCTStr<char>(name.c_str()));
+	}
 }
 
 // A detector seeing every node within range of its entity; with flags, only

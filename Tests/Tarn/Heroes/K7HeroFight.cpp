@@ -123,14 +123,7 @@ protected:
 		controller->m_oLinkToAttackTargetGpnDetector.SetCpntName(oCTStrLiteral<char>("Focus"));
 		std::vector<oIEntityCpntSettings*> cpnts = {controller};
 		std::vector<oIEntityCpntSettings*> inactive;
-		for (unsigned i = 0; i < oCHeroCtl::c_uStateCpntCount; ++i)
-		{
-			std::string const name = "S" + std::to_string(i);
-			auto* state = oHeroTestNew<oCEntityCpntStateSettings>(name.c_str());
-			cpnts.push_back(state);
-			inactive.push_back(state);
-			oCHeroCtl::GrabStatePicker(*controller, i).SetCpntName(oCTStr<char>(name.c_str()));
-		}
+		oHeroTestStates(*controller, cpnts, inactive);
 		auto* hp = oHeroTestNew<oCEntityCpntHitPointSettings>("HP");
 		hp->m_oMaxHitPoint.GrabDefaultValue().SetValue(10.f);
 		cpnts.push_back(hp);

@@ -134,14 +134,7 @@ protected:
 		controller->m_oLinkToWalkToLeverSteering.SetCpntName(oCTStrLiteral<char>("WalkTo"));
 		std::vector<oIEntityCpntSettings*> cpnts = {controller};
 		std::vector<oIEntityCpntSettings*> inactive;
-		for (unsigned i = 0; i < oCUseHero::c_uStateCpntCount; ++i)
-		{
-			std::string const name = "S" + std::to_string(i);
-			auto* state = oHeroTestNew<oCEntityCpntStateSettings>(name.c_str());
-			cpnts.push_back(state);
-			inactive.push_back(state);
-			oCUseHero::GrabStatePicker(*controller, i).SetCpntName(oCTStr<char>(name.c_str()));
-		}
+		oHeroTestStates(*controller, cpnts, inactive);
 		cpnts.push_back(oHeroTestDetector("Carry", 3.f, c_uCarriableFlag));
 		cpnts.push_back(oHeroTestDetector("Use", 3.f, c_uActivableFlag));
 		cpnts.push_back(oHeroTestDetector("Collect", 3.f, c_uCollectibleFlag));
