@@ -9,6 +9,7 @@ target_sources(TestTarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroSandbox.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroCinematic.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroPartner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Heroes/K7HeroInteract.cpp
 )
 # The heroes' teleports and navigation-mesh safety.
 target_sources(TestTarn PRIVATE

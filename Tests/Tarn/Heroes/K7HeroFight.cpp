@@ -21,7 +21,7 @@
 #include "GameEntity/Positioning/oEntityCpntGpnDetector.h"
 #include "GameEntity/Positioning/oGpnDetectorTraversers.h"
 #include "Input/oInputModule.h"
-#include "Heroes/HeroFightParts.h"
+#include "HeroTestObjects.h"
 #include "K7GameSceneFixture.h"
 #include "Physics/oPhysicWorld.h"
 #include "Spatial/Positioning/oGlobalPositioningNode.h"
@@ -85,12 +85,8 @@ protected:
 	}
 	void TearDown() override
 	{
-		for (oIStaticBox* box : m_apBoxes)
-			m_pWallWorld->DestroyStaticBox(*box);
-		if (m_pBullet)
-			m_oScene.RemoveSceneContext(*m_pBullet);
+		m_oBoxes.Clear(m_oScene);
 		K7GameSceneFixture::TearDown();
-		oDelete(m_pBullet);
 	}
 	// One frame with these keys held.
 	void Step(std::initializer_list<oSInputKey::EType> held = {}, float dt = c_fFightDt)
@@ -119,7 +115,7 @@ protected:
 	{
 		if (gorvald)
 			m_oScene.SetBrannicPlayer1(false); // Gorvald holds the first pad
-		auto* controller = oFightNew<oCHeroSettings>("Controller");
+		auto* controller = oHeroTestNew<oCHeroSettings>("Controller");
 		controller->m_bIsGorvald = gorvald;
 		controller->m_oLinkToHitPoint.SetCpntName(oCTStrLiteral<char>("HP"));
 		controller->m_oLinkToDamagedFeedback.SetCpntName(oCTStrLiteral<char>("Hurt"));
@@ -127,17 +123,17 @@ protected:
 		controller->m_oLinkToAttackTargetGpnDetector.SetCpntName(oCTStrLiteral<char>("Focus"));
 		std::vector<oIEntityCpntSettings*> cpnts = {controller};
 		std::vector<oIEntityCpntSettings*> inactive;
-		oFightStates(*controller, cpnts, inactive);
-		auto* hp = oFightNew<oCEntityCpntHitPointSettings>("HP");
+		oHeroTestStates(*controller, cpnts, inactive);
+		auto* hp = oHeroTestNew<oCEntityCpntHitPointSettings>("HP");
 		hp->m_oMaxHitPoint.GrabDefaultValue().SetValue(10.f);
 		cpnts.push_back(hp);
 		for (char const* name : {"Hurt", "Aggro"})
 		{
-			auto* state = oFightNew<oCEntityCpntStateSettings>(name);
+			auto* state = oHeroTestNew<oCEntityCpntStateSettings>(name);
 			cpnts.push_back(state);
 			inactive.push_back(state);
 		}
-		cpnts.push_back(oFightDetector("Focus", focusRange));
+		cpnts.push_back(oHeroTestDetector("Focus", focusRange));
 		std::vector<oIEntityCpntSettings*> more;
 		if (extra)
 			extra(*controller, more);
@@ -155,7 +151,7 @@ protected:
 	// A dummy target: a positioning node (radius 0.3) on an entity of its own.
 	oCEntity& Target(oCVec3 const& at, uint32_t flags = 0)
 	{
-		auto* gpn = oFightNew<oCEntityCpntGpnSettings>("Gpn");
+		auto* gpn = oHeroTestNew<oCEntityCpntGpnSettings>("Gpn");
 		gpn->m_oRadius.GrabDefaultValue().SetValue(0.3f);
 		oCEntity* e = Spawn(Template({gpn}));
 		e->SetPosition(at);
@@ -166,22 +162,7 @@ protected:
 	}
 	// A static wall in the scene's physics world (a Bullet context of the
 	// test's when the scene has none).
-	void Wall(oCVec3 const& centre, oCVec3 const& half)
-	{
-		if (!m_oScene.GetPhysicWorld() && !m_pBullet)
-		{
-			m_pBullet = oNew<oCBulletSceneContext>();
-			m_oScene.AddSceneContext(*m_pBullet);
-		}
-		oIPhysicWorld& world = *m_oScene.GetPhysicWorld();
-		oIStaticBox* box = world.CreateStaticBox(oCPhysicFilter::All, half, {});
-		oCMatrix4 m = oCMatrix4::Identity;
-		m.SetRow(3, centre);
-		box->SetTransform(m);
-		box->Activate(true);
-		m_apBoxes.push_back(box);
-		m_pWallWorld = &world;
-	}
+	void Wall(oCVec3 const& centre, oCVec3 const& half) { m_oBoxes.Add(m_oScene, centre, half); }
 	static oIEntityCpnt* Named(oSHero const& hero, char const* name) { return hero.m_pEntity->FindFirstEntityCpnt(oCHashId(name), false); }
 	static oIEntityCpnt* State(oSHero const& hero, unsigned i) { return hero.m_pController->GetStateCpnt(i); }
 	void Event(oSHero const& hero, char const* name) { hero.m_pEntity->TriggerEvent(oCGameNamedEvent(oCTStr<char>(name))); }
@@ -192,9 +173,7 @@ protected:
 		Step();
 	}
 
-	oCBulletSceneContext* m_pBullet = nullptr;
-	oIPhysicWorld* m_pWallWorld = nullptr;
-	std::vector<oIStaticBox*> m_apBoxes;
+	oCHeroTestBoxes m_oBoxes;
 	std::vector<oSInputKey::EType> m_aeHeld;
 };
 
@@ -333,7 +312,7 @@ TEST_F(K7HeroFight, HitStopFreezesTheHeroThenRestoresItsTimeScale)
 	{
 		SCOPED_TRACE(potion ? "under the potion: 1.75" : "plain: 1");
 		oSHero hero = Hero(false, [](oCHeroSettings&, std::vector<oIEntityCpntSettings*>& more) {
-			more.push_back(oFightNew<oCK7EntityCpntDamageSettings>("Punch"));
+			more.push_back(oHeroTestNew<oCK7EntityCpntDamageSettings>("Punch"));
 		});
 		oCHeroCtl& c = *hero.m_pController;
 		c.m_bPowerPotionActive = potion;
@@ -445,7 +424,7 @@ namespace
 				{
 					std::string const name = "Snap" + std::to_string(i);
 					pickers[i]->SetCpntName(oCTStr<char>(name.c_str()));
-					more.push_back(oFightDetector(name.c_str(), ranges[i]));
+					more.push_back(oHeroTestDetector(name.c_str(), ranges[i]));
 				}
 		};
 	}
@@ -767,7 +746,7 @@ TEST_F(K7HeroFight, GainByTheMultiplierTable)
 				added.m_fMultiplier = m.m_fMultiplier;
 				added.m_fStepBonus = m.m_fBonus;
 			}
-			more.push_back(oFightNew<oCK7EntityCpntDamageSettings>("Punch"));
+			more.push_back(oHeroTestNew<oCK7EntityCpntDamageSettings>("Punch"));
 		});
 		oCHeroCtl& c = *hero.m_pController;
 		c.m_bPowerPotionActive = row.m_bPotion;
@@ -989,7 +968,7 @@ namespace
 	void oGrabDetector(oCHeroSettings& s, std::vector<oIEntityCpntSettings*>& more)
 	{
 		s.m_oLinkToGrabEnemyGpnDetector.SetCpntName(oCTStrLiteral<char>("Grab"));
-		more.push_back(oFightDetector("Grab", 3.f));
+		more.push_back(oHeroTestDetector("Grab", 3.f));
 	}
 } // namespace
 
@@ -1000,16 +979,16 @@ protected:
 	// inert physics, a positioning node and an attack's damage "Bite".
 	oCEntity& Enemy()
 	{
-		auto* brain = oFightNew<oCK7EntityCpntCrazyEnemyControllerSettings>("Brain");
+		auto* brain = oHeroTestNew<oCK7EntityCpntCrazyEnemyControllerSettings>("Brain");
 		brain->m_oBaseStateCpnt.SetCpntName(oCTStrLiteral<char>("Idle"));
-		auto* hp = oFightNew<oCEntityCpntHitPointSettings>("HP");
+		auto* hp = oHeroTestNew<oCEntityCpntHitPointSettings>("HP");
 		hp->m_oMaxHitPoint.GrabDefaultValue().SetValue(10.f);
-		auto* body = oFightNew<oCK7EntityCpntPhysicSettings>("Body");
+		auto* body = oHeroTestNew<oCK7EntityCpntPhysicSettings>("Body");
 		body->m_eMode = oSK7PhysicMode::Inert;
-		auto* gpn = oFightNew<oCEntityCpntGpnSettings>("Gpn");
+		auto* gpn = oHeroTestNew<oCEntityCpntGpnSettings>("Gpn");
 		gpn->m_oRadius.GrabDefaultValue().SetValue(0.3f);
-		auto* idle = oFightNew<oCEntityCpntStateSettings>("Idle");
-		oCEntitySettings& t = Template({brain, hp, body, gpn, idle, oFightNew<oCK7EntityCpntDamageSettings>("Bite")});
+		auto* idle = oHeroTestNew<oCEntityCpntStateSettings>("Idle");
+		oCEntitySettings& t = Template({brain, hp, body, gpn, idle, oHeroTestNew<oCK7EntityCpntDamageSettings>("Bite")});
 		idle->SetActivateOnStart(false);
 		t.OnGameUnregister();
 		t.OnGameRegister();
@@ -1149,15 +1128,15 @@ namespace
 			s.m_oLinkToDashAnimatic.SetCpntName(oCTStrLiteral<char>("Anim"));
 			s.m_oLinkToDashLookAt.SetCpntName(oCTStrLiteral<char>("LookAt"));
 			s.m_oLinkToDashTargetGpnDetector.SetCpntName(oCTStrLiteral<char>("DashTargets"));
-			auto* physic = oFightNew<oCK7EntityCpntPhysicSettings>("Physic");
+			auto* physic = oHeroTestNew<oCK7EntityCpntPhysicSettings>("Physic");
 			physic->m_eMode = oSK7PhysicMode::Inert;
 			more.push_back(physic);
-			more.push_back(oFightNew<oCEntityCpntAnimaticSettings>("Anim"));
-			more.push_back(oFightNew<oCEntityCpntStateSettings>("LookAt"));
-			more.push_back(oFightDetector("DashTargets", 3.f));
+			more.push_back(oHeroTestNew<oCEntityCpntAnimaticSettings>("Anim"));
+			more.push_back(oHeroTestNew<oCEntityCpntStateSettings>("LookAt"));
+			more.push_back(oHeroTestDetector("DashTargets", 3.f));
 			if (gorvaldDashDamage)
 			{
-				auto* damage = oFightNew<oCK7EntityCpntDamageSettings>("DashHit");
+				auto* damage = oHeroTestNew<oCK7EntityCpntDamageSettings>("DashHit");
 				damage->m_eElement = oSK7Element::GorvaldDash;
 				more.push_back(damage);
 			}

@@ -19,7 +19,7 @@
 #include "GameEntity/Logic/oEntityCpntStates.h"
 #include "GameEntity/Positioning/oEntityCpntGpn.h"
 #include "Input/oInputModule.h"
-#include "Heroes/HeroFightParts.h"
+#include "HeroTestObjects.h"
 #include "K7GameSceneFixture.h"
 #include "Tarn/Heroes/Combat/oK7Damage.h"
 
@@ -50,13 +50,13 @@ protected:
 		m_oScene.GameStart();
 		m_oScene.SetBrannicPlayer1(true);
 		// Player one's Brannic, 2 behind.
-		auto* brannic = oFightNew<oCPartnerSettings>("Controller");
+		auto* brannic = oHeroTestNew<oCPartnerSettings>("Controller");
 		m_oBrannic.m_pEntity = Spawn(Template({brannic}));
 		m_oBrannic.m_pController = Find<oCPartnerCtl>(*m_oBrannic.m_pEntity);
 		m_oBrannic.m_pEntity->Teleport(oCVec3(0.f, 0.f, -2.f), oCQuaternion::Identity);
 		// The computer's Gorvald at the origin facing +Z, seeing attack
 		// targets within 2 and snap targets within 4.
-		auto* gorvald = oFightNew<oCPartnerSettings>("Controller");
+		auto* gorvald = oHeroTestNew<oCPartnerSettings>("Controller");
 		gorvald->m_bIsGorvald = true;
 		gorvald->m_oLinkToHitPoint.SetCpntName(oCTStrLiteral<char>("HP"));
 		gorvald->m_oLinkToAIAttackTargetGpnDetector.SetCpntName(oCTStrLiteral<char>("AITargets"));
@@ -64,15 +64,15 @@ protected:
 		gorvald->m_oLinkToAILightAttackAutoSnapState.SetCpntName(oCTStrLiteral<char>("Snap"));
 		std::vector<oIEntityCpntSettings*> cpnts = {gorvald};
 		std::vector<oIEntityCpntSettings*> inactive;
-		oFightStates(*gorvald, cpnts, inactive);
-		auto* snap = oFightNew<oCEntityCpntStateSettings>("Snap");
+		oHeroTestStates(*gorvald, cpnts, inactive);
+		auto* snap = oHeroTestNew<oCEntityCpntStateSettings>("Snap");
 		cpnts.push_back(snap);
 		inactive.push_back(snap);
-		auto* hp = oFightNew<oCEntityCpntHitPointSettings>("HP");
+		auto* hp = oHeroTestNew<oCEntityCpntHitPointSettings>("HP");
 		hp->m_oMaxHitPoint.GrabDefaultValue().SetValue(10.f);
 		cpnts.push_back(hp);
-		cpnts.push_back(oFightDetector("AITargets", 2.f));
-		cpnts.push_back(oFightDetector("Snap0", 4.f));
+		cpnts.push_back(oHeroTestDetector("AITargets", 2.f));
+		cpnts.push_back(oHeroTestDetector("Snap0", 4.f));
 		m_oGorvald.m_pEntity = Spawn(Template(cpnts, inactive));
 		m_oGorvald.m_pController = Find<oCPartnerCtl>(*m_oGorvald.m_pEntity);
 		m_oGorvald.m_pHitPoint = Find<oCEntityCpntHitPoint>(*m_oGorvald.m_pEntity);
@@ -94,7 +94,7 @@ protected:
 	// A dummy target: a positioning node (radius 0.3) on an entity of its own.
 	oCEntity& Target(oCVec3 const& at)
 	{
-		auto* gpn = oFightNew<oCEntityCpntGpnSettings>("Gpn");
+		auto* gpn = oHeroTestNew<oCEntityCpntGpnSettings>("Gpn");
 		gpn->m_oRadius.GrabDefaultValue().SetValue(0.3f);
 		oCEntity* e = Spawn(Template({gpn}));
 		e->SetPosition(at);

@@ -209,6 +209,12 @@ namespace
 		unsigned Uses(int hero) const { return hero < 2 ? m_apHeroes[hero]->m_oCalls.Count("UseDoor") : m_pDog->m_oCalls.Count("UseDoor"); }
 		void ClearCalls()
 		{
+			// The heroes' trips of an earlier row keep them in transit: a row
+			// starts with both free at both doors.
+			for (oCK7EntityCpntHeroController* hero : m_apHeroes)
+				for (oSDoor const* door : {&m_oA, &m_oB})
+					if (door->Cpnt())
+						door->Cpnt()->ReleaseFromTransit(*hero);
 			m_apHeroes[0]->m_oCalls.Clear();
 			m_apHeroes[1]->m_oCalls.Clear();
 			m_pDog->m_oCalls.Clear();

@@ -21,9 +21,10 @@
 // mix-in's move-to and play-animation states on whichever machine drives
 // the hero, left for the standard state (oK7HeroControllerCinematic.cpp).
 // The partner machine's follow state (oK7HeroControllerPartner.cpp): the
-// waiting animations, the far flag and the too-far protection. States of
-// later topics (teleports, the partner's place around the
-// other hero) are not built: what the frame would ask of them is recorded
+// waiting animations, the far flag and the too-far protection. The
+// interactions (oK7HeroControllerInteract*.cpp): carrying, activable
+// objects with levers, cranks and walks to a spot, doors, collecting. States of
+// later topics are not built: what the frame would ask of them is recorded
 // (m_oCalls for activation, m_oFrameCalls for the last pre-update).
 //
 // Main thread only.
@@ -32,6 +33,8 @@
 #include "Input/oInputKeyAction.h"
 #include "Input/oInputPad.h"
 #include "Kernel/Runtime/oStateObject.h"
+#include "Math/Vectors/oMatrix.h"
+#include "Math/Vectors/oQuaternion.h"
 #include "Math/Vectors/oVec.h"
 #include "Render/Scene/oWorldLocator.h"
 #include "Tarn/App/oK7SettingsProfile.h"
@@ -54,6 +57,7 @@ class oCK7EntityCpntCrazyEnemyController;
 class oCK7EntityCpntDamage;
 class oCGameObject;
 class oCK7EntityCpntPhysic;
+class oCK7EntityCpntActivable;
 class oCK7EntityCpntSimpleTeleportDoorController;
 class oCK7GameScene;
 
@@ -507,6 +511,102 @@ private:
 	int32_t m_iCombatZoneRetryCount = 0;
 
 public:
+	// --- interactions: carrying, activating, doors, levers, cranks, collecting ------
+	// (Controller/oK7HeroControllerInteract*.cpp.) Every entity kept here is
+	// paired with its destroyed signal, whose callback forgets it.
+	static constexpr int c_iWalkToPointSignal = 295882478; // vec3, the walk-to steering's target
+	// The nearest carriable and activable in sight, their prompts shown and
+	// hidden by named events.
+	void _UpdateInteractionObjectAtRange();
+	void _UpdateCollect();
+	// True when the key press was used.
+	bool _ActivableTryActivateObject();
+	bool _CarryObjectTryToGrabAnObject();
+	// The controller chooses the place: ahead, against a wall, over a hole
+	// or on the slope ahead. The scene's forced drop comes here.
+	void DropCarriedObject(bool activatePhysics);
+	// At the position, 0.05 back towards the hero; the origin is a position
+	// like any other.
+	void DropCarriedObject(bool activatePhysics, oCVec3 const& position);
+	bool _CarryObjectIsAbleToCarryObject() const;
+	void _CarryObjectUpdatePosition();
+	// The settings' stone locator's world matrix; false while it is unbound.
+	bool GetCarryMatrix(oCMatrix4& matrix) const;
+	// Called by a door that detects the hero (and for its partner).
+	void UseDoor(oCK7EntityCpntSimpleTeleportDoorController* door);
+	void _DoorDestroyed(oCEntity& entity);
+	void _CarryObjectOnEntityDestroyed(oCEntity& entity);
+	void _CarriableObjectInRangeOnEntityDestroyed(oCEntity& entity);
+	void _ActivableObjectInRangeOnEntityDestroyed(oCEntity& entity);
+	void _CarryObjectSubscribeToEntityDestroyedCallback();
+	void _CarryObjectUnsubscribeToEntityDestroyedCallback();
+	void _CarriableObjectInRangeSubscribeToEntityDestroyedCallback();
+	void _CarriableObjectInRangeUnsubscribeToEntityDestroyedCallback();
+	void _ActivableObjectInRangeSubscribeToEntityDestroyedCallback();
+	void _ActivableObjectInRangeUnsubscribeToEntityDestroyedCallback();
+	void _PlayerStateWalkToLever(oStateEvent::EType event, oSTime const& time);
+	void _PlayerStateUseLever(oStateEvent::EType event, oSTime const& time);
+	void _PlayerStateUseCrank(oStateEvent::EType event, oSTime const& time);
+	// On whichever machine runs the hero.
+	void _CommonStateUseDoor(oStateEvent::EType event, oSTime const& time);
+	oCEntity* GetCarriedObject() const { return m_pCarriedObject; }
+	oCEntity* GetCarriableInRange() const { return m_pCarriableInRange; }
+	oCEntity* GetActivableInRange() const { return m_pActivableInRange; }
+	oCK7EntityCpntActivable* GetCurrentActivable() const { return m_pCurrentActivable; }
+	oCK7EntityCpntSimpleTeleportDoorController* GetCurrentDoor() const { return m_pCurrentDoor; }
+	bool IsWalkingOutOfDoor() const { return m_bDoorWalkingOut; }
+	oCVec3 const& GetWalkToPoint() const { return m_v3WalkToPoint; }
+	oCQuaternion const& GetWalkToOrientation() const { return m_qWalkToOrientation; }
+	oCVec3 const& GetCarriedOffset() const { return m_v3CarriedOffset; }
+
+private:
+	// Interactions.
+	void _InteractLink();
+	void _InteractUnlink();
+	void _InteractDeactivate();
+	void _InteractPostUpdate();
+	static char const* _InteractStateName(oTState state);
+	oCEntity* _FindObjectInSight(oCEntityCpntGpnDetector* detector, float height) const;
+	void _CarryObjectDrop(bool activatePhysics, oCVec3 const* position);
+	static oCK7EntityCpntActivable* _ActivableOf(oCEntity* entity);
+	// The entity of a node published by an entity component, or null.
+	static oCEntity* _GpnOwnerEntity(oCGlobalPositioningNode const& node);
+	// The component in use, paired with its entity's destroyed signal.
+	void _KeepCurrentActivable(oCK7EntityCpntActivable* activable);
+	void _ForgetCurrentActivable();
+	void _CurrentActivableOnEntityDestroyed(oCEntity& entity);
+	void _WalkToLeverEnd(oSTime const& time);
+	// The door in use, paired with its entity's destroyed signal.
+	void _KeepCurrentDoor(oCK7EntityCpntSimpleTeleportDoorController* door);
+	void _ForgetCurrentDoor();
+	void _DoorTargetDestroyed(oCEntity& entity);
+	void _DoorDefaultState(oSTime const& time);
+	bool _IsDoorBlackScreenHero() const;
+	void _DoorBlackScreen(bool visible);
+	oCEntity* m_pCarriedObject = nullptr;
+	oCEntity* m_pCarriableInRange = nullptr;
+	oCEntity* m_pActivableInRange = nullptr;
+	oCK7EntityCpntActivable* m_pCurrentActivable = nullptr; // on the activable in range's entity, or the lurk object
+	oCEntity* m_pCurrentActivableEntity = nullptr;          // its entity, whose destroyed signal forgets it
+	oCVec3 m_v3CarriedOffset = oCVec3(0.f, 0.f, 0.f);       // hero frame
+	oCK7EntityCpntSimpleTeleportDoorController* m_pCurrentDoor = nullptr;
+	oCEntity* m_pCurrentDoorEntity = nullptr;
+	oCK7EntityCpntSimpleTeleportDoorController* m_pDoorTarget = nullptr; // the current door's, as it was taken
+	oCEntity* m_pDoorTargetEntity = nullptr;
+	bool m_bDoorWalkingOut = false;
+	bool m_bDoorBlackScreen = false; // shown by this hero's walk, not hidden yet
+	oCVec3 m_v3WalkToPoint = oCVec3(0.f, 0.f, 0.f);
+	oCQuaternion m_qWalkToOrientation;
+	float m_fWalkToTimeout = 0.f;   // [Units: s]
+	bool m_bWalkToSearched = false; // the walk's steering had a frame to search its path
+	oCEntityCpntGpnDetector* m_pCarryDetector = nullptr;
+	oCEntityCpntGpnDetector* m_pActivableDetector = nullptr;
+	oCEntityCpntGpnDetector* m_pCollectDetector = nullptr;
+	oCEntityCpntGoToSteering* m_pWalkToSteering = nullptr;
+	oCWorldLocator m_oCarryObjectLocator;
+	oCWorldLocator m_oCarryStoneLocator;
+
+public:
 	// --- the scene's calls (later topics: recorded) ----------------------------------
 	void StopVibration(bool flag) { m_oCalls.Add("StopVibration", flag ? 1.f : 0.f); }
 	// A vibration request: it moves no pad (recorded with its strength).
@@ -520,7 +620,6 @@ public:
 	// valid position when asked for and the hero has a physics component;
 	// else the entity's position.
 	oCVec3 GetHeroSmoothedPositionForArenaCameraMidpoint(bool usePhysics) const;
-	void DropCarriedObject(bool, oCVec3 const&) { m_oCalls.Add("DropCarriedObject"); }
 	void LockPotion(bool lock)
 	{
 		m_bPotionLocked = lock;
@@ -533,8 +632,6 @@ public:
 		int const portions = int(GetPotionPortionCount()) + count;
 		SetPotionPortionCount(portions > 0 ? unsigned(portions) : 0u);
 	}
-	// A teleport door takes the hero through (a door without target is ignored).
-	void UseDoor(oCK7EntityCpntSimpleTeleportDoorController* door);
 	void SetDolmarAvailable(bool available) { m_oCalls.Add("SetDolmarAvailable", available ? 1.f : 0.f); }
 	// The gauge and potion values; each setter writes through to the
 	// persistent record at once (when the entity has one of the hero's).
@@ -818,8 +915,8 @@ private:
 	void _ComputeGaugeLimits();
 	void _ClearInterrupts();
 	void _InitializePlayerParameters();
-	// Swimming; the other busy states join with their topics.
-	bool _PlayerIsBusy() const { return IsPlayerState(&oCK7EntityCpntHeroController::_PlayerStateSwim); }
+	// Stunned, down, dead, or working an object or a door.
+	bool _PlayerIsBusy() const;
 	void _OnEvent(oCGameNamedEvent const& event);
 	void _OnEntityTeleport(oCEntity& entity);
 	void _OnCostumeLoaded();

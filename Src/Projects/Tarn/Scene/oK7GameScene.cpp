@@ -762,7 +762,7 @@ void oCK7GameScene::_NamedEvent(oCGameNamedEvent const& event)
 	case PlayerForceDrop:
 		for (oCK7EntityCpntHeroController* hero : h2First)
 			if (hero)
-				hero->DropCarriedObject(true, oCVec3(0.f, 0.f, 0.f));
+				hero->DropCarriedObject(true); // the hero chooses the place
 		break;
 	case SacredFlameStart:
 		m_bSacredFlameRunning = true;

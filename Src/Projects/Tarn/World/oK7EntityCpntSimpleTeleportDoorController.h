@@ -95,6 +95,8 @@ public:
 	// The trip through this door begins / ends (the hero controller's calls).
 	void HeroStopUsingDoor(oCK7EntityCpntHeroController& hero, bool alsoSecond);
 	void HeroStartUsingDoor(oCK7EntityCpntHeroController& hero, bool alsoSecond);
+	// The hero leaves this door's list only (a trip abandoned on the way).
+	void ReleaseFromTransit(oCK7EntityCpntHeroController& hero) { _Remove(hero); }
 	bool IsInTransit(oCK7EntityCpntHeroController const& hero) const { return m_aHeroesInTransit.Find(const_cast<oCK7EntityCpntHeroController*>(&hero)); }
 	oCK7EntityCpntSimpleTeleportDoorController* GetTargetDoor() const { return GetSettings() ? Settings().GetTargetDoorController() : nullptr; }
 

@@ -1,9 +1,9 @@
 # The hero controller: its stored records (settings, combo multipliers and
 # persistent data), its frame, inputs, locomotion, health, cinematic states
 # and partner machine, and its fighting: hit reaction, light attacks, combos
-# and dash; falls, slides, slip, swimming and the geyser shadow.
-# and dash; its teleports, navigation-mesh safety and the partner's place
-# search.
+# and dash; falls, slides, slip, swimming and the geyser shadow; its
+# teleports, navigation-mesh safety and the partner's place search; its
+# interactions: carrying, activating, doors, collecting.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerData.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerFrame.cpp
@@ -20,8 +20,11 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerPartnerStates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerFalls.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerSwim.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerUseDoorLeast.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroNavSearch.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerPartnerTarget.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerTeleports.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerInteractCarry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerInteractActivate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerInteractDoors.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7HeroControllerInteractCollect.cpp
 )

@@ -173,6 +173,7 @@ void oCK7EntityCpntHeroController::Link()
 	_LinkFighting();
 	_LinkPartner();
 	_HealthLink();
+	_InteractLink();
 }
 
 oIEntityCpnt* oCK7EntityCpntHeroController::_StateCpnt(oCEntityCpntPicker S::*picker) const
@@ -195,6 +196,7 @@ void oCK7EntityCpntHeroController::Unlink()
 {
 	_UnlinkFighting();
 	_UnlinkPartner();
+	_InteractUnlink();
 	for (oIEntityCpnt*& cpnt : m_apStateCpnts)
 		cpnt = nullptr;
 	m_pMoveStateCpnt = m_pAIFollowStateCpnt = m_pCarryStateCpnt = nullptr;
@@ -338,6 +340,7 @@ void oCK7EntityCpntHeroController::InternDeactivate()
 	m_oCalls.Add("Deactivate.Shadow");
 	_ShadowDeactivate();
 	m_oCalls.Add("Deactivate.Interactions");
+	_InteractDeactivate();
 	m_oCalls.Add("Deactivate.InputConfig");
 	if (m_bConfigRegistered && scene && scene->GetSettingsProfile())
 		scene->GetSettingsProfile()->m_oOnBindingChanged.Remove(
@@ -384,6 +387,17 @@ void oCK7EntityCpntHeroController::_InitializePlayerParameters()
 	_SlideResetWalkingOnSlidingSlopeParameters();
 	_InitializeEntitySpeedAndPreviousPosition();
 	_Player2ResetTeleportParameters();
+}
+
+bool oCK7EntityCpntHeroController::_PlayerIsBusy() const
+{
+	typedef oCK7EntityCpntHeroController C;
+	static oTState const c_aBusy[] = {&C::_PlayerStateUseCrank, &C::_PlayerStateUseLever, &C::_PlayerStateWalkToLever,
+		&C::_PlayerStateStunned, &C::_PlayerStateDown, &C::_PlayerStateDead, &C::_CommonStateUseDoor, &C::_PlayerStateSwim};
+	for (oTState state : c_aBusy)
+		if (oTPlayerMachine::IsCurrentState(state))
+			return true;
+	return false;
 }
 
 void oCK7EntityCpntHeroController::SwitchToPlayerStateMachine(oSTime const& time)
@@ -433,6 +447,8 @@ char const* oCK7EntityCpntHeroController::GetPlayerStateName() const
 		return "_PlayerStateCarryObject";
 	if (char const* name = _CinematicStateName(state))
 		return name;
+	if (char const* name = _InteractStateName(state))
+		return name;
 #define oK7_FIGHT_STATE(name) \
 	if (state == &oCK7EntityCpntHeroController::name) \
 		return #name;
@@ -477,6 +493,8 @@ char const* oCK7EntityCpntHeroController::GetPartnerStateName() const
 			 {&C::_AIStateFallReception, "_AIStateFallReception"}, {&C::_AIStateSwim, "_AIStateSwim"}})
 		if (state == candidate)
 			return candidateName;
+	if (state == &oCK7EntityCpntHeroController::_CommonStateUseDoor)
+		return "_CommonStateUseDoor";
 	char const* const name = _CinematicStateName(state);
 	return name ? name : "";
 }
@@ -533,7 +551,9 @@ void oCK7EntityCpntHeroController::PreUpdate(oSTime const& time)
 	// 13-14
 	_UpdateSpecialComboMode(time);
 	m_oFrameCalls.Add("_ComboDecrementCounterAndGauge");
+	_UpdateCollect();
 	m_oFrameCalls.Add("_UpdateCollect");
+	_UpdateInteractionObjectAtRange();
 	m_oFrameCalls.Add("_UpdateInteractionObjectAtRange");
 	_RetryToTpInCombatZomeIfBlockedUpdateSystemAndTriggerTpIfNecessary(sceneTime);
 	m_oFrameCalls.Add("_RetryToTpInCombatZomeIfBlockedUpdateSystemAndTriggerTpIfNecessary");
@@ -570,9 +590,10 @@ void oCK7EntityCpntHeroController::PreUpdate(oSTime const& time)
 
 void oCK7EntityCpntHeroController::PostUpdate(oSTime const& time)
 {
-	if (m_bCarrying)
+	if (m_pCarriedObject)
 		m_oFrameCalls.Add("_CarryObjectUpdatePosition");
 	_SlipUpdateInertia(time);
+	_InteractPostUpdate();
 	m_oFrameCalls.Add("_SlipUpdateInertia");
 	_Player2CheckVisibilityAndToggleHudHintAndTeleportIfNecessary();
 	m_oFrameCalls.Add("_Player2CheckVisibilityAndToggleHudHintAndTeleportIfNecessary");

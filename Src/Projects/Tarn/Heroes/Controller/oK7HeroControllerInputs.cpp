@@ -327,7 +327,7 @@ void oCK7EntityCpntHeroController::_ManageInputs()
 	bool const toggles = HeroSettings().m_bSpecialComboModeToggles || IsUsingKeyboard();
 	// No fall state yet: a carried object always drops on the carry key.
 	if (m_bCarrying && oStrikes(m_aoKeyActions[CarryObject]))
-		DropCarriedObject(true, oCVec3(0.f, 0.f, 0.f));
+		DropCarriedObject(true);
 	// The special combos, each leaving the mode in toggle style.
 	if (m_bSpecialCombosMode)
 	{
@@ -344,10 +344,21 @@ void oCK7EntityCpntHeroController::_ManageInputs()
 		else
 			special(ComboUppercut, &C::_SpecialComboLaunchBrannicUppercut);
 	}
-	if (interact && oStrikes(m_aoKeyActions[Interact]))
+	// Each key is eaten only when its press was used; the state may have
+	// changed in between (an interaction no longer allowed).
+	oCInputKeyAction& use = m_aoKeyActions[Interact];
+	if (interact && use.GetJustStroke())
+	{
 		m_oFrameCalls.Add("_ActivableTryActivateObject");
-	if (interact && oStrikes(m_aoKeyActions[CarryObject]))
+		if (_ActivableTryActivateObject())
+			use._GetAndEat(true);
+	}
+	oCInputKeyAction& carry = m_aoKeyActions[CarryObject];
+	if (m_abInterrupt[AllowLeftStick] && carry.GetJustStroke())
+	{
 		m_oFrameCalls.Add("_CarryObjectTryToGrabAnObject");
+		_CarryObjectTryToGrabAnObject();
+	}
 	if (m_abInterrupt[AllowAttack] && m_bIsGorvald && oStrikes(m_aoKeyActions[DolmarCrush]))
 		m_oFrameCalls.Add("_DolmarStartLoading");
 	if (m_abInterrupt[AllowAttack] && oStrikes(m_aoKeyActions[Attack]))

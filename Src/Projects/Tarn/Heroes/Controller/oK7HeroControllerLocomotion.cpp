@@ -120,18 +120,6 @@ void oCK7EntityCpntHeroController::_PlayerStateMove(oStateEvent::EType event, oS
 	}
 }
 
-void oCK7EntityCpntHeroController::_PlayerStateCarryObject(oStateEvent::EType event, oSTime const&)
-{
-	// Carrying is a later topic: its state component only.
-	if (event == oStateEvent::Enter)
-		SafeActivateCpnt(m_pCarryStateCpnt);
-	else if (event == oStateEvent::Exit)
-	{
-		SafeDeactivateCpnt(m_pCarryStateCpnt);
-		_ClearInterrupts();
-	}
-}
-
 bool oCK7EntityCpntHeroController::_MoveToPosition(oCVec3 const& target, float speed, oSTime const& time)
 {
 	oCEntity& entity = GrabEntity();
