@@ -654,8 +654,9 @@ void oCK7EntityCpntHeroController::_OnEvent(oCGameNamedEvent const& event)
 void oCK7EntityCpntHeroController::_OnEntityTeleport(oCEntity&)
 {
 	m_oFrameCalls.Add("_OnEntityTeleport");
-	// Speed tracking restarts at the new place.
-	_InitializeEntitySpeedAndPreviousPosition();
+	// Not the speed tracking: the physics places the entity through this
+	// signal too, and a slide or fall reads its speed across such moves.
+	// The hero's own teleports restart it.
 	_AIComputePositionAroundPlayerInitialize();
 	// A teleport made for player two goes on with the midpoint smoothing.
 	if (!m_bPlayer2TeleportMarker)

@@ -263,6 +263,8 @@ bool oCTeleportHero::_TryToTeleportHeroAtCameraBouding(bool markPlayer2, float m
 	oCQuaternion const orientation =
 		face.GetSquareNorm() > c_fTeleportZeroSquare ? oCQuaternion::FromAtAndUp(face, oCVec3(0.f, 1.f, 0.f)) : entity.GetOrientation();
 	entity.Teleport(q, orientation);
+	// Speed tracking restarts at the new place.
+	_InitializeEntitySpeedAndPreviousPosition();
 	_ActivateTeleportFeedbackStateWhenReappearing(false);
 	return true;
 }
@@ -306,6 +308,7 @@ bool oCTeleportHero::_TryToTeleportHeroToSafePositionNearPartner(bool markPlayer
 		else
 			entity->Teleport(t + oCVec3(0.f, 0.05f, -0.05f), entity->GetOrientation());
 		entity->MoveTo(s);
+		_InitializeEntitySpeedAndPreviousPosition();
 		_ActivateTeleportFeedbackStateWhenReappearing(false);
 		m_v3AITarget = s;
 	}
