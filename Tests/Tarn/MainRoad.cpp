@@ -56,6 +56,7 @@
 #include "Tarn/App/oK7GameCreditsGs.h"
 #include "Tarn/App/oK7GameOptionsMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7PauseMenuGs.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "PhysicsGame/oBasicHeroGo.h"
 #include "Tarn/App/oK7RootGs.h"

@@ -45,6 +45,7 @@
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7GameOptionsMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7PauseMenuGs.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/FrontEnd/Menus/oK7StateMenu.h"
 #include "VirtualPad.h"

@@ -18,10 +18,6 @@
 //   the pad's left shoulder and quad left) show or hide the build label.
 //   What the fair-demo menu does otherwise is its row of oSK7MainMenuForm
 //   (oK7MainMenuFairshowGs.h).
-// - oCK7PauseMenuGs: over play, "RESUME" (or the pause keys again) closes
-//   it, "OPTIONS" opens the options screen (its own screen hidden
-//   meanwhile), "BACK_TO_MENU" goes back to the main menu behind its back
-//   loading screen.
 //
 //     oCK7MainMenuGs* menu = oNew<oCK7MainMenuGs>();
 //     root.PushChildState(*menu);
@@ -48,7 +44,6 @@ class oCUINavigableZone;
 extern oCResourceRef const c_rrK7FirstPlayLevel;
 // The screens of the menus.
 extern oCResourceRef const c_rrK7MainMenuUiDesc;
-extern oCResourceRef const c_rrK7PauseMenuUiDesc;
 
 // The game's "Menu" layer, or the game UI desktop.
 oCUIWindow* oK7MenuLayer(oIGameState const& state);
@@ -238,29 +233,4 @@ private:
 	// The menu window's size when the arrow was last placed: a new layout
 	// puts the entries back where the screen has them.
 	oCInt2 m_i2PlacedFor{0, 0};
-};
-
-class oCK7PauseMenuGs : public oIWindowDescGs
-{
-	oREFLECTED_VIRTUAL_CLASS(oCK7PauseMenuGs, oIWindowDescGs, 0x10E16F45)
-public:
-	void OnEnter(oSTime const& time) override;
-	void OnExit(oSTime const& time) override;
-	void OnChildPushed(oSTime const& time) override;
-	void OnChildPoped(oSTime const& time) override;
-	void PreUpdate(oSTime const& time) override;
-
-	// The cinematic form's skip ("SKIP"): the play state's current
-	// input-control block skips, then the menu closes; without a block only
-	// the menu closes.
-	void SkipKinematic();
-
-	oCK7GameScene* m_pScene = nullptr; // not owned
-	bool m_bInputControlCinematic = false;
-
-private:
-	void _OnElement(oC2dElementEvent& event);
-
-	oCK7MenuScreen m_oScreen;
-	bool m_bFirstUpdate = true;
 };
