@@ -90,12 +90,8 @@ namespace
 			}
 			else if (oCK7PlayGs* play = dynamic_cast<oCK7PlayGs*>(&top))
 				_ActInPlay(*play, since, frame);
-			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && since >= 20 && m_uStep < 3)
-			{
-				// "Back to menu" is the third entry, after "Options".
-				_Press(frame + 1, m_uStep < 2 ? SDL_SCANCODE_DOWN : SDL_SCANCODE_RETURN, m_uStep < 2 ? SDLK_DOWN : SDLK_RETURN);
-				++m_uStep;
-			}
+			else if (m_oQuit.QuitFromPause(top, since, frame, m_oKeys))
+				return;
 		}
 
 		void _ActInMenu(oCK7MainMenuGs& menu, unsigned frame)
