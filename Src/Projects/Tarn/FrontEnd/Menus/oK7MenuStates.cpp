@@ -20,7 +20,6 @@
 #include "Tarn/App/oK7GameOptionsMenuGs.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
-#include "Tarn/Cinematics/oK7InputControlCineBloc.h"
 #include "Tarn/FrontEnd/Menus/oK7ChapterSelectMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7DebugSaveSelectMenus.h"
 #include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
@@ -85,39 +84,6 @@ namespace
 		state.AskPushChildState(*options);
 	}
 } // namespace
-
-// --- screen ------------------------------------------------------------------------------------
-
-bool oCK7MenuScreen::Build(oIWindowDescGs& state, oCResourceRef const& level, oCUIWindow* parent, oTElementCall const& onElement)
-{
-	oC2dWindowDescWindow* window = state.CreateWindowDesc(level, parent);
-	if (window == nullptr || window->GetRootDesc() == nullptr)
-		return false;
-	window->FitToParent(true, 0);
-	Attach(*window, onElement);
-	return true;
-}
-
-void oCK7MenuScreen::Attach(oC2dWindowDescWindow& window, oTElementCall const& onElement)
-{
-	oC2dElementDesc* root = window.GetRootDesc();
-	if (root == nullptr || !m_oNavigation.Attach(*root))
-		return;
-	if (oC2dWindowDescGo* desc = window.GetDesc())
-		desc->SetCall(onElement, oCTStr<char>(), true);
-}
-
-void oCK7MenuScreen::Update(oIGameState& state)
-{
-	if (m_oNavigation.IsAttached() && state.GetGame() && state.HasFocus(false))
-		m_oNavigation.Update(*state.GetGame(), 3);
-}
-
-void oCK7MenuScreen::SetShown(oIWindowDescGs& state, bool shown)
-{
-	if (oC2dWindowDescWindow* window = state.GetWindowDesc())
-		window->_SetVisible(shown, true);
-}
 
 // --- main menu ---------------------------------------------------------------------------------
 

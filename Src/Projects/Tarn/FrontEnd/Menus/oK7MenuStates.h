@@ -52,26 +52,6 @@ void oK7SetGameplayKeys(bool on);
 // Cancel just struck (and eaten).
 bool oK7CancelStruck(oIGameState const& state);
 
-// A menu screen built from its level with the game's menu navigation on it
-// and its buttons' element events routed to the state.
-class oCK7MenuScreen
-{
-public:
-	typedef oCTCall1<oC2dElementEvent&> oTElementCall;
-
-	// Under parent (the game UI desktop for null); false when it does not build.
-	bool Build(oIWindowDescGs& state, oCResourceRef const& level, oCUIWindow* parent, oTElementCall const& onElement);
-	void Attach(oC2dWindowDescWindow& window, oTElementCall const& onElement);
-	void Detach() { m_oNavigation.Detach(); }
-	// The menu keys, while the state holds the focus.
-	void Update(oIGameState& state);
-	void SetShown(oIWindowDescGs& state, bool shown);
-	oCK7MenuNavigation& GrabNavigation() { return m_oNavigation; }
-
-private:
-	oCK7MenuNavigation m_oNavigation;
-};
-
 // What sets one title screen apart from another: the shipped menu's row is
 // c_oK7ShippedMainMenuForm, the trade-fair one's is in oK7MainMenuFairshowGs.h.
 struct oSK7MainMenuForm
