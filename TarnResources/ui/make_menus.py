@@ -22,6 +22,13 @@ Menus/MainMenu.level.ot):
   in the "MenuButton" style, no text of its own) and its "LABEL" (the
   entry's text, centred, 0.32 of the panel wide at least); the build
   label "VERSION" at the bottom right.
+- Menus/PauseMenuUiDesc.level.ot: the pause menu over play, "MAIN_BG" and
+  "BLACK" under two frames: "STANDARD_FRAME" (Resume, One/Two players,
+  Options, Difficulty, Leave the camp or Abort the quest, Costumes in the
+  block "CENTER_BUTTONS", Quit below it) and "KINEMATIC_FRAME" (Resume,
+  Skip, a hidden Quit), each a "CENTER_FRAME" panel ("CENTER_BG") around
+  the zone "MENU"; every entry holds its "BUTTON" (the "MenuButton"
+  style), its gold "BG" shown while it is focused, and its "LABEL".
 No gAMA chunk: the textures are drawn as their bytes say. Deterministic, so
 rerunning it rewrites the same bytes:
 
@@ -138,11 +145,76 @@ def main_menu():
     # Built when its level registers, as a level shown on its own (the menu
     # state builds it from the level either way).
     lv.objects[go] = ("windowgo", window_go(lv, "MainMenu", root, auto_build=True))
+    finish(lv, [menu_button_style(lv), go], MENUS)
+
+
+def menu_button_style(lv):
+    # The "MenuButton" style, published by each screen that uses it.
     colours = [1] * 20 + [0.85, 0.88, 0.95, 1, 1, 1, 1, 1, 0.8, 1, 1, 1, 0.2, 0.12, 0.02, 1, 0.6, 0.6, 0.6, 1]
-    style = lv.add("buttonstylego", go_header("MenuButton") + edition(lv) + button_style_body(
+    return lv.add("buttonstylego", go_header("MenuButton") + edition(lv) + button_style_body(
         lv, ["ButtonStandard.png", "ButtonHovered.png", "ButtonPressed.png", "ButtonActive.png", "ButtonDisabled.png"],
         ["menu_activate.wav", "menu_refuse.wav", "menu_hover.wav"], colours))
-    finish(lv, [style, go], MENUS)
+
+
+def menu_button(lv):
+    return lv.add("button", element("BUTTON", (0.5, 0.5), (1, 1)) + [u(1)] +
+                  button_style_body(lv, [""] * 5, ["", "", ""], [1] * 40) + [s("MenuButton")] +
+                  sentence("", "") + [s("")] + [s("")] * 10 + [f(1)] * 20)
+
+
+# The pause menu's entries: navigable, text id, text, row (entries sharing a
+# row stand in one place, only one of them shown).
+PAUSE_BLOCK = [("BT_RESUME", "MENU_RESUME", "Resume", 0), ("BT_SOLO", "MENU_SOLO", "One player", 1),
+               ("BT_COOP", "MENU_COOP", "Two players", 1), ("BT_OPTIONS", "MENU_OPTIONS", "Options", 2),
+               ("BT_DIFFICULTY", "MENU_DIFFICULTY", "Difficulty", 3), ("BT_EXIT", "MENU_EXIT_CAMP", "Leave the camp", 4),
+               ("BT_ABORT", "MENU_ABORT_QUEST", "Abort the quest", 4), ("BT_SKINS", "MENU_COSTUMES", "Costumes", 5)]
+PAUSE_CINEMATIC = [("BT_RESUME", "MENU_RESUME", "Resume", 0), ("BT_SKIP", "MENU_SKIP", "Skip", 1), ("BT_QUIT", "MENU_QUIT", "Quit", 2)]
+# Of the block's rows: the step and the height.
+PAUSE_ROWS = 6
+
+
+def pause_entry(lv, ident, text_id, temp, pos, size, up, down):
+    # The gold "BG" marks the focused entry, hidden until then.
+    bg = lv.add("split", split(lv, "BG", (0.5, 0.5), (1, 1), "Textures/White.png", (0.98, 0.78, 0.3, 1), visible=False))
+    text = lv.add("label", centred_label(lv, "LABEL", (0.5, 0.5), (1, 1), text_id, temp, (1, 1, 1, 1), 0.036))
+    return lv.add("navigable", element(ident, pos, size, (0, 0), [menu_button(lv), bg, text]) + [s(up), s(down), s(""), s("")])
+
+
+def pause_frame(lv, ident, entries, quit_below):
+    # Links: each entry to the next and back, skipping nothing (hidden ones are walked over).
+    chain = [e[0] for e in entries] + (["BT_QUIT"] if quit_below else [])
+    def links(name):
+        i = chain.index(name)
+        return (chain[i - 1] if i > 0 else "", chain[i + 1] if i + 1 < len(chain) else "")
+    rows = max(e[3] for e in entries) + 1
+    step = 1.0 / rows
+    kids = [pause_entry(lv, ident_, text_id, temp, (0, step * row), (1, step * 0.84), *links(ident_))
+            for ident_, text_id, temp, row in entries]
+    if quit_below:
+        block = lv.add("desc", container("CENTER_BUTTONS", (0, 0), (1, 0.72), (0, 0), children=kids))
+        quit_entry = pause_entry(lv, "BT_QUIT", "MENU_QUIT", "Quit", (0, 0.88), (1, 0.1), *links("BT_QUIT"))
+        kids = [block, quit_entry]
+    zone = lv.add("zone", container("MENU", (0.08, 0.05), (0.84, 0.9), (0, 0), children=kids))
+    bg_kind = "split"
+    bg = lv.add(bg_kind, split(lv, "CENTER_BG", (0.5, 0.5), (1, 1), "ui/MenuPanel.png", (1, 1, 1, 1), corner=16))
+    height = 0.72 if quit_below else 0.36
+    center = lv.add("desc", container("CENTER_FRAME", (0.5, 0.5), (0.3, height), children=[bg, zone], fade=0.3))
+    return lv.add("desc", container(ident, (0.5, 0.5), (1, 1), children=[center]))
+
+
+def pause_menu():
+    lv = Level("PauseMenuUiDesc.level.ot", "pausemenu", 96, SCREEN)
+    lv.add("graph", graph())
+    go = lv.add("windowgo", [])
+    background = lv.add("picture", picture("MAIN_BG", (0.5, 0.5), (1, 1), "ui/TitleBackground.png", (0.55, 0.55, 0.6, 0.6)))
+    black = lv.add("picture", picture("BLACK", (0.5, 0.5), (1, 1), "Textures/White.png", (0, 0, 0, 0.6)))
+    title = lv.add("label", centred_label(lv, "TITLE", (0.5, 0.08), (0.5, 0.1), "PAUSE_TITLE", "Pause", (0.98, 0.9, 0.66, 1), 0.06))
+    standard = pause_frame(lv, "STANDARD_FRAME", PAUSE_BLOCK, True)
+    kinematic = pause_frame(lv, "KINEMATIC_FRAME", PAUSE_CINEMATIC, False)
+    root = container("PAUSE_MENU", (0.5, 0.5), (1, 1), children=[background, black, title, standard, kinematic], fade=0.2)
+    lv.objects[go] = ("windowgo", window_go(lv, "PauseMenu", root))
+    finish(lv, [menu_button_style(lv), go], MENUS)
 
 
 main_menu()
+pause_menu()

@@ -43,6 +43,7 @@
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/Menus/oK7DebugSaveSelectMenus.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7PauseMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
 #include "Tarn/FrontEnd/oK7PlayerProgression.h"
 #include "Ui/oUILabel.h"
@@ -148,11 +149,8 @@ namespace
 				_Trace(std::string("play") + (level ? ", the stream's level" : ", another level") + (badges ? ", its progression" : ", another progression"));
 				_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
 			}
-			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && since >= 20 && m_uStep < 3)
-			{
-				_Press(frame + 1, m_uStep < 2 ? SDL_SCANCODE_DOWN : SDL_SCANCODE_RETURN, m_uStep < 2 ? SDLK_DOWN : SDLK_RETURN);
-				++m_uStep;
-			}
+			else if (m_oQuit.QuitFromPause(top, since, frame, m_oKeys))
+				return;
 		}
 
 		void _ActInMenu(oCK7MainMenuGs& menu, unsigned frame)

@@ -137,13 +137,12 @@ namespace
 				m_eStep = EStep::Pause;
 				_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
 			}
-			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && since >= 20 && m_eStep == EStep::Pause)
+			else if (m_eStep == EStep::Pause && m_oQuit.QuitFromPause(top, since, frame, m_oKeys))
 			{
-				// "Back to menu" is the third entry.
-				_Press(frame + 1, SDL_SCANCODE_DOWN, SDLK_DOWN);
-				_Press(frame + 6, SDL_SCANCODE_DOWN, SDLK_DOWN);
-				_Press(frame + 11, SDL_SCANCODE_RETURN, SDLK_RETURN);
-				m_eStep = EStep::BackFromPlay;
+				// Return pressed on Quit: its question is answered yes, then the menu.
+				oCK7PauseMenuGs& pause = static_cast<oCK7PauseMenuGs&>(top);
+				if (!m_oKeys.IsIdle() && pause.GetZone() && pause.GetZone()->GetCurrent() == pause.GetNavigable(oCK7PauseMenuGs::QuitEntry))
+					m_eStep = EStep::BackFromPlay;
 			}
 		}
 

@@ -11,6 +11,7 @@
 #include "Support/TestFiles.h"
 #include "Support/TestResourceRoot.h"
 #include "Support/TestSerialization.h"
+#include "ConsolesEngine/oModalSystemMessageGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/App/oK7SettingsProfile.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
@@ -540,4 +541,14 @@ TEST_F(K7GameSceneSaves, SlotFileIsWrittenReadBackAndADamagedOneLeavesTheSlotRes
 	EXPECT_EQ(m_oScene.GetGameSave()->m_oPlayerProgression.m_uBadges, 0u) << "nothing half read";
 	EXPECT_TRUE(m_oScene.GetGameSave()->GetLevels().IsEmpty());
 	EXPECT_EQ(oTestReadFile(path), bytes);
+}
+
+// The root points the system messages at its scene and windows; once it is
+// gone a message has nothing to build on, not a freed scene.
+TEST_F(K7GameSceneSaves, TheRootTakesTheSystemMessagesBackWhenItGoes)
+{
+	PushRoot();
+	EXPECT_TRUE(oCModalSystemMessageGs::IsConfigured()) << "set up on entry";
+	m_oGame.GetStateStack().PopAll(m_oTime);
+	EXPECT_FALSE(oCModalSystemMessageGs::IsConfigured()) << "taken back on exit";
 }

@@ -25,6 +25,13 @@
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/Menus/oK7GameMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7PauseMenuGs.h"
+#include "Tarn/Cinematics/oK7InputControlCineBloc.h"
+#include "Tarn/World/oK7WorldObjects.h"
+#include "Game/Ui/oUIGameButton.h"
+#include "Game/Ui/oUINavigable.h"
+#include "Ui/oUILabel.h"
+#include "Tarn/FrontEnd/Widgets/oK7MenuWidgets.h"
 #include "Tarn/FrontEnd/oK7GameMenuSettingsGo.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"
 #include "Tarn/FrontEnd/oK7ShopItemDescs.h"
@@ -553,4 +560,204 @@ TEST_F(K7PlayGsInRoot, TheInGameSettingsLevelGivesTheMenusTheirListsAndChapters)
 	unsigned position = 0;
 	ASSERT_NE(settings->FindOtherTechnic(oCTStrLiteral<char>("DolmarIce"), position), nullptr);
 	EXPECT_EQ(position, 9u) << "the stone elements come after the eight special combos";
+}
+
+namespace
+{
+	oCUIEvent oPauseButtonEvent(oCUIGameButton* button) { return oCUIEvent(button, oCInt2(0, 0), oCUIMouseBtnStatus()); }
+
+	// The entries a pause menu offers (shown and reachable), in screen order.
+	std::string oOfferedEntries(oCK7PauseMenuGs const& pause)
+	{
+		std::string out;
+		for (unsigned e = 0; e < oCK7PauseMenuGs::EntryCount; ++e)
+			if (pause.IsOffered(oCK7PauseMenuGs::EEntry(e)))
+				out += std::string(out.empty() ? "" : " ") + oCK7PauseMenuGs::GetEntryId(oCK7PauseMenuGs::EEntry(e));
+		return out;
+	}
+} // namespace
+
+// The standard form on the shipped screen: which entries the camp, the quest
+// and the players' mode offer, and where the costumes entry stands.
+TEST_F(K7PlayGs, ThePauseMenuOffersTheEntriesOfThePlace)
+{
+	oCK7PlayGs* play = Push();
+	Update();
+	oCK7CampAreaGo camp;
+	oCK7EntityCpntQuestController quest;
+	struct Row
+	{
+		char const* m_sCase;
+		bool m_bCamp, m_bUnlocked, m_bTravelLock, m_bSecondary, m_bTwoPlayers;
+		char const* m_sOffered;
+	};
+	for (Row const& row : {
+			 Row{"no camp: costumes take the leave-camp place", false, true, false, false, false,
+				 "BT_RESUME BT_COOP BT_OPTIONS BT_DIFFICULTY BT_SKINS BT_QUIT"},
+			 Row{"a camp of an unlocked chapter: leave the camp", true, true, false, false, false,
+				 "BT_RESUME BT_COOP BT_OPTIONS BT_DIFFICULTY BT_EXIT BT_SKINS BT_QUIT"},
+			 Row{"a secondary quest in that camp: abort only", true, true, false, true, false,
+				 "BT_RESUME BT_COOP BT_OPTIONS BT_DIFFICULTY BT_ABORT BT_SKINS BT_QUIT"},
+			 Row{"a secondary quest outside a camp: abort", false, false, false, true, false,
+				 "BT_RESUME BT_COOP BT_OPTIONS BT_DIFFICULTY BT_ABORT BT_SKINS BT_QUIT"},
+			 Row{"a camp of a locked chapter: neither", true, false, false, false, false,
+				 "BT_RESUME BT_COOP BT_OPTIONS BT_DIFFICULTY BT_SKINS BT_QUIT"},
+			 Row{"a camp while travel is locked: neither", true, true, true, false, false,
+				 "BT_RESUME BT_COOP BT_OPTIONS BT_DIFFICULTY BT_SKINS BT_QUIT"},
+			 Row{"two players: only one player is offered", false, true, false, false, true,
+				 "BT_RESUME BT_SOLO BT_OPTIONS BT_DIFFICULTY BT_SKINS BT_QUIT"}})
+	{
+		m_oScene.m_pCampArea = row.m_bCamp ? &camp : nullptr;
+		m_oScene.m_uChapter = 0;
+		m_oScene.GrabProgression().m_abChapterUnlocked[0] = row.m_bUnlocked;
+		m_oScene.m_bTravelLock = row.m_bTravelLock;
+		quest.m_bMain = false;
+		m_oScene.GetQuestContext()->m_pCurrentQuest = row.m_bSecondary ? &quest : nullptr;
+		m_oScene.Set2PlayersMode(row.m_bTwoPlayers);
+		oCK7PauseMenuGs* pause = oNew<oCK7PauseMenuGs>();
+		pause->m_pScene = &m_oScene;
+		play->PushChildState(*pause);
+		ASSERT_NE(pause->GetZone(), nullptr) << row.m_sCase << ": the screen builds";
+		EXPECT_EQ(oOfferedEntries(*pause), row.m_sOffered) << row.m_sCase;
+		oCUINavigable* skins = pause->GetNavigable(oCK7PauseMenuGs::SkinsEntry);
+		oCUINavigable* exit = pause->GetNavigable(oCK7PauseMenuGs::ExitEntry);
+		oCUINavigable* difficulty = pause->GetNavigable(oCK7PauseMenuGs::DifficultyEntry);
+		ASSERT_TRUE(skins && exit && difficulty);
+		bool const gap = !row.m_bSecondary && !(row.m_bCamp && row.m_bUnlocked && !row.m_bTravelLock);
+		EXPECT_EQ(skins->GetPosition().m_iY == exit->GetPosition().m_iY, gap) << row.m_sCase;
+		EXPECT_GT(skins->GetPosition().m_iY, difficulty->GetPosition().m_iY) << row.m_sCase << ": below the difficulty";
+		EXPECT_EQ(pause->GetZone()->GetCurrent(), pause->GetNavigable(oCK7PauseMenuGs::ResumeEntry)) << row.m_sCase;
+		m_oGame.GetStateStack().Pop(m_oTime);
+		ASSERT_EQ(play->GetChildState(), nullptr);
+	}
+	m_oScene.m_pCampArea = nullptr;
+	m_oScene.GetQuestContext()->m_pCurrentQuest = nullptr;
+	m_oScene.m_bTravelLock = false;
+	m_oScene.Set2PlayersMode(false);
+}
+
+// Rows: what a pause key or a choice does, frame by frame.
+TEST_F(K7PlayGs, ThePauseMenuClosesOnItsKeysAndOnAPlayersChoiceOnlyAfterItsFirstFrame)
+{
+	m_oScene.GameStart();
+	oCK7PlayGs* play = Push();
+	play->m_bMenusAllowed = true;
+	Update();
+	// Escape opens it and stays down for its first frame.
+	m_oInput._SetKeyDown(oSInputKey::Escape);
+	Update();
+	auto* pause = dynamic_cast<oCK7PauseMenuGs*>(play->GetChildState());
+	ASSERT_NE(pause, nullptr);
+	Update();
+	EXPECT_FALSE(pause->AskedForPop()) << "the key that opened it, still held, does not close it";
+	m_oInput._SetKeyUp(oSInputKey::Escape);
+	Update();
+	EXPECT_FALSE(pause->AskedForPop());
+	m_oInput._SetKeyDown(oSInputKey::Escape);
+	Update();
+	m_oInput._SetKeyUp(oSInputKey::Escape);
+	Update();
+	EXPECT_EQ(play->GetChildState(), nullptr) << "struck again, it closes";
+
+	// Two players: one player switches and closes on the next frame.
+	m_oScene.Set2PlayersMode(true);
+	pause = oNew<oCK7PauseMenuGs>();
+	pause->m_pScene = &m_oScene;
+	play->PushChildState(*pause);
+	Update();
+	ASSERT_TRUE(pause->IsOffered(oCK7PauseMenuGs::SoloEntry));
+	oCUIEvent solo = oPauseButtonEvent(pause->GetButton(oCK7PauseMenuGs::SoloEntry));
+	pause->_OnButtonPlayersCount(solo);
+	EXPECT_FALSE(m_oScene.Get2PlayersMode()) << "switched at once";
+	EXPECT_EQ(pause->GetRequestedPlayersCount(), 1u);
+	EXPECT_FALSE(pause->AskedForPop());
+	Update();
+	EXPECT_EQ(play->GetChildState(), nullptr) << "closed on the next frame";
+}
+
+// The cinematic form: the skip follows the block's setting, shown grey when
+// refused; without a block the skip only closes (the skip of a running block
+// is K7InputControlCineBloc's).
+TEST_F(K7PlayGs, ThePauseMenuOverACinematicSkipsOnlyWhenAllowed)
+{
+	oCK7PlayGs* play = Push();
+	Update();
+	oCK7InputControlCineBloc bloc;
+	struct Row
+	{
+		char const* m_sCase;
+		bool m_bBlock, m_bSkippable;
+		char const* m_sOffered;
+	};
+	for (Row const& row : {Row{"a skippable block: skip offered", true, true, "BT_RESUME BT_SKIP"},
+			 Row{"a block that forbids skipping: skip grey", true, false, "BT_RESUME"},
+			 Row{"no current block: skip grey", false, true, "BT_RESUME"}})
+	{
+		bloc.m_bSkippable = row.m_bSkippable;
+		play->RegisterCurrentInputControlCineBloc(row.m_bBlock ? &bloc : nullptr);
+		oCK7PauseMenuGs* pause = oNew<oCK7PauseMenuGs>();
+		pause->m_pScene = &m_oScene;
+		pause->m_bInputControlCinematic = true;
+		play->PushChildState(*pause);
+		EXPECT_EQ(oOfferedEntries(*pause), row.m_sOffered) << row.m_sCase;
+		oCUINavigable* skip = pause->GetNavigable(oCK7PauseMenuGs::SkipEntry);
+		ASSERT_NE(skip, nullptr);
+		EXPECT_TRUE(skip->IsVisible()) << row.m_sCase << ": shown, grey or not";
+		EXPECT_FALSE(pause->IsOffered(oCK7PauseMenuGs::QuitEntry)) << row.m_sCase << ": the cinematic quit is hidden";
+		oCUILabel* label = oK7FindWidget<oCUILabel>(skip, "LABEL");
+		ASSERT_NE(label, nullptr);
+		bool const offered = row.m_bBlock && row.m_bSkippable;
+		EXPECT_EQ(label->GetTextColor(), offered ? oK7Colors::White : oK7Colors::Grey) << row.m_sCase;
+		pause->SkipKinematic();
+		EXPECT_TRUE(pause->AskedForPop()) << row.m_sCase << ": the skip closes the menu in every case";
+		Update();
+		EXPECT_EQ(play->GetChildState(), nullptr) << row.m_sCase;
+	}
+	play->RegisterCurrentInputControlCineBloc(nullptr);
+}
+
+// Rows: the form; only the cinematic one holds the master bus, from its entry
+// to its exit.
+TEST_F(K7PlayGsInRoot, ThePauseMenuOverACinematicHoldsTheMasterBusWhileOpen)
+{
+	oCAudioBus* master = m_oModule.GetMasterEventCategory();
+	ASSERT_NE(master, nullptr);
+	oCK7PlayGs* play = Push();
+	Update();
+	for (bool cinematic : {true, false})
+	{
+		SCOPED_TRACE(cinematic ? "cinematic" : "standard");
+		oCK7PauseMenuGs* pause = oNew<oCK7PauseMenuGs>();
+		pause->m_pScene = &Scene();
+		pause->m_bInputControlCinematic = cinematic;
+		play->PushChildState(*pause);
+		EXPECT_EQ(master->GetPaused(), cinematic) << "on entry";
+		Update();
+		Update();
+		EXPECT_EQ(master->GetPaused(), cinematic) << "while open";
+		pause->SkipKinematic();
+		Update();
+		ASSERT_EQ(play->GetChildState(), nullptr);
+		EXPECT_FALSE(master->GetPaused()) << "resumed on exit";
+	}
+}
+
+// Quit asks first; a yes without a main menu on the stack leaves play as it is.
+TEST_F(K7PlayGs, ThePauseMenuQuitWithoutAMainMenuDoesNothingAfterTheQuestion)
+{
+	oCK7PlayGs* play = Push();
+	Update();
+	oCK7PauseMenuGs* pause = oNew<oCK7PauseMenuGs>();
+	pause->m_pScene = &m_oScene;
+	play->PushChildState(*pause);
+	Update();
+	oCUIEvent quit = oPauseButtonEvent(pause->GetButton(oCK7PauseMenuGs::QuitEntry));
+	pause->_OnButtonQuit(quit);
+	Update();
+	auto* question = dynamic_cast<oCModalSystemMessageGs*>(pause->GetChildState());
+	ASSERT_NE(question, nullptr) << "Quit asks";
+	EXPECT_EQ(question->m_uResultKind, uint32_t(oCModalSystemMessageGs::ReportOkPopOnCancel)) << "a yes stays up for the loading screen";
+	pause->_OnQuitConfirmationAnswer(*question, true);
+	EXPECT_FALSE(pause->AskedForPop());
+	EXPECT_FALSE(play->AskedForPop());
 }

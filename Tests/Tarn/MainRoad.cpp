@@ -56,6 +56,7 @@
 #include "Tarn/App/oK7GameCreditsGs.h"
 #include "Tarn/App/oK7GameOptionsMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7PauseMenuGs.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "PhysicsGame/oBasicHeroGo.h"
 #include "Tarn/App/oK7RootGs.h"
@@ -202,7 +203,8 @@ namespace
 			{
 				oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(top->GetParentState());
 				bool const quit = menu && menu->GetHighlightedFrame() == menu->GetFrame(oCK7MainMenuGs::QuitEntry);
-				s_oRoad.m_asTrace.push_back(quit ? "quit question" : "new game question");
+				s_oRoad.m_asTrace.push_back(oCQuitAnswerer::IsPauseQuit(*top) ? "pause quit question" : quit ? "quit question"
+																											 : "new game question");
 			}
 			if (dynamic_cast<oCK7MainMenuGs*>(top) && m_bPlayed)
 				++m_uMenuAfterPlay;
@@ -264,11 +266,13 @@ namespace
 				}
 				++m_uStep;
 			}
-			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && since >= 20 && m_uStep < 2)
+			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && m_bPauseOptionsDone)
+				m_oQuit.QuitFromPause(top, since, frame, m_oKeys);
+			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && since >= 20 && m_uStep < 3)
 			{
-				// Options first, then (its focus kept) Back to menu.
-				_Input(frame + 1, m_uStep == 0 ? oEInput::Down : oEInput::Validate);
-				++m_uStep;
+				// Options first, two Downs away, then Quit.
+				_Input(frame + 1, m_uStep < 2 ? oEInput::Down : oEInput::Validate);
+				m_bPauseOptionsDone = ++m_uStep == 3;
 			}
 			else if ((dynamic_cast<oCK7GameOptionsMenuGs*>(&top) || dynamic_cast<oCK7GameCreditsGs*>(&top) ||
 						 dynamic_cast<oCModalSystemMessageGs*>(&top)) &&
@@ -294,6 +298,8 @@ namespace
 		oIGameState* m_pTop = nullptr;
 		unsigned m_uTopFrame = 0;
 		unsigned m_uStep = 0;
+		// The pause menu's Options seen: the next pause quits.
+		bool m_bPauseOptionsDone = false;
 		unsigned m_uMenuAfterPlay = 0;
 		bool m_bPlayed = false;
 	};
@@ -356,7 +362,7 @@ namespace
 		EXPECT_EQ(s_oRoad.m_uIntros, 4u);
 		EXPECT_EQ(s_oRoad.m_aiRootStates, (std::vector<int>{0, 1, 3, 4, 5, 6, 7}));
 		std::vector<std::string> const expected = {"intro playing", "intro playing", "intro playing", "intro playing", "press start", "main menu",
-			"difficulty", "costumes", "lobby", "main menu", "play", "pause menu", "options", "pause menu", "main menu again", "options", "main menu again", "credits", "main menu again",
+			"difficulty", "costumes", "lobby", "main menu", "play", "pause menu", "options", "pause menu", "pause quit question", "main menu again", "options", "main menu again", "credits", "main menu again",
 			"new game question", "main menu again", "quit question"};
 		EXPECT_EQ(s_oRoad.m_asTrace, expected);
 		EXPECT_EQ(s_oRoad.m_bPadAttached, second) << "the second run's menus are driven by the pad";

@@ -26,6 +26,7 @@
 #include "MenuQuestions.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7PauseMenuGs.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
@@ -217,12 +218,8 @@ namespace
 				_Press(frame + 1, SDL_SCANCODE_RETURN, SDLK_RETURN);
 			else if (dynamic_cast<oCK7PlayGs*>(&top) && since == 60)
 				_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
-			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && m_uStep < 3 && _Watch(since, s_oIdle.m_oPause))
-			{
-				// "Back to menu", the third entry after "Options".
-				_Press(frame + 1, m_uStep < 2 ? SDL_SCANCODE_DOWN : SDL_SCANCODE_RETURN, m_uStep < 2 ? SDLK_DOWN : SDLK_RETURN);
-				++m_uStep;
-			}
+			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && _Watch(since, s_oIdle.m_oPause))
+				m_oQuit.QuitFromPause(top, since, frame, m_oKeys);
 		}
 
 		oCGameHarnessKeys m_oKeys;

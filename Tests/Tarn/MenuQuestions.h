@@ -1,13 +1,17 @@
 #pragma once
-// The roads' answer to the main menu's quit question: once the question
-// has been on top for half a second, Left (from Cancel to OK) and Return.
-// A question asked from another entry is left to the road.
+// The roads' answer to the main menu's quit question and to the pause
+// menu's: once the question has been on top for half a second, Left (from
+// Cancel to OK) and Return. A question asked from another entry is left to
+// the road. QuitFromPause walks the pause menu down to its Quit entry and
+// presses it.
 
 #include <SDL.h>
 
 #include "ConsolesEngine/oModalSystemMessageGs.h"
 #include "GameHarness.h"
+#include "Game/Ui/oUINavigable.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7PauseMenuGs.h"
 
 class oCQuitAnswerer
 {
@@ -16,8 +20,7 @@ public:
 	bool Act(oIGameState& top, unsigned since, unsigned frame, oCGameHarnessKeys& keys)
 	{
 		oCModalSystemMessageGs* box = dynamic_cast<oCModalSystemMessageGs*>(&top);
-		oCK7MainMenuGs* menu = box ? dynamic_cast<oCK7MainMenuGs*>(top.GetParentState()) : nullptr;
-		if (menu == nullptr || menu->GetHighlightedFrame() == nullptr || menu->GetHighlightedFrame() != menu->GetFrame(oCK7MainMenuGs::QuitEntry))
+		if (box == nullptr || !(IsMainMenuQuit(*box) || IsPauseQuit(*box)))
 			return false;
 		if (box != m_pAnswered && since >= 30 && keys.IsIdle())
 		{
@@ -26,6 +29,30 @@ public:
 			keys.Press(frame + 8, SDL_SCANCODE_RETURN, SDLK_RETURN);
 		}
 		return true;
+	}
+
+	// True while the top is the pause menu: Down until Quit is focused, then Return.
+	bool QuitFromPause(oIGameState& top, unsigned since, unsigned frame, oCGameHarnessKeys& keys)
+	{
+		oCK7PauseMenuGs* pause = dynamic_cast<oCK7PauseMenuGs*>(&top);
+		if (pause == nullptr)
+			return false;
+		if (since < 20 || !keys.IsIdle() || pause->GetZone() == nullptr)
+			return true;
+		bool const onQuit = pause->GetZone()->GetCurrent() == pause->GetNavigable(oCK7PauseMenuGs::QuitEntry);
+		keys.Press(frame + 1, onQuit ? SDL_SCANCODE_RETURN : SDL_SCANCODE_DOWN, onQuit ? SDLK_RETURN : SDLK_DOWN);
+		return true;
+	}
+
+	static bool IsMainMenuQuit(oIGameState const& box)
+	{
+		oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(box.GetParentState());
+		return menu && menu->GetHighlightedFrame() && menu->GetHighlightedFrame() == menu->GetFrame(oCK7MainMenuGs::QuitEntry);
+	}
+	static bool IsPauseQuit(oIGameState const& box)
+	{
+		oCK7PauseMenuGs* pause = dynamic_cast<oCK7PauseMenuGs*>(box.GetParentState());
+		return pause && pause->GetHighlighted() && pause->GetHighlighted() == pause->GetNavigable(oCK7PauseMenuGs::QuitEntry);
 	}
 
 private:

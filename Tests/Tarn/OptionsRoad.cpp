@@ -45,6 +45,7 @@
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/App/oK7GameOptionsMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7PauseMenuGs.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/FrontEnd/Menus/oK7StateMenu.h"
 #include "VirtualPad.h"
@@ -129,16 +130,18 @@ namespace
 			}
 			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && since >= 20 && frame >= m_uNext)
 			{
-				// "Options", then (the options left, the mark kept) "Back to menu".
-				bool const validate = m_uPauseStep == 1 || m_uPauseStep == 3;
-				if (m_uPauseStep < 4)
+				// "Options", two Downs away, then (the options left) "Quit".
+				bool const validate = m_uPauseStep == 2;
+				if (m_uPauseStep < 3)
 					_Press(frame + 1, validate ? SDL_SCANCODE_RETURN : SDL_SCANCODE_DOWN, validate ? SDLK_RETURN : SDLK_DOWN);
-				if (m_uPauseStep == 1)
+				else
+					m_oQuit.QuitFromPause(top, since, frame, m_oKeys);
+				if (m_uPauseStep == 2)
 				{
 					m_sBefore = oOptionsSettingsBytes();
 					m_uOptionsStep = 0;
 				}
-				else if (m_uPauseStep == 2)
+				else if (m_uPauseStep == 3)
 					s_asOptionsTrace.push_back(oOptionsSettingsBytes() == m_sBefore ? "settings kept" : "settings written");
 				++m_uPauseStep;
 				m_uNext = frame + c_uOptionsStepFrames;

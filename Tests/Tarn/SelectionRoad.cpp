@@ -40,6 +40,7 @@
 #include "Engine/Objects/o2dWindowDescGo.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7PauseMenuGs.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/App/oK7RootSettingGo.h"
@@ -162,7 +163,9 @@ namespace
 			else if (dynamic_cast<oCK7ModalSystemMessageGs*>(top))
 			{
 				oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(top->GetParentState());
-				if (menu && menu->GetHighlightedFrame() == menu->GetFrame(oCK7MainMenuGs::QuitEntry))
+				if (oCQuitAnswerer::IsPauseQuit(*top))
+					s_oSeen.m_asTrace.push_back("pause quit question");
+				else if (menu && menu->GetHighlightedFrame() == menu->GetFrame(oCK7MainMenuGs::QuitEntry))
 					s_oSeen.m_asTrace.push_back("quit question");
 				else
 					s_oSeen.m_asTrace.push_back("new game question"), m_bQuestionSeen = true;
@@ -214,13 +217,8 @@ namespace
 				_ActInLobby(*lobby, *scene, since, frame);
 			else if (dynamic_cast<oCK7PlayGs*>(&top) && since == 90 && m_uStep == 0)
 				_Press(frame + 1, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), m_uStep = 1;
-			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && since >= 20 && m_uStep < 3)
-			{
-				// "Back to menu", two Downs away.
-				_Press(frame + 1, m_uStep < 2 ? SDL_SCANCODE_DOWN : SDL_SCANCODE_RETURN, m_uStep < 2 ? SDLK_DOWN : SDLK_RETURN);
-				++m_uStep;
+			else if (m_oQuit.QuitFromPause(top, since, frame, m_oKeys))
 				m_bPlayed = true;
-			}
 		}
 
 		static oCTStr<char> _Current(oCK7MainMenuGs& menu)
@@ -463,7 +461,7 @@ namespace
 		EXPECT_EQ(run.m_iResult, 0);
 		EXPECT_FALSE(s_oSeen.m_bLimitHit) << "the road did not end by itself";
 		std::vector<std::string> const expected = {"main menu", "difficulty", "costumes", "difficulty", "costumes", "lobby", "costumes",
-			"lobby", "main menu", "loading screen", "play", "pause menu", "main menu", "new game question", "main menu", "quit question"};
+			"lobby", "main menu", "loading screen", "play", "pause menu", "pause quit question", "main menu", "new game question", "main menu", "quit question"};
 		EXPECT_EQ(s_oSeen.m_asTrace, expected);
 		EXPECT_EQ(s_oSeen.m_asChecks, std::vector<std::string>()) << "checks that failed on the way";
 		EXPECT_EQ(s_oSeen.m_uIconFramesShownAtCapture, 1u) << "one icon frame at a time";

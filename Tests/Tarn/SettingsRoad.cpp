@@ -31,6 +31,7 @@
 #include "PhysicsGame/oBasicHeroGo.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7PauseMenuGs.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/App/oK7SettingsProfile.h"
@@ -89,12 +90,8 @@ namespace
 			}
 			else if (oCK7PlayGs* play = dynamic_cast<oCK7PlayGs*>(&top))
 				_ActInPlay(*play, since, frame);
-			else if (dynamic_cast<oCK7PauseMenuGs*>(&top) && since >= 20 && m_uStep < 3)
-			{
-				// "Back to menu" is the third entry, after "Options".
-				_Press(frame + 1, m_uStep < 2 ? SDL_SCANCODE_DOWN : SDL_SCANCODE_RETURN, m_uStep < 2 ? SDLK_DOWN : SDLK_RETURN);
-				++m_uStep;
-			}
+			else if (m_oQuit.QuitFromPause(top, since, frame, m_oKeys))
+				return;
 		}
 
 		void _ActInMenu(oCK7MainMenuGs& menu, unsigned frame)

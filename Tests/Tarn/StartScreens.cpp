@@ -47,6 +47,7 @@
 #include "Tarn/App/oK7Common.h"
 #include "Tarn/App/oK7Game.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7PauseMenuGs.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
@@ -312,7 +313,7 @@ namespace
 		CheckGolden(run, golden);
 	}
 	void MainMenuFocusRun() { FocusRun(oEFocusRun::MainMenu, "MainMenuFocus2.png", "MAIN_BT_SETTINGS"); }
-	void PauseFocusRun() { FocusRun(oEFocusRun::Pause, "PauseFocus2.png", "NAV_OPTIONS"); }
+	void PauseFocusRun() { FocusRun(oEFocusRun::Pause, "PauseFocus2.png", "BT_COOP"); }
 
 	void MenuBackgroundRun()
 	{

@@ -53,6 +53,7 @@
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/Menus/oK7ChapterSelectMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7PauseMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
 #include "Tarn/FrontEnd/oK7PlayerProgression.h"
 #include "Tarn/Scene/oK7GameScene.h"
@@ -211,7 +212,9 @@ namespace
 			else if (dynamic_cast<oCModalSystemMessageGs*>(top))
 			{
 				oCK7MainMenuGs* menu = dynamic_cast<oCK7MainMenuGs*>(top->GetParentState());
-				name = menu && menu->GetHighlightedFrame() == menu->GetFrame(oCK7MainMenuGs::QuitEntry) ? "quit question" : "new game question";
+				name = oCQuitAnswerer::IsPauseQuit(*top)                                                  ? "pause quit question"
+					   : menu && menu->GetHighlightedFrame() == menu->GetFrame(oCK7MainMenuGs::QuitEntry) ? "quit question"
+																										  : "new game question";
 			}
 			if (!name.empty())
 				s_oTitle.m_asTrace.push_back(name);
@@ -255,9 +258,8 @@ namespace
 				_Script(frame, m_bCustomChain ? "RV" : "V");
 			else if (oCK7PlayGs* play = dynamic_cast<oCK7PlayGs*>(&top))
 				_ActInPlay(*play, frame);
-			else if (dynamic_cast<oCK7PauseMenuGs*>(&top))
-				// "Back to menu", two Downs away.
-				_Script(frame, "DDV");
+			else if (m_oQuit.QuitFromPause(top, since, frame, m_oKeys))
+				return;
 		}
 
 		// The keys of the script one a step, from the top's step.
@@ -658,9 +660,9 @@ namespace
 		EXPECT_EQ(run.m_iResult, 0);
 		EXPECT_FALSE(s_oTitle.m_bLimitHit) << "the road did not end by itself";
 		std::vector<std::string> const expected = {"main menu", "options", "main menu", "chapters", "difficulty", "chapters", "main menu",
-			"chapters", "difficulty", "costumes", "lobby", "main menu", "play", "pause menu", "main menu", "new game question", "main menu",
-			"new game question", "difficulty", "costumes", "lobby", "main menu", "play", "pause menu", "main menu", "lobby", "main menu",
-			"play", "pause menu", "main menu", "quit question"};
+			"chapters", "difficulty", "costumes", "lobby", "main menu", "play", "pause menu", "pause quit question", "main menu", "new game question", "main menu",
+			"new game question", "difficulty", "costumes", "lobby", "main menu", "play", "pause menu", "pause quit question", "main menu", "lobby", "main menu",
+			"play", "pause menu", "pause quit question", "main menu", "quit question"};
 		EXPECT_EQ(s_oTitle.m_asTrace, expected);
 		EXPECT_EQ(s_oTitle.m_asChecks, std::vector<std::string>()) << "checks that failed on the way";
 		EXPECT_EQ(s_oTitle.m_uGlErrors, 0u);

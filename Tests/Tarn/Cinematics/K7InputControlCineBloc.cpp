@@ -19,6 +19,7 @@
 #include "Tarn/Cinematics/oK7DialogLineCineBloc.h"
 #include "Tarn/Cinematics/oK7InputControlCineBloc.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7PauseMenuGs.h"
 #include "Ui/oUIWindow.h"
 
 namespace

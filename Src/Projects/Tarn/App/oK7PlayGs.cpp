@@ -18,6 +18,7 @@
 #include "Tarn/App/oK7GameCreditsGs.h"
 #include "Tarn/FrontEnd/Menus/oK7GameMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7MenuStates.h"
+#include "Tarn/FrontEnd/Menus/oK7PauseMenuGs.h"
 #include "Game/Objects/oGoCptVirtualStick.h"
 #include "Tarn/App/oK7RootGs.h"
 #include "Tarn/FrontEnd/oK7SavesSceneContext.h"

@@ -138,6 +138,7 @@ void oCK7RootGs::OnEnter(oSTime const& time)
 		oCModalSystemMessageGs::ConfigureKeys(k7->GrabMenuKey(oCK7Game::ValidateKey), k7->GrabMenuKey(oCK7Game::CancelKey));
 		oCModalSystemMessageGs::ConfigureNavigationKeys(k7->GrabMenuKey(oCK7Game::UpKey), k7->GrabMenuKey(oCK7Game::DownKey),
 			k7->GrabMenuKey(oCK7Game::RightKey), k7->GrabMenuKey(oCK7Game::LeftKey));
+		m_bMessagesConfigured = true;
 	}
 	if (saving && m_oNowSavingHolder.CreateGameUiFromLevel(m_oScene, c_rrK7NowSavingUiDesc, *saving, rect))
 	{
@@ -165,6 +166,10 @@ void oCK7RootGs::OnExit(oSTime const& time)
 	m_pRootSettingsLevel = nullptr;
 	m_oRootSettingsLoadingScreen.Destroy();
 	m_oSavesLoadingScreen.Destroy();
+	// A message opened after this root would build on its freed scene.
+	if (m_bMessagesConfigured)
+		oCModalSystemMessageGs::ClearConfiguration();
+	m_bMessagesConfigured = false;
 	if (oCK7SavesSceneContext* saves = m_oScene.GetSavesContext(); saves && m_bSaveEndSubscribed)
 		saves->m_oOnRequestEnded.Remove(this, &oCK7RootGs::_OnSaveOperationEnd);
 	m_bSaveEndSubscribed = false;

@@ -182,4 +182,7 @@ private:
 	bool m_bStartOfGame = true;
 	bool m_bNowSavingShown = false;
 	bool m_bSaveEndSubscribed = false;
+	// The system messages were pointed at this root's scene and windows:
+	// the root takes that back when it goes.
+	bool m_bMessagesConfigured = false;
 };

@@ -1,5 +1,5 @@
 # The front end's menu states (the title screen and its fair-demo form, the
-# menus over play): the selection screens' base, the new-game
+# menus over play, the pause menu): the selection screens' base, the new-game
 # chain of difficulty, costume and lobby screens, the developers' save
 # selections, the system message, and the in-game menu (its frame and
 # tabs, panels, world map, technic pages and stone page, one source each).
@@ -14,6 +14,7 @@ target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7MainMenuFairshowGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7MenuStates.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7ModalSystemMessageGs.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/oK7PauseMenuGs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7SelectionMenus.cpp
   ${CMAKE_CURRENT_LIST_DIR}/oK7StateMenu.cpp
 )

@@ -20,7 +20,6 @@
 #include "Tarn/App/oK7GameOptionsMenuGs.h"
 #include "Tarn/App/oK7PlayGs.h"
 #include "Tarn/App/oK7RootGs.h"
-#include "Tarn/Cinematics/oK7InputControlCineBloc.h"
 #include "Tarn/FrontEnd/Menus/oK7ChapterSelectMenuGs.h"
 #include "Tarn/FrontEnd/Menus/oK7DebugSaveSelectMenus.h"
 #include "Tarn/FrontEnd/Menus/oK7SelectionMenus.h"
@@ -34,7 +33,6 @@
 
 oCResourceRef const c_rrK7FirstPlayLevel(oCTStrLiteral<char>("Levels"), oCTStrLiteral<char>("Road/Road.level.ot"));
 oCResourceRef const c_rrK7MainMenuUiDesc(oCTStrLiteral<char>("Ui"), oCTStrLiteral<char>("Menus/MainMenu.level.ot"));
-oCResourceRef const c_rrK7PauseMenuUiDesc(oCTStrLiteral<char>("Ui"), oCTStrLiteral<char>("Menus/PauseMenuUiDesc.level.ot"));
 
 oSK7MainMenuForm const c_oK7ShippedMainMenuForm = {
 	/*own layer*/ true, /*achievements*/ true, /*focus*/ "PLAY1A", /*title parts*/ true, /*launch phase*/ true,
@@ -43,8 +41,6 @@ oSK7MainMenuForm const c_oK7ShippedMainMenuForm = {
 
 oREGISTER_CLASS(oCK7MainMenuGs)
 void oCK7MainMenuGs::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Tarn main menu")); }
-oREGISTER_CLASS(oCK7PauseMenuGs)
-void oCK7PauseMenuGs::StaticConstructor(oCMetaClass& meta) { meta.SetLabel(oCTStrLiteral<char>("Tarn pause menu")); }
 
 oCUIWindow* oK7MenuLayer(oIGameState const& state)
 {
@@ -88,39 +84,6 @@ namespace
 		state.AskPushChildState(*options);
 	}
 } // namespace
-
-// --- screen ------------------------------------------------------------------------------------
-
-bool oCK7MenuScreen::Build(oIWindowDescGs& state, oCResourceRef const& level, oCUIWindow* parent, oTElementCall const& onElement)
-{
-	oC2dWindowDescWindow* window = state.CreateWindowDesc(level, parent);
-	if (window == nullptr || window->GetRootDesc() == nullptr)
-		return false;
-	window->FitToParent(true, 0);
-	Attach(*window, onElement);
-	return true;
-}
-
-void oCK7MenuScreen::Attach(oC2dWindowDescWindow& window, oTElementCall const& onElement)
-{
-	oC2dElementDesc* root = window.GetRootDesc();
-	if (root == nullptr || !m_oNavigation.Attach(*root))
-		return;
-	if (oC2dWindowDescGo* desc = window.GetDesc())
-		desc->SetCall(onElement, oCTStr<char>(), true);
-}
-
-void oCK7MenuScreen::Update(oIGameState& state)
-{
-	if (m_oNavigation.IsAttached() && state.GetGame() && state.HasFocus(false))
-		m_oNavigation.Update(*state.GetGame(), 3);
-}
-
-void oCK7MenuScreen::SetShown(oIWindowDescGs& state, bool shown)
-{
-	if (oC2dWindowDescWindow* window = state.GetWindowDesc())
-		window->_SetVisible(shown, true);
-}
 
 // --- main menu ---------------------------------------------------------------------------------
 
@@ -843,84 +806,4 @@ void oCK7MainMenuGs::_BackLoadStarted(oSTime const&)
 {
 	if (GetChildState())
 		AskPopChildStateRec();
-}
-
-// --- pause menu --------------------------------------------------------------------------------
-
-void oCK7PauseMenuGs::OnEnter(oSTime const& time)
-{
-	oIWindowDescGs::OnEnter(time);
-	m_oScreen.Build(*this, c_rrK7PauseMenuUiDesc, oK7MenuLayer(*this), oCK7MenuScreen::oTElementCall(this, &oCK7PauseMenuGs::_OnElement));
-	oK7SetGameplayKeys(false);
-	m_bFirstUpdate = true;
-}
-
-void oCK7PauseMenuGs::OnExit(oSTime const& time)
-{
-	m_oScreen.Detach();
-	oK7SetGameplayKeys(true);
-	oIWindowDescGs::OnExit(time);
-}
-
-void oCK7PauseMenuGs::OnChildPushed(oSTime const& time)
-{
-	oIWindowDescGs::OnChildPushed(time);
-	m_oScreen.SetShown(*this, false);
-}
-
-void oCK7PauseMenuGs::OnChildPoped(oSTime const& time)
-{
-	oIWindowDescGs::OnChildPoped(time);
-	m_oScreen.SetShown(*this, true);
-	// The key that closed the child is still down in the next frame.
-	m_bFirstUpdate = true;
-}
-
-void oCK7PauseMenuGs::PreUpdate(oSTime const&)
-{
-	if (!HasFocus(false) || AskedForPop())
-		return;
-	// The key that opened the menu is still down in its first frame.
-	if (m_bFirstUpdate)
-	{
-		m_bFirstUpdate = false;
-		return;
-	}
-	if (oK7TestPauseMenuKeysStroke() || oK7CancelStruck(*this))
-	{
-		AskPopThisStateRec();
-		return;
-	}
-	m_oScreen.Update(*this);
-}
-
-void oCK7PauseMenuGs::SkipKinematic()
-{
-	auto* play = static_cast<oCK7PlayGs*>(FindFirstParentStateOfKind(*oCTRegisterClass<oCK7PlayGs>::MetaClass()));
-	if (oCK7InputControlCineBloc* bloc = play ? play->GetCurrentInputControlCineBloc() : nullptr)
-		bloc->SkipKinematic();
-	AskPopThisStateRec();
-}
-
-void oCK7PauseMenuGs::_OnElement(oC2dElementEvent& event)
-{
-	oCTStr<char> const id = event.GetId();
-	if (id == oCTStrLiteral<char>("RESUME"))
-		AskPopThisStateRec();
-	else if (id == oCTStrLiteral<char>("SKIP"))
-		SkipKinematic();
-	else if (id == oCTStrLiteral<char>("OPTIONS"))
-		oK7PushOptions(*this, m_pScene, true);
-	else if (id == oCTStrLiteral<char>("BACK_TO_MENU"))
-	{
-		// Back to the main menu behind its back loading screen, which takes
-		// play and this menu down; without one, the play state goes at once.
-		oCGameStateStack* stack = GetStack();
-		if (oIGameState* menu = stack ? stack->FindTopMostOfKind(*oCTRegisterClass<oCK7MainMenuGs>::MetaClass()) : nullptr)
-			static_cast<oCK7MainMenuGs*>(menu)->StartBackLoadingScreen();
-		else if (oIGameState* play = FindFirstParentStateOfKind(*oCTRegisterClass<oCK7PlayGs>::MetaClass()))
-			play->AskPopThisStateRec();
-		else
-			AskPopThisStateRec();
-	}
 }

@@ -18,10 +18,6 @@
 //   the pad's left shoulder and quad left) show or hide the build label.
 //   What the fair-demo menu does otherwise is its row of oSK7MainMenuForm
 //   (oK7MainMenuFairshowGs.h).
-// - oCK7PauseMenuGs: over play, "RESUME" (or the pause keys again) closes
-//   it, "OPTIONS" opens the options screen (its own screen hidden
-//   meanwhile), "BACK_TO_MENU" goes back to the main menu behind its back
-//   loading screen.
 //
 //     oCK7MainMenuGs* menu = oNew<oCK7MainMenuGs>();
 //     root.PushChildState(*menu);
@@ -48,7 +44,6 @@ class oCUINavigableZone;
 extern oCResourceRef const c_rrK7FirstPlayLevel;
 // The screens of the menus.
 extern oCResourceRef const c_rrK7MainMenuUiDesc;
-extern oCResourceRef const c_rrK7PauseMenuUiDesc;
 
 // The game's "Menu" layer, or the game UI desktop.
 oCUIWindow* oK7MenuLayer(oIGameState const& state);
@@ -56,26 +51,6 @@ oCUIWindow* oK7MenuLayer(oIGameState const& state);
 void oK7SetGameplayKeys(bool on);
 // Cancel just struck (and eaten).
 bool oK7CancelStruck(oIGameState const& state);
-
-// A menu screen built from its level with the game's menu navigation on it
-// and its buttons' element events routed to the state.
-class oCK7MenuScreen
-{
-public:
-	typedef oCTCall1<oC2dElementEvent&> oTElementCall;
-
-	// Under parent (the game UI desktop for null); false when it does not build.
-	bool Build(oIWindowDescGs& state, oCResourceRef const& level, oCUIWindow* parent, oTElementCall const& onElement);
-	void Attach(oC2dWindowDescWindow& window, oTElementCall const& onElement);
-	void Detach() { m_oNavigation.Detach(); }
-	// The menu keys, while the state holds the focus.
-	void Update(oIGameState& state);
-	void SetShown(oIWindowDescGs& state, bool shown);
-	oCK7MenuNavigation& GrabNavigation() { return m_oNavigation; }
-
-private:
-	oCK7MenuNavigation m_oNavigation;
-};
 
 // What sets one title screen apart from another: the shipped menu's row is
 // c_oK7ShippedMainMenuForm, the trade-fair one's is in oK7MainMenuFairshowGs.h.
@@ -238,29 +213,4 @@ private:
 	// The menu window's size when the arrow was last placed: a new layout
 	// puts the entries back where the screen has them.
 	oCInt2 m_i2PlacedFor{0, 0};
-};
-
-class oCK7PauseMenuGs : public oIWindowDescGs
-{
-	oREFLECTED_VIRTUAL_CLASS(oCK7PauseMenuGs, oIWindowDescGs, 0x10E16F45)
-public:
-	void OnEnter(oSTime const& time) override;
-	void OnExit(oSTime const& time) override;
-	void OnChildPushed(oSTime const& time) override;
-	void OnChildPoped(oSTime const& time) override;
-	void PreUpdate(oSTime const& time) override;
-
-	// The cinematic form's skip ("SKIP"): the play state's current
-	// input-control block skips, then the menu closes; without a block only
-	// the menu closes.
-	void SkipKinematic();
-
-	oCK7GameScene* m_pScene = nullptr; // not owned
-	bool m_bInputControlCinematic = false;
-
-private:
-	void _OnElement(oC2dElementEvent& event);
-
-	oCK7MenuScreen m_oScreen;
-	bool m_bFirstUpdate = true;
 };
