@@ -17,6 +17,7 @@
 #include "GameEntity/Move/oEntityCpntPathfindingProfile.h"
 #include "GameEntity/oEntityModifiers.h"
 #include "LegacyForms.h"
+#include "Support/TestFiles.h"
 #include "Support/TestNavCorner.h"
 #include "Support/TestSerialization.h"
 #include "Tarn/Heroes/Character/oK7EntityCpntMoveToSteering.h"
