@@ -184,7 +184,7 @@ namespace
 
 class oCTestLevelRoadGame : public oCK7Game
 {
-	oREFLECTED_VIRTUAL_CLASS(oCTestLevelRoadGame, oCK7Game, 0x7E5A0D74)
+	oREFLECTED_VIRTUAL_CLASS(oCTestLevelRoadGame, oCK7Game, 0x7E5A0D75)
 public:
 	void PreModuleInitialization(oIGameState& root) override
 	{

@@ -5,6 +5,7 @@
 #include "AudioFMod/oFModModule.h"
 #include "AudioRuntime/oAudioEvents.h"
 #include "Engine/App/oGame.h"
+#include "Engine/Objects/o2dWindowDescGo.h"
 #include "Game/Ui/oUIGameButton.h"
 #include "Game/Ui/oUINavigable.h"
 #include "Kernel/Containers/oAlloc.h"

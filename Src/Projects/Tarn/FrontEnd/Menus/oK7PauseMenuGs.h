@@ -22,6 +22,7 @@
 // Main thread only.
 
 #include "Engine/App/oGameState.h"
+#include "Engine/App/oWindowDescHolder.h"
 #include "Tarn/FrontEnd/Widgets/oK7MenuWidgets.h"
 
 class oCK7GameScene;
