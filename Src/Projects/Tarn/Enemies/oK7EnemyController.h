@@ -171,6 +171,7 @@ public:
 	bool IsMovingToAttackOrIsAttackingOrIsInAttackCooldown() const { return m_fAttackCooldown > 0.f || IsStateAttack() || IsStateMoveToAttack(); }
 	bool IsGrabbable() const;
 	bool IsInert() const { return m_bInert; }
+	bool IsChased() const { return m_bChased; }
 
 	// --- requests ---------------------------------------------------------------------
 	void SetIsChased(bool chased);

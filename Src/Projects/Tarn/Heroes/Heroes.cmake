@@ -1,4 +1,4 @@
-# The heroes' and the dog's controllers.
+# The hero controller's stored values.
 target_sources(Tarn PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/oK7HeroController.cpp
 )

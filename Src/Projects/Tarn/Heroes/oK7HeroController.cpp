@@ -1,7 +1,6 @@
-// The hero controller's stored values and the dog's controller; the frame,
+// The hero controller's stored values; the frame,
 // inputs and locomotion are in Controller/.
 #include "Tarn/Heroes/oK7HeroController.h"
-#include "Tarn/World/oK7EntityCpntSimpleTeleportDoorController.h"
 
 #include "GameEntity/oEntity.h"
 #include "Reflection/oMetaClass.h"
@@ -101,36 +100,4 @@ void oCK7EntityCpntHeroController::SetPipkinGauge(float value)
 	m_fPipkinGauge = value;
 	if (auto* record = _Record())
 		record->m_fPipkinGauge = value;
-}
-
-void oCK7EntityCpntPipkinControllerSettings::StaticConstructor(oCMetaClass&) {}
-oREGISTER_CLASS(oCK7EntityCpntPipkinControllerSettings)
-oIMetaClass const* oCK7EntityCpntPipkinControllerSettings::GetCpntMetaClass() const
-{
-	return oCTRegisterClass<oCK7EntityCpntPipkinController>::MetaClass();
-}
-
-void oCK7EntityCpntPipkinController::StaticConstructor(oCMetaClass&) {}
-oREGISTER_CLASS(oCK7EntityCpntPipkinController)
-
-void oCK7EntityCpntPipkinController::InternActivate()
-{
-	if (oCK7GameScene* scene = oK7GetScene(*this); scene && GetEntity())
-		scene->RegisterHeroPipkin(*GetEntity(), *this);
-}
-
-void oCK7EntityCpntPipkinController::UseDoor(oCK7EntityCpntSimpleTeleportDoorController* door)
-{
-	m_oCalls.Add("UseDoor");
-	oCK7EntityCpntSimpleTeleportDoorController const* target = door ? door->GetTargetDoor() : nullptr;
-	// The dog counts as following while it is not kept still.
-	if (!target || !door->Settings().m_bUsableByAi || m_bStayStill || !GetEntity())
-		return;
-	GetEntity()->Teleport(target->m_v3ExitPoint, GetEntity()->GetOrientation());
-}
-
-void oCK7EntityCpntPipkinController::InternDeactivate()
-{
-	if (oCK7GameScene* scene = oK7GetScene(*this); scene && GetEntity())
-		scene->UnregisterHeroPipkin(*GetEntity());
 }

@@ -44,6 +44,7 @@
 #include "Tarn/Heroes/Controller/oK7HeroControllerSettings.h"
 #include "Tarn/Heroes/Controller/oK7HeroNavSearch.h"
 #include "Tarn/Heroes/Controller/oK7Vec3Accumulator.h"
+#include "Tarn/Heroes/Dog/oK7PipkinController.h" // the dog: its users reach it here too
 #include "Tarn/Scene/oK7CallRecord.h"
 
 class oCDetourNavMeshByTiles;
@@ -991,43 +992,4 @@ private:
 	oIEntityCpnt* m_pDamagedFeedback = nullptr;   // borrowed
 	float m_fDownTimer = 0.f;                     // [Units: s] left before a down hero revives
 	bool m_bDeathSubscribed = false;
-};
-
-// The dog companion.
-class oCK7EntityCpntPipkinControllerSettings : public oIEntityCpntSettings
-{
-	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntPipkinControllerSettings, oIEntityCpntSettings, 292752954)
-public:
-	oCK7EntityCpntPipkinControllerSettings() = default;
-	oIMetaClass const* GetCpntMetaClass() const override;
-
-	// Where a dialogue line's speech bubble sits above the dog's position.
-	float m_fHudBubbleVerticalOffset = 1.8f; // [Limit: any] [Units: m]
-};
-
-class oCK7EntityCpntPipkinController : public oIEntityCpnt
-{
-	oREFLECTED_VIRTUAL_CLASS(oCK7EntityCpntPipkinController, oIEntityCpnt, 0x0E83E123)
-public:
-	oCK7EntityCpntPipkinController() = default;
-	void EnablePipkin() { m_oCalls.Add("EnablePipkin"); }
-	void SetStayStill(bool still)
-	{
-		m_bStayStill = still;
-		m_oCalls.Add("SetStayStill", still ? 1.f : 0.f);
-	}
-	bool IsStayingStill() const { return m_bStayStill; }
-	void DisablePipkin() { m_oCalls.Add("DisablePipkin"); }
-	// A following dog goes to the target door's exit when the door lets
-	// computer-driven characters through (recorded).
-	void UseDoor(oCK7EntityCpntSimpleTeleportDoorController* door);
-
-	oCK7CallRecord m_oCalls;
-
-protected:
-	void InternActivate() override;
-	void InternDeactivate() override;
-
-private:
-	bool m_bStayStill = false;
 };

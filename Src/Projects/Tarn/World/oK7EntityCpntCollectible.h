@@ -141,6 +141,8 @@ public:
 	bool IsFalling() const { return m_bFalling; }
 	float GetGroundHeight() const { return m_fGroundHeight; }
 	float GetLifeTimer() const { return m_fLifeTimer; }
+	// The timed-life value: while true the life timer runs.
+	bool IsLifeTimed() const { return m_oLifeTimeListener.GetValue().GetBool(); }
 	unsigned GetFrameSlot() const { return m_uFrameSlot; }
 	// Ground probes made while falling, since the link.
 	unsigned GetFallProbeCount() const { return m_uFallProbes; }
