@@ -23,45 +23,6 @@ using namespace oLegacyForms;
 namespace
 {
 
-	// The hittable's stored rows; the dropped ones name publishers no field takes.
-	std::vector<oSRow> const c_aoHittableRows = {
-		{0, 4, 'V', "Old"},
-		{0, 4, 'P', "Old"},
-		{0, 4, 'P', "Old"},
-		{0, 4, 'V', "Old", 3},
-		{0, 4, 'P', "Old"},
-		{0, 4, 'V', "Old", 7},
-		{2, c_uLatest, 'P', "Rock"},
-		{2, c_uLatest, 'P', "Ice"},
-		{2, c_uLatest, 'P', "Fire"},
-		{2, c_uLatest, 'P', "Magnet"},
-		{4, c_uLatest, 'V', "Shield"},
-		{3, 7, 'V', "Old"},
-		{5, c_uLatest, 'L', "Kind", 8},
-		{6, c_uLatest, 'P', "Burning"},
-		{7, 13, 'b', "1"},
-		{7, c_uLatest, 'f', "2.5"},
-		{8, c_uLatest, 'b', "1"},
-		{8, c_uLatest, 'b', "1"},
-		{8, c_uLatest, 'b', "0"},
-		{8, c_uLatest, 'b', "1"},
-		{8, c_uLatest, 'b', "0"},
-		{8, c_uLatest, 'b', "1"},
-		{8, c_uLatest, 'b', "0"},
-		{8, c_uLatest, 'b', "1"},
-		{8, c_uLatest, 'P', "Other"},
-		{9, c_uLatest, 'P', "Body"},
-		{10, c_uLatest, 'b', "1"},
-		{11, 11, 'b', "1"},
-		{12, c_uLatest, 'b', "1"},
-		{13, c_uLatest, 'V', "Bump"},
-		{14, c_uLatest, 'V', "Combo"},
-		{15, c_uLatest, 'b', "0"},
-		{16, c_uLatest, 'V', "MinTime"},
-		{17, c_uLatest, 'V', "IgnoreRock"},
-		{18, c_uLatest, 'V', "IgnoreCpu"},
-	};
-
 	oSLegacyFile oHittableFile(unsigned minor)
 	{
 		oSLegacyFile file;

@@ -262,6 +262,36 @@ TEST_F(K7TeleportDoors, WhoADoorTakes)
 	}
 }
 
+// The dog goes through a door only while it follows: fetching a badge,
+// chasing or kept by a cinematic it stays behind.
+TEST_F(K7TeleportDoors, OnlyAFollowingDogGoesThrough)
+{
+	SetUpDoorsAndHeroes();
+	typedef oCK7EntityCpntPipkinController oCDog;
+	struct Row
+	{
+		oCDog::oTState m_pState;
+		bool m_bMoves;
+		char const* m_szWhy;
+	} const rows[] = {
+		{&oCDog::_AIStateFollow, true, "following"},
+		{&oCDog::_AIStateCollect, false, "fetching a badge"},
+		{&oCDog::_AIStateWander, false, "wandering"},
+		{&oCDog::_CinematicStatePlayAnim, false, "in a cinematic"},
+	};
+	m_oA.m_pSettings->m_bUsableByAi = true;
+	for (Row const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		ClearCalls();
+		m_pDogEntity->Teleport(oCVec3(0.f, 0.f, -5.f), oCQuaternion::Identity);
+		m_pDog->ChangeState(row.m_pState, m_oTime);
+		Detect(m_oA, {1, 2});
+		EXPECT_EQ(Uses(2), 1u);
+		ExpectNear(m_pDogEntity->GetPosition(), row.m_bMoves ? m_oB.Cpnt()->m_v3ExitPoint : oCVec3(0.f, 0.f, -5.f));
+	}
+}
+
 TEST_F(K7TeleportDoors, AHeroInTransitIsNotTakenBackUntilItsTripEnds)
 {
 	SetUpDoorsAndHeroes();

@@ -39,6 +39,14 @@ oCDogSettings::oCK7EntityCpntPipkinControllerSettings()
 {
 	for (unsigned i = 0; i < c_uPickerCount; ++i)
 		_AllPickers(i)->SetOwner(*this);
+	// The editor offers state components, go-to steerings and detectors only.
+	for (unsigned i = 0; i < c_uStateCount; ++i)
+		_AllPickers(i)->SetMetaClassFilter(*oCTRegisterClass<oCEntityCpntStateSettings>::MetaClass(), false);
+	for (unsigned i = 0; i < c_uSteeringCount; ++i)
+		_AllPickers(c_uStateCount + i)->SetMetaClassFilter(*oCTRegisterClass<oCEntityCpntGoToSteeringSettings>::MetaClass(), false);
+	for (unsigned i = 0; i < c_uDetectorCount; ++i)
+		_AllPickers(c_uStateCount + c_uSteeringCount + i)
+			->SetMetaClassFilter(*oCTRegisterClass<oCEntityCpntGpnDetectorSettings>::MetaClass(), false);
 }
 
 oIMetaClass const* oCDogSettings::GetCpntMetaClass() const { return oCTRegisterClass<oCK7EntityCpntPipkinController>::MetaClass(); }

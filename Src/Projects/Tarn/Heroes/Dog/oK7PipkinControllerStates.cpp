@@ -17,37 +17,37 @@ typedef oCK7EntityCpntPipkinController oCDog;
 
 namespace
 {
-	constexpr float c_fPi = 3.14159265f;
+	constexpr float c_fDogPi = 3.14159265f;
 
-	float SquaredLength(oCVec3 const& v) { return v.m_fX * v.m_fX + v.m_fY * v.m_fY + v.m_fZ * v.m_fZ; }
+	float DogSquaredLength(oCVec3 const& v) { return v.m_fX * v.m_fX + v.m_fY * v.m_fY + v.m_fZ * v.m_fZ; }
 
 	// The unit vector, or the raw one when it is (nearly) zero.
-	oCVec3 UnitOrRaw(oCVec3 const& v)
+	oCVec3 DogUnitOrRaw(oCVec3 const& v)
 	{
-		float const sq = SquaredLength(v);
+		float const sq = DogSquaredLength(v);
 		return sq > oCDog::c_fMinSquareLength ? v * (1.f / std::sqrt(sq)) : v;
 	}
 
 	// Into [-pi, pi) by one step of 2 pi.
-	float Wrap(float a)
+	float DogWrap(float a)
 	{
-		if (a >= c_fPi)
-			return a - 2.f * c_fPi;
-		if (a < -c_fPi)
-			return a + 2.f * c_fPi;
+		if (a >= c_fDogPi)
+			return a - 2.f * c_fDogPi;
+		if (a < -c_fDogPi)
+			return a + 2.f * c_fDogPi;
 		return a;
 	}
 
-	float Heading(oCEntity const& entity)
+	float DogHeading(oCEntity const& entity)
 	{
 		oCVec3 const at = entity.GetOrientation().ComputeAt();
 		if (std::fabs(at.m_fZ) < 1e-6f)
-			return at.m_fX >= 0.f ? c_fPi * 0.5f : -c_fPi * 0.5f;
-		return Wrap(std::atan2(at.m_fX, at.m_fZ));
+			return at.m_fX >= 0.f ? c_fDogPi * 0.5f : -c_fDogPi * 0.5f;
+		return DogWrap(std::atan2(at.m_fX, at.m_fZ));
 	}
 
 	template <class T>
-	T* FirstOf(oCEntity& entity)
+	T* DogFirstOf(oCEntity& entity)
 	{
 		return static_cast<T*>(entity.FindFirstEntityCpnt(*oCTRegisterClass<T>::MetaClass(), oCHashId(), false));
 	}
@@ -119,7 +119,7 @@ void oCDog::_IdleUpdateTimerAndStartWaitOrWanderIfNeeded(oSTime const& time)
 void oCDog::_StuckProtectionUpdate()
 {
 	float const delta = DogSettings().m_fMaxMoveDeltaConsiderStuck;
-	if (SquaredLength(GrabEntity().GetPosition() - m_v3LastProgressPosition) >= delta * delta)
+	if (DogSquaredLength(GrabEntity().GetPosition() - m_v3LastProgressPosition) >= delta * delta)
 		_StuckProtectionReset();
 }
 
@@ -152,7 +152,7 @@ void oCDog::_AIStateFollow(oStateEvent::EType event, oSTime const& time)
 	if (!gorvald || !controller || controller->IsBusy())
 		return;
 	oCVec3 const g = gorvald->GetPosition();
-	oCVec3 const u = UnitOrRaw(GrabEntity().GetPosition() - g);
+	oCVec3 const u = DogUnitOrRaw(GrabEntity().GetPosition() - g);
 	_Publish(g + u);
 	if (!m_bStayStill)
 	{
@@ -164,7 +164,7 @@ void oCDog::_AIStateFollow(oStateEvent::EType event, oSTime const& time)
 		}
 	}
 	float const far = DogSettings().m_fTeleportDistFromGorvald;
-	if (SquaredLength(GrabEntity().GetPosition() - g) > far * far && !_HoldsPath(S::FollowSteering) &&
+	if (DogSquaredLength(GrabEntity().GetPosition() - g) > far * far && !_HoldsPath(S::FollowSteering) &&
 		controller->IsPositionOnValidNavMesh(g + u))
 		GrabEntity().Teleport(g + u, GrabEntity().GetOrientation());
 }
@@ -178,20 +178,20 @@ void oCDog::_PublishWanderPoint()
 		return;
 	S const& s = DogSettings();
 	oCVec3 d(2.f * oCK7HeroRandom::Fraction() - 1.f, 0.f, 2.f * oCK7HeroRandom::Fraction() - 1.f);
-	d = UnitOrRaw(d);
+	d = DogUnitOrRaw(d);
 	oCVec3 const dog = GrabEntity().GetPosition();
 	oCVec3 const g = gorvald->GetPosition();
-	oCVec3 t = dog + GrabEntity().GetOrientation().ComputeAt() + UnitOrRaw(g - dog) * 0.3f + d * 0.4f;
+	oCVec3 t = dog + GrabEntity().GetOrientation().ComputeAt() + DogUnitOrRaw(g - dog) * 0.3f + d * 0.4f;
 	oCVec3 away = t - g;
-	float const distance = std::sqrt(SquaredLength(away));
+	float const distance = std::sqrt(DogSquaredLength(away));
 	if (distance > s.m_fWanderMaxRadius)
 		t = g + away * (s.m_fWanderMaxRadius / distance);
 	else if (distance < s.m_fWanderMinRadius)
 	{
 		// On Gorvald himself the draw's direction (or +Z) takes the place of the line.
-		if (SquaredLength(away) <= c_fMinSquareLength)
-			away = SquaredLength(d) > c_fMinSquareLength ? d : oCVec3(0.f, 0.f, 1.f);
-		t = g + UnitOrRaw(away) * s.m_fWanderMinRadius;
+		if (DogSquaredLength(away) <= c_fMinSquareLength)
+			away = DogSquaredLength(d) > c_fMinSquareLength ? d : oCVec3(0.f, 0.f, 1.f);
+		t = g + DogUnitOrRaw(away) * s.m_fWanderMinRadius;
 	}
 	_Publish(t);
 }
@@ -220,7 +220,7 @@ void oCDog::_AIStateWander(oStateEvent::EType event, oSTime const& time)
 	if (_IsAtDestination(S::WanderSteering))
 		_PublishWanderPoint();
 	float const end = S::c_fWanderGorvaldMoveEnd;
-	bool const keep = !_StuckProtectionIsStuck() && SquaredLength(gorvald->GetPosition() - m_v3WanderGorvaldStart) <= end * end &&
+	bool const keep = !_StuckProtectionIsStuck() && DogSquaredLength(gorvald->GetPosition() - m_v3WanderGorvaldStart) <= end * end &&
 					  m_fWanderTime < m_fWanderDuration;
 	if (!keep)
 		ChangeState(&oCDog::_AIStateFollow, time);
@@ -270,12 +270,12 @@ bool oCDog::_LookForTrack()
 	for (oCGlobalPositioningNode const* node : _Detect(S::TrackObjectDetector))
 	{
 		oCEntity* entity = node ? _OwnerEntity(*node) : nullptr;
-		oCK7EntityCpntCollectible* bone = entity ? FirstOf<oCK7EntityCpntCollectible>(*entity) : nullptr;
+		oCK7EntityCpntCollectible* bone = entity ? DogFirstOf<oCK7EntityCpntCollectible>(*entity) : nullptr;
 		if (!bone || !bone->GetSettings() || bone->Settings().m_eType != c_iCollectibleBone || !gorvald)
 			continue;
 		float const r = bone->Settings().m_fDogTrackRange;
 		oCVec3 const d = entity->GetPosition() - gorvald->GetPosition();
-		if (std::fabs(d.m_fX) > r || std::fabs(d.m_fY) > r || std::fabs(d.m_fZ) > r || SquaredLength(d) > r * r)
+		if (std::fabs(d.m_fX) > r || std::fabs(d.m_fY) > r || std::fabs(d.m_fZ) > r || DogSquaredLength(d) > r * r)
 			continue;
 		m_pTrackedObject = bone;
 		m_pTrackedEntity = entity;
@@ -289,7 +289,7 @@ void oCDog::_SetNewDestinationAroundTrackedObject()
 {
 	if (!m_pTrackedObject || !m_pTrackedEntity)
 		return;
-	float const a = 2.f * c_fPi * oCK7HeroRandom::Fraction();
+	float const a = 2.f * c_fDogPi * oCK7HeroRandom::Fraction();
 	_Publish(m_pTrackedEntity->GetPosition() + oCVec3(std::sin(a), 0.f, std::cos(a)) * m_pTrackedObject->Settings().m_fDogCircleRadius);
 }
 
@@ -369,7 +369,7 @@ bool oCDog::_LookForBadges()
 	for (oCGlobalPositioningNode const* node : _Detect(S::CollectibleDetector))
 	{
 		oCEntity* entity = node ? _OwnerEntity(*node) : nullptr;
-		oCK7EntityCpntCollectible* badge = entity ? FirstOf<oCK7EntityCpntCollectible>(*entity) : nullptr;
+		oCK7EntityCpntCollectible* badge = entity ? DogFirstOf<oCK7EntityCpntCollectible>(*entity) : nullptr;
 		if (!badge || !badge->GetSettings() || badge->Settings().m_eType != c_iCollectibleBadge || !badge->IsLifeTimed() ||
 			m_apBadges.Find(entity) || !controller->_CanFindPathOnNavMesh(from, node->m_v3Position))
 			continue;
@@ -388,14 +388,14 @@ oCK7EntityCpntCollectible* oCDog::_GetClosestCollectible() const
 	{
 		if (!entity)
 			continue;
-		float const d = SquaredLength(entity->GetPosition() - at);
+		float const d = DogSquaredLength(entity->GetPosition() - at);
 		if (!best || d < bestDistance)
 		{
 			best = entity;
 			bestDistance = d;
 		}
 	}
-	return best ? FirstOf<oCK7EntityCpntCollectible>(*best) : nullptr;
+	return best ? DogFirstOf<oCK7EntityCpntCollectible>(*best) : nullptr;
 }
 
 void oCDog::_AIStateCollect(oStateEvent::EType event, oSTime const& time)
@@ -452,8 +452,8 @@ void oCDog::_AIStateCollect(oStateEvent::EType event, oSTime const& time)
 
 bool oCDog::_FaceGorvaldBetter(oCEntity const& gorvald, oCEntity const& a, oCEntity const& b)
 {
-	float const g = Heading(gorvald);
-	return std::fabs(Wrap(Heading(a) - g)) > std::fabs(Wrap(Heading(b) - g));
+	float const g = DogHeading(gorvald);
+	return std::fabs(DogWrap(DogHeading(a) - g)) > std::fabs(DogWrap(DogHeading(b) - g));
 }
 
 oCK7EntityCpntCrazyEnemyController* oCDog::_LookForEnemies()
@@ -467,7 +467,7 @@ oCK7EntityCpntCrazyEnemyController* oCDog::_LookForEnemies()
 	for (oCGlobalPositioningNode const* node : _Detect(S::EnemyDetector))
 	{
 		oCEntity* entity = node ? _OwnerEntity(*node) : nullptr;
-		oCK7EntityCpntCrazyEnemyController* enemy = entity ? FirstOf<oCK7EntityCpntCrazyEnemyController>(*entity) : nullptr;
+		oCK7EntityCpntCrazyEnemyController* enemy = entity ? DogFirstOf<oCK7EntityCpntCrazyEnemyController>(*entity) : nullptr;
 		if (!enemy || enemy->IsChased() || !controller->_CanFindPathOnNavMesh(from, node->m_v3Position))
 			continue;
 		if (!best || _FaceGorvaldBetter(*gorvald, best->GrabEntity(), *entity))
@@ -510,7 +510,13 @@ void oCDog::_EndChaseTarget()
 	}
 }
 
-void oCDog::_TargetAttackDestroyed(oCEntity&) { _EndChaseTarget(); }
+void oCDog::_TargetAttackDestroyed(oCEntity&)
+{
+	// The entity's components are gone when it signals its destruction: the
+	// controller is forgotten, not asked to drop its chased mark.
+	m_pTargetEnemy = nullptr;
+	_EndChaseTarget();
+}
 
 bool oCDog::_IsTargetStillValid() const
 {
@@ -563,7 +569,7 @@ void oCDog::_UpdateAttackingTarget(oSTime const& time)
 	if (!m_pTargetEnemyEntity)
 		return;
 	oCVec3 const at = GrabEntity().GetPosition();
-	oCVec3 const toward = UnitOrRaw(m_pTargetEnemyEntity->GetPosition() - at);
+	oCVec3 const toward = DogUnitOrRaw(m_pTargetEnemyEntity->GetPosition() - at);
 	GrabEntity().MoveTo(at + toward * (c_fBiteApproach * time.m_fDelta));
 	_Face(toward);
 }

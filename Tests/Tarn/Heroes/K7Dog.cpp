@@ -1,0 +1,494 @@
+// The dog companion on a game scene with both heroes over a navigation mesh
+// built at test time (HeroNavMesh.h; Gorvald's path-finding profile answers
+// the dog's reachability tests): Gorvald at the origin facing +Z, Brannic
+// west of him, the dog beside them with a state component, a go-to steering
+// (on its own path-finding profile, following the dog's destination) and a
+// detector (30 m around it) for each of its pickers. Test enemies carry an
+// enemy controller and a positioning node; badges and bones a collectible
+// and a node. Nothing moves the dog but the test and its own bites.
+#include "Heroes/HeroNavMesh.h"
+#include "Heroes/HeroTestObjects.h"
+#include "K7GameSceneFixture.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Engine/Objects/oGameNamedEvent.h"
+#include "GameEntity/Logic/oEntityCpntStates.h"
+#include "GameEntity/Move/oEntityCpntGoToSteering.h"
+#include "GameEntity/Move/oEntityCpntPathfindingProfile.h"
+#include "GameEntity/Positioning/oEntityCpntGpn.h"
+#include "Tarn/Enemies/oK7EnemyController.h"
+#include "Tarn/Heroes/Character/oK7EntityCpntPhysic.h"
+#include "Tarn/Heroes/Dog/oK7PipkinController.h"
+#include "Tarn/World/oK7EntityCpntCollectible.h"
+
+namespace
+{
+	typedef oCK7EntityCpntPipkinController oTDog;
+	typedef oCK7EntityCpntPipkinControllerSettings oTDogSet;
+	typedef oTDog::oTState oTDogState;
+
+	char const* const c_aszStates[oTDogSet::c_uStateCount] = {
+		"Follow", "Wander", "CineMove", "CinePlay", "ToAttack", "Attack", "Track", "TrackEnd", "Collect", "Off", "Bark"};
+	char const* const c_aszSteerings[oTDogSet::c_uSteeringCount] = {"FollowGo", "WanderGo", "CineGo", "CollectGo", "TrackGo", "AttackGo"};
+	char const* const c_aszDetectors[oTDogSet::c_uDetectorCount] = {"Enemies", "Badges", "Bones"};
+	oCVec3 const c_v3Up(0.f, 1.f, 0.f);
+
+	float Distance(oCVec3 const& a, oCVec3 const& b)
+	{
+		oCVec3 const d = a - b;
+		return std::sqrt(d.m_fX * d.m_fX + d.m_fY * d.m_fY + d.m_fZ * d.m_fZ);
+	}
+} // namespace
+
+class K7Dog : public K7GameSceneFixture
+{
+protected:
+	void SetUp() override
+	{
+		K7GameSceneFixture::SetUp();
+		if (HasFatalFailure())
+			return;
+		oCK7HeroRandom::Seed(11);
+		ASSERT_TRUE(m_oNavMesh.Build());
+		ASSERT_NE(m_oScene.GetDetourContext(), nullptr);
+		m_oNavMesh.Register(m_oScene.GetDetourContext()->GrabWorld());
+		m_oScene.GameStart();
+		SpawnHeroes(20.f, true);
+		Place(*m_oHero1.m_pEntity, oCVec3(-3.f, 0.f, 0.f));
+		Place(*m_oHero2.m_pEntity, oCVec3(0.f, 0.f, 0.f));
+		m_oScene.SetDolmarAvailable(true, true);
+	}
+	void TearDown() override
+	{
+		m_oNavMesh.Unregister();
+		K7GameSceneFixture::TearDown();
+	}
+
+	static void Place(oCEntity& entity, oCVec3 const& at) { entity.Teleport(at, entity.GetOrientation()); }
+	static void Face(oCEntity& entity, oCVec3 const& direction)
+	{
+		entity.Teleport(entity.GetPosition(), oCQuaternion::FromAtAndUp(direction, c_v3Up));
+	}
+
+	// The dog with every picker resolved (bare: none), at the position.
+	oTDog& SpawnDog(oCVec3 const& at, std::function<void(oTDogSet&)> const& tune = {}, bool bare = false)
+	{
+		auto* s = oHeroTestNew<oTDogSet>("Dog");
+		std::vector<oIEntityCpntSettings*> cpnts = {s}, inactive;
+		if (!bare)
+		{
+			for (unsigned i = 0; i < oTDogSet::c_uStateCount; ++i)
+			{
+				auto* state = oHeroTestNew<oCEntityCpntStateSettings>(c_aszStates[i]);
+				const_cast<oCEntityCpntPicker&>(s->GetStatePicker(i)).SetCpntName(oCTStr<char>(c_aszStates[i]));
+				cpnts.push_back(state);
+				inactive.push_back(state);
+			}
+			auto* profile = oHeroTestNew<oCEntityCpntPathfindingProfileSettings>("DogPath");
+			profile->m_oRadius.GrabDefaultValue().SetValue(0.3f);
+			profile->m_fPolySearchSize = 2.f;
+			cpnts.push_back(profile);
+			for (unsigned i = 0; i < oTDogSet::c_uSteeringCount; ++i)
+			{
+				auto* go = oHeroTestNew<oCEntityCpntGoToSteeringSettings>(c_aszSteerings[i]);
+				go->m_oProfilePicker.SetCpntName(oCTStrLiteral<char>("DogPath"));
+				go->m_oTargetPosition.SetCpntAndSignal(oCTStrLiteral<char>("Dog"), oTDog::c_iDestinationSignalId);
+				go->m_fArrivalRadius = 0.3f;
+				const_cast<oCEntityCpntPicker&>(s->GetSteeringPicker(i)).SetCpntName(oCTStr<char>(c_aszSteerings[i]));
+				cpnts.push_back(go);
+			}
+			for (unsigned i = 0; i < oTDogSet::c_uDetectorCount; ++i)
+			{
+				oIEntityCpntSettings* detector = oHeroTestDetector(c_aszDetectors[i], 30.f);
+				const_cast<oCEntityCpntPicker&>(s->GetDetectorPicker(i)).SetCpntName(oCTStr<char>(c_aszDetectors[i]));
+				cpnts.push_back(detector);
+				inactive.push_back(detector);
+			}
+		}
+		if (tune)
+			tune(*s);
+		m_pDogEntity = Spawn(Template(cpnts, inactive));
+		Place(*m_pDogEntity, at);
+		m_pDog = Find<oTDog>(*m_pDogEntity);
+		return *m_pDog;
+	}
+
+	// A test enemy: an enemy controller, hit points, an inert body, a node.
+public:
+	oCK7EntityCpntCrazyEnemyController& SpawnEnemy(oCVec3 const& at, oCVec3 const& facing = oCVec3(0.f, 0.f, 1.f))
+	{
+		auto* brain = oHeroTestNew<oCK7EntityCpntCrazyEnemyControllerSettings>("Brain");
+		auto* hp = oNew<oCEntityCpntHitPointSettings>();
+		hp->m_oMaxHitPoint.GrabDefaultValue().SetValue(10.f);
+		auto* body = oNew<oCK7EntityCpntPhysicSettings>();
+		body->m_eMode = oSK7PhysicMode::Inert;
+		oCEntity* entity = Spawn(Template({brain, hp, body, oNew<oCEntityCpntGpnSettings>()}));
+		entity->Teleport(at, oCQuaternion::FromAtAndUp(facing, c_v3Up));
+		return *Find<oCK7EntityCpntCrazyEnemyController>(*entity);
+	}
+
+protected:
+	// A collectible of the kind (0 a badge, 6 a bone) with a node.
+	oCEntity* SpawnCollectible(int kind, oCVec3 const& at)
+	{
+		auto* c = oNew<oCK7EntityCpntCollectibleSettings>();
+		c->m_eType = kind;
+		c->m_fLifeTime = 1000.f;
+		oCEntity* entity = Spawn(Template({c, oNew<oCEntityCpntGpnSettings>()}));
+		Place(*entity, at);
+		return entity;
+	}
+
+	// Frames until the dog is in the state (at most the time); whether it got there.
+	bool RunUntil(oTDogState state, float seconds)
+	{
+		for (float t = 0.f; t < seconds; t += 1.f / 60.f)
+		{
+			if (m_pDog->IsCurrentState(state))
+				return true;
+			Frame();
+		}
+		return m_pDog->IsCurrentState(state);
+	}
+	oIEntityCpnt* StateCpnt(unsigned i) const { return m_pDog->GetStateCpnt(i); }
+	oCEntity& Gorvald() const { return *m_oHero2.m_pEntity; }
+
+	oCHeroNavMesh m_oNavMesh;
+	oCEntity* m_pDogEntity = nullptr;
+	oTDog* m_pDog = nullptr;
+};
+
+TEST_F(K7Dog, StartsFollowingRegisteredWithEveryPickerResolved)
+{
+	oTDog& dog = SpawnDog(oCVec3(2.f, 0.f, 0.f));
+	EXPECT_EQ(m_oScene.GetPipkinController(), &dog);
+	EXPECT_STREQ(dog.GetStateName(), "_AIStateFollow");
+	for (unsigned i = 0; i < oTDogSet::c_uStateCount; ++i)
+		EXPECT_NE(dog.GetStateCpnt(i), nullptr) << c_aszStates[i];
+	for (unsigned i = 0; i < oTDogSet::c_uSteeringCount; ++i)
+		EXPECT_NE(dog.GetSteering(i), nullptr) << c_aszSteerings[i];
+	for (unsigned i = 0; i < oTDogSet::c_uDetectorCount; ++i)
+		EXPECT_NE(dog.GetDetector(i), nullptr) << c_aszDetectors[i];
+	EXPECT_TRUE(StateCpnt(oTDogSet::Follow)->IsActivated());
+	EXPECT_EQ(dog.GetGorvald(), &Gorvald());
+	oIEntityCpnt::SafeDeactivate(&dog);
+	EXPECT_EQ(m_oScene.GetPipkinController(), nullptr);
+	EXPECT_FALSE(StateCpnt(oTDogSet::Follow)->IsActivated()) << "the state left";
+	EXPECT_STREQ(dog.GetStateName(), "");
+}
+
+// The destination one unit from Gorvald on the dog's side; the post-update
+// values toward him and along his axis.
+TEST_F(K7Dog, FollowPublishesAPlaceOneUnitFromGorvald)
+{
+	struct oSRow
+	{
+		oCVec3 m_v3Dog;
+		oCVec3 m_v3Expected;
+		char const* m_szWhy;
+	} const rows[] = {
+		{oCVec3(3.f, 0.f, 4.f), oCVec3(0.6f, 0.f, 0.8f), "on the dog's side"},
+		{oCVec3(-0.5f, 0.f, 0.f), oCVec3(-1.f, 0.f, 0.f), "nearer than one unit: pushed out"},
+		{oCVec3(0.f, 0.f, 0.f), oCVec3(0.f, 0.f, 0.f), "on Gorvald: no direction, his own place"},
+	};
+	oTDog& dog = SpawnDog(oCVec3(1.f, 0.f, 0.f));
+	oCVec3 toGorvald, axis;
+	auto keep = [](oCVec3* out) { return [out](oCEntityValueUnion const& v) { *out = v.GetVec3(); }; };
+	auto toCall = keep(&toGorvald), axisCall = keep(&axis);
+	struct oSSink
+	{
+		std::function<void(oCEntityValueUnion const&)> m_fn;
+		void On(oCEntityValueUnion const& v) { m_fn(v); }
+	} a{toCall}, b{axisCall};
+	dog.GrabValueSignal(oTDog::c_iToGorvaldSignalId)->Add(&a, &oSSink::On);
+	dog.GrabValueSignal(oTDog::c_iGorvaldAxisSignalId)->Add(&b, &oSSink::On);
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		Place(*m_pDogEntity, row.m_v3Dog);
+		Frame();
+		EXPECT_LT(Distance(dog.GetDestination(), row.m_v3Expected), 1e-4f);
+		EXPECT_LT(Distance(toGorvald, oCVec3(0.f, 0.f, 0.f) - row.m_v3Dog), 1e-4f);
+		EXPECT_LT(Distance(axis, oCVec3(0.f, 0.f, 1.f)), 1e-4f);
+	}
+	dog.GrabValueSignal(oTDog::c_iToGorvaldSignalId)->Remove(&a, &oSSink::On);
+	dog.GrabValueSignal(oTDog::c_iGorvaldAxisSignalId)->Remove(&b, &oSSink::On);
+}
+
+// Standing still, the dog pulses the idle wait and then wanders; kept still
+// by a cinematic it does neither, yet still teleports back to Gorvald.
+TEST_F(K7Dog, StayStillKeepsTheDestinationAndTheTeleportOnly)
+{
+	struct oSRow
+	{
+		bool m_bStill;
+		char const* m_szWhy;
+	} const rows[] = {{false, "free: waits, then wanders"}, {true, "kept still: neither"}};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oTDog& dog = SpawnDog(oCVec3(2.f, 0.f, 0.f));
+		dog.SetStayStill(row.m_bStill);
+		bool pulsed = false;
+		float t = 0.f;
+		for (; t < 16.f && !dog.IsCurrentState(&oTDog::_AIStateWander); t += 1.f / 60.f)
+		{
+			Frame();
+			pulsed = pulsed || dog.GetIdleWait();
+		}
+		EXPECT_EQ(pulsed, !row.m_bStill) << "the idle wait";
+		EXPECT_EQ(dog.IsCurrentState(&oTDog::_AIStateWander), !row.m_bStill) << "after " << t << " s";
+		if (!row.m_bStill)
+			EXPECT_GE(t, oTDogSet().m_fMinTimeIdleWanderLaunch);
+		dog.ChangeState(&oTDog::_AIStateFollow, m_oScene.GetTime());
+		// Farther than the teleport distance (off the mesh, so its follow
+		// steering finds no path once it has searched): next to Gorvald.
+		Place(*m_pDogEntity, oCVec3(-38.f, 0.f, 18.f));
+		Frame();
+		EXPECT_GT(Distance(m_pDogEntity->GetPosition(), Gorvald().GetPosition()), 40.f) << "the last frame's path still held";
+		Frame();
+		EXPECT_LT(Distance(m_pDogEntity->GetPosition(), dog.GetDestination()), 1e-3f) << "teleported";
+		EXPECT_LT(Distance(m_pDogEntity->GetPosition(), Gorvald().GetPosition()), 1.01f);
+		m_pDogEntity->DestroyEntity();
+		Frame();
+	}
+}
+
+TEST_F(K7Dog, WanderPointsLieWithinTheRadiiWhenDrawn)
+{
+	struct oSRow
+	{
+		oCVec3 m_v3Dog;
+		char const* m_szWhy;
+	} const rows[] = {
+		{oCVec3(0.f, 0.f, 0.f), "on Gorvald: pushed out to the least radius"},
+		{oCVec3(1.f, 0.f, 0.5f), "beside him"},
+		{oCVec3(12.f, 0.f, -3.f), "far away: pulled in to the largest radius"},
+	};
+	oTDog& dog = SpawnDog(oCVec3(1.f, 0.f, 0.f));
+	oTDogSet const& s = dog.DogSettings();
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		for (int draw = 0; draw < 40; ++draw)
+		{
+			Place(*m_pDogEntity, row.m_v3Dog);
+			Face(*m_pDogEntity, oCVec3(std::sin(float(draw)), 0.f, std::cos(float(draw))));
+			dog.ChangeState(&oTDog::_AIStateWander, m_oScene.GetTime(), true);
+			float const r = Distance(dog.GetDestination(), Gorvald().GetPosition());
+			EXPECT_GE(r, s.m_fWanderMinRadius - 1e-4f) << "draw " << draw;
+			EXPECT_LE(r, s.m_fWanderMaxRadius + 1e-4f) << "draw " << draw;
+		}
+	}
+	EXPECT_TRUE(StateCpnt(oTDogSet::Wander)->IsActivated());
+	EXPECT_GE(dog.GetWanderDuration(), s.m_fMinWanderTime);
+	EXPECT_LE(dog.GetWanderDuration(), s.m_fMaxWanderTime);
+	Place(Gorvald(), oCVec3(0.6f, 0.f, 0.f));
+	Frame();
+	EXPECT_TRUE(dog.IsCurrentState(&oTDog::_AIStateFollow)) << "Gorvald moved more than 0.5";
+}
+
+// No enemy to reach: a bark while following or wandering, none otherwise;
+// the order is not paid for (false).
+TEST_F(K7Dog, AnOrderWithoutReachableEnemyBarks)
+{
+	struct oSRow
+	{
+		oTDogState m_pFrom;
+		std::function<void(K7Dog&)> m_fnEnemy;
+		bool m_bBarks;
+		char const* m_szWhy;
+	} const rows[] = {
+		{&oTDog::_AIStateFollow, [](K7Dog&) {}, true, "following, no enemy"},
+		{&oTDog::_AIStateWander, [](K7Dog&) {}, true, "wandering, no enemy"},
+		{&oTDog::_AIStateFollow, [](K7Dog& t) { t.SpawnEnemy(oCVec3(11.f, 0.f, -17.f)); }, true, "an enemy on the island no path reaches"},
+		{&oTDog::_AIStateFollow, [](K7Dog& t) { t.SpawnEnemy(oCVec3(0.f, 0.f, 4.f)).SetIsChased(true); }, true, "the only enemy chased already"},
+		{&oTDog::_AIStateDisabled, [](K7Dog&) {}, false, "disabled: no bark"},
+		{&oTDog::_AIStateCollect, [](K7Dog&) {}, false, "fetching: no bark"},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oTDog& dog = SpawnDog(oCVec3(1.f, 0.f, 0.f));
+		row.m_fnEnemy(*this);
+		Frame();
+		dog.ChangeState(row.m_pFrom, m_oScene.GetTime());
+		EXPECT_FALSE(dog.ExecuteOrder());
+		EXPECT_EQ(dog.IsCurrentState(&oTDog::_AIStateBark), row.m_bBarks);
+		EXPECT_EQ(StateCpnt(oTDogSet::Bark)->IsActivated(), row.m_bBarks);
+		EXPECT_EQ(dog.GetTargetEnemy(), nullptr);
+		if (row.m_bBarks)
+		{
+			oIEntityCpnt::SafeDeactivate(StateCpnt(oTDogSet::Bark)); // the bark plays out
+			Frame();
+			EXPECT_TRUE(dog.IsCurrentState(&oTDog::_AIStateFollow)) << "back to following";
+		}
+		m_pDogEntity->DestroyEntity();
+		Frame();
+	}
+}
+
+// The enemy that faces most nearly as Gorvald is picked; an order while
+// chasing restarts on another, never the one chased.
+TEST_F(K7Dog, OrdersPickTheEnemyFacingAsGorvaldNeverOneChased)
+{
+	oTDog& dog = SpawnDog(oCVec3(1.f, 0.f, 0.f));
+	oCK7EntityCpntCrazyEnemyController& away = SpawnEnemy(oCVec3(-2.f, 0.f, 4.f), oCVec3(0.f, 0.f, -1.f));
+	oCK7EntityCpntCrazyEnemyController& along = SpawnEnemy(oCVec3(2.f, 0.f, 4.f), oCVec3(0.3f, 0.f, 1.f));
+	Frame();
+	ASSERT_TRUE(dog.ExecuteOrder());
+	EXPECT_EQ(dog.GetTargetEnemy(), &along) << "the one facing Gorvald's way";
+	EXPECT_TRUE(along.IsChased());
+	EXPECT_TRUE(StateCpnt(oTDogSet::MoveToAttack)->IsActivated());
+	// The chase goes on while the path holds.
+	for (int i = 0; i < 10; ++i)
+		Frame();
+	ASSERT_TRUE(dog.IsCurrentState(&oTDog::_AIStateMoveToAttack));
+	float const back = Distance(dog.GetAttackOffset(), oCVec3(0.f, 0.f, 0.f));
+	EXPECT_NEAR(back, oTDog::c_fAttackOffset, 1e-5f);
+	EXPECT_LE(dog.GetAttackOffset().m_fZ, 1e-6f) << "behind the enemy in its frame";
+
+	ASSERT_TRUE(dog.ExecuteOrder());
+	EXPECT_EQ(dog.GetTargetEnemy(), &away) << "restarted on the one not chased";
+	EXPECT_FALSE(along.IsChased()) << "the first let go";
+	EXPECT_TRUE(away.IsChased());
+	EXPECT_TRUE(StateCpnt(oTDogSet::MoveToAttack)->IsActivated());
+	ASSERT_TRUE(dog.ExecuteOrder());
+	EXPECT_EQ(dog.GetTargetEnemy(), &along);
+	EXPECT_FALSE(away.IsChased());
+}
+
+TEST_F(K7Dog, AnOrderIsObeyedFromEveryState)
+{
+	oTDogState const states[] = {&oTDog::_AIStateFollow, &oTDog::_AIStateWander, &oTDog::_AIStateBark, &oTDog::_AIStateFollowTrack,
+		&oTDog::_AIStateCollect, &oTDog::_AIStateMoveToAttack, &oTDog::_AIStateAttack, &oTDog::_AIStateDisabled,
+		&oTDog::_CinematicStateMoveTo, &oTDog::_CinematicStatePlayAnim};
+	oTDog& dog = SpawnDog(oCVec3(1.f, 0.f, 0.f));
+	oCK7EntityCpntCrazyEnemyController& enemy = SpawnEnemy(oCVec3(0.f, 0.f, 4.f));
+	Frame();
+	for (oTDogState state : states)
+	{
+		dog.ChangeState(state, m_oScene.GetTime());
+		std::string const from = dog.GetStateName();
+		SCOPED_TRACE(from);
+		EXPECT_FALSE(enemy.IsChased());
+		EXPECT_TRUE(dog.ExecuteOrder());
+		EXPECT_TRUE(dog.IsCurrentState(&oTDog::_AIStateMoveToAttack));
+		EXPECT_EQ(dog.GetTargetEnemy(), &enemy);
+		EXPECT_TRUE(enemy.IsChased());
+		dog.ChangeState(&oTDog::_AIStateFollow, m_oScene.GetTime());
+		EXPECT_FALSE(enemy.IsChased()) << "following lets it go";
+	}
+}
+
+// A chased enemy that dies, falls asleep or takes off sends the dog back to
+// following and is no longer marked chased; a live one keeps the chase.
+TEST_F(K7Dog, AnEnemyThatCannotBeBittenEndsTheChase)
+{
+	typedef oCK7EntityCpntCrazyEnemyController oCEnemy;
+	struct oSRow
+	{
+		std::function<void(oCEnemy&)> m_fnChange;
+		bool m_bEnds;
+		char const* m_szWhy;
+	} const rows[] = {
+		{[](oCEnemy&) {}, false, "alive: the chase goes on"},
+		{[](oCEnemy& e) { e.SetStateAsDead(oSEntityCpntEnemyDeathType::Normal); }, true, "dead"},
+		{[](oCEnemy& e) { e.SetStateAsEntitySleep(); }, true, "asleep"},
+		{[](oCEnemy& e) { e.SetStateAsFlying(); }, true, "flying"},
+		{[](oCEnemy& e) { e.GrabEntity().DestroyEntity(); }, true, "destroyed"},
+	};
+	oTDog& dog = SpawnDog(oCVec3(1.f, 0.f, 0.f));
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		oCEnemy& enemy = SpawnEnemy(oCVec3(0.f, 0.f, 4.f));
+		Frame();
+		ASSERT_TRUE(dog.ExecuteOrder());
+		Frame();
+		Frame();
+		ASSERT_TRUE(dog.IsCurrentState(&oTDog::_AIStateMoveToAttack));
+		bool const destroyed = std::string(row.m_szWhy) == "destroyed";
+		row.m_fnChange(enemy);
+		Frame(); // a destruction goes at this frame's dispatch, after the dog's update
+		Frame();
+		EXPECT_EQ(dog.IsCurrentState(&oTDog::_AIStateFollow), row.m_bEnds);
+		EXPECT_EQ(dog.GetTargetEnemy() == nullptr, row.m_bEnds);
+		if (!destroyed)
+		{
+			EXPECT_EQ(enemy.IsChased(), !row.m_bEnds);
+			dog.ChangeState(&oTDog::_AIStateFollow, m_oScene.GetTime());
+			enemy.GrabEntity().DestroyEntity();
+			Frame();
+		}
+	}
+}
+
+// At the place behind the enemy with the cool-down over, the dog bites;
+// once the bite plays out it takes a new place and waits out the cool-down.
+TEST_F(K7Dog, BitesThenTakesANewPlaceBehind)
+{
+	oTDog& dog = SpawnDog(oCVec3(1.f, 0.f, 0.f));
+	oCK7EntityCpntCrazyEnemyController& enemy = SpawnEnemy(oCVec3(0.f, 0.f, 4.f));
+	Frame();
+	ASSERT_TRUE(dog.ExecuteOrder());
+	Place(*m_pDogEntity, dog.GetDestination());
+	ASSERT_TRUE(RunUntil(&oTDog::_AIStateAttack, 1.f));
+	EXPECT_TRUE(StateCpnt(oTDogSet::Attack)->IsActivated());
+	EXPECT_FALSE(StateCpnt(oTDogSet::MoveToAttack)->IsActivated());
+	oCVec3 const before = m_pDogEntity->GetPosition();
+	Frame();
+	EXPECT_LT(Distance(m_pDogEntity->GetPosition(), enemy.GrabEntity().GetPosition()),
+		Distance(before, enemy.GrabEntity().GetPosition()))
+		<< "closing in while the bite plays";
+	oCVec3 const face = m_pDogEntity->GetOrientation().ComputeAt();
+	EXPECT_GT(face.Dot(enemy.GrabEntity().GetPosition() - m_pDogEntity->GetPosition()), 0.f) << "facing the enemy";
+	oIEntityCpnt::SafeDeactivate(StateCpnt(oTDogSet::Attack)); // the bite is over
+	Frame();
+	EXPECT_TRUE(dog.IsCurrentState(&oTDog::_AIStateMoveToAttack));
+	EXPECT_EQ(dog.GetTargetEnemy(), &enemy) << "kept";
+	EXPECT_TRUE(enemy.IsChased());
+	// At the new place (published by the next update) at once: no bite
+	// before the cool-down.
+	oCVec3 const first = dog.GetDestination();
+	Frame();
+	EXPECT_GT(Distance(dog.GetDestination(), first), 0.f) << "a new place drawn";
+	Place(*m_pDogEntity, dog.GetDestination());
+	Frame(0.5f);
+	EXPECT_TRUE(dog.IsCurrentState(&oTDog::_AIStateMoveToAttack)) << "cooling down";
+	EXPECT_TRUE(RunUntil(&oTDog::_AIStateAttack, 1.f)) << "then bites again";
+}
+
+// The scene's "PIPKIN_OFF" while disabled and "PIPKIN_ON" while enabled
+// change nothing.
+TEST_F(K7Dog, DisableAndEnableOnlyFromTheOtherSide)
+{
+	oTDog& dog = SpawnDog(oCVec3(1.f, 0.f, 0.f));
+	struct oSRow
+	{
+		char const* m_szEvent;
+		oTDogState m_pFrom;
+		oTDogState m_pAfter;
+		char const* m_szWhy;
+	} const rows[] = {
+		{"PIPKIN_OFF", &oTDog::_AIStateFollow, &oTDog::_AIStateDisabled, "following: disabled"},
+		{"PIPKIN_OFF", &oTDog::_AIStateDisabled, &oTDog::_AIStateDisabled, "disabled: unchanged"},
+		{"PIPKIN_ON", &oTDog::_AIStateDisabled, &oTDog::_AIStateFollow, "disabled: following"},
+		{"PIPKIN_ON", &oTDog::_AIStateWander, &oTDog::_AIStateWander, "wandering: unchanged"},
+	};
+	for (oSRow const& row : rows)
+	{
+		SCOPED_TRACE(row.m_szWhy);
+		dog.ChangeState(row.m_pFrom, m_oScene.GetTime());
+		float const wander = dog.GetWanderDuration();
+		m_oScene._NamedEvent(oCGameNamedEvent(oCTStr<char>(row.m_szEvent)));
+		EXPECT_TRUE(dog.IsCurrentState(row.m_pAfter));
+		EXPECT_EQ(StateCpnt(oTDogSet::Disabled)->IsActivated(), row.m_pAfter == &oTDog::_AIStateDisabled);
+		if (row.m_pFrom == row.m_pAfter && row.m_pFrom == &oTDog::_AIStateWander)
+			EXPECT_EQ(dog.GetWanderDuration(), wander) << "not entered again";
+	}
+}
